@@ -2,6 +2,7 @@
 // asset movements of the month with their other-credit lines and fiscal
 // documents, the running totals that keep the summary in step with them, the
 // participation index and the import of the previous month.
+#include <functional>
 #include <memory>
 
 #include "business/declarations/ApuracaoICMSDados.h"
@@ -14,6 +15,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "registers/Pessoas2Dados.h"
 
 namespace quarv {
 
@@ -77,6 +79,24 @@ bool produto(const std::string& Codigo, std::string& Descricao, int& Tipo, db::T
 
 [[noreturn]] void naoEncontrado(TField& c) {
     throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {c.DisplayLabel(), c.AsString()}));
+}
+
+// A description typed in place of the code: unless it is the code's own
+// (in any case), the register's search with the text as a prefix; a row
+// chosen gives its code, whose rules show its description; otherwise the
+// remembered description comes back.
+void descricaoDigitada(TField& Campo, const std::string& Lembrada, TField& Codigo,
+                       const std::function<std::unique_ptr<TDMCadastro>()>& Modulo, const char* Coluna) {
+    const std::string texto = rtl::Trim(Campo.AsString());
+    if (rtl::SameText(texto, rtl::Trim(Lembrada))) return;
+    if (!texto.empty()) {
+        std::unique_ptr<TDMCadastro> m = Modulo();
+        if (m->Localizar(Coluna, texto, 2, true) && ModuloTemRegistro(m.get())) {
+            Codigo.SetAsVariant(m->TabelaPrincipal.FieldByName("CODIGO")->AsVariant());
+            return;
+        }
+    }
+    AtribuirCalculado(Campo, rtl::Variant(Lembrada));
 }
 
 }  // namespace
@@ -146,7 +166,16 @@ void TDMApuracaoICMS::criarCIAP() {
         AtribuirCalculado(*dstMovimentacaoCIAP.FieldByName("ID_BEM"), idBem);
         AtribuirCalculado(*dstMovimentacaoCIAP.FieldByName("PARCELAS_APROPRIADAS"), parcelas);
     };
-    AdicionarCampoOrigem(m, "DESCRICAO_BEM", TFieldType::ftString, 60, "Descrição", "PR.DESCRICAO");
+    auto produtos = [this]() -> std::unique_ptr<TDMCadastro> {
+        auto p = std::unique_ptr<TDMProdutos>(ui::New<TDMProdutos>(nullptr, true, true, false));
+        p->SetBancoDados(FBancoDados);
+        return p;
+    };
+    f = AdicionarCampoOrigem(m, "DESCRICAO_BEM", TFieldType::ftString, 60, "Descrição", "PR.DESCRICAO");
+    f->OnChange = [this, produtos](TField& c) {
+        if (db::InEditModes(dstMovimentacaoCIAP.State()))
+            descricaoDigitada(c, FDescricaoBem, *dstMovimentacaoCIAP.FieldByName("CODIGO_BEM"), produtos, "DESCRICAO");
+    };
     AdicionarCampo(m, "DATA", TFieldType::ftDate, 0, "Data");
     f = AdicionarCampo(m, "TIPO", TFieldType::ftFixedChar, 2, "Tipo", 0, true);
     f->OnGetText = [](TField& c, std::string& texto, bool) {
@@ -327,7 +356,17 @@ void TDMApuracaoICMS::criarCIAP() {
         FNomeParticipanteDF = nome;
         AtribuirCalculado(*dstMovimentacaoCIAP_DF.FieldByName("NOME_PARTICIPANTE"), nome);
     };
-    AdicionarCampoOrigem(df, "NOME_PARTICIPANTE", TFieldType::ftString, 60, "Participante", "PE.NOME_RAZAOSOCIAL");
+    f = AdicionarCampoOrigem(df, "NOME_PARTICIPANTE", TFieldType::ftString, 60, "Participante", "PE.NOME_RAZAOSOCIAL");
+    f->OnChange = [this](TField& c) {
+        if (!db::InEditModes(dstMovimentacaoCIAP_DF.State())) return;
+        descricaoDigitada(c, FNomeParticipanteDF, *dstMovimentacaoCIAP_DF.FieldByName("COD_PARTICIPANTE"),
+                          [this]() -> std::unique_ptr<TDMCadastro> {
+                              auto p = std::unique_ptr<TDMPessoas2>(ui::New<TDMPessoas2>(nullptr, true));
+                              p->SetBancoDados(FBancoDados);
+                              return p;
+                          },
+                          "NOME_RAZAOSOCIAL");
+    };
     AdicionarCampo(df, "MODELO", TFieldType::ftString, 3, "Mod.", 0, true);
     AdicionarCampo(df, "SERIE", TFieldType::ftString, 4, "Série", 0, true);
     AdicionarCampo(df, "NUMERO", TFieldType::ftInteger, 0, "Número", 0, true);
@@ -343,7 +382,11 @@ void TDMApuracaoICMS::criarCIAP() {
         FDescricaoItemDF = descricao;
         AtribuirCalculado(*dstMovimentacaoCIAP_DF.FieldByName("DESCRICAO_ITEM"), descricao);
     };
-    AdicionarCampoOrigem(df, "DESCRICAO_ITEM", TFieldType::ftString, 60, "Descrição do Item", "PR.DESCRICAO");
+    f = AdicionarCampoOrigem(df, "DESCRICAO_ITEM", TFieldType::ftString, 60, "Descrição do Item", "PR.DESCRICAO");
+    f->OnChange = [this, produtos](TField& c) {
+        if (db::InEditModes(dstMovimentacaoCIAP_DF.State()))
+            descricaoDigitada(c, FDescricaoItemDF, *dstMovimentacaoCIAP_DF.FieldByName("CODIGO_ITEM"), produtos, "DESCRICAO");
+    };
     AdicionarCampoOrigem(df, "QUANTIDADE", TFieldType::ftBCD, 4, "Quantidade", "ITC.QUANT")->DisplayFormat = ",0.0000";
     AdicionarCampoOrigem(df, "UNIDADE", TFieldType::ftString, 6, "Unidade", "coalesce(ITC.UNIDADE, PR.UNIDADE)");
     df.SelectSQL().SetText(
@@ -370,11 +413,10 @@ void TDMApuracaoICMS::criarCIAP() {
         d.FieldByName("TIPO")->SetAsString(mv.FieldByName("TIPO")->AsString());
     };
 
-    // What the joins show is read, never typed.
-    for (const auto& [ds, c] : {std::pair{&m, "DESCRICAO_BEM"}, std::pair{&m, "ID_BEM"},
-                                std::pair{&m, "PARCELAS_APROPRIADAS"}, std::pair{&df, "NOME_PARTICIPANTE"},
-                                std::pair{&df, "DESCRICAO_ITEM"}, std::pair{&df, "QUANTIDADE"},
-                                std::pair{&df, "UNIDADE"}})
+    // What the joins show is read, never typed (the descriptions are typed
+    // only to search, see descricaoDigitada).
+    for (const auto& [ds, c] : {std::pair{&m, "ID_BEM"}, std::pair{&m, "PARCELAS_APROPRIADAS"},
+                                std::pair{&df, "QUANTIDADE"}, std::pair{&df, "UNIDADE"}})
         ds->FieldByName(c)->ReadOnly = true;
     for (db::TIBDataSet* d : {&a, &m, &o, &df}) {
         d->SetTransaction(&TRLocal);

@@ -82,10 +82,44 @@ void TFormApuracaoICMS::montar() {
     tsAjustes->SetPageControl(PCEdicao);
     GrdDetalhe->SetParent(tsAjustes);
     GrdDetalhe->SetAlign(ui::alNone);
-    GrdDetalhe->SetBounds(16, 16, 720, 380);
+    GrdDetalhe->SetBounds(16, 16, 720, 200);
     GrdDetalhe->SetOptions(ui::dgEditing | ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines |
                            ui::dgRowLines | ui::dgTabs | ui::dgCancelOnExit);
     ColunasCadastro(*GrdDetalhe, {{"AJUSTE", 90}, {"DESCRICAO_AJUSTE", 300}, {"DESCRICAO", 200}, {"VALOR", 90}});
+    // The processes or the fiscal documents of the current adjustment.
+    tabAjuste = ui::Place<ui::TTabSet>(tsAjustes, this, "tabAjuste", 16, 222, 720, 24);
+    tabAjuste->Tabs().Add("Processos");
+    tabAjuste->Tabs().Add("Documentos Fiscais");
+    tabAjuste->TabsChanged();
+    grdProcessos = GradeCadastro(*this, tsAjustes, "grdProcessos", &dsAjusteProcessos,
+                                 {{"NUMERO_DA", "Doc. Arrecadação Nº", 130},
+                                  {"NUMERO_PROCESSO", "Processo Nº", 110},
+                                  {"ORIGEM_PROCESSO", "Origem", 130},
+                                  {"DESCRICAO", "Descrição", 150},
+                                  {"COMPLEMENTO", "Descrição Complementar", 180}},
+                                 16, 246, 720, 150);
+    for (const auto& [valor, nome] : OrigensProcessoAjuste())
+        grdProcessos->Columns()[2]->PickList.Add(valor + " - " + nome);
+    grdDocumentosAjuste = GradeCadastro(*this, tsAjustes, "grdDocumentosAjuste", &dsAjusteDF,
+                                        {{"PESSOA", "Participante", 80},
+                                         {"NOME_PESSOA", "Nome", 170},
+                                         {"MODELO", "Modelo", 50},
+                                         {"SERIE", "Série", 40},
+                                         {"SUBSERIE", "Subsérie", 60},
+                                         {"NUMERO", "Número", 70},
+                                         {"DATA_EMISSAO", "Emissão", 80},
+                                         {"COD_ITEM", "Cód. Item", 80},
+                                         {"VALOR", "Valor R$", 80}},
+                                        16, 246, 720, 150);
+    grdDocumentosAjuste->SetVisible(false);
+    for (ui::TDBGrid* g : {grdProcessos, grdDocumentosAjuste})
+        g->SetOptions(ui::dgEditing | ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines |
+                      ui::dgRowLines | ui::dgTabs | ui::dgCancelOnExit);
+    tabAjuste->OnChange = [this](ui::TObject*) {
+        grdProcessos->SetVisible(tabAjuste->TabIndex() == 0);
+        grdDocumentosAjuste->SetVisible(tabAjuste->TabIndex() == 1);
+    };
+    tabAjuste->SetTabIndex(0);
     // The adjustments of a change of taxation of the stock (CST 00 / 60).
     btnRecalcularAjustes = ui::Place<ui::TButton>(tsAjustes, this, "btnRecalcularAjustes", 16, 404, 100, 25, "Recalcular");
     btnRecalcularAjustes->SetHint("Recalcular os ajustes da alteração de tributação do estoque do ano anterior");
@@ -119,6 +153,8 @@ void TFormApuracaoICMS::FormCreate(ui::TObject* Sender) {
     TFormMCadastro1xN::FormCreate(Sender);
     DsDetalhe.SetDataSet(&DMApuracao().TabelaDetalhe);
     dsICMSRecolher.SetDataSet(&DMApuracao().dstICMSRecolher);
+    dsAjusteProcessos.SetDataSet(&DMApuracao().dstAjusteProcessos);
+    dsAjusteDF.SetDataSet(&DMApuracao().dstAjusteDF);
     dsApuracaoCIAP.SetDataSet(&DMApuracao().dstApuracaoCIAP);
     dsMovimentacaoCIAP.SetDataSet(&DMApuracao().dstMovimentacaoCIAP);
     dsMovimentacaoCIAP_OC.SetDataSet(&DMApuracao().dstMovimentacaoCIAP_OC);
@@ -137,7 +173,7 @@ void TFormApuracaoICMS::DSLocalStateChange(db::TDataSource& Sender) {
     const bool editando = s == db::TDataSetState::dsEdit || s == db::TDataSetState::dsInsert;
     DsDetalhe.AutoEdit = editando;
     btnRecalcularAjustes->SetEnabled(editando);
-    dsICMSRecolher.AutoEdit = editando;
+    dsICMSRecolher.AutoEdit = dsAjusteProcessos.AutoEdit = dsAjusteDF.AutoEdit = editando;
     for (db::TDataSource* d : {&dsApuracaoCIAP, &dsMovimentacaoCIAP, &dsMovimentacaoCIAP_OC, &dsMovimentacaoCIAP_DF})
         d->AutoEdit = editando;
 }

@@ -35,6 +35,11 @@ public:
     ui::TButton* btnRecalcularCreditos = nullptr;
     ui::TTabSheet* tsAjustes = nullptr;
     ui::TButton* btnRecalcularAjustes = nullptr;
+    // The current adjustment's processes or fiscal documents.
+    ui::TTabSet* tabAjuste = nullptr;
+    ui::TDBGrid* grdProcessos = nullptr;
+    ui::TDBGrid* grdDocumentosAjuste = nullptr;
+    db::TDataSource dsAjusteProcessos, dsAjusteDF;
     ui::TTabSheet* tsICMSRecolher = nullptr;
     ui::TDBGrid* grdICMSRecolher = nullptr;
     db::TDataSource dsICMSRecolher;

@@ -16,12 +16,14 @@
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "framework/CadastroTeste.h"
+#include "framework/FiltrosTeste.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/Tabs.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/qt/QtUiTest.h"
 
@@ -283,6 +285,111 @@ TEST_F(LivrosFiscais, TheStockTaxationChangeReplacesTheAdjustments) {
     GravarConfiguracao("sped.inventario.origem_valor", TipoConfigTexto, rtl::Variant(origem), &bd);
 }
 
+// An adjustment of January's assessment with a process and a fiscal document
+// entered on the adjustments page's tabs: saved with it, written by the
+// month's file as E111, E112 and E113; deleting the adjustment takes its
+// process and document with it.
+TEST_F(LivrosFiscais, AnAdjustmentsProcessAndDocumentReachBlockE) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    const std::string janeiro = std::to_string(mes.Apuracoes[0]);
+    teste::Executar(bd, {"update or insert into TIPO_AJUSTE_ICMS (CODIGO, DESCRICAO, UF) values ('DF020001', "
+                         "'OUTROS CREDITOS', 'DF') matching (CODIGO)"});
+    const std::string totais = "select TOTAL_AJUSTES_CREDITO || ';' || SALDO_APURADO || ';' || SALDO_FINAL from "
+                               "APURACAO_ICMS where ID = " + janeiro;
+    const std::string antes = teste::Valor(bd, totais);
+    const std::string fornecedor = std::to_string(mes.Fornecedor);
+    const std::string nome = teste::Valor(bd, "select NOME_RAZAOSOCIAL from PESSOAS where CODIGO = " + fornecedor);
+    auto dm = teste::NovoModulo<TDMApuracaoICMS>(bd);
+    teste::TelaNoModulo<TFormApuracaoICMS>("ApuraodoICMS1", dm.get());
+    auto& f = Abrir<TFormApuracaoICMS>("ApuraodoICMS1");
+    ASSERT_EQ(f.tabAjuste->Tabs().Count(), 2);
+    EXPECT_EQ(f.tabAjuste->Tabs()[0], "Processos");
+    EXPECT_EQ(f.tabAjuste->Tabs()[1], "Documentos Fiscais");
+    TDMApuracaoICMS& d = f.DMApuracao();
+    ASSERT_TRUE(d.Localizar("ID", janeiro));
+    f.BtAlterar->Click();
+    f.PCEdicao->SetActivePage(f.tsAjustes);
+    ui::Application().ProcessMessages();
+    db::TDataSet& a = d.TabelaDetalhe;
+    d.NovoAjuste();
+    a.FieldByName("AJUSTE")->SetAsString("DF020001");
+    a.FieldByName("DESCRICAO")->SetAsString("CREDITO PRESUMIDO");
+    a.FieldByName("VALOR")->SetAsCurrency(rtl::Currency::FromRaw(125000));
+    a.Post();
+    EXPECT_TRUE(f.grdProcessos->Visible());
+    EXPECT_FALSE(f.grdDocumentosAjuste->Visible());
+    EXPECT_EQ(f.grdProcessos->Columns()[2]->PickList.Count(), 4);
+    db::TDataSet& p = d.dstAjusteProcessos;
+    p.Append();
+    EXPECT_EQ(p.FieldByName("ITEM")->AsInteger(), a.FieldByName("ITEM")->AsInteger());
+    EXPECT_EQ(p.FieldByName("SUBITEM")->AsInteger(), 1);
+    p.FieldByName("NUMERO_DA")->SetAsString("DA-778");
+    p.FieldByName("NUMERO_PROCESSO")->SetAsString("PROC-2025-01");
+    p.FieldByName("ORIGEM_PROCESSO")->SetText(f.grdProcessos->Columns()[2]->PickList[2]);
+    EXPECT_EQ(p.FieldByName("ORIGEM_PROCESSO")->AsInteger(), 2);
+    EXPECT_EQ(p.FieldByName("ORIGEM_PROCESSO")->DisplayText(), "2 - Justiça estadual");
+    p.FieldByName("DESCRICAO")->SetAsString("LIMINAR");
+    p.FieldByName("COMPLEMENTO")->SetAsString("MANDADO DE SEGURANCA");
+    p.Post();
+
+    ASSERT_TRUE(f.tabAjuste->UserSelect(1));
+    EXPECT_TRUE(f.grdDocumentosAjuste->Visible());
+    EXPECT_FALSE(f.grdProcessos->Visible());
+    db::TDataSet& df = d.dstAjusteDF;
+    df.Append();
+    EXPECT_THROW(df.FieldByName("PESSOA")->SetAsInteger(987654), rtl::Exception);
+    // A name typed searches the people with it; the person chosen shows
+    // its registered name.
+    dialogs->ExpectModal("FormPesquisar", teste::EscolherNaPesquisa("CODIGO", fornecedor));
+    df.FieldByName("NOME_PESSOA")->SetAsString(rtl::AnsiLowerCase(rtl::Copy(nome, 1, 4)));
+    EXPECT_EQ(df.FieldByName("PESSOA")->AsInteger(), mes.Fornecedor);
+    EXPECT_EQ(df.FieldByName("NOME_PESSOA")->AsString(), nome);
+    df.FieldByName("MODELO")->SetAsString("55");
+    df.FieldByName("SERIE")->SetAsString("1");
+    df.FieldByName("NUMERO")->SetAsInteger(4321);
+    df.FieldByName("DATA_EMISSAO")->SetAsDateTime(mes.DataInicial + 4);
+    df.FieldByName("COD_ITEM")->SetAsString(mes.Produtos[0]);
+    df.FieldByName("VALOR")->SetAsCurrency(rtl::Currency::FromRaw(125000));
+    df.Post();
+    f.BtGravar->Click();
+    ASSERT_NE(d.TabelaPrincipal.State(), db::TDataSetState::dsEdit);
+    EXPECT_EQ(teste::Valor(bd, "select ITEM || ';' || SUBITEM || ';' || NUMERO_DA || ';' || ORIGEM_PROCESSO from "
+                               "AJUSTE_ICMS_PROCESSOS where ID = " + janeiro),
+              teste::Valor(bd, "select max(ITEM) from AJUSTE_ICMS where ID = " + janeiro) + ";1;DA-778;2");
+    EXPECT_EQ(teste::Valor(bd, "select PESSOA || ';' || NUMERO || ';' || VALOR from AJUSTE_ICMS_DF where ID = " + janeiro),
+              fornecedor + ";4321;12.50");
+
+    {
+        const std::string pasta = rtl::CreateTempDir({}, "quarv-ajuste-");
+        TDMSPED sped(nullptr, &bd);
+        sped.SetDataInicial(mes.DataInicial);
+        sped.SetDataFinal(mes.DataFinal);
+        sped.SetFinalidade("0");
+        sped.SetPerfil('A');
+        const std::string arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, mes.DataInicial);
+        sped.SetNomeArquivo(arquivo);
+        ASSERT_TRUE(sped.GerarArquivo());
+        const std::string bytes = rtl::ReadFileBytes(arquivo);
+        rtl::teste::GuardarAmostra("sped", "ajuste-" + rtl::ExtractFileName(arquivo), bytes);
+        EXPECT_NE(bytes.find("\r\n|E111|DF020001|CREDITO PRESUMIDO|12,5|\r\n"
+                             "|E112|DA-778|PROC-2025-01||LIMINAR|MANDADO DE SEGURANCA|\r\n"
+                             "|E113|" + fornecedor + "|55|1||000004321|05012025|" + mes.Produtos[0] + "|12,5||\r\n"),
+                  std::string::npos)
+            << bytes.substr(bytes.find("|E110|"), 400);
+        rtl::DeleteTree(pasta);
+    }
+
+    f.BtAlterar->Click();
+    ASSERT_TRUE(a.Locate("DESCRICAO", rtl::Variant(std::string("CREDITO PRESUMIDO"))));
+    d.ExcluirAjuste();
+    f.BtGravar->Click();
+    EXPECT_EQ(teste::Valor(bd, "select count(*) from AJUSTE_ICMS_PROCESSOS where ID = " + janeiro), "0");
+    EXPECT_EQ(teste::Valor(bd, "select count(*) from AJUSTE_ICMS_DF where ID = " + janeiro), "0");
+    EXPECT_EQ(teste::Valor(bd, totais), antes);
+    ui::Free(&f);
+}
+
 // January's CIAP entered through the assessment window: an asset's opening
 // balance with an other-credit line, the summary's outputs typed, saved and
 // written by the SPED Fiscal file's block G; February imports it at the next
@@ -296,11 +403,13 @@ TEST_F(LivrosFiscais, TheCIAPOfAMonthEnteredThroughTheWindowGoesToBlockG) {
                              "delete from MOVIMENTACAO_CIAP where ID = " + janeiro,
                              "delete from APURACAO_CIAP where ID = " + janeiro,
                              "delete from PRODUTO_ATIVOIMOB where CODIGO = 'BEM-CIAP'",
-                             "delete from PRODUTOS where CODIGO = 'BEM-CIAP'"});
+                             "delete from PRODUTOS where CODIGO in ('BEM-CIAP', 'BEM-CIAP2')"});
     };
     limpar();
     teste::Executar(bd, {"insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO) values "
                          "('BEM-CIAP', 'EMPILHADEIRA', 1, 'UN', " + std::to_string(mes.Fornecedor) + ", 8)",
+                         "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO) values "
+                         "('BEM-CIAP2', 'EMPILHADEIRA ELETRICA', 1, 'UN', " + std::to_string(mes.Fornecedor) + ", 8)",
                          "insert into PRODUTO_ATIVOIMOB (CODIGO, ID_BEM, PARCELAS_APROPRIADAS) values ('BEM-CIAP', "
                          "'EMPILHADEIRA 2T', 48)"});
     auto dm = teste::NovoModulo<TDMApuracaoICMS>(bd);
@@ -332,6 +441,23 @@ TEST_F(LivrosFiscais, TheCIAPOfAMonthEnteredThroughTheWindowGoesToBlockG) {
     } catch (const rtl::Exception& e) {
         EXPECT_EQ(e.Message(), "Cód. do Bem/Componente 'NAO-EXISTE' não encontrado");
     }
+    m.FieldByName("CODIGO_BEM")->SetAsString("BEM-CIAP");
+    EXPECT_EQ(m.FieldByName("DESCRICAO_BEM")->AsString(), "EMPILHADEIRA");
+    // A description typed opens the products search with it: a search given
+    // up brings the asset's description back, a product chosen becomes the
+    // asset; its own description in another case searches nothing.
+    auto* descricao = dynamic_cast<ui::TDBEdit*>(f.FindComponent("edDescricaoBem"));
+    ASSERT_NE(descricao, nullptr);
+    EXPECT_FALSE(descricao->ReadOnly());
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& p) { p.SetModalResult(ui::mrCancel); });
+    m.FieldByName("DESCRICAO_BEM")->SetAsString("EMPILHADEIRA EL");
+    EXPECT_EQ(m.FieldByName("DESCRICAO_BEM")->AsString(), "EMPILHADEIRA");
+    dialogs->ExpectModal("FormPesquisar", teste::EscolherNaPesquisa("CODIGO", "BEM-CIAP2"));
+    m.FieldByName("DESCRICAO_BEM")->SetAsString("EMPILHADEIRA EL");
+    EXPECT_EQ(m.FieldByName("CODIGO_BEM")->AsString(), "BEM-CIAP2");
+    EXPECT_EQ(m.FieldByName("DESCRICAO_BEM")->AsString(), "EMPILHADEIRA ELETRICA");
+    m.FieldByName("DESCRICAO_BEM")->SetAsString("empilhadeira eletrica");
+    EXPECT_EQ(m.FieldByName("CODIGO_BEM")->AsString(), "BEM-CIAP2");
     m.FieldByName("CODIGO_BEM")->SetAsString("BEM-CIAP");
     EXPECT_EQ(m.FieldByName("DESCRICAO_BEM")->AsString(), "EMPILHADEIRA");
     m.FieldByName("DATA")->SetAsDateTime(mes.DataInicial);
