@@ -156,8 +156,9 @@ TEST_F(LivrosFiscais, AnAssessmentMadeThroughItsWindow) {
 // margin in 2024 and 000 at 17 % now gives a credit of 41.70 (base 24.50, tax
 // 4.165 rounded to 4.17), the other way a debit of 41.70, a change between 20
 // and 60 nothing.
-// The previous year's taxation rows (state "24") have no writer in the
-// program: the test writes them. Without the state's adjustment codes the
+// The previous year's taxation rows (state "24") are written by the test:
+// the program keeps them at a product's first change of taxation in a year
+// (see the products window's test), and this assessment is of 2025. Without the state's adjustment codes the
 // list is left as it was; the list is replaced only after the question.
 TEST_F(LivrosFiscais, TheStockTaxationChangeReplacesTheAdjustments) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
