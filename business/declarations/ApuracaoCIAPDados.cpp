@@ -81,24 +81,6 @@ bool produto(const std::string& Codigo, std::string& Descricao, int& Tipo, db::T
     throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {c.DisplayLabel(), c.AsString()}));
 }
 
-// A description typed in place of the code: unless it is the code's own
-// (in any case), the register's search with the text as a prefix; a row
-// chosen gives its code, whose rules show its description; otherwise the
-// remembered description comes back.
-void descricaoDigitada(TField& Campo, const std::string& Lembrada, TField& Codigo,
-                       const std::function<std::unique_ptr<TDMCadastro>()>& Modulo, const char* Coluna) {
-    const std::string texto = rtl::Trim(Campo.AsString());
-    if (rtl::SameText(texto, rtl::Trim(Lembrada))) return;
-    if (!texto.empty()) {
-        std::unique_ptr<TDMCadastro> m = Modulo();
-        if (m->Localizar(Coluna, texto, 2, true) && ModuloTemRegistro(m.get())) {
-            Codigo.SetAsVariant(m->TabelaPrincipal.FieldByName("CODIGO")->AsVariant());
-            return;
-        }
-    }
-    AtribuirCalculado(Campo, rtl::Variant(Lembrada));
-}
-
 }  // namespace
 
 double IndiceParticipacaoCIAP(Currency Parte, Currency Total) {
@@ -166,15 +148,11 @@ void TDMApuracaoICMS::criarCIAP() {
         AtribuirCalculado(*dstMovimentacaoCIAP.FieldByName("ID_BEM"), idBem);
         AtribuirCalculado(*dstMovimentacaoCIAP.FieldByName("PARCELAS_APROPRIADAS"), parcelas);
     };
-    auto produtos = [this]() -> std::unique_ptr<TDMCadastro> {
-        auto p = std::unique_ptr<TDMProdutos>(ui::New<TDMProdutos>(nullptr, true, true, false));
-        p->SetBancoDados(FBancoDados);
-        return p;
-    };
     f = AdicionarCampoOrigem(m, "DESCRICAO_BEM", TFieldType::ftString, 60, "Descrição", "PR.DESCRICAO");
-    f->OnChange = [this, produtos](TField& c) {
+    f->OnChange = [this](TField& c) {
         if (db::InEditModes(dstMovimentacaoCIAP.State()))
-            descricaoDigitada(c, FDescricaoBem, *dstMovimentacaoCIAP.FieldByName("CODIGO_BEM"), produtos, "DESCRICAO");
+            DescricaoDigitada(c, FDescricaoBem, *dstMovimentacaoCIAP.FieldByName("CODIGO_BEM"), [this] { return produtos(); },
+                              "DESCRICAO");
     };
     AdicionarCampo(m, "DATA", TFieldType::ftDate, 0, "Data");
     f = AdicionarCampo(m, "TIPO", TFieldType::ftFixedChar, 2, "Tipo", 0, true);
@@ -334,38 +312,19 @@ void TDMApuracaoICMS::criarCIAP() {
                 : c.AsInteger() == 1     ? "1 - Terceiros"
                                          : c.AsString();
     };
-    f->OnSetText = [](TField& c, const std::string& texto) {
-        const std::string t = rtl::Trim(texto);
-        if (t.empty()) c.Clear();
-        else c.SetAsInteger(rtl::StrToIntDef(t.substr(0, 1), 0));
-    };
+    f->OnSetText = GravarDigitoDaLista;
     f = AdicionarCampo(df, "COD_PARTICIPANTE", TFieldType::ftInteger, 0, "Código");
     f->OnValidate = [this](TField& c) {
         if (c.IsNull()) return;
-        bool achou = false;
-        std::string nome;
-        ConsultarLinhas(
-            "select NOME_RAZAOSOCIAL from PESSOAS where CODIGO = :CODIGO",
-            [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(c.AsInteger()); },
-            [&](db::TIBSQL& q) {
-                achou = true;
-                nome = q.Fields(0)->AsString();
-            },
-            FBancoDados);
-        if (!achou) naoEncontrado(c);
+        const std::string nome = NomePessoaDoCampo(c, FBancoDados);
         FNomeParticipanteDF = nome;
         AtribuirCalculado(*dstMovimentacaoCIAP_DF.FieldByName("NOME_PARTICIPANTE"), nome);
     };
     f = AdicionarCampoOrigem(df, "NOME_PARTICIPANTE", TFieldType::ftString, 60, "Participante", "PE.NOME_RAZAOSOCIAL");
     f->OnChange = [this](TField& c) {
         if (!db::InEditModes(dstMovimentacaoCIAP_DF.State())) return;
-        descricaoDigitada(c, FNomeParticipanteDF, *dstMovimentacaoCIAP_DF.FieldByName("COD_PARTICIPANTE"),
-                          [this]() -> std::unique_ptr<TDMCadastro> {
-                              auto p = std::unique_ptr<TDMPessoas2>(ui::New<TDMPessoas2>(nullptr, true));
-                              p->SetBancoDados(FBancoDados);
-                              return p;
-                          },
-                          "NOME_RAZAOSOCIAL");
+        DescricaoDigitada(c, FNomeParticipanteDF, *dstMovimentacaoCIAP_DF.FieldByName("COD_PARTICIPANTE"),
+                          [this] { return pessoas(); }, "NOME_RAZAOSOCIAL");
     };
     AdicionarCampo(df, "MODELO", TFieldType::ftString, 3, "Mod.", 0, true);
     AdicionarCampo(df, "SERIE", TFieldType::ftString, 4, "Série", 0, true);
@@ -383,9 +342,10 @@ void TDMApuracaoICMS::criarCIAP() {
         AtribuirCalculado(*dstMovimentacaoCIAP_DF.FieldByName("DESCRICAO_ITEM"), descricao);
     };
     f = AdicionarCampoOrigem(df, "DESCRICAO_ITEM", TFieldType::ftString, 60, "Descrição do Item", "PR.DESCRICAO");
-    f->OnChange = [this, produtos](TField& c) {
+    f->OnChange = [this](TField& c) {
         if (db::InEditModes(dstMovimentacaoCIAP_DF.State()))
-            descricaoDigitada(c, FDescricaoItemDF, *dstMovimentacaoCIAP_DF.FieldByName("CODIGO_ITEM"), produtos, "DESCRICAO");
+            DescricaoDigitada(c, FDescricaoItemDF, *dstMovimentacaoCIAP_DF.FieldByName("CODIGO_ITEM"),
+                              [this] { return produtos(); }, "DESCRICAO");
     };
     AdicionarCampoOrigem(df, "QUANTIDADE", TFieldType::ftBCD, 4, "Quantidade", "ITC.QUANT")->DisplayFormat = ",0.0000";
     AdicionarCampoOrigem(df, "UNIDADE", TFieldType::ftString, 6, "Unidade", "coalesce(ITC.UNIDADE, PR.UNIDADE)");
@@ -517,13 +477,23 @@ int TDMApuracaoICMS::UltimoItemOutrosCreditos() {
     return ultimo;
 }
 
+std::unique_ptr<TDMCadastro> TDMApuracaoICMS::produtos() {
+    auto p = std::unique_ptr<TDMProdutos>(ui::New<TDMProdutos>(nullptr, true, true, false));
+    p->SetBancoDados(FBancoDados);
+    return p;
+}
+
+std::unique_ptr<TDMCadastro> TDMApuracaoICMS::pessoas() {
+    auto p = std::unique_ptr<TDMPessoas2>(ui::New<TDMPessoas2>(nullptr, true));
+    p->SetBancoDados(FBancoDados);
+    return p;
+}
+
 void TDMApuracaoICMS::SelecionarBem() {
     if (!db::InEditModes(dstMovimentacaoCIAP.State())) return;
-    auto produtos = std::unique_ptr<TDMProdutos>(ui::New<TDMProdutos>(nullptr, true, true, false));
-    produtos->SetBancoDados(FBancoDados);
-    if (produtos->Pesquisar() && ModuloTemRegistro(produtos.get()))
-        dstMovimentacaoCIAP.FieldByName("CODIGO_BEM")
-            ->SetAsString(produtos->TabelaPrincipal.FieldByName("CODIGO")->AsString());
+    std::unique_ptr<TDMCadastro> p = produtos();
+    if (p->Pesquisar() && ModuloTemRegistro(p.get()))
+        dstMovimentacaoCIAP.FieldByName("CODIGO_BEM")->SetAsString(p->TabelaPrincipal.FieldByName("CODIGO")->AsString());
 }
 
 void TDMApuracaoICMS::CalcularIndiceCIAP() {

@@ -139,9 +139,53 @@ void TFormApuracaoICMS::montar() {
                                      {"CODIGO_RECEITA", "Cód. receita", 90},
                                      {"MES_REFERENCIA", "Mês de referência", 110},
                                      {"VALOR", "Valor R$", 90}},
-                                    16, 16, 720, 380);
-    grdICMSRecolher->SetOptions(ui::dgEditing | ui::dgTitles | ui::dgIndicator | ui::dgColumnResize |
-                                ui::dgColLines | ui::dgRowLines | ui::dgTabs | ui::dgCancelOnExit);
+                                    16, 16, 720, 170);
+    // The list only shows; the fields below edit the current obligation.
+    grdICMSRecolher->SetOptions(ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines |
+                                ui::dgRowLines | ui::dgRowSelect);
+    ui::TWinControl* r = tsICMSRecolher;
+    RotuloCadastro(*this, r, "lbObrigacaoICMS", "* Cód. obrigação:", 16, 194);
+    cbObrigacaoICMS = ui::Place<ui::TDBLookupComboBox>(r, this, "cbObrigacaoICMS", 16, 210, 360, 21);
+    cbObrigacaoICMS->SetListSource(&dsObrigacaoICMS);
+    cbObrigacaoICMS->SetKeyField("CODIGO");
+    cbObrigacaoICMS->SetListField("DESCRICAO");
+    cbObrigacaoICMS->SetDataSource(&dsICMSRecolher);
+    cbObrigacaoICMS->SetDataField("OBRIGACAO");
+    CampoCadastro(*this, r, "edVencimentoICMS", "* Vencimento:", &dsICMSRecolher, "DATA_VENCIMENTO", 392, 194, 100);
+    CampoCadastro(*this, r, "edCodigoReceitaICMS", "* Cód. receita:", &dsICMSRecolher, "CODIGO_RECEITA", 508, 194, 100);
+    CampoCadastro(*this, r, "edMesReferenciaICMS", "* Mês de referência:", &dsICMSRecolher, "MES_REFERENCIA", 624, 194,
+                  110);
+    CampoCadastro(*this, r, "edNumeroProcessoICMS", "Número do processo:", &dsICMSRecolher, "NUMERO_PROCESSO", 16, 240,
+                  130);
+    RotuloCadastro(*this, r, "lbOrigemProcessoICMS", "Origem do processo:", 162, 240);
+    cbOrigemProcesso = ui::Place<ui::TDBValueComboBox>(r, this, "cbOrigemProcesso", 162, 256, 150, 21);
+    for (const auto& [item, valor] : {std::pair{"", ""}, std::pair{"Sefaz", "0"}, std::pair{"Justiça Federal", "1"},
+                                      std::pair{"Justiça Estadual", "2"}, std::pair{"Outros", "9"}}) {
+        cbOrigemProcesso->Items().Add(item);
+        cbOrigemProcesso->Values().Add(valor);
+    }
+    cbOrigemProcesso->SetDataSource(&dsICMSRecolher);
+    cbOrigemProcesso->SetDataField("ORIGEM_PROCESSO");
+    CampoCadastro(*this, r, "edDescricaoProcessoICMS", "Descrição do processo:", &dsICMSRecolher, "DESCRICAO", 328, 240,
+                  280);
+    CampoCadastro(*this, r, "edValorICMSRecolher", "* Valor R$:", &dsICMSRecolher, "VALOR", 624, 240, 110);
+    CampoCadastro(*this, r, "edComplementoICMS", "Descrição complementar:", &dsICMSRecolher, "COMPLEMENTO", 16, 286, 592);
+    RotuloCadastro(*this, r, "lbCampoObrigatorioICMS", "* Campo obrigatório", 16, 334);
+    auto botao = [&](ui::TButton*& b, const char* nome, const char* texto, int x) {
+        b = ui::Place<ui::TButton>(r, this, nome, x, 356, 80, 25, texto);
+        b->SetHint(texto);
+    };
+    botao(btnNovoICMSRecolher, "btnNovoICMSRecolher", "Novo", 16);
+    botao(btnAlterarICMSRecolher, "btnAlterarICMSRecolher", "Alterar", 102);
+    botao(btnExcluirICMSRecolher, "btnExcluirICMSRecolher", "Excluir", 188);
+    btnNovoICMSRecolher->OnClick = [this](ui::TObject*) {
+        MostrandoErro([this] {
+            DMApuracao().NovoICMSRecolher();
+            if (cbObrigacaoICMS->CanFocus()) cbObrigacaoICMS->SetFocus();
+        });
+    };
+    btnAlterarICMSRecolher->OnClick = [this](ui::TObject*) { MostrandoErro([this] { DMApuracao().AlterarICMSRecolher(); }); };
+    btnExcluirICMSRecolher->OnClick = [this](ui::TObject*) { MostrandoErro([this] { DMApuracao().ExcluirICMSRecolher(); }); };
     montarCIAP();
 }
 
@@ -153,6 +197,7 @@ void TFormApuracaoICMS::FormCreate(ui::TObject* Sender) {
     TFormMCadastro1xN::FormCreate(Sender);
     DsDetalhe.SetDataSet(&DMApuracao().TabelaDetalhe);
     dsICMSRecolher.SetDataSet(&DMApuracao().dstICMSRecolher);
+    dsObrigacaoICMS.SetDataSet(&DMApuracao().qryObrigacaoICMS);
     dsAjusteProcessos.SetDataSet(&DMApuracao().dstAjusteProcessos);
     dsAjusteDF.SetDataSet(&DMApuracao().dstAjusteDF);
     dsApuracaoCIAP.SetDataSet(&DMApuracao().dstApuracaoCIAP);

@@ -9,13 +9,11 @@
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
-#include "framework/CampoEstrangeiroDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
-#include "registers/Pessoas2Dados.h"
 
 namespace quarv {
 
@@ -233,11 +231,7 @@ void TDMApuracaoICMS::criarProcessosDocumentos() {
             }
         texto = c.AsString() + " -";
     };
-    f->OnSetText = [](TField& c, const std::string& texto) {
-        const std::string t = rtl::Trim(texto);
-        if (t.empty()) c.Clear();
-        else c.SetAsInteger(rtl::StrToIntDef(t.substr(0, 1), 0));
-    };
+    f->OnSetText = GravarDigitoDaLista;
     AdicionarCampo(p, "DESCRICAO", TFieldType::ftString, 40, "Descrição");
     AdicionarCampo(p, "COMPLEMENTO", TFieldType::ftString, 300, "Descrição Complementar");
     p.SelectSQL().SetText(
@@ -255,36 +249,15 @@ void TDMApuracaoICMS::criarProcessosDocumentos() {
     AdicionarCampo(d, "SUBITEM", TFieldType::ftInteger, 0, "Subitem", 1, true);
     f = AdicionarCampo(d, "PESSOA", TFieldType::ftInteger, 0, "Participante");
     f->OnValidate = [this](TField& c) {
-        std::string nome;
-        if (!c.IsNull()) {
-            bool achou = false;
-            ConsultarLinhas(
-                "select NOME_RAZAOSOCIAL from PESSOAS where CODIGO = :CODIGO",
-                [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(c.AsInteger()); },
-                [&](db::TIBSQL& q) {
-                    achou = true;
-                    nome = q.Fields(0)->AsString();
-                },
-                FBancoDados);
-            if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {c.DisplayLabel(), c.AsString()}));
-        }
+        const std::string nome = NomePessoaDoCampo(c, FBancoDados);
         FNomePessoaDF = nome;
         AtribuirCalculado(*dstAjusteDF.FieldByName("NOME_PESSOA"), rtl::Variant(nome));
     };
     f = AdicionarCampoOrigem(d, "NOME_PESSOA", TFieldType::ftString, 120, "Nome", "PE.NOME_RAZAOSOCIAL");
     f->OnChange = [this](TField& c) {
-        if (!db::InEditModes(dstAjusteDF.State())) return;
-        const std::string texto = rtl::Trim(c.AsString());
-        if (rtl::SameText(texto, rtl::Trim(FNomePessoaDF))) return;
-        if (!texto.empty()) {
-            auto pessoas = std::unique_ptr<TDMPessoas2>(ui::New<TDMPessoas2>(nullptr, true));
-            pessoas->SetBancoDados(FBancoDados);
-            if (pessoas->Localizar("NOME_RAZAOSOCIAL", texto, 2, true) && ModuloTemRegistro(pessoas.get())) {
-                dstAjusteDF.FieldByName("PESSOA")->SetAsInteger(pessoas->TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
-                return;
-            }
-        }
-        AtribuirCalculado(c, rtl::Variant(FNomePessoaDF));
+        if (db::InEditModes(dstAjusteDF.State()))
+            DescricaoDigitada(c, FNomePessoaDF, *dstAjusteDF.FieldByName("PESSOA"), [this] { return pessoas(); },
+                              "NOME_RAZAOSOCIAL");
     };
     AdicionarCampo(d, "MODELO", TFieldType::ftString, 4, "Modelo");
     AdicionarCampo(d, "SERIE", TFieldType::ftString, 2, "Série");

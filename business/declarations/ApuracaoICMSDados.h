@@ -5,6 +5,7 @@
 // coupons and CT-e of the month), its adjustments by official code, the
 // balance chain and the obligations to pay. The SPED Fiscal file reads it for
 // E100 to E316.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,6 +103,9 @@ private:
     void abrirConsultas();
     void criarCIAP();
     void criarProcessosDocumentos();
+    // The registers the typed names and descriptions search.
+    std::unique_ptr<TDMCadastro> pessoas();
+    std::unique_ptr<TDMCadastro> produtos();
     void filtrarAjuste();
     void filtrarCIAP();
     void lembrarMovimentacao();

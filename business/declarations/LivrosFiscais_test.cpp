@@ -134,7 +134,32 @@ TEST_F(LivrosFiscais, AnAssessmentMadeThroughItsWindow) {
     EXPECT_FALSE(f.edUF->Enabled()) << "kind 0 has no state";
     f.btnRecalcularCreditos->Click();
     f.btnRecalcularDebitos->Click();
+    // An obligation to pay typed in the page's fields: the list only shows.
+    f.PCEdicao->SetActivePage(f.tsICMSRecolher);
+    ui::Application().ProcessMessages();
+    EXPECT_FALSE(f.grdICMSRecolher->Options() & ui::dgEditing);
+    f.btnNovoICMSRecolher->Click();
+    db::TDataSet& r = f.DMApuracao().dstICMSRecolher;
+    ASSERT_EQ(r.State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(r.FieldByName("MES_REFERENCIA")->AsString(), "072025");
+    ASSERT_GT(f.cbObrigacaoICMS->Items().Count(), 0);
+    f.cbObrigacaoICMS->UserSelect(0);
+    const std::string obrigacao = rtl::Trim(r.FieldByName("OBRIGACAO")->AsString());
+    EXPECT_EQ(obrigacao, rtl::Trim(f.DMApuracao().qryObrigacaoICMS.FieldByName("CODIGO")->AsString()));
+    EXPECT_FALSE(r.FieldByName("DESCRICAO_OBRIGACAO")->AsString().empty());
+    ASSERT_EQ(f.cbOrigemProcesso->Items().Count(), 5);
+    f.cbOrigemProcesso->UserSelect(3);
+    EXPECT_EQ(r.FieldByName("ORIGEM_PROCESSO")->AsInteger(), 2) << "\"Justiça Estadual\"";
+    auto* valor = dynamic_cast<ui::TDBEdit*>(f.FindComponent("edValorICMSRecolher"));
+    ASSERT_NE(valor, nullptr);
+    EXPECT_EQ(valor->DataField(), "VALOR");
+    r.FieldByName("DATA_VENCIMENTO")->SetAsDateTime(rtl::EncodeDate(2025, 8, 10));
+    r.FieldByName("CODIGO_RECEITA")->SetAsString("1007");
+    r.FieldByName("VALOR")->SetAsCurrency(rtl::Currency(3));
     f.BtGravar->Click();
+    EXPECT_EQ(teste::Valor(bd, "select trim(R.OBRIGACAO) || ';' || R.ORIGEM_PROCESSO || ';' || R.VALOR from ICMS_RECOLHER R "
+                               "join APURACAO_ICMS A on A.ID = R.ID where A.DATA_INICIAL = '2025-07-01'"),
+              obrigacao + ";2;3.00");
     EXPECT_EQ(teste::Valor(bd, "select count(*) from APURACAO_ICMS where DATA_INICIAL = '2025-07-01' and "
                                "DATA_FINAL = '2025-07-31' and TIPO_APURACAO = 0"),
               "1");
@@ -286,6 +311,25 @@ TEST_F(LivrosFiscais, TheStockTaxationChangeReplacesTheAdjustments) {
     GravarConfiguracao("sped.inventario.origem_valor", TipoConfigTexto, rtl::Variant(origem), &bd);
 }
 
+// The month's SPED Fiscal file (profile A), its sample kept under the
+// prefix, handed to the check with its path; its folder removed after.
+void ArquivoDoMes(db::TIBDatabase& bd, const teste::TMesFiscal& mes, const std::string& prefixo,
+                  const std::function<void(const std::string& arquivo, const std::string& bytes)>& verificar) {
+    const std::string pasta = rtl::CreateTempDir({}, "quarv-mes-");
+    TDMSPED sped(nullptr, &bd);
+    sped.SetDataInicial(mes.DataInicial);
+    sped.SetDataFinal(mes.DataFinal);
+    sped.SetFinalidade("0");
+    sped.SetPerfil('A');
+    const std::string arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, mes.DataInicial);
+    sped.SetNomeArquivo(arquivo);
+    EXPECT_TRUE(sped.GerarArquivo());
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sped", prefixo + rtl::ExtractFileName(arquivo), bytes);
+    verificar(arquivo, bytes);
+    rtl::DeleteTree(pasta);
+}
+
 // An adjustment of January's assessment with a process and a fiscal document
 // entered on the adjustments page's tabs: saved with it, written by the
 // month's file as E111, E112 and E113; deleting the adjustment takes its
@@ -361,25 +405,13 @@ TEST_F(LivrosFiscais, AnAdjustmentsProcessAndDocumentReachBlockE) {
     EXPECT_EQ(teste::Valor(bd, "select PESSOA || ';' || NUMERO || ';' || VALOR from AJUSTE_ICMS_DF where ID = " + janeiro),
               fornecedor + ";4321;12.50");
 
-    {
-        const std::string pasta = rtl::CreateTempDir({}, "quarv-ajuste-");
-        TDMSPED sped(nullptr, &bd);
-        sped.SetDataInicial(mes.DataInicial);
-        sped.SetDataFinal(mes.DataFinal);
-        sped.SetFinalidade("0");
-        sped.SetPerfil('A');
-        const std::string arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, mes.DataInicial);
-        sped.SetNomeArquivo(arquivo);
-        ASSERT_TRUE(sped.GerarArquivo());
-        const std::string bytes = rtl::ReadFileBytes(arquivo);
-        rtl::teste::GuardarAmostra("sped", "ajuste-" + rtl::ExtractFileName(arquivo), bytes);
+    ArquivoDoMes(bd, mes, "ajuste-", [&](const std::string&, const std::string& bytes) {
         EXPECT_NE(bytes.find("\r\n|E111|DF020001|CREDITO PRESUMIDO|12,5|\r\n"
                              "|E112|DA-778|PROC-2025-01||LIMINAR|MANDADO DE SEGURANCA|\r\n"
                              "|E113|" + fornecedor + "|55|1||000004321|05012025|" + mes.Produtos[0] + "|12,5||\r\n"),
                   std::string::npos)
             << bytes.substr(bytes.find("|E110|"), 400);
-        rtl::DeleteTree(pasta);
-    }
+    });
 
     f.BtAlterar->Click();
     ASSERT_TRUE(a.Locate("DESCRICAO", rtl::Variant(std::string("CREDITO PRESUMIDO"))));
@@ -515,26 +547,14 @@ TEST_F(LivrosFiscais, TheCIAPOfAMonthEnteredThroughTheWindowGoesToBlockG) {
               "115.00;2.40;2.37;9.00");
 
     // The month's file writes it.
-    {
-        const std::string pasta = rtl::CreateTempDir({}, "quarv-ciap-");
-        TDMSPED sped(nullptr, &bd);
-        sped.SetDataInicial(mes.DataInicial);
-        sped.SetDataFinal(mes.DataFinal);
-        sped.SetFinalidade("0");
-        sped.SetPerfil('A');
-        const std::string arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, mes.DataInicial);
-        sped.SetNomeArquivo(arquivo);
-        ASSERT_TRUE(sped.GerarArquivo());
-        const std::string bytes = rtl::ReadFileBytes(arquivo);
-        rtl::teste::GuardarAmostra("sped", rtl::ExtractFileName(arquivo), bytes);
+    ArquivoDoMes(bd, mes, "", [&](const std::string& arquivo, const std::string& bytes) {
         EXPECT_NE(bytes.find("|G110|01012025|31012025|115|2,4|98765|100000|0,9876|2,37|9|"), std::string::npos);
         EXPECT_NE(bytes.find("|G125|EMPILHADEIRA 2T|01012025|SI|100|10|5|0|047|2,4|"), std::string::npos);
         EXPECT_NE(bytes.find("|G126|01012025|31012025|1|10|900|1000|0,9|9|"), std::string::npos);
         int codigo = 0;
         const std::string saida = teste::VerificarSPED(arquivo, codigo);
         EXPECT_EQ(codigo, 0) << saida;
-        rtl::DeleteTree(pasta);
-    }
+    });
 
     // February takes January's asset at its last installment.
     ASSERT_TRUE(d.Localizar("ID", std::to_string(mes.Apuracoes[1])));

@@ -178,8 +178,9 @@ void CriarProdutoPelaJanela(db::TIBDatabase& bd, ui::TScriptedInteraction& dialo
     // taxation of 31 December; a second change that year keeps that row.
     const std::string ano = Valor(bd, "select lpad(mod(extract(year from current_date) - 1, 100), 2, '0') from "
                                       "RDB$DATABASE");
-    const std::string outra = Valor(bd, "select min(CODIGO) from TRIBUTACOES where CODIGO <> 1");
-    ASSERT_FALSE(outra.empty());
+    Executar(bd, {"update or insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA) "
+                  "values (9801, '1', '0', '60', 17) matching (CODIGO)"});
+    const std::string outra = "9801";
     for (const std::string& t : {outra, std::string("1")}) {
         f->BtAlterar->Click();
         Digitar(f->edTributacao, f->edFornecedor, t);

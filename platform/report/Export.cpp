@@ -14,6 +14,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Zip.h"
+#include "platform/xml/Xml.h"
 
 namespace report {
 
@@ -53,21 +54,8 @@ std::string hexColor(uint32_t rgb) {
     return b;
 }
 
-std::string escapeXml(const std::string& s) {
-    std::string r;
-    for (char c : s) {
-        switch (c) {
-            case '&': r += "&amp;"; break;
-            case '<': r += "&lt;"; break;
-            case '>': r += "&gt;"; break;
-            case '"': r += "&quot;"; break;
-            default:
-                // Control characters have no place in XML 1.0.
-                if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n') r += c;
-        }
-    }
-    return r;
-}
+// Text for a text node or an attribute value (control characters dropped).
+std::string escapeXml(const std::string& s) { return xml::EscapeAttribute(s); }
 
 // The report's texts as one table: the columns are the places where texts
 // start (or, right-aligned, end), gathered over every page, so that a figure
