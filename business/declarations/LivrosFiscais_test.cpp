@@ -5,6 +5,7 @@
 #include "business/declarations/ApuracaoICMS.h"
 #include "business/declarations/ApuracaoICMSDados.h"
 #include "business/declarations/ApuracaoIPI.h"
+#include "business/declarations/ApuracaoIPIDados.h"
 #include "business/declarations/CupomFiscal.h"
 #include "business/declarations/DadosSPED.h"
 #include "business/declarations/MesFiscalTeste.h"
@@ -78,6 +79,29 @@ TEST_F(LivrosFiscais, ThePrintersCouponsReductionsAndIPIWindowsOpenFromTheMenu) 
     ui::Free(&reducoes);
     auto& ipi = Abrir<TFormApuracaoIPI>("ApuraodoIPI1");
     EXPECT_EQ(ipi.Caption(), "Apuração do IPI");
+    // A consolidation row typed in the page's fields, its CST chosen in the
+    // list: its IPI goes into the debits and leaves them with the row.
+    ipi.BtNovo->Click();
+    ipi.PCEdicao->SetActivePage(ipi.tsConsolidacao);
+    ui::Application().ProcessMessages();
+    db::TDataSet& apuracaoIPI = ipi.DMApuracao().TabelaPrincipal;
+    db::TDataSet& consolidacao = ipi.DMApuracao().TabelaDetalhe;
+    ipi.btnNovoConsolidacao->Click();
+    ASSERT_EQ(consolidacao.State(), db::TDataSetState::dsInsert);
+    ASSERT_EQ(ipi.cbCST->Items().Count(), 15);
+    ipi.cbCST->UserSelect(ipi.cbCST->Items().IndexOf("50 - Saída tributada"));
+    EXPECT_EQ(consolidacao.FieldByName("CST")->AsString(), "50");
+    consolidacao.FieldByName("CFOP")->SetAsInteger(5102);
+    consolidacao.FieldByName("VALOR_IPI")->SetAsCurrency(rtl::Currency(7));
+    consolidacao.Post();
+    EXPECT_EQ(rtl::CurrToDebugStr(apuracaoIPI.FieldByName("TOTAL_DEBITOS")->AsCurrency()), "7.0000");
+    ipi.btnAlterarConsolidacao->Click();
+    EXPECT_EQ(consolidacao.State(), db::TDataSetState::dsEdit);
+    consolidacao.Cancel();
+    ipi.btnExcluirConsolidacao->Click();
+    EXPECT_TRUE(consolidacao.IsEmpty());
+    EXPECT_EQ(rtl::CurrToDebugStr(apuracaoIPI.FieldByName("TOTAL_DEBITOS")->AsCurrency()), "0.0000");
+    ipi.BtDesistir->Click();
     ui::Free(&ipi);
     auto& cupons = Abrir<TFormCupomFiscal>("CuponsFiscais1");
     EXPECT_EQ(cupons.Caption(), "Cupons Fiscais");
