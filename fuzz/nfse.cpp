@@ -14,18 +14,31 @@ namespace {
 
 using namespace quarv::nfse;
 
+// One table names a test city for every provider and version, read once;
+// an input's provider is then that city's.
 TREZoNFSeXProvider* Provedor(TnfseProvedor p, TVersaoNFSe v) {
     static std::unique_ptr<teste::TAmbienteNFSe> a;
     static int atual = -1;
+    const auto cidade = [](int provedor, int versao) { return 9000000 + provedor * 16 + versao; };
     if (!a) {
         RegistrarProvedoresNFSe();
         a = std::make_unique<teste::TAmbienteNFSe>("fuzz");
+        std::string tabela;
+        for (int i = 1; i < QuantidadeProvedores; ++i)
+            for (int j = 0; j < 9; ++j) {
+                const auto pi = static_cast<TnfseProvedor>(i);
+                const auto vj = static_cast<TVersaoNFSe>(j);
+                if (TREZoNFSeXProviderManager::NomeClasse(pi, vj).empty()) continue;
+                tabela += "[" + std::to_string(cidade(i, j)) + "]\nNome=Cidade\nUF=SP\nProvedor=" + ProvedorToStr(pi) +
+                          "\nVersao=" + VersaoNFSeToStr(vj) + "\n";
+            }
+        a->UsarCidade(cidade(p, v), tabela);
+        atual = cidade(p, v);
     }
-    const int par = p * 16 + v;
-    if (par != atual) {
-        atual = par;
-        a->UsarCidade(9999999, "[9999999]\nNome=Cidade\nUF=SP\nProvedor=" + ProvedorToStr(p) +
-                                   "\nVersao=" + VersaoNFSeToStr(v) + "\n");
+    if (cidade(p, v) != atual) {
+        atual = -1;
+        a->Componente.Configuracoes().Geral().SetCodigoMunicipio(cidade(p, v));
+        atual = cidade(p, v);
     }
     return dynamic_cast<TREZoNFSeXProvider*>(a->Componente.Provider());
 }

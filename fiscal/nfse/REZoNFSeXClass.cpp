@@ -1,6 +1,7 @@
 #include "fiscal/nfse/REZoNFSeXClass.h"
 
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv::nfse {
@@ -76,7 +77,7 @@ std::string TNFSe::LinkNFSe(const TLinkNFSeParam* param) const {
     if (p.CodVerif.empty()) p.CodVerif = CodigoVerificacao;
     if (p.NumeroNFSe.empty()) p.NumeroNFSe = Numero;
     if (p.ChaveAcesso.empty()) p.ChaveAcesso = ChaveAcesso;
-    if (p.ValorServico.empty()) p.ValorServico = rtl::FloatToStr(Servico.Valores.ValorLiquidoNfse.ToDouble());
+    if (p.ValorServico.empty()) p.ValorServico = rtl::CurrToStr(Servico.Valores.ValorLiquidoNfse);
     if (p.Cnpj.empty()) p.Cnpj = Prestador.IdentificacaoPrestador.CpfCnpj;
     if (p.InscMunic.empty()) p.InscMunic = Prestador.IdentificacaoPrestador.InscricaoMunicipal;
     if (p.ID.empty()) p.ID = infNFSe.ID;
@@ -110,5 +111,11 @@ std::string TNFSe::LinkNFSe(const TLinkNFSeParam* param) const {
     }
     return s;
 }
+
+rtl::Currency ValorNaAliquota(rtl::Currency base, double aliquota) {
+    return rtl::MulDivCurr(base, rtl::Currency::FromDouble(aliquota), 1, 100, 4);
+}
+
+int64_t CentavosNFSe(rtl::Currency v) { return rtl::RoundCurrHalfUp(v, 2).Raw() / 100; }
 
 }  // namespace quarv::nfse

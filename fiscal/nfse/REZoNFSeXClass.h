@@ -780,4 +780,10 @@ public:
 // CNPJ (14 digits) or CPF masks; other texts unchanged, "" stays "".
 std::string MascararCnpjCpf(std::string_view documento);
 
+// An amount at a rate in percent (the tax of a base), to the ten-thousandth,
+// halves away from zero, worked out exactly.
+rtl::Currency ValorNaAliquota(rtl::Currency base, double aliquota);
+// Whole cents of an amount, halves away from zero.
+int64_t CentavosNFSe(rtl::Currency v);
+
 }  // namespace quarv::nfse

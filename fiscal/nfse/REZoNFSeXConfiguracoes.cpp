@@ -40,7 +40,13 @@ void TGeralConfNFSe::CarregarMunicipio() {
     TREZoNFSeX* componente = Componente();
     if (!componente) return;
     componente->GarantirIniServicos();
-    FPIniParams.Carregar(Configuracoes().WebServices().Params.Text());
+    // The table of every municipality is read again only when it changed:
+    // another city of the same table is a look-up.
+    std::string tabela = Configuracoes().WebServices().Params.Text();
+    if (tabela != FTabelaCarregada) {
+        FPIniParams.Carregar(tabela);
+        FTabelaCarregada = std::move(tabela);
+    }
 
     const std::string codigo = std::to_string(FCodigoMunicipio);
     FOrigemMunicipio = static_cast<const TConfiguracoesNFSe&>(Configuracoes()).WebServices().SecaoDoArquivo(codigo)

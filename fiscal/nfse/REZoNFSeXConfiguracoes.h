@@ -117,6 +117,7 @@ private:
     TREZoNFSeX* Componente() const;
 
     TIniCidades FPIniParams;
+    std::string FTabelaCarregada;   // the text FPIniParams was read from
     int FCodigoMunicipio = 0;
     std::string FxProvedor, FxMunicipio, FxUF;
     TOrigemMunicipio FOrigemMunicipio = omTabelaPrograma;

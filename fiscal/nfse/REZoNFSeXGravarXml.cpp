@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/REZoException.h"
@@ -119,6 +120,27 @@ std::string TextoDecimal(double v, int casas, std::string_view separador, bool s
     return t;
 }
 
+bool CasasExcedidas(rtl::Currency v, int casas) {
+    int64_t unidade = 1;
+    for (int i = casas; i < 4; ++i) unidade *= 10;
+    return v.Raw() % unidade != 0;
+}
+
+// The same for an amount, on its exact value.
+std::string TextoDecimal(rtl::Currency v, int casas, std::string_view separador, bool suprimir) {
+    if (casas < 4) v = rtl::RoundCurrHalfUp(v, casas < 0 ? 0 : casas);
+    const int64_t raw = v.Raw();
+    const uint64_t u = raw < 0 ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
+    const unsigned frac = static_cast<unsigned>(u % rtl::Currency::Scale);
+    std::string t = raw < 0 ? "-" : "";
+    t += std::to_string(u / rtl::Currency::Scale);
+    if (casas <= 0 || (suprimir && frac == 0)) return t;
+    std::string d = {char('0' + frac / 1000), char('0' + frac / 100 % 10), char('0' + frac / 10 % 10),
+                     char('0' + frac % 10)};
+    d.resize(static_cast<size_t>(casas), '0');
+    t += separador;
+    return t + d;
+}
 
 }  // namespace
 
@@ -130,6 +152,15 @@ std::string NumeroCurto(double v, std::string_view separador) {
     if (separador != ".") {
         const size_t p = t.find('.');
         if (p != std::string::npos) t.replace(p, 1, separador);
+    }
+    return t;
+}
+
+std::string NumeroCurto(rtl::Currency v, std::string_view separador) {
+    std::string t = TextoDecimal(v, 4, separador, true);
+    if (const size_t p = t.find(separador); p != std::string::npos && !separador.empty()) {
+        const size_t fim = t.find_last_not_of('0');
+        t.erase(fim == p + separador.size() - 1 ? p : fim + 1);
     }
     return t;
 }
@@ -216,7 +247,10 @@ xml::TXmlElementoPtr TNFSeWClass::Campo(TTipoCampoNFSe tipo, std::string_view id
         if (comValor)
             AdicionarAlerta(i, n, descricao,
                             std::string(msg) + " [" +
-                                (original.empty() && FValorAlerta ? NumeroCurto(*FValorAlerta) : std::string(original)) +
+                                (!original.empty() ? std::string(original)
+                                 : FValorAlerta    ? NumeroCurto(*FValorAlerta)
+                                 : FMoedaAlerta    ? NumeroCurto(*FMoedaAlerta)
+                                                   : std::string()) +
                                 "]");
         else
             AdicionarAlerta(i, n, descricao, msg);
@@ -315,6 +349,14 @@ xml::TXmlElementoPtr TNFSeWClass::AdicionarCampo(TTipoCampoNFSe tipo, std::strin
                               (std::fabs(i) < 9e18) ? static_cast<int64_t>(i) : int64_t{0}, descricao, tratar,
                               atributo);
     }
+    return CampoNumerico(tipo, id, nome, min, max, ocorrencia, valor, descricao, tratar, atributo);
+}
+
+// A number or an amount in a text field or at the places of its kind.
+template <class T>
+xml::TXmlElementoPtr TNFSeWClass::CampoNumerico(TTipoCampoNFSe tipo, std::string_view id, std::string_view nome,
+                                                int min, int max, int ocorrencia, const T& valor,
+                                                std::string_view descricao, bool tratar, std::string_view atributo) {
     const int casas = CasasDecimais(tipo);
     if (casas < 0)
         return AdicionarCampo(tipo, id, nome, min, max, ocorrencia, std::string_view(NumeroCurto(valor)), descricao,
@@ -323,11 +365,25 @@ xml::TXmlElementoPtr TNFSeWClass::AdicionarCampo(TTipoCampoNFSe tipo, std::strin
         AdicionarAlerta(id, nome, descricao, "Numero máximo de casas decimais permitidas " + std::to_string(casas));
     std::string texto = TextoDecimal(valor, casas, FOpcoes.SeparadorDecimal, FOpcoes.SuprimirDecimais);
     texto = Zeros(texto, min + (FOpcoes.SuprimirDecimais ? 0 : 1));
-    FValorAlerta = &valor;
+    if constexpr (std::is_same_v<T, double>) FValorAlerta = &valor;
+    else FMoedaAlerta = &valor;
     xml::TXmlElementoPtr r =
-        Campo(tipo, id, nome, min, max, ocorrencia, texto, valor == 0 && ocorrencia == 0, {}, descricao, false, atributo);
+        Campo(tipo, id, nome, min, max, ocorrencia, texto, valor == T() && ocorrencia == 0, {}, descricao, false, atributo);
     FValorAlerta = nullptr;
+    FMoedaAlerta = nullptr;
     return r;
+}
+
+xml::TXmlElementoPtr TNFSeWClass::AdicionarCampo(TTipoCampoNFSe tipo, std::string_view id, std::string_view nome,
+                                                 int min, int max, int ocorrencia, rtl::Currency valor,
+                                                 std::string_view descricao, bool tratar, std::string_view atributo) {
+    if (ocorrencia < 0) return nullptr;
+    if (EhData(tipo) || EhHora(tipo))   // not money: a day count read as one
+        return AdicionarCampo(tipo, id, nome, min, max, ocorrencia, valor.ToDouble(), descricao, tratar, atributo);
+    if (tipo == fkInt || tipo == fkInt64)
+        return AdicionarCampo(tipo, id, nome, min, max, ocorrencia, static_cast<int64_t>(valor.Trunc()), descricao,
+                              tratar, atributo);
+    return CampoNumerico(tipo, id, nome, min, max, ocorrencia, valor, descricao, tratar, atributo);
 }
 
 xml::TXmlElementoPtr TNFSeWClass::AdicionarCampo(TTipoCampoNFSe tipo, std::string_view id, std::string_view nome,
@@ -403,8 +459,8 @@ std::string TNFSeWClass::MontarItemTabulado(const TItemServicoCollectionItem& it
     const std::string& sep = FOpcoes.SeparadorDecimal;
     return "[[Descricao=" + item.Descricao + "][ItemServico=" + item.ItemListaServico +
            "][Quantidade=" + NumeroCurto(item.Quantidade, sep) + "][ValorUnitario=" +
-           NumeroCurto(item.ValorUnitario.ToDouble(), sep) + "][ValorServico=" + NumeroCurto(item.ValorTotal.ToDouble(), sep) +
-           "][ValorBaseCalculo=" + NumeroCurto(item.BaseCalculo.ToDouble(), sep) + "][Aliquota=" +
+           NumeroCurto(item.ValorUnitario, sep) + "][ValorServico=" + NumeroCurto(item.ValorTotal, sep) +
+           "][ValorBaseCalculo=" + NumeroCurto(item.BaseCalculo, sep) + "][Aliquota=" +
            NumeroCurto(item.Aliquota, sep) + "]]";
 }
 
@@ -412,10 +468,10 @@ std::string TNFSeWClass::MontarItemJson(const TItemServicoCollectionItem& item) 
     json::TJSONObject o;
     o.AddPair("Descricao", item.Descricao);
     o.AddPair("ItemServico", item.ItemListaServico);
-    o.AddPair("ValorUnitario", item.ValorUnitario.ToDouble());
+    o.AddPair("ValorUnitario", item.ValorUnitario);
     o.AddPair("Quantidade", item.Quantidade);
-    o.AddPair("ValorServico", item.ValorTotal.ToDouble());
-    o.AddPair("ValorBaseCalculo", item.BaseCalculo.ToDouble());
+    o.AddPair("ValorServico", item.ValorTotal);
+    o.AddPair("ValorBaseCalculo", item.BaseCalculo);
     o.AddPair("Aliquota", item.Aliquota);
     return o.ToJSON();
 }

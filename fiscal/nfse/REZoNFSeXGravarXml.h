@@ -152,12 +152,11 @@ public:
     xml::TXmlElementoPtr AdicionarCampo(TTipoCampoNFSe tipo, std::string_view id, std::string_view nome, int min,
                                         int max, int ocorrencia, double valor, std::string_view descricao = {},
                                         bool tratar = true, std::string_view atributo = {});
-    // Money: written as the number it holds, to the places of the type.
+    // Money: its exact decimals, rounded to the places of the type halves
+    // away from zero (never through a binary fraction).
     xml::TXmlElementoPtr AdicionarCampo(TTipoCampoNFSe tipo, std::string_view id, std::string_view nome, int min,
                                         int max, int ocorrencia, rtl::Currency valor, std::string_view descricao = {},
-                                        bool tratar = true, std::string_view atributo = {}) {
-        return AdicionarCampo(tipo, id, nome, min, max, ocorrencia, valor.ToDouble(), descricao, tratar, atributo);
-    }
+                                        bool tratar = true, std::string_view atributo = {});
     xml::TXmlElementoPtr AdicionarCampo(TTipoCampoNFSe tipo, std::string_view id, std::string_view nome, int min,
                                         int max, int ocorrencia, int64_t valor, std::string_view descricao = {},
                                         bool tratar = true, std::string_view atributo = {});
@@ -201,9 +200,14 @@ protected:
     std::vector<std::string> FAlertas;
     // The number of the decimal being written: its text is made only for an alert.
     const double* FValorAlerta = nullptr;
+    const rtl::Currency* FMoedaAlerta = nullptr;
     xml::TXmlElementoPtr FDocumento;
 
 private:
+    template <class T>
+    xml::TXmlElementoPtr CampoNumerico(TTipoCampoNFSe tipo, std::string_view id, std::string_view nome, int min,
+                                       int max, int ocorrencia, const T& valor, std::string_view descricao,
+                                       bool tratar, std::string_view atributo);
     xml::TXmlElementoPtr Campo(TTipoCampoNFSe tipo, std::string_view id, std::string_view nome, int min, int max,
                                int ocorrencia, std::string texto, bool vazio, std::string_view original,
                                std::string_view descricao, bool tratar, std::string_view atributo);
@@ -212,5 +216,7 @@ private:
 // The shortest plain decimal text of a number (no exponent), with the given
 // separator.
 std::string NumeroCurto(double v, std::string_view separador = ".");
+// The exact decimal text of an amount, trailing zeros dropped ("12.5", "100").
+std::string NumeroCurto(rtl::Currency v, std::string_view separador = ".");
 
 }  // namespace quarv::nfse

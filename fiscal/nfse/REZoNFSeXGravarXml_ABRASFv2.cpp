@@ -188,21 +188,21 @@ TNFSeW_ABRASFv2::TNo TNFSeW_ABRASFv2::EscreverInfDeclaracaoPrestacaoServico() {
         const char* nome;
         int max;
         int ocorrencia;
-        double valor;
+        std::string valor;
     } cargas[] = {
-        {"PercentualCargaTributaria", 5, OcorrenciaPercentualCargaTributaria, n.PercentualCargaTributaria},
-        {"ValorCargaTributaria", 15, OcorrenciaValorCargaTributaria, n.ValorCargaTributaria.ToDouble()},
+        {"PercentualCargaTributaria", 5, OcorrenciaPercentualCargaTributaria, rtl::FloatToStr(n.PercentualCargaTributaria)},
+        {"ValorCargaTributaria", 15, OcorrenciaValorCargaTributaria, rtl::CurrToStr(n.ValorCargaTributaria)},
         {"PercentualCargaTributariaMunicipal", 5, OcorrenciaPercentualCargaTributariaMunicipal,
-         n.PercentualCargaTributariaMunicipal},
+         rtl::FloatToStr(n.PercentualCargaTributariaMunicipal)},
         {"ValorCargaTributariaMunicipal", 15, OcorrenciaValorCargaTributariaMunicipal,
-         n.ValorCargaTributariaMunicipal.ToDouble()},
+         rtl::CurrToStr(n.ValorCargaTributariaMunicipal)},
         {"PercentualCargaTributariaEstadual", 5, OcorrenciaPercentualCargaTributariaEstadual,
-         n.PercentualCargaTributariaEstadual},
-        {"ValorCargaTributariaEstadual", 15, OcorrenciaValorCargaTributariaEstadual, n.ValorCargaTributariaEstadual.ToDouble()},
+         rtl::FloatToStr(n.PercentualCargaTributariaEstadual)},
+        {"ValorCargaTributariaEstadual", 15, OcorrenciaValorCargaTributariaEstadual, rtl::CurrToStr(n.ValorCargaTributariaEstadual)},
     };
     for (const auto& c : cargas)
         if (c.ocorrencia >= 0)
-            e->Adicionar(AdicionarCampo(fkStr, "#9", c.nome, 1, c.max, c.ocorrencia, rtl::FloatToStr(c.valor), ""));
+            e->Adicionar(AdicionarCampo(fkStr, "#9", c.nome, 1, c.max, c.ocorrencia, c.valor, ""));
     e->Adicionar(AdicionarCampo(fkStr, "#9", "OutrasInformacoes", 0, 255, OcorrenciaOutrasInformacoes,
                                 ConverterQuebras(n.OutrasInformacoes), "Outras Informações"));
     e->Adicionar(AdicionarCampo(fkStr, "#9", "InformacoesComplementares", 0, 2000,

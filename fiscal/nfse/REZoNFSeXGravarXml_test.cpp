@@ -61,6 +61,49 @@ TEST_F(NFSeBases, FieldConvention) {
     EXPECT_EQ(TNFSeRClass::NormatizarItemListaServico("7"), "07.01");
 }
 
+// Money is written and read by its decimals: places beyond a double's digits
+// stay whole, halves go away from zero, extra places raise the alert.
+TEST_F(NFSeBases, MoneyFieldsByTheirDecimals) {
+    using rtl::Currency;
+    const Currency grande = Currency::FromRaw(123456789012345678);   // 12.345.678.901.234,5678
+    TNFSeWClass w(Provedor(), n);
+    w.Configuracao();
+    const struct {
+        TTipoCampoNFSe tipo;
+        Currency v;
+        const char* xml;
+    } casos[] = {
+        {fkDe4, grande, "<V>12345678901234.5678</V>"},
+        {fkDe2, grande, "<V>12345678901234.57</V>"},
+        {fkDe2, Currency::FromRaw(150), "<V>0.02</V>"},
+        {fkDe2, Currency::FromRaw(-50), "<V>-0.01</V>"},
+        {fkDe6, Currency::FromRaw(15), "<V>0.001500</V>"},
+        {fkDe2, Currency(), "<V>0.00</V>"},
+        {fkStr, Currency::FromRaw(125000), "<V>12.5</V>"},
+        {fkInt, Currency::FromRaw(129999), "<V>12</V>"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(Xml(w.AdicionarCampo(c.tipo, "#1", "V", 1, 20, 1, c.v)), c.xml) << c.xml;
+    EXPECT_EQ(w.AdicionarCampo(fkDe2, "#1", "V", 1, 15, 0, Currency()), nullptr);
+    TNFSeWClass alertas(Provedor(), n);
+    alertas.Configuracao();
+    alertas.AdicionarCampo(fkDe2, "#1", "V", 1, 15, 1, Currency::FromRaw(10000));
+    alertas.AdicionarCampo(fkDe4, "#1", "V", 1, 15, 1, Currency::FromRaw(10001));
+    EXPECT_EQ(alertas.Alertas(), "") << "places the type holds";
+    alertas.AdicionarCampo(fkDe2, "#1", "V", 1, 15, 1, Currency::FromRaw(10050));
+    EXPECT_NE(alertas.Alertas().find("Numero máximo de casas decimais permitidas 2"), std::string::npos);
+    w.AdicionarCampo(fkDe2, "#1", "V", 1, 4, 1, grande);
+    EXPECT_NE(w.Alertas().find("Tamanho maior que o máximo permitido [12345678901234.5678]"), std::string::npos)
+        << w.Alertas();
+    EXPECT_EQ(NumeroCurto(grande, ","), "12345678901234,5678");
+    EXPECT_EQ(NumeroCurto(Currency(100)), "100");
+
+    const std::pair<const char*, Currency> lidos[] = {
+        {"12345678901234.5678", grande}, {" 10,05 ", Currency::FromRaw(100500)}, {"-0.015", Currency::FromRaw(-150)},
+        {"", Currency()}, {"abc", Currency()},
+    };
+    for (const auto& [texto, valor] : lidos) EXPECT_EQ(TNFSeRClass::TextoParaMoeda(texto), valor) << texto;
+}
+
 TEST_F(NFSeBases, ItemsConsolidatedAndReadBack) {
     for (int valor : {10, 20}) {
         TItemServicoCollectionItem& i = n.Servico.ItemServico.New();

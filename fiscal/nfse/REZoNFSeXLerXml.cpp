@@ -316,12 +316,12 @@ void TNFSeRClass::LerItensJson(const std::string& texto) {
         i.ItemListaServico = NormatizarItemListaServico(codigo);
         i.xItemListaServico = ObterDescricaoServico(i.ItemListaServico);
         i.Descricao = o.GetString("Descricao");
-        i.ValorUnitario = rtl::Currency::FromDouble(o.GetDouble("ValorUnitario"));
+        i.ValorUnitario = o.GetCurrency("ValorUnitario");
         i.Quantidade = Moeda4(o.GetDouble("Quantidade"));
-        i.ValorTotal = rtl::Currency::FromDouble(o.GetDouble("ValorTotal"));
-        i.BaseCalculo = rtl::Currency::FromDouble(o.GetDouble("ValorBaseCalculo"));
+        i.ValorTotal = o.GetCurrency("ValorTotal");
+        i.BaseCalculo = o.GetCurrency("ValorBaseCalculo");
         i.Aliquota = Moeda4(o.GetDouble("Aliquota"));
-        i.ValorISS = rtl::Currency::FromDouble(o.GetDouble("ValorISS"));
+        i.ValorISS = o.GetCurrency("ValorISS");
         Derivar(i);
     }
 }
@@ -343,6 +343,12 @@ void TNFSeRClass::LerItensTabulados(const std::string& texto) {
         double v = 0;
         return rtl::TryStrToFloat(rtl::StringReplace(t, ".", ",", rtl::rfReplaceAll), v, fs) ? v : 0.0;
     };
+    auto moeda = [](const std::string& t) {
+        rtl::TFormatSettings fs = rtl::FormatSettings();
+        fs.DecimalSeparator = ',';
+        rtl::Currency v;
+        return rtl::TryStrToCurr(rtl::StringReplace(t, ".", ",", rtl::rfReplaceAll), v, fs) ? v : rtl::Currency();
+    };
     TDadosServico& s = FNFSe->Servico;
     for (;;) {
         const std::string descricao = ler("Descricao");
@@ -350,11 +356,11 @@ void TNFSeRClass::LerItensTabulados(const std::string& texto) {
         std::string codigo = ler("ItemServico");
         if (codigo.empty()) codigo = s.ItemListaServico;
         const double quantidade = numero(ler("Quantidade"));
-        const rtl::Currency unitario = rtl::Currency::FromDouble(numero(ler("ValorUnitario")));
-        const rtl::Currency total = rtl::Currency::FromDouble(numero(ler("ValorServico")));
-        const rtl::Currency base = rtl::Currency::FromDouble(numero(ler("ValorBaseCalculo")));
+        const rtl::Currency unitario = moeda(ler("ValorUnitario"));
+        const rtl::Currency total = moeda(ler("ValorServico"));
+        const rtl::Currency base = moeda(ler("ValorBaseCalculo"));
         const double aliquota = numero(ler("Aliquota"));
-        const rtl::Currency iss = rtl::Currency::FromDouble(numero(ler("ValorISS")));
+        const rtl::Currency iss = moeda(ler("ValorISS"));
         TItemServicoCollectionItem& i = s.ItemServico.New();
         i.Descricao = descricao;
         i.ItemListaServico = NormatizarItemListaServico(codigo);
@@ -418,12 +424,27 @@ int64_t TNFSeRClass::Inteiro64(const xml::TXmlNode& pai, std::string_view nome) 
     return rtl::TryStrToInt64(t.substr(0, 18), v) ? v : 0;
 }
 
-double TNFSeRClass::TextoParaDecimal(std::string_view texto) {
+namespace {
+
+// A decimal comma alone is read as the point.
+std::string TextoDecimalComPonto(std::string_view texto) {
     std::string t = rtl::Trim(texto);
-    if (t.empty()) return 0;
     if (t.find(',') != std::string::npos && t.find('.') == std::string::npos) t[t.find(',')] = '.';
+    return t;
+}
+
+}  // namespace
+
+double TNFSeRClass::TextoParaDecimal(std::string_view texto) {
+    const std::string t = TextoDecimalComPonto(texto);
     double v = 0;
-    return rtl::TryStrToFloat(t, v, rtl::InvariantFormatSettings()) ? v : 0;
+    return !t.empty() && rtl::TryStrToFloat(t, v, rtl::InvariantFormatSettings()) ? v : 0;
+}
+
+rtl::Currency TNFSeRClass::TextoParaMoeda(std::string_view texto) {
+    const std::string t = TextoDecimalComPonto(texto);
+    rtl::Currency v;
+    return !t.empty() && rtl::TryStrToCurr(t, v, rtl::InvariantFormatSettings()) ? v : rtl::Currency();
 }
 
 double TNFSeRClass::Decimal(const xml::TXmlNode& pai, std::string_view nome) {

@@ -96,9 +96,9 @@ public:
     static int Inteiro(const xml::TXmlNode& pai, std::string_view nome);
     static int64_t Inteiro64(const xml::TXmlNode& pai, std::string_view nome);
     static double Decimal(const xml::TXmlNode& pai, std::string_view nome);
-    // Money: the number read, to the ten-thousandth.
+    // Money: the number read from its decimal text, to the ten-thousandth.
     static rtl::Currency Moeda(const xml::TXmlNode& pai, std::string_view nome) {
-        return rtl::Currency::FromDouble(Decimal(pai, nome));
+        return TextoParaMoeda(Texto(pai, nome));
     }
     static rtl::TDateTime Data(const xml::TXmlNode& pai, std::string_view nome);
     static rtl::TDateTime DataHora(const xml::TXmlNode& pai, std::string_view nome);
@@ -111,6 +111,8 @@ public:
     static bool Logico(const xml::TXmlNode& pai, std::string_view nome);
     static rtl::TDateTime TextoParaDataHora(std::string_view texto);
     static double TextoParaDecimal(std::string_view texto);
+    // "1234.56" or "1234,56" read exactly; zero for anything else.
+    static rtl::Currency TextoParaMoeda(std::string_view texto);
 
 protected:
     // The opening of an own layout's reading: the provider's line-break

@@ -42,6 +42,17 @@ int FatorVencimentoBoleto(rtl::TDateTime vencimento) {
 
 int64_t CentavosBoleto(rtl::Currency valor) { return rtl::RoundCurrABNT(valor, 2).Raw() / 100; }
 
+int64_t EmCasas(rtl::Currency v, int casas) {
+    if (casas >= 4) {
+        rtl::Currency r = v;
+        for (int i = 4; i < casas; ++i) r = r * 10;   // overflow raises
+        return r.Raw();
+    }
+    int64_t r = rtl::RoundCurrHalfUp(v, casas).Raw();
+    for (int i = casas; i < 4; ++i) r /= 10;
+    return r;
+}
+
 int64_t CentavosCodigoBarras(rtl::Currency valor) {
     const int64_t c = CentavosBoleto(valor);
     if (c > 9999999999LL || c < 0)
@@ -195,10 +206,6 @@ TRegistroCNAB& TRegistroCNAB::Data(rtl::TDateTime d, bool ano4) {
     rtl::DecodeDate(d, a, m, dia);
     Z(dia, 2).Z(m, 2);
     return ano4 ? Z(a, 4) : Z(a % 100, 2);
-}
-
-TRegistroCNAB& TRegistroCNAB::Valor(double v, int n) {
-    return Z(static_cast<int64_t>(rtl::RoundHalfUp(v * 100.0)), n);
 }
 
 std::string DataCNAB(rtl::TDateTime d, bool ano4) {

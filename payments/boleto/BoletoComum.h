@@ -34,6 +34,12 @@ int64_t CentavosBoleto(rtl::Currency valor);
 // CNAB record: 100.000.000,00 or more raises EValorBoleto.
 int64_t CentavosCodigoBarras(rtl::Currency valor);
 
+// An amount or a rate in units of its `casas`-th decimal place (up to
+// four, or more: 12,5 in five places is 1250000), halves away from zero.
+int64_t EmCasas(rtl::Currency v, int casas);
+// An amount or a rate in hundredths, halves away from zero.
+inline int64_t CemVezes(rtl::Currency v) { return EmCasas(v, 2); }
+
 // The bar code's check digit (modulo 11, weights 2 to 9, a remainder of 0 or
 // 1 (and 10) gives 1) of the 43 digits without it, and the 44-digit code with
 // the digit in place; the digitable line of a 44-digit bar code.
@@ -91,7 +97,6 @@ public:
     TRegistroCNAB& Data(rtl::TDateTime d, bool ano4);
     // Money in cents, zero-filled to n.
     TRegistroCNAB& Valor(rtl::Currency v, int n) { return Z(CentavosBoleto(v), n); }
-    TRegistroCNAB& Valor(double v, int n);
     int Tamanho() const { return static_cast<int>(s_.size()); }
     std::string& Texto() { return s_; }
 

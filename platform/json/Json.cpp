@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -53,6 +56,23 @@ std::string RoundDecimalText(const std::string& text, int decimals) {
     if (decimals > 0) r += "." + all.substr(all.size() - static_cast<size_t>(decimals));
     bool zero = r.find_first_not_of("0.") == std::string::npos;
     return (negative && !zero) ? "-" + r : r;
+}
+
+// The exact decimal text of an amount, trailing zeros dropped.
+std::string MoneyText(rtl::Currency c) {
+    const int64_t raw = c.Raw();
+    const uint64_t u = raw < 0 ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
+    std::string r = raw < 0 ? "-" : "";
+    r += std::to_string(u / rtl::Currency::Scale);
+    unsigned frac = static_cast<unsigned>(u % rtl::Currency::Scale);
+    if (frac) {
+        char d[5] = {char('0' + frac / 1000), char('0' + frac / 100 % 10), char('0' + frac / 10 % 10),
+                     char('0' + frac % 10), 0};
+        std::string f(d);
+        f.erase(f.find_last_not_of('0') + 1);
+        r += "." + f;
+    }
+    return r;
 }
 
 void AppendQuoted(std::string& out, std::string_view s) {
@@ -149,6 +169,15 @@ TJSONValue TJSONValue::Fixed(double v, int decimals) {
     return r;
 }
 
+TJSONValue::TJSONValue(rtl::Currency v)
+    : type_(TJSONType::Number), kind_(NumberKind::Raw), double_(v.ToDouble()), text_(MoneyText(v)) {}
+
+TJSONValue TJSONValue::Fixed(rtl::Currency v, int decimals) {
+    TJSONValue r(v);
+    r.text_ = RoundDecimalText(r.text_, decimals < 0 ? 0 : decimals);
+    return r;
+}
+
 TJSONValue TJSONValue::Integer(double v) {
     TJSONValue r = Fixed(v, 0);
     return r;
@@ -190,6 +219,20 @@ double TJSONValue::AsDouble(double def) const {
         case TJSONType::Boolean: return bool_ ? 1 : 0;
         default: return def;
     }
+}
+
+rtl::Currency TJSONValue::AsCurrency(rtl::Currency def) const {
+    std::string text;
+    if (type_ == TJSONType::Number) {
+        if (kind_ != NumberKind::Raw && !std::isfinite(double_)) return def;
+        text = ToJSON();
+    } else if (type_ == TJSONType::String) {
+        text = rtl::Trim(text_);
+    } else {
+        return def;
+    }
+    rtl::Currency c;
+    return rtl::TryStrToCurr(text, c, rtl::InvariantFormatSettings()) ? c : def;
 }
 
 bool TJSONValue::AsBoolean(bool def) const {
@@ -300,6 +343,9 @@ std::string TJSONObject::GetString(std::string_view key, std::string_view def) c
 int64_t TJSONObject::GetInt64(std::string_view key, int64_t def) const { return Get(key).AsInt64(def); }
 int TJSONObject::GetInt(std::string_view key, int def) const { return Get(key).AsInt(def); }
 double TJSONObject::GetDouble(std::string_view key, double def) const { return Get(key).AsDouble(def); }
+rtl::Currency TJSONObject::GetCurrency(std::string_view key, rtl::Currency def) const {
+    return Get(key).AsCurrency(def);
+}
 bool TJSONObject::GetBoolean(std::string_view key, bool def) const { return Get(key).AsBoolean(def); }
 
 const TJSONObject* TJSONObject::GetObject(std::string_view key) const {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/Exception.h"
 
 namespace json {
@@ -36,6 +37,9 @@ public:
     TJSONValue(unsigned long v) { SetUnsigned(v); }
     TJSONValue(unsigned long long v) { SetUnsigned(static_cast<unsigned long>(v)); }
     TJSONValue(double v);  // written in its shortest exact form
+    // Money, written with its exact decimals ("12.5", "100", "0.0001"),
+    // never through a binary fraction.
+    TJSONValue(rtl::Currency v);
     TJSONValue(const char* v);
     TJSONValue(std::string v);
     TJSONValue(std::string_view v);
@@ -50,6 +54,9 @@ public:
     // A number written with exactly `decimals` decimals, rounded half away
     // from zero on its decimal value (2.675 with 2 decimals is "2.68").
     static TJSONValue Fixed(double v, int decimals);
+    // Money with exactly `decimals` decimals, rounded half away from zero on
+    // its exact value.
+    static TJSONValue Fixed(rtl::Currency v, int decimals);
     // A number written as an integer (rounded half away from zero).
     static TJSONValue Integer(double v);
 
@@ -67,6 +74,9 @@ public:
     int64_t AsInt64(int64_t def = 0) const;
     int AsInt(int def = 0) const { return static_cast<int>(AsInt64(def)); }
     double AsDouble(double def = 0) const;
+    // A number (or a numeric string) read from its decimal text, to the
+    // ten-thousandth; the default for anything else or out of range.
+    rtl::Currency AsCurrency(rtl::Currency def = {}) const;
     bool AsBoolean(bool def = false) const;
 
     // The contained object or array; raises EJSONError for another type.
@@ -117,6 +127,7 @@ public:
     int64_t GetInt64(std::string_view key, int64_t def = 0) const;
     int GetInt(std::string_view key, int def = 0) const;
     double GetDouble(std::string_view key, double def = 0) const;
+    rtl::Currency GetCurrency(std::string_view key, rtl::Currency def = {}) const;
     bool GetBoolean(std::string_view key, bool def = false) const;
     // Null when the key is missing or is not an object (array).
     const TJSONObject* GetObject(std::string_view key) const;

@@ -77,6 +77,43 @@ TEST(Json, NumberFormats) {
     for (const auto& c : cases) EXPECT_EQ(c.v.ToJSON(), c.text);
 }
 
+TEST(Json, MoneyIsWrittenAndReadByItsDecimalsNeverThroughABinaryFraction) {
+    using rtl::Currency;
+    // 12.345.678.901.234,5678 has more digits than a double holds.
+    const Currency grande = Currency::FromRaw(123456789012345678);
+    struct Case {
+        TJSONValue v;
+        const char* text;
+    } escritos[] = {
+        {TJSONValue(Currency::FromRaw(125000)), "12.5"},
+        {TJSONValue(Currency(100)), "100"},
+        {TJSONValue(Currency::FromRaw(1)), "0.0001"},
+        {TJSONValue(Currency::FromRaw(-150)), "-0.015"},
+        {TJSONValue(Currency()), "0"},
+        {TJSONValue(grande), "12345678901234.5678"},
+        {TJSONValue::Fixed(Currency::FromRaw(150), 2), "0.02"},      // 0,015: halves away from zero
+        {TJSONValue::Fixed(Currency::FromRaw(-50), 2), "-0.01"},
+        {TJSONValue::Fixed(Currency::FromRaw(26750), 2), "2.68"},
+        {TJSONValue::Fixed(Currency::FromRaw(-49), 2), "0.00"},
+        {TJSONValue::Fixed(Currency(7), 2), "7.00"},
+        {TJSONValue::Fixed(grande, 2), "12345678901234.57"},
+    };
+    for (const auto& c : escritos) EXPECT_EQ(c.v.ToJSON(), c.text);
+
+    const TJSONObject o = TJSONObject::Parse(
+        R"({"a":12345678901234.5678,"b":"0.1","c":1e2,"d":7,"e":-0.015,"f":"x","g":true,"h":null,"i":0.00005})");
+    const std::pair<const char*, Currency> lidos[] = {
+        {"a", grande},           {"b", Currency::FromRaw(1000)}, {"c", Currency(100)},
+        {"d", Currency(7)},      {"e", Currency::FromRaw(-150)}, {"f", Currency()},
+        {"g", Currency()},       {"h", Currency()},              {"missing", Currency()},
+        {"i", Currency()},   // half a ten-thousandth, to even
+    };
+    for (const auto& [chave, valor] : lidos) EXPECT_EQ(o.GetCurrency(chave), valor) << chave;
+    EXPECT_EQ(o.GetCurrency("f", Currency(3)), Currency(3));
+    // Read back from what was written, a value survives whole.
+    EXPECT_EQ(TJSONObject::Parse("{\"v\":" + TJSONValue(grande).ToJSON() + "}").GetCurrency("v"), grande);
+}
+
 TEST(Json, ParsedNumbersAreWrittenAsTheyCame) {
     const char* text = R"({"a":1.50,"b":-0.0,"c":1E3,"d":18446744073709551615,"e":12,"f":2.5e-3})";
     const auto [c, br] = rtl::test::NosDoisLocales([&] {

@@ -110,6 +110,7 @@ std::string dataHora(rtl::TDateTime d) { return rtl::FormatDateTime("dd/mm/yyyy 
 std::string Valor(double v, bool milhar) {
     return rtl::FormatFloat(milhar ? ",0.00" : "0.00", v);
 }
+std::string Valor(rtl::Currency v, bool milhar) { return rtl::FormatCurr(milhar ? ",0.00" : "0.00", v); }
 
 // The shortest decimal text of a quantity.
 std::string Quantidade(double v) { return NumeroCurto(v, ","); }
@@ -365,14 +366,14 @@ void TREZoNFSeXDANFSeFR::CarregaItensServico(TNFSe& n) {
         l.Nova();
         l.S("DiscriminacaoServico", it.Descricao);
         l.S("Quantidade", Quantidade(it.Quantidade));
-        l.S("ValorUnitario", Valor(it.ValorUnitario.ToDouble(), true));
-        l.S("ValorTotal", Valor(it.ValorTotal.ToDouble(), true));
+        l.S("ValorUnitario", Valor(it.ValorUnitario, true));
+        l.S("ValorTotal", Valor(it.ValorTotal, true));
         if (p) l.S("Tributavel", rtl::Copy(p->SimNaoToDescricao(it.Tributavel), 1, 1));
         l.S("Unidade", it.Unidade);
         l.S("Aliquota", Valor(it.Aliquota, false));
         l.S("AliquotaISSST", Valor(it.AliquotaISSST, false));
-        l.S("ValorISSST", Valor(it.ValorISSST.ToDouble(), false));
-        l.S("DescontoIncondicionado", Valor(it.DescontoIncondicionado.ToDouble(), false));
+        l.S("ValorISSST", Valor(it.ValorISSST, false));
+        l.S("DescontoIncondicionado", Valor(it.DescontoIncondicionado, false));
         l.Post();
     }
     // Blank rows fill the items' frame: 7 beside the receipt stub, else 13.

@@ -38,12 +38,12 @@ std::string Direita(std::string_view texto, size_t n, char c) {
 }
 
 std::string Centavos(rtl::Currency v) {
-    const long long c = std::llround(v.ToDouble() * 100);
+    const long long c = CentavosNFSe(v);
     return std::to_string(c < 0 ? -c : c);
 }
 
 std::string Valor2(rtl::Currency v) {
-    const long long c = std::llround(v.ToDouble() * 100);
+    const long long c = CentavosNFSe(v);
     const long long a = c < 0 ? -c : c;
     std::string d = std::to_string(a % 100);
     if (d.size() < 2) d.insert(0, 1, '0');

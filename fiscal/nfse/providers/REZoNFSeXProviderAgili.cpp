@@ -20,6 +20,7 @@
 #include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/Segredos.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
@@ -406,7 +407,7 @@ private:
             i.ItemListaServico = item;
             i.Quantidade = Decimal(s, "Quantidade");
             i.ValorUnitario = Moeda(s, "ValorServico");
-            i.ValorTotal = rtl::Currency::FromDouble(std::round(i.ValorUnitario.ToDouble() * i.Quantidade * 100) / 100);
+            i.ValorTotal = rtl::RoundCurrHalfUp(i.ValorUnitario * i.Quantidade, 2);
             i.DescontoIncondicionado = Moeda(s, "ValorDesconto");
             const TNo pp = s.Child("DadosProfissionalParceiro");
             if (!pp.IsNull()) {

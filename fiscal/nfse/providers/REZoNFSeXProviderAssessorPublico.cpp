@@ -81,7 +81,7 @@ public:
         auto texto = [&](std::string_view nome, int min, int max, std::string_view valor) {
             e.Adicionar(AdicionarCampo(fkStr, "#1", nome, min, max, 1, SemQuebras(valor), ""));
         };
-        auto decimal = [&](std::string_view nome, int max, double x) {
+        auto decimal = [&](std::string_view nome, int max, auto x) {
             e.Adicionar(AdicionarCampo(fkDe2, "#1", nome, 1, max, 1, x, ""));
         };
         texto("LOTE", 1, 15, n.NumeroLote);
@@ -99,9 +99,9 @@ public:
         texto("RETIDO", 1, 1, v.IssRetido == stRetencao ? "S" : "N");
         texto("ATIVIDADE", 1, 10, n.Servico.CodigoCnae);
         decimal("ALIQUOTAAPLICADA", 5, v.Aliquota);
-        decimal("DEDUCAO", 15, v.ValorDeducoes.ToDouble());
-        decimal("IMPOSTO", 15, v.ValorOutrasRetencoes.ToDouble());
-        decimal("RETENCAO", 15, v.ValorIssRetido.ToDouble());
+        decimal("DEDUCAO", 15, v.ValorDeducoes);
+        decimal("IMPOSTO", 15, v.ValorOutrasRetencoes);
+        decimal("RETENCAO", 15, v.ValorIssRetido);
         texto("OBSERVACAO", 1, 1000, n.Servico.Discriminacao);
         texto("CPFCNPJ", 1, 14, t.IdentificacaoTomador.CpfCnpj);
         texto("RGIE", 1, 14, t.IdentificacaoTomador.InscricaoEstadual);
@@ -120,7 +120,7 @@ public:
         const std::array<std::pair<const char*, rtl::Currency>, 5> federais{{
             {"PIS", v.ValorPis}, {"COFINS", v.ValorCofins}, {"INSS", v.ValorInss}, {"IR", v.ValorIr}, {"CSLL", v.ValorCsll}}};
         for (const auto& [nome, valor] : federais) {
-            decimal(nome, 15, valor.ToDouble());
+            decimal(nome, 15, valor);
             if (valor > rtl::Currency(0)) texto("RET" + std::string(nome), 1, 1, "S");
         }
         e.Adicionar(GerarServicos());
@@ -254,7 +254,7 @@ private:
                 item.Quantidade = Decimal(i, "QUANTIDADE");
                 item.ValorUnitario = M(i, "VALOR");
                 item.DescontoIncondicionado = M(i, "DESCONTO");
-                item.ValorTotal = rtl::Currency::FromDouble(item.Quantidade * item.ValorUnitario.ToDouble());
+                item.ValorTotal = item.ValorUnitario * item.Quantidade;
                 item.Tributavel = snSim;
             }
         }
@@ -307,7 +307,7 @@ private:
                 item.Descricao = RestaurarQuebras(T(i, "DESCRICAO"));
                 item.ValorUnitario = M(i, "VALORUNIT");
                 item.Quantidade = Decimal(i, "QUANTIDADE");
-                item.ValorTotal = rtl::Currency::FromDouble(item.Quantidade * item.ValorUnitario.ToDouble());
+                item.ValorTotal = item.ValorUnitario * item.Quantidade;
                 item.DescontoIncondicionado = M(i, "DESCONTO");
             }
         }

@@ -104,7 +104,11 @@ double NumeroJ(const TJSONObject& o, std::string_view chave) {
     if (!v) return 0;
     return v->IsString() ? TNFSeRClass::TextoParaDecimal(v->AsString()) : v->AsDouble();
 }
-rtl::Currency MoedaJ(const TJSONObject& o, std::string_view chave) { return rtl::Currency::FromDouble(NumeroJ(o, chave)); }
+rtl::Currency MoedaJ(const TJSONObject& o, std::string_view chave) {
+    const TJSONValue* v = o.Find(chave);
+    if (!v) return rtl::Currency();
+    return v->IsString() ? TNFSeRClass::TextoParaMoeda(v->AsString()) : v->AsCurrency();
+}
 
 std::string Digitos(std::string_view t, size_t tamanho) {
     std::string d = rtl::SomenteNumeros(t);
@@ -166,10 +170,10 @@ public:
             s.AddPair("Unidade", i.Unidade);
             s.AddPair("Quantidade", i.Quantidade);
             s.AddPair("Descricao", i.Descricao);
-            s.AddPair("ValorUnitario", i.ValorUnitario.ToDouble());
+            s.AddPair("ValorUnitario", i.ValorUnitario);
         }
         TJSONObject& valores = d.AddObject("Valores");
-        auto valor = [&](std::string_view chave, rtl::Currency x) { valores.AddPair(chave, x.ToDouble()); };
+        auto valor = [&](std::string_view chave, rtl::Currency x) { valores.AddPair(chave, x); };
         valor("ValorServicos", v.ValorServicos);
         valor("ValorDeducoes", v.ValorDeducoes);
         valores.AddPair("ValorOutrasDeducoes", 0);
@@ -237,8 +241,8 @@ public:
                 item.Unidade = TextoJ(o, "Unidade");
                 item.Descricao = RestaurarQuebras(TextoJ(o, "Descricao"));
                 item.Quantidade = NumeroJ(o, "Quantidade");
-                item.ValorUnitario = rtl::Currency::FromDouble(NumeroJ(o, "ValorUnitario"));
-                item.ValorTotal = rtl::Currency::FromDouble(item.ValorUnitario.ToDouble() * item.Quantidade);
+                item.ValorUnitario = MoedaJ(o, "ValorUnitario");
+                item.ValorTotal = item.ValorUnitario * item.Quantidade;
             }
         return true;
     }
@@ -610,7 +614,7 @@ public:
         o.AddPair("aliquota", v.Aliquota);
         o.AddPair("issRetidoPeloTomador", v.IssRetido == stRetencao ? "SIM" : "NAO");
         o.AddPair("discriminacaoServico", n.Servico.Discriminacao);
-        auto valor = [&](std::string_view chave, rtl::Currency x) { o.AddPair(chave, x.ToDouble()); };
+        auto valor = [&](std::string_view chave, rtl::Currency x) { o.AddPair(chave, x); };
         valor("valorTotal", v.ValorServicos);
         valor("valorDeducoes", v.ValorDeducoes);
         valor("descontoCondicionado", v.DescontoCondicionado);
@@ -733,7 +737,7 @@ public:
         o.AddPair("ano", ano);
         o.AddPair("mes", mes);
         o.AddPair("data_emissao", n.DataEmissao == 0 ? std::string() : rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", n.DataEmissao));
-        auto valor = [&](std::string_view chave, rtl::Currency x) { o.AddPair(chave, x.ToDouble()); };
+        auto valor = [&](std::string_view chave, rtl::Currency x) { o.AddPair(chave, x); };
         valor("valor_nota", v.ValorServicos);
         o.AddPair("obs", n.OutrasInformacoes);
         o.AddPair("cod_issqn", rtl::SomenteNumeros(n.Servico.ItemListaServico));
@@ -776,7 +780,7 @@ public:
             TJSONObject& x = itens.AddObject();
             x.AddPair("item", ++k);
             x.AddPair("descricao", i.Descricao);
-            x.AddPair("valor_total", i.ValorTotal.ToDouble());
+            x.AddPair("valor_total", i.ValorTotal);
             x.AddPair("tributavel", i.Tributavel == snSim ? "S" : "N");
         }
         ConteudoTxt.Clear();
@@ -876,7 +880,7 @@ public:
         o.AddPair("CodigoIbgeMunicipioPrestacao", InteiroJ(n.Prestador.Endereco.CodigoMunicipio));
         o.AddPair("Vencimento", n.DataEmissao == 0 ? std::string() : rtl::FormatDateTime("dd/mm/yyyy", n.DataEmissao));
         o.AddPair("ForaDoMunicipio", t.Endereco.CodigoMunicipio != n.Prestador.Endereco.CodigoMunicipio);
-        auto valor = [&](std::string_view chave, rtl::Currency x) { o.AddPair(chave, x.ToDouble()); };
+        auto valor = [&](std::string_view chave, rtl::Currency x) { o.AddPair(chave, x); };
         valor("Valor", v.ValorServicos);
         valor("ValorDeducao", v.ValorDeducoes);
         valor("ValorDescontoCondicional", v.DescontoCondicionado);
@@ -919,7 +923,7 @@ public:
         for (const TItemServicoCollectionItem& i : n.Servico.ItemServico) {
             TJSONObject& x = itens.AddObject();
             x.AddPair("Quantidade", i.Quantidade);
-            x.AddPair("ValorUnitario", i.ValorUnitario.ToDouble());
+            x.AddPair("ValorUnitario", i.ValorUnitario);
             x.AddPair("Descricao", i.Descricao);
         }
         ConteudoTxt.Clear();

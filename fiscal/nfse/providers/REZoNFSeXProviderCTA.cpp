@@ -52,7 +52,7 @@ public:
         auto texto = [&](xml::TXmlElemento& g, std::string_view nome, int min, int max, std::string_view valor, int o = 1) {
             g.Adicionar(AdicionarCampo(fkStr, "#1", nome, min, max, o, valor, ""));
         };
-        auto valor = [&](xml::TXmlElemento& g, std::string_view nome, int max, double x) {
+        auto valor = [&](xml::TXmlElemento& g, std::string_view nome, int max, auto x) {
             g.Adicionar(AdicionarCampo(fkDe2, "#1", nome, 1, max, 1, x, ""));
         };
         auto id = CriarElemento("IdentificacaoRps");
@@ -61,28 +61,29 @@ public:
         texto(*id, "TipodeTributacao", 1, 1, FProvedor->TipoTributacaoRPSToStr(n.TipoTributacaoRPS));
         raiz->Adicionar(std::move(id));
         const TItemServicoCollection& itens = n.Servico.ItemServico;
-        double total = 0;
+        rtl::Currency total;
         for (int i = 0; i < 5; ++i) {
             const TItemServicoCollectionItem* it = i < itens.Count() ? &itens[i] : nullptr;
             auto s = CriarElemento("Servico" + std::to_string(i + 1));
-            const double q = it ? it->Quantidade : 0, u = it ? it->ValorUnitario.ToDouble() : 0;
+            const double q = it ? it->Quantidade : 0;
+            const rtl::Currency u = it ? it->ValorUnitario : rtl::Currency();
             s->Adicionar(AdicionarCampo(fkInt, "#1", "QuantidadeDoItem", 1, 10, 1, q, ""));
             texto(*s, "DescritivoDoItem", 1, 60, it ? it->Descricao : std::string());
             valor(*s, "ValorUnitarioDoItem", 15, u);
-            valor(*s, "ValorTotalDoItem", 15, q * u);
-            total += q * u;
+            valor(*s, "ValorTotalDoItem", 15, u * q);
+            total += u * q;
             raiz->Adicionar(std::move(s));
         }
         if (itens.Count() > 5)
             AdicionarAlerta("#1", "Servico", "", "Número de ocorrências maior que o máximo permitido - Máximo 5");
         auto vl = CriarElemento("Valores");
         valor(*vl, "ValorTotalDosServicos", 15, total);
-        valor(*vl, "ValorDeducoes", 15, v.ValorDeducoes.ToDouble());
-        valor(*vl, "DescontoIncondicionado", 15, v.DescontoIncondicionado.ToDouble());
-        valor(*vl, "DescontoCondicionado", 15, v.DescontoCondicionado.ToDouble());
-        valor(*vl, "BaseDeCalculoDoISS", 15, v.BaseCalculo.ToDouble());
+        valor(*vl, "ValorDeducoes", 15, v.ValorDeducoes);
+        valor(*vl, "DescontoIncondicionado", 15, v.DescontoIncondicionado);
+        valor(*vl, "DescontoCondicionado", 15, v.DescontoCondicionado);
+        valor(*vl, "BaseDeCalculoDoISS", 15, v.BaseCalculo);
         valor(*vl, "Aliquota", 5, v.Aliquota);
-        valor(*vl, "ValorIss", 15, v.ValorIss.ToDouble());
+        valor(*vl, "ValorIss", 15, v.ValorIss);
         raiz->Adicionar(std::move(vl));
         auto inf = CriarElemento("Informacoes");
         const int r = static_cast<int>(v.IssRetido);
@@ -95,16 +96,16 @@ public:
         raiz->Adicionar(std::move(inf));
         auto ret = CriarElemento("ValoresRetencoes");
         valor(*ret, "AliquotaPIS", 15, v.AliquotaPis);
-        valor(*ret, "ValorPIS", 15, v.ValorPis.ToDouble());
+        valor(*ret, "ValorPIS", 15, v.ValorPis);
         valor(*ret, "AliquotaCOFINS", 15, v.AliquotaCofins);
-        valor(*ret, "ValorCOFINS", 15, v.ValorCofins.ToDouble());
+        valor(*ret, "ValorCOFINS", 15, v.ValorCofins);
         valor(*ret, "AliquotaCSLL", 15, v.AliquotaCsll);
-        valor(*ret, "ValorCSLL", 15, v.ValorCsll.ToDouble());
-        valor(*ret, "BaseCalculoINSS", 15, v.BaseCalculo.ToDouble());
+        valor(*ret, "ValorCSLL", 15, v.ValorCsll);
+        valor(*ret, "BaseCalculoINSS", 15, v.BaseCalculo);
         valor(*ret, "AliquotaINSS", 15, v.AliquotaInss);
-        valor(*ret, "ValorINSS", 15, v.ValorInss.ToDouble());
+        valor(*ret, "ValorINSS", 15, v.ValorInss);
         valor(*ret, "AliquotaIR", 15, v.AliquotaIr);
-        valor(*ret, "ValorIR", 15, v.ValorIr.ToDouble());
+        valor(*ret, "ValorIR", 15, v.ValorIr);
         raiz->Adicionar(std::move(ret));
         texto(*raiz, "Observacoes", 1, 1000, n.OutrasInformacoes);
         const TDadosTomador& t = n.Tomador;

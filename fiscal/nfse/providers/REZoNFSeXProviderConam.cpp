@@ -84,7 +84,7 @@ public:
         auto texto = [&](std::string_view nome, int min, int max, std::string_view valor, std::string_view d = {}) {
             e.Adicionar(AdicionarCampo(fkStr, "#1", nome, min, max, 1, valor, d));
         };
-        auto valor = [&](std::string_view nome, int max, double x) {
+        auto valor = [&](std::string_view nome, int max, auto x) {
             e.Adicionar(AdicionarCampo(fkDe2, "#1", nome, 1, max, 1, x, ""));
         };
         const std::string quebra = FOpcoes.QuebradeLinha;
@@ -99,13 +99,13 @@ public:
         texto("RetFonte", 1, 3, v.IssRetido == stNormal || static_cast<int>(v.IssRetido) == 5 ? "NAO" : "SIM");
         texto("CodSrv", 1, 5, n.Servico.ItemListaServico);
         e.Adicionar(AdicionarCampo(fkStrOrig, "#1", "DiscrSrv", 1, 4000, 1, quebras(n.Servico.Discriminacao), ""));
-        valor("VlNFS", 16, v.ValorServicos.ToDouble());
-        valor("VlDed", 16, v.ValorDeducoes.ToDouble());
+        valor("VlNFS", 16, v.ValorServicos);
+        valor("VlDed", 16, v.ValorDeducoes);
         e.Adicionar(AdicionarCampo(fkStrOrig, "#1", "DiscrDed", 1, 4000, 1, quebras(v.JustificativaDeducao), ""));
-        valor("VlBasCalc", 16, v.BaseCalculo.ToDouble());
+        valor("VlBasCalc", 16, v.BaseCalculo);
         valor("AlqIss", 5, v.Aliquota);
-        valor("VlIss", 16, v.ValorIss.ToDouble());
-        valor("VlIssRet", 16, v.ValorIssRetido.ToDouble());
+        valor("VlIss", 16, v.ValorIss);
+        valor("VlIssRet", 16, v.ValorIssRetido);
         std::string doc(rtl::Trim(t.IdentificacaoTomador.CpfCnpj));
         const bool consumidor = doc == "CONSUMIDOR", exterior = doc == "EXTERIOR";
         if (!consumidor && !exterior) doc = rtl::SomenteNumeros(doc);
@@ -148,7 +148,7 @@ public:
                 xml::TXmlElementoPtr i = CriarElemento("Reg30Item");
                 i->Adicionar(AdicionarCampo(fkStr, "#1", "TributoSigla", 1, 6, 1, x.Sigla, ""));
                 i->Adicionar(AdicionarCampo(fkDe2, "#1", "TributoAliquota", 1, 5, 1, v.*x.Aliquota, ""));
-                i->Adicionar(AdicionarCampo(fkDe2, "#1", "TributoValor", 1, 16, 1, (v.*x.Valor).ToDouble(), ""));
+                i->Adicionar(AdicionarCampo(fkDe2, "#1", "TributoValor", 1, 16, 1, v.*x.Valor, ""));
                 g->Adicionar(std::move(i));
             }
             e.Adicionar(std::move(g));
@@ -416,7 +416,7 @@ public:
         TNFSeParamsResponse p;
         std::string registros;
         rtl::TDateTime inicio = 0, fim = 0;
-        double nfs = 0, iss = 0, ded = 0, issRet = 0, tributos = 0;
+        rtl::Currency nfs, iss, ded, issRet, tributos;
         int reg30 = 0;
         for (int i = 0; i < n; ++i) {
             if (!PrepararRps(notas[i], FConfigAssinar.Rps, p, r)) return;
@@ -424,11 +424,11 @@ public:
             const TValores& v = x.Servico.Valores;
             if (i == 0 || x.DataEmissao < inicio) inicio = x.DataEmissao;
             if (i == 0 || x.DataEmissao > fim) fim = x.DataEmissao;
-            nfs += v.ValorServicos.ToDouble();
-            iss += v.ValorIss.ToDouble();
-            ded += v.ValorDeducoes.ToDouble();
-            issRet += v.ValorIssRetido.ToDouble();
-            tributos += (v.ValorIr + v.ValorCofins + v.ValorPis + v.ValorInss + v.ValorCsll).ToDouble();
+            nfs += v.ValorServicos;
+            iss += v.ValorIss;
+            ded += v.ValorDeducoes;
+            issRet += v.ValorIssRetido;
+            tributos += v.ValorIr + v.ValorCofins + v.ValorPis + v.ValorInss + v.ValorCsll;
             for (const TTributoConam& t : TributosConam) reg30 += v.*t.Aliquota > 0 ? 1 : 0;
             registros += Elemento("Reg20Item", ConteudoDoElemento(RemoverDeclaracaoXml(notas[i].XmlRps), "Reg20Item"));
         }

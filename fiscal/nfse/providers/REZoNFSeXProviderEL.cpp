@@ -27,6 +27,7 @@
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 
@@ -407,7 +408,7 @@ private:
             i.Descricao = RestaurarQuebras(Texto(s, "Descricao"));
             i.Aliquota = Decimal(s, "Aliquota");
             i.ValorISS = Moeda(s, "ValorIssqn");
-            i.ValorTotal = rtl::Currency::FromDouble(std::round(i.Quantidade * i.ValorUnitario.ToDouble() * 100) / 100);
+            i.ValorTotal = rtl::RoundCurrHalfUp(i.ValorUnitario * i.Quantidade, 2);
         }
     }
     void LerValores(const TNo& e) {

@@ -191,7 +191,7 @@ public:
                 v.ValorServicos = Moeda(i, "valor");
             }
         }
-        v.ValorIss = rtl::Currency::FromDouble(v.ValorServicos.ToDouble() * v.Aliquota / 100);
+        v.ValorIss = ValorNaAliquota(v.ValorServicos, v.Aliquota);
         v.ValorLiquidoNfse = v.ValorServicos - (v.ValorDeducoes + v.DescontoCondicionado + v.DescontoIncondicionado +
                                                 v.ValorIssRetido);
         v.BaseCalculo = v.ValorLiquidoNfse;

@@ -222,7 +222,7 @@ private:
             }
             v.ValorServicos = v.ValorLiquidoNfse = soma;
             v.BaseCalculo = soma - v.DescontoIncondicionado;
-            v.ValorIss = rtl::Currency::FromDouble(v.Aliquota / 100 * v.BaseCalculo.ToDouble());
+            v.ValorIss = ValorNaAliquota(v.BaseCalculo, v.Aliquota);
         }
         if (n.FrmRec == frmRetidoNaFonte) {
             v.IssRetido = stRetencao;
@@ -283,7 +283,7 @@ private:
             it.Descricao = RestaurarQuebras(Texto(i, "DesSvc"));
             it.Quantidade = Decimal(i, "QdeSvc");
             it.ValorUnitario = Moeda(i, "VlrUnt");
-            it.ValorTotal = rtl::Currency::FromDouble(it.ValorUnitario.ToDouble() * it.Quantidade);
+            it.ValorTotal = it.ValorUnitario * it.Quantidade;
             v.ValorLiquidoNfse = v.ValorLiquidoNfse + it.ValorTotal;
         }
         ObterLink();

@@ -30,6 +30,7 @@
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 
@@ -407,8 +408,8 @@ private:
             i.ValorISSRetido = Moeda(x, "valor_issrf");
             i.DescontoIncondicionado = Moeda(x, "valor_desconto_incondicional");
             if (i.ValorTotal == rtl::Currency())
-                i.ValorTotal = rtl::Currency::FromDouble(std::round(i.ValorUnitario.ToDouble() * i.Quantidade * 100) / 100);
-            i.ValorISS = rtl::Currency::FromDouble(i.Aliquota * i.BaseCalculo.ToDouble() / 100);
+                i.ValorTotal = rtl::RoundCurrHalfUp(i.ValorUnitario * i.Quantidade, 2);
+            i.ValorISS = ValorNaAliquota(i.BaseCalculo, i.Aliquota);
             v.Aliquota = i.Aliquota;
             v.ValorIssRetido = v.ValorIssRetido + i.ValorISSRetido;
             v.BaseCalculo = v.BaseCalculo + i.BaseCalculo;

@@ -251,7 +251,7 @@ void Numero(std::string& saida, std::string_view valor, size_t n, std::string_vi
 
 // An amount in cents as a numeric field.
 void Valor(std::string& saida, rtl::Currency v, size_t n, std::string_view campo, std::string_view rps) {
-    const long long c = std::llround(v.ToDouble() * 100);
+    const long long c = CentavosNFSe(v);
     char t[24];
     const int k = std::snprintf(t, sizeof t, "%lld", c);
     Numero(saida, std::string_view(t, static_cast<size_t>(k)), n, campo, rps);
@@ -500,10 +500,10 @@ void TNFSeR_ISSBarueri::LerArquivo(const std::string& texto) {
                 s.DescricaoServico = descricao;
                 it.CodigoItem = Campo(l, 68, 9);
                 s.CodigoMunicipio = it.CodigoItem;
-                it.ValorUnitario = rtl::Currency::FromDouble(NumeroCampo(l, 77, 15, 0) / 100);
+                it.ValorUnitario = rtl::Currency(static_cast<long long>(NumeroCampo(l, 77, 15, 0))) / 100;
                 it.Aliquota = NumeroCampo(l, 92, 4, 0) / 100;
                 v.Aliquota = it.Aliquota;
-                it.ValorTotal = rtl::Currency::FromDouble(it.Quantidade * it.ValorUnitario.ToDouble());
+                it.ValorTotal = it.ValorUnitario * it.Quantidade;
                 if (v.IssRetido == stRetencao) v.ValorIssRetido = it.ValorISS;
                 break;
             }
@@ -512,7 +512,7 @@ void TNFSeR_ISSBarueri::LerArquivo(const std::string& texto) {
                     throw EREZoDFeException("Registro tipo 4 do arquivo de retorno sem registro tipo 3 antes dele.");
                 TItemServicoCollectionItem& primeiro = s.ItemServico[0];
                 const std::string codigo = Campo(l, 2, 2);
-                const rtl::Currency valor = rtl::Currency::FromDouble(NumeroCampo(l, 4, 15, 0) / 100);
+                const rtl::Currency valor = rtl::Currency(static_cast<long long>(NumeroCampo(l, 4, 15, 0))) / 100;
                 if (codigo == "01") {
                     v.ValorIr = valor;
                     primeiro.vRetIR = valor;

@@ -14,6 +14,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Hash.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 
@@ -364,7 +365,7 @@ void TNFSeR_ISSDSF::LerXmlNfse(const TNo& raiz) {
         n.NaturezaOperacao = no4;
 
     if ((v.ValorIssRetido == 0 || v.ValorIss == 0) && v.Aliquota > 0) {
-        const rtl::Currency iss = rtl::Currency::FromDouble(v.Aliquota / 100 * v.ValorServicos.ToDouble());
+        const rtl::Currency iss = ValorNaAliquota(v.ValorServicos, v.Aliquota);
         if (v.IssRetido == stRetencao) v.ValorIssRetido = iss;
         v.ValorIss = iss;
     }
@@ -474,7 +475,7 @@ void TNFSeR_ISSDSF::LerItens(const TNo& raiz) {
         TItemServicoCollectionItem& it = s.ItemServico.New();
         it.Descricao = RestaurarQuebras(Texto(e, "DiscriminacaoServico"));
         it.Quantidade = std::round(Decimal(e, "Quantidade") * 100) / 100;
-        it.ValorUnitario = rtl::Currency::FromDouble(std::round(Decimal(e, "ValorUnitario") * 100) / 100);
+        it.ValorUnitario = rtl::RoundCurrHalfUp(Moeda(e, "ValorUnitario"), 2);
         it.ValorTotal = Moeda(e, "ValorTotal");
         it.Tributavel = Texto(e, "Tributavel") == "S" ? snSim : snNao;
         s.Valores.ValorServicos += it.ValorTotal;

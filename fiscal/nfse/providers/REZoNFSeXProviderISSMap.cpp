@@ -43,6 +43,13 @@ public:
         fs.ThousandSeparator = '\0';
         return (*this)(rtl::FormatFloat("#.00", x, fs));
     }
+    std::string Valor(rtl::Currency x, bool sempre) const {
+        if (!sempre && !(x > 0)) return {};
+        rtl::TFormatSettings fs = rtl::FormatSettings();
+        fs.DecimalSeparator = '.';
+        fs.ThousandSeparator = '\0';
+        return (*this)(rtl::FormatCurr("#.00", x, fs));
+    }
     std::string DataHora(rtl::TDateTime d) const { return (*this)(rtl::FormatDateTime("yyyy-mm-dd'T'hh:nn:ss", d)); }
 
 private:
@@ -182,12 +189,12 @@ public:
         campo("numeroRPS", E(n.IdentificacaoRps.Numero));
         campo("retidoNaFonte", E(v.IssRetido == stRetencao ? "S" : "N"));
         campo("servicoPrestado", E(n.Servico.DescricaoAtividade), 0);
-        campo("valorBaseCalculo", E.Valor(v.BaseCalculo.ToDouble(), false));
-        campo("valorDeducoes", E.Valor(v.ValorDeducoes.ToDouble(), true));
-        campo("valorIss", E.Valor(v.ValorIss.ToDouble(), false));
-        campo("valorNota", E.Valor(v.ValorLiquidoNfse.ToDouble(), false));
+        campo("valorBaseCalculo", E.Valor(v.BaseCalculo, false));
+        campo("valorDeducoes", E.Valor(v.ValorDeducoes, true));
+        campo("valorIss", E.Valor(v.ValorIss, false));
+        campo("valorNota", E.Valor(v.ValorLiquidoNfse, false));
         campo("naturezaOperacao", E(NaturezaOperacaoToStr(n.NaturezaOperacao)));
-        campo("valorCredito", E.Valor(n.ValorCredito.ToDouble(), true));
+        campo("valorCredito", E.Valor(n.ValorCredito, true));
         campo("numeroNFSE", E(n.Numero));
         campo("dataHoraEmissaoRPS", E.DataHora(n.DataEmissaoRps));
         campo("resposta", E(n.NumeroLote));
@@ -298,7 +305,7 @@ private:
                 it.Quantidade = Decimal(i, "QUANTIDADE");
                 it.ValorUnitario = Moeda(i, "VALOR");
                 it.ValorDesconto = Moeda(i, "DESCONTO");
-                it.ValorTotal = rtl::Currency::FromDouble(it.Quantidade * it.ValorUnitario.ToDouble());
+                it.ValorTotal = it.ValorUnitario * it.Quantidade;
                 it.Tributavel = snSim;
             }
         }
@@ -348,7 +355,7 @@ private:
             it.Descricao = RestaurarQuebras(Texto(i, "DESCRICAO"));
             it.ValorUnitario = Moeda(i, "VALORUNIT");
             it.Quantidade = Decimal(i, "QUANTIDADE");
-            it.ValorTotal = rtl::Currency::FromDouble(it.Quantidade * it.ValorUnitario.ToDouble());
+            it.ValorTotal = it.ValorUnitario * it.Quantidade;
             it.ValorDesconto = Moeda(i, "DESCONTO");
         }
     }

@@ -75,7 +75,7 @@ protected:
 
 private:
     using TNo = xml::TXmlElementoPtr;
-    double SomaBaseCalculo = 0, SomaValorISS = 0;
+    rtl::Currency SomaBaseCalculo, SomaValorISS;
 
     // Required (ocorrencia 1) or optional (0) elements of the kinds the layout uses.
     TNo Texto(std::string_view nome, int min, int max, int ocorrencia, std::string_view valor) {
@@ -84,7 +84,9 @@ private:
     TNo Valor(std::string_view nome, int ocorrencia, double valor, TTipoCampoNFSe tipo = fkDe2, int max = 15) {
         return AdicionarCampo(tipo, "", nome, 1, max, ocorrencia, valor, "");
     }
-    TNo Valor(std::string_view nome, int ocorrencia, rtl::Currency valor) { return Valor(nome, ocorrencia, valor.ToDouble()); }
+    TNo Valor(std::string_view nome, int ocorrencia, rtl::Currency valor, TTipoCampoNFSe tipo = fkDe2, int max = 15) {
+        return AdicionarCampo(tipo, "", nome, 1, max, ocorrencia, valor, "");
+    }
     TNo Inteiro(std::string_view nome, int min, int max, double valor) {
         return AdicionarCampo(fkInt, "", nome, min, max, 1, valor, "");
     }
@@ -122,7 +124,7 @@ private:
         e->Adicionar(EscreverTomador());
         if (!n.ConstrucaoCivil.Endereco.Endereco.empty()) e->Adicionar(EscreverObra());
         if (!n.Transportadora.xCpfCnpjTrans.empty()) e->Adicionar(EscreverTransportadora());
-        SomaBaseCalculo = SomaValorISS = 0;
+        SomaBaseCalculo = SomaValorISS = rtl::Currency();
         const TItemServicoCollection& itens = n.Servico.ItemServico;
         for (int i = 0; i < itens.Count(); ++i) e->Adicionar(EscreverDet(itens[i], i));
         Alerta999("det", itens.Count());
@@ -289,7 +291,7 @@ private:
         }
         s->Adicionar(Texto("uTrib", 1, 6, 1, i.Unidade));
         s->Adicionar(Valor("qTrib", 1, i.Quantidade));
-        s->Adicionar(Valor("vUnit", 1, i.ValorUnitario.ToDouble(), Layout101 ? fkDe4 : fkDe3));
+        s->Adicionar(Valor("vUnit", 1, i.ValorUnitario, Layout101 ? fkDe4 : fkDe3));
         s->Adicionar(Valor("vServ", 0, i.ValorTotal));
         s->Adicionar(Valor("vDesc", 0, i.DescontoIncondicionado));
         if (Layout101) s->Adicionar(Valor("vDed", 0, i.ValorDeducoes));
@@ -346,8 +348,8 @@ private:
             }
         }
         s->Adicionar(Valor("totalAproxTribServ", 1, i.totalAproxTribServ));
-        SomaBaseCalculo += i.BaseCalculo.ToDouble();
-        SomaValorISS += i.ValorISS.ToDouble();
+        SomaBaseCalculo += i.BaseCalculo;
+        SomaValorISS += i.ValorISS;
         det->Adicionar(std::move(s));
         if (i.ValorISSST > zero) {
             TNo st = CriarElemento("ISSST");

@@ -182,7 +182,7 @@ public:
 private:
     static std::string T(const TNo& e, std::string_view nome) { return std::string(rtl::Trim(Texto(e, nome))); }
     static double D(const TNo& e, std::string_view nome) { return TextoParaDecimal(T(e, nome)); }
-    static rtl::Currency M(const TNo& e, std::string_view nome) { return rtl::Currency::FromDouble(D(e, nome)); }
+    static rtl::Currency M(const TNo& e, std::string_view nome) { return TextoParaMoeda(T(e, nome)); }
 
     void LerNFSe(const TNo& raiz) {
         TNFSe& n = *FNFSe;

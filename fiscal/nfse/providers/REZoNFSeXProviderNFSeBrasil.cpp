@@ -38,8 +38,9 @@ std::string NameSpaceNFSeBrasil(const TConfigWebServices& w, bool homologacao) {
     return rtl::Trim(ns);
 }
 
-// A number of the service: "." as thousands separator, "," as the decimal one.
-double NumeroNFSeBrasil(std::string texto) {
+// A number of the service: "." as thousands separator, "," as the decimal
+// one; the text in the fixed regional format.
+std::string TextoNumeroNFSeBrasil(std::string texto) {
     texto = Substituir(rtl::Trim(texto), ".", "");
     const size_t ultima = texto.rfind(',');
     std::string t;
@@ -50,9 +51,17 @@ double NumeroNFSeBrasil(std::string texto) {
             t += texto[i];
         }
     }
-    // The fixed regional format reads "," as the decimal separator.
+    return t;
+}
+
+// The fixed regional format reads "," as the decimal separator.
+double NumeroNFSeBrasil(std::string texto) {
     double v = 0;
-    return rtl::TryStrToFloat(t, v) ? v : 0;
+    return rtl::TryStrToFloat(TextoNumeroNFSeBrasil(std::move(texto)), v) ? v : 0;
+}
+rtl::Currency MoedaNFSeBrasil(std::string texto) {
+    rtl::Currency v;
+    return rtl::TryStrToCurr(TextoNumeroNFSeBrasil(std::move(texto)), v) ? v : rtl::Currency();
 }
 
 std::string SemReais(std::string texto) { return Substituir(std::move(texto), "R$", ""); }
@@ -202,7 +211,7 @@ private:
         return ano > 0 && mes >= 1 && mes <= 12 && rtl::TryEncodeDate(ano, mes, 1, d) ? d : 0;
     }
     static rtl::Currency Valor(const TNo& e, std::string_view nome) {
-        return rtl::Currency::FromDouble(NumeroNFSeBrasil(Texto(e, nome)));
+        return MoedaNFSeBrasil(Texto(e, nome));
     }
 
     void LerServico(const TNo& s) {
@@ -243,8 +252,8 @@ private:
         v.OutrasRetencoes = Valor(e, "OutrasRetencoes");
         v.BaseCalculo = Valor(e, "BaseCalculo");
         v.Aliquota = NumeroNFSeBrasil(Texto(e, "AliquotaServicos"));
-        const double liquido = std::round(NumeroNFSeBrasil(Texto(e, "ValorLiquidoNFSe")) * 10000) / 10000;
-        if (liquido != 0) v.ValorLiquidoNfse = rtl::Currency::FromDouble(liquido);
+        const rtl::Currency liquido = MoedaNFSeBrasil(Texto(e, "ValorLiquidoNFSe"));
+        if (!liquido.IsZero()) v.ValorLiquidoNfse = liquido;
         v.ValorIssRetido = Valor(e, "ValorISSRetido");
         v.DescontoCondicionado = Valor(e, "ValorDescontoCondicionado");
         v.DescontoIncondicionado = Valor(e, "ValorDescontoIncondicionado");

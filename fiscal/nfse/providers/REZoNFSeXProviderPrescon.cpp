@@ -126,7 +126,7 @@ public:
         const TEndereco& obra = n.ConstrucaoCivil.Endereco;
         json::TJSONArray lista;
         json::TJSONObject& o = lista.AddObject();
-        auto valor = [&](std::string_view chave, rtl::Currency x) { o.AddPair(chave, x.ToDouble()); };
+        auto valor = [&](std::string_view chave, rtl::Currency x) { o.AddPair(chave, x); };
         auto logradouro = [](const TEndereco& e) { return std::string(rtl::Trim(e.TipoLogradouro + " " + e.Endereco)); };
         o.AddPair("im", n.Prestador.IdentificacaoPrestador.InscricaoMunicipal);
         o.AddPair("NumeroNota", n.Numero);
@@ -275,7 +275,7 @@ public:
             v.BaseCalculo = Moeda(t, "BaseCalculo");
             v.ValorIss = Moeda(t, "valorIss");
             v.ValorServicos = Moeda(t, "valorLiquidoNota");
-            if (const rtl::Currency m = Moeda(t, "deducaoMaterial"); m.ToDouble() > 0) {
+            if (const rtl::Currency m = Moeda(t, "deducaoMaterial"); m > 0) {
                 TDeducaoCollectionItem& d = n.Servico.Deducao.New();
                 d.TipoDeducao = tdMateriais;
                 d.ValorDeduzir = m;

@@ -57,7 +57,7 @@ public:
         auto texto = [&](std::string_view nome, int min, int max, std::string_view valor, int o = 1) {
             e.Adicionar(AdicionarCampo(fkStr, "#1", std::string("ws_001_in_") + std::string(nome), min, max, o, valor, ""));
         };
-        auto valor = [&](std::string_view nome, int max, double x, int o) {
+        auto valor = [&](std::string_view nome, int max, auto x, int o) {
             e.Adicionar(AdicionarCampo(fkDe2, "#1", std::string("ws_001_in_") + std::string(nome), 1, max, o, x, ""));
         };
         const std::string doc = rtl::SomenteNumeros(t.IdentificacaoTomador.CpfCnpj);
@@ -80,8 +80,8 @@ public:
         texto("nfse_cod_atividade", 1, 4, n.Servico.ItemListaServico);
         texto("nfse_desc_resumida", 1, 100, n.OutrasInformacoes.empty() ? "VIDE DESCRICAO DETALHADA" : n.OutrasInformacoes);
         texto("nfse_desc_detalhada", 1, 1000, n.Servico.Discriminacao);
-        valor("nfse_valor_bruto", 18, v.ValorServicos.ToDouble(), 1);
-        valor("nfse_valor_deducoes", 18, v.ValorDeducoes.ToDouble(), 0);
+        valor("nfse_valor_bruto", 18, v.ValorServicos, 1);
+        valor("nfse_valor_deducoes", 18, v.ValorDeducoes, 0);
         // Retention at the place: the service's city (a full code), else the
         // taker's, compared with the provider's.
         const std::string& local =

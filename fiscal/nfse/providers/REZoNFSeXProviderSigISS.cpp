@@ -126,6 +126,10 @@ xml::TXmlElementoPtr TNFSeW_SigISS::Texto(std::string_view nome, int max, int oc
 xml::TXmlElementoPtr TNFSeW_SigISS::Decimal(TTipoCampoNFSe tipo, std::string_view nome, int ocorrencia, double valor) {
     return AdicionarCampo(tipo, "", nome, 1, 15, ocorrencia, valor);
 }
+xml::TXmlElementoPtr TNFSeW_SigISS::Decimal(TTipoCampoNFSe tipo, std::string_view nome, int ocorrencia,
+                                            rtl::Currency valor) {
+    return AdicionarCampo(tipo, "", nome, 1, 15, ocorrencia, valor);
+}
 
 void TNFSeW_SigISS::GerarTomador(xml::TXmlElemento& e, bool fantasia) {
     const TNFSe& n = *FNFSe;
@@ -183,8 +187,8 @@ bool TNFSeW_SigISS::GerarXml() {
     e.Adicionar(Texto("codigo_obra", 15, 0, n.ConstrucaoCivil.CodigoObra, "Código da Obra"));
     e.Adicionar(Texto("obra_art", 15, 0, n.ConstrucaoCivil.Art, "Arte"));
     e.Adicionar(Texto("situacao", 2, 1, FProvedor->SituacaoTribToStr(n.SituacaoTrib)));
-    e.Adicionar(Decimal(fkDe4, "valor", 1, v.ValorServicos.ToDouble()));
-    e.Adicionar(Decimal(fkDe4, "base", 1, v.BaseCalculo.ToDouble()));
+    e.Adicionar(Decimal(fkDe4, "valor", 1, v.ValorServicos));
+    e.Adicionar(Decimal(fkDe4, "base", 1, v.BaseCalculo));
     e.Adicionar(Texto("descricaoNF", 150, 1, ConverterQuebras(n.Servico.Discriminacao)));
     GerarTomador(e, true);
     // An RPS of kind 1 carries its date as the date of the service, at the end.
@@ -193,12 +197,12 @@ bool TNFSeW_SigISS::GerarXml() {
     e.Adicionar(Texto("rps_substituido", 15, 1, sigiss::Digitos(n.RpsSubstituido.Numero), "Numero do RPS Substituido"));
     e.Adicionar(Texto("outro_municipio", 60, 0, n.Servico.OutroMunicipio));
     e.Adicionar(Texto("cod_outro_municipio", 7, 0, sigiss::Digitos(n.Servico.CodigoMunicipio)));
-    e.Adicionar(Decimal(fkDe4, "retencao_iss", 1, v.ValorIssRetido.ToDouble()));
-    e.Adicionar(Decimal(fkDe4, "pis", 1, v.ValorPis.ToDouble()));
-    e.Adicionar(Decimal(fkDe4, "cofins", 1, v.ValorCofins.ToDouble()));
-    e.Adicionar(Decimal(fkDe4, "inss", 1, v.ValorInss.ToDouble()));
-    e.Adicionar(Decimal(fkDe4, "irrf", 1, v.ValorIr.ToDouble()));
-    e.Adicionar(Decimal(fkDe4, "csll", 1, v.ValorCsll.ToDouble()));
+    e.Adicionar(Decimal(fkDe4, "retencao_iss", 1, v.ValorIssRetido));
+    e.Adicionar(Decimal(fkDe4, "pis", 1, v.ValorPis));
+    e.Adicionar(Decimal(fkDe4, "cofins", 1, v.ValorCofins));
+    e.Adicionar(Decimal(fkDe4, "inss", 1, v.ValorInss));
+    e.Adicionar(Decimal(fkDe4, "irrf", 1, v.ValorIr));
+    e.Adicionar(Decimal(fkDe4, "csll", 1, v.ValorCsll));
     if (tipo1) GerarDataPrestacao(e, "", "_prest_servico");
     DefinirDocumento(std::move(FRaiz));
     return true;
@@ -218,14 +222,14 @@ bool TNFSeW_SigISS103::GerarXml() {
     e.Adicionar(Texto("codigo_obra", 15, 0, n.ConstrucaoCivil.CodigoObra, "Código da Obra"));
     e.Adicionar(Texto("obra_art", 15, 0, n.ConstrucaoCivil.Art, "Arte"));
     e.Adicionar(Texto("situacao", 2, 1, FProvedor->SituacaoTribToStr(n.SituacaoTrib)));
-    e.Adicionar(Decimal(fkDe4, "valor", 1, v.ValorServicos.ToDouble()));
-    e.Adicionar(Decimal(fkDe4, "base", 1, v.BaseCalculo.ToDouble()));
-    e.Adicionar(Decimal(fkDe4, "ir", 0, v.ValorIr.ToDouble()));
-    e.Adicionar(Decimal(fkDe4, "pis", 0, v.ValorPis.ToDouble()));
-    e.Adicionar(Decimal(fkDe4, "cofins", 0, v.ValorCofins.ToDouble()));
-    e.Adicionar(Decimal(fkDe4, "csll", 0, v.ValorCsll.ToDouble()));
-    e.Adicionar(Decimal(fkDe4, "inss", 0, v.ValorInss.ToDouble()));
-    e.Adicionar(Decimal(fkDe4, "retencao_iss", 0, v.ValorIssRetido.ToDouble()));
+    e.Adicionar(Decimal(fkDe4, "valor", 1, v.ValorServicos));
+    e.Adicionar(Decimal(fkDe4, "base", 1, v.BaseCalculo));
+    e.Adicionar(Decimal(fkDe4, "ir", 0, v.ValorIr));
+    e.Adicionar(Decimal(fkDe4, "pis", 0, v.ValorPis));
+    e.Adicionar(Decimal(fkDe4, "cofins", 0, v.ValorCofins));
+    e.Adicionar(Decimal(fkDe4, "csll", 0, v.ValorCsll));
+    e.Adicionar(Decimal(fkDe4, "inss", 0, v.ValorInss));
+    e.Adicionar(Decimal(fkDe4, "retencao_iss", 0, v.ValorIssRetido));
     e.Adicionar(Texto("cod_municipio_prestacao_servico", 7, 0, sigiss::Digitos(n.Servico.CodigoMunicipio),
                       "Código IBGE do município"));
     e.Adicionar(AdicionarCampo(fkInt, "", "cod_pais_prestacao_servico", 4, 4, 0, n.Servico.CodigoPais, "Código do País"));
@@ -364,7 +368,7 @@ void TNFSeR_SigISS::LerNFSe(const xml::TXmlNode& raiz) {
         v.IssRetido = stNormal;
     } else {
         v.IssRetido = stRetencao;
-        v.ValorIssRetido = rtl::Currency::FromDouble(TextoParaDecimal(retido));
+        v.ValorIssRetido = TextoParaMoeda(retido);
     }
     v.SomaRetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
     v.ValorLiquidoNfse = v.ValorServicos - (v.SomaRetencoesFederais + v.ValorDeducoes + v.ValorIssRetido +

@@ -30,6 +30,7 @@ protected:
     xml::TXmlElementoPtr Texto(std::string_view nome, int max, int ocorrencia, std::string_view valor,
                                std::string_view rotulo = {});
     xml::TXmlElementoPtr Decimal(TTipoCampoNFSe tipo, std::string_view nome, int ocorrencia, double valor);
+    xml::TXmlElementoPtr Decimal(TTipoCampoNFSe tipo, std::string_view nome, int ocorrencia, rtl::Currency valor);
     void GerarTomador(xml::TXmlElemento& e, bool fantasia);
     void GerarRps(xml::TXmlElemento& e);
     void GerarDataPrestacao(xml::TXmlElemento& e, std::string_view prefixo, std::string_view sufixo);

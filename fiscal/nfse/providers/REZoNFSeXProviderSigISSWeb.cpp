@@ -70,7 +70,7 @@ public:
         auto texto = [&](std::string_view nome, int min, int max, std::string_view valor, int ocorrencia = 1) {
             e.Adicionar(AdicionarCampo(fkStr, "#1", nome, min, max, ocorrencia, valor, ""));
         };
-        auto valor = [&](std::string_view nome, double x) { e.Adicionar(AdicionarCampo(fkDe2, "#1", nome, 1, 15, 1, x, "")); };
+        auto valor = [&](std::string_view nome, auto x) { e.Adicionar(AdicionarCampo(fkDe2, "#1", nome, 1, 15, 1, x, "")); };
         const std::string& doc = t.IdentificacaoTomador.CpfCnpj;
         texto("cnpj_cpf_prestador", 11, 14, n.Prestador.IdentificacaoPrestador.CpfCnpj);
         texto("exterior_dest", 1, 1, doc.empty() ? "1" : "0");
@@ -91,9 +91,9 @@ public:
         texto("pais_destinatario", 1, 60, t.Endereco.xPais);
         texto("fone_destinatario", 1, 10, t.Contato.Telefone, 0);
         texto("email_destinatario", 1, 100, t.Contato.Email);
-        valor("valor_nf", v.ValorServicos.ToDouble());
-        valor("deducao", v.ValorDeducoes.ToDouble());
-        valor("valor_servico", v.ValorLiquidoNfse.ToDouble());
+        valor("valor_nf", v.ValorServicos);
+        valor("deducao", v.ValorDeducoes);
+        valor("valor_servico", v.ValorLiquidoNfse);
         e.Adicionar(AdicionarCampo(fkDatBR, "#1", "data_emissao", 10, 10, 1, n.DataEmissao, ""));
         texto("forma_de_pagamento", 1, 100, n.CondicaoPagamento.InstrucaoPagamento);
         texto("descricao", 1, 100, n.Servico.Discriminacao);
@@ -102,14 +102,14 @@ public:
         const int r = static_cast<int>(v.IssRetido);
         texto("iss_retido", 1, 1, r == 0 ? "S" : r == 4 ? "F" : r == 5 ? "D" : "N");
         valor("aliq_iss", v.Aliquota);
-        valor("valor_iss", v.ValorIss.ToDouble());
+        valor("valor_iss", v.ValorIss);
         const std::array<std::tuple<const char*, double, rtl::Currency>, 5> tributos{{
             {"pis", v.AliquotaPis, v.ValorPis}, {"cofins", v.AliquotaCofins, v.ValorCofins},
             {"csll", v.AliquotaCsll, v.ValorCsll}, {"irrf", v.AliquotaIr, v.ValorIr}, {"inss", v.AliquotaInss, v.ValorInss}}};
         for (const auto& [nome, aliquota, valorTributo] : tributos) {
-            valor("bc_" + std::string(nome), v.BaseCalculo.ToDouble());
+            valor("bc_" + std::string(nome), v.BaseCalculo);
             valor("aliq_" + std::string(nome), aliquota);
-            valor("valor_" + std::string(nome), valorTributo.ToDouble());
+            valor("valor_" + std::string(nome), valorTributo);
         }
         texto("sistema_gerador", 1, 60, n.verAplic);
         texto("serie_rps", 1, 10, n.IdentificacaoRps.Serie);

@@ -259,7 +259,7 @@ private:
                 i.ValorUnitario = Moeda(x, "valorunitario");
                 i.Aliquota = Decimal(x, "aliquota");
                 n.Servico.Valores.IssRetido = Texto(x, "impostoretido") == "true" ? stRetencao : stNormal;
-                i.ValorTotal = rtl::Currency::FromDouble(i.Quantidade * i.ValorUnitario.ToDouble());
+                i.ValorTotal = i.ValorUnitario * i.Quantidade;
             }
         }
         n.Transportadora.xNomeTrans = Texto(e, "razaotransportadora");
@@ -364,7 +364,7 @@ private:
             retencao(x);
         }
         n.Servico.Discriminacao = RestaurarQuebras(discriminacao);
-        v.ValorIss = rtl::Currency::FromDouble(v.ValorServicos.ToDouble() * v.Aliquota / 100);
+        v.ValorIss = ValorNaAliquota(v.ValorServicos, v.Aliquota);
         v.SomaRetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
         v.ValorLiquidoNfse = v.ValorServicos - (v.ValorDeducoes + v.DescontoCondicionado + v.DescontoIncondicionado +
                                                 v.ValorIssRetido + v.SomaRetencoesFederais);

@@ -68,12 +68,12 @@ public:
         auto texto = [&](std::string_view nome, int min, int max, int ocorrencia, std::string_view valor) {
             e.Adicionar(AdicionarCampo(fkStr, "", nome, min, max, ocorrencia, valor, ""));
         };
-        auto valor = [&](std::string_view nome, int ocorrencia, double x) {
+        auto valor = [&](std::string_view nome, int ocorrencia, auto x) {
             e.Adicionar(AdicionarCampo(fkDe2, "", nome, 1, 15, ocorrencia, x, ""));
         };
         texto("bairroTomador", 0, 60, 1, t.Endereco.Bairro);
         if (!substituta) {
-            valor("baseCalculo", 1, v.BaseCalculo.ToDouble());
+            valor("baseCalculo", 1, v.BaseCalculo);
             valor("baseCalculoSubstituicao", 0, 0);
             texto("cfps", 4, 4, 1, n.Servico.CFPS);
             texto("codigoMunicipioTomador", 7, 7, 0, t.Endereco.CodigoMunicipio);
@@ -98,9 +98,9 @@ public:
         texto("telefoneTomador", 0, 10, 0, rtl::SomenteNumeros(t.Contato.Telefone));
         if (!substituta) {
             texto("ufTomador", 2, 2, 0, t.Endereco.UF);
-            valor("valorISSQN", 1, v.ValorIss.ToDouble());
+            valor("valorISSQN", 1, v.ValorIss);
             valor("valorISSQNSubstituicao", 0, 0);
-            valor("valorTotalServicos", 1, v.ValorServicos.ToDouble());
+            valor("valorTotalServicos", 1, v.ValorServicos);
         }
         DefinirDocumento(std::move(raiz));
         return true;

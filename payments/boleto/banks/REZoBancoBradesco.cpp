@@ -493,12 +493,7 @@ void TREZoBancoBradesco::ObterNossoNumeroEDigito(TREZoTitulo& t, std::string& no
 
 std::string TREZoBancoBradesco::GetCodigoCedente() { return Cedente().Convenio; }
 
-double TREZoBancoBradesco::PercentualMultaRemessa(TREZoTitulo& t) {
-    if (!t.MultaValorFixo) return t.PercentualMulta.ToDouble();
-    // The fixed fine as a rate of the face value.
-    const rtl::Currency documento = t.GetValorDocumento();
-    return documento.IsZero() ? 0.0 : (t.PercentualMulta * 100 / documento).ToDouble();
-}
+rtl::Currency TREZoBancoBradesco::PercentualMultaRemessa(TREZoTitulo& t) { return TaxaMultaTitulo(t); }
 
 rtl::Currency TREZoBancoBradesco::MoraDiaria(TREZoTitulo& t) {
     const rtl::Currency v = t.ValorMoraJuros, d = t.GetValorDocumento();
@@ -524,8 +519,7 @@ std::string TREZoBancoBradesco::RegistroTipo1(TREZoTitulo& t, int sequencia) {
     const TREZoSacado& s = t.Sacado();
     const TREZoSacadoAvalista& av = s.SacadoAvalista();
     const std::string nossoNumero = camposNossoNumero(t);
-    const double multa = PercentualMultaRemessa(t);
-    const int64_t multaCampo = static_cast<int64_t>(rtl::RoundHalfUp(multa * 100.0));
+    const int64_t multaCampo = CemVezes(PercentualMultaRemessa(t));
     if (!CabeNoCampo(multaCampo, 4))
         throw EREZoBoleto("[" + t.GetNossoNumero() + "] Percentual de multa excede o máximo permitido");
     const rtl::TDateTime desconto = t.DataDesconto >= rtl::EncodeDate(2000, 1, 1) ? t.DataDesconto : 0;

@@ -32,7 +32,7 @@ public:
 
     // The fine of a CNAB 400 detail as a percentage (a fixed amount over the
     // document amount; 0 for a document of 0.00).
-    double PercentualMultaRemessa(TREZoTitulo& t);
+    rtl::Currency PercentualMultaRemessa(TREZoTitulo& t);
     // The interest per day of delay of a CNAB 400 detail, by interest kind.
     rtl::Currency MoraDiaria(TREZoTitulo& t);
 

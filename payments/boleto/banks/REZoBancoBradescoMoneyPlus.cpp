@@ -61,7 +61,7 @@ std::string TREZoBancoBradescoMoneyPlus::RegistroTipo1(TREZoTitulo& t, int seque
     const TREZoCedente& c = Cedente();
     const TREZoSacado& s = t.Sacado();
     const TREZoSacadoAvalista& av = s.SacadoAvalista();
-    const int64_t multa = static_cast<int64_t>(rtl::RoundHalfUp(PercentualMultaRemessa(t) * 100.0));
+    const int64_t multa = CemVezes(PercentualMultaRemessa(t));
     if (!CabeNoCampo(multa, 4))
         throw EREZoBoleto("[" + t.GetNossoNumero() + "] Percentual de multa excede o máximo permitido");
     const rtl::TDateTime desconto = t.DataDesconto >= rtl::EncodeDate(2000, 1, 1) ? t.DataDesconto : 0;

@@ -190,7 +190,7 @@ TEST_F(Bradesco, MultaEJurosDoDetalhe) {
     TREZoTitulo& t = Titulo("1", "0,00");
     t.MultaValorFixo = true;
     t.PercentualMulta = rtl::Currency::FromDouble(2.0);
-    EXPECT_DOUBLE_EQ(dynamic_cast<TREZoBancoBradesco&>(b.Banco.Layout()).PercentualMultaRemessa(t), 0.0);
+    EXPECT_EQ(dynamic_cast<TREZoBancoBradesco&>(b.Banco.Layout()).PercentualMultaRemessa(t), rtl::Currency());
 }
 
 TEST_F(Bradesco, Remessa240CampoACampo) {

@@ -296,9 +296,8 @@ const char* const kSemCNAB240 = "Não permitido para o layout deste banco.";
 std::string Data2000(rtl::TDateTime d) { return DataCNAB(d >= rtl::EncodeDate(2000, 1, 1) ? d : 0, false); }
 
 // An amount of 13 digits in cents, blanks when not above zero.
-std::string ValorOuBrancos(double v, TREZoTitulo& t, const char* campo) {
-    if (!(v > 0)) return std::string(13, ' ');
-    return NumeroNoCampo(rtl::RoundHalfUp(v * 100.0), 13, t, campo);
+std::string ValorOuBrancos(rtl::Currency v, TREZoTitulo& t, const char* campo) {
+    return v > rtl::Currency() ? CemVezesNoCampo(v, 13, t, campo) : std::string(13, ' ');
 }
 
 // The message lines trimmed and joined by single blanks.
@@ -412,9 +411,9 @@ void TREZoBancoC6::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& li
     r.X(c.Logradouro + " " + c.NumeroRes + " " + c.Complemento, 40).X(c.Cidade, 15).X(c.UF, 2);
     r.X(rtl::SomenteNumeros(c.CEP), 8).X(s.Email, 120);
     r.L(t.DataDesconto2 >= rtl::EncodeDate(2000, 1, 1) ? DataCNAB(t.DataDesconto2, false) : "      ");
-    r.L(ValorOuBrancos(t.ValorDesconto2.ToDouble(), t, "desconto 2"));
+    r.L(ValorOuBrancos(t.ValorDesconto2, t, "desconto 2"));
     r.L(t.DataDesconto3 >= rtl::EncodeDate(2000, 1, 1) ? DataCNAB(t.DataDesconto3, false) : "      ");
-    r.L(ValorOuBrancos(t.ValorDesconto3.ToDouble(), t, "desconto 3")).L(TipoPagamentoToCodigo(t.TipoPagamento));
+    r.L(ValorOuBrancos(t.ValorDesconto3, t, "desconto 3")).L(TipoPagamentoToCodigo(t.TipoPagamento));
     r.L(!faixa ? " " : t.PercentualMinPagamento > rtl::Currency() ? "P" : "V");
     r.L(faixaValor(t.ValorMinPagamento, t.PercentualMinPagamento));
     r.L(faixaValor(t.ValorMaxPagamento, t.PercentualMaxPagamento)).Brancos(1);

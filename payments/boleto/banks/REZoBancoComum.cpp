@@ -229,17 +229,12 @@ std::string CentavosNoCampo(rtl::Currency v, int n, TREZoTitulo& t, const char* 
     return NumeroNoCampo(CentavosBoleto(v), n, t, campo);
 }
 
-std::string CemVezesNoCampo(double v, int n, TREZoTitulo& t, const char* campo) {
-    return NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfUp(v * 100.0)), n, t, campo);
-}
 
-int64_t EmCasas(rtl::Currency v, int casas) {
-    int64_t r = rtl::RoundCurrHalfUp(v, casas).Raw();
-    for (int i = casas; i < 4; ++i) r /= 10;
-    return r;
+rtl::Currency TaxaMultaTitulo(TREZoTitulo& t) {
+    if (!t.MultaValorFixo) return t.PercentualMulta;
+    const rtl::Currency documento = t.GetValorDocumento();
+    return documento > 0 ? t.PercentualMulta * 100 / documento : rtl::Currency();
 }
-
-int64_t CemVezes(rtl::Currency v) { return EmCasas(v, 2); }
 
 std::string CemVezesNoCampo(rtl::Currency v, int n, TREZoTitulo& t, const char* campo) {
     return NumeroNoCampo(CemVezes(v), n, t, campo);

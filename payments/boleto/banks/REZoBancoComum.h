@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "payments/boleto/BoletoComum.h"
 #include "payments/boleto/REZoBoleto.h"
 
 namespace quarv::boleto {
@@ -46,12 +47,10 @@ std::string NumeroNoCampo(int64_t v, int n, TREZoTitulo& t, const char* campo);
 // An amount in cents, or a rate or amount times 100 (rounded), for a field
 // of n digits; one that does not fit refuses the title, as NumeroNoCampo.
 std::string CentavosNoCampo(rtl::Currency v, int n, TREZoTitulo& t, const char* campo);
-std::string CemVezesNoCampo(double v, int n, TREZoTitulo& t, const char* campo);
+// The fine as a rate; a fixed one as its rate of the face value (zero on a
+// zero face value), to the ten-thousandth.
+rtl::Currency TaxaMultaTitulo(TREZoTitulo& t);
 std::string CemVezesNoCampo(rtl::Currency v, int n, TREZoTitulo& t, const char* campo);
-// An amount or a rate in hundredths, halves away from zero.
-int64_t CemVezes(rtl::Currency v);
-// An amount or a rate in units of its `casas`-th decimal place, halves away from zero.
-int64_t EmCasas(rtl::Currency v, int casas);
 // A text field of n characters as a record writes it (Latin-1, left-aligned,
 // blank-filled, a longer text cut).
 std::string XT(std::string_view utf8, int n);

@@ -416,18 +416,14 @@ void TREZoBancoCresolSCRS::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegis
     std::string nn, digito;
     NossoNumeroRemessa(t, nn, digito);
     // The fine as a rate; a fixed one as its rate of the face value.
-    double multa = t.PercentualMulta.ToDouble();
-    if (t.MultaValorFixo) {
-        const rtl::Currency documento = t.GetValorDocumento();
-        multa = documento > 0 ? (t.PercentualMulta * 100 / documento).ToDouble() : 0.0;
-    }
+    const rtl::Currency multa = TaxaMultaTitulo(t);
     const rtl::TDateTime desconto = t.DataDesconto >= rtl::EncodeDate(2000, 1, 1) ? t.DataDesconto : 0;
     const TREZoPessoa p = s.Pessoa;
     const int sequencia = static_cast<int>(linhas.size()) + 1;
     TRegistroCNAB r(400);
     r.L("1").Brancos(19).L("0").L(ContaRemessa(t)).X(t.SeuNumero, 25).Brancos(3);
     r.L(t.PercentualMulta > 0 ? "2" : "0");
-    r.L(NumeroNoCampo(static_cast<int64_t>(rtl::RoundHalfEven(multa * 100)), 4, t, "multa"));
+    r.L(NumeroNoCampo(rtl::RoundCurrHalfEven(multa, 2).Raw() / 100, 4, t, "multa"));
     r.L(nn).X(digito, 1).Brancos(10).L(t.EmissaoPeloBanco ? "1" : "2").Brancos(12).L("2").Brancos(2);
     r.L(CodigoRemessa(t.OcorrenciaOriginal.Tipo)).X(t.NumeroDocumento, 10).Data(t.GetVencimento(), false);
     r.Valor(t.GetValorDocumento(), 13).Brancos(8).X(EspecieRemessa(t.EspecieDoc), 2).Brancos(1);

@@ -150,11 +150,7 @@ void TREZoBancoNordeste::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     const TREZoSacado& s = t.Sacado();
     const std::string nn = t.GetNossoNumero();
     // The fine as a whole percentage; an amount is turned into one.
-    double multa = t.PercentualMulta.ToDouble();
-    if (t.MultaValorFixo) {
-        const rtl::Currency valor = t.GetValorDocumento();
-        multa = valor > 0 ? (t.PercentualMulta * 100 / valor).ToDouble() : 0;
-    }
+    const rtl::Currency multa = TaxaMultaTitulo(t);
     const char* tipoCarteira = c.CaracTitulo == tcSimples     ? (c.ResponEmissao == tbBancoEmite ? "1" : "4")
                                : c.CaracTitulo == tcVinculada ? (c.ResponEmissao == tbBancoEmite ? "2" : "5")
                                                               : "I";
@@ -164,7 +160,7 @@ void TREZoBancoNordeste::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     const TREZoPessoa p = s.Pessoa;
     TRegistroCNAB r(400);
     r.L("1").Brancos(16).ZT(rtl::SomenteNumeros(c.GetAgencia()), 4).L("00").ZT(rtl::SomenteNumeros(c.GetConta()), 7);
-    r.ZT(c.ContaDigito, 1).L(NumeroNoCampo(static_cast<int64_t>(multa), 2, t, "multa")).Brancos(4);
+    r.ZT(c.ContaDigito, 1).L(NumeroNoCampo(multa.Trunc(), 2, t, "multa")).Brancos(4);
     r.X(t.SeuNumero, 25);
     if (nn.empty())
         r.Zeros(8);

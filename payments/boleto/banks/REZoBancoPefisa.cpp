@@ -169,7 +169,6 @@ std::string TREZoBancoPefisa::GerarRegistroHeader240(int) { throw rtl::Exception
 void TREZoBancoPefisa::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
     const TREZoCedente& c = Cedente();
     const TREZoSacado& s = t.Sacado();
-    const double valor = t.GetValorDocumento().ToDouble();
     rtl::Currency juros;
     if (t.ValorMoraJuros > 0) {
         const rtl::Currency m = t.ValorMoraJuros, documento = t.GetValorDocumento();
@@ -178,8 +177,7 @@ void TREZoBancoPefisa::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros
                 : t.CodigoMoraJuros == 4 ? rtl::RoundCurrHalfUp(documento * m / 100, 2)
                                          : m;
     }
-    double multa = t.PercentualMulta.ToDouble();
-    if (t.MultaValorFixo) multa = valor > 0 ? (t.PercentualMulta * 100 / t.GetValorDocumento()).ToDouble() : 0;
+    const rtl::Currency multa = TaxaMultaTitulo(t);
     const std::string inscricao = ZT(GetTipoInscricaoCedente(), 2);
     const std::string documento = DigitosZT(c.GetCNPJCPF(), 14);
     const std::string& seu = rtl::Trim(t.SeuNumero).empty() ? t.NumeroDocumento : t.SeuNumero;
@@ -202,7 +200,7 @@ void TREZoBancoPefisa::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros
     r.X(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40).X(s.Bairro, 12);
     r.X(rtl::SomenteNumeros(s.CEP), 8).X(s.Cidade, 15).X(s.UF, 2).Brancos(30);
     r.L(t.PercentualMulta > 0 ? "2" : "0")
-        .L(NumeroNoCampo(static_cast<int64_t>(std::llround(multa)), 2, t, "multa"))
+        .L(NumeroNoCampo(EmCasas(multa, 0), 2, t, "multa"))
         .Brancos(1);
     r.L(DataOuVazio(t.DataMoraJuros, '0'))
         .L(ContagemEm(t.GetDiasDeProtesto(), 2, "[" + t.GetNossoNumero() + "] Dias de protesto excedem o campo"));

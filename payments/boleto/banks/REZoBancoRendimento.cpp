@@ -183,13 +183,7 @@ void TREZoBancoRendimento::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegis
                          : 0;
     const std::string diasProtesto =
         ContagemEm(dias, 2, "[" + t.GetNossoNumero() + "] Dias de protesto excedem o campo");
-    double multa = t.PercentualMulta.ToDouble();
-    if (t.MultaValorFixo) {
-        const rtl::Currency valor = t.GetValorDocumento();
-        multa = valor > 0 ? (t.PercentualMulta * 100 / valor).ToDouble() : 0;
-    }
-    const std::string percentualMulta =
-        NumeroNoCampo(static_cast<int64_t>(std::llround(multa * 10000.0)), 13, t, "multa");
+    const std::string percentualMulta = NumeroNoCampo(TaxaMultaTitulo(t).Raw(), 13, t, "multa");
     const char* carac = t.CaracTitulo == tcSimples ? "1" : t.CaracTitulo == tcVinculada ? "2" : "0";
     const std::string inscricao = InscricaoRendimento(s.Pessoa);
 

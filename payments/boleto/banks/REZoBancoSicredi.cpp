@@ -244,8 +244,6 @@ const char* TextoMotivo400Sicredi(TREZoTipoOcorrencia tipo, const std::string& m
 
 // ---- Record fields ------------------------------------------------------------------------
 
-int64_t ArredondadoSicredi(double v) { return std::llround(v); }
-
 
 // The whole days from the due date to a later date, in two digits.
 std::string DiasAposSicredi(TREZoTitulo& t, rtl::TDateTime data, const char* oque) {
@@ -519,11 +517,7 @@ void TREZoBancoSicredi::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistro
         jurosDia = t.ValorMoraJuros / 30;
     else if (t.CodigoMoraJuros == 0 || t.CodigoMoraJuros == 4)
         jurosDia = t.ValorMoraJuros;
-    double multa = t.PercentualMulta.ToDouble();
-    if (t.MultaValorFixo) {
-        const rtl::Currency documento = t.GetValorDocumento();
-        multa = documento > 0 ? (t.PercentualMulta * 100 / documento).ToDouble() : 0;
-    }
+    const rtl::Currency multa = TaxaMultaTitulo(t);
     const std::string seu = XT(t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero, 10);
     const std::string nn = nossoNumeroDigitos(t);
     const rtl::TDateTime ano2000 = rtl::EncodeDate(2000, 1, 1);
@@ -541,7 +535,7 @@ void TREZoBancoSicredi::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistro
     r.L(!t.TituloUnico && t.GetTotalParcelas() > 0 ? NumeroNoCampo(t.GetTotalParcelas(), 2, t, "total de parcelas")
                                                    : "  ");
     r.Brancos(4).L(NumeroNoCampo(CentavosBoleto(t.ValorDescontoPorDia), 10, t, "desconto por dia"));
-    r.L(NumeroNoCampo(ArredondadoSicredi(multa * 100), 4, t, "multa")).Brancos(12).L(instrucao).L(seu).Data(venc, false);
+    r.L(NumeroNoCampo(CemVezes(multa), 4, t, "multa")).Brancos(12).L(instrucao).L(seu).Data(venc, false);
     r.Z(CentavosCodigoBarras(t.GetValorDocumento()), 13).Brancos(9).L(EspecieLetra400Sicredi(t.EspecieDoc));
     r.L(modoA ? (t.Aceite == 0 ? "S" : "N") : " ").Data(t.DataDocumento, false).L(modoA ? protesto : "    ");
     r.L(NumeroNoCampo(CemVezes(jurosDia), 13, t, "juros"));

@@ -273,8 +273,8 @@ void TFormBoleto::AtualizarAmortizacao() {
     edTotalAmortizacao->SetText(rtl::FormatCurr(",0.00", total));
     // Compared as the screen shows them: to the cent.
     const bool confere = dm->TabelaPrincipal.IsEmpty() ||
-                         static_cast<float>(total.ToDouble()) ==
-                             static_cast<float>(dm->TabelaPrincipal.FieldByName("VALOR_DOCUMENTO")->AsCurrency().ToDouble());
+                         rtl::FormatCurr(",0.00", total) ==
+                             rtl::FormatCurr(",0.00", dm->TabelaPrincipal.FieldByName("VALOR_DOCUMENTO")->AsCurrency());
     ui::TFont fonte = edTotalAmortizacao->Font();
     fonte.Color = confere ? ui::clWindowText : ui::clRed;
     edTotalAmortizacao->SetFont(fonte);

@@ -58,6 +58,14 @@ double decimal(const std::string& texto) {
     return rtl::TryStrToFloat(t, v) ? v : 0;
 }
 
+// An amount typed with "," or "." as the decimal separator; 0 when it is none.
+rtl::Currency moeda(const std::string& texto) {
+    std::string t = rtl::Trim(texto);
+    std::replace(t.begin(), t.end(), '.', ',');
+    rtl::Currency v;
+    return rtl::TryStrToCurr(t, v) ? v : rtl::Currency();
+}
+
 int64_t inteiro64(const std::string& texto) {
     const std::string t = rtl::Trim(texto);
     if (t.empty() || t.size() > 18 || t.find_first_not_of("0123456789") != std::string::npos) return 0;
@@ -179,7 +187,7 @@ void TFormGerarBoleto::montar() {
     edDesconto = Controle<ui::TEdit>(this, gbDesconto, "edDesconto", 88, 44, 90, 21);
     edDesconto->OnExit = [this](ui::TObject*) {
         if (!rtl::Trim(edDesconto->Text()).empty())
-            edDesconto->SetText(rtl::FormatFloat("0.00", decimal(edDesconto->Text())));
+            edDesconto->SetText(rtl::FormatCurr("0.00", moeda(edDesconto->Text())));
     };
     lbDiasDesconto = rotulo(this, gbDesconto, "lbDiasDesconto", "Dias", 196, 48, 30);
     edDiasDesconto = Controle<ui::TEdit>(this, gbDesconto, "edDiasDesconto", 230, 44, 50, 21);
@@ -457,7 +465,7 @@ void TFormGerarBoleto::AdicionarSelecao() {
         f.TaxaMulta = decimal(edMulta->Text());
         f.TaxaJuros = decimal(edJuros->Text());
         f.UsarDescontoPadrao = chkUsarDescontoPadrao->Checked();
-        f.Desconto = rtl::Currency::FromDoubleHalfUp(decimal(edDesconto->Text()));
+        f.Desconto = moeda(edDesconto->Text());
         f.DiasDesconto = static_cast<int>(inteiro64(edDiasDesconto->Text()));
         FDMBoleto->SelecionarTitulos(f);
         mostrarSelecao();

@@ -128,7 +128,7 @@ void EscreverBoletoPreImpresso(TPaginaTexto& Pagina, const TModeloBoleto& Modelo
     escrever(M::NumeroDocumento, Boleto.Documento);
     if (const TItemModelo* it = item(M::Valor)) {
         // The value ends at the item's column.
-        const std::string valor = rtl::FormatFloat(it->Mascara, Boleto.Valor.ToDouble());
+        const std::string valor = rtl::FormatCurr(it->Mascara, Boleto.Valor);
         const int inicio = it->Y - static_cast<int>(rtl::Length(valor)) + 1;
         Pagina.Escrever(it->X, std::max(inicio, 1), valor, etNegrito);
     }

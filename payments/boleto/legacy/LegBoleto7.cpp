@@ -44,7 +44,7 @@ TBoleto& TBoletoDoTitulo::Criar() {
 namespace {
 
 std::string DataBR(rtl::TDateTime d) { return rtl::FormatDateTime("dd/mm/yyyy", d); }
-std::string Reais(rtl::Currency v) { return rtl::FormatFloat("R$ #,##0.00", v.ToDouble()); }
+std::string Reais(rtl::Currency v) { return rtl::FormatCurr("R$ #,##0.00", v); }
 
 // The instruction lines of the form: protest, negativation, rebate,
 // discount and interest, then the title's own lines.
@@ -120,7 +120,7 @@ void TLegTitulo::PrepararBoleto(TBoleto* boleto, report::TReport* carne) {
         c["txtEspecieMoeda" + s] = "R$";
         c["txtQuantidadeMoeda" + s] = "";
         c["txtValorMoeda" + s] = "";
-        c["txtValorDocumento" + s] = rtl::FormatFloat("#,##0.00", ValorDocumento.ToDouble());
+        c["txtValorDocumento" + s] = rtl::FormatCurr("#,##0.00", ValorDocumento);
         c["txtInstrucoes" + s] = instrucoes;
         c["qrInstrucaoBanco" + std::string(s.empty() ? "1" : s)] = InstrucaoBanco();
         for (const char* vazio : {"txtValorDescontoAbatimento", "txtValorDescontoAbatimentoB", "txtValorMoraMulta",

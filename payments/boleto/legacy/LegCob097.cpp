@@ -85,10 +85,10 @@ size_t BytesDosCaracteres(const std::string& s, size_t caracteres) {
 
 // A rate of the CNAB 400 detail: the title's own, or the amount as a
 // percentage of the document's value (0 on a document of no value).
-double TaxaCredisis(double propria, rtl::Currency valor, const rtl::Currency& documento, double fator) {
+double TaxaCredisis(double propria, rtl::Currency valor, const rtl::Currency& documento, int64_t fator) {
     if (propria > 0) return propria;
     if (documento.IsZero()) return 0;
-    return valor.ToDouble() / documento.ToDouble() * fator;
+    return (valor * fator / documento).ToDouble();   // to the ten-thousandth the field keeps
 }
 
 }  // namespace

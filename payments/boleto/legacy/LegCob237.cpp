@@ -184,7 +184,8 @@ std::string TLegBanco237::PercentualMulta(const TLegTitulo& t) {
     // than divided by zero.
     if (t.ValorDocumento.IsZero())
         throw ELegCobranca("[" + t.NossoNumero + "] Valor do documento zerado: não há percentual de multa");
-    const int64_t p = std::llround(t.ValorMulta.ToDouble() / t.ValorDocumento.ToDouble() * 10000.0);
+    // The quotient's ten-thousandths are the percentage in hundredths.
+    const int64_t p = (t.ValorMulta / t.ValorDocumento).Raw();
     if (!CabeNoCampo(p, 4)) throw ELegCobranca("[" + t.NossoNumero + "] Percentual de multa excede o máximo permitido");
     return FN(p, 4);
 }

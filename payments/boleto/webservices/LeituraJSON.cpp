@@ -49,7 +49,8 @@ double Numero(const json::TJSONObject& o, std::string_view chave) {
 int Inteiro(const json::TJSONObject& o, std::string_view chave) { return static_cast<int>(std::trunc(Numero(o, chave))); }
 
 rtl::Currency Valor(const json::TJSONObject& o, std::string_view chave) {
-    return rtl::Currency::FromDoubleHalfUp(Numero(o, chave));
+    const json::TJSONValue* v = Achar(o, chave);
+    return v ? v->AsCurrency() : rtl::Currency();
 }
 
 const json::TJSONObject* Objeto(const json::TJSONObject& o, std::string_view chave) {

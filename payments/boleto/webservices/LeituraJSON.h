@@ -17,10 +17,11 @@ std::string Texto(const json::TJSONObject& o, std::string_view chave);
 // A whole number (also from a text holding one); 0 otherwise.
 int Inteiro(const json::TJSONObject& o, std::string_view chave);
 double Numero(const json::TJSONObject& o, std::string_view chave);
-// An amount, to the nearest ten-thousandth.
+// An amount (a number, or a text holding one) read from its decimal text,
+// to the nearest ten-thousandth; zero otherwise.
 rtl::Currency Valor(const json::TJSONObject& o, std::string_view chave);
-// An amount as a JSON number (reais, not cents).
-inline json::TJSONValue Quantia(rtl::Currency c) { return json::TJSONValue(c.ToDouble()); }
+// An amount as a JSON number (reais, not cents) with its exact decimals.
+inline json::TJSONValue Quantia(rtl::Currency c) { return json::TJSONValue(c); }
 
 const json::TJSONObject* Objeto(const json::TJSONObject& o, std::string_view chave);
 const json::TJSONArray* Lista(const json::TJSONObject& o, std::string_view chave);

@@ -302,16 +302,16 @@ std::string TBoletoW_BancoBrasil_API::requisicaoIncluir() {
         const int tipo = inteiro(t.GetCodigoMora(), 3);
         TJSONObject& x = o.AddObject("jurosMora");
         x.AddPair("tipo", tipo);
-        if (tipo == 1) x.AddPair("valor", TJSONValue(t.ValorMoraJuros.ToDouble()));
-        else if (tipo == 2) x.AddPair("porcentagem", TJSONValue(t.ValorMoraJuros.ToDouble()));
+        if (tipo == 1) x.AddPair("valor", ws::Quantia(t.ValorMoraJuros));
+        else if (tipo == 2) x.AddPair("porcentagem", ws::Quantia(t.ValorMoraJuros));
     }
     if (t.DataMulta > 0) {
-        const int tipo = t.PercentualMulta.ToDouble() <= 0 ? 0 : t.MultaValorFixo ? 1 : 2;
+        const int tipo = t.PercentualMulta <= rtl::Currency() ? 0 : t.MultaValorFixo ? 1 : 2;
         TJSONObject& x = o.AddObject("multa");
         x.AddPair("tipo", tipo);
         if (tipo == 1 || tipo == 2) x.AddPair("data", DataParaBB(t.DataMulta));
-        if (tipo == 1) x.AddPair("valor", TJSONValue(t.PercentualMulta.ToDouble()));
-        else if (tipo == 2) x.AddPair("porcentagem", TJSONValue(t.PercentualMulta.ToDouble()));
+        if (tipo == 1) x.AddPair("valor", ws::Quantia(t.PercentualMulta));
+        else if (tipo == 2) x.AddPair("porcentagem", ws::Quantia(t.PercentualMulta));
     }
     const TREZoSacado& s = t.Sacado();
     {
@@ -415,19 +415,19 @@ std::string TBoletoW_BancoBrasil_API::requisicaoAlterar() {
             const int tipo = inteiro(t.GetCodigoMora(), 3);
             TJSONObject& x = o.AddObject("juros");
             x.AddPair("tipoJuros", tipo);
-            if (tipo == 1) x.AddPair("valorJuros", TJSONValue(t.ValorMoraJuros.ToDouble()));
-            else if (tipo == 2) x.AddPair("taxaJuros", TJSONValue(t.ValorMoraJuros.ToDouble()));
+            if (tipo == 1) x.AddPair("valorJuros", ws::Quantia(t.ValorMoraJuros));
+            else if (tipo == 2) x.AddPair("taxaJuros", ws::Quantia(t.ValorMoraJuros));
         }
         break;
     case 50:
         o.AddPair("indicadorCobrarMulta", "S");
         if (t.DataMulta > 0) {
-            const int tipo = t.PercentualMulta.ToDouble() <= 0 ? 3 : t.MultaValorFixo ? 1 : 2;
+            const int tipo = t.PercentualMulta <= rtl::Currency() ? 3 : t.MultaValorFixo ? 1 : 2;
             TJSONObject& x = o.AddObject("multa");
             x.AddPair("tipoMulta", tipo);
             x.AddPair("dataInicioMulta", DataParaBB(t.DataMulta));
-            if (tipo == 1) x.AddPair("valorMulta", TJSONValue(t.PercentualMulta.ToDouble()));
-            else if (tipo == 2) x.AddPair("taxaMulta", TJSONValue(t.PercentualMulta.ToDouble()));
+            if (tipo == 1) x.AddPair("valorMulta", ws::Quantia(t.PercentualMulta));
+            else if (tipo == 2) x.AddPair("taxaMulta", ws::Quantia(t.PercentualMulta));
         }
         break;
     case 51: o.AddPair("indicadorDispensarMulta", "S"); break;

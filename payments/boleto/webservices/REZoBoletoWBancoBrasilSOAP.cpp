@@ -96,33 +96,33 @@ void TBoletoW_BancoBrasil::GerarDados() {
     const TREZoTitulo& t = *Titulo;
     const TREZoCedente& c = REZoBoleto->Cedente;
     auto e = [&](const char* nome, const std::string& v) { g.Element(std::string("sch:") + nome, TextoLimpoWS(v)); };
-    auto d = [&](const char* nome, double v, int casas) { g.Element(std::string("sch:") + nome, DecimalFixoWS(v, casas)); };
+    auto d = [&](const char* nome, rtl::Currency v, int casas) { g.Element(std::string("sch:") + nome, DecimalFixoWS(v, casas)); };
     e("numeroConvenio", c.Convenio);
     e("numeroCarteira", t.GetCarteira());
     e("numeroVariacaoCarteira", c.Modalidade);
     e("codigoModalidadeTitulo", c.CaracTitulo == tcVinculada ? "4" : "1");
     e("dataEmissaoTitulo", dataBBWS(t.DataDocumento));
     e("dataVencimentoTitulo", dataBBWS(t.GetVencimento()));
-    d("valorOriginalTitulo", t.GetValorDocumento().ToDouble(), 2);
+    d("valorOriginalTitulo", t.GetValorDocumento(), 2);
     if (t.ValorDesconto > rtl::Currency()) {
         const bool valor = t.TipoDesconto == 3 || t.TipoDesconto == 4;
         e("codigoTipoDesconto", valor ? "3" : "2");
         e("dataDescontoTitulo", dataBBWS(t.DataDesconto));
-        if (valor) d("valorDescontoTitulo", t.ValorDesconto.ToDouble(), 2);
-        else d("percentualDescontoTitulo", t.ValorDesconto.ToDouble(), 4);
+        if (valor) d("valorDescontoTitulo", t.ValorDesconto, 2);
+        else d("percentualDescontoTitulo", t.ValorDesconto, 4);
     } else {
         e("codigoTipoDesconto", "0");
     }
-    d("valorAbatimentoTitulo", t.ValorAbatimento.ToDouble(), 2);
+    d("valorAbatimentoTitulo", t.ValorAbatimento, 2);
     if (t.GetDiasDeProtesto() > 0) e("quantidadeDiaProtesto", std::to_string(t.GetDiasDeProtesto()));
     static const int juros[] = {1, 2, 3, 0, 0};
     const int codigoJuros = t.CodigoMoraJuros < 5 ? juros[t.CodigoMoraJuros] : 0;
     e("codigoTipoJuroMora", std::to_string(codigoJuros));
-    d(codigoJuros == 2 ? "percentualJuroMoraTitulo" : "valorJuroMoraTitulo", t.ValorMoraJuros.ToDouble(), 2);
+    d(codigoJuros == 2 ? "percentualJuroMoraTitulo" : "valorJuroMoraTitulo", t.ValorMoraJuros, 2);
     if (t.PercentualMulta > 0 && t.DataMulta > 0) {
         e("codigoTipoMulta", t.MultaValorFixo ? "1" : "2");
         e("dataMultaTitulo", dataBBWS(t.DataMulta));
-        d(t.MultaValorFixo ? "valorMultaTitulo" : "percentualMultaTitulo", t.PercentualMulta.ToDouble(), 2);
+        d(t.MultaValorFixo ? "valorMultaTitulo" : "percentualMultaTitulo", t.PercentualMulta, 2);
     } else {
         e("codigoTipoMulta", "0");
     }

@@ -20,7 +20,7 @@ std::string dataBanrisul(rtl::TDateTime d) {
     return d > 0 ? rtl::FormatDateTime("yyyy\"-\"mm\"-\"dd", d) : std::string();
 }
 
-std::string dinheiro(double v) { return DecimalFixoWS(v, 2); }
+std::string dinheiro(rtl::Currency v) { return DecimalFixoWS(v, 2); }
 
 std::string cortadoBanrisul(const std::string& s, size_t n) {
     const std::string t = rtl::Trim(s);
@@ -127,7 +127,7 @@ std::string TBoletoW_Banrisul::registro() {
     x.AddPair("seu_numero", t.NumeroDocumento);
     x.AddPair("data_emissao", dataBanrisul(t.DataDocumento));
     x.AddPair("data_vencimento", dataBanrisul(t.GetVencimento()));
-    x.AddPair("valor_nominal", dinheiro(t.GetValorDocumento().ToDouble()));
+    x.AddPair("valor_nominal", dinheiro(t.GetValorDocumento()));
     x.AddPair("especie", especieBanrisul(t.EspecieDoc));
     x.AddPair("id_titulo_empresa", cortadoBanrisul(rtl::AnsiUpperCase(t.SeuNumero), 25));
     const TREZoSacado& s = t.Sacado();
@@ -148,8 +148,8 @@ std::string TBoletoW_Banrisul::registro() {
         const int codigo = rtl::StrToIntDef(t.GetCodigoMora(), 3);
         j.AddPair("codigo", codigo);
         j.AddPair("data", dataBanrisul(t.DataMoraJuros));
-        if (codigo == 1) j.AddPair("valor", dinheiro(t.ValorMoraJuros.ToDouble()));
-        else if (codigo == 2) j.AddPair("taxa", dinheiro(t.ValorMoraJuros.ToDouble()));
+        if (codigo == 1) j.AddPair("valor", dinheiro(t.ValorMoraJuros));
+        else if (codigo == 2) j.AddPair("taxa", dinheiro(t.ValorMoraJuros));
     } else {
         j.AddPair("codigo", 3);
     }
@@ -159,15 +159,15 @@ std::string TBoletoW_Banrisul::registro() {
         m.AddPair("codigo", codigo);
         if (codigo != 0) {
             m.AddPair("data", dataBanrisul(t.DataMulta));
-            m.AddPair(codigo == 1 ? "valor" : "taxa", DecimalFixoWS(t.PercentualMulta.ToDouble(), 1));
+            m.AddPair(codigo == 1 ? "valor" : "taxa", DecimalFixoWS(t.PercentualMulta, 1));
         }
     }
     if (t.DataDesconto > 0) {
         TJSONObject& d = in.AddObject("desconto");
         d.AddPair("codigo", static_cast<int>(t.TipoDesconto));
         d.AddPair("data", dataBanrisul(t.DataDesconto));
-        if (t.TipoDesconto == 1 || t.TipoDesconto == 3) d.AddPair("valor", dinheiro(t.ValorDesconto.ToDouble()));
-        else if (t.TipoDesconto == 2 || t.TipoDesconto == 5) d.AddPair("taxa", dinheiro(t.ValorDesconto.ToDouble()));
+        if (t.TipoDesconto == 1 || t.TipoDesconto == 3) d.AddPair("valor", dinheiro(t.ValorDesconto));
+        else if (t.TipoDesconto == 2 || t.TipoDesconto == 5) d.AddPair("taxa", dinheiro(t.ValorDesconto));
     }
     if (t.GetDataProtesto() > 0) {
         TJSONObject& pr = in.AddObject("protesto");
@@ -181,10 +181,10 @@ std::string TBoletoW_Banrisul::registro() {
         pp.AddPair("codigo", 2);
         pp.AddPair("tipo", t.ValorMinPagamento > z && t.ValorMaxPagamento > z ? 2 : 1);
         pp.AddPair("quantidade", t.QtdePagamentoParcial);
-        if (t.ValorMinPagamento > z) pp.AddPair("valor_min", dinheiro(t.ValorMinPagamento.ToDouble()));
-        else if (t.PercentualMinPagamento > z) pp.AddPair("percentual_min", dinheiro(t.PercentualMinPagamento.ToDouble()));
-        if (t.ValorMinPagamento > z) pp.AddPair("valor_max", dinheiro(t.ValorMaxPagamento.ToDouble()));
-        else if (t.PercentualMaxPagamento > z) pp.AddPair("percentual_max", dinheiro(t.PercentualMaxPagamento.ToDouble()));
+        if (t.ValorMinPagamento > z) pp.AddPair("valor_min", dinheiro(t.ValorMinPagamento));
+        else if (t.PercentualMinPagamento > z) pp.AddPair("percentual_min", dinheiro(t.PercentualMinPagamento));
+        if (t.ValorMinPagamento > z) pp.AddPair("valor_max", dinheiro(t.ValorMaxPagamento));
+        else if (t.PercentualMaxPagamento > z) pp.AddPair("percentual_max", dinheiro(t.PercentualMaxPagamento));
     } else {
         pp.AddPair("autoriza", 1);
         pp.AddPair("codigo", 3);

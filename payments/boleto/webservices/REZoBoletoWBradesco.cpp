@@ -20,8 +20,7 @@ namespace {
 
 std::string dataBradesco(rtl::TDateTime d) { return d > 0 ? rtl::FormatDateTime("dd\".\"mm\".\"yyyy", d) : std::string(); }
 
-int64_t centavos(rtl::Currency c) { return (c.Raw() + (c.Raw() >= 0 ? 50 : -50)) / 100; }
-int64_t centavos(double v) { return static_cast<int64_t>(std::llround(v * 100)); }
+int64_t centavos(rtl::Currency v) { return CemVezes(v); }
 
 // Accents folded, anything else outside printable ASCII a blank, the first n characters.
 std::string limpo(const std::string& s, size_t n = std::string::npos) {
@@ -54,15 +53,15 @@ void jurosBradesco(TJSONObject& o, TREZoTitulo& t) {
         o.AddPair("vdiaJuroMora", centavos(t.ValorMoraJuros));
         if (t.ValorMoraJuros > 0) o.AddPair("qdiaInicJuro", dias(t.GetVencimento(), t.DataMoraJuros));
     } else if (c == 2) {
-        o.AddPair("ptxJuroVcto", TJSONValue(t.ValorMoraJuros.ToDouble()));
+        o.AddPair("ptxJuroVcto", ws::Quantia(t.ValorMoraJuros));
         o.AddPair("qdiaInicJuro", t.ValorMoraJuros > 0 ? dias(t.GetVencimento(), t.DataMoraJuros) : 0);
     }
 }
 
 void multaBradesco(TJSONObject& o, const TREZoTitulo& t) {
     if (t.PercentualMulta > 0) {
-        if (t.MultaValorFixo) o.AddPair("vmultaAtrsoPgto", centavos(t.PercentualMulta.ToDouble()));
-        else o.AddPair("pmultaAplicVcto", TJSONValue(t.PercentualMulta.ToDouble()));
+        if (t.MultaValorFixo) o.AddPair("vmultaAtrsoPgto", centavos(t.PercentualMulta));
+        else o.AddPair("pmultaAplicVcto", ws::Quantia(t.PercentualMulta));
         o.AddPair("qdiaInicMulta", dias(t.GetVencimento(), t.DataMulta > 0 ? t.DataMulta : t.DataMoraJuros));
     } else {
         o.AddPair("pmultaAplicVcto", 0);

@@ -56,7 +56,7 @@ bool temDescontoC6(const TREZoTitulo& t) {
 void multaC6(TJSONObject& o, const TREZoTitulo& t) {
     TJSONObject& m = o.AddObject("fine");
     m.AddPair("type", t.MultaValorFixo ? "V" : "P");
-    m.AddPair("value", TJSONValue(t.PercentualMulta.ToDouble()));
+    m.AddPair("value", ws::Quantia(t.PercentualMulta));
     m.AddPair("dead_line", t.DataMulta > 0 ? prazoC6(t.DataMulta, t.GetVencimento()) : 1);
 }
 
@@ -170,8 +170,8 @@ std::string TBoletoW_C6::registro() {
         TJSONObject& j = o.AddObject("interest");
         const uint8_t k = t.CodigoMoraJuros;
         j.AddPair("type", k == 1 || k == 4 ? "P" : "V");
-        j.AddPair("value", k == 1 || k == 3 ? TJSONValue(rtl::RoundCurrABNT(t.ValorMoraJuros / 30, 2).ToDouble())
-                                            : TJSONValue(t.ValorMoraJuros.ToDouble()));
+        j.AddPair("value", k == 1 || k == 3 ? ws::Quantia(rtl::RoundCurrABNT(t.ValorMoraJuros / 30, 2))
+                                            : ws::Quantia(t.ValorMoraJuros));
         j.AddPair("dead_line", t.DataMoraJuros > 0 ? prazoC6(t.DataMoraJuros, t.GetVencimento()) : 1);
     }
     if (t.PercentualMulta > 0) multaC6(o, t);
@@ -204,7 +204,7 @@ std::string TBoletoW_C6::alteracao() const {
                 throw rtl::Exception("CodigoMoraJuros Inválido: permitido somente :: cjTaxaMensal,cjValorMensal !");
             TJSONObject& j = o.AddObject("interest");
             j.AddPair("type", t.CodigoMoraJuros == 1 ? "P" : "V");
-            j.AddPair("value", TJSONValue(t.ValorMoraJuros.ToDouble()));
+            j.AddPair("value", ws::Quantia(t.ValorMoraJuros));
             j.AddPair("dead_line", t.DataMoraJuros > 0 ? prazoC6(t.DataMoraJuros, t.GetVencimento()) : 1);
         }
         break;

@@ -59,11 +59,9 @@ rtl::TDateTime dataHoraISO(const std::string& t) {
     return d;
 }
 
-double decimalCaixa(const std::string& texto) {
-    const std::string t = rtl::Trim(texto);
-    double v = 0;
-    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-    return r.ec == std::errc() ? v : 0;
+// An amount or rate of the answer ("123.45"), read exactly; zero otherwise.
+rtl::Currency decimalCaixa(const std::string& texto) {
+    return rtl::StrToCurrDef(texto, rtl::Currency(), rtl::InvariantFormatSettings());
 }
 
 }  // namespace
@@ -167,7 +165,7 @@ std::string TBoletoW_Caixa::TextoAutenticacao() const {
     std::string texto = zerosAEsquerda(std::to_string(beneficiario), 7);
     texto += nn.size() == 17 ? nn : NossoNumeroCaixa();
     if (op == tpInclui || op == tpAltera) {
-        const int64_t centavos = std::llround(Titulo->GetValorDocumento().ToDouble() * 100);
+        const int64_t centavos = CemVezes(Titulo->GetValorDocumento());
         if (centavos > std::numeric_limits<int32_t>::max())
             throw EREZoBoletoWSException(classe + "Valor do documento acima do limite do serviço da Caixa "
                                                   "(R$ 21.474.836,47).");
@@ -231,7 +229,7 @@ void TBoletoW_Caixa::titulo() {
         const std::string x = TextoLimpoWS(v);
         if (!x.empty()) g.Element(nome, x);
     };
-    auto decimal = [&](const char* nome, double v, int casas) { g.Element(nome, DecimalFixoWS(v, casas)); };
+    auto decimal = [&](const char* nome, rtl::Currency v, int casas) { g.Element(nome, DecimalFixoWS(v, casas)); };
     const rtl::Currency zero;
 
     g.StartElement("TITULO");
@@ -239,7 +237,7 @@ void TBoletoW_Caixa::titulo() {
     if (pix) g.Element("TIPO", "HIBRIDO");
     texto("NUMERO_DOCUMENTO", t.NumeroDocumento);
     g.Element("DATA_VENCIMENTO", dataCaixa(t.GetVencimento()));
-    decimal("VALOR", t.GetValorDocumento().ToDouble(), 2);
+    decimal("VALOR", t.GetValorDocumento(), 2);
     g.Element("TIPO_ESPECIE", especieCaixa(t.EspecieDoc));
     g.Element("FLAG_ACEITE", t.Aceite == 0 ? "S" : "N");
     if (op == tpInclui) g.Element("DATA_EMISSAO", dataCaixa(t.DataDocumento));
@@ -247,10 +245,10 @@ void TBoletoW_Caixa::titulo() {
     g.StartElement("JUROS_MORA");
     g.Element("TIPO", CodigoJurosToStr(t.CodigoMoraJuros));
     if (t.CodigoMoraJuros != 2) g.Element("DATA", dataCaixa(t.DataMoraJuros));
-    decimal(t.CodigoMoraJuros == 1 ? "PERCENTUAL" : "VALOR", t.ValorMoraJuros.ToDouble(), t.CodigoMoraJuros == 1 ? 4 : 2);
+    decimal(t.CodigoMoraJuros == 1 ? "PERCENTUAL" : "VALOR", t.ValorMoraJuros, t.CodigoMoraJuros == 1 ? 4 : 2);
     g.EndElement();
 
-    decimal("VALOR_ABATIMENTO", t.ValorAbatimento.ToDouble(), 2);
+    decimal("VALOR_ABATIMENTO", t.ValorAbatimento, 2);
 
     g.StartElement("POS_VENCIMENTO");
     if (t.CodigoNegativacao == 1 || t.CodigoNegativacao == 2) {
@@ -291,7 +289,7 @@ void TBoletoW_Caixa::titulo() {
     if (t.PercentualMulta > 0 && t.DataMulta > 0) {
         g.StartElement("MULTA");
         g.Element("DATA", dataCaixa(t.DataMulta));
-        decimal(t.MultaValorFixo ? "VALOR" : "PERCENTUAL", t.PercentualMulta.ToDouble(), t.MultaValorFixo ? 2 : 4);
+        decimal(t.MultaValorFixo ? "VALOR" : "PERCENTUAL", t.PercentualMulta, t.MultaValorFixo ? 2 : 4);
         g.EndElement();
     }
 
@@ -300,7 +298,7 @@ void TBoletoW_Caixa::titulo() {
         auto desconto = [&](rtl::TDateTime data, uint8_t tipo, rtl::Currency valor) {
             g.StartElement("DESCONTO");
             g.Element("DATA", dataCaixa(data));
-            decimal(tipo == 1 ? "PERCENTUAL" : "VALOR", valor.ToDouble(), tipo == 1 ? 4 : 2);
+            decimal(tipo == 1 ? "PERCENTUAL" : "VALOR", valor, tipo == 1 ? 4 : 2);
             g.EndElement();
         };
         desconto(t.DataDesconto, t.TipoDesconto, t.ValorDesconto);
@@ -308,7 +306,7 @@ void TBoletoW_Caixa::titulo() {
         g.EndElement();
     }
 
-    if (t.ValorIOF > zero) decimal("VALOR_IOF", t.ValorIOF.ToDouble(), 2);
+    if (t.ValorIOF > zero) decimal("VALOR_IOF", t.ValorIOF, 2);
     opcional("IDENTIFICACAO_EMPRESA", t.SeuNumero);
 
     if (t.Mensagem().Count() > 0) {
@@ -333,11 +331,11 @@ void TBoletoW_Caixa::titulo() {
         if (t.QtdePagamentoParcial > 0) g.Element("QUANTIDADE_PERMITIDA", std::to_string(t.QtdePagamentoParcial));
         g.Element("TIPO", TipoPagamentoToStr(t.TipoPagamento));
         if (t.ValorMinPagamento > zero || t.ValorMaxPagamento > zero) {
-            decimal("VALOR_MINIMO", t.ValorMinPagamento.ToDouble(), 2);
-            decimal("VALOR_MAXIMO", t.ValorMaxPagamento.ToDouble(), 2);
+            decimal("VALOR_MINIMO", t.ValorMinPagamento, 2);
+            decimal("VALOR_MAXIMO", t.ValorMaxPagamento, 2);
         } else {
-            decimal("PERCENTUAL_MINIMO", t.PercentualMinPagamento.ToDouble(), 4);
-            decimal("PERCENTUAL_MAXIMO", t.PercentualMaxPagamento.ToDouble(), 4);
+            decimal("PERCENTUAL_MINIMO", t.PercentualMinPagamento, 4);
+            decimal("PERCENTUAL_MAXIMO", t.PercentualMaxPagamento, 4);
         }
         g.EndElement();
     }
@@ -373,7 +371,7 @@ bool TRetornoEnvio_Caixa::LerRetorno(TREZoBoletoRetornoWS& r) {
             return n ? rtl::Trim(n.Text()) : std::string();
         };
         auto valor = [&](const xml::TXmlNode& g, const char* nome) {
-            return rtl::Currency::FromDoubleHalfUp(decimalCaixa(texto(g, nome)));
+            return decimalCaixa(texto(g, nome));
         };
         auto inteiro = [&](const xml::TXmlNode& g, const char* nome) { return rtl::StrToIntDef(texto(g, nome), 0); };
         const bool pix = REZoBoleto->Cedente.CedenteWS.IndicadorPix;
@@ -472,10 +470,10 @@ bool TRetornoEnvio_Caixa::LerRetorno(TREZoBoletoRetornoWS& r) {
             pessoa(a, t.SacadoAvalista.CNPJCPF, t.SacadoAvalista.NomeAvalista);
         if (const xml::TXmlNode m = grupo(tit, "MULTA")) {
             t.DataMulta = DataISOWS(texto(m, "DATA"));
-            t.PercentualMulta = rtl::Currency::FromDouble(decimalCaixa(texto(m, "VALOR")));
+            t.PercentualMulta = decimalCaixa(texto(m, "VALOR"));
             t.CodigoMulta = 0;
             if (t.PercentualMulta.IsZero()) {
-                t.PercentualMulta = rtl::Currency::FromDouble(decimalCaixa(texto(m, "PERCENTUAL")));
+                t.PercentualMulta = decimalCaixa(texto(m, "PERCENTUAL"));
                 t.CodigoMulta = 1;
             }
         }
@@ -488,8 +486,8 @@ bool TRetornoEnvio_Caixa::LerRetorno(TREZoBoletoRetornoWS& r) {
                 *valores[i] = valor(lista[i], "VALOR");
                 if (*valores[i] > rtl::Currency()) t.CodigoDesconto = 1;
                 // A discount given only as a percentage keeps it as its amount, kind 2.
-                else if (const double pc = decimalCaixa(texto(lista[i], "PERCENTUAL")); pc > 0) {
-                    *valores[i] = rtl::Currency::FromDoubleHalfUp(pc);
+                else if (const rtl::Currency pc = decimalCaixa(texto(lista[i], "PERCENTUAL")); pc > 0) {
+                    *valores[i] = pc;
                     t.CodigoDesconto = 2;
                 }
             }

@@ -20,7 +20,7 @@ namespace {
 
 std::string dataCora(rtl::TDateTime d) { return d > 0 ? rtl::FormatDateTime("yyyy\"-\"mm\"-\"dd", d) : std::string(); }
 
-long long centavosCora(double v) { return std::llround(v * 100); }
+long long centavosCora(rtl::Currency v) { return CemVezes(v); }
 
 std::string hostCora(const TREZoBoleto& b, TTipoAmbienteWS a) {
     return a == tawsProducao ? EnderecoWS(b, kCoraProducao, "https://matls-clients.api.cora.com.br")
@@ -48,12 +48,12 @@ void boletoCora(const TJSONObject& e, TREZoBoletoRetornoWS& r, int tamanho) {
 
 void faturaCora(const TJSONObject& o, TREZoBoletoTituloRet& t) {
     if (const TJSONObject* p = ws::Objeto(o, "payment_terms")) t.Vencimento = DataISOWS(ws::Texto(*p, "due_date"));
-    t.ValorDocumento = rtl::Currency::FromDoubleHalfUp(ws::Numero(o, "total_amount") / 100);
+    t.ValorDocumento = ws::Valor(o, "total_amount") / 100;   // cents
     t.ValorAtual = ws::Valor(o, "total_amount") / 100;   // cents
-    t.ValorPago = rtl::Currency::FromDoubleHalfUp(ws::Numero(o, "total_paid") / 100);
+    t.ValorPago = ws::Valor(o, "total_paid") / 100;
     const TJSONObject vazio;
     const TJSONObject* juros = ws::Objeto(o, "interest");
-    if (juros && ws::Numero(*juros, "rate") > 0) {
+    if (juros && ws::Valor(*juros, "rate") > 0) {
         t.CodigoMoraJuros = 0;
         t.ValorMoraJuros = ws::Valor(*juros, "rate");
     } else {
@@ -61,11 +61,11 @@ void faturaCora(const TJSONObject& o, TREZoBoletoTituloRet& t) {
         t.ValorMoraJuros = rtl::Currency();
     }
     const TJSONObject& multa = ws::Objeto(o, "fine") ? *ws::Objeto(o, "fine") : vazio;
-    if (ws::Numero(multa, "rate") > 0) {
+    if (ws::Valor(multa, "rate") > 0) {
         t.PercentualMulta = ws::Valor(multa, "rate");
         t.MultaValorFixo = false;
         t.DataMulta = DataISOWS(ws::Texto(multa, "date"));
-    } else if (ws::Numero(multa, "amount") > 0) {
+    } else if (ws::Valor(multa, "amount") > 0) {
         t.PercentualMulta = ws::Valor(multa, "amount");
         t.MultaValorFixo = true;
         t.ValorMulta = ws::Valor(multa, "amount");
@@ -78,8 +78,8 @@ void faturaCora(const TJSONObject& o, TREZoBoletoTituloRet& t) {
     const TJSONObject& desconto = ws::Objeto(o, "discount") ? *ws::Objeto(o, "discount") : vazio;
     const std::string tipo = ws::Texto(desconto, "type");
     if (tipo == "FIXED" || tipo == "PERCENT") {
-        const double v = ws::Numero(desconto, "value");
-        t.ValorDesconto = rtl::Currency::FromDoubleHalfUp(tipo == "FIXED" ? v / 100 : v);
+        const rtl::Currency v = ws::Valor(desconto, "value");
+        t.ValorDesconto = tipo == "FIXED" ? v / 100 : v;
         t.CodigoDesconto = tipo == "FIXED" ? 1 : 2;
         t.DataDesconto = DataISOWS(ws::Texto(desconto, "data"));
     } else {
@@ -253,14 +253,14 @@ std::string TBoletoW_Cora::registro() {
         }
         const int codigo = rtl::StrToIntDef(t.GetCodigoMora(), 3);
         TJSONObject& j = p.AddObject("Interest");
-        if (codigo == 1 || codigo == 2) j.AddPair("rate", TJSONValue(t.ValorMoraJuros.ToDouble()));
+        if (codigo == 1 || codigo == 2) j.AddPair("rate", ws::Quantia(t.ValorMoraJuros));
     }
     if (t.DataMulta > 0) {
         TJSONObject& m = p.AddObject("fine");
         if (t.PercentualMulta > 0) {
             m.AddPair("date", dataCora(t.DataMulta));
-            if (t.MultaValorFixo) m.AddPair("amount", centavosCora(t.PercentualMulta.ToDouble()));
-            else m.AddPair("rate", TJSONValue(t.PercentualMulta.ToDouble()));
+            if (t.MultaValorFixo) m.AddPair("amount", centavosCora(t.PercentualMulta));
+            else m.AddPair("rate", ws::Quantia(t.PercentualMulta));
         }
     }
     if (t.DataDesconto > 0) {
@@ -268,7 +268,7 @@ std::string TBoletoW_Cora::registro() {
         x.AddPair("data", dataCora(t.DataDesconto));
         if (t.TipoDesconto == 1) {
             x.AddPair("type", "FIXED");
-            x.AddPair("value", centavosCora(t.ValorDesconto.ToDouble()));
+            x.AddPair("value", centavosCora(t.ValorDesconto));
         } else if (t.TipoDesconto == 2) {
             x.AddPair("type", "PERCENT");
             x.AddPair("value", ws::Quantia(t.ValorDesconto));
@@ -279,7 +279,7 @@ std::string TBoletoW_Cora::registro() {
     std::string descricao;
     for (int i = 0; i < t.DetalheServico().Count(); ++i) descricao += t.DetalheServico()[i] + "\r\n";
     sv.AddPair("description", descricao);
-    sv.AddPair("amount", centavosCora(t.GetValorDocumento().ToDouble()));
+    sv.AddPair("amount", centavosCora(t.GetValorDocumento()));
     TJSONArray& formas = o.AddArray("payment_forms");
     formas.Add("BANK_SLIP");
     if (REZoBoleto->Cedente.CedenteWS.IndicadorPix) formas.Add("PIX");

@@ -126,7 +126,7 @@ void TBoletoW_Credisis::GerarDados() {
     campo("dataEmissao", dataCredisis(t.DataDocumento));
     campo("dataVencimento", dataCredisis(t.GetVencimento()));
     campo("dataLimitePagamento", dataCredisis(t.DataLimitePagamento));
-    campo("valor", DecimalFixoWS(t.GetValorDocumento().ToDouble(), 2));
+    campo("valor", DecimalFixoWS(t.GetValorDocumento(), 2));
     campo("nossonumero", NossoNumeroComposto());
     campo("quantidadeParcelas", std::to_string(t.GetParcela()));
     campo("intervaloParcela", std::to_string(t.GetTotalParcelas()));
@@ -143,7 +143,7 @@ void TBoletoW_Credisis::GerarDados() {
     std::string instrucao;
     for (int i = 0; i < t.Mensagem().Count(); ++i) instrucao += t.Mensagem()[i];
     texto("instrucao", instrucao);
-    auto encargo = [&](const char* grupo, double valor, rtl::TDateTime data, int tipo) {
+    auto encargo = [&](const char* grupo, rtl::Currency valor, rtl::TDateTime data, int tipo) {
         g.StartElement(grupo);
         campo("valor", DecimalFixoWS(valor, 2));
         g.StartElement("carencia");
@@ -154,11 +154,11 @@ void TBoletoW_Credisis::GerarDados() {
         g.EndElement();
     };
     if (t.PercentualMulta > 0 && t.DataMulta > 0)
-        encargo("multa", t.PercentualMulta.ToDouble(), t.DataMulta,
+        encargo("multa", t.PercentualMulta, t.DataMulta,
                 t.CodigoMulta == 0 ? 1 : t.CodigoMulta == 1 ? 2 : t.CodigoMulta == 2 ? 3 : 0);
     if (t.ValorMoraJuros > 0 && t.DataMoraJuros > 0) {
         const uint8_t c = t.CodigoMoraJuros;
-        encargo("juros", t.ValorMoraJuros.ToDouble(), t.DataMoraJuros, c == 0 || c == 3 ? 1 : c == 1 || c == 4 ? 2 : c == 2 ? 3 : 0);
+        encargo("juros", t.ValorMoraJuros, t.DataMoraJuros, c == 0 || c == 3 ? 1 : c == 1 || c == 4 ? 2 : c == 2 ? 3 : 0);
     }
     const std::string tipoDesconto = std::to_string(t.TipoDesconto == 0 ? 3 : t.TipoDesconto == 1 ? 2 : 1);
     const struct {
@@ -171,7 +171,7 @@ void TBoletoW_Credisis::GerarDados() {
     for (const auto& d : descontos) {
         if (d.valor <= rtl::Currency()) continue;
         g.StartElement(d.grupo);
-        campo("valor", DecimalFixoWS(d.valor.ToDouble(), 2));
+        campo("valor", DecimalFixoWS(d.valor, 2));
         campo("data", dataCredisis(d.data));
         campo("tipo", tipoDesconto);
         g.EndElement();

@@ -162,11 +162,11 @@ std::string TBoletoW_Cresol::registro() {
         o.AddPair("valorJuros", 0);
     } else if (codigo == 1 || codigo == 2) {
         o.AddPair("cdTipoJuros", codigo == 1 ? "VALOR_FIXO" : "VALOR_PERCENTUAL");
-        o.AddPair("valorJuros", TJSONValue(t.ValorMoraJuros.ToDouble()));
+        o.AddPair("valorJuros", ws::Quantia(t.ValorMoraJuros));
     }
     if (t.PercentualMulta > 0) {
         o.AddPair("cdTipoMulta", t.MultaValorFixo ? "VALOR_FIXO" : "VALOR_PERCENTUAL");
-        o.AddPair("valorMulta", TJSONValue(t.PercentualMulta.ToDouble()));
+        o.AddPair("valorMulta", ws::Quantia(t.PercentualMulta));
     } else {
         o.AddPair("cdTipoMulta", "ISENTO");
         o.AddPair("valorMulta", 0);

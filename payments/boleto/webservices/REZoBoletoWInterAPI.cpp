@@ -314,7 +314,7 @@ std::string TBoletoW_Inter_API::registro() {
         }
         const int codigo = rtl::StrToIntDef(t.GetCodigoMora(), 3);
         TJSONObject& m = o.AddObject("mora");
-        const TJSONValue valor(t.ValorMoraJuros.ToDouble());
+        const TJSONValue valor(t.ValorMoraJuros);
         if (codigo == 1) {
             m.AddPair(p ? "codigo" : "codigoMora", "VALORDIA");
             if (!p) m.AddPair("data", dataInter(t.DataMoraJuros));
@@ -334,7 +334,7 @@ std::string TBoletoW_Inter_API::registro() {
     if (t.DataMulta > 0) {
         const int tipo = t.PercentualMulta > 0 ? (t.MultaValorFixo ? 1 : 2) : 3;
         TJSONObject& m = o.AddObject("multa");
-        const TJSONValue valor(t.PercentualMulta.ToDouble());
+        const TJSONValue valor(t.PercentualMulta);
         if (tipo == 1) {
             m.AddPair(p ? "codigo" : "codigoMulta", "VALORFIXO");
             if (!p) m.AddPair("data", dataInter(t.DataMulta));

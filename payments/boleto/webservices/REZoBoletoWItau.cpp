@@ -25,8 +25,8 @@ std::string zerosGateway(long long v, size_t n) {
 }
 
 // Cents in 17 digits and rates × 100000 in 12, halves to the even neighbour.
-std::string centavosGateway(double v) { return zerosGateway(std::llrint(v * 100), 17); }
-std::string taxaGateway(double v) { return zerosGateway(std::llrint(v * 100000), 12); }
+std::string centavosGateway(rtl::Currency v) { return zerosGateway(CemVezes(v), 17); }
+std::string taxaGateway(rtl::Currency v) { return zerosGateway(EmCasas(v, 5), 12); }
 
 std::string inicio(const std::string& s, size_t n) {
     size_t i = 0, c = 0;
@@ -52,8 +52,8 @@ void descontoGateway(TJSONObject& o, uint8_t tipo, rtl::TDateTime data, rtl::Cur
     o.AddPair("tipo_desconto", static_cast<int>(tipo));
     if (data > 0) {
         o.AddPair("data_desconto", dataGateway(data));
-        if (tipo == 1 || tipo == 3 || tipo == 4) o.AddPair("valor_desconto", centavosGateway(valor.ToDouble()));
-        else o.AddPair("percentual_desconto", taxaGateway(valor.ToDouble()));
+        if (tipo == 1 || tipo == 3 || tipo == 4) o.AddPair("valor_desconto", centavosGateway(valor));
+        else o.AddPair("percentual_desconto", taxaGateway(valor));
     }
 }
 
@@ -144,7 +144,7 @@ std::string TBoletoW_Itau::registro() {
     o.AddPair("nosso_numero", t.GetNossoNumero());
     o.AddPair("digito_verificador_nosso_numero", REZoBoleto->Banco.CalcularDigitoNossoNumero(t));
     o.AddPair("data_vencimento", dataGateway(t.GetVencimento()));
-    o.AddPair("valor_cobrado", centavosGateway(t.GetValorDocumento().ToDouble()));
+    o.AddPair("valor_cobrado", centavosGateway(t.GetValorDocumento()));
     o.AddPair("seu_numero", t.SeuNumero);
     o.AddPair("especie", especieGateway(t.EspecieDoc));
     o.AddPair("data_emissao", dataGateway(t.DataDocumento));
@@ -161,7 +161,7 @@ std::string TBoletoW_Itau::registro() {
         o.AddPair("instrucao_cobranca_" + std::to_string(n + 1), x.substr(0, 2));
         if (x.size() > 2) o.AddPair("quantidade_dias_" + std::to_string(n + 1), x.substr(2, 2));
     }
-    if (t.ValorAbatimento > rtl::Currency()) o.AddPair("valor_abatimento", centavosGateway(t.ValorAbatimento.ToDouble()));
+    if (t.ValorAbatimento > rtl::Currency()) o.AddPair("valor_abatimento", centavosGateway(t.ValorAbatimento));
     if (t.GetCodigoMora().empty()) {
         static const char* codigos[] = {"1", "3", "5", "", "2"};
         if (t.CodigoMoraJuros < 5 && *codigos[t.CodigoMoraJuros]) t.SetCodigoMora(codigos[t.CodigoMoraJuros]);
@@ -171,15 +171,15 @@ std::string TBoletoW_Itau::registro() {
     j.AddPair("tipo_juros", tipoJuros);
     if (tipoJuros != 5 && t.DataMoraJuros > 0) {
         j.AddPair("data_juros", dataGateway(t.DataMoraJuros));
-        if (tipoJuros == 1 || tipoJuros == 6) j.AddPair("valor_juros", centavosGateway(t.ValorMoraJuros.ToDouble()));
-        else j.AddPair("percentual_juros", taxaGateway(t.ValorMoraJuros.ToDouble()));
+        if (tipoJuros == 1 || tipoJuros == 6) j.AddPair("valor_juros", centavosGateway(t.ValorMoraJuros));
+        else j.AddPair("percentual_juros", taxaGateway(t.ValorMoraJuros));
     }
     TJSONObject& m = o.AddObject("multa");
     m.AddPair("tipo_multa", t.PercentualMulta > 0 ? (t.MultaValorFixo ? 1 : 2) : 3);
     if (t.DataMulta > 0) {
         m.AddPair("data_multa", dataGateway(t.DataMulta));
-        if (t.MultaValorFixo) m.AddPair("valor_multa", centavosGateway(t.PercentualMulta.ToDouble()));
-        else m.AddPair("percentual_multa", taxaGateway(t.PercentualMulta.ToDouble()));
+        if (t.MultaValorFixo) m.AddPair("valor_multa", centavosGateway(t.PercentualMulta));
+        else m.AddPair("percentual_multa", taxaGateway(t.PercentualMulta));
     }
     TJSONArray& descontos = o.AddArray("grupo_desconto");
     descontoGateway(descontos.AddObject(), t.TipoDesconto, t.DataDesconto, t.ValorDesconto);
@@ -191,10 +191,10 @@ std::string TBoletoW_Itau::registro() {
         const rtl::Currency zero;
         r.AddPair("tipo_valor_percentual_recebimento",
                   t.ValorMinPagamento > zero && t.ValorMaxPagamento > zero ? "V" : "P");
-        r.AddPair("valor_minimo_recebimento", centavosGateway(t.ValorMinPagamento.ToDouble()));
-        r.AddPair("percentual_minimo_recebimento", taxaGateway(t.PercentualMinPagamento.ToDouble()));
-        r.AddPair("valor_maximo_recebimento", centavosGateway(t.ValorMaxPagamento.ToDouble()));
-        r.AddPair("percentual_maximo_recebimento", taxaGateway(t.PercentualMaxPagamento.ToDouble()));
+        r.AddPair("valor_minimo_recebimento", centavosGateway(t.ValorMinPagamento));
+        r.AddPair("percentual_minimo_recebimento", taxaGateway(t.PercentualMinPagamento));
+        r.AddPair("valor_maximo_recebimento", centavosGateway(t.ValorMaxPagamento));
+        r.AddPair("percentual_maximo_recebimento", taxaGateway(t.PercentualMaxPagamento));
     }
     return o.ToJSON();
 }

@@ -28,11 +28,9 @@ std::string ajustado(const std::string& s, size_t n) {
 std::string digitos(long long v, size_t n) { return ajustado(std::to_string(v < 0 ? 0 : v), n); }
 
 // Amount in centavos, 17 digits.
-std::string valor17(double v) { return digitos(std::llround(v * 100), 17); }
-std::string valor17(rtl::Currency c) { return valor17(c.ToDouble()); }
+std::string valor17(rtl::Currency c) { return digitos(CemVezes(c), 17); }
 // Rate × 100000, 12 digits.
-std::string taxa12(double v) { return digitos(std::llround(v * 100000), 12); }
-std::string taxa12(rtl::Currency c) { return taxa12(c.ToDouble()); }
+std::string taxa12(rtl::Currency c) { return digitos(EmCasas(c, 5), 12); }
 
 std::string dataItau(rtl::TDateTime d) { return d > 0 ? rtl::FormatDateTime("yyyy\"-\"mm\"-\"dd", d) : std::string(); }
 
@@ -113,8 +111,8 @@ void descontoRegistroItem(TJSONObject& o, rtl::TDateTime d, rtl::Currency valor,
 }
 
 void descontoAlteracaoItem(TJSONObject& o, rtl::Currency valor, uint8_t tipo) {
-    if (tipo == 1 || tipo == 3) o.AddPair("valor_desconto", DecimalFixoWS(valor.ToDouble(), 2));
-    else if (tipo == 2 || tipo == 5) o.AddPair("percentual_desconto", DecimalFixoWS(valor.ToDouble(), 5));
+    if (tipo == 1 || tipo == 3) o.AddPair("valor_desconto", DecimalFixoWS(valor, 2));
+    else if (tipo == 2 || tipo == 5) o.AddPair("percentual_desconto", DecimalFixoWS(valor, 5));
 }
 
 }  // namespace
@@ -334,8 +332,8 @@ std::string TBoletoW_Itau_API::registro() {
     const std::string codigoMulta = temMulta ? (t.MultaValorFixo ? "01" : "02") : "03";
     multa.AddPair("codigo_tipo_multa", codigoMulta);
     if (t.DataMulta > 0) {
-        if (codigoMulta == "01") multa.AddPair("valor_multa", valor17(t.PercentualMulta.ToDouble()));
-        else if (codigoMulta == "02") multa.AddPair("percentual_multa", taxa12(t.PercentualMulta.ToDouble()));
+        if (codigoMulta == "01") multa.AddPair("valor_multa", valor17(t.PercentualMulta));
+        else if (codigoMulta == "02") multa.AddPair("percentual_multa", taxa12(t.PercentualMulta));
         multa.AddPair("quantidade_dias_multa", diasItau(t.DataMulta, t.GetVencimento()));
     }
 
@@ -409,7 +407,7 @@ std::string TBoletoW_Itau_API::alteracao() const {
     TJSONObject o;
     switch (tipo) {
     case 3:
-        if (t.ValorAbatimento > zero) o.AddPair("valor_abatimento", DecimalFixoWS(t.ValorAbatimento.ToDouble(), 2));
+        if (t.ValorAbatimento > zero) o.AddPair("valor_abatimento", DecimalFixoWS(t.ValorAbatimento, 2));
         break;
     case 4: o.AddPair("valor_abatimento", "0.00"); break;
     case 5:
@@ -477,8 +475,8 @@ std::string TBoletoW_Itau_API::alteracao() const {
             TJSONObject& j = o.AddObject("juros");
             j.AddPair("codigo_tipo_juros", codigo);
             j.AddPair("quantidade_dias_juros", diasItau(t.DataMoraJuros, t.GetVencimento()));
-            if (codigo == "93") j.AddPair("valor_juros", DecimalFixoWS(t.ValorMoraJuros.ToDouble(), 2));
-            else if (codigo == "90") j.AddPair("percentual_juros", DecimalFixoWS(t.ValorMoraJuros.ToDouble(), 5));
+            if (codigo == "93") j.AddPair("valor_juros", DecimalFixoWS(t.ValorMoraJuros, 2));
+            else if (codigo == "90") j.AddPair("percentual_juros", DecimalFixoWS(t.ValorMoraJuros, 5));
         }
         break;
     case 50:
@@ -491,8 +489,8 @@ std::string TBoletoW_Itau_API::alteracao() const {
         if (!(t.PercentualMulta > 0) || !(t.DataMulta > 0))
             throw rtl::Exception("A propriedade do titulo DataMulta ou PercentualMulta não foi informada ! \r\n");
         m.AddPair("codigo_tipo_multa", t.MultaValorFixo ? "01" : "02");
-        if (t.MultaValorFixo) m.AddPair("valor_multa", DecimalFixoWS(t.PercentualMulta.ToDouble(), 2));
-        else m.AddPair("percentual_multa", DecimalFixoWS(t.PercentualMulta.ToDouble(), 5));
+        if (t.MultaValorFixo) m.AddPair("valor_multa", DecimalFixoWS(t.PercentualMulta, 2));
+        else m.AddPair("percentual_multa", DecimalFixoWS(t.PercentualMulta, 5));
         m.AddPair("quantidade_dias_multa", diasItau(t.DataMulta, t.GetVencimento()));
         break;
     }
@@ -614,7 +612,7 @@ bool TRetornoEnvio_Itau_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             const TJSONObject vazio;
             const TJSONObject& x = b ? *b : vazio;
             t.Carteira = ws::Texto(x, "codigo_carteira");
-            t.ValorDocumento = rtl::Currency::FromDoubleHalfUp(ws::Numero(x, "valor_total_titulo") / 100);
+            t.ValorDocumento = ws::Valor(x, "valor_total_titulo") / 100;
             t.EspecieDoc = ws::Texto(x, "codigo_especie");
             t.DataDocumento = DataISOWS(ws::Texto(x, "data_emissao"));
             if (const TJSONObject* p = ws::Objeto(x, "pagador")) {

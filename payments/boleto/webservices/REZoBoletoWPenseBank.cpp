@@ -231,8 +231,8 @@ std::string TBoletoW_PenseBank_API::registro() {
         TJSONObject& j = o.AddObject("jurosMora");
         const int tipo = rtl::StrToIntDef(t.GetCodigoMora(), 3);
         j.AddPair("tipo", tipo);
-        if (tipo == 1) j.AddPair("valor", TJSONValue(t.ValorMoraJuros.ToDouble()));
-        else if (tipo == 2) j.AddPair("porcentagem", TJSONValue(t.ValorMoraJuros.ToDouble()));
+        if (tipo == 1) j.AddPair("valor", ws::Quantia(t.ValorMoraJuros));
+        else if (tipo == 2) j.AddPair("porcentagem", ws::Quantia(t.ValorMoraJuros));
     }
     if (t.DataMulta > 0) {
         TJSONObject& m = o.AddObject("multa");
@@ -240,7 +240,7 @@ std::string TBoletoW_PenseBank_API::registro() {
         m.AddPair("tipo", tipo);
         if (tipo != 3) {
             m.AddPair("data", dataPense(t.DataMulta, '.'));
-            m.AddPair(tipo == 1 ? "valor" : "porcentagem", TJSONValue(t.PercentualMulta.ToDouble()));
+            m.AddPair(tipo == 1 ? "valor" : "porcentagem", ws::Quantia(t.PercentualMulta));
         }
     }
     const TREZoSacado& s = t.Sacado();

@@ -171,11 +171,7 @@ rtl::TDateTime DataISOWS(const std::string& t) {
     return rtl::TryEncodeDate(a, m, d, r) ? r : 0;
 }
 
-std::string DecimalFixoWS(double v, int casas) {
-    char b[64];
-    auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, casas);
-    return std::string(b, r.ptr);
-}
+std::string DecimalFixoWS(rtl::Currency v, int casas) { return json::TJSONValue::Fixed(v, casas).ToJSON(); }
 
 std::string TextoLimpoWS(std::string_view s) {
     std::string r;

@@ -315,8 +315,9 @@ void CodigoMoraPadraoWS(TREZoTitulo& t);
 rtl::TDateTime DataISOWS(const std::string& texto);
 // A number written the same in every locale (shortest exact form).
 std::string NumeroTexto(double v);
-// A number with exactly this many decimals and "." in every locale.
-std::string DecimalFixoWS(double v, int casas);
+// An amount or a rate with exactly this many decimals and "." in every
+// locale, rounded half away from zero on its exact value.
+std::string DecimalFixoWS(rtl::Currency v, int casas);
 // A text for the banks' XML: accents removed, tabs and line breaks made
 // blanks, runs of blanks collapsed, both ends trimmed.
 std::string TextoLimpoWS(std::string_view s);

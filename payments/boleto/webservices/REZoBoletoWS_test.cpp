@@ -10,6 +10,7 @@
 
 #include "payments/boleto/banks/BancoTeste.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
+#include "payments/boleto/webservices/LeituraJSON.h"
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilAPI.h"
 #include "payments/boleto/webservices/REZoBoletoWSicoobV3.h"
 #include "payments/boleto/webservices/REZoBoletoWBradesco.h"
@@ -2189,6 +2190,38 @@ TEST_F(CaixaSOAP, RegistroComDocumentoCanonicoEDigestoConferido) {
     GuardarCorpos("inclui");
 }
 
+// Amounts reach the bodies and come back from the answers by their decimals:
+// a daily interest of 0,015 is 0,02 at two places (its binary fraction is
+// below the half and gave 0,01), a value beyond a double's digits is whole.
+TEST_F(CaixaSOAP, ValoresPelosDecimaisExatos) {
+    using rtl::Currency;
+    const Currency grande = Currency::FromRaw(123456789012345678);
+    const struct {
+        Currency v;
+        int casas;
+        const char* texto;
+    } fixos[] = {
+        {Currency::FromRaw(150), 2, "0.02"},   {Currency::FromRaw(-150), 2, "-0.02"}, {Currency::FromRaw(22500), 1, "2.3"},
+        {Currency::FromRaw(12345), 5, "1.23450"}, {Currency(7), 0, "7"},              {grande, 4, "12345678901234.5678"},
+    };
+    for (const auto& x : fixos) EXPECT_EQ(DecimalFixoWS(x.v, x.casas), x.texto) << x.texto;
+    const json::TJSONObject o =
+        json::TJSONObject::Parse(R"({"Valor":12345678901234.5678,"texto":" 10.05 ","centavos":1999,"nada":"abc"})");
+    EXPECT_EQ(ws::Valor(o, "valor"), grande);   // keys without regard to case
+    EXPECT_EQ(ws::Valor(o, "texto"), Currency::FromRaw(100500));
+    EXPECT_EQ(ws::Valor(o, "centavos") / 100, Currency::FromRaw(199900));
+    EXPECT_EQ(ws::Valor(o, "nada"), Currency());
+    EXPECT_EQ(ws::Quantia(grande).ToJSON(), "12345678901234.5678");
+
+    TREZoTitulo& t = Titulo("123");
+    t.ValorMoraJuros = Currency::FromRaw(150);   // 150,00 at 0,3 % a month, a day
+    t.CodigoMoraJuros = 0;
+    t.DataMoraJuros = t.GetVencimento() + 1;
+    ASSERT_TRUE(Enviar(tpInclui));
+    const std::string enviado = t.RetornoWeb().DadosEnviados;
+    EXPECT_NE(enviado.find("<VALOR>0.02</VALOR></JUROS_MORA>"), std::string::npos) << enviado;
+}
+
 TEST_F(CaixaSOAP, CasosDoDocumento) {
     TREZoTitulo& t = Titulo("123");
     TBoletoWS front(b);
@@ -3429,7 +3462,7 @@ TEST_F(Banrisul, RegistroHibridoConsultaEBaixa) {
               R"("2024-05-20","valor_nominal":"1234.50","especie":"03","id_titulo_empresa":"SEU-1","pagador":)"
               R"({"tipo_pessoa":"F","cpf_cnpj":"12345678909","nome":"José da Silva","endereco":"Rua A,10","cep":)"
               R"("88000100","cidade":"Florianópolis","uf":"SC","aceite":"N"},"instrucoes":{"juros":{"codigo":3},)"
-              R"("multa":{"codigo":2,"data":"2024-05-21","taxa":"2.2"}},"pag_parcial":{"autoriza":1,"codigo":3},)"
+              R"("multa":{"codigo":2,"data":"2024-05-21","taxa":"2.3"}},"pag_parcial":{"autoriza":1,"codigo":3},)"
               R"("hibrido":{"autoriza":"S"}}})");
     const TREZoBoletoTituloRet& x = t.RetornoWeb().DadosRet.TituloRet;
     EXPECT_EQ(x.NossoNumero, "0000000901");

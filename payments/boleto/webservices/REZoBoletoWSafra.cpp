@@ -29,7 +29,7 @@ std::string cortadoSafra(const std::string& s, size_t n) {
     return s.substr(0, i);
 }
 
-TJSONValue abnt(double v) { return TJSONValue(rtl::RoundCurrABNT(rtl::Currency::FromDoubleHalfUp(v), 2).ToDouble()); }
+TJSONValue abnt(rtl::Currency v) { return ws::Quantia(rtl::RoundCurrABNT(v, 2)); }
 
 std::string hostSafra(const TREZoBoleto& b, TTipoAmbienteWS a) {
     return a == tawsProducao ? EnderecoWS(b, kSafraProducao, "https://api.safra.com.br")
@@ -140,15 +140,15 @@ std::string TBoletoW_Safra::registro() {
         TJSONObject& x = d.AddObject("desconto");
         if (t.DataDesconto > 0) {
             x.AddPair("data", dataSafra(t.DataDesconto));
-            x.AddPair("valor", abnt(t.ValorDesconto.ToDouble()));
+            x.AddPair("valor", abnt(t.ValorDesconto));
         }
         if (t.DataDesconto2 > 0) {
             x.AddPair("data2", dataSafra(t.DataDesconto2));
-            x.AddPair("valor2", abnt(t.ValorDesconto2.ToDouble()));
+            x.AddPair("valor2", abnt(t.ValorDesconto2));
         }
         if (t.DataDesconto3 > 0) {
             x.AddPair("data3", dataSafra(t.DataDesconto3));
-            x.AddPair("valor3", abnt(t.ValorDesconto3.ToDouble()));
+            x.AddPair("valor3", abnt(t.ValorDesconto3));
         }
         x.AddPair("tipoDesconto ", 1);
     }
@@ -156,12 +156,12 @@ std::string TBoletoW_Safra::registro() {
         TJSONObject& m = d.AddObject("multa");
         if (t.PercentualMulta > 0) {
             m.AddPair("dataMulta", dataSafra(t.DataMulta));
-            const double valor = t.GetValorDocumento().ToDouble();
-            m.AddPair("taxaMulta", t.MultaValorFixo && valor > 0 ? abnt(t.PercentualMulta.ToDouble() * 100 / valor)
-                                                                 : TJSONValue(t.PercentualMulta.ToDouble()));
+            const rtl::Currency valor = t.GetValorDocumento();
+            m.AddPair("taxaMulta", t.MultaValorFixo && valor > 0 ? abnt(t.PercentualMulta * 100 / valor)
+                                                                 : ws::Quantia(t.PercentualMulta));
         }
         m.AddPair("dataJuros", dataSafra(t.DataMoraJuros));
-        m.AddPair("taxaJuros", TJSONValue(t.ValorMoraJuros.ToDouble()));
+        m.AddPair("taxaJuros", ws::Quantia(t.ValorMoraJuros));
     }
     const TREZoSacado& s = t.Sacado();
     TJSONObject& p = d.AddObject("pagador");

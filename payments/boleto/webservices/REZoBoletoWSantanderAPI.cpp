@@ -22,7 +22,7 @@ std::string dataSantander(rtl::TDateTime d) {
     return d > 0 ? rtl::FormatDateTime("yyyy\"-\"mm\"-\"dd", d) : std::string();
 }
 
-std::string valorSantander(double v) { return DecimalFixoWS(v, 2); }
+std::string valorSantander(rtl::Currency v) { return DecimalFixoWS(v, 2); }
 
 // The first `n` characters (not bytes) of a text.
 std::string cortado(const std::string& s, size_t n) {
@@ -185,7 +185,7 @@ void TBoletoW_Santander_API::desconto(TJSONObject& o, bool zerado) const {
         for (const auto& x : descontos) {
             if (!(x.data > 0)) continue;
             TJSONObject& e = d.AddObject(x.chave);
-            e.AddPair("value", zerado || x.tipo == 0 ? "0.00" : valorSantander(x.valor.ToDouble()));
+            e.AddPair("value", zerado || x.tipo == 0 ? "0.00" : valorSantander(x.valor));
             e.AddPair("limitDate", dataSantander(x.data));
         }
     } else {
@@ -217,7 +217,7 @@ std::string TBoletoW_Santander_API::registro() {
     o.AddPair("clientNumber", t.NumeroDocumento);
     o.AddPair("dueDate", dataSantander(t.GetVencimento()));
     o.AddPair("issueDate", hoje);
-    o.AddPair("nominalValue", valorSantander(t.GetValorDocumento().ToDouble()));
+    o.AddPair("nominalValue", valorSantander(t.GetValorDocumento()));
     const TREZoSacado& s = t.Sacado();
     TJSONObject& p = o.AddObject("payer");
     const std::string doc = rtl::SomenteNumeros(s.CNPJCPF);
@@ -247,7 +247,7 @@ std::string TBoletoW_Santander_API::registro() {
     if (t.ValorDesconto > rtl::Currency()) desconto(o, false);
     if (t.PercentualMulta > 0) {
         if (t.MultaValorFixo) throw rtl::Exception("Permitido multa apenas como percentual!");
-        o.AddPair("finePercentage", valorSantander(t.PercentualMulta.ToDouble()));
+        o.AddPair("finePercentage", valorSantander(t.PercentualMulta));
         o.AddPair("fineQuantityDays",
                   t.DataMulta > 0 ? std::to_string(static_cast<int>(std::fabs(std::trunc(t.GetVencimento() - t.DataMulta))))
                                   : std::string("0"));
@@ -256,8 +256,8 @@ std::string TBoletoW_Santander_API::registro() {
         o.AddPair("fineQuantityDays", "0");
     }
     if (t.CodigoMoraJuros != 1 && t.CodigoMoraJuros != 2) throw rtl::Exception("Permitido apenas taxa mensal de juros");
-    o.AddPair("interestPercentage", valorSantander(t.ValorMoraJuros.ToDouble()));
-    if (t.ValorAbatimento > rtl::Currency()) o.AddPair("deductionValue", valorSantander(t.ValorAbatimento.ToDouble()));
+    o.AddPair("interestPercentage", valorSantander(t.ValorMoraJuros));
+    if (t.ValorAbatimento > rtl::Currency()) o.AddPair("deductionValue", valorSantander(t.ValorAbatimento));
     if (t.GetDiasDeProtesto() == 0) {
         o.AddPair("protestType", "SEM_PROTESTO");
     } else {
@@ -288,7 +288,7 @@ std::string TBoletoW_Santander_API::instrucao() const {
     o.AddPair("covenantCode", REZoBoleto->Cedente.Convenio);
     o.AddPair("bankNumber", Titulo->GetNossoNumero());
     switch (t.OcorrenciaOriginal.Tipo) {
-    case 3: o.AddPair("deductionValue", valorSantander(t.ValorAbatimento.ToDouble())); break;
+    case 3: o.AddPair("deductionValue", valorSantander(t.ValorAbatimento)); break;
     case 4: o.AddPair("deductionValue", "0.00"); break;
     case 5:
     case 52: desconto(o, false); break;
@@ -303,7 +303,7 @@ std::string TBoletoW_Santander_API::instrucao() const {
     case 50:
         if (t.PercentualMulta > 0) {
             if (t.MultaValorFixo) throw rtl::Exception("Permitido multa apenas como percentual!");
-            o.AddPair("finePercentage", valorSantander(t.PercentualMulta.ToDouble()));
+            o.AddPair("finePercentage", valorSantander(t.PercentualMulta));
             o.AddPair("FineDate", dataSantander(t.DataMulta));
         }
         break;

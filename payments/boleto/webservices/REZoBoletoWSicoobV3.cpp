@@ -259,7 +259,7 @@ void juros(TJSONObject& o, TREZoTitulo& t, TFormatoData dataSicoob) {
     } else if (c == 1 || c == 2) {
         o.AddPair("tipoJurosMora", c);
         o.AddPair("dataJurosMora", dataSicoob(t.DataMoraJuros));
-        o.AddPair("valorJurosMora", TJSONValue(t.ValorMoraJuros.ToDouble()));
+        o.AddPair("valorJurosMora", ws::Quantia(t.ValorMoraJuros));
     }
 }
 
@@ -267,7 +267,7 @@ void multa(TJSONObject& o, const TREZoTitulo& t, TFormatoData dataSicoob) {
     if (t.PercentualMulta > 0) {
         o.AddPair("tipoMulta", t.MultaValorFixo ? 1 : 2);
         o.AddPair("dataMulta", dataSicoob(t.DataMulta > 0 ? t.DataMulta : t.DataMoraJuros));
-        o.AddPair("valorMulta", TJSONValue(t.PercentualMulta.ToDouble()));
+        o.AddPair("valorMulta", ws::Quantia(t.PercentualMulta));
     } else {
         o.AddPair("tipoMulta", 0);
         o.AddPair("valorMulta", 0);
@@ -536,10 +536,8 @@ void TRetornoEnvio_Sicoob_V3::lerDetalhe(const TJSONObject& res_, TREZoBoletoRet
                     std::string inteira = sep == std::string::npos ? n : n.substr(0, sep);
                     const std::string frac = sep == std::string::npos ? std::string() : n.substr(sep + 1);
                     inteira = rtl::SomenteNumeros(inteira);
-                    double x = 0;
                     const std::string numero = (inteira.empty() ? "0" : inteira) + (frac.empty() ? "" : "." + frac);
-                    std::from_chars(numero.data(), numero.data() + numero.size(), x);
-                    t.ValorPago = rtl::Currency::FromDoubleHalfUp(x);
+                    t.ValorPago = rtl::StrToCurrDef(numero, rtl::Currency(), rtl::InvariantFormatSettings());
                 }
             }
 }

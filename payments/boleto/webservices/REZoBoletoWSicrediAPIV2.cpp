@@ -213,7 +213,7 @@ std::string TBoletoW_Sicredi_APIV2::alteracao(std::string& caminho) const {
             break;
         case 1:
             caminho = n + "/juros";
-            o.AddPair("valorOuPercentual", TJSONValue(t.ValorMoraJuros.ToDouble()));
+            o.AddPair("valorOuPercentual", ws::Quantia(t.ValorMoraJuros));
             break;
         case 3:
             caminho = n + "/data-desconto";
@@ -285,9 +285,9 @@ std::string TBoletoW_Sicredi_APIV2::registro() {
     }
     if (t.ValorMoraJuros > 0) {
         o.AddPair("tipoJuros", t.GetCodigoMora() == "B" ? "PERCENTUAL" : "VALOR");
-        o.AddPair("juros", TJSONValue(t.ValorMoraJuros.ToDouble()));
+        o.AddPair("juros", ws::Quantia(t.ValorMoraJuros));
     }
-    if (t.PercentualMulta > 0) o.AddPair("multa", TJSONValue(t.PercentualMulta.ToDouble()));
+    if (t.PercentualMulta > 0) o.AddPair("multa", ws::Quantia(t.PercentualMulta));
     const TREZoSacado& s = t.Sacado();
     TJSONObject& p = o.AddObject("pagador");
     pessoa(p, s.CNPJCPF, s.NomeSacado);

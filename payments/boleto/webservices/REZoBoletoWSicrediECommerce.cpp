@@ -190,8 +190,8 @@ std::string TBoletoW_Sicredi_APIECOMM::registro() const {
             o.AddPair("dataDesconto" + std::to_string(i + 1), dataECommerce(d[i].data));
         }
     o.AddPair("tipoJuros", t.GetCodigoMora());
-    o.AddPair("juros", TJSONValue(t.ValorMoraJuros.ToDouble()));
-    if (t.PercentualMulta > 0) o.AddPair("multas", TJSONValue(t.PercentualMulta.ToDouble()));
+    o.AddPair("juros", ws::Quantia(t.ValorMoraJuros));
+    if (t.PercentualMulta > 0) o.AddPair("multas", ws::Quantia(t.PercentualMulta));
     const TREZoSacado& s = t.Sacado();
     const std::string doc = rtl::SomenteNumeros(s.CNPJCPF);
     o.AddPair("tipoPessoa", doc.size() == 11 ? 1 : 2);
@@ -251,7 +251,7 @@ std::string TBoletoW_Sicredi_APIECOMM::instrucao() const {
         break;
     case 37:
         comando("ALTERACAO_OUTROS_DADOS", "JUROS_DIA");
-        o.AddPair("valor1", TJSONValue(t.ValorMoraJuros.ToDouble()));
+        o.AddPair("valor1", ws::Quantia(t.ValorMoraJuros));
         break;
     case 53:
         comando("ALTERACAO_OUTROS_DADOS", "DATA_LIMITE_CONCESSAO_DESCONTO");

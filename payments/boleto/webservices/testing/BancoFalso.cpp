@@ -357,7 +357,7 @@ TRespostaTeste TBancoFalso::apiBradesco(const TRequisicaoTeste& r, const std::st
         b.Id = nn;
         b.Corpo = r.Corpo;
         b.Vencimento = corpo.GetString("dvctoTitloCobr");
-        b.Valor = corpo.GetDouble("vnmnalTitloCobr") / 100;
+        b.Valor = corpo.GetCurrency("vnmnalTitloCobr") / 100;
         json::TJSONObject o;
         o.AddPair("ctitloCobrCdent", nn);
         o.AddPair("codBarras10", "2379" + std::string(40, '3'));
@@ -489,7 +489,7 @@ TRespostaTeste TBancoFalso::apiSicredi(const TRequisicaoTeste& r, const std::str
         b.Id = nn;
         b.Corpo = r.Corpo;
         b.Vencimento = corpo.GetString("dataVencimento");
-        b.Valor = corpo.GetDouble("valor");
+        b.Valor = corpo.GetCurrency("valor");
         json::TJSONObject o;
         o.AddPair("linhaDigitavel", "74891" + std::string(42, '7'));
         o.AddPair("codigoBarras", "7489" + std::string(40, '8'));
@@ -573,7 +573,7 @@ TRespostaTeste TBancoFalso::apiSicoobV2(const TRequisicaoTeste& r, const std::st
         b.Id = nn;
         b.Corpo = r.Corpo;
         b.Vencimento = venc;
-        b.Valor = corpo.GetDouble("valor");
+        b.Valor = corpo.GetCurrency("valor");
         json::TJSONObject o;
         json::TJSONObject& item = o.AddArray("resultado").AddObject();
         json::TJSONObject& st = item.AddObject("status");
@@ -657,7 +657,7 @@ TRespostaTeste TBancoFalso::apiECommerce(const TRequisicaoTeste& r, const std::s
         b.Id = nn;
         b.Corpo = r.Corpo;
         b.Vencimento = corpo.GetString("dataVencimento");
-        b.Valor = corpo.GetDouble("valor");
+        b.Valor = corpo.GetCurrency("valor");
         json::TJSONObject o;
         o.AddPair("linhaDigitavel", "74891" + std::string(42, '9'));
         o.AddPair("codigoBarra", "7489" + std::string(40, '0'));
@@ -762,7 +762,7 @@ TRespostaTeste TBancoFalso::apiSicoob(const TRequisicaoTeste& r, const std::stri
         b.Id = nn;
         b.Corpo = r.Corpo;
         b.Vencimento = corpo.GetString("dataVencimento");
-        b.Valor = corpo.GetDouble("valor");
+        b.Valor = corpo.GetCurrency("valor");
         json::TJSONObject o;
         json::TJSONObject& x = o.AddObject("resultado");
         x.AddPair("numeroCliente", corpo.GetInt64("numeroCliente"));
@@ -880,7 +880,7 @@ TRespostaTeste TBancoFalso::apiBB(const TRequisicaoTeste& r) {
             return json(400, erroBB("numeroConvenio inválido"));
         if (!dataBB(corpo.GetString("dataVencimento")) || !dataBB(corpo.GetString("dataEmissao")))
             return json(400, erroBB("Data em formato inválido"));
-        if (!corpo.Find("valorOriginal") || !corpo.Get("valorOriginal").IsNumber() || corpo.GetDouble("valorOriginal") <= 0)
+        if (!corpo.Find("valorOriginal") || !corpo.Get("valorOriginal").IsNumber() || corpo.GetCurrency("valorOriginal") <= 0)
             return json(400, erroBB("valorOriginal inválido"));
         if (!pagador || !pagador->Find("numeroInscricao") || pagador->GetString("nome").empty())
             return json(400, erroBB("Pagador inválido"));
@@ -889,7 +889,7 @@ TRespostaTeste TBancoFalso::apiBB(const TRequisicaoTeste& r) {
         b.Id = numero;
         b.Corpo = r.Corpo;
         b.Vencimento = corpo.GetString("dataVencimento");
-        b.Valor = corpo.GetDouble("valorOriginal");
+        b.Valor = corpo.GetCurrency("valorOriginal");
         json::TJSONObject o;
         o.AddPair("numero", numero);
         o.AddPair("numeroCarteira", corpo.GetInt("numeroCarteira"));
@@ -952,16 +952,16 @@ TRespostaTeste TBancoFalso::apiBB(const TRequisicaoTeste& r) {
         }
         o.AddPair("numeroTituloCedenteCobranca", reg.GetString("numeroTituloBeneficiario"));
         o.AddPair("textoCampoUtilizacaoCedente", reg.GetString("campoUtilizacaoBeneficiario"));
-        o.AddPair("valorAbatimentoTituloCobranca", reg.GetDouble("valorAbatimento"));
+        o.AddPair("valorAbatimentoTituloCobranca", reg.GetCurrency("valorAbatimento"));
         const json::TJSONObject* juros = reg.GetObject("jurosMora");
         o.AddPair("codigoTipoJuroMora", juros ? juros->GetInt("tipo") : 0);
-        if (juros) o.AddPair("valorJuroMoraTitulo", juros->GetDouble("valor"));
+        if (juros) o.AddPair("valorJuroMoraTitulo", juros->GetCurrency("valor"));
         const json::TJSONObject* multa = reg.GetObject("multa");
         o.AddPair("codigoTipoMulta", multa ? multa->GetInt("tipo") : 0);
-        if (multa) o.AddPair("valorMultaTituloCobranca", multa->GetDouble("valor"));
+        if (multa) o.AddPair("valorMultaTituloCobranca", multa->GetCurrency("valor"));
         if (const json::TJSONObject* d = reg.GetObject("desconto")) {
             o.AddPair("codigoDescontoTitulo", d->GetInt("tipo"));
-            o.AddPair("valorDescontoTitulo", d->GetDouble("valor"));
+            o.AddPair("valorDescontoTitulo", d->GetCurrency("valor"));
             o.AddPair("dataDescontoTitulo", d->GetString("dataExpiracao"));
         }
         o.AddPair("codigoOcorrenciaCartorio", 0);

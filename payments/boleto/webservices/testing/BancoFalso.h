@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/net/testing/TestServer.h"
+#include "platform/rtl/Currency.h"
 
 namespace quarv::boleto {
 class TREZoBoleto;
@@ -28,7 +29,7 @@ struct TBoletoFalso {
     int Estado = 1;           // the bank's state code
     int TipoBaixa = 0;        // write-off kind (0: none)
     std::string Vencimento;   // as the bank writes it
-    double Valor = 0;
+    rtl::Currency Valor;
     std::string RecebidoEm;   // payment date, when paid
 };
 

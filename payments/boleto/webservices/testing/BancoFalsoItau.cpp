@@ -92,7 +92,7 @@ TRespostaTeste TBancoFalso::apiItau(const TRequisicaoTeste& r, const std::string
         f.Id = id;
         f.Corpo = r.Corpo;
         f.Vencimento = (*ind)[0].AsObject().GetString("data_vencimento");
-        f.Valor = static_cast<double>(std::stoll(b->GetString("valor_total_titulo", "0"))) / 100;
+        f.Valor = rtl::Currency(static_cast<long long>(std::stoll(b->GetString("valor_total_titulo", "0")))) / 100;
         json::TJSONObject o;
         json::TJSONObject& dados = o.AddObject("data");
         dados.AddPair("etapa_processo_boleto", etapa);
@@ -153,7 +153,7 @@ TRespostaTeste TBancoFalso::apiItau(const TRequisicaoTeste& r, const std::string
             if (f.Estado == 6) {
                 json::TJSONObject& pg = b.AddArray("pagamentos_cobranca").AddObject();
                 pg.AddPair("data_inclusao_pagamento", "2024-05-21T09:30:15.250");
-                pg.AddPair("valor_pago_total_cobranca", NumeroTexto(f.Valor + 5));
+                pg.AddPair("valor_pago_total_cobranca", json::TJSONValue(f.Valor + 5).ToJSON());
                 json::TJSONObject& bx = b.AddObject("baixa");
                 bx.AddPair("motivo_baixa", "Baixa por ter sido liquidado");
                 bx.AddPair("data_inclusao_alteracao_baixa", "2024-05-22T08:00:00");

@@ -75,7 +75,7 @@ TRespostaTeste TBancoFalso::apiInter(const TRequisicaoTeste& r, bool pix, const 
         c.AddPair("dataEmissao", "2024-05-10");
         c.AddPair("dataVencimento", b.Vencimento);
         c.AddPair("valorNominal", b.Valor);
-        c.AddPair("valorTotalRecebido", b.Estado == 6 ? b.Valor : 0.0);
+        c.AddPair("valorTotalRecebido", b.Estado == 6 ? b.Valor : rtl::Currency());
         c.AddPair("situacao", situacao(b.Estado));
         c.AddPair("dataSituacao", "2024-05-21");
         if (b.Estado == 6) c.AddPair("origemRecebimento", "PIX");
@@ -102,7 +102,7 @@ TRespostaTeste TBancoFalso::apiInter(const TRequisicaoTeste& r, bool pix, const 
         b.Id = id;
         b.Corpo = r.Corpo;
         b.Vencimento = corpo.GetString("dataVencimento");
-        b.Valor = corpo.GetDouble("valorNominal");
+        b.Valor = corpo.GetCurrency("valorNominal");
         json::TJSONObject o;
         if (pix) {
             o.AddPair("codigoSolicitacao", id);
@@ -130,7 +130,7 @@ TRespostaTeste TBancoFalso::apiInter(const TRequisicaoTeste& r, bool pix, const 
             e.AddPair("valorNominal", b.Valor);
             e.AddPair("situacao", b.Estado == 6 ? "PAGO" : b.Estado == 7 ? "CANCELADO" : "EMABERTO");
             e.AddPair("dataHoraSituacao", "2024-05-21T10:00:00");
-            e.AddPair("valorTotalRecebimento", b.Estado == 6 ? b.Valor : 0.0);
+            e.AddPair("valorTotalRecebimento", b.Estado == 6 ? b.Valor : rtl::Currency());
         }
         o.AddPair(pix ? "ultimaPagina" : "last", !r.Parametro(pix ? "paginacao.paginaAtual" : "paginaAtual").empty());
         return json(200, o.ToJSON());
@@ -159,7 +159,7 @@ TRespostaTeste TBancoFalso::apiInter(const TRequisicaoTeste& r, bool pix, const 
         o.AddPair("linhaDigitavel", "07790" + std::string(42, '8'));
         o.AddPair("dataVencimento", b.Vencimento);
         o.AddPair("valorNominal", b.Valor);
-        o.AddPair("valorTotalRecebimento", b.Estado == 6 ? b.Valor : 0.0);
+        o.AddPair("valorTotalRecebimento", b.Estado == 6 ? b.Valor : rtl::Currency());
         o.AddPair("situacao", b.Estado == 6 ? "PAGO" : b.Estado == 7 ? "CANCELADO" : "EMABERTO");
         o.AddPair("dataHoraSituacao", "2024-05-21T10:00:00");
         o.AddPair("dataEmissao", "2024-05-10");
@@ -214,8 +214,8 @@ TRespostaTeste TBancoFalso::apiCora(const TRequisicaoTeste& r, const std::string
         o.AddPair("status", b.Estado == 6 ? "PAID" : b.Estado == 7 ? "CANCELLED" : "OPEN");
         o.AddPair("created_at", "2024-05-10T10:11:12Z");
         o.AddPair("occurrence_date", "2024-05-10T15:00:00Z");
-        o.AddPair("total_amount", static_cast<long long>(b.Valor));
-        o.AddPair("total_paid", b.Estado == 6 ? static_cast<long long>(b.Valor) : 0LL);
+        o.AddPair("total_amount", static_cast<long long>(b.Valor.Trunc()));
+        o.AddPair("total_paid", b.Estado == 6 ? static_cast<long long>(b.Valor.Trunc()) : 0LL);
         json::TJSONObject& s = o.AddObject("payment_options").AddObject("bank_slip");
         s.AddPair("barcode", "4039" + std::string(40, '4'));
         s.AddPair("digitable", "40390" + std::string(42, '5'));
@@ -241,7 +241,7 @@ TRespostaTeste TBancoFalso::apiCora(const TRequisicaoTeste& r, const std::string
         TBoletoFalso& b = boletos_[id];
         b.Id = id;
         b.Corpo = r.Corpo;
-        b.Valor = static_cast<double>((*sv)[0].AsObject().GetInt64("amount"));
+        b.Valor = rtl::Currency(static_cast<long long>((*sv)[0].AsObject().GetInt64("amount")));
         return json(200, fatura(b).ToJSON());
     }
     if (r.Metodo == "GET" && caminho.empty()) {
@@ -334,7 +334,7 @@ TRespostaTeste TBancoFalso::apiC6(const TRequisicaoTeste& r, const std::string& 
         TBoletoFalso& b = boletos_[id];
         b.Id = id;
         b.Corpo = r.Corpo;
-        b.Valor = c.GetDouble("amount");
+        b.Valor = c.GetCurrency("amount");
         return json(201, boleto(b).ToJSON());
     }
     const std::vector<std::string> partes = rtl::SplitString(caminho, "/");

@@ -11,6 +11,7 @@
 #include "payments/boleto/webservices/REZoBoletoWS.h"
 #include "payments/boleto/webservices/testing/BancoFalso.h"
 #include "platform/rtl/Codec.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Hash.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
@@ -31,10 +32,8 @@ std::vector<std::string> TBancoFalso::AutenticacoesCaixa() const {
 
 namespace {
 
-double numero(const std::string& t) {
-    double v = 0;
-    std::from_chars(t.data(), t.data() + t.size(), v);
-    return v;
+rtl::Currency numero(const std::string& t) {
+    return rtl::StrToCurrDef(t, rtl::Currency(), rtl::InvariantFormatSettings());
 }
 
 std::string zeros(const std::string& s, size_t n) { return s.size() >= n ? s : std::string(n - s.size(), '0') + s; }
@@ -89,11 +88,11 @@ TRespostaTeste TBancoFalso::soapCaixa(const TRequisicaoTeste& r, bool consulta) 
     const xml::TXmlNode titulo = grupo.Child("TITULO");
     const std::string nn = titulo ? titulo.ChildText("NOSSO_NUMERO") : grupo.ChildText("NOSSO_NUMERO");
     // The digest, taken again from what came.
-    std::string texto = zeros(std::to_string(static_cast<long long>(numero(grupo.ChildText("CODIGO_BENEFICIARIO")))), 7) + nn;
+    std::string texto = zeros(std::to_string(static_cast<long long>(numero(grupo.ChildText("CODIGO_BENEFICIARIO")).Trunc())), 7) + nn;
     if (titulo) {
         const std::string v = titulo.ChildText("DATA_VENCIMENTO");
         texto += v.size() == 10 ? v.substr(8, 2) + v.substr(5, 2) + v.substr(0, 4) : v;
-        texto += zeros(std::to_string(std::llround(numero(titulo.ChildText("VALOR")) * 100)), 15);
+        texto += zeros(std::to_string(CemVezes(numero(titulo.ChildText("VALOR")))), 15);
     } else {
         texto += std::string(23, '0');
     }

@@ -13,6 +13,7 @@
 #include "payments/boleto/webservices/testing/BancoFalso.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv::boleto::testews {
@@ -90,7 +91,7 @@ TRespostaTeste TBancoFalso::apiSantander(const TRequisicaoTeste& r, const std::s
             b.Corpo = r.Corpo;
             b.Vencimento = corpo.GetString("dueDate");
             const std::string valor = corpo.GetString("nominalValue");
-            std::from_chars(valor.data(), valor.data() + valor.size(), b.Valor);
+            b.Valor = rtl::StrToCurrDef(valor, rtl::Currency(), rtl::InvariantFormatSettings());
             json::TJSONObject o;
             for (const auto& [k, x] : corpo) o.AddPair(k, x);
             o.AddPair("barcode", "0339" + std::string(40, '3'));
@@ -160,7 +161,7 @@ TRespostaTeste TBancoFalso::apiSantander(const TRequisicaoTeste& r, const std::s
             }
         } else {
             o.AddPair("statusComplement", b->Estado == 6 ? "LIQUIDADO" : "");
-            o.AddPair("paidValue", b->Estado == 6 ? b->Valor : 0.0);
+            o.AddPair("paidValue", b->Estado == 6 ? b->Valor : rtl::Currency());
         }
         return json(200, o.ToJSON());
     }
@@ -302,7 +303,7 @@ TRespostaTeste TBancoFalso::apiSafra(const TRequisicaoTeste& r) {
         b.Id = nn;
         b.Corpo = r.Corpo;
         b.Vencimento = d->GetString("dataVencimento");
-        b.Valor = d->GetDouble("valor");
+        b.Valor = d->GetCurrency("valor");
         json::TJSONObject o;
         json::TJSONObject& x = o.AddObject("data");
         x.AddPair("codigoBarras", "4229" + std::string(40, '2'));
