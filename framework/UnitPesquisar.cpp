@@ -18,6 +18,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StockGlyphs.h"
 
@@ -620,18 +621,17 @@ void TFormPesquisar::montarLegenda() {
     for (size_t i = 0; i < regras_.size(); ++i)
         if (!regras_[i].Legenda.empty()) legenda_.push_back(static_cast<int>(i));
     const int n = static_cast<int>(legenda_.size());
-    const int largura = 80 * n;
-    lbLegenda->SetBounds(pnRodape->ClientWidth() - 20 - largura, 8, largura, 25);
-    lbLegenda->SetAnchors(ui::akTop | ui::akRight);
+    // Each item takes 80 pixels, or what its text needs when it is longer.
+    int largura = 0;
     for (int item = 0; item < n; ++item) {
         const TRegistroDestacado& r = regras_[static_cast<size_t>(legenda_[static_cast<size_t>(item)])];
         auto* caixa = new ui::TShape(this);
-        caixa->SetBounds(80 * item + 2, 6, 13, 13);
+        caixa->SetBounds(largura + 2, 6, 13, 13);
         caixa->SetBrush({r.Cor, ui::bsSolid});
         caixa->SetParent(lbLegenda);
         auto* texto = new ui::TLabel(this);
         texto->SetCaption(r.Legenda);
-        texto->SetBounds(80 * item + 18, 6, 60, 13);
+        texto->SetBounds(largura + 18, 6, 60, 13);
         texto->SetParent(lbLegenda);
         ui::TFont fonte = texto->Font();
         fonte.Style = r.Esconder ? ui::TFontStyles{ui::fsStrikeOut} : ui::TFontStyles{0};
@@ -640,7 +640,10 @@ void TFormPesquisar::montarLegenda() {
         caixa->OnDblClick = alternar;
         texto->OnDblClick = alternar;
         textosLegenda_.push_back(texto);
+        largura += std::max(80, 18 + ui::Application().Backend().TextWidth(texto->Font(), r.Legenda) + 6);
     }
+    lbLegenda->SetBounds(pnRodape->ClientWidth() - 20 - largura, 8, largura, 25);
+    lbLegenda->SetAnchors(ui::akTop | ui::akRight);
     lbLegenda->SetVisible(n > 0);
 }
 

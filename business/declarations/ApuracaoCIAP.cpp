@@ -52,8 +52,8 @@ void TFormApuracaoICMS::montarCIAP() {
     edCodigoBem = CampoCadastro(*this, bem, "edCodigoBem", "", &dsMovimentacaoCIAP, "CODIGO_BEM", 8, 4, 90);
     btnSelecionarBem = ui::Place<ui::TButton>(bem, this, "btnSelecionarBem", 102, 20, 24, 23, "...");
     btnSelecionarBem->SetHint("Pesquisar bem");
-    CampoCadastro(*this, bem, "edDescricaoBem", "", &dsMovimentacaoCIAP, "DESCRICAO_BEM", 130, 4, 220)
-        ->SetReadOnly(true);
+    // Typing a description opens the products search with it.
+    CampoCadastro(*this, bem, "edDescricaoBem", "", &dsMovimentacaoCIAP, "DESCRICAO_BEM", 130, 4, 220);
     btnProdutosCIAP = ui::Place<ui::TButton>(bem, this, "btnProdutosCIAP", 354, 20, 28, 23, "+");
     btnProdutosCIAP->SetHint("Produtos");
     CampoCadastro(*this, tsCIAP, "edDataCIAP", "Data", &dsMovimentacaoCIAP, "DATA", 416, 186, 90);

@@ -2,6 +2,7 @@
 // asset movements of the month with their other-credit lines and fiscal
 // documents, the running totals that keep the summary in step with them, the
 // participation index and the import of the previous month.
+#include <functional>
 #include <memory>
 
 #include "business/declarations/ApuracaoICMSDados.h"
@@ -14,6 +15,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "registers/Pessoas2Dados.h"
 
 namespace quarv {
 
@@ -146,7 +148,12 @@ void TDMApuracaoICMS::criarCIAP() {
         AtribuirCalculado(*dstMovimentacaoCIAP.FieldByName("ID_BEM"), idBem);
         AtribuirCalculado(*dstMovimentacaoCIAP.FieldByName("PARCELAS_APROPRIADAS"), parcelas);
     };
-    AdicionarCampoOrigem(m, "DESCRICAO_BEM", TFieldType::ftString, 60, "Descrição", "PR.DESCRICAO");
+    f = AdicionarCampoOrigem(m, "DESCRICAO_BEM", TFieldType::ftString, 60, "Descrição", "PR.DESCRICAO");
+    f->OnChange = [this](TField& c) {
+        if (db::InEditModes(dstMovimentacaoCIAP.State()))
+            DescricaoDigitada(c, FDescricaoBem, *dstMovimentacaoCIAP.FieldByName("CODIGO_BEM"), [this] { return produtos(); },
+                              "DESCRICAO");
+    };
     AdicionarCampo(m, "DATA", TFieldType::ftDate, 0, "Data");
     f = AdicionarCampo(m, "TIPO", TFieldType::ftFixedChar, 2, "Tipo", 0, true);
     f->OnGetText = [](TField& c, std::string& texto, bool) {
@@ -305,29 +312,20 @@ void TDMApuracaoICMS::criarCIAP() {
                 : c.AsInteger() == 1     ? "1 - Terceiros"
                                          : c.AsString();
     };
-    f->OnSetText = [](TField& c, const std::string& texto) {
-        const std::string t = rtl::Trim(texto);
-        if (t.empty()) c.Clear();
-        else c.SetAsInteger(rtl::StrToIntDef(t.substr(0, 1), 0));
-    };
+    f->OnSetText = GravarDigitoDaLista;
     f = AdicionarCampo(df, "COD_PARTICIPANTE", TFieldType::ftInteger, 0, "Código");
     f->OnValidate = [this](TField& c) {
         if (c.IsNull()) return;
-        bool achou = false;
-        std::string nome;
-        ConsultarLinhas(
-            "select NOME_RAZAOSOCIAL from PESSOAS where CODIGO = :CODIGO",
-            [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(c.AsInteger()); },
-            [&](db::TIBSQL& q) {
-                achou = true;
-                nome = q.Fields(0)->AsString();
-            },
-            FBancoDados);
-        if (!achou) naoEncontrado(c);
+        const std::string nome = NomePessoaDoCampo(c, FBancoDados);
         FNomeParticipanteDF = nome;
         AtribuirCalculado(*dstMovimentacaoCIAP_DF.FieldByName("NOME_PARTICIPANTE"), nome);
     };
-    AdicionarCampoOrigem(df, "NOME_PARTICIPANTE", TFieldType::ftString, 60, "Participante", "PE.NOME_RAZAOSOCIAL");
+    f = AdicionarCampoOrigem(df, "NOME_PARTICIPANTE", TFieldType::ftString, 60, "Participante", "PE.NOME_RAZAOSOCIAL");
+    f->OnChange = [this](TField& c) {
+        if (!db::InEditModes(dstMovimentacaoCIAP_DF.State())) return;
+        DescricaoDigitada(c, FNomeParticipanteDF, *dstMovimentacaoCIAP_DF.FieldByName("COD_PARTICIPANTE"),
+                          [this] { return pessoas(); }, "NOME_RAZAOSOCIAL");
+    };
     AdicionarCampo(df, "MODELO", TFieldType::ftString, 3, "Mod.", 0, true);
     AdicionarCampo(df, "SERIE", TFieldType::ftString, 4, "Série", 0, true);
     AdicionarCampo(df, "NUMERO", TFieldType::ftInteger, 0, "Número", 0, true);
@@ -343,7 +341,12 @@ void TDMApuracaoICMS::criarCIAP() {
         FDescricaoItemDF = descricao;
         AtribuirCalculado(*dstMovimentacaoCIAP_DF.FieldByName("DESCRICAO_ITEM"), descricao);
     };
-    AdicionarCampoOrigem(df, "DESCRICAO_ITEM", TFieldType::ftString, 60, "Descrição do Item", "PR.DESCRICAO");
+    f = AdicionarCampoOrigem(df, "DESCRICAO_ITEM", TFieldType::ftString, 60, "Descrição do Item", "PR.DESCRICAO");
+    f->OnChange = [this](TField& c) {
+        if (db::InEditModes(dstMovimentacaoCIAP_DF.State()))
+            DescricaoDigitada(c, FDescricaoItemDF, *dstMovimentacaoCIAP_DF.FieldByName("CODIGO_ITEM"),
+                              [this] { return produtos(); }, "DESCRICAO");
+    };
     AdicionarCampoOrigem(df, "QUANTIDADE", TFieldType::ftBCD, 4, "Quantidade", "ITC.QUANT")->DisplayFormat = ",0.0000";
     AdicionarCampoOrigem(df, "UNIDADE", TFieldType::ftString, 6, "Unidade", "coalesce(ITC.UNIDADE, PR.UNIDADE)");
     df.SelectSQL().SetText(
@@ -370,11 +373,10 @@ void TDMApuracaoICMS::criarCIAP() {
         d.FieldByName("TIPO")->SetAsString(mv.FieldByName("TIPO")->AsString());
     };
 
-    // What the joins show is read, never typed.
-    for (const auto& [ds, c] : {std::pair{&m, "DESCRICAO_BEM"}, std::pair{&m, "ID_BEM"},
-                                std::pair{&m, "PARCELAS_APROPRIADAS"}, std::pair{&df, "NOME_PARTICIPANTE"},
-                                std::pair{&df, "DESCRICAO_ITEM"}, std::pair{&df, "QUANTIDADE"},
-                                std::pair{&df, "UNIDADE"}})
+    // What the joins show is read, never typed (the descriptions are typed
+    // only to search, see descricaoDigitada).
+    for (const auto& [ds, c] : {std::pair{&m, "ID_BEM"}, std::pair{&m, "PARCELAS_APROPRIADAS"},
+                                std::pair{&df, "QUANTIDADE"}, std::pair{&df, "UNIDADE"}})
         ds->FieldByName(c)->ReadOnly = true;
     for (db::TIBDataSet* d : {&a, &m, &o, &df}) {
         d->SetTransaction(&TRLocal);
@@ -475,13 +477,23 @@ int TDMApuracaoICMS::UltimoItemOutrosCreditos() {
     return ultimo;
 }
 
+std::unique_ptr<TDMCadastro> TDMApuracaoICMS::produtos() {
+    auto p = std::unique_ptr<TDMProdutos>(ui::New<TDMProdutos>(nullptr, true, true, false));
+    p->SetBancoDados(FBancoDados);
+    return p;
+}
+
+std::unique_ptr<TDMCadastro> TDMApuracaoICMS::pessoas() {
+    auto p = std::unique_ptr<TDMPessoas2>(ui::New<TDMPessoas2>(nullptr, true));
+    p->SetBancoDados(FBancoDados);
+    return p;
+}
+
 void TDMApuracaoICMS::SelecionarBem() {
     if (!db::InEditModes(dstMovimentacaoCIAP.State())) return;
-    auto produtos = std::unique_ptr<TDMProdutos>(ui::New<TDMProdutos>(nullptr, true, true, false));
-    produtos->SetBancoDados(FBancoDados);
-    if (produtos->Pesquisar() && ModuloTemRegistro(produtos.get()))
-        dstMovimentacaoCIAP.FieldByName("CODIGO_BEM")
-            ->SetAsString(produtos->TabelaPrincipal.FieldByName("CODIGO")->AsString());
+    std::unique_ptr<TDMCadastro> p = produtos();
+    if (p->Pesquisar() && ModuloTemRegistro(p.get()))
+        dstMovimentacaoCIAP.FieldByName("CODIGO_BEM")->SetAsString(p->TabelaPrincipal.FieldByName("CODIGO")->AsString());
 }
 
 void TDMApuracaoICMS::CalcularIndiceCIAP() {

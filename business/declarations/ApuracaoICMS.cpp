@@ -82,10 +82,44 @@ void TFormApuracaoICMS::montar() {
     tsAjustes->SetPageControl(PCEdicao);
     GrdDetalhe->SetParent(tsAjustes);
     GrdDetalhe->SetAlign(ui::alNone);
-    GrdDetalhe->SetBounds(16, 16, 720, 380);
+    GrdDetalhe->SetBounds(16, 16, 720, 200);
     GrdDetalhe->SetOptions(ui::dgEditing | ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines |
                            ui::dgRowLines | ui::dgTabs | ui::dgCancelOnExit);
     ColunasCadastro(*GrdDetalhe, {{"AJUSTE", 90}, {"DESCRICAO_AJUSTE", 300}, {"DESCRICAO", 200}, {"VALOR", 90}});
+    // The processes or the fiscal documents of the current adjustment.
+    tabAjuste = ui::Place<ui::TTabSet>(tsAjustes, this, "tabAjuste", 16, 222, 720, 24);
+    tabAjuste->Tabs().Add("Processos");
+    tabAjuste->Tabs().Add("Documentos Fiscais");
+    tabAjuste->TabsChanged();
+    grdProcessos = GradeCadastro(*this, tsAjustes, "grdProcessos", &dsAjusteProcessos,
+                                 {{"NUMERO_DA", "Doc. Arrecadação Nº", 130},
+                                  {"NUMERO_PROCESSO", "Processo Nº", 110},
+                                  {"ORIGEM_PROCESSO", "Origem", 130},
+                                  {"DESCRICAO", "Descrição", 150},
+                                  {"COMPLEMENTO", "Descrição Complementar", 180}},
+                                 16, 246, 720, 150);
+    for (const auto& [valor, nome] : OrigensProcessoAjuste())
+        grdProcessos->Columns()[2]->PickList.Add(valor + " - " + nome);
+    grdDocumentosAjuste = GradeCadastro(*this, tsAjustes, "grdDocumentosAjuste", &dsAjusteDF,
+                                        {{"PESSOA", "Participante", 80},
+                                         {"NOME_PESSOA", "Nome", 170},
+                                         {"MODELO", "Modelo", 50},
+                                         {"SERIE", "Série", 40},
+                                         {"SUBSERIE", "Subsérie", 60},
+                                         {"NUMERO", "Número", 70},
+                                         {"DATA_EMISSAO", "Emissão", 80},
+                                         {"COD_ITEM", "Cód. Item", 80},
+                                         {"VALOR", "Valor R$", 80}},
+                                        16, 246, 720, 150);
+    grdDocumentosAjuste->SetVisible(false);
+    for (ui::TDBGrid* g : {grdProcessos, grdDocumentosAjuste})
+        g->SetOptions(ui::dgEditing | ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines |
+                      ui::dgRowLines | ui::dgTabs | ui::dgCancelOnExit);
+    tabAjuste->OnChange = [this](ui::TObject*) {
+        grdProcessos->SetVisible(tabAjuste->TabIndex() == 0);
+        grdDocumentosAjuste->SetVisible(tabAjuste->TabIndex() == 1);
+    };
+    tabAjuste->SetTabIndex(0);
     // The adjustments of a change of taxation of the stock (CST 00 / 60).
     btnRecalcularAjustes = ui::Place<ui::TButton>(tsAjustes, this, "btnRecalcularAjustes", 16, 404, 100, 25, "Recalcular");
     btnRecalcularAjustes->SetHint("Recalcular os ajustes da alteração de tributação do estoque do ano anterior");
@@ -105,9 +139,53 @@ void TFormApuracaoICMS::montar() {
                                      {"CODIGO_RECEITA", "Cód. receita", 90},
                                      {"MES_REFERENCIA", "Mês de referência", 110},
                                      {"VALOR", "Valor R$", 90}},
-                                    16, 16, 720, 380);
-    grdICMSRecolher->SetOptions(ui::dgEditing | ui::dgTitles | ui::dgIndicator | ui::dgColumnResize |
-                                ui::dgColLines | ui::dgRowLines | ui::dgTabs | ui::dgCancelOnExit);
+                                    16, 16, 720, 170);
+    // The list only shows; the fields below edit the current obligation.
+    grdICMSRecolher->SetOptions(ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines |
+                                ui::dgRowLines | ui::dgRowSelect);
+    ui::TWinControl* r = tsICMSRecolher;
+    RotuloCadastro(*this, r, "lbObrigacaoICMS", "* Cód. obrigação:", 16, 194);
+    cbObrigacaoICMS = ui::Place<ui::TDBLookupComboBox>(r, this, "cbObrigacaoICMS", 16, 210, 360, 21);
+    cbObrigacaoICMS->SetListSource(&dsObrigacaoICMS);
+    cbObrigacaoICMS->SetKeyField("CODIGO");
+    cbObrigacaoICMS->SetListField("DESCRICAO");
+    cbObrigacaoICMS->SetDataSource(&dsICMSRecolher);
+    cbObrigacaoICMS->SetDataField("OBRIGACAO");
+    CampoCadastro(*this, r, "edVencimentoICMS", "* Vencimento:", &dsICMSRecolher, "DATA_VENCIMENTO", 392, 194, 100);
+    CampoCadastro(*this, r, "edCodigoReceitaICMS", "* Cód. receita:", &dsICMSRecolher, "CODIGO_RECEITA", 508, 194, 100);
+    CampoCadastro(*this, r, "edMesReferenciaICMS", "* Mês de referência:", &dsICMSRecolher, "MES_REFERENCIA", 624, 194,
+                  110);
+    CampoCadastro(*this, r, "edNumeroProcessoICMS", "Número do processo:", &dsICMSRecolher, "NUMERO_PROCESSO", 16, 240,
+                  130);
+    RotuloCadastro(*this, r, "lbOrigemProcessoICMS", "Origem do processo:", 162, 240);
+    cbOrigemProcesso = ui::Place<ui::TDBValueComboBox>(r, this, "cbOrigemProcesso", 162, 256, 150, 21);
+    for (const auto& [item, valor] : {std::pair{"", ""}, std::pair{"Sefaz", "0"}, std::pair{"Justiça Federal", "1"},
+                                      std::pair{"Justiça Estadual", "2"}, std::pair{"Outros", "9"}}) {
+        cbOrigemProcesso->Items().Add(item);
+        cbOrigemProcesso->Values().Add(valor);
+    }
+    cbOrigemProcesso->SetDataSource(&dsICMSRecolher);
+    cbOrigemProcesso->SetDataField("ORIGEM_PROCESSO");
+    CampoCadastro(*this, r, "edDescricaoProcessoICMS", "Descrição do processo:", &dsICMSRecolher, "DESCRICAO", 328, 240,
+                  280);
+    CampoCadastro(*this, r, "edValorICMSRecolher", "* Valor R$:", &dsICMSRecolher, "VALOR", 624, 240, 110);
+    CampoCadastro(*this, r, "edComplementoICMS", "Descrição complementar:", &dsICMSRecolher, "COMPLEMENTO", 16, 286, 592);
+    RotuloCadastro(*this, r, "lbCampoObrigatorioICMS", "* Campo obrigatório", 16, 334);
+    auto botao = [&](ui::TButton*& b, const char* nome, const char* texto, int x) {
+        b = ui::Place<ui::TButton>(r, this, nome, x, 356, 80, 25, texto);
+        b->SetHint(texto);
+    };
+    botao(btnNovoICMSRecolher, "btnNovoICMSRecolher", "Novo", 16);
+    botao(btnAlterarICMSRecolher, "btnAlterarICMSRecolher", "Alterar", 102);
+    botao(btnExcluirICMSRecolher, "btnExcluirICMSRecolher", "Excluir", 188);
+    btnNovoICMSRecolher->OnClick = [this](ui::TObject*) {
+        MostrandoErro([this] {
+            DMApuracao().NovoICMSRecolher();
+            if (cbObrigacaoICMS->CanFocus()) cbObrigacaoICMS->SetFocus();
+        });
+    };
+    btnAlterarICMSRecolher->OnClick = [this](ui::TObject*) { MostrandoErro([this] { DMApuracao().AlterarICMSRecolher(); }); };
+    btnExcluirICMSRecolher->OnClick = [this](ui::TObject*) { MostrandoErro([this] { DMApuracao().ExcluirICMSRecolher(); }); };
     montarCIAP();
 }
 
@@ -119,6 +197,9 @@ void TFormApuracaoICMS::FormCreate(ui::TObject* Sender) {
     TFormMCadastro1xN::FormCreate(Sender);
     DsDetalhe.SetDataSet(&DMApuracao().TabelaDetalhe);
     dsICMSRecolher.SetDataSet(&DMApuracao().dstICMSRecolher);
+    dsObrigacaoICMS.SetDataSet(&DMApuracao().qryObrigacaoICMS);
+    dsAjusteProcessos.SetDataSet(&DMApuracao().dstAjusteProcessos);
+    dsAjusteDF.SetDataSet(&DMApuracao().dstAjusteDF);
     dsApuracaoCIAP.SetDataSet(&DMApuracao().dstApuracaoCIAP);
     dsMovimentacaoCIAP.SetDataSet(&DMApuracao().dstMovimentacaoCIAP);
     dsMovimentacaoCIAP_OC.SetDataSet(&DMApuracao().dstMovimentacaoCIAP_OC);
@@ -137,7 +218,7 @@ void TFormApuracaoICMS::DSLocalStateChange(db::TDataSource& Sender) {
     const bool editando = s == db::TDataSetState::dsEdit || s == db::TDataSetState::dsInsert;
     DsDetalhe.AutoEdit = editando;
     btnRecalcularAjustes->SetEnabled(editando);
-    dsICMSRecolher.AutoEdit = editando;
+    dsICMSRecolher.AutoEdit = dsAjusteProcessos.AutoEdit = dsAjusteDF.AutoEdit = editando;
     for (db::TDataSource* d : {&dsApuracaoCIAP, &dsMovimentacaoCIAP, &dsMovimentacaoCIAP_OC, &dsMovimentacaoCIAP_DF})
         d->AutoEdit = editando;
 }

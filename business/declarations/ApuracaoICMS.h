@@ -7,6 +7,8 @@
 namespace ui {
 class TButton;
 class TDBComboBox;
+class TDBLookupComboBox;
+class TDBValueComboBox;
 class TTabSet;
 class TDBEdit;
 class TDBGrid;
@@ -35,9 +37,20 @@ public:
     ui::TButton* btnRecalcularCreditos = nullptr;
     ui::TTabSheet* tsAjustes = nullptr;
     ui::TButton* btnRecalcularAjustes = nullptr;
+    // The current adjustment's processes or fiscal documents.
+    ui::TTabSet* tabAjuste = nullptr;
+    ui::TDBGrid* grdProcessos = nullptr;
+    ui::TDBGrid* grdDocumentosAjuste = nullptr;
+    db::TDataSource dsAjusteProcessos, dsAjusteDF;
     ui::TTabSheet* tsICMSRecolher = nullptr;
     ui::TDBGrid* grdICMSRecolher = nullptr;
-    db::TDataSource dsICMSRecolher;
+    // The obligation being edited.
+    ui::TDBLookupComboBox* cbObrigacaoICMS = nullptr;
+    ui::TDBValueComboBox* cbOrigemProcesso = nullptr;
+    ui::TButton* btnNovoICMSRecolher = nullptr;
+    ui::TButton* btnAlterarICMSRecolher = nullptr;
+    ui::TButton* btnExcluirICMSRecolher = nullptr;
+    db::TDataSource dsICMSRecolher, dsObrigacaoICMS;
 
     // "&4 CIAP": the summary, the asset movements and, for the current one,
     // its other-credit lines or its fiscal documents.

@@ -1,6 +1,7 @@
 #include "business/declarations/ApuracaoICMSDados.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "business/declarations/ApuracaoMensal.h"
@@ -124,6 +125,10 @@ TDMApuracaoICMS::TDMApuracaoICMS(ui::TComponent* AOwner, bool ModoInterno, bool 
         "inner join TIPO_AJUSTE_ICMS T on (T.CODIGO = A.AJUSTE) where A.ID = :ID order by A.ID, A.ITEM");
     DefinirSQLAtualizacao(d, "AJUSTE_ICMS", {"ID", "ITEM", "AJUSTE", "DESCRICAO", "VALOR"}, {"ID", "ITEM"});
     d.BeforeDelete = [this](TDataSet&) {
+        // Its processes and documents go with it.
+        for (db::TIBDataSet* l : {&dstAjusteDF, &dstAjusteProcessos})
+            if (l->Active())
+                while (!l->IsEmpty()) l->Delete();
         if (const char* c = campoDoAjuste(FClasseAjuste)) atribuir(c, valorApuracao(TabelaPrincipal, c) - FValorAjuste);
         FClasseAjuste.clear();
         FValorAjuste = Currency();
@@ -201,7 +206,114 @@ TDMApuracaoICMS::TDMApuracaoICMS(ui::TComponent* AOwner, bool ModoInterno, bool 
     qryObrigacaoICMS.SelectSQL().SetText(
         "select CODIGO, DESCRICAO from TIPO_OBRIGACAO_ICMS where (DATA_INICIAL is null or DATA_INICIAL <= "
         ":DATA_INICIAL) and (DATA_FINAL is null or DATA_FINAL >= :DATA_FINAL) order by CODIGO");
+    criarProcessosDocumentos();
     criarCIAP();
+}
+
+void TDMApuracaoICMS::criarProcessosDocumentos() {
+    db::TIBDataSet& p = dstAjusteProcessos;
+    p.Name = "dstAjusteProcessos";
+    AdicionarCampo(p, "ID", TFieldType::ftInteger, 0, "#", 0, true);
+    AdicionarCampo(p, "ITEM", TFieldType::ftInteger, 0, "Item", 0, true);
+    AdicionarCampo(p, "SUBITEM", TFieldType::ftInteger, 0, "Subitem", 1, true);
+    AdicionarCampo(p, "NUMERO_DA", TFieldType::ftString, 20, "Doc. Arrecadação Nº");
+    AdicionarCampo(p, "NUMERO_PROCESSO", TFieldType::ftString, 15, "Processo Nº");
+    TField* f = AdicionarCampo(p, "ORIGEM_PROCESSO", TFieldType::ftInteger, 0, "Origem");
+    f->OnGetText = [](TField& c, std::string& texto, bool) {
+        if (c.IsNull()) {
+            texto.clear();
+            return;
+        }
+        for (const auto& [v, nome] : OrigensProcessoAjuste())
+            if (c.AsString() == v) {
+                texto = v + " - " + nome;
+                return;
+            }
+        texto = c.AsString() + " -";
+    };
+    f->OnSetText = GravarDigitoDaLista;
+    AdicionarCampo(p, "DESCRICAO", TFieldType::ftString, 40, "Descrição");
+    AdicionarCampo(p, "COMPLEMENTO", TFieldType::ftString, 300, "Descrição Complementar");
+    p.SelectSQL().SetText(
+        "select ID, ITEM, SUBITEM, NUMERO_DA, NUMERO_PROCESSO, ORIGEM_PROCESSO, DESCRICAO, COMPLEMENTO from "
+        "AJUSTE_ICMS_PROCESSOS where ID = :ID order by ID, ITEM, SUBITEM");
+    DefinirSQLAtualizacao(p, "AJUSTE_ICMS_PROCESSOS",
+                          {"ID", "ITEM", "SUBITEM", "NUMERO_DA", "NUMERO_PROCESSO", "ORIGEM_PROCESSO", "DESCRICAO",
+                           "COMPLEMENTO"},
+                          {"ID", "ITEM", "SUBITEM"});
+
+    db::TIBDataSet& d = dstAjusteDF;
+    d.Name = "dstAjusteDF";
+    AdicionarCampo(d, "ID", TFieldType::ftInteger, 0, "#", 0, true);
+    AdicionarCampo(d, "ITEM", TFieldType::ftInteger, 0, "Item", 0, true);
+    AdicionarCampo(d, "SUBITEM", TFieldType::ftInteger, 0, "Subitem", 1, true);
+    f = AdicionarCampo(d, "PESSOA", TFieldType::ftInteger, 0, "Participante");
+    f->OnValidate = [this](TField& c) {
+        const std::string nome = NomePessoaDoCampo(c, FBancoDados);
+        FNomePessoaDF = nome;
+        AtribuirCalculado(*dstAjusteDF.FieldByName("NOME_PESSOA"), rtl::Variant(nome));
+    };
+    f = AdicionarCampoOrigem(d, "NOME_PESSOA", TFieldType::ftString, 120, "Nome", "PE.NOME_RAZAOSOCIAL");
+    f->OnChange = [this](TField& c) {
+        if (db::InEditModes(dstAjusteDF.State()))
+            DescricaoDigitada(c, FNomePessoaDF, *dstAjusteDF.FieldByName("PESSOA"), [this] { return pessoas(); },
+                              "NOME_RAZAOSOCIAL");
+    };
+    AdicionarCampo(d, "MODELO", TFieldType::ftString, 4, "Modelo");
+    AdicionarCampo(d, "SERIE", TFieldType::ftString, 2, "Série");
+    AdicionarCampo(d, "SUBSERIE", TFieldType::ftString, 11, "Subsérie");
+    AdicionarCampo(d, "NUMERO", TFieldType::ftInteger, 0, "Número");
+    AdicionarCampo(d, "DATA_EMISSAO", TFieldType::ftDate, 0, "Emissão");
+    AdicionarCampo(d, "COD_ITEM", TFieldType::ftString, 16, "Cód. Item");
+    AdicionarCampo(d, "VALOR", TFieldType::ftBCD, 2, "Valor R$")->DisplayFormat = ",0.00";
+    d.SelectSQL().SetText(
+        "select D.ID, D.ITEM, D.SUBITEM, D.PESSOA, PE.NOME_RAZAOSOCIAL NOME_PESSOA, D.MODELO, D.SERIE, D.SUBSERIE, "
+        "D.NUMERO, D.DATA_EMISSAO, D.COD_ITEM, D.VALOR from AJUSTE_ICMS_DF D left join PESSOAS PE on (PE.CODIGO = "
+        "D.PESSOA) where D.ID = :ID order by D.ID, D.ITEM, D.SUBITEM");
+    DefinirSQLAtualizacao(d, "AJUSTE_ICMS_DF",
+                          {"ID", "ITEM", "SUBITEM", "PESSOA", "MODELO", "SERIE", "SUBSERIE", "NUMERO", "DATA_EMISSAO",
+                           "COD_ITEM", "VALOR"},
+                          {"ID", "ITEM", "SUBITEM"});
+
+    // Each list holds the rows of the current adjustment; a new row takes its
+    // item and the next sub-item.
+    for (auto [ds, ultimo] : {std::pair{&d, &FUltimoSubitemDF}, std::pair{&p, &FUltimoSubitemProcesso}}) {
+        ds->SetTransaction(&TRLocal);
+        ds->SetCachedUpdates(true);
+        ds->OnNewRecord = [this, ultimo](TDataSet& n) {
+            n.FieldByName("ID")->SetAsInteger(TabelaPrincipal.FieldByName("ID")->AsInteger());
+            n.FieldByName("ITEM")->SetAsInteger(TabelaDetalhe.FieldByName("ITEM")->AsInteger());
+            n.FieldByName("SUBITEM")->SetAsInteger(++*ultimo);
+        };
+        ds->AfterPost = [ultimo](TDataSet& n) { *ultimo = std::max(*ultimo, n.FieldByName("SUBITEM")->AsInteger()); };
+        ds->AfterScroll = [this](TDataSet& n) {
+            if (&n == &dstAjusteDF) FNomePessoaDF = n.IsEmpty() ? std::string() : n.FieldByName("NOME_PESSOA")->AsString();
+        };
+    }
+}
+
+const std::vector<std::pair<std::string, std::string>>& OrigensProcessoAjuste() {
+    static const std::vector<std::pair<std::string, std::string>> origens = {
+        {"0", "Sefaz"}, {"1", "Justiça federal"}, {"2", "Justiça estadual"}, {"9", "Outros"}};
+    return origens;
+}
+
+// The process and document lists show the current adjustment's rows; the
+// highest sub-items count over all of the assessment's rows.
+void TDMApuracaoICMS::filtrarAjuste() {
+    const std::string item = TabelaDetalhe.Active() && !TabelaDetalhe.IsEmpty()
+                                 ? TabelaDetalhe.FieldByName("ITEM")->AsString()
+                                 : std::string("-1");
+    for (auto [ds, ultimo] : {std::pair{&dstAjusteDF, &FUltimoSubitemDF},
+                              std::pair{&dstAjusteProcessos, &FUltimoSubitemProcesso}}) {
+        if (!ds->Active()) continue;
+        if (db::InEditModes(ds->State())) ds->Post();
+        ds->SetFiltered(false);
+        for (ds->First(); !ds->Eof(); ds->Next()) *ultimo = std::max(*ultimo, ds->FieldByName("SUBITEM")->AsInteger());
+        ds->SetFilter("ITEM = " + item);
+        ds->SetFiltered(true);
+        ds->First();
+    }
 }
 
 std::string TDMApuracaoICMS::GetSQLPrincipal() {
@@ -212,7 +324,7 @@ std::string TDMApuracaoICMS::GetSQLPrincipal() {
 
 void TDMApuracaoICMS::AoAlterarBancoDados() {
     TDMCadastro1xNQUARV::AoAlterarBancoDados();
-    for (db::TIBDataSet* d : {&dstICMSRecolher, &qryTipoAjusteICMS, &qryObrigacaoICMS, &dstApuracaoCIAP,
+    for (db::TIBDataSet* d : {&dstAjusteDF, &dstAjusteProcessos, &dstICMSRecolher, &qryTipoAjusteICMS, &qryObrigacaoICMS, &dstApuracaoCIAP,
                               &dstMovimentacaoCIAP, &dstMovimentacaoCIAP_OC, &dstMovimentacaoCIAP_DF}) {
         if (d->Active()) d->Close();
         d->SetDatabase(FBancoDados);
@@ -226,8 +338,9 @@ void TDMApuracaoICMS::DataModuleCreate() {
 }
 
 void TDMApuracaoICMS::GetDataSets(TADataSets& DataSets) {
-    DataSets = {&TabelaPrincipal,  &TabelaDetalhe,       &dstICMSRecolher,       &dstApuracaoCIAP,
-                &dstMovimentacaoCIAP, &dstMovimentacaoCIAP_OC, &dstMovimentacaoCIAP_DF};
+    DataSets = {&TabelaPrincipal,        &TabelaDetalhe,          &dstAjusteDF,
+                &dstAjusteProcessos,     &dstICMSRecolher,        &dstApuracaoCIAP,
+                &dstMovimentacaoCIAP,    &dstMovimentacaoCIAP_OC, &dstMovimentacaoCIAP_DF};
 }
 
 void TDMApuracaoICMS::abrirConsultas() {
@@ -298,8 +411,10 @@ void TDMApuracaoICMS::TabelaPrincipalNewRecord(TDataSet& DataSet) {
     } catch (const rtl::Exception& e) {
         ui::MessageDlg(e.Message(), ui::mtWarning, ui::mbOK);
     }
-    FUltimoAjuste = FUltimoRecolher = 0;
-    ReabrirDetalhesApuracao(DataSet.FieldByName("ID")->AsInteger(), {&TabelaDetalhe, &dstICMSRecolher});
+    FUltimoAjuste = FUltimoRecolher = FUltimoSubitemDF = FUltimoSubitemProcesso = 0;
+    ReabrirDetalhesApuracao(DataSet.FieldByName("ID")->AsInteger(),
+                            {&TabelaDetalhe, &dstAjusteDF, &dstAjusteProcessos, &dstICMSRecolher});
+    filtrarAjuste();
 }
 
 void TDMApuracaoICMS::Novo() {
@@ -326,6 +441,9 @@ void TDMApuracaoICMS::TabelaPrincipalAfterScroll(TDataSet& DataSet) {
     };
     abrir(TabelaDetalhe, FUltimoAjuste);
     abrir(dstICMSRecolher, FUltimoRecolher);
+    ReabrirDetalhesApuracao(id, {&dstAjusteDF, &dstAjusteProcessos});
+    FUltimoSubitemDF = FUltimoSubitemProcesso = 0;
+    filtrarAjuste();
     AbrirCIAP();
     FDataInicial = DataSet.FieldByName("DATA_INICIAL")->AsDateTime();
     FDataFinal = DataSet.FieldByName("DATA_FINAL")->AsDateTime();
@@ -410,6 +528,7 @@ void TDMApuracaoICMS::TabelaDetalheAfterScroll(TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheAfterScroll(DataSet);
     FClasseAjuste = DataSet.IsEmpty() ? std::string() : DataSet.FieldByName("AJUSTE")->AsString();
     FValorAjuste = DataSet.IsEmpty() ? Currency() : DataSet.FieldByName("VALOR")->AsCurrency();
+    filtrarAjuste();
 }
 
 void TDMApuracaoICMS::TabelaDetalheAfterPost(TDataSet& DataSet) {

@@ -5,6 +5,7 @@
 // coupons and CT-e of the month), its adjustments by official code, the
 // balance chain and the obligations to pay. The SPED Fiscal file reads it for
 // E100 to E316.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,9 @@ class TDMApuracaoICMS : public TDMCadastro1xNQUARV {
 public:
     explicit TDMApuracaoICMS(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
 
+    // The processes and the fiscal documents of the current adjustment.
+    db::TIBDataSet dstAjusteDF;
+    db::TIBDataSet dstAjusteProcessos;
     db::TIBDataSet dstICMSRecolher;
     db::TIBDataSet qryTipoAjusteICMS;   // codes of the company's state valid in the period (CODIGO10 the key)
     db::TIBDataSet qryObrigacaoICMS;
@@ -98,6 +102,11 @@ private:
     bool emEdicao();
     void abrirConsultas();
     void criarCIAP();
+    void criarProcessosDocumentos();
+    // The registers the typed names and descriptions search.
+    std::unique_ptr<TDMCadastro> pessoas();
+    std::unique_ptr<TDMCadastro> produtos();
+    void filtrarAjuste();
     void filtrarCIAP();
     void lembrarMovimentacao();
     bool ciapEditavel();
@@ -109,6 +118,8 @@ private:
     std::string FUF;
     bool FPadroes = false;
     int FUltimoAjuste = 0, FUltimoRecolher = 0;
+    int FUltimoSubitemDF = 0, FUltimoSubitemProcesso = 0;
+    std::string FNomePessoaDF;   // the registered name of the current document's person
     std::string FClasseAjuste;   // the code of the current adjustment as entered or last posted
     rtl::Currency FValorAjuste;
     // The current movement as it became current or was last posted.
@@ -153,6 +164,9 @@ double IndiceParticipacaoCIAP(rtl::Currency Parte, rtl::Currency Total);
 rtl::Currency ApropriacaoCIAP(rtl::Currency Valor, double Indice);
 // The CIAP movement types: value and the list's text.
 const std::vector<std::pair<std::string, std::string>>& TiposMovimentacaoCIAP();
+// The origins of an adjustment's process: "0" "Sefaz", "1" "Justiça federal",
+// "2" "Justiça estadual", "9" "Outros".
+const std::vector<std::pair<std::string, std::string>>& OrigensProcessoAjuste();
 
 // Sums of the month's documents for one assessment, as the recalculation
 // reads them (committed data only).

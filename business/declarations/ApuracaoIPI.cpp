@@ -49,12 +49,64 @@ void TFormApuracaoIPI::montar() {
     tsConsolidacao->SetPageControl(PCEdicao);
     GrdDetalhe->SetParent(tsConsolidacao);
     GrdDetalhe->SetAlign(ui::alNone);
-    GrdDetalhe->SetBounds(16, 16, 660, 200);
+    GrdDetalhe->SetBounds(16, 16, 660, 100);
     GrdDetalhe->SetOptions(ui::dgEditing | ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines |
                            ui::dgRowLines | ui::dgTabs | ui::dgCancelOnExit);
     ColunasCadastro(*GrdDetalhe,
                     {{"CFOP", 70}, {"CST", 50}, {"VALOR_CONTABIL", 130}, {"BASE_CALCULO", 130}, {"VALOR_IPI", 120}});
-    RotuloCadastro(*this, tsConsolidacao, "lbAjustes", "Ajustes", 16, 226);
+    // The current consolidation row in its own fields.
+    ui::TWinControl* c = tsConsolidacao;
+    CampoCadastro(*this, c, "edCFOP", "CFOP:", &DsDetalhe, "CFOP", 16, 122, 70);
+    RotuloCadastro(*this, c, "lbCST", "CST:", 100, 122);
+    cbCST = ui::Place<ui::TDBValueComboBox>(c, this, "cbCST", 100, 138, 300, 21);
+    cbCST->SetStyle(ui::csDropDownList);
+    for (const char* cst : {"", "00 - Entrada com recuperação de crédito", "01 - Entrada tributada com alíquota zero",
+                            "02 - Entrada isenta", "03 - Entrada não-tributada", "04 - Entrada imune",
+                            "05 - Entrada com suspensão", "49 - Outras entradas", "50 - Saída tributada",
+                            "51 - Saída tributada com alíquota zero", "52 - Saída isenta", "53 - Saída não-tributada",
+                            "54 - Saída imune", "55 - Saída com suspensão", "99 - Outras saídas"}) {
+        cbCST->Items().Add(cst);
+        cbCST->Values().Add(std::string(cst).substr(0, std::string(cst).empty() ? 0 : 2));
+    }
+    cbCST->SetDataSource(&DsDetalhe);
+    cbCST->SetDataField("CST");
+    CampoCadastro(*this, c, "edValorContabilIPI", "Valor Contábil R$:", &DsDetalhe, "VALOR_CONTABIL", 16, 166, 130);
+    CampoCadastro(*this, c, "edBaseCalculoIPI", "Base de Cálculo R$:", &DsDetalhe, "BASE_CALCULO", 160, 166, 130);
+    CampoCadastro(*this, c, "edValorIPI", "Valor do IPI R$:", &DsDetalhe, "VALOR_IPI", 304, 166, 130);
+    auto botao = [&](ui::TButton*& b, const char* nome, const char* texto, int x) {
+        b = ui::Place<ui::TButton>(c, this, nome, x, 138, 80, 25, texto);
+        b->SetHint(texto);
+    };
+    botao(btnNovoConsolidacao, "btnNovoConsolidacao", "Novo", 416);
+    botao(btnAlterarConsolidacao, "btnAlterarConsolidacao", "Alterar", 502);
+    botao(btnExcluirConsolidacao, "btnExcluirConsolidacao", "Excluir", 588);
+    // They act while the assessment is being edited.
+    auto consolidacao = [this]() -> db::TDataSet* {
+        db::TDataSet& d = DMApuracao().TabelaDetalhe;
+        return db::InEditModes(DMApuracao().TabelaPrincipal.State()) && d.Active() ? &d : nullptr;
+    };
+    btnNovoConsolidacao->OnClick = [this, consolidacao](ui::TObject*) {
+        MostrandoErro([&] {
+            if (db::TDataSet* d = consolidacao()) {
+                d->Append();
+                if (cbCST->CanFocus()) cbCST->SetFocus();
+            }
+        });
+    };
+    btnAlterarConsolidacao->OnClick = [this, consolidacao](ui::TObject*) {
+        MostrandoErro([&] {
+            if (db::TDataSet* d = consolidacao(); d && !d->IsEmpty()) {
+                d->Edit();
+                if (cbCST->CanFocus()) cbCST->SetFocus();
+            }
+        });
+    };
+    btnExcluirConsolidacao->OnClick = [consolidacao](ui::TObject*) {
+        MostrandoErro([&] {
+            if (db::TDataSet* d = consolidacao(); d && !d->IsEmpty()) d->Delete();
+        });
+    };
+    RotuloCadastro(*this, c, "lbAjustes", "Ajustes", 16, 212);
     grdAjustes = GradeCadastro(*this, tsConsolidacao, "grdAjustes", &dsAjustes,
                                {{"ITEM", "Item", 40},
                                 {"TIPO", "Tipo", 110},
@@ -63,7 +115,7 @@ void TFormApuracaoIPI::montar() {
                                 {"NUMERO_DOC", "Nº Documento", 100},
                                 {"ORIGEM_DOC", "Origem", 100},
                                 {"DESCRICAO", "Descrição", 140}},
-                               16, 244, 684, 180);
+                               16, 230, 684, 170);
     grdAjustes->SetOptions(ui::dgEditing | ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines |
                            ui::dgRowLines | ui::dgTabs | ui::dgCancelOnExit);
 }

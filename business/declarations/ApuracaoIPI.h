@@ -6,6 +6,7 @@
 namespace ui {
 class TButton;
 class TDBGrid;
+class TDBValueComboBox;
 class TDBSpinEdit;
 class TTabSheet;
 }  // namespace ui
@@ -22,6 +23,11 @@ public:
     ui::TDBSpinEdit* edMes = nullptr;
     ui::TButton* btnRecalcular = nullptr;
     ui::TTabSheet* tsConsolidacao = nullptr;
+    // The consolidation row being edited.
+    ui::TDBValueComboBox* cbCST = nullptr;
+    ui::TButton* btnNovoConsolidacao = nullptr;
+    ui::TButton* btnAlterarConsolidacao = nullptr;
+    ui::TButton* btnExcluirConsolidacao = nullptr;
     ui::TDBGrid* grdAjustes = nullptr;
     db::TDataSource dsAjustes;
 

@@ -5,6 +5,7 @@
 #include "business/declarations/ApuracaoICMS.h"
 #include "business/declarations/ApuracaoICMSDados.h"
 #include "business/declarations/ApuracaoIPI.h"
+#include "business/declarations/ApuracaoIPIDados.h"
 #include "business/declarations/CupomFiscal.h"
 #include "business/declarations/DadosSPED.h"
 #include "business/declarations/MesFiscalTeste.h"
@@ -16,12 +17,14 @@
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "framework/CadastroTeste.h"
+#include "framework/FiltrosTeste.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/Tabs.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/qt/QtUiTest.h"
 
@@ -76,6 +79,29 @@ TEST_F(LivrosFiscais, ThePrintersCouponsReductionsAndIPIWindowsOpenFromTheMenu) 
     ui::Free(&reducoes);
     auto& ipi = Abrir<TFormApuracaoIPI>("ApuraodoIPI1");
     EXPECT_EQ(ipi.Caption(), "Apuração do IPI");
+    // A consolidation row typed in the page's fields, its CST chosen in the
+    // list: its IPI goes into the debits and leaves them with the row.
+    ipi.BtNovo->Click();
+    ipi.PCEdicao->SetActivePage(ipi.tsConsolidacao);
+    ui::Application().ProcessMessages();
+    db::TDataSet& apuracaoIPI = ipi.DMApuracao().TabelaPrincipal;
+    db::TDataSet& consolidacao = ipi.DMApuracao().TabelaDetalhe;
+    ipi.btnNovoConsolidacao->Click();
+    ASSERT_EQ(consolidacao.State(), db::TDataSetState::dsInsert);
+    ASSERT_EQ(ipi.cbCST->Items().Count(), 15);
+    ipi.cbCST->UserSelect(ipi.cbCST->Items().IndexOf("50 - Saída tributada"));
+    EXPECT_EQ(consolidacao.FieldByName("CST")->AsString(), "50");
+    consolidacao.FieldByName("CFOP")->SetAsInteger(5102);
+    consolidacao.FieldByName("VALOR_IPI")->SetAsCurrency(rtl::Currency(7));
+    consolidacao.Post();
+    EXPECT_EQ(rtl::CurrToDebugStr(apuracaoIPI.FieldByName("TOTAL_DEBITOS")->AsCurrency()), "7.0000");
+    ipi.btnAlterarConsolidacao->Click();
+    EXPECT_EQ(consolidacao.State(), db::TDataSetState::dsEdit);
+    consolidacao.Cancel();
+    ipi.btnExcluirConsolidacao->Click();
+    EXPECT_TRUE(consolidacao.IsEmpty());
+    EXPECT_EQ(rtl::CurrToDebugStr(apuracaoIPI.FieldByName("TOTAL_DEBITOS")->AsCurrency()), "0.0000");
+    ipi.BtDesistir->Click();
     ui::Free(&ipi);
     auto& cupons = Abrir<TFormCupomFiscal>("CuponsFiscais1");
     EXPECT_EQ(cupons.Caption(), "Cupons Fiscais");
@@ -132,7 +158,32 @@ TEST_F(LivrosFiscais, AnAssessmentMadeThroughItsWindow) {
     EXPECT_FALSE(f.edUF->Enabled()) << "kind 0 has no state";
     f.btnRecalcularCreditos->Click();
     f.btnRecalcularDebitos->Click();
+    // An obligation to pay typed in the page's fields: the list only shows.
+    f.PCEdicao->SetActivePage(f.tsICMSRecolher);
+    ui::Application().ProcessMessages();
+    EXPECT_FALSE(f.grdICMSRecolher->Options() & ui::dgEditing);
+    f.btnNovoICMSRecolher->Click();
+    db::TDataSet& r = f.DMApuracao().dstICMSRecolher;
+    ASSERT_EQ(r.State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(r.FieldByName("MES_REFERENCIA")->AsString(), "072025");
+    ASSERT_GT(f.cbObrigacaoICMS->Items().Count(), 0);
+    f.cbObrigacaoICMS->UserSelect(0);
+    const std::string obrigacao = rtl::Trim(r.FieldByName("OBRIGACAO")->AsString());
+    EXPECT_EQ(obrigacao, rtl::Trim(f.DMApuracao().qryObrigacaoICMS.FieldByName("CODIGO")->AsString()));
+    EXPECT_FALSE(r.FieldByName("DESCRICAO_OBRIGACAO")->AsString().empty());
+    ASSERT_EQ(f.cbOrigemProcesso->Items().Count(), 5);
+    f.cbOrigemProcesso->UserSelect(3);
+    EXPECT_EQ(r.FieldByName("ORIGEM_PROCESSO")->AsInteger(), 2) << "\"Justiça Estadual\"";
+    auto* valor = dynamic_cast<ui::TDBEdit*>(f.FindComponent("edValorICMSRecolher"));
+    ASSERT_NE(valor, nullptr);
+    EXPECT_EQ(valor->DataField(), "VALOR");
+    r.FieldByName("DATA_VENCIMENTO")->SetAsDateTime(rtl::EncodeDate(2025, 8, 10));
+    r.FieldByName("CODIGO_RECEITA")->SetAsString("1007");
+    r.FieldByName("VALOR")->SetAsCurrency(rtl::Currency(3));
     f.BtGravar->Click();
+    EXPECT_EQ(teste::Valor(bd, "select trim(R.OBRIGACAO) || ';' || R.ORIGEM_PROCESSO || ';' || R.VALOR from ICMS_RECOLHER R "
+                               "join APURACAO_ICMS A on A.ID = R.ID where A.DATA_INICIAL = '2025-07-01'"),
+              obrigacao + ";2;3.00");
     EXPECT_EQ(teste::Valor(bd, "select count(*) from APURACAO_ICMS where DATA_INICIAL = '2025-07-01' and "
                                "DATA_FINAL = '2025-07-31' and TIPO_APURACAO = 0"),
               "1");
@@ -154,8 +205,9 @@ TEST_F(LivrosFiscais, AnAssessmentMadeThroughItsWindow) {
 // margin in 2024 and 000 at 17 % now gives a credit of 41.70 (base 24.50, tax
 // 4.165 rounded to 4.17), the other way a debit of 41.70, a change between 20
 // and 60 nothing.
-// The previous year's taxation rows (state "24") have no writer in the
-// program: the test writes them. Without the state's adjustment codes the
+// The previous year's taxation rows (state "24") are written by the test:
+// the program keeps them at a product's first change of taxation in a year
+// (see the products window's test), and this assessment is of 2025. Without the state's adjustment codes the
 // list is left as it was; the list is replaced only after the question.
 TEST_F(LivrosFiscais, TheStockTaxationChangeReplacesTheAdjustments) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
@@ -283,6 +335,118 @@ TEST_F(LivrosFiscais, TheStockTaxationChangeReplacesTheAdjustments) {
     GravarConfiguracao("sped.inventario.origem_valor", TipoConfigTexto, rtl::Variant(origem), &bd);
 }
 
+// The month's SPED Fiscal file (profile A), its sample kept under the
+// prefix, handed to the check with its path; its folder removed after.
+void ArquivoDoMes(db::TIBDatabase& bd, const teste::TMesFiscal& mes, const std::string& prefixo,
+                  const std::function<void(const std::string& arquivo, const std::string& bytes)>& verificar) {
+    const std::string pasta = rtl::CreateTempDir({}, "quarv-mes-");
+    TDMSPED sped(nullptr, &bd);
+    sped.SetDataInicial(mes.DataInicial);
+    sped.SetDataFinal(mes.DataFinal);
+    sped.SetFinalidade("0");
+    sped.SetPerfil('A');
+    const std::string arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, mes.DataInicial);
+    sped.SetNomeArquivo(arquivo);
+    EXPECT_TRUE(sped.GerarArquivo());
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sped", prefixo + rtl::ExtractFileName(arquivo), bytes);
+    verificar(arquivo, bytes);
+    rtl::DeleteTree(pasta);
+}
+
+// An adjustment of January's assessment with a process and a fiscal document
+// entered on the adjustments page's tabs: saved with it, written by the
+// month's file as E111, E112 and E113; deleting the adjustment takes its
+// process and document with it.
+TEST_F(LivrosFiscais, AnAdjustmentsProcessAndDocumentReachBlockE) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    const std::string janeiro = std::to_string(mes.Apuracoes[0]);
+    teste::Executar(bd, {"update or insert into TIPO_AJUSTE_ICMS (CODIGO, DESCRICAO, UF) values ('DF020001', "
+                         "'OUTROS CREDITOS', 'DF') matching (CODIGO)"});
+    const std::string totais = "select TOTAL_AJUSTES_CREDITO || ';' || SALDO_APURADO || ';' || SALDO_FINAL from "
+                               "APURACAO_ICMS where ID = " + janeiro;
+    const std::string antes = teste::Valor(bd, totais);
+    const std::string fornecedor = std::to_string(mes.Fornecedor);
+    const std::string nome = teste::Valor(bd, "select NOME_RAZAOSOCIAL from PESSOAS where CODIGO = " + fornecedor);
+    auto dm = teste::NovoModulo<TDMApuracaoICMS>(bd);
+    teste::TelaNoModulo<TFormApuracaoICMS>("ApuraodoICMS1", dm.get());
+    auto& f = Abrir<TFormApuracaoICMS>("ApuraodoICMS1");
+    ASSERT_EQ(f.tabAjuste->Tabs().Count(), 2);
+    EXPECT_EQ(f.tabAjuste->Tabs()[0], "Processos");
+    EXPECT_EQ(f.tabAjuste->Tabs()[1], "Documentos Fiscais");
+    TDMApuracaoICMS& d = f.DMApuracao();
+    ASSERT_TRUE(d.Localizar("ID", janeiro));
+    f.BtAlterar->Click();
+    f.PCEdicao->SetActivePage(f.tsAjustes);
+    ui::Application().ProcessMessages();
+    db::TDataSet& a = d.TabelaDetalhe;
+    d.NovoAjuste();
+    a.FieldByName("AJUSTE")->SetAsString("DF020001");
+    a.FieldByName("DESCRICAO")->SetAsString("CREDITO PRESUMIDO");
+    a.FieldByName("VALOR")->SetAsCurrency(rtl::Currency::FromRaw(125000));
+    a.Post();
+    EXPECT_TRUE(f.grdProcessos->Visible());
+    EXPECT_FALSE(f.grdDocumentosAjuste->Visible());
+    EXPECT_EQ(f.grdProcessos->Columns()[2]->PickList.Count(), 4);
+    db::TDataSet& p = d.dstAjusteProcessos;
+    p.Append();
+    EXPECT_EQ(p.FieldByName("ITEM")->AsInteger(), a.FieldByName("ITEM")->AsInteger());
+    EXPECT_EQ(p.FieldByName("SUBITEM")->AsInteger(), 1);
+    p.FieldByName("NUMERO_DA")->SetAsString("DA-778");
+    p.FieldByName("NUMERO_PROCESSO")->SetAsString("PROC-2025-01");
+    p.FieldByName("ORIGEM_PROCESSO")->SetText(f.grdProcessos->Columns()[2]->PickList[2]);
+    EXPECT_EQ(p.FieldByName("ORIGEM_PROCESSO")->AsInteger(), 2);
+    EXPECT_EQ(p.FieldByName("ORIGEM_PROCESSO")->DisplayText(), "2 - Justiça estadual");
+    p.FieldByName("DESCRICAO")->SetAsString("LIMINAR");
+    p.FieldByName("COMPLEMENTO")->SetAsString("MANDADO DE SEGURANCA");
+    p.Post();
+
+    ASSERT_TRUE(f.tabAjuste->UserSelect(1));
+    EXPECT_TRUE(f.grdDocumentosAjuste->Visible());
+    EXPECT_FALSE(f.grdProcessos->Visible());
+    db::TDataSet& df = d.dstAjusteDF;
+    df.Append();
+    EXPECT_THROW(df.FieldByName("PESSOA")->SetAsInteger(987654), rtl::Exception);
+    // A name typed searches the people with it; the person chosen shows
+    // its registered name.
+    dialogs->ExpectModal("FormPesquisar", teste::EscolherNaPesquisa("CODIGO", fornecedor));
+    df.FieldByName("NOME_PESSOA")->SetAsString(rtl::AnsiLowerCase(rtl::Copy(nome, 1, 4)));
+    EXPECT_EQ(df.FieldByName("PESSOA")->AsInteger(), mes.Fornecedor);
+    EXPECT_EQ(df.FieldByName("NOME_PESSOA")->AsString(), nome);
+    df.FieldByName("MODELO")->SetAsString("55");
+    df.FieldByName("SERIE")->SetAsString("1");
+    df.FieldByName("NUMERO")->SetAsInteger(4321);
+    df.FieldByName("DATA_EMISSAO")->SetAsDateTime(mes.DataInicial + 4);
+    df.FieldByName("COD_ITEM")->SetAsString(mes.Produtos[0]);
+    df.FieldByName("VALOR")->SetAsCurrency(rtl::Currency::FromRaw(125000));
+    df.Post();
+    f.BtGravar->Click();
+    ASSERT_NE(d.TabelaPrincipal.State(), db::TDataSetState::dsEdit);
+    EXPECT_EQ(teste::Valor(bd, "select ITEM || ';' || SUBITEM || ';' || NUMERO_DA || ';' || ORIGEM_PROCESSO from "
+                               "AJUSTE_ICMS_PROCESSOS where ID = " + janeiro),
+              teste::Valor(bd, "select max(ITEM) from AJUSTE_ICMS where ID = " + janeiro) + ";1;DA-778;2");
+    EXPECT_EQ(teste::Valor(bd, "select PESSOA || ';' || NUMERO || ';' || VALOR from AJUSTE_ICMS_DF where ID = " + janeiro),
+              fornecedor + ";4321;12.50");
+
+    ArquivoDoMes(bd, mes, "ajuste-", [&](const std::string&, const std::string& bytes) {
+        EXPECT_NE(bytes.find("\r\n|E111|DF020001|CREDITO PRESUMIDO|12,5|\r\n"
+                             "|E112|DA-778|PROC-2025-01||LIMINAR|MANDADO DE SEGURANCA|\r\n"
+                             "|E113|" + fornecedor + "|55|1||000004321|05012025|" + mes.Produtos[0] + "|12,5||\r\n"),
+                  std::string::npos)
+            << bytes.substr(bytes.find("|E110|"), 400);
+    });
+
+    f.BtAlterar->Click();
+    ASSERT_TRUE(a.Locate("DESCRICAO", rtl::Variant(std::string("CREDITO PRESUMIDO"))));
+    d.ExcluirAjuste();
+    f.BtGravar->Click();
+    EXPECT_EQ(teste::Valor(bd, "select count(*) from AJUSTE_ICMS_PROCESSOS where ID = " + janeiro), "0");
+    EXPECT_EQ(teste::Valor(bd, "select count(*) from AJUSTE_ICMS_DF where ID = " + janeiro), "0");
+    EXPECT_EQ(teste::Valor(bd, totais), antes);
+    ui::Free(&f);
+}
+
 // January's CIAP entered through the assessment window: an asset's opening
 // balance with an other-credit line, the summary's outputs typed, saved and
 // written by the SPED Fiscal file's block G; February imports it at the next
@@ -296,11 +460,13 @@ TEST_F(LivrosFiscais, TheCIAPOfAMonthEnteredThroughTheWindowGoesToBlockG) {
                              "delete from MOVIMENTACAO_CIAP where ID = " + janeiro,
                              "delete from APURACAO_CIAP where ID = " + janeiro,
                              "delete from PRODUTO_ATIVOIMOB where CODIGO = 'BEM-CIAP'",
-                             "delete from PRODUTOS where CODIGO = 'BEM-CIAP'"});
+                             "delete from PRODUTOS where CODIGO in ('BEM-CIAP', 'BEM-CIAP2')"});
     };
     limpar();
     teste::Executar(bd, {"insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO) values "
                          "('BEM-CIAP', 'EMPILHADEIRA', 1, 'UN', " + std::to_string(mes.Fornecedor) + ", 8)",
+                         "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO) values "
+                         "('BEM-CIAP2', 'EMPILHADEIRA ELETRICA', 1, 'UN', " + std::to_string(mes.Fornecedor) + ", 8)",
                          "insert into PRODUTO_ATIVOIMOB (CODIGO, ID_BEM, PARCELAS_APROPRIADAS) values ('BEM-CIAP', "
                          "'EMPILHADEIRA 2T', 48)"});
     auto dm = teste::NovoModulo<TDMApuracaoICMS>(bd);
@@ -332,6 +498,23 @@ TEST_F(LivrosFiscais, TheCIAPOfAMonthEnteredThroughTheWindowGoesToBlockG) {
     } catch (const rtl::Exception& e) {
         EXPECT_EQ(e.Message(), "Cód. do Bem/Componente 'NAO-EXISTE' não encontrado");
     }
+    m.FieldByName("CODIGO_BEM")->SetAsString("BEM-CIAP");
+    EXPECT_EQ(m.FieldByName("DESCRICAO_BEM")->AsString(), "EMPILHADEIRA");
+    // A description typed opens the products search with it: a search given
+    // up brings the asset's description back, a product chosen becomes the
+    // asset; its own description in another case searches nothing.
+    auto* descricao = dynamic_cast<ui::TDBEdit*>(f.FindComponent("edDescricaoBem"));
+    ASSERT_NE(descricao, nullptr);
+    EXPECT_FALSE(descricao->ReadOnly());
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& p) { p.SetModalResult(ui::mrCancel); });
+    m.FieldByName("DESCRICAO_BEM")->SetAsString("EMPILHADEIRA EL");
+    EXPECT_EQ(m.FieldByName("DESCRICAO_BEM")->AsString(), "EMPILHADEIRA");
+    dialogs->ExpectModal("FormPesquisar", teste::EscolherNaPesquisa("CODIGO", "BEM-CIAP2"));
+    m.FieldByName("DESCRICAO_BEM")->SetAsString("EMPILHADEIRA EL");
+    EXPECT_EQ(m.FieldByName("CODIGO_BEM")->AsString(), "BEM-CIAP2");
+    EXPECT_EQ(m.FieldByName("DESCRICAO_BEM")->AsString(), "EMPILHADEIRA ELETRICA");
+    m.FieldByName("DESCRICAO_BEM")->SetAsString("empilhadeira eletrica");
+    EXPECT_EQ(m.FieldByName("CODIGO_BEM")->AsString(), "BEM-CIAP2");
     m.FieldByName("CODIGO_BEM")->SetAsString("BEM-CIAP");
     EXPECT_EQ(m.FieldByName("DESCRICAO_BEM")->AsString(), "EMPILHADEIRA");
     m.FieldByName("DATA")->SetAsDateTime(mes.DataInicial);
@@ -388,26 +571,14 @@ TEST_F(LivrosFiscais, TheCIAPOfAMonthEnteredThroughTheWindowGoesToBlockG) {
               "115.00;2.40;2.37;9.00");
 
     // The month's file writes it.
-    {
-        const std::string pasta = rtl::CreateTempDir({}, "quarv-ciap-");
-        TDMSPED sped(nullptr, &bd);
-        sped.SetDataInicial(mes.DataInicial);
-        sped.SetDataFinal(mes.DataFinal);
-        sped.SetFinalidade("0");
-        sped.SetPerfil('A');
-        const std::string arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, mes.DataInicial);
-        sped.SetNomeArquivo(arquivo);
-        ASSERT_TRUE(sped.GerarArquivo());
-        const std::string bytes = rtl::ReadFileBytes(arquivo);
-        rtl::teste::GuardarAmostra("sped", rtl::ExtractFileName(arquivo), bytes);
+    ArquivoDoMes(bd, mes, "", [&](const std::string& arquivo, const std::string& bytes) {
         EXPECT_NE(bytes.find("|G110|01012025|31012025|115|2,4|98765|100000|0,9876|2,37|9|"), std::string::npos);
         EXPECT_NE(bytes.find("|G125|EMPILHADEIRA 2T|01012025|SI|100|10|5|0|047|2,4|"), std::string::npos);
         EXPECT_NE(bytes.find("|G126|01012025|31012025|1|10|900|1000|0,9|9|"), std::string::npos);
         int codigo = 0;
         const std::string saida = teste::VerificarSPED(arquivo, codigo);
         EXPECT_EQ(codigo, 0) << saida;
-        rtl::DeleteTree(pasta);
-    }
+    });
 
     // February takes January's asset at its last installment.
     ASSERT_TRUE(d.Localizar("ID", std::to_string(mes.Apuracoes[1])));

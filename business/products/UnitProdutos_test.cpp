@@ -173,6 +173,27 @@ void CriarProdutoPelaJanela(db::TIBDatabase& bd, ui::TScriptedInteraction& dialo
     EXPECT_EQ(f->edPVista->Text(), "200");
     if (Foto) Foto(*f, "FormProdutos_SemCustos");
     Usuario = antes;
+    // A change of its outgoing taxation keeps the one it had under the
+    // previous year's two last digits, where the ICMS assessment reads the
+    // taxation of 31 December; a second change that year keeps that row.
+    const std::string ano = Valor(bd, "select lpad(mod(extract(year from current_date) - 1, 100), 2, '0') from "
+                                      "RDB$DATABASE");
+    Executar(bd, {"update or insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA) "
+                  "values (9801, '1', '0', '60', 17) matching (CODIGO)"});
+    const std::string outra = "9801";
+    for (const std::string& t : {outra, std::string("1")}) {
+        f->BtAlterar->Click();
+        Digitar(f->edTributacao, f->edFornecedor, t);
+        f->BtGravar->Click();
+        ASSERT_FALSE(dm.EmEdicao());
+        EXPECT_EQ(Valor(bd, "select TRIB_SAIDA from PRODUTOS_TRIBUTACOES where PRODUTO = '" + c + "' and UF = "
+                            "(select CI.UF from PARAMETROS PA join ENDERECOS EN on EN.ID = PA.ENDERECO join CIDADES CI "
+                            "on CI.CODIGO = EN.CIDADE where PA.EMPRESA = 1)"),
+                  t);
+        EXPECT_EQ(Valor(bd, "select TRIB_SAIDA from PRODUTOS_TRIBUTACOES where PRODUTO = '" + c + "' and UF = '" + ano +
+                            "'"),
+                  "1");
+    }
     Executar(bd, {"delete from ITVENDA where NUMERO = 90101", "delete from VENDAS where NUMERO = 90101",
                   "delete from ITAJUSTE where NUMERO = 90101", "delete from AJUSTE where NUMERO = 90101"});
     f->Close();

@@ -77,6 +77,7 @@ protected:
     std::string Imprimir(TFormMSelecRel& f, const std::string& amostra) {
         const size_t n = spooler.trabalhos.size();
         f.BtImprimir->Click();
+        ultimoPdf.clear();
         EXPECT_EQ(spooler.trabalhos.size(), n + 1) << amostra;
         return ImpressoComoAmostra(area_, amostra);
     }
@@ -89,14 +90,31 @@ protected:
         });
         f.BtVisualizar->Click();
         rtl::teste::GuardarAmostra(area_, amostra + ".pdf", pdf);
+        ultimoPdf = pdf;
         return TextoDoPdf(pdf, pasta);
+    }
+    // The pages of the PDF last previewed or printed, each as text without
+    // blanks, as pdftotext reads them.
+    std::vector<std::string> PaginasDoUltimo() {
+        const std::string pdf = ultimoPdf.empty() ? DMRelatorio().GerarPdf() : ultimoPdf;
+        ultimoPdf.clear();
+        const std::string arq = pasta + "/paginas.pdf", txt = pasta + "/paginas.txt";
+        rtl::WriteFileBytes(arq, pdf);
+        EXPECT_EQ(std::system(("pdftotext '" + arq + "' '" + txt + "'").c_str()), 0);
+        std::vector<std::string> paginas(1);
+        for (char c : rtl::ReadFileBytes(txt)) {
+            if (c == '\f') paginas.emplace_back();
+            else if (c != ' ' && c != '\n') paginas.back() += c;
+        }
+        if (paginas.back().empty()) paginas.pop_back();
+        return paginas;
     }
     static void Conter(const std::string& texto, std::initializer_list<const char*> partes, const char* caso) {
         for (const char* p : partes) EXPECT_NE(texto.find(p), std::string::npos) << caso << ": " << p << "\n" << texto;
     }
 
 private:
-    std::string area_;
+    std::string area_, ultimoPdf;
     TUsuario antes_;
     TMenuPrincipal* menu_ = nullptr;
 };

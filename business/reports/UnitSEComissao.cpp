@@ -46,8 +46,8 @@ public:
         AgruparCidade = v;
         AjustarOrdem();
     }
-    // The page per person needs a page break per group, which the layouts
-    // do not offer; the summary is left out then, as each person stands alone.
+    // Each person's group on a page of its own; the summary is left out
+    // then, as each person stands alone.
     void SetQuebrarPagina(bool v) { QuebrarPagina = v; }
     virtual void AjustarOrdem() = 0;
 
@@ -60,7 +60,8 @@ public:
         if (AgruparCidade)
             grupos += "<group expression=\"QyRelatorio.CIDADE\"><header height=\"6\">" +
                       textoComissao(0, 190, "Cidade: [QyRelatorio.CIDADE]", " bold=\"1\"") + "</header></group>";
-        grupos += "<group expression=\"QyRelatorio." + FPessoa + "\"><header height=\"6\">" +
+        grupos += "<group expression=\"QyRelatorio." + FPessoa + "\"" + (QuebrarPagina ? " newpage=\"1\"" : "") +
+                  "><header height=\"6\">" +
                   textoComissao(0, 190, FRotulo + " [FormatFloat('00000', QyRelatorio." + FPessoa + ")] - [QyRelatorio." +
                                     FNomePessoa + "]", " bold=\"1\"") +
                   "</header><footer height=\"7\">" + textoComissao(0, 99, "Total", " bold=\"1\"") + totais +

@@ -295,6 +295,24 @@ TEST_F(RelatoriosComissao, SeisTiposDeComissao) {
         // The percentage box is kept in the database for every station.
         EXPECT_EQ(f->chkPercentual->Checked(), c.percentual) << c.amostra;
     }
+    // "Cada funcionário em uma nova página": ANA and BETO each on a page of
+    // their own, in the layout (no grand total then) and in the template.
+    for (int tipo : {2, 0}) {
+        f->cbTipoRelatorio->SetItemIndex(tipo);
+        f->cbTipoRelatorioChange();
+        f->chkQuebrarPagina->SetChecked(true);
+        Periodo(*f->FramePeriodo, 3, 1, 3, 31);
+        const std::string amostra = tipo == 2 ? "ComissaoVendaMista-paginas" : "ComissaoVenda1-paginas";
+        if (tipo == 2) Visualizar(*f, amostra);
+        else Imprimir(*f, amostra);
+        const std::vector<std::string> paginas = PaginasDoUltimo();
+        ASSERT_EQ(paginas.size(), 2u) << amostra;
+        EXPECT_NE(paginas[0].find("ANAVENDEDORA"), std::string::npos) << paginas[0];
+        EXPECT_EQ(paginas[0].find("BETOVENDEDOR"), std::string::npos) << paginas[0];
+        EXPECT_NE(paginas[1].find("BETOVENDEDOR"), std::string::npos) << paginas[1];
+        if (tipo == 2) EXPECT_EQ(paginas[1].find("TotalGeral"), std::string::npos) << paginas[1];
+        EXPECT_FALSE(f->chkQuebrarPagina->Checked()) << "cleared by the new selection";
+    }
     EXPECT_EQ(TituloComissao("Comissão", rtl::EncodeDate(2026, 3, 1), 0, "P  ", true, 2.5, 10),
               "Comissão - A Prazo - 2,5% a 10%");
     ui::Free(f);

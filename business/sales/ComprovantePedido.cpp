@@ -15,6 +15,7 @@
 #include "framework/RelatorioCatalogo.h"
 #include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
+#include "framework/UnitMSelecRel.h"
 #include "platform/db/IBSQL.h"
 #include "platform/devices/PosPrinter.h"
 #include "platform/report/Pages.h"
@@ -67,7 +68,23 @@ std::string TPaginasTexto::Texto() const {
     return r;
 }
 
-std::string TPaginasTexto::DadosImpressora() const {
+std::string TPaginasTexto::DadosImpressora(TLinguagemImpressora Linguagem) const {
+    if (Linguagem != liEscP) {
+        // Wide enough for every write: each page cuts at its own right edge.
+        TPaginaTexto t(linhas_, 255, 10, 6);
+        for (size_t i = 0; i < paginas_.size(); ++i) {
+            if (i) t.NovaPagina();
+            for (size_t n = 0; n < paginas_[i].size(); ++n)
+                for (const TTrecho& tr : paginas_[i][n]) {
+                    const int cpi = tr.Fonte == TFonteTexto::Normal10       ? 10
+                                    : tr.Fonte == TFonteTexto::Comprimida12 ? 12
+                                    : tr.Fonte == TFonteTexto::Comprimida17 ? 17
+                                                                            : 20;
+                    t.Escrever(static_cast<int>(n) + 1, tr.Coluna, tr.Texto, etNormal, cpi);
+                }
+        }
+        return t.DadosImpressora(Linguagem);
+    }
     // Reset, 1/6-inch line spacing, the page length in lines.
     std::string r = "\x1b@\x1b" "2\x1b" "C";
     r += static_cast<char>(linhas_);
@@ -859,8 +876,14 @@ void ImprimirPedidoMatricial(int Numero, bool Visualizar, int Copias, db::TIBDat
         VisualizarPaginasTexto(paginas, titulo, emailsCliente(d.Cliente, bd));
         return;
     }
+    // The language of the printer's model (the mapping of the printers, else
+    // the user's model).
+    auto linguagem = [bd](const std::string& impressora) {
+        return LinguagemImpressora(impressora, TParametros(bd).GetMapeamentoImpressoras(),
+                                   static_cast<int>(ModeloImpressoraTexto()));
+    };
     if (saidaTexto().Imprimir) {
-        saidaTexto().Imprimir(paginas.DadosImpressora(), titulo, std::max(1, Copias));
+        saidaTexto().Imprimir(paginas.DadosImpressora(linguagem("")), titulo, std::max(1, Copias));
         return;
     }
     report::TPrintJob job;
@@ -868,7 +891,13 @@ void ImprimirPedidoMatricial(int Numero, bool Visualizar, int Copias, db::TIBDat
     job.Raw = true;
     job.Copies = std::max(1, Copias);
     if (!JanelasRelatorio().EscolherImpressora(job)) return;
-    const std::string dados = paginas.DadosImpressora();
+    const TLinguagemImpressora l = linguagem(job.Printer);
+    if (l == liGrafico) {
+        job.Raw = false;
+        report::PrintReport(paginas.Relatorio(titulo), job);
+        return;
+    }
+    const std::string dados = paginas.DadosImpressora(l);
     for (int i = 0; i < std::max(1, job.Copies); ++i) report::SendRaw(dados, job.Printer);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/CamposComprovante.h"
+#include "framework/PaginaTexto.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 
@@ -48,7 +49,9 @@ public:
     // The bytes for an ESC/P printer: reset, 1/6-inch lines, the page length;
     // each write at its absolute position in its pitch, accents removed and
     // in code page 850; CR LF after each line and a form feed after each page.
-    std::string DadosImpressora() const;
+    // Another language gets the same pages as a text page of its own
+    // (TPaginaTexto) gives them; a graphic printer gets no bytes.
+    std::string DadosImpressora(TLinguagemImpressora Linguagem = liEscP) const;
     // The pages as the preview and the PDF show them: a monospaced font of
     // each write's pitch, 1/6-inch lines, on letter pages.
     report::TPreparedReport Relatorio(const std::string& titulo) const;

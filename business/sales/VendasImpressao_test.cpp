@@ -492,6 +492,22 @@ TEST_F(ImpressaoRapida, TheReceiptOfAStoredSaleInItsForms) {
     EXPECT_NE(texto.find("CAL HIDRATADA 20KG"), std::string::npos) << texto;
     EXPECT_NE(texto.find(rtl::Format("%7.7d/01", {n})), std::string::npos) << texto;
     rtl::teste::GuardarAmostra("vendas", "venda-gravada.escp", bytes);
+    // The text page speaks the user's printer model ("Padrao"/"ModeloImp"):
+    // an HP printer gets PCL, a Rima printer ESC/P with blanks for columns.
+    for (const auto& [modelo, amostra] : {std::pair{1, "venda-gravada.pcl"}, std::pair{3, "venda-gravada-rima.prn"}}) {
+        rtl::TIniFile(ArquivoIniUsuario()).WriteInteger("Padrao", "ModeloImp", modelo);
+        ImprimirPedido(n, 0, false, 1, bd);
+        rtl::teste::GuardarAmostra("vendas", amostra, bytes);
+        if (modelo == 1) {
+            EXPECT_EQ(bytes.substr(0, 2), "\x1b" "E") << "PCL starts with its reset";
+            EXPECT_NE(bytes.find("\x1b&l"), std::string::npos) << "PCL page settings";
+        } else {
+            EXPECT_EQ(bytes.substr(0, 2), "\x1b@");
+            EXPECT_EQ(bytes.find("\x1b$"), std::string::npos) << "no absolute positions on a Rima";
+        }
+        EXPECT_NE(bytes.find("CAL HIDRATADA 20KG"), std::string::npos) << amostra;
+    }
+    rtl::TIniFile(ArquivoIniUsuario()).DeleteKey("Padrao", "ModeloImp");
     std::string linhas;
     for (const std::string& l : mini) linhas += l + "\n";
     rtl::teste::GuardarAmostra("vendas", "venda-gravada-mini.txt", linhas);

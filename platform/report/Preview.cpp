@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/report/Export.h"
 #include "platform/report/Prepared.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
@@ -93,7 +94,7 @@ TFormVisualizaRelatorio::TFormVisualizaRelatorio(ui::TComponent* owner,
     };
     sbSave->OnClick = [this](ui::TObject*) {
         ui::TSaveDialog d(this);
-        d.Filter = "Relatório preparado (*.qrp)|*.qrp|Arquivos PDF (*.pdf)|*.pdf";
+        d.Filter = ExportDialogFilter();
         d.DefaultExt = "qrp";
         d.FileName = relatorio_->Title;
         d.SetOverwritePrompt(true);
@@ -192,8 +193,7 @@ void TFormVisualizaRelatorio::atualizarBotoes() {
 void TFormVisualizaRelatorio::ExportarPdf(const std::string& caminho) const { SavePdf(*relatorio_, caminho); }
 
 void TFormVisualizaRelatorio::Salvar(const std::string& caminho) const {
-    if (rtl::EndsText(".pdf", caminho)) ExportarPdf(caminho);
-    else SavePreparedToFile(*relatorio_, caminho);
+    ExportReport(*relatorio_, ExportFormatOf(caminho), caminho);
 }
 
 void TFormVisualizaRelatorio::Carregar(const std::string& caminho) {

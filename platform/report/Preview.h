@@ -59,7 +59,7 @@ public:
     void ZoomLarguraPagina();
     void ZoomPaginaInteira();
     void ExportarPdf(const std::string& caminho) const;
-    // Saves the prepared pages (".qrp", or a PDF for a ".pdf" name); loads
+    // Saves the pages (".qrp") or exports them as the extension asks; loads
     // saved pages and shows them from page 1 ("Arquivo não existe").
     void Salvar(const std::string& caminho) const;
     void Carregar(const std::string& caminho);

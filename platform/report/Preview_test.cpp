@@ -4,6 +4,8 @@
 
 #include "platform/report/Expression.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/UiTest.h"
 #ifdef QUARV_HAS_QT
 #include "platform/ui/qt/QtBackend.h"
@@ -127,6 +129,109 @@ TEST_F(PreviewTest, OnePageDisablesNavigationAndExportsPdfAndEmail) {
     g->sbLoad->Click();
     rtl::DeleteTree(dir);
     ui::Free(g);
+    ui::Free(f);
+}
+
+namespace {
+
+TPrimitive texto(double x, double y, double w, std::string t, TAlign a = TAlign::Left, bool negrito = false) {
+    TPrimitive p;
+    p.X = x, p.Y = y, p.W = w, p.H = 5;
+    p.Font.Size = 9;
+    p.Font.Bold = negrito;
+    p.Text = std::move(t);
+    p.Align = a;
+    return p;
+}
+
+// A customer list of two pages: the header row on each, an amount right-
+// aligned under its column, a name with the CSV's separator and quotes.
+std::shared_ptr<TPreparedReport> listaClientes() {
+    auto r = std::make_shared<TPreparedReport>();
+    r->Title = "Clientes: lista/geral";
+    const std::vector<std::vector<std::string>> linhas = {{"001", "ALFA COMÉRCIO", "1.234,56"},
+                                                          {"002", "BETA; \"INDÚSTRIA\"", "80,50"}};
+    for (const auto& l : linhas) {
+        TPage p;
+        p.Items.push_back(texto(10, 10, 190, r->Title, TAlign::Center, true));
+        p.Items.push_back(texto(10, 20, 20, "Código", TAlign::Left, true));
+        p.Items.push_back(texto(35, 20, 100, "Cliente", TAlign::Left, true));
+        p.Items.push_back(texto(160, 20, 40, "Valor R$", TAlign::Right, true));
+        TPrimitive linha;
+        linha.kind = TPrimitive::Kind::Line;
+        linha.X = 10, linha.Y = 26, linha.W = 190;
+        p.Items.push_back(linha);
+        p.Items.push_back(texto(10, 28, 20, l[0]));
+        p.Items.push_back(texto(35, 28, 100, l[1]));
+        p.Items.push_back(texto(160, 28, 40, l[2], TAlign::Right));
+        r->Pages.push_back(p);
+    }
+    return r;
+}
+
+std::string saidaDe(const std::string& comando) {
+    std::string arq = rtl::CreateTempDir() + "/saida";
+    EXPECT_EQ(std::system((comando + " > '" + arq + "' 2>&1").c_str()), 0) << rtl::ReadFileBytes(arq);
+    std::string s = rtl::ReadFileBytes(arq);
+    rtl::DeleteTree(rtl::ExtractFileDir(arq));
+    return s;
+}
+
+}  // namespace
+
+// The save button's formats, each file read back by a reader of its own
+// format: pdftotext, Python's html.parser, csv and openpyxl, djpeg, and the
+// text forms as they are.
+TEST_F(PreviewTest, SavesInEveryExportFormat) {
+    auto* f = ui::New<TFormVisualizaRelatorio>(&ui::Application(), listaClientes());
+    f->Show();
+    const std::string dir = rtl::CreateTempDir();
+    for (const char* ext : {"pdf", "html", "csv", "txt", "xlsx", "rtf", "jpg", "prn"}) {
+        dialogs->ExpectFile(ui::TDialogKind::SaveFile, {dir + "/clientes." + ext});
+        f->sbSave->Click();
+        ASSERT_TRUE(rtl::FileExists(dir + "/clientes." + ext)) << ext;
+        rtl::teste::GuardarAmostraArquivo("relatorio", std::string("clientes.") + ext, dir + "/clientes." + ext);
+    }
+    EXPECT_NE(saidaDe("pdftotext '" + dir + "/clientes.pdf' -").find("ALFA COMÉRCIO"), std::string::npos);
+
+    const std::string lido =
+        saidaDe(std::string(QUARV_PYTHON) + " '" QUARV_SOURCE_DIR "/platform/report/testdata/ler_exportacoes.py' '" + dir +
+                "' clientes");
+    for (const char* esperado : {
+             "html: Clientes: lista/geral Código Cliente Valor R$ 001 ALFA COMÉRCIO 1.234,56 | Clientes: lista/geral "
+             "Código Cliente Valor R$ 002 BETA; \"INDÚSTRIA\" 80,50\n",
+             "html-titulo: Clientes: lista/geral\n",
+             "csv: Clientes: lista/geral ## Código/Cliente/Valor R$ ## 001/ALFA COMÉRCIO/1.234,56 ## Clientes: lista/geral ## "
+             "Código/Cliente/Valor R$ ## 002/BETA; \"INDÚSTRIA\"/80,50\n",
+             "xlsx-nome: Clientes lista geral\n",
+             "xlsx: 'Clientes: lista/geral' ## 'Código'/'Cliente'/'Valor R$' ## '001'/'ALFA COMÉRCIO'/1234.56 ## "
+             "'Clientes: lista/geral' ## 'Código'/'Cliente'/'Valor R$' ## '002'/'BETA; \"INDÚSTRIA\"'/80.5\n",
+             "rtf: Clientes: lista/geral ## Código/Cliente/Valor R$ ## 001/ALFA COMÉRCIO/1.234,56 | Clientes: lista/geral ## "
+             "Código/Cliente/Valor R$ ## 002/BETA; \"INDÚSTRIA\"/80,50\n"})
+        EXPECT_NE(lido.find(esperado), std::string::npos) << esperado << "\n" << lido;
+
+    // The text form: a page per form feed, the amounts right-aligned under
+    // their header; the dot-matrix form the same grid without accents.
+    const std::string txt = rtl::ReadFileBytes(dir + "/clientes.txt");
+    ASSERT_EQ(std::count(txt.begin(), txt.end(), '\f'), 1) << txt;
+    auto fimDe = [&](const std::string& parte) {
+        size_t i = txt.find(parte);
+        if (i == std::string::npos) return -1;
+        const size_t inicio = txt.find_last_of("\n\f", i) + 1;
+        return rtl::Length(txt.substr(inicio, i - inicio)) + rtl::Length(parte);
+    };
+    EXPECT_EQ(fimDe("ALFA COMÉRCIO"), 36) << txt;
+    EXPECT_EQ(fimDe("Valor R$"), fimDe("1.234,56")) << txt;
+    const std::string prn = rtl::ReadFileBytes(dir + "/clientes.prn");
+    EXPECT_EQ(prn.substr(0, 2), "\x1b@");
+    EXPECT_NE(prn.find("ALFA COMERCIO"), std::string::npos);
+    EXPECT_EQ(std::count(prn.begin(), prn.end(), '\f'), 2);
+
+    // A picture per page, 210 x 297 mm at 150 dpi, as djpeg decodes it.
+    ASSERT_TRUE(rtl::FileExists(dir + "/clientes_2.jpg"));
+    for (const char* jpg : {"clientes.jpg", "clientes_2.jpg"})
+        EXPECT_EQ(saidaDe("djpeg -pnm '" + dir + "/" + jpg + "' | head -c 12"), "P6\n1240 1754") << jpg;
+    rtl::DeleteTree(dir);
     ui::Free(f);
 }
 

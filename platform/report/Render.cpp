@@ -18,11 +18,13 @@
 #include <tuple>
 
 #include "platform/os/Process.h"
+#include "platform/report/Export.h"
 #include "platform/report/Expression.h"
 #include "platform/report/Picture.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Jpeg.h"
 
 namespace report {
 
@@ -686,7 +688,10 @@ void SavePdf(const TPreparedReport& r, const std::string& path, const TPdfInfo& 
     rtl::WriteFileBytes(path, RenderPdf(r, info), true);
 }
 
-std::string RenderPng(const TPage& page, double dpi) {
+namespace {
+
+// The page drawn on a white picture at the resolution; the caller frees it.
+cairo_surface_t* renderSurface(const TPage& page, double dpi) {
     double scale = dpi / 25.4;
     int w = static_cast<int>(page.Width * scale + 0.5), h = static_cast<int>(page.Height * scale + 0.5);
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
@@ -700,11 +705,41 @@ std::string RenderPng(const TPage& page, double dpi) {
     }
     cairo_status_t st = cairo_status(cr);
     cairo_destroy(cr);
+    if (st != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        check(st);
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string RenderPng(const TPage& page, double dpi) {
+    cairo_surface_t* s = renderSurface(page, dpi);
     std::string out;
-    if (st == CAIRO_STATUS_SUCCESS) st = cairo_surface_write_to_png_stream(s, appendTo, &out);
+    cairo_status_t st = cairo_surface_write_to_png_stream(s, appendTo, &out);
     cairo_surface_destroy(s);
     check(st);
     return out;
+}
+
+std::string RenderJpeg(const TPage& page, double dpi, int quality) {
+    cairo_surface_t* s = renderSurface(page, dpi);
+    cairo_surface_flush(s);
+    ui::TBitmap b(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+    const unsigned char* px = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < b.Height; ++y) {
+        const auto* in = reinterpret_cast<const uint32_t*>(px + static_cast<size_t>(y) * stride);
+        uint8_t* out = b.Linha(y);
+        for (int x = 0; x < b.Width; ++x) {
+            out[x * 3] = static_cast<uint8_t>(in[x] >> 16);
+            out[x * 3 + 1] = static_cast<uint8_t>(in[x] >> 8);
+            out[x * 3 + 2] = static_cast<uint8_t>(in[x]);
+        }
+    }
+    cairo_surface_destroy(s);
+    return ui::GravarJPEG(b, quality);
 }
 
 void SavePng(const TPage& page, const std::string& path, double dpi) {

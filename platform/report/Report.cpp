@@ -79,6 +79,7 @@ struct TBand {
 struct TGroup {
     TExpression condition;
     std::unique_ptr<TBand> header, footer;
+    TExpression newPage;   // while true, each group after the first starts a new page
 };
 
 struct TDetail {
@@ -424,6 +425,7 @@ struct TReport::Impl : TEvalContext {
         for (xml::TXmlNode g : c.Children("group")) {
             TGroup gr;
             gr.condition = TExpression::Compile(g.Attribute("expression"));
+            if (g.HasAttribute("newpage")) gr.newPage = TExpression::Compile(g.Attribute("newpage"));
             if (auto h = g.Child("header")) gr.header = parseBand(h);
             if (auto f = g.Child("footer")) gr.footer = parseBand(f);
             groups.push_back(std::move(gr));
@@ -733,6 +735,11 @@ struct TReport::Impl : TEvalContext {
                 closeGroups(changed);
                 ds->Next();
                 ++line;
+                for (size_t g = changed; g < groups.size(); ++g)
+                    if (!groups[g].newPage.Empty() && ValueIsTrue(groups[g].newPage.Evaluate(*this))) {
+                        breakPage(*masterBand);
+                        break;
+                    }
             }
             keepHeadersWithRow(changed);
             for (size_t g = changed; g < groups.size(); ++g) {

@@ -9,7 +9,7 @@
 //   <title height="12"> objects </title>
 //   <pageheader height=".."/> <columnheader/> <pagefooter/> <summary/>
 //   <master dataset="Q" height="5">
-//     <group expression="Q.UF"><header height="6"/><footer height="6"/></group>
+//     <group expression="Q.UF" newpage="expr"><header height="6"/><footer height="6"/></group>
 //     objects
 //     <detail dataset="Itens" height="5" filter="Itens.CLIENTE = Q.CODIGO"> objects </detail>
 //   </master>
