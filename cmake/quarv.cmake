@@ -132,7 +132,19 @@ function(quarv_add_test)
     WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
   set_tests_properties(${T_NAME} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUARV_TEST_OUTPUT_DIR=${PROJECT_BINARY_DIR}/test-output;QUARV_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/test-output/mostradas/${T_NAME}")
+  if(QUARV_SANITIZE)
+    set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT ${QUARV_SANITIZER_ENV})
+  endif()
 endfunction()
+
+# Under QUARV_SANITIZE every test, and every program it starts, stops at the
+# first report of either sanitizer (no test passes with one), with the stack
+# of an undefined behaviour, and reports leaks but those of the libraries in
+# cmake/lsan.supp.
+set(QUARV_SANITIZER_ENV
+  "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_init_order=1:print_summary=1"
+  "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:print_summary=1"
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
 
 # The layering tests: no folder of QUARV_FOLDERS includes a header of a folder
 # that comes after it, and only platform/ui/qt includes Qt (quarv_camadas, over
