@@ -146,6 +146,17 @@ set(QUARV_SANITIZER_ENV
   "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:print_summary=1"
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
 
+# quarv_tempo_limite(<test> <seconds>)
+#
+# The test's time limit. The programs of the sanitized build (QUARV_SANITIZE)
+# run several times slower: there the limit is four times as long.
+function(quarv_tempo_limite teste segundos)
+  if(QUARV_SANITIZE)
+    math(EXPR segundos "${segundos} * 4")
+  endif()
+  set_tests_properties(${teste} PROPERTIES TIMEOUT ${segundos})
+endfunction()
+
 # The layering tests: no folder of QUARV_FOLDERS includes a header of a folder
 # that comes after it, and only platform/ui/qt includes Qt (quarv_camadas, over
 # the whole tree); the check itself holds for a lower include and fails, naming
