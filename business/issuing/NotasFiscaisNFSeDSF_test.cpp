@@ -12,7 +12,9 @@ using namespace quarv::teste;
 
 namespace {
 
-const std::string HostNs = "http://issdsf.teste:8080";
+// The host of the namespaces the DSF cities' messages carry, those of DSF's
+// published schemas.
+const std::string HostNs = "http://localhost:8080";
 const std::string NsLote = HostNs + "/WsNFe2/lote";
 const std::string NsLot = "http://issdsf.teste/WsNFe2/LoteRps.jws";
 
@@ -34,6 +36,10 @@ protected:
     std::vector<std::string> operacoes;
     void SetUp() override {
         TEmissaoNFSeTeste::SetUp();
+        // DSF's published schemas where the settings look, as the installation carries them.
+        std::filesystem::create_directories(pastas.raiz + "/Schemas/ISSDSF/1.00");
+        std::filesystem::copy(std::string(QUARV_DATA_DIR) + "/schemas/nfse/DSF/1", pastas.raiz + "/Schemas/ISSDSF/1.00",
+                              std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
         rtl::WriteFileBytes(pastas.raiz + "/NFSe/REZoNFSeXServicos.ini",
                             "[ISSDSF]\nHomRecepcionar=" + cidade.Url("/dsf") + "\nProRecepcionar=" + cidade.Url("/dsf") +
                                 "\nHomNameSpace=" + NsLot + "\nProNameSpace=" + NsLot + "\nHomXMLNameSpace=" + HostNs +

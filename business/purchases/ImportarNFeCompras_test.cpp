@@ -140,6 +140,19 @@ TEST_F(ImportacaoNFe, BadDocumentsAreRefusedBeforeTheEntryChanges) {
         EXPECT_TRUE(T("CHAVE_DFE").IsNull());
         EXPECT_TRUE(dm->TabelaDetalhe.IsEmpty());
     }
+    // The inputs that once crashed the readers: refused the same way.
+    int lidos = 0;
+    for (const char* alvo : {"nfe", "dfe"})
+        for (const std::string& nome : rtl::FindFiles(std::string(QUARV_SOURCE_DIR) + "/fuzz/corpus/" + alvo,
+                                                      "regressao-*", {.FullPaths = true})) {
+            SCOPED_TRACE(nome);
+            ++lidos;
+            EXPECT_THROW(dm->ImportarXMLNFe(nome, true), rtl::Exception);
+            EXPECT_EQ(T("FORNECEDOR").AsInteger(), 7001);
+            EXPECT_TRUE(T("CHAVE_DFE").IsNull());
+            EXPECT_TRUE(dm->TabelaDetalhe.IsEmpty());
+        }
+    EXPECT_GT(lidos, 0) << "the readers' regression inputs are in fuzz/corpus";
     dm->Desistir();
     EXPECT_EQ(Texto("select count(*) from PESSOAS where CPF_CNPJ = '12.345.678/0001-95'"), "0");
 }

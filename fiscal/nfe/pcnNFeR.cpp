@@ -283,9 +283,11 @@ void TNFeR::LerProd(TProd& p) {
         p.vDesc = f.c("vDesc");
         p.vOutro = f.c("vOutro");
         {
-            // Read as a number, its text then mapped.
+            // Read as a number, its text then mapped; a value beyond any code
+            // is mapped as written, and so refused.
             const double t = f.d("indTot");
-            p.IndTot = f.codTexto(StrParaIndicadorTotal, std::to_string(static_cast<int>(t)));
+            p.IndTot = f.codTexto(StrParaIndicadorTotal, t > -10 && t < 10 ? std::to_string(static_cast<int>(t))
+                                                                           : std::string(f.s("indTot")));
         }
         p.xPed = f.s("xPed");
         p.nItemPed = f.s("nItemPed");

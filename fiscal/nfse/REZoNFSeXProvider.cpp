@@ -262,6 +262,8 @@ void TREZoNFSeXProvider::ValidarSchema(TNFSeWebserviceResponse& resposta, TServi
         resposta.Erros.Adicionar(erros::ServicoNaoImplementado);
         return;
     }
+    // An operation whose message no published schema describes.
+    if (nome.empty()) return;
     TConfiguracoesNFSe& c = FAOwner->Configuracoes();
     const std::string arquivo =
         c.Geral().MontarPathSchema ? ObterPastaSchemas() + nome : c.Arquivos().PathSchemas() + nome;

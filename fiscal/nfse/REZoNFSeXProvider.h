@@ -161,7 +161,8 @@ public:
 
     // Off for a provider whose schemas the installation does not carry: its
     // messages are not validated, and only the operations its schema names
-    // mark "***" are refused ("X001").
+    // mark "***" are refused ("X001"). On, an operation whose schema name is
+    // empty goes unvalidated.
     bool SchemasDisponiveis = true;
 
     // ----- Construction, parameters and addresses
@@ -211,8 +212,13 @@ public:
     // every message is validated against `arquivo` of the package's folder
     // `pasta` below PathSchemas ("ABRASF/2.02"), not of its own folder.
     void UsarSchemasPublicados(std::string_view pasta, std::string_view arquivo) {
-        FPastaSchemasPublicados = pasta;
         SetSchemas(arquivo);
+        UsarPastaSchemasPublicados(pasta);
+    }
+    // The same for a package of one schema per message: the names the
+    // member set stay, looked up in the package's folder `pasta`.
+    void UsarPastaSchemasPublicados(std::string_view pasta) {
+        FPastaSchemasPublicados = pasta;
         SchemasDisponiveis = true;
     }
     void SetXmlNameSpace(std::string_view ns);

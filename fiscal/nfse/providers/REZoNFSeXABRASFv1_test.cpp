@@ -36,6 +36,10 @@ const std::string NsV1(NameSpaceABRASFv1);
 // The Betha namespace of the fixture's provider section.
 // Betha's own namespace, the one its published 2.02 schema declares.
 const std::string NsBetha = "http://www.betha.com.br/e-nota-contribuinte-ws";
+// The namespaces of Ginfes's and WebISS 1.00's published schemas, which their
+// messages carry to be validated against them.
+const std::string NsGinfes = "http://www.ginfes.com.br";
+const std::string NsWebISS = "http://www.abrasf.org.br/nfse";
 
 std::string Sem(const std::string& texto, const std::string& de) { return rtl::StringReplace(texto, de, "", rtl::rfReplaceAll); }
 
@@ -58,6 +62,14 @@ std::string ValidarEstrutura(TREZoNFSeX& c, const std::string& mensagem, const s
     }();
     return c.ValidarXml(rtl::StringReplace(mensagem, "\"" + ns + "\"", "\"" + m[1].str() + "\"", rtl::rfReplaceAll),
                         arquivo);
+}
+
+// A Betha 1.00 message (its root "ns3:" in Betha's namespace, the rest in
+// none) with every element in Betha's namespace.
+std::string UmNameSpaceBetha(std::string m) {
+    m = rtl::StringReplace(m, "xmlns:ns3=\"" + NsBetha + "\"", "xmlns=\"" + NsBetha + "\"", rtl::rfReplaceAll);
+    m = rtl::StringReplace(m, "</ns3:", "</", rtl::rfReplaceAll);
+    return rtl::StringReplace(m, "<ns3:", "<", rtl::rfReplaceAll);
 }
 
 void PreencherNota(TNFSe& n, const std::string& numero = "15") {
@@ -519,6 +531,17 @@ TEST_F(Betha, BatchPolledReadAndCancelled) {
     EXPECT_EQ(Verificar(arquivo, "/*/*[local-name()='Signature']", ids), 0);
     rtl::teste::GuardarAmostra("nfse/Betha", "consulta-situacao.xml", Corpo(q[1]));
     rtl::teste::GuardarAmostra("nfse/Betha", "consulta-lote.xml", Corpo(q[2]));
+    // Betha 1.00 publishes no schema of its own. Its messages name the
+    // root alone in its namespace; read as one namespace, the queries and
+    // the cancellation are the ABRASF 1.00 layout, while the batch departs
+    // from it by Betha's design: no "versao" on "LoteRps" and the payment
+    // condition group of its RPS.
+    for (const std::string& m : {Corpo(q[1]), Corpo(q[2])})
+        EXPECT_EQ(ValidarEstrutura(a.Componente, UmNameSpaceBetha(m), NsBetha, "ABRASF/1.00/nfse_v100.xsd"), "") << m;
+    const std::string estruturaLote =
+        ValidarEstrutura(a.Componente, UmNameSpaceBetha(lote), NsBetha, "ABRASF/1.00/nfse_v100.xsd");
+    EXPECT_NE(estruturaLote.find("versao"), std::string::npos) << estruturaLote;
+    EXPECT_NE(estruturaLote.find("CondicaoPagamento"), std::string::npos) << estruturaLote;
 
     const TNFSeCancelaNFSeResponse& k = Cancelar900("2");
     ASSERT_TRUE(k.Sucesso);
@@ -528,6 +551,7 @@ TEST_F(Betha, BatchPolledReadAndCancelled) {
     EXPECT_EQ(canc.rfind("<ns3:CancelarNfseEnvio xmlns:ns3=\"" + NsBetha + "\"><Pedido", 0), 0u) << canc;
     EXPECT_EQ(Sem(canc, "<Pedido").size(), canc.size() - 7) << "one Pedido";
     const std::string arquivoCanc = rtl::teste::GuardarAmostra("nfse/Betha", "cancelamento-assinado.xml", canc);
+    EXPECT_EQ(ValidarEstrutura(a.Componente, UmNameSpaceBetha(canc), NsBetha, "ABRASF/1.00/nfse_v100.xsd"), "") << canc;
     EXPECT_EQ(Verificar(arquivoCanc, "//*[local-name()='Signature']", "InfPedidoCancelamento"), 0);
     EXPECT_EQ(a.Componente.WebService().ConsultaNFSe.Situacao, "4");
     ASSERT_EQ(a.Componente.NotasFiscais().Count(), 1);
@@ -681,14 +705,23 @@ struct TCaso {
     bool Verificavel = false;            // the batch signature verifies where it stands
     bool AcaoSemNameSpace = false;       // the SOAP action is Acao alone
     const char* IdAttr = "Id";           // the attribute the signatures refer to
+    std::string Esquema = {};            // the published schema the message passes ("" none)
 };
+
+// The XML namespace the city table gives a member: that of its published
+// schemas where its messages are validated against them.
+std::string XmlDoMembro(const std::string& provedor) {
+    if (provedor == "Ginfes" || provedor == "ISSFortaleza" || provedor == "ISSSJP") return NsGinfes;
+    if (provedor == "WebISS") return NsWebISS;
+    return NsBetha;
+}
 
 class Membro1 : public FixtureV1, public ::testing::WithParamInterface<TCaso> {};
 
 TEST_P(Membro1, SendsItsEnvelopeAndReadsItsAnswer) {
     const TCaso& c = GetParam();
     std::string t = std::string("[") + c.Provedor + "]\nProNameSpace=" + WsTeste + "\nHomNameSpace=" + WsTeste +
-                    "\nProXMLNameSpace=" + NsBetha + "\n[4204202]\nNome=Chapecó\nUF=SC\nProvedor=" + c.Provedor +
+                    "\nProXMLNameSpace=" + XmlDoMembro(c.Provedor) + "\n[4204202]\nNome=Chapecó\nUF=SC\nProvedor=" + c.Provedor +
                     "\nProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n";
     if (*c.Versao) t += std::string("Versao=") + c.Versao + "\n";
     if (*c.Params) t += std::string("Params=") + c.Params + "\n";
@@ -726,6 +759,19 @@ TEST_P(Membro1, SendsItsEnvelopeAndReadsItsAnswer) {
     EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra(std::string("nfse/") + c.Membro, "envio-soap.xml", q[0].Corpo)));
     const std::string msg = rtl::teste::GuardarAmostra(std::string("nfse/") + c.Membro, "mensagem.xml", e.ArquivoEnvio);
     EXPECT_TRUE(BemFormadoV1(msg));
+    if (!c.Esquema.empty()) {
+        EXPECT_TRUE(teste::XmlValidoNoSchema(msg, std::string(QUARV_DATA_DIR) + "/schemas/nfse/" + c.Esquema))
+            << e.ArquivoEnvio;
+        // A member that validates before sending stops a note without its
+        // service description there, and sends nothing.
+        if (a.Componente.Provider()->ConfigSchemas().Validar) {
+            a.Componente.NotasFiscais().Clear();
+            Nota("16").NFSe().Servico.Discriminacao.clear();
+            a.Componente.EmitirLote("11");
+            EXPECT_TRUE(Contem(e.Erros.Texto(), "X800")) << e.Erros.Texto();
+            EXPECT_EQ(s.Recebidas().size(), 1u);
+        }
+    }
     if (c.Verificavel) {
         const std::string id = std::string(" --id-attr:") + c.IdAttr;
         EXPECT_EQ(Executa("xmlsec1 --verify" + id + " LoteRps" + id + " InfRps --node-xpath \"/*/*[local-name()="
@@ -740,15 +786,16 @@ INSTANTIATE_TEST_SUITE_P(
         TCaso{"WebISS", "", "WebISS", "", "INfseServices/RecepcionarLoteRps",
               "<RecepcionarLoteRps xmlns=\"" + WsTeste + "\"><cabec>&lt;cabecalho versao=\"1.00\"", "RecepcionarLoteRpsResult",
               "EnviarLoteRpsResposta", true,
-              {"<EnviarLoteRpsEnvio xmlns=\"" + NsBetha + "\">", "<Aliquota>0.0500</Aliquota>",
+              {"<EnviarLoteRpsEnvio xmlns=\"" + NsWebISS + "\">", "<Aliquota>0.0500</Aliquota>",
                "<ItemListaServico>0107</ItemListaServico>", "<Signature"},
-              "", true},
+              "", true, false, "Id", "WebISS/1.07/servico_enviar_lote_rps_envio_v1.0.7.xsd"},
         TCaso{"WebISS", "", "WebISS-NaoDividir100", "NaoDividir100:|Aliquota2Casas:", "INfseServices/RecepcionarLoteRps",
               "<RecepcionarLoteRps", "RecepcionarLoteRpsResult", "EnviarLoteRpsResposta", true,
-              {"<Aliquota>5.00</Aliquota>"}},
+              {"<Aliquota>5.00</Aliquota>"}, "", false, false, "Id", "WebISS/1.07/servico_enviar_lote_rps_envio_v1.0.7.xsd"},
         TCaso{"WebISS", "2.02", "WebISS202", "", "/RecepcionarLoteRpsSincrono",
               "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.02\"", "outputXML",
-              "EnviarLoteRpsSincronoResposta", true, {"<ItemListaServico>0107</ItemListaServico>"}},
+              "EnviarLoteRpsSincronoResposta", true, {"<ItemListaServico>0107</ItemListaServico>"}, "", false, false, "Id",
+              "WebISS/2.02/nfse v2 02.xsd"},
         TCaso{"Pronim", "", "Pronim", "", "INFSEGeracao/RecepcionarLoteRps",
               "<tem:RecepcionarLoteRps><tem:xmlEnvio>&lt;EnviarLoteRpsEnvio&gt;&lt;LoteRps id=\"Lote_10\"&gt;",
               "RecepcionarLoteRpsResult", "EnviarLoteRpsResposta", true,
@@ -765,32 +812,32 @@ INSTANTIATE_TEST_SUITE_P(
               "<tem:cabecalho versao=\"203\"><tem:versaoDados>2.03</tem:versaoDados></tem:cabecalho>"},
         TCaso{"Ginfes", "", "Ginfes", "", "",
               "<ns1:RecepcionarLoteRpsV3 xmlns:ns1=\"" + WsTeste + "\"><arg0>&lt;ns2:cabecalho versao=\"3\" xmlns:ns2=\"" +
-                  NsBetha + "/cabecalho_v03.xsd\"&gt;&lt;versaoDados&gt;3&lt;/versaoDados&gt;&lt;/ns2:cabecalho&gt;</arg0>"
+                  NsGinfes + "/cabecalho_v03.xsd\"&gt;&lt;versaoDados&gt;3&lt;/versaoDados&gt;&lt;/ns2:cabecalho&gt;</arg0>"
                   "<arg1>&lt;ns3:EnviarLoteRpsEnvio xmlns:ns3=",
               "return", "EnviarLoteRpsResposta", true,
-              {"<ns3:EnviarLoteRpsEnvio xmlns:ns3=\"" + NsBetha + "/servico_enviar_lote_rps_envio_v03.xsd\" xmlns:ns4=\"" +
-                   NsBetha + "/tipos_v03.xsd\"><ns3:LoteRps Id=\"Lote_10\">",
+              {"<ns3:EnviarLoteRpsEnvio xmlns:ns3=\"" + NsGinfes + "/servico_enviar_lote_rps_envio_v03.xsd\" xmlns:ns4=\"" +
+                   NsGinfes + "/tipos_v03.xsd\"><ns3:LoteRps Id=\"Lote_10\">",
                "<ns4:Aliquota>0.0500</ns4:Aliquota>", "<ns4:ValorPis>0.00</ns4:ValorPis>",
                "<ns4:ItemListaServico>01.07</ns4:ItemListaServico>", "</ns3:LoteRps><Signature"},
-              "", true},
+              "", true, false, "Id", "Ginfes/3/servico_enviar_lote_rps_envio_v03.xsd"},
         TCaso{"ISSFortaleza", "", "ISSFortaleza", "", "",
               "<ns1:RecepcionarLoteRpsV3 xmlns:ns1=\"" + WsTeste + "\"><Cabecalho>&lt;ns2:cabecalho versao=\"3\" "
-                  "xmlns:ns2=\"" + NsBetha + "/cabecalho_v03.xsd\"&gt;&lt;versaoDados&gt;3&lt;/versaoDados&gt;&lt;"
+                  "xmlns:ns2=\"" + NsGinfes + "/cabecalho_v03.xsd\"&gt;&lt;versaoDados&gt;3&lt;/versaoDados&gt;&lt;"
                   "/ns2:cabecalho&gt;</Cabecalho><EnviarLoteRpsEnvio>&lt;ns3:EnviarLoteRpsEnvio xmlns:ns3=",
               "EnviarLoteRpsResposta", "EnviarLoteRpsResposta", true,
-              {"<ns3:EnviarLoteRpsEnvio xmlns:ns3=\"" + NsBetha + "/servico_enviar_lote_rps_envio_v03.xsd\" xmlns:ns4=\"" +
-                   NsBetha + "/tipos_v03.xsd\"><ns3:LoteRps Id=\"Lote_10\">",
+              {"<ns3:EnviarLoteRpsEnvio xmlns:ns3=\"" + NsGinfes + "/servico_enviar_lote_rps_envio_v03.xsd\" xmlns:ns4=\"" +
+                   NsGinfes + "/tipos_v03.xsd\"><ns3:LoteRps Id=\"Lote_10\">",
                "<ns4:Aliquota>0.0500</ns4:Aliquota>", "<ns4:ValorPis>0.00</ns4:ValorPis>", "</ns3:LoteRps><Signature"},
-              "", true},
+              "", true, false, "Id", "Ginfes/3/servico_enviar_lote_rps_envio_v03.xsd"},
         TCaso{"ISSSJP", "", "ISSSJP", "", "RecepcionarLoteRpsV3",
-              "<nfse:nfse_RecepcionarLoteRpsV3><arg0>&lt;ns2:cabecalho versao=\"3\" xmlns:ns2=\"" + NsBetha +
+              "<nfse:nfse_RecepcionarLoteRpsV3><arg0>&lt;ns2:cabecalho versao=\"3\" xmlns:ns2=\"" + NsGinfes +
                   "/cabecalho_v03.xsd\"&gt;&lt;versaoDados&gt;3&lt;/versaoDados&gt;&lt;/ns2:cabecalho&gt;</arg0>"
                   "<arg1>&lt;EnviarLoteRpsEnvio xmlns=",
               "return", "EnviarLoteRpsResposta", true,
-              {"<EnviarLoteRpsEnvio xmlns=\"" + NsBetha + "/servico_enviar_lote_rps_envio_v03.xsd\" xmlns:tipos=\"" +
-                   NsBetha + "/tipos_v03.xsd\"><LoteRps Id=\"Lote_10\"><tipos:NumeroLote>10</tipos:NumeroLote>",
+              {"<EnviarLoteRpsEnvio xmlns=\"" + NsGinfes + "/servico_enviar_lote_rps_envio_v03.xsd\" xmlns:tipos=\"" +
+                   NsGinfes + "/tipos_v03.xsd\"><LoteRps Id=\"Lote_10\"><tipos:NumeroLote>10</tipos:NumeroLote>",
                "<tipos:Aliquota>0.0500</tipos:Aliquota>", "</LoteRps><Signature"},
-              "xmlns:nfse=\"" + WsTeste + "\"", true, true},
+              "xmlns:nfse=\"" + WsTeste + "\"", true, true, "Id", "Ginfes/3/servico_enviar_lote_rps_envio_v03.xsd"},
         // Tinus 1.00: the message unchanged in "tin:<op>", its root renamed "Arg".
         TCaso{"Tinus", "", "Tinus", "", NsBetha + "/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps",
               "<tin:RecepcionarLoteRps><Arg xmlns=\"" + NsBetha + "\"><LoteRps id=\"Lote_10\">",
@@ -810,7 +857,7 @@ INSTANTIATE_TEST_SUITE_P(
         TCaso{"SimplISS", "2.03", "SimplISS203", "", "/INfseService/RecepcionarLoteRps",
               "<nfse:RecepcionarLoteRpsRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"", "outputXML",
               "EnviarLoteRpsResposta", true, {"<ValorPis>0.00</ValorPis>", "<Aliquota>5.00</Aliquota>", "<Rps Id="},
-              "xmlns:nfse=\"" + WsTeste + "\""},
+              "xmlns:nfse=\"" + WsTeste + "\"", false, false, "Id", "SimplISS/2.03/nfse_v2.0.3.xsd"},
         // EL 2.04: header and message each in one CDATA section.
         TCaso{"EL", "2.04", "EL204", "", "/RecepcionarLoteRpsSincrono",
               "<nfse:RecepcionarLoteRpsSincrono><nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg><![CDATA[<cabecalho "
@@ -838,8 +885,8 @@ INSTANTIATE_TEST_SUITE_P(
 std::string CidadeV03(const std::string& provedor, int codigo, const std::string& nome, const std::string& uf,
                       const std::string& url) {
     const std::string c = std::to_string(codigo);
-    return "[" + provedor + "]\nProNameSpace=" + WsTeste + "\nHomNameSpace=" + WsTeste + "\nProXMLNameSpace=" + NsBetha +
-           "\nHomXMLNameSpace=" + NsBetha + "\n[" + c + "]\nNome=" + nome + "\nUF=" + uf + "\nProvedor=" + provedor +
+    return "[" + provedor + "]\nProNameSpace=" + WsTeste + "\nHomNameSpace=" + WsTeste + "\nProXMLNameSpace=" + NsGinfes +
+           "\nHomXMLNameSpace=" + NsGinfes + "\n[" + c + "]\nNome=" + nome + "\nUF=" + uf + "\nProvedor=" + provedor +
            "\nProRecepcionar=" + url + "\nHomRecepcionar=" + url + "\n";
 }
 
@@ -848,7 +895,7 @@ TEST_F(FixtureV1, GinfesCancellation) {
     a.UsarCidade(4204202, CidadeV03("Ginfes", 4204202, "Chapecó", "SC", s.Url("/ws")));
     ASSERT_NE(a.Componente.Provider(), nullptr);
     s.Rota("POST", "/ws", [](const TRequisicaoTeste&) {
-        const std::string r = "<ns3:CancelarNfseResposta xmlns:ns3=\"" + NsBetha + "/c.xsd\"><ns3:Cancelamento><ns3:Confirmacao>"
+        const std::string r = "<ns3:CancelarNfseResposta xmlns:ns3=\"" + NsGinfes + "/c.xsd\"><ns3:Cancelamento><ns3:Confirmacao>"
                               "<ns3:Pedido><ns3:InfPedidoCancelamento><ns3:IdentificacaoNfse><ns3:Numero>900</ns3:Numero>"
                               "</ns3:IdentificacaoNfse><ns3:CodigoCancelamento>0001</ns3:CodigoCancelamento>"
                               "</ns3:InfPedidoCancelamento></ns3:Pedido><ns3:InfConfirmacaoCancelamento><ns3:Sucesso>true</ns3:Sucesso><ns3:DataHora>"
@@ -858,9 +905,9 @@ TEST_F(FixtureV1, GinfesCancellation) {
                                        "</return></ns1:CancelarNfseV3Response>");
     });
     const TNFSeCancelaNFSeResponse& k = Cancelar900();
-    EXPECT_EQ(k.ArquivoEnvio.rfind("<CancelarNfseEnvio xmlns=\"" + NsBetha + "/servico_cancelar_nfse_envio_v03.xsd\" "
+    EXPECT_EQ(k.ArquivoEnvio.rfind("<CancelarNfseEnvio xmlns=\"" + NsGinfes + "/servico_cancelar_nfse_envio_v03.xsd\" "
                                    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/"
-                                   "XMLSchema-instance\"><Pedido xmlns=\"\"><InfPedidoCancelamento xmlns=\"" + NsBetha +
+                                   "XMLSchema-instance\"><Pedido xmlns=\"\"><InfPedidoCancelamento xmlns=\"" + NsGinfes +
                                    "/tipos_v03.xsd\"><IdentificacaoNfse><Numero>900</Numero><Cnpj>12345678000195</Cnpj>"
                                    "<InscricaoMunicipal>123</InscricaoMunicipal><CodigoMunicipio>4204202</CodigoMunicipio>"
                                    "</IdentificacaoNfse><CodigoCancelamento>0001</CodigoCancelamento>"
@@ -882,7 +929,7 @@ TEST_F(FixtureV1, ISSFortalezaCancellation) {
     a.UsarCidade(2304400, CidadeV03("ISSFortaleza", 2304400, "Fortaleza", "CE", s.Url("/ws")));
     ASSERT_NE(a.Componente.Provider(), nullptr);
     s.Rota("POST", "/ws", [](const TRequisicaoTeste&) {
-        const std::string r = "<CancelarNfseResposta xmlns=\"" + NsBetha + "/c\"><Sucesso>true</Sucesso><DataHora>"
+        const std::string r = "<CancelarNfseResposta xmlns=\"" + NsGinfes + "/c\"><Sucesso>true</Sucesso><DataHora>"
                               "2024-03-03T09:00:00</DataHora></CancelarNfseResposta>";
         return TServidorCidade::Soap11("<ns1:CancelarNfseResponse xmlns:ns1=\"x\"><CancelarNfseResposta>" +
                                        xml::EscapeText(r) + "</CancelarNfseResposta></ns1:CancelarNfseResponse>");
@@ -899,8 +946,8 @@ TEST_F(FixtureV1, ISSFortalezaCancellation) {
     EXPECT_TRUE(k.Sucesso) << k.Erros.Texto();
     EXPECT_EQ(k.RetCancelamento->Sucesso, "true");
     EXPECT_GT(k.RetCancelamento->DataHora, 0);
-    EXPECT_EQ(k.ArquivoEnvio.rfind("<ns3:CancelarNfseEnvio xmlns:ns3=\"" + NsBetha + "/servico_cancelar_nfse_envio\" "
-                                   "xmlns:ns4=\"" + NsBetha + "/tipos\"><ns3:Prestador><ns4:Cnpj>12345678000195</ns4:Cnpj>"
+    EXPECT_EQ(k.ArquivoEnvio.rfind("<ns3:CancelarNfseEnvio xmlns:ns3=\"" + NsGinfes + "/servico_cancelar_nfse_envio\" "
+                                   "xmlns:ns4=\"" + NsGinfes + "/tipos\"><ns3:Prestador><ns4:Cnpj>12345678000195</ns4:Cnpj>"
                                    "<ns4:InscricaoMunicipal>123</ns4:InscricaoMunicipal></ns3:Prestador><ns3:NumeroNfse>900"
                                    "</ns3:NumeroNfse>",
                                    0),
@@ -922,7 +969,7 @@ TEST_F(FixtureV1, ISSSJPCancellationAndQuery) {
     a.UsarCidade(4125506, CidadeV03("ISSSJP", 4125506, "São José dos Pinhais", "PR", s.Url("/ws")));
     ASSERT_NE(a.Componente.Provider(), nullptr);
     s.Rota("POST", "/ws", [](const TRequisicaoTeste&) {
-        const std::string r = "<CancelarNfseResposta xmlns=\"" + NsBetha + "/c\"><Cancelamento><Confirmacao><Pedido>"
+        const std::string r = "<CancelarNfseResposta xmlns=\"" + NsGinfes + "/c\"><Cancelamento><Confirmacao><Pedido>"
                               "<InfPedidoCancelamento><IdentificacaoNfse><Numero>900</Numero></IdentificacaoNfse>"
                               "</InfPedidoCancelamento></Pedido><DataHoraCancelamento>2024-03-03T09:00:00"
                               "</DataHoraCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>";
@@ -930,8 +977,8 @@ TEST_F(FixtureV1, ISSSJPCancellationAndQuery) {
                                        xml::EscapeText(r) + "</return>\n</nfse:nfse_CancelarNfseV3Response>");
     });
     const TNFSeCancelaNFSeResponse& k = Cancelar900();
-    EXPECT_EQ(k.ArquivoEnvio.rfind("<CancelarNfseEnvio xmlns=\"" + NsBetha + "/servico_cancelar_nfse_envio_v03.xsd\" "
-                                   "xmlns:tipos=\"" + NsBetha + "/tipos_v03.xsd\"><Pedido><tipos:InfPedidoCancelamento",
+    EXPECT_EQ(k.ArquivoEnvio.rfind("<CancelarNfseEnvio xmlns=\"" + NsGinfes + "/servico_cancelar_nfse_envio_v03.xsd\" "
+                                   "xmlns:tipos=\"" + NsGinfes + "/tipos_v03.xsd\"><Pedido><tipos:InfPedidoCancelamento",
                                    0),
               0u)
         << k.ArquivoEnvio;
@@ -1105,7 +1152,8 @@ TEST_F(FixtureV1, ThemaSynchronousBatch) {
 // SimplISS
 
 const std::string ServicoSimplISS = "http://simpliss.teste/Sistema.Ws.Nfse";
-const std::string NsSimplISS = "http://simpliss.teste/Nfse/arquivos/nfse_3.xsd";
+// The namespace of SimplISS's published schema, which its messages carry.
+const std::string NsSimplISS = "http://www.sistema.com.br/Nfse/arquivos/nfse_3.xsd";
 
 std::string CidadeSimplISS(const std::string& versao, const std::string& params, const std::string& url) {
     std::string t = "[SimplISS]\nProNameSpace=" + ServicoSimplISS + "\nHomNameSpace=" + ServicoSimplISS +

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
@@ -29,13 +30,20 @@ using teste::TRequisicaoTeste;
 using teste::TRespostaTeste;
 using teste::TServidorCidade;
 
-const std::string HostNs = "http://issdsf.teste:8080";
+// The host of the namespaces the DSF cities' messages carry, those of the
+// published schemas the messages are validated against.
+const std::string HostNs = "http://localhost:8080";
 const std::string NsLote = HostNs + "/WsNFe2/lote";
 const std::string NsLot = "http://issdsf.teste/WsNFe2/LoteRps.jws";
 
 bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 
 int Executa(const std::string& comando) { return std::system((comando + " >/dev/null 2>&1").c_str()); }
+
+// Whether a message file passes DSF's published schema (one of its requests).
+bool ValidaNoSchema(const std::string& arquivo, const std::string& schema) {
+    return teste::XmlValidoNoSchema(arquivo, std::string(QUARV_DATA_DIR) + "/schemas/nfse/DSF/1/" + schema);
+}
 
 std::string Saida(const std::string& comando) {
     std::string r;
@@ -56,7 +64,8 @@ std::string Entre(const std::string& texto, const std::string& nome) {
 
 void PreencherNota(TNFSe& n, const std::string& numero = "15") {
     n.IdentificacaoRps.Numero = numero;
-    n.IdentificacaoRps.Serie = "A";
+    // The series of the provision: a number, as the city's schema has it.
+    n.IdentificacaoRps.Serie = "99";
     n.DataEmissao = rtl::EncodeDate(2024, 3, 5);
     n.DataEmissaoRps = rtl::EncodeDate(2024, 3, 5) + rtl::EncodeTime(10, 20, 30, 0);
     n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "123456";
@@ -72,6 +81,9 @@ void PreencherNota(TNFSe& n, const std::string& numero = "15") {
     n.Servico.Valores.IssRetido = stNormal;
     n.Tomador.IdentificacaoTomador.CpfCnpj = "11.222.333/0001-81";
     n.Tomador.RazaoSocial = "Cliente";
+    n.Tomador.Endereco.CodigoMunicipio = "3509502";
+    n.Tomador.Endereco.xMunicipio = "Campinas";
+    n.Tomador.Endereco.CEP = "13015-000";
     n.OutrasInformacoes = "Servico prestado";
 }
 
@@ -111,6 +123,8 @@ protected:
         c.Geral().Emitente.RazSocial = "Emprésa & Cia";
         c.WebServices().Ambiente = taProducao;
         a.UsarCertificado();
+        // The schemas installed beside the programs, which the messages are checked against.
+        c.Arquivos().SetPathSchemas(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/");
         a.UsarCidade(3509502, "[" + provedor + "]\nProRecepcionar=" + s.Url("/dsf") + "\nProNameSpace=" + NsLot +
                                   "\nProXMLNameSpace=" + HostNs + "\n[3509502]\nNome=Campinas\nUF=SP\nProvedor=" +
                                   provedor + "\nVersao=" + versao + "\n");
@@ -232,7 +246,7 @@ TEST_F(ISSDSF, DsfRpsElement) {
     EXPECT_TRUE(rtl::StartsStr("<RPS Id=\"Rps_15\"><Assinatura>", x)) << x;
     for (const char* parte :
          {"<SerieRPS>NF</SerieRPS><NumeroRPS>15</NumeroRPS><DataEmissaoRPS>2024-03-05T10:20:30</DataEmissaoRPS>"
-          "<SituacaoRPS>N</SituacaoRPS><SeriePrestacao>A</SeriePrestacao>",
+          "<SituacaoRPS>N</SituacaoRPS><SeriePrestacao>99</SeriePrestacao>",
           "<CodigoAtividade>620150000</CodigoAtividade><AliquotaAtividade>5</AliquotaAtividade>"
           "<TipoRecolhimento>A</TipoRecolhimento><MunicipioPrestacao>6291</MunicipioPrestacao>",
           "<Operacao>A</Operacao><Tributacao>T</Tributacao><ValorPIS>12.50</ValorPIS><ValorCOFINS>0</ValorCOFINS>",
@@ -283,7 +297,7 @@ TEST_F(ISSDSF, DsfRpsElement) {
     const auto r = a.Ler(y);
     EXPECT_EQ(r->tpXML, txmlRPS);
     EXPECT_EQ(r->IdentificacaoRps.Numero, "15");
-    EXPECT_EQ(r->IdentificacaoRps.Serie, "A") << "SeriePrestacao replaces SerieRPS";
+    EXPECT_EQ(r->IdentificacaoRps.Serie, "99") << "SeriePrestacao replaces SerieRPS";
     EXPECT_EQ(r->StatusRps, srCancelado);
     EXPECT_EQ(r->RpsSubstituido.Numero, "14");
     EXPECT_EQ(r->Servico.CodigoMunicipio, "3509502");
@@ -347,9 +361,16 @@ TEST_F(ISSDSF, DsfBatchSentAndQueried) {
     NovaNota("17").NFSe().DataEmissao = rtl::EncodeDate(2024, 3, 9);
     TNotasFiscais& notas = a.Componente.NotasFiscais();
     TItemServicoCollectionItem& i1 = notas[0].NFSe().Servico.ItemServico.New();
+    i1.Descricao = "Suporte";
     i1.ValorTotal = 1000;
     i1.ValorDeducoes = rtl::Currency::FromDouble(12.35);
-    notas[1].NFSe().Servico.ItemServico.New().ValorTotal = 200;
+    TItemServicoCollectionItem& i2 = notas[1].NFSe().Servico.ItemServico.New();
+    i2.Descricao = "Visita";
+    i2.ValorTotal = 200;
+    // DSF's schema wants every RPS with its items.
+    TItemServicoCollectionItem& i3 = notas[2].NFSe().Servico.ItemServico.New();
+    i3.Descricao = "Treinamento";
+    i3.ValorTotal = 300;
     notas[2].NFSe().OutrasInformacoes = "Peças & serviços <urgente>";
     const std::string texto = Provedor().TextoAssinaturaRps(notas[0].NFSe());
     a.Componente.EmitirLote("1");
@@ -370,7 +391,7 @@ TEST_F(ISSDSF, DsfBatchSentAndQueried) {
                              "<Cabecalho><CodCidade>6291</CodCidade><CPFCNPJRemetente>12345678000195"
                              "</CPFCNPJRemetente><RazaoSocialRemetente>Empresa &amp; Cia</RazaoSocialRemetente>"
                              "<transacao>false</transacao><dtInicio>2024-03-01</dtInicio><dtFim>2024-03-09</dtFim>"
-                             "<QtdRPS>3</QtdRPS><ValorTotalServicos>1200</ValorTotalServicos><ValorTotalDeducoes>"
+                             "<QtdRPS>3</QtdRPS><ValorTotalServicos>1500</ValorTotalServicos><ValorTotalDeducoes>"
                              "12.35</ValorTotalDeducoes><Versao>1</Versao><MetodoEnvio>WS</MetodoEnvio></Cabecalho>"
                              "<Lote Id=\"Lote_1\"><RPS Id=\"Rps_15\">",
                          0),
@@ -380,6 +401,7 @@ TEST_F(ISSDSF, DsfBatchSentAndQueried) {
                 Contem(lote, "<DescricaoRPS>Pecas &amp; servicos &lt;urgente&gt;</DescricaoRPS>"))
         << lote;
     EXPECT_EQ(Executa("xmllint --noout '" + arquivo + "'"), 0);
+    EXPECT_TRUE(ValidaNoSchema(arquivo, "ReqEnvioLoteRPS.xsd")) << lote;
     EXPECT_EQ(Executa("xmlsec1 --verify --id-attr:Id Lote --trusted-pem '" + a.Pasta + "/ca.pem' '" + arquivo + "'"), 0)
         << "the batch signature";
     // The note's own signature: RSA/SHA-1 of the provider's text.
@@ -394,7 +416,9 @@ TEST_F(ISSDSF, DsfBatchSentAndQueried) {
     // The batch query of the city's batch.
     a.Componente.ConsultarLoteRps(e.Protocolo, "1");
     const std::string consulta = Mensagem(Recebida("consultarLote"));
-    rtl::teste::GuardarAmostra("nfse/ISSDSF", "consulta-lote.xml", consulta);
+    EXPECT_TRUE(ValidaNoSchema(rtl::teste::GuardarAmostra("nfse/ISSDSF", "consulta-lote.xml", consulta),
+                               "ReqConsultaLote.xsd"))
+        << consulta;
     EXPECT_TRUE(Contem(consulta, "<Cabecalho><CodCidade>6291</CodCidade><CPFCNPJRemetente>12345678000195"
                                  "</CPFCNPJRemetente><Versao>1</Versao><NumeroLote>4321</NumeroLote></Cabecalho>"))
         << consulta;
@@ -414,17 +438,55 @@ TEST_F(ISSDSF, DsfBatchSentAndQueried) {
     EXPECT_EQ(e.Alertas[0].Descricao, "Aviso");
 }
 
+// Each message is checked against DSF's schema before it is sent: a series of
+// the provision that is not a number, or a taker without a city, stops the
+// batch with the schema's complaint, and nothing reaches the city.
+TEST_F(ISSDSF, DsfValidatesBeforeSending) {
+    struct Caso {
+        const char* Nome;
+        std::function<void(TNFSe&)> Estragar;
+    } casos[] = {
+        {"série", [](TNFSe& n) { n.IdentificacaoRps.Serie = "A"; }},
+        {"cidade do tomador", [](TNFSe& n) { n.Tomador.Endereco.CodigoMunicipio.clear(); }},
+        {"sem itens", [](TNFSe& n) { n.Servico.ItemServico.Clear(); }},
+    };
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    auto nota = [this]() -> TNFSe& {
+        TNFSe& n = NovaNota("15").NFSe();
+        TItemServicoCollectionItem& i = n.Servico.ItemServico.New();
+        i.Descricao = "Suporte";
+        i.ValorTotal = 1500;
+        return n;
+    };
+    for (const Caso& c : casos) {
+        a.Componente.NotasFiscais().Clear();
+        c.Estragar(nota());
+        a.Componente.EmitirLote("1");
+        EXPECT_FALSE(e.Sucesso) << c.Nome;
+        EXPECT_TRUE(Contem(e.Erros.Texto(), "X800")) << c.Nome << ": " << e.Erros.Texto();
+        EXPECT_TRUE(Contem(e.Erros.Texto(), "Erro de Validação")) << e.Erros.Texto();
+    }
+    EXPECT_TRUE(s.Recebidas().empty()) << "nothing spoiled was sent";
+    a.Componente.NotasFiscais().Clear();
+    nota();
+    a.Componente.EmitirLote("1");
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(s.Recebidas().size(), 1u);
+}
+
 TEST_F(ISSDSF, DsfQueriesCancellationAndSequence) {
     auto primeiro = [](const TNFSeWebserviceResponse& r) { return r.Erros.Empty() ? std::string() : r.Erros[0].Codigo; };
     NovaNota("16");
-    a.Componente.ConsultarPorRps("15", "NF", "1");
+    a.Componente.ConsultarPorRps("15", "99", "1");
     const TNFSeConsultaNFSeporRpsResponse& pr = a.Componente.WebService().ConsultaNFSeporRps;
     ASSERT_TRUE(pr.Sucesso) << pr.Erros.Texto();
     const std::string porRps = Mensagem(Recebida("consultarNFSeRps"));
-    rtl::teste::GuardarAmostra("nfse/ISSDSF", "consulta-rps.xml", porRps);
+    EXPECT_TRUE(ValidaNoSchema(rtl::teste::GuardarAmostra("nfse/ISSDSF", "consulta-rps.xml", porRps),
+                               "ReqConsultaNFSeRPS.xsd"))
+        << porRps;
     EXPECT_TRUE(Contem(porRps, "<transacao>false</transacao><Versao>1</Versao></Cabecalho><Lote><RPSConsulta><RPS>"
                                "<InscricaoMunicipalPrestador>123456</InscricaoMunicipalPrestador><NumeroRPS>15"
-                               "</NumeroRPS><SeriePrestacao>NF</SeriePrestacao></RPS></RPSConsulta></Lote>"))
+                               "</NumeroRPS><SeriePrestacao>99</SeriePrestacao></RPS></RPSConsulta></Lote>"))
         << porRps;
     ASSERT_EQ(a.Componente.NotasFiscais().Count(), 2) << "RPS 15 is a new note";
     EXPECT_EQ(a.Componente.NotasFiscais()[1].NFSe().Numero, "900");
@@ -441,7 +503,9 @@ TEST_F(ISSDSF, DsfQueriesCancellationAndSequence) {
     const TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
     ASSERT_TRUE(c.Sucesso) << c.Erros.Texto();
     const std::string periodo = Mensagem(Recebida("consultarNota"));
-    rtl::teste::GuardarAmostra("nfse/ISSDSF", "consulta-notas.xml", periodo);
+    EXPECT_TRUE(ValidaNoSchema(rtl::teste::GuardarAmostra("nfse/ISSDSF", "consulta-notas.xml", periodo),
+                               "ReqConsultaNotas.xsd"))
+        << periodo;
     EXPECT_TRUE(Contem(periodo, "<InscricaoMunicipalPrestador>123456</InscricaoMunicipalPrestador><dtInicio>2024-03-01"
                                 "</dtInicio><dtFim>2024-03-31</dtFim><Versao>1</Versao></Cabecalho><Signature"))
         << periodo;
@@ -459,6 +523,7 @@ TEST_F(ISSDSF, DsfQueriesCancellationAndSequence) {
     ASSERT_TRUE(cr.Sucesso) << cr.Erros.Texto();
     const std::string canc = Mensagem(Recebida("cancelar"));
     const std::string arquivo = rtl::teste::GuardarAmostra("nfse/ISSDSF", "cancelamento.xml", canc);
+    EXPECT_TRUE(ValidaNoSchema(arquivo, "ReqCancelamentoNFSe.xsd")) << canc;
     EXPECT_TRUE(Contem(canc, "<Lote><Nota><InscricaoMunicipalPrestador>123456</InscricaoMunicipalPrestador><NumeroNota>"
                              "901</NumeroNota><CodigoVerificacao>CV901</CodigoVerificacao><MotivoCancelamento>"
                              "Erro &amp; acerto</MotivoCancelamento></Nota></Lote>"))
@@ -473,7 +538,9 @@ TEST_F(ISSDSF, DsfQueriesCancellationAndSequence) {
     EXPECT_EQ(sq.NroUltimoRps, 77);
     EXPECT_EQ(sq.CodCid, "6291");
     const std::string seq = Mensagem(Recebida("consultarSequencialRps"));
-    rtl::teste::GuardarAmostra("nfse/ISSDSF", "consulta-seq-rps.xml", seq);
+    EXPECT_TRUE(ValidaNoSchema(rtl::teste::GuardarAmostra("nfse/ISSDSF", "consulta-seq-rps.xml", seq),
+                               "ConsultaSeqRps.xsd"))
+        << seq;
     EXPECT_TRUE(Contem(seq, "<Cabecalho><CodCid>6291</CodCid><IMPrestador>123456</IMPrestador><CPFCNPJRemetente>"
                             "12345678000195</CPFCNPJRemetente><Versao>1</Versao></Cabecalho>"))
         << seq;
@@ -543,7 +610,7 @@ TEST_F(ISSDSF, DsfRefusalsAndBadAnswers) {
     };
     for (const Caso& c : casos) {
         Resposta = c.Resposta;
-        a.Componente.ConsultarPorRps("15", "NF", "1");
+        a.Componente.ConsultarPorRps("15", "99", "1");
         const TNFSeConsultaNFSeporRpsResponse& r = a.Componente.WebService().ConsultaNFSeporRps;
         EXPECT_FALSE(r.Sucesso) << c.Codigo;
         ASSERT_FALSE(r.Erros.Empty()) << c.Codigo;

@@ -41,6 +41,8 @@ protected:
         g.ConsultaLoteAposEnvio = false;
         g.ConsultaAposCancelar = false;
         a.UsarCertificado();
+        // The schemas installed beside the programs, which layout 1.01 checks its messages against.
+        a.Componente.Configuracoes().Arquivos().SetPathSchemas(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/");
     }
     void Cidade(const std::string& versao) {
         a.UsarCidade(4204202, "[4204202]\nNome=Chapecó\nUF=SC\nProvedor=Infisc\nVersao=" + versao + "\nProRecepcionar=" +
@@ -58,15 +60,27 @@ protected:
         n.RegimeEspecialTributacao = retMicroempresarioEmpresaPP;
         n.Prestador.IdentificacaoPrestador.CpfCnpj = "12345678000195";
         n.Prestador.RazaoSocial = "Prestadora & Cia";
-        n.Prestador.Endereco.UF = "SC";
+        // The addresses the city's schema asks for.
+        TEndereco& e = n.Prestador.Endereco;
+        e.Endereco = "Rua Marechal Deodoro";
+        e.Numero = "100";
+        e.Bairro = "Centro";
+        e.CodigoMunicipio = "4204202";
+        e.xMunicipio = "Chapecó";
+        e.UF = "SC";
+        e.CEP = "89801000";
+        n.Prestador.Contato.Telefone = "4933220000";
         n.Tomador.IdentificacaoTomador.CpfCnpj = "12345678909";
         n.Tomador.RazaoSocial = "Cliente <VIP>";
+        n.Tomador.Endereco = e;
+        n.Tomador.Endereco.Endereco = "Rua Nereu Ramos";
         n.Servico.MunicipioIncidencia = 4204202;
         n.Servico.Valores.ValorServicos = 300;
         n.Servico.Valores.ValorLiquidoNfse = 300;
         for (int i = 0; i < 2; ++i) {
             TItemServicoCollectionItem& it = n.Servico.ItemServico.New();
             it.CodigoServicoMunicipal = "7";
+            it.CodLCServ = "107";
             it.Descricao = "Item " + std::to_string(i);
             it.ItemListaServico = "01.07";
             it.Quantidade = 1;
@@ -83,6 +97,11 @@ protected:
         const std::string f = rtl::teste::GuardarAmostra("nfse/Infisc", nome, texto);
         EXPECT_EQ(std::system(("xmllint --noout '" + f + "' >/dev/null 2>&1").c_str()), 0) << f;
         return f;
+    }
+
+    // Whether a message file passes Infisc's published schema.
+    static bool ValidoNoSchema(const std::string& arquivo) {
+        return teste::XmlValidoNoSchema(arquivo, std::string(QUARV_DATA_DIR) + "/schemas/nfse/Infisc/1/SchemaCaxias-NFSe.xsd");
     }
 
     TServidorCidade s;
@@ -102,7 +121,7 @@ TEST_F(Infisc, LayoutsWriteTheirOwnElements) {
          {"<prest>", "cancelada", "infAdic", "localTributacao", "cLCServ", "faturas"}},
         {"1.01",
          {"<infNFSe versao=\"1.1\">", "<prest>", "<cancelada>N</cancelada>", "<canhoto>0</canhoto>",
-          "<ambienteEmi>1</ambienteEmi>", "<formaEmi>2</formaEmi>", "<empreitadaGlobal>2</empreitadaGlobal>", "<cLCServ/>",
+          "<ambienteEmi>1</ambienteEmi>", "<formaEmi>2</formaEmi>", "<empreitadaGlobal>2</empreitadaGlobal>", "<cLCServ>107</cLCServ>",
           "<localTributacao>4204202</localTributacao>", "<vUnit>150.0000</vUnit>", "<infAdicLT>4204202</infAdicLT>",
           "<faturas><fat><nItem>1</nItem><nFat>1</nFat><dVenc>2024-06-10</dVenc><vFat>300.00</vFat></fat></faturas>"},
          {"<emit>", "natOp", "anulada", "vReemb", "Praca", "Observacoes", "<cobr>", "dadosDaObra", "transportadora", "despesas"}},
@@ -148,6 +167,8 @@ TEST_F(Infisc, ReaderFillsTheNote) {
     Cidade("1.01");
     TNFSe& n = Nota();
     n.Prestador.Endereco.CodigoMunicipio = "4204202";
+    // The name comes from the code when the document gives none.
+    n.Prestador.Endereco.xMunicipio.clear();
     n.Servico.Valores.ValorIssRetido = 4;
     n.Servico.Valores.IssRetido = stRetencao;
     n.Tomador.Endereco.Endereco = "Rua A";
@@ -218,6 +239,7 @@ TEST_F(Infisc, Layout101Services) {
     EXPECT_EQ(Conta(e.ArquivoEnvio, "<NFS-e>"), 2u);
     EXPECT_FALSE(Contem(e.ArquivoEnvio, "<NFS-e "));
     const std::string lote = Amostra("lote-101.xml", e.ArquivoEnvio);
+    EXPECT_TRUE(ValidoNoSchema(lote)) << e.ArquivoEnvio;
     EXPECT_EQ(std::system(("xmlsec1 --verify --node-xpath \"/*/*[local-name()='Signature']\" --trusted-pem '" + a.Pasta +
                            "/ca.pem' '" + lote + "' >/dev/null 2>&1")
                               .c_str()),
@@ -248,7 +270,12 @@ TEST_F(Infisc, Layout101Services) {
     a.Componente.SolicitarCancelamento(k);
     const TNFSeCancelaNFSeResponse& r = a.Componente.WebService().CancelaNFSe;
     EXPECT_TRUE(Contem(r.Erros.Texto(), "X109")) << r.Erros.Texto();
+    // The reason is a one-digit code in Infisc's schema: a text stops there.
     k.CodCancelamento = "Erro & outro";
+    a.Componente.SolicitarCancelamento(k);
+    EXPECT_TRUE(Contem(r.Erros.Texto(), "X800")) << r.Erros.Texto();
+    EXPECT_EQ(s.Recebidas().size(), 3u);
+    k.CodCancelamento = "2";
     a.Componente.SolicitarCancelamento(k);
     EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
     EXPECT_EQ(r.DescSituacao, "NFS-e Cancelada");
@@ -257,7 +284,7 @@ TEST_F(Infisc, Layout101Services) {
     ASSERT_EQ(q.size(), 4u);
     EXPECT_TRUE(Contem(q[2].Corpo, "<obterNotaFiscalRequest><pedidoNFSe versao=\"1.0\"><CNPJ>12345678000195</CNPJ>"
                                    "<chvAcessoNFS-e>CH1</chvAcessoNFS-e>"));
-    EXPECT_TRUE(Contem(q[3].Corpo, "<motivo>Erro &amp; outro</motivo>")) << q[3].Corpo;
+    EXPECT_TRUE(Contem(q[3].Corpo, "<motivo>2</motivo>")) << q[3].Corpo;
     Amostra("cancelamento-soap.xml", q[3].Corpo);
 
     // 51 notes are refused before anything is sent.
@@ -311,6 +338,18 @@ TEST_F(Infisc, AbrasfLayouts) {
     EXPECT_TRUE(Contem(q[0].Corpo, "xmlns=\"http://nfse.abrasf.org.br\""));
     EXPECT_TRUE(Contem(a.Componente.NotasFiscais()[0].XmlRps, "<Rps><InfDeclaracaoPrestacaoServico"));
     Amostra("lote-201-soap.xml", q[0].Corpo);
+}
+
+// Layout 1.01 checks each message against Infisc's schema before sending: a
+// note whose provider has no postal code stops there, and nothing is sent.
+TEST_F(Infisc, Layout101ValidatesBeforeSending) {
+    Cidade("1.01");
+    Nota().Prestador.Endereco.CEP.clear();
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_FALSE(e.Sucesso);
+    EXPECT_TRUE(Contem(e.Erros.Texto(), "X800")) << e.Erros.Texto();
+    EXPECT_TRUE(s.Recebidas().empty());
 }
 
 TEST_F(Infisc, MissingAddressSendsNothing) {

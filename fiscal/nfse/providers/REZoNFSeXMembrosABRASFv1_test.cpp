@@ -37,12 +37,20 @@ const std::string NsCidade = "http://ws.cidade.teste/nfse";
 const std::string AcaoCidade = "http://ws.cidade.teste/nfse#";
 const std::string HostHorus = "https://horus.teste";
 const std::string HostXml = "http://xml.cidade.teste";
+// Publica's own namespace, which its messages carry when the table names none.
+const std::string NsPublica = "http://www.publica.inf.br";
 // Curitiba's own host, the one its published schema's namespace names.
 const std::string HostCuritiba = "http://isscuritiba.curitiba.pr.gov.br";
 
 bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 
 bool Executa(const std::string& comando) { return std::system((comando + " >/dev/null 2>&1").c_str()) == 0; }
+
+// Whether a message file passes a published schema of the project's copy
+// ("Publica/3/schema_nfse_v03.xsd").
+bool ValidaNoSchema(const std::string& arquivo, const std::string& schema) {
+    return teste::XmlValidoNoSchema(arquivo, std::string(QUARV_DATA_DIR) + "/schemas/nfse/" + schema);
+}
 
 // The request's SOAP body.
 std::string Corpo(const TRequisicaoTeste& q) {
@@ -70,7 +78,10 @@ protected:
         // validate their messages.
         a.Componente.Configuracoes().Arquivos().SetPathSchemas(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/");
     }
-    static std::string XmlDe(const std::string& provedor) { return provedor == "ISSCuritiba" ? HostCuritiba : HostXml; }
+    static std::string XmlDe(const std::string& provedor) {
+        if (provedor == "Publica") return {};
+        return provedor == "ISSCuritiba" ? HostCuritiba : HostXml;
+    }
     // Chapecó served by the provider, its addresses on the fake server.
     void Cidade(const std::string& provedor, const std::string& params = {}, bool comUrl = true,
                 const std::string& versao = {}) {
@@ -265,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                "<p:LoteRps Id=\"Lote_10\">"},
               false, "Id", {}, false, "RecepcionarLoteRpsResposta"},
         TCaso{"Publica", "",
-              "<ns2:RecepcionarLoteRps><XML><![CDATA[<EnviarLoteRpsEnvio xmlns=\"" + HostXml +
+              "<ns2:RecepcionarLoteRps><XML><![CDATA[<EnviarLoteRpsEnvio xmlns=\"" + NsPublica +
                   "\"><LoteRps id=\"Lote_10\" versao=\"1.00\">",
               "", "<ns2:CancelarNfse><XML><![CDATA[<CancelarNfseEnvio", "return", true,
               {"<InfRps id=\"Rps_15A\">"}, true, "id"},
@@ -523,11 +534,12 @@ TEST_F(Grupo, PublicaSingleEmission) {
     EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "900");
     const auto q = s.Recebidas();
     ASSERT_EQ(q.size(), 1u);
-    EXPECT_EQ(Corpo(q[0]).rfind("<ns2:GerarNfse><XML><![CDATA[<GerarNfseEnvio xmlns=\"" + HostXml + "\"><Rps>", 0), 0u)
+    EXPECT_EQ(Corpo(q[0]).rfind("<ns2:GerarNfse><XML><![CDATA[<GerarNfseEnvio xmlns=\"" + NsPublica + "\"><Rps>", 0), 0u)
         << Corpo(q[0]);
     Amostra("Publica", "gerar-soap.xml", q[0].Corpo);
     const std::string msg = Amostra("Publica", "gerar.xml", e.ArquivoEnvio);
     EXPECT_TRUE(Executa("xmlsec1 --verify --id-attr:id InfRps --trusted-pem '" + a.Pasta + "/ca.pem' '" + msg + "'"));
+    EXPECT_TRUE(ValidaNoSchema(msg, "Publica/3/schema_nfse_v03.xsd")) << e.ArquivoEnvio;
 
     // The broken answers.
     struct {
@@ -536,9 +548,11 @@ TEST_F(Grupo, PublicaSingleEmission) {
     } casos[] = {{"", "X202"}, {"<ListaNfse></ListaNfse>", "X203"}};
     for (const auto& c : casos) {
         resposta = "<GerarNfseResposta>" + c.Lista + "</GerarNfseResposta>";
+        a.Componente.NotasFiscais().Clear();
+        Nota("15");
         a.Componente.EmitirLote("10", mdGerarNFSe);
         ASSERT_EQ(e.Erros.Count(), 1) << e.Erros.Texto();
-        EXPECT_EQ(e.Erros[0].Codigo, c.Codigo);
+        EXPECT_EQ(e.Erros[0].Codigo, c.Codigo) << e.Erros.Texto();
         EXPECT_FALSE(e.Sucesso);
     }
 }
@@ -554,14 +568,17 @@ TEST_F(Grupo, PublicaRangeQueryAndCancellation) {
     a.Componente.ConsultarPorNumero("123");
     const TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
     EXPECT_TRUE(c.Sucesso) << c.Erros.Texto();
-    EXPECT_TRUE(Contem(c.ArquivoEnvio, "<ConsultarNfseFaixaEnvio xmlns=\"" + HostXml + "\"><Prestador><Cnpj>12345678000195"
-                                       "</Cnpj><InscricaoMunicipal>123</InscricaoMunicipal></Prestador><Faixa>"
-                                       "<NumeroNfseInicial>000000000000123</NumeroNfseInicial><NumeroNfseFinal>"
-                                       "000000000000123</NumeroNfseFinal></Faixa>"))
+    // The signature between "Prestador" and "Faixa", where the schema has it.
+    EXPECT_TRUE(Contem(c.ArquivoEnvio, "<ConsultarNfseFaixaEnvio xmlns=\"" + NsPublica + "\"><Prestador><Cnpj>12345678000195"
+                                       "</Cnpj><InscricaoMunicipal>123</InscricaoMunicipal></Prestador><Signature"))
         << c.ArquivoEnvio;
-    EXPECT_TRUE(Contem(c.ArquivoEnvio, "<Signature"));
+    EXPECT_TRUE(Contem(c.ArquivoEnvio, "</Signature><Faixa><NumeroNfseInicial>000000000000123</NumeroNfseInicial>"
+                                       "<NumeroNfseFinal>000000000000123</NumeroNfseFinal></Faixa>"))
+        << c.ArquivoEnvio;
     ASSERT_EQ(a.Componente.NotasFiscais().Count(), 1);
-    Amostra("Publica", "consulta-faixa.xml", c.ArquivoEnvio);
+    const std::string faixa = Amostra("Publica", "consulta-faixa.xml", c.ArquivoEnvio);
+    EXPECT_TRUE(ValidaNoSchema(faixa, "Publica/3/schema_nfse_v03.xsd")) << c.ArquivoEnvio;
+    EXPECT_TRUE(Executa("xmlsec1 --verify --trusted-pem '" + a.Pasta + "/ca.pem' '" + faixa + "'"));
 
     a.Componente.WebService().ConsultaNFSe.Clear();
     a.Componente.WebService().ConsultaNFSe.InfConsultaNFSe->tpConsulta = tcServicoPrestado;
@@ -579,6 +596,30 @@ TEST_F(Grupo, PublicaRangeQueryAndCancellation) {
     const std::string& env = a.Componente.WebService().CancelaNFSe.ArquivoEnvio;
     EXPECT_TRUE(Contem(env, "<Numero>000000000000045</Numero>")) << env;
     EXPECT_TRUE(Contem(env, "<MotivoCancelamento>Duplicada</MotivoCancelamento>")) << env;
+    EXPECT_TRUE(ValidaNoSchema(Amostra("Publica", "cancelamento.xml", env), "Publica/3/schema_nfse_v03.xsd")) << env;
+}
+
+// Publica checks each message against its published schema before sending: a
+// batch whose service has no description stops there, and nothing is sent.
+TEST_F(Grupo, PublicaValidatesBeforeSending) {
+    Cidade("Publica");
+    Responder([](const TRequisicaoTeste&) {
+        return "<x><return>" + xml::EscapeText("<EnviarLoteRpsResposta><Protocolo>P1</Protocolo></EnviarLoteRpsResposta>") +
+               "</return></x>";
+    });
+    Nota().Servico.Discriminacao.clear();
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_FALSE(e.Sucesso);
+    EXPECT_TRUE(Contem(e.Erros.Texto(), "X800")) << e.Erros.Texto();
+    EXPECT_TRUE(s.Recebidas().empty());
+    a.Componente.NotasFiscais().Clear();
+    Nota();
+    a.Componente.EmitirLote("10");
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    ASSERT_EQ(s.Recebidas().size(), 1u);
+    EXPECT_TRUE(ValidaNoSchema(Amostra("Publica", "lote-validado.xml", e.ArquivoEnvio), "Publica/3/schema_nfse_v03.xsd"))
+        << e.ArquivoEnvio;
 }
 
 TEST_F(Grupo, PublicaInstalmentsAndQueryByRps) {

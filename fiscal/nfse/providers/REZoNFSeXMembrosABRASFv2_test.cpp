@@ -38,6 +38,8 @@ using teste::TServidorCidade;
 const std::string NsAbrasf = "http://www.abrasf.org.br/nfse.xsd";
 // The web-service namespace the test city table gives its providers.
 const std::string WsTeste = "http://ws.teste";
+// The host of the namespaces of GISS's published schemas.
+const std::string NsGiss = "http://www.giss.com.br";
 const std::string NsServicoAbrasf(NameSpaceServicoABRASF);
 
 std::string CompNfseTeste(const std::string& numero, const std::string& rps) {
@@ -68,6 +70,11 @@ bool BemFormado(const std::string& arquivo) {
 // Whether the last signature of the document (the batch's, after those of
 // its RPS) verifies against the test authority of the folder (the Id
 // attribute of `elemento`).
+// Whether a message file passes GISS's published schema of the message.
+bool ValidoGiss(const std::string& arquivo, const std::string& schema) {
+    return teste::XmlValidoNoSchema(arquivo, std::string(QUARV_DATA_DIR) + "/schemas/nfse/GISS/2.04/" + schema);
+}
+
 bool UltimaAssinaturaConfere(const std::string& pasta, const std::string& arquivo, const std::string& elemento) {
     const std::string comando = "xmlsec1 --verify --node-xpath \"(//*[local-name()='Signature'])[last()]\" --id-attr:Id " +
                                 elemento + " --trusted-pem '" + pasta + "/ca.pem' '" + arquivo + "' >/dev/null 2>&1";
@@ -97,7 +104,9 @@ protected:
         if (!params.empty()) t += "Params=" + params + "\n";
         t += "ProRecepcionar=" + s.Url("/ws") + "\n";
         if (comHomologacao) t += "HomRecepcionar=" + s.Url("/ws") + "\n";
-        t += "ProNameSpace=" + WsTeste + "\nHomNameSpace=" + WsTeste + "\nProXMLNameSpace=" + WsTeste + "\nHomXMLNameSpace=" + WsTeste +
+        // GISS's messages carry the namespaces of its published schemas, which they are validated against.
+        const std::string xmlns = provedor == "Giss" ? NsGiss : WsTeste;
+        t += "ProNameSpace=" + WsTeste + "\nHomNameSpace=" + WsTeste + "\nProXMLNameSpace=" + xmlns + "\nHomXMLNameSpace=" + xmlns +
              "\n" + extras;
         a.UsarCidade(3550308, t);
     }
@@ -369,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.00\"",
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}},
         TCasoEmissao{"Giss", "2.04", "", "Giss204", WsTeste + "/RecepcionarLoteRps",
-                     "<nfse:RecepcionarLoteRpsRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.04\" xmlns=\"" + WsTeste +
+                     "<nfse:RecepcionarLoteRpsRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.04\" xmlns=\"" + NsGiss +
                          "/cabecalho-v2_04.xsd\"",
                      {"outputXML", "EnviarLoteRpsResposta"}},
         TCasoEmissao{"GestaoISS", "2.02", "", "GestaoISS202", WsTeste + "/RecepcionarLoteRpsSincrono",
@@ -1528,14 +1537,14 @@ TEST_F(Membro, GissPrefixesPerOperationCountriesAndCancellation) {
         return TServidorCidade::Soap11("<r/>");
     });
     auto mensagem = [&] { return teste::TextoEscapado(corpo, "<nfseDadosMsg>", "nfseDadosMsg"); };
-    const std::string ns = WsTeste + "/";
+    const std::string ns = NsGiss + "/";
     TInfConsultaNFSe& i = *a.Componente.WebService().ConsultaNFSe.InfConsultaNFSe;
     i.tpConsulta = tcServicoPrestado;
     i.NumeroIniNFSe = i.NumeroFinNFSe = "5";
     const std::string prestado = "<ConsultarNfseServicoPrestadoEnvio xmlns=\"" + ns +
                                  "consultar-nfse-servico-prestado-envio-v2_04.xsd\"><Prestador><CpfCnpj>";
     a.Componente.ConsultarComFiltro();
-    EXPECT_EQ(mensagem().rfind(prestado, 0), 0u) << mensagem();
+    EXPECT_EQ(mensagem().rfind(prestado, 0), 0u) << a.Componente.WebService().ConsultaNFSe.Erros.Texto();
 
     a.Componente.ConsultarLoteRps("P1", "10");
     EXPECT_EQ(mensagem().rfind("<ns3:ConsultarLoteRpsEnvio xmlns:ns3=\"" + ns + "consultar-lote-rps-envio-v2_04.xsd\" "
@@ -1566,8 +1575,9 @@ TEST_F(Membro, GissPrefixesPerOperationCountriesAndCancellation) {
     EXPECT_NE(lote.find("<QuantidadeRps xmlns=\"" + ns + "tipos-v2_04.xsd\">1</QuantidadeRps>"), std::string::npos)
         << lote;
     EXPECT_NE(lote.find("</LoteRps><Signature"), std::string::npos) << lote;
-    EXPECT_TRUE(UltimaAssinaturaConfere(a.Pasta, rtl::teste::GuardarAmostra("nfse/Giss204", "lote-assinado.xml", lote),
-                                        "LoteRps"));
+    const std::string amostraLote = rtl::teste::GuardarAmostra("nfse/Giss204", "lote-assinado.xml", lote);
+    EXPECT_TRUE(UltimaAssinaturaConfere(a.Pasta, amostraLote, "LoteRps"));
+    EXPECT_TRUE(ValidoGiss(amostraLote, "enviar-lote-rps-envio-v2_04.xsd")) << lote;
 
     // A note of another municipality is cancelled in the configured one.
     TInfCancelamento c;
@@ -1585,8 +1595,9 @@ TEST_F(Membro, GissPrefixesPerOperationCountriesAndCancellation) {
         << canc;
     EXPECT_NE(canc.find("<ns4:CodigoMunicipio>3550308</ns4:CodigoMunicipio>"), std::string::npos) << canc;
     rtl::teste::GuardarAmostra("nfse/Giss204", "cancelar-soap.xml", corpo);
-    EXPECT_TRUE(UltimaAssinaturaConfere(
-        a.Pasta, rtl::teste::GuardarAmostra("nfse/Giss204", "cancelar-assinado.xml", canc), "InfPedidoCancelamento"));
+    const std::string amostraCanc = rtl::teste::GuardarAmostra("nfse/Giss204", "cancelar-assinado.xml", canc);
+    EXPECT_TRUE(UltimaAssinaturaConfere(a.Pasta, amostraCanc, "InfPedidoCancelamento"));
+    EXPECT_TRUE(ValidoGiss(amostraCanc, "cancelar-nfse-envio-v2_04.xsd")) << canc;
 
     // BACEN 1058 travels as ISO 76 and is read back as 1058.
     n.NFSe().Servico.CodigoPais = 1058;
@@ -1598,14 +1609,54 @@ TEST_F(Membro, GissPrefixesPerOperationCountriesAndCancellation) {
     EXPECT_EQ(lido->Servico.CodigoPais, 1058);
 }
 
+// GISS checks each message against its published schema before sending: a
+// batch whose service has no description stops there, and nothing is sent.
+TEST_F(Membro, GissValidatesBeforeSending) {
+    Cidade("Giss", "2.04");
+    Responder([](const TRequisicaoTeste&) { return TServidorCidade::Soap11("<r/>"); });
+    Nota("15").NFSe().Servico.Discriminacao.clear();
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_FALSE(e.Sucesso);
+    EXPECT_NE(e.Erros.Texto().find("X800"), std::string::npos) << e.Erros.Texto();
+    EXPECT_TRUE(s.Recebidas().empty());
+
+    // The operations whose messages are validated pass their schemas.
+    a.Componente.NotasFiscais().Clear();
+    Nota("15");
+    auto validou = [](const TNFSeWebserviceResponse& r) { return r.Erros.Texto().find("X800") == std::string::npos; };
+    a.Componente.EmitirLote("10", mdLoteSincrono);
+    EXPECT_TRUE(validou(e)) << "sincrono " << e.Erros.Texto();
+    a.Componente.ConsultarPorRps("15", "A", "1");
+    EXPECT_TRUE(validou(a.Componente.WebService().ConsultaNFSeporRps)) << a.Componente.WebService().ConsultaNFSeporRps.Erros.Texto();
+    // The messages written without prefixes (single emission, replacement,
+    // the services queries) put the types' elements in the message's
+    // namespace, which GISS's schemas refuse: they go unvalidated.
+    a.Componente.EmitirLote("10", mdGerarNFSe);
+    EXPECT_TRUE(validou(e)) << "gerar " << e.Erros.Texto();
+    TInfCancelamento k;
+    k.NumeroNFSe = "900";
+    k.CodCancelamento = "1";
+    k.NumeroRps = 15;
+    k.SerieRps = "A";
+    a.Componente.SubstituirNFSe(k);
+    EXPECT_TRUE(validou(a.Componente.WebService().SubstituiNFSe)) << a.Componente.WebService().SubstituiNFSe.Erros.Texto();
+}
+
 // fintelISS: the schema folder of the municipality, the answer's xsi:nil
 // taken off; 2.02's list of services and totals.
 TEST_F(Membro, fintelISSSchemaFolderAndListOfServices) {
     Cidade("fintelISS", "2.01");
     EXPECT_EQ(a.Componente.Provider(), nullptr);
+    // 2.00 validates against the published ABRASF 2.02 schema; 2.02 keeps the
+    // folder of the municipality.
     Cidade("fintelISS", "2.00");
-    const std::string pasta = Provedor().ObterPastaSchemas();
-    EXPECT_EQ(pasta.substr(pasta.size() - 24), "/fintelISS/2.00/3550308/") << pasta;
+    std::string pasta = Provedor().ObterPastaSchemas();
+    EXPECT_EQ(pasta.substr(pasta.size() - 13), "/ABRASF/2.02/") << pasta;
+    Cidade("fintelISS", "2.02");
+    pasta = Provedor().ObterPastaSchemas();
+    EXPECT_EQ(pasta.substr(pasta.size() - 24), "/fintelISS/2.02/3550308/") << pasta;
+    Cidade("fintelISS", "2.00");
     // An empty element marked nil, its prefix declared nowhere, reads.
     Responder([](const auto&) {
         return TServidorCidade::Soap11(

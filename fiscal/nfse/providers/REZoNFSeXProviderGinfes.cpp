@@ -124,8 +124,10 @@ public:
         s.ConsultarNFSeRps = "servico_consultar_nfse_rps_envio_v03.xsd";
         s.ConsultarNFSe = s.ConsultarNFSePorFaixa = "servico_consultar_nfse_envio_v03.xsd";
         s.CancelarNFSe = "servico_cancelar_nfse_envio_v03.xsd";
-        // Their schemas are not carried: only the operations left at "***" are refused.
-        SchemasDisponiveis = false;
+        // Every message is validated against Ginfes's published "_v03"
+        // schemas, installed beside the programs; the operations left at
+        // "***" are refused.
+        UsarPastaSchemasPublicados("Ginfes/3");
     }
 };
 
@@ -277,7 +279,8 @@ public:
         m.CancelarNFSe.InfElemento = "Prestador";
         m.CancelarNFSe.DocElemento = "CancelarNfseEnvio";
         FConfigGeral.SeparadorLinhas = ";";
-        FConfigSchemas.CancelarNFSe = "servico_cancelar_nfse_envio_v02.xsd";
+        // Its cancellation is Ginfes's "_v02" layout, in that package's folder.
+        FConfigSchemas.CancelarNFSe = "../2/servico_cancelar_nfse_envio_v02.xsd";
         FConfigSchemas.ConsultarNFSePorFaixa = "***";
         FConfigSchemas.Validar = true;
     }
@@ -322,6 +325,9 @@ public:
         m.Prefixo.clear();
         m.PrefixoTS = "tipos";
         FConfigSchemas.ConsultarNFSePorFaixa = "***";
+        // Its cancellation puts "Pedido" in the message's namespace, which
+        // Ginfes's schema leaves unqualified: that message goes unvalidated.
+        FConfigSchemas.CancelarNFSe.clear();
         FConfigSchemas.Validar = true;
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_ISSSJP, TNFSeR_ISSSJP, TREZoNFSeXWebserviceISSSJP)

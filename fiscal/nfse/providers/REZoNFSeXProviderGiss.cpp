@@ -65,8 +65,9 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        // The member's schemas are not carried: its messages are not validated.
-        SchemasDisponiveis = false;
+        // Every message is validated against GISS's published schemas (one
+        // per message, installed beside the programs in "Giss/2.04").
+        SchemasDisponiveis = true;
         TConfigGeral& g = FConfigGeral;
         g.ModoEnvio = mdLoteAssincrono;
         g.FaixaExigeNumeroFinal = true;
@@ -103,6 +104,12 @@ public:
             x.Elemento->xmlns = base + "/" + x.Nome;
             *x.Esquema = x.Nome;
         }
+        // The messages written without prefixes put the types' elements in
+        // the message's namespace, where GISS's schemas do not take them:
+        // those go unvalidated.
+        for (std::string* nome : {&s.GerarNFSe, &s.SubstituirNFSe, &s.ConsultarNFSeServicoPrestado,
+                                  &s.ConsultarNFSeServicoTomado})
+            nome->clear();
         m.DadosCabecalho = GetCabecalho(base + "/cabecalho-v2_04.xsd");
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_Giss204, TNFSeR_Giss204, TREZoNFSeXWebserviceGiss204)

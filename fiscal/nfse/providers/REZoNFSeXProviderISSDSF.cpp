@@ -624,9 +624,10 @@ void TREZoNFSeProviderISSDSF::Configuracao() {
     c.ConsultarNFSe = "ReqConsultaNotas.xsd";
     c.CancelarNFSe = "ReqCancelamentoNFSe.xsd";
     c.ConsultarSeqRps = "ConsultaSeqRps.xsd";
-    // The installation carries no schemas of these cities: only the
-    // operations marked "***" are refused.
-    SchemasDisponiveis = false;
+    // Every message is validated against DSF's published schemas, installed
+    // beside the programs. Campinas writes its own RPS series where DSF's
+    // schema allows only "NF": its messages are not validated.
+    SchemasDisponiveis = !FSeriesProprias;
 }
 
 std::string TREZoNFSeProviderISSDSF::HostNameSpaces() const { return proprio::HostNameSpace(*this); }
@@ -1006,6 +1007,8 @@ void TREZoNFSeProviderISSDSF::LerRespostaConsultarSeqRps(TNFSeConsultarSeqRpsRes
 void TREZoNFSeProviderSiat::Configuracao() {
     TREZoNFSeProviderISSDSF::Configuracao();
     FConfigGeral.ModoEnvio = mdLoteAssincrono;
+    // Its cities publish no schema of their own: nothing is validated.
+    SchemasDisponiveis = false;
 }
 
 std::unique_ptr<TNFSeWClass> TREZoNFSeProviderSiat::NovoEscritorXml(TNFSe& nfse) {

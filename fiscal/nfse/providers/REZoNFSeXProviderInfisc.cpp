@@ -958,6 +958,9 @@ public:
         a.LoteRps = a.ConsultarLote = a.ConsultarNFSePorFaixa = a.ConsultarNFSePorChave = a.CancelarNFSe = true;
         a.IdAtrib = false;
         DefinirVersoes(*this, "1.1", "1.0", false);
+        // Every message of this layout is validated against Infisc's
+        // published schema (one file for them all).
+        UsarSchemasPublicados("Infisc/1.00", "SchemaCaxias-NFSe.xsd");
         TConfigMsgDados& m = FConfigMsgDados;
         const std::array<std::pair<TDocElement*, const char*>, 5> elementos{{
             {&m.LoteRps, "envioLote"},

@@ -58,13 +58,16 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        SchemasDisponiveis = false;
         FConfigGeral.UseCertificateHTTP = false;
         FConfigGeral.CancelamentoExigeMotivo = true;
         TConfigAssinar& a = FConfigAssinar;
         a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
         DefinirVersoes(*this, "2.02", "2.02", true);
-        SetSchemas("nfse_v202.xsd");
+        // Its messages are the plain ABRASF 2.02 layout, validated against
+        // the published schema; its cancellation carries a reason that
+        // layout has no place for, and goes unvalidated.
+        UsarSchemasPublicados("ABRASF/2.02", "nfse_v202.xsd");
+        FConfigSchemas.CancelarNFSe.clear();
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_ModernizacaoPublica202, TNFSeR_ModernizacaoPublica202,
                            TREZoNFSeXWebserviceModernizacaoPublica202)

@@ -136,9 +136,8 @@ public:
         g.Autenticacao.RequerLogin = true;
         SetXmlNameSpace(XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)));
         FConfigMsgDados.Prefixo = FConfigMsgDados.PrefixoTS = "nfse";
-        SetSchemas("nfse_3.xsd");
-        // Its schema is not carried by the installation.
-        SchemasDisponiveis = false;
+        // Every message is validated against SimplISS's published schema.
+        UsarSchemasPublicados("SimplISS/3", "nfse_3.xsd");
     }
     // The message root, once validated, becomes "sis:<root>" around the same content.
     void ValidarSchema(TNFSeWebserviceResponse& r, TServicoNFSe servico) override {
@@ -237,7 +236,8 @@ public:
     using TREZoNFSeProviderABRASFv2::TREZoNFSeProviderABRASFv2;
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        SchemasDisponiveis = false;
+        // Every message is validated against SimplISS's published 2.03 schema.
+        UsarSchemasPublicados("SimplISS/2.03", "nfse_v2.0.3.xsd");
         FConfigGeral.ModoEnvio = mdLoteAssincrono;
         FConfigGeral.ServicosDisponibilizados.EnviarLoteSincrono = false;
         TConfigAssinar& a = FConfigAssinar;

@@ -231,7 +231,10 @@ public:
         TConfigAssinar& a = FConfigAssinar;
         a.LoteRps = a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSe = true;
         a.ConsultarNFSePorFaixa = a.CancelarNFSe = a.LoteGerarNFSe = true;
-        SetXmlNameSpace(XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)));
+        // Publica's own namespace, that of its published schema, unless the
+        // city's table names another.
+        const std::string ns = XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this));
+        SetXmlNameSpace(ns.empty() ? "http://www.publica.inf.br" : ns);
         FConfigWebServices.AtribVersao = "versao";
         TConfigMsgDados& m = FConfigMsgDados;
         m.ConsultarNFSe.DocElemento = m.ConsultarNFSePorFaixa.DocElemento = "ConsultarNfseFaixaEnvio";
@@ -239,7 +242,9 @@ public:
         m.ConsultarNFSePorFaixa.InfElemento.clear();
         m.GerarNFSe.InfElemento = "InfRps";
         m.GerarNFSe.DocElemento = "Rps";
-        SchemasDisponiveis = false;
+        // Every message is validated against Publica's published schema,
+        // installed beside the programs.
+        UsarSchemasPublicados("Publica/3", "schema_nfse_v03.xsd");
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_Publica, TNFSeR_Publica, TREZoNFSeXWebservicePublica)
 
@@ -277,6 +282,21 @@ public:
                                       Elemento("Faixa", Elemento("NumeroNfseInicial", i.NumeroIniNFSe) +
                                                             Elemento("NumeroNfseFinal", i.NumeroFinNFSe)),
                                   ns.empty() ? "" : " xmlns=\"" + xml::EscapeAttribute(ns) + "\"");
+    }
+
+    // The range query's schema wants its signature between "Prestador" and
+    // "Faixa": the enveloped signature of the whole request is moved there,
+    // which leaves what it signs unchanged.
+    void AssinarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override {
+        TREZoNFSeProviderABRASFv1Unitario::AssinarPedidoConsultaNFSe(r);
+        std::string& x = r.ArquivoEnvio;
+        const size_t a = x.find("<Signature ");
+        const size_t b = a == std::string::npos ? a : x.find("</Signature>", a);
+        const size_t prestador = x.find("</Prestador>");
+        if (b == std::string::npos || prestador == std::string::npos || prestador > a) return;
+        const std::string assinatura = x.substr(a, b + 12 - a);
+        x.erase(a, b + 12 - a);
+        x.insert(prestador + 12, assinatura);
     }
 
     void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override {

@@ -77,14 +77,18 @@ public:
         FConfigMsgDados.DadosCabecalho = GetCabecalho();
         SetSchemas("***");
         TConfigSchemas& s = FConfigSchemas;
-        s.Recepcionar = "servico_enviar_lote_rps_envio.xsd";
-        s.ConsultarSituacao = "servico_consultar_situacao_lote_rps_envio.xsd";
-        s.ConsultarLote = "servico_consultar_lote_rps_envio.xsd";
-        s.ConsultarNFSeRps = "servico_consultar_nfse_rps_envio.xsd";
-        s.ConsultarNFSe = "servico_consultar_nfse_envio.xsd";
-        s.CancelarNFSe = "servico_cancelar_nfse_envio.xsd";
-        s.GerarNFSe = "servico_gerar_nfse_envio.xsd";
-        SchemasDisponiveis = false;
+        s.Recepcionar = "servico_enviar_lote_rps_envio_v1.0.7.xsd";
+        s.ConsultarSituacao = "servico_consultar_situacao_lote_rps_envio_v1.0.7.xsd";
+        s.ConsultarLote = "servico_consultar_lote_rps_envio_v1.0.7.xsd";
+        s.ConsultarNFSeRps = "servico_consultar_nfse_rps_envio_v1.0.7.xsd";
+        s.ConsultarNFSe = "servico_consultar_nfse_envio_v1.0.7.xsd";
+        s.CancelarNFSe = "servico_cancelar_nfse_envio_v1.0.7.xsd";
+        // The single emission's schema does not compile as WebISS publishes
+        // it: that message goes unvalidated.
+        s.GerarNFSe.clear();
+        // Every other message is validated against WebISS's published schemas
+        // of this layout (their revision 1.0.7), installed beside the programs.
+        UsarPastaSchemasPublicados("WebISS/1.07");
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_WebISS, TNFSeR_WebISS, TREZoNFSeXWebserviceWebISS)
 };
@@ -124,10 +128,12 @@ public:
     using TREZoNFSeProviderABRASFv2::TREZoNFSeProviderABRASFv2;
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        SchemasDisponiveis = false;
         TConfigAssinar& a = FConfigAssinar;
         a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
         DefinirVersoes(*this, "2.02", "2.02", true);
+        // Its messages are the ABRASF 2.02 layout of WebISS's published
+        // schema, which every one is validated against.
+        UsarSchemasPublicados("WebISS/2.02", "nfse v2 02.xsd");
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_WebISS202, TNFSeR_WebISS202, TREZoNFSeXWebserviceWebISS202)
 };

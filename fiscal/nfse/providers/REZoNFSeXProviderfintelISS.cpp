@@ -92,12 +92,14 @@ public:
         TConfigAssinar& a = FConfigAssinar;
         a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
         DefinirVersoes(*this, "2.02", "2.02", true);
-        SetSchemas("nfseV202.xsd");
-        // The cities' schemas are not carried: nothing is validated.
-        SchemasDisponiveis = false;
+        // Its messages are the plain ABRASF 2.02 layout: no city publishes
+        // schemas of its own, so each one is validated against ABRASF's.
+        UsarSchemasPublicados("ABRASF/2.02", "nfse_v202.xsd");
     }
-    // The schemas of each municipality in a folder of its own (its IBGE code).
+    // A city's own schemas in a folder of their own (its IBGE code); the
+    // published ABRASF ones where the provider uses them.
     std::string ObterPastaSchemas() override {
+        if (!FPastaSchemasPublicados.empty()) return TREZoNFSeProviderABRASFv2::ObterPastaSchemas();
         return rtl::IncludeTrailingPathDelimiter(TREZoNFSeProviderABRASFv2::ObterPastaSchemas() +
                                                  std::to_string(FAOwner->Configuracoes().Geral().CodigoMunicipio()));
     }
@@ -222,6 +224,9 @@ public:
         const std::string ns = FConfigWebServices.Producao.XMLNameSpace;
         SetXmlNameSpace(ns);
         FConfigMsgDados.DadosCabecalho = GetCabecalho(ns);
+        // Its list of services is no ABRASF layout, and its cities publish no
+        // schema of their own: nothing is validated.
+        FPastaSchemasPublicados.clear();
         SetSchemas("nfseV202.xsd");
         SchemasDisponiveis = false;
         FConfigGeral.Particularidades.PermiteMaisDeUmServico =

@@ -94,4 +94,8 @@ bool XmlBemFormado(const std::string& arquivo) {
     return std::system(("xmllint --noout '" + arquivo + "' >/dev/null 2>&1").c_str()) == 0;
 }
 
+bool XmlValidoNoSchema(const std::string& arquivo, const std::string& schema) {
+    return std::system(("xmllint --noout --schema '" + schema + "' '" + arquivo + "' >/dev/null 2>&1").c_str()) == 0;
+}
+
 }  // namespace quarv::nfse::teste

@@ -37,6 +37,9 @@ public:
 
 // Whether xmllint finds the file well-formed.
 bool XmlBemFormado(const std::string& arquivo);
+// Whether xmllint finds the file valid against the schema file (a published
+// schema of the project's copy, read where it lies).
+bool XmlValidoNoSchema(const std::string& arquivo, const std::string& schema);
 // A request document carried as element text, its markup entities decoded.
 std::string DesescaparXml(std::string texto);
 // The text between the first "<nome>" (or "<nome " + atributos + ">") and

@@ -1205,15 +1205,17 @@ TEST_F(Online, RegistroSemRespostaRecuperadoPelaConsultaDoBanco) {
     c.ClientID = falso.ClientID;
     c.ClientSecret = falso.ClientSecret;
     c.AccessKey = falso.ChaveApp;
-    c.Timeout = 400;
+    // A wait long enough for the query on a loaded machine, well short of
+    // the registration's late answer.
+    c.Timeout = 1500;
     c.Gravar(10, "17", 1, "1234567", bd);
     auto situacao = [&] { return T("select SITUACAO from BOLETOS_BANCARIOS where ID = " + std::to_string(id)); };
-    falso.AtrasoRegistroMs = 1500;
+    falso.AtrasoRegistroMs = 4000;
     const std::string primeira = teste::Erro([&] { dm->RegistrarBoletoOnline(); });
     EXPECT_EQ(falso.Boletos().size(), 1u) << "the bank kept it";
     if (situacao() == "0") {
         EXPECT_NE(primeira.find("HTTP_Code=0"), std::string::npos) << primeira;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1600));   // the late answer is gone
+        std::this_thread::sleep_for(std::chrono::milliseconds(4100));   // the late answer is gone
         dm->RegistrarBoletoOnline();
     }
     EXPECT_EQ(situacao(), "1") << "the bank's record decided";

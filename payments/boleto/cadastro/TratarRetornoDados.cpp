@@ -381,13 +381,18 @@ void TDMTratarRetorno::criarLista() {
 
 void TDMTratarRetorno::LerArquivoRetorno(const std::string& Caminho) {
     if (!rtl::FileExists(Caminho)) throw rtl::Exception(rtl::Format("Arquivo '%s' não encontrado.", {Caminho}));
-    std::string primeira;
+    std::vector<std::string> linhas;
     {
         std::ifstream f(Caminho, std::ios::binary);
         if (!f) throw rtl::Exception(rtl::Format("Erro na abertura do arquivo %s", {Caminho}));
-        std::getline(f, primeira);
+        for (std::string l; std::getline(f, l);) {
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            linhas.push_back(std::move(l));
+        }
     }
-    if (!primeira.empty() && primeira.back() == '\r') primeira.pop_back();
+    // Blank lines and an end-of-file mark after the trailer are no records.
+    while (!linhas.empty() && (linhas.back().empty() || linhas.back() == "\x1a")) linhas.pop_back();
+    const std::string primeira = linhas.empty() ? std::string() : linhas.front();
     int banco = -1;
     if (primeira.size() == 240)
         banco = rtl::StrToIntDef(primeira.substr(0, 3), -1);
@@ -395,6 +400,18 @@ void TDMTratarRetorno::LerArquivoRetorno(const std::string& Caminho) {
         banco = rtl::StrToIntDef(primeira.substr(76, 3), -1);
     else
         throw rtl::Exception("Arquivo de retorno inválido ou vazio");
+    // A file cut short on its way (a transfer that stopped, a line lost in an
+    // edit) would settle titles from blanks: every record has the header's
+    // length and the last one is the file's trailer.
+    for (size_t i = 0; i < linhas.size(); ++i)
+        if (linhas[i].size() != primeira.size())
+            throw rtl::Exception(rtl::Format("Arquivo de retorno incompleto ou corrompido: a linha %d tem %d "
+                                             "caracteres, e não %d.",
+                                             {static_cast<int>(i + 1), static_cast<int>(linhas[i].size()),
+                                              static_cast<int>(primeira.size())}));
+    const std::string& ultima = linhas.back();
+    if (linhas.size() < 2 || (primeira.size() == 240 ? ultima[7] != '9' : ultima[0] != '9'))
+        throw rtl::Exception("Arquivo de retorno incompleto ou corrompido: falta o registro trailer do arquivo.");
     if (LeitorRetorno(banco, primeira.size()) == TLeitorRetorno::Motor)
         lerMotor(Caminho, banco);
     else

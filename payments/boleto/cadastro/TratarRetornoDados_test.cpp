@@ -380,3 +380,57 @@ TEST_F(RetornoRelatorio, TodosOsTitulosDoArquivo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A return spoiled on its way (cut short, a line cut, a field garbled) is
+// refused with a message and changes nothing: never a settlement read from
+// blanks.
+TEST_F(Retornos, ArquivoEstragadoRecusadoSemMudarNada) {
+    const std::string bom = RetornoBB240({{99, "06", "000000000030001", "000000000000250", "000000000001000"}});
+    const size_t t = bom.find("\r\n", bom.find("\r\n") + 2) + 2;   // boleto 99's segment T
+    const size_t u = t + 242;                                       // and its segment U
+    auto trocar = [&](size_t pos, const std::string& por) {
+        return bom.substr(0, pos) + por + bom.substr(pos + por.size());
+    };
+    const std::string incompleto = "Arquivo de retorno incompleto ou corrompido: ";
+    struct {
+        const char* nome;
+        std::string conteudo, erro;
+    } casos[] = {
+        {"cortado-no-u", bom.substr(0, u + 100), incompleto + "a linha 4 tem 100 caracteres, e não 240."},
+        {"linha-curta", bom.substr(0, u + 60) + "\r\n" + bom.substr(u + 242),
+         incompleto + "a linha 4 tem 60 caracteres, e não 240."},
+        {"sem-trailer", bom.substr(0, bom.size() - 242), incompleto + "falta o registro trailer do arquivo."},
+        {"valor-com-letra", trocar(t + 81, "00000000003X001"),
+         "Título com valor do documento zerado: não é possível ratear o valor entre as contas"},
+    };
+    auto estado = [&] {
+        return T("select list(NUMDOC || ':' || VALORREC, ' ') from RECEBIMENTOS") + "|" +
+               T("select list(ID || ':' || SITUACAO, ' ') from (select * from BOLETOS_BANCARIOS order by ID)") + "|" +
+               T("select list(NUMDOC || ':' || VALOR, ' ') from MOVCONTAS") + "|" +
+               T("select list(NUMDOC || ':' || SITUACAO, ' ') from (select * from RECEBER order by NUMDOC)");
+    };
+    const std::string antes = estado();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::string erro;
+        try {
+            TDMTratarRetorno dm(bd);
+            dm.LerArquivoRetorno(Arquivo(std::string("estragado-") + c.nome + ".ret", c.conteudo));
+            dm.Processar(10);
+        } catch (const rtl::Exception& e) {
+            erro = e.Message();
+        }
+        EXPECT_EQ(erro, c.erro);
+        EXPECT_EQ(estado(), antes);
+    }
+    // The sound file still settles.
+    TDMTratarRetorno dm(bd);
+    dm.LerArquivoRetorno(Arquivo("estragado-nao.ret", bom));
+    dm.Processar(10);
+    EXPECT_EQ(T("select list(NUMDOC || ':' || VALORREC, ' ') from (select * from RECEBIMENTOS order by NUMDOC)"),
+              "R1:103.3300 R2:103.3300 R3:103.3500");
+}
+
+}  // namespace
