@@ -132,6 +132,29 @@ function(quarv_add_test)
     WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
   set_tests_properties(${T_NAME} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUARV_TEST_OUTPUT_DIR=${PROJECT_BINARY_DIR}/test-output;QUARV_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/test-output/mostradas/${T_NAME}")
+  if(QUARV_SANITIZE)
+    set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT ${QUARV_SANITIZER_ENV})
+  endif()
+endfunction()
+
+# Under QUARV_SANITIZE every test, and every program it starts, stops at the
+# first report of either sanitizer (no test passes with one), with the stack
+# of an undefined behaviour, and reports leaks but those of the libraries in
+# cmake/lsan.supp.
+set(QUARV_SANITIZER_ENV
+  "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_init_order=1:print_summary=1"
+  "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:print_summary=1"
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
+
+# quarv_tempo_limite(<test> <seconds>)
+#
+# The test's time limit. The programs of the sanitized build (QUARV_SANITIZE)
+# run several times slower: there the limit is four times as long.
+function(quarv_tempo_limite teste segundos)
+  if(QUARV_SANITIZE)
+    math(EXPR segundos "${segundos} * 4")
+  endif()
+  set_tests_properties(${teste} PROPERTIES TIMEOUT ${segundos})
 endfunction()
 
 # The layering tests: no folder of QUARV_FOLDERS includes a header of a folder

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Starts a private Firebird server on 127.0.0.1 for the tests that need two
-# stations (two processes on one database). It runs from build/test-output,
-# with its own configuration, security database and a SYSDBA password made for
-# this run, and writes how to reach it into
-# build/test-output/firebird-server.env (owner-only). Tests that find no such
-# file fail. The server stops when this script runs again, when the test
-# script's run ends, or by itself after three hours (a suite on a small
+# stations (two processes on one database). It runs from build/test-output
+# (or QUARV_TEST_OUTPUT_DIR, the test output folder of another build), with
+# its own configuration, security database and a SYSDBA password made for
+# this run, and writes how to reach it into firebird-server.env there
+# (owner-only). Tests that find no such file fail. The server stops when this
+# script runs again for the same folder, when the test script's run ends, or
+# by itself after three hours (QUARV_FB_TEST_SECONDS; a suite on a small
 # machine runs longer than an hour). Nothing of the installed server is
 # changed: its configuration is replaced only inside the test server's own
 # mount namespace, and its security database is a copy.
@@ -17,7 +18,7 @@ for fd in /proc/$$/fd/*; do
   if [ "$n" -gt 2 ] && [ "$n" -lt 255 ]; then eval "exec $n>&-"; fi
 done
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-out="$root/build/test-output"
+out="${QUARV_TEST_OUTPUT_DIR:-$root/build/test-output}"
 dir="$out/firebird-server"
 envfile="$out/firebird-server.env"
 fbroot=/usr/lib/x86_64-linux-gnu/firebird/3.0
@@ -111,9 +112,9 @@ QUARV_FB_DATA=$dir/data
 QUARV_FB_USER=SYSDBA
 QUARV_FB_PASSWORD=$password
 ENV
-    # It stops by itself after three hours.
+    # It stops by itself after three hours, or the time asked.
     pid="$(cat "$dir/pid")"
-    ( sleep 10800; [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = firebird ] && kill -KILL "$pid" ) \
+    ( sleep "${QUARV_FB_TEST_SECONDS:-10800}"; [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = firebird ] && kill -KILL "$pid" ) \
       >/dev/null 2>&1 < /dev/null &
     echo "test-services: Firebird server on 127.0.0.1:$port"
     exit 0

@@ -1392,6 +1392,10 @@ void TDataSet::Resync(int index) {
 // ---------------------------------------------------------------- TDataSource
 
 TDataSource::~TDataSource() {
+    // Whoever set the handlers may be gone already (a member declared after
+    // the source): leaving the data set tells nobody.
+    OnStateChange = nullptr;
+    OnDataChange = nullptr;
     std::vector<TDataLink*> ls;
     ls.swap(links_);
     for (TDataLink* l : ls) l->DataSourceFreed();

@@ -231,3 +231,22 @@ TEST(ClientDataSetEvents, SourceTellsStateAndDataChanges) {
     EXPECT_EQ(log.back(), "data");
     EXPECT_EQ(src.State(), TDataSetState::dsBrowse);
 }
+
+// A source being destroyed calls none of its handlers: what they capture may
+// be gone already.
+TEST(ClientDataSetEvents, SourceDestroyedCallsNoHandler) {
+    TClientDataSet d;
+    d.FieldDefs().Add("A", TFieldType::ftInteger);
+    d.CreateDataSet();
+    int chamadas = 0;
+    {
+        TDataSource src(&d);
+        src.OnStateChange = [&](TDataSource&) { ++chamadas; };
+        src.OnDataChange = [&](TDataSource&, TField*) { ++chamadas; };
+        d.Append();
+        d.Cancel();
+        ASSERT_GT(chamadas, 0);
+        chamadas = 0;
+    }
+    EXPECT_EQ(chamadas, 0);
+}

@@ -20,7 +20,8 @@ TMensagemEmail mensagem() {
     m.CopiaOculta = {"arquivo@empresa.com.br"};
     m.Assunto = "Relatório de Clientes – março/2026";
     m.Corpo = "Segue o relatório em anexo.\nAtenciosamente.";
-    m.Anexos.push_back({"Relação de clientes.pdf", std::string("%PDF-1.5\n\x00\x01\xff binário", 23),
+    static constexpr char kPdf[] = "%PDF-1.5\n\x00\x01\xff binário";  // NULs and all
+    m.Anexos.push_back({"Relação de clientes.pdf", std::string(kPdf, sizeof kPdf - 1),
                         "application/pdf"});
     return m;
 }

@@ -9,6 +9,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -90,9 +91,16 @@ void CarregarProvedoresOpenSSL() {
     static std::once_flag once;
     std::call_once(once, [] {
         // The default provider must be loaded explicitly once another one is.
-        OSSL_PROVIDER_load(nullptr, "default");
-        OSSL_PROVIDER_load(nullptr, "legacy");
+        static OSSL_PROVIDER* padrao = OSSL_PROVIDER_load(nullptr, "default");
+        static OSSL_PROVIDER* legado = OSSL_PROVIDER_load(nullptr, "legacy");
         ERR_clear_error();
+        // Both are given back as the program ends, before OpenSSL's own exit
+        // cleanup (registered earlier, so run later): held by us, the legacy
+        // provider and its library context would outlive it.
+        std::atexit([] {
+            if (legado) OSSL_PROVIDER_unload(legado);
+            if (padrao) OSSL_PROVIDER_unload(padrao);
+        });
     });
 }
 

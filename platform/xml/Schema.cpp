@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "platform/xml/Xml.h"
 #include "platform/xml/XmlInternal.h"
@@ -81,11 +82,41 @@ void TXmlSchema::ClearCache() {
     g_cache.clear();
 }
 
+namespace {
+
+// The first entity reference left in the element tree, or null.
+xmlNodePtr ReferenciaDeEntidade(xmlNodePtr raiz) {
+    for (xmlNodePtr n = raiz; n;) {
+        if (n->type == XML_ENTITY_REF_NODE || n->type == XML_ENTITY_NODE) return n;
+        if (n->type == XML_ELEMENT_NODE && n->children) {
+            n = n->children;
+            continue;
+        }
+        while (n != raiz && !n->next) n = n->parent;
+        if (n == raiz) break;
+        n = n->next;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool TXmlSchema::Validate(const TXmlDocument& doc, std::vector<std::string>* errors) const {
     InitXml();
     std::vector<std::string> local;
     std::vector<std::string>& out = errors ? *errors : local;
     out.clear();
+    // The library validates only text whose entities were replaced: at a
+    // reference it stops halfway, keeping for good what it held for the
+    // elements open there. Such a tree is refused before it starts.
+    if (xmlDocPtr d = doc.Raw()) {
+        if (xmlNodePtr ref = ReferenciaDeEntidade(xmlDocGetRootElement(d))) {
+            out.push_back("O XML contém a referência à entidade &" +
+                          std::string(reinterpret_cast<const char*>(ref->name ? ref->name : BAD_CAST "")) +
+                          "; (declarada em DTD), que a validação pelo schema não aceita");
+            return false;
+        }
+    }
     xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(impl_->schema);
     if (!vc) throw EXmlError("Falha ao criar o validador do schema " + path_);
     xmlSchemaSetValidStructuredErrors(vc, CollectError, &out);
@@ -96,6 +127,34 @@ bool TXmlSchema::Validate(const TXmlDocument& doc, std::vector<std::string>* err
 }
 
 namespace {
+
+// The validator frees what it holds for an element only when the element
+// ends: a text the parser gives up on inside elements (not well-formed, cut
+// short) would leave that behind. Each element's start and end pass through
+// here on their way to the validator, and the elements still open when the
+// parser stops are ended afterwards.
+struct TElementosAbertos {
+    struct TAberto {
+        const xmlChar* local;
+        const xmlChar* prefixo;
+        const xmlChar* uri;
+    };
+    startElementNsSAX2Func inicio;
+    endElementNsSAX2Func fim;
+    std::vector<TAberto> pilha;  // the names live in the parser's dictionary
+};
+thread_local TElementosAbertos* t_abertos = nullptr;
+
+void InicioContado(void* ctx, const xmlChar* local, const xmlChar* prefixo, const xmlChar* uri, int nNs,
+                   const xmlChar** ns, int nAtributos, int nPadrao, const xmlChar** atributos) {
+    t_abertos->pilha.push_back({local, prefixo, uri});
+    t_abertos->inicio(ctx, local, prefixo, uri, nNs, ns, nAtributos, nPadrao, atributos);
+}
+
+void FimContado(void* ctx, const xmlChar* local, const xmlChar* prefixo, const xmlChar* uri) {
+    if (!t_abertos->pilha.empty()) t_abertos->pilha.pop_back();
+    t_abertos->fim(ctx, local, prefixo, uri);
+}
 
 // Validates while parsing, without building a tree. The parser runs with the
 // options of TXmlDocument::Parse (nothing fetched, entities unexpanded, no
@@ -127,9 +186,21 @@ bool ValidaEmFluxo(xmlSchemaPtr schema, std::string_view xml) {
         xmlSAXHandlerPtr saxPlug = pc->sax;
         void* dados = pc->userData;
         if (xmlSchemaSAXPlugPtr plug = xmlSchemaSAXPlug(vc, &saxPlug, &dados)) {
-            pc->sax = saxPlug;
+            xmlSAXHandler contado = *saxPlug;
+            TElementosAbertos abertos{contado.startElementNs, contado.endElementNs, {}};
+            if (abertos.inicio && abertos.fim) {
+                contado.startElementNs = InicioContado;
+                contado.endElementNs = FimContado;
+            }
+            pc->sax = &contado;
             pc->userData = dados;
+            t_abertos = &abertos;
             const int rc = xmlParseDocument(pc);
+            t_abertos = nullptr;
+            for (; !abertos.pilha.empty(); abertos.pilha.pop_back()) {
+                const TElementosAbertos::TAberto& a = abertos.pilha.back();
+                abertos.fim(dados, a.local, a.prefixo, a.uri);
+            }
             xmlSchemaSAXUnplug(plug);
             pc->sax = sax;
             pc->userData = pc;

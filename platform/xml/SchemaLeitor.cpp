@@ -136,6 +136,17 @@ public:
         return p_ == fim_;
     }
 
+    // After a text left half read: the elements still open end, so that the
+    // validator lets go of what it holds for each of them (it frees that
+    // only when an element ends).
+    void FecharAbertos() {
+        while (!pilha_.empty()) {
+            const TAberto a = pilha_.back();
+            pilha_.pop_back();
+            sax_->endElementNs(ctx_, a.local, nullptr, a.uri);
+        }
+    }
+
 private:
     struct TAberto {
         std::string_view nome;
@@ -482,7 +493,9 @@ TLeituraDireta ValidarLeituraDireta(_xmlSchema* schema, std::string_view xml) {
     void* ctx = nullptr;
     TLeituraDireta r = TLeituraDireta::ForaDoSubconjunto;
     if (xmlSchemaSAXPlugPtr plug = xmlSchemaSAXPlug(vc, &sax, &ctx)) {
-        const bool lido = TLeitor(xml, sax, ctx, nomes).Ler();
+        TLeitor leitor(xml, sax, ctx, nomes);
+        const bool lido = leitor.Ler();
+        if (!lido) leitor.FecharAbertos();
         xmlSchemaSAXUnplug(plug);
         if (lido) r = xmlSchemaIsValid(vc) == 1 && !houveErro ? TLeituraDireta::Valido : TLeituraDireta::Invalido;
     }

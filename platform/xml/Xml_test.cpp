@@ -480,6 +480,17 @@ TEST(Schema, TextAndTreeGiveTheSameVerdict) {
     EXPECT_EQ(detail::LeituraDireta(*schema, casos[0].xml), detail::TLeituraDireta::Valido);
 }
 
+// The library's validator cannot go past an entity reference left in a tree:
+// the tree is refused, naming the entity.
+TEST(Schema, TreeWithAnEntityReferenceIsRefusedNamingIt) {
+    auto schema = SchemaFluxo();
+    const auto doc = TXmlDocument::Parse(R"(<!DOCTYPE r [<!ENTITY e "SP">]><r xmlns="urn:t"><n>5</n><s>&e;</s></r>)");
+    std::vector<std::string> erros;
+    EXPECT_FALSE(schema->Validate(doc, &erros));
+    ASSERT_EQ(erros.size(), 1u);
+    EXPECT_NE(erros[0].find("&e;"), std::string::npos) << erros[0];
+}
+
 // Small damage anywhere in a text: our reader either leaves the text to the
 // library or gives the tree's verdict.
 TEST(Schema, DamagedTextsGiveTheTreeVerdict) {

@@ -64,7 +64,8 @@ std::string AnsiDPOS(const std::string& s) { return rtl::FromUtf8(s, rtl::TEncod
 // An area the library writes into, larger than the size it is told.
 std::vector<char> AreaDPOS(size_t tamanho, std::string_view inicial = {}) {
     std::vector<char> a(tamanho + 256, '\0');
-    std::memcpy(a.data(), inicial.data(), std::min(inicial.size(), tamanho));
+    // An empty view may point nowhere: memcpy is not given that.
+    if (!inicial.empty()) std::memcpy(a.data(), inicial.data(), std::min(inicial.size(), tamanho));
     return a;
 }
 
