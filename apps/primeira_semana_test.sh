@@ -23,6 +23,7 @@
 # "nobody" with every folder in a fresh temporary one. Run by CTest through
 # cmake/pastas-teste.sh.
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
 fonte="$1"
 quarverp="$2"
 if [ "$(realpath "$fonte/build/apps/QUARVERP" 2>/dev/null)" != "$(realpath "$quarverp")" ]; then
@@ -146,18 +147,7 @@ conferir_pdf() {
 }
 
 # Waits for the end of the running program's steps.
-terminar() {
-  for _ in $(seq 1 1800); do
-    grep -q "^ok fim$" "$log" && break
-    grep -q "^FALHA" "$log" && falha "$(grep "^FALHA" "$log")"
-    sleep 0.1
-  done
-  grep -q "^ok fim$" "$log" || falha "the steps did not end"
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -9 "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  pid=""
-}
+terminar() { esperar_passos "$log"; }
 
 # The bank's return file of the week's boleto (nosso número 1 under the
 # agreement 1234567, agency 01234-5, account 12345-6): a CNAB 240 settlement

@@ -16,6 +16,7 @@
 # in build/test-output/primeiro-uso. Run by CTest through
 # cmake/pastas-teste.sh.
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
 fonte="$1"
 quarverp="$2"
 arquivex="${3:-}"
@@ -96,17 +97,7 @@ executar() {
   como "${ambiente[@]}" "$@" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$raiz/$nome.log" \
     "$instalado/scripts/$script" >"$raiz/$nome.saida" 2>&1 &
   pid=$!
-  for _ in $(seq 1 1800); do
-    grep -q "^ok fim$" "$raiz/$nome.log" && break
-    grep -q "^FALHA" "$raiz/$nome.log" && falha "$nome: $(grep "^FALHA" "$raiz/$nome.log")"
-    kill -0 "$pid" 2>/dev/null || falha "$nome: the program ended before its steps did"
-    sleep 0.1
-  done
-  grep -q "^ok fim$" "$raiz/$nome.log" || falha "$nome: the steps did not end within three minutes"
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -9 "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  pid=""
+  esperar_passos "$raiz/$nome.log" "$nome"
   # (Ending the point of sale on its login window is a refused login.)
   local mensagens
   mensagens="$(sed '/^ok fim$/q' "$raiz/$nome.log" | grep "^mensagem:")"

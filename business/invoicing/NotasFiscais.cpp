@@ -486,13 +486,13 @@ void TFormNotasFiscais::montarFrete() {
     CampoCadastro(*this, sb, "edFaturaDesconto", "Desconto R$", "FATURA_DESCONTO", 508, 96, 100);
     RotuloNota(*this, sb, "P A G A M E NT O S", 400, 140, 200);
     grdPagamentos = grade(*this, sb, "grdPagamentos", &dsPagamentos,
-                          {{"ITEM", "Item", 34},
-                           {"TIPO_PAGAMENTO", "Tipo", 70},
-                           {"FORMA_PAGAMENTO", "Forma de pagamento", 120},
-                           {"DESCRICAO", "Descrição", 90},
-                           {"VALOR", "Valor R$", 70},
-                           {"VALOR_TROCO", "Troco R$", 60}},
-                          400, 156, 464, 90);
+                          {{"ITEM", "Item", 30},
+                           {"TIPO_PAGAMENTO", "Tipo", 64},
+                           {"FORMA_PAGAMENTO", "Forma de pagamento", 176},
+                           {"DESCRICAO", "Descrição", 70},
+                           {"VALOR", "Valor R$", 64},
+                           {"VALOR_TROCO", "Troco R$", 58}},
+                          400, 156, 480, 90);
     CampoCadastro(*this, sb, "edLocalEmbarque", "Local de embarque ou transposição de fronteira", "LOCAL_EMBARQUE", 8,
                   268, 300);
     CampoCadastro(*this, sb, "edUFEmbarque", "UF", "UF_EMBARQUE", 316, 268, 40);

@@ -498,11 +498,11 @@ void TFormProdutos::montarAdicionais() {
     campo(*this, a, DSLocal, "edEX", "EX", "EX_IPI", 8, 48, 40);
     campo(*this, a, DSLocal, "edLST", "Código da lista de serviços (LC 116/03)", "LST", 56, 48, 220);
     edGenero = campo(*this, a, DSLocal, "edGenero", "Gênero", "GENERO", 284, 48, 40);
-    campo(*this, a, DSLocal, "edDescricaoGenero", "", "DESCRICAO_GENERO", 328, 48, 180, true);
+    campo(*this, a, DSLocal, "edDescricaoGenero", "", "DESCRICAO_GENERO", 328, 48, 300, true);
     btnPesquisarGenero =
-        botaoBusca(*this, a, "btnPesquisarGenero", 509, 64, [this](ui::TObject*) { DM().PesquisarGenero(); });
-    campo(*this, a, DSLocal, "edNBS", "NBS", "NBS", 538, 48, 90);
-    campo(*this, a, DSLocal, "edValidade", "Validade", "VALIDADE", 636, 48, 60);
+        botaoBusca(*this, a, "btnPesquisarGenero", 629, 64, [this](ui::TObject*) { DM().PesquisarGenero(); });
+    campo(*this, a, DSLocal, "edNBS", "NBS", "NBS", 658, 48, 90);
+    campo(*this, a, DSLocal, "edValidade", "Validade", "VALIDADE", 756, 48, 60);
 
     FrameFabricante = quadro(*this, a, "FrameFabricante", 8, 92, 300);
     campo(*this, a, DSLocal, "edCodFabricante", "Código do fabricante", "COD_FABRICANTE", 316, 92, 130);
