@@ -172,6 +172,18 @@ TDMContas::TDMContas(ui::TComponent* AOwner, int Opcao) : TDMCadastro1xNQUARV(AO
                           {"CODIGO", "CARTEIRA", "PADRAO", "CONVENIO", "PROX_NOSSO_NUMERO", "MAX_NOSSO_NUMERO",
                            "LIMITE", "TIPO_DATA_MORA_MULTA"},
                           {"CODIGO", "CARTEIRA", "PADRAO", "CONVENIO"});
+    // The wallet and the agreement are part of the key and kept as '' when
+    // not given, while the data set holds an empty text as null.
+    for (rtl::TStringList* sql : {&d.InsertSQL(), &d.ModifySQL(), &d.DeleteSQL(), &d.RefreshSQL()}) {
+        std::string t = sql->Text();
+        for (const auto& [coluna, tamanho] : {std::pair{"CARTEIRA", 3}, std::pair{"CONVENIO", 10}})
+            for (const std::string prefixo : {":", ":OLD_"})
+                t = rtl::StringReplace(t, prefixo + coluna,
+                                       rtl::Format("coalesce(cast(%s%s as varchar(%d)), '')",
+                                                   {prefixo, std::string(coluna), tamanho}),
+                                       rtl::rfReplaceAll);
+        sql->SetText(t);
+    }
 
     db::TIBDataSet& g = dstContaGrupo;
     g.Name = "dstContaGrupo";

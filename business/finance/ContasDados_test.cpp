@@ -113,6 +113,10 @@ TEST_F(Contas, AnAccountWithAWalletGroupAccessAndItsLevelInTheChart) {
     dm->TabelaDetalhe.FieldByName("CONVENIO")->SetAsString("123456");
     dm->TabelaDetalhe.FieldByName("TIPO_DATA_MORA_MULTA")->SetText("1 - Data de início de cobrança");
     dm->TabelaDetalhe.Post();
+    // A wallet with no agreement: kept as an empty agreement.
+    dm->TabelaDetalhe.Append();
+    dm->TabelaDetalhe.FieldByName("CARTEIRA")->SetAsString("2");
+    dm->TabelaDetalhe.Post();
     dm->DefinirAcessoGrupo('A', 1);
     dm->DefinirAcessoGrupo('B', 0);
     dm->DefinirAcessoGrupo('A', 1);
@@ -124,10 +128,13 @@ TEST_F(Contas, AnAccountWithAWalletGroupAccessAndItsLevelInTheChart) {
     EXPECT_EQ(Texto("select CARTEIRA || ';' || PADRAO || ';' || CONVENIO || ';' || TIPO_DATA_MORA_MULTA "
                     "from CARTEIRAS_BANCARIAS where CODIGO = 101"),
               "1;1;123456;1");
+    EXPECT_EQ(Texto("select list(CARTEIRA || ':' || CONVENIO || ':' || MAX_NOSSO_NUMERO, ' ') from (select * from "
+                    "CARTEIRAS_BANCARIAS where CODIGO = 101 and CARTEIRA = '2')"),
+              "2::0");
     EXPECT_EQ(Texto("select list(GRUPO || NIVEL, ',') from (select GRUPO, NIVEL from CONTA_GRUPO where CONTA = 101 "
                     "order by GRUPO)"),
               "A1,B0");
-    EXPECT_EQ(CarteirasBancarias(101, bd)->Count(), 1);
+    EXPECT_EQ(CarteirasBancarias(101, bd)->Count(), 2);
     EXPECT_EQ(PadroesCarteiraConta(101, bd)->Count(), 2);
 }
 
