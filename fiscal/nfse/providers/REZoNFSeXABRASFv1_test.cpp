@@ -963,8 +963,10 @@ TEST_F(FixtureV1, ISSFortalezaCancellation) {
     EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSFortaleza", "cancelamento-soap.xml", corpo)));
 }
 
-// ISSSJP: the cancellation goes unsigned under the default namespace, and the NFS-e
-// query that follows it names the emitter's CNPJ as the Id of its root.
+// ISSSJP: the cancellation goes unsigned under the default namespace, its
+// "Pedido" unqualified as Ginfes's schema has it (the message passes that
+// schema), and the NFS-e query that follows it names the emitter's CNPJ as
+// the Id of its root.
 TEST_F(FixtureV1, ISSSJPCancellationAndQuery) {
     a.UsarCidade(4125506, CidadeV03("ISSSJP", 4125506, "São José dos Pinhais", "PR", s.Url("/ws")));
     ASSERT_NE(a.Componente.Provider(), nullptr);
@@ -978,11 +980,15 @@ TEST_F(FixtureV1, ISSSJPCancellationAndQuery) {
     });
     const TNFSeCancelaNFSeResponse& k = Cancelar900();
     EXPECT_EQ(k.ArquivoEnvio.rfind("<CancelarNfseEnvio xmlns=\"" + NsGinfes + "/servico_cancelar_nfse_envio_v03.xsd\" "
-                                   "xmlns:tipos=\"" + NsGinfes + "/tipos_v03.xsd\"><Pedido><tipos:InfPedidoCancelamento",
+                                   "xmlns:tipos=\"" + NsGinfes + "/tipos_v03.xsd\"><Pedido xmlns=\"\">"
+                                   "<tipos:InfPedidoCancelamento",
                                    0),
               0u)
         << k.ArquivoEnvio;
     EXPECT_FALSE(Contem(k.ArquivoEnvio, "<Signature")) << k.ArquivoEnvio;
+    EXPECT_TRUE(teste::XmlValidoNoSchema(rtl::teste::GuardarAmostra("nfse/ISSSJP", "cancelamento.xml", k.ArquivoEnvio),
+                                         std::string(QUARV_DATA_DIR) + "/schemas/nfse/Ginfes/3/servico_cancelar_nfse_envio_v03.xsd"))
+        << k.ArquivoEnvio;
     const auto q = s.Recebidas();
     ASSERT_EQ(q.size(), 2u) << "the cancellation, then the query of the NFS-e";
     EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "CancelarNfseV3");
@@ -990,6 +996,16 @@ TEST_F(FixtureV1, ISSSJPCancellationAndQuery) {
     EXPECT_TRUE(Contem(q[1].Corpo, "&lt;ConsultarNfseEnvio Id=\"12345678000195\" xmlns=")) << q[1].Corpo.substr(0, 600);
     EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSSJP", "cancelamento-soap.xml", q[0].Corpo)));
     EXPECT_TRUE(BemFormadoV1(rtl::teste::GuardarAmostra("nfse/ISSSJP", "consulta-nfse-soap.xml", q[1].Corpo)));
+    // A cancellation code longer than the schema's four characters stops
+    // there: no cancellation is sent (the query after it still runs).
+    TInfCancelamento c;
+    c.NumeroNFSe = "900";
+    c.CodCancelamento = "12345";
+    a.Componente.SolicitarCancelamento(c);
+    EXPECT_TRUE(Contem(k.Erros.Texto(), "X800")) << k.Erros.Texto();
+    size_t cancelamentos = 0;
+    for (const auto& r : s.Recebidas()) cancelamentos += TServidorCidade::AcaoDe(r) == "CancelarNfseV3";
+    EXPECT_EQ(cancelamentos, 1u);
 }
 
 // ---------------------------------------------------------------------------
@@ -1538,7 +1554,7 @@ TEST_F(FixtureV1, UnlistedVersionsSelectNoProvider) {
 
 // Every municipal schema package is installed beside the programs where its
 // provider looks, and its request schemas compile as they stand (SmarAPD's
-// main file does not as published: its single-note request does).
+// main file with the one change its copy carries).
 TEST(SchemasMunicipais, InstalledWhereTheirProvidersLook) {
     const std::string pasta = std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/";
     for (const char* s : {"ABRASF/1.00/nfse_v100.xsd", "ABRASF/2.01/nfse_v201.xsd", "ABRASF/2.02/nfse_v202.xsd",
@@ -1550,7 +1566,7 @@ TEST(SchemasMunicipais, InstalledWhereTheirProvidersLook) {
                           "ISSNet/1.00/servico_cancelar_nfse_envio.xsd", "Infisc/1.00/SchemaCaxias-NFSe.xsd",
                           "Publica/3/schema_nfse_v03.xsd", "ISSSaoPaulo/1.00/PedidoEnvioLoteRPS_v01.xsd",
                           "SigISS/1.00/GerarNota.xsd", "SimplISS/2.03/nfse_v2.0.3.xsd", "SimplISS/3/nfse_3.xsd",
-                          "SmarAPD/2.04/servico_gerar_nfse_envio_v2.0.4.xsd",
+                          "SmarAPD/2.04/servico_gerar_nfse_envio_v2.0.4.xsd", "SmarAPD/2.04/schema_nfse_v2-04.xsd",
                           "WebISS/1.07/servico_enviar_lote_rps_envio_v1.0.7.xsd", "WebISS/2.02/nfse v2 02.xsd",
                           "ISSCuritiba/1.00/4106902.xsd", "PadraoNacional/1.00/DPS_v1.00.xsd"}) {
         std::shared_ptr<const xml::TXmlSchema> x;

@@ -75,10 +75,17 @@ bool ValidoGiss(const std::string& arquivo, const std::string& schema) {
     return teste::XmlValidoNoSchema(arquivo, std::string(QUARV_DATA_DIR) + "/schemas/nfse/GISS/2.04/" + schema);
 }
 
-bool UltimaAssinaturaConfere(const std::string& pasta, const std::string& arquivo, const std::string& elemento) {
-    const std::string comando = "xmlsec1 --verify --node-xpath \"(//*[local-name()='Signature'])[last()]\" --id-attr:Id " +
-                                elemento + " --trusted-pem '" + pasta + "/ca.pem' '" + arquivo + "' >/dev/null 2>&1";
+bool UltimaAssinaturaConfere(const std::string& pasta, const std::string& arquivo, const std::string& elemento,
+                             const std::string& qual = "last()") {
+    const std::string comando = "xmlsec1 --verify --node-xpath \"(//*[local-name()='Signature'])[" + qual +
+                                "]\" --id-attr:Id " + elemento + " --trusted-pem '" + pasta + "/ca.pem' '" + arquivo +
+                                "' >/dev/null 2>&1";
     return std::system(comando.c_str()) == 0;
+}
+// Whether the first signature of the document verifies (an RPS's, or the
+// cancellation request's inside a replacement).
+bool PrimeiraAssinaturaConfere(const std::string& pasta, const std::string& arquivo, const std::string& elemento) {
+    return UltimaAssinaturaConfere(pasta, arquivo, elemento, "1");
 }
 
 // A component in São Paulo whose city section names the provider, its
@@ -112,18 +119,7 @@ protected:
     }
     TNotaFiscal& Nota(const std::string& numero) {
         TNotaFiscal& n = a.Componente.NotasFiscais().New();
-        TNFSe& x = n.NFSe();
-        x.IdentificacaoRps.Numero = numero;
-        x.IdentificacaoRps.Serie = "A";
-        x.DataEmissao = rtl::EncodeDate(2024, 3, 2) + rtl::EncodeTime(10, 30, 0, 0);
-        x.Competencia = rtl::EncodeDate(2024, 3, 1);
-        x.Servico.Valores.ValorServicos = 100;
-        x.Servico.Valores.Aliquota = 5;
-        x.Servico.ItemListaServico = "01.07";
-        x.Servico.Discriminacao = "Suporte";
-        x.Servico.CodigoMunicipio = "3550308";
-        x.Prestador.IdentificacaoPrestador.CpfCnpj = "12345678000195";
-        x.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "123";
+        teste::PreencherRpsServico(n.NFSe(), numero, "3550308");
         return n;
     }
     // Every request answered by the text.
@@ -1526,6 +1522,16 @@ TEST_F(Membro, ISSGoianiaSignatureInsideTheRpsAndItsOwnReadings) {
     rtl::DeleteFile(pasta + "CidadesISSGoiania.txt");
 }
 
+// The replacement of NFS-e 900 (cancellation code 1) by RPS 15, series "A".
+TInfCancelamento Substituicao900() {
+    TInfCancelamento k;
+    k.NumeroNFSe = "900";
+    k.CodCancelamento = "1";
+    k.NumeroRps = 15;
+    k.SerieRps = "A";
+    return k;
+}
+
 // Giss: each operation with its own prefixes; the batch's type elements in
 // the types' namespace; the cancellation's municipality; ISO countries.
 TEST_F(Membro, GissPrefixesPerOperationCountriesAndCancellation) {
@@ -1541,10 +1547,13 @@ TEST_F(Membro, GissPrefixesPerOperationCountriesAndCancellation) {
     TInfConsultaNFSe& i = *a.Componente.WebService().ConsultaNFSe.InfConsultaNFSe;
     i.tpConsulta = tcServicoPrestado;
     i.NumeroIniNFSe = i.NumeroFinNFSe = "5";
-    const std::string prestado = "<ConsultarNfseServicoPrestadoEnvio xmlns=\"" + ns +
-                                 "consultar-nfse-servico-prestado-envio-v2_04.xsd\"><Prestador><CpfCnpj>";
+    // The services query is written with the prefixes of the other queries
+    // from the first operation on (GISS's schemas refuse its unprefixed form).
+    const std::string prestado = "<ns3:ConsultarNfseServicoPrestadoEnvio xmlns:ns3=\"" + ns +
+                                 "consultar-nfse-servico-prestado-envio-v2_04.xsd\" xmlns:ns4=\"" + ns +
+                                 "tipos-v2_04.xsd\"><ns3:Prestador><ns4:CpfCnpj>";
     a.Componente.ConsultarComFiltro();
-    EXPECT_EQ(mensagem().rfind(prestado, 0), 0u) << a.Componente.WebService().ConsultaNFSe.Erros.Texto();
+    EXPECT_EQ(mensagem().rfind(prestado, 0), 0u) << a.Componente.WebService().ConsultaNFSe.Erros.Texto() << mensagem();
 
     a.Componente.ConsultarLoteRps("P1", "10");
     EXPECT_EQ(mensagem().rfind("<ns3:ConsultarLoteRpsEnvio xmlns:ns3=\"" + ns + "consultar-lote-rps-envio-v2_04.xsd\" "
@@ -1554,7 +1563,7 @@ TEST_F(Membro, GissPrefixesPerOperationCountriesAndCancellation) {
         << mensagem();
     EXPECT_NE(mensagem().find("<Signature"), std::string::npos);
     rtl::teste::GuardarAmostra("nfse/Giss204", "consultar-lote-soap.xml", corpo);
-    // The services query keeps its own (no) prefixes after the batch query.
+    // The services query keeps its own prefixes after the batch query.
     a.Componente.ConsultarComFiltro();
     EXPECT_EQ(mensagem().rfind(prestado, 0), 0u) << mensagem();
 
@@ -1629,18 +1638,99 @@ TEST_F(Membro, GissValidatesBeforeSending) {
     EXPECT_TRUE(validou(e)) << "sincrono " << e.Erros.Texto();
     a.Componente.ConsultarPorRps("15", "A", "1");
     EXPECT_TRUE(validou(a.Componente.WebService().ConsultaNFSeporRps)) << a.Componente.WebService().ConsultaNFSeporRps.Erros.Texto();
-    // The messages written without prefixes (single emission, replacement,
-    // the services queries) put the types' elements in the message's
-    // namespace, which GISS's schemas refuse: they go unvalidated.
     a.Componente.EmitirLote("10", mdGerarNFSe);
     EXPECT_TRUE(validou(e)) << "gerar " << e.Erros.Texto();
-    TInfCancelamento k;
-    k.NumeroNFSe = "900";
-    k.CodCancelamento = "1";
-    k.NumeroRps = 15;
-    k.SerieRps = "A";
-    a.Componente.SubstituirNFSe(k);
+    a.Componente.SubstituirNFSe(Substituicao900());
     EXPECT_TRUE(validou(a.Componente.WebService().SubstituiNFSe)) << a.Componente.WebService().SubstituiNFSe.Erros.Texto();
+
+    // A services query that names neither a note nor a period is refused by
+    // its schema, and not sent.
+    const size_t enviadas = s.Recebidas().size();
+    a.Componente.WebService().ConsultaNFSe.InfConsultaNFSe->tpConsulta = tcServicoTomado;
+    a.Componente.ConsultarComFiltro();
+    const TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
+    EXPECT_FALSE(c.Sucesso);
+    EXPECT_NE(c.Erros.Texto().find("X800"), std::string::npos) << c.Erros.Texto();
+    EXPECT_EQ(s.Recebidas().size(), enviadas);
+}
+
+// GISS's single emission, replacement and services queries in the form its
+// published schemas accept: the RPS an element of the message with its
+// declaration in the types' namespace, the replacement in the namespace its
+// schema declares, the period's dates under the message prefix, the
+// services-taken query unsigned; every signature still verifies.
+TEST_F(Membro, GissSingleEmissionReplacementAndServicesQueriesPassTheirSchemas) {
+    Cidade("Giss", "2.04");
+    std::string corpo;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpo = q.Corpo;
+        return TServidorCidade::Soap11("<r/>");
+    });
+    auto mensagem = [&] { return teste::TextoEscapado(corpo, "<nfseDadosMsg>", "nfseDadosMsg"); };
+    auto amostra = [&](const char* nome) { return rtl::teste::GuardarAmostra("nfse/Giss204", nome, mensagem()); };
+    const std::string ns = NsGiss + "/";
+    const std::string tipos = " xmlns=\"" + ns + "tipos-v2_04.xsd\"";
+
+    Nota("15");
+    a.Componente.EmitirLote("10", mdGerarNFSe);
+    const std::string gerar = mensagem();
+    EXPECT_EQ(gerar.rfind("<GerarNfseEnvio xmlns=\"" + ns + "gerar-nfse-envio-v2_04.xsd\"><Rps><InfDeclaracaoPrestacaoServico" +
+                              tipos + " Id=",
+                          0),
+              0u)
+        << gerar;
+    const std::string amostraGerar = amostra("gerar-assinado.xml");
+    EXPECT_TRUE(ValidoGiss(amostraGerar, "gerar-nfse-envio-v2_04.xsd")) << gerar;
+    EXPECT_TRUE(PrimeiraAssinaturaConfere(a.Pasta, amostraGerar, "InfDeclaracaoPrestacaoServico"));
+
+    // The replacement after a query with prefixes: none, and the
+    // cancellation request signed as it travels inside it.
+    a.Componente.ConsultarLoteRps("P1", "10");
+    a.Componente.SubstituirNFSe(Substituicao900());
+    const TNFSeSubstituiNFSeResponse& sub = a.Componente.WebService().SubstituiNFSe;
+    EXPECT_EQ(sub.Erros.Texto().find("X80"), std::string::npos) << sub.Erros.Texto();
+    const std::string subst = mensagem();
+    EXPECT_EQ(subst.rfind("<SubstituirNfseEnvio xmlns=\"" + ns +
+                              "gerar-nfse-resposta-v2_04.xsd\"><SubstituicaoNfse Id=\"Sub_15\"><Pedido>"
+                              "<InfPedidoCancelamento" + tipos + " Id=",
+                          0),
+              0u)
+        << subst;
+    EXPECT_NE(subst.find("</Pedido><Rps><InfDeclaracaoPrestacaoServico" + tipos), std::string::npos) << subst;
+    EXPECT_EQ(subst.find("ns3:"), std::string::npos) << subst;
+    const std::string amostraSubst = amostra("substituir-assinado.xml");
+    EXPECT_TRUE(ValidoGiss(amostraSubst, "substituir-nfse-envio-v2_04.xsd")) << subst;
+    EXPECT_TRUE(PrimeiraAssinaturaConfere(a.Pasta, amostraSubst, "InfPedidoCancelamento"));
+    EXPECT_TRUE(UltimaAssinaturaConfere(a.Pasta, amostraSubst, "SubstituicaoNfse"));
+
+    // The services queries by period and taker.
+    TInfConsultaNFSe& i = *a.Componente.WebService().ConsultaNFSe.InfConsultaNFSe;
+    i.DataInicial = rtl::EncodeDate(2024, 3, 1);
+    i.DataFinal = rtl::EncodeDate(2024, 3, 31);
+    i.CNPJCPFTomador = "11222333000181";
+    i.tpConsulta = tcServicoPrestado;
+    a.Componente.ConsultarComFiltro();
+    const std::string prestado = mensagem();
+    EXPECT_NE(prestado.find("<ns3:PeriodoEmissao><ns3:DataInicial>2024-03-01</ns3:DataInicial><ns3:DataFinal>2024-03-31"
+                            "</ns3:DataFinal></ns3:PeriodoEmissao><ns3:Tomador><ns4:CpfCnpj><ns4:Cnpj>11222333000181"),
+              std::string::npos)
+        << prestado;
+    const std::string amostraPrestado = amostra("consultar-servico-prestado-assinado.xml");
+    EXPECT_TRUE(ValidoGiss(amostraPrestado, "consultar-nfse-servico-prestado-envio-v2_04.xsd")) << prestado;
+    EXPECT_TRUE(UltimaAssinaturaConfere(a.Pasta, amostraPrestado, "ConsultarNfseServicoPrestadoEnvio"));
+
+    i.tpConsulta = tcServicoTomado;
+    a.Componente.ConsultarComFiltro();
+    const std::string tomado = mensagem();
+    EXPECT_EQ(tomado.rfind("<ns3:ConsultarNfseServicoTomadoEnvio xmlns:ns3=\"" + ns +
+                               "consultar-nfse-servico-tomado-envio-v2_04.xsd\" xmlns:ns4=\"" + ns +
+                               "tipos-v2_04.xsd\"><ns3:Consulente><ns4:CpfCnpj>",
+                           0),
+              0u)
+        << tomado;
+    EXPECT_EQ(tomado.find("Signature"), std::string::npos) << tomado;
+    EXPECT_TRUE(ValidoGiss(amostra("consultar-servico-tomado.xml"), "consultar-nfse-servico-tomado-envio-v2_04.xsd"))
+        << tomado;
 }
 
 // fintelISS: the schema folder of the municipality, the answer's xsi:nil

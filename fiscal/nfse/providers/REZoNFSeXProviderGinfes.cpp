@@ -325,12 +325,19 @@ public:
         m.Prefixo.clear();
         m.PrefixoTS = "tipos";
         FConfigSchemas.ConsultarNFSePorFaixa = "***";
-        // Its cancellation puts "Pedido" in the message's namespace, which
-        // Ginfes's schema leaves unqualified: that message goes unvalidated.
-        FConfigSchemas.CancelarNFSe.clear();
         FConfigSchemas.Validar = true;
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_ISSSJP, TNFSeR_ISSSJP, TREZoNFSeXWebserviceISSSJP)
+
+    // The cancellation's "Pedido" is unqualified in Ginfes's schema (as in
+    // Ginfes's own cancellation): it takes the empty default namespace, not
+    // the message's.
+    void MontarMensagemCancelaNFSe(TNFSeCancelaNFSeResponse& r, TNFSeParamsResponse& p) override {
+        TREZoNFSeProviderV03::MontarMensagemCancelaNFSe(r, p);
+        const std::string pedido = "<" + p.Prefixo + "Pedido>";
+        const size_t i = r.ArquivoEnvio.find(pedido);
+        if (i != std::string::npos) r.ArquivoEnvio.insert(i + pedido.size() - 1, " xmlns=\"\"");
+    }
 
     // The NFS-e query names the emitter's CNPJ as its Id.
     void MontarMensagemConsultaNFSe(TNFSeConsultaNFSeResponse& r, TNFSeParamsResponse& p) override {

@@ -6,8 +6,14 @@
 // municipality; countries travel as ISO 3166 numeric codes.
 //
 // Each operation sets the prefixes it is written with before it is built
-// (empty for the emission, the two services queries and the replacement),
-// so that no operation depends on which one ran before it.
+// (empty for the emission and the replacement, "ns3"/"ns4" for the queries
+// and the cancellation), so that no operation depends on which one ran
+// before it. Every message is the form GISS's published schemas accept:
+// the single emission's and the replacement's RPS is an element of the
+// message, its declaration (and the replacement's cancellation request)
+// declares the types' namespace; the dates of a services query's period
+// are elements of the message. The services-taken query carries no
+// signature, which its schema has no place for.
 #include <array>
 
 #include "fiscal/nfse/REZoNFSeX.h"
@@ -73,7 +79,7 @@ public:
         g.FaixaExigeNumeroFinal = true;
         TConfigAssinar& a = FConfigAssinar;
         a.Rps = a.LoteRps = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSePorFaixa = true;
-        a.ConsultarNFSeServicoPrestado = a.ConsultarNFSeServicoTomado = a.CancelarNFSe = true;
+        a.ConsultarNFSeServicoPrestado = a.CancelarNFSe = true;
         a.RpsGerarNFSe = a.SubstituirNFSe = true;
         DefinirVersoes(*this, "2.04", "2.04", false);
         FConfigMsgDados.GerarPrestadorLoteRps = true;
@@ -104,20 +110,19 @@ public:
             x.Elemento->xmlns = base + "/" + x.Nome;
             *x.Esquema = x.Nome;
         }
-        // The messages written without prefixes put the types' elements in
-        // the message's namespace, where GISS's schemas do not take them:
-        // those go unvalidated.
-        for (std::string* nome : {&s.GerarNFSe, &s.SubstituirNFSe, &s.ConsultarNFSeServicoPrestado,
-                                  &s.ConsultarNFSeServicoTomado})
-            nome->clear();
+        // The published schema of the replacement declares as its target the
+        // namespace of the single emission's answer: the message carries it.
+        m.SubstituirNFSe.xmlns = base + "/gerar-nfse-resposta-v2_04.xsd";
         m.DadosCabecalho = GetCabecalho(base + "/cabecalho-v2_04.xsd");
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_Giss204, TNFSeR_Giss204, TREZoNFSeXWebserviceGiss204)
 
     // The batch modes declare the types' namespace on the four type elements.
     void MontarMensagemEmite(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) override {
-        if (r.ModoEnvio != mdLoteAssincrono && r.ModoEnvio != mdLoteSincrono && r.ModoEnvio != mdTesteEnvio)
-            return TREZoNFSeProviderABRASFv2::MontarMensagemEmite(r, p);
+        if (r.ModoEnvio != mdLoteAssincrono && r.ModoEnvio != mdLoteSincrono && r.ModoEnvio != mdTesteEnvio) {
+            r.ArquivoEnvio = Elemento(p.Prefixo + p.TagEnvio, DeclaracaoNosTipos(p.Xml), p.NameSpace);
+            return;
+        }
         const std::string& P = p.Prefixo;
         const std::string& T = p.Prefixo2;
         const std::string tipos = DeclaracaoPadrao(FConfigMsgDados.XmlRps.xmlns);
@@ -140,17 +145,48 @@ public:
     QUARV_GISS_PREFIXOS(ConsultaNFSeporRps, TNFSeConsultaNFSeporRpsResponse, "ns3", "ns4")
     QUARV_GISS_PREFIXOS(ConsultaNFSePorFaixa, TNFSeConsultaNFSeResponse, "ns3", "ns4")
     QUARV_GISS_PREFIXOS(CancelaNFSe, TNFSeCancelaNFSeResponse, "ns3", "ns4")
-    QUARV_GISS_PREFIXOS(ConsultaNFSeServicoPrestado, TNFSeConsultaNFSeResponse, "", "")
-    QUARV_GISS_PREFIXOS(ConsultaNFSeServicoTomado, TNFSeConsultaNFSeResponse, "", "")
-    QUARV_GISS_PREFIXOS(SubstituiNFSe, TNFSeSubstituiNFSeResponse, "", "")
+    QUARV_GISS_PREFIXOS(ConsultaNFSeServicoPrestado, TNFSeConsultaNFSeResponse, "ns3", "ns4")
+    QUARV_GISS_PREFIXOS(ConsultaNFSeServicoTomado, TNFSeConsultaNFSeResponse, "ns3", "ns4")
 #undef QUARV_GISS_PREFIXOS
+
+    // The period's dates are elements of the services queries' own schemas.
+    void MontarMensagemConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& r, TNFSeParamsResponse& p) override {
+        p.Xml = DatasNaMensagem(std::move(p.Xml));
+        TREZoNFSeProviderABRASFv2::MontarMensagemConsultaNFSeServicoPrestado(r, p);
+    }
+    void MontarMensagemConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r, TNFSeParamsResponse& p) override {
+        p.Xml = DatasNaMensagem(std::move(p.Xml));
+        TREZoNFSeProviderABRASFv2::MontarMensagemConsultaNFSeServicoTomado(r, p);
+    }
+
+    // The replacement, unprefixed: its cancellation request written and
+    // signed again as it travels inside it (the one the framework built for
+    // it is the cancellation's own message, with that message's prefixes).
+    void MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override {
+        Prefixos("", "");
+        TNFSeCancelaNFSeResponse canc;
+        *canc.InfCancelamento = *r.InfCancelamento;
+        TREZoNFSeProviderABRASFv2::MontarPedidoCancelaNFSe(canc);
+        if (canc.Erros.Empty()) AssinarPedidoCancelaNFSe(canc);
+        if (!canc.Erros.Empty()) {
+            for (const auto& e : canc.Erros) r.Erros.Adicionar(e.Codigo, e.Descricao);
+            return;
+        }
+        r.PedCanc = ExtrairConteudoTag(canc.ArquivoEnvio, "CancelarNfseEnvio", false, true);
+        TREZoNFSeProviderABRASFv2::MontarPedidoSubstituiNFSe(r);
+    }
+    void MontarMensagemSubstituiNFSe(TNFSeSubstituiNFSeResponse& r, TNFSeParamsResponse& p) override {
+        p.Xml = DeclaracaoNosTipos(p.Xml);
+        TREZoNFSeProviderABRASFv2::MontarMensagemSubstituiNFSe(r, p);
+    }
 
     void MontarMensagemConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& r, TNFSeParamsResponse& p) override {
         p.Xml = Substituir(std::move(p.Xml), "ns4", "ns3");
         TREZoNFSeProviderABRASFv2::MontarMensagemConsultaNFSePorFaixa(r, p);
     }
     // "Pedido" under the message prefix, the Id but no second declaration on
-    // "InfPedidoCancelamento", the configured municipality.
+    // "InfPedidoCancelamento", the configured municipality. Unprefixed (inside
+    // the replacement) the request's body declares the types' namespace.
     void MontarMensagemCancelaNFSe(TNFSeCancelaNFSeResponse& r, TNFSeParamsResponse& p) override {
         const std::string& P = p.Prefixo;
         const std::string& T = p.Prefixo2;
@@ -165,7 +201,7 @@ public:
             Elemento(T + "InfPedidoCancelamento",
                      Elemento(T + "IdentificacaoNfse", ident) +
                          Elemento(T + "CodigoCancelamento", xml::EscapeText(i.CodCancelamento)) + p.Motivo,
-                     p.IdAttr);
+                     (T.empty() ? DeclaracaoPadrao(FConfigMsgDados.XmlRps.xmlns) : std::string()) + p.IdAttr);
         r.ArquivoEnvio = Elemento(P + "CancelarNfseEnvio", Elemento(P + "Pedido", inf), p.NameSpace);
     }
     void AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override {
@@ -177,6 +213,18 @@ private:
     void Prefixos(std::string_view mensagem, std::string_view tipos) {
         FConfigMsgDados.Prefixo = mensagem;
         FConfigMsgDados.PrefixoTS = tipos;
+    }
+    // The unprefixed RPS with its declaration in the types' namespace, the
+    // "Rps" element left to the message's. The signature of the declaration
+    // still verifies: its namespace is the one it was signed with.
+    std::string DeclaracaoNosTipos(const std::string& rps) const {
+        return Substituir(rps, "<InfDeclaracaoPrestacaoServico",
+                          "<InfDeclaracaoPrestacaoServico" + DeclaracaoPadrao(FConfigMsgDados.XmlRps.xmlns));
+    }
+    static std::string DatasNaMensagem(std::string criterios) {
+        for (const char* d : {"DataInicial", "DataFinal"})
+            criterios = Substituir(std::move(criterios), std::string("ns4:") + d, std::string("ns3:") + d);
+        return criterios;
     }
 };
 

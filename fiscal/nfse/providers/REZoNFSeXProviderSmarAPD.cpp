@@ -685,7 +685,14 @@ public:
         a.LoteRps = a.ConsultarLote = a.ConsultarNFSeRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
         DefinirVersoes(*this, "2.04", "2.04", true);
         FConfigMsgDados.GerarPrestadorLoteRps = true;
-        SchemasDisponiveis = false;
+        // The messages are validated against SmarAPD's published schema of
+        // the layout, installed beside the programs, but for three that
+        // schema refuses as they are written: the batch and RPS queries are
+        // signed where it has no signature, and the range query leaves out
+        // the final number when it equals the first, which it requires.
+        UsarSchemasPublicados("SmarAPD/2.04", "schema_nfse_v2-04.xsd");
+        TConfigSchemas& s = FConfigSchemas;
+        for (std::string* nome : {&s.ConsultarLote, &s.ConsultarNFSeRps, &s.ConsultarNFSePorFaixa}) nome->clear();
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_SmarAPD204, TNFSeR_SmarAPD204, TREZoNFSeXWebserviceSmarAPD204)
 };

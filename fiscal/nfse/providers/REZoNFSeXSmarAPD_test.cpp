@@ -42,6 +42,9 @@ protected:
         g.ConsultaLoteAposEnvio = false;
         a.Componente.Configuracoes().WebServices().Salvar = true;
         a.UsarCertificado();
+        // The schemas installed beside the programs, for the layout that
+        // validates its messages.
+        a.Componente.Configuracoes().Arquivos().SetPathSchemas(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/");
     }
     void Cidade(const std::string& versao = {}, const std::string& params = {}) {
         std::string t = "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=SmarAPD\nProRecepcionar=" + s.Url("/ws") +
@@ -228,16 +231,83 @@ TEST_F(SmarAPD, AbrasfVersions) {
         SCOPED_TRACE(c.Versao + " " + c.Params);
         Cidade(c.Versao, c.Params);
         a.Componente.NotasFiscais().Clear();
-        Nota();
+        // What the ABRASF layout requires of the note (2.04 checks it
+        // against its schema before sending).
+        TNFSe& x = Nota();
+        x.Servico.Valores.ValorServicos = 100;
+        x.Servico.ItemListaServico = "01.07";
+        x.Servico.Discriminacao = "Suporte";
+        x.Servico.CodigoMunicipio = "3550308";
+        x.Prestador.IdentificacaoPrestador.CpfCnpj = "12345678000195";
         Responder([](const TRequisicaoTeste&) { return std::string("<r><return>x</return></r>"); });
         a.Componente.EmitirLote("10", mdLoteAssincrono);
         const auto q = s.Recebidas();
-        ASSERT_EQ(q.size(), ++n);
+        ASSERT_EQ(q.size(), ++n) << a.Componente.WebService().Emite.Erros.Texto();
         const size_t b = q.back().Corpo.find("<soapenv:Body>");
         EXPECT_EQ(q.back().Corpo.compare(b + 14, c.Corpo.size(), c.Corpo), 0) << q.back().Corpo.substr(b, 300);
         EXPECT_EQ(TServidorCidade::AcaoDe(q.back()), c.Acao);
         EXPECT_TRUE(Contem(q.back().Corpo, "xmlns:nfse=\"http://nfse.abrasf.org.br\""));
     }
+}
+
+// SmarAPD 2.04's messages are the ABRASF 2.04 layout of SmarAPD's published
+// schema, which each is checked against before sending (but the batch and
+// RPS queries, signed where the schema has no signature, and the range
+// query, whose final number the schema requires); a note without its
+// service description stops there, and nothing is sent.
+TEST_F(SmarAPD, Abrasf204MessagesPassItsSchema) {
+    Cidade("2.04");
+    a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
+    Responder([](const TRequisicaoTeste&) { return std::string("<r/>"); });
+    auto nota = [&](const std::string& numero) -> TNFSe& {
+        TNFSe& x = a.Componente.NotasFiscais().New().NFSe();
+        teste::PreencherRpsServico(x, numero, "3550308");
+        x.Tomador.IdentificacaoTomador.CpfCnpj = "11222333000181";
+        x.Tomador.RazaoSocial = "A & B <Ltda>";
+        return x;
+    };
+    const std::string schema =
+        std::string(QUARV_DATA_DIR) + "/schemas/nfse/SmarAPD/2.04/schema_nfse_v2-04.xsd";
+    auto confere = [&](const char* nome, const TNFSeWebserviceResponse& r) {
+        SCOPED_TRACE(nome);
+        EXPECT_EQ(r.Erros.Texto().find("X80"), std::string::npos) << r.Erros.Texto();
+        EXPECT_TRUE(teste::XmlValidoNoSchema(rtl::teste::GuardarAmostra("nfse/SmarAPD204", nome, r.ArquivoEnvio), schema))
+            << r.ArquivoEnvio;
+    };
+    auto& w = a.Componente.WebService();
+    nota("15");
+    a.Componente.EmitirLote("10", mdLoteAssincrono);
+    confere("lote-assinado.xml", w.Emite);
+    a.Componente.EmitirLote("10", mdLoteSincrono);
+    confere("lote-sincrono-assinado.xml", w.Emite);
+    a.Componente.EmitirLote("10", mdGerarNFSe);
+    confere("gerar-assinado.xml", w.Emite);
+    TInfCancelamento k;
+    k.NumeroNFSe = "900";
+    k.CodCancelamento = "1";
+    k.CodMunicipio = 3550308;
+    a.Componente.SolicitarCancelamento(k);
+    confere("cancelar-assinado.xml", w.CancelaNFSe);
+    k.NumeroRps = 15;
+    k.SerieRps = "A";
+    a.Componente.SubstituirNFSe(k);
+    confere("substituir-assinado.xml", w.SubstituiNFSe);
+    TInfConsultaNFSe& i = *w.ConsultaNFSe.InfConsultaNFSe;
+    i.DataInicial = rtl::EncodeDate(2024, 3, 1);
+    i.DataFinal = rtl::EncodeDate(2024, 3, 31);
+    i.tpConsulta = tcServicoPrestado;
+    a.Componente.ConsultarComFiltro();
+    confere("consultar-prestado.xml", w.ConsultaNFSe);
+    i.tpConsulta = tcServicoTomado;
+    a.Componente.ConsultarComFiltro();
+    confere("consultar-tomado.xml", w.ConsultaNFSe);
+
+    a.Componente.NotasFiscais().Clear();
+    nota("16").Servico.Discriminacao.clear();
+    const size_t enviadas = s.Recebidas().size();
+    a.Componente.EmitirLote("11", mdLoteAssincrono);
+    EXPECT_NE(w.Emite.Erros.Texto().find("X800"), std::string::npos) << w.Emite.Erros.Texto();
+    EXPECT_EQ(s.Recebidas().size(), enviadas);
 }
 
 }  // namespace

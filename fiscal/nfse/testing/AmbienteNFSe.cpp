@@ -9,6 +9,7 @@
 #include "fiscal/nfse/REZoNFSeXProvider.h"
 #include "fiscal/nfse/testing/ProvedorTeste.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 
@@ -92,6 +93,20 @@ std::string TextoEscapado(const std::string& corpo, const std::string& inicio, c
 
 bool XmlBemFormado(const std::string& arquivo) {
     return std::system(("xmllint --noout '" + arquivo + "' >/dev/null 2>&1").c_str()) == 0;
+}
+
+void PreencherRpsServico(TNFSe& x, const std::string& numero, const std::string& municipio) {
+    x.IdentificacaoRps.Numero = numero;
+    x.IdentificacaoRps.Serie = "A";
+    x.DataEmissao = rtl::EncodeDate(2024, 3, 2) + rtl::EncodeTime(10, 30, 0, 0);
+    x.Competencia = rtl::EncodeDate(2024, 3, 1);
+    x.Servico.Valores.ValorServicos = 100;
+    x.Servico.Valores.Aliquota = 5;
+    x.Servico.ItemListaServico = "01.07";
+    x.Servico.Discriminacao = "Suporte";
+    x.Servico.CodigoMunicipio = municipio;
+    x.Prestador.IdentificacaoPrestador.CpfCnpj = "12345678000195";
+    x.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "123";
 }
 
 bool XmlValidoNoSchema(const std::string& arquivo, const std::string& schema) {

@@ -45,5 +45,9 @@ std::string DesescaparXml(std::string texto);
 // The text between the first "<nome>" (or "<nome " + atributos + ">") and
 // the following "</nome>", its entities decoded; "" when absent.
 std::string TextoEscapado(const std::string& corpo, const std::string& inicio, const std::string& nome);
+// An ABRASF 2.0x RPS of the emitter 12345678000195 (registration "123"),
+// series "A", 2 March 2024: a service of 100.00 at 5% of item 01.07,
+// "Suporte", in the municipality given.
+void PreencherRpsServico(TNFSe& x, const std::string& numero, const std::string& municipio);
 
 }  // namespace quarv::nfse::teste
