@@ -10,9 +10,12 @@
 # PASTAS is QUARV_FOLDERS, lowest layer first. A file belongs to the longest
 # folder of the list that holds it (platform/ui/qt, not platform/ui); a
 # folder may include headers of its own and of the folders before it, never
-# of one after it, by whatever spelling: "x/Y.h", <x/Y.h> and a path relative
-# to the including file ("../../x/Y.h") all name x. Qt headers are included
-# only under platform/ui/qt, and only its CMakeLists.txt names the Qt packages.
+# of one after it, by whatever spelling: "x/Y.h", <x/Y.h>, a path relative
+# to the including file ("../../x/Y.h"), one from the file system's root and
+# one continued over lines all name x; an include through a macro is
+# refused. Qt headers are included only under platform/ui/qt, and only its
+# CMakeLists.txt names the Qt packages. No system source rolls back a
+# transaction by hand in a catch (the guard does).
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" pastas "${PASTAS}")
 set(qt_pasta "platform/ui/qt")
@@ -49,6 +52,19 @@ endfunction()
 # includer when its name climbs ("../x/Y.h"), else from the root. `out` is
 # "" when the include leaves the tree.
 function(alvo_include arquivo h angular out)
+  # A path written from the file system's root names the file of the tree
+  # it reaches (the tree's own path, or one that leads to it by a link).
+  if(IS_ABSOLUTE "${h}")
+    file(REAL_PATH "${h}" real)
+    file(REAL_PATH "${RAIZ}" raiz_real)
+    cmake_path(IS_PREFIX raiz_real "${real}" NORMALIZE dentro)
+    set(c "")
+    if(dentro)
+      file(RELATIVE_PATH c "${raiz_real}" "${real}")
+    endif()
+    set(${out} "${c}" PARENT_SCOPE)
+    return()
+  endif()
   get_filename_component(dir_arquivo "${arquivo}" DIRECTORY)
   cmake_path(SET ao_lado NORMALIZE "${dir_arquivo}/${h}")
   cmake_path(SET da_raiz NORMALIZE "${h}")
@@ -116,15 +132,47 @@ function(modulo_de_dados f out)
   set(${out} ${r} PARENT_SCOPE)
 endfunction()
 
+# Failed work is undone by the transaction guard (db::TTransactionGuard, or
+# NaTransacaoPropria built on it), which never lets a rollback that fails
+# hide the error that caused it: outside the folder of the guard itself
+# (platform/db) no source of the system rolls back by hand in a catch (a
+# Rollback or RollbackRetaining call in a handler's block, or in a block
+# inside it). Tests are no system code.
+set(pasta_guarda "platform/db")
+set(regex_rollback_manual
+    "(^|[^A-Za-z0-9_])catch[ \t\r\n]*\\([^)]*\\)[ \t\r\n]*{([^{}]|{[^{}]*})*({([^{}]|{[^{}]*})*)?Rollback(Retaining)?[ \t\r\n]*\\(")
+
+# `texto` holds the file's text.
+macro(verificar_rollback f pasta)
+  if(NOT "${pasta}" STREQUAL pasta_guarda AND NOT "${pasta}" MATCHES "^${pasta_guarda}/" AND f MATCHES "\\.(cpp|h)$"
+     AND NOT f MATCHES "(_test\\.cpp|Teste\\.h)$" AND NOT f MATCHES "/testing/")
+    if(texto MATCHES "Rollback" AND texto MATCHES "${regex_rollback_manual}")
+      string(APPEND erros "\n  ${f}: rolls back by hand in a catch; failed work is undone by the transaction "
+             "guard (db::TTransactionGuard or NaTransacaoPropria), which keeps the first error")
+    endif()
+  endif()
+endmacro()
+
 # Checks the include lines of one file owned by `pasta`.
+# The include lines are read as the compiler reads them: a line that ends
+# in a backslash goes on in the next ("#include \" and the name below it).
+# An include through a macro ("#include CABECALHO") names what the check
+# cannot see, and is refused: the header's own path is written instead.
 macro(verificar_fonte f pasta)
-  file(STRINGS "${RAIZ}/${f}" linhas REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  file(READ "${RAIZ}/${f}" texto)
+  verificar_rollback("${f}" "${pasta}")
+  string(REGEX REPLACE "\\\\\r?\n" "" unido "\n${texto}")
+  string(REGEX MATCHALL "\n[ \t]*#[ \t]*include[^\n]*" linhas "${unido}")
   modulo_de_dados("${f}" dados)
   if(dados AND "${f}" IN_LIST janelas_em_dados)
     set(dados OFF)
   endif()
   foreach(linha IN LISTS linhas)
     if(NOT linha MATCHES "#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
+      if(linha MATCHES "#[ \t]*include[ \t]*([A-Za-z_][A-Za-z0-9_]*)")
+        string(APPEND erros "\n  ${f}: includes through the macro ${CMAKE_MATCH_1}, whose header the layers "
+               "cannot check; include the header by its path")
+      endif()
       continue()
     endif()
     set(h "${CMAKE_MATCH_2}")

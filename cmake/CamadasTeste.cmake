@@ -5,9 +5,10 @@
 # Builds a scratch tree of two folders, "baixo" under "alto", and runs the
 # check on it, for one library's folder and for the whole tree: an include of
 # a lower folder holds; one of a higher folder, written from the root, as an
-# angle include or relative to the including file, fails naming both folders;
-# so does a Qt header outside platform/ui/qt, and a data module that
-# includes a window's header.
+# angle include, relative to the including file, from the file system's
+# root or continued on the next line, fails naming both folders; so does an
+# include through a macro, a Qt header outside platform/ui/qt, a data module
+# that includes a window's header, and a catch that rolls back by hand.
 cmake_minimum_required(VERSION 3.25)
 if(NOT DEFINED SCRATCH)
   if("$ENV{TMPDIR}" STREQUAL "")
@@ -26,9 +27,11 @@ function(caso nome esperado pasta texto)
   file(WRITE "${raiz}/baixo/sub/Sub.h" "#pragma once\n")
   file(WRITE "${raiz}/baixo/JanelaDialog.h" "#pragma once\nclass TdlgJanela : public TdlgModelo {};\n")
   file(WRITE "${raiz}/baixo/OutraForm.h" "#pragma once\nclass TFormOutra final : public ui::TForm {\n};\n")
+  file(WRITE "${raiz}/platform/db/Guarda.h" "#pragma once\n")
   if(NOT DEFINED arquivo_caso)
     set(arquivo_caso Caso.cpp)
   endif()
+  string(REPLACE "@RAIZ@" "${raiz}" texto "${texto}")
   file(WRITE "${raiz}/${pasta}/${arquivo_caso}" "${texto}\n")
   foreach(modo alvo arvore)
     if(modo STREQUAL "alvo")
@@ -36,7 +39,7 @@ function(caso nome esperado pasta texto)
     else()
       set(args "")
     endif()
-    execute_process(COMMAND ${CMAKE_COMMAND} -DRAIZ=${raiz} "-DPASTAS=baixo|alto" ${args} -P ${CHECAGEM}
+    execute_process(COMMAND ${CMAKE_COMMAND} -DRAIZ=${raiz} "-DPASTAS=platform/db|baixo|alto" ${args} -P ${CHECAGEM}
                     RESULT_VARIABLE rc OUTPUT_VARIABLE saida ERROR_VARIABLE saida)
     if(esperado STREQUAL "ok" AND NOT rc EQUAL 0)
       string(APPEND falhas "\n  ${nome} (${modo}): should hold, failed:\n${saida}")
@@ -69,7 +72,29 @@ caso(sobe_relativo falha baixo "#include \"../alto/Alto.h\""
 caso(sobe_da_subpasta falha baixo/sub "#  include \"../../alto/Alto.h\""
      "baixo/sub/Caso.cpp" "of alto, a folder above baixo")
 caso(sobe_por_volta falha baixo "#include \"baixo/../alto/./Alto.h\"" "of alto, a folder above baixo")
+caso(sobe_absoluto falha baixo "#include \"@RAIZ@/alto/Alto.h\""
+     "(alto/Alto.h) of alto, a folder above baixo")
+caso(desce_absoluto ok alto "#include \"@RAIZ@/baixo/../baixo/Baixo.h\"\n#include \"/usr/include/stdio.h\"")
+caso(sobe_continuado falha baixo "#include \\\n  \"alto/Alto.h\"" "includes \"alto/Alto.h\" of alto, a folder above baixo")
+caso(sobe_continuado_no_meio falha baixo "# inc\\\nlude <alto/\\\nAlto.h>" "of alto, a folder above baixo")
+caso(por_macro falha alto "#define CABECALHO \"baixo/Baixo.h\"\n#include CABECALHO"
+     "alto/Caso.cpp: includes through the macro CABECALHO")
 caso(qt_fora falha baixo "#include <QWidget>" "Qt is used only in platform/ui/qt")
+# Failed work is undone by the guard: a catch that rolls back by hand fails,
+# at its top or in a block inside it; a rollback that is the work itself, a
+# catch around a rollback, the guard's own folder and the tests hold.
+caso(rollback_no_catch falha alto
+     "void f() {\n  try {\n    t.Commit();\n  } catch (const std::exception& e) {\n    if (t.InTransaction()) t.Rollback();\n    throw;\n  }\n}"
+     "alto/Caso.cpp: rolls back by hand in a catch")
+caso(rollback_retaining_aninhado falha baixo
+     "void f() {\n  try { g(); }\n  catch (...) {\n    mostrar();\n    try {\n      if (x) { y(); }\n      t->RollbackRetaining ();\n    } catch (...) {}\n    throw;\n  }\n}"
+     "rolls back by hand in a catch")
+caso(rollback_pela_guarda ok alto
+     "void f() {\n  try {\n    db::TTransactionGuard guarda(t);\n    guarda.Commit();\n  } catch (...) {\n    mostrar();\n  }\n  t.Rollback();\n  try {\n    t.Rollback();\n  } catch (...) {\n  }\n}")
+caso(rollback_na_pasta_da_guarda ok platform/db "void f() {\n  try { g(); } catch (...) { t.Rollback(); throw; }\n}")
+set(arquivo_caso Caso_test.cpp)
+caso(rollback_no_teste ok alto "void f() {\n  try { g(); } catch (...) { t.Rollback(); throw; }\n}")
+unset(arquivo_caso)
 # A window may include windows; a data module only what declares none.
 caso(janela_inclui_janela ok baixo "#include \"baixo/JanelaDialog.h\"")
 set(arquivo_caso CasoDados.cpp)

@@ -158,10 +158,11 @@ function(quarv_tempo_limite teste segundos)
 endfunction()
 
 # The layering tests: no folder of QUARV_FOLDERS includes a header of a folder
-# that comes after it, and only platform/ui/qt includes Qt (quarv_camadas, over
-# the whole tree); the check itself holds for a lower include and fails, naming
-# both folders, for a higher one by each spelling (quarv_camadas_casos, on a
-# scratch tree of its own).
+# that comes after it, only platform/ui/qt includes Qt and no system source
+# rolls back by hand in a catch (quarv_camadas, over the whole tree); the check
+# itself holds for a lower include and fails, naming both folders, for a
+# higher one by each spelling, and fails for a hand-written rollback
+# (quarv_camadas_casos, on a scratch tree of its own).
 function(quarv_teste_camadas)
   string(REPLACE ";" "|" pastas "${QUARV_FOLDERS}")
   add_test(NAME quarv_camadas

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "common/Funcoes.h"
+#include "platform/db/IBDatabase.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -87,6 +88,16 @@ void GravarLog(std::string_view mensagem, const TOpcoesLog& opcoes, TDateTime mo
     }
     if (opcoes.Memo) opcoes.Memo->Add(carimbo + std::string(mensagem));
 }
+
+namespace {
+// A rollback that failed on a transaction guard's way out goes to the log;
+// the error that left the guarded work is the one raised.
+const bool rollbackNoLog = [] {
+    db::SetRollbackFailureLog(
+        [](const std::string& texto) { GravarLog("[E] Falha ao desfazer a transação: " + texto); });
+    return true;
+}();
+}  // namespace
 
 // ---- Stored text codec ------------------------------------------------------
 

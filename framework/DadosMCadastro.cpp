@@ -303,20 +303,21 @@ void TDMCadastro::Desistir(bool Manter) {
     TADataSets sets;
     GetDataSets(sets);
     try {
+        // What is pending goes, whatever fails on the way; the transaction
+        // goes on unless it ends here.
+        db::TTransactionGuard guarda(TRLocal, db::TTransactionGuard::Watch, db::TTransactionGuard::Retaining);
         TabelaPrincipal.Cancel();
         for (db::TIBDataSet* ds : sets) ds->CancelUpdates();
         desfazerLog();
         if (!Manter && !FFiltrado) {
             if (TRLocal.InTransaction()) TRLocal.Rollback();
-        } else if (TRLocal.InTransaction()) {
-            TRLocal.RollbackRetaining();
+        } else {
+            guarda.Rollback();
         }
     } catch (const db::EIBError& e) {
         MostrarErroFirebird(e);
-        if (TRLocal.InTransaction()) TRLocal.RollbackRetaining();
     } catch (const std::exception& e) {
         ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
-        if (TRLocal.InTransaction()) TRLocal.RollbackRetaining();
     }
 }
 

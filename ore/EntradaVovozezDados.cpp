@@ -691,16 +691,10 @@ namespace {
 // Runs a read on a transaction of the module that ends with it.
 template <class F>
 auto Lendo(TIBTransaction& tr, F f) {
-    const bool propria = !tr.InTransaction();
-    if (propria) tr.StartTransaction();
-    try {
-        auto r = f();
-        if (propria) tr.Commit();
-        return r;
-    } catch (...) {
-        if (propria && tr.InTransaction()) tr.Rollback();
-        throw;
-    }
+    db::TTransactionGuard guarda(tr, db::TTransactionGuard::IfStarted);
+    auto r = f();
+    guarda.Commit();
+    return r;
 }
 }  // namespace
 
@@ -806,14 +800,14 @@ void TDMEntradaVovozez::AtualizarNumPedido(int id, int numPedido) {
     try {
         if (AntesAtualizarNumPedido) AntesAtualizarNumPedido();
         tr.StartTransaction();
+        db::TTransactionGuard guarda(tr);
         TIBSQL& q = numPedido ? Instrucao(dados(), tr, "update ENTRADA set NUMPEDIDO = :NUMPEDIDO where ID = :ID")
                               : Instrucao(dados(), tr, "update ENTRADA set NUMPEDIDO = null where ID = :ID");
         if (numPedido) q.ParamByName("NUMPEDIDO")->SetAsInteger(numPedido);
         q.ParamByName("ID")->SetAsInteger(id);
         q.ExecQuery();
-        tr.Commit();
+        guarda.Commit();
     } catch (const std::exception& e) {
-        if (tr.InTransaction()) tr.Rollback();
         quarv::GravarLog(rtl::Format("[%s] %s.%s [%d, %d]: %s",
                               {"E", "TDMEntradaVovozez", "AtualizarNumPedido", id, numPedido, std::string(e.what())}));
     }
@@ -826,6 +820,7 @@ void TDMEntradaVovozez::GerarCompra() {
     int numero = 0;
     try {
         tr.StartTransaction();
+        db::TTransactionGuard guarda(tr);
         numero = compraDoLote(tr, Lote.ID);
         const char tipo = numero ? 'A' : 'I';
         if (!numero) {
@@ -929,9 +924,8 @@ void TDMEntradaVovozez::GerarCompra() {
             q.ExecQuery();
         }
         GravarLogQuarv(tr, "COMPRAS", std::to_string(numero), tipo);
-        tr.Commit();
+        guarda.Commit();
     } catch (const std::exception& e) {
-        if (tr.InTransaction()) tr.Rollback();
         ui::MessageBox("", MsgErroGeracao + std::string(e.what()), ui::mtError, ui::mbOK);
         throw;
     }
@@ -1079,6 +1073,7 @@ void TDMEntradaVovozez::EstornarCompra() {
     int numero = 0;
     try {
         tr.StartTransaction();
+        db::TTransactionGuard guarda(tr);
         numero = compraDoLote(tr, Lote.ID);
         if (numero) {
             TIBSQL& q = Instrucao(quarv(), tr,
@@ -1100,9 +1095,8 @@ void TDMEntradaVovozez::EstornarCompra() {
             GravarLogQuarv(tr, "COMPRAS", std::to_string(numero), 'E');
             ExcluirContasPagar(tr, numero);
         }
-        tr.Commit();
+        guarda.Commit();
     } catch (const std::exception& e) {
-        if (tr.InTransaction()) tr.Rollback();
         ui::MessageBox("", MsgErroExclusao + std::string(e.what()), ui::mtError, ui::mbOK);
         throw;
     }

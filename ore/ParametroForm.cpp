@@ -191,8 +191,8 @@ void TFormParametro::Gravar() {
     }
     db::TIBDatabase& bd = BancoDados();
     auto tr = CriarTransacaoQuarv(bd);
-    tr->StartTransaction();
-    try {
+    {
+        db::TTransactionGuard guarda(*tr);
         db::TIBSQL q(&bd, tr.get());
         std::string sql = "update or insert into PARAMETROS (EMPRESA, LME_ID, DOLAR_ID, PRODUTO";
         std::string valores = ") values (1, coalesce((select LME_ID from PARAMETROS where EMPRESA = 1), 1), "
@@ -232,10 +232,7 @@ void TFormParametro::Gravar() {
             q.ParamByName("VISTA")->SetAsFloat(l.LMEVista);
             q.ExecQuery();
         }
-        tr->Commit();
-    } catch (...) {
-        if (tr->InTransaction()) tr->Rollback();
-        throw;
+        guarda.Commit();
     }
     TParametros& p = Parametros();
     p.SetPermitirAlteracaoProduto(chkPermitirAlteracaoProduto->Checked());

@@ -971,7 +971,7 @@ void TDMVenda::DataSetItemVendaVDESCONTOChange() {
 
 void TDMVenda::DataSetItemVendaAfterPost() {
     if (I("ITEM").AsInteger() > DadosVenda.NumeracaoItens) DadosVenda.NumeracaoItens = I("ITEM").AsInteger();
-    TGuarda alterando(AlterandoItem);
+    rtl::TFlagGuard alterando(AlterandoItem);
     CalcularDescontoPeloValor = true;
     try {
         const bool pagoIgual = TotalGeral() == DadosVenda.ValorPago;
@@ -1007,7 +1007,7 @@ void TDMVenda::DataSetItemVendaAfterPost() {
 void TDMVenda::DataSetItemVendaAfterDelete() {
     // The totals fall by the deleted item's values; the other items keep
     // their discounts (no new spread).
-    TGuarda alterando(AlterandoItem), peloValor(CalcularDescontoPeloValor);
+    rtl::TFlagGuard alterando(AlterandoItem), peloValor(CalcularDescontoPeloValor);
     V("SUBTOTAL").SetAsCurrency(V("SUBTOTAL").AsCurrency() - DadosItem.ValorTotal);
     V("TOTALVCOM").SetAsCurrency(V("TOTALVCOM").AsCurrency() - DadosItem.ValorComissao);
     TField& d = V("VDESCONTO");
@@ -1055,7 +1055,7 @@ void TDMVenda::DataSetVendaPDESCONTOChange() {
         if (Diferente(V("VDESCONTO"), v)) V("VDESCONTO").SetAsCurrency(v);
     }
     if (!AlterandoItem) {
-        TGuarda alterou(AlterouDescontoVenda);
+        rtl::TFlagGuard alterou(AlterouDescontoVenda);
         RatearDescontoVenda();
     }
 }
@@ -1135,7 +1135,7 @@ void TDMVenda::ConferirTotaisVenda() {
         AtualizarCampoSemOnChange(V("SUBTOTAL"), rtl::Variant(total));
         AtualizarCampoSemOnChange(V("TOTALVCOM"), rtl::Variant(comissao));
         AtualizarCampoSemOnChange(V("VDESCONTO"), rtl::Variant(desconto));
-        TGuarda alterando(AlterandoItem), peloValor(CalcularDescontoPeloValor);
+        rtl::TFlagGuard alterando(AlterandoItem), peloValor(CalcularDescontoPeloValor);
         DataSetVendaVDESCONTOChange();
         if (!AlterouDescontoVenda) AtualizarPercentualComissaoVenda();
     }

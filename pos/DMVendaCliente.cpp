@@ -224,7 +224,7 @@ void TDMVenda::AtualizarDadosCliente(const std::string& CPFCNPJ) {
         c.UF = uf;
         if (cliente != 0 && rtl::Trim(uf) == rtl::Trim(Parametros().GetUF())) {
             const TDadosClienteCupom guardado = c;
-            TGuarda pelaCPF(CarregandoClientePeloCPFCNPJ);
+            rtl::TFlagGuard pelaCPF(CarregandoClientePeloCPFCNPJ);
             V("CLIENTE").SetAsInteger(cliente);
             c = guardado;   // the receipt keeps the person's own data
         }

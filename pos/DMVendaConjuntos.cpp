@@ -193,7 +193,7 @@ bool TDMVenda::LocalizarPacote(int Codigo) {
 }
 
 void TDMVenda::CarregarPedido() {
-    TGuarda carregando(CarregandoConjunto);
+    rtl::TFlagGuard carregando(CarregandoConjunto);
     TIBQuery& pedido = *FqryPedido;
     const int numero = pedido.FieldByName("NUMERO")->AsInteger();
     if (DadosClienteCupom.CPFCNPJ.empty() && !pedido.FieldByName("CLIENTE")->IsNull())
@@ -230,7 +230,7 @@ void TDMVenda::CarregarPedido() {
 }
 
 void TDMVenda::CarregarPacote(double Quantidade) {
-    TGuarda carregando(CarregandoConjunto);
+    rtl::TFlagGuard carregando(CarregandoConjunto);
     TIBQuery& pacote = *FqryPacote;
     const int codigo = pacote.FieldByName("CODIGO")->AsInteger();
     // One identifier per insertion, unique within the sale.
@@ -380,7 +380,7 @@ void TDMVenda::AplicarPromocaoExterna() {
     // Every earlier discount goes: the promotions are computed from zero.
     if (!V("VDESCONTO").AsCurrency().IsZero()) V("VDESCONTO").SetAsCurrency(Currency());
     {
-        TGuarda alterou(AlterouDescontoVenda);
+        rtl::TFlagGuard alterou(AlterouDescontoVenda);
         AtualizarCampoSemOnChange(V("PDESCONTO"), rtl::Variant(0.0));
         RatearDescontoVenda();
     }
@@ -412,7 +412,7 @@ void TDMVenda::AplicarPromocaoExterna() {
         Currency valorVendido, valorUsado;
         Reabrir(itensPacote, [&](TIBQuery& c) { c.ParamByName("CODIGO")->SetAsInteger(pacotes.FieldByName("CODIGO")->AsInteger()); });
         {
-            TGuarda rodando(FRecalculandoDescontoPromocaoExterna);
+            rtl::TFlagGuard rodando(FRecalculandoDescontoPromocaoExterna);
             TControlesDesligados desligados(cdsItemVenda);
             cdsItemVenda.First();
             while (!cdsItemVenda.Eof()) {
@@ -498,7 +498,7 @@ void TDMVenda::AplicarPromocaoExterna() {
         int unidades = quantidadeBeneficio * kits;
         const double percentual = tipo == 1 ? desconto : tipo == 2 ? 100 : 0;
         Reabrir(itensPacote, [&](TIBQuery& c) { c.ParamByName("CODIGO")->SetAsInteger(beneficio); });
-        TGuarda rodando(FRecalculandoDescontoPromocaoExterna);
+        rtl::TFlagGuard rodando(FRecalculandoDescontoPromocaoExterna);
         TControlesDesligados desligados(cdsItemVenda);
         cdsItemVenda.First();
         while (!cdsItemVenda.Eof()) {
@@ -529,7 +529,7 @@ void TDMVenda::AplicarPromocaoExterna() {
     DadosVenda.PromocaoExterna = total > Currency();
     if (total != V("VDESCONTO").AsCurrency()) {
         // The sale's discount is the sum of the shares: no new spread.
-        TGuarda alterando(AlterandoItem), peloValor(CalcularDescontoPeloValor), rodando(FRecalculandoDescontoPromocaoExterna);
+        rtl::TFlagGuard alterando(AlterandoItem), peloValor(CalcularDescontoPeloValor), rodando(FRecalculandoDescontoPromocaoExterna);
         V("VDESCONTO").SetAsCurrency(total);
     }
 }

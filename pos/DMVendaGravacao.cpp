@@ -205,12 +205,16 @@ bool TDMVenda::GravarVenda() {
     TControlesDesligados c1(cdsVenda), c2(cdsItemVenda), c3(cdsPagamento);
     const int numero = V("NUMERO").AsInteger();
     try {
+        // Each attempt starts the sale's transaction; a failed one, and the
+        // last when its commit fails, is rolled back.
+        db::TTransactionGuard guarda(*FTransacaoVenda, db::TTransactionGuard::Watch);
         if (db::InEditModes(cdsItemVenda.State())) cdsItemVenda.Post();
         if (db::InEditModes(cdsPagamento.State())) cdsPagamento.Post();
         if (db::InEditModes(cdsVenda.State())) cdsVenda.Post();
-        TGuarda aplicando(FEmApplyUpdates);
+        rtl::TFlagGuard aplicando(FEmApplyUpdates);
         for (int restantes = tentativas;; ) {
             try {
+                db::TTransactionGuard tentativa(*FTransacaoVenda, db::TTransactionGuard::Watch);
                 GravarDadosVenda();
                 // The receivables and the audit row commit with the sale.
                 if (PagamentosGeramParcelas()) {
@@ -223,12 +227,9 @@ bool TDMVenda::GravarVenda() {
                 }
                 GravarLogTabela(*FTransacaoVenda, "VENDAS", std::to_string(numero), "I", Usuario.Codigo,
                                 CodSupervisorVenda, "");
+                tentativa.Release();   // committed below
                 break;
             } catch (const std::exception& e) {
-                try {
-                    if (FTransacaoVenda->InTransaction()) FTransacaoVenda->Rollback();
-                } catch (...) {
-                }
                 const rtl::Exception* ex = dynamic_cast<const rtl::Exception*>(&e);
                 Log(rtl::Format("ApplyUpdates [%7.7d:%d]: %s", {numero, restantes, ex ? ex->Message() : e.what()}));
                 if (--restantes <= 0) throw;
@@ -236,16 +237,12 @@ bool TDMVenda::GravarVenda() {
                 else std::this_thread::sleep_for(std::chrono::milliseconds(intervalo));
             }
         }
-        FTransacaoVenda->Commit();
+        guarda.Commit();
         return true;
     } catch (const rtl::Exception& e) {
         // The sale stays open, its row back in edit; a database error is
         // shown with who holds the lock, any other reaches the screen.
         Log(rtl::Format("[E] %s.%s (%d): %s", {"TDMVenda", "GravarVenda", numero, e.Message()}));
-        try {
-            if (FTransacaoVenda->InTransaction()) FTransacaoVenda->Rollback();
-        } catch (...) {
-        }
         if (cdsVenda.Active() && cdsVenda.State() == db::TDataSetState::dsBrowse && !cdsVenda.IsEmpty())
             cdsVenda.Edit();
         const db::EIBError* erro = dynamic_cast<const db::EIBError*>(&e);

@@ -9,6 +9,7 @@
 #include "platform/db/IBQuery.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FlagGuard.h"
 #include "pos/DMVenda.h"
 
 namespace quarv::pdv::venda {
@@ -63,17 +64,6 @@ public:
 
 private:
     db::TDataSet& ds_;
-};
-
-// A Boolean guard set while the object lives.
-class TGuarda {
-public:
-    explicit TGuarda(bool& b, bool valor = true) : b_(b), antes_(b) { b_ = valor; }
-    ~TGuarda() { b_ = antes_; }
-
-private:
-    bool& b_;
-    bool antes_;
 };
 
 // Half away from zero to 2 decimals on a double (as money).

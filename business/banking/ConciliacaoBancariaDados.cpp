@@ -509,7 +509,7 @@ void TDMConciliacaoBancaria::GravarConciliacao() {
     db::TClientDataSet c;
     c.CloneCursor(m, true);
     try {
-        transacao->StartTransaction();
+        db::TTransactionGuard guarda(*transacao);
         for (c.First(); !c.Eof(); c.Next()) {
             const int conciliado = c.FieldByName("CONCILIADO")->AsInteger();
             if (conciliado == c.FieldByName("CONCILIADO_ORIGINAL")->AsInteger()) continue;
@@ -521,13 +521,9 @@ void TDMConciliacaoBancaria::GravarConciliacao() {
             else q.ParamByName("DATA_CONCILIACAO")->SetAsDate(std::floor(data.AsDateTime()));
             q.ExecQuery();
         }
-        transacao->Commit();
+        guarda.Commit();
     } catch (const db::EIBError& e) {
-        if (transacao->InTransaction()) transacao->Rollback();
         throw rtl::Exception(TextoErroFirebird(e));
-    } catch (...) {
-        if (transacao->InTransaction()) transacao->Rollback();
-        throw;
     }
 }
 

@@ -220,7 +220,7 @@ void TDMQuitacaoCheques::Quitar(TDateTime Data, const std::string& Favorecido, c
     };
     q.DisableControls();
     try {
-        transacao->StartTransaction();
+        db::TTransactionGuard guarda(*transacao);
         for (q.First(); !q.Eof(); q.Next()) {
             const int numero = q.FieldByName("NUMLANCTO")->AsInteger();
             bool achou = false;
@@ -243,9 +243,8 @@ void TDMQuitacaoCheques::Quitar(TDateTime Data, const std::string& Favorecido, c
             if (Barra) Barra->StepBy(1);
             ui::Application().ProcessMessages();
         }
-        transacao->Commit();
+        guarda.Commit();
     } catch (...) {
-        if (transacao->InTransaction()) transacao->Rollback();
         q.First();
         q.EnableControls();
         esconder();

@@ -18,6 +18,7 @@
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FlagGuard.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ComCtrls.h"
@@ -54,13 +55,6 @@ public:
 private:
     db::TDataSet& d_;
     db::TBookmark marca_;
-};
-
-struct TMarca {
-    explicit TMarca(bool& b) : b_(b), antes_(b) { b_ = true; }
-    ~TMarca() { b_ = antes_; }
-    bool& b_;
-    bool antes_;
 };
 
 }  // namespace
@@ -162,7 +156,7 @@ void TDMQuitacaoPagar::criarConjuntos() {
     s.BeforeCancel = [this](db::TDataSet& d) {
         if (d.State() == TDataSetState::dsInsert && !d.FieldByName("ID")->IsNull()) {
             const int id = d.FieldByName("ID")->AsInteger();
-            TMarca m(FTotaisSuspensos);
+            rtl::TFlagGuard m(FTotaisSuspensos);
             for (bool achou = cdsPagamentos.Locate("ID", id); achou; achou = cdsPagamentos.Locate("ID", id))
                 cdsPagamentos.Delete();
         }
@@ -222,7 +216,7 @@ void TDMQuitacaoPagar::NotificarObservadores() {
 // ---- The list ------------------------------------------------------------------------------
 
 void TDMQuitacaoPagar::NovaQuitacao() {
-    TMarca t(FTotaisSuspensos), s(FSincronizacaoSuspensa);
+    rtl::TFlagGuard t(FTotaisSuspensos), s(FSincronizacaoSuspensa);
     cdsSelecao.Cancel();
     cdsPagamentos.Cancel();
     cdsPagamentos.SetFiltered(false);
@@ -259,7 +253,7 @@ void TDMQuitacaoPagar::carregarConta(db::TField& Campo) {
     db::TDataSet& s = cdsSelecao;
     // The payments of the payable the row held before go with it.
     if (FIdCarregado != 0) {
-        TMarca t(FTotaisSuspensos);
+        rtl::TFlagGuard t(FTotaisSuspensos);
         for (bool achou = cdsPagamentos.Locate("ID", FIdCarregado); achou;
              achou = cdsPagamentos.Locate("ID", FIdCarregado))
             cdsPagamentos.Delete();
@@ -277,7 +271,7 @@ void TDMQuitacaoPagar::carregarConta(db::TField& Campo) {
         "where PG.ID = :ID",
         [&](db::TIBSQL& q) { q.ParamByName("ID")->SetAsInteger(id); },
         [&](db::TIBSQL& q) {
-            TMarca sinc(FSincronizacaoSuspensa);
+            rtl::TFlagGuard sinc(FSincronizacaoSuspensa);
             auto copiar = [&](const char* destino, const char* origem) {
                 db::TField* o = q.FieldByName(origem);
                 if (o->IsNull()) s.FieldByName(destino)->Clear();
@@ -311,7 +305,7 @@ void TDMQuitacaoPagar::alterarJuros(db::TField& Campo) {
     }
     const Currency antigo = FRef.Juros;
     {
-        TMarca s(FSincronizacaoSuspensa);
+        rtl::TFlagGuard s(FSincronizacaoSuspensa);
         AtribuirSemOnChange(pago, Moeda(pago) - antigo + novo);
     }
     FRef = valoresSelecao();
@@ -328,7 +322,7 @@ void TDMQuitacaoPagar::alterarDesconto(db::TField& Campo) {
     }
     const Currency antigo = FRef.Desconto;
     {
-        TMarca s(FSincronizacaoSuspensa);
+        rtl::TFlagGuard s(FSincronizacaoSuspensa);
         AtribuirSemOnChange(pago, Moeda(pago) + antigo - novo);
     }
     FRef = valoresSelecao();
@@ -339,7 +333,7 @@ void TDMQuitacaoPagar::alterarDesconto(db::TField& Campo) {
 void TDMQuitacaoPagar::sincronizarPagamentos() {
     db::TDataSet& s = cdsSelecao;
     if (FSincronizacaoSuspensa || s.FieldByName("ID")->IsNull()) return;
-    TMarca t(FTotaisSuspensos);
+    rtl::TFlagGuard t(FTotaisSuspensos);
     const int id = s.FieldByName("ID")->AsInteger();
     const bool filtrado = cdsPagamentos.Filtered();
     const std::string filtro = cdsPagamentos.Filter();
@@ -383,7 +377,7 @@ void TDMQuitacaoPagar::validarFormaPagamento(db::TField& Campo) {
 void TDMQuitacaoPagar::alterarFormaPagamento(db::TField& Campo) {
     if (FSincronizacaoSuspensa || cdsSelecao.FieldByName("ID")->IsNull() || Campo.IsNull() || Campo.AsInteger() <= 0)
         return;
-    TMarca t(FTotaisSuspensos);
+    rtl::TFlagGuard t(FTotaisSuspensos);
     const int id = cdsSelecao.FieldByName("ID")->AsInteger();
     TPreservarLinha linha(cdsPagamentos);
     for (cdsPagamentos.First(); !cdsPagamentos.Eof(); cdsPagamentos.Next()) {
@@ -414,7 +408,7 @@ void TDMQuitacaoPagar::pagamentosParaSelecao() {
     if (FTotaisSuspensos) return;
     db::TDataSet& s = cdsSelecao;
     if (s.FieldByName("ID")->IsNull()) return;
-    TMarca sinc(FSincronizacaoSuspensa);
+    rtl::TFlagGuard sinc(FSincronizacaoSuspensa);
     const int id = s.FieldByName("ID")->AsInteger();
     TValores soma;
     int forma = 0;
@@ -479,7 +473,7 @@ void TDMQuitacaoPagar::antesExcluirSelecao() {
     db::TDataSet& s = cdsSelecao;
     const int id = s.FieldByName("ID")->AsInteger();
     {
-        TMarca t(FTotaisSuspensos);
+        rtl::TFlagGuard t(FTotaisSuspensos);
         for (bool achou = cdsPagamentos.Locate("ID", id); achou; achou = cdsPagamentos.Locate("ID", id))
             cdsPagamentos.Delete();
     }
@@ -605,7 +599,7 @@ void TDMQuitacaoPagar::AdicionarContas(const std::string& Despesa, const std::st
     cdsSelecao.CheckBrowseMode();
     Currency restante = Limite;
     {
-        TMarca adicionando(FAdicionando);
+        rtl::TFlagGuard adicionando(FAdicionando);
         cdsSelecao.DisableControls();
         try {
             for (int id : ids) {
@@ -899,7 +893,7 @@ bool TDMQuitacaoPagar::Quitar(ui::TProgressBar* Barra, ui::TLabel* Rotulo, bool 
     bool confirmando = false;
     TPreservarLinha linha(cdsSelecao);
     try {
-        transacao->StartTransaction();
+        db::TTransactionGuard guarda(*transacao);
         for (cdsSelecao.First(); !cdsSelecao.Eof(); cdsSelecao.Next()) {
             id = cdsSelecao.FieldByName("ID")->AsInteger();
             documento = cdsSelecao.FieldByName("NUMERO_DOCUMENTO")->AsString();
@@ -934,9 +928,8 @@ bool TDMQuitacaoPagar::Quitar(ui::TProgressBar* Barra, ui::TLabel* Rotulo, bool 
             ui::Application().ProcessMessages();
         }
         confirmando = true;
-        transacao->Commit();
+        guarda.Commit();
     } catch (const std::exception& e) {
-        if (transacao->InTransaction()) transacao->Rollback();
         Cheque = chequeInicial;
         FCheques.clear();
         esconder();

@@ -11,6 +11,7 @@
 #include "framework/CampoEstrangeiroDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FlagGuard.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
@@ -53,13 +54,6 @@ Currency metadeParaPar(double Valor) {
 Currency moeda(TDataSet& d, const char* campo) { return d.FieldByName(campo)->AsCurrency(); }
 
 // A guard that puts a flag back on every exit.
-struct TMarca {
-    bool& b;
-    bool antes;
-    explicit TMarca(bool& v) : b(v), antes(v) { b = true; }
-    ~TMarca() { b = antes; }
-};
-
 }  // namespace
 
 TDMCupomFiscal::TDMCupomFiscal(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
@@ -243,7 +237,7 @@ TDMCupomFiscal::TDMCupomFiscal(ui::TComponent* AOwner, bool ModoInterno, bool Re
     };
     d.BeforeDelete = [this](TDataSet&) {
         if (FImportando) return;
-        TMarca m(FAtualizandoCupom);
+        rtl::TFlagGuard m(FAtualizandoCupom);
         somarItem(FValoresItem, TValoresItem{});
     };
 }
@@ -296,7 +290,7 @@ void TDMCupomFiscal::TabelaPrincipalNewRecord(TDataSet& DataSet) {
     DataSet.FieldByName("DATAHORA_EMISSAO")->SetAsDateTime(rtl::Now());
     DataSet.FieldByName("MODELO")->SetAsString("2D");
     DataSet.FieldByName("SITUACAO")->SetAsInteger(0);
-    TMarca m(FAtualizandoCupom);
+    rtl::TFlagGuard m(FAtualizandoCupom);
     for (const char* n : {"VALOR_TOTAL", "VALOR_DESCONTO", "VALOR_ACRESCIMO", "VALOR_TOTAL_PIS", "VALOR_TOTAL_COFINS"})
         DataSet.FieldByName(n)->SetAsCurrency(Currency());
     FDescricaoECF.clear();
@@ -347,7 +341,7 @@ void TDMCupomFiscal::AntesGravar(bool& Cancelar) {
         if (atual > 0) d.SetRecNo(atual);
         d.EnableControls();
     }
-    TMarca m(FAtualizandoCupom);
+    rtl::TFlagGuard m(FAtualizandoCupom);
     TDataSet& t = TabelaPrincipal;
     if (moeda(t, "VALOR_TOTAL") != total) t.FieldByName("VALOR_TOTAL")->SetAsCurrency(total);
     t.FieldByName("VALOR_TOTAL_PIS")->SetAsCurrency(pis);
@@ -379,7 +373,7 @@ void TDMCupomFiscal::TabelaDetalheAfterScroll(TDataSet& DataSet) {
 void TDMCupomFiscal::TabelaDetalheAfterPost(TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheAfterPost(DataSet);
     if (FImportando) return;
-    TMarca m(FAtualizandoCupom);
+    rtl::TFlagGuard m(FAtualizandoCupom);
     FUltimoItem = std::max(FUltimoItem, DataSet.FieldByName("ITEM")->AsInteger());
     const TValoresItem novo = valoresAtuais();
     somarItem(FValoresItem, novo);
@@ -677,21 +671,16 @@ void TDMCupomFiscal::cfopPorCST() {
 void TDMCupomFiscal::ExcluirCuponsDia(int ImpFiscal, rtl::TDateTime Data) {
     db::TIBTransaction tr;
     tr.SetDefaultDatabase(FBancoDados);
-    tr.StartTransaction();
-    try {
-        db::TIBSQL q;
-        q.SetDatabase(FBancoDados);
-        q.SetTransaction(&tr);
-        q.SQL().SetText(
-            "delete from CUPOM_FISCAL where IMPFISCAL_ID = :IMPFISCAL_ID and DATA_MOVIMENTO = :DATA_MOVIMENTO");
-        q.ParamByName("IMPFISCAL_ID")->SetAsInteger(ImpFiscal);
-        q.ParamByName("DATA_MOVIMENTO")->SetAsDate(Data);
-        q.ExecQuery();
-        tr.Commit();
-    } catch (...) {
-        if (tr.InTransaction()) tr.Rollback();
-        throw;
-    }
+    db::TTransactionGuard guarda(tr);
+    db::TIBSQL q;
+    q.SetDatabase(FBancoDados);
+    q.SetTransaction(&tr);
+    q.SQL().SetText(
+        "delete from CUPOM_FISCAL where IMPFISCAL_ID = :IMPFISCAL_ID and DATA_MOVIMENTO = :DATA_MOVIMENTO");
+    q.ParamByName("IMPFISCAL_ID")->SetAsInteger(ImpFiscal);
+    q.ParamByName("DATA_MOVIMENTO")->SetAsDate(Data);
+    q.ExecQuery();
+    guarda.Commit();
 }
 
 int TDMCupomFiscal::LocalizarECFPorSerie(const std::string& NrSerie) {
@@ -733,7 +722,7 @@ void TDMCupomFiscal::RatearDescontoAcrescimo() {
     TDataSet& d = TabelaDetalhe;
     if (!d.Active() || d.IsEmpty()) return;
     const bool daruma = ModeloECF(TabelaPrincipal.FieldByName("IMPFISCAL_ID")->AsInteger(), FBancoDados) == meDaruma;
-    TMarca guarda(FRateando);
+    rtl::TFlagGuard guarda(FRateando);
     d.DisableControls();
     auto aposPostar = d.AfterPost;
     d.AfterPost = nullptr;

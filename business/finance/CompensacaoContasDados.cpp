@@ -709,7 +709,7 @@ bool TDMCompensacaoContas::Excluir() {
         FSupervisor = autorizador;
     }
     try {
-        TRLocal.EnsureStarted();
+        db::TTransactionGuard guarda(TRLocal);
         db::TIBSQL q(FBancoDados, &TRLocal);
         q.SQL().SetText("execute procedure SP_ESTORNAR_COMPENSACAO :COMPENSACAO_ID");
         q.ParamByName("COMPENSACAO_ID")->SetAsInteger(id);
@@ -718,14 +718,12 @@ bool TDMCompensacaoContas::Excluir() {
         const std::string justificativa = GetJustificativaExclusao();
         if (!FDesabilitarLog) GravarLog(1, TabelaPrincipal.State(), chave, justificativa, &TRLocal);
         fecharLinhas();
-        TRLocal.Commit();
+        guarda.Commit();
     } catch (const db::EIBError& e) {
-        if (TRLocal.InTransaction()) TRLocal.Rollback();
         FSupervisor = 0;
         MostrarErroFirebird(e);
         return false;
     } catch (const std::exception& e) {
-        if (TRLocal.InTransaction()) TRLocal.Rollback();
         FSupervisor = 0;
         ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
         return false;

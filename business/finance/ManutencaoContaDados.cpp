@@ -19,18 +19,16 @@ namespace {
 // reopening that started it, else on a short one of its own.
 template <class F>
 auto naTransacao(db::TIBSQL& q, db::TIBTransaction& tr, const std::string& sql, F trabalho) {
-    const bool propria = !tr.InTransaction();
-    if (propria) tr.StartTransaction();
+    db::TTransactionGuard guarda(tr, db::TTransactionGuard::IfStarted);
     try {
         q.Close();
         q.SQL().SetText(sql);
         auto r = trabalho(q);
         q.Close();
-        if (propria) tr.Commit();
+        guarda.Commit();
         return r;
     } catch (...) {
         q.Close();
-        if (propria && tr.InTransaction()) tr.Rollback();
         throw;
     }
 }

@@ -917,16 +917,16 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
     };
     FLancados.clear();
     try {
-        TRBaixa->StartTransaction();
+        db::TTransactionGuard guarda(*TRBaixa);
         for (cdsSelecao.First(); !cdsSelecao.Eof(); cdsSelecao.Next()) {
             const std::string numdoc = cdsSelecao.FieldByName("NUMDOC")->AsString();
             try {
                 gravarRecebimento(QyRecebimentos, titulo, numero, FormaPagamento, Conta, Responsavel, Carteira,
                                   forma.TaxaAdm, dias);
             } catch (const rtl::Exception& e) {
-                // Nothing of this settlement stays; the PIX charge and the
-                // list are kept, so that trying again reuses a paid charge.
-                TRBaixa->Rollback();
+                // Nothing of this settlement stays (the guard undoes it);
+                // the PIX charge and the list are kept, so that trying
+                // again reuses a paid charge.
                 FLancados.clear();
                 log(numdoc, e.Message());
                 throw rtl::Exception(rtl::Format("Erro na baixa do documento Nº '%s'.\r\rMensagem original:\r%s",
@@ -937,7 +937,6 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
                 QyReceber.ExecQuery();
                 GravarLogTabela(*TRBaixa, "RECEBER", numdoc, "A", FUsuario, FSupervisor, "");
             } catch (const rtl::Exception& e) {
-                TRBaixa->Rollback();
                 FLancados.clear();
                 log(numdoc, e.Message());
                 throw rtl::Exception(rtl::Format("Erro na quitação do documento Nº %s. Mensagem: %s",
@@ -946,9 +945,8 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
             if (Barra) Barra->StepBy(1);
             ui::Application().ProcessMessages();
         }
-        TRBaixa->Commit();
+        guarda.Commit();
     } catch (...) {
-        if (TRBaixa->InTransaction()) TRBaixa->Rollback();
         esconder();
         throw;
     }

@@ -224,7 +224,7 @@ void TDMReceber::AtualizarSituacaoSelecao(int Situacao, const std::vector<db::TB
     try {
         atualizar.SQL().SetText(
             "update RECEBER set SITUACAO = :SITUACAO, DATA_SITUACAO = :DATA_SITUACAO where NUMDOC = :NUMDOC");
-        tr->StartTransaction();
+        db::TTransactionGuard guarda(*tr);
         for (const db::TBookmark& marca : Selecionados) {
             q.GotoBookmark(marca);
             const std::string numdoc = q.FieldByName("NUMDOC")->AsString();
@@ -234,9 +234,8 @@ void TDMReceber::AtualizarSituacaoSelecao(int Situacao, const std::vector<db::TB
             atualizar.ExecQuery();
             GravarLogTabela('A', "RECEBER", rtl::Variant(numdoc), FJustificativa, tr);
         }
-        tr->Commit();
+        guarda.Commit();
     } catch (const std::exception& e) {
-        if (tr->InTransaction()) tr->Rollback();
         std::string texto = rtl::StringReplace(e.what(), "\n", " ", rtl::rfReplaceAll);
         texto = rtl::StringReplace(texto, "\r", " / ", rtl::rfReplaceAll);
         try {

@@ -190,6 +190,7 @@ void TFormMonitorNFe::chkMonitorarNFeClick() {
             tr->Params().Add("nowait");
             tr->StartTransaction();
             try {
+                db::TTransactionGuard guarda(*tr);
                 db::TIBSQL q(FBancoDados, tr.get());
                 q.SQL().SetText("update or insert into MONITOR_NFCE (CNPJ, ESTACAO, DESDE) values (:CNPJ, :ESTACAO, "
                                 "current_timestamp) matching (CNPJ)");
@@ -197,9 +198,9 @@ void TFormMonitorNFe::chkMonitorarNFeClick() {
                 q.ParamByName("ESTACAO")->SetAsString(rtl::Copy(NomeComputador(), 1, 60));
                 q.ExecQuery();
                 q.Close();
+                guarda.Release();   // kept open while monitoring: its row is the station's claim
                 FControle = std::move(tr);
             } catch (const std::exception&) {
-                tr->Rollback();
                 FMudandoTipo = true;
                 chkMonitorarNFe->SetChecked(false);
                 FMudandoTipo = false;

@@ -18,6 +18,7 @@
 #include "business/issuing/NotasFiscaisDados.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FlagGuard.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
@@ -36,13 +37,6 @@ namespace edicaoitens {
 std::string textoItem(TDataSet& d, const char* c) { return d.FieldByName(c)->AsString(); }
 
 // Sets the field and restores it when the scope ends.
-struct TMarcaItens {
-    bool& f;
-    bool antes;
-    explicit TMarcaItens(bool& x) : f(x), antes(x) { f = true; }
-    ~TMarcaItens() { f = antes; }
-};
-
 struct TLiberarProgressoItens {
     void operator()(TFProgresso* p) const { ui::Free(p); }
 };
@@ -564,8 +558,8 @@ void TDMNotasFiscais::passagemItens(const std::function<void()>& Passo, bool Mar
         progresso.reset(TFProgresso::Inicializar("Recalculando itens", n, false));
         ++FPassagensComProgresso;
     }
-    std::unique_ptr<TMarcaItens> marca;
-    if (Marcar) marca = std::make_unique<TMarcaItens>(FPassagemItens);
+    std::unique_ptr<rtl::TFlagGuard> marca;
+    if (Marcar) marca = std::make_unique<rtl::TFlagGuard>(FPassagemItens);
     const db::TBookmark atual = I.GetBookmark();
     I.DisableControls();
     try {
@@ -603,7 +597,7 @@ void TDMNotasFiscais::RecalcularItensRegime() {
         },
         true, true);
     if (dstServicos.Active() && !dstServicos.IsEmpty()) {
-        TMarcaItens marca(FPassagemItens);
+        rtl::TFlagGuard marca(FPassagemItens);
         const db::TBookmark atual = dstServicos.GetBookmark();
         dstServicos.DisableControls();
         try {

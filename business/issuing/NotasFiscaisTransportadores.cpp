@@ -179,25 +179,20 @@ void TDMNotasFiscais::EnviarEventoAtorInteressado() {
     if (!r.nProt.empty()) {
         try {
             db::TIBTransaction tr(FBancoDados);
-            tr.StartTransaction();
-            try {
-                const int repositorio = TDMRepositorioXML::GravarXML(r.XML, tr);
-                db::TIBSQL q(FBancoDados, &tr);
-                q.SQL().SetText(
-                    "update NF_TRANSPORTADOR set PROTOCOLO_AUTORIZACAO = :PROTOCOLO_AUTORIZACAO, DATAHORA_AUTORIZACAO = "
-                    ":DATAHORA_AUTORIZACAO, REPOSITORIO_ID = :REPOSITORIO_ID where ID_NOTAFISCAL = :ID_NOTAFISCAL and "
-                    "SEQUENCIAL_EVENTO = :SEQUENCIAL_EVENTO");
-                q.ParamByName("PROTOCOLO_AUTORIZACAO")->SetAsString(r.nProt);
-                q.ParamByName("DATAHORA_AUTORIZACAO")->SetAsDateTime(r.dhRegEvento);
-                q.ParamByName("REPOSITORIO_ID")->SetAsInteger(repositorio);
-                q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(idNota);
-                q.ParamByName("SEQUENCIAL_EVENTO")->SetAsInteger(sequencia);
-                q.ExecQuery();
-                tr.Commit();
-            } catch (...) {
-                if (tr.InTransaction()) tr.Rollback();
-                throw;
-            }
+            db::TTransactionGuard guarda(tr);
+            const int repositorio = TDMRepositorioXML::GravarXML(r.XML, tr);
+            db::TIBSQL q(FBancoDados, &tr);
+            q.SQL().SetText(
+                "update NF_TRANSPORTADOR set PROTOCOLO_AUTORIZACAO = :PROTOCOLO_AUTORIZACAO, DATAHORA_AUTORIZACAO = "
+                ":DATAHORA_AUTORIZACAO, REPOSITORIO_ID = :REPOSITORIO_ID where ID_NOTAFISCAL = :ID_NOTAFISCAL and "
+                "SEQUENCIAL_EVENTO = :SEQUENCIAL_EVENTO");
+            q.ParamByName("PROTOCOLO_AUTORIZACAO")->SetAsString(r.nProt);
+            q.ParamByName("DATAHORA_AUTORIZACAO")->SetAsDateTime(r.dhRegEvento);
+            q.ParamByName("REPOSITORIO_ID")->SetAsInteger(repositorio);
+            q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(idNota);
+            q.ParamByName("SEQUENCIAL_EVENTO")->SetAsInteger(sequencia);
+            q.ExecQuery();
+            guarda.Commit();
         } catch (const std::exception& e) {
             // Registered at the authority: the event's XML stays in the
             // events folder when it cannot be recorded.

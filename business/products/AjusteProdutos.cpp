@@ -507,7 +507,8 @@ int TDMAjuste::ZerarEstoque(int Secao, const std::string& LocacaoInicial, const 
     db::TIBTransaction tr(FBancoDados);
     tr.StartTransaction();
     int numero = 0;
-    try {
+    {
+        db::TTransactionGuard guarda(tr);
         db::TIBSQL q(FBancoDados);
         q.SetTransaction(&tr);
         q.SQL().SetText(
@@ -529,10 +530,7 @@ int TDMAjuste::ZerarEstoque(int Secao, const std::string& LocacaoInicial, const 
         numero = q.Fields(0)->AsInteger();
         q.Close();
         GravarLogTabela('I', "AJUSTE", rtl::Variant(numero), "", &tr);
-        tr.Commit();
-    } catch (...) {
-        if (tr.InTransaction()) tr.Rollback();
-        throw;
+        guarda.Commit();
     }
     progresso.reset();
     Localizar("NUMERO", rtl::IntToStr(numero));

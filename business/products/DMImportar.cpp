@@ -125,8 +125,8 @@ int TDMImportar::ImportarGuiaFarmacia(const std::string& Pasta) {
     db::TIBDatabase* bd = BancoDados();
     auto tr = NovaTransacao(bd);
     int atualizados = 0;
-    try {
-        tr->StartTransaction();
+    {
+        db::TTransactionGuard guarda(*tr);
         // One statement per line: a product whose name and prices already
         // match is not written, and codes not registered change nothing.
         db::TIBSQL atualizacao(bd, tr.get());
@@ -151,10 +151,7 @@ int TDMImportar::ImportarGuiaFarmacia(const std::string& Pasta) {
             atualizados += atualizacao.RowsAffected() > 0 ? 1 : 0;
             atualizacao.Close();
         }
-        tr->Commit();
-    } catch (...) {
-        if (tr->InTransaction()) tr->Rollback();
-        throw;
+        guarda.Commit();
     }
     ui::MessageDlg(rtl::Format("Importação concluída. %d registros atualizados", {atualizados}), ui::mtInformation,
                    ui::mbOK);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/db/DB.h"
+#include "platform/rtl/FlagGuard.h"
 
 #include "business/products/ProdutosDados.h"
 
@@ -24,19 +25,6 @@ inline bool SoDigitos(const std::string& s) {
 inline bool CSTComAliquotaPropria(const std::string& cst) {
     return cst == "02" || cst == "03" || cst == "51" || cst == "52";
 }
-
-// Sets a flag while it lives and puts back what it held.
-class TMarca {
-public:
-    explicit TMarca(bool& flag) : flag_(flag), antes_(flag) { flag_ = true; }
-    ~TMarca() { flag_ = antes_; }
-    TMarca(const TMarca&) = delete;
-    TMarca& operator=(const TMarca&) = delete;
-
-private:
-    bool& flag_;
-    bool antes_;
-};
 
 // Display updates of a data set suspended while it lives.
 class TSemControles {

@@ -109,7 +109,7 @@ void vazioNulo(TField& f) {
 // ---- Special kinds and their companions -----------------------------------------
 
 void TDMProdutos::desmarcarEspeciais(const std::string& Marcada) {
-    TMarca recalculando(FRecalculando);
+    rtl::TFlagGuard recalculando(FRecalculando);
     for (const char* n : MarcasPrincipal) {
         TField* f = TabelaPrincipal.FieldByName(n);
         if (Marcada != n && f->AsInteger() != 0) f->SetAsInteger(0);
@@ -192,7 +192,7 @@ void TDMProdutos::ligarEspeciais() {
              [this](TDataSet& d) { FUltimoInsumo = std::max(FUltimoInsumo, d.FieldByName("ITEM")->AsInteger()); });
     depoisDe(dstProdutoInsumos.AfterDelete, [this](TDataSet& d) {
         if (FRenumerandoInsumos || !FConfig->ManterNumeracaoItens) return;
-        TMarca renumerando(FRenumerandoInsumos);
+        rtl::TFlagGuard renumerando(FRenumerandoInsumos);
         TSemControles semControles(d);
         const db::TBookmark marca = d.GetBookmark();
         int item = 0;

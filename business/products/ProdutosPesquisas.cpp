@@ -136,7 +136,7 @@ void TDMProdutos::ligarConta(db::TDataSet& Dados, const void* Busca) {
     if (!conta || !classificacao || !dados->FindField(b.Descricao)) return;
     conta->OnValidate = [this, dados, b](TField& f) {
         if (FPreenchendoConta) return;
-        TMarca preenchendo(FPreenchendoConta);
+        rtl::TFlagGuard preenchendo(FPreenchendoConta);
         TField& c = *dados->FieldByName(b.Classificacao);
         TField& d = *dados->FieldByName(b.Descricao);
         if (f.IsNull() || f.AsInteger() == 0) {
@@ -152,7 +152,7 @@ void TDMProdutos::ligarConta(db::TDataSet& Dados, const void* Busca) {
     };
     classificacao->OnValidate = [this, dados, b](TField& f) {
         if (FPreenchendoConta) return;
-        TMarca preenchendo(FPreenchendoConta);
+        rtl::TFlagGuard preenchendo(FPreenchendoConta);
         TField& c = *dados->FieldByName(b.Conta);
         TField& d = *dados->FieldByName(b.Descricao);
         const std::string texto = rtl::Trim(f.AsString());
@@ -375,7 +375,7 @@ void TDMProdutos::GerarReferenciaAutomatica() {
                                         FConfig->MascaraReferencia);
         provisoria = true;
     }
-    TMarca gerando(FReferenciasGeradas);
+    rtl::TFlagGuard gerando(FReferenciasGeradas);
     TBReferencias.Append();
     TBReferencias.FieldByName("REFERENCIA")->SetAsString(referencia);
     TBReferencias.FieldByName("FLAG_AUTOMATICO")->SetAsInteger(provisoria ? 1 : 0);
@@ -384,7 +384,7 @@ void TDMProdutos::GerarReferenciaAutomatica() {
 
 void TDMProdutos::GerarReferenciasAutomaticas() {
     if (!TBReferencias.Active() || TBReferencias.IsEmpty()) return;
-    TMarca gerando(FReferenciasGeradas);
+    rtl::TFlagGuard gerando(FReferenciasGeradas);
     TSemControles semControles(TBReferencias);
     for (TBReferencias.First(); !TBReferencias.Eof(); TBReferencias.Next()) {
         if (TBReferencias.FieldByName("FLAG_AUTOMATICO")->AsInteger() != 1) continue;

@@ -119,7 +119,7 @@ void TDMProdutos::ligarRegrasProduto() {
             std::string doze = FConfig->PrefixoEAN;
             doze += std::string(doze.size() + c.size() < 12 ? 12 - doze.size() - c.size() : 0, '0') + c;
             if (doze.size() == 12) {
-                TMarca recalculando(FRecalculando);
+                rtl::TFlagGuard recalculando(FRecalculando);
                 TabelaPrincipal.FieldByName("CODIGO_BARRAS")->SetAsString(doze + DigitoEAN13(doze));
             }
         }
@@ -206,7 +206,7 @@ void TDMProdutos::ligarRegrasProduto() {
         t.FieldByName(cst)->OnChange = [this, campo, taxa](TField& f) {
             const std::string codigo = rtl::Trim(f.AsString());
             if (CSTComAliquotaPropria(codigo)) return;
-            TMarca semPermissao(FSemPermissao);
+            rtl::TFlagGuard semPermissao(FSemPermissao);
             TField& a = *TabelaPrincipal.FieldByName(campo);
             if (codigo == "01" || codigo == "50")
                 a.SetAsFloat((*FConfig).*taxa);
@@ -336,7 +336,7 @@ void TDMProdutos::ligarRegrasDetalhes() {
             dstCustoReposicao.Fields()[i]->OnChange = [this](TField&) { RecalcularCustoAquisicao(); };
     dstCustoVariavel.OnNewRecord = [this](TDataSet& d) {
         {
-            TMarca iniciando(FIniciandoVariavel);
+            rtl::TFlagGuard iniciando(FIniciandoVariavel);
             d.FieldByName("CODIGO")->SetAsString(codigo());
             for (int i = 1; i < d.FieldCount(); ++i) d.Fields()[i]->SetAsFloat(0);
         }
@@ -418,7 +418,7 @@ void TDMProdutos::ligarRegrasDetalhes() {
                                       "DESCRICAO", "ICMS_CST", "ST", "INCIDENCIA"})
                     dstTributacaoEstado.FieldByName(n)->SetAsVariant(q.FieldByName(n)->AsVariant());
                 if (EmEdicaoProduto(TabelaPrincipal)) {
-                    TMarca semPermissao(FSemPermissao);
+                    rtl::TFlagGuard semPermissao(FSemPermissao);
                     TabelaPrincipal.FieldByName("TRIB_SAIDA")->SetAsInteger(f.AsInteger());
                     TabelaPrincipal.FieldByName("ICMS_CST")->SetAsString(q.FieldByName("ICMS_CST")->AsString());
                     TabelaPrincipal.FieldByName("ICMS")->SetAsFloat(q.FieldByName("ICMS")->AsFloat());
@@ -554,7 +554,7 @@ void TDMProdutos::TabelaDetalheAfterOpen(db::TDataSet& DataSet) {
         [&](db::TIBSQL& q) { tabelas.emplace_back(q.Fields(0)->AsInteger(), q.Fields(1)->AsString()); },
         FBancoDados);
     TSemControles semControles(DataSet);
-    TMarca liberado(FDetalheLiberado);
+    rtl::TFlagGuard liberado(FDetalheLiberado);
     for (const auto& [cod, descricao] : tabelas) {
         if (DataSet.Locate("PRECO", rtl::Variant(cod))) continue;
         DataSet.Append();
@@ -744,12 +744,12 @@ void TDMProdutos::AplicarPercentualCompra(const std::string& NomeCampo, double P
 }
 
 void TDMProdutos::CalcularMLC(db::TField& Campo, Currency Preco) {
-    TMarca semPermissao(FSemPermissao);
+    rtl::TFlagGuard semPermissao(FSemPermissao);
     Campo.SetAsFloat(MargemMLC(Preco, TabelaPrincipal.FieldByName("PCUSTOG")->AsCurrency()));
 }
 
 void TDMProdutos::CalcularMLV(db::TField& Campo, Currency Preco) {
-    TMarca semPermissao(FSemPermissao);
+    rtl::TFlagGuard semPermissao(FSemPermissao);
     Campo.SetAsFloat(MargemMLV(Preco, TabelaPrincipal.FieldByName("PCUSTOG")->AsCurrency()));
 }
 
@@ -757,7 +757,7 @@ void TDMProdutos::CalcularMLL(db::TField& Campo, Currency Preco) {
     const double mll = MargemMLL(Preco, TabelaPrincipal.FieldByName("PCUSTOG")->AsCurrency(),
                                  TabelaPrincipal.FieldByName("CUSTO_VARIAVEL")->AsFloat());
     if (!Campo.IsNull() && Campo.AsFloat() == mll) return;
-    TMarca semPermissao(FSemPermissao);
+    rtl::TFlagGuard semPermissao(FSemPermissao);
     semRegra(Campo, [&](TField& f) { f.SetAsFloat(mll); });
 }
 
@@ -873,7 +873,7 @@ void TDMProdutos::fatorAlterado(db::TField& Campo) {
     const int dec = decimaisVenda();
     auto escalar = [&](Currency v) { return ArredondarVenda(MoedaCalculada(v.ToDouble() / antigo * novo), dec); };
     {
-        TMarca recalculando(FRecalculando);
+        rtl::TFlagGuard recalculando(FRecalculando);
         TSemControles semControles(t);
         TField& estoque = *t.FieldByName("ESTOQUEC");
         estoque.SetAsCurrency(MoedaCalculada(estoque.AsFloat() * antigo / novo));
@@ -905,7 +905,7 @@ void TDMProdutos::RecalcularCustoAquisicao() {
     if (FIniciandoAquisicao || !a.Active() || (a.IsEmpty() && !EmEdicaoProduto(a))) return;
     auto v = [&](const char* n) { return a.FieldByName(n)->AsCurrency(); };
     {
-        TMarca gravando(FGravandoAquisicao);
+        rtl::TFlagGuard gravando(FGravandoAquisicao);
         db::TIBDataSet& t = TabelaPrincipal;
         Currency impostos = v("ICMS_ST") + v("ICMS_DIFAL") + v("IPI") - v("ICMS_DESON");
         if (FConfig->DescontarCreditos)
@@ -955,7 +955,7 @@ void TDMProdutos::RecalcularCustoVariavel() {
     if (FIniciandoVariavel || !v.Active() || (v.IsEmpty() && !EmEdicaoProduto(v))) return;
     double soma = 0;
     for (int i = 1; i < v.FieldCount(); ++i) soma += v.Fields()[i]->AsFloat();
-    TMarca gravando(FGravandoVariavel);
+    rtl::TFlagGuard gravando(FGravandoVariavel);
     TabelaPrincipal.FieldByName("CUSTO_VARIAVEL")->SetAsFloat(std::round(soma * 10000.0) / 10000.0);
 }
 
@@ -1196,7 +1196,7 @@ void TDMProdutos::MostrarDetalhamentoCustos(const std::string& Campo) {
     if (!Usuario.Master && !Usuario.VerPCusto) throw rtl::Exception(MsgSemPermissao);
     if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
     auto* f = new TFormDetalhementoCustosProduto(nullptr, *this);
-    TMarca janela(FJanelaCusto);
+    rtl::TFlagGuard janela(FJanelaCusto);
     f->FocarCampo(Campo);
     MostrarModalELiberar(f);
 }

@@ -37,14 +37,14 @@ TDMRecalcularEstoque::~TDMRecalcularEstoque() {
 
 void TDMRecalcularEstoque::RecalcularProduto(const std::string& Produto, int Indice, int Quantidade) {
     TRLocal.StartTransaction();
+    db::TTransactionGuard guarda(TRLocal);
     try {
         SPRecalcularEstoque.ParamByName("PRODUTO")->SetAsString(Produto);
         SPRecalcularEstoque.ExecQuery();
         SPRecalcularEstoque.Close();
-        TRLocal.Commit();
+        guarda.Commit();
     } catch (...) {
         SPRecalcularEstoque.Close();
-        if (TRLocal.InTransaction()) TRLocal.Rollback();
         throw;
     }
     if (OnProgresso) OnProgresso(Produto, Indice, Quantidade);
@@ -55,16 +55,17 @@ void TDMRecalcularEstoque::RecalcularTodos() {
     // long transaction holds the product rows.
     std::vector<std::string> codigos;
     qyProdutos.Close();
-    if (!trProdutos.InTransaction()) trProdutos.StartTransaction();
-    try {
-        qyProdutos.ExecQuery();
-        for (; !qyProdutos.Eof(); qyProdutos.Next()) codigos.push_back(qyProdutos.Fields(0)->AsString());
-        qyProdutos.Close();
-        trProdutos.Commit();
-    } catch (...) {
-        qyProdutos.Close();
-        if (trProdutos.InTransaction()) trProdutos.Rollback();
-        throw;
+    {
+        db::TTransactionGuard guarda(trProdutos);
+        try {
+            qyProdutos.ExecQuery();
+            for (; !qyProdutos.Eof(); qyProdutos.Next()) codigos.push_back(qyProdutos.Fields(0)->AsString());
+            qyProdutos.Close();
+            guarda.Commit();
+        } catch (...) {
+            qyProdutos.Close();
+            throw;
+        }
     }
     const int n = static_cast<int>(codigos.size());
     for (int i = 0; i < n; ++i) RecalcularProduto(codigos[i], i, n);

@@ -718,13 +718,10 @@ void TDMTransformacao::removerOrfaos() {
             "TRANSFORMACAO_ENTRADA e where e.MOVIMENTO_ID = m.ID) and not exists (select 1 from TRANSFORMACAO_SAIDA s "
             "where s.MOVIMENTO_ID = m.ID) and not exists (select 1 from ITEM_DEVOLUCAO_FORNECEDOR d where "
             "d.MOVIMENTO_ID = m.ID)");
-        tr.StartTransaction();
-        try {
+        {
+            db::TTransactionGuard guarda(tr);
             q.ExecQuery();
-            tr.Commit();
-        } catch (...) {
-            if (tr.InTransaction()) tr.Rollback();
-            throw;
+            guarda.Commit();
         }
     } catch (const std::exception& e) {
         mostrarFalha("TDMTransformacao", FIdGravado, e, "Erro na gravação do registro.\r\n\r\nMensagem: %s");
@@ -754,15 +751,14 @@ void TDMTransformacao::atualizarPrecosCompra() {
         q.SQL().SetText(
             "update PRODUTOS set PCOMPRA = :PCOMPRA, IMPOSTOS = 0, FRETE = 0, DESCONTO = 0, OUTROS = 0 where CODIGO = "
             ":CODIGO");
-        tr.StartTransaction();
+        db::TTransactionGuard guarda(tr);
         for (const auto& [produto, valor] : feitos) {
             q.ParamByName("PCOMPRA")->SetAsCurrency(rtl::Currency::FromDouble(quatroCasas(valor)));
             q.ParamByName("CODIGO")->SetAsString(produto);
             q.ExecQuery();
         }
-        tr.Commit();
+        guarda.Commit();
     } catch (const std::exception& e) {
-        if (tr.InTransaction()) tr.Rollback();
         mostrarFalha("TDMTransformacao", FIdGravado, e,
                      "Ocorreu um erro ao tentar atualizar os preços de compra dos produtos acabados.\r\r\nMensagem: %s");
     }

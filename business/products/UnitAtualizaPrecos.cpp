@@ -117,15 +117,11 @@ void TFormAtualizaPrecos::btnAtualizarClick() {
     auto tr = NovaTransacao(bd);   // read committed, record version, no wait
     int64_t idTransacao = 0;
     const std::string chave = "detalhes_transacao_";
-    auto encerrar = [&] {
-        try {
-            if (tr->InTransaction()) tr->Rollback();
-        } catch (const rtl::Exception&) {
-        }
-        ExcluirConfiguracao(chave + rtl::IntToStr(idTransacao), bd);
-    };
+    // The work not kept is undone by the guard as it leaves; who held the
+    // transaction goes with it.
+    auto encerrar = [&] { ExcluirConfiguracao(chave + rtl::IntToStr(idTransacao), bd); };
     try {
-        tr->StartTransaction();
+        db::TTransactionGuard guarda(*tr);
         db::TIBSQL sp(bd, tr.get());
         sp.SQL().SetText(
             "select CONTA from SP_ATUALIZAPRECOS(:EMPRESA_ID, :LISTA_PRODUTOS, :SECAO, :FORNECEDOR, :PRECO, :TIPO, "
@@ -148,10 +144,10 @@ void TFormAtualizaPrecos::btnAtualizarClick() {
                                                                    EnderecoIP(NomeComputador())})),
                            bd);
         if (ConfirmarAtualizacao(conta)) {
-            tr->Commit();
+            guarda.Commit();
             SetModalResult(ui::mrOk);
         } else {
-            tr->Rollback();
+            guarda.Rollback();
             frameProdutos->SetFocus();
         }
     } catch (const db::EIBError& e) {

@@ -217,7 +217,7 @@ void TFormValidarInconsistenciasProdutos::NCM1Click() {
     db::TIBDatabase* bd = FBancoDados ? FBancoDados : (DMDados ? &DMDados->BDDados : nullptr);
     auto tr = NovaTransacao(bd);
     try {
-        tr->StartTransaction();
+        db::TTransactionGuard guarda(*tr);
         db::TIBSQL q(bd, tr.get());
         q.SQL().SetText("update PRODUTOS set NCM = :NCM where CODIGO = :CODIGO");
         for (db::TBookmark b : marcas) {
@@ -229,9 +229,8 @@ void TFormValidarInconsistenciasProdutos::NCM1Click() {
             q.Close();
             GravarLogTabela(*tr, "PRODUTOS", codigo, "A", Usuario.Codigo, 0, "");
         }
-        tr->Commit();
+        guarda.Commit();
     } catch (const std::exception& e) {
-        if (tr->InTransaction()) tr->Rollback();
         ui::MessageDlg(std::string("Ocorreu um erro na atualização dos dados\r\rMensagem: ") + e.what(), ui::mtError,
                        ui::mbOK);
         return;

@@ -227,7 +227,7 @@ bool TDMPromocao::Gravar() {
     db::TIBDatabase* bd = BancoDados();
     auto tr = NovaTransacao(bd);
     try {
-        tr->StartTransaction();
+        db::TTransactionGuard guarda(*tr);
         db::TIBSQL q(bd, tr.get());
         q.SQL().SetText(
             "insert into PRODUTOS_PROMOCAO (CODIGO, NIVEL, DATAHORA_INICIO, DATAHORA_FIM, TIPO, PROMG, PROMV, PROMP) "
@@ -248,9 +248,8 @@ bool TDMPromocao::Gravar() {
             q.ExecQuery();
             q.Close();
         }
-        tr->Commit();
+        guarda.Commit();
     } catch (const std::exception& e) {
-        if (tr->InTransaction()) tr->Rollback();
         ui::MessageBox("", std::string("Erro na atualização. Mensagem: ") + e.what(), ui::mtError, ui::mbOK);
         return false;
     }

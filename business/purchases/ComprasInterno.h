@@ -5,6 +5,7 @@
 #include "business/purchases/DadosCompras.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Currency.h"
+#include "platform/rtl/FlagGuard.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 
@@ -21,19 +22,6 @@ inline bool flagS(db::TDataSet& ds, const char* campo) {
     return !v.empty() && (v[0] == 'S' || v[0] == 's');
 }
 inline rtl::Currency round2(rtl::Currency v) { return rtl::RoundCurrHalfUp(v, 2); }
-
-// Sets a flag for one operation; the previous value comes back on every way out.
-class Guarda {
-public:
-    explicit Guarda(bool& f) : f_(f), antes_(f) { f_ = true; }
-    ~Guarda() { f_ = antes_; }
-    Guarda(const Guarda&) = delete;
-    Guarda& operator=(const Guarda&) = delete;
-
-private:
-    bool& f_;
-    bool antes_;
-};
 
 // Controls of a data set disabled while the object lives.
 class SemControles {

@@ -397,7 +397,7 @@ void TDMSintegraR50::definirItens() {
     r.AfterPost = [this](db::TDataSet&) {
         const TValores novo = valoresItem();
         {
-            Guarda m(FAtualizandoGrade);
+            rtl::TFlagGuard m(FAtualizandoGrade);
             SemControles sc(dstR50D);
             if (!FItem.Vazio && localizarGrade(FItem.CFOP, FItem.Aliquota)) somarGrade(FItem, -1);
             if (!localizarGrade(novo.CFOP, novo.Aliquota)) {
@@ -417,7 +417,7 @@ void TDMSintegraR50::definirItens() {
     };
     r.AfterDelete = [this](db::TDataSet& d) {
         {
-            Guarda m(FAtualizandoGrade);
+            rtl::TFlagGuard m(FAtualizandoGrade);
             SemControles sc(dstR50D);
             if (!FItem.Vazio && localizarGrade(FItem.CFOP, FItem.Aliquota)) somarGrade(FItem, -1);
         }
@@ -832,7 +832,7 @@ std::string TDMSintegraR50::cstEntrada(const char* Imposto, const std::string& C
 }
 
 void TDMSintegraR50::Recalcular(ui::TProgressBar* ProgressBar) {
-    Guarda interno(FInterno);
+    rtl::TFlagGuard interno(FInterno);
     SemControles m(dstR50M), g(dstR50D), r(dstR54);
     Editar();
     excluirTudo();
@@ -929,7 +929,7 @@ void TDMSintegraR50::Recalcular(ui::TProgressBar* ProgressBar) {
 }
 
 void TDMSintegraR50::Limpar() {
-    Guarda interno(FInterno);
+    rtl::TFlagGuard interno(FInterno);
     SemControles m(dstR50M), g(dstR50D), r(dstR54);
     Editar();
     excluirTudo();
@@ -976,7 +976,7 @@ void TDMSintegraR50::ValidarValores() {
                                             "Outras"};
     std::string linhas;
     if (dstR50D.Active() && dstR54.Active() && !dstR50D.IsEmpty()) {
-        Guarda m(FAtualizandoGrade);
+        rtl::TFlagGuard m(FAtualizandoGrade);
         SemControles sg(dstR50D), sr(dstR54);
         const db::TBookmark bg = dstR50D.GetBookmark();
         const db::TBookmark br = dstR54.IsEmpty() ? db::TBookmark() : dstR54.GetBookmark();
@@ -1025,7 +1025,7 @@ void TDMSintegraR50::ExcluirRegistro() {
     {
         // The record's rows go with it (the database drops the stored ones
         // by its cascade; those not yet written must not be written).
-        Guarda interno(FInterno);
+        rtl::TFlagGuard interno(FInterno);
         for (db::TIBDataSet* d : {&dstR50D, &dstR54, &dstObservacoes, &dstAjustesBenInc}) {
             if (!d->Active()) continue;
             if (db::InEditModes(d->State())) d->Cancel();

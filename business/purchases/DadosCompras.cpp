@@ -314,7 +314,7 @@ void TDMCompras::definirCabecalho() {
             }
             TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(pessoa);
         }
-        Guarda g(FValidandoChave);
+        rtl::TFlagGuard g(FValidandoChave);
         TabelaPrincipal.FieldByName("MODELO")->SetAsString(modelo);
         TabelaPrincipal.FieldByName("SERIE")->SetAsString(std::to_string(serie));
         TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(std::stoi(k.substr(25, 9)));
@@ -568,7 +568,7 @@ void TDMCompras::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     for (Currency& c : FRetencaoAnterior) c = Currency();
     {
         SemControles sc(DataSet);
-        Guarda g(FAcumulando);
+        rtl::TFlagGuard g(FAcumulando);
         auto f = [&](const char* n) { return DataSet.FieldByName(n); };
         f("TIPO")->SetAsString("CP");
         const rtl::TDateTime hoje = rtl::Date();
@@ -649,7 +649,7 @@ void TDMCompras::RecalcularTotais() {
             if (!TabelaDetalhe.IsEmpty()) TabelaDetalhe.GotoBookmark(b);
         });
     }
-    Guarda g(FAcumulando);
+    rtl::TFlagGuard g(FAcumulando);
     TabelaPrincipal.FieldByName("TOTAL_QTD")->SetAsFloat(qtd);
     TabelaPrincipal.FieldByName("SUBTOTAL")->SetAsCurrency(soma);
 }
@@ -835,7 +835,7 @@ void TDMCompras::validarValorAgregado(db::TField&) {
 
 void TDMCompras::rateiar(const TValorRateado& Valor) {
     if (FAcumulando || !TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) return;
-    Guarda g(FRateando);
+    rtl::TFlagGuard g(FRateando);
     SemControles sc(TabelaDetalhe);
     percorrerItens([&] {
         db::TField& total = *TabelaDetalhe.FieldByName("VALORTOTAL");
@@ -857,7 +857,7 @@ void TDMCompras::rateiar(const TValorRateado& Valor) {
 
 void TDMCompras::percorrerItens(const std::function<void()>& Passagem) {
     {
-        Guarda g(FPercorrendoItens);
+        rtl::TFlagGuard g(FPercorrendoItens);
         Passagem();
     }
     if (TabelaDetalhe.State() == TDataSetState::dsBrowse) lembrarItem();
@@ -903,7 +903,7 @@ void TDMCompras::somarAoCabecalho(int Sinal, const TItemValores& Novo, const TIt
         if (dif.IsZero()) return;
         t.FieldByName(campo)->SetAsCurrency(moeda(t, campo) + dif * static_cast<int64_t>(Sinal));
     };
-    Guarda g(FAcumulando);
+    rtl::TFlagGuard g(FAcumulando);
     somar("SUBTOTAL", Novo.Total - Antigo.Total);
     const double q = Novo.Quant - Antigo.Quant;
     if (q != 0) t.FieldByName("TOTAL_QTD")->SetAsFloat(t.FieldByName("TOTAL_QTD")->AsFloat() + q * Sinal);
@@ -933,7 +933,7 @@ void TDMCompras::TabelaDetalheAfterDelete(db::TDataSet& DataSet) {
     if (!FRateando) somarAoCabecalho(-1, *FSnapshot, TItemValores());
     RetencaoTotal -= FSnapshot->Cfem;
     if (FParametros && FParametros->GetManterNumeracaoItens()) {
-        Guarda g(FRenumerando);
+        rtl::TFlagGuard g(FRenumerando);
         SemControles sc(DataSet);
         const int atual = DataSet.RecNo();
         int n = 0;
@@ -1013,7 +1013,7 @@ void TDMCompras::AntesGravar(bool& Cancelar) {
     }
     RecalcularTotais();
     if (t.FieldByName("TIPO_NOTA_FISCAL")->AsInteger() == 0) {
-        Guarda g(FAcumulando);
+        rtl::TFlagGuard g(FAcumulando);
         for (const char* f : {"AD_ICM_TNOTA", "AD_IPI_TNOTA", "AD_DESON_ICMS_TNOTA"}) t.FieldByName(f)->SetAsString("N");
         for (const char* f : {"VALOR_ICMS", "VALOR_IPI", "DESON_ICMS"}) t.FieldByName(f)->SetAsCurrency(Currency());
     }

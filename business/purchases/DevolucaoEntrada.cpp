@@ -57,7 +57,7 @@ void TDMCompras::GerarDevolucaoFornecedor() {
     dm->TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(TabelaPrincipal.FieldByName("FORNECEDOR")->AsInteger());
     {
         SemControles sc(TabelaDetalhe);
-        Guarda interno(dm->FInterno);
+        rtl::TFlagGuard interno(dm->FInterno);
         db::TDataSet& d = dm->TabelaDetalhe;
         percorrerItens([&] {
             const db::TBookmark b = TabelaDetalhe.GetBookmark();

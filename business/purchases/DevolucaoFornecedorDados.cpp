@@ -380,7 +380,7 @@ void TDMDevolucaoFornecedor::validarPessoa(db::TField& Campo, const char* CampoN
             FBancoDados);
         if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não cadastrado", {Campo.DisplayLabel(), Campo.AsString()}));
     }
-    Guarda g(FEscrevendoNome);
+    rtl::TFlagGuard g(FEscrevendoNome);
     AtribuirCalculado(*TabelaPrincipal.FieldByName(CampoNome), Nome.empty() ? rtl::Variant() : rtl::Variant(Nome));
 }
 
@@ -404,7 +404,7 @@ void TDMDevolucaoFornecedor::nomeDigitado(db::TField& Campo, const char* CampoCo
     }
     if (codigo > 0) TabelaPrincipal.FieldByName(CampoCodigo)->SetAsInteger(codigo);
     if (!rtl::SameText(Campo.AsString(), Nome)) {
-        Guarda g(FEscrevendoNome);
+        rtl::TFlagGuard g(FEscrevendoNome);
         AtribuirCalculado(Campo, Nome.empty() ? rtl::Variant() : rtl::Variant(Nome));
     }
 }
@@ -543,7 +543,7 @@ void TDMDevolucaoFornecedor::validarProduto(db::TField& Campo) {
     d.FieldByName("FATOR_UNIDADE_PRODUTO")->SetAsFloat(fator);
     d.FieldByName("MULTIPLICADOR_UNIDADE")->SetAsFloat(fator);
     {
-        Guarda g(FInterno);
+        rtl::TFlagGuard g(FInterno);
         d.FieldByName("UNIDADE")->SetAsString(unidade);
     }
     if (!FInterno) EditarNumeroSerie();

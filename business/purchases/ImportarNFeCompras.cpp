@@ -218,7 +218,7 @@ void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo,
     // ---- Header ----
     {
         SemControles sc(TabelaPrincipal);
-        Guarda g(FValidandoChave);
+        rtl::TFlagGuard g(FValidandoChave);
         db::TIBDataSet& t = TabelaPrincipal;
         // The sender's rules first: a refusal there leaves the entry as it was.
         if (fornecedor > 0) {
@@ -284,8 +284,8 @@ void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo,
                 }
             }
             {
-                Guarda calc(FCalculandoTotalItem);
-                Guarda auto_(PreenchimentoAutomatico);
+                rtl::TFlagGuard calc(FCalculandoTotalItem);
+                rtl::TFlagGuard auto_(PreenchimentoAutomatico);
                 d.FieldByName("QUANT")->SetAsCurrency(p.qCom);
                 const std::string unidade = rtl::Copy(rtl::Trim(p.uCom), 1, 6);
                 bool existe = false;
@@ -381,7 +381,7 @@ void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo,
         }
     }
     {
-        Guarda g(FAcumulando);
+        rtl::TFlagGuard g(FAcumulando);
         for (const char* f : {"AD_ICM_TNOTA", "AD_DSC_TNOTA", "AD_FRT_TNOTA", "AD_DSP_TNOTA", "AD_OUT_TNOTA",
                               "AD_SEG_TNOTA", "AD_IPI_TNOTA", "AD_DESON_ICMS_TNOTA"})
             TabelaPrincipal.FieldByName(f)->SetAsString("S");

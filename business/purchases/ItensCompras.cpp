@@ -306,7 +306,7 @@ void TDMCompras::RelerItensGravados() {
 void TDMCompras::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheNewRecord(DataSet);
     {
-        Guarda g(FCalculandoTotalItem);
+        rtl::TFlagGuard g(FCalculandoTotalItem);
         auto f = [&](const char* n) { return DataSet.FieldByName(n); };
         AtribuirCalculado(*f("NUMPEDIDO"), numeroEntrada());
         AtribuirCalculado(*f("ITEM"), FMaiorItem + 1);
@@ -409,7 +409,7 @@ void TDMCompras::lerProduto(const std::string& Codigo) {
     if (item) {
         d.FieldByName("UNIDADE")->SetAsString(rtl::Copy(aparar(item->Prod.uCom), 1, 6));
         {
-            Guarda g(FCalculandoTotalItem);
+            rtl::TFlagGuard g(FCalculandoTotalItem);
             d.FieldByName("VALORTOTAL")->SetAsCurrency(item->Prod.vProd);
         }
         if (!item->Prod.NCM.empty()) d.FieldByName("NCM")->SetAsString(item->Prod.NCM);
@@ -529,7 +529,7 @@ void TDMCompras::CalcularValorTotalItem() {
     db::TDataSet& d = TabelaDetalhe;
     if (!db::InEditModes(d.State())) return;
     const Currency total = d.FieldByName("VALORUNIT")->AsCurrency() * d.FieldByName("QUANT")->AsFloat();
-    Guarda g(FCalculandoTotalItem);
+    rtl::TFlagGuard g(FCalculandoTotalItem);
     FValorTotalLembrado = total;
     d.FieldByName("VALORTOTAL")->SetAsCurrency(rtl::RoundCurrHalfUp(total, 2));
     FValorTotalLembrado = d.FieldByName("VALORTOTAL")->AsCurrency();
@@ -575,7 +575,7 @@ void TDMCompras::LimparTributacaoItem() {
     db::TDataSet& d = TabelaDetalhe;
     if (!d.Active() || (d.IsEmpty() && d.State() != TDataSetState::dsInsert)) return;
     if (d.State() == TDataSetState::dsBrowse) d.Edit();
-    Guarda g(FCalculandoTotalItem);
+    rtl::TFlagGuard g(FCalculandoTotalItem);
     for (const char* n : {"BASECALC_ICMS", "VALOR_ICMS", "BASECALC_ICMS_FCP", "VALOR_ICMS_FCP", "BASECALC_IPI",
                           "VALOR_IPI", "BASECALC_ICMS_ST", "VALOR_ICMS_ST", "BASECALC_ICMS_FCP_ST", "VALOR_ICMS_FCP_ST",
                           "VALOR_ICMS_MONO", "VALOR_ICMS_MONO_RETEN", "BASECALC_PIS", "VALOR_PIS", "BASECALC_COFINS",
@@ -783,7 +783,7 @@ void TDMCompras::ConverterUnidadeItem() {
             novo = fp != 0 ? (dividir ? fatorUnidade * fator / fp : fatorUnidade / fator / fp) : 0;
         d.FieldByName("FATOR_CONVERSAO")->SetAsFloat(novo);
         d.FieldByName("QUANT")->SetAsFloat(quantEstoque);
-        Guarda g(FCalculandoTotalItem);
+        rtl::TFlagGuard g(FCalculandoTotalItem);
         d.FieldByName("VALORTOTAL")->SetAsFloat(dlg->GetTotal());
     } else {
         d.FieldByName("FATOR_CONVERSAO")->SetAsFloat(dividir ? 1 / fator : fator);

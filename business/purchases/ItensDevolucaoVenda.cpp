@@ -43,7 +43,7 @@ void TDMCompras::PreencherItemDevolucao() {
     TItemVendaDevolvido venda;
     if (!itemVendaDaDevolucao(*this, venda)) return;
     const double proposta = std::max(0.0, venda.Disponivel(tipo));
-    Guarda preenchendo(FPreenchendoVenda);
+    rtl::TFlagGuard preenchendo(FPreenchendoVenda);
     d.FieldByName("PRODUTO")->SetAsString(venda.Produto);
     d.FieldByName("NUMERO_SERIE")->SetAsString(venda.NumeroSerie);
     d.FieldByName("DESCRICAO")->SetAsString(venda.Descricao);
@@ -51,7 +51,7 @@ void TDMCompras::PreencherItemDevolucao() {
     d.FieldByName("UNIDADE")->SetAsString(venda.Unidade);
     d.FieldByName("FATOR_UNIDADE")->SetAsFloat(venda.Fator);
     {
-        Guarda calculando(FCalculandoTotalItem);
+        rtl::TFlagGuard calculando(FCalculandoTotalItem);
         d.FieldByName("VALORTOTAL")->SetAsCurrency(round2(venda.ValorUnitario * proposta));
     }
     AtribuirCalculado(*d.FieldByName("FATOR_UNIDADE_PRODUTO"), venda.FatorProduto);

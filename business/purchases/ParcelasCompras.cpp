@@ -633,7 +633,7 @@ void TDMCompras::DistribuirResiduoRetencao() {
     db::TIBDataSet& p = dstParcelamento;
     if (!p.Active() || p.IsEmpty()) return;
     PostarParcela();
-    Guarda g(FDistribuindoResiduo);
+    rtl::TFlagGuard g(FDistribuindoResiduo);
     p.DisableControls();
     try {
         int64_t soma = 0;

@@ -332,7 +332,7 @@ void TDMEntregas::validarItem(db::TField& Campo) {
 }
 
 void TDMEntregas::preencherItem(const TItemAEntregar& Item, double Quantidade) {
-    TMarca preenchendo(FPreenchendoItem);
+    rtl::TFlagGuard preenchendo(FPreenchendoItem);
     const auto& c = FCampos;
     AtribuirCalculado(*c.Produto, Item.Produto);
     AtribuirCalculado(*c.Descricao, Item.Descricao);
@@ -411,7 +411,7 @@ void TDMEntregas::AdicionarItens(int Pedido, const std::string& Produto, rtl::TD
             }
             d.Append();
             {
-                TMarca preenchendo(FPreenchendoItem);
+                rtl::TFlagGuard preenchendo(FPreenchendoItem);
                 AtribuirCalculado(*FCampos.Numero, item.Numero);
                 AtribuirCalculado(*FCampos.Item, item.Item);
             }

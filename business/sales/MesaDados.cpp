@@ -323,7 +323,7 @@ void TDMMesa::IniciarAtendimento(TMesa& Mesa) {
     Mesa.QtdPagantes = 1;
     const int n = Mesa.Numero();
     try {
-        if (!trPedido.InTransaction()) trPedido.StartTransaction();
+        db::TTransactionGuard guarda(trPedido);
         db::TIBSQL q(FBancoDados, &trPedido);
         // The table taken by another station meanwhile: its key, read and
         // locked (or written) on this transaction, refuses the start.
@@ -378,7 +378,7 @@ void TDMMesa::IniciarAtendimento(TMesa& Mesa) {
         q.ExecQuery();
         q.Close();
         GravarLogTabela(trPedido, "VENDAS", std::to_string(numero), "I", Usuario.Codigo, 0, "");
-        trPedido.Commit();
+        guarda.Commit();
         Mesa.PedidoID = numero;
     } catch (const std::exception& e) {
         Mesa.PedidoID = 0;
@@ -386,7 +386,6 @@ void TDMMesa::IniciarAtendimento(TMesa& Mesa) {
             GravarLog(rtl::Format("[%s] %s.%s [%d]: %s", {"E", Name(), "IniciarAtendimento", n, e.what()}));
         } catch (const std::exception&) {
         }
-        if (trPedido.InTransaction()) trPedido.Rollback();
         throw;
     }
 }

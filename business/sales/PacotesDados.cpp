@@ -300,7 +300,7 @@ bool TDMPacotes::renumerarAoExcluir() {
 void TDMPacotes::RenumerarItens() {
     db::TDataSet& d = TabelaDetalhe;
     if (!d.Active()) return;
-    TMarca marca(FRenumerando);
+    rtl::TFlagGuard marca(FRenumerando);
     int numero = 0;
     editarItens([&] {
         if (d.FieldByName("ITEM")->AsInteger() != ++numero) AtribuirCalculado(*d.FieldByName("ITEM"), numero);
@@ -312,7 +312,7 @@ void TDMPacotes::validarProduto(db::TField& Campo) {
     const std::string codigo = rtl::Trim(Campo.AsString());
     if (codigo.empty()) {
         FDescricao.clear();
-        TMarca definindo(FDefinindoProduto);
+        rtl::TFlagGuard definindo(FDefinindoProduto);
         AtribuirCalculado(*TabelaDetalhe.FieldByName("DESCRICAO"), rtl::Variant());
         AtribuirCalculado(*TabelaDetalhe.FieldByName("UNIDADE"), rtl::Variant());
         AtribuirCalculado(*TabelaDetalhe.FieldByName("VALORUNIT"), Currency());
@@ -339,7 +339,7 @@ void TDMPacotes::aplicarProduto(const std::string& Codigo) {
         FBancoDados);
     if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {"Produto", Codigo}));
     FDescricao = descricao;
-    TMarca definindo(FDefinindoProduto);
+    rtl::TFlagGuard definindo(FDefinindoProduto);
     db::TDataSet& d = TabelaDetalhe;
     AtribuirCalculado(*d.FieldByName("DESCRICAO"), descricao);
     AtribuirCalculado(*d.FieldByName("VALORUNIT"), preco);

@@ -291,7 +291,7 @@ void TDMTransferencias::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheNewRecord(DataSet);
     AtribuirCalculado(*DataSet.FieldByName("NUMERO"), numeroAtual());
     AtribuirCalculado(*DataSet.FieldByName("ITEM"), ++FMaiorItem);
-    TMarca valores(FAtualizandoValores);
+    rtl::TFlagGuard valores(FAtualizandoValores);
     for (const char* c : {"QUANT", "PCUSTO", "PVISTA", "VALORTOTAL"}) AtribuirCalculado(*DataSet.FieldByName(c), 0);
     FAnterior = {};
     FDescricao.clear();
@@ -342,7 +342,7 @@ void TDMTransferencias::TabelaDetalheAfterDelete(db::TDataSet& DataSet) {
 void TDMTransferencias::RenumerarItens() {
     db::TDataSet& d = TabelaDetalhe;
     if (!d.Active()) return;
-    TMarca renumerando(FRenumerando);
+    rtl::TFlagGuard renumerando(FRenumerando);
     int numero = 0;
     d.DisableControls();
     const db::TBookmark marca = d.GetBookmark();
@@ -385,12 +385,12 @@ void TDMTransferencias::validarProduto(db::TField& Campo) {
     db::TDataSet& d = TabelaDetalhe;
     FDescricao = descricao;
     {
-        TMarca definindo(FDefinindoDescricao);
+        rtl::TFlagGuard definindo(FDefinindoDescricao);
         AtribuirCalculado(*d.FieldByName("DESCRICAO"), descricao);
     }
     AtribuirCalculado(*d.FieldByName("FATOR_UNIDADE_PRODUTO"), fator);
     {
-        TMarca valores(FAtualizandoValores);
+        rtl::TFlagGuard valores(FAtualizandoValores);
         AtribuirCalculado(*d.FieldByName("QUANT"), 0.0);
     }
     d.FieldByName("UNIDADE")->SetAsString(unidade);
@@ -483,7 +483,7 @@ void TDMTransferencias::AtualizarCustoPorTotal() {
     const double quant = d.FieldByName("QUANT")->AsFloat();
     const double custo = quant > 0 ? rtl::SimpleRoundTo(d.FieldByName("VALORTOTAL")->AsFloat() / quant, -4) : 0;
     if (!diferente(custo, d.FieldByName("PCUSTO")->AsFloat())) return;
-    TMarca valores(FAtualizandoValores);
+    rtl::TFlagGuard valores(FAtualizandoValores);
     d.FieldByName("PCUSTO")->SetAsCurrency(Currency::FromDouble(custo));
 }
 
@@ -682,7 +682,7 @@ void TDMTransferencias::GerarRetorno() {
     c.FieldByName("OBSERVACOES")->SetAsString(obs);
     c.FieldByName("TIPO_NOTA_FISCAL")->SetAsInteger(0);
     {
-        TMarca interno(dm->PreenchimentoAutomatico);
+        rtl::TFlagGuard interno(dm->PreenchimentoAutomatico);
         db::TDataSet& itens = dm->TabelaDetalhe;
         db::TDataSet& d = TabelaDetalhe;
         const int total = d.RecordCount();

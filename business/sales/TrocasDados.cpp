@@ -357,7 +357,7 @@ void TDMTrocas::buscaItemPedido() {
     TItemTroca lido;
     if (!LerItemTroca(pedido, item, lido)) return;
     const int tipo = TabelaPrincipal.FieldByName("TIPO_DEVOLUCAO")->AsInteger();
-    TMarca preenchendo(FPreenchendo);
+    rtl::TFlagGuard preenchendo(FPreenchendo);
     auto por = [&](const char* c, const rtl::Variant& v) { AtribuirCalculado(*d.FieldByName(c), v); };
     por("PRODUTO", lido.Produto);
     por("DESCRICAO", lido.Descricao);
@@ -396,7 +396,7 @@ void TDMTrocas::validarUnidade(db::TField& Campo) {
     if (!FatorUnidadeProduto(d.FieldByName("PRODUTO")->AsString(), Campo.AsString(), fator, false, FBancoDados))
         throw rtl::Exception(rtl::Format("Unidade %s inválida para este item", {Campo.AsString()}));
     {
-        TMarca preenchendo(FPreenchendo);
+        rtl::TFlagGuard preenchendo(FPreenchendo);
         AtribuirCalculado(*d.FieldByName("FATOR_UNIDADE"), fator);
     }
     validarQuantidade();
@@ -511,7 +511,7 @@ void TDMTrocas::PesquisarItemVenda() {
     db::TDataSet& d = TabelaDetalhe;
     if (!db::InEditModes(d.State())) d.Edit();
     {
-        TMarca preenchendo(FPreenchendo);
+        rtl::TFlagGuard preenchendo(FPreenchendo);
         d.FieldByName("PEDIDO")->SetAsInteger(consulta.FieldByName("NUMERO")->AsInteger());
         d.FieldByName("ITEM")->SetAsInteger(consulta.FieldByName("ITEM")->AsInteger());
     }

@@ -241,7 +241,7 @@ void TDMVendas::cabClienteAlterado(db::TField& f) {
     if (c.Codigo != anterior) {
         bool recalcular = false;
         {
-            TMarca semRecalculo(FPodeRecalcularPrecos, false);
+            rtl::TFlagGuard semRecalculo(FPodeRecalcularPrecos, false);
             if (c.PadFuncionario > 0 && FConfig.UsarVendedorPadrao) {
                 FVendedorAutorizado = c.PadFuncionario;
                 Cab("FUNCIONARIO").SetAsInteger(c.PadFuncionario);
@@ -573,7 +573,7 @@ void TDMVendas::cabSubtotalAlterado(db::TField&) {
 
 void TDMVendas::DistribuirDescontoVenda() {
     if (!TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) return;
-    TMarca distribuindo(FDistribuindoDesconto);
+    rtl::TFlagGuard distribuindo(FDistribuindoDesconto);
     TabelaDetalhe.FetchAll();
     std::vector<TItemDesconto> itens;
     for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next())
@@ -658,7 +658,7 @@ void TDMVendas::cabPComissaoAlterada(db::TField& f) {
     }
     if (!FDistribuindoDesconto && (FPadraoComissaoCliente || !rtl::SameValue(p, FPComissaoAplicada, 1e-9)) &&
         rtl::Trim(Cab("TIPOCOM").AsString()) == "V" && TabelaDetalhe.Active() && !TabelaDetalhe.IsEmpty()) {
-        TMarca espalhando(FDistribuindoComissao);
+        rtl::TFlagGuard espalhando(FDistribuindoComissao);
         for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {
             TabelaDetalhe.Edit();
             Escrever(Item("COMISSAO"), p);

@@ -52,7 +52,7 @@ void TDMVendas::CalcularComissaoItem() {
     } else {
         return;
     }
-    TMarca sistema(FDistribuindoComissao);
+    rtl::TFlagGuard sistema(FDistribuindoComissao);
     Escrever(Item("COMISSAO"), taxa);
     FComissaoAtualItem = taxa;
 }

@@ -31,6 +31,7 @@
 #include "platform/db/IBQuery.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FlagGuard.h"
 #include "platform/rtl/Variant.h"
 
 namespace db {
@@ -52,19 +53,6 @@ class TDMFormaPagamento;
 class TDMFuncionarios;
 class TDMContatos;
 class TParametros;
-
-// Sets a flag of the rules for the life of a scope (the old value back after).
-class TMarca {
-public:
-    explicit TMarca(bool& f, bool valor = true) : f_(f), antigo_(f) { f_ = valor; }
-    ~TMarca() { f_ = antigo_; }
-    TMarca(const TMarca&) = delete;
-    TMarca& operator=(const TMarca&) = delete;
-
-private:
-    bool& f_;
-    bool antigo_;
-};
 
 // A quantity as the sale messages show it (",0.###").
 std::string FormatarQuantidade(double v);

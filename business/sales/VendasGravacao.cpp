@@ -96,7 +96,7 @@ void TDMVendas::AntesGravar(bool& Cancelar) {
     TDMCadastro1xNQUARV::AntesGravar(Cancelar);
     Cancelar = false;
     // The instalments the save itself removes are weighed at its end, all at once.
-    TMarca conferindo(FConferindoGravacao);
+    rtl::TFlagGuard conferindo(FConferindoGravacao);
     FGravandoNova = TabelaPrincipal.UpdateStatus() == db::TUpdateStatus::usInserted;
     RecalcularTotais(true);
     if (!FConfig.PermitirSemItens && (!TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty())) {
@@ -432,17 +432,15 @@ bool TDMVendas::Excluir() {
         return false;
     // The rows removed here go with the deletion: a deletion that fails
     // takes them back (nothing else is pending while browsing).
-    TRLocal.EnsureStarted();
     bool ok = false;
-    try {
+    {
+        db::TTransactionGuard guarda(TRLocal, db::TTransactionGuard::Own, db::TTransactionGuard::Retaining);
         ExcluirComissaoPagar();
         ExcluirRecebiveisVenda(*this, TRLocal, numero);
         ok = TDMCadastro1xNQUARV::Excluir();
-    } catch (...) {
-        if (TRLocal.InTransaction()) TRLocal.RollbackRetaining();
-        throw;
+        if (ok) guarda.Release();   // the deletion settled it
+        else guarda.Rollback();
     }
-    if (!ok && TRLocal.InTransaction()) TRLocal.RollbackRetaining();
     // The order left (or kept, when the deletion failed) has its rows open.
     if (TabelaPrincipal.Active() && !TabelaPrincipal.IsEmpty()) TabelaPrincipalAfterScroll(TabelaPrincipal);
     return ok;

@@ -196,7 +196,7 @@ double TDMVendas::PercentualPromocao(const std::string& produto) {
 void TDMVendas::AtualizarPromocaoItem() {
     const double p = PercentualPromocao(rtl::Trim(Item("PRODUTO").AsString()));
     FAtual.PercProm = p;
-    TMarca calculando(FCalculandoPreco);
+    rtl::TFlagGuard calculando(FCalculandoPreco);
     if (p > 0) Atribuir(Item("PERCPROM"), p);
     else Atribuir(Item("PERCPROM"), rtl::Variant());
 }
@@ -364,7 +364,7 @@ bool TDMVendas::RecalcularPrecoItem() {
                        velhoAut = Item("VALORAUT").AsVariant();
     bool ok = true;
     {
-        TMarca calculando(FCalculandoPreco);
+        rtl::TFlagGuard calculando(FCalculandoPreco);
         Atribuir(Item("VALORNORMAL"), base);
         Atribuir(Item("VALORORIG"), novo);
         Atribuir(Item("VALORAUT"), novo);
@@ -457,8 +457,8 @@ void TDMVendas::AtualizarTotalItem(bool forcar) {
     if (!FUnitarioCalculaTotal && !forcar) return;
     const Currency t = CalcularTotalItem();
     if (Item("VALORTOTAL").AsCurrency() == t && !Item("VALORTOTAL").IsNull()) return;
-    TMarca semUnitario(FTotalCalculaUnitario, false);
-    TMarca escrevendo(FEscrevendoTotal);
+    rtl::TFlagGuard semUnitario(FTotalCalculaUnitario, false);
+    rtl::TFlagGuard escrevendo(FEscrevendoTotal);
     Item("VALORTOTAL").SetAsCurrency(t);
 }
 
@@ -466,7 +466,7 @@ void TDMVendas::AtualizarValorUnitarioItem() {
     if (!FTotalCalculaUnitario || Item("QUANT").AsFloat() == 0) return;
     const double u = ArredondarPreco(Item("VALORTOTAL").AsFloat() / Item("QUANT").AsFloat(), FConfig.DecimaisPreco);
     if (rtl::SameValue(u, Item("VALORUNIT").AsFloat(), 1e-9)) return;
-    TMarca semTotal(FUnitarioCalculaTotal, false);
+    rtl::TFlagGuard semTotal(FUnitarioCalculaTotal, false);
     Item("VALORUNIT").SetAsFloat(u);
 }
 
@@ -595,7 +595,7 @@ void TDMVendas::itemPromocaoAlterada(db::TField& f) {
             }
         }
         CalcularComissaoItem();
-        TMarca calculando(FCalculandoPreco);
+        rtl::TFlagGuard calculando(FCalculandoPreco);
         const double normal = Item("VALORNORMAL").AsFloat();
         const double v = ArredondarPreco(normal - normal * novo / 100, FConfig.DecimaisPreco);
         Atribuir(Item("VALORORIG"), v);
@@ -718,7 +718,7 @@ void TDMVendas::TabelaDetalheAfterPost(db::TDataSet& DataSet) {
     if (FRenumerando || FCarregando) return;
     const RDadosDetalhe agora = fotografarItem();
     if (CabecalhoEmEdicao()) {
-        TMarca postando(FPostandoItens);
+        rtl::TFlagGuard postando(FPostandoItens);
         if (!FDistribuindoDesconto)
             Atribuir(Cab("VDESCONTO"), Cab("VDESCONTO").AsCurrency() + agora.Desconto - FAntes.Desconto);
         if (agora.Total != FAntes.Total)
@@ -767,7 +767,7 @@ void TDMVendas::itemAntesExcluir(db::TDataSet& d) {
 }
 
 void TDMVendas::tirarDoCabecalho(const RDadosDetalhe& antes) {
-    TMarca postando(FPostandoItens);
+    rtl::TFlagGuard postando(FPostandoItens);
     Atribuir(Cab("VDESCONTO"), Cab("VDESCONTO").AsCurrency() - antes.Desconto);
     Cab("SUBTOTAL").SetAsCurrency(Cab("SUBTOTAL").AsCurrency() - antes.Total);
     Atribuir(Cab("TOTALTROCADO"), Cab("TOTALTROCADO").AsCurrency() - antes.ValorTrocado);
@@ -798,7 +798,7 @@ void TDMVendas::TabelaDetalheAfterDelete(db::TDataSet& DataSet) {
 
 void TDMVendas::RenumerarItens() {
     if (!FConfig.RenumerarItens || TabelaDetalhe.IsEmpty()) return;
-    TMarca renumerando(FRenumerando);
+    rtl::TFlagGuard renumerando(FRenumerando);
     const db::TBookmark marca = TabelaDetalhe.GetBookmark();
     TabelaDetalhe.DisableControls();
     int contador = 0;

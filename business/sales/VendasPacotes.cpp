@@ -78,7 +78,7 @@ void TDMVendas::IncluirPacote(int Codigo, double Quantidade) {
                 Item("VALORUNIT").SetAsCurrency(item.Valor);
             }
             Atribuir(Item("PACOTE"), Codigo);
-            TMarca incluindo(FIncluindoPacote);
+            rtl::TFlagGuard incluindo(FIncluindoPacote);
             d.Post();
         } catch (...) {
             if (db::InEditModes(d.State())) d.Cancel();

@@ -215,7 +215,7 @@ void TDMVendas::RecalcularTotais(bool verificarSeries) {
             quant += Item("QUANT").AsFloat();
         }
         if (TabelaDetalhe.BookmarkValid(marca)) TabelaDetalhe.GotoBookmark(marca);
-        TMarca postando(FPostandoItens);
+        rtl::TFlagGuard postando(FPostandoItens);
         if (Cab("SUBTOTAL").AsCurrency() != subtotal) Atribuir(Cab("SUBTOTAL"), subtotal);
         Atribuir(Cab("TOTAL_QTD"), quant);
         if (rtl::RoundCurrHalfUp(Cab("VDESCONTO").AsCurrency(), 2) != rtl::RoundCurrHalfUp(desconto, 2))
@@ -300,7 +300,7 @@ void TDMVendas::parcDepoisPostar(db::TDataSet& d) {
     FPromocionalParcelaAnterior = d.FieldByName("PROMOCIONAL")->AsCurrency();
     // Instalment 1 takes the residue of the others.
     if (!FAtualizandoParcela1 && d.FieldByName("PARCELA")->AsInteger() != 1 && !FCarregando) {
-        TMarca atualizando(FAtualizandoParcela1);
+        rtl::TFlagGuard atualizando(FAtualizandoParcela1);
         const db::TBookmark marca = TBPCVenda.GetBookmark();
         if (TBPCVenda.Locate("PARCELA", rtl::Variant(1))) {
             TBPCVenda.Edit();
@@ -570,7 +570,7 @@ bool TDMVendas::ValidarPagamentos() {
 
 bool TDMVendas::CalcularTroco() {
     if (FCalculandoTroco || !dstAVista.Active()) return true;
-    TMarca calculando(FCalculandoTroco);
+    rtl::TFlagGuard calculando(FCalculandoTroco);
     if (db::InEditModes(dstAVista.State())) dstAVista.Post();
     std::vector<TPagamentoAVista> linhas;
     for (dstAVista.First(); !dstAVista.Eof(); dstAVista.Next())

@@ -143,7 +143,7 @@ void TDMVendas::CarregarTrocas() {
     TBTrocas.SelectSQL().SetText(sqlTrocasDaVenda());
     TBTrocas.ParamByName("NUMERO")->SetAsInteger(NumeroPedido());
     TBTrocas.Open();
-    TMarca carregando(FCarregandoTrocas);
+    rtl::TFlagGuard carregando(FCarregandoTrocas);
     db::TClientDataSet& l = TBTrocasVenda;
     l.DisableControls();
     l.EmptyDataSet();
@@ -370,7 +370,7 @@ void TDMVendas::GerarDevolucao() {
     if (tipoDevolucao >= 0) c.FieldByName("TIPO_DEVOLUCAO")->SetAsInteger(tipoDevolucao);
     c.FieldByName("TIPO_NOTA_FISCAL")->SetAsInteger(0);
     {
-        TMarca interno(dm->PreenchimentoAutomatico);
+        rtl::TFlagGuard interno(dm->PreenchimentoAutomatico);
         db::TDataSet& itens = dm->TabelaDetalhe;
         for (auto it = TDataSetIterator::Create(TabelaDetalhe); it->Next();) {
             // What was exchanged or returned since the sale was read counts.

@@ -694,16 +694,11 @@ void TDMApuracaoPisCofins::BaixarCodigosReceita(net::TSpedTabelas& Cliente) {
         throw rtl::Exception("Erro ao baixar a tabela SPED");
     const std::string bytes = rtl::ReadFileBytes(rtl::IncludeTrailingPathDelimiter(pasta) + "receitas.txt");
     auto tr = NovaTransacao(FBancoDados);
-    tr->StartTransaction();
-    try {
-        TDMBinario binario;
-        binario.SetDatabase(FBancoDados);
-        binario.GuardarConteudo(bytes, NomeTabelaReceitas(), *tr);
-        tr->Commit();
-    } catch (...) {
-        if (tr->InTransaction()) tr->Rollback();
-        throw;
-    }
+    db::TTransactionGuard guarda(*tr);
+    TDMBinario binario;
+    binario.SetDatabase(FBancoDados);
+    binario.GuardarConteudo(bytes, NomeTabelaReceitas(), *tr);
+    guarda.Commit();
 }
 
 rtl::TStringList TDMApuracaoPisCofins::ListarNaturezasCredito() {

@@ -315,31 +315,26 @@ bool EnderecoTabelaPermitido(const std::string& url) {
 void TScriptAtualizacao::Executar(const TCargaTabela& carga, const std::string& chaveVersao, const std::string& versao) {
     db::TIBDatabase* bd = Database ? Database : GetBancoDados();
     auto tr = NovaTransacao(bd);
-    tr->StartTransaction();
-    try {
-        for (const auto& sql : carga.Preparacao) {
-            db::TIBSQL q(bd, tr.get());
-            q.SQL().SetText(sql);
-            q.ExecQuery();
-            q.Close();
-        }
+    db::TTransactionGuard guarda(*tr);
+    for (const auto& sql : carga.Preparacao) {
         db::TIBSQL q(bd, tr.get());
-        q.SQL().SetText(carga.Comando);
-        q.Prepare();
-        auto& params = q.Params();
-        for (const auto& linha : carga.Linhas) {
-            if (static_cast<int>(linha.size()) != params.Count())
-                throw Exception("Número de valores diferente dos parâmetros do comando");
-            for (int i = 0; i < params.Count(); ++i) params[i]->AssignParam(linha[i]);
-            q.ExecQuery();
-        }
+        q.SQL().SetText(sql);
+        q.ExecQuery();
         q.Close();
-        GravarConfiguracaoNaTransacao(*tr, chaveVersao, TipoConfigTexto, versao);
-        tr->Commit();
-    } catch (...) {
-        if (tr->InTransaction()) tr->Rollback();
-        throw;
     }
+    db::TIBSQL q(bd, tr.get());
+    q.SQL().SetText(carga.Comando);
+    q.Prepare();
+    auto& params = q.Params();
+    for (const auto& linha : carga.Linhas) {
+        if (static_cast<int>(linha.size()) != params.Count())
+            throw Exception("Número de valores diferente dos parâmetros do comando");
+        for (int i = 0; i < params.Count(); ++i) params[i]->AssignParam(linha[i]);
+        q.ExecQuery();
+    }
+    q.Close();
+    GravarConfiguracaoNaTransacao(*tr, chaveVersao, TipoConfigTexto, versao);
+    guarda.Commit();
 }
 
 // ---------------------------------------------------------------------------

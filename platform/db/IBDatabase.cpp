@@ -378,6 +378,48 @@ void TIBTransaction::EnsureStarted() {
     if (!tra_) StartTransaction();
 }
 
+// ---- Guard -----------------------------------------------------------------
+
+namespace {
+std::function<void(const std::string&)>& rollbackFailureLog() {
+    static std::function<void(const std::string&)> log;
+    return log;
+}
+}  // namespace
+
+void SetRollbackFailureLog(std::function<void(const std::string&)> log) { rollbackFailureLog() = std::move(log); }
+
+TTransactionGuard::TTransactionGuard(TIBTransaction& tr, TOwnership ownership, TRollbackKind kind)
+    : tr_(tr), owns_(ownership != IfStarted || !tr.InTransaction()), kind_(kind) {
+    if (ownership != Watch) tr_.EnsureStarted();
+}
+
+TTransactionGuard::~TTransactionGuard() {
+    if (settled_ || !owns_ || !tr_.InTransaction()) return;
+    try {
+        Rollback();
+    } catch (const std::exception& e) {
+        try {
+            if (auto& log = rollbackFailureLog()) log(e.what());
+        } catch (...) {
+        }
+    } catch (...) {
+    }
+}
+
+void TTransactionGuard::Commit() {
+    // A commit that fails leaves the work to the rollback on the way out.
+    if (owns_) tr_.Commit();
+    settled_ = true;
+}
+
+void TTransactionGuard::Rollback() {
+    settled_ = true;
+    if (!owns_ || !tr_.InTransaction()) return;
+    if (kind_ == Retaining) tr_.RollbackRetaining();
+    else tr_.Rollback();
+}
+
 void TIBTransaction::SetActive(bool a) {
     if (a && !tra_) StartTransaction();
     else if (!a && tra_) Commit();

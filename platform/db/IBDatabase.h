@@ -173,26 +173,49 @@ private:
 
 // The work of a scope on a transaction, kept whole or not at all: starts the
 // transaction when it is not running, and rolls it back when the scope is
-// left (by a return or an exception) without Commit. A rollback that fails
-// on the way out is not raised over the error that caused it.
+// left (by a return or an exception) without Commit, Rollback or Release.
+// This is the one way system code undoes work that failed: no catch rolls
+// back by hand. The rollback on the way out never raises: one that fails
+// while an error is leaving the scope would hide that error, the one the
+// caller must see; its own failure goes to the rollback failure log.
 class TTransactionGuard {
 public:
-    explicit TTransactionGuard(TIBTransaction& tr) : tr_(tr) { tr_.EnsureStarted(); }
-    ~TTransactionGuard() {
-        if (tr_.InTransaction()) {
-            try {
-                tr_.Rollback();
-            } catch (...) {
-            }
-        }
-    }
+    // Whose the transaction is. Own: the guard's, whether it started it or
+    // found it running. IfStarted: the guard's only when it started it
+    // here; one found running belongs to the work that started it, which
+    // ends it, and Commit and the rollback on the way out leave it alone.
+    // Watch: the guard's, started by nobody here: the work starts (and
+    // restarts) it itself, and what runs on it when the scope is left
+    // without Commit or Release is rolled back.
+    enum TOwnership { Own, IfStarted, Watch };
+    // How a rollback ends the work. Ending: the transaction ends.
+    // Retaining: the work is undone and the transaction goes on (the data
+    // sets open on it stay open).
+    enum TRollbackKind { Ending, Retaining };
+
+    explicit TTransactionGuard(TIBTransaction& tr, TOwnership ownership = Own, TRollbackKind kind = Ending);
+    ~TTransactionGuard();
     TTransactionGuard(const TTransactionGuard&) = delete;
     TTransactionGuard& operator=(const TTransactionGuard&) = delete;
-    void Commit() { tr_.Commit(); }
-    void Rollback() { tr_.Rollback(); }
+    // Keeps the work (when the guard owns the transaction).
+    void Commit();
+    // Undoes the work now (when the guard owns the transaction and it
+    // runs), raising when the rollback fails.
+    void Rollback();
+    // Leaves the transaction as it is: its work was settled by whoever it
+    // was handed to, or it stays open on purpose.
+    void Release() { settled_ = true; }
+    bool Owns() const { return owns_; }
 
 private:
     TIBTransaction& tr_;
+    bool owns_;
+    TRollbackKind kind_;
+    bool settled_ = false;
 };
+
+// Where a rollback that failed on a guard's way out is told (the text of its
+// error); none by default. The program sets its log here.
+void SetRollbackFailureLog(std::function<void(const std::string&)> log);
 
 }  // namespace db

@@ -290,6 +290,67 @@ TEST_F(IBQueryTest, TransactionGuardKeepsOnlyCommittedWork) {
     tr->Commit();
 }
 
+// A connection lost in the middle of guarded work fails the work and then
+// the rollback on the way out: the work's error reaches the caller, the
+// rollback's goes to the failure log. A guard that found the transaction
+// running, owning it only when it starts it, leaves it to its owner; one
+// that rolls back retaining keeps it running.
+TEST_F(IBQueryTest, TransactionGuardRollbackFailureHidesNotTheFirstError) {
+    std::vector<std::string> falhas;
+    SetRollbackFailureLog([&](const std::string& texto) { falhas.push_back(texto); });
+    struct TSemLog {
+        ~TSemLog() { SetRollbackFailureLog(nullptr); }
+    } semLog;
+    TIBDatabase outro;
+    outro.DatabaseName = db->DatabaseName;
+    test::SetTestParams(outro);
+    outro.Open();
+    TIBTransaction t(&outro);
+    TIBSQL q(&outro, &t);
+    try {
+        TTransactionGuard guarda(t);
+        q.SQL().SetText("insert into TIPOS (ID) values (310)");
+        q.ExecQuery();
+        q.SQL().SetText("select current_connection from RDB$DATABASE");
+        q.ExecQuery();
+        const int64_t conexao = q.Fields(0)->AsInt64();
+        q.Close();
+        TIBSQL derrubar(db, tr.get());
+        derrubar.SQL().SetText("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID");
+        derrubar.ParamByName("ID")->SetAsLargeInt(conexao);
+        derrubar.ExecQuery();
+        tr->Commit();
+        throw std::runtime_error("primeiro erro");
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "primeiro erro");
+    }
+    ASSERT_EQ(falhas.size(), 1u);
+    EXPECT_FALSE(falhas[0].empty());
+    EXPECT_FALSE(t.InTransaction());
+
+    TIBSQL ins(db, tr.get());
+    ins.SQL().SetText("insert into TIPOS (ID) values (311)");
+    tr->StartTransaction();
+    {
+        TTransactionGuard guarda(*tr, TTransactionGuard::IfStarted);
+        EXPECT_FALSE(guarda.Owns());
+        ins.ExecQuery();
+        guarda.Commit();   // the owner's to commit
+    }
+    ASSERT_TRUE(tr->InTransaction());
+    {
+        TTransactionGuard guarda(*tr, TTransactionGuard::Own, TTransactionGuard::Retaining);
+    }
+    EXPECT_TRUE(tr->InTransaction());
+    TIBSQL contar(db, tr.get());
+    contar.SQL().SetText("select count(*) from TIPOS where ID in (310, 311)");
+    contar.ExecQuery();
+    EXPECT_EQ(contar.Fields(0)->AsInteger(), 0);
+    contar.Close();
+    tr->Commit();
+    EXPECT_TRUE(falhas.size() == 1u);
+}
+
 TEST_F(IBQueryTest, TransactionsCommitRetainingAndRollback) {
     TIBSQL ins(db, tr.get());
     ins.SQL().Add("insert into TIPOS (ID) values (:ID)");

@@ -205,14 +205,15 @@ int TDMNFCe::GerarNotaFiscal(int Numero) {
         q.OwnTransaction(std::make_unique<db::TIBTransaction>(FBanco));
         q.Transaction()->StartTransaction();
         try {
+            db::TTransactionGuard guarda(*q.Transaction());
             q.SQL().SetText(
                 "insert into CONFIGURACAO (NOME, VALOR, VALOR_PADRAO) select :CHAVE, '1', 0 from RDB$DATABASE "
                 "where not exists (select 1 from CONFIGURACAO where NOME = :CHAVE)");
             q.ParamByName("CHAVE")->SetAsString(ChaveProximoNumero(caixa));
             q.ExecQuery();
-            q.Transaction()->Commit();
+            guarda.Commit();
         } catch (const db::EIBError& e) {
-            q.Transaction()->Rollback();   // another station made it meanwhile
+            // Another station made it meanwhile.
             if (!e.HasCode(db::isc::unique_key_violation) && !e.HasCode(db::isc::no_dup)) throw;
         }
     }

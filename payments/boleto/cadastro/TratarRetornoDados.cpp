@@ -1057,38 +1057,33 @@ void TDMTratarRetorno::Processar(int Conta) {
         }
     } restaurar{s, s.IsEmpty() ? db::TBookmark() : s.GetBookmark()};
     s.DisableControls();
-    t->StartTransaction();
-    try {
-        for (s.First(); !s.Eof(); s.Next()) {
-            if (s.FieldByName("ACAO")->AsInteger() == 0 || s.FieldByName("DOCUMENTO")->AsString() == kLinhaTotal)
-                continue;
-            const int acao = s.FieldByName("ACAO_TRATAMENTO")->AsInteger();
-            switch (acao) {
-                case atRegistrado: atualizarSituacao(*t, Conta, 1); break;
-                case atRejeitado: atualizarSituacao(*t, Conta, 2); break;
-                case atLiquidar:
-                    liquidarTitulo(*t, Conta);
-                    lancarTarifa(*t, Conta);
-                    atualizarSituacao(*t, Conta, 4);
-                    break;
-                case atBaixado: atualizarSituacao(*t, Conta, 5); break;
-                case atProtestado: atualizarSituacao(*t, Conta, 6); break;
-                case atNegativado: atualizarSituacao(*t, Conta, 7); break;
-                case atDebitarTarifa: lancarTarifa(*t, Conta); break;
-                default: break;   // nothing, "Não registrado" included
-            }
-            if (OnProgresso)
-                OnProgresso(total,
-                            rtl::Format("%s [%s, %s]", {DescricaoAcao(acao),
-                                                        s.FieldByName("NOSSO_NUMERO_FORMATADO")->AsString(),
-                                                        s.FieldByName("DOCUMENTO")->AsString()}),
-                            s.RecNo());
+    db::TTransactionGuard guarda(*t);
+    for (s.First(); !s.Eof(); s.Next()) {
+        if (s.FieldByName("ACAO")->AsInteger() == 0 || s.FieldByName("DOCUMENTO")->AsString() == kLinhaTotal)
+            continue;
+        const int acao = s.FieldByName("ACAO_TRATAMENTO")->AsInteger();
+        switch (acao) {
+            case atRegistrado: atualizarSituacao(*t, Conta, 1); break;
+            case atRejeitado: atualizarSituacao(*t, Conta, 2); break;
+            case atLiquidar:
+                liquidarTitulo(*t, Conta);
+                lancarTarifa(*t, Conta);
+                atualizarSituacao(*t, Conta, 4);
+                break;
+            case atBaixado: atualizarSituacao(*t, Conta, 5); break;
+            case atProtestado: atualizarSituacao(*t, Conta, 6); break;
+            case atNegativado: atualizarSituacao(*t, Conta, 7); break;
+            case atDebitarTarifa: lancarTarifa(*t, Conta); break;
+            default: break;   // nothing, "Não registrado" included
         }
-        t->Commit();
-    } catch (...) {
-        if (t->InTransaction()) t->Rollback();
-        throw;
+        if (OnProgresso)
+            OnProgresso(total,
+                        rtl::Format("%s [%s, %s]", {DescricaoAcao(acao),
+                                                    s.FieldByName("NOSSO_NUMERO_FORMATADO")->AsString(),
+                                                    s.FieldByName("DOCUMENTO")->AsString()}),
+                        s.RecNo());
     }
+    guarda.Commit();
 }
 
 void TDMTratarRetorno::MoverArquivoProcessado(const std::string& Caminho) {
