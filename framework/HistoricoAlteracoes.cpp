@@ -62,7 +62,7 @@ TDMHistoricoAlteracoes::TDMHistoricoAlteracoes(ui::TComponent* owner, const std:
 
 TDMHistoricoAlteracoes::~TDMHistoricoAlteracoes() {
     QyHistoAlt.Close();
-    if (trLocal.InTransaction()) trLocal.Rollback();
+    db::RollbackQuietly(trLocal);
 }
 
 void TDMHistoricoAlteracoes::SetBancoDados(db::TIBDatabase* bd) {

@@ -81,7 +81,7 @@ TFormMRelatorio::TFormMRelatorio(ui::TComponent* AOwner, db::TIBDatabase* bd)
 TFormMRelatorio::~TFormMRelatorio() {
     QyRelatorio.Close();
     QyParametros.Close();
-    if (TRRelatorio.InTransaction()) TRRelatorio.Rollback();
+    db::RollbackQuietly(TRRelatorio);
 }
 
 void TFormMRelatorio::abrirParametros() {

@@ -143,7 +143,7 @@ bool TDMSPED::GerarArquivo() {
     struct TEncerrarLeitura {
         std::unique_ptr<db::TIBTransaction>& t;
         ~TEncerrarLeitura() {
-            if (t && t->InTransaction()) t->Rollback();
+            if (t) db::RollbackQuietly(*t);
         }
     } encerrarLeitura{FTransacao};
     std::shared_ptr<TDeclaracaoSPED> d = TDeclaracaoSPED::Create();

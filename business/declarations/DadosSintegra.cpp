@@ -234,7 +234,7 @@ void TDMSintegra::Gerar() {
     struct TEncerrar {
         std::unique_ptr<db::TIBTransaction>& t;
         ~TEncerrar() {
-            if (t && t->InTransaction()) t->Rollback();
+            if (t) db::RollbackQuietly(*t);
         }
     } encerrar{trLocal};
     auto declaracao = TDeclaracaoSintegra::Create();

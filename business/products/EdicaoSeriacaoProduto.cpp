@@ -79,7 +79,7 @@ TFrameEdicaoSeriacaoProduto::TFrameEdicaoSeriacaoProduto(ui::TComponent* AOwner)
 
 TFrameEdicaoSeriacaoProduto::~TFrameEdicaoSeriacaoProduto() {
     qrySeriacao.Close();
-    if (TRSeriacao.InTransaction()) TRSeriacao.Rollback();
+    db::RollbackQuietly(TRSeriacao);
 }
 
 void TFrameEdicaoSeriacaoProduto::SetBancoDados(db::TIBDatabase* BancoDados) {

@@ -285,7 +285,7 @@ void ImprimirEtiquetasProdutos(bool PorCompra, const TItemEtiquetaArray& Itens, 
         db::TIBTransaction& t;
         ~Fim() {
             if (q.Active()) q.Close();
-            if (t.InTransaction()) t.Rollback();
+            db::RollbackQuietly(t);
             ui::Free(m);
         }
     } fim{modulo, produtos, tr};

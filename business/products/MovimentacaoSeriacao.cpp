@@ -59,7 +59,7 @@ TDMSeriacao::TDMSeriacao(db::TIBDatabase* BancoDados) {
 
 TDMSeriacao::~TDMSeriacao() {
     qryMovimentacaoSeriacao.Close();
-    if (TRSeriacao.InTransaction()) TRSeriacao.Rollback();
+    db::RollbackQuietly(TRSeriacao);
 }
 
 void TDMSeriacao::Filtrar(const std::string& Produto, const std::string& NumeroSerie, int Venda, int Compra,

@@ -150,7 +150,7 @@ TDMSintegraR50::TDMSintegraR50(ui::TComponent* AOwner, db::TDataSet* Itens, db::
 TDMSintegraR50::~TDMSintegraR50() {
     for (db::TIBDataSet* d : {&qyObservacoes, &qryGrupoTensao, &qryTipoAssinante, &qryClasseConsumo, &tblAjustesICMS})
         if (d->Active()) d->Close();
-    if (TRQuery.InTransaction()) TRQuery.Rollback();
+    db::RollbackQuietly(TRQuery);
 }
 
 // ---- Definitions ----

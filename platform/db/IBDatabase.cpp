@@ -394,10 +394,11 @@ TTransactionGuard::TTransactionGuard(TIBTransaction& tr, TOwnership ownership, T
     if (ownership != Watch) tr_.EnsureStarted();
 }
 
-TTransactionGuard::~TTransactionGuard() {
-    if (settled_ || !owns_ || !tr_.InTransaction()) return;
+namespace {
+template <class F>
+void rollbackLogged(F&& rollback) noexcept {
     try {
-        Rollback();
+        rollback();
     } catch (const std::exception& e) {
         try {
             if (auto& log = rollbackFailureLog()) log(e.what());
@@ -405,6 +406,18 @@ TTransactionGuard::~TTransactionGuard() {
         }
     } catch (...) {
     }
+}
+}  // namespace
+
+void RollbackQuietly(TIBTransaction& tr) noexcept {
+    rollbackLogged([&] {
+        if (tr.InTransaction()) tr.Rollback();
+    });
+}
+
+TTransactionGuard::~TTransactionGuard() {
+    if (settled_ || !owns_ || !tr_.InTransaction()) return;
+    rollbackLogged([this] { Rollback(); });
 }
 
 void TTransactionGuard::Commit() {

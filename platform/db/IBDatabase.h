@@ -218,4 +218,10 @@ private:
 // error); none by default. The program sets its log here.
 void SetRollbackFailureLog(std::function<void(const std::string&)> log);
 
+// Ends a transaction that only read, from a destructor or a closing scope
+// (when it runs): a rollback that fails there (the connection lost
+// meanwhile) goes to the rollback failure log and is never raised, since a
+// destructor that raises ends the program.
+void RollbackQuietly(TIBTransaction& tr) noexcept;
+
 }  // namespace db

@@ -41,6 +41,20 @@ protected:
         db = &test::SharedTestDatabase();
         tr = test::RegisterTransaction(*db);
     }
+
+    // Ends, from the shared connection, the connection q runs on (its
+    // transaction started), as a server that lost the station would.
+    void derrubarConexao(TIBSQL& q) {
+        q.SQL().SetText("select current_connection from RDB$DATABASE");
+        q.ExecQuery();
+        const int64_t conexao = q.Fields(0)->AsInt64();
+        q.Close();
+        TIBSQL derrubar(db, tr.get());
+        derrubar.SQL().SetText("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID");
+        derrubar.ParamByName("ID")->SetAsLargeInt(conexao);
+        derrubar.ExecQuery();
+        tr->Commit();
+    }
     void TearDown() override {
         if (tr->InTransaction()) tr->Rollback();
     }
@@ -295,6 +309,27 @@ TEST_F(IBQueryTest, TransactionGuardKeepsOnlyCommittedWork) {
 // rollback's goes to the failure log. A guard that found the transaction
 // running, owning it only when it starts it, leaves it to its owner; one
 // that rolls back retaining keeps it running.
+TEST_F(IBQueryTest, AReadTransactionEndedQuietlyOnALostConnectionRaisesNothing) {
+    std::vector<std::string> falhas;
+    SetRollbackFailureLog([&](const std::string& texto) { falhas.push_back(texto); });
+    struct TSemLog {
+        ~TSemLog() { SetRollbackFailureLog(nullptr); }
+    } semLog;
+    TIBDatabase outro;
+    outro.DatabaseName = db->DatabaseName;
+    test::SetTestParams(outro);
+    outro.Open();
+    TIBTransaction t(&outro);
+    TIBSQL q(&outro, &t);
+    t.StartTransaction();
+    derrubarConexao(q);
+    EXPECT_NO_THROW(RollbackQuietly(t));
+    EXPECT_EQ(falhas.size(), 1u);
+    EXPECT_FALSE(t.InTransaction());
+    EXPECT_NO_THROW(RollbackQuietly(t));   // nothing running: nothing to do
+    EXPECT_EQ(falhas.size(), 1u);
+}
+
 TEST_F(IBQueryTest, TransactionGuardRollbackFailureHidesNotTheFirstError) {
     std::vector<std::string> falhas;
     SetRollbackFailureLog([&](const std::string& texto) { falhas.push_back(texto); });
@@ -311,15 +346,7 @@ TEST_F(IBQueryTest, TransactionGuardRollbackFailureHidesNotTheFirstError) {
         TTransactionGuard guarda(t);
         q.SQL().SetText("insert into TIPOS (ID) values (310)");
         q.ExecQuery();
-        q.SQL().SetText("select current_connection from RDB$DATABASE");
-        q.ExecQuery();
-        const int64_t conexao = q.Fields(0)->AsInt64();
-        q.Close();
-        TIBSQL derrubar(db, tr.get());
-        derrubar.SQL().SetText("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID");
-        derrubar.ParamByName("ID")->SetAsLargeInt(conexao);
-        derrubar.ExecQuery();
-        tr->Commit();
+        derrubarConexao(q);
         throw std::runtime_error("primeiro erro");
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "primeiro erro");

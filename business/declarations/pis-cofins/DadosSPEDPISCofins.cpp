@@ -121,7 +121,7 @@ TDMSPEDPISCofins::TDMSPEDPISCofins(ui::TComponent* AOwner, bool Filial, const st
 
 TDMSPEDPISCofins::~TDMSPEDPISCofins() {
     FConsultas.clear();
-    if (FTransacao && FTransacao->InTransaction()) FTransacao->Rollback();
+    if (FTransacao) db::RollbackQuietly(*FTransacao);
     FTransacao.reset();
 }
 
