@@ -217,10 +217,10 @@ TEST_P(Envelopes, BatchAndCancellation) {
         const std::string texto = rtl::ReadFileBytes(xsd);
         const size_t i = texto.find("targetNamespace=\"") + 17;
         const std::string alvo = texto.substr(i, texto.find('"', i) - i);
-        EXPECT_EQ(a.Componente.ValidarXml(rtl::StringReplace(e.ArquivoEnvio, "\"" + NsV2 + "\"", "\"" + alvo + "\"",
-                                                             rtl::rfReplaceAll),
-                                          xsd),
-                  "");
+        std::string lote = e.ArquivoEnvio;
+        for (const std::string& ns : {NsV2, NsV2Barra})
+            lote = rtl::StringReplace(lote, "\"" + ns + "\"", "\"" + alvo + "\"", rtl::rfReplaceAll);
+        EXPECT_EQ(a.Componente.ValidarXml(lote, xsd), "");
     }
     if (c.Assinado) {
         const std::string id = std::string(" --id-attr:") + c.IdAttr;
@@ -807,6 +807,17 @@ TEST_F(Grupo, DSFIssueQueryAndCancel) {
     EXPECT_EQ(arg1.find(NsV2), std::string::npos) << arg1.substr(0, 300);
     EXPECT_EQ(arg1.rfind("<![CDATA[<EnviarLoteRpsEnvio xmlns=\"" + NsV2Barra + "\">", 0), 0u) << arg1.substr(0, 300);
     EXPECT_TRUE(Contem(arg1, "<Discriminacao>Leiaute em " + NsV2Barra + "</Discriminacao>")) << arg1;
+    // The batch as sent is the one signed.
+    const auto verificaEnviado = [&](const std::string& corpo, const char* nome, const std::string& ids) {
+        const std::string cdata = "<arg1><![CDATA[";
+        const size_t i = corpo.find(cdata), f = corpo.find("]]></arg1>", i == std::string::npos ? 0 : i);
+        ASSERT_TRUE(i != std::string::npos && f != std::string::npos) << corpo.substr(0, 200);
+        const std::string arquivo = Amostra("DSF", nome, corpo.substr(i + cdata.size(), f - i - cdata.size()));
+        EXPECT_TRUE(Executa("xmlsec1 --verify" + ids + " --node-xpath \"//*[local-name()='Signature']\" "
+                            "--trusted-pem '" + a.Pasta + "/ca.pem' '" + arquivo + "'"))
+            << arquivo;
+    };
+    verificaEnviado(Corpo(q[0]), "lote-enviado.xml", " --id-attr:Id LoteRps --id-attr:Id InfRps");
     EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "");
     // The saved request is the one sent.
     bool salvo = false;
@@ -848,6 +859,8 @@ TEST_F(Grupo, DSFIssueQueryAndCancel) {
     EXPECT_TRUE(Contem(k.ArquivoEnvio, "<Signature")) << k.ArquivoEnvio;
     q = s.Recebidas();
     EXPECT_TRUE(Contem(Corpo(q[3]), "<arg1><![CDATA[<CancelarNfseEnvio xmlns=\"" + NsV2Barra + "\">")) << Corpo(q[3]);
+    verificaEnviado(Corpo(q[3]), "cancelamento-enviado.xml",
+                    " --id-attr:Id InfPedidoCancelamento");
 }
 
 TEST_F(Grupo, HorusAliasPerEnvironment) {

@@ -110,6 +110,18 @@ public:
         SchemasDisponiveis = false;
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_DSF, TNFSeR_DSF, TREZoNFSeXWebserviceDSF)
+
+    // The signed messages take the service's form of the namespace before
+    // they are signed, so that the signature covers the message as it is
+    // sent (the call would otherwise rewrite it after the signature).
+    void AssinarPedidoEmite(TNFSeEmiteResponse& r) override {
+        r.ArquivoEnvio = Substituir(r.ArquivoEnvio, NameSpaceABRASFv2, BarraUnica(NameSpaceABRASFv2));
+        TREZoNFSeProviderABRASFv1::AssinarPedidoEmite(r);
+    }
+    void AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override {
+        r.ArquivoEnvio = Substituir(r.ArquivoEnvio, NameSpaceABRASFv2, BarraUnica(NameSpaceABRASFv2));
+        TREZoNFSeProviderABRASFv1::AssinarPedidoCancelaNFSe(r);
+    }
 };
 
 // ---------------------------------------------------------------------------
