@@ -7,14 +7,19 @@
 # products through the look-up frames, enters a purchase that raises the
 # stock, a term of three monthly instalments and a sale on it, generates the
 # sale's note with its instalments, saves its DANFE for checking to PDF,
-# settles the first instalment in cash, saves the receivables report to PDF,
+# enters the company's state registration and loads its A1 certificate in
+# the parameters window, issues the note from its register window (its
+# authorised DANFE saved to PDF, its XML saved), settles the first
+# instalment in cash, saves the receivables report to PDF,
 # prints the year's cash flow (the page it hands to the browser is kept),
 # registers the bank and an account with a boleto wallet, makes a boleto of
 # the second instalment, writes its remittance file and settles it with the
 # bank's return file (written here as the bank does); PDVQUARV logs in as
 # that employee and closes a cash sale with the new database's consumer
-# client and cash term. The PDFs, the page and the remittance are read alone
-# (pdftotext, grep, awk). After each group of steps
+# client and cash term, whose NFC-e it issues. The notes go to the tests'
+# fake tax authority, started here as a process of its own ($3). The PDFs,
+# the page, the remittance and the notes' XML are read alone (pdftotext,
+# grep, awk, xmllint, xmlsec1). After each group of steps
 # the program waits ("aguarda") while this script reads the rows the steps
 # should have made, through the engine the programs prepared, and checks
 # that no message but the expected ones came up. The step files, the logs,
