@@ -7,14 +7,19 @@
 # products through the look-up frames, enters a purchase that raises the
 # stock, a term of three monthly instalments and a sale on it, generates the
 # sale's note with its instalments, saves its DANFE for checking to PDF,
-# settles the first instalment in cash, saves the receivables report to PDF,
+# enters the company's state registration and loads its A1 certificate in
+# the parameters window, issues the note from its register window (its
+# authorised DANFE saved to PDF, its XML saved), settles the first
+# instalment in cash, saves the receivables report to PDF,
 # prints the year's cash flow (the page it hands to the browser is kept),
 # registers the bank and an account with a boleto wallet, makes a boleto of
 # the second instalment, writes its remittance file and settles it with the
 # bank's return file (written here as the bank does); PDVQUARV logs in as
 # that employee and closes a cash sale with the new database's consumer
-# client and cash term. The PDFs, the page and the remittance are read alone
-# (pdftotext, grep, awk). After each group of steps
+# client and cash term, whose NFC-e it issues. The notes go to the tests'
+# fake tax authority, started here as a process of its own ($3). The PDFs,
+# the page, the remittance and the notes' XML are read alone (pdftotext,
+# grep, awk, xmllint, xmlsec1). After each group of steps
 # the program waits ("aguarda") while this script reads the rows the steps
 # should have made, through the engine the programs prepared, and checks
 # that no message but the expected ones came up. The step files, the logs,
@@ -26,6 +31,7 @@ set -u
 . "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
 fonte="$1"
 quarverp="$2"
+autoridade_falsa="$3"
 if [ "$(realpath "$fonte/build/apps/QUARVERP" 2>/dev/null)" != "$(realpath "$quarverp")" ]; then
   echo "the start scripts run $fonte/build, not this build: skipped"
   exit 77
@@ -33,12 +39,16 @@ fi
 saida="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/primeira-semana"
 raiz="$(mktemp -d /tmp/quarv-semana.XXXXXX)" || exit 1
 pid=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$raiz"' EXIT
+pid_autoridade=""
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$pid_autoridade" ] && kill "$pid_autoridade" 2>/dev/null
+  wait 2>/dev/null; rm -rf "$raiz"' EXIT
 guardar() {
   [ -n "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
   rm -rf "$saida"
   mkdir -p "$saida"
   cp -r "$raiz"/fotos/* "$raiz"/arquivos/* "$raiz"/*.log "$raiz"/*.roteiro "$raiz"/*.saida "$raiz"/conferencias.txt "$saida"/ 2>/dev/null
+  mkdir -p "$saida/autoridade"
+  cp "$raiz"/autoridade/*.txt "$raiz"/autoridade/*.ini "$saida/autoridade/" 2>/dev/null
   return 0
 }
 falha() {
@@ -56,12 +66,48 @@ programas="$(dirname "$quarverp")"
 for f in Report Schemas Relatorios RelatoriosVovozez CidadesISSGoiania.txt; do
   [ -e "$programas/$f" ] && cp -r "$programas/$f" "$raiz/programa/"
 done
+# The tax authority the note goes to: the tests' fake one as a process of
+# its own, on 127.0.0.1 over HTTPS, with its own authority, its server's
+# certificate and the A1 certificate of the new database's demonstration
+# company, which the user loads in the parameters window. The services
+# table it writes goes beside the programs, where an install keeps the table
+# that replaces the built-in one.
+mkdir -p "$raiz/autoridade"
+"$autoridade_falsa" "$raiz/autoridade" "$programas/Schemas/NFe" "EMPRESA DEMONSTRACAO LTDA:11222333000181" 1234 \
+  > "$raiz/autoridade.saida" 2>&1 &
+pid_autoridade=$!
+for _ in $(seq 1 300); do
+  [ -f "$raiz/autoridade/pronto" ] && break
+  kill -0 "$pid_autoridade" 2>/dev/null || break
+  sleep 0.1
+done
+[ -f "$raiz/autoridade/pronto" ] || { echo "FALHA: the fake authority did not start: $(cat "$raiz/autoridade.saida")"; exit 1; }
+cp "$raiz/autoridade/REZoNFeServicos.ini" "$raiz/programa/"
+chmod 644 "$raiz"/autoridade/*
+# The programs trust that authority as a station trusts the homologation
+# authority's chain: among the system's authorities. In a mount namespace of
+# their own the system's bundle is the system's plus the test's; nothing
+# outside it changes.
+sistema=/etc/ssl/certs/ca-certificates.crt
+[ -f "$sistema" ] || { echo "no system bundle of authorities ($sistema): skipped"; exit 77; }
+cat "$sistema" "$raiz/autoridade/ca.pem" > "$raiz/autoridades.crt"
+chmod 644 "$raiz/autoridades.crt"
 if [ "$(id -u)" = 0 ]; then
   chown -R 65534:65534 "$raiz"/{casa,execucao,temp,fotos,programa,arquivos}
   como() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
+  confiando() {
+    unshare -m -- sh -c 'mount --bind "$0" '"$sistema"' && exec setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"' \
+      "$raiz/autoridades.crt" "$@"
+  }
 else
   como() { "$@"; }
+  # As the user, in a namespace of the user's own, mapped back to the user.
+  confiando() {
+    unshare -rm -- sh -c 'b="$0" u="$1" g="$2"; shift 2; mount --bind "$b" '"$sistema"' &&
+      exec unshare --map-user="$u" --map-group="$g" -- "$@"' "$raiz/autoridades.crt" "$(id -u)" "$(id -g)" "$@"
+  }
 fi
+confiando true 2>/dev/null || { echo "no mount namespace for the programs' authorities: skipped"; exit 77; }
 chmod 700 "$raiz/execucao"
 locpath=""
 if [ -n "${LOCPATH:-}" ] && [ -d "$LOCPATH" ]; then
@@ -98,7 +144,7 @@ iniciar() {
   : > "$raiz/$nome.log"
   chmod 666 "$raiz/$nome.log"
   log="$raiz/$nome.log"
-  como "${ambiente[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$log" \
+  confiando "${ambiente[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$log" \
     "$fonte/scripts/$script" >"$raiz/$nome.saida" 2>&1 &
   pid=$!
 }
@@ -438,6 +484,55 @@ clique btFecha
 janela FormNotasFiscais
 foto 12-danfe-salvo.png
 aguarda 12-danfe-salvo.ok
+# The company's state registration and its A1 certificate, set where the
+# program points to ("Parâmetros › Fiscal"): the library that keeps the
+# certificate in the database (every program and station reads it there;
+# the station's own file would go to the machine's settings, which an
+# ordinary user may not write), the file chosen, its password typed, its
+# summary confirmed; the counter's CSC and its number; the parameters saved.
+# (The options of the page are named by their order: op68 "Biblioteca",
+# op85 "CSC", op86 "ID CSC".)
+janela FormPrincipal
+menu Parmetros1
+janela FormParametros
+espera 500
+texto edInscEst 0730000000147
+aba PCEdicao 8
+item op68 OpenSSL
+texto op85 0123456789ABCDEF
+texto op86 1
+arquivo @RAIZ@/autoridade/certificado.pfx
+entrada 1234
+resposta Sim Confirma o carregamento
+clique btnCertificado
+espera 500
+foto 20-certificado.png
+# Saved, the window closes.
+clique BtGravar
+espera 1000
+janela FormPrincipal
+foto 20-parametros.png
+aguarda 20-parametros.ok
+# The note issued from its register window: "Imprimir" sends it to the
+# authority and, authorised, previews its DANFE, saved to PDF.
+janela FormNotasFiscais
+resposta Sim Confirma o envio?
+arquivo arquivos/danfe.pdf
+clique btnImprimir
+janela FormVisualizaRelatorio
+espera 500
+foto 21-danfe-autorizada.png
+clique sbPDF
+espera 1000
+clique btFecha
+janela FormNotasFiscais
+espera 500
+foto 21-nota-emitida.png
+# Its XML saved where the user chooses.
+arquivo arquivos/nfe-autorizada.xml
+clique btnSalvarXML
+espera 500
+aguarda 21-nota-emitida.ok
 # The first instalment settled in cash: the sale's three titles added, the
 # other two taken out of the list, paid in money into the cash account.
 janela FormPrincipal
@@ -594,6 +689,11 @@ conferir 1-funcionario "the employee" \
   "select P.NOME_RAZAOSOCIAL, P.CPF_CNPJ from PESSOAS P join FUNCIONARIOS F on F.CODIGO = P.CODIGO where P.NOME_RAZAOSOCIAL = 'JOSE DA SILVA VENDEDOR';" \
   "NOME_RAZAOSOCIAL JOSE DA SILVA VENDEDOR
 CPF_CNPJ 529.982.247-25"
+# This station issues its notes in homologation: the setting an installer
+# writes for a station under test ("nfe.ambiente" 2; no window offers it),
+# before any note window reads it.
+sql "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('nfe.ambiente', 0, '2') matching (NOME); commit;" \
+  >> "$raiz/conferencias.txt"
 esperadas=""
 conferir 2-cliente "the client with CPF and address" \
   "select P.CPF_CNPJ, E.LOGRADOURO, E.NUMERO, CI.IBGE from PESSOAS P join CLIENTES C on C.CODIGO = P.CODIGO
@@ -660,10 +760,45 @@ conferir 12-danfe-salvo "the DANFE for checking, saved to PDF" \
   "select N.SITUACAO, coalesce(N.NFE_PROTOCOLO_AUTORIZACAO, '-') PROTOCOLO from NOTASFISCAIS N;" \
   "SITUACAO 4
 PROTOCOLO -"
-# The note's client, its item, its three instalments and the mark that it
-# is not authorised.
-conferir_pdf danfe-conferencia.pdf "NFe sem Autorização de Uso da SEFAZ" "ANA CLIENTE DA SILVA" "ARROZ TIPO 1 5KG" \
+# The note's client (by CPF: in homologation its name is the environment's
+# notice), its item, its three instalments and the mark that it is not
+# authorised.
+conferir_pdf danfe-conferencia.pdf "NFe sem Autorização de Uso da SEFAZ" "111.444.777-35" \
+  "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL" "ARROZ TIPO 1 5KG" \
   "Nº 001 Venc." "Nº 002 Venc." "Nº 003 Venc." "Valor original: 75,00"
+# The certificate's summary is confirmed; this station's settings file is
+# the machine's, which an ordinary user may not write: the window says so.
+esperadas="^mensagem: (Informações do certificado digital|As configurações deste terminal não foram gravadas)"
+conferir 20-parametros "the company's state registration and certificate" \
+  "select P.INSCEST, (select VALOR from CONFIGURACAO where NOME = 'parametros.biblioteca_dfe') BIBLIOTECA,
+   (select VALOR from CONFIGURACAO where NOME = 'nfce.idtoken') IDCSC from PARAMETROS P where P.EMPRESA = 1;" \
+  "INSCEST 0730000000147
+BIBLIOTECA 1
+IDCSC 1"
+# Asked to confirm the sending; the approximate taxes still not set up.
+esperadas="^mensagem: (NF-e gerada e pronta para o envio|ATENÇÃO)"
+conferir 21-nota-emitida "the note issued and authorised" \
+  "select N.SITUACAO, char_length(N.NFE_CHAVE) CHAVE, N.NFE_CHAVE, N.NFE_PROTOCOLO_AUTORIZACAO from NOTASFISCAIS N;" \
+  "SITUACAO 0
+CHAVE 44"
+chave="$(sql "select NFE_CHAVE from NOTASFISCAIS;" | awk '$1 == "NFE_CHAVE" { print $2 }')"
+protocolo="$(sql "select NFE_PROTOCOLO_AUTORIZACAO from NOTASFISCAIS;" | awk '$1 == "NFE_PROTOCOLO_AUTORIZACAO" { print $2 }')"
+[ -n "$protocolo" ] || falha "the note has no authorisation protocol"
+# The XML the user saved, read alone: the authorised note (nfeProc) valid
+# against its schema, its signature verified, with the protocol stored.
+xml="$raiz/arquivos/nfe-autorizada.xml"
+[ -s "$xml" ] || falha "the note's XML was not saved"
+grep -q "<nProt>$protocolo</nProt>" "$xml" || falha "the saved XML has not the protocol $protocolo"
+grep -q "<chNFe>$chave</chNFe>" "$xml" || falha "the saved XML has not the key $chave"
+resultado="$(xmllint --noout --schema "$programas/Schemas/NFe/procNFe_v4.00.xsd" "$xml" 2>&1)" ||
+  falha "the saved XML against procNFe_v4.00.xsd: $resultado"
+resultado="$(xmlsec1 --verify --insecure --id-attr:Id infNFe "$xml" 2>&1)" ||
+  falha "the saved XML's signature: $resultado"
+# The DANFE of the authorised note: its key, its protocol, the three
+# instalments, no mark of a note without authorisation.
+conferir_pdf danfe.pdf "$protocolo" "Nº 001 Venc." "Nº 002 Venc." "Nº 003 Venc."
+pdftotext -layout "$raiz/arquivos/danfe.pdf" - | grep -qF "sem Autorização de Uso" && falha "the authorised DANFE says it has no authorisation"
+pdftotext "$raiz/arquivos/danfe.pdf" - | tr -d ' \n' | grep -qF "$chave" || falha "the authorised DANFE has not the key $chave"
 esperadas=""
 conferir 13-quitacao "the first instalment settled in cash" \
   "select R.NUMPARCELA, R.VALOR_DEVIDO, RC.VALORREC, RC.FORMA_PAGAMENTO, RC.CONTA from RECEBER R
@@ -766,10 +901,10 @@ fim
 PASSOS
 conferir 7-balcao "the counter's sale screen" \
   "select count(*) VENDAS from VENDAS where CLIENTE = (select PDV_CLIENTE_PADRAO from PARAMETROS);" "VENDAS 0"
-# No certificate and no receipt printer on a new terminal yet: the sale is
-# kept, its NFC-e and its receipt are not made (the road of the NFC-e stops
-# here).
-esperadas="^mensagem: (ATENÇÃO|Certificado digital não informado|Ocorreu um erro ao imprimir o relatório)"
+# The sale's NFC-e is issued with the company's certificate; no printer for
+# its DANFE (nor for the receipt) on a new terminal yet: the print is not
+# retried.
+esperadas="^mensagem: (ATENÇÃO|Ocorreu um erro ao imprimir o (DANFe NFCe|relatório))"
 conferir 8-venda-dinheiro "a cash sale at the counter" \
   "select V.CLIENTE, V.PRAZO, I.PRODUTO, I.QUANT, VA.VALOR_RECEBIDO, VA.FORMA_PAGAMENTO from VENDAS V
    join ITVENDA I on I.NUMERO = V.NUMERO join VENDA_AVISTA VA on VA.NUMERO = V.NUMERO
@@ -777,6 +912,31 @@ conferir 8-venda-dinheiro "a cash sale at the counter" \
   "PRODUTO 1
 VALOR_RECEBIDO 25.0000
 FORMA_PAGAMENTO 1"
+consulta="select N.NFE_CHAVE, N.NFE_PROTOCOLO_AUTORIZACAO, N.SITUACAO, N.VALOR_TOTAL_PRODUTOS from NOTASFISCAIS N where N.MODELO = '65';"
+obtido="$(sql "$consulta")"
+{ echo "== 8-venda-dinheiro: the sale's NFC-e authorised"; echo "$consulta"; echo "$obtido"; } >> "$raiz/conferencias.txt"
+chave_nfce="$(echo "$obtido" | awk '$1 == "NFE_CHAVE" { print $2 }')"
+protocolo_nfce="$(echo "$obtido" | awk '$1 == "NFE_PROTOCOLO_AUTORIZACAO" { print $2 }')"
+[ "${#chave_nfce}" = 44 ] && [ -n "$protocolo_nfce" ] && echo "$obtido" | grep -qx "SITUACAO *0" ||
+  falha "the counter's NFC-e is not authorised: $obtido"
 terminar
+# The authority, stopped, tells what it authorised and what it found wrong
+# in the requests (schemas, signatures, SOAP): nothing.
+kill "$pid_autoridade"
+wait "$pid_autoridade" 2>/dev/null
+pid_autoridade=""
+for par in "$chave $protocolo" "$chave_nfce $protocolo_nfce"; do
+  grep -qxF "$par" "$raiz/autoridade/autorizadas.txt" ||
+    falha "the authority did not authorise $par: $(cat "$raiz/autoridade/autorizadas.txt")"
+done
+[ -s "$raiz/autoridade/erros.txt" ] && falha "the authority found: $(cat "$raiz/autoridade/erros.txt")"
+# The NFC-e as the authority received it, read alone: valid against its
+# schema (model 65), its signature verified; kept with the files.
+nfce="$raiz/arquivos/nfce-$chave_nfce.xml"
+cp "$raiz/autoridade/$chave_nfce-nfe.xml" "$nfce" 2>/dev/null || falha "the authority kept no NFC-e $chave_nfce"
+resultado="$(xmllint --noout --schema "$programas/Schemas/NFe/nfe_v4.00.xsd" "$nfce" 2>&1)" ||
+  falha "the NFC-e against nfe_v4.00.xsd: $resultado"
+grep -q "<mod>65</mod>" "$nfce" || falha "the NFC-e is not of model 65"
+resultado="$(xmlsec1 --verify --insecure --id-attr:Id infNFe "$nfce" 2>&1)" || falha "the NFC-e's signature: $resultado"
 guardar
 echo "ok"

@@ -71,6 +71,21 @@ TEST_F(Emissao, TheQueryRecordsACancellationWhateverTheDigest) {
     EXPECT_EQ(nota(id, "SITUACAO"), "1");
 }
 
+// A certificate chosen in the parameters while the note window was open
+// (its module set up with none) is the one that signs the sending.
+TEST_F(Emissao, ACertificateChosenAfterTheModuleWasSetUpSigns) {
+    Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
+    const std::string arquivo = TParametros(&bd).GetArquivoCertificadoEstacao();
+    TParametros(&bd).SetArquivoCertificadoEstacao("");
+    novoModulo();
+    TParametros(&bd).SetArquivoCertificadoEstacao(arquivo);
+    const int id = teste::NotaDeVenda(bd, "55", 9561, 9201, {{"NF1", "UN", 1, 3, "10"}}, 71);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    emitir(id);
+    conferirAutorizada(id, "55");
+    semErros();
+}
+
 TEST_F(Emissao, AnNFeInSaoPauloIsAuthorisedByReceipt) {
     const int id = teste::NotaDeVenda(bd, "55", 9502, 9201, {{"NF1", "UN", 1, 3, "10"}}, 2);
     autoridade.ProcessamentoPendente(1);

@@ -14,6 +14,7 @@
 #include "business/issuing/NotasFiscaisAcoes.h"
 #include "business/issuing/NotasFiscaisDados.h"
 #include "business/issuing/RepositorioXMLDados.h"
+#include "fiscal/nfe/CertificadoEmpresa.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/REZoNFeWebServices.h"
@@ -88,8 +89,11 @@ void TDMNotasFiscais::CarregarXMLDeArquivo(const std::string& Arquivo) {
 // ---- Sending ------------------------------------------------------------------------------
 
 void TDMNotasFiscais::verificarCertificado() {
-    if (!FNFe->SSL().CertificadoConfigurado()) throw rtl::Exception(MensagemSemCertificado);
     TParametros par(FBancoDados);
+    // None when the module was set up: the company's as it is set now (one
+    // chosen in the parameters while this window was open).
+    if (!FNFe->SSL().CertificadoConfigurado()) ConfigurarCertificadoEmpresa(FNFe->Configuracoes(), par);
+    if (!FNFe->SSL().CertificadoConfigurado()) throw rtl::Exception(MensagemSemCertificado);
     const rtl::TDateTime validade = std::floor(par.GetValidadeCertificadoDigitalNfe());
     if (validade <= 0) return;
     const rtl::TDateTime hoje = std::floor(Hoje ? Hoje() : rtl::Date());

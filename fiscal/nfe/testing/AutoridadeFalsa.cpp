@@ -656,4 +656,10 @@ std::string TAutoridadeFalsa::ProtocoloDe(const std::string& chave) const {
     return it == impl_->autorizadas.end() ? std::string() : it->second.nProt;
 }
 
+std::string TAutoridadeFalsa::DocumentoDe(const std::string& chave) const {
+    std::lock_guard l(impl_->trava);
+    auto it = impl_->autorizadas.find(chave);
+    return it == impl_->autorizadas.end() ? std::string() : it->second.nfe;
+}
+
 }  // namespace quarv::teste

@@ -77,6 +77,9 @@ public:
     int Requisicoes(const std::string& servico) const;
     // Protocol number given to a key ("" when not authorised).
     std::string ProtocoloDe(const std::string& chave) const;
+    // The document authorised under a key (its NFe as received; "" when
+    // not authorised).
+    std::string DocumentoDe(const std::string& chave) const;
     // Every key authorised, with its protocol number. A number (issuer,
     // model, series, number) is authorised under one key only: a second key
     // for it is answered 539, and a query of that key 613. A distribution by key answers the authorised
