@@ -13,6 +13,7 @@
 #include "platform/net/testing/SmtpServer.h"
 #include "platform/report/Preview.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
@@ -284,6 +285,14 @@ TEST_F(RelatorioAntigo, ConfiguracaoDaImpressoraChegaAoServidorDeImpressao) {
     auto paginas = std::make_shared<report::TPreparedReport>();
     paginas->Title = "Vendas do mês";
     paginas->Pages.resize(4);
+    for (size_t i = 0; i < paginas->Pages.size(); ++i) {
+        report::TPrimitive texto;
+        texto.Text = "Folha " + std::to_string(i + 1);
+        texto.X = texto.Y = 20;
+        texto.W = 100;
+        texto.H = 8;
+        paginas->Pages[i].Items.push_back(texto);
+    }
     auto* previa = NovaVisualizacao(nullptr, paginas);
     dialogs->ExpectModal("FormConfiguraImpressao", [](ui::TCustomForm& janela) {
         auto& d = static_cast<TFormConfiguraImpressao&>(janela);
@@ -316,7 +325,10 @@ TEST_F(RelatorioAntigo, ConfiguracaoDaImpressoraChegaAoServidorDeImpressao) {
     EXPECT_EQ(t.Valor("print-quality"), "5");
     EXPECT_EQ(t.Valor("sides"), "two-sided-short-edge");
     EXPECT_EQ(t.Valor("media-source") + t.Valor("media-col.media-source"), "tray-2");
-    EXPECT_EQ(t.Documento.substr(0, 5), "%PDF-");
+    // The document the printer got, kept as a sample and read back whole.
+    const std::string amostra = rtl::teste::GuardarAmostra("impressao", "trabalho.pdf", t.Documento);
+    const std::string texto = teste::TextoDoPdf(rtl::ReadFileBytes(amostra), pasta);
+    EXPECT_EQ(texto, "Folha1Folha2Folha3Folha4");
 
     // A range beyond the report's pages is refused and the job stays as it was.
     dialogs->ExpectModal("FormConfiguraImpressao", [](ui::TCustomForm& janela) {

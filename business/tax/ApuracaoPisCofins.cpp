@@ -176,14 +176,14 @@ void TFormApuracaoPisCofins::montar() {
                                   {"VALOR_AJ_REDUCAO", 65}, {"VALOR_CRED_DIFERIDO", 55}, {"VALOR_CRED_DISPONIVEL", 65},
                                   {"VALOR_CRED_UTILIZADO", 60}, {"SALDO_FINAL", 105}});
     RotuloCadastro(*this, c, "lbTipoCredito", "Tipo de crédito", 16, 164);
-    cbTipoCredito = ui::Place<ui::TDBLookupComboBox>(c, this, "cbTipoCredito", 16, 180, 380, 21);
+    cbTipoCredito = ui::Place<ui::TDBLookupComboBox>(c, this, "cbTipoCredito", 16, 180, 816, 21);
     cbTipoCredito->SetListSource(&dsTiposCredito);
     cbTipoCredito->SetKeyField("CODIGO");
     cbTipoCredito->SetListField("DESCRICAO");
     cbTipoCredito->SetDataSource(&DsDetalhe);
     cbTipoCredito->SetDataField("TIPO_CREDITO");
-    RotuloCadastro(*this, c, "lbOrigemCredito", "Origem do crédito", 412, 164);
-    cbOrigemCredito = ui::Place<ui::TDBValueComboBox>(c, this, "cbOrigemCredito", 412, 180, 280, 21);
+    RotuloCadastro(*this, c, "lbOrigemCredito", "Origem do crédito", 16, 208);
+    cbOrigemCredito = ui::Place<ui::TDBValueComboBox>(c, this, "cbOrigemCredito", 16, 224, 300, 21);
     cbOrigemCredito->SetStyle(ui::csDropDownList);
     for (const auto& [texto, valor] : {std::pair{"0 - Operações próprias", "0"},
                                        std::pair{"1 - Eventos de incorporação, cisão ou fusão", "1"}}) {
@@ -210,17 +210,17 @@ void TFormApuracaoPisCofins::montar() {
              {"edAliquotaCredito", "Alíquota", "ALIQUOTA", true},
              {"edDiferidoCredito", "Crédito diferido", "VALOR_CRED_DIFERIDO", true},
              {"edUtilizadoCredito", "Crédito utilizado", "VALOR_CRED_UTILIZADO", true}},
-            16, 208, 120);
+            16, 252, 120);
     valores(c, &DsDetalhe,
             {{"edValorCredito", "Valor do crédito", "VALOR_CREDITO", false},
              {"edAcrescimoCredito", "Acréscimos", "VALOR_AJ_ACRESCIMO", false},
              {"edReducaoCredito", "Reduções", "VALOR_AJ_REDUCAO", false},
              {"edDisponivelCredito", "Crédito disponível", "VALOR_CRED_DISPONIVEL", false},
              {"edSaldoCredito", "Créditos a Utilizar", "SALDO_FINAL", false}},
-            16, 252, 120);
-    nvCreditos = navegador(c, "nvCreditos", &DsDetalhe, 700, 178);
-    fbCreditos = ColocarFrame<TFrameBotoesEdicaoPeq>(c, this, "fbCreditos", 760, 178);
-    tabCreditos = ui::Place<ui::TTabSet>(c, this, "tabCreditos", 16, 298, 816, 24);
+            16, 296, 120);
+    nvCreditos = navegador(c, "nvCreditos", &DsDetalhe, 700, 222);
+    fbCreditos = ColocarFrame<TFrameBotoesEdicaoPeq>(c, this, "fbCreditos", 760, 222);
+    tabCreditos = ui::Place<ui::TTabSet>(c, this, "tabCreditos", 16, 342, 816, 24);
     tabCreditos->Tabs().Add("Detalhamento da Base de Cálculo");
     tabCreditos->Tabs().Add("Ajustes");
     tabCreditos->TabsChanged();
@@ -231,9 +231,9 @@ void TFormApuracaoPisCofins::montar() {
                                     {"CST", "CST", 35},
                                     {"BASE_CALCULO", "Base de cálculo", 95},
                                     {"DESCRICAO", "Descrição", 210}},
-                                   16, 322, 816, 260);
+                                   16, 366, 816, 230);
     grdDetCreditos->Columns()[2]->ReadOnly = true;
-    grdAjustesCreditos = gradeAjustes(c, "grdAjustesCreditos", &dsAjustesCreditos, "TIPO_CREDITO", "Tipo", 322, 260);
+    grdAjustesCreditos = gradeAjustes(c, "grdAjustesCreditos", &dsAjustesCreditos, "TIPO_CREDITO", "Tipo", 366, 230);
     alternarGrades(*tabCreditos, {grdDetCreditos, grdAjustesCreditos});
 
     // The contribution by code: its grid edits, the fields under it too.
@@ -254,14 +254,14 @@ void TFormApuracaoPisCofins::montar() {
     grdDebitos->SetOptions(grdDebitos->Options() | ui::dgConfirmDelete);
     for (int i : {5, 6, 7, 10}) grdDebitos->Columns()[i]->ReadOnly = true;
     RotuloCadastro(*this, d, "lbCodContribSocial", "Código da contribuição social", 16, 154);
-    cbCodContribSocial = ui::Place<ui::TDBLookupComboBox>(d, this, "cbCodContribSocial", 16, 170, 330, 21);
+    cbCodContribSocial = ui::Place<ui::TDBLookupComboBox>(d, this, "cbCodContribSocial", 16, 170, 816, 21);
     cbCodContribSocial->SetListSource(&dsContribuicaoSocial);
     cbCodContribSocial->SetKeyField("CODIGO");
     cbCodContribSocial->SetListField("DESCRICAO");
     cbCodContribSocial->SetDataSource(&dsDebitos);
     cbCodContribSocial->SetDataField("COD_CONTRIB_SOCIAL");
-    RotuloCadastro(*this, d, "lbCodigoReceita", "Código da receita", 362, 154);
-    cbCodigoReceita = ui::Place<ui::TComboBox>(d, this, "cbCodigoReceita", 362, 170, 280, 21);
+    RotuloCadastro(*this, d, "lbCodigoReceita", "Código da receita", 16, 198);
+    cbCodigoReceita = ui::Place<ui::TComboBox>(d, this, "cbCodigoReceita", 16, 214, 560, 21);
     cbCodigoReceita->SetStyle(ui::csDropDownList);
     cbCodigoReceita->OnChange = [this](ui::TObject*) {
         TDMApuracaoPisCofins* dm = DMApuracao();
@@ -273,10 +273,10 @@ void TFormApuracaoPisCofins::montar() {
         const size_t traco = item.find('-');
         t.FieldByName("COD_RECEITA")->SetAsString(rtl::Trim(traco == std::string::npos ? item : item.substr(0, traco)));
     };
-    edCodigoReceita = ui::Place<ui::TDBEdit>(d, this, "edCodigoReceita", 650, 170, 100, 21);
+    edCodigoReceita = ui::Place<ui::TDBEdit>(d, this, "edCodigoReceita", 584, 214, 100, 21);
     edCodigoReceita->SetDataSource(&dsDebitos);
     edCodigoReceita->SetDataField("COD_RECEITA");
-    btnBaixarCodigosReceita = ui::Place<ui::TButton>(d, this, "btnBaixarCodigosReceita", 758, 169, 60, 23, "SPED...");
+    btnBaixarCodigosReceita = ui::Place<ui::TButton>(d, this, "btnBaixarCodigosReceita", 692, 213, 60, 23, "SPED...");
     btnBaixarCodigosReceita->SetHint("Obter códigos de receita do SPED");
     btnBaixarCodigosReceita->ShowHint = true;
     btnBaixarCodigosReceita->OnClick = [this](ui::TObject*) { MostrandoErro([this] { btnBaixarCodigosReceitaClick(); }); };
@@ -287,15 +287,15 @@ void TFormApuracaoPisCofins::montar() {
              {"edBrutoDebito", "Valor total bruto", "VALOR_BRUTO_CONTRIB", false},
              {"edAcrescimoDebito", "Acréscimo", "VALOR_AJ_ACRESCIMO", false},
              {"edReducaoDebito", "Redução", "VALOR_AJ_REDUCAO", false}},
-            16, 198, 120);
+            16, 242, 120);
     valores(d, &dsDebitos,
             {{"edDiferidoDebito", "Valor diferido R$", "VALOR_DIFERIDO", true},
              {"edDiferidoAnterior", "Valor diferido em período anterior", "VALOR_DIFERIDO_ANTERIOR", true},
              {"edLiquidoDebito", "Valor total líquido", "VALOR_LIQ_CONTRIB", false}},
-            16, 242, 200);
-    nvDebitos = navegador(d, "nvDebitos", &dsDebitos, 700, 258);
-    fbDebitos = ColocarFrame<TFrameBotoesEdicaoPeq>(d, this, "fbDebitos", 760, 258);
-    tabDebitos = ui::Place<ui::TTabSet>(d, this, "tabDebitos", 16, 298, 816, 24);
+            16, 286, 200);
+    nvDebitos = navegador(d, "nvDebitos", &dsDebitos, 700, 300);
+    fbDebitos = ColocarFrame<TFrameBotoesEdicaoPeq>(d, this, "fbDebitos", 760, 300);
+    tabDebitos = ui::Place<ui::TTabSet>(d, this, "tabDebitos", 16, 342, 816, 24);
     tabDebitos->Tabs().Add("Sociedades cooperativas");
     tabDebitos->Tabs().Add("Ajustes");
     tabDebitos->TabsChanged();
@@ -306,8 +306,8 @@ void TFormApuracaoPisCofins::montar() {
                                      {"VALOR_EXCLUSAO_GERAL", "Exclusão geral", 95},
                                      {"VALOR_EXCLUSAO_ESP_COOP", "Exclusão específica", 115},
                                      {"BASE_CALCULO", "Base de cálculo", 100}},
-                                    16, 322, 816, 260);
-    grdAjustesDebitos = gradeAjustes(d, "grdAjustesDebitos", &dsAjustesDebitos, "COD_CONTRIB_SOCIAL", "Código", 322, 260);
+                                    16, 366, 816, 230);
+    grdAjustesDebitos = gradeAjustes(d, "grdAjustesDebitos", &dsAjustesDebitos, "COD_CONTRIB_SOCIAL", "Código", 366, 230);
     alternarGrades(*tabDebitos, {grdCooperativas, grdAjustesDebitos});
 
     // Revenue without contribution, and its detail by revenue nature.
