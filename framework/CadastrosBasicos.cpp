@@ -6,6 +6,8 @@
 #include "platform/db/IBCustomDataSet.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
 
 #include <sstream>
 
@@ -133,6 +135,17 @@ void ConsultarLinhas(const std::string& SQL, const std::function<void(db::TIBSQL
     }
     q.Close();
     guarda.Commit();
+}
+
+rtl::TStringList ListaDeCodigos(const std::string& SQL, const char* Formato, db::TIBDatabase* BancoDados,
+                                const std::function<void(db::TIBSQL&)>& Parametros) {
+    rtl::TStringList l;
+    l.Add("");
+    ConsultarLinhas(
+        SQL, [&](db::TIBSQL& q) { if (Parametros) Parametros(q); },
+        [&](db::TIBSQL& q) { l.Add(rtl::Format(Formato, {rtl::Trim(q.Fields(0)->AsString()), q.Fields(1)->AsString()})); },
+        BancoDados);
+    return l;
 }
 
 std::unique_ptr<rtl::TStringList> ListarFiltrando(const std::string& SQL, const std::string& Tem,

@@ -75,6 +75,11 @@ bool ContaPorClassificacao(const std::string& Classificacao, int& Codigo, rtl::V
 void ConsultarLinhas(const std::string& SQL, const std::function<void(db::TIBSQL&)>& Parametros,
                      const std::function<void(db::TIBSQL&)>& Linha, db::TIBDatabase* BancoDados = nullptr);
 
+// A pick list: an empty entry, then one entry per row of the select (code
+// and description, the code trimmed) in the format ("%s - %s").
+rtl::TStringList ListaDeCodigos(const std::string& SQL, const char* Formato, db::TIBDatabase* BancoDados = nullptr,
+                                const std::function<void(db::TIBSQL&)>& Parametros = {});
+
 // The first column of the rows of a select that filters by one text:
 // Filtro receives the text, Tem 1 when it is not empty (0 otherwise).
 std::unique_ptr<rtl::TStringList> ListarFiltrando(const std::string& SQL, const std::string& Tem,

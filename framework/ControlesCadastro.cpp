@@ -7,6 +7,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
@@ -185,6 +186,18 @@ ui::TDBCheckBox* MarcaCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const
     c->SetDataSource(&Form.DSLocal);
     c->SetDataField(Campo);
     return c;
+}
+
+void CodigoDaListaNoCampo(db::TField& Campo, const std::string& Texto) {
+    const db::TFieldType t = Campo.DataType();
+    if (t == db::TFieldType::ftInteger || t == db::TFieldType::ftSmallint || t == db::TFieldType::ftLargeint) {
+        const size_t traco = Texto.find('-');
+        const std::string codigo = rtl::Trim(traco == std::string::npos ? Texto : Texto.substr(0, traco));
+        if (codigo.empty()) Campo.Clear();
+        else Campo.SetAsInteger(rtl::StrToInt(codigo));
+        return;
+    }
+    Campo.SetAsString(rtl::Trim(Campo.Size() > 0 ? rtl::Copy(Texto, 1, Campo.Size()) : Texto));
 }
 
 void MostrandoErro(const std::function<void()>& Operacao) {

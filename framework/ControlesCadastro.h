@@ -93,6 +93,10 @@ ui::TPanel* PainelCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std
 // to the next (a new one at the end while Editavel); "," and "." type the
 // decimal separator in a number.
 void NavegacaoGradeEdicao(ui::TDBGrid& Grade, std::function<bool()> Editavel);
+// A field written from an entry of a pick list ("code - description"): an
+// integer field takes the number before the first "-" (an empty text clears
+// it), a text field the entry's first characters that fit it, trimmed.
+void CodigoDaListaNoCampo(db::TField& Campo, const std::string& Texto);
 // A window's operation: its refusal shown in an error box, nothing else done.
 void MostrandoErro(const std::function<void()>& Operacao);
 // A label at the place.

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "common/Parametro.h"
 #include "framework/SelecaoTeste.h"
 #include "framework/UnitMSelecRel.h"
 #include "framework/UnitVisualizaRelatorio.h"
+#include "platform/net/testing/ServidorIpp.h"
 #include "platform/net/testing/SmtpServer.h"
 #include "platform/report/Preview.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
@@ -272,6 +275,101 @@ TEST_F(RelatorioAntigo, ConfiguracaoDaImpressoraVaiParaAImpressaoDaVisualizacao)
     SetListaImpressoras(nullptr);
 }
 
+// The set-up's choices travel with the job to the print server: the
+// system's `lp` prints to a test IPP printer, which keeps what each job
+// carried; the printer list is the server's, through `lpstat`.
+TEST_F(RelatorioAntigo, ConfiguracaoDaImpressoraChegaAoServidorDeImpressao) {
+    net::teste::TServidorIppTeste servidor("Laser");
+    net::teste::TCupsServerDefinido cups(servidor);
+    SetListaImpressoras(nullptr);
+    auto paginas = std::make_shared<report::TPreparedReport>();
+    paginas->Title = "Vendas do mês";
+    paginas->Pages.resize(4);
+    for (size_t i = 0; i < paginas->Pages.size(); ++i) {
+        report::TPrimitive texto;
+        texto.Text = "Folha " + std::to_string(i + 1);
+        texto.X = texto.Y = 20;
+        texto.W = 100;
+        texto.H = 8;
+        paginas->Pages[i].Items.push_back(texto);
+    }
+    auto* previa = NovaVisualizacao(nullptr, paginas);
+    dialogs->ExpectModal("FormConfiguraImpressao", [](ui::TCustomForm& janela) {
+        auto& d = static_cast<TFormConfiguraImpressao&>(janela);
+        ASSERT_EQ(d.cbImpressora->Items().IndexOf("Laser"), 0);
+        EXPECT_TRUE(d.rbTodas->Checked());
+        EXPECT_TRUE(d.cbAgrupar->Checked());
+        d.cbImpressora->UserSelect(0);
+        d.seCopias->SetValue(2);
+        d.cbAgrupar->SetChecked(false);
+        d.sePaginaInicial->SetValue(2);
+        d.sePaginaFinal->SetValue(3);
+        EXPECT_TRUE(d.rbPaginas->Checked());   // typing a page chooses the range
+        d.cbBandeja->UserSelect(d.cbBandeja->Items().IndexOf("Bandeja 2"));
+        d.cbCor->UserSelect(d.cbCor->Items().IndexOf("Monocromática"));
+        d.cbQualidade->UserSelect(d.cbQualidade->Items().IndexOf("Alta"));
+        d.cbFrenteVerso->UserSelect(d.cbFrenteVerso->Items().IndexOf("Virar na borda curta"));
+        d.BtOK->Click();
+    });
+    previa->BtConfiguraImpressao->Click();
+    previa->btImprime->Click();
+    auto trabalhos = servidor.Trabalhos();
+    ASSERT_EQ(trabalhos.size(), 1u);
+    const net::teste::TTrabalhoIpp& t = trabalhos[0];
+    EXPECT_EQ(t.Fila, "Laser");
+    EXPECT_EQ(t.Valor("job-name"), "Vendas do mês");
+    EXPECT_EQ(t.Valor("copies"), "2");
+    EXPECT_EQ(t.Valor("page-ranges"), "2-3");
+    EXPECT_EQ(t.Valor("collate"), "false");
+    EXPECT_EQ(t.Valor("print-color-mode"), "monochrome");
+    EXPECT_EQ(t.Valor("print-quality"), "5");
+    EXPECT_EQ(t.Valor("sides"), "two-sided-short-edge");
+    EXPECT_EQ(t.Valor("media-source") + t.Valor("media-col.media-source"), "tray-2");
+    // The document the printer got, kept as a sample and read back whole.
+    const std::string amostra = rtl::teste::GuardarAmostra("impressao", "trabalho.pdf", t.Documento);
+    const std::string texto = teste::TextoDoPdf(rtl::ReadFileBytes(amostra), pasta);
+    EXPECT_EQ(texto, "Folha1Folha2Folha3Folha4");
+
+    // A range beyond the report's pages is refused and the job stays as it was.
+    dialogs->ExpectModal("FormConfiguraImpressao", [](ui::TCustomForm& janela) {
+        auto& d = static_cast<TFormConfiguraImpressao&>(janela);
+        EXPECT_TRUE(d.rbPaginas->Checked());   // the last choices shown again
+        EXPECT_EQ(d.sePaginaInicial->Value(), 2);
+        EXPECT_EQ(d.cbFrenteVerso->Text(), "Virar na borda curta");
+        d.sePaginaFinal->SetValue(5);
+        d.cbCor->UserSelect(1);
+        d.BtOK->Click();
+    });
+    dialogs->ExpectMessage("Intervalo de páginas inválido: o relatório tem 4 página(s).", ui::mrOk, ui::mtError);
+    previa->BtConfiguraImpressao->Click();
+    EXPECT_EQ(previa->Trabalho.LastPage, 3);
+    EXPECT_EQ(previa->Trabalho.Color, report::TPrintColor::Monochrome);
+
+    // Printing right after the set-up; choices back at the queue's own
+    // settings send nothing of theirs (the CUPS client may name the queue's
+    // defaults), and one copy no collation.
+    previa->ImprimirAposConfigurar = true;
+    dialogs->ExpectModal("FormConfiguraImpressao", [](ui::TCustomForm& janela) {
+        auto& d = static_cast<TFormConfiguraImpressao&>(janela);
+        d.seCopias->SetValue(1);
+        d.rbTodas->SetChecked(true);
+        for (ui::TComboBox* c : {d.cbBandeja, d.cbCor, d.cbQualidade, d.cbFrenteVerso}) c->UserSelect(0);
+        d.BtOK->Click();
+    });
+    previa->BtConfiguraImpressao->Click();
+    trabalhos = servidor.Trabalhos();
+    ASSERT_EQ(trabalhos.size(), 2u);
+    const std::map<std::string, std::string> padroes = {{"print-color-mode", "auto"}, {"print-quality", "4"},
+                                                        {"sides", "one-sided"}};
+    for (const char* a : {"page-ranges", "collate", "print-color-mode", "print-quality", "sides",
+                          "media-source", "media-col.media-source"}) {
+        const std::string v = trabalhos[1].Valor(a);
+        EXPECT_TRUE(v.empty() || (padroes.count(a) && padroes.at(a) == v)) << a << " = " << v;
+    }
+    EXPECT_TRUE(trabalhos[1].Valor("copies").empty() || trabalhos[1].Valor("copies") == "1");
+    ui::Free(previa);
+}
+
 TEST_F(RelatorioAntigo, VisualizacaoNaoModalSeLiberaAoFechar) {
     auto paginas = std::make_shared<report::TPreparedReport>();
     paginas->Title = "X";
@@ -286,5 +384,24 @@ TEST_F(RelatorioAntigo, VisualizacaoNaoModalSeLiberaAoFechar) {
     ui::Application().ProcessMessages();
     EXPECT_FALSE(janela);
 }
+
+#ifdef QUARV_TESTE_QT
+// The printer set-up as a real window (screenshot kept).
+TEST_F(RelatorioAntigo, JanelaDeConfiguracaoDaImpressora) {
+    const std::string saida = teste::JanelasReais(dialogs);
+    auto* f = new TFormConfiguraImpressao(nullptr, {"Laser", "Matricial"});
+    f->AfterConstruction();
+    report::TPrintJob t;
+    t.Printer = "Laser";
+    t.FirstPage = 2;
+    t.LastPage = 3;
+    f->Mostrar(t);
+    f->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(ui::qt::UnknownLayoutFaults(*f), std::vector<std::string>{});
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*f, saida + "/FormConfiguraImpressao.png"));
+    ui::Free(f);
+}
+#endif
 
 }  // namespace

@@ -31,8 +31,8 @@ report::TFormVisualizaRelatorio* NovaVisualizacao(ui::TComponent* owner,
 // "_"). The PDF is made in memory. True when sent.
 bool EnviarVisualizacaoPorEmail(const report::TPreparedReport& relatorio, db::TIBDatabase* bd = nullptr);
 
-// The printer set-up dialog: printer and copies of the job; true when a
-// printer was chosen and confirmed.
+// The printer set-up dialog: printer, copies and their collation, page
+// range, tray, colour, quality and two-sided printing of the job.
 class TFormConfiguraImpressao : public ui::TForm {
 public:
     TFormConfiguraImpressao(ui::TComponent* owner, const std::vector<std::string>& impressoras);
@@ -40,10 +40,32 @@ public:
     ui::TComboBox* cbImpressora;
     ui::TLabel* lblCopias;
     ui::TSpinEdit* seCopias;
+    ui::TCheckBox* cbAgrupar;
+    ui::TGroupBox* gbPaginas;
+    ui::TRadioButton* rbTodas;
+    ui::TRadioButton* rbPaginas;
+    ui::TSpinEdit* sePaginaInicial;
+    ui::TLabel* lblAte;
+    ui::TSpinEdit* sePaginaFinal;
+    ui::TLabel* lblBandeja;
+    ui::TComboBox* cbBandeja;
+    ui::TLabel* lblCor;
+    ui::TComboBox* cbCor;
+    ui::TLabel* lblQualidade;
+    ui::TComboBox* cbQualidade;
+    ui::TLabel* lblFrenteVerso;
+    ui::TComboBox* cbFrenteVerso;
     ui::TButton* BtOK;
     ui::TButton* BtCancelar;
+    // The job's choices shown; the ones made read into the job (a page range
+    // outside the report's pages, when they are known, is refused with a
+    // message and leaves the job as it was: false).
+    void Mostrar(const report::TPrintJob& trabalho);
+    bool Ler(report::TPrintJob& trabalho, int paginas) const;
 };
-bool EscolherImpressora(report::TPrintJob& trabalho);
+// The dialog over the job; true when a printer was chosen and confirmed.
+// paginas: the pages of the report (0: not known yet).
+bool EscolherImpressora(report::TPrintJob& trabalho, int paginas = 0);
 
 // The system's printer queues (CUPS); tests and other systems may replace it.
 using TListaImpressoras = std::function<std::vector<std::string>()>;

@@ -1,11 +1,13 @@
 #include "business/declarations/ApuracaoIPI.h"
 
 #include "business/declarations/ApuracaoIPIDados.h"
+#include "framework/BotoesEdicaoPeqFrame.h"
 #include "framework/ControlesCadastro.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/Tabs.h"
 
 namespace quarv {
 
@@ -24,7 +26,15 @@ void TFormApuracaoIPI::montar() {
     RotuloCadastro(*this, sb, "lbPeriodo", "Período da Apuração", 8, 8);
     CampoCadastro(*this, sb, "edDataInicial", "De", "DATA_INICIAL", 8, 32, 90)->SetReadOnly(true);
     CampoCadastro(*this, sb, "edDataFinal", "a", "DATA_FINAL", 106, 32, 90)->SetReadOnly(true);
-    edMes = CampoNumeroCadastro(*this, sb, "edMes", "Mês de Referência", "MES", 220, 32, 60);
+    RotuloCadastro(*this, sb, "lbMes", "Mês de Referência", 220, 16);
+    cbMes = ui::Place<ui::TDBValueComboBox>(sb, this, "cbMes", 220, 32, 110, 21);
+    cbMes->SetStyle(ui::csDropDownList);
+    for (const char* m : {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho", "Agosto", "Setembro",
+                          "Outubro", "Novembro", "Dezembro"})
+        cbMes->Items().Add(m);
+    for (int i = 1; i <= 12; ++i) cbMes->Values().Add(std::to_string(i));
+    cbMes->SetDataSource(&DSLocal);
+    cbMes->SetDataField("MES");
     CampoNumeroCadastro(*this, sb, "edAno", "Ano", "ANO", 340, 32, 70);
     CampoCadastro(*this, sb, "edSaldoAnterior", "Saldo Credor Anterior", "SALDO_ANTERIOR", 8, 84, 150);
     auto* g = ui::Place<ui::TGroupBox>(sb, this, "gbApuracao", 8, 136, 520, 190, "Apuração");
@@ -73,19 +83,17 @@ void TFormApuracaoIPI::montar() {
     CampoCadastro(*this, c, "edValorContabilIPI", "Valor Contábil R$:", &DsDetalhe, "VALOR_CONTABIL", 16, 166, 130);
     CampoCadastro(*this, c, "edBaseCalculoIPI", "Base de Cálculo R$:", &DsDetalhe, "BASE_CALCULO", 160, 166, 130);
     CampoCadastro(*this, c, "edValorIPI", "Valor do IPI R$:", &DsDetalhe, "VALOR_IPI", 304, 166, 130);
-    auto botao = [&](ui::TButton*& b, const char* nome, const char* texto, int x) {
-        b = ui::Place<ui::TButton>(c, this, nome, x, 138, 80, 25, texto);
-        b->SetHint(texto);
-    };
-    botao(btnNovoConsolidacao, "btnNovoConsolidacao", "Novo", 416);
-    botao(btnAlterarConsolidacao, "btnAlterarConsolidacao", "Alterar", 502);
-    botao(btnExcluirConsolidacao, "btnExcluirConsolidacao", "Excluir", 588);
+    nvConsolidacao = ui::Place<ui::TDBNavigator>(c, this, "nvConsolidacao", 416, 136, 54, 25);
+    nvConsolidacao->SetVisibleButtons((1u << ui::nbPost) | (1u << ui::nbCancel));
+    nvConsolidacao->SetHints({"", "", "", "", "", "", "", "Gravar", "Cancelar"});
+    nvConsolidacao->SetDataSource(&DsDetalhe);
+    fbConsolidacao = ColocarFrame<TFrameBotoesEdicaoPeq>(c, this, "fbConsolidacao", 478, 137);
     // They act while the assessment is being edited.
     auto consolidacao = [this]() -> db::TDataSet* {
         db::TDataSet& d = DMApuracao().TabelaDetalhe;
         return db::InEditModes(DMApuracao().TabelaPrincipal.State()) && d.Active() ? &d : nullptr;
     };
-    btnNovoConsolidacao->OnClick = [this, consolidacao](ui::TObject*) {
+    fbConsolidacao->OnNovoClick = [this, consolidacao](ui::TObject*) {
         MostrandoErro([&] {
             if (db::TDataSet* d = consolidacao()) {
                 d->Append();
@@ -93,7 +101,7 @@ void TFormApuracaoIPI::montar() {
             }
         });
     };
-    btnAlterarConsolidacao->OnClick = [this, consolidacao](ui::TObject*) {
+    fbConsolidacao->OnAlterarClick = [this, consolidacao](ui::TObject*) {
         MostrandoErro([&] {
             if (db::TDataSet* d = consolidacao(); d && !d->IsEmpty()) {
                 d->Edit();
@@ -101,23 +109,39 @@ void TFormApuracaoIPI::montar() {
             }
         });
     };
-    btnExcluirConsolidacao->OnClick = [consolidacao](ui::TObject*) {
+    fbConsolidacao->OnExcluirClick = [consolidacao](ui::TObject*) {
         MostrandoErro([&] {
             if (db::TDataSet* d = consolidacao(); d && !d->IsEmpty()) d->Delete();
         });
     };
-    RotuloCadastro(*this, c, "lbAjustes", "Ajustes", 16, 212);
+    tabAjustes = ui::Place<ui::TTabSet>(c, this, "tabAjustes", 16, 206, 684, 24);
+    tabAjustes->Tabs().Add("Ajustes");
+    tabAjustes->TabsChanged();
+    tabAjustes->SetTabIndex(0);
     grdAjustes = GradeCadastro(*this, tsConsolidacao, "grdAjustes", &dsAjustes,
-                               {{"ITEM", "Item", 40},
-                                {"TIPO", "Tipo", 110},
-                                {"VALOR", "Valor R$", 90},
-                                {"COD_AJUSTE", "Cód. Ajuste", 80},
-                                {"NUMERO_DOC", "Nº Documento", 100},
-                                {"ORIGEM_DOC", "Origem", 100},
-                                {"DESCRICAO", "Descrição", 140}},
+                               {{"ITEM", "Item", 35},
+                                {"TIPO", "Tipo", 125},
+                                {"VALOR", "Valor R$", 80},
+                                {"COD_AJUSTE", "Cód. Ajuste", 75},
+                                {"NUMERO_DOC", "Nº Documento", 90},
+                                {"ORIGEM_DOC", "Origem", 150},
+                                {"DESCRICAO", "Descrição", 100}},
                                16, 230, 684, 170);
     grdAjustes->SetOptions(ui::dgEditing | ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines |
                            ui::dgRowLines | ui::dgTabs | ui::dgCancelOnExit);
+    for (const char* t : {"0 - Ajuste a débito", "1 - Ajuste a crédito"}) grdAjustes->Columns()[1]->PickList.Add(t);
+    for (const char* o : {"0 - Processo Judicial", "1 - Processo Administrativo", "2 - PER/DCOMP", "9 – Outros"})
+        grdAjustes->Columns()[5]->PickList.Add(o);
+    grdAjustes->OnCellClick = [this](ui::TObject*, ui::TColumn* coluna) {
+        if (coluna && coluna->PickList.Count() > 0 && grdAjustes->CanEditCell()) grdAjustes->SetEditorMode(true);
+    };
+    // Each page hands the focus to where its work starts.
+    auto mudar = PCEdicao->OnChange;
+    PCEdicao->OnChange = [this, mudar](ui::TObject* s) {
+        if (mudar) mudar(s);
+        if (PCEdicao->ActivePage() == TSPrincipal && cbMes->CanFocus()) cbMes->SetFocus();
+        else if (PCEdicao->ActivePage() == tsConsolidacao && fbConsolidacao->CanFocus()) fbConsolidacao->SetFocus();
+    };
 }
 
 TDMApuracaoIPI& TFormApuracaoIPI::DMApuracao() const { return *static_cast<TDMApuracaoIPI*>(FDM); }
@@ -128,11 +152,13 @@ void TFormApuracaoIPI::FormCreate(ui::TObject* Sender) {
     TFormMCadastro1xN::FormCreate(Sender);
     DsDetalhe.SetDataSet(&DMApuracao().TabelaDetalhe);
     dsAjustes.SetDataSet(&DMApuracao().dstAjustes);
+    grdAjustes->Columns()[3]->PickList.Clear();
+    grdAjustes->Columns()[3]->PickList.AddStrings(DMApuracao().ListarAjustesIPI());
 }
 
 void TFormApuracaoIPI::AoEntrarEdicao() {
     PCEdicao->SetActivePage(TSPrincipal);
-    if (edMes->CanFocus()) edMes->SetFocus();
+    if (cbMes->CanFocus()) cbMes->SetFocus();
 }
 
 void TFormApuracaoIPI::DSLocalStateChange(db::TDataSource& Sender) {
@@ -142,6 +168,7 @@ void TFormApuracaoIPI::DSLocalStateChange(db::TDataSource& Sender) {
     const bool editando = s == db::TDataSetState::dsEdit || s == db::TDataSetState::dsInsert;
     DsDetalhe.AutoEdit = editando;
     dsAjustes.AutoEdit = editando;
+    grdAjustes->SetReadOnly(!editando);
 }
 
 }  // namespace quarv

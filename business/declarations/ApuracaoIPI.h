@@ -7,28 +7,30 @@ namespace ui {
 class TButton;
 class TDBGrid;
 class TDBValueComboBox;
-class TDBSpinEdit;
+class TDBNavigator;
+class TTabSet;
 class TTabSheet;
 }  // namespace ui
 
 namespace quarv {
 
 class TDMApuracaoIPI;
+class TFrameBotoesEdicaoPeq;
 
 class TFormApuracaoIPI : public TFormMCadastro1xN {
 public:
     explicit TFormApuracaoIPI(ui::TComponent* AOwner);
     TFormApuracaoIPI(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar);
 
-    ui::TDBSpinEdit* edMes = nullptr;
+    ui::TDBValueComboBox* cbMes = nullptr;   // "Janeiro" .. "Dezembro"
     ui::TButton* btnRecalcular = nullptr;
     ui::TTabSheet* tsConsolidacao = nullptr;
     // The consolidation row being edited.
     ui::TDBValueComboBox* cbCST = nullptr;
-    ui::TButton* btnNovoConsolidacao = nullptr;
-    ui::TButton* btnAlterarConsolidacao = nullptr;
-    ui::TButton* btnExcluirConsolidacao = nullptr;
-    ui::TDBGrid* grdAjustes = nullptr;
+    ui::TDBNavigator* nvConsolidacao = nullptr;      // post and cancel
+    TFrameBotoesEdicaoPeq* fbConsolidacao = nullptr;  // new, edit, delete
+    ui::TTabSet* tabAjustes = nullptr;
+    ui::TDBGrid* grdAjustes = nullptr;   // kind, code and origin from lists
     db::TDataSource dsAjustes;
 
     TDMApuracaoIPI& DMApuracao() const;

@@ -328,4 +328,8 @@ void TDMApuracaoIPI::RecalcularApuracao() {
     d.First();
 }
 
+rtl::TStringList TDMApuracaoIPI::ListarAjustesIPI() {
+    return ListaDeCodigos("select CODIGO, DESCRICAO from TIPO_AJUSTE_IPI order by CODIGO", "%s - %s", FBancoDados);
+}
+
 }  // namespace quarv

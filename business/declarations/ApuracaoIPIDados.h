@@ -4,6 +4,7 @@
 // notes by RecalcularApuracao), the manual adjustments and the balance. The
 // SPED Fiscal file copies it into E500 to E530.
 #include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/rtl/StringList.h"
 #include "platform/rtl/Currency.h"
 
 namespace quarv {
@@ -26,6 +27,8 @@ public:
     void TabelaDetalheAfterPost(db::TDataSet& DataSet) override;
 
     void CalcularSaldoFinal();
+    // The adjustment codes as a pick list ("code - description").
+    rtl::TStringList ListarAjustesIPI();
     // The consolidation rebuilt from the month's purchases and issued notes
     // (the adjustments stay); only while the record is being edited.
     void RecalcularApuracao();

@@ -29,7 +29,7 @@ void TFormCupomFiscal::montar() {
     SetName("FormCupomFiscal");
     SetCaption("Cupons Fiscais");
     SetClientWidth(900);
-    SetClientHeight(520);
+    SetClientHeight(560);
     ui::TScrollBox* sb = SBEdicao;
     CampoCadastro(*this, sb, "edID", "#", "ID_CUPOMFISCAL", 8, 8, 60)->SetReadOnly(true);
     edData = CampoCadastro(*this, sb, "edData", "Data", "DATA_MOVIMENTO", 76, 8, 90);
@@ -83,6 +83,10 @@ void TFormCupomFiscal::montar() {
         }
     };
     cat52::BotaoImportarCAT52(*this, PnBotoes, 298, [this](const std::string& Arquivo) { DMCupom().ImportarCAT52(Arquivo); });
+    // The coupon's second copy is printed by the fiscal printer itself: the
+    // button is there, disabled.
+    btnSegundaVia = ui::Place<ui::TButton>(sb, this, "btnSegundaVia", 8, 450, 170, 25, "Emitir 2ª via do cupom");
+    btnSegundaVia->SetEnabled(false);
     OnKeyDown = [this](ui::TObject*, ui::TKey& Key, ui::TShiftState Shift) {
         if (!(Shift & ui::ssCtrl) || (Key != ui::VK_F4 && Key != ui::VK_F5)) return;
         const bool ratear = Key == ui::VK_F4;

@@ -5,6 +5,7 @@
 #include "framework/UnitMCadastro1xN.h"
 
 namespace ui {
+class TButton;
 class TDBEdit;
 class TDBRadioGroup;
 }  // namespace ui
@@ -21,6 +22,7 @@ public:
     ui::TDBEdit* edData = nullptr;
     ui::TDBEdit* edECF = nullptr;
     ui::TDBRadioGroup* rgSituacao = nullptr;
+    ui::TButton* btnSegundaVia = nullptr;   // "Emitir 2ª via do cupom", disabled
 
     TDMCupomFiscal& DMCupom() const;
     TDMCadastro* CriarDM() override;

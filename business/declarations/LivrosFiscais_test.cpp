@@ -21,7 +21,10 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/ComCtrls.h"
+#include "framework/BotoesEdicaoPeqFrame.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Tabs.h"
@@ -70,41 +73,124 @@ protected:
 };
 
 TEST_F(LivrosFiscais, ThePrintersCouponsReductionsAndIPIWindowsOpenFromTheMenu) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     auto& impressoras = Abrir<TFormImpFiscais>("ImpressorasFiscais1");
     EXPECT_EQ(impressoras.Caption(), "Impressoras Fiscais");
     EXPECT_EQ(impressoras.PCEdicao->PageCount(), 2);
+    // Reading and programming the printer are not offered.
+    EXPECT_EQ(impressoras.btnCapturar->Caption(), "Capturar");
+    EXPECT_FALSE(impressoras.btnCapturar->Enabled());
+    EXPECT_EQ(impressoras.btnProgramarFormasPagto->Caption(), "Programar formas de pagamento");
+    EXPECT_FALSE(impressoras.btnProgramarFormasPagto->Enabled());
     ui::Free(&impressoras);
+
+    // A reduction's printer through the "ECF" panel; the buttons of a
+    // stored reduction name its day.
+    teste::Executar(bd, {"delete from REDUCAOZ where IMPFISCAL_ID in (select IMPFISCAL_ID from IMPFISCAIS where "
+                         "DESCRICAO = 'CAIXA JANELA')",
+                         "delete from IMPFISCAIS where DESCRICAO = 'CAIXA JANELA'",
+                         "insert into IMPFISCAIS (IMPFISCAL_ID, MODELO, DESCRICAO, NR_SERIE, NR_CAIXA) values (9701, 1, "
+                         "'CAIXA JANELA', 'BE0912JANELA', 7)"});
     auto& reducoes = Abrir<TFormReducaoZ>("ReduoZ1");
     EXPECT_EQ(reducoes.Caption(), "Redução Z");
+    EXPECT_EQ(reducoes.FrameECF->Caption(), "ECF");
+    EXPECT_EQ(reducoes.FrameECF->CampoCodigo(), "IMPFISCAL_ID");
+    EXPECT_EQ(reducoes.FrameECF->CampoNome(), "DESCRICAO_ECF");
+    EXPECT_EQ(reducoes.gbTotalizadores->Caption(), "TOTALIZADORES PARCIAIS DA REDUÇÃO Z");
+    std::vector<std::string> colunas;
+    for (int i = 0; i < reducoes.GrdDetalhe->Columns().Count(); ++i)
+        colunas.push_back(reducoes.GrdDetalhe->Columns()[i]->FieldName());
+    EXPECT_EQ(colunas, (std::vector<std::string>{"CODIGO_TOTALIZADOR", "VALOR", "NUMERO_TOTALIZADOR",
+                                                 "DESCRICAO_TOTALIZADOR"}));
+    for (const char* rotulo : {"Data de Movimento", "Contador de Ordem de Operação (COO):",
+                               "Contador de Redução Z (CRZ):", "Contador de Reinício de Operação (CRO):",
+                               "Venda Bruta R$", "Grande Total R$", "Emissão", "Nº de Fabricação"}) {
+        bool achou = false;
+        for (int i = 0; i < reducoes.ComponentCount(); ++i)
+            if (auto* l = dynamic_cast<ui::TLabel*>(reducoes.Components(i)); l && l->Caption() == rotulo) achou = true;
+        EXPECT_TRUE(achou) << rotulo;
+    }
+    reducoes.BtNovo->Click();
+    EXPECT_FALSE(reducoes.btnSegundaVia->Enabled());
+    EXPECT_FALSE(reducoes.btnFitaDetalhe->Enabled());
+    EXPECT_EQ(reducoes.ActiveControl(), reducoes.FrameECF->edCodigo) << "the printer first";
+    reducoes.FrameECF->edCodigo->SelectAll();
+    ui::TypeText(reducoes.FrameECF->edCodigo, "9701");
+    reducoes.Find<ui::TDBEdit>("edData")->SetFocus();   // leaving the code looks the printer up
+    db::TDataSet& z = reducoes.DMReducaoZ().TabelaPrincipal;
+    EXPECT_EQ(z.FieldByName("IMPFISCAL_ID")->AsInteger(), 9701);
+    EXPECT_EQ(z.FieldByName("NR_SERIE")->AsString(), "BE0912JANELA");
+    z.FieldByName("DATA")->SetAsDateTime(rtl::EncodeDate(2025, 8, 5));
+    z.FieldByName("CRZ")->SetAsInteger(40);
+    reducoes.BtGravar->Click();
+    ASSERT_EQ(z.State(), db::TDataSetState::dsBrowse);
+    EXPECT_TRUE(reducoes.btnSegundaVia->Enabled());
+    EXPECT_TRUE(reducoes.btnFitaDetalhe->Enabled());
+    EXPECT_EQ(reducoes.btnFitaDetalhe->Caption(), "Emitir fita detalhe do dia 05/08/2025");
+    reducoes.BtAlterar->Click();
+    EXPECT_FALSE(reducoes.btnFitaDetalhe->Enabled());
+    reducoes.BtDesistir->Click();
     ui::Free(&reducoes);
+    teste::Executar(bd, {"delete from REDUCAOZ where IMPFISCAL_ID = 9701", "delete from IMPFISCAIS where IMPFISCAL_ID = 9701"});
+
     auto& ipi = Abrir<TFormApuracaoIPI>("ApuraodoIPI1");
     EXPECT_EQ(ipi.Caption(), "Apuração do IPI");
     // A consolidation row typed in the page's fields, its CST chosen in the
     // list: its IPI goes into the debits and leaves them with the row.
     ipi.BtNovo->Click();
+    EXPECT_EQ(ipi.ActiveControl(), ipi.cbMes);
+    ASSERT_EQ(ipi.cbMes->Items().Count(), 12);
+    ipi.cbMes->UserSelect(0);
+    EXPECT_EQ(ipi.DMApuracao().TabelaPrincipal.FieldByName("MES")->AsInteger(), 1);
     ipi.PCEdicao->SetActivePage(ipi.tsConsolidacao);
     ui::Application().ProcessMessages();
     db::TDataSet& apuracaoIPI = ipi.DMApuracao().TabelaPrincipal;
     db::TDataSet& consolidacao = ipi.DMApuracao().TabelaDetalhe;
-    ipi.btnNovoConsolidacao->Click();
+    ipi.fbConsolidacao->btnNovo->Click();
     ASSERT_EQ(consolidacao.State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(ipi.ActiveControl(), ipi.cbCST);
     ASSERT_EQ(ipi.cbCST->Items().Count(), 15);
     ipi.cbCST->UserSelect(ipi.cbCST->Items().IndexOf("50 - Saída tributada"));
     EXPECT_EQ(consolidacao.FieldByName("CST")->AsString(), "50");
     consolidacao.FieldByName("CFOP")->SetAsInteger(5102);
     consolidacao.FieldByName("VALOR_IPI")->SetAsCurrency(rtl::Currency(7));
-    consolidacao.Post();
+    ipi.nvConsolidacao->BtnClick(ui::nbPost);
+    EXPECT_EQ(consolidacao.State(), db::TDataSetState::dsBrowse);
     EXPECT_EQ(rtl::CurrToDebugStr(apuracaoIPI.FieldByName("TOTAL_DEBITOS")->AsCurrency()), "7.0000");
-    ipi.btnAlterarConsolidacao->Click();
+    ipi.fbConsolidacao->btnAlterar->Click();
     EXPECT_EQ(consolidacao.State(), db::TDataSetState::dsEdit);
-    consolidacao.Cancel();
-    ipi.btnExcluirConsolidacao->Click();
+    ipi.nvConsolidacao->BtnClick(ui::nbCancel);
+    EXPECT_EQ(consolidacao.State(), db::TDataSetState::dsBrowse);
+    // The adjustments under their tab, kind, code and origin from lists.
+    EXPECT_EQ(ipi.tabAjustes->Tabs()[0], "Ajustes");
+    ui::TDBGrid* g = ipi.grdAjustes;
+    EXPECT_FALSE(g->ReadOnly());
+    EXPECT_EQ(g->Columns()[1]->PickList.IndexOf("1 - Ajuste a crédito"), 1);
+    EXPECT_EQ(g->Columns()[5]->PickList.IndexOf("9 – Outros"), 3);
+    EXPECT_EQ(g->Columns()[3]->PickList.IndexOf(""), 0);
+    db::TDataSet& ajustes = ipi.DMApuracao().dstAjustes;
+    ajustes.Append();
+    g->CellClick(0, 1);
+    EXPECT_TRUE(g->EditorMode());
+    ASSERT_TRUE(g->SetCellText("1 - Ajuste a crédito"));
+    g->CellClick(0, 5);
+    ASSERT_TRUE(g->SetCellText("2 - PER/DCOMP"));
+    g->CellClick(0, 2);
+    ASSERT_TRUE(g->SetCellText("3"));
+    ajustes.Post();
+    EXPECT_EQ(ajustes.FieldByName("TIPO")->AsInteger(), 1);
+    EXPECT_EQ(ajustes.FieldByName("ORIGEM_DOC")->AsInteger(), 2);
+    EXPECT_EQ(rtl::CurrToDebugStr(apuracaoIPI.FieldByName("OUTROS_CREDITOS")->AsCurrency()), "3.0000");
+    ipi.fbConsolidacao->btnExcluir->Click();
     EXPECT_TRUE(consolidacao.IsEmpty());
     EXPECT_EQ(rtl::CurrToDebugStr(apuracaoIPI.FieldByName("TOTAL_DEBITOS")->AsCurrency()), "0.0000");
     ipi.BtDesistir->Click();
+    EXPECT_TRUE(g->ReadOnly());
     ui::Free(&ipi);
     auto& cupons = Abrir<TFormCupomFiscal>("CuponsFiscais1");
     EXPECT_EQ(cupons.Caption(), "Cupons Fiscais");
+    EXPECT_EQ(cupons.btnSegundaVia->Caption(), "Emitir 2ª via do cupom");
+    EXPECT_FALSE(cupons.btnSegundaVia->Enabled());
     // Ctrl+F4 asks for the period and refuses a text that is no date.
     dialogs->ExpectInput("Informe a data inicial:", std::string("32/13/2025"));
     dialogs->ExpectMessage("Data '32/13/2025' inválida", ui::mrOk);

@@ -13,6 +13,7 @@
 #include "business/tax/ImpFiscaisDados.h"
 #include "common/Parametro.h"
 #include "common/Progresso.h"
+#include "framework/ControlesCadastro.h"
 #include "business/issuing/CalculoItemNota.h"
 #include "business/issuing/CamposNota.h"
 #include "business/issuing/NotasFiscaisDados.h"
@@ -636,13 +637,7 @@ void TDMNotasFiscais::RecalcularDesoneracaoItens() {
 }
 
 void TDMNotasFiscais::PickListFieldSetText(TField& Campo, const std::string& Texto) {
-    if (Campo.DataType() == db::TFieldType::ftInteger || Campo.DataType() == db::TFieldType::ftSmallint ||
-        Campo.DataType() == db::TFieldType::ftLargeint) {
-        if (rtl::Trim(Texto).empty()) Campo.Clear();
-        else Campo.SetAsInteger(rtl::StrToInt(antesDoTraco(Texto)));
-        return;
-    }
-    Campo.SetAsString(rtl::Trim(Campo.Size() > 0 ? rtl::Copy(Texto, 1, Campo.Size()) : Texto));
+    CodigoDaListaNoCampo(Campo, Texto);
 }
 
 // ---- Wiring ----------------------------------------------------------------------------

@@ -5,14 +5,20 @@
 // its cooperative exclusions and adjustments) and the revenue without
 // contribution (with its detail by revenue nature).
 #include <functional>
+#include <vector>
 
 #include "framework/UnitMCadastro1xNQUARV.h"
 
 namespace ui {
 class TButton;
 class TComboBox;
+class TDBEdit;
 class TDBGrid;
+class TDBLookupComboBox;
+class TDBNavigator;
+class TDBValueComboBox;
 class TGroupBox;
+class TTabSet;
 class TTabSheet;
 class TWinControl;
 }  // namespace ui
@@ -20,6 +26,7 @@ class TWinControl;
 namespace quarv {
 
 class TDMApuracaoPisCofins;
+class TFrameBotoesEdicaoPeq;
 
 class TFormApuracaoPisCofins : public TFormMCadastro1xNQUARV {
 public:
@@ -42,6 +49,22 @@ public:
     ui::TDBGrid* grdAjustesDebitos = nullptr;
     ui::TDBGrid* grdIsentas = nullptr;
     ui::TDBGrid* grdDetIsentas = nullptr;
+    // The current credit, contribution and revenue row in fields, each
+    // page with its post/cancel navigator and its new/edit/delete buttons,
+    // and a tab set over the rows under a credit or a contribution.
+    ui::TDBLookupComboBox* cbTipoCredito = nullptr;
+    ui::TDBValueComboBox* cbOrigemCredito = nullptr;
+    ui::TDBNavigator* nvCreditos = nullptr;
+    TFrameBotoesEdicaoPeq* fbCreditos = nullptr;
+    ui::TTabSet* tabCreditos = nullptr;
+    ui::TDBLookupComboBox* cbCodContribSocial = nullptr;
+    ui::TDBEdit* edCodigoReceita = nullptr;
+    ui::TDBNavigator* nvDebitos = nullptr;
+    TFrameBotoesEdicaoPeq* fbDebitos = nullptr;
+    ui::TTabSet* tabDebitos = nullptr;
+    ui::TDBValueComboBox* cbCSTIsenta = nullptr;
+    ui::TDBNavigator* nvIsentas = nullptr;
+    TFrameBotoesEdicaoPeq* fbIsentas = nullptr;
     ui::TComboBox* cbCodigoReceita = nullptr;   // the month's codes, into the current contribution
     ui::TButton* btnBaixarCodigosReceita = nullptr;
     ui::TButton* btnRecalcular = nullptr;    // "Recalcular apuração"
@@ -52,16 +75,22 @@ public:
     void CarregarCodigosReceita();
     void btnBaixarCodigosReceitaClick();
     db::TDataSource dsDetCreditos, dsAjustesCreditos, dsDebitos, dsCooperativas, dsAjustesDebitos, dsIsentas,
-        dsDetIsentas;
+        dsDetIsentas, dsTiposCredito, dsContribuicaoSocial;
 
     TDMCadastro* CriarDM() override;
     void FormCreate(ui::TObject* Sender) override;
     void AoEntrarEdicao() override;
+    void DSLocalStateChange(db::TDataSource& Sender) override;
 
 private:
     void montar();
     ui::TDBGrid* gradeAjustes(ui::TWinControl* Pagina, const char* Nome, db::TDataSource* Fonte, const char* Chave,
-                              const char* Titulo);
+                              const char* Titulo, int Y, int Altura);
+    ui::TDBNavigator* navegador(ui::TWinControl* Pagina, const char* Nome, db::TDataSource* Fonte, int X, int Y);
+    void alternarGrades(ui::TTabSet& Abas, std::vector<ui::TDBGrid*> Grades);
+    // The revenue natures of the current detail row's CST in its grid.
+    void listarNaturezasReceita();
+    std::string FCSTNaturezas = "?";
     int FImposto;
 };
 

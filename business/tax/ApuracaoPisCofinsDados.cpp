@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "common/BinarioDados.h"
@@ -76,6 +77,15 @@ void Detalhe(db::TIBDataSet& d, const char* nome, db::TIBTransaction& tr) {
 TDMApuracaoPisCofins::TDMApuracaoPisCofins(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
     SetName("DMApuracaoPisCofins");
+    for (auto [q, nome, tabela, tamanho] :
+         {std::tuple{&qryTiposCredito, "qryTiposCredito", "TIPO_CREDITO_PIS_COFINS", 3},
+          std::tuple{&qryContribuicaoSocial, "qryContribuicaoSocial", "TIPO_CONTRIBUICAO_SOCIAL", 2}}) {
+        q->Name = nome;
+        AdicionarCampo(*q, "CODIGO", TFieldType::ftFixedChar, tamanho, "Código");
+        AdicionarCampo(*q, "DESCRICAO", TFieldType::ftString, 130, "Descrição");
+        q->SelectSQL().SetText(std::string("select CODIGO, trim(CODIGO) || ' - ' || coalesce(DESCRICAO, '') DESCRICAO from ") +
+                               tabela + " order by CODIGO");
+    }
     db::TIBDataSet& m = TabelaPrincipal;
     AdicionarCampo(m, "ID", TFieldType::ftInteger, 0, "ID", 1, true);
     AdicionarCampo(m, "DATA_INICIAL", TFieldType::ftDate, 0, "Data inicial", 0, true);
@@ -511,11 +521,14 @@ std::string TDMApuracaoPisCofins::GetSQLPrincipal() {
 void TDMApuracaoPisCofins::AoAlterarBancoDados() {
     TDMCadastro1xNQUARV::AoAlterarBancoDados();
     for (db::TIBDataSet* d : {&dstDetCreditos, &dstAjustesCreditos, &dstDetDebitos, &dstCooperativas,
-                              &dstAjustesDebitos, &dstIsentas, &dstDetIsentas}) {
+                              &dstAjustesDebitos, &dstIsentas, &dstDetIsentas, &qryTiposCredito,
+                              &qryContribuicaoSocial}) {
         if (d->Active()) d->Close();
         d->SetDatabase(FBancoDados);
         d->SetTransaction(&TRLocal);
     }
+    if (FBancoDados && FBancoDados->Connected())
+        for (db::TIBDataSet* q : {&qryTiposCredito, &qryContribuicaoSocial}) q->Open();
 }
 
 void TDMApuracaoPisCofins::GetDataSets(TADataSets& DataSets) {
@@ -609,18 +622,6 @@ void TDMApuracaoPisCofins::somarNaApuracao(const char* Campo, double Antes, doub
         Moeda(t, Campo) - Currency::FromDoubleHalfUp(Antes) + Currency::FromDoubleHalfUp(Depois));
 }
 
-namespace {
-rtl::TStringList Lista(const std::string& sql, const char* formato, db::TIBDatabase* bd,
-                       const std::function<void(db::TIBSQL&)>& parametros = {}) {
-    rtl::TStringList l;
-    l.Add("");
-    ConsultarLinhas(
-        sql, [&](db::TIBSQL& q) { if (parametros) parametros(q); },
-        [&](db::TIBSQL& q) { l.Add(rtl::Format(formato, {rtl::Trim(q.Fields(0)->AsString()), q.Fields(1)->AsString()})); },
-        bd);
-    return l;
-}
-}  // namespace
 
 std::vector<std::string> CodigosReceitaValidos(const std::string& Tabela, rtl::TDateTime Inicio,
                                                rtl::TDateTime Fim) {
@@ -702,17 +703,17 @@ void TDMApuracaoPisCofins::BaixarCodigosReceita(net::TSpedTabelas& Cliente) {
 }
 
 rtl::TStringList TDMApuracaoPisCofins::ListarNaturezasCredito() {
-    return Lista("select CODIGO, DESCRICAO from TIPO_NATUREZA_CRED_PIS_COFINS order by CODIGO", "%2.2s - %s",
+    return ListaDeCodigos("select CODIGO, DESCRICAO from TIPO_NATUREZA_CRED_PIS_COFINS order by CODIGO", "%2.2s - %s",
                  FBancoDados);
 }
 
 rtl::TStringList TDMApuracaoPisCofins::ListarAjustesPisCofins() {
-    return Lista("select COD_AJUSTE, DESCRICAO from TIPO_AJUSTE_PIS_COFINS order by COD_AJUSTE", "%s - %s",
+    return ListaDeCodigos("select COD_AJUSTE, DESCRICAO from TIPO_AJUSTE_PIS_COFINS order by COD_AJUSTE", "%s - %s",
                  FBancoDados);
 }
 
 rtl::TStringList TDMApuracaoPisCofins::ListarNaturezasReceita(const std::string& CST) {
-    rtl::TStringList l = Lista(
+    rtl::TStringList l = ListaDeCodigos(
         "select CODIGO, DESCRICAO from TIPO_NATUREZA_RECEITA_PIS_COF where upper(CST) = upper(:CST) order by CODIGO",
         "%s - %s", FBancoDados, [&](db::TIBSQL& q) { q.ParamByName("CST")->SetAsString(CST); });
     l.Delete(0);

@@ -68,6 +68,10 @@ public:
 
     db::TIBDataSet dstDetCreditos, dstAjustesCreditos, dstDetDebitos, dstCooperativas, dstAjustesDebitos, dstIsentas,
         dstDetIsentas;
+    // The look-ups of the window: the credit types and the social
+    // contribution codes, each row its CODIGO and "code - description"
+    // (DESCRICAO), read when the module gets its database.
+    db::TIBDataSet qryTiposCredito, qryContribuicaoSocial;
 
     std::string GetSQLPrincipal() override;
     std::string GetTabelaLog() override { return "APURACAO_PIS_COFINS"; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "business/tax/ApuracaoPisCofinsDados.h"
+#include "framework/BotoesEdicaoPeqFrame.h"
 #include "business/tax/ModeloDF.h"
 #include "common/BaseTesteParametros.h"
 #include "common/MenuPrincipalTeste.h"
@@ -18,6 +19,9 @@
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/Files.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Tabs.h"
 #include "platform/ui/UiTest.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtUiTest.h"
@@ -85,6 +89,150 @@ TEST_F(ApuracaoPisCofins, BothMenuItemsOpenTheWindowOfTheirContributionWithItsFo
 }
 
 rtl::Currency R(const char* v) { return rtl::Currency::FromDouble(std::stod(v)); }
+
+// Each page edits its current row in fields with look-ups, a post/cancel
+// navigator and the small new/edit/delete buttons; the rows under a credit
+// or a contribution are under a tab set, their codes in lists.
+TEST_F(ApuracaoPisCofins, ThePagesEditTheirRowsInFieldsWithLookupsAndLists) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    const std::vector<std::string> tabelas = {
+        "delete from TIPO_CREDITO_PIS_COFINS where CODIGO in ('101', '102')",
+        "delete from TIPO_CONTRIBUICAO_SOCIAL where CODIGO in ('01', '51')",
+        "delete from TIPO_AJUSTE_PIS_COFINS where COD_AJUSTE = '01'",
+        "delete from TIPO_NATUREZA_RECEITA_PIS_COF where CST in ('06', '07') and CODIGO in ('101', '201')"};
+    Executar(bd, tabelas);
+    Executar(bd, {"insert into TIPO_CREDITO_PIS_COFINS (CODIGO, DESCRICAO) values ('101', 'Crédito vinculado à receita tributada')",
+                  "insert into TIPO_CREDITO_PIS_COFINS (CODIGO, DESCRICAO) values ('102', 'Crédito a alíquotas diferenciadas')",
+                  "insert into TIPO_CONTRIBUICAO_SOCIAL (CODIGO, DESCRICAO) values ('01', 'Contribuição não-cumulativa')",
+                  "insert into TIPO_CONTRIBUICAO_SOCIAL (CODIGO, DESCRICAO) values ('51', 'Contribuição cumulativa')",
+                  "insert into TIPO_AJUSTE_PIS_COFINS (COD_AJUSTE, DESCRICAO) values ('01', 'Ajuste oriundo de ação judicial')",
+                  "insert into TIPO_NATUREZA_RECEITA_PIS_COF (CST, CODIGO, DESCRICAO) values ('06', '101', 'Gasolina de aviação')",
+                  "insert into TIPO_NATUREZA_RECEITA_PIS_COF (CST, CODIGO, DESCRICAO) values ('07', '201', 'Livros')"});
+    auto* menu = teste::NovoMenuPrincipal([] { RegistrarTelasTributos(); });
+    menu->Executar("ApuraodoPIS1");
+    auto* f = ui::Screen().FindForm<TFormApuracaoPisCofins>();
+    ASSERT_NE(f, nullptr);
+    TDMApuracaoPisCofins& dm = *f->DMApuracao();
+    auto campo = [f](const char* nome) { return f->Find<ui::TDBEdit>(nome); };
+    auto digitar = [&](const char* nome, const char* texto) {
+        ui::TDBEdit* e = campo(nome);
+        ASSERT_NE(e, nullptr) << nome;
+        EXPECT_FALSE(e->ReadOnly()) << nome;
+        e->SetFocus();
+        e->SelectAll();
+        ui::TypeText(e, texto);
+    };
+    // Nothing is added while the assessment is only shown.
+    f->PCEdicao->SetActivePage(f->tsCreditos);
+    f->fbCreditos->btnNovo->Click();
+    EXPECT_FALSE(dm.TabelaDetalhe.Active() && db::InEditModes(dm.TabelaDetalhe.State()));
+
+    f->BtNovo->Click();
+    dm.TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
+    dm.TabelaPrincipal.FieldByName("MES")->SetAsInteger(4);
+
+    // A credit: its type from the look-up that shows code and description.
+    f->PCEdicao->SetActivePage(f->tsCreditos);
+    EXPECT_TRUE(f->GrdDetalhe->ReadOnly());
+    f->fbCreditos->btnNovo->Click();
+    EXPECT_EQ(f->ActiveControl(), f->cbTipoCredito);
+    const int tipo = f->cbTipoCredito->Items().IndexOf("101 - Crédito vinculado à receita tributada");
+    ASSERT_GE(tipo, 0);
+    f->cbTipoCredito->UserSelect(tipo);
+    f->cbOrigemCredito->UserSelect(0);
+    digitar("edBaseCredito", "200");
+    digitar("edAliquotaCredito", "1,65");
+    digitar("edUtilizadoCredito", "3");
+    for (const char* n : {"edValorCredito", "edAcrescimoCredito", "edDisponivelCredito", "edSaldoCredito"})
+        EXPECT_TRUE(campo(n)->ReadOnly()) << n;
+    f->nvCreditos->BtnClick(ui::nbPost);
+    db::TDataSet& c = dm.TabelaDetalhe;
+    EXPECT_EQ(c.FieldByName("TIPO_CREDITO")->AsString(), "101");
+    EXPECT_EQ(c.FieldByName("ORIGEM_CREDITO")->AsInteger(), 0);
+    EXPECT_EQ(c.FieldByName("VALOR_CREDITO")->AsCurrency(), R("3.3"));
+    EXPECT_EQ(campo("edSaldoCredito")->Text(), c.FieldByName("SALDO_FINAL")->DisplayText());
+    // Its adjustments under the second tab, kind and code from their lists.
+    EXPECT_TRUE(f->grdDetCreditos->Visible());
+    EXPECT_FALSE(f->grdAjustesCreditos->Visible());
+    ASSERT_TRUE(f->tabCreditos->UserSelect(1));
+    EXPECT_FALSE(f->grdDetCreditos->Visible());
+    ASSERT_TRUE(f->grdAjustesCreditos->Visible());
+    ui::TDBGrid* g = f->grdAjustesCreditos;
+    EXPECT_EQ(g->Columns()[2]->PickList.IndexOf("1 - Acréscimo"), 1);
+    EXPECT_GE(g->Columns()[4]->PickList.IndexOf("01 - Ajuste oriundo de ação judicial"), 0);
+    EXPECT_GE(f->grdDetCreditos->Columns()[1]->PickList.IndexOf("01 - Aquisição de bens para revenda"), 0);
+    dm.dstAjustesCreditos.Append();
+    g->CellClick(0, 2);
+    EXPECT_TRUE(g->EditorMode()) << "a cell with a list opens its editor";
+    ASSERT_TRUE(g->SetCellText("1 - Acréscimo"));
+    g->CellClick(0, 4);
+    ASSERT_TRUE(g->SetCellText("01 - Ajuste oriundo de ação judicial"));
+    g->CellClick(0, 3);
+    ASSERT_TRUE(g->SetCellText("0,7"));
+    dm.dstAjustesCreditos.Post();
+    EXPECT_EQ(dm.dstAjustesCreditos.FieldByName("TIPO_AJUSTE")->AsInteger(), 1);
+    EXPECT_EQ(rtl::Trim(dm.dstAjustesCreditos.FieldByName("COD_AJUSTE")->AsString()), "01");
+    EXPECT_EQ(c.FieldByName("VALOR_AJ_ACRESCIMO")->AsCurrency(), R("0.7"));
+    EXPECT_EQ(c.FieldByName("SALDO_FINAL")->AsCurrency(), R("1"));
+
+    // A contribution of code 51: the cumulative total.
+    f->PCEdicao->SetActivePage(f->tsDebitos);
+    f->fbDebitos->btnNovo->Click();
+    EXPECT_EQ(f->ActiveControl(), f->cbCodContribSocial);
+    const int codigo = f->cbCodContribSocial->Items().IndexOf("51 - Contribuição cumulativa");
+    ASSERT_GE(codigo, 0);
+    f->cbCodContribSocial->UserSelect(codigo);
+    digitar("edReceitaBruta", "1000");
+    digitar("edBaseDebito", "1000");
+    digitar("edAliquotaDebito", "0,65");
+    EXPECT_TRUE(campo("edLiquidoDebito")->ReadOnly());
+    f->nvDebitos->BtnClick(ui::nbPost);
+    EXPECT_EQ(dm.dstDetDebitos.FieldByName("VALOR_LIQ_CONTRIB")->AsCurrency(), R("6.5"));
+    EXPECT_EQ(dm.TabelaPrincipal.FieldByName("VALOR_BRUTO_CONTRIB_CUM")->AsCurrency(), R("6.5"));
+    EXPECT_GE(f->grdCooperativas->Columns()[1]->PickList.IndexOf("06 - Cooperativa de Médicos"), 0);
+    ASSERT_TRUE(f->tabDebitos->UserSelect(1));
+    EXPECT_TRUE(f->grdAjustesDebitos->Visible());
+    EXPECT_FALSE(f->grdCooperativas->Visible());
+    // Editing a row in the fields, and cancelling with the navigator.
+    f->fbDebitos->btnAlterar->Click();
+    EXPECT_EQ(dm.dstDetDebitos.State(), db::TDataSetState::dsEdit);
+    digitar("edDiferidoDebito", "1");
+    f->nvDebitos->BtnClick(ui::nbCancel);
+    EXPECT_EQ(dm.dstDetDebitos.FieldByName("VALOR_DIFERIDO")->AsCurrency(), R("0"));
+
+    // Revenue without contribution: its CST from the combo, its detail's
+    // natures those of the CST.
+    f->PCEdicao->SetActivePage(f->tsOutrasReceitas);
+    f->fbIsentas->btnNovo->Click();
+    EXPECT_EQ(f->ActiveControl(), f->cbCSTIsenta);
+    const int cst = f->cbCSTIsenta->Items().IndexOf("06 - Operação Tributável a Alíquota zero");
+    ASSERT_GE(cst, 0);
+    f->cbCSTIsenta->UserSelect(cst);
+    digitar("edReceitaIsenta", "80");
+    f->nvIsentas->BtnClick(ui::nbPost);
+    EXPECT_EQ(dm.dstIsentas.FieldByName("CST")->AsString(), "06");
+    dm.dstDetIsentas.Append();
+    const rtl::TStringList& naturezas = f->grdDetIsentas->Columns()[1]->PickList;
+    EXPECT_GE(naturezas.IndexOf("101 - Gasolina de aviação"), 0);
+    EXPECT_LT(naturezas.IndexOf("201 - Livros"), 0);
+    dm.dstDetIsentas.FieldByName("CST")->SetAsString("07");
+    EXPECT_GE(naturezas.IndexOf("201 - Livros"), 0) << "rebuilt when the CST changes";
+    dm.dstDetIsentas.Cancel();
+
+    f->BtGravar->Click();
+    EXPECT_EQ(Valor(bd, "select TIPO_CREDITO || ' ' || ORIGEM_CREDITO || ' ' || SALDO_FINAL from "
+                        "APURACAO_PIS_COFINS_CREDITOS"),
+              "101 0 1.00");
+    EXPECT_EQ(Valor(bd, "select COD_CONTRIB_SOCIAL || ' ' || VALOR_TOTAL from APURACAO_PIS_DET_DEBITOS"), "51 1000.00");
+    EXPECT_EQ(Valor(bd, "select CST || ' ' || VALOR_RECEITA_BRUTA from APURACAO_PIS_ISENTAS"), "06 80.00");
+    // Shown again, the rows cannot be added to.
+    f->fbIsentas->btnNovo->Click();
+    EXPECT_FALSE(db::InEditModes(dm.dstIsentas.State()));
+    EXPECT_TRUE(f->grdDetIsentas->ReadOnly());
+    while (auto* a = ui::Screen().FindForm<TFormApuracaoPisCofins>()) ui::Free(a);
+    LimparRegistrosMenu();
+    Executar(bd, tabelas);
+}
 
 TEST_F(ApuracaoPisCofins, TheFormulasCascadeFromTheRowsToTheAmountsToPay) {
     db::TIBDatabase& bd = teste::BaseParametros();

@@ -6,6 +6,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace quarv {
 
@@ -55,6 +56,13 @@ void TFormImpFiscais::montar() {
                                    16, 16, 620, 360);
     grdFormasPagto->SetOptions(ui::dgEditing | ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines |
                                ui::dgRowLines | ui::dgTabs | ui::dgCancelOnExit);
+    // Reading from and programming the printer itself are not done here:
+    // the buttons are there, disabled.
+    btnCapturar = ui::Place<ui::TButton>(sb, this, "btnCapturar", 8, 392, 100, 25, "Capturar");
+    btnCapturar->SetEnabled(false);
+    btnProgramarFormasPagto = ui::Place<ui::TButton>(tsFormasPagto, this, "btnProgramarFormasPagto", 16, 384, 200, 25,
+                                                     "Programar formas de pagamento");
+    btnProgramarFormasPagto->SetEnabled(false);
 }
 
 TDMImpFiscais& TFormImpFiscais::DMImpFiscais() const { return *static_cast<TDMImpFiscais*>(FDM); }

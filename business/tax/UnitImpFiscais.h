@@ -5,6 +5,7 @@
 #include "framework/UnitMCadastro1xN.h"
 
 namespace ui {
+class TButton;
 class TDBEdit;
 class TDBGrid;
 class TTabSheet;
@@ -23,6 +24,8 @@ public:
     ui::TTabSheet* tsFormasPagto = nullptr;
     ui::TDBGrid* grdFormasPagto = nullptr;
     db::TDataSource dsFormasPagto;
+    ui::TButton* btnCapturar = nullptr;               // disabled
+    ui::TButton* btnProgramarFormasPagto = nullptr;   // disabled
 
     TDMImpFiscais& DMImpFiscais() const;
     TDMCadastro* CriarDM() override;

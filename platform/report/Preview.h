@@ -44,6 +44,8 @@ public:
     std::function<void(TFormVisualizaRelatorio&)> OnEnviarEmail;
     // Printer set-up (the caller's dialog); the button is enabled only when set.
     std::function<void(TFormVisualizaRelatorio&)> OnConfigurarImpressao;
+    // The pages print as soon as the set-up is confirmed.
+    bool ImprimirAposConfigurar = false;
     // The job the print button sends, and the spooler it goes through.
     TPrintJob Trabalho;
     TSpooler* Spooler = nullptr;   // null: the system's

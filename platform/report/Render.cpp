@@ -752,6 +752,33 @@ std::vector<std::string> BuildLpArguments(const TPrintJob& job, const std::strin
     a.insert(a.end(), {"-n", rtl::IntToStr(job.Copies < 1 ? 1 : job.Copies)});
     if (!job.Title.empty()) a.insert(a.end(), {"-t", job.Title});
     if (job.Raw) a.insert(a.end(), {"-o", "raw"});
+    auto opcao = [&a](const std::string& o) { a.insert(a.end(), {"-o", o}); };
+    if (job.FirstPage > 0 || job.LastPage > 0) {
+        const int de = std::max(job.FirstPage, 1);
+        opcao("page-ranges=" + rtl::IntToStr(de) + "-" + (job.LastPage > 0 ? rtl::IntToStr(std::max(job.LastPage, de)) : ""));
+    }
+    // Only the tray names of the set-up reach the option: it is a keyword.
+    if (!job.PaperSource.empty() &&
+        job.PaperSource.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") == std::string::npos)
+        opcao("media-source=" + job.PaperSource);
+    if (job.Copies > 1) opcao(std::string("collate=") + (job.Collate ? "true" : "false"));
+    switch (job.Color) {
+        case TPrintColor::Color: opcao("print-color-mode=color"); break;
+        case TPrintColor::Monochrome: opcao("print-color-mode=monochrome"); break;
+        case TPrintColor::Default: break;
+    }
+    switch (job.Quality) {   // the IPP values 3, 4 and 5
+        case TPrintQuality::Draft: opcao("print-quality=3"); break;
+        case TPrintQuality::Normal: opcao("print-quality=4"); break;
+        case TPrintQuality::High: opcao("print-quality=5"); break;
+        case TPrintQuality::Default: break;
+    }
+    switch (job.Duplex) {
+        case TPrintDuplex::Simplex: opcao("sides=one-sided"); break;
+        case TPrintDuplex::LongEdge: opcao("sides=two-sided-long-edge"); break;
+        case TPrintDuplex::ShortEdge: opcao("sides=two-sided-short-edge"); break;
+        case TPrintDuplex::Default: break;
+    }
     a.push_back("--");   // the file is never taken for an option
     a.push_back(file);
     return a;

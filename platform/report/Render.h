@@ -43,12 +43,24 @@ std::string RenderPng(const TPage& page, double dpi = 96);
 void SavePng(const TPage& page, const std::string& path, double dpi = 96);
 
 // A print job: the queue ("" = the default printer), copies, the job title,
-// and raw for data already in the printer's language.
+// raw for data already in the printer's language, and what the printer
+// set-up chose; a choice left at its default sends nothing, so the queue's
+// own setting holds.
+enum class TPrintColor { Default, Color, Monochrome };
+enum class TPrintQuality { Default, Draft, Normal, High };
+enum class TPrintDuplex { Default, Simplex, LongEdge, ShortEdge };
 struct TPrintJob {
     std::string Printer;
     int Copies = 1;
     std::string Title;
     bool Raw = false;
+    int FirstPage = 0;         // page range; 0 and 0: every page
+    int LastPage = 0;          // 0 after a first page: to the end
+    std::string PaperSource;   // the tray as IPP names it ("tray-1", "manual"...); "": the queue's
+    bool Collate = true;       // copies of a document one after another
+    TPrintColor Color = TPrintColor::Default;
+    TPrintQuality Quality = TPrintQuality::Default;
+    TPrintDuplex Duplex = TPrintDuplex::Default;
 };
 
 // The argument vector of `lp` for a job on a file (no shell ever sees it).

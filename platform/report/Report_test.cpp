@@ -655,8 +655,8 @@ TEST(Prepared, SavedPagesLoadBackTheSame) {
 TEST(Render, LpArgumentsAndPrintThroughSpooler) {
     TPrintJob job{"Fila; rm -rf /", 2, "Relatório $(x)", true};
     EXPECT_EQ(BuildLpArguments(job, "-arquivo.pdf"),
-              (std::vector<std::string>{"-d", "Fila; rm -rf /", "-n", "2", "-t", "Relatório $(x)", "-o", "raw", "--",
-                                        "-arquivo.pdf"}));
+              (std::vector<std::string>{"-d", "Fila; rm -rf /", "-n", "2", "-t", "Relatório $(x)", "-o", "raw", "-o",
+                                        "collate=true", "--", "-arquivo.pdf"}));
     EXPECT_EQ(BuildLpArguments({}, "a"), (std::vector<std::string>{"-n", "1", "--", "a"}));
 
     struct TFake : TSpooler {
