@@ -21,7 +21,6 @@ namespace quarv::cte {
 
 namespace {
 
-std::string Versao2(double v) { return rtl::NumberToText(v, 2); }
 const std::string NS = std::string(NAME_SPACE_CTE);
 const std::string DeclaracaoNS = "xmlns=\"" + NS + "\"";
 
@@ -32,80 +31,36 @@ TVersaoCTe VersaoDoDocumento(const TConhecimentos& lista, TVersaoCTe padrao) {
     return ok ? v : padrao;
 }
 
-std::string SemDeclaracao(std::string xml) {
-    if (xml.rfind("<?xml", 0) == 0) xml.erase(0, xml.find("?>") + 2);
-    return xml;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // The frame
 
-TCTeWebService::TCTeWebService(TREZoCTe& owner)
-    : TDFeWebService(owner), FPCTe(owner), FPConfiguracoesCTe(owner.Configuracoes()) {
-    HeaderElement = "cteCabecMsg";
-    BodyElement = "cteDadosMsg";
-}
-
-void TCTeWebService::Clear() {
-    TDFeWebService::Clear();
-    FPStatus = stCTeIdle;
-}
-
-void TCTeWebService::Iniciar(TStatusREZoCTe status, TServicoCTe layout, std::string arqEnv, std::string arqResp) {
-    TCTeWebService::Clear();
-    FPStatus = status;
-    FPLayout = layout;
-    ArqEnv = std::move(arqEnv);
-    ArqResp = std::move(arqResp);
-}
-
-void TCTeWebService::PrepararServico() {
-    TDFeWebService::PrepararServico();
-    FPCTe.SetStatus(FPStatus);
-}
-
-void TCTeWebService::DefinirURL() {
-    VersaoServico.clear();
-    URL.clear();
-    double v = 0;
-    FPCTe.LerServicoDeParams(FPLayout, v, URL);
-    VersaoServico = Versao2(v);
-}
-
-void TCTeWebService::EncerrarServico() { FPCTe.SetStatus(stCTeIdle); }
-
-std::string TCTeWebService::GerarVersaoDadosSoap() {
-    if (VersaoServico.empty()) VersaoServico = FPCTe.LerVersaoDeParams(FPLayout);
-    return "<versaoDados>" + VersaoServico + "</versaoDados>";
-}
-
 void TCTeWebService::CabecalhoAte300() {
-    HeaderElement = FPConfiguracoesCTe.Geral().VersaoDF() == ve400 ? std::string() : std::string("cteCabecMsg");
+    HeaderElement = FPConfiguracoesComponente.Geral().VersaoDF() == ve400 ? std::string() : std::string("cteCabecMsg");
 }
 
 void TCTeWebService::DefinirURLDoEnvio(const TConhecimentos& lista, TVersaoCTe versao) {
-    TModeloCTe modelo = FPConfiguracoesCTe.Geral().ModeloDF();
-    int cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+    TModeloCTe modelo = FPConfiguracoesComponente.Geral().ModeloDF();
+    int cUF = FPConfiguracoesComponente.WebServices().UFCodigo();
     if (lista.Count() > 0) {
         const TCTe& c = lista[0].CTe();
         bool ok = false;
         modelo = StrToModeloCTe(ok, std::to_string(c.ide.mod));
         if (c.ide.tpCTe == tcCTeSimp || c.ide.tpCTe == tcSubstCTeSimp) modelo = moCTeSimp;
         cUF = c.ide.cUF;
-        if (c.ide.tpAmb != FPConfiguracoesCTe.WebServices().Ambiente)
+        if (c.ide.tpAmb != FPConfiguracoesComponente.WebServices().Ambiente)
             throw EREZoCTeException("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
                                     "(Configuracoes.WebServices.Ambiente)");
     }
     VersaoServico.clear();
     URL.clear();
     std::string autorizador = CodigoUFParaUF(cUF);
-    if (FPConfiguracoesCTe.Geral().FormaEmissao == teSVCRS) autorizador = "SVC-RS";
-    if (FPConfiguracoesCTe.Geral().FormaEmissao == teSVCSP) autorizador = "SVC-SP";
+    if (FPConfiguracoesComponente.Geral().FormaEmissao == teSVCRS) autorizador = "SVC-RS";
+    if (FPConfiguracoesComponente.Geral().FormaEmissao == teSVCSP) autorizador = "SVC-SP";
     double v = VersaoCTeToDbl(versao);
-    FPCTe.TREZoDFe::LerServicoDeParams(ModeloCTeToPrefixo(modelo), autorizador,
-                                       FPConfiguracoesCTe.WebServices().Ambiente, ServicoCTeToStr(FPLayout), v, URL);
+    FPComponente.TREZoDFe::LerServicoDeParams(ModeloCTeToPrefixo(modelo), autorizador,
+                                       FPConfiguracoesComponente.WebServices().Ambiente, ServicoCTeToStr(FPLayout), v, URL);
     VersaoServico = Versao2(v);
 }
 
@@ -115,14 +70,7 @@ void TCTeWebService::GravarProtocolo(Conhecimento& doc, const TProtDFeCollection
     if (DigestRecusado(p.digVal, c.Signature.DigestValue, doc.NumID()))
         throw EREZoCTeException("DigestValue do documento " + doc.NumID() + " não confere.");
     TProcCTe& pr = c.protCTe;
-    pr.tpAmb = p.tpAmb;
-    pr.verAplic = p.verAplic;
-    pr.chCTe = p.chDFe;
-    pr.dhRecbto = p.dhRecbto;
-    pr.nProt = p.nProt;
-    pr.digVal = p.digVal;
-    pr.cStat = p.cStat;
-    pr.xMotivo = p.xMotivo;
+    CopiarProtocolo(p, pr, pr.chCTe);
     if (!processar) return;
     TProcCTe proc;
     proc.XML_CTe = SemDeclaracao(doc.XMLAssinado());
@@ -130,15 +78,19 @@ void TCTeWebService::GravarProtocolo(Conhecimento& doc, const TProtDFeCollection
     proc.Versao = VersaoServico;
     proc.GerarXML();
     doc.SetXMLOriginal(proc.ArquivoFormatoXML());
-    const TArquivosConfCTe& a = FPConfiguracoesCTe.Arquivos();
+    const TArquivosConfCTe& a = FPConfiguracoesComponente.Arquivos();
     if (a.Salvar && (!a.SalvarApenasCTeProcessados || doc.Processado())) {
         bool regravado = false;
         if (!doc.NomeArq().empty() && rtl::FileExists(doc.NomeArq())) {
-            FPCTe.Gravar(doc.NomeArq(), doc.XMLOriginal());
+            FPComponente.Gravar(doc.NomeArq(), doc.XMLOriginal());
             regravado = true;
         }
         if (!regravado || doc.CalcularNomeArquivoCompleto() != doc.NomeArq()) doc.GravarXML();
     }
+}
+
+void TCTeWebService::EnderecoRecusado(const std::string& url) const {
+    throw EREZoCTeException("Endereço não pertence aos serviços do CT-e: " + url);
 }
 
 // ---------------------------------------------------------------------------
@@ -146,16 +98,7 @@ void TCTeWebService::GravarProtocolo(Conhecimento& doc, const TProtDFeCollection
 
 void TCTeStatusServico::Clear() {
     Iniciar(stCTeStatusServico, svStatusServico, "ped-sta", "sta");
-    versao.clear();
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    dhRecbto = 0;
-    TMed = 0;
-    dhRetorno = 0;
-    xObs.clear();
-    tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
-    cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+    LimparStatus(FPConfiguracoesComponente.WebServices().Ambiente, FPConfiguracoesComponente.WebServices().UFCodigo());
 }
 
 void TCTeStatusServico::DefinirURL() {
@@ -164,15 +107,15 @@ void TCTeStatusServico::DefinirURL() {
 }
 
 void TCTeStatusServico::DefinirServicoEAction() {
-    const bool v4 = FPConfiguracoesCTe.Geral().VersaoDF() == ve400;
+    const bool v4 = FPConfiguracoesComponente.Geral().VersaoDF() == ve400;
     ServicoEAcao(v4 ? "CTeStatusServicoV4" : "CteStatusServico", "/cteStatusServicoCT");
 }
 
 void TCTeStatusServico::DefinirDadosMsg() {
-    const bool v4 = FPConfiguracoesCTe.Geral().VersaoDF() == ve400;
+    const bool v4 = FPConfiguracoesComponente.Geral().VersaoDF() == ve400;
     TConsStatServ c(VersaoServico, v4, v4 ? "CTe" : "Cte", DeclaracaoNS);
-    c.tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
-    c.cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+    c.tpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
+    c.cUF = FPConfiguracoesComponente.WebServices().UFCodigo();
     DadosMsg = c.GerarXML();
 }
 
@@ -183,8 +126,8 @@ bool TCTeStatusServico::TratarResposta() {
     FRetorno.LerXml(RetWS);
     FRetorno.CopiarPara(*this);
     Msg = xMotivo + "\r\n" + xObs;
-    if (FPConfiguracoesCTe.WebServices().AjustaAguardaConsultaRet)
-        FPConfiguracoesCTe.WebServices().AguardarConsultaRet = static_cast<unsigned>(TMed) * 1000;
+    if (FPConfiguracoesComponente.WebServices().AjustaAguardaConsultaRet)
+        FPConfiguracoesComponente.WebServices().AguardarConsultaRet = static_cast<unsigned>(TMed) * 1000;
     return cStat == 107 || cStat == 113;
 }
 
@@ -201,30 +144,21 @@ TCTeRecepcao::TCTeRecepcao(TREZoCTe& owner, TConhecimentos& lista) : TCTeWebServ
 
 void TCTeRecepcao::Clear() {
     Iniciar(stCTeRecepcao, svRecepcao, "env-lot", "rec");
-    versao.clear();
-    TMed = 0;
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    Recibo.clear();
-    dhRecbto = 0;
-    Protocolo.clear();
-    TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
-    cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+    LimparEnvio(FPConfiguracoesComponente.WebServices().Ambiente, FPConfiguracoesComponente.WebServices().UFCodigo());
     CTeRetorno = std::make_unique<TretEnvDFe>();
     CTeRetornoSincrono = std::make_unique<TRetConsSitCTe>(VersaoServico);
 }
 
-TModeloCTe TCTeRecepcao::Modelo() const { return FPConfiguracoesCTe.Geral().ModeloDF(); }
+TModeloCTe TCTeRecepcao::Modelo() const { return FPConfiguracoesComponente.Geral().ModeloDF(); }
 
 void TCTeRecepcao::PrepararServico() {
-    if (FPConfiguracoesCTe.Geral().VersaoDF() == ve400) Sincrono = true;
-    VersaoDF = VersaoDoDocumento(FConhecimentos, FPConfiguracoesCTe.Geral().VersaoDF());
+    if (FPConfiguracoesComponente.Geral().VersaoDF() == ve400) Sincrono = true;
+    VersaoDF = VersaoDoDocumento(FConhecimentos, FPConfiguracoesComponente.Geral().VersaoDF());
     TCTeWebService::PrepararServico();
 }
 
 void TCTeRecepcao::DefinirURL() {
-    const bool v4 = FPConfiguracoesCTe.Geral().VersaoDF() == ve400;
+    const bool v4 = FPConfiguracoesComponente.Geral().VersaoDF() == ve400;
     switch (Modelo()) {
     case moCTeOS:
         FPLayout = svRecepcaoOS;
@@ -248,7 +182,7 @@ void TCTeRecepcao::DefinirURL() {
 }
 
 void TCTeRecepcao::DefinirServicoEAction() {
-    const bool v4 = FPConfiguracoesCTe.Geral().VersaoDF() == ve400;
+    const bool v4 = FPConfiguracoesComponente.Geral().VersaoDF() == ve400;
     switch (Modelo()) {
     case moCTeOS:
         v4 ? ServicoEAcao("CTeRecepcaoOSV4", "/cteRecepcaoOS") : ServicoEAcao("CteRecepcaoOS", "/cteOSRecepcao");
@@ -291,7 +225,7 @@ void TCTeRecepcao::DefinirDadosMsg() {
         }
         MsgUnZip = n > 0 ? documento(0) : std::string();
         const bool comprimir =
-            m == moCTe || m == moGTVe || FPConfiguracoesCTe.Geral().VersaoDF() == ve400;
+            m == moCTe || m == moGTVe || FPConfiguracoesComponente.Geral().VersaoDF() == ve400;
         DadosMsg = comprimir ? rtl::Base64Encode(rtl::GzipCompress(MsgUnZip)) : MsgUnZip;
     } else {
         std::string docs;
@@ -356,20 +290,9 @@ bool TCTeRecepcao::TratarResposta() {
     if (!TREZoCTe::CstatProcessado(r.protCTe.cStat)) return false;
     Protocolo = r.protCTe.nProt;
     const std::string chave = rtl::SomenteNumeros(r.protCTe.chDFe);
-    for (int i = 0; i < FConhecimentos.Count(); ++i)
-        if (FConhecimentos[i].NumID() == chave) {
-            TProtDFeCollectionItem p;
-            p.tpAmb = r.tpAmb;
-            p.verAplic = r.verAplic;
-            p.chDFe = r.protCTe.chDFe;
-            p.dhRecbto = r.protCTe.dhRecbto;
-            p.nProt = r.protCTe.nProt;
-            p.digVal = r.protCTe.digVal;
-            p.cStat = r.protCTe.cStat;
-            p.xMotivo = r.protCTe.xMotivo;
-            GravarProtocolo(FConhecimentos[i], p, r.XMLprotCTe, true);
-            break;
-        }
+    ParaDocumentosDaChave(FConhecimentos, chave, true, [&](Conhecimento& c) {
+        GravarProtocolo(c, ItemDoProtocolo(r.tpAmb, r.verAplic, r.protCTe), r.XMLprotCTe, true);
+    });
     return true;
 }
 
@@ -391,34 +314,18 @@ TCTeRetRecepcao::TCTeRetRecepcao(TREZoCTe& owner, TConhecimentos& lista, bool gr
 
 void TCTeRetRecepcao::Clear() {
     Iniciar(FGravar ? stCTeRetRecepcao : stCTeRecibo, svRetRecepcao, "ped-rec", "pro-rec");
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    versao.clear();
-    xMsg.clear();
-    cMsg = 0;
-    TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
-    cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+    LimparRecibo(FPConfiguracoesComponente.WebServices().Ambiente, FPConfiguracoesComponente.WebServices().UFCodigo());
     if (FGravar && CTeRetorno)
-        for (int k = 0; k < CTeRetorno->ProtDFe.Count(); ++k) {
-            const std::string chave = rtl::SomenteNumeros(CTeRetorno->ProtDFe[k].chDFe);
-            for (int i = 0; i < FConhecimentos.Count(); ++i)
-                if (FConhecimentos[i].NumID() == chave) {
-                    TProcCTe& p = FConhecimentos[i].CTe().protCTe;
-                    p.verAplic.clear();
-                    p.chCTe.clear();
-                    p.dhRecbto = 0;
-                    p.nProt.clear();
-                    p.digVal.clear();
-                    p.cStat = 0;
-                    p.xMotivo.clear();
-                }
-        }
+        for (int k = 0; k < CTeRetorno->ProtDFe.Count(); ++k)
+            ParaDocumentosDaChave(FConhecimentos, CTeRetorno->ProtDFe[k].chDFe, false, [](Conhecimento& c) {
+                TProcCTe& p = c.CTe().protCTe;
+                LimparProtocolo(p, p.chCTe);
+            });
     CTeRetorno = std::make_unique<TRetConsReciDFe>("CTe");
 }
 
 void TCTeRetRecepcao::PrepararServico() {
-    VersaoDF = VersaoDoDocumento(FConhecimentos, FPConfiguracoesCTe.Geral().VersaoDF());
+    VersaoDF = VersaoDoDocumento(FConhecimentos, FPConfiguracoesComponente.Geral().VersaoDF());
     TCTeWebService::PrepararServico();
 }
 
@@ -432,7 +339,7 @@ void TCTeRetRecepcao::DefinirServicoEAction() { ServicoEAcao("CteRetRecepcao", "
 
 void TCTeRetRecepcao::DefinirDadosMsg() {
     TConsReciDFe c(VersaoServico, "CTe", DeclaracaoNS);
-    c.tpAmb = FGravar ? FPConfiguracoesCTe.WebServices().Ambiente : TpAmb;
+    c.tpAmb = FGravar ? FPConfiguracoesComponente.WebServices().Ambiente : TpAmb;
     c.nRec = Recibo;
     ConfigurarOpcoesGerador(c.Gerador.Opcoes);
     c.GerarXML();
@@ -443,15 +350,8 @@ bool TCTeRetRecepcao::TratarResposta() {
     RetWS = TLeitor::DecodificarEntidades(ConteudoResposta({"cteRetRecepcaoResult"}));
     CTeRetorno->XmlRetorno = RetWS;
     CTeRetorno->LerXml();
-    versao = CTeRetorno->versao;
-    TpAmb = CTeRetorno->tpAmb;
-    verAplic = CTeRetorno->verAplic;
-    cStat = CTeRetorno->cStat;
-    cUF = CTeRetorno->cUF;
-    xMotivo = CTeRetorno->xMotivo;
+    CopiarRecibo(*CTeRetorno);
     Msg = xMotivo;
-    cMsg = CTeRetorno->cMsg;
-    xMsg = CTeRetorno->xMsg;
     return FGravar ? cStat == 105 : cStat == 104;
 }
 
@@ -465,47 +365,16 @@ std::string TCTeRetRecepcao::GerarPrefixoArquivo() {
 
 bool TCTeRetRecepcao::Executar() {
     if (!FGravar) return TCTeWebService::Executar();
-    FPCTe.SetStatus(stCTeRetRecepcao);
-    bool ok = false;
-    try {
-        ExecutarEnquantoProcessa(Aguardar);
-        ok = cStat == 104 && TratarRespostaFinal();
-    } catch (...) {
-        FPCTe.SetStatus(stCTeIdle);
-        throw;
-    }
-    FPCTe.SetStatus(stCTeIdle);
-    return ok;
+    return ConsultarRecibo(stCTeRetRecepcao, Aguardar, [this] { return cStat == 104 && TratarRespostaFinal(); });
 }
 
 bool TCTeRetRecepcao::TratarRespostaFinal() {
-    const TProtDFeCollection& protocolos = CTeRetorno->ProtDFe;
-    if (protocolos.Count() > 0) Msg = xMotivo = protocolos[0].xMotivo;
-    for (int k = 0; k < protocolos.Count(); ++k) {
-        const TProtDFeCollectionItem& p = protocolos[k];
-        const std::string chave = rtl::SomenteNumeros(p.chDFe);
-        for (int i = 0; i < FConhecimentos.Count(); ++i)
-            if (FConhecimentos[i].NumID() == chave) {
-                GravarProtocolo(FConhecimentos[i], p, p.XMLprotDFe, TREZoCTe::CstatProcessado(p.cStat));
-                break;
-            }
-    }
-    bool algum = false;
-    std::string naoConfirmados;
-    for (int i = 0; i < FConhecimentos.Count(); ++i) {
-        const Conhecimento& c = FConhecimentos[i];
-        if (c.Confirmado())
-            algum = true;
-        else
-            naoConfirmados += std::to_string(c.CTe().ide.nCT) + "->" + std::to_string(c.cStat()) + "-" + c.Msg() + "\r\n";
-    }
-    if (!naoConfirmados.empty()) Msg = "Conhecimento(s) não confirmados:\r\n" + naoConfirmados;
-    if (protocolos.Count() > 0) {
-        ChaveCTe = protocolos[0].chDFe;
-        Protocolo = protocolos[0].nProt;
-        cStat = protocolos[0].cStat;
-    }
-    return algum;
+    return GravarProtocolosDoRecibo(
+        CTeRetorno->ProtDFe, FConhecimentos, *this, Msg, ChaveCTe, "Conhecimento(s) não confirmados:\r\n",
+        [this](Conhecimento& c, const TProtDFeCollectionItem& p) {
+            GravarProtocolo(c, p, p.XMLprotDFe, TREZoCTe::CstatProcessado(p.cStat));
+        },
+        [](const Conhecimento& c) { return c.CTe().ide.nCT; });
 }
 
 // ---------------------------------------------------------------------------
@@ -522,8 +391,8 @@ void TCTeConsulta::Clear() {
     Protocolo.clear();
     DhRecbto = 0;
     versao.clear();
-    TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
-    cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+    TpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
+    cUF = FPConfiguracoesComponente.WebServices().UFCodigo();
     CTeRetorno = std::make_unique<TRetConsSitCTe>();
 }
 
@@ -538,25 +407,25 @@ void TCTeConsulta::DefinirURL() {
     const int uf = ExtrairUFChave(FCTeChave);
     bool ok = false;
     TModeloCTe modelo = StrToModeloCTe(ok, ExtrairModeloChave(FCTeChave));
-    if (!ok) modelo = FPConfiguracoesCTe.Geral().ModeloDF();
+    if (!ok) modelo = FPConfiguracoesComponente.Geral().ModeloDF();
     std::string autorizador = CodigoUFParaUF(uf);
-    if (FPConfiguracoesCTe.Geral().FormaEmissao == teSVCRS) autorizador = "SVC-RS";
-    if (FPConfiguracoesCTe.Geral().FormaEmissao == teSVCSP) autorizador = "SVC-SP";
-    double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF());
+    if (FPConfiguracoesComponente.Geral().FormaEmissao == teSVCRS) autorizador = "SVC-RS";
+    if (FPConfiguracoesComponente.Geral().FormaEmissao == teSVCSP) autorizador = "SVC-SP";
+    double v = VersaoCTeToDbl(FPConfiguracoesComponente.Geral().VersaoDF());
     URL.clear();
-    FPCTe.TREZoDFe::LerServicoDeParams(ModeloCTeToPrefixo(modelo), autorizador,
-                                       FPConfiguracoesCTe.WebServices().Ambiente, ServicoCTeToStr(FPLayout), v, URL);
+    FPComponente.TREZoDFe::LerServicoDeParams(ModeloCTeToPrefixo(modelo), autorizador,
+                                       FPConfiguracoesComponente.WebServices().Ambiente, ServicoCTeToStr(FPLayout), v, URL);
     VersaoServico = Versao2(v);
 }
 
 void TCTeConsulta::DefinirServicoEAction() {
-    FPConfiguracoesCTe.Geral().VersaoDF() == ve400 ? ServicoEAcao("CTeConsultaV4", "/cteConsultaCT")
+    FPConfiguracoesComponente.Geral().VersaoDF() == ve400 ? ServicoEAcao("CTeConsultaV4", "/cteConsultaCT")
                                                     : ServicoEAcao("CteConsulta", "/cteConsultaCT");
 }
 
 void TCTeConsulta::DefinirDadosMsg() {
     TConsSitCTe c;
-    c.tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+    c.tpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
     c.chCTe = FCTeChave;
     c.Versao = VersaoServico;
     DadosMsg = c.GerarXML();
@@ -598,16 +467,8 @@ bool TCTeConsulta::TratarResposta() {
         if (!r.protCTe.digVal.empty() && !c.CTe().Signature.DigestValue.empty() &&
             r.protCTe.digVal != c.CTe().Signature.DigestValue)
             continue;
-        TProtDFeCollectionItem p;
-        p.tpAmb = r.protCTe.tpAmb;
-        p.verAplic = r.protCTe.verAplic;
-        p.chDFe = r.protCTe.chDFe;
-        p.dhRecbto = r.protCTe.dhRecbto;
-        p.nProt = r.protCTe.nProt;
-        p.digVal = r.protCTe.digVal;
-        p.cStat = r.protCTe.cStat;
-        p.xMotivo = r.protCTe.xMotivo;
-        GravarProtocolo(c, p, r.XMLprotCTe, !c.XMLAssinado().empty());
+        GravarProtocolo(c, ItemDoProtocolo(r.protCTe.tpAmb, r.protCTe.verAplic, r.protCTe), r.XMLprotCTe,
+                        !c.XMLAssinado().empty());
         // The document with its events, beside the document's file.
         RetCTeDFe.clear();
         const size_t ev = RetWS.find("<procEventoCTe");
@@ -620,11 +481,11 @@ bool TCTeConsulta::TratarResposta() {
                 abre == std::string_view::npos ? std::string() : std::string(proc.substr(abre + 1, proc.size() - abre - 11));
             RetCTeDFe = "<CTeDFe><procCTe versao=\"" + versao + "\">" + conteudo + "</procCTe><procEventoCTe versao=\"" +
                         versao + "\">" + eventos + "</procEventoCTe></CTeDFe>";
-            const TArquivosConfCTe& a = FPConfiguracoesCTe.Arquivos();
+            const TArquivosConfCTe& a = FPConfiguracoesComponente.Arquivos();
             if (a.Salvar && (!a.SalvarApenasCTeProcessados || c.Processado())) {
                 const TCTe& t = c.CTe();
-                FPCTe.Gravar(FCTeChave + "-CTeDFe.xml", RetCTeDFe,
-                             FPConfiguracoesCTe.Arquivos().GetPathCTe(a.EmissaoPathCTe ? t.ide.dhEmi : rtl::Now(),
+                FPComponente.Gravar(FCTeChave + "-CTeDFe.xml", RetCTeDFe,
+                             FPConfiguracoesComponente.Arquivos().GetPathCTe(a.EmissaoPathCTe ? t.ide.dhEmi : rtl::Now(),
                                                                       t.emit.CNPJ, t.emit.IE, t.ide.serie, t.ide.mod));
             }
         }
@@ -635,8 +496,8 @@ bool TCTeConsulta::TratarResposta() {
             const std::string id = rtl::SomenteNumeros(ev.InfEvento.Id);
             // A name from the answer only with the identifier's exact digits.
             const std::string nome = id.size() == 52 || id.size() == 53 ? id : rtl::FormatDateTime("yyyymmddhhnnsszzz", rtl::Now());
-            FPCTe.Gravar(nome + "-procEventoCTe.xml", ev.XML,
-                         FPConfiguracoesCTe.Arquivos().GetPathEvento(ev.InfEvento.tpEvento));
+            FPComponente.Gravar(nome + "-procEventoCTe.xml", ev.XML,
+                         FPConfiguracoesComponente.Arquivos().GetPathEvento(ev.InfEvento.tpEvento));
         }
     return true;
 }
@@ -652,7 +513,7 @@ void TCTeEnvEvento::Clear() {
     Iniciar(stCTeEvento, svRecepcaoEvento, "ped-eve", "eve");
     cStat = 0;
     xMotivo.clear();
-    TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+    TpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
     EventoRetorno = std::make_unique<TRetEventoCTe>();
 }
 
@@ -662,7 +523,7 @@ void TCTeEnvEvento::DefinirURL() {
     const std::string chave = FEvento.Evento[0].InfEvento.chCTe;
     bool ok = false;
     TModeloCTe modelo = StrToModeloCTe(ok, ExtrairModeloChave(chave));
-    if (!ok) modelo = FPConfiguracoesCTe.Geral().ModeloDF();
+    if (!ok) modelo = FPConfiguracoesComponente.Geral().ModeloDF();
     // The national reception takes every event but the authoriser's own.
     static constexpr TpcnTpEvento proprios[] = {teCCe, teCancelamento, teMultiModal, tePrestDesacordo, teGTV,
                                                 teComprEntrega, teCancComprEntrega, teCancPrestDesacordo,
@@ -671,17 +532,17 @@ void TCTeEnvEvento::DefinirURL() {
     FPLayout = std::find(std::begin(proprios), std::end(proprios), tipo) != std::end(proprios) ? svRecepcaoEvento
                                                                                                : svRecepcaoEventoAN;
     std::string autorizador = CodigoUFParaUF(ExtrairUFChave(chave));
-    const TpcnTipoEmissao forma = FPConfiguracoesCTe.Geral().FormaEmissao;
-    if (forma == teSVCRS || forma == teSVCSP || forma == teDPEC) autorizador = FPCTe.GetUFFormaEmissao();
-    double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF());
+    const TpcnTipoEmissao forma = FPConfiguracoesComponente.Geral().FormaEmissao;
+    if (forma == teSVCRS || forma == teSVCSP || forma == teDPEC) autorizador = FPComponente.GetUFFormaEmissao();
+    double v = VersaoCTeToDbl(FPConfiguracoesComponente.Geral().VersaoDF());
     URL.clear();
-    FPCTe.TREZoDFe::LerServicoDeParams(ModeloCTeToPrefixo(modelo), autorizador,
-                                       FPConfiguracoesCTe.WebServices().Ambiente, ServicoCTeToStr(FPLayout), v, URL);
+    FPComponente.TREZoDFe::LerServicoDeParams(ModeloCTeToPrefixo(modelo), autorizador,
+                                       FPConfiguracoesComponente.WebServices().Ambiente, ServicoCTeToStr(FPLayout), v, URL);
     VersaoServico = Versao2(v);
 }
 
 void TCTeEnvEvento::DefinirServicoEAction() {
-    FPConfiguracoesCTe.Geral().VersaoDF() == ve400 ? ServicoEAcao("CTeRecepcaoEventoV4", "/cteRecepcaoEvento")
+    FPConfiguracoesComponente.Geral().VersaoDF() == ve400 ? ServicoEAcao("CTeRecepcaoEventoV4", "/cteRecepcaoEvento")
                                                     : ServicoEAcao("CteRecepcaoEvento", "/cteRecepcaoEvento");
 }
 
@@ -695,7 +556,7 @@ void TCTeEnvEvento::DefinirDadosMsg() {
     FEventoAssinado = DadosMsg;
     std::string erro;
     const double versao = rtl::TextToNumber(VersaoServico);
-    if (!FPCTe.SSL().Validar(DadosMsg, FPCTe.GerarNomeArqSchema(svRecepcaoEvento, versao), erro))
+    if (!FPComponente.SSL().Validar(DadosMsg, FPComponente.GerarNomeArqSchema(svRecepcaoEvento, versao), erro))
         GerarException("Falha na validação dos dados do Evento: " + erro);
 }
 
@@ -703,7 +564,7 @@ void TCTeEnvEvento::DefinirEnvelopeSoap() {
     // No header; MT's service reads the envelope under the prefix "soap".
     const std::string versao = SoapVersion, atributos = SoapEnvelopeAtributtes, cabecalho = HeaderElement;
     HeaderElement.clear();
-    if (FPConfiguracoesCTe.WebServices().UFCodigo() == 51) {
+    if (FPConfiguracoesComponente.WebServices().UFCodigo() == 51) {
         SoapVersion = "soap";
         SoapEnvelopeAtributtes = "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
                                  "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
@@ -737,9 +598,9 @@ bool TCTeEnvEvento::TratarResposta() {
     item.RetInfEvento = ret;
     const std::string id = rtl::SomenteNumeros(item.InfEvento.Id);
     const std::string nome = (id.size() == 52 || id.size() == 53) ? id : rtl::FormatDateTime("yyyymmddhhnnsszzz", rtl::Now());
-    const std::string pasta = FPConfiguracoesCTe.Arquivos().GetPathEvento(item.InfEvento.tpEvento);
+    const std::string pasta = FPConfiguracoesComponente.Arquivos().GetPathEvento(item.InfEvento.tpEvento);
     item.RetInfEvento.NomeArquivo = rtl::IncludeTrailingPathDelimiter(pasta) + nome + "-procEventoCTe.xml";
-    if (FPConfiguracoesCTe.Arquivos().Salvar) FPCTe.Gravar(nome + "-procEventoCTe.xml", proc, pasta);
+    if (FPConfiguracoesComponente.Arquivos().Salvar) FPComponente.Gravar(nome + "-procEventoCTe.xml", proc, pasta);
     return true;
 }
 
@@ -755,14 +616,14 @@ std::string TCTeEnvEvento::GerarPrefixoArquivo() {
 
 void TCTeInutilizacao::Clear() {
     Iniciar(stCTeInutilizacao, svInutilizacao, "ped-inu", "inu");
-    LimparRetorno(FPConfiguracoesCTe.WebServices().Ambiente, FPConfiguracoesCTe.WebServices().UFCodigo());
+    LimparRetorno(FPConfiguracoesComponente.WebServices().Ambiente, FPConfiguracoesComponente.WebServices().UFCodigo());
     XML_ProcInutCTe.clear();
     NomeArquivo.clear();
 }
 
 void TCTeInutilizacao::DefinirURL() {
     // Said before the look-up: the services table has no 4.00 voiding address.
-    if (FPConfiguracoesCTe.Geral().VersaoDF() == ve400)
+    if (FPConfiguracoesComponente.Geral().VersaoDF() == ve400)
         throw EREZoCTeException("A partir da versão 4.00 o serviço de Inutilizadação foi descontinuado.");
     CabecalhoAte300();
     VersaoServico.clear();
@@ -770,9 +631,9 @@ void TCTeInutilizacao::DefinirURL() {
     bool ok = false;
     const TModeloCTe modelo = StrToModeloCTe(ok, std::to_string(Modelo));
     if (!ok) throw EREZoCTeException("Modelo Inválido: " + std::to_string(Modelo));
-    const auto& ws = FPConfiguracoesCTe.WebServices();
-    double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF());
-    FPCTe.TREZoDFe::LerServicoDeParams(ModeloCTeToPrefixo(modelo), ws.UF(), ws.Ambiente, ServicoCTeToStr(FPLayout), v,
+    const auto& ws = FPConfiguracoesComponente.WebServices();
+    double v = VersaoCTeToDbl(FPConfiguracoesComponente.Geral().VersaoDF());
+    FPComponente.TREZoDFe::LerServicoDeParams(ModeloCTeToPrefixo(modelo), ws.UF(), ws.Ambiente, ServicoCTeToStr(FPLayout), v,
                                        URL);
     VersaoServico = Versao2(v);
 }
@@ -782,8 +643,8 @@ void TCTeInutilizacao::DefinirServicoEAction() { ServicoEAcao("CteInutilizacao",
 void TCTeInutilizacao::DefinirDadosMsg() {
     TinutCTe i;
     ConfigurarOpcoesGerador(i.Gerador.Opcoes);
-    i.tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
-    i.cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+    i.tpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
+    i.cUF = FPConfiguracoesComponente.WebServices().UFCodigo();
     i.ano = Ano;
     i.CNPJ = CNPJ;
     i.modelo = Modelo;
@@ -806,12 +667,12 @@ bool TCTeInutilizacao::TratarResposta() {
     Msg = xMotivo;
     if (cStat == 102 || cStat == 682) {
         XML_ProcInutCTe = ProcessadoXml("ProcInutCTe", VersaoServico, NS, DadosMsg, RetWS);
-        auto& a = FPConfiguracoesCTe.Arquivos();
+        auto& a = FPConfiguracoesComponente.Arquivos();
         const std::string pasta = rtl::IncludeTrailingPathDelimiter(
             a.GetPathInu(a.SepararPorCNPJ ? rtl::SomenteNumeros(CNPJ) : std::string()));
         const std::string nome = GerarPrefixoArquivo() + "-procInutCTe.xml";
         NomeArquivo = pasta + nome;
-        if (a.Salvar) FPCTe.Gravar(nome, XML_ProcInutCTe, pasta);
+        if (a.Salvar) FPComponente.Gravar(nome, XML_ProcInutCTe, pasta);
     }
     return cStat == 102;
 }
@@ -829,7 +690,7 @@ void TCTeConsultaCadastro::Clear() {
     xMotivo.clear();
     versao.clear();
     DhCons = 0;
-    cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+    cUF = FPConfiguracoesComponente.WebServices().UFCodigo();
     RetConsCad = std::make_unique<TRetConsCad>();
     // The NF-e register envelope: its body element and no header.
     HeaderElement.clear();
@@ -837,18 +698,18 @@ void TCTeConsultaCadastro::Clear() {
 }
 
 void TCTeConsultaCadastro::DefinirURL() {
-    if (UF.empty()) UF = FPConfiguracoesCTe.WebServices().UF();
+    if (UF.empty()) UF = FPConfiguracoesComponente.WebServices().UF();
     VersaoServico.clear();
     URL.clear();
-    double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF());
-    FPCTe.TREZoDFe::LerServicoDeParams(FPCTe.GetNomeModeloDFe(), rtl::UpperCase(UF),
-                                       FPConfiguracoesCTe.WebServices().Ambiente, ServicoCTeToStr(FPLayout), v, URL);
+    double v = VersaoCTeToDbl(FPConfiguracoesComponente.Geral().VersaoDF());
+    FPComponente.TREZoDFe::LerServicoDeParams(FPComponente.GetNomeModeloDFe(), rtl::UpperCase(UF),
+                                       FPConfiguracoesComponente.WebServices().Ambiente, ServicoCTeToStr(FPLayout), v, URL);
     VersaoServico = Versao2(v);
 }
 
 void TCTeConsultaCadastro::DefinirServicoEAction() {
     const std::string ns = "http://www.portalfiscal.inf.br/nfe/wsdl/";
-    if (FPConfiguracoesCTe.Geral().VersaoDF() == ve200) {
+    if (FPConfiguracoesComponente.Geral().VersaoDF() == ve200) {
         Servico = SoapAction = ns + "CadConsultaCadastro2";
     } else {
         Servico = ns + "CadConsultaCadastro4";
@@ -864,7 +725,7 @@ void TCTeConsultaCadastro::DefinirDadosMsg() {
     c.CPF = rtl::SomenteNumeros(CPF);
     c.Versao = VersaoServico;
     DadosMsg = c.GerarXML();
-    if (FPConfiguracoesCTe.Geral().VersaoDF() != ve200 && rtl::UpperCase(UF) == "MT")
+    if (FPConfiguracoesComponente.Geral().VersaoDF() != ve200 && rtl::UpperCase(UF) == "MT")
         DadosMsg = "<nfeDadosMsg>" + DadosMsg + "</nfeDadosMsg>";
 }
 
@@ -903,8 +764,8 @@ void TDistribuicaoDFe::DefinirURL() {
     VersaoServico.clear();
     URL.clear();
     // Every document kind downloads through the CT-e sections.
-    double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF());
-    FPCTe.TREZoDFe::LerServicoDeParams("CTe", "AN", FPConfiguracoesCTe.WebServices().Ambiente,
+    double v = VersaoCTeToDbl(FPConfiguracoesComponente.Geral().VersaoDF());
+    FPComponente.TREZoDFe::LerServicoDeParams("CTe", "AN", FPConfiguracoesComponente.WebServices().Ambiente,
                                        ServicoCTeToStr(FPLayout), v, URL);
     VersaoServico = Versao2(v);
 }
@@ -914,7 +775,7 @@ void TDistribuicaoDFe::DefinirServicoEAction() { ServicoEAcao("CTeDistribuicaoDF
 void TDistribuicaoDFe::DefinirDadosMsg() {
     TDistDFeInt d(VersaoServico, DeclaracaoNS, "cteDadosMsg", "consChCTe", "chCTe", true);
     ConfigurarOpcoesGerador(d.Gerador.Opcoes);
-    d.tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+    d.tpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
     d.cUFAutor = cUFAutor;
     d.CNPJCPF = CNPJCPF;
     d.ultNSU = rtl::Trim(ultNSU);
@@ -926,44 +787,26 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
 
 bool TDistribuicaoDFe::TratarResposta() {
     RetWS = ConteudoResposta({"cteDistDFeInteresseResult"});
-    TRetDistDFeInt& r = *retDistDFeInt;
-    r.XML = RetWS;
-    r.LerXml();
-    TArquivosConfCTe& a = FPConfiguracoesCTe.Arquivos();
-    for (int i = 0; i < r.docZip.Count(); ++i) {
-        TdocZipCollectionItem& d = r.docZip[i];
-        NomeArq.clear();
-        if (d.XML.empty()) continue;
-        // Names come from the answer: its digits, only at the identifier's length.
-        std::string nome;
-        const std::string chave = rtl::SomenteNumeros(d.resDFe.chDFe);
-        const std::string id = rtl::SomenteNumeros(d.procEvento.Id);
-        const bool documento =
-            d.schema == schprocCTe || d.schema == schprocCTeOS || d.schema == schprocGTVe || d.schema == schprocCTeSimp;
-        if (documento && chave.size() == 44 && chave == rtl::Trim(d.resDFe.chDFe)) nome = chave + "-cte.xml";
-        if (d.schema == schprocEventoCTe && (id.size() == 52 || id.size() == 53)) nome = id + "-procEventoCTe.xml";
-        if (nome.empty()) {
-            if (documento || d.schema == schprocEventoCTe) {
-                bool tratado = false;
-                FPCTe.FazerLog("Documento " + d.NSU + " da distribuição sem nome válido: não foi salvo", tratado);
-            }
-            continue;
-        }
-        rtl::TDateTime data = rtl::Now();
-        if (a.EmissaoPathCTe) {
-            data = d.resDFe.dhEmi != 0 ? d.resDFe.dhEmi : d.procEvento.dhEvento;
-            if (data == 0) data = rtl::Now();
-        }
-        const std::string pasta = rtl::IncludeTrailingPathDelimiter(
-            documento ? a.GetPathDownload(d.resDFe.xNome, d.resDFe.CNPJCPF, d.resDFe.IE, data)
-                      : a.GetPathDownloadEvento(d.procEvento.tpEvento, d.resDFe.xNome, d.procEvento.CNPJ, d.resDFe.IE,
-                                                data));
-        d.NomeArq = NomeArq = pasta + nome;
-        ListaArqs.push_back(NomeArq);
-        if (a.Salvar) FPCTe.Gravar(nome, d.XML, pasta);
-    }
-    Msg = r.xMotivo;
-    return r.cStat == 137 || r.cStat == 138;
+    return TratarDistribuicao(*retDistDFeInt, FPConfiguracoesComponente.Arquivos().EmissaoPathCTe, NomeArq, ListaArqs,
+                              [this](const TdocZipCollectionItem& d, bool& documento) {
+                                  // Names come from the answer: its digits, only at the identifier's length.
+                                  std::string nome;
+                                  const std::string chave = rtl::SomenteNumeros(d.resDFe.chDFe);
+                                  const std::string id = rtl::SomenteNumeros(d.procEvento.Id);
+                                  documento = d.schema == schprocCTe || d.schema == schprocCTeOS ||
+                                              d.schema == schprocGTVe || d.schema == schprocCTeSimp;
+                                  if (documento && chave.size() == 44 && chave == rtl::Trim(d.resDFe.chDFe))
+                                      nome = chave + "-cte.xml";
+                                  if (d.schema == schprocEventoCTe && (id.size() == 52 || id.size() == 53))
+                                      nome = id + "-procEventoCTe.xml";
+                                  if (nome.empty() && (documento || d.schema == schprocEventoCTe)) {
+                                      bool tratado = false;
+                                      FPComponente.FazerLog("Documento " + d.NSU +
+                                                                " da distribuição sem nome válido: não foi salvo",
+                                                            tratado);
+                                  }
+                                  return nome;
+                              });
 }
 
 std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
@@ -973,39 +816,20 @@ std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
 // ---------------------------------------------------------------------------
 // Caller-made request
 
-TCTeEnvioWebService::TCTeEnvioWebService(TREZoCTe& owner) : TCTeWebService(owner) { FPStatus = stCTeEnvioWebService; }
+TCTeEnvioWebService::TCTeEnvioWebService(TREZoCTe& owner) : TDFeEnvioWebServiceDe(owner) {
+    FPStatus = stCTeEnvioWebService;
+}
 
 void TCTeEnvioWebService::Clear() {
     Iniciar(stCTeEnvioWebService, svStatusServico, "", "");
     Versao.clear();
 }
 
-void TCTeEnvioWebService::DefinirURL() {
-    // Only an address of the services table: the message goes to the authority.
-    if (!FPCTe.EnderecoDosServicos(URLEnvio))
-        throw EREZoCTeException("Endereço não pertence aos serviços do CT-e: " + URLEnvio);
-    URL = URLEnvio;
-}
-
-void TCTeEnvioWebService::DefinirServicoEAction() { Servico = SoapAction = SoapActionEnvio; }
-
 void TCTeEnvioWebService::DefinirDadosMsg() {
     TLeitor l;
     l.SetArquivo(XMLEnvio);
     Versao = l.rAtributo("versao=");
     DadosMsg = XMLEnvio;
-}
-
-std::string TCTeEnvioWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + Versao + "</versaoDados>"; }
-
-bool TCTeEnvioWebService::TratarResposta() {
-    RetWS = ConteudoResposta({"soap:Body"});
-    // A SOAP fault is no answer of the service.
-    return !RetWS.empty() && RetWS.find("Fault>") == std::string::npos;
-}
-
-std::string TCTeEnvioWebService::GerarMsgErro(const std::exception&) {
-    return "WebService: " + Servico + "\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 TWebServices::TWebServices(TREZoCTe& owner)

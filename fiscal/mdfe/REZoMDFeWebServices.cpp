@@ -21,7 +21,6 @@ namespace quarv::mdfe {
 
 namespace {
 
-std::string Versao2(double v) { return rtl::NumberToText(v, 2); }
 const std::string NS = std::string(NAME_SPACE_MDFE);
 const std::string DeclaracaoNS = "xmlns=\"" + NS + "\"";
 
@@ -30,11 +29,6 @@ TVersaoMDFe VersaoDoDocumento(const TManifestos& lista, TVersaoMDFe padrao) {
     bool ok = false;
     const TVersaoMDFe v = DblToVersaoMDFe(ok, lista[0].MDFe().infMDFe.versao);
     return ok ? v : padrao;
-}
-
-std::string SemDeclaracao(std::string xml) {
-    if (xml.rfind("<?xml", 0) == 0) xml.erase(0, xml.find("?>") + 2);
-    return xml;
 }
 
 std::string DataHoraLog(rtl::TDateTime d) {
@@ -62,68 +56,29 @@ std::string Interior(std::string_view elemento, std::string_view tag) {
 // ---------------------------------------------------------------------------
 // The frame
 
-TMDFeWebService::TMDFeWebService(TREZoMDFe& owner)
-    : TDFeWebService(owner), FPMDFe(owner), FPConfiguracoesMDFe(owner.Configuracoes()) {
-    HeaderElement = "mdfeCabecMsg";
-    BodyElement = "mdfeDadosMsg";
-}
-
-void TMDFeWebService::Clear() {
-    TDFeWebService::Clear();
-    FPStatus = stMDFeIdle;
-}
-
-void TMDFeWebService::Iniciar(TStatusREZoMDFe status, TServicoMDFe layout, std::string arqEnv, std::string arqResp) {
-    TMDFeWebService::Clear();
-    FPStatus = status;
-    FPLayout = layout;
-    ArqEnv = std::move(arqEnv);
-    ArqResp = std::move(arqResp);
-}
-
-void TMDFeWebService::PrepararServico() {
-    TDFeWebService::PrepararServico();
-    FPMDFe.SetStatus(FPStatus);
-}
-
-void TMDFeWebService::DefinirURL() {
-    VersaoServico.clear();
-    URL.clear();
-    double v = 0;
-    FPMDFe.LerServicoDeParams(FPLayout, v, URL);
-    VersaoServico = Versao2(v);
-}
-
 void TMDFeWebService::DefinirURLDe(int cUF, TpcnTipoAmbiente ambiente, TServicoMDFe layout, TVersaoMDFe versao) {
     VersaoServico.clear();
     URL.clear();
     double v = VersaoMDFeToDbl(versao);
-    FPMDFe.TREZoDFe::LerServicoDeParams("MDFe", CodigoUFParaUF(cUF), ambiente, ServicoMDFeToStr(layout), v, URL);
+    FPComponente.TREZoDFe::LerServicoDeParams("MDFe", CodigoUFParaUF(cUF), ambiente, ServicoMDFeToStr(layout), v, URL);
     VersaoServico = Versao2(v);
 }
 
-void TMDFeWebService::EncerrarServico() { FPMDFe.SetStatus(stMDFeIdle); }
-
-std::string TMDFeWebService::GerarVersaoDadosSoap() {
-    if (VersaoServico.empty()) VersaoServico = FPMDFe.LerVersaoDeParams(FPLayout);
-    return "<versaoDados>" + VersaoServico + "</versaoDados>";
-}
-
 int TMDFeWebService::UFDoEnvio(const TManifestos& lista) const {
-    if (lista.Count() == 0) return FPConfiguracoesMDFe.WebServices().UFCodigo();
+    if (lista.Count() == 0) return FPConfiguracoesComponente.WebServices().UFCodigo();
     const TMDFe& m = lista[0].MDFe();
-    if (m.ide.tpAmb != FPConfiguracoesMDFe.WebServices().Ambiente)
+    if (m.ide.tpAmb != FPConfiguracoesComponente.WebServices().Ambiente)
         throw EREZoMDFeException("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
                                  "(Configuracoes.WebServices.Ambiente)");
     return m.ide.cUF;
 }
 
 void TMDFeWebService::GravarDocumento(Manifesto& doc) {
-    const TArquivosConfMDFe& a = FPConfiguracoesMDFe.Arquivos();
+    const TArquivosConfMDFe& a = FPConfiguracoesComponente.Arquivos();
     if (!a.Salvar || (a.SalvarApenasMDFeProcessados && !doc.Processado())) return;
     bool regravado = false;
     if (!doc.NomeArq().empty() && rtl::FileExists(doc.NomeArq())) {
-        FPMDFe.Gravar(doc.NomeArq(), doc.XMLOriginal());
+        FPComponente.Gravar(doc.NomeArq(), doc.XMLOriginal());
         regravado = true;
     }
     if (!regravado || doc.CalcularNomeArquivoCompleto() != doc.NomeArq()) doc.GravarXML();
@@ -135,14 +90,7 @@ void TMDFeWebService::GravarProtocolo(Manifesto& doc, const TProtDFeCollectionIt
     if (DigestRecusado(p.digVal, m.signature.DigestValue, doc.NumID()))
         throw EREZoMDFeException("DigestValue do documento " + doc.NumID() + " não confere.");
     TProcMDFe& pr = m.procMDFe;
-    pr.tpAmb = p.tpAmb;
-    pr.verAplic = p.verAplic;
-    pr.chMDFe = p.chDFe;
-    pr.dhRecbto = p.dhRecbto;
-    pr.nProt = p.nProt;
-    pr.digVal = p.digVal;
-    pr.cStat = p.cStat;
-    pr.xMotivo = p.xMotivo;
+    CopiarProtocolo(p, pr, pr.chMDFe);
     if (!processar) return;
     auto proc = NovoProcMDFe(VersaoServico);
     proc->XML_DFe = SemDeclaracao(doc.XMLAssinado());
@@ -151,28 +99,23 @@ void TMDFeWebService::GravarProtocolo(Manifesto& doc, const TProtDFeCollectionIt
     GravarDocumento(doc);
 }
 
+void TMDFeWebService::EnderecoRecusado(const std::string& url) const {
+    throw EREZoMDFeException("Endereço não pertence aos serviços do MDF-e: " + url);
+}
+
 // ---------------------------------------------------------------------------
 // Service status
 
 void TMDFeStatusServico::Clear() {
     Iniciar(stMDFeStatusServico, svStatusServico, "ped-sta", "sta");
-    versao.clear();
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    dhRecbto = 0;
-    TMed = 0;
-    dhRetorno = 0;
-    xObs.clear();
-    tpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
-    cUF = FPConfiguracoesMDFe.WebServices().UFCodigo();
+    LimparStatus(FPConfiguracoesComponente.WebServices().Ambiente, FPConfiguracoesComponente.WebServices().UFCodigo());
 }
 
 void TMDFeStatusServico::DefinirServicoEAction() { ServicoEAcao("MDFeStatusServico", "/mdfeStatusServicoMDF"); }
 
 void TMDFeStatusServico::DefinirDadosMsg() {
     TConsStatServ c(VersaoServico, false, "MDFe", DeclaracaoNS);
-    c.tpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
+    c.tpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
     DadosMsg = c.GerarXML();
 }
 
@@ -182,8 +125,8 @@ bool TMDFeStatusServico::TratarResposta() {
     FRetorno.LerXml(RetWS);
     FRetorno.CopiarPara(*this);
     Msg = xMotivo + "\r\n" + xObs;
-    if (FPConfiguracoesMDFe.WebServices().AjustaAguardaConsultaRet)
-        FPConfiguracoesMDFe.WebServices().AguardarConsultaRet = static_cast<unsigned>(TMed) * 1000;
+    if (FPConfiguracoesComponente.WebServices().AjustaAguardaConsultaRet)
+        FPConfiguracoesComponente.WebServices().AguardarConsultaRet = static_cast<unsigned>(TMed) * 1000;
     return cStat == 107;
 }
 
@@ -200,30 +143,21 @@ TMDFeRecepcao::TMDFeRecepcao(TREZoMDFe& owner, TManifestos& lista) : TMDFeWebSer
 
 void TMDFeRecepcao::Clear() {
     Iniciar(stMDFeRecepcao, svRecepcaoSinc, "env-lot", "rec");
-    versao.clear();
-    TMed = 0;
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    Recibo.clear();
-    dhRecbto = 0;
-    Protocolo.clear();
-    TpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
-    cUF = FPConfiguracoesMDFe.WebServices().UFCodigo();
+    LimparEnvio(FPConfiguracoesComponente.WebServices().Ambiente, FPConfiguracoesComponente.WebServices().UFCodigo());
     MDFeRetornoSincrono = std::make_unique<TRetConsSitMDFe>(VersaoServico.empty() ? "3.00" : VersaoServico);
     MDFeRetorno = std::make_unique<TretEnvDFe>();
 }
 
 void TMDFeRecepcao::PrepararServico() {
     Sincrono = true;
-    VersaoDF = VersaoDoDocumento(FManifestos, FPConfiguracoesMDFe.Geral().VersaoDF());
+    VersaoDF = VersaoDoDocumento(FManifestos, FPConfiguracoesComponente.Geral().VersaoDF());
     TMDFeWebService::PrepararServico();
 }
 
 void TMDFeRecepcao::DefinirURL() {
     cUF = UFDoEnvio(FManifestos);
     FPLayout = svRecepcaoSinc;
-    TpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
+    TpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
     DefinirURLDe(cUF, TpAmb, FPLayout, VersaoDF);
 }
 
@@ -272,20 +206,12 @@ bool TMDFeRecepcao::TratarResposta() {
     if (!(r.cStat == 100 && TREZoMDFe::CstatProcessado(prot.cStat))) return false;
     Protocolo = prot.nProt;
     const std::string chave = rtl::SomenteNumeros(prot.chDFe);
-    for (int i = 0; i < FManifestos.Count(); ++i)
-        if (FManifestos[i].NumID() == chave) {
-            TProtDFeCollectionItem p;
-            p.tpAmb = r.tpAmb;
-            p.verAplic = r.verAplic;
-            p.chDFe = prot.chDFe;
-            p.dhRecbto = prot.dhRecbto;
-            p.nProt = prot.nProt;
-            p.digVal = prot.digVal;
-            p.cStat = prot.cStat;
-            p.xMotivo = prot.xMotivo;
-            GravarProtocolo(FManifestos[i], p, r.XMLprotMDFe, true);
-            return true;
-        }
+    bool enviado = false;
+    ParaDocumentosDaChave(FManifestos, chave, true, [&](Manifesto& m) {
+        GravarProtocolo(m, ItemDoProtocolo(r.tpAmb, r.verAplic, prot), r.XMLprotMDFe, true);
+        enviado = true;
+    });
+    if (enviado) return true;
     // An authorisation of no document of the list is not this sending's.
     Msg = "Protocolo da chave " + chave + " não corresponde a nenhum MDF-e enviado";
     return false;
@@ -317,43 +243,27 @@ TMDFeRetRecepcao::TMDFeRetRecepcao(TREZoMDFe& owner, TManifestos& lista, bool gr
 void TMDFeRetRecepcao::Clear() {
     const std::unique_ptr<TRetConsReciDFe> anterior = std::move(MDFeRetorno);
     Iniciar(FGravar ? stMDFeRetRecepcao : stMDFeRecibo, svRetRecepcao, "ped-rec", "pro-rec");
-    versao.clear();
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    cMsg = 0;
-    xMsg.clear();
+    LimparRecibo(FPConfiguracoesComponente.WebServices().Ambiente, FPConfiguracoesComponente.WebServices().UFCodigo());
     Protocolo.clear();
     ChaveMDFe.clear();
-    TpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
-    cUF = FPConfiguracoesMDFe.WebServices().UFCodigo();
     if (FGravar && anterior)
-        for (int k = 0; k < anterior->ProtDFe.Count(); ++k) {
-            const std::string chave = rtl::SomenteNumeros(anterior->ProtDFe[k].chDFe);
-            for (int i = 0; i < FManifestos.Count(); ++i)
-                if (FManifestos[i].NumID() == chave) {
-                    TProcMDFe& p = FManifestos[i].MDFe().procMDFe;
-                    p.verAplic.clear();
-                    p.chMDFe.clear();
-                    p.dhRecbto = 0;
-                    p.nProt.clear();
-                    p.digVal.clear();
-                    p.cStat = 0;
-                    p.xMotivo.clear();
-                }
-        }
+        for (int k = 0; k < anterior->ProtDFe.Count(); ++k)
+            ParaDocumentosDaChave(FManifestos, anterior->ProtDFe[k].chDFe, false, [](Manifesto& m) {
+                TProcMDFe& p = m.MDFe().procMDFe;
+                LimparProtocolo(p, p.chMDFe);
+            });
     MDFeRetorno = std::make_unique<TRetConsReciDFe>("MDFe");
 }
 
 void TMDFeRetRecepcao::PrepararServico() {
-    VersaoDF = VersaoDoDocumento(FManifestos, FPConfiguracoesMDFe.Geral().VersaoDF());
+    VersaoDF = VersaoDoDocumento(FManifestos, FPConfiguracoesComponente.Geral().VersaoDF());
     TMDFeWebService::PrepararServico();
 }
 
 void TMDFeRetRecepcao::DefinirURL() {
     const int uf = UFDoEnvio(FManifestos);
     if (FManifestos.Count() > 0) cUF = uf;
-    DefinirURLDe(uf, FPConfiguracoesMDFe.WebServices().Ambiente, FPLayout, VersaoDF);
+    DefinirURLDe(uf, FPConfiguracoesComponente.WebServices().Ambiente, FPLayout, VersaoDF);
 }
 
 void TMDFeRetRecepcao::DefinirServicoEAction() { ServicoEAcao("MDFeRetRecepcao", "/mdfeRetRecepcao"); }
@@ -361,7 +271,7 @@ void TMDFeRetRecepcao::DefinirServicoEAction() { ServicoEAcao("MDFeRetRecepcao",
 void TMDFeRetRecepcao::DefinirDadosMsg() {
     TConsReciDFe c(VersaoServico, "MDFe", DeclaracaoNS);
     ConfigurarOpcoesGerador(c.Gerador.Opcoes);
-    c.tpAmb = FGravar ? FPConfiguracoesMDFe.WebServices().Ambiente : TpAmb;
+    c.tpAmb = FGravar ? FPConfiguracoesComponente.WebServices().Ambiente : TpAmb;
     c.nRec = Recibo;
     c.GerarXML();
     DadosMsg = c.Gerador.ArquivoFormatoXML();
@@ -374,15 +284,7 @@ bool TMDFeRetRecepcao::TratarResposta() {
     MDFeRetorno = std::make_unique<TRetConsReciDFe>("MDFe");
     MDFeRetorno->XmlRetorno = RetWS;
     MDFeRetorno->LerXml();
-    const TRetConsReciDFe& r = *MDFeRetorno;
-    versao = r.versao;
-    TpAmb = r.tpAmb;
-    verAplic = r.verAplic;
-    cStat = r.cStat;
-    xMotivo = r.xMotivo;
-    cUF = r.cUF;
-    xMsg = r.xMsg;
-    cMsg = r.cMsg;
+    CopiarRecibo(*MDFeRetorno);
     Msg = xMotivo;
     return FGravar ? cStat == 105 : cStat == 104;
 }
@@ -405,48 +307,14 @@ std::string TMDFeRetRecepcao::GerarPrefixoArquivo() {
 
 bool TMDFeRetRecepcao::Executar() {
     if (!FGravar) return TMDFeWebService::Executar();
-    FPMDFe.SetStatus(stMDFeRetRecepcao);
-    bool ok = false;
-    try {
-        ExecutarEnquantoProcessa(Aguardar);
-        ok = cStat == 104 && TratarRespostaFinal();
-    } catch (...) {
-        FPMDFe.SetStatus(stMDFeIdle);
-        throw;
-    }
-    FPMDFe.SetStatus(stMDFeIdle);
-    return ok;
+    return ConsultarRecibo(stMDFeRetRecepcao, Aguardar, [this] { return cStat == 104 && TratarRespostaFinal(); });
 }
 
 bool TMDFeRetRecepcao::TratarRespostaFinal() {
-    const TProtDFeCollection& protocolos = MDFeRetorno->ProtDFe;
-    if (protocolos.Count() > 0) Msg = xMotivo = protocolos[0].xMotivo;
-    for (int k = 0; k < protocolos.Count(); ++k) {
-        const TProtDFeCollectionItem& p = protocolos[k];
-        const std::string chave = rtl::SomenteNumeros(p.chDFe);
-        for (int i = 0; i < FManifestos.Count(); ++i)
-            if (FManifestos[i].NumID() == chave) {
-                GravarProtocolo(FManifestos[i], p, p.XMLprotDFe, p.cStat == 100);
-                break;
-            }
-    }
-    bool algum = false;
-    std::string naoConfirmados;
-    for (int i = 0; i < FManifestos.Count(); ++i) {
-        const Manifesto& m = FManifestos[i];
-        if (m.Confirmado())
-            algum = true;
-        else
-            naoConfirmados += std::to_string(m.MDFe().ide.nMDF) + "->" + std::to_string(m.cStat()) + "-" + m.Msg() +
-                              "\r\n";
-    }
-    if (!naoConfirmados.empty()) Msg = "Manifesto(s) não confirmado(s):\r\n" + naoConfirmados;
-    if (protocolos.Count() > 0) {
-        ChaveMDFe = protocolos[0].chDFe;
-        Protocolo = protocolos[0].nProt;
-        cStat = protocolos[0].cStat;
-    }
-    return algum;
+    return GravarProtocolosDoRecibo(
+        MDFeRetorno->ProtDFe, FManifestos, *this, Msg, ChaveMDFe, "Manifesto(s) não confirmado(s):\r\n",
+        [this](Manifesto& m, const TProtDFeCollectionItem& p) { GravarProtocolo(m, p, p.XMLprotDFe, p.cStat == 100); },
+        [](const Manifesto& m) { return m.MDFe().ide.nMDF; });
 }
 
 // ---------------------------------------------------------------------------
@@ -463,8 +331,8 @@ void TMDFeConsulta::Clear() {
     DhRecbto = 0;
     versao.clear();
     RetMDFeDFe.clear();
-    TpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
-    cUF = FPConfiguracoesMDFe.WebServices().UFCodigo();
+    TpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
+    cUF = FPConfiguracoesComponente.WebServices().UFCodigo();
     MDFeRetorno = std::make_unique<TRetConsSitMDFe>();
 }
 
@@ -477,8 +345,8 @@ void TMDFeConsulta::SetMDFeChave(std::string_view chave) {
 
 void TMDFeConsulta::DefinirURL() {
     cUF = ExtrairUFChave(FMDFeChave);
-    TpAmb = FManifestos.Count() > 0 ? FManifestos[0].MDFe().ide.tpAmb : FPConfiguracoesMDFe.WebServices().Ambiente;
-    DefinirURLDe(cUF, TpAmb, FPLayout, FPConfiguracoesMDFe.Geral().VersaoDF());
+    TpAmb = FManifestos.Count() > 0 ? FManifestos[0].MDFe().ide.tpAmb : FPConfiguracoesComponente.WebServices().Ambiente;
+    DefinirURLDe(cUF, TpAmb, FPLayout, FPConfiguracoesComponente.Geral().VersaoDF());
 }
 
 void TMDFeConsulta::DefinirServicoEAction() { ServicoEAcao("MDFeConsulta", "/mdfeConsultaMDF"); }
@@ -515,8 +383,8 @@ void TMDFeConsulta::SalvarEventos(const std::string& eventosTexto) {
         TLeitor l;
         l.SetArquivo(std::string(segmento));
         const TpcnTpEvento tipo = StrToTpEventoMDFe(ok, rtl::Trim(l.rCampoTexto("tpEvento")));
-        const std::string pasta = FPConfiguracoesMDFe.Arquivos().GetPathEvento(tipo, rtl::Trim(l.rCampoTexto("CNPJ")));
-        FPMDFe.Gravar(nome + "-procEventoMDFe.xml", arquivo, pasta);
+        const std::string pasta = FPConfiguracoesComponente.Arquivos().GetPathEvento(tipo, rtl::Trim(l.rCampoTexto("CNPJ")));
+        FPComponente.Gravar(nome + "-procEventoMDFe.xml", arquivo, pasta);
     }
 }
 
@@ -560,7 +428,7 @@ bool TMDFeConsulta::TratarResposta() {
         const size_t fim = RetWS.find("</retConsSitMDFe", inicioEventos);
         eventos = RetWS.substr(inicioEventos, (fim == std::string::npos ? RetWS.size() : fim) - inicioEventos);
     }
-    const TArquivosConfMDFe& a = FPConfiguracoesMDFe.Arquivos();
+    const TArquivosConfMDFe& a = FPConfiguracoesComponente.Arquivos();
     if (FManifestos.Count() == 0) {
         if (ExtrairEventos && a.Salvar && !eventos.empty()) SalvarEventos(eventos);
         return true;
@@ -596,9 +464,9 @@ bool TMDFeConsulta::TratarResposta() {
                              "</procEventoMDFe></MDFeDFe>";
             if (a.Salvar && (!a.SalvarApenasMDFeProcessados || m.Processado())) {
                 const TMDFe& d = m.MDFe();
-                const std::string pasta = FPConfiguracoesMDFe.Arquivos().GetPathMDFe(
+                const std::string pasta = FPConfiguracoesComponente.Arquivos().GetPathMDFe(
                     a.EmissaoPathMDFe ? d.ide.dhEmi : rtl::Now(), d.emit.CNPJCPF, d.emit.IE, d.ide.serie);
-                if (!RetMDFeDFe.empty()) FPMDFe.Gravar(FMDFeChave + "-MDFeDFe.xml", RetMDFeDFe, pasta);
+                if (!RetMDFeDFe.empty()) FPComponente.Gravar(FMDFeChave + "-MDFeDFe.xml", RetMDFeDFe, pasta);
                 GravarDocumento(m);
                 if (ExtrairEventos && !eventos.empty()) SalvarEventos(eventos);
             }
@@ -629,7 +497,7 @@ void TMDFeEnvEvento::Clear() {
     cStat = 0;
     xMotivo.clear();
     CNPJ.clear();
-    TpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
+    TpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
     EventoRetorno = std::make_unique<TRetEventoMDFe>();
 }
 
@@ -638,7 +506,7 @@ void TMDFeEnvEvento::DefinirURL() {
     const TInfEvento& ev = FEvento.Evento[0].InfEvento;
     CNPJ = ev.CNPJ;
     TpAmb = ev.tpAmb;
-    DefinirURLDe(ExtrairUFChave(ev.chMDFe), TpAmb, FPLayout, FPConfiguracoesMDFe.Geral().VersaoDF());
+    DefinirURLDe(ExtrairUFChave(ev.chMDFe), TpAmb, FPLayout, FPConfiguracoesComponente.Geral().VersaoDF());
 }
 
 void TMDFeEnvEvento::DefinirServicoEAction() { ServicoEAcao("MDFeRecepcaoEvento", "/mdfeRecepcaoEvento"); }
@@ -671,8 +539,8 @@ void TMDFeEnvEvento::DefinirDadosMsg() {
     Msg.clear();
     const double versao = rtl::TextToNumber(VersaoServico);
     std::string erro;
-    bool ok = FPMDFe.SSL().Validar(DadosMsg, FPMDFe.GerarNomeArqSchema(svRecepcaoEvento, versao), erro);
-    if (ok) ok = FPMDFe.SSL().Validar(detalhe, FPMDFe.GerarNomeArqSchemaEvento(schema, versao), erro);
+    bool ok = FPComponente.SSL().Validar(DadosMsg, FPComponente.GerarNomeArqSchema(svRecepcaoEvento, versao), erro);
+    if (ok) ok = FPComponente.SSL().Validar(detalhe, FPComponente.GerarNomeArqSchemaEvento(schema, versao), erro);
     if (!ok) {
         Msg = erro;
         throw EREZoMDFeException("Falha na validação dos dados do Evento: " + erro);
@@ -699,7 +567,7 @@ bool TMDFeEnvEvento::TratarResposta() {
             item.RetInfEvento.dhRegEvento = ret.dhRegEvento;
             item.RetInfEvento.cStat = ret.cStat;
             item.RetInfEvento.xMotivo = ret.xMotivo;
-            const std::string v = FPMDFe.LerVersaoDeParams(svRecepcaoEvento);
+            const std::string v = FPComponente.LerVersaoDeParams(svRecepcaoEvento);
             const std::string assinado = std::string(procdfe::Elemento(DadosMsg, "eventoMDFe"));
             const std::string proc = "<procEventoMDFe versao=\"" + v + "\" xmlns=\"" + NS + "\"><eventoMDFe versao=\"" +
                                      v + "\">" + std::string(procdfe::Elemento(assinado, "infEvento")) +
@@ -707,12 +575,12 @@ bool TMDFeEnvEvento::TratarResposta() {
                                      Interior(procdfe::Elemento(assinado, "Signature"), "Signature") +
                                      "</Signature></eventoMDFe><retEventoMDFe versao=\"" + v + "\">" + ret.XML +
                                      "</retEventoMDFe></procEventoMDFe>";
-            if (FPConfiguracoesMDFe.Arquivos().Salvar) {
+            if (FPConfiguracoesComponente.Arquivos().Salvar) {
                 // The whole identifier's digits name the file, else a generated name.
                 const std::string nome = NomeDeDigitos(item.InfEvento.Id, 52) + "-procEventoMDFe.xml";
                 const std::string pasta = rtl::IncludeTrailingPathDelimiter(
-                    FPConfiguracoesMDFe.Arquivos().GetPathEvento(item.InfEvento.tpEvento, item.InfEvento.CNPJ));
-                FPMDFe.Gravar(nome, proc, pasta);
+                    FPConfiguracoesComponente.Arquivos().GetPathEvento(item.InfEvento.tpEvento, item.InfEvento.CNPJ));
+                FPComponente.Gravar(nome, proc, pasta);
                 ret.NomeArquivo = item.RetInfEvento.NomeArquivo = pasta + nome;
             }
             ret.XML = item.RetInfEvento.XML = proc;
@@ -738,8 +606,8 @@ std::string TMDFeEnvEvento::GerarPrefixoArquivo() { return std::to_string(idLote
 
 void TMDFeConsultaMDFeNaoEnc::Clear() {
     Iniciar(stMDFeConsulta, svConsNaoEnc, "ped-cons", "cons");
-    TpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
-    cUF = FPConfiguracoesMDFe.WebServices().UFCodigo();
+    TpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
+    cUF = FPConfiguracoesComponente.WebServices().UFCodigo();
     InfMDFe = std::make_unique<TRetInfMDFeCollection>();
     RetConsMDFeNaoEnc = std::make_unique<TRetConsMDFeNaoEnc>();
 }
@@ -748,7 +616,7 @@ void TMDFeConsultaMDFeNaoEnc::DefinirServicoEAction() { ServicoEAcao("MDFeConsNa
 
 void TMDFeConsultaMDFeNaoEnc::DefinirDadosMsg() {
     TConsMDFeNaoEnc c;
-    c.tpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
+    c.tpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
     c.CNPJCPF = rtl::SomenteNumeros(CNPJCPF);
     c.versao = VersaoServico;
     DadosMsg = c.GerarXML();
@@ -795,8 +663,8 @@ void TDistribuicaoDFe::DefinirURL() {
     VersaoServico.clear();
     URL.clear();
     double v = 1.00;
-    const TConfiguracoesMDFe& c = FPConfiguracoesMDFe;
-    FPMDFe.TREZoDFe::LerServicoDeParams("MDFe", c.WebServices().UF(), c.WebServices().Ambiente,
+    const TConfiguracoesMDFe& c = FPConfiguracoesComponente;
+    FPComponente.TREZoDFe::LerServicoDeParams("MDFe", c.WebServices().UF(), c.WebServices().Ambiente,
                                         ServicoMDFeToStr(svDistDFeInt), v, URL);
     VersaoServico = Versao2(v);
 }
@@ -806,7 +674,7 @@ void TDistribuicaoDFe::DefinirServicoEAction() { ServicoEAcao("MDFeDistribuicaoD
 void TDistribuicaoDFe::DefinirDadosMsg() {
     TDistDFeInt d(VersaoServico, DeclaracaoNS, "", "consChMDFe", "chMDFe", false);
     ConfigurarOpcoesGerador(d.Gerador.Opcoes);
-    d.tpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
+    d.tpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
     d.CNPJCPF = CNPJCPF;
     d.ultNSU = rtl::Trim(ultNSU);
     d.NSU = rtl::Trim(NSU);
@@ -817,36 +685,18 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
 
 bool TDistribuicaoDFe::TratarResposta() {
     RetWS = ConteudoResposta({"mdfeDistDFeInteresseResult"});
-    TRetDistDFeInt& r = *retDistDFeInt;
-    r.XML = RetWS;
-    r.LerXml();
-    TArquivosConfMDFe& a = FPConfiguracoesMDFe.Arquivos();
-    for (int i = 0; i < r.docZip.Count(); ++i) {
-        TdocZipCollectionItem& d = r.docZip[i];
-        NomeArq.clear();
-        if (d.XML.empty()) continue;
-        // Names come from the answer: digits only, at the identifier's length.
-        std::string nome;
-        const std::string chave = rtl::SomenteNumeros(d.resDFe.chDFe);
-        const std::string id = rtl::SomenteNumeros(d.procEvento.Id);
-        if (d.schema == schprocMDFe && chave.size() == 44) nome = chave + "-mdfe.xml";
-        if (d.schema == schprocEventoMDFe && id.size() == 52) nome = id + "-procEventoMDFe.xml";
-        if (nome.empty()) continue;
-        rtl::TDateTime data = rtl::Now();
-        if (a.EmissaoPathMDFe) {
-            data = d.resDFe.dhEmi != 0 ? d.resDFe.dhEmi : d.procEvento.dhEvento;
-            if (data == 0) data = rtl::Now();
-        }
-        const std::string pasta = rtl::IncludeTrailingPathDelimiter(
-            d.schema == schprocMDFe
-                ? a.GetPathDownload(d.resDFe.xNome, d.resDFe.CNPJCPF, d.resDFe.IE, data)
-                : a.GetPathDownloadEvento(d.procEvento.tpEvento, d.resDFe.xNome, d.procEvento.CNPJ, d.resDFe.IE, data));
-        d.NomeArq = NomeArq = pasta + nome;
-        ListaArqs.push_back(NomeArq);
-        if (a.Salvar) FPMDFe.Gravar(nome, d.XML, pasta);
-    }
-    Msg = r.xMotivo;
-    return r.cStat == 137 || r.cStat == 138;
+    return TratarDistribuicao(*retDistDFeInt, FPConfiguracoesComponente.Arquivos().EmissaoPathMDFe, NomeArq, ListaArqs,
+                              [](const TdocZipCollectionItem& d, bool& documento) {
+                                  // Names come from the answer: digits only, at the identifier's length.
+                                  std::string nome;
+                                  const std::string chave = rtl::SomenteNumeros(d.resDFe.chDFe);
+                                  const std::string id = rtl::SomenteNumeros(d.procEvento.Id);
+                                  documento = d.schema == schprocMDFe;
+                                  if (documento && chave.size() == 44) nome = chave + "-mdfe.xml";
+                                  if (d.schema == schprocEventoMDFe && id.size() == 52)
+                                      nome = id + "-procEventoMDFe.xml";
+                                  return nome;
+                              });
 }
 
 std::string TDistribuicaoDFe::GerarMsgLog() {
@@ -864,7 +714,7 @@ std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
 // ---------------------------------------------------------------------------
 // Caller-made request
 
-TMDFeEnvioWebService::TMDFeEnvioWebService(TREZoMDFe& owner) : TMDFeWebService(owner) {
+TMDFeEnvioWebService::TMDFeEnvioWebService(TREZoMDFe& owner) : TDFeEnvioWebServiceDe(owner) {
     FPStatus = stMDFeEnvioWebService;
 }
 
@@ -873,31 +723,7 @@ void TMDFeEnvioWebService::Clear() {
     Versao.clear();
 }
 
-void TMDFeEnvioWebService::DefinirURL() {
-    // Only an address of the services table: the message goes to the authority.
-    if (!FPMDFe.EnderecoDosServicos(URLEnvio))
-        throw EREZoMDFeException("Endereço não pertence aos serviços do MDF-e: " + URLEnvio);
-    URL = URLEnvio;
-}
-
-void TMDFeEnvioWebService::DefinirServicoEAction() {
-    Servico = SoapActionEnvio;
-    SoapAction = SoapActionEnvio;
-}
-
 void TMDFeEnvioWebService::DefinirDadosMsg() { DadosMsg = XMLEnvio; }
-
-std::string TMDFeEnvioWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + Versao + "</versaoDados>"; }
-
-bool TMDFeEnvioWebService::TratarResposta() {
-    RetWS = ConteudoResposta({"soap:Body"});
-    // A SOAP fault is no answer of the service.
-    return !RetWS.empty() && RetWS.find("Fault>") == std::string::npos;
-}
-
-std::string TMDFeEnvioWebService::GerarMsgErro(const std::exception&) {
-    return "WebService: " + Servico + "\r\n- Inativo ou Inoperante tente novamente.";
-}
 
 // ---------------------------------------------------------------------------
 
