@@ -73,32 +73,10 @@ const TCodigoTexto kMotivosLiquidacaoBanese[] = {
     {7, "DEPOIS DE FERIADO LOCAL"},
     {8, "EM CARTÓRIO"},
 };
-const TCodigoTexto kMotivosTarifaBanese[] = {
-    {1, "TARIFAS DE EXTRATO DE POSIÇÃO"},
-    {2, "TAFIFA DE MANUTENÇÃO DE TITULO VENCIDA"},
-    {3, "TARIFA DE SUSTAÇÃO"},
-    {4, "TARIFA DE PROTESTO"},
-    {5, "TARIFA DE OUTRAS INSTRUÇOES"},
-    {6, "TARIFA DE OUTRAS OCORRENCIAS"},
-    {7, "TARIFA DE ENVIO DE DUPLICATA AO SACADO"},
-    {8, "CUSTAS DE PROTESTO"},
-    {9, "CUSTAS DE SUSTAÇÃO DE PROTESTO"},
-    {10, "CUSTAS DE CARTÓRIO DISTRIBUIDOR"},
-    {11, "CUSTAS DE EDITAL"},
-    {12, "TARIFA SOBRE DEVOLUCAO E TITULO VENCIDO"},
-    {13, "TARIFA SOBRE REGISTRO COBRADO NA BAIXA"},
-    {14, "TARIFA SOBRE REAPRESENTAÇÃO AUTOMATICA"},
-    {15, "TARIFA SOBRE RATEIO DE CRÉDITO"},
-    {16, "TARIFA SOBRE INFORMAÇÃO VIA FAX"},
-    {17, "TARIFA SOBRE PRORROGAÇÃO DE VENCIMENTO"},
-    {18, "TARIFA SOBRE ALTERAÇÃO DE ABATIMENTO/DESCONTO"},
-    {19, "TARIFA SOBRE ARQUIVO MENSAL"},
-    {20, "TARIFA EMISSÃO BOLETO EMITIDO PELO BANCO"},
-};
 const TMotivosOcorrencia kMotivosBanese[] = {
     {116, 116, kMotivosBaixaBanese},
     {205, 205, kMotivosLiquidacaoBanese},
-    {277, 277, kMotivosTarifaBanese},
+    {277, 277, kMotivosTarifa240Maiusculas},
     {193, 247, kMotivosRecusa240Maiusculas},
 };
 
@@ -456,11 +434,7 @@ void TREZoBancoBanese::LerRetorno400(const TLinhasRetorno& linhas) {
         t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
         t.SetValorDocumento(LerValorCNAB(Campo(l, 156, 165)));
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
-        t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
-        t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
-        t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
-        t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
+        LerValoresRetorno400(t, l);
         t.SetNossoNumero(Campo(l, 63, 70));
         t.SetCarteira(Campo(l, 108, 108));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));

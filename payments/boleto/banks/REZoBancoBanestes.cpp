@@ -145,28 +145,6 @@ const TCodigoTexto kMotivosLiquidacaoBanestes[] = {
     {14, "PROTESTADO"},
     {15, "TITULO EXCLUIDO"},
 };
-const TCodigoTexto kMotivosTarifaBanestes[] = {
-    {1, "TARIFAS DE EXTRATO DE POSIÇÃO"},
-    {2, "TAFIFA DE MANUTENÇÃO DE TITULO VENCIDA"},
-    {3, "TARIFA DE SUSTAÇÃO"},
-    {4, "TARIFA DE PROTESTO"},
-    {5, "TARIFA DE OUTRAS INSTRUÇOES"},
-    {6, "TARIFA DE OUTRAS OCORRENCIAS"},
-    {7, "TARIFA DE ENVIO DE DUPLICATA AO SACADO"},
-    {8, "CUSTAS DE PROTESTO"},
-    {9, "CUSTAS DE SUSTAÇÃO DE PROTESTO"},
-    {10, "CUSTAS DE CARTÓRIO DISTRIBUIDOR"},
-    {11, "CUSTAS DE EDITAL"},
-    {12, "TARIFA SOBRE DEVOLUCAO E TITULO VENCIDO"},
-    {13, "TARIFA SOBRE REGISTRO COBRADO NA BAIXA"},
-    {14, "TARIFA SOBRE REAPRESENTAÇÃO AUTOMATICA"},
-    {15, "TARIFA SOBRE RATEIO DE CRÉDITO"},
-    {16, "TARIFA SOBRE INFORMAÇÃO VIA FAX"},
-    {17, "TARIFA SOBRE PRORROGAÇÃO DE VENCIMENTO"},
-    {18, "TARIFA SOBRE ALTERAÇÃO DE ABATIMENTO/DESCONTO"},
-    {19, "TARIFA SOBRE ARQUIVO MENSAL"},
-    {20, "TARIFA EMISSÃO BOLETO EMITIDO PELO BANCO"},
-};
 const TCodigoTexto kMotivosOutrasBanestes[] = {
     {1, "REMESSA EM DUPLICIDADE"},
     {2, "ERRO NA SEQUÊNCIA DO REGISTRO"},
@@ -198,8 +176,8 @@ const TMotivosBanestes kMotivosBanestes[] = {
     {116, kMotivosLiquidacaoBanestes, true},   // toRetornoBaixado
     {205, kMotivosLiquidacaoBanestes, true},   // toRetornoLiquidado
     {206, kMotivosLiquidacaoBanestes, true},   // toRetornoLiquidadoAposBaixaOuNaoRegistro
-    {173, kMotivosTarifaBanestes, true},   // toRetornoDebitoTarifas
-    {277, kMotivosTarifaBanestes, true},   // toRetornoTarifaOcorrencias
+    {173, kMotivosTarifa240Maiusculas, true},   // toRetornoDebitoTarifas
+    {277, kMotivosTarifa240Maiusculas, true},   // toRetornoTarifaOcorrencias
     {218, kMotivosOutrasBanestes, false},   // toRetornoOutrasOcorrencias
 };
 
@@ -599,11 +577,9 @@ void TREZoBancoBanestes::LerRetorno400(const TLinhasRetorno& linhas) {
         t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
         t.SetValorDocumento(LerValorCNAB(Campo(l, 156, 165)));
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
-        t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
-        t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorPago = LerValorCNAB(Campo(l, 254, 266));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
-        t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
+        LerValoresRetorno400(t, l);
+        t.ValorPago = t.ValorRecebido;
+        // The bank's received amount is net of the collection fee.
         t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266)) - LerValorCNAB(Campo(l, 176, 188));
         t.SetNossoNumero(Campo(l, 63, 70));
         t.SetCarteira(Campo(l, 108, 108));
