@@ -37,30 +37,30 @@ TVersaoCTe VersaoDoDocumento(const TConhecimentos& lista, TVersaoCTe padrao) {
 // The frame
 
 void TCTeWebService::CabecalhoAte300() {
-    HeaderElement = FPConfiguracoesComponente.Geral().VersaoDF() == ve400 ? std::string() : std::string("cteCabecMsg");
+    HeaderElement = FPConfiguracoesCTe.Geral().VersaoDF() == ve400 ? std::string() : std::string("cteCabecMsg");
 }
 
 void TCTeWebService::DefinirURLDoEnvio(const TConhecimentos& lista, TVersaoCTe versao) {
-    TModeloCTe modelo = FPConfiguracoesComponente.Geral().ModeloDF();
-    int cUF = FPConfiguracoesComponente.WebServices().UFCodigo();
+    TModeloCTe modelo = FPConfiguracoesCTe.Geral().ModeloDF();
+    int cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
     if (lista.Count() > 0) {
         const TCTe& c = lista[0].CTe();
         bool ok = false;
         modelo = StrToModeloCTe(ok, std::to_string(c.ide.mod));
         if (c.ide.tpCTe == tcCTeSimp || c.ide.tpCTe == tcSubstCTeSimp) modelo = moCTeSimp;
         cUF = c.ide.cUF;
-        if (c.ide.tpAmb != FPConfiguracoesComponente.WebServices().Ambiente)
+        if (c.ide.tpAmb != FPConfiguracoesCTe.WebServices().Ambiente)
             throw EREZoCTeException("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
                                     "(Configuracoes.WebServices.Ambiente)");
     }
     VersaoServico.clear();
     URL.clear();
     std::string autorizador = CodigoUFParaUF(cUF);
-    if (FPConfiguracoesComponente.Geral().FormaEmissao == teSVCRS) autorizador = "SVC-RS";
-    if (FPConfiguracoesComponente.Geral().FormaEmissao == teSVCSP) autorizador = "SVC-SP";
+    if (FPConfiguracoesCTe.Geral().FormaEmissao == teSVCRS) autorizador = "SVC-RS";
+    if (FPConfiguracoesCTe.Geral().FormaEmissao == teSVCSP) autorizador = "SVC-SP";
     double v = VersaoCTeToDbl(versao);
-    FPComponente.TREZoDFe::LerServicoDeParams(ModeloCTeToPrefixo(modelo), autorizador,
-                                       FPConfiguracoesComponente.WebServices().Ambiente, ServicoCTeToStr(FPLayout), v, URL);
+    FPCTe.TREZoDFe::LerServicoDeParams(ModeloCTeToPrefixo(modelo), autorizador,
+                                       FPConfiguracoesCTe.WebServices().Ambiente, ServicoCTeToStr(FPLayout), v, URL);
     VersaoServico = Versao2(v);
 }
 
@@ -78,11 +78,11 @@ void TCTeWebService::GravarProtocolo(Conhecimento& doc, const TProtDFeCollection
     proc.Versao = VersaoServico;
     proc.GerarXML();
     doc.SetXMLOriginal(proc.ArquivoFormatoXML());
-    const TArquivosConfCTe& a = FPConfiguracoesComponente.Arquivos();
+    const TArquivosConfCTe& a = FPConfiguracoesCTe.Arquivos();
     if (a.Salvar && (!a.SalvarApenasCTeProcessados || doc.Processado())) {
         bool regravado = false;
         if (!doc.NomeArq().empty() && rtl::FileExists(doc.NomeArq())) {
-            FPComponente.Gravar(doc.NomeArq(), doc.XMLOriginal());
+            FPCTe.Gravar(doc.NomeArq(), doc.XMLOriginal());
             regravado = true;
         }
         if (!regravado || doc.CalcularNomeArquivoCompleto() != doc.NomeArq()) doc.GravarXML();
@@ -98,7 +98,7 @@ void TCTeWebService::EnderecoRecusado(const std::string& url) const {
 
 void TCTeStatusServico::Clear() {
     Iniciar(stCTeStatusServico, svStatusServico, "ped-sta", "sta");
-    LimparStatus(FPConfiguracoesComponente.WebServices().Ambiente, FPConfiguracoesComponente.WebServices().UFCodigo());
+    LimparStatus(FPConfiguracoesCTe.WebServices().Ambiente, FPConfiguracoesCTe.WebServices().UFCodigo());
 }
 
 void TCTeStatusServico::DefinirURL() {
@@ -107,15 +107,15 @@ void TCTeStatusServico::DefinirURL() {
 }
 
 void TCTeStatusServico::DefinirServicoEAction() {
-    const bool v4 = FPConfiguracoesComponente.Geral().VersaoDF() == ve400;
+    const bool v4 = FPConfiguracoesCTe.Geral().VersaoDF() == ve400;
     ServicoEAcao(v4 ? "CTeStatusServicoV4" : "CteStatusServico", "/cteStatusServicoCT");
 }
 
 void TCTeStatusServico::DefinirDadosMsg() {
-    const bool v4 = FPConfiguracoesComponente.Geral().VersaoDF() == ve400;
+    const bool v4 = FPConfiguracoesCTe.Geral().VersaoDF() == ve400;
     TConsStatServ c(VersaoServico, v4, v4 ? "CTe" : "Cte", DeclaracaoNS);
-    c.tpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
-    c.cUF = FPConfiguracoesComponente.WebServices().UFCodigo();
+    c.tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+    c.cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
     DadosMsg = c.GerarXML();
 }
 
@@ -126,8 +126,8 @@ bool TCTeStatusServico::TratarResposta() {
     FRetorno.LerXml(RetWS);
     FRetorno.CopiarPara(*this);
     Msg = xMotivo + "\r\n" + xObs;
-    if (FPConfiguracoesComponente.WebServices().AjustaAguardaConsultaRet)
-        FPConfiguracoesComponente.WebServices().AguardarConsultaRet = static_cast<unsigned>(TMed) * 1000;
+    if (FPConfiguracoesCTe.WebServices().AjustaAguardaConsultaRet)
+        FPConfiguracoesCTe.WebServices().AguardarConsultaRet = static_cast<unsigned>(TMed) * 1000;
     return cStat == 107 || cStat == 113;
 }
 
@@ -144,21 +144,21 @@ TCTeRecepcao::TCTeRecepcao(TREZoCTe& owner, TConhecimentos& lista) : TCTeWebServ
 
 void TCTeRecepcao::Clear() {
     Iniciar(stCTeRecepcao, svRecepcao, "env-lot", "rec");
-    LimparEnvio(FPConfiguracoesComponente.WebServices().Ambiente, FPConfiguracoesComponente.WebServices().UFCodigo());
+    LimparEnvio(FPConfiguracoesCTe.WebServices().Ambiente, FPConfiguracoesCTe.WebServices().UFCodigo());
     CTeRetorno = std::make_unique<TretEnvDFe>();
     CTeRetornoSincrono = std::make_unique<TRetConsSitCTe>(VersaoServico);
 }
 
-TModeloCTe TCTeRecepcao::Modelo() const { return FPConfiguracoesComponente.Geral().ModeloDF(); }
+TModeloCTe TCTeRecepcao::Modelo() const { return FPConfiguracoesCTe.Geral().ModeloDF(); }
 
 void TCTeRecepcao::PrepararServico() {
-    if (FPConfiguracoesComponente.Geral().VersaoDF() == ve400) Sincrono = true;
-    VersaoDF = VersaoDoDocumento(FConhecimentos, FPConfiguracoesComponente.Geral().VersaoDF());
+    if (FPConfiguracoesCTe.Geral().VersaoDF() == ve400) Sincrono = true;
+    VersaoDF = VersaoDoDocumento(FConhecimentos, FPConfiguracoesCTe.Geral().VersaoDF());
     TCTeWebService::PrepararServico();
 }
 
 void TCTeRecepcao::DefinirURL() {
-    const bool v4 = FPConfiguracoesComponente.Geral().VersaoDF() == ve400;
+    const bool v4 = FPConfiguracoesCTe.Geral().VersaoDF() == ve400;
     switch (Modelo()) {
     case moCTeOS:
         FPLayout = svRecepcaoOS;
@@ -182,7 +182,7 @@ void TCTeRecepcao::DefinirURL() {
 }
 
 void TCTeRecepcao::DefinirServicoEAction() {
-    const bool v4 = FPConfiguracoesComponente.Geral().VersaoDF() == ve400;
+    const bool v4 = FPConfiguracoesCTe.Geral().VersaoDF() == ve400;
     switch (Modelo()) {
     case moCTeOS:
         v4 ? ServicoEAcao("CTeRecepcaoOSV4", "/cteRecepcaoOS") : ServicoEAcao("CteRecepcaoOS", "/cteOSRecepcao");
@@ -225,7 +225,7 @@ void TCTeRecepcao::DefinirDadosMsg() {
         }
         MsgUnZip = n > 0 ? documento(0) : std::string();
         const bool comprimir =
-            m == moCTe || m == moGTVe || FPConfiguracoesComponente.Geral().VersaoDF() == ve400;
+            m == moCTe || m == moGTVe || FPConfiguracoesCTe.Geral().VersaoDF() == ve400;
         DadosMsg = comprimir ? rtl::Base64Encode(rtl::GzipCompress(MsgUnZip)) : MsgUnZip;
     } else {
         std::string docs;
@@ -314,7 +314,7 @@ TCTeRetRecepcao::TCTeRetRecepcao(TREZoCTe& owner, TConhecimentos& lista, bool gr
 
 void TCTeRetRecepcao::Clear() {
     Iniciar(FGravar ? stCTeRetRecepcao : stCTeRecibo, svRetRecepcao, "ped-rec", "pro-rec");
-    LimparRecibo(FPConfiguracoesComponente.WebServices().Ambiente, FPConfiguracoesComponente.WebServices().UFCodigo());
+    LimparRecibo(FPConfiguracoesCTe.WebServices().Ambiente, FPConfiguracoesCTe.WebServices().UFCodigo());
     if (FGravar && CTeRetorno)
         for (int k = 0; k < CTeRetorno->ProtDFe.Count(); ++k)
             ParaDocumentosDaChave(FConhecimentos, CTeRetorno->ProtDFe[k].chDFe, false, [](Conhecimento& c) {
@@ -325,7 +325,7 @@ void TCTeRetRecepcao::Clear() {
 }
 
 void TCTeRetRecepcao::PrepararServico() {
-    VersaoDF = VersaoDoDocumento(FConhecimentos, FPConfiguracoesComponente.Geral().VersaoDF());
+    VersaoDF = VersaoDoDocumento(FConhecimentos, FPConfiguracoesCTe.Geral().VersaoDF());
     TCTeWebService::PrepararServico();
 }
 
@@ -339,7 +339,7 @@ void TCTeRetRecepcao::DefinirServicoEAction() { ServicoEAcao("CteRetRecepcao", "
 
 void TCTeRetRecepcao::DefinirDadosMsg() {
     TConsReciDFe c(VersaoServico, "CTe", DeclaracaoNS);
-    c.tpAmb = FGravar ? FPConfiguracoesComponente.WebServices().Ambiente : TpAmb;
+    c.tpAmb = FGravar ? FPConfiguracoesCTe.WebServices().Ambiente : TpAmb;
     c.nRec = Recibo;
     ConfigurarOpcoesGerador(c.Gerador.Opcoes);
     c.GerarXML();
@@ -391,8 +391,8 @@ void TCTeConsulta::Clear() {
     Protocolo.clear();
     DhRecbto = 0;
     versao.clear();
-    TpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
-    cUF = FPConfiguracoesComponente.WebServices().UFCodigo();
+    TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+    cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
     CTeRetorno = std::make_unique<TRetConsSitCTe>();
 }
 
@@ -407,25 +407,25 @@ void TCTeConsulta::DefinirURL() {
     const int uf = ExtrairUFChave(FCTeChave);
     bool ok = false;
     TModeloCTe modelo = StrToModeloCTe(ok, ExtrairModeloChave(FCTeChave));
-    if (!ok) modelo = FPConfiguracoesComponente.Geral().ModeloDF();
+    if (!ok) modelo = FPConfiguracoesCTe.Geral().ModeloDF();
     std::string autorizador = CodigoUFParaUF(uf);
-    if (FPConfiguracoesComponente.Geral().FormaEmissao == teSVCRS) autorizador = "SVC-RS";
-    if (FPConfiguracoesComponente.Geral().FormaEmissao == teSVCSP) autorizador = "SVC-SP";
-    double v = VersaoCTeToDbl(FPConfiguracoesComponente.Geral().VersaoDF());
+    if (FPConfiguracoesCTe.Geral().FormaEmissao == teSVCRS) autorizador = "SVC-RS";
+    if (FPConfiguracoesCTe.Geral().FormaEmissao == teSVCSP) autorizador = "SVC-SP";
+    double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF());
     URL.clear();
-    FPComponente.TREZoDFe::LerServicoDeParams(ModeloCTeToPrefixo(modelo), autorizador,
-                                       FPConfiguracoesComponente.WebServices().Ambiente, ServicoCTeToStr(FPLayout), v, URL);
+    FPCTe.TREZoDFe::LerServicoDeParams(ModeloCTeToPrefixo(modelo), autorizador,
+                                       FPConfiguracoesCTe.WebServices().Ambiente, ServicoCTeToStr(FPLayout), v, URL);
     VersaoServico = Versao2(v);
 }
 
 void TCTeConsulta::DefinirServicoEAction() {
-    FPConfiguracoesComponente.Geral().VersaoDF() == ve400 ? ServicoEAcao("CTeConsultaV4", "/cteConsultaCT")
+    FPConfiguracoesCTe.Geral().VersaoDF() == ve400 ? ServicoEAcao("CTeConsultaV4", "/cteConsultaCT")
                                                     : ServicoEAcao("CteConsulta", "/cteConsultaCT");
 }
 
 void TCTeConsulta::DefinirDadosMsg() {
     TConsSitCTe c;
-    c.tpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
+    c.tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
     c.chCTe = FCTeChave;
     c.Versao = VersaoServico;
     DadosMsg = c.GerarXML();
@@ -481,11 +481,11 @@ bool TCTeConsulta::TratarResposta() {
                 abre == std::string_view::npos ? std::string() : std::string(proc.substr(abre + 1, proc.size() - abre - 11));
             RetCTeDFe = "<CTeDFe><procCTe versao=\"" + versao + "\">" + conteudo + "</procCTe><procEventoCTe versao=\"" +
                         versao + "\">" + eventos + "</procEventoCTe></CTeDFe>";
-            const TArquivosConfCTe& a = FPConfiguracoesComponente.Arquivos();
+            const TArquivosConfCTe& a = FPConfiguracoesCTe.Arquivos();
             if (a.Salvar && (!a.SalvarApenasCTeProcessados || c.Processado())) {
                 const TCTe& t = c.CTe();
-                FPComponente.Gravar(FCTeChave + "-CTeDFe.xml", RetCTeDFe,
-                             FPConfiguracoesComponente.Arquivos().GetPathCTe(a.EmissaoPathCTe ? t.ide.dhEmi : rtl::Now(),
+                FPCTe.Gravar(FCTeChave + "-CTeDFe.xml", RetCTeDFe,
+                             FPConfiguracoesCTe.Arquivos().GetPathCTe(a.EmissaoPathCTe ? t.ide.dhEmi : rtl::Now(),
                                                                       t.emit.CNPJ, t.emit.IE, t.ide.serie, t.ide.mod));
             }
         }
@@ -496,8 +496,8 @@ bool TCTeConsulta::TratarResposta() {
             const std::string id = rtl::SomenteNumeros(ev.InfEvento.Id);
             // A name from the answer only with the identifier's exact digits.
             const std::string nome = id.size() == 52 || id.size() == 53 ? id : rtl::FormatDateTime("yyyymmddhhnnsszzz", rtl::Now());
-            FPComponente.Gravar(nome + "-procEventoCTe.xml", ev.XML,
-                         FPConfiguracoesComponente.Arquivos().GetPathEvento(ev.InfEvento.tpEvento));
+            FPCTe.Gravar(nome + "-procEventoCTe.xml", ev.XML,
+                         FPConfiguracoesCTe.Arquivos().GetPathEvento(ev.InfEvento.tpEvento));
         }
     return true;
 }
@@ -513,7 +513,7 @@ void TCTeEnvEvento::Clear() {
     Iniciar(stCTeEvento, svRecepcaoEvento, "ped-eve", "eve");
     cStat = 0;
     xMotivo.clear();
-    TpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
+    TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
     EventoRetorno = std::make_unique<TRetEventoCTe>();
 }
 
@@ -523,7 +523,7 @@ void TCTeEnvEvento::DefinirURL() {
     const std::string chave = FEvento.Evento[0].InfEvento.chCTe;
     bool ok = false;
     TModeloCTe modelo = StrToModeloCTe(ok, ExtrairModeloChave(chave));
-    if (!ok) modelo = FPConfiguracoesComponente.Geral().ModeloDF();
+    if (!ok) modelo = FPConfiguracoesCTe.Geral().ModeloDF();
     // The national reception takes every event but the authoriser's own.
     static constexpr TpcnTpEvento proprios[] = {teCCe, teCancelamento, teMultiModal, tePrestDesacordo, teGTV,
                                                 teComprEntrega, teCancComprEntrega, teCancPrestDesacordo,
@@ -532,17 +532,17 @@ void TCTeEnvEvento::DefinirURL() {
     FPLayout = std::find(std::begin(proprios), std::end(proprios), tipo) != std::end(proprios) ? svRecepcaoEvento
                                                                                                : svRecepcaoEventoAN;
     std::string autorizador = CodigoUFParaUF(ExtrairUFChave(chave));
-    const TpcnTipoEmissao forma = FPConfiguracoesComponente.Geral().FormaEmissao;
-    if (forma == teSVCRS || forma == teSVCSP || forma == teDPEC) autorizador = FPComponente.GetUFFormaEmissao();
-    double v = VersaoCTeToDbl(FPConfiguracoesComponente.Geral().VersaoDF());
+    const TpcnTipoEmissao forma = FPConfiguracoesCTe.Geral().FormaEmissao;
+    if (forma == teSVCRS || forma == teSVCSP || forma == teDPEC) autorizador = FPCTe.GetUFFormaEmissao();
+    double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF());
     URL.clear();
-    FPComponente.TREZoDFe::LerServicoDeParams(ModeloCTeToPrefixo(modelo), autorizador,
-                                       FPConfiguracoesComponente.WebServices().Ambiente, ServicoCTeToStr(FPLayout), v, URL);
+    FPCTe.TREZoDFe::LerServicoDeParams(ModeloCTeToPrefixo(modelo), autorizador,
+                                       FPConfiguracoesCTe.WebServices().Ambiente, ServicoCTeToStr(FPLayout), v, URL);
     VersaoServico = Versao2(v);
 }
 
 void TCTeEnvEvento::DefinirServicoEAction() {
-    FPConfiguracoesComponente.Geral().VersaoDF() == ve400 ? ServicoEAcao("CTeRecepcaoEventoV4", "/cteRecepcaoEvento")
+    FPConfiguracoesCTe.Geral().VersaoDF() == ve400 ? ServicoEAcao("CTeRecepcaoEventoV4", "/cteRecepcaoEvento")
                                                     : ServicoEAcao("CteRecepcaoEvento", "/cteRecepcaoEvento");
 }
 
@@ -556,7 +556,7 @@ void TCTeEnvEvento::DefinirDadosMsg() {
     FEventoAssinado = DadosMsg;
     std::string erro;
     const double versao = rtl::TextToNumber(VersaoServico);
-    if (!FPComponente.SSL().Validar(DadosMsg, FPComponente.GerarNomeArqSchema(svRecepcaoEvento, versao), erro))
+    if (!FPCTe.SSL().Validar(DadosMsg, FPCTe.GerarNomeArqSchema(svRecepcaoEvento, versao), erro))
         GerarException("Falha na validação dos dados do Evento: " + erro);
 }
 
@@ -564,7 +564,7 @@ void TCTeEnvEvento::DefinirEnvelopeSoap() {
     // No header; MT's service reads the envelope under the prefix "soap".
     const std::string versao = SoapVersion, atributos = SoapEnvelopeAtributtes, cabecalho = HeaderElement;
     HeaderElement.clear();
-    if (FPConfiguracoesComponente.WebServices().UFCodigo() == 51) {
+    if (FPConfiguracoesCTe.WebServices().UFCodigo() == 51) {
         SoapVersion = "soap";
         SoapEnvelopeAtributtes = "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
                                  "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
@@ -598,9 +598,9 @@ bool TCTeEnvEvento::TratarResposta() {
     item.RetInfEvento = ret;
     const std::string id = rtl::SomenteNumeros(item.InfEvento.Id);
     const std::string nome = (id.size() == 52 || id.size() == 53) ? id : rtl::FormatDateTime("yyyymmddhhnnsszzz", rtl::Now());
-    const std::string pasta = FPConfiguracoesComponente.Arquivos().GetPathEvento(item.InfEvento.tpEvento);
+    const std::string pasta = FPConfiguracoesCTe.Arquivos().GetPathEvento(item.InfEvento.tpEvento);
     item.RetInfEvento.NomeArquivo = rtl::IncludeTrailingPathDelimiter(pasta) + nome + "-procEventoCTe.xml";
-    if (FPConfiguracoesComponente.Arquivos().Salvar) FPComponente.Gravar(nome + "-procEventoCTe.xml", proc, pasta);
+    if (FPConfiguracoesCTe.Arquivos().Salvar) FPCTe.Gravar(nome + "-procEventoCTe.xml", proc, pasta);
     return true;
 }
 
@@ -616,14 +616,14 @@ std::string TCTeEnvEvento::GerarPrefixoArquivo() {
 
 void TCTeInutilizacao::Clear() {
     Iniciar(stCTeInutilizacao, svInutilizacao, "ped-inu", "inu");
-    LimparRetorno(FPConfiguracoesComponente.WebServices().Ambiente, FPConfiguracoesComponente.WebServices().UFCodigo());
+    LimparRetorno(FPConfiguracoesCTe.WebServices().Ambiente, FPConfiguracoesCTe.WebServices().UFCodigo());
     XML_ProcInutCTe.clear();
     NomeArquivo.clear();
 }
 
 void TCTeInutilizacao::DefinirURL() {
     // Said before the look-up: the services table has no 4.00 voiding address.
-    if (FPConfiguracoesComponente.Geral().VersaoDF() == ve400)
+    if (FPConfiguracoesCTe.Geral().VersaoDF() == ve400)
         throw EREZoCTeException("A partir da versão 4.00 o serviço de Inutilizadação foi descontinuado.");
     CabecalhoAte300();
     VersaoServico.clear();
@@ -631,9 +631,9 @@ void TCTeInutilizacao::DefinirURL() {
     bool ok = false;
     const TModeloCTe modelo = StrToModeloCTe(ok, std::to_string(Modelo));
     if (!ok) throw EREZoCTeException("Modelo Inválido: " + std::to_string(Modelo));
-    const auto& ws = FPConfiguracoesComponente.WebServices();
-    double v = VersaoCTeToDbl(FPConfiguracoesComponente.Geral().VersaoDF());
-    FPComponente.TREZoDFe::LerServicoDeParams(ModeloCTeToPrefixo(modelo), ws.UF(), ws.Ambiente, ServicoCTeToStr(FPLayout), v,
+    const auto& ws = FPConfiguracoesCTe.WebServices();
+    double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF());
+    FPCTe.TREZoDFe::LerServicoDeParams(ModeloCTeToPrefixo(modelo), ws.UF(), ws.Ambiente, ServicoCTeToStr(FPLayout), v,
                                        URL);
     VersaoServico = Versao2(v);
 }
@@ -643,8 +643,8 @@ void TCTeInutilizacao::DefinirServicoEAction() { ServicoEAcao("CteInutilizacao",
 void TCTeInutilizacao::DefinirDadosMsg() {
     TinutCTe i;
     ConfigurarOpcoesGerador(i.Gerador.Opcoes);
-    i.tpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
-    i.cUF = FPConfiguracoesComponente.WebServices().UFCodigo();
+    i.tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+    i.cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
     i.ano = Ano;
     i.CNPJ = CNPJ;
     i.modelo = Modelo;
@@ -667,12 +667,12 @@ bool TCTeInutilizacao::TratarResposta() {
     Msg = xMotivo;
     if (cStat == 102 || cStat == 682) {
         XML_ProcInutCTe = ProcessadoXml("ProcInutCTe", VersaoServico, NS, DadosMsg, RetWS);
-        auto& a = FPConfiguracoesComponente.Arquivos();
+        auto& a = FPConfiguracoesCTe.Arquivos();
         const std::string pasta = rtl::IncludeTrailingPathDelimiter(
             a.GetPathInu(a.SepararPorCNPJ ? rtl::SomenteNumeros(CNPJ) : std::string()));
         const std::string nome = GerarPrefixoArquivo() + "-procInutCTe.xml";
         NomeArquivo = pasta + nome;
-        if (a.Salvar) FPComponente.Gravar(nome, XML_ProcInutCTe, pasta);
+        if (a.Salvar) FPCTe.Gravar(nome, XML_ProcInutCTe, pasta);
     }
     return cStat == 102;
 }
@@ -690,7 +690,7 @@ void TCTeConsultaCadastro::Clear() {
     xMotivo.clear();
     versao.clear();
     DhCons = 0;
-    cUF = FPConfiguracoesComponente.WebServices().UFCodigo();
+    cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
     RetConsCad = std::make_unique<TRetConsCad>();
     // The NF-e register envelope: its body element and no header.
     HeaderElement.clear();
@@ -698,18 +698,18 @@ void TCTeConsultaCadastro::Clear() {
 }
 
 void TCTeConsultaCadastro::DefinirURL() {
-    if (UF.empty()) UF = FPConfiguracoesComponente.WebServices().UF();
+    if (UF.empty()) UF = FPConfiguracoesCTe.WebServices().UF();
     VersaoServico.clear();
     URL.clear();
-    double v = VersaoCTeToDbl(FPConfiguracoesComponente.Geral().VersaoDF());
-    FPComponente.TREZoDFe::LerServicoDeParams(FPComponente.GetNomeModeloDFe(), rtl::UpperCase(UF),
-                                       FPConfiguracoesComponente.WebServices().Ambiente, ServicoCTeToStr(FPLayout), v, URL);
+    double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF());
+    FPCTe.TREZoDFe::LerServicoDeParams(FPCTe.GetNomeModeloDFe(), rtl::UpperCase(UF),
+                                       FPConfiguracoesCTe.WebServices().Ambiente, ServicoCTeToStr(FPLayout), v, URL);
     VersaoServico = Versao2(v);
 }
 
 void TCTeConsultaCadastro::DefinirServicoEAction() {
     const std::string ns = "http://www.portalfiscal.inf.br/nfe/wsdl/";
-    if (FPConfiguracoesComponente.Geral().VersaoDF() == ve200) {
+    if (FPConfiguracoesCTe.Geral().VersaoDF() == ve200) {
         Servico = SoapAction = ns + "CadConsultaCadastro2";
     } else {
         Servico = ns + "CadConsultaCadastro4";
@@ -725,7 +725,7 @@ void TCTeConsultaCadastro::DefinirDadosMsg() {
     c.CPF = rtl::SomenteNumeros(CPF);
     c.Versao = VersaoServico;
     DadosMsg = c.GerarXML();
-    if (FPConfiguracoesComponente.Geral().VersaoDF() != ve200 && rtl::UpperCase(UF) == "MT")
+    if (FPConfiguracoesCTe.Geral().VersaoDF() != ve200 && rtl::UpperCase(UF) == "MT")
         DadosMsg = "<nfeDadosMsg>" + DadosMsg + "</nfeDadosMsg>";
 }
 
@@ -764,8 +764,8 @@ void TDistribuicaoDFe::DefinirURL() {
     VersaoServico.clear();
     URL.clear();
     // Every document kind downloads through the CT-e sections.
-    double v = VersaoCTeToDbl(FPConfiguracoesComponente.Geral().VersaoDF());
-    FPComponente.TREZoDFe::LerServicoDeParams("CTe", "AN", FPConfiguracoesComponente.WebServices().Ambiente,
+    double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF());
+    FPCTe.TREZoDFe::LerServicoDeParams("CTe", "AN", FPConfiguracoesCTe.WebServices().Ambiente,
                                        ServicoCTeToStr(FPLayout), v, URL);
     VersaoServico = Versao2(v);
 }
@@ -775,7 +775,7 @@ void TDistribuicaoDFe::DefinirServicoEAction() { ServicoEAcao("CTeDistribuicaoDF
 void TDistribuicaoDFe::DefinirDadosMsg() {
     TDistDFeInt d(VersaoServico, DeclaracaoNS, "cteDadosMsg", "consChCTe", "chCTe", true);
     ConfigurarOpcoesGerador(d.Gerador.Opcoes);
-    d.tpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
+    d.tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
     d.cUFAutor = cUFAutor;
     d.CNPJCPF = CNPJCPF;
     d.ultNSU = rtl::Trim(ultNSU);
@@ -787,7 +787,7 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
 
 bool TDistribuicaoDFe::TratarResposta() {
     RetWS = ConteudoResposta({"cteDistDFeInteresseResult"});
-    return TratarDistribuicao(*retDistDFeInt, FPConfiguracoesComponente.Arquivos().EmissaoPathCTe, NomeArq, ListaArqs,
+    return TratarDistribuicao(*retDistDFeInt, FPConfiguracoesCTe.Arquivos().EmissaoPathCTe, NomeArq, ListaArqs,
                               [this](const TdocZipCollectionItem& d, bool& documento) {
                                   // Names come from the answer: its digits, only at the identifier's length.
                                   std::string nome;
@@ -801,7 +801,7 @@ bool TDistribuicaoDFe::TratarResposta() {
                                       nome = id + "-procEventoCTe.xml";
                                   if (nome.empty() && (documento || d.schema == schprocEventoCTe)) {
                                       bool tratado = false;
-                                      FPComponente.FazerLog("Documento " + d.NSU +
+                                      FPCTe.FazerLog("Documento " + d.NSU +
                                                                 " da distribuição sem nome válido: não foi salvo",
                                                             tratado);
                                   }

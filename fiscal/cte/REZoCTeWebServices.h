@@ -51,6 +51,10 @@ protected:
                          bool processar);
     // A caller-made request's address that is not the authority's.
     [[noreturn]] void EnderecoRecusado(const std::string& url) const;
+
+    // The component and its configuration, as the requests name them.
+    TREZoCTe& FPCTe = FPComponente;
+    TConfiguracoesCTe& FPConfiguracoesCTe = FPConfiguracoesComponente;
 };
 
 class TCTeStatusServico : public TCTeWebService, public TDFeCamposStatus {

@@ -60,25 +60,25 @@ void TMDFeWebService::DefinirURLDe(int cUF, TpcnTipoAmbiente ambiente, TServicoM
     VersaoServico.clear();
     URL.clear();
     double v = VersaoMDFeToDbl(versao);
-    FPComponente.TREZoDFe::LerServicoDeParams("MDFe", CodigoUFParaUF(cUF), ambiente, ServicoMDFeToStr(layout), v, URL);
+    FPMDFe.TREZoDFe::LerServicoDeParams("MDFe", CodigoUFParaUF(cUF), ambiente, ServicoMDFeToStr(layout), v, URL);
     VersaoServico = Versao2(v);
 }
 
 int TMDFeWebService::UFDoEnvio(const TManifestos& lista) const {
-    if (lista.Count() == 0) return FPConfiguracoesComponente.WebServices().UFCodigo();
+    if (lista.Count() == 0) return FPConfiguracoesMDFe.WebServices().UFCodigo();
     const TMDFe& m = lista[0].MDFe();
-    if (m.ide.tpAmb != FPConfiguracoesComponente.WebServices().Ambiente)
+    if (m.ide.tpAmb != FPConfiguracoesMDFe.WebServices().Ambiente)
         throw EREZoMDFeException("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
                                  "(Configuracoes.WebServices.Ambiente)");
     return m.ide.cUF;
 }
 
 void TMDFeWebService::GravarDocumento(Manifesto& doc) {
-    const TArquivosConfMDFe& a = FPConfiguracoesComponente.Arquivos();
+    const TArquivosConfMDFe& a = FPConfiguracoesMDFe.Arquivos();
     if (!a.Salvar || (a.SalvarApenasMDFeProcessados && !doc.Processado())) return;
     bool regravado = false;
     if (!doc.NomeArq().empty() && rtl::FileExists(doc.NomeArq())) {
-        FPComponente.Gravar(doc.NomeArq(), doc.XMLOriginal());
+        FPMDFe.Gravar(doc.NomeArq(), doc.XMLOriginal());
         regravado = true;
     }
     if (!regravado || doc.CalcularNomeArquivoCompleto() != doc.NomeArq()) doc.GravarXML();
@@ -108,14 +108,14 @@ void TMDFeWebService::EnderecoRecusado(const std::string& url) const {
 
 void TMDFeStatusServico::Clear() {
     Iniciar(stMDFeStatusServico, svStatusServico, "ped-sta", "sta");
-    LimparStatus(FPConfiguracoesComponente.WebServices().Ambiente, FPConfiguracoesComponente.WebServices().UFCodigo());
+    LimparStatus(FPConfiguracoesMDFe.WebServices().Ambiente, FPConfiguracoesMDFe.WebServices().UFCodigo());
 }
 
 void TMDFeStatusServico::DefinirServicoEAction() { ServicoEAcao("MDFeStatusServico", "/mdfeStatusServicoMDF"); }
 
 void TMDFeStatusServico::DefinirDadosMsg() {
     TConsStatServ c(VersaoServico, false, "MDFe", DeclaracaoNS);
-    c.tpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
+    c.tpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
     DadosMsg = c.GerarXML();
 }
 
@@ -125,8 +125,8 @@ bool TMDFeStatusServico::TratarResposta() {
     FRetorno.LerXml(RetWS);
     FRetorno.CopiarPara(*this);
     Msg = xMotivo + "\r\n" + xObs;
-    if (FPConfiguracoesComponente.WebServices().AjustaAguardaConsultaRet)
-        FPConfiguracoesComponente.WebServices().AguardarConsultaRet = static_cast<unsigned>(TMed) * 1000;
+    if (FPConfiguracoesMDFe.WebServices().AjustaAguardaConsultaRet)
+        FPConfiguracoesMDFe.WebServices().AguardarConsultaRet = static_cast<unsigned>(TMed) * 1000;
     return cStat == 107;
 }
 
@@ -143,21 +143,21 @@ TMDFeRecepcao::TMDFeRecepcao(TREZoMDFe& owner, TManifestos& lista) : TMDFeWebSer
 
 void TMDFeRecepcao::Clear() {
     Iniciar(stMDFeRecepcao, svRecepcaoSinc, "env-lot", "rec");
-    LimparEnvio(FPConfiguracoesComponente.WebServices().Ambiente, FPConfiguracoesComponente.WebServices().UFCodigo());
+    LimparEnvio(FPConfiguracoesMDFe.WebServices().Ambiente, FPConfiguracoesMDFe.WebServices().UFCodigo());
     MDFeRetornoSincrono = std::make_unique<TRetConsSitMDFe>(VersaoServico.empty() ? "3.00" : VersaoServico);
     MDFeRetorno = std::make_unique<TretEnvDFe>();
 }
 
 void TMDFeRecepcao::PrepararServico() {
     Sincrono = true;
-    VersaoDF = VersaoDoDocumento(FManifestos, FPConfiguracoesComponente.Geral().VersaoDF());
+    VersaoDF = VersaoDoDocumento(FManifestos, FPConfiguracoesMDFe.Geral().VersaoDF());
     TMDFeWebService::PrepararServico();
 }
 
 void TMDFeRecepcao::DefinirURL() {
     cUF = UFDoEnvio(FManifestos);
     FPLayout = svRecepcaoSinc;
-    TpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
+    TpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
     DefinirURLDe(cUF, TpAmb, FPLayout, VersaoDF);
 }
 
@@ -243,7 +243,7 @@ TMDFeRetRecepcao::TMDFeRetRecepcao(TREZoMDFe& owner, TManifestos& lista, bool gr
 void TMDFeRetRecepcao::Clear() {
     const std::unique_ptr<TRetConsReciDFe> anterior = std::move(MDFeRetorno);
     Iniciar(FGravar ? stMDFeRetRecepcao : stMDFeRecibo, svRetRecepcao, "ped-rec", "pro-rec");
-    LimparRecibo(FPConfiguracoesComponente.WebServices().Ambiente, FPConfiguracoesComponente.WebServices().UFCodigo());
+    LimparRecibo(FPConfiguracoesMDFe.WebServices().Ambiente, FPConfiguracoesMDFe.WebServices().UFCodigo());
     Protocolo.clear();
     ChaveMDFe.clear();
     if (FGravar && anterior)
@@ -256,14 +256,14 @@ void TMDFeRetRecepcao::Clear() {
 }
 
 void TMDFeRetRecepcao::PrepararServico() {
-    VersaoDF = VersaoDoDocumento(FManifestos, FPConfiguracoesComponente.Geral().VersaoDF());
+    VersaoDF = VersaoDoDocumento(FManifestos, FPConfiguracoesMDFe.Geral().VersaoDF());
     TMDFeWebService::PrepararServico();
 }
 
 void TMDFeRetRecepcao::DefinirURL() {
     const int uf = UFDoEnvio(FManifestos);
     if (FManifestos.Count() > 0) cUF = uf;
-    DefinirURLDe(uf, FPConfiguracoesComponente.WebServices().Ambiente, FPLayout, VersaoDF);
+    DefinirURLDe(uf, FPConfiguracoesMDFe.WebServices().Ambiente, FPLayout, VersaoDF);
 }
 
 void TMDFeRetRecepcao::DefinirServicoEAction() { ServicoEAcao("MDFeRetRecepcao", "/mdfeRetRecepcao"); }
@@ -271,7 +271,7 @@ void TMDFeRetRecepcao::DefinirServicoEAction() { ServicoEAcao("MDFeRetRecepcao",
 void TMDFeRetRecepcao::DefinirDadosMsg() {
     TConsReciDFe c(VersaoServico, "MDFe", DeclaracaoNS);
     ConfigurarOpcoesGerador(c.Gerador.Opcoes);
-    c.tpAmb = FGravar ? FPConfiguracoesComponente.WebServices().Ambiente : TpAmb;
+    c.tpAmb = FGravar ? FPConfiguracoesMDFe.WebServices().Ambiente : TpAmb;
     c.nRec = Recibo;
     c.GerarXML();
     DadosMsg = c.Gerador.ArquivoFormatoXML();
@@ -331,8 +331,8 @@ void TMDFeConsulta::Clear() {
     DhRecbto = 0;
     versao.clear();
     RetMDFeDFe.clear();
-    TpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
-    cUF = FPConfiguracoesComponente.WebServices().UFCodigo();
+    TpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
+    cUF = FPConfiguracoesMDFe.WebServices().UFCodigo();
     MDFeRetorno = std::make_unique<TRetConsSitMDFe>();
 }
 
@@ -345,8 +345,8 @@ void TMDFeConsulta::SetMDFeChave(std::string_view chave) {
 
 void TMDFeConsulta::DefinirURL() {
     cUF = ExtrairUFChave(FMDFeChave);
-    TpAmb = FManifestos.Count() > 0 ? FManifestos[0].MDFe().ide.tpAmb : FPConfiguracoesComponente.WebServices().Ambiente;
-    DefinirURLDe(cUF, TpAmb, FPLayout, FPConfiguracoesComponente.Geral().VersaoDF());
+    TpAmb = FManifestos.Count() > 0 ? FManifestos[0].MDFe().ide.tpAmb : FPConfiguracoesMDFe.WebServices().Ambiente;
+    DefinirURLDe(cUF, TpAmb, FPLayout, FPConfiguracoesMDFe.Geral().VersaoDF());
 }
 
 void TMDFeConsulta::DefinirServicoEAction() { ServicoEAcao("MDFeConsulta", "/mdfeConsultaMDF"); }
@@ -383,8 +383,8 @@ void TMDFeConsulta::SalvarEventos(const std::string& eventosTexto) {
         TLeitor l;
         l.SetArquivo(std::string(segmento));
         const TpcnTpEvento tipo = StrToTpEventoMDFe(ok, rtl::Trim(l.rCampoTexto("tpEvento")));
-        const std::string pasta = FPConfiguracoesComponente.Arquivos().GetPathEvento(tipo, rtl::Trim(l.rCampoTexto("CNPJ")));
-        FPComponente.Gravar(nome + "-procEventoMDFe.xml", arquivo, pasta);
+        const std::string pasta = FPConfiguracoesMDFe.Arquivos().GetPathEvento(tipo, rtl::Trim(l.rCampoTexto("CNPJ")));
+        FPMDFe.Gravar(nome + "-procEventoMDFe.xml", arquivo, pasta);
     }
 }
 
@@ -428,7 +428,7 @@ bool TMDFeConsulta::TratarResposta() {
         const size_t fim = RetWS.find("</retConsSitMDFe", inicioEventos);
         eventos = RetWS.substr(inicioEventos, (fim == std::string::npos ? RetWS.size() : fim) - inicioEventos);
     }
-    const TArquivosConfMDFe& a = FPConfiguracoesComponente.Arquivos();
+    const TArquivosConfMDFe& a = FPConfiguracoesMDFe.Arquivos();
     if (FManifestos.Count() == 0) {
         if (ExtrairEventos && a.Salvar && !eventos.empty()) SalvarEventos(eventos);
         return true;
@@ -464,9 +464,9 @@ bool TMDFeConsulta::TratarResposta() {
                              "</procEventoMDFe></MDFeDFe>";
             if (a.Salvar && (!a.SalvarApenasMDFeProcessados || m.Processado())) {
                 const TMDFe& d = m.MDFe();
-                const std::string pasta = FPConfiguracoesComponente.Arquivos().GetPathMDFe(
+                const std::string pasta = FPConfiguracoesMDFe.Arquivos().GetPathMDFe(
                     a.EmissaoPathMDFe ? d.ide.dhEmi : rtl::Now(), d.emit.CNPJCPF, d.emit.IE, d.ide.serie);
-                if (!RetMDFeDFe.empty()) FPComponente.Gravar(FMDFeChave + "-MDFeDFe.xml", RetMDFeDFe, pasta);
+                if (!RetMDFeDFe.empty()) FPMDFe.Gravar(FMDFeChave + "-MDFeDFe.xml", RetMDFeDFe, pasta);
                 GravarDocumento(m);
                 if (ExtrairEventos && !eventos.empty()) SalvarEventos(eventos);
             }
@@ -497,7 +497,7 @@ void TMDFeEnvEvento::Clear() {
     cStat = 0;
     xMotivo.clear();
     CNPJ.clear();
-    TpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
+    TpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
     EventoRetorno = std::make_unique<TRetEventoMDFe>();
 }
 
@@ -506,7 +506,7 @@ void TMDFeEnvEvento::DefinirURL() {
     const TInfEvento& ev = FEvento.Evento[0].InfEvento;
     CNPJ = ev.CNPJ;
     TpAmb = ev.tpAmb;
-    DefinirURLDe(ExtrairUFChave(ev.chMDFe), TpAmb, FPLayout, FPConfiguracoesComponente.Geral().VersaoDF());
+    DefinirURLDe(ExtrairUFChave(ev.chMDFe), TpAmb, FPLayout, FPConfiguracoesMDFe.Geral().VersaoDF());
 }
 
 void TMDFeEnvEvento::DefinirServicoEAction() { ServicoEAcao("MDFeRecepcaoEvento", "/mdfeRecepcaoEvento"); }
@@ -539,8 +539,8 @@ void TMDFeEnvEvento::DefinirDadosMsg() {
     Msg.clear();
     const double versao = rtl::TextToNumber(VersaoServico);
     std::string erro;
-    bool ok = FPComponente.SSL().Validar(DadosMsg, FPComponente.GerarNomeArqSchema(svRecepcaoEvento, versao), erro);
-    if (ok) ok = FPComponente.SSL().Validar(detalhe, FPComponente.GerarNomeArqSchemaEvento(schema, versao), erro);
+    bool ok = FPMDFe.SSL().Validar(DadosMsg, FPMDFe.GerarNomeArqSchema(svRecepcaoEvento, versao), erro);
+    if (ok) ok = FPMDFe.SSL().Validar(detalhe, FPMDFe.GerarNomeArqSchemaEvento(schema, versao), erro);
     if (!ok) {
         Msg = erro;
         throw EREZoMDFeException("Falha na validação dos dados do Evento: " + erro);
@@ -567,7 +567,7 @@ bool TMDFeEnvEvento::TratarResposta() {
             item.RetInfEvento.dhRegEvento = ret.dhRegEvento;
             item.RetInfEvento.cStat = ret.cStat;
             item.RetInfEvento.xMotivo = ret.xMotivo;
-            const std::string v = FPComponente.LerVersaoDeParams(svRecepcaoEvento);
+            const std::string v = FPMDFe.LerVersaoDeParams(svRecepcaoEvento);
             const std::string assinado = std::string(procdfe::Elemento(DadosMsg, "eventoMDFe"));
             const std::string proc = "<procEventoMDFe versao=\"" + v + "\" xmlns=\"" + NS + "\"><eventoMDFe versao=\"" +
                                      v + "\">" + std::string(procdfe::Elemento(assinado, "infEvento")) +
@@ -575,12 +575,12 @@ bool TMDFeEnvEvento::TratarResposta() {
                                      Interior(procdfe::Elemento(assinado, "Signature"), "Signature") +
                                      "</Signature></eventoMDFe><retEventoMDFe versao=\"" + v + "\">" + ret.XML +
                                      "</retEventoMDFe></procEventoMDFe>";
-            if (FPConfiguracoesComponente.Arquivos().Salvar) {
+            if (FPConfiguracoesMDFe.Arquivos().Salvar) {
                 // The whole identifier's digits name the file, else a generated name.
                 const std::string nome = NomeDeDigitos(item.InfEvento.Id, 52) + "-procEventoMDFe.xml";
                 const std::string pasta = rtl::IncludeTrailingPathDelimiter(
-                    FPConfiguracoesComponente.Arquivos().GetPathEvento(item.InfEvento.tpEvento, item.InfEvento.CNPJ));
-                FPComponente.Gravar(nome, proc, pasta);
+                    FPConfiguracoesMDFe.Arquivos().GetPathEvento(item.InfEvento.tpEvento, item.InfEvento.CNPJ));
+                FPMDFe.Gravar(nome, proc, pasta);
                 ret.NomeArquivo = item.RetInfEvento.NomeArquivo = pasta + nome;
             }
             ret.XML = item.RetInfEvento.XML = proc;
@@ -606,8 +606,8 @@ std::string TMDFeEnvEvento::GerarPrefixoArquivo() { return std::to_string(idLote
 
 void TMDFeConsultaMDFeNaoEnc::Clear() {
     Iniciar(stMDFeConsulta, svConsNaoEnc, "ped-cons", "cons");
-    TpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
-    cUF = FPConfiguracoesComponente.WebServices().UFCodigo();
+    TpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
+    cUF = FPConfiguracoesMDFe.WebServices().UFCodigo();
     InfMDFe = std::make_unique<TRetInfMDFeCollection>();
     RetConsMDFeNaoEnc = std::make_unique<TRetConsMDFeNaoEnc>();
 }
@@ -616,7 +616,7 @@ void TMDFeConsultaMDFeNaoEnc::DefinirServicoEAction() { ServicoEAcao("MDFeConsNa
 
 void TMDFeConsultaMDFeNaoEnc::DefinirDadosMsg() {
     TConsMDFeNaoEnc c;
-    c.tpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
+    c.tpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
     c.CNPJCPF = rtl::SomenteNumeros(CNPJCPF);
     c.versao = VersaoServico;
     DadosMsg = c.GerarXML();
@@ -663,8 +663,8 @@ void TDistribuicaoDFe::DefinirURL() {
     VersaoServico.clear();
     URL.clear();
     double v = 1.00;
-    const TConfiguracoesMDFe& c = FPConfiguracoesComponente;
-    FPComponente.TREZoDFe::LerServicoDeParams("MDFe", c.WebServices().UF(), c.WebServices().Ambiente,
+    const TConfiguracoesMDFe& c = FPConfiguracoesMDFe;
+    FPMDFe.TREZoDFe::LerServicoDeParams("MDFe", c.WebServices().UF(), c.WebServices().Ambiente,
                                         ServicoMDFeToStr(svDistDFeInt), v, URL);
     VersaoServico = Versao2(v);
 }
@@ -674,7 +674,7 @@ void TDistribuicaoDFe::DefinirServicoEAction() { ServicoEAcao("MDFeDistribuicaoD
 void TDistribuicaoDFe::DefinirDadosMsg() {
     TDistDFeInt d(VersaoServico, DeclaracaoNS, "", "consChMDFe", "chMDFe", false);
     ConfigurarOpcoesGerador(d.Gerador.Opcoes);
-    d.tpAmb = FPConfiguracoesComponente.WebServices().Ambiente;
+    d.tpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
     d.CNPJCPF = CNPJCPF;
     d.ultNSU = rtl::Trim(ultNSU);
     d.NSU = rtl::Trim(NSU);
@@ -685,7 +685,7 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
 
 bool TDistribuicaoDFe::TratarResposta() {
     RetWS = ConteudoResposta({"mdfeDistDFeInteresseResult"});
-    return TratarDistribuicao(*retDistDFeInt, FPConfiguracoesComponente.Arquivos().EmissaoPathMDFe, NomeArq, ListaArqs,
+    return TratarDistribuicao(*retDistDFeInt, FPConfiguracoesMDFe.Arquivos().EmissaoPathMDFe, NomeArq, ListaArqs,
                               [](const TdocZipCollectionItem& d, bool& documento) {
                                   // Names come from the answer: digits only, at the identifier's length.
                                   std::string nome;

@@ -51,6 +51,10 @@ protected:
     void GravarDocumento(Manifesto& doc);
     // A caller-made request's address that is not the authority's.
     [[noreturn]] void EnderecoRecusado(const std::string& url) const;
+
+    // The component and its configuration, as the requests name them.
+    TREZoMDFe& FPMDFe = FPComponente;
+    TConfiguracoesMDFe& FPConfiguracoesMDFe = FPConfiguracoesComponente;
 };
 
 class TMDFeStatusServico : public TMDFeWebService, public TDFeCamposStatus {
