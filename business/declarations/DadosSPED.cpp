@@ -109,6 +109,12 @@ std::unique_ptr<db::TIBSQL> TDMSPED::Consulta(const std::string& SQL) {
     return q;
 }
 
+void TDMSPED::ExecutarNoPeriodo(db::TIBSQL& q) {
+    q.ParamByName("DATA_INICIAL")->SetAsDateTime(FDataInicial);
+    q.ParamByName("DATA_FINAL")->SetAsDateTime(FDataFinal);
+    q.ExecQuery();
+}
+
 db::TIBSQL& TDMSPED::Preparada(std::unique_ptr<db::TIBSQL>& Consulta_, const char* SQL) {
     if (!Consulta_) return *(Consulta_ = Consulta(SQL));
     if (!FTransacao->InTransaction()) FTransacao->StartTransaction();

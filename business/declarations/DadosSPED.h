@@ -343,6 +343,8 @@ private:
     db::TIBDatabase* banco() const;
     // A statement on the run's read transaction (started on first use).
     std::unique_ptr<db::TIBSQL> Consulta(const std::string& SQL);
+    // Runs a statement over the file's period (its :DATA_INICIAL and :DATA_FINAL).
+    void ExecutarNoPeriodo(db::TIBSQL& Consulta_);
     // A statement kept for the run, made on first use.
     db::TIBSQL& Preparada(std::unique_ptr<db::TIBSQL>& Consulta_, const char* SQL);
     // The progress window's status, position 0 and maximum (no window: nothing).
@@ -352,7 +354,35 @@ private:
     // February file or block K).
     int ParametroInventario() const;
     void GerarRegistrosC100Compras(spedfiscal::TDeclaracaoSPED& Declaracao);
+    // The steps of GerarRegistrosC100Compras, over the purchase being written.
+    struct TCompraC100;
+    void AbrirComprasC100(TCompraC100& Compra);
+    void LerCompraC100(TCompraC100& Compra);
+    void ConferirTotaisCompraC100(const TCompraC100& Compra);
+    // False for a cancelled purchase, whose C100 is all it has.
+    bool GravarRegistroC100Compra(spedfiscal::TDeclaracaoSPED& Declaracao, const TCompraC100& Compra);
+    void GravarReferenciasCompra(spedfiscal::TDeclaracaoSPED& Declaracao, TCompraC100& Compra);
+    void GravarRegistroC120Compra(spedfiscal::TDeclaracaoSPED& Declaracao, TCompraC100& Compra);
+    void GravarRegistrosC140Compra(spedfiscal::TDeclaracaoSPED& Declaracao, TCompraC100& Compra);
+    void GravarRegistrosC170Compra(spedfiscal::TDeclaracaoSPED& Declaracao, const TCompraC100& Compra);
+    void GravarObservacoesCompra(spedfiscal::TDeclaracaoSPED& Declaracao, TCompraC100& Compra);
     void GerarRegistrosC100Notas(spedfiscal::TDeclaracaoSPED& Declaracao);
+    // The steps of GerarRegistrosC100Notas, over the note being written.
+    struct TNotaC100;
+    void AbrirNotasC100(TNotaC100& Nota);
+    void LerNotaC100(TNotaC100& Nota);
+    void ConferirTotaisNotaC100(const TNotaC100& Nota);
+    // False for a cancelled note, whose C100 is all it has.
+    bool GravarRegistroC100Nota(spedfiscal::TDeclaracaoSPED& Declaracao, const TNotaC100& Nota);
+    void GravarRegistroC101Nota(spedfiscal::TDeclaracaoSPED& Declaracao, const TNotaC100& Nota);
+    void LerTextosNotaC100(TNotaC100& Nota);
+    void GravarRegistrosC110Nota(spedfiscal::TDeclaracaoSPED& Declaracao, TNotaC100& Nota);
+    void GravarReferenciasNota(spedfiscal::TDeclaracaoSPED& Declaracao, TNotaC100& Nota);
+    void GravarRegistroC113Chave(spedfiscal::TDeclaracaoSPED& Declaracao, TNotaC100& Nota, const std::string& Chave);
+    void GravarRegistrosC140Nota(spedfiscal::TDeclaracaoSPED& Declaracao, TNotaC100& Nota);
+    void GravarRegistrosC170Nota(spedfiscal::TDeclaracaoSPED& Declaracao, const TNotaC100& Nota);
+    void GravarRegistrosC190Nota(spedfiscal::TDeclaracaoSPED& Declaracao, const TNotaC100& Nota);
+    void GravarObservacoesNota(spedfiscal::TDeclaracaoSPED& Declaracao, TNotaC100& Nota);
     // A booked purchase's note total as its entry computes it (SUBTOTAL and
     // the charges its AD_*_TNOTA flags add, less the retention).
     static rtl::Currency TotalNotaCompra(db::TIBSQL& Compra);

@@ -76,11 +76,8 @@ void TDMSPED::LerContas(const std::string& Modelos, std::unique_ptr<db::TIBSQL>&
                                  "ITCOMPRA ITC on ITC.NUMPEDIDO = CP.NUMPEDIDO join SINTEGRA_R54 S on S.ID_R54 = "
                                  "ITC.ID_R54 where ") +
                      condicao + " and R.SITUACAO = 0 order by ITC.NUMPEDIDO, ITC.ITEM");
-    for (db::TIBSQL* q : {Contas.get(), Itens.get()}) {
-        q->ParamByName("DATA_INICIAL")->SetAsDateTime(FDataInicial);
-        q->ParamByName("DATA_FINAL")->SetAsDateTime(FDataFinal);
-        q->ExecQuery();
-    }
+    ExecutarNoPeriodo(*Contas);
+    ExecutarNoPeriodo(*Itens);
 }
 
 void TDMSPED::SomarItensConta(db::TIBSQL& Itens, int Numero) {

@@ -214,9 +214,7 @@ int TDMSPED::HaDeclaracoesExportacao() {
     auto q = Consulta(
         "select IIF(EXISTS(select ID from DECLARACAO_EXPORTACAO where DATA_AVERBACAO between :DATA_INICIAL and "
         ":DATA_FINAL), 1, 0) from RDB$DATABASE");
-    q->ParamByName("DATA_INICIAL")->SetAsDateTime(FDataInicial);
-    q->ParamByName("DATA_FINAL")->SetAsDateTime(FDataFinal);
-    q->ExecQuery();
+    ExecutarNoPeriodo(*q);
     const int r = q->Eof() ? 0 : q->Fields(0)->AsInteger();
     q->Close();
     return r;

@@ -143,6 +143,13 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     prepararSelecao();
     prepararAgenda();
     prepararClientes();
+    prepararTitulos();
+    prepararAtualizacaoTitulos();
+    prepararRecebimentos();
+}
+
+// The titles' fields, their checks and their calculated charges.
+void TDMReceber::prepararTitulos() {
     db::TIBDataSet& t = TabelaPrincipal;
     auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, int tag = 0,
                      bool obrigatorio = false) {
@@ -289,6 +296,10 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
         c.ValorComissaoAtual->SetAsCurrency(e.Comissao);
         c.Devido->SetAsCurrency(e.Total);
     };
+}
+
+void TDMReceber::prepararAtualizacaoTitulos() {
+    db::TIBDataSet& t = TabelaPrincipal;
     DefinirSQLAtualizacao(t, "RECEBER", std::vector<std::string>(std::begin(ColunasTitulo), std::end(ColunasTitulo)),
                           {"NUMDOC"}, selectTitulos() + "\nwhere RC.NUMDOC = :NUMDOC");
     // A title born of a sale keeps its commercial data whatever was typed.
@@ -309,7 +320,11 @@ TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     // station receiving the same title is told who holds it.
     t.SkipUnchangedModify = true;
     t.LockSQL().SetText("select NUMDOC from RECEBER where NUMDOC = :OLD_NUMDOC with lock");
+}
 
+// The receipts of the title: their fields, checks and descriptions, their
+// statements and who may change them.
+void TDMReceber::prepararRecebimentos() {
     db::TIBDataSet& d = TabelaDetalhe;
     auto rec = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, int tag = 0,
                    bool obrigatorio = false) { return AdicionarCampo(d, nome, tipo, tamanho, rotulo, tag, obrigatorio); };

@@ -179,6 +179,10 @@ public:
     void AbrirCadastroDevedorAgenda();
 
 private:
+    // The steps of the constructor: the titles, their statements, the receipts.
+    void prepararTitulos();
+    void prepararAtualizacaoTitulos();
+    void prepararRecebimentos();
     void prepararAgenda();
     void abrirTitulosAgendados();
     bool FMostrarPerdidas = false;

@@ -21,7 +21,6 @@ namespace quarv::cte {
 
 namespace {
 
-std::string Versao2(double v) { return rtl::NumberToText(v, 2); }
 const std::string NS = std::string(NAME_SPACE_CTE);
 const std::string DeclaracaoNS = "xmlns=\"" + NS + "\"";
 
@@ -32,54 +31,10 @@ TVersaoCTe VersaoDoDocumento(const TConhecimentos& lista, TVersaoCTe padrao) {
     return ok ? v : padrao;
 }
 
-std::string SemDeclaracao(std::string xml) {
-    if (xml.rfind("<?xml", 0) == 0) xml.erase(0, xml.find("?>") + 2);
-    return xml;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // The frame
-
-TCTeWebService::TCTeWebService(TREZoCTe& owner)
-    : TDFeWebService(owner), FPCTe(owner), FPConfiguracoesCTe(owner.Configuracoes()) {
-    HeaderElement = "cteCabecMsg";
-    BodyElement = "cteDadosMsg";
-}
-
-void TCTeWebService::Clear() {
-    TDFeWebService::Clear();
-    FPStatus = stCTeIdle;
-}
-
-void TCTeWebService::Iniciar(TStatusREZoCTe status, TServicoCTe layout, std::string arqEnv, std::string arqResp) {
-    TCTeWebService::Clear();
-    FPStatus = status;
-    FPLayout = layout;
-    ArqEnv = std::move(arqEnv);
-    ArqResp = std::move(arqResp);
-}
-
-void TCTeWebService::PrepararServico() {
-    TDFeWebService::PrepararServico();
-    FPCTe.SetStatus(FPStatus);
-}
-
-void TCTeWebService::DefinirURL() {
-    VersaoServico.clear();
-    URL.clear();
-    double v = 0;
-    FPCTe.LerServicoDeParams(FPLayout, v, URL);
-    VersaoServico = Versao2(v);
-}
-
-void TCTeWebService::EncerrarServico() { FPCTe.SetStatus(stCTeIdle); }
-
-std::string TCTeWebService::GerarVersaoDadosSoap() {
-    if (VersaoServico.empty()) VersaoServico = FPCTe.LerVersaoDeParams(FPLayout);
-    return "<versaoDados>" + VersaoServico + "</versaoDados>";
-}
 
 void TCTeWebService::CabecalhoAte300() {
     HeaderElement = FPConfiguracoesCTe.Geral().VersaoDF() == ve400 ? std::string() : std::string("cteCabecMsg");
@@ -115,14 +70,7 @@ void TCTeWebService::GravarProtocolo(Conhecimento& doc, const TProtDFeCollection
     if (DigestRecusado(p.digVal, c.Signature.DigestValue, doc.NumID()))
         throw EREZoCTeException("DigestValue do documento " + doc.NumID() + " não confere.");
     TProcCTe& pr = c.protCTe;
-    pr.tpAmb = p.tpAmb;
-    pr.verAplic = p.verAplic;
-    pr.chCTe = p.chDFe;
-    pr.dhRecbto = p.dhRecbto;
-    pr.nProt = p.nProt;
-    pr.digVal = p.digVal;
-    pr.cStat = p.cStat;
-    pr.xMotivo = p.xMotivo;
+    CopiarProtocolo(p, pr, pr.chCTe);
     if (!processar) return;
     TProcCTe proc;
     proc.XML_CTe = SemDeclaracao(doc.XMLAssinado());
@@ -141,21 +89,16 @@ void TCTeWebService::GravarProtocolo(Conhecimento& doc, const TProtDFeCollection
     }
 }
 
+void TCTeWebService::EnderecoRecusado(const std::string& url) const {
+    throw EREZoCTeException("Endereço não pertence aos serviços do CT-e: " + url);
+}
+
 // ---------------------------------------------------------------------------
 // Service status
 
 void TCTeStatusServico::Clear() {
     Iniciar(stCTeStatusServico, svStatusServico, "ped-sta", "sta");
-    versao.clear();
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    dhRecbto = 0;
-    TMed = 0;
-    dhRetorno = 0;
-    xObs.clear();
-    tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
-    cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+    LimparStatus(FPConfiguracoesCTe.WebServices().Ambiente, FPConfiguracoesCTe.WebServices().UFCodigo());
 }
 
 void TCTeStatusServico::DefinirURL() {
@@ -201,16 +144,7 @@ TCTeRecepcao::TCTeRecepcao(TREZoCTe& owner, TConhecimentos& lista) : TCTeWebServ
 
 void TCTeRecepcao::Clear() {
     Iniciar(stCTeRecepcao, svRecepcao, "env-lot", "rec");
-    versao.clear();
-    TMed = 0;
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    Recibo.clear();
-    dhRecbto = 0;
-    Protocolo.clear();
-    TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
-    cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+    LimparEnvio(FPConfiguracoesCTe.WebServices().Ambiente, FPConfiguracoesCTe.WebServices().UFCodigo());
     CTeRetorno = std::make_unique<TretEnvDFe>();
     CTeRetornoSincrono = std::make_unique<TRetConsSitCTe>(VersaoServico);
 }
@@ -356,20 +290,9 @@ bool TCTeRecepcao::TratarResposta() {
     if (!TREZoCTe::CstatProcessado(r.protCTe.cStat)) return false;
     Protocolo = r.protCTe.nProt;
     const std::string chave = rtl::SomenteNumeros(r.protCTe.chDFe);
-    for (int i = 0; i < FConhecimentos.Count(); ++i)
-        if (FConhecimentos[i].NumID() == chave) {
-            TProtDFeCollectionItem p;
-            p.tpAmb = r.tpAmb;
-            p.verAplic = r.verAplic;
-            p.chDFe = r.protCTe.chDFe;
-            p.dhRecbto = r.protCTe.dhRecbto;
-            p.nProt = r.protCTe.nProt;
-            p.digVal = r.protCTe.digVal;
-            p.cStat = r.protCTe.cStat;
-            p.xMotivo = r.protCTe.xMotivo;
-            GravarProtocolo(FConhecimentos[i], p, r.XMLprotCTe, true);
-            break;
-        }
+    ParaDocumentosDaChave(FConhecimentos, chave, true, [&](Conhecimento& c) {
+        GravarProtocolo(c, ItemDoProtocolo(r.tpAmb, r.verAplic, r.protCTe), r.XMLprotCTe, true);
+    });
     return true;
 }
 
@@ -391,29 +314,13 @@ TCTeRetRecepcao::TCTeRetRecepcao(TREZoCTe& owner, TConhecimentos& lista, bool gr
 
 void TCTeRetRecepcao::Clear() {
     Iniciar(FGravar ? stCTeRetRecepcao : stCTeRecibo, svRetRecepcao, "ped-rec", "pro-rec");
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    versao.clear();
-    xMsg.clear();
-    cMsg = 0;
-    TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
-    cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+    LimparRecibo(FPConfiguracoesCTe.WebServices().Ambiente, FPConfiguracoesCTe.WebServices().UFCodigo());
     if (FGravar && CTeRetorno)
-        for (int k = 0; k < CTeRetorno->ProtDFe.Count(); ++k) {
-            const std::string chave = rtl::SomenteNumeros(CTeRetorno->ProtDFe[k].chDFe);
-            for (int i = 0; i < FConhecimentos.Count(); ++i)
-                if (FConhecimentos[i].NumID() == chave) {
-                    TProcCTe& p = FConhecimentos[i].CTe().protCTe;
-                    p.verAplic.clear();
-                    p.chCTe.clear();
-                    p.dhRecbto = 0;
-                    p.nProt.clear();
-                    p.digVal.clear();
-                    p.cStat = 0;
-                    p.xMotivo.clear();
-                }
-        }
+        for (int k = 0; k < CTeRetorno->ProtDFe.Count(); ++k)
+            ParaDocumentosDaChave(FConhecimentos, CTeRetorno->ProtDFe[k].chDFe, false, [](Conhecimento& c) {
+                TProcCTe& p = c.CTe().protCTe;
+                LimparProtocolo(p, p.chCTe);
+            });
     CTeRetorno = std::make_unique<TRetConsReciDFe>("CTe");
 }
 
@@ -443,15 +350,8 @@ bool TCTeRetRecepcao::TratarResposta() {
     RetWS = TLeitor::DecodificarEntidades(ConteudoResposta({"cteRetRecepcaoResult"}));
     CTeRetorno->XmlRetorno = RetWS;
     CTeRetorno->LerXml();
-    versao = CTeRetorno->versao;
-    TpAmb = CTeRetorno->tpAmb;
-    verAplic = CTeRetorno->verAplic;
-    cStat = CTeRetorno->cStat;
-    cUF = CTeRetorno->cUF;
-    xMotivo = CTeRetorno->xMotivo;
+    CopiarRecibo(*CTeRetorno);
     Msg = xMotivo;
-    cMsg = CTeRetorno->cMsg;
-    xMsg = CTeRetorno->xMsg;
     return FGravar ? cStat == 105 : cStat == 104;
 }
 
@@ -465,47 +365,16 @@ std::string TCTeRetRecepcao::GerarPrefixoArquivo() {
 
 bool TCTeRetRecepcao::Executar() {
     if (!FGravar) return TCTeWebService::Executar();
-    FPCTe.SetStatus(stCTeRetRecepcao);
-    bool ok = false;
-    try {
-        ExecutarEnquantoProcessa(Aguardar);
-        ok = cStat == 104 && TratarRespostaFinal();
-    } catch (...) {
-        FPCTe.SetStatus(stCTeIdle);
-        throw;
-    }
-    FPCTe.SetStatus(stCTeIdle);
-    return ok;
+    return ConsultarRecibo(stCTeRetRecepcao, Aguardar, [this] { return cStat == 104 && TratarRespostaFinal(); });
 }
 
 bool TCTeRetRecepcao::TratarRespostaFinal() {
-    const TProtDFeCollection& protocolos = CTeRetorno->ProtDFe;
-    if (protocolos.Count() > 0) Msg = xMotivo = protocolos[0].xMotivo;
-    for (int k = 0; k < protocolos.Count(); ++k) {
-        const TProtDFeCollectionItem& p = protocolos[k];
-        const std::string chave = rtl::SomenteNumeros(p.chDFe);
-        for (int i = 0; i < FConhecimentos.Count(); ++i)
-            if (FConhecimentos[i].NumID() == chave) {
-                GravarProtocolo(FConhecimentos[i], p, p.XMLprotDFe, TREZoCTe::CstatProcessado(p.cStat));
-                break;
-            }
-    }
-    bool algum = false;
-    std::string naoConfirmados;
-    for (int i = 0; i < FConhecimentos.Count(); ++i) {
-        const Conhecimento& c = FConhecimentos[i];
-        if (c.Confirmado())
-            algum = true;
-        else
-            naoConfirmados += std::to_string(c.CTe().ide.nCT) + "->" + std::to_string(c.cStat()) + "-" + c.Msg() + "\r\n";
-    }
-    if (!naoConfirmados.empty()) Msg = "Conhecimento(s) não confirmados:\r\n" + naoConfirmados;
-    if (protocolos.Count() > 0) {
-        ChaveCTe = protocolos[0].chDFe;
-        Protocolo = protocolos[0].nProt;
-        cStat = protocolos[0].cStat;
-    }
-    return algum;
+    return GravarProtocolosDoRecibo(
+        CTeRetorno->ProtDFe, FConhecimentos, *this, Msg, ChaveCTe, "Conhecimento(s) não confirmados:\r\n",
+        [this](Conhecimento& c, const TProtDFeCollectionItem& p) {
+            GravarProtocolo(c, p, p.XMLprotDFe, TREZoCTe::CstatProcessado(p.cStat));
+        },
+        [](const Conhecimento& c) { return c.CTe().ide.nCT; });
 }
 
 // ---------------------------------------------------------------------------
@@ -598,16 +467,8 @@ bool TCTeConsulta::TratarResposta() {
         if (!r.protCTe.digVal.empty() && !c.CTe().Signature.DigestValue.empty() &&
             r.protCTe.digVal != c.CTe().Signature.DigestValue)
             continue;
-        TProtDFeCollectionItem p;
-        p.tpAmb = r.protCTe.tpAmb;
-        p.verAplic = r.protCTe.verAplic;
-        p.chDFe = r.protCTe.chDFe;
-        p.dhRecbto = r.protCTe.dhRecbto;
-        p.nProt = r.protCTe.nProt;
-        p.digVal = r.protCTe.digVal;
-        p.cStat = r.protCTe.cStat;
-        p.xMotivo = r.protCTe.xMotivo;
-        GravarProtocolo(c, p, r.XMLprotCTe, !c.XMLAssinado().empty());
+        GravarProtocolo(c, ItemDoProtocolo(r.protCTe.tpAmb, r.protCTe.verAplic, r.protCTe), r.XMLprotCTe,
+                        !c.XMLAssinado().empty());
         // The document with its events, beside the document's file.
         RetCTeDFe.clear();
         const size_t ev = RetWS.find("<procEventoCTe");
@@ -926,44 +787,26 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
 
 bool TDistribuicaoDFe::TratarResposta() {
     RetWS = ConteudoResposta({"cteDistDFeInteresseResult"});
-    TRetDistDFeInt& r = *retDistDFeInt;
-    r.XML = RetWS;
-    r.LerXml();
-    TArquivosConfCTe& a = FPConfiguracoesCTe.Arquivos();
-    for (int i = 0; i < r.docZip.Count(); ++i) {
-        TdocZipCollectionItem& d = r.docZip[i];
-        NomeArq.clear();
-        if (d.XML.empty()) continue;
-        // Names come from the answer: its digits, only at the identifier's length.
-        std::string nome;
-        const std::string chave = rtl::SomenteNumeros(d.resDFe.chDFe);
-        const std::string id = rtl::SomenteNumeros(d.procEvento.Id);
-        const bool documento =
-            d.schema == schprocCTe || d.schema == schprocCTeOS || d.schema == schprocGTVe || d.schema == schprocCTeSimp;
-        if (documento && chave.size() == 44 && chave == rtl::Trim(d.resDFe.chDFe)) nome = chave + "-cte.xml";
-        if (d.schema == schprocEventoCTe && (id.size() == 52 || id.size() == 53)) nome = id + "-procEventoCTe.xml";
-        if (nome.empty()) {
-            if (documento || d.schema == schprocEventoCTe) {
-                bool tratado = false;
-                FPCTe.FazerLog("Documento " + d.NSU + " da distribuição sem nome válido: não foi salvo", tratado);
-            }
-            continue;
-        }
-        rtl::TDateTime data = rtl::Now();
-        if (a.EmissaoPathCTe) {
-            data = d.resDFe.dhEmi != 0 ? d.resDFe.dhEmi : d.procEvento.dhEvento;
-            if (data == 0) data = rtl::Now();
-        }
-        const std::string pasta = rtl::IncludeTrailingPathDelimiter(
-            documento ? a.GetPathDownload(d.resDFe.xNome, d.resDFe.CNPJCPF, d.resDFe.IE, data)
-                      : a.GetPathDownloadEvento(d.procEvento.tpEvento, d.resDFe.xNome, d.procEvento.CNPJ, d.resDFe.IE,
-                                                data));
-        d.NomeArq = NomeArq = pasta + nome;
-        ListaArqs.push_back(NomeArq);
-        if (a.Salvar) FPCTe.Gravar(nome, d.XML, pasta);
-    }
-    Msg = r.xMotivo;
-    return r.cStat == 137 || r.cStat == 138;
+    return TratarDistribuicao(*retDistDFeInt, FPConfiguracoesCTe.Arquivos().EmissaoPathCTe, NomeArq, ListaArqs,
+                              [this](const TdocZipCollectionItem& d, bool& documento) {
+                                  // Names come from the answer: its digits, only at the identifier's length.
+                                  std::string nome;
+                                  const std::string chave = rtl::SomenteNumeros(d.resDFe.chDFe);
+                                  const std::string id = rtl::SomenteNumeros(d.procEvento.Id);
+                                  documento = d.schema == schprocCTe || d.schema == schprocCTeOS ||
+                                              d.schema == schprocGTVe || d.schema == schprocCTeSimp;
+                                  if (documento && chave.size() == 44 && chave == rtl::Trim(d.resDFe.chDFe))
+                                      nome = chave + "-cte.xml";
+                                  if (d.schema == schprocEventoCTe && (id.size() == 52 || id.size() == 53))
+                                      nome = id + "-procEventoCTe.xml";
+                                  if (nome.empty() && (documento || d.schema == schprocEventoCTe)) {
+                                      bool tratado = false;
+                                      FPCTe.FazerLog("Documento " + d.NSU +
+                                                                " da distribuição sem nome válido: não foi salvo",
+                                                            tratado);
+                                  }
+                                  return nome;
+                              });
 }
 
 std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
@@ -973,39 +816,20 @@ std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
 // ---------------------------------------------------------------------------
 // Caller-made request
 
-TCTeEnvioWebService::TCTeEnvioWebService(TREZoCTe& owner) : TCTeWebService(owner) { FPStatus = stCTeEnvioWebService; }
+TCTeEnvioWebService::TCTeEnvioWebService(TREZoCTe& owner) : TDFeEnvioWebServiceDe(owner) {
+    FPStatus = stCTeEnvioWebService;
+}
 
 void TCTeEnvioWebService::Clear() {
     Iniciar(stCTeEnvioWebService, svStatusServico, "", "");
     Versao.clear();
 }
 
-void TCTeEnvioWebService::DefinirURL() {
-    // Only an address of the services table: the message goes to the authority.
-    if (!FPCTe.EnderecoDosServicos(URLEnvio))
-        throw EREZoCTeException("Endereço não pertence aos serviços do CT-e: " + URLEnvio);
-    URL = URLEnvio;
-}
-
-void TCTeEnvioWebService::DefinirServicoEAction() { Servico = SoapAction = SoapActionEnvio; }
-
 void TCTeEnvioWebService::DefinirDadosMsg() {
     TLeitor l;
     l.SetArquivo(XMLEnvio);
     Versao = l.rAtributo("versao=");
     DadosMsg = XMLEnvio;
-}
-
-std::string TCTeEnvioWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + Versao + "</versaoDados>"; }
-
-bool TCTeEnvioWebService::TratarResposta() {
-    RetWS = ConteudoResposta({"soap:Body"});
-    // A SOAP fault is no answer of the service.
-    return !RetWS.empty() && RetWS.find("Fault>") == std::string::npos;
-}
-
-std::string TCTeEnvioWebService::GerarMsgErro(const std::exception&) {
-    return "WebService: " + Servico + "\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 TWebServices::TWebServices(TREZoCTe& owner)

@@ -1,10 +1,9 @@
 #pragma once
-// The CT-e service requests and their holder. TCTeWebService adapts the SOAP
-// request base to the CT-e component: the header "cteCabecMsg" below layout
-// 4.00 only, the body "cteDadosMsg", the address and version from the
-// services table, the component's status while a request runs. TWebServices
-// owns one request of each kind and the sending operations Envia (with the
-// receipt query of a batch) and EnviaSemRetorno.
+// The CT-e service requests and their holder. TCTeWebService is the
+// component's frame of requests: the header "cteCabecMsg" below layout 4.00
+// only, the body "cteDadosMsg". TWebServices owns one request of each kind
+// and the sending operations Envia (with the receipt query of a batch) and
+// EnviaSemRetorno.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,7 +13,7 @@
 
 #include "fiscal/cte/REZoCTe.h"
 #include "fiscal/cte/pcteConsSitCTe.h"
-#include "fiscal/dfe/REZoDFeWebService.h"
+#include "fiscal/dfe/REZoDFeWebServiceComponente.h"
 #include "fiscal/dfe/pcnDistDFeInt.h"
 #include "fiscal/dfe/pcnMensagensDFe.h"
 #include "fiscal/dfe/pcnRetDFe.h"
@@ -24,19 +23,23 @@ namespace quarv::cte {
 class TConhecimentos;
 class Conhecimento;
 
-class TCTeWebService : public TDFeWebService {
+struct TServicosCTe {
+    using Componente = TREZoCTe;
+    using Configuracoes = TConfiguracoesCTe;
+    using Status = TStatusREZoCTe;
+    using Servico = TServicoCTe;
+    static constexpr Status Ocioso = stCTeIdle;
+    static constexpr Servico Inicial = svStatusServico;
+    static constexpr const char* Cabecalho = "cteCabecMsg";
+    static constexpr const char* Corpo = "cteDadosMsg";
+};
+
+class TCTeWebService : public TDFeWebServiceDe<TServicosCTe> {
 public:
-    explicit TCTeWebService(TREZoCTe& owner);
+    using TDFeWebServiceDe::TDFeWebServiceDe;
     std::string NomeClasse() const override { return "TCTeWebService"; }
-    void Clear() override;
 
 protected:
-    void PrepararServico() override;
-    void DefinirURL() override;
-    void EncerrarServico() override;
-    std::string GerarVersaoDadosSoap() override;
-    // The start of every request's Clear.
-    void Iniciar(TStatusREZoCTe status, TServicoCTe layout, std::string arqEnv, std::string arqResp);
     // The header only below layout 4.00.
     void CabecalhoAte300();
     // The sending road's address: model, state and environment of the first
@@ -46,29 +49,19 @@ protected:
     // saved).
     void GravarProtocolo(Conhecimento& doc, const TProtDFeCollectionItem& prot, const std::string& xmlProt,
                          bool processar);
+    // A caller-made request's address that is not the authority's.
+    [[noreturn]] void EnderecoRecusado(const std::string& url) const;
 
-    TREZoCTe& FPCTe;
-    TConfiguracoesCTe& FPConfiguracoesCTe;
-    TStatusREZoCTe FPStatus = stCTeIdle;
-    TServicoCTe FPLayout = svStatusServico;
+    // The component and its configuration, as the requests name them.
+    TREZoCTe& FPCTe = FPComponente;
+    TConfiguracoesCTe& FPConfiguracoesCTe = FPConfiguracoesComponente;
 };
 
-class TCTeStatusServico : public TCTeWebService {
+class TCTeStatusServico : public TCTeWebService, public TDFeCamposStatus {
 public:
     using TCTeWebService::TCTeWebService;
     std::string NomeClasse() const override { return "TCTeStatusServico"; }
     void Clear() override;
-
-    std::string versao;
-    TpcnTipoAmbiente tpAmb{};
-    std::string verAplic;
-    int cStat = 0;
-    std::string xMotivo;
-    int cUF = 0;
-    rtl::TDateTime dhRecbto = 0;
-    int TMed = 0;
-    rtl::TDateTime dhRetorno = 0;
-    std::string xObs;
 
 protected:
     void DefinirURL() override;
@@ -82,26 +75,14 @@ private:
     TRetConsStatServ FRetorno{"CTe"};
 };
 
-class TCTeRecepcao : public TCTeWebService {
+class TCTeRecepcao : public TCTeWebService, public TDFeCamposEnvio {
 public:
     TCTeRecepcao(TREZoCTe& owner, TConhecimentos& lista);
     std::string NomeClasse() const override { return "TCTeRecepcao"; }
     void Clear() override;
 
-    std::string Lote;
-    std::string Recibo;
     bool Sincrono = false;
-    std::string versao;
-    TpcnTipoAmbiente TpAmb{};
-    std::string verAplic;
-    int cStat = 0;
-    int cUF = 0;
-    std::string xMotivo;
-    rtl::TDateTime dhRecbto = 0;
-    int TMed = 0;
-    std::string Protocolo;
     TVersaoCTe VersaoDF = ve400;
-    std::string MsgUnZip;
     std::unique_ptr<TretEnvDFe> CTeRetorno;
     std::unique_ptr<TRetConsSitCTe> CTeRetornoSincrono;
 
@@ -120,28 +101,16 @@ private:
 
 // The receipt query: the polling that writes the protocols into the
 // documents (TCTeRetRecepcao) or one query that leaves them alone (TCTeRecibo).
-class TCTeRetRecepcao : public TCTeWebService {
+class TCTeRetRecepcao : public TCTeWebService, public TDFeCamposRecibo {
 public:
     TCTeRetRecepcao(TREZoCTe& owner, TConhecimentos& lista, bool gravarNosDocumentos = true);
     std::string NomeClasse() const override { return FGravar ? "TCTeRetRecepcao" : "TCTeRecibo"; }
     void Clear() override;
     bool Executar() override;
 
-    std::string Recibo;
-    std::string Protocolo;
     std::string ChaveCTe;
-    std::string versao;
-    TpcnTipoAmbiente TpAmb{};
-    std::string verAplic;
-    int cStat = 0;
-    int cUF = 0;
-    std::string xMotivo;
-    int cMsg = 0;
-    std::string xMsg;
     TVersaoCTe VersaoDF = ve400;
     std::unique_ptr<TRetConsReciDFe> CTeRetorno;
-    // Waits between queries (milliseconds); tests make it return at once.
-    std::function<void(unsigned ms)> Aguardar;
 
 protected:
     void PrepararServico() override;
@@ -158,7 +127,7 @@ private:
     bool FGravar;
 };
 
-class TCTeConsulta : public TCTeWebService {
+class TCTeConsulta : public TCTeWebService, public TDFeCamposConsulta {
 public:
     TCTeConsulta(TREZoCTe& owner, TConhecimentos& lista);
     std::string NomeClasse() const override { return "TCTeConsulta"; }
@@ -167,15 +136,6 @@ public:
     const std::string& CTeChave() const { return FCTeChave; }
     // Raises for a key that is not a valid access key.
     void SetCTeChave(std::string_view chave);
-    bool ExtrairEventos = false;
-    std::string Protocolo;
-    rtl::TDateTime DhRecbto = 0;
-    std::string XMotivo;
-    std::string versao;
-    TpcnTipoAmbiente TpAmb{};
-    std::string verAplic;
-    int cStat = 0;
-    int cUF = 0;
     // The document and its events, when the answer brought events.
     std::string RetCTeDFe;
     std::unique_ptr<TRetConsSitCTe> CTeRetorno;
@@ -289,26 +249,15 @@ protected:
     std::string GerarMsgErro(const std::exception&) override;
 };
 
-// A caller-made request. Its address must be one of the services table's
-// hosts: a message is sent only to the authority.
-class TCTeEnvioWebService : public TCTeWebService {
+// A caller-made request; its version is the message's own.
+class TCTeEnvioWebService : public TDFeEnvioWebServiceDe<TCTeWebService> {
 public:
     explicit TCTeEnvioWebService(TREZoCTe& owner);
     std::string NomeClasse() const override { return "TCTeEnvioWebService"; }
     void Clear() override;
 
-    std::string XMLEnvio;
-    std::string URLEnvio;
-    std::string Versao;
-    std::string SoapActionEnvio;
-
 protected:
-    void DefinirURL() override;
-    void DefinirServicoEAction() override;
     void DefinirDadosMsg() override;
-    std::string GerarVersaoDadosSoap() override;
-    bool TratarResposta() override;
-    std::string GerarMsgErro(const std::exception&) override;
 };
 
 class TWebServices {

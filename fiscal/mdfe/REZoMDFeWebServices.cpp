@@ -21,7 +21,6 @@ namespace quarv::mdfe {
 
 namespace {
 
-std::string Versao2(double v) { return rtl::NumberToText(v, 2); }
 const std::string NS = std::string(NAME_SPACE_MDFE);
 const std::string DeclaracaoNS = "xmlns=\"" + NS + "\"";
 
@@ -30,11 +29,6 @@ TVersaoMDFe VersaoDoDocumento(const TManifestos& lista, TVersaoMDFe padrao) {
     bool ok = false;
     const TVersaoMDFe v = DblToVersaoMDFe(ok, lista[0].MDFe().infMDFe.versao);
     return ok ? v : padrao;
-}
-
-std::string SemDeclaracao(std::string xml) {
-    if (xml.rfind("<?xml", 0) == 0) xml.erase(0, xml.find("?>") + 2);
-    return xml;
 }
 
 std::string DataHoraLog(rtl::TDateTime d) {
@@ -62,51 +56,12 @@ std::string Interior(std::string_view elemento, std::string_view tag) {
 // ---------------------------------------------------------------------------
 // The frame
 
-TMDFeWebService::TMDFeWebService(TREZoMDFe& owner)
-    : TDFeWebService(owner), FPMDFe(owner), FPConfiguracoesMDFe(owner.Configuracoes()) {
-    HeaderElement = "mdfeCabecMsg";
-    BodyElement = "mdfeDadosMsg";
-}
-
-void TMDFeWebService::Clear() {
-    TDFeWebService::Clear();
-    FPStatus = stMDFeIdle;
-}
-
-void TMDFeWebService::Iniciar(TStatusREZoMDFe status, TServicoMDFe layout, std::string arqEnv, std::string arqResp) {
-    TMDFeWebService::Clear();
-    FPStatus = status;
-    FPLayout = layout;
-    ArqEnv = std::move(arqEnv);
-    ArqResp = std::move(arqResp);
-}
-
-void TMDFeWebService::PrepararServico() {
-    TDFeWebService::PrepararServico();
-    FPMDFe.SetStatus(FPStatus);
-}
-
-void TMDFeWebService::DefinirURL() {
-    VersaoServico.clear();
-    URL.clear();
-    double v = 0;
-    FPMDFe.LerServicoDeParams(FPLayout, v, URL);
-    VersaoServico = Versao2(v);
-}
-
 void TMDFeWebService::DefinirURLDe(int cUF, TpcnTipoAmbiente ambiente, TServicoMDFe layout, TVersaoMDFe versao) {
     VersaoServico.clear();
     URL.clear();
     double v = VersaoMDFeToDbl(versao);
     FPMDFe.TREZoDFe::LerServicoDeParams("MDFe", CodigoUFParaUF(cUF), ambiente, ServicoMDFeToStr(layout), v, URL);
     VersaoServico = Versao2(v);
-}
-
-void TMDFeWebService::EncerrarServico() { FPMDFe.SetStatus(stMDFeIdle); }
-
-std::string TMDFeWebService::GerarVersaoDadosSoap() {
-    if (VersaoServico.empty()) VersaoServico = FPMDFe.LerVersaoDeParams(FPLayout);
-    return "<versaoDados>" + VersaoServico + "</versaoDados>";
 }
 
 int TMDFeWebService::UFDoEnvio(const TManifestos& lista) const {
@@ -135,14 +90,7 @@ void TMDFeWebService::GravarProtocolo(Manifesto& doc, const TProtDFeCollectionIt
     if (DigestRecusado(p.digVal, m.signature.DigestValue, doc.NumID()))
         throw EREZoMDFeException("DigestValue do documento " + doc.NumID() + " não confere.");
     TProcMDFe& pr = m.procMDFe;
-    pr.tpAmb = p.tpAmb;
-    pr.verAplic = p.verAplic;
-    pr.chMDFe = p.chDFe;
-    pr.dhRecbto = p.dhRecbto;
-    pr.nProt = p.nProt;
-    pr.digVal = p.digVal;
-    pr.cStat = p.cStat;
-    pr.xMotivo = p.xMotivo;
+    CopiarProtocolo(p, pr, pr.chMDFe);
     if (!processar) return;
     auto proc = NovoProcMDFe(VersaoServico);
     proc->XML_DFe = SemDeclaracao(doc.XMLAssinado());
@@ -151,21 +99,16 @@ void TMDFeWebService::GravarProtocolo(Manifesto& doc, const TProtDFeCollectionIt
     GravarDocumento(doc);
 }
 
+void TMDFeWebService::EnderecoRecusado(const std::string& url) const {
+    throw EREZoMDFeException("Endereço não pertence aos serviços do MDF-e: " + url);
+}
+
 // ---------------------------------------------------------------------------
 // Service status
 
 void TMDFeStatusServico::Clear() {
     Iniciar(stMDFeStatusServico, svStatusServico, "ped-sta", "sta");
-    versao.clear();
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    dhRecbto = 0;
-    TMed = 0;
-    dhRetorno = 0;
-    xObs.clear();
-    tpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
-    cUF = FPConfiguracoesMDFe.WebServices().UFCodigo();
+    LimparStatus(FPConfiguracoesMDFe.WebServices().Ambiente, FPConfiguracoesMDFe.WebServices().UFCodigo());
 }
 
 void TMDFeStatusServico::DefinirServicoEAction() { ServicoEAcao("MDFeStatusServico", "/mdfeStatusServicoMDF"); }
@@ -200,16 +143,7 @@ TMDFeRecepcao::TMDFeRecepcao(TREZoMDFe& owner, TManifestos& lista) : TMDFeWebSer
 
 void TMDFeRecepcao::Clear() {
     Iniciar(stMDFeRecepcao, svRecepcaoSinc, "env-lot", "rec");
-    versao.clear();
-    TMed = 0;
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    Recibo.clear();
-    dhRecbto = 0;
-    Protocolo.clear();
-    TpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
-    cUF = FPConfiguracoesMDFe.WebServices().UFCodigo();
+    LimparEnvio(FPConfiguracoesMDFe.WebServices().Ambiente, FPConfiguracoesMDFe.WebServices().UFCodigo());
     MDFeRetornoSincrono = std::make_unique<TRetConsSitMDFe>(VersaoServico.empty() ? "3.00" : VersaoServico);
     MDFeRetorno = std::make_unique<TretEnvDFe>();
 }
@@ -272,20 +206,12 @@ bool TMDFeRecepcao::TratarResposta() {
     if (!(r.cStat == 100 && TREZoMDFe::CstatProcessado(prot.cStat))) return false;
     Protocolo = prot.nProt;
     const std::string chave = rtl::SomenteNumeros(prot.chDFe);
-    for (int i = 0; i < FManifestos.Count(); ++i)
-        if (FManifestos[i].NumID() == chave) {
-            TProtDFeCollectionItem p;
-            p.tpAmb = r.tpAmb;
-            p.verAplic = r.verAplic;
-            p.chDFe = prot.chDFe;
-            p.dhRecbto = prot.dhRecbto;
-            p.nProt = prot.nProt;
-            p.digVal = prot.digVal;
-            p.cStat = prot.cStat;
-            p.xMotivo = prot.xMotivo;
-            GravarProtocolo(FManifestos[i], p, r.XMLprotMDFe, true);
-            return true;
-        }
+    bool enviado = false;
+    ParaDocumentosDaChave(FManifestos, chave, true, [&](Manifesto& m) {
+        GravarProtocolo(m, ItemDoProtocolo(r.tpAmb, r.verAplic, prot), r.XMLprotMDFe, true);
+        enviado = true;
+    });
+    if (enviado) return true;
     // An authorisation of no document of the list is not this sending's.
     Msg = "Protocolo da chave " + chave + " não corresponde a nenhum MDF-e enviado";
     return false;
@@ -317,31 +243,15 @@ TMDFeRetRecepcao::TMDFeRetRecepcao(TREZoMDFe& owner, TManifestos& lista, bool gr
 void TMDFeRetRecepcao::Clear() {
     const std::unique_ptr<TRetConsReciDFe> anterior = std::move(MDFeRetorno);
     Iniciar(FGravar ? stMDFeRetRecepcao : stMDFeRecibo, svRetRecepcao, "ped-rec", "pro-rec");
-    versao.clear();
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    cMsg = 0;
-    xMsg.clear();
+    LimparRecibo(FPConfiguracoesMDFe.WebServices().Ambiente, FPConfiguracoesMDFe.WebServices().UFCodigo());
     Protocolo.clear();
     ChaveMDFe.clear();
-    TpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
-    cUF = FPConfiguracoesMDFe.WebServices().UFCodigo();
     if (FGravar && anterior)
-        for (int k = 0; k < anterior->ProtDFe.Count(); ++k) {
-            const std::string chave = rtl::SomenteNumeros(anterior->ProtDFe[k].chDFe);
-            for (int i = 0; i < FManifestos.Count(); ++i)
-                if (FManifestos[i].NumID() == chave) {
-                    TProcMDFe& p = FManifestos[i].MDFe().procMDFe;
-                    p.verAplic.clear();
-                    p.chMDFe.clear();
-                    p.dhRecbto = 0;
-                    p.nProt.clear();
-                    p.digVal.clear();
-                    p.cStat = 0;
-                    p.xMotivo.clear();
-                }
-        }
+        for (int k = 0; k < anterior->ProtDFe.Count(); ++k)
+            ParaDocumentosDaChave(FManifestos, anterior->ProtDFe[k].chDFe, false, [](Manifesto& m) {
+                TProcMDFe& p = m.MDFe().procMDFe;
+                LimparProtocolo(p, p.chMDFe);
+            });
     MDFeRetorno = std::make_unique<TRetConsReciDFe>("MDFe");
 }
 
@@ -374,15 +284,7 @@ bool TMDFeRetRecepcao::TratarResposta() {
     MDFeRetorno = std::make_unique<TRetConsReciDFe>("MDFe");
     MDFeRetorno->XmlRetorno = RetWS;
     MDFeRetorno->LerXml();
-    const TRetConsReciDFe& r = *MDFeRetorno;
-    versao = r.versao;
-    TpAmb = r.tpAmb;
-    verAplic = r.verAplic;
-    cStat = r.cStat;
-    xMotivo = r.xMotivo;
-    cUF = r.cUF;
-    xMsg = r.xMsg;
-    cMsg = r.cMsg;
+    CopiarRecibo(*MDFeRetorno);
     Msg = xMotivo;
     return FGravar ? cStat == 105 : cStat == 104;
 }
@@ -405,48 +307,14 @@ std::string TMDFeRetRecepcao::GerarPrefixoArquivo() {
 
 bool TMDFeRetRecepcao::Executar() {
     if (!FGravar) return TMDFeWebService::Executar();
-    FPMDFe.SetStatus(stMDFeRetRecepcao);
-    bool ok = false;
-    try {
-        ExecutarEnquantoProcessa(Aguardar);
-        ok = cStat == 104 && TratarRespostaFinal();
-    } catch (...) {
-        FPMDFe.SetStatus(stMDFeIdle);
-        throw;
-    }
-    FPMDFe.SetStatus(stMDFeIdle);
-    return ok;
+    return ConsultarRecibo(stMDFeRetRecepcao, Aguardar, [this] { return cStat == 104 && TratarRespostaFinal(); });
 }
 
 bool TMDFeRetRecepcao::TratarRespostaFinal() {
-    const TProtDFeCollection& protocolos = MDFeRetorno->ProtDFe;
-    if (protocolos.Count() > 0) Msg = xMotivo = protocolos[0].xMotivo;
-    for (int k = 0; k < protocolos.Count(); ++k) {
-        const TProtDFeCollectionItem& p = protocolos[k];
-        const std::string chave = rtl::SomenteNumeros(p.chDFe);
-        for (int i = 0; i < FManifestos.Count(); ++i)
-            if (FManifestos[i].NumID() == chave) {
-                GravarProtocolo(FManifestos[i], p, p.XMLprotDFe, p.cStat == 100);
-                break;
-            }
-    }
-    bool algum = false;
-    std::string naoConfirmados;
-    for (int i = 0; i < FManifestos.Count(); ++i) {
-        const Manifesto& m = FManifestos[i];
-        if (m.Confirmado())
-            algum = true;
-        else
-            naoConfirmados += std::to_string(m.MDFe().ide.nMDF) + "->" + std::to_string(m.cStat()) + "-" + m.Msg() +
-                              "\r\n";
-    }
-    if (!naoConfirmados.empty()) Msg = "Manifesto(s) não confirmado(s):\r\n" + naoConfirmados;
-    if (protocolos.Count() > 0) {
-        ChaveMDFe = protocolos[0].chDFe;
-        Protocolo = protocolos[0].nProt;
-        cStat = protocolos[0].cStat;
-    }
-    return algum;
+    return GravarProtocolosDoRecibo(
+        MDFeRetorno->ProtDFe, FManifestos, *this, Msg, ChaveMDFe, "Manifesto(s) não confirmado(s):\r\n",
+        [this](Manifesto& m, const TProtDFeCollectionItem& p) { GravarProtocolo(m, p, p.XMLprotDFe, p.cStat == 100); },
+        [](const Manifesto& m) { return m.MDFe().ide.nMDF; });
 }
 
 // ---------------------------------------------------------------------------
@@ -817,36 +685,18 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
 
 bool TDistribuicaoDFe::TratarResposta() {
     RetWS = ConteudoResposta({"mdfeDistDFeInteresseResult"});
-    TRetDistDFeInt& r = *retDistDFeInt;
-    r.XML = RetWS;
-    r.LerXml();
-    TArquivosConfMDFe& a = FPConfiguracoesMDFe.Arquivos();
-    for (int i = 0; i < r.docZip.Count(); ++i) {
-        TdocZipCollectionItem& d = r.docZip[i];
-        NomeArq.clear();
-        if (d.XML.empty()) continue;
-        // Names come from the answer: digits only, at the identifier's length.
-        std::string nome;
-        const std::string chave = rtl::SomenteNumeros(d.resDFe.chDFe);
-        const std::string id = rtl::SomenteNumeros(d.procEvento.Id);
-        if (d.schema == schprocMDFe && chave.size() == 44) nome = chave + "-mdfe.xml";
-        if (d.schema == schprocEventoMDFe && id.size() == 52) nome = id + "-procEventoMDFe.xml";
-        if (nome.empty()) continue;
-        rtl::TDateTime data = rtl::Now();
-        if (a.EmissaoPathMDFe) {
-            data = d.resDFe.dhEmi != 0 ? d.resDFe.dhEmi : d.procEvento.dhEvento;
-            if (data == 0) data = rtl::Now();
-        }
-        const std::string pasta = rtl::IncludeTrailingPathDelimiter(
-            d.schema == schprocMDFe
-                ? a.GetPathDownload(d.resDFe.xNome, d.resDFe.CNPJCPF, d.resDFe.IE, data)
-                : a.GetPathDownloadEvento(d.procEvento.tpEvento, d.resDFe.xNome, d.procEvento.CNPJ, d.resDFe.IE, data));
-        d.NomeArq = NomeArq = pasta + nome;
-        ListaArqs.push_back(NomeArq);
-        if (a.Salvar) FPMDFe.Gravar(nome, d.XML, pasta);
-    }
-    Msg = r.xMotivo;
-    return r.cStat == 137 || r.cStat == 138;
+    return TratarDistribuicao(*retDistDFeInt, FPConfiguracoesMDFe.Arquivos().EmissaoPathMDFe, NomeArq, ListaArqs,
+                              [](const TdocZipCollectionItem& d, bool& documento) {
+                                  // Names come from the answer: digits only, at the identifier's length.
+                                  std::string nome;
+                                  const std::string chave = rtl::SomenteNumeros(d.resDFe.chDFe);
+                                  const std::string id = rtl::SomenteNumeros(d.procEvento.Id);
+                                  documento = d.schema == schprocMDFe;
+                                  if (documento && chave.size() == 44) nome = chave + "-mdfe.xml";
+                                  if (d.schema == schprocEventoMDFe && id.size() == 52)
+                                      nome = id + "-procEventoMDFe.xml";
+                                  return nome;
+                              });
 }
 
 std::string TDistribuicaoDFe::GerarMsgLog() {
@@ -864,7 +714,7 @@ std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
 // ---------------------------------------------------------------------------
 // Caller-made request
 
-TMDFeEnvioWebService::TMDFeEnvioWebService(TREZoMDFe& owner) : TMDFeWebService(owner) {
+TMDFeEnvioWebService::TMDFeEnvioWebService(TREZoMDFe& owner) : TDFeEnvioWebServiceDe(owner) {
     FPStatus = stMDFeEnvioWebService;
 }
 
@@ -873,31 +723,7 @@ void TMDFeEnvioWebService::Clear() {
     Versao.clear();
 }
 
-void TMDFeEnvioWebService::DefinirURL() {
-    // Only an address of the services table: the message goes to the authority.
-    if (!FPMDFe.EnderecoDosServicos(URLEnvio))
-        throw EREZoMDFeException("Endereço não pertence aos serviços do MDF-e: " + URLEnvio);
-    URL = URLEnvio;
-}
-
-void TMDFeEnvioWebService::DefinirServicoEAction() {
-    Servico = SoapActionEnvio;
-    SoapAction = SoapActionEnvio;
-}
-
 void TMDFeEnvioWebService::DefinirDadosMsg() { DadosMsg = XMLEnvio; }
-
-std::string TMDFeEnvioWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + Versao + "</versaoDados>"; }
-
-bool TMDFeEnvioWebService::TratarResposta() {
-    RetWS = ConteudoResposta({"soap:Body"});
-    // A SOAP fault is no answer of the service.
-    return !RetWS.empty() && RetWS.find("Fault>") == std::string::npos;
-}
-
-std::string TMDFeEnvioWebService::GerarMsgErro(const std::exception&) {
-    return "WebService: " + Servico + "\r\n- Inativo ou Inoperante tente novamente.";
-}
 
 // ---------------------------------------------------------------------------
 

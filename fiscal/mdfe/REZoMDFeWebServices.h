@@ -1,9 +1,8 @@
 #pragma once
-// The MDF-e service requests and their holder. TMDFeWebService adapts the
-// SOAP request base to the MDF-e component: the header "mdfeCabecMsg" and the
-// body "mdfeDadosMsg", the address and version from the services table, the
-// component's status while a request runs. TWebServices owns one request of
-// each kind and the sending operation Envia.
+// The MDF-e service requests and their holder. TMDFeWebService is the
+// component's frame of requests: the header "mdfeCabecMsg" and the body
+// "mdfeDadosMsg". TWebServices owns one request of each kind and the sending
+// operation Envia.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fiscal/dfe/REZoDFeWebService.h"
+#include "fiscal/dfe/REZoDFeWebServiceComponente.h"
 #include "fiscal/dfe/pcnDistDFeInt.h"
 #include "fiscal/dfe/pcnMensagensDFe.h"
 #include "fiscal/dfe/pcnRetDFe.h"
@@ -23,19 +22,23 @@ namespace quarv::mdfe {
 class TManifestos;
 class Manifesto;
 
-class TMDFeWebService : public TDFeWebService {
+struct TServicosMDFe {
+    using Componente = TREZoMDFe;
+    using Configuracoes = TConfiguracoesMDFe;
+    using Status = TStatusREZoMDFe;
+    using Servico = TServicoMDFe;
+    static constexpr Status Ocioso = stMDFeIdle;
+    static constexpr Servico Inicial = svStatusServico;
+    static constexpr const char* Cabecalho = "mdfeCabecMsg";
+    static constexpr const char* Corpo = "mdfeDadosMsg";
+};
+
+class TMDFeWebService : public TDFeWebServiceDe<TServicosMDFe> {
 public:
-    explicit TMDFeWebService(TREZoMDFe& owner);
+    using TDFeWebServiceDe::TDFeWebServiceDe;
     std::string NomeClasse() const override { return "TMDFeWebService"; }
-    void Clear() override;
 
 protected:
-    void PrepararServico() override;
-    void DefinirURL() override;
-    void EncerrarServico() override;
-    std::string GerarVersaoDadosSoap() override;
-    // The start of every request's Clear.
-    void Iniciar(TStatusREZoMDFe status, TServicoMDFe layout, std::string arqEnv, std::string arqResp);
     // The address of a service for a state and environment.
     void DefinirURLDe(int cUF, TpcnTipoAmbiente ambiente, TServicoMDFe layout, TVersaoMDFe versao);
     // The sending road's state: the first document's (a document of another
@@ -46,29 +49,19 @@ protected:
     void GravarProtocolo(Manifesto& doc, const TProtDFeCollectionItem& prot, const std::string& xmlProt,
                          bool processar);
     void GravarDocumento(Manifesto& doc);
+    // A caller-made request's address that is not the authority's.
+    [[noreturn]] void EnderecoRecusado(const std::string& url) const;
 
-    TREZoMDFe& FPMDFe;
-    TConfiguracoesMDFe& FPConfiguracoesMDFe;
-    TStatusREZoMDFe FPStatus = stMDFeIdle;
-    TServicoMDFe FPLayout = svStatusServico;
+    // The component and its configuration, as the requests name them.
+    TREZoMDFe& FPMDFe = FPComponente;
+    TConfiguracoesMDFe& FPConfiguracoesMDFe = FPConfiguracoesComponente;
 };
 
-class TMDFeStatusServico : public TMDFeWebService {
+class TMDFeStatusServico : public TMDFeWebService, public TDFeCamposStatus {
 public:
     using TMDFeWebService::TMDFeWebService;
     std::string NomeClasse() const override { return "TMDFeStatusServico"; }
     void Clear() override;
-
-    std::string versao;
-    TpcnTipoAmbiente tpAmb{};
-    std::string verAplic;
-    int cStat = 0;
-    std::string xMotivo;
-    int cUF = 0;
-    rtl::TDateTime dhRecbto = 0;
-    int TMed = 0;
-    rtl::TDateTime dhRetorno = 0;
-    std::string xObs;
 
 protected:
     void DefinirServicoEAction() override;
@@ -81,26 +74,14 @@ private:
     TRetConsStatServ FRetorno{"MDFe"};
 };
 
-class TMDFeRecepcao : public TMDFeWebService {
+class TMDFeRecepcao : public TMDFeWebService, public TDFeCamposEnvio {
 public:
     TMDFeRecepcao(TREZoMDFe& owner, TManifestos& lista);
     std::string NomeClasse() const override { return "TMDFeRecepcao"; }
     void Clear() override;
 
-    std::string Lote;
-    std::string Recibo;
-    std::string versao;
-    TpcnTipoAmbiente TpAmb{};
-    std::string verAplic;
-    int cStat = 0;
-    int cUF = 0;
-    std::string xMotivo;
-    rtl::TDateTime dhRecbto = 0;
-    int TMed = 0;
-    std::string Protocolo;
     TVersaoMDFe VersaoDF = ve300;
     bool Sincrono = true;
-    std::string MsgUnZip;
     std::unique_ptr<TRetConsSitMDFe> MDFeRetornoSincrono;
     std::unique_ptr<TretEnvDFe> MDFeRetorno;
 
@@ -120,28 +101,16 @@ private:
 // The receipt query: the polling that writes the protocols into the
 // documents (TMDFeRetRecepcao) or one query that leaves them alone
 // (TMDFeRecibo).
-class TMDFeRetRecepcao : public TMDFeWebService {
+class TMDFeRetRecepcao : public TMDFeWebService, public TDFeCamposRecibo {
 public:
     TMDFeRetRecepcao(TREZoMDFe& owner, TManifestos& lista, bool gravarNosDocumentos = true);
     std::string NomeClasse() const override { return FGravar ? "TMDFeRetRecepcao" : "TMDFeRecibo"; }
     void Clear() override;
     bool Executar() override;
 
-    std::string Recibo;
-    std::string Protocolo;
     std::string ChaveMDFe;
-    std::string versao;
-    TpcnTipoAmbiente TpAmb{};
-    std::string verAplic;
-    int cStat = 0;
-    int cUF = 0;
-    std::string xMotivo;
-    int cMsg = 0;
-    std::string xMsg;
     TVersaoMDFe VersaoDF = ve300;
     std::unique_ptr<TRetConsReciDFe> MDFeRetorno;
-    // Waits between queries (milliseconds); tests make it return at once.
-    std::function<void(unsigned ms)> Aguardar;
 
 protected:
     void PrepararServico() override;
@@ -159,7 +128,7 @@ private:
     bool FGravar;
 };
 
-class TMDFeConsulta : public TMDFeWebService {
+class TMDFeConsulta : public TMDFeWebService, public TDFeCamposConsulta {
 public:
     TMDFeConsulta(TREZoMDFe& owner, TManifestos& lista);
     std::string NomeClasse() const override { return "TMDFeConsulta"; }
@@ -168,15 +137,6 @@ public:
     const std::string& MDFeChave() const { return FMDFeChave; }
     // Raises for a key that is not a valid access key.
     void SetMDFeChave(std::string_view chave);
-    bool ExtrairEventos = false;
-    std::string Protocolo;
-    rtl::TDateTime DhRecbto = 0;
-    std::string XMotivo;
-    std::string versao;
-    TpcnTipoAmbiente TpAmb{};
-    std::string verAplic;
-    int cStat = 0;
-    int cUF = 0;
     std::string RetMDFeDFe;
     std::unique_ptr<TRetConsSitMDFe> MDFeRetorno;
 
@@ -267,26 +227,15 @@ protected:
     std::string GerarMsgErro(const std::exception&) override;
 };
 
-// A caller-made request. Its address must be one of the services table's
-// hosts: a message is sent only to the authority.
-class TMDFeEnvioWebService : public TMDFeWebService {
+// A caller-made request; its version is the one the caller gives.
+class TMDFeEnvioWebService : public TDFeEnvioWebServiceDe<TMDFeWebService> {
 public:
     explicit TMDFeEnvioWebService(TREZoMDFe& owner);
     std::string NomeClasse() const override { return "TMDFeEnvioWebService"; }
     void Clear() override;
 
-    std::string XMLEnvio;
-    std::string URLEnvio;
-    std::string Versao;
-    std::string SoapActionEnvio;
-
 protected:
-    void DefinirURL() override;
-    void DefinirServicoEAction() override;
     void DefinirDadosMsg() override;
-    std::string GerarVersaoDadosSoap() override;
-    bool TratarResposta() override;
-    std::string GerarMsgErro(const std::exception&) override;
 };
 
 class TWebServices {

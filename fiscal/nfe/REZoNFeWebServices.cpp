@@ -198,16 +198,7 @@ bool TNFeWebService::GravarProtocolo(NotaFiscal& nota, const TProtDFeCollectionI
 
 void TNFeStatusServico::Clear() {
     Iniciar(stNFeStatusServico, LayNfeStatusServico, "ped-sta", "sta");
-    versao.clear();
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    dhRecbto = 0;
-    TMed = 0;
-    dhRetorno = 0;
-    xObs.clear();
-    tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
-    cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+    LimparStatus(FPConfiguracoesNFe.WebServices().Ambiente, FPConfiguracoesNFe.WebServices().UFCodigo());
 }
 
 void TNFeStatusServico::DefinirServicoEAction() {

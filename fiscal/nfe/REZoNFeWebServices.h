@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fiscal/dfe/REZoDFeWebService.h"
+#include "fiscal/dfe/REZoDFeWebServiceComponente.h"
 #include "fiscal/dfe/pcnDistDFeInt.h"
 #include "fiscal/dfe/pcnMensagensDFe.h"
 #include "fiscal/dfe/pcnRetDFe.h"
@@ -83,22 +84,11 @@ private:
     std::string FOldHeaderElement;
 };
 
-class TNFeStatusServico : public TNFeWebService {
+class TNFeStatusServico : public TNFeWebService, public TDFeCamposStatus {
 public:
     using TNFeWebService::TNFeWebService;
     std::string NomeClasse() const override { return "TNFeStatusServico"; }
     void Clear() override;
-
-    std::string versao;
-    TpcnTipoAmbiente tpAmb{};
-    std::string verAplic;
-    int cStat = 0;
-    std::string xMotivo;
-    int cUF = 0;
-    rtl::TDateTime dhRecbto = 0;
-    int TMed = 0;
-    rtl::TDateTime dhRetorno = 0;
-    std::string xObs;
 
 protected:
     void DefinirServicoEAction() override;

@@ -862,19 +862,31 @@ void TNFeW::GerarImposto(int Index) {
 // ---------------------------------------------------------------------------
 // ICMS
 
-void TNFeW::GerarICMS(int Index) {
-    auto& G = Gerador;
-    const auto& icms = NFe.Det[Index].Imposto.ICMS;
-    const int pMax = Usar_tcDe4 ? 7 : 5;
-    const TpcnTipoCampo P = FormatoValor4ou2;
-    const bool v400 = Versao(400), v310 = Versao(310);
+namespace {
 
-    auto modBC = [&]() { G.wCampo(tcStr, "N13", "modBC", 1, 1, 1, DeterminacaoBaseIcmsParaStr(icms.modBC), "Modalidade de determinação da BC do ICMS"); };
-    auto vBC = [&]() { G.wCampo(tcDe2, "N15", "vBC", 1, 15, 1, icms.vBC, "Valor da BC do ICMS"); };
-    auto pICMS = [&]() { G.wCampo(P, "N16", "pICMS", 1, pMax, 1, icms.pICMS, "Alíquota do imposto"); };
-    auto vICMS = [&]() { G.wCampo(tcDe2, "N17", "vICMS", 1, 15, 1, icms.vICMS, "Valor do ICMS"); };
-    auto pRedBC = [&](int oc) { G.wCampo(P, "N14", "pRedBC", 1, pMax, oc, icms.pRedBC, "Percentual da redução de BC"); };
-    auto blocoST = [&](bool pMVAde2) {
+// The fields of an item's ICMS group, in the layout's order: the group of
+// the normal regime (by CST) or of the Simples Nacional (by CSOSN), made of
+// the pieces they share.
+class TGrupoICMS {
+public:
+    TGrupoICMS(TGerador& g, const TICMS& i, int versao, TpcnTipoCampo p, int maximo, bool forcar938, bool forcar906)
+        : G(g), icms(i), versao_(versao), P(p), pMax(maximo), v400(versao >= 400), v310(versao >= 310),
+          forcar938_(forcar938), forcar906_(forcar906) {}
+
+    void RegimeNormal() const;
+    void SimplesNacional() const;
+
+private:
+    bool Versao(int minimo) const { return versao_ >= minimo; }
+    bool Forcar938() const { return forcar938_; }
+    bool Forcar906() const { return forcar906_; }
+
+    void modBC() const { G.wCampo(tcStr, "N13", "modBC", 1, 1, 1, DeterminacaoBaseIcmsParaStr(icms.modBC), "Modalidade de determinação da BC do ICMS"); }
+    void vBC() const { G.wCampo(tcDe2, "N15", "vBC", 1, 15, 1, icms.vBC, "Valor da BC do ICMS"); }
+    void pICMS() const { G.wCampo(P, "N16", "pICMS", 1, pMax, 1, icms.pICMS, "Alíquota do imposto"); }
+    void vICMS() const { G.wCampo(tcDe2, "N17", "vICMS", 1, 15, 1, icms.vICMS, "Valor do ICMS"); }
+    void pRedBC(int oc) const { G.wCampo(P, "N14", "pRedBC", 1, pMax, oc, icms.pRedBC, "Percentual da redução de BC"); }
+    void blocoST(bool pMVAde2) const {
         G.wCampo(tcStr, "N18", "modBCST", 1, 1, 1, DeterminacaoBaseIcmsSTParaStr(icms.modBCST), "Modalidade de determinação da BC do ICMS ST");
         if (pMVAde2)
             G.wCampo(tcDe2, "N19", "pMVAST", 1, 5, 0, icms.pMVAST, "Percentual da margem de valor adicionado do ICMS ST");
@@ -884,31 +896,31 @@ void TNFeW::GerarICMS(int Index) {
         G.wCampo(tcDe2, "N21", "vBCST", 1, 15, 1, icms.vBCST, "Valor da BC do ICMS ST");
         G.wCampo(P, "N22", "pICMSST", 1, pMax, 1, icms.pICMSST, "Alíquota do imposto do ICMS ST");
         G.wCampo(tcDe2, "N23", "vICMSST", 1, 15, 1, icms.vICMSST, "Valor do ICMS ST");
-    };
-    auto blocoFCPST = [&](int oc) {
+    }
+    void blocoFCPST(int oc) const {
         if (!(v400 && (Positivo(icms.vBCFCPST) || Positivo(icms.pFCPST) || Positivo(icms.vFCPST)))) return;
         G.wCampo(tcDe2, "N23a", "vBCFCPST", 1, 15, oc, icms.vBCFCPST, "Valor da BC do FCP retido por ST");
         G.wCampo(P, "N23b", "pFCPST", 1, pMax, oc, icms.pFCPST, "Percentual do FCP retido por ST");
         G.wCampo(tcDe2, "N23d", "vFCPST", 1, 15, oc, icms.vFCPST, "Valor do FCP retido por ST");
-    };
-    auto blocoFCP = [&](int oc) {
+    }
+    void blocoFCP(int oc) const {
         if (!(v400 && (Positivo(icms.vBCFCP) || Positivo(icms.pFCP) || Positivo(icms.vFCP)))) return;
         G.wCampo(tcDe2, "N17a", "vBCFCP", 1, 15, oc, icms.vBCFCP, "Valor da BC do FCP");
         G.wCampo(P, "N17b", "pFCP", 1, pMax, oc, icms.pFCP, "Percentual do Fundo de Combate à Pobreza (FCP)");
         G.wCampo(tcDe2, "N17c", "vFCP", 1, 15, oc, icms.vFCP, "Valor do Fundo de Combate à Pobreza (FCP)");
-    };
-    auto blocoDESON = [&](bool condicaoVersao) {
+    }
+    void blocoDESON(bool condicaoVersao) const {
         if (!(condicaoVersao && Positivo(icms.vICMSDeson))) return;
         G.wCampo(tcDe2, "N27a", "vICMSDeson", 1, 15, 1, icms.vICMSDeson, "Valor do ICMS desonerado");
         G.wCampo(tcStr, "N28", "motDesICMS", 1, 2, 1, MotivoDesoneracaoParaStr(icms.motDesICMS), "Motivo da desoneração do ICMS");
         if (v400) G.wCampo(tcStr, "N28b", "indDeduzDeson", 1, 1, 0, IndicadorExParaStr(icms.indDeduzDeson), "Indica se o valor do ICMS desonerado é deduzido");
-    };
-    auto blocoSTDESON = [&]() {
+    }
+    void blocoSTDESON() const {
         if (!(v400 && Positivo(icms.vICMSSTDeson))) return;
         G.wCampo(tcDe2, "N33a", "vICMSSTDeson", 1, 15, 1, icms.vICMSSTDeson, "Valor do ICMS ST desonerado");
         G.wCampo(tcStr, "N33b", "motDesICMSST", 1, 2, 1, MotivoDesoneracaoParaStr(icms.motDesICMSST), "Motivo da desoneração do ICMS ST");
-    };
-    auto blocoRET = [&]() {
+    }
+    void blocoRET() const {
         if (!(Positivo(icms.vBCSTRet) || Positivo(icms.pST) || Positivo(icms.vICMSSubstituto) ||
               Positivo(icms.vICMSSTRet) || Forcar938()))
             return;
@@ -918,14 +930,14 @@ void TNFeW::GerarICMS(int Index) {
             G.wCampo(tcDe2, "N26b", "vICMSSubstituto", 1, 15, Forcar938() ? 1 : 0, icms.vICMSSubstituto, "Valor do ICMS próprio do substituto");
         }
         G.wCampo(tcDe2, "N27", "vICMSSTRet", 1, 15, 1, icms.vICMSSTRet, "Valor do ICMS ST retido");
-    };
-    auto blocoFCPSTRet = [&](int oc, std::string_view idValor) {
+    }
+    void blocoFCPSTRet(int oc, std::string_view idValor) const {
         if (!(Positivo(icms.vBCFCPSTRet) || Positivo(icms.pFCPSTRet) || Positivo(icms.vFCPSTRet))) return;
         G.wCampo(tcDe2, "N27a", "vBCFCPSTRet", 1, 15, oc, icms.vBCFCPSTRet, "Valor da BC do FCP retido anteriormente por ST");
         G.wCampo(P, "N27b", "pFCPSTRet", 1, pMax, oc, icms.pFCPSTRet, "Percentual do FCP retido anteriormente por ST");
         G.wCampo(tcDe2, idValor, "vFCPSTRet", 1, 15, oc, icms.vFCPSTRet, "Valor do FCP retido anteriormente por ST");
-    };
-    auto blocoEFET = [&]() {
+    }
+    void blocoEFET() const {
         if (!(Positivo(icms.pRedBCEfet) || Positivo(icms.vBCEfet) || Positivo(icms.pICMSEfet) ||
               Positivo(icms.vICMSEfet) || Forcar906()))
             return;
@@ -933,234 +945,254 @@ void TNFeW::GerarICMS(int Index) {
         G.wCampo(tcDe2, "N35", "vBCEfet", 1, 15, 1, icms.vBCEfet, "Valor da base de cálculo efetiva");
         G.wCampo(P, "N36", "pICMSEfet", 1, pMax, 1, icms.pICMSEfet, "Alíquota do ICMS efetiva");
         G.wCampo(tcDe2, "N37", "vICMSEfet", 1, 15, 1, icms.vICMSEfet, "Valor do ICMS efetivo");
-    };
-    auto pBCOpUFST = [&]() {
+    }
+    void pBCOpUFST() const {
         if (icms.UFST.empty() && icms.pBCOp.IsZero()) return;
         G.wCampo(P, "N25", "pBCOp", 1, pMax, 1, icms.pBCOp, "Percentual da BC operação própria");
         G.wCampo(tcStr, "N24", "UFST", 2, 2, 1, icms.UFST, "UF para qual é devido o ICMS ST");
-    };
-    auto orig = [&](int oc) {
+    }
+    void orig(int oc) const {
         G.wCampo(tcStr, "N11", "orig", 1, 1, oc, OrigemMercadoriaParaStr(icms.orig), "Origem da mercadoria");
-    };
-    auto cst = [&]() { G.wCampo(tcStr, "N12", "CST", 2, 2, 1, CSTICMSParaStr(icms.CST), "Tributação do ICMS"); };
+    }
+    void cst() const { G.wCampo(tcStr, "N12", "CST", 2, 2, 1, CSTICMSParaStr(icms.CST), "Tributação do ICMS"); }
+    void credSN() const {
+        G.wCampo(P, "N29", "pCredSN", 1, pMax, 1, icms.pCredSN, "Alíquota aplicável de cálculo do crédito (Simples Nacional)");
+        G.wCampo(tcDe2, "N30", "vCredICMSSN", 1, 15, 1, icms.vCredICMSSN, "Valor do crédito do ICMS que pode ser aproveitado");
+    }
 
-    G.wGrupo("ICMS", "N01");
-    const bool monofasico = icms.CST == cst02 || icms.CST == cst15 || icms.CST == cst53 || icms.CST == cst61;
-    if (monofasico || NFe.Emit.CRT == crtSimplesExcessoReceita || NFe.Emit.CRT == crtRegimeNormal) {
-        std::string sufixo, idCodigo;
-        switch (icms.CST) {
-            case cst00: sufixo = "00"; idCodigo = "02"; break;
-            case cst10: sufixo = "10"; idCodigo = "03"; break;
-            case cst20: sufixo = "20"; idCodigo = "04"; break;
-            case cst30: sufixo = "30"; idCodigo = "05"; break;
-            case cst40: case cst41: case cst50: sufixo = "40"; idCodigo = "06"; break;
-            case cst51: sufixo = "51"; idCodigo = "07"; break;
-            case cst60: sufixo = "60"; idCodigo = "08"; break;
-            case cst70: sufixo = "70"; idCodigo = "09"; break;
-            case cst80: sufixo = "80"; idCodigo = "10"; break;
-            case cst81: sufixo = "81"; idCodigo = "11"; break;
-            case cst90: sufixo = "90"; idCodigo = "12"; break;
-            case cstPart10: case cstPart90: sufixo = "Part"; idCodigo = "10a"; break;
-            case cstRep41: sufixo = "ST"; idCodigo = "10b"; break;
-            case cstRep60: sufixo = v400 ? "ST" : "60"; idCodigo = "10b"; break;
-            case cst02: sufixo = "02"; idCodigo = "13"; break;
-            case cst15: sufixo = "15"; idCodigo = "14"; break;
-            case cst53: sufixo = "53"; idCodigo = "15"; break;
-            case cst61: sufixo = "61"; idCodigo = "16"; break;
-            default: break;
-        }
-        const std::string grupo = "ICMS" + sufixo;
-        G.wGrupo(grupo, "N" + idCodigo);
-        orig(1);
-        cst();
-        switch (icms.CST) {
-            case cst00:
-                modBC(); vBC(); pICMS(); vICMS();
-                if (v400 && (Positivo(icms.pFCP) || Positivo(icms.vFCP))) {
-                    G.wCampo(P, "N17b", "pFCP", 1, pMax, 1, icms.pFCP, "Percentual do Fundo de Combate à Pobreza (FCP)");
-                    G.wCampo(tcDe2, "N17c", "vFCP", 1, 15, 1, icms.vFCP, "Valor do Fundo de Combate à Pobreza (FCP)");
+    TGerador& G;
+    const TICMS& icms;
+    const int versao_;
+    const TpcnTipoCampo P;
+    const int pMax;
+    const bool v400, v310, forcar938_, forcar906_;
+};
+
+void TGrupoICMS::RegimeNormal() const {
+    std::string sufixo, idCodigo;
+    switch (icms.CST) {
+        case cst00: sufixo = "00"; idCodigo = "02"; break;
+        case cst10: sufixo = "10"; idCodigo = "03"; break;
+        case cst20: sufixo = "20"; idCodigo = "04"; break;
+        case cst30: sufixo = "30"; idCodigo = "05"; break;
+        case cst40: case cst41: case cst50: sufixo = "40"; idCodigo = "06"; break;
+        case cst51: sufixo = "51"; idCodigo = "07"; break;
+        case cst60: sufixo = "60"; idCodigo = "08"; break;
+        case cst70: sufixo = "70"; idCodigo = "09"; break;
+        case cst80: sufixo = "80"; idCodigo = "10"; break;
+        case cst81: sufixo = "81"; idCodigo = "11"; break;
+        case cst90: sufixo = "90"; idCodigo = "12"; break;
+        case cstPart10: case cstPart90: sufixo = "Part"; idCodigo = "10a"; break;
+        case cstRep41: sufixo = "ST"; idCodigo = "10b"; break;
+        case cstRep60: sufixo = v400 ? "ST" : "60"; idCodigo = "10b"; break;
+        case cst02: sufixo = "02"; idCodigo = "13"; break;
+        case cst15: sufixo = "15"; idCodigo = "14"; break;
+        case cst53: sufixo = "53"; idCodigo = "15"; break;
+        case cst61: sufixo = "61"; idCodigo = "16"; break;
+        default: break;
+    }
+    const std::string grupo = "ICMS" + sufixo;
+    G.wGrupo(grupo, "N" + idCodigo);
+    orig(1);
+    cst();
+    switch (icms.CST) {
+        case cst00:
+            modBC(); vBC(); pICMS(); vICMS();
+            if (v400 && (Positivo(icms.pFCP) || Positivo(icms.vFCP))) {
+                G.wCampo(P, "N17b", "pFCP", 1, pMax, 1, icms.pFCP, "Percentual do Fundo de Combate à Pobreza (FCP)");
+                G.wCampo(tcDe2, "N17c", "vFCP", 1, 15, 1, icms.vFCP, "Valor do Fundo de Combate à Pobreza (FCP)");
+            }
+            break;
+        case cst10:
+        case cstPart10:
+            modBC(); vBC();
+            if (icms.CST == cstPart10) G.wCampo(tcDe2, "N14", "pRedBC", 1, 5, 0, icms.pRedBC, "Percentual da redução de BC");
+            pICMS(); vICMS();
+            if (icms.CST == cst10) blocoFCP(1);
+            blocoST(false);
+            blocoFCPST(1);
+            if (icms.CST == cstPart10) pBCOpUFST();
+            if (icms.CST == cst10) blocoSTDESON();
+            break;
+        case cst20:
+            modBC(); pRedBC(1); vBC(); pICMS(); vICMS();
+            blocoFCP(1);
+            blocoDESON(v310);
+            break;
+        case cst30:
+            blocoST(false);
+            blocoFCPST(1);
+            blocoDESON(v310);
+            break;
+        case cst40:
+        case cst41:
+        case cst50:
+            if (v310) {
+                if (Positivo(icms.vICMSDeson)) {
+                    G.wCampo(tcDe2, "N13a", "vICMSDeson", 1, 15, 1, icms.vICMSDeson, "Valor do ICMS desonerado");
+                    G.wCampo(tcStr, "N13b", "motDesICMS", 1, 2, 1, MotivoDesoneracaoParaStr(icms.motDesICMS), "Motivo da desoneração do ICMS");
+                    if (v400) G.wCampo(tcStr, "N13c", "indDeduzDeson", 1, 1, 0, IndicadorExParaStr(icms.indDeduzDeson), "Indica se o valor do ICMS desonerado é deduzido");
                 }
-                break;
-            case cst10:
-            case cstPart10:
-                modBC(); vBC();
-                if (icms.CST == cstPart10) G.wCampo(tcDe2, "N14", "pRedBC", 1, 5, 0, icms.pRedBC, "Percentual da redução de BC");
-                pICMS(); vICMS();
-                if (icms.CST == cst10) blocoFCP(1);
-                blocoST(false);
-                blocoFCPST(1);
-                if (icms.CST == cstPart10) pBCOpUFST();
-                if (icms.CST == cst10) blocoSTDESON();
-                break;
-            case cst20:
-                modBC(); pRedBC(1); vBC(); pICMS(); vICMS();
-                blocoFCP(1);
-                blocoDESON(v310);
-                break;
-            case cst30:
-                blocoST(false);
-                blocoFCPST(1);
-                blocoDESON(v310);
-                break;
-            case cst40:
-            case cst41:
-            case cst50:
-                if (v310) {
-                    if (Positivo(icms.vICMSDeson)) {
-                        G.wCampo(tcDe2, "N13a", "vICMSDeson", 1, 15, 1, icms.vICMSDeson, "Valor do ICMS desonerado");
-                        G.wCampo(tcStr, "N13b", "motDesICMS", 1, 2, 1, MotivoDesoneracaoParaStr(icms.motDesICMS), "Motivo da desoneração do ICMS");
-                        if (v400) G.wCampo(tcStr, "N13c", "indDeduzDeson", 1, 1, 0, IndicadorExParaStr(icms.indDeduzDeson), "Indica se o valor do ICMS desonerado é deduzido");
-                    }
-                } else {
-                    G.wCampo(tcDe2, "N17", "vICMS", 1, 15, 0, icms.vICMS, "Valor do ICMS");
-                    if (Positivo(icms.vICMS))
-                        G.wCampo(tcStr, "N28", "motDesICMS", 1, 1, 0, MotivoDesoneracaoParaStr(icms.motDesICMS), "Motivo da desoneração do ICMS");
-                }
-                break;
-            case cst51:
-                if (icms.modBC != dbiNenhum) modBC();
-                pRedBC(1);
-                G.wCampo(tcStr, "N14a", "cBenefRBC", 8, 10, 0, icms.cBenefRBC, "Código de benefício fiscal na UF aplicado ao item");
-                vBC(); pICMS();
-                G.wCampo(tcDe2, "N16a", "vICMSOp", 1, 15, 1, icms.vICMSOp, "Valor do ICMS da operação");
-                G.wCampo(P, "N16b", "pDif", 1, pMax, 1, icms.pDif, "Percentual do diferimento");
-                G.wCampo(tcDe2, "N16c", "vICMSDif", 1, 15, 1, icms.vICMSDif, "Valor do ICMS diferido");
-                vICMS();
-                blocoFCP(1);
-                if (v400 && (Positivo(icms.pFCPDif) || Positivo(icms.vFCPDif) || Positivo(icms.vFCPEfet))) {
-                    G.wCampo(P, "N17d", "pFCPDif", 1, pMax, 1, icms.pFCPDif, "Percentual do diferimento do FCP");
-                    G.wCampo(tcDe2, "N17e", "vFCPDif", 1, 15, 1, icms.vFCPDif, "Valor do FCP diferido");
-                    G.wCampo(tcDe2, "N17f", "vFCPEfet", 1, 15, 0, icms.vFCPEfet, "Valor efetivo do FCP");
-                }
-                break;
-            case cst60:
-                if (!Versao(200)) {
-                    G.wCampo(tcDe2, "N21", "vBCST", 1, 15, 1, icms.vBCST, "Valor da BC do ICMS ST");
-                    G.wCampo(tcDe2, "N23", "vICMSST", 1, 15, 1, icms.vICMSST, "Valor do ICMS ST");
-                } else {
-                    blocoRET();
-                    if (v400) {
-                        blocoFCPSTRet(1, "N27d");
-                        blocoEFET();
-                    }
-                }
-                break;
-            case cst70:
-                modBC(); pRedBC(1); vBC(); pICMS(); vICMS();
-                blocoFCP(1);
-                blocoST(false);
-                blocoFCPST(1);
-                blocoDESON(Versao(300));
-                blocoSTDESON();
-                break;
-            case cst90:
-            case cstPart90:
-                if (Positivo(icms.vBC) || Positivo(icms.vICMS)) {
-                    modBC(); vBC(); pRedBC(0); pICMS(); vICMS();
-                }
-                if (icms.CST == cst90) blocoFCP(0);
-                if (Positivo(icms.vBCST) || Positivo(icms.vICMSST) || Positivo(icms.pICMSST)) {
-                    blocoST(true);
-                    blocoFCPST(0);
-                }
-                if (icms.CST == cst90) blocoDESON(v310);
-                if (icms.CST == cstPart90) pBCOpUFST();
-                if (icms.CST == cst90) blocoSTDESON();
-                break;
-            case cstRep41:
-            case cstRep60:
-                G.wCampo(tcDe2, "N26", "vBCSTRet", 1, 15, 1, icms.vBCSTRet, "Valor do ICMS ST retido na UF remetente");
-                if (v400) {
-                    G.wCampo(P, "N26a", "pST", 1, pMax, Forcar938() ? 1 : 0, icms.pST, "Alíquota suportada pelo consumidor final");
-                    G.wCampo(tcDe2, "N26b", "vICMSSubstituto", 1, 15, Forcar938() ? 1 : 0, icms.vICMSSubstituto, "Valor do ICMS próprio do substituto");
-                }
-                G.wCampo(tcDe2, "N27", "vICMSSTRet", 1, 15, 1, icms.vICMSSTRet, "Valor do ICMS ST retido na UF remetente");
-                blocoFCPSTRet(0, "N27c");
-                G.wCampo(tcDe2, "N31", "vBCSTDest", 1, 15, 1, icms.vBCSTDest, "Valor da BC do ICMS ST da UF destino");
-                G.wCampo(tcDe2, "N32", "vICMSSTDest", 1, 15, 1, icms.vICMSSTDest, "Valor do ICMS ST da UF destino");
-                blocoEFET();
-                break;
-            case cst02:
-                G.wCampo(tcDe4, "N15", "qBCMono", 1, 15, 1, icms.qBCMono, "Quantidade tributada");
-                G.wCampo(tcDe4, "N15", "adRemICMS", 1, 5, 1, icms.adRemICMS, "Alíquota ad rem do imposto");
-                G.wCampo(tcDe2, "N17", "vICMSMono", 1, 15, 1, icms.vICMSMono, "Valor do ICMS próprio");
-                break;
-            case cst15:
-                G.wCampo(tcDe4, "N15", "qBCMono", 1, 15, 1, icms.qBCMono, "Quantidade tributada");
-                G.wCampo(tcDe4, "N15", "adRemICMS", 1, 5, 1, icms.adRemICMS, "Alíquota ad rem do imposto");
-                G.wCampo(tcDe2, "N17", "vICMSMono", 1, 15, 1, icms.vICMSMono, "Valor do ICMS próprio");
-                G.wCampo(tcDe4, "N15", "qBCMonoReten", 1, 15, 1, icms.qBCMonoReten, "Quantidade tributada sujeita a retenção");
-                G.wCampo(tcDe4, "N15", "adRemICMSReten", 1, 5, 1, icms.adRemICMSReten, "Alíquota ad rem do imposto com retenção");
-                G.wCampo(tcDe2, "N17", "vICMSMonoReten", 1, 15, 1, icms.vICMSMonoReten, "Valor do ICMS com retenção");
-                if (!icms.pRedAdRem.IsZero()) {
-                    G.wCampo(tcDe2, "N17", "pRedAdRem", 1, 5, 1, icms.pRedAdRem, "Percentual de redução do valor da alíquota ad rem");
-                    G.wCampo(tcStr, "N33b", "motRedAdRem", 1, 1, 1, MotRedAdRemParaStr(icms.motRedAdRem), "Motivo da redução do ad rem");
-                }
-                break;
-            case cst53:
-                G.wCampo(tcDe4, "N15", "qBCMono", 1, 15, 1, icms.qBCMono, "Quantidade tributada");
-                G.wCampo(tcDe4, "N15", "adRemICMS", 1, 5, 0, icms.adRemICMS, "Alíquota ad rem do imposto");
-                G.wCampo(tcDe2, "N17", "vICMSMonoOp", 1, 15, 0, icms.vICMSMonoOp, "Valor do ICMS da operação");
-                G.wCampo(tcDe4, "N17", "pDif", 1, 15, 0, icms.pDif, "Percentual do diferimento");
-                G.wCampo(tcDe2, "N17", "vICMSMonoDif", 1, 15, 0, icms.vICMSMonoDif, "Valor do ICMS diferido");
-                G.wCampo(tcDe2, "N17", "vICMSMono", 1, 15, 0, icms.vICMSMono, "Valor do ICMS próprio devido");
-                break;
-            case cst61:
-                G.wCampo(tcDe4, "N15", "qBCMonoRet", 1, 15, 1, icms.qBCMonoRet, "Quantidade tributada retida anteriormente");
-                G.wCampo(tcDe4, "N15", "adRemICMSRet", 1, 5, 1, icms.adRemICMSRet, "Alíquota ad rem do imposto retido anteriormente");
-                G.wCampo(tcDe2, "N17", "vICMSMonoRet", 1, 15, 1, icms.vICMSMonoRet, "Valor do ICMS retido anteriormente");
-                break;
-            default: break;
-        }
-        G.wGrupo("/" + grupo);
-    } else {
-        std::string sufixo, idCodigo;
-        switch (icms.CSOSN) {
-            case csosn101: sufixo = "101"; idCodigo = "10c"; break;
-            case csosn102: case csosn103: case csosn300: case csosn400: sufixo = "102"; idCodigo = "10d"; break;
-            case csosn201: sufixo = "201"; idCodigo = "10e"; break;
-            case csosn202: case csosn203: sufixo = "202"; idCodigo = "10f"; break;
-            case csosn500: sufixo = "500"; idCodigo = "10g"; break;
-            case csosn900: sufixo = "900"; idCodigo = "10h"; break;
-            default: break;
-        }
-        const std::string grupo = "ICMSSN" + sufixo;
-        G.wGrupo(grupo, "N" + idCodigo);
-        const bool origOpcional = icms.CSOSN == csosn102 || icms.CSOSN == csosn103 || icms.CSOSN == csosn300 ||
-                                  icms.CSOSN == csosn400 || icms.CSOSN == csosn900;
-        orig(origOpcional ? 0 : 1);
-        G.wCampo(tcStr, "N12a", "CSOSN", 3, 3, 1, CSOSNParaStr(icms.CSOSN), "Código de situação da operação - Simples Nacional");
-        auto credSN = [&]() {
-            G.wCampo(P, "N29", "pCredSN", 1, pMax, 1, icms.pCredSN, "Alíquota aplicável de cálculo do crédito (Simples Nacional)");
-            G.wCampo(tcDe2, "N30", "vCredICMSSN", 1, 15, 1, icms.vCredICMSSN, "Valor do crédito do ICMS que pode ser aproveitado");
-        };
-        switch (icms.CSOSN) {
-            case csosn101: credSN(); break;
-            case csosn201: blocoST(false); blocoFCPST(1); credSN(); break;
-            case csosn202:
-            case csosn203: blocoST(false); blocoFCPST(1); break;
-            case csosn500:
+            } else {
+                G.wCampo(tcDe2, "N17", "vICMS", 1, 15, 0, icms.vICMS, "Valor do ICMS");
+                if (Positivo(icms.vICMS))
+                    G.wCampo(tcStr, "N28", "motDesICMS", 1, 1, 0, MotivoDesoneracaoParaStr(icms.motDesICMS), "Motivo da desoneração do ICMS");
+            }
+            break;
+        case cst51:
+            if (icms.modBC != dbiNenhum) modBC();
+            pRedBC(1);
+            G.wCampo(tcStr, "N14a", "cBenefRBC", 8, 10, 0, icms.cBenefRBC, "Código de benefício fiscal na UF aplicado ao item");
+            vBC(); pICMS();
+            G.wCampo(tcDe2, "N16a", "vICMSOp", 1, 15, 1, icms.vICMSOp, "Valor do ICMS da operação");
+            G.wCampo(P, "N16b", "pDif", 1, pMax, 1, icms.pDif, "Percentual do diferimento");
+            G.wCampo(tcDe2, "N16c", "vICMSDif", 1, 15, 1, icms.vICMSDif, "Valor do ICMS diferido");
+            vICMS();
+            blocoFCP(1);
+            if (v400 && (Positivo(icms.pFCPDif) || Positivo(icms.vFCPDif) || Positivo(icms.vFCPEfet))) {
+                G.wCampo(P, "N17d", "pFCPDif", 1, pMax, 1, icms.pFCPDif, "Percentual do diferimento do FCP");
+                G.wCampo(tcDe2, "N17e", "vFCPDif", 1, 15, 1, icms.vFCPDif, "Valor do FCP diferido");
+                G.wCampo(tcDe2, "N17f", "vFCPEfet", 1, 15, 0, icms.vFCPEfet, "Valor efetivo do FCP");
+            }
+            break;
+        case cst60:
+            if (!Versao(200)) {
+                G.wCampo(tcDe2, "N21", "vBCST", 1, 15, 1, icms.vBCST, "Valor da BC do ICMS ST");
+                G.wCampo(tcDe2, "N23", "vICMSST", 1, 15, 1, icms.vICMSST, "Valor do ICMS ST");
+            } else {
                 blocoRET();
                 if (v400) {
                     blocoFCPSTRet(1, "N27d");
                     blocoEFET();
                 }
-                break;
-            case csosn900:
-                if (Positivo(icms.vBC) || Positivo(icms.vICMS)) {
-                    modBC(); vBC(); pRedBC(0); pICMS(); vICMS();
-                }
-                if (Positivo(icms.vBCST) || Positivo(icms.vICMSST)) {
-                    blocoST(false);
-                    blocoFCPST(1);
-                }
-                if (Positivo(icms.pCredSN)) credSN();
-                break;
-            default: break;
-        }
-        G.wGrupo("/" + grupo);
+            }
+            break;
+        case cst70:
+            modBC(); pRedBC(1); vBC(); pICMS(); vICMS();
+            blocoFCP(1);
+            blocoST(false);
+            blocoFCPST(1);
+            blocoDESON(Versao(300));
+            blocoSTDESON();
+            break;
+        case cst90:
+        case cstPart90:
+            if (Positivo(icms.vBC) || Positivo(icms.vICMS)) {
+                modBC(); vBC(); pRedBC(0); pICMS(); vICMS();
+            }
+            if (icms.CST == cst90) blocoFCP(0);
+            if (Positivo(icms.vBCST) || Positivo(icms.vICMSST) || Positivo(icms.pICMSST)) {
+                blocoST(true);
+                blocoFCPST(0);
+            }
+            if (icms.CST == cst90) blocoDESON(v310);
+            if (icms.CST == cstPart90) pBCOpUFST();
+            if (icms.CST == cst90) blocoSTDESON();
+            break;
+        case cstRep41:
+        case cstRep60:
+            G.wCampo(tcDe2, "N26", "vBCSTRet", 1, 15, 1, icms.vBCSTRet, "Valor do ICMS ST retido na UF remetente");
+            if (v400) {
+                G.wCampo(P, "N26a", "pST", 1, pMax, Forcar938() ? 1 : 0, icms.pST, "Alíquota suportada pelo consumidor final");
+                G.wCampo(tcDe2, "N26b", "vICMSSubstituto", 1, 15, Forcar938() ? 1 : 0, icms.vICMSSubstituto, "Valor do ICMS próprio do substituto");
+            }
+            G.wCampo(tcDe2, "N27", "vICMSSTRet", 1, 15, 1, icms.vICMSSTRet, "Valor do ICMS ST retido na UF remetente");
+            blocoFCPSTRet(0, "N27c");
+            G.wCampo(tcDe2, "N31", "vBCSTDest", 1, 15, 1, icms.vBCSTDest, "Valor da BC do ICMS ST da UF destino");
+            G.wCampo(tcDe2, "N32", "vICMSSTDest", 1, 15, 1, icms.vICMSSTDest, "Valor do ICMS ST da UF destino");
+            blocoEFET();
+            break;
+        case cst02:
+            G.wCampo(tcDe4, "N15", "qBCMono", 1, 15, 1, icms.qBCMono, "Quantidade tributada");
+            G.wCampo(tcDe4, "N15", "adRemICMS", 1, 5, 1, icms.adRemICMS, "Alíquota ad rem do imposto");
+            G.wCampo(tcDe2, "N17", "vICMSMono", 1, 15, 1, icms.vICMSMono, "Valor do ICMS próprio");
+            break;
+        case cst15:
+            G.wCampo(tcDe4, "N15", "qBCMono", 1, 15, 1, icms.qBCMono, "Quantidade tributada");
+            G.wCampo(tcDe4, "N15", "adRemICMS", 1, 5, 1, icms.adRemICMS, "Alíquota ad rem do imposto");
+            G.wCampo(tcDe2, "N17", "vICMSMono", 1, 15, 1, icms.vICMSMono, "Valor do ICMS próprio");
+            G.wCampo(tcDe4, "N15", "qBCMonoReten", 1, 15, 1, icms.qBCMonoReten, "Quantidade tributada sujeita a retenção");
+            G.wCampo(tcDe4, "N15", "adRemICMSReten", 1, 5, 1, icms.adRemICMSReten, "Alíquota ad rem do imposto com retenção");
+            G.wCampo(tcDe2, "N17", "vICMSMonoReten", 1, 15, 1, icms.vICMSMonoReten, "Valor do ICMS com retenção");
+            if (!icms.pRedAdRem.IsZero()) {
+                G.wCampo(tcDe2, "N17", "pRedAdRem", 1, 5, 1, icms.pRedAdRem, "Percentual de redução do valor da alíquota ad rem");
+                G.wCampo(tcStr, "N33b", "motRedAdRem", 1, 1, 1, MotRedAdRemParaStr(icms.motRedAdRem), "Motivo da redução do ad rem");
+            }
+            break;
+        case cst53:
+            G.wCampo(tcDe4, "N15", "qBCMono", 1, 15, 1, icms.qBCMono, "Quantidade tributada");
+            G.wCampo(tcDe4, "N15", "adRemICMS", 1, 5, 0, icms.adRemICMS, "Alíquota ad rem do imposto");
+            G.wCampo(tcDe2, "N17", "vICMSMonoOp", 1, 15, 0, icms.vICMSMonoOp, "Valor do ICMS da operação");
+            G.wCampo(tcDe4, "N17", "pDif", 1, 15, 0, icms.pDif, "Percentual do diferimento");
+            G.wCampo(tcDe2, "N17", "vICMSMonoDif", 1, 15, 0, icms.vICMSMonoDif, "Valor do ICMS diferido");
+            G.wCampo(tcDe2, "N17", "vICMSMono", 1, 15, 0, icms.vICMSMono, "Valor do ICMS próprio devido");
+            break;
+        case cst61:
+            G.wCampo(tcDe4, "N15", "qBCMonoRet", 1, 15, 1, icms.qBCMonoRet, "Quantidade tributada retida anteriormente");
+            G.wCampo(tcDe4, "N15", "adRemICMSRet", 1, 5, 1, icms.adRemICMSRet, "Alíquota ad rem do imposto retido anteriormente");
+            G.wCampo(tcDe2, "N17", "vICMSMonoRet", 1, 15, 1, icms.vICMSMonoRet, "Valor do ICMS retido anteriormente");
+            break;
+        default: break;
     }
-    G.wGrupo("/ICMS");
+    G.wGrupo("/" + grupo);
+}
+
+void TGrupoICMS::SimplesNacional() const {
+    std::string sufixo, idCodigo;
+    switch (icms.CSOSN) {
+        case csosn101: sufixo = "101"; idCodigo = "10c"; break;
+        case csosn102: case csosn103: case csosn300: case csosn400: sufixo = "102"; idCodigo = "10d"; break;
+        case csosn201: sufixo = "201"; idCodigo = "10e"; break;
+        case csosn202: case csosn203: sufixo = "202"; idCodigo = "10f"; break;
+        case csosn500: sufixo = "500"; idCodigo = "10g"; break;
+        case csosn900: sufixo = "900"; idCodigo = "10h"; break;
+        default: break;
+    }
+    const std::string grupo = "ICMSSN" + sufixo;
+    G.wGrupo(grupo, "N" + idCodigo);
+    const bool origOpcional = icms.CSOSN == csosn102 || icms.CSOSN == csosn103 || icms.CSOSN == csosn300 ||
+                              icms.CSOSN == csosn400 || icms.CSOSN == csosn900;
+    orig(origOpcional ? 0 : 1);
+    G.wCampo(tcStr, "N12a", "CSOSN", 3, 3, 1, CSOSNParaStr(icms.CSOSN), "Código de situação da operação - Simples Nacional");
+    switch (icms.CSOSN) {
+        case csosn101: credSN(); break;
+        case csosn201: blocoST(false); blocoFCPST(1); credSN(); break;
+        case csosn202:
+        case csosn203: blocoST(false); blocoFCPST(1); break;
+        case csosn500:
+            blocoRET();
+            if (v400) {
+                blocoFCPSTRet(1, "N27d");
+                blocoEFET();
+            }
+            break;
+        case csosn900:
+            if (Positivo(icms.vBC) || Positivo(icms.vICMS)) {
+                modBC(); vBC(); pRedBC(0); pICMS(); vICMS();
+            }
+            if (Positivo(icms.vBCST) || Positivo(icms.vICMSST)) {
+                blocoST(false);
+                blocoFCPST(1);
+            }
+            if (Positivo(icms.pCredSN)) credSN();
+            break;
+        default: break;
+    }
+    G.wGrupo("/" + grupo);
+}
+
+}  // namespace
+
+void TNFeW::GerarICMS(int Index) {
+    const TICMS& icms = NFe.Det[Index].Imposto.ICMS;
+    const TGrupoICMS grupo(Gerador, icms, FVersaoNum, FormatoValor4ou2, Usar_tcDe4 ? 7 : 5, Forcar938(), Forcar906());
+    Gerador.wGrupo("ICMS", "N01");
+    const bool monofasico = icms.CST == cst02 || icms.CST == cst15 || icms.CST == cst53 || icms.CST == cst61;
+    if (monofasico || NFe.Emit.CRT == crtSimplesExcessoReceita || NFe.Emit.CRT == crtRegimeNormal)
+        grupo.RegimeNormal();
+    else
+        grupo.SimplesNacional();
+    Gerador.wGrupo("/ICMS");
 }
 
 // ---------------------------------------------------------------------------

@@ -187,6 +187,11 @@ TEST_F(Banese, TabelasDeCodigos) {
     EXPECT_EQ(l.CodMotivoRejeicaoToDescricao(205, 8), "EM CARTÓRIO");
     EXPECT_EQ(l.CodMotivoRejeicaoToDescricao(205, 9), "09 - Outros Motivos");
     EXPECT_EQ(l.CodMotivoRejeicaoToDescricao(246, 9), "");
+    // The refusals and tariffs of the banks' shared lists.
+    EXPECT_EQ(l.CodMotivoRejeicaoToDescricao(193, 8), "NOSSO NUMERO INVALIDO");
+    EXPECT_EQ(l.CodMotivoRejeicaoToDescricao(247, 68), "DEBITO AUTOMATICO AGENDADO");
+    EXPECT_EQ(l.CodMotivoRejeicaoToDescricao(247, 69), "69 - Outros Motivos");
+    EXPECT_EQ(l.CodMotivoRejeicaoToDescricao(277, 20), "TARIFA EMISSÃO BOLETO EMITIDO PELO BANCO");
     EXPECT_EQ(TREZoBancoBanese::DescricaoCanalLiquidacao("09"), "");
 }
 

@@ -17,6 +17,7 @@ struct TMotivosBanestes {
     TREZoTipoOcorrencia tipo;
     std::span<const TCodigoTexto> motivos;
     bool outrosMotivos;   // a code the table lacks reads "NN - Outros Motivos" (else empty)
+    std::span<const TCodigoTexto> comuns = {};   // the shared reasons the bank's own follow
 };
 
 const TOcorrenciaBanco kOcorrenciasBanestes[] = {
@@ -104,75 +105,8 @@ const TTipoCodigo kMovimentos400Banestes[] = {
     {58, "23"},   // toRemessaAlterarDadosPagador
     {59, "24"},   // toRemessaAlterarDadosSacadorAvalista
 };
+// Its own reasons after the 68 of the shared list.
 const TCodigoTexto kMotivosRecusaBanestes[] = {
-    {1, "CODIGO DO BANCO INVALIDO"},
-    {2, "CODIGO DO REGISTRO DETALHE INVALIDO"},
-    {3, "CODIGO DE SEGMENTO INVALIDO"},
-    {4, "CODIGO DE MOVIMENTO NÃO PERMITIDO PARA CARTEIRA"},
-    {5, "CODIGO DE MOVIMENTO INVALIDO"},
-    {6, "TIPO/NUMERO DE INCRIÇÃO DO CEDENTE INVALIDO"},
-    {7, "AGENCIA/CONTA/DV INVALIDO"},
-    {8, "NOSSO NUMERO INVALIDO"},
-    {9, "NOSSO NUMERO DUPLICADO"},
-    {10, "CARTEIRA INVALIDA"},
-    {11, "FORMA DE CADASTRAMENTO DE TITULO INVALIDA"},
-    {12, "TIPO DE DOCUMENTO INVALIDO"},
-    {13, "IDENTIFICAÇÃO DA EMISSAO DE BOLETA INVALIDA"},
-    {14, "IDENTIFICAÇÃO DA DISTRIBUIÇAO DA BOLETA INVALIDA"},
-    {15, "CARACTERISTICAS DA COBRANÇA INCOMPATIVEIS"},
-    {16, "DATA DE VENCIMENTO INVALIDA"},
-    {17, "DATA DE VENCIMENTO ANTERIOR A DATA DE EMISSAO"},
-    {18, "VENCIMENTO FORA DO PRAZO DE OPERAÇÃO"},
-    {19, "TITULOS A CARGO DE BANCOS CORRESPODENTES COM VENCIMENTO INFERIOR A XX DIAS"},
-    {20, "VALOR DO TITULO INVALIDO"},
-    {21, "ESPECIE DO TITULO INVALIDO"},
-    {22, "ESPECIE DO TITULO NAO PERMITIDO PARA A CARTEIRA"},
-    {23, "ACEITE INVALIDO"},
-    {24, "DATA DA EMISSÃO INVALIDA"},
-    {25, "DATA DA EMISSÃO POSTERIOR A DATA DE ENTRADA"},
-    {26, "CODIGO DE JUROS E MORA INVALIDO"},
-    {27, "VALOR/TAXA JUROS INVALIDO"},
-    {28, "CODIGO DO DESCONTO INVALIDO"},
-    {29, "VALOR DO DESCONTO MAIOR OU IGUAL VALOR DO TITULO"},
-    {30, "DESCONTO A CONCEDER NAO CONFERE"},
-    {31, "CONCESSÃO DE DESCONTO - JA EXISTE DESCONTO ANTERIOR"},
-    {32, "VALOR DO IOF INVALIDO"},
-    {33, "VALOR DO ABATIMENTO INVALIDO"},
-    {34, "VALOR DO ABATIMENTO MAIOR OU IGUAL AO TITULO"},
-    {35, "VALOR A CONCEDER NAO CONFERE"},
-    {36, "CONCESSÃO DE ABATIMENTO - JA EXISTE ABATIMENTO ANTERIOR"},
-    {37, "CODIGO PARA PROTESTO INVALIDO"},
-    {38, "PRAZO PARA PROTESTO INVALIDO"},
-    {39, "PEDIDO DE PROTESTO NAO PERMITIDO PARA O TITULO"},
-    {40, "TITULO COM ORDEM DE PROTESTO EMITIDA"},
-    {41, "PEDIDO CANCELAMENTO/SUSTAÇÃO PARA TITULO SEM INSTRUÇÃO DE PROTESTO"},
-    {42, "CODIGO PARA BAIXA/DEVOLUÇÃO INVALIDO"},
-    {43, "PRAZO PARA BAIXA/DEVOLUÇÃO INVALIDO"},
-    {44, "CODIGO DA MOEDA INVALIDO"},
-    {45, "NOME DO SACADO NAO INFORMADO"},
-    {46, "TIPO/NUMERO DE INSCRIÇÃO DO SACADO INVALIDO"},
-    {47, "ENDEREÇO DO SACADO NÃO INFORMADO"},
-    {48, "CEP INVALIDO"},
-    {49, "CEP SEM PRAÇA DE COBRANÇA (NAO LOCALIZADO)"},
-    {50, "CEP REFERENTE A UM BANCO CORRESPODENTE"},
-    {51, "CEP INCOMPATIVEL COM A UNIDADE DA FEDERAÇÃO"},
-    {52, "UNIDADE DA FEDERAÇÃO INVALIDA"},
-    {53, "TIPO/NUMERO INSCRIÇÃO DO SACADOR/AVALISTA INVALIDO"},
-    {54, "SACADOR AVALISTA NAO INFORMADO"},
-    {55, "NOSSO NUMERO NO BANCO CORRESPODENTE NAO INFORMADO"},
-    {56, "CODIGO DO BANCO CORRESPODENTE NAO INFORMADO"},
-    {57, "CODIGO DA MULTA INVALIDO"},
-    {58, "DATA DA MULTA INVALIDA"},
-    {59, "VALOR PERCENTUAL DA MULTA INVALIDA"},
-    {60, "MOVIMENTO PARA TITULO NAO CADASTRADO"},
-    {61, "ALTERAÇÃO DA AGÊNCIA COBRADORA DV INVALIDO"},
-    {62, "TIPO IMPRESSÃO INVALIDA"},
-    {63, "ENTRADA TITULO JA CADASTRADO"},
-    {64, "NUMERO LINHA INVALIDO"},
-    {65, "CODIGO BANCO PARA DEBITO INVALIDO"},
-    {66, "AGENCIA / CC /DV PARA DEBITO INVALIDO"},
-    {67, "DADOS PARA DEBITO INCOMPATIVEL COM A IDENTIFICACAO DA EMISSAO DO BOLETO"},
-    {68, "DEBITO AUTOMATICO AGENDADO"},
     {69, "DÉBITO NÃO AGENDADO - ERRO NOS DADOS DA REMESSA"},
     {70, "DÉBITO NÃO AGENDADO - SACADO NÃO CONSTA DO CADASTRO DE AUTORIZANTE"},
     {71, "DÉBITO NÃO AGENDADO - CEDENTE NÃO AUTORIZADO PELO SACADO"},
@@ -211,28 +145,6 @@ const TCodigoTexto kMotivosLiquidacaoBanestes[] = {
     {14, "PROTESTADO"},
     {15, "TITULO EXCLUIDO"},
 };
-const TCodigoTexto kMotivosTarifaBanestes[] = {
-    {1, "TARIFAS DE EXTRATO DE POSIÇÃO"},
-    {2, "TAFIFA DE MANUTENÇÃO DE TITULO VENCIDA"},
-    {3, "TARIFA DE SUSTAÇÃO"},
-    {4, "TARIFA DE PROTESTO"},
-    {5, "TARIFA DE OUTRAS INSTRUÇOES"},
-    {6, "TARIFA DE OUTRAS OCORRENCIAS"},
-    {7, "TARIFA DE ENVIO DE DUPLICATA AO SACADO"},
-    {8, "CUSTAS DE PROTESTO"},
-    {9, "CUSTAS DE SUSTAÇÃO DE PROTESTO"},
-    {10, "CUSTAS DE CARTÓRIO DISTRIBUIDOR"},
-    {11, "CUSTAS DE EDITAL"},
-    {12, "TARIFA SOBRE DEVOLUCAO E TITULO VENCIDO"},
-    {13, "TARIFA SOBRE REGISTRO COBRADO NA BAIXA"},
-    {14, "TARIFA SOBRE REAPRESENTAÇÃO AUTOMATICA"},
-    {15, "TARIFA SOBRE RATEIO DE CRÉDITO"},
-    {16, "TARIFA SOBRE INFORMAÇÃO VIA FAX"},
-    {17, "TARIFA SOBRE PRORROGAÇÃO DE VENCIMENTO"},
-    {18, "TARIFA SOBRE ALTERAÇÃO DE ABATIMENTO/DESCONTO"},
-    {19, "TARIFA SOBRE ARQUIVO MENSAL"},
-    {20, "TARIFA EMISSÃO BOLETO EMITIDO PELO BANCO"},
-};
 const TCodigoTexto kMotivosOutrasBanestes[] = {
     {1, "REMESSA EM DUPLICIDADE"},
     {2, "ERRO NA SEQUÊNCIA DO REGISTRO"},
@@ -257,15 +169,15 @@ const TCodigoTexto kMotivosOutrasBanestes[] = {
 };
 // Each kind with its reasons; whether a code the table lacks reads "NN - Outros Motivos".
 const TMotivosBanestes kMotivosBanestes[] = {
-    {100, kMotivosRecusaBanestes, true},   // toRetornoAlteracaoDadosRejeitada
-    {202, kMotivosRecusaBanestes, true},   // toRetornoComandoRecusado
-    {246, kMotivosRecusaBanestes, true},   // toRetornoRegistroConfirmado
-    {247, kMotivosRecusaBanestes, true},   // toRetornoRegistroRecusado
+    {100, kMotivosRecusaBanestes, true, kMotivosRecusa240Maiusculas},   // toRetornoAlteracaoDadosRejeitada
+    {202, kMotivosRecusaBanestes, true, kMotivosRecusa240Maiusculas},   // toRetornoComandoRecusado
+    {246, kMotivosRecusaBanestes, true, kMotivosRecusa240Maiusculas},   // toRetornoRegistroConfirmado
+    {247, kMotivosRecusaBanestes, true, kMotivosRecusa240Maiusculas},   // toRetornoRegistroRecusado
     {116, kMotivosLiquidacaoBanestes, true},   // toRetornoBaixado
     {205, kMotivosLiquidacaoBanestes, true},   // toRetornoLiquidado
     {206, kMotivosLiquidacaoBanestes, true},   // toRetornoLiquidadoAposBaixaOuNaoRegistro
-    {173, kMotivosTarifaBanestes, true},   // toRetornoDebitoTarifas
-    {277, kMotivosTarifaBanestes, true},   // toRetornoTarifaOcorrencias
+    {173, kMotivosTarifa240Maiusculas, true},   // toRetornoDebitoTarifas
+    {277, kMotivosTarifa240Maiusculas, true},   // toRetornoTarifaOcorrencias
     {218, kMotivosOutrasBanestes, false},   // toRetornoOutrasOcorrencias
 };
 
@@ -665,11 +577,9 @@ void TREZoBancoBanestes::LerRetorno400(const TLinhasRetorno& linhas) {
         t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
         t.SetValorDocumento(LerValorCNAB(Campo(l, 156, 165)));
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
-        t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
-        t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorPago = LerValorCNAB(Campo(l, 254, 266));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
-        t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
+        LerValoresRetorno400(t, l);
+        t.ValorPago = t.ValorRecebido;
+        // The bank's received amount is net of the collection fee.
         t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266)) - LerValorCNAB(Campo(l, 176, 188));
         t.SetNossoNumero(Campo(l, 63, 70));
         t.SetCarteira(Campo(l, 108, 108));
@@ -704,6 +614,7 @@ std::string TREZoBancoBanestes::TipoOcorrenciaToCodRemessa(TREZoTipoOcorrencia t
 std::string TREZoBancoBanestes::CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia tipo, int motivo) {
     for (const auto& g : kMotivosBanestes)
         if (g.tipo == tipo) {
+            if (const char* t = BuscarTexto(g.comuns, motivo)) return t;
             if (const char* t = BuscarTexto(g.motivos, motivo)) return t;
             return g.outrosMotivos ? OutrosMotivos(motivo) : std::string();
         }

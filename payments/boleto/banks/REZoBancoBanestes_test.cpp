@@ -277,6 +277,11 @@ TEST_F(Banestes, TabelasDeCodigos) {
     auto& l = b.Banco.Layout();
     EXPECT_EQ(l.CodMotivoRejeicaoToDescricao(oc::toRetornoComandoRecusado, 98), "ERRO NA FORMAÇÃO DO CARNÊ");
     EXPECT_EQ(l.CodMotivoRejeicaoToDescricao(oc::toRetornoComandoRecusado, 87), "87 - Outros Motivos");
+    // The shared list's last reason, then the bank's own first one.
+    EXPECT_EQ(l.CodMotivoRejeicaoToDescricao(oc::toRetornoRegistroRecusado, 68), "DEBITO AUTOMATICO AGENDADO");
+    EXPECT_EQ(l.CodMotivoRejeicaoToDescricao(oc::toRetornoRegistroRecusado, 69),
+              "DÉBITO NÃO AGENDADO - ERRO NOS DADOS DA REMESSA");
+    EXPECT_EQ(l.CodMotivoRejeicaoToDescricao(173, 1), "TARIFAS DE EXTRATO DE POSIÇÃO");   // tariff debit
     EXPECT_EQ(l.CodMotivoRejeicaoToDescricao(116, 15), "TITULO EXCLUIDO");   // write-off
     EXPECT_EQ(l.CodMotivoRejeicaoToDescricao(oc::toRetornoOutrasOcorrencias, 99), "OUTROS MOTIVOS");
     EXPECT_EQ(l.CodMotivoRejeicaoToDescricao(oc::toRetornoOutrasOcorrencias, 20), "");

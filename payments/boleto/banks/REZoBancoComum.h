@@ -207,6 +207,12 @@ extern const TCodigoTexto kMotivosTarifasCobranca[20];
 // returns (01 to 95, "01-Código do Banco Inválido" …) and of a payment or
 // write-off (01 to 15 and 30 to 37, "01-Por Saldo" …).
 extern const TCodigoTexto kMotivosRejeicao240[95];
+// The same reasons 01 to 68 as some banks write them, in capitals and without
+// the code ("CODIGO DO BANCO INVALIDO" …).
+extern const TCodigoTexto kMotivosRecusa240Maiusculas[68];
+// The tariffs 01 to 20 of a tariff debit as the same banks write them
+// ("TARIFAS DE EXTRATO DE POSIÇÃO" …).
+extern const TCodigoTexto kMotivosTarifa240Maiusculas[20];
 extern const TCodigoTexto kMotivosLiquidacaoBaixa240[23];
 
 // Of the Banco do Brasil family of CNAB 400 returns: the reasons of a rejected instruction ("01-Identificação inválida" …).

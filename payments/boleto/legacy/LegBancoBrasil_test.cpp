@@ -380,3 +380,18 @@ TEST_F(LegBancoBrasil, RetornosRecusados) {
 }
 
 }  // namespace
+
+// The rejections of a CNAB 400 return as this unit writes them: the banks'
+// list of refused instructions with 22 without its dash, 66 the rejected
+// carnê and none of 67 to 77.
+TEST(LegBancoBrasilTextos, Rejeicoes400) {
+    const auto r = RejeicoesRetorno400BB();
+    EXPECT_EQ(r.size(), 72u);
+    EXPECT_STREQ(unidade::TextoDoCodigo(r, 1), "01-Identificação inválida");
+    EXPECT_STREQ(unidade::TextoDoCodigo(r, 22), "22Quantidade de valor variável inválida");
+    EXPECT_STREQ(unidade::TextoDoCodigo(r, 65), "65-Título com ordem de não protestar-não pode ser encaminhado a cartorio");
+    EXPECT_STREQ(unidade::TextoDoCodigo(r, 66), "66-Título/carne rejeitado");
+    for (int codigo = 67; codigo <= 77; ++codigo) EXPECT_EQ(unidade::TextoDoCodigo(r, codigo), nullptr) << codigo;
+    EXPECT_STREQ(unidade::TextoDoCodigo(r, 80), "80-Nosso número inválido");
+    EXPECT_STREQ(unidade::TextoDoCodigo(r, 99), "99-Outros motivos");
+}

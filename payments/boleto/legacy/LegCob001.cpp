@@ -1,5 +1,8 @@
 #include "payments/boleto/legacy/LegCob001.h"
 
+#include <vector>
+
+#include "payments/boleto/banks/REZoBancoComum.h"
 #include "payments/boleto/legacy/LegFuncoes.h"
 #include "platform/rtl/Strings.h"
 
@@ -130,81 +133,23 @@ const TCodigoTextoLeg kOcorrencias400[] = {
     {98, "98-Débito de Custas Antecipadas"},
 };
 
-// Each text begins with its code (22 without the dash, as the bank writes it).
-const TCodigoTextoLeg kRejeicoes400[] = {
-    {1, "01-Identificação inválida"},
-    {2, "02-Variação da carteira inválida"},
-    {3, "03-Valor dos juros por um dia inválido"},
-    {4, "04-Valor do desconto inválido"},
-    {5, "05-Espécie de título inválida para carteira"},
-    {6, "06-Espécie de valor variável inválido"},
-    {7, "07-Prefixo da agência usuária inválido"},
-    {8, "08-Valor do título/apólice inválido"},
-    {9, "09-Data de vencimento inválida"},
-    {10, "10-Fora do prazo"},
-    {11, "11-Inexistência de margem para desconto"},
-    {12, "12-O Banco não tem agência na praça do sacado"},
-    {13, "13-Razões cadastrais"},
-    {14, "14-Sacado interligado com o sacador"},
-    {15, "15-Título sacado contra orgão do Poder Público"},
-    {16, "16-Título preenchido de forma irregular"},
-    {17, "17-Título rasurado"},
-    {18, "18-Endereço do sacado não localizado ou incompleto"},
-    {19, "19-Código do cedente inválido"},
-    {20, "20-Nome/endereco do cliente não informado /ECT/"},
-    {21, "21-Carteira inválida"},
-    {22, "22Quantidade de valor variável inválida"},
-    {23, "23-Faixa nosso número excedida"},
-    {24, "24-Valor do abatimento inválido"},
-    {25, "25-Novo número do título dado pelo cedente inválido"},
-    {26, "26-Valor do IOF de seguro inválido"},
-    {27, "27-Nome do sacado/cedente inválido ou não informado"},
-    {28, "28-Data do novo vencimento inválida"},
-    {29, "29-Endereco não informado"},
-    {30, "30-Registro de título já liquidado"},
-    {31, "31-Numero do bordero inválido"},
-    {32, "32-Nome da pessoa autorizada inválido"},
-    {33, "33-Nosso número já existente"},
-    {34, "34-Numero da prestação do contrato inválido"},
-    {35, "35-Percentual de desconto inválido"},
-    {36, "36-Dias para fichamento de protesto inválido"},
-    {37, "37-Data de emissão do título inválida"},
-    {38, "38-Data do vencimento anterior a data da emissão do título"},
-    {39, "39-Comando de alteração indevido para a carteira"},
-    {40, "40-Tipo de moeda inválido"},
-    {41, "41-Abatimento não permitido"},
-    {42, "42-CEP do sacado inválido /ECT/"},
-    {43, "43-Codigo de unidade variavel incompativel com a data emissão do título"},
-    {44, "44-Dados para debito ao sacado inválidos"},
-    {45, "45-Carteira"},
-    {46, "46-Convenio encerrado"},
-    {47, "47-Título tem valor diverso do informado"},
-    {48, "48-Motivo de baixa inválido para a carteira"},
-    {49, "49-Abatimento a cancelar não consta do título"},
-    {50, "50-Comando incompativel com a carteira"},
-    {51, "51-Codigo do convenente inválido"},
-    {52, "52-Abatimento igual ou maior que o valor do título"},
-    {53, "53-Título já se encontra situação pretendida"},
-    {54, "54-Título fora do prazo admitido para a conta 1"},
-    {55, "55-Novo vencimento fora dos limites da carteira"},
-    {56, "56-Título não pertence ao convenente"},
-    {57, "57-Variação incompativel com a carteira"},
-    {58, "58-Impossivel a transferencia para a carteira indicada"},
-    {59, "59-Título vencido em transferencia para a carteira 51"},
-    {60, "60-Título com prazo superior a 179 dias em transferencia para carteira 51"},
-    {61, "61-Título já foi fichado para protesto"},
-    {62, "62-Alteração da situação de debito inválida para o codigo de responsabilidade"},
-    {63, "63-DV do nosso número inválido"},
-    {64, "64-Título não passivel de debito/baixa - situação anormal"},
-    {65, "65-Título com ordem de não protestar-não pode ser encaminhado a cartorio"},
-    {66, "66-Título/carne rejeitado"},
-    {80, "80-Nosso número inválido"},
-    {81, "81-Data para concessão do desconto inválida"},
-    {82, "82-CEP do sacado inválido"},
-    {83, "83-Carteira/variação não localizada no cedente"},
-    {84, "84-Título não localizado na existencia"},
-    {99, "99-Outros motivos"},
-};
+// The rejections of a CNAB 400 return: the bank family's list of refused
+// instructions as this unit writes it (22 without the dash, as the bank
+// writes it; 66 the rejected carnê; none of 67 to 77).
+std::span<const TCodigoTextoLeg> Rejeicoes400() {
+    static const std::vector<TCodigoTextoLeg> tabela = [] {
+        std::vector<TCodigoTextoLeg> t;
+        for (const boleto::TCodigoTexto& e : boleto::kMotivosRecusaInstrucao) {
+            if (e.codigo >= 67 && e.codigo <= 77) continue;
+            const char* texto = e.codigo == 22   ? "22Quantidade de valor variável inválida"
+                                : e.codigo == 66 ? "66-Título/carne rejeitado"
+                                                 : e.texto;
+            t.push_back({e.codigo, texto});
+        }
+        return t;
+    }();
+    return tabela;
+}
 
 // Reason texts of a CNAB 240 return (segment T, 214-223).
 const TCodigoTextoLeg kMotivos240[] = {
@@ -453,7 +398,7 @@ bool TLegBanco001::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.SeuNumero = Sub(l, 38, 62);
         t.NossoNumero = Sub(l, 63, 73);
         t.MotivoRejeicaoComando = Sub(l, 81, 82);
-        t.DescricaoMotivoRejeicaoComando = TextoDoCampo(kRejeicoes400, t.MotivoRejeicaoComando);
+        t.DescricaoMotivoRejeicaoComando = TextoDoCampo(Rejeicoes400(), t.MotivoRejeicaoComando);
         t.Carteira = Sub(l, 107, 108);
         t.OcorrenciaOriginal = Sub(l, 109, 110);
         t.DescricaoOcorrenciaOriginal = TextoDoCampo(kOcorrencias400, t.OcorrenciaOriginal);
@@ -477,7 +422,7 @@ void LerValoresRetorno400BB(const std::string& l, TLegTitulo& t) {
 }
 
 std::span<const TCodigoTextoLeg> OcorrenciasRetorno400BB() { return kOcorrencias400; }
-std::span<const TCodigoTextoLeg> RejeicoesRetorno400BB() { return kRejeicoes400; }
+std::span<const TCodigoTextoLeg> RejeicoesRetorno400BB() { return Rejeicoes400(); }
 
 TTipoOcorrencia TipoOcorrenciaRetorno240BB(int codigo) {
     switch (codigo) {
