@@ -13,6 +13,7 @@
 using namespace quarv;
 using namespace quarv::legado;
 using namespace quarv::teste;
+using namespace quarv::legado::teste;
 using rtl::EncodeDate;
 
 namespace {
