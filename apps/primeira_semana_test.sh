@@ -766,9 +766,8 @@ PROTOCOLO -"
 conferir_pdf danfe-conferencia.pdf "NFe sem Autorização de Uso da SEFAZ" "111.444.777-35" \
   "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL" "ARROZ TIPO 1 5KG" \
   "Nº 001 Venc." "Nº 002 Venc." "Nº 003 Venc." "Valor original: 75,00"
-# The certificate's summary is confirmed; this station's settings file is
-# the machine's, which an ordinary user may not write: the window says so.
-esperadas="^mensagem: (Informações do certificado digital|As configurações deste terminal não foram gravadas)"
+# The certificate's summary is confirmed.
+esperadas="^mensagem: Informações do certificado digital"
 conferir 20-parametros "the company's state registration and certificate" \
   "select P.INSCEST, (select VALOR from CONFIGURACAO where NOME = 'parametros.biblioteca_dfe') BIBLIOTECA,
    (select VALOR from CONFIGURACAO where NOME = 'nfce.idtoken') IDCSC from PARAMETROS P where P.EMPRESA = 1;" \

@@ -1482,9 +1482,14 @@ void TFormParametros::CarregarConfiguracoesTerminal() {
 bool TFormParametros::GravarConfiguracoesTerminal() {
     TParametros& par = parametros();
     if (!par.PodeGravarTerminal()) {
+        // Told only of what differs from what the file holds: the terminal's
+        // controls are kept disabled then, so a save that changed none of
+        // them lost nothing.
         std::string nomes;
         for (const TControleOpcao& c : FOpcoes)
-            if (terminal(*c.Propriedade)) nomes += "\r\n" + rtl::StringReplace(c.Opcao->Rotulo, "&", "", rtl::rfReplaceAll);
+            if (terminal(*c.Propriedade) && estado(c) != c.Carregado)
+                nomes += "\r\n" + rtl::StringReplace(c.Opcao->Rotulo, "&", "", rtl::rfReplaceAll);
+        if (nomes.empty()) return true;
         ui::MessageDlg("As configurações deste terminal não foram gravadas (arquivo de configuração sem permissão de "
                        "escrita):" +
                            nomes,

@@ -102,7 +102,7 @@ public:
     void HabilitarConfiguracoesTerminal();
     void CarregarConfiguracoesTerminal();
     // False (and the user told which settings were not saved) when the INI
-    // cannot be written.
+    // cannot be written and a terminal setting differs from what it holds.
     bool GravarConfiguracoesTerminal();
 
     // The technical-responsible box: its caption with the CSRT identifier,

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/Senhas.h"
 #include "common/TRWallpaper.h"
@@ -284,6 +288,42 @@ TEST_F(FormParametros, OpcoesDoPDVGravamSoOQueOUsuarioMudou) {
     EXPECT_EQ(Chave("pdv.1.bloquear_ncm_invalido"), "1");
     EXPECT_EQ(Chave("pdv.1.usar_tela_inteira"), "0");
     Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'pdv.1.'"});
+}
+
+// The machine's settings file cannot be written (its path is a folder, which
+// stops root too): a save that changed none of the terminal's settings says
+// nothing of them; one that did names only what it changed.
+TEST_F(FormParametros, TerminalSemPermissaoAvisaSoDoQueMudou) {
+    form->SetFecharAoGravar(false);
+    const std::string arquivo = ArquivoIniComum();
+    struct TVolta {
+        std::string a;
+        bool existia = rtl::FileExists(a);
+        std::string texto = existia ? rtl::ReadFileBytes(a) : std::string();
+        ~TVolta() {
+            std::filesystem::remove_all(a);
+            if (existia) rtl::WriteFileBytes(a, texto);
+        }
+    } volta{arquivo};
+    std::filesystem::remove(arquivo);
+    std::filesystem::create_directories(arquivo);
+    form->HabilitarConfiguracoesTerminal();
+    form->CarregarConfiguracoesTerminal();
+    auto* tipo = Lista("INF|Tipo");
+    EXPECT_FALSE(tipo->Enabled());
+    PreencherLinha();
+    Codigo("1");
+    form->BtGravar->Click();
+    ASSERT_EQ(Valor(*bd, "select count(*) from PARAMETROS"), "1");
+    for (const auto& d : dialogs->Shown()) EXPECT_EQ(d.Text.find("não foram gravadas"), std::string::npos) << d.Text;
+    tipo->SetItemIndex(1);
+    dialogs->ExpectMessage("As configurações deste terminal não foram gravadas", ui::mrOk);
+    form->BtGravar->Click();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    const auto mostrados = dialogs->Shown();
+    ASSERT_FALSE(mostrados.empty());
+    const std::string aviso = mostrados.back().Text;
+    EXPECT_EQ(std::count(aviso.begin(), aviso.end(), '\n'), 1) << "one setting named:\n" << aviso;
 }
 
 TEST_F(FormParametros, ListaDeFiliais) {
