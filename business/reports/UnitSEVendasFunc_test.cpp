@@ -310,7 +310,9 @@ TEST_F(RelatoriosComissao, SeisTiposDeComissao) {
         EXPECT_NE(paginas[0].find("ANAVENDEDORA"), std::string::npos) << paginas[0];
         EXPECT_EQ(paginas[0].find("BETOVENDEDOR"), std::string::npos) << paginas[0];
         EXPECT_NE(paginas[1].find("BETOVENDEDOR"), std::string::npos) << paginas[1];
-        if (tipo == 2) EXPECT_EQ(paginas[1].find("TotalGeral"), std::string::npos) << paginas[1];
+        if (tipo == 2) {
+            EXPECT_EQ(paginas[1].find("TotalGeral"), std::string::npos) << paginas[1];
+        }
         EXPECT_FALSE(f->chkQuebrarPagina->Checked()) << "cleared by the new selection";
     }
     EXPECT_EQ(TituloComissao("Comissão", rtl::EncodeDate(2026, 3, 1), 0, "P  ", true, 2.5, 10),

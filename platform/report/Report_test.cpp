@@ -653,7 +653,11 @@ TEST(Prepared, SavedPagesLoadBackTheSame) {
 }
 
 TEST(Render, LpArgumentsAndPrintThroughSpooler) {
-    TPrintJob job{"Fila; rm -rf /", 2, "Relatório $(x)", true};
+    TPrintJob job;
+    job.Printer = "Fila; rm -rf /";
+    job.Copies = 2;
+    job.Title = "Relatório $(x)";
+    job.Raw = true;
     EXPECT_EQ(BuildLpArguments(job, "-arquivo.pdf"),
               (std::vector<std::string>{"-d", "Fila; rm -rf /", "-n", "2", "-t", "Relatório $(x)", "-o", "raw", "-o",
                                         "collate=true", "--", "-arquivo.pdf"}));
@@ -666,7 +670,10 @@ TEST(Render, LpArgumentsAndPrintThroughSpooler) {
             seen = rtl::ReadFileBytes(f);
         }
     } fake;
-    PrintData("dados crus", {"", 1, "t", true}, fake);
+    TPrintJob cru;
+    cru.Title = "t";
+    cru.Raw = true;
+    PrintData("dados crus", cru, fake);
     EXPECT_EQ(fake.seen, "dados crus");
     EXPECT_FALSE(rtl::FileExists(fake.file));   // removed after spooling
 }
