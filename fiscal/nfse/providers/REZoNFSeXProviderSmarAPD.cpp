@@ -680,19 +680,18 @@ public:
         const std::string sub = FConfigGeral.Params.ValorParametro("SubVersao");
         int n = 0;
         std::from_chars(sub.data(), sub.data() + sub.size(), n);
+        // The batch and RPS queries go unsigned, and the range query always
+        // carries its final number: SmarAPD's schema of the layout has no
+        // signature in those two queries and requires the final number.
         TConfigAssinar& a = FConfigAssinar;
         a.Rps = a.IdAtrib = n == 0;
-        a.LoteRps = a.ConsultarLote = a.ConsultarNFSeRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
+        a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
+        FConfigGeral.FaixaExigeNumeroFinal = true;
         DefinirVersoes(*this, "2.04", "2.04", true);
         FConfigMsgDados.GerarPrestadorLoteRps = true;
-        // The messages are validated against SmarAPD's published schema of
-        // the layout, installed beside the programs, but for three that
-        // schema refuses as they are written: the batch and RPS queries are
-        // signed where it has no signature, and the range query leaves out
-        // the final number when it equals the first, which it requires.
+        // Every message is validated against that schema, installed beside
+        // the programs, before it is sent.
         UsarSchemasPublicados("SmarAPD/2.04", "schema_nfse_v2-04.xsd");
-        TConfigSchemas& s = FConfigSchemas;
-        for (std::string* nome : {&s.ConsultarLote, &s.ConsultarNFSeRps, &s.ConsultarNFSePorFaixa}) nome->clear();
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_SmarAPD204, TNFSeR_SmarAPD204, TREZoNFSeXWebserviceSmarAPD204)
 };

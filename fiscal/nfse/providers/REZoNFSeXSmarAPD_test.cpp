@@ -251,10 +251,11 @@ TEST_F(SmarAPD, AbrasfVersions) {
 }
 
 // SmarAPD 2.04's messages are the ABRASF 2.04 layout of SmarAPD's published
-// schema, which each is checked against before sending (but the batch and
-// RPS queries, signed where the schema has no signature, and the range
-// query, whose final number the schema requires); a note without its
-// service description stops there, and nothing is sent.
+// schema, which each is checked against before sending: the batch and RPS
+// queries unsigned (the schema has no signature in them), the range query
+// with its final number even when it equals the first. A note without its
+// service description, or a query the schema refuses, stops there, and
+// nothing is sent.
 TEST_F(SmarAPD, Abrasf204MessagesPassItsSchema) {
     Cidade("2.04");
     a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
@@ -301,6 +302,53 @@ TEST_F(SmarAPD, Abrasf204MessagesPassItsSchema) {
     i.tpConsulta = tcServicoTomado;
     a.Componente.ConsultarComFiltro();
     confere("consultar-tomado.xml", w.ConsultaNFSe);
+    a.Componente.ConsultarLoteRps("P1", "10");
+    confere("consultar-lote.xml", w.ConsultaLoteRps);
+    a.Componente.ConsultarPorRps("15", "A", "1");
+    confere("consultar-rps.xml", w.ConsultaNFSeporRps);
+    a.Componente.ConsultarPorNumero("900");
+    confere("consultar-faixa-um-numero.xml", w.ConsultaNFSe);
+    EXPECT_TRUE(Contem(w.ConsultaNFSe.ArquivoEnvio,
+                       "<NumeroNfseInicial>900</NumeroNfseInicial><NumeroNfseFinal>900</NumeroNfseFinal>"))
+        << w.ConsultaNFSe.ArquivoEnvio;
+    for (const std::string* x : {&w.ConsultaLoteRps.ArquivoEnvio, &w.ConsultaNFSeporRps.ArquivoEnvio})
+        EXPECT_FALSE(Contem(*x, "Signature")) << *x;
+    // What was sent is what was checked.
+    const std::string ultima = s.Recebidas().back().Corpo;
+    EXPECT_TRUE(Contem(ultima, Escapar("<NumeroNfseFinal>900</NumeroNfseFinal>"))) << ultima;
+
+    // Each of those three refused by the schema when spoiled: a protocol
+    // longer than its 50 characters, a series longer than its 5, a range
+    // without its final number.
+    struct {
+        const char* Nome;
+        std::function<const TNFSeWebserviceResponse&()> Consultar;
+    } estragadas[] = {
+        {"lote", [&]() -> const TNFSeWebserviceResponse& {
+             a.Componente.ConsultarLoteRps(std::string(51, '7'), "10");
+             return w.ConsultaLoteRps;
+         }},
+        {"rps", [&]() -> const TNFSeWebserviceResponse& {
+             a.Componente.ConsultarPorRps("15", "ABCDEF", "1");
+             return w.ConsultaNFSeporRps;
+         }},
+        {"faixa", [&]() -> const TNFSeWebserviceResponse& {
+             w.ConsultaNFSe.Clear();
+             TInfConsultaNFSe& f = *w.ConsultaNFSe.InfConsultaNFSe;
+             f.tpConsulta = tcPorFaixa;
+             f.NumeroIniNFSe = "900";
+             a.Componente.ConsultarComFiltro();
+             return w.ConsultaNFSe;
+         }},
+    };
+    for (auto& c : estragadas) {
+        SCOPED_TRACE(c.Nome);
+        const size_t antes = s.Recebidas().size();
+        const TNFSeWebserviceResponse& r = c.Consultar();
+        EXPECT_FALSE(r.Sucesso);
+        EXPECT_NE(r.Erros.Texto().find("X800"), std::string::npos) << r.Erros.Texto();
+        EXPECT_EQ(s.Recebidas().size(), antes);
+    }
 
     a.Componente.NotasFiscais().Clear();
     nota("16").Servico.Discriminacao.clear();
