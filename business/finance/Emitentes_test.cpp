@@ -8,6 +8,7 @@
 #include "common/Usuario.h"
 #include "framework/VariantesTeste.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
 #ifdef QUARV_TESTE_QT
 #include <filesystem>
 
