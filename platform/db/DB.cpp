@@ -109,7 +109,12 @@ rtl::TPoolBlocos* poolDoBloco(size_t bytes) {
     if (!kPoolRegistros || bytes == 0 || bytes > kPassoPool * kPools) return nullptr;
     static rtl::TPoolBlocos* const* pools = [] {
         auto** p = new rtl::TPoolBlocos*[kPools];
-        for (size_t i = 0; i < kPools; ++i) p[i] = new rtl::TPoolBlocos((i + 1) * kPassoPool);
+        // Slabs of about 16 KiB: a program holds sets of many row sizes, and
+        // each size keeps one empty slab.
+        for (size_t i = 0; i < kPools; ++i) {
+            const size_t tamanho = (i + 1) * kPassoPool;
+            p[i] = new rtl::TPoolBlocos(tamanho, std::max<size_t>(8, 16384 / (tamanho + 16)));
+        }
         return p;
     }();
     return pools[(bytes - 1) / kPassoPool];
