@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/rtl/CalcDigito.h"
 #include "platform/rtl/Encoding.h"
@@ -104,6 +107,11 @@ std::string ParaLatin1(std::string_view utf8) {
 std::string DeLatin1(std::string_view latin1) {
     if (Ascii(latin1)) return std::string(latin1);
     return rtl::ToUtf8(latin1, rtl::TEncoding::ISO8859_1);
+}
+
+void DeLatin1(std::string_view latin1, std::string& destino) {
+    if (Ascii(latin1)) destino.assign(latin1);
+    else destino = rtl::ToUtf8(latin1, rtl::TEncoding::ISO8859_1);
 }
 
 std::string RemoverAcentosLatin1(std::string_view s) {
@@ -230,6 +238,15 @@ int AnoCorrente() {
 }  // namespace
 
 rtl::TDateTime LerDataCNAB(std::string_view t, bool seculoLegado) {
+    // Eight digits, the usual field, read at once.
+    if (uint64_t v; t.size() == 8 && rtl::OitoAlgarismos(t.data(), v)) {
+        if (v == 0) return 0;
+        rtl::TDateTime r;
+        return rtl::TryEncodeDate(static_cast<int>(v % 10000), static_cast<int>(v / 10000 % 100),
+                                  static_cast<int>(v / 1000000), r)
+                   ? r
+                   : 0;
+    }
     if (t.size() != 6 && t.size() != 8) return 0;
     for (char c : t)
         if (c < '0' || c > '9') return 0;
@@ -251,60 +268,59 @@ rtl::TDateTime LerDataCNAB(std::string_view t, bool seculoLegado) {
     return rtl::TryEncodeDate(ano, mes, dia, r) ? r : 0;
 }
 
+namespace {
+// Where the next CR or LF is from i on (n when there is none): both looked
+// for in one pass, sixteen bytes at a time where the processor allows.
+size_t ProximaQuebra(const char* p, size_t i, size_t n) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    auto quebras = [&](size_t k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+    };
+    for (; i + 32 <= n; i += 32)
+        if (const unsigned m = quebras(i) | quebras(i + 16) << 16) return i + static_cast<size_t>(__builtin_ctz(m));
+    for (; i + 16 <= n; i += 16)
+        if (const unsigned m = quebras(i)) return i + static_cast<size_t>(__builtin_ctz(m));
+#endif
+    for (; i < n; ++i)
+        if (p[i] == '\r' || p[i] == '\n') return i;
+    return n;
+}
+}  // namespace
+
 std::vector<std::string_view> DividirLinhas(std::string_view texto) {
     std::vector<std::string_view> linhas;
-    // As many views as line feeds, counted by memchr's long strides.
-    size_t quebras = 0;
-    for (const char *p = texto.data(), *fim = p + texto.size();
-         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(fim - p)))) != nullptr; ++p)
-        ++quebras;
-    linhas.reserve(quebras + 1);
+    const char* p = texto.data();
     const size_t n = texto.size();
-    // The next CR and the next LF, each searched again only once passed.
-    size_t cr = texto.find('\r'), lf = texto.find('\n');
-    size_t i = 0;
-    while (i < n) {
-        if (cr < i) cr = texto.find('\r', i);
-        if (lf < i) lf = texto.find('\n', i);
-        const size_t j = std::min({cr, lf, n});
+    size_t j = ProximaQuebra(p, 0, n);
+    // Room for as many lines as the first one's length gives (the records of
+    // a file are of one length); more are added as they come.
+    if (j >= 16) linhas.reserve(n / (j + 1) + 2);
+    for (size_t i = 0; i < n; j = ProximaQuebra(p, i, n)) {
         linhas.push_back(texto.substr(i, j - i));
-        i = j + (j + 1 < n && texto[j] == '\r' && texto[j + 1] == '\n' ? 2 : 1);
+        i = j + (j + 1 < n && p[j] == '\r' && p[j + 1] == '\n' ? 2 : 1);
     }
     return linhas;
 }
 
-int64_t LerNumeroCNAB(std::string_view campo) {
+int64_t LerNumeroCNABDemais(std::string_view campo) {
+    const char* p = campo.data();
+    const size_t n = campo.size();
     // Blanks in front, then digits only; anything else reads as zero.
     size_t i = 0;
-    const size_t n = campo.size();
-    while (i < n && campo[i] == ' ') ++i;
+    while (i < n && p[i] == ' ') ++i;
+    if (i > 0) return LerNumeroCNAB(campo.substr(i));   // the field's digits, by the usual way
     int64_t v = 0;
-    // Fields of 9 to 16 digits (the amounts) in two reads of eight that overlap:
-    // the second, its first 16 - m characters (the first read's) made zeros,
-    // gives the last m - 8 digits.
-    if (const size_t m = n - i; m > 8 && m <= 16) {
-        static constexpr uint64_t kPotencia[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-        uint64_t w;
-        std::memcpy(&w, campo.data() + n - 8, 8);
-        const uint64_t antes = (uint64_t{1} << (8 * (16 - m))) - 1;   // the first 16 - m bytes (little-endian)
-        w = (w & ~antes) | (0x3030303030303030ULL & antes);
-        char fim[8];
-        std::memcpy(fim, &w, 8);
-        uint64_t alto, baixo;
-        if (rtl::OitoAlgarismos(campo.data() + i, alto) && rtl::OitoAlgarismos(fim, baixo))
-            return static_cast<int64_t>(alto * kPotencia[m - 8] + baixo);
-    }
-    for (uint64_t oito; n - i >= 8 && rtl::OitoAlgarismos(campo.data() + i, oito); i += 8)
+    for (uint64_t oito; n - i >= 8 && rtl::OitoAlgarismos(p + i, oito); i += 8)
         v = v * 100000000 + static_cast<int64_t>(oito);
     for (; i < n; ++i) {
-        const unsigned d = static_cast<unsigned char>(campo[i]) - unsigned{'0'};
+        const unsigned d = static_cast<unsigned char>(p[i]) - unsigned{'0'};
         if (d > 9) return 0;
         v = v * 10 + d;
     }
     return v;
 }
-
-rtl::Currency LerValorCNAB(std::string_view campo) { return rtl::Currency::FromRaw(LerNumeroCNAB(campo) * 100); }
 
 std::string DigitoPesosPosicionais(std::string_view d, std::string_view pesos) {
     rtl::SomaPonderada(d, 1, 1, 1);   // the conversion error for a character that is not a digit

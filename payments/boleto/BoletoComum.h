@@ -4,6 +4,7 @@
 // field of the bar code, the fixed-width record builder of the engine's CNAB
 // files and the Latin-1 text of those files, the slab pools of the titles
 // and the texts their titles share.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/PoolBlocos.h"
+#include "platform/rtl/Strings.h"
 
 namespace quarv {
 
@@ -59,6 +61,8 @@ std::string DigitosD1D2(std::string_view base);
 // and back. Both copy pure ASCII text unchanged.
 std::string ParaLatin1(std::string_view utf8);
 std::string DeLatin1(std::string_view latin1);
+// The same into `destino`, which keeps its room.
+void DeLatin1(std::string_view latin1, std::string& destino);
 // Latin-1 text with its accented letters replaced by plain ones.
 std::string RemoverAcentosLatin1(std::string_view latin1);
 // Upper case of Latin-1 text (accented letters included).
@@ -109,17 +113,38 @@ std::string DataCNAB(rtl::TDateTime d, bool ano4);
 // A date read from "ddmmyy" / "ddmmyyyy" digits (two-digit years: 19yy above
 // 69, else 20yy when `seculoLegado`, else 20yy); 0 for zeros or an invalid date.
 rtl::TDateTime LerDataCNAB(std::string_view digitos, bool seculoLegado = true);
-// A field of digits as a number (0 when it is not one).
-int64_t LerNumeroCNAB(std::string_view campo);
+// A field of digits as a number (0 when it is not one): blanks in front,
+// then digits only. A return file holds a dozen in every record, so the usual
+// field, 9 to 16 digits, is read inline: two reads of eight that overlap,
+// checked and taken together (the second, its first 16 - n characters, the
+// first read's, made zeros, gives the last n - 8 digits); the others by
+// LerNumeroCNABDemais.
+int64_t LerNumeroCNABDemais(std::string_view campo);
+inline int64_t LerNumeroCNAB(std::string_view campo) {
+    const char* p = campo.data();
+    const size_t n = campo.size();
+    if (n > 8 && n <= 16) {
+        static constexpr uint64_t kPotencia[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+        uint64_t alto, baixo;
+        __builtin_memcpy(&alto, p, 8);
+        __builtin_memcpy(&baixo, p + n - 8, 8);
+        const uint64_t antes = (uint64_t{1} << (8 * (16 - n))) - 1;   // the first 16 - n bytes (little-endian)
+        baixo = (baixo & ~antes) | (0x3030303030303030ULL & antes);
+        if ((rtl::NaoAlgarismos(alto) | rtl::NaoAlgarismos(baixo)) == 0)
+            return static_cast<int64_t>(rtl::ValorAlgarismos(alto) * kPotencia[n - 8] + rtl::ValorAlgarismos(baixo));
+    }
+    return LerNumeroCNABDemais(campo);
+}
 // An amount with two implied decimals (0 when the field is not a number).
-rtl::Currency LerValorCNAB(std::string_view campo);
+inline rtl::Currency LerValorCNAB(std::string_view campo) { return rtl::Currency::FromRaw(LerNumeroCNAB(campo) * 100); }
 // The lines of a file (CR LF, CR or LF end a line; the break is not kept),
 // as views into the text, which must outlive them.
 std::vector<std::string_view> DividirLinhas(std::string_view texto);
 // 1-based, inclusive positions of a record; short lines give what they have.
-inline std::string_view Campo(std::string_view linha, int de, int ate) {
+[[gnu::always_inline]] inline std::string_view Campo(std::string_view linha, int de, int ate) {
     if (de < 1 || static_cast<size_t>(de) > linha.size()) return {};
-    return linha.substr(static_cast<size_t>(de - 1), static_cast<size_t>(ate - de + 1));
+    const size_t inicio = static_cast<size_t>(de - 1);
+    return {linha.data() + inicio, std::min(static_cast<size_t>(ate - de + 1), linha.size() - inicio)};
 }
 
 // Titles and the parts they hold come by the thousand from a return file:

@@ -463,11 +463,11 @@ void TREZoBancoClass::LerRetorno400(const TLinhasRetorno& linhas) {
         if (l.empty() || l[0] != '1') continue;
         TREZoTitulo& t = b.AdicionarTitulo();
         ultimo = &t;
-        t.SeuNumero = DeLatin1(Sub(l, 38, 25));
+        DeLatin1(Sub(l, 38, 25), t.SeuNumero);
         const int codigo = static_cast<int>(LerNumeroCNAB(Sub(l, 109, 2)));
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(codigo);
         if (LerNumeroCNAB(Sub(l, 111, 6)) > 0) t.DataOcorrencia = LerDataCNAB(Sub(l, 111, 6), false);
-        t.NumeroDocumento = DeLatin1(Sub(l, 117, 10));
+        DeLatin1(Sub(l, 117, 10), t.NumeroDocumento);
         t.SetCarteira(Sub(l, GetPosicaoCarteiraRetorno(), 3));
         t.SetNossoNumero(LerNossoNumeroRetorno(l));
         if (LerNumeroCNAB(Sub(l, 147, 6)) > 0) t.SetVencimento(LerDataCNAB(Sub(l, 147, 6), false));
@@ -554,8 +554,8 @@ void TREZoBancoClass::LerRetorno240(const TLinhasRetorno& linhas) {
             if (LerNumeroCNAB(Sub(l, 74, 8)) > 0) t.SetVencimento(LerDataCNAB(Sub(l, 74, 8), false));
             t.SetValorDocumento(LerValorCNAB(Sub(l, 82, 15)));
             t.ValorDespesaCobranca = LerValorCNAB(Sub(l, 199, 15));
-            t.SeuNumero = DeLatin1(LerSeuNumeroRetorno(l));
-            t.NumeroDocumento = DeLatin1(LerNumeroDocumentoRetorno(l));
+            DeLatin1(LerSeuNumeroRetorno(l), t.SeuNumero);
+            DeLatin1(LerNumeroDocumentoRetorno(l), t.NumeroDocumento);
             t.SetCarteira(Sub(l, GetPosicaoCarteiraRetorno(), TamanhoCarteira));
             t.SetNossoNumero(LerNossoNumeroRetorno(l));
             LerMotivosRejeicaoRetorno(l, t);

@@ -371,6 +371,22 @@ void TREZoBoleto::SetREZoBoletoFC(TREZoBoletoFCClass* fc) {
     }
 }
 
+void TREZoBoleto::LimparTitulos() {
+    // A return's titles, thousands of them, were made one after the other and
+    // are long out of the cache: each one's memory is asked for a few titles
+    // ahead of its destruction.
+    constexpr size_t kAdiante = 4;
+    const size_t n = ListadeBoletos.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAdiante < n) {
+            const char* p = reinterpret_cast<const char*>(ListadeBoletos[i + kAdiante].get());
+            for (size_t k = 0; k < sizeof(TREZoTitulo); k += 64) __builtin_prefetch(p + k);
+        }
+        ListadeBoletos[i].reset();
+    }
+    ListadeBoletos.clear();
+}
+
 TREZoTitulo& TREZoBoleto::AdicionarTitulo() {
     ListadeBoletos.push_back(std::make_unique<TREZoTitulo>(this));
     return *ListadeBoletos.back();
@@ -466,7 +482,7 @@ std::string TREZoBoleto::GerarRemessa(int numeroRemessa) {
 }
 
 void TREZoBoleto::LerRetorno(rtl::TStream* stream) {
-    ListadeBoletos.clear();
+    LimparTitulos();
     std::string caminho, lido;
     std::string_view texto;
     if (!stream) {

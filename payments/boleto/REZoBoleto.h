@@ -834,6 +834,8 @@ public:
     std::vector<std::unique_ptr<TREZoBoletoRetornoWS>> ListaRetornoWeb;
 
     TREZoTitulo& AdicionarTitulo();
+    // Every title freed (ListadeBoletos emptied).
+    void LimparTitulos();
     TREZoBoletoRetornoWS& AdicionarRetornoWeb();
     int QuantidadeTitulos() const { return static_cast<int>(ListadeBoletos.size()); }
     void ChecarDadosObrigatorios();

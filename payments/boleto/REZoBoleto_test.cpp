@@ -67,6 +67,32 @@ TEST(BoletoComum, LinhasDoArquivoPorQualquerQuebra) {
         const std::vector<std::string_view> v = DividirLinhas(c.texto);
         EXPECT_EQ(std::vector<std::string>(v.begin(), v.end()), c.linhas) << rtl::StringReplace(c.texto, "\r", "<CR>", rtl::rfReplaceAll);
     }
+    // Lines of every length up to past two blocks of sixteen bytes, the
+    // breaks at every place of a block, mixed: as a byte-by-byte reading
+    // splits them.
+    auto porByte = [](const std::string& t) {
+        std::vector<std::string> r;
+        std::string l;
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i] != '\r' && t[i] != '\n') {
+                l += t[i];
+                continue;
+            }
+            r.push_back(l);
+            l.clear();
+            if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+        }
+        if (!l.empty()) r.push_back(l);
+        return r;
+    };
+    const char* const quebras[] = {"\r\n", "\n", "\r", "\n\r", "\r\r\n"};
+    for (int n = 0; n <= 70; ++n) {
+        std::string texto;
+        for (int k = 0; k < 6; ++k) texto += std::string(static_cast<size_t>((n + 7 * k) % 71), static_cast<char>('A' + k)) + quebras[(n + k) % 5];
+        if (n % 2) texto += std::string(static_cast<size_t>(n), 'Z');   // a last line with no break
+        const std::vector<std::string_view> v = DividirLinhas(texto);
+        EXPECT_EQ(std::vector<std::string>(v.begin(), v.end()), porByte(texto)) << n;
+    }
 }
 
 TEST(BoletoComum, NumeroDoArquivoSoComAlgarismosDepoisDosBrancos) {
@@ -94,6 +120,25 @@ TEST(BoletoComum, NumeroDoArquivoSoComAlgarismosDepoisDosBrancos) {
         {" 12345678901234", 12345678901234},
     };
     for (const auto& [campo, valor] : casos) EXPECT_EQ(LerNumeroCNAB(campo), valor) << campo;
+    // Every length to 17 with blanks in front, a stray character at every
+    // place or none: as a byte-by-byte reading takes them.
+    auto porByte = [](const std::string& c) -> int64_t {
+        size_t i = c.find_first_not_of(' ');
+        int64_t v = 0;
+        for (; i < c.size(); ++i) {
+            if (c[i] < '0' || c[i] > '9') return 0;
+            v = v * 10 + (c[i] - '0');
+        }
+        return v;
+    };
+    for (size_t n = 0; n <= 17; ++n)
+        for (size_t brancos = 0; brancos <= n; ++brancos)
+            for (size_t estranho = 0; estranho <= n; ++estranho) {
+                std::string campo(brancos, ' ');
+                for (size_t i = brancos; i < n; ++i) campo += static_cast<char>('0' + (i * 7 + n) % 10);
+                if (estranho < n) campo[estranho] = estranho % 2 ? 'x' : '/';
+                EXPECT_EQ(LerNumeroCNAB(campo), porByte(campo)) << '"' << campo << '"';
+            }
     EXPECT_EQ(LerValorCNAB("000000001000150"), rtl::Currency::FromRaw(100015000));
 }
 
@@ -105,6 +150,11 @@ TEST(BoletoComum, RegistroCortaNumerosETextosPelaEsquerda) {
     EXPECT_EQ(LerDataCNAB("010169"), EncodeDate(2069, 1, 1));
     EXPECT_EQ(LerDataCNAB("000000"), 0);
     EXPECT_EQ(LerDataCNAB("310224"), 0);   // no such date
+    EXPECT_EQ(LerDataCNAB("29022024"), EncodeDate(2024, 2, 29));
+    EXPECT_EQ(LerDataCNAB("01010001"), EncodeDate(1, 1, 1));
+    EXPECT_EQ(LerDataCNAB("31122099"), EncodeDate(2099, 12, 31));
+    for (const char* nula : {"00000000", "29022023", "00012024", "01132024", "3112209x", " 1122024", "0101202", "010120240"})
+        EXPECT_EQ(LerDataCNAB(nula), 0) << nula;
 }
 
 class BoletoBase : public rtl::test::TempFolderTest {

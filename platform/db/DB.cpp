@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/rtl/Format.h"
+#include "platform/rtl/PoolBlocos.h"
 #include "platform/rtl/Strings.h"
 
 namespace db {
@@ -91,6 +92,48 @@ struct TField::TSavedValue {
     }
 };
 
+namespace {
+// A record's block: a fetch makes one for every row and closing the set frees
+// them all, so blocks up to 2 KiB come from pools by size (steps of 16 bytes)
+// rather than from the general heap. The pools are never destroyed: a record
+// freed while the program ends still finds its pool. Under the address
+// sanitizer every block keeps its own heap allocation.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolRegistros = false;
+#else
+constexpr bool kPoolRegistros = true;
+#endif
+constexpr size_t kPassoPool = 16, kPools = 128;
+
+rtl::TPoolBlocos* poolDoBloco(size_t bytes) {
+    if (!kPoolRegistros || bytes == 0 || bytes > kPassoPool * kPools) return nullptr;
+    static rtl::TPoolBlocos* const* pools = [] {
+        auto** p = new rtl::TPoolBlocos*[kPools];
+        // Slabs of about 16 KiB: a program holds sets of many row sizes, and
+        // each size keeps one empty slab.
+        for (size_t i = 0; i < kPools; ++i) {
+            const size_t tamanho = (i + 1) * kPassoPool;
+            p[i] = new rtl::TPoolBlocos(tamanho, std::max<size_t>(8, 16384 / (tamanho + 16)));
+        }
+        return p;
+    }();
+    return pools[(bytes - 1) / kPassoPool];
+}
+
+size_t bytesDoBloco(size_t numCount, size_t strCount) { return numCount * sizeof(int64_t) + strCount * sizeof(std::string); }
+
+void* alocarBloco(size_t numCount, size_t strCount) {
+    const size_t n = bytesDoBloco(numCount, strCount);
+    rtl::TPoolBlocos* p = poolDoBloco(n);
+    return p ? p->Alocar() : ::operator new(n);
+}
+
+void liberarBloco(void* m, size_t numCount, size_t strCount) noexcept {
+    if (rtl::TPoolBlocos* p = poolDoBloco(bytesDoBloco(numCount, strCount))) p->Liberar(m);
+    else ::operator delete(m);
+}
+}  // namespace
+
 void TRecordBuffer::Reset(size_t numCount, size_t strCount) {
     if (num.p_ && num.n_ == numCount && str.n_ == strCount) {
         std::memset(num.p_, 0, numCount * sizeof(int64_t));
@@ -99,7 +142,7 @@ void TRecordBuffer::Reset(size_t numCount, size_t strCount) {
     }
     release();
     if (numCount + strCount == 0) return;
-    void* m = ::operator new(numCount * sizeof(int64_t) + strCount * sizeof(std::string));
+    void* m = alocarBloco(numCount, strCount);
     num.p_ = static_cast<int64_t*>(m);
     num.n_ = numCount;
     std::memset(num.p_, 0, numCount * sizeof(int64_t));
@@ -110,7 +153,7 @@ void TRecordBuffer::Reset(size_t numCount, size_t strCount) {
 
 void TRecordBuffer::copyFrom(const TRecordBuffer& o) {
     if (!o.num.p_) return;
-    void* m = ::operator new(o.num.n_ * sizeof(int64_t) + o.str.n_ * sizeof(std::string));
+    void* m = alocarBloco(o.num.n_, o.str.n_);
     auto* n = static_cast<int64_t*>(m);
     std::memcpy(n, o.num.p_, o.num.n_ * sizeof(int64_t));
     auto* t = reinterpret_cast<std::string*>(n + o.num.n_);
@@ -119,7 +162,7 @@ void TRecordBuffer::copyFrom(const TRecordBuffer& o) {
         for (; feitos < o.str.n_; ++feitos) ::new (t + feitos) std::string(o.str.p_[feitos]);
     } catch (...) {
         for (size_t i = 0; i < feitos; ++i) t[i].~basic_string();
-        ::operator delete(m);
+        liberarBloco(m, o.num.n_, o.str.n_);
         throw;
     }
     num.p_ = n;
@@ -131,7 +174,7 @@ void TRecordBuffer::copyFrom(const TRecordBuffer& o) {
 void TRecordBuffer::release() noexcept {
     if (!num.p_) return;
     for (size_t i = 0; i < str.n_; ++i) str.p_[i].~basic_string();
-    ::operator delete(num.p_);
+    liberarBloco(num.p_, num.n_, str.n_);
     num = {};
     str = {};
 }

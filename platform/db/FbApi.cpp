@@ -47,15 +47,19 @@ Firebird::IProvider* Provider() {
 
 namespace {
 bool isAscii(const char* p, size_t n) {
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        if (w & 0x8080808080808080ULL) return false;
+    uint64_t alto = 0, w;
+    if (n >= 8) {
+        // Eight bytes at a time, the last eight read over the ones before
+        // them (every row's texts pass here).
+        for (size_t i = 0; i + 8 < n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            alto |= w;
+        }
+        std::memcpy(&w, p + n - 8, 8);
+        return ((alto | w) & 0x8080808080808080ULL) == 0;
     }
-    for (; i < n; ++i)
-        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
-    return true;
+    for (size_t i = 0; i < n; ++i) alto |= static_cast<unsigned char>(p[i]);
+    return (alto & 0x80) == 0;
 }
 }  // namespace
 

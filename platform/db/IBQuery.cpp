@@ -314,6 +314,9 @@ struct OutCol {
     int slot = -1;       // -1: no field takes it
     bool inStr = false;
     int fieldIndex = -1;
+    // The field's null flag: its word after the record's slots and its bit.
+    unsigned nullWord = 0;
+    uint64_t nullBit = 0;
 };
 
 struct InSlot {
@@ -604,8 +607,8 @@ struct TIBCustomDataSet::Impl {
         const unsigned char* m = outBuf.data();
         for (const OutCol& c : cols) {
             if (c.slot < 0) continue;
-            uint64_t& nullWord = reinterpret_cast<uint64_t&>(buf.num[nullBase + c.fieldIndex / 64]);
-            uint64_t bit = uint64_t(1) << (c.fieldIndex % 64);
+            uint64_t& nullWord = reinterpret_cast<uint64_t&>(buf.num[nullBase + c.nullWord]);
+            const uint64_t bit = c.nullBit;
             if (*reinterpret_cast<const short*>(m + c.nullOffset)) {
                 nullWord |= bit;
                 continue;
@@ -1199,6 +1202,8 @@ void TIBCustomDataSet::InternalOpen() {
         c.slot = f ? FieldSlot(*f) : -1;
         c.inStr = f ? FieldInStr(*f) : false;
         c.fieldIndex = f ? f->Index() : -1;
+        c.nullWord = c.fieldIndex >= 0 ? static_cast<unsigned>(c.fieldIndex) / 64 : 0;
+        c.nullBit = c.fieldIndex >= 0 ? uint64_t(1) << (c.fieldIndex % 64) : 0;
     }
 }
 

@@ -269,7 +269,6 @@ std::string PadCenter(std::string_view s, int width, char fill) {
 }
 
 std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
-std::string_view TrimView(std::string_view s) { return TrimRightView(TrimLeftView(s)); }
 std::string TrimLeft(std::string_view s) { return std::string(TrimLeftView(s)); }
 std::string TrimRight(std::string_view s) { return std::string(TrimRightView(s)); }
 
@@ -407,16 +406,6 @@ namespace {
 
 bool EhDigito(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
 
-constexpr uint64_t Tres = 0x3030303030303030ULL;
-
-// The bits of the eight bytes of w that are not digits (0 when all are): a
-// digit is a byte whose high nibble is 3 and stays 3 when 6 is added to it
-// (no carry crosses bytes once every high nibble is 3).
-uint64_t NaoAlgarismos(uint64_t w) {
-    constexpr uint64_t Alto = 0xF0F0F0F0F0F0F0F0ULL, Seis = 0x0606060606060606ULL;
-    return ((w & Alto) ^ Tres) | (((w + Seis) & Alto) ^ Tres);
-}
-
 // Whether every byte is 0-9 (true for ""), eight bytes at a time.
 bool SoDigitos(std::string_view s) {
     const char* p = s.data();
@@ -443,22 +432,8 @@ void CopiarDigitos(std::string_view s, std::string& out) {
 
 }  // namespace
 
-bool OitoAlgarismos(const char* p, uint64_t& valor) {
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    if (NaoAlgarismos(w) != 0) return false;
-    // The first byte is the most significant digit: pairs, then fours, then
-    // the eight joined by multiplications.
-    w -= Tres;
-    w = (w * 10) + (w >> 8);
-    w = (((w & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
-         (((w >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
-        32;
-    valor = w;
-    return true;
-}
-
 std::string SomenteNumeros(std::string_view s) {
+    if (SoDigitos(s)) return std::string(s);   // the usual case: nothing to drop
     std::string out;
     CopiarDigitos(s, out);
     return out;

@@ -39,7 +39,12 @@ std::string PadCenter(std::string_view s, int width, char fill = ' ');
 // Trim removes leading/trailing characters <= ' ' (controls and space).
 std::string Trim(std::string_view s);
 // The same, as a view into s (nothing copied).
-std::string_view TrimView(std::string_view s);
+inline std::string_view TrimView(std::string_view s) {
+    size_t i = 0, n = s.size();
+    while (i < n && static_cast<unsigned char>(s[i]) <= ' ') ++i;
+    while (n > i && static_cast<unsigned char>(s[n - 1]) <= ' ') --n;
+    return s.substr(i, n - i);
+}
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 
@@ -80,9 +85,32 @@ std::string SomenteNumeros(std::string_view s);
 // the digits put in `memoria` (valid while `memoria` is).
 std::string_view SomenteNumeros(std::string_view s, std::string& memoria);
 inline std::string OnlyDigits(std::string_view s) { return SomenteNumeros(s); }
+// Eight characters read as one word (the first in the low byte): the bits of
+// those that are not digits 0-9 (0 when all are), and the value of eight
+// digits. A digit is a byte whose high nibble is 3 and stays 3 when 6 is
+// added to it (no carry crosses bytes once every high nibble is 3).
+inline uint64_t NaoAlgarismos(uint64_t w) {
+    constexpr uint64_t Tres = 0x3030303030303030ULL, Alto = 0xF0F0F0F0F0F0F0F0ULL, Seis = 0x0606060606060606ULL;
+    return ((w & Alto) ^ Tres) | (((w + Seis) & Alto) ^ Tres);
+}
+inline uint64_t ValorAlgarismos(uint64_t w) {
+    // The first byte is the most significant digit: pairs, then fours, then
+    // the eight joined by multiplications.
+    w -= 0x3030303030303030ULL;
+    w = (w * 10) + (w >> 8);
+    return (((w & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+            (((w >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+           32;
+}
 // The value of the eight bytes at p when they are all digits 0-9 (false,
 // valor untouched, otherwise); read at once, not byte by byte.
-bool OitoAlgarismos(const char* p, uint64_t& valor);
+inline bool OitoAlgarismos(const char* p, uint64_t& valor) {
+    uint64_t w;
+    __builtin_memcpy(&w, p, 8);
+    if (NaoAlgarismos(w) != 0) return false;
+    valor = ValorAlgarismos(w);
+    return true;
+}
 // Accented Latin letters to their plain letters ("Ç" -> "C", "ã" -> "a").
 std::string RemoveAccents(std::string_view s);
 

@@ -675,10 +675,10 @@ void TREZoBancoABCBrasil::LerRetorno400(const TLinhasRetorno& linhas) {
         const std::string_view l = linhas[i];
         if (l.empty() || l[0] != '1') continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(Campo(l, 38, 62));
+        DeLatin1(Campo(l, 38, 62), t.SeuNumero);
         t.SetNossoNumero(PosABC(l, 63, TamanhoMaximoNossoNum));
         t.SetCarteira(Campo(l, 83, 85));
-        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 109, 110), 0));
         const TREZoTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
         if (tipo == 126 || tipo == oc::toRetornoComandoRecusado || tipo == oc::toRetornoRegistroRecusado) {

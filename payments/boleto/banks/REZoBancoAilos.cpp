@@ -429,8 +429,8 @@ void TREZoBancoAilos::LerRetorno400(const TLinhasRetorno& linhas) {
         const std::string_view l = linhas[i];
         if (Campo(l, 1, 1) != "7") continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(Campo(l, 39, 63));
-        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        DeLatin1(Campo(l, 39, 63), t.SeuNumero);
+        DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         const int ocorrencia = NumeroOu(Campo(l, 109, 110), 0);
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
@@ -493,8 +493,8 @@ void TREZoBancoAilos::LerRetorno240(const TLinhasRetorno& linhas) {
     LerSegmentosTU(
         b, linhas,
         [&](TREZoTitulo& t, std::string_view l) {
-            t.SeuNumero = DeLatin1(Campo(l, 106, 130));
-            t.NumeroDocumento = DeLatin1(Campo(l, 59, 73));
+            DeLatin1(Campo(l, 106, 130), t.SeuNumero);
+            DeLatin1(Campo(l, 59, 73), t.NumeroDocumento);
             t.SetCarteira(Campo(l, 58, 58));
             if (Campo(l, 74, 81) != "00000000") t.SetVencimento(LerDataCNAB(Campo(l, 74, 81), false));
             t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));

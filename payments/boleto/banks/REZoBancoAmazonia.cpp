@@ -463,8 +463,8 @@ void TREZoBancoAmazonia::LerRetorno240(const TLinhasRetorno& linhas) {
             continue;
         TREZoTitulo& t = *atual;
         if (seg == "T") {
-            t.SeuNumero = DeLatin1(Campo(l, 106, 130));
-            t.NumeroDocumento = DeLatin1(Campo(l, 59, 73));
+            DeLatin1(Campo(l, 106, 130), t.SeuNumero);
+            DeLatin1(Campo(l, 59, 73), t.NumeroDocumento);
             t.SetCarteira(Campo(l, 58, 58));
             if (NumeroOu(Campo(l, 74, 81), 0) != 0)
                 t.SetVencimento(LerDataCNAB(Campo(l, 74, 81), false));
@@ -534,8 +534,8 @@ void TREZoBancoAmazonia::lerRetorno400(const TLinhasRetorno& linhas, bool longo)
         if (tipo != "1" && !(longo && tipo == "7"))
             continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(longo ? Campo(l, 39, 63) : Campo(l, 38, 62));
-        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        DeLatin1(longo ? Campo(l, 39, 63) : Campo(l, 38, 62), t.SeuNumero);
+        DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         const int codigo = NumeroOu(Campo(l, 109, 110), 0);
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(codigo);
         if (Em(codigo, {5, 6, 7, 8, 15, 46})) {

@@ -141,8 +141,8 @@ void TREZoBancoBRB::LerRetorno400(const TLinhasRetorno& linhas) {
         const std::string_view l = linhas[i];
         if (Campo(l, 1, 1) != "1") continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(Campo(l, 93, 105));
-        t.NumeroDocumento = DeLatin1(Campo(l, 129, 140));
+        DeLatin1(Campo(l, 93, 105), t.SeuNumero);
+        DeLatin1(Campo(l, 129, 140), t.NumeroDocumento);
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 109, 110), 0));
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 118));
         if (const rtl::TDateTime v = data(Campo(l, 149, 156)); v != 0) t.SetVencimento(v);

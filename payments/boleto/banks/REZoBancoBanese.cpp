@@ -337,7 +337,7 @@ void TREZoBancoBanese::LerRetorno240(const TLinhasRetorno& linhas) {
         if (segmento == "T") {
             t = &b.AdicionarTitulo();
             t->SeuNumero = rtl::Trim(DeLatin1(Campo(l, 106, 130)));
-            t->NumeroDocumento = DeLatin1(Campo(l, 59, 69));
+            DeLatin1(Campo(l, 59, 69), t->NumeroDocumento);
             const std::string codigo(Campo(l, 16, 17));
             t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(codigo, 0));
             t->Sacado().NomeSacado = DeLatin1(Campo(l, 149, 188));
@@ -416,8 +416,8 @@ void TREZoBancoBanese::LerRetorno400(const TLinhasRetorno& linhas) {
         const std::string_view l = linhas[i];
         if (Campo(l, 1, 1) != "1") continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(Campo(l, 38, 62));
-        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        DeLatin1(Campo(l, 38, 62), t.SeuNumero);
+        DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 109, 110), 0));
         for (int p = 378; p <= 384; p += 2) {
             std::string m(Campo(l, p, p + 1));

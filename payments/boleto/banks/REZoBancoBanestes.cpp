@@ -496,10 +496,10 @@ void TREZoBancoBanestes::LerRetorno240(const TLinhasRetorno& linhas) {
             t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 16, 17), 0));
             t->SetNossoNumero(Campo(l, 38, 45));
             t->SetCarteira(Campo(l, 58, 58));
-            t->NumeroDocumento = DeLatin1(Campo(l, 59, 73));
+            DeLatin1(Campo(l, 59, 73), t->NumeroDocumento);
             t->SetVencimento(Data240(Campo(l, 74, 81), b.DataArquivo));
             t->SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
-            t->SeuNumero = DeLatin1(Campo(l, 106, 130));
+            DeLatin1(Campo(l, 106, 130), t->SeuNumero);
             t->ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
             TREZoSacado& s = t->Sacado();
             const std::string_view pessoa = Campo(l, 133, 133);
@@ -559,8 +559,8 @@ void TREZoBancoBanestes::LerRetorno400(const TLinhasRetorno& linhas) {
         const std::string_view l = linhas[i];
         if (Campo(l, 1, 1) != "1") continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(Campo(l, 38, 62));
-        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        DeLatin1(Campo(l, 38, 62), t.SeuNumero);
+        DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 109, 110), 0));
         for (int p = 319; p <= 327; p += 2) {
             std::string m(Campo(l, p, p + 1));

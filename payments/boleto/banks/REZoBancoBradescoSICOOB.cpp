@@ -244,7 +244,7 @@ void TREZoBancoBradescoSICOOB::LerRetorno400(const TLinhasRetorno& linhas) {
         const std::string_view l = linhas[i];
         if (Campo(l, 1, 1) != "1") continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(Campo(l, 38, 62));
+        DeLatin1(Campo(l, 38, 62), t.SeuNumero);
         const int codigo = NumeroOu(Campo(l, 109, 110), 0);
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(codigo);
         if (codigo == 19) {
@@ -267,7 +267,7 @@ void TREZoBancoBradescoSICOOB::LerRetorno400(const TLinhasRetorno& linhas) {
             }
         }
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
-        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         if (Campo(l, 147, 148) != "00") t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
         t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));

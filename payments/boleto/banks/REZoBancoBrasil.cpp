@@ -3,6 +3,7 @@
 #include "payments/boleto/banks/REZoBancoComum.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/rtl/CalcDigito.h"
 #include "platform/rtl/Format.h"
@@ -868,8 +869,8 @@ void TREZoBancoBrasil::LerRetorno240(const TLinhasRetorno& linhas) {
         if (seg == "T") {
             TREZoTitulo& t = b.AdicionarTitulo();
             atual = &t;
-            t.SeuNumero = DeLatin1(Campo(l, 106, 130));
-            t.NumeroDocumento = DeLatin1(Campo(l, 59, 73));
+            DeLatin1(Campo(l, 106, 130), t.SeuNumero);
+            DeLatin1(Campo(l, 59, 73), t.NumeroDocumento);
             t.SetCarteira(Campo(l, 58, 58));
             if (t.GetCarteira() == "07") t.SetCarteira("17");
             if (Campo(l, 74, 81) != "00000000") t.SetVencimento(LerDataCNAB(Campo(l, 74, 81), false));
@@ -968,8 +969,8 @@ void TREZoBancoBrasil::LerRetorno400Convenio6(const TLinhasRetorno& linhas) {
         const std::string_view l = linhas[i];
         if (Sub(l, 1, 1) != "1") continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(Sub(l, 38, 62));
-        t.NumeroDocumento = DeLatin1(Sub(l, 117, 126));
+        DeLatin1(Sub(l, 38, 62), t.SeuNumero);
+        DeLatin1(Sub(l, 117, 126), t.NumeroDocumento);
         const int codigo = static_cast<int>(LerNumeroCNAB(Sub(l, 109, 110)));
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(codigo);
         if (CodigoLiquidacao400(codigo)) {
@@ -1001,8 +1002,8 @@ void TREZoBancoBrasil::LerRetorno400Convenio7(const TLinhasRetorno& linhas) {
         const std::string tipo = Sub(l, 1, 1);
         if (tipo != "7" && tipo != "1") continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(Sub(l, 39, 63));
-        t.NumeroDocumento = DeLatin1(Sub(l, 117, 126));
+        DeLatin1(Sub(l, 39, 63), t.SeuNumero);
+        DeLatin1(Sub(l, 117, 126), t.NumeroDocumento);
         const int codigo = static_cast<int>(LerNumeroCNAB(Sub(l, 109, 110)));
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(codigo);
         if (CodigoLiquidacao400(codigo)) {
@@ -1031,12 +1032,30 @@ void TREZoBancoBrasil::LerRetorno400Convenio7(const TLinhasRetorno& linhas) {
 
 // ---- Code tables -----------------------------------------------------------------------------------
 
-TREZoTipoOcorrencia TREZoBancoBrasil::CodOcorrenciaToTipo(int codigo) {
+namespace {
+template <size_t N>
+TREZoTipoOcorrencia TipoDoCodigo(const TCodigo (&layout)[N], int codigo) {
     TREZoTipoOcorrencia tipo;
-    if (Boleto().LayoutRemessa == c240 ? BuscarTipo(k240Tipos, codigo, tipo) : BuscarTipo(k400Tipos, codigo, tipo))
-        return tipo;
-    if (BuscarTipo(kComunsTipos, codigo, tipo)) return tipo;
+    if (BuscarTipo(layout, codigo, tipo) || BuscarTipo(kComunsTipos, codigo, tipo)) return tipo;
     return oc::toRetornoOutrasOcorrencias;
+}
+
+// The kinds of the codes 0-99 (all that two digits give), looked up once:
+// a return file asks for one in every record.
+template <size_t N>
+std::array<TREZoTipoOcorrencia, 100> TiposDosCodigos(const TCodigo (&layout)[N]) {
+    std::array<TREZoTipoOcorrencia, 100> r{};
+    for (int c = 0; c < 100; ++c) r[static_cast<size_t>(c)] = TipoDoCodigo(layout, c);
+    return r;
+}
+}  // namespace
+
+TREZoTipoOcorrencia TREZoBancoBrasil::CodOcorrenciaToTipo(int codigo) {
+    static const std::array<TREZoTipoOcorrencia, 100> k240 = TiposDosCodigos(k240Tipos),
+                                                      k400 = TiposDosCodigos(k400Tipos);
+    const bool c240Layout = Boleto().LayoutRemessa == c240;
+    if (codigo >= 0 && codigo < 100) return (c240Layout ? k240 : k400)[static_cast<size_t>(codigo)];
+    return c240Layout ? TipoDoCodigo(k240Tipos, codigo) : TipoDoCodigo(k400Tipos, codigo);
 }
 
 std::string TREZoBancoBrasil::TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) {

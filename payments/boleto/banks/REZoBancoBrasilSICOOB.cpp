@@ -339,8 +339,8 @@ void TREZoBancoBrasilSICOOB::LerRetorno240(const TLinhasRetorno& linhas) {
     LerSegmentosTU(
         b, linhas,
         [this](TREZoTitulo& t, std::string_view l) {
-            t.SeuNumero = DeLatin1(Campo(l, 106, 130));
-            t.NumeroDocumento = DeLatin1(Campo(l, 60, 74));
+            DeLatin1(Campo(l, 106, 130), t.SeuNumero);
+            DeLatin1(Campo(l, 60, 74), t.NumeroDocumento);
             t.SetCarteira(Campo(l, 58, 59));
             if (const rtl::TDateTime d = LerDataCNAB(Campo(l, 75, 82), false); d > 0) t.SetVencimento(d);
             t.SetValorDocumento(LerValorCNAB(Campo(l, 83, 97)));

@@ -468,10 +468,10 @@ void TREZoBancoC6::LerRetorno400(const TLinhasRetorno& linhas) {
         const std::string_view l = linhas[i];
         if (Campo(l, 1, 1) != "1") continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(Campo(l, 38, 62));
+        DeLatin1(Campo(l, 38, 62), t.SeuNumero);
         t.SetNossoNumero(Campo(l, 63, 62 + TamanhoMaximoNossoNum));
         t.SetCarteira(Campo(l, 107, 108));
-        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         const TREZoTipoOcorrencia tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 109, 110), 0));
         t.OcorrenciaOriginal.Tipo = tipo;
         if (tipo == 126 || tipo == 202 || tipo == oc::toRetornoRegistroRecusado) {

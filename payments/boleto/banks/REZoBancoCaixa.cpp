@@ -878,7 +878,7 @@ void TREZoCaixaEconomica::LerRetorno240(const TLinhasRetorno& linhas) {
             TREZoTitulo& t = b.AdicionarTitulo();
             atual = &t;
             t.SeuNumero = rtl::Trim(DeLatin1(Campo(l, 106, 130)));
-            t.NumeroDocumento = DeLatin1(Campo(l, 59, 69));
+            DeLatin1(Campo(l, 59, 69), t.NumeroDocumento);
             const int codigo = NumeroOu(Campo(l, 16, 17), 0);
             t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(codigo);
             const std::string_view pessoa = Campo(l, 133, 133);
@@ -962,8 +962,8 @@ void TREZoCaixaEconomica::LerRetorno400(const TLinhasRetorno& linhas) {
         if (tipo != "1" && tipo != "7")
             continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(Campo(l, 32, 56));
-        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        DeLatin1(Campo(l, 32, 56), t.SeuNumero);
+        DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 109, 110), 0));
         LerDataCaixa(l, 111, 113, 115, t.DataOcorrencia);
         rtl::TDateTime venc = t.GetVencimento();

@@ -360,8 +360,8 @@ void LerValoresRetorno400(TREZoTitulo& t, std::string_view l) {
 }
 
 void LerTituloRetorno400Bradesco(TREZoTitulo& t, std::string_view l) {
-    t.SeuNumero = DeLatin1(Campo(l, 38, 62));
-    t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+    DeLatin1(Campo(l, 38, 62), t.SeuNumero);
+    DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
     t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116), false);
     if (Campo(l, 147, 148) != "00") t.SetVencimento(LerDataCNAB(Campo(l, 147, 152), false));
     t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));

@@ -530,8 +530,8 @@ void TREZoBancoCredisis::LerRetorno240(const TLinhasRetorno& linhas) {
     LerSegmentosTU(
         b, linhas,
         [this](TREZoTitulo& t, std::string_view l) {
-            t.SeuNumero = DeLatin1(Campo(l, 106, 130));
-            t.NumeroDocumento = DeLatin1(Campo(l, 59, 73));
+            DeLatin1(Campo(l, 106, 130), t.SeuNumero);
+            DeLatin1(Campo(l, 59, 73), t.NumeroDocumento);
             t.SetCarteira(Campo(l, 58, 58));
             t.SetVencimento(LerDataCNAB(Campo(l, 74, 81), false));
             t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
@@ -587,8 +587,8 @@ void TREZoBancoCredisis::lerRetorno400(const TLinhasRetorno& linhas, bool longo)
         const std::string_view tipoLinha = Campo(l, 1, 1);
         if (!(tipoLinha == "1" || (longo && tipoLinha == "7"))) continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(longo ? Campo(l, 39, 63) : Campo(l, 38, 62));
-        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        DeLatin1(longo ? Campo(l, 39, 63) : Campo(l, 38, 62), t.SeuNumero);
+        DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         const int ocorrencia = NumeroOu(Campo(l, 109, 110), 0);
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
         if (Em(ocorrencia, {5, 6, 7, 8, 15, 46})) {

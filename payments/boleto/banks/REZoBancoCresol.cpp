@@ -160,8 +160,8 @@ void TREZoBancoCresol::LerRetorno240(const TLinhasRetorno& linhas) {
     LerSegmentosTU(
         b, linhas,
         [&](TREZoTitulo& t, std::string_view l) {
-            t.SeuNumero = DeLatin1(Campo(l, 106, 130));
-            t.NumeroDocumento = DeLatin1(Campo(l, 59, 58 + TamanhoNumeroDocumento));
+            DeLatin1(Campo(l, 106, 130), t.SeuNumero);
+            DeLatin1(Campo(l, 59, 58 + TamanhoNumeroDocumento), t.NumeroDocumento);
             const int pc = GetPosicaoCarteiraRetorno();
             t.SetCarteira(Campo(l, pc, pc + TamanhoCarteira - 1));
             static const TREZoCaracTitulo kCarac[] = {tcSimples, tcVinculada, tcCaucionada, tcDescontada, tcVendor};

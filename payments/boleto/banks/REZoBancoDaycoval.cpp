@@ -400,8 +400,8 @@ void TREZoBancoDaycoval::LerRetorno400(const TLinhasRetorno& linhas) {
         l.assign(linhas[i]);
         if (l.empty() || l[0] != '1') continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(PosDaycoval(l, 38, 25));
-        t.NumeroDocumento = DeLatin1(PosDaycoval(l, 117, 10));
+        DeLatin1(PosDaycoval(l, 38, 25), t.SeuNumero);
+        DeLatin1(PosDaycoval(l, 117, 10), t.NumeroDocumento);
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(PosDaycoval(l, 109, 2), 0));
         t.DataOcorrencia = LerDataCNAB(PosDaycoval(l, 111, 6), false);
         if (PosDaycoval(l, 147, 2) != "00") t.SetVencimento(LerDataCNAB(PosDaycoval(l, 147, 6), false));

@@ -216,8 +216,8 @@ void TREZoBancoFibra::LerRetorno400(const TLinhasRetorno& linhas) {
             c.SetConta(Sub(l, 22, 37));
             t.SetCarteira(Campo(l, 83, 85));
         }
-        t.SeuNumero = DeLatin1(Campo(l, 38, 62));
-        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        DeLatin1(Campo(l, 38, 62), t.SeuNumero);
+        DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         t.EspecieDoc = DeLatin1(Campo(l, 174, 175));
         t.EspecieDoc = GetCodigoEspecieDocumento(t);
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 90, 91), 0));

@@ -315,8 +315,8 @@ void TREZoBancoHSBC::LerRetorno400(const TLinhasRetorno& linhas) {
         const std::string_view l = linhas[i];
         if (Campo(l, 1, 1) != "1") continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(cnr ? Campo(l, 117, 122) : Campo(l, 38, 62));
-        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        DeLatin1(cnr ? Campo(l, 117, 122) : Campo(l, 38, 62), t.SeuNumero);
+        DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 109, 110), 0));
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
         t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
@@ -380,7 +380,7 @@ void TREZoBancoHSBC::LerRetorno240(const TLinhasRetorno& linhas) {
         [this](TREZoTitulo& t, std::string_view l) {
             const std::string_view numero = Campo(l, 59, 73);
             t.SeuNumero = rtl::Trim(DeLatin1(numero));
-            t.NumeroDocumento = DeLatin1(numero);
+            DeLatin1(numero, t.NumeroDocumento);
             t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 16, 17), 0));
             t.SetVencimento(LerDataCNAB(Campo(l, 74, 81)));
             t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));

@@ -313,8 +313,8 @@ void TREZoBancoIndustrialBrasil::LerRetorno400(const TLinhasRetorno& linhas) {
         const std::string_view l = linhas[i];
         if (Campo(l, 1, 1) != "1") continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(Campo(l, 38, 62));
-        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        DeLatin1(Campo(l, 38, 62), t.SeuNumero);
+        DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         LerDetalheOriginalIndustrial(*this, t, l, "OUT");
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
     }

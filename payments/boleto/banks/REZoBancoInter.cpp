@@ -540,8 +540,8 @@ void TREZoBancoInter::LerRetorno400(const TLinhasRetorno& linhas) {
             c.SetAgencia(Campo(l, 24, 27));
             c.SetConta(Campo(l, 28, 37));
         }
-        t.SeuNumero = DeLatin1(Campo(l, 38, 62));
-        t.NumeroDocumento = DeLatin1(Campo(l, 98, 107));
+        DeLatin1(Campo(l, 38, 62), t.SeuNumero);
+        DeLatin1(Campo(l, 98, 107), t.NumeroDocumento);
         t.SetCarteira(Campo(l, 87, 89));
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 90, 91), 0));
         if (t.OcorrenciaOriginal.Tipo == oc::toRetornoRegistroRecusado)

@@ -919,8 +919,8 @@ void TREZoBancoItau::LerRetorno400(const TLinhasRetorno& linhas) {
         if (l.empty() || l[0] != '1') continue;
         TREZoTitulo& t = b.AdicionarTitulo();
         ultimo = &t;
-        t.SeuNumero = DeLatin1(Campo(l, 38, 62));
-        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        DeLatin1(Campo(l, 38, 62), t.SeuNumero);
+        DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         t.SetCarteira(Campo(l, 83, 85));
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(Campo(l, 109, 110)));
         auto motivo = [&](int de, int ate) {

@@ -219,8 +219,8 @@ void TREZoBancoNordeste::LerRetorno400(const TLinhasRetorno& linhas) {
         const std::string_view l = linhas[i];
         if (l.empty() || l[0] != '1') continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(Campo(l, 38, 62));
-        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        DeLatin1(Campo(l, 38, 62), t.SeuNumero);
+        DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 109, 110), 0));
         const bool pago = t.OcorrenciaOriginal.Tipo == oc::toRetornoLiquidado;
         for (int p = 280; p <= 356 && static_cast<size_t>(p) <= l.size(); ++p) {

@@ -149,8 +149,8 @@ void TREZoBancoOriginal::LerRetorno400(const TLinhasRetorno& linhas) {
         const std::string_view l = linhas[i];
         if (Campo(l, 1, 1) != "1") continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(Campo(l, 117, 126));
-        t.NumeroDocumento = DeLatin1(Campo(l, 38, 62));
+        DeLatin1(Campo(l, 117, 126), t.SeuNumero);
+        DeLatin1(Campo(l, 38, 62), t.NumeroDocumento);
         LerDetalheOriginalIndustrial(*this, t, l, "Outros");
     }
 }

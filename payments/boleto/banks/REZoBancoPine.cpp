@@ -331,8 +331,8 @@ void TREZoBancoPine::LerRetorno400(const TLinhasRetorno& linhas) {
         const std::string_view l = linhas[i];
         if (Campo(l, 1, 1) != "1") continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.NumeroDocumento = DeLatin1(Campo(l, 38, 62));
-        t.SeuNumero = DeLatin1(Campo(l, 117, 126));
+        DeLatin1(Campo(l, 38, 62), t.NumeroDocumento);
+        DeLatin1(Campo(l, 117, 126), t.SeuNumero);
         t.SetCarteira(Campo(l, 83, 85));
         t.EspecieDoc = EspecieRetornoPine(NumeroOu(Campo(l, 174, 175), -1));
         LerNossoNumeroDetalhe(l, t);

@@ -252,8 +252,8 @@ void TREZoBancoRendimento::LerRetorno400(const TLinhasRetorno& linhas) {
         const std::string_view l = linhas[i];
         if (Campo(l, 1, 1) != "1") continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(Campo(l, 38, 62));
-        t.NumeroDocumento = DeLatin1(rtl::Trim(Campo(l, 117, 126)));
+        DeLatin1(Campo(l, 38, 62), t.SeuNumero);
+        DeLatin1(rtl::Trim(Campo(l, 117, 126)), t.NumeroDocumento);
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 109, 110), 0));
         const std::string motivo(Campo(l, 378, 385));
         if (NumeroOu(motivo, 0) > 0) {

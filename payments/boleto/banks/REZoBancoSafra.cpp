@@ -370,7 +370,7 @@ void TREZoBancoSafra::LerRetorno400(const TLinhasRetorno& linhas) {
         const std::string_view l = linhas[i];
         if (Campo(l, 1, 1) != "1") continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(Campo(l, 38, 62));
+        DeLatin1(Campo(l, 38, 62), t.SeuNumero);
         t.SetNossoNumero(Campo(l, 63, 71));
         const int ocorrencia = NumeroOu(Campo(l, 109, 110), 0);
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
@@ -381,7 +381,7 @@ void TREZoBancoSafra::LerRetorno400(const TLinhasRetorno& linhas) {
         }
         t.SetCarteira(Campo(l, 108, 108));
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
-        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         if (Campo(l, 147, 148) != "00") t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
         t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
         t.EspecieDoc = std::string(Campo(l, 174, 175));
@@ -425,10 +425,10 @@ void TREZoBancoSafra::LerRetorno240(const TLinhasRetorno& linhas) {
             t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 16, 17), 0));
             t.SetNossoNumero(Campo(l, 38, 37 + TamanhoMaximoNossoNum));
             t.SetCarteira(Campo(l, 58, 58));
-            t.NumeroDocumento = DeLatin1(Campo(l, 59, 73));
+            DeLatin1(Campo(l, 59, 73), t.NumeroDocumento);
             if (LerNumeroCNAB(Campo(l, 74, 81)) != 0) t.SetVencimento(LerDataCNAB(Campo(l, 74, 81)));
             t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
-            t.SeuNumero = DeLatin1(Campo(l, 106, 130));
+            DeLatin1(Campo(l, 106, 130), t.SeuNumero);
             t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
             LerMotivosSegmentoT(*this, t, l, 214);
         },

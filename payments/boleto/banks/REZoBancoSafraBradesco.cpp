@@ -180,7 +180,7 @@ void TREZoBancoSafraBradesco::LerRetorno400(const TLinhasRetorno& linhas) {
         const std::string_view l = linhas[i];
         if (Campo(l, 1, 1) != "1") continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(Campo(l, 38, 62));
+        DeLatin1(Campo(l, 38, 62), t.SeuNumero);
         t.SetNossoNumero(Campo(l, 63, 71));
         t.SetCarteira(Campo(l, 108, 108));
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 109, 110), 0));
@@ -190,7 +190,7 @@ void TREZoBancoSafraBradesco::LerRetorno400(const TLinhasRetorno& linhas) {
             t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, NumeroOu(motivo, 0)));
         }
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
-        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         if (Campo(l, 147, 148) != "00") t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
         t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));

@@ -649,12 +649,12 @@ void TREZoBancoSantander::LerRetorno400(const TLinhasRetorno& linhas) {
         if (Campo(l, 1, 1) != "1")
             continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(Campo(l, 38, 62));
+        DeLatin1(Campo(l, 38, 62), t.SeuNumero);
         t.SetNossoNumero(b.LerNossoNumeroCompleto ? Campo(l, 63, 70) : Campo(l, 63, 69));
         t.SetCarteira(Campo(l, 108, 108));
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 109, 110), 0));
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
-        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         if (NumeroOu(Campo(l, 135, 136), 0) > 0) {
             for (int p = 137; p <= 143; p += 3) {
                 const std::string m = Sub(l, p, p + 2);
@@ -718,8 +718,8 @@ void TREZoBancoSantander::LerRetorno240(const TLinhasRetorno& linhas) {
             atual = &t;
             linha.assign(l);
             t.SetNossoNumero(LerNossoNumeroRetorno(linha));
-            t.NumeroDocumento = DeLatin1(Campo(l, 55, 69));
-            t.SeuNumero = DeLatin1(Campo(l, 101, 125));
+            DeLatin1(Campo(l, 55, 69), t.NumeroDocumento);
+            DeLatin1(Campo(l, 101, 125), t.SeuNumero);
             const int carteira = NumeroOu(Campo(l, 54, 54), -1);
             t.SetCarteira(carteira == 2 ? "101" : carteira == 4 ? "102" : carteira == 6 ? "201" : Sub(l, 54, 54));
             t.SetVencimento(LerDataCNAB(Campo(l, 70, 77), false));

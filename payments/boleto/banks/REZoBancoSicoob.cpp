@@ -520,12 +520,12 @@ void TREZoBancoSicoob::LerRetorno400(const TLinhasRetorno& linhas) {
         const std::string_view l = linhas[i];
         if (Campo(l, 1, 1) != "1") continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(Sub(l, 38, 62));
+        DeLatin1(Sub(l, 38, 62), t.SeuNumero);
         t.SetNossoNumero(rtl::RightStr(Sub(l, 63, 73), TamanhoMaximoNossoNum));
         t.SetCarteira(Sub(l, 86, 88));
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Sub(l, 109, 110), 0));
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
-        t.NumeroDocumento = DeLatin1(Sub(l, 117, 126));
+        DeLatin1(Sub(l, 117, 126), t.NumeroDocumento);
         t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
         t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
         if (LerNumeroCNAB(Campo(l, 176, 181)) != 0) t.DataCredito = LerDataCNAB(Campo(l, 176, 181));
@@ -585,7 +585,7 @@ void TREZoBancoSicoob::LerRetorno240(const TLinhasRetorno& linhas) {
             t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(codigo, 0));
             t->SetNossoNumero(b.LerNossoNumeroCompleto ? Sub(l, 39, 47) : Sub(l, 40, 46));
             t->SetCarteira(Sub(l, 58, 58) + Sub(l, 50, 51));
-            t->NumeroDocumento = DeLatin1(Sub(l, 59, 73));
+            DeLatin1(Sub(l, 59, 73), t->NumeroDocumento);
             t->SetVencimento(LerDataCNAB(Sub(l, 74, 75) + Sub(l, 76, 77) + Sub(l, 80, 81)));
             t->SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
             t->SeuNumero = rtl::Trim(DeLatin1(Sub(l, 106, 130)));

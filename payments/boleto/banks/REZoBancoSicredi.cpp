@@ -661,7 +661,7 @@ void TREZoBancoSicredi::LerRetorno400(const TLinhasRetorno& linhas) {
             t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
             t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 189, 201));
         }
-        t.SeuNumero = DeLatin1(Campo(l, 117, 126));
+        DeLatin1(Campo(l, 117, 126), t.SeuNumero);
         t.NumeroDocumento = t.SeuNumero;
         t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
         LerValoresRetorno400(t, l);

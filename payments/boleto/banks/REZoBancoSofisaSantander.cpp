@@ -355,13 +355,13 @@ void TREZoBancoSofisaSantander::LerRetorno400(const TLinhasRetorno& linhas) {
         if (Campo(l, 1, 1) != "1")
             continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(Campo(l, 38, 62));
+        DeLatin1(Campo(l, 38, 62), t.SeuNumero);
         t.SetNossoNumero(Campo(l, 63, 73));
         t.SetCarteira(Campo(l, 108, 108));
         const int codigo = NumeroOu(Campo(l, 109, 110), 0);
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(codigo);
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
-        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         if (codigo > 0) {
             for (int p = 378; p <= 384; p += 2) {
                 const std::string m = Sub(l, p, p + 1);

@@ -228,8 +228,8 @@ void TREZoBancoSulcredi::LerRetorno240(const TLinhasRetorno& linhas) {
     LerSegmentosTU(
         b, linhas,
         [this](TREZoTitulo& t, std::string_view l) {
-            t.SeuNumero = DeLatin1(Campo(l, 106, 130));
-            t.NumeroDocumento = DeLatin1(Campo(l, 59, 73));
+            DeLatin1(Campo(l, 106, 130), t.SeuNumero);
+            DeLatin1(Campo(l, 59, 73), t.NumeroDocumento);
             t.SetCarteira(Campo(l, 58, 58));
             LerDataSulcredi(Campo(l, 74, 81), [&](rtl::TDateTime d) { t.SetVencimento(d); });
             t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));

@@ -658,8 +658,8 @@ void TREZoBancoUnicredES::LerRetorno400(const TLinhasRetorno& linhas) {
         const std::string_view l = linhas[i];
         if (Campo(l, 1, 1) != "1") continue;
         TREZoTitulo& t = b.AdicionarTitulo();
-        t.SeuNumero = DeLatin1(Campo(l, 280, 305));
-        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        DeLatin1(Campo(l, 280, 305), t.SeuNumero);
+        DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         const int complemento = NumeroOu(Campo(l, 327, 328), -1);
         t.OcorrenciaOriginal.Tipo = Em(complemento, {0, 1, 6, 7, 9, 13, 14})
                                         ? CodOcorrenciaToTipo(NumeroOu(Campo(l, 109, 110), 0))

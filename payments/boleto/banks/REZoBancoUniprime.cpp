@@ -321,8 +321,8 @@ void TREZoBancoUniprime::LerRetorno240(const TLinhasRetorno& linhas) {
     LerSegmentosTU(
         b, linhas,
         [&](TREZoTitulo& t, std::string_view l) {
-            t.SeuNumero = DeLatin1(Campo(l, 106, 130));
-            t.NumeroDocumento = DeLatin1(Campo(l, 59, 73));
+            DeLatin1(Campo(l, 106, 130), t.SeuNumero);
+            DeLatin1(Campo(l, 59, 73), t.NumeroDocumento);
             t.SetCarteira(Campo(l, 58, 58));
             t.SetVencimento(LerDataCNAB(Campo(l, 74, 81), false));
             t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));

@@ -600,8 +600,8 @@ void TREZoCaixaEconomicaSICOB::LerRetorno240(const TLinhasRetorno& linhas) {
             TREZoTitulo& t = b.AdicionarTitulo();
             atual = &t;
             TamanhoMaximoNossoNum = CalcularTamanhoMaximoNossoNumero(t.GetCarteira(), {}, c.Convenio);
-            t.SeuNumero = DeLatin1(Campo(l, 59, 69));
-            t.NumeroDocumento = DeLatin1(Campo(l, 106, 130));
+            DeLatin1(Campo(l, 59, 69), t.SeuNumero);
+            DeLatin1(Campo(l, 106, 130), t.NumeroDocumento);
             t.SetNossoNumero(rtl::RightStr(Sub(l, 47, 56), TamanhoMaximoNossoNum));
             t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 16, 17), 0));
             const std::string motivo = Sub(l, 214, 215);
@@ -662,8 +662,8 @@ void TREZoCaixaEconomicaSICOB::LerRetorno400(const TLinhasRetorno& linhas) {
         TREZoTitulo& t = b.AdicionarTitulo();
         t.SetCarteira(Campo(l, 107, 108));
         TamanhoMaximoNossoNum = CalcularTamanhoMaximoNossoNumero(t.GetCarteira(), {}, c.Convenio);
-        t.SeuNumero = DeLatin1(Campo(l, 39, 63));
-        t.NumeroDocumento = DeLatin1(Campo(l, 117, 126));
+        DeLatin1(Campo(l, 39, 63), t.SeuNumero);
+        DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         const int ocorrencia = NumeroOu(Campo(l, 109, 110), 0);
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
         if (ocorrencia >= 2 && ocorrencia <= 10) {
