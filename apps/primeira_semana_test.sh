@@ -41,7 +41,7 @@ raiz="$(mktemp -d /tmp/quarv-semana.XXXXXX)" || exit 1
 pid=""
 pid_autoridade=""
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$pid_autoridade" ] && kill "$pid_autoridade" 2>/dev/null
-  wait 2>/dev/null; rm -rf "$raiz"' EXIT
+  wait 2>/dev/null; chmod -R u+w "$raiz/programa" 2>/dev/null; rm -rf "$raiz"' EXIT
 guardar() {
   [ -n "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
   rm -rf "$saida"
@@ -92,8 +92,13 @@ sistema=/etc/ssl/certs/ca-certificates.crt
 [ -f "$sistema" ] || { echo "no system bundle of authorities ($sistema): skipped"; exit 77; }
 cat "$sistema" "$raiz/autoridade/ca.pem" > "$raiz/autoridades.crt"
 chmod 644 "$raiz/autoridades.crt"
+# The program folder is the installed copy's: nobody writes there (read-only,
+# and root's own when run as root); what it holds is listed to compare at the
+# end.
+chmod -R a-w "$raiz/programa"
+(cd "$raiz/programa" && find . | sort) > "$raiz/programa-antes.txt"
 if [ "$(id -u)" = 0 ]; then
-  chown -R 65534:65534 "$raiz"/{casa,execucao,temp,fotos,programa,arquivos}
+  chown -R 65534:65534 "$raiz"/{casa,execucao,temp,fotos,arquivos}
   como() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
   confiando() {
     unshare -m -- sh -c 'mount --bind "$0" '"$sistema"' && exec setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"' \
@@ -937,5 +942,8 @@ resultado="$(xmllint --noout --schema "$programas/Schemas/NFe/nfe_v4.00.xsd" "$n
   falha "the NFC-e against nfe_v4.00.xsd: $resultado"
 grep -q "<mod>65</mod>" "$nfce" || falha "the NFC-e is not of model 65"
 resultado="$(xmlsec1 --verify --insecure --id-attr:Id infNFe "$nfce" 2>&1)" || falha "the NFC-e's signature: $resultado"
+# Nothing of the week was written beside the programs.
+novos="$(cd "$raiz/programa" && find . | sort | comm -13 "$raiz/programa-antes.txt" -)"
+[ -z "$novos" ] || falha "written in the program folder: $novos"
 guardar
 echo "ok"
