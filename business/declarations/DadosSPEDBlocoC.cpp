@@ -181,11 +181,8 @@ void TDMSPED::LerCompraC100(TCompraC100& Compra) {
     // The items of this purchase (both selections go by NUMPEDIDO).
     std::vector<TItemCompra>& doc = Compra.Doc;
     doc.clear();
-    db::TIBSQL* itens = Compra.Itens.get();
-    while (!itens->Eof() && itens->FieldByName("NUMPEDIDO")->AsInteger() < numero) itens->Next();
-    for (; !itens->Eof() && itens->FieldByName("NUMPEDIDO")->AsInteger() == numero; itens->Next()) {
+    sped::LinhasDoDocumento(*Compra.Itens, "NUMPEDIDO", numero, [&](db::TIBSQL& q) {
         TItemCompra i;
-        db::TIBSQL& q = *itens;
         i.Item = q.FieldByName("ITEM")->AsInteger();
         i.Produto = Texto(q, "PRODUTO");
         i.Quantidade = Numero(q, "QUANT");
@@ -214,7 +211,7 @@ void TDMSPED::LerCompraC100(TCompraC100& Compra) {
         i.BaseCOFINS = Moeda(q, "BASECALC_COFINS");
         i.COFINS = Moeda(q, "VALOR_COFINS");
         doc.push_back(std::move(i));
-    }
+    });
     Compra.Modelo = Trim(Texto(c, "MODELO"));
     Compra.Serie = Trim(Texto(c, "SERIE"));
     Compra.Tipo = Trim(Texto(c, "TIPO"));
@@ -455,11 +452,9 @@ void TDMSPED::GravarRegistrosC170Compra(TDeclaracaoSPED& Declaracao, const TComp
 void TDMSPED::GravarObservacoesCompra(TDeclaracaoSPED& Declaracao, TCompraC100& Compra) {
     const int numero = Compra.Numero;
     const int idR50M = Compra.Compras->FieldByName("ID_R50M")->AsInteger();
-    db::TIBSQL* observacoes = Compra.Observacoes.get();
     std::vector<int> codigos;
-    while (!observacoes->Eof() && observacoes->Fields(0)->AsInteger() < numero) observacoes->Next();
-    for (; !observacoes->Eof() && observacoes->Fields(0)->AsInteger() == numero; observacoes->Next())
-        codigos.push_back(observacoes->Fields(1)->AsInteger());
+    sped::LinhasDoDocumento(*Compra.Observacoes, "NUMPEDIDO", numero,
+                            [&](db::TIBSQL& q) { codigos.push_back(q.FieldByName("TEXTO")->AsInteger()); });
     std::unique_ptr<db::TIBSQL>& ajustes = Compra.Ajustes;
     if (!codigos.empty() && !ajustes)
         ajustes = Consulta(

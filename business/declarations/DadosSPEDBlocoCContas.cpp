@@ -84,12 +84,11 @@ void TDMSPED::SomarItensConta(db::TIBSQL& Itens, int Numero) {
     using sped::Moeda;
     using sped::Texto;
     RegistrosAnaliticos.clear();
-    while (!Itens.Eof() && Itens.FieldByName("NUMPEDIDO")->AsInteger() < Numero) Itens.Next();
-    for (; !Itens.Eof() && Itens.FieldByName("NUMPEDIDO")->AsInteger() == Numero; Itens.Next())
-        SomarItemAnalitico(Trim(Texto(Itens, "CST_ICMS")), Itens.FieldByName("CFOP")->AsInteger(),
-                           sped::Numero(Itens, "ALIQUOTA"), Moeda(Itens, "VALOR_TOTAL"), Moeda(Itens, "BASECALC_ICMS"),
-                           Moeda(Itens, "VALOR_ICMS"), Moeda(Itens, "BASECALC_ICMS_SUBST"),
-                           Moeda(Itens, "VALOR_ICMS_SUBST"), Moeda(Itens, "VALOR_IPI"));
+    sped::LinhasDoDocumento(Itens, "NUMPEDIDO", Numero, [&](db::TIBSQL& q) {
+        SomarItemAnalitico(Trim(Texto(q, "CST_ICMS")), q.FieldByName("CFOP")->AsInteger(), sped::Numero(q, "ALIQUOTA"),
+                           Moeda(q, "VALOR_TOTAL"), Moeda(q, "BASECALC_ICMS"), Moeda(q, "VALOR_ICMS"),
+                           Moeda(q, "BASECALC_ICMS_SUBST"), Moeda(q, "VALOR_ICMS_SUBST"), Moeda(q, "VALOR_IPI"));
+    });
 }
 
 void TDMSPED::GerarRegistrosC500(TDeclaracaoSPED& Declaracao) {

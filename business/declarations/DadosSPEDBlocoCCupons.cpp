@@ -132,9 +132,7 @@ void TDMSPED::GerarRegistrosC300(TDeclaracaoSPED& Declaracao) {
             nota.Desconto = Moeda(n, "VALOR_DESCONTO");
             nota.PIS = Moeda(n, "VALOR_TOTAL_PIS");
             nota.COFINS = Moeda(n, "VALOR_TOTAL_COFINS");
-            while (!itens->Eof() && itens->FieldByName("ID_NOTAFISCAL")->AsInteger() < id) itens->Next();
-            for (; !itens->Eof() && itens->FieldByName("ID_NOTAFISCAL")->AsInteger() == id; itens->Next()) {
-                db::TIBSQL& r = *itens;
+            sped::LinhasDoDocumento(*itens, "ID_NOTAFISCAL", id, [&](db::TIBSQL& r) {
                 TItemNFVC i;
                 i.Item = r.FieldByName("ITEM")->AsInteger();
                 i.CodItem = Trim(Texto(r, "COD_ITEM"));
@@ -150,7 +148,7 @@ void TDMSPED::GerarRegistrosC300(TDeclaracaoSPED& Declaracao) {
                 i.ValorPIS = Moeda(r, "VALOR_PIS");
                 i.ValorCOFINS = Moeda(r, "VALOR_COFINS");
                 nota.Itens.push_back(std::move(i));
-            }
+            });
             notas.push_back(std::move(nota));
         }
     }

@@ -145,10 +145,7 @@ void TDMSPED::LerNotaC100(TNotaC100& Nota) {
     doc.clear();
     Nota.DocServicos.clear();
     Nota.TextosNota.clear();
-    db::TIBSQL* itens = Nota.Itens.get();
-    while (!itens->Eof() && itens->FieldByName("ID_NOTAFISCAL")->AsInteger() < id) itens->Next();
-    for (; !itens->Eof() && itens->FieldByName("ID_NOTAFISCAL")->AsInteger() == id; itens->Next()) {
-        db::TIBSQL& q = *itens;
+    sped::LinhasDoDocumento(*Nota.Itens, "ID_NOTAFISCAL", id, [&](db::TIBSQL& q) {
         TItemNota i;
         i.Item = q.FieldByName("ITEM")->AsInteger();
         i.Produto = Texto(q, "COD_ITEM");
@@ -185,11 +182,10 @@ void TDMSPED::LerNotaC100(TNotaC100& Nota) {
         i.COFINS = Moeda(q, "VALOR_COFINS");
         i.Deson = Moeda(q, "VALOR_ICMS_DESON");
         doc.push_back(std::move(i));
-    }
-    db::TIBSQL* servicos = Nota.Servicos.get();
-    while (!servicos->Eof() && servicos->FieldByName("ID_NOTAFISCAL")->AsInteger() < id) servicos->Next();
-    for (; !servicos->Eof() && servicos->FieldByName("ID_NOTAFISCAL")->AsInteger() == id; servicos->Next())
-        Nota.DocServicos.push_back({servicos->FieldByName("CFOP")->AsInteger(), Moeda(*servicos, "VALOR")});
+    });
+    sped::LinhasDoDocumento(*Nota.Servicos, "ID_NOTAFISCAL", id, [&](db::TIBSQL& q) {
+        Nota.DocServicos.push_back({q.FieldByName("CFOP")->AsInteger(), Moeda(q, "VALOR")});
+    });
 
     Nota.Modelo = Trim(Texto(n, "MODELO"));
     Nota.Saida = Trim(Texto(n, "TIPO")) != "E";

@@ -7,6 +7,11 @@
 
 namespace quarv::sped {
 
+void LinhasDoDocumento(db::TIBSQL& q, const char* campo, int Chave, const std::function<void(db::TIBSQL&)>& f) {
+    while (!q.Eof() && q.FieldByName(campo)->AsInteger() < Chave) q.Next();
+    for (; !q.Eof() && q.FieldByName(campo)->AsInteger() == Chave; q.Next()) f(q);
+}
+
 std::string Texto(db::TIBSQL& q, const char* campo) {
     db::TField* f = q.FieldByName(campo);
     return f->IsNull() ? std::string() : f->AsString();

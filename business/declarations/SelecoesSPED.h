@@ -2,6 +2,7 @@
 // The selections of the SPED Fiscal file: each a statement with named
 // parameters (the period is :DATA_INICIAL and :DATA_FINAL), shared by the
 // register writers and their benchmark.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,11 @@ rtl::Currency Moeda(db::TIBSQL& q, const char* campo);
 double Numero(db::TIBSQL& q, const char* campo);
 // A date column: false (d unchanged) when null.
 bool DataCampo(db::TIBSQL& q, const char* campo, rtl::TDateTime& d);
+// The rows of a detail selection ordered by its key column `campo` that
+// belong to the document of key `Chave`, each given to f: rows of smaller
+// keys (documents the writer passed over) are skipped first, so a detail
+// selection is walked once beside its documents' selection.
+void LinhasDoDocumento(db::TIBSQL& q, const char* campo, int Chave, const std::function<void(db::TIBSQL&)>& f);
 
 // The ICMS of a document line by its CFOP: 1 a debit (5, 6 and 7, and 1605),
 // -1 a credit (1, 2 and 3 other than 1605, and 5605, the reversal of a
