@@ -158,4 +158,7 @@ TEST(JanelasPDVQUARV, CadaJanelaDoOperadorComSuasPaginasPassaNaVerificacao) {
     }
     EXPECT_GE(passos, 10);
     EXPECT_GE(roteiro.Janelas.size(), 4u);
+    // The program folder is an installed copy's: nothing of the session is
+    // written beside the programs.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(programa)) ADD_FAILURE() << e.path();
 }
