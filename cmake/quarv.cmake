@@ -19,6 +19,61 @@
 # DEPS / PRIVATE_LIBS: what only its sources use. (Static libraries still link
 # what they use privately.) Which folder may include which is checked before
 # the library and its test program compile (quarv_verificar_camadas).
+# quarv_cabecalhos(<target> [INTERFACE])
+#
+# The headers a target shows: those of its folder and of its subfolders that
+# are not folders of their own (with a CMakeLists.txt), linked under
+# <build>/include/<target>/<folder>/ and given as the target's include folder.
+# A header is included as "<folder>/<Unit>.h" from the root, as everywhere,
+# but the compiler finds it only for the target itself and for the targets
+# that link it (publicly through others, or directly): a header of a library
+# the target does not use is not found at all.
+function(quarv_cabecalhos target)
+  cmake_parse_arguments(Q "INTERFACE" "" "" ${ARGN})
+  file(RELATIVE_PATH pasta ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(raiz ${PROJECT_BINARY_DIR}/include/${target})
+  file(GLOB_RECURSE cabecalhos CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.def ${CMAKE_CURRENT_SOURCE_DIR}/*.inc)
+  set(ligacoes)
+  foreach(h IN LISTS cabecalhos)
+    get_filename_component(d ${h} DIRECTORY)
+    set(proprio ON)
+    while(d)
+      if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/CMakeLists.txt)
+        set(proprio OFF)
+        break()
+      endif()
+      get_filename_component(d ${d} DIRECTORY)
+    endwhile()
+    if(proprio)
+      set(ligacao ${raiz}/${pasta}/${h})
+      list(APPEND ligacoes ${ligacao})
+      set(destino "")
+      if(IS_SYMLINK ${ligacao})
+        file(READ_SYMLINK ${ligacao} destino)
+      endif()
+      if(NOT destino STREQUAL "${CMAKE_CURRENT_SOURCE_DIR}/${h}")
+        get_filename_component(d ${ligacao} DIRECTORY)
+        file(MAKE_DIRECTORY ${d})
+        file(REMOVE ${ligacao})
+        file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${h} ${ligacao} SYMBOLIC)
+      endif()
+    endif()
+  endforeach()
+  # A header removed or moved since the last configure leaves no link behind.
+  file(GLOB_RECURSE antigas LIST_DIRECTORIES false ${raiz}/*)
+  foreach(a IN LISTS antigas)
+    if(NOT a IN_LIST ligacoes)
+      file(REMOVE ${a})
+    endif()
+  endforeach()
+  if(Q_INTERFACE)
+    target_include_directories(${target} INTERFACE ${raiz})
+  else()
+    target_include_directories(${target} PUBLIC ${raiz})
+  endif()
+endfunction()
+
 function(quarv_library name)
   cmake_parse_arguments(Q "" "" "PUBLIC_DEPS;DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -31,6 +86,7 @@ function(quarv_library name)
   target_link_libraries(${target}
     PUBLIC ${Q_PUBLIC_DEPS} ${Q_PUBLIC_LIBS}
     PRIVATE ${Q_DEPS} ${Q_PRIVATE_LIBS})
+  quarv_cabecalhos(${target})
   quarv_lotes(${target})
   quarv_verificar_camadas(${target})
   if(tests)
@@ -162,7 +218,8 @@ endfunction()
 # rolls back by hand in a catch (quarv_camadas, over the whole tree); the check
 # itself holds for a lower include and fails, naming both folders, for a
 # higher one by each spelling, and fails for a hand-written rollback
-# (quarv_camadas_casos, on a scratch tree of its own).
+# (quarv_camadas_casos, on a scratch tree of its own); the include folders of a
+# library show no header of a library it does not use (quarv_visibilidade_*).
 function(quarv_teste_camadas)
   string(REPLACE ";" "|" pastas "${QUARV_FOLDERS}")
   add_test(NAME quarv_camadas
@@ -171,6 +228,20 @@ function(quarv_teste_camadas)
   quarv_add_test(NAME quarv_camadas_casos
     COMMAND ${CMAKE_COMMAND} -DCHECAGEM=${PROJECT_SOURCE_DIR}/cmake/Camadas.cmake
             -P ${PROJECT_SOURCE_DIR}/cmake/CamadasTeste.cmake)
+  # The compiler itself finds a header of a library the target uses and not
+  # one of a library it does not: with the platform's base library's include
+  # folders, its own header compiles and a business one is not found.
+  set(d ${PROJECT_BINARY_DIR}/visibilidade)
+  file(WRITE ${d}/propria.cpp "#include \"platform/rtl/Currency.h\"\n")
+  file(WRITE ${d}/alheia.cpp "#include \"business/finance/AgendaCobrancaForm.h\"\n")
+  foreach(caso propria alheia)
+    add_test(NAME quarv_visibilidade_${caso}
+      COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only
+              "-I$<JOIN:$<TARGET_PROPERTY:quarv_rtl,INCLUDE_DIRECTORIES>,;-I>" ${d}/${caso}.cpp
+      COMMAND_EXPAND_LISTS)
+  endforeach()
+  set_tests_properties(quarv_visibilidade_alheia PROPERTIES
+    PASS_REGULAR_EXPRESSION "business/finance/AgendaCobrancaForm\\.h: [^\n]*(No such file|inexistente)")
 endfunction()
 
 # quarv_verificar_camadas(<target>...)
