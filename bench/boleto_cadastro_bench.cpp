@@ -18,11 +18,11 @@
 
 #include "bench/base_bench.h"
 #include "bench/lado_a_lado.h"
+#include "business/boleto/BoletoDados.h"
+#include "business/boleto/RemessaDados.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
-#include "payments/boleto/cadastro/BoletoDados.h"
-#include "payments/boleto/cadastro/RemessaDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/Files.h"

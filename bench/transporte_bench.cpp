@@ -10,12 +10,12 @@
 
 #include "bench/base_bench.h"
 #include "bench/lado_a_lado.h"
+#include "business/transport/ConhecimentoDados.h"
+#include "business/transport/ConhecimentoTeste.h"
 #include "common/Parametro.h"
 #include "fiscal/cte/REZoCTe.h"
 #include "fiscal/cte/REZoCTeConhecimentos.h"
 #include "fiscal/cte/testing/CTeTeste.h"
-#include "fiscal/transport/ConhecimentoDados.h"
-#include "fiscal/transport/ConhecimentoTeste.h"
 #include "platform/rtl/Files.h"
 #include "platform/xml/testing/TestCertificates.h"
 

@@ -14,11 +14,11 @@
 
 #include "bench/base_bench.h"
 #include "bench/lado_a_lado.h"
+#include "business/boleto/RetornoTeste.h"
+#include "business/boleto/TratarRetornoDados.h"
 #include "common/Funcoes.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
-#include "payments/boleto/cadastro/RetornoTeste.h"
-#include "payments/boleto/cadastro/TratarRetornoDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/Files.h"

@@ -29,7 +29,7 @@
 #include "common/PastasTeste.h"
 #include "common/Usuario.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
-#include "fiscal/transport/ConhecimentoDados.h"
+#include "business/transport/ConhecimentoDados.h"
 #include "framework/CadastroTeste.h"
 #include "framework/UnitMCadastro.h"
 #include "framework/VariantesTeste.h"

@@ -1,0 +1,143 @@
+// Returns of Itaú (CNAB 400), Bradesco (CNAB 240), Caixa (CNAB 400) and
+// Sicoob (CNAB 240), each built to the bank's own positions: the file finds
+// its account by bank, agency, account and wallet, the settled boleto's
+// receivable gets its receipt, and a settlement of a boleto the system does
+// not know is listed as such, left unselected, with its tariff unbooked and
+// the report saying so.
+#include <gtest/gtest.h>
+
+#include "business/boleto/RetornoTeste.h"
+#include "business/boleto/TratarRetornoDados.h"
+#include "business/finance/FinanceiroTeste.h"
+#include "common/UnitDados.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/testing/Amostras.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+using quarv::teste::RetornoBradesco240;
+using quarv::teste::RetornoCaixa400;
+using quarv::teste::RetornoItau400;
+using quarv::teste::RetornoSicoob240;
+
+namespace {
+
+// Per bank an account that the file is, one of the same bank that it is not
+// (another agency or wallet), a boleto of 150,75 over one receivable.
+class RetornosBancos : public teste::TesteFinanceiro {
+protected:
+    void SetUp() override {
+        TesteFinanceiro::SetUp();
+        RegistrarBancoPrincipal([] { return &teste::BaseFinanceiro(); });
+        Executar(*bd,
+                 {"delete from REMESSA_BOLETOS", "delete from REMESSA", "delete from BOLETOS_RECEBER",
+                  "delete from BOLETOS_BANCARIOS", "delete from RECEBIMENTOS", "delete from MOVCONTAS",
+                  "delete from RECEBER", "delete from CARTEIRAS_BANCARIAS",
+                  "delete from CONFIGURACAO where NOME starting with 'retorno.'"});
+        struct {
+            int codigo;
+            const char *banco, *agencia, *numero, *digito, *cedente, *carteira, *convenio;
+        } contas[] = {
+            {41, "341", "1234", "12345", "6", "778899", "109", ""},   // the Itaú account (another code kept)
+            {42, "341", "9999", "12345", "6", "", "109", ""},         // same number, another agency
+            {43, "341", "1234", "12345", "6", "", "112", ""},         // same account, another wallet
+            {51, "237", "0321", "4567", "8", "", "09", "123456"},
+            {52, "237", "0321", "7654", "1", "", "09", "654321"},
+            {61, "104", "0123", "4321", "7", "123456", "01", ""},
+            {62, "104", "0123", "9876", "0", "654321", "01", ""},
+            {71, "756", "4321", "12345", "6", "", "1", ""},
+        };
+        for (const auto& c : contas)
+            Executar(*bd, {rtl::Format("update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMERODIGITO, "
+                                       "NUMBANCO, AGENCIA, CODCEDENTE, DESCRICAO) values (%d, 1, 'B', '%s', '%s', "
+                                       "'%s', '%s', '%s', 'CONTA %d') matching (CODIGO)",
+                                       {c.codigo, std::string(c.numero), std::string(c.digito), std::string(c.banco),
+                                        std::string(c.agencia), std::string(c.cedente), c.codigo}),
+                           rtl::Format("insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO) values "
+                                       "(%d, '%s', %d, '%s')",
+                                       {c.codigo, std::string(c.carteira), c.codigo == 71 ? 1 : 0,
+                                        std::string(c.convenio)})});
+        pasta = db::test::TempFolder() + "/retorno-bancos/";
+        rtl::ForceDirectories(pasta);
+    }
+    void TearDown() override {
+        RegistrarBancoPrincipal({});
+        TesteFinanceiro::TearDown();
+    }
+    void Boleto(int id, int conta, const std::string& carteira, const std::string& convenio, int64_t nn,
+                const std::string& numdoc) {
+        Executar(*bd,
+                 {rtl::Format("insert into RECEBER (NUMDOC, DATAEMISSAO, SITUACAO, CLIENTE, DATAVENCTO, VALOR, "
+                              "FORMAPAGTO) values ('%s', '2024-05-01', 0, 501, '2024-05-20', 150.75, 6)",
+                              {numdoc}),
+                  rtl::Format("insert into BOLETOS_BANCARIOS (ID, DATA_VENCIMENTO, NUMERO_DOCUMENTO, NOSSO_NUMERO, "
+                              "CONTA, CARTEIRA, PADRAO_CARTEIRA, CONVENIO, VALOR_DOCUMENTO, SACADO, LOCAL_PAGAMENTO, "
+                              "SITUACAO) values (%d, '2024-05-20', '%s', %s, %d, '%s', %d, '%s', 150.75, 501, "
+                              "'QUALQUER BANCO', 1)",
+                              {id, numdoc, std::to_string(nn), conta, carteira, conta == 71 ? 1 : 0, convenio}),
+                  rtl::Format("insert into BOLETOS_RECEBER (BOLETOS_BANCARIOS_ID, RECEBER_NUMDOC, VALOR) values "
+                              "(%d, '%s', 150.75)",
+                              {id, numdoc})});
+    }
+    std::string T(const std::string& sql) { return teste::Valor(*bd, sql); }
+    std::string pasta;
+};
+
+TEST_F(RetornosBancos, CadaBancoAchaSuaContaLiquidaEDeixaOSemBoletoParaOUsuario) {
+    Boleto(1, 41, "109", "", 12345678, "IT1");
+    Boleto(2, 51, "09", "123456", 12345678901, "BR1");
+    Boleto(3, 61, "01", "", 1234567890, "CX1");
+    Boleto(4, 71, "1", "", 1234567, "SC1");
+    struct Caso {
+        const char* nome;
+        std::string conteudo;
+        int conta, boleto;
+        const char* numdoc;
+    } casos[] = {
+        {"itau-cnab400.ret", RetornoItau400({{"12345678", "250"}, {"87654321", "190"}}), 41, 1, "IT1"},
+        {"bradesco-cnab240.ret", RetornoBradesco240({{"12345678901", "250"}, {"10987654321", "190"}}), 51, 2, "BR1"},
+        {"caixa-cnab400.ret", RetornoCaixa400({{"1234567890", "250"}, {"987654321", "190"}}), 61, 3, "CX1"},
+        {"sicoob-cnab240.ret", RetornoSicoob240({{"1234567", "250"}, {"7654321", "190"}}), 71, 4, "SC1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        rtl::WriteFileBytes(pasta + c.nome, c.conteudo);
+        rtl::teste::GuardarAmostra("boleto/retorno", c.nome, c.conteudo);
+        TDMTratarRetorno dm(bd);
+        dm.LerArquivoRetorno(pasta + c.nome);
+        ASSERT_EQ(dm.QuantidadeTitulos(), 2);
+        EXPECT_EQ(dm.LocalizarConta(), c.conta) << "by bank, agency, account and wallet";
+        db::TClientDataSet& s = dm.cdsTitulos;
+        s.First();
+        EXPECT_EQ(s.FieldByName("ID")->AsInteger(), c.boleto) << "the wallet as the account keeps it";
+        EXPECT_EQ(s.FieldByName("ACAO_TRATAMENTO")->AsInteger(), atLiquidar);
+        EXPECT_EQ(s.FieldByName("ACAO")->AsInteger(), 1);
+        s.Next();
+        EXPECT_EQ(s.FieldByName("ID")->AsInteger(), 0);
+        EXPECT_EQ(s.FieldByName("ACAO_TRATAMENTO")->AsInteger(), atLiquidar);
+        EXPECT_EQ(s.FieldByName("NOME_CLIENTE")->AsString(), kBoletoNaoEncontrado);
+        EXPECT_EQ(s.FieldByName("ACAO")->AsInteger(), 0) << "left for the user to choose";
+        db::TClientDataSet relatorio;
+        dm.PreencherDadosRelatorio(relatorio);
+        relatorio.First();
+        EXPECT_EQ(relatorio.FieldByName("DescricaoOcorrencia")->AsString().find(kAvisoSemBoleto), std::string::npos);
+        relatorio.Next();
+        EXPECT_NE(relatorio.FieldByName("DescricaoOcorrencia")->AsString().find(kAvisoSemBoleto), std::string::npos);
+
+        dm.Processar(c.conta);
+        EXPECT_EQ(T(rtl::Format("select count(*) || ':' || sum(VALORREC) || ':' || min(CONTA) from RECEBIMENTOS "
+                                "where NUMDOC = '%s'",
+                                {std::string(c.numdoc)})),
+                  rtl::Format("1:150.7500:%d", {c.conta}))
+            << "the receivable reached";
+        EXPECT_EQ(T(rtl::Format("select SITUACAO from RECEBER where NUMDOC = '%s'", {std::string(c.numdoc)})), "1");
+        EXPECT_EQ(T(rtl::Format("select SITUACAO from BOLETOS_BANCARIOS where ID = %d", {c.boleto})), "4");
+        EXPECT_EQ(T(rtl::Format("select list(VALOR) from MOVCONTAS where CONTA_DEBITO = %d and TIPOLANCTO = 'TA'",
+                                {c.conta})),
+                  "2.5000")
+            << "the tariff of the boleto found only";
+    }
+}
+
+}  // namespace

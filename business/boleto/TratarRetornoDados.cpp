@@ -1,0 +1,1100 @@
+#include "business/boleto/TratarRetornoDados.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <tuple>
+#include <string_view>
+#include <vector>
+
+#include "common/Funcoes.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "common/Usuario.h"
+#include "framework/CadastrosBasicos.h"
+#include "framework/RelatorioDados.h"
+#include "payments/boleto/REZoBoleto.h"
+#include "payments/boleto/REZoBoletoConversao.h"
+#include "payments/boleto/banks/REZoBancoBrasil.h"
+#include "payments/boleto/legacy/LegCobranca.h"
+#include "payments/boleto/legacy/LegUnidade.h"
+#include "platform/db/ConsultaCacheada.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv {
+
+using db::TFieldType;
+using rtl::Currency;
+namespace lg = legado;
+
+// ---- Actions and occurrence texts -----------------------------------------------------------
+
+std::string DescricaoAcao(int Acao) {
+    static const char* const textos[] = {"(nenhuma)",
+                                         "Atualizar situação: Não registrado",
+                                         "Atualizar situação: Registrado",
+                                         "Atualizar situação: Rejeitado",
+                                         "Liquidar título",
+                                         "Atualizar situação: Baixado",
+                                         "Atualizar situação: Protestado",
+                                         "Atualizar situação: Negativado",
+                                         "Debitar tarifa"};
+    return Acao >= 0 && Acao <= 8 ? textos[Acao] : "";
+}
+
+namespace {
+
+// The engine's kinds that carry an action, by their texts.
+struct TAcaoTextos {
+    int acao;
+    std::vector<std::string_view> textos;
+};
+
+const std::vector<TAcaoTextos>& AcoesMotor() {
+    static const std::vector<TAcaoTextos> tabela = {
+        {1, {"Retorno Titulo Nao Existe"}},
+        {2,
+         {"Retorno Abatimento Cancelado", "Retorno Abatimento Concedido", "Retorno Baixa Ou Liquidacao Estornada",
+          "Retorno Baixa Rejeitada", "Retorno Dados Alterados", "Retorno Desconto Cancelado",
+          "Retorno Desconto Concedido", "Retorno Desconto Retificado", "Retorno Endereco Sacado Alterado",
+          "Retorno Entrada Rejeita CEP Irregular", "Retorno Entrada Rejeitada Carne",
+          "Retorno Entrada Titulo Banco Sacado Rejeitada", "Retorno Nome Sacado Alterado",
+          "Retorno Protesto Ou Sustacao Estornado", "Retorno Protesto Sustado", "Retorno Registro Confirmado",
+          "Retorno Retirado De Cartorio", "Retorno Vencimento Alterado", "Retorno Confirmacao Alteracao Valor Nominal",
+          "Retorno Confirmacao Alteracao Valor Percentual Minimo Maximo",
+          "Retorno Confirmação de Exclusão de Negativação", "Retorno Exclusão de Negativação",
+          "Retorno Entrada Confirmada na CIP", "Retorno Confirmação Instrucao Sustacao Protesto",
+          "Retorno Confirmacao Sustacao", "Retorno Protesto Sustado Judicialmente"}},
+        {3, {"Retorno Alteracao Outros Dados Rejeitada", "Retorno Registro Recusado", "Retorno Remessa Rejeitada"}},
+        {4,
+         {"Retorno Liquidado", "Retorno Liquidado Apos Baixa Ou Nao Registro", "Retorno Liquidado Em Cartorio",
+          "Retorno Liquidado Parcialmente", "Retorno Liquidado PorConta", "Retorno Liquidado Saldo Restante",
+          "Retorno Liquidado Sem Registro", "Retorno Liquidado On Line",
+          "Retorno Liquidação em Condicional em Cartório Com Cheque do Próprio Devedor"}},
+        {5,
+         {"Retorno Baixa Automatica", "Retorno Baixa Credito CC Atraves Sispag",
+          "Retorno Baixa Credito CC Atraves Sispag Sem Titulo Corresp", "Retorno Baixado",
+          "Retorno Baixado FrancoPagamento", "Retorno Baixado InstAgencia", "Retorno Baixado Por Devolucao",
+          "Retorno Baixado Via Arquivo", "Retorno Baixa Liquidado Edital", "Retorno Baixa Manual Confirmada",
+          "Retorno Baixa Por Protesto", "Retorno Baixa Por Ter Sido Liquidado", "Retorno Baixa Simples",
+          "Retorno Baixa Titulo Negativado Sem Protesto", "Retorno Baixa Transferencia Para Desconto",
+          "Retorno Titulo Ja Baixado"}},
+        {6,
+         {"Retorno Protestado", "Retorno Protesto Imediato Falencia", "Retorno Protesto Em Cartório",
+          "Retorno Confirmação Instrucao Protesto", "Retorno Confirmacao Protesto"}},
+        {7, {"Retorno Confirmação de Entrada de Negativação", "Retorno Inclusão de Negativação"}},
+        {8,
+         {"Retorno Custas Cartorio", "Retorno Custas Cartorio Distribuidor", "Retorno Custas Edital",
+          "Retorno Custas Irregularidade", "Retorno Custas Protesto", "Retorno Custas Sustacao",
+          "Retorno Custas Sustacao Judicial", "Retorno Debito Custas Antecipadas", "Retorno Debito Direto Autorizado",
+          "Retorno Debito Direto NaoAutorizado", "Retorno Debito Em Conta",
+          "Retorno Debito Mensal Tarifa Aviso Movimentacao Titulos", "Retorno Debito Mensal Tarifas Extrado Posicao",
+          "Retorno Debito Mensal Tarifas Manutencao Titulos Vencidos",
+          "Retorno Debito Mensal Tarifas Outras Instrucoes", "Retorno Debito Mensal Tarifas Outras Ocorrencias",
+          "Retorno Debito Mensal Tarifas Protestos", "Retorno Debito Mensal Tarifas SustacaoProtestos",
+          "Retorno Debito Tarifas", "Retorno Despesa Cartorio", "Retorno Despesas Protesto",
+          "Retorno Despesas Sustacao Protesto", "Retorno Outras Tarifas Alteracao"}},
+    };
+    return tabela;
+}
+
+}  // namespace
+
+int AcaoOcorrenciaMotor(int Tipo) {
+    static const std::array<int8_t, boleto::QuantidadeTiposOcorrencia> acoes = [] {
+        std::array<int8_t, boleto::QuantidadeTiposOcorrencia> a{};
+        for (int t = 0; t < boleto::QuantidadeTiposOcorrencia; ++t) {
+            const std::string_view texto = boleto::TipoOcorrenciaTexto(t);
+            // Every kind whose text begins "Retorno Tarifa" debits a tariff.
+            if (texto.starts_with("Retorno Tarifa")) a[static_cast<size_t>(t)] = 8;
+            for (const auto& grupo : AcoesMotor())
+                for (std::string_view s : grupo.textos)
+                    if (s == texto) a[static_cast<size_t>(t)] = static_cast<int8_t>(grupo.acao);
+        }
+        return a;
+    }();
+    return Tipo >= 0 && Tipo < boleto::QuantidadeTiposOcorrencia ? acoes[static_cast<size_t>(Tipo)] : 0;
+}
+
+int AcaoOcorrenciaLegado(int Tipo) {
+    switch (static_cast<lg::TTipoOcorrencia>(Tipo)) {
+        case lg::toRetornoRegistroConfirmado:
+        case lg::toRetornoTituloEmSer:
+        case lg::toRetornoAbatimentoConcedido:
+        case lg::toRetornoAbatimentoCancelado:
+        case lg::toRetornoDescontoConcedido:
+        case lg::toRetornoDescontoCancelado:
+        case lg::toRetornoDadosAlterados:
+        case lg::toRetornoVencimentoAlterado:
+        case lg::toRetornoAlteracaoDadosNovaEntrada:
+        case lg::toRetornoAlteracaoDadosBaixa:
+        case lg::toRetornoProtestoSustado:
+        case lg::toRetornoNomeSacadoAlterado:
+        case lg::toRetornoEnderecoSacadoAlterado:
+        case lg::toRetornoRetiradoDeCartorio:
+        case lg::toRetornoJurosDispensados:
+        case lg::toRetornoTipoCobrancaAlterado:
+        case lg::toRetornoProtestoOuSustacaoEstornado: return 2;
+        case lg::toRetornoRegistroRecusado: return 3;
+        case lg::toRetornoLiquidado:
+        case lg::toRetornoLiquidadoEmCartorio:
+        case lg::toRetornoLiquidadoParcialmente:
+        case lg::toRetornoLiquidadoSaldoRestante:
+        case lg::toRetornoLiquidadoSemRegistro:
+        case lg::toRetornoLiquidadoPorConta: return 4;
+        case lg::toRetornoBaixaSolicitada:
+        case lg::toRetornoBaixado:
+        case lg::toRetornoBaixadoPorDevolucao:
+        case lg::toRetornoBaixadoFrancoPagamento:
+        case lg::toRetornoBaixaPorProtesto:
+        case lg::toRetornoRecebimentoInstrucaoBaixar:
+        case lg::toRetornoBaixaOuLiquidacaoEstornada: return 5;
+        case lg::toRetornoProtestado:
+        case lg::toRetornoEncaminhadoACartorio: return 6;
+        case lg::toRetornoManutencaoTituloVencido:
+        case lg::toRetornoDespesasProtesto:
+        case lg::toRetornoDespesasSustacaoProtesto:
+        case lg::toRetornoDebitoCustasAntecipadas:
+        case lg::toRetornoCustasCartorioDistribuidor:
+        case lg::toRetornoCustasEdital:
+        case lg::toRetornoDebitoTarifas:
+        case lg::toRetornoAcertoDepositaria: return 8;
+        default: return 0;
+    }
+}
+
+std::string DescricaoOcorrenciaLegado(int Tipo) {
+    switch (static_cast<lg::TTipoOcorrencia>(Tipo)) {
+        case lg::toRetornoRegistroConfirmado: return "Registro do título foi confirmado";
+        case lg::toRetornoRegistroRecusado: return "Registro do título foi recusado.";
+        case lg::toRetornoComandoRecusado: return "Comando recusado.";
+        case lg::toRetornoLiquidado: return "O título foi liquidado";
+        case lg::toRetornoBaixado: return "O título foi baixado";
+        case lg::toRetornoRecebimentoInstrucaoBaixar: return "Recebimento de instrução para baixar título";
+        case lg::toRetornoBaixaOuLiquidacaoEstornada: return "Baixa / liquidação estornada";
+        case lg::toRetornoTituloEmSer: return "Título em ser";
+        case lg::toRetornoRecebimentoInstrucaoConcederAbatimento:
+            return "Recebimento de instrução para conceder abatimento";
+        case lg::toRetornoAbatimentoConcedido: return "Abatimento concedido";
+        case lg::toRetornoRecebimentoInstrucaoCancelarAbatimento:
+            return "Recebimento de instrução para cancelar abatimento";
+        case lg::toRetornoAbatimentoCancelado: return "Abatimento cancelado";
+        case lg::toRetornoRecebimentoInstrucaoConcederDesconto: return "Recebimento de instrução para conceder desconto";
+        case lg::toRetornoDescontoConcedido: return "Desconto concedido";
+        case lg::toRetornoRecebimentoInstrucaoCancelarDesconto: return "Recebimento de instrução para cancelar desconto";
+        case lg::toRetornoDescontoCancelado: return "Desconto cancelado";
+        case lg::toRetornoRecebimentoInstrucaoAlterarDados: return "Recebimento de instrução para alterar dados";
+        case lg::toRetornoDadosAlterados: return "Dados alterados";
+        case lg::toRetornoRecebimentoInstrucaoAlterarVencimento:
+            return "Recebimento de instrução para alterar vencimento";
+        case lg::toRetornoVencimentoAlterado: return "Vencimento alterado";
+        case lg::toRetornoRecebimentoInstrucaoProtestar: return "Recebimento de instrução para protestar título";
+        case lg::toRetornoProtestado: return "Título protestado";
+        case lg::toRetornoRecebimentoInstrucaoSustarProtesto: return "Recebimento de instrução para sustar protesto";
+        case lg::toRetornoProtestoSustado: return "Protesto sustado";
+        case lg::toRetornoDebitoEmConta: return "Debitado em conta";
+        case lg::toRetornoRecebimentoInstrucaoAlterarNomeSacado:
+            return "Recebimento de instrução para alterar nome do sacado";
+        case lg::toRetornoNomeSacadoAlterado: return "Nome do sacado alterado";
+        case lg::toRetornoRecebimentoInstrucaoAlterarEnderecoSacado:
+            return "Recebimento instrução para alterar endereço do sacado";
+        case lg::toRetornoEnderecoSacadoAlterado: return "Endereço do sacado alterado";
+        case lg::toRetornoEncaminhadoACartorio: return "Título encaminhado para cartório";
+        case lg::toRetornoRetiradoDeCartorio: return "Título retirado do cartório";
+        case lg::toRetornoRecebimentoInstrucaoDispensarJuros: return "Recebimento de instrucão para dispensar juros";
+        case lg::toRetornoJurosDispensados: return "Juros dispensados";
+        case lg::toRetornoManutencaoTituloVencido: return "Manutenção de título vencido";
+        case lg::toRetornoRecebimentoInstrucaoAlterarTipoCobranca:
+            return "Recebimento de instrução para alterar tipo de cobrança";
+        case lg::toRetornoTipoCobrancaAlterado: return "Tipo de cobrança alterado";
+        case lg::toRetornoDespesasProtesto: return "Despesas com protesto";
+        case lg::toRetornoDespesasSustacaoProtesto: return "Despesas com sustação de protesto";
+        case lg::toRetornoProtestoOuSustacaoEstornado: return "Protesto ou sustação estornado";
+        case lg::toRetornoDebitoTarifas: return "Débito de tarifas";
+        case lg::toRetornoOutrasOcorrencias: return "Outra ocorrência de retorno";
+        default: return "Outra ocorrência não identificada";
+    }
+}
+
+TLeitorRetorno LeitorRetorno(int Banco, size_t TamanhoLinha) {
+    if (Banco == 1 || Banco == 3 || Banco == 33 || Banco == 748) return TLeitorRetorno::Motor;
+    // Bradesco's remittances are CNAB 240 by default and the legacy unit
+    // reads only CNAB 400 returns: its 240-character returns go to the engine.
+    if ((Banco == 756 || Banco == 237) && TamanhoLinha == 240) return TLeitorRetorno::Motor;
+    return TLeitorRetorno::Legado;
+}
+
+Currency RatearValor(Currency& Sobra, Currency Valor, Currency ValorParte, Currency ValorDocumento) {
+    if (ValorDocumento == Currency())
+        throw rtl::Exception("Título com valor do documento zerado: não é possível ratear o valor entre as contas");
+    // Valor × ValorParte ÷ ValorDocumento in whole ten-thousandths, halves away from zero.
+    const __int128 produto = static_cast<__int128>(Valor.Raw()) * ValorParte.Raw();
+    const __int128 divisor = ValorDocumento.Raw();
+    __int128 q = produto / divisor;
+    const __int128 r = produto % divisor;
+    const bool negativo = (produto < 0) != (divisor < 0);
+    if (r != 0 && 2 * (r < 0 ? -r : r) >= (divisor < 0 ? -divisor : divisor)) q += negativo ? -1 : 1;
+    const int64_t total = static_cast<int64_t>(q) + Sobra.Raw();
+    const int64_t centavos = total - total % 100;   // toward zero
+    Sobra = Currency::FromRaw(total - centavos);
+    return Currency::FromRaw(centavos);
+}
+
+// ---- The module -----------------------------------------------------------------------------
+
+namespace {
+
+std::string SemZerosAEsquerda(const std::string& s) {
+    const size_t i = s.find_first_not_of('0');
+    return i == std::string::npos ? std::string() : s.substr(i);
+}
+
+int64_t NossoNumeroInteiro(const std::string& s) {
+    const std::string t = rtl::Trim(s);
+    if (t.empty() || t.size() > 18 || !rtl::IsDigits(t)) return 0;
+    return std::stoll(t);
+}
+
+// The boleto lookup's conditions, shared by the lookup, the receivables of a
+// title and the situation update: account, optional carteira and convênio,
+// and the nosso número. Sicoob's standard-0 boletos (an account of bank
+// 756) hold it without its last digit, unless a standard-1 boleto holds the
+// whole number; every other boleto holds it whole. Each form reaches the
+// boleto by its account and nosso número.
+const char* CondicoesBoleto(bool Sicoob) {
+    return Sicoob ? "B.CONTA = :CONTA and B.NOSSO_NUMERO in (:NOSSO_NUMERO, :NOSSO_NUMERO_SEM_DIGITO)\n"
+                    "and (:USAR_CARTEIRA = 0 or B.CARTEIRA = cast(:CARTEIRA as varchar(100)))\n"
+                    "and (:USAR_CONVENIO = 0 or trim(leading '0' from B.CONVENIO) = cast(:CONVENIO as varchar(100)))\n"
+                    "and ((B.PADRAO_CARTEIRA = 0 and B.NOSSO_NUMERO = :NOSSO_NUMERO_SEM_DIGITO\n"
+                    "      and not exists(select 1 from BOLETOS_BANCARIOS B1 where B1.CONTA = B.CONTA\n"
+                    "                     and B1.CARTEIRA = B.CARTEIRA and B1.PADRAO_CARTEIRA = 1\n"
+                    "                     and B1.NOSSO_NUMERO = :NOSSO_NUMERO))\n"
+                    "  or (B.PADRAO_CARTEIRA <> 0 and B.NOSSO_NUMERO = :NOSSO_NUMERO))"
+                  : "B.CONTA = :CONTA and B.NOSSO_NUMERO = :NOSSO_NUMERO\n"
+                    "and (:USAR_CARTEIRA = 0 or B.CARTEIRA = cast(:CARTEIRA as varchar(100)))\n"
+                    "and (:USAR_CONVENIO = 0 or trim(leading '0' from B.CONVENIO) = cast(:CONVENIO as varchar(100)))";
+}
+
+// A statement over the boletos: its text before the conditions and after them.
+const std::string& SqlBoleto(const char* Antes, bool Sicoob, const char* Depois = "") {
+    static std::map<std::tuple<const char*, bool, const char*>, std::string> textos;
+    std::string& t = textos[{Antes, Sicoob, Depois}];
+    if (t.empty()) t = std::string(Antes) + CondicoesBoleto(Sicoob) + Depois;
+    return t;
+}
+
+void ParametrosBoleto(db::TIBSQL& q, bool Sicoob, int Conta, bool UsarCarteira, const std::string& Carteira,
+                      const std::string& Convenio, int64_t NossoNumero) {
+    q.ParamByName("CONTA")->SetAsInteger(Conta);
+    q.ParamByName("USAR_CARTEIRA")->SetAsInteger(UsarCarteira ? 1 : 0);
+    q.ParamByName("CARTEIRA")->SetAsString(Carteira);
+    q.ParamByName("USAR_CONVENIO")->SetAsInteger(Convenio.empty() ? 0 : 1);
+    // Agreements compared without their leading zeros (a file pads them).
+    q.ParamByName("CONVENIO")->SetAsString(SemZerosAEsquerda(rtl::Trim(Convenio)));
+    q.ParamByName("NOSSO_NUMERO")->SetAsLargeInt(NossoNumero);
+    if (Sicoob) q.ParamByName("NOSSO_NUMERO_SEM_DIGITO")->SetAsLargeInt(NossoNumero / 10);
+}
+
+// The title's document number, else its own number, else the boleto's.
+std::string DocumentoDoTitulo(const std::string& Numero, const std::string& SeuNumero, const std::string& DoBoleto) {
+    std::string d = rtl::Trim(Numero);
+    if (d.empty()) d = rtl::Trim(SeuNumero);
+    return d.empty() ? DoBoleto : d;
+}
+
+void GravarData(db::TField* f, rtl::TDateTime d) {
+    if (d == 0)
+        f->Clear();
+    else
+        f->SetAsDateTime(d);
+}
+
+}  // namespace
+
+struct TDMTratarRetorno::TBoletoEncontrado {
+    int ID = 0;
+    std::string NumeroDocumento, Nome;
+    rtl::TDateTime Vencimento = 0;
+    bool Achou = false;
+};
+
+TDMTratarRetorno::TDMTratarRetorno(db::TIBDatabase* BancoDados)
+    : FBancoDados(BancoDados ? BancoDados : GetBancoDados()) {
+    criarLista();
+    FMoverProcessados = LerConfiguracaoInt("retorno.mover_processados", 1, true, FBancoDados) != 0;
+    LerConfiguracao("retorno.tarifa.despesa_padrao", "TARIFAS BANCÁRIAS", true, FDespesaTarifa, FBancoDados);
+    LerConfiguracao("retorno.tarifa.grupo_padrao", "", true, FGrupoTarifa, FBancoDados);
+    LerConfiguracao("retorno.tarifa.ccusto_padrao", "", true, FCentroCustoTarifa, FBancoDados);
+    FUsarDataCredito = LerConfiguracaoBool("retorno.usar_data_credito", true, true, FBancoDados);
+    FAplicarAbatimento = LerConfiguracaoBool("retorno.aplicar_abatimento", false, true, FBancoDados);
+    FUsuario = Usuario.Codigo;
+}
+
+TDMTratarRetorno::~TDMTratarRetorno() = default;
+
+void TDMTratarRetorno::criarLista() {
+    db::TClientDataSet& s = cdsTitulos;
+    AdicionarCampo(s, "ACAO", TFieldType::ftInteger, 0, "*");
+    AdicionarCampo(s, "DOCUMENTO", TFieldType::ftString, 30, "Nº Documento");
+    AdicionarCampo(s, "NOSSO_NUMERO_FORMATADO", TFieldType::ftString, 30, "Nosso Número");
+    AdicionarCampo(s, "DATA_VENCTO", TFieldType::ftDate, 0, "Vencto.");
+    AdicionarCampo(s, "NOME_CLIENTE", TFieldType::ftString, 40, "Cliente");
+    AdicionarCampo(s, "DATA_OCORRENCIA", TFieldType::ftDate, 0, "Ocorrência");
+    AdicionarCampo(s, "DATA_CREDITO", TFieldType::ftDate, 0, "Crédito");
+    AdicionarCampo(s, "VALOR_DOCUMENTO", TFieldType::ftCurrency, 0, "Valor Doc. R$");
+    AdicionarCampo(s, "VALOR_ACRESCIMOS", TFieldType::ftCurrency, 0, "Acrésc. R$");
+    AdicionarCampo(s, "VALOR_ABATIMENTOS", TFieldType::ftCurrency, 0, "Abat. R$");
+    s.AddField("VALOR_COBRADO", TFieldType::ftCurrency, 0, db::TFieldKind::fkCalculated)
+        ->SetDisplayLabel("Valor Cobrado R$");
+    AdicionarCampo(s, "TARIFA", TFieldType::ftCurrency, 0, "Tarifa R$");
+    AdicionarCampo(s, "CARTEIRA", TFieldType::ftString, 10, "Carteira");
+    AdicionarCampo(s, "PADRAO", TFieldType::ftInteger, 0, "");
+    AdicionarCampo(s, "CONVENIO", TFieldType::ftString, 20, "");
+    AdicionarCampo(s, "NOSSO_NUMERO", TFieldType::ftLargeint, 0, "Nosso Número");
+    AdicionarCampo(s, "ID", TFieldType::ftInteger, 0, "");
+    AdicionarCampo(s, "VALOR_ABATIMENTOS_NAO_APLIC", TFieldType::ftCurrency, 0, "Abat. não aplicável R$");
+    AdicionarCampo(s, "BIBLIOTECA", TFieldType::ftInteger, 0, "Biblioteca");
+    AdicionarCampo(s, "TIPO_OCORRENCIA", TFieldType::ftInteger, 0, "Ocorrência");
+    AdicionarCampo(s, "DESCRICAO_OCORRENCIA", TFieldType::ftString, 200, "Ocorrência");
+    AdicionarCampo(s, "ACAO_TRATAMENTO", TFieldType::ftInteger, 0, "Ação de tratamento");
+    s.OnCalcFields = [](db::TDataSet& d) {
+        d.FieldByName("VALOR_COBRADO")
+            ->SetAsCurrency(d.FieldByName("VALOR_DOCUMENTO")->AsCurrency() +
+                            d.FieldByName("VALOR_ACRESCIMOS")->AsCurrency() -
+                            d.FieldByName("VALOR_ABATIMENTOS")->AsCurrency());
+    };
+    s.CreateDataSet();
+    for (db::TField* f : s.Fields())
+        if (f->DataType() == TFieldType::ftCurrency) f->DisplayFormat = ",0.00";
+    s.FieldByName("ACAO_TRATAMENTO")->OnGetText = [](db::TField& f, std::string& texto, bool) {
+        texto = f.IsNull() ? std::string() : DescricaoAcao(f.AsInteger());
+    };
+    s.AfterPost = [this](db::TDataSet&) { AtualizarTotal(); };
+    s.AfterDelete = [this](db::TDataSet&) { AtualizarTotal(); };
+}
+
+void TDMTratarRetorno::LerArquivoRetorno(const std::string& Caminho) {
+    if (!rtl::FileExists(Caminho)) throw rtl::Exception(rtl::Format("Arquivo '%s' não encontrado.", {Caminho}));
+    std::vector<std::string> linhas;
+    {
+        std::ifstream f(Caminho, std::ios::binary);
+        if (!f) throw rtl::Exception(rtl::Format("Erro na abertura do arquivo %s", {Caminho}));
+        for (std::string l; std::getline(f, l);) {
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            linhas.push_back(std::move(l));
+        }
+    }
+    // Blank lines and an end-of-file mark after the trailer are no records.
+    while (!linhas.empty() && (linhas.back().empty() || linhas.back() == "\x1a")) linhas.pop_back();
+    const std::string primeira = linhas.empty() ? std::string() : linhas.front();
+    int banco = -1;
+    if (primeira.size() == 240)
+        banco = rtl::StrToIntDef(primeira.substr(0, 3), -1);
+    else if (primeira.size() == 400)
+        banco = rtl::StrToIntDef(primeira.substr(76, 3), -1);
+    else
+        throw rtl::Exception("Arquivo de retorno inválido ou vazio");
+    // A file cut short on its way (a transfer that stopped, a line lost in an
+    // edit) would settle titles from blanks: every record has the header's
+    // length and the last one is the file's trailer.
+    for (size_t i = 0; i < linhas.size(); ++i)
+        if (linhas[i].size() != primeira.size())
+            throw rtl::Exception(rtl::Format("Arquivo de retorno incompleto ou corrompido: a linha %d tem %d "
+                                             "caracteres, e não %d.",
+                                             {static_cast<int>(i + 1), static_cast<int>(linhas[i].size()),
+                                              static_cast<int>(primeira.size())}));
+    const std::string& ultima = linhas.back();
+    if (linhas.size() < 2 || (primeira.size() == 240 ? ultima[7] != '9' : ultima[0] != '9'))
+        throw rtl::Exception("Arquivo de retorno incompleto ou corrompido: falta o registro trailer do arquivo.");
+    if (LeitorRetorno(banco, primeira.size()) == TLeitorRetorno::Motor)
+        lerMotor(Caminho, banco);
+    else
+        lerLegado(Caminho, primeira.size() == 240);
+}
+
+void TDMTratarRetorno::lerMotor(const std::string& Caminho, int Banco) {
+    boleto::RegistrarLayoutsBoleto();
+    // A fresh reader: a failed read leaves the last file's titles as they were.
+    auto b = std::make_unique<boleto::TREZoBoleto>();
+    b->LeCedenteRetorno = true;
+    b->Banco.SetTamanhoMaximoNossoNum(10);
+    b->Cedente.SetTipoInscricao(boleto::pJuridica);
+    b->DirArqRetorno = rtl::ExtractFilePath(Caminho);
+    b->NomeArqRetorno = rtl::ExtractFileName(Caminho);
+    b->LerNossoNumeroCompleto = Banco == 748 || Banco == 756;
+    b->LerRetorno();
+    FMotor = std::move(b);
+    FLegado.reset();
+    FAtiva = TAtiva::Motor;
+    FCnab240 = FMotor->LayoutRemessa == boleto::c240;
+    FNumeroBanco = FMotor->Banco.Numero();
+    FQuantidadeTitulos = FMotor->QuantidadeTitulos();
+    FBanco.clear();
+    FCodigoCedente.clear();
+    FConvenio.clear();
+    FNumeroConta.clear();
+    FAgencia.clear();
+    FCarteira.clear();
+    if (FQuantidadeTitulos > 0) {
+        const boleto::TREZoCedente& c = FMotor->Cedente;
+        FAgencia = SemZerosAEsquerda(rtl::Trim(c.GetAgencia()));
+        if (!semCarteira()) FCarteira = rtl::Trim(FMotor->ListadeBoletos.front()->GetCarteira());
+        FBanco = rtl::Format("%.3d", {FMotor->Banco.Numero()});
+        FDescricaoBanco = rtl::Format("%s - %s", {FBanco, FMotor->Banco.Nome()});
+        FDescricaoCedente = rtl::Format("%s / %s", {c.Nome, FormatarCPFCNPJ(c.GetCNPJCPF())});
+        FCodigoCedente = c.CodigoCedente;
+        FConvenio = c.Convenio;
+        FNumeroConta = SemZerosAEsquerda(c.GetConta());
+    }
+    carregarMotor();
+}
+
+void TDMTratarRetorno::lerLegado(const std::string& Caminho, bool Cnab240) {
+    lg::RegistrarUnidadesLeg();
+    auto c = std::make_unique<lg::TLegCobranca>();
+    c->LayoutArquivo = lg::laCNAB240;
+    c->TipoMovimento = lg::tmRetorno;
+    c->NomeArquivo = Caminho;
+    c->LerRetorno();
+    FLegado = std::move(c);
+    FMotor.reset();
+    FAtiva = TAtiva::Legado;
+    FCnab240 = Cnab240;
+    FNumeroBanco = 0;
+    FQuantidadeTitulos = FLegado->Titulos.Count();
+    FBanco.clear();
+    FCodigoCedente.clear();
+    FConvenio.clear();
+    FNumeroConta.clear();
+    FAgencia.clear();
+    FCarteira.clear();
+    if (FQuantidadeTitulos > 0) {
+        const lg::TLegCedente& ced = FLegado->Titulos.Items(0).Cedente;
+        FAgencia = SemZerosAEsquerda(rtl::Trim(ced.ContaBancaria.CodigoAgencia));
+        if (!(ced.ContaBancaria.Banco.GetCodigo() == "001" && FCnab240))
+            FCarteira = rtl::Trim(FLegado->Titulos.Items(0).Carteira);
+        FBanco = ced.ContaBancaria.Banco.GetCodigo();
+        FNumeroBanco = rtl::StrToIntDef(FBanco, 0);
+        FDescricaoBanco = rtl::Format("%s - %s", {FBanco, ced.ContaBancaria.Banco.Nome()});
+        FDescricaoCedente = rtl::Format("%s / %s", {ced.Nome, FormatarCPFCNPJ(rtl::Trim(ced.NumeroCPFCGC))});
+        FCodigoCedente = ced.CodigoCedente;
+        FConvenio = ced.Convenio;
+        FNumeroConta = SemZerosAEsquerda(ced.ContaBancaria.NumeroConta);
+    }
+    carregarLegado();
+}
+
+TDMTratarRetorno::TBoletoEncontrado TDMTratarRetorno::localizarBoleto(int Conta, bool UsarCarteira,
+                                                                      const std::string& Carteira,
+                                                                      const std::string& Convenio,
+                                                                      int64_t NossoNumero) {
+    // Prepared once per connection, on a read-committed read transaction of its own.
+    const bool sicoob = contaSicoob(Conta);
+    const std::string& sql = SqlBoleto("select first 1 B.ID, B.NUMERO_DOCUMENTO, B.DATA_VENCIMENTO, PE.NOME_RAZAOSOCIAL\n"
+                                       "from BOLETOS_BANCARIOS B\n"
+                                       "left join PESSOAS PE on (PE.CODIGO = B.SACADO)\n"
+                                       "where ",
+                                       sicoob);
+    TBoletoEncontrado r;
+    db::ConsultarCacheada(
+        *FBancoDados, sql,
+        [&](db::TIBSQL& q) { ParametrosBoleto(q, sicoob, Conta, UsarCarteira, Carteira, Convenio, NossoNumero); },
+        [&](db::TIBSQL& q) {
+            if (r.Achou) return;
+            r.Achou = true;
+            r.ID = q.FieldByName("ID")->AsInteger();
+            r.NumeroDocumento = q.FieldByName("NUMERO_DOCUMENTO")->AsString();
+            r.Vencimento =
+                q.FieldByName("DATA_VENCIMENTO")->IsNull() ? 0 : q.FieldByName("DATA_VENCIMENTO")->AsDateTime();
+            r.Nome = q.FieldByName("NOME_RAZAOSOCIAL")->AsString();
+        });
+    return r;
+}
+
+void TDMTratarRetorno::carregarMotor() {
+    db::TClientDataSet& s = cdsTitulos;
+    s.AfterPost = nullptr;
+    s.AfterDelete = nullptr;
+    s.EmptyDataSet();
+    FSemBoleto.clear();
+    const int numeroBanco = FMotor->Banco.Numero();
+    const std::string convenio = FMotor->Cedente.Convenio;
+    // The file's account: the same for every title of it.
+    const int conta = LocalizarConta();
+    for (const auto& pt : FMotor->ListadeBoletos) {
+        boleto::TREZoTitulo& t = *pt;
+        std::string nn = t.GetNossoNumero();
+        std::string carteira = t.GetCarteira();
+        if (numeroBanco == 748) {
+            nn = nn.size() > 3 ? nn.substr(3, 5) : std::string();
+            if (carteira == "A") carteira = "1";
+        }
+        if (numeroBanco == 756) carteira = carteiraSicoob(conta, carteira);
+        const int64_t nossoNumero = NossoNumeroInteiro(nn);
+        const bool usarCarteira = !carteira.empty() && !semCarteira();
+        const TBoletoEncontrado b = localizarBoleto(conta, usarCarteira, carteira, convenio, nossoNumero);
+        s.Append();
+        s.FieldByName("ACAO")->SetAsInteger(1);
+        s.FieldByName("BIBLIOTECA")->SetAsInteger(0);
+        s.FieldByName("TIPO_OCORRENCIA")->SetAsInteger(t.OcorrenciaOriginal.Tipo);
+        s.FieldByName("DESCRICAO_OCORRENCIA")->SetAsString(t.OcorrenciaOriginal.Descricao());
+        s.FieldByName("ACAO_TRATAMENTO")->SetAsInteger(AcaoOcorrenciaMotor(t.OcorrenciaOriginal.Tipo));
+        s.FieldByName("DOCUMENTO")->SetAsString(DocumentoDoTitulo(t.NumeroDocumento, t.SeuNumero, b.NumeroDocumento));
+        s.FieldByName("NOSSO_NUMERO_FORMATADO")->SetAsString(t.GetNossoNumero());
+        s.FieldByName("NOSSO_NUMERO")->SetAsLargeInt(nossoNumero);
+        GravarData(s.FieldByName("DATA_VENCTO"), b.Vencimento);
+        s.FieldByName("NOME_CLIENTE")->SetAsString(b.Nome.substr(0, 40));
+        s.FieldByName("ID")->SetAsInteger(b.ID);
+        GravarData(s.FieldByName("DATA_OCORRENCIA"), t.DataOcorrencia);
+        GravarData(s.FieldByName("DATA_CREDITO"), t.DataCredito);
+        const Currency valor = t.GetValorDocumento();
+        s.FieldByName("VALOR_DOCUMENTO")->SetAsCurrency(valor);
+        // The fine is a fixed amount or a percentage of the face value.
+        const Currency multa = t.MultaValorFixo ? t.PercentualMulta : valor * t.PercentualMulta / 100;
+        s.FieldByName("VALOR_ACRESCIMOS")->SetAsCurrency(multa + t.ValorMoraJuros + t.ValorOutrosCreditos);
+        s.FieldByName("VALOR_ABATIMENTOS")->SetAsCurrency(t.ValorDesconto + t.ValorAbatimento + t.ValorOutrasDespesas);
+        s.FieldByName("VALOR_ABATIMENTOS_NAO_APLIC")->SetAsCurrency(FAplicarAbatimento ? Currency() : t.ValorAbatimento);
+        s.FieldByName("TARIFA")->SetAsCurrency(t.ValorDespesaCobranca);
+        s.FieldByName("CARTEIRA")->SetAsString(carteira);
+        s.FieldByName("CONVENIO")->SetAsString(convenio);
+        s.FieldByName("PADRAO")->SetAsInteger(0);
+        marcarSemBoleto(s, b.Achou);
+        s.Post();
+    }
+    s.AfterPost = [this](db::TDataSet&) { AtualizarTotal(); };
+    s.AfterDelete = [this](db::TDataSet&) { AtualizarTotal(); };
+    AtualizarTotal();
+}
+
+void TDMTratarRetorno::carregarLegado() {
+    db::TClientDataSet& s = cdsTitulos;
+    s.AfterPost = nullptr;
+    s.AfterDelete = nullptr;
+    s.EmptyDataSet();
+    FSemBoleto.clear();
+    const int conta = LocalizarConta();
+    for (int i = 0; i < FLegado->Titulos.Count(); ++i) {
+        lg::TLegTitulo& t = FLegado->Titulos.Items(i);
+        const std::string nn = rtl::Trim(t.NossoNumero);
+        const bool usarCarteira =
+            !t.Carteira.empty() && !(t.Cedente.ContaBancaria.Banco.GetCodigo() == "001" && FCnab240);
+        // (the same rule for every row of the file: its bank is the first title's)
+        TBoletoEncontrado b;
+        if (!nn.empty())
+            b = localizarBoleto(conta, usarCarteira, t.Carteira, t.Cedente.Convenio, NossoNumeroInteiro(nn));
+        s.Append();
+        s.FieldByName("ACAO")->SetAsInteger(1);
+        s.FieldByName("BIBLIOTECA")->SetAsInteger(1);
+        s.FieldByName("TIPO_OCORRENCIA")->SetAsInteger(static_cast<int>(t.TipoOcorrencia));
+        s.FieldByName("DESCRICAO_OCORRENCIA")->SetAsString(DescricaoOcorrenciaLegado(t.TipoOcorrencia));
+        s.FieldByName("ACAO_TRATAMENTO")->SetAsInteger(AcaoOcorrenciaLegado(t.TipoOcorrencia));
+        if (!nn.empty()) {
+            s.FieldByName("NOSSO_NUMERO")->SetAsLargeInt(NossoNumeroInteiro(nn));
+            // The bank unit's display form; a number its form does not take
+            // (too long for it) is shown as read.
+            std::string formatado = nn;
+            try {
+                formatado = t.NossoNumeroFormatado();
+            } catch (const rtl::Exception&) {
+            }
+            s.FieldByName("NOSSO_NUMERO_FORMATADO")->SetAsString(formatado);
+        }
+        s.FieldByName("DOCUMENTO")->SetAsString(DocumentoDoTitulo(t.NumeroDocumento, t.SeuNumero, b.NumeroDocumento));
+        if (b.Achou) {
+            GravarData(s.FieldByName("DATA_VENCTO"), b.Vencimento);
+            s.FieldByName("NOME_CLIENTE")->SetAsString(b.Nome.substr(0, 40));
+            s.FieldByName("ID")->SetAsInteger(b.ID);
+        }
+        GravarData(s.FieldByName("DATA_OCORRENCIA"), t.DataOcorrencia);
+        GravarData(s.FieldByName("DATA_CREDITO"), t.DataCredito);
+        s.FieldByName("VALOR_DOCUMENTO")->SetAsCurrency(t.ValorDocumento);
+        s.FieldByName("VALOR_ACRESCIMOS")->SetAsCurrency(t.ValorMulta + t.ValorMoraJuros + t.ValorOutrosCreditos);
+        s.FieldByName("VALOR_ABATIMENTOS")->SetAsCurrency(t.ValorDesconto + t.ValorAbatimento + t.ValorOutrasDespesas);
+        s.FieldByName("VALOR_ABATIMENTOS_NAO_APLIC")->SetAsCurrency(FAplicarAbatimento ? Currency() : t.ValorAbatimento);
+        s.FieldByName("TARIFA")->SetAsCurrency(t.ValorDespesaCobranca);
+        s.FieldByName("CARTEIRA")->SetAsString(t.Carteira);
+        s.FieldByName("CONVENIO")->SetAsString(t.Cedente.Convenio);
+        s.FieldByName("PADRAO")->SetAsInteger(0);
+        marcarSemBoleto(s, b.Achou);
+        s.Post();
+    }
+    s.AfterPost = [this](db::TDataSet&) { AtualizarTotal(); };
+    s.AfterDelete = [this](db::TDataSet&) { AtualizarTotal(); };
+    AtualizarTotal();
+}
+
+void TDMTratarRetorno::AtualizarTotal() {
+    if (FAtualizandoTotal) return;
+    db::TClientDataSet& s = cdsTitulos;
+    FAtualizandoTotal = true;
+    struct TFim {
+        TDMTratarRetorno& m;
+        ~TFim() { m.FAtualizandoTotal = false; }
+    } fim{*this};
+    const db::TBookmark atual = s.IsEmpty() ? db::TBookmark() : s.GetBookmark();
+    Currency documento, acrescimos, abatimentos, tarifa;
+    s.DisableControls();
+    try {
+        for (s.First(); !s.Eof(); s.Next()) {
+            if (s.FieldByName("ACAO")->AsInteger() == 0) continue;
+            documento += s.FieldByName("VALOR_DOCUMENTO")->AsCurrency();
+            acrescimos += s.FieldByName("VALOR_ACRESCIMOS")->AsCurrency();
+            abatimentos += s.FieldByName("VALOR_ABATIMENTOS")->AsCurrency();
+            tarifa += s.FieldByName("TARIFA")->AsCurrency();
+        }
+        s.Last();
+        if (!s.IsEmpty() && s.FieldByName("DOCUMENTO")->AsString() == kLinhaTotal)
+            s.Edit();
+        else
+            s.Append();
+        s.FieldByName("ACAO")->SetAsInteger(0);
+        s.FieldByName("DOCUMENTO")->SetAsString(kLinhaTotal);
+        s.FieldByName("VALOR_DOCUMENTO")->SetAsCurrency(documento);
+        s.FieldByName("VALOR_ACRESCIMOS")->SetAsCurrency(acrescimos);
+        s.FieldByName("VALOR_ABATIMENTOS")->SetAsCurrency(abatimentos);
+        s.FieldByName("TARIFA")->SetAsCurrency(tarifa);
+        s.Post();
+        if (atual && s.BookmarkValid(atual)) s.GotoBookmark(atual);
+    } catch (...) {
+        s.EnableControls();
+        throw;
+    }
+    s.EnableControls();
+}
+
+void TDMTratarRetorno::marcar(int Acao) {
+    db::TClientDataSet& s = cdsTitulos;
+    FAtualizandoTotal = true;
+    for (s.First(); !s.Eof(); s.Next()) {
+        if (s.FieldByName("DOCUMENTO")->AsString() == kLinhaTotal) continue;
+        s.Edit();
+        s.FieldByName("ACAO")->SetAsInteger(Acao);
+        s.Post();
+    }
+    FAtualizandoTotal = false;
+    AtualizarTotal();
+}
+
+void TDMTratarRetorno::MarcarTodos() { marcar(1); }
+void TDMTratarRetorno::DesmarcarTodos() { marcar(0); }
+
+void TDMTratarRetorno::LimparTitulos() {
+    FAtualizandoTotal = true;
+    cdsTitulos.EmptyDataSet();
+    FAtualizandoTotal = false;
+}
+
+int TDMTratarRetorno::LocalizarConta() {
+    // The account of the file's bank whose agency, account number,
+    // beneficiary code, agreement and wallet agree with what the file gives
+    // (codes compared without their leading zeros); a field the file or the
+    // account leaves empty does not count against it. The account that agrees
+    // on most of them wins.
+    static const std::string sql =
+        "select C.CODIGO,\n"
+        " iif(P.CEDENTE <> '' and trim(leading '0' from coalesce(C.CODCEDENTE, '')) = P.CEDENTE, 1, 0)\n"
+        " + iif(P.NUMERO <> '' and trim(leading '0' from coalesce(C.NUMERO, '')) = P.NUMERO, 1, 0)\n"
+        " + iif(P.AGENCIA <> '' and trim(leading '0' from coalesce(C.AGENCIA, '')) = P.AGENCIA, 1, 0)\n"
+        " + iif(P.CONVENIO <> '' and trim(leading '0' from CB.CONVENIO) = P.CONVENIO, 1, 0)\n"
+        " + iif(P.CARTEIRA <> '' and CB.CARTEIRA = P.CARTEIRA, 1, 0) PONTOS\n"
+        "from (select cast(:BANCO as varchar(100)) BANCO, cast(:CEDENTE as varchar(100)) CEDENTE,\n"
+        "      cast(:NUMERO as varchar(100)) NUMERO, cast(:AGENCIA as varchar(100)) AGENCIA,\n"
+        "      cast(:CONVENIO as varchar(100)) CONVENIO, cast(:CARTEIRA as varchar(100)) CARTEIRA\n"
+        "      from RDB$DATABASE) P\n"
+        "join CONTAS C on (C.NUMBANCO = P.BANCO)\n"
+        "join CARTEIRAS_BANCARIAS CB on (CB.CODIGO = C.CODIGO)\n"
+        "where (P.CEDENTE = '' or coalesce(C.CODCEDENTE, '') = ''\n"
+        "       or trim(leading '0' from C.CODCEDENTE) = P.CEDENTE\n"
+        "       or trim(leading '0' from coalesce(C.NUMERO, '')) = P.CEDENTE)\n"
+        "and (P.NUMERO = '' or coalesce(C.NUMERO, '') = '' or trim(leading '0' from C.NUMERO) = P.NUMERO)\n"
+        "and (P.AGENCIA = '' or coalesce(C.AGENCIA, '') = '' or trim(leading '0' from C.AGENCIA) = P.AGENCIA)\n"
+        "and (P.CONVENIO = '' or CB.CONVENIO = '' or trim(leading '0' from CB.CONVENIO) = P.CONVENIO)\n"
+        "and (P.CARTEIRA = '' or CB.CARTEIRA = P.CARTEIRA\n"
+        "     or (C.NUMBANCO = '756' and CB.CARTEIRA = substring(P.CARTEIRA from 1 for 1)))\n"
+        "order by 2 desc, C.CODIGO";
+    int conta = 0;
+    db::ConsultarCacheada(
+        *FBancoDados, sql,
+        [&](db::TIBSQL& q) {
+            q.ParamByName("BANCO")->SetAsString(FBanco);
+            q.ParamByName("CEDENTE")->SetAsString(SemZerosAEsquerda(rtl::Trim(FCodigoCedente)));
+            q.ParamByName("NUMERO")->SetAsString(SemZerosAEsquerda(rtl::Trim(FNumeroConta)));
+            q.ParamByName("AGENCIA")->SetAsString(SemZerosAEsquerda(rtl::Trim(FAgencia)));
+            q.ParamByName("CONVENIO")->SetAsString(SemZerosAEsquerda(rtl::Trim(FConvenio)));
+            q.ParamByName("CARTEIRA")->SetAsString(rtl::Trim(FCarteira));
+        },
+        [&](db::TIBSQL& q) {
+            if (conta == 0) conta = q.Fields(0)->AsInteger();
+        });
+    return conta;
+}
+
+std::string TDMTratarRetorno::carteiraSicoob(int Conta, const std::string& Carteira) {
+    if (Carteira.size() <= 1 || Conta == 0) return Carteira;
+    bool inteira = false;
+    db::ConsultarCacheada(
+        *FBancoDados, "select 1 from CARTEIRAS_BANCARIAS where CODIGO = :CODIGO and CARTEIRA = :CARTEIRA",
+        [&](db::TIBSQL& q) {
+            q.ParamByName("CODIGO")->SetAsInteger(Conta);
+            q.ParamByName("CARTEIRA")->SetAsString(Carteira);
+        },
+        [&](db::TIBSQL&) { inteira = true; });
+    return inteira ? Carteira : Carteira.substr(0, 1);
+}
+
+void TDMTratarRetorno::marcarSemBoleto(db::TDataSet& s, bool achou) {
+    const bool sem = !achou && s.FieldByName("ACAO_TRATAMENTO")->AsInteger() == atLiquidar;
+    FSemBoleto.push_back(sem);
+    if (!sem) return;
+    s.FieldByName("ACAO")->SetAsInteger(0);
+    s.FieldByName("NOME_CLIENTE")->SetAsString(kBoletoNaoEncontrado);
+}
+
+// ---- Report ---------------------------------------------------------------------------------
+
+void TDMTratarRetorno::PreencherDadosRelatorio(db::TClientDataSet& Dados) {
+    if (!Dados.Active()) {
+        for (const char* n :
+             {"DescricaoOcorrencia", "CodigoOcorrencia", "Documento", "NossoNumero", "Carteira", "NomeBeneficiario",
+              "CpfCnpjBeneficiario", "BancoBeneficiario", "AgenciaBeneficiario", "ContaBeneficiario",
+              "CodigoBeneficiario", "Convenio", "NomePagador", "CpfCnpjPagador"})
+            Dados.FieldDefs().Add(n, TFieldType::ftString, 400);
+        for (const char* n : {"DataVencimento", "DataOcorrencia", "DataCredito"})
+            Dados.FieldDefs().Add(n, TFieldType::ftDate);
+        for (const char* n : {"ValorDocumento", "ValorTarifa", "ValorCredito"})
+            Dados.FieldDefs().Add(n, TFieldType::ftCurrency);
+        Dados.CreateDataSet();
+    } else {
+        Dados.EmptyDataSet();
+    }
+    auto juntar = [](const std::string& a, const std::string& b) {
+        return a.empty() ? b : b.empty() ? a : a + "-" + b;
+    };
+    auto s = [&Dados](const char* n, const std::string& v) { Dados.FieldByName(n)->SetAsString(v); };
+    auto d = [&Dados](const char* n, rtl::TDateTime v) { GravarData(Dados.FieldByName(n), v); };
+    auto m = [&Dados](const char* n, Currency v) { Dados.FieldByName(n)->SetAsCurrency(v); };
+    // A settlement that found no boleto says so, and that nothing of it
+    // (its tariff included) was booked unless the user chose it.
+    auto semBoleto = [this](size_t i, const std::string& texto) {
+        if (i >= FSemBoleto.size() || !FSemBoleto[i]) return texto;
+        return texto + (texto.empty() ? "" : "\r\n") + kAvisoSemBoleto;
+    };
+    if (FAtiva == TAtiva::Motor) {
+        const boleto::TREZoCedente& c = FMotor->Cedente;
+        const std::string banco = rtl::Format("%.3d - %s", {FMotor->Banco.Numero(), FMotor->Banco.Nome()});
+        size_t indice = 0;
+        for (const auto& pt : FMotor->ListadeBoletos) {
+            const boleto::TREZoTitulo& t = *pt;
+            Dados.Append();
+            std::string desc = t.OcorrenciaOriginal.Descricao();
+            const size_t traco = desc.find('-');
+            if (traco != std::string::npos) desc = desc.substr(traco + 1);
+            std::string motivos;
+            const rtl::TStringList& lista = t.DescricaoMotivoRejeicaoComando();
+            for (int i = 0; i < lista.Count(); ++i) {
+                const std::string linha = rtl::Trim(lista[i]);
+                if (linha.empty()) continue;
+                motivos += (motivos.empty() ? "" : "\r\n") + linha;
+            }
+            desc = rtl::Trim(desc);
+            s("DescricaoOcorrencia", semBoleto(indice++, desc.empty()       ? motivos
+                                                         : motivos.empty() ? desc
+                                                                           : desc + "\r\n" + motivos));
+            s("CodigoOcorrencia", t.OcorrenciaOriginal.CodigoBanco());
+            s("Documento", DocumentoDoTitulo(t.NumeroDocumento, t.SeuNumero, ""));
+            s("NossoNumero", const_cast<boleto::TREZoTitulo&>(t).GetNossoNumero());
+            s("Carteira", t.GetCarteira());
+            d("DataVencimento", t.GetVencimento());
+            d("DataOcorrencia", t.DataOcorrencia);
+            d("DataCredito", t.DataCredito);
+            m("ValorDocumento", t.GetValorDocumento());
+            m("ValorTarifa", t.ValorDespesaCobranca);
+            m("ValorCredito", t.ValorRecebido);
+            s("NomeBeneficiario", c.Nome);
+            s("CpfCnpjBeneficiario", c.GetCNPJCPF());
+            s("BancoBeneficiario", banco);
+            s("AgenciaBeneficiario", c.GetAgencia());
+            s("ContaBeneficiario", juntar(c.GetConta(), c.ContaDigito));
+            s("CodigoBeneficiario", c.CodigoCedente);
+            s("Convenio", c.Convenio);
+            s("NomePagador", t.Sacado().NomeSacado);
+            s("CpfCnpjPagador", t.Sacado().CNPJCPF);
+            Dados.Post();
+        }
+    } else if (FAtiva == TAtiva::Legado) {
+        for (int i = 0; i < FLegado->Titulos.Count(); ++i) {
+            lg::TLegTitulo& t = FLegado->Titulos.Items(i);
+            const lg::TLegCedente& c = t.Cedente;
+            Dados.Append();
+            s("DescricaoOcorrencia", semBoleto(static_cast<size_t>(i), DescricaoOcorrenciaLegado(t.TipoOcorrencia)));
+            s("CodigoOcorrencia", t.OcorrenciaOriginal);
+            s("Documento", DocumentoDoTitulo(t.NumeroDocumento, t.SeuNumero, ""));
+            s("NossoNumero", t.NossoNumero);
+            s("Carteira", t.Carteira);
+            d("DataVencimento", t.DataVencimento);
+            d("DataOcorrencia", t.DataOcorrencia);
+            d("DataCredito", t.DataCredito);
+            m("ValorDocumento", t.ValorDocumento);
+            m("ValorTarifa", t.ValorDespesaCobranca);
+            m("ValorCredito", t.ValorDocumento - t.ValorDespesaCobranca - t.ValorAbatimento - t.ValorDesconto +
+                                  t.ValorMoraJuros + t.ValorOutrosCreditos - t.ValorOutrasDespesas);
+            s("NomeBeneficiario", c.Nome);
+            s("CpfCnpjBeneficiario", FormatarCPFCNPJ(rtl::Trim(c.NumeroCPFCGC)));
+            s("BancoBeneficiario", c.ContaBancaria.Banco.GetCodigo() + " - " + c.ContaBancaria.Banco.Nome());
+            s("AgenciaBeneficiario", c.ContaBancaria.CodigoAgencia);
+            s("ContaBeneficiario", juntar(c.ContaBancaria.NumeroConta, c.ContaBancaria.DigitoConta));
+            s("CodigoBeneficiario", c.CodigoCedente);
+            s("Convenio", c.Convenio);
+            s("NomePagador", t.Sacado.Nome);
+            s("CpfCnpjPagador", FormatarCPFCNPJ(rtl::Trim(t.Sacado.NumeroCPFCGC)));
+            Dados.Post();
+        }
+    }
+    Dados.First();
+}
+
+void TDMTratarRetorno::VisualizarRelatorio(bool Visualizar) {
+    db::TClientDataSet dados;
+    PreencherDadosRelatorio(dados);
+    const std::string arquivo =
+        FAtiva == TAtiva::Motor
+            ? rtl::IncludeTrailingPathDelimiter(FMotor->DirArqRetorno) + FMotor->NomeArqRetorno
+            : FAtiva == TAtiva::Legado ? FLegado->NomeArquivo : std::string();
+    TParametroArray p;
+    AdicionarParametro(p, "CodEmpresa", 1);
+    AdicionarParametro(p, "NomeArquivo", arquivo);
+    TDBDataSetArray conjuntos;
+    AdicionarDataSet(conjuntos, "Dados", &dados);
+    DMRelatorio().ExecutarComDataSets("RetornoCobranca1", p, conjuntos, Visualizar, 1, false);
+}
+
+bool TDMTratarRetorno::contaSicoob(int Conta) {
+    const auto i = FContaSicoob.find(Conta);
+    if (i != FContaSicoob.end()) return i->second;
+    bool sicoob = false;
+    db::ConsultarCacheada(
+        *FBancoDados, "select NUMBANCO from CONTAS where CODIGO = :CODIGO",
+        [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Conta); },
+        [&](db::TIBSQL& q) { sicoob = rtl::Trim(q.Fields(0)->AsString()) == "756"; });
+    FContaSicoob[Conta] = sicoob;
+    return sicoob;
+}
+
+// ---- Processing -----------------------------------------------------------------------------
+
+void TDMTratarRetorno::atualizarSituacao(db::TIBTransaction& T, int Conta, int Situacao) {
+    const bool sicoob = contaSicoob(Conta);
+    const std::string& sql = SqlBoleto("update BOLETOS_BANCARIOS B set B.SITUACAO = :SITUACAO where ", sicoob);
+    db::TIBSQL& q = db::InstrucaoCacheada(*FBancoDados, T, sql);
+    const db::TDataSet& s = cdsTitulos;
+    // The lookup's own conditions: a Banco do Brasil CNAB 240 row matched
+    // without its carteira is updated without it too.
+    ParametrosBoleto(q, sicoob, Conta, !s.FieldByName("CARTEIRA")->AsString().empty() && !semCarteira(),
+                     s.FieldByName("CARTEIRA")->AsString(), s.FieldByName("CONVENIO")->AsString(),
+                     s.FieldByName("NOSSO_NUMERO")->AsInt64());
+    q.ParamByName("SITUACAO")->SetAsInteger(Situacao);
+    q.ExecQuery();
+}
+
+void TDMTratarRetorno::liquidarTitulo(db::TIBTransaction& T, int Conta) {
+    const db::TDataSet& s = cdsTitulos;
+    // The title's boletos, then the receivables of each (by its key).
+    const bool sicoob = contaSicoob(Conta);
+    const std::string& sqlBoletos = SqlBoleto("select B.ID from BOLETOS_BANCARIOS B where ", sicoob);
+    db::TIBSQL& q = db::InstrucaoCacheada(*FBancoDados, T, sqlBoletos);
+    const std::string carteira = s.FieldByName("CARTEIRA")->AsString();
+    ParametrosBoleto(q, sicoob, Conta, !carteira.empty() && !semCarteira(), carteira, s.FieldByName("CONVENIO")->AsString(),
+                     s.FieldByName("NOSSO_NUMERO")->AsInt64());
+    std::vector<int> boletos;
+    for (q.ExecQuery(); !q.Eof(); q.Next()) boletos.push_back(q.Fields(0)->AsInteger());
+    q.Close();
+    struct TParte {
+        std::string numdoc;
+        Currency valor;
+    };
+    std::vector<TParte> partes;
+    db::TIBSQL& receber = db::InstrucaoCacheada(
+        *FBancoDados, T,
+        "select RECEBER_NUMDOC, VALOR from BOLETOS_RECEBER where BOLETOS_BANCARIOS_ID = :ID order by RECEBER_NUMDOC");
+    for (int id : boletos) {
+        receber.ParamByName("ID")->SetAsInteger(id);
+        for (receber.ExecQuery(); !receber.Eof(); receber.Next())
+            partes.push_back({receber.Fields(0)->AsString(), receber.Fields(1)->AsCurrency()});
+        receber.Close();
+    }
+    if (partes.empty()) return;
+
+    const Currency documento = s.FieldByName("VALOR_DOCUMENTO")->AsCurrency();
+    const Currency acrescimos = s.FieldByName("VALOR_ACRESCIMOS")->AsCurrency();
+    const Currency desconto =
+        s.FieldByName("VALOR_ABATIMENTOS")->AsCurrency() - s.FieldByName("VALOR_ABATIMENTOS_NAO_APLIC")->AsCurrency();
+    const Currency cobrado = s.FieldByName("VALOR_COBRADO")->AsCurrency();
+    const rtl::TDateTime ocorrencia = s.FieldByName("DATA_OCORRENCIA")->AsDateTime();
+    const bool temCredito = !s.FieldByName("DATA_CREDITO")->IsNull();
+    const rtl::TDateTime credito = temCredito ? s.FieldByName("DATA_CREDITO")->AsDateTime() : 0;
+    int dias = 0;
+    if (FUsarDataCredito && temCredito)
+        dias = std::max(0, static_cast<int>(std::trunc(credito)) - static_cast<int>(std::trunc(ocorrencia)));
+
+    // The run's own rows count: the checks and the next number read through
+    // the run's transaction, so two rows of one receivable book n and n + 1.
+    db::TIBSQL& lancado = db::InstrucaoCacheada(*FBancoDados, T,
+        "select iif(exists(select 1 from RECEBIMENTOS where NUMDOC = :NUMDOC and DATAREC = :DATAREC\n"
+        "  and JUROREC = :JUROREC and DESCONTO = :DESCONTO and VALORREC = :VALORREC), 1, 0) from RDB$DATABASE");
+    db::TIBSQL& numero =
+        db::InstrucaoCacheada(*FBancoDados, T, "select MAX(NUMREC) from RECEBIMENTOS where NUMDOC = :NUMDOC");
+    db::TIBSQL& inserir = db::InstrucaoCacheada(*FBancoDados, T,
+        "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, JUROREC, DESCONTO, VALORREC, RESPONSAVEL, CONTA,\n"
+        "  CONFIRMADO, DATA_CONFIRMACAO, FORMA_PAGAMENTO, DIAS_CREDITO)\n"
+        "values (:NUMDOC, :NUMREC, :DATAREC, :JUROREC, :DESCONTO, :VALORREC, :RESPONSAVEL, :CONTA,\n"
+        "  1, :DATA_CONFIRMACAO, 6, :DIAS_CREDITO)");
+    Currency sobraJuros, sobraDesconto, sobraRecebido;
+    for (const TParte& p : partes) {
+        const Currency juros = RatearValor(sobraJuros, acrescimos, p.valor, documento);
+        const Currency desc = RatearValor(sobraDesconto, desconto, p.valor, documento);
+        const Currency recebido = RatearValor(sobraRecebido, cobrado, p.valor, documento);
+        lancado.ParamByName("NUMDOC")->SetAsString(p.numdoc);
+        lancado.ParamByName("DATAREC")->SetAsDate(ocorrencia);
+        lancado.ParamByName("JUROREC")->SetAsCurrency(juros);
+        lancado.ParamByName("DESCONTO")->SetAsCurrency(desc);
+        lancado.ParamByName("VALORREC")->SetAsCurrency(recebido);
+        lancado.ExecQuery();
+        const bool jaLancado = lancado.Fields(0)->AsInteger() != 0;
+        lancado.Close();
+        if (jaLancado) continue;
+        numero.ParamByName("NUMDOC")->SetAsString(p.numdoc);
+        numero.ExecQuery();
+        const int proximo = (numero.Fields(0)->IsNull() ? 0 : numero.Fields(0)->AsInteger()) + 1;
+        numero.Close();
+        try {
+            inserir.ParamByName("NUMDOC")->SetAsString(p.numdoc);
+            inserir.ParamByName("NUMREC")->SetAsInteger(proximo);
+            inserir.ParamByName("DATAREC")->SetAsDate(ocorrencia);
+            inserir.ParamByName("JUROREC")->SetAsCurrency(juros);
+            inserir.ParamByName("DESCONTO")->SetAsCurrency(desc);
+            inserir.ParamByName("VALORREC")->SetAsCurrency(recebido);
+            inserir.ParamByName("RESPONSAVEL")->SetAsInteger(FUsuario);
+            inserir.ParamByName("CONTA")->SetAsInteger(Conta == 0 ? 99999 : Conta);
+            inserir.ParamByName("DATA_CONFIRMACAO")->SetAsDate(temCredito ? credito : ocorrencia);
+            inserir.ParamByName("DIAS_CREDITO")->SetAsInteger(dias);
+            inserir.ExecQuery();
+        } catch (const rtl::Exception& e) {
+            throw rtl::Exception(rtl::Format(
+                "Ocorreu um erro ao lançar o recebimento da conta a receber nº %s\r\n\r\nMensagem: ", {p.numdoc}) +
+                                 e.Message());
+        }
+        GravarLogTabela(T, "RECEBER", p.numdoc, "A", FUsuario, 0, "");
+    }
+}
+
+void TDMTratarRetorno::lancarTarifa(db::TIBTransaction& T, int Conta) {
+    const db::TDataSet& s = cdsTitulos;
+    const Currency tarifa = s.FieldByName("TARIFA")->AsCurrency();
+    if (Conta == 0 || tarifa == Currency()) return;
+    const std::string numdoc = std::to_string(s.FieldByName("NOSSO_NUMERO")->AsInt64());
+    const rtl::TDateTime data = s.FieldByName("DATA_CREDITO")->IsNull() ? s.FieldByName("DATA_OCORRENCIA")->AsDateTime()
+                                                                        : s.FieldByName("DATA_CREDITO")->AsDateTime();
+    db::TIBSQL& existe = db::InstrucaoCacheada(*FBancoDados, T,
+        "select iif(exists(select 1 from MOVCONTAS where NUMDOC = :NUMDOC and CONTA_DEBITO = :CONTA\n"
+        "  and DATA = :DATA and VALOR = :VALOR), 1, 0) from RDB$DATABASE");
+    existe.ParamByName("NUMDOC")->SetAsString(numdoc);
+    existe.ParamByName("CONTA")->SetAsInteger(Conta);
+    existe.ParamByName("DATA")->SetAsDate(data);
+    existe.ParamByName("VALOR")->SetAsCurrency(tarifa);
+    existe.ExecQuery();
+    const bool jaLancada = existe.Fields(0)->AsInteger() != 0;
+    existe.Close();
+    if (jaLancada) return;
+    const std::string formatado = s.FieldByName("NOSSO_NUMERO_FORMATADO")->AsString();
+    db::TIBSQL& gerador =
+        db::InstrucaoCacheada(*FBancoDados, T, "select gen_id(GEN_MOVCONTAS_NUMLANCTO, 1) from RDB$DATABASE");
+    gerador.ExecQuery();
+    const int32_t lancto = gerador.Fields(0)->AsInteger();
+    gerador.Close();
+    db::TIBSQL& q = db::InstrucaoCacheada(*FBancoDados, T,
+        "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_DEBITO, CONTA_CREDITO, NUMDOC, DESPESA, GRUPO, CENTRO_CUSTO,\n"
+        "  HISTORICO, VALOR, DEBITO_CONCILIADO, CREDITO_CONCILIADO, TIPOLANCTO, RESPONSAVEL)\n"
+        "values (:NUMLANCTO, :DATA, :CONTA, null, :NUMDOC, :DESPESA, :GRUPO, :CENTRO_CUSTO, :HISTORICO, :VALOR,\n"
+        "  0, 0, 'TA', :RESPONSAVEL)");
+    q.ParamByName("NUMLANCTO")->SetAsInteger(lancto);
+    q.ParamByName("DATA")->SetAsDate(data);
+    q.ParamByName("CONTA")->SetAsInteger(Conta);
+    q.ParamByName("NUMDOC")->SetAsString(numdoc);
+    q.ParamByName("DESPESA")->SetAsString(FDespesaTarifa);
+    q.ParamByName("GRUPO")->SetAsString(FGrupoTarifa);
+    if (FCentroCustoTarifa.empty())
+        q.ParamByName("CENTRO_CUSTO")->Clear();
+    else
+        q.ParamByName("CENTRO_CUSTO")->SetAsString(FCentroCustoTarifa);
+    q.ParamByName("HISTORICO")->SetAsString(
+        s.FieldByName("NOSSO_NUMERO")->AsInt64() != 0 || !formatado.empty()
+            ? rtl::Format("TAR. COBRANÇA - %s", {formatado})
+            : std::string("TAR. COBRANÇA"));
+    q.ParamByName("VALOR")->SetAsCurrency(tarifa);
+    q.ParamByName("RESPONSAVEL")->SetAsInteger(FUsuario);
+    q.ExecQuery();
+    GravarLogTabela(T, "MOVCONTAS", std::to_string(lancto), "I", FUsuario, 0, "");
+}
+
+void TDMTratarRetorno::Processar(int Conta) {
+    db::TClientDataSet& s = cdsTitulos;
+    s.CheckBrowseMode();
+    auto t = NovaTransacao(FBancoDados);
+    const int total = s.RecordCount();
+    // The current row and the controls come back however the run ends.
+    struct TRestaurar {
+        db::TClientDataSet& s;
+        db::TBookmark atual;
+        ~TRestaurar() {
+            if (atual && s.BookmarkValid(atual)) s.GotoBookmark(atual);
+            s.EnableControls();
+        }
+    } restaurar{s, s.IsEmpty() ? db::TBookmark() : s.GetBookmark()};
+    s.DisableControls();
+    db::TTransactionGuard guarda(*t);
+    for (s.First(); !s.Eof(); s.Next()) {
+        if (s.FieldByName("ACAO")->AsInteger() == 0 || s.FieldByName("DOCUMENTO")->AsString() == kLinhaTotal)
+            continue;
+        const int acao = s.FieldByName("ACAO_TRATAMENTO")->AsInteger();
+        switch (acao) {
+            case atRegistrado: atualizarSituacao(*t, Conta, 1); break;
+            case atRejeitado: atualizarSituacao(*t, Conta, 2); break;
+            case atLiquidar:
+                liquidarTitulo(*t, Conta);
+                lancarTarifa(*t, Conta);
+                atualizarSituacao(*t, Conta, 4);
+                break;
+            case atBaixado: atualizarSituacao(*t, Conta, 5); break;
+            case atProtestado: atualizarSituacao(*t, Conta, 6); break;
+            case atNegativado: atualizarSituacao(*t, Conta, 7); break;
+            case atDebitarTarifa: lancarTarifa(*t, Conta); break;
+            default: break;   // nothing, "Não registrado" included
+        }
+        if (OnProgresso)
+            OnProgresso(total,
+                        rtl::Format("%s [%s, %s]", {DescricaoAcao(acao),
+                                                    s.FieldByName("NOSSO_NUMERO_FORMATADO")->AsString(),
+                                                    s.FieldByName("DOCUMENTO")->AsString()}),
+                        s.RecNo());
+    }
+    guarda.Commit();
+}
+
+void TDMTratarRetorno::MoverArquivoProcessado(const std::string& Caminho) {
+    if (!FMoverProcessados) return;
+    TParametros p(FBancoDados);
+    const std::string pasta = rtl::IncludeTrailingPathDelimiter(p.GetDiretorioRetornoProcessado());
+    if (!rtl::DirectoryExists(pasta) && !rtl::ForceDirectories(pasta)) return;
+    const std::string destino = pasta + rtl::ExtractFileName(Caminho);
+    // An existing file of that name is not replaced: the return stays where it was.
+    if (rtl::FileExists(destino)) return;
+    rtl::RenameFile(Caminho, destino);
+}
+
+}  // namespace quarv

@@ -1,0 +1,1097 @@
+// Building a CT-e from the register's rows and issuing it to the fake
+// authority on 127.0.0.1.
+#include "business/transport/ConhecimentoDados.h"
+#include "business/transport/CartaCorrecaoCTeDados.h"
+#include "business/transport/CartaCorrecaoCTeDialog.h"
+#include "business/transport/CartaCorrecaoCTeFrame.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Spin.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/Menus.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "business/issuing/IntegracaoSIEG.h"
+#include "common/Parametro.h"
+#include "common/PastasTeste.h"
+#include "fiscal/cte/REZoCTe.h"
+#include "fiscal/cte/REZoCTeConfiguracoes.h"
+#include "fiscal/cte/REZoCTeConhecimentos.h"
+#include "fiscal/cte/REZoCTeWebServices.h"
+#include "fiscal/cte/testing/CTeTeste.h"
+#include "fiscal/dfe/testing/AutoridadeFalsaTransporte.h"
+#include "business/transport/ConhecimentoTeste.h"
+#include "business/transport/Conhecimento.h"
+#include "framework/EdicaoCampoEstrangeiro.h"
+#include "platform/ui/Tabs.h"
+#include "common/MenuPrincipalTeste.h"
+#include "common/UnitDados.h"
+#include "common/Usuario.h"
+#include "framework/FiltrosTeste.h"
+#include "framework/UnitPesquisar.h"
+#include "registers/ServicosPessoas.h"
+#include "platform/ui/ComCtrls.h"
+#include "framework/VariantesTeste.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/printouts/ImpressaoDACTEDados.h"
+#include "fiscal/printouts/REZoCTeDACTEFR.h"
+#include "platform/net/testing/SmtpServer.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/os/Process.h"
+#include "platform/report/Preview.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/UiTest.h"
+#include "platform/xml/Schema.h"
+#include "platform/xml/testing/TestCertificates.h"
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
+namespace quarv::teste {
+namespace {
+
+using db::TField;
+using F = TAutoridadeFalsaTransporte::TFalha;
+const std::string SchemasCTe = std::string(QUARV_DATA_DIR) + "/schemas/cte/v4.00";
+
+const xml::teste::TCertificadoTeste& CertificadoTransportadora() {
+    static const auto c =
+        net::teste::TServidorTeste::EmitirCertificadoCliente("TRANSPORTES TESTE LTDA:11222333000181");
+    return c;
+}
+
+db::TIBDatabase& BaseEnvio() {
+    db::TIBDatabase& bd = BaseCadastro();
+    static bool preparada = false;
+    if (!preparada) {
+        PrepararCadastrosTransporte(bd);
+        preparada = true;
+    }
+    return bd;
+}
+
+class EnvioConhecimentoTeste : public ui::UiTest {
+protected:
+    TPastasTemporarias pastas;
+    db::TIBDatabase& bd = BaseEnvio();
+    TAutoridadeFalsaTransporte autoridade{SchemasCTe};
+    net::teste::TServidorSmtpTeste smtp{{net::teste::TModoTlsSmtp::StartTls, "transportes", "segredo"}};
+    TModulo<TDMConhecimento> dm;
+    std::string sp, rj;
+    // The DACTE previews shown, their pages.
+    std::vector<report::TPreparedReport> previstas;
+    std::string textoPrevisto(size_t i) {
+        std::string r;
+        for (auto& p : previstas.at(i).Pages)
+            for (auto& x : p.Items)
+                if (x.kind == report::TPrimitive::Kind::Text) r += x.Text + "\n";
+        return r;
+    }
+
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        Executar(bd, {"delete from CONHECIMENTO", "delete from NFE_CODIGO",
+                      "delete from CONFIGURACAO where NOME starting with 'notafiscal.proximo_numero'"});
+        const std::string r = pastas.raiz;
+        for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, std::string>>{
+                 {"cte.arquivos.pathcte", r + "/cte"},
+                 {"cte.arquivos.pathinu", r + "/inu"},
+                 {"cte.arquivos.pathevento", r + "/evento"},
+                 {"cte.arquivos.pathws", r + "/ws"},
+                 {"cte.path_schemas", SchemasCTe},
+                 {"nfe.webservice.uf", "SP"}})
+            ConfigurarChave(bd, chave, valor);
+        ConfigurarChave(bd, "cte.ambiente", "2", 0);
+        // The DACTE templates of the source tree; PDFs and mail kept here.
+        const std::string modelos = std::string(QUARV_SOURCE_DIR) + "/fiscal/printouts/Report/";
+        for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, std::string>>{
+                 {"cte.dacte.path_arquivo_4.00_57", modelos + "DACTE_4.00.fr3"},
+                 {"cte.dacte.path_arquivo_4.00_67", modelos + "DACTE_OS_4.00.fr3"},
+                 {"cte.dacte.path_arquivo_evento", modelos + "DACTE_EVENTOS.fr3"},
+                 {"cte.arquivos.pathpdf", r + "/pdf"},
+                 {"email.smtp.servername", "127.0.0.1"},
+                 {"email.smtp.username", "transportes"},
+                 {"email.smtp.email", "cte@transportes.com.br"}})
+            ConfigurarChave(bd, chave, valor);
+        ConfigurarChave(bd, "email.smtp.port", std::to_string(smtp.Porta()), 0);
+        ConfigurarChave(bd, "cte.email.anexarPDF", "1", 1);
+        Executar(bd, {"delete from CONFIGURACAO where NOME in ('cte.email.auto', 'parametros.contabilista.incluir_email_dfe')"});
+        TREZoCTeDACTEFR::MostrarPreview = [this](report::TFormVisualizaRelatorio& f) { previstas.push_back(f.Relatorio()); };
+        ConfigurarChave(bd, "parametros.biblioteca_dfe", "0", 0);
+        rtl::WriteFileBytes(r + "/certificado.pfx", CertificadoTransportadora().Pkcs12);
+        {
+            TParametros par(&bd);
+            par.SetArquivoCertificadoEstacao(r + "/certificado.pfx");
+            par.SetSenhaCertificado(CertificadoTransportadora().Senha);
+        }
+        xml::teste::GravarArquivo(r + "/servicos.ini", autoridade.IniServicosCTe());
+        xml::teste::GravarArquivo(r + "/ca.pem", net::teste::TServidorTeste::Autoridade().CertPem);
+        sp = Valor(bd, "select CIDADE from CIDADES where IBGE = 3550308");
+        rj = Valor(bd, "select CIDADE from CIDADES where IBGE = 3304557");
+        TIntegracaoSIEG::SetDatabase(&bd);
+        novoModulo();
+    }
+    void TearDown() override {
+        dm.reset();
+        TREZoCTeDACTEFR::MostrarPreview = nullptr;
+        TIntegracaoSIEG::SetDatabase(nullptr);
+        ui::UiTest::TearDown();
+    }
+    void novoModulo() {
+        dm = NovoModulo<TDMConhecimento>(bd);
+        apontar(*dm);
+    }
+    // The module's CT-e component at the fake authority.
+    void apontar(TDMConhecimento& m) {
+        TConfiguracoesCTe& c = m.CTE().Configuracoes();
+        c.Arquivos().SetIniServicos(pastas.raiz + "/servicos.ini");
+        c.Certificados().SetArquivoCA(pastas.raiz + "/ca.pem");
+        c.WebServices().SetTimeOut(3000);
+        m.CTE().CarregarIniServicos(false);
+        m.CTE().WebServices().Retorno.Aguardar = [](unsigned) {};
+    }
+    void semErros() {
+        for (const auto& e : autoridade.Erros()) ADD_FAILURE() << e;
+    }
+    TField& C(const char* c) { return *dm->TabelaPrincipal.FieldByName(c); }
+
+    void parte(const char* sufixo, const char* doc, const char* nome, const std::string& cidade, const char* uf) {
+        const std::string s = sufixo;
+        if (*doc) C(("CPFCNPJ_" + s).c_str()).SetAsString(doc);   // a registered person fills the rest first
+        C(("NOME_" + s).c_str()).SetAsString(nome);
+        C(("LOGRADOURO_" + s).c_str()).SetAsString("RUA DAS FLORES");
+        C(("NUMERO_" + s).c_str()).SetAsString("100");
+        C(("BAIRRO_" + s).c_str()).SetAsString("CENTRO");
+        C(("CEP_" + s).c_str()).SetAsString("01001-000");
+        C(("CIDADE_" + s).c_str()).SetAsString(cidade);
+        C(("UF_" + s).c_str()).SetAsString(uf);
+    }
+    // A road CT-e from São Paulo to Rio de Janeiro with two NF-e keys,
+    // cargo and the interstate split; saved.
+    void rodoviario() {
+        dm->Novo();
+        C("CFOP").SetAsInteger(6353);
+        C("NATUREZA_OPERACAO").SetAsString("PRESTACAO DE SERVICO DE TRANSPORTE");
+        C("TIPO_IE_TOMADOR").SetAsInteger(9);
+        parte("REMETENTE", "33.000.167/0001-01", "REMETENTE INDUSTRIA SA", sp, "SP");
+        C("IE_REMETENTE").SetAsString("ISENTO");
+        parte("DESTINATARIO", "111.444.777-35", "DESTINATARIO DA SILVA", rj, "RJ");
+        C("CIDADE_TERMINO").SetAsString(rj);
+        C("UF_TERMINO").SetAsString("RJ");
+        C("PRESTACAO_VALOR").SetAsCurrency(rtl::Currency::FromDouble(1234.5));
+        C("PRESTACAO_VALOR_RECEBER").SetAsCurrency(rtl::Currency::FromDouble(1234.5));
+        C("ICMS_BC").SetAsCurrency(rtl::Currency::FromDouble(1234.5));
+        C("ICMS").SetAsFloat(12);
+        C("ICMS_VALOR").SetAsCurrency(rtl::Currency::FromDouble(148.14));
+        C("ICMS_BC_UF_DEST").SetAsCurrency(rtl::Currency::FromDouble(1234.5));
+        C("ICMS_UF_DEST").SetAsFloat(18);
+        C("ICMS_FCP").SetAsFloat(2);
+        C("ICMS_INTERESTADUAL").SetAsFloat(12);
+        C("VALOR_FCP").SetAsCurrency(rtl::Currency::FromDouble(24.69));
+        C("VALOR_ICMS_UF_DEST").SetAsCurrency(rtl::Currency::FromDouble(74.07));
+        C("CARGA_PROD_PREDOM").SetAsString("PECAS AUTOMOTIVAS");
+        C("RNTRC").SetAsString("12345678");
+        C("OBS_GERAIS").SetAsString("PRIMEIRA LINHA\r\nSEGUNDA LINHA");
+        dm->dstComponente.Append();
+        dm->dstComponente.FieldByName("NOME")->SetAsString("FRETE PESO");
+        dm->dstComponente.FieldByName("VALOR")->SetAsCurrency(rtl::Currency::FromDouble(1234.5));
+        dm->dstComponente.Post();
+        dm->dstCarga.Append();
+        dm->dstCarga.FieldByName("UNIDADE")->SetAsString("01");
+        dm->dstCarga.FieldByName("TIPO")->SetAsString("PESO BRUTO");
+        dm->dstCarga.FieldByName("QUANTIDADE")->SetAsFloat(1234.5);
+        dm->dstCarga.FieldByName("VALOR")->SetAsCurrency(25000);
+        dm->dstCarga.Post();
+        for (int k = 1; k <= 2; ++k) {
+            dm->TabelaDetalhe.Append();
+            dm->TabelaDetalhe.FieldByName("NFE_CHAVE")->SetAsString(cte::teste::ChaveNFe(k));
+            dm->TabelaDetalhe.Post();
+        }
+        ASSERT_TRUE(dm->Gravar());
+    }
+    // An issued road CT-e (the confirmation answered).
+    void emitirRodoviario() {
+        rodoviario();
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+        dm->EmitirCTe();
+        ASSERT_EQ(C("SITUACAO").AsInteger(), 0);
+    }
+    cte::TCTe& documento() { return dm->CTE().Conhecimentos()[0].CTe(); }
+};
+
+TEST_F(EnvioConhecimentoTeste, RodoviarioEmitidoGuardaChaveProtocoloEXMLProcessado) {
+    rodoviario();
+    const std::string id = C("ID").AsString();
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dm->EmitirCTe();
+    semErros();
+    EXPECT_EQ(C("SITUACAO").AsInteger(), 0);
+    const std::string chave = C("CTE_CHAVE").AsString();
+    ASSERT_EQ(chave.size(), 44u);
+    EXPECT_EQ(chave.substr(20, 2), "57");
+    EXPECT_EQ(C("CTE_PROTOCOLO_AUTORIZACAO").AsString(), autoridade.ProtocoloDe(chave));
+    EXPECT_FALSE(C("CTE_DATAHORA_AUTORIZACAO").IsNull());
+    // What the row keeps is what was stored.
+    EXPECT_EQ(Valor(bd, "select SITUACAO || CTE_CHAVE from CONHECIMENTO where ID = " + id), "0" + chave);
+    const std::string xml = Valor(bd, "select CTE_XML from CONHECIMENTO where ID = " + id);
+    std::string erros;
+    EXPECT_TRUE(xml::ValidarXml(xml, SchemasCTe + "/procCTe_v4.00.xsd", erros)) << erros;
+    rtl::teste::GuardarAmostra("transporte", "cteProc-rodoviario.xml", xml);
+    // The key's code is the one stored for the number.
+    EXPECT_EQ(std::stoi(chave.substr(35, 8)),
+              std::stoi(Valor(bd, "select CODIGO from NFE_CODIGO where MODELO = '57' and SERIE = '1' and NUMERO = " +
+                                      C("NUMERO").AsString())));
+    const cte::TCTe& c = documento();
+    EXPECT_EQ(c.ide.toma03.toma, cte::tmDestinatario);
+    EXPECT_EQ(c.infCTeNorm.infDoc.infNFe.Count(), 2);
+    EXPECT_EQ(c.dest.CNPJCPF, "11144477735");
+    EXPECT_EQ(c.dest.enderDest.cMun, 3304557);
+    EXPECT_EQ(c.emit.CNPJ, "11222333000181");
+    EXPECT_EQ(c.Compl.xObs, "PRIMEIRA LINHA;SEGUNDA LINHA");
+    EXPECT_EQ(c.imp.infAdFisco, "Valor do ICMS para a UF Destino: R$ 74,07, Valor do FCP para a UF Destino: R$ 24,69");
+    EXPECT_EQ(c.ide.verProc.rfind("QUARV ", 0), 0u);
+}
+
+TEST_F(EnvioConhecimentoTeste, EnvioRecusadoGuardaOQueOStatusPede) {
+    struct Caso {
+        int cStat;
+        int situacao;
+        bool xml;
+    };
+    for (const Caso& caso : {Caso{204, 4, true}, Caso{206, 2, false}}) {
+        SCOPED_TRACE(caso.cStat);
+        Executar(bd, {"delete from CONHECIMENTO"});
+        novoModulo();
+        rodoviario();
+        const std::string id = C("ID").AsString();
+        autoridade.Roteiro({"", F::Nenhuma, caso.cStat});
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+        EXPECT_ANY_THROW(dm->EmitirCTe());
+        EXPECT_EQ(Valor(bd, "select SITUACAO || '/' || iif(CTE_XML is null, 'sem', 'com') || '/' || "
+                            "trim(coalesce(CTE_CHAVE, '')) from CONHECIMENTO where ID = " + id),
+                  std::to_string(caso.situacao) + "/" + (caso.xml ? "com" : "sem") + "/");
+    }
+}
+
+TEST_F(EnvioConhecimentoTeste, EnvioNaoConfirmadoNadaEnviaMasGrava) {
+    rodoviario();
+    dm->Alterar();
+    C("CARACTERISTICAS_SERVICO").SetAsString("ENTREGA URGENTE");
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrNo);
+    dm->EmitirCTe();
+    EXPECT_EQ(autoridade.Requisicoes("CTeRecepcaoSincV4"), 0);
+    EXPECT_EQ(Valor(bd, "select SITUACAO || CARACTERISTICAS_SERVICO from CONHECIMENTO where ID = " + C("ID").AsString()),
+              "4ENTREGA URGENTE");
+}
+
+TEST_F(EnvioConhecimentoTeste, RegrasDoDocumentoMontado) {
+    rodoviario();
+    dm->Alterar();
+    // Payer "Outros": the toma4 group with the payer's data.
+    C("TOMADOR").SetAsInteger(4);
+    parte("TOMADOR", "33.000.167/0001-01", "TOMADOR LTDA", sp, "SP");
+    // A shipper abroad: no city, UF or CEP in its address.
+    const std::string exterior = Valor(bd, "select first 1 CIDADE from CIDADES where PAIS <> 1058 and PAIS is not null");
+    if (!exterior.empty()) {
+        parte("EXPEDIDOR", "", "EXPEDIDOR EXTERIOR", exterior,
+              Valor(bd, "select first 1 UF from CIDADES where CIDADE = '" + exterior + "'").c_str());
+    }
+    // Two previous documents of one issuer, formatted and plain.
+    for (const char* doc : {"33.000.167/0001-01", "33000167000101"}) {
+        dm->dstDocAnterior.Append();
+        dm->dstDocAnterior.FieldByName("CPF_CNPJ")->SetAsString(doc);
+        dm->dstDocAnterior.FieldByName("TIPO")->SetAsString("00");
+        dm->dstDocAnterior.FieldByName("NUMERO")->SetAsInteger(10);
+        dm->dstDocAnterior.Post();
+    }
+    dm->dstVeiculos.Append();
+    dm->dstVeiculos.FieldByName("RENAVAM")->SetAsString("12345678901");
+    dm->dstVeiculos.FieldByName("PLACA")->SetAsString("ABC-1234");
+    dm->dstVeiculos.Post();
+    // With the approximate taxes shown.
+    ConfigurarChave(bd, "cte.mostrar_total_tributos", "1", 0);
+    C("ICMS_INF_ADICIONAIS").SetAsString("X");
+    C("PRESTACAO_VALOR").SetAsCurrency(200);
+    C("CARGA_TRIBUTARIA").SetAsFloat(15);
+    C("VALOR_ICMS_UF_DEST").SetAsCurrency(0);
+    C("VALOR_FCP").SetAsCurrency(0);
+    dm->GerarCTe();
+    const cte::TCTe& c = documento();
+    EXPECT_EQ(c.ide.toma4.toma, cte::tmOutros);
+    EXPECT_EQ(c.ide.toma4.CNPJCPF, "33000167000101");
+    EXPECT_EQ(c.ide.toma4.xNome, "TOMADOR LTDA");
+    EXPECT_EQ(c.ide.toma4.enderToma.cMun, 3550308);
+    if (!exterior.empty()) {
+        EXPECT_EQ(c.exped.enderExped.cMun, 0);
+        EXPECT_EQ(c.exped.enderExped.UF, "");
+        EXPECT_EQ(c.exped.enderExped.CEP, 0);
+        EXPECT_NE(c.exped.enderExped.cPais, 1058);
+    }
+    ASSERT_EQ(c.infCTeNorm.docAnt.emiDocAnt.Count(), 1);
+    EXPECT_EQ(c.infCTeNorm.docAnt.emiDocAnt[0].idDocAnt.Count(), 2);
+    ASSERT_EQ(c.infCTeNorm.rodo.veic.Count(), 1);
+    EXPECT_EQ(c.infCTeNorm.rodo.veic[0].placa, "ABC1234");
+    EXPECT_EQ(c.imp.infAdFisco, "X;;Valor aproximado de tributos: R$ 30,00 (15,00%);");
+    ConfigurarChave(bd, "cte.mostrar_total_tributos", "0", 0);
+    dm->Desistir();
+
+    for (const auto& [placa, enviada] : std::vector<std::pair<std::string, std::string>>{
+             {"ABC-1234", "ABC1234"}, {"ABC1D23", "ABC1D23"}, {" ABC1234 ", "ABC1234"}})
+        EXPECT_EQ(TDMConhecimento::PlacaSemSeparador(placa), enviada) << placa;
+}
+
+TEST_F(EnvioConhecimentoTeste, CTeOSComDoisVeiculosERecusado) {
+    dm->Novo();
+    C("MODELO").SetAsString("67");
+    C("SERIE").SetAsString("1");
+    C("CIDADE_TERMINO").SetAsString(rj);
+    C("UF_TERMINO").SetAsString("RJ");
+    parte("TOMADOR", "33.000.167/0001-01", "AGENCIA DE TURISMO LTDA", sp, "SP");
+    for (const char* placa : {"ABC1234", "XYZ9876"}) {
+        dm->dstVeiculos.Append();
+        dm->dstVeiculos.FieldByName("RENAVAM")->SetAsString("12345678901");
+        dm->dstVeiculos.FieldByName("PLACA")->SetAsString(placa);
+        dm->dstVeiculos.Post();
+    }
+    EXPECT_EQ(Erro([&] { dm->GerarCTe(); }), "Informe apenas um veículo para o CTe-OS");
+    dm->Desistir();
+}
+
+TEST_F(EnvioConhecimentoTeste, ChaveDeNFeEmOutroCTeAutorizadoPergunta) {
+    rodoviario();
+    const std::string chave = cte::teste::ChaveNFe(1);
+    Executar(bd, {"insert into CONHECIMENTO (ID, MODELO, SERIE, NUMERO, SITUACAO, CTE_FINALIDADE, CIDADE_INICIO, "
+                  "UF_INICIO, CIDADE_TERMINO, UF_TERMINO) values (gen_id(GEN_CONHECIMENTO_ID, 1), '57', '1', 1234, 0, "
+                  "0, '" + sp + "', 'SP', '" + rj + "', 'RJ')",
+                  "insert into CONHECIMENTO_NFE (CONHECIMENTO_ID, NFE_CHAVE) values (gen_id(GEN_CONHECIMENTO_ID, 0), '" +
+                      chave + "')"});
+    dialogs->ExpectMessage("000001234 " + chave, ui::mrNo);
+    EXPECT_FALSE(dm->VerificarNFeEmOutroCTe());
+    dialogs->ExpectMessage("Continuar assim mesmo?", ui::mrNo);
+    dm->Alterar();
+    dm->GerarCTe();   // stopped: nothing built
+    EXPECT_EQ(dm->CTE().Conhecimentos().Count(), 0);
+    dm->Desistir();
+}
+
+
+
+TEST_F(EnvioConhecimentoTeste, CanceladoPorEventoGuardaProtocoloESituacao) {
+    ASSERT_NO_FATAL_FAILURE(emitirRodoviario());
+    const std::string chave = rtl::Trim(C("CTE_CHAVE").AsString());
+    const std::string id = C("ID").AsString();
+    dialogs->ExpectInput("Justificativa para o cancelamento:", std::string("SERVICO NAO PRESTADO AO TOMADOR"));
+    dialogs->ExpectMessage("Confirma o cancelamento do CT-e?", ui::mrYes);
+    dialogs->ExpectMessage("Número do protocolo: ", ui::mrOk);
+    dm->CancelarCTe();
+    semErros();
+    EXPECT_TRUE(autoridade.Cancelada(chave));
+    const std::string protocolo = dm->CTE().EventoCTe().Evento[0].RetInfEvento.nProt;
+    ASSERT_FALSE(protocolo.empty());
+    EXPECT_EQ(dm->CTE().EventoCTe().Evento[0].RetInfEvento.cStat, 135);
+    EXPECT_EQ(Valor(bd, "select SITUACAO || '/' || CTE_PROTOCOLO_CANCELAMENTO from CONHECIMENTO where ID = " + id),
+              "1/" + protocolo);
+    std::string erros;
+    const std::string evento = dm->CTE().EventoCTe().Evento[0].RetInfEvento.XML;
+    EXPECT_TRUE(xml::ValidarXml(evento, SchemasCTe + "/procEventoCTe_v4.00.xsd", erros)) << erros;
+    rtl::teste::GuardarAmostra("transporte", "procEventoCTe-cancelamento.xml", evento);
+
+    // The status query finds it cancelled; the row, which has its key, is
+    // not changed.
+    dm->ConsultarSituacaoCTe();
+    EXPECT_EQ(dm->CTE().WebServices().Consulta.cStat, 101);
+    EXPECT_EQ(C("SITUACAO").AsInteger(), 1);
+
+    // Its DACTE now carries the cancellation's protocol (the watermark of
+    // homologation comes before the cancelled mark).
+    previstas.clear();
+    dm->VisualizarDACTE();
+    ASSERT_EQ(previstas.size(), 1u);
+    const std::string t = textoPrevisto(0);
+    EXPECT_NE(t.find("CT-e sem Valor Fiscal"), std::string::npos);
+    EXPECT_NE(t.find("PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"), std::string::npos);
+    EXPECT_NE(t.find(protocolo), std::string::npos);
+}
+
+TEST_F(EnvioConhecimentoTeste, CancelamentoSemChaveParaComMensagem) {
+    ASSERT_NO_FATAL_FAILURE(emitirRodoviario());
+    Executar(bd, {"update CONHECIMENTO set CTE_CHAVE = null where ID = " + C("ID").AsString()});
+    dm->Atualizar();
+    dialogs->ExpectMessage("Deseja fazer a consulta da situação do CT-e?", ui::mrNo);
+    EXPECT_EQ(Erro([&] { dm->CancelarCTe(); }), "CT-e sem chave de acesso: consulte a situação do CT-e antes de cancelar.");
+    EXPECT_EQ(autoridade.Requisicoes("CTeRecepcaoEventoV4"), 0);
+
+    // The status query fills the key and the protocol of a row without key.
+    const std::string protocolo = C("CTE_PROTOCOLO_AUTORIZACAO").AsString();
+    Executar(bd, {"update CONHECIMENTO set CTE_PROTOCOLO_AUTORIZACAO = null where ID = " + C("ID").AsString()});
+    dm->Atualizar();
+    dm->ConsultarSituacaoCTe();
+    EXPECT_EQ(dm->CTE().WebServices().Consulta.cStat, 100);
+    EXPECT_EQ(rtl::Trim(C("CTE_CHAVE").AsString()).size(), 44u);
+    EXPECT_EQ(C("CTE_PROTOCOLO_AUTORIZACAO").AsString(), protocolo);
+    EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+}
+
+TEST_F(EnvioConhecimentoTeste, ExportarECopiar) {
+    EXPECT_EQ(Erro([&] {
+                  rodoviario();
+                  dm->ExportarXML(pastas.raiz + "/x.xml");
+              }),
+              "CT-e não foi gerado");
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dm->EmitirCTe();
+    const std::string chave = rtl::Trim(C("CTE_CHAVE").AsString());
+    const std::string arquivo = pastas.raiz + "/" + chave + "-cte.xml";
+    dm->ExportarXML(arquivo);
+    EXPECT_EQ(rtl::ReadFileBytes(arquivo), C("CTE_XML").AsString());
+
+    // The copy: a new CT-e in edition with the next number and the details.
+    const int numero = C("NUMERO").AsInteger();
+    dialogs->ExpectMessage("serão copiados para um novo conhecimento", ui::mrYes);
+    dm->Duplicar();
+    EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(C("NUMERO").AsInteger(), numero + 1);
+    EXPECT_EQ(C("SITUACAO").AsInteger(), 4);
+    EXPECT_TRUE(C("CTE_XML").IsNull());
+    EXPECT_EQ(C("NOME_DESTINATARIO").AsString(), "DESTINATARIO DA SILVA");
+    EXPECT_EQ(C("PRESTACAO_VALOR").AsCurrency(), rtl::Currency::FromDouble(1234.5));
+    ASSERT_TRUE(dm->Gravar());
+    const std::string novo = C("ID").AsString();
+    EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO_NFE where CONHECIMENTO_ID = " + novo), "2");
+    EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO_CARGA where ID = " + novo), "1");
+    EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO_COMPONENTE where ID = " + novo), "1");
+}
+
+namespace {
+// The text with the element's first occurrence after the group's opening
+// tag replaced ("" removes it).
+std::string trocarNoGrupo(std::string xml, const std::string& grupo, const std::string& elemento,
+                          const std::string& novo) {
+    const size_t g = xml.find("<" + grupo + ">");
+    const size_t a = xml.find("<" + elemento + ">", g);
+    const size_t b = xml.find("</" + elemento + ">", a);
+    if (g == std::string::npos || a == std::string::npos || b == std::string::npos) return xml;
+    return xml.replace(a, b + elemento.size() + 3 - a, novo);
+}
+}  // namespace
+
+// Authorised, then the save fails: the answer stays on the row being
+// edited (key, protocol, XML) and the next save stores it.
+TEST_F(EnvioConhecimentoTeste, GravacaoQueFalhaDepoisDaAutorizacaoGuardaAResposta) {
+    // The first save of a key fails (the objects made before the register
+    // holds the table; the trigger fails only on the sequence's first step,
+    // so it is left in place, inert).
+    dm.reset();
+    Executar(bd, {"execute block as begin if (not exists(select 1 from RDB$GENERATORS where RDB$GENERATOR_NAME = "
+                  "'TESTE_CTE_FALHAS')) then execute statement 'create sequence TESTE_CTE_FALHAS'; end",
+                  "alter sequence TESTE_CTE_FALHAS restart with 0",
+                  "create or alter exception TESTE_CTE_FALHA 'falha de teste'",
+                  "create or alter trigger TESTE_CTE_FALHA for CONHECIMENTO before update as begin "
+                  "if (new.CTE_CHAVE is not null and gen_id(TESTE_CTE_FALHAS, 1) = 1) then exception "
+                  "TESTE_CTE_FALHA; end"});
+    novoModulo();
+    rodoviario();
+    const std::string id = C("ID").AsString();
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes).ExpectMessage("falha de teste", ui::mrOk, ui::mtError);
+    dm->EmitirCTe();
+    const std::string chave = rtl::Trim(C("CTE_CHAVE").AsString());
+    ASSERT_EQ(chave.size(), 44u);
+    EXPECT_EQ(Valor(bd, "select trim(coalesce(CTE_CHAVE, '-')) from CONHECIMENTO where ID = " + id), "-");
+    EXPECT_NE(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(bd, "select SITUACAO || '/' || CTE_CHAVE || '/' || CTE_PROTOCOLO_AUTORIZACAO from CONHECIMENTO "
+                        "where ID = " + id),
+              "0/" + chave + "/" + autoridade.ProtocoloDe(chave));
+    EXPECT_FALSE(Valor(bd, "select CTE_XML from CONHECIMENTO where ID = " + id).empty());
+}
+
+// A CT-e file as it comes: the company's own again (the key's code kept),
+// another company's after its question, a party found by name, a party that
+// is not registered, the key already stored, files that are no CT-e.
+TEST_F(EnvioConhecimentoTeste, ImportacaoDeArquivosDeCTe) {
+    emitirRodoviario();
+    const std::string chave = rtl::Trim(C("CTE_CHAVE").AsString());
+    const std::string numero = C("NUMERO").AsString();
+    const std::string original = C("CTE_XML").AsString();
+    const std::string arquivo = pastas.raiz + "/" + chave + "-cte.xml";
+    rtl::WriteFileBytes(arquivo, original);
+    EXPECT_EQ(Erro([&] { dm->ImportarCTE(arquivo); }), "CT-e '" + chave + "' já está cadastrada");
+    EXPECT_EQ(Erro([&] { dm->ImportarCTE(pastas.raiz + "/nada.xml"); }),
+              "Arquivo " + pastas.raiz + "/nada.xml não existe");
+    rtl::WriteFileBytes(pastas.raiz + "/nfe.xml", "<nfeProc><NFe><infNFe Id=\"NFe1\" versao=\"4.00\"/></NFe></nfeProc>");
+    EXPECT_EQ(Erro([&] { dm->ImportarCTE(pastas.raiz + "/nfe.xml"); }), "Este não é um arquivo de CT-e válido");
+
+    // The company's own CT-e, gone from the register: no question, every
+    // group back, the key's code of the number as the file has it.
+    Executar(bd, {"delete from CONHECIMENTO", "update NFE_CODIGO set CODIGO = 1 where MODELO = '57' and NUMERO = " + numero});
+    novoModulo();
+    ASSERT_TRUE(dm->ImportarCTE(arquivo));
+    EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+    const std::string id = C("ID").AsString();
+    EXPECT_EQ(Valor(bd, "select SITUACAO || '|' || CTE_CHAVE || '|' || NUMERO || '|' || CTE_MODAL || '|' || "
+                        "CODIGO_REMETENTE || '|' || CODIGO_DESTINATARIO || '|' || CEP_REMETENTE || '|' || "
+                        "NUMERO_REMETENTE || '|' || trim(ICMS_CST) || '|' || PRESTACAO_VALOR || '|' || ICMS_VALOR || '|' || "
+                        "TEM_LOCAL_ENTREGA || '|' || CPFCNPJ_DESTINATARIO from CONHECIMENTO where ID = " + id),
+              "0|" + chave + "|" + numero + "|01|9401|9402|01.001-000|100|00|1234.50|148.14|0|111.444.777-35");
+    EXPECT_EQ(C("OBS_GERAIS").AsString(), "PRIMEIRA LINHA\r\nSEGUNDA LINHA");
+    EXPECT_EQ(C("CTE_PROTOCOLO_AUTORIZACAO").AsString(), autoridade.ProtocoloDe(chave));
+    EXPECT_EQ(C("CTE_XML").AsString(), original);
+    EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO_NFE where CONHECIMENTO_ID = " + id), "2");
+    EXPECT_EQ(Valor(bd, "select UNIDADE || '|' || TIPO || '|' || cast(QUANTIDADE as numeric(9, 1)) from CONHECIMENTO_CARGA where ID = " + id),
+              "01|PESO BRUTO|1234.5");
+    EXPECT_EQ(Valor(bd, "select ITEM || NOME || VALOR from CONHECIMENTO_COMPONENTE where ID = " + id),
+              "1FRETE PESO1234.50");
+    EXPECT_EQ(std::stoi(Valor(bd, "select CODIGO from NFE_CODIGO where MODELO = '57' and NUMERO = " + numero)),
+              std::stoi(chave.substr(35, 8)));
+
+    // Another company's document whose recipient carries only a name.
+    Executar(bd, {"delete from CONHECIMENTO"});
+    novoModulo();
+    // (In homologation the recipient's name is the authority's notice.)
+    const std::string outra = trocarNoGrupo(
+        trocarNoGrupo(trocarNoGrupo(original, "emit", "CNPJ", "<CNPJ>33000167000101</CNPJ>"), "dest", "CPF", ""),
+        "dest", "xNome", "<xNome>DESTINATARIO DA SILVA</xNome>");
+    const std::string arquivoOutra = pastas.raiz + "/outra-cte.xml";
+    rtl::WriteFileBytes(arquivoOutra, outra);
+    dialogs->ExpectMessage("CNPJ do Emitente do CT-e (33.000.167/0001-01 - TRANSPORTES TESTE LTDA) é diferente da "
+                           "empresa atual (11.222.333/0001-81 - TRANSPORTES TESTE LTDA)",
+                           ui::mrNo);
+    EXPECT_FALSE(dm->ImportarCTE(arquivoOutra));
+    EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO"), "0");
+    dialogs->ExpectMessage("é diferente da empresa atual", ui::mrYes);
+    ASSERT_TRUE(dm->ImportarCTE(arquivoOutra));
+    EXPECT_EQ(C("CODIGO_DESTINATARIO").AsInteger(), 9402) << "found by its name";
+    EXPECT_EQ(C("CPFCNPJ_DESTINATARIO").AsString(), "");
+
+    // A name the register lacks: the message, the search left without a row.
+    Executar(bd, {"delete from CONHECIMENTO"});
+    novoModulo();
+    const std::string semCadastro = pastas.raiz + "/sem-cadastro-cte.xml";
+    rtl::WriteFileBytes(semCadastro, trocarNoGrupo(outra, "dest", "xNome", "<xNome>DESTINATARIO DA SILVA ME</xNome>"));
+    dialogs->ExpectMessage("é diferente da empresa atual", ui::mrYes)
+        .ExpectMessage("Destinatário 'DESTINATARIO DA SILVA ME' não cadastrado.\r\rClique OK para selecionar o "
+                       "destinatário manualmente.",
+                       ui::mrOk)
+        .ExpectModal("FormPesquisar", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); });
+    EXPECT_EQ(Erro([&] { dm->ImportarCTE(semCadastro); }), "Destinatário 'DESTINATARIO DA SILVA ME' não encontrado");
+    // A CPF/CNPJ the register lacks.
+    const std::string cnpjNovo = pastas.raiz + "/cnpj-novo-cte.xml";
+    rtl::WriteFileBytes(cnpjNovo, trocarNoGrupo(original, "rem", "CNPJ", "<CNPJ>11444777000161</CNPJ>"));
+    const std::string erro = Erro([&] { dm->ImportarCTE(cnpjNovo); });
+    EXPECT_TRUE(erro.starts_with("CPF/CNPJ do remetente '11.444.777/0001-61 - ") && erro.ends_with("' não cadastrado"))
+        << erro;
+    // Without a protocol: asked first.
+    const std::string semProtocolo = pastas.raiz + "/sem-protocolo-cte.xml";
+    rtl::WriteFileBytes(semProtocolo, trocarNoGrupo(original, "infProt", "chCTe", ""));
+    dialogs->ExpectMessage("Arquivo é um CT-e não processado. Não consta chave do CT-e", ui::mrNo);
+    EXPECT_FALSE(dm->ImportarCTE(semProtocolo));
+    EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO"), "0");
+    EXPECT_NE(dm->TabelaPrincipal.State(), db::TDataSetState::dsInsert);
+}
+
+// The search buttons: a cancelled search writes nothing, a chosen person
+// fills the party as typing its code would; the carrier's vehicles and
+// drivers replace the CT-e's, the owner by whose vehicle it is.
+TEST_F(EnvioConhecimentoTeste, PesquisasEscrevemNoConhecimento) {
+    RegistrarCadastrosPessoas();
+    Executar(bd, {"update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, RG_IE, ENDERECO) "
+                  "values (9403, 'J', 'TRANSPORTES TESTE LTDA', '11.222.333/0001-81', '110042490114', 9401) "
+                  "matching (CODIGO)",
+                  "delete from TRANSPORTADORES where CODIGO in (9401, 9403)",
+                  "insert into TRANSPORTADORES (CODIGO, RNTRC) values (9401, '44556677')",
+                  "insert into TRANSPORTADORES (CODIGO, RNTRC) values (9403, '12345678')",
+                  "insert into TRANSPORTADORES_VEICULOS (CODIGO, RENAVAM, PLACA, TIPO_VEICULO, TIPO_RODADO, PROPRIEDADE, "
+                  "TARA) values (9401, '11111111111', 'AAA1A11', 0, 3, 0, 9000)",
+                  "insert into TRANSPORTADORES_MOTORISTAS (CODIGO, CPF, NOME) values (9401, '52998224725', 'JOSE')",
+                  "insert into TRANSPORTADORES_VEICULOS (CODIGO, RENAVAM, PLACA, TIPO_VEICULO, PROPRIEDADE) "
+                  "values (9403, '22222222222', 'BBB2B22', 0, 0)"});
+    dm->PesquisarRemetente();   // not editing: no window
+    dm->Novo();
+    const std::string antes = C("CODIGO_REMETENTE").AsString();
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); });
+    dm->PesquisarRemetente();
+    EXPECT_EQ(C("CODIGO_REMETENTE").AsString(), antes);
+    dialogs->ExpectModal("FormPesquisar", EscolherNaPesquisa("CODIGO", "9401"));
+    dm->PesquisarRemetente();
+    EXPECT_EQ(C("CODIGO_REMETENTE").AsInteger(), 9401);
+    EXPECT_EQ(C("NOME_REMETENTE").AsString(), "REMETENTE INDUSTRIA SA");
+    EXPECT_EQ(C("CPFCNPJ_REMETENTE").AsString(), "33.000.167/0001-01");
+    C("TIPO_DOC_TOMADOR").SetAsString("01");
+    dm->PesquisarDocumentoTomador();   // a paper document: no window
+
+    // Another firm's own vehicle: the firm is its owner.
+    dm->dstVeiculos.Append();
+    dm->dstVeiculos.FieldByName("RENAVAM")->SetAsString("99999999999");
+    dm->dstVeiculos.Post();
+    dialogs->ExpectModal("FormPesquisar", EscolherNaPesquisa("CODIGO", "9401"));
+    dm->PesquisarTransportador();
+    db::TDataSet& v = dm->dstVeiculos;
+    ASSERT_EQ(v.RecordCount(), 1);
+    v.First();
+    EXPECT_EQ(rtl::Trim(v.FieldByName("PLACA")->AsString()), "AAA1A11");
+    EXPECT_EQ(v.FieldByName("TIPO_RODADO")->AsInteger(), 3);
+    EXPECT_EQ(v.FieldByName("TARA")->AsInteger(), 9000);
+    EXPECT_EQ(v.FieldByName("PROP_EMITENTE")->AsInteger(), 0);
+    EXPECT_EQ(v.FieldByName("PROP_CPFCNPJ")->AsString(), "33.000.167/0001-01");
+    EXPECT_EQ(v.FieldByName("PROP_NOME")->AsString(), "REMETENTE INDUSTRIA SA");
+    EXPECT_EQ(v.FieldByName("PROP_RNTRC")->AsString(), "44556677");
+    EXPECT_EQ(v.FieldByName("PROP_IE")->AsString(), "ISENTO");
+    EXPECT_EQ(v.FieldByName("PROP_UF")->AsString(), "");
+    ASSERT_EQ(dm->dstMotoristas.RecordCount(), 1);
+    EXPECT_EQ(dm->dstMotoristas.FieldByName("NOME")->AsString(), "JOSE");
+    // The company's own vehicle: no owner written.
+    dialogs->ExpectModal("FormPesquisar", EscolherNaPesquisa("CODIGO", "9403"));
+    dm->PesquisarTransportador();
+    ASSERT_EQ(v.RecordCount(), 1);
+    v.First();
+    EXPECT_EQ(rtl::Trim(v.FieldByName("PLACA")->AsString()), "BBB2B22");
+    EXPECT_EQ(v.FieldByName("PROP_EMITENTE")->AsInteger(), 1);
+    EXPECT_TRUE(v.FieldByName("PROP_CPFCNPJ")->IsNull());
+    EXPECT_EQ(dm->dstMotoristas.RecordCount(), 0);
+    dm->Desistir();
+}
+
+
+TEST(CatalogoCartaCorrecaoCTe, GruposECampos) {
+    const std::vector<std::string> grupos = ListaGruposCartaCorrecaoCTe();
+    ASSERT_EQ(grupos.size(), 93u);
+    EXPECT_EQ(grupos.front(), "infCte - Informações do CT-e");
+    EXPECT_EQ(grupos.back(), "moto - Informações do(s) motorista(s)");
+    EXPECT_EQ(TagItemCartaCorrecao(grupos[2]), "toma03");
+    struct {
+        const char* grupo;
+        std::vector<std::string> campos;
+    } casos[] = {
+        {"moto", {"xNome - Nome do motorista", "CPF - CPF do motorista"}},
+        // a repeated tag offers the first entry's fields, case ignored
+        {"INFUNIDCARGA", {"tpUnidCarga - Tipo da Unidade de Carga", "idUnidCarga - Identificação da Unidade de Carga",
+                          "qtdRat - Quantidade rateada (Peso, Volume)"}},
+        {"lacUnidTranp", {"nLacre - Número do lacre"}},
+        {"Entrega", {}},   // grouping entry
+        {"xyz", {}},
+    };
+    for (const auto& c : casos) EXPECT_EQ(ListaCamposCartaCorrecaoCTe(c.grupo), c.campos) << c.grupo;
+}
+
+// Issued, the DACTE is printed at once; the accounting export's PDF of the
+// stored XML reads back with its key, parties, value, protocol and codes.
+TEST_F(EnvioConhecimentoTeste, DACTEDoEmitidoImpressoEEmPDF) {
+    ASSERT_NO_FATAL_FAILURE(emitirRodoviario());
+    ASSERT_EQ(previstas.size(), 1u);
+    const std::string chave = rtl::Trim(C("CTE_CHAVE").AsString());
+    const std::string protocolo = C("CTE_PROTOCOLO_AUTORIZACAO").AsString();
+    EXPECT_NE(textoPrevisto(0).find(FormatarChaveAcesso(chave)), std::string::npos);
+    EXPECT_NE(textoPrevisto(0).find("CT-e sem Valor Fiscal"), std::string::npos);   // homologation
+
+    const std::string pasta = pastas.raiz + "/contabil";
+    dm->ModuloImpressao().GerarPDF(C("CTE_XML").AsString(), 0, pasta, C("CTE_DATAHORA_AUTORIZACAO").AsDateTime(), "",
+                                   protocolo);
+    const std::string pdf = pasta + "/" + chave + "-cte.pdf";
+    ASSERT_TRUE(rtl::FileExists(pdf));
+    rtl::teste::GuardarAmostraArquivo("transport", chave + "-cte.pdf", pdf);
+    ASSERT_EQ(std::system("command -v pdftotext >/dev/null 2>&1"), 0) << "pdftotext ausente (pacote poppler-utils)";
+    const std::string txt = pastas.raiz + "/dacte.txt";
+    ASSERT_EQ(os::RunProgram("pdftotext", {"-layout", pdf, txt}, 30000).ExitCode, 0);
+    const std::string texto = rtl::ReadFileBytes(txt);
+    for (const std::string& v : {std::string("DACTE"), FormatarChaveAcesso(chave), std::string("33.000.167/0001-01"),
+                                 std::string("111.444.777-35"), std::string("1.234,50"), protocolo})
+        EXPECT_NE(texto.find(v), std::string::npos) << v;
+    ASSERT_EQ(std::system("command -v zbarimg >/dev/null 2>&1"), 0) << "zbarimg ausente (pacote zbar-tools)";
+    ASSERT_EQ(os::RunProgram("pdftoppm", {"-r", "200", "-png", "-singlefile", pdf, pastas.raiz + "/dacte"}, 60000).ExitCode, 0);
+    const std::string lido = pastas.raiz + "/lido.txt";
+    os::RunProgram("sh", {"-c", "zbarimg -q '" + pastas.raiz + "/dacte.png' > '" + lido + "'"}, 60000);
+    const std::string codigos = rtl::ReadFileBytes(lido);
+    EXPECT_NE(codigos.find("CODE-128:" + chave), std::string::npos) << codigos;
+    EXPECT_NE(codigos.find("QR-Code:" + documento().infCTeSupl.qrCodCTe), std::string::npos) << codigos;
+}
+
+// Viewing a CT-e not yet sent warns and shows the document built on the spot.
+TEST_F(EnvioConhecimentoTeste, DACTEParaConferenciaSemXML) {
+    ASSERT_NO_FATAL_FAILURE(rodoviario());
+    dialogs->ExpectMessage("A visualização do DACTE será exibida estritamente para conferência.", ui::mrOk,
+                           ui::mtWarning);
+    dm->VisualizarDACTE();
+    ASSERT_EQ(previstas.size(), 1u);
+    EXPECT_NE(textoPrevisto(0).find("33.000.167/0001-01"), std::string::npos);
+    EXPECT_NE(textoPrevisto(0).find("CT-e sem Valor Fiscal"), std::string::npos);
+    EXPECT_TRUE(C("CTE_XML").IsNull());
+}
+
+// The e-mail: recipients split at ";", checked, sent with the XML and DACTE.
+TEST_F(EnvioConhecimentoTeste, EmailDoCTe) {
+    ASSERT_NO_FATAL_FAILURE(rodoviario());
+    EXPECT_EQ(Erro([&] { dm->EnviarEmail("a@b.com.br"); }), "CT-e não foi gerado");
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dm->EmitirCTe();
+    const std::string chave = rtl::Trim(C("CTE_CHAVE").AsString());
+    struct {
+        const char* destinos;
+        const char* erro;
+    } ruins[] = {{"compras@cliente.com.br;;copia@cliente.com.br", "E-mail '' inválido"},
+                 {"compras(at)cliente", "E-mail 'compras(at)cliente' inválido"},
+                 {"compras@cliente.com.br; copia(at)cliente;", "E-mail 'copia(at)cliente' inválido"}};
+    for (const auto& r : ruins) EXPECT_EQ(Erro([&] { dm->EnviarEmail(r.destinos); }), r.erro) << r.destinos;
+    EXPECT_TRUE(smtp.Recebidos().empty());
+
+    dialogs->ExpectMessage("copia@cliente.com.br", ui::mrYes).ExpectInput("Senha do SMTP", std::string("segredo"));
+    dm->EnviarEmail("compras@cliente.com.br; copia@cliente.com.br; obs");
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes).ExpectInput("Senha do SMTP", std::string("segredo"));
+    dm->EnviarEmail("so@cliente.com.br;");
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrNo);
+    dm->EnviarEmail("recusado@cliente.com.br");
+    const auto recebidos = smtp.Recebidos();
+    ASSERT_EQ(recebidos.size(), 2u);
+    EXPECT_TRUE(recebidos[0].Tls);
+    EXPECT_EQ(recebidos[0].Para, (std::vector<std::string>{"compras@cliente.com.br", "copia@cliente.com.br"}));
+    EXPECT_EQ(recebidos[1].Para, (std::vector<std::string>{"so@cliente.com.br"}));
+    EXPECT_NE(recebidos[0].Dados.find(chave + "-cte.xml"), std::string::npos);
+    EXPECT_NE(recebidos[0].Dados.find(chave + "-cte.pdf"), std::string::npos);
+    EXPECT_NE(recebidos[0].Dados.find("CT-e: " + chave), std::string::npos);
+
+    // The recipients offered: the parties' typed addresses, then the
+    // people register's, each once.
+    dm->TabelaPrincipal.Edit();
+    C("EMAIL_TOMADOR").SetAsString("tomador@cliente.com.br");
+    C("EMAIL_DESTINATARIO").SetAsString("dest@cliente.com.br; tomador@cliente.com.br");
+    EXPECT_EQ(dm->EmailsCTe(), "tomador@cliente.com.br;dest@cliente.com.br");
+    dm->TabelaPrincipal.Cancel();
+}
+
+TEST_F(EnvioConhecimentoTeste, CartaCorrecaoNumeradaEnviadaERegistrada) {
+    ASSERT_NO_FATAL_FAILURE(emitirRodoviario());
+    const std::string chave = rtl::Trim(C("CTE_CHAVE").AsString());
+    const int id = C("ID").AsInteger();
+    // Each correction picked in the dialog's lists as a user does.
+    auto escrever = [&](std::vector<std::tuple<std::string, std::string, int, std::string>> correcoes,
+                        ui::TModalResult resultado, std::function<void(TdlgCartaCorrecaoCTe&)> antes = {}) {
+        dialogs->ExpectMessage("Art. 58-B do Convênio/SINIEF 06/89", ui::mrOk, ui::mtInformation)
+            .ExpectModal("dlgCartaCorrecaoCTe", [=](ui::TCustomForm& f) {
+                auto& dlg = dynamic_cast<TdlgCartaCorrecaoCTe&>(f);
+                TFrameCartaCorrecaoCTe& fr = *dlg.FrameCCCTe;
+                for (const auto& [grupo, campo, item, valor] : correcoes) {
+                    auto escolher = [](ui::TComboBox& cb, const std::string& tag) {
+                        for (int i = 0; i < cb.Items().Count(); ++i)
+                            if (TagItemCartaCorrecao(cb.Items()[i]) == tag) return cb.UserSelect(i);
+                        ADD_FAILURE() << tag;
+                    };
+                    escolher(*fr.cbGrupoAlterado, grupo);
+                    escolher(*fr.cbCampoAlterado, campo);
+                    fr.edItemAlterado->SetValue(item);
+                    fr.mmValorAlterado->SetText(valor);
+                    fr.btnAdicionarItem->Click();
+                }
+                if (antes) antes(dlg);
+                f.SetModalResult(resultado);
+            });
+        dm->NovaCartaCorrecao();
+    };
+    escrever({{"compl", "xObs", 0, "PRIMEIRA"}}, ui::mrOk);
+    escrever({{"compl", "xObs", 0, "DESISTIDA"}}, ui::mrCancel);
+    EXPECT_EQ(dm->dstCC.FieldByName("NUMERO")->AsInteger(), 1);
+    escrever({{"compl", "xObs", 0, "ENTREGA NO PORTAO 2"},
+              {"infQ", "qCarga", 2, "15.0000"},
+              {"ide", "xMunFim", 0, "APAGADO"},
+              {"rodo", "RNTRC", 0, "12345678"}},
+             ui::mrOk, [](TdlgCartaCorrecaoCTe& dlg) {
+                 // a deleted correction does not give its number back
+                 dlg.dsItens.DataSet()->Locate("ITEM", rtl::Variant(3));
+                 dlg.FrameCCCTe->Removeritem1->Click();
+                 dlg.FrameCCCTe->cbGrupoAlterado->UserSelect(15);   // ObsCont
+                 dlg.FrameCCCTe->cbCampoAlterado->UserSelect(1);    // xTexto
+                 dlg.FrameCCCTe->mmValorAlterado->SetText("LIVRE");
+                 dlg.FrameCCCTe->btnAdicionarItem->Click();
+             });
+    EXPECT_EQ(Valor(bd, "select list(NUMERO, ',') from CONHECIMENTO_CC where ID = " + std::to_string(id)), "1,2");
+    EXPECT_EQ(Valor(bd, "select list(ITEM || ':' || GRUPO_ALTERADO || '/' || CAMPO_ALTERADO || ':' || "
+                        "coalesce(ITEM_ALTERADO, 0), ',') from (select * from CONHECIMENTO_ITEMCC where ID = " +
+                            std::to_string(id) + " and NUMERO = 2 order by ITEM)"),
+              "1:compl/xObs:0,2:infQ/qCarga:2,4:rodo/RNTRC:0,5:ObsCont/xTexto:0");
+    EXPECT_EQ(dm->dstCC.FieldByName("NUMERO")->AsInteger(), 2);
+
+    EXPECT_EQ(Erro([&] { dm->ImprimirCartaCorrecao(); }), "Carta de Correção não foi gerada");
+    dialogs->ExpectMessage("Número do protocolo: ", ui::mrOk);
+    dm->EnviarCartaCorrecao();
+    semErros();
+    // The registered letter printed: one block of each correction.
+    previstas.clear();
+    dm->ImprimirCartaCorrecao();
+    ASSERT_EQ(previstas.size(), 1u);
+    for (const char* v : {"CARTA DE CORREÇÃO", "ENTREGA NO PORTAO 2", "15.0000", "LIVRE", "CORREÇÃO"})
+        EXPECT_NE(textoPrevisto(0).find(v), std::string::npos) << v;
+    EXPECT_EQ(textoPrevisto(0).find("JUSTIFICATIVA"), std::string::npos);
+    const cte::TRetInfEvento& r = dm->CTE().EventoCTe().Evento[0].RetInfEvento;
+    EXPECT_EQ(r.cStat, 135);
+    ASSERT_FALSE(r.nProt.empty());
+    const std::vector<std::string> pedidos = autoridade.Pedidos("CTeRecepcaoEventoV4");
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_NE(pedidos[0].find("<nSeqEvento>2</nSeqEvento>"), std::string::npos);
+    EXPECT_NE(pedidos[0].find("<nroItemAlterado>02</nroItemAlterado>"), std::string::npos);
+    EXPECT_EQ(rtl::Pos("<infCorrecao>", pedidos[0]) > 0, true);
+    EXPECT_EQ(Valor(bd, "select PROTOCOLO_AUTORIZACAO from CONHECIMENTO_CC where NUMERO = 2 and ID = " +
+                            std::to_string(id)),
+              r.nProt);
+    EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO_CC where PROTOCOLO_AUTORIZACAO is null"), "1");
+    // the refreshed letters show the registered one
+    dm->dstCC.Last();
+    EXPECT_EQ(dm->dstCC.FieldByName("PROTOCOLO_AUTORIZACAO")->AsString(), r.nProt);
+    std::string erros;
+    const std::string xmlCarta = Valor(bd, "select CC_XML from CONHECIMENTO_CC where NUMERO = 2");
+    EXPECT_TRUE(xml::ValidarXml(xmlCarta, SchemasCTe + "/procEventoCTe_v4.00.xsd", erros)) << erros;
+    EXPECT_NE(xmlCarta.find(chave), std::string::npos);
+    rtl::teste::GuardarAmostra("transporte", "procEventoCTe-carta-correcao.xml", xmlCarta);
+
+    // Registered, then the update fails: the letter stays unregistered and
+    // the event's XML is kept in the events folder, the user told where.
+    escrever({{"rodo", "RNTRC", 0, "87654321"}}, ui::mrOk);
+    Executar(bd, {"create trigger TESTE_CC_FALHA for CONHECIMENTO_CC before update as begin "
+                  "new.NUMERO = 1 / 0; end"});
+    dialogs->ExpectMessage("Número do protocolo: ", ui::mrOk)
+        .ExpectMessage("o XML do evento foi salvo em " + pastas.raiz + "/evento/110110" + chave + "03-procEventoCTe.xml",
+                       ui::mrOk, ui::mtError);
+    dm->EnviarCartaCorrecao();
+    Executar(bd, {"drop trigger TESTE_CC_FALHA"});
+    semErros();
+    EXPECT_EQ(Valor(bd, "select coalesce(PROTOCOLO_AUTORIZACAO, '-') from CONHECIMENTO_CC where NUMERO = 3"), "-");
+    EXPECT_NE(rtl::ReadFileBytes(pastas.raiz + "/evento/110110" + chave + "03-procEventoCTe.xml").find("<nSeqEvento>3<"),
+              std::string::npos);
+
+    Executar(bd, {"update CONHECIMENTO set CTE_CHAVE = null where ID = " + std::to_string(id)});
+    dm->Atualizar();
+    EXPECT_EQ(Erro([&] { dm->EnviarCartaCorrecao(); }), "Nota não processada. Falta chave da NF-e");
+}
+
+#ifdef QUARV_TESTE_QT
+// The register's window from the main menu, in a real (offscreen) Qt window.
+class JanelaConhecimentoTeste : public EnvioConhecimentoTeste {
+protected:
+    TUsuario antes;
+    void SetUp() override {
+        EnvioConhecimentoTeste::SetUp();
+        static int argc = 1;
+        static char nome[] = "quarv_transport_test";
+        static char* argv[] = {nome, nullptr};
+        ui::qt::InstallQtBackend(argc, argv);
+        ui::Application().SetInteraction(dialogs);
+        RegistrarBancoPrincipal([b = &bd] { return b; });
+        antes = Usuario;
+        Usuario.Codigo = 1;
+        Usuario.Master = 1;
+    }
+    void TearDown() override {
+        RegistrarBancoPrincipal({});
+        Usuario = antes;
+        EnvioConhecimentoTeste::TearDown();
+    }
+    void foto(ui::TCustomForm& f, const std::string& nome) {
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(f), std::vector<std::string>{}) << nome;
+        EXPECT_TRUE(ui::qt::SaveScreenshot(f, ui::qt::QtUiTest::OutputDir() + "/" + nome + ".png")) << nome;
+    }
+    template <class T = ui::TDBEdit>
+    T& controle(ui::TComponent& f, const char* nome) {
+        auto* c = dynamic_cast<T*>(f.FindComponent(nome));
+        if (!c) throw std::runtime_error(std::string("no control ") + nome);
+        return *c;
+    }
+    void digitar(ui::TComponent& f, const char* nome, const std::string& texto) {
+        ui::TDBEdit& e = controle(f, nome);
+        e.SetText(texto);
+        e.UpdateRecord();
+    }
+};
+
+// A road CT-e typed in the window (the sender by its code, the recipient by
+// CPF, the CFOP, the value), saved with its next number, issued from
+// "Imprimir"; each page's picture; the rules of the model, the purpose and
+// the letters' buttons.
+TEST_F(JanelaConhecimentoTeste, RodoviarioDigitadoGravadoEEmitidoPelaJanela) {
+    auto* menu = NovoMenuPrincipal([] { RegistrarTelasConhecimento(); });
+    menu->Item("ConhecimentodeTransporte1")->Click();
+    auto* f = ui::Screen().FindForm<TFormConhecimento>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Conhecimento de Transporte");
+    ASSERT_EQ(f->PCEdicao->PageCount(), 7);
+    TDMConhecimento& m = f->DMConhecimento();
+    apontar(m);
+    const int proximo = m.NumeroConfigurado("57", "1");
+    f->BtNovo->Click();
+    ASSERT_EQ(m.TabelaPrincipal.State(), db::TDataSetState::dsInsert);
+    db::TDataSet& t = m.TabelaPrincipal;
+    f->tsPessoas->SetTabIndex(1);
+    digitar(*f, "edCODIRemetente170", "9401");
+    EXPECT_EQ(t.FieldByName("NOME_REMETENTE")->AsString(), "REMETENTE INDUSTRIA SA");
+    f->tsPessoas->SetTabIndex(0);
+    digitar(*f, "edCPFCNPJ", "11144477735");
+    EXPECT_EQ(t.FieldByName("CODIGO_DESTINATARIO")->AsInteger(), 9402);
+    EXPECT_EQ(t.FieldByName("CPFCNPJ_DESTINATARIO")->AsString(), "111.444.777-35");
+    f->FrameCFOP->edCodigo->SetText("6353");
+    f->FrameCFOP->edCodigo->UpdateRecord();
+    EXPECT_EQ(t.FieldByName("NATUREZA_OPERACAO")->AsString(), "PRESTACAO DE SERVICO DE TRANSPORTE");
+    digitar(*f, "edPrestacaoValor", "1234,50");
+    digitar(*f, "edPrestacaoValorReceber", "1234,50");
+    t.FieldByName("TIPO_IE_TOMADOR")->SetAsInteger(9);
+    t.FieldByName("CIDADE_TERMINO")->SetAsString(rj);
+    t.FieldByName("UF_TERMINO")->SetAsString("RJ");
+    t.FieldByName("ICMS_CST")->SetAsString("00");
+    t.FieldByName("ICMS_BC")->SetAsCurrency(rtl::Currency::FromDouble(1234.5));
+    t.FieldByName("ICMS")->SetAsFloat(12);
+    t.FieldByName("ICMS_VALOR")->SetAsCurrency(rtl::Currency::FromDouble(148.14));
+    t.FieldByName("CARGA_PROD_PREDOM")->SetAsString("PECAS AUTOMOTIVAS");
+    t.FieldByName("RNTRC")->SetAsString("12345678");
+    m.dstComponente.Append();
+    m.dstComponente.FieldByName("NOME")->SetAsString("FRETE PESO");
+    m.dstComponente.FieldByName("VALOR")->SetAsCurrency(rtl::Currency::FromDouble(1234.5));
+    m.dstComponente.Post();
+    m.dstCarga.Append();
+    m.dstCarga.FieldByName("UNIDADE")->SetAsString("01");
+    m.dstCarga.FieldByName("TIPO")->SetAsString("PESO BRUTO");
+    m.dstCarga.FieldByName("QUANTIDADE")->SetAsFloat(1234.5);
+    m.dstCarga.Post();
+    for (int k = 1; k <= 2; ++k) {
+        m.TabelaDetalhe.Append();
+        m.TabelaDetalhe.FieldByName("NFE_CHAVE")->SetAsString(cte::teste::ChaveNFe(k));
+        m.TabelaDetalhe.Post();
+    }
+    const char* nomes[] = {"Principal", "Documentos", "Carga", "Cobranca", "Locais", "Transporte", "CartaCorrecao"};
+    for (int i = 0; i < 7; ++i) {
+        f->PCEdicao->SetActivePageIndex(i);
+        foto(*f, std::string("FormConhecimento_") + nomes[i]);
+    }
+    f->PCEdicao->SetActivePageIndex(0);
+    f->BtGravar->Click();
+    ASSERT_EQ(t.State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(t.FieldByName("NUMERO")->AsInteger(), proximo);
+    EXPECT_EQ(t.FieldByName("SITUACAO")->AsInteger(), 4);
+    EXPECT_TRUE(f->btnImprimir->Enabled());
+    EXPECT_TRUE(f->BtAlterar->Enabled());
+
+    // "Imprimir": built, sent, saved and its DACTE shown.
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    f->btnImprimir->Click();
+    semErros();
+    EXPECT_EQ(t.FieldByName("SITUACAO")->AsInteger(), 0);
+    const std::string chave = rtl::Trim(t.FieldByName("CTE_CHAVE")->AsString());
+    ASSERT_EQ(chave.size(), 44u);
+    EXPECT_EQ(t.FieldByName("CTE_PROTOCOLO_AUTORIZACAO")->AsString(), autoridade.ProtocoloDe(chave));
+    ASSERT_EQ(previstas.size(), 1u);
+    EXPECT_FALSE(f->BtAlterar->Enabled()) << "an issued CT-e is not edited";
+    EXPECT_FALSE(f->BtExcluir->Enabled());
+    EXPECT_EQ(f->edChave->Text(), chave);
+    f->PCEdicao->SetActivePageIndex(6);
+    EXPECT_TRUE(f->btnCCNovo->Enabled());
+    EXPECT_FALSE(f->btnCCEnviar->Enabled());
+    EXPECT_FALSE(f->btnCCImprimir->Enabled());
+    f->PCEdicao->SetActivePageIndex(0);
+    foto(*f, "FormConhecimento_Autorizado");
+
+    // A CT-e OS: what only a CT-e carries is off, the payer's group shows.
+    f->BtNovo->Click();
+    t.FieldByName("MODELO")->SetAsString("67");
+    EXPECT_FALSE(f->cbGlobalizado->Enabled());
+    EXPECT_EQ(f->cbGlobalizado->Text(), "Não");
+    EXPECT_FALSE(f->cbTomador->Enabled());
+    EXPECT_FALSE(f->GrdDetalhe->Enabled());
+    EXPECT_FALSE(f->gbDocAnterior->Enabled());
+    EXPECT_TRUE(f->edServicoDescricao->Enabled());
+    EXPECT_FALSE(f->tsPessoas->Visible());
+    EXPECT_TRUE(f->gbPessoa[2]->Visible());
+    EXPECT_EQ(f->gbPessoa[2]->Caption(), "Tomador");
+    foto(*f, "FormConhecimento_CTeOS");
+    // The purpose moves the key edit from column to column.
+    for (const auto& [item, campo] : {std::pair{1, "CHAVE_CTE_COMPLEMENTADO"}, std::pair{2, "CHAVE_CTE_ANULADO"},
+                                      std::pair{3, "CHAVE_CTE_SUBSTITUIDO"}, std::pair{0, "CHAVE_CTE_SUBSTITUIDO"}}) {
+        f->cbFinalidade->UserSelect(item);
+        EXPECT_EQ(f->edChvCteSubstituidoAnuladoComplementado->DataField(), campo) << item;
+    }
+    EXPECT_FALSE(f->chkAlteracaoTomador->Visible());
+    f->cbFinalidade->UserSelect(3);
+    EXPECT_TRUE(f->chkAlteracaoTomador->Visible());
+    EXPECT_TRUE(f->cbTipoDocTomador->Visible());
+    f->BtDesistir->Click();
+    ui::Free(f);
+}
+
+// Three files chosen in "Importar CT-e": the second fails and the user goes
+// on, the summary counts the others; "No" ends the loop with no summary.
+TEST_F(JanelaConhecimentoTeste, ImportacaoDeVariosArquivos) {
+    emitirRodoviario();
+    const std::string original = C("CTE_XML").AsString();
+    const std::string a = pastas.raiz + "/a-cte.xml", b = pastas.raiz + "/b-cte.xml", c = pastas.raiz + "/c-cte.xml";
+    rtl::WriteFileBytes(a, original);
+    rtl::WriteFileBytes(b, "<x/>");
+    rtl::WriteFileBytes(c, original);
+    Executar(bd, {"delete from CONHECIMENTO"});
+    auto* menu = NovoMenuPrincipal([] { RegistrarTelasConhecimento(); });
+    menu->Item("ConhecimentodeTransporte1")->Click();
+    auto* f = ui::Screen().FindForm<TFormConhecimento>();
+    ASSERT_NE(f, nullptr);
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {a, b, c})
+        .ExpectMessage("Ocorreu um erro ao carregar o arquivo " + b + "\r\rMensagem: Este não é um arquivo de CT-e "
+                       "válido\r\rContinuar para o próximo arquivo?",
+                       ui::mrYes)
+        .ExpectMessage("já está cadastrada", ui::mrYes)
+        .ExpectMessage("Importação concluída. 1 registros importados", ui::mrOk);
+    f->btnImportarNFe->Click();
+    EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO"), "1");
+    EXPECT_FALSE(f->BtAlterar->Enabled()) << "the imported CT-e has its XML";
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {b, a}).ExpectMessage("Continuar para o próximo arquivo?", ui::mrNo);
+    f->btnImportarNFe->Click();
+    EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO"), "1");
+    ui::Free(f);
+}
+#endif
+
+}  // namespace
+}  // namespace quarv::teste
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+
+namespace quarv::teste {
+namespace {
+
+class DialogoCartaCTeJanela : public ui::qt::QtUiTest {};
+
+// The letter dialog as a real window, in edit mode with two corrections, and
+// the frame read-only as the CT-e shows its letters (screenshots kept under
+// the build folder).
+TEST_F(DialogoCartaCTeJanela, Screenshot) {
+    TPastasTemporarias pastas;
+    db::TIBDatabase& bd = BaseEnvio();
+    auto carta = NovoModulo<TDMCartaCorrecaoCTe>(bd);
+    carta->SetIDConhecimento(0);
+    auto* dlg = ui::New<TdlgCartaCorrecaoCTe>(nullptr);
+    dlg->SetModuloCarta(carta.get());
+    carta->Novo();
+    TFrameCartaCorrecaoCTe& fr = *dlg->FrameCCCTe;
+    fr.cbGrupoAlterado->UserSelect(5);   // compl
+    fr.cbCampoAlterado->UserSelect(5);   // xObs
+    fr.mmValorAlterado->SetText("ENTREGA NO PORTAO 2");
+    fr.btnAdicionarItem->Click();
+    dialogs->ExpectMessage("Art. 58-B", ui::mrOk);
+    dlg->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*dlg, OutputDir() + "/dlgCartaCorrecaoCTe.png"));
+    fr.SetEdicao(false);
+    EXPECT_FALSE(fr.cbGrupoAlterado->Visible());
+    EXPECT_EQ(fr.grdItens->Top(), fr.edCCNumero->Top() + fr.edCCNumero->Height() + 6);
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(ui::qt::SaveScreenshot(*dlg, OutputDir() + "/dlgCartaCorrecaoCTe-leitura.png"));
+    carta->Desistir();
+    ui::Free(dlg);
+}
+
+}  // namespace
+}  // namespace quarv::teste
+#endif
