@@ -401,21 +401,21 @@ const TOcorrenciaBanco* PorTipo(std::span<const TOcorrenciaBanco> l, TREZoTipoOc
 
 bool TTabelaOcorrencias::Tipo(TREZoLayoutRemessa formato, int codigo, TREZoTipoOcorrencia& tipo) const {
     const TOcorrenciaBanco* e = PorCodigo(proprios(formato), codigo);
-    if (!e) e = PorCodigo(comuns_, codigo);
+    if (!e) e = PorCodigo(comuns(formato), codigo);
     if (e) tipo = e->tipo;
     return e != nullptr;
 }
 
 bool TTabelaOcorrencias::Codigo(TREZoLayoutRemessa formato, TREZoTipoOcorrencia tipo, int& codigo) const {
     const TOcorrenciaBanco* e = PorTipo(proprios(formato), tipo);
-    if (!e) e = PorTipo(comuns_, tipo);
+    if (!e) e = PorTipo(comuns(formato), tipo);
     if (e) codigo = e->codigo;
     return e != nullptr;
 }
 
 const char* TTabelaOcorrencias::Texto(TREZoLayoutRemessa formato, int codigo) const {
     const TOcorrenciaBanco* e = PorCodigo(proprios(formato), codigo);
-    if (!e) e = PorCodigo(comuns_, codigo);
+    if (!e) e = PorCodigo(comuns(formato), codigo);
     return e ? e->texto : nullptr;
 }
 
@@ -725,6 +725,44 @@ const TOcorrenciaBanco kOcorrencias240CrediSISBTG[24] = {
     {30, 100, "30 – Alteração de Dados Rejeitada"},
     {44, 133, "44 – Título pago com cheque devolvido"},
     {50, 134, "50 – Título pago com cheque pendente de compensação"},
+};
+
+const TOcorrenciaBanco kOcorrencias400AmazoniaCrediSIS[35] = {
+    {2, 246, "02-Confirmação de Entrada de Título"},
+    {5, 211, "05-Liquidado sem registro"},
+    {6, 205, "06-Liquidação Normal"},
+    {7, 209, "07-Liquidação por Conta"},
+    {8, 210, "08-Liquidação por Saldo"},
+    {10, 128, "10-Baixa Solicitada"},
+    {11, 284, "11-Titulos em Ser"},
+    {12, 92, "12-Abatimento Concedido"},
+    {13, 91, "13-Abatimento Cancelado"},
+    {14, 295, "14-Alteração de Vencimento do Titulo"},
+    {15, 207, "15-Liquidação em Cartório"},
+    {16, 143, "16-Confirmação de alteração de juros de mora"},
+    {19, 241, "19-Confirmação de recebimento de instruções para protesto"},
+    {20, 165, "20-Débito em Conta"},
+    {21, 216, "21-Alteração do Nome do Sacado"},
+    {22, 187, "22-Alteração do Endereço do Sacado"},
+    {23, 190, "23-Indicação de encaminhamento a cartório"},
+    {24, 226, "24-Sustar Protesto"},
+    {25, 204, "25-Dispensar Juros"},
+    {28, 214, "28-Manutenção de titulo vencido"},
+    {31, 176, "31-Conceder desconto"},
+    {32, 175, "32-Não conceder desconto"},
+    {33, 177, "33-Retificar desconto"},
+    {34, 110, "34-Alterar data para desconto"},
+    {35, 229, "35-Cobrar multa"},
+    {36, 239, "36-Dispensar multa"},
+    {37, 182, "37-Dispensar indexador"},
+    {38, 183, "38-Dispensar prazo limite para recebimento"},
+    {39, 111, "39-Alterar prazo limite para recebimento"},
+    {44, 133, "44-Título pago com cheque devolvido"},
+    {46, 134, "46-Título pago com cheque, aguardando compensação"},
+    {72, 280, "72-Alteração de tipo de cobrança"},
+    {96, 179, "96-Despesas de Protesto"},
+    {97, 226, "97-Despesas de Sustação de Protesto"},
+    {98, 162, "98-Débito de Custas Antecipadas"},
 };
 
 const TTipoCodigo kMovimentosIndustrialPine[8] = {{1, "02"}, {3, "04"}, {4, "05"},  {7, "06"},

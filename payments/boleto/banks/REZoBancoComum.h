@@ -174,12 +174,19 @@ struct TMotivosOcorrencia {
 };
 
 // The return codes of a bank: a list for both formats and one of each
-// format's own, which is looked up first.
+// format's own, which is looked up first; or, for each format, its own list
+// and one it shares with another layout.
 class TTabelaOcorrencias {
 public:
     TTabelaOcorrencias(std::span<const TOcorrenciaBanco> comuns, std::span<const TOcorrenciaBanco> de240,
                        std::span<const TOcorrenciaBanco> de400)
-        : comuns_(comuns), de240_(de240), de400_(de400) {}
+        : comuns240_(comuns), comuns400_(comuns), de240_(de240), de400_(de400) {}
+    struct TFormato {
+        std::span<const TOcorrenciaBanco> proprios, partilhados;
+    };
+    TTabelaOcorrencias(TFormato de240, TFormato de400)
+        : comuns240_(de240.partilhados), comuns400_(de400.partilhados), de240_(de240.proprios),
+          de400_(de400.proprios) {}
     // The kind of a code; false when neither list has it.
     bool Tipo(TREZoLayoutRemessa formato, int codigo, TREZoTipoOcorrencia& tipo) const;
     // The code of a kind; false when neither list has it.
@@ -189,7 +196,8 @@ public:
 
 private:
     std::span<const TOcorrenciaBanco> proprios(TREZoLayoutRemessa f) const { return f == c240 ? de240_ : de400_; }
-    std::span<const TOcorrenciaBanco> comuns_, de240_, de400_;
+    std::span<const TOcorrenciaBanco> comuns(TREZoLayoutRemessa f) const { return f == c240 ? comuns240_ : comuns400_; }
+    std::span<const TOcorrenciaBanco> comuns240_, comuns400_, de240_, de400_;
 };
 
 // A bank's single list of return codes: the kind of a code (218, other
@@ -280,6 +288,9 @@ std::string MotivoDosRecusados(std::span<const TMotivoTipo> tabela, TREZoTipoOco
 
 // The CNAB 240 return codes CrediSIS and BTG Pactual share, with their kinds and texts.
 extern const TOcorrenciaBanco kOcorrencias240CrediSISBTG[24];
+// The CNAB 400 return codes Banco da Amazônia and CrediSIS share, with their
+// kinds and texts (each layout lists the codes it gives otherwise).
+extern const TOcorrenciaBanco kOcorrencias400AmazoniaCrediSIS[35];
 // The CNAB 400 movements of Industrial do Brasil and Pine (any other kind registers, "01").
 extern const TTipoCodigo kMovimentosIndustrialPine[8];
 // The CNAB 240 movements of Citibank and BTG Pactual (any other kind registers, "01").

@@ -34,7 +34,8 @@ std::span<const unidade::TCodigoTextoLeg> OcorrenciasRetorno400BB();
 std::span<const unidade::TCodigoTextoLeg> RejeicoesRetorno400BB();
 // The reasons of a CNAB 240 return (segment T, 214-223): its two-digit codes
 // read from the left up to the first pair that is not a number, each known
-// one adding a blank and its text.
-std::string MotivosRetorno240BB(const std::string& codigos);
+// one adding a blank and its text. A bank that words some reasons otherwise
+// gives them in `proprios`, looked up first.
+std::string MotivosRetorno240BB(const std::string& codigos, std::span<const unidade::TCodigoTextoLeg> proprios = {});
 
 }  // namespace quarv::legado
