@@ -44,19 +44,6 @@ const TOcorrenciaBanco k240Amazonia[] = {
 const TOcorrenciaBanco k400Amazonia[] = {
     {3, 247, "03-Comando recusado"},
 };
-const TCodigoTexto kMotivosBaixaAmazonia[] = {{0, "00-Solicitada pelo cliente"},
-                                              {14, "14-Protestado"},
-                                              {15, "15-Protestado"},
-                                              {18, "18-Por alteração de carteira"},
-                                              {19, "19-Débito automático"},
-                                              {31, "31-Liquidado anteriormente"},
-                                              {32, "32-Habilitado em processo"},
-                                              {33, "33-Incobrável por nosso intermédio"},
-                                              {34, "34-Transferido para créditos em liquidação"},
-                                              {46, "46-Por alteração da variação"},
-                                              {47, "47-Por alteração da variação"},
-                                              {51, "51-Acerto"},
-                                              {90, "90-Baixa automática"}};
 
 const TTabelaOcorrencias kOcorrenciasAmazonia({k240Amazonia, {}}, {k400Amazonia, kOcorrencias400AmazoniaCrediSIS});
 
@@ -213,7 +200,7 @@ std::string TREZoBancoAmazonia::CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia
         case 165:
             if (motivo == 15)
                 return Boleto().LayoutRemessa == c240 ? "15-Título Excluído" : "15-Protestado";
-            t = BuscarTexto(kMotivosBaixaAmazonia, motivo);
+            t = BuscarTexto(kMotivosBaixaCobranca, motivo);
             break;
         case 137: t = BuscarTexto(kMotivosRecusaInstrucao, motivo); break;
         case 173: t = BuscarTexto(kMotivosTarifasCobranca, motivo); break;

@@ -182,6 +182,21 @@ const TCodigoTexto kMotivosEntradaCobranca[5] = {{0, "00-Por meio magnético"},
                                                 {16, "16-Por alteração do código do cedente"},
                                                 {17, "17-Por alteração da variação"},
                                                 {18, "18-Por alteração de carteira"}};
+const TCodigoTexto kMotivosBaixaCobranca[13] = {
+    {0, "00-Solicitada pelo cliente"},
+    {14, "14-Protestado"},
+    {15, "15-Título Excluído"},
+    {18, "18-Por alteração de carteira"},
+    {19, "19-Débito automático"},
+    {31, "31-Liquidado anteriormente"},
+    {32, "32-Habilitado em processo"},
+    {33, "33-Incobrável por nosso intermédio"},
+    {34, "34-Transferido para créditos em liquidação"},
+    {46, "46-Por alteração da variação"},
+    {47, "47-Por alteração da variação"},
+    {51, "51-Acerto"},
+    {90, "90-Baixa automática"},
+};
 const TCodigoTexto kMotivosTipoCobranca[2] = {
     {0, "00-Transferência de título de cobrança simples para descontada ou vice-versa"},
     {52, "52-Reembolso de título vendor ou descontado"}};

@@ -229,6 +229,8 @@ extern const TCodigoTexto kMotivosRecusaInstrucao[83];
 extern const TCodigoTexto kMotivosLiquidacaoCobranca[7];
 // Of the Banco do Brasil family of CNAB 400 returns: the reasons of a confirmed entry ("00-Por meio magnético" …).
 extern const TCodigoTexto kMotivosEntradaCobranca[5];
+// Of the Banco do Brasil family of returns: the reasons of a write-off ("00-Solicitada pelo cliente" …).
+extern const TCodigoTexto kMotivosBaixaCobranca[13];
 // Of the Banco do Brasil family of CNAB 400 returns: the reasons of a change of collection kind.
 extern const TCodigoTexto kMotivosTipoCobranca[2];
 

@@ -114,21 +114,6 @@ const TCodigoTexto kMotivosRecusa240[] = {
     {88, "Arquivo em duplicidade"},
     {99, "Contrato inexistente"},
 };
-const TCodigoTexto kMotivosBaixaComuns[] = {
-    {0, "00-Solicitada pelo cliente"},
-    {14, "14-Protestado"},
-    {15, "15-Título Excluído"},
-    {18, "18-Por alteração de carteira"},
-    {19, "19-Débito automático"},
-    {31, "31-Liquidado anteriormente"},
-    {32, "32-Habilitado em processo"},
-    {33, "33-Incobrável por nosso intermédio"},
-    {34, "34-Transferido para créditos em liquidação"},
-    {46, "46-Por alteração da variação"},
-    {47, "47-Por alteração da variação"},
-    {51, "51-Acerto"},
-    {90, "90-Baixa automática"},
-};
 const TCodigoTexto kMotivosBaixaProtestado400[] = {{15, "15-Protestado"}};
 
 // ---- Record fields -----------------------------------------------------------------------------
@@ -235,7 +220,7 @@ std::string TREZoBancoCredisis::CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia
         else if (Em(tipo, {113, 128, 165}))
             t = BuscarTexto(kMotivosBaixaProtestado400, motivo);
     }
-    if (!t && Em(tipo, {113, 128, 165})) t = BuscarTexto(kMotivosBaixaComuns, motivo);
+    if (!t && Em(tipo, {113, 128, 165})) t = BuscarTexto(kMotivosBaixaCobranca, motivo);
     if (!t && tipo == 246) t = BuscarTexto(kMotivosEntradaCobranca, motivo);
     return t ? t : "";
 }

@@ -2,7 +2,7 @@
 // The legacy pack's Banco do Brasil unit (001): the nosso-número digit by
 // the convênio, the bar code's free field, the boleto texts, CNAB 240 and
 // CNAB 400 remittances and the reading of both returns; and its tables the
-// Caixa, SICOOB and Credisis units share.
+// Caixa, SICOOB, Credisis and HSBC units share.
 #include <span>
 #include <string>
 
