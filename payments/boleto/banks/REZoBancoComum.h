@@ -235,8 +235,8 @@ extern const TCodigoTexto kMotivosBaixaCobranca[13];
 extern const TCodigoTexto kMotivosTipoCobranca[2];
 
 // The return codes of the layouts on Bradesco's scheme that a correspondent
-// bank registers (Bic, Bradesco through SICOOB): code 99 is the rejected
-// entry again, so the kind gives back code 03.
+// bank registers (Bic, Bradesco through SICOOB, Sulcredi): code 99 is the
+// rejected entry again, so the kind gives back code 03.
 extern const TOcorrenciaBanco kOcorrenciasBradescoCorrespondente[27];
 
 // The text of a reason a bank's table lacks: the code (at least two digits) and " - Outros Motivos".
@@ -293,6 +293,17 @@ extern const TOcorrenciaBanco kOcorrencias240CrediSISBTG[24];
 // The CNAB 400 return codes Banco da Amazônia and CrediSIS share, with their
 // kinds and texts (each layout lists the codes it gives otherwise).
 extern const TOcorrenciaBanco kOcorrencias400AmazoniaCrediSIS[35];
+// The return codes of Banese and Banestes, with their kinds and texts: those
+// Banese gives in both formats, and four more it gives in CNAB 240 only
+// (Banestes in both).
+extern const TOcorrenciaBanco kOcorrenciasBaneseBanestes[32];
+extern const TOcorrenciaBanco kOcorrenciasBaneseBanestes240[4];
+// The return codes Caixa's two layouts (SIGCB and SICOB) share, with their
+// kinds and texts, in CNAB 240 and in CNAB 400.
+extern const TOcorrenciaBanco kOcorrencias240CaixaSicob[17];
+extern const TOcorrenciaBanco kOcorrencias400CaixaSicob[23];
+// The CNAB 400 return codes C6 and Pefisa share, with their kinds and texts.
+extern const TOcorrenciaBanco kOcorrenciasC6Pefisa[29];
 // The CNAB 400 movements of Industrial do Brasil and Pine (any other kind registers, "01").
 extern const TTipoCodigo kMovimentosIndustrialPine[8];
 // The CNAB 240 movements of Citibank and BTG Pactual (any other kind registers, "01").
