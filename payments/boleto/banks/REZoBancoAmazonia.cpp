@@ -39,61 +39,13 @@ const TOcorrenciaBanco k240Amazonia[] = {
     {44, 133, "44-Título pago com cheque devolvido"},
     {50, 134, "50-Título pago com cheque pendente de compensação"},
 };
+// Of the CNAB 400 codes, the one the bank gives otherwise than CrediSIS; the
+// others are those the two share.
 const TOcorrenciaBanco k400Amazonia[] = {
-    {2, 246, "02-Confirmação de Entrada de Título"},
     {3, 247, "03-Comando recusado"},
-    {5, 211, "05-Liquidado sem registro"},
-    {6, 205, "06-Liquidação Normal"},
-    {7, 209, "07-Liquidação por Conta"},
-    {8, 210, "08-Liquidação por Saldo"},
-    {10, 128, "10-Baixa Solicitada"},
-    {11, 284, "11-Titulos em Ser"},
-    {12, 92, "12-Abatimento Concedido"},
-    {13, 91, "13-Abatimento Cancelado"},
-    {14, 295, "14-Alteração de Vencimento do Titulo"},
-    {15, 207, "15-Liquidação em Cartório"},
-    {16, 143, "16-Confirmação de alteração de juros de mora"},
-    {19, 241, "19-Confirmação de recebimento de instruções para protesto"},
-    {20, 165, "20-Débito em Conta"},
-    {21, 216, "21-Alteração do Nome do Sacado"},
-    {22, 187, "22-Alteração do Endereço do Sacado"},
-    {23, 190, "23-Indicação de encaminhamento a cartório"},
-    {24, 226, "24-Sustar Protesto"},
-    {25, 204, "25-Dispensar Juros"},
-    {28, 214, "28-Manutenção de titulo vencido"},
-    {31, 176, "31-Conceder desconto"},
-    {32, 175, "32-Não conceder desconto"},
-    {33, 177, "33-Retificar desconto"},
-    {34, 110, "34-Alterar data para desconto"},
-    {35, 229, "35-Cobrar multa"},
-    {36, 239, "36-Dispensar multa"},
-    {37, 182, "37-Dispensar indexador"},
-    {38, 183, "38-Dispensar prazo limite para recebimento"},
-    {39, 111, "39-Alterar prazo limite para recebimento"},
-    {44, 133, "44-Título pago com cheque devolvido"},
-    {46, 134, "46-Título pago com cheque, aguardando compensação"},
-    {72, 280, "72-Alteração de tipo de cobrança"},
-    {96, 179, "96-Despesas de Protesto"},
-    {97, 226, "97-Despesas de Sustação de Protesto"},
-    {98, 162, "98-Débito de Custas Antecipadas"},
 };
-const TCodigoTexto kMotivosBaixaAmazonia[] = {{0, "00-Solicitada pelo cliente"},
-                                              {14, "14-Protestado"},
-                                              {15, "15-Protestado"},
-                                              {18, "18-Por alteração de carteira"},
-                                              {19, "19-Débito automático"},
-                                              {31, "31-Liquidado anteriormente"},
-                                              {32, "32-Habilitado em processo"},
-                                              {33, "33-Incobrável por nosso intermédio"},
-                                              {34, "34-Transferido para créditos em liquidação"},
-                                              {46, "46-Por alteração da variação"},
-                                              {47, "47-Por alteração da variação"},
-                                              {51, "51-Acerto"},
-                                              {90, "90-Baixa automática"}};
 
-const TOcorrenciaBanco kSemComunsAmazonia[] = {{0, 0, nullptr}};
-const TTabelaOcorrencias kOcorrenciasAmazonia(std::span<const TOcorrenciaBanco>(kSemComunsAmazonia, 0), k240Amazonia,
-                                              k400Amazonia);
+const TTabelaOcorrencias kOcorrenciasAmazonia({k240Amazonia, {}}, {k400Amazonia, kOcorrencias400AmazoniaCrediSIS});
 
 const char* const kErroConvenio = "Banco da Amazonia requer que o número do convênio seja informado.";
 const char* const kErroCNAB400 = "CNAB 400 não implementado.";
@@ -248,7 +200,7 @@ std::string TREZoBancoAmazonia::CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia
         case 165:
             if (motivo == 15)
                 return Boleto().LayoutRemessa == c240 ? "15-Título Excluído" : "15-Protestado";
-            t = BuscarTexto(kMotivosBaixaAmazonia, motivo);
+            t = BuscarTexto(kMotivosBaixaCobranca, motivo);
             break;
         case 137: t = BuscarTexto(kMotivosRecusaInstrucao, motivo); break;
         case 173: t = BuscarTexto(kMotivosTarifasCobranca, motivo); break;

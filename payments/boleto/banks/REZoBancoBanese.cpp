@@ -13,47 +13,6 @@ namespace quarv::boleto {
 
 namespace {
 
-// Return codes: CNAB 240 only, then both formats.
-const TOcorrenciaBanco kOcorrencias240Banese[] = {
-    {29, 217, "29-Ocorrência do Sacado"},
-    {33, 94, "33-Confirmação da Alteração dos Dados do Rateio de Crédito"},
-    {34, 131, "34-Confirmação do Cancelamento dos Dados do Rateio de Crédito"},
-    {35, 174, "35-Confirmação do Cancelamento do Débito Automático Agendado"},
-};
-const TOcorrenciaBanco kOcorrenciasBanese[] = {
-    {2, 246, "02-Entrada Confirmada"},
-    {3, 247, "03-Entrada Rejeitada"},
-    {4, 292, "04-Transferência de Carteira - Entrada"},
-    {5, 291, "05-Transferencia Carteira - Baixa"},
-    {6, 205, "06-Liquidação"},
-    {7, 238, "07-Confirmação do Recebimento da Instrução de Desconto"},
-    {8, 236, "08-Confirmação do Recebimento do Cancelamento do Desconto"},
-    {9, 116, "09-Baixa"},
-    {11, 284, "11-Título em Carteira(Em Ser)"},
-    {12, 92, "12-Confirmação do Recebimento de Instruções de Abatimento"},
-    {13, 91, "13-Confirmação do Recebimento de Instrução de Cancelamento de Abatimento"},
-    {14, 295, "14-Confirmação do Recebimento de Instrução de Alteração de Vencimento"},
-    {17, 206, "17-Liquidação após Baixa ou Liquidação de Título não Registrado"},
-    {19, 241, "19-Confirmação de Recebimento de Instrução de Protesto"},
-    {20, 242, "20-Confirmação de Recebimento de Instrução de Sustação/Cancelamento de Protesto"},
-    {21, 252, "21-Solicitação de Segunda Via de Instrumento de Protesto"},
-    {22, 253, "22-Segunda Via de Instrumento de Protesto Emitida pelo Cartório"},
-    {23, 186, "23-Remessa a Cartório"},
-    {24, 201, "24-Retirada de Cartório e Manutenção em Carteira"},
-    {25, 124, "25-Protestado e Baixado"},
-    {26, 202, "26-Instrução Rejeitada"},
-    {27, 161, "27-Confirmação do Pedido de Alteração Outros Dados"},
-    {28, 173, "28-Débito de Tarifas/Custas"},
-    {30, 100, "30-Alteração de Outros Dados Rejeitada"},
-    {40, 108, "40-Confirmação da Alteração do Número do Título Dado pelo Cedente"},
-    {42, 227, "42-Confirmação da Alteração dos Dados do Sacado"},
-    {43, 112, "43-Confirmação da Alteração dos Dados do Sacador Avalista"},
-    {51, 282, "51-Título DDA Reconhecido pelo Sacado"},
-    {52, 281, "52-Título DDA Não Reconhecido pelo Sacado"},
-    {53, 283, "53-Título DDA Recusado pela CIP"},
-    {98, 223, "98-Instrução de Protesto Processada"},
-    {99, 249, "99-Remessa Rejeitada"},
-};
 const TCodigoTexto kMotivosBaixaBanese[] = {
     {9, "COMANDADA BANCO"},
     {10, "COMANDADA CLIENTE ARQUIVO"},
@@ -80,9 +39,8 @@ const TMotivosOcorrencia kMotivosBanese[] = {
     {193, 247, kMotivosRecusa240Maiusculas},
 };
 
-const TOcorrenciaBanco* const kSemLista = nullptr;
-const TTabelaOcorrencias kTabelaBanese{kOcorrenciasBanese, kOcorrencias240Banese,
-                                       std::span<const TOcorrenciaBanco>(kSemLista, 0)};
+// The return codes of both formats, and four more in CNAB 240 only.
+const TTabelaOcorrencias kTabelaBanese{kOcorrenciasBaneseBanestes, kOcorrenciasBaneseBanestes240, {}};
 
 const TTipoCodigo kMovimentosBanese[] = {{oc::toRemessaBaixar, "02"}, {oc::toRemessaConcederAbatimento, "04"},
                                          {oc::toRemessaCancelarAbatimento, "05"}, {oc::toRemessaAlterarVencimento, "06"},

@@ -20,44 +20,6 @@ struct TMotivosBanestes {
     std::span<const TCodigoTexto> comuns = {};   // the shared reasons the bank's own follow
 };
 
-const TOcorrenciaBanco kOcorrenciasBanestes[] = {
-    {2, 246, "02-Entrada Confirmada"},   // toRetornoRegistroConfirmado
-    {3, 247, "03-Entrada Rejeitada"},   // toRetornoRegistroRecusado
-    {4, 292, "04-Transferência de Carteira - Entrada"},   // toRetornoTransferenciaCarteiraEntrada
-    {5, 291, "05-Transferencia Carteira - Baixa"},   // toRetornoTransferenciaCarteiraBaixa
-    {6, 205, "06-Liquidação"},   // toRetornoLiquidado
-    {7, 238, "07-Confirmação do Recebimento da Instrução de Desconto"},   // toRetornoConfirmacaoRecebimentoInstrucaoDesconto
-    {8, 236, "08-Confirmação do Recebimento do Cancelamento do Desconto"},   // toRetornoConfirmacaoRecebimentoCancelamentoDesconto
-    {9, 116, "09-Baixa"},   // toRetornoBaixado
-    {11, 284, "11-Título em Carteira(Em Ser)"},   // toRetornoTituloEmSer
-    {12, 92, "12-Confirmação do Recebimento de Instruções de Abatimento"},   // toRetornoAbatimentoConcedido
-    {13, 91, "13-Confirmação do Recebimento de Instrução de Cancelamento de Abatimento"},   // toRetornoAbatimentoCancelado
-    {14, 295, "14-Confirmação do Recebimento de Instrução de Alteração de Vencimento"},   // toRetornoVencimentoAlterado
-    {17, 206, "17-Liquidação após Baixa ou Liquidação de Título não Registrado"},   // toRetornoLiquidadoAposBaixaOuNaoRegistro
-    {19, 241, "19-Confirmação de Recebimento de Instrução de Protesto"},   // toRetornoConfirmacaoRecebimentoInstrucaoProtesto
-    {20, 242, "20-Confirmação de Recebimento de Instrução de Sustação/Cancelamento de Protesto"},   // toRetornoConfirmacaoRecebimentoInstrucaoSustacaoProtesto
-    {21, 252, "21-Solicitação de Segunda Via de Instrumento de Protesto"},   // toRetornoSolicitacaoSegundaInstrumentoProtesto
-    {22, 253, "22-Segunda Via de Instrumento de Protesto Emitida pelo Cartório"},   // toRetornoSegundaInstrumentoProtestoEmitidaCartorio
-    {23, 186, "23-Remessa a Cartório"},   // toRetornoEncaminhadoACartorio
-    {24, 201, "24-Retirada de Cartório e Manutenção em Carteira"},   // toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente
-    {25, 124, "25-Protestado e Baixado"},   // toRetornoBaixaPorProtesto
-    {26, 202, "26-Instrução Rejeitada"},   // toRetornoComandoRecusado
-    {27, 161, "27-Confirmação do Pedido de Alteração Outros Dados"},   // toRetornoDadosAlterados
-    {28, 173, "28-Débito de Tarifas/Custas"},   // toRetornoDebitoTarifas
-    {29, 217, "29-Ocorrência do Sacado"},   // toRetornoOcorrenciasDoSacado
-    {30, 100, "30-Alteração de Outros Dados Rejeitada"},   // toRetornoAlteracaoDadosRejeitada
-    {33, 94, "33-Confirmação da Alteração dos Dados do Rateio de Crédito"},   // toRetornoConfirmacaoAlteracaoDadosRateioCredito
-    {34, 131, "34-Confirmação do Cancelamento dos Dados do Rateio de Crédito"},   // toRetornoConfirmacaoCancelamentoDadosRateioCredito
-    {35, 174, "35-Confirmação do Cancelamento do Débito Automático Agendado"},   // toRetornoDesagendamentoDebitoAutomatico
-    {40, 108, "40-Confirmação da Alteração do Número do Título Dado pelo Cedente"},   // toRetornoConfirmacaoAlteracaoNumeroTituloDado
-    {42, 227, "42-Confirmação da Alteração dos Dados do Sacado"},   // toRetornoAlteracaoDadosConfirmada
-    {43, 112, "43-Confirmação da Alteração dos Dados do Sacador Avalista"},   // toRetornoConfirmacaoAlteracaoDadosSacadorAvalista
-    {51, 282, "51-Título DDA Reconhecido pelo Sacado"},   // toRetornoTituloDdaReconhecidoSacado
-    {52, 281, "52-Título DDA Não Reconhecido pelo Sacado"},   // toRetornoTituloDdaNaoReconhecidoSacado
-    {53, 283, "53-Título DDA Recusado pela CIP"},   // toRetornoTituloDdaRecusadoCip
-    {98, 223, "98-Instrução de Protesto Processada"},   // toRetornoInstrucaoProtestoProcessada
-    {99, 249, "99-Remessa Rejeitada"},   // toRetornoRemessaRejeitada
-};
 const TTipoCodigo kMovimentos240Banestes[] = {
     {1, "02"},   // toRemessaBaixar
     {3, "04"},   // toRemessaConcederAbatimento
@@ -181,9 +143,9 @@ const TMotivosBanestes kMotivosBanestes[] = {
     {218, kMotivosOutrasBanestes, false},   // toRetornoOutrasOcorrencias
 };
 
-const TOcorrenciaBanco* const kSemListaBanestes = nullptr;
-const TTabelaOcorrencias kTabelaBanestes{kOcorrenciasBanestes, std::span<const TOcorrenciaBanco>(kSemListaBanestes, 0),
-                                         std::span<const TOcorrenciaBanco>(kSemListaBanestes, 0)};
+// The return codes of Banese's layout, its CNAB 240 ones in both formats.
+const TTabelaOcorrencias kTabelaBanestes{{kOcorrenciasBaneseBanestes240, kOcorrenciasBaneseBanestes},
+                                         {kOcorrenciasBaneseBanestes240, kOcorrenciasBaneseBanestes}};
 
 const char* const kEspeciesBanestes[] = {"CH", "DM", "DMI", "DS",  "DSI", "DR", "LC", "NCC", "NCE", "NCI", "NCR", "NP",
                                          "NPR", "TM", "TS",  "NS",  "RC",  "FAT", "ND", "AP", "ME",  "PC",  "NF",  "DD"};

@@ -199,31 +199,6 @@ const TTexto kMotivosRecusa240[] = {
     {105, "Registro Rejeitado – Título já Liquidado"},
     {109, "Não autoriza pagamento parcial"},
 };
-const TTexto kMotivosBaixa240[] = {
-    {0, "00-Solicitada pelo cliente"},   {14, "14-Protestado"},
-    {15, "15-Título Excluído"},          {18, "18-Por alteração de carteira"},
-    {19, "19-Débito automático"},        {31, "31-Liquidado anteriormente"},
-    {32, "32-Habilitado em processo"},   {33, "33-Incobrável por nosso intermédio"},
-    {34, "34-Transferido para créditos em liquidação"}, {46, "46-Por alteração da variação"},
-    {47, "47-Por alteração da variação"}, {51, "51-Acerto"},
-    {90, "90-Baixa automática"},
-};
-const TTexto kMotivosConfirmacao240[] = {
-    {0, "00-Por meio magnético"},
-    {11, "11-Por via convencional"},
-    {16, "16-Por alteração do código do cedente"},
-    {17, "17-Por alteração da variação"},
-    {18, "18-Por alteração de carteira"},
-};
-const TTexto kMotivosLiquidacao400[] = {
-    {1, "01-Liquidação normal"},
-    {2, "02-Liquidação parcial"},
-    {3, "03-Liquidação por saldo"},
-    {4, "04-Liquidação com cheque a compensar"},
-    {5, "05-Liquidação de título sem registro (carteira 7 tipo 4)"},
-    {7, "07-Liquidação na apresentação"},
-    {9, "09-Liquidação em cartório"},
-};
 const TTexto kMotivosRecusa400[] = {
     {1, "01-Identificação inválida"},
     {2, "02-Variação da carteira inválida"},
@@ -1109,9 +1084,9 @@ std::string TREZoBancoBrasil::CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia t
         default: r = outros;
         }
         if (tipo == 113 || tipo == 128 || tipo == 165) {
-            if (const char* b = Buscar(kMotivosBaixa240, motivo)) r = b;
+            if (const char* b = BuscarTexto(kMotivosBaixaCobranca, motivo)) r = b;
         } else if (tipo == 246) {
-            if (const char* b = Buscar(kMotivosConfirmacao240, motivo)) r = b;
+            if (const char* b = BuscarTexto(kMotivosEntradaCobranca, motivo)) r = b;
         }
         return r;
     }
@@ -1121,7 +1096,7 @@ std::string TREZoBancoBrasil::CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia t
     case 207:
     case 209:
     case 210:
-    case 211: return texto(Buscar(kMotivosLiquidacao400, motivo));
+    case 211: return texto(BuscarTexto(kMotivosLiquidacaoCobranca, motivo));
     case 137: return texto(Buscar(kMotivosRecusa400, motivo));
     case 148:
     case 312: return texto(Buscar(kMotivosExclusaoNegativacao, motivo));

@@ -65,13 +65,6 @@ const TCodigoTipo kRemessaBBSicoob[] = {
 const TCodigoTexto kMotivosBaixaBBSicoob[] = {
     {0, "00-Solicitada pelo cliente"}, {15, "15-Protestado"}, {90, "90-Baixa automática"}};
 const TCodigoTexto kMotivosLiquidacaoBBSicoob[] = {{1, "01-Liquidação normal"}, {9, "09-Liquidação em cartório"}};
-const TCodigoTexto kMotivosEntradaBBSicoob[] = {
-    {0, "00-Por meio magnético"},
-    {11, "11-Por via convencional"},
-    {16, "16-Por alteração do código do cedente"},
-    {17, "17-Por alteração da variação"},
-    {18, "18-Por alteração de carteira"},
-};
 const TCodigoTexto kMotivosRecusaBBSicoob[] = {
     {1, "01 – Código do banco inválido"},
     {2, "02 – Código do registro detalhe inválido"},
@@ -148,7 +141,7 @@ const TMotivosOcorrencia kMotivosBBSicoob[] = {
     {116, 128, kMotivosBaixaBBSicoob},
     {137, 137, kMotivosRecusaBBSicoob},
     {205, 207, kMotivosLiquidacaoBBSicoob},
-    {246, 246, kMotivosEntradaBBSicoob},
+    {246, 246, kMotivosEntradaCobranca},
 };
 
 // Restores the layout's nosso-número size when a return reading ends, however it ends.

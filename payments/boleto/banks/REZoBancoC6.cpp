@@ -11,43 +11,16 @@ namespace quarv::boleto {
 
 namespace {
 
-// Return codes: code, kind, text (any other code is "other occurrences").
+// Return codes: code, kind, text (any other code is "other occurrences"); the
+// bank's own, besides those it shares with Pefisa.
 const TOcorrenciaBanco kOcorrenciasC6[] = {
-    {2, 246, "02-Entrada Confirmada"},
-    {3, 247, "03-Entrada Rejeitada"},
-    {4, 99, "04-Alteração de Dados (Entrada)"},
-    {5, 98, "05-Alteração de Dados (Baixa)"},
-    {6, 205, "06-Liquidação Normal"},
-    {7, 206, "07-Liquidação após Baixa"},
-    {8, 207, "08-Liquidação em Cartório"},
-    {9, 127, "09-Baixa Simples"},
-    {10, 120, "10-Baixa comandada do cliente arquivo"},
-    {12, 92, "12-Abatimento Concedido"},
-    {13, 91, "13-Abatimento Cancelado"},
-    {14, 295, "14-Vencimento Alterado"},
-    {15, 126, "15-Baixa rejeitada"},
-    {16, 202, "16-Instrução rejeitada"},
-    {17, 100, "17-Alterações de dados rejeitados"},
-    {19, 241, "19-Confirma instrução de protesto"},
-    {20, 242, "20-Confirma instruão de sustação de protesto"},
     {21, 240, "21-Confirma instrução de não protestar"},
-    {23, 186, "23-Protesto enviado a cartório"},
-    {32, 124, "32-Baixa por ter sido protestado"},
-    {35, 97, "35-Alegações do sacado"},
-    {36, 156, "36-Custas de Edital"},
-    {37, 160, "37-Custas de sustação judicial"},
     {38, 289, "38-Título sustado judicialmente"},
-    {65, 134, "65-Pagamento com Cheque - Aguardando compensação"},
-    {69, 133, "69-Cancelamento de Liquidação por Cheque Devolvido"},
     {71, 181, "71-Protesto cancelado pelo Cartório"},
-    {75, 208, "75-Pagamento Parcial"},
-    {90, 201, "90-Instrução de Protesto Rejeitada"},
-    {95, 109, "95-Troca Uso Empresa"},
-    {96, 263, "96-Emissão Extrato Mov. Carteira"},
     {97, 180, "97-Tarifa de sustação de protesto"},
     {98, 179, "98-Tarifa de protesto"},
-    {99, 158, "99-Custas de protesto"},
 };
+const TTabelaOcorrencias kTabelaC6{{kOcorrenciasC6, kOcorrenciasC6Pefisa}, {kOcorrenciasC6, kOcorrenciasC6Pefisa}};
 // Remittance instruction codes and their kinds.
 const TCodigoTipo kRemessaC6[] = {
     {2, 1},   // Baixar
@@ -503,22 +476,18 @@ void TREZoBancoC6::LerRetorno400(const TLinhasRetorno& linhas) {
 // ---- Code tables ---------------------------------------------------------------------------
 
 TREZoTipoOcorrencia TREZoBancoC6::CodOcorrenciaToTipo(int codigo) {
-    for (const auto& o : kOcorrenciasC6)
-        if (o.codigo == codigo) return o.tipo;
-    return oc::toRetornoOutrasOcorrencias;
+    TREZoTipoOcorrencia tipo;
+    return kTabelaC6.Tipo(c400, codigo, tipo) ? tipo : oc::toRetornoOutrasOcorrencias;
 }
 
 std::string TREZoBancoC6::TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) {
-    for (const auto& o : kOcorrenciasC6)
-        if (o.tipo == tipo) return ZN(o.codigo, 2);
-    return "02";
+    int codigo;
+    return kTabelaC6.Codigo(c400, tipo, codigo) ? ZN(codigo, 2) : "02";
 }
 
 std::string TREZoBancoC6::TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) {
-    const int codigo = rtl::StrToInt(TipoOcorrenciaToCod(tipo));
-    for (const auto& o : kOcorrenciasC6)
-        if (o.codigo == codigo) return o.texto;
-    return {};
+    const char* t = kTabelaC6.Texto(c400, rtl::StrToInt(TipoOcorrenciaToCod(tipo)));
+    return t ? t : "";
 }
 
 TREZoTipoOcorrencia TREZoBancoC6::CodOcorrenciaRemessaToTipo(int codigo) {

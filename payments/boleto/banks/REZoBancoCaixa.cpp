@@ -11,30 +11,15 @@ namespace quarv::boleto {
 
 namespace {
 
-// Return codes: code, kind, text (a code without text has no code back).
+// Return codes: code, kind, text (a code without text has no code back); the
+// layout's own, besides those it shares with the SICOB layout.
 const TOcorrenciaBanco k240Caixa[] = {
     {1, 254, "01-Solicitação de Impressão de Títulos Confirmada"},
-    {2, 246, "02-Entrada Confirmada"},
-    {3, 247, "03-Entrada Rejeitada"},
-    {4, 292, "04-Transferência de Carteira/Entrada"},
-    {5, 291, "05-Transferência de Carteira/Baixa"},
-    {6, 205, "06-Liquidação"},
     {7, 238, "07-Confirmação do Recebimento da Instrução de Desconto"},
     {8, 236, "08-Confirmação do Recebimento do Cancelamento do Desconto"},
-    {9, 116, "09-Baixa"},
-    {12, 237, "12-Confirmação Recebimento Instrução de Abatimento"},
-    {13, 235, "13-Confirmação Recebimento Instrução de Cancelamento Abatimento"},
-    {14, 233, "14-Confirmação Recebimento Instrução Alteração de Vencimento"},
     {17, 206, nullptr},
-    {19, 241, "19-Confirmação Recebimento Instrução de Protesto"},
-    {20, 242, "20-Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
-    {23, 186, "23-Remessa a Cartório"},
     {24, 251, "24-Retirada de Cartório"},
     {25, 124, "25-Protestado e Baixado (Baixa por ter sido protestado)"},
-    {26, 202, "26-Instrução Rejeitada"},
-    {27, 109, "27-Confirmação do Pedido de Alteração de Outros Dados"},
-    {28, 173, "28-Débito de Tarifas/Custas"},
-    {30, 106, "30-Alteração de Dados Rejeitada"},
     {35, 147, "35-Confirmação de Inclusão Banco de Sacado"},
     {36, 142, "36-Confirmação de Alteração Banco de Sacado"},
     {37, 146, "37-Confirmação de Exclusão Banco de Sacado"},
@@ -43,7 +28,6 @@ const TOcorrenciaBanco k240Caixa[] = {
     {40, 194, "40-Entrada de Título via Banco de Sacado Rejeitada"},
     {41, 212, "41-Manutenção de Banco de Sacado Rejeitada"},
     {44, 123, "44-Estorno de Baixa / Liquidação"},
-    {45, 227, "45-Alteração de Dados"},
     {46, 298, "46-Liquidação On-line"},
     {47, 299, "47-Estorno de Liquidação On-line"},
     {51, 282, "51-Título DDA Reconhecido pelo Sacado"},
@@ -53,36 +37,13 @@ const TOcorrenciaBanco k240Caixa[] = {
     {62, 301, "62-Confirmação de Alteração do Valor/Percentual Mínimo/Máximo"},
 };
 const TOcorrenciaBanco k400Caixa[] = {
-    {1, 246, "01-Entrada Confirmada"},
     {2, 122, "02-Baixa Manual Confirmada"},
-    {3, 92, "03-Abatimento Concedido"},
-    {4, 91, "04-Abatimento Cancelado"},
-    {5, 295, "05-Vencimento Alterado"},
-    {6, 109, "06-Uso da Empresa Alterado"},
-    {7, 222, "07-Prazo de Protesto Alterado"},
-    {8, 221, "08-Prazo de Devolução Alterado"},
-    {9, 161, "09-Alteração Confirmada"},
-    {10, 107, "10-Alteração com Reemissão de Bloqueto Confirmada"},
     {11, 105, "11-Alteração da Opção de Protesto para Devolução Confirmada"},
     {12, 104, "12-Alteração da Opção de Devolução para Protesto Confirmada"},
-    {20, 284, "20-Em Ser"},
-    {21, 205, "21-Liquidação"},
-    {22, 207, "22-Liquidação em Cartório"},
-    {23, 119, "23-Baixa por Devolução"},
-    {25, 124, "25-Baixa por Protesto"},
-    {26, 186, "26-Título Enviado para Cartório"},
-    {27, 226, "27-Sustação de Protesto"},
-    {28, 198, "28-Estorno de Protesto"},
-    {29, 225, "29-Estorno de Sustação de Protesto"},
-    {30, 227, "30-Alteração de Título"},
-    {31, 258, "31-Tarifa sobre Título Vencido"},
-    {32, 219, "32-Outras Tarifas de Alteração"},
-    {33, 196, "33-Estorno de Baixa / Liquidação"},
     {34, 173, "34-Tarifas Diversas"},
     {51, 282, nullptr},
     {52, 281, nullptr},
     {53, 283, nullptr},
-    {99, 247, "99-Rejeição do Título"},
 };
 const TCodigoTipo kRemessaTiposCaixa[] = {
     {2, 1},   {4, 3},   {5, 4},   {6, 7},   {7, 5},   {8, 6},   {9, 9},   {10, 11}, {11, 12}, {12, 49}, {13, 13},
@@ -351,8 +312,7 @@ const TCodigoTexto kLiquidacaoCaixa[] = {
     {14, "Protestado"},
 };
 
-const TOcorrenciaBanco kSemComunsCaixa[] = {{0, oc::toTipoOcorrenciaNenhum, nullptr}};
-const TTabelaOcorrencias kOcorrenciasCaixa(std::span<const TOcorrenciaBanco>(kSemComunsCaixa, 0), k240Caixa, k400Caixa);
+const TTabelaOcorrencias kOcorrenciasCaixa({k240Caixa, kOcorrencias240CaixaSicob}, {k400Caixa, kOcorrencias400CaixaSicob});
 
 // A group of reason texts: the kinds it serves and whether a number it lacks
 // reads "nn - Outros Motivos" (else an empty text).

@@ -182,6 +182,21 @@ const TCodigoTexto kMotivosEntradaCobranca[5] = {{0, "00-Por meio magnético"},
                                                 {16, "16-Por alteração do código do cedente"},
                                                 {17, "17-Por alteração da variação"},
                                                 {18, "18-Por alteração de carteira"}};
+const TCodigoTexto kMotivosBaixaCobranca[13] = {
+    {0, "00-Solicitada pelo cliente"},
+    {14, "14-Protestado"},
+    {15, "15-Título Excluído"},
+    {18, "18-Por alteração de carteira"},
+    {19, "19-Débito automático"},
+    {31, "31-Liquidado anteriormente"},
+    {32, "32-Habilitado em processo"},
+    {33, "33-Incobrável por nosso intermédio"},
+    {34, "34-Transferido para créditos em liquidação"},
+    {46, "46-Por alteração da variação"},
+    {47, "47-Por alteração da variação"},
+    {51, "51-Acerto"},
+    {90, "90-Baixa automática"},
+};
 const TCodigoTexto kMotivosTipoCobranca[2] = {
     {0, "00-Transferência de título de cobrança simples para descontada ou vice-versa"},
     {52, "52-Reembolso de título vendor ou descontado"}};
@@ -401,21 +416,21 @@ const TOcorrenciaBanco* PorTipo(std::span<const TOcorrenciaBanco> l, TREZoTipoOc
 
 bool TTabelaOcorrencias::Tipo(TREZoLayoutRemessa formato, int codigo, TREZoTipoOcorrencia& tipo) const {
     const TOcorrenciaBanco* e = PorCodigo(proprios(formato), codigo);
-    if (!e) e = PorCodigo(comuns_, codigo);
+    if (!e) e = PorCodigo(comuns(formato), codigo);
     if (e) tipo = e->tipo;
     return e != nullptr;
 }
 
 bool TTabelaOcorrencias::Codigo(TREZoLayoutRemessa formato, TREZoTipoOcorrencia tipo, int& codigo) const {
     const TOcorrenciaBanco* e = PorTipo(proprios(formato), tipo);
-    if (!e) e = PorTipo(comuns_, tipo);
+    if (!e) e = PorTipo(comuns(formato), tipo);
     if (e) codigo = e->codigo;
     return e != nullptr;
 }
 
 const char* TTabelaOcorrencias::Texto(TREZoLayoutRemessa formato, int codigo) const {
     const TOcorrenciaBanco* e = PorCodigo(proprios(formato), codigo);
-    if (!e) e = PorCodigo(comuns_, codigo);
+    if (!e) e = PorCodigo(comuns(formato), codigo);
     return e ? e->texto : nullptr;
 }
 
@@ -725,6 +740,162 @@ const TOcorrenciaBanco kOcorrencias240CrediSISBTG[24] = {
     {30, 100, "30 – Alteração de Dados Rejeitada"},
     {44, 133, "44 – Título pago com cheque devolvido"},
     {50, 134, "50 – Título pago com cheque pendente de compensação"},
+};
+
+const TOcorrenciaBanco kOcorrencias400AmazoniaCrediSIS[35] = {
+    {2, 246, "02-Confirmação de Entrada de Título"},
+    {5, 211, "05-Liquidado sem registro"},
+    {6, 205, "06-Liquidação Normal"},
+    {7, 209, "07-Liquidação por Conta"},
+    {8, 210, "08-Liquidação por Saldo"},
+    {10, 128, "10-Baixa Solicitada"},
+    {11, 284, "11-Titulos em Ser"},
+    {12, 92, "12-Abatimento Concedido"},
+    {13, 91, "13-Abatimento Cancelado"},
+    {14, 295, "14-Alteração de Vencimento do Titulo"},
+    {15, 207, "15-Liquidação em Cartório"},
+    {16, 143, "16-Confirmação de alteração de juros de mora"},
+    {19, 241, "19-Confirmação de recebimento de instruções para protesto"},
+    {20, 165, "20-Débito em Conta"},
+    {21, 216, "21-Alteração do Nome do Sacado"},
+    {22, 187, "22-Alteração do Endereço do Sacado"},
+    {23, 190, "23-Indicação de encaminhamento a cartório"},
+    {24, 226, "24-Sustar Protesto"},
+    {25, 204, "25-Dispensar Juros"},
+    {28, 214, "28-Manutenção de titulo vencido"},
+    {31, 176, "31-Conceder desconto"},
+    {32, 175, "32-Não conceder desconto"},
+    {33, 177, "33-Retificar desconto"},
+    {34, 110, "34-Alterar data para desconto"},
+    {35, 229, "35-Cobrar multa"},
+    {36, 239, "36-Dispensar multa"},
+    {37, 182, "37-Dispensar indexador"},
+    {38, 183, "38-Dispensar prazo limite para recebimento"},
+    {39, 111, "39-Alterar prazo limite para recebimento"},
+    {44, 133, "44-Título pago com cheque devolvido"},
+    {46, 134, "46-Título pago com cheque, aguardando compensação"},
+    {72, 280, "72-Alteração de tipo de cobrança"},
+    {96, 179, "96-Despesas de Protesto"},
+    {97, 226, "97-Despesas de Sustação de Protesto"},
+    {98, 162, "98-Débito de Custas Antecipadas"},
+};
+
+const TOcorrenciaBanco kOcorrenciasBaneseBanestes[32] = {
+    {2, 246, "02-Entrada Confirmada"},
+    {3, 247, "03-Entrada Rejeitada"},
+    {4, 292, "04-Transferência de Carteira - Entrada"},
+    {5, 291, "05-Transferencia Carteira - Baixa"},
+    {6, 205, "06-Liquidação"},
+    {7, 238, "07-Confirmação do Recebimento da Instrução de Desconto"},
+    {8, 236, "08-Confirmação do Recebimento do Cancelamento do Desconto"},
+    {9, 116, "09-Baixa"},
+    {11, 284, "11-Título em Carteira(Em Ser)"},
+    {12, 92, "12-Confirmação do Recebimento de Instruções de Abatimento"},
+    {13, 91, "13-Confirmação do Recebimento de Instrução de Cancelamento de Abatimento"},
+    {14, 295, "14-Confirmação do Recebimento de Instrução de Alteração de Vencimento"},
+    {17, 206, "17-Liquidação após Baixa ou Liquidação de Título não Registrado"},
+    {19, 241, "19-Confirmação de Recebimento de Instrução de Protesto"},
+    {20, 242, "20-Confirmação de Recebimento de Instrução de Sustação/Cancelamento de Protesto"},
+    {21, 252, "21-Solicitação de Segunda Via de Instrumento de Protesto"},
+    {22, 253, "22-Segunda Via de Instrumento de Protesto Emitida pelo Cartório"},
+    {23, 186, "23-Remessa a Cartório"},
+    {24, 201, "24-Retirada de Cartório e Manutenção em Carteira"},
+    {25, 124, "25-Protestado e Baixado"},
+    {26, 202, "26-Instrução Rejeitada"},
+    {27, 161, "27-Confirmação do Pedido de Alteração Outros Dados"},
+    {28, 173, "28-Débito de Tarifas/Custas"},
+    {30, 100, "30-Alteração de Outros Dados Rejeitada"},
+    {40, 108, "40-Confirmação da Alteração do Número do Título Dado pelo Cedente"},
+    {42, 227, "42-Confirmação da Alteração dos Dados do Sacado"},
+    {43, 112, "43-Confirmação da Alteração dos Dados do Sacador Avalista"},
+    {51, 282, "51-Título DDA Reconhecido pelo Sacado"},
+    {52, 281, "52-Título DDA Não Reconhecido pelo Sacado"},
+    {53, 283, "53-Título DDA Recusado pela CIP"},
+    {98, 223, "98-Instrução de Protesto Processada"},
+    {99, 249, "99-Remessa Rejeitada"},
+};
+const TOcorrenciaBanco kOcorrenciasBaneseBanestes240[4] = {
+    {29, 217, "29-Ocorrência do Sacado"},
+    {33, 94, "33-Confirmação da Alteração dos Dados do Rateio de Crédito"},
+    {34, 131, "34-Confirmação do Cancelamento dos Dados do Rateio de Crédito"},
+    {35, 174, "35-Confirmação do Cancelamento do Débito Automático Agendado"},
+};
+
+const TOcorrenciaBanco kOcorrencias240CaixaSicob[17] = {
+    {2, 246, "02-Entrada Confirmada"},
+    {3, 247, "03-Entrada Rejeitada"},
+    {4, 292, "04-Transferência de Carteira/Entrada"},
+    {5, 291, "05-Transferência de Carteira/Baixa"},
+    {6, 205, "06-Liquidação"},
+    {9, 116, "09-Baixa"},
+    {12, 237, "12-Confirmação Recebimento Instrução de Abatimento"},
+    {13, 235, "13-Confirmação Recebimento Instrução de Cancelamento Abatimento"},
+    {14, 233, "14-Confirmação Recebimento Instrução Alteração de Vencimento"},
+    {19, 241, "19-Confirmação Recebimento Instrução de Protesto"},
+    {20, 242, "20-Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
+    {23, 186, "23-Remessa a Cartório"},
+    {26, 202, "26-Instrução Rejeitada"},
+    {27, 109, "27-Confirmação do Pedido de Alteração de Outros Dados"},
+    {28, 173, "28-Débito de Tarifas/Custas"},
+    {30, 106, "30-Alteração de Dados Rejeitada"},
+    {45, 227, "45-Alteração de Dados"},
+};
+const TOcorrenciaBanco kOcorrencias400CaixaSicob[23] = {
+    {1, 246, "01-Entrada Confirmada"},
+    {3, 92, "03-Abatimento Concedido"},
+    {4, 91, "04-Abatimento Cancelado"},
+    {5, 295, "05-Vencimento Alterado"},
+    {6, 109, "06-Uso da Empresa Alterado"},
+    {7, 222, "07-Prazo de Protesto Alterado"},
+    {8, 221, "08-Prazo de Devolução Alterado"},
+    {9, 161, "09-Alteração Confirmada"},
+    {10, 107, "10-Alteração com Reemissão de Bloqueto Confirmada"},
+    {20, 284, "20-Em Ser"},
+    {21, 205, "21-Liquidação"},
+    {22, 207, "22-Liquidação em Cartório"},
+    {23, 119, "23-Baixa por Devolução"},
+    {25, 124, "25-Baixa por Protesto"},
+    {26, 186, "26-Título Enviado para Cartório"},
+    {27, 226, "27-Sustação de Protesto"},
+    {28, 198, "28-Estorno de Protesto"},
+    {29, 225, "29-Estorno de Sustação de Protesto"},
+    {30, 227, "30-Alteração de Título"},
+    {31, 258, "31-Tarifa sobre Título Vencido"},
+    {32, 219, "32-Outras Tarifas de Alteração"},
+    {33, 196, "33-Estorno de Baixa / Liquidação"},
+    {99, 247, "99-Rejeição do Título"},
+};
+
+const TOcorrenciaBanco kOcorrenciasC6Pefisa[29] = {
+    {2, 246, "02-Entrada Confirmada"},
+    {3, 247, "03-Entrada Rejeitada"},
+    {4, 99, "04-Alteração de Dados (Entrada)"},
+    {5, 98, "05-Alteração de Dados (Baixa)"},
+    {6, 205, "06-Liquidação Normal"},
+    {7, 206, "07-Liquidação após Baixa"},
+    {8, 207, "08-Liquidação em Cartório"},
+    {9, 127, "09-Baixa Simples"},
+    {10, 120, "10-Baixa comandada do cliente arquivo"},
+    {12, 92, "12-Abatimento Concedido"},
+    {13, 91, "13-Abatimento Cancelado"},
+    {14, 295, "14-Vencimento Alterado"},
+    {15, 126, "15-Baixa rejeitada"},
+    {16, 202, "16-Instrução rejeitada"},
+    {17, 100, "17-Alterações de dados rejeitados"},
+    {19, 241, "19-Confirma instrução de protesto"},
+    {20, 242, "20-Confirma instruão de sustação de protesto"},
+    {23, 186, "23-Protesto enviado a cartório"},
+    {32, 124, "32-Baixa por ter sido protestado"},
+    {35, 97, "35-Alegações do sacado"},
+    {36, 156, "36-Custas de Edital"},
+    {37, 160, "37-Custas de sustação judicial"},
+    {65, 134, "65-Pagamento com Cheque - Aguardando compensação"},
+    {69, 133, "69-Cancelamento de Liquidação por Cheque Devolvido"},
+    {75, 208, "75-Pagamento Parcial"},
+    {90, 201, "90-Instrução de Protesto Rejeitada"},
+    {95, 109, "95-Troca Uso Empresa"},
+    {96, 263, "96-Emissão Extrato Mov. Carteira"},
+    {99, 158, "99-Custas de protesto"},
 };
 
 const TTipoCodigo kMovimentosIndustrialPine[8] = {{1, "02"}, {3, "04"}, {4, "05"},  {7, "06"},

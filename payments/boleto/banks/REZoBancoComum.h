@@ -174,12 +174,19 @@ struct TMotivosOcorrencia {
 };
 
 // The return codes of a bank: a list for both formats and one of each
-// format's own, which is looked up first.
+// format's own, which is looked up first; or, for each format, its own list
+// and one it shares with another layout.
 class TTabelaOcorrencias {
 public:
     TTabelaOcorrencias(std::span<const TOcorrenciaBanco> comuns, std::span<const TOcorrenciaBanco> de240,
                        std::span<const TOcorrenciaBanco> de400)
-        : comuns_(comuns), de240_(de240), de400_(de400) {}
+        : comuns240_(comuns), comuns400_(comuns), de240_(de240), de400_(de400) {}
+    struct TFormato {
+        std::span<const TOcorrenciaBanco> proprios, partilhados;
+    };
+    TTabelaOcorrencias(TFormato de240, TFormato de400)
+        : comuns240_(de240.partilhados), comuns400_(de400.partilhados), de240_(de240.proprios),
+          de400_(de400.proprios) {}
     // The kind of a code; false when neither list has it.
     bool Tipo(TREZoLayoutRemessa formato, int codigo, TREZoTipoOcorrencia& tipo) const;
     // The code of a kind; false when neither list has it.
@@ -189,7 +196,8 @@ public:
 
 private:
     std::span<const TOcorrenciaBanco> proprios(TREZoLayoutRemessa f) const { return f == c240 ? de240_ : de400_; }
-    std::span<const TOcorrenciaBanco> comuns_, de240_, de400_;
+    std::span<const TOcorrenciaBanco> comuns(TREZoLayoutRemessa f) const { return f == c240 ? comuns240_ : comuns400_; }
+    std::span<const TOcorrenciaBanco> comuns240_, comuns400_, de240_, de400_;
 };
 
 // A bank's single list of return codes: the kind of a code (218, other
@@ -221,12 +229,14 @@ extern const TCodigoTexto kMotivosRecusaInstrucao[83];
 extern const TCodigoTexto kMotivosLiquidacaoCobranca[7];
 // Of the Banco do Brasil family of CNAB 400 returns: the reasons of a confirmed entry ("00-Por meio magnético" …).
 extern const TCodigoTexto kMotivosEntradaCobranca[5];
+// Of the Banco do Brasil family of returns: the reasons of a write-off ("00-Solicitada pelo cliente" …).
+extern const TCodigoTexto kMotivosBaixaCobranca[13];
 // Of the Banco do Brasil family of CNAB 400 returns: the reasons of a change of collection kind.
 extern const TCodigoTexto kMotivosTipoCobranca[2];
 
 // The return codes of the layouts on Bradesco's scheme that a correspondent
-// bank registers (Bic, Bradesco through SICOOB): code 99 is the rejected
-// entry again, so the kind gives back code 03.
+// bank registers (Bic, Bradesco through SICOOB, Sulcredi): code 99 is the
+// rejected entry again, so the kind gives back code 03.
 extern const TOcorrenciaBanco kOcorrenciasBradescoCorrespondente[27];
 
 // The text of a reason a bank's table lacks: the code (at least two digits) and " - Outros Motivos".
@@ -280,6 +290,20 @@ std::string MotivoDosRecusados(std::span<const TMotivoTipo> tabela, TREZoTipoOco
 
 // The CNAB 240 return codes CrediSIS and BTG Pactual share, with their kinds and texts.
 extern const TOcorrenciaBanco kOcorrencias240CrediSISBTG[24];
+// The CNAB 400 return codes Banco da Amazônia and CrediSIS share, with their
+// kinds and texts (each layout lists the codes it gives otherwise).
+extern const TOcorrenciaBanco kOcorrencias400AmazoniaCrediSIS[35];
+// The return codes of Banese and Banestes, with their kinds and texts: those
+// Banese gives in both formats, and four more it gives in CNAB 240 only
+// (Banestes in both).
+extern const TOcorrenciaBanco kOcorrenciasBaneseBanestes[32];
+extern const TOcorrenciaBanco kOcorrenciasBaneseBanestes240[4];
+// The return codes Caixa's two layouts (SIGCB and SICOB) share, with their
+// kinds and texts, in CNAB 240 and in CNAB 400.
+extern const TOcorrenciaBanco kOcorrencias240CaixaSicob[17];
+extern const TOcorrenciaBanco kOcorrencias400CaixaSicob[23];
+// The CNAB 400 return codes C6 and Pefisa share, with their kinds and texts.
+extern const TOcorrenciaBanco kOcorrenciasC6Pefisa[29];
 // The CNAB 400 movements of Industrial do Brasil and Pine (any other kind registers, "01").
 extern const TTipoCodigo kMovimentosIndustrialPine[8];
 // The CNAB 240 movements of Citibank and BTG Pactual (any other kind registers, "01").

@@ -15,50 +15,15 @@ namespace {
 
 // ---- Return occurrences (each format lists the codes both share too) ---------------------
 
+// The CNAB 400 codes CrediSIS gives otherwise than Banco da Amazônia; the
+// others are those the two share.
 const TOcorrenciaBanco kOcorrenciasCredisis400[] = {
-    {2, 246, "02-Confirmação de Entrada de Título"},
     {3, 137, "03-Comando recusado"},
-    {5, 211, "05-Liquidado sem registro"},
-    {6, 205, "06-Liquidação Normal"},
-    {7, 209, "07-Liquidação por Conta"},
-    {8, 210, "08-Liquidação por Saldo"},
     {9, 113, "09-Baixa de Título"},
-    {10, 128, "10-Baixa Solicitada"},
-    {11, 284, "11-Titulos em Ser"},
-    {12, 92, "12-Abatimento Concedido"},
-    {13, 91, "13-Abatimento Cancelado"},
-    {14, 295, "14-Alteração de Vencimento do Titulo"},
-    {15, 207, "15-Liquidação em Cartório"},
-    {16, 143, "16-Confirmação de alteração de juros de mora"},
-    {19, 241, "19-Confirmação de recebimento de instruções para protesto"},
-    {20, 165, "20-Débito em Conta"},
-    {21, 216, "21-Alteração do Nome do Sacado"},
-    {22, 187, "22-Alteração do Endereço do Sacado"},
-    {23, 190, "23-Indicação de encaminhamento a cartório"},
-    {24, 226, "24-Sustar Protesto"},
-    {25, 204, "25-Dispensar Juros"},
-    {28, 214, "28-Manutenção de titulo vencido"},
-    {31, 176, "31-Conceder desconto"},
-    {32, 175, "32-Não conceder desconto"},
-    {33, 177, "33-Retificar desconto"},
-    {34, 110, "34-Alterar data para desconto"},
-    {35, 229, "35-Cobrar multa"},
-    {36, 239, "36-Dispensar multa"},
-    {37, 182, "37-Dispensar indexador"},
-    {38, 183, "38-Dispensar prazo limite para recebimento"},
-    {39, 111, "39-Alterar prazo limite para recebimento"},
-    {44, 133, "44-Título pago com cheque devolvido"},
-    {46, 134, "46-Título pago com cheque, aguardando compensação"},
-    {72, 280, "72-Alteração de tipo de cobrança"},
-    {96, 179, "96-Despesas de Protesto"},
-    {97, 226, nullptr},
-    {98, 162, "98-Débito de Custas Antecipadas"},
 };
 
-std::span<const TOcorrenciaBanco> OcorrenciasCredisis(TREZoLayoutRemessa f) {
-    if (f == c240) return kOcorrencias240CrediSISBTG;
-    return kOcorrenciasCredisis400;
-}
+const TTabelaOcorrencias kOcorrenciasCredisis({kOcorrencias240CrediSISBTG, {}},
+                                               {kOcorrenciasCredisis400, kOcorrencias400AmazoniaCrediSIS});
 
 // ---- Reasons -------------------------------------------------------------------------------
 
@@ -149,21 +114,6 @@ const TCodigoTexto kMotivosRecusa240[] = {
     {88, "Arquivo em duplicidade"},
     {99, "Contrato inexistente"},
 };
-const TCodigoTexto kMotivosBaixaComuns[] = {
-    {0, "00-Solicitada pelo cliente"},
-    {14, "14-Protestado"},
-    {15, "15-Título Excluído"},
-    {18, "18-Por alteração de carteira"},
-    {19, "19-Débito automático"},
-    {31, "31-Liquidado anteriormente"},
-    {32, "32-Habilitado em processo"},
-    {33, "33-Incobrável por nosso intermédio"},
-    {34, "34-Transferido para créditos em liquidação"},
-    {46, "46-Por alteração da variação"},
-    {47, "47-Por alteração da variação"},
-    {51, "51-Acerto"},
-    {90, "90-Baixa automática"},
-};
 const TCodigoTexto kMotivosBaixaProtestado400[] = {{15, "15-Protestado"}};
 
 // ---- Record fields -----------------------------------------------------------------------------
@@ -233,14 +183,13 @@ std::string TREZoBancoCredisis::ComporNossoNumeroRemessa(TREZoTitulo& t) {
 // ---- Codes -------------------------------------------------------------------------------------
 
 TREZoTipoOcorrencia TREZoBancoCredisis::CodOcorrenciaToTipo(int codigo) {
-    for (const auto& e : OcorrenciasCredisis(Boleto().LayoutRemessa))
-        if (e.codigo == codigo) return e.tipo;
-    return 218;
+    TREZoTipoOcorrencia tipo;
+    return kOcorrenciasCredisis.Tipo(Boleto().LayoutRemessa, codigo, tipo) ? tipo : oc::toRetornoOutrasOcorrencias;
 }
 
 std::string TREZoBancoCredisis::TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) {
-    for (const auto& e : OcorrenciasCredisis(Boleto().LayoutRemessa))
-        if (e.tipo == tipo) return ZN(e.codigo, 2);
+    int codigo;
+    if (kOcorrenciasCredisis.Codigo(Boleto().LayoutRemessa, tipo, codigo)) return ZN(codigo, 2);
     if (Boleto().LayoutRemessa == c400 && tipo == 180) return "97";
     return "02";
 }
@@ -248,9 +197,8 @@ std::string TREZoBancoCredisis::TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) {
 std::string TREZoBancoCredisis::TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) {
     const int codigo = NumeroOu(TipoOcorrenciaToCod(tipo), 0);
     if (codigo == 97) return "97-Despesas de Sustação de Protesto";
-    for (const auto& e : OcorrenciasCredisis(Boleto().LayoutRemessa))
-        if (e.codigo == codigo) return e.texto ? e.texto : "";
-    return {};
+    const char* t = kOcorrenciasCredisis.Texto(Boleto().LayoutRemessa, codigo);
+    return t ? t : "";
 }
 
 std::string TREZoBancoCredisis::CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia tipo, int motivo) {
@@ -272,7 +220,7 @@ std::string TREZoBancoCredisis::CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia
         else if (Em(tipo, {113, 128, 165}))
             t = BuscarTexto(kMotivosBaixaProtestado400, motivo);
     }
-    if (!t && Em(tipo, {113, 128, 165})) t = BuscarTexto(kMotivosBaixaComuns, motivo);
+    if (!t && Em(tipo, {113, 128, 165})) t = BuscarTexto(kMotivosBaixaCobranca, motivo);
     if (!t && tipo == 246) t = BuscarTexto(kMotivosEntradaCobranca, motivo);
     return t ? t : "";
 }

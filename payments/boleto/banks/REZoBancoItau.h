@@ -30,6 +30,9 @@ public:
     // The first instruction the records carry: the title's, or the protest
     // code when the title's is empty (the title itself is left unchanged).
     std::string Instrucao1Efetiva(TREZoTitulo& t);
+    // The text of a reason Itaú's returns share with Inter's, which words
+    // them alike (null for a code not among them).
+    static const char* MotivoPartilhado(TREZoTipoOcorrencia tipo, int motivo);
 
     std::string ComporCarteiraNossoNumero(TREZoTitulo& t) override;
     std::string MontarCampoLivre(TREZoTitulo& t) override;

@@ -14,44 +14,17 @@ namespace quarv::boleto {
 
 namespace {
 
+// Return codes: the bank's own, besides those it shares with C6.
 const TOcorrenciaBanco kOcorrenciasPefisa[] = {
-    {2, 246, "02-Entrada Confirmada"},
-    {3, 247, "03-Entrada Rejeitada"},
-    {4, 99, "04-Alteração de Dados (Entrada)"},
-    {5, 98, "05-Alteração de Dados (Baixa)"},
-    {6, 205, "06-Liquidação Normal"},
-    {7, 206, "07-Liquidação após Baixa"},
-    {8, 207, "08-Liquidação em Cartório"},
-    {9, 127, "09-Baixa Simples"},
-    {10, 120, "10-Baixa comandada do cliente arquivo"},
-    {12, 92, "12-Abatimento Concedido"},
-    {13, 91, "13-Abatimento Cancelado"},
-    {14, 295, "14-Vencimento Alterado"},
-    {15, 126, "15-Baixa rejeitada"},
-    {16, 202, "16-Instrução rejeitada"},
-    {17, 100, "17-Alterações de dados rejeitados"},
-    {19, 241, "19-Confirma instrução de protesto"},
-    {20, 242, "20-Confirma instruão de sustação de protesto"},
     {21, 333, "21-Confirma instrução de não protestar"},
-    {23, 186, "23-Protesto enviado a cartório"},
-    {32, 124, "32-Baixa por ter sido protestado"},
-    {35, 97, "35-Alegações do sacado"},
-    {36, 156, "36-Custas de Edital"},
-    {37, 160, "37-Custas de sustação judicial"},
     {38, 256, "38-Título sustado judicialmente"},
-    {65, 134, "65-Pagamento com Cheque - Aguardando compensação"},
-    {69, 133, "69-Cancelamento de Liquidação por Cheque Devolvido"},
     {71, 198, "71-Protesto cancelado pelo Cartório"},
     {72, 113, ""},
     {74, 329, ""},
-    {75, 208, "75-Pagamento Parcial"},
-    {90, 201, "90-Instrução de Protesto Rejeitada"},
-    {95, 109, "95-Troca Uso Empresa"},
-    {96, 263, "96-Emissão Extrato Mov. Carteira"},
     {97, 159, "97-Tarifa de sustação de protesto"},
     {98, 264, "98-Tarifa de protesto"},
-    {99, 158, "99-Custas de protesto"},
 };
+const TTabelaOcorrencias kTabelaPefisa{{kOcorrenciasPefisa, kOcorrenciasC6Pefisa}, {kOcorrenciasPefisa, kOcorrenciasC6Pefisa}};
 
 const TTipoCodigo kMovimentosPefisa[] = {{1, "02"}, {3, "04"},  {4, "05"},  {7, "06"},  {25, "07"},
                                          {9, "09"}, {11, "18"}, {12, "19"}, {33, "31"}};
@@ -321,12 +294,19 @@ void TREZoBancoPefisa::LerRetorno400(const TLinhasRetorno& linhas) {
 
 // ---- Code tables ---------------------------------------------------------------------------
 
-TREZoTipoOcorrencia TREZoBancoPefisa::CodOcorrenciaToTipo(int codigo) { return TipoDaOcorrencia(kOcorrenciasPefisa, codigo); }
+TREZoTipoOcorrencia TREZoBancoPefisa::CodOcorrenciaToTipo(int codigo) {
+    TREZoTipoOcorrencia tipo;
+    return kTabelaPefisa.Tipo(c400, codigo, tipo) ? tipo : oc::toRetornoOutrasOcorrencias;
+}
 
-std::string TREZoBancoPefisa::TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) { return CodigoDaOcorrencia(kOcorrenciasPefisa, tipo); }
+std::string TREZoBancoPefisa::TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) {
+    int codigo;
+    return kTabelaPefisa.Codigo(c400, tipo, codigo) ? ZN(codigo, 2) : "02";
+}
 
 std::string TREZoBancoPefisa::TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) {
-    return DescricaoDaOcorrencia(kOcorrenciasPefisa, tipo);
+    const char* t = kTabelaPefisa.Texto(c400, NumeroOu(TipoOcorrenciaToCod(tipo), 0));
+    return t ? t : "";
 }
 
 std::string TREZoBancoPefisa::CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia tipo, int motivo) {

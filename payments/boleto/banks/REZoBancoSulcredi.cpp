@@ -24,37 +24,11 @@ const TTipoCodigo kMovimentosSulcredi[] = {
     {59, "24"}, {60, "30"}, {61, "33"}, {62, "34"}, {63, "35"}, {64, "42"}, {65, "44"}, {66, "45"},
     {67, "46"}, {68, "48"}, {69, "49"}, {74, "10"}, {75, "11"}, {90, "61"}};
 
-// Return codes; 99 gives a kind only (whose code is 03).
-const TOcorrenciaBanco kOcorrenciasSulcredi[] = {
-    {2, 246, "02-Entrada Confirmada"},
-    {3, 247, "03-Entrada Rejeitada"},
-    {6, 205, "06-Liquidação normal"},
-    {9, 120, "09-Baixado Automaticamente via Arquivo"},
-    {10, 118, "10-Baixado conforme instruções da Agência"},
-    {11, 284, "11-Em Ser - Arquivo de Títulos pendentes"},
-    {12, 92, "12-Abatimento Concedido"},
-    {13, 91, "13-Abatimento Cancelado"},
-    {14, 295, "14-Vencimento Alterado"},
-    {15, 207, "15-Liquidação em Cartório"},
-    {16, 288, "16-Titulo Pago em Cheque - Vinculado"},
-    {17, 206, "17-Liquidação após baixa ou Título não registrado"},
-    {18, 95, "18-Acerto de Depositária"},
-    {19, 241, "19-Confirmação Recebimento Instrução de Protesto"},
-    {20, 242, "20-Confirmação Recebimento Instrução Sustação de Protesto"},
-    {21, 93, "21-Acerto do Controle do Participante"},
-    {22, 287, "22-Titulo com Pagamento Cancelado"},
-    {23, 186, "23-Entrada do Título em Cartório"},
-    {24, 192, "24-Entrada rejeitada por CEP Irregular"},
-    {27, 126, "27-Baixa Rejeitada"},
-    {28, 173, "28-Débito de tarifas/custas"},
+// Return codes: those of the layouts on Bradesco's scheme, and one of the bank's own.
+const TOcorrenciaBanco kOcorrenciasProprias[] = {
     {29, 217, "29-Ocorrências do Sacado"},
-    {30, 106, "30-Alteração de Outros Dados Rejeitados"},
-    {32, 137, "32-Instrução Rejeitada"},
-    {33, 227, "33-Confirmação Pedido Alteração Outros Dados"},
-    {34, 251, "34-Retirado de Cartório e Manutenção Carteira"},
-    {35, 174, "35-Desagendamento do débito automático"},
-    {99, 247, nullptr},
 };
+const TTabelaOcorrencias kTabelaSulcredi{kOcorrenciasBradescoCorrespondente, kOcorrenciasProprias, kOcorrenciasProprias};
 
 // A date of a return: "00000000" and text that is no date leave it unset.
 void LerDataSulcredi(std::string_view campo, const std::function<void(rtl::TDateTime)>& guardar) {
@@ -255,22 +229,18 @@ void TREZoBancoSulcredi::LerRetorno240(const TLinhasRetorno& linhas) {
 // ---- Code tables ---------------------------------------------------------------------------
 
 TREZoTipoOcorrencia TREZoBancoSulcredi::CodOcorrenciaToTipo(int codigo) {
-    for (const auto& o : kOcorrenciasSulcredi)
-        if (o.codigo == codigo) return o.tipo;
-    return oc::toRetornoOutrasOcorrencias;
+    TREZoTipoOcorrencia tipo;
+    return kTabelaSulcredi.Tipo(c400, codigo, tipo) ? tipo : oc::toRetornoOutrasOcorrencias;
 }
 
 std::string TREZoBancoSulcredi::TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) {
-    for (const auto& o : kOcorrenciasSulcredi)
-        if (o.tipo == tipo && o.texto) return ZN(o.codigo, 2);
-    return "02";
+    int codigo;
+    return kTabelaSulcredi.Codigo(c400, tipo, codigo) ? ZN(codigo, 2) : "02";
 }
 
 std::string TREZoBancoSulcredi::TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) {
-    const int codigo = rtl::StrToInt(TipoOcorrenciaToCod(tipo));
-    for (const auto& o : kOcorrenciasSulcredi)
-        if (o.codigo == codigo && o.texto) return o.texto;
-    return {};
+    const char* t = kTabelaSulcredi.Texto(c400, rtl::StrToInt(TipoOcorrenciaToCod(tipo)));
+    return t ? t : "";
 }
 
 std::string TREZoBancoSulcredi::CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia tipo, int motivo) {

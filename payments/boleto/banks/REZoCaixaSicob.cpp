@@ -13,69 +13,28 @@ namespace quarv::boleto {
 
 namespace {
 
+// Return codes: the layout's own, besides those it shares with Caixa's.
 const TOcorrenciaBanco k240Sicob[] = {
-    {2, 246, "02-Entrada Confirmada"},
-    {3, 247, "03-Entrada Rejeitada"},
-    {4, 292, "04-Transferência de Carteira/Entrada"},
-    {5, 291, "05-Transferência de Carteira/Baixa"},
-    {6, 205, "06-Liquidação"},
-    {9, 116, "09-Baixa"},
-    {12, 237, "12-Confirmação Recebimento Instrução de Abatimento"},
-    {13, 235, "13-Confirmação Recebimento Instrução de Cancelamento Abatimento"},
-    {14, 233, "14-Confirmação Recebimento Instrução Alteração de Vencimento"},
     {17, 206, "17-Liquidação Após Baixa ou Liquidação Título Não Registrado"},
-    {19, 241, "19-Confirmação Recebimento Instrução de Protesto"},
-    {20, 242, "20-Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
-    {23, 186, "23-Remessa a Cartório"},
     {24, 251, "24-Retirada de Cartório e Manutenção em Carteira"},
     {25, 124, "25-Protestado e Baixado"},
-    {26, 202, "26-Instrução Rejeitada"},
-    {27, 109, "27-Confirmação do Pedido de Alteração de Outros Dados"},
-    {28, 173, "28-Débito de Tarifas/Custas"},
-    {30, 106, "30-Alteração de Dados Rejeitada"},
     {36, 144, "36-Confirmação de envio de e-mail/SMS"},
     {37, 184, "37-Envio de e-mail/SMS rejeitado"},
     {43, 198, "43-Estorno de Protesto/Sustação"},
     {44, 196, "44-Estorno de Baixa/Liquidação"},
-    {45, 227, "45-Alteração de Dados"},
     {51, 282, "51-Título DDA reconhecido pelo sacado"},
     {52, 281, "52-Título DDA não reconhecido pelo sacado"},
     {53, 283, "53-Título DDA recusado pela CIP"},
 };
 const TOcorrenciaBanco k400Sicob[] = {
-    {1, 246, "01-Entrada Confirmada"},
     {2, 116, "02-Baixa Confirmada"},
-    {3, 92, "03-Abatimento Concedido"},
-    {4, 91, "04-Abatimento Cancelado"},
-    {5, 295, "05-Vencimento Alterado"},
-    {6, 109, "06-Uso da Empresa Alterado"},
-    {7, 222, "07-Prazo de Protesto Alterado"},
-    {8, 221, "08-Prazo de Devolução Alterado"},
-    {9, 161, "09-Alteração Confirmada"},
-    {10, 107, "10-Alteração com Reemissão de Bloqueto Confirmada"},
     {11, 105, "11-Alteração da Opção de Protesto para Devolução"},
     {12, 104, "12-Alteração da Opção de Devolução para Protesto"},
-    {20, 284, "20-Em Ser"},
-    {21, 205, "21-Liquidação"},
-    {22, 207, "22-Liquidação em Cartório"},
-    {23, 119, "23-Baixa por Devolução"},
     {24, 117, "24-Baixa por Franco Pagamento"},
-    {25, 124, "25-Baixa por Protesto"},
-    {26, 186, "26-Título Enviado para Cartório"},
-    {27, 226, "27-Sustação de Protesto"},
-    {28, 198, "28-Estorno de Protesto"},
-    {29, 225, "29-Estorno de Sustação de Protesto"},
-    {30, 227, "30-Alteração de Título"},
-    {31, 258, "31-Tarifa sobre Título Vencido"},
-    {32, 219, "32-Outras Tarifas de Alteração"},
-    {33, 196, "33-Estorno de Baixa / Liquidação"},
     {34, 292, "34-Transferência de Carteira/Entrada"},
     {35, 291, "35-Transferência de Carteira/Baixa"},
-    {99, 247, "99-Rejeição do Título"},
 };
-const TOcorrenciaBanco kSemComunsSicob[] = {{0, oc::toTipoOcorrenciaNenhum, nullptr}};
-const TTabelaOcorrencias kOcorrenciasSicob(std::span<const TOcorrenciaBanco>(kSemComunsSicob, 0), k240Sicob,
-                                           k400Sicob);
+const TTabelaOcorrencias kOcorrenciasSicob({k240Sicob, kOcorrencias240CaixaSicob}, {k400Sicob, kOcorrencias400CaixaSicob});
 
 const TCodigoTipo kRemessaTiposSicob[] = {
     {2, 1},  {4, 3},   {5, 4},   {6, 7},   {7, 17},  {8, 15},

@@ -463,12 +463,15 @@ const char* MovimentoRemessa400BB(TTipoOcorrencia t) {
     }
 }
 
-std::string MotivosRetorno240BB(const std::string& codigos) {
+std::string MotivosRetorno240BB(const std::string& codigos, std::span<const unidade::TCodigoTextoLeg> proprios) {
     std::string r;
     for (size_t i = 0; i + 2 <= codigos.size(); i += 2) {
         const std::string par = codigos.substr(i, 2);
         if (par.find_first_not_of("0123456789") != std::string::npos) break;
-        if (const char* texto = unidade::TextoDoCodigo(kMotivos240, std::stoi(par))) r += std::string(" ") + texto;
+        const int codigo = std::stoi(par);
+        const char* texto = unidade::TextoDoCodigo(proprios, codigo);
+        if (!texto) texto = unidade::TextoDoCodigo(kMotivos240, codigo);
+        if (texto) r += std::string(" ") + texto;
     }
     return r;
 }

@@ -2,7 +2,7 @@
 // The legacy pack's Banco do Brasil unit (001): the nosso-número digit by
 // the convênio, the bar code's free field, the boleto texts, CNAB 240 and
 // CNAB 400 remittances and the reading of both returns; and its tables the
-// Caixa, SICOOB and Credisis units share.
+// Caixa, SICOOB, Credisis and HSBC units share.
 #include <span>
 #include <string>
 
@@ -34,7 +34,8 @@ std::span<const unidade::TCodigoTextoLeg> OcorrenciasRetorno400BB();
 std::span<const unidade::TCodigoTextoLeg> RejeicoesRetorno400BB();
 // The reasons of a CNAB 240 return (segment T, 214-223): its two-digit codes
 // read from the left up to the first pair that is not a number, each known
-// one adding a blank and its text.
-std::string MotivosRetorno240BB(const std::string& codigos);
+// one adding a blank and its text. A bank that words some reasons otherwise
+// gives them in `proprios`, looked up first.
+std::string MotivosRetorno240BB(const std::string& codigos, std::span<const unidade::TCodigoTextoLeg> proprios = {});
 
 }  // namespace quarv::legado

@@ -16,17 +16,6 @@ namespace {
 const char* const kCodigo = "399";
 const char* const kNome = "HSBC";
 
-const char* Movimento400(TTipoOcorrencia t) {
-    switch (t) {
-    case toRemessaDebitarEmConta: return "03";
-    case toRemessaAlterarNumeroControle: return "07";
-    case toRemessaCancelarInstrucaoProtesto: return "10";
-    case toRemessaDispensarJuros: return "11";
-    case toRemessaAlterarNomeEnderecoSacado: return "12";
-    default: return MovimentoComum400(t);
-    }
-}
-
 const char* Movimento240(TTipoOcorrencia t) {
     switch (t) {
     case toRemessaConcederDesconto: return "07";
@@ -35,27 +24,6 @@ const char* Movimento240(TTipoOcorrencia t) {
     case toRemessaDispensarJuros:
     case toRemessaAlterarNomeEnderecoSacado: return "31";
     default: return MovimentoComum400(t);
-    }
-}
-
-// A species without a code of its own writes "00".
-const char* Especie400(TEspecieDocumento e) {
-    switch (e) {
-    case edDuplicataMercantil: return "01";
-    case edNotaPromissoria: return "02";
-    case edNotaSeguro: return "03";
-    case edRecibo: return "05";
-    case edLetraCambio: return "08";
-    case edWarrant: return "09";
-    case edCheque: return "10";
-    case edDuplicataServico: return "12";
-    case edNotaDebito: return "13";
-    case edApoliceSeguro: return "15";
-    case edDividaAtivaUniao: return "25";
-    case edDividaAtivaEstado: return "26";
-    case edDividaAtivaMunicipio: return "27";
-    case edOutros: return "99";
-    default: return "00";
     }
 }
 
@@ -109,70 +77,16 @@ const TCodigoTextoLeg kRejeicoes400[] = {
     {99, "Outros motivos"},
 };
 
+// The reasons of a CNAB 240 return that HSBC words otherwise than the bank
+// family's table (MotivosRetorno240BB) or adds to it.
 const TCodigoTextoLeg kRejeicoes240[] = {
-    {1, "Codigo do banco invalido."},
-    {2, "Codigo do registro detalhe invalido."},
-    {3, "Codigo do segmento invalido."},
-    {4, "Codigo do movimento nao permitido para carteira."},
-    {5, "Codigo de movimento invalido."},
-    {6, "Tipo/numero de inscricao do cedente invalidos."},
     {7, "Código de convênio inválido ou não cadastrado."},
     {8, "Nosso numero inválido."},
-    {9, "Nosso numero duplicado."},
-    {10, "Carteira invalida."},
-    {11, "Forma de cadastramento do titulo invalido!"},
-    {12, "Tipo de documento invalido."},
-    {13, "Identificacao da emissao do bloqueto invalida."},
-    {14, "Identificacao da distribuicao do bloqueto invalida."},
-    {15, "Caracteristicas da cobranca incompativeis"},
-    {16, "Data de vencimento invalida."},
-    {17, "Data de vencimento anterior a data de emissao."},
-    {18, "Vencimento fora do prazo de operacao."},
-    {19, "Titulo a cargo de Bancos Correspondentes com vencimento inferior XX dias"},
-    {20, "Valor do titulo invalido."},
-    {21, "Especie do titulo invalida."},
-    {22, "Especie nao permitida para a carteira."},
-    {23, "Aceite invalido."},
-    {24, "Data da emissao invalida."},
-    {25, "Data da emissao posterior a data"},
-    {26, "Codigo de juros de mora invalido."},
-    {27, "Valor/Taxa de juros de mora invalido."},
-    {28, "Codigo do desconto invalido."},
-    {29, "Valor do desconto maior ou igual ao valor do titulo."},
-    {30, "Desconto a conceder nao confere."},
-    {31, "Concessao de desconto - ja existe desconto anterior."},
-    {32, "Valor do IOF invalido."},
-    {33, "Valor do abatimento invalido."},
     {34, "Número sequencial inválido."},
-    {35, "Abatimento a conceder nao confere."},
-    {36, "Concessao de abatimento: ja existe abatimento anterior."},
-    {37, "Codigo para protesto invalido."},
-    {38, "Prazo para protesto invalido."},
-    {39, "Pedido de protesto nao permitido para o"},
-    {40, "Titulo com ordem de protesto emitida."},
-    {41, "Pedido de cancelamento/sustacao para titulos sem instrucao de protesto."},
-    {42, "Codigo para baixa/devolucao invalido."},
-    {43, "Prazo para baixa/devolucao invalido."},
-    {44, "Codigo da moeda invalido."},
-    {45, "Nome do sacado nao informado."},
-    {46, "Tipo/nUmero de inscricao do sacado invalidos."},
-    {47, "Endereco do sacado nao informado."},
-    {48, "CEP invalido."},
-    {49, "CEP sem praca de cobranca /nao localizado"},
-    {50, "CEP referente a um Banco Correspondente."},
-    {51, "CEP incompativel com a unidade da federaCcao"},
-    {52, "Unidade da federacao invalida."},
     {53, "Controle de participante inválido."},
-    {54, "Sacador/Avalista nao informado."},
     {55, "Código documento ou lojista ou filial de entrega inválido."},
-    {56, "Codigo do Banco Correspondente nao informado."},
-    {57, "Codigo da multa invalido."},
-    {58, "Data da multa invalida."},
-    {59, "Valor/Percentual da multa invalido."},
     {60, "Contrato Limite Desconto inválido/inexistente."},
     {61, "Valor da proposta abaixo do valor mínimo para operações de desconto."},
-    {62, "Tipo de impressao invalido."},
-    {63, "Entrada para titulo ja cadastrado."},
     {64, "Número de parcelas incompatíveis."},
     {65, "Existe parcela com erro no carnê."},
     {66, "Contrato de limite desconto inoperante."},
@@ -209,34 +123,6 @@ const TCodigoTextoLeg kRejeicoes240[] = {
     {99, "Outras Irregularidades. Para melhor esclarecimento deste código de rejeição, quando ocorrer, contatar com "
          "a Mesa de Apoio pelo fone: 0800-701-3900."},
 };
-
-TTipoOcorrencia TipoOcorrencia240(int codigo) {
-    switch (codigo) {
-    case 2: return toRetornoRegistroConfirmado;
-    case 3:
-    case 30: return toRetornoRegistroRecusado;
-    case 6:
-    case 17: return toRetornoLiquidado;
-    case 9: return toRetornoBaixado;
-    case 12: return toRetornoRecebimentoInstrucaoConcederAbatimento;
-    case 13: return toRetornoRecebimentoInstrucaoCancelarAbatimento;
-    case 14: return toRetornoRecebimentoInstrucaoAlterarVencimento;
-    case 19: return toRetornoRecebimentoInstrucaoProtestar;
-    case 20: return toRetornoRecebimentoInstrucaoSustarProtesto;
-    case 23: return toRetornoEncaminhadoACartorio;
-    case 24: return toRetornoRetiradoDeCartorio;
-    case 25: return toRetornoProtestado;
-    case 26: return toRetornoComandoRecusado;
-    case 27: return toRetornoRecebimentoInstrucaoAlterarDados;
-    case 28: return toRetornoDebitoTarifas;
-    case 36: return toRetornoRecebimentoInstrucaoConcederDesconto;
-    case 37: return toRetornoRecebimentoInstrucaoCancelarDesconto;
-    case 43: return toRetornoProtestoOuSustacaoEstornado;
-    case 44: return toRetornoBaixaOuLiquidacaoEstornada;
-    case 45: return toRetornoDadosAlterados;
-    default: return toRetornoOutrasOcorrencias;
-    }
-}
 
 // Whole days from the due date to a later date in n digits; "more days than
 // the field holds" refuses the title rather than being cut.
@@ -292,7 +178,7 @@ bool TLegBanco399::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
                           FC(cp.Banco.GetCodigo(), 3) + FE(kNome, 15) + DataTexto(c.DataArquivo, "ddmmyy") +
                           "01600" "BPI" "  " "LANCV08" + std::string(277, ' ') + "000001";
     return Remessa400(c, linhas, kCodigo, kNome, h, [](TLegTitulo& t, int sequencia) {
-        const std::string movimento = CodigoOcorrenciaRemessa(t, Movimento400(t.TipoOcorrencia));
+        const std::string movimento = CodigoOcorrenciaRemessa(t, MovimentoRemessa400BB(t.TipoOcorrencia));
         const TLegContaBancaria& cb = t.Cedente.ContaBancaria;
         const TLegPessoa& s = t.Sacado;
         const bool protesto = t.DataProtesto > t.DataVencimento;
@@ -305,7 +191,7 @@ bool TLegBanco399::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
         d += "999999" + std::string(11, '0') + "999999" + std::string(11, '0') + "1" + movimento;
         d += FE(t.NumeroDocumento, 10) + DataTexto(t.DataVencimento, "ddmmyy");
         d += CentsNoCampo(t, t.ValorDocumento, 13, "valor") + FC(cb.Banco.GetCodigo(), 3) + "0000" "0";
-        d += std::string(Especie400(t.EspecieDocumento)) + (t.AceiteDocumento == adSim ? "A" : "N");
+        d += std::string(EspecieRemessa400BB(t.EspecieDocumento)) + (t.AceiteDocumento == adSim ? "A" : "N");
         d += DataTexto(t.DataDocumento, "ddmmyy") + (protesto ? "75" : "00") + "00";
         d += CentsNoCampo(t, t.ValorMoraJuros, 13, "juros") + DataTexto(t.DataDesconto, "ddmmyy");
         d += CentsNoCampo(t, t.ValorDesconto, 13, "desconto") + CentsNoCampo(t, t.ValorIOF, 13, "IOF");
@@ -463,7 +349,7 @@ bool TLegBanco399::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::str
     LerSegmentosRetorno240(
         c, linhas, ced,
         [](const std::string& l, TLegTitulo& t) {
-            t.TipoOcorrencia = TipoOcorrencia240(static_cast<int>(Numero(Sub(l, 16, 17))));
+            t.TipoOcorrencia = TipoOcorrenciaRetorno240BB(static_cast<int>(Numero(Sub(l, 16, 17))));
             t.NossoNumero = Sub(l, 38, 47);
             t.DataVencimento = Data(Sub(l, 74, 81), true);
             t.ValorDocumento = Valor(Sub(l, 82, 96));
@@ -489,13 +375,7 @@ bool TLegBanco399::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::str
 }
 
 std::string TLegBanco399::VerificaMotivoRejeicaoComandoCNAB240(const std::string& motivos) {
-    std::string r;
-    for (size_t i = 0; i + 2 <= motivos.size(); i += 2) {
-        const std::string par = motivos.substr(i, 2);
-        if (!rtl::IsDigits(par)) break;
-        if (const char* texto = TextoDoCodigo(kRejeicoes240, std::stoi(par))) r += std::string(" ") + texto;
-    }
-    return r;
+    return MotivosRetorno240BB(motivos, kRejeicoes240);
 }
 
 }  // namespace quarv::legado
