@@ -1,5 +1,7 @@
 #include "framework/ControlesCadastro.h"
 
+#include <algorithm>
+
 #include "common/MenuPrincipal.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/DadosMCadastro.h"
@@ -8,6 +10,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
@@ -24,6 +27,21 @@ void PreencherCombo(ui::TComboBox& Combo, const rtl::TStringList& Itens) {
     int i = Combo.Items().IndexOf(anterior);
     if (i >= 0) Combo.SetItemIndex(i);
     else if (!anterior.empty()) Combo.SetText(anterior);
+}
+
+int LarguraParaTextos(const ui::TComboBox& Combo, const std::vector<std::string>& Textos) {
+    // The edit field's frame and margins and the drop button.
+    constexpr int Moldura = 32;
+    const ui::IBackend& backend = ui::Application().Backend();
+    int largura = Combo.Width();
+    for (const std::string& t : Textos) largura = std::max(largura, backend.TextWidth(Combo.Font(), t) + Moldura);
+    return largura;
+}
+
+int LarguraParaItens(const ui::TComboBox& Combo) {
+    std::vector<std::string> itens;
+    for (int i = 0; i < Combo.Items().Count(); ++i) itens.push_back(Combo.Items()[i]);
+    return LarguraParaTextos(Combo, itens);
 }
 
 ui::TLabel* RotuloCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std::string& Nome,

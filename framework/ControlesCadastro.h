@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace db {
 class TDataSource;
@@ -47,6 +48,11 @@ F* ColocarFrame(ui::TWinControl* Pai, ui::TComponent* Dono, const char* Nome, in
 // The combo's items become the texts; the text chosen before is chosen again
 // when it is still there.
 void PreencherCombo(ui::TComboBox& Combo, const rtl::TStringList& Itens);
+// The width a combo box needs to show each of the texts whole, in its font,
+// with its frame and drop button; never less than its width now.
+int LarguraParaTextos(const ui::TComboBox& Combo, const std::vector<std::string>& Textos);
+// The same for the combo's own items.
+int LarguraParaItens(const ui::TComboBox& Combo);
 
 // A label with a data-aware edit under it, on Pai (usually the first page's
 // scroll box), bound to the form's DSLocal.

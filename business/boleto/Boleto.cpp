@@ -104,9 +104,16 @@ void TFormBoleto::montar() {
                               [this](ui::TObject*) { if (TDMBoleto* dm = DMBoleto()) dm->PesquisarSacado(); },
                               TFormRelacionado(ClasseFormContatos()));
     campo("edCPFCNPJ", "CNPJ/CPF do pagador", "CPF_CNPJ", 416, 184, 140, true);
-    campo("edQrCodePIX", "QrCode PIX (copia e cola)", "QRCODE_PIX", 564, 184, 300, true);
+    // The PIX copy-and-paste code, longer than any line: wrapped, read-only,
+    // beside the payer and down to the address.
+    RotuloCadastro(*this, sb, "lbQrCodePIX", "QrCode PIX (copia e cola)", 564, 184);
+    auto* pix = Controle<ui::TDBMemo>(this, sb, "mmQrCodePIX", 564, 200, 300, 62);
+    pix->SetDataSource(&DSLocal);
+    pix->SetDataField("QRCODE_PIX");
+    pix->SetReadOnly(true);
+    pix->WordWrap = true;
     // The payer's address.
-    gbEndereco = Controle<ui::TGroupBox>(this, sb, "gbEndereco", 8, 228, 856, 104);
+    gbEndereco = Controle<ui::TGroupBox>(this, sb, "gbEndereco", 8, 268, 856, 104);
     gbEndereco->SetCaption("Endereço");
     auto endereco = [&](const char* nome, const char* rotulo, const char* c, int x, int y, int l) {
         ui::TDBEdit* e = CampoCadastro(*this, gbEndereco, nome, rotulo, &DSLocal, c, x, y, l);
@@ -127,8 +134,8 @@ void TFormBoleto::montar() {
     btnAdicionarEndereco->SetCaption("Adicionar endereço");
     btnAdicionarEndereco->OnClick = [this](ui::TObject*) { if (TDMBoleto* dm = DMBoleto()) dm->NovoEndereco(); };
     // The instructions and the operations.
-    RotuloCadastro(*this, sb, "lbInstrucoes", "Instruções", 8, 336);
-    mmInstrucoes = Controle<ui::TDBMemo>(this, sb, "mmInstrucoes", 8, 352, 420, 96);
+    RotuloCadastro(*this, sb, "lbInstrucoes", "Instruções", 8, 376);
+    mmInstrucoes = Controle<ui::TDBMemo>(this, sb, "mmInstrucoes", 8, 392, 420, 96);
     mmInstrucoes->SetDataSource(&DSLocal);
     mmInstrucoes->SetDataField("INSTRUCOES");
     auto botao = [&](const char* nome, const char* texto, int x, int y, int l, std::function<void()> clique) {
@@ -137,21 +144,21 @@ void TFormBoleto::montar() {
         b->OnClick = [c = std::move(clique)](ui::TObject*) { MostrandoErro(c); };
         return b;
     };
-    btnGerarBoletos = botao("btnGerarBoletos", "Gerar boletos", 440, 352, 130, [this] { btnGerarBoletosClick(); });
-    btnImprimir = botao("btnImprimir", "Imprimir", 578, 352, 100, [this] { btnImprimirClick(); });
-    btnEnviarEmail = botao("btnEnviarEmail", "Enviar boleto por e-mail", 686, 352, 178, [this] { btnEnviarEmailClick(); });
-    btnRegistrarOnline = botao("btnRegistrarOnline", "Registrar / atualizar boleto online", 440, 384, 240,
+    btnGerarBoletos = botao("btnGerarBoletos", "Gerar boletos", 440, 392, 130, [this] { btnGerarBoletosClick(); });
+    btnImprimir = botao("btnImprimir", "Imprimir", 578, 392, 100, [this] { btnImprimirClick(); });
+    btnEnviarEmail = botao("btnEnviarEmail", "Enviar boleto por e-mail", 686, 392, 178, [this] { btnEnviarEmailClick(); });
+    btnRegistrarOnline = botao("btnRegistrarOnline", "Registrar / atualizar boleto online", 440, 424, 240,
                                [this] { DMBoleto()->EnviarBoletoOnline(); });
-    btnConsultarOnline = botao("btnConsultarOnline", "Consultar boleto online", 688, 384, 176,
+    btnConsultarOnline = botao("btnConsultarOnline", "Consultar boleto online", 688, 424, 176,
                                [this] { DMBoleto()->ConsultarBoletoOnline(); });
-    btnBaixarOnline = botao("btnBaixarOnline", "Baixar boleto online", 440, 416, 160,
+    btnBaixarOnline = botao("btnBaixarOnline", "Baixar boleto online", 440, 456, 160,
                             [this] { DMBoleto()->BaixarBoletoOnline(); });
-    btnCopiarQrCode = botao("btnCopiarQrCode", "Copiar QrCode PIX para a área de transferência", 608, 416, 256,
+    btnCopiarQrCode = botao("btnCopiarQrCode", "Copiar QrCode PIX para a área de transferência", 608, 456, 256,
                             [this] { DMBoleto()->CopiarQrCode(); });
     // The linked receivables under their title, with their total.
-    lbTitulosVinculados = RotuloCadastro(*this, sb, "lbTitulosVinculados", "T Í T U L O S   V I N C U L A D O S", 8, 460);
-    lbTotalAmortizacao = RotuloCadastro(*this, sb, "lbTotalAmortizacao", "Valor de amortização total:", 560, 460);
-    edTotalAmortizacao = Controle<ui::TEdit>(this, sb, "edTotalAmortizacao", 740, 456, 124, 21);
+    lbTitulosVinculados = RotuloCadastro(*this, sb, "lbTitulosVinculados", "T Í T U L O S   V I N C U L A D O S", 8, 500);
+    lbTotalAmortizacao = RotuloCadastro(*this, sb, "lbTotalAmortizacao", "Valor de amortização total:", 560, 500);
+    edTotalAmortizacao = Controle<ui::TEdit>(this, sb, "edTotalAmortizacao", 740, 496, 124, 21);
     edTotalAmortizacao->SetReadOnly(true);
 
     ColunasCadastro(*GrdDetalhe, {{"RECEBER_NUMDOC", 100},

@@ -1,5 +1,6 @@
 #include "business/declarations/ArquivosFiscaisDialog.h"
 
+#include <algorithm>
 #include <map>
 
 #include "business/declarations/DadosSPED.h"
@@ -194,6 +195,14 @@ void TdlgArquivosFiscais::SelecionarArquivoFiscal() {
     TIniFile ini(ArquivoIniUsuario());
     edDestino->SetText(ini.ReadString(secao, "Destino" + IntToStr(layout), PastaPadrao()));
     SetClientHeight(layout == layoutSPEDFiscal ? 686 : layout == layoutEFDContribuicoes ? 359 : 282);
+    // As wide as the page's options need (their panel keeps 10 pixels on
+    // each side and the options 4 more).
+    int largura = 592;
+    for (int i = 0; i < Paginas[layout]->ControlCount(); ++i) {
+        const ui::TControl* c = Paginas[layout]->Controls(i);
+        largura = std::max(largura, c->Left() + c->Width() + 24);
+    }
+    SetClientWidth(largura);
 }
 
 void TdlgArquivosFiscais::AtualizarTiposAjusteICMS() {

@@ -22,7 +22,9 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/EditButtons.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/Spin.h"
@@ -390,6 +392,13 @@ TEST_F(ArquivosFiscais, ThePickerGivesTheFrameItsProducts) {
             s.edNCMFinal->SetText("1006.30.21");
             s.BitBtn1Click();   // 1001 again: not twice
             EXPECT_EQ(s.cdsProdutos.RecordCount(), 5) << "the goods, the electricity and the freight";
+            // The columns widened to the rows' texts, the dialog with them.
+            const ui::IBackend& b = ui::Application().Backend();
+            EXPECT_GE(s.grdProdutos->Columns()[3]->Width(),
+                      b.TextWidth(s.grdProdutos->Font(), "00002 - DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA") + 6);
+            int total = 0;
+            for (int i = 0; i < s.grdProdutos->Columns().Count(); ++i) total += s.grdProdutos->Columns()[i]->Width();
+            EXPECT_GE(s.ClientWidth(), total + 40);
             s.btnOkClick();
         });
         f.btnSelecionarItensInventarioClick();

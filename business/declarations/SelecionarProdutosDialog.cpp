@@ -1,5 +1,7 @@
 #include "business/declarations/SelecionarProdutosDialog.h"
 
+#include <algorithm>
+
 #include "business/products/filtroSecao.h"
 #include "framework/filtroProduto.h"
 #include "common/Funcoes.h"
@@ -10,7 +12,9 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "registers/filtroFornecedor.h"
 
@@ -71,6 +75,7 @@ TdlgSelecionarProdutos::TdlgSelecionarProdutos(ui::TComponent* AOwner, const TLi
     cdsProdutos.FieldByName("CODIGO")->OnValidate = [this](db::TField& f) { cdsProdutosCODIGOValidate(f); };
     dsProdutos = std::make_unique<db::TDataSource>(&cdsProdutos);
     grdProdutos = ui::Place<ui::TDBGrid>(pnlDialog, this, "grdProdutos", 10, 152, 604, 216);
+    grdProdutos->SetAnchors(ui::akLeft | ui::akTop | ui::akRight | ui::akBottom);
     grdProdutos->OnEnter = [this](ui::TObject*) { grdProdutosEnter(); };
     grdProdutos->OnExit = [this](ui::TObject*) { grdProdutosExit(); };
     grdProdutos->OnKeyPress = [this](ui::TObject*, char32_t& k) { grdProdutosKeyPress(k); };
@@ -84,6 +89,7 @@ TdlgSelecionarProdutos::TdlgSelecionarProdutos(ui::TComponent* AOwner, const TLi
         c->SetWidth(larguras[i]);
         c->ReadOnly = i > 0;
     }
+    cdsProdutos.AfterPost = [this](db::TDataSet&) { ajustarColunas(); };
     for (const std::string& codigo : Lista) {
         cdsProdutos.Append();
         cdsProdutos.FieldByName("CODIGO")->SetAsString(codigo);
@@ -118,6 +124,21 @@ void TdlgSelecionarProdutos::cdsProdutosCODIGOValidate(db::TField& Campo) {
     t.FieldByName("NCM")->SetAsString(q.FieldByName("NCM")->IsNull() ? std::string() : q.FieldByName("NCM")->AsString());
     q.Close();
     tr->Commit();
+}
+
+void TdlgSelecionarProdutos::ajustarColunas() {
+    const ui::IBackend& backend = ui::Application().Backend();
+    int total = 0;
+    for (int i = 0; i < grdProdutos->Columns().Count(); ++i) {
+        ui::TColumn* c = grdProdutos->Columns()[i];
+        if (db::TField* f = c->Field())
+            c->SetWidth(std::max(c->Width(), backend.TextWidth(grdProdutos->Font(), f->DisplayText()) + 8));
+        total += c->Width();
+    }
+    // The grid keeps 70 pixels of the dialog's width for the margins, its
+    // frame, its row marks and the scroll bar; past the screen's width it
+    // scrolls.
+    SetClientWidth(std::clamp(total + 70, 640, 1340));
 }
 
 void TdlgSelecionarProdutos::BitBtn1Click() {

@@ -51,6 +51,9 @@ public:
     void grdProdutosKeyPress(char32_t& Key);
 
 private:
+    // Each row posted widens the columns to its texts, and the dialog with
+    // them.
+    void ajustarColunas();
     int FSecao = 0, FFornecedor = 0;
     std::string FProdutoInicial, FProdutoFinal;   // kept as typed; "Adicionar" does not use them
 };

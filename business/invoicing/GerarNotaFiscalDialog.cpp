@@ -30,6 +30,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -124,11 +125,11 @@ void TdlgGerarNotaFiscal::montar() {
     SetBorderStyle(ui::bsDialog);
     SetPosition(ui::poScreenCenter);
     SetClientWidth(760);
-    SetClientHeight(600);
+    SetClientHeight(608);
     KeyPreview = true;
     EnterAsTab = true;
 
-    auto* cab = ui::Place<ui::TPanel>(this, "pnlCabecalho", 8, 8, 744, 262);
+    auto* cab = ui::Place<ui::TPanel>(this, "pnlCabecalho", 8, 8, 744, 270);
     cab->SetCaption("");
     cbTipoNF = ListaNota(*this, cab, "cbTipoNF", "Tipo de lançamento de origem:", {}, 8, 8, 200);
     for (const char* t : TiposNFOrigem) cbTipoNF->Items().Add(t);
@@ -187,7 +188,11 @@ void TdlgGerarNotaFiscal::montar() {
     frameCFOP = new TFrameFiltroCampoEstrangeiroCombo(this);
     frameCFOP->SetName("frameCFOP");
     frameCFOP->SetParent(cab);
-    frameCFOP->SetBounds(8, 160, 460, 40);
+    // The CFOP on a line of its own, under the others: its nature of
+    // operation is a text of any length.
+    frameCFOP->SetBounds(8, 238, 728, 24);
+    frameCFOP->cbDescricao->SetWidth(frameCFOP->Width() - frameCFOP->cbDescricao->Left() - 29);
+    frameCFOP->btnPesquisar->SetLeft(frameCFOP->Width() - 23);
     frameCFOP->Inicializar("CFOP", FDMCFOP, "CFOP", "NATUREZA_OPERACAO", "0,000", ClasseFormDoMenu("CFOP1"));
     frameCFOP->SetOnAlterar([this](ui::TObject*) { CFOPChange(); });
     frameCFOP->SetOnCarregarItens([this](ui::TObject*) {
@@ -238,13 +243,13 @@ void TdlgGerarNotaFiscal::montar() {
     edCidadeEmbarque->SetMaxLength(40);
     edUFEmbarque->SetMaxLength(2);
 
-    auto* dados = ui::Place<ui::TPanel>(this, "pnlDadosAdicionais", 8, 276, 744, 280);
+    auto* dados = ui::Place<ui::TPanel>(this, "pnlDadosAdicionais", 8, 284, 744, 280);
     dados->SetCaption("");
     montarDadosAdicionais(dados);
 
-    btnGerar = ui::Place<ui::TButton>(this, "btnGerar", 596, 566, 75, 25, "&Gerar");
+    btnGerar = ui::Place<ui::TButton>(this, "btnGerar", 596, 574, 75, 25, "&Gerar");
     btnGerar->OnClick = [this](ui::TObject*) { Gerar(); };
-    btnCancelar = ui::Place<ui::TButton>(this, "btnCancelar", 677, 566, 75, 25, "&Cancelar");
+    btnCancelar = ui::Place<ui::TButton>(this, "btnCancelar", 677, 574, 75, 25, "&Cancelar");
     btnCancelar->ModalResult = ui::mrCancel;
     btnCancelar->Cancel = true;
 }

@@ -1,5 +1,7 @@
 #include "business/purchases/AtualizarCadastroProdutoNFDialog.h"
 
+#include <algorithm>
+
 #include "business/products/ProdutosDados.h"
 #include "business/purchases/ComprasInterno.h"
 #include "business/purchases/DadosCompras.h"
@@ -10,7 +12,9 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -80,8 +84,12 @@ TdlgAtualizarCadastroProdutoNF::TdlgAtualizarCadastroProdutoNF(ui::TComponent* A
 void TdlgAtualizarCadastroProdutoNF::lerIni() {
     rtl::TIniFile ini(ArquivoIniUsuario());
     const std::string secao = Name();
-    grdCampos->SetColWidths(ColAtual, ini.ReadInteger(secao, grdCampos->Name() + "2", LarguraPadrao));
-    grdCampos->SetColWidths(ColNovo, ini.ReadInteger(secao, grdCampos->Name() + "3", LarguraPadrao));
+    // A stored 150 is the width every OK used to write: not the user's own.
+    for (int k = 0; k < 2; ++k) {
+        const int lida = ini.ReadInteger(secao, grdCampos->Name() + std::to_string(ColAtual + k), LarguraPadrao);
+        FLarguraLida[k] = lida > 0 && lida != LarguraPadrao ? lida : 0;
+        grdCampos->SetColWidths(ColAtual + k, FLarguraLida[k] > 0 ? FLarguraLida[k] : LarguraPadrao);
+    }
     for (int l = 1; l <= TotalLinhas; ++l)
         grdCampos->SetCells(ColMarca, l, ini.ReadBool(secao, "RowSelected_" + std::to_string(l), true) ? "1" : "0");
 }
@@ -89,10 +97,36 @@ void TdlgAtualizarCadastroProdutoNF::lerIni() {
 void TdlgAtualizarCadastroProdutoNF::gravarIni() {
     rtl::TIniFile ini(ArquivoIniUsuario());
     const std::string secao = Name();
-    ini.WriteInteger(secao, grdCampos->Name() + "2", grdCampos->ColWidths(ColAtual));
-    ini.WriteInteger(secao, grdCampos->Name() + "3", grdCampos->ColWidths(ColNovo));
+    // A width fitted to this product's texts is not the user's: the key then
+    // keeps the default, and the next product is fitted to its own.
+    for (int k = 0; k < 2; ++k) {
+        const int largura = grdCampos->ColWidths(ColAtual + k);
+        ini.WriteInteger(secao, grdCampos->Name() + std::to_string(ColAtual + k),
+                         FLarguraLida[k] == 0 && largura == FLarguraAjustada[k] ? LarguraPadrao : largura);
+    }
     for (int l = 1; l <= TotalLinhas; ++l) ini.WriteBool(secao, "RowSelected_" + std::to_string(l), Marcada(l));
     ini.UpdateFile();
+}
+
+void TdlgAtualizarCadastroProdutoNF::ajustarLarguras() {
+    // Each column at most this wide, so that the dialog stays on the screen.
+    constexpr int LarguraMaxima = 560;
+    const ui::IBackend& backend = ui::Application().Backend();
+    int total = 0;
+    for (int c = 0; c < grdCampos->ColCount(); ++c) {
+        const int k = c - ColAtual;
+        if (k >= 0 && k < 2 && FLarguraLida[k] == 0) {
+            int largura = LarguraPadrao;
+            for (int l = 1; l <= TotalLinhas; ++l)
+                largura = std::max(largura, backend.TextWidth(grdCampos->Font(), grdCampos->Cells(c, l)) + 8);
+            FLarguraAjustada[k] = std::min(largura, LarguraMaxima);
+            grdCampos->SetColWidths(c, FLarguraAjustada[k]);
+        }
+        total += grdCampos->ColWidths(c);
+    }
+    // The grid keeps 50 pixels of the dialog's width for its frame, the
+    // panel's and the scroll bar.
+    SetClientWidth(std::max(520, total + 50));
 }
 
 bool TdlgAtualizarCadastroProdutoNF::Marcada(int Linha) const { return grdCampos->CellChecked(ColMarca, Linha); }
@@ -168,6 +202,7 @@ void TdlgAtualizarCadastroProdutoNF::PreencherLinhas() {
           dinheiro(porUnidade(moeda(i, "VALOR_CONTABIL") - creditos)));
     linha(LinhaVeiculo, p.FieldByName("VEICULO")->AsInteger() == 1 ? DadosVeiculo : "-",
           temVeiculo() ? DadosVeiculo : "-");
+    ajustarLarguras();
 }
 
 bool TdlgAtualizarCadastroProdutoNF::SemDiferencas() const {

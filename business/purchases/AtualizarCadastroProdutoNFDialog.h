@@ -6,7 +6,8 @@
 // date and the cost parts) go together.
 //
 // The ticks and the widths of "Atual" and "Novo" are kept in the user's INI
-// (section dlgAtualizarCadastroProdutoNF).
+// (section dlgAtualizarCadastroProdutoNF). A column whose width the user has
+// not set opens as wide as its texts (150 at least), the dialog with it.
 #include <string>
 
 #include "framework/UnitMDialogo.h"
@@ -74,8 +75,14 @@ private:
     TDMProdutos* FProdutos = nullptr;
     TDMCompras* FCompras = nullptr;
 
+    // "Atual" and "Novo": the width read from the INI (0: none) and the one
+    // fitted to the texts.
+    int FLarguraLida[2] = {0, 0};
+    int FLarguraAjustada[2] = {0, 0};
+
     void lerIni();
     void gravarIni();
+    void ajustarLarguras();
     // The item's recoverable taxes, each rate x base / 100 (a base of 0
     // replaced by the item's gross value): ICMS, IPI, PIS, COFINS.
     void creditos(rtl::Currency (&Valores)[4]) const;

@@ -21,6 +21,7 @@
 #include "fiscal/nfe/pcnNFe.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Grids.h"
@@ -245,6 +246,53 @@ TEST_F(AtualizarCadastroProduto, AnEditedProductTakesTheRowsTicked) {
     d = Dialogo();
     EXPECT_FALSE(d->Executar());
     ui::Free(d);
+}
+
+// "Atual" and "Novo" open as wide as their texts (150 at least), the dialog
+// with them, and such a width is not stored as the user's; the widths the
+// user set stay and are stored again.
+TEST_F(AtualizarCadastroProduto, TheColumnsFitTheirTextsUnlessTheUserSetThem) {
+    const char* secao = "dlgAtualizarCadastroProdutoNF";
+    auto larguras = [&](int atual, int novo) {
+        rtl::TIniFile ini(ArquivoIniUsuario());
+        ini.EraseSection(secao);
+        if (atual) ini.WriteInteger(secao, "grdCampos2", atual);
+        if (novo) ini.WriteInteger(secao, "grdCampos3", novo);
+        ini.UpdateFile();
+    };
+    auto ok = [&](D* d) {
+        dialogs->ExpectModal(secao, [](ui::TCustomForm& f) { static_cast<D&>(f).btnOk->Click(); });
+        EXPECT_TRUE(d->Executar());
+        ui::Free(d);
+        rtl::TIniFile ini(ArquivoIniUsuario());
+        return std::pair{ini.ReadInteger(secao, "grdCampos2", 0), ini.ReadInteger(secao, "grdCampos3", 0)};
+    };
+    ItemEntradaAtualizacao(*compras, "AC-1");
+    ASSERT_TRUE(produtos->Localizar("CODIGO", "AC-1"));
+    produtos->Alterar();
+    // A stored 150 is the old default, not a choice.
+    larguras(0, 150);
+    D* d = Dialogo();
+    d->PreencherLinhas();
+    const ui::IBackend& b = ui::Application().Backend();
+    EXPECT_GE(d->grdCampos->ColWidths(D::ColNovo), b.TextWidth(d->grdCampos->Font(), "Parafuso sextavado M8 caixa com 12") + 6);
+    EXPECT_EQ(d->grdCampos->ColWidths(D::ColAtual), 150);
+    int total = 0;
+    for (int c = 0; c < d->grdCampos->ColCount(); ++c) total += d->grdCampos->ColWidths(c);
+    EXPECT_GE(d->ClientWidth(), total + 40);
+    EXPECT_EQ(ok(d), std::pair(150, 150));
+
+    // The rows taken are given up, so that the product differs again.
+    produtos->Desistir();
+    ASSERT_TRUE(produtos->Localizar("CODIGO", "AC-1"));
+    produtos->Alterar();
+    larguras(260, 120);
+    d = Dialogo();
+    d->PreencherLinhas();
+    EXPECT_EQ(d->grdCampos->ColWidths(D::ColAtual), 260);
+    EXPECT_EQ(d->grdCampos->ColWidths(D::ColNovo), 120);
+    EXPECT_EQ(ok(d), std::pair(260, 120));
+    larguras(0, 0);
 }
 
 // A new product takes every row without a question, the vehicle too; a

@@ -10,9 +10,10 @@ namespace quarv {
 TdlgCartaCorrecaoCTe::TdlgCartaCorrecaoCTe(ui::TComponent* AOwner) : TdlgModelo(AOwner) {
     SetName("dlgCartaCorrecaoCTe");
     SetCaption("Carta de Correção");
-    SetClientWidth(640);
-    SetClientHeight(420);
     FrameCCCTe = new TFrameCartaCorrecaoCTe(this);
+    // The frame fills the panel, as wide as its lists need.
+    SetClientWidth(FrameCCCTe->Width() + 20);
+    SetClientHeight(464);
     FrameCCCTe->SetName("FrameCCCTe");
     FrameCCCTe->SetParent(pnlDialog);
     FrameCCCTe->SetAlign(ui::alClient);

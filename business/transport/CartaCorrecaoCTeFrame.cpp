@@ -1,8 +1,10 @@
 #include "business/transport/CartaCorrecaoCTeFrame.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "business/transport/CartaCorrecaoCTeDados.h"
+#include "framework/ControlesCadastro.h"
 #include "platform/db/DB.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
@@ -38,20 +40,29 @@ TFrameCartaCorrecaoCTe::TFrameCartaCorrecaoCTe(ui::TComponent* AOwner) : ui::TFr
     edCCProtocoloAutorizacao = campo("edCCProtocoloAutorizacao", "Protocolo de Autorização", 174, 170, true);
     edCCDataHoraAutorizacao = campo("edCCDataHoraAutorizacao", "Data/Hora Autorização", 352, 150, true);
 
-    rotulosEdicao_ = {rotulo("Grupo", 8, 48, 280), rotulo("Campo", 296, 48, 240), rotulo("Item", 544, 48, 68),
-                      rotulo("Valor alterado", 8, 92, 200)};
+    // The group and the field, each on a line as wide as its longest text.
     cbGrupoAlterado = ui::Place<ui::TComboBox>(this, "cbGrupoAlterado", 8, 64, 280, 21);
     cbGrupoAlterado->SetStyle(ui::csDropDownList);
     preencher(*cbGrupoAlterado, ListaGruposCartaCorrecaoCTe());
+    cbGrupoAlterado->SetWidth(LarguraParaItens(*cbGrupoAlterado));
     cbGrupoAlterado->OnChange = [this](ui::TObject*) { cbGrupoAlteradoChange(); };
-    cbCampoAlterado = ui::Place<ui::TComboBox>(this, "cbCampoAlterado", 296, 64, 240, 21);
+    cbCampoAlterado = ui::Place<ui::TComboBox>(this, "cbCampoAlterado", 8, 108, 240, 21);
     cbCampoAlterado->SetStyle(ui::csDropDownList);
-    edItemAlterado = ui::Place<ui::TSpinEdit>(this, "edItemAlterado", 544, 64, 68, 21);
+    for (const std::string& g : ListaGruposCartaCorrecaoCTe())
+        cbCampoAlterado->SetWidth(
+            LarguraParaTextos(*cbCampoAlterado, ListaCamposCartaCorrecaoCTe(TagItemCartaCorrecao(g))));
+    const int item = cbCampoAlterado->Left() + cbCampoAlterado->Width() + 8;
+    edItemAlterado = ui::Place<ui::TSpinEdit>(this, "edItemAlterado", item, 108, 68, 21);
     edItemAlterado->SetMinValue(0);
     edItemAlterado->SetMaxValue(999);
-    mmValorAlterado = ui::Place<ui::TMemo>(this, "mmValorAlterado", 8, 108, 520, 50);
+    rotulosEdicao_ = {rotulo("Grupo", 8, 48, 280), rotulo("Campo", 8, 92, 240), rotulo("Item", item, 92, 68),
+                      rotulo("Valor alterado", 8, 136, 200)};
+    mmValorAlterado = ui::Place<ui::TMemo>(this, "mmValorAlterado", 8, 152, 520, 50);
     mmValorAlterado->SetMaxLength(256);
-    btnAdicionarItem = ui::Place<ui::TButton>(this, "btnAdicionarItem", 536, 133, 76, 25, "&Adicionar");
+    btnAdicionarItem = ui::Place<ui::TButton>(this, "btnAdicionarItem", 536, 177, 76, 25, "&Adicionar");
+    SetWidth(std::max({Width(), cbGrupoAlterado->Left() + cbGrupoAlterado->Width() + 8, item + 68 + 8}));
+    btnAdicionarItem->SetLeft(Width() - 8 - btnAdicionarItem->Width());
+    mmValorAlterado->SetWidth(btnAdicionarItem->Left() - 8 - mmValorAlterado->Left());
     btnAdicionarItem->OnClick = [this](ui::TObject*) { btnAdicionarItemClick(); };
     edicao_ = {cbGrupoAlterado, cbCampoAlterado, edItemAlterado, mmValorAlterado, btnAdicionarItem};
 

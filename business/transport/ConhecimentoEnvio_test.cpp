@@ -1082,6 +1082,26 @@ TEST_F(DialogoCartaCTeJanela, Screenshot) {
     dialogs->ExpectMessage("Art. 58-B", ui::mrOk);
     dlg->Show();
     ui::Application().ProcessMessages();
+    // Whatever group and field is picked, the closed lists show it whole.
+    auto listasCortadas = [&] {
+        ui::Application().ProcessMessages();
+        std::string cortadas;
+        for (const std::string& f : ui::qt::CheckLayout(*dlg))
+            if (f.find(".cbGrupoAlterado:") != std::string::npos || f.find(".cbCampoAlterado:") != std::string::npos)
+                cortadas += f + "\n";
+        return cortadas;
+    };
+    for (int g = 0; g < fr.cbGrupoAlterado->Items().Count(); ++g) {
+        fr.cbGrupoAlterado->UserSelect(g);
+        std::string cortadas = listasCortadas();
+        for (int c = 0; c < fr.cbCampoAlterado->Items().Count(); ++c) {
+            fr.cbCampoAlterado->UserSelect(c);
+            cortadas += listasCortadas();
+        }
+        EXPECT_EQ(cortadas, "") << fr.cbGrupoAlterado->Text();
+    }
+    fr.cbGrupoAlterado->UserSelect(5);
+    fr.cbCampoAlterado->UserSelect(5);
     EXPECT_TRUE(ui::qt::SaveScreenshot(*dlg, OutputDir() + "/dlgCartaCorrecaoCTe.png"));
     fr.SetEdicao(false);
     EXPECT_FALSE(fr.cbGrupoAlterado->Visible());

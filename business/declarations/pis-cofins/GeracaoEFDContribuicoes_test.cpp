@@ -98,6 +98,12 @@ TEST_F(EFDContribuicoes, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
         Escolher(d, pasta);
         EXPECT_EQ(d.ClientHeight(), 359);
         Retratar(d, "dlgArquivosFiscais-EFDContribuicoes");
+        // Its options' lists widen the dialog; the other files' pages do not.
+        EXPECT_GT(d.ClientWidth(), 592);
+        d.cbArquivoFiscal->SetItemIndex(1);
+        d.cbArquivoFiscalChange();
+        EXPECT_EQ(d.ClientWidth(), 592);
+        Escolher(d, pasta);
     });
     ASSERT_EQ(Gerar(pasta, true), "");
     ASSERT_TRUE(rtl::FileExists(Arquivo()));
@@ -228,6 +234,15 @@ TEST_F(EFDContribuicoes, TheOptionsAndTheBranchList) {
         EXPECT_EQ(f->cbMetodoApropriacao->ItemIndex(), 0);
         EXPECT_TRUE(f->chkGerarDoctoSRecOuCred->Checked());
         EXPECT_FALSE(f->edNumRecibo->Enabled());
+#ifdef QUARV_TESTE_QT
+        // Every item of the three lists shows whole, the dialog widened for them.
+        for (ui::TComboBox* c : {f->cbIncidencia, f->cbMetodoApropriacao, f->cbTipoContribuicao})
+            for (int i = 0; i < c->Items().Count(); ++i) {
+                c->SetItemIndex(i);
+                ui::Application().ProcessMessages();
+                EXPECT_EQ(ui::qt::UnknownLayoutFaults(d), std::vector<std::string>{}) << c->Items()[i];
+            }
+#endif
         f->cbTipoEscrituracao->SetItemIndex(1);
         f->cbTipoEscrituracaoChange();
         EXPECT_TRUE(f->edNumRecibo->Enabled());

@@ -1,5 +1,7 @@
 #include "business/declarations/pis-cofins/SPEDPISCofins0000Frame.h"
 
+#include <algorithm>
+
 #include "business/declarations/ArquivosFiscaisDialog.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
 #include "business/declarations/pis-cofins/ListaDBdlg.h"
@@ -7,6 +9,7 @@
 #include "common/Funcoes.h"
 #include "common/Progresso.h"
 #include "common/UnitCaminhoBD.h"
+#include "framework/ControlesCadastro.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Buttons.h"
@@ -59,7 +62,8 @@ TFrameSPEDPISCofins0000::TFrameSPEDPISCofins0000(ui::TComponent* AOwner) : ui::T
     ui::Place<ui::TLabel>(this, this, "lbTipoEscrituracao", 8, 6, 150, 13, "&Tipo de escrituração:");
     cbTipoEscrituracao = ListaEFD(this, "cbTipoEscrituracao", 160, 2, 140, {"0 - Original", "1 - Retificadora"});
     cbTipoEscrituracao->SetItemIndex(0);
-    ui::Place<ui::TLabel>(this, this, "lbSituacaoEspecial", 310, 6, 110, 13, "&Situação especial:");
+    auto* lbSituacaoEspecial =
+        ui::Place<ui::TLabel>(this, this, "lbSituacaoEspecial", 310, 6, 110, 13, "&Situação especial:");
     cbSituacaoEspecial = ListaEFD(this, "cbSituacaoEspecial", 424, 2, 132,
                                   {"0 - Abertura", "1 - Cisão", "2 - Fusão", "3 - Incorporação", "4 - Encerramento"});
     lbNumRecibo = ui::Place<ui::TLabel>(this, this, "lbNumRecibo", 8, 30, 232, 13,
@@ -83,6 +87,17 @@ TFrameSPEDPISCofins0000::TFrameSPEDPISCofins0000(ui::TComponent* AOwner) : ui::T
     chkGerarDoctoSRecOuCred = ui::Place<ui::TCheckBox>(this, this, "chkGerarDoctoSRecOuCred", 8, 128, 330, 17,
                                                        "Gerar documentos sem receita ou crédito");
     BitBtn1 = ui::Place<ui::TButton>(this, this, "BitBtn1", 456, 124, 100, 25, "&Dados Filiais");
+    // The three lists as wide as their longest item, the frame's right edge
+    // with them.
+    int largura = 0;
+    for (ui::TComboBox* c : {cbIncidencia, cbMetodoApropriacao, cbTipoContribuicao})
+        largura = std::max(largura, LarguraParaItens(*c));
+    const int alem = 160 + largura - 556;
+    for (ui::TComboBox* c : {cbIncidencia, cbMetodoApropriacao, cbTipoContribuicao}) c->SetWidth(largura);
+    edNumRecibo->SetWidth(edNumRecibo->Width() + alem);
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{lbSituacaoEspecial, cbSituacaoEspecial, BitBtn1})
+        c->SetLeft(c->Left() + alem);
+    SetWidth(Width() + alem);
 
     TIniFile ini(ArquivoIniUsuario());
     cbIncidencia->SetItemIndex(IndiceGuardado(ini.ReadInteger(secaoEFD, "IncidenciaTributaria", 0), cbIncidencia));
@@ -207,7 +222,7 @@ void RegistrarEFDContribuicoes() {
     RegistrarPaginaArquivoFiscal(2, [](ui::TPanel* Pagina, ui::TComponent* Dono) -> std::function<void()> {
         auto* frame = new TFrameSPEDPISCofins0000(Dono);
         frame->SetParent(Pagina);
-        frame->SetBounds(4, 2, 560, 150);
+        frame->SetBounds(4, 2, frame->Width(), frame->Height());
         return [frame] { frame->GravarConfiguracao(); };
     });
     RegistrarGeradorArquivoFiscal(2, [](TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo) {
