@@ -3,8 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <type_traits>
 
 using namespace rtl;
+
+// Money never becomes a double, nor a double money, without saying so
+// (ToDouble/FromDouble, or an explicit cast): a sum written with a double in
+// it does not compile.
+static_assert(!std::is_convertible_v<double, Currency>);
+static_assert(!std::is_convertible_v<Currency, double>);
+static_assert(!std::is_convertible_v<float, Currency>);
 
 namespace {
 Currency Raw(int64_t r) { return Currency::FromRaw(r); }
