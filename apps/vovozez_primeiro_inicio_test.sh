@@ -136,5 +136,7 @@ for ini in "$usuario/VOVOZEZ/VOVOZEZ-maquina.ini" "$usuario/QUARV/QUARV-maquina.
   n="$(LC_ALL=C grep -c $'^\\[Configura\xe7\xf5es\\]' "$ini")"
   [ "$n" = 1 ] || falha "$ini has $n [Configurações] sections"
 done
+# No error in the logs of the five starts.
+conferir_logs "$raiz/casa"
 guardar
 echo "ok"
