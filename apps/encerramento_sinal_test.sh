@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SIGTERM, SIGINT and SIGHUP end QUARVERP, PDVQUARV and ARQUIVEX's schedule
-# window, started as a user does
-# (offscreen), in an orderly way within five seconds whatever window or
-# dialog is open: no question is asked, the program ends by itself (no
-# SIGKILL, no exit status of a signal) and its log says why. Also run as
+# window, started as a user does (offscreen), in an orderly way within five
+# seconds whatever window or dialog is open: no question is asked, the
+# program ends by itself (no SIGKILL, no exit status of a signal), its log
+# says why and holds no error line (a database that does not answer is told
+# in a message, not logged as an error: no case expects one). Also run as
 # "timeout 10 PROGRAM", the way a session manager or a service stops it. Each
 # case gets folders of its own. Run by CTest through cmake/pastas-teste.sh.
 set -u

@@ -3,8 +3,9 @@
 # with PermitirMultiplasInstancias off a second copy brings the first forward
 # and ends with 0; with it on two copies run; the count falls when a copy
 # ends, so the next refused copy still sees one; QUARVERP runs beside
-# PDVQUARV on the one embedded database file. Every wait is on a condition
-# with a generous deadline (a loaded machine may take long to start Qt).
+# PDVQUARV on the one embedded database file; no copy logs an error. Every
+# wait is on a condition with a generous deadline (a loaded machine may take
+# long to start Qt).
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
 pdv="$1"

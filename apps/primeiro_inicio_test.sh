@@ -4,7 +4,8 @@
 # the folder should be: that binds root as well): the program makes the
 # user's own database and ends on the main window connected to the
 # demonstration company, logged in to register the first employee, with the
-# whole menu and no message on the way. The main window's picture and its
+# whole menu, no message on the way and no error in its log. The main
+# window's picture and its
 # description stay in build/test-output/primeiro-inicio. Run by CTest through
 # cmake/pastas-teste.sh (every folder of the program in a fresh temporary one).
 set -u

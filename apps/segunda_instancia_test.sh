@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # With PermitirMultiplasInstancias off, a second QUARVERP ends at once,
 # silently, while the first runs; a copy under another file name starts; with
-# the rule on (the default) a second one starts as well.
+# the rule on (the default) a second one starts as well. No copy logs an
+# error.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
 programa="$1"
