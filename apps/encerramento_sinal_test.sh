@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # SIGTERM, SIGINT and SIGHUP end QUARVERP, PDVQUARV and ARQUIVEX's schedule
-# window, started as a user does
-# (offscreen), in an orderly way within five seconds whatever window or
-# dialog is open: no question is asked, the program ends by itself (no
-# SIGKILL, no exit status of a signal) and its log says why. Also run as
+# window, started as a user does (offscreen), in an orderly way within five
+# seconds whatever window or dialog is open: no question is asked, the
+# program ends by itself (no SIGKILL, no exit status of a signal), its log
+# says why and holds no error line (a database that does not answer is told
+# in a message, not logged as an error: no case expects one). Also run as
 # "timeout 10 PROGRAM", the way a session manager or a service stops it. Each
 # case gets folders of its own. Run by CTest through cmake/pastas-teste.sh.
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
 quarverp="$1"
 pdv="$2"
 esquema="$3"
@@ -60,7 +62,7 @@ encerrar() {   # signal (TERM, INT, HUP), what is open
   grep -rqF "Encerramento pedido pelo sistema (SIG$1)" "$caso" --include='*.log' ||
     falha "$2: the log does not say why it ended"
   grep -rqF "Deseja" "$caso"/s/*.txt 2>/dev/null && falha "$2: a question was shown"
-  return 0
+  conferir_logs "$caso/d"
 }
 
 "$esquema" criar "$raiz/QUARV.FDB" >/dev/null || falha "the schema tool could not make the database"
@@ -115,5 +117,6 @@ for programa in "$pdv" "$quarverp"; do
   [ $((fim - inicio)) -le 16 ] || falha "timeout 10 $(basename "$programa"): took $((fim - inicio)) s"
   grep -rqF "Encerramento pedido pelo sistema (SIGTERM)" "$caso" --include='*.log' ||
     falha "timeout 10 $(basename "$programa"): the log does not say why it ended"
+  conferir_logs "$caso/d"
 done
 echo "ok"

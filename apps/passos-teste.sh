@@ -1,4 +1,6 @@
-# Sourced by the tests that drive a program by a step file (QUARV_ROTEIRO).
+# Sourced by the tests that start the programs as a user does.
+#
+# Those that drive a program by a step file (QUARV_ROTEIRO):
 # esperar_passos LOG [NAME]: waits until the program started as $pid has
 # written "ok fim" to LOG (its step log), failing through the caller's
 # falha() on a failed step, on the program's end before its steps did, or
@@ -19,4 +21,72 @@ esperar_passos() {
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   pid=""
+}
+
+# conferir_logs FOLDER...: reads every log file (*.log) the programs wrote
+# under the folders (the users' data folders of the run, and those they were
+# told to write to) and fails through the caller's falha() on any error line,
+# printing them all with their files, unless the line matches one of the
+# extended patterns of the array erros_esperados, which the test fills with
+# the errors it provokes on purpose, each with its reason. Fails as well when
+# no log is found (the folders would be the wrong ones).
+conferir_logs() {
+  local arquivo linha erros="" lidos=0 esperado e
+  while IFS= read -r -d '' arquivo; do
+    lidos=$((lidos + 1))
+    while IFS= read -r linha; do
+      esperado=""
+      for e in "${erros_esperados[@]+"${erros_esperados[@]}"}"; do
+        printf '%s\n' "$linha" | grep -qE -- "$e" && { esperado=1; break; }
+      done
+      [ -n "$esperado" ] || erros+="${arquivo}: ${linha}"$'\n'
+    done < <(linhas_de_erro "$arquivo")
+  done < <(find "$@" -type f -name '*.log' -print0 2>/dev/null)
+  [ "$lidos" -gt 0 ] || falha "no program wrote a log under $*"
+  [ -z "$erros" ] || falha "error lines in the programs' logs:"$'\n'"$erros"
+  return 0
+}
+# The error lines of a log file, as UTF-8 (the point of sale writes
+# Windows-1252): the loggers' mark "[E]"; the backup program's failures
+# ("Falha no backup", "Não foi possível"); the engine's and the backup tool's
+# "ERROR", or a line telling an "ERRO" or an "Erro ao" doing something; every
+# line of the point of sale's log of its local sale store, which holds
+# failures only; and in the point of sale's own log, which names a failure
+# by its operation and the error text after it, the lines of those
+# operations that are not the time a step took ("EmitirNFCePDV [0000002]: 0s").
+linhas_de_erro() {
+  local pdv='- ((OrigemTributos|ConexaoAfterConnect|vendas\.forma_calculo_valor_total|DataModuleCreate|LancarSangria|LancarSuprimento|GerarContasAReceber|ValidarCertificado|RetomarVendasPendentes|GerarLOG): |Skin não encontrada|ExcluirVenda: Erro|(EmitirNFCePDV|ConsultarNFCe|ApplyUpdates|SetNFCeOffline) \[)'
+  local comum='\[E\]|Falha no backup|Não foi possível|ERRO|Erro ao'
+  case "$(basename "$1")" in
+    *.local.log) texto_log "$1" | grep -v '^$' ;;
+    PDVQUARV*.log) texto_log "$1" | grep -E "$comum|$pdv" | grep -vE ' - [A-Za-z]+ \[[0-9]+\]: [0-9]+s$' ;;
+    *) texto_log "$1" | grep -E "$comum" ;;
+  esac
+}
+# A log file as UTF-8 text without CRs, whatever its encoding.
+texto_log() {
+  if iconv -f UTF-8 -t UTF-8 "$1" >/dev/null 2>&1; then cat "$1"; else iconv -f WINDOWS-1252 -t UTF-8 "$1"; fi |
+    tr -d '\r'
+}
+
+# localidade_legivel FOLDER: the locales the tests run under (LOCPATH, a list
+# of folders; cmake/pastas-teste.sh compiles pt_BR.UTF-8 into a folder of its
+# own on a machine that lacks it) where the programs' user ("nobody" when run
+# as root) may read them: a folder that user cannot read is copied into
+# FOLDER. Prints the LOCPATH to give the programs, empty when none is set.
+localidade_legivel() {
+  [ -n "${LOCPATH:-}" ] || return 0
+  local destino="$1" pasta lista="" n=0
+  local -a pastas
+  IFS=: read -r -a pastas <<< "$LOCPATH"
+  for pasta in "${pastas[@]}"; do
+    [ -d "$pasta" ] || continue
+    if [ "$(id -u)" = 0 ] && ! setpriv --reuid=65534 --regid=65534 --clear-groups -- test -r "$pasta" -a -x "$pasta"; then
+      n=$((n + 1))
+      mkdir -p "$destino/$n" && cp -r "$pasta"/. "$destino/$n"/ && chmod -R a+rX "$destino" || continue
+      pasta="$destino/$n"
+    fi
+    lista+="${lista:+:}$pasta"
+  done
+  printf '%s' "$lista"
 }

@@ -3,9 +3,11 @@
 # with PermitirMultiplasInstancias off a second copy brings the first forward
 # and ends with 0; with it on two copies run; the count falls when a copy
 # ends, so the next refused copy still sees one; QUARVERP runs beside
-# PDVQUARV on the one embedded database file. Every wait is on a condition
-# with a generous deadline (a loaded machine may take long to start Qt).
+# PDVQUARV on the one embedded database file; no copy logs an error. Every
+# wait is on a condition with a generous deadline (a loaded machine may take
+# long to start Qt).
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
 pdv="$1"
 quarverp="$2"
 esquema="$3"
@@ -100,4 +102,6 @@ pids+=($!)
 esperar "$raiz/q/FormPrincipal.txt" "QUARVERP did not reach its main window beside PDVQUARV"
 grep -qF "[$raiz/QUARV.FDB]" "$raiz/q/FormPrincipal.txt" || falha "QUARVERP is not on the shared file"
 kill -0 "$primeiro" 2>/dev/null || falha "the first copy is gone"
+# None of the copies logged an error.
+conferir_logs "$raiz/d"
 echo "ok"

@@ -16,13 +16,16 @@
 # the second instalment, writes its remittance file and settles it with the
 # bank's return file (written here as the bank does); PDVQUARV logs in as
 # that employee and closes a cash sale with the new database's consumer
-# client and cash term, whose NFC-e it issues. The notes go to the tests'
+# client and cash term, whose NFC-e it issues; VOVOZEZ logs in as him on the
+# week's database; ARQUIVEX's window backs that database up, and the copy,
+# restored, answers as the database does. The notes go to the tests'
 # fake tax authority, started here as a process of its own ($3). The PDFs,
 # the page, the remittance and the notes' XML are read alone (pdftotext,
 # grep, awk, xmllint, xmlsec1). After each group of steps
 # the program waits ("aguarda") while this script reads the rows the steps
 # should have made, through the engine the programs prepared, and checks
-# that no message but the expected ones came up. The step files, the logs,
+# that no message but the expected ones came up; at the end no program's log
+# holds an error line. The step files, the logs,
 # the pictures and the queries with their answers stay in
 # build/test-output/primeira-semana. Run as root, the programs run as
 # "nobody" with every folder in a fresh temporary one. Run by CTest through
@@ -49,6 +52,11 @@ guardar() {
   cp -r "$raiz"/fotos/* "$raiz"/arquivos/* "$raiz"/*.log "$raiz"/*.roteiro "$raiz"/*.saida "$raiz"/conferencias.txt "$saida"/ 2>/dev/null
   mkdir -p "$saida/autoridade"
   cp "$raiz"/autoridade/*.txt "$raiz"/autoridade/*.ini "$saida/autoridade/" 2>/dev/null
+  # (Not the backup itself: its log is enough.)
+  rm -f "$saida"/copias/*.fbk
+  # The programs' own logs.
+  mkdir -p "$saida/logs"
+  find "$raiz/casa" -name '*.log' -exec cp {} "$saida/logs/" \; 2>/dev/null
   return 0
 }
 falha() {
@@ -114,10 +122,7 @@ else
 fi
 confiando true 2>/dev/null || { echo "no mount namespace for the programs' authorities: skipped"; exit 77; }
 chmod 700 "$raiz/execucao"
-locpath=""
-if [ -n "${LOCPATH:-}" ] && [ -d "$LOCPATH" ]; then
-  cp -r "$LOCPATH" "$raiz/locale" && chmod -R a+rX "$raiz/locale" && locpath="$raiz/locale"
-fi
+locpath="$(localidade_legivel "$raiz/locale")"
 # A shop's screen (the offscreen platform's own is 800 x 800): the sale
 # screen opens maximised on it.
 printf '{"screens": [{"name": "tela", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "dpr": 1}]}\n' \
@@ -144,13 +149,15 @@ sql() {
 # input; $1 the run's name.
 iniciar() {
   local nome="$1" script="$2"
+  # (A program without a start script of its own is started as it is.)
+  case "$script" in /*) ;; *) script="$fonte/scripts/$script" ;; esac
   sed "s|@RAIZ@|$raiz|g" > "$raiz/$nome.roteiro"
   chmod 644 "$raiz/$nome.roteiro"
   : > "$raiz/$nome.log"
   chmod 666 "$raiz/$nome.log"
   log="$raiz/$nome.log"
   confiando "${ambiente[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$log" \
-    "$fonte/scripts/$script" >"$raiz/$nome.saida" 2>&1 &
+    "$script" >"$raiz/$nome.saida" 2>&1 &
   pid=$!
 }
 
@@ -197,8 +204,15 @@ conferir_pdf() {
   done
 }
 
-# Waits for the end of the running program's steps.
-terminar() { esperar_passos "$log"; }
+# Waits for the end of the running program's steps; given a name ($1), no
+# message came up in them.
+terminar() {
+  esperar_passos "$log"
+  [ -n "${1:-}" ] || return 0
+  local mensagens
+  mensagens="$(grep "^mensagem:" "$log")"
+  [ -z "$mensagens" ] || falha "$1: a message came up: $mensagens"
+}
 
 # The bank's return file of the week's boleto (nosso número 1 under the
 # agreement 1234567, agency 01234-5, account 12345-6): a CNAB 240 settlement
@@ -942,8 +956,58 @@ resultado="$(xmllint --noout --schema "$programas/Schemas/NFe/nfe_v4.00.xsd" "$n
   falha "the NFC-e against nfe_v4.00.xsd: $resultado"
 grep -q "<mod>65</mod>" "$nfce" || falha "the NFC-e is not of model 65"
 resultado="$(xmlsec1 --verify --insecure --id-attr:Id infNFe "$nfce" 2>&1)" || falha "the NFC-e's signature: $resultado"
+# The ore intake on the week's database: the employee logs in and reaches
+# its main window.
+iniciar vovozez run-vovozez.sh <<PASSOS
+janela FormAcesso
+texto edMatricula 1
+texto edSenha $senha
+clique BtOK
+janela FormPrincipal
+espera 300
+foto 22-vovozez.png
+fim
+PASSOS
+terminar VOVOZEZ
+grep -q "Caption: EMPRESA DEMONSTRAÇÃO - Teralim QUARV Minério" "$raiz/fotos/FormPrincipal.txt" ||
+  falha "VOVOZEZ is not on the week's database"
+# The week's database backed up through the backup program's window: an
+# entry added (no compression) and run, into a folder of the user's.
+como mkdir -p "$raiz/arquivos/copias"
+iniciar arquivex "$programas/ARQUIVEX" <<'PASSOS'
+janela FormPrincipal
+texto FrameNovoAgendamento1/edBancoDados @RAIZ@/casa/.local/share/Teralim Rudaziza/QUARVERP/DADOS/QUARV.FDB
+texto FrameNovoAgendamento1/edDestinoBackup @RAIZ@/arquivos/copias
+texto FrameNovoAgendamento1/edUsername SYSDBA
+marca FrameNovoAgendamento1/chkZip não
+clique AddButton
+espera 300
+foto 23-backup-agendado.png
+clique btnExecutar
+espera 300
+foto 23-backup.png
+fim
+PASSOS
+terminar ARQUIVEX
+# The copy read alone: restored by the engine's own tool into a new file,
+# it answers as the week's database does.
+copia="$(ls "$raiz"/arquivos/copias/*.fbk 2>/dev/null | head -1)"
+[ -n "$copia" ] || falha "ARQUIVEX made no backup of the week's database"
+restaurado="$raiz/temp/restaurado.fdb"
+resultado="$(como "${ambiente[@]}" FIREBIRD="$raiz/execucao/firebird-compartilhado" FIREBIRD_LOCK="$raiz/execucao/firebird" \
+  gbak -c -user SYSDBA "$copia" "$restaurado" 2>&1)" || falha "the backup does not restore: $resultado"
+contagens="select (select count(*) from VENDAS) VENDAS, (select count(*) from NOTASFISCAIS) NOTAS,
+  (select count(*) from RECEBIMENTOS) RECEBIMENTOS, (select count(*) from PESSOAS) PESSOAS from RDB\$DATABASE;"
+semana="$(sql "$contagens")"
+obtido="$(banco="$restaurado" sql "$contagens")"
+{ echo "== 23-backup: the week's database restored from its backup"; echo "$contagens"; echo "$obtido"; } \
+  >> "$raiz/conferencias.txt"
+[ "$obtido" = "$semana" ] && echo "$obtido" | grep -qE "^VENDAS +2$" ||
+  falha "the restored backup answers $obtido where the week's database answers $semana"
 # Nothing of the week was written beside the programs.
 novos="$(cd "$raiz/programa" && find . | sort | comm -13 "$raiz/programa-antes.txt" -)"
 [ -z "$novos" ] || falha "written in the program folder: $novos"
+# No program logged an error through the week.
+conferir_logs "$raiz/casa" "$raiz/arquivos"
 guardar
 echo "ok"

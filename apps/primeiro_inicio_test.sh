@@ -4,10 +4,12 @@
 # the folder should be: that binds root as well): the program makes the
 # user's own database and ends on the main window connected to the
 # demonstration company, logged in to register the first employee, with the
-# whole menu and no message on the way. The main window's picture and its
+# whole menu, no message on the way and no error in its log. The main
+# window's picture and its
 # description stay in build/test-output/primeiro-inicio. Run by CTest through
 # cmake/pastas-teste.sh (every folder of the program in a fresh temporary one).
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
 programa="$1"
 raiz="$(mktemp -d)"
 pid=""
@@ -48,4 +50,6 @@ grep -q "CaminhoBD=" "$QUARV_USER_DIR/Teralim Rudaziza/QUARVERP/QUARVERP-maquina
   falha "the database path is not in the user's settings"
 [ -f "$QUARV_MACHINE_DIR" ] && [ ! -s "$QUARV_MACHINE_DIR" ] || falha "the machine-wide place was changed"
 ls "$saida"/*.txt | grep -v -e FormPrincipal -e FormSplash && falha "another window came up on the way"
+# Nor an error in the log.
+conferir_logs "$QUARV_USER_DATA_DIR"
 echo "ok"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # With PermitirMultiplasInstancias off, a second QUARVERP ends at once,
 # silently, while the first runs; a copy under another file name starts; with
-# the rule on (the default) a second one starts as well.
+# the rule on (the default) a second one starts as well. No copy logs an
+# error.
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
 programa="$1"
 raiz="$(mktemp -d)"
 pids=()
@@ -11,6 +13,7 @@ pids=()
 trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$raiz"' EXIT
 export QUARV_USER_DIR="$raiz/u" QUARV_USER_DATA_DIR="$raiz/d" QUARV_MACHINE_DIR="$raiz/m" QUARV_PROGRAM_DIR="$raiz/p"
 export QUARV_LOCK_DIR="$raiz/l" QT_QPA_PLATFORM=offscreen
+falha() { echo "FALHA: $*"; exit 1; }
 log() { cat "$raiz"/d/*/*/Log/*.log 2>/dev/null; }   # the user's data folder of each program
 iniciar() { "$1" >/dev/null 2>&1 & pids+=($!); }
 esperar_inicios() {   # until the logs show n starts
@@ -44,4 +47,6 @@ esperar_inicios 2 || exit 1
 regra QUARVERP 1
 iniciar "$programa"
 esperar_inicios 3 || exit 1
+# No copy logged an error.
+conferir_logs "$raiz/d"
 echo "ok"

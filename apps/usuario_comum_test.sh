@@ -73,10 +73,7 @@ if [ -d /tmp/firebird ] && ! como test -w /tmp/firebird; then
   echo "the Firebird server's lock folder is not the user's to write (as on a machine with the server)"
 fi
 # The locale the tests run under, where the user can read it.
-locpath=""
-if [ -n "${LOCPATH:-}" ] && [ -d "$LOCPATH" ]; then
-  cp -r "$LOCPATH" "$raiz/locale" && chmod -R a+rX "$raiz/locale" && locpath="$raiz/locale"
-fi
+locpath="$(localidade_legivel "$raiz/locale")"
 # (XDG_CONFIG_DIRS is given by the runs that want it.)
 ambiente=(env -i PATH="/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" USER=nobody LANG="${LANG:-pt_BR.UTF-8}"
   ${LC_ALL:+LC_ALL="$LC_ALL"} ${locpath:+LOCPATH="$locpath"}
@@ -177,9 +174,6 @@ PASSOS
 instalacao > "$raiz/instalacao.depois"
 diff "$raiz/instalacao.antes" "$raiz/instalacao.depois" >"$raiz/instalacao.diff" ||
   falha "the installed copy changed: $(head -20 "$raiz/instalacao.diff")"
-logs="$(find "$raiz/casa" -name '*.log' 2>/dev/null)"
-[ -n "$logs" ] || falha "no program wrote a log"
-erros="$(printf '%s\n' "$logs" | while read -r l; do grep -aH '\[E\]\|ERRO\|Erro ao\|Não foi possível' "$l"; done)"
-[ -z "$erros" ] || falha "error lines in the logs: $erros"
+conferir_logs "$raiz/casa"
 guardar
 echo "ok"

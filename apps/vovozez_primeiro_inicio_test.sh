@@ -7,7 +7,8 @@
 # and the main window shows the whole menu. Three more starts, on a desktop
 # that names no settings folders (XDG_CONFIG_DIRS unset), leave the delivered
 # templates in place, stored in the program's database, and the settings with
-# one "[Configurações]" section each. Each program runs offscreen as a
+# one "[Configurações]" section each; no log holds an error line. Each
+# program runs offscreen as a
 # second process driven by a step file (QUARV_ROTEIRO); the scripts do not
 # build (QUARV_SEM_COMPILAR). The pictures and step logs stay in
 # build/test-output/vovozez-primeiro-uso. Run by CTest through
@@ -136,5 +137,7 @@ for ini in "$usuario/VOVOZEZ/VOVOZEZ-maquina.ini" "$usuario/QUARV/QUARV-maquina.
   n="$(LC_ALL=C grep -c $'^\\[Configura\xe7\xf5es\\]' "$ini")"
   [ "$n" = 1 ] || falha "$ini has $n [Configurações] sections"
 done
+# No error in the logs of the five starts.
+conferir_logs "$raiz/casa"
 guardar
 echo "ok"

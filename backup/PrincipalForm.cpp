@@ -3,6 +3,7 @@
 #include "backup/BackupData.h"
 #include "common/Funcoes.h"
 #include "platform/rtl/Format.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/EditButtons.h"
 #include "platform/ui/Spin.h"
@@ -16,6 +17,26 @@ namespace {
 
 void Rotulo(TWinControl* pai, const char* texto, int esquerda, int topo, int largura) {
     Place<TLabel>(pai, "", esquerda, topo, largura, 13, texto);
+}
+
+// A path as a column of the list shows it: whole when it fits, else after
+// "…" from the first folder on whose rest fits (the file name and the
+// folders nearest it tell the entry), else the file name's end; a cell never
+// runs past its column.
+std::string CaminhoNaColuna(const TListView& lista, int coluna, const std::string& caminho) {
+    const IBackend& b = Application().Backend();
+    // The cell's own margins.
+    const int cabe = lista.Columns(coluna).Width - 10;
+    const auto largura = [&](const std::string& t) { return b.TextWidth(lista.Font(), t); };
+    if (largura(caminho) <= cabe) return caminho;
+    const std::string reticencias = "\u2026";
+    for (size_t i = caminho.find_first_of("/\\", 1); i != std::string::npos; i = caminho.find_first_of("/\\", i + 1))
+        if (largura(reticencias + caminho.substr(i)) <= cabe) return reticencias + caminho.substr(i);
+    // Not even the file name fits: its end, from a character's first byte.
+    for (size_t i = 1; i < caminho.size(); ++i)
+        if ((static_cast<unsigned char>(caminho[i]) & 0xC0) != 0x80 && largura(reticencias + caminho.substr(i)) <= cabe)
+            return reticencias + caminho.substr(i);
+    return reticencias;
 }
 
 }  // namespace
@@ -95,7 +116,9 @@ TFormPrincipal::TFormPrincipal(TComponent* AOwner, TDMBackup& ADMBackup) : TForm
 
 void TFormPrincipal::AdicionarItemLista(const std::string& banco, const std::string& destino, int preservar,
                                         bool zip) {
-    lstBackupsAgendados->AddItem(banco, {destino, rtl::IntToStr(preservar), zip ? "True" : "False"});
+    lstBackupsAgendados->AddItem(CaminhoNaColuna(*lstBackupsAgendados, 0, banco),
+                                 {CaminhoNaColuna(*lstBackupsAgendados, 1, destino), rtl::IntToStr(preservar),
+                                  zip ? "True" : "False"});
 }
 
 void TFormPrincipal::RefreshListView() {

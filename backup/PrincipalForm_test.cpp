@@ -51,12 +51,33 @@ TEST_F(JanelaAgendamento, ListaComAsColunasDaJanela) {
     EXPECT_EQ(l->ViewStyle, ui::vsReport);
 }
 
+// A path longer than its column (a user's data folder) is shown by its end,
+// the file name whole; the entry keeps it whole.
+TEST_F(JanelaAgendamento, CaminhoLongoMostradoPeloFimDentroDaColuna) {
+    const std::string banco = "/home/maria.da.silva/.local/share/Teralim Rudaziza/QUARVERP/DADOS/QUARV.FDB";
+    const std::string destino = "/home/maria.da.silva/Documentos/Cópias da loja";
+    dm->Add(banco, destino, "SYSDBA", "x", 3, false);
+    dm->Add("/b/X.FDB", "/c", "SYSDBA", "x", 3, false);
+    TFormPrincipal form(nullptr, *dm);
+    form.RefreshListView();
+    const std::string b = form.lstBackupsAgendados->Cell(0, 0), d = form.lstBackupsAgendados->Cell(0, 1);
+    EXPECT_TRUE(b.starts_with("\u2026/") && b.ends_with("/DADOS/QUARV.FDB")) << b;
+    EXPECT_TRUE(d.starts_with("\u2026/") && d.ends_with("/Cópias da loja")) << d;
+    EXPECT_LT(b.size(), banco.size());
+    EXPECT_EQ(Linha(form, 1), "/b/X.FDB|/c|3|False") << "a path that fits is shown whole";
+    EXPECT_EQ(dm->LerAgendamento(1).BancoDados, banco);
+    EXPECT_EQ(dm->LerAgendamento(1).Destino, destino);
+}
+
 #ifdef QUARV_TESTE_QT
-// The window in Qt (offscreen): the layout check and its picture.
+// The window in Qt (offscreen): the layout check and its picture, with the
+// paths of a user's data folder.
 TEST_F(JanelaAgendamento, JanelaNoQtSemTextoCortado) {
     const std::string saida = ui::qt::InstallForTest(dialogs, "arquivex");
     dm->Add("/dados/QUARV.FDB", "/copias", "SYSDBA", "x", 3, true);
     dm->Add("servidor:/dados/EMPRESA.FDB", "/mnt/externo/copias", "SYSDBA", "x", 10, false);
+    dm->Add("/home/maria.da.silva/.local/share/Teralim Rudaziza/QUARVERP/DADOS/QUARV.FDB",
+            "/home/maria.da.silva/Documentos/Cópias de segurança", "SYSDBA", "x", 10, false);
     auto* form = ui::New<TFormPrincipal>(nullptr, *dm);
     form->Show();
     ui::Application().ProcessMessages();
