@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,11 +38,20 @@ class TFormMCadastro;
 
 // A frame created by the owner and placed, at its own size, on the parent.
 template <class F>
-F* ColocarFrame(ui::TWinControl* Pai, ui::TComponent* Dono, const char* Nome, int X, int Y) {
+F* ColocarFrame(ui::TWinControl* Pai, ui::TComponent* Dono, std::string_view Nome, int X, int Y) {
     auto* f = new F(Dono);
     f->SetName(Nome);
     f->SetParent(Pai);
     f->SetBounds(X, Y, f->Width(), f->Height());
+    return f;
+}
+// The same at the given width, the frame keeping its own height.
+template <class F>
+F* ColocarFrame(ui::TWinControl* Pai, ui::TComponent* Dono, std::string_view Nome, int X, int Y, int Largura) {
+    auto* f = new F(Dono);
+    f->SetName(Nome);
+    f->SetParent(Pai);
+    f->SetBounds(X, Y, Largura, f->Height());
     return f;
 }
 

@@ -15,6 +15,10 @@ class TdlgModelo : public ui::TForm {
 public:
     explicit TdlgModelo(ui::TComponent* AOwner = nullptr);
 
+    // For a dialog of another size: the panel at the size given, the buttons
+    // under its right edge as this dialog has them.
+    void DisporPainel(int Largura, int Altura);
+
     ui::TPanel* pnlDialog;
     ui::TButton* btnOk;
     ui::TButton* btnCancelar;

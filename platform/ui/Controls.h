@@ -287,6 +287,16 @@ T* Place(TWinControl* parent, std::string_view name, int left, int top, int widt
          std::string_view caption = {}) {
     return Place<T>(parent, parent, name, left, top, width, height, caption);
 }
+// The same for a control that fills an edge of its parent (or what the others
+// leave): the alignment gives its place.
+template <class T>
+T* Place(TWinControl* parent, TComponent* owner, std::string_view name, TAlign align) {
+    T* c = new T(owner);
+    c->SetName(name);
+    c->SetAlign(align);
+    c->SetParent(parent);
+    return c;
+}
 
 // Input dispatch, used by the backends and by tests. Keys go to the focused
 // control of the target's form (or to the target itself when it is a control
