@@ -27,11 +27,7 @@ TBrush pincel(TColor c) {
 
 template <class T>
 T* criar(TColorDialogForm* f, const char* nome, int x, int y, int w, int h) {
-    auto* c = new T(f);
-    if (nome) c->SetName(nome);
-    c->SetParent(f);
-    c->SetBounds(x, y, w, h);
-    return c;
+    return Place<T>(f, f, nome ? nome : "", x, y, w, h);
 }
 
 }  // namespace
