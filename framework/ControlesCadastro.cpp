@@ -46,11 +46,7 @@ int LarguraParaItens(const ui::TComboBox& Combo) {
 
 ui::TLabel* RotuloCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std::string& Nome,
                            const std::string& Texto, int X, int Y) {
-    auto* l = new ui::TLabel(&Dono);
-    l->SetName(Nome);
-    l->SetCaption(Texto);
-    l->SetParent(Pai);
-    l->SetBounds(X, Y, 200, 16);
+    auto* l = ui::Place<ui::TLabel>(Pai, &Dono, Nome, X, Y, 200, 16, Texto);
     return l;
 }
 
@@ -59,10 +55,7 @@ template <class T>
 T* campoComRotulo(ui::TComponent& Dono, ui::TWinControl* Pai, const std::string& Nome, const std::string& Rotulo,
                   db::TDataSource* Fonte, const std::string& Campo, int X, int Y, int Largura) {
     RotuloCadastro(Dono, Pai, "lb" + Nome.substr(2), Rotulo, X, Y);
-    auto* e = new T(&Dono);
-    e->SetName(Nome);
-    e->SetParent(Pai);
-    e->SetBounds(X, Y + 16, Largura, 21);
+    auto* e = ui::Place<T>(Pai, &Dono, Nome, X, Y + 16, Largura, 21);
     e->SetDataSource(Fonte);
     e->SetDataField(Campo);
     return e;
@@ -177,11 +170,7 @@ ui::TDBRadioGroup* CaixaOpcoesCadastro(TFormMCadastro& Form, ui::TWinControl* Pa
                                        const std::string& Titulo, const std::string& Campo,
                                        std::initializer_list<std::pair<const char*, const char*>> Itens, int X, int Y,
                                        int Largura, int Altura) {
-    auto* g = new ui::TDBRadioGroup(&Form);
-    g->SetName(Nome);
-    g->SetCaption(Titulo);
-    g->SetParent(Pai);
-    g->SetBounds(X, Y, Largura, Altura);
+    auto* g = ui::Place<ui::TDBRadioGroup>(Pai, &Form, Nome, X, Y, Largura, Altura, Titulo);
     for (auto [texto, valor] : Itens) {
         g->Items().Add(texto);
         g->Values().Add(valor);
@@ -194,11 +183,7 @@ ui::TDBRadioGroup* CaixaOpcoesCadastro(TFormMCadastro& Form, ui::TWinControl* Pa
 ui::TDBCheckBox* MarcaCadastro(TFormMCadastro& Form, ui::TWinControl* Pai, const std::string& Nome,
                                const std::string& Texto, const std::string& Campo, const std::string& Sim,
                                const std::string& Nao, int X, int Y) {
-    auto* c = new ui::TDBCheckBox(&Form);
-    c->SetName(Nome);
-    c->SetCaption(Texto);
-    c->SetParent(Pai);
-    c->SetBounds(X, Y, 260, 17);
+    auto* c = ui::Place<ui::TDBCheckBox>(Pai, &Form, Nome, X, Y, 260, 17, Texto);
     c->ValueChecked = Sim;
     c->ValueUnchecked = Nao;
     c->SetDataSource(&Form.DSLocal);

@@ -2,6 +2,7 @@
 
 #include "common/Funcoes.h"
 #include "common/Usuario.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/LayoutForm.h"
 #include "platform/report/Expression.h"
@@ -17,11 +18,7 @@ namespace quarv {
 namespace {
 
 ui::TButton* botaoDialogo(ui::TForm& dono, const char* nome, const char* texto, int x, int y, ui::TModalResult r) {
-    auto* b = new ui::TButton(&dono);
-    b->SetName(nome);
-    b->SetCaption(texto);
-    b->SetParent(&dono);
-    b->SetBounds(x, y, 75, 25);
+    auto* b = ui::Place<ui::TButton>(&dono, &dono, nome, x, y, 75, 25, texto);
     b->ModalResult = r;
     return b;
 }
@@ -41,10 +38,7 @@ TFormEditarMemo::TFormEditarMemo(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     SetPosition(ui::poScreenCenter);
     SetClientWidth(520);
     SetClientHeight(340);
-    edMemo = new ui::TDBMemo(this);
-    edMemo->SetName("edMemo");
-    edMemo->SetParent(this);
-    edMemo->SetBounds(8, 8, 504, 290);
+    edMemo = ui::Place<ui::TDBMemo>(this, this, "edMemo", 8, 8, 504, 290);
     edMemo->SetAnchors(ui::akLeft | ui::akTop | ui::akRight | ui::akBottom);
     btnOk = botaoDialogo(*this, "btnOk", "Ok", 437, 307, ui::mrOk);
     btnOk->SetAnchors(ui::akRight | ui::akBottom);
@@ -70,10 +64,7 @@ TFormEditarTexto::TFormEditarTexto(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     SetClientHeight(72);
     KeyPreview = true;
     EnterAsTab = true;
-    edTexto = new ui::TDBEdit(this);
-    edTexto->SetName("edTexto");
-    edTexto->SetParent(this);
-    edTexto->SetBounds(8, 8, 404, 21);
+    edTexto = ui::Place<ui::TDBEdit>(this, this, "edTexto", 8, 8, 404, 21);
     btnOk = botaoDialogo(*this, "btnOk", "Ok", 337, 39, ui::mrOk);
     OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
         if (k == ui::VK_ESCAPE) Close();
@@ -133,16 +124,9 @@ TFormCalculadora::TFormCalculadora(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     SetPosition(ui::poScreenCenter);
     SetClientWidth(240);
     SetClientHeight(94);
-    edExpressao = new ui::TEdit(this);
-    edExpressao->SetName("edExpressao");
-    edExpressao->SetParent(this);
-    edExpressao->SetBounds(8, 8, 224, 21);
-    lblResultado = new ui::TLabel(this);
-    lblResultado->SetName("lblResultado");
-    lblResultado->SetParent(this);
+    edExpressao = ui::Place<ui::TEdit>(this, this, "edExpressao", 8, 8, 224, 21);
+    lblResultado = ui::Place<ui::TLabel>(this, this, "lblResultado", 8, 36, 224, 13);
     lblResultado->Alignment = ui::taRightJustify;
-    lblResultado->SetBounds(8, 36, 224, 13);
-    lblResultado->SetCaption("");
     edExpressao->OnChange = [this](ui::TObject*) {
         double v = 0;
         lblResultado->SetCaption(Resultado(v) ? "= " + textoNumero(v, 10) : std::string());
@@ -193,15 +177,8 @@ TFormCalcula::TFormCalcula(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     SetClientWidth(200);
     SetClientHeight(90);
     KeyPreview = true;
-    lblPercentual = new ui::TLabel(this);
-    lblPercentual->SetName("lblPercentual");
-    lblPercentual->SetCaption("Informe o &percentual:");
-    lblPercentual->SetParent(this);
-    lblPercentual->SetBounds(8, 8, 150, 13);
-    edPercentual = new ui::TEdit(this);
-    edPercentual->SetName("edPercentual");
-    edPercentual->SetParent(this);
-    edPercentual->SetBounds(8, 24, 150, 21);
+    lblPercentual = ui::Place<ui::TLabel>(this, this, "lblPercentual", 8, 8, 150, 13, "Informe o &percentual:");
+    edPercentual = ui::Place<ui::TEdit>(this, this, "edPercentual", 8, 24, 150, 21);
     edPercentual->OnKeyPress = [](ui::TObject*, char32_t& k) { TeclaDecimal(k); };
     edPercentual->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
         if (k == ui::VK_F4) {
@@ -210,12 +187,8 @@ TFormCalcula::TFormCalcula(ui::TComponent* AOwner) : ui::TForm(AOwner) {
         }
     };
     edPercentual->OnExit = [this](ui::TObject*) { FormatarPercentual(); };
-    btnCalculadora = new ui::TSpeedButton(this);
-    btnCalculadora->SetName("btnCalculadora");
+    btnCalculadora = ui::Place<ui::TSpeedButton>(this, this, "btnCalculadora", 162, 23, 23, 22, "...");
     btnCalculadora->SetHint("Calculadora");
-    btnCalculadora->SetCaption("...");
-    btnCalculadora->SetParent(this);
-    btnCalculadora->SetBounds(162, 23, 23, 22);
     btnCalculadora->OnClick = [this](ui::TObject*) { AbrirCalculadora(); };
     btnOk = botaoDialogo(*this, "btnOk", "OK", 117, 57, ui::mrOk);
     btnOk->SetDefault(true);
@@ -261,15 +234,8 @@ TFormQuant::TFormQuant(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     SetPosition(ui::poScreenCenter);
     SetClientWidth(200);
     SetClientHeight(90);
-    auto* l = new ui::TLabel(this);
-    l->SetName("lblQuantidade");
-    l->SetCaption("Quantidade:");
-    l->SetParent(this);
-    l->SetBounds(8, 8, 100, 13);
-    edQuant = new ui::TEdit(this);
-    edQuant->SetName("edQuant");
-    edQuant->SetParent(this);
-    edQuant->SetBounds(8, 24, 184, 21);
+    ui::Place<ui::TLabel>(this, this, "lblQuantidade", 8, 8, 100, 13, "Quantidade:");
+    edQuant = ui::Place<ui::TEdit>(this, this, "edQuant", 8, 24, 184, 21);
     edQuant->OnKeyPress = [](ui::TObject*, char32_t& k) { TeclaDecimal(k); };
     btnOk = botaoDialogo(*this, "btnOk", "OK", 36, 57, ui::mrOk);
     btnOk->SetDefault(true);
@@ -297,16 +263,9 @@ TdlgResponsavel::TdlgResponsavel(ui::TComponent* AOwner, db::TDataSource* DataSo
     SetClientHeight(110);
     KeyPreview = true;
     EnterAsTab = true;
-    pnlResponsavel = new ui::TPanel(this);
-    pnlResponsavel->SetName("pnlResponsavel");
-    pnlResponsavel->SetCaption("");
-    pnlResponsavel->SetParent(this);
-    pnlResponsavel->SetBounds(8, 8, 404, 60);
-    frameEdicaoResponsavel = new TframeEdicaoCampoEstrangeiroLabelTop(this);
-    frameEdicaoResponsavel->SetName("frameEdicaoResponsavel");
-    frameEdicaoResponsavel->SetParent(pnlResponsavel);
-    frameEdicaoResponsavel->SetLeft(4);
-    frameEdicaoResponsavel->SetTop(4);
+    pnlResponsavel = ui::Place<ui::TPanel>(this, this, "pnlResponsavel", 8, 8, 404, 60);
+    frameEdicaoResponsavel =
+        ColocarFrame<TframeEdicaoCampoEstrangeiroLabelTop>(pnlResponsavel, this, "frameEdicaoResponsavel", 4, 4);
     frameEdicaoResponsavel->Inicializar("Responsável", DataSource, CampoCodigo, CampoNome, std::move(OnPesquisar), {});
     btnFechar = botaoDialogo(*this, "btnFechar", "&Fechar", 337, 77, ui::mrOk);
     btnFechar->Cancel = true;

@@ -27,24 +27,17 @@ TClasseFormCadastro ClasseFormCadastroDeTela(const TTela* tela) {
 TframeEdicaoCampoEstrangeiro::TframeEdicaoCampoEstrangeiro(ui::TComponent* AOwner) : ui::TFrame(AOwner) {
     SetBounds(0, 0, 433, 22);
     const auto direitaTopo = ui::akTop | ui::akRight;
-    lbCaption = new ui::TLabel(this);
-    lbCaption->SetName("lbCaption");
-    lbCaption->SetCaption("Caption:");
-    lbCaption->SetBounds(0, 4, 50, 13);
-    lbCaption->SetParent(this);
+    lbCaption = ui::Place<ui::TLabel>(this, this, "lbCaption", 0, 4, 50, 13, "Caption:");
     lbCaption->SetAnchors(direitaTopo);
     edCodigo = NovaCaixa("edCodigo", 56, 53);
     edNome = NovaCaixa("edNome", 112, 269);
     lbCaption->FocusControl = edCodigo;
     auto botao = [&](const char* nome, int x, const char* dica, const char* glifo) {
-        auto* b = new ui::TSpeedButton(this);
-        b->SetName(nome);
+        auto* b = ui::Place<ui::TSpeedButton>(this, this, nome, x, 0, 23, 22);
         b->Flat = true;
-        b->SetBounds(x, 0, 23, 22);
         b->SetHint(dica);
         ui::LoadStockGlyph(b->Glyph(), glifo);
         b->ShowHint = true;
-        b->SetParent(this);
         b->SetAnchors(direitaTopo);
         return b;
     };
@@ -62,10 +55,7 @@ TframeEdicaoCampoEstrangeiro::TframeEdicaoCampoEstrangeiro(ui::TComponent* AOwne
 }
 
 ui::TDBEdit* TframeEdicaoCampoEstrangeiro::NovaCaixa(const char* nome, int x, int largura) {
-    auto* e = new ui::TDBEdit(this);
-    e->SetName(nome);
-    e->SetBounds(x, 0, largura, 21);
-    e->SetParent(this);
+    auto* e = ui::Place<ui::TDBEdit>(this, this, nome, x, 0, largura, 21);
     e->SetAnchors(ui::akTop | ui::akRight);
     e->OnKeyDown = [this](ui::TObject* s, ui::TKey& k, ui::TShiftState sh) { TeclaCampo(s, k, sh); };
     return e;

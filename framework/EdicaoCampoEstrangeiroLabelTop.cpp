@@ -1,10 +1,12 @@
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
+#include "framework/ControlesCadastro.h"
 
 namespace quarv {
 
 TframeEdicaoCampoEstrangeiroLabelTop::TframeEdicaoCampoEstrangeiroLabelTop(ui::TComponent* AOwner)
     : TframeEdicaoCampoEstrangeiro(AOwner) {
     SetBounds(0, 0, 377, 38);
+    // The base frame's parts, placed again with the caption above the fields.
     lbCaption->SetBounds(0, 0, 50, 13);
     lbCaption->SetAnchors(ui::akLeft | ui::akTop);
     edCodigo->SetBounds(0, 16, 53, 21);
@@ -20,10 +22,7 @@ TframeEdicaoCampoEstrangeiroLabelTop::TframeEdicaoCampoEstrangeiroLabelTop(ui::T
 
 TframeEdicaoCampoEstrangeiroLabelTop* QuadroLabelTop(ui::TComponent* Dono, ui::TWinControl* Pai, const char* Nome,
                                                      int X, int Y, int Largura) {
-    auto* f = new TframeEdicaoCampoEstrangeiroLabelTop(Dono);
-    f->SetName(Nome);
-    f->SetParent(Pai);
-    f->SetBounds(X, Y, Largura, f->Height());
+    auto* f = ColocarFrame<TframeEdicaoCampoEstrangeiroLabelTop>(Pai, Dono, Nome, X, Y, Largura);
     f->lbCaption->SetWidth(Largura - 30);
     return f;
 }
@@ -31,6 +30,7 @@ TframeEdicaoCampoEstrangeiroLabelTop* QuadroLabelTop(ui::TComponent* Dono, ui::T
 void CodigoLargoNomeSomenteLeitura(TframeEdicaoCampoEstrangeiro& Quadro, int Largura) {
     ui::TDBEdit* codigo = Quadro.edCodigo;
     ui::TDBEdit* nome = Quadro.edNome;
+    // The name gives up the width the code gains.
     const int ganho = Largura - codigo->Width();
     codigo->SetWidth(Largura);
     nome->SetBounds(nome->Left() + ganho, nome->Top(), nome->Width() - ganho, nome->Height());

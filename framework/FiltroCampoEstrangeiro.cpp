@@ -11,28 +11,15 @@ namespace quarv {
 TFrameFiltroCampoEstrangeiro::TFrameFiltroCampoEstrangeiro(ui::TComponent* AOwner) : ui::TFrame(AOwner) {
     SetBounds(0, 0, 398, 22);
     ShowHint = true;
-    lbCaption = new ui::TLabel(this);
-    lbCaption->SetName("lbCaption");
-    lbCaption->SetCaption("Caption:");
-    lbCaption->SetBounds(0, 4, 46, 13);
-    lbCaption->SetParent(this);
-    edCodigo = new TEdicaoNumero(this);
-    edCodigo->SetName("edCodigo");
-    edCodigo->SetBounds(63, 0, 50, 21);
-    edCodigo->SetParent(this);
+    lbCaption = ui::Place<ui::TLabel>(this, this, "lbCaption", 0, 4, 46, 13, "Caption:");
+    edCodigo = ui::Place<TEdicaoNumero>(this, this, "edCodigo", 63, 0, 50, 21);
     lbCaption->FocusControl = edCodigo;
-    edDescricao = new ui::TEdit(this);
-    edDescricao->SetName("edDescricao");
-    edDescricao->SetBounds(119, 0, 250, 21);
-    edDescricao->SetParent(this);
-    btnPesquisar = new ui::TSpeedButton(this);
-    btnPesquisar->SetName("btnPesquisar");
+    edDescricao = ui::Place<ui::TEdit>(this, this, "edDescricao", 119, 0, 250, 21);
+    btnPesquisar = ui::Place<ui::TSpeedButton>(this, this, "btnPesquisar", 375, 0, 23, 22);
     btnPesquisar->Flat = true;
-    btnPesquisar->SetBounds(375, 0, 23, 22);
     btnPesquisar->SetHint("Pesquisar (F5)");
     ui::LoadStockGlyph(btnPesquisar->Glyph(), "search");
     btnPesquisar->ShowHint = true;
-    btnPesquisar->SetParent(this);
     tmrPesquisa = new ui::TTimer(this);
     tmrPesquisa->SetName("tmrPesquisa");
     tmrPesquisa->SetEnabled(false);
@@ -201,6 +188,7 @@ void TFrameFiltroCampoEstrangeiro::Dispor(ui::TWinControl* Pai, std::string_view
     SetName(std::string(Nome));
     SetParent(Pai);
     SetBounds(X, Y, Largura, 38);
+    // Laid out for the width the window gives: the description takes what the code and button leave.
     lbCaption->SetBounds(0, 0, Largura - 30, 13);
     edCodigo->SetBounds(0, 16, 60, 21);
     edDescricao->SetBounds(64, 16, Largura - 64 - 27, 21);

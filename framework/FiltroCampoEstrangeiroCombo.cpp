@@ -8,10 +8,7 @@ TFrameFiltroCampoEstrangeiroCombo::TFrameFiltroCampoEstrangeiroCombo(ui::TCompon
     : TFrameFiltroCampoEstrangeiro(AOwner) {
     edDescricao->SetWidth(0);
     edDescricao->Hide();
-    cbDescricao = new ui::TComboBox(this);
-    cbDescricao->SetName("cbDescricao");
-    cbDescricao->SetBounds(119, 0, 250, 21);
-    cbDescricao->SetParent(this);
+    cbDescricao = ui::Place<ui::TComboBox>(this, this, "cbDescricao", 119, 0, 250, 21);
     cbDescricao->OnKeyDown = [this](ui::TObject* s, ui::TKey& k, ui::TShiftState sh) { Tecla(s, k, sh); };
 }
 

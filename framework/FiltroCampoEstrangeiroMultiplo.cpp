@@ -8,23 +8,15 @@ namespace quarv {
 TFrameFiltroCampoEstrangeiroMultiplo::TFrameFiltroCampoEstrangeiroMultiplo(ui::TComponent* AOwner)
     : ui::TFrame(AOwner) {
     SetBounds(0, 0, 428, 140);
-    FrameCampoEstrangeiro = new TFrameFiltroCampoEstrangeiroLabelTop(this);
-    FrameCampoEstrangeiro->SetName("FrameCampoEstrangeiro");
-    FrameCampoEstrangeiro->SetBounds(0, 0, 398, 38);
-    FrameCampoEstrangeiro->SetParent(this);
-    ListaItens = new ui::TListBox(this);
-    ListaItens->SetName("ListaItens");
-    ListaItens->SetBounds(0, 42, 398, 98);
-    ListaItens->SetParent(this);
+    FrameCampoEstrangeiro = ui::Place<TFrameFiltroCampoEstrangeiroLabelTop>(this, this, "FrameCampoEstrangeiro", 0, 0,
+                                                                            398, 38);
+    ListaItens = ui::Place<ui::TListBox>(this, this, "ListaItens", 0, 42, 398, 98);
     auto botao = [&](const char* nome, int y, const char* dica, const char* glifo, void (TFrameFiltroCampoEstrangeiroMultiplo::*acao)()) {
-        auto* b = new ui::TSpeedButton(this);
-        b->SetName(nome);
+        auto* b = ui::Place<ui::TSpeedButton>(this, this, nome, 402, y, 23, 22);
         b->Flat = true;
-        b->SetBounds(402, y, 23, 22);
         b->SetHint(dica);
         ui::LoadStockGlyph(b->Glyph(), glifo);
         b->ShowHint = true;
-        b->SetParent(this);
         b->OnClick = [this, acao](ui::TObject*) { (this->*acao)(); };
         return b;
     };

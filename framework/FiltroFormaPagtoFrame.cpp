@@ -8,12 +8,10 @@ namespace quarv {
 
 TFrameFiltroFormaPagto::TFrameFiltroFormaPagto(ui::TComponent* AOwner) : TFrameFiltroCampoEstrangeiro(AOwner) {
     SetBounds(0, 0, 319, 22);
-    edSigla = new ui::TEdit(this);
-    edSigla->SetName("edSigla");
-    edSigla->SetBounds(83, 0, 34, 21);
-    edSigla->SetParent(this);
+    edSigla = ui::Place<ui::TEdit>(this, this, "edSigla", 83, 0, 34, 21);
     edSigla->SetTabOrder(0);
     edCodigo->Hide();
+    // The base frame's description and button move to make room for the acronym.
     edDescricao->SetBounds(121, 0, 169, 21);
     btnPesquisar->SetBounds(296, 0, 23, 22);
     lbCaption->FocusControl = edSigla;

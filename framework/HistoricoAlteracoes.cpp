@@ -117,10 +117,7 @@ TFormHistoricoAlt::TFormHistoricoAlt(ui::TComponent* owner, const std::string& t
     SetClientWidth(542);
     SetClientHeight(373);
     KeyPreview = true;
-    GrdHistorico = new ui::TDBGrid(this);
-    GrdHistorico->SetName("GrdHistorico");
-    GrdHistorico->SetParent(this);
-    GrdHistorico->SetAlign(ui::alClient);
+    GrdHistorico = ui::Place<ui::TDBGrid>(this, this, "GrdHistorico", ui::alClient);
     GrdHistorico->SetReadOnly(true);
     GrdHistorico->SetOptions(ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines | ui::dgRowLines |
                              ui::dgTabs | ui::dgRowSelect | ui::dgAlwaysShowSelection);

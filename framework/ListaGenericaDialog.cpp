@@ -14,11 +14,7 @@ namespace {
 bool branco(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 ui::TButton* botaoLista(TdlgListaGenerica& dlg, const char* nome, const char* texto, int y) {
-    auto* b = new ui::TButton(&dlg);
-    b->SetName(nome);
-    b->SetCaption(texto);
-    b->SetParent(dlg.pnlDialog);
-    b->SetBounds(348, y, 80, 25);
+    auto* b = ui::Place<ui::TButton>(dlg.pnlDialog, &dlg, nome, 348, y, 80, 25, texto);
     return b;
 }
 
@@ -78,15 +74,9 @@ std::string EscreverListaTexto(const std::vector<std::string>& itens, bool aspas
 TdlgListaGenerica::TdlgListaGenerica(ui::TComponent* AOwner) : TdlgModelo(AOwner) {
     SetName("dlgListaGenerica");
     SetCaption("Lista");
-    edDescricao = new ui::TEdit(this);
-    edDescricao->SetName("edDescricao");
-    edDescricao->SetParent(pnlDialog);
-    edDescricao->SetBounds(8, 8, 332, 21);
+    edDescricao = ui::Place<ui::TEdit>(pnlDialog, this, "edDescricao", 8, 8, 332, 21);
     edDescricao->OnChange = [this](ui::TObject*) { TextoAlterado(); };
-    lstItens = new ui::TListBox(this);
-    lstItens->SetName("lstItens");
-    lstItens->SetParent(pnlDialog);
-    lstItens->SetBounds(8, 36, 332, 220);
+    lstItens = ui::Place<ui::TListBox>(pnlDialog, this, "lstItens", 8, 36, 332, 220);
     lstItens->OnClick = [this](ui::TObject*) { LinhaClicada(); };
     btnAdicionar = botaoLista(*this, "btnAdicionar", "&Adicionar", 6);
     btnAdicionar->OnClick = [this](ui::TObject*) { Adicionar(); };

@@ -53,6 +53,7 @@ void TFrameModeloDF::carregarModelos() {
 }
 
 void TFrameModeloDF::Posicionar(int larguraFrame, int alturaFrame, ui::TRect rotulo, ui::TRect combo) {
+    // Placed where the caller asks: the frame serves windows of different layouts.
     SetBounds(Left(), Top(), larguraFrame, alturaFrame);
     lblModelo->SetBounds(rotulo.Left, rotulo.Top, rotulo.Right - rotulo.Left, rotulo.Bottom - rotulo.Top);
     cbModelo->SetBounds(combo.Left, combo.Top, combo.Right - combo.Left, combo.Bottom - combo.Top);

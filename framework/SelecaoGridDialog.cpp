@@ -19,10 +19,7 @@ TdlgSelecaoGrid::TdlgSelecaoGrid(ui::TComponent* AOwner)
     SetPosition(ui::poScreenCenter);
     SetClientWidth(560);
     SetClientHeight(320);
-    grdGrid = new ui::TDBGrid(this);
-    grdGrid->SetName("grdGrid");
-    grdGrid->SetParent(this);
-    grdGrid->SetAlign(ui::alClient);
+    grdGrid = ui::Place<ui::TDBGrid>(this, this, "grdGrid", ui::alClient);
     grdGrid->SetOptions(ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines | ui::dgRowLines |
                         ui::dgRowSelect | ui::dgAlwaysShowSelection);
     grdGrid->SetReadOnly(true);

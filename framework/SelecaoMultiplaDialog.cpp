@@ -38,9 +38,8 @@ TdlgSelecaoMultipla::TdlgSelecaoMultipla(ui::TComponent* AOwner, const std::vect
     SetCaption("Seleção múltipla");
     SetClientWidth(520);
     SetClientHeight(330);
-    pnlDialog->SetBounds(8, 8, 504, 278);
-    btnOk->SetBounds(356, 296, 75, 25);
-    btnCancelar->SetBounds(437, 296, 75, 25);
+    // The base dialog's panel and buttons, placed for this dialog's size.
+    DisporPainel(504, 278);
 
     ui::Place<ui::TLabel>(pnlDialog, this, "lblDisponivel", 10, 8, 200, 13, "Disponível");
     lbDisponivel = ui::Place<ui::TListBox>(pnlDialog, this, "lbDisponivel", 10, 24, 214, 244);

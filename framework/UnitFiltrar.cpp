@@ -72,40 +72,23 @@ TFormFiltrar::TFormFiltrar(ui::TComponent* owner, TDMCadastro* dm) : ui::TForm(o
     SetClientHeight(300);
 
     auto rotulo = [this](const char* nome, const char* texto, int x, ui::TWinControl* foco) {
-        auto* l = new ui::TLabel(this);
-        l->SetName(nome);
-        l->SetCaption(texto);
-        l->SetBounds(x, 8, 100, 13);
-        l->SetParent(this);
+        auto* l = ui::Place<ui::TLabel>(this, this, nome, x, 8, 100, 13, texto);
         l->FocusControl = foco;
         return l;
     };
-    CBCampo = new ui::TComboBox(this);
-    CBCampo->SetName("CBCampo");
+    CBCampo = ui::Place<ui::TComboBox>(this, this, "CBCampo", 8, 24, 160, 21);
     CBCampo->SetStyle(ui::csDropDownList);
-    CBCampo->SetBounds(8, 24, 160, 21);
-    CBCampo->SetParent(this);
     CBCampo->DropDownCount = 20;
     CBCampo->OnSelect = [this](ui::TObject*) { campoEscolhido(); };
     lbCampo = rotulo("lbCampo", "Campo:", 8, CBCampo);
-    CBCondicao = new ui::TComboBox(this);
-    CBCondicao->SetName("CBCondicao");
+    CBCondicao = ui::Place<ui::TComboBox>(this, this, "CBCondicao", 176, 24, 120, 21);
     CBCondicao->SetStyle(ui::csDropDownList);
-    CBCondicao->SetBounds(176, 24, 120, 21);
-    CBCondicao->SetParent(this);
     lbCondicao = rotulo("lbCondicao", "Condição:", 176, CBCondicao);
-    edValor = new ui::TEdit(this);
-    edValor->SetName("edValor");
-    edValor->SetBounds(304, 24, 158, 21);
-    edValor->SetParent(this);
+    edValor = ui::Place<ui::TEdit>(this, this, "edValor", 304, 24, 158, 21);
     lbValor = rotulo("lbValor", "Valor:", 304, edValor);
 
     auto botao = [this](const char* nome, const char* texto, int x, int y) {
-        auto* b = new ui::TButton(this);
-        b->SetName(nome);
-        b->SetCaption(texto);
-        b->SetBounds(x, y, 85, 25);
-        b->SetParent(this);
+        auto* b = ui::Place<ui::TButton>(this, this, nome, x, y, 85, 25, texto);
         return b;
     };
     btnAdicionar = botao("btnAdicionar", "Adicionar", 8, 54);
@@ -114,19 +97,13 @@ TFormFiltrar::TFormFiltrar(ui::TComponent* owner, TDMCadastro* dm) : ui::TForm(o
     btnRemover->OnClick = [this](ui::TObject*) { Remover(); };
     btnLimparFiltro = botao("btnLimparFiltro", "Limpar Filtro", 188, 54);
     btnLimparFiltro->OnClick = [this](ui::TObject*) { LimparFiltro(); };
-    rgEOu = new ui::TRadioGroup(this);
-    rgEOu->SetName("rgEOu");
-    rgEOu->SetBounds(304, 46, 158, 38);
+    rgEOu = ui::Place<ui::TRadioGroup>(this, this, "rgEOu", 304, 46, 158, 38);
     rgEOu->SetColumns(2);
     rgEOu->Items().Add("e");
     rgEOu->Items().Add("ou");
     rgEOu->SetItemIndex(0);
-    rgEOu->SetParent(this);
 
-    ListaFiltro = new ui::TListBox(this);
-    ListaFiltro->SetName("ListaFiltro");
-    ListaFiltro->SetBounds(8, 88, 454, 168);
-    ListaFiltro->SetParent(this);
+    ListaFiltro = ui::Place<ui::TListBox>(this, this, "ListaFiltro", 8, 88, 454, 168);
 
     btnOK = botao("btnOK", "OK", 286, 266);
     btnOK->OnClick = [this](ui::TObject*) { BtnOKClick(); };

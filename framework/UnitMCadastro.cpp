@@ -22,24 +22,17 @@ using db::TDataSetState;
 namespace {
 
 ui::TButton* NovoBotao(TFormMCadastro* form, ui::TWinControl* pai, const char* nome, const char* legenda, int topo) {
-    auto* b = new ui::TButton(form);
-    b->SetName(nome);
-    b->SetCaption(legenda);
-    b->SetBounds(9, topo, 90, 25);
-    b->SetParent(pai);
+    auto* b = ui::Place<ui::TButton>(pai, form, nome, 9, topo, 90, 25, legenda);
     return b;
 }
 
 ui::TSpeedButton* NovoBotaoRapido(TFormMCadastro* form, ui::TWinControl* pai, const char* nome, const char* dica,
                                   const char* glifo, int esquerda, int topo) {
-    auto* b = new ui::TSpeedButton(form);
-    b->SetName(nome);
+    auto* b = ui::Place<ui::TSpeedButton>(pai, form, nome, esquerda, topo, 28, 25);
     b->SetHint(dica);
     ui::LoadStockGlyph(b->Glyph(), glifo);
     b->Flat = true;
     b->ShowHint = true;
-    b->SetBounds(esquerda, topo, 28, 25);
-    b->SetParent(pai);
     return b;
 }
 
@@ -63,6 +56,7 @@ void TFormMCadastro::montar() {
     ShowHint = true;
     SetFont(ui::TFont{});   // Tahoma 8
 
+    // Its width is set before the alignment places it at the right edge.
     PnBotoes = new ui::TPanel(this);
     PnBotoes->SetName("PnBotoes");
     PnBotoes->SetWidth(108);
@@ -79,13 +73,10 @@ void TFormMCadastro::montar() {
     BtPesquisar = NovoBotao(this, PnBotoes, "BtPesquisar", "&Pesquisar", 98);
     BtFiltrar = NovoBotao(this, PnBotoes, "BtFiltrar", "&Filtrar", 128);
 
-    DBNavigator1 = new ui::TDBNavigator(this);
-    DBNavigator1->SetName("DBNavigator1");
+    DBNavigator1 = ui::Place<ui::TDBNavigator>(PnBotoes, this, "DBNavigator1", 9, 160, 90, 25);
     DBNavigator1->SetVisibleButtons((1u << ui::nbFirst) | (1u << ui::nbPrior) | (1u << ui::nbNext) |
                                     (1u << ui::nbLast));
-    DBNavigator1->SetBounds(9, 160, 90, 25);
     DBNavigator1->SetDataSource(&DSLocal);
-    DBNavigator1->SetParent(PnBotoes);
 
     BtHistoAlt = NovoBotaoRapido(this, PnBotoes, "BtHistoAlt", "Histórico de Alterações", "history", 9, 196);
     btnRelatorios = NovoBotaoRapido(this, PnBotoes, "btnRelatorios", "Relatórios", "reports", 40, 196);
@@ -94,6 +85,7 @@ void TFormMCadastro::montar() {
     BtFechar = NovoBotao(this, PnBotoes, "BtFechar", "&Fechar", 360);
     BtFechar->SetAnchors(ui::akLeft | ui::akBottom);
 
+    // Its height, font and panels are set before it joins the bottom edge.
     SBBarra = new ui::TStatusBar(this);
     SBBarra->SetName("SBBarra");
     SBBarra->SetAlign(ui::alBottom);
@@ -106,19 +98,13 @@ void TFormMCadastro::montar() {
     SBBarra->AddPanel(50);
     SBBarra->SetParent(this);
 
-    PCEdicao = new ui::TPageControl(this);
-    PCEdicao->SetName("PCEdicao");
-    PCEdicao->SetAlign(ui::alClient);
-    PCEdicao->SetParent(this);
+    PCEdicao = ui::Place<ui::TPageControl>(this, this, "PCEdicao", ui::alClient);
     TSPrincipal = new ui::TTabSheet(this);
     TSPrincipal->SetName("TSPrincipal");
     TSPrincipal->SetCaption("&1 Principal");
     TSPrincipal->SetPageControl(PCEdicao);
-    SBEdicao = new ui::TScrollBox(this);
-    SBEdicao->SetName("SBEdicao");
+    SBEdicao = ui::Place<ui::TScrollBox>(TSPrincipal, this, "SBEdicao", ui::alClient);
     SBEdicao->BorderStyle = ui::bsNone;
-    SBEdicao->SetAlign(ui::alClient);
-    SBEdicao->SetParent(TSPrincipal);
 
     MenuRelatorios = new ui::TPopupMenu(this);
     MenuRelatorios->SetName("MenuRelatorios");

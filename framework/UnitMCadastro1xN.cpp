@@ -51,10 +51,7 @@ void TFormMCadastro1xN::montarDetalhe() {
     Localizar1->OnClick = [this](ui::TObject* s) { Localizar1Click(s); };
     Localizarprximo1->OnClick = [this](ui::TObject* s) { Localizarprximo1Click(s); };
 
-    GrdDetalhe = new ui::TDBGrid(this);
-    GrdDetalhe->SetName("GrdDetalhe");
-    GrdDetalhe->SetParent(TSPrincipal);
-    GrdDetalhe->SetBounds(0, 200, 400, 180);
+    GrdDetalhe = ui::Place<ui::TDBGrid>(TSPrincipal, this, "GrdDetalhe", 0, 200, 400, 180);
     GrdDetalhe->SetAlign(ui::alBottom);
     GrdDetalhe->SetDataSource(&DsDetalhe);
     GrdDetalhe->SetOptions(GrdDetalhe->Options() | ui::dgEditing);

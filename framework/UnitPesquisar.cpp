@@ -115,36 +115,19 @@ void TFormPesquisar::criarControles() {
     SetClientHeight(420);
     KeyPreview = true;
 
-    pnTopo = new ui::TPanel(this);
-    pnTopo->SetName("pnTopo");
+    pnTopo = ui::Place<ui::TPanel>(this, this, "pnTopo", 0, 0, 640, 50);
     pnTopo->SetBevelOuter(ui::bvNone);
-    pnTopo->SetParent(this);
-    pnTopo->SetBounds(0, 0, 640, 50);
     pnTopo->SetAlign(ui::alTop);
 
-    lbCampoPesq = new ui::TLabel(this);
-    lbCampoPesq->SetName("lbCampoPesq");
-    lbCampoPesq->SetCaption("&Campo a pesquisar:");
-    lbCampoPesq->SetBounds(8, 4, 110, 13);
-    lbCampoPesq->SetParent(pnTopo);
-    CBCampoPesq = new ui::TComboBox(this);
-    CBCampoPesq->SetName("CBCampoPesq");
+    lbCampoPesq = ui::Place<ui::TLabel>(pnTopo, this, "lbCampoPesq", 8, 4, 110, 13, "&Campo a pesquisar:");
+    CBCampoPesq = ui::Place<ui::TComboBox>(pnTopo, this, "CBCampoPesq", 8, 20, LarguraCampoPesq, 21);
     CBCampoPesq->SetStyle(ui::csDropDownList);
-    CBCampoPesq->SetBounds(8, 20, LarguraCampoPesq, 21);
-    CBCampoPesq->SetParent(pnTopo);
     CBCampoPesq->DropDownCount = 20;
     lbCampoPesq->FocusControl = CBCampoPesq;
     CBCampoPesq->OnSelect = [this](ui::TObject*) { aplicarTamanhoMaximo(); };
 
-    lbPesquisa = new ui::TLabel(this);
-    lbPesquisa->SetName("lbPesquisa");
-    lbPesquisa->SetCaption("&Pesquisa:");
-    lbPesquisa->SetBounds(176, 4, 60, 13);
-    lbPesquisa->SetParent(pnTopo);
-    edPesquisa = new ui::TEdit(this);
-    edPesquisa->SetName("edPesquisa");
-    edPesquisa->SetBounds(176, 20, LarguraPesquisa, 21);
-    edPesquisa->SetParent(pnTopo);
+    lbPesquisa = ui::Place<ui::TLabel>(pnTopo, this, "lbPesquisa", 176, 4, 60, 13, "&Pesquisa:");
+    edPesquisa = ui::Place<ui::TEdit>(pnTopo, this, "edPesquisa", 176, 20, LarguraPesquisa, 21);
     lbPesquisa->FocusControl = edPesquisa;
     edPesquisa->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
         if (k != ui::VK_RETURN) return;
@@ -152,81 +135,46 @@ void TFormPesquisar::criarControles() {
         Pesquisar();
     };
 
-    BtPesquisar = new ui::TButton(this);
-    BtPesquisar->SetName("BtPesquisar");
-    BtPesquisar->SetCaption("Pes&quisar");
-    BtPesquisar->SetBounds(382, 18, 75, 25);
-    BtPesquisar->SetParent(pnTopo);
+    BtPesquisar = ui::Place<ui::TButton>(pnTopo, this, "BtPesquisar", 382, 18, 75, 25, "Pes&quisar");
     BtPesquisar->OnClick = [this](ui::TObject*) { Pesquisar(); };
 
-    LabelTempo = new ui::TLabel(this);
-    LabelTempo->SetName("LabelTempo");
-    LabelTempo->SetCaption("");
-    LabelTempo->SetBounds(464, 24, 86, 13);
-    LabelTempo->SetParent(pnTopo);
+    LabelTempo = ui::Place<ui::TLabel>(pnTopo, this, "LabelTempo", 464, 24, 86, 13);
 
-    btnExportar = new ui::TSpeedButton(this);
-    btnExportar->SetName("btnExportar");
+    btnExportar = ui::Place<ui::TSpeedButton>(pnTopo, this, "btnExportar", 554, 18, 80, 25, "Exportar");
     btnExportar->Flat = true;
-    btnExportar->SetCaption("Exportar");
     btnExportar->SetHint("Exportar");
     ui::LoadStockGlyph(btnExportar->Glyph(), "export");
     btnExportar->ShowHint = true;
-    btnExportar->SetBounds(554, 18, 80, 25);
-    btnExportar->SetParent(pnTopo);
     btnExportar->SetAnchors(ui::akTop | ui::akRight);
     btnExportar->SetEnabled(false);
     btnExportar->OnClick = [this](ui::TObject*) { Exportar(); };
 
-    pnRodape = new ui::TPanel(this);
-    pnRodape->SetName("pnRodape");
+    pnRodape = ui::Place<ui::TPanel>(this, this, "pnRodape", 0, 380, 640, 40);
     pnRodape->SetBevelOuter(ui::bvNone);
-    pnRodape->SetParent(this);
-    pnRodape->SetBounds(0, 380, 640, 40);
     pnRodape->SetAlign(ui::alBottom);
 
-    btnOK = new ui::TButton(this);
-    btnOK->SetName("btnOK");
-    btnOK->SetCaption("&OK");
-    btnOK->SetBounds(8, 8, 75, 25);
-    btnOK->SetParent(pnRodape);
+    btnOK = ui::Place<ui::TButton>(pnRodape, this, "btnOK", 8, 8, 75, 25, "&OK");
     btnOK->SetEnabled(false);
     btnOK->OnClick = [this](ui::TObject*) { BtnOKClick(); };
-    btnCancelar = new ui::TButton(this);
-    btnCancelar->SetName("btnCancelar");
-    btnCancelar->SetCaption("C&ancelar");
-    btnCancelar->SetBounds(90, 8, 75, 25);
-    btnCancelar->SetParent(pnRodape);
+    btnCancelar = ui::Place<ui::TButton>(pnRodape, this, "btnCancelar", 90, 8, 75, 25, "C&ancelar");
     btnCancelar->Cancel = true;
     btnCancelar->ModalResult = ui::mrCancel;
 
-    lbLegenda = new ui::TPanel(this);
-    lbLegenda->SetName("lbLegenda");
+    lbLegenda = ui::Place<ui::TPanel>(pnRodape, this, "lbLegenda", 600, 8, 20, 25);
     lbLegenda->SetBevelOuter(ui::bvNone);
-    lbLegenda->SetParent(pnRodape);
-    lbLegenda->SetBounds(600, 8, 20, 25);
     lbLegenda->SetAnchors(ui::akTop | ui::akRight);
     lbLegenda->SetVisible(false);
     // The legend of highlighted rows stands over the grid's corner.
     MeantOverlaps.push_back("lbLegenda/GrdPesquisa");
 
-    pnGrade = new ui::TPanel(this);
-    pnGrade->SetName("pnGrade");
+    pnGrade = ui::Place<ui::TPanel>(this, this, "pnGrade", ui::alClient);
     pnGrade->SetBevelOuter(ui::bvNone);
-    pnGrade->SetParent(this);
-    pnGrade->SetAlign(ui::alClient);
 
-    pnCamposDestacados = new ui::TPanel(this);
-    pnCamposDestacados->SetName("pnCamposDestacados");
+    pnCamposDestacados = ui::Place<ui::TPanel>(pnGrade, this, "pnCamposDestacados", 0, 0, 640, 0);
     pnCamposDestacados->SetBevelOuter(ui::bvNone);
-    pnCamposDestacados->SetParent(pnGrade);
-    pnCamposDestacados->SetBounds(0, 0, 640, 0);
     pnCamposDestacados->SetAlign(ui::alBottom);
 
-    GrdPesquisa = new ui::TDBGrid(this);
-    GrdPesquisa->SetName("GrdPesquisa");
-    GrdPesquisa->SetParent(pnGrade);
-    GrdPesquisa->SetAlign(ui::alClient);
+    GrdPesquisa = ui::Place<ui::TDBGrid>(pnGrade, this, "GrdPesquisa", ui::alClient);
     GrdPesquisa->SetReadOnly(true);
     GrdPesquisa->SetOptions(ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines | ui::dgRowLines |
                             ui::dgTabs | ui::dgRowSelect | ui::dgAlwaysShowSelection);
@@ -625,14 +573,9 @@ void TFormPesquisar::montarLegenda() {
     int largura = 0;
     for (int item = 0; item < n; ++item) {
         const TRegistroDestacado& r = regras_[static_cast<size_t>(legenda_[static_cast<size_t>(item)])];
-        auto* caixa = new ui::TShape(this);
-        caixa->SetBounds(largura + 2, 6, 13, 13);
+        auto* caixa = ui::Place<ui::TShape>(lbLegenda, this, "", largura + 2, 6, 13, 13);
         caixa->SetBrush({r.Cor, ui::bsSolid});
-        caixa->SetParent(lbLegenda);
-        auto* texto = new ui::TLabel(this);
-        texto->SetCaption(r.Legenda);
-        texto->SetBounds(largura + 18, 6, 60, 13);
-        texto->SetParent(lbLegenda);
+        auto* texto = ui::Place<ui::TLabel>(lbLegenda, this, "", largura + 18, 6, 60, 13, r.Legenda);
         ui::TFont fonte = texto->Font();
         fonte.Style = r.Esconder ? ui::TFontStyles{ui::fsStrikeOut} : ui::TFontStyles{0};
         texto->SetFont(fonte);
@@ -642,6 +585,7 @@ void TFormPesquisar::montarLegenda() {
         textosLegenda_.push_back(texto);
         largura += std::max(80, 18 + ui::Application().Backend().TextWidth(texto->Font(), r.Legenda) + 6);
     }
+    // The legend is as wide as its texts and keeps to the footer's right edge.
     lbLegenda->SetBounds(pnRodape->ClientWidth() - 20 - largura, 8, largura, 25);
     lbLegenda->SetAnchors(ui::akTop | ui::akRight);
     lbLegenda->SetVisible(n > 0);
@@ -674,14 +618,11 @@ void TFormPesquisar::montarCamposDestacados() {
     for (const std::string& nome : camposDestacados_) {
         db::TField* f = qy_->Active() ? qy_->FindField(nome) : nullptr;
         if (!f) continue;
-        auto* rotulo = new ui::TLabel(this);
-        rotulo->SetCaption(f->DisplayLabel() + ":");
-        const int largura = LarguraTexto(rotulo->Caption());
-        rotulo->SetBounds(0, 21 * n + 4, largura, 13);
-        rotulo->SetParent(pnCamposDestacados);
-        auto* valor = new ui::TDBText(this);
-        valor->SetParent(pnCamposDestacados);
-        valor->SetBounds(largura + 4, 21 * n + 4, std::max(0, pnCamposDestacados->ClientWidth() - largura - 4), 13);
+        const std::string texto = f->DisplayLabel() + ":";
+        const int largura = LarguraTexto(texto);
+        ui::Place<ui::TLabel>(pnCamposDestacados, this, "", 0, 21 * n + 4, largura, 13, texto);
+        auto* valor = ui::Place<ui::TDBText>(pnCamposDestacados, this, "", largura + 4, 21 * n + 4,
+                                             std::max(0, pnCamposDestacados->ClientWidth() - largura - 4), 13);
         valor->SetAnchors(ui::akLeft | ui::akTop | ui::akRight);
         ui::TFont fonte = valor->Font();
         fonte.Style |= ui::fsBold;

@@ -11,21 +11,13 @@ namespace {
 constexpr int TamanhoCodigo = 10;
 
 ui::TEdit* EditSenha(TFormSenha* f, ui::TPanel* pai, const char* nome, int topo) {
-    auto* e = new ui::TEdit(f);
-    e->SetName(nome);
-    e->SetText("");
-    e->SetParent(pai);
-    e->SetBounds(16, topo, 225, 21);
+    auto* e = ui::Place<ui::TEdit>(pai, f, nome, 16, topo, 225, 21);
     e->SetMaxLength(TamanhoCodigo);
     e->SetPasswordChar(U'*');
     return e;
 }
 ui::TLabel* Legenda(TFormSenha* f, ui::TPanel* pai, const char* nome, const char* texto, int topo) {
-    auto* l = new ui::TLabel(f);
-    l->SetName(nome);
-    l->SetParent(pai);
-    l->SetCaption(texto);
-    l->SetBounds(16, topo, 120, 13);
+    auto* l = ui::Place<ui::TLabel>(pai, f, nome, 16, topo, 120, 13, texto);
     return l;
 }
 }  // namespace
@@ -35,9 +27,8 @@ TFormSenha::TFormSenha(ui::TComponent* AOwner) : TdlgModelo(AOwner) {
     SetCaption("Código de acesso");
     SetClientWidth(271);
     SetClientHeight(117);
-    pnlDialog->SetBounds(8, 8, 255, 64);
-    btnOk->SetBounds(107, 82, 75, 25);
-    btnCancelar->SetBounds(188, 82, 75, 25);
+    // The base dialog's panel and buttons, placed for this dialog's size.
+    DisporPainel(255, 64);
     Label1 = Legenda(this, pnlDialog, "Label1", "Código de acesso", 8);
     edCodigoAcesso = EditSenha(this, pnlDialog, "edCodigoAcesso", 24);
     lblConfirmacao = Legenda(this, pnlDialog, "lblConfirmacao", "Confirmação", 52);

@@ -1,6 +1,7 @@
 #include "framework/filtroCampo.h"
 
 #include "common/UnitDados.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/filtroCampoExclusao.h"
 #include "platform/db/DB.h"
 #include "platform/db/IBDatabase.h"
@@ -35,24 +36,14 @@ void CopiarLista(const rtl::TStringList& de, rtl::TStringList& para) {
 
 TframeFiltroCampo::TframeFiltroCampo(ui::TComponent* AOwner) : ui::TFrame(AOwner) {
     SetBounds(0, 0, 205, 21);
-    lblCampo = new ui::TLabel(this);
-    lblCampo->SetName("lblCampo");
-    lblCampo->SetBounds(0, 4, 36, 13);
-    lblCampo->SetCaption("Campo:");
-    lblCampo->SetParent(this);
-    cbCampo = new ui::TComboBox(this);
-    cbCampo->SetName("cbCampo");
-    cbCampo->SetBounds(60, 0, 145, 21);
-    cbCampo->SetParent(this);
+    lblCampo = ui::Place<ui::TLabel>(this, this, "lblCampo", 0, 4, 36, 13, "Campo:");
+    cbCampo = ui::Place<ui::TComboBox>(this, this, "cbCampo", 60, 0, 145, 21);
     cbCampo->SetAnchors(ui::akTop | ui::akRight);
     lblCampo->FocusControl = cbCampo;
-    btnListaExclusao = new ui::TSpeedButton(this);
-    btnListaExclusao->SetName("btnListaExclusao");
-    btnListaExclusao->SetBounds(182, 0, 23, 21);
+    btnListaExclusao = ui::Place<ui::TSpeedButton>(this, this, "btnListaExclusao", 182, 0, 23, 21);
     btnListaExclusao->SetHint("Lista de exclusão");
     ui::LoadStockGlyph(btnListaExclusao->Glyph(), "remove");
     btnListaExclusao->ShowHint = true;
-    btnListaExclusao->SetParent(this);
     btnListaExclusao->SetAnchors(ui::akTop | ui::akRight);
     btnListaExclusao->Hide();
     btnListaExclusao->OnClick = [this](ui::TObject*) { EditarListaExclusao(); };
@@ -104,6 +95,7 @@ void TframeFiltroCampo::SetHabilitarListaExclusao(bool h) {
     if (h == botaoMostrado_) return;
     botaoMostrado_ = h;
     const int passo = btnListaExclusao->Width() + 4;
+    // The combo gives up (or takes back) the room of the exclusion list's button, which follows it.
     if (h)
         cbCampo->SetBounds(cbCampo->Left(), cbCampo->Top(), cbCampo->Width() - passo, cbCampo->Height());
     else
@@ -119,6 +111,7 @@ void TframeFiltroCampo::SetMargemEsquerda(int m) {
     margemEsquerda_ = m;
     if (m <= 0) return;
     const int direita = cbCampo->Left() + cbCampo->Width();
+    // The combo starts at the margin given and keeps its right edge.
     cbCampo->SetBounds(m, cbCampo->Top(), direita - m, cbCampo->Height());
     cbCampo->SetAnchors(ui::akTop | ui::akRight);
 }
@@ -172,10 +165,7 @@ void TframeFiltroCampo::EditarListaExclusao() {
 TframeFiltroCampo* QuadroFiltroCampo(ui::TComponent* Dono, ui::TWinControl* Pai, const char* Nome,
                                      std::string_view Caption, std::string_view Tabela, std::string_view Campo, int X,
                                      int Y, int Largura, int LarguraLista) {
-    auto* f = new TframeFiltroCampo(Dono);
-    f->SetName(Nome);
-    f->SetParent(Pai);
-    f->SetBounds(X, Y, Largura, f->Height());
+    auto* f = ColocarFrame<TframeFiltroCampo>(Pai, Dono, Nome, X, Y, Largura);
     f->Inicializar(Caption, Tabela, Campo, LarguraLista);
     return f;
 }

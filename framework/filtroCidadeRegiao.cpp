@@ -4,15 +4,9 @@ namespace quarv {
 
 TframeFiltroCidadeRegiao::TframeFiltroCidadeRegiao(ui::TComponent* AOwner) : ui::TFrame(AOwner) {
     SetBounds(0, 0, 205, 49);
-    frameFiltroCidade = new TframeFiltroCampo(this);
-    frameFiltroCidade->SetName("frameFiltroCidade");
-    frameFiltroCidade->SetBounds(0, 0, 205, 21);
-    frameFiltroCidade->SetParent(this);
+    frameFiltroCidade = ui::Place<TframeFiltroCampo>(this, this, "frameFiltroCidade", 0, 0, 205, 21);
     frameFiltroCidade->SetAnchors(ui::akLeft | ui::akTop | ui::akRight);
-    frameFiltroRegiao = new TframeFiltroCampo(this);
-    frameFiltroRegiao->SetName("frameFiltroRegiao");
-    frameFiltroRegiao->SetBounds(0, 28, 205, 21);
-    frameFiltroRegiao->SetParent(this);
+    frameFiltroRegiao = ui::Place<TframeFiltroCampo>(this, this, "frameFiltroRegiao", 0, 28, 205, 21);
     frameFiltroRegiao->SetAnchors(ui::akLeft | ui::akTop | ui::akRight);
     frameFiltroCidade->Inicializar("Cidade", "CIDADES", "CIDADE", 0);
     frameFiltroRegiao->Inicializar("Regiao", "CLIENTES", "REGIAO", 0);

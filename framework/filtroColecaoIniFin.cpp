@@ -8,6 +8,7 @@ namespace quarv {
 
 TframeFiltroColecaoIniFin::TframeFiltroColecaoIniFin(ui::TComponent* AOwner) : ui::TFrame(AOwner) {
     SetBounds(0, 0, 316, 21);
+    // Each half is sized after Inicializar has laid out its caption, then its combo is narrowed to fit.
     frameInicial = new TframeFiltroCampo(this);
     frameInicial->SetName("frameColecaoInicial");
     frameInicial->SetParent(this);

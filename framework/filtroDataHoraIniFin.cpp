@@ -11,11 +11,8 @@ namespace quarv {
 namespace {
 
 ui::TMaskEdit* CaixaHora(ui::TFrame* dono, const char* nome, int x, int y) {
-    auto* e = new ui::TMaskEdit(dono);
-    e->SetName(nome);
+    auto* e = ui::Place<ui::TMaskEdit>(dono, dono, nome, x, y, 45, 21);
     e->SetEditMask("!90:00;1;_");
-    e->SetBounds(x, y, 45, 21);
-    e->SetParent(dono);
     return e;
 }
 }  // namespace

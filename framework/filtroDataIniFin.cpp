@@ -1,5 +1,6 @@
 #include "framework/filtroDataIniFin.h"
 
+#include "framework/ControlesCadastro.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Dialogs.h"
 
@@ -8,11 +9,7 @@ namespace quarv {
 namespace {
 
 ui::TLabel* Rotulo(ui::TFrame* dono, const char* nome, const char* texto, int x, int y) {
-    auto* l = new ui::TLabel(dono);
-    l->SetName(nome);
-    l->SetCaption(texto);
-    l->SetBounds(x, y, 40, 13);
-    l->SetParent(dono);
+    auto* l = ui::Place<ui::TLabel>(dono, dono, nome, x, y, 40, 13, texto);
     return l;
 }
 
@@ -34,14 +31,8 @@ TframeFiltroDataIniFin::TframeFiltroDataIniFin(ui::TComponent* AOwner) : ui::TFr
     lblData->SetAnchors(ui::akTop | ui::akRight);
     lblDataIni = Rotulo(this, "lblDataIni", "Inicial:", 0, 20);
     lblDataFin = Rotulo(this, "lblDataFin", "Final:", 0, 44);
-    edDataINI = new TEdicaoData(this);
-    edDataINI->SetName("edDataINI");
-    edDataINI->SetBounds(60, 16, 101, 21);
-    edDataINI->SetParent(this);
-    edDataFIN = new TEdicaoData(this);
-    edDataFIN->SetName("edDataFIN");
-    edDataFIN->SetBounds(60, 40, 101, 21);
-    edDataFIN->SetParent(this);
+    edDataINI = ui::Place<TEdicaoData>(this, this, "edDataINI", 60, 16, 101, 21);
+    edDataFIN = ui::Place<TEdicaoData>(this, this, "edDataFIN", 60, 40, 101, 21);
     lblDataIni->FocusControl = edDataINI;
     lblDataFin->FocusControl = edDataFIN;
     edDataINI->OnChange = [this](ui::TObject* s) { mudou(s); };
@@ -116,10 +107,7 @@ void TframeFiltroDataIniFin::SetFocus() { Focar(edDataINI); }
 
 TframeFiltroDataIniFin* QuadroPeriodo(ui::TComponent* Dono, ui::TWinControl* Pai, const std::string& Nome, int X,
                                       int Y, rtl::TDateTime* Inicial, rtl::TDateTime* Final) {
-    auto* q = new TframeFiltroDataIniFin(Dono);
-    q->SetName(Nome);
-    q->SetParent(Pai);
-    q->SetBounds(X, Y, q->Width(), q->Height());
+    auto* q = ColocarFrame<TframeFiltroDataIniFin>(Pai, Dono, Nome, X, Y);
     q->DataInicial = Inicial;
     q->DataFinal = Final;
     return q;

@@ -4,6 +4,7 @@ namespace quarv {
 
 TframeFiltroDataIniFinH::TframeFiltroDataIniFinH(ui::TComponent* AOwner) : TframeFiltroDataIniFin(AOwner) {
     SetBounds(0, 0, 283, 21);
+    // The base frame's parts, placed again on one line.
     lblData->SetAnchors(ui::akLeft | ui::akTop);
     lblData->SetBounds(0, 4, 27, 13);
     lblData->SetCaption("Data:");
@@ -12,11 +13,7 @@ TframeFiltroDataIniFinH::TframeFiltroDataIniFinH(ui::TComponent* AOwner) : Tfram
     lblDataFin->Hide();
     edDataINI->SetBounds(60, 0, 101, 21);
     edDataFIN->SetBounds(182, 0, 101, 21);
-    lblA = new ui::TLabel(this);
-    lblA->SetName("lblA");
-    lblA->SetCaption("a");
-    lblA->SetBounds(168, 4, 6, 13);
-    lblA->SetParent(this);
+    lblA = ui::Place<ui::TLabel>(this, this, "lblA", 168, 4, 6, 13, "a");
 }
 
 }  // namespace quarv

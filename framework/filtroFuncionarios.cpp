@@ -1,6 +1,7 @@
 #include "framework/filtroFuncionarios.h"
 
 #include "common/Usuario.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/filtroFuncionario.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -11,10 +12,7 @@ namespace quarv {
 
 TframeFiltroFuncionarios::TframeFiltroFuncionarios(ui::TComponent* AOwner) : ui::TFrame(AOwner) {
     SetName("frameFiltroFuncionarios");
-    frameFuncionario = new TFrameFiltroFuncionario(this);
-    frameFuncionario->SetName("frameFuncionario");
-    frameFuncionario->SetParent(this);
-    frameFuncionario->SetBounds(0, 0, 400, frameFuncionario->Height());
+    frameFuncionario = ColocarFrame<TFrameFiltroFuncionario>(this, this, "frameFuncionario", 0, 0, 400);
     const int topo = frameFuncionario->Height() + 4;
     SetBounds(0, 0, 470, topo + 84);
     btnAdicionar = ui::Place<ui::TButton>(this, this, "btnAdicionar", 406, 0, 60, 23, "Adic.");

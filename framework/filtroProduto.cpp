@@ -10,31 +10,18 @@ namespace quarv {
 
 TframeFiltroProduto::TframeFiltroProduto(ui::TComponent* AOwner) : ui::TFrame(AOwner) {
     SetBounds(0, 0, 419, 22);
-    lblProduto = new ui::TLabel(this);
-    lblProduto->SetName("lblProduto");
-    lblProduto->SetCaption("Produto:");
-    lblProduto->SetBounds(0, 4, 42, 13);
-    lblProduto->SetParent(this);
-    edProduto = new ui::TEdit(this);
-    edProduto->SetName("edProduto");
-    edProduto->SetBounds(92, 0, 113, 21);
-    edProduto->SetParent(this);
+    lblProduto = ui::Place<ui::TLabel>(this, this, "lblProduto", 0, 4, 42, 13, "Produto:");
+    edProduto = ui::Place<ui::TEdit>(this, this, "edProduto", 92, 0, 113, 21);
     lblProduto->FocusControl = edProduto;
-    edDescProduto = new ui::TEdit(this);
-    edDescProduto->SetName("edDescProduto");
-    edDescProduto->SetBounds(208, 0, 185, 21);
+    edDescProduto = ui::Place<ui::TEdit>(this, this, "edDescProduto", 208, 0, 185, 21);
     edDescProduto->SetReadOnly(true);
     edDescProduto->SetColor(ui::clBtnFace);
     edDescProduto->TabStop = false;
-    edDescProduto->SetParent(this);
-    btnPesqProduto = new ui::TSpeedButton(this);
-    btnPesqProduto->SetName("btnPesqProduto");
+    btnPesqProduto = ui::Place<ui::TSpeedButton>(this, this, "btnPesqProduto", 396, 0, 23, 22);
     btnPesqProduto->Flat = true;
-    btnPesqProduto->SetBounds(396, 0, 23, 22);
     btnPesqProduto->SetHint("Pesquisar (F5)");
     ui::LoadStockGlyph(btnPesqProduto->Glyph(), "search");
     btnPesqProduto->ShowHint = true;
-    btnPesqProduto->SetParent(this);
     btnPesqProduto->OnClick = [this](ui::TObject*) { Pesquisar(); };
     edProduto->OnChange = [this](ui::TObject*) { codigoAlterado(); };
     edProduto->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
