@@ -30,11 +30,9 @@ TFormInputPassword::TFormInputPassword(ui::TComponent* AOwner, const std::string
     auto y = [this](int n) { return MulDivArredondado(n, FAltura, 8); };
     SetClientWidth(x(180));
     SetClientHeight(y(63));
-    lblPrompt = new ui::TLabel(this);
-    lblPrompt->SetName("lblPrompt");
-    lblPrompt->SetParent(this);
-    lblPrompt->SetCaption(Rotulo);
-    lblPrompt->SetBounds(x(8), y(8), b.TextWidth(Font(), Rotulo), FAltura);
+    lblPrompt = ui::Place<ui::TLabel>(this, this, "lblPrompt", x(8), y(8), b.TextWidth(Font(), Rotulo), FAltura,
+                                      Rotulo);
+    // At the edit's own height, under the prompt, in the scaled units.
     edSenha = new ui::TEdit(this);
     edSenha->SetName("edSenha");
     edSenha->SetParent(this);
@@ -47,11 +45,7 @@ TFormInputPassword::TFormInputPassword(ui::TComponent* AOwner, const std::string
     edSenha->SetText(Valor);
     edSenha->SelectAll();
     auto botao = [this, &x, &y](const char* nome, const char* texto, int esquerda, ui::TModalResult r) {
-        auto* bt = new ui::TButton(this);
-        bt->SetName(nome);
-        bt->SetCaption(texto);
-        bt->SetParent(this);
-        bt->SetBounds(x(esquerda), y(41), x(50), y(14));
+        auto* bt = ui::Place<ui::TButton>(this, this, nome, x(esquerda), y(41), x(50), y(14), texto);
         bt->ModalResult = r;
         return bt;
     };

@@ -23,11 +23,13 @@ TframeMenu::TframeMenu(ui::TComponent* AOwner) : ui::TFrame(AOwner) {
     SetName("frameMenu");
     SetBounds(0, 0, 450, 240);
     SetVisible(false);
+    // Its height is set before it joins the top edge.
     edPesquisar = new ui::TEdit(this);
     edPesquisar->SetName("edPesquisar");
     edPesquisar->SetAlign(ui::alTop);
     edPesquisar->SetHeight(24);
     edPesquisar->SetParent(this);
+    // Hidden before it joins: the list shows only while searching.
     ListBoxMenu = new ui::TListBox(this);
     ListBoxMenu->SetName("ListBoxMenu");
     ListBoxMenu->SetAlign(ui::alClient);

@@ -542,6 +542,7 @@ void TMenuPrincipal::especial(const TItemMenuPrincipal& item) {
 
 void InstalarMenuPrincipal(ui::TCustomForm& form) {
     auto* menu = new TMenuPrincipal(form);
+    // The menu frame places itself (its constructor sets its alignment).
     auto* frame = new TframeMenu(&form);
     frame->SetName("frameMenu");
     frame->SetParent(&form);

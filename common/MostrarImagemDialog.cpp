@@ -13,17 +13,12 @@ TdlgMostrarImagem::TdlgMostrarImagem(ui::TComponent* AOwner) : ui::TForm(AOwner)
     SetClientWidth(632);
     SetClientHeight(433);
     KeyPreview = true;
-    pnlTopo = new ui::TPanel(this);
-    pnlTopo->SetName("pnlTopo");
-    pnlTopo->SetParent(this);
-    pnlTopo->SetAlign(ui::alTop);
+    pnlTopo = ui::Place<ui::TPanel>(this, this, "pnlTopo", ui::alTop);
     pnlTopo->SetHeight(20);
     pnlTopo->SetCaption("Pressione ESC para fechar");
-    shpMoldura = new ui::TShape(this);
-    shpMoldura->SetName("shpMoldura");
-    shpMoldura->SetParent(this);
-    shpMoldura->SetBounds(4, 24, 624, 405);
+    shpMoldura = ui::Place<ui::TShape>(this, this, "shpMoldura", 4, 24, 624, 405);
     shpMoldura->SetAnchors(ui::akLeft | ui::akTop | ui::akRight | ui::akBottom);
+    // Inside the frame drawn around it, a pixel in on each side.
     imgImagem = new TTRWallpaper(this);
     imgImagem->SetName("imgImagem");
     imgImagem->SetParent(this);

@@ -19,34 +19,21 @@ TFProgresso::TFProgresso(ui::TComponent* AOwner, std::string_view AStatus) : ui:
     fonte.Style = ui::fsBold;
     SetFont(fonte);
 
-    lblAguarde = new ui::TLabel(this);
-    lblAguarde->SetName("lblAguarde");
-    lblAguarde->SetParent(this);
+    lblAguarde = ui::Place<ui::TLabel>(this, this, "lblAguarde", 8, 8, 334, 16, "Aguarde...");
     lblAguarde->AutoSize = false;
     lblAguarde->Alignment = ui::taCenter;
-    lblAguarde->SetBounds(8, 8, 334, 16);
-    lblAguarde->SetCaption("Aguarde...");
 
-    pbBarra = new ui::TProgressBar(this);
-    pbBarra->SetName("pbBarra");
-    pbBarra->SetParent(this);
-    pbBarra->SetBounds(8, 32, 334, 22);
+    pbBarra = ui::Place<ui::TProgressBar>(this, this, "pbBarra", 8, 32, 334, 22);
 
-    btnParar = new ui::TSpeedButton(this);
-    btnParar->SetName("btnParar");
-    btnParar->SetParent(this);
-    btnParar->SetBounds(320, 32, 22, 22);
+    btnParar = ui::Place<ui::TSpeedButton>(this, this, "btnParar", 320, 32, 22, 22);
     btnParar->SetHint("Parar");
     ui::LoadStockGlyph(btnParar->Glyph(), "clear");
     btnParar->ShowHint = true;
     btnParar->SetVisible(false);
     btnParar->OnClick = [this](ui::TObject*) { btnPararClick(); };
 
-    lblStatus = new ui::TLabel(this);
-    lblStatus->SetName("lblStatus");
-    lblStatus->SetParent(this);
+    lblStatus = ui::Place<ui::TLabel>(this, this, "lblStatus", 8, 62, 334, 28);
     lblStatus->AutoSize = false;
-    lblStatus->SetBounds(8, 62, 334, 28);
 
     SetStatus(AStatus);
 }

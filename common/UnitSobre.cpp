@@ -19,10 +19,7 @@ namespace quarv {
 namespace {
 
 ui::TLabel* Rotulo(ui::TForm* f, const char* nome, int y) {
-    auto* l = new ui::TLabel(f);
-    l->SetName(nome);
-    l->SetBounds(16, y, 380, 15);
-    l->SetParent(f);
+    auto* l = ui::Place<ui::TLabel>(f, f, nome, 16, y, 380, 15);
     return l;
 }
 
@@ -44,17 +41,9 @@ TFormSobre::TFormSobre(ui::TComponent* AOwner, TDadosSobre dados) : ui::TForm(AO
     lblUsuarios = Rotulo(this, "lblUsuarios", 134);
     lblBanco = Rotulo(this, "lblBanco", 152);
     lblTamanho = Rotulo(this, "lblTamanho", 170);
-    btnAtualizacao = new ui::TButton(this);
-    btnAtualizacao->SetName("btnAtualizacao");
-    btnAtualizacao->SetCaption("Procurar &atualização");
-    btnAtualizacao->SetBounds(16, 220, 150, 25);
-    btnAtualizacao->SetParent(this);
+    btnAtualizacao = ui::Place<ui::TButton>(this, this, "btnAtualizacao", 16, 220, 150, 25, "Procurar &atualização");
     btnAtualizacao->OnClick = [this](ui::TObject*) { ProcurarAtualizacao(VersaoProduto, true); };
-    btnOK = new ui::TButton(this);
-    btnOK->SetName("btnOK");
-    btnOK->SetCaption("&OK");
-    btnOK->SetBounds(320, 220, 85, 25);
-    btnOK->SetParent(this);
+    btnOK = ui::Place<ui::TButton>(this, this, "btnOK", 320, 220, 85, 25, "&OK");
     btnOK->SetDefault(true);
     btnOK->Cancel = true;
     btnOK->ModalResult = ui::mrOk;

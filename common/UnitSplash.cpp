@@ -23,6 +23,7 @@ TLabelSombreado CriarLabel(TFormSplash* form, const char* nome, int topo, int al
     for (const std::string& par : {std::string(nome) + "Sombra/" + nome, std::string("Shape1/") + nome,
                                    std::string("Shape1/") + nome + "Sombra"})
         form->MeantOverlaps.push_back(par);
+    // Two layers: the shadow, a pixel off, and the text over it.
     for (int camada = 0; camada < 2; ++camada) {
         auto* label = new ui::TLabel(form);
         label->SetName(camada == 0 ? std::string(nome) + "Sombra" : std::string(nome));
@@ -65,11 +66,8 @@ TFormSplash::TFormSplash(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     SetClientHeight(320);
     SetRegionEllipse({9, 9, 313, 313});
 
-    Shape1 = new ui::TShape(this);
-    Shape1->SetName("Shape1");
-    Shape1->SetParent(this);
+    Shape1 = ui::Place<ui::TShape>(this, this, "Shape1", 10, 10, 300, 300);
     Shape1->SetShape(ui::stCircle);
-    Shape1->SetBounds(10, 10, 300, 300);
 
     Label1 = CriarLabel(this, "Label1", 80, 44, 26, true, "Q U A R V");
     Label2 = CriarLabel(this, "Label2", 126, 26, 13, false, "Gestão Empresarial");
