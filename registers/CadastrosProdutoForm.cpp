@@ -74,10 +74,7 @@ void TFormSecoes::montar() {
     edDescricao = CampoCadastro(*this, SBEdicao, "edDescricao", "Descrição", "DESCRICAO", 8, 52, 280);
     edComissao = CampoCadastro(*this, SBEdicao, "edComissao", "Comissão relativa", "COMISSAOREL", 8, 96, 110);
     RotuloCadastro(*this, SBEdicao, "lbObservacoes", "Observações", 8, 140);
-    mmObservacoes = new ui::TDBMemo(this);
-    mmObservacoes->SetName("mmObservacoes");
-    mmObservacoes->SetParent(SBEdicao);
-    mmObservacoes->SetBounds(8, 156, 380, 80);
+    mmObservacoes = ui::Place<ui::TDBMemo>(SBEdicao, this, "mmObservacoes", 8, 156, 380, 80);
     mmObservacoes->SetDataSource(&DSLocal);
     mmObservacoes->SetDataField("OBSERVACOES");
     ckBalanca = MarcaCadastro(*this, SBEdicao, "ckBalanca", "Exportar para balança", "BALANCA", "S", "N", 8, 244);

@@ -31,20 +31,14 @@ TCaixasDespesaGrupo MontarCaixasDespesaGrupo(ui::TComponent* Dono, ui::TWinContr
     };
     RotuloCadastro(*Dono, Pai, "lb" + semPrefixo(Despesa), RotuloDespesa, X, Y);
     r.RotuloGrupo = RotuloCadastro(*Dono, Pai, "lb" + semPrefixo(Grupo), "Grupo", X + Largura / 2, Y);
-    r.Painel = new ui::TPanel(Dono);
-    r.Painel->SetName(NomePainel);
-    r.Painel->SetParent(Pai);
-    r.Painel->SetCaption("");
+    r.Painel = ui::Place<ui::TPanel>(Pai, Dono, NomePainel, X, Y + 16, Largura, 21);
     r.Painel->SetBevelOuter(ui::bvNone);
-    r.Painel->SetBounds(X, Y + 16, Largura, 21);
+    // The caller's two combos share the panel, half each.
     Despesa->SetParent(r.Painel);
     Despesa->SetAlign(ui::alLeft);
     Despesa->SetWidth(Largura / 2);
     r.Despesa = Despesa;
-    r.Divisor = new ui::TSplitter(Dono);
-    r.Divisor->SetName("sp" + semPrefixo(Despesa));
-    r.Divisor->SetParent(r.Painel);
-    r.Divisor->SetAlign(ui::alLeft);
+    r.Divisor = ui::Place<ui::TSplitter>(r.Painel, Dono, "sp" + semPrefixo(Despesa), ui::alLeft);
     r.Divisor->SetLeft(Largura / 2);
     r.Divisor->SetWidth(4);
     Grupo->SetParent(r.Painel);

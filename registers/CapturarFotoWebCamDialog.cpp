@@ -13,11 +13,7 @@ namespace quarv {
 namespace {
 
 ui::TButton* botaoWebCam(ui::TForm& dono, const char* nome, const char* texto, int x, int y) {
-    auto* b = new ui::TButton(&dono);
-    b->SetName(nome);
-    b->SetCaption(texto);
-    b->SetParent(&dono);
-    b->SetBounds(x, y, 97, 25);
+    auto* b = ui::Place<ui::TButton>(&dono, &dono, nome, x, y, 97, 25, texto);
     return b;
 }
 
@@ -30,21 +26,12 @@ TdlgCapturarFotoWebCam::TdlgCapturarFotoWebCam(ui::TComponent* AOwner) : ui::TFo
     SetPosition(ui::poScreenCenter);
     SetClientWidth(434);
     SetClientHeight(346);
-    shpMoldura = new ui::TShape(this);
-    shpMoldura->SetName("shpMoldura");
-    shpMoldura->SetParent(this);
-    shpMoldura->SetBounds(8, 8, 322, 242);
-    img1 = new ui::TImage(this);
-    img1->SetName("img1");
-    img1->SetParent(this);
-    img1->SetBounds(9, 9, 320, 240);
+    shpMoldura = ui::Place<ui::TShape>(this, this, "shpMoldura", 8, 8, 322, 242);
+    img1 = ui::Place<ui::TImage>(this, this, "img1", 9, 9, 320, 240);
     img1->Stretch = true;
     img1->Proportional = true;
-    cbb1 = new ui::TComboBox(this);
-    cbb1->SetName("cbb1");
-    cbb1->SetParent(this);
+    cbb1 = ui::Place<ui::TComboBox>(this, this, "cbb1", 8, 258, 322, 21);
     cbb1->SetStyle(ui::csDropDownList);
-    cbb1->SetBounds(8, 258, 322, 21);
     btnCapturar = botaoWebCam(*this, "btnCapturar", "Capturar", 337, 8);
     btnCapturar->OnClick = [this](ui::TObject*) { Capturar(); };
     btnPreVisualizar = botaoWebCam(*this, "btnPreVisualizar", "Pré-Visualizar", 337, 39);

@@ -22,18 +22,11 @@ void TFormCidades::montar() {
     edCodigo = CampoCadastro(*this, SBEdicao, "edCodigo", "Código", "CODIGO", 8, 8, 60);
     edCidade = CampoCadastro(*this, SBEdicao, "edCidade", "Cidade", "CIDADE", 76, 8, 300);
     RotuloCadastro(*this, SBEdicao, "lblUF", "UF", 384, 8);
-    cbUF = new ui::TDBComboBox(this);
-    cbUF->SetName("cbUF");
-    cbUF->SetParent(SBEdicao);
-    cbUF->SetBounds(384, 24, 50, 21);
+    cbUF = ui::Place<ui::TDBComboBox>(SBEdicao, this, "cbUF", 384, 24, 50, 21);
     cbUF->SetDataSource(&DSLocal);
     cbUF->SetDataField("UF");
     edIBGE = CampoCadastro(*this, SBEdicao, "edIBGE", "Código IBGE", "IBGE", 8, 52, 90);
-    framePais = new TframeEdicaoCampoEstrangeiro(this);
-    framePais->SetName("framePais");
-    framePais->SetParent(SBEdicao);
-    framePais->SetLeft(8);
-    framePais->SetTop(96);
+    framePais = ColocarFrame<TframeEdicaoCampoEstrangeiro>(SBEdicao, this, "framePais", 8, 96);
 }
 
 void TFormCidades::FormCreate(ui::TObject* Sender) {

@@ -20,10 +20,7 @@ namespace {
 ui::TDBComboBox* combo(TFormMCadastro& f, ui::TWinControl* pai, const char* nome, const char* rotulo,
                        const char* campo, int x, int y, int largura) {
     RotuloCadastro(f, pai, std::string("lb") + (nome + 2), rotulo, x, y);
-    auto* c = new ui::TDBComboBox(&f);
-    c->SetName(nome);
-    c->SetParent(pai);
-    c->SetBounds(x, y + 16, largura, 21);
+    auto* c = ui::Place<ui::TDBComboBox>(pai, &f, nome, x, y + 16, largura, 21);
     c->SetDataSource(&f.DSLocal);
     c->SetDataField(campo);
     return c;
@@ -51,20 +48,12 @@ void TFormDespesa::montar() {
     SetCaption("Despesas / receitas");
     edDespesa = CampoCadastro(*this, SBEdicao, "edDespesa", "Despesa / receita", "DESPESA", 8, 8, 300);
     cbGrupo = combo(*this, SBEdicao, "cbGrupo", "Grupo", "GRUPO", 8, 52, 300);
-    ckOperacional = new ui::TDBCheckBox(this);
-    ckOperacional->SetName("ckOperacional");
-    ckOperacional->SetCaption("Operacional");
-    ckOperacional->SetParent(SBEdicao);
-    ckOperacional->SetBounds(8, 100, 200, 17);
+    ckOperacional = ui::Place<ui::TDBCheckBox>(SBEdicao, this, "ckOperacional", 8, 100, 200, 17, "Operacional");
     ckOperacional->ValueChecked = "1";
     ckOperacional->ValueUnchecked = "0";
     ckOperacional->SetDataSource(&DSLocal);
     ckOperacional->SetDataField("DESPESA_OPERACIONAL");
-    gbDRE = new ui::TGroupBox(this);
-    gbDRE->SetName("gbDRE");
-    gbDRE->SetCaption("DRE");
-    gbDRE->SetParent(SBEdicao);
-    gbDRE->SetBounds(8, 126, 420, 122);
+    gbDRE = ui::Place<ui::TGroupBox>(SBEdicao, this, "gbDRE", 8, 126, 420, 122, "DRE");
     cbGrupoDRE = combo(*this, gbDRE, "cbGrupoDRE", "Grupo:", "GRUPO_DRE", 8, 16, 400);
     cbSubgrupoDRE = combo(*this, gbDRE, "cbSubgrupoDRE", "Sub-grupo:", "SUBGRUPO_DRE", 8, 60, 400);
     HierarquiaDespesas1 = menu(*this, "HierarquiaDespesas1", "Hierarquia de despesas e receitas...",

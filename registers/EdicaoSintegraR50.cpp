@@ -109,10 +109,7 @@ TframeSintegraR50::TframeSintegraR50(ui::TComponent* AOwner)
     SetBounds(0, 0, 760, 470);
     dsSintegraR50M.AddLink(FLigacao.get());
 
-    frameModelo = new TFrameModeloDFLabelTop(this);
-    frameModelo->SetName("frameModelo");
-    frameModelo->SetParent(this);
-    frameModelo->SetBounds(8, 4, 320, 37);
+    frameModelo = ui::Place<TFrameModeloDFLabelTop>(this, this, "frameModelo", 8, 4, 320, 37);
     frameModelo->SetDataSource(&dsSintegraR50M);
     frameModelo->SetCampo("MODELO");
     frameModelo->SetOnAlterar([this](ui::TObject*) { AjustarPaineis(false); });

@@ -16,22 +16,15 @@ namespace {
 ui::TDBEdit* caixaEndereco(TdlgEndereco& dlg, const char* nome, const char* rotulo, const char* campo, int x, int y,
                            int largura) {
     RotuloCadastro(dlg, dlg.pnlDialog, std::string("lbl") + nome, rotulo, x, y);
-    auto* e = new ui::TDBEdit(&dlg);
-    e->SetName(std::string("ed") + nome);
-    e->SetParent(dlg.pnlDialog);
-    e->SetBounds(x, y + 16, largura, 21);
+    auto* e = ui::Place<ui::TDBEdit>(dlg.pnlDialog, &dlg, std::string("ed") + nome, x, y + 16, largura, 21);
     e->SetDataSource(&dlg.dsEndereco);
     e->SetDataField(campo);
     return e;
 }
 
 ui::TSpeedButton* botaoEndereco(TdlgEndereco& dlg, const char* nome, const char* dica, int x, int y) {
-    auto* b = new ui::TSpeedButton(&dlg);
-    b->SetName(nome);
+    auto* b = ui::Place<ui::TSpeedButton>(dlg.pnlDialog, &dlg, nome, x, y, 23, 22, "...");
     b->SetHint(dica);
-    b->SetCaption("...");
-    b->SetParent(dlg.pnlDialog);
-    b->SetBounds(x, y, 23, 22);
     return b;
 }
 

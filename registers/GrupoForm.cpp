@@ -24,11 +24,7 @@ void TFormGrupo::montar() {
     SetName("FormGrupo");
     SetCaption("Grupo");
     edGrupo = CampoCadastro(*this, SBEdicao, "edGrupo", "Grupo", "GRUPO", 8, 8, 300);
-    frameCentroCusto = new TframeEdicaoCampoEstrangeiroLabelTop(this);
-    frameCentroCusto->SetName("frameCentroCusto");
-    frameCentroCusto->SetParent(SBEdicao);
-    frameCentroCusto->SetLeft(8);
-    frameCentroCusto->SetTop(52);
+    frameCentroCusto = ColocarFrame<TframeEdicaoCampoEstrangeiroLabelTop>(SBEdicao, this, "frameCentroCusto", 8, 52);
     HierarquiaDespesas1 = new ui::TMenuItem(this);
     HierarquiaDespesas1->SetName("HierarquiaDespesas1");
     HierarquiaDespesas1->SetCaption("Hierarquia de Despesas / Receitas...");

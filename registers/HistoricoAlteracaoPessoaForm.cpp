@@ -44,10 +44,7 @@ TFormHistoricoAlteracaoPessoa::TFormHistoricoAlteracaoPessoa(ui::TComponent* AOw
     SetClientHeight(530);
     dsHistorico.AutoEdit = false;
     dsPessoa.AutoEdit = false;
-    grdHistoricoAlteracaoPessoa = new ui::TDBGrid(this);
-    grdHistoricoAlteracaoPessoa->SetName("grdHistoricoAlteracaoPessoa");
-    grdHistoricoAlteracaoPessoa->SetParent(this);
-    grdHistoricoAlteracaoPessoa->SetBounds(8, 8, 776, 250);
+    grdHistoricoAlteracaoPessoa = ui::Place<ui::TDBGrid>(this, this, "grdHistoricoAlteracaoPessoa", 8, 8, 776, 250);
     grdHistoricoAlteracaoPessoa->SetOptions(ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines |
                                             ui::dgRowLines | ui::dgRowSelect | ui::dgAlwaysShowSelection);
     grdHistoricoAlteracaoPessoa->SetReadOnly(true);
@@ -80,11 +77,7 @@ TFormHistoricoAlteracaoPessoa::TFormHistoricoAlteracaoPessoa(ui::TComponent* AOw
     caixa("DATA_HORA", "Data e hora", 8, 476, 140);
     edTipoPessoa = caixaTexto("edTipoPessoa", "Tipo de pessoa", 600, 308, 184);
     edTipoIE = caixaTexto("edTipoIE", "Tipo de IE", 412, 476, 180);
-    btnFechar = new ui::TButton(this);
-    btnFechar->SetName("btnFechar");
-    btnFechar->SetCaption("&Fechar");
-    btnFechar->SetParent(this);
-    btnFechar->SetBounds(709, 497, 75, 25);
+    btnFechar = ui::Place<ui::TButton>(this, this, "btnFechar", 709, 497, 75, 25, "&Fechar");
     btnFechar->ModalResult = ui::mrOk;
     btnFechar->Cancel = true;
     btnFechar->OnClick = [this](ui::TObject*) { Close(); };
@@ -98,10 +91,7 @@ TFormHistoricoAlteracaoPessoa::~TFormHistoricoAlteracaoPessoa() {
 
 ui::TDBEdit* TFormHistoricoAlteracaoPessoa::caixa(const char* campo, const char* rotulo, int x, int y, int largura) {
     RotuloCadastro(*this, this, std::string("lbl") + campo, rotulo, x, y);
-    auto* e = new ui::TDBEdit(this);
-    e->SetName(std::string("ed") + campo);
-    e->SetParent(this);
-    e->SetBounds(x, y + 16, largura, 21);
+    auto* e = ui::Place<ui::TDBEdit>(this, this, std::string("ed") + campo, x, y + 16, largura, 21);
     e->SetReadOnly(true);
     e->SetDataSource(&dsHistorico);
     e->SetDataField(campo);
@@ -110,10 +100,7 @@ ui::TDBEdit* TFormHistoricoAlteracaoPessoa::caixa(const char* campo, const char*
 
 ui::TEdit* TFormHistoricoAlteracaoPessoa::caixaTexto(const char* nome, const char* rotulo, int x, int y, int largura) {
     RotuloCadastro(*this, this, std::string("lbl") + (nome + 2), rotulo, x, y);
-    auto* e = new ui::TEdit(this);
-    e->SetName(nome);
-    e->SetParent(this);
-    e->SetBounds(x, y + 16, largura, 21);
+    auto* e = ui::Place<ui::TEdit>(this, this, nome, x, y + 16, largura, 21);
     e->SetReadOnly(true);
     return e;
 }

@@ -15,6 +15,7 @@ template <class T>
 T* Quadro(TFormMSelecRel& f, const char* nome, int y, int altura) {
     auto* q = new T(&f);
     q->SetName(nome);
+    // At its own size, or at the height given.
     q->SetParent(f.SbSelecao);
     q->SetBounds(8, y, q->Width(), altura ? altura : q->Height());
     return q;
@@ -59,6 +60,7 @@ TFormHistoricoConvenioSelecao::TFormHistoricoConvenioSelecao(ui::TComponent* AOw
             if (bd) FDMFormaPagto->SetBancoDados(bd);
         }
     }
+    // The frame's fields move right by 8 and the frame widens to keep them.
     for (int i = 0; i < FrameFormaPagto->ControlCount(); ++i)
         if (ui::TControl* c = FrameFormaPagto->Controls(i); c != FrameFormaPagto->lbCaption)
             c->SetBounds(c->Left() + 8, c->Top(), c->Width(), c->Height());

@@ -25,10 +25,7 @@ constexpr const char* kIndisponivel = "Esta tela não está disponível nesta ve
 TFrameHistoricoPessoa::TFrameHistoricoPessoa(ui::TComponent* AOwner) : ui::TFrame(AOwner) {
     SetName("FrameHistoricoPessoa");
     SetBounds(0, 0, 760, 420);
-    GrdHistorico = new ui::TDBGrid(this);
-    GrdHistorico->SetName("GrdHistorico");
-    GrdHistorico->SetParent(this);
-    GrdHistorico->SetBounds(0, 0, 760, 380);
+    GrdHistorico = ui::Place<ui::TDBGrid>(this, this, "GrdHistorico", 0, 0, 760, 380);
     GrdHistorico->SetAlign(ui::alClient);
     GrdHistorico->SetReadOnly(true);
     GrdHistorico->SetOptions((GrdHistorico->Options() | ui::dgRowSelect) & ~ui::dgEditing);
@@ -45,29 +42,15 @@ TFrameHistoricoPessoa::TFrameHistoricoPessoa(ui::TComponent* AOwner) : ui::TFram
     GrdHistorico->OnColEnter = [this](ui::TObject*) { AtualizarBotoes(); };
     GrdHistorico->OnDblClick = [this](ui::TObject*) { AlterarClick(); };
 
-    auto* painel = new ui::TPanel(this);
-    painel->SetName("pnlBotoesHistorico");
-    painel->SetParent(this);
-    painel->SetBounds(0, 380, 760, 40);
+    auto* painel = ui::Place<ui::TPanel>(this, this, "pnlBotoesHistorico", 0, 380, 760, 40);
     painel->SetAlign(ui::alBottom);
     painel->SetCaption("");
-    lblSaldo = new ui::TLabel(this);
-    lblSaldo->SetName("lblSaldo");
-    lblSaldo->SetParent(painel);
-    lblSaldo->SetCaption("Saldo R$:");
-    lblSaldo->SetBounds(8, 12, 60, 16);
-    edSaldo = new ui::TDBEdit(this);
-    edSaldo->SetName("edSaldo");
-    edSaldo->SetParent(painel);
-    edSaldo->SetBounds(72, 8, 110, 24);
+    lblSaldo = ui::Place<ui::TLabel>(painel, this, "lblSaldo", 8, 12, 60, 16, "Saldo R$:");
+    edSaldo = ui::Place<ui::TDBEdit>(painel, this, "edSaldo", 72, 8, 110, 24);
     edSaldo->SetDataField("SALDO");
     edSaldo->SetReadOnly(true);
     auto botao = [&](const char* nome, const char* texto, int x) {
-        auto* b = new ui::TButton(this);
-        b->SetName(nome);
-        b->SetParent(painel);
-        b->SetCaption(texto);
-        b->SetBounds(x, 6, 90, 28);
+        auto* b = ui::Place<ui::TButton>(painel, this, nome, x, 6, 90, 28, texto);
         return b;
     };
     btnNovo = botao("btnNovo", "No&vo", 300);

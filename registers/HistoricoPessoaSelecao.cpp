@@ -38,22 +38,14 @@ const char* tabelaDoTipo(int tipo) {
 
 ui::TCheckBox* caixa(TFormHistoricoPessoaSelecao& f, ui::TWinControl* pai, const char* nome, const char* texto,
                      int x, int y) {
-    auto* c = new ui::TCheckBox(&f);
-    c->SetName(nome);
-    c->SetParent(pai);
-    c->SetCaption(texto);
-    c->SetBounds(x, y, 90, 17);
+    auto* c = ui::Place<ui::TCheckBox>(pai, &f, nome, x, y, 90, 17, texto);
     c->SetChecked(true);
     return c;
 }
 
 ui::TLabel* rotulo(TFormHistoricoPessoaSelecao& f, ui::TWinControl* pai, const char* nome, const char* texto, int x,
                    int y) {
-    auto* l = new ui::TLabel(&f);
-    l->SetName(nome);
-    l->SetParent(pai);
-    l->SetCaption(texto);
-    l->SetBounds(x, y, 80, 16);
+    auto* l = ui::Place<ui::TLabel>(pai, &f, nome, x, y, 80, 16, texto);
     return l;
 }
 
@@ -69,10 +61,7 @@ TFormHistoricoPessoaSelecao::TFormHistoricoPessoaSelecao(ui::TComponent* AOwner,
     SetClientWidth(645);
     SetClientHeight(370);
 
-    FramePeriodo = new TframeFiltroDataIniFin(this);
-    FramePeriodo->SetName("FramePeriodo");
-    FramePeriodo->SetParent(SbSelecao);
-    FramePeriodo->SetBounds(8, 8, 280, 68);
+    FramePeriodo = ui::Place<TframeFiltroDataIniFin>(SbSelecao, this, "FramePeriodo", 8, 8, 280, 68);
     FramePeriodo->SetCaption("Período");
     FramePeriodo->DataInicial = &FDataInicial;
     FramePeriodo->DataFinal = &FDataFinal;
@@ -88,35 +77,22 @@ TFormHistoricoPessoaSelecao::TFormHistoricoPessoaSelecao(ui::TComponent* AOwner,
         case 2: FDMPessoas = ui::New<TDMCooperados>(nullptr, true); break;
         default: FDMPessoas = ui::New<TDMContatos>(nullptr, true); break;
     }
-    FramePessoas = new TFrameFiltroCampoEstrangeiroMultiplo(this);
-    FramePessoas->SetName("FramePessoas");
-    FramePessoas->SetParent(SbSelecao);
-    FramePessoas->SetBounds(8, 80, 428, 140);
+    FramePessoas = ui::Place<TFrameFiltroCampoEstrangeiroMultiplo>(SbSelecao, this, "FramePessoas", 8, 80, 428, 140);
     FramePessoas->Inicializar("Pessoa", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000");
 
     rotulo(*this, SbSelecao, "lblDespesa", "Despesa:", 8, 240);
-    cbDespesa = new ui::TComboBox(this);
-    cbDespesa->SetName("cbDespesa");
-    cbDespesa->SetParent(SbSelecao);
-    cbDespesa->SetBounds(8, 256, 200, 21);
+    cbDespesa = ui::Place<ui::TComboBox>(SbSelecao, this, "cbDespesa", 8, 256, 200, 21);
     for (const char* d : {"COMPENSAÇÃO", "COMPRAS", "CONTAS A PAGAR", "CONTAS A RECEBER", "PAGAMENTOS",
                           "RECEBIMENTOS", "RETENÇÃO", "VENDAS"})
         cbDespesa->Items().Add(d);
 
-    auto* mostrar = new ui::TGroupBox(this);
-    mostrar->SetName("gbMostrar");
-    mostrar->SetParent(SbSelecao);
-    mostrar->SetCaption("Mostrar");
-    mostrar->SetBounds(220, 240, 300, 56);
+    auto* mostrar = ui::Place<ui::TGroupBox>(SbSelecao, this, "gbMostrar", 220, 240, 300, 56, "Mostrar");
     chkDebitos = caixa(*this, mostrar, "chkDebitos", "Débitos", 8, 18);
     chkCreditos = caixa(*this, mostrar, "chkCreditos", "Créditos", 100, 18);
     chkNulos = caixa(*this, mostrar, "chkNulos", "Nulos (*)", 192, 18);
 
     rotulo(*this, SbSelecao, "lblRelatorio", "Relatório:", 8, 292);
-    cbRelatorio = new ui::TComboBox(this);
-    cbRelatorio->SetName("cbRelatorio");
-    cbRelatorio->SetParent(SbSelecao);
-    cbRelatorio->SetBounds(8, 308, 160, 21);
+    cbRelatorio = ui::Place<ui::TComboBox>(SbSelecao, this, "cbRelatorio", 8, 308, 160, 21);
     cbRelatorio->SetStyle(ui::csDropDownList);
     cbRelatorio->Items().Add("Completo");
     cbRelatorio->Items().Add("Simplificado");

@@ -2,6 +2,7 @@
 
 #include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/RelatorioCatalogo.h"
 #include "framework/Relatorios.h"
@@ -22,10 +23,7 @@ ui::TCheckBox* Caixa(ui::TComponent& dono, ui::TWinControl* pai, const char* nom
 template <class T>
 T* Datas(TFormMSelecRel& f, const char* nome, const char* titulo, int y, rtl::TDateTime* inicial,
          rtl::TDateTime* final) {
-    auto* q = new T(&f);
-    q->SetName(nome);
-    q->SetParent(f.SbSelecao);
-    q->SetBounds(8, y, q->Width(), q->Height());
+    auto* q = ColocarFrame<T>(f.SbSelecao, &f, nome, 8, y);
     q->SetCaption(titulo);
     q->DataInicial = inicial;
     q->DataFinal = final;
@@ -34,6 +32,7 @@ T* Datas(TFormMSelecRel& f, const char* nome, const char* titulo, int y, rtl::TD
 }  // namespace
 
 void AfastarDoRotulo(TframeFiltroDataIniFin& frame, int dx, int dy) {
+    // The frame's fields move by the offset and the frame grows to keep them.
     for (int i = 0; i < frame.ControlCount(); ++i) {
         ui::TControl* c = frame.Controls(i);
         if (c == frame.lblData) continue;
@@ -63,6 +62,7 @@ TFormListagemFuncionariosSelecao::TFormListagemFuncionariosSelecao(ui::TComponen
     AfastarDoRotulo(*FrameCadastro, 20, 0);
     FDMEquipes = ui::New<TDMEquipesFuncionarios>(nullptr, true);
     if (db::TIBDatabase* bd = GetBancoDados()) FDMEquipes->SetBancoDados(bd);
+    // Under the register frame, whose height is its own.
     FrameEquipe = new TFrameFiltroCampoEstrangeiro(this);
     FrameEquipe->SetName("FrameEquipe");
     FrameEquipe->SetParent(SbSelecao);

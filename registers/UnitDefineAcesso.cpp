@@ -24,18 +24,10 @@ TFormDefineAcesso::TFormDefineAcesso(ui::TComponent* AOwner, const ui::TMainMenu
     SetMenu(Menu);
     Menu->Rebuild();
 
-    btnOK = new ui::TButton(this);
-    btnOK->SetName("btnOK");
-    btnOK->SetParent(this);
-    btnOK->SetCaption("OK");
-    btnOK->SetBounds(216, 120, 80, 28);
+    btnOK = ui::Place<ui::TButton>(this, this, "btnOK", 216, 120, 80, 28, "OK");
     btnOK->OnClick = [this](ui::TObject*) { btnOKClick(); };
 
-    btnCancelar = new ui::TButton(this);
-    btnCancelar->SetName("btnCancelar");
-    btnCancelar->SetParent(this);
-    btnCancelar->SetCaption("Cancelar");
-    btnCancelar->SetBounds(304, 120, 80, 28);
+    btnCancelar = ui::Place<ui::TButton>(this, this, "btnCancelar", 304, 120, 80, 28, "Cancelar");
     btnCancelar->Cancel = true;
     btnCancelar->OnClick = [this](ui::TObject*) { btnCancelarClick(); };
 

@@ -19,6 +19,7 @@ TBotoesGrupos::TBotoesGrupos(ui::TComponent* dono, ui::TWinControl* pai, int esq
         const char letra = LetrasGrupos[i];
         auto* b = new ui::TSpeedButton(dono);
         b->SetName(std::string("btnGrupo") + letra);
+        // In rows of PorLinha buttons.
         b->SetParent(pai);
         b->SetCaption(std::string(1, letra));
         b->SetBounds(esquerda + static_cast<int>(i % PorLinha) * (LadoBotao + 2),
@@ -71,19 +72,12 @@ TFormDefineGrupos::TFormDefineGrupos(ui::TComponent* AOwner)
     SetClientWidth(12 + PorLinha * (LadoBotao + 2) + 10);
     SetClientHeight(12 + 3 * (LadoBotao + 2) + 50);
 
-    btnOK = new ui::TButton(this);
-    btnOK->SetName("btnOK");
-    btnOK->SetParent(this);
-    btnOK->SetCaption("OK");
-    btnOK->SetBounds(ClientWidth() - 180, ClientHeight() - 38, 80, 28);
+    btnOK = ui::Place<ui::TButton>(this, this, "btnOK", ClientWidth() - 180, ClientHeight() - 38, 80, 28, "OK");
     btnOK->SetDefault(true);
     btnOK->ModalResult = ui::mrOk;
 
-    btnCancelar = new ui::TButton(this);
-    btnCancelar->SetName("btnCancelar");
-    btnCancelar->SetParent(this);
-    btnCancelar->SetCaption("Cancelar");
-    btnCancelar->SetBounds(ClientWidth() - 92, ClientHeight() - 38, 80, 28);
+    btnCancelar = ui::Place<ui::TButton>(this, this, "btnCancelar", ClientWidth() - 92, ClientHeight() - 38, 80, 28,
+                                         "Cancelar");
     btnCancelar->Cancel = true;
     btnCancelar->ModalResult = ui::mrCancel;
 }

@@ -39,11 +39,7 @@ void TFormGrupos::montar() {
     edCodigo->SetCharCase(ui::ecUpperCase);
     edDescricao = CampoCadastro(*this, SBEdicao, "edDescricao", "Descrição", "DESCRICAO", 56, 8, 300);
 
-    gbPermissoes = new ui::TGroupBox(this);
-    gbPermissoes->SetName("gbPermissoes");
-    gbPermissoes->SetCaption("Permissões");
-    gbPermissoes->SetParent(SBEdicao);
-    gbPermissoes->SetBounds(8, 52, 712, 340);
+    gbPermissoes = ui::Place<ui::TGroupBox>(SBEdicao, this, "gbPermissoes", 8, 52, 712, 340, "Permissões");
     gbPermissoes->SetEnabled(false);
 
     // Three columns of permissions; a level has its edit and spin after it.
@@ -54,25 +50,14 @@ void TFormGrupos::montar() {
         const int x = 8 + static_cast<int>(i) / porColuna * 234;
         const int y = 18 + static_cast<int>(i) % porColuna * 20;
         if (p.Nivel) {
-            TNivel n{p.Coluna, new ui::TCheckBox(this), new ui::TDBEdit(this), new ui::TSpeedButton(this),
-                     new ui::TSpeedButton(this)};
-            n.Marca->SetName(std::string("ck") + p.Coluna);
-            n.Marca->SetCaption(p.Rotulo);
-            n.Marca->SetParent(gbPermissoes);
-            n.Marca->SetBounds(x, y, 150, 17);
-            n.Edicao->SetName(std::string("ed") + p.Coluna);
-            n.Edicao->SetParent(gbPermissoes);
-            n.Edicao->SetBounds(x + 152, y - 2, 30, 19);
+            auto* g = gbPermissoes;
+            const std::string c = p.Coluna;
+            TNivel n{p.Coluna, ui::Place<ui::TCheckBox>(g, this, "ck" + c, x, y, 150, 17, p.Rotulo),
+                     ui::Place<ui::TDBEdit>(g, this, "ed" + c, x + 152, y - 2, 30, 19),
+                     ui::Place<ui::TSpeedButton>(g, this, "sbMais" + c, x + 184, y - 2, 18, 19, "+"),
+                     ui::Place<ui::TSpeedButton>(g, this, "sbMenos" + c, x + 204, y - 2, 18, 19, "-")};
             n.Edicao->SetDataSource(&DSLocal);
             n.Edicao->SetDataField(p.Coluna);
-            n.Mais->SetName(std::string("sbMais") + p.Coluna);
-            n.Mais->SetCaption("+");
-            n.Mais->SetParent(gbPermissoes);
-            n.Mais->SetBounds(x + 184, y - 2, 18, 19);
-            n.Menos->SetName(std::string("sbMenos") + p.Coluna);
-            n.Menos->SetCaption("-");
-            n.Menos->SetParent(gbPermissoes);
-            n.Menos->SetBounds(x + 204, y - 2, 18, 19);
             // What each level allows.
             for (ui::TControl* c : std::initializer_list<ui::TControl*>{n.Marca, n.Edicao, n.Mais, n.Menos}) {
                 c->SetHint(p.Dica);
@@ -80,11 +65,8 @@ void TFormGrupos::montar() {
             }
             niveis_.push_back(n);
         } else {
-            auto* c = new ui::TDBCheckBox(this);
-            c->SetName(std::string("ck") + p.Coluna);
-            c->SetCaption(p.Rotulo);
-            c->SetParent(gbPermissoes);
-            c->SetBounds(x, y, 228, 17);
+            auto* c = ui::Place<ui::TDBCheckBox>(gbPermissoes, this, std::string("ck") + p.Coluna, x, y, 228, 17,
+                                                 p.Rotulo);
             c->ValueChecked = "1";
             c->ValueUnchecked = "0";
             c->SetDataSource(&DSLocal);
@@ -101,13 +83,10 @@ void TFormGrupos::montar() {
                                      "LIMDESCVENDA", 120, 18 + porColuna * 20, 70);
 
     for (int i = 0; TiposSaida[i]; ++i) {
-        auto* b = new ui::TSpeedButton(this);
-        b->SetName(std::string("sbTipo") + TiposSaida[i]);
-        b->SetCaption(std::string(1, TiposSaida[i]));
+        auto* b = ui::Place<ui::TSpeedButton>(gbPermissoes, this, std::string("sbTipo") + TiposSaida[i], 480 + i * 30,
+                                              18 + porColuna * 20 + 14, 28, 24, std::string(1, TiposSaida[i]));
         b->SetHint(DicasTiposSaida[i]);
         b->ShowHint = true;
-        b->SetParent(gbPermissoes);
-        b->SetBounds(480 + i * 30, 18 + porColuna * 20 + 14, 28, 24);
         b->GroupIndex = 100 + i;
         b->AllowAllUp = true;
         b->OnClick = [this](ui::TObject*) { TipoSaidaClick(); };
@@ -133,10 +112,7 @@ void TFormGrupos::montar() {
         }
     };
 
-    grdContas = new ui::TDBGrid(this);
-    grdContas->SetName("grdContas");
-    grdContas->SetParent(SBEdicao);
-    grdContas->SetBounds(8, 400, 560, 110);
+    grdContas = ui::Place<ui::TDBGrid>(SBEdicao, this, "grdContas", 8, 400, 560, 110);
     for (const char* campo : {"CONTA", "TIPO", "NUMERO", "NOME_BANCO"}) grdContas->Columns().Add()->SetFieldName(campo);
     grdContas->Columns()[3]->SetWidth(250);
     grdContas->SetDataSource(&DsContas);

@@ -15,6 +15,7 @@ ui::TLabel* rotuloSelecao(ui::TForm& dono, ui::TWinControl* pai, const char* nom
     auto* l = new ui::TLabel(&dono);
     l->SetName(nome);
     l->SetCaption(texto);
+    // At the label's own size.
     l->SetParent(pai);
     l->SetLeft(x);
     l->SetTop(y);
@@ -38,11 +39,7 @@ TdlgSelecaoVeiculosMotorista::TdlgSelecaoVeiculosMotorista(ui::TComponent* AOwne
     dsMotoristas.SetDataSet(&DM->dstMotoristas);
     dsTransportador.AutoEdit = false;
 
-    grpTransportador = new ui::TGroupBox(this);
-    grpTransportador->SetName("grpTransportador");
-    grpTransportador->SetCaption("Transportador");
-    grpTransportador->SetParent(this);
-    grpTransportador->SetBounds(8, 4, 744, 110);
+    grpTransportador = ui::Place<ui::TGroupBox>(this, this, "grpTransportador", 8, 4, 744, 110, "Transportador");
     struct TCaixa {
         const char* Rotulo;
         const char* Campo;
@@ -54,10 +51,8 @@ TdlgSelecaoVeiculosMotorista::TdlgSelecaoVeiculosMotorista(ui::TComponent* AOwne
     int n = 0;
     for (const TCaixa& c : caixas) {
         rotuloSelecao(*this, grpTransportador, ("lbl" + std::to_string(n)).c_str(), c.Rotulo, c.X, c.Y);
-        auto* e = new ui::TDBEdit(this);
-        e->SetName("ed" + std::string(c.Campo));
-        e->SetParent(grpTransportador);
-        e->SetBounds(c.X, c.Y + 16, c.Largura, 21);
+        auto* e = ui::Place<ui::TDBEdit>(grpTransportador, this, "ed" + std::string(c.Campo), c.X, c.Y + 16, c.Largura,
+                                         21);
         e->SetDataSource(&dsTransportador);
         e->SetDataField(c.Campo);
         e->SetReadOnly(true);
@@ -72,17 +67,9 @@ TdlgSelecaoVeiculosMotorista::TdlgSelecaoVeiculosMotorista(ui::TComponent* AOwne
     lblMotoristas = rotuloSelecao(*this, this, "lblMotoristas", "M O T O R I S T A S", 8, 322);
     grdMotoristas = novaGrade("grdMotoristas", dsMotoristas, {"ACAO", "CPF", "NOME"}, 338, 140);
 
-    btnOk = new ui::TButton(this);
-    btnOk->SetName("btnOk");
-    btnOk->SetCaption("&Ok");
-    btnOk->SetParent(this);
-    btnOk->SetBounds(596, 487, 75, 25);
+    btnOk = ui::Place<ui::TButton>(this, this, "btnOk", 596, 487, 75, 25, "&Ok");
     btnOk->ModalResult = ui::mrOk;
-    btnCancelar = new ui::TButton(this);
-    btnCancelar->SetName("btnCancelar");
-    btnCancelar->SetCaption("&Cancelar");
-    btnCancelar->SetParent(this);
-    btnCancelar->SetBounds(677, 487, 75, 25);
+    btnCancelar = ui::Place<ui::TButton>(this, this, "btnCancelar", 677, 487, 75, 25, "&Cancelar");
     btnCancelar->ModalResult = ui::mrCancel;
     btnCancelar->Cancel = true;
 
@@ -99,10 +86,7 @@ TdlgSelecaoVeiculosMotorista::~TdlgSelecaoVeiculosMotorista() = default;
 
 ui::TDBGrid* TdlgSelecaoVeiculosMotorista::novaGrade(const char* nome, db::TDataSource& fonte,
                                                      const std::vector<std::string>& campos, int topo, int altura) {
-    auto* g = new ui::TDBGrid(this);
-    g->SetName(nome);
-    g->SetParent(this);
-    g->SetBounds(8, topo, 744, altura);
+    auto* g = ui::Place<ui::TDBGrid>(this, this, nome, 8, topo, 744, altura);
     g->SetDataSource(&fonte);
     g->SetOptions(ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines | ui::dgRowLines | ui::dgTabs);
     for (const std::string& c : campos) {

@@ -23,6 +23,7 @@ TdlgIntegracaoSIEGCfg::TdlgIntegracaoSIEGCfg(ui::TComponent* AOwner) : TdlgModel
     SetCaption("Integração SIEG");
     SetClientWidth(420);
     SetClientHeight(220);
+    // The base dialog's panel and buttons, placed for this dialog's size: the buttons sit apart from the panel.
     pnlDialog->SetBounds(8, 8, 404, 164);
     btnOk->SetBounds(256, 184, 75, 25);
     btnCancelar->SetBounds(337, 184, 75, 25);

@@ -77,6 +77,7 @@ TdlgPastasNFe::TdlgPastasNFe(ui::TComponent* AOwner, TParametros* Parametros)
     SetCaption("Configuração de pastas para gravação do arquivo XML");
     SetClientWidth(560);
     SetClientHeight(420);
+    // The base dialog's panel and buttons, placed for this dialog's size: the buttons sit apart from the panel.
     pnlDialog->SetBounds(8, 8, 544, 364);
     btnOk->SetBounds(396, 384, 75, 25);
     btnCancelar->SetBounds(477, 384, 75, 25);
