@@ -52,10 +52,7 @@ private:
 
 TframeFiltroDataIniFin* periodo(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, const char* titulo,
                                 int x, int y, rtl::TDateTime* inicial, rtl::TDateTime* final) {
-    auto* f = new TframeFiltroDataIniFin(dono);
-    f->SetName(nome);
-    f->SetParent(pai);
-    f->SetBounds(x, y, f->Width(), f->Height());
+    auto* f = ColocarFrame<TframeFiltroDataIniFin>(pai, dono, nome, x, y);
     f->SetCaption(titulo);
     f->DataInicial = inicial;
     f->DataFinal = final;
@@ -88,10 +85,7 @@ TFormConciliacaoBancaria::~TFormConciliacaoBancaria() {
 }
 
 void TFormConciliacaoBancaria::montar() {
-    FrameConta = new TframeFiltroConta(this);
-    FrameConta->SetName("FrameConta");
-    FrameConta->SetParent(this);
-    FrameConta->SetBounds(8, 8, FrameConta->Width(), FrameConta->Height());
+    FrameConta = ColocarFrame<TframeFiltroConta>(this, this, "FrameConta", 8, 8);
     FrameConta->BancoDados = FDM->BancoDados();
     FrameConta->SetIncluirContaCaixa(false);
     FrameConta->OnAlterar = [this] { ContaChange(); };

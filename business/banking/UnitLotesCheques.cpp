@@ -75,6 +75,7 @@ void TFormLotesCheques::montar() {
         ui::Place<ui::TButton>(SBEdicao, this, "btnAdicionarCheques", 8, 162, 130, 25, "Adicionar Cheques");
     btnAdicionarCheques->OnClick = [this](ui::TObject*) { btnAdicionarChequesClick(); };
 
+    // The base form's detail grid moves here, under the fields.
     GrdDetalhe->SetParent(SBEdicao);
     GrdDetalhe->SetAlign(ui::alNone);
     GrdDetalhe->SetBounds(8, 194, 668, 230);

@@ -49,11 +49,7 @@ void TFormMovContas::montar() {
     edHistorico = CampoCadastro(*this, sb, "edHistorico", "Histórico", "HISTORICO", 8, 140, 510);
     edValor = CampoCadastro(*this, sb, "edValor", "Valor R$", "VALOR", 526, 140, 110);
     auto marca = [&](const char* nome, const char* texto, const char* campo, int x) {
-        auto* c = new ui::TDBCheckBox(this);
-        c->SetName(nome);
-        c->SetParent(sb);
-        c->SetBounds(x, 200, 150, 17);
-        c->SetCaption(texto);
+        auto* c = ui::Place<ui::TDBCheckBox>(sb, this, nome, x, 200, 150, 17, texto);
         c->ValueChecked = "1";
         c->ValueUnchecked = "0";
         c->SetDataSource(&DSLocal);
@@ -67,22 +63,16 @@ void TFormMovContas::montar() {
     edCreditoDataConciliacao = CampoCadastro(*this, sb, "edCreditoDataConciliacao", "Data da conciliação (C)",
                                              "CREDITO_DATA_CONCILIACAO", 484, 184, 130);
     RotuloCadastro(*this, sb, "lbObservacoes", "Observações", 8, 228);
-    mmObservacoes = new ui::TDBMemo(this);
-    mmObservacoes->SetName("mmObservacoes");
-    mmObservacoes->SetParent(sb);
-    mmObservacoes->SetBounds(8, 244, 628, 64);
+    mmObservacoes = ui::Place<ui::TDBMemo>(sb, this, "mmObservacoes", 8, 244, 628, 64);
     mmObservacoes->SetDataSource(&DSLocal);
     mmObservacoes->SetDataField("OBSERVACOES");
     FrameResponsavel = QuadroLabelTop(this, sb, "FrameResponsavel", 8, 316, 460);
 
-    btnManutencaoCaixa = new ui::TSpeedButton(this);
-    btnManutencaoCaixa->SetName("btnManutencaoCaixa");
+    btnManutencaoCaixa = ui::Place<ui::TSpeedButton>(PnBotoes, this, "btnManutencaoCaixa", 71, 196, 28, 25);
     btnManutencaoCaixa->SetHint("Manutenção de contas");
     btnManutencaoCaixa->ShowHint = true;
     btnManutencaoCaixa->Flat = true;
     ui::LoadStockGlyph(btnManutencaoCaixa->Glyph(), "open");
-    btnManutencaoCaixa->SetBounds(71, 196, 28, 25);
-    btnManutencaoCaixa->SetParent(PnBotoes);
     btnManutencaoCaixa->OnClick = [this](ui::TObject*) { btnManutencaoCaixaClick(); };
 
     FichadeMovimentao1 = new ui::TMenuItem(this);

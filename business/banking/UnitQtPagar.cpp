@@ -101,10 +101,7 @@ void TFormQtPagar::montar() {
     edDataQuitacao->OnExit = [this](ui::TObject*) { edDataQuitacaoChange(); };
 
     gbFiltro = ui::Place<ui::TGroupBox>(this, this, "gbFiltro", 8, 52, 964, 188, "Filtro");
-    FramePeriodo = new TframeFiltroDataIniFin(this);
-    FramePeriodo->SetName("FramePeriodo");
-    FramePeriodo->SetParent(gbFiltro);
-    FramePeriodo->SetBounds(8, 18, FramePeriodo->Width(), FramePeriodo->Height());
+    FramePeriodo = ColocarFrame<TframeFiltroDataIniFin>(gbFiltro, this, "FramePeriodo", 8, 18);
     FramePeriodo->SetCaption("Vencimento:");
     FramePeriodo->SetPermitirVazio(true);
     FramePeriodo->DataInicial = &FDataInicial;
@@ -123,10 +120,7 @@ void TFormQtPagar::montar() {
     FrameCredor->Dispor(gbFiltro, "FrameCredor", 8, 86, 400);
     FrameCredor->Inicializar("Credor", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000", ClasseFormDoMenu("Pessoas1"));
     FrameCredor->SetOnAlterar([this](ui::TObject*) { CredorPeriodoChange(); });
-    FramePedido = new TFrameFiltroCompra(this);
-    FramePedido->SetName("FramePedido");
-    FramePedido->SetParent(gbFiltro);
-    FramePedido->SetBounds(416, 86, 140, 40);
+    FramePedido = ui::Place<TFrameFiltroCompra>(gbFiltro, this, "FramePedido", 416, 86, 140, 40);
     chkCooperado = ui::Place<ui::TCheckBox>(gbFiltro, this, "chkCooperado", 568, 90, 110, 17, "Cooperado");
     chkNaoCooperado = ui::Place<ui::TCheckBox>(gbFiltro, this, "chkNaoCooperado", 568, 110, 110, 17, "Não-cooperado");
     rotulo(this, gbFiltro, "&Limite:", 8, 134, 80);
@@ -151,10 +145,7 @@ void TFormQtPagar::montar() {
     BtAdicionar->OnClick = [this](ui::TObject*) { BtAdicionarClick(); };
 
     gbContabilizar = ui::Place<ui::TGroupBox>(this, this, "gbContabilizar", 8, 246, 560, 74, "Contabilizar em:");
-    FrameConta = new TframeFiltroConta(this);
-    FrameConta->SetName("FrameConta");
-    FrameConta->SetParent(gbContabilizar);
-    FrameConta->SetBounds(8, 22, FrameConta->Width(), FrameConta->Height());
+    FrameConta = ColocarFrame<TframeFiltroConta>(gbContabilizar, this, "FrameConta", 8, 22);
     FrameConta->BancoDados = bd;
     FrameConta->SetIncluirContaCaixa(true);
     FrameConta->SetMostrarSituacao(false);
