@@ -6,6 +6,7 @@
 
 #include "common/Funcoes.h"
 #include "common/UnitDados.h"
+#include "framework/ControlesCadastro.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Controls.h"
@@ -51,12 +52,7 @@ T* Controle(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, int x,
 // A frame placed in its parent.
 template <class T>
 T* Quadro(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, int x, int y) {
-    auto* f = new T(dono);
-    f->SetName(nome);
-    f->SetParent(pai);
-    f->SetLeft(x);
-    f->SetTop(y);
-    return f;
+    return ColocarFrame<T>(pai, dono, nome, x, y);
 }
 
 // A date range on one line under its caption, bound to the owner's dates.

@@ -46,10 +46,7 @@ namespace cobranca {
 
 TframeFiltroDataIniFinH* Periodo(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, const char* titulo,
                                  int x, int y, rtl::TDateTime* de, rtl::TDateTime* ate) {
-    auto* f = new TframeFiltroDataIniFinH(dono);
-    f->SetName(nome);
-    f->SetParent(pai);
-    f->SetBounds(x, y, 303, 21);
+    auto* f = ui::Place<TframeFiltroDataIniFinH>(pai, dono, nome, x, y, 303, 21);
     f->SetCaption(titulo);
     f->lblData->SetWidth(80);
     f->edDataINI->SetLeft(84);

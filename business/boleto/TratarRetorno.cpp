@@ -54,11 +54,8 @@ TFormTratarRetorno::TFormTratarRetorno(ui::TComponent* AOwner)
         f.Style |= ui::fsBold;
         l->SetFont(f);
     }
-    frameFiltroConta = new TframeFiltroConta(this);
-    frameFiltroConta->SetName("frameFiltroConta");
-    frameFiltroConta->SetParent(gbInformacoes);
+    frameFiltroConta = ColocarFrame<TframeFiltroConta>(gbInformacoes, this, "frameFiltroConta", 520, 4);
     frameFiltroConta->BancoDados = GetBancoDados();
-    frameFiltroConta->SetBounds(520, 4, frameFiltroConta->Width(), frameFiltroConta->Height());
 
     dsTitulos.SetDataSet(&FDM->cdsTitulos);
     dsTitulos.AutoEdit = false;
