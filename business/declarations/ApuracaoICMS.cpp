@@ -80,6 +80,7 @@ void TFormApuracaoICMS::montar() {
     tsAjustes->SetName("tsAjustes");
     tsAjustes->SetCaption("&2 Ajustes / Benefícios / Incentivos");
     tsAjustes->SetPageControl(PCEdicao);
+    // The base form's detail grid moves here, under the fields.
     GrdDetalhe->SetParent(tsAjustes);
     GrdDetalhe->SetAlign(ui::alNone);
     GrdDetalhe->SetBounds(16, 16, 720, 200);

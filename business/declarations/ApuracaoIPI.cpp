@@ -57,6 +57,7 @@ void TFormApuracaoIPI::montar() {
     tsConsolidacao->SetName("tsConsolidacao");
     tsConsolidacao->SetCaption("&2 Consolidação dos Valores");
     tsConsolidacao->SetPageControl(PCEdicao);
+    // The base form's detail grid moves here, under the fields.
     GrdDetalhe->SetParent(tsConsolidacao);
     GrdDetalhe->SetAlign(ui::alNone);
     GrdDetalhe->SetBounds(16, 16, 660, 100);

@@ -112,10 +112,12 @@ TdlgArquivosFiscais::TdlgArquivosFiscais(ui::TComponent* AOwner) : ui::TForm(AOw
         p->SetAlign(ui::alClient);
         Paginas[i] = p;
         if (i == layoutSPEDFiscal) {
+            // Placed under the name its constructor gives it (ColocarFrame would rename it).
             FrameSPEDFiscal0000 = new TFrameSPEDFiscal0000(this);
             FrameSPEDFiscal0000->SetParent(p);
             FrameSPEDFiscal0000->SetBounds(4, 2, 560, 476);
         } else if (i == layoutSintegra) {
+            // Placed under the name its constructor gives it (ColocarFrame would rename it).
             FrameSintegra10 = new TFrameSintegra10(this);
             FrameSintegra10->SetParent(p);
             FrameSintegra10->SetBounds(4, 2, 564, 58);

@@ -53,6 +53,7 @@ void TFormCupomFiscal::montar() {
         if (std::string_view(campo) == "VALOR_TOTAL" || std::string_view(campo) == "VALOR_LIQUIDO") e->SetReadOnly(true);
         x += 118;
     }
+    // The base form's detail grid moves here, under the fields.
     GrdDetalhe->SetParent(sb);
     GrdDetalhe->SetAlign(ui::alNone);
     GrdDetalhe->SetBounds(8, 192, 770, 250);

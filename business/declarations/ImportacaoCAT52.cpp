@@ -123,14 +123,11 @@ void VerificarArquivo(const std::vector<TLinha>& Linhas, const std::function<int
 
 ui::TSpeedButton* BotaoImportarCAT52(TFormMCadastro& Form, ui::TWinControl* Pai, int Topo,
                                      std::function<void(const std::string&)> Importar) {
-    auto* b = new ui::TSpeedButton(&Form);
-    b->SetName("btnImportarCAT52");
+    auto* b = ui::Place<ui::TSpeedButton>(Pai, &Form, "btnImportarCAT52", 9, Topo, 28, 25);
     b->SetHint("Importar CAT-52 / Nota Legal");
     ui::LoadStockGlyph(b->Glyph(), "open");
     b->Flat = true;
     b->ShowHint = true;
-    b->SetBounds(9, Topo, 28, 25);
-    b->SetParent(Pai);
     b->OnClick = [&Form, Importar = std::move(Importar)](ui::TObject*) {
         ui::TOpenDialog dlg(&Form);
         dlg.Title = "Abrir arquivo CAT-52 / Nota Legal";

@@ -35,6 +35,7 @@ void TFormReducaoZ::montar() {
     CampoCadastro(*this, sb, "edGNF", "GNF", "GNF", 280, 144, 90);
     gbTotalizadores = ui::Place<ui::TGroupBox>(sb, this, "gbTotalizadores", 8, 188, 640, 210,
                                                "TOTALIZADORES PARCIAIS DA REDUÇÃO Z");
+    // The base form's detail grid moves here, under the fields.
     GrdDetalhe->SetParent(gbTotalizadores);
     GrdDetalhe->SetAlign(ui::alNone);
     GrdDetalhe->SetBounds(4, 2, 626, 182);

@@ -36,11 +36,9 @@ TdlgSelecionarProdutos::TdlgSelecionarProdutos(ui::TComponent* AOwner, const TLi
     SetCaption("Selecionar produtos");
     SetClientWidth(640);
     SetClientHeight(430);
-    pnlDialog->SetBounds(8, 8, 624, 379);
-    btnOk->SetBounds(476, 397, 75, 25);
+    DisporPainel(624, 379);
     btnOk->ModalResult = ui::mrNone;
     btnOk->OnClick = [this](ui::TObject*) { btnOkClick(); };
-    btnCancelar->SetBounds(557, 397, 75, 25);
 
     FrameProdutoInicial = ColocarFrame<TframeFiltroProduto>(pnlDialog, this, "FrameProdutoInicial", 10, 6);
     FrameProdutoInicial->SetCaption("Produto");

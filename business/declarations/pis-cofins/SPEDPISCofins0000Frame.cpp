@@ -220,6 +220,7 @@ void RegistrarEFDContribuicoes() {
         Senha = TFormCaminhoBD::GetPassword();
     });
     RegistrarPaginaArquivoFiscal(2, [](ui::TPanel* Pagina, ui::TComponent* Dono) -> std::function<void()> {
+        // Placed at its own size under the name its constructor gives it (ColocarFrame would rename it).
         auto* frame = new TFrameSPEDPISCofins0000(Dono);
         frame->SetParent(Pagina);
         frame->SetBounds(4, 2, frame->Width(), frame->Height());
