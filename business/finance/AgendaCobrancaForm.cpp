@@ -154,6 +154,7 @@ void TFormAgendaCobranca::montar() {
 // The agenda grid, the observations and the titles from top to bottom, at
 // the heights the user left them.
 void TFormAgendaCobranca::dispor() {
+    // Laid out from the window's size: the agenda and notes keep their heights, the titles take the rest.
     const int largura = ClientWidth() - 16;
     int y = 72;
     GrdAgenda->SetBounds(8, y, largura, FAlturaAgenda);

@@ -48,10 +48,7 @@ void TFormCompensacaoContas::montar() {
     edID = CampoCadastro(*this, SBEdicao, "edID", "ID", "ID", 8, 4, 70);
     edID->SetReadOnly(true);
     edData = CampoCadastro(*this, SBEdicao, "edData", "Data", "DATA", 86, 4, 96);
-    FramePessoa = new TframeEdicaoCampoEstrangeiroLabelTop(this);
-    FramePessoa->SetName("FramePessoa");
-    FramePessoa->SetParent(SBEdicao);
-    FramePessoa->SetBounds(190, 4, 420, FramePessoa->Height());
+    FramePessoa = ColocarFrame<TframeEdicaoCampoEstrangeiroLabelTop>(SBEdicao, this, "FramePessoa", 190, 4, 420);
     FramePessoa->Inicializar("Pessoa", &DSLocal, "PESSOA", "NOME_RAZAOSOCIAL", [this](ui::TObject*) {
         MostrandoErro([this] { DMCompensacao()->PesquisarPessoa(); });
     });

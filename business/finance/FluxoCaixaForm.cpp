@@ -102,10 +102,7 @@ void TFormFluxoCaixa::montar() {
     FramePeriodo = ColocarFrame<TframeFiltroDataIniFin>(this, this, "FramePeriodo", 560, 4);
     FramePeriodo->SetCaption("Período");
 
-    FrameConta = new TframeFiltroConta(this);
-    FrameConta->SetName("FrameConta");
-    FrameConta->SetParent(this);
-    FrameConta->SetBounds(8, 68, FrameConta->Width(), FrameConta->Height());
+    FrameConta = ColocarFrame<TframeFiltroConta>(this, this, "FrameConta", 8, 68);
     FrameConta->BancoDados = GetBancoDados();
     FrameConta->SetIncluirContaCaixa(true);
     FrameConta->SetMostrarSituacao(false);

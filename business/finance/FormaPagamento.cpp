@@ -38,10 +38,7 @@ void TFormFormaPagamento::montar() {
     MarcaCadastro(*this, sb, "chkPreencherValorPDV", "Preencher valor automaticamente no PDV", "PREENCHER_VALOR_PDV",
                   "1", "0", 280, 96);
     RotuloCadastro(*this, sb, "lbTipoNFCe", "Tipo NFC-e:", 8, 128);
-    cbTipoNFCe = new ui::TDBComboBox(this);
-    cbTipoNFCe->SetName("cbTipoNFCe");
-    cbTipoNFCe->SetParent(sb);
-    cbTipoNFCe->SetBounds(8, 144, 300, 21);
+    cbTipoNFCe = ui::Place<ui::TDBComboBox>(sb, this, "cbTipoNFCe", 8, 144, 300, 21);
     auto tipos = ListaTiposNFCe();
     tipos->Sort();
     cbTipoNFCe->Items().AddStrings(*tipos);

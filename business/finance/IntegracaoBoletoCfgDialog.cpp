@@ -160,6 +160,7 @@ TdlgIntegracaoCfg::TdlgIntegracaoCfg(ui::TComponent* AOwner) : TdlgModelo(AOwner
 }
 
 int TdlgIntegracaoCfg::DisporComuns(int y) {
+    // Laid out one under another from the top given: the rows shown depend on the integration.
     const int largura = pnlDialog->Width() - 16;
     lbVersaoAPI->SetBounds(8, y, 120, 13);
     edVersaoAPI->SetBounds(8, y + 16, 60, 21);
@@ -175,6 +176,7 @@ int TdlgIntegracaoCfg::DisporComuns(int y) {
         ed->SetBounds(8, y + 16, largura, 21);
         y += 44;
     }
+    // The certificate buttons under the keys.
     btnGerarCertificados->SetBounds(8, y, 140, 25);
     btnCarregarCertificado->SetBounds(156, y, 140, 25);
     return y + 33;
@@ -291,9 +293,7 @@ TdlgIntegracaoBoletoCfg::TdlgIntegracaoBoletoCfg(ui::TComponent* AOwner) : TdlgI
     SetCaption("Integração boleto bancário online");
     SetClientWidth(460);
     SetClientHeight(464);
-    pnlDialog->SetBounds(8, 8, 444, 412);
-    btnOk->SetBounds(296, 430, 75, 25);
-    btnCancelar->SetBounds(377, 430, 75, 25);
+    DisporPainel(444, 412);
     ui::TWinControl* p = pnlDialog;
     lbBancoCobranca = rotulo(this, p, "lbBancoCobranca", "&Banco", 8, 8, 120);
     cbBancoCobranca = ui::Place<ui::TComboBox>(p, this, "cbBancoCobranca", 8, 24, 200, 21);

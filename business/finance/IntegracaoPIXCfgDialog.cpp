@@ -20,9 +20,7 @@ TdlgIntegracaoPIXCfg::TdlgIntegracaoPIXCfg(ui::TComponent* AOwner) : TdlgIntegra
     SetCaption("Integração PIX");
     SetClientWidth(460);
     SetClientHeight(464);
-    pnlDialog->SetBounds(8, 8, 444, 412);
-    btnOk->SetBounds(296, 430, 75, 25);
-    btnCancelar->SetBounds(377, 430, 75, 25);
+    DisporPainel(444, 412);
     ui::TWinControl* p = pnlDialog;
     lbPSP = ui::Place<ui::TLabel>(p, this, "lbPSP", 8, 8, 120, 13, "&PSP");
     cbPSP = ui::Place<ui::TComboBox>(p, this, "cbPSP", 8, 24, 200, 21);

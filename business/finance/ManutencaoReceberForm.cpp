@@ -28,10 +28,7 @@ constexpr std::array<TSituacaoDialogo, 4> SituacoesDialogo = {
 
 template <class T>
 T* colocar(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, int x, int y, int w, int h) {
-    auto* c = new T(dono);
-    c->SetName(nome);
-    c->SetParent(pai);
-    c->SetBounds(x, y, w, h);
+    auto* c = ui::Place<T>(pai, dono, nome, x, y, w, h);
     return c;
 }
 

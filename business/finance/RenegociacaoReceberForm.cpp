@@ -89,6 +89,7 @@ void TFormRenegociacaoReceber::montar() {
     edLimite = ui::Place<ui::TEdit>(gbTitulos, this, "edLimite", 440, 36, 100, 21);
     btnAddTitulo = ui::Place<ui::TButton>(gbTitulos, this, "btnAddTitulo", 548, 34, 90, 25, "&Adicionar");
     btnAddTitulo->OnClick = [this](ui::TObject*) { AdicionarTitulos(); };
+    // The base form's detail grid moves here, under the fields.
     GrdDetalhe->SetParent(gbTitulos);
     GrdDetalhe->SetAlign(ui::alNone);
     GrdDetalhe->SetBounds(8, 84, 914, 140);
@@ -119,10 +120,7 @@ void TFormRenegociacaoReceber::montar() {
         else fonte.Color = dm->CorTitulo();
     };
 
-    spTitulos = new ui::TSplitter(this);
-    spTitulos->SetName("spTitulos");
-    spTitulos->SetParent(pnGrupos);
-    spTitulos->SetAlign(ui::alTop);
+    spTitulos = ui::Place<ui::TSplitter>(pnGrupos, this, "spTitulos", ui::alTop);
     spTitulos->SetTop(gbTitulos->Top() + gbTitulos->Height());
     spTitulos->SetHeight(8);
     spTitulos->MinSize = AlturaMinimaGrupoRenegociacao;

@@ -12,16 +12,9 @@ TFormSelecionarContaContabil::TFormSelecionarContaContabil(ui::TComponent* AOwne
     : TdlgModelo(AOwner) {
     SetName("FormSelecionarContaContabil");
     SetCaption("Selecionar conta contábil");
-    rbCaixa = new ui::TRadioButton(this);
-    rbCaixa->SetName("rbCaixa");
-    rbCaixa->SetParent(pnlDialog);
-    rbCaixa->SetBounds(12, 12, 80, 17);
-    rbCaixa->SetCaption("Caixa");
-    rbBanco = new ui::TRadioButton(this);
-    rbBanco->SetName("rbBanco");
-    rbBanco->SetParent(pnlDialog);
-    rbBanco->SetBounds(12, 36, 80, 17);
-    rbBanco->SetCaption("Banco");
+    rbCaixa = ui::Place<ui::TRadioButton>(pnlDialog, this, "rbCaixa", 12, 12, 80, 17, "Caixa");
+    rbBanco = ui::Place<ui::TRadioButton>(pnlDialog, this, "rbBanco", 12, 36, 80, 17, "Banco");
+    // Placed under the name its constructor gives it (ColocarFrame would rename it).
     FrameConta = new TframeFiltroConta(this);
     FrameConta->SetParent(pnlDialog);
     FrameConta->SetBounds(12, 58, 330, 24);

@@ -31,10 +31,7 @@ void TFormCaixa::montar() {
     SetClientHeight(470);
     auto* sb = SBEdicao;
     RotuloCadastro(*this, sb, "lbDC", "Déb/Créd.:", 8, 8);
-    CBDC = new ui::TDBValueComboBox(this);
-    CBDC->SetName("CBDC");
-    CBDC->SetParent(sb);
-    CBDC->SetBounds(8, 24, 96, 21);
+    CBDC = ui::Place<ui::TDBValueComboBox>(sb, this, "CBDC", 8, 24, 96, 21);
     for (auto [texto, valor] : {std::pair{"Débito", "D"}, {"Crédito", "C"}}) {
         CBDC->Items().Add(texto);
         CBDC->Values().Add(valor);
@@ -57,10 +54,7 @@ void TFormCaixa::montar() {
     edHistorico = CampoCadastro(*this, sb, "edHistorico", "Histórico:", "HISTORICO", 8, 96, 470);
     edValor = CampoCadastro(*this, sb, "edValor", "Valor R$:", "VALOR", 486, 96, 110);
     RotuloCadastro(*this, sb, "lbObservacoes", "Observações", 8, 140);
-    mmObservacoes = new ui::TDBMemo(this);
-    mmObservacoes->SetName("mmObservacoes");
-    mmObservacoes->SetParent(sb);
-    mmObservacoes->SetBounds(8, 156, 588, 70);
+    mmObservacoes = ui::Place<ui::TDBMemo>(sb, this, "mmObservacoes", 8, 156, 588, 70);
     mmObservacoes->SetDataSource(&DSLocal);
     mmObservacoes->SetDataField("OBSERVACOES");
     FrameResponsavel = QuadroLabelTop(this, sb, "FrameResponsavel", 8, 234, 460);
@@ -71,7 +65,8 @@ void TFormCaixa::montar() {
     btnManutencaoCaixa->ShowHint = true;
     btnManutencaoCaixa->Flat = true;
     ui::LoadStockGlyph(btnManutencaoCaixa->Glyph(), "open");
-    btnManutencaoCaixa->SetBounds(71, 196, 28, 25);   // the sequence button's place: this register has none
+    // At the sequence button's place: this register has none.
+    btnManutencaoCaixa->SetBounds(71, 196, 28, 25);
     btnManutencaoCaixa->SetParent(PnBotoes);
     btnManutencaoCaixa->OnClick = [this](ui::TObject*) { btnManutencaoCaixaClick(); };
 

@@ -30,10 +30,7 @@ ui::TDBValueComboBox* combo(TFormMCadastro& f, ui::TWinControl* pai, const char*
                             const char* campo, std::initializer_list<std::pair<const char*, const char*>> itens,
                             int x, int y, int largura) {
     RotuloCadastro(f, pai, std::string("lb") + nome, rotulo, x, y);
-    auto* c = new ui::TDBValueComboBox(&f);
-    c->SetName(nome);
-    c->SetParent(pai);
-    c->SetBounds(x, y + 16, largura, 21);
+    auto* c = ui::Place<ui::TDBValueComboBox>(pai, &f, nome, x, y + 16, largura, 21);
     for (auto [texto, valor] : itens) {
         c->Items().Add(texto);
         c->Values().Add(valor);
@@ -45,11 +42,7 @@ ui::TDBValueComboBox* combo(TFormMCadastro& f, ui::TWinControl* pai, const char*
 
 ui::TButton* botao(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, const char* texto, int x, int y,
                    int largura, std::function<void()> acao) {
-    auto* b = new ui::TButton(dono);
-    b->SetName(nome);
-    b->SetParent(pai);
-    b->SetCaption(texto);
-    b->SetBounds(x, y, largura, 25);
+    auto* b = ui::Place<ui::TButton>(pai, dono, nome, x, y, largura, 25, texto);
     b->OnClick = [acao = std::move(acao)](ui::TObject*) {
         try {
             acao();
@@ -61,11 +54,7 @@ ui::TButton* botao(ui::TComponent* dono, ui::TWinControl* pai, const char* nome,
 }
 
 ui::TPanel* painel(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, int x, int y, int w, int h) {
-    auto* p = new ui::TPanel(dono);
-    p->SetName(nome);
-    p->SetParent(pai);
-    p->SetBounds(x, y, w, h);
-    p->SetCaption("");
+    auto* p = ui::Place<ui::TPanel>(pai, dono, nome, x, y, w, h);
     p->SetBevelOuter(ui::bvNone);
     return p;
 }
@@ -92,11 +81,7 @@ void TFormCheques::montar() {
     edDataVencto = CampoCadastro(*this, sb, "edDataVencto", "Vencto.:", "DATAVENCTO", 106, 52, 90);
     edValor = CampoCadastro(*this, sb, "edValor", "Valor do Cheque R$:", "VALOR", 204, 52, 120);
     edJuros = CampoCadastro(*this, sb, "edJuros", "Juros R$:", "JUROS", 332, 52, 90);
-    btnCalcularJuros = new ui::TSpeedButton(this);
-    btnCalcularJuros->SetName("btnCalcularJuros");
-    btnCalcularJuros->SetParent(sb);
-    btnCalcularJuros->SetBounds(424, 67, 23, 23);
-    btnCalcularJuros->SetCaption("%");
+    btnCalcularJuros = ui::Place<ui::TSpeedButton>(sb, this, "btnCalcularJuros", 424, 67, 23, 23, "%");
     btnCalcularJuros->SetHint("Calcula juros do cheque de acordo com a taxa de juros definida na classe do cliente");
     btnCalcularJuros->ShowHint = true;
     btnCalcularJuros->OnClick = [this](ui::TObject*) {
@@ -116,10 +101,7 @@ void TFormCheques::montar() {
     edNumConta = CampoCadastro(*this, pnEmitido, "edNumConta", "Nº Conta:", "NUMCONTA", 86, 4, 110);
     edFavorecido = CampoCadastro(*this, pnEmitido, "edFavorecido", "Favorecido:", "FAVORECIDO", 204, 4, 400);
     RotuloCadastro(*this, pnEmitido, "lbFolha", "Folha:", 8, 48);
-    edFolha = new ui::TSpinEdit(this);
-    edFolha->SetName("edFolha");
-    edFolha->SetParent(pnEmitido);
-    edFolha->SetBounds(8, 64, 50, 21);
+    edFolha = ui::Place<ui::TSpinEdit>(pnEmitido, this, "edFolha", 8, 64, 50, 21);
     edFolha->SetMinValue(1);
     edFolha->SetMaxValue(4);
     edFolha->SetValue(1);
@@ -159,10 +141,7 @@ void TFormCheques::montar() {
     btnLeitora = botao(this, sb, "btnLeitora", "Obter dados da leitora de cheques (F4)", 166, 207, 260,
                        [this] { btnLeitoraClick(); });
     RotuloCadastro(*this, sb, "lbObservacoes", "Observações:", 8, 236);
-    mmObservacoes = new ui::TDBMemo(this);
-    mmObservacoes->SetName("mmObservacoes");
-    mmObservacoes->SetParent(sb);
-    mmObservacoes->SetBounds(8, 252, 640, 60);
+    mmObservacoes = ui::Place<ui::TDBMemo>(sb, this, "mmObservacoes", 8, 252, 640, 60);
     mmObservacoes->SetDataSource(&DSLocal);
     mmObservacoes->SetDataField("OBSERVACOES");
 
@@ -175,10 +154,7 @@ void TFormCheques::montar() {
                         void (TDMCheques::*associar)(), void (TDMCheques::*desassociar)(), ui::TButton*& bAssociar,
                         ui::TButton*& bDesassociar) {
         RotuloCadastro(*this, TSAssociacoes, "lb" + nome, rotulo, 8, y);
-        auto* g = new ui::TDBGrid(this);
-        g->SetName("grd" + nome);
-        g->SetParent(TSAssociacoes);
-        g->SetBounds(8, y + 18, 550, 120);
+        auto* g = ui::Place<ui::TDBGrid>(TSAssociacoes, this, "grd" + nome, 8, y + 18, 550, 120);
         g->SetDataSource(fonte);
         bAssociar = botao(this, TSAssociacoes, ("btnAssociar" + nome).c_str(), "Associar", 566, y + 18, 90,
                           [this, associar] { (DMCheques()->*associar)(); });

@@ -21,10 +21,7 @@ constexpr int AlturaMinimaMulta = 151;
 // "Tipo": "Percentual" (0) or "Valor fixo" (1) of a field.
 ui::TDBValueComboBox* comboTipo(TFormMCadastro& f, ui::TWinControl* pai, const char* nome, const char* campo) {
     RotuloCadastro(f, pai, std::string("lbTipo") + (nome + 6), "Tipo", 10, 18);
-    auto* c = new ui::TDBValueComboBox(&f);
-    c->SetName(nome);
-    c->SetParent(pai);
-    c->SetBounds(10, 34, 120, 21);
+    auto* c = ui::Place<ui::TDBValueComboBox>(pai, &f, nome, 10, 34, 120, 21);
     c->SetStyle(ui::csDropDownList);
     c->Items().Add("Percentual");
     c->Items().Add("Valor fixo");
@@ -63,20 +60,14 @@ void TFormClassesCli::montar() {
     lbMulta = dynamic_cast<ui::TLabel*>(FindComponent("lbMulta"));
     pnMulta = ui::Place<ui::TPanel>(gbMulta, this, "pnMulta", 10, 62, 480, 80, "");
     pnMulta->SetBevelOuter(ui::bvNone);
-    Splitter1 = new ui::TSplitter(this);
-    Splitter1->SetName("Splitter1");
-    Splitter1->SetParent(sb);
-    Splitter1->SetAlign(ui::alNone);
+    Splitter1 = ui::Place<ui::TSplitter>(sb, this, "Splitter1", ui::alNone);
 
     gbJuros = ui::Place<ui::TGroupBox>(sb, this, "gbJuros", 8, 210, 500, 72, "&Juros");
     cbTipoJuros = comboTipo(*this, gbJuros, "cbTipoJuros", "TIPO_JUROS");
     edJuros = CampoCadastro(*this, gbJuros, "edJuros", "Juros % (a.m.)", "TAXAJUROS", 140, 18, 80);
     lbJuros = dynamic_cast<ui::TLabel*>(FindComponent("lbJuros"));
     edCarencia = CampoCadastro(*this, gbJuros, "edCarencia", "Carência (dias)", "CARENCIA", 230, 18, 80);
-    grdJuros = new ui::TDBGrid(this);
-    grdJuros->SetName("grdJuros");
-    grdJuros->SetParent(gbJuros);
-    grdJuros->SetBounds(10, 62, 480, 100);
+    grdJuros = ui::Place<ui::TDBGrid>(gbJuros, this, "grdJuros", 10, 62, 480, 100);
     grdJuros->SetDataSource(&dsJuros);
     ColunasCadastro(*grdJuros, {{"VALOR_DOCUMENTO", 120}, {"VALOR_JUROS", 120}, {"MORA_DIARIA", 120}});
     LigarEventosGrade(*grdJuros);
@@ -128,6 +119,7 @@ void TFormClassesCli::Reorganizar() {
     } else {
         gbMulta->SetHeight(rodape(*cbTipoMulta));
     }
+    // The splitter follows the fine box, whose height depends on the kind of fine.
     Splitter1->SetBounds(gbMulta->Left(), gbMulta->Top() + gbMulta->Height(), gbMulta->Width(), 4);
     // Interest: the percentage or the tiers, which take the height left.
     const bool faixasJuros = tipo("TIPO_JUROS") == 1;

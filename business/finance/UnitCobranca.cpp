@@ -100,12 +100,10 @@ void TFormCobranca::montar() {
     LbAguarde->SetVisible(false);
     Barra = ui::Place<ui::TProgressBar>(SBEdicao, this, "Barra", 496, 250, 200, 17);
     Barra->SetVisible(false);
-    FrameJurosCarencia = new TframeJurosCarencia(this);
-    FrameJurosCarencia->SetName("FrameJurosCarencia");
-    FrameJurosCarencia->SetParent(SBEdicao);
-    FrameJurosCarencia->SetBounds(520, 94, 330, 62);
+    FrameJurosCarencia = ui::Place<TframeJurosCarencia>(SBEdicao, this, "FrameJurosCarencia", 520, 94, 330, 62);
     FrameJurosCarencia->SetOnChange([this](ui::TObject*) { JurosCarenciaChange(); });
 
+    // The base form's detail grid moves here, under the fields.
     GrdDetalhe->SetParent(SBEdicao);
     GrdDetalhe->SetAlign(ui::alNone);
     GrdDetalhe->SetBounds(8, 280, 848, 280);

@@ -41,20 +41,14 @@ void TFormContas::montar() {
     CampoCadastro(*this, sb, "edSaldoContabil", "Saldo contábil", "SALDO_CONTABIL", 396, 64, 100)->SetReadOnly(true);
     CampoCadastro(*this, sb, "edSaldoConciliado", "Saldo conciliado", "SALDO_CONCILIADO", 504, 64, 100)->SetReadOnly(true);
     RotuloCadastro(*this, sb, "lbObservacoes", "Observações", 634, 8);
-    auto* obs = new ui::TDBMemo(this);
-    obs->SetName("edObservacoes");
-    obs->SetParent(sb);
-    obs->SetBounds(634, 24, 158, 61);
+    auto* obs = ui::Place<ui::TDBMemo>(sb, this, "edObservacoes", 634, 24, 158, 61);
     obs->SetDataSource(&DSLocal);
     obs->SetDataField("OBSERVACOES");
     RotuloCadastro(*this, sb, "lbPlano", "Plano de contas", 8, 106);
     CampoCadastro(*this, sb, "edClassificacao", "Classificação", "CLASSIFICACAO", 8, 122, 140);
     CampoCadastro(*this, sb, "edGrau", "Grau", "GRAU", 156, 122, 40)->SetReadOnly(true);
     RotuloCadastro(*this, sb, "lbNatureza", "Natureza", 204, 122);
-    cbNatureza = new ui::TDBValueComboBox(this);
-    cbNatureza->SetName("cbNatureza");
-    cbNatureza->SetParent(sb);
-    cbNatureza->SetBounds(204, 138, 190, 21);
+    cbNatureza = ui::Place<ui::TDBValueComboBox>(sb, this, "cbNatureza", 204, 138, 190, 21);
     for (auto [texto, valor] : {std::pair{"01 - Contas de ativo", "1"}, {"02 - Contas de passivo", "2"},
                                 {"03 - Patrimônio Líquido", "3"}, {"04 - Contas de resultado", "4"},
                                 {"05 - Contas de compensação", "5"}, {"09 - Outras", "9"}}) {
@@ -70,11 +64,7 @@ void TFormContas::montar() {
                             [this](ui::TObject*) { PesquisarOwner(); },
                             TFormRelacionado(ClasseFormCadastro<TFormContas>()));
     CodigoLargoNomeSomenteLeitura(*FrameOwner, 110);
-    gbBancaria = new ui::TGroupBox(this);
-    gbBancaria->SetName("gbBancaria");
-    gbBancaria->SetParent(sb);
-    gbBancaria->SetBounds(8, 210, 784, 160);
-    gbBancaria->SetCaption("Bancária");
+    gbBancaria = ui::Place<ui::TGroupBox>(sb, this, "gbBancaria", 8, 210, 784, 160, "Bancária");
     CampoCadastro(*this, gbBancaria, "edNumero", "Número", "NUMERO", 8, 16, 90);
     CampoCadastro(*this, gbBancaria, "edNumeroDigito", "Dígito", "NUMERODIGITO", 104, 16, 36);
     CampoCadastro(*this, gbBancaria, "edAgencia", "Agência", "AGENCIA", 148, 16, 70);
@@ -98,11 +88,7 @@ void TFormContas::montar() {
                                   [this](ui::TObject*) { if (TDMContas* dm = DMContas()) dm->PesquisarInstituicao(); },
                                   ClasseFormContatos());
     auto botao = [&](ui::TButton*& b, const char* nome, const char* texto, int x, std::function<void()> acao) {
-        b = new ui::TButton(this);
-        b->SetName(nome);
-        b->SetParent(sb);
-        b->SetBounds(x, 378, 110, 36);
-        b->SetCaption(texto);
+        b = ui::Place<ui::TButton>(sb, this, nome, x, 378, 110, 36, texto);
         b->OnClick = [acao](ui::TObject*) { acao(); };
     };
     botao(btnPermissoes, "btnPermissoes", "Permissões", 8, [this] { btnPermissoesClick(); });

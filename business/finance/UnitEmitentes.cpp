@@ -26,10 +26,7 @@ void TFormEmitentes::montar() {
     edApelido = CampoCadastro(*this, sb, "edApelido", "Apelido / Nome de Fantasia:", "APELIDOFANTASIA", 8, 52, 300);
     edTelefone = CampoCadastro(*this, sb, "edTelefone", "Telefone:", "TELEFONE", 316, 52, 130);
     RotuloCadastro(*this, sb, "lbObservacoes", "Observações:", 8, 96);
-    mmObservacoes = new ui::TDBMemo(this);
-    mmObservacoes->SetName("mmObservacoes");
-    mmObservacoes->SetParent(sb);
-    mmObservacoes->SetBounds(8, 112, 578, 60);
+    mmObservacoes = ui::Place<ui::TDBMemo>(sb, this, "mmObservacoes", 8, 112, 578, 60);
     mmObservacoes->SetDataSource(&DSLocal);
     mmObservacoes->SetDataField("OBSERVACOES");
     lbContas = RotuloCadastro(*this, sb, "lbContas", "C O N T A S   B A N C Á R I A S   D O   E M I T E N T E", 8,

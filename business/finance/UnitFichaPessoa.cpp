@@ -62,8 +62,7 @@ void TFormFichaPessoa::montar() {
             return dm ? dm->FBancoDados : nullptr;
         });
     DespesaGrupo.LerProporcao(Name());
-    FrameConta = ColocarFrame<TFrameEdicaoConta>(sb, this, "FrameConta", 8, 196);
-    FrameConta->SetBounds(8, 196, 480, FrameConta->Height());
+    FrameConta = ColocarFrame<TFrameEdicaoConta>(sb, this, "FrameConta", 8, 196, 480);
     pnlContaBanco = ui::Place<ui::TPanel>(sb, this, "pnlContaBanco", 496, 196, 200, 25);
     pnlContaBanco->SetBevelOuter(ui::bvNone);
     pnlContaBanco->SetCaption("");

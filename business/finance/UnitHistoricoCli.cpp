@@ -61,10 +61,7 @@ TFormHistoricoCli::TFormHistoricoCli(ui::TComponent* AOwner, TDMContatos& DM) : 
     pnCliente->SetBevelOuter(ui::bvNone);
     ui::Place<ui::TLabel>(pnCliente, this, "lbCliente", 8, 9, 50, 15, "Cliente:");
     auto texto = [&](const char* nome, const char* campo, int x, int largura) {
-        auto* t = new ui::TDBText(this);
-        t->SetName(nome);
-        t->SetParent(pnCliente);
-        t->SetBounds(x, 9, largura, 15);
+        auto* t = ui::Place<ui::TDBText>(pnCliente, this, nome, x, 9, largura, 15);
         ui::TFont negrito = t->Font();
         negrito.Style |= ui::fsBold;
         t->SetFont(negrito);
@@ -80,10 +77,7 @@ TFormHistoricoCli::TFormHistoricoCli(ui::TComponent* AOwner, TDMContatos& DM) : 
     pnRodape->SetBevelOuter(ui::bvNone);
     ui::Place<ui::TLabel>(pnRodape, this, "lbMaiorCompra", 8, 4, 100, 15, "Maior compra");
     auto dbEdit = [&](const char* nome, const char* campo, int x, int largura) {
-        auto* e = new ui::TDBEdit(this);
-        e->SetName(nome);
-        e->SetParent(pnRodape);
-        e->SetBounds(x, 22, largura, 21);
+        auto* e = ui::Place<ui::TDBEdit>(pnRodape, this, nome, x, 22, largura, 21);
         e->SetDataSource(&dsClientes);
         e->SetDataField(campo);
         e->SetReadOnly(true);
@@ -107,10 +101,7 @@ TFormHistoricoCli::TFormHistoricoCli(ui::TComponent* AOwner, TDMContatos& DM) : 
     btnFechar = ui::Place<ui::TButton>(pnRodape, this, "btnFechar", 798, 18, 90, 25, "&Fechar");
     btnFechar->OnClick = [this](ui::TObject*) { Close(); };
 
-    grdHistorico = new ui::TDBGrid(this);
-    grdHistorico->SetName("grdHistorico");
-    grdHistorico->SetParent(this);
-    grdHistorico->SetAlign(ui::alClient);
+    grdHistorico = ui::Place<ui::TDBGrid>(this, this, "grdHistorico", ui::alClient);
     grdHistorico->SetReadOnly(true);
     grdHistorico->SetDataSource(&dsHistorico);
     for (const char* c : ColunasHistorico)

@@ -23,11 +23,7 @@ TFormListaChqDev::TFormListaChqDev(ui::TComponent* AOwner, const std::string& CP
         [&](db::TIBSQL& q) { q.ParamByName("EMITENTE")->SetAsString(CPFCNPJ); },
         [&](db::TIBSQL& q) { nome = q.FieldByName("NOMERAZAO")->AsString(); }, bd);
     auto rotulo = [this](const char* n, const std::string& texto, int x, int y) {
-        auto* l = new ui::TLabel(this);
-        l->SetName(n);
-        l->SetParent(this);
-        l->SetCaption(texto);
-        l->SetBounds(x, y, 300, 15);
+        auto* l = ui::Place<ui::TLabel>(this, this, n, x, y, 300, 15, texto);
         return l;
     };
     rotulo("lbTituloCPFCNPJ", "CPF/CNPJ:", 8, 8);
@@ -55,16 +51,9 @@ TFormListaChqDev::TFormListaChqDev(ui::TComponent* AOwner, const std::string& CP
     qryCheques.ParamByName("EMITENTE")->SetAsString(CPFCNPJ);
     qryCheques.Open();
     dsCheques.SetDataSet(&qryCheques);
-    grdCheques = new ui::TDBGrid(this);
-    grdCheques->SetName("grdCheques");
-    grdCheques->SetParent(this);
-    grdCheques->SetBounds(8, 52, 624, 236);
+    grdCheques = ui::Place<ui::TDBGrid>(this, this, "grdCheques", 8, 52, 624, 236);
     grdCheques->SetDataSource(&dsCheques);
-    btnFechar = new ui::TButton(this);
-    btnFechar->SetName("btnFechar");
-    btnFechar->SetParent(this);
-    btnFechar->SetCaption("&Fechar");
-    btnFechar->SetBounds(556, 296, 76, 25);
+    btnFechar = ui::Place<ui::TButton>(this, this, "btnFechar", 556, 296, 76, 25, "&Fechar");
     btnFechar->ModalResult = ui::mrCancel;
     btnFechar->Cancel = true;
     RestaurarPosicaoForm(*this);

@@ -48,10 +48,7 @@ void TFormPagar::montar() {
     edAgendaPagamento =
         CampoCadastro(*this, sb, "edAgendaPagamento", "&Previsão para pagamento", "AGENDA_PAGAMENTO", 524, 8, 120);
     lbParcelas = RotuloCadastro(*this, sb, "lbParcelas", "Parcelas", 660, 8);
-    edNumParc = new ui::TSpinEdit(this);
-    edNumParc->SetName("edNumParc");
-    edNumParc->SetParent(sb);
-    edNumParc->SetBounds(660, 24, 56, 21);
+    edNumParc = ui::Place<ui::TSpinEdit>(sb, this, "edNumParc", 660, 24, 56, 21);
     edNumParc->SetMinValue(1);
     edNumParc->SetMaxValue(999);
     edNumParc->SetValue(1);
@@ -60,10 +57,7 @@ void TFormPagar::montar() {
     };
     FrameFornecedor = QuadroLabelTop(this, sb, "FrameFornecedor", 8, 52, 372);
     lbNomeCredor = RotuloCadastro(*this, sb, "lbNomeCredor", "Credor:", 388, 52);
-    cbNomeCredor = new ui::TDBComboBox(this);
-    cbNomeCredor->SetName("cbNomeCredor");
-    cbNomeCredor->SetParent(sb);
-    cbNomeCredor->SetBounds(388, 68, 256, 21);
+    cbNomeCredor = ui::Place<ui::TDBComboBox>(sb, this, "cbNomeCredor", 388, 68, 256, 21);
     cbNomeCredor->SetDataSource(&DSLocal);
     cbNomeCredor->SetDataField("NOME_CREDOR");
     // The names are read when the box is entered, not at every activation.

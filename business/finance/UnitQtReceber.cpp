@@ -133,18 +133,13 @@ void TFormQtReceber::montar() {
     FrameDevedor = new TFrameFiltroCliente(this);
     quadro(FrameDevedor, GBFiltroREC, "FrameDevedor", 8, 16, 330);
     FrameDevedor->SetCaption("&Devedor");
-    FrameVencimento = new TframeFiltroDataIniFin(this);
-    FrameVencimento->SetName("FrameVencimento");
-    FrameVencimento->SetParent(GBFiltroREC);
-    FrameVencimento->SetBounds(346, 16, FrameVencimento->Width(), FrameVencimento->Height());
+    FrameVencimento = ColocarFrame<TframeFiltroDataIniFin>(GBFiltroREC, this, "FrameVencimento", 346, 16);
     FrameVencimento->SetCaption("&Vencimento");
     FrameVencimento->SetPermitirVazio(true);
     FrameVencimento->DataInicial = &FVencimentoInicial;
     FrameVencimento->DataFinal = &FVencimentoFinal;
-    FrameEmissao = new TframeFiltroDataIniFin(this);
-    FrameEmissao->SetName("FrameEmissao");
-    FrameEmissao->SetParent(GBFiltroREC);
-    FrameEmissao->SetBounds(346 + FrameVencimento->Width() + 8, 16, FrameEmissao->Width(), FrameEmissao->Height());
+    FrameEmissao = ColocarFrame<TframeFiltroDataIniFin>(GBFiltroREC, this, "FrameEmissao",
+                                                        346 + FrameVencimento->Width() + 8, 16);
     FrameEmissao->SetCaption("&Emissão");
     FrameEmissao->SetPermitirVazio(true);
     FrameEmissao->DataInicial = &FEmissaoInicial;
@@ -274,10 +269,7 @@ void TFormQtReceber::montar() {
     FrameFP->Inicializar("F&orma de pagamento", FDMFormaPagamento, "CODIGO", "SIGLA_DESCRICAO", "00000",
                          ClasseFormFormaPagamento());
     FrameFP->SetOnAlterar([this](ui::TObject*) { FrameFPChange(); });
-    FrameConta = new TframeFiltroConta(this);
-    FrameConta->SetName("FrameConta");
-    FrameConta->SetParent(this);
-    FrameConta->SetBounds(642, 486, FrameConta->Width(), FrameConta->Height());
+    FrameConta = ColocarFrame<TframeFiltroConta>(this, this, "FrameConta", 642, 486);
     FrameConta->BancoDados = bd;
     FrameConta->SetIncluirContaCaixa(true);
     FrameConta->SetMostrarSituacao(false);

@@ -81,6 +81,7 @@ void TFormReceber::montar() {
     FrameCentroCusto->Inicializar("Centro de custo", &DSLocal, "CENTRO_CUSTO", "DESCRICAO_CCUSTO",
                                   pesquisa(&TDMReceber::PesquisarCentroCusto), ClasseFormDoMenu("CentrosdeCusto1"));
     FrameCentroCusto->edCodigo->SetWidth(80);
+    // The frame's name box follows its wider code.
     FrameCentroCusto->edNome->SetBounds(84, FrameCentroCusto->edNome->Top(), FrameCentroCusto->edNome->Width() - 28,
                                         FrameCentroCusto->edNome->Height());
     // The method's abbreviation between its code and its description.

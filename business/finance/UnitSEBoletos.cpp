@@ -42,10 +42,7 @@ TFormSEBoletos::TFormSEBoletos(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
     FramePagador->Dispor(sb, "FramePagador", 8, y, 400);
     FramePagador->Inicializar("Pagador", FDMClientes, "CODIGO", "NOME_RAZAOSOCIAL", "00000", ClasseFormDoMenu("Pessoas1"));
     y += FramePagador->Height() + 6;
-    FrameConta = new TframeFiltroConta(this);
-    FrameConta->SetName("FrameConta");
-    FrameConta->SetParent(sb);
-    FrameConta->SetBounds(8, y, FrameConta->Width(), FrameConta->Height());
+    FrameConta = ColocarFrame<TframeFiltroConta>(sb, this, "FrameConta", 8, y);
     FrameConta->BancoDados = GetBancoDados();
     FrameConta->OnAlterar = [this] { CodigoContaChange(); };
     y += std::max(FrameConta->Height(), 24) + 6;

@@ -3,6 +3,7 @@
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/Usuario.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/RelatorioCatalogo.h"
 #include "framework/Relatorios.h"
 #include "framework/filtroCampo.h"
@@ -76,10 +77,7 @@ TFormSECaixa::TFormSECaixa(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     }
     gbTipos->SetPopupMenu(MenuTipos);
     y += 88;
-    FrameResponsavel = new TFrameFiltroFuncionario(this);
-    FrameResponsavel->SetName("FrameResponsavel");
-    FrameResponsavel->SetParent(sb);
-    FrameResponsavel->SetBounds(8, y, FrameResponsavel->Width(), FrameResponsavel->Height());
+    FrameResponsavel = ColocarFrame<TFrameFiltroFuncionario>(sb, this, "FrameResponsavel", 8, y);
     FrameResponsavel->SetCaption("Responsável");
     // Room for the longer caption before the code.
     FrameResponsavel->SetWidth(FrameResponsavel->Width() + 10);

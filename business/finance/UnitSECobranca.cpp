@@ -18,6 +18,7 @@ TFormSECobranca::TFormSECobranca(ui::TComponent* AOwner) : TFormMSelecRel(AOwner
     SetClientWidth(600);
     SetClientHeight(400);
     auto* sb = SbSelecao;
+    // Each filter frame, made above, at its own size under the one before.
     auto quadro = [&](ui::TFrame* q, const char* nome, int y) {
         q->SetName(nome);
         q->SetParent(sb);

@@ -5,6 +5,7 @@
 #include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
 #include "framework/CampoEstrangeiroDados.h"
+#include "framework/ControlesCadastro.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Buttons.h"
@@ -78,10 +79,7 @@ TFormSEDuplicata::TFormSEDuplicata(ui::TComponent* AOwner) : TFormMSelecRel(AOwn
     ui::Place<ui::TLabel>(sb, this, "lbPedido", 8, y + 3, 100, 15, "Pedido nº:");
     FramePedido = ui::Place<ui::TEdit>(sb, this, "FramePedido", 112, y, 80, 21, "");
     y += 27;
-    FrameRenegociacao = new TFrameFiltroRenegociacao(this);
-    FrameRenegociacao->SetName("FrameRenegociacao");
-    FrameRenegociacao->SetParent(sb);
-    FrameRenegociacao->SetBounds(8, y, FrameRenegociacao->Width(), FrameRenegociacao->Height());
+    FrameRenegociacao = ColocarFrame<TFrameFiltroRenegociacao>(sb, this, "FrameRenegociacao", 8, y);
     y += 27;
     ui::Place<ui::TLabel>(sb, this, "lbNumDocumento", 8, y + 3, 100, 15, "Documento nº:");
     edNumDocumento = ui::Place<ui::TEdit>(sb, this, "edNumDocumento", 112, y, 120, 21, "");

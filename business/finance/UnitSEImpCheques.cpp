@@ -3,6 +3,7 @@
 #include "business/finance/ImpressaoCheques.h"
 #include "business/finance/filtroConta.h"
 #include "common/MenuPrincipal.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/RelatorioCatalogo.h"
 #include "framework/Relatorios.h"
 #include "framework/filtroDataIniFin.h"
@@ -27,10 +28,7 @@ TFormSEImpCheques::TFormSEImpCheques(ui::TComponent* AOwner) : TFormMSelecRel(AO
     SetClientWidth(520);
     SetClientHeight(330);
     auto* sb = SbSelecao;
-    FrameConta = new TframeFiltroConta(this);
-    FrameConta->SetName("FrameConta");
-    FrameConta->SetParent(sb);
-    FrameConta->SetBounds(8, 4, FrameConta->Width(), FrameConta->Height());
+    FrameConta = ColocarFrame<TframeFiltroConta>(sb, this, "FrameConta", 8, 4);
     FrameConta->OnAlterar = [this] { CarregarConfiguracao(); };
     int y = FrameConta->Top() + FrameConta->Height() + 6;
     auto par = [&](const char* rotulo, const char* n1, const char* n2, ui::TEdit*& a, ui::TEdit*& b) {

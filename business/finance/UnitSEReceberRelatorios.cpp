@@ -7,6 +7,7 @@
 #include "business/finance/filtroConta.h"
 #include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/Interfaces.h"
 #include "framework/RelatorioCatalogo.h"
@@ -115,10 +116,7 @@ TFormSEReceberEmCarteira::TFormSEReceberEmCarteira(ui::TComponent* AOwner) : TFo
     SetClientWidth(640);
     SetClientHeight(420);
     auto* sb = SbSelecao;
-    FrameConta = new TframeFiltroConta(this);
-    FrameConta->SetName("FrameConta");
-    FrameConta->SetParent(sb);
-    FrameConta->SetBounds(8, 4, FrameConta->Width(), FrameConta->Height());
+    FrameConta = ColocarFrame<TframeFiltroConta>(sb, this, "FrameConta", 8, 4);
     FrameConta->BancoDados = GetBancoDados();
     FrameConta->OnAlterar = [this] { CodigoContaChange(); };
     const int xc = 16 + FrameConta->Width();

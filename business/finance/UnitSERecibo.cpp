@@ -24,6 +24,7 @@ TFormSERecibo::TFormSERecibo(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     rgTipo->Items().Add("Pagamento");
     rgTipo->Items().Add("Recebimento");
     rgTipo->OnClick = [this](ui::TObject*) { tipoAlterado(); };
+    // Each filter frame, made above, at its own size under the one before.
     auto quadro = [&](ui::TFrame* q, const char* nome, int y) {
         q->SetName(nome);
         q->SetParent(sb);

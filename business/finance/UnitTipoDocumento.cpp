@@ -35,8 +35,7 @@ void TFormTipoDocumento::montar() {
                                {{"Débito em conta / Gerar conta a receber", "D"},
                                 {"Crédito em conta / Gerar conta a pagar", "C"}},
                                8, 50, 368, 60);
-    FrameConta = ColocarFrame<TFrameEdicaoConta>(SBEdicao, this, "FrameConta", 8, 118);
-    FrameConta->SetBounds(8, 118, 460, FrameConta->Height());
+    FrameConta = ColocarFrame<TFrameEdicaoConta>(SBEdicao, this, "FrameConta", 8, 118, 460);
     FrameConta->Inicializar(
         "Conta", &DSLocal, "CONTA", "NUMERO_CONTA", "DESCRICAO_CONTA",
         [this](ui::TObject*) { MostrandoErro([this] { DMTipoDocumento()->PesquisarConta(); }); }, ClasseFormContas());

@@ -219,27 +219,17 @@ TFormValeTroco::TFormValeTroco(ui::TComponent* AOwner, db::TIBDatabase* BancoDad
     SetClientHeight(188);
     KeyPreview = true;
     auto rotulo = [this](const char* nome, const char* texto, int y) {
-        auto* l = new ui::TLabel(this);
-        l->SetName(nome);
-        l->SetParent(this);
-        l->SetBounds(12, y + 4, 84, 15);
-        l->SetCaption(texto);
+        ui::Place<ui::TLabel>(this, this, nome, 12, y + 4, 84, 15, texto);
     };
     auto caixa = [this](const char* nome, int y, int largura) {
-        auto* e = new ui::TEdit(this);
-        e->SetName(nome);
-        e->SetParent(this);
-        e->SetBounds(100, y, largura, 23);
+        auto* e = ui::Place<ui::TEdit>(this, this, nome, 100, y, largura, 23);
         return e;
     };
     rotulo("lbDestinatario", "Destinatário:", 12);
     edDestinatario = caixa("edDestinatario", 12, 272);
     edDestinatario->SetMaxLength(60);
     rotulo("lbData", "Data:", 42);
-    edData = new TEdicaoData(this);
-    edData->SetName("edData");
-    edData->SetParent(this);
-    edData->SetBounds(100, 42, 96, 23);
+    edData = ui::Place<TEdicaoData>(this, this, "edData", 100, 42, 96, 23);
     edData->SetData(DataHoraServidor(BancoDados));
     edData->SetEnabled(false);
     rotulo("lbValor", "Valor:", 72);
@@ -247,17 +237,9 @@ TFormValeTroco::TFormValeTroco(ui::TComponent* AOwner, db::TIBDatabase* BancoDad
     rotulo("lbHistorico", "Histórico:", 102);
     edHistorico = caixa("edHistorico", 102, 272);
     edHistorico->SetMaxLength(200);
-    btnOK = new ui::TButton(this);
-    btnOK->SetName("btnOK");
-    btnOK->SetParent(this);
-    btnOK->SetBounds(196, 148, 84, 27);
-    btnOK->SetCaption("Emitir");
+    btnOK = ui::Place<ui::TButton>(this, this, "btnOK", 196, 148, 84, 27, "Emitir");
     btnOK->OnClick = [this](ui::TObject*) { btnOKClick(); };
-    btnCancelar = new ui::TButton(this);
-    btnCancelar->SetName("btnCancelar");
-    btnCancelar->SetParent(this);
-    btnCancelar->SetBounds(288, 148, 84, 27);
-    btnCancelar->SetCaption("Cancelar");
+    btnCancelar = ui::Place<ui::TButton>(this, this, "btnCancelar", 288, 148, 84, 27, "Cancelar");
     btnCancelar->Cancel = true;
     btnCancelar->ModalResult = ui::mrCancel;
     // Enter moves to the next control.

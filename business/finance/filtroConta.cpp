@@ -21,30 +21,16 @@ const char* const kSelect =
 TframeFiltroConta::TframeFiltroConta(ui::TComponent* AOwner) : ui::TFrame(AOwner) {
     SetName("frameFiltroConta");
     SetBounds(0, 0, 330, 24);
-    lbConta = new ui::TLabel(this);
-    lbConta->SetName("lbConta");
-    lbConta->SetParent(this);
-    lbConta->SetBounds(0, 4, 40, 13);
-    lbConta->SetCaption("Conta:");
-    edNumConta = new ui::TEdit(this);
-    edNumConta->SetName("edNumConta");
-    edNumConta->SetParent(this);
-    edNumConta->SetBounds(42, 0, 90, 21);
+    lbConta = ui::Place<ui::TLabel>(this, this, "lbConta", 0, 4, 40, 13, "Conta:");
+    edNumConta = ui::Place<ui::TEdit>(this, this, "edNumConta", 42, 0, 90, 21);
     edNumConta->OnChange = [this](ui::TObject*) { edNumContaChange(); };
     edNumConta->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
         if (k == ui::VK_F5) btnPesqContaClick();
     };
-    btnPesqConta = new ui::TSpeedButton(this);
-    btnPesqConta->SetName("btnPesqConta");
-    btnPesqConta->SetParent(this);
-    btnPesqConta->SetBounds(134, 0, 23, 21);
-    btnPesqConta->SetCaption("...");
+    btnPesqConta = ui::Place<ui::TSpeedButton>(this, this, "btnPesqConta", 134, 0, 23, 21, "...");
     btnPesqConta->SetHint("Pesquisar Conta");
     btnPesqConta->OnClick = [this](ui::TObject*) { btnPesqContaClick(); };
-    edNomeBanco = new ui::TEdit(this);
-    edNomeBanco->SetName("edNomeBanco");
-    edNomeBanco->SetParent(this);
-    edNomeBanco->SetBounds(160, 0, 170, 21);
+    edNomeBanco = ui::Place<ui::TEdit>(this, this, "edNomeBanco", 160, 0, 170, 21);
     edNomeBanco->SetReadOnly(true);
 }
 

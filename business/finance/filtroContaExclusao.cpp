@@ -5,6 +5,7 @@
 #include "business/finance/filtroConta.h"
 #include "common/Funcoes.h"
 #include "common/UnitDados.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/LayoutForm.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -19,10 +20,7 @@ TFiltroContaExclusaoDialog::TFiltroContaExclusaoDialog(ui::TComponent* AOwner) :
     SetCaption("Lista de exclusão");
     SetClientWidth(440);
     SetClientHeight(300);
-    FrameConta = new TframeFiltroConta(this);
-    FrameConta->SetName("FrameConta");
-    FrameConta->SetParent(this);
-    FrameConta->SetBounds(8, 8, FrameConta->Width(), FrameConta->Height());
+    FrameConta = ColocarFrame<TframeFiltroConta>(this, this, "FrameConta", 8, 8);
     FrameConta->BancoDados = GetBancoDados();
     FrameConta->SetIncluirContaCaixa(true);
     FrameConta->SetMostrarSituacao(false);
