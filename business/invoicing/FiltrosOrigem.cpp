@@ -19,11 +19,7 @@ namespace quarv {
 namespace {
 
 ui::TSpeedButton* botaoPesquisa(ui::TFrame& f, const char* dica, int x) {
-    auto* b = new ui::TSpeedButton(&f);
-    b->SetName("btnPesquisar");
-    b->SetParent(&f);
-    b->SetBounds(x, 16, 23, 21);
-    b->SetCaption("...");
+    auto* b = ui::Place<ui::TSpeedButton>(&f, &f, "btnPesquisar", x, 16, 23, 21, "...");
     b->SetHint(dica);
     return b;
 }
@@ -33,6 +29,7 @@ ui::TSpeedButton* botaoPesquisa(ui::TFrame& f, const char* dica, int x) {
 void montarLista(ui::TFrame& f, ui::TFrame* interno, const char* nomeLista, ui::TListBox*& lista,
                  ui::TButton*& adicionar, ui::TButton*& remover, std::function<void()> aoAdicionar,
                  std::function<void()> aoRemover) {
+    // The inner frame, made by the caller, at the top left; the list and its buttons go under it.
     interno->SetParent(&f);
     interno->SetLeft(0);
     interno->SetTop(0);

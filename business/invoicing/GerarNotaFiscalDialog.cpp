@@ -185,11 +185,11 @@ void TdlgGerarNotaFiscal::montar() {
     lbDataSaida = RotuloNota(*this, cab, "Saída", 378, 96, 80);
     edDataSaida = DataNota(*this, cab, "edDataSaida", "", 378, 112);
 
+    // The CFOP on a line of its own, under the others: its nature of
+    // operation is a text of any length.
     frameCFOP = new TFrameFiltroCampoEstrangeiroCombo(this);
     frameCFOP->SetName("frameCFOP");
     frameCFOP->SetParent(cab);
-    // The CFOP on a line of its own, under the others: its nature of
-    // operation is a text of any length.
     frameCFOP->SetBounds(8, 238, 728, 24);
     frameCFOP->cbDescricao->SetWidth(frameCFOP->Width() - frameCFOP->cbDescricao->Left() - 29);
     frameCFOP->btnPesquisar->SetLeft(frameCFOP->Width() - 23);

@@ -1,6 +1,7 @@
 #include "business/invoicing/InutilizacoesSelecao.h"
 
 #include "business/invoicing/GerarNotaFiscalDialog.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/filtroDataIniFin.h"
 #include "framework/filtroFuncionario.h"
 #include "platform/rtl/DateTime.h"
@@ -16,10 +17,7 @@ TFormInutilizacoesSelecao::TFormInutilizacoesSelecao(ui::TComponent* AOwner) : T
     SetClientWidth(520);
     SetClientHeight(260);
     auto* sb = SbSelecao;
-    FramePeriodo = new TframeFiltroDataIniFin(this);
-    FramePeriodo->SetName("FramePeriodo");
-    FramePeriodo->SetParent(sb);
-    FramePeriodo->SetBounds(8, 8, FramePeriodo->Width(), FramePeriodo->Height());
+    FramePeriodo = ColocarFrame<TframeFiltroDataIniFin>(sb, this, "FramePeriodo", 8, 8);
     FramePeriodo->DataInicial = &FDataInicial;
     FramePeriodo->DataFinal = &FDataFinal;
     int y = FramePeriodo->Top() + FramePeriodo->Height() + 8;
@@ -41,10 +39,7 @@ TFormInutilizacoesSelecao::TFormInutilizacoesSelecao(ui::TComponent* AOwner) : T
                           "67 - Conhecimento de Transporte Eletrônico Outros Serviços (CTe-OS)"})
         cbModelo->Items().Add(m);
     y += 30;
-    FrameUsuario = new TFrameFiltroFuncionario(this);
-    FrameUsuario->SetName("FrameUsuario");
-    FrameUsuario->SetParent(sb);
-    FrameUsuario->SetBounds(8, y, FrameUsuario->Width(), FrameUsuario->Height());
+    FrameUsuario = ColocarFrame<TFrameFiltroFuncionario>(sb, this, "FrameUsuario", 8, y);
     FrameUsuario->SetCaption("Usuário");
     NovaSelecao();
 }

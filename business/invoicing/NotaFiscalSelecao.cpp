@@ -7,6 +7,7 @@
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/EdicaoNumero.h"
 #include "framework/InterfacesNotasFiscais.h"
 #include "framework/ModeloDFFrame.h"
@@ -64,15 +65,9 @@ TFormSENotaFiscal::TFormSENotaFiscal(ui::TComponent* AOwner) : TFormMSelecRel(AO
     auto* sb = SbSelecao;
     btnGerarNF = ui::Place<ui::TButton>(sb, this, "btnGerarNF", 8, 8, 130, 25, "Gerar &nota fiscal");
     btnGerarNF->OnClick = [this](ui::TObject*) { btnGerarNFClick(); };
-    FrameNF = new TframeFiltroNotaFiscal(this);
-    FrameNF->SetName("FrameNF");
-    FrameNF->SetParent(sb);
-    FrameNF->SetBounds(8, 40, FrameNF->Width(), FrameNF->Height());
+    FrameNF = ColocarFrame<TframeFiltroNotaFiscal>(sb, this, "FrameNF", 8, 40);
     int y = FrameNF->Top() + FrameNF->Height() + 6;
-    FrameModeloDF = new TFrameModeloDF(this);
-    FrameModeloDF->SetName("FrameModeloDF");
-    FrameModeloDF->SetParent(sb);
-    FrameModeloDF->SetBounds(8, y, 390, FrameModeloDF->Height());
+    FrameModeloDF = ColocarFrame<TFrameModeloDF>(sb, this, "FrameModeloDF", 8, y, 390);
     FrameModeloDF->SetOnAlterar([this](ui::TObject*) { FrameModeloDFChange(); });
     y += FrameModeloDF->Height() + 6;
     lbSerie = ui::Place<ui::TLabel>(sb, this, "lbSerie", 8, y + 4, 40, 15, "Série:");

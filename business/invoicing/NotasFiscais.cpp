@@ -391,6 +391,7 @@ void TFormNotasFiscais::montarPrincipal() {
     for (const char* t : {"Produtos", "Serviços", "Retenções", "Agropecuário"}) tsItens->Tabs().Add(t);
     tsItens->TabsChanged();
     tsItens->OnChange = [this](ui::TObject*) { mostrarItens(); };
+    // The base form's detail grid moves here, under the fields.
     GrdDetalhe->SetParent(p);
     GrdDetalhe->SetAlign(ui::alNone);
     GrdDetalhe->SetBounds(8, 334, 860, 170);

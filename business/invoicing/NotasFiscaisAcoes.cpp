@@ -59,9 +59,7 @@ void editarInformacoes(ui::TComponent* dono, db::TDataSource& fonte) {
     auto* d = ui::New<TdlgModelo>(dono);
     d->SetName("dlgInformacoesAdicionais");
     d->SetCaption("Informações adicionais");
-    auto* m = new ui::TDBMemo(d);
-    m->SetParent(d->pnlDialog);
-    m->SetAlign(ui::alClient);
+    auto* m = ui::Place<ui::TDBMemo>(d->pnlDialog, d, "", ui::alClient);
     m->SetDataSource(&fonte);
     m->SetDataField("INFORMACOES_ADICIONAIS");
     const bool ok = d->ShowModal() == ui::mrOk;

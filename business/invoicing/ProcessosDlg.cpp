@@ -37,6 +37,7 @@ TdlgProcesso::TdlgProcesso(ui::TComponent* AOwner, TProcesso& Processo) : TdlgMo
     SetCaption("Processo");
     SetClientWidth(330);
     SetClientHeight(150);
+    // The base dialog's panel and buttons, placed for this dialog's size: the buttons sit apart from the panel.
     pnlDialog->SetBounds(8, 8, 314, 100);
     btnOk->SetBounds(166, 116, 75, 25);
     btnCancelar->SetBounds(247, 116, 75, 25);
@@ -63,6 +64,7 @@ TdlgDA::TdlgDA(ui::TComponent* AOwner, TDocArrecadacao& Documento) : TdlgModelo(
     SetCaption("Doc. de Arrecadação");
     SetClientWidth(420);
     SetClientHeight(220);
+    // The base dialog's panel and buttons, placed for this dialog's size: the buttons sit apart from the panel.
     pnlDialog->SetBounds(8, 8, 404, 170);
     btnOk->SetBounds(256, 186, 75, 25);
     btnCancelar->SetBounds(337, 186, 75, 25);
@@ -122,6 +124,7 @@ TdlgDF::TdlgDF(ui::TComponent* AOwner, TDocFiscal& Documento) : TdlgModelo(AOwne
     SetCaption("Documento fiscal");
     SetClientWidth(480);
     SetClientHeight(250);
+    // The base dialog's panel and buttons, placed for this dialog's size: the buttons sit apart from the panel.
     pnlDialog->SetBounds(8, 8, 464, 200);
     btnOk->SetBounds(316, 216, 75, 25);
     btnCancelar->SetBounds(397, 216, 75, 25);
@@ -129,10 +132,7 @@ TdlgDF::TdlgDF(ui::TComponent* AOwner, TDocFiscal& Documento) : TdlgModelo(AOwne
                            8, 8, 150);
     cbEmissao = ListaNota(*this, pnlDialog, "cbEmissao", "Emissão:", {"Emissão própria", "Terceiros"}, 166, 8, 130);
     FDMPessoas = ui::New<TDMClientes>(nullptr, true);
-    frameEmitente = new TFrameFiltroCampoEstrangeiro(this);
-    frameEmitente->SetName("frameEmitente");
-    frameEmitente->SetParent(pnlDialog);
-    frameEmitente->SetBounds(8, 52, 448, 40);
+    frameEmitente = ui::Place<TFrameFiltroCampoEstrangeiro>(pnlDialog, this, "frameEmitente", 8, 52, 448, 40);
     frameEmitente->Inicializar("Emitente", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000");
     cbModelo = ListaNota(*this, pnlDialog, "cbModelo", "Modelo:", {}, 8, 96, 300);
     for (const std::string& m : ModelosDocumentoFiscal()) cbModelo->Items().Add(m);

@@ -30,6 +30,7 @@ TdlgUnidadeTributavelNotaFiscal::TdlgUnidadeTributavelNotaFiscal(ui::TComponent*
     SetCaption("Unidades");
     SetClientWidth(600);
     SetClientHeight(230);
+    // The base dialog's panel and buttons, placed for this dialog's size: the buttons sit apart from the panel.
     pnlDialog->SetBounds(8, 8, 584, 180);
     btnOk->SetBounds(436, 196, 75, 25);
     btnCancelar->SetBounds(517, 196, 75, 25);
