@@ -125,6 +125,7 @@ void TFormDeclaracaoExportacao::montar() {
         if (db::InEditModes(dm.TabelaDetalhe.State())) dm.TabelaDetalhe.Cancel();
     });
 
+    // The base form's detail grid moves here, under the fields.
     GrdDetalhe->SetParent(p);
     GrdDetalhe->SetAlign(ui::alNone);
     GrdDetalhe->SetBounds(8, 234, 768, 120);

@@ -16,6 +16,7 @@ TdlgInclusaoAutorizacaoTransportadorNFe::TdlgInclusaoAutorizacaoTransportadorNFe
     SetCaption("Inclusão de autorização de transportador interessado");
     SetClientWidth(452);
     SetClientHeight(190);
+    // The base dialog's panel and buttons, placed for this dialog's size: the buttons sit apart from the panel.
     pnlDialog->SetBounds(8, 8, 436, 140);
     btnOk->SetBounds(288, 157, 75, 25);
     btnCancelar->SetBounds(369, 157, 75, 25);

@@ -9,18 +9,12 @@ TdlgRateioValorNotaFiscal::TdlgRateioValorNotaFiscal(ui::TComponent* AOwner) : T
     SetName("dlgRateioValorNotaFiscal");
     SetCaption("Rateio");
     SetBounds(0, 0, 360, 170);
-    lblTexto = new ui::TLabel(this);
-    lblTexto->SetParent(pnlDialog);
-    lblTexto->SetBounds(12, 10, 320, 30);
+    lblTexto = ui::Place<ui::TLabel>(pnlDialog, this, "", 12, 10, 320, 30);
     lblTexto->AutoSize = false;
     lblTexto->WordWrap = true;
     lblTexto->SetCaption("Selecione o tipo de itens da nota fiscal para o rateio do valor informado.");
     auto marca = [this](const char* nome, const char* texto, int y) {
-        auto* c = new ui::TCheckBox(this);
-        c->SetName(nome);
-        c->SetParent(pnlDialog);
-        c->SetBounds(24, y, 200, 19);
-        c->SetCaption(texto);
+        auto* c = ui::Place<ui::TCheckBox>(pnlDialog, this, nome, 24, y, 200, 19, texto);
         c->SetChecked(true);
         return c;
     };
