@@ -3,6 +3,7 @@
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/EdicaoNumero.h"
 #include "framework/RelatorioCatalogo.h"
 #include "framework/Relatorios.h"
@@ -17,10 +18,7 @@ namespace {
 
 TframeFiltroDataIniFin* periodo(TFormMSelecRel& f, const char* nome, const char* titulo, int y,
                                 rtl::TDateTime* inicial, rtl::TDateTime* final) {
-    auto* q = new TframeFiltroDataIniFin(&f);
-    q->SetName(nome);
-    q->SetParent(f.SbSelecao);
-    q->SetBounds(8, y, q->Width(), q->Height());
+    auto* q = ColocarFrame<TframeFiltroDataIniFin>(f.SbSelecao, &f, nome, 8, y);
     q->SetCaption(titulo);
     q->DataInicial = inicial;
     q->DataFinal = final;
@@ -108,6 +106,7 @@ void TFormSEAjuste::VisualizaImprime(ui::TObject* Sender) {
 
 TFormSEAjustesProduto::TFormSEAjustesProduto(ui::TComponent* AOwner)
     : TFormSelecaoAjustes(AOwner, "FormSEAjustesProduto", "Ajustes por Produto", 660, 380) {
+    // Placed at its own size under the name its constructor gives it (ColocarFrame would rename it).
     FrameProdutos = new TframeFiltroProdutos(this);
     FrameProdutos->SetParent(SbSelecao);
     FrameProdutos->SetBounds(8, Abaixo(), FrameProdutos->Width(), FrameProdutos->Height());

@@ -7,6 +7,7 @@
 #include "common/Progresso.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/ControlesCadastro.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -36,9 +37,7 @@ TFormAtualizarCargaTributariaProdutos::TFormAtualizarCargaTributariaProdutos(ui:
     SetCaption("Atualizar carga tributária de produtos");
     SetClientWidth(760);
     SetClientHeight(470);
-    pnlDialog->SetBounds(8, 8, 744, 417);
-    btnOk->SetBounds(596, 435, 75, 25);
-    btnCancelar->SetBounds(677, 435, 75, 25);
+    DisporPainel(744, 417);
     btnOk->SetCaption("OK");
     btnOk->ModalResult = ui::mrNone;
     btnOk->OnClick = [this](ui::TObject*) { btnOkClick(); };
@@ -55,15 +54,9 @@ TFormAtualizarCargaTributariaProdutos::TFormAtualizarCargaTributariaProdutos(ui:
     dsProdutos.SetDataSet(&cdsProdutos);
 
     gbFiltro = ui::Place<ui::TGroupBox>(pnlDialog, this, "gbFiltro", 8, 8, 728, 118, "Filtro");
-    frameSecao = new TframeFiltroSecao(this);
-    frameSecao->SetName("frameSecao");
-    frameSecao->SetParent(gbFiltro);
-    frameSecao->SetBounds(8, 18, frameSecao->Width(), frameSecao->Height());
+    frameSecao = ColocarFrame<TframeFiltroSecao>(gbFiltro, this, "frameSecao", 8, 18);
     frameSecao->SetVariavel(&FSecao);
-    frameFornecedor = new TframeFiltroFornecedor(this);
-    frameFornecedor->SetName("frameFornecedor");
-    frameFornecedor->SetParent(gbFiltro);
-    frameFornecedor->SetBounds(8, 44, frameFornecedor->Width(), frameFornecedor->Height());
+    frameFornecedor = ColocarFrame<TframeFiltroFornecedor>(gbFiltro, this, "frameFornecedor", 8, 44);
     frameFornecedor->SetVariavel(&FFornecedor);
     ui::Place<ui::TLabel>(gbFiltro, this, "lblNCM", 8, 74, 40, 13, "NCM:");
     edNCM = ui::Place<ui::TMaskEdit>(gbFiltro, this, "edNCM", 71, 70, 80, 21);

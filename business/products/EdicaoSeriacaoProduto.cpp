@@ -603,6 +603,7 @@ void TdlgSeriacaoProduto::SetModo(int Modo) {
     if (FrameSeriacao) ui::Free(FrameSeriacao);
     if (Modo == 1) FrameSeriacao = new TFrameEdicaoSeriacaoProdutoGrade(this);
     else FrameSeriacao = new TFrameEdicaoSeriacaoProdutoForm(this);
+    // The frame of the mode chosen, at its own size: its class decides it, not a name.
     FrameSeriacao->SetParent(pnlDialog);
     FrameSeriacao->SetBounds(14, 16, FrameSeriacao->Width(), FrameSeriacao->Height());
     // The window takes the frame's size, with the panel's margins and the

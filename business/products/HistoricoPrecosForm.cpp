@@ -16,24 +16,11 @@ TFormHistoricoPrecos::TFormHistoricoPrecos(ui::TComponent* AOwner) : ui::TForm(A
     SetName("FormHistoricoPrecos");
     SetCaption("Histórico de Preços");
     SetBounds(0, 0, 820, 460);
-    lbProduto = new ui::TLabel(this);
-    lbProduto->SetName("lbProduto");
-    lbProduto->SetParent(this);
-    lbProduto->SetBounds(8, 8, 600, 16);
-    rbCusto = new ui::TRadioButton(this);
-    rbCusto->SetName("rbCusto");
-    rbCusto->SetParent(this);
-    rbCusto->SetCaption("Custo");
-    rbCusto->SetBounds(8, 30, 80, 20);
-    rbVenda = new ui::TRadioButton(this);
-    rbVenda->SetName("rbVenda");
-    rbVenda->SetParent(this);
-    rbVenda->SetCaption("Venda");
-    rbVenda->SetBounds(96, 30, 80, 20);
-    lbPrecos = new ui::TListBox(this);
-    lbPrecos->SetName("lbPrecos");
-    lbPrecos->SetParent(this);
-    lbPrecos->SetBounds(8, 56, 180, 360);
+    lbProduto = ui::Place<ui::TLabel>(this, this, "lbProduto", 8, 8, 600, 16);
+    rbCusto = ui::Place<ui::TRadioButton>(this, this, "rbCusto", 8, 30, 80, 20, "Custo");
+    rbVenda = ui::Place<ui::TRadioButton>(this, this, "rbVenda", 96, 30, 80, 20, "Venda");
+    lbPrecos = ui::Place<ui::TListBox>(this, this, "lbPrecos", 8, 56, 180, 360);
+    // The cost and sale grids share one place: the list of prices shows one at a time.
     for (auto* g : {&grdCusto, &grdVenda}) {
         *g = new ui::TDBGrid(this);
         (*g)->SetParent(this);
@@ -57,11 +44,7 @@ TFormHistoricoPrecos::TFormHistoricoPrecos(ui::TComponent* AOwner) : ui::TForm(A
                                     {"VALOR", "Valor R$", 90}, {"PCUSTOG", "Custo gerencial R$", 110},
                                     {"CUSTO_VARIAVEL", "Custo variável", 90}, {"MLC", "MLC", 60},
                                     {"MLV", "MLV", 60}, {"MLL", "MLL", 60}});
-    BitBtn1 = new ui::TButton(this);
-    BitBtn1->SetName("BitBtn1");
-    BitBtn1->SetParent(this);
-    BitBtn1->SetCaption("&Fechar");
-    BitBtn1->SetBounds(720, 424, 86, 25);
+    BitBtn1 = ui::Place<ui::TButton>(this, this, "BitBtn1", 720, 424, 86, 25, "&Fechar");
     BitBtn1->Cancel = true;
     BitBtn1->OnClick = [this](ui::TObject* s) { BitBtn1Click(s); };
     rbCusto->OnClick = [this](ui::TObject* s) { rbCustoClick(s); };

@@ -22,11 +22,7 @@ void ColunasGradeProduto(ui::TDBGrid& Grade, std::initializer_list<TColunaGradeP
 namespace {
 
 ui::TButton* botaoFechar(ui::TForm& f, int x, int y) {
-    auto* b = new ui::TButton(&f);
-    b->SetName("btnFechar");
-    b->SetParent(&f);
-    b->SetCaption("&Fechar");
-    b->SetBounds(x, y, 86, 25);
+    auto* b = ui::Place<ui::TButton>(&f, &f, "btnFechar", x, y, 86, 25, "&Fechar");
     b->Cancel = true;
     b->OnClick = [&f](ui::TObject*) { f.Close(); };
     return b;
@@ -34,11 +30,7 @@ ui::TButton* botaoFechar(ui::TForm& f, int x, int y) {
 
 ui::TGroupBox* grupo(ui::TForm& f, const std::string& nome, const std::string& titulo, int x, int y, int largura,
                      int altura) {
-    auto* g = new ui::TGroupBox(&f);
-    g->SetName(nome);
-    g->SetParent(&f);
-    g->SetCaption(titulo);
-    g->SetBounds(x, y, largura, altura);
+    auto* g = ui::Place<ui::TGroupBox>(&f, &f, nome, x, y, largura, altura, titulo);
     return g;
 }
 
@@ -157,17 +149,11 @@ TFormListaFornecedoresProduto::TFormListaFornecedoresProduto(ui::TComponent* AOw
     SetName("FormListaFornecedoresProduto");
     SetCaption("Fornecedores do Produto");
     SetBounds(0, 0, 900, 400);
-    lbProduto = new ui::TLabel(this);
-    lbProduto->SetName("lbProduto");
-    lbProduto->SetParent(this);
-    lbProduto->SetBounds(8, 8, 700, 16);
+    lbProduto = ui::Place<ui::TLabel>(this, this, "lbProduto", 8, 8, 700, 16);
     lbProduto->SetCaption(DM.TabelaPrincipal.FieldByName("CODIGO")->AsString() + " - " +
                           DM.TabelaPrincipal.FieldByName("DESCRICAO")->AsString());
     dsFornecedores.SetDataSet(&DM.qryListaFornecedores);
-    grdFornecedores = new ui::TDBGrid(this);
-    grdFornecedores->SetName("grdFornecedores");
-    grdFornecedores->SetParent(this);
-    grdFornecedores->SetBounds(8, 32, 868, 290);
+    grdFornecedores = ui::Place<ui::TDBGrid>(this, this, "grdFornecedores", 8, 32, 868, 290);
     grdFornecedores->SetReadOnly(true);
     grdFornecedores->SetDataSource(&dsFornecedores);
     ColunasGradeProduto(
@@ -189,10 +175,7 @@ TFormFotoProd::TFormFotoProd(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     SetName("FormFotoProd");
     SetCaption("Foto do Produto");
     SetBounds(0, 0, 500, 400);
-    imgFoto = new ui::TImage(this);
-    imgFoto->SetName("imgFoto");
-    imgFoto->SetParent(this);
-    imgFoto->SetAlign(ui::alClient);
+    imgFoto = ui::Place<ui::TImage>(this, this, "imgFoto", ui::alClient);
     imgFoto->Proportional = true;
     imgFoto->Center = true;
     imgFoto->Stretch = true;

@@ -6,6 +6,7 @@
 #include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/EdicaoNumero.h"
 #include "framework/RelatorioCatalogo.h"
 #include "framework/Relatorios.h"
@@ -101,17 +102,11 @@ TFormMovimentacaoSeriacao::TFormMovimentacaoSeriacao(ui::TComponent* AOwner) : u
     KeyPreview = true;
     DM = new TDMSeriacao();
     gbFiltro = ui::Place<ui::TGroupBox>(this, this, "gbFiltro", 8, 4, 844, 132, "Filtro");
-    FramePeriodo = new TframeFiltroDataIniFin(this);
-    FramePeriodo->SetName("FramePeriodo");
-    FramePeriodo->SetParent(gbFiltro);
-    FramePeriodo->SetBounds(10, 18, FramePeriodo->Width(), FramePeriodo->Height());
+    FramePeriodo = ColocarFrame<TframeFiltroDataIniFin>(gbFiltro, this, "FramePeriodo", 10, 18);
     FramePeriodo->SetCaption("&Período");
     FramePeriodo->DataInicial = &FDataInicial;
     FramePeriodo->DataFinal = &FDataFinal;
-    FrameProduto = new TframeFiltroProduto(this);
-    FrameProduto->SetName("FrameProduto");
-    FrameProduto->SetParent(gbFiltro);
-    FrameProduto->SetBounds(196, 40, FrameProduto->Width(), FrameProduto->Height());
+    FrameProduto = ColocarFrame<TframeFiltroProduto>(gbFiltro, this, "FrameProduto", 196, 40);
     FrameProduto->Produto = &FProduto;
     ui::Place<ui::TLabel>(gbFiltro, this, "lbNumeroSerie", 10, 92, 80, 13, "Nº de série:");
     edNumeroSerie = ui::Place<ui::TEdit>(gbFiltro, this, "edNumeroSerie", 102, 88, 150, 21);

@@ -1,6 +1,7 @@
 #include "business/products/MovimentoEstoqueSelecao.h"
 
 #include "common/MenuPrincipal.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/RelatorioCatalogo.h"
 #include "framework/Relatorios.h"
 #include "framework/filtroDataIniFin.h"
@@ -24,14 +25,8 @@ void TFormMovimentoEstoqueSelecao::montar() {
     SetCaption("Movimento do estoque - Seleção");
     SetClientWidth(560);
     SetClientHeight(200);
-    FrameProduto = new TframeFiltroProduto(this);
-    FrameProduto->SetName("FrameProduto");
-    FrameProduto->SetParent(SbSelecao);
-    FrameProduto->SetBounds(8, 8, FrameProduto->Width(), FrameProduto->Height());
-    FramePeriodo = new TframeFiltroDataIniFin(this);
-    FramePeriodo->SetName("FramePeriodo");
-    FramePeriodo->SetParent(SbSelecao);
-    FramePeriodo->SetBounds(8, 40, FramePeriodo->Width(), FramePeriodo->Height());
+    FrameProduto = ColocarFrame<TframeFiltroProduto>(SbSelecao, this, "FrameProduto", 8, 8);
+    FramePeriodo = ColocarFrame<TframeFiltroDataIniFin>(SbSelecao, this, "FramePeriodo", 8, 40);
     FramePeriodo->SetCaption("Período");
     FramePeriodo->SetPermitirVazio(true);
     FramePeriodo->DataInicial = &FDataInicial;

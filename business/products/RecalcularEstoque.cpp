@@ -2,6 +2,7 @@
 
 #include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/filtroProduto.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
@@ -84,10 +85,7 @@ TFormRecalcularEstoque::TFormRecalcularEstoque(ui::TComponent* AOwner) : ui::TFo
     Panel1 = ui::Place<ui::TPanel>(this, this, "Panel1", 8, 36, 434, 40);
     Panel1->SetCaption("");
     Panel1->SetBevelOuter(ui::bvNone);
-    frameFiltroProduto = new TframeFiltroProduto(this);
-    frameFiltroProduto->SetName("frameFiltroProduto");
-    frameFiltroProduto->SetParent(Panel1);
-    frameFiltroProduto->SetBounds(4, 9, frameFiltroProduto->Width(), frameFiltroProduto->Height());
+    frameFiltroProduto = ColocarFrame<TframeFiltroProduto>(Panel1, this, "frameFiltroProduto", 4, 9);
     frameFiltroProduto->Produto = &FProduto;
     pbProgresso = ui::Place<ui::TProgressBar>(this, this, "pbProgresso", 8, 46, 434, 20);
     pbProgresso->Smooth = true;

@@ -42,10 +42,7 @@ public:
         SetName("frameFiltroSecao");
         SetBounds(0, 0, 200, 40);
         RotuloCadastro(*this, this, "lbSecao", "Seção:", 0, 0);
-        edSecao = new ui::TEdit(this);
-        edSecao->SetName("edSecao");
-        edSecao->SetParent(this);
-        edSecao->SetBounds(0, 16, 80, 21);
+        edSecao = ui::Place<ui::TEdit>(this, this, "edSecao", 0, 16, 80, 21);
         edSecao->OnChange = [this](ui::TObject*) {
             const std::string t = rtl::Trim(edSecao->Text());
             if (secao_) *secao_ = rtl::StrToIntDef(t, 0);

@@ -76,6 +76,7 @@ void TFormAjuste::montar() {
     mmObservacoes->SetDataSource(&DSLocal);
     mmObservacoes->SetDataField("OBSERVACOES");
 
+    // The base form's detail grid moves here, under the fields.
     GrdDetalhe->SetParent(SBEdicao);
     GrdDetalhe->SetAlign(ui::alNone);
     GrdDetalhe->SetBounds(8, 112, 770, 298);
@@ -256,16 +257,11 @@ TdlgZerarEstoque::TdlgZerarEstoque(ui::TComponent* AOwner) : TdlgModelo(AOwner) 
     SetCaption("Zerar estoque");
     SetClientWidth(452);
     SetClientHeight(260);
-    pnlDialog->SetBounds(8, 8, 436, 208);
-    btnOk->SetBounds(288, 226, 75, 25);
-    btnCancelar->SetBounds(369, 226, 75, 25);
+    DisporPainel(436, 208);
     auto* lbData = ui::Place<ui::TLabel>(pnlDialog, this, "lbData", 12, 16, 40, 13, "&Data:");
     edData = ui::Place<TEdicaoData>(pnlDialog, this, "edData", 66, 12, 90, 21);
     lbData->FocusControl = edData;
-    FrameSecao = new TframeFiltroSecao(this);
-    FrameSecao->SetName("FrameSecao");
-    FrameSecao->SetParent(pnlDialog);
-    FrameSecao->SetBounds(12, 42, FrameSecao->Width(), FrameSecao->Height());
+    FrameSecao = ColocarFrame<TframeFiltroSecao>(pnlDialog, this, "FrameSecao", 12, 42);
     FrameSecao->SetVariavel(&Secao);
     auto* gbLocacao = ui::Place<ui::TGroupBox>(pnlDialog, this, "gbLocacao", 12, 72, 410, 58, "Locação");
     ui::Place<ui::TLabel>(gbLocacao, this, "lbLocacaoInicial", 10, 22, 40, 13, "Inicial");

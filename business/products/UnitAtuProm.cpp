@@ -30,6 +30,7 @@ namespace {
 TframeFiltroDataIniFinH* periodoPromocao(ui::TWinControl* pai, ui::TComponent* dono, const char* nome, const char* titulo,
                                  int x, int y) {
     auto* f = ColocarFrame<TframeFiltroDataIniFinH>(pai, dono, nome, x, y);
+    // The date range and its parts, placed closer for this window.
     f->SetBounds(x, y, 313, 21);
     f->SetCaption(titulo);
     f->lblData->SetBounds(0, 4, 84, 13);

@@ -38,6 +38,7 @@ TFormAtualizaPrecos::TFormAtualizaPrecos(ui::TComponent* AOwner) : TdlgModelo(AO
     SetCaption("Atualiza Preços");
     SetClientWidth(560);
     SetClientHeight(400);
+    // The base dialog's panel and buttons, placed for this dialog's size: the buttons sit apart from the panel.
     pnlDialog->SetBounds(8, 8, 544, 347);
     btnOk->SetCaption("&Atualizar");
     btnOk->ModalResult = ui::mrNone;

@@ -48,9 +48,7 @@ TFormNovoCampo::TFormNovoCampo(ui::TComponent* AOwner, TDMEtiquetas& DM) : TdlgM
     SetCaption("Novo Campo");
     SetClientWidth(420);
     SetClientHeight(250);
-    pnlDialog->SetBounds(8, 8, 404, 198);
-    btnOk->SetBounds(256, 216, 75, 25);
-    btnCancelar->SetBounds(337, 216, 75, 25);
+    DisporPainel(404, 198);
     DSCampo.SetDataSet(&DM.TBEtiq_Campos);
     ui::TWinControl* p = pnlDialog;
     edTextoAntes = edicao(*this, p, "edTextoAntes", "Texto Antes:", &DSCampo, "TXT_ANTES", 8, 4, 120);
@@ -98,9 +96,7 @@ TFormNovaImagem::TFormNovaImagem(ui::TComponent* AOwner, TDMEtiquetas& DM) : Tdl
     SetCaption("Nova Imagem");
     SetClientWidth(400);
     SetClientHeight(180);
-    pnlDialog->SetBounds(8, 8, 384, 128);
-    btnOk->SetBounds(236, 146, 75, 25);
-    btnCancelar->SetBounds(317, 146, 75, 25);
+    DisporPainel(384, 128);
     DSCampo.SetDataSet(&DM.TBEtiq_Campos);
     ui::TWinControl* p = pnlDialog;
     edImagem = edicao(*this, p, "edImagem", "Imagem:", &DSCampo, "CAMPO", 8, 4, 330);

@@ -22,13 +22,11 @@ TFormImportar::TFormImportar(ui::TComponent* AOwner) : TdlgModelo(AOwner) {
     SetCaption("Importar Dados");
     SetClientWidth(452);
     SetClientHeight(190);
-    pnlDialog->SetBounds(8, 8, 436, 137);
+    DisporPainel(436, 137);
     btnOk->SetCaption("&Importar");
     btnOk->ModalResult = ui::mrNone;
-    btnOk->SetBounds(288, 155, 75, 25);
     btnOk->OnClick = [this](ui::TObject*) { btnImportarClick(); };
     btnCancelar->SetCaption("&Fechar");
-    btnCancelar->SetBounds(369, 155, 75, 25);
 
     ui::Place<ui::TLabel>(pnlDialog, this, "lbImportarDe", 12, 16, 70, 13, "Importar de:");
     cbImportarDe = ui::Place<ui::TComboBox>(pnlDialog, this, "cbImportarDe", 90, 12, 200, 21);

@@ -112,6 +112,7 @@ TFrameEdicaoConta* quadroConta(TFormProdutos& f, ui::TWinControl* pai, const std
     auto* q = ui::Place<TFrameEdicaoConta>(pai, &f, nome, x, y + 16, 433, 22);
     q->SetCaption(rotulo);
     q->lbCaption->SetVisible(false);
+    // The frame's parts without its caption: the number and name fill its line.
     q->edNumeroConta->SetBounds(0, 0, 130, 21);
     q->edNome->SetBounds(134, 0, 247, 21);
     return q;
@@ -145,6 +146,7 @@ ui::TSpeedButton* botaoPercentual(TFormProdutos& f, ui::TWinControl* pai, const 
                                   ui::TNotifyEvent clique) {
     ui::TSpeedButton* b = botaoDoCampo(f, pai, nome, x, y, "Calcular (F4)", std::move(clique));
     b->SetCaption("%");
+    // Narrower than the field's other buttons: it only shows "%".
     b->SetBounds(x, y, 22, 21);
     return b;
 }
@@ -469,6 +471,7 @@ void TFormProdutos::montarPrincipal() {
     pnOutrosPrecos->SetCaption("");
     pnOutrosPrecos->SetBevelOuter(ui::bvNone);
     lbOutrosPrecos = RotuloCadastro(*this, pnOutrosPrecos, "lbOutrosPrecos", "Outros preços:", 0, 0);
+    // The base form's detail grid moves here, under the fields.
     GrdDetalhe->SetParent(pnOutrosPrecos);
     GrdDetalhe->SetBounds(0, 16, 400, 196);
     ColunasGradeProduto(*GrdDetalhe, {{"DESCRICAO", "Descrição", 150},
@@ -988,6 +991,7 @@ void TFormProdutos::FormCreate(ui::TObject* Sender) {
     if (!dm.OutrosPrecosHabilitados()) {
         lbOutrosPrecos->SetVisible(false);
         GrdDetalhe->SetVisible(false);
+        // The references move into the other prices' panel, which they then fill.
         for (ui::TControl* c : std::initializer_list<ui::TControl*>{lbReferencias, GrdReferencias}) {
             c->SetParent(pnOutrosPrecos);
             c->SetAnchors(ui::akLeft | ui::akTop);

@@ -286,6 +286,7 @@ void TFormTabelaCusto::montar() {
         if (!FMostrando && DMTabelaCusto()) DMTabelaCusto()->SetPadrao(ckPadrao->Checked());
     };
     if (GrdDetalhe) {
+        // The base form's detail grid moves here, under the fields.
         GrdDetalhe->SetParent(p);
         GrdDetalhe->SetBounds(8, 112, 498, 200);
         ColunasCadastro(*GrdDetalhe, {{"ITEM", 50}, {"DESCRICAO", 300}, {"PORCENTAGEM", 80}});

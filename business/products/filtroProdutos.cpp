@@ -2,6 +2,7 @@
 
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/filtroProduto.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
@@ -15,10 +16,7 @@ namespace quarv {
 TframeFiltroProdutos::TframeFiltroProdutos(ui::TComponent* AOwner) : ui::TFrame(AOwner) {
     SetName("frameFiltroProdutos");
     SetBounds(0, 0, 520, 150);
-    frameProduto = new TframeFiltroProduto(this);
-    frameProduto->SetName("frameProduto");
-    frameProduto->SetParent(this);
-    frameProduto->SetBounds(0, 0, frameProduto->Width(), frameProduto->Height());
+    frameProduto = ColocarFrame<TframeFiltroProduto>(this, this, "frameProduto", 0, 0);
     frameProduto->Produto = &Produto;
     btAddProduto = ui::Place<ui::TButton>(this, this, "btAddProduto", 426, 0, 90, 23, "Adicionar");
     btAddProduto->OnClick = [this](ui::TObject*) { btAddProdutoClick(); };

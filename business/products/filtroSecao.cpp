@@ -3,6 +3,7 @@
 #include "common/Funcoes.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastro.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -32,14 +33,11 @@ TframeFiltroSecao::TframeFiltroSecao(ui::TComponent* AOwner) : TFrameFiltroCodig
     FDMSecoes = ui::New<TDMSecoesFiltro>(nullptr, true);
     if (db::TIBDatabase* bd = GetBancoDados()) FDMSecoes->SetBancoDados(bd);
     Inicializar("Seção", FDMSecoes, "CODIGO", "DESCRICAO", "00000");
-    btnListaExclusao = new ui::TSpeedButton(this);
-    btnListaExclusao->SetName("btnListaExclusao");
+    btnListaExclusao = ui::Place<ui::TSpeedButton>(this, this, "btnListaExclusao", Width() - 23, 0, 23, 22);
     btnListaExclusao->Flat = true;
-    btnListaExclusao->SetBounds(Width() - 23, 0, 23, 22);
     btnListaExclusao->SetHint("Lista de exclusão (F4)");
     btnListaExclusao->ShowHint = true;
     ui::LoadStockGlyph(btnListaExclusao->Glyph(), "remove");
-    btnListaExclusao->SetParent(this);
     btnListaExclusao->SetVisible(false);
     btnListaExclusao->OnClick = [this](ui::TObject*) { EditarListaExclusao(); };
     auto anterior = edCodigo->OnKeyDown;
@@ -95,6 +93,7 @@ void TframeFiltroSecao::SetPermitirExclusao(bool Valor) {
     FPermitirExclusao = Valor;
     btnListaExclusao->SetVisible(Valor);
     const int w = Width();
+    // Laid out for the frame's width: the description takes what the buttons leave.
     btnListaExclusao->SetBounds(w - btnListaExclusao->Width(), 0, btnListaExclusao->Width(), btnListaExclusao->Height());
     const int xPesquisa = Valor ? btnListaExclusao->Left() - 2 - btnPesquisar->Width() : w - btnPesquisar->Width();
     btnPesquisar->SetBounds(xPesquisa, 0, btnPesquisar->Width(), btnPesquisar->Height());
@@ -128,10 +127,7 @@ TFiltroSecaoExclusaoDialog::TFiltroSecaoExclusaoDialog(ui::TComponent* AOwner) :
     SetClientHeight(290);
     KeyPreview = true;
     EnterAsTab = true;
-    FrameSecao = new TframeFiltroSecao(this);
-    FrameSecao->SetName("FrameSecao");
-    FrameSecao->SetParent(this);
-    FrameSecao->SetBounds(8, 10, FrameSecao->Width(), FrameSecao->Height());
+    FrameSecao = ColocarFrame<TframeFiltroSecao>(this, this, "FrameSecao", 8, 10);
     FrameSecao->SetVariavel(&Secao);
     btnAdicionar = ui::Place<ui::TButton>(this, this, "btnAdicionar", 8, 40, 90, 25, "&Adicionar");
     btnAdicionar->OnClick = [this](ui::TObject*) { btnAdicionarClick(); };
