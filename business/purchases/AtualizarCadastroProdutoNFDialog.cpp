@@ -56,6 +56,7 @@ TdlgAtualizarCadastroProdutoNF::TdlgAtualizarCadastroProdutoNF(ui::TComponent* A
     SetCaption("Atualizar cadastro");
     SetClientWidth(520);
     SetClientHeight(390);
+    // The base dialog's panel and buttons, placed for this dialog's size: the buttons sit apart from the panel.
     pnlDialog->SetBounds(8, 8, 504, 340);
     btnOk->SetBounds(356, 357, 75, 25);
     btnCancelar->SetBounds(437, 357, 75, 25);

@@ -45,9 +45,7 @@ TdlgConversaoUnidade::TdlgConversaoUnidade(ui::TComponent* AOwner, db::TIBDataba
     SetCaption("Conversão de unidades");
     SetClientWidth(520);
     SetClientHeight(300);
-    pnlDialog->SetBounds(8, 8, 504, 248);
-    btnOk->SetBounds(356, 266, 75, 25);
-    btnCancelar->SetBounds(437, 266, 75, 25);
+    DisporPainel(504, 248);
     ui::TWinControl* p = pnlDialog;
 
     rotulo(this, p, "Quant.", 8, 8);
@@ -76,10 +74,7 @@ TdlgConversaoUnidade::TdlgConversaoUnidade(ui::TComponent* AOwner, db::TIBDataba
             PesquisarUnidade();
         }
     };
-    btnPesquisarUnidade = new ui::TSpeedButton(this);
-    btnPesquisarUnidade->SetName("btnPesquisarUnidade");
-    btnPesquisarUnidade->SetParent(p);
-    btnPesquisarUnidade->SetBounds(170, 72, 22, 21);
+    btnPesquisarUnidade = ui::Place<ui::TSpeedButton>(p, this, "btnPesquisarUnidade", 170, 72, 22, 21);
     ui::LoadStockGlyph(btnPesquisarUnidade->Glyph(), "search");
     btnPesquisarUnidade->SetEnabled(false);
     btnPesquisarUnidade->OnClick = [this](ui::TObject*) { PesquisarUnidade(); };

@@ -93,6 +93,7 @@ void TFormDevolucaoFornecedor::montar() {
         botao("btnAtribuirNotaFiscal", "Atribuir Nota Fiscal", 146,
               static_cast<void (TDMDevolucaoFornecedor::*)()>(&TDMDevolucaoFornecedor::AtribuirNotaFiscal));
 
+    // The base form's detail grid moves here, under the fields.
     GrdDetalhe->SetParent(sb);
     GrdDetalhe->SetAlign(ui::alNone);
     GrdDetalhe->SetBounds(8, 168, 860, 320);

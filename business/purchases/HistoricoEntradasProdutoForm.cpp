@@ -21,22 +21,12 @@ TFormHistoricoEntradasProdutos::TFormHistoricoEntradasProdutos(ui::TComponent* A
     SetName("FormHistoricoEntradasProdutos");
     SetCaption("Histórico de Entradas");
     SetBounds(0, 0, 940, 460);
-    lbProduto = new ui::TLabel(this);
-    lbProduto->SetName("lbProduto");
-    lbProduto->SetParent(this);
-    lbProduto->SetBounds(8, 8, 560, 16);
+    lbProduto = ui::Place<ui::TLabel>(this, this, "lbProduto", 8, 8, 560, 16);
     lbProduto->SetCaption(DM.TabelaPrincipal.FieldByName("CODIGO")->AsString() + " - " +
                           DM.TabelaPrincipal.FieldByName("DESCRICAO")->AsString());
-    auto* lbTipo = new ui::TLabel(this);
-    lbTipo->SetName("lbTipoEntrada");
-    lbTipo->SetParent(this);
-    lbTipo->SetCaption("&Tipo de Entrada:");
-    lbTipo->SetBounds(580, 8, 100, 16);
-    cbTipoEntrada = new ui::TComboBox(this);
-    cbTipoEntrada->SetName("cbTipoEntrada");
-    cbTipoEntrada->SetParent(this);
+    ui::Place<ui::TLabel>(this, this, "lbTipoEntrada", 580, 8, 100, 16, "&Tipo de Entrada:");
+    cbTipoEntrada = ui::Place<ui::TComboBox>(this, this, "cbTipoEntrada", 684, 4, 240, 21);
     cbTipoEntrada->SetStyle(ui::csDropDownList);
-    cbTipoEntrada->SetBounds(684, 4, 240, 21);
     cbTipoEntrada->Items().Add("PC - " + NomeTipoEntradaPorTipo(teaPedidoCompra));
     cbTipoEntrada->Items().Add("(Todas as entradas)");
     cbTipoEntrada->Items().Add("(Compras)");
@@ -45,10 +35,7 @@ TFormHistoricoEntradasProdutos::TFormHistoricoEntradasProdutos(ui::TComponent* A
     cbTipoEntrada->SetItemIndex(1);
     cbTipoEntrada->OnChange = [this](ui::TObject*) { cbTipoEntradaChange(); };
     dsHistorico.SetDataSet(&DM.qryHistoricoEntradas);
-    grdHistorico = new ui::TDBGrid(this);
-    grdHistorico->SetName("grdHistorico");
-    grdHistorico->SetParent(this);
-    grdHistorico->SetBounds(8, 32, 916, 350);
+    grdHistorico = ui::Place<ui::TDBGrid>(this, this, "grdHistorico", 8, 32, 916, 350);
     grdHistorico->SetReadOnly(true);
     grdHistorico->SetDataSource(&dsHistorico);
     ColunasGradeProduto(
@@ -61,11 +48,7 @@ TFormHistoricoEntradasProdutos::TFormHistoricoEntradasProdutos(ui::TComponent* A
          {"VALOR_IPI", "IPI", 60}, {"VDESCONTO", "Desconto", 65}, {"VALOR_DESON_ICMS", "ICMS deson.", 75},
          {"VALOR_ICMS_DIFAL", "DIFAL", 60}, {"PCUSTOR", "Custo de reposição", 120}});
     grdHistorico->OnDblClick = [this](ui::TObject*) { AbrirEntrada(); };
-    btnFechar = new ui::TButton(this);
-    btnFechar->SetName("btnFechar");
-    btnFechar->SetParent(this);
-    btnFechar->SetCaption("&Fechar");
-    btnFechar->SetBounds(838, 390, 86, 25);
+    btnFechar = ui::Place<ui::TButton>(this, this, "btnFechar", 838, 390, 86, 25, "&Fechar");
     btnFechar->Cancel = true;
     btnFechar->OnClick = [this](ui::TObject*) { Close(); };
     RestaurarPosicaoForm(*this);

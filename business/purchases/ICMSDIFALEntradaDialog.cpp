@@ -18,9 +18,7 @@ TdlgICMSDIFALEntrada::TdlgICMSDIFALEntrada(ui::TComponent* AOwner) : TdlgModelo(
     SetCaption("ICMS DIFAL");
     SetClientWidth(420);
     SetClientHeight(326);
-    pnlDialog->SetBounds(8, 8, 404, 276);
-    btnOk->SetBounds(256, 294, 75, 25);
-    btnCancelar->SetBounds(337, 294, 75, 25);
+    DisporPainel(404, 276);
     btnOk->ModalResult = ui::mrNone;
     btnOk->OnClick = [this](ui::TObject*) { Confirmar(); };
     ui::TWinControl* p = pnlDialog;

@@ -17,9 +17,7 @@ TdlgICMSSTEntrada::TdlgICMSSTEntrada(ui::TComponent* AOwner) : TdlgModelo(AOwner
     SetCaption("ICMS-ST");
     SetClientWidth(420);
     SetClientHeight(300);
-    pnlDialog->SetBounds(8, 8, 404, 250);
-    btnOk->SetBounds(256, 268, 75, 25);
-    btnCancelar->SetBounds(337, 268, 75, 25);
+    DisporPainel(404, 250);
     ui::TWinControl* p = pnlDialog;
     int y = 8;
     auto linha = [&](const char* rotulo, std::unique_ptr<TFigura>* taxa, const char* nomeTaxa,

@@ -4,6 +4,7 @@
 #include "business/purchases/DadosCompras.h"
 #include "common/Funcoes.h"
 #include "common/UnitDados.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/EdicaoData.h"
 #include "platform/db/IBSQL.h"
 #include "registers/filtroFornecedor.h"
@@ -83,10 +84,7 @@ TFormManifestacaoDestinatarioDFe::TFormManifestacaoDestinatarioDFe(ui::TComponen
 
     rotulo("lbEmissao", "&Emissão", 8, 52, 80);
     edEmissao = ui::Place<TEdicaoData>(this, this, "edEmissao", 8, 68, 90, 21);
-    frameEmitente = new TframeFiltroFornecedor(this);
-    frameEmitente->SetName("frameEmitente");
-    frameEmitente->SetParent(this);
-    frameEmitente->SetBounds(110, 66, frameEmitente->Width(), frameEmitente->Height());
+    frameEmitente = ColocarFrame<TframeFiltroFornecedor>(this, this, "frameEmitente", 110, 66);
     frameEmitente->SetVariavel(&FEmitente);
     gbInformacoes = ui::Place<ui::TGroupBox>(this, this, "gbInformacoes", 8, 100, 982, 60, "Informações");
     auto info = [this](const char* nome, const char* texto, int x, int w) {

@@ -283,10 +283,7 @@ void TFormCompras::montarPaginas() {
         tsDadosFiscais->SetName("tsDadosFiscais");
         tsDadosFiscais->SetCaption("&2 Dados Fiscais");
         tsDadosFiscais->SetPageControl(PCEdicao);
-        FrameSintegraR50 = new TframeSintegraR50(this);
-        FrameSintegraR50->SetName("FrameSintegraR50");
-        FrameSintegraR50->SetParent(tsDadosFiscais);
-        FrameSintegraR50->SetAlign(ui::alClient);
+        FrameSintegraR50 = ui::Place<TframeSintegraR50>(tsDadosFiscais, this, "FrameSintegraR50", ui::alClient);
         FrameSintegraR50->btnRecalcular->OnClick = [this](ui::TObject*) {
             if (TDMCompras* d = DMCompras()) d->RecalcularDadosFiscais(FrameSintegraR50->pbProgresso);
         };
@@ -453,6 +450,7 @@ void TFormCompras::montarItens() {
     tsItens = pagina("tsItens", "Itens");
     tsRetencoes = pagina("tsRetencoes", "Retenções");
     tsParcelamento = pagina("tsParcelamento", "Parcelamento");
+    // The base form's detail grid fills this page.
     GrdDetalhe->SetParent(tsItens);
     GrdDetalhe->SetAlign(ui::alClient);
     for (const char* c :
@@ -715,6 +713,7 @@ void TFormCompras::FormCreate(ui::TObject* Sender) {
         f->edNome->TabStop = false;
     }
     FrameConta->edCodigo->SetWidth(80);
+    // The frame's name box follows its wider code.
     FrameConta->edNome->SetBounds(84, FrameConta->edNome->Top(), FrameConta->edNome->Width() - 28,
                                   FrameConta->edNome->Height());
     FrameResponsavel->SetEnabled(Usuario.Master != 0);

@@ -11,10 +11,7 @@ namespace quarv {
 TframeFiltroCompras::TframeFiltroCompras(ui::TComponent* AOwner) : ui::TFrame(AOwner) {
     SetName("FrameFiltroCompras");
     SetBounds(0, 0, 260, 120);
-    FrameCompra = new TFrameFiltroCompra(this);
-    FrameCompra->SetName("FrameCompra");
-    FrameCompra->SetParent(this);
-    FrameCompra->SetBounds(0, 0, 120, 40);
+    FrameCompra = ui::Place<TFrameFiltroCompra>(this, this, "FrameCompra", 0, 0, 120, 40);
     btnAdicionar = ui::Place<ui::TButton>(this, this, "btnAdicionar", 124, 16, 60, 21, "Adic.");
     btnRemover = ui::Place<ui::TButton>(this, this, "btnRemover", 188, 16, 60, 21, "Rem.");
     lbPedidos = ui::Place<ui::TListBox>(this, this, "lbPedidos", 0, 42, 248, 74);
