@@ -18,15 +18,13 @@ TFAtualizarSituacaoClientes::TFAtualizarSituacaoClientes(ui::TComponent* AOwner)
     SetCaption("Atualizar Situação de Clientes");
     SetClientWidth(420);
     SetClientHeight(210);
+    // The base dialog's panel and buttons, placed for this dialog's size: the buttons sit apart from the panel.
     pnlDialog->SetBounds(8, 8, 404, 156);
     btnOk->SetBounds(256, 175, 75, 25);
     btnCancelar->SetBounds(337, 175, 75, 25);
     auto* p = pnlDialog;
     ui::Place<ui::TLabel>(p, this, "lblDias", 12, 16, 160, 13, "Clientes que não compram há");
-    edDias = new TEdicaoNumero(this);
-    edDias->SetName("edDias");
-    edDias->SetParent(p);
-    edDias->SetBounds(178, 12, 60, 21);
+    edDias = ui::Place<TEdicaoNumero>(p, this, "edDias", 178, 12, 60, 21);
     edDias->SetDisplayFormat("0");
     ui::Place<ui::TLabel>(p, this, "lblDiasFim", 244, 16, 40, 13, "dias.");
     chkIncluirInativos = ui::Place<ui::TCheckBox>(p, this, "chkIncluirInativos", 12, 42, 150, 17, "Incluir inativos");

@@ -168,16 +168,10 @@ TFormSEClientesSVendas::TFormSEClientesSVendas(ui::TComponent* AOwner) : TFormMS
     auto* sb = SbSelecao;
     int y = 6;
     ui::Place<ui::TLabel>(sb, this, "lblDias", 8, y + 4, 170, 13, "Clientes que não compram há ");
-    edDias = new TEdicaoNumero(this);
-    edDias->SetName("edDias");
-    edDias->SetParent(sb);
-    edDias->SetBounds(180, y, 50, 21);
+    edDias = ui::Place<TEdicaoNumero>(sb, this, "edDias", 180, y, 50, 21);
     edDias->SetDisplayFormat("0");
     ui::Place<ui::TLabel>(sb, this, "lblDiasMaximo", 236, y + 4, 140, 13, "dias, até o máximo de ");
-    edDiasMaximo = new TEdicaoNumero(this);
-    edDiasMaximo->SetName("edDiasMaximo");
-    edDiasMaximo->SetParent(sb);
-    edDiasMaximo->SetBounds(380, y, 50, 21);
+    edDiasMaximo = ui::Place<TEdicaoNumero>(sb, this, "edDiasMaximo", 380, y, 50, 21);
     edDiasMaximo->SetDisplayFormat("0");
     edDiasMaximo->OnChange = [this](ui::TObject*) { edDiasMaximoChange(); };
     ui::Place<ui::TLabel>(sb, this, "lblDiasFim", 436, y + 4, 40, 13, "dias.");

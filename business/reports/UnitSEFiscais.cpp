@@ -273,6 +273,7 @@ TFormSENotasFiscais::TFormSENotasFiscais(ui::TComponent* AOwner) : TFormMSelecRe
     auto* gbCC = ui::Place<ui::TGroupBox>(sb, this, "gbCartasCorrecao", xd, y, 420, 56, "Cartas de correção");
     chkMostrarCC = ui::Place<ui::TCheckBox>(gbCC, this, "chkMostrarCC", 8, 8, 200, 17, "Mostrar cartas de correção");
     FramePeriodoCC = FaixaDatas(this, gbCC, "FramePeriodoCC", "Data", 8, 30, &FCCIni, &FCCFin);
+    // The box is as tall as the period frame inside it.
     gbCC->SetBounds(xd, y, 420, 30 + FramePeriodoCC->Height() + 20);
     chkMostrarCC->OnClick = [this](ui::TObject*) { chkMostrarCCClick(); };
     y += gbCC->Height() + 8;
