@@ -6,6 +6,7 @@
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/EdicaoCampoEstrangeiro.h"
 #include "framework/SelecaoGridDialog.h"
 #include "framework/UnitMCadastro.h"
@@ -98,6 +99,7 @@ TFormAgendaServicos::TFormAgendaServicos(ui::TComponent* AOwner, db::TIBDatabase
                        {"CELULAR", "Celular", 100}, {"EMAIL", "E-mail", 130}, {"CONTATO", "Contato", 90},
                        {"ENDERECO", "Endereço", 150}, {"BAIRRO", "Bairro", 90}, {"CIDADE", "Cidade", 100},
                        {"UF", "UF", 28}});
+    // Placed once its columns are set (the helper that makes it gives no bounds).
     grdAgenda->SetBounds(8, 18, 804, 180);
     grdAgenda->SetAnchors(ui::akLeft | ui::akTop | ui::akRight | ui::akBottom);
     grdAgenda->OnDblClick = [this](ui::TObject*) { EditarAgendamento(); };
@@ -131,6 +133,7 @@ TFormAgendaServicos::TFormAgendaServicos(ui::TComponent* AOwner, db::TIBDatabase
                          {"MARCA", "Marca", 80}, {"MODELO", "Modelo", 80}, {"SITUACAO", "Situação", 80},
                          {"ULT_PROPRIETARIO", "Último proprietário", 120},
                          {"ULT_RESP_CONSERTO", "Último responsável", 120}, {"ULT_ODOMETRO", "Último odômetro", 90}});
+    // Placed once its columns are set (the helper that makes it gives no bounds).
     grdServicos->SetBounds(8, 18, 804, 128);
     grdServicos->SetAnchors(ui::akLeft | ui::akTop | ui::akRight | ui::akBottom);
 
@@ -241,10 +244,7 @@ TFormAgendamentoServicos::TFormAgendamentoServicos(ui::TComponent* AOwner, TDMAg
     ui::Place<ui::TLabel>(this, this, "lblHora", 116, 8, 50, 13, "Hora");
     edHora = ui::Place<ui::TMaskEdit>(this, this, "edHora", 116, 24, 60, 21);
     edHora->SetEditMask("!90:00;1;_");
-    frmCliente = new TFrameFiltroCliente(this);
-    frmCliente->SetName("frmCliente");
-    frmCliente->SetParent(this);
-    frmCliente->SetBounds(190, 24, frmCliente->Width(), frmCliente->Height());
+    frmCliente = ColocarFrame<TFrameFiltroCliente>(this, this, "frmCliente", 190, 24);
     frmCliente->SetCaption("Cliente");
     frmCliente->SetMostrarInativos(false);
     frmCliente->SetMostrarNegativados(false);
@@ -258,6 +258,7 @@ TFormAgendamentoServicos::TFormAgendamentoServicos(ui::TComponent* AOwner, TDMAg
                              {"ULT_PROPRIETARIO", "Último proprietário", 110},
                              {"ULT_RESP_CONSERTO", "Último responsável", 110},
                              {"ULT_ODOMETRO", "Último odômetro", 90}});
+    // Placed once its columns are set (the helper that makes it gives no bounds).
     grdAgendamentos->SetBounds(8, 56, 744, 170);
     grdAgendamentos->OnDblClick = [this](ui::TObject*) {
         FDM.EditarAgendamento();
@@ -294,10 +295,7 @@ TFormAgendamentoServicos::TFormAgendamentoServicos(ui::TComponent* AOwner, TDMAg
             AtualizarEstado();
         }
     };
-    frmServico = new TframeEdicaoCampoEstrangeiro(this);
-    frmServico->SetName("frmServico");
-    frmServico->SetParent(gbObjeto);
-    frmServico->SetBounds(10, 104, frmServico->Width(), frmServico->Height());
+    frmServico = ColocarFrame<TframeEdicaoCampoEstrangeiro>(gbObjeto, this, "frmServico", 10, 104);
     frmServico->Inicializar("Serviço", &dsAgendamentos, "CODIGO_SERVICO", "DESCRICAO_SERVICO",
                             [this](ui::TObject*) { FDM.PesquisarServico(); }, ClasseFormProdutos());
     ui::Place<ui::TLabel>(gbObjeto, this, "lblObservacoes", 10, 134, 100, 13, "Observações");

@@ -161,6 +161,7 @@ void TFormEntregas::montar() {
     btnAdicionar = ui::Place<ui::TButton>(gbFiltro, this, "btnAdicionar", 462, 32, 90, 25, "&Adicionar");
     btnAdicionar->OnClick = [this](ui::TObject*) { btnAdicionarClick(); };
 
+    // The base form's detail grid moves here, under the fields.
     GrdDetalhe->SetParent(SBEdicao);
     GrdDetalhe->SetAlign(ui::alNone);
     GrdDetalhe->SetBounds(8, 312, 866, 270);

@@ -14,9 +14,7 @@ TdlgExcluirOrcamentos::TdlgExcluirOrcamentos(ui::TComponent* AOwner, db::TIBData
     SetCaption("Excluir orçamentos antigos");
     SetClientWidth(360);
     SetClientHeight(130);
-    pnlDialog->SetBounds(8, 8, 344, 80);
-    btnOk->SetBounds(196, 98, 75, 25);
-    btnCancelar->SetBounds(277, 98, 75, 25);
+    DisporPainel(344, 80);
     ui::Place<ui::TLabel>(pnlDialog, this, "lblData", 12, 16, 180, 13, "Excluir orçamentos anteriores a:");
     edData = ui::Place<ui::TDateTimePicker>(pnlDialog, this, "edData", 200, 12, 120, 21);
     edData->OnChange = [this](ui::TObject*) { atualizar(); };

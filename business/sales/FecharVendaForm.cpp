@@ -6,6 +6,7 @@
 #include "business/finance/FormaPagamentoDados.h"
 #include "business/sales/VendasDados.h"
 #include "common/Funcoes.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/InterfacesFinanceiro.h"
@@ -35,20 +36,14 @@ namespace quarv {
 namespace {
 
 ui::TLabel* rotuloFechar(ui::TComponent* dono, ui::TWinControl* pai, const std::string& texto, int x, int y) {
-    auto* l = new ui::TLabel(dono);
-    l->SetParent(pai);
-    l->SetCaption(texto);
-    l->SetBounds(x, y, 160, 15);
+    auto* l = ui::Place<ui::TLabel>(pai, dono, "", x, y, 160, 15, texto);
     return l;
 }
 
 ui::TDBEdit* campoFechar(ui::TComponent* dono, ui::TWinControl* pai, db::TDataSource& ds, const std::string& nome,
                    const std::string& texto, const std::string& coluna, int x, int y, int largura, bool somenteLeitura) {
     if (!texto.empty()) rotuloFechar(dono, pai, texto, x, y);
-    auto* e = new ui::TDBEdit(dono);
-    e->SetName(nome);
-    e->SetParent(pai);
-    e->SetBounds(x, y + 16, largura, 21);
+    auto* e = ui::Place<ui::TDBEdit>(pai, dono, nome, x, y + 16, largura, 21);
     e->SetDataSource(&ds);
     e->SetDataField(coluna);
     if (somenteLeitura) e->SetReadOnly(true);
@@ -58,20 +53,13 @@ ui::TDBEdit* campoFechar(ui::TComponent* dono, ui::TWinControl* pai, db::TDataSo
 ui::TEdit* edicaoFechar(ui::TComponent* dono, ui::TWinControl* pai, const std::string& nome, const std::string& texto, int x,
                   int y, int largura) {
     rotuloFechar(dono, pai, texto, x, y);
-    auto* e = new ui::TEdit(dono);
-    e->SetName(nome);
-    e->SetParent(pai);
-    e->SetBounds(x, y + 16, largura, 21);
+    auto* e = ui::Place<ui::TEdit>(pai, dono, nome, x, y + 16, largura, 21);
     return e;
 }
 
 ui::TButton* botaoFechar(ui::TComponent* dono, ui::TWinControl* pai, const std::string& nome, const std::string& texto, int x,
                    int y, int largura, std::function<void()> acao) {
-    auto* b = new ui::TButton(dono);
-    b->SetName(nome);
-    b->SetParent(pai);
-    b->SetCaption(texto);
-    b->SetBounds(x, y, largura, 25);
+    auto* b = ui::Place<ui::TButton>(pai, dono, nome, x, y, largura, 25, texto);
     b->OnClick = [acao = std::move(acao)](ui::TObject*) { acao(); };
     return b;
 }
@@ -84,10 +72,7 @@ struct TColunaFechar {
 
 ui::TDBGrid* gradeFechar(ui::TComponent* dono, ui::TWinControl* pai, const std::string& nome, db::TDataSource& ds,
                    std::initializer_list<TColunaFechar> colunas, int x, int y, int largura, int altura) {
-    auto* g = new ui::TDBGrid(dono);
-    g->SetName(nome);
-    g->SetParent(pai);
-    g->SetBounds(x, y, largura, altura);
+    auto* g = ui::Place<ui::TDBGrid>(pai, dono, nome, x, y, largura, altura);
     g->SetDataSource(&ds);
     for (const TColunaFechar& c : colunas) {
         ui::TColumn* col = g->Columns().Add();
@@ -134,10 +119,7 @@ void TFormFecharVenda::montar() {
     for (db::TDataSource* ds : {&dsPrincipal, &dsAVista, &dsPCVenda}) ds->AutoEdit = editando;
 
     // Header "Pedido".
-    frmPedido = new TframeFiltroPedido(this);
-    frmPedido->SetName("frmPedido");
-    frmPedido->SetParent(this);
-    frmPedido->SetBounds(8, 20, frmPedido->Width(), frmPedido->Height());
+    frmPedido = ColocarFrame<TframeFiltroPedido>(this, this, "frmPedido", 8, 20);
     for (auto incluir : {&TframeFiltroPedido::SetIncluirOrcamentos, &TframeFiltroPedido::SetIncluirOrdensServico,
                          &TframeFiltroPedido::SetIncluirCondicionais, &TframeFiltroPedido::SetIncluirPreVendas})
         (frmPedido->*incluir)(true);
@@ -148,10 +130,7 @@ void TFormFecharVenda::montar() {
     campoFechar(this, this, dsPrincipal, "edPrazo", "Prazo", "DESCPRAZO", 502, 4, 150, true);
     campoFechar(this, this, dsPrincipal, "edValor", "Valor R$", "VALORTOTAL", 660, 4, 120, true);
 
-    pcPagamentos = new ui::TPageControl(this);
-    pcPagamentos->SetName("pcPagamentos");
-    pcPagamentos->SetParent(this);
-    pcPagamentos->SetBounds(8, 48, 774, 420);
+    pcPagamentos = ui::Place<ui::TPageControl>(this, this, "pcPagamentos", 8, 48, 774, 420);
     tsAVista = new ui::TTabSheet(this);
     tsAVista->SetName("tsAVista");
     tsAVista->SetCaption("&1 À vista");
@@ -164,10 +143,7 @@ void TFormFecharVenda::montar() {
     // Cash page: group "Pagamento" on the current row, the rows below.
     auto quadro = [this](const char* nome, int x, int y, int largura, const char* titulo, const char* codigo,
                          const char* descricao, void (TDMVendas::*pesquisar)(), TFormRelacionado relacionado) {
-        auto* f = new TframeEdicaoCampoEstrangeiroLabelTop(this);
-        f->SetName(nome);
-        f->SetParent(tsAVista);
-        f->SetBounds(x, y, largura, f->Height());
+        auto* f = ColocarFrame<TframeEdicaoCampoEstrangeiroLabelTop>(tsAVista, this, nome, x, y, largura);
         f->Inicializar(titulo, &dsAVista, codigo, descricao, [this, pesquisar](ui::TObject*) {
             (dm_.*pesquisar)();
             AtualizarEstado();
@@ -265,22 +241,13 @@ void TFormFecharVenda::montar() {
         FDMFormaPagamento->SetBancoDados(bdModulo);
         FDMPessoas->SetBancoDados(bdModulo);
     }
-    frmFormaAPrazo = new TFrameFiltroCampoEstrangeiro(this);
-    frmFormaAPrazo->SetName("frmFormaAPrazo");
-    frmFormaAPrazo->SetParent(tsAPrazo);
-    frmFormaAPrazo->SetBounds(8, 6, frmFormaAPrazo->Width(), frmFormaAPrazo->Height());
+    frmFormaAPrazo = ColocarFrame<TFrameFiltroCampoEstrangeiro>(tsAPrazo, this, "frmFormaAPrazo", 8, 6);
     frmFormaAPrazo->Inicializar("Forma de pagamento", FDMFormaPagamento, "CODIGO", "DESCRICAO", "00000",
                                 ClasseFormFormaPagamento());
-    frmDestinatario = new TFrameFiltroCampoEstrangeiro(this);
-    frmDestinatario->SetName("frmDestinatario");
-    frmDestinatario->SetParent(tsAPrazo);
-    frmDestinatario->SetBounds(8, 32, frmDestinatario->Width(), frmDestinatario->Height());
+    frmDestinatario = ColocarFrame<TFrameFiltroCampoEstrangeiro>(tsAPrazo, this, "frmDestinatario", 8, 32);
     frmDestinatario->Inicializar("Destinatário", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000",
                                  ClasseFormDoMenu("Pessoas1"));
-    frmCentroCusto = new TFrameFiltroCCusto(this);
-    frmCentroCusto->SetName("frmCentroCusto");
-    frmCentroCusto->SetParent(tsAPrazo);
-    frmCentroCusto->SetBounds(8, 58, frmCentroCusto->Width(), frmCentroCusto->Height());
+    frmCentroCusto = ColocarFrame<TFrameFiltroCCusto>(tsAPrazo, this, "frmCentroCusto", 8, 58);
     if (bdModulo) frmCentroCusto->DMCentroCusto()->SetBancoDados(bdModulo);
     // Room for the longer captions: the boxes move right, the description
     // gives up the width.

@@ -31,6 +31,7 @@ TdlgGerarReceituarioAgronomico::TdlgGerarReceituarioAgronomico(ui::TComponent* A
     SetCaption("Gerar Receituário Agronômico");
     SetClientWidth(720);
     SetClientHeight(560);
+    // The base dialog's panel and buttons, placed for this dialog's size: the buttons sit apart from the panel.
     pnlDialog->SetBounds(8, 8, 704, 510);
     btnOk->SetBounds(504, 528, 127, 25);
     btnOk->SetCaption("&Gerar Receituário");

@@ -6,6 +6,7 @@
 #include "business/sales/CalculosVenda.h"
 #include "business/sales/MesaDados.h"
 #include "business/sales/VendasDados.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/InterfacesFinanceiro.h"
 #include "platform/rtl/Exception.h"
@@ -53,10 +54,7 @@ TdlgMesaPagamentos::TdlgMesaPagamentos(ui::TComponent* AOwner, db::TIBDatabase* 
     edTotalAPagar = campo(this, "edTotalAPagar", "Total a pagar", 146, 8, 120, true);
     edValorPorPagante = campo(this, "edValorPorPagante", "Valor por pagante", 274, 8, 120, true);
 
-    frmFormaPagamento = new TframeEdicaoCampoEstrangeiroLabelTop(this);
-    frmFormaPagamento->SetName("frmFormaPagamento");
-    frmFormaPagamento->SetParent(this);
-    frmFormaPagamento->SetBounds(8, 52, 300, frmFormaPagamento->Height());
+    frmFormaPagamento = ColocarFrame<TframeEdicaoCampoEstrangeiroLabelTop>(this, this, "frmFormaPagamento", 8, 52, 300);
     frmFormaPagamento->Inicializar("Forma de pagamento", &dsAVista, "FORMA_PAGAMENTO", "DESCRICAO_FORMA",
                                    [this](ui::TObject*) { FVendas->PesquisarFormaPagamentoAVista(); },
                                    ClasseFormFormaPagamento());

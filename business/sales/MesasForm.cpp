@@ -8,6 +8,7 @@
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/LayoutForm.h"
 #include "framework/filtroProduto.h"
 #include "framework/filtroVendedor.h"
@@ -285,12 +286,14 @@ void TFormMesas::CriarMesas() {
         if (FindComponent(nome)) continue;
         auto* m = new TFrameDisplayMesa(this, i, FBancoDados);
         m->SetName(nome);
+        // Each table's frame joins the box here; the layout below places them in rows.
         m->SetParent(sbDisplayMesas);
     }
     AtualizarMesas();
 }
 
 void TFormMesas::OrganizarMesas() {
+    // Laid out on resize: as many tables to a row as the box's width holds.
     const int porLinha = std::max(1, sbDisplayMesas->ClientWidth() / (LarguraMesa + EspacoMesas));
     int k = 0;
     for (TFrameDisplayMesa* m : Mesas()) {
@@ -337,9 +340,7 @@ TdlgMesaIniciarAtendimento::TdlgMesaIniciarAtendimento(ui::TComponent* AOwner) :
     SetCaption("Iniciar atendimento");
     SetClientWidth(440);
     SetClientHeight(214);
-    pnlDialog->SetBounds(8, 8, 424, 164);
-    btnOk->SetBounds(276, 182, 75, 25);
-    btnCancelar->SetBounds(357, 182, 75, 25);
+    DisporPainel(424, 164);
     btnOk->ModalResult = ui::mrNone;
     btnOk->OnClick = [this](ui::TObject*) { ok(); };
     ui::Place<ui::TLabel>(pnlDialog, this, "lblComanda", 12, 10, 190, 13, "Informe o número da comanda:");
@@ -352,10 +353,7 @@ TdlgMesaIniciarAtendimento::TdlgMesaIniciarAtendimento(ui::TComponent* AOwner) :
     ui::Place<ui::TLabel>(pnlDialog, this, "lblHoraChegada", 282, 10, 100, 13, "Hora de chegada");
     edHoraChegada = ui::Place<ui::TMaskEdit>(pnlDialog, this, "edHoraChegada", 282, 26, 70, 21);
     edHoraChegada->SetEditMask("!90:00;1;_");
-    frmAtendente = new TFrameFiltroVendedor(this);
-    frmAtendente->SetName("frmAtendente");
-    frmAtendente->SetParent(pnlDialog);
-    frmAtendente->SetBounds(12, 60, frmAtendente->Width(), frmAtendente->Height());
+    frmAtendente = ColocarFrame<TFrameFiltroVendedor>(pnlDialog, this, "frmAtendente", 12, 60);
     frmAtendente->SetCaption("Atendente");
     frmAtendente->SetLiberado(true);
     frmAtendente->SetMostrarInativos(false);
@@ -449,9 +447,7 @@ TdlgMesasCfg::TdlgMesasCfg(ui::TComponent* AOwner, db::TIBDatabase* bd) : TdlgMo
     SetCaption("Configurações");
     SetClientWidth(560);
     SetClientHeight(372);
-    pnlDialog->SetBounds(8, 8, 544, 322);
-    btnOk->SetBounds(396, 340, 75, 25);
-    btnCancelar->SetBounds(477, 340, 75, 25);
+    DisporPainel(544, 322);
     btnOk->ModalResult = ui::mrNone;
     btnOk->OnClick = [this](ui::TObject*) { Gravar(); };
     ui::Place<ui::TLabel>(pnlDialog, this, "lblQtdMesas", 12, 10, 120, 13, "Quantidade de mesas");
@@ -462,10 +458,7 @@ TdlgMesasCfg::TdlgMesasCfg(ui::TComponent* AOwner, db::TIBDatabase* bd) : TdlgMo
     edTaxaGorjeta = ui::Place<ui::TEdit>(pnlDialog, this, "edTaxaGorjeta", 140, 26, 70, 21);
     edTaxaGorjeta->Alignment = ui::taRightJustify;
     ui::Place<ui::TLabel>(pnlDialog, this, "lblPercentual", 214, 30, 12, 13, "%");
-    frmItemGorjeta = new TframeFiltroProduto(this);
-    frmItemGorjeta->SetName("frmItemGorjeta");
-    frmItemGorjeta->SetParent(pnlDialog);
-    frmItemGorjeta->SetBounds(12, 56, frmItemGorjeta->Width(), frmItemGorjeta->Height());
+    frmItemGorjeta = ColocarFrame<TframeFiltroProduto>(pnlDialog, this, "frmItemGorjeta", 12, 56);
     frmItemGorjeta->SetCaption("Item gorjeta");
 
     std::vector<ui::TControl*> fixos;

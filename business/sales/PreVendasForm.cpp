@@ -11,6 +11,7 @@
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/Interfaces.h"
 #include "framework/InterfacesVendas.h"
 #include "framework/filtroCampo.h"
@@ -93,12 +94,10 @@ TFormPreVendas::TFormPreVendas(ui::TComponent* AOwner, TDMVendas* Vendas, db::TI
         FVendas = ui::New<TDMVendas>(nullptr);
         if (bd) FVendas->SetBancoDados(bd);
     }
-    frmVendedor = new TFrameFiltroVendedor(this);
-    frmVendedor->SetName("frmVendedor");
-    frmVendedor->SetParent(this);
-    frmVendedor->SetBounds(8, 8, frmVendedor->Width(), frmVendedor->Height());
+    frmVendedor = ColocarFrame<TFrameFiltroVendedor>(this, this, "frmVendedor", 8, 8);
     frmVendedor->SetDisplayFormat("00000");
     if (frmVendedor->DataModule()) frmVendedor->DataModule()->SetBancoDados(FVendas->FBancoDados);
+    // Wider than its own size: room for the caption before the two dates.
     frmData = new TframeFiltroDataIniFinH(this);
     frmData->SetName("frmData");
     frmData->SetParent(this);
@@ -112,6 +111,7 @@ TFormPreVendas::TFormPreVendas(ui::TComponent* AOwner, TDMVendas* Vendas, db::TI
         if (auto* l = dynamic_cast<ui::TLabel*>(frmData->Controls(i)); l && l != frmData->lblData && l->Left() > 100)
             l->SetLeft(l->Left() + 40);
     frmData->SetPermitirVazio(true);
+    // Wider than their own size, for the longer captions.
     frmCidade = new TframeFiltroCampo(this);
     frmCidade->SetName("frmCidade");
     frmCidade->SetParent(this);

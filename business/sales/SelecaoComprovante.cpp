@@ -12,10 +12,7 @@ namespace quarv {
 namespace {
 
 TframeFiltroPedido* quadroPedido(TFormMSelecRel& f) {
-    auto* q = new TframeFiltroPedido(&f);
-    q->SetName("frameFiltroPedido");
-    q->SetParent(f.SbSelecao);
-    q->SetBounds(8, 8, 172, 22);
+    auto* q = ui::Place<TframeFiltroPedido>(f.SbSelecao, &f, "frameFiltroPedido", 8, 8, 172, 22);
     return q;
 }
 

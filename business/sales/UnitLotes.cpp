@@ -88,6 +88,7 @@ void TFormLotes::montar() {
     btnAdicionar = ui::Place<ui::TButton>(selecao, this, "btnAdicionar", xCidade + 246, 30, 90, 25, "Adicionar");
     btnAdicionar->OnClick = [this](ui::TObject*) { btnAdicionarClick(); };
 
+    // The base form's detail grid moves here, under the fields.
     GrdDetalhe->SetParent(SBEdicao);
     GrdDetalhe->SetAlign(ui::alNone);
     GrdDetalhe->SetBounds(8, 222, 768, 260);

@@ -57,6 +57,7 @@ void TFormPacotes::montar() {
                               "individualmente, na tela de vendas");
     ckPermitirEdicao->ShowHint = true;
 
+    // The base form's detail grid moves here, under the fields.
     GrdDetalhe->SetParent(SBEdicao);
     GrdDetalhe->SetAlign(ui::alNone);
     GrdDetalhe->SetBounds(8, 96, 740, 300);

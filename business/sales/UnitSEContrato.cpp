@@ -33,16 +33,10 @@ TFormSEContrato::TFormSEContrato(ui::TComponent* AOwner) : TFormMSelecRel(AOwner
     cbTipoImpressao = ui::Place<ui::TComboBox>(SbSelecao, this, "cbTipoImpressao", 8, 68, 160, 21);
     cbTipoImpressao->SetStyle(ui::csDropDownList);
     for (const char* t : {"Matricial", "Gráfico"}) cbTipoImpressao->Items().Add(t);
-    FrameCliente = new TFrameFiltroCliente(this);
-    FrameCliente->SetName("FrameCliente");
-    FrameCliente->SetParent(SbSelecao);
-    FrameCliente->SetBounds(8, 100, 398, 22);
+    FrameCliente = ui::Place<TFrameFiltroCliente>(SbSelecao, this, "FrameCliente", 8, 100, 398, 22);
     FrameCliente->SetCaption("Cliente");
     FrameCliente->SetDisplayFormat("00000");
-    frameFiltroPedido = new TframeFiltroPedido(this);
-    frameFiltroPedido->SetName("frameFiltroPedido");
-    frameFiltroPedido->SetParent(SbSelecao);
-    frameFiltroPedido->SetBounds(8, 132, 172, 22);
+    frameFiltroPedido = ui::Place<TframeFiltroPedido>(SbSelecao, this, "frameFiltroPedido", 8, 132, 172, 22);
 }
 
 void TFormSEContrato::TipoContratoAlterado() {

@@ -124,6 +124,7 @@ void TFormTransferencias::montar() {
     btnInserirPacote = botao("btnInserirPacote", "&Inserir pacote", nullptr, 422,
                              static_cast<void (TDMTransferencias::*)()>(&TDMTransferencias::InserirPacote));
 
+    // The base form's detail grid moves here, under the fields.
     GrdDetalhe->SetParent(SBEdicao);
     GrdDetalhe->SetAlign(ui::alNone);
     GrdDetalhe->SetBounds(8, 192, 860, 300);
@@ -286,6 +287,7 @@ TFormSETransf1::TFormSETransf1(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
     SetCaption("Transferências - Seleção");
     SetClientWidth(520);
     SetClientHeight(330);
+    // Placed at its own size under the name its constructor gives it (ColocarFrame would rename it).
     frameTransferencia = new TFrameFiltroTransferencia(this);
     frameTransferencia->SetParent(SbSelecao);
     frameTransferencia->SetBounds(8, 8, frameTransferencia->Width(), frameTransferencia->Height());
@@ -294,10 +296,7 @@ TFormSETransf1::TFormSETransf1(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
     const int y = frameFiltroData->Top() + frameFiltroData->Height() + 8;
     FDMPessoas = ui::New<TDMContatos>(nullptr, true);
     if (db::TIBDatabase* bd = GetBancoDados()) FDMPessoas->SetBancoDados(bd);
-    frameDestinatario = new TFrameFiltroCampoEstrangeiro(this);
-    frameDestinatario->SetName("frameDestinatario");
-    frameDestinatario->SetParent(SbSelecao);
-    frameDestinatario->SetBounds(8, y, frameDestinatario->Width(), frameDestinatario->Height());
+    frameDestinatario = ColocarFrame<TFrameFiltroCampoEstrangeiro>(SbSelecao, this, "frameDestinatario", 8, y);
     frameDestinatario->Inicializar("Destinatário", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000",
                                    ClasseFormContatos());
     const int yTipo = y + frameDestinatario->Height() + 8;

@@ -116,6 +116,7 @@ void TFormTrocas::montar() {
         edQtdUltimas->SetText(std::to_string(dm->FPesquisarLimiteVendasQtd));
     }
 
+    // The base form's detail grid moves here, under the fields.
     GrdDetalhe->SetParent(SBEdicao);
     GrdDetalhe->SetAlign(ui::alNone);
     GrdDetalhe->SetBounds(8, 214, 860, 280);

@@ -177,6 +177,7 @@ void TFormVendas::montar() {
         GrdDetalhe->SetVisible(tsItens->ActivePageIndex() == 0);
         if (tsItens->ActivePageIndex() == 6 && edAberturaOS->CanFocus()) edAberturaOS->SetFocus();
     };
+    // The base form's detail grid fills this page.
     GrdDetalhe->SetParent(tsItens->Pages(0));
     GrdDetalhe->SetAlign(ui::alClient);
     auto pagina = [this](int indice, const char* nome) { return paginaAba(indice, nome); };
