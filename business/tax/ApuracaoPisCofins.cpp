@@ -84,10 +84,7 @@ void TFormApuracaoPisCofins::montar() {
     RotuloCadastro(*this, p, "lbA", "a", 103, 27);
     CampoCadastro(*this, p, "edDataFinal", "", "DATA_FINAL", 116, 8, 90)->SetReadOnly(true);
     RotuloCadastro(*this, p, "lbMes", "Mês de referência", 230, 8);
-    auto* mes = new ui::TDBValueComboBox(this);
-    mes->SetName("cbMes");
-    mes->SetParent(p);
-    mes->SetBounds(230, 24, 110, 21);
+    auto* mes = ui::Place<ui::TDBValueComboBox>(p, this, "cbMes", 230, 24, 110, 21);
     for (const char* m : {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho", "Agosto", "Setembro",
                           "Outubro", "Novembro", "Dezembro"})
         mes->Items().Add(m);
@@ -96,11 +93,8 @@ void TFormApuracaoPisCofins::montar() {
     mes->SetDataField("MES");
     CampoNumeroCadastro(*this, p, "seAno", "Ano", "ANO", 346, 8, 70);
 
-    gbNaoCumulativa = new ui::TGroupBox(this);
-    gbNaoCumulativa->SetName("gbNaoCumulativa");
-    gbNaoCumulativa->SetCaption("Contribuição não-cumulativa");
-    gbNaoCumulativa->SetParent(p);
-    gbNaoCumulativa->SetBounds(8, 60, 404, 250);
+    gbNaoCumulativa = ui::Place<ui::TGroupBox>(p, this, "gbNaoCumulativa", 8, 60, 404, 250,
+                                               "Contribuição não-cumulativa");
     struct TValor {
         const char* nome;
         const char* rotulo;
@@ -121,11 +115,7 @@ void TFormApuracaoPisCofins::montar() {
         e->SetReadOnly(!v.digitado);
         ++i;
     }
-    gbCumulativa = new ui::TGroupBox(this);
-    gbCumulativa->SetName("gbCumulativa");
-    gbCumulativa->SetCaption("Contribuição cumulativa");
-    gbCumulativa->SetParent(p);
-    gbCumulativa->SetBounds(424, 60, 404, 142);
+    gbCumulativa = ui::Place<ui::TGroupBox>(p, this, "gbCumulativa", 424, 60, 404, 142, "Contribuição cumulativa");
     const TValor cumulativa[] = {{"edContribCum", "Contribuição", "VALOR_BRUTO_CONTRIB_CUM", false},
                                  {"edRetidoCum", "Valor retido", "VALOR_RETIDO_CUM", true},
                                  {"edDeducoesCum", "Outras deduções", "VALOR_DEDUCOES_CUM", true},
@@ -142,21 +132,13 @@ void TFormApuracaoPisCofins::montar() {
     ui::TFont negrito = total->Font();
     negrito.Style = ui::fsBold;
     total->SetFont(negrito);
-    btnRecalcular = new ui::TButton(this);
-    btnRecalcular->SetName("btnRecalcular");
-    btnRecalcular->SetCaption("Recalcular apuração");
-    btnRecalcular->SetBounds(424, 270, 150, 25);
-    btnRecalcular->SetParent(p);
+    btnRecalcular = ui::Place<ui::TButton>(p, this, "btnRecalcular", 424, 270, 150, 25, "Recalcular apuração");
     btnRecalcular->OnClick = [this](ui::TObject*) {
         MostrandoErro([this] {
             if (TDMApuracaoPisCofins* dm = DMApuracao()) dm->RecalcularApuracao();
         });
     };
-    btnDadosFiliais = new ui::TButton(this);
-    btnDadosFiliais->SetName("btnDadosFiliais");
-    btnDadosFiliais->SetCaption("&Dados Filiais");
-    btnDadosFiliais->SetBounds(584, 270, 110, 25);
-    btnDadosFiliais->SetParent(p);
+    btnDadosFiliais = ui::Place<ui::TButton>(p, this, "btnDadosFiliais", 584, 270, 110, 25, "&Dados Filiais");
     btnDadosFiliais->OnClick = [this](ui::TObject*) {
         MostrandoErro([this] {
             if (DialogoFiliais()) DialogoFiliais()();
@@ -168,6 +150,7 @@ void TFormApuracaoPisCofins::montar() {
     // the current credit in the fields under it, and its base detail or
     // its adjustments under the tab set.
     ui::TWinControl* c = tsCreditos;
+    // The base form's detail grid moves here, under the fields.
     GrdDetalhe->SetParent(c);
     GrdDetalhe->SetAlign(ui::alNone);
     GrdDetalhe->SetBounds(16, 16, 816, 140);

@@ -38,6 +38,7 @@ void TFormImpFiscais::montar() {
     CampoCadastro(*this, sb, "edNumAplicativo", "Nº Aplicativo", "NUM_APLICATIVO", 332, 140, 90);
     CampoCadastro(*this, sb, "edIndTotRecebimentos", "Índice Tot. Recebimentos", "IND_TOT_RECEBIMENTOS", 430, 140, 150);
     RotuloCadastro(*this, sb, "lbTributacoes", "Índices das tributações", 8, 188);
+    // The base form's detail grid moves here, under the fields.
     GrdDetalhe->SetParent(sb);
     GrdDetalhe->SetAlign(ui::alNone);
     GrdDetalhe->SetBounds(8, 206, 600, 180);
