@@ -109,6 +109,7 @@ void TFrameCartaCorrecaoCTe::SetEdicao(bool Edicao) {
     for (ui::TLabel* l : rotulosEdicao_) l->SetVisible(Edicao);
     const int topo = Edicao ? btnAdicionarItem->Top() + btnAdicionarItem->Height() + 6
                             : edCCNumero->Top() + edCCNumero->Height() + 6;
+    // Laid out on resize: the grid takes the height left under the fields.
     grdItens->SetBounds(8, topo, Width() - 16, Height() - topo - 8);
 }
 

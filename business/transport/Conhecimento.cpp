@@ -406,6 +406,7 @@ void TFormConhecimento::montarDocumentos() {
     for (const char* t : {"NF-e", "NF", "Outros"}) tsDocumentosFiscais->Tabs().Add(t);
     tsDocumentosFiscais->TabsChanged();
     pnDetalhes = painel(*this, p, "pnDetalhes", 8, 68, 974, 170);
+    // The base form's detail grid fills this page.
     GrdDetalhe->SetParent(pnDetalhes);
     GrdDetalhe->SetAlign(ui::alClient);
     GrdDetalhe->Columns().Clear();

@@ -26,6 +26,7 @@ void dimensionar(TdlgModelo& d, int largura, int altura) {
     d.SetBorderStyle(ui::bsSizeToolWin);
     d.SetClientWidth(largura);
     d.SetClientHeight(altura);
+    // The base dialog's panel and buttons, placed for the size given.
     d.pnlDialog->SetBounds(4, 4, largura - 8, altura - 42);
     d.btnOk->SetBounds(largura - 164, altura - 33, 75, 25);
     d.btnCancelar->SetBounds(largura - 83, altura - 33, 75, 25);

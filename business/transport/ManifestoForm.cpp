@@ -345,6 +345,7 @@ void TFormManifesto::montarPrincipal() {
     btnEnviarInclusaoDFe = fmAcao(*this, pnDocFiscais, "btnEnviarInclusaoDFe", "Enviar inclusão", 828, 0, 130,
                                   [this] { DMManifesto().EnviarInclusaoDFe(); }, "Enviar inclusão de documento fiscal");
     auto* detalhe = PainelCadastro(*this, pnDocFiscais, "pnDetalhe", 0, 26, 974, 164);
+    // The base form's detail grid fills this page.
     GrdDetalhe->SetParent(detalhe);
     GrdDetalhe->SetAlign(ui::alClient);
     GrdDetalhe->Columns().Clear();
