@@ -75,11 +75,7 @@ TFormCentralAutorizacao::TFormCentralAutorizacao(ui::TComponent* AOwner, TDMAces
         e->SetColor(ui::clBtnFace);
         e->TabStop = false;
     }
-    frameEmissor = new TframeEdicaoCampoEstrangeiro(this);
-    frameEmissor->SetName("frameEmissor");
-    frameEmissor->SetParent(gbDetalhes);
-    frameEmissor->SetLeft(8);
-    frameEmissor->SetTop(62);
+    frameEmissor = ColocarFrame<TframeEdicaoCampoEstrangeiro>(gbDetalhes, this, "frameEmissor", 8, 62);
     frameEmissor->Inicializar("Emissor", &dsAutorizacao, "EMISSOR", "NOME_EMISSOR");
     frameEmissor->SetEnabled(false);
     frameEmissor->btnPesquisar->SetVisible(false);

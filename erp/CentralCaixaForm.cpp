@@ -183,6 +183,7 @@ void TFormCentralCaixa::montar() {
     rgCaixa->Items().Add("Individual");
     rgCaixa->SetColumns(2);
     rgCaixa->SetItemIndex(1);
+    // Its connection is set before it joins; it is then placed for the longer caption.
     FrameResponsavel = new TFrameFiltroFuncionario(this);
     FrameResponsavel->SetName("FrameResponsavel");
     if (TDMCadastro* dm = FrameResponsavel->DataModule()) dm->SetBancoDados(bd_);

@@ -5,6 +5,7 @@
 #include "common/Parametro.h"
 #include "common/Sons.h"
 #include "common/UnitDados.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/filtroCampo.h"
 #include "platform/rtl/Exception.h"
@@ -43,18 +44,10 @@ TFormMensagens::TFormMensagens(ui::TComponent* AOwner, int usuario) : ui::TForm(
 
     FUsuarios = ui::New<TDMUsuariosLogin>(this);
     if (db::TIBDatabase* bd = GetBancoDados()) FUsuarios->SetBancoDados(bd);
-    frameUsuario = new TFrameFiltroCampoEstrangeiro(this);
-    frameUsuario->SetName("frameUsuario");
-    frameUsuario->SetParent(this);
-    frameUsuario->SetLeft(8);
-    frameUsuario->SetTop(68);
+    frameUsuario = ColocarFrame<TFrameFiltroCampoEstrangeiro>(this, this, "frameUsuario", 8, 68);
     frameUsuario->Inicializar("Usuário", FUsuarios, "CODIGO", "NOME_RAZAOSOCIAL", "00000");
 
-    frameGrupo = new TframeFiltroCampo(this);
-    frameGrupo->SetName("frameGrupo");
-    frameGrupo->SetParent(this);
-    frameGrupo->SetLeft(8);
-    frameGrupo->SetTop(96);
+    frameGrupo = ColocarFrame<TframeFiltroCampo>(this, this, "frameGrupo", 8, 96);
     frameGrupo->Inicializar("Grupo", "GRUPOS", "DESCRICAO", 0);
 
     mmMensagem = ui::Place<ui::TMemo>(this, "mmMensagem", 8, 126, 444, 136);

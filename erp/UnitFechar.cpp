@@ -17,30 +17,16 @@ TFormFechar::TFormFechar(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     SetClientWidth(420);
     SetClientHeight(130);
 
-    lblMensagem = new ui::TLabel(this);
-    lblMensagem->SetName("lblMensagem");
-    lblMensagem->SetParent(this);
-    lblMensagem->SetBounds(16, 16, 388, 20);
-    lblMensagem->SetCaption("Uma estação solicitou o fechamento do sistema");
+    lblMensagem = ui::Place<ui::TLabel>(this, this, "lblMensagem", 16, 16, 388, 20,
+                                        "Uma estação solicitou o fechamento do sistema");
 
-    lblContagem = new ui::TLabel(this);
-    lblContagem->SetName("lblContagem");
-    lblContagem->SetParent(this);
-    lblContagem->SetBounds(16, 44, 388, 20);
-    lblContagem->SetCaption("O sistema será encerrado automaticamente em 30 segundos!");
+    lblContagem = ui::Place<ui::TLabel>(this, this, "lblContagem", 16, 44, 388, 20,
+                                        "O sistema será encerrado automaticamente em 30 segundos!");
 
-    btnEncerrar = new ui::TButton(this);
-    btnEncerrar->SetName("btnEncerrar");
-    btnEncerrar->SetParent(this);
-    btnEncerrar->SetBounds(120, 84, 130, 30);
-    btnEncerrar->SetCaption("Encerrar agora!");
+    btnEncerrar = ui::Place<ui::TButton>(this, this, "btnEncerrar", 120, 84, 130, 30, "Encerrar agora!");
     btnEncerrar->OnClick = [this](ui::TObject*) { btnEncerrarClick(); };
 
-    btnCancelar = new ui::TButton(this);
-    btnCancelar->SetName("btnCancelar");
-    btnCancelar->SetParent(this);
-    btnCancelar->SetBounds(260, 84, 130, 30);
-    btnCancelar->SetCaption("Cancelar");
+    btnCancelar = ui::Place<ui::TButton>(this, this, "btnCancelar", 260, 84, 130, 30, "Cancelar");
     btnCancelar->Cancel = true;
     btnCancelar->OnClick = [this](ui::TObject*) { btnCancelarClick(); };
 

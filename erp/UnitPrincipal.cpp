@@ -145,23 +145,14 @@ TFormPrincipal::TFormPrincipal(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     VersaoArquivo = [] { return LerInfoVersao("", "FileVersion"); };
     IniciarAtualizacao = [](const std::string& arquivo) { os::StartProgram(arquivo, {"/silent", "/run"}); };
 
-    CoolBar1 = new ui::TPanel(this);
-    CoolBar1->SetName("CoolBar1");
-    CoolBar1->SetParent(this);
-    CoolBar1->SetAlign(ui::alTop);
+    CoolBar1 = ui::Place<ui::TPanel>(this, this, "CoolBar1", ui::alTop);
     CoolBar1->SetHeight(42);
     CoolBar1->SetCaption("");
-    ToolBar1 = new ui::TPanel(CoolBar1);
-    ToolBar1->SetName("ToolBar1");
-    ToolBar1->SetParent(CoolBar1);
-    ToolBar1->SetAlign(ui::alClient);
+    ToolBar1 = ui::Place<ui::TPanel>(CoolBar1, CoolBar1, "ToolBar1", ui::alClient);
     ToolBar1->SetCaption("");
     criarBarraFerramentas();
 
-    sbPrincipal = new ui::TStatusBar(this);
-    sbPrincipal->SetName("sbPrincipal");
-    sbPrincipal->SetParent(this);
-    sbPrincipal->SetAlign(ui::alBottom);
+    sbPrincipal = ui::Place<ui::TStatusBar>(this, this, "sbPrincipal", ui::alBottom);
     for (int w : {74, 40, 100, 400, 100}) sbPrincipal->AddPanel(w);
 
     tmrTarefas = new ui::TTimer(this);
@@ -253,6 +244,7 @@ TFormPrincipal::~TFormPrincipal() {
 
 void TFormPrincipal::criarBarraFerramentas() {
     int esquerda = 0;
+    // The tool buttons, one after another along the bar.
     for (const auto& def : kBotoes) {
         auto* b = new ui::TSpeedButton(this);
         b->SetName(def.Nome);
@@ -790,6 +782,7 @@ void TFormPrincipal::AplicarPapelParede() {
             if (!q.Eof() && !q.Fields(0)->IsNull()) imagem = q.Fields(0)->AsString();
         });
     if (imagem.empty()) return;
+    // The wallpaper fills what the bar and the status line leave.
     auto* w = new TTRWallpaper(this);
     w->SetName("Wallpaper");
     w->Tag = 99;   // no skin touches it

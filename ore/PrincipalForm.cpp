@@ -137,22 +137,13 @@ TFormPrincipal::TFormPrincipal(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     FormPrincipal = this;
     VersaoPrograma = [] { return quarv::VersaoPrograma(); };
 
-    CoolBar1 = new ui::TPanel(this);
-    CoolBar1->SetName("CoolBar1");
-    CoolBar1->SetParent(this);
-    CoolBar1->SetAlign(ui::alTop);
+    CoolBar1 = ui::Place<ui::TPanel>(this, this, "CoolBar1", ui::alTop);
     CoolBar1->SetHeight(44);
     CoolBar1->SetCaption("");
-    ToolBar1 = new ui::TPanel(CoolBar1);
-    ToolBar1->SetName("ToolBar1");
-    ToolBar1->SetParent(CoolBar1);
-    ToolBar1->SetAlign(ui::alClient);
+    ToolBar1 = ui::Place<ui::TPanel>(CoolBar1, CoolBar1, "ToolBar1", ui::alClient);
     ToolBar1->SetCaption("");
 
-    sbPrincipal = new ui::TStatusBar(this);
-    sbPrincipal->SetName("sbPrincipal");
-    sbPrincipal->SetParent(this);
-    sbPrincipal->SetAlign(ui::alBottom);
+    sbPrincipal = ui::Place<ui::TStatusBar>(this, this, "sbPrincipal", ui::alBottom);
     for (int w : {74, 40, 100, 400, 100}) sbPrincipal->AddPanel(w);
 
     tmrTarefas = new ui::TTimer(this);
@@ -197,10 +188,7 @@ void TFormPrincipal::criarBarraFerramentas() {
             esquerda += 8;
             continue;
         }
-        auto* b = new ui::TSpeedButton(this);
-        b->SetName(d.Nome);
-        b->SetParent(ToolBar1);
-        b->SetBounds(esquerda, 0, 38, 38);
+        auto* b = ui::Place<ui::TSpeedButton>(ToolBar1, this, d.Nome, esquerda, 0, 38, 38);
         esquerda += 38;
         ui::LoadStockGlyph(b->Glyph(), d.Glifo);
         b->Flat = true;

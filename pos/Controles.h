@@ -12,10 +12,7 @@ namespace quarv::pdv {
 template <class T>
 T* CriarControle(ui::TWinControl* pai, ui::TComponent* dono, const char* nome, int x, int y, int w, int h,
                  const char* texto = nullptr) {
-    T* c = new T(dono);
-    c->SetName(nome);
-    c->SetParent(pai);
-    c->SetBounds(x, y, w, h);
+    T* c = ui::Place<T>(pai, dono, nome, x, y, w, h);
     if (texto) c->SetCaption(texto);
     return c;
 }

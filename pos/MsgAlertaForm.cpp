@@ -42,6 +42,7 @@ TFormMsgAlerta::TFormMsgAlerta(ui::TComponent* owner) : ui::TForm(owner) {
 void TFormMsgAlerta::SetMsgAlerta(const std::string& msg) {
     msg_ = msg;
     lblMsgAlerta->SetCaption(msg);
+    // Centred in the window's height.
     lblMsgAlerta->SetBounds(10, std::max(0, (ClientHeight() - 20 - lblMsgAlerta->Height()) / 2),
                             ClientWidth() - 20, lblMsgAlerta->Height());
 }
@@ -73,6 +74,7 @@ void TFormMsgAlerta::Exibir(const std::string& AMsgAlerta, ui::TComponent* AOwne
         const ui::TRect r = Posicao({dono->Left(), dono->Top(), dono->Left() + dono->Width(),
                                      dono->Top() + dono->Height()});
         f->SetPosition(ui::poDesigned);
+        // Over the whole work area.
         f->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
         f->SetClientWidth(r.Right - r.Left);
         f->SetClientHeight(100);
@@ -80,6 +82,7 @@ void TFormMsgAlerta::Exibir(const std::string& AMsgAlerta, ui::TComponent* AOwne
     } else {
         f->SetPosition(ui::poScreenCenter);
     }
+    // Along the bottom of the window, at its size.
     f->lblRetornar->SetBounds(10, f->ClientHeight() - 20, f->ClientWidth() - 20, 14);
     f->ValidarPermissao = AValidarPermissao;
     f->SetMsgAlerta(rtl::AnsiUpperCase(AMsgAlerta));

@@ -106,6 +106,7 @@ ui::TRect TFormQrCode::AreaDesenho(int largura, int altura, const TBitmapQr& b) 
 void TFormQrCode::PaintBoxPaint() {
     const ui::TRect r = AreaDesenho(ClientWidth(), ClientHeight(), QRCodeBitmap);
     if (r.Width() < 1 || r.Height() < 1) return;
+    // The drawing takes the size of the code.
     PaintBox->SetBounds(0, 0, r.Width(), r.Height());
     PaintBox->LoadFromBytes(Bmp(QRCodeBitmap, r.Width(), r.Height()));
 }
