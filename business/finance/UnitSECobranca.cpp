@@ -2,6 +2,7 @@
 
 #include "business/finance/ImpressaoCobranca.h"
 #include "common/MenuPrincipal.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/filtroCobranca.h"
 #include "framework/filtroDataIniFin.h"
 #include "framework/filtroFuncionario.h"
@@ -18,19 +19,10 @@ TFormSECobranca::TFormSECobranca(ui::TComponent* AOwner) : TFormMSelecRel(AOwner
     SetClientWidth(600);
     SetClientHeight(400);
     auto* sb = SbSelecao;
-    // Each filter frame, made above, at its own size under the one before.
-    auto quadro = [&](ui::TFrame* q, const char* nome, int y) {
-        q->SetName(nome);
-        q->SetParent(sb);
-        q->SetBounds(8, y, q->Width(), q->Height());
-    };
-    FrameCobranca = new TFrameFiltroCobranca(this);
-    quadro(FrameCobranca, "FrameCobranca", 8);
-    FrameCobrador = new TFrameFiltroFuncionario(this);
-    quadro(FrameCobrador, "FrameCobrador", 36);
+    FrameCobranca = ColocarFrame<TFrameFiltroCobranca>(sb, this, "FrameCobranca", 8, 8);
+    FrameCobrador = ColocarFrame<TFrameFiltroFuncionario>(sb, this, "FrameCobrador", 8, 36);
     FrameCobrador->SetCaption("Cobrador");
-    FramePeriodo = new TframeFiltroDataIniFin(this);
-    quadro(FramePeriodo, "FramePeriodo", 36 + FrameCobrador->Height() + 6);
+    FramePeriodo = ColocarFrame<TframeFiltroDataIniFin>(sb, this, "FramePeriodo", 8, 36 + FrameCobrador->Height() + 6);
     FramePeriodo->DataInicial = &FDataInicial;
     FramePeriodo->DataFinal = &FDataFinal;
     int y = FramePeriodo->Top() + FramePeriodo->Height() + 6;

@@ -4,6 +4,7 @@
 #include "business/finance/filtroItemDocumento.h"
 #include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
+#include "framework/ControlesCadastro.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/filtroCampo.h"
 #include "framework/filtroDataIniFin.h"
@@ -24,26 +25,17 @@ TFormSERecibo::TFormSERecibo(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     rgTipo->Items().Add("Pagamento");
     rgTipo->Items().Add("Recebimento");
     rgTipo->OnClick = [this](ui::TObject*) { tipoAlterado(); };
-    // Each filter frame, made above, at its own size under the one before.
-    auto quadro = [&](ui::TFrame* q, const char* nome, int y) {
-        q->SetName(nome);
-        q->SetParent(sb);
-        q->SetBounds(8, y, q->Width(), q->Height());
-    };
-    FrameData = new TframeFiltroDataIniFin(this);
-    quadro(FrameData, "FrameData", 52);
+    FrameData = ColocarFrame<TframeFiltroDataIniFin>(sb, this, "FrameData", 8, 52);
     FrameData->DataInicial = &FDataInicial;
     FrameData->DataFinal = &FDataFinal;
     const int yDocumento = FrameData->Top() + FrameData->Height() + 8;
-    FrameDocumento = new TframeFiltroItemDocumento(this);
-    quadro(FrameDocumento, "FrameDocumento", yDocumento);
+    FrameDocumento = ColocarFrame<TframeFiltroItemDocumento>(sb, this, "FrameDocumento", 8, yDocumento);
     FDMPessoas = ui::New<TDMPessoas2>(nullptr, true);
     if (db::TIBDatabase* bd = GetBancoDados()) FDMPessoas->SetBancoDados(bd);
-    FramePessoa = new TFrameFiltroCampoEstrangeiro(this);
-    quadro(FramePessoa, "FramePessoa", yDocumento + 32);
+    FramePessoa = ColocarFrame<TFrameFiltroCampoEstrangeiro>(sb, this, "FramePessoa", 8, yDocumento + 32);
     FramePessoa->Inicializar("Pessoa", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000");
-    FrameCredor = new TframeFiltroCampo(this);
-    quadro(FrameCredor, "FrameCredor", FramePessoa->Top() + FramePessoa->Height() + 8);
+    FrameCredor =
+        ColocarFrame<TframeFiltroCampo>(sb, this, "FrameCredor", 8, FramePessoa->Top() + FramePessoa->Height() + 8);
     FrameCredor->Inicializar("Nome do Credor", "PAGAR", "NOME_CREDOR", 300);
     NovaSelecao();
 }
