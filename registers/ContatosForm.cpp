@@ -90,10 +90,7 @@ public:
     ui::TDBMemo* Memo(const std::string& nome, const std::string& rotulo, TDataSource& ds, const std::string& campo,
                       int largura, int altura) {
         RotuloCadastro(f_, pai_, "lb" + nome.substr(2), rotulo, x_, y_);
-        auto* m = new ui::TDBMemo(&f_);
-        m->SetName(nome);
-        m->SetParent(pai_);
-        m->SetBounds(x_, y_ + 16, largura, altura);
+        auto* m = ui::Place<ui::TDBMemo>(pai_, &f_, nome, x_, y_ + 16, largura, altura);
         m->SetDataSource(&ds);
         m->SetDataField(campo);
         x_ += largura + 8;
@@ -101,11 +98,7 @@ public:
     }
     ui::TDBCheckBox* Marca(const std::string& nome, const std::string& texto, TDataSource& ds,
                            const std::string& campo, const char* sim, const char* nao, int largura = 110) {
-        auto* c = new ui::TDBCheckBox(&f_);
-        c->SetName(nome);
-        c->SetCaption(texto);
-        c->SetParent(pai_);
-        c->SetBounds(x_, y_ + 16, largura, 19);
+        auto* c = ui::Place<ui::TDBCheckBox>(pai_, &f_, nome, x_, y_ + 16, largura, 19, texto);
         c->SetDataSource(&ds);
         c->SetDataField(campo);
         c->ValueChecked = sim;
@@ -116,13 +109,9 @@ public:
     ui::TDBRadioGroup* Opcoes(const std::string& nome, const std::string& titulo, TDataSource& ds,
                               const std::string& campo, std::initializer_list<std::pair<const char*, const char*>> itens,
                               int largura, int colunas = 1) {
-        auto* r = new ui::TDBRadioGroup(&f_);
-        r->SetName(nome);
-        r->SetCaption(titulo);
-        r->SetParent(pai_);
         // The title and the frame take 32 px, each row of items 18.
         const int linhas = (static_cast<int>(itens.size()) + colunas - 1) / colunas;
-        r->SetBounds(x_, y_, largura, 32 + linhas * 18);
+        auto* r = ui::Place<ui::TDBRadioGroup>(pai_, &f_, nome, x_, y_, largura, 32 + linhas * 18, titulo);
         r->SetColumns(colunas);
         for (const auto& [texto, valor] : itens) {
             r->Items().Add(texto);
@@ -134,30 +123,19 @@ public:
         return r;
     }
     ui::TButton* Botao(const std::string& nome, const std::string& texto, int largura, std::function<void()> acao) {
-        auto* b = new ui::TButton(&f_);
-        b->SetName(nome);
-        b->SetCaption(texto);
-        b->SetParent(pai_);
-        b->SetBounds(x_, y_ + 15, largura, 23);
+        auto* b = ui::Place<ui::TButton>(pai_, &f_, nome, x_, y_ + 15, largura, 23, texto);
         b->OnClick = [acao](ui::TObject*) { acao(); };
         x_ += largura + 8;
         return b;
     }
     ui::TGroupBox* Grupo(const std::string& nome, const std::string& titulo, int largura, int altura) {
-        auto* g = new ui::TGroupBox(&f_);
-        g->SetName(nome);
-        g->SetCaption(titulo);
-        g->SetParent(pai_);
-        g->SetBounds(x_, y_, largura, altura);
+        auto* g = ui::Place<ui::TGroupBox>(pai_, &f_, nome, x_, y_, largura, altura, titulo);
         x_ += largura + 8;
         return g;
     }
     ui::TDBGrid* Grade(const std::string& nome, TDataSource& ds, std::initializer_list<const char*> colunas,
                        int largura, int altura) {
-        auto* g = new ui::TDBGrid(&f_);
-        g->SetName(nome);
-        g->SetParent(pai_);
-        g->SetBounds(x_, y_, largura, altura);
+        auto* g = ui::Place<ui::TDBGrid>(pai_, &f_, nome, x_, y_, largura, altura);
         g->SetDataSource(&ds);
         for (const char* c : colunas) g->Columns().Add()->SetFieldName(c);
         x_ += largura + 8;
@@ -173,10 +151,7 @@ private:
     // its label, whichever is wider.
     template <class T>
     T* caixa(const std::string& nome, TDataSource& ds, const std::string& campo, int largura, int dy, int rotulo) {
-        auto* e = new T(&f_);
-        e->SetName(nome);
-        e->SetParent(pai_);
-        e->SetBounds(x_, y_ + dy, largura, 21);
+        auto* e = ui::Place<T>(pai_, &f_, nome, x_, y_ + dy, largura, 21);
         e->SetDataSource(&ds);
         e->SetDataField(campo);
         x_ += std::max(largura, rotulo) + 8;
@@ -207,12 +182,7 @@ ui::TTabSheet* pagina(TFormMCadastro& f, const std::string& nome, const std::str
 
 // A look-up panel laid out as a field: caption on top, code, name, search.
 TframeEdicaoCampoEstrangeiro* painel(TFormContatos& f, ui::TWinControl* pai, const std::string& nome, int x, int y) {
-    auto* p = new TframeEdicaoCampoEstrangeiroLabelTop(&f);
-    p->SetName(nome);
-    p->SetParent(pai);
-    p->SetLeft(x);
-    p->SetTop(y);
-    return p;
+    return ColocarFrame<TframeEdicaoCampoEstrangeiroLabelTop>(pai, &f, nome, x, y);
 }
 
 // A look-up panel on one line, its caption before the boxes: the panel is
@@ -221,6 +191,7 @@ TframeEdicaoCampoEstrangeiro* painel(TFormContatos& f, ui::TWinControl* pai, con
 void emLinha(TframeEdicaoCampoEstrangeiro* p, ui::TWinControl* pai, const std::string& nome, int x, int y) {
     constexpr int inicioCaixas = 110;
     p->SetName(nome);
+    // Placed by hand: its width depends on where its boxes lie once it is on the page.
     p->SetParent(pai);
     int primeira = p->Width();
     for (int i = 0; i < p->ControlCount(); ++i)
@@ -338,10 +309,7 @@ void TFormContatos::montarPrincipal() {
     m.Linha(64);
     gbEndereco = m.Grupo("gbEndereco", "Endereço", 920, 130);
     {
-        tcEnderecos = new ui::TPageControl(this);
-        tcEnderecos->SetName("tcEnderecos");
-        tcEnderecos->SetParent(gbEndereco);
-        tcEnderecos->SetBounds(8, 2, 900, 25);
+        tcEnderecos = ui::Place<ui::TPageControl>(gbEndereco, this, "tcEnderecos", 8, 2, 900, 25);
         tcEnderecos->OnChange = [this](ui::TObject*) { AbaEnderecoEscolhida(); };
         auto* menu = new ui::TPopupMenu(this);
         menu->SetName("pmEnderecos");
@@ -451,46 +419,32 @@ void TFormContatos::montarDadosAdicionais() {
     a.Linha(46);
     // The lower panel: the authorised people and, below a splitter that
     // sets the grid's height (kept per user), the issuer's accounts and PIX keys.
-    pnlAutorizados = new ui::TPanel(this);
-    pnlAutorizados->SetName("pnlAutorizados");
-    pnlAutorizados->SetParent(TsDadosAdicionais);
-    pnlAutorizados->SetCaption("");
+    pnlAutorizados = ui::Place<ui::TPanel>(TsDadosAdicionais, this, "pnlAutorizados", a.X(), a.Y(), 1010, 194);
     pnlAutorizados->SetBevelOuter(ui::bvNone);
-    pnlAutorizados->SetBounds(a.X(), a.Y(), 1010, 194);
     auto* lbAutorizados =
         RotuloCadastro(*this, pnlAutorizados, "lbAutorizados", "P E S S O A S   A U T O R I Z A D A S :", 0, 0);
     lbAutorizados->SetHeight(16);
     lbAutorizados->SetAlign(ui::alTop);
-    grdAutorizados = new ui::TDBGrid(this);
-    grdAutorizados->SetName("grdAutorizados");
-    grdAutorizados->SetParent(pnlAutorizados);
-    grdAutorizados->SetBounds(0, 16, 1010, pnlAutorizados->Height() / 2);
+    grdAutorizados = ui::Place<ui::TDBGrid>(pnlAutorizados, this, "grdAutorizados", 0, 16, 1010,
+                                            pnlAutorizados->Height() / 2);
     grdAutorizados->SetAlign(ui::alTop);
     grdAutorizados->SetDataSource(&dsAutorizados);
     for (const char* c : {"NUMORDEM", "NOME", "CPF_CNPJ", "TIPO_AUTORIZACAO"}) grdAutorizados->Columns().Add()->SetFieldName(c);
     titulos(grdAutorizados, {{"Nº", 40}, {"Nome", 250}, {"CPF/CNPJ", 140}, {"Autorização", 120}});
     grdAutorizados->Columns()[3]->PickList.Add("0-Nenhum");
     grdAutorizados->Columns()[3]->PickList.Add("1-Download XML");
-    splAutorizados = new ui::TSplitter(this);
-    splAutorizados->SetName("splAutorizados");
-    splAutorizados->SetParent(pnlAutorizados);
-    splAutorizados->SetAlign(ui::alTop);
+    splAutorizados = ui::Place<ui::TSplitter>(pnlAutorizados, this, "splAutorizados", ui::alTop);
+    // Set by hand: the splitter starts right below the grid, whose height is the panel's half.
     splAutorizados->SetBounds(0, grdAutorizados->Top() + grdAutorizados->Height(), 1010, 5);
     splAutorizados->SetCursor(ui::crVSplit);
     splAutorizados->MinSize = 40;
-    tcContas = new ui::TPageControl(this);
-    tcContas->SetName("tcContas");
-    tcContas->SetParent(pnlAutorizados);
-    tcContas->SetAlign(ui::alClient);
+    tcContas = ui::Place<ui::TPageControl>(pnlAutorizados, this, "tcContas", ui::alClient);
     for (const char* t : {"Contas bancárias", "Chaves PIX"}) {
         auto* aba = new ui::TTabSheet(this);
         aba->SetCaption(t);
         aba->SetPageControl(tcContas);
     }
-    grdContas = new ui::TDBGrid(this);
-    grdContas->SetName("grdContas");
-    grdContas->SetParent(tcContas->Pages(0));
-    grdContas->SetAlign(ui::alClient);
+    grdContas = ui::Place<ui::TDBGrid>(tcContas->Pages(0), this, "grdContas", ui::alClient);
     grdContas->SetDataSource(&dsContasEmitente);
     for (const char* c : {"NUMBANCO", "NOME_BANCO", "AGENCIA", "CONTA"}) grdContas->Columns().Add()->SetFieldName(c);
     titulos(grdContas, {{"Banco", 60}, {"Nome do banco", 150}, {"Agência", 70}, {"Conta", 90}});
@@ -500,10 +454,7 @@ void TFormContatos::montarDadosAdicionais() {
         if (k == ui::VK_F5) DM().PesquisarBanco();
         if (k == ui::VK_F6) abrirTela(ClasseFormBancos());
     };
-    grdPIX = new ui::TDBGrid(this);
-    grdPIX->SetName("grdPIX");
-    grdPIX->SetParent(tcContas->Pages(1));
-    grdPIX->SetAlign(ui::alClient);
+    grdPIX = ui::Place<ui::TDBGrid>(tcContas->Pages(1), this, "grdPIX", ui::alClient);
     grdPIX->SetDataSource(&dsChavesPIX);
     for (const char* c : {"ITEM", "CHAVE", "TIPO", "NOME", "COMENTARIO"}) grdPIX->Columns().Add()->SetFieldName(c);
     titulos(grdPIX, {{"#", 40}, {"Chave", 140}, {"Tipo", 60}, {"Nome do titular", 120}, {"Comentário", 120}});
@@ -579,11 +530,8 @@ void TFormContatos::montarAnatomiaSaude() {
         int x = 8, y = topoVisao;
         for (const char* tipo : {"L", "P"}) {
             const std::string nome = std::string("gbVisao") + (*tipo == 'L' ? "Longe" : "Perto") + std::to_string(s);
-            auto* g = new ui::TGroupBox(this);
-            g->SetName(nome);
-            g->SetCaption(std::string("Visão / ") + (*tipo == 'L' ? "Longe" : "Perto"));
-            g->SetParent(tsAnatomia);
-            g->SetBounds(x, y, largura, 84);
+            auto* g = ui::Place<ui::TGroupBox>(tsAnatomia, this, nome, x, y, largura, 84,
+                                               std::string("Visão / ") + (*tipo == 'L' ? "Longe" : "Perto"));
             (s == 1 ? (*tipo == 'L' ? gbVisaoLonge1 : gbVisaoPerto1) : (*tipo == 'L' ? gbVisaoLonge2 : gbVisaoPerto2)) =
                 g;
             for (int c = 1; c <= 2; ++c) {
@@ -607,10 +555,7 @@ void TFormContatos::montarAnatomiaSaude() {
     an.Em(8);
     an.Linha(fimVisao - topoVisao + 6);
     auto* gbFoto = an.Grupo("gbFoto", "Foto", 200, 200);
-    auto* foto = new ui::TDBImage(this);
-    foto->SetName("imgFoto");
-    foto->SetParent(gbFoto);
-    foto->SetBounds(8, 0, 184, 176);
+    auto* foto = ui::Place<ui::TDBImage>(gbFoto, this, "imgFoto", 8, 0, 184, 176);
     foto->SetDataSource(&dsPessoaImagem);
     foto->SetDataField("IMAGEM");
     imgFoto = foto;
@@ -623,11 +568,7 @@ void TFormContatos::montarAnatomiaSaude() {
         conferirBotoesFoto();
     };
     auto botaoFoto = [&](const char* nome, const char* texto, const char* dica, int x, std::function<void()> acao) {
-        auto* b = new ui::TButton(this);
-        b->SetName(nome);
-        b->SetParent(gbFoto);
-        b->SetBounds(x, 150, 58, 24);
-        b->SetCaption(texto);
+        auto* b = ui::Place<ui::TButton>(gbFoto, this, nome, x, 150, 58, 24, texto);
         b->SetHint(dica);
         b->SetVisible(false);
         b->OnClick = [acao = std::move(acao)](ui::TObject*) { acao(); };
@@ -715,10 +656,7 @@ void TFormContatos::montarReferencias() {
               900, 3);
     rf.Linha(128);
     RotuloCadastro(*this, TsReferencias, "lbPedidoGrafico", "Pedido (gráfico):", 8, rf.Y());
-    cbPedidoGrafico = new ui::TDBComboBox(this);
-    cbPedidoGrafico->SetName("cbPedidoGrafico");
-    cbPedidoGrafico->SetParent(TsReferencias);
-    cbPedidoGrafico->SetBounds(8, rf.Y() + 16, 250, 21);
+    cbPedidoGrafico = ui::Place<ui::TDBComboBox>(TsReferencias, this, "cbPedidoGrafico", 8, rf.Y() + 16, 250, 21);
     static_cast<ui::TDBComboBox*>(cbPedidoGrafico)->SetDataSource(&dsClientes);
     static_cast<ui::TDBComboBox*>(cbPedidoGrafico)->SetDataField("PEDIDO_GRAFICO");
 }
@@ -782,10 +720,7 @@ void TFormContatos::montarTransportador() {
         controlesProprietario.push_back(g.Opcoes("rgTipoProprietario", "Tipo", v, "TIPO_PROPRIEDADE",
                                                  {{"0-TAC Agregado", "0"}, {"1-TAC Independente", "1"}, {"2-Outros", "2"}},
                                                  200, 1));
-        navVeiculos = new ui::TDBNavigator(this);
-        navVeiculos->SetName("navVeiculos");
-        navVeiculos->SetParent(gbVeiculos);
-        navVeiculos->SetBounds(8, 236, 240, 24);
+        navVeiculos = ui::Place<ui::TDBNavigator>(gbVeiculos, this, "navVeiculos", 8, 236, 240, 24);
         navVeiculos->SetDataSource(&v);
     }
     tr.Linha(306);
@@ -794,10 +729,7 @@ void TFormContatos::montarTransportador() {
         TMontador g(*this, gbMotoristas, 8, 0);
         g.Campo("edCPFMotorista", "CPF", dsMotoristasTransportador, "CPF", 120);
         g.Campo("edNomeMotorista", "Nome", dsMotoristasTransportador, "NOME", 300);
-        navMotoristas = new ui::TDBNavigator(this);
-        navMotoristas->SetName("navMotoristas");
-        navMotoristas->SetParent(gbMotoristas);
-        navMotoristas->SetBounds(8, 44, 240, 24);
+        navMotoristas = ui::Place<ui::TDBNavigator>(gbMotoristas, this, "navMotoristas", 8, 44, 240, 24);
         navMotoristas->SetDataSource(&dsMotoristasTransportador);
     }
     const std::vector<std::string> dicas = {"Primeiro", "Anterior", "Próximo", "Último", "Novo",
@@ -813,6 +745,7 @@ void TFormContatos::montarHistorico() {
     tsHistorico = pagina(*this, "tsHistorico", "&9 Histórico");
     TMontador hi(*this, tsHistorico);
     btnAbrirHistorico = hi.Botao("btnAbrirHistorico", "Abrir histórico", 120, [this] { DM().AbrirHistorico(true); });
+    // Placed by hand: the frame keeps the name its constructor gives it.
     FrameHistorico = new TFrameHistoricoPessoa(this);
     FrameHistorico->SetParent(tsHistorico);
     FrameHistorico->SetBounds(8, 56, 900, 440);

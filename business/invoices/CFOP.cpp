@@ -37,6 +37,7 @@ void TFormCFOP::montar() {
     quadro(FrameTributacao, "FrameTributacao", "Tributação", 108, 56);
     lbNaturezas = RotuloCadastro(*this, SBEdicao, "lbNaturezas", "Naturezas de operação alternativas", 8, 140);
     grdNatOperacao = GrdDetalhe;
+    // The base form's detail grid, moved onto the edit page.
     GrdDetalhe->SetParent(SBEdicao);
     GrdDetalhe->SetAlign(ui::alNone);
     GrdDetalhe->SetBounds(8, 156, 600, 150);
