@@ -38,8 +38,8 @@ struct TIBGeneratorField {
     // field's value is, for rows the record brings along; their values, in
     // this order, are in DrawnValues until the next draw (empty when the
     // field had a value and nothing was drawn).
-    std::vector<std::string> DrawnWith;
-    std::vector<int64_t> DrawnValues;
+    std::vector<std::string> DrawnWith = {};
+    std::vector<int64_t> DrawnValues = {};
     bool IsComplete() const { return !Generator.empty() && !Field.empty(); }
 };
 
