@@ -12,6 +12,7 @@
 
 #include "common/Usuario.h"
 #include "bench/base_bench.h"
+#include "bench/lado_a_lado.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "registers/CidadesDados.h"
@@ -148,30 +149,40 @@ void BM_ConsultasPreparadas(benchmark::State& state) {
 }
 BENCHMARK(BM_ConsultasPreparadas)->Unit(benchmark::kMillisecond);
 
-void BM_GravarNovasPessoas(benchmark::State& state) {
+// The 200 new people through the register, as a user types them.
+void GravarPeloModulo(benchmark::State& state, int cidade) {
     TDMContatos& dm = Contatos();
-    const int cidade = CodigoCidade("São Paulo", "SP", &Base());
-    for (auto _ : state) {
-        for (int i = 0; i < kNovas; ++i) {
-            dm.Novo();
-            dm.TabelaPrincipal.FieldByName("NOME_RAZAOSOCIAL")->SetAsString("NOVA " + std::to_string(i));
-            dm.dstPessoaEndereco.FieldByName("LOGRADOURO")->SetAsString("RUA NOVA");
-            dm.dstPessoaEndereco.FieldByName("CEP")->SetAsString("01.001-000");
-            dm.dstPessoaEndereco.FieldByName("CIDADE")->SetAsInteger(cidade);
-            dm.dstClientes.FieldByName("CLASSE")->SetAsInteger(1);
-            if (!dm.Gravar()) state.SkipWithError("save");
-        }
+    for (int i = 0; i < kNovas; ++i) {
+        dm.Novo();
+        dm.TabelaPrincipal.FieldByName("NOME_RAZAOSOCIAL")->SetAsString("NOVA " + std::to_string(i));
+        dm.dstPessoaEndereco.FieldByName("LOGRADOURO")->SetAsString("RUA NOVA");
+        dm.dstPessoaEndereco.FieldByName("CEP")->SetAsString("01.001-000");
+        dm.dstPessoaEndereco.FieldByName("CIDADE")->SetAsInteger(cidade);
+        dm.dstClientes.FieldByName("CLASSE")->SetAsInteger(1);
+        if (!dm.Gravar()) state.SkipWithError("save");
     }
+}
+
+void BM_GravarNovasPessoas(benchmark::State& state) {
+    Contatos();
+    const int cidade = CodigoCidade("São Paulo", "SP", &Base());
+    for (auto _ : state) GravarPeloModulo(state, cidade);
 }
 BENCHMARK(BM_GravarNovasPessoas)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same rows written by plain statements: the address, the person, the
 // link, the client row, its change-log row and the two settings a save
 // keeps, one committed transaction per person.
-void BM_InsercoesSimples(benchmark::State& state) {
-    TIBDatabase& bd = Base();
-    const int cidade = CodigoCidade("São Paulo", "SP", &bd);
-    TIBTransaction tr(&bd);
+// The statements of the plain side, prepared when first run and kept.
+struct TInsercoes {
+    explicit TInsercoes(TIBDatabase& bd);
+    void Gravar(int cidade);
+    TIBTransaction tr;
+    std::vector<std::unique_ptr<TIBSQL>> qs;
+    TIBSQL gen;
+};
+
+TInsercoes::TInsercoes(TIBDatabase& bd) : tr(&bd), gen(&bd, &tr) {
     const char* comandos[] = {
         "insert into ENDERECOS (ID, TIPO, LOGRADOURO, NUMERO, CEP, CIDADE) values (:ID, 0, 'RUA NOVA', '', "
         "'01.001-000', :CIDADE)",
@@ -187,32 +198,56 @@ void BM_InsercoesSimples(benchmark::State& state) {
         "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('clientes.pedido_grafico.' || :C, 4, '') "
         "matching (NOME)",
     };
-    std::vector<std::unique_ptr<TIBSQL>> qs;
     for (const char* s : comandos) {
         qs.push_back(std::make_unique<TIBSQL>(&bd, &tr));
         qs.back()->SQL().SetText(s);
     }
-    TIBSQL gen(&bd, &tr);
     gen.SQL().SetText("select gen_id(GEN_PESSOAS_CODIGO, 1), gen_id(GEN_ENDERECOS_ID, 1) from RDB$DATABASE");
-    for (auto _ : state) {
-        for (int i = 0; i < kNovas; ++i) {
-            tr.StartTransaction();
-            gen.ExecQuery();
-            const int c = gen.Fields(0)->AsInteger() + 500000, id = gen.Fields(1)->AsInteger() + 500000;
-            gen.Close();
-            for (size_t k = 0; k < qs.size(); ++k) {
-                TIBSQL& q = *qs[k];
-                if (k == 0) q.ParamByName("CIDADE")->SetAsInteger(cidade);
-                if (k <= 2) q.ParamByName("ID")->SetAsInteger(id);
-                if (k != 0) q.ParamByName("C")->SetAsInteger(c);
-                q.ExecQuery();
-                q.Close();
-            }
-            tr.Commit();
+}
+
+void TInsercoes::Gravar(int cidade) {
+    for (int i = 0; i < kNovas; ++i) {
+        tr.StartTransaction();
+        gen.ExecQuery();
+        const int c = gen.Fields(0)->AsInteger() + 500000, id = gen.Fields(1)->AsInteger() + 500000;
+        gen.Close();
+        for (size_t k = 0; k < qs.size(); ++k) {
+            TIBSQL& q = *qs[k];
+            if (k == 0) q.ParamByName("CIDADE")->SetAsInteger(cidade);
+            if (k <= 2) q.ParamByName("ID")->SetAsInteger(id);
+            if (k != 0) q.ParamByName("C")->SetAsInteger(c);
+            q.ExecQuery();
+            q.Close();
         }
+        tr.Commit();
     }
 }
+
+void BM_InsercoesSimples(benchmark::State& state) {
+    TIBDatabase& bd = Base();
+    const int cidade = CodigoCidade("São Paulo", "SP", &bd);
+    TInsercoes s(bd);
+    for (auto _ : state) s.Gravar(cidade);
+}
 BENCHMARK(BM_InsercoesSimples)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Both ways in rounds, taking turns at going first: the 200 people through
+// the register against the plain inserts (medians of the rounds' times and
+// of their ratios).
+void BM_GravarLadoALado(benchmark::State& state) {
+    TIBDatabase& bd = Base();
+    Contatos();
+    const int cidade = CodigoCidade("São Paulo", "SP", &bd);
+    TInsercoes s(bd);
+    // One round of each first: what is prepared once is not measured.
+    GravarPeloModulo(state, cidade);
+    s.Gravar(cidade);
+    for (auto _ : state)
+        bench::LadoALado(
+            state, 7, "modulo", [&](int) { return bench::Medir([&] { GravarPeloModulo(state, cidade); }); },
+            "direto", [&](int) { return bench::Medir([&] { s.Gravar(cidade); }); });
+}
+BENCHMARK(BM_GravarLadoALado)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

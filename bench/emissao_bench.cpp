@@ -116,12 +116,16 @@ void BM_Razao_ArmazenadaSobreModelo(benchmark::State& state) {
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
     };
-    double armazenada = 0, modelo = 0, cpuArmazenada = 0, cpuModelo = 0;
+    double armazenada = 0, modelo = 0, cpuArmazenada = 0, cpuModelo = 0, abrir = 0, construir = 0;
     for (auto _ : state) {
         const Relogio::time_point t0 = Relogio::now();
         const double c0 = cpu();
         dm->Localizar("ID_NOTAFISCAL", std::to_string(a.nota));
+        const Relogio::time_point ta = Relogio::now();
         dm->GerarNFe();
+        const Relogio::time_point tc = Relogio::now();
+        abrir += std::chrono::duration<double>(ta - t0).count();
+        construir += std::chrono::duration<double>(tc - ta).count();
         dm->NFE().NotasFiscais().Assinar(true);
         dm->NFE().NotasFiscais().Validar();
         const Relogio::time_point t1 = Relogio::now();
@@ -138,6 +142,9 @@ void BM_Razao_ArmazenadaSobreModelo(benchmark::State& state) {
     const double iteracoes = static_cast<double>(state.iterations());
     state.counters["armazenada_ms"] = armazenada * 1000 / iteracoes;
     state.counters["modelo_ms"] = modelo * 1000 / iteracoes;
+    // The stored path's own parts: the note opened, and built into the model.
+    state.counters["abrir_ms"] = abrir * 1000 / iteracoes;
+    state.counters["construir_ms"] = construir * 1000 / iteracoes;
     state.counters["razao"] = armazenada / modelo;
     state.counters["razao_cpu"] = cpuArmazenada / cpuModelo;
     ui::Free(dmModelo);

@@ -3,7 +3,7 @@
 // infNFe canonicalised once from the written text, the Signature inserted into
 // it, the signed text validated while it is read (the XML layer's own reader
 // feeding the compiled schema's validator). The steps are also measured one by
-// one on the same note.
+// one on the same note, and the whole note beside one RSA-2048 signature.
 #include <benchmark/benchmark.h>
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
@@ -12,11 +12,13 @@
 #include <libxml/xmlschemas.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/rsa.h>
 #include <openssl/sha.h>
 
 #include <chrono>
 
 #include "bench/caminho_simples.h"
+#include "bench/lado_a_lado.h"
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
 #include "fiscal/nfe/pcnNFeR.h"
 #include "fiscal/nfe/pcnNFeW.h"
@@ -131,6 +133,58 @@ void BM_NFe50Itens_Validar(benchmark::State& state) {
         if (!schema->Validate(std::string_view(p.assinado))) state.SkipWithError("nota inválida");
 }
 BENCHMARK(BM_NFe50Itens_Validar)->Unit(benchmark::kMicrosecond);
+
+// The floor of a signed document: one RSA-2048 signature (PKCS#1 v1.5 of a
+// SHA-256 digest) by OpenSSL alone with the note's key, beside the whole
+// note, in rounds of as many of each (razao: a note over a signature).
+void BM_NFe50Itens_SobreAssinaturaRSA(benchmark::State& state) {
+    constexpr int kPorRodada = 20;
+    TNFe nfe;
+    teste::NotaCinquentaItens(nfe, false);
+    TNFeW w(nfe);
+    w.Gerador.Opcoes.TimeZoneConf.ModoDeteccao = tzPCN;
+    auto schema = Schema();
+    const std::string& pem = Material().KeyPem;
+    BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+    EVP_PKEY* chave = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
+    BIO_free(bio);
+    EVP_PKEY_CTX* ctx = chave ? EVP_PKEY_CTX_new(chave, nullptr) : nullptr;
+    if (!ctx || EVP_PKEY_sign_init(ctx) != 1 || EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) != 1 ||
+        EVP_PKEY_CTX_set_signature_md(ctx, EVP_sha256()) != 1) {
+        state.SkipWithError("chave RSA");
+        EVP_PKEY_CTX_free(ctx);
+        EVP_PKEY_free(chave);
+        return;
+    }
+    unsigned char resumo[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>("SignedInfo"), 10, resumo);
+    unsigned char assinatura[512];
+    bool ok = true;
+    auto assinar = [&] {
+        size_t n = sizeof assinatura;
+        ok = EVP_PKEY_sign(ctx, assinatura, &n, resumo, sizeof resumo) == 1 && ok;
+        benchmark::DoNotOptimize(assinatura);
+    };
+    for (int i = 0; i < 20; ++i) {
+        EmitirNota(nfe, w, *schema);
+        assinar();
+    }
+    for (auto _ : state)
+        bench::LadoALado(
+            state, 15, "notas",
+            [&](int) {
+                return bench::Medir([&] {
+                    for (int i = 0; i < kPorRodada; ++i) ok = EmitirNota(nfe, w, *schema) && ok;
+                });
+            },
+            "rsa", [&](int) { return bench::Medir([&] { for (int i = 0; i < kPorRodada; ++i) assinar(); }); });
+    state.counters["nota_us"] = state.counters["notas_ms"] * 1000 / kPorRodada;
+    state.counters["rsa_us"] = state.counters["rsa_ms"] * 1000 / kPorRodada;
+    if (!ok) state.SkipWithError("nota inválida ou assinatura falhou");
+    EVP_PKEY_CTX_free(ctx);
+    EVP_PKEY_free(chave);
+}
+BENCHMARK(BM_NFe50Itens_SobreAssinaturaRSA)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // ---------------------------------------------------------------------------
 // The plain path beside ours, interleaved in one loop: libxml2 parses the

@@ -161,12 +161,18 @@ private:
 };
 
 // The statements that change the key store, on one transaction of their
-// own, which rolls back unless committed.
+// own, which rolls back unless committed, or on the caller's (which its
+// caller commits).
 class TTransacaoConfig {
 public:
-    explicit TTransacaoConfig(TIBDatabase* bd) : tr_(NovaTransacao(bd)), guarda_(*tr_), bd_(bd) {}
+    explicit TTransacaoConfig(TIBDatabase* bd, TIBTransaction* daChamada = nullptr)
+        : proprio_(daChamada ? nullptr : NovaTransacao(bd)), tr_(daChamada ? daChamada : proprio_.get()), bd_(bd) {
+        if (proprio_) guarda_.emplace(*proprio_);
+    }
 
-    void Commit() { guarda_.Commit(); }
+    void Commit() {
+        if (guarda_) guarda_->Commit();
+    }
 
     void Gravar(const std::string& nome, int tipo, const std::string& valor, const std::string& padrao) {
         TIBSQL& q = Comando("update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) "
@@ -197,9 +203,10 @@ private:
     // The connection's kept statement, run on this transaction: a save
     // writes keys again and again, and preparing cost more than running.
     TIBSQL& Comando(const char* sql) { return db::InstrucaoCacheada(*bd_, *tr_, sql); }
-    std::unique_ptr<db::TIBTransaction> tr_;
-    // Declared after the transaction: rolls it back, unless committed, before it goes.
-    db::TTransactionGuard guarda_;
+    std::unique_ptr<db::TIBTransaction> proprio_;
+    TIBTransaction* tr_;
+    // Declared after the transaction: rolls its own back, unless committed, before it goes.
+    std::optional<db::TTransactionGuard> guarda_;
     TIBDatabase* bd_;
 };
 
@@ -309,8 +316,8 @@ int LerConfiguracaoInt(const std::string& Nome, int Padrao, bool GravarSeNaoExis
 }
 
 void GravarConfiguracao(const std::string& Nome, int Tipo, const Variant& Valor, TIBDatabase* Database,
-                        bool ExcluirSePadrao, const Variant& ValorPadrao) {
-    TIBDatabase* bd = Conexao(Database);
+                        bool ExcluirSePadrao, const Variant& ValorPadrao, TIBTransaction* Transacao) {
+    TIBDatabase* bd = Transacao && Transacao->DefaultDatabase() ? Transacao->DefaultDatabase() : Conexao(Database);
     if (!Utilizavel(bd)) return;
     EsquecerChaves();
     std::string v = TextoValor(Valor);
@@ -318,13 +325,16 @@ void GravarConfiguracao(const std::string& Nome, int Tipo, const Variant& Valor,
     if (ExcluirSePadrao && v == d &&
         (v.empty() || ((Tipo == TipoConfigInteiro || Tipo == TipoConfigBooleano || Tipo == TipoConfigDecimal) &&
                        v == "0"))) {
-        ExcluirConfiguracao(Nome, bd);
+        if (Transacao)
+            TTransacaoConfig(bd, Transacao).ExcluirChave(Nome);
+        else
+            ExcluirConfiguracao(Nome, bd);
         return;
     }
     const bool emPartes = Length(v) > TamanhoParteConfiguracao || Length(d) > TamanhoParteConfiguracao;
     // The parts and their count in one transaction: a reader never sees a
     // count without its parts.
-    TTransacaoConfig t(bd);
+    TTransacaoConfig t(bd, Transacao);
     int n = 0;
     do {
         ++n;

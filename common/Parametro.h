@@ -54,10 +54,12 @@ int LerConfiguracaoInt(const std::string& Nome, int Padrao, bool GravarSeNaoExis
 // Writes the key (in parts of 240 characters, with Nome + ".reccount", all in
 // one transaction). With ExcluirSePadrao, a value equal to its default that is
 // empty (or "0" for the numeric types 0, 1 and 3) deletes the key instead.
-// Decimals are written with "," (the fixed Brazilian form).
+// Decimals are written with "," (the fixed Brazilian form). Given a
+// transaction, the rows are written on it (and committed with it) instead.
 void GravarConfiguracao(const std::string& Nome, int Tipo, const rtl::Variant& Valor,
                         db::TIBDatabase* Database = nullptr, bool ExcluirSePadrao = false,
-                        const rtl::Variant& ValorPadrao = rtl::Variant(std::string()));
+                        const rtl::Variant& ValorPadrao = rtl::Variant(std::string()),
+                        db::TIBTransaction* Transacao = nullptr);
 // A short key (one row, at most 240 characters) written, or deleted as
 // GravarConfiguracao's ExcluirSePadrao does, on the caller's transaction:
 // several keys that must change together are committed together.

@@ -259,15 +259,18 @@ void TDMCadastro::reabrir(const std::string& sql, const TParametrosCondicao& par
 }
 
 std::string TDMCadastro::GetSQLNovo() {
-    std::string sql = GetSQLPrincipal();
-    bool algum = false;
+    const std::string principal = GetSQLPrincipal();
+    std::vector<std::string> condicoes;
     for (TField* f : TabelaPrincipal.Fields())
-        if (f->Tag > 0) {
-            AdicionarCondicao(sql, ccAnd, ExpressaoDoCampo(*f) + " is null");
-            algum = true;
-        }
+        if (f->Tag > 0) condicoes.push_back(ExpressaoDoCampo(*f) + " is null");
     // Without key fields the new-record select still fetches nothing.
-    if (!algum) AdicionarCondicao(sql, ccAnd, "1 = 0");
+    if (condicoes.empty()) condicoes.push_back("1 = 0");
+    // The same statement and keys give the same text: a register making
+    // one new record after another builds it once.
+    if (principal == FSQLNovo.Principal && condicoes == FSQLNovo.Condicoes) return FSQLNovo.Texto;
+    std::string sql = principal;
+    for (const std::string& c : condicoes) AdicionarCondicao(sql, ccAnd, c);
+    FSQLNovo = {principal, std::move(condicoes), sql};
     return sql;
 }
 

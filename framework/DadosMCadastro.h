@@ -242,6 +242,12 @@ private:
     // Publishes who this module's connection is, once per connection.
     void publicarDetalhes(const std::string& terminal);
     bool FGravacaoCancelada = false;
+    // The last new-record select, with what it was made from.
+    struct {
+        std::string Principal;
+        std::vector<std::string> Condicoes;
+        std::string Texto;
+    } FSQLNovo;
     bool FSalvando = false;     // inside Gravar: the caches keep their changes until the commit
     TADataSets FAplicados;      // sets written by the save, cleared at the commit
     // The server's time, read at most once a minute and carried forward by

@@ -182,28 +182,34 @@ void TDMCidades::NOME_PAISChange(db::TField& Campo) {
 // ---- Look-ups ---------------------------------------------------------------------
 
 int CodigoCidade(const std::string& Cidade, const std::string& UF, db::TIBDatabase* BancoDados) {
+    return LocalizarCidade(Cidade, UF, BancoDados).Codigo;
+}
+
+TCidadeEncontrada LocalizarCidade(const std::string& Cidade, const std::string& UF, db::TIBDatabase* BancoDados) {
     db::TIBDatabase* bd = bancoCidades(BancoDados);
-    if (!bd || !bd->Connected()) return 0;
-    db::TIBSQL& q = db::ConsultaCacheada(*bd, "select CODIGO from CIDADES where CIDADE = :CIDADE and UF = :UF");
+    if (!bd || !bd->Connected()) return {};
+    TCidadeEncontrada r;
+    db::TIBSQL& q =
+        db::ConsultaCacheada(*bd, "select CODIGO, CIDADE, UF from CIDADES where CIDADE = :CIDADE and UF = :UF");
     q.ParamByName("CIDADE")->SetAsString(Cidade);
     q.ParamByName("UF")->SetAsString(UF);
     q.ExecQuery();
-    int codigo = q.Eof() ? 0 : q.Fields(0)->AsInteger();
+    if (!q.Eof()) r = {q.Fields(0)->AsInteger(), q.Fields(1)->AsString(), q.Fields(2)->AsString()};
     q.Close();
-    if (codigo != 0 || rtl::Trim(Cidade).empty()) return codigo;
+    if (r.Codigo != 0 || rtl::Trim(Cidade).empty()) return r;
     // Names written another way: one city of the state alone must match.
-    db::TIBSQL& todas = db::ConsultaCacheada(*bd, "select CODIGO, CIDADE from CIDADES where UF = :UF");
+    db::TIBSQL& todas = db::ConsultaCacheada(*bd, "select CODIGO, CIDADE, UF from CIDADES where UF = :UF");
     todas.ParamByName("UF")->SetAsString(rtl::AnsiUpperCase(rtl::Trim(UF)));
     todas.ExecQuery();
     const std::string chave = chaveCidade(Cidade);
     int achados = 0;
     for (; !todas.Eof(); todas.Next())
         if (chaveCidade(todas.Fields(1)->AsString()) == chave) {
-            codigo = todas.Fields(0)->AsInteger();
+            r = {todas.Fields(0)->AsInteger(), todas.Fields(1)->AsString(), todas.Fields(2)->AsString()};
             ++achados;
         }
     todas.Close();
-    return achados == 1 ? codigo : 0;
+    return achados == 1 ? r : TCidadeEncontrada{};
 }
 
 namespace {
@@ -228,6 +234,15 @@ std::string erroVariosPaises(const std::string& Cidade, const std::string& UF) {
                        {Cidade, UF});
 }
 }  // namespace
+
+TCidadeEncontrada CidadePorCodigo(int Codigo, db::TIBDatabase* BancoDados) {
+    TCidadeEncontrada r;
+    ConsultarCidades(
+        BancoDados, "select CODIGO, CIDADE, UF from CIDADES where CODIGO = :CODIGO",
+        [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Codigo); },
+        [&](db::TIBSQL& q) { r = {q.Fields(0)->AsInteger(), q.Fields(1)->AsString(), q.Fields(2)->AsString()}; });
+    return r;
+}
 
 std::string IBGEPaisDaCidade(int CodigoCidade, db::TIBDatabase* BancoDados) {
     std::string ibge;

@@ -50,6 +50,16 @@ private:
 // accents ("SAO PAULO" finds "São Paulo"), and counts when one city alone
 // matches.
 int CodigoCidade(const std::string& Cidade, const std::string& UF, db::TIBDatabase* BancoDados = nullptr);
+// The same look-up with the city's stored name and UF (a code of 0 when none
+// or more than one match).
+struct TCidadeEncontrada {
+    int Codigo = 0;
+    std::string Nome, UF;
+};
+TCidadeEncontrada LocalizarCidade(const std::string& Cidade, const std::string& UF,
+                                  db::TIBDatabase* BancoDados = nullptr);
+// The city of the code (a code of 0 when there is none).
+TCidadeEncontrada CidadePorCodigo(int Codigo, db::TIBDatabase* BancoDados = nullptr);
 // The IBGE code of the city as decimal text when its country is Brazil
 // (1058; "0" without a code), "9999999" for a city abroad or without a
 // country, empty when there is no such city.

@@ -18,6 +18,7 @@
 #include "framework/InterfacesPessoas.h"
 #include "framework/InterfacesProdutos.h"
 #include "framework/RelatorioDados.h"
+#include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBSQL.h"
 #include "platform/net/ConsultaCNPJ.h"
 #include "platform/os/Process.h"
@@ -334,23 +335,38 @@ void TDMContatos::definirPrincipal() {
             const int n = rtl::Length(texto);
             f.SetAsString(n == 8 || n == 9 ? "  " + texto : texto);
         };
-    // Role coupling: a member is always client and supplier.
-    t.FieldByName("CLIENTE")->OnChange = [this](TField& f) {
+    // Role coupling: a member is always client and supplier. A role switched
+    // on while the person is in edit gets its row (editarPapeis).
+    auto semMembro = [this](TField& f) {
         if (f.AsInteger() == 0 && TabelaPrincipal.FieldByName("COOPERADO")->AsInteger() != 0)
             TabelaPrincipal.FieldByName("COOPERADO")->SetAsInteger(0);
     };
-    t.FieldByName("FORNECEDOR")->OnChange = t.FieldByName("CLIENTE")->OnChange;
+    t.FieldByName("CLIENTE")->OnChange = [this, semMembro](TField& f) {
+        semMembro(f);
+        if (f.AsInteger() != 0) ligarPapel("CLIENTE");
+    };
+    t.FieldByName("FORNECEDOR")->OnChange = [this, semMembro](TField& f) {
+        semMembro(f);
+        if (f.AsInteger() != 0) ligarPapel("FORNECEDOR");
+    };
     t.FieldByName("COOPERADO")->OnChange = [this](TField& f) {
         if (f.AsInteger() == 0) return;
         if (TabelaPrincipal.FieldByName("CLIENTE")->AsInteger() != 1)
             TabelaPrincipal.FieldByName("CLIENTE")->SetAsInteger(1);
         if (TabelaPrincipal.FieldByName("FORNECEDOR")->AsInteger() != 1)
             TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(1);
+        ligarPapel("COOPERADO");
         GerarMatricula();
     };
     t.FieldByName("FUNCIONARIO")->OnChange = [this](TField& f) {
-        if (f.AsInteger() != 0) GerarMatricula();
+        if (f.AsInteger() == 0) return;
+        ligarPapel("FUNCIONARIO");
+        GerarMatricula();
     };
+    for (const char* papel : {"TRANSPORTADOR", "CONVENIO"})
+        t.FieldByName(papel)->OnChange = [this, papel](TField& f) {
+            if (f.AsInteger() != 0) ligarPapel(papel);
+        };
     // Person situation → client situation.
     t.FieldByName("SITUACAO")->OnChange = [this](TField& f) {
         if (FEscrevendoSituacao || !emEdicao(dstClientes)) return;
@@ -366,11 +382,21 @@ void TDMContatos::definirPrincipal() {
             FNomePais.clear();
             return;
         }
-        if (!FDMPaises->Localizar("CODIGO", f.AsString()) || !ModuloTemRegistro(FDMPaises))
-            throw rtl::Exception(rtl::Format("%s '%s' não cadastrado", {f.DisplayLabel(), f.AsString()}));
-        FNomePais = FDMPaises->TabelaPrincipal.FieldByName("NOME")->AsString();
+        // The countries are the program's table: the one of the last person
+        // (every new person's, mostly) is not looked up again.
+        if (FPaisLido.Codigo == 0 || FPaisLido.Codigo != f.AsInteger()) {
+            if (!FDMPaises->Localizar("CODIGO", f.AsString()) || !ModuloTemRegistro(FDMPaises))
+                throw rtl::Exception(rtl::Format("%s '%s' não cadastrado", {f.DisplayLabel(), f.AsString()}));
+            const TField* nacionalidade = FDMPaises->TabelaPrincipal.FieldByName("NACIONALIDADE");
+            FPaisLido = {f.AsInteger(), FDMPaises->TabelaPrincipal.FieldByName("NOME")->AsString(),
+                         nacionalidade->AsString(), nacionalidade->IsNull()};
+        }
+        FNomePais = FPaisLido.Nome;
         TabelaPrincipal.FieldByName("NOME_PAIS")->SetAsString(FNomePais);
-        TabelaPrincipal.FieldByName("NACIONALIDADE")->Assign(*FDMPaises->TabelaPrincipal.FieldByName("NACIONALIDADE"));
+        if (FPaisLido.SemNacionalidade)
+            TabelaPrincipal.FieldByName("NACIONALIDADE")->Clear();
+        else
+            TabelaPrincipal.FieldByName("NACIONALIDADE")->SetAsString(FPaisLido.Nacionalidade);
     };
     t.FieldByName("NOME_PAIS")->OnValidate = [this](TField& f) {
         if (rtl::SameText(f.AsString(), FNomePais)) return;
@@ -477,11 +503,14 @@ void TDMContatos::definirCamposCliente() {
             d.FieldByName("PADPCOMISSAO")->SetAsFloat(0);
             d.FieldByName("PRODUTOR_RURAL")->SetAsInteger(0);
             // A new client takes the first class (a new database carries
-            // one); the user may choose another before saving.
-            int classe = 0;
-            ConsultarLinhas("select first 1 CODIGO from CLASSESCLI order by CODIGO", nullptr,
-                            [&](db::TIBSQL& q) { classe = q.Fields(0)->AsInteger(); }, FBancoDados);
-            if (classe > 0) d.FieldByName("CLASSE")->SetAsInteger(classe);
+            // one); the user may choose another before saving. Its
+            // description comes with it: the class is read once.
+            db::ConsultarCacheada(*(FBancoDados ? FBancoDados : GetBancoDados()),
+                                  "select first 1 CODIGO, DESCRICAO from CLASSESCLI order by CODIGO", nullptr,
+                                  [&](db::TIBSQL& q) {
+                                      FClasseLida = {q.Fields(0)->AsInteger(), q.Fields(1)->AsString()};
+                                  });
+            if (FClasseLida.first > 0) d.FieldByName("CLASSE")->SetAsInteger(FClasseLida.first);
         } catch (...) {
             FEscrevendoCliente = false;
             throw;
@@ -491,6 +520,11 @@ void TDMContatos::definirCamposCliente() {
     };
     c.AfterScroll = [this](TDataSet&) { lembrarCliente(); };
     c.AfterOpen = [this](TDataSet&) { lembrarCliente(); };
+    // A rural producer has a property: its row is made when the box is ticked.
+    c.FieldByName("PRODUTOR_RURAL")->OnChange = [this](TField& f) {
+        if (f.AsInteger() != 0 && emEdicao(dstClientes) && emEdicao(TabelaPrincipal) && !FCriandoPessoa)
+            EditarImovel();
+    };
 }
 
 void TDMContatos::ligarBuscasCliente() {
@@ -508,9 +542,13 @@ void TDMContatos::ligarBuscasCliente() {
             dstClientes.FieldByName("DESCRICAO_CLASSE")->Clear();
             return;
         }
-        if (!FDMClasses->Localizar("CODIGO", f.AsString()) || !ModuloTemRegistro(FDMClasses))
-            throw rtl::Exception(rtl::Format("%s '%s' não encontrada", {f.DisplayLabel(), f.AsString()}));
-        FCliente.DescricaoClasse = FDMClasses->TabelaPrincipal.FieldByName("DESCRICAO")->AsString();
+        // The class already read for this person is not looked up again.
+        if (FClasseLida.first <= 0 || FClasseLida.first != f.AsInteger()) {
+            if (!FDMClasses->Localizar("CODIGO", f.AsString()) || !ModuloTemRegistro(FDMClasses))
+                throw rtl::Exception(rtl::Format("%s '%s' não encontrada", {f.DisplayLabel(), f.AsString()}));
+            FClasseLida = {f.AsInteger(), FDMClasses->TabelaPrincipal.FieldByName("DESCRICAO")->AsString()};
+        }
+        FCliente.DescricaoClasse = FClasseLida.second;
         dstClientes.FieldByName("DESCRICAO_CLASSE")->SetAsString(FCliente.DescricaoClasse);
     };
     c.FieldByName("DESCRICAO_CLASSE")->OnValidate = [this](TField& f) {
@@ -1252,6 +1290,12 @@ void TDMContatos::AoAlterarBancoDados() {
 }
 
 std::string TDMContatos::GetSQLPrincipal() {
+    // The columns and joins never change: the text is made again only for
+    // another visibility condition.
+    const std::string condicao = CondicaoClientesVisiveis();
+    if (!FSQLPrincipal.Texto.empty() && FSQLPrincipal.Condicao == condicao &&
+        FSQLPrincipal.OcultarInativos == FOcultarInativos)
+        return FSQLPrincipal.Texto;
     std::string sql = "select PE.CODIGO";
     for (TField* f : TabelaPrincipal.Fields()) {
         if (f->Calculated() || f->FieldName() == "CODIGO") continue;
@@ -1274,8 +1318,9 @@ std::string TDMContatos::GetSQLPrincipal() {
            "left join FUNCIONARIOS FU on (FU.CODIGO = PE.CODIGO)\n"
            "left join CONVENIO CV on (CV.CODIGO = PE.CODIGO)\n"
            "left join CLIENTE_ANATOMIA AN on (AN.CODIGO = CL.CODIGO)";
-    if (const std::string c = CondicaoClientesVisiveis(); !c.empty()) AdicionarCondicao(sql, ccAnd, c);
+    if (!condicao.empty()) AdicionarCondicao(sql, ccAnd, condicao);
     if (FOcultarInativos) AdicionarCondicao(sql, ccAnd, "coalesce(PE.SITUACAO, 0) <> 1");
+    FSQLPrincipal = {condicao, FOcultarInativos, sql};
     return sql;
 }
 
@@ -1386,7 +1431,11 @@ void TDMContatos::AbrirImovel() {
     if (dstImovel.Active() && dstImovel.ParamByName("IMOVEL_ID")->AsInteger() == valor) return;
     dstImovel.Close();
     dstImovel.ParamByName("IMOVEL_ID")->SetAsInteger(valor);
-    dstImovel.Open();
+    // A client without a property has nothing to read.
+    if (id->IsNull())
+        dstImovel.OpenEmpty();
+    else
+        dstImovel.Open();
 }
 void TDMContatos::AbrirEnderecoImovel() {
     if (!dstImovel.Active()) return;
@@ -1395,7 +1444,10 @@ void TDMContatos::AbrirEnderecoImovel() {
     if (dstEnderecoImovel.Active() && dstEnderecoImovel.ParamByName("ID")->AsInteger() == endereco) return;
     dstEnderecoImovel.Close();
     dstEnderecoImovel.ParamByName("ID")->SetAsInteger(endereco);
-    dstEnderecoImovel.Open();
+    if (dstImovel.IsEmpty() || dstImovel.FieldByName("ENDERECO")->IsNull())
+        dstEnderecoImovel.OpenEmpty();
+    else
+        dstEnderecoImovel.Open();
     FNomeCidadeImovel = dstEnderecoImovel.IsEmpty() ? std::string() : dstEnderecoImovel.FieldByName("NOME_CIDADE")->AsString();
     FUFImovel = dstEnderecoImovel.IsEmpty() ? std::string() : dstEnderecoImovel.FieldByName("UF")->AsString();
 }
@@ -1460,6 +1512,8 @@ void TDMContatos::Novo() {
     } catch (...) {
         FNovoRegistro = false;
         codigo->OnChange = handler;
+        // The role sets follow the register as it was left.
+        if (TabelaPrincipal.Active()) TabelaPrincipalAfterScroll(TabelaPrincipal);
         throw;
     }
     FNovoRegistro = false;
@@ -1493,22 +1547,25 @@ void TDMContatos::TabelaPrincipalNewRecord(TDataSet& DataSet) {
     // state registration says otherwise; a company starts as a contributor.
     DataSet.FieldByName("TIPO_IE")->SetAsInteger(9);
     const uint8_t p = FPapeisPadrao;
-    DataSet.FieldByName("CLIENTE")->SetAsInteger(p & ppCliente ? 1 : 0);
-    DataSet.FieldByName("FORNECEDOR")->SetAsInteger(p & ppFornecedor ? 1 : 0);
-    DataSet.FieldByName("TRANSPORTADOR")->SetAsInteger(p & ppTransportador ? 1 : 0);
-    DataSet.FieldByName("CONVENIO")->SetAsInteger(p & ppConvenio ? 1 : 0);
-    DataSet.FieldByName("COOPERADO")->SetAsInteger(p & ppCooperado ? 1 : 0);
-    DataSet.FieldByName("FUNCIONARIO")->SetAsInteger(p & ppFuncionario ? 1 : 0);
-    EditarClientes();
-    EditarFornecedores();
-    EditarCooperados();
-    EditarTransportadores();
-    EditarConvenio();
-    EditarFuncionario();
-    EditarImovel();
-    EditarAnatomia();
+    // The rows of the preset's roles are made below, in their order.
+    FCriandoPessoa = true;
+    try {
+        DataSet.FieldByName("CLIENTE")->SetAsInteger(p & ppCliente ? 1 : 0);
+        DataSet.FieldByName("FORNECEDOR")->SetAsInteger(p & ppFornecedor ? 1 : 0);
+        DataSet.FieldByName("TRANSPORTADOR")->SetAsInteger(p & ppTransportador ? 1 : 0);
+        DataSet.FieldByName("CONVENIO")->SetAsInteger(p & ppConvenio ? 1 : 0);
+        DataSet.FieldByName("COOPERADO")->SetAsInteger(p & ppCooperado ? 1 : 0);
+        DataSet.FieldByName("FUNCIONARIO")->SetAsInteger(p & ppFuncionario ? 1 : 0);
+    } catch (...) {
+        FCriandoPessoa = false;
+        throw;
+    }
+    FCriandoPessoa = false;
+    editarPapeis();
     AbrirFotos();
-    GerarMatricula();
+    // The registration number is shown for an employee or a member only
+    // (either role proposes it when switched on).
+    if (papelLigado("FUNCIONARIO") || papelLigado("COOPERADO")) GerarMatricula();
     ConfigurarMascarasTelefone();
 }
 
@@ -1547,15 +1604,50 @@ bool TDMContatos::Excluir() {
 void TDMContatos::TabelaPrincipalAfterEdit(TDataSet& DataSet) {
     lerEmailsAdicionais();   // under the code the person has before the edit
     TDMPessoas::TabelaPrincipalAfterEdit(DataSet);
-    EditarClientes();
-    EditarFornecedores();
-    EditarCooperados();
-    EditarTransportadores();
-    EditarConvenio();
-    EditarFuncionario();
-    EditarImovel();
-    EditarAnatomia();
+    editarPapeis();
     ConfigurarMascarasTelefone();
+}
+
+bool TDMContatos::papelLigado(const char* Papel) { return TabelaPrincipal.FieldByName(Papel)->AsInteger() != 0; }
+
+// A person in edit has a row, stored or new, in the sets of the roles it
+// holds (the client's with its measures, and a producer's property); the
+// sets of the other roles are open on the person without one. Their pages
+// are hidden: a role switched on makes its row then (ligarPapel), and what
+// is typed into an empty set makes its row too. The save keeps the rows of
+// the roles held and drops the others (AntesGravar), so the rows stored are
+// those a row in every set would leave.
+void TDMContatos::editarPapeis() {
+    const bool cliente = papelLigado("CLIENTE");
+    cliente ? EditarClientes() : AbrirClientes();
+    papelLigado("FORNECEDOR") ? EditarFornecedores() : AbrirFornecedores();
+    papelLigado("COOPERADO") ? EditarCooperados() : AbrirCooperados();
+    papelLigado("TRANSPORTADOR") ? EditarTransportadores() : AbrirTransportadores();
+    papelLigado("CONVENIO") ? EditarConvenio() : AbrirConvenio();
+    papelLigado("FUNCIONARIO") ? EditarFuncionario() : AbrirFuncionario();
+    const bool produtor =
+        cliente && emEdicao(dstClientes) && dstClientes.FieldByName("PRODUTOR_RURAL")->AsInteger() != 0;
+    produtor ? EditarImovel() : AbrirImovel();
+    cliente ? EditarAnatomia() : AbrirAnatomia();
+}
+
+void TDMContatos::ligarPapel(const std::string& Papel) {
+    if (FCriandoPessoa || !emEdicao(TabelaPrincipal)) return;
+    if (Papel == "CLIENTE") {
+        EditarClientes();
+        if (emEdicao(dstClientes) && dstClientes.FieldByName("PRODUTOR_RURAL")->AsInteger() != 0) EditarImovel();
+        EditarAnatomia();
+    } else if (Papel == "FORNECEDOR") {
+        EditarFornecedores();
+    } else if (Papel == "COOPERADO") {
+        EditarCooperados();
+    } else if (Papel == "TRANSPORTADOR") {
+        EditarTransportadores();
+    } else if (Papel == "CONVENIO") {
+        EditarConvenio();
+    } else if (Papel == "FUNCIONARIO") {
+        EditarFuncionario();
+    }
 }
 
 void TDMContatos::TabelaPrincipalAfterScroll(TDataSet& DataSet) {
@@ -1565,9 +1657,15 @@ void TDMContatos::TabelaPrincipalAfterScroll(TDataSet& DataSet) {
     FSenhaNovoUsuario.clear();
     FNovaSenha.clear();
     // The additional e-mails are read when the person is edited, not on
-    // every scroll.
-    if (!DataSet.IsEmpty()) FEmailsLidos = false;
+    // every scroll (a new person has none yet); the class is read again for
+    // another person.
+    if (!DataSet.IsEmpty() && DataSet.State() != TDataSetState::dsInsert) {
+        FEmailsLidos = false;
+        FClasseLida = {};
+    }
     if (FModoInterno) return;
+    // The register emptied for a new person: the new record opens them next.
+    if (FNovoRegistro && DataSet.IsEmpty()) return;
     AbrirClientes();
     AbrirAutorizados();
     AbrirContasEmitente();
@@ -1669,15 +1767,23 @@ void TDMContatos::AntesGravar(bool& Cancelar) {
         dstEmitentes.FieldByName("APELIDOFANTASIA")->SetAsString(campoTexto("APELIDO_FANTASIA"));
         dstEmitentes.FieldByName("TELEFONE")->SetAsString(campoTexto("TELEFONE"));
     }
-    // 10: the settings kept by person.
+    // 10: the settings kept by person, written with the person's rows
+    // (AntesConfirmar), so that a save that fails leaves none of them.
     const std::string codigo = t.FieldByName("CODIGO")->AsString();
     lerEmailsAdicionais();
-    GravarConfiguracao("pessoas.emails_adicionais." + codigo, TipoConfigTexto, rtl::Variant(FEmailsAdicionais),
-                       FBancoDados, false, rtl::Variant(std::string()));
+    FConfiguracoesPessoa.clear();
+    FConfiguracoesPessoa.emplace_back("pessoas.emails_adicionais." + codigo, FEmailsAdicionais);
     if (temRegistro(dstClientes) || emEdicao(dstClientes))
-        GravarConfiguracao("clientes.pedido_grafico." + codigo, TipoConfigTexto,
-                           rtl::Variant(dstClientes.FieldByName("PEDIDO_GRAFICO")->AsString()), FBancoDados, false,
-                           rtl::Variant(std::string()));
+        FConfiguracoesPessoa.emplace_back("clientes.pedido_grafico." + codigo,
+                                          dstClientes.FieldByName("PEDIDO_GRAFICO")->AsString());
+}
+
+void TDMContatos::AntesConfirmar() {
+    TDMPessoas::AntesConfirmar();
+    for (const auto& [nome, valor] : FConfiguracoesPessoa)
+        GravarConfiguracao(nome, TipoConfigTexto, rtl::Variant(valor), FBancoDados, false, rtl::Variant(std::string()),
+                           &TRLocal);
+    FConfiguracoesPessoa.clear();
 }
 
 void TDMContatos::PostarDataSets() {

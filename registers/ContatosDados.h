@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/Currency.h"
@@ -118,6 +119,7 @@ public:
     void AoAlterarBancoDados() override;
     void GetDataSets(TADataSets& DataSets) override;
     void AntesGravar(bool& Cancelar) override;
+    void AntesConfirmar() override;
     void AposGravar() override;
     void Novo() override;
     void Desistir(bool Manter = false) override;
@@ -268,6 +270,10 @@ private:
     // Drops the row of a role: a new row is cancelled, a stored one deleted.
     static void descartar(db::TIBDataSet& DataSet);
     static bool temRegistro(const db::TIBDataSet& DataSet);
+    // The role rows of the person in edit, and the row of a role switched on.
+    void editarPapeis();
+    void ligarPapel(const std::string& Papel);
+    bool papelLigado(const char* Papel);
     void lembrarCliente();
     void lerEmailsAdicionais();
     void propagarCodigo(int Codigo);
@@ -275,6 +281,19 @@ private:
     void observacaoSituacao(const std::string& Letra);
     std::string campoTexto(const std::string& Nome);
     bool FNovoRegistro = false;
+    std::vector<std::pair<std::string, std::string>> FConfiguracoesPessoa;   // written by AntesConfirmar
+    bool FCriandoPessoa = false;                 // the new person's role flags being set
+    struct {
+        int Codigo = 0;
+        std::string Nome, Nacionalidade;
+        bool SemNacionalidade = true;
+    } FPaisLido;                                 // the country last looked up
+    struct {
+        std::string Condicao;
+        bool OcultarInativos = false;
+        std::string Texto;
+    } FSQLPrincipal;                             // the register statement, as last made
+    std::pair<int, std::string> FClasseLida;     // the client class read for this person, with its description
     bool FDestruindo = false;
     bool FEscrevendoCliente = false;
     bool FEscrevendoSituacao = false;

@@ -106,9 +106,16 @@ TEST_F(Contatos, ANewPersonHasTheDefaultsAndSavesOnlyTheRowsItsFlagsSay) {
     EXPECT_EQ(t.FieldByName("TIPO_IE")->AsInteger(), 9) << "a natural person: no contributor";
     EXPECT_EQ(t.FieldByName("CLIENTE")->AsInteger(), 1);
     EXPECT_EQ(t.FieldByName("FUNCIONARIO")->AsInteger(), 0);
-    for (db::TIBDataSet* d : {&dm->dstClientes, &dm->dstFornecedores, &dm->dstCooperados, &dm->dstTransportadores,
-                              &dm->dstConvenio, &dm->dstFuncionario, &dm->dstImovel, &dm->dstAnatomia})
+    // A row for the client and its measures; the sets of the roles it does
+    // not hold are open without one.
+    for (db::TIBDataSet* d : {&dm->dstClientes, &dm->dstAnatomia})
         EXPECT_EQ(d->State(), db::TDataSetState::dsInsert) << d->Name;
+    for (db::TIBDataSet* d : {&dm->dstFornecedores, &dm->dstCooperados, &dm->dstTransportadores, &dm->dstConvenio,
+                              &dm->dstFuncionario, &dm->dstImovel}) {
+        EXPECT_TRUE(d->Active()) << d->Name;
+        EXPECT_TRUE(d->IsEmpty()) << d->Name;
+    }
+    EXPECT_TRUE(t.FieldByName("MATRICULA")->IsNull()) << "no registration number for a client";
     // The client's defaults.
     db::TDataSet& c = dm->dstClientes;
     EXPECT_EQ(c.FieldByName("SITUACAO")->AsString(), "P");
@@ -172,6 +179,75 @@ TEST_F(Contatos, APersonWithEveryRoleKeepsExactlyTheRowsOfTheFlagsAsTheyAreUntic
         EXPECT_EQ(Papeis(codigo), p.linhas) << p.papel;
     }
     EXPECT_EQ(Contar("PESSOAS", "CODIGO = " + std::to_string(codigo)), 1);
+}
+
+// A role's row is made when the role is switched on (its defaults then), and
+// the rows stored are those of the roles held, as for a person that had a row
+// in every set; the register reads the person back with its roles.
+TEST_F(Contatos, ARoleSwitchedOnGetsItsRowThen) {
+    auto dm = Modulo();
+    dm->SetPapeisPadrao(ppFornecedor);
+    dm->Novo();
+    db::TDataSet& t = dm->TabelaPrincipal;
+    t.FieldByName("NOME_RAZAOSOCIAL")->SetAsString("SO FORNECEDOR");
+    db::TDataSet& e = dm->dstPessoaEndereco;
+    e.FieldByName("LOGRADOURO")->SetAsString("RUA DOIS");
+    e.FieldByName("CEP")->SetAsString("01.001-000");
+    e.FieldByName("CIDADE")->SetAsInteger(CodigoCidade("São Paulo", "SP", bd));
+    EXPECT_EQ(e.FieldByName("NOME_CIDADE")->AsString(), "São Paulo");
+    EXPECT_EQ(e.FieldByName("UF")->AsString(), "SP");
+    EXPECT_EQ(dm->dstFornecedores.State(), db::TDataSetState::dsInsert);
+    EXPECT_TRUE(dm->dstClientes.IsEmpty()) << "no client row yet";
+    EXPECT_TRUE(dm->dstAnatomia.IsEmpty());
+    ASSERT_TRUE(dm->Gravar());
+    const int codigo = t.FieldByName("CODIGO")->AsInteger();
+    EXPECT_EQ(Papeis(codigo), "0100000");
+    EXPECT_EQ(Valor(*bd, "select CI.CIDADE from PESSOAS PE join ENDERECOS EN on EN.ID = PE.ENDERECO join CIDADES CI "
+                         "on CI.CODIGO = EN.CIDADE where PE.CODIGO = " + std::to_string(codigo)),
+              "São Paulo");
+
+    // Switched on in an edit: the client row with its defaults, the first
+    // class with its description; a ticked producer gets its property row.
+    dm->Alterar();
+    EXPECT_TRUE(dm->dstClientes.IsEmpty());
+    t.FieldByName("CLIENTE")->SetAsInteger(1);
+    db::TDataSet& c = dm->dstClientes;
+    ASSERT_EQ(c.State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(c.FieldByName("CODIGO")->AsInteger(), codigo);
+    EXPECT_EQ(c.FieldByName("SITUACAO")->AsString(), "P");
+    EXPECT_EQ(c.FieldByName("CLASSE")->AsInteger(), 1);
+    EXPECT_EQ(c.FieldByName("DESCRICAO_CLASSE")->AsString(), "VAREJO");
+    EXPECT_EQ(dm->dstAnatomia.State(), db::TDataSetState::dsInsert);
+    EXPECT_TRUE(dm->dstImovel.IsEmpty());
+    c.FieldByName("PRODUTOR_RURAL")->SetAsInteger(1);
+    ASSERT_EQ(dm->dstImovel.State(), db::TDataSetState::dsInsert);
+    dm->dstImovel.FieldByName("NOME_PROPRIEDADE")->SetAsString("CHACARA");
+    dm->dstEnderecoImovel.FieldByName("LOGRADOURO")->SetAsString("ESTRADA");
+    dm->dstEnderecoImovel.FieldByName("CEP")->SetAsString("01.001-000");
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Papeis(codigo), "1100000") << "measures never typed are not stored";
+    EXPECT_EQ(Valor(*bd, "select I.NOME_PROPRIEDADE from IMOVEL I join CLIENTES C on C.IMOVEL_ID = I.ID where "
+                         "C.CODIGO = " + std::to_string(codigo)),
+              "CHACARA");
+    {
+        // The register reads the person back with its roles and their rows.
+        auto outro = Modulo();
+        ASSERT_TRUE(outro->Localizar("CODIGO", std::to_string(codigo)));
+        EXPECT_EQ(outro->TabelaPrincipal.FieldByName("CLIENTE")->AsInteger(), 1);
+        EXPECT_EQ(outro->TabelaPrincipal.FieldByName("FORNECEDOR")->AsInteger(), 1);
+        EXPECT_EQ(outro->TabelaPrincipal.FieldByName("DESCCLASSE")->AsString(), "VAREJO");
+        EXPECT_EQ(outro->TabelaPrincipal.FieldByName("NOME_CIDADE")->AsString(), "São Paulo");
+        EXPECT_EQ(outro->dstClientes.FieldByName("SITUACAO")->AsString(), "P");
+        EXPECT_EQ(outro->dstImovel.FieldByName("NOME_PROPRIEDADE")->AsString(), "CHACARA");
+    }
+
+    // A role switched on and off again before the save leaves nothing.
+    dm->Alterar();
+    t.FieldByName("TRANSPORTADOR")->SetAsInteger(1);
+    EXPECT_EQ(dm->dstTransportadores.State(), db::TDataSetState::dsInsert);
+    t.FieldByName("TRANSPORTADOR")->SetAsInteger(0);
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Papeis(codigo), "1100000");
 }
 
 TEST_F(Contatos, DocumentRules) {
@@ -414,9 +490,9 @@ TEST_F(Contatos, TheFirstEmployeeOfTheFirstRunUserIsAMasterWithAGeneratedPasswor
     const int antes = std::stoi(Valor(*bd, "select gen_id(GEN_FUNCIONARIOS_CODIGO, 0) from RDB$DATABASE"));
     NovaPessoa(*dm, "PRIMEIRO USUARIO");
     db::TDataSet& t = dm->TabelaPrincipal;
-    EXPECT_EQ(t.FieldByName("MATRICULA")->AsString(), std::to_string(antes + 1)) << "drawn for this person";
     t.FieldByName("CLIENTE")->SetAsInteger(0);
     t.FieldByName("FUNCIONARIO")->SetAsInteger(1);
+    EXPECT_EQ(t.FieldByName("MATRICULA")->AsString(), std::to_string(antes + 1)) << "drawn for this employee";
     EXPECT_EQ(dm->dstFuncionario.FieldByName("MASTER")->AsInteger(), 1);
     EXPECT_EQ(dm->dstFuncionario.FieldByName("USUARIO")->AsString(), "S");
     // Another station draws a number meanwhile.

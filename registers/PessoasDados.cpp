@@ -156,6 +156,8 @@ TDMPessoas::TDMPessoas(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     TabelaPrincipal.GeneratorField.Generator = "GEN_PESSOAS_CODIGO";
     TabelaPrincipal.GeneratorField.Field = "CODIGO";
     TabelaPrincipal.GeneratorField.ApplyEvent = db::TIBGeneratorApplyEvent::gaeOnNewRecord;
+    // A new person's principal address: its id drawn with the person's code.
+    TabelaPrincipal.GeneratorField.DrawnWith = {"GEN_ENDERECOS_ID"};
 
     // The person's ENDERECOS rows, kept in step with the screens' set.
     camposEndereco(dstEnderecos, false);
@@ -302,6 +304,7 @@ void TDMPessoas::abrirPara(db::TIBDataSet& DataSet, int Codigo) {
 }
 
 void TDMPessoas::TabelaPrincipalNewRecord(TDataSet& DataSet) {
+    FCidadeLida = {};
     TDMCadastro::TabelaPrincipalNewRecord(DataSet);
     DataSet.FieldByName("TIPO_PESSOA")->SetAsString("F");
     EditarEnderecos();
@@ -309,6 +312,7 @@ void TDMPessoas::TabelaPrincipalNewRecord(TDataSet& DataSet) {
 }
 
 void TDMPessoas::TabelaPrincipalAfterEdit(TDataSet&) {
+    FCidadeLida = {};
     EditarEnderecos();
     ConfigurarMascarasTelefone();
 }
@@ -366,7 +370,12 @@ void TDMPessoas::EditarEnderecos() {
 }
 
 void TDMPessoas::dstPessoaEnderecoNewRecord(TDataSet& DataSet) {
-    const int id = GenID("GEN_ENDERECOS_ID", 1, FBancoDados);
+    // The first address of a new person takes the id drawn with its code.
+    std::vector<int64_t>& reservado = TabelaPrincipal.GeneratorField.DrawnValues;
+    const int id = !reservado.empty() && TabelaPrincipal.State() == db::TDataSetState::dsInsert
+                       ? static_cast<int>(reservado.front())
+                       : GenID("GEN_ENDERECOS_ID", 1, FBancoDados);
+    reservado.clear();
     DataSet.FieldByName("PESSOA_CODIGO")->SetAsInteger(codigoPessoa());
     DataSet.FieldByName("ENDERECO_ID")->SetAsInteger(id);
     const int ordem = FMaiorOrdem + 1;
@@ -379,8 +388,12 @@ void TDMPessoas::dstPessoaEnderecoNewRecord(TDataSet& DataSet) {
     }
     std::unique_ptr<TParametros> temporario;
     if (TParametros* p = ParametrosDoModulo(*this, temporario)) {
-        const int cidade = CodigoCidade(p->GetCidade(), p->GetUF(), FBancoDados);
-        if (cidade > 0) DataSet.FieldByName("CIDADE")->SetAsInteger(cidade);
+        // The company's city, read with its name and UF (not looked up again).
+        const TCidadeEncontrada cidade = LocalizarCidade(p->GetCidade(), p->GetUF(), FBancoDados);
+        if (cidade.Codigo > 0) {
+            FCidadeLida = {cidade.Codigo, cidade.Nome, cidade.UF};
+            DataSet.FieldByName("CIDADE")->SetAsInteger(cidade.Codigo);
+        }
     }
 }
 
@@ -438,9 +451,14 @@ void TDMPessoas::CIDADEChange(TField& Campo) {
     if (Campo.IsNull()) {
         FNomeCidade.clear();
         FUF.clear();
-    } else if (FDMCidades->Localizar("CODIGO", Campo.AsString()) && ModuloTemRegistro(FDMCidades)) {
-        FNomeCidade = FDMCidades->TabelaPrincipal.FieldByName("CIDADE")->AsString();
-        FUF = FDMCidades->TabelaPrincipal.FieldByName("UF")->AsString();
+    } else if (FCidadeLida.Codigo > 0 && FCidadeLida.Codigo == Campo.AsInteger()) {
+        // The city already read for this person is not looked up again.
+        FNomeCidade = FCidadeLida.Nome;
+        FUF = FCidadeLida.UF;
+    } else if (const TCidadeEncontrada c = CidadePorCodigo(Campo.AsInteger(), FBancoDados); c.Codigo > 0) {
+        FNomeCidade = c.Nome;
+        FUF = c.UF;
+        FCidadeLida = {c.Codigo, c.Nome, c.UF};
     } else {
         return;
     }

@@ -67,6 +67,11 @@ public:
     db::TIBDataSet dstPessoaEndereco;   // PESSOA_ENDERECO with the address (the screens' set)
 
     std::string FNomeCidade, FUF;       // city of the address being edited, as last looked up
+    // The city read while this person is new or in edit (each read once).
+    struct TCidadeLida {
+        int Codigo = 0;
+        std::string Nome, UF;
+    } FCidadeLida;
     int FMaiorOrdem = 0;                // highest ORDEM of the person's addresses
     uint8_t FPapeisPadrao = ppCliente;
     bool FConverterCaixaAlta = true;    // "enderecos.converter_caixa_alta"

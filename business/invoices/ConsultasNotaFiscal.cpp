@@ -269,7 +269,7 @@ std::string juntar(const std::vector<std::string>& partes) {
 // note has a CFOP), else the product's for the state. The rule's first text
 // (kind 0) comes from the joined TRO of a grouped query, else straight from
 // its sub-select.
-void regras(std::vector<std::string>& c, bool texto, bool agrupados, bool comCFOP) {
+void regras(std::vector<std::string>& c, bool texto, bool agrupados, bool comCFOP, bool incidenciaProduto = true) {
     static const char* const colunas[] = {
         "ICMS_CST", "ICMS_MODALIDADE_BC", "ICMS_REDUCAO_BC", "ICMS_DIFERIMENTO", "ALIQUOTA",
         "ICMS_MODALIDADE_BC_ST", "ICMS_REDUCAO_BC_ST", "ICMS_MARGEM_ST", "ALIQUOTA_ST", "FCP",
@@ -292,7 +292,7 @@ void regras(std::vector<std::string>& c, bool texto, bool agrupados, bool comCFO
                             : "(select min(X.TEXTO) from TRIBUTACOES_OBSFISCAL X where X.CODIGO = coalesce(TC.CODIGO, "
                               "TR.CODIGO)) TEXTO");
     c.push_back("coalesce(TC.INCIDENCIA, TR.INCIDENCIA) INCIDENCIA");
-    c.push_back("TR.INCIDENCIA INCIDENCIA_PRODUTO");
+    if (incidenciaProduto) c.push_back("TR.INCIDENCIA INCIDENCIA_PRODUTO");
 }
 
 // The share of a sale that the note carries.
@@ -425,7 +425,7 @@ std::string TConsultasNotaFiscal::Origem(int DestinatarioContaReceber) const {
 }
 
 std::string TConsultasNotaFiscal::Itens(int Parte, const std::string& Modelo, bool IncluirServicos, bool Agrupar,
-                                        bool AgruparValorUnitario) const {
+                                        bool AgruparValorUnitario, bool TodasColunas) const {
     const std::string in = Origens.ListaParametros();
     const TFonteItens f = fonteItens(TipoNF, in);
     const bool agrupados = TipoNF == 0 && Agrupar && Origens.Valores().size() > 1;
@@ -439,20 +439,38 @@ std::string TConsultasNotaFiscal::Itens(int Parte, const std::string& Modelo, bo
     }
     const std::string divisor = f.fatorProdutoPrimeiro ? "coalesce(PR.FATOR_UNIDADE, PUT.FATOR_UNIDADE)"
                                                        : "coalesce(PUT.FATOR_UNIDADE, PR.FATOR_UNIDADE)";
-    // Every column that is not a sum is a grouping key of kind 0.
-    std::vector<std::string> chaves = {
-        f.produto + " PRODUTO", f.descricao + " DESCRICAO", "PUC.CODIGO_BARRAS CODIGO_BARRAS_UNIDADE",
-        "coalesce(PUC.CODIGO_BARRAS, PR.CODIGO_BARRAS) CODIGO_BARRAS", f.numeroSerie + " NUMERO_SERIE",
-        f.unidade + " UNIDADE", "coalesce(PUT.UNIDADE, PR.UNIDADE) UNIDADE_TRIBUTAVEL",
-        "coalesce(PUT.CODIGO_BARRAS, PR.CODIGO_BARRAS) GTIN_TRIBUTAVEL", f.fator + " FATOR_UNIDADE",
-        "PUT.FATOR_UNIDADE FATOR_UNIDADE_TRIBUTAVEL", "PR.FATOR_UNIDADE FATOR_UNIDADE_PRODUTO",
-        f.fator + " / nullif(" + divisor + ", 0) FATOR_CONVERSAO", "PR.IPI_CST", "PR.IPI",
-        "iif(trim(PR.IPI_COD_ENQ) = '0', null, PR.IPI_COD_ENQ) IPI_COD_ENQ", "PR.PIS_ALIQUOTA", "PR.COFINS_ALIQUOTA",
-        "PR.TIPO", "PR.NCM", "PR.NBS", "PR.EX_IPI", "PR.CEST", "PR.CSOSN", "PR.LST", "PR.INFORMACOES_ADICIONAIS",
-        "iif(PC.CODIGO is null, 0, 1) COMBUSTIVEL", "CI.PAIS", pis + " PIS_CST", cofins + " COFINS_CST",
-        f.cargaTributaria ? "PR.CARGA_TRIBUTARIA" : "cast(null as numeric(18,4)) CARGA_TRIBUTARIA",
-        "coalesce(TC.CODIGO, TR.CODIGO) REGRA"};
-    regras(chaves, TipoNF == 0, agrupados, ComCFOP);
+    // Every column that is not a sum is a grouping key of kind 0: grouped
+    // items keep them all; the others leave out what the build never reads.
+    const bool todas = TodasColunas || agrupados;
+    const bool incidenciaProduto = TipoNF == 1 || TipoNF == 2 || (TipoNF >= 4 && TipoNF <= 7);
+    std::vector<std::string> chaves;
+    auto coluna = [&](bool lida, std::string c) {
+        if (lida || todas) chaves.push_back(std::move(c));
+    };
+    coluna(true, f.produto + " PRODUTO");
+    coluna(true, f.descricao + " DESCRICAO");
+    coluna(false, "PUC.CODIGO_BARRAS CODIGO_BARRAS_UNIDADE");
+    coluna(true, "coalesce(PUC.CODIGO_BARRAS, PR.CODIGO_BARRAS) CODIGO_BARRAS");
+    coluna(true, f.numeroSerie + " NUMERO_SERIE");
+    coluna(true, f.unidade + " UNIDADE");
+    coluna(true, "coalesce(PUT.UNIDADE, PR.UNIDADE) UNIDADE_TRIBUTAVEL");
+    coluna(true, "coalesce(PUT.CODIGO_BARRAS, PR.CODIGO_BARRAS) GTIN_TRIBUTAVEL");
+    coluna(false, f.fator + " FATOR_UNIDADE");
+    coluna(false, "PUT.FATOR_UNIDADE FATOR_UNIDADE_TRIBUTAVEL");
+    coluna(false, "PR.FATOR_UNIDADE FATOR_UNIDADE_PRODUTO");
+    coluna(true, f.fator + " / nullif(" + divisor + ", 0) FATOR_CONVERSAO");
+    for (const char* c : {"PR.IPI_CST", "PR.IPI", "iif(trim(PR.IPI_COD_ENQ) = '0', null, PR.IPI_COD_ENQ) IPI_COD_ENQ",
+                          "PR.PIS_ALIQUOTA", "PR.COFINS_ALIQUOTA", "PR.TIPO", "PR.NCM", "PR.NBS", "PR.EX_IPI",
+                          "PR.CEST", "PR.CSOSN", "PR.LST", "PR.INFORMACOES_ADICIONAIS",
+                          "iif(PC.CODIGO is null, 0, 1) COMBUSTIVEL"})
+        coluna(true, c);
+    coluna(false, "CI.PAIS");
+    coluna(true, pis + " PIS_CST");
+    coluna(true, cofins + " COFINS_CST");
+    coluna(true, f.cargaTributaria ? "PR.CARGA_TRIBUTARIA" : "cast(null as numeric(18,4)) CARGA_TRIBUTARIA");
+    coluna(false, "coalesce(TC.CODIGO, TR.CODIGO) REGRA");
+    // The product's own incidence decides only for the kinds that look at it.
+    regras(chaves, TipoNF == 0, agrupados, ComCFOP, todas || incidenciaProduto);
     if (porValor) chaves.push_back(f.valorUnitario + " VALOR_UNITARIO");
     const struct {
         const std::string& valor;

@@ -25,9 +25,11 @@ struct TConsultasNotaFiscal {
     // Kind 8: 0 the sale's client is the recipient, 1 the receivable's.
     std::string Origem(int DestinatarioContaReceber = 1) const;
     // Parte 0 goods, 1 services taxed by ISS, 2 both (told apart by their
-    // INCIDENCIA and TIPO). Grouping applies to kind 0 only.
+    // INCIDENCIA and TIPO). Grouping applies to kind 0 only. Without
+    // TodasColunas, the items not grouped carry only the columns the note's
+    // build reads (a unified service text may name any of the others).
     std::string Itens(int Parte, const std::string& Modelo, bool IncluirServicos, bool Agrupar,
-                      bool AgruparValorUnitario) const;
+                      bool AgruparValorUnitario, bool TodasColunas = true) const;
     std::string ServicosEspecificos() const;
     // Kind 0: NUMERO and TOTAL_ITENS, the value the note carries of each
     // listed sale (its service items for a service note; with

@@ -900,17 +900,20 @@ void TDMNotaFiscal::TPassosGeracao::LerOrigem() {
 void TDMNotaFiscal::TPassosGeracao::CalcularItens() {
     const TOrigens& origens = *origensLidas;
     const TConsultasNotaFiscal& sqls = *consultas;
-    const std::string sqlItens =
-        sqls.Itens(0, Modelo, Opcoes.IncluirServicos, cfg.AgruparItens, cfg.AgruparItensValorUnitario);
     if (const char* d = std::getenv("QUARV_DEPURAR_SQL"); d && *d) {
         const std::string pasta =
             rtl::IncludeTrailingPathDelimiter(os::GetSpecialFolder(os::TSpecialFolder::Program)) + "Debug";
         rtl::ForceDirectories(pasta);
-        std::ofstream(pasta + "/SQLItensBase.sql") << sqlItens;
+        std::ofstream(pasta + "/SQLItensBase.sql")
+            << sqls.Itens(0, Modelo, Opcoes.IncluirServicos, cfg.AgruparItens, cfg.AgruparItensValorUnitario);
     }
-    // Goods and services come from one reading of the source items.
+    // A service note may carry its services as one row with a line each,
+    // whose text may name any column of the items.
+    unificar = ModeloServico(Modelo) && dm.lerLogico("notafiscal.unificar_servicos", false);
+    // Goods and services come from one reading of the source items, of the
+    // columns read below.
     g.abrir(g.itens,
-            sqls.Itens(2, Modelo, Opcoes.IncluirServicos, cfg.AgruparItens, cfg.AgruparItensValorUnitario),
+            sqls.Itens(2, Modelo, Opcoes.IncluirServicos, cfg.AgruparItens, cfg.AgruparItensValorUnitario, unificar),
             origens, [this](db::TParams& q) { parUF(q); });
     auto incidencia = [&] { return rtl::Trim(texto(F("INCIDENCIA"))); };
     auto servicoProduto = [&] { return F("TIPO")->AsInteger() == 9; };
@@ -996,8 +999,6 @@ void TDMNotaFiscal::TPassosGeracao::CalcularItens() {
         }
         itens.push_back(std::move(it));
     }
-    // A service note may carry its services as one row with a line each.
-    unificar = ModeloServico(Modelo) && dm.lerLogico("notafiscal.unificar_servicos", false);
     const std::string mascaraServico =
         unificar ? dm.lerTexto("notafiscal.unificar_servicos.mascara_item",
                             "<<QyServicos:PRODUTO>> - <<QyServicos:DESCRICAO>> (QTD: <<QyServicos:QUANTIDADE>> VL. "

@@ -375,18 +375,26 @@ void TIBDataSet::InternalInitRecord() {
 
 int64_t TIBDataSet::NextGeneratorValue() {
     checkGeneratorName(GeneratorField.Generator);
+    std::string texto = "select gen_id(" + GeneratorField.Generator + ", " + std::to_string(GeneratorField.IncrementBy) + ")";
+    for (const std::string& g : GeneratorField.DrawnWith) {
+        checkGeneratorName(g);
+        texto += ", gen_id(" + g + ", 1)";
+    }
     rtl::TStringList sql;
-    sql.SetText("select gen_id(" + GeneratorField.Generator + ", " + std::to_string(GeneratorField.IncrementBy) +
-                ") from RDB$DATABASE");
+    sql.SetText(texto + " from RDB$DATABASE");
     TIBQuery& q = statement(genQ_, sql);
     q.Close();
     q.Open();
     int64_t v = q.Fields()[0]->AsLargeInt();
+    GeneratorField.DrawnValues.clear();
+    for (size_t i = 0; i < GeneratorField.DrawnWith.size(); ++i)
+        GeneratorField.DrawnValues.push_back(q.Fields()[static_cast<int>(i + 1)]->AsLargeInt());
     q.Close();
     return v;
 }
 
 void TIBDataSet::fillGenerator(TRecordBuffer& b) {
+    GeneratorField.DrawnValues.clear();
     TField* f = FieldByName(GeneratorField.Field);
     {
         BufferScope scope([this](TRecordBuffer* x) { SetBufferOverride(x); }, &b);

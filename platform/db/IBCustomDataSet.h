@@ -34,6 +34,12 @@ struct TIBGeneratorField {
     std::string Field;
     int IncrementBy = 1;
     TIBGeneratorApplyEvent ApplyEvent = TIBGeneratorApplyEvent::gaeOnNewRecord;
+    // Other generators drawn (each by 1) by the same statement whenever the
+    // field's value is, for rows the record brings along; their values, in
+    // this order, are in DrawnValues until the next draw (empty when the
+    // field had a value and nothing was drawn).
+    std::vector<std::string> DrawnWith = {};
+    std::vector<int64_t> DrawnValues = {};
     bool IsComplete() const { return !Generator.empty() && !Field.empty(); }
 };
 
