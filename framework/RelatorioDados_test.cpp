@@ -552,9 +552,10 @@ TEST_F(Relatorios, ModeloSobreORelatorioBase) {
     std::string pdf = r.GerarPdf();
     rtl::teste::GuardarAmostra("relatorios/produtos", "Despesas1.pdf", pdf);
     std::string texto = TextoPdf(pdf, pasta);
+    const std::string hoje = rtl::DateToStr(rtl::Date());
     for (const char* esperado : {"EMPRESADEMONSTRAÇÃO", "FolhaNº1", "Hierarquiadedespesasereceitas",
                                  "ADMINISTRATIVAS-Centrodecusto:ADM", "ALUGUELSim", "VAZIO", "(semgrupo)MULTASNão",
-                                 "Total:3linhas", "QUARVERP1.2.3", rtl::DateToStr(rtl::Date()).c_str()})
+                                 "Total:3linhas", "QUARVERP1.2.3", hoje.c_str()})
         EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
     AdicionarParametro(p, "GRUPOS_DRE", rtl::Variant(rtl::QuotedStr("DESPESAS")));
     r.Executar("Despesas2", p, false);

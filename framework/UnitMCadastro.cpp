@@ -110,8 +110,14 @@ void TFormMCadastro::montar() {
     MenuRelatorios->SetName("MenuRelatorios");
 
     DSLocal.AutoEdit = false;
-    DSLocal.OnStateChange = [this](db::TDataSource& s) { DSLocalStateChange(s); };
-    DSLocal.OnDataChange = [this](db::TDataSource& s, db::TField* f) { DSLocalDataChange(s, f); };
+    // A module of the caller's freed while this window waits to be freed
+    // closes its data sets as it goes: nothing of it is shown any more.
+    DSLocal.OnStateChange = [this](db::TDataSource& s) {
+        if (!FDM || !FDM->Destroying()) DSLocalStateChange(s);
+    };
+    DSLocal.OnDataChange = [this](db::TDataSource& s, db::TField* f) {
+        if (!FDM || !FDM->Destroying()) DSLocalDataChange(s, f);
+    };
 
     BtNovo->OnClick = [this](ui::TObject* s) { BtNovoClick(s); };
     BtAlterar->OnClick = [this](ui::TObject* s) { BtAlterarClick(s); };

@@ -200,7 +200,8 @@ TEST_F(RelatorioAntigo, LinhasZebradasComecamBrancas) {
     auto* r = Layout(Dia(2026, 3, 1), Dia(2026, 3, 31));
     auto fundos = [&] {
         std::vector<uint32_t> cores;
-        for (const auto& p : r->Preparar()->Pages.at(0).Items)
+        const auto paginas = r->Preparar();
+        for (const auto& p : paginas->Pages.at(0).Items)
             if (p.kind == report::TPrimitive::Kind::Rect && p.Filled) cores.push_back(p.FillColor);
         return cores;
     };

@@ -1,6 +1,5 @@
 #include "business/products/DMImportar.h"
 
-#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -47,17 +46,6 @@ rtl::Currency precoGuia(const std::string& linha, size_t inteiro, size_t decimai
     return rtl::Currency::FromRaw(centavos * 100);
 }
 
-// The lines of a file, the line breaks dropped.
-std::vector<std::string> linhasArquivo(const std::string& arquivo) {
-    std::ifstream in(arquivo, std::ios::binary);
-    std::vector<std::string> linhas;
-    std::string l;
-    while (std::getline(in, l)) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        linhas.push_back(std::move(l));
-    }
-    return linhas;
-}
 
 // A temporary folder removed when it goes out of scope.
 struct TPastaTemporaria {
@@ -77,6 +65,20 @@ std::string CampoSeparado(std::string_view Linha, int n) {
     }
     const size_t fim = Linha.find('|', i);
     return std::string(Linha.substr(i, fim == std::string_view::npos ? std::string_view::npos : fim - i));
+}
+
+std::vector<std::string> LinhasTexto(std::string_view Texto) {
+    std::vector<std::string> linhas;
+    size_t i = 0;
+    while (i < Texto.size()) {
+        const size_t p = Texto.find('\n', i);
+        std::string_view l = Texto.substr(i, p == std::string_view::npos ? std::string_view::npos : p - i);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        linhas.emplace_back(l);
+        if (p == std::string_view::npos) break;
+        i = p + 1;
+    }
+    return linhas;
 }
 
 TDMImportar::TDMImportar(ui::TComponent* AOwner, db::TIBDatabase* BancoDados)
@@ -119,7 +121,7 @@ int TDMImportar::ImportarGuiaFarmacia(const std::string& Pasta) {
     rtl::ZipExtractEntry(zip, entrada, pasta.Caminho);
     const std::string txt = rtl::IncludeTrailingPathDelimiter(pasta.Caminho) + entrada;
     if (!rtl::FileExists(txt)) throw rtl::Exception("Erro: arquivo Farmacias.txt não encontrado");
-    const std::vector<std::string> linhas = linhasArquivo(txt);
+    const std::vector<std::string> linhas = LinhasTexto(rtl::ReadFileBytes(txt));
     maximo(static_cast<int>(linhas.size()));
 
     db::TIBDatabase* bd = BancoDados();
@@ -186,16 +188,63 @@ bool mesmoTexto(db::TField* campo, const std::string& valor) {
     return rtl::SameText(rtl::Trim(campo->AsString()), rtl::Trim(valor));
 }
 
-bool mesmoNumero(db::TField* campo, const std::string& valor) {
-    return campo->AsInteger() == rtl::StrToIntDef(rtl::Trim(valor), 0);
-}
-
 double numeroSped(const std::string& texto) {
     const std::string t = rtl::Trim(texto);
     return t.empty() ? 0 : ExtrairNumero(t);
 }
 
 }  // namespace
+
+TRegistroSped LerRegistroSped(std::string_view Linha) {
+    const std::string linha = rtl::ToUtf8(Linha, rtl::TEncoding::Windows1252);
+    auto campo = [&](int i) { return CampoSeparado(linha, i); };
+    auto texto = [&](int i) { return rtl::Trim(campo(i)); };
+    auto inteiro = [&](int i) { return rtl::StrToIntDef(texto(i), 0); };
+    TRegistroSped r;
+    r.Registro = campo(0);
+    if (r.Registro == "0000") {
+        r.Cnpj = rtl::SomenteNumeros(campo(6));
+        r.Nome = campo(5);
+    } else if (r.Registro == "0190") {
+        r.Unidade = texto(1);
+        r.Descricao = texto(2);
+    } else if (r.Registro == "0200") {
+        r.Codigo = texto(1);
+        r.Descricao = texto(2);
+        r.CodigoBarras = texto(3);
+        r.Unidade = texto(5);
+        r.TipoItem = inteiro(6);
+        r.Ncm = texto(7);
+        r.ExIpi = texto(8);
+        r.Genero = inteiro(9);
+        r.Lst = inteiro(10);
+        r.Aliquota = numeroSped(campo(11));
+    } else if (r.Registro == "H005") {
+        const std::string d = rtl::SomenteNumeros(campo(1));
+        if (d.size() != 8 || !rtl::TryEncodeDate(std::stoi(d.substr(4, 4)), std::stoi(d.substr(2, 2)),
+                                                 std::stoi(d.substr(0, 2)), r.Data))
+            throw rtl::Exception(rtl::Format("Data do inventário inválida: %s", {campo(1)}));
+    } else if (r.Registro == "H010") {
+        r.Codigo = texto(1);
+        r.Unidade = texto(2);
+        r.Quantidade = numeroSped(campo(3));
+        r.ValorUnitario = rtl::Currency::FromDouble(numeroSped(campo(4)));
+    }
+    return r;
+}
+
+std::vector<TRegistroSped> LerRegistrosSped(std::string_view Bytes) {
+    std::vector<TRegistroSped> registros;
+    bool inventario = false;   // between an "H005" and its "H990"
+    for (const std::string& l : LinhasTexto(Bytes)) {
+        TRegistroSped r = LerRegistroSped(l);
+        if (r.Registro == "H005") inventario = true;
+        else if (r.Registro == "H990") inventario = false;
+        else if (r.Registro == "H010" && !inventario) throw rtl::Exception("Ajuste não está em edição");
+        registros.push_back(std::move(r));
+    }
+    return registros;
+}
 
 void TDMImportar::ImportarSpedFiscal(const std::string& Arquivo) {
     if (!rtl::FileExists(Arquivo)) throw rtl::Exception(rtl::Format("Arquivo '%s' não encontrado.", {Arquivo}));
@@ -206,7 +255,9 @@ void TDMImportar::ImportarSpedFiscal(const std::string& Arquivo) {
         !perguntarPadrao("Fornecedor", "Informe o código do fornecedor padrão para os produtos a importar",
                          ChaveFornecedorSped, bd, fornecedorTexto))
         return;
-    const std::vector<std::string> brutas = linhasArquivo(Arquivo);
+    // The whole file is read first: a line it cannot take stops the import
+    // before anything is written.
+    const std::vector<TRegistroSped> registros = LerRegistrosSped(rtl::ReadFileBytes(Arquivo));
 
     auto* produtos = ui::New<TDMProdutos>(this, true, false);
     auto* unidades = ui::New<TDMUnidades>(this, true);
@@ -222,56 +273,51 @@ void TDMImportar::ImportarSpedFiscal(const std::string& Arquivo) {
         m->SetBancoDados(bd);
     produtos->SetCodigoManual(true);
     ajuste->SetDispensarCodigoAcesso(true);
-    maximo(static_cast<int>(brutas.size()));
+    maximo(static_cast<int>(registros.size()));
 
-    rtl::TDateTime dataInventario = 0;
-    for (size_t n = 0; n < brutas.size(); ++n) {
+    for (size_t n = 0; n < registros.size(); ++n) {
         posicao(static_cast<int>(n + 1));
-        const std::string linha = rtl::ToUtf8(brutas[n], rtl::TEncoding::Windows1252);
-        const std::string registro = CampoSeparado(linha, 0);
-        auto campo = [&](int i) { return CampoSeparado(linha, i); };
+        const TRegistroSped& r = registros[n];
+        const std::string& registro = r.Registro;
         if (registro == "0000") {
-            const std::string cnpj = rtl::SomenteNumeros(campo(6));
             const std::string daEmpresa = rtl::SomenteNumeros(Parametros().GetCNPJCPF());
-            if (cnpj != daEmpresa)
+            if (r.Cnpj != daEmpresa)
                 throw rtl::Exception(rtl::Format(
                     "CNPJ do arquivo é diferente da empresa atual\r\rCNPJ do arquivo: %s - %s\rCNPJ da empresa atual: "
                     "%s - %s",
-                    {FormatarCPFCNPJ(cnpj), campo(5), FormatarCPFCNPJ(daEmpresa), Parametros().GetNome()}));
+                    {FormatarCPFCNPJ(r.Cnpj), r.Nome, FormatarCPFCNPJ(daEmpresa), Parametros().GetNome()}));
         } else if (registro == "0190") {
-            const std::string unidade = rtl::Trim(campo(1)), descricao = rtl::Trim(campo(2));
-            const bool existe = unidades->Localizar("UNIDADE", unidade, 0, false) && ModuloTemRegistro(unidades);
-            if (existe && mesmoTexto(unidades->TabelaPrincipal.FieldByName("DESCRICAO"), descricao)) continue;
+            const bool existe = unidades->Localizar("UNIDADE", r.Unidade, 0, false) && ModuloTemRegistro(unidades);
+            if (existe && mesmoTexto(unidades->TabelaPrincipal.FieldByName("DESCRICAO"), r.Descricao)) continue;
             if (existe) {
                 unidades->Alterar();
             } else {
                 unidades->Novo();
-                unidades->TabelaPrincipal.FieldByName("UNIDADE")->SetAsString(unidade);
+                unidades->TabelaPrincipal.FieldByName("UNIDADE")->SetAsString(r.Unidade);
             }
-            unidades->TabelaPrincipal.FieldByName("DESCRICAO")->SetAsString(descricao);
+            unidades->TabelaPrincipal.FieldByName("DESCRICAO")->SetAsString(r.Descricao);
             unidades->TabelaPrincipal.FieldByName("FATOR")->SetAsFloat(1);
             gravarOuParar(*unidades);
         } else if (registro == "0200") {
-            const std::string codigo = rtl::Trim(campo(1));
-            const double aliquota = numeroSped(campo(11));
             db::TDataSet& t = produtos->TabelaPrincipal;
-            const bool existe = produtos->Localizar("CODIGO", codigo, 0, false) && ModuloTemRegistro(produtos);
-            if (existe && mesmoTexto(t.FieldByName("DESCRICAO"), campo(2)) &&
-                mesmoTexto(t.FieldByName("CODIGO_BARRAS"), campo(3)) && mesmoTexto(t.FieldByName("UNIDADE"), campo(5)) &&
-                mesmoNumero(t.FieldByName("TIPO"), campo(6)) && mesmoTexto(t.FieldByName("NCM"), campo(7)) &&
-                mesmoTexto(t.FieldByName("EX_IPI"), campo(8)) && mesmoNumero(t.FieldByName("GENERO"), campo(9)) &&
-                mesmoNumero(t.FieldByName("LST"), campo(10)) && t.FieldByName("ICMS")->AsFloat() == aliquota)
+            const bool existe = produtos->Localizar("CODIGO", r.Codigo, 0, false) && ModuloTemRegistro(produtos);
+            if (existe && mesmoTexto(t.FieldByName("DESCRICAO"), r.Descricao) &&
+                mesmoTexto(t.FieldByName("CODIGO_BARRAS"), r.CodigoBarras) &&
+                mesmoTexto(t.FieldByName("UNIDADE"), r.Unidade) && t.FieldByName("TIPO")->AsInteger() == r.TipoItem &&
+                mesmoTexto(t.FieldByName("NCM"), r.Ncm) && mesmoTexto(t.FieldByName("EX_IPI"), r.ExIpi) &&
+                t.FieldByName("GENERO")->AsInteger() == r.Genero && t.FieldByName("LST")->AsInteger() == r.Lst &&
+                t.FieldByName("ICMS")->AsFloat() == r.Aliquota)
                 continue;
             // The tax rule of the item's rate (made when there is none).
             int tributacao = 0;
             ConsultarLinhas(
                 "select first 1 CODIGO from TRIBUTACOES where ICMS_CST = '000' and INCIDENCIA = '1' and ALIQUOTA = "
                 ":ALIQUOTA order by CODIGO",
-                [&](db::TIBSQL& q) { q.ParamByName("ALIQUOTA")->SetAsFloat(aliquota); },
+                [&](db::TIBSQL& q) { q.ParamByName("ALIQUOTA")->SetAsFloat(r.Aliquota); },
                 [&](db::TIBSQL& q) { tributacao = q.FieldByName("CODIGO")->AsInteger(); }, bd);
             if (tributacao == 0) {
                 tributacoes->Novo();
-                tributacoes->TabelaPrincipal.FieldByName("ALIQUOTA")->SetAsFloat(aliquota);
+                tributacoes->TabelaPrincipal.FieldByName("ALIQUOTA")->SetAsFloat(r.Aliquota);
                 if (!tributacoes->Gravar()) throw rtl::Exception("Erro na importação");
                 tributacao = tributacoes->TabelaPrincipal.FieldByName("CODIGO")->AsInteger();
             }
@@ -279,18 +325,18 @@ void TDMImportar::ImportarSpedFiscal(const std::string& Arquivo) {
                 produtos->Alterar();
             } else {
                 produtos->Novo();
-                t.FieldByName("CODIGO")->SetAsString(codigo);
+                t.FieldByName("CODIGO")->SetAsString(r.Codigo);
                 t.FieldByName("SECAO")->SetAsInteger(rtl::StrToInt(rtl::Trim(secaoTexto)));
                 t.FieldByName("FORNECEDOR_CUSTO")->SetAsInteger(rtl::StrToInt(rtl::Trim(fornecedorTexto)));
             }
-            t.FieldByName("DESCRICAO")->SetAsString(rtl::Trim(campo(2)));
-            t.FieldByName("CODIGO_BARRAS")->SetAsString(rtl::Trim(campo(3)));
-            t.FieldByName("UNIDADE")->SetAsString(rtl::Trim(campo(5)));
-            t.FieldByName("TIPO")->SetAsInteger(rtl::StrToIntDef(rtl::Trim(campo(6)), 0));
-            t.FieldByName("NCM")->SetAsString(rtl::Trim(campo(7)));
-            t.FieldByName("EX_IPI")->SetAsString(rtl::Trim(campo(8)));
-            t.FieldByName("GENERO")->SetAsInteger(rtl::StrToIntDef(rtl::Trim(campo(9)), 0));
-            t.FieldByName("LST")->SetAsInteger(rtl::StrToIntDef(rtl::Trim(campo(10)), 0));
+            t.FieldByName("DESCRICAO")->SetAsString(r.Descricao);
+            t.FieldByName("CODIGO_BARRAS")->SetAsString(r.CodigoBarras);
+            t.FieldByName("UNIDADE")->SetAsString(r.Unidade);
+            t.FieldByName("TIPO")->SetAsInteger(r.TipoItem);
+            t.FieldByName("NCM")->SetAsString(r.Ncm);
+            t.FieldByName("EX_IPI")->SetAsString(r.ExIpi);
+            t.FieldByName("GENERO")->SetAsInteger(r.Genero);
+            t.FieldByName("LST")->SetAsInteger(r.Lst);
             db::TDataSet& estado = produtos->dstTributacaoEstado;
             if (estado.Active()) {
                 if (estado.IsEmpty()) estado.Append();
@@ -301,21 +347,17 @@ void TDMImportar::ImportarSpedFiscal(const std::string& Arquivo) {
             gravarOuParar(*produtos);
         } else if (registro == "H005") {
             if (ajuste->EmEdicao()) gravarOuParar(*ajuste);
-            const std::string d = rtl::SomenteNumeros(campo(1));
-            if (d.size() != 8) throw rtl::Exception(rtl::Format("Data do inventário inválida: %s", {campo(1)}));
-            dataInventario = rtl::EncodeDate(std::stoi(d.substr(4, 4)), std::stoi(d.substr(2, 2)), std::stoi(d.substr(0, 2)));
             ajuste->Novo();
-            ajuste->TabelaPrincipal.FieldByName("DATA")->SetAsDateTime(dataInventario);
+            ajuste->TabelaPrincipal.FieldByName("DATA")->SetAsDateTime(r.Data);
         } else if (registro == "H010") {
             if (!ajuste->EmEdicao()) throw rtl::Exception("Ajuste não está em edição");
             db::TDataSet& item = ajuste->TabelaDetalhe;
             item.Append();
-            item.FieldByName("PRODUTO")->SetAsString(rtl::Trim(campo(1)));
-            item.FieldByName("UNIDADE")->SetAsString(rtl::Trim(campo(2)));
-            item.FieldByName("ESTOQUEREAL")->SetAsFloat(numeroSped(campo(3)));
+            item.FieldByName("PRODUTO")->SetAsString(r.Codigo);
+            item.FieldByName("UNIDADE")->SetAsString(r.Unidade);
+            item.FieldByName("ESTOQUEREAL")->SetAsFloat(r.Quantidade);
             // The file's unit value replaces the price the item took from the product.
-            AtribuirCalculado(*item.FieldByName("PVISTA"),
-                              rtl::Variant(rtl::Currency::FromDouble(numeroSped(campo(4)))));
+            AtribuirCalculado(*item.FieldByName("PVISTA"), rtl::Variant(r.ValorUnitario));
             item.Post();
         } else if (registro == "H990") {
             if (ajuste->EmEdicao()) gravarOuParar(*ajuste);

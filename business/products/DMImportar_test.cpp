@@ -247,17 +247,38 @@ TEST_F(ImportarSped, ArquivoCompletoEOutraEmpresa) {
     EXPECT_EQ(Valor(*bd, "select VALOR from CONFIGURACAO where NOME = 'importar.spedfiscal.cod_fornecedor'"), "7001");
 }
 
-TEST_F(ImportarSped, InventarioForaDeOrdem) {
+// A line the import cannot take stops it before anything is written, even
+// when it comes after units and products it would have saved.
+TEST_F(ImportarSped, LinhaInvalidaNaoGravaNada) {
+    const std::vector<std::string> antes = {"|0190|FR|FRASCO|", "|0200|SP-1|XAROPE 100ML|||FR|00|||||12|"};
+    const struct {
+        std::vector<std::string> linhas;
+        const char* erro;
+    } casos[] = {
+        {{"|H010|7891|UN|6|9,00|54,00|0||"}, "Ajuste não está em edição"},
+        {{"|H005|31122025|0|01|", "|H990|3|", "|H010|7891|UN|6|9,00|54,00|0||"}, "Ajuste não está em edição"},
+        {{"|H005|31132025|150,00|01|"}, "Data do inventário inválida: 31132025"},
+        {{"|H005|3112025|150,00|01|"}, "Data do inventário inválida: 3112025"},
+        {{"|H005|31122025|150,00|01|", "|H010|SP-1|FR|6|1,2,5|75,00|0||"},
+         "'1,2,5' não é um valor de ponto flutuante válido"},
+        {{"|0200|SP-2|OUTRO|||FR|00|||||1,,2|"}, "'1,,2' não é um valor de ponto flutuante válido"},
+    };
     TDMImportar dm(nullptr, bd);
-    Padroes();
     const std::string ajustesAntes = Valor(*bd, "select count(*) from AJUSTE");
-    try {
-        dm.ImportarSpedFiscal(Arquivo("11222333000181", {"|H010|7891|UN|6|9,00|54,00|0||"}));
-        ADD_FAILURE();
-    } catch (const rtl::Exception& e) {
-        EXPECT_STREQ(e.what(), "Ajuste não está em edição");
+    for (const auto& c : casos) {
+        std::vector<std::string> corpo = antes;
+        corpo.insert(corpo.end(), c.linhas.begin(), c.linhas.end());
+        Padroes();
+        try {
+            dm.ImportarSpedFiscal(Arquivo("11222333000181", corpo));
+            ADD_FAILURE() << c.erro;
+        } catch (const rtl::Exception& e) {
+            EXPECT_STREQ(e.what(), c.erro);
+        }
+        EXPECT_EQ(Valor(*bd, "select count(*) from UNIDADES where UNIDADE = 'FR'"), "0") << c.erro;
+        EXPECT_EQ(Valor(*bd, "select count(*) from PRODUTOS where CODIGO = 'SP-1'"), "0") << c.erro;
+        EXPECT_EQ(Valor(*bd, "select count(*) from AJUSTE"), ajustesAntes) << c.erro;
     }
-    EXPECT_EQ(Valor(*bd, "select count(*) from AJUSTE"), ajustesAntes);
     // Cancelling a question ends it at once.
     dialogs->ExpectInput("seção padrão", std::nullopt);
     dm.ImportarSpedFiscal(Arquivo("99888777000166", {}));

@@ -47,7 +47,9 @@ std::string FormatarCNPJouCPFDANFE(std::string_view documento) {
 TREZoDFeDANFeReport::TREZoDFeDANFeReport() = default;
 
 TREZoDFeDANFeReport::~TREZoDFeDANFeReport() {
-    if (FREZoNFe && FREZoNFe->DANFE() == this) FREZoNFe->SetDANFE(nullptr);
+    if (!FREZoNFe) return;
+    if (FREZoNFe->DANFE() == this) FREZoNFe->SetDANFE(nullptr);
+    FREZoNFe->DesligarImpressao(this);
 }
 
 void TREZoDFeDANFeReport::SetREZoNFe(TREZoDFe* componente) {
@@ -60,9 +62,15 @@ void TREZoDFeDANFeReport::SetREZoNFe(TREZoDFe* componente) {
         if (novo) novo->SetDANFE(this);
         return;
     }
-    if (FREZoNFe && FREZoNFe->DANFE()) FREZoNFe->SetDANFE(nullptr);
+    if (FREZoNFe) {
+        if (FREZoNFe->DANFE()) FREZoNFe->SetDANFE(nullptr);
+        FREZoNFe->DesligarImpressao(this);
+    }
     FREZoNFe = novo;
-    if (novo) novo->SetDANFE(this);
+    if (novo) {
+        novo->SetDANFE(this);
+        novo->LigarImpressao(this);
+    }
 }
 
 void TREZoDFeDANFeReport::ErroNaoImplementado(std::string_view operacao) const {

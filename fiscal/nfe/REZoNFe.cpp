@@ -1,5 +1,6 @@
 #include "fiscal/nfe/REZoNFe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -44,6 +45,15 @@ TREZoNFe::TREZoNFe()
 
 TREZoNFe::~TREZoNFe() {
     if (FDANFE) FDANFE->ComponenteDestruido();
+    for (TREZoDFeDANFeReport* d : FImpressoes) d->ComponenteDestruido();
+}
+
+void TREZoNFe::LigarImpressao(TREZoDFeDANFeReport* v) {
+    if (std::find(FImpressoes.begin(), FImpressoes.end(), v) == FImpressoes.end()) FImpressoes.push_back(v);
+}
+
+void TREZoNFe::DesligarImpressao(TREZoDFeDANFeReport* v) {
+    FImpressoes.erase(std::remove(FImpressoes.begin(), FImpressoes.end(), v), FImpressoes.end());
 }
 
 TREZoDFeDANFeReport& TREZoNFe::DANFEObrigatorio() const {

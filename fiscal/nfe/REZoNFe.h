@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fiscal/dfe/REZoDFe.h"
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
@@ -47,6 +48,10 @@ public:
     // "Componente DANFE não associado." without one.
     TREZoDFeDANFeReport* DANFE() const { return FDANFE; }
     void SetDANFE(TREZoDFeDANFeReport* v) { FDANFE = v; }
+    // Every printout that refers to the component, current or not: each hears
+    // of its end (TREZoDFeDANFeReport::SetREZoNFe keeps the list).
+    void LigarImpressao(TREZoDFeDANFeReport* v);
+    void DesligarImpressao(TREZoDFeDANFeReport* v);
     TREZoDFeDANFeReport& DANFEObrigatorio() const;
     void ImprimirEvento();
     void ImprimirEventoPDF();
@@ -130,6 +135,7 @@ private:
     TEventoNFe FEventoNFe;
     TinutNFe FInutNFe;
     TREZoDFeDANFeReport* FDANFE = nullptr;
+    std::vector<TREZoDFeDANFeReport*> FImpressoes;
 };
 
 // The digit that closes a 36-digit contingency key (0 unless given 35 digits).

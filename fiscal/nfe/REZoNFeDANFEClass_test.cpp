@@ -44,8 +44,14 @@ TEST(DANFEClass, EntryPointsAndTheComponentLink) {
         EXPECT_EQ(nfe->DANFE(), nullptr);
     }
     d.SetREZoNFe(nfe.get());
-    nfe.reset();   // the component goes: the printout forgets it
+    // The component goes: every printout that refers to it forgets it, the
+    // one it prints with and one that another took over from.
+    TREZoNFeDANFCEClass anterior;
+    anterior.SetREZoNFe(nfe.get());
+    d.SetREZoNFe(nfe.get());
+    nfe.reset();
     EXPECT_EQ(d.REZoNFe(), nullptr);
+    EXPECT_EQ(anterior.REZoNFe(), nullptr);
 }
 
 TEST(DANFEClass, ItemTexts) {

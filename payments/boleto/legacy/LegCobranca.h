@@ -29,7 +29,9 @@ public:
 enum TTipoInscricao { tiPessoaFisica, tiPessoaJuridica, tiOutro };
 enum TAceiteDocumento { adSim, adNao };
 enum TTipoDocumento { tdBoleto, tdCarne };
-enum TEmissaoBoleto { ebBancoEmite, ebClienteEmite, ebBancoReemite, ebBancoNaoReemite };
+// Of a fixed type, so that a value beyond the four (which a remittance
+// refuses) is one the type holds.
+enum TEmissaoBoleto : int { ebBancoEmite, ebClienteEmite, ebBancoReemite, ebBancoNaoReemite };
 enum TLayoutArquivo { laCNAB240, laCNAB400, laCNAB150, laOutro };
 enum TTipoMovimento { tmRemessa, tmRetorno, tmRemessaTeste, tmRetornoTeste, tmOutro };
 enum TEspecieDocumento {
