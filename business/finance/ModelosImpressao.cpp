@@ -11,7 +11,7 @@ namespace quarv {
 namespace {
 
 template <class TItens, class TNomes>
-void lerItens(const rtl::TIniFile& ini, TItens& itens, const TNomes& nomes, bool comFonte,
+void lerItens(const rtl::TCustomIniFile& ini, TItens& itens, const TNomes& nomes, bool comFonte,
               bool comInexistente = false) {
     for (size_t i = 0; i < itens.size(); ++i) {
         const char* s = nomes[i];
@@ -86,7 +86,7 @@ TModeloCheque TModeloCheque::Padrao() {
 }
 
 void TModeloCheque::Carregar(const std::string& Arquivo) {
-    const rtl::TIniFile ini(Arquivo);
+    const rtl::TSnapshotIniFile ini(Arquivo);
     Linhas = ini.ReadInteger("Pagina", "Linhas", 24);
     Colunas = ini.ReadInteger("Pagina", "Colunas", 96);
     TamanhoFonte = ini.ReadInteger("Pagina", "TamanhoFonte", 2);
@@ -141,7 +141,7 @@ TModeloPromissoria TModeloPromissoria::Padrao() {
 }
 
 void TModeloPromissoria::Carregar(const std::string& Arquivo) {
-    const rtl::TIniFile ini(Arquivo);
+    const rtl::TSnapshotIniFile ini(Arquivo);
     Linhas = ini.ReadInteger("Pagina", "Linhas", 29);
     Colunas = ini.ReadInteger("Pagina", "Colunas", 136);
     const std::string lpp = ini.ReadString("Pagina", "LPP", "8");
@@ -197,7 +197,7 @@ TModeloDuplicata TModeloDuplicata::Padrao() {
 }
 
 void TModeloDuplicata::Carregar(const std::string& Arquivo) {
-    const rtl::TIniFile ini(Arquivo);
+    const rtl::TSnapshotIniFile ini(Arquivo);
     Linhas = ini.ReadInteger("Pagina", "Linhas", 44);
     Colunas = ini.ReadInteger("Pagina", "Colunas", 80);
     lerItens(ini, Itens, NomesItens, false, true);
@@ -241,7 +241,7 @@ TModeloBoleto TModeloBoleto::Padrao() {
 }
 
 void TModeloBoleto::Carregar(const std::string& Arquivo) {
-    const rtl::TIniFile ini(Arquivo);
+    const rtl::TSnapshotIniFile ini(Arquivo);
     Linhas = ini.ReadInteger("Pagina", "Linhas", 24);
     lerItens(ini, Itens, NomesItens, false, true);
 }

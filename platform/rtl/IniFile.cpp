@@ -516,6 +516,24 @@ void TOverlayIniFile::changeDocument(bool creates, const std::function<bool(IniD
     });
 }
 
+// ---- TSnapshotIniFile ----
+
+TSnapshotIniFile::TSnapshotIniFile(std::string fileName, TEncoding encoding)
+    : TCustomIniFile(std::move(fileName)), doc_(std::make_unique<IniDocument>(false, true)) {
+    try {
+        doc_->Parse(readIniText(FileName(), encoding));
+    } catch (const EInOutError&) {
+    }
+}
+
+TSnapshotIniFile::~TSnapshotIniFile() = default;
+
+void TSnapshotIniFile::readDocument(const std::function<void(const IniDocument&)>& f) const { f(*doc_); }
+
+void TSnapshotIniFile::changeDocument(bool, const std::function<bool(IniDocument&)>&) {
+    throw EIniFileException("Arquivo INI aberto somente para leitura: " + FileName());
+}
+
 // ---- TMemIniFile ----
 
 TMemIniFile::TMemIniFile(std::string fileName, TEncoding encoding)

@@ -106,6 +106,24 @@ private:
     TEncoding encoding_;
 };
 
+// A file read once, when the object is made, and then read from memory by
+// TIniFile's rules (values in quotes read without them; a file that cannot be
+// read reads as empty): for a reader that asks many keys of one file. It
+// writes nothing: a change raises EIniFileException.
+class TSnapshotIniFile : public TCustomIniFile {
+public:
+    explicit TSnapshotIniFile(std::string fileName, TEncoding encoding = TEncoding::Windows1252);
+    ~TSnapshotIniFile() override;
+    void UpdateFile() override {}
+
+protected:
+    void readDocument(const std::function<void(const IniDocument&)>& f) const override;
+    void changeDocument(bool creates, const std::function<bool(IniDocument&)>& f) override;
+
+private:
+    std::unique_ptr<IniDocument> doc_;
+};
+
 // A shared file (machine-wide settings) with a file of the user's over it.
 // Reads look in the user's file first, then in the shared one. A change goes
 // to the shared file where this process may write it, and the user's file

@@ -319,4 +319,24 @@ TEST_F(IniFileTest, MemIniFileWritesOnlyOnUpdateFile) {
     EXPECT_EQ(ReadFileBytes(Path("bom.ini")), "\xEF\xBB\xBF[a]\r\nb=ç\r\nc=1\r\n");
 }
 
+// Read once, by TIniFile's rules: a layout asked key by key costs one read.
+TEST_F(IniFileTest, SnapshotReadsAsTIniFileOnceAndWritesNothing) {
+    const std::string path = Path("modelo.ini");
+    WriteFileBytes(path, "[Item]\r\nX=12\r\nMascara=\"##,##\"\r\n");
+    const TSnapshotIniFile foto(path);
+    const TIniFile direto(path);
+    EXPECT_EQ(foto.ReadInteger("ITEM", "x", 0), 12);
+    EXPECT_EQ(foto.ReadString("Item", "Mascara", ""), direto.ReadString("Item", "Mascara", ""));
+    EXPECT_EQ(foto.ReadString("Item", "Mascara", ""), "##,##");
+    WriteFileBytes(path, "[Item]\r\nX=99\r\n");
+    EXPECT_EQ(foto.ReadInteger("Item", "X", 0), 12) << "the file is not read again";
+    TSnapshotIniFile gravar(path);
+    EXPECT_THROW(gravar.WriteInteger("Item", "X", 1), EIniFileException);
+    EXPECT_EQ(ReadFileBytes(path), "[Item]\r\nX=99\r\n");
+    // A file that is not there reads as empty, as with TIniFile.
+    const TSnapshotIniFile falta(Path("nao/existe.ini"));
+    EXPECT_EQ(falta.ReadInteger("Item", "X", 7), 7);
+    EXPECT_FALSE(FileExists(Path("nao/existe.ini")));
+}
+
 }  // namespace
