@@ -22,8 +22,7 @@ using db::TDataSetState;
 namespace {
 
 ui::TButton* NovoBotao(TFormMCadastro* form, ui::TWinControl* pai, const char* nome, const char* legenda, int topo) {
-    auto* b = ui::Place<ui::TButton>(pai, form, nome, 9, topo, 90, 25, legenda);
-    return b;
+    return ui::Place<ui::TButton>(pai, form, nome, 9, topo, 90, 25, legenda);
 }
 
 ui::TSpeedButton* NovoBotaoRapido(TFormMCadastro* form, ui::TWinControl* pai, const char* nome, const char* dica,

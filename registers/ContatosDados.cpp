@@ -25,6 +25,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FlagGuard.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Hash.h"
 #include "platform/rtl/Strings.h"
@@ -1548,19 +1549,15 @@ void TDMContatos::TabelaPrincipalNewRecord(TDataSet& DataSet) {
     DataSet.FieldByName("TIPO_IE")->SetAsInteger(9);
     const uint8_t p = FPapeisPadrao;
     // The rows of the preset's roles are made below, in their order.
-    FCriandoPessoa = true;
-    try {
+    {
+        const rtl::TFlagGuard criando(FCriandoPessoa);
         DataSet.FieldByName("CLIENTE")->SetAsInteger(p & ppCliente ? 1 : 0);
         DataSet.FieldByName("FORNECEDOR")->SetAsInteger(p & ppFornecedor ? 1 : 0);
         DataSet.FieldByName("TRANSPORTADOR")->SetAsInteger(p & ppTransportador ? 1 : 0);
         DataSet.FieldByName("CONVENIO")->SetAsInteger(p & ppConvenio ? 1 : 0);
         DataSet.FieldByName("COOPERADO")->SetAsInteger(p & ppCooperado ? 1 : 0);
         DataSet.FieldByName("FUNCIONARIO")->SetAsInteger(p & ppFuncionario ? 1 : 0);
-    } catch (...) {
-        FCriandoPessoa = false;
-        throw;
     }
-    FCriandoPessoa = false;
     editarPapeis();
     AbrirFotos();
     // The registration number is shown for an employee or a member only
@@ -1610,6 +1607,23 @@ void TDMContatos::TabelaPrincipalAfterEdit(TDataSet& DataSet) {
 
 bool TDMContatos::papelLigado(const char* Papel) { return TabelaPrincipal.FieldByName(Papel)->AsInteger() != 0; }
 
+namespace {
+// The roles whose set holds one row and nothing more: the flag, how its row
+// is made and how its set is opened without one.
+struct TPapelSimples {
+    const char* Campo;
+    void (TDMContatos::*Editar)();
+    void (TDMContatos::*Abrir)();
+};
+constexpr TPapelSimples kPapeisSimples[] = {
+    {"FORNECEDOR", &TDMContatos::EditarFornecedores, &TDMContatos::AbrirFornecedores},
+    {"COOPERADO", &TDMContatos::EditarCooperados, &TDMContatos::AbrirCooperados},
+    {"TRANSPORTADOR", &TDMContatos::EditarTransportadores, &TDMContatos::AbrirTransportadores},
+    {"CONVENIO", &TDMContatos::EditarConvenio, &TDMContatos::AbrirConvenio},
+    {"FUNCIONARIO", &TDMContatos::EditarFuncionario, &TDMContatos::AbrirFuncionario},
+};
+}  // namespace
+
 // A person in edit has a row, stored or new, in the sets of the roles it
 // holds (the client's with its measures, and a producer's property); the
 // sets of the other roles are open on the person without one. Their pages
@@ -1620,11 +1634,7 @@ bool TDMContatos::papelLigado(const char* Papel) { return TabelaPrincipal.FieldB
 void TDMContatos::editarPapeis() {
     const bool cliente = papelLigado("CLIENTE");
     cliente ? EditarClientes() : AbrirClientes();
-    papelLigado("FORNECEDOR") ? EditarFornecedores() : AbrirFornecedores();
-    papelLigado("COOPERADO") ? EditarCooperados() : AbrirCooperados();
-    papelLigado("TRANSPORTADOR") ? EditarTransportadores() : AbrirTransportadores();
-    papelLigado("CONVENIO") ? EditarConvenio() : AbrirConvenio();
-    papelLigado("FUNCIONARIO") ? EditarFuncionario() : AbrirFuncionario();
+    for (const TPapelSimples& p : kPapeisSimples) (this->*(papelLigado(p.Campo) ? p.Editar : p.Abrir))();
     const bool produtor =
         cliente && emEdicao(dstClientes) && dstClientes.FieldByName("PRODUTOR_RURAL")->AsInteger() != 0;
     produtor ? EditarImovel() : AbrirImovel();
@@ -1637,17 +1647,10 @@ void TDMContatos::ligarPapel(const std::string& Papel) {
         EditarClientes();
         if (emEdicao(dstClientes) && dstClientes.FieldByName("PRODUTOR_RURAL")->AsInteger() != 0) EditarImovel();
         EditarAnatomia();
-    } else if (Papel == "FORNECEDOR") {
-        EditarFornecedores();
-    } else if (Papel == "COOPERADO") {
-        EditarCooperados();
-    } else if (Papel == "TRANSPORTADOR") {
-        EditarTransportadores();
-    } else if (Papel == "CONVENIO") {
-        EditarConvenio();
-    } else if (Papel == "FUNCIONARIO") {
-        EditarFuncionario();
+        return;
     }
+    for (const TPapelSimples& p : kPapeisSimples)
+        if (Papel == p.Campo) (this->*p.Editar)();
 }
 
 void TDMContatos::TabelaPrincipalAfterScroll(TDataSet& DataSet) {

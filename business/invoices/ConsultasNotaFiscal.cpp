@@ -442,7 +442,6 @@ std::string TConsultasNotaFiscal::Itens(int Parte, const std::string& Modelo, bo
     // Every column that is not a sum is a grouping key of kind 0: grouped
     // items keep them all; the others leave out what the build never reads.
     const bool todas = TodasColunas || agrupados;
-    const bool incidenciaProduto = TipoNF == 1 || TipoNF == 2 || (TipoNF >= 4 && TipoNF <= 7);
     std::vector<std::string> chaves;
     auto coluna = [&](bool lida, std::string c) {
         if (lida || todas) chaves.push_back(std::move(c));
@@ -470,7 +469,7 @@ std::string TConsultasNotaFiscal::Itens(int Parte, const std::string& Modelo, bo
     coluna(true, f.cargaTributaria ? "PR.CARGA_TRIBUTARIA" : "cast(null as numeric(18,4)) CARGA_TRIBUTARIA");
     coluna(false, "coalesce(TC.CODIGO, TR.CODIGO) REGRA");
     // The product's own incidence decides only for the kinds that look at it.
-    regras(chaves, TipoNF == 0, agrupados, ComCFOP, todas || incidenciaProduto);
+    regras(chaves, TipoNF == 0, agrupados, ComCFOP, todas || IncidenciaDoProduto(TipoNF));
     if (porValor) chaves.push_back(f.valorUnitario + " VALOR_UNITARIO");
     const struct {
         const std::string& valor;

@@ -59,6 +59,9 @@ struct TConsultasNotaFiscal {
     std::string VendasOrigem() const;
 
     static bool Entrada(int TipoNF) { return TipoNF >= 5 && TipoNF <= 7; }
+    // Returns, remittances and entries look at the product's rule alone
+    // (INCIDENCIA_PRODUTO) to tell goods from services.
+    static bool IncidenciaDoProduto(int TipoNF) { return TipoNF == 1 || TipoNF == 2 || (TipoNF >= 4 && TipoNF <= 7); }
 };
 
 }  // namespace quarv

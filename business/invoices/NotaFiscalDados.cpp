@@ -917,8 +917,7 @@ void TDMNotaFiscal::TPassosGeracao::CalcularItens() {
             origens, [this](db::TParams& q) { parUF(q); });
     auto incidencia = [&] { return rtl::Trim(texto(F("INCIDENCIA"))); };
     auto servicoProduto = [&] { return F("TIPO")->AsInteger() == 9; };
-    // Returns, remittances and entries look at the product's rule alone.
-    const bool incidenciaProduto = TipoNF == 1 || TipoNF == 2 || (TipoNF >= 4 && TipoNF <= 7);
+    const bool incidenciaProduto = TConsultasNotaFiscal::IncidenciaDoProduto(TipoNF);
     auto mercadoria = [&] {
         const std::string i =
             incidenciaProduto ? rtl::Trim(texto(F("INCIDENCIA_PRODUTO"))) : incidencia();
