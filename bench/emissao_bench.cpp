@@ -117,6 +117,8 @@ void BM_Razao_ArmazenadaSobreModelo(benchmark::State& state) {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
     };
     double armazenada = 0, modelo = 0, cpuArmazenada = 0, cpuModelo = 0, abrir = 0, construir = 0;
+    double validarArmazenada = 0, validarModelo = 0;
+    auto segundos = [](Relogio::time_point a, Relogio::time_point b) { return std::chrono::duration<double>(b - a).count(); };
     for (auto _ : state) {
         const Relogio::time_point t0 = Relogio::now();
         const double c0 = cpu();
@@ -124,18 +126,23 @@ void BM_Razao_ArmazenadaSobreModelo(benchmark::State& state) {
         const Relogio::time_point ta = Relogio::now();
         dm->GerarNFe();
         const Relogio::time_point tc = Relogio::now();
-        abrir += std::chrono::duration<double>(ta - t0).count();
-        construir += std::chrono::duration<double>(tc - ta).count();
+        abrir += segundos(t0, ta);
+        construir += segundos(ta, tc);
         dm->NFE().NotasFiscais().Assinar(true);
+        const Relogio::time_point tv = Relogio::now();
         dm->NFE().NotasFiscais().Validar();
         const Relogio::time_point t1 = Relogio::now();
+        validarArmazenada += segundos(tv, t1);
         const double c1 = cpu();
         n.GerarXML();
         dmModelo->NFE().NotasFiscais().Assinar(true);
+        const Relogio::time_point tvm = Relogio::now();
         dmModelo->NFE().NotasFiscais().Validar();
+        const Relogio::time_point t2 = Relogio::now();
+        validarModelo += segundos(tvm, t2);
         const double c2 = cpu();
-        armazenada += std::chrono::duration<double>(t1 - t0).count();
-        modelo += std::chrono::duration<double>(Relogio::now() - t1).count();
+        armazenada += segundos(t0, t1);
+        modelo += segundos(t1, t2);
         cpuArmazenada += c1 - c0;
         cpuModelo += c2 - c1;
     }
@@ -145,6 +152,10 @@ void BM_Razao_ArmazenadaSobreModelo(benchmark::State& state) {
     // The stored path's own parts: the note opened, and built into the model.
     state.counters["abrir_ms"] = abrir * 1000 / iteracoes;
     state.counters["construir_ms"] = construir * 1000 / iteracoes;
+    // The schema validation, the same work on both sides, apart: the ratio
+    // without it shows what a cheaper validation leaves.
+    state.counters["validar_ms"] = (validarArmazenada + validarModelo) * 500 / iteracoes;
+    state.counters["razao_sem_validar"] = (armazenada - validarArmazenada) / (modelo - validarModelo);
     state.counters["razao"] = armazenada / modelo;
     state.counters["razao_cpu"] = cpuArmazenada / cpuModelo;
     ui::Free(dmModelo);

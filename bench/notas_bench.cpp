@@ -1,10 +1,10 @@
-// The note generation: an NF-e from a 100-item sale through the generation
-// module against plain prepared statements that read the same source rows and
-// write the same note rows with the same columns (header, items, payment,
-// link, sequence, audit) in one transaction. Goal: the module within twice
-// the time of the plain statements prepared once and kept, as the module
-// keeps its own (BM_LadoALado alternates the two note by note and gives the
-// ratio); the same statements prepared for every note are measured beside
+// The note generation: an NF-e from a 100-item sale (among 10,000 products)
+// through the generation module against plain prepared statements that read the
+// same source rows and write the same note rows with the same columns (header,
+// items, payment, link, sequence, audit) in one transaction. Goal: the module
+// within twice the time of the plain statements prepared once and kept, as the
+// module keeps its own (BM_LadoALado alternates the two note by note and gives
+// the ratio); the same statements prepared for every note are measured beside
 // them.
 #include <benchmark/benchmark.h>
 
@@ -28,12 +28,20 @@ namespace {
 
 constexpr int kItens = 100;
 constexpr int kVenda = 9301;
+// A shop's register of products, each with its rule for the state: the
+// item reads find their product by its key among them.
+constexpr int kProdutos = 10000;
 
 TIBDatabase& Base() {
     static TIBDatabase bd;
     if (bd.Connected()) return bd;
     bench::AbrirBaseBench(bd, "bench_notas.fdb");
     teste::PrepararCadastrosNotas(bd);
+    teste::Executar(bd, {"execute block as declare i integer = 1; begin while (i <= " + std::to_string(kProdutos) +
+                             ") do begin insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, "
+                             "TIPO, NCM, PIS_CST, COFINS_CST) values ('P' || lpad(:i, 6, '0'), 'PRODUTO ' || :i, 901, "
+                             "'UN', 9901, 0, '10063021', '01', '01'); insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, "
+                             "TRIB_SAIDA) values ('P' || lpad(:i, 6, '0'), 'SP', 9101); i = i + 1; end end"});
     std::vector<teste::TItemVendaTeste> itens;
     for (int i = 0; i < kItens; ++i) itens.push_back({i % 2 ? "NF2" : "NF1", "UN", 1, 1 + i % 5, "12.5"});
     teste::VendaTeste(bd, kVenda, 9201, itens);

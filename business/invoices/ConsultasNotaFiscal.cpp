@@ -76,10 +76,14 @@ struct TFonteItens {
     std::string pisCofinsCST;   // "" the product's; "pais" the product's inside the country; else a literal
     std::string liquido;        // the net value, for the specific services
     bool cargaTributaria = false, fatorProdutoPrimeiro = false, regraObrigatoria = false;
+    // The client's rule TC is joined among the source's own tables.
+    bool regraClienteNaFonte = false;
     // The extra condition of the observation texts (source types), and
     // their own sources where the recipient's city differs from the items'.
     std::string filtroTextos, deTextos;
 };
+
+const char* const regraCliente = "left join TRIBUTACOES TC on (TC.CODIGO = CL.PADTRIBUTACAO) ";
 
 TFonteItens fonteItens(int tipo, const std::string& in) {
     TFonteItens f;
@@ -94,12 +98,15 @@ TFonteItens fonteItens(int tipo, const std::string& in) {
     switch (tipo) {
         case 0:
             venda(f);
-            f.de = "ITVENDA ITV inner join VENDAS VD on (VD.NUMERO = ITV.NUMERO) "
-                   "inner join PRODUTOS PR on (PR.CODIGO = ITV.PRODUTO) "
-                   "inner join PESSOAS PE on (PE.CODIGO = VD.CLIENTE) "
+            // The sale's own rows (recipient, city, client rule) come first,
+            // joined once per sale rather than once per item.
+            f.de = "VENDAS VD inner join PESSOAS PE on (PE.CODIGO = VD.CLIENTE) "
                    "inner join CLIENTES CL on (CL.CODIGO = VD.CLIENTE) "
-                   "inner join ENDERECOS EN on (EN.ID = VD.ENDERECO) " + cidade;
-            f.onde = "VD.TIPO = 'V' and ITV.NUMERO in " + in;
+                   "inner join ENDERECOS EN on (EN.ID = VD.ENDERECO) " + cidade + " " + regraCliente +
+                   "inner join ITVENDA ITV on (ITV.NUMERO = VD.NUMERO) "
+                   "inner join PRODUTOS PR on (PR.CODIGO = ITV.PRODUTO)";
+            f.regraClienteNaFonte = true;
+            f.onde = "VD.TIPO = 'V' and VD.NUMERO in " + in;
             f.ordem = "ITV.NUMERO, ITV.ITEM";
             f.descricao = "coalesce(nullif(trim(ITV.DESCRICAO_ALTERNATIVA), ''), PR.DESCRICAO)";
             f.quantidade = "ITV.QUANTVD";
@@ -467,9 +474,12 @@ std::string TConsultasNotaFiscal::Itens(int Parte, const std::string& Modelo, bo
     coluna(true, pis + " PIS_CST");
     coluna(true, cofins + " COFINS_CST");
     coluna(true, f.cargaTributaria ? "PR.CARGA_TRIBUTARIA" : "cast(null as numeric(18,4)) CARGA_TRIBUTARIA");
-    coluna(false, "coalesce(TC.CODIGO, TR.CODIGO) REGRA");
+    // Without every column, the rule's first text of kind 0 is left to the
+    // build, which reads it once for each rule (TextoPorRegra).
+    const bool textoPorRegra = TextoPorRegra(TodasColunas, Agrupar);
+    coluna(textoPorRegra, "coalesce(TC.CODIGO, TR.CODIGO) REGRA");
     // The product's own incidence decides only for the kinds that look at it.
-    regras(chaves, TipoNF == 0, agrupados, ComCFOP, todas || IncidenciaDoProduto(TipoNF));
+    regras(chaves, TipoNF == 0 && !textoPorRegra, agrupados, ComCFOP, todas || IncidenciaDoProduto(TipoNF));
     if (porValor) chaves.push_back(f.valorUnitario + " VALOR_UNITARIO");
     const struct {
         const std::string& valor;
@@ -485,8 +495,8 @@ std::string TConsultasNotaFiscal::Itens(int Parte, const std::string& Modelo, bo
     const std::string junta = f.regraObrigatoria ? "inner join " : "left join ";
     std::string sql = "select " + juntar(chaves) + ", " + juntar(somas) + " from " + f.de + " " + junta +
                       "PRODUTOS_TRIBUTACOES PT on (PT.PRODUTO = PR.CODIGO and PT.UF = " + uf + ") " + junta +
-                      "TRIBUTACOES TR on (TR.CODIGO = PT." + tribProduto(TipoNF) + ") "
-                      "left join TRIBUTACOES TC on (TC.CODIGO = CL.PADTRIBUTACAO) ";
+                      "TRIBUTACOES TR on (TR.CODIGO = PT." + tribProduto(TipoNF) + ") " +
+                      (f.regraClienteNaFonte ? "" : regraCliente);
     if (ComCFOP)
         sql += "left join CFOP CF on (CF.CFOP = :CFOP_NOTA) left join TRIBUTACOES TCF on (TCF.CODIGO = "
                "CF.TRIBUTACAO) ";
@@ -517,6 +527,11 @@ std::string TConsultasNotaFiscal::Itens(int Parte, const std::string& Modelo, bo
         sql += " order by " + f.ordem;
     }
     return sql;
+}
+
+bool TConsultasNotaFiscal::TextoPorRegra(bool TodasColunas, bool Agrupar) const {
+    const bool agrupados = TipoNF == 0 && Agrupar && Origens.Valores().size() > 1;
+    return TipoNF == 0 && !TodasColunas && !agrupados;
 }
 
 std::string TConsultasNotaFiscal::ServicosEspecificos() const {

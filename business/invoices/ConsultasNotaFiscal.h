@@ -30,6 +30,8 @@ struct TConsultasNotaFiscal {
     // build reads (a unified service text may name any of the others).
     std::string Itens(int Parte, const std::string& Modelo, bool IncluirServicos, bool Agrupar,
                       bool AgruparValorUnitario, bool TodasColunas = true) const;
+    // The items of Itens carry REGRA in place of the rule's first TEXTO.
+    bool TextoPorRegra(bool TodasColunas, bool Agrupar) const;
     std::string ServicosEspecificos() const;
     // Kind 0: NUMERO and TOTAL_ITENS, the value the note carries of each
     // listed sale (its service items for a service note; with

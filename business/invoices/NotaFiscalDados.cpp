@@ -706,6 +706,8 @@ struct TDMNotaFiscal::TPassosGeracao {
     void parUF(db::TParams& p);
     // A text of the register attached to the note (once).
     void textoNota(int codigo);
+    // The first text of a tax rule (0 for none), read once per rule.
+    int primeiroTexto(const db::TField* regra);
     static void taxa(db::TParam& p, const V& v) { p.SetAsCurrency(cur(v)); }
 
     TDMNotaFiscal& dm;
@@ -745,6 +747,7 @@ struct TDMNotaFiscal::TPassosGeracao {
     std::string controles;
     bool comImportacao = false;
     std::vector<TAjusteICMS> ajustes;
+    std::unordered_map<int, int> textosRegra;
     const bool notaMercadorias;
 };
 
@@ -775,6 +778,19 @@ void TDMNotaFiscal::TPassosGeracao::textoNota(int codigo) {
     if (codigo <= 0) return;
     cmd["TEXTO"].SetAsInteger(codigo);
     cmd.Executar("update or insert into NOTASFISCAIS_TEXTOS (ID_NOTAFISCAL, TEXTO) values (:ID_NOTAFISCAL, :TEXTO)");
+}
+
+int TDMNotaFiscal::TPassosGeracao::primeiroTexto(const db::TField* regra) {
+    if (regra->IsNull()) return 0;
+    const auto [i, novo] = textosRegra.try_emplace(regra->AsInteger(), 0);
+    if (novo) {
+        TIBSQL& q = g.cmd.Preparado("select min(TEXTO) from TRIBUTACOES_OBSFISCAL where CODIGO = :CODIGO");
+        q.ParamByName("CODIGO")->SetAsInteger(i->first);
+        q.ExecQuery();
+        if (!q.Eof() && !q.Fields(0)->IsNull()) i->second = q.Fields(0)->AsInteger();
+        q.Close();
+    }
+    return i->second;
 }
 
 void TDMNotaFiscal::TPassosGeracao::PrepararContexto() {
@@ -915,6 +931,7 @@ void TDMNotaFiscal::TPassosGeracao::CalcularItens() {
     g.abrir(g.itens,
             sqls.Itens(2, Modelo, Opcoes.IncluirServicos, cfg.AgruparItens, cfg.AgruparItensValorUnitario, unificar),
             origens, [this](db::TParams& q) { parUF(q); });
+    const bool textoPorRegra = sqls.TextoPorRegra(unificar, cfg.AgruparItens);
     auto incidencia = [&] { return rtl::Trim(texto(F("INCIDENCIA"))); };
     auto servicoProduto = [&] { return F("TIPO")->AsInteger() == 9; };
     const bool incidenciaProduto = TConsultasNotaFiscal::IncidenciaDoProduto(TipoNF);
@@ -969,7 +986,9 @@ void TDMNotaFiscal::TPassosGeracao::CalcularItens() {
         it.quantidade = F("QUANTIDADE")->AsFloat();
         it.fator = F("FATOR_CONVERSAO")->IsNull() ? 1 : F("FATOR_CONVERSAO")->AsFloat();
         it.valorUnitario = F("VALOR_UNITARIO")->AsFloat();
-        it.texto = F("TEXTO")->IsNull() ? 0 : F("TEXTO")->AsInteger();
+        it.texto = textoPorRegra ? primeiroTexto(F("REGRA"))
+                   : F("TEXTO")->IsNull() ? 0
+                                          : F("TEXTO")->AsInteger();
         it.modalidade = F("ICMS_MODALIDADE_BC")->AsInteger();
         it.modalidadeST = F("ICMS_MODALIDADE_BC_ST")->AsInteger();
         it.redAdrem = exato(F("ICMS_RED_ALIQ_ADREM"));

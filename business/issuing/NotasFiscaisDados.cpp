@@ -160,8 +160,10 @@ const char* const SQLItensLados =
 // columns are left out, so their fields read null as the joins give them.
 const char* const SQLItensSemLados =
     ", 0 TEM_IMPORTACAO, 0 TEM_ADICAO, 0 TEM_EXPORTACAO, 0 TEM_ICMS_UF_DEST, 0 TEM_ICMS_MONOFASICO, 0 TEM_TRIBUTAVEL\n";
+// The note's regime (:CRT_NOTA, as the note's row was read) tells a CST
+// from a CSOSN.
 const char* const SQLItensCSTCSOSN =
-    ", IIF(coalesce((select N.CRT from NOTASFISCAIS N where N.ID_NOTAFISCAL = I.ID_NOTAFISCAL), 3) <> 1 or "
+    ", IIF(coalesce(cast(:CRT_NOTA as integer), 3) <> 1 or "
     "substring(I.ICMS_CST from 2 for 2) in ('02', '15', '53', '61'), I.ICMS_CST, lpad(cast(I.CSOSN as varchar(4)), 4, "
     "'0')) CST_CSOSN\n"
     "from ITENS_NOTAFISCAL I\n";
@@ -941,6 +943,9 @@ void TDMNotasFiscais::abrirItens(int id) {
     const std::string& sql = semLados ? FSQLItensSemLados : FSQLItens;
     TabelaDetalhe.Close();
     if (TabelaDetalhe.SelectSQL().Text() != sql) TabelaDetalhe.SelectSQL().SetText(sql);
+    TField* crt = TabelaPrincipal.FieldByName("CRT");
+    if (crt->IsNull()) TabelaDetalhe.ParamByName("CRT_NOTA")->Clear();
+    else TabelaDetalhe.ParamByName("CRT_NOTA")->SetAsInteger(crt->AsInteger());
     reabrirNota(TabelaDetalhe, id);
 }
 

@@ -122,10 +122,37 @@ rtl::TPoolBlocos* poolDoBloco(size_t bytes) {
 
 size_t bytesDoBloco(size_t numCount, size_t strCount) { return numCount * sizeof(int64_t) + strCount * sizeof(std::string); }
 
+// A fetch takes one block per row: each thread takes them from the pool a
+// few at a time, one lock for each few. The blocks still held go back when
+// the thread turns to another size or ends.
+struct TReservaBlocos {
+    static constexpr size_t kBlocos = 32;
+    rtl::TPoolBlocos* pool = nullptr;
+    void* blocos[kBlocos];
+    size_t n = 0;
+    ~TReservaBlocos() { devolver(); }
+    void devolver() noexcept {
+        if (n) pool->Liberar(blocos, n);
+        n = 0;
+    }
+    void* tirar(rtl::TPoolBlocos* p) {
+        if (p != pool) {
+            devolver();
+            pool = p;
+        }
+        if (n == 0) {
+            p->Alocar(blocos, kBlocos);
+            n = kBlocos;
+        }
+        return blocos[--n];
+    }
+};
+thread_local TReservaBlocos reserva;
+
 void* alocarBloco(size_t numCount, size_t strCount) {
     const size_t n = bytesDoBloco(numCount, strCount);
     rtl::TPoolBlocos* p = poolDoBloco(n);
-    return p ? p->Alocar() : ::operator new(n);
+    return p ? reserva.tirar(p) : ::operator new(n);
 }
 
 void liberarBloco(void* m, size_t numCount, size_t strCount) noexcept {
@@ -177,6 +204,35 @@ void TRecordBuffer::release() noexcept {
     liberarBloco(num.p_, num.n_, str.n_);
     num = {};
     str = {};
+}
+
+void TRecordBuffer::ReleaseAll(std::vector<TRecord>& Records) noexcept {
+    // Rows of one set share a block size: their blocks go back to the pool
+    // a run at a time, one lock for each run rather than for each row.
+    constexpr size_t kLote = 256;
+    void* lote[kLote];
+    size_t n = 0;
+    rtl::TPoolBlocos* pool = nullptr;
+    for (TRecord& r : Records) {
+        TRecordBuffer& b = r.values;
+        if (!b.num.p_) continue;
+        rtl::TPoolBlocos* p = poolDoBloco(bytesDoBloco(b.num.n_, b.str.n_));
+        if (!p) {
+            b.release();
+            continue;
+        }
+        for (size_t i = 0; i < b.str.n_; ++i) b.str.p_[i].~basic_string();
+        if (p != pool || n == kLote) {
+            if (n) pool->Liberar(lote, n);
+            pool = p;
+            n = 0;
+        }
+        lote[n++] = b.num.p_;
+        b.num = {};
+        b.str = {};
+    }
+    if (n) pool->Liberar(lote, n);
+    Records.clear();
 }
 
 void TField::changed(TRecordBuffer& b, TSavedValue&& saved) {
@@ -673,7 +729,7 @@ void TDataSet::Close() {
     }
     InternalClose();
     state_ = TDataSetState::dsInactive;
-    records_.clear();
+    TRecordBuffer::ReleaseAll(records_);
     records_.shrink_to_fit();
     cur_ = -1;
     bof_ = eof_ = true;

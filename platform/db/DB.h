@@ -54,6 +54,8 @@ using TLocateOptions = unsigned;
 // A stable record id; 0 is "no bookmark".
 using TBookmark = uint64_t;
 
+struct TRecord;
+
 // The values of one record: the numeric slots (integers, Currency raw values,
 // doubles and dates as their bits) followed by the null bits, and the text
 // slots (strings and blobs). Both lie in one block of memory, so that a
@@ -98,6 +100,9 @@ public:
     // numCount numeric slots of 0 and strCount empty texts; the previous
     // values go.
     void Reset(size_t numCount, size_t strCount);
+    // Empties the list, the records' memory given back in runs (closing a
+    // set of many rows).
+    static void ReleaseAll(std::vector<TRecord>& Records) noexcept;
 
     TSlots<int64_t> num;
     TSlots<std::string> str;

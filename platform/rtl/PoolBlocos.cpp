@@ -44,6 +44,21 @@ TPoolBlocos::~TPoolBlocos() {
 
 void* TPoolBlocos::Alocar() {
     std::lock_guard<std::mutex> trava(m_);
+    return tirar();
+}
+
+void TPoolBlocos::Alocar(void** blocos, std::size_t quantos) {
+    std::lock_guard<std::mutex> trava(m_);
+    std::size_t feitos = 0;
+    try {
+        for (; feitos < quantos; ++feitos) blocos[feitos] = tirar();
+    } catch (...) {
+        for (std::size_t i = 0; i < feitos; ++i) devolver(blocos[i]);
+        throw;
+    }
+}
+
+void* TPoolBlocos::tirar() {
     Laje* l = comLivres_;
     if (!l) {
         l = vazia_;
@@ -83,8 +98,18 @@ void* TPoolBlocos::Alocar() {
 
 void TPoolBlocos::Liberar(void* bloco) noexcept {
     if (!bloco) return;
-    char* b = static_cast<char*>(bloco) - Arredondar(sizeof(Laje*));
     std::lock_guard<std::mutex> trava(m_);
+    devolver(bloco);
+}
+
+void TPoolBlocos::Liberar(void* const* blocos, std::size_t quantos) noexcept {
+    std::lock_guard<std::mutex> trava(m_);
+    for (std::size_t i = 0; i < quantos; ++i)
+        if (blocos[i]) devolver(blocos[i]);
+}
+
+void TPoolBlocos::devolver(void* bloco) noexcept {
+    char* b = static_cast<char*>(bloco) - Arredondar(sizeof(Laje*));
     Laje* l = *reinterpret_cast<Laje**>(b);
     auto* livre = static_cast<Livre*>(bloco);
     livre->proximo = l->livres;

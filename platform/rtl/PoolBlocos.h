@@ -19,8 +19,12 @@ public:
 
     // Aligned as operator new aligns; std::bad_alloc when memory runs out.
     void* Alocar();
+    // `quantos` blocks under one lock, into `blocos`.
+    void Alocar(void** blocos, std::size_t quantos);
     // A block from Alocar of this pool (nullptr is ignored).
     void Liberar(void* bloco) noexcept;
+    // Many blocks of this pool under one lock (a set closing its rows).
+    void Liberar(void* const* blocos, std::size_t quantos) noexcept;
 
     // Slabs the pool holds now, the kept empty one included.
     std::size_t Lajes() const;
@@ -29,6 +33,8 @@ private:
     struct Laje;
     struct Livre;
     void soltar(Laje* l) noexcept;
+    void devolver(void* bloco) noexcept;
+    void* tirar();
 
     mutable std::mutex m_;
     std::size_t passo_, porLaje_;

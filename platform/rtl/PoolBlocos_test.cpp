@@ -56,4 +56,27 @@ TEST(PoolBlocos, OrdemQualquerDeLiberacao) {
     EXPECT_EQ(pool.Lajes(), 1u);
 }
 
+TEST(PoolBlocos, EmLote) {
+    TPoolBlocos pool(32, 4);
+    // Blocks taken and given back many at a time.
+    std::vector<void*> v(10);
+    pool.Alocar(v.data(), v.size());
+    EXPECT_EQ(std::set<void*>(v.begin(), v.end()).size(), v.size());
+    EXPECT_EQ(pool.Lajes(), 3u);
+    // Part of the blocks in one call (a null among them is ignored): their
+    // slabs stay while they hold another block.
+    std::vector<void*> lote(v.begin(), v.begin() + 5);
+    lote.push_back(nullptr);
+    pool.Liberar(lote.data(), lote.size());
+    EXPECT_EQ(pool.Lajes(), 3u);
+    const std::set<void*> livres(v.begin(), v.begin() + 5);
+    void* p = pool.Alocar();
+    EXPECT_TRUE(livres.count(p));
+    v[0] = p;
+    std::vector<void*> resto = {v[0]};
+    resto.insert(resto.end(), v.begin() + 5, v.end());
+    pool.Liberar(resto.data(), resto.size());
+    EXPECT_EQ(pool.Lajes(), 1u);
+}
+
 }  // namespace
