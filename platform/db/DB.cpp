@@ -129,22 +129,24 @@ struct TReservaBlocos {
     static constexpr size_t kBlocos = 32;
     rtl::TPoolBlocos* pool = nullptr;
     void* blocos[kBlocos];
-    size_t n = 0;
+    size_t proximo = kBlocos;  // the blocks from here on are still held
     ~TReservaBlocos() { devolver(); }
     void devolver() noexcept {
-        if (n) pool->Liberar(blocos, n);
-        n = 0;
+        if (proximo < kBlocos) pool->Liberar(blocos + proximo, kBlocos - proximo);
+        proximo = kBlocos;
     }
     void* tirar(rtl::TPoolBlocos* p) {
         if (p != pool) {
             devolver();
             pool = p;
         }
-        if (n == 0) {
+        if (proximo == kBlocos) {
             p->Alocar(blocos, kBlocos);
-            n = kBlocos;
+            proximo = 0;
         }
-        return blocos[--n];
+        // In the order the pool gave them: rows fetched one after another lie
+        // one after another.
+        return blocos[proximo++];
     }
 };
 thread_local TReservaBlocos reserva;
