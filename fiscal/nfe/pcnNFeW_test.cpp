@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <random>
 
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
@@ -89,6 +90,175 @@ TEST_F(NFeW, FixturesAreSignedSchemaValidAndVerified) {
             EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// The validator generated from the schema at build time beside the library's
+// (the whole suite also runs with both on every text it validates: see
+// platform/xml/testing/conferencia).
+
+std::string Juntar(const std::vector<std::string>& v) {
+    std::string r;
+    for (const auto& e : v) r += e + "\n";
+    return r;
+}
+
+std::string NotaAssinada(void (*preencher)(TNFe&)) {
+    TNFe nfe;
+    preencher(nfe);
+    TNFeW w(nfe);
+    w.Gerador.Opcoes.TimeZoneConf.ModoDeteccao = tzPCN;
+    return teste::AssinarNota(nfe, w, Certificado());
+}
+
+TEST(ValidadorGerado, AcceptsEveryFixtureAsTheLibraryDoes) {
+    auto schema = SchemaNFe();
+    ASSERT_TRUE(schema->TemValidadorGerado()) << "the schema files differ from the ones the validator was made of";
+    for (const auto& f : teste::FixturesNFe()) {
+        SCOPED_TRACE(f.Nome);
+        const std::string xml = NotaAssinada(f.Preencher);
+        std::vector<std::string> erros;
+        EXPECT_TRUE(schema->Validate(xml, &erros, xml::TValidadorXml::Gerado)) << Juntar(erros);
+        EXPECT_TRUE(schema->Validate(xml, &erros, xml::TValidadorXml::Libxml2)) << Juntar(erros);
+        // The same note with a declaration, line breaks and a CDATA section.
+        std::string outra = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + xml;
+        outra.replace(outra.find("<ide>"), 5, "\n  <ide>\n    ");
+        const size_t nat = outra.find("<natOp>") + 7;
+        outra.replace(nat, outra.find("</natOp>") - nat, "<![CDATA[VENDA]]> &amp; OUTRAS");
+        EXPECT_TRUE(schema->Validate(outra, &erros, xml::TValidadorXml::Gerado)) << Juntar(erros);
+        EXPECT_TRUE(schema->Validate(outra, &erros, xml::TValidadorXml::Libxml2)) << Juntar(erros);
+    }
+}
+
+// Notes damaged at random (a character of a value changed, a simple element
+// dropped or repeated, two neighbours swapped): both validators give the
+// same verdict on every one.
+TEST(ValidadorGerado, DamagedNotesGetTheLibrarysVerdict) {
+    auto schema = SchemaNFe();
+    ASSERT_TRUE(schema->TemValidadorGerado());
+    std::vector<std::string> notas;
+    for (const auto& f : teste::FixturesNFe()) notas.push_back(NotaAssinada(f.Preencher));
+    const char* trocas[] = {"A", "0", " ", "", "-", ".", "9", "\u00ff", "\u00e9", "\u2014", "\t", "&amp;", "x"};
+    std::mt19937 sorte(127);
+    int recusadas = 0;
+    for (int i = 0; i < 1200; ++i) {
+        std::string t = notas[sorte() % notas.size()];
+        // The simple elements: <a>value</a> with no child.
+        std::vector<std::pair<size_t, size_t>> simples;  // [start of <a>, end of </a>)
+        for (size_t p = t.find("</"); p != std::string::npos; p = t.find("</", p + 2)) {
+            const size_t ini = t.rfind('<', p - 1);
+            if (ini == std::string::npos || t[ini + 1] == '/') continue;
+            simples.push_back({ini, t.find('>', p) + 1});
+        }
+        const auto [ini, fim] = simples[sorte() % simples.size()];
+        switch (sorte() % 4) {
+            case 0: {  // a character of the value
+                const size_t v0 = t.find('>', ini) + 1, v1 = t.rfind("</", fim);
+                const size_t p = v1 > v0 ? v0 + sorte() % (v1 - v0) : v0;
+                const char* c = trocas[sorte() % std::size(trocas)];
+                if (v1 > v0 && static_cast<unsigned char>(t[p]) < 0x80) t.replace(p, 1, c);
+                else t.insert(p, c);
+                break;
+            }
+            case 1: t.erase(ini, fim - ini); break;
+            case 2: t.insert(fim, t.substr(ini, fim - ini)); break;
+            default: {
+                const size_t prox = t.find("</", t.find('>', fim) + 1);
+                const size_t fimProx = t.find('>', prox) + 1;
+                if (t.compare(fim, 1, "<") == 0 && t[fim + 1] != '/' && t.find('<', fim + 1) == prox) {
+                    const std::string a = t.substr(ini, fim - ini), b = t.substr(fim, fimProx - fim);
+                    t.replace(ini, fimProx - ini, b + a);
+                }
+            }
+        }
+        std::vector<std::string> erros, daBiblioteca;
+        const bool nosso = schema->Validate(t, &erros, xml::TValidadorXml::Gerado);
+        bool biblioteca = false;
+        try {
+            biblioteca = schema->Validate(xml::TXmlDocument::Parse(t), &daBiblioteca);
+        } catch (const xml::EXmlError&) {
+        }
+        recusadas += !biblioteca;
+        ASSERT_EQ(nosso, biblioteca) << Juntar(erros) << Juntar(daBiblioteca) << t;
+        EXPECT_TRUE(nosso || !erros.empty());
+    }
+    EXPECT_GT(recusadas, 400) << "most damages break a rule";
+}
+
+// One broken rule of each kind, in a written NF-e (or the NFC-e): both
+// validators refuse it, ours naming the element's path and the rule.
+TEST(ValidadorGerado, EachKindOfBrokenRuleIsRefusedByBoth) {
+    const std::string nfe = NotaAssinada(teste::NotaUmItem);
+    const std::string nfce = NotaAssinada(teste::NotaNFCe);
+    const std::string longo(61, 'A');
+    const std::string assinatura = "http://www.w3.org/2000/09/xmldsig#";
+    const std::string envelope = "<Transform Algorithm=\"" + assinatura + "enveloped-signature\"/>";
+    struct TCaso {
+        const char* regra;
+        bool nfce;
+        std::string de, para;
+        std::string mensagem;
+    } casos[] = {
+        {"padrão", false, "<cEAN>SEM GTIN</cEAN>", "<cEAN>SEM-GTIN</cEAN>",
+         "/NFe/infNFe/det[1]/prod/cEAN: o valor 'SEM-GTIN' não segue o padrão 'SEM GTIN|[0-9]{0}|[0-9]{8}|[0-9]{12,14}'"},
+        {"padrão: caractere além de U+00FF", false, "<xFant>LOJA TESTE</xFant>", "<xFant>LOJA \u2014 TESTE</xFant>",
+         "/NFe/infNFe/emit/xFant: o valor 'LOJA \u2014 TESTE' não segue o padrão"},
+        {"padrão: espaço no fim", false, "<xFant>LOJA TESTE</xFant>", "<xFant>LOJA TESTE </xFant>",
+         "/NFe/infNFe/emit/xFant: o valor 'LOJA TESTE ' não segue o padrão"},
+        {"padrão do identificador", false, "Id=\"NFe35", "Id=\"NFe3X", "/NFe/infNFe/@Id: o valor 'NFe3X"},
+        {"padrão do QR-Code", true, "|2|2|1|", "|2|9|1|", "/NFe/infNFeSupl/qrCode: o valor"},
+        {"tamanho máximo", false, "<xNome>EMPRESA TESTE LTDA</xNome>", "<xNome>" + longo + "</xNome>",
+         "/NFe/infNFe/emit/xNome: o valor '" + longo + "' tem 61 caracteres, mais que o máximo de 60"},
+        {"tamanho mínimo", false, "<xNome>EMPRESA TESTE LTDA</xNome>", "<xNome>A</xNome>",
+         "tem 1 caracteres, menos que o mínimo de 2"},
+        {"enumeração", false, "<tpAmb>2</tpAmb>", "<tpAmb>3</tpAmb>",
+         "/NFe/infNFe/ide/tpAmb: o valor '3' não está entre os valores permitidos ('1', '2')"},
+        {"ordem", false, "<mod>55</mod><serie>1</serie>", "<serie>1</serie><mod>55</mod>",
+         "/NFe/infNFe/ide: o elemento 'serie' não é esperado; esperado: 'mod'"},
+        {"ocorrência: elemento obrigatório ausente", false, "<natOp>VENDA DE MERCADORIA</natOp>", "",
+         "/NFe/infNFe/ide: o elemento 'mod' não é esperado; esperado: 'natOp'"},
+        {"ocorrência: conteúdo que acaba cedo", false, "<procEmi>0</procEmi><verProc>QUARVERP 1.0</verProc>", "",
+         "/NFe/infNFe/ide: conteúdo incompleto; esperado: 'procEmi'"},
+        {"ocorrência: acima do máximo", false, envelope, envelope + envelope,
+         "/Transforms: o elemento 'Transform' excede o máximo de 2 ocorrências"},
+        {"ocorrência: abaixo do mínimo", false, envelope, "", "/Transforms: conteúdo incompleto; esperado: 'Transform'"},
+        {"atributo obrigatório ausente", false, "<infNFe versao=\"4.00\" ", "<infNFe ",
+         "/NFe/infNFe: falta o atributo obrigatório 'versao'"},
+        {"atributo não declarado", false, "<ide>", "<ide tipo=\"1\">", "/NFe/infNFe/ide: o atributo 'tipo' não é permitido"},
+        {"valor fixo", false, assinatura + "rsa-sha1", assinatura + "rsa-sha256",
+         "SignatureMethod/@Algorithm: o valor '" + assinatura + "rsa-sha256' difere do valor fixo"},
+        {"valor único entre irmãos", false, "REC-xml-c14n-20010315\"/></Transforms>",
+         "REC-xml-c14n-20010315\"/>" + envelope + "</Transforms>", "excede o máximo"},
+        {"texto em conteúdo só de elementos", false, "<ide><cUF>", "<ide>35<cUF>",
+         "/NFe/infNFe/ide: texto não permitido neste elemento"},
+        {"elemento estranho", false, "<cUF>35</cUF>", "<cUF>35</cUF><xUF>SP</xUF>",
+         "o elemento 'xUF' não é esperado; esperado: 'cNF'"},
+    };
+    auto schema = SchemaNFe();
+    ASSERT_TRUE(schema->TemValidadorGerado());
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.regra);
+        std::string xml = c.nfce ? nfce : nfe;
+        const size_t p = xml.find(c.de);
+        ASSERT_NE(p, std::string::npos) << c.de;
+        xml.replace(p, c.de.size(), c.para);
+        std::vector<std::string> erros;
+        EXPECT_FALSE(schema->Validate(xml, &erros, xml::TValidadorXml::Gerado));
+        EXPECT_NE(Juntar(erros).find(c.mensagem), std::string::npos) << Juntar(erros);
+        EXPECT_EQ(Juntar(erros).rfind("linha 1: /", 0), 0u) << Juntar(erros);
+        EXPECT_FALSE(schema->Validate(xml, &erros, xml::TValidadorXml::Libxml2));
+        EXPECT_FALSE(erros.empty());
+    }
+    // Two Transforms of the same algorithm: the unique constraint.
+    std::string repetido = nfe;
+    const std::string c14n = "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>";
+    repetido.replace(repetido.find(c14n), c14n.size(), envelope);
+    std::vector<std::string> erros;
+    EXPECT_FALSE(schema->Validate(repetido, &erros, xml::TValidadorXml::Gerado));
+    EXPECT_NE(Juntar(erros).find("do atributo 'Algorithm' se repete entre os elementos de 'Transforms'"),
+              std::string::npos)
+        << Juntar(erros);
+    EXPECT_FALSE(schema->Validate(repetido, &erros, xml::TValidadorXml::Libxml2));
 }
 
 }  // namespace
