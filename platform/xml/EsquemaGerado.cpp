@@ -48,9 +48,18 @@ inline uint32_t ProximoCp(const unsigned char*& p) {
     return r;
 }
 
-// Names mostly differ in size or in the first character.
+// Names and values are short: compared here byte by byte, with no call.
 inline bool Igual(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+inline bool Menor(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    return a.size() < b.size();
 }
 
 size_t CodePoints(std::string_view v) {
@@ -62,20 +71,23 @@ size_t CodePoints(std::string_view v) {
 bool Casa(const TPadrao& p, std::string_view v) {
     auto s = reinterpret_cast<const unsigned char*>(v.data());
     const auto* fim = s + v.size();
-    uint32_t estado = 1;
+    const uint8_t* ascii = p.ascii;
+    const uint16_t* transicoes = p.transicoes;
+    const uint32_t n = p.nClasses;
+    uint32_t linha = n;  // state 1
     while (s < fim) {
         uint32_t classe;
         if (*s < 0x80) {
-            classe = p.ascii[*s++];
+            classe = ascii[*s++];
         } else {
             const uint32_t cp = ProximoCp(s);
             const uint32_t* i = std::upper_bound(p.inicios, p.inicios + p.nIntervalos, cp);
             classe = p.classes[i - p.inicios - 1];
         }
-        estado = p.transicoes[estado * p.nClasses + classe];
-        if (estado == 0) return false;
+        linha = transicoes[linha + classe];
+        if (linha == 0) return false;
     }
-    return p.finais[estado] != 0;
+    return p.finais[linha / n] != 0;
 }
 
 // base64Binary as the library reads it: characters outside the alphabet are
@@ -505,7 +517,8 @@ private:
         if (t.nValores) {
             const std::string_view* ini = e_.valores + t.primeiroValor;
             const std::string_view* fim = ini + t.nValores;
-            if (!std::binary_search(ini, fim, v)) {
+            const std::string_view* achado = std::lower_bound(ini, fim, v, Menor);
+            if (achado == fim || !Igual(*achado, v)) {
                 std::string lista;
                 for (const std::string_view* i = ini; i < fim && i - ini < 12; ++i)
                     lista += (lista.empty() ? "'" : ", '") + std::string(*i) + "'";

@@ -26,7 +26,7 @@ struct TPadrao {
     const uint8_t* ascii;
     const uint32_t* inicios;
     const uint8_t* classes;
-    const uint16_t* transicoes;  // [estado * nClasses + classe]
+    const uint16_t* transicoes;  // [estado * nClasses + classe]: the next state * nClasses
     const uint8_t* finais;       // one per state
 };
 

@@ -646,10 +646,12 @@ public:
             o << "};\nconstexpr uint8_t kP" << i << "C[] = {";
             for (size_t k = 0; k < cls.size(); ++k) o << cls[k] << (k + 1 < cls.size() ? "," : "");
             o << "};\nconstexpr uint16_t kP" << i << "T[] = {";
+            // Each entry the next state's row (state * classes): one load a character.
+            if (d.trans.size() * static_cast<size_t>(d.nClasses) > 0xFFFF) Falha("padrão grande demais: " + d.texto);
             bool primeiro = true;
             for (auto& linha : d.trans)
                 for (uint16_t t : linha) {
-                    o << (primeiro ? "" : ",") << t;
+                    o << (primeiro ? "" : ",") << t * d.nClasses;
                     primeiro = false;
                 }
             o << "};\nconstexpr uint8_t kP" << i << "F[] = {";
