@@ -35,7 +35,6 @@ struct TChavesIniNFe {
         ini::Campo<&TGeralConfNFe::CamposFatObrigatorios>(S::Documento, "CamposFatObrigatorios"),
         ini::Campo<&TGeralConfNFe::ForcarGerarTagRejeicao938>(S::Documento, "TagNT2018005"),
         ini::Campo<&TGeralConfNFe::ForcarGerarTagRejeicao906>(S::Documento, "ForcarGerarTagRejeicao906"),
-        ini::Campo<&TGeralConfNFe::ValidarSchemaLibxml2>(S::Documento, "ValidarSchemaLibxml2"),
     };
 
     static constexpr ini::TChave<TArquivosConfNFe> Arquivos[] = {
@@ -72,7 +71,6 @@ void TGeralConfNFe::Assign(const TGeralConf& origem) {
         CamposFatObrigatorios = o->CamposFatObrigatorios;
         ForcarGerarTagRejeicao938 = o->ForcarGerarTagRejeicao938;
         ForcarGerarTagRejeicao906 = o->ForcarGerarTagRejeicao906;
-        ValidarSchemaLibxml2 = o->ValidarSchemaLibxml2;
     }
 }
 

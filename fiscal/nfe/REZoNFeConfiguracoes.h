@@ -37,9 +37,6 @@ public:
     bool CamposFatObrigatorios = true;
     TForcarGeracaoTag ForcarGerarTagRejeicao938 = fgtNunca;
     TForcarGeracaoTag ForcarGerarTagRejeicao906 = fgtNunca;
-    // The note validated by the library's schema validator instead of the one
-    // generated from the schema at build time (for diagnosis).
-    bool ValidarSchemaLibxml2 = false;
 
 private:
     TpcnModeloDF FModeloDF = moNFe;

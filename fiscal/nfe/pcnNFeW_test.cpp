@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <functional>
-#include <random>
 
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
@@ -15,6 +14,7 @@
 #include "platform/xml/Schema.h"
 #include "platform/xml/Signature.h"
 #include "platform/xml/Xml.h"
+#include "platform/xml/testing/DanosXml.h"
 #include "platform/xml/testing/TestCertificates.h"
 
 namespace quarv {
@@ -138,51 +138,9 @@ TEST(ValidadorGerado, DamagedNotesGetTheLibrarysVerdict) {
     ASSERT_TRUE(schema->TemValidadorGerado());
     std::vector<std::string> notas;
     for (const auto& f : teste::FixturesNFe()) notas.push_back(NotaAssinada(f.Preencher));
-    const char* trocas[] = {"A", "0", " ", "", "-", ".", "9", "\u00ff", "\u00e9", "\u2014", "\t", "&amp;", "x"};
-    std::mt19937 sorte(127);
-    int recusadas = 0;
-    for (int i = 0; i < 1200; ++i) {
-        std::string t = notas[sorte() % notas.size()];
-        // The simple elements: <a>value</a> with no child.
-        std::vector<std::pair<size_t, size_t>> simples;  // [start of <a>, end of </a>)
-        for (size_t p = t.find("</"); p != std::string::npos; p = t.find("</", p + 2)) {
-            const size_t ini = t.rfind('<', p - 1);
-            if (ini == std::string::npos || t[ini + 1] == '/') continue;
-            simples.push_back({ini, t.find('>', p) + 1});
-        }
-        const auto [ini, fim] = simples[sorte() % simples.size()];
-        switch (sorte() % 4) {
-            case 0: {  // a character of the value
-                const size_t v0 = t.find('>', ini) + 1, v1 = t.rfind("</", fim);
-                const size_t p = v1 > v0 ? v0 + sorte() % (v1 - v0) : v0;
-                const char* c = trocas[sorte() % std::size(trocas)];
-                if (v1 > v0 && static_cast<unsigned char>(t[p]) < 0x80) t.replace(p, 1, c);
-                else t.insert(p, c);
-                break;
-            }
-            case 1: t.erase(ini, fim - ini); break;
-            case 2: t.insert(fim, t.substr(ini, fim - ini)); break;
-            default: {
-                const size_t prox = t.find("</", t.find('>', fim) + 1);
-                const size_t fimProx = t.find('>', prox) + 1;
-                if (t.compare(fim, 1, "<") == 0 && t[fim + 1] != '/' && t.find('<', fim + 1) == prox) {
-                    const std::string a = t.substr(ini, fim - ini), b = t.substr(fim, fimProx - fim);
-                    t.replace(ini, fimProx - ini, b + a);
-                }
-            }
-        }
-        std::vector<std::string> erros, daBiblioteca;
-        const bool nosso = schema->Validate(t, &erros, xml::TValidadorXml::Gerado);
-        bool biblioteca = false;
-        try {
-            biblioteca = schema->Validate(xml::TXmlDocument::Parse(t), &daBiblioteca);
-        } catch (const xml::EXmlError&) {
-        }
-        recusadas += !biblioteca;
-        ASSERT_EQ(nosso, biblioteca) << Juntar(erros) << Juntar(daBiblioteca) << t;
-        EXPECT_TRUE(nosso || !erros.empty());
-    }
-    EXPECT_GT(recusadas, 400) << "most damages break a rule";
+    const auto r = xml::teste::ConferirDanos(*schema, notas, 1200, 127);
+    EXPECT_EQ(r.divergencia, "");
+    EXPECT_GT(r.recusados, 400) << "most damages break a rule";
 }
 
 // One broken rule of each kind, in a written NF-e (or the NFC-e): both

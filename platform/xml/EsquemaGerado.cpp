@@ -21,7 +21,7 @@
 #include "platform/xml/XmlInternal.h"
 
 namespace xml::gerado {
-extern const TEsquema kNFe400;
+extern const TEsquema kNFe400, kCTe400, kCTeOS400, kGTVe400, kCTeSimp400, kMDFe300;
 }  // namespace xml::gerado
 
 namespace xml::detail {
@@ -319,8 +319,10 @@ private:
         const TEstado& s = e_.estados[q.complexo->primeiroEstado + q.estado];
         for (uint32_t k = 0; k < s.nTransicoes; ++k) {
             const TTransicao& t = e_.transicoes[s.primeiraTransicao + k];
-            const TElemento& d = e_.elementos[t.elemento];
-            if (!Igual(d.nome, nome) || d.ns != ns) continue;
+            if (t.elemento != kQualquer) {
+                const TElemento& d = e_.elementos[t.elemento];
+                if (!Igual(d.nome, nome) || d.ns != ns) continue;
+            }
             const TEstado& destino = e_.estados[q.complexo->primeiroEstado + t.destino];
             if (t.repete) {
                 if (s.maximo && q.contagem >= s.maximo) {
@@ -339,7 +341,7 @@ private:
                 q.estado = t.destino;
                 q.contagem = 1;
             }
-            filho = t.elemento;
+            if (t.elemento != kQualquer) filho = t.elemento;  // else its content is not looked at
             return destino.maximo != 1 ? q.contagem : 0;
         }
         Erro(onde, Caminho() + ": o elemento " + Nome(nome, uri) + " não é esperado; " + Esperados(q));
@@ -351,7 +353,9 @@ private:
     std::string Esperados(const TQuadro& q) const {
         const TEstado& s = e_.estados[q.complexo->primeiroEstado + q.estado];
         std::string r;
-        auto nomeDe = [&](uint16_t el) { return "'" + std::string(e_.elementos[el].nome) + "'"; };
+        auto nomeDe = [&](uint16_t el) {
+            return el == kQualquer ? std::string("qualquer elemento") : "'" + std::string(e_.elementos[el].nome) + "'";
+        };
         for (uint32_t k = 0; k < s.nTransicoes; ++k) {
             const TTransicao& t = e_.transicoes[s.primeiraTransicao + k];
             if (q.estado != 0 && q.contagem < s.minimo && !t.repete) continue;
@@ -572,7 +576,7 @@ uint64_t Fnv(std::string_view s) {
     return h;
 }
 
-const TEsquema* const kEsquemas[] = {&kNFe400};
+const TEsquema* const kEsquemas[] = {&kNFe400, &kCTe400, &kCTeOS400, &kGTVe400, &kCTeSimp400, &kMDFe300};
 
 }  // namespace
 

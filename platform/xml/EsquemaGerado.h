@@ -15,6 +15,8 @@ enum class TEspaco : uint8_t { Preservar, Substituir, Colapsar };
 enum class TConteudo : uint8_t { Vazio, Elementos, Simples };
 
 constexpr uint16_t kNenhum = 0xFFFF;
+// A transition's element: any element at all, its content skipped.
+constexpr uint16_t kQualquer = 0xFFFE;
 
 // A pattern's automaton. The code points fall into classes: below 128 by
 // `ascii`, above by the interval of `inicios` they fall in (`classes` gives

@@ -574,7 +574,7 @@ struct TAtributoM {
 };
 
 struct TParticula {
-    enum T { Elemento, Seq, Escolha } tipo;
+    enum T { Elemento, Seq, Escolha, Curinga } tipo;
     int elemento = -1;
     int minimo = 1, maximo = 1;  // -1 unbounded
     std::vector<TParticula> filhos;
@@ -949,6 +949,12 @@ private:
         if (l == "element") {
             p.tipo = TParticula::Elemento;
             p.elemento = Elemento(n, d);
+        } else if (l == "any") {
+            // Any element, its content not looked at (the modal's slot of the
+            // transport documents).
+            if (Atr(n, "processContents") != "skip" || (TemAtr(n, "namespace") && Atr(n, "namespace") != "##any"))
+                Falha("xs:any só com processContents=\"skip\" e namespace ##any");
+            p.tipo = TParticula::Curinga;
         } else if (l == "sequence" || l == "choice") {
             p.tipo = l == "sequence" ? TParticula::Seq : TParticula::Escolha;
             if (p.maximo != 1 && p.maximo != -1) Falha("grupo com maxOccurs limitado maior que 1");
@@ -1093,7 +1099,7 @@ private:
         std::vector<std::vector<std::pair<int, bool>>> segue;  // (position, element repetition)
         std::function<TGlushkov(const TParticula&)> g = [&](const TParticula& p) -> TGlushkov {
             TGlushkov r;
-            if (p.tipo == TParticula::Elemento) {
+            if (p.tipo == TParticula::Elemento || p.tipo == TParticula::Curinga) {
                 const int pos = static_cast<int>(posicoes.size());
                 posicoes.push_back(&p);
                 segue.emplace_back();
@@ -1138,17 +1144,21 @@ private:
         TGlushkov raiz = g(c.modelo);
         std::vector<TEstadoM> estados(posicoes.size() + 1);
         auto nome = [&](int pos) {
+            if (posicoes[pos]->tipo == TParticula::Curinga) return std::string("*");
             const TElementoM& e = elementos_[posicoes[pos]->elemento];
             return std::to_string(e.ns) + ":" + e.nome;
         };
         auto adicionar = [&](int origem, int pos, bool repete) {
             for (auto& t : estados[origem].trans) {
                 if (t.destino == pos + 1 && t.repete == repete) return;
-                if (nome(t.destino - 1) == nome(pos) || t.destino == pos + 1)
+                // A wildcard beside anything else would be ambiguous too.
+                if (nome(t.destino - 1) == nome(pos) || t.destino == pos + 1 || nome(pos) == "*" ||
+                    nome(t.destino - 1) == "*")
                     Falha("modelo de conteúdo ambíguo em " + (c.nome.empty() ? "tipo anônimo" : c.nome) + ": " +
                           nome(pos));
             }
-            estados[origem].trans.push_back({posicoes[pos]->elemento, pos + 1, repete});
+            estados[origem].trans.push_back(
+                {posicoes[pos]->tipo == TParticula::Curinga ? 0xFFFE : posicoes[pos]->elemento, pos + 1, repete});
         };
         for (int y : raiz.primeiros) adicionar(0, y, false);
         estados[0].final = raiz.anulavel;

@@ -1,4 +1,4 @@
-// Linked into the test programs that validate NF-e and NFC-e: while they run,
+// Linked into the test programs that validate NF-e, NFC-e, CT-e and MDF-e: while they run,
 // every text the generated validator decides is validated by the library too
 // (from its tree), and a disagreement fails the test that validated it.
 #include <gtest/gtest.h>
