@@ -2,8 +2,10 @@
 // official schema, the way the NF-e component issues it: written once,
 // infNFe canonicalised once from the written text, the Signature inserted into
 // it, the signed text validated while it is read (the XML layer's own reader
-// feeding the compiled schema's validator). The steps are also measured one by
-// one on the same note, and the whole note beside one RSA-2048 signature.
+// driving the validator generated from the schema at build time; the
+// library's validator, fed by the same reader, beside it). The steps are also
+// measured one by one on the same note, and the whole note, with either
+// validator, beside one RSA-2048 signature.
 #include <benchmark/benchmark.h>
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
@@ -16,6 +18,8 @@
 #include <openssl/sha.h>
 
 #include <chrono>
+#include <functional>
+#include <vector>
 
 #include "bench/caminho_simples.h"
 #include "bench/lado_a_lado.h"
@@ -51,14 +55,15 @@ std::shared_ptr<const xml::TXmlSchema> Schema() {
 }
 
 // Write, canonicalise, sign and validate one note; false when anything failed.
-bool EmitirNota(TNFe& nfe, TNFeW& w, const xml::TXmlSchema& schema) {
+bool EmitirNota(TNFe& nfe, TNFeW& w, const xml::TXmlSchema& schema,
+                xml::TValidadorXml validador = xml::TValidadorXml::Gerado) {
     w.GerarXml();
     std::string texto = w.Gerador.ArquivoFormatoXML();
     const std::string canonico = CanonicalizarGrupo(texto, "infNFe", NAME_SPACE_NFE);
     if (canonico.empty()) return false;
     const auto r = xml::AssinarCanonico(canonico, nfe.infNFe.IdCompleto(), Certificado());
     texto.insert(texto.rfind("</NFe>"), r.Signature);
-    return schema.Validate(std::string_view(texto));
+    return schema.Validate(std::string_view(texto), nullptr, validador);
 }
 
 void BM_NFe50Itens_EscreverAssinarValidar(benchmark::State& state) {
@@ -129,14 +134,26 @@ BENCHMARK(BM_NFe50Itens_Assinar)->Unit(benchmark::kMicrosecond);
 void BM_NFe50Itens_Validar(benchmark::State& state) {
     const auto& p = Partes();
     auto schema = Schema();
+    if (!schema->TemValidadorGerado()) state.SkipWithError("sem validador gerado");
     for (auto _ : state)
         if (!schema->Validate(std::string_view(p.assinado))) state.SkipWithError("nota inválida");
 }
 BENCHMARK(BM_NFe50Itens_Validar)->Unit(benchmark::kMicrosecond);
 
+void BM_NFe50Itens_ValidarLibxml2(benchmark::State& state) {
+    const auto& p = Partes();
+    auto schema = Schema();
+    for (auto _ : state)
+        if (!schema->Validate(std::string_view(p.assinado), nullptr, xml::TValidadorXml::Libxml2))
+            state.SkipWithError("nota inválida");
+}
+BENCHMARK(BM_NFe50Itens_ValidarLibxml2)->Unit(benchmark::kMicrosecond);
+
 // The floor of a signed document: one RSA-2048 signature (PKCS#1 v1.5 of a
 // SHA-256 digest) by OpenSSL alone with the note's key, beside the whole
-// note, in rounds of as many of each (razao: a note over a signature).
+// note validated by the generated validator and by the library's, in rounds
+// of as many of each, taking turns at going first (razao: a note over a
+// signature; razao_libxml2: the same with the library's validator).
 void BM_NFe50Itens_SobreAssinaturaRSA(benchmark::State& state) {
     constexpr int kPorRodada = 20;
     TNFe nfe;
@@ -167,19 +184,38 @@ void BM_NFe50Itens_SobreAssinaturaRSA(benchmark::State& state) {
     };
     for (int i = 0; i < 20; ++i) {
         EmitirNota(nfe, w, *schema);
+        EmitirNota(nfe, w, *schema, xml::TValidadorXml::Libxml2);
         assinar();
     }
-    for (auto _ : state)
-        bench::LadoALado(
-            state, 15, "notas",
-            [&](int) {
-                return bench::Medir([&] {
-                    for (int i = 0; i < kPorRodada; ++i) ok = EmitirNota(nfe, w, *schema) && ok;
-                });
-            },
-            "rsa", [&](int) { return bench::Medir([&] { for (int i = 0; i < kPorRodada; ++i) assinar(); }); });
-    state.counters["nota_us"] = state.counters["notas_ms"] * 1000 / kPorRodada;
-    state.counters["rsa_us"] = state.counters["rsa_ms"] * 1000 / kPorRodada;
+    const std::function<void()> trabalhos[3] = {
+        [&] {
+            for (int i = 0; i < kPorRodada; ++i) ok = EmitirNota(nfe, w, *schema) && ok;
+        },
+        [&] {
+            for (int i = 0; i < kPorRodada; ++i)
+                ok = EmitirNota(nfe, w, *schema, xml::TValidadorXml::Libxml2) && ok;
+        },
+        [&] {
+            for (int i = 0; i < kPorRodada; ++i) assinar();
+        }};
+    for (auto _ : state) {
+        std::vector<double> tempos[3], razao, razaoLibxml2;
+        for (int r = 0; r < 15; ++r) {
+            double t[3];
+            for (int k = 0; k < 3; ++k) {
+                const int j = (r + k) % 3;
+                t[j] = bench::Medir(trabalhos[j]).Parede;
+            }
+            for (int j = 0; j < 3; ++j) tempos[j].push_back(t[j]);
+            razao.push_back(t[0] / t[2]);
+            razaoLibxml2.push_back(t[1] / t[2]);
+        }
+        state.counters["nota_us"] = bench::Mediana(tempos[0]) * 1000 / kPorRodada;
+        state.counters["nota_libxml2_us"] = bench::Mediana(tempos[1]) * 1000 / kPorRodada;
+        state.counters["rsa_us"] = bench::Mediana(tempos[2]) * 1000 / kPorRodada;
+        state.counters["razao"] = bench::Mediana(razao);
+        state.counters["razao_libxml2"] = bench::Mediana(razaoLibxml2);
+    }
     if (!ok) state.SkipWithError("nota inválida ou assinatura falhou");
     EVP_PKEY_CTX_free(ctx);
     EVP_PKEY_free(chave);

@@ -175,7 +175,7 @@ void Conhecimento::Validar() {
         detalhe = elemento + " não encontrada no XML";
     else
         valido = FComponente.SSL().Validar(documento, FComponente.GerarNomeArqSchema(layout, FCTe->infCte.versao),
-                                           detalhe);
+                                           detalhe, FComponente.Configuracoes().Geral().ValidadorSchema());
     if (!valido) falhar("Falha na validação dos dados do Conhecimento: ", detalhe);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Schema.h"
+#include "platform/xml/testing/DanosXml.h"
 
 using namespace quarv;
 using namespace quarv::cte;
@@ -130,6 +132,27 @@ bool AlertaCom(const std::vector<std::string>& alertas, const std::string& trech
 }
 
 }  // namespace
+
+// Every kind of document damaged at random: the validator generated from its
+// schema gives the library's verdict.
+TEST(CTeW, DamagedDocumentsGetTheLibrarysVerdict) {
+    std::map<std::string, std::vector<std::string>> porSchema;
+    for (const Caso& caso : Casos) {
+        TCTe cte;
+        caso.montar(cte);
+        porSchema[caso.schema].push_back(Escrever(cte));
+    }
+    int conferidos = 0;
+    for (const auto& [schema, textos] : porSchema) {
+        SCOPED_TRACE(schema);
+        if (!SchemaCTe(schema)->TemValidadorGerado()) continue;  // procCTe: the library's
+        ++conferidos;
+        const auto r = xml::teste::ConferirDanos(*SchemaCTe(schema), textos, 300, 4);
+        EXPECT_EQ(r.divergencia, "");
+        EXPECT_GT(r.recusados, 60);
+    }
+    EXPECT_EQ(conferidos, 4) << "CTe, CTeOS, GTVe and CTeSimp";
+}
 
 TEST(CTeW, DocumentFrameKeyAndSignature) {
     {

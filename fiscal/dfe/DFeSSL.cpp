@@ -145,7 +145,8 @@ bool TDFeSSL::VerificarAssinatura(std::string_view conteudoXML, std::string& msg
     return true;
 }
 
-bool TDFeSSL::Validar(std::string_view conteudoXML, const std::string& arqSchema, std::string& msgErro) {
+bool TDFeSSL::Validar(std::string_view conteudoXML, const std::string& arqSchema, std::string& msgErro,
+                      xml::TValidadorXml validador) {
     msgErro.clear();
     std::shared_ptr<const xml::TXmlSchema> schema;
     try {
@@ -155,7 +156,7 @@ bool TDFeSSL::Validar(std::string_view conteudoXML, const std::string& arqSchema
         return false;
     }
     std::vector<std::string> erros;
-    if (schema->Validate(conteudoXML, &erros)) return true;
+    if (schema->Validate(conteudoXML, &erros, validador)) return true;
     for (const auto& e : erros) {
         if (!msgErro.empty()) msgErro += "\r\n";
         msgErro += e;

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/xml/Schema.h"
 
 namespace net {
 struct THttpRequest;
@@ -98,7 +99,10 @@ public:
     bool VerificarAssinatura(std::string_view conteudoXML, std::string& msgErro,
                              std::string_view infElement = {});
     // Validates against the XSD file; false with the validator's messages.
-    bool Validar(std::string_view conteudoXML, const std::string& arqSchema, std::string& msgErro);
+    // validador: the generated validator where one serves the schema (the
+    // default), or the library's (a setting, for diagnosis).
+    bool Validar(std::string_view conteudoXML, const std::string& arqSchema, std::string& msgErro,
+                 xml::TValidadorXml validador = xml::TValidadorXml::Gerado);
     // The text signed with the certificate's key (RSA PKCS#1 v1.5 with the
     // digest), as Base64 or as the raw bytes.
     std::string CalcHash(std::string_view texto, TSSLDgst dgst = dgstSHA1, bool saidaBase64 = true);

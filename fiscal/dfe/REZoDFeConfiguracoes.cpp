@@ -54,6 +54,7 @@ struct TChavesIniDFe {
         ini::Campo<&TGeralConf::FormaEmissao>(S::Documento, "FormaEmissao"),
         ini::Campo<&TGeralConf::Salvar>(S::Documento, "SalvarGer"),
         ini::Campo<&TGeralConf::ExibirErroSchema>(S::Documento, "ExibirErroSchema"),
+        ini::Campo<&TGeralConf::ValidarSchemaLibxml2>(S::Documento, "ValidarSchemaLibxml2"),
         ini::Campo<&TGeralConf::FFormatoAlerta>(S::Documento, "FormatoAlerta"),
         ini::Campo<&TGeralConf::RetirarAcentos>(S::Documento, "RetirarAcentos"),
         ini::Campo<&TGeralConf::RetirarEspacos>(S::Documento, "RetirarEspacos"),
@@ -276,6 +277,7 @@ void TGeralConf::Assign(const TGeralConf& o) {
     FormaEmissao = o.FormaEmissao;
     Salvar = o.Salvar;
     ExibirErroSchema = o.ExibirErroSchema;
+    ValidarSchemaLibxml2 = o.ValidarSchemaLibxml2;
     FFormatoAlerta = o.FFormatoAlerta;
     RetirarAcentos = o.RetirarAcentos;
     RetirarEspacos = o.RetirarEspacos;

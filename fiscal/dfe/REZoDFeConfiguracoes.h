@@ -99,6 +99,12 @@ public:
 
     bool Salvar = true;
     bool ExibirErroSchema = true;
+    // The document validated by the library's schema validator instead of the
+    // one generated from the schema at build time (for diagnosis).
+    bool ValidarSchemaLibxml2 = false;
+    xml::TValidadorXml ValidadorSchema() const {
+        return ValidarSchemaLibxml2 ? xml::TValidadorXml::Libxml2 : xml::TValidadorXml::Gerado;
+    }
     bool RetirarAcentos = true;
     bool RetirarEspacos = true;
     bool IdentarXML = false;

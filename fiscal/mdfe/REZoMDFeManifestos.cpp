@@ -123,7 +123,8 @@ void Manifesto::Validar() {
         detalhe = "MDFe não encontrada no XML";
     else
         valido = FComponente.SSL().Validar(documento,
-                                           FComponente.GerarNomeArqSchema(svRecepcao, FMDFe->infMDFe.versao), detalhe);
+                                           FComponente.GerarNomeArqSchema(svRecepcao, FMDFe->infMDFe.versao), detalhe,
+                                           FComponente.Configuracoes().Geral().ValidadorSchema());
     if (!valido) falhar("Falha na validação dos dados do Manifesto: ", detalhe);
 }
 

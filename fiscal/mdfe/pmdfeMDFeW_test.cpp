@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/REZoException.h"
@@ -15,6 +16,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Schema.h"
+#include "platform/xml/testing/DanosXml.h"
 #include "fiscal/mdfe/testing/MDFeTeste.h"
 
 using namespace quarv;
@@ -103,6 +105,22 @@ namespace {
 bool ContemMDFe(const std::string& xml, const std::string& trecho) { return xml.find(trecho) != std::string::npos; }
 
 }  // namespace
+
+// Every modal's manifest damaged at random: the validator generated from the
+// schema gives the library's verdict.
+TEST(MDFeW, DamagedManifestsGetTheLibrarysVerdict) {
+    std::vector<std::string> textos;
+    for (const CasoMDFe& caso : CasosMDFe) {
+        TMDFe mdfe;
+        caso.montar(mdfe);
+        textos.push_back(EscreverMDFe(mdfe));
+    }
+    auto schema = SchemaMDFe("mdfe_v3.00.xsd");
+    ASSERT_TRUE(schema->TemValidadorGerado());
+    const auto r = xml::teste::ConferirDanos(*schema, textos, 600, 5);
+    EXPECT_EQ(r.divergencia, "");
+    EXPECT_GT(r.recusados, 150);
+}
 
 TEST(MDFeW, Layout100WritesItsOwnGroupsAndReadsBack) {
     TMDFe m;

@@ -125,7 +125,7 @@ void NotaFiscal::Validar() {
     bool valido = false;
     if (!nfe.empty())
         valido = FComponente.SSL().Validar(nfe, FComponente.GerarNomeArqSchema(layout, FNFe->infNFe.Versao),
-                                           detalhe);
+                                           detalhe, FComponente.Configuracoes().Geral().ValidadorSchema());
     if (valido) return;
     FErroValidacao = "Falha na validação dos dados da nota: " + std::to_string(FNFe->Ide.nNF) + "\r\n" + FAlertas;
     FErroValidacaoCompleto = FErroValidacao + "\r\n" + detalhe;

@@ -5,6 +5,7 @@
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/xml/Signature.h"
 #include "platform/xml/testing/TestCertificates.h"
 
@@ -62,6 +63,41 @@ TEST_F(NotasFiscaisTest, SignValidateAndSaveUnderTheKey) {
     EXPECT_THROW(n.Validar(), EREZoNFeException);
     EXPECT_EQ(n.XMLOriginal(), antes);
     EXPECT_NE(n.ErroValidacao().find("Falha na validação dos dados da nota: "), std::string::npos);
+}
+
+// The note is validated by the validator generated from the schema; the
+// setting ValidarSchemaLibxml2 (kept in the INI) hands it to the library's.
+TEST_F(NotasFiscaisTest, TheSettingChoosesTheSchemaValidator) {
+    NotaFiscal& n = nfe.NotasFiscais().Add();
+    teste::NotaUmItem(n.NFe());
+    n.NFe().Ide.natOp.clear();
+    n.Assinar();
+    auto erro = [&] {
+        try {
+            n.Validar();
+        } catch (const EREZoNFeException&) {
+            return n.ErroValidacaoCompleto();
+        }
+        return std::string("aceita");
+    };
+    const std::string nosso = erro();
+    EXPECT_NE(nosso.find("linha 1: /NFe/infNFe/ide/natOp: o valor '' tem 0 caracteres, menos que o mínimo de 1"),
+              std::string::npos)
+        << nosso;
+    nfe.Configuracoes().Geral().ValidarSchemaLibxml2 = true;
+    const std::string daBiblioteca = erro();
+    EXPECT_NE(daBiblioteca.find("Element '{http://www.portalfiscal.inf.br/nfe}natOp': [facet 'minLength']"),
+              std::string::npos)
+        << daBiblioteca;
+
+    rtl::TMemIniFile ini;
+    nfe.Configuracoes().GravarIni(ini);
+    EXPECT_TRUE(ini.ReadBool("NFe", "ValidarSchemaLibxml2", false));
+    TREZoNFe outro;
+    outro.Configuracoes().LerIni(ini);
+    EXPECT_TRUE(outro.Configuracoes().Geral().ValidarSchemaLibxml2);
+    TREZoNFe padrao;
+    EXPECT_FALSE(padrao.Configuracoes().Geral().ValidarSchemaLibxml2);
 }
 
 TEST_F(NotasFiscaisTest, CertificateOfAnotherIssuerSignsNothing) {

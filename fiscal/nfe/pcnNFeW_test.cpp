@@ -14,6 +14,7 @@
 #include "platform/xml/Schema.h"
 #include "platform/xml/Signature.h"
 #include "platform/xml/Xml.h"
+#include "platform/xml/testing/DanosXml.h"
 #include "platform/xml/testing/TestCertificates.h"
 
 namespace quarv {
@@ -89,6 +90,133 @@ TEST_F(NFeW, FixturesAreSignedSchemaValidAndVerified) {
             EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// The validator generated from the schema at build time beside the library's
+// (the whole suite also runs with both on every text it validates: see
+// platform/xml/testing/conferencia).
+
+std::string Juntar(const std::vector<std::string>& v) {
+    std::string r;
+    for (const auto& e : v) r += e + "\n";
+    return r;
+}
+
+std::string NotaAssinada(void (*preencher)(TNFe&)) {
+    TNFe nfe;
+    preencher(nfe);
+    TNFeW w(nfe);
+    w.Gerador.Opcoes.TimeZoneConf.ModoDeteccao = tzPCN;
+    return teste::AssinarNota(nfe, w, Certificado());
+}
+
+TEST(ValidadorGerado, AcceptsEveryFixtureAsTheLibraryDoes) {
+    auto schema = SchemaNFe();
+    ASSERT_TRUE(schema->TemValidadorGerado()) << "the schema files differ from the ones the validator was made of";
+    for (const auto& f : teste::FixturesNFe()) {
+        SCOPED_TRACE(f.Nome);
+        const std::string xml = NotaAssinada(f.Preencher);
+        std::vector<std::string> erros;
+        EXPECT_TRUE(schema->Validate(xml, &erros, xml::TValidadorXml::Gerado)) << Juntar(erros);
+        EXPECT_TRUE(schema->Validate(xml, &erros, xml::TValidadorXml::Libxml2)) << Juntar(erros);
+        // The same note with a declaration, line breaks and a CDATA section.
+        std::string outra = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + xml;
+        outra.replace(outra.find("<ide>"), 5, "\n  <ide>\n    ");
+        const size_t nat = outra.find("<natOp>") + 7;
+        outra.replace(nat, outra.find("</natOp>") - nat, "<![CDATA[VENDA]]> &amp; OUTRAS");
+        EXPECT_TRUE(schema->Validate(outra, &erros, xml::TValidadorXml::Gerado)) << Juntar(erros);
+        EXPECT_TRUE(schema->Validate(outra, &erros, xml::TValidadorXml::Libxml2)) << Juntar(erros);
+    }
+}
+
+// Notes damaged at random (a character of a value changed, a simple element
+// dropped or repeated, two neighbours swapped): both validators give the
+// same verdict on every one.
+TEST(ValidadorGerado, DamagedNotesGetTheLibrarysVerdict) {
+    auto schema = SchemaNFe();
+    ASSERT_TRUE(schema->TemValidadorGerado());
+    std::vector<std::string> notas;
+    for (const auto& f : teste::FixturesNFe()) notas.push_back(NotaAssinada(f.Preencher));
+    const auto r = xml::teste::ConferirDanos(*schema, notas, 1200, 127);
+    EXPECT_EQ(r.divergencia, "");
+    EXPECT_GT(r.recusados, 400) << "most damages break a rule";
+}
+
+// One broken rule of each kind, in a written NF-e (or the NFC-e): both
+// validators refuse it, ours naming the element's path and the rule.
+TEST(ValidadorGerado, EachKindOfBrokenRuleIsRefusedByBoth) {
+    const std::string nfe = NotaAssinada(teste::NotaUmItem);
+    const std::string nfce = NotaAssinada(teste::NotaNFCe);
+    const std::string longo(61, 'A');
+    const std::string assinatura = "http://www.w3.org/2000/09/xmldsig#";
+    const std::string envelope = "<Transform Algorithm=\"" + assinatura + "enveloped-signature\"/>";
+    struct TCaso {
+        const char* regra;
+        bool nfce;
+        std::string de, para;
+        std::string mensagem;
+    } casos[] = {
+        {"padrão", false, "<cEAN>SEM GTIN</cEAN>", "<cEAN>SEM-GTIN</cEAN>",
+         "/NFe/infNFe/det[1]/prod/cEAN: o valor 'SEM-GTIN' não segue o padrão 'SEM GTIN|[0-9]{0}|[0-9]{8}|[0-9]{12,14}'"},
+        {"padrão: caractere além de U+00FF", false, "<xFant>LOJA TESTE</xFant>", "<xFant>LOJA \u2014 TESTE</xFant>",
+         "/NFe/infNFe/emit/xFant: o valor 'LOJA \u2014 TESTE' não segue o padrão"},
+        {"padrão: espaço no fim", false, "<xFant>LOJA TESTE</xFant>", "<xFant>LOJA TESTE </xFant>",
+         "/NFe/infNFe/emit/xFant: o valor 'LOJA TESTE ' não segue o padrão"},
+        {"padrão do identificador", false, "Id=\"NFe35", "Id=\"NFe3X", "/NFe/infNFe/@Id: o valor 'NFe3X"},
+        {"padrão do QR-Code", true, "|2|2|1|", "|2|9|1|", "/NFe/infNFeSupl/qrCode: o valor"},
+        {"tamanho máximo", false, "<xNome>EMPRESA TESTE LTDA</xNome>", "<xNome>" + longo + "</xNome>",
+         "/NFe/infNFe/emit/xNome: o valor '" + longo + "' tem 61 caracteres, mais que o máximo de 60"},
+        {"tamanho mínimo", false, "<xNome>EMPRESA TESTE LTDA</xNome>", "<xNome>A</xNome>",
+         "tem 1 caracteres, menos que o mínimo de 2"},
+        {"enumeração", false, "<tpAmb>2</tpAmb>", "<tpAmb>3</tpAmb>",
+         "/NFe/infNFe/ide/tpAmb: o valor '3' não está entre os valores permitidos ('1', '2')"},
+        {"ordem", false, "<mod>55</mod><serie>1</serie>", "<serie>1</serie><mod>55</mod>",
+         "/NFe/infNFe/ide: o elemento 'serie' não é esperado; esperado: 'mod'"},
+        {"ocorrência: elemento obrigatório ausente", false, "<natOp>VENDA DE MERCADORIA</natOp>", "",
+         "/NFe/infNFe/ide: o elemento 'mod' não é esperado; esperado: 'natOp'"},
+        {"ocorrência: conteúdo que acaba cedo", false, "<procEmi>0</procEmi><verProc>QUARVERP 1.0</verProc>", "",
+         "/NFe/infNFe/ide: conteúdo incompleto; esperado: 'procEmi'"},
+        {"ocorrência: acima do máximo", false, envelope, envelope + envelope,
+         "/Transforms: o elemento 'Transform' excede o máximo de 2 ocorrências"},
+        {"ocorrência: abaixo do mínimo", false, envelope, "", "/Transforms: conteúdo incompleto; esperado: 'Transform'"},
+        {"atributo obrigatório ausente", false, "<infNFe versao=\"4.00\" ", "<infNFe ",
+         "/NFe/infNFe: falta o atributo obrigatório 'versao'"},
+        {"atributo não declarado", false, "<ide>", "<ide tipo=\"1\">", "/NFe/infNFe/ide: o atributo 'tipo' não é permitido"},
+        {"valor fixo", false, assinatura + "rsa-sha1", assinatura + "rsa-sha256",
+         "SignatureMethod/@Algorithm: o valor '" + assinatura + "rsa-sha256' difere do valor fixo"},
+        {"valor único entre irmãos", false, "REC-xml-c14n-20010315\"/></Transforms>",
+         "REC-xml-c14n-20010315\"/>" + envelope + "</Transforms>", "excede o máximo"},
+        {"texto em conteúdo só de elementos", false, "<ide><cUF>", "<ide>35<cUF>",
+         "/NFe/infNFe/ide: texto não permitido neste elemento"},
+        {"elemento estranho", false, "<cUF>35</cUF>", "<cUF>35</cUF><xUF>SP</xUF>",
+         "o elemento 'xUF' não é esperado; esperado: 'cNF'"},
+    };
+    auto schema = SchemaNFe();
+    ASSERT_TRUE(schema->TemValidadorGerado());
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.regra);
+        std::string xml = c.nfce ? nfce : nfe;
+        const size_t p = xml.find(c.de);
+        ASSERT_NE(p, std::string::npos) << c.de;
+        xml.replace(p, c.de.size(), c.para);
+        std::vector<std::string> erros;
+        EXPECT_FALSE(schema->Validate(xml, &erros, xml::TValidadorXml::Gerado));
+        EXPECT_NE(Juntar(erros).find(c.mensagem), std::string::npos) << Juntar(erros);
+        EXPECT_EQ(Juntar(erros).rfind("linha 1: /", 0), 0u) << Juntar(erros);
+        EXPECT_FALSE(schema->Validate(xml, &erros, xml::TValidadorXml::Libxml2));
+        EXPECT_FALSE(erros.empty());
+    }
+    // Two Transforms of the same algorithm: the unique constraint.
+    std::string repetido = nfe;
+    const std::string c14n = "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>";
+    repetido.replace(repetido.find(c14n), c14n.size(), envelope);
+    std::vector<std::string> erros;
+    EXPECT_FALSE(schema->Validate(repetido, &erros, xml::TValidadorXml::Gerado));
+    EXPECT_NE(Juntar(erros).find("do atributo 'Algorithm' se repete entre os elementos de 'Transforms'"),
+              std::string::npos)
+        << Juntar(erros);
+    EXPECT_FALSE(schema->Validate(repetido, &erros, xml::TValidadorXml::Libxml2));
 }
 
 }  // namespace

@@ -18,9 +18,13 @@ namespace xml {
 
 struct TXmlSchema::Impl {
     xmlSchemaPtr schema = nullptr;
+    const gerado::TEsquema* gerado = nullptr;
 };
 
 namespace {
+
+std::mutex g_conferenciaMutex;
+std::function<void(const std::string&)> g_conferencia;
 
 std::mutex g_cacheMutex;
 std::map<std::string, std::shared_ptr<const TXmlSchema>> g_cache;
@@ -71,7 +75,7 @@ std::shared_ptr<const TXmlSchema> TXmlSchema::Load(const std::string& path) {
         if (!errors.empty()) msg += "\n" + Join(errors);
         throw EXmlError(msg);
     }
-    auto* impl = new Impl{schema};
+    auto* impl = new Impl{schema, detail::EsquemaGeradoPara(path)};
     std::shared_ptr<const TXmlSchema> s(new TXmlSchema(path, impl));
     g_cache.emplace(key, s);
     return s;
@@ -219,8 +223,52 @@ detail::TLeituraDireta detail::LeituraDireta(const TXmlSchema& schema, std::stri
     return ValidarLeituraDireta(schema.impl_->schema, xml);
 }
 
-bool TXmlSchema::Validate(std::string_view xml, std::vector<std::string>* errors) const {
+bool TXmlSchema::TemValidadorGerado() const { return impl_->gerado != nullptr; }
+
+void TXmlSchema::ConferirValidadores(std::function<void(const std::string&)> divergencia) {
+    std::lock_guard lock(g_conferenciaMutex);
+    g_conferencia = std::move(divergencia);
+}
+
+namespace {
+
+// The library's verdict from the tree (IDs checked for uniqueness too).
+bool ValidaPelaArvore(const TXmlSchema& schema, std::string_view xml, std::vector<std::string>& erros) {
+    TXmlDocument doc;
+    try {
+        doc = TXmlDocument::Parse(xml);
+    } catch (const EXmlError& e) {
+        erros = {e.Message()};
+        return false;
+    }
+    return schema.Validate(doc, &erros);
+}
+
+}  // namespace
+
+bool TXmlSchema::Validate(std::string_view xml, std::vector<std::string>* errors, TValidadorXml validador) const {
     InitXml();
+    if (impl_->gerado && validador == TValidadorXml::Gerado) {
+        std::vector<std::string> local;
+        std::vector<std::string>& erros = errors ? *errors : local;
+        const detail::TLeituraDireta r = detail::ValidarGerado(*impl_->gerado, xml, &erros);
+        std::function<void(const std::string&)> conferencia;
+        {
+            std::lock_guard lock(g_conferenciaMutex);
+            conferencia = g_conferencia;
+        }
+        if (conferencia && r != detail::TLeituraDireta::ForaDoSubconjunto) {
+            std::vector<std::string> daBiblioteca;
+            const bool valido = ValidaPelaArvore(*this, xml, daBiblioteca);
+            if (valido != (r == detail::TLeituraDireta::Valido))
+                conferencia("schema " + path_ + ": o validador gerado " +
+                            (valido ? "recusa (" + Join(erros) + ")" : "aceita") + " e a biblioteca " +
+                            (valido ? "aceita" : "recusa (" + Join(daBiblioteca) + ")") + " o texto:\n" +
+                            std::string(xml));
+        }
+        if (r == detail::TLeituraDireta::Valido) return true;
+        if (r == detail::TLeituraDireta::Invalido) return false;
+    }
     // The usual case, a valid document of plain XML, is decided by our own
     // reader feeding the validator; other texts while the library parses
     // them. Anything invalid goes through the tree, which gives the parser's

@@ -2,6 +2,7 @@
 // XSD validation. A schema file is compiled once and kept for the life of the
 // process (one compiled copy per file, shared between threads); every
 // validation collects the validator's error texts.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,11 @@ namespace xml {
 
 class TXmlDocument;
 class TXmlSchema;
+
+// Which validator decides a text. Gerado: the validator compiled at build time
+// from the same schema files, where the process has one for this schema (the
+// NF-e 4.00 document), else the library's; Libxml2: always the library's.
+enum class TValidadorXml { Gerado, Libxml2 };
 
 namespace detail {
 enum class TLeituraDireta : int;
@@ -28,11 +34,21 @@ public:
     static void ClearCache();
 
     // True when valid; otherwise the error texts ("linha N: mensagem") go to
-    // `errors` (cleared first).
+    // `errors` (cleared first). A tree is always validated by the library.
     bool Validate(const TXmlDocument& doc, std::vector<std::string>* errors = nullptr) const;
-    // Parses and validates; a text that is not well-formed is invalid with the
-    // parser's message.
-    bool Validate(std::string_view xml, std::vector<std::string>* errors = nullptr) const;
+    // Validates a text; a text that is not well-formed is invalid with the
+    // parser's message. The generated validator reads the text itself (no
+    // tree is built); a text outside the plain XML it reads goes to the
+    // library.
+    bool Validate(std::string_view xml, std::vector<std::string>* errors = nullptr,
+                  TValidadorXml validador = TValidadorXml::Gerado) const;
+    // Whether a validator generated from these very files serves this schema.
+    bool TemValidadorGerado() const;
+
+    // For the tests: while set, every text validated by the generated
+    // validator is also validated by the library (from its tree), and any
+    // disagreement goes to `divergencia` with both verdicts. Empty: off.
+    static void ConferirValidadores(std::function<void(const std::string&)> divergencia);
 
     const std::string& Path() const { return path_; }
 

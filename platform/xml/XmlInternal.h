@@ -9,6 +9,10 @@
 
 struct _xmlSchema;
 
+namespace xml::gerado {
+struct TEsquema;
+}
+
 namespace xml::detail {
 
 enum class TLeituraDireta : int { Valido, Invalido, ForaDoSubconjunto };
@@ -18,6 +22,14 @@ enum class TLeituraDireta : int { Valido, Invalido, ForaDoSubconjunto };
 TLeituraDireta ValidarLeituraDireta(_xmlSchema* schema, std::string_view xml);
 // The same with a compiled schema (TXmlSchema::Validate's first step).
 TLeituraDireta LeituraDireta(const TXmlSchema& schema, std::string_view xml);
+
+// The generated schema made from the files at `caminho` (the root file and
+// everything it includes, byte for byte), or null.
+const gerado::TEsquema* EsquemaGeradoPara(const std::string& caminho);
+// Validates a text with a generated schema; errors as TXmlSchema::Validate's.
+// ForaDoSubconjunto: the text is outside the reader's plain XML, or holds a
+// value the tables leave to the library.
+TLeituraDireta ValidarGerado(const gerado::TEsquema& esquema, std::string_view xml, std::vector<std::string>* erros);
 
 // Canonical XML 1.0 of an element's subtree, elements in `excluded` left out.
 std::string CanonicalElement(_xmlNode* element, const std::vector<TXmlNode>* excluded);

@@ -1,0 +1,626 @@
+// Validation of a text against a schema compiled at build time
+// (EsquemaGerado.h): our reader of plain XML (LeitorSimples.h) drives the
+// tables directly, with no tree and no copy of the document. A text outside
+// the reader's subset, or a value whose check the tables leave to the library
+// (a gYearMonth with a time zone), is answered ForaDoSubconjunto and goes to
+// the library's validator instead.
+#include "platform/xml/EsquemaGerado.h"
+
+#include <libxml/tree.h>
+#include <libxml/uri.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Files.h"
+#include "platform/xml/LeitorSimples.h"
+#include "platform/xml/XmlInternal.h"
+
+namespace xml::gerado {
+extern const TEsquema kNFe400, kCTe400, kCTeOS400, kGTVe400, kCTeSimp400, kMDFe300;
+}  // namespace xml::gerado
+
+namespace xml::detail {
+
+namespace {
+
+using namespace gerado;
+using leitor::Ch;
+
+constexpr size_t kMaximoDeErros = 50;
+
+// Next code point of valid UTF-8 (the reader let only valid text through).
+inline uint32_t ProximoCp(const unsigned char*& p) {
+    const uint32_t c = *p++;
+    if (c < 0x80) return c;
+    if (c < 0xE0) return (c & 0x1F) << 6 | (*p++ & 0x3F);
+    if (c < 0xF0) {
+        const uint32_t r = (c & 0x0F) << 12 | (p[0] & 0x3F) << 6 | (p[1] & 0x3F);
+        p += 2;
+        return r;
+    }
+    const uint32_t r = (c & 0x07) << 18 | (p[0] & 0x3F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+    p += 3;
+    return r;
+}
+
+// Names and values are short: compared here byte by byte, with no call.
+inline bool Igual(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+inline bool Menor(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    return a.size() < b.size();
+}
+
+size_t CodePoints(std::string_view v) {
+    size_t n = 0;
+    for (unsigned char c : v) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+bool Casa(const TPadrao& p, std::string_view v) {
+    auto s = reinterpret_cast<const unsigned char*>(v.data());
+    const auto* fim = s + v.size();
+    const uint8_t* ascii = p.ascii;
+    const uint16_t* transicoes = p.transicoes;
+    const uint32_t n = p.nClasses;
+    uint32_t linha = n;  // state 1
+    while (s < fim) {
+        uint32_t classe;
+        if (*s < 0x80) {
+            classe = ascii[*s++];
+        } else {
+            const uint32_t cp = ProximoCp(s);
+            const uint32_t* i = std::upper_bound(p.inicios, p.inicios + p.nIntervalos, cp);
+            classe = p.classes[i - p.inicios - 1];
+        }
+        linha = transicoes[linha + classe];
+        if (linha == 0) return false;
+    }
+    return p.finais[linha / n] != 0;
+}
+
+// base64Binary as the library reads it: characters outside the alphabet are
+// passed over, the padding must close a quantum whose unused bits are zero.
+// The decoded size, or -1 when not a value.
+long Base64(std::string_view v) {
+    auto dec = [](unsigned char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        if (c == '+') return 62;
+        if (c == '/') return 63;
+        if (c == '=') return 64;
+        return -1;
+    };
+    size_t i = 0, k = 0;
+    long n = 0, pad = 0;
+    int ultimo = -1;
+    for (; k < v.size(); ++k) {
+        const int d = dec(static_cast<unsigned char>(v[k]));
+        if (d < 0) continue;
+        if (d == 64) break;
+        ++n;
+        ultimo = d;
+    }
+    for (; k < v.size(); ++k) {
+        const int d = dec(static_cast<unsigned char>(v[k]));
+        if (d < 0) continue;
+        if (d < 64) return -1;
+        ++pad;
+    }
+    (void)i;
+    long total = 3 * (n / 4);
+    if (pad == 0) {
+        if (n % 4 != 0) return -1;
+    } else if (pad == 1) {
+        if (n % 4 != 3 || (ultimo & ~0x3c)) return -1;
+        total += 2;
+    } else if (pad == 2) {
+        if (n % 4 != 2 || (ultimo & ~0x30)) return -1;
+        total += 1;
+    } else {
+        return -1;
+    }
+    return total;
+}
+
+// anyURI as the library reads it: the characters a URI may not hold become
+// '_' and the rest must parse as a URI reference.
+bool Uri(std::string_view v) {
+    std::string t(v);
+    for (char& ch : t) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 32 || c >= 127 || std::strchr(" <>\"{}|\\^`'", c)) ch = '_';
+    }
+    xmlURIPtr u = xmlParseURI(t.c_str());
+    if (!u) return false;
+    xmlFreeURI(u);
+    return true;
+}
+
+enum class TResultado { Valido, Invalido, Incerto };
+
+struct TValor {
+    std::string_view normalizado;
+    std::string motivo;
+};
+
+// gYearMonth: [-]YYYY-MM; a time zone after it is left to the library.
+TResultado AnoMes(std::string_view v, long& valor) {
+    size_t i = 0;
+    bool negativo = false;
+    if (i < v.size() && v[i] == '-') {
+        negativo = true;
+        ++i;
+    }
+    const size_t ini = i;
+    long ano = 0;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9') {
+        if (i - ini > 9) return TResultado::Incerto;
+        ano = ano * 10 + (v[i++] - '0');
+    }
+    const size_t digitos = i - ini;
+    if (digitos < 4 || (digitos > 4 && v[ini] == '0') || ano == 0) return TResultado::Invalido;
+    if (i + 3 > v.size() || v[i] != '-' || v[i + 1] < '0' || v[i + 1] > '9' || v[i + 2] < '0' || v[i + 2] > '9')
+        return TResultado::Invalido;
+    const long mes = (v[i + 1] - '0') * 10 + (v[i + 2] - '0');
+    if (mes < 1 || mes > 12) return TResultado::Invalido;
+    i += 3;
+    if (i != v.size()) return TResultado::Incerto;
+    valor = (negativo ? -ano : ano) * 12 + mes - 1;
+    return TResultado::Valido;
+}
+
+class TValidacao {
+public:
+    static constexpr bool kAmpersandComoReferencia = false;
+
+    TValidacao(const TEsquema& e, std::string_view xml, std::vector<std::string>* erros)
+        : e_(e), inicioTexto_(xml.data()), erros_(erros) {
+        pilha_.reserve(32);
+    }
+
+    TResultado Resultado() const {
+        if (incerto_) return TResultado::Incerto;
+        return nErros_ ? TResultado::Invalido : TResultado::Valido;
+    }
+
+    void Inicio(std::string_view nome, const Ch* uri, bool, size_t n, const std::string_view* nomes,
+                const std::string* valores, const char* onde) {
+        const int ns = Namespace(uri);
+        uint16_t elemento = kNenhum;
+        uint32_t indice = 0;
+        if (pilha_.empty()) {
+            for (uint16_t i = 0; i < e_.nRaizes; ++i) {
+                const TElemento& r = e_.elementos[e_.raizes[i]];
+                if (r.nome == nome && r.ns == ns) elemento = e_.raizes[i];
+            }
+            if (elemento == kNenhum) Erro(onde, "o elemento raiz " + Nome(nome, uri) + " não é declarado no schema");
+        } else {
+            indice = Filho(pilha_.back(), nome, ns, uri, onde, elemento);
+        }
+        TQuadro& atual = pilha_.emplace_back(nome, uri, onde, elemento, indice);
+        if (atual.elemento == kNenhum) return;
+        const TElemento& el = e_.elementos[atual.elemento];
+        if (el.complexo) {
+            atual.complexo = &e_.complexos[el.tipo];
+            Atributos(*atual.complexo, n, nomes, valores, onde);
+            if (atual.complexo->conteudo == TConteudo::Simples) atual.simples = &e_.simples[atual.complexo->tipoSimples];
+        } else {
+            atual.simples = &e_.simples[el.tipo];
+            for (size_t i = 0; i < n; ++i)
+                Erro(onde, Caminho() + ": o atributo '" + std::string(nomes[i]) + "' não é permitido");
+        }
+        if (el.nUnicos) atual.inicioUnicos = static_cast<uint32_t>(unicos_.size());
+        texto_ = {};
+        copiado_ = false;
+    }
+
+    void Fim() {
+        TQuadro& q = pilha_.back();
+        if (q.elemento != kNenhum) {
+            if (q.simples) {
+                ValidarTexto(q);
+            } else if (q.complexo && q.complexo->conteudo == TConteudo::Elementos && !q.quebrado) {
+                const TEstado& s = e_.estados[q.complexo->primeiroEstado + q.estado];
+                if (!s.final || q.contagem < s.minimo) Erro(q.onde, Caminho() + ": conteúdo incompleto; " + Esperados(q));
+            }
+            if (e_.elementos[q.elemento].nUnicos) unicos_.resize(q.inicioUnicos);
+        }
+        pilha_.pop_back();
+        texto_ = {};
+        copiado_ = false;
+    }
+
+    void Texto(const char* p, size_t n) {
+        if (NoValor(p, n)) return;
+        TQuadro& q = pilha_.back();
+        for (size_t i = 0; i < n; ++i)
+            if (!leitor::Espaco(p[i])) {
+                if (!q.textoRecusado)
+                    Erro(q.onde, Caminho() + ": texto não permitido neste elemento (" +
+                                     (q.complexo && q.complexo->conteudo == TConteudo::Vazio ? "vazio"
+                                                                                           : "só de elementos") +
+                                     ")");
+                q.textoRecusado = true;
+                return;
+            }
+    }
+
+    void CData(const char* p, size_t n) {
+        if (NoValor(p, n)) return;
+        TQuadro& q = pilha_.back();
+        if (!q.textoRecusado) Erro(q.onde, Caminho() + ": seção CDATA não permitida neste elemento");
+        q.textoRecusado = true;
+    }
+
+private:
+    struct TQuadro {
+        TQuadro(std::string_view n, const Ch* u, const char* o, uint16_t e, uint32_t i)
+            : nome(n), uri(u), onde(o), complexo(nullptr), simples(nullptr), contagem(0), indice(i),
+              inicioUnicos(0), elemento(e), estado(0), quebrado(false), textoRecusado(false) {}
+        std::string_view nome;
+        const Ch* uri;
+        const char* onde;
+        const TTipoComplexo* complexo;
+        const TTipoSimples* simples;
+        uint32_t contagem;
+        uint32_t indice;  // 1-based among repeated siblings, 0 when the particle does not repeat
+        uint32_t inicioUnicos;
+        uint16_t elemento;
+        uint16_t estado;
+        bool quebrado;
+        bool textoRecusado;
+    };
+
+    int Namespace(const Ch* uri) {
+        if (!uri) return NamespaceDe("");
+        for (auto& [p, i] : cacheNs_)
+            if (p == uri) return i;
+        const int i = NamespaceDe(reinterpret_cast<const char*>(uri));
+        cacheNs_.push_back({uri, i});
+        return i;
+    }
+    int NamespaceDe(std::string_view uri) const {
+        for (uint16_t i = 0; i < e_.nNamespaces; ++i)
+            if (e_.namespaces[i] == uri) return i;
+        return -1;
+    }
+    // 'nome', with its namespace where the parent's is another.
+    std::string Nome(std::string_view nome, const Ch* uri) const {
+        std::string r = "'" + std::string(nome) + "'";
+        if (uri && (pilha_.empty() || pilha_.back().uri != uri))
+            r += " (namespace " + std::string(reinterpret_cast<const char*>(uri)) + ")";
+        return r;
+    }
+
+    // The child `nome` of the element q: its declaration into filho (left
+    // alone when it has none), the
+    // position's occurrence number back (0 when the particle does not repeat).
+    uint32_t Filho(TQuadro& q, std::string_view nome, int ns, const Ch* uri, const char* onde, uint16_t& filho) {
+        if (q.elemento == kNenhum) return 0;
+        if (!q.complexo || q.complexo->conteudo != TConteudo::Elementos) {
+            Erro(onde, Caminho() + ": o elemento " + Nome(nome, uri) + " não é permitido (o conteúdo é " +
+                           (q.simples ? "um valor simples" : "vazio") + ")");
+            return 0;
+        }
+        if (q.quebrado) return 0;
+        const TEstado& s = e_.estados[q.complexo->primeiroEstado + q.estado];
+        for (uint32_t k = 0; k < s.nTransicoes; ++k) {
+            const TTransicao& t = e_.transicoes[s.primeiraTransicao + k];
+            if (t.elemento != kQualquer) {
+                const TElemento& d = e_.elementos[t.elemento];
+                if (!Igual(d.nome, nome) || d.ns != ns) continue;
+            }
+            const TEstado& destino = e_.estados[q.complexo->primeiroEstado + t.destino];
+            if (t.repete) {
+                if (s.maximo && q.contagem >= s.maximo) {
+                    Erro(onde, Caminho() + ": o elemento " + Nome(nome, uri) + " excede o máximo de " +
+                                   std::to_string(s.maximo) + " ocorrências");
+                    q.quebrado = true;
+                    return 0;
+                }
+                ++q.contagem;
+            } else {
+                if (q.estado != 0 && q.contagem < s.minimo) {
+                    Erro(onde, Caminho() + ": o elemento " + Nome(nome, uri) + " não é esperado; " + Esperados(q));
+                    q.quebrado = true;
+                    return 0;
+                }
+                q.estado = t.destino;
+                q.contagem = 1;
+            }
+            if (t.elemento != kQualquer) filho = t.elemento;  // else its content is not looked at
+            return destino.maximo != 1 ? q.contagem : 0;
+        }
+        Erro(onde, Caminho() + ": o elemento " + Nome(nome, uri) + " não é esperado; " + Esperados(q));
+        q.quebrado = true;
+        return 0;
+    }
+
+    // What may come next in q (the repeated position's element first).
+    std::string Esperados(const TQuadro& q) const {
+        const TEstado& s = e_.estados[q.complexo->primeiroEstado + q.estado];
+        std::string r;
+        auto nomeDe = [&](uint16_t el) {
+            return el == kQualquer ? std::string("qualquer elemento") : "'" + std::string(e_.elementos[el].nome) + "'";
+        };
+        for (uint32_t k = 0; k < s.nTransicoes; ++k) {
+            const TTransicao& t = e_.transicoes[s.primeiraTransicao + k];
+            if (q.estado != 0 && q.contagem < s.minimo && !t.repete) continue;
+            if (t.repete && s.maximo && q.contagem >= s.maximo) continue;
+            r += (r.empty() ? "" : ", ") + nomeDe(t.elemento);
+        }
+        if (r.empty()) return "nenhum elemento é esperado aqui";
+        return "esperado: " + r;
+    }
+
+    void Atributos(const TTipoComplexo& c, size_t n, const std::string_view* nomes, const std::string* valores,
+                   const char* onde) {
+        uint64_t vistos = 0;
+        for (size_t i = 0; i < n; ++i) {
+            uint32_t k = 0;
+            while (k < c.nAtributos && e_.atributos[c.primeiroAtributo + k].nome != nomes[i]) ++k;
+            if (k == c.nAtributos) {
+                Erro(onde, Caminho() + ": o atributo '" + std::string(nomes[i]) + "' não é permitido");
+                continue;
+            }
+            if (k < 64) vistos |= uint64_t{1} << k;
+            const TAtributo& a = e_.atributos[c.primeiroAtributo + k];
+            std::string_view normalizado;
+            if (Valor(e_.simples[a.tipo], valores[i], onde, &a, normalizado) && a.temFixo && normalizado != a.fixo)
+                Erro(onde, Caminho() + "/@" + std::string(a.nome) + ": o valor '" + std::string(normalizado) +
+                               "' difere do valor fixo '" + std::string(a.fixo) + "'");
+        }
+        for (uint32_t k = 0; k < c.nAtributos; ++k) {
+            const TAtributo& a = e_.atributos[c.primeiroAtributo + k];
+            if (!a.obrigatorio) continue;
+            bool presente = k < 64 ? (vistos >> k & 1) != 0 : false;
+            if (k >= 64)
+                for (size_t i = 0; i < n && !presente; ++i) presente = nomes[i] == a.nome;
+            if (!presente) Erro(onde, Caminho() + ": falta o atributo obrigatório '" + std::string(a.nome) + "'");
+        }
+        // Unique among the parent's children.
+        if (pilha_.size() < 2) return;
+        const TQuadro& pai = pilha_[pilha_.size() - 2];
+        if (pai.elemento == kNenhum) return;
+        const TElemento& ep = e_.elementos[pai.elemento];
+        for (uint16_t u = 0; u < ep.nUnicos; ++u) {
+            const std::string_view campo = e_.unicos[ep.primeiroUnico + u];
+            for (size_t i = 0; i < n; ++i) {
+                if (nomes[i] != campo) continue;
+                std::string chave = std::to_string(u) + '\n' + valores[i];
+                for (size_t j = pai.inicioUnicos; j < unicos_.size(); ++j)
+                    if (unicos_[j] == chave) {
+                        Erro(onde, Caminho() + ": o valor '" + valores[i] + "' do atributo '" + std::string(campo) +
+                                       "' se repete entre os elementos de '" + std::string(pai.nome) + "'");
+                        break;
+                    }
+                unicos_.push_back(std::move(chave));
+            }
+        }
+    }
+
+    // Text of an element of simple content goes to its value (true), as does
+    // any text of an element the schema does not declare (ignored).
+    bool NoValor(const char* p, size_t n) {
+        const TQuadro& q = pilha_.back();
+        if (q.elemento == kNenhum) return true;
+        if (!q.simples) return false;
+        Acumular(p, n);
+        return true;
+    }
+
+    void Acumular(const char* p, size_t n) {
+        if (!copiado_ && texto_.empty()) {
+            texto_ = std::string_view(p, n);
+            return;
+        }
+        if (!copiado_) {
+            buffer_.assign(texto_);
+            copiado_ = true;
+        }
+        buffer_.append(p, n);
+        texto_ = buffer_;
+    }
+
+    void ValidarTexto(const TQuadro& q) {
+        std::string_view normalizado;
+        Valor(*q.simples, copiado_ ? std::string_view(buffer_) : texto_, q.onde, nullptr, normalizado);
+    }
+
+    // Checks a value against a simple type; false when refused (or uncertain).
+    bool Valor(const TTipoSimples& t, std::string_view bruto, const char* onde, const TAtributo* atributo,
+               std::string_view& v) {
+        v = bruto;
+        if (t.espaco != TEspaco::Preservar) {
+            bool muda = false;
+            for (size_t i = 0; i < bruto.size() && !muda; ++i) {
+                const char c = bruto[i];
+                if (c == '\t' || c == '\n' || c == '\r') muda = true;
+                else if (c == ' ' && t.espaco == TEspaco::Colapsar &&
+                         (i == 0 || i + 1 == bruto.size() || bruto[i + 1] == ' '))
+                    muda = true;
+            }
+            if (muda) {
+                std::string& s = normalizado_;
+                s.clear();
+                for (char c : bruto) {
+                    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+                    if (t.espaco == TEspaco::Colapsar && c == ' ' && (s.empty() || s.back() == ' ')) continue;
+                    s += c;
+                }
+                if (t.espaco == TEspaco::Colapsar && !s.empty() && s.back() == ' ') s.pop_back();
+                v = s;
+            }
+        }
+        auto recusa = [&](const std::string& m) {
+            std::string caminho = Caminho();
+            if (atributo) caminho += "/@" + std::string(atributo->nome);
+            Erro(onde, caminho + ": o valor '" + std::string(v) + "' " + m +
+                           (t.nome.empty() ? std::string() : " do tipo " + std::string(t.nome)));
+            return false;
+        };
+        long tamanho = static_cast<long>(CodePoints(v));
+        switch (t.base) {
+            case TBase::String: break;
+            case TBase::Id: {
+                std::string valor(v);
+                if (xmlValidateNCName(reinterpret_cast<const xmlChar*>(valor.c_str()), 0) != 0)
+                    return recusa("não é um identificador (ID) válido");
+                for (const std::string& id : ids_)
+                    if (id == valor) return recusa("repete um identificador (ID) já usado no documento");
+                ids_.push_back(std::move(valor));
+                break;
+            }
+            case TBase::AnyUri:
+                if (!Uri(v)) return recusa("não é um URI válido");
+                break;
+            case TBase::Base64:
+                tamanho = Base64(v);
+                if (tamanho < 0) return recusa("não está em base64");
+                break;
+            case TBase::GYearMonth: {
+                long am = 0;
+                const TResultado r = AnoMes(v, am);
+                if (r == TResultado::Incerto) {
+                    incerto_ = true;
+                    return false;
+                }
+                if (r == TResultado::Invalido) return recusa("não é um ano e mês (AAAA-MM) válido");
+                if (t.minimoInclusivo != INT32_MIN && am < t.minimoInclusivo) {
+                    const long mn = t.minimoInclusivo;
+                    char b[32];
+                    std::snprintf(b, sizeof b, "%04ld-%02ld", mn / 12, mn % 12 + 1);
+                    return recusa("é anterior ao mínimo de " + std::string(b));
+                }
+                break;
+            }
+        }
+        const char* unidade = t.base == TBase::Base64 ? " bytes" : " caracteres";
+        if (t.comprimento >= 0 && tamanho != t.comprimento)
+            return recusa("tem " + std::to_string(tamanho) + unidade + "; o tamanho exigido é " +
+                          std::to_string(t.comprimento));
+        if (t.minimo >= 0 && tamanho < t.minimo)
+            return recusa("tem " + std::to_string(tamanho) + unidade + ", menos que o mínimo de " +
+                          std::to_string(t.minimo));
+        if (t.maximo >= 0 && tamanho > t.maximo)
+            return recusa("tem " + std::to_string(tamanho) + unidade + ", mais que o máximo de " +
+                          std::to_string(t.maximo));
+        if (t.nValores) {
+            const std::string_view* ini = e_.valores + t.primeiroValor;
+            const std::string_view* fim = ini + t.nValores;
+            const std::string_view* achado = std::lower_bound(ini, fim, v, Menor);
+            if (achado == fim || !Igual(*achado, v)) {
+                std::string lista;
+                for (const std::string_view* i = ini; i < fim && i - ini < 12; ++i)
+                    lista += (lista.empty() ? "'" : ", '") + std::string(*i) + "'";
+                if (t.nValores > 12) lista += ", ...";
+                return recusa("não está entre os valores permitidos (" + lista + ")");
+            }
+        }
+        for (uint16_t k = 0; k < t.nPadroes; ++k) {
+            const TPadrao& p = e_.padroes[e_.padroesDosTipos[t.primeiroPadrao + k]];
+            if (!Casa(p, v)) return recusa("não segue o padrão '" + std::string(p.texto) + "'");
+        }
+        return true;
+    }
+
+    // /NFe/infNFe/det[2]/prod: the open elements, a repeated one with its number.
+    std::string Caminho() const {
+        std::string r;
+        for (const TQuadro& q : pilha_) {
+            r += '/';
+            r += q.nome;
+            if (q.indice) r += "[" + std::to_string(q.indice) + "]";
+        }
+        return r;
+    }
+
+    void Erro(const char* onde, const std::string& m) {
+        ++nErros_;
+        if (!erros_ || erros_->size() >= kMaximoDeErros) return;
+        const size_t linha = 1 + static_cast<size_t>(std::count(inicioTexto_, onde ? onde : inicioTexto_, '\n'));
+        erros_->push_back("linha " + std::to_string(linha) + ": " + m);
+    }
+
+    const TEsquema& e_;
+    const char* inicioTexto_;
+    std::vector<std::string>* erros_;
+    size_t nErros_ = 0;
+    bool incerto_ = false;
+    std::vector<TQuadro> pilha_;
+    std::vector<std::pair<const Ch*, int>> cacheNs_;
+    std::vector<std::string> ids_;
+    std::vector<std::string> unicos_;
+    std::string_view texto_;
+    bool copiado_ = false;
+    std::string buffer_;
+    std::string normalizado_;
+};
+
+uint64_t Fnv(std::string_view s) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+const TEsquema* const kEsquemas[] = {&kNFe400, &kCTe400, &kCTeOS400, &kGTVe400, &kCTeSimp400, &kMDFe300};
+
+}  // namespace
+
+const TEsquema* EsquemaGeradoPara(const std::string& caminho) {
+    const std::filesystem::path arquivo(caminho);
+    const std::string nome = arquivo.filename().string();
+    for (const TEsquema* e : kEsquemas) {
+        if (e->raiz != nome) continue;
+        // The same files, byte for byte, as the tables were made from.
+        bool iguais = true;
+        for (uint16_t i = 0; i < e->nArquivos && iguais; ++i) {
+            const std::filesystem::path p = arquivo.parent_path() / std::string(e->arquivos[i].nome);
+            std::string bytes;
+            try {
+                bytes = rtl::ReadFileBytes(p.string());
+            } catch (const std::exception&) {
+                iguais = false;
+                break;
+            }
+            iguais = Fnv(bytes) == e->arquivos[i].hash;
+        }
+        if (iguais) return e;
+    }
+    return nullptr;
+}
+
+TLeituraDireta ValidarGerado(const TEsquema& esquema, std::string_view xml, std::vector<std::string>* erros) {
+    if (erros) erros->clear();
+    if (xml.size() > leitor::kTextoMaximo) return TLeituraDireta::ForaDoSubconjunto;
+    thread_local leitor::TNomes nomes;
+    nomes.Limitar();
+    TValidacao v(esquema, xml, erros);
+    leitor::TLeitor<TValidacao> l(xml, v, nomes);
+    if (!l.Ler()) {
+        if (erros) erros->clear();
+        return TLeituraDireta::ForaDoSubconjunto;
+    }
+    switch (v.Resultado()) {
+        case TResultado::Valido: return TLeituraDireta::Valido;
+        case TResultado::Invalido: return TLeituraDireta::Invalido;
+        case TResultado::Incerto: break;
+    }
+    if (erros) erros->clear();
+    return TLeituraDireta::ForaDoSubconjunto;
+}
+
+}  // namespace xml::detail
