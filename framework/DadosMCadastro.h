@@ -9,12 +9,12 @@
 // TabelaPrincipal (in its constructor), GetTabelaLog when the register keeps a
 // change log, and overrides the hooks it needs (calling the base first in
 // DataModuleCreate and the TabelaPrincipal... handlers). Create modules with
-// ui::New<TDMX>(owner, modoInterno): DataModuleCreate runs after the
-// constructors, DataModuleDestroy before the destructors.
+// ui::New<TDMX>(owner, BancoDados, ModoInterno): DataModuleCreate runs after
+// the constructors, DataModuleDestroy before the destructors.
 //
 // A module is whole once created: every module takes its connection in its
-// constructor, ui::New<TDMX>(owner, BancoDados, ...), null meaning the main
-// connection. The base constructor binds the transaction and TabelaPrincipal
+// constructor, null meaning the main connection (or the one a descendant
+// names for its kind). The base constructor binds the transaction and TabelaPrincipal
 // to it, and once DataModuleCreate has run, AoAlterarBancoDados binds every
 // other data set and query the descendant owns. Inner modules are made with
 // the owner's FBancoDados. No caller connects a module it created.
