@@ -77,8 +77,7 @@ using TModulo = std::unique_ptr<TDMNotasFiscais, TLiberar>;
 // The module a note screen makes, its files in the test folder and its
 // fake servers trusted.
 TModulo Modulo(db::TIBDatabase& bd, const std::string& pasta) {
-    TModulo m(ui::New<TDMNotasFiscais>(nullptr));
-    m->SetBancoDados(&bd);
+    TModulo m(ui::New<TDMNotasFiscais>(nullptr, &bd));
     nfse::TConfiguracoesNFSe& c = m->NFSe().Configuracoes();
     xml::teste::GravarArquivo(pasta + "/ca.pem", net::teste::TServidorTeste::Autoridade().CertPem);
     c.Certificados().SetArquivoCA(pasta + "/ca.pem");

@@ -43,8 +43,7 @@ db::TIBDatabase& Base() {
 
 // The readings and the save, all measured. Kept whole for profilers.
 [[gnu::noinline]] bench::TTempo ContarPeloModulo(db::TIBDatabase& bd, benchmark::State& state) {
-    auto* dm = ui::New<TDMAjuste>(nullptr);
-    dm->SetBancoDados(&bd);
+    auto* dm = ui::New<TDMAjuste>(nullptr, &bd);
     dm->SetDispensarCodigoAcesso(true);
     bench::TTempo leituras;
     const bench::TTempo t = bench::Medir([&] {

@@ -101,8 +101,7 @@ int Contar(db::TIBDatabase& bd, const std::string& tabela) {
 
 // Through the registers: selection, grouped generation, batch and file.
 [[gnu::noinline]] bench::TTempo PelosModulos(db::TIBDatabase& bd) {
-    auto* dm = ui::New<TDMBoleto>(nullptr);
-    dm->SetBancoDados(&bd);
+    auto* dm = ui::New<TDMBoleto>(nullptr, &bd);
     const bench::TTempo t = bench::Medir([&] {
         dm->AbrirSelecao();
         dm->SelecionarTitulos({});

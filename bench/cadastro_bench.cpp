@@ -42,7 +42,7 @@ TIBDatabase& Base() {
 
 class TDMBench : public TDMCadastro {
 public:
-    explicit TDMBench(ui::TComponent* AOwner) : TDMCadastro(AOwner) {
+    TDMBench(ui::TComponent* AOwner, db::TIBDatabase* BancoDados) : TDMCadastro(AOwner, BancoDados) {
         TField* f = TabelaPrincipal.AddField("CODIGO", TFieldType::ftInteger);
         f->Tag = 1;
         f->Origin = "C.CODIGO";
@@ -60,8 +60,7 @@ public:
 
 TDMBench& Modulo() {
     static TDMBench* dm = [] {
-        auto* d = ui::New<TDMBench>(nullptr);
-        d->SetBancoDados(&Base());
+        auto* d = ui::New<TDMBench>(nullptr, &Base());
         d->FUsuario = 1;
         return d;
     }();

@@ -85,8 +85,7 @@ void BM_ResumoDoDiaLadoALado(benchmark::State& state) {
     TIBDatabase& bd = Base();
     Usuario.Codigo = 1;
     Usuario.Master = 1;
-    auto* caixa = ui::New<TDMCaixa>(nullptr);
-    caixa->SetBancoDados(&bd);
+    auto* caixa = ui::New<TDMCaixa>(nullptr, &bd);
     TDMManutencaoConta manutencao(&bd);
     auto tr = test::RegisterTransaction(bd);
     TIBSQL q(&bd, tr.get());

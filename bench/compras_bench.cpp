@@ -63,8 +63,7 @@ public:
 // the freight typed into the header, spread over them, and the entry saved.
 // Kept whole (not inlined) for profilers.
 [[gnu::noinline]] bench::TTempo GravarPeloModulo(db::TIBDatabase& bd, benchmark::State& state) {
-    auto* dm = ui::New<TDMCompras>(nullptr);
-    dm->SetBancoDados(&bd);
+    auto* dm = ui::New<TDMCompras>(nullptr, &bd);
     dm->Novo();
     dm->TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(7001);
     dm->TabelaPrincipal.FieldByName("TIPO")->SetAsString("EC");
@@ -183,8 +182,7 @@ void BM_ImportarNFe500Itens(benchmark::State& state) {
     ui::Application().SetInteraction(std::make_shared<TSempreSim>());
     for (auto _ : state) {
         state.PauseTiming();
-        auto* dm = ui::New<TDMCompras>(nullptr);
-        dm->SetBancoDados(&bd);
+        auto* dm = ui::New<TDMCompras>(nullptr, &bd);
         dm->NFE().Configuracoes().Arquivos().SetPathSchemas(std::string(QUARV_DATA_DIR) +
                                                             "/schemas/nfe/PL_010b_V1.30");
         dm->Novo();

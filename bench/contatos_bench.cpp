@@ -64,8 +64,7 @@ TIBDatabase& Base() {
 
 TDMContatos& Contatos() {
     static TDMContatos* dm = [] {
-        auto* d = ui::New<TDMContatos>(nullptr, false);
-        d->SetBancoDados(&Base());
+        auto* d = ui::New<TDMContatos>(nullptr, &Base());
         return d;
     }();
     return *dm;

@@ -71,8 +71,7 @@ TAmbiente& Ambiente() {
 // The module path: open the stored note, build, sign, validate.
 void BM_NotaArmazenada_AbrirConstruirAssinarValidar(benchmark::State& state) {
     TAmbiente& a = Ambiente();
-    TDMNotasFiscais* dm = ui::New<TDMNotasFiscais>(nullptr);
-    dm->SetBancoDados(&a.bd);
+    TDMNotasFiscais* dm = ui::New<TDMNotasFiscais>(nullptr, &a.bd);
     for (auto _ : state) {
         dm->Localizar("ID_NOTAFISCAL", std::to_string(a.nota));
         dm->GerarNFe();
@@ -86,8 +85,7 @@ BENCHMARK(BM_NotaArmazenada_AbrirConstruirAssinarValidar)->Unit(benchmark::kMill
 // The same document model alone: written, signed and validated.
 void BM_ModeloSozinho_EscreverAssinarValidar(benchmark::State& state) {
     TAmbiente& a = Ambiente();
-    TDMNotasFiscais* dm = ui::New<TDMNotasFiscais>(nullptr);
-    dm->SetBancoDados(&a.bd);
+    TDMNotasFiscais* dm = ui::New<TDMNotasFiscais>(nullptr, &a.bd);
     dm->Localizar("ID_NOTAFISCAL", std::to_string(a.nota));
     dm->GerarNFe();
     NotaFiscal& n = dm->NFE().NotasFiscais()[0];
@@ -103,10 +101,8 @@ BENCHMARK(BM_ModeloSozinho_EscreverAssinarValidar)->Unit(benchmark::kMillisecond
 // Both paths in turn, on two modules: the ratio of their times.
 void BM_Razao_ArmazenadaSobreModelo(benchmark::State& state) {
     TAmbiente& a = Ambiente();
-    TDMNotasFiscais* dm = ui::New<TDMNotasFiscais>(nullptr);
-    dm->SetBancoDados(&a.bd);
-    TDMNotasFiscais* dmModelo = ui::New<TDMNotasFiscais>(nullptr);
-    dmModelo->SetBancoDados(&a.bd);
+    TDMNotasFiscais* dm = ui::New<TDMNotasFiscais>(nullptr, &a.bd);
+    TDMNotasFiscais* dmModelo = ui::New<TDMNotasFiscais>(nullptr, &a.bd);
     dmModelo->Localizar("ID_NOTAFISCAL", std::to_string(a.nota));
     dmModelo->GerarNFe();
     NotaFiscal& n = dmModelo->NFE().NotasFiscais()[0];

@@ -108,8 +108,7 @@ void BM_AdicionarItensLadoALado(benchmark::State& state) {
     db::TIBDatabase& bd = Base();
     Usuario.Codigo = 9002;
     Usuario.Master = 1;
-    auto* dm = ui::New<TDMEntregas>(nullptr);
-    dm->SetBancoDados(&bd);
+    auto* dm = ui::New<TDMEntregas>(nullptr, &bd);
     for (auto _ : state)
         bench::LadoALado(
             state, 7, "modulo", [&](int) { return AdicionarPeloModulo(*dm, state); }, "direto",

@@ -56,8 +56,7 @@ TIBDatabase& Base() {
 
 TDMContatos& Contatos() {
     static TDMContatos* dm = [] {
-        auto* d = ui::New<TDMContatos>(nullptr, false);
-        d->SetBancoDados(&Base());
+        auto* d = ui::New<TDMContatos>(nullptr, &Base());
         d->Localizar("CODIGO", std::to_string(kPessoa), 0, false);
         return d;
     }();

@@ -58,8 +58,7 @@ TDMReceber& Modulo() {
     static TDMReceber* dm = [] {
         Usuario.Codigo = 1;
         Usuario.Master = 1;
-        auto* d = ui::New<TDMReceber>(nullptr);
-        d->SetBancoDados(&Base());
+        auto* d = ui::New<TDMReceber>(nullptr, &Base());
         return d;
     }();
     return *dm;

@@ -64,8 +64,7 @@ struct TAmbiente {
         arquivo = db::test::TempFolder() + "/" + n.Chave() + "-nfe.xml";
         rtl::WriteFileBytes(arquivo, n.XML());
         // One import gives the rows the plain path inserts.
-        TDMNotasFiscais* dm = ui::New<TDMNotasFiscais>(nullptr);
-        dm->SetBancoDados(&bd);
+        TDMNotasFiscais* dm = ui::New<TDMNotasFiscais>(nullptr, &bd);
         dm->ImportarXMLNFe(arquivo, true, false);
         const int id = dm->GetIDNotaFiscal();
         ui::Free(dm);
@@ -140,8 +139,7 @@ bench::TTempo direto(TAmbiente& a, int Id) {
 
 void BM_ImportacaoLadoALado(benchmark::State& state) {
     TAmbiente& a = Ambiente();
-    TDMNotasFiscais* dm = ui::New<TDMNotasFiscais>(nullptr);
-    dm->SetBancoDados(&a.bd);
+    TDMNotasFiscais* dm = ui::New<TDMNotasFiscais>(nullptr, &a.bd);
     for (auto _ : state)
         bench::LadoALado(
             state, 15, "importacao", [&](int) { return importar(a, *dm, state); }, "direto",

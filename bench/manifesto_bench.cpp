@@ -51,8 +51,7 @@ struct TAmbiente {
         par.SetArquivoCertificadoEstacao(pasta + "/certificado.pfx");
         par.SetSenhaCertificado(cert.Senha);
 
-        TDMManifesto* dm = ui::New<TDMManifesto>(nullptr);
-        dm->SetBancoDados(&bd);
+        TDMManifesto* dm = ui::New<TDMManifesto>(nullptr, &bd);
         dm->Novo();
         auto C = [&](const char* c) -> db::TField& { return *dm->TabelaPrincipal.FieldByName(c); };
         C("TIPO_EMITENTE").SetAsInteger(2);
@@ -122,11 +121,9 @@ TAmbiente& Ambiente() {
 // open are built.
 void medir(benchmark::State& state, bool Abrir) {
     TAmbiente& a = Ambiente();
-    TDMManifesto* dm = ui::New<TDMManifesto>(nullptr);
-    dm->SetBancoDados(&a.bd);
+    TDMManifesto* dm = ui::New<TDMManifesto>(nullptr, &a.bd);
     dm->Localizar("ID", std::to_string(a.id));
-    TDMManifesto* dmModelo = ui::New<TDMManifesto>(nullptr);
-    dmModelo->SetBancoDados(&a.bd);
+    TDMManifesto* dmModelo = ui::New<TDMManifesto>(nullptr, &a.bd);
     dmModelo->Localizar("ID", std::to_string(a.id));
     dmModelo->GerarMDFe();
     mdfe::Manifesto& modelo = dmModelo->MDFe().Manifestos()[0];

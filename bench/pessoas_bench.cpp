@@ -53,8 +53,7 @@ TIBDatabase& Base() {
 
 TDMClientes& Clientes() {
     static TDMClientes* dm = [] {
-        auto* d = ui::New<TDMClientes>(nullptr, true);
-        d->SetBancoDados(&Base());
+        auto* d = ui::New<TDMClientes>(nullptr, &Base(), true);
         return d;
     }();
     return *dm;

@@ -49,8 +49,7 @@ struct TItem {
 TItem Item(int i) { return {1 + i % 7, i % 2 ? 1102 : 2102, i % 2 ? 18.0 : 12.0, i % 3 == 0 ? "040" : "000"}; }
 
 [[gnu::noinline]] bench::TTempo PeloModulo(db::TIBDatabase& bd, benchmark::State& state) {
-    auto* dm = ui::New<TDMCompras>(nullptr);
-    dm->SetBancoDados(&bd);
+    auto* dm = ui::New<TDMCompras>(nullptr, &bd);
     dm->Novo();
     dm->TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(7001);
     dm->TabelaPrincipal.FieldByName("TIPO")->SetAsString("EC");

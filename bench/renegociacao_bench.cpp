@@ -47,8 +47,7 @@ TDMRenegociacaoReceber& Modulo() {
     static TDMRenegociacaoReceber* dm = [] {
         Usuario.Codigo = 1;
         Usuario.Master = 1;
-        auto* d = ui::New<TDMRenegociacaoReceber>(nullptr);
-        d->SetBancoDados(&Base());
+        auto* d = ui::New<TDMRenegociacaoReceber>(nullptr, &Base());
         return d;
     }();
     return *dm;

@@ -51,8 +51,7 @@ struct TAmbiente {
         par.SetArquivoCertificadoEstacao(pasta + "/certificado.pfx");
         par.SetSenhaCertificado(cert.Senha);
 
-        TDMConhecimento* dm = ui::New<TDMConhecimento>(nullptr);
-        dm->SetBancoDados(&bd);
+        TDMConhecimento* dm = ui::New<TDMConhecimento>(nullptr, &bd);
         dm->Novo();
         auto C = [&](const char* c) -> db::TField& { return *dm->TabelaPrincipal.FieldByName(c); };
         const std::string sp = teste::Valor(bd, "select CIDADE from CIDADES where IBGE = 3550308");
@@ -112,10 +111,8 @@ TAmbiente& Ambiente() {
 
 void BM_CTeArmazenado500Chaves_AbrirConstruirAssinarValidar_ComparacaoModelo(benchmark::State& state) {
     TAmbiente& a = Ambiente();
-    TDMConhecimento* dm = ui::New<TDMConhecimento>(nullptr);
-    dm->SetBancoDados(&a.bd);
-    TDMConhecimento* dmModelo = ui::New<TDMConhecimento>(nullptr);
-    dmModelo->SetBancoDados(&a.bd);
+    TDMConhecimento* dm = ui::New<TDMConhecimento>(nullptr, &a.bd);
+    TDMConhecimento* dmModelo = ui::New<TDMConhecimento>(nullptr, &a.bd);
     dmModelo->Localizar("ID", std::to_string(a.id));
     dmModelo->GerarCTe();
     cte::Conhecimento& modelo = dmModelo->CTE().Conhecimentos()[0];

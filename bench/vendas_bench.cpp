@@ -69,8 +69,7 @@ struct TModulo {
     TModulo() {
         Usuario.Codigo = 101;
         Usuario.Master = 1;
-        dm = ui::New<TDMVendas>(nullptr);
-        dm->SetBancoDados(&Base());
+        dm = ui::New<TDMVendas>(nullptr, &Base());
     }
     ~TModulo() { ui::Free(dm); }
     void novaVenda() {

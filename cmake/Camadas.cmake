@@ -153,6 +153,21 @@ macro(verificar_rollback f pasta)
   endif()
 endmacro()
 
+# A data module is whole once made: it takes its connection in its
+# constructor (ui::New<TDMX>(owner, BancoDados, ...)), so no statement right
+# after making one connects a module (SetBancoDados, guarded by an `if` or
+# not). The setter stays for a module that outlives one connection.
+set(regex_conectado_depois
+    "ui::New<([A-Za-z0-9_]+::)*TDM[^;]*;[ \t\r\n]*(if[ \t]*\\([^;{}]*\\)[ \t\r\n]*)?[A-Za-z_][A-Za-z0-9_]*(->|\\.)SetBancoDados[ \t]*\\(")
+
+# `texto` holds the file's text.
+macro(verificar_conexao f)
+  if(f MATCHES "\\.(cpp|h)$" AND texto MATCHES "SetBancoDados" AND texto MATCHES "${regex_conectado_depois}")
+    string(APPEND erros "\n  ${f}: connects a data module right after making it; the module takes its connection "
+           "in its constructor (ui::New<TDMX>(owner, BancoDados, ...))")
+  endif()
+endmacro()
+
 # Checks the include lines of one file owned by `pasta`.
 # The include lines are read as the compiler reads them: a line that ends
 # in a backslash goes on in the next ("#include \" and the name below it).
@@ -161,6 +176,7 @@ endmacro()
 macro(verificar_fonte f pasta)
   file(READ "${RAIZ}/${f}" texto)
   verificar_rollback("${f}" "${pasta}")
+  verificar_conexao("${f}")
   string(REGEX REPLACE "\\\\\r?\n" "" unido "\n${texto}")
   string(REGEX MATCHALL "\n[ \t]*#[ \t]*include[^\n]*" linhas "${unido}")
   modulo_de_dados("${f}" dados)

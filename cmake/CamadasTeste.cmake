@@ -95,6 +95,17 @@ caso(rollback_na_pasta_da_guarda ok platform/db "void f() {\n  try { g(); } catc
 set(arquivo_caso Caso_test.cpp)
 caso(rollback_no_teste ok alto "void f() {\n  try { g(); } catch (...) { t.Rollback(); throw; }\n}")
 unset(arquivo_caso)
+# A data module takes its connection when made: connecting it in the next
+# statement fails, guarded or not; a module moved to another connection
+# later, and a window's frame connected after it is made, hold.
+caso(modulo_conectado_depois falha alto
+     "void f(db::TIBDatabase* bd) {\n  auto* dm = ui::New<TDMCidades>(this, true);\n  dm->SetBancoDados(bd);\n}"
+     "alto/Caso.cpp: connects a data module right after making it")
+caso(modulo_conectado_se_houver falha baixo
+     "void f() {\n  m = ui::New<teste::TDMTeste>(nullptr);\n  if (bd)\n    m.SetBancoDados(bd);\n}"
+     "connects a data module right after making it")
+caso(modulo_conectado_ao_nascer ok alto
+     "void f() {\n  auto* dm = ui::New<TDMCidades>(this, bd, true);\n  dm->Abrir();\n  if (outro) dm->SetBancoDados(outro);\n  auto* q = ui::New<TframeFiltro>(this);\n  q->SetBancoDados(bd);\n}")
 # A window may include windows; a data module only what declares none.
 caso(janela_inclui_janela ok baixo "#include \"baixo/JanelaDialog.h\"")
 set(arquivo_caso CasoDados.cpp)

@@ -120,13 +120,11 @@ TFormCentralCaixa::TFormCentralCaixa(ui::TComponent* AOwner, db::TIBDatabase* Ba
     TParametros p(bd_);
     FSaldoMaximo = p.GetSaldoCaixaMaximo();
     FMostrarSaldoInicial = LerConfiguracaoBool("central_caixa.mostrar_saldo_inicial", true, true, bd_);
-    DMVendas = ui::New<TDMVendas>(this);
-    if (bd_) DMVendas->SetBancoDados(bd_);
+    DMVendas = ui::New<TDMVendas>(this, bd_);
     if (!Usuario.Master)
         DMVendas->FPagamentosEditaveis =
             LerConfiguracaoBool("central_caixa.permitir_alteracao_pagamentos", true, true, bd_);
-    DMCaixa = ui::New<TDMCaixa>(this);
-    if (bd_) DMCaixa->SetBancoDados(bd_);
+    DMCaixa = ui::New<TDMCaixa>(this, bd_);
     DMManutencao = std::make_unique<TDMManutencaoConta>(bd_, this);
     dsPedidos.SetDataSet(&DMVendas->dstPedidosPendentes);
     dsPedido.SetDataSet(&DMVendas->TabelaPrincipal);
@@ -312,8 +310,7 @@ void TFormCentralCaixa::montar() {
             ui::MessageDlg(kSemPermissao, ui::mtError, ui::mbOK);
             return;
         }
-        auto dm = std::unique_ptr<TDMCaixa>(ui::New<TDMCaixa>(nullptr));
-        if (bd_) dm->SetBancoDados(bd_);
+        auto dm = std::unique_ptr<TDMCaixa>(ui::New<TDMCaixa>(nullptr, bd_));
         const std::string n = DMCaixa->TabelaPrincipal.FieldByName("NUMLANCTO")->AsString();
         if (!dm->Localizar("NUMLANCTO", n) || dm->TabelaPrincipal.IsEmpty()) {
             ui::MessageDlg(rtl::Format("%s '%s' não cadastrado", {std::string("Lancto. nº"), n}), ui::mtError, ui::mbOK);
@@ -505,8 +502,7 @@ void TFormCentralCaixa::FecharReabrir() {
 
 void TFormCentralCaixa::lancar(bool Suprimento) {
     if (!ClasseFormDoMenu("MovimentodoCaixa1")) throw rtl::Exception(kSemPermissao);
-    auto dm = std::unique_ptr<TDMCaixa>(ui::New<TDMCaixa>(nullptr));
-    if (bd_) dm->SetBancoDados(bd_);
+    auto dm = std::unique_ptr<TDMCaixa>(ui::New<TDMCaixa>(nullptr, bd_));
     dm->Novo();
     db::TIBDataSet& t = dm->TabelaPrincipal;
     const std::string tipo = Suprimento ? "suprimento" : "sangria";
@@ -555,8 +551,7 @@ void TFormCentralCaixa::FecharPedidoAtual() {
 
 void TFormCentralCaixa::abrirVendas(bool Novo) {
     if (!ClasseFormDoMenu("SadasVendas1")) throw rtl::Exception(kSemPermissao);
-    auto dm = std::unique_ptr<TDMVendas>(ui::New<TDMVendas>(nullptr));
-    if (bd_) dm->SetBancoDados(bd_);
+    auto dm = std::unique_ptr<TDMVendas>(ui::New<TDMVendas>(nullptr, bd_));
     if (!Usuario.Master)
         dm->FPagamentosEditaveis = LerConfiguracaoBool("central_caixa.permitir_alteracao_pagamentos", true, true, bd_);
     if (Novo) {

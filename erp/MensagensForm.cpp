@@ -43,7 +43,6 @@ TFormMensagens::TFormMensagens(ui::TComponent* AOwner, int usuario) : ui::TForm(
     rgDestinatario->SetColumns(2);
 
     FUsuarios = ui::New<TDMUsuariosLogin>(this);
-    if (db::TIBDatabase* bd = GetBancoDados()) FUsuarios->SetBancoDados(bd);
     frameUsuario = ColocarFrame<TFrameFiltroCampoEstrangeiro>(this, this, "frameUsuario", 8, 68);
     frameUsuario->Inicializar("Usuário", FUsuarios, "CODIGO", "NOME_RAZAOSOCIAL", "00000");
 

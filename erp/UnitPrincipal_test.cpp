@@ -346,7 +346,7 @@ TEST_F(Principal, LoginCanceladoEncerraAAplicacao) {
         bool ExisteAgendaCobrancaHoje() override { return false; }
         void AvisarVencimentos(bool, bool, bool, bool) override { ++avisos; }
         void AplicarNovoUsuario() override {}
-        TDMCadastro* CriarDMCobranca(ui::TComponent*, bool) override { return nullptr; }
+        TDMCadastro* CriarDMCobranca(ui::TComponent*, db::TIBDatabase*, bool) override { return nullptr; }
     } cobranca;
     RegistrarServicosCobranca(&cobranca);
     TFormPrincipal* f = Abrir("");
@@ -635,7 +635,7 @@ TEST_F(Principal, IndicadoresDeAutorizacoesEAgendaPelosEventos) {
         bool ExisteAgendaCobrancaHoje() override { return true; }
         void AvisarVencimentos(bool, bool, bool, bool) override {}
         void AplicarNovoUsuario() override {}
-        TDMCadastro* CriarDMCobranca(ui::TComponent*, bool) override { return nullptr; }
+        TDMCadastro* CriarDMCobranca(ui::TComponent*, db::TIBDatabase*, bool) override { return nullptr; }
     } cobranca;
     TFormPrincipal* f = Abrir("BETO");
     EXPECT_FALSE(f->AutorizacoesPendentes());
@@ -671,7 +671,7 @@ public:
         liberado.wait(g, [this] { return !segurar; });
     }
     void AvisarDocumentosNaoManifestados() override {}
-    TDMCadastro* CriarDMCompras(ui::TComponent*) override { return nullptr; }
+    TDMCadastro* CriarDMCompras(ui::TComponent*, db::TIBDatabase*) override { return nullptr; }
     ui::TFrame* CriarFrameFiltroFornecedor(ui::TComponent*, int*) override { return nullptr; }
     void LimparFiltroFornecedor(ui::TFrame&) override {}
     void Liberar() {

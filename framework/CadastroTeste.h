@@ -79,8 +79,8 @@ inline db::TIBDatabase& BaseCadastro() {
 
 class TDMTeste : public TDMCadastro {
 public:
-    explicit TDMTeste(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false)
-        : TDMCadastro(AOwner, ModoInterno, Reservado) {
+    explicit TDMTeste(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr, bool ModoInterno = false)
+        : TDMCadastro(AOwner, BancoDados, ModoInterno) {
         SetName("DMTeste");
         db::TField* f = TabelaPrincipal.AddField("CODIGO", db::TFieldType::ftInteger);
         f->Tag = 1;

@@ -94,8 +94,7 @@ bool ModuloTemRegistro(const TDMCadastro* modulo);
 template <class T>
 T& ModuloPesquisa(T*& modulo, db::TIBDatabase* bd) {
     if (!modulo) {
-        modulo = ui::New<T>(nullptr, true);
-        if (bd) modulo->SetBancoDados(bd);
+        modulo = ui::New<T>(nullptr, bd, true);
     }
     return *modulo;
 }

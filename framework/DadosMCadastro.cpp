@@ -146,8 +146,8 @@ void DetalhesConexao::DatabaseFreed() {
 
 // ---- Creation ------------------------------------------------------------------
 
-TDMCadastro::TDMCadastro(ui::TComponent* AOwner, bool ModoInterno, bool /*Reservado*/)
-    : ui::TComponent(AOwner), FModoInterno(ModoInterno) {
+TDMCadastro::TDMCadastro(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : ui::TComponent(AOwner), FModoInterno(ModoInterno), FBancoDados(BancoDados ? BancoDados : GetBancoDados()) {
     TRLocal.Name = "TRLocal";
     TRLocal.Params().Add("read_committed");
     TRLocal.Params().Add("rec_version");
@@ -163,6 +163,10 @@ TDMCadastro::TDMCadastro(ui::TComponent* AOwner, bool ModoInterno, bool /*Reserv
     TabelaPrincipal.AfterScroll = [this](db::TDataSet& ds) { TabelaPrincipalAfterScroll(ds); };
     TabelaPrincipal.BeforeOpen = [this](db::TDataSet& ds) { TabelaPrincipalBeforeOpen(ds); };
     TabelaPrincipal.AfterOpen = [this](db::TDataSet& ds) { TabelaPrincipalAfterOpen(ds); };
+    if (FBancoDados) {
+        TRLocal.SetDefaultDatabase(FBancoDados);
+        TabelaPrincipal.SetDatabase(FBancoDados);
+    }
 }
 
 TDMCadastro::~TDMCadastro() {
@@ -184,12 +188,6 @@ void TDMCadastro::DataModuleCreate() {
     FPesquisarAoAlterar = 1;
     FAplicarTodos = false;
     FDesabilitarLog = false;
-    // The main connection, unless the descendant's constructor named another.
-    if (!FBancoDados) FBancoDados = GetBancoDados();
-    if (FBancoDados) {
-        TRLocal.SetDefaultDatabase(FBancoDados);
-        TabelaPrincipal.SetDatabase(FBancoDados);
-    }
 }
 
 void TDMCadastro::DataModuleDestroy() {
@@ -868,6 +866,7 @@ bool TDMCadastro::TemReplicacao() {
 // ---- Connection, owner -----------------------------------------------------------------------------------
 
 void TDMCadastro::SetBancoDados(db::TIBDatabase* BancoDados) {
+    if (BancoDados == FBancoDados) return;
     FBancoDados = BancoDados;
     if (TRLocal.InTransaction()) TRLocal.Rollback();
     desfazerLog();

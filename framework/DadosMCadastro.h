@@ -9,14 +9,15 @@
 // TabelaPrincipal (in its constructor), GetTabelaLog when the register keeps a
 // change log, and overrides the hooks it needs (calling the base first in
 // DataModuleCreate and the TabelaPrincipal... handlers). Create modules with
-// ui::New<TDMX>(owner, modoInterno): DataModuleCreate runs after the
-// constructors, DataModuleDestroy before the destructors.
+// ui::New<TDMX>(owner, BancoDados, ModoInterno): DataModuleCreate runs after
+// the constructors, DataModuleDestroy before the destructors.
 //
-// A module is usable once created: creation gives it the main connection
-// (or the one its constructor put in FBancoDados) and, once DataModuleCreate
-// has run, calls AoAlterarBancoDados, where a descendant binds every other
-// data set, query and inner module it owns, as SetBancoDados does when the
-// connection changes later. No caller connects a module it created.
+// A module is whole once created: every module takes its connection in its
+// constructor, null meaning the main connection (or the one a descendant
+// names for its kind). The base constructor binds the transaction and TabelaPrincipal
+// to it, and once DataModuleCreate has run, AoAlterarBancoDados binds every
+// other data set and query the descendant owns. Inner modules are made with
+// the owner's FBancoDados. No caller connects a module it created.
 //
 // Field conventions of TabelaPrincipal:
 // - Tag = 1: part of the register key; the key text is the non-empty values
@@ -80,9 +81,11 @@ using TADataSets = std::vector<db::TIBDataSet*>;
 
 class TDMCadastro : public ui::TComponent {
 public:
+    // BancoDados: the module's connection, null for the main one.
     // ModoInterno: the module works inside another operation (the
-    // justification survives a save). Reservado is not used.
-    explicit TDMCadastro(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    // justification survives a save).
+    explicit TDMCadastro(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                         bool ModoInterno = false);
     ~TDMCadastro() override;
 
     // ---- Components (the transaction first: it outlives the data set) ----
@@ -182,6 +185,12 @@ public:
     void SetValorSequencia(int Valor);
 
     // ---- Connection, owner, fields ----
+    // Moves a module that outlives one connection to another: a module shared
+    // by the process, or the one of a frame, that follows the window's
+    // connection (the frame makes it before the window knows the
+    // connection). It rolls back the pending work and rebinds everything
+    // through AoAlterarBancoDados; the same connection changes nothing.
+    // A module made for one connection takes it in its constructor instead.
     void SetBancoDados(db::TIBDatabase* BancoDados);
     // The connection of the change log, the history and the external-change
     // check (LOG_TABELAS, SP_GERALOG); null: the data's own, as by default.

@@ -66,8 +66,8 @@ private:
 
 }  // namespace
 
-TDMCadastro1xN::TDMCadastro1xN(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro(AOwner, ModoInterno, Reservado) {
+TDMCadastro1xN::TDMCadastro1xN(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro(AOwner, BancoDados, ModoInterno) {
     TabelaDetalhe.Name = "TabelaDetalhe";
     TabelaDetalhe.SetTransaction(&TRLocal);
     TabelaDetalhe.SetCachedUpdates(true);

@@ -21,7 +21,8 @@ namespace quarv {
 
 class TDMCadastro1xN : public TDMCadastro {
 public:
-    explicit TDMCadastro1xN(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMCadastro1xN(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                            bool ModoInterno = false);
     ~TDMCadastro1xN() override;
 
     db::TIBDataSet TabelaDetalhe;   // cached updates, on TRLocal

@@ -24,8 +24,7 @@ protected:
                        "insert into VAR_ITEM values (1, 1, 'Parafuso sextavado', 10)",
                        "insert into VAR_ITEM values (1, 2, 'Porca', 20)",
                        "insert into VAR_ITEM values (1, 3, 'Parafuso francês', 5)"});
-        dm.reset(ui::New<TDMPedidoTeste>(nullptr));
-        dm->SetBancoDados(bd);
+        dm.reset(ui::New<TDMPedidoTeste>(nullptr, bd));
         ASSERT_TRUE(dm->Localizar("CODIGO", "1"));
     }
     void TearDown() override {

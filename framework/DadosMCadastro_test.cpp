@@ -34,8 +34,7 @@ protected:
         Executar(*bd, {"delete from CAD_TESTE", "delete from LOG_TABELAS where TABELA = 'CAD_TESTE'",
                        "delete from CONFIGURACAO where NOME starting with 'detalhes_transacao_'",
                        "set generator GEN_CAD_TESTE to 0"});
-        dm.reset(ui::New<TDMTeste>(nullptr));
-        dm->SetBancoDados(bd);
+        dm.reset(ui::New<TDMTeste>(nullptr, bd));
         dm->FUsuario = 7;
         dm->FNomeUsuario = "MARIA";
     }
@@ -85,11 +84,11 @@ TEST_F(Cadastro, NovoGravaComCodigoDoGeradorERegistraInclusao) {
 
 // A module as a window makes it: created, never connected by its caller.
 // Its own data sets and inner modules take the main connection at creation
-// (once), and the one its constructor names when it names one.
+// (once), and the one its creator names when it names one.
 class TDMComLados : public TDMTeste {
 public:
-    explicit TDMComLados(ui::TComponent* AOwner = nullptr, db::TIBDatabase* Banco = nullptr) : TDMTeste(AOwner) {
-        FBancoDados = Banco;
+    explicit TDMComLados(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr)
+        : TDMTeste(AOwner, BancoDados) {
         dstLado.SetTransaction(&TRLocal);
         dstLado.SelectSQL().SetText("select count(*) from CAD_TESTE");
     }
@@ -98,13 +97,12 @@ public:
     int Ligacoes = 0;
     void DataModuleCreate() override {
         TDMTeste::DataModuleCreate();
-        FInterno = ui::New<TDMTeste>(this);
+        FInterno = ui::New<TDMTeste>(this, FBancoDados);
     }
     void AoAlterarBancoDados() override {
         TDMTeste::AoAlterarBancoDados();
         ++Ligacoes;
         dstLado.SetDatabase(FBancoDados);
-        if (FInterno) FInterno->SetBancoDados(FBancoDados);
     }
 };
 
@@ -127,7 +125,7 @@ TEST_F(Cadastro, ModuloCriadoJaTemAConexaoEmTodosOsSeusDados) {
         EXPECT_TRUE(m->Gravar());
         EXPECT_EQ(Valor(*bd, "select count(*) from CAD_TESTE"), "4");
     }
-    // A constructor that names its connection keeps it.
+    // The connection named at creation is the module's, its inner ones' too.
     db::TIBDatabase outro;
     std::unique_ptr<TDMComLados, void (*)(TDMComLados*)> m(ui::New<TDMComLados>(nullptr, &outro),
                                                           [](TDMComLados* d) { ui::Free(d); });
@@ -246,9 +244,8 @@ TEST_F(Cadastro, ExclusaoCanceladaPelaJustificativaNaoApaga) {
         std::string GetJustificativaExclusao() override { throw rtl::Exception("Operação cancelada pelo usuário"); }
     };
     Linhas();
-    std::unique_ptr<TDMJustifica, void (*)(TDMJustifica*)> d(ui::New<TDMJustifica>(nullptr),
+    std::unique_ptr<TDMJustifica, void (*)(TDMJustifica*)> d(ui::New<TDMJustifica>(nullptr, bd),
                                                              [](TDMJustifica* p) { ui::Free(p); });
-    d->SetBancoDados(bd);
     ASSERT_TRUE(d->Localizar("CODIGO", "1"));
     dialogs->ExpectMessage("Mensagem: Operação cancelada pelo usuário", ui::mrOk);
     EXPECT_FALSE(d->Excluir());
@@ -300,7 +297,10 @@ protected:
         }
         dados = &base;
         Executar(*dados, {"delete from CAD_TESTE", "set generator GEN_CAD_TESTE to 0"});
-        dm->SetBancoDados(dados);
+        // The module of this case, made on the data's connection.
+        dm.reset(ui::New<TDMTeste>(nullptr, dados));
+        dm->FUsuario = 7;
+        dm->FNomeUsuario = "MARIA";
         dm->SetBancoDadosLog(bd);
     }
     int ContarDados(const std::string& sql) { return std::stoi(Valor(*dados, sql)); }
@@ -629,8 +629,7 @@ protected:
         ui::UiTest::TearDown();
     }
     static TDMTeste* Estacao(db::TIBDatabase& bd, int usuario, const char* nome) {
-        auto* dm = ui::New<TDMTeste>(nullptr);
-        dm->SetBancoDados(&bd);
+        auto* dm = ui::New<TDMTeste>(nullptr, &bd);
         dm->FUsuario = usuario;
         dm->FNomeUsuario = nome;
         EXPECT_TRUE(dm->Localizar("CODIGO", "1"));

@@ -33,8 +33,7 @@ protected:
         Executar(BaseCadastro(), {"delete from CAD_TESTE where CODIGO in (501, 502)",
                                   "insert into CAD_TESTE (CODIGO, NOME) values (501, 'ALFA')",
                                   "insert into CAD_TESTE (CODIGO, NOME) values (502, 'BETA')"});
-        estrangeiro = ui::New<teste::TDMTesteSemOrdem>(nullptr);
-        estrangeiro->SetBancoDados(&BaseCadastro());
+        estrangeiro = ui::New<teste::TDMTesteSemOrdem>(nullptr, &BaseCadastro());
         ds.AddField("TESTE", db::TFieldType::ftInteger)->SetDisplayLabel("Teste");
         ds.AddField("NOME_TESTE", db::TFieldType::ftString, 60);
         ds.AddField("UF", db::TFieldType::ftString, 60);

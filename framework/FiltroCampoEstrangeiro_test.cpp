@@ -37,8 +37,7 @@ protected:
                                   "insert into CAD_TESTE (CODIGO, NOME) values (501, 'ALFA')",
                                   "insert into CAD_TESTE (CODIGO, NOME) values (502, 'BETA')",
                                   "insert into CAD_TESTE (CODIGO, NOME) values (12, 'DOZE')"});
-        dm = ui::New<teste::TDMTesteSemOrdem>(nullptr);
-        dm->SetBancoDados(&BaseCadastro());
+        dm = ui::New<teste::TDMTesteSemOrdem>(nullptr, &BaseCadastro());
         form = ui::New<ui::TForm>(nullptr);
         form->SetBounds(0, 0, 500, 300);
         filtro = Novo<TFrameFiltroCampoEstrangeiro>();

@@ -61,8 +61,7 @@ class TFormCadastroTeste : public TFormMCadastro {
 public:
     using TFormMCadastro::TFormMCadastro;
     TDMCadastro* CriarDM() override {
-        auto* dm = ui::New<TDMTeste>(this);
-        dm->SetBancoDados(&BaseCadastro());
+        auto* dm = ui::New<TDMTeste>(this, &BaseCadastro());
         return dm;
     }
     void AoEntrarEdicao() override {}

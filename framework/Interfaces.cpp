@@ -34,7 +34,7 @@ constexpr const char* kCobranca = "Cobrança";
 
 class TProdutosIndisponiveis : public IServicosProdutos {
 public:
-    TDMCadastro* CriarDMProdutos(ui::TComponent*, bool) override { ServicoIndisponivel(kProdutos); }
+    TDMCadastro* CriarDMProdutos(ui::TComponent*, db::TIBDatabase*, bool) override { ServicoIndisponivel(kProdutos); }
     void SetMostrarInativos(TDMCadastro&, bool) override { ServicoIndisponivel(kProdutos); }
     void AplicarMascarasCusto() override {}   // no product module can be open
     ui::TFrame* CriarFrameFiltroSecao(ui::TComponent*, int*) override { ServicoIndisponivel(kProdutos); }
@@ -49,7 +49,7 @@ public:
         ServicoIndisponivel(kCompras);
     }
     void AvisarDocumentosNaoManifestados() override {}   // nothing was received
-    TDMCadastro* CriarDMCompras(ui::TComponent*) override { ServicoIndisponivel(kCompras); }
+    TDMCadastro* CriarDMCompras(ui::TComponent*, db::TIBDatabase*) override { ServicoIndisponivel(kCompras); }
     ui::TFrame* CriarFrameFiltroFornecedor(ui::TComponent*, int*) override { ServicoIndisponivel(kCompras); }
     void LimparFiltroFornecedor(ui::TFrame&) override { ServicoIndisponivel(kCompras); }
 };
@@ -57,18 +57,20 @@ using TRegistroCompras = TRegistroServico<IServicosCompras, TComprasIndisponivei
 
 class TFinanceiroIndisponivel : public IServicosFinanceiro {
 public:
-    TDMCadastro* CriarDMFormaPagamento(ui::TComponent*, bool) override { ServicoIndisponivel(kFinanceiro); }
+    TDMCadastro* CriarDMFormaPagamento(ui::TComponent*, db::TIBDatabase*, bool) override {
+        ServicoIndisponivel(kFinanceiro);
+    }
     void SetFiltroTipo(TDMCadastro&, uint8_t) override { ServicoIndisponivel(kFinanceiro); }
     void SetMostrarInativos(TDMCadastro&, bool) override { ServicoIndisponivel(kFinanceiro); }
-    TDMCadastro* CriarDMContas(ui::TComponent*) override { ServicoIndisponivel(kFinanceiro); }
-    TDMCadastro* CriarDMFichaPessoa(ui::TComponent*) override { ServicoIndisponivel(kFinanceiro); }
+    TDMCadastro* CriarDMContas(ui::TComponent*, db::TIBDatabase*) override { ServicoIndisponivel(kFinanceiro); }
+    TDMCadastro* CriarDMFichaPessoa(ui::TComponent*, db::TIBDatabase*) override { ServicoIndisponivel(kFinanceiro); }
     void SetPessoa(TDMCadastro&, int) override { ServicoIndisponivel(kFinanceiro); }
     ui::TCustomForm* CriarFormFichaPessoa(ui::TComponent*, TDMCadastro&) override {
         ServicoIndisponivel(kFinanceiro);
     }
     bool FichaPessoaDisponivel() const override { return false; }
-    TDMCadastro* CriarDMPagar(ui::TComponent*) override { ServicoIndisponivel(kFinanceiro); }
-    TDMCadastro* CriarDMReceber(ui::TComponent*) override { ServicoIndisponivel(kFinanceiro); }
+    TDMCadastro* CriarDMPagar(ui::TComponent*, db::TIBDatabase*) override { ServicoIndisponivel(kFinanceiro); }
+    TDMCadastro* CriarDMReceber(ui::TComponent*, db::TIBDatabase*) override { ServicoIndisponivel(kFinanceiro); }
     ui::TCustomForm* CriarFormHistoricoCli(TDMCadastro&) override { ServicoIndisponivel(kFinanceiro); }
     bool HistoricoCliDisponivel() const override { return false; }
     void AplicarNovoUsuario() override {}
@@ -81,7 +83,7 @@ public:
     bool ExisteAgendaCobrancaHoje() override { return false; }
     void AvisarVencimentos(bool, bool, bool, bool) override {}
     void AplicarNovoUsuario() override {}
-    TDMCadastro* CriarDMCobranca(ui::TComponent*, bool) override { ServicoIndisponivel(kCobranca); }
+    TDMCadastro* CriarDMCobranca(ui::TComponent*, db::TIBDatabase*, bool) override { ServicoIndisponivel(kCobranca); }
 };
 using TRegistroCobranca = TRegistroServico<IServicosCobranca, TCobrancaIndisponivel>;
 

@@ -15,7 +15,7 @@ public:
     // settlement forms take the new user.
     virtual void AplicarNovoUsuario() = 0;
     // The collections register module (COBRANCA with ITCOBRANCA).
-    virtual TDMCadastro* CriarDMCobranca(ui::TComponent* dono, bool modoInterno) = 0;
+    virtual TDMCadastro* CriarDMCobranca(ui::TComponent* dono, db::TIBDatabase* bd, bool modoInterno) = 0;
 };
 
 void RegistrarServicosCobranca(IServicosCobranca* servicos);

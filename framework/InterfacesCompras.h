@@ -22,7 +22,7 @@ public:
     // purchase entries.
     virtual void AvisarDocumentosNaoManifestados() = 0;
     // The purchases register module, owned by dono.
-    virtual TDMCadastro* CriarDMCompras(ui::TComponent* dono) = 0;
+    virtual TDMCadastro* CriarDMCompras(ui::TComponent* dono, db::TIBDatabase* bd) = 0;
     // The supplier filter frame ("Fornecedor:"); it keeps *fornecedor equal
     // to the chosen supplier code (0 = none) while it lives.
     virtual ui::TFrame* CriarFrameFiltroFornecedor(ui::TComponent* dono, int* fornecedor) = 0;

@@ -17,25 +17,25 @@ public:
     virtual ~IServicosFinanceiro() = default;
     // The payment-methods register module (FORMA_PAGAMENTO: CODIGO, SIGLA,
     // DESCRICAO, SITUACAO 1 active, TIPO 0 cash / 1 term).
-    virtual TDMCadastro* CriarDMFormaPagamento(ui::TComponent* dono, bool modoInterno) = 0;
+    virtual TDMCadastro* CriarDMFormaPagamento(ui::TComponent* dono, db::TIBDatabase* bd, bool modoInterno) = 0;
     // Kept for every later search of the module (0: no limit).
     virtual void SetFiltroTipo(TDMCadastro& formas, uint8_t flags) = 0;
     // False: later searches show only active methods.
     virtual void SetMostrarInativos(TDMCadastro& formas, bool mostrar) = 0;
     // The bank and cash accounts register module (CONTAS joined to BANCOS:
     // CODIGO, TIPO "B"/"C"/"O", NUMERO, NOME_BANCO).
-    virtual TDMCadastro* CriarDMContas(ui::TComponent* dono) = 0;
+    virtual TDMCadastro* CriarDMContas(ui::TComponent* dono, db::TIBDatabase* bd) = 0;
     // The statement-entry register module (FICHA_PESSOA) and its person
     // for new entries (0 = none); its register form on that module.
-    virtual TDMCadastro* CriarDMFichaPessoa(ui::TComponent* dono) = 0;
+    virtual TDMCadastro* CriarDMFichaPessoa(ui::TComponent* dono, db::TIBDatabase* bd) = 0;
     virtual void SetPessoa(TDMCadastro& ficha, int pessoa) = 0;
     virtual ui::TCustomForm* CriarFormFichaPessoa(ui::TComponent* dono, TDMCadastro& ficha) = 0;
     // Whether that register exists in this version (the callers say so
     // before anything else, a supervisor's authorisation included).
     virtual bool FichaPessoaDisponivel() const = 0;
     // The payables and receivables register modules.
-    virtual TDMCadastro* CriarDMPagar(ui::TComponent* dono) = 0;
-    virtual TDMCadastro* CriarDMReceber(ui::TComponent* dono) = 0;
+    virtual TDMCadastro* CriarDMPagar(ui::TComponent* dono, db::TIBDatabase* bd) = 0;
+    virtual TDMCadastro* CriarDMReceber(ui::TComponent* dono, db::TIBDatabase* bd) = 0;
     // "Histórico do cliente" over the people register module.
     virtual ui::TCustomForm* CriarFormHistoricoCli(TDMCadastro& contatos) = 0;
     virtual bool HistoricoCliDisponivel() const = 0;

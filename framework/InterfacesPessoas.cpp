@@ -8,9 +8,11 @@ constexpr const char* kPessoas = "Cadastro de pessoas";
 
 class TPessoasIndisponiveis : public IServicosPessoas {
 public:
-    TDMCadastro* CriarDMFuncionarios(ui::TComponent*, bool) override { ServicoIndisponivel(kPessoas); }
+    TDMCadastro* CriarDMFuncionarios(ui::TComponent*, db::TIBDatabase*, bool) override {
+        ServicoIndisponivel(kPessoas);
+    }
     void SetMostrarInativosFuncionarios(TDMCadastro&, bool) override { ServicoIndisponivel(kPessoas); }
-    TDMCadastro* CriarDMClientes(ui::TComponent*, bool) override { ServicoIndisponivel(kPessoas); }
+    TDMCadastro* CriarDMClientes(ui::TComponent*, db::TIBDatabase*, bool) override { ServicoIndisponivel(kPessoas); }
     void SetOcultarInativos(TDMCadastro&, bool) override { ServicoIndisponivel(kPessoas); }
     void SetOcultarBloqueados(TDMCadastro&, bool) override { ServicoIndisponivel(kPessoas); }
 };

@@ -22,13 +22,13 @@ public:
     // The employees look-up module (FUNCIONARIOS with the person's row; key
     // CODIGO, name NOME_RAZAOSOCIAL). Owned by dono; internal mode when
     // modoInterno. A new module lists inactive employees too.
-    virtual TDMCadastro* CriarDMFuncionarios(ui::TComponent* dono, bool modoInterno) = 0;
+    virtual TDMCadastro* CriarDMFuncionarios(ui::TComponent* dono, db::TIBDatabase* bd, bool modoInterno) = 0;
     // False: later searches leave out inactive employees.
     virtual void SetMostrarInativosFuncionarios(TDMCadastro& funcionarios, bool mostrar) = 0;
     // The clients look-up module (CLIENTES with the person's row; key
     // CODIGO, name NOME_RAZAOSOCIAL). Owned by dono; internal mode when
     // modoInterno.
-    virtual TDMCadastro* CriarDMClientes(ui::TComponent* dono, bool modoInterno) = 0;
+    virtual TDMCadastro* CriarDMClientes(ui::TComponent* dono, db::TIBDatabase* bd, bool modoInterno) = 0;
     // Later searches leave out clients of situation "I" (inactive) / "N"
     // (blacklisted) while set.
     virtual void SetOcultarInativos(TDMCadastro& clientes, bool ocultar) = 0;

@@ -10,7 +10,7 @@ public:
     // The product register module (master/detail register on PRODUTOS;
     // its main data set has at least CODIGO, DESCRICAO and
     // CARGA_TRIBUTARIA). Owned by dono; internal mode when modoInterno.
-    virtual TDMCadastro* CriarDMProdutos(ui::TComponent* dono, bool modoInterno) = 0;
+    virtual TDMCadastro* CriarDMProdutos(ui::TComponent* dono, db::TIBDatabase* bd, bool modoInterno) = 0;
     // False: later searches of the module leave out inactive products
     // (SITUACAO "I"). A new module shows them.
     virtual void SetMostrarInativos(TDMCadastro& produtos, bool mostrar) = 0;

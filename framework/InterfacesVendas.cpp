@@ -8,8 +8,8 @@ constexpr const char* kVendas = "Vendas e serviços";
 
 class TVendasIndisponiveis : public IServicosVendas {
 public:
-    TDMCadastro* CriarDMVendas(ui::TComponent*, bool) override { ServicoIndisponivel(kVendas); }
-    TDMCadastro* CriarDMTransferencias(ui::TComponent*) override { ServicoIndisponivel(kVendas); }
+    TDMCadastro* CriarDMVendas(ui::TComponent*, db::TIBDatabase*, bool) override { ServicoIndisponivel(kVendas); }
+    TDMCadastro* CriarDMTransferencias(ui::TComponent*, db::TIBDatabase*) override { ServicoIndisponivel(kVendas); }
     std::vector<TDMCadastro*> ModulosVendasAbertos() override { return {}; }   // none can be open
     void ReafirmarBloqueiosPedidos() override {}
     void AplicarRestricoesVenda() override {}

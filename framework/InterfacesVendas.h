@@ -11,9 +11,9 @@ public:
     virtual ~IServicosVendas() = default;
     // The sales register module (VENDAS: NUMERO, CLIENTE, DATA, TIPO "V"
     // for a sale), owned by dono; internal mode when modoInterno.
-    virtual TDMCadastro* CriarDMVendas(ui::TComponent* dono, bool modoInterno) = 0;
+    virtual TDMCadastro* CriarDMVendas(ui::TComponent* dono, db::TIBDatabase* bd, bool modoInterno) = 0;
     // The transfers register ("Tr&ansferências/remessas..."), owned by dono.
-    virtual TDMCadastro* CriarDMTransferencias(ui::TComponent* dono) = 0;
+    virtual TDMCadastro* CriarDMTransferencias(ui::TComponent* dono, db::TIBDatabase* bd) = 0;
     // The sales modules open now (the main window reads their state, order
     // number, seller and client balance).
     virtual std::vector<TDMCadastro*> ModulosVendasAbertos() = 0;

@@ -25,14 +25,14 @@ protected:
 TEST_F(InterfacesTest, SemSubsistemaOsServicosDizemQueNaoEstaoDisponiveis) {
     EXPECT_FALSE(ServicosProdutosDisponiveis());
     try {
-        ServicosProdutos().CriarDMProdutos(nullptr, true);
+        ServicosProdutos().CriarDMProdutos(nullptr, nullptr, true);
         FAIL() << "sem exceção";
     } catch (const EServicoIndisponivel& e) {
         EXPECT_STREQ(e.what(), "Produtos e estoque: não disponível nesta versão.");
     }
-    EXPECT_THROW(ServicosFinanceiro().CriarDMContas(nullptr), EServicoIndisponivel);
-    EXPECT_THROW(ServicosCompras().CriarDMCompras(nullptr), EServicoIndisponivel);
-    EXPECT_THROW(ServicosCobranca().CriarDMCobranca(nullptr, false), EServicoIndisponivel);
+    EXPECT_THROW(ServicosFinanceiro().CriarDMContas(nullptr, nullptr), EServicoIndisponivel);
+    EXPECT_THROW(ServicosCompras().CriarDMCompras(nullptr, nullptr), EServicoIndisponivel);
+    EXPECT_THROW(ServicosCobranca().CriarDMCobranca(nullptr, nullptr, false), EServicoIndisponivel);
     // What concerns only open modules of the subsystem does nothing.
     EXPECT_NO_THROW(ServicosProdutos().AplicarMascarasCusto());
     EXPECT_NO_THROW(ServicosFinanceiro().AplicarNovoUsuario());
@@ -45,7 +45,7 @@ TEST_F(InterfacesTest, ServicoRegistradoSubstituiOPadraoAteSerRetirado) {
         bool ExisteAgendaCobrancaHoje() override { return true; }
         void AvisarVencimentos(bool, bool, bool, bool) override {}
         void AplicarNovoUsuario() override { ++logins; }
-        TDMCadastro* CriarDMCobranca(ui::TComponent*, bool) override { return nullptr; }
+        TDMCadastro* CriarDMCobranca(ui::TComponent*, db::TIBDatabase*, bool) override { return nullptr; }
         int logins = 0;
     } cobranca;
     RegistrarServicosCobranca(&cobranca);

@@ -73,8 +73,7 @@ protected:
                                   "insert into CAD_TESTE (CODIGO, NOME, VALOR) values (1, 'ALFA', 10.5)",
                                   "insert into CAD_TESTE (CODIGO, NOME, VALOR) values (2, 'BETA', 20)",
                                   "insert into CAD_TESTE (CODIGO, NOME, VALOR) values (3, 'GAMA', 30)"});
-        dm.reset(ui::New<TDMTeste>(nullptr));
-        dm->SetBancoDados(&BaseCadastro());
+        dm.reset(ui::New<TDMTeste>(nullptr, &BaseCadastro()));
     }
     void TearDown() override {
         ui::Free(dm.release());

@@ -51,8 +51,7 @@ protected:
                        "insert into VAR_PEDIDO (CODIGO, NOME) values (1, 'PRIMEIRO')",
                        "insert into VAR_ITEM values (1, 1, 'Parafuso', 10)",
                        "insert into VAR_ITEM values (1, 2, 'Porca', 20)"});
-        dm = ui::New<TDMPedidoTeste>(nullptr);
-        dm->SetBancoDados(bd);
+        dm = ui::New<TDMPedidoTeste>(nullptr, bd);
         usuario = Usuario;
     }
     void TearDown() override {

@@ -39,8 +39,7 @@ public:
         edNome->SetParent(SBEdicao);
     }
     TDMCadastro* CriarDM() override {
-        auto* dm = ui::New<TDMTeste>(this);
-        dm->SetBancoDados(&BaseCadastro());
+        auto* dm = ui::New<TDMTeste>(this, &BaseCadastro());
         return dm;
     }
     void AoEntrarEdicao() override { ++Entradas; }
@@ -120,14 +119,12 @@ TEST_F(FormCadastro, MenuSemShiftReusaAJanelaComShiftAbreOutra) {
 }
 
 TEST_F(FormCadastro, ModuloDeOutraTelaNaoELiberadoEReusadoSoComOMesmoModulo) {
-    auto* dm = ui::New<TDMTeste>(nullptr);
-    dm->SetBancoDados(bd);
+    auto* dm = ui::New<TDMTeste>(nullptr, bd);
     ui::TWeak<TDMTeste> vivo(dm);
     TFormTeste* f = AbrirFormCadastro<TFormTeste>(dm);
     EXPECT_EQ(f->GetDM(), dm);
     EXPECT_EQ(AbrirFormCadastro<TFormTeste>(dm), f);
-    auto* outro = ui::New<TDMTeste>(nullptr);
-    outro->SetBancoDados(bd);
+    auto* outro = ui::New<TDMTeste>(nullptr, bd);
     TFormTeste* g = AbrirFormCadastro<TFormTeste>(outro);
     EXPECT_NE(g, f);
     ui::TWeak<TFormTeste> form(f);
@@ -140,8 +137,7 @@ TEST_F(FormCadastro, ModuloDeOutraTelaNaoELiberadoEReusadoSoComOMesmoModulo) {
     ui::Free(outro);
 
     // Given with the free flag, the module goes with the form.
-    auto* dado = ui::New<TDMTeste>(nullptr);
-    dado->SetBancoDados(bd);
+    auto* dado = ui::New<TDMTeste>(nullptr, bd);
     ui::TWeak<TDMTeste> dadoVivo(dado);
     ui::Free(CreateComDM<TFormTeste>(&ui::Application(), dado, true));
     EXPECT_FALSE(dadoVivo);

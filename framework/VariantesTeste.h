@@ -53,8 +53,9 @@ TModulo<T> NovoModulo(db::TIBDatabase& bd) {
 // Orders (VAR_PEDIDO) with their items (VAR_ITEM), keyed by PEDIDO and ITEM.
 class TDMPedidoTeste : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMPedidoTeste(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false)
-        : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+    explicit TDMPedidoTeste(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                            bool ModoInterno = false)
+        : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
         SetName("DMPedidoTeste");
         AdicionarCampo(TabelaPrincipal, "CODIGO", db::TFieldType::ftInteger, 0, "Código", 1, true);
         AdicionarCampo(TabelaPrincipal, "NOME", db::TFieldType::ftString, 40, "Nome");
@@ -88,8 +89,9 @@ public:
 // typed by the user and a name), with its change log.
 class TDMSimplesTeste : public TDMCadastroQUARV {
 public:
-    explicit TDMSimplesTeste(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false)
-        : TDMCadastroQUARV(AOwner, ModoInterno, Reservado) {
+    explicit TDMSimplesTeste(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                             bool ModoInterno = false)
+        : TDMCadastroQUARV(AOwner, BancoDados, ModoInterno) {
         SetName("DMSimplesTeste");
         AdicionarCampo(TabelaPrincipal, "CODIGO", db::TFieldType::ftString, 3, "Código", 1, true);
         AdicionarCampo(TabelaPrincipal, "NOME", db::TFieldType::ftString, 40, "Nome");

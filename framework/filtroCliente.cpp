@@ -5,7 +5,7 @@
 namespace quarv {
 
 TFrameFiltroCliente::TFrameFiltroCliente(ui::TComponent* AOwner) : TFrameFiltroCampoEstrangeiro(AOwner) {
-    TDMCadastro* dm = ServicosPessoasDisponiveis() ? ServicosPessoas().CriarDMClientes(this, false) : nullptr;
+    TDMCadastro* dm = ServicosPessoasDisponiveis() ? ServicosPessoas().CriarDMClientes(this, nullptr, false) : nullptr;
     Inicializar("Cliente", dm, "CODIGO", "NOME_RAZAOSOCIAL", "00000");
     SetMostrarInativos(false);
     SetMostrarNegativados(true);

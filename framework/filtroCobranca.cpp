@@ -8,7 +8,7 @@ namespace quarv {
 
 TFrameFiltroCobranca::TFrameFiltroCobranca(ui::TComponent* AOwner) : ui::TFrame(AOwner) {
     // The module first, as the components rely on it.
-    if (ServicosCobrancaDisponiveis()) FDMCobranca = ServicosCobranca().CriarDMCobranca(this, false);
+    if (ServicosCobrancaDisponiveis()) FDMCobranca = ServicosCobranca().CriarDMCobranca(this, nullptr, false);
     SetBounds(0, 0, 163, 22);
     lblCobranca = ui::Place<ui::TLabel>(this, "lblCobranca", 0, 4, 70, 13, "Nº Cobrança:");
     edCobranca = ui::Place<TEdicaoNumero>(this, "edCobranca", 74, 0, 65, 21);
@@ -43,7 +43,7 @@ void TFrameFiltroCobranca::Limpar() { edCobranca->Limpar(); }
 int TFrameFiltroCobranca::GetNumero() const { return static_cast<int>(edCobranca->Valor()); }
 
 void TFrameFiltroCobranca::Pesquisar() {
-    if (!FDMCobranca) FDMCobranca = ServicosCobranca().CriarDMCobranca(this, false);
+    if (!FDMCobranca) FDMCobranca = ServicosCobranca().CriarDMCobranca(this, nullptr, false);
     if (!FDMCobranca) return;
     FDMCobranca->Pesquisar(false);
     db::TIBDataSet& t = FDMCobranca->TabelaPrincipal;

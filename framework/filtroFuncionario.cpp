@@ -8,7 +8,7 @@ namespace quarv {
 TFrameFiltroFuncionario::TFrameFiltroFuncionario(ui::TComponent* AOwner) : TFrameFiltroCampoEstrangeiro(AOwner) {
     TDMCadastro* dm = nullptr;
     if (ServicosPessoasDisponiveis()) {
-        dm = ServicosPessoas().CriarDMFuncionarios(this, true);
+        dm = ServicosPessoas().CriarDMFuncionarios(this, nullptr, true);
         ServicosPessoas().SetMostrarInativosFuncionarios(*dm, true);
     }
     Inicializar("Funcionário", dm, "CODIGO", "NOME_RAZAOSOCIAL", "00000");

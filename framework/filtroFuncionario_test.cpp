@@ -18,7 +18,7 @@ namespace {
 // People of a role as the filters see them (CODIGO, NOME_RAZAOSOCIAL).
 class TDMPessoasTeste : public TDMCadastro {
 public:
-    TDMPessoasTeste(ui::TComponent* dono, bool interno) : TDMCadastro(dono, interno) {
+    TDMPessoasTeste(ui::TComponent* dono, db::TIBDatabase* bd, bool interno) : TDMCadastro(dono, bd, interno) {
         db::TField* f = TabelaPrincipal.AddField("CODIGO", db::TFieldType::ftInteger);
         f->Tag = 1;
         f->Origin = "PE.CODIGO";
@@ -35,20 +35,23 @@ public:
 
 class TPessoasTeste : public IServicosPessoas {
 public:
-    TDMCadastro* CriarDMFuncionarios(ui::TComponent* dono, bool interno) override { return criar(dono, interno); }
+    TDMCadastro* CriarDMFuncionarios(ui::TComponent* dono, db::TIBDatabase* bd, bool interno) override {
+        return criar(dono, bd, interno);
+    }
     void SetMostrarInativosFuncionarios(TDMCadastro& dm, bool mostrar) override {
         static_cast<TDMPessoasTeste&>(dm).MostrarInativos = mostrar;
     }
-    TDMCadastro* CriarDMClientes(ui::TComponent* dono, bool interno) override { return criar(dono, interno); }
+    TDMCadastro* CriarDMClientes(ui::TComponent* dono, db::TIBDatabase* bd, bool interno) override {
+        return criar(dono, bd, interno);
+    }
     void SetOcultarInativos(TDMCadastro& dm, bool o) override { static_cast<TDMPessoasTeste&>(dm).OcultarInativos = o; }
     void SetOcultarBloqueados(TDMCadastro& dm, bool o) override {
         static_cast<TDMPessoasTeste&>(dm).OcultarBloqueados = o;
     }
 
 private:
-    TDMCadastro* criar(ui::TComponent* dono, bool interno) {
-        auto* dm = ui::New<TDMPessoasTeste>(dono, interno);
-        dm->SetBancoDados(&BaseCadastro());
+    TDMCadastro* criar(ui::TComponent* dono, db::TIBDatabase* bd, bool interno) {
+        auto* dm = ui::New<TDMPessoasTeste>(dono, bd ? bd : &BaseCadastro(), interno);
         return dm;
     }
 };
@@ -142,13 +145,13 @@ TEST_F(FiltroPessoas, SemCadastroDePessoasNadaEncontra) {
     f->SetCodigo(900011);
     EXPECT_EQ(f->Descricao(), "");
     f->Pesquisar();
-    EXPECT_THROW(ServicosPessoas().CriarDMClientes(nullptr, false), EServicoIndisponivel);
+    EXPECT_THROW(ServicosPessoas().CriarDMClientes(nullptr, nullptr, false), EServicoIndisponivel);
 }
 
 TEST_F(FiltroPessoas, VendasIndisponiveis) {
     EXPECT_FALSE(ServicosVendasDisponiveis());
     try {
-        ServicosVendas().CriarDMVendas(nullptr, false);
+        ServicosVendas().CriarDMVendas(nullptr, nullptr, false);
         FAIL() << "no exception";
     } catch (const EServicoIndisponivel& e) {
         EXPECT_STREQ(e.what(), "Vendas e serviços: não disponível nesta versão.");

@@ -30,7 +30,7 @@ TframeFiltroProduto::TframeFiltroProduto(ui::TComponent* AOwner) : ui::TFrame(AO
         Pesquisar();
     };
     if (ServicosProdutosDisponiveis()) {
-        FDataModule = ServicosProdutos().CriarDMProdutos(this, true);
+        FDataModule = ServicosProdutos().CriarDMProdutos(this, nullptr, true);
         ServicosProdutos().SetMostrarInativos(*FDataModule, false);
     }
 }

@@ -15,7 +15,7 @@ namespace {
 // Products as the filter sees them: CODIGO, DESCRICAO, inactive ones hidden on demand.
 class TDMProdutosTeste : public TDMCadastro {
 public:
-    explicit TDMProdutosTeste(ui::TComponent* dono) : TDMCadastro(dono, true) {
+    TDMProdutosTeste(ui::TComponent* dono, db::TIBDatabase* bd) : TDMCadastro(dono, bd, true) {
         db::TField* f = TabelaPrincipal.AddField("CODIGO", db::TFieldType::ftString, 20);
         f->Tag = 1;
         f->Origin = "P.CODIGO";
@@ -30,10 +30,9 @@ public:
 
 class TProdutosTeste : public IServicosProdutos {
 public:
-    TDMCadastro* CriarDMProdutos(ui::TComponent* dono, bool modoInterno) override {
+    TDMCadastro* CriarDMProdutos(ui::TComponent* dono, db::TIBDatabase* bd, bool modoInterno) override {
         EXPECT_TRUE(modoInterno);
-        auto* dm = ui::New<TDMProdutosTeste>(dono);
-        dm->SetBancoDados(&BaseCadastro());
+        auto* dm = ui::New<TDMProdutosTeste>(dono, bd ? bd : &BaseCadastro());
         return dm;
     }
     void SetMostrarInativos(TDMCadastro& dm, bool mostrar) override {

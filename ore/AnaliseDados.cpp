@@ -34,8 +34,8 @@ const std::vector<std::string>& ColunasAnalise() {
 }
 }  // namespace
 
-TDMAnalise::TDMAnalise(ui::TComponent* AOwner, bool ModoInterno)
-    : TDMLacre(AOwner, ModoInterno, "ENTRADA_LACRE", "ENTRADA_ID", "Entrada #") {
+TDMAnalise::TDMAnalise(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMLacre(AOwner, BancoDados, ModoInterno, "ENTRADA_LACRE", "ENTRADA_ID", "Entrada #") {
     SetName("DMAnalise");
     auto campo = [this](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const char* formato = "",
                         bool obrigatorio = false) {

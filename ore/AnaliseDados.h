@@ -18,7 +18,8 @@ void CalcularAnalise(TLote& lote);
 // The register of the weighed (0) and analysed (1) lots of ENTRADA.
 class TDMAnalise : public TDMLacre {
 public:
-    explicit TDMAnalise(ui::TComponent* AOwner = nullptr, bool ModoInterno = false);
+    explicit TDMAnalise(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                        bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
     std::string GetTabelaLog() override { return "ENTRADA_VOVOZEZ"; }
     void DataModuleCreate() override;

@@ -21,13 +21,11 @@ void CamposPessoa(db::TDataSet& Tabela, const char* RotuloCodigo, const char* Or
 }
 }  // namespace
 
-void TDMConsultaQuarv::DataModuleCreate() {
-    TDMCadastro::DataModuleCreate();
-    if (DMDados) SetBancoDados(&DMDados->BDQuarv());
-}
+TDMConsultaQuarv::TDMConsultaQuarv(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro(AOwner, BancoDados ? BancoDados : (DMDados ? &DMDados->BDQuarv() : nullptr), ModoInterno) {}
 
-TDMCooperados::TDMCooperados(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMConsultaQuarv(AOwner, ModoInterno, Reservado) {
+TDMCooperados::TDMCooperados(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMConsultaQuarv(AOwner, BancoDados, ModoInterno) {
     SetName("DMCooperados");
     CamposPessoa(TabelaPrincipal, "Código", "CO.CODIGO");
     AdicionarCampoOrigem(TabelaPrincipal, "MATRICULA", TFieldType::ftString, 15, "Matrícula", "CO.MATRICULA");
@@ -41,8 +39,8 @@ std::string TDMCooperados::GetSQLPrincipal() {
     return sql;
 }
 
-TDMCliente::TDMCliente(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMConsultaQuarv(AOwner, ModoInterno, Reservado) {
+TDMCliente::TDMCliente(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMConsultaQuarv(AOwner, BancoDados, ModoInterno) {
     SetName("DMCliente");
     CamposPessoa(TabelaPrincipal, "Cliente", "CL.CODIGO");
     AdicionarCampoOrigem(TabelaPrincipal, "CIDADE", TFieldType::ftString, 30, "Cidade", "CI.CIDADE");
@@ -59,8 +57,8 @@ std::string TDMCliente::GetSQLPrincipal() {
     return sql;
 }
 
-TDMProduto::TDMProduto(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMConsultaQuarv(AOwner, ModoInterno, Reservado) {
+TDMProduto::TDMProduto(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMConsultaQuarv(AOwner, BancoDados, ModoInterno) {
     SetName("DMProduto");
     AdicionarCampoOrigem(TabelaPrincipal, "CODIGO", TFieldType::ftString, 16, "Código", "PRODUTOS.CODIGO", 1);
     AdicionarCampoOrigem(TabelaPrincipal, "DESCRICAO", TFieldType::ftString, 60, "Descrição", "PRODUTOS.DESCRICAO");

@@ -13,8 +13,9 @@ namespace quarv::vovozez {
 // creation; the inactive rows left out unless asked for before opening.
 class TDMConsultaQuarv : public TDMCadastro {
 public:
-    using TDMCadastro::TDMCadastro;
-    void DataModuleCreate() override;
+    // On the business-management connection unless one is given.
+    explicit TDMConsultaQuarv(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                              bool ModoInterno = false);
     void SetMostrarInativos(bool Valor) { FMostrarInativos = Valor; }
     bool MostrarInativos() const { return FMostrarInativos; }
 
@@ -25,7 +26,8 @@ protected:
 // Cooperative members (COOPERADOS with their person).
 class TDMCooperados : public TDMConsultaQuarv {
 public:
-    explicit TDMCooperados(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMCooperados(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                           bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
 };
 
@@ -33,14 +35,16 @@ public:
 // 'N', nor those without an address and city.
 class TDMCliente : public TDMConsultaQuarv {
 public:
-    explicit TDMCliente(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMCliente(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                        bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
 };
 
 // Products (active: situation 'A').
 class TDMProduto : public TDMConsultaQuarv {
 public:
-    explicit TDMProduto(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMProduto(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                        bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
 };
 

@@ -53,7 +53,7 @@ protected:
 
 template <class DM>
 bool Oferecido(const std::string& codigo, bool inativos) {
-    auto* dm = ui::New<DM>(nullptr, true);
+    auto* dm = ui::New<DM>(nullptr, nullptr, true);
     dm->SetMostrarInativos(inativos);
     const bool achou = dm->Localizar("CODIGO", codigo);
     ui::Free(dm);
@@ -81,7 +81,7 @@ TEST_F(ConsultasQuarv, CadaRegistroOfereceSoQuemPodeSerEscolhido) {
 }
 
 TEST_F(ConsultasQuarv, PesquisaDevolveOCodigoEscolhido) {
-    auto* dm = ui::New<TDMCliente>(nullptr, true);
+    auto* dm = ui::New<TDMCliente>(nullptr, nullptr, true);
     dialogs->ExpectModal("FormPesquisar", quarv::teste::EscolherNaPesquisa("CODIGO", "9721", "FUNDICAO", "Nome / Razão Social"));
     EXPECT_EQ(PesquisarCodigo(*dm), "9721");
     dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); });

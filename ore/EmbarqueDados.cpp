@@ -170,8 +170,8 @@ std::vector<std::string> ColunasEmbarque() {
 }
 }  // namespace
 
-TDMEmbarque::TDMEmbarque(ui::TComponent* AOwner, bool ModoInterno)
-    : TDMLacre(AOwner, ModoInterno, "EMBARQUE_LACRE", "EMBARQUE_ID", "Embarque #") {
+TDMEmbarque::TDMEmbarque(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMLacre(AOwner, BancoDados, ModoInterno, "EMBARQUE_LACRE", "EMBARQUE_ID", "Embarque #") {
     SetName("DMEmbarque");
     std::string lista = "ID:i DATA:d NUMERO_EMBARQUE:i CLIENTE:i NOME_CLIENTE:s120 PROCESSOS_DNPM:s256 "
                         "SOBREPOR_INDEXADORES:i VALOR_LME:f VALOR_DOLAR:f PERC_LME:f TEOR_FERRO:f";

@@ -60,7 +60,8 @@ void ValidarCFEM(const TEmbarque& e, double cfem);
 // values written back; Lotes are the shipment's lots while it is edited.
 class TDMEmbarque : public TDMLacre {
 public:
-    explicit TDMEmbarque(ui::TComponent* AOwner = nullptr, bool ModoInterno = false);
+    explicit TDMEmbarque(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                         bool ModoInterno = false);
 
     int ID = 0;
     rtl::TDateTime Data = 0;

@@ -356,7 +356,7 @@ void TFormEmbarque::montar() {
     edCliente = CampoCadastro(*this, pai, "edCliente", "Cliente", "CLIENTE", 288, 8, 70);
     btnPesquisarCliente = BotaoPesquisa(pai, "btnPesquisarCliente", 360, 24, edCliente, [this] { PesquisarCliente(); });
     edNomeCliente = CampoCadastro(*this, pai, "edNomeCliente", "Nome do Cliente", "NOME_CLIENTE", 388, 8, 324);
-    clientes_ = ui::New<TDMCliente>(this, true);
+    clientes_ = ui::New<TDMCliente>(this, nullptr, true);
     edProcessos = CampoCadastro(*this, pai, "edProcessos", "Processo(s):", "PROCESSOS_DNPM", 8, 52, 704);
     ui::Place<ui::TLabel>(pai, this, "lblObservacoes", 8, 96, 120, 16, "Observações");
     mmObservacoes = ui::Place<ui::TDBMemo>(pai, this, "mmObservacoes", 8, 112, 344, 40);

@@ -112,8 +112,8 @@ std::unique_ptr<TIBTransaction> Transacao(TIBDatabase& bd) { return CriarTransac
 std::string Numero7(int n) { return rtl::Format("%7.7d", {n}); }
 }  // namespace
 
-TDMEntradaVovozez::TDMEntradaVovozez(ui::TComponent* AOwner, bool ModoInterno)
-    : TDMLacre(AOwner, ModoInterno, "ENTRADA_LACRE", "ENTRADA_ID", "Entrada #") {
+TDMEntradaVovozez::TDMEntradaVovozez(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMLacre(AOwner, BancoDados, ModoInterno, "ENTRADA_LACRE", "ENTRADA_ID", "Entrada #") {
     SetName("DMEntradaVovozez");
     ConfirmarExclusaoParcelas = [] { return Confirmar(MsgParcelasAdicionais); };
     ConfirmarAtualizarCotacoes = [] { return Confirmar(MsgAtualizarCotacoes, true); };

@@ -132,7 +132,8 @@ void GravarLogEntradaTabela(db::TIBDatabase& quarv, const std::string& tabela, i
 // read from the register's fields, its computed values written back.
 class TDMEntradaVovozez : public TDMLacre {
 public:
-    explicit TDMEntradaVovozez(ui::TComponent* AOwner = nullptr, bool ModoInterno = false);
+    explicit TDMEntradaVovozez(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                               bool ModoInterno = false);
     // The purchase side alone, on the given databases (no register use).
     TDMEntradaVovozez(db::TIBDatabase& dados, db::TIBDatabase& quarv);
     ~TDMEntradaVovozez() override;

@@ -38,7 +38,7 @@ ui::TSpeedButton* BotaoPesquisa(ui::TWinControl* pai, const std::string& nome, i
 
 TFrameFiltroCampoEstrangeiro* FrameClienteQuarv(ui::TWinControl* pai, ui::TComponent* dono, const char* nome,
                                                 const char* rotulo, int x, int y) {
-    auto* clientes = ui::New<TDMCliente>(dono, true);
+    auto* clientes = ui::New<TDMCliente>(dono, nullptr, true);
     clientes->SetMostrarInativos(true);
     auto* f = ColocarFrame<TFrameFiltroCampoEstrangeiro>(pai, dono, nome, x, y);
     f->Inicializar(rotulo, clientes, "CODIGO", "NOME_RAZAOSOCIAL", "00000");

@@ -93,9 +93,9 @@ void ReafirmarBloqueios() {
 
 // ---- TDMLacre -------------------------------------------------------------------------------
 
-TDMLacre::TDMLacre(ui::TComponent* AOwner, bool ModoInterno, const std::string& Tabela, const std::string& Chave,
-                   const std::string& Rotulo)
-    : TDMCadastro(AOwner, ModoInterno), chave_(Chave) {
+TDMLacre::TDMLacre(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno, const std::string& Tabela,
+                   const std::string& Chave, const std::string& Rotulo)
+    : TDMCadastro(AOwner, BancoDados ? BancoDados : &vovozez::BancoDados(), ModoInterno), chave_(Chave) {
     ValidarIdentificador(Tabela);
     ValidarIdentificador(Chave);
     for (db::TIBDataSet* ds : {&dstLacre, &dstEntradaLacre}) {
@@ -162,12 +162,11 @@ void TDMLacre::DataModuleCreate() {
     EstadoLacre = 0;
     FUsuario = Usuario.Codigo;
     FNomeUsuario = Usuario.Nome;
-    // The record on the own database, its change log on the business one.
-    SetBancoDados(&BancoDados());
+    // The change log on the business-management connection.
     SetBancoDadosLog(&BancoQuarv());
     dstLacre.SetDatabase(&BancoDados());
     dstEntradaLacre.SetDatabase(&BancoDados());
-    produtos_ = ui::New<TDMProduto>(this, true);
+    produtos_ = ui::New<TDMProduto>(this, nullptr, true);
 }
 
 void TDMLacre::GetDataSets(TADataSets& DataSets) { DataSets = {&TabelaPrincipal, &dstLacre, &dstEntradaLacre}; }

@@ -59,7 +59,9 @@ class TDMLacre : public TDMCadastro {
 public:
     // Tabela: the link table ("ENTRADA_LACRE", "EMBARQUE_LACRE"); Chave: its
     // owner column ("ENTRADA_ID", "EMBARQUE_ID"), labelled Rotulo.
-    TDMLacre(ui::TComponent* AOwner, bool ModoInterno, const std::string& Tabela, const std::string& Chave,
+    // On the own database unless a connection is given.
+    TDMLacre(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno, const std::string& Tabela,
+             const std::string& Chave,
              const std::string& Rotulo);
     ~TDMLacre() override;
 

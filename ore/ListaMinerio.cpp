@@ -11,7 +11,7 @@ namespace quarv::vovozez {
 
 TDMListaMinerio::TDMListaMinerio(ui::TComponent* AOwner, std::string Tabela, std::vector<TColunaLista> Colunas,
                                  std::string Condicao, std::string Ordem)
-    : TDMCadastro(AOwner, true),
+    : TDMCadastro(AOwner, DMDados ? &DMDados->bdDados : nullptr, true),
       tabela_(std::move(Tabela)),
       condicao_(std::move(Condicao)),
       ordem_(std::move(Ordem)),
@@ -38,10 +38,6 @@ std::string TDMListaMinerio::GetSQLPrincipal() {
     return sql;
 }
 
-void TDMListaMinerio::DataModuleCreate() {
-    TDMCadastro::DataModuleCreate();
-    if (DMDados) SetBancoDados(&DMDados->bdDados);
-}
 
 void TDMListaMinerio::Todos() {
     modo_ = TModo::Todos;

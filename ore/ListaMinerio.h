@@ -28,7 +28,6 @@ public:
     TDMListaMinerio(ui::TComponent* AOwner, std::string Tabela, std::vector<TColunaLista> Colunas,
                     std::string Condicao, std::string Ordem);
     std::string GetSQLPrincipal() override;
-    void DataModuleCreate() override;
 
     // Every row of the window.
     void Todos();

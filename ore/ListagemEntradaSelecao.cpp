@@ -29,7 +29,7 @@ TFormListagemEntradaSelecao::TFormListagemEntradaSelecao(ui::TComponent* AOwner)
     FramePeriodo->DataInicial = &DataInicial;
     FramePeriodo->DataFinal = &DataFinal;
     int y = 8 + FramePeriodo->Height() + 8;
-    auto* cooperados = ui::New<TDMCooperados>(this, true);
+    auto* cooperados = ui::New<TDMCooperados>(this, nullptr, true);
     cooperados->SetMostrarInativos(true);
     FrameCooperados = ColocarFrame<TFrameFiltroCampoEstrangeiroMultiplo>(s, this, "FrameCooperados", 8, y);
     FrameCooperados->Inicializar("Cooperado", cooperados, "CODIGO", "NOME_RAZAOSOCIAL", "00000");

@@ -45,8 +45,8 @@ bool LocalizarPessoa(db::TIBDatabase& bd, const char* tabela, int codigo, const 
     return r;
 }
 
-TDMPesagem::TDMPesagem(ui::TComponent* AOwner, bool ModoInterno)
-    : TDMLacre(AOwner, ModoInterno, "ENTRADA_LACRE", "ENTRADA_ID", "Entrada #") {
+TDMPesagem::TDMPesagem(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMLacre(AOwner, BancoDados, ModoInterno, "ENTRADA_LACRE", "ENTRADA_ID", "Entrada #") {
     SetName("DMPesagem");
     ConfirmarData = [](const std::string& p) { return Confirmar(p, true); };
     auto campo = [this](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const char* formato,
@@ -149,8 +149,8 @@ std::string TDMPesagem::GetSQLPrincipal() {
 void TDMPesagem::DataModuleCreate() {
     TDMLacre::DataModuleCreate();
     // The lookups of the business database: active members and clients.
-    cooperados_ = ui::New<TDMCooperados>(this, true);
-    clientes_ = ui::New<TDMCliente>(this, true);
+    cooperados_ = ui::New<TDMCooperados>(this, nullptr, true);
+    clientes_ = ui::New<TDMCliente>(this, nullptr, true);
 }
 
 bool TDMPesagem::NumeracaoManual() { return Parametros().NumeracaoLoteManual(); }

@@ -31,7 +31,8 @@ class TDMCliente;
 // The register of the weighed lots (situation 0 of ENTRADA) with their seals.
 class TDMPesagem : public TDMLacre {
 public:
-    explicit TDMPesagem(ui::TComponent* AOwner = nullptr, bool ModoInterno = false);
+    explicit TDMPesagem(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                        bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
     std::string GetTabelaLog() override { return "ENTRADA_VOVOZEZ"; }
     void DataModuleCreate() override;

@@ -236,8 +236,7 @@ TEST_F(DadosPDV, BloqueioDeUmCadastroDoQUARVERPNomeiaOUsuario) {
     ExecutarSQL("delete from CONFIGURACAO where NOME starting with 'detalhes_'");
     std::string descricao = "no conflict";
     {
-        TPaisesRetidos paises(nullptr, true);
-        paises.SetBancoDados(&outra);
+        TPaisesRetidos paises(nullptr, &outra, true);
         paises.SetUsuario(12);
         paises.SetNome("JOSE");
         ASSERT_TRUE(paises.Localizar("CODIGO", "9901"));

@@ -8,8 +8,8 @@ namespace quarv {
 
 using db::TFieldType;
 
-TDMBancos::TDMBancos(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastroQUARV(AOwner, ModoInterno, Reservado) {
+TDMBancos::TDMBancos(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastroQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMBancos");
     db::TField* numero = AdicionarCampo(TabelaPrincipal, "NUMBANCO", TFieldType::ftFixedChar, 3, "Nº Banco", 1, true);
     numero->OnValidate = [this](db::TField& f) { NUMBANCOValidate(f); };

@@ -10,7 +10,8 @@ namespace quarv {
 
 class TDMBancos : public TDMCadastroQUARV {
 public:
-    explicit TDMBancos(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMBancos(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                       bool ModoInterno = false);
 
     std::string GetSQLPrincipal() override;
     std::string GetTabelaLog() override;

@@ -50,8 +50,7 @@ protected:
         pastas = std::make_unique<teste::TPastasTemporarias>();
         bd = &teste::BaseVariantes();
         PrepararBancos(*bd, true);
-        dm = ui::New<TDMBancos>(nullptr);
-        dm->SetBancoDados(bd);
+        dm = ui::New<TDMBancos>(nullptr, bd);
         dm->FUsuario = 3;
     }
     void TearDown() override {
@@ -197,8 +196,7 @@ TEST_F(BancosJanela, Screenshot) {
     teste::TPastasTemporarias pastas;
     db::TIBDatabase& bd = teste::BaseVariantes();
     PrepararBancos(bd, false);
-    auto* dm = ui::New<TDMBancos>(nullptr);
-    dm->SetBancoDados(&bd);
+    auto* dm = ui::New<TDMBancos>(nullptr, &bd);
     auto* form = ui::New<TFormBancos>(nullptr, dm, false);
     form->Show();
     ASSERT_TRUE(dm->Localizar("NUMBANCO", "001"));

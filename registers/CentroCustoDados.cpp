@@ -7,8 +7,8 @@ namespace quarv {
 
 using db::TFieldType;
 
-TDMCentroCusto::TDMCentroCusto(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastroQUARV(AOwner, ModoInterno, Reservado) {
+TDMCentroCusto::TDMCentroCusto(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastroQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMCentroCusto");
     AdicionarCampo(TabelaPrincipal, "CODIGO", TFieldType::ftString, 20, "Código", 1, true);
     AdicionarCampo(TabelaPrincipal, "DESCRICAO", TFieldType::ftString, 40, "Descrição");

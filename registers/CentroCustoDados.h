@@ -9,7 +9,8 @@ namespace quarv {
 
 class TDMCentroCusto : public TDMCadastroQUARV {
 public:
-    explicit TDMCentroCusto(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMCentroCusto(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                            bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
     // DATA_INCLUSAO := today.
     void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;

@@ -69,8 +69,8 @@ const std::map<int, const char*>& siglasPaises() {
 
 // ---- The register -------------------------------------------------------------
 
-TDMCidades::TDMCidades(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastroQUARV(AOwner, ModoInterno, Reservado) {
+TDMCidades::TDMCidades(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastroQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMCidades");
     db::TField* f = AdicionarCampo(TabelaPrincipal, "CODIGO", TFieldType::ftInteger, 0, "Código", 1, true);
     f->Origin = "CI.CODIGO";
@@ -101,7 +101,7 @@ std::string TDMCidades::GetSQLPrincipal() {
 
 void TDMCidades::DataModuleCreate() {
     TDMCadastroQUARV::DataModuleCreate();
-    FDMPaises = ui::New<TDMPaises>(this, true);
+    FDMPaises = ui::New<TDMPaises>(this, FBancoDados, true);
 }
 
 void TDMCidades::AoAlterarBancoDados() {

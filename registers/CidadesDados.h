@@ -18,7 +18,8 @@ class TDMPaises;
 
 class TDMCidades : public TDMCadastroQUARV {
 public:
-    explicit TDMCidades(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMCidades(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                        bool ModoInterno = false);
 
     TDMPaises* FDMPaises = nullptr;   // owned
     std::string FNomePais;           // the country name of the record, as last looked up

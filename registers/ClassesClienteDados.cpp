@@ -36,8 +36,8 @@ void camposFaixa(db::TIBDataSet& d, const char* valor, const char* rotulo) {
 
 }  // namespace
 
-TDMClassesCliente::TDMClassesCliente(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xN(AOwner, ModoInterno, Reservado) {
+TDMClassesCliente::TDMClassesCliente(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xN(AOwner, BancoDados, ModoInterno) {
     SetName("DMClassesCliente");
     TField* f = AdicionarCampo(TabelaPrincipal, "CODIGO", TFieldType::ftInteger, 0, "Código", 1, true);
     f->DisplayFormat = "00000";

@@ -14,7 +14,8 @@ namespace quarv {
 
 class TDMClassesCliente : public TDMCadastro1xN {
 public:
-    explicit TDMClassesCliente(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMClassesCliente(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                               bool ModoInterno = false);
 
     db::TIBDataSet dstJuros;   // interest tiers
 

@@ -146,8 +146,8 @@ void cascata(db::TIBDataSet& d, const char* coluna, int codigo) {
 
 // ---- Construction ----------------------------------------------------------------
 
-TDMContatos::TDMContatos(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMPessoas(AOwner, ModoInterno, Reservado) {
+TDMContatos::TDMContatos(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMPessoas(AOwner, BancoDados, ModoInterno) {
     SetName("DMContatos");
     definirPrincipal();
     definirHistoricos();
@@ -1228,14 +1228,15 @@ void TDMContatos::DataModuleCreate() {
     AdicionarRegistroDestacado("SITUACAO_CLIENTE", 0, rtl::Variant(std::string("R")), ui::clOlive, "Restrições");
     AdicionarRegistroDestacado("SITUACAO_CLIENTE", 0, rtl::Variant(std::string("V")), ui::clGreen, "VIP");
     AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(1), ui::clSilver, "Inativo");
-    FDMClasses = ui::New<TDMClassesCliente>(this, false);
-    FDMPrazos = ui::New<TDMPrazos>(this, false);
-    FDMPrecos = ui::New<TDMPrecos>(this, false);
-    FDMFuncionarios = ui::New<TDMFuncionarios>(this, false);
-    FDMPaises = ui::New<TDMPaises>(this, false);
-    FDMEquipes = ui::New<TDMEquipesFuncionarios>(this, false);
-    FDMBancos = ui::New<TDMBancos>(this, true);
-    if (ServicosFinanceiroDisponiveis()) FDMFormaPagamento = ServicosFinanceiro().CriarDMFormaPagamento(this, false);
+    FDMClasses = ui::New<TDMClassesCliente>(this, FBancoDados);
+    FDMPrazos = ui::New<TDMPrazos>(this, FBancoDados);
+    FDMPrecos = ui::New<TDMPrecos>(this, FBancoDados);
+    FDMFuncionarios = ui::New<TDMFuncionarios>(this, FBancoDados);
+    FDMPaises = ui::New<TDMPaises>(this, FBancoDados);
+    FDMEquipes = ui::New<TDMEquipesFuncionarios>(this, FBancoDados);
+    FDMBancos = ui::New<TDMBancos>(this, FBancoDados, true);
+    if (ServicosFinanceiroDisponiveis())
+        FDMFormaPagamento = ServicosFinanceiro().CriarDMFormaPagamento(this, FBancoDados, false);
     SetFormatoSaldo(*TabelaPrincipal.FieldByName("SALDO"), !Usuario.Master && !Usuario.VisualizarHistoricoFinanceiro,
                     ",0.00");
 }

@@ -62,7 +62,8 @@ struct TValoresCliente {
 
 class TDMContatos : public TDMPessoas {
 public:
-    explicit TDMContatos(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMContatos(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                         bool ModoInterno = false);
     ~TDMContatos() override;
 
     db::TIBDataSet dstClientes;

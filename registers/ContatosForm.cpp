@@ -213,7 +213,7 @@ TFormContatos::~TFormContatos() { FDestruindo = true; }
 
 TDMContatos& TFormContatos::DM() const { return *static_cast<TDMContatos*>(FDM); }
 
-TDMCadastro* TFormContatos::CriarDM() { return ui::New<TDMContatos>(this, false); }
+TDMCadastro* TFormContatos::CriarDM() { return ui::New<TDMContatos>(this); }
 
 void TFormContatos::montar() {
     SetName("FormContatos");

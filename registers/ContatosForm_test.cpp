@@ -45,8 +45,7 @@ void Alternar(ui::TDBCheckBox* c) { c->SetChecked(!c->Checked()); }
 // The people window on its own module over the framework's test database.
 struct TJanelaContatos {
     explicit TJanelaContatos(db::TIBDatabase& bd) {
-        dm = ui::New<TDMContatos>(nullptr);
-        dm->SetBancoDados(&bd);
+        dm = ui::New<TDMContatos>(nullptr, &bd);
         form = ui::New<TFormContatos>(nullptr, dm, false);
         form->Show();
     }

@@ -51,8 +51,7 @@ struct TLiberarCidades {
 using TModuloCidades = std::unique_ptr<TDMCidades, TLiberarCidades>;
 
 TModuloCidades NovoModuloCidades(db::TIBDatabase* Banco) {
-    TModuloCidades m(ui::New<TDMCidades>(nullptr));
-    m->SetBancoDados(Banco);
+    TModuloCidades m(ui::New<TDMCidades>(nullptr, Banco));
     return m;
 }
 

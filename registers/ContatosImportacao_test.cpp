@@ -108,8 +108,7 @@ TEST_F(Importacao, ExportsOfTheIssuingProgramsCreateOrUpdatePeopleThroughTheWind
         "</cliente></clientes>");
     const std::string quebrado = Arquivo("quebrado.xml", "<destinatarios><dest><CNPJ>1</CNPJ>");
 
-    TDMContatos* m = ui::New<TDMContatos>(nullptr);
-    m->SetBancoDados(bd);
+    TDMContatos* m = ui::New<TDMContatos>(nullptr, bd);
     TFormContatos* form = ui::New<TFormContatos>(nullptr, m, false);
     form->Show();
     dialogs->ExpectFile(ui::TDialogKind::OpenFile, {empresa, quebrado, produtor, transportadora});
@@ -155,8 +154,7 @@ TEST_F(Importacao, AFileWhoseSaveFailsIsReportedAndNotCounted) {
         "semnome.xml", ExportacaoNFe("<CNPJ>77889900000166</CNPJ>", "", "",
                                      "<xLgr>RUA</xLgr><cMun>3550308</cMun><xMun>São Paulo</xMun><UF>SP</UF>"
                                      "<CEP>01001000</CEP>"));
-    TDMContatos* m = ui::New<TDMContatos>(nullptr);
-    m->SetBancoDados(bd);
+    TDMContatos* m = ui::New<TDMContatos>(nullptr, bd);
     TFormContatos* form = ui::New<TFormContatos>(nullptr, m, false);
     form->Show();
     const int antes = Contar("PESSOAS");
@@ -367,8 +365,7 @@ TEST_F(ConsultaCNPJ, AnUnknownCityStopsAfterTheNameAndNoKeepsEverything) {
 }
 
 TEST_F(ConsultaCNPJ, TheWindowsSearchChecksTheNumberAndIsOffInBrowse) {
-    TDMContatos* m = ui::New<TDMContatos>(nullptr);
-    m->SetBancoDados(bd);
+    TDMContatos* m = ui::New<TDMContatos>(nullptr, bd);
     m->InfoCNPJ().Http().AddTrustedAuthorities(net::teste::TServidorTeste::Autoridade().CertPem);
     TFormContatos* form = ui::New<TFormContatos>(nullptr, m, false);
     form->Show();

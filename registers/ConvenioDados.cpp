@@ -6,8 +6,8 @@ namespace quarv {
 
 using db::TFieldType;
 
-TDMConvenio::TDMConvenio(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastroQUARV(AOwner, ModoInterno, Reservado) {
+TDMConvenio::TDMConvenio(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastroQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMConvenio");
     db::TIBDataSet& t = TabelaPrincipal;
     struct Campo {

@@ -9,7 +9,8 @@ namespace quarv {
 
 class TDMConvenio : public TDMCadastroQUARV {
 public:
-    explicit TDMConvenio(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMConvenio(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                         bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
 };
 

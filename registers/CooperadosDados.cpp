@@ -16,8 +16,8 @@ namespace quarv {
 using db::TField;
 using db::TFieldType;
 
-TDMCooperados::TDMCooperados(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMPessoas(AOwner, ModoInterno, Reservado) {
+TDMCooperados::TDMCooperados(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMPessoas(AOwner, BancoDados, ModoInterno) {
     SetName("DMCooperados");
     AdicionarCamposPessoa(TabelaPrincipal, {"CODIGO", "DATA_CADASTRO", "TIPO_PESSOA"});
     AdicionarCampo(TabelaPrincipal, "MATRICULA", TFieldType::ftString, 15, "Matrícula")->Origin = "CO.MATRICULA";
@@ -114,7 +114,7 @@ std::string TDMCooperados::GetSQLPrincipal() {
 
 void TDMCooperados::DataModuleCreate() {
     TDMPessoas::DataModuleCreate();
-    FDMClasses = ui::New<TDMClassesCliente>(this, true);
+    FDMClasses = ui::New<TDMClassesCliente>(this, FBancoDados, true);
 }
 
 void TDMCooperados::AoAlterarBancoDados() {

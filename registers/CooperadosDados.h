@@ -10,7 +10,8 @@ class TDMClassesCliente;
 
 class TDMCooperados : public TDMPessoas {
 public:
-    explicit TDMCooperados(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMCooperados(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                           bool ModoInterno = false);
 
     db::TIBDataSet dstCooperados;
     db::TIBDataSet dstClientes;

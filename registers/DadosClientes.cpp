@@ -19,8 +19,8 @@ namespace quarv {
 
 using db::TFieldType;
 
-TDMClientes::TDMClientes(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMPessoas(AOwner, ModoInterno, Reservado) {
+TDMClientes::TDMClientes(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMPessoas(AOwner, BancoDados, ModoInterno) {
     SetName("DMClientes");
     AdicionarCamposPessoa(TabelaPrincipal, {"CODIGO", "DATA_CADASTRO", "TIPO_PESSOA", "NOME_RAZAOSOCIAL",
                                             "APELIDO_FANTASIA", "CPF_CNPJ", "RG_IE", "IM", "SUFRAMA", "ENDERECO",

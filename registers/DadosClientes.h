@@ -14,7 +14,8 @@ namespace quarv {
 
 class TDMClientes : public TDMPessoas {
 public:
-    explicit TDMClientes(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMClientes(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                         bool ModoInterno = false);
 
     db::TIBDataSet dstClientes;     // the client row with its descriptions
     db::TIBDataSet TBAutorizados;   // people the client authorised

@@ -11,8 +11,8 @@ namespace quarv {
 
 using db::TFieldType;
 
-TDMDespesa::TDMDespesa(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro(AOwner, ModoInterno, Reservado) {
+TDMDespesa::TDMDespesa(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro(AOwner, BancoDados, ModoInterno) {
     SetName("DMDespesa");
     AdicionarCampo(TabelaPrincipal, "DESPESA", TFieldType::ftString, 50, "Despesa", 1, true);
     AdicionarCampo(TabelaPrincipal, "GRUPO", TFieldType::ftString, 50, "Grupo");

@@ -12,7 +12,8 @@ namespace quarv {
 
 class TDMDespesa : public TDMCadastro {
 public:
-    explicit TDMDespesa(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMDespesa(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                        bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
     // DESPESA_OPERACIONAL := 1.
     void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;

@@ -39,8 +39,8 @@ TEnderecoCEP BuscarEnderecoCEP(const std::string& CEP, bool CaixaAlta, db::TIBDa
     return r;
 }
 
-TDMEndereco::TDMEndereco(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro(AOwner, ModoInterno, Reservado) {
+TDMEndereco::TDMEndereco(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro(AOwner, BancoDados, ModoInterno) {
     SetName("DMEndereco");
     TField* f = AdicionarCampo(TabelaPrincipal, "ID", TFieldType::ftInteger, 0, "ID", 1, true);
     f->Origin = "e.ID";
@@ -92,7 +92,7 @@ std::string TDMEndereco::GetSQLPrincipal() {
 
 void TDMEndereco::DataModuleCreate() {
     TDMCadastro::DataModuleCreate();
-    FCidades = ui::New<TDMCidades>(this, true);
+    FCidades = ui::New<TDMCidades>(this, FBancoDados, true);
 }
 
 void TDMEndereco::AoAlterarBancoDados() {

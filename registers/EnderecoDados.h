@@ -27,7 +27,8 @@ TEnderecoCEP BuscarEnderecoCEP(const std::string& CEP, bool CaixaAlta, db::TIBDa
 
 class TDMEndereco : public TDMCadastro {
 public:
-    explicit TDMEndereco(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMEndereco(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                         bool ModoInterno = false);
 
     bool FConverterCaixaAlta = true;
     int FPessoa = 0;                    // 0: every address

@@ -22,7 +22,6 @@ TFrameFiltroCCusto::TFrameFiltroCCusto(ui::TComponent* AOwner) : ui::TFrame(AOwn
     ui::LoadStockGlyph(btnPesquisar->Glyph(), "search");
     // The module after the components.
     FDMCentroCusto = ui::New<TDMCentroCusto>(this);
-    if (db::TIBDatabase* bd = GetBancoDados()) FDMCentroCusto->SetBancoDados(bd);
     edCCusto->OnChange = [this](ui::TObject*) { codigoAlterado(); };
     edCCusto->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
         if (k == ui::VK_F5) {

@@ -14,8 +14,8 @@ namespace quarv {
 using db::TField;
 using db::TFieldType;
 
-TDMFornecedores::TDMFornecedores(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMPessoas(AOwner, ModoInterno, Reservado) {
+TDMFornecedores::TDMFornecedores(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMPessoas(AOwner, BancoDados, ModoInterno) {
     SetName("DMFornecedores");
     AdicionarCamposPessoa(TabelaPrincipal,
                           {"CODIGO", "SITUACAO", "DATA_CADASTRO", "TIPO_PESSOA", "APELIDO_FANTASIA",

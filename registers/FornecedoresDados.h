@@ -8,7 +8,8 @@ namespace quarv {
 
 class TDMFornecedores : public TDMPessoas {
 public:
-    explicit TDMFornecedores(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMFornecedores(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                             bool ModoInterno = false);
 
     db::TIBDataSet dstFornecedores;
     bool FMostrarInativos = false;

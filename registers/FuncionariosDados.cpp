@@ -27,8 +27,8 @@ constexpr TComissaoFuncionario kComissoesFuncionario[] = {
 
 }  // namespace
 
-TDMFuncionarios::TDMFuncionarios(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMPessoas(AOwner, ModoInterno, Reservado) {
+TDMFuncionarios::TDMFuncionarios(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMPessoas(AOwner, BancoDados, ModoInterno) {
     SetName("DMFuncionarios");
     AdicionarCamposPessoa(TabelaPrincipal, {"CODIGO", "SITUACAO", "TIPO_PESSOA"});
     TabelaPrincipal.FieldByName("CODIGO")->SetDisplayLabel("Funcionário");

@@ -9,7 +9,8 @@ namespace quarv {
 
 class TDMFuncionarios : public TDMPessoas {
 public:
-    explicit TDMFuncionarios(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMFuncionarios(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                             bool ModoInterno = false);
 
     bool FMostrarInativos = true;
     bool FSomenteVendedores = false;

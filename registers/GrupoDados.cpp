@@ -13,8 +13,8 @@ namespace quarv {
 
 using db::TFieldType;
 
-TDMGrupo::TDMGrupo(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro(AOwner, ModoInterno, Reservado) {
+TDMGrupo::TDMGrupo(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro(AOwner, BancoDados, ModoInterno) {
     SetName("DMGrupo");
     AdicionarCampo(TabelaPrincipal, "GRUPO", TFieldType::ftString, 50, "Grupo", 1, true)->Origin = "GR.GRUPO";
     db::TField* cc = AdicionarCampo(TabelaPrincipal, "CENTRO_CUSTO", TFieldType::ftString, 20, "Centro de Custo");
@@ -36,8 +36,8 @@ std::string TDMGrupo::GetSQLPrincipal() {
 
 void TDMGrupo::DataModuleCreate() {
     TDMCadastro::DataModuleCreate();
-    FDMCentroCusto = ui::New<TDMCentroCusto>(this);
-    FDMDespesa = ui::New<TDMDespesa>(this);
+    FDMCentroCusto = ui::New<TDMCentroCusto>(this, FBancoDados);
+    FDMDespesa = ui::New<TDMDespesa>(this, FBancoDados);
 }
 
 void TDMGrupo::AoAlterarBancoDados() {

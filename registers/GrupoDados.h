@@ -14,7 +14,8 @@ class TDMDespesa;
 
 class TDMGrupo : public TDMCadastro {
 public:
-    explicit TDMGrupo(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMGrupo(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                      bool ModoInterno = false);
 
     TDMCentroCusto* FDMCentroCusto = nullptr;   // owned
     TDMDespesa* FDMDespesa = nullptr;           // owned

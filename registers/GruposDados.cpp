@@ -102,8 +102,8 @@ std::vector<std::string> ColunasGrupo() {
 
 }  // namespace
 
-TDMGrupos::TDMGrupos(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+TDMGrupos::TDMGrupos(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMGrupos");
     db::TIBDataSet& t = TabelaPrincipal;
     db::TField* codigo = AdicionarCampo(t, "CODIGO", TFieldType::ftString, 1, "Código", 1, true);
@@ -206,8 +206,7 @@ std::string TDMGrupos::GetSQLPrincipal() {
 
 void TDMGrupos::DataModuleCreate() {
     TDMCadastro1xNQUARV::DataModuleCreate();
-    FDMFuncionarios = ui::New<TDMFuncionarios>(this, true);
-    if (FBancoDados) FDMFuncionarios->SetBancoDados(FBancoDados);
+    FDMFuncionarios = ui::New<TDMFuncionarios>(this, FBancoDados, true);
 }
 
 void TDMGrupos::AoAlterarBancoDados() {

@@ -43,7 +43,8 @@ class TDMFuncionarios;
 
 class TDMGrupos : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMGrupos(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMGrupos(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                       bool ModoInterno = false);
 
     // The group's accounts (NIVEL above 0), posted and applied with the group.
     db::TIBDataSet dstContaGrupo;

@@ -28,9 +28,8 @@ TFormHistoricoConvenioSelecao::TFormHistoricoConvenioSelecao(ui::TComponent* AOw
     SetClientWidth(607);
     SetClientHeight(337);
 
-    FDMConvenio = ui::New<TDMConvenio>(nullptr, true);
     db::TIBDatabase* bd = GetBancoDados();
-    if (bd) FDMConvenio->SetBancoDados(bd);
+    FDMConvenio = ui::New<TDMConvenio>(nullptr, bd, true);
     FrameConvenio = Quadro<TFrameFiltroCampoEstrangeiro>(*this, "FrameConvenio", 8, 0);
     FrameConvenio->Inicializar("Convênio", FDMConvenio, "CODIGO", "NOME_RAZAOSOCIAL", "00000");
 
@@ -54,11 +53,8 @@ TFormHistoricoConvenioSelecao::TFormHistoricoConvenioSelecao(ui::TComponent* AOw
     FrameFormaPagto = Quadro<TFrameFiltroFormaPagto>(*this, "FrameFormaPagto",
                                                      FrameRecebimento->Top() + FrameRecebimento->Height() + 8, 0);
     if (ServicosFinanceiroDisponiveis()) {
-        FDMFormaPagto = ServicosFinanceiro().CriarDMFormaPagamento(nullptr, false);
-        if (FDMFormaPagto) {
-            FDMFormaPagto->SetModoInterno(true);
-            if (bd) FDMFormaPagto->SetBancoDados(bd);
-        }
+        FDMFormaPagto = ServicosFinanceiro().CriarDMFormaPagamento(nullptr, bd, false);
+        if (FDMFormaPagto) FDMFormaPagto->SetModoInterno(true);
     }
     // The frame's fields move right by 8 and the frame widens to keep them.
     for (int i = 0; i < FrameFormaPagto->ControlCount(); ++i)

@@ -67,15 +67,15 @@ TFormHistoricoPessoaSelecao::TFormHistoricoPessoaSelecao(ui::TComponent* AOwner,
     FramePeriodo->DataFinal = &FDataFinal;
 
     switch (FTipoPessoa) {
-        case 0: FDMPessoas = ui::New<TDMClientes>(nullptr, true); break;
+        case 0: FDMPessoas = ui::New<TDMClientes>(nullptr, nullptr, true); break;
         case 1: {
-            auto* f = ui::New<TDMFornecedores>(nullptr, true);
+            auto* f = ui::New<TDMFornecedores>(nullptr, nullptr, true);
             f->SetMostrarInativos(true);
             FDMPessoas = f;
             break;
         }
-        case 2: FDMPessoas = ui::New<TDMCooperados>(nullptr, true); break;
-        default: FDMPessoas = ui::New<TDMContatos>(nullptr, true); break;
+        case 2: FDMPessoas = ui::New<TDMCooperados>(nullptr, nullptr, true); break;
+        default: FDMPessoas = ui::New<TDMContatos>(nullptr, nullptr, true); break;
     }
     FramePessoas = ui::Place<TFrameFiltroCampoEstrangeiroMultiplo>(SbSelecao, this, "FramePessoas", 8, 80, 428, 140);
     FramePessoas->Inicializar("Pessoa", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000");

@@ -8,8 +8,8 @@ namespace quarv {
 
 using db::TFieldType;
 
-TDMIndices::TDMIndices(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro(AOwner, ModoInterno, Reservado) {
+TDMIndices::TDMIndices(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro(AOwner, BancoDados, ModoInterno) {
     SetName("DMIndices");
     db::TIBDataSet& t = TabelaPrincipal;
     AdicionarCampo(t, "ID", TFieldType::ftInteger, 0, "Id", 1)->DisplayFormat = "00000";

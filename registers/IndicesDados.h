@@ -8,7 +8,8 @@ namespace quarv {
 
 class TDMIndices : public TDMCadastro {
 public:
-    explicit TDMIndices(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMIndices(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                        bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
 
     // The value recorded for the index on the latest date not after Data;

@@ -60,8 +60,7 @@ TFormListagemFuncionariosSelecao::TFormListagemFuncionariosSelecao(ui::TComponen
                                        FrameAfastamento->Top() + FrameAfastamento->Height() + 6, &FCadastroInicial,
                                        &FCadastroFinal);
     AfastarDoRotulo(*FrameCadastro, 20, 0);
-    FDMEquipes = ui::New<TDMEquipesFuncionarios>(nullptr, true);
-    if (db::TIBDatabase* bd = GetBancoDados()) FDMEquipes->SetBancoDados(bd);
+    FDMEquipes = ui::New<TDMEquipesFuncionarios>(nullptr, nullptr, true);
     // Under the register frame, whose height is its own.
     FrameEquipe = new TFrameFiltroCampoEstrangeiro(this);
     FrameEquipe->SetName("FrameEquipe");

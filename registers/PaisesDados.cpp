@@ -6,8 +6,8 @@ namespace quarv {
 
 using db::TFieldType;
 
-TDMPaises::TDMPaises(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastroQUARV(AOwner, ModoInterno, Reservado) {
+TDMPaises::TDMPaises(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastroQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMPaises");
     AdicionarCampo(TabelaPrincipal, "CODIGO", TFieldType::ftInteger, 0, "Código", 1, true)->DisplayFormat = "00000";
     AdicionarCampo(TabelaPrincipal, "NOME", TFieldType::ftString, 40, "Nome");

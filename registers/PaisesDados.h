@@ -8,7 +8,8 @@ namespace quarv {
 
 class TDMPaises : public TDMCadastroQUARV {
 public:
-    explicit TDMPaises(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMPaises(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                       bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
 };
 

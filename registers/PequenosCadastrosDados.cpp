@@ -54,8 +54,8 @@ void textoCodigo(TField& f, const std::function<std::string(int)>& nome) {
 
 // ---- Teams -----------------------------------------------------------------------
 
-TDMEquipesFuncionarios::TDMEquipesFuncionarios(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastroQUARV(AOwner, ModoInterno, Reservado) {
+TDMEquipesFuncionarios::TDMEquipesFuncionarios(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastroQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMEquipesFuncionarios");
     TField* f = AdicionarCampo(TabelaPrincipal, "CODIGO", TFieldType::ftInteger, 0, "Código", 1, true);
     f->Origin = "EQ.CODIGO";
@@ -77,8 +77,8 @@ std::string TDMEquipesFuncionarios::GetSQLPrincipal() { return selectEquipes(fal
 
 // ---- Price lists --------------------------------------------------------------------
 
-TDMPrecos::TDMPrecos(ui::TComponent* AOwner, bool ModoInterno, bool Reservado, bool MostrarInativos)
-    : TDMCadastroQUARV(AOwner, ModoInterno, Reservado), FMostrarInativos(MostrarInativos) {
+TDMPrecos::TDMPrecos(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno, bool MostrarInativos)
+    : TDMCadastroQUARV(AOwner, BancoDados, ModoInterno), FMostrarInativos(MostrarInativos) {
     SetName("DMPrecos");
     TField* f = AdicionarCampo(TabelaPrincipal, "CODIGO", TFieldType::ftInteger, 0, "Preço", 1, true);
     f->DisplayFormat = "00000";
@@ -121,8 +121,8 @@ void TDMPrecos::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
 
 // ---- Standard texts -------------------------------------------------------------
 
-TDMTextos::TDMTextos(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastroQUARV(AOwner, ModoInterno, Reservado) {
+TDMTextos::TDMTextos(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastroQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMTextos");
     TField* f = AdicionarCampo(TabelaPrincipal, "CODIGO", TFieldType::ftInteger, 0, "Código", 1, true);
     f->DisplayFormat = "0000";

@@ -14,7 +14,8 @@ namespace quarv {
 // team without members is listed too, with sums of 0.
 class TDMEquipesFuncionarios : public TDMCadastroQUARV {
 public:
-    explicit TDMEquipesFuncionarios(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMEquipesFuncionarios(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                                    bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
 };
 
@@ -22,7 +23,7 @@ public:
 // MostrarInativos only the normal ones are listed.
 class TDMPrecos : public TDMCadastroQUARV {
 public:
-    TDMPrecos(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false,
+    TDMPrecos(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr, bool ModoInterno = false,
               bool MostrarInativos = false);
     bool FMostrarInativos = false;
     std::string GetSQLPrincipal() override;
@@ -34,7 +35,8 @@ public:
 // columns are the merge fields of contract texts.
 class TDMTextos : public TDMCadastroQUARV {
 public:
-    explicit TDMTextos(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMTextos(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                       bool ModoInterno = false);
     bool FMalaDireta = false;
     bool FMostrarInativos = true;
     db::TIBQuery QyContrato;

@@ -161,15 +161,15 @@ TEST_F(PequenosCadastrosJanela, Screenshots) {
     };
     const TJanela janelas[] = {
         {"FormCidades.png", [](TDMCadastro* d) { return ui::New<TFormCidades>(nullptr, d, false); },
-         [] { return ui::New<TDMCidades>(nullptr); }, "CIDADE", "Campinas"},
+         [&] { return ui::New<TDMCidades>(nullptr, &bd); }, "CIDADE", "Campinas"},
         {"FormPrecos.png", [](TDMCadastro* d) { return ui::New<TFormPrecos>(nullptr, d, false); },
-         [] { return ui::New<TDMPrecos>(nullptr, false, false, true); }, "CODIGO", "1"},
+         [&] { return ui::New<TDMPrecos>(nullptr, &bd, false, true); }, "CODIGO", "1"},
         {"FormEquipesFuncionarios.png",
          [](TDMCadastro* d) { return ui::New<TFormEquipesFuncionarios>(nullptr, d, false); },
-         [] { return ui::New<TDMEquipesFuncionarios>(nullptr); }, "", ""},
+         [&] { return ui::New<TDMEquipesFuncionarios>(nullptr, &bd); }, "", ""},
         {"FormTextos.png", [](TDMCadastro* d) { return ui::New<TFormTextos>(nullptr, d, false); },
-         [] {
-             auto* t = ui::New<TDMTextos>(nullptr);
+         [&] {
+             auto* t = ui::New<TDMTextos>(nullptr, &bd);
              t->SetMalaDireta(true);
              return t;
          },
@@ -177,7 +177,6 @@ TEST_F(PequenosCadastrosJanela, Screenshots) {
     };
     for (const TJanela& j : janelas) {
         TDMCadastro* dm = j.Modulo();
-        dm->SetBancoDados(&bd);
         TFormMCadastro* form = j.Criar(dm);
         form->Show();
         if (*j.Campo) dm->Localizar(j.Campo, j.Valor);

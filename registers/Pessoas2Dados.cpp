@@ -31,8 +31,8 @@ std::string selectPessoas2(const db::TDataSet& Tabela) {
 
 }  // namespace
 
-TDMPessoas2::TDMPessoas2(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMPessoas(AOwner, ModoInterno, Reservado) {
+TDMPessoas2::TDMPessoas2(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMPessoas(AOwner, BancoDados, ModoInterno) {
     SetName("DMPessoas2");
     AdicionarCamposPessoa(TabelaPrincipal, {std::begin(kColunas), std::end(kColunas)});
     db::TField* comissao =

@@ -10,7 +10,8 @@ namespace quarv {
 
 class TDMPessoas2 : public TDMPessoas {
 public:
-    explicit TDMPessoas2(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMPessoas2(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                         bool ModoInterno = false);
 
     bool FMostrarInativos = true;
 

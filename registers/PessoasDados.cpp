@@ -136,8 +136,8 @@ void AdicionarCamposPessoa(db::TDataSet& DataSet, const std::vector<std::string>
 
 // ---- Module ---------------------------------------------------------------------
 
-TDMPessoas::TDMPessoas(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro(AOwner, ModoInterno, Reservado) {
+TDMPessoas::TDMPessoas(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro(AOwner, BancoDados, ModoInterno) {
     for (db::TIBDataSet* d : {&dstEnderecos, &TabelaDetalhe, &dstImagem, &dstPessoaImagem, &dstPessoaEndereco}) {
         d->SetTransaction(&TRLocal);
         d->SetCachedUpdates(true);
@@ -222,7 +222,7 @@ TDMPessoas::~TDMPessoas() {
 
 void TDMPessoas::DataModuleCreate() {
     TDMCadastro::DataModuleCreate();
-    FDMCidades = ui::New<TDMCidades>(this, true);
+    FDMCidades = ui::New<TDMCidades>(this, FBancoDados, true);
     FPapeisPadrao = ppCliente;
 }
 

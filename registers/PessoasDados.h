@@ -57,7 +57,8 @@ void AdicionarCamposPessoa(db::TDataSet& DataSet, const std::vector<std::string>
 
 class TDMPessoas : public TDMCadastro {
 public:
-    explicit TDMPessoas(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMPessoas(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                        bool ModoInterno = false);
     ~TDMPessoas() override;
 
     db::TIBDataSet dstEnderecos;        // ENDERECOS rows of the person (written)

@@ -202,9 +202,7 @@ constexpr const char* kSemPermissaoOperacao = "Usuário sem permissão para esta
 
 // The statement-entry register on the person's own connection.
 TModuloFicha moduloFicha(db::TIBDatabase* bd) {
-    TModuloFicha ficha(ServicosFinanceiro().CriarDMFichaPessoa(nullptr));
-    if (bd) ficha->SetBancoDados(bd);
-    return ficha;
+    return TModuloFicha(ServicosFinanceiro().CriarDMFichaPessoa(nullptr, bd));
 }
 
 void mostrarFicha(TDMCadastro& ficha) {

@@ -284,8 +284,8 @@ TEST_F(CadastroPessoas, ThePostalCodeFillsTheAddressFromTheService) {
 // people register's way, photos included).
 class TDMPessoaTeste : public TDMPessoas {
 public:
-    explicit TDMPessoaTeste(ui::TComponent* dono = nullptr, bool interno = false, bool = false)
-        : TDMPessoas(dono, interno) {
+    explicit TDMPessoaTeste(ui::TComponent* dono = nullptr, db::TIBDatabase* BancoDados = nullptr, bool interno = false)
+        : TDMPessoas(dono, BancoDados, interno) {
         AdicionarCamposPessoa(TabelaPrincipal, {"CODIGO", "TIPO_PESSOA", "NOME_RAZAOSOCIAL", "ENDERECO"});
         DefinirSQLAtualizacao(TabelaPrincipal, "PESSOAS", {"CODIGO", "TIPO_PESSOA", "NOME_RAZAOSOCIAL", "ENDERECO"},
                               {"CODIGO"});

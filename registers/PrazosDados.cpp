@@ -25,8 +25,8 @@ std::string primeiraLetra(const db::TField& campo) {
 
 }  // namespace
 
-TDMPrazos::TDMPrazos(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+TDMPrazos::TDMPrazos(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMPrazos");
     db::TIBDataSet& t = TabelaPrincipal;
     auto origem = [](db::TField* f, const std::string& o) {

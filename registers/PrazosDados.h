@@ -11,7 +11,8 @@ namespace quarv {
 
 class TDMPrazos : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMPrazos(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMPrazos(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                       bool ModoInterno = false);
 
     bool FMostrarInativos = true;
     int FMaiorParcela = 0;       // highest PARCELA of the open instalments

@@ -22,8 +22,7 @@ protected:
         ui::UiTest::SetUp();
         bd = &teste::BaseVariantes();
         Executar(*bd, {"delete from ITPRAZO", "delete from PRAZOS", "set generator GEN_PRAZOS_CODIGO to 0"});
-        dm = ui::New<TDMPrazos>(nullptr);
-        dm->SetBancoDados(bd);
+        dm = ui::New<TDMPrazos>(nullptr, bd);
     }
     void TearDown() override {
         ui::Free(dm);

@@ -23,11 +23,12 @@ void validarCPF(TField& f, const char* mensagem) {
 
 }  // namespace
 
-TDMProfissionalEmpresa::TDMProfissionalEmpresa(ui::TComponent* AOwner, bool ModoInterno, const std::string& Tabela,
-                                               const std::string& Alias, const std::vector<std::string>& Colunas,
+TDMProfissionalEmpresa::TDMProfissionalEmpresa(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno,
+                                               const std::string& Tabela, const std::string& Alias,
+                                               const std::vector<std::string>& Colunas,
                                                const std::vector<std::string>& ColunasPessoa,
                                                const std::string& RotuloNome)
-    : TDMPessoas(AOwner, ModoInterno), FTabela(Tabela), FAlias(Alias), FColunas(Colunas) {
+    : TDMPessoas(AOwner, BancoDados, ModoInterno), FTabela(Tabela), FAlias(Alias), FColunas(Colunas) {
     std::vector<std::string> campos(std::begin(kCamposProfissional), std::end(kCamposProfissional));
     if (Tabela == "AGRONOMO") campos.push_back("CONTATO");
     AdicionarCamposPessoa(TabelaPrincipal, campos);
@@ -122,8 +123,8 @@ void TDMProfissionalEmpresa::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
     if (!FGravando && FPapelEditavel) AbrirPapel(dstPapel);
 }
 
-TDMVeterinario::TDMVeterinario(ui::TComponent* AOwner, bool ModoInterno, bool)
-    : TDMProfissionalEmpresa(AOwner, ModoInterno, "VETERINARIO", "VT", {"EMPRESA"},
+TDMVeterinario::TDMVeterinario(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMProfissionalEmpresa(AOwner, BancoDados, ModoInterno, "VETERINARIO", "VT", {"EMPRESA"},
                              {"CODIGO", "APELIDO_FANTASIA", "CELULAR", "CPF_CNPJ", "EMAIL", "ENDERECO", "FAX",
                               "NOME_RAZAOSOCIAL", "RG_IE", "TELEFONE", "TIPO_PESSOA"},
                              "Nome do Veterinário") {
@@ -131,8 +132,9 @@ TDMVeterinario::TDMVeterinario(ui::TComponent* AOwner, bool ModoInterno, bool)
     FPapelEditavel = false;
 }
 
-TDMAgronomo::TDMAgronomo(ui::TComponent* AOwner, bool ModoInterno, bool)
-    : TDMProfissionalEmpresa(AOwner, ModoInterno, "AGRONOMO", "AG", {"CREA", "VISTO_CREA", "CARTEIRA", "EMPRESA"},
+TDMAgronomo::TDMAgronomo(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMProfissionalEmpresa(AOwner, BancoDados, ModoInterno, "AGRONOMO", "AG",
+                             {"CREA", "VISTO_CREA", "CARTEIRA", "EMPRESA"},
                              {"CODIGO", "APELIDO_FANTASIA", "CELULAR", "CONTATO", "CPF_CNPJ", "EMAIL", "ENDERECO",
                               "FAX", "NOME_RAZAOSOCIAL", "RG_IE", "TELEFONE", "TIPO_PESSOA", "SUFRAMA", "URL",
                               "IE_PRODUTOR", "DOC_ESTRANGEIRO", "IM"},
@@ -143,8 +145,9 @@ TDMAgronomo::TDMAgronomo(ui::TComponent* AOwner, bool ModoInterno, bool)
         if (!TabelaPrincipal.FindField(c)) AdicionarCamposPessoa(TabelaPrincipal, {c});
 }
 
-TDMContabilista::TDMContabilista(ui::TComponent* AOwner, bool ModoInterno, bool)
-    : TDMProfissionalEmpresa(AOwner, ModoInterno, "CONTABILISTA", "CB", {"CRC", "CNPJ_ESCRITORIO", "EMPRESA"},
+TDMContabilista::TDMContabilista(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMProfissionalEmpresa(AOwner, BancoDados, ModoInterno, "CONTABILISTA", "CB",
+                             {"CRC", "CNPJ_ESCRITORIO", "EMPRESA"},
                              {"CODIGO", "APELIDO_FANTASIA", "CELULAR", "CPF_CNPJ", "EMAIL", "ENDERECO", "FAX",
                               "NOME_RAZAOSOCIAL", "RG_IE", "TELEFONE", "TIPO_PESSOA"},
                              "Nome") {

@@ -15,8 +15,8 @@ class TDMProfissionalEmpresa : public TDMPessoas {
 public:
     // tabela/alias: the role table; colunas: its columns besides CODIGO and
     // EMPRESA; rotuloNome: the name's caption.
-    TDMProfissionalEmpresa(ui::TComponent* AOwner, bool ModoInterno, const std::string& Tabela,
-                           const std::string& Alias, const std::vector<std::string>& Colunas,
+    TDMProfissionalEmpresa(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno,
+                           const std::string& Tabela, const std::string& Alias, const std::vector<std::string>& Colunas,
                            const std::vector<std::string>& ColunasPessoa, const std::string& RotuloNome);
 
     db::TIBDataSet dstPapel;   // the role row
@@ -37,17 +37,20 @@ protected:
 
 class TDMVeterinario : public TDMProfissionalEmpresa {
 public:
-    explicit TDMVeterinario(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMVeterinario(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                            bool ModoInterno = false);
 };
 
 class TDMAgronomo : public TDMProfissionalEmpresa {
 public:
-    explicit TDMAgronomo(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMAgronomo(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                         bool ModoInterno = false);
 };
 
 class TDMContabilista : public TDMProfissionalEmpresa {
 public:
-    explicit TDMContabilista(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMContabilista(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                             bool ModoInterno = false);
 };
 
 }  // namespace quarv

@@ -16,8 +16,8 @@ using db::TFieldType;
 
 // ---- ANP fuel codes --------------------------------------------------------------
 
-TDMTipoCombustivelANP::TDMTipoCombustivelANP(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro(AOwner, ModoInterno, Reservado) {
+TDMTipoCombustivelANP::TDMTipoCombustivelANP(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro(AOwner, BancoDados, ModoInterno) {
     SetName("DMTipoCombustivelANP");
     AdicionarCampo(TabelaPrincipal, "CODIGO", TFieldType::ftFixedChar, 9, "Código", 1, true);
     AdicionarCampo(TabelaPrincipal, "DESCRICAO", TFieldType::ftString, 120, "Descrição");
@@ -28,7 +28,8 @@ std::string TDMTipoCombustivelANP::GetSQLPrincipal() { return "select CODIGO, DE
 
 // ---- CEST ------------------------------------------------------------------------
 
-TDMCEST::TDMCEST(ui::TComponent* AOwner, bool ModoInterno, bool Reservado) : TDMCadastro(AOwner, ModoInterno, Reservado) {
+TDMCEST::TDMCEST(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro(AOwner, BancoDados, ModoInterno) {
     SetName("DMCEST");
     TField* f = AdicionarCampo(TabelaPrincipal, "CODIGO", TFieldType::ftFixedChar, 7, "CEST", 1, true);
     f->EditMask = "99.999.99;0;_";
@@ -43,7 +44,8 @@ namespace {
 constexpr const char* kSelectNCM = "select CODIGO, TIPO, DESCRICAO, VIGENCIA_INICIAL, VIGENCIA_FINAL from NCM";
 }
 
-TDMNCM::TDMNCM(ui::TComponent* AOwner, bool ModoInterno, bool Reservado) : TDMCadastro(AOwner, ModoInterno, Reservado) {
+TDMNCM::TDMNCM(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro(AOwner, BancoDados, ModoInterno) {
     SetName("DMNCM");
     AdicionarCampo(TabelaPrincipal, "CODIGO", TFieldType::ftFixedChar, 8, "NCM", 1, true);
     AdicionarCampo(TabelaPrincipal, "TIPO", TFieldType::ftInteger, 0, "Tipo");
@@ -87,8 +89,8 @@ void TDMNCM::destacarExpirados() {
 
 // ---- Genres ----------------------------------------------------------------------
 
-TDMGeneros::TDMGeneros(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro(AOwner, ModoInterno, Reservado) {
+TDMGeneros::TDMGeneros(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro(AOwner, BancoDados, ModoInterno) {
     SetName("DMGeneros");
     TField* f = AdicionarCampo(TabelaPrincipal, "CODIGO", TFieldType::ftInteger, 0, "Gênero", 1, true);
     f->DisplayFormat = "00";
@@ -100,8 +102,8 @@ std::string TDMGeneros::GetSQLPrincipal() { return "select CODIGO, DESCRICAO fro
 
 // ---- Brands ----------------------------------------------------------------------
 
-TDMMarcas::TDMMarcas(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro(AOwner, ModoInterno, Reservado) {
+TDMMarcas::TDMMarcas(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro(AOwner, BancoDados, ModoInterno) {
     SetName("DMMarcas");
     TField* f = AdicionarCampo(TabelaPrincipal, "CODIGO", TFieldType::ftInteger, 0, "Código", 1, true);
     f->DisplayFormat = "00000";
@@ -123,8 +125,8 @@ void TDMMarcas::AoAlterarBancoDados() {
 
 // ---- Sections --------------------------------------------------------------------
 
-TDMSecoes::TDMSecoes(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastroQUARV(AOwner, ModoInterno, Reservado) {
+TDMSecoes::TDMSecoes(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastroQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMSecoes");
     TField* f = AdicionarCampo(TabelaPrincipal, "CODIGO", TFieldType::ftInteger, 0, "Seção", 1, true);
     f->DisplayFormat = "000";
@@ -164,8 +166,8 @@ void TDMSecoes::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
 
 // ---- Units -----------------------------------------------------------------------
 
-TDMUnidades::TDMUnidades(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastroQUARV(AOwner, ModoInterno, Reservado) {
+TDMUnidades::TDMUnidades(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastroQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMUnidades");
     TField* un = AdicionarCampo(TabelaPrincipal, "UNIDADE", TFieldType::ftString, 6, "Unidade", 1, true);
     un->OnValidate = [this](TField& f) {

@@ -13,13 +13,14 @@ namespace quarv {
 
 class TDMTipoCombustivelANP : public TDMCadastro {
 public:
-    explicit TDMTipoCombustivelANP(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMTipoCombustivelANP(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                                   bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
 };
 
 class TDMCEST : public TDMCadastro {
 public:
-    explicit TDMCEST(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMCEST(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr, bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
 };
 
@@ -29,7 +30,7 @@ public:
 // validity is before the server's date are shown as "Expirado".
 class TDMNCM : public TDMCadastro {
 public:
-    explicit TDMNCM(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMNCM(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr, bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
     std::string GetSQLPesquisa() override;
     void DataModuleCreate() override;
@@ -44,21 +45,24 @@ private:
 
 class TDMGeneros : public TDMCadastro {
 public:
-    explicit TDMGeneros(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMGeneros(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                        bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
 };
 
 // Opens with no row until a search or a new record.
 class TDMMarcas : public TDMCadastro {
 public:
-    explicit TDMMarcas(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMMarcas(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                       bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
     void AoAlterarBancoDados() override;
 };
 
 class TDMSecoes : public TDMCadastroQUARV {
 public:
-    explicit TDMSecoes(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMSecoes(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                       bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
     std::string GetTabelaLog() override { return "SECOES"; }
     void AoAlterarBancoDados() override;
@@ -69,7 +73,8 @@ public:
 // into UNIDADE_REDUZIDA; a unit already stored is refused.
 class TDMUnidades : public TDMCadastroQUARV {
 public:
-    explicit TDMUnidades(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMUnidades(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                         bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
     std::string GetTabelaLog() override { return "UNIDADES"; }
     void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;

@@ -24,14 +24,14 @@ namespace {
 
 class TServicosCadastroPessoas : public IServicosPessoas {
 public:
-    TDMCadastro* CriarDMFuncionarios(ui::TComponent* dono, bool modoInterno) override {
-        return ui::New<TDMFuncionarios>(dono, modoInterno);
+    TDMCadastro* CriarDMFuncionarios(ui::TComponent* dono, db::TIBDatabase* bd, bool modoInterno) override {
+        return ui::New<TDMFuncionarios>(dono, bd, modoInterno);
     }
     void SetMostrarInativosFuncionarios(TDMCadastro& funcionarios, bool mostrar) override {
         if (auto* f = dynamic_cast<TDMFuncionarios*>(&funcionarios)) f->SetMostrarInativos(mostrar);
     }
-    TDMCadastro* CriarDMClientes(ui::TComponent* dono, bool modoInterno) override {
-        return ui::New<TDMClientes>(dono, modoInterno);
+    TDMCadastro* CriarDMClientes(ui::TComponent* dono, db::TIBDatabase* bd, bool modoInterno) override {
+        return ui::New<TDMClientes>(dono, bd, modoInterno);
     }
     void SetOcultarInativos(TDMCadastro& clientes, bool ocultar) override {
         if (auto* c = dynamic_cast<TDMClientes*>(&clientes)) c->SetOcultarInativos(ocultar);

@@ -39,8 +39,8 @@ std::string TextoCodigoVeiculo(const std::string& Campo, const TField& Valor) {
     return nome ? rtl::Format("%d-%s", {v, std::string(nome)}) : std::to_string(v);
 }
 
-TDMTransportadores::TDMTransportadores(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+TDMTransportadores::TDMTransportadores(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMTransportadores");
     TField* f = AdicionarCampo(TabelaPrincipal, "CODIGO", TFieldType::ftInteger, 0, "Código", 1, true);
     f->Origin = "PE.CODIGO";

@@ -9,7 +9,8 @@ namespace quarv {
 
 class TDMTransportadores : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMTransportadores(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMTransportadores(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                                bool ModoInterno = false);
 
     db::TIBDataSet dstMotoristas;
     bool FMostrarInativos = true;

@@ -35,8 +35,7 @@ protected:
                        "insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA, IGUAIS, DATAESP) values (2, '30/60', 'P  ', 'N', 'N')",
                        "insert into ITPRAZO (CODIGO, PARCELA, DIAS, TAXA) values (2, 1, 30, 50)",
                        "insert into ITPRAZO (CODIGO, PARCELA, DIAS, TAXA) values (2, 2, 60, 50)"});
-        dm = ui::New<TDMPrazos>(nullptr);
-        dm->SetBancoDados(bd);
+        dm = ui::New<TDMPrazos>(nullptr, bd);
         form = ui::New<TFormPrazos>(nullptr, dm, false);
         form->Show();
     }

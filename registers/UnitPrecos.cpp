@@ -27,7 +27,7 @@ void TFormPrecos::montar() {
                                         "PERMITIR_DESCONTO", "1", "0", 184, 84);
 }
 
-TDMCadastro* TFormPrecos::CriarDM() { return ui::New<TDMPrecos>(this, false, false, true); }
+TDMCadastro* TFormPrecos::CriarDM() { return ui::New<TDMPrecos>(this, nullptr, false, true); }
 
 void TFormPrecos::AoEntrarEdicao() {
     if (edDescricao->CanFocus()) edDescricao->SetFocus();

@@ -8,7 +8,8 @@ namespace quarv {
 
 using db::TFieldType;
 
-TDMUsuariosLogin::TDMUsuariosLogin(ui::TComponent* AOwner) : TDMCadastro(AOwner, true) {
+TDMUsuariosLogin::TDMUsuariosLogin(ui::TComponent* AOwner, db::TIBDatabase* BancoDados)
+    : TDMCadastro(AOwner, BancoDados, true) {
     SetName("DMUsuariosLogin");
     AdicionarCampo(TabelaPrincipal, "CODIGO", TFieldType::ftInteger, 0, "Código", 1)->Origin = "FU.CODIGO";
     TabelaPrincipal.FieldByName("CODIGO")->DisplayFormat = "00000";
@@ -23,10 +24,9 @@ std::string TDMUsuariosLogin::GetSQLPrincipal() { return TDMAcesso::GetSQLPrinci
 
 void RegistrarPesquisaUsuariosLogin() {
     RegistrarPesquisaUsuarios([](ui::TCustomForm& dono, db::TIBDatabase* bd) {
-        auto* dm = new TDMUsuariosLogin(&dono);
+        auto* dm = ui::New<TDMUsuariosLogin>(&dono, bd);
         std::string matricula;
         try {
-            dm->SetBancoDados(bd);
             if (dm->Pesquisar() && !dm->TabelaPrincipal.IsEmpty()) {
                 dm->TabelaPrincipal.First();
                 matricula = dm->TabelaPrincipal.FieldByName("MATRICULA")->AsString();

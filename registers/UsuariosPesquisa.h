@@ -11,7 +11,7 @@ namespace quarv {
 
 class TDMUsuariosLogin : public TDMCadastro {
 public:
-    explicit TDMUsuariosLogin(ui::TComponent* AOwner = nullptr);
+    explicit TDMUsuariosLogin(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr);
     std::string GetSQLPrincipal() override;
 };
 

@@ -20,8 +20,8 @@ const char* const SQLVariacao =
 }
 }  // namespace
 
-TDMVariacaoIndices::TDMVariacaoIndices(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro(AOwner, ModoInterno, Reservado) {
+TDMVariacaoIndices::TDMVariacaoIndices(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro(AOwner, BancoDados, ModoInterno) {
     SetName("DMVariacaoIndices");
     db::TIBDataSet& t = TabelaPrincipal;
     auto* id = AdicionarCampo(t, "ID", TFieldType::ftInteger, 0, "", 1);
@@ -59,8 +59,7 @@ std::string TDMVariacaoIndices::GetSQLPrincipal() { return SQLVariacao; }
 
 void TDMVariacaoIndices::DataModuleCreate() {
     TDMCadastro::DataModuleCreate();
-    FDMIndices = ui::New<TDMIndices>(this);
-    FDMIndices->SetBancoDados(TabelaPrincipal.Database());
+    FDMIndices = ui::New<TDMIndices>(this, TabelaPrincipal.Database());
 }
 
 void TDMVariacaoIndices::AoAlterarBancoDados() {

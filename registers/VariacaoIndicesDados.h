@@ -12,7 +12,8 @@ class TDMIndices;
 
 class TDMVariacaoIndices : public TDMCadastro {
 public:
-    explicit TDMVariacaoIndices(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMVariacaoIndices(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                                bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
     void DataModuleCreate() override;
     void DataModuleDestroy() override;

@@ -6,9 +6,8 @@
 namespace quarv {
 
 TframeFiltroFornecedor::TframeFiltroFornecedor(ui::TComponent* AOwner) : TFrameFiltroCodigo(AOwner) {
-    FDMFornecedores = ui::New<TDMFornecedores>(nullptr, true);
+    FDMFornecedores = ui::New<TDMFornecedores>(nullptr, nullptr, true);
     FDMFornecedores->FMostrarInativos = true;
-    if (db::TIBDatabase* bd = GetBancoDados()) FDMFornecedores->SetBancoDados(bd);
     Inicializar("Fornecedor", FDMFornecedores, "CODIGO", "NOME_RAZAOSOCIAL", "00000");
 }
 

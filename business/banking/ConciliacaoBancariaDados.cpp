@@ -121,8 +121,7 @@ TDMConciliacaoBancaria::TDMConciliacaoBancaria(ui::TComponent* AOwner, db::TIBDa
     : ui::TComponent(AOwner), FBancoDados(BancoDados ? BancoDados : GetBancoDados()) {
     SetName("DMConciliacaoBancaria");
     criarConjuntos();
-    DMMovContas = ui::New<TDMMovContas>(this);
-    DMMovContas->SetBancoDados(FBancoDados);
+    DMMovContas = ui::New<TDMMovContas>(this, FBancoDados);
 }
 
 TDMConciliacaoBancaria::~TDMConciliacaoBancaria() = default;

@@ -43,8 +43,7 @@ protected:
             // The register's module on the test's database.
             RegistrarTela("LotesdeCheques1",
                           TTela{&typeid(TFormLotesCheques), [this](ui::TComponent* dono) -> ui::TCustomForm* {
-                                    auto* modulo = ui::New<TDMLotesCheque>(nullptr);
-                                    modulo->SetBancoDados(bd);
+                                    auto* modulo = ui::New<TDMLotesCheque>(nullptr, bd);
                                     return ui::New<TFormLotesCheques>(dono, modulo, true);
                                 }, {}});
         });

@@ -30,8 +30,8 @@ TLinhaCMC7 DecodificarCMC7(const std::string& Texto) {
     return l;
 }
 
-TDMLotesCheque::TDMLotesCheque(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+TDMLotesCheque::TDMLotesCheque(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMLotesCheque");
     db::TIBDataSet& t = TabelaPrincipal;
     auto origem = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const std::string& o,
@@ -90,8 +90,7 @@ std::string TDMLotesCheque::GetSQLPrincipal() {
 
 void TDMLotesCheque::DataModuleCreate() {
     TDMCadastro1xNQUARV::DataModuleCreate();
-    FDMFuncionarios = ui::New<TDMFuncionarios>(this, true);
-    if (FBancoDados) FDMFuncionarios->SetBancoDados(FBancoDados);
+    FDMFuncionarios = ui::New<TDMFuncionarios>(this, FBancoDados, true);
     FResponsavel = std::make_unique<TCampoEstrangeiro>(*FDMFuncionarios, "CODIGO", "NOME_RAZAOSOCIAL");
     FResponsavel->Ligar(*TabelaPrincipal.FieldByName("RESPONSAVEL"), *TabelaPrincipal.FieldByName("NOME_RESPONSAVEL"));
 }

@@ -31,7 +31,8 @@ struct TFiltroCheques {
 
 class TDMLotesCheque : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMLotesCheque(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMLotesCheque(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                            bool ModoInterno = false);
     ~TDMLotesCheque() override;
 
     TDMFuncionarios* FDMFuncionarios = nullptr;   // owned

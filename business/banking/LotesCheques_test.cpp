@@ -56,8 +56,7 @@ protected:
     void SetUp() override {
         TesteBanco::SetUp();
         Cheques(*bd);
-        dm = ui::New<TDMLotesCheque>(nullptr);
-        dm->SetBancoDados(bd);
+        dm = ui::New<TDMLotesCheque>(nullptr, bd);
     }
     void TearDown() override {
         ui::Free(dm);

@@ -67,8 +67,8 @@ void ValidarDataConciliacao(db::TField& Conciliado, db::TField& Data) {
 
 const TTela* ClasseFormMovContas() { return ClasseFormDoMenu("ControleBancrio1"); }
 
-TDMMovContas::TDMMovContas(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastroQUARV(AOwner, ModoInterno, Reservado) {
+TDMMovContas::TDMMovContas(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastroQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMMovContas");
     db::TIBDataSet& t = TabelaPrincipal;
     auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const std::string& origem,
@@ -148,11 +148,11 @@ std::string TDMMovContas::GetSQLPrincipal() {
 void TDMMovContas::DataModuleCreate() {
     TDMCadastroQUARV::DataModuleCreate();
     FUsuario = Usuario.Codigo;
-    FDMContas = ui::New<TDMContas>(this);
+    FDMContas = ui::New<TDMContas>(this, FBancoDados);
     FDMContas->SetModoInterno(true);
     FDMContas->SetIncluirContaCaixa(true);
-    FDMFuncionarios = ui::New<TDMFuncionarios>(this, true);
-    FDMCentroCusto = ui::New<TDMCentroCusto>(this, true);
+    FDMFuncionarios = ui::New<TDMFuncionarios>(this, FBancoDados, true);
+    FDMCentroCusto = ui::New<TDMCentroCusto>(this, FBancoDados, true);
     db::TIBDataSet& t = TabelaPrincipal;
     FResponsavel = std::make_unique<TCampoEstrangeiro>(*FDMFuncionarios, "CODIGO", "NOME_RAZAOSOCIAL");
     FResponsavel->Ligar(*t.FieldByName("RESPONSAVEL"), *t.FieldByName("NOME_RESPONSAVEL"));

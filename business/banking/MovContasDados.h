@@ -19,7 +19,8 @@ struct TTela;
 
 class TDMMovContas : public TDMCadastroQUARV {
 public:
-    explicit TDMMovContas(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMMovContas(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                          bool ModoInterno = false);
     ~TDMMovContas() override;
 
     TDMContas* FDMContas = nullptr;             // owned, the cash desk included

@@ -41,8 +41,7 @@ protected:
                        "(1, '2026-03-02', 21, 40, 'PAGAMENTO 9/1', 'PG')",
                        "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, VALOR, HISTORICO) values "
                        "(2, '2026-03-02', 99999, 10, 'SÓ O CAIXA')"});
-        dm = ui::New<TDMMovContas>(nullptr);
-        dm->SetBancoDados(bd);
+        dm = ui::New<TDMMovContas>(nullptr, bd);
     }
     void TearDown() override {
         ui::Free(dm);
@@ -163,8 +162,7 @@ TEST_F(MovContasJanela, FromTheMenu) {
     principal->SetName("FormPrincipal");
     auto* menu = new TMenuPrincipal(*principal);
     RegistrarTela("ControleBancrio1", TTela{&typeid(TFormMovContas), [&bd](ui::TComponent* dono) -> ui::TCustomForm* {
-                                               auto* modulo = ui::New<TDMMovContas>(nullptr);
-                                               modulo->SetBancoDados(&bd);
+                                               auto* modulo = ui::New<TDMMovContas>(nullptr, &bd);
                                                return ui::New<TFormMovContas>(dono, modulo, true);
                                            }, {}});
     menu->Item("ControleBancrio1")->Click();

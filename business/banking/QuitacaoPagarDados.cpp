@@ -87,14 +87,11 @@ TDMQuitacaoPagar::TDMQuitacaoPagar(ui::TComponent* AOwner, db::TIBDatabase* Banc
     SetName("DMQuitacaoPagar");
     FUsuario = quarv::Usuario.Codigo;
     FDataQuitacao = rtl::Date();
-    FDMPessoas = ui::New<TDMPessoas2>(this, true);
-    FDMPessoas->SetBancoDados(FBancoDados);
-    FDMFormaPagamento = ui::New<TDMFormaPagamento>(this, true);
-    FDMFormaPagamento->SetBancoDados(FBancoDados);
+    FDMPessoas = ui::New<TDMPessoas2>(this, FBancoDados, true);
+    FDMFormaPagamento = ui::New<TDMFormaPagamento>(this, FBancoDados, true);
     FDMFormaPagamento->SetMostrarInativos(false);
     FDMFormaPagamento->SetFiltroTipo(4);
-    FDMPagar = ui::New<TDMPagar>(this, true);
-    FDMPagar->SetBancoDados(FBancoDados);
+    FDMPagar = ui::New<TDMPagar>(this, FBancoDados, true);
     criarConjuntos();
     instancias().push_back(this);
 }

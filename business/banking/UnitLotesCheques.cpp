@@ -272,9 +272,8 @@ void TFormFiltraCheques::edEmitenteExit() {
 }
 
 void TFormFiltraCheques::PesquisarEmitente() {
-    auto* dm = ui::New<TDMEmitentes>(nullptr, true);
+    auto* dm = ui::New<TDMEmitentes>(nullptr, FBancoDados, true);
     try {
-        dm->SetBancoDados(FBancoDados);
         if (dm->Pesquisar() && dm->TabelaPrincipal.Active() && !dm->TabelaPrincipal.IsEmpty()) {
             edEmitente->SetText(dm->TabelaPrincipal.FieldByName("CPFCNPJ")->AsString());
             lbNomeEmitente->SetCaption(dm->TabelaPrincipal.FieldByName("NOMERAZAO")->AsString());
@@ -341,8 +340,7 @@ void TframeFiltroLoteCheques::Limpar() { edLote->Limpar(false); }
 
 void TframeFiltroLoteCheques::Pesquisar() {
     if (!FDMLotes) {
-        FDMLotes = ui::New<TDMLotesCheque>(nullptr, true);
-        FDMLotes->SetBancoDados(BancoDados ? BancoDados : GetBancoDados());
+        FDMLotes = ui::New<TDMLotesCheque>(nullptr, BancoDados ? BancoDados : GetBancoDados(), true);
     }
     if (FDMLotes->Pesquisar() && FDMLotes->TabelaPrincipal.Active() && !FDMLotes->TabelaPrincipal.IsEmpty())
         SetLote(FDMLotes->TabelaPrincipal.FieldByName("NUMERO")->AsInteger());

@@ -59,8 +59,7 @@ TFormQtPagar::TFormQtPagar(ui::TComponent* AOwner, db::TIBDatabase* BancoDados) 
     SetClientHeight(640);
     KeyPreview = true;
     FDM = ui::New<TDMQuitacaoPagar>(this, BancoDados ? BancoDados : GetBancoDados());
-    FDMPessoas = ui::New<TDMPessoas2>(this, true);
-    FDMPessoas->SetBancoDados(FDM->BancoDados());
+    FDMPessoas = ui::New<TDMPessoas2>(this, FDM->BancoDados(), true);
     montar();
     FDM->RegistrarObservador(this);
     RestaurarPosicaoForm(*this);

@@ -143,7 +143,8 @@ TDestinosEmail SepararEmails(const std::string& Texto) {
 
 // ---- The register ---------------------------------------------------------------------
 
-TDMBoleto::TDMBoleto(ui::TComponent* AOwner, bool ModoInterno) : TDMCadastro1xNQUARV(AOwner, ModoInterno, false) {
+TDMBoleto::TDMBoleto(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMBoleto");
     db::TIBDataSet& t = TabelaPrincipal;
     auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const std::string& origem,
@@ -786,8 +787,7 @@ void TDMBoleto::RegistrarBoletos(const TCarteiraBoleto& Carteira) {
         if (TabelaPrincipal.BookmarkValid(marca)) TabelaPrincipal.GotoBookmark(marca);
         return;
     }
-    std::unique_ptr<TDMRemessa> remessa(ui::New<TDMRemessa>(nullptr, true));
-    remessa->SetBancoDados(cobranca::Banco(FBancoDados));
+    std::unique_ptr<TDMRemessa> remessa(ui::New<TDMRemessa>(nullptr, cobranca::Banco(FBancoDados), true));
     remessa->NovaRemessa(Carteira.Conta, Carteira.Carteira);
     for (int id : FGerados) remessa->AdicionarBoleto(id);
     if (!remessa->Gravar()) throw rtl::Exception("Não foi possível gravar a remessa dos boletos gerados");
@@ -983,8 +983,7 @@ Currency TDMBoleto::TotalAmortizacao() {
 void TDMBoleto::PesquisarSacado() {
     if (!db::InEditModes(TabelaPrincipal.State())) return;
     if (!FPessoas) {
-        FPessoas = ui::New<TDMPessoas2>(this, true);
-        FPessoas->SetBancoDados(cobranca::Banco(FBancoDados));
+        FPessoas = ui::New<TDMPessoas2>(this, cobranca::Banco(FBancoDados), true);
     }
     FPessoas->SetMostrarInativos(false);
     if (FPessoas->Pesquisar() && ModuloTemRegistro(FPessoas))
@@ -993,9 +992,8 @@ void TDMBoleto::PesquisarSacado() {
 
 void TDMBoleto::PesquisarConta() {
     if (!db::InEditModes(TabelaPrincipal.State())) return;
-    std::unique_ptr<TDMContas, void (*)(TDMContas*)> contas(ui::New<TDMContas>(nullptr, 1),
-                                                            [](TDMContas* c) { ui::Free(c); });
-    contas->SetBancoDados(cobranca::Banco(FBancoDados));
+    std::unique_ptr<TDMContas, void (*)(TDMContas*)> contas(
+        ui::New<TDMContas>(nullptr, cobranca::Banco(FBancoDados), 1), [](TDMContas* c) { ui::Free(c); });
     int codigo = -1;
     std::string numero;
     if (contas->SelecionarConta(codigo, numero) && codigo > 0) TabelaPrincipal.FieldByName("CONTA")->SetAsInteger(codigo);
@@ -1004,8 +1002,7 @@ void TDMBoleto::PesquisarConta() {
 void TDMBoleto::PesquisarEndereco() {
     if (!db::InEditModes(TabelaPrincipal.State())) return;
     if (!FEnderecos) {
-        FEnderecos = ui::New<TDMEndereco>(this, true);
-        FEnderecos->SetBancoDados(cobranca::Banco(FBancoDados));
+        FEnderecos = ui::New<TDMEndereco>(this, cobranca::Banco(FBancoDados), true);
     }
     FEnderecos->SetPessoa(TabelaPrincipal.FieldByName("SACADO")->AsInteger());
     if (FEnderecos->Pesquisar() && ModuloTemRegistro(FEnderecos))
@@ -1085,8 +1082,7 @@ void AnexarBoletosDaNota(db::TIBDatabase* BancoDados, int IDNotaFiscal, TAnexosE
         },
         bd);
     if (boletos.empty()) return;
-    std::unique_ptr<TDMBoleto> dm(ui::New<TDMBoleto>(nullptr, true));
-    dm->SetBancoDados(bd);
+    std::unique_ptr<TDMBoleto> dm(ui::New<TDMBoleto>(nullptr, bd, true));
     std::vector<std::unique_ptr<impboleto::TImpBoleto>> impressos;
     impboleto::TImpressaoBoleto impressao;
     impressao.SetPathLogos(ExpandirCaminho(TParametros(bd).GetPathLogosBoleto()));

@@ -107,7 +107,8 @@ struct TTituloSelecionado {
 
 class TDMBoleto : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMBoleto(ui::TComponent* AOwner = nullptr, bool ModoInterno = false);
+    explicit TDMBoleto(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                       bool ModoInterno = false);
     ~TDMBoleto() override;
 
     std::string GetSQLPrincipal() override;

@@ -98,13 +98,11 @@ int CasasDecimaisNecessarias(double Valor) {
 }
 
 TFormGerarBoleto::TFormGerarBoleto(ui::TComponent* AOwner) : ui::TForm(AOwner) {
-    FDMBoleto = ui::New<TDMBoleto>(this, true);
-    FDMClientes = ui::New<TDMClientes>(this, true);
-    FDMCidades = ui::New<TDMCidades>(this, true);
-    FDMFormaPagamento = ui::New<TDMFormaPagamento>(this, true);
+    FDMBoleto = ui::New<TDMBoleto>(this, nullptr, true);
+    FDMClientes = ui::New<TDMClientes>(this, nullptr, true);
+    FDMCidades = ui::New<TDMCidades>(this, nullptr, true);
+    FDMFormaPagamento = ui::New<TDMFormaPagamento>(this, nullptr, true);
     FDMFormaPagamento->SetMostrarInativos(false);
-    for (TDMCadastro* dm : std::initializer_list<TDMCadastro*>{FDMBoleto, FDMClientes, FDMCidades, FDMFormaPagamento})
-        dm->SetBancoDados(GetBancoDados());
     cdsSelecao.FieldDefs().Add("NUMDOC", db::TFieldType::ftString, 11);
     cdsSelecao.FieldDefs().Add("EMISSAO", db::TFieldType::ftDate);
     cdsSelecao.FieldDefs().Add("NOTA_FISCAL", db::TFieldType::ftInteger);

@@ -74,7 +74,7 @@ void TFormRemessa::montar() {
     SetClientWidth(920);
     SetClientHeight(660);
     RestaurarPosicaoForm(*this);
-    FDMClientes = ui::New<TDMClientes>(this, true);
+    FDMClientes = ui::New<TDMClientes>(this, nullptr, true);
     auto* sb = SBEdicao;
     CampoCadastro(*this, sb, "edID", "ID", "ID", 8, 8, 64)->SetReadOnly(true);
     CampoCadastro(*this, sb, "edData", "Data", "DATA", 80, 8, 96);

@@ -261,7 +261,8 @@ int DiasBaixaPadrao(int Conta, const std::string& Carteira) {
 
 // ---- The register ----------------------------------------------------------------------
 
-TDMRemessa::TDMRemessa(ui::TComponent* AOwner, bool ModoInterno) : TDMCadastro1xNQUARV(AOwner, ModoInterno, false) {
+TDMRemessa::TDMRemessa(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMRemessa");
     db::TIBDataSet& t = TabelaPrincipal;
     auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const std::string& origem,
@@ -423,9 +424,8 @@ void TDMRemessa::CarregarPadroes() {
 
 void TDMRemessa::PesquisarConta() {
     if (!db::InEditModes(TabelaPrincipal.State())) return;
-    std::unique_ptr<TDMContas, void (*)(TDMContas*)> contas(ui::New<TDMContas>(nullptr, 1),
-                                                            [](TDMContas* c) { ui::Free(c); });
-    contas->SetBancoDados(cobranca::Banco(FBancoDados));
+    std::unique_ptr<TDMContas, void (*)(TDMContas*)> contas(
+        ui::New<TDMContas>(nullptr, cobranca::Banco(FBancoDados), 1), [](TDMContas* c) { ui::Free(c); });
     int codigo = -1;
     std::string numero;
     if (contas->SelecionarConta(codigo, numero) && codigo > 0)

@@ -45,7 +45,8 @@ struct TFiltroBoletosRemessa {
 
 class TDMRemessa : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMRemessa(ui::TComponent* AOwner = nullptr, bool ModoInterno = false);
+    explicit TDMRemessa(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                        bool ModoInterno = false);
     ~TDMRemessa() override;
 
     std::string GetSQLPrincipal() override;

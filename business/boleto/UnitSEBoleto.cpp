@@ -239,7 +239,7 @@ TFormSEBoleto::TFormSEBoleto(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     SetCaption("Boleto bancário");
     SetClientWidth(640);
     SetClientHeight(540);
-    FDMPessoas = ui::New<TDMPessoas2>(this, true);
+    FDMPessoas = ui::New<TDMPessoas2>(this, nullptr, true);
     auto* sb = SbSelecao;
     FrameVencimento = cobranca::Periodo(this, sb, "FrameVencimento", "Vencimento:", 8, 8, &FVencimento[0],
                                         &FVencimento[1]);

@@ -478,14 +478,12 @@ int TDMApuracaoICMS::UltimoItemOutrosCreditos() {
 }
 
 std::unique_ptr<TDMCadastro> TDMApuracaoICMS::produtos() {
-    auto p = std::unique_ptr<TDMProdutos>(ui::New<TDMProdutos>(nullptr, true, true, false));
-    p->SetBancoDados(FBancoDados);
+    auto p = std::unique_ptr<TDMProdutos>(ui::New<TDMProdutos>(nullptr, FBancoDados, true, true));
     return p;
 }
 
 std::unique_ptr<TDMCadastro> TDMApuracaoICMS::pessoas() {
-    auto p = std::unique_ptr<TDMPessoas2>(ui::New<TDMPessoas2>(nullptr, true));
-    p->SetBancoDados(FBancoDados);
+    auto p = std::unique_ptr<TDMPessoas2>(ui::New<TDMPessoas2>(nullptr, FBancoDados, true));
     return p;
 }
 

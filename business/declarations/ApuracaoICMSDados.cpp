@@ -44,8 +44,8 @@ struct TMarcaApuracao {
 
 }  // namespace
 
-TDMApuracaoICMS::TDMApuracaoICMS(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+TDMApuracaoICMS::TDMApuracaoICMS(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMApuracaoICMS");
     db::TIBDataSet& t = TabelaPrincipal;
     AdicionarCampo(t, "ID", TFieldType::ftInteger, 0, "#", 1, true)->DisplayFormat = "00000";

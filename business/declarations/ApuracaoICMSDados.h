@@ -20,7 +20,8 @@ enum TTipoApuracaoICMS { taOperacoesProprias = 0, taDIFAL = 1, taFCP = 2, taST =
 
 class TDMApuracaoICMS : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMApuracaoICMS(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMApuracaoICMS(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                             bool ModoInterno = false);
 
     // The processes and the fiscal documents of the current adjustment.
     db::TIBDataSet dstAjusteDF;

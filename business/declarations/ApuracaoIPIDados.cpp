@@ -24,8 +24,8 @@ namespace {
 Currency valorIPI(TDataSet& d, const char* c) { return d.FieldByName(c)->AsCurrency(); }
 }  // namespace
 
-TDMApuracaoIPI::TDMApuracaoIPI(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+TDMApuracaoIPI::TDMApuracaoIPI(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMApuracaoIPI");
     db::TIBDataSet& t = TabelaPrincipal;
     AdicionarCampo(t, "ID", TFieldType::ftInteger, 0, "#", 1, true)->DisplayFormat = "00000";

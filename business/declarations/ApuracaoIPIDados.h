@@ -11,7 +11,8 @@ namespace quarv {
 
 class TDMApuracaoIPI : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMApuracaoIPI(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMApuracaoIPI(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                            bool ModoInterno = false);
 
     db::TIBDataSet dstAjustes;
 

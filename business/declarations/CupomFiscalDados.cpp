@@ -56,8 +56,8 @@ Currency moeda(TDataSet& d, const char* campo) { return d.FieldByName(campo)->As
 // A guard that puts a flag back on every exit.
 }  // namespace
 
-TDMCupomFiscal::TDMCupomFiscal(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+TDMCupomFiscal::TDMCupomFiscal(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMCupomFiscal");
     db::TIBDataSet& t = TabelaPrincipal;
     TField* f = AdicionarCampo(t, "ID_CUPOMFISCAL", TFieldType::ftInteger, 0, "#", 1, true);
@@ -274,8 +274,7 @@ void TDMCupomFiscal::AoAlterarBancoDados() {
 
 TDMProdutos& TDMCupomFiscal::produtos() {
     if (!FProdutos) {
-        FProdutos = ui::New<TDMProdutos>(nullptr, false, true);
-        if (FBancoDados) FProdutos->SetBancoDados(FBancoDados);
+        FProdutos = ui::New<TDMProdutos>(nullptr, FBancoDados, false, true);
     }
     return *FProdutos;
 }

@@ -44,7 +44,8 @@ rtl::Currency ArredondarCentavosCupom(double Valor);
 
 class TDMCupomFiscal : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMCupomFiscal(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMCupomFiscal(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                            bool ModoInterno = false);
     ~TDMCupomFiscal() override;
 
     std::string GetSQLPrincipal() override;

@@ -176,8 +176,7 @@ struct TProdutoMes {
 };
 
 void NovoProduto(db::TIBDatabase& bd, const TProdutoMes& p, int fornecedor) {
-    TModulo<TDMProdutos> dm(ui::New<TDMProdutos>(nullptr, false, false, false));
-    dm->SetBancoDados(&bd);
+    TModulo<TDMProdutos> dm(ui::New<TDMProdutos>(nullptr, &bd));
     dm->Novo();
     db::TDataSet& t = dm->TabelaPrincipal;
     t.FieldByName("CODIGO")->SetAsString(p.Codigo);
@@ -312,8 +311,7 @@ int NovaCompra(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos, int forn
 }
 
 int NovaVenda(db::TIBDatabase& bd, int cliente, int prazo, TDateTime data, const std::vector<TItemMes>& itens) {
-    TModulo<TDMVendas> dm(ui::New<TDMVendas>(nullptr));
-    dm->SetBancoDados(&bd);
+    TModulo<TDMVendas> dm(ui::New<TDMVendas>(nullptr, &bd));
     dm->Novo();
     auto C = [&](const char* c) -> db::TField& { return *dm->TabelaPrincipal.FieldByName(c); };
     C("CLIENTE").SetAsInteger(cliente);

@@ -14,8 +14,8 @@ using db::TDataSet;
 using db::TField;
 using db::TFieldType;
 
-TDMReducaoZ::TDMReducaoZ(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xN(AOwner, ModoInterno, Reservado) {
+TDMReducaoZ::TDMReducaoZ(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xN(AOwner, BancoDados, ModoInterno) {
     SetName("DMReducaoZ");
     db::TIBDataSet& t = TabelaPrincipal;
     TField* f = AdicionarCampoOrigem(t, "IMPFISCAL_ID", TFieldType::ftInteger, 0, "ECF #", "RZ.IMPFISCAL_ID", 1, true);

@@ -12,7 +12,8 @@ class TDMImpFiscais;
 
 class TDMReducaoZ : public TDMCadastro1xN {
 public:
-    explicit TDMReducaoZ(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMReducaoZ(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                         bool ModoInterno = false);
     ~TDMReducaoZ() override;
 
     std::string GetSQLPrincipal() override;

@@ -157,8 +157,7 @@ TFormExportar::TFormExportar(ui::TComponent* AOwner) : ui::TForm(AOwner) {
         *c.Caixa = ui::Place<ui::TCheckBox>(pnDFe, this, c.Nome, c.X, c.Y, (c.Caixa == &chkDFeDestinados || c.Caixa == &chkEmail) ? 200 : 100, 17, c.Texto);
         (*c.Caixa)->SetChecked(c.Marcada);
     }
-    FDMPessoas = ui::New<TDMPessoas2>(this, true);
-    if (db::TIBDatabase* bd = GetBancoDados()) FDMPessoas->SetBancoDados(bd);
+    FDMPessoas = ui::New<TDMPessoas2>(this, nullptr, true);
     FrameRemetenteDestinatario =
         ColocarFrame<TFrameFiltroCampoEstrangeiroLabelTop>(pnDFe, this, "FrameRemetenteDestinatario", 0, 72);
     FrameRemetenteDestinatario->Inicializar("Destinatário / Remetente", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL",

@@ -47,8 +47,7 @@ TFormAgendaCobranca::TFormAgendaCobranca(ui::TComponent* AOwner) : ui::TForm(AOw
     SetCaption("Agenda de Cobrança");
     SetClientWidth(980);
     SetClientHeight(620);
-    FDM = ui::New<TDMReceber>(nullptr, true);
-    FDM->SetBancoDados(GetBancoDados());
+    FDM = ui::New<TDMReceber>(nullptr, nullptr, true);
     const rtl::TIniFile ini(ArquivoIniUsuario());
     FAlturaAgenda = std::max(80, ini.ReadInteger(Name(), "AgendaHeight", FAlturaAgenda));
     FAlturaObservacoes = std::max(30, ini.ReadInteger(Name(), "ObservacoesHeight", FAlturaObservacoes));

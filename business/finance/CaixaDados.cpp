@@ -43,8 +43,8 @@ bool mantemCaixa(const TUsuario& u) { return u.ManterCaixa; }
 
 }  // namespace
 
-TDMCaixa::TDMCaixa(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastroQUARV(AOwner, ModoInterno, Reservado) {
+TDMCaixa::TDMCaixa(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastroQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMCaixa");
     db::TIBDataSet& t = TabelaPrincipal;
     auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const std::string& origem,
@@ -118,11 +118,9 @@ void TDMCaixa::AoAlterarBancoDados() {
 }
 
 void TDMCaixa::criarPesquisas() {
-    FDMFuncionarios = ui::New<TDMFuncionarios>(this, true);
-    FDMCentroCusto = ui::New<TDMCentroCusto>(this, true);
+    FDMFuncionarios = ui::New<TDMFuncionarios>(this, FBancoDados, true);
+    FDMCentroCusto = ui::New<TDMCentroCusto>(this, FBancoDados, true);
     if (FBancoDados) {
-        FDMFuncionarios->SetBancoDados(FBancoDados);
-        FDMCentroCusto->SetBancoDados(FBancoDados);
     }
     db::TIBDataSet& t = TabelaPrincipal;
     // The responsible must be an employee: an empty code is refused too.

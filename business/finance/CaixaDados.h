@@ -19,7 +19,8 @@ class TDMFuncionarios;
 
 class TDMCaixa : public TDMCadastroQUARV {
 public:
-    explicit TDMCaixa(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMCaixa(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                      bool ModoInterno = false);
     ~TDMCaixa() override;
 
     TDMFuncionarios* FDMFuncionarios = nullptr;   // owned, internal mode

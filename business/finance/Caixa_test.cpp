@@ -448,8 +448,7 @@ TEST_F(CaixaJanelas, TheCashWindowsFromTheMenu) {
     principal->SetName("FormPrincipal");
     auto* menu = new TMenuPrincipal(*principal);
     RegistrarTela("MovimentodoCaixa1", TTela{&typeid(TFormCaixa), [&bd](ui::TComponent* dono) -> ui::TCustomForm* {
-                                                auto* modulo = ui::New<TDMCaixa>(nullptr);
-                                                modulo->SetBancoDados(&bd);
+                                                auto* modulo = ui::New<TDMCaixa>(nullptr, &bd);
                                                 return ui::New<TFormCaixa>(dono, modulo, true);
                                             }, {}});
     menu->Item("MovimentodoCaixa1")->Click();

@@ -37,8 +37,9 @@ namespace {
 // The payments a cheque may pay: the search "Pagamentos em Cheques".
 class TDMPagamentosCheque : public TDMCadastroQUARV {
 public:
-    explicit TDMPagamentosCheque(ui::TComponent* AOwner = nullptr, bool ModoInterno = true, bool Reservado = false)
-        : TDMCadastroQUARV(AOwner, ModoInterno, Reservado) {
+    explicit TDMPagamentosCheque(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                                 bool ModoInterno = true)
+        : TDMCadastroQUARV(AOwner, BancoDados, ModoInterno) {
         SetName("DMPagamentosCheque");
         db::TIBDataSet& t = TabelaPrincipal;
         auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const char* origem,
@@ -84,8 +85,8 @@ std::string semBrancos(const db::TField& f) { return rtl::Trim(f.AsString()); }
 
 }  // namespace
 
-TDMCheques::TDMCheques(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastroQUARV(AOwner, ModoInterno, Reservado) {
+TDMCheques::TDMCheques(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastroQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMCheques");
     db::TIBDataSet& t = TabelaPrincipal;
     auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const char* origem,
@@ -145,8 +146,7 @@ TDMCheques::TDMCheques(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
     t.FieldByName("NOMEEMITENTE")->OnChange = [this](db::TField& f) {
         if (FInterno || f.AsString() == FNomeEmitente || rtl::Trim(f.AsString()).empty()) return;
         const std::string digitado = f.AsString();
-        auto dm = std::unique_ptr<TDMEmitentes>(ui::New<TDMEmitentes>(nullptr, true));
-        dm->SetBancoDados(FBancoDados);
+        auto dm = std::unique_ptr<TDMEmitentes>(ui::New<TDMEmitentes>(nullptr, FBancoDados, true));
         if (dm->Localizar("NOMERAZAO", digitado, 2, true) && ModuloTemRegistro(dm.get()))
             TabelaPrincipal.FieldByName("EMITENTE")->SetAsString(
                 dm->TabelaPrincipal.FieldByName("CPFCNPJ")->AsString());
@@ -249,8 +249,8 @@ std::string TDMCheques::GetTabelaLog() { return "CHEQUES"; }
 
 void TDMCheques::DataModuleCreate() {
     TDMCadastroQUARV::DataModuleCreate();
-    FDMBancos = ui::New<TDMBancos>(this, true);
-    FDMContas = ui::New<TDMContas>(this, 1);
+    FDMBancos = ui::New<TDMBancos>(this, FBancoDados, true);
+    FDMContas = ui::New<TDMContas>(this, FBancoDados, 1);
     FDMContas->SetModoInterno(true);
     FDMContas->SetMostrarSaldos(false);
 }
@@ -376,8 +376,7 @@ void TDMCheques::emitenteAlterado() {
         // A new issuer with the cheque's account, for the user to name. The
         // window closed without saving leaves the cheque without issuer.
         if (!ClasseFormDoMenu("EmitentesdeCheques1")) return;
-        auto dm = std::unique_ptr<TDMEmitentes>(ui::New<TDMEmitentes>(nullptr, false));
-        dm->SetBancoDados(FBancoDados);
+        auto dm = std::unique_ptr<TDMEmitentes>(ui::New<TDMEmitentes>(nullptr, FBancoDados));
         dm->Novo();
         dm->TabelaPrincipal.FieldByName("CPFCNPJ")->SetAsString(cpf);
         if (!semBrancos(*t.FieldByName("NUMBANCO")).empty()) {
@@ -477,8 +476,7 @@ void TDMCheques::validarBanco(db::TField& Campo) {
     auto achar = [&] { return FDMBancos->Localizar("NUMBANCO", numero) && ModuloTemRegistro(FDMBancos); };
     if (!achar()) {
         if (Confirmar(rtl::Format("Banco %s não está cadastrado! Deseja cadastrá-lo agora?", {numero}))) {
-            auto dm = std::unique_ptr<TDMBancos>(ui::New<TDMBancos>(nullptr, false));
-            dm->SetBancoDados(FBancoDados);
+            auto dm = std::unique_ptr<TDMBancos>(ui::New<TDMBancos>(nullptr, FBancoDados));
             dm->NovoComNumero(numero);
             AbrirCadastroModal("Bancos1", *dm);
         }
@@ -506,8 +504,7 @@ void TDMCheques::validarNomeCliente(db::TField& Campo) {
     const std::string digitado = Campo.AsString();
     AtribuirCalculado(Campo, FNomeCliente, FInterno);
     if (rtl::Trim(digitado).empty()) return;
-    auto dm = std::unique_ptr<TDMClientes>(ui::New<TDMClientes>(nullptr, true));
-    dm->SetBancoDados(FBancoDados);
+    auto dm = std::unique_ptr<TDMClientes>(ui::New<TDMClientes>(nullptr, FBancoDados, true));
     if (!dm->Localizar("NOME_RAZAOSOCIAL", digitado, 2, true) || !ModuloTemRegistro(dm.get()))
         throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {Campo.DisplayLabel(), digitado}));
     TabelaPrincipal.FieldByName("CLIENTE")->SetAsInteger(dm->TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
@@ -656,8 +653,7 @@ bool TDMCheques::podeAssociar() {
 
 void TDMCheques::AssociarPagamento() {
     if (!podeAssociar()) return;
-    auto dm = std::unique_ptr<TDMPagamentosCheque>(ui::New<TDMPagamentosCheque>(nullptr, true));
-    dm->SetBancoDados(FBancoDados);
+    auto dm = std::unique_ptr<TDMPagamentosCheque>(ui::New<TDMPagamentosCheque>(nullptr, FBancoDados, true));
     if (!dm->Pesquisar() || !ModuloTemRegistro(dm.get())) return;
     db::TIBDataSet& s = dm->TabelaPrincipal;
     db::TIBDataSet& p = dstPagamentos;
@@ -680,8 +676,7 @@ void TDMCheques::AssociarPagamento() {
 
 void TDMCheques::AssociarFichaPessoa() {
     if (!podeAssociar()) return;
-    auto dm = std::unique_ptr<TDMFichaPessoa>(ui::New<TDMFichaPessoa>(nullptr, true));
-    dm->SetBancoDados(FBancoDados);
+    auto dm = std::unique_ptr<TDMFichaPessoa>(ui::New<TDMFichaPessoa>(nullptr, FBancoDados, true));
     if (!dm->Pesquisar() || !ModuloTemRegistro(dm.get())) return;
     db::TIBDataSet& s = dm->TabelaPrincipal;
     db::TIBDataSet& f = dstFichaPessoa;
@@ -746,16 +741,14 @@ void TDMCheques::PesquisarBanco() {
 
 void TDMCheques::PesquisarCliente() {
     if (!EmEdicao()) return;
-    auto dm = std::unique_ptr<TDMClientes>(ui::New<TDMClientes>(nullptr, true));
-    dm->SetBancoDados(FBancoDados);
+    auto dm = std::unique_ptr<TDMClientes>(ui::New<TDMClientes>(nullptr, FBancoDados, true));
     if (dm->Pesquisar() && ModuloTemRegistro(dm.get()))
         TabelaPrincipal.FieldByName("CLIENTE")->SetAsInteger(dm->TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
 }
 
 void TDMCheques::PesquisarEmitente() {
     if (!EmEdicao()) return;
-    auto dm = std::unique_ptr<TDMEmitentes>(ui::New<TDMEmitentes>(nullptr, true));
-    dm->SetBancoDados(FBancoDados);
+    auto dm = std::unique_ptr<TDMEmitentes>(ui::New<TDMEmitentes>(nullptr, FBancoDados, true));
     if (dm->Pesquisar() && ModuloTemRegistro(dm.get()))
         TabelaPrincipal.FieldByName("EMITENTE")->SetAsString(dm->TabelaPrincipal.FieldByName("CPFCNPJ")->AsString());
 }

@@ -20,7 +20,8 @@ class TDMContas;
 
 class TDMCheques : public TDMCadastroQUARV {
 public:
-    explicit TDMCheques(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMCheques(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                        bool ModoInterno = false);
     ~TDMCheques() override;
 
     db::TIBDataSet dstPagamentos;   // CHEQUE_PAGAMENTO rows of the cheque

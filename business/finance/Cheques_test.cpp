@@ -599,8 +599,7 @@ TEST_F(ChequesJanelas, TheWindowsFromTheMenu) {
     principal->SetName("FormPrincipal");
     auto* menu = new TMenuPrincipal(*principal);
     RegistrarTela("Cadastro1", TTela{&typeid(TFormCheques), [&bd](ui::TComponent* dono) -> ui::TCustomForm* {
-                                        auto* modulo = ui::New<TDMCheques>(nullptr);
-                                        modulo->SetBancoDados(&bd);
+                                        auto* modulo = ui::New<TDMCheques>(nullptr, &bd);
                                         return ui::New<TFormCheques>(dono, modulo, true);
                                     }, {}});
     RegistrarTela<TFormSEImpCheques>("ImpressodeCheques1");

@@ -43,8 +43,8 @@ constexpr TTotalNota TotaisNota[] = {{"TOTAL_DEVIDO", "VALORDEVIDO"}, {"TOTAL_MU
 
 void TDMCobranca::definir(db::TField& Campo, const rtl::Variant& Valor) { AtribuirCalculado(Campo, Valor, FInterno); }
 
-TDMCobranca::TDMCobranca(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+TDMCobranca::TDMCobranca(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMCobranca");
     db::TIBDataSet& t = TabelaPrincipal;
     AdicionarCampoOrigem(t, "NUMERO", TFieldType::ftInteger, 0, "Cobrança nº", "CB.NUMERO", 1, true)->DisplayFormat =

@@ -26,7 +26,8 @@ class TDMFuncionarios;
 
 class TDMCobranca : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMCobranca(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMCobranca(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                         bool ModoInterno = false);
     ~TDMCobranca() override;
 
     bool FConcederDesconto = false;        // ConcederDescontoRecebimentoAntecipado

@@ -49,8 +49,8 @@ bool podeManterCaixa(const TUsuario& u) { return u.Master || u.ManterCaixa; }
 
 }  // namespace
 
-TDMCompensacaoContas::TDMCompensacaoContas(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastroQUARV(AOwner, ModoInterno, Reservado) {
+TDMCompensacaoContas::TDMCompensacaoContas(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastroQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMCompensacaoContas");
     db::TIBDataSet& t = TabelaPrincipal;
     AdicionarCampo(t, "ID", TFieldType::ftInteger, 0, "ID", 1)->DisplayFormat = "00000";
@@ -65,7 +65,7 @@ TDMCompensacaoContas::TDMCompensacaoContas(ui::TComponent* AOwner, bool ModoInte
     t.GeneratorField.Field = "ID";
     t.GeneratorField.ApplyEvent = db::TIBGeneratorApplyEvent::gaeOnNewRecord;
     prepararLinhas();
-    FDMPessoas = ui::New<TDMPessoas2>(this, true);
+    FDMPessoas = ui::New<TDMPessoas2>(this, nullptr, true);
     FDMPessoas->SetMostrarInativos(false);
 }
 

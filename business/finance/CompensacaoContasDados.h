@@ -30,7 +30,8 @@ public:
 
 class TDMCompensacaoContas : public TDMCadastroQUARV {
 public:
-    explicit TDMCompensacaoContas(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMCompensacaoContas(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                                  bool ModoInterno = false);
     ~TDMCompensacaoContas() override;
 
     // The payment and receipt rows of the offset, and its lines.

@@ -51,8 +51,7 @@ TFormCompensacaoContasSelecao::TFormCompensacaoContasSelecao(ui::TComponent* AOw
     ui::LoadStockGlyph(btnPesquisarID->Glyph(), "search");
     btnPesquisarID->OnClick = [this](ui::TObject*) { MostrandoErro([this] { PesquisarID(); }); };
     FramePeriodo = QuadroPeriodo(this, sb, "FramePeriodo", 8, 54, &FDataInicial, &FDataFinal);
-    FDMPessoas = ui::New<TDMPessoas2>(nullptr, true);
-    FDMPessoas->SetBancoDados(GetBancoDados());
+    FDMPessoas = ui::New<TDMPessoas2>(nullptr, nullptr, true);
     FramePessoa = new TFrameFiltroCampoEstrangeiro(this);
     FramePessoa->Dispor(sb, "FramePessoa", 8, FramePeriodo->Top() + FramePeriodo->Height() + 8, 400);
     FramePessoa->Inicializar("Pessoa", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000", ClasseFormDoMenu("Pessoas1"));
@@ -74,8 +73,7 @@ void TFormCompensacaoContasSelecao::NovaSelecao() {
 
 void TFormCompensacaoContasSelecao::PesquisarID() {
     if (!FDMCompensacao) {
-        FDMCompensacao = ui::New<TDMCompensacaoContas>(nullptr, true);
-        FDMCompensacao->SetBancoDados(GetBancoDados());
+        FDMCompensacao = ui::New<TDMCompensacaoContas>(nullptr, nullptr, true);
     }
     if (FDMCompensacao->Pesquisar())
         edID->SetValor(FDMCompensacao->TabelaPrincipal.FieldByName("ID")->AsInteger());

@@ -74,7 +74,8 @@ std::unique_ptr<rtl::TStringList> PadroesCarteiraConta(int Conta, db::TIBDatabas
     return PadroesCarteira(banco);
 }
 
-TDMContas::TDMContas(ui::TComponent* AOwner, int Opcao) : TDMCadastro1xNQUARV(AOwner, false, false), FOpcao(Opcao) {
+TDMContas::TDMContas(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, int Opcao)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados), FOpcao(Opcao) {
     SetName("DMContas");
     db::TIBDataSet& t = TabelaPrincipal;
     auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const std::string& origem,
@@ -229,8 +230,8 @@ std::string TDMContas::GetSQLPrincipal() {
 void TDMContas::DataModuleCreate() {
     TDMCadastro1xNQUARV::DataModuleCreate();
     AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(0), ui::TColor(12632256), "Inativa");
-    FDMBancos = ui::New<TDMBancos>(this, true);
-    FDMPessoas = ui::New<TDMPessoas2>(this, true);
+    FDMBancos = ui::New<TDMBancos>(this, FBancoDados, true);
+    FDMPessoas = ui::New<TDMPessoas2>(this, FBancoDados, true);
     db::TIBDataSet& t = TabelaPrincipal;
     FBanco = std::make_unique<TCampoEstrangeiro>(*FDMBancos, "NUMBANCO", "NOME");
     FBanco->Ligar(*t.FieldByName("NUMBANCO"), *t.FieldByName("NOME_BANCO"));
@@ -242,7 +243,7 @@ void TDMContas::DataModuleCreate() {
     FInstituicao = std::make_unique<TCampoEstrangeiro>(*FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL");
     FInstituicao->Ligar(*t.FieldByName("CODIGO_INSTITUICAO"), *t.FieldByName("NOME_INSTITUICAO"));
     if (FOpcao == 0) {
-        FDMContaSuperior = ui::New<TDMContas>(this, 1);
+        FDMContaSuperior = ui::New<TDMContas>(this, FBancoDados, 1);
         FDMContaSuperior->SetModoInterno(true);
         FDMContaSuperior->SetMostrarSaldos(false);
         FDMContaSuperior->SetIncluirSemNumero(true);

@@ -22,7 +22,7 @@ class TDMContas : public TDMCadastro1xNQUARV {
 public:
     // Opcao non-zero: no upper-level account look-up of its own (the one
     // the register owns is created so).
-    explicit TDMContas(ui::TComponent* AOwner = nullptr, int Opcao = 0);
+    explicit TDMContas(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr, int Opcao = 0);
     ~TDMContas() override;
 
     db::TIBDataSet dstContaGrupo;   // CONTA_GRUPO rows of the account, saved with it

@@ -6,8 +6,8 @@ namespace quarv {
 
 using db::TFieldType;
 
-TDMEmitentes::TDMEmitentes(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+TDMEmitentes::TDMEmitentes(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMEmitentes");
     db::TIBDataSet& t = TabelaPrincipal;
     AdicionarCampo(t, "CPFCNPJ", TFieldType::ftString, 18, "CPF/CNPJ", 1, true);

@@ -9,7 +9,8 @@ namespace quarv {
 
 class TDMEmitentes : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMEmitentes(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMEmitentes(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                          bool ModoInterno = false);
 
     std::string GetSQLPrincipal() override;
     std::string GetTabelaLog() override;

@@ -23,8 +23,8 @@ namespace quarv {
 using db::TDataSetState;
 using db::TFieldType;
 
-TDMFichaPessoa::TDMFichaPessoa(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastroQUARV(AOwner, ModoInterno, Reservado) {
+TDMFichaPessoa::TDMFichaPessoa(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastroQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMFichaPessoa");
     db::TIBDataSet& t = TabelaPrincipal;
     auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const char* origem,
@@ -83,14 +83,14 @@ std::string TDMFichaPessoa::GetTabelaLog() { return "FICHA_PESSOA"; }
 
 void TDMFichaPessoa::DataModuleCreate() {
     TDMCadastroQUARV::DataModuleCreate();
-    FDMFuncionarios = ui::New<TDMFuncionarios>(this, true);
-    FDMContas = ui::New<TDMContas>(this, 0);
+    FDMFuncionarios = ui::New<TDMFuncionarios>(this, FBancoDados, true);
+    FDMContas = ui::New<TDMContas>(this, FBancoDados, 0);
     FDMContas->SetModoInterno(true);
     FDMContas->SetIncluirContaCaixa(true);
-    FDMTipoDocumento = ui::New<TDMTipoDocumento>(this, true);
-    FDMPessoas = ui::New<TDMPessoas2>(this, true);
+    FDMTipoDocumento = ui::New<TDMTipoDocumento>(this, FBancoDados, true);
+    FDMPessoas = ui::New<TDMPessoas2>(this, FBancoDados, true);
     FDMPessoas->SetMostrarInativos(false);
-    FDMCentroCusto = ui::New<TDMCentroCusto>(this, true);
+    FDMCentroCusto = ui::New<TDMCentroCusto>(this, FBancoDados, true);
     db::TIBDataSet& t = TabelaPrincipal;
     FPessoa = std::make_unique<TCampoEstrangeiro>(*FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "%s '%s' não cadastrado");
     FPessoa->Ligar(*t.FieldByName("PESSOA"), *t.FieldByName("NOME_PESSOA"));
@@ -272,8 +272,7 @@ void TDMFichaPessoa::AposGravar() {
     FNovoCheque = FNumeroNovoCheque = 0;
     if (FChequeAbrir <= 0) return;
     if (!ClasseFormDoMenu("Cadastro1")) return;   // the user may not open the cheques' window
-    auto dm = std::unique_ptr<TDMCheques>(ui::New<TDMCheques>(nullptr, false));
-    dm->SetBancoDados(FBancoDados);
+    auto dm = std::unique_ptr<TDMCheques>(ui::New<TDMCheques>(nullptr, FBancoDados));
     if (dm->Localizar("NUMLANCTO", std::to_string(FChequeAbrir)) && ModuloTemRegistro(dm.get()))
         AbrirCadastroModal("Cadastro1", *dm);
 }

@@ -18,7 +18,8 @@ class TDMTipoDocumento;
 
 class TDMFichaPessoa : public TDMCadastroQUARV {
 public:
-    explicit TDMFichaPessoa(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMFichaPessoa(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                            bool ModoInterno = false);
     ~TDMFichaPessoa() override;
 
     TDMFuncionarios* FDMFuncionarios = nullptr;

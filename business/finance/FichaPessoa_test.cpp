@@ -116,8 +116,7 @@ TEST_F(FichaPessoaRelatorios, TypedEntriesFromThePeopleRegister) {
     ui::Application().CreateForm(principal);
     principal->SetName("FormPrincipal");
     new TMenuPrincipal(*principal);
-    auto* pessoas = ui::New<TDMContatos>(nullptr);
-    pessoas->SetBancoDados(bd);
+    auto* pessoas = ui::New<TDMContatos>(nullptr, bd);
     auto* janela = ui::New<TFormContatos>(nullptr, pessoas, false);
     janela->Show();
     ASSERT_TRUE(pessoas->Localizar("CODIGO", "501", 0, false));

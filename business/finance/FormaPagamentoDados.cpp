@@ -68,8 +68,8 @@ std::unique_ptr<rtl::TStringList> ListaTiposNFCe() {
     return lista;
 }
 
-TDMFormaPagamento::TDMFormaPagamento(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+TDMFormaPagamento::TDMFormaPagamento(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMFormaPagamento");
     db::TIBDataSet& t = TabelaPrincipal;
     auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const std::string& origem,
@@ -156,9 +156,9 @@ void TDMFormaPagamento::DataModuleCreate() {
     TDMCadastro1xNQUARV::DataModuleCreate();
     FMostrarInativos = true;
     AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(0), ui::TColor(12632256), "Inativo");
-    FDMContas = ui::New<TDMContas>(this, 0);
+    FDMContas = ui::New<TDMContas>(this, FBancoDados, 0);
     FDMContas->SetModoInterno(true);
-    FDMConvenio = ui::New<TDMConvenio>(this, true);
+    FDMConvenio = ui::New<TDMConvenio>(this, FBancoDados, true);
     FConvenio = std::make_unique<TCampoEstrangeiro>(*FDMConvenio, "CODIGO", "NOME_RAZAOSOCIAL");
     FConvenio->Ligar(*TabelaPrincipal.FieldByName("PESSOA"), *TabelaPrincipal.FieldByName("NOME_PESSOA"));
 }

@@ -19,7 +19,8 @@ enum TTipoContaFormaPagamento { tcNaoEspecificada, tcPreDefinida, tcCaixa, tcBan
 
 class TDMFormaPagamento : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMFormaPagamento(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMFormaPagamento(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                               bool ModoInterno = false);
     ~TDMFormaPagamento() override;
 
     bool FMostrarInativos = true;

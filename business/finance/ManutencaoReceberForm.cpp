@@ -98,7 +98,7 @@ TFormManutencaoReceber::TFormManutencaoReceber(ui::TComponent* AOwner, TDMRecebe
     SetClientHeight(560);
     KeyPreview = true;
     if (!FDM) {
-        FDM = ui::New<TDMReceber>(nullptr, true);
+        FDM = ui::New<TDMReceber>(nullptr, nullptr, true);
         FProprio = true;
     }
     gbFiltro = colocar<ui::TGroupBox>(this, this, "gbFiltro", 8, 4, 964, 100);

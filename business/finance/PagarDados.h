@@ -54,7 +54,8 @@ void MostrarPagamentoPIX(const TPagamentoPIX& Pagamento);
 
 class TDMPagar : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMPagar(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMPagar(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                      bool ModoInterno = false);
     ~TDMPagar() override;
 
     int FNumeroParcelas = 1;

@@ -41,19 +41,15 @@ private:
 }  // namespace
 
 void TDMPagar::criarPesquisas() {
-    FDMPessoas = ui::New<TDMPessoas2>(this, true);
+    FDMPessoas = ui::New<TDMPessoas2>(this, FBancoDados, true);
     FDMPessoas->SetMostrarInativos(false);
-    FDMContas = ui::New<TDMContas>(this, 1);
+    FDMContas = ui::New<TDMContas>(this, FBancoDados, 1);
     FDMContas->SetModoInterno(true);
     FDMContas->SetMostrarSaldos(false);
-    FDMFuncionarios = ui::New<TDMFuncionarios>(this, true);
-    FDMFormaPagamento = ui::New<TDMFormaPagamento>(this, true);
+    FDMFuncionarios = ui::New<TDMFuncionarios>(this, FBancoDados, true);
+    FDMFormaPagamento = ui::New<TDMFormaPagamento>(this, FBancoDados, true);
     FDMFormaPagamento->SetFiltroTipo(4);   // PAGAR_CONTA = 1
-    FDMCentroCusto = ui::New<TDMCentroCusto>(this, true);
-    if (FBancoDados)
-        for (TDMCadastro* m : std::initializer_list<TDMCadastro*>{FDMPessoas, FDMContas, FDMFuncionarios,
-                                                                 FDMFormaPagamento, FDMCentroCusto})
-            m->SetBancoDados(FBancoDados);
+    FDMCentroCusto = ui::New<TDMCentroCusto>(this, FBancoDados, true);
 }
 
 void TDMPagar::suspenderInterno(db::TField& Campo) {

@@ -50,9 +50,7 @@ TFrameFiltroCampoEstrangeiro* quadro(ui::TComponent* dono, ui::TWinControl* pai,
 
 template <class T>
 T* modulo(ui::TComponent* dono, db::TIBDatabase* bd) {
-    auto* m = ui::New<T>(dono, true);
-    if (bd) m->SetBancoDados(bd);
-    return m;
+    return ui::New<T>(dono, bd, true);
 }
 }  // namespace
 

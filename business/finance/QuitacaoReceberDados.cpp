@@ -724,8 +724,7 @@ namespace {
 struct TModuloPosicionado {
     TDMCadastro* DM = nullptr;
     ~TModuloPosicionado() { ui::Free(DM); }
-    bool Localizar(db::TIBDatabase* bd, const std::string& Campo, const std::string& Valor) {
-        DM->SetBancoDados(bd);
+    bool Localizar(const std::string& Campo, const std::string& Valor) {
         DM->SetModoInterno(false);
         const bool achou = DM->Localizar(Campo, Valor, 0, false);
         DM->SetModoInterno(true);
@@ -740,8 +739,8 @@ void TDMQuitacaoReceber::MostrarTitulo() {
     if (!cdsSelecao.Active() || cdsSelecao.IsEmpty()) return;
     db::TField& numdoc = *cdsSelecao.FieldByName("NUMDOC");
     TModuloPosicionado m;
-    m.DM = ui::New<TDMReceber>(nullptr, true);
-    if (!m.Localizar(FBancoDados, "NUMDOC", numdoc.AsString()))
+    m.DM = ui::New<TDMReceber>(nullptr, FBancoDados, true);
+    if (!m.Localizar("NUMDOC", numdoc.AsString()))
         throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {numdoc.DisplayLabel(), numdoc.AsString()}));
     AbrirCadastroModal("Lanamento2", *m.DM, true);
 }
@@ -751,14 +750,14 @@ void TDMQuitacaoReceber::MostrarVenda() {
     if (!ClasseFormVendas()) throw rtl::Exception("Usuário sem permissão para esta operação");
     db::TField& numdoc = *cdsSelecao.FieldByName("NUMDOC");
     TModuloPosicionado titulo;
-    titulo.DM = ui::New<TDMReceber>(nullptr, true);
-    if (!titulo.Localizar(FBancoDados, "NUMDOC", numdoc.AsString()))
+    titulo.DM = ui::New<TDMReceber>(nullptr, FBancoDados, true);
+    if (!titulo.Localizar("NUMDOC", numdoc.AsString()))
         throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {numdoc.DisplayLabel(), numdoc.AsString()}));
     db::TField* fatura = titulo.DM->TabelaPrincipal.FindField("NUMFATURA");
     if (!fatura || fatura->IsNull()) throw rtl::Exception("Não há venda associada a este documento. Título avulso.");
     TModuloPosicionado venda;
-    venda.DM = ServicosVendas().CriarDMVendas(nullptr, true);
-    if (!venda.Localizar(FBancoDados, "NUMERO", fatura->AsString())) {
+    venda.DM = ServicosVendas().CriarDMVendas(nullptr, FBancoDados, true);
+    if (!venda.Localizar("NUMERO", fatura->AsString())) {
         db::TField* numero = venda.DM->TabelaPrincipal.FindField("NUMERO");
         throw rtl::Exception(rtl::Format("%s '%s' não encontrada",
                                          {numero ? numero->DisplayLabel() : std::string("NUMERO"), fatura->AsString()}));

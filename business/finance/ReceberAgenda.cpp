@@ -317,9 +317,8 @@ std::vector<std::string> TDMReceber::TitulosMarcadosAgenda(const std::vector<db:
 TDMCobranca* TDMReceber::EmitirCobrancaAgenda(const std::vector<db::TBookmark>& Linhas,
                                               const std::vector<std::string>& Titulos) {
     const std::vector<std::string> numeros = TitulosMarcadosAgenda(Linhas, Titulos);
-    auto* dm = ui::New<TDMCobranca>(nullptr, false);
+    auto* dm = ui::New<TDMCobranca>(nullptr, FBancoDados);
     try {
-        dm->SetBancoDados(FBancoDados);
         dm->Novo();
         db::TIBDataSet& itens = dm->TabelaDetalhe;
         for (const std::string& n : numeros) {
@@ -338,9 +337,8 @@ void TDMReceber::AbrirCadastroDevedorAgenda() {
     if (!QyAgenda.Active() || QyAgenda.IsEmpty()) return;
     if (!ClasseFormContatos()) throw rtl::Exception("Usuário sem permissão para esta operação");
     const int devedor = QyAgenda.FieldByName("CLIENTE")->AsInteger();
-    auto* contatos = ui::New<TDMContatos>(nullptr, false);
+    auto* contatos = ui::New<TDMContatos>(nullptr, FBancoDados);
     try {
-        contatos->SetBancoDados(FBancoDados);
         if (contatos->Localizar("CODIGO", std::to_string(devedor), 0, false)) {
             const TDateTime antes = DataHoraServidor(FBancoDados);
             AbrirCadastroModal("Pessoas1", *contatos, true);

@@ -136,8 +136,8 @@ const TImpressoesReceber& ImpressoesReceber() { return impressoesReceber(); }
 
 void TDMReceber::definir(db::TField& Campo, const rtl::Variant& Valor) { AtribuirCalculado(Campo, Valor, FInterno); }
 
-TDMReceber::TDMReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+TDMReceber::TDMReceber(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMReceber");
     prepararRenegociacoes();
     prepararSelecao();
@@ -1306,9 +1306,8 @@ void TDMReceber::AbrirRenegociacao() {
         [&](db::TIBSQL&) { existe = true; }, FBancoDados);
     if (!existe)
         throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {numero.DisplayLabel(), numero.AsString()}));
-    auto* renegociacao = ui::New<TDMRenegociacaoReceber>(nullptr);
+    auto* renegociacao = ui::New<TDMRenegociacaoReceber>(nullptr, FBancoDados);
     try {
-        renegociacao->SetBancoDados(FBancoDados);
         if (renegociacao->Localizar("NUMERO", numero.AsString()) &&
             !AbrirCadastroModal("Renegociao1", *renegociacao, false))
             ServicoIndisponivel("Renegociação de contas a receber");

@@ -64,7 +64,8 @@ class TDMFuncionarios;
 
 class TDMReceber : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMReceber(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMReceber(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                        bool ModoInterno = false);
     ~TDMReceber() override;
 
     bool FConcederDesconto = false;        // ConcederDescontoRecebimentoAntecipado

@@ -250,9 +250,8 @@ void TDMReceber::RenegociarSelecao(const std::vector<db::TBookmark>& Selecionado
     db::TIBQuery& q = qrySelecao;
     if (Selecionados.empty() || !q.Active()) throw rtl::Exception("Nenhum registro selecionado");
     if (!ItemMenuPrincipalVisivel("Renegociao1")) throw rtl::Exception("Usuário sem permissão para esta operação");
-    auto* dm = ui::New<TDMRenegociacaoReceber>(nullptr);
+    auto* dm = ui::New<TDMRenegociacaoReceber>(nullptr, FBancoDados);
     try {
-        dm->SetBancoDados(FBancoDados);
         dm->Novo();
         int devedor = 0;
         for (const db::TBookmark& marca : Selecionados) {

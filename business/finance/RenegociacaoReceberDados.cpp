@@ -74,8 +74,8 @@ void TDMRenegociacaoReceber::definir(db::TField& Campo, const rtl::Variant& Valo
     AtribuirCalculado(Campo, Valor, FInterno);
 }
 
-TDMRenegociacaoReceber::TDMRenegociacaoReceber(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+TDMRenegociacaoReceber::TDMRenegociacaoReceber(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMRenegociacaoReceber");
     db::TIBDataSet& t = TabelaPrincipal;
     AdicionarCampoOrigem(t, "NUMERO", TFieldType::ftInteger, 0, "Número", "rr.NUMERO", 1, true)->DisplayFormat =
@@ -1135,9 +1135,8 @@ void TDMRenegociacaoReceber::ImprimirDuplicatasRenegociacao() {
 
 void TDMRenegociacaoReceber::PesquisarDevedor() {
     if (!PodeAlterarDevedor()) return;
-    auto* pessoas = ui::New<TDMClientes>(nullptr, true);
+    auto* pessoas = ui::New<TDMClientes>(nullptr, FBancoDados, true);
     try {
-        pessoas->SetBancoDados(FBancoDados);
         if (pessoas->Pesquisar() && ModuloTemRegistro(pessoas))
             TabelaPrincipal.FieldByName("PESSOA")->SetAsVariant(
                 pessoas->TabelaPrincipal.FieldByName("CODIGO")->AsVariant());

@@ -27,8 +27,8 @@ class TDMFormaPagamento;
 
 class TDMRenegociacaoReceber : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMRenegociacaoReceber(ui::TComponent* AOwner = nullptr, bool ModoInterno = false,
-                                    bool Reservado = false);
+    explicit TDMRenegociacaoReceber(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                                    bool ModoInterno = false);
     ~TDMRenegociacaoReceber() override;
 
     db::TIBDataSet dstParcelamento;   // RENEGOCIACAO_RECEBER_PARCELA

@@ -57,20 +57,28 @@ TDMFormaPagamento& formas(TDMCadastro& dm) { return dynamic_cast<TDMFormaPagamen
 
 class TServicosFinanceiro : public IServicosFinanceiro {
 public:
-    TDMCadastro* CriarDMFormaPagamento(ui::TComponent* dono, bool modoInterno) override {
-        return ui::New<TDMFormaPagamento>(dono, modoInterno);
+    TDMCadastro* CriarDMFormaPagamento(ui::TComponent* dono, db::TIBDatabase* bd, bool modoInterno) override {
+        return ui::New<TDMFormaPagamento>(dono, bd, modoInterno);
     }
     void SetFiltroTipo(TDMCadastro& dm, uint8_t flags) override { formas(dm).SetFiltroTipo(flags); }
     void SetMostrarInativos(TDMCadastro& dm, bool mostrar) override { formas(dm).SetMostrarInativos(mostrar); }
-    TDMCadastro* CriarDMContas(ui::TComponent* dono) override { return ui::New<TDMContas>(dono, 0); }
-    TDMCadastro* CriarDMFichaPessoa(ui::TComponent* dono) override { return ui::New<TDMFichaPessoa>(dono); }
+    TDMCadastro* CriarDMContas(ui::TComponent* dono, db::TIBDatabase* bd) override {
+        return ui::New<TDMContas>(dono, bd, 0);
+    }
+    TDMCadastro* CriarDMFichaPessoa(ui::TComponent* dono, db::TIBDatabase* bd) override {
+        return ui::New<TDMFichaPessoa>(dono, bd);
+    }
     void SetPessoa(TDMCadastro& dm, int pessoa) override { dynamic_cast<TDMFichaPessoa&>(dm).SetPessoaFixa(pessoa); }
     ui::TCustomForm* CriarFormFichaPessoa(ui::TComponent* dono, TDMCadastro& ficha) override {
         return ui::New<TFormFichaPessoa>(dono, &ficha, false);
     }
     bool FichaPessoaDisponivel() const override { return true; }
-    TDMCadastro* CriarDMPagar(ui::TComponent* dono) override { return ui::New<TDMPagar>(dono); }
-    TDMCadastro* CriarDMReceber(ui::TComponent* dono) override { return ui::New<TDMReceber>(dono); }
+    TDMCadastro* CriarDMPagar(ui::TComponent* dono, db::TIBDatabase* bd) override {
+        return ui::New<TDMPagar>(dono, bd);
+    }
+    TDMCadastro* CriarDMReceber(ui::TComponent* dono, db::TIBDatabase* bd) override {
+        return ui::New<TDMReceber>(dono, bd);
+    }
     ui::TCustomForm* CriarFormHistoricoCli(TDMCadastro& contatos) override {
         return ui::New<TFormHistoricoCli>(nullptr, dynamic_cast<TDMContatos&>(contatos));
     }
@@ -99,8 +107,8 @@ public:
     void AplicarNovoUsuario() override {
         if (novoUsuario()) novoUsuario()();
     }
-    TDMCadastro* CriarDMCobranca(ui::TComponent* dono, bool modoInterno) override {
-        return ui::New<TDMCobranca>(dono, modoInterno);
+    TDMCadastro* CriarDMCobranca(ui::TComponent* dono, db::TIBDatabase* bd, bool modoInterno) override {
+        return ui::New<TDMCobranca>(dono, bd, modoInterno);
     }
 };
 

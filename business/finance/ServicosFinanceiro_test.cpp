@@ -53,8 +53,7 @@ protected:
 };
 
 TEST_F(ContasDoProduto, TheFixedAssetsAccountIsChosenInTheAccountsRegister) {
-    teste::TModulo<TDMProdutos> dm(ui::New<TDMProdutos>(nullptr, false, false, false));
-    dm->SetBancoDados(bd);
+    teste::TModulo<TDMProdutos> dm(ui::New<TDMProdutos>(nullptr, bd));
     // Only while the product is edited.
     dm->PesquisarConta();
     EXPECT_TRUE(dialogs->Shown().empty());
@@ -97,8 +96,7 @@ TEST_F(HistoricoPeloCadastro, ThePeopleRegisterOpensTheClientsHistory) {
     teste::TPastasTemporarias pastas;
     const TUsuario antes = Usuario;
     Usuario.Master = 1;
-    auto* dm = ui::New<TDMContatos>(nullptr);
-    dm->SetBancoDados(bd);
+    auto* dm = ui::New<TDMContatos>(nullptr, bd);
     auto* f = ui::New<TFormContatos>(nullptr, dm, false);
     f->Show();
     ASSERT_TRUE(dm->Localizar("CODIGO", "501", 0, false));

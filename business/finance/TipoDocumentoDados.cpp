@@ -12,8 +12,8 @@ namespace quarv {
 
 using db::TFieldType;
 
-TDMTipoDocumento::TDMTipoDocumento(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastroQUARV(AOwner, ModoInterno, Reservado) {
+TDMTipoDocumento::TDMTipoDocumento(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastroQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMTipoDocumento");
     db::TIBDataSet& t = TabelaPrincipal;
     auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const char* origem,
@@ -42,7 +42,7 @@ std::string TDMTipoDocumento::GetSQLPrincipal() {
 
 void TDMTipoDocumento::DataModuleCreate() {
     TDMCadastroQUARV::DataModuleCreate();
-    FDMContas = ui::New<TDMContas>(this, 0);
+    FDMContas = ui::New<TDMContas>(this, FBancoDados, 0);
     FDMContas->SetModoInterno(true);
     FDMContas->SetIncluirContaCaixa(true);
 }

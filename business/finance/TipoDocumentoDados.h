@@ -16,7 +16,8 @@ class TDMContas;
 
 class TDMTipoDocumento : public TDMCadastroQUARV {
 public:
-    explicit TDMTipoDocumento(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMTipoDocumento(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                              bool ModoInterno = false);
 
     TDMContas* FDMContas = nullptr;   // owned; the cash account included
 

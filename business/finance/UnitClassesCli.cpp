@@ -78,7 +78,6 @@ TDMClassesCliente* TFormClassesCli::DMClasses() const { return dynamic_cast<TDMC
 
 TDMCadastro* TFormClassesCli::CriarDM() {
     auto* dm = ui::New<TDMClassesCliente>(this);
-    if (db::TIBDatabase* bd = GetBancoDados()) dm->SetBancoDados(bd);
     return dm;
 }
 

@@ -144,7 +144,7 @@ const TTela* ClasseFormContas() { return ClasseFormDoMenu("ContasBancrias1"); }
 TDMContas* TFormContas::DMContas() const { return dynamic_cast<TDMContas*>(FDM); }
 
 TDMCadastro* TFormContas::CriarDM() {
-    auto* dm = ui::New<TDMContas>(this, 0);
+    auto* dm = ui::New<TDMContas>(this, nullptr, 0);
     dm->SetMostrarInativos(true);
     dm->SetIncluirSemNumero(true);
     return dm;

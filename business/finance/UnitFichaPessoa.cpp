@@ -180,8 +180,7 @@ TFormFichaPessoaSelecao::TFormFichaPessoaSelecao(ui::TComponent* AOwner) : TForm
     FramePeriodo->DataFinal = &FDataFinal;
     FrameTipoDocumento = ColocarFrame<TFrameFiltroTipoDocumento>(sb, this, "FrameTipoDocumento", 8,
                                                                   16 + FramePeriodo->Height());
-    FDMPessoas = ui::New<TDMPessoas2>(nullptr, true);
-    FDMPessoas->SetBancoDados(GetBancoDados());
+    FDMPessoas = ui::New<TDMPessoas2>(nullptr, nullptr, true);
     FramePessoa = new TFrameFiltroCampoEstrangeiro(this);
     FramePessoa->Dispor(sb, "FramePessoa", 8, FrameTipoDocumento->Top() + FrameTipoDocumento->Height() + 8, 400);
     FramePessoa->Inicializar("Pessoa", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000", ClasseFormDoMenu("Pessoas1"));

@@ -144,9 +144,8 @@ void TFormQtReceber::montar() {
     FrameEmissao->SetPermitirVazio(true);
     FrameEmissao->DataInicial = &FEmissaoInicial;
     FrameEmissao->DataFinal = &FEmissaoFinal;
-    FDMFormaFiltro = ui::New<TDMFormaPagamento>(this, true);
+    FDMFormaFiltro = ui::New<TDMFormaPagamento>(this, bd, true);
     FDMFormaFiltro->SetName("DMFormaFiltro");
-    FDMFormaFiltro->SetBancoDados(bd);
     FDMFormaFiltro->SetMostrarInativos(false);
     FrameFPFiltro = quadro(new TFrameFiltroCampoEstrangeiro(this), GBFiltroREC, "FrameFPFiltro", 8, 58, 330);
     FrameFPFiltro->Inicializar("&Forma de pagto.:", FDMFormaFiltro, "CODIGO", "SIGLA_DESCRICAO", "00000",
@@ -261,8 +260,7 @@ void TFormQtReceber::montar() {
     chkConcederDescontoAntecipado->SetEnabled(
         LerConfiguracaoBool("receber.quitacao.permitir_desconto_antecipado", false, false, bd));
     chkConcederDescontoAntecipado->OnClick = [this](ui::TObject*) { chkConcederDescontoAntecipadoClick(); };
-    FDMFormaPagamento = ui::New<TDMFormaPagamento>(this, true);
-    FDMFormaPagamento->SetBancoDados(bd);
+    FDMFormaPagamento = ui::New<TDMFormaPagamento>(this, bd, true);
     FDMFormaPagamento->SetMostrarInativos(false);
     FDMFormaPagamento->SetFiltroTipo(1 | 4);
     FrameFP = quadro(new TFrameFiltroCampoEstrangeiro(this), this, "FrameFP", 346, 486, 290);

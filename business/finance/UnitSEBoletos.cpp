@@ -36,8 +36,7 @@ TFormSEBoletos::TFormSEBoletos(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
                                        &FProcFin);
     FrameProcessamento->SetCaption("Processamento:");
     int y = 10 + FrameVencimento->Height();
-    FDMClientes = ui::New<TDMClientes>(nullptr, true);
-    FDMClientes->SetBancoDados(GetBancoDados());
+    FDMClientes = ui::New<TDMClientes>(nullptr, nullptr, true);
     FramePagador = new TFrameFiltroCampoEstrangeiro(this);
     FramePagador->Dispor(sb, "FramePagador", 8, y, 400);
     FramePagador->Inicializar("Pagador", FDMClientes, "CODIGO", "NOME_RAZAOSOCIAL", "00000", ClasseFormDoMenu("Pessoas1"));

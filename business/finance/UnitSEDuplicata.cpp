@@ -51,9 +51,8 @@ void TFrameFiltroRenegociacao::Habilitar(bool v) {
 void TFrameFiltroRenegociacao::Pesquisar() {
     db::TIBDatabase* bd = BancoDados ? BancoDados : GetBancoDados();
     if (!bd) return;
-    auto* dm = ui::New<TDMRenegociacaoReceber>(nullptr, true);
+    auto* dm = ui::New<TDMRenegociacaoReceber>(nullptr, bd, true);
     try {
-        dm->SetBancoDados(bd);
         if (dm->Pesquisar() && ModuloTemRegistro(dm))
             edNumero->SetText(rtl::Format("%7.7d", {dm->TabelaPrincipal.FieldByName("NUMERO")->AsInteger()}));
     } catch (...) {

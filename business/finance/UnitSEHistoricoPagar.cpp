@@ -35,8 +35,7 @@ TFormSEHistoricoPagar::TFormSEHistoricoPagar(ui::TComponent* AOwner) : TFormMSel
     rgTipoData->Items().Add("Emissão");
     rgTipoData->Items().Add("Lançamento");
     int y = FramePeriodo->Top() + FramePeriodo->Height() + 6;
-    FDMPessoas = ui::New<TDMPessoas2>(nullptr, true);
-    FDMPessoas->SetBancoDados(GetBancoDados());
+    FDMPessoas = ui::New<TDMPessoas2>(nullptr, nullptr, true);
     FrameCredor1 = new TFrameFiltroCampoEstrangeiro(this);
     FrameCredor1->Dispor(sb, "FrameCredor1", 8, y, 400);
     FrameCredor1->Inicializar("Credor", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000", ClasseFormDoMenu("Pessoas1"));

@@ -24,8 +24,7 @@ TFormSEHistoricoReceber::TFormSEHistoricoReceber(ui::TComponent* AOwner) : TForm
     auto* sb = SbSelecao;
     FramePeriodo = QuadroPeriodo(this, sb, "FramePeriodo", 8, 4, &FDataInicial, &FDataFinal);
     int y = FramePeriodo->Top() + FramePeriodo->Height() + 6;
-    FDMPessoas = ui::New<TDMPessoas2>(nullptr, true);
-    FDMPessoas->SetBancoDados(GetBancoDados());
+    FDMPessoas = ui::New<TDMPessoas2>(nullptr, nullptr, true);
     FrameDevedor = new TFrameFiltroCampoEstrangeiro(this);
     FrameDevedor->Dispor(sb, "FrameDevedor", 8, y, 400);
     FrameDevedor->Inicializar("Devedor", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000", ClasseFormDoMenu("Pessoas1"));

@@ -25,8 +25,7 @@ namespace quarv {
 namespace {
 
 TFrameFiltroCampoEstrangeiro* devedor(ui::TComponent* dono, ui::TWinControl* pai, TDMPessoas2*& pessoas, int y) {
-    pessoas = ui::New<TDMPessoas2>(nullptr, true);
-    pessoas->SetBancoDados(GetBancoDados());
+    pessoas = ui::New<TDMPessoas2>(nullptr, nullptr, true);
     auto* f = new TFrameFiltroCampoEstrangeiro(dono);
     f->Dispor(pai, "FrameDevedor", 8, y, 400);
     f->Inicializar("Devedor", pessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000", ClasseFormDoMenu("Pessoas1"));

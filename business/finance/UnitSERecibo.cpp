@@ -30,8 +30,7 @@ TFormSERecibo::TFormSERecibo(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
     FrameData->DataFinal = &FDataFinal;
     const int yDocumento = FrameData->Top() + FrameData->Height() + 8;
     FrameDocumento = ColocarFrame<TframeFiltroItemDocumento>(sb, this, "FrameDocumento", 8, yDocumento);
-    FDMPessoas = ui::New<TDMPessoas2>(nullptr, true);
-    if (db::TIBDatabase* bd = GetBancoDados()) FDMPessoas->SetBancoDados(bd);
+    FDMPessoas = ui::New<TDMPessoas2>(nullptr, nullptr, true);
     FramePessoa = ColocarFrame<TFrameFiltroCampoEstrangeiro>(sb, this, "FramePessoa", 8, yDocumento + 32);
     FramePessoa->Inicializar("Pessoa", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000");
     FrameCredor =

@@ -70,8 +70,7 @@ TFrameFiltroTipoDocumento::TFrameFiltroTipoDocumento(ui::TComponent* AOwner) : u
         k = 0;
         MostrandoErro([this] { Pesquisar(); });
     };
-    FDM = ui::New<TDMTipoDocumento>(nullptr, true);
-    FDM->SetBancoDados(GetBancoDados());
+    FDM = ui::New<TDMTipoDocumento>(nullptr, nullptr, true);
 }
 
 TFrameFiltroTipoDocumento::~TFrameFiltroTipoDocumento() { ui::Free(FDM); }

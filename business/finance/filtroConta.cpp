@@ -56,12 +56,11 @@ std::string TframeFiltroConta::ConsultarConta(const std::string& Campo, const st
     if (CampoFiltro.empty()) {
         // The search window over the accounts register's fields, with the
         // frame's options; the chosen row comes back as a condition.
-        auto* contas = ui::New<TDMContas>(this, 1);
+        auto* contas = ui::New<TDMContas>(this, bd, 1);
         TFormPesquisar* janela = nullptr;
         bool escolhida = false;
         try {
             contas->SetModoInterno(true);
-            contas->SetBancoDados(bd);
             contas->SetIncluirContaCaixa(IncluirContaCaixa);
             contas->SetMostrarInativos(MostrarSituacao);
             contas->SetMostrarSaldos(false);

@@ -40,8 +40,8 @@ void seguirCFOP(db::TIBDataSet& d, int cfop) {
 
 }  // namespace
 
-TDMCFOP::TDMCFOP(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xN(AOwner, ModoInterno, Reservado) {
+TDMCFOP::TDMCFOP(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xN(AOwner, BancoDados, ModoInterno) {
     SetName("DMCFOP");
     TField* f = AdicionarCampo(TabelaPrincipal, "CFOP", TFieldType::ftInteger, 0, "", 1, true);
     f->DisplayFormat = "0,000";
@@ -333,17 +333,15 @@ void TDMCFOP::classificacaoValidate(TField& f) {
 
 TDMTextos& TDMCFOP::dmTextos() {
     if (!FDMTextos) {
-        FDMTextos = ui::New<TDMTextos>(this);
+        FDMTextos = ui::New<TDMTextos>(this, FBancoDados);
         FDMTextos->SetMostrarInativos(false);
-        FDMTextos->SetBancoDados(FBancoDados);
     }
     return *FDMTextos;
 }
 
 TDMTributacoes& TDMCFOP::dmTributacoes() {
     if (!FDMTributacoes) {
-        FDMTributacoes = ui::New<TDMTributacoes>(this);
-        FDMTributacoes->SetBancoDados(FBancoDados);
+        FDMTributacoes = ui::New<TDMTributacoes>(this, FBancoDados);
     }
     return *FDMTributacoes;
 }

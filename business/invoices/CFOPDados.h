@@ -20,7 +20,7 @@ class TDMTributacoes;
 
 class TDMCFOP : public TDMCadastro1xN {
 public:
-    explicit TDMCFOP(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMCFOP(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr, bool ModoInterno = false);
     ~TDMCFOP() override;
 
     // TabelaDetalhe: CFOP_NATUREZA, the alternative natures of the current CFOP.

@@ -174,8 +174,7 @@ TEST_F(CFOPJanela, Screenshot) {
                   "update or insert into CFOP_NATUREZA (CFOP, ITEM, NATUREZA) values (5102, 2, 'VENDA A ORDEM') "
                   "matching (CFOP, ITEM)",
                   "update or insert into CFOP_OBSFISCAL (CFOP, TEXTO) values (5102, 7103) matching (CFOP, TEXTO)"});
-    auto* dm = ui::New<TDMCFOP>(nullptr);
-    dm->SetBancoDados(&bd);
+    auto* dm = ui::New<TDMCFOP>(nullptr, &bd);
     auto* form = ui::New<TFormCFOP>(nullptr, dm, false);
     form->Show();
     ASSERT_TRUE(dm->Localizar("CFOP", "5102"));

@@ -44,8 +44,7 @@ TFormEmitirNFCe::TFormEmitirNFCe(ui::TComponent* AOwner, db::TIBDatabase* BancoD
     // The sales window active at this moment lends its sale number.
     ui::TCustomForm* ativa = ui::Screen().ActiveForm();
     auto* vendas = dynamic_cast<TFormVendas*>(ativa);
-    FDMPessoas = ui::New<TDMClientes>(nullptr, true);
-    FDMPessoas->SetBancoDados(FBancoDados);
+    FDMPessoas = ui::New<TDMClientes>(nullptr, FBancoDados, true);
     montar();
     if (vendas && LerConfiguracaoBool("nfce.obter_numero_pedido_atual", true, true, FBancoDados)) {
         const int numero = rtl::StrToIntDef(rtl::Trim(vendas->edNumero->Text()), 0);
@@ -399,12 +398,11 @@ void TFormEmitirNFCe::btnEmitirCupomClick() {
     FIdNotaFiscal = gerador.GerarNotaFiscal(modelo, serie, 0, 0, "", origens, numero, 0, 1, presenca, 5, 0, emissao,
                                             saida, dados, opcoes);
 
-    auto* dm = ui::New<TDMNotasFiscais>(nullptr);
+    auto* dm = ui::New<TDMNotasFiscais>(nullptr, FBancoDados);
     struct Liberar {
         TDMNotasFiscais* d;
         ~Liberar() { ui::Free(d); }
     } liberar{dm};
-    dm->SetBancoDados(FBancoDados);
     if (AoCriarModuloNotas) AoCriarModuloNotas(*dm);
     if (!dm->Localizar("ID_NOTAFISCAL", std::to_string(FIdNotaFiscal)))
         throw rtl::Exception(rtl::Format("Nota fiscal %d gerada, mas não localizada para a emissão", {FIdNotaFiscal}));

@@ -136,7 +136,7 @@ void TframeFiltroDocumento::SetFocus() {
 }
 
 void TframeFiltroDocumento::Pesquisar() {
-    if (!FDMReceber) FDMReceber = ui::New<TDMReceber>(nullptr, true);
+    if (!FDMReceber) FDMReceber = ui::New<TDMReceber>(nullptr, nullptr, true);
     if (FDMReceber->Pesquisar() && FDMReceber->TabelaPrincipal.Active() && !FDMReceber->TabelaPrincipal.IsEmpty())
         SetNumDoc(FDMReceber->TabelaPrincipal.FieldByName("NUMDOC")->AsString());
 }

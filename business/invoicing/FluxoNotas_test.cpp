@@ -125,12 +125,11 @@ void FluxoNotas::DevolucaoSimbolica(const TFotos& foto) {
     new TMenuPrincipal(*principal);
     RegistrarTelasNotasFiscais();
     Executar(bd, {"update or insert into FORNECEDORES (CODIGO) values (9201) matching (CODIGO)"});
-    auto* dev = ui::New<TDMDevolucaoFornecedor>(nullptr);
+    auto* dev = ui::New<TDMDevolucaoFornecedor>(nullptr, &bd);
     struct Liberar {
         TDMDevolucaoFornecedor* d;
         ~Liberar() { ui::Free(d); }
     } liberar{dev};
-    dev->SetBancoDados(&bd);
     dev->Novo();
     dev->TabelaPrincipal.FieldByName("TIPO")->SetAsInteger(12);
     dev->TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(9201);
@@ -184,8 +183,7 @@ void FluxoNotas::GerarImprimirDaVenda(const TFotos& foto) {
     new TMenuPrincipal(*principal);
     RegistrarTelasNotasFiscais();
     teste::VendaTeste(bd, 7601, 9201, {{"NF1", "UN", 1, 3, "10"}, {"NF2", "UN", 1, 2, "5"}});
-    auto* vendas = ui::New<TDMVendas>(nullptr);
-    vendas->SetBancoDados(&bd);
+    auto* vendas = ui::New<TDMVendas>(nullptr, &bd);
     auto* form = ui::New<TFormVendas>(nullptr, vendas, false);
     form->Show();
     ui::Application().ProcessMessages();   // the window's start-up, before the user acts
@@ -387,8 +385,7 @@ void FluxoNotas::CancelarNFCeEmCadaModo(const TFotos& foto) {
         ASSERT_GT(id, 0);
         ASSERT_EQ(nota(id, "MODELO || SITUACAO"), "650");
 
-        auto* modulo = ui::New<TDMNotasFiscais>(nullptr);
-        modulo->SetBancoDados(&bd);
+        auto* modulo = ui::New<TDMNotasFiscais>(nullptr, &bd);
         apontar(*modulo);
         auto* registro = CreateComDM<TFormNotasFiscais>(nullptr, modulo, false);
         registro->Show();
@@ -441,8 +438,7 @@ int FluxoNotas::NotaParcelada(int venda) {
 
 // The note register window on a note, as a user opens it.
 TFormNotasFiscais* FluxoNotas::RegistroNaNota(int id, TDMNotasFiscais*& modulo) {
-    modulo = ui::New<TDMNotasFiscais>(nullptr);
-    modulo->SetBancoDados(&bd);
+    modulo = ui::New<TDMNotasFiscais>(nullptr, &bd);
     apontar(*modulo);
     auto* registro = CreateComDM<TFormNotasFiscais>(nullptr, modulo, false);
     registro->Show();

@@ -85,8 +85,7 @@ TdlgGerarNotaFiscal::TdlgGerarNotaFiscal(ui::TComponent* AOwner, int Numero, int
       FTipoOrigem(TipoNF) {
     FSecao = "NotaFiscal_" + NomeBaseDados();
     FDMNotaFiscal = new TDMNotaFiscal(nullptr, FBancoDados);
-    FDMCFOP = ui::New<TDMCFOP>(nullptr, true);
-    FDMCFOP->SetBancoDados(FBancoDados);
+    FDMCFOP = ui::New<TDMCFOP>(nullptr, FBancoDados, true);
     try {
         montar();
         lerConfiguracoes();
@@ -696,12 +695,11 @@ void TdlgGerarNotaFiscal::CFOPChange() { btnLocalEmbarque->SetEnabled(frameCFOP-
 
 void TdlgGerarNotaFiscal::PesquisarLocalEmbarque() {
     if (!btnLocalEmbarque->Enabled()) return;
-    TDMCidades* cidades = ui::New<TDMCidades>(nullptr, true);
+    TDMCidades* cidades = ui::New<TDMCidades>(nullptr, FBancoDados, true);
     struct Liberar {
         TDMCidades* c;
         ~Liberar() { ui::Free(c); }
     } liberar{cidades};
-    cidades->SetBancoDados(FBancoDados);
     if (!cidades->Pesquisar()) return;
     edCidadeEmbarque->SetText(cidades->TabelaPrincipal.FieldByName("CIDADE")->AsString());
     edUFEmbarque->SetText(cidades->TabelaPrincipal.FieldByName("UF")->AsString());

@@ -229,12 +229,11 @@ void TdlgInutilizarNfe::Inutilizar() {
     } reativar{*this};
     btnOk->SetEnabled(false);
     btnCancelar->SetEnabled(false);
-    TDMNotasFiscais* dm = ui::New<TDMNotasFiscais>(nullptr);
+    TDMNotasFiscais* dm = ui::New<TDMNotasFiscais>(nullptr, FBancoDados);
     struct TLiberar {
         TDMNotasFiscais* m;
         ~TLiberar() { ui::Free(m); }
     } liberar{dm};
-    if (FBancoDados) dm->SetBancoDados(FBancoDados);
     if (AntesDeInutilizar) AntesDeInutilizar(*dm);
     int inutilizadas = 0, falhas = 0;
     dm->InutilizarNumeros(lista, seAno->Value(), true, true, inutilizadas, falhas, justificativa, serie, m);

@@ -111,8 +111,7 @@ TFormMonitorNFe::TFormMonitorNFe(ui::TComponent* AOwner, db::TIBDatabase* BancoD
     FPeriodoTeste = inteiro(FBancoDados, "nfce.freq_atualizacao_tipo", "40", 40);
     LerConfiguracao("nfce.urls_verificacao", "https://www.gov.br", true, FURLTeste, FBancoDados);
     FGeracao = ui::New<TDMNotaFiscal>(nullptr, FBancoDados);
-    FNotas = ui::New<TDMNotasFiscais>(nullptr, true);
-    FNotas->SetBancoDados(FBancoDados);
+    FNotas = ui::New<TDMNotasFiscais>(nullptr, FBancoDados, true);
     ConfigurarNFe();
 
     chkMonitorarNFe->OnClick = [this](ui::TObject*) {

@@ -28,7 +28,6 @@ namespace quarv {
 TframeFiltroNotaFiscal::TframeFiltroNotaFiscal(ui::TComponent* AOwner) : TFrameFiltroCampoEstrangeiro(AOwner) {
     // The register's module for its search window.
     auto* dm = ui::New<TDMNotasFiscais>(this);
-    dm->SetBancoDados(GetBancoDados());
     Inicializar("Nota Fiscal", dm, "ID_NOTAFISCAL", "NOME_DESTINATARIO", "00000");
     edDescricao->SetReadOnly(true);
     edDescricao->SetColor(ui::clBtnFace);

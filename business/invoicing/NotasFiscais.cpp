@@ -269,7 +269,6 @@ TDMNotasFiscais& TFormNotasFiscais::DMNotas() const { return *static_cast<TDMNot
 
 TDMCadastro* TFormNotasFiscais::CriarDM() {
     auto* dm = ui::New<TDMNotasFiscais>(this);
-    dm->SetBancoDados(GetBancoDados());
     return dm;
 }
 

@@ -146,8 +146,7 @@ void TFormNotasFiscais::AutorizarPendentesClick() {
             b->SetEnabled(true);
         }
     } reativar{btnAutorizarPendentes, m};
-    m = ui::New<TDMNotasFiscais>(nullptr);
-    if (DMNotas().FBancoDados) m->SetBancoDados(DMNotas().FBancoDados);
+    m = ui::New<TDMNotasFiscais>(nullptr, DMNotas().FBancoDados);
     m->AtualizarNCMsNFeEmEdicao();
     m->GerarNFCesEmEdicao();
     m->TransmitirNFCeOffline();
@@ -313,7 +312,7 @@ void TFormNotasFiscais::LimparTextosClick(TGrupoTextos& Grupo) {
 // offers it.
 void TFormNotasFiscais::NovoTextoClick(TGrupoTextos& Grupo) {
     TDMNotasFiscais& d = DMNotas();
-    auto* textos = ui::New<TDMTextos>(nullptr);
+    auto* textos = ui::New<TDMTextos>(nullptr, d.FBancoDados);
     auto* form = ui::New<TFormTextos>(nullptr, textos, false);
     struct TLiberar {
         ui::TComponent *f, *m;
@@ -322,7 +321,6 @@ void TFormNotasFiscais::NovoTextoClick(TGrupoTextos& Grupo) {
             ui::Free(m);
         }
     } liberar{form, textos};
-    textos->SetBancoDados(d.FBancoDados);
     textos->Novo();
     textos->TabelaPrincipal.FieldByName("TIPO")->SetAsInteger(Grupo.Tipo);
     form->SetFecharAoGravar(true);

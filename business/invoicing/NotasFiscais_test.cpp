@@ -48,8 +48,7 @@ protected:
         abrir();
     }
     void abrir() {
-        dm = ui::New<TDMNotasFiscais>(nullptr);
-        dm->SetBancoDados(bd);
+        dm = ui::New<TDMNotasFiscais>(nullptr, bd);
         form = CreateComDM<TFormNotasFiscais>(nullptr, dm, false);
         form->Show();
     }

@@ -131,7 +131,7 @@ TdlgDF::TdlgDF(ui::TComponent* AOwner, TDocFiscal& Documento) : TdlgModelo(AOwne
     cbOperacao = ListaNota(*this, pnlDialog, "cbOperacao", "Operação:", {"Entrada / Aquisição", "Saída / Prestação"},
                            8, 8, 150);
     cbEmissao = ListaNota(*this, pnlDialog, "cbEmissao", "Emissão:", {"Emissão própria", "Terceiros"}, 166, 8, 130);
-    FDMPessoas = ui::New<TDMClientes>(nullptr, true);
+    FDMPessoas = ui::New<TDMClientes>(nullptr, nullptr, true);
     frameEmitente = ui::Place<TFrameFiltroCampoEstrangeiro>(pnlDialog, this, "frameEmitente", 8, 52, 448, 40);
     frameEmitente->Inicializar("Emitente", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000");
     cbModelo = ListaNota(*this, pnlDialog, "cbModelo", "Modelo:", {}, 8, 96, 300);

@@ -38,7 +38,6 @@ public:
     void AbrirNota(int IDNotaFiscal, int ModoIdDest) override {
         auto* dm = ui::New<TDMNotasFiscais>(nullptr);
         try {
-            dm->SetBancoDados(GetBancoDados());
             if (ModoIdDest >= 0) dm->SetModoDeterminacaoIdDest(ModoIdDest);
             dm->Localizar("ID_NOTAFISCAL", std::to_string(IDNotaFiscal));
         } catch (...) {

@@ -18,8 +18,8 @@ int ProximoNumeroCartaCorrecao(int IDNotaFiscal, db::TIBDatabase* BancoDados) {
     });
 }
 
-TDMCartaCorrecao::TDMCartaCorrecao(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro(AOwner, ModoInterno, Reservado) {
+TDMCartaCorrecao::TDMCartaCorrecao(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro(AOwner, BancoDados, ModoInterno) {
     SetName("DMCartaCorrecao");
     AdicionarCampo(TabelaPrincipal, "ID_NOTAFISCAL", TFieldType::ftInteger, 0, "Nota fiscal", 1, true);
     AdicionarCampo(TabelaPrincipal, "NUMERO", TFieldType::ftInteger, 0, "Número", 1, true)->ReadOnly = true;

@@ -13,7 +13,8 @@ int ProximoNumeroCartaCorrecao(int IDNotaFiscal, db::TIBDatabase* BancoDados = n
 
 class TDMCartaCorrecao : public TDMCadastro {
 public:
-    explicit TDMCartaCorrecao(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMCartaCorrecao(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                              bool ModoInterno = false);
 
     std::string GetSQLPrincipal() override;
     void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;

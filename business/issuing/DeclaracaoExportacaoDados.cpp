@@ -66,8 +66,8 @@ void prepararDocumentos(db::TIBDataSet& d, const char* nome, const char* lista, 
 
 }  // namespace
 
-TDMDeclaracaoExportacao::TDMDeclaracaoExportacao(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+TDMDeclaracaoExportacao::TDMDeclaracaoExportacao(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMDeclaracaoExportacao");
     db::TIBDataSet& t = TabelaPrincipal;
     const std::vector<std::string> colunas =
@@ -123,11 +123,9 @@ TDMDeclaracaoExportacao::TDMDeclaracaoExportacao(ui::TComponent* AOwner, bool Mo
 
     // The look-ups: the country, the direct document's product, the
     // indirect document's person.
-    FPaises = ui::New<TDMPaises>(this, true);
-    FProdutos = ui::New<TDMProdutos>(this, true, true, false);
-    FPessoas = ui::New<TDMPessoas2>(this, true);
-    for (TDMCadastro* m : std::initializer_list<TDMCadastro*>{FPaises, FProdutos, FPessoas})
-        if (FBancoDados) m->SetBancoDados(FBancoDados);
+    FPaises = ui::New<TDMPaises>(this, FBancoDados, true);
+    FProdutos = ui::New<TDMProdutos>(this, FBancoDados, true, true);
+    FPessoas = ui::New<TDMPessoas2>(this, FBancoDados, true);
     for (db::TIBDataSet* x : {&dstDocumentosDiretos, &dstDocumentosIndiretos}) {
         x->SetDatabase(FBancoDados);
         x->SetTransaction(&TRLocal);

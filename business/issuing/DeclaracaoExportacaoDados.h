@@ -20,7 +20,8 @@ class TDMPessoas2;
 
 class TDMDeclaracaoExportacao : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMDeclaracaoExportacao(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMDeclaracaoExportacao(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                                     bool ModoInterno = false);
     ~TDMDeclaracaoExportacao() override;
 
     // The registrations are TabelaDetalhe; the documents of the current one:

@@ -32,7 +32,6 @@ TDMDeclaracaoExportacao* TFormDeclaracaoExportacao::DMDeclaracao() const {
 
 TDMCadastro* TFormDeclaracaoExportacao::CriarDM() {
     auto* dm = ui::New<TDMDeclaracaoExportacao>(this);
-    dm->SetBancoDados(GetBancoDados());
     return dm;
 }
 
@@ -188,12 +187,11 @@ void TFormDeclaracaoExportacao::FormCreate(ui::TObject* Sender) {
         if (!ClasseFormContatos() ||
             !Confirmar(rtl::Format("CNPJ '%s' não cadastrado. Cadastrar agora?", {Documento})))
             return;
-        auto* contatos = ui::New<TDMContatos>(dm);
+        auto* contatos = ui::New<TDMContatos>(dm, dm->FBancoDados);
         struct TLiberar {
             TDMContatos* m;
             ~TLiberar() { ui::Free(m); }
         } liberar{contatos};
-        contatos->SetBancoDados(dm->FBancoDados);
         contatos->Novo();
         contatos->TabelaPrincipal.FieldByName("CPF_CNPJ")->SetAsString(Documento);
         AbrirFormCadastro(ClasseFormContatosDireta(), contatos, true, true, true);

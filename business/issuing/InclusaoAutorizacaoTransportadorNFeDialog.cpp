@@ -52,7 +52,7 @@ std::string TdlgInclusaoAutorizacaoTransportadorNFe::GetNome() const { return rt
 bool TdlgInclusaoAutorizacaoTransportadorNFe::GetPermiteAutorizar() const { return chkPermitirAutorizar->Checked(); }
 
 void TdlgInclusaoAutorizacaoTransportadorNFe::Pesquisar() {
-    if (!FTransportadores) FTransportadores = ui::New<TDMTransportadores>(nullptr, true);
+    if (!FTransportadores) FTransportadores = ui::New<TDMTransportadores>(nullptr, nullptr, true);
     if (!FTransportadores->Pesquisar() || !FTransportadores->TabelaPrincipal.Active() ||
         FTransportadores->TabelaPrincipal.IsEmpty())
         return;

@@ -217,8 +217,10 @@ std::string chaveAtual(std::string sql, const std::string& coluna) {
 
 // ---- The module ---------------------------------------------------------------------
 
-TDMNotasFiscais::TDMNotasFiscais(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado), FNFe(std::make_unique<TREZoNFe>()), FNFSe(std::make_unique<nfse::TREZoNFSeX>()) {
+TDMNotasFiscais::TDMNotasFiscais(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno),
+      FNFe(std::make_unique<TREZoNFe>()),
+      FNFSe(std::make_unique<nfse::TREZoNFSeX>()) {
     SetName("DMNotasFiscais");
     prepararDataSets();
 }

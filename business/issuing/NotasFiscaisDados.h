@@ -125,7 +125,8 @@ inline constexpr const char* MensagemSemCertificado =
 
 class TDMNotasFiscais : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMNotasFiscais(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMNotasFiscais(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                             bool ModoInterno = false);
     ~TDMNotasFiscais() override;
 
     // ---- Data sets of the note (cached updates, on TRLocal) ----

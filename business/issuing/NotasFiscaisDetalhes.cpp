@@ -375,8 +375,7 @@ namespace {
 template <class T>
 T& registro(T*& Modulo, ui::TComponent* Dono, bool Interno, db::TIBDatabase* bd) {
     if (!Modulo) {
-        Modulo = ui::New<T>(Dono, Interno);
-        if (bd) Modulo->SetBancoDados(bd);
+        Modulo = ui::New<T>(Dono, bd, Interno);
     }
     return *Modulo;
 }
@@ -428,8 +427,7 @@ void TDMNotasFiscais::AdicionarChaveReferenciada(int Tipo) {
         chave = campo(m, "NFE_CHAVE");
     } else {
         if (!FDMComprasReferenciadas) {
-            FDMComprasReferenciadas = ServicosCompras().CriarDMCompras(this);
-            if (FBancoDados) FDMComprasReferenciadas->SetBancoDados(FBancoDados);
+            FDMComprasReferenciadas = ServicosCompras().CriarDMCompras(this, FBancoDados);
         }
         if (!escolher(*FDMComprasReferenciadas)) return;
         chave = campo(*FDMComprasReferenciadas, "CHAVE_DFE");
@@ -517,13 +515,12 @@ void TDMNotasFiscais::PesquisarChaveReferenciada(int Origem) {
     TModuloTemporario m{nullptr};
     const char* coluna = "NFE_CHAVE";
     if (Origem == 0) {
-        m.Modulo = ui::New<TDMNotasFiscais>(nullptr);
+        m.Modulo = ui::New<TDMNotasFiscais>(nullptr, FBancoDados);
     } else {
-        m.Modulo = ServicosCompras().CriarDMCompras(nullptr);
+        m.Modulo = ServicosCompras().CriarDMCompras(nullptr, FBancoDados);
         m.Modulo->SetModoInterno(true);
         coluna = "CHAVE_DFE";
     }
-    if (FBancoDados) m.Modulo->SetBancoDados(FBancoDados);
     if (!escolher(*m.Modulo)) return;
     const std::string chave = rtl::SomenteNumeros(campo(*m.Modulo, coluna));
     if (chave.empty()) throw rtl::Exception("Não há chave associada à nota selecionada");

@@ -609,9 +609,8 @@ int editarCarta(TDMCartaCorrecao& dm) {
 
 void TDMNotasFiscais::NovaCartaCorrecao() {
     if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
-    auto* dm = ui::New<TDMCartaCorrecao>(nullptr, true);
+    auto* dm = ui::New<TDMCartaCorrecao>(nullptr, FBancoDados, true);
     std::unique_ptr<TDMCartaCorrecao, void (*)(TDMCartaCorrecao*)> guarda(dm, [](TDMCartaCorrecao* m) { ui::Free(m); });
-    if (FBancoDados) dm->SetBancoDados(FBancoDados);
     dm->SetNotaFiscal(GetIDNotaFiscal());
     dm->Novo();
     const int numero = editarCarta(*dm);
@@ -623,9 +622,8 @@ void TDMNotasFiscais::AlterarCartaCorrecao() {
     if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty() || db::InEditModes(TabelaPrincipal.State())) return;
     if (!dstCC.Active() || dstCC.IsEmpty() || !vazio(dstCC, "PROTOCOLO_AUTORIZACAO")) return;
     const int numero = dstCC.FieldByName("NUMERO")->AsInteger();
-    auto* dm = ui::New<TDMCartaCorrecao>(nullptr, true);
+    auto* dm = ui::New<TDMCartaCorrecao>(nullptr, FBancoDados, true);
     std::unique_ptr<TDMCartaCorrecao, void (*)(TDMCartaCorrecao*)> guarda(dm, [](TDMCartaCorrecao* m) { ui::Free(m); });
-    if (FBancoDados) dm->SetBancoDados(FBancoDados);
     dm->SetNotaFiscal(GetIDNotaFiscal());
     if (!dm->LocalizarVarios({{"ID_NOTAFISCAL", std::to_string(GetIDNotaFiscal())}, {"NUMERO", std::to_string(numero)}}))
         return;

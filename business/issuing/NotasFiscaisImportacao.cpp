@@ -188,8 +188,8 @@ static bool cadastrarPessoaImportada(TDMNotasFiscais& dm, db::TIBDatabase* bd, T
         if (!p.Nome.empty()) rotulo = rotulo.empty() ? p.Nome : rotulo + " - " + p.Nome;
         if (!Confirmar(rtl::Format("%s não está cadastrado. Deseja cadastrar agora?", {rotulo}))) return false;
     }
-    auto* contatos = ui::New<TDMContatos>(&dm);
-    auto* cidades = ui::New<TDMCidades>(&dm);
+    auto* contatos = ui::New<TDMContatos>(&dm, bd);
+    auto* cidades = ui::New<TDMCidades>(&dm, bd);
     struct TLiberar {
         ui::TComponent* a;
         ui::TComponent* b;
@@ -198,8 +198,6 @@ static bool cadastrarPessoaImportada(TDMNotasFiscais& dm, db::TIBDatabase* bd, T
             ui::Free(a);
         }
     } liberar{contatos, cidades};
-    contatos->SetBancoDados(bd);
-    cidades->SetBancoDados(bd);
 
     // The city: found, or made and saved.
     int cidade = 0;

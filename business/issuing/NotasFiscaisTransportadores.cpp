@@ -32,12 +32,11 @@ using db::TDataSet;
 
 void TDMNotasFiscais::PesquisarTransportador() {
     if (!db::InEditModes(TabelaPrincipal.State())) return;
-    auto* t = ui::New<TDMTransportadores>(this);
+    auto* t = ui::New<TDMTransportadores>(this, FBancoDados);
     struct TLiberar {
         TDMTransportadores* m;
         ~TLiberar() { ui::Free(m); }
     } liberar{t};
-    t->SetBancoDados(FBancoDados);
     if (!t->Pesquisar() || !t->TabelaPrincipal.Active() || t->TabelaPrincipal.IsEmpty()) return;
     TDataSet& r = t->TabelaPrincipal;
     TDataSet& d = dstTransportador;

@@ -192,8 +192,7 @@ TEST_F(StatusCTeJanela, RespostaDoServico) {
     DMBinario().DeletarArquivo("CERT_A1");
     ASSERT_TRUE(DMBinario().CarregarArquivo(pasta + "/cert.pfx", "CERT_A1", true));
 
-    auto* dm = ui::New<TDMParametros>(nullptr);
-    dm->SetBancoDados(&bd);
+    auto* dm = ui::New<TDMParametros>(nullptr, &bd);
     auto* form = ui::New<TFormParametros>(nullptr, dm, false);
     form->Show();
     form->ControleOpcao("nfe.webservice.uf")->SetText("SP");
@@ -245,8 +244,7 @@ TEST_F(ProvedorNFSeJanela, OProvedorDaCidadeDaEmpresa) {
     auto legenda = [&] {
         TServicosFiscaisParametros servicos(&bd);
         RegistrarServicosFiscaisParametros(&servicos);
-        auto* dm = ui::New<TDMParametros>(nullptr);
-        dm->SetBancoDados(&bd);
+        auto* dm = ui::New<TDMParametros>(nullptr, &bd);
         auto* form = ui::New<TFormParametros>(nullptr, dm, false);
         form->Show();
         const auto* l = dynamic_cast<ui::TLabel*>(form->FindComponent("lblProvedorNFSe"));

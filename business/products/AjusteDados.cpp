@@ -83,8 +83,8 @@ std::string SQLProdutoLido() {
         "order by 2, 1";
 }
 
-TDMAjuste::TDMAjuste(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+TDMAjuste::TDMAjuste(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMAjuste");
     db::TIBDataSet& t = TabelaPrincipal;
     auto origem = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const char* o, int tag = 0,
@@ -298,8 +298,7 @@ void TDMAjuste::lerConfiguracao() {
 
 TDMProdutos& TDMAjuste::Produtos() {
     if (!FProdutos) {
-        FProdutos = ui::New<TDMProdutos>(this, true, true, false);
-        if (FBancoDados) FProdutos->SetBancoDados(FBancoDados);
+        FProdutos = ui::New<TDMProdutos>(this, FBancoDados, true, true);
         FProdutos->SetMostrarInativos(false);
     }
     return *FProdutos;

@@ -31,7 +31,8 @@ inline constexpr const char* MsgQuantidadeInvalida = "Quantidade inválida";
 
 class TDMAjuste : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMAjuste(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMAjuste(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                       bool ModoInterno = false);
     ~TDMAjuste() override;
 
     // Read-committed look-ups: the products read, the stock to deliver.

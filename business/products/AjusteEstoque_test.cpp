@@ -368,8 +368,7 @@ protected:
 };
 
 TEST_F(DuasEstacoesAjuste, ZerarEnquantoOutraEstacaoConta) {
-    teste::TModulo<TDMAjuste> contagem(ui::New<TDMAjuste>(nullptr));
-    contagem->SetBancoDados(&bdB);
+    teste::TModulo<TDMAjuste> contagem(ui::New<TDMAjuste>(nullptr, &bdB));
     contagem->SetDispensarCodigoAcesso(true);
     contagem->Novo();
     contagem->TabelaDetalhe.Append();
@@ -377,8 +376,7 @@ TEST_F(DuasEstacoesAjuste, ZerarEnquantoOutraEstacaoConta) {
     contagem->TabelaDetalhe.FieldByName("ESTOQUEREAL")->SetAsFloat(6);
     contagem->TabelaDetalhe.Post();
 
-    teste::TModulo<TDMAjuste> zeragem(ui::New<TDMAjuste>(nullptr));
-    zeragem->SetBancoDados(&bdA);
+    teste::TModulo<TDMAjuste> zeragem(ui::New<TDMAjuste>(nullptr, &bdA));
     zeragem->SetDispensarCodigoAcesso(true);
     dialogs->ExpectMessage("Será gerado um novo ajuste", ui::mrYes);
     const int numero = zeragem->ZerarEstoque(57, "", "", 56, true, true, true, true, rtl::Date());

@@ -100,9 +100,8 @@ void TDMAjuste::localizarOuCadastrar(const std::string& Campo, const std::string
             throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {Rotulo, Valor}));
         // A new product carrying the typed value, saved in the products
         // window; then the look-up runs again.
-        auto* produtos = ui::New<TDMProdutos>(this, false, false, false);
+        auto* produtos = ui::New<TDMProdutos>(this, FBancoDados);
         try {
-            if (FBancoDados) produtos->SetBancoDados(FBancoDados);
             produtos->Novo();
             produtos->TabelaPrincipal.FieldByName(Campo == "CODIGO_BARRAS" ? "CODIGO_BARRAS" : "CODIGO")->SetAsString(Valor);
             AbrirFormCadastro<TFormProdutos>(produtos, true, true, true);

@@ -83,8 +83,7 @@ TFormAtualizarCargaTributariaProdutos::TFormAtualizarCargaTributariaProdutos(ui:
     };
     grdProdutos->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) { teclaGrade(k); };
 
-    FDMProdutos = ui::New<TDMProdutos>(this, false, true);
-    if (db::TIBDatabase* bd = GetBancoDados()) FDMProdutos->SetBancoDados(bd);
+    FDMProdutos = ui::New<TDMProdutos>(this, nullptr, false, true);
 }
 
 TFormAtualizarCargaTributariaProdutos::~TFormAtualizarCargaTributariaProdutos() { cdsProdutos.Close(); }

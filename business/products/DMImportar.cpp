@@ -259,18 +259,16 @@ void TDMImportar::ImportarSpedFiscal(const std::string& Arquivo) {
     // before anything is written.
     const std::vector<TRegistroSped> registros = LerRegistrosSped(rtl::ReadFileBytes(Arquivo));
 
-    auto* produtos = ui::New<TDMProdutos>(this, true, false);
-    auto* unidades = ui::New<TDMUnidades>(this, true);
-    auto* tributacoes = ui::New<TDMTributacoes>(this, true);
-    auto* ajuste = ui::New<TDMAjuste>(this);
+    auto* produtos = ui::New<TDMProdutos>(this, bd, true);
+    auto* unidades = ui::New<TDMUnidades>(this, bd, true);
+    auto* tributacoes = ui::New<TDMTributacoes>(this, bd, true);
+    auto* ajuste = ui::New<TDMAjuste>(this, bd);
     struct TLiberar {
         std::vector<ui::TComponent*> m;
         ~TLiberar() {
             for (ui::TComponent* c : m) ui::Free(c);
         }
     } liberar{{ajuste, tributacoes, unidades, produtos}};
-    for (TDMCadastro* m : std::initializer_list<TDMCadastro*>{produtos, unidades, tributacoes, ajuste})
-        m->SetBancoDados(bd);
     produtos->SetCodigoManual(true);
     ajuste->SetDispensarCodigoAcesso(true);
     maximo(static_cast<int>(registros.size()));
@@ -440,19 +438,17 @@ void TDMImportar::ImportarPDV(const std::string& Arquivo) {
     };
     auto texto = [](db::TIBSQL& q, const char* campo) { return rtl::Trim(q.FieldByName(campo)->AsString()); };
 
-    auto* secoes = ui::New<TDMSecoes>(this, true);
-    auto* tributacoes = ui::New<TDMTributacoes>(this, true);
-    auto* produtos = ui::New<TDMProdutos>(this, true, false);
-    auto* contatos = ui::New<TDMContatos>(this, true);
-    auto* cidades = ui::New<TDMCidades>(this, true);
+    auto* secoes = ui::New<TDMSecoes>(this, bd, true);
+    auto* tributacoes = ui::New<TDMTributacoes>(this, bd, true);
+    auto* produtos = ui::New<TDMProdutos>(this, bd, true);
+    auto* contatos = ui::New<TDMContatos>(this, bd, true);
+    auto* cidades = ui::New<TDMCidades>(this, bd, true);
     struct TLiberar {
         std::vector<ui::TComponent*> m;
         ~TLiberar() {
             for (ui::TComponent* c : m) ui::Free(c);
         }
     } liberar{{cidades, contatos, produtos, tributacoes, secoes}};
-    for (TDMCadastro* m : std::initializer_list<TDMCadastro*>{secoes, tributacoes, produtos, contatos, cidades})
-        m->SetBancoDados(bd);
     semGerador(*secoes);
     semGerador(*tributacoes);
     semGerador(*contatos);

@@ -31,8 +31,8 @@ void colunasInteiras(db::TIBDataSet& ds, std::initializer_list<std::pair<const c
 }
 }  // namespace
 
-TDMEtiquetas::TDMEtiquetas(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro(AOwner, ModoInterno, Reservado) {
+TDMEtiquetas::TDMEtiquetas(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro(AOwner, BancoDados, ModoInterno) {
     SetName("DMEtiquetas");
     db::TField* codigo = AdicionarCampo(TabelaPrincipal, "CODIGO", TFieldType::ftInteger, 0, "Código", 1, true);
     codigo->DisplayFormat = "00000";
@@ -250,11 +250,11 @@ char TDMEtiquetas::GetTipo() {
 void TDMEtiquetas::CarregarCampos(rtl::TStringList& Lista) {
     std::string sql;
     if (FTipoCampos == teClientes) {
-        auto* m = ui::New<TDMClientes>(nullptr, true);
+        auto* m = ui::New<TDMClientes>(nullptr, nullptr, true);
         sql = m->GetSQLPrincipal();
         ui::Free(m);
     } else if (FTipoCampos == teProdutos) {
-        auto* m = ui::New<TDMProdutos>(nullptr, true, true, false);
+        auto* m = ui::New<TDMProdutos>(nullptr, nullptr, true, true);
         sql = m->GetSQLPrincipal();
         ui::Free(m);
     } else {

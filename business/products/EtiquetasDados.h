@@ -24,7 +24,8 @@ std::string PastaImagensEtiquetas();
 
 class TDMEtiquetas : public TDMCadastro {
 public:
-    explicit TDMEtiquetas(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMEtiquetas(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                          bool ModoInterno = false);
 
     db::TIBDataSet TBEtiq_Mat;         // text-printer measures (one row)
     db::TIBDataSet TBEtiq_Grf;         // graphic measures (one row)

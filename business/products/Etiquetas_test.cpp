@@ -116,8 +116,7 @@ protected:
 };
 
 TEST_F(Etiquetas, CadastroDoLayout) {
-    auto* dm = ui::New<TDMEtiquetas>(nullptr);
-    dm->SetBancoDados(bd);
+    auto* dm = ui::New<TDMEtiquetas>(nullptr, bd);
     dm->Novo();
     EXPECT_EQ(dm->GetTipo(), 'G');
     EXPECT_EQ(dm->TabelaPrincipal.FieldByName("MEDIDAS")->AsInteger(), 1) << "millimetres";
@@ -454,8 +453,7 @@ TEST_F(EtiquetasJanela, SelecaoPorProdutoEPorCompra) {
 TEST_F(EtiquetasJanela, JanelasNoQt) {
     const std::string saida = ui::qt::InstallForTest(dialogs, "quarverp/produtos");
     RegistrarTela("ConfigurarEtiquetas1", TTela{&typeid(TFormEtiquetas), [this](ui::TComponent* dono) -> ui::TCustomForm* {
-                                                    auto* m = ui::New<TDMEtiquetas>(nullptr);
-                                                    m->SetBancoDados(bd);
+                                                    auto* m = ui::New<TDMEtiquetas>(nullptr, bd);
                                                     return ui::New<TFormEtiquetas>(dono, m, true);
                                                 }, {}});
     menu->Item("ConfigurarEtiquetas1")->Click();

@@ -260,10 +260,9 @@ void ImprimirEtiquetasProdutos(bool PorCompra, const TItemEtiquetaArray& Itens, 
     if (!lerLayout(Etiqueta, layout)) return;   // no such layout: nothing is printed
 
     // The products' rows as the product register reads them, the codes bound.
-    auto* modulo = ui::New<TDMProdutos>(nullptr, true, true, false);
+    auto* modulo = ui::New<TDMProdutos>(nullptr, bd, true, true);
     std::string sql;
     try {
-        if (bd) modulo->SetBancoDados(bd);
         sql = modulo->GetSQLPrincipal();
     } catch (...) {
         ui::Free(modulo);

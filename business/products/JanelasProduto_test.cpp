@@ -149,8 +149,7 @@ TEST_F(JanelasProdutoQt, LayoutAndScreenshots) {
     Executar(bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
                   "FORNECEDOR_CUSTO, PCOMPRA, PVISTA) values ('JAN-2', 'PRODUTO DAS JANELAS', 1, 'UN', 1, 7001, 10, 15) "
                   "matching (CODIGO)"});
-    auto* dm = ui::New<TDMProdutos>(nullptr, false, false, false);
-    dm->SetBancoDados(&bd);
+    auto* dm = ui::New<TDMProdutos>(nullptr, &bd);
     ASSERT_TRUE(dm->Localizar("CODIGO", "JAN-2"));
     dm->Alterar();
     dm->qryListaFornecedores.ParamByName("PRODUTO")->SetAsString("JAN-2");

@@ -236,8 +236,9 @@ std::vector<TDMProdutos*>& modulosAbertos() {
 
 // ---- Creation ----------------------------------------------------------------
 
-TDMProdutos::TDMProdutos(ui::TComponent* AOwner, bool SemConsultaProdutos, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado),
+TDMProdutos::TDMProdutos(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool SemConsultaProdutos,
+                         bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno),
       FConfig(std::make_unique<TConfig>()),
       FSemConsultaProdutos(SemConsultaProdutos) {
     SetName("DMProdutos");

@@ -52,8 +52,8 @@ bool AutorizarProdutos(const std::string& Descricao, const std::function<bool(co
 
 class TDMProdutos : public TDMCadastro1xNQUARV {
 public:
-    TDMProdutos(ui::TComponent* AOwner = nullptr, bool SemConsultaProdutos = false, bool ModoInterno = false,
-                bool Reservado = false);
+    TDMProdutos(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                bool SemConsultaProdutos = false, bool ModoInterno = false);
     ~TDMProdutos() override;
 
     // The product modules alive now (the cost masks follow each login).

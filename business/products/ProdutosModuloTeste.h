@@ -10,8 +10,7 @@ class TesteModuloProdutos : public TesteProdutos {
 protected:
     // A product module on the test database (internal: the main row alone).
     TModulo<TDMProdutos> ModuloProdutos(bool interno = false) {
-        TModulo<TDMProdutos> m(ui::New<TDMProdutos>(nullptr, false, interno, false));
-        m->SetBancoDados(bd);
+        TModulo<TDMProdutos> m(ui::New<TDMProdutos>(nullptr, bd, false, interno));
         return m;
     }
     // A new product with its required fields, left in insert.

@@ -65,26 +65,25 @@ TDMCadastro& TDMProdutos::ModuloBusca(const std::string& Nome) {
     for (auto& [n, m] : FModulosBusca)
         if (n == Nome) return *m;
     TDMCadastro* m = nullptr;
-    if (Nome == "SECOES") m = ui::New<TDMSecoes>(this, true);
-    else if (Nome == "MARCAS") m = ui::New<TDMMarcas>(this, true);
-    else if (Nome == "UNIDADES") m = ui::New<TDMUnidades>(this, true);
-    else if (Nome == "FORNECEDORES") m = ui::New<TDMFornecedores>(this, true);
-    else if (Nome == "PESSOAS") m = ui::New<TDMContatos>(this, true);
-    else if (Nome == "ANP") m = ui::New<TDMTipoCombustivelANP>(this, true);
-    else if (Nome == "NCM") m = ui::New<TDMNCM>(this, true);
-    else if (Nome == "CEST") m = ui::New<TDMCEST>(this, true);
-    else if (Nome == "GENEROS") m = ui::New<TDMGeneros>(this, true);
-    else if (Nome == "TRIBUTACOES") m = ui::New<TDMTributacoes>(this, true);
-    else if (Nome == "CENTROS") m = ui::New<TDMCentroCusto>(this, true);
-    else if (Nome == "CONTAS") m = ServicosFinanceiro().CriarDMContas(this);
+    if (Nome == "SECOES") m = ui::New<TDMSecoes>(this, FBancoDados, true);
+    else if (Nome == "MARCAS") m = ui::New<TDMMarcas>(this, FBancoDados, true);
+    else if (Nome == "UNIDADES") m = ui::New<TDMUnidades>(this, FBancoDados, true);
+    else if (Nome == "FORNECEDORES") m = ui::New<TDMFornecedores>(this, FBancoDados, true);
+    else if (Nome == "PESSOAS") m = ui::New<TDMContatos>(this, FBancoDados, true);
+    else if (Nome == "ANP") m = ui::New<TDMTipoCombustivelANP>(this, FBancoDados, true);
+    else if (Nome == "NCM") m = ui::New<TDMNCM>(this, FBancoDados, true);
+    else if (Nome == "CEST") m = ui::New<TDMCEST>(this, FBancoDados, true);
+    else if (Nome == "GENEROS") m = ui::New<TDMGeneros>(this, FBancoDados, true);
+    else if (Nome == "TRIBUTACOES") m = ui::New<TDMTributacoes>(this, FBancoDados, true);
+    else if (Nome == "CENTROS") m = ui::New<TDMCentroCusto>(this, FBancoDados, true);
+    else if (Nome == "CONTAS") m = ServicosFinanceiro().CriarDMContas(this, FBancoDados);
     else if (Nome == "PRODUTOS") {
-        auto* p = ui::New<TDMProdutos>(this, true, true);
+        auto* p = ui::New<TDMProdutos>(this, FBancoDados, true, true);
         p->SetMostrarInativos(false);
         m = p;
     } else {
         throw rtl::Exception(rtl::Format("Cadastro '%s' não disponível", {Nome}));
     }
-    if (FBancoDados) m->SetBancoDados(FBancoDados);
     FModulosBusca.emplace_back(Nome, m);
     return *m;
 }

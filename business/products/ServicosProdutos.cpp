@@ -57,8 +57,8 @@ private:
 
 class TServicosCadastroProdutos : public IServicosProdutos {
 public:
-    TDMCadastro* CriarDMProdutos(ui::TComponent* dono, bool modoInterno) override {
-        return ui::New<TDMProdutos>(dono, true, modoInterno, false);
+    TDMCadastro* CriarDMProdutos(ui::TComponent* dono, db::TIBDatabase* bd, bool modoInterno) override {
+        return ui::New<TDMProdutos>(dono, bd, true, modoInterno);
     }
     void SetMostrarInativos(TDMCadastro& produtos, bool mostrar) override {
         if (auto* p = dynamic_cast<TDMProdutos*>(&produtos)) p->SetMostrarInativos(mostrar);
@@ -73,10 +73,9 @@ public:
         if (auto* f = dynamic_cast<TFrameFiltroSecao*>(&frame)) f->Limpar();
     }
     int PesquisarTributacao(TDMCadastro& dono) override {
-        auto* m = ui::New<TDMTributacoes>(&dono, true);
+        auto* m = ui::New<TDMTributacoes>(&dono, dono.FBancoDados, true);
         int codigo = 0;
         try {
-            if (dono.FBancoDados) m->SetBancoDados(dono.FBancoDados);
             if (m->Pesquisar(false) && ModuloTemRegistro(m))
                 codigo = m->TabelaPrincipal.FieldByName("CODIGO")->AsInteger();
         } catch (...) {

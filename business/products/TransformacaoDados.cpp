@@ -122,8 +122,8 @@ double porUnidade(double base, double fator, double multiplicador) {
 
 }  // namespace
 
-TDMTransformacao::TDMTransformacao(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro(AOwner, ModoInterno, Reservado) {
+TDMTransformacao::TDMTransformacao(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro(AOwner, BancoDados, ModoInterno) {
     SetName("DMTransformacao");
     db::TIBDataSet& t = TabelaPrincipal;
     AdicionarCampo(t, "ID", TFieldType::ftInteger, 0, "ID #", 1, true)->DisplayFormat = "000000";
@@ -773,8 +773,8 @@ void TDMTransformacao::AposGravar() {
 
 // ---- Cost tables ----
 
-TDMTabelaCusto::TDMTabelaCusto(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xN(AOwner, ModoInterno, Reservado) {
+TDMTabelaCusto::TDMTabelaCusto(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xN(AOwner, BancoDados, ModoInterno) {
     SetName("DMTabelaCusto");
     AdicionarCampo(TabelaPrincipal, "CODIGO", TFieldType::ftInteger, 0, "Código", 1, true)->DisplayFormat = "00000";
     AdicionarCampo(TabelaPrincipal, "OBSERVACOES", TFieldType::ftMemo, 0, "Observações");

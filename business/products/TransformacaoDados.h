@@ -47,7 +47,8 @@ bool DialogoSeriacao(const TPedidoSeriacaoTransformacao& Pedido, TRespostaSeriac
 
 class TDMTransformacao : public TDMCadastro {
 public:
-    explicit TDMTransformacao(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMTransformacao(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                              bool ModoInterno = false);
 
     db::TIBDataSet TBEntrada;      // products made, with their movement's columns
     db::TIBDataSet TBSaida;        // raw materials, with their movement's columns
@@ -112,7 +113,8 @@ private:
 
 class TDMTabelaCusto : public TDMCadastro1xN {
 public:
-    explicit TDMTabelaCusto(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMTabelaCusto(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                            bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
     void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
     void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;

@@ -69,8 +69,7 @@ protected:
         // New cost tables are numbered after the fixture's.
         Valor(*bd, "select gen_id(GEN_TABCUSTO_CODIGO, iif(gen_id(GEN_TABCUSTO_CODIGO, 0) < 5, 5, 0)) from RDB$DATABASE");
         RegistrarTransformacao();
-        dm = ui::New<TDMTransformacao>(nullptr);
-        dm->SetBancoDados(bd);
+        dm = ui::New<TDMTransformacao>(nullptr, bd);
     }
     void TearDown() override {
         ui::Free(dm);
@@ -199,8 +198,7 @@ TEST_F(Transformacao, CustoDoInsumoNaData) {
     Executar(*bd, {rtl::Format("insert into HISTORICO_CUSTO (ID, PRODUTO, DATA_HORA, PCUSTOR) values "
                                "(gen_id(GEN_HISTORICO_CUSTO_ID, 1), 'TR-A', '%s', 2.5)",
                                {rtl::FormatDateTime("yyyy-mm-dd", hoje - 40)})});
-    auto* m = ui::New<TDMTransformacao>(nullptr);
-    m->SetBancoDados(bd);
+    auto* m = ui::New<TDMTransformacao>(nullptr, bd);
     m->Novo();
     m->TabelaPrincipal.FieldByName("TIPO")->SetAsInteger(9);
     m->TBSaida.Append();
@@ -233,8 +231,7 @@ TEST_F(Transformacao, AtualizaPrecoDeCompraDosProdutosFeitos) {
 }
 
 TEST_F(Transformacao, TabelaDeCustoPadrao) {
-    auto* t = ui::New<TDMTabelaCusto>(nullptr);
-    t->SetBancoDados(bd);
+    auto* t = ui::New<TDMTabelaCusto>(nullptr, bd);
     t->Novo();
     t->TabelaDetalhe.Append();
     t->TabelaDetalhe.FieldByName("DESCRICAO")->SetAsString("EMBALAGEM");
@@ -369,8 +366,7 @@ TEST_F(RelatoriosTransformacao, JanelasNoQt) {
     const std::string saida = ui::qt::InstallForTest(dialogs, "quarverp/produtos");
     RegistrarTela("IndustrializaoTransformao1",
                   TTela{&typeid(TFormTransformacao), [this](ui::TComponent* dono) -> ui::TCustomForm* {
-                            auto* m = ui::New<TDMTransformacao>(nullptr);
-                            m->SetBancoDados(bd);
+                            auto* m = ui::New<TDMTransformacao>(nullptr, bd);
                             return ui::New<TFormTransformacao>(dono, m, true);
                         }, {}});
     auto* f = Abrir<TFormTransformacao>("IndustrializaoTransformao1");

@@ -217,8 +217,7 @@ void TFormTributacoes::PesquisarObsFiscal() {
     TDMTributacoes* d = DMTributacoes();
     if (!d) return;
     if (!FPesqTextos) {
-        FPesqTextos = ui::New<TDMTextos>(this, true);
-        if (d->FBancoDados) FPesqTextos->SetBancoDados(d->FBancoDados);
+        FPesqTextos = ui::New<TDMTextos>(this, d->FBancoDados, true);
     }
     TDMTextos& m = *FPesqTextos;
     if (m.Pesquisar() && ModuloTemRegistro(&m) && db::InEditModes(d->TabelaPrincipal.State()))

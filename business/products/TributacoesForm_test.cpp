@@ -26,8 +26,7 @@ TEST_F(FormTributacoes, TheSituationCodeDecidesTheFields) {
     auto* menu = teste::NovoMenuPrincipal([&] {
         RegistrarTela("Tributaes1", TTela{&typeid(TFormTributacoes),
                                           [&](ui::TComponent* dono) -> ui::TCustomForm* {
-                                              dm = ui::New<TDMTributacoes>(nullptr);
-                                              dm->SetBancoDados(bd);
+                                              dm = ui::New<TDMTributacoes>(nullptr, bd);
                                               return ui::New<TFormTributacoes>(dono, dm, true);
                                           },
                                           {}});
@@ -89,8 +88,7 @@ TEST_F(FormTributacoes, TheSituationCodeDecidesTheFields) {
 TEST_F(FormTributacoes, TheIndicesInTheFiscalPrintersAreTypedInTheGrid) {
     Executar(*bd, {"update or insert into IMPFISCAIS (IMPFISCAL_ID, MODELO, DESCRICAO, NR_SERIE, NR_CAIXA) values "
                    "(9601, 1, 'ECF DO CAIXA', 'BE0001', 3) matching (IMPFISCAL_ID)"});
-    auto* dm = ui::New<TDMTributacoes>(nullptr);
-    dm->SetBancoDados(bd);
+    auto* dm = ui::New<TDMTributacoes>(nullptr, bd);
     auto* f = ui::New<TFormTributacoes>(nullptr, dm, true);
     f->Show();
     f->BtNovo->Click();
@@ -130,8 +128,7 @@ class FormTributacoesJanela : public ui::qt::QtUiTest {};
 // The window as a real one in both ICMS panels (screenshots and layout check).
 TEST_F(FormTributacoesJanela, Screenshots) {
     teste::TAmbienteProdutos ambiente;
-    auto* dm = ui::New<TDMTributacoes>(nullptr);
-    dm->SetBancoDados(&ambiente.bd);
+    auto* dm = ui::New<TDMTributacoes>(nullptr, &ambiente.bd);
     auto* f = ui::New<TFormTributacoes>(nullptr, dm, false);
     f->Show();
     f->BtNovo->Click();

@@ -207,7 +207,7 @@ TFormProdutos::TFormProdutos(ui::TComponent* AOwner, TDMCadastro* DM, bool Liber
 
 TDMProdutos& TFormProdutos::DM() const { return *static_cast<TDMProdutos*>(FDM); }
 
-TDMCadastro* TFormProdutos::CriarDM() { return ui::New<TDMProdutos>(this, false, false, false); }
+TDMCadastro* TFormProdutos::CriarDM() { return ui::New<TDMProdutos>(this); }
 
 void TFormProdutos::montar() {
     SetName("FormProdutos");

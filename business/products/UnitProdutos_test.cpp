@@ -67,8 +67,7 @@ void CriarProdutoPelaJanela(db::TIBDatabase& bd, ui::TScriptedInteraction& dialo
     TDMProdutos* modulo = nullptr;
     RegistrarTela("ProdutosServios1",
                   TTela{&typeid(TFormProdutos), [&](ui::TComponent* dono) -> ui::TCustomForm* {
-                            modulo = ui::New<TDMProdutos>(nullptr, false, false, false);
-                            modulo->SetBancoDados(&bd);
+                            modulo = ui::New<TDMProdutos>(nullptr, &bd);
                             return ui::New<TFormProdutos>(dono, modulo, true);
                         }, {}});
     menu->Item("ProdutosServios1")->Click();
@@ -332,8 +331,7 @@ TEST_F(FormProdutos, TheMenuOffersTheWindowOnceTheProductsAreRegistered) {
     RegistrarCadastrosProdutos();
     EXPECT_NE(TelaDoItem("ProdutosServios1"), nullptr);
     ASSERT_TRUE(ServicosProdutosDisponiveis());
-    TDMCadastro* m = ServicosProdutos().CriarDMProdutos(nullptr, true);
-    m->SetBancoDados(bd);
+    TDMCadastro* m = ServicosProdutos().CriarDMProdutos(nullptr, bd, true);
     EXPECT_TRUE(dynamic_cast<TDMProdutos*>(m)->ModoInterno());
     ui::Free(m);
     RegistrarServicosProdutos(nullptr);
@@ -349,8 +347,7 @@ TEST_F(FormProdutos, TheXmlImportImportsEachFileAndAsksAfterAnError) {
     rtl::WriteFileBytes(bom, "<produtos><item><prod><cProd>XF-1</cProd><xProd>DO ARQUIVO</xProd><uCom>UN</uCom>"
                              "<vUnTrib>3.25</vUnTrib></prod></item></produtos>");
     rtl::WriteFileBytes(ruim, "<produtos><item><prod>");
-    auto* dm = ui::New<TDMProdutos>(nullptr, false, false, false);
-    dm->SetBancoDados(bd);
+    auto* dm = ui::New<TDMProdutos>(nullptr, bd);
     auto* f = ui::New<TFormProdutos>(nullptr, dm, false);
     f->Show();
     dialogs->ExpectFile(ui::TDialogKind::OpenFile, {ruim, bom});
@@ -847,8 +844,7 @@ TEST_F(FormProdutosJanela, Screenshot) {
     Executar(bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
                   "FORNECEDOR_CUSTO, PCOMPRA, PVISTA) values ('JAN-1', 'PRODUTO NA JANELA', 5, 'PC', 1, 7001, 10, 15) "
                   "matching (CODIGO)"});
-    auto* dm = ui::New<TDMProdutos>(nullptr, false, false, false);
-    dm->SetBancoDados(&bd);
+    auto* dm = ui::New<TDMProdutos>(nullptr, &bd);
     auto* f = ui::New<TFormProdutos>(nullptr, dm, false);
     f->Show();
     ASSERT_TRUE(dm->Localizar("CODIGO", "JAN-1"));

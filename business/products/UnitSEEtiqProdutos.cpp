@@ -44,8 +44,7 @@ TFormSEEtiqProdutos::TFormSEEtiqProdutos(ui::TComponent* AOwner) : TFormMSelecRe
         FUltimaDescricao = d.FieldByName("DESCRICAO")->AsString();
     };
     dsEtiquetas.SetDataSet(&cdsEtiquetas);
-    FDMProdutos = ui::New<TDMProdutos>(nullptr, true, true, false);
-    if (db::TIBDatabase* bd = GetBancoDados()) FDMProdutos->SetBancoDados(bd);
+    FDMProdutos = ui::New<TDMProdutos>(nullptr, nullptr, true, true);
 
     ui::TWinControl* p = SbSelecao;
     rgTipo = ui::Place<ui::TRadioGroup>(p, this, "rgTipo", 8, 4, 300, 40);

@@ -144,9 +144,8 @@ void TFormTransformacao::Demonstrativo() {
 void TFormTransformacao::PesquisarProduto(db::TDataSet& Lista) {
     TDMTransformacao* dm = DMTransformacao();
     if (!dm || !db::InEditModes(dm->TabelaPrincipal.State())) return;
-    auto* produtos = ui::New<TDMProdutos>(nullptr, true, true, false);
+    auto* produtos = ui::New<TDMProdutos>(nullptr, dm->FBancoDados, true, true);
     try {
-        produtos->SetBancoDados(dm->FBancoDados);
         if (produtos->Pesquisar(false) && ModuloTemRegistro(produtos)) {
             const std::string codigo = produtos->TabelaPrincipal.FieldByName("CODIGO")->AsString();
             if (!db::InEditModes(Lista.State())) {

@@ -64,8 +64,7 @@ protected:
         auto* menu = teste::NovoMenuPrincipal([&] {
             RegistrarTela("ProdutosServios1",
                           TTela{&typeid(TFormProdutos), [&](ui::TComponent* dono) -> ui::TCustomForm* {
-                                    auto* m = ui::New<TDMProdutos>(nullptr, false, false, false);
-                                    m->SetBancoDados(bd);
+                                    auto* m = ui::New<TDMProdutos>(nullptr, bd);
                                     return ui::New<TFormProdutos>(dono, m, true);
                                 }, {}});
         });

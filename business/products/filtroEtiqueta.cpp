@@ -13,8 +13,7 @@ namespace quarv {
 
 TframeFiltroEtiqueta::TframeFiltroEtiqueta(ui::TComponent* AOwner) : TFrameFiltroCampoEstrangeiro(AOwner) {
     SetName("frameFiltroEtiqueta");
-    FDMEtiquetas = ui::New<TDMEtiquetas>(nullptr, true);
-    if (db::TIBDatabase* bd = GetBancoDados()) FDMEtiquetas->SetBancoDados(bd);
+    FDMEtiquetas = ui::New<TDMEtiquetas>(nullptr, nullptr, true);
     Inicializar("Etiqueta", FDMEtiquetas, "CODIGO", "DESCRICAO", "00000");
     edDescricao->SetReadOnly(true);
 }

@@ -12,8 +12,7 @@ constexpr const char* AVista = "A VISTA";
 
 TframeFiltroPreco::TframeFiltroPreco(ui::TComponent* AOwner) : TFrameFiltroCodigo(AOwner) {
     SetName("frameFiltroPreco");
-    FDMPrecos = ui::New<TDMPrecos>(nullptr, true, false, true);
-    if (db::TIBDatabase* bd = GetBancoDados()) FDMPrecos->SetBancoDados(bd);
+    FDMPrecos = ui::New<TDMPrecos>(nullptr, nullptr, true, true);
     Inicializar("Preço", FDMPrecos, "CODIGO", "DESCRICAO", "##0");
     edDescricao->SetReadOnly(true);
     SemAlteracao([&] { edDescricao->SetText(AVista); });

@@ -19,8 +19,9 @@ namespace {
 // screen is not part of this build).
 class TDMSecoesFiltro : public TDMCadastro {
 public:
-    explicit TDMSecoesFiltro(ui::TComponent* AOwner = nullptr, bool ModoInterno = true, bool Reservado = false)
-        : TDMCadastro(AOwner, ModoInterno, Reservado) {
+    explicit TDMSecoesFiltro(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                             bool ModoInterno = true)
+        : TDMCadastro(AOwner, BancoDados, ModoInterno) {
         SetName("DMSecoesFiltro");
         AdicionarCampo(TabelaPrincipal, "CODIGO", db::TFieldType::ftInteger, 0, "Código", 1)->DisplayFormat = "00000";
         AdicionarCampo(TabelaPrincipal, "DESCRICAO", db::TFieldType::ftString, 40, "Descrição");
@@ -30,8 +31,7 @@ public:
 }  // namespace
 
 TframeFiltroSecao::TframeFiltroSecao(ui::TComponent* AOwner) : TFrameFiltroCodigo(AOwner) {
-    FDMSecoes = ui::New<TDMSecoesFiltro>(nullptr, true);
-    if (db::TIBDatabase* bd = GetBancoDados()) FDMSecoes->SetBancoDados(bd);
+    FDMSecoes = ui::New<TDMSecoesFiltro>(nullptr, nullptr, true);
     Inicializar("Seção", FDMSecoes, "CODIGO", "DESCRICAO", "00000");
     btnListaExclusao = ui::Place<ui::TSpeedButton>(this, this, "btnListaExclusao", Width() - 23, 0, 23, 22);
     btnListaExclusao->Flat = true;

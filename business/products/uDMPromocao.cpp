@@ -67,8 +67,7 @@ TDMPromocao::TDMPromocao(ui::TComponent* AOwner, db::TIBDatabase* BancoDados)
     tipo->OnChange = [this](db::TField&) { zerarPorTipo(); };
     TBAddPromocao.BeforePost = [this](db::TDataSet&) { zerarPorTipo(); };
 
-    FDMProdutos = ui::New<TDMProdutos>(this, true, false);
-    if (db::TIBDatabase* bd = BancoDados ? BancoDados : GetBancoDados()) FDMProdutos->SetBancoDados(bd);
+    FDMProdutos = ui::New<TDMProdutos>(this, BancoDados, true);
 }
 
 TDMPromocao::~TDMPromocao() { TBAddPromocao.Close(); }

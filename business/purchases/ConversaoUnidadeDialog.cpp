@@ -103,8 +103,7 @@ TdlgConversaoUnidade::TdlgConversaoUnidade(ui::TComponent* AOwner, db::TIBDataba
             SetActiveControl(edUnidadeEstoque);
     };
 
-    FDMUnidades = ui::New<TDMUnidades>(this, true);
-    if (FBancoDados) FDMUnidades->SetBancoDados(FBancoDados);
+    FDMUnidades = ui::New<TDMUnidades>(this, FBancoDados, true);
     SetFator(1);
 }
 

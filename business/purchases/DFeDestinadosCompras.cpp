@@ -451,14 +451,14 @@ void TDMCompras::GerarNotaFiscal() {
 void TDMCompras::GerarRepasse() {
     if (!TabelaPrincipal.Active() || db::InEditModes(TabelaPrincipal.State())) return;
     if (!ClasseFormDoMenu("SadasVendas1")) throw rtl::Exception(MsgSemPermissao);
-    gerarDocumentoDosItens("SadasVendas1", ServicosVendas().CriarDMVendas(nullptr, false),
+    gerarDocumentoDosItens("SadasVendas1", ServicosVendas().CriarDMVendas(nullptr, FBancoDados, false),
                            "entradas.gerar_repasse.repetir_valor", "VALORUNIT");
 }
 
 void TDMCompras::GerarTransferencia() {
     if (!TabelaPrincipal.Active() || db::InEditModes(TabelaPrincipal.State())) return;
     if (!ClasseFormDoMenu("ransferncias1")) throw rtl::Exception(MsgSemPermissao);
-    gerarDocumentoDosItens("ransferncias1", ServicosVendas().CriarDMTransferencias(nullptr),
+    gerarDocumentoDosItens("ransferncias1", ServicosVendas().CriarDMTransferencias(nullptr, FBancoDados),
                            "entradas.gerar_transferencia.repetir_valor", "PCUSTO");
 }
 
@@ -468,7 +468,6 @@ void TDMCompras::gerarDocumentoDosItens(const char* Item, TDMCadastro* Modulo, c
     const bool repetirValor = LerConfiguracaoBool(ChaveRepetirValor, false, true, FBancoDados);
     auto* destino = dynamic_cast<TDMCadastro1xN*>(modulo.get());
     if (!destino) throw rtl::Exception(MsgSemPermissao);
-    destino->SetBancoDados(FBancoDados);
     destino->Novo();
     percorrerItens([&] {
         for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {

@@ -1005,8 +1005,7 @@ protected:
 
 TEST_F(JanelaManifestacao, TheWindowManifestsTheSelectedRows) {
     Receber();
-    auto* dm = ui::New<TDMCompras>(nullptr);
-    dm->SetBancoDados(bd);
+    auto* dm = ui::New<TDMCompras>(nullptr, bd);
     auto* f = ui::New<TFormCompras>(nullptr, dm, false);
     f->Show();
     db::TDataSet& q = dm->qryDFeDestinados;

@@ -123,11 +123,9 @@ std::string TextoSituacaoPedido(int Situacao) {
 
 // ---------------------------------------------------------------------------
 
-TDMCompras::TDMCompras(ui::TComponent* AOwner, bool ModoInterno, bool Reservado, db::TIBDatabase* Database)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado), FSnapshot(std::make_unique<TItemValores>()) {
+TDMCompras::TDMCompras(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno), FSnapshot(std::make_unique<TItemValores>()) {
     SetName("DMCompras");
-    // The module works on the connection given, the main one by default.
-    FBancoDados = Database;
     definirCabecalho();
     definirItens();
     definirParcelas();

@@ -67,8 +67,7 @@ std::string TextoSituacaoPedido(int Situacao);
 
 class TDMCompras : public TDMCadastro1xNQUARV {
 public:
-    TDMCompras(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false,
-               db::TIBDatabase* Database = nullptr);
+    TDMCompras(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr, bool ModoInterno = false);
     ~TDMCompras() override;
 
     // ---- Side data sets (cached, on TRLocal) and the payables (direct) ----

@@ -47,12 +47,11 @@ void TDMCompras::GerarDevolucaoFornecedor() {
     if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty() || db::InEditModes(TabelaPrincipal.State())) return;
     if (!ClasseFormDevolucaoFornecedor()) throw rtl::Exception("Usuário sem permissão para esta operação");
     AvisarContasPendentes();
-    auto* dm = ui::New<TDMDevolucaoFornecedor>(this);
+    auto* dm = ui::New<TDMDevolucaoFornecedor>(this, FBancoDados);
     struct Liberar {
         TDMDevolucaoFornecedor* dm;
         ~Liberar() { ui::Free(dm); }
     } liberar{dm};
-    dm->SetBancoDados(FBancoDados);
     dm->Novo();
     dm->TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(TabelaPrincipal.FieldByName("FORNECEDOR")->AsInteger());
     {

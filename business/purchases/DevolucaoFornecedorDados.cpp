@@ -62,8 +62,8 @@ void RegistrarNotasDevolucaoFornecedor(TNotasDevolucaoFornecedor Notas) { notas(
 
 const TTela* ClasseFormDevolucaoFornecedor() { return ClasseFormDoMenu("Devoluo1"); }
 
-TDMDevolucaoFornecedor::TDMDevolucaoFornecedor(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+TDMDevolucaoFornecedor::TDMDevolucaoFornecedor(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMDevolucaoFornecedor");
     db::TIBDataSet& t = TabelaPrincipal;
     auto origem = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const char* o, int tag = 0,
@@ -605,12 +605,11 @@ void TDMDevolucaoFornecedor::validarCodigoBarras(db::TField& Campo) {
 
 void TDMDevolucaoFornecedor::descricaoDigitada(db::TField& Campo) {
     if (Campo.IsNull() || iguaisSemCaixa(Campo.AsString(), FDescricao)) return;
-    auto* p = ui::New<TDMProdutos>(nullptr, true, true, false);
+    auto* p = ui::New<TDMProdutos>(nullptr, FBancoDados, true, true);
     struct Liberar {
         TDMProdutos* p;
         ~Liberar() { ui::Free(p); }
     } liberar{p};
-    p->SetBancoDados(FBancoDados);
     p->SetMostrarInativos(false);
     if (p->Localizar("PR.DESCRICAO", Campo.AsString(), 2, true) && ModuloTemRegistro(p))
         TabelaDetalhe.FieldByName("PRODUTO")->SetAsString(p->TabelaPrincipal.FieldByName("CODIGO")->AsString());
@@ -656,12 +655,11 @@ void TDMDevolucaoFornecedor::EditarNumeroSerie() {
 }
 
 void TDMDevolucaoFornecedor::PesquisarProduto() {
-    auto* p = ui::New<TDMProdutos>(nullptr, true, true, false);
+    auto* p = ui::New<TDMProdutos>(nullptr, FBancoDados, true, true);
     struct Liberar {
         TDMProdutos* p;
         ~Liberar() { ui::Free(p); }
     } liberar{p};
-    p->SetBancoDados(FBancoDados);
     p->SetMostrarInativos(false);
     if (!p->Pesquisar(false) || !ModuloTemRegistro(p) || !CabecalhoEmEdicao()) return;
     db::TDataSet& d = TabelaDetalhe;
@@ -675,12 +673,11 @@ void TDMDevolucaoFornecedor::PesquisarProduto() {
 void TDMDevolucaoFornecedor::AbrirCadastroProduto() {
     db::TDataSet& d = TabelaDetalhe;
     const std::string produto = d.Active() && !d.IsEmpty() ? aparar(d.FieldByName("PRODUTO")->AsString()) : "";
-    auto* p = ui::New<TDMProdutos>(nullptr);
+    auto* p = ui::New<TDMProdutos>(nullptr, FBancoDados);
     struct Liberar {
         TDMProdutos* p;
         ~Liberar() { ui::Free(p); }
     } liberar{p};
-    p->SetBancoDados(FBancoDados);
     if (!produto.empty()) p->Localizar("CODIGO", produto);
     AbrirCadastroModal("ProdutosServios1", *p, true);
 }

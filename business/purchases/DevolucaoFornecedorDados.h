@@ -37,7 +37,8 @@ const TTela* ClasseFormDevolucaoFornecedor();
 
 class TDMDevolucaoFornecedor : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMDevolucaoFornecedor(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMDevolucaoFornecedor(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                                    bool ModoInterno = false);
     ~TDMDevolucaoFornecedor() override;
 
     // The return's movements (cached, on TRLocal) and the note link.

@@ -65,7 +65,7 @@ void TFormHistoricoEntradasProdutos::cbTipoEntradaChange() {
 void TFormHistoricoEntradasProdutos::AbrirEntrada() {
     db::TDataSet& q = FDM.qryHistoricoEntradas;
     if (!q.Active() || q.IsEmpty() || !ClasseFormCompras()) return;
-    auto* compras = ui::New<TDMCompras>(nullptr, false, false, FDM.FBancoDados);
+    auto* compras = ui::New<TDMCompras>(nullptr, FDM.FBancoDados);
     try {
         if (compras->Localizar("NUMPEDIDO", q.FieldByName("NUMPEDIDO")->AsString()) && ModuloTemRegistro(compras))
             AbrirFormCadastro<TFormCompras>(compras, true, true, true);

@@ -395,12 +395,11 @@ void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo,
 int TDMCompras::cadastrarFornecedor(const std::string& Documento, const std::function<void(TDMContatos&)>& Preencher) {
     // A new supplier with the document, which the user completes and saves
     // in the people window; only a person saved with that document is taken.
-    auto* pessoas = ui::New<TDMContatos>(this);
+    auto* pessoas = ui::New<TDMContatos>(this, FBancoDados);
     struct Liberar {
         TDMContatos* m;
         ~Liberar() { ui::Free(m); }
     } liberar{pessoas};
-    pessoas->SetBancoDados(FBancoDados);
     pessoas->Novo();
     db::TDataSet& t = pessoas->TabelaPrincipal;
     t.FieldByName("FORNECEDOR")->SetAsInteger(1);

@@ -797,8 +797,7 @@ namespace {
 struct TProdutosItem {
     TDMProdutos* dm;
     TProdutosItem(ui::TComponent* dono, db::TIBDatabase* bd, bool interno) {
-        dm = ui::New<TDMProdutos>(dono, interno, interno);
-        if (bd) dm->SetBancoDados(bd);
+        dm = ui::New<TDMProdutos>(dono, bd, interno, interno);
     }
     ~TProdutosItem() { ui::Free(dm); }
     TProdutosItem(const TProdutosItem&) = delete;

@@ -62,7 +62,7 @@ protected:
                 "update or insert into DESPESA (DESPESA, GRUPO) values ('PAPELARIA', 'ESCRITORIO') matching (DESPESA)",
             });
         }
-        dm = ui::New<TDMCompras>(nullptr, false, false, bd);
+        dm = ui::New<TDMCompras>(nullptr, bd);
         f = ui::New<TFormCompras>(nullptr, dm, false);
         f->Show();
     }
@@ -298,7 +298,7 @@ TEST_F(PesquisasCompras, TheExpenseAndGroupListsFollowTheInstalment) {
     // The company's setting off: chosen from the lists only.
     Executar(*bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
                    "('contabil.permitir_edicao_despesa_grupo', 1, '0') matching (NOME)"});
-    auto* g = ui::New<TFormCompras>(nullptr, ui::New<TDMCompras>(nullptr, false, false, bd), true);
+    auto* g = ui::New<TFormCompras>(nullptr, ui::New<TDMCompras>(nullptr, bd), true);
     g->Show();
     Executar(*bd, {"update CONFIGURACAO set VALOR = '1' where NOME = 'contabil.permitir_edicao_despesa_grupo'"});
     EXPECT_EQ(g->cbDespesa->Style(), ui::csDropDownList);

@@ -36,8 +36,7 @@ TframeFiltroDataIniFin* periodo(TFormMSelecRel& f, const char* nome, const char*
 
 TFrameFiltroCampoEstrangeiro* remetente(TFormMSelecRel& f, const char* nome, const char* titulo, TDMPessoas2*& dm,
                                         int y) {
-    dm = ui::New<TDMPessoas2>(nullptr, true);
-    if (db::TIBDatabase* bd = GetBancoDados()) dm->SetBancoDados(bd);
+    dm = ui::New<TDMPessoas2>(nullptr, nullptr, true);
     auto* r = ColocarFrame<TFrameFiltroCampoEstrangeiro>(f.SbSelecao, &f, nome, 8, y);
     r->Inicializar(titulo, dm, "CODIGO", "NOME_RAZAOSOCIAL", "00000", ClasseFormContatos());
     return r;

@@ -27,7 +27,9 @@ public:
     void AvisarDocumentosNaoManifestados() override {
         if (DMDados && DMDados->Conectado()) NotificarDFeNaoManifestados(&DMDados->BDDados);
     }
-    TDMCadastro* CriarDMCompras(ui::TComponent* dono) override { return ui::New<TDMCompras>(dono); }
+    TDMCadastro* CriarDMCompras(ui::TComponent* dono, db::TIBDatabase* bd) override {
+        return ui::New<TDMCompras>(dono, bd);
+    }
     ui::TFrame* CriarFrameFiltroFornecedor(ui::TComponent* dono, int* fornecedor) override {
         auto* f = new TframeFiltroFornecedor(dono);
         f->SetVariavel(fornecedor);

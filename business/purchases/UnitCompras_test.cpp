@@ -158,7 +158,7 @@ TEST_F(FormCompras, CombosShowCaptionsAndStoreCodesAndF4OnTheQuantityConverts) {
 // items are identified by the company's choice of column.
 TEST_F(FormCompras, TheLayoutFollowsTheTypeTheEmissionAndTheItemIdentification) {
     Executar(*bd, {"update PARAMETROS set IDPROCOMPRA = 'R'"});
-    auto* dm = ui::New<TDMCompras>(nullptr, false, false, bd);
+    auto* dm = ui::New<TDMCompras>(nullptr, bd);
     auto* f = ui::New<TFormCompras>(nullptr, dm, false);
     f->Show();
     Executar(*bd, {"update PARAMETROS set IDPROCOMPRA = 'C'"});
@@ -310,7 +310,7 @@ TEST_F(FormCompras, AnOrdersSituationChangeLeavesANote) {
                    "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
                    "('compras.tamanho_minimo_observacao_situacao_pedido', 0, '10') matching (NOME)"});
     // The settings are read as the module is made on its connection.
-    auto* dm = ui::New<TDMCompras>(nullptr, false, false, bd);
+    auto* dm = ui::New<TDMCompras>(nullptr, bd);
     Executar(*bd, {"update CONFIGURACAO set VALOR = '0' where NOME = "
                    "'compras.tamanho_minimo_observacao_situacao_pedido'"});
     ASSERT_TRUE(dm->Localizar("NUMPEDIDO", "990001"));
@@ -355,8 +355,7 @@ TEST_F(FormCompras, TheProductsEntryHistoryFollowsTheTypeChosen) {
                            std::to_string(numero) + ", '" + tipo + "', 7001, current_date, current_date)",
                        "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, VALORUNIT, VALORTOTAL, "
                        "VALOR_FRETE) values (" + std::to_string(numero) + ", 1, 'HE-1', 4, 'UN', 2.5, 10, 1)"});
-    auto* dm = ui::New<TDMProdutos>(nullptr, false, false, false);
-    dm->SetBancoDados(bd);
+    auto* dm = ui::New<TDMProdutos>(nullptr, bd);
     ASSERT_TRUE(dm->Localizar("CODIGO", "HE-1"));
     RegistrarHistoricoEntradasProduto();
     EXPECT_THROW(dm->MostrarHistoricoEntradas(), rtl::Exception) << "no menu to open the entries";

@@ -47,8 +47,7 @@ void TFrameFiltroDevolucaoFornecedor::Pesquisar() {
     db::TIBDatabase* bd = GetBancoDados();
     if (!bd) return;
     if (!FDM) {
-        FDM = ui::New<TDMDevolucaoFornecedor>(nullptr, true);
-        FDM->SetBancoDados(bd);
+        FDM = ui::New<TDMDevolucaoFornecedor>(nullptr, bd, true);
     }
     if (FDM->Pesquisar() && ModuloTemRegistro(FDM)) SetNumero(FDM->TabelaPrincipal.FieldByName("NUMERO")->AsInteger());
 }

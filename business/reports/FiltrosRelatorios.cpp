@@ -32,7 +32,6 @@ ui::TCheckBox* CaixaSelecao(TFormMSelecRel& F, const char* Nome, int X, int Y, c
 TFrameFiltroCampoEstrangeiro* QuadroCadastro(TFormMSelecRel& F, std::vector<TDMCadastro*>& Modulos,
                                              TDMCadastro* Modulo, const char* Nome, const char* Titulo,
                                              const char* Descricao, int X, int Y) {
-    Modulo->SetBancoDados(GetBancoDados());
     Modulos.push_back(Modulo);
     auto* q = new TFrameFiltroCampoEstrangeiro(&F);
     q->Dispor(F.SbSelecao, Nome, X, Y, 400);

@@ -206,9 +206,8 @@ TFormSEChequesEmitidos::TFormSEChequesEmitidos(ui::TComponent* AOwner) : TFormMS
     y += FrameEmissao->Height() + 8;
     FrameFavorecido = QuadroFiltroCampo(this, sb, "FrameFavorecido", "Favorecido:", "CHEQUES", "FAVORECIDO", 8, y, 320);
     y += FrameFavorecido->Height() + 6;
-    auto* fornecedores = ui::New<TDMFornecedores>(nullptr, true);
+    auto* fornecedores = ui::New<TDMFornecedores>(nullptr, nullptr, true);
     fornecedores->SetMostrarInativos(true);
-    fornecedores->SetBancoDados(GetBancoDados());
     FDMFornecedores = fornecedores;
     FrameFornecedor = new TFrameFiltroCampoEstrangeiro(this);
     FrameFornecedor->Dispor(sb, "FrameFornecedor", 8, y, 400);

@@ -82,9 +82,8 @@ ui::TRadioGroup* tipoRelatorio(TFormMSelecRel& f, int x, int y, std::initializer
 }
 
 TFrameFiltroCampoEstrangeiro* remetente(TFormMSelecRel& f, TDMCadastro*& modulo, bool mostrarInativos, int y) {
-    auto* pessoas = ui::New<TDMPessoas2>(nullptr, true);
+    auto* pessoas = ui::New<TDMPessoas2>(nullptr, nullptr, true);
     pessoas->FMostrarInativos = mostrarInativos;
-    pessoas->SetBancoDados(GetBancoDados());
     modulo = pessoas;
     auto* q = new TFrameFiltroCampoEstrangeiro(&f);
     q->Dispor(f.SbSelecao, "FrameRemetente", 8, y, 400);
@@ -519,10 +518,11 @@ int filtrosDaLista(F& f, std::vector<TDMCadastro*>& modulos, const char* agrupar
     auto* sb = f.SbSelecao;
     f.FrameDataEntrada = QuadroPeriodo(&f, sb, "FrameDataEntrada", 8, 4, &f.FDataInicial, &f.FDataFinal);
     int y = 4 + f.FrameDataEntrada->Height() + 6;
-    f.FrameSecao = QuadroCadastro(f, modulos, ui::New<TDMSecoes>(nullptr, true), "FrameSecao", "Seção", "DESCRICAO", 8, y);
+    f.FrameSecao = QuadroCadastro(f, modulos, ui::New<TDMSecoes>(nullptr, nullptr, true), "FrameSecao", "Seção",
+                                  "DESCRICAO", 8, y);
     f.chkAgruparSecao = CaixaSelecao(f, "chkAgruparSecao", 420, y + 18, agruparSecao, 160);
     y += f.FrameSecao->Height() + 6;
-    auto* fornecedores = ui::New<TDMFornecedores>(nullptr, true);
+    auto* fornecedores = ui::New<TDMFornecedores>(nullptr, nullptr, true);
     fornecedores->SetMostrarInativos(true);
     f.FrameFornecedor = QuadroCadastro(f, modulos, fornecedores, "FrameFornecedor", "Fornecedor", "NOME_RAZAOSOCIAL", 8, y);
     y += f.FrameFornecedor->Height() + 8;
@@ -718,10 +718,11 @@ TFormSESugestaoCompra::TFormSESugestaoCompra(ui::TComponent* AOwner) : TFormMSel
     FrameFornecedor->SetVariavel(&FFornecedor);
     const int xd = 8 + FrameProdutos->Width() + 12;
     int yd = 4;
-    FrameMarca = QuadroCadastro(*this, modulos_, ui::New<TDMMarcas>(nullptr, true), "FrameMarca", "Marca", "DESCRICAO", xd, yd);
+    FrameMarca = QuadroCadastro(*this, modulos_, ui::New<TDMMarcas>(nullptr, nullptr, true), "FrameMarca", "Marca",
+                                "DESCRICAO", xd, yd);
     yd += FrameMarca->Height() + 6;
-    FrameVendedor = QuadroCadastro(*this, modulos_, ui::New<TDMFuncionarios>(nullptr, true), "FrameVendedor", "Vendedor",
-                                   "NOME_RAZAOSOCIAL", xd, yd);
+    FrameVendedor = QuadroCadastro(*this, modulos_, ui::New<TDMFuncionarios>(nullptr, nullptr, true), "FrameVendedor",
+                                   "Vendedor", "NOME_RAZAOSOCIAL", xd, yd);
     yd += FrameVendedor->Height() + 6;
     FrameColecao = ColocarFrame<TframeFiltroColecaoIniFin>(sb, this, "FrameColecao", xd, yd);
     yd += FrameColecao->Height() + 10;
@@ -958,8 +959,7 @@ TFormSEEntradasTipoProd::TFormSEEntradasTipoProd(ui::TComponent* AOwner) : TForm
     FramePeriodo = QuadroPeriodo(this, sb, "FramePeriodo", 8, 4, &FDataInicial, &FDataFinal);
     FramePeriodo->SetCaption("Data");
     int y = 4 + FramePeriodo->Height() + 6;
-    auto* fornecedores = ui::New<TDMFornecedores>(nullptr, true);
-    fornecedores->SetBancoDados(GetBancoDados());
+    auto* fornecedores = ui::New<TDMFornecedores>(nullptr, nullptr, true);
     FDMFornecedores = fornecedores;
     FrameFornecedor = new TFrameFiltroCampoEstrangeiro(this);
     FrameFornecedor->Dispor(sb, "FrameFornecedor", 8, y, 400);

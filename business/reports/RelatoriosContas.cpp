@@ -45,8 +45,7 @@ TAgrupamentoSimplificado CaixasAgrupamento(TFormMSelecRel& f, const char* nome, 
 }
 
 TFrameFiltroFormaPagto* QuadroFormaPagto(TFormMSelecRel& f, TDMCadastro*& modulo, const char* titulo, int x, int y) {
-    auto* dm = ui::New<TDMFormaPagamento>(nullptr, true);
-    dm->SetBancoDados(GetBancoDados());
+    auto* dm = ui::New<TDMFormaPagamento>(nullptr, nullptr, true);
     modulo = dm;
     auto* q = ColocarFrame<TFrameFiltroFormaPagto>(f.SbSelecao, &f, "FrameFormaPagto", x, y);
     q->Inicializar(titulo, dm, "CODIGO", "SIGLA", "DESCRICAO", "00000");
@@ -67,8 +66,7 @@ TFrameFiltroCampoEstrangeiro* QuadroPessoa(TFormMSelecRel& f, TDMCadastro* pesso
 }
 
 TDMCadastro* NovoModuloPessoas() {
-    auto* p = ui::New<TDMPessoas2>(nullptr, true);
-    p->SetBancoDados(GetBancoDados());
+    auto* p = ui::New<TDMPessoas2>(nullptr, nullptr, true);
     return p;
 }
 

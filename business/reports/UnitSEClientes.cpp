@@ -169,8 +169,7 @@ TFormSEClientes::TFormSEClientes(ui::TComponent* AOwner) : TFormMSelecRel(AOwner
     FrameVendedor->SetCaption("Vendedor");
     chkAgruparVendedor = ui::Place<ui::TCheckBox>(sb, this, "chkAgruparVendedor", 530, y + 2, 80, 17, "Agrupar");
     y += FrameVendedor->Height() + 6;
-    FDMClasses = ui::New<TDMClassesCliente>(nullptr, true);
-    FDMClasses->SetBancoDados(GetBancoDados());
+    FDMClasses = ui::New<TDMClassesCliente>(nullptr, nullptr, true);
     FrameClasse = new TFrameFiltroCampoEstrangeiro(this);
     FrameClasse->Dispor(sb, "FrameClasse", 8, y, 500);
     FrameClasse->Inicializar("Classe", FDMClasses, "CODIGO", "DESCRICAO", "00000");

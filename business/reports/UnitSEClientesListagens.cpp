@@ -184,8 +184,7 @@ TFormSEClientesSVendas::TFormSEClientesSVendas(ui::TComponent* AOwner) : TFormMS
                                                         y + FrameVendedor->Height() + 2, 240, 17,
                                                         "Agrupar por cidade / vendedor");
     y += FrameVendedor->Height() + 26;
-    FDMClasses = ui::New<TDMClassesCliente>(nullptr, true);
-    FDMClasses->SetBancoDados(GetBancoDados());
+    FDMClasses = ui::New<TDMClassesCliente>(nullptr, nullptr, true);
     FrameClasse = new TFrameFiltroCampoEstrangeiro(this);
     FrameClasse->Dispor(sb, "FrameClasse", 8, y, 420);
     FrameClasse->Inicializar("Classe", FDMClasses, "CODIGO", "DESCRICAO", "00000");

@@ -255,14 +255,11 @@ TFormSEComissao::TFormSEComissao(ui::TComponent* AOwner) : TFormMSelecRel(AOwner
         cbTipoRelatorio->Items().Add(i);
     cbTipoRelatorio->OnChange = [this](ui::TObject*) { cbTipoRelatorioChange(); };
     int y = 32;
-    FDMPessoas = ui::New<TDMPessoas2>(nullptr, true);
+    FDMPessoas = ui::New<TDMPessoas2>(nullptr, bd, true);
     FDMPessoas->SetMostrarInativos(false);
-    FDMPessoas->SetBancoDados(bd);
-    FDMFuncionarios = ui::New<TDMFuncionarios>(nullptr, true);
+    FDMFuncionarios = ui::New<TDMFuncionarios>(nullptr, bd, true);
     FDMFuncionarios->SetMostrarInativos(false);
-    FDMFuncionarios->SetBancoDados(bd);
-    FDMEquipes = ui::New<TDMEquipesFuncionarios>(nullptr, true);
-    FDMEquipes->SetBancoDados(bd);
+    FDMEquipes = ui::New<TDMEquipesFuncionarios>(nullptr, bd, true);
     FrameFuncionario = new TFrameFiltroCampoEstrangeiro(this);
     FrameFuncionario->Dispor(sb, "FrameFuncionario", 8, y, 400);
     FrameFuncionario->Inicializar("Funcionário", FDMFuncionarios, "CODIGO", "NOME_RAZAOSOCIAL", "00000");

@@ -53,14 +53,16 @@ TFormSEItensAEntregar::TFormSEItensAEntregar(ui::TComponent* AOwner) : TFormMSel
     chkAgruparProduto =
         CaixaSelecao(*this, "chkAgruparProduto", 8, y + FrameProdutos->Height() + 4, "Agrupar por produto");
     y += FrameProdutos->Height() + 28;
-    FrameSecao = QuadroCadastro(*this, modulos_, ui::New<TDMSecoes>(nullptr, true), "FrameSecao", "Seção", "DESCRICAO", 8, y);
+    FrameSecao = QuadroCadastro(*this, modulos_, ui::New<TDMSecoes>(nullptr, nullptr, true), "FrameSecao", "Seção",
+                                "DESCRICAO", 8, y);
     chkAgruparSecao = CaixaSelecao(*this, "chkAgruparSecao", xCaixa, y + 2, "Agrupar por seção");
     y += FrameSecao->Height() + 6;
-    FrameFornecedor = QuadroCadastro(*this, modulos_, ui::New<TDMFornecedores>(nullptr, true), "FrameFornecedor", "Fornecedor",
-                             "NOME_RAZAOSOCIAL", 8, y);
+    FrameFornecedor = QuadroCadastro(*this, modulos_, ui::New<TDMFornecedores>(nullptr, nullptr, true),
+                                     "FrameFornecedor", "Fornecedor", "NOME_RAZAOSOCIAL", 8, y);
     chkAgruparFornecedor = CaixaSelecao(*this, "chkAgruparFornecedor", xCaixa, y + 2, "Agrupar por fornecedor");
     y += FrameFornecedor->Height() + 6;
-    FrameMarca = QuadroCadastro(*this, modulos_, ui::New<TDMMarcas>(nullptr, true), "FrameMarca", "Marca", "DESCRICAO", 8, y);
+    FrameMarca = QuadroCadastro(*this, modulos_, ui::New<TDMMarcas>(nullptr, nullptr, true), "FrameMarca", "Marca",
+                                "DESCRICAO", 8, y);
     chkAgruparMarca = CaixaSelecao(*this, "chkAgruparMarca", xCaixa, y + 2, "Agrupar por marca");
     y += FrameMarca->Height() + 6;
     FramePedidos = ColocarFrame<TframeFiltroPedidos2>(sb, this, "FramePedidos", 8, y);
@@ -68,8 +70,8 @@ TFormSEItensAEntregar::TFormSEItensAEntregar(ui::TComponent* AOwner) : TFormMSel
     y += FramePedidos->Height() + 6;
     FrameVendedor = ColocarFrame<TFrameFiltroVendedor>(sb, this, "FrameVendedor", 8, y);
     y += FrameVendedor->Height() + 6;
-    FrameTransportador = QuadroCadastro(*this, modulos_, ui::New<TDMTransportadores>(nullptr, true), "FrameTransportador",
-                                "Transportador", "NOME_RAZAOSOCIAL", 8, y);
+    FrameTransportador = QuadroCadastro(*this, modulos_, ui::New<TDMTransportadores>(nullptr, nullptr, true),
+                                        "FrameTransportador", "Transportador", "NOME_RAZAOSOCIAL", 8, y);
     FrameTransportador->AlargarRotulo(16);
     y += FrameTransportador->Height() + 8;
     chkMostrarValores = CaixaSelecao(*this, "chkMostrarValores", 8, y, "Mostrar valores", 160);
@@ -170,8 +172,7 @@ TFormSEEntregas::TFormSEEntregas(ui::TComponent* AOwner) : TFormMSelecRel(AOwner
     y += FrameProduto->Height() + 6;
     FrameVendedor = ColocarFrame<TFrameFiltroVendedor>(sb, this, "FrameVendedor", 8, y);
     y += FrameVendedor->Height() + 6;
-    FDMTransportadores = ui::New<TDMTransportadores>(nullptr, true);
-    FDMTransportadores->SetBancoDados(GetBancoDados());
+    FDMTransportadores = ui::New<TDMTransportadores>(nullptr, nullptr, true);
     FrameTransportador = new TFrameFiltroCampoEstrangeiro(this);
     FrameTransportador->Dispor(sb, "FrameTransportador", 8, y, 400);
     FrameTransportador->Inicializar("Transportador", FDMTransportadores, "CODIGO", "NOME_RAZAOSOCIAL", "00000");

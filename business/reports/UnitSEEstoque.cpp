@@ -290,8 +290,6 @@ TFormSEEstoque::TFormSEEstoque(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
     y += FrameFornecedor->Height() + 4;
     FDMMarcas = ui::New<TDMMarcas>(nullptr);
     FrameMarca = codigo(*this, "FrameMarca", "Marca", y, FDMMarcas, "DESCRICAO");
-    // The lookups read the main database.
-    for (TDMCadastro* dm : {FDMSecoes, FDMFornecedores, FDMMarcas}) dm->SetBancoDados(GetBancoDados());
     y += FrameMarca->Height() + 8;
     ui::Place<ui::TLabel>(SbSelecao, this, "lblTamanho", 8, y + 3, 60, 13, "Tamanho:");
     ui::Place<ui::TLabel>(SbSelecao, this, "lblTamIni", 72, y + 3, 40, 13, "Inicial:");

@@ -29,8 +29,7 @@ namespace {
 
 TFrameFiltroCampoEstrangeiroLabelTop* remetenteDestinatario(ui::TComponent* dono, ui::TWinControl* pai,
                                                             TDMPessoas2*& pessoas, int x, int y) {
-    pessoas = ui::New<TDMPessoas2>(nullptr, true);
-    pessoas->SetBancoDados(GetBancoDados());
+    pessoas = ui::New<TDMPessoas2>(nullptr, nullptr, true);
     auto* f = new TFrameFiltroCampoEstrangeiroLabelTop(dono);
     f->Dispor(pai, "FrameRemetenteDestinatario", x, y, 400);
     f->Inicializar("Remetente / Destinatário", pessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000");
@@ -247,8 +246,7 @@ TFormSENotasFiscais::TFormSENotasFiscais(ui::TComponent* AOwner) : TFormMSelecRe
     for (int i = 0; i < ufs->Count(); ++i) cbUF->Items().Add((*ufs)[i]);
     fornecedor(this, sb, 80, y, chkCooperado, chkNaoCooperado);
     y += 50;
-    FDMCFOP = ui::New<TDMCFOP>(nullptr, true);
-    FDMCFOP->SetBancoDados(bd);
+    FDMCFOP = ui::New<TDMCFOP>(nullptr, bd, true);
     FrameCFOP = new TFrameFiltroCampoEstrangeiroLabelTop(this);
     FrameCFOP->Dispor(sb, "FrameCFOP", 8, y, 400);
     // F6 opens the CFOP register only while its menu item is open to the user.

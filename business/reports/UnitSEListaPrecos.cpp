@@ -239,7 +239,6 @@ TFormSEListaPrecos::TFormSEListaPrecos(ui::TComponent* AOwner) : TFormMSelecRel(
     auto* fornecedores = ui::New<TDMFornecedores>(nullptr);
     fornecedores->SetMostrarInativos(true);
     FDMFornecedores = fornecedores;
-    for (TDMCadastro* dm : {FDMSecoes, FDMFornecedores}) dm->SetBancoDados(GetBancoDados());
     int y = 8;
     FrameSecao = ColocarFrame<TFrameFiltroCampoEstrangeiro>(SbSelecao, this, "FrameSecao", 8, y);
     FrameSecao->Inicializar("Seção", FDMSecoes, "CODIGO", "DESCRICAO", "00000");

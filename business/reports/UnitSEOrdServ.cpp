@@ -140,7 +140,6 @@ TFormSEDocumentosProduto::TFormSEDocumentosProduto(ui::TComponent* AOwner, bool 
     SetClientWidth(1140);
     SetClientHeight(470);
     auto* sb = SbSelecao;
-    db::TIBDatabase* bd = GetBancoDados();
     FramePeriodo = QuadroPeriodo(this, sb, "FramePeriodo", 8, 4, &FDataInicial, &FDataFinal);
     int y = 4 + FramePeriodo->Height() + 6;
     if (Orcamentos) {
@@ -169,7 +168,6 @@ TFormSEDocumentosProduto::TFormSEDocumentosProduto(ui::TComponent* AOwner, bool 
     std::vector<ui::TCheckBox*> grupos;
     auto consulta = [&](TDMCadastro* dm, const char* nome, const char* titulo, const char* descricao,
                         ui::TCheckBox** agrupar, const char* nomeAgrupar) {
-        dm->SetBancoDados(bd);
         modulos_.push_back(dm);
         auto* f = new TFrameFiltroCampoEstrangeiro(this);
         f->Dispor(sb, nome, xd, y, 360);
@@ -181,16 +179,16 @@ TFormSEDocumentosProduto::TFormSEDocumentosProduto(ui::TComponent* AOwner, bool 
         y += f->Height() + 4;
         return f;
     };
-    FrameSecao = consulta(ui::New<TDMSecoes>(nullptr, true), "FrameSecao", "Seção", "DESCRICAO", &chkAgruparSecao,
-                          "chkAgruparSecao");
-    FrameFornecedor = consulta(ui::New<TDMFornecedores>(nullptr, true), "FrameFornecedor", "Fornecedor",
+    FrameSecao = consulta(ui::New<TDMSecoes>(nullptr, nullptr, true), "FrameSecao", "Seção", "DESCRICAO",
+                          &chkAgruparSecao, "chkAgruparSecao");
+    FrameFornecedor = consulta(ui::New<TDMFornecedores>(nullptr, nullptr, true), "FrameFornecedor", "Fornecedor",
                                "NOME_RAZAOSOCIAL", &chkAgruparFornecedor, "chkAgruparFornecedor");
     if (Orcamentos)
-        FrameMarca = consulta(ui::New<TDMMarcas>(nullptr, true), "FrameMarca", "Marca", "DESCRICAO", &chkAgruparMarca,
-                              "chkAgruparMarca");
+        FrameMarca = consulta(ui::New<TDMMarcas>(nullptr, nullptr, true), "FrameMarca", "Marca", "DESCRICAO",
+                              &chkAgruparMarca, "chkAgruparMarca");
     else
-        FrameEquipe = consulta(ui::New<TDMEquipesFuncionarios>(nullptr, true), "FrameEquipe", "Equipe", "NOME_EQUIPE",
-                               nullptr, nullptr);
+        FrameEquipe = consulta(ui::New<TDMEquipesFuncionarios>(nullptr, nullptr, true), "FrameEquipe", "Equipe",
+                               "NOME_EQUIPE", nullptr, nullptr);
     FrameCliente = ColocarFrame<TFrameFiltroCliente>(sb, this, "FrameCliente", xd, y);
     if (Orcamentos) {
         chkAgruparCliente = ui::Place<ui::TCheckBox>(sb, this, "chkAgruparCliente", xd + 406, y + 2, 72, 17, "Agrupar");

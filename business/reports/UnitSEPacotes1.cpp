@@ -84,8 +84,7 @@ TFormSEPacotes1::TFormSEPacotes1(ui::TComponent* AOwner) : TFormMSelecRel(AOwner
     SetCaption("Listagem de Pacotes - Seleção");
     SetClientWidth(560);
     SetClientHeight(200);
-    FDMPacotes = ui::New<TDMPacotes>(nullptr, true);
-    FDMPacotes->SetBancoDados(GetBancoDados());
+    FDMPacotes = ui::New<TDMPacotes>(nullptr, nullptr, true);
     FramePacote = ColocarFrame<TFrameFiltroCampoEstrangeiro>(SbSelecao, this, "FramePacote", 8, 8);
     FramePacote->Inicializar("Pacote", FDMPacotes, "CODIGO", "DESCRICAO", "00000");
     FramePeriodo = ColocarFrame<TframeFiltroDataIniFin>(SbSelecao, this, "FramePeriodo", 8, 8 + FramePacote->Height() + 8);

@@ -31,7 +31,6 @@ TFormSEProdEstBaixo::TFormSEProdEstBaixo(ui::TComponent* AOwner) : TFormMSelecRe
     const auto codigo = [this](const char* nome, const char* titulo, int yy, TDMCadastro* dm, const char* descricao) {
         auto* q = ColocarFrame<TFrameFiltroCampoEstrangeiro>(SbSelecao, this, nome, 8, yy);
         q->Inicializar(titulo, dm, "CODIGO", descricao, "00000");
-        dm->SetBancoDados(GetBancoDados());
         return q;
     };
     FDMSecoes = ui::New<TDMSecoes>(nullptr);

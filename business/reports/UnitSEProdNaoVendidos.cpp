@@ -255,8 +255,7 @@ TFormSECooperados::TFormSECooperados(ui::TComponent* AOwner) : TFormMSelecRel(AO
     int y = 4 + std::max(FrameAdmissao->Height(), 80) + 8;
     FrameSaida = FaixaDatas(this, sb, "FrameSaida", "Saída", 8, y, &FSaidaIni, &FSaidaFin);
     y += FrameSaida->Height() + 8;
-    FDMCidades = ui::New<TDMCidades>(nullptr, true);
-    FDMCidades->SetBancoDados(GetBancoDados());
+    FDMCidades = ui::New<TDMCidades>(nullptr, nullptr, true);
     FrameCidade = new TFrameFiltroCampoEstrangeiro(this);
     FrameCidade->Dispor(sb, "FrameCidade", 8, y, 400);
     FrameCidade->Inicializar("Cidade", FDMCidades, "CODIGO", "CIDADE", "00000");

@@ -52,7 +52,6 @@ TFormSEProdTributacao::TFormSEProdTributacao(ui::TComponent* AOwner) : TFormMSel
     ncm->SetModoLista(true);
     FDMNCM = ncm;
     FDMCEST = ui::New<TDMCEST>(nullptr);
-    for (TDMCadastro* dm : {FDMTributacoes, FDMNCM, FDMCEST}) dm->SetBancoDados(GetBancoDados());
     int y = 8;
     FrameTributacao = ColocarFrame<TFrameFiltroCampoEstrangeiro>(SbSelecao, this, "FrameTributacao", 8, y);
     FrameTributacao->Inicializar("Tributação", FDMTributacoes, "CODIGO", "DESCRICAO", "00");

@@ -253,22 +253,19 @@ TFormSEReceber::TFormSEReceber(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
     FrameAgendamento = FaixaDatas(this, sb, "FrameAgendamento", "Ag. Cobr.:", xh, 4 + 48, &FAgIni, &FAgFin);
     int y = 4 + std::max(FrameVencimento->Height(), 48 + FrameAgendamento->Height()) + 6;
 
-    FDMPessoas = ui::New<TDMPessoas2>(nullptr, true);
-    FDMPessoas->SetBancoDados(bd);
+    FDMPessoas = ui::New<TDMPessoas2>(nullptr, bd, true);
     FrameDevedor = new TFrameFiltroCampoEstrangeiro(this);
     FrameDevedor->Dispor(sb, "FrameDevedor", 8, y, 400);
     FrameDevedor->Inicializar("Devedor", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000", ClasseFormDoMenu("Pessoas1"));
     y += FrameDevedor->Height() + 6;
-    FDMFormaPagamento = ui::New<TDMFormaPagamento>(this, true);
+    FDMFormaPagamento = ui::New<TDMFormaPagamento>(this, bd, true);
     FDMFormaPagamento->SetName("DMFormaPagamentoReceber");
-    FDMFormaPagamento->SetBancoDados(bd);
     FrameTipoDoc = new TFrameFiltroCampoEstrangeiro(this);
     FrameTipoDoc->Dispor(sb, "FrameTipoDoc", 8, y, 400);
     FrameTipoDoc->Inicializar("Tipo Doc.:", FDMFormaPagamento, "CODIGO", "SIGLA_DESCRICAO", "00000");
     y += FrameTipoDoc->Height() + 6;
-    FDMClasses = ui::New<TDMClassesCliente>(this, true);
+    FDMClasses = ui::New<TDMClassesCliente>(this, bd, true);
     FDMClasses->SetName("DMClassesReceber");
-    FDMClasses->SetBancoDados(bd);
     FrameClasseCliente = new TFrameFiltroCampoEstrangeiro(this);
     FrameClasseCliente->Dispor(sb, "FrameClasseCliente", 8, y, 400);
     FrameClasseCliente->Inicializar("Classe", FDMClasses, "CODIGO", "DESCRICAO", "00000");

@@ -55,8 +55,7 @@ TFormSETransfProduto::TFormSETransfProduto(ui::TComponent* AOwner) : TFormMSelec
     chkSimplificadoFornecedor =
         ui::Place<ui::TCheckBox>(sb, this, "chkSimplificadoFornecedor", xd + 190, y, 170, 17, "Relatório simplificado");
     y += 26;
-    FDMMarcas = ui::New<TDMMarcas>(nullptr, true);
-    FDMMarcas->SetBancoDados(bd);
+    FDMMarcas = ui::New<TDMMarcas>(nullptr, bd, true);
     FrameMarca = new TFrameFiltroCampoEstrangeiro(this);
     FrameMarca->Dispor(sb, "FrameMarca", xd, y, 380);
     FrameMarca->Inicializar("Marca", FDMMarcas, "CODIGO", "DESCRICAO", "00000");
@@ -65,8 +64,7 @@ TFormSETransfProduto::TFormSETransfProduto(ui::TComponent* AOwner) : TFormMSelec
     chkSimplificadoMarca =
         ui::Place<ui::TCheckBox>(sb, this, "chkSimplificadoMarca", xd + 190, y, 170, 17, "Relatório simplificado");
     y += 26;
-    FDMPessoas = ui::New<TDMPessoas2>(nullptr, true);
-    FDMPessoas->SetBancoDados(bd);
+    FDMPessoas = ui::New<TDMPessoas2>(nullptr, bd, true);
     FrameDestinatario = new TFrameFiltroCampoEstrangeiroLabelTop(this);
     FrameDestinatario->Dispor(sb, "FrameDestinatario", xd, y, 380);
     FrameDestinatario->Inicializar("Destinatário", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000");

@@ -159,7 +159,7 @@ TFormSETrocasPeriodo::TFormSETrocasPeriodo(ui::TComponent* AOwner) : TFormMSelec
     FramePeriodo->SetCaption("Data");
     RGTipoRel = TipoRelatorio(this, sb, 200, 4, "Tipo do relatório");
     int y = 4 + std::max(FramePeriodo->Height(), 44) + 6;
-    if (ServicosPessoasDisponiveis()) FDMClientes = ServicosPessoas().CriarDMClientes(nullptr, true);
+    if (ServicosPessoasDisponiveis()) FDMClientes = ServicosPessoas().CriarDMClientes(nullptr, nullptr, true);
     FrameCliente = new TFrameFiltroCampoEstrangeiro(this);
     FrameCliente->Dispor(sb, "FrameCliente", 8, y, 420);
     FrameCliente->Inicializar("Cliente", FDMClientes, "CODIGO", "NOME_RAZAOSOCIAL", "00000");

@@ -74,8 +74,7 @@ TFormSEVendasCliente::TFormSEVendasCliente(ui::TComponent* AOwner) : TFormMSelec
     FrameCidadeRegiao->SetBancoDados(GetBancoDados());
     cbUF = comboUF(this, sb, 230, y);
     y += FrameCidadeRegiao->Height() + 6;
-    FDMClasses = ui::New<TDMClassesCliente>(nullptr, true);
-    FDMClasses->SetBancoDados(GetBancoDados());
+    FDMClasses = ui::New<TDMClassesCliente>(nullptr, nullptr, true);
     FrameClasse = new TFrameFiltroCampoEstrangeiro(this);
     FrameClasse->Dispor(sb, "FrameClasse", 8, y, 400);
     FrameClasse->Inicializar("Classe", FDMClasses, "CODIGO", "DESCRICAO", "00000");

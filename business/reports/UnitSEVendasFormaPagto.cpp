@@ -47,8 +47,7 @@ TFormSEVendasFormaPagto::TFormSEVendasFormaPagto(ui::TComponent* AOwner) : TForm
     SetClientHeight(420);
     auto* sb = SbSelecao;
     db::TIBDatabase* bd = GetBancoDados();
-    FDMFormaPagto = ui::New<TDMFormaPagamento>(nullptr, true);
-    FDMFormaPagto->SetBancoDados(bd);
+    FDMFormaPagto = ui::New<TDMFormaPagamento>(nullptr, bd, true);
     FrameFormaPagto = ColocarFrame<TFrameFiltroFormaPagto>(sb, this, "FrameFormaPagto", 8, 4);
     FrameFormaPagto->Inicializar("Forma de pagto.", FDMFormaPagto, "CODIGO", "SIGLA", "DESCRICAO", "00000");
     // The caption is longer than the frame's own.
@@ -70,8 +69,7 @@ TFormSEVendasFormaPagto::TFormSEVendasFormaPagto(ui::TComponent* AOwner) : TForm
     y += FrameCidadeRegiao->Height() + 6;
     FrameVendedor = ColocarFrame<TFrameFiltroVendedor>(sb, this, "FrameVendedor", 8, y);
     y += FrameVendedor->Height() + 6;
-    FDMPrazos = ui::New<TDMPrazos>(nullptr, true);
-    FDMPrazos->SetBancoDados(bd);
+    FDMPrazos = ui::New<TDMPrazos>(nullptr, bd, true);
     FramePrazo = new TFrameFiltroCampoEstrangeiro(this);
     FramePrazo->Dispor(sb, "FramePrazo", 8, y, 400);
     FramePrazo->Inicializar("Prazo", FDMPrazos, "CODIGO", "DESCRICAO", "00000");
@@ -165,12 +163,12 @@ TFormSELucroVendaPeriodo::TFormSELucroVendaPeriodo(ui::TComponent* AOwner) : TFo
         agrupar->OnClick = [this](ui::TObject* s) { chkAgruparClick(s); };
         y += f->Height() + 6;
     };
-    auto* secoes = ui::New<TDMSecoes>(nullptr, true);
+    auto* secoes = ui::New<TDMSecoes>(nullptr, nullptr, true);
     FrameSecao = QuadroCadastro(*this, modulos_, secoes, "FrameSecao", "Seção", "DESCRICAO", 8, y);
     linha(FrameSecao, "chkAgruparSecao", "Agrupar por seção", "chkSimplificadoSecao", chkAgruparSecao,
           chkSimplificadoSecao);
-    FrameFornecedor = QuadroCadastro(*this, modulos_, ui::New<TDMFornecedores>(nullptr, true), "FrameFornecedor",
-                             "Fornecedor", "NOME_RAZAOSOCIAL", 8, y);
+    FrameFornecedor = QuadroCadastro(*this, modulos_, ui::New<TDMFornecedores>(nullptr, nullptr, true),
+                                     "FrameFornecedor", "Fornecedor", "NOME_RAZAOSOCIAL", 8, y);
     linha(FrameFornecedor, "chkAgruparFornecedor", "Agrupar por fornecedor", "chkSimplificadoFornecedor",
           chkAgruparFornecedor, chkSimplificadoFornecedor);
     FrameVendedor = ColocarFrame<TFrameFiltroVendedor>(sb, this, "FrameVendedor", 8, y);

@@ -51,7 +51,6 @@ TFormSEVendasFuncProd::TFormSEVendasFuncProd(ui::TComponent* AOwner) : TFormMSel
     const int xd = 536;
     y = 4;
     auto consulta = [&](TDMCadastro* dm, const char* nome, const char* titulo, const char* descricao) {
-        dm->SetBancoDados(bd);
         modulos_.push_back(dm);
         auto* f = new TFrameFiltroCampoEstrangeiro(this);
         f->Dispor(sb, nome, xd, y, 380);
@@ -59,12 +58,13 @@ TFormSEVendasFuncProd::TFormSEVendasFuncProd(ui::TComponent* AOwner) : TFormMSel
         y += f->Height() + 4;
         return f;
     };
-    FrameEquipe = consulta(ui::New<TDMEquipesFuncionarios>(nullptr, true), "FrameEquipe", "Equipe", "NOME_EQUIPE");
+    FrameEquipe =
+        consulta(ui::New<TDMEquipesFuncionarios>(nullptr, nullptr, true), "FrameEquipe", "Equipe", "NOME_EQUIPE");
     FrameCliente = ColocarFrame<TFrameFiltroCliente>(sb, this, "FrameCliente", xd, y);
     y += FrameCliente->Height() + 6;
-    FrameSecao = consulta(ui::New<TDMSecoes>(nullptr, true), "FrameSecao", "Seção", "DESCRICAO");
+    FrameSecao = consulta(ui::New<TDMSecoes>(nullptr, nullptr, true), "FrameSecao", "Seção", "DESCRICAO");
     FrameFornecedor =
-        consulta(ui::New<TDMFornecedores>(nullptr, true), "FrameFornecedor", "Fornecedor", "NOME_RAZAOSOCIAL");
+        consulta(ui::New<TDMFornecedores>(nullptr, nullptr, true), "FrameFornecedor", "Fornecedor", "NOME_RAZAOSOCIAL");
     y += 4;
     gbMostrar = ui::Place<ui::TGroupBox>(sb, this, "gbMostrar", xd, y, 200, 44, "Mostrar");
     chkMostrarProdutos = ui::Place<ui::TCheckBox>(gbMostrar, this, "chkMostrarProdutos", 8, 4, 90, 17, "Produtos");

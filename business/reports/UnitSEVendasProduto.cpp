@@ -46,7 +46,6 @@ TFormSEVendasProduto::TFormSEVendasProduto(ui::TComponent* AOwner) : TFormMSelec
     y = 4;
     auto consulta = [&](TDMCadastro* dm, const char* nome, const char* titulo, const char* descricao,
                         ui::TCheckBox** agrupar, const char* nomeAgrupar) {
-        dm->SetBancoDados(bd);
         modulos_.push_back(dm);
         auto* f = new TFrameFiltroCampoEstrangeiro(this);
         f->Dispor(sb, nome, xd, y, 360);
@@ -62,20 +61,21 @@ TFormSEVendasProduto::TFormSEVendasProduto(ui::TComponent* AOwner) : TFormMSelec
         y += f->Height() + 4;
         return f;
     };
-    FrameSecao = consulta(ui::New<TDMSecoes>(nullptr, true), "FrameSecao", "Seção", "DESCRICAO", &chkAgruparSecao,
-                          "chkAgruparSecao");
-    FrameFornecedor = consulta(ui::New<TDMFornecedores>(nullptr, true), "FrameFornecedor", "Fornecedor",
+    FrameSecao = consulta(ui::New<TDMSecoes>(nullptr, nullptr, true), "FrameSecao", "Seção", "DESCRICAO",
+                          &chkAgruparSecao, "chkAgruparSecao");
+    FrameFornecedor = consulta(ui::New<TDMFornecedores>(nullptr, nullptr, true), "FrameFornecedor", "Fornecedor",
                                "NOME_RAZAOSOCIAL", &chkAgruparFornecedor, "chkAgruparFornecedor");
-    FrameCliente = consulta(ui::New<TDMClientes>(nullptr, true), "FrameCliente", "Cliente", "NOME_RAZAOSOCIAL",
+    FrameCliente = consulta(ui::New<TDMClientes>(nullptr, nullptr, true), "FrameCliente", "Cliente", "NOME_RAZAOSOCIAL",
                             &chkAgruparCliente, "chkAgruparCliente");
-    FrameMarca = consulta(ui::New<TDMMarcas>(nullptr, true), "FrameMarca", "Marca", "DESCRICAO", &chkAgruparMarca,
-                          "chkAgruparMarca");
-    FrameTransportador = consulta(ui::New<TDMTransportadores>(nullptr, true), "FrameTransportador", "Transportador",
-                                  "NOME_RAZAOSOCIAL", &chkAgruparTransportador, "chkAgruparTransportador");
-    FrameClasse = consulta(ui::New<TDMClassesCliente>(nullptr, true), "FrameClasse", "Classe", "DESCRICAO",
+    FrameMarca = consulta(ui::New<TDMMarcas>(nullptr, nullptr, true), "FrameMarca", "Marca", "DESCRICAO",
+                          &chkAgruparMarca, "chkAgruparMarca");
+    FrameTransportador =
+        consulta(ui::New<TDMTransportadores>(nullptr, nullptr, true), "FrameTransportador", "Transportador",
+                 "NOME_RAZAOSOCIAL", &chkAgruparTransportador, "chkAgruparTransportador");
+    FrameClasse = consulta(ui::New<TDMClassesCliente>(nullptr, nullptr, true), "FrameClasse", "Classe", "DESCRICAO",
                            &chkAgruparClasse, "chkAgruparClasse");
-    FrameEquipe = consulta(ui::New<TDMEquipesFuncionarios>(nullptr, true), "FrameEquipe", "Equipe", "NOME_EQUIPE",
-                           nullptr, nullptr);
+    FrameEquipe = consulta(ui::New<TDMEquipesFuncionarios>(nullptr, nullptr, true), "FrameEquipe", "Equipe",
+                           "NOME_EQUIPE", nullptr, nullptr);
     FrameCidadeRegiao = ColocarFrame<TframeFiltroCidadeRegiao>(sb, this, "FrameCidadeRegiao", xd, y);
     FrameCidadeRegiao->SetBancoDados(bd);
     ui::Place<ui::TLabel>(sb, this, "lblUF", xd + 220, y + 4, 24, 13, "UF:");

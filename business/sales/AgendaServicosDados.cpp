@@ -187,8 +187,7 @@ TDMAgendaServicos::~TDMAgendaServicos() {
 
 TDMProdutos& TDMAgendaServicos::Produtos() {
     if (!FProdutos) {
-        FProdutos = ui::New<TDMProdutos>(nullptr, true, true, false);
-        FProdutos->SetBancoDados(FBancoDados);
+        FProdutos = ui::New<TDMProdutos>(nullptr, FBancoDados, true, true);
     }
     return *FProdutos;
 }
@@ -465,9 +464,8 @@ void TDMAgendaServicos::Gravar(int Cliente, rtl::TDateTime Hora, rtl::TDateTime 
 void TDMAgendaServicos::GerarOS() {
     if (!QyServicosAgendados.Active() || QyServicosAgendados.IsEmpty()) return;
     if (!ClasseFormVendas()) throw rtl::Exception(MsgSemPermissao);
-    auto* vendas = ui::New<TDMVendas>(nullptr);
+    auto* vendas = ui::New<TDMVendas>(nullptr, FBancoDados);
     try {
-        vendas->SetBancoDados(FBancoDados);
         vendas->Novo();
         vendas->Cab("TIPO").SetAsString("S");
         vendas->Cab("CLIENTE").SetAsInteger(QyAgenda.FieldByName("CLIENTE")->AsInteger());
@@ -498,9 +496,8 @@ void TDMAgendaServicos::AbrirCadastroCliente() {
     if (!AbrirFormContatos) throw rtl::Exception(MsgSemPermissao);
     const int cliente = QyAgenda.FieldByName("CLIENTE")->AsInteger();
     const int objeto = QyAgenda.FieldByName("OBJETO_ID")->AsInteger();
-    auto* contatos = ui::New<TDMContatos>(nullptr);
+    auto* contatos = ui::New<TDMContatos>(nullptr, FBancoDados);
     try {
-        contatos->SetBancoDados(FBancoDados);
         if (contatos->Localizar("CODIGO", std::to_string(cliente))) {
             const rtl::TDateTime antes = DataHoraServidor(FBancoDados);
             AbrirFormContatos(*contatos);

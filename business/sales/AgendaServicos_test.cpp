@@ -101,7 +101,6 @@ using AgendaServicos = AgendaServicosDados;
 // back to the chosen service's: it changes only by choosing one.
 TEST_F(AgendaServicosDados, TheServiceDescriptionChangesOnlyByChoosingAService) {
     TDMAgendaServicos dm(nullptr, bd);
-    dm.Produtos().SetBancoDados(bd);
     dm.IncluirAgendamento();
     dm.cdsAgendamentos.FieldByName("CODIGO_SERVICO")->SetAsString("REVIS");
     dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& p) { p.SetModalResult(ui::mrCancel); });

@@ -281,8 +281,7 @@ TEST_F(Contrato, TheClientContractFromThePeopleRegister) {
         TIniComum comum;
         comum.WriteInteger("Contrato", "TipoImpressao", icContratoGrafico);
     }
-    auto* pessoas = ui::New<TDMContatos>(nullptr);
-    pessoas->SetBancoDados(bd);
+    auto* pessoas = ui::New<TDMContatos>(nullptr, bd);
     auto* janela = ui::New<TFormContatos>(nullptr, pessoas, false);
     janela->Show();
     ASSERT_TRUE(pessoas->Localizar("CODIGO", "201", 0, false));

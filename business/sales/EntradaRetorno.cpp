@@ -6,9 +6,8 @@
 namespace quarv {
 
 TEntradaRetorno::TEntradaRetorno(const std::string& Tipo, int Fornecedor, db::TIBDatabase* BancoDados)
-    : DM(ui::New<TDMCompras>(nullptr, false, false, BancoDados)) {
+    : DM(ui::New<TDMCompras>(nullptr, BancoDados)) {
     try {
-        DM->SetBancoDados(BancoDados);
         DM->Novo();
         DM->TabelaPrincipal.FieldByName("TIPO")->SetAsString(Tipo);
         if (Fornecedor > 0) DM->TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(Fornecedor);

@@ -103,8 +103,8 @@ bool acima(double quantidade, double maximo) { return quantidade - maximo > 0.00
 
 }  // namespace
 
-TDMEntregas::TDMEntregas(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+TDMEntregas::TDMEntregas(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMEntregas");
     db::TIBDataSet& t = TabelaPrincipal;
     auto origem = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const char* o, int tag = 0) {
@@ -489,16 +489,14 @@ void TDMEntregas::nomeDestinatarioAlterado(db::TField& Campo) {
 
 TDMPessoas2& TDMEntregas::Pessoas() {
     if (!FPessoas) {
-        FPessoas = ui::New<TDMPessoas2>(this, true);
-        if (FBancoDados) FPessoas->SetBancoDados(FBancoDados);
+        FPessoas = ui::New<TDMPessoas2>(this, FBancoDados, true);
     }
     return *FPessoas;
 }
 
 TDMEndereco& TDMEntregas::Enderecos() {
     if (!FEnderecos) {
-        FEnderecos = ui::New<TDMEndereco>(this, true);
-        if (FBancoDados) FEnderecos->SetBancoDados(FBancoDados);
+        FEnderecos = ui::New<TDMEndereco>(this, FBancoDados, true);
     }
     return *FEnderecos;
 }

@@ -49,7 +49,8 @@ class TDMPessoas2;
 
 class TDMEntregas : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMEntregas(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMEntregas(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                         bool ModoInterno = false);
     ~TDMEntregas() override;
 
     db::TIBDataSet dstNF;   // the note link of the current delivery

@@ -81,8 +81,7 @@ protected:
         ui::UiTest::SetUp();
         bd = &teste::BaseVendas();
         VendasComEntrega(*bd);
-        dm = ui::New<TDMEntregas>(nullptr);
-        dm->SetBancoDados(bd);
+        dm = ui::New<TDMEntregas>(nullptr, bd);
     }
     void TearDown() override {
         ui::Free(dm);
@@ -326,8 +325,7 @@ TEST_F(FormEntregasJanela, Screenshot) {
     db::TIBDatabase& bd = teste::BaseVendas();
     VendasComEntrega(bd);
     auto* menu = teste::NovoMenuPrincipal();
-    auto* dm = ui::New<TDMEntregas>(nullptr);
-    dm->SetBancoDados(&bd);
+    auto* dm = ui::New<TDMEntregas>(nullptr, &bd);
     teste::TelaNoModulo<TFormEntregas>("Entregas2", dm);
     menu->Item("Entregas2")->Click();
     auto* f = ui::Screen().FindForm<TFormEntregas>();

@@ -233,13 +233,11 @@ void TFormFecharVenda::montar() {
     // The term's payment method (active methods that make receivables), the
     // payee and the cost centre, each looked up in its register.
     db::TIBDatabase* bdModulo = dm_.FBancoDados;
-    FDMFormaPagamento = ui::New<TDMFormaPagamento>(nullptr, true);
+    FDMFormaPagamento = ui::New<TDMFormaPagamento>(nullptr, bdModulo, true);
     FDMFormaPagamento->SetFiltroTipo(2);
     FDMFormaPagamento->SetMostrarInativos(false);
-    FDMPessoas = ui::New<TDMContatos>(nullptr, true);
+    FDMPessoas = ui::New<TDMContatos>(nullptr, bdModulo, true);
     if (bdModulo) {
-        FDMFormaPagamento->SetBancoDados(bdModulo);
-        FDMPessoas->SetBancoDados(bdModulo);
     }
     frmFormaAPrazo = ColocarFrame<TFrameFiltroCampoEstrangeiro>(tsAPrazo, this, "frmFormaAPrazo", 8, 6);
     frmFormaAPrazo->Inicializar("Forma de pagamento", FDMFormaPagamento, "CODIGO", "DESCRICAO", "00000",

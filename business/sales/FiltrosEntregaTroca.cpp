@@ -40,10 +40,7 @@ void escrever(TEdicaoNumero& e, int numero) {
 
 template <class M>
 M& modulo(M*& m, db::TIBDatabase* bd) {
-    if (!m) {
-        m = ui::New<M>(nullptr, true);
-        if (bd) m->SetBancoDados(bd);
-    }
+    if (!m) m = ui::New<M>(nullptr, bd, true);
     return *m;
 }
 

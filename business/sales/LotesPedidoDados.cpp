@@ -14,8 +14,8 @@ namespace quarv {
 using db::TFieldType;
 using rtl::Currency;
 
-TDMLotesPedido::TDMLotesPedido(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+TDMLotesPedido::TDMLotesPedido(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMLotesPedido");
     db::TIBDataSet& t = TabelaPrincipal;
     auto origem = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const std::string& o,

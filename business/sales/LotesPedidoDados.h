@@ -13,7 +13,8 @@ namespace quarv {
 
 class TDMLotesPedido : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMLotesPedido(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMLotesPedido(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                            bool ModoInterno = false);
 
     std::string GetSQLPrincipal() override;
     std::string GetSQLPesquisa() override;

@@ -61,8 +61,7 @@ protected:
 };
 
 TEST_F(Lotes, ABatchFilledFromTheWindowAndItsReportByCity) {
-    auto* lotes = ui::New<TDMLotesPedido>(nullptr);
-    lotes->SetBancoDados(bd);
+    auto* lotes = ui::New<TDMLotesPedido>(nullptr, bd);
     auto* menu = teste::NovoMenuPrincipal([&] { teste::TelaNoModulo<TFormLotes>("LotesdePedidos1", lotes); });
     menu->Item("LotesdePedidos1")->Click();
     auto* f = ui::Screen().FindForm<TFormLotes>();
@@ -154,8 +153,7 @@ TEST_F(Lotes, TheBatchProductsReportFromTheWindow) {
         "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) values "
         "(9852, 1, 'P3', 7, 'UN', 1, 1, 7)",
     });
-    auto* lotes = ui::New<TDMLotesPedido>(nullptr);
-    lotes->SetBancoDados(bd);
+    auto* lotes = ui::New<TDMLotesPedido>(nullptr, bd);
     auto* menu = teste::NovoMenuPrincipal([&] { teste::TelaNoModulo<TFormLotes>("LotesdePedidos1", lotes); });
     menu->Item("LotesdePedidos1")->Click();
     auto* f = ui::Screen().FindForm<TFormLotes>();
@@ -210,8 +208,7 @@ TEST_F(Lotes, TheDeliveryListOfABatch) {
         textos.push_back(p.Texto());
         paginas.push_back(p.Paginas());
     }});
-    auto* lotes = ui::New<TDMLotesPedido>(nullptr);
-    lotes->SetBancoDados(bd);
+    auto* lotes = ui::New<TDMLotesPedido>(nullptr, bd);
     auto* menu = teste::NovoMenuPrincipal([&] { teste::TelaNoModulo<TFormLotes>("LotesdePedidos1", lotes); });
     menu->Item("LotesdePedidos1")->Click();
     auto* f = ui::Screen().FindForm<TFormLotes>();

@@ -605,12 +605,11 @@ void TDMMesa::LancarGorjeta(TMesa& Mesa) {
 }
 
 bool TDMMesa::FinalizarAtendimento(TMesa& Mesa) {
-    auto* vendas = ui::New<TDMVendas>(this);
+    auto* vendas = ui::New<TDMVendas>(this, FBancoDados);
     struct TLiberar {
         TDMVendas* v;
         ~TLiberar() { ui::Free(v); }
     } liberar{vendas};
-    vendas->SetBancoDados(FBancoDados);
     vendas->IncluirPedidosMesa();
     if (!vendas->Localizar("NUMERO", std::to_string(Mesa.PedidoID)))
         throw rtl::Exception(

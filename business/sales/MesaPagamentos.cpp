@@ -44,8 +44,7 @@ TdlgMesaPagamentos::TdlgMesaPagamentos(ui::TComponent* AOwner, db::TIBDatabase* 
     SetClientWidth(560);
     SetClientHeight(330);
     KeyPreview = true;
-    FVendas = ui::New<TDMVendas>(nullptr);
-    if (bd) FVendas->SetBancoDados(bd);
+    FVendas = ui::New<TDMVendas>(nullptr, bd);
     FVendas->IncluirPedidosMesa();
     dsAVista.SetDataSet(&FVendas->dstAVista);
 

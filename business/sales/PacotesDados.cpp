@@ -38,8 +38,8 @@ Currency centavos(Currency v) {
 
 }  // namespace
 
-TDMPacotes::TDMPacotes(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+TDMPacotes::TDMPacotes(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMPacotes");
     db::TIBDataSet& t = TabelaPrincipal;
     auto origem = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const std::string& o,
@@ -136,8 +136,7 @@ std::vector<TItemPacoteValor> ItensPacoteComValor(int Codigo, int& Precificacao,
 
 TDMProdutos& TDMPacotes::Produtos() {
     if (!FProdutos) {
-        FProdutos = ui::New<TDMProdutos>(this, true, true, false);
-        if (FBancoDados) FProdutos->SetBancoDados(FBancoDados);
+        FProdutos = ui::New<TDMProdutos>(this, FBancoDados, true, true);
         FProdutos->SetMostrarInativos(false);
     }
     return *FProdutos;

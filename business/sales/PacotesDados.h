@@ -27,7 +27,8 @@ std::vector<TItemPacoteValor> ItensPacoteComValor(int Codigo, int& Precificacao,
 
 class TDMPacotes : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMPacotes(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMPacotes(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                        bool ModoInterno = false);
     ~TDMPacotes() override;
 
     // ---- Framework ----

@@ -57,8 +57,7 @@ protected:
         bd = &teste::BaseVendas();
         ProdutosDosPacotes(*bd);
         Executar(*bd, {"update PARAMETROS set ATUITEXC = 'N' where EMPRESA = 1"});
-        dm = ui::New<TDMPacotes>(nullptr);
-        dm->SetBancoDados(bd);
+        dm = ui::New<TDMPacotes>(nullptr, bd);
     }
     void TearDown() override {
         ui::Free(dm);
@@ -228,8 +227,7 @@ TEST_F(Pacotes, PacotesDeOutraOrigemEConversaoUnica) {
     const std::string versao = Valor(*bd, "select VERSAO_BANCO from GERAL");
     GravarConfiguracao("pacotes.permitir_edicao." + p, TipoConfigTexto, rtl::Variant(std::string("1")), bd);
     auto abrir = [this] {
-        auto* outro = ui::New<TDMPacotes>(nullptr);
-        outro->SetBancoDados(bd);
+        auto* outro = ui::New<TDMPacotes>(nullptr, bd);
         ui::Free(outro);
     };
     auto permitir = [&] { return Valor(*bd, "select PERMITIR_EDICAO from PACOTES where CODIGO = " + p); };
@@ -253,8 +251,7 @@ TEST_F(FormPacotesJanela, Screenshot) {
     db::TIBDatabase& bd = teste::BaseVendas();
     ProdutosDosPacotes(bd);
     auto* menu = teste::NovoMenuPrincipal();
-    auto* dm = ui::New<TDMPacotes>(nullptr);
-    dm->SetBancoDados(&bd);
+    auto* dm = ui::New<TDMPacotes>(nullptr, &bd);
     teste::TelaNoModulo<TFormPacotes>("PacotesdeProdutos1", dm);
     menu->Item("PacotesdeProdutos1")->Click();
     auto* f = ui::Screen().FindForm<TFormPacotes>();

@@ -91,8 +91,7 @@ TFormPreVendas::TFormPreVendas(ui::TComponent* AOwner, TDMVendas* Vendas, db::TI
     SetClientHeight(500);
     KeyPreview = true;
     if (FProprio) {
-        FVendas = ui::New<TDMVendas>(nullptr);
-        if (bd) FVendas->SetBancoDados(bd);
+        FVendas = ui::New<TDMVendas>(nullptr, bd);
     }
     frmVendedor = ColocarFrame<TFrameFiltroVendedor>(this, this, "frmVendedor", 8, 8);
     frmVendedor->SetDisplayFormat("00000");

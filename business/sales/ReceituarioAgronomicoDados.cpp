@@ -40,8 +40,9 @@ void TDMReceituarioAgronomico::RegistrarDialogo(std::function<bool(TDMReceituari
     dialogo() = std::move(Dialogo);
 }
 
-TDMReceituarioAgronomico::TDMReceituarioAgronomico(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro(AOwner, ModoInterno, Reservado) {
+TDMReceituarioAgronomico::TDMReceituarioAgronomico(ui::TComponent* AOwner, db::TIBDatabase* BancoDados,
+                                                   bool ModoInterno)
+    : TDMCadastro(AOwner, BancoDados, ModoInterno) {
     SetName("DMReceituarioAgronomico");
     db::TIBDataSet& t = TabelaPrincipal;
     auto campo = [&](const char* nome, TFieldType tipo, int tam, const char* rotulo, int tag = 0,
@@ -134,8 +135,7 @@ void TDMReceituarioAgronomico::AoAlterarBancoDados() {
 
 TDMCidades& TDMReceituarioAgronomico::cidades() {
     if (!FCidades) {
-        FCidades = ui::New<TDMCidades>(this, true);
-        if (FBancoDados) FCidades->SetBancoDados(FBancoDados);
+        FCidades = ui::New<TDMCidades>(this, FBancoDados, true);
     }
     return *FCidades;
 }
@@ -301,8 +301,7 @@ void TDMReceituarioAgronomico::nomeCidadeDigitado(db::TField& f, const char* cod
 }
 
 void GerarReceituarioDaVenda(int Numero, int Item, db::TIBDatabase* bd) {
-    auto* dm = ui::New<TDMReceituarioAgronomico>(nullptr);
-    if (bd) dm->SetBancoDados(bd);
+    auto* dm = ui::New<TDMReceituarioAgronomico>(nullptr, bd);
     try {
         dm->GerarReceituario(Numero, Item);
     } catch (...) {

@@ -13,8 +13,8 @@ class TDMCidades;
 
 class TDMReceituarioAgronomico : public TDMCadastro {
 public:
-    explicit TDMReceituarioAgronomico(ui::TComponent* AOwner = nullptr, bool ModoInterno = false,
-                                      bool Reservado = false);
+    explicit TDMReceituarioAgronomico(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                                      bool ModoInterno = false);
 
     std::string GetSQLPrincipal() override;
     void AoAlterarBancoDados() override;

@@ -137,8 +137,7 @@ TEST_F(Receituario, ANumberInUseIsRefusedAndATypedNumberMovesTheNext) {
     const int n = Venda();
     teste::Executar(*bd, {"insert into RECEITUARIO_AGRONOMICO (ID, NUMERO, ITEM, PEDIDO_NUMERO) values (-1, 22, 9, " +
                           std::to_string(n) + ")"});
-    auto* r = ui::New<TDMReceituarioAgronomico>(nullptr);
-    r->SetBancoDados(bd);
+    auto* r = ui::New<TDMReceituarioAgronomico>(nullptr, bd);
     TDMReceituarioAgronomico::RegistrarDialogo([&](TDMReceituarioAgronomico& m) {
         db::TField& numero = *m.TabelaPrincipal.FieldByName("NUMERO");
         dialogs->ExpectMessage("Receituário nº 00022 já está lançado.", ui::mrOk);

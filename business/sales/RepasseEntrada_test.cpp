@@ -35,7 +35,7 @@ protected:
     // The items of the document the item's window was opened on.
     std::vector<std::string> Documento(const char* item, bool transferencia = false) {
         std::vector<std::string> itens;
-        auto* compras = ui::New<TDMCompras>(nullptr, false, false, bd);
+        auto* compras = ui::New<TDMCompras>(nullptr, bd);
         EXPECT_TRUE(compras->Localizar("NUMPEDIDO", "1"));
         RegistrarCadastroModulo(item, [&](TDMCadastro& v, bool fechar) {
             EXPECT_FALSE(fechar) << "the window stays open after saving";
@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(RepasseEntrada, TheSaleTakesTheEntrysProducts) {
-    auto* antes = ui::New<TDMCompras>(nullptr, false, false, bd);
+    auto* antes = ui::New<TDMCompras>(nullptr, bd);
     ASSERT_TRUE(antes->Localizar("NUMPEDIDO", "1"));
     EXPECT_THROW(antes->GerarRepasse(), rtl::Exception) << "no sales window for this user";
     ui::Free(antes);

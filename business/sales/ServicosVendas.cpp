@@ -16,10 +16,12 @@ namespace {
 
 class TServicosVendas : public IServicosVendas {
 public:
-    TDMCadastro* CriarDMVendas(ui::TComponent* dono, bool modoInterno) override {
-        return ui::New<TDMVendas>(dono, modoInterno);
+    TDMCadastro* CriarDMVendas(ui::TComponent* dono, db::TIBDatabase* bd, bool modoInterno) override {
+        return ui::New<TDMVendas>(dono, bd, modoInterno);
     }
-    TDMCadastro* CriarDMTransferencias(ui::TComponent* dono) override { return ui::New<TDMTransferencias>(dono); }
+    TDMCadastro* CriarDMTransferencias(ui::TComponent* dono, db::TIBDatabase* bd) override {
+        return ui::New<TDMTransferencias>(dono, bd);
+    }
     std::vector<TDMCadastro*> ModulosVendasAbertos() override {
         std::vector<TDMCadastro*> r;
         for (TDMVendas* m : ModulosVendas()) r.push_back(m);

@@ -53,8 +53,8 @@ double AbaterVendas(TDadosRetornoArray& Vendidos, const std::string& Produto, do
     return (base - usado) / fator;
 }
 
-TDMTransferencias::TDMTransferencias(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+TDMTransferencias::TDMTransferencias(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMTransferencias");
     db::TIBDataSet& t = TabelaPrincipal;
     auto origem = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const char* o, int tag = 0,
@@ -520,8 +520,7 @@ void TDMTransferencias::TLiberarProdutos::operator()(TDMProdutos* p) const { ui:
 
 // A product module of its own for a search, active products only.
 TDMTransferencias::TModuloProdutos TDMTransferencias::produtosPesquisa() {
-    TModuloProdutos p(ui::New<TDMProdutos>(nullptr, true, true, false));
-    p->SetBancoDados(FBancoDados);
+    TModuloProdutos p(ui::New<TDMProdutos>(nullptr, FBancoDados, true, true));
     p->SetMostrarInativos(false);
     return p;
 }
@@ -550,12 +549,11 @@ void TDMTransferencias::PesquisarProduto() {
 
 void TDMTransferencias::InserirPacote() {
     if (!CabecalhoEmEdicao()) return;
-    TDMPacotes* p = ui::New<TDMPacotes>(nullptr, true);
+    TDMPacotes* p = ui::New<TDMPacotes>(nullptr, FBancoDados, true);
     struct Liberar {
         TDMPacotes* p;
         ~Liberar() { ui::Free(p); }
     } liberar{p};
-    p->SetBancoDados(FBancoDados);
     if (!p->Pesquisar() || !ModuloTemRegistro(p)) return;
     const int codigo = p->TabelaPrincipal.FieldByName("CODIGO")->AsInteger();
     std::string texto = "1";

@@ -25,7 +25,8 @@ class TDMProdutos;
 
 class TDMTransferencias : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMTransferencias(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMTransferencias(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                               bool ModoInterno = false);
     ~TDMTransferencias() override;
 
     // How the return shows its progress (the window sets it): a status with

@@ -52,8 +52,7 @@ protected:
         LimparUsuario(Usuario);
         Usuario.Codigo = 101;
         Usuario.Master = 1;
-        dm = ui::New<TDMTransferencias>(nullptr);
-        dm->SetBancoDados(bd);
+        dm = ui::New<TDMTransferencias>(nullptr, bd);
     }
     void TearDown() override {
         ui::Free(dm);
@@ -468,8 +467,7 @@ TEST_F(FormTransferenciasJanela, Screenshot) {
     teste::TPastasTemporarias pastas;
     db::TIBDatabase& bd = teste::BaseVendas();
     LimparTransferencias(bd);
-    auto* dm = ui::New<TDMTransferencias>(nullptr);
-    dm->SetBancoDados(&bd);
+    auto* dm = ui::New<TDMTransferencias>(nullptr, &bd);
     auto* f = ui::New<TFormTransferencias>(nullptr, dm, false);
     f->Show();
     f->BtNovo->Click();

@@ -73,8 +73,8 @@ std::string SQLItensTroca(int Limite, int Cliente) {
 
 // ---- The module ----
 
-TDMTrocas::TDMTrocas(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+TDMTrocas::TDMTrocas(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMTrocas");
     db::TIBDataSet& t = TabelaPrincipal;
     auto origem = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const char* o, int tag = 0,

@@ -46,7 +46,8 @@ class TDMFuncionarios;
 
 class TDMTrocas : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMTrocas(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMTrocas(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                       bool ModoInterno = false);
     ~TDMTrocas() override;
 
     // The search options of "&Adicionar", kept in the user's INI.

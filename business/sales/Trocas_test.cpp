@@ -68,8 +68,7 @@ protected:
         LimparTrocas(*bd);
         Executar(*bd, {"update or insert into PRODUTOS_UNIDADES (PRODUTO, UNIDADE, FATOR_UNIDADE) values "
                        "('P1', 'CX', 12) matching (PRODUTO, UNIDADE)"});
-        dm = ui::New<TDMTrocas>(nullptr);
-        dm->SetBancoDados(bd);
+        dm = ui::New<TDMTrocas>(nullptr, bd);
     }
     void TearDown() override {
         ui::Free(dm);
@@ -289,8 +288,7 @@ TEST_F(FormTrocasJanela, Screenshot) {
     LimparTrocas(bd);
     VendaTroca(bd, 9351, 0, 4, 2.5, 10, 5);
     auto* menu = teste::NovoMenuPrincipal();
-    auto* dm = ui::New<TDMTrocas>(nullptr);
-    dm->SetBancoDados(&bd);
+    auto* dm = ui::New<TDMTrocas>(nullptr, &bd);
     teste::TelaNoModulo<TFormTrocas>("rocas1", dm);
     menu->Item("rocas1")->Click();
     auto* f = ui::Screen().FindForm<TFormTrocas>();

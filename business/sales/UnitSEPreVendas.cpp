@@ -123,7 +123,7 @@ TFormSEPreVendasProduto::TFormSEPreVendasProduto(ui::TComponent* AOwner) : TForm
     chkAgruparFornecedor = ui::Place<ui::TCheckBox>(SbSelecao, this, "chkAgruparFornecedor", 414, y + 2, 150, 17,
                                                     "Agrupar por fornecedor");
     y += frameFornecedor->Height() + 6;
-    FDMMarcas = ui::New<TDMMarcas>(nullptr, true);
+    FDMMarcas = ui::New<TDMMarcas>(nullptr, nullptr, true);
     frameMarca = ColocarFrame<TFrameFiltroCampoEstrangeiro>(SbSelecao, this, "frameMarca", 8, y);
     frameMarca->Inicializar("Marca", FDMMarcas, "CODIGO", "DESCRICAO", "00000");
     chkAgruparMarca = ui::Place<ui::TCheckBox>(SbSelecao, this, "chkAgruparMarca", 414, y + 2, 150, 17, "Agrupar por marca");

@@ -271,12 +271,11 @@ void TFrameFiltroTransferencia::SetFocus() {
 void TFrameFiltroTransferencia::Pesquisar() {
     db::TIBDatabase* bd = BancoDados ? BancoDados : GetBancoDados();
     if (!bd) return;
-    auto* dm = ui::New<TDMTransferencias>(nullptr, true);
+    auto* dm = ui::New<TDMTransferencias>(nullptr, bd, true);
     struct Liberar {
         TDMTransferencias* dm;
         ~Liberar() { ui::Free(dm); }
     } liberar{dm};
-    dm->SetBancoDados(bd);
     if (dm->Pesquisar() && ModuloTemRegistro(dm)) SetNumero(dm->TabelaPrincipal.FieldByName("NUMERO")->AsInteger());
 }
 
@@ -294,8 +293,7 @@ TFormSETransf1::TFormSETransf1(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
     frameFiltroData = QuadroPeriodo(this, SbSelecao, "frameFiltroData", 8, 40, &FDataInicial, &FDataFinal);
     frameFiltroData->SetPermitirVazio(true);
     const int y = frameFiltroData->Top() + frameFiltroData->Height() + 8;
-    FDMPessoas = ui::New<TDMContatos>(nullptr, true);
-    if (db::TIBDatabase* bd = GetBancoDados()) FDMPessoas->SetBancoDados(bd);
+    FDMPessoas = ui::New<TDMContatos>(nullptr, nullptr, true);
     frameDestinatario = ColocarFrame<TFrameFiltroCampoEstrangeiro>(SbSelecao, this, "frameDestinatario", 8, y);
     frameDestinatario->Inicializar("Destinatário", FDMPessoas, "CODIGO", "NOME_RAZAOSOCIAL", "00000",
                                    ClasseFormContatos());

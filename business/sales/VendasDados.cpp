@@ -89,8 +89,8 @@ bool TDMVendas::FecharVenda() {
 TDialogoAutorizacao& DialogoAutorizacaoVenda();
 TDialogoAutorizacao& DialogoAutorizacaoVenda() { return dialogoAutorizacao(); }
 
-TDMVendas::TDMVendas(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+TDMVendas::TDMVendas(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMVendas");
     for (db::TIBDataSet* ds : {&TBPCVenda, &dstAVista, &dstIndicacao, &TBPagar}) {
         ds->SetTransaction(&TRLocal);

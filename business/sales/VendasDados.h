@@ -145,7 +145,8 @@ private:
 
 class TDMVendas : public TDMCadastro1xNQUARV, public IModuloVendasBloqueio {
 public:
-    explicit TDMVendas(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMVendas(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                       bool ModoInterno = false);
     ~TDMVendas() override;
 
     // ---- Data sets (all on TRLocal, cached updates) ----

@@ -295,8 +295,7 @@ TEST_F(Vendas, ThreeDeferredAuthorisationsInOneDialog) {
                           "insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
                           "('vendas.revalidar_desconto_alteracao_tipo_saida', 1, '0')"});
     ui::Free(dm);
-    dm = ui::New<TDMVendas>(nullptr);
-    dm->SetBancoDados(bd);
+    dm = ui::New<TDMVendas>(nullptr, bd);
     UsuarioComum();
     Usuario.LimiteDescVenda = 5;
     Usuario.TiposSaidaPermitidos = "V";

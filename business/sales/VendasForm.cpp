@@ -607,8 +607,7 @@ void TFormVendas::RemoverItemPorCodigo() {
 }
 
 void LancarChequesDaVenda(TDMVendas& Venda) {
-    auto dm = std::unique_ptr<TDMCheques>(ui::New<TDMCheques>(nullptr, false));
-    dm->SetBancoDados(Venda.TabelaPrincipal.Database());
+    auto dm = std::unique_ptr<TDMCheques>(ui::New<TDMCheques>(nullptr, Venda.TabelaPrincipal.Database()));
     dm->Novo();
     db::TDataSet& t = dm->TabelaPrincipal;
     t.FieldByName("TIPO")->SetAsString("R");

@@ -377,8 +377,7 @@ TEST_F(FormVendasJanela, Screenshots) {
     LimparUsuario(Usuario);
     Usuario.Codigo = 101;
     Usuario.Master = 1;
-    auto* dm = ui::New<TDMVendas>(nullptr);
-    dm->SetBancoDados(&bd);
+    auto* dm = ui::New<TDMVendas>(nullptr, &bd);
     auto* form = ui::New<TFormVendas>(nullptr, dm, false);
     form->Show();
     dm->Novo();
@@ -447,8 +446,7 @@ TEST_F(FormVendasJanela, Screenshots) {
     EXPECT_TRUE(std::filesystem::exists(OutputDir() + "/FormFecharVenda.png"));
     ui::Free(fechar);
     // The prescription dialog of an agrochemical item, on each of its pages.
-    auto* receituario = ui::New<TDMReceituarioAgronomico>(nullptr);
-    receituario->SetBancoDados(&bd);
+    auto* receituario = ui::New<TDMReceituarioAgronomico>(nullptr, &bd);
     receituario->Novo();
     receituario->TabelaPrincipal.FieldByName("ITEM")->SetAsInteger(2);
     receituario->TabelaPrincipal.FieldByName("NOME_PRODUTOR")->SetAsString("FAZENDA BOA VISTA LTDA");
@@ -464,8 +462,7 @@ TEST_F(FormVendasJanela, Screenshots) {
     receituario->Desistir();
     ui::Free(receituario);
     // The order batches' window and its report selection by city.
-    auto* lotes = ui::New<TDMLotesPedido>(nullptr);
-    lotes->SetBancoDados(&bd);
+    auto* lotes = ui::New<TDMLotesPedido>(nullptr, &bd);
     auto* janelaLotes = ui::New<TFormLotes>(nullptr, lotes, false);
     janelaLotes->Show();
     janelaLotes->BtNovo->Click();

@@ -164,8 +164,7 @@ void TDMVendas::ImportarOrcamento() {
 
 TDMProdutos& TDMVendas::pesqProdutos() {
     if (!FPesqProdutos) {
-        FPesqProdutos = ui::New<TDMProdutos>(nullptr, false, true);
-        FPesqProdutos->SetBancoDados(FBancoDados);
+        FPesqProdutos = ui::New<TDMProdutos>(nullptr, FBancoDados, false, true);
     }
     return *FPesqProdutos;
 }

@@ -27,8 +27,7 @@ TProprio<T> proprio(A&&... args) {
 }  // namespace
 
 int AdicionarEnderecoPessoa(int Pessoa, db::TIBDatabase* BancoDados) {
-    TProprio<TDMEndereco> m = proprio<TDMEndereco>(true);
-    m->SetBancoDados(BancoDados);
+    TProprio<TDMEndereco> m = proprio<TDMEndereco>(BancoDados, true);
     m->SetPessoa(0);
     m->Novo();
     int id = 0;

@@ -18,8 +18,7 @@ protected:
     void Preparar(const std::vector<std::string>& sql) {
         teste::Executar(*bd, sql);
         ui::Free(dm);
-        dm = ui::New<TDMVendas>(nullptr);
-        dm->SetBancoDados(bd);
+        dm = ui::New<TDMVendas>(nullptr, bd);
     }
     void TearDown() override {
         teste::Executar(*bd, {"update PARAMETROS set FPP_PADRAO = 5, IMPCOMP = 'N', TIPO_COMISSAO_SERVICOS = 0, "

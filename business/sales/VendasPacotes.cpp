@@ -46,8 +46,7 @@ void TDMVendas::IncluirPacote() {
     if (!CabecalhoEmEdicao()) return;
     fecharItemPendente();
     if (!FPesqPacotes) {
-        FPesqPacotes = ui::New<TDMPacotes>(nullptr, true);
-        FPesqPacotes->SetBancoDados(FBancoDados);
+        FPesqPacotes = ui::New<TDMPacotes>(nullptr, FBancoDados, true);
     }
     if (!FPesqPacotes->Pesquisar() || !ModuloTemRegistro(FPesqPacotes)) return;
     const int codigo = FPesqPacotes->TabelaPrincipal.FieldByName("CODIGO")->AsInteger();

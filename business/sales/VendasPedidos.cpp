@@ -217,9 +217,8 @@ void TDMVendas::FecharPreVendas() {
 void TDMVendas::AbrirPreVendaSelecionada() {
     if (!QyPreVendas.Active() || QyPreVendas.IsEmpty()) return;
     const std::string numero = std::to_string(QyPreVendas.FieldByName("NUMERO")->AsInteger());
-    auto* modulo = ui::New<TDMVendas>(nullptr);
+    auto* modulo = ui::New<TDMVendas>(nullptr, FBancoDados);
     try {
-        modulo->SetBancoDados(FBancoDados);
         if (modulo->Localizar("NUMERO", numero) && ClasseFormVendas() && formVendasModal()) {
             formVendasModal()(*modulo);
         }

@@ -229,8 +229,7 @@ TEST_F(PesquisasVenda, LeavingAnOrderClosesItsItems) {
     NovoItem("P3", 1);
     ASSERT_TRUE(dm->Gravar());
     const std::string segundo = Cab("NUMERO").AsString();
-    auto* interno = ui::New<TDMVendas>(nullptr, true);
-    interno->SetBancoDados(bd);
+    auto* interno = ui::New<TDMVendas>(nullptr, bd, true);
     ASSERT_TRUE(interno->Localizar("TIPO", "O"));
     interno->TabelaPrincipal.FetchAll();
     ASSERT_EQ(interno->TabelaPrincipal.RecordCount(), 2);

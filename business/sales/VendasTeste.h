@@ -127,8 +127,7 @@ protected:
             return quem.Codigo > 0;
         });
         RegistrarFecharVenda(nullptr);
-        dm = ui::New<TDMVendas>(nullptr);
-        dm->SetBancoDados(bd);
+        dm = ui::New<TDMVendas>(nullptr, bd);
     }
     void TearDown() override {
         ui::Free(dm);

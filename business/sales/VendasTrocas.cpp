@@ -207,12 +207,11 @@ void TDMVendas::AdicionarTroca(int Numero) {
 
 void TDMVendas::NovaTroca() {
     if (!ClasseFormTrocas()) throw rtl::Exception("Usuário sem permissão para esta operação");
-    auto* dm = ui::New<TDMTrocas>(nullptr);
+    auto* dm = ui::New<TDMTrocas>(nullptr, FBancoDados);
     struct Liberar {
         TDMTrocas* d;
         ~Liberar() { ui::Free(d); }
     } liberar{dm};
-    dm->SetBancoDados(FBancoDados);
     dm->Novo();
     if (!Cab("CLIENTE").IsNull()) dm->TabelaPrincipal.FieldByName("CLIENTE")->SetAsInteger(Cab("CLIENTE").AsInteger());
     AbrirCadastroModal("rocas1", *dm, true);
@@ -232,12 +231,11 @@ void TDMVendas::AbrirTroca() {
     db::TClientDataSet& l = TBTrocasVenda;
     if (l.IsEmpty()) return;
     if (!ClasseFormTrocas()) throw rtl::Exception("Usuário sem permissão para esta operação");
-    auto* dm = ui::New<TDMTrocas>(nullptr);
+    auto* dm = ui::New<TDMTrocas>(nullptr, FBancoDados);
     struct Liberar {
         TDMTrocas* d;
         ~Liberar() { ui::Free(d); }
     } liberar{dm};
-    dm->SetBancoDados(FBancoDados);
     if (dm->Localizar("NUMERO", l.FieldByName("NUMERO")->AsString())) AbrirCadastroModal("rocas1", *dm, true);
 }
 
@@ -312,24 +310,22 @@ void TDMVendas::AbrirEntregas() {
 void TDMVendas::AbrirEntrega() {
     if (!QyEntregas.Active() || QyEntregas.IsEmpty()) return;
     if (!ClasseFormEntregas()) throw rtl::Exception("Usuário sem permissão para esta operação");
-    auto* dm = ui::New<TDMEntregas>(nullptr);
+    auto* dm = ui::New<TDMEntregas>(nullptr, FBancoDados);
     struct Liberar {
         TDMEntregas* d;
         ~Liberar() { ui::Free(d); }
     } liberar{dm};
-    dm->SetBancoDados(FBancoDados);
     if (dm->Localizar("ID", QyEntregas.FieldByName("ID")->AsString())) AbrirCadastroModal("Entregas2", *dm, true);
     AbrirEntregas();
 }
 
 void TDMVendas::NovaEntrega() {
     if (!ClasseFormEntregas()) throw rtl::Exception("Usuário sem permissão para esta operação");
-    auto* dm = ui::New<TDMEntregas>(nullptr);
+    auto* dm = ui::New<TDMEntregas>(nullptr, FBancoDados);
     struct Liberar {
         TDMEntregas* d;
         ~Liberar() { ui::Free(d); }
     } liberar{dm};
-    dm->SetBancoDados(FBancoDados);
     dm->Novo();
     db::TDataSet& e = dm->TabelaPrincipal;
     if (!Cab("CLIENTE").IsNull()) e.FieldByName("DESTINATARIO")->SetAsInteger(Cab("CLIENTE").AsInteger());

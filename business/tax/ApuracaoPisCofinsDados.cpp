@@ -74,8 +74,8 @@ void Detalhe(db::TIBDataSet& d, const char* nome, db::TIBTransaction& tr) {
 
 }  // namespace
 
-TDMApuracaoPisCofins::TDMApuracaoPisCofins(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado) {
+TDMApuracaoPisCofins::TDMApuracaoPisCofins(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno) {
     SetName("DMApuracaoPisCofins");
     for (auto [q, nome, tabela, tamanho] :
          {std::tuple{&qryTiposCredito, "qryTiposCredito", "TIPO_CREDITO_PIS_COFINS", 3},

@@ -57,7 +57,8 @@ bool MesmaAliquota(double A, double B);
 
 class TDMApuracaoPisCofins : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMApuracaoPisCofins(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMApuracaoPisCofins(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                                  bool ModoInterno = false);
     ~TDMApuracaoPisCofins() override;
 
     // 0 PIS/Pasep, 1 COFINS; before the main table opens.

@@ -104,8 +104,8 @@ int TDMImpFiscais::ValorModelo(const std::string& Texto) {
     return 0;
 }
 
-TDMImpFiscais::TDMImpFiscais(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xN(AOwner, ModoInterno, Reservado) {
+TDMImpFiscais::TDMImpFiscais(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xN(AOwner, BancoDados, ModoInterno) {
     SetName("DMImpFiscais");
     TField* f = AdicionarCampo(TabelaPrincipal, "IMPFISCAL_ID", TFieldType::ftInteger, 0, "ID", 1, true);
     f->DisplayFormat = "00000";

@@ -27,7 +27,8 @@ enum TModeloECF {
 
 class TDMImpFiscais : public TDMCadastro1xN {
 public:
-    explicit TDMImpFiscais(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMImpFiscais(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                           bool ModoInterno = false);
 
     db::TIBDataSet dstImpFiscal_FormasPagto;
 

@@ -6,8 +6,8 @@ namespace quarv {
 
 using db::TFieldType;
 
-TDMModeloDF::TDMModeloDF(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro(AOwner, ModoInterno, Reservado) {
+TDMModeloDF::TDMModeloDF(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro(AOwner, BancoDados, ModoInterno) {
     SetName("DMModeloDF");
     AdicionarCampo(TabelaPrincipal, "CODIGO", TFieldType::ftFixedChar, 2, "Código", 1, true);
     AdicionarCampo(TabelaPrincipal, "MODELO", TFieldType::ftString, 4, "Modelo");

@@ -9,7 +9,8 @@ namespace quarv {
 
 class TDMModeloDF : public TDMCadastro {
 public:
-    explicit TDMModeloDF(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMModeloDF(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                         bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
 };
 

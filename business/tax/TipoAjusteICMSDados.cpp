@@ -15,8 +15,8 @@ constexpr ui::TColor prata = 12632256;   // silver
 constexpr uint8_t menorQue = 1;
 }  // namespace
 
-TDMTipoAjusteICMS::TDMTipoAjusteICMS(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro(AOwner, ModoInterno, Reservado) {
+TDMTipoAjusteICMS::TDMTipoAjusteICMS(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro(AOwner, BancoDados, ModoInterno) {
     SetName("DMTipoAjusteICMS");
     AdicionarCampo(TabelaPrincipal, "CODIGO", TFieldType::ftFixedChar, 10, "Código", 1, true);
     AdicionarCampo(TabelaPrincipal, "DESCRICAO", TFieldType::ftString, 340, "Descrição");
@@ -49,8 +49,8 @@ std::string TDMTipoAjusteICMS::GetSQLPrincipal() {
     return "select CODIGO, DESCRICAO, UF, DATA_INICIAL, DATA_FINAL from TIPO_AJUSTE_ICMS where UF = '" + uf + "'";
 }
 
-TDMObrigacaoICMS::TDMObrigacaoICMS(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro(AOwner, ModoInterno, Reservado) {
+TDMObrigacaoICMS::TDMObrigacaoICMS(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro(AOwner, BancoDados, ModoInterno) {
     SetName("DMObrigacaoICMS");
     AdicionarCampo(TabelaPrincipal, "CODIGO", TFieldType::ftFixedChar, 3, "Código", 1, true);
     AdicionarCampo(TabelaPrincipal, "DESCRICAO", TFieldType::ftString, 120, "Descrição");

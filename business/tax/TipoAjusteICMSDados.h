@@ -11,14 +11,16 @@ namespace quarv {
 
 class TDMTipoAjusteICMS : public TDMCadastro {
 public:
-    explicit TDMTipoAjusteICMS(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMTipoAjusteICMS(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                               bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
     void DataModuleCreate() override;
 };
 
 class TDMObrigacaoICMS : public TDMCadastro {
 public:
-    explicit TDMObrigacaoICMS(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMObrigacaoICMS(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                              bool ModoInterno = false);
     std::string GetSQLPrincipal() override;
 };
 

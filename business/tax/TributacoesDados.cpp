@@ -62,8 +62,8 @@ bool mantidaPeloBanco(const std::string& n) { return n == "DESCRICAO" || n == "S
 
 }  // namespace
 
-TDMTributacoes::TDMTributacoes(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro(AOwner, ModoInterno, Reservado) {
+TDMTributacoes::TDMTributacoes(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro(AOwner, BancoDados, ModoInterno) {
     SetName("DMTributacoes");
     std::vector<std::string> gravadas;
     for (const TColunaRegra& c : ColunasRegra) {
@@ -168,9 +168,8 @@ void TDMTributacoes::FiltrarAjustesICMS() {
 
 void TDMTributacoes::PesquisarObservacaoFiscal() {
     if (!FTextos) {
-        FTextos = ui::New<TDMTextos>(this, true);
+        FTextos = ui::New<TDMTextos>(this, FBancoDados, true);
         FTextos->FMostrarInativos = false;
-        if (FBancoDados) FTextos->SetBancoDados(FBancoDados);
     }
     FTextos->Pesquisar();
     if (!FTextos->TabelaPrincipal.Active() || FTextos->TabelaPrincipal.IsEmpty()) return;

@@ -14,7 +14,8 @@ enum TTipoImposto { tiICMS = 0, tiISS = 1 };
 
 class TDMTributacoes : public TDMCadastro {
 public:
-    explicit TDMTributacoes(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMTributacoes(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                            bool ModoInterno = false);
 
     // The link of the rule to its observation text (at most one row).
     db::TIBDataSet dstObsFiscal;

@@ -155,8 +155,8 @@ std::string TagItemCartaCorrecao(const std::string& Item) {
     return p == std::string::npos ? Item : Item.substr(0, p);
 }
 
-TDMCartaCorrecaoCTe::TDMCartaCorrecaoCTe(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xN(AOwner, ModoInterno, Reservado) {
+TDMCartaCorrecaoCTe::TDMCartaCorrecaoCTe(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xN(AOwner, BancoDados, ModoInterno) {
     SetName("DMCartaCorrecaoCTe");
     AdicionarCampo(TabelaPrincipal, "ID", TFieldType::ftInteger, 0, "Conhecimento", 1, true);
     AdicionarCampo(TabelaPrincipal, "NUMERO", TFieldType::ftInteger, 0, "Número", 1, true)->ReadOnly = true;

@@ -13,7 +13,8 @@ namespace quarv {
 
 class TDMCartaCorrecaoCTe : public TDMCadastro1xN {
 public:
-    explicit TDMCartaCorrecaoCTe(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMCartaCorrecaoCTe(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                                 bool ModoInterno = false);
 
     // The CT-e new letters belong to; set before a new letter is started.
     void SetIDConhecimento(int ID) { FIDConhecimento = ID; }

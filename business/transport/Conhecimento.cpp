@@ -181,7 +181,6 @@ TDMConhecimento& TFormConhecimento::DMConhecimento() const { return *static_cast
 
 TDMCadastro* TFormConhecimento::CriarDM() {
     auto* dm = ui::New<TDMConhecimento>(this);
-    dm->SetBancoDados(GetBancoDados());
     return dm;
 }
 

@@ -89,9 +89,8 @@ void TDMConhecimento::NovaCartaCorrecao() {
     int numero = 0;
     {
         auto liberar = [](ui::TComponent* c) { ui::Free(c); };
-        std::unique_ptr<TDMCartaCorrecaoCTe, decltype(liberar)> carta(ui::New<TDMCartaCorrecaoCTe>(nullptr, true),
-                                                                       liberar);
-        if (FBancoDados) carta->SetBancoDados(FBancoDados);
+        std::unique_ptr<TDMCartaCorrecaoCTe, decltype(liberar)> carta(
+            ui::New<TDMCartaCorrecaoCTe>(nullptr, FBancoDados, true), liberar);
         carta->SetIDConhecimento(id);
         carta->Novo();
         std::unique_ptr<TdlgCartaCorrecaoCTe, decltype(liberar)> dlg(ui::New<TdlgCartaCorrecaoCTe>(nullptr),

@@ -184,8 +184,8 @@ std::string NomeSituacaoConhecimento(int Situacao) {
     return Situacao >= 0 && Situacao < 5 ? nomes[Situacao] : "";
 }
 
-TDMConhecimento::TDMConhecimento(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado), FCTe(std::make_unique<TREZoCTe>()) {
+TDMConhecimento::TDMConhecimento(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno), FCTe(std::make_unique<TREZoCTe>()) {
     SetName("DMConhecimento");
     const std::vector<std::string> colunas = AdicionarCamposLista(TabelaPrincipal, CamposConhecimento);
     for (TField* f : TabelaPrincipal.Fields())

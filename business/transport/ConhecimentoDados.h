@@ -40,7 +40,8 @@ std::string NomeSituacaoConhecimento(int Situacao);
 
 class TDMConhecimento : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMConhecimento(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMConhecimento(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                             bool ModoInterno = false);
     ~TDMConhecimento() override;
 
     // ---- Detail data sets (cached updates, on TRLocal; TabelaDetalhe holds

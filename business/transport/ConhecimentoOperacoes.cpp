@@ -153,12 +153,11 @@ void TDMConhecimento::Duplicar() {
                    "transporte.\r\rConfirma?"))
         return;
     const std::string id = TabelaPrincipal.FieldByName("ID")->AsString();
-    TDMConhecimento* origem = ui::New<TDMConhecimento>(nullptr);
+    TDMConhecimento* origem = ui::New<TDMConhecimento>(nullptr, FBancoDados);
     struct TLiberar {
         TDMConhecimento* m;
         ~TLiberar() { ui::Free(m); }
     } liberar{origem};
-    origem->SetBancoDados(FBancoDados);
     if (!origem->Localizar("ID", id)) throw rtl::Exception("Erro ao localizar o conhecimento de transporte");
     db::TDataSet& o = origem->TabelaPrincipal;
     Novo();

@@ -48,12 +48,7 @@ TDMCompras& DMCompras(db::TIBDatabase* BancoDados) {
 
 template <class T>
 T& TDMConhecimento::auxiliar(T*& Modulo) {
-    if (!Modulo) {
-        Modulo = ui::New<T>(this, true);
-        Modulo->SetBancoDados(FBancoDados);
-    } else if (Modulo->FBancoDados != FBancoDados) {
-        Modulo->SetBancoDados(FBancoDados);
-    }
+    if (!Modulo) Modulo = ui::New<T>(this, FBancoDados, true);
     return *Modulo;
 }
 
@@ -102,9 +97,8 @@ namespace {
 // The key of a CT-e chosen in a second register of the company's CT-e
 // (freed with the search, also on error); "" when none was chosen.
 std::string chaveOutroCTe(db::TIBDatabase* BancoDados) {
-    auto* outro = ui::New<TDMConhecimento>(nullptr, true);
+    auto* outro = ui::New<TDMConhecimento>(nullptr, BancoDados, true);
     std::unique_ptr<TDMConhecimento, void (*)(TDMConhecimento*)> liberar(outro, [](TDMConhecimento* m) { ui::Free(m); });
-    outro->SetBancoDados(BancoDados);
     outro->Pesquisar();
     return achou(*outro) ? rtl::Trim(outro->TabelaPrincipal.FieldByName("CTE_CHAVE")->AsString()) : std::string();
 }

@@ -41,9 +41,8 @@ void TDMManifesto::DuplicarMDFe() {
                    "Confirma?"))
         return;
     const std::string id = TabelaPrincipal.FieldByName("ID")->AsString();
-    TDMManifesto* origem = ui::New<TDMManifesto>(nullptr);
+    TDMManifesto* origem = ui::New<TDMManifesto>(nullptr, FBancoDados);
     std::unique_ptr<TDMManifesto, void (*)(TDMManifesto*)> liberar(origem, [](TDMManifesto* m) { ui::Free(m); });
-    origem->SetBancoDados(FBancoDados);
     // The copied values are taken as they are: the city and CPF/CNPJ rules
     // stay off until the copy ends, however it ends.
     TRegrasDesligadas desligadas;

@@ -105,8 +105,8 @@ void apagarLinhas(db::TIBDataSet& d) {
 
 }  // namespace
 
-TDMManifesto::TDMManifesto(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastro1xNQUARV(AOwner, ModoInterno, Reservado), FMDFe(std::make_unique<TREZoMDFe>()) {
+TDMManifesto::TDMManifesto(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastro1xNQUARV(AOwner, BancoDados, ModoInterno), FMDFe(std::make_unique<TREZoMDFe>()) {
     SetName("DMManifesto");
     const std::vector<std::string> colunas = AdicionarCamposLista(TabelaPrincipal, CamposManifesto);
     for (const auto& [campo, rotulo] : std::initializer_list<std::pair<const char*, const char*>>{

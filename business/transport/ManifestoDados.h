@@ -32,7 +32,8 @@ class TImpressaoDAMDFE;
 
 class TDMManifesto : public TDMCadastro1xNQUARV {
 public:
-    explicit TDMManifesto(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMManifesto(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                          bool ModoInterno = false);
     ~TDMManifesto() override;
 
     // ---- Detail data sets (TabelaDetalhe holds the documents carried) ----

@@ -83,11 +83,10 @@ std::string TdlgInclusaoCondutorMDFe::Nome() const { return edNome->Text(); }
 // ---- Documents ----
 
 TdlgInclusaoDFeMDFe::TdlgInclusaoDFeMDFe(ui::TComponent* AOwner, TDMManifesto& DM)
-    : TdlgModelo(AOwner), FDM(DM), FCidades(ui::New<TDMCidades>(this, true)) {
+    : TdlgModelo(AOwner), FDM(DM), FCidades(ui::New<TDMCidades>(this, DM.Banco(), true)) {
     SetName("dlgInclusaoDFeMDFe");
     SetCaption("Inclusão de DF-e");
     dimensionar(*this, 675, 277);
-    FCidades->SetBancoDados(DM.Banco());
     dsInclusaoDFe.SetDataSet(&DM.cdsInclusaoDFe);
     ui::TWinControl* p = pnlDialog;
     RotuloCadastro(*this, p, "lbMunicipioCarregamento", "Município de &carregamento", 8, 8);

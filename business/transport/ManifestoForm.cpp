@@ -189,7 +189,6 @@ TDMManifesto& TFormManifesto::DMManifesto() const { return *static_cast<TDMManif
 
 TDMCadastro* TFormManifesto::CriarDM() {
     auto* dm = ui::New<TDMManifesto>(this);
-    dm->SetBancoDados(GetBancoDados());
     return dm;
 }
 
@@ -869,7 +868,6 @@ void TFormManifesto::AutorizarPendentesClick() {
         ui::TButton* b;
         ~TReabilitar() { b->SetEnabled(true); }
     } reabilitar{btnAutorizarMDFePendentes};
-    m->SetBancoDados(GetBancoDados());
     m->AutorizarMDFePendentes();
 }
 

@@ -78,8 +78,7 @@ std::string rotulo(const TField& f) { return f.DisplayLabel().empty() ? f.FieldN
 template <class T>
 T& registroAuxiliar(T*& Modulo, TDMManifesto& Dono, db::TIBDatabase* bd) {
     if (!Modulo) {
-        Modulo = ui::New<T>(&Dono, true);
-        Modulo->SetBancoDados(bd);
+        Modulo = ui::New<T>(&Dono, bd, true);
     }
     return *Modulo;
 }
@@ -191,8 +190,7 @@ void TDMManifesto::PesquisarNCM() {
 void TDMManifesto::PesquisarProdutoPredominante() {
     if (!linhaEmEdicaoManifesto(TabelaPrincipal)) return;
     if (!FProdutos) {
-        FProdutos = ui::New<TDMProdutos>(this, false, true);
-        FProdutos->SetBancoDados(FBancoDados);
+        FProdutos = ui::New<TDMProdutos>(this, FBancoDados, false, true);
     }
     TDMProdutos& p = *FProdutos;
     p.Pesquisar();
@@ -206,8 +204,7 @@ void TDMManifesto::PesquisarProdutoPredominante() {
 void TDMManifesto::ImportarTransportador() {
     if (!linhaEmEdicaoManifesto(TabelaPrincipal)) return;
     if (!FTransportadores) {
-        FTransportadores = ui::New<TDMTransportadores>(this, true);
-        FTransportadores->SetBancoDados(FBancoDados);
+        FTransportadores = ui::New<TDMTransportadores>(this, FBancoDados, true);
     }
     TDMTransportadores& t = *FTransportadores;
     t.Pesquisar();
@@ -309,9 +306,9 @@ void TDMManifesto::PesquisarDocumento(int Tipo) {
     const char* cidade = nullptr;
     const char* uf = nullptr;
     switch (Tipo) {
-        case 0: r = ui::New<TDMCompras>(nullptr); coluna = "CHAVE_DFE"; break;
+        case 0: r = ui::New<TDMCompras>(nullptr, FBancoDados); coluna = "CHAVE_DFE"; break;
         case 1:
-            r = ui::New<TDMNotasFiscais>(nullptr);
+            r = ui::New<TDMNotasFiscais>(nullptr, FBancoDados);
             coluna = "NFE_CHAVE";
             cidade = "MUNICIPIO_DESTINATARIO";
             uf = "UF_DESTINATARIO";
@@ -319,15 +316,14 @@ void TDMManifesto::PesquisarDocumento(int Tipo) {
         case 2:
             // The end of the service stands for the recipient's city (the
             // CT-e register keeps no city column of the recipient's).
-            r = ui::New<TDMConhecimento>(nullptr, true);
+            r = ui::New<TDMConhecimento>(nullptr, FBancoDados, true);
             coluna = "CTE_CHAVE";
             cidade = "CIDADE_TERMINO";
             uf = "UF_TERMINO";
             break;
-        default: r = ui::New<TDMManifesto>(nullptr, true); coluna = "MDFE_CHAVE"; break;
+        default: r = ui::New<TDMManifesto>(nullptr, FBancoDados, true); coluna = "MDFE_CHAVE"; break;
     }
     std::unique_ptr<TDMCadastro, void (*)(TDMCadastro*)> liberar(r, [](TDMCadastro* m) { ui::Free(m); });
-    r->SetBancoDados(FBancoDados);
     r->Pesquisar();
     if (!escolhido(*r)) return;
     TDataSet& e = r->TabelaPrincipal;

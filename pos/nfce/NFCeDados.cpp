@@ -70,8 +70,7 @@ TDMNFCe::TDMNFCe(db::TIBDatabase* bd)
     TestarConexao = [this](const std::string& url) {
         return net::TestarConexaoURL(url, std::max(1000, FParametros->GetNFeTimeout()));
     };
-    FNotas = ui::New<TDMNotasFiscais>(nullptr, true);
-    FNotas->SetBancoDados(FBanco);
+    FNotas = ui::New<TDMNotasFiscais>(nullptr, FBanco, true);
     ConfigurarNFe();
     VerificarCertificado();
     LerConfiguracoes();

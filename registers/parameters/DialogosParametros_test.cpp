@@ -92,8 +92,7 @@ TEST_F(DialogosParametros, PastasComOsPadroesGravadosNoOk) {
 // The window holds the lists and the vault account until it saves.
 TEST_F(DialogosParametros, ListasDaJanelaGravadasAoGravar) {
     Executar(*bd, {"delete from CONFIGURACAO where NOME in ('dre.grupos', 'sieg.token_api', 'sieg.email')"});
-    auto* dm = ui::New<TDMParametros>(nullptr);
-    dm->SetBancoDados(bd);
+    auto* dm = ui::New<TDMParametros>(nullptr, bd);
     auto* form = ui::New<TFormParametros>(nullptr, dm, false);
     form->Show();
     EXPECT_GT(static_cast<ui::TComboBox*>(form->ControleOpcao("nfe.webservice.uf"))->ItemIndex(), 0)
@@ -134,8 +133,7 @@ TEST_F(DialogosParametros, ListasDeCodigosEResponsavelTecnico) {
                    "matching (NOME)",
                    "delete from CONFIGURACAO where NOME in ('parametros.csosn', 'parametros.id_csrt', "
                    "'parametros.csrt', 'nfe.gerar_informacoes_responsavel_tecnico', 'nfe.email.anexarPDF')"});
-    auto* dm = ui::New<TDMParametros>(nullptr);
-    dm->SetBancoDados(bd);
+    auto* dm = ui::New<TDMParametros>(nullptr, bd);
     auto* form = ui::New<TFormParametros>(nullptr, dm, false);
     form->Show();
     auto lista = [&](const char* chave) { return static_cast<ui::TComboBox*>(form->ControleOpcao(chave)); };
@@ -185,8 +183,7 @@ TEST_F(DialogosParametros, CarregarTabelaIBPT) {
     rtl::WriteFileBytes(arquivo, "codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;"
                                  "vigenciainicio;vigenciafim;chave;versao;fonte\r\n"
                                  "22030000;;0;Cervejas;16.65;20.40;25.00;0.00;01/01/2020;31/12/2099;K;JAN1;F\r\n");
-    auto* dm = ui::New<TDMParametros>(nullptr);
-    dm->SetBancoDados(bd);
+    auto* dm = ui::New<TDMParametros>(nullptr, bd);
     auto* form = ui::New<TFormParametros>(nullptr, dm, false);
     form->Show();
     dialogs->ExpectFile(ui::TDialogKind::OpenFile, {arquivo});
@@ -207,8 +204,7 @@ TEST_F(DialogosParametros, RelatorioDadosDaEmpresa) {
     DMRelatorio().SetBancoDados(bd);
     DMRelatorio().ImportarRelatorio("DadosEmpresa1", "Dados da empresa", 0,
                                     std::string(QUARV_SOURCE_DIR) + "/framework/Relatorios/DadosEmpresa1.xml");
-    auto* dm = ui::New<TDMParametros>(nullptr);
-    dm->SetBancoDados(bd);
+    auto* dm = ui::New<TDMParametros>(nullptr, bd);
     auto* form = ui::New<TFormParametros>(nullptr, dm, false);
     form->Show();
     ASSERT_EQ(form->MenuRelatorios->Items().Count(), 1);

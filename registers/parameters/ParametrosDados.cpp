@@ -253,8 +253,8 @@ const TCampoCatalogo* campoPorRotulo(int Tabela, std::string_view rotulo) {
 
 // ---- Module ----------------------------------------------------------------------
 
-TDMParametros::TDMParametros(ui::TComponent* AOwner, bool ModoInterno, bool Reservado)
-    : TDMCadastroQUARV(AOwner, ModoInterno, Reservado),
+TDMParametros::TDMParametros(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
+    : TDMCadastroQUARV(AOwner, BancoDados, ModoInterno),
       FCampos(std::make_unique<TCamposComprovante>()),
       FInfoCNPJ(std::make_unique<net::TConsultaCNPJ>()) {
     SetName("DMParametros");
@@ -465,10 +465,10 @@ void TDMParametros::paraTodosProfissionais(const std::function<void(TDMCadastro&
 void TDMParametros::DataModuleCreate() {
     TDMCadastroQUARV::DataModuleCreate();
     dstEnderecos.SetDatabase(TabelaPrincipal.Database());
-    DMContabilista = ui::New<TDMContabilista>(this, true);
-    DMAgronomo = ui::New<TDMAgronomo>(this, true);
-    DMVeterinario = ui::New<TDMVeterinario>(this, true);
-    DMCidades = ui::New<TDMCidades>(this, true);
+    DMContabilista = ui::New<TDMContabilista>(this, FBancoDados, true);
+    DMAgronomo = ui::New<TDMAgronomo>(this, FBancoDados, true);
+    DMVeterinario = ui::New<TDMVeterinario>(this, FBancoDados, true);
+    DMCidades = ui::New<TDMCidades>(this, FBancoDados, true);
     cdsComissaoQtd.CreateDataSet();
     if (TabelaPrincipal.Database() && TabelaPrincipal.Database()->Connected()) CarregarComissaoQtd();
 }
@@ -620,9 +620,8 @@ namespace {
 template <class T>
 void pesquisarCodigo(TDMParametros& dm, const char* campo) {
     if (!db::InEditModes(dm.TabelaPrincipal.State())) return;
-    T* registro = ui::New<T>(nullptr, true);
+    T* registro = ui::New<T>(nullptr, dm.TabelaPrincipal.Database(), true);
     try {
-        if (db::TIBDatabase* bd = dm.TabelaPrincipal.Database()) registro->SetBancoDados(bd);
         if (registro->Pesquisar() && !registro->TabelaPrincipal.IsEmpty())
             dm.TabelaPrincipal.FieldByName(campo)->SetAsInteger(
                 registro->TabelaPrincipal.FieldByName("CODIGO")->AsInteger());

@@ -79,7 +79,8 @@ std::string LerCertificadoA1();
 
 class TDMParametros : public TDMCadastroQUARV {
 public:
-    explicit TDMParametros(ui::TComponent* AOwner = nullptr, bool ModoInterno = false, bool Reservado = false);
+    explicit TDMParametros(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
+                           bool ModoInterno = false);
     ~TDMParametros() override;
 
     db::TIBDataSet dstEnderecos;        // the company's address (cached updates)

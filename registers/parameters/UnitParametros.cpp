@@ -1123,8 +1123,7 @@ void TFormParametros::FormCreate(ui::TObject* Sender) {
         dsVeterinario.SetDataSet(&dm->DMVeterinario->TabelaPrincipal);
         dsEnderecoVeterinario.SetDataSet(&dm->DMVeterinario->dstPessoaEndereco);
         dsComissaoQtd.SetDataSet(&dm->cdsComissaoQtd);
-        auto* clientes = ui::New<TDMClientes>(this, true);
-        if (dm->FBancoDados) clientes->SetBancoDados(dm->FBancoDados);
+        auto* clientes = ui::New<TDMClientes>(this, dm->FBancoDados, true);
         DMClientes = clientes;
     }
     frameClientePadrao->Inicializar("Cliente", DMClientes, "CODIGO", "NOME_RAZAOSOCIAL", "00000");

@@ -44,8 +44,7 @@ protected:
         DefinirIteracoesSenha(IteracoesSenhaMinimo);
         Executar(*bd, {"delete from PARAMETROS", "delete from CONFIGURACAO where NOME starting with 'cheques.'",
                        "delete from CONFIGURACAO where NOME starting with 'parametros.'"});
-        dm = ui::New<TDMParametros>(nullptr);
-        dm->SetBancoDados(bd);
+        dm = ui::New<TDMParametros>(nullptr, bd);
         form = ui::New<TFormParametros>(nullptr, dm, false);
         form->Show();
     }

@@ -105,8 +105,7 @@ protected:
 
     // A service product of the products register.
     void ProdutoServico() {
-        teste::TModulo<TDMProdutos> dm(ui::New<TDMProdutos>(nullptr, false, false, false));
-        dm->SetBancoDados(&teste::BaseEmpresaSPED());
+        teste::TModulo<TDMProdutos> dm(ui::New<TDMProdutos>(nullptr, &teste::BaseEmpresaSPED()));
         dm->Novo();
         db::TDataSet& t = dm->TabelaPrincipal;
         t.FieldByName("CODIGO")->SetAsString("9501");
@@ -200,8 +199,7 @@ protected:
         db::TIBDatabase& bd = teste::BaseEmpresaSPED();
         const TBalconista balconista;
         const TDateTime dia = EncodeDate(2025, 6, 10);
-        teste::TModulo<TDMVendas> v(ui::New<TDMVendas>(nullptr));
-        v->SetBancoDados(&bd);
+        teste::TModulo<TDMVendas> v(ui::New<TDMVendas>(nullptr, &bd));
         v->Novo();
         v->TabelaPrincipal.FieldByName("CLIENTE")->SetAsInteger(mes->ClienteDF);
         v->TabelaPrincipal.FieldByName("DATA")->SetAsDateTime(dia);
