@@ -13,12 +13,15 @@ class TCustomIniFile;
 
 namespace quarv::pdv {
 
+// The three choices below are read from the station's INI as numbers: their
+// fixed type keeps any number written there a value of its own (the
+// unknown ones take the default branch), not an undefined one.
 // How the receipt printer is reached.
-enum TTipoComunicacao { tcSerial, tcTCP, tcRaw, tcUSB };
+enum TTipoComunicacao : int { tcSerial, tcTCP, tcRaw, tcUSB };
 // Where the QR code of a TEF payment is shown.
-enum TExibirQrCode { eqrLeitor, eqrTela, eqrPapel };
+enum TExibirQrCode : int { eqrLeitor, eqrTela, eqrPapel };
 // The kind of stored record "Inserir" opens into the sale.
-enum TChaveConjunto { ccPedido, ccFicha, ccPacote };
+enum TChaveConjunto : int { ccPedido, ccFicha, ccPacote };
 
 // The receipt-printer model that prints through a printer of the system
 // (stored in the INI as -1).

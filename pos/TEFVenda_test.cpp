@@ -782,8 +782,9 @@ TEST_F(CartaoBalcao, CartaoDigitadoESenhaNaoChegamAosArquivos) {
     EXPECT_TRUE(Chamadas("Divergencia").empty()) << rtl::JoinStrings(Chamadas("Divergencia"), "\n");
     ASSERT_EQ(Chamadas("Finaliza").size(), 1u);
     EXPECT_TRUE(Chamadas("Finaliza")[0].starts_with("Finaliza|1|"));
-    // Every file under the test's folders but the card library's stand-in's
-    // own record and script.
+    // Every file under the test's folders but the card library's stand-in
+    // itself, copied there by the fixture (a program, whose bytes may hold
+    // any number), and its own record and script.
     rtl::TFindOptions todos;
     todos.Recursive = todos.FullPaths = true;
     // A value found whole, not inside a longer number.
@@ -797,7 +798,7 @@ TEST_F(CartaoBalcao, CartaoDigitadoESenhaNaoChegamAosArquivos) {
         return false;
     };
     for (const std::string& f : rtl::FindFiles(Ambiente().raiz, "*", todos)) {
-        if (f == registro || f == roteiro) continue;
+        if (f == registro || f == roteiro || rtl::ExtractFileName(f) == "CliSiTef32I.dll") continue;
         const std::string conteudo = rtl::ReadFileBytes(f);
         // The databases' pages hold all sorts of numbers: only the long
         // values are looked for there.

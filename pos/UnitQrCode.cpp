@@ -34,7 +34,8 @@ std::string Bmp(const TBitmapQr& b, int w, int h) {
     Acrescentar(s, static_cast<uint32_t>(linha * h), 4);
     Acrescentar(s, 2835, 4);
     Acrescentar(s, 2835, 4);
-    Acrescentar(s, 0, 8);
+    Acrescentar(s, 0, 4);   // colours used
+    Acrescentar(s, 0, 4);   // important colours
     for (int y = h - 1; y >= 0; --y) {   // bottom-up rows
         const int by = y * b.Altura / h;
         for (int x = 0; x < w; ++x) {

@@ -144,10 +144,8 @@ void TFormFecharVenda::montar() {
     auto quadro = [this](const char* nome, int x, int y, int largura, const char* titulo, const char* codigo,
                          const char* descricao, void (TDMVendas::*pesquisar)(), TFormRelacionado relacionado) {
         auto* f = ColocarFrame<TframeEdicaoCampoEstrangeiroLabelTop>(tsAVista, this, nome, x, y, largura);
-        f->Inicializar(titulo, &dsAVista, codigo, descricao, [this, pesquisar](ui::TObject*) {
-            (dm_.*pesquisar)();
-            AtualizarEstado();
-        }, std::move(relacionado));
+        f->Inicializar(titulo, &dsAVista, codigo, descricao, [this, pesquisar](ui::TObject*) { executar(pesquisar); },
+                       std::move(relacionado));
         f->lbCaption->SetWidth(largura - 30);
         return f;
     };
@@ -193,10 +191,7 @@ void TFormFecharVenda::montar() {
         auto* i = new ui::TMenuItem(this);
         i->SetName(nome);
         i->SetCaption(texto);
-        i->OnClick = [this, operacao](ui::TObject*) {
-            (dm_.*operacao)();
-            AtualizarEstado();
-        };
+        i->OnClick = [this, operacao](ui::TObject*) { executar(operacao); };
         menuPIX->Items().Add(i);
         return i;
     };
@@ -398,11 +393,19 @@ void TFormFecharVenda::TeclaParcelas(ui::TKey& k) {
     const bool f5 = k == ui::VK_F5;
     k = 0;
     if (f5) {
-        (dm_.*pesquisar)();
-        AtualizarEstado();
+        executar(pesquisar);
     } else if (tela) {
         MostrarFormCadastro(tela.Classe, false);
     }
+}
+
+// The handlers' lambdas call the module through here, never by "(dm_.*acao)()"
+// in their own body: g++ 12 under -fsanitize=vptr compiles a member-pointer
+// call on a member read through a lambda's captured this with the object
+// left unloaded when the member function is not virtual.
+void TFormFecharVenda::executar(void (TDMVendas::*acao)()) {
+    (dm_.*acao)();
+    AtualizarEstado();
 }
 
 void TFormFecharVenda::btnAtualizarParcelasClick() {

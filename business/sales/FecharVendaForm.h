@@ -113,6 +113,8 @@ private:
     void montar();
     void formaAPrazoAlterada();
     void fechando(ui::TCloseAction& acao);
+    // The module's search or operation, then the pages' state.
+    void executar(void (TDMVendas::*acao)());
     TDMVendas& dm_;
     // The look-ups of the term page, owned.
     TDMFormaPagamento* FDMFormaPagamento = nullptr;

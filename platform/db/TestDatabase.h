@@ -90,8 +90,11 @@ inline std::unique_ptr<TIBTransaction> RegisterTransaction(TIBDatabase& db) {
     return tr;
 }
 
-// Removes the temporary folder at the end of the program.
+// Removes the temporary folder at the end of the program. The folder's name
+// is made first, so that it outlives the cleanup that removes it whichever
+// comes first in the caller.
 struct TempFolderCleanup {
+    TempFolderCleanup() { (void)TempFolder(); }
     ~TempFolderCleanup() {
         ShutdownClient();
         std::error_code ec;

@@ -111,10 +111,16 @@ inline void Free(TComponent* c) { if (c) DestroyComponent(c); }
 template <class T> void FreeAndNil(T*& c) { T* p = c; c = nullptr; Free(p); }
 
 // Creates a component and runs its AfterConstruction step (the OnCreate of
-// forms): ui::New<TFormX>(owner, args...).
+// forms): ui::New<TFormX>(owner, args...). When that step throws, the
+// component is destroyed before the error goes on: nobody else has it.
 template <class T, class... A> T* New(TComponent* owner, A&&... args) {
     T* p = new T(owner, std::forward<A>(args)...);
-    p->AfterConstruction();
+    try {
+        p->AfterConstruction();
+    } catch (...) {
+        DestroyComponent(p);
+        throw;
+    }
     return p;
 }
 

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/ui/ActnList.h"
@@ -421,6 +422,21 @@ TEST_F(FormsTest, OwnedComponentsAreFreedWithTheOwnerAndFoundByName) {
     Free(f);
     EXPECT_FALSE(wt);
     EXPECT_FALSE(we);
+}
+
+// A component whose creation step (a form's OnCreate) throws is destroyed
+// and taken out of its owner before the error reaches the caller.
+TEST_F(FormsTest, AComponentWhoseCreationStepThrowsIsDestroyed) {
+    struct TFalha : TComponent {
+        TFalha(TComponent* dono, bool& destruido) : TComponent(dono), destruido_(destruido) { SetName("Falha"); }
+        ~TFalha() override { destruido_ = true; }
+        void AfterConstruction() override { throw std::runtime_error("falhou"); }
+        bool& destruido_;
+    };
+    bool destruido = false;
+    EXPECT_THROW(New<TFalha>(&Application(), destruido), std::runtime_error);
+    EXPECT_TRUE(destruido);
+    EXPECT_EQ(Application().FindComponent("Falha"), nullptr);
 }
 
 TEST_F(FormsTest, FreeingAParentFreesItsControls) {

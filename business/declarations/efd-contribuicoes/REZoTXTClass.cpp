@@ -349,7 +349,7 @@ void TREZoTXTClass::AnexarTexto(std::string& r, std::string_view Valor, int Tama
     if (FDelimitador.size() == 1 && Tamanho <= 0 &&
         (!FTrimString || Valor.empty() ||
          (static_cast<unsigned char>(Valor.front()) > ' ' && static_cast<unsigned char>(Valor.back()) > ' ')) &&
-        (!FReplaceDelimitador || std::memchr(Valor.data(), FDelimitador[0], Valor.size()) == nullptr)) {
+        (!FReplaceDelimitador || Valor.find(FDelimitador[0]) == std::string_view::npos)) {
         r += FDelimitador[0];
         r.append(Valor.data(), Valor.size());
         return;

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QMenu>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <clocale>
@@ -689,6 +690,13 @@ void InstallQtBackend(int& argc, char** argv) {
         static QApplication* app = new QApplication(argc, argv);
         (void)app;
         QApplication::setQuitOnLastWindowClosed(false);
+        // The application lives until the process ends (the model's windows
+        // may outlive main), so Qt never stops the threads its shared pool
+        // keeps after converting or scaling a picture: they are joined here
+        // at exit, before the process ends under them.
+        std::atexit([] {
+            if (QThreadPool* pool = QThreadPool::globalInstance()) pool->waitForDone();
+        });
     }
     // Qt takes the user's locale for the whole C library; numbers stay in the
     // "C" form, which the libraries below and any number written or read
