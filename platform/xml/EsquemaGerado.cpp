@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/rtl/Files.h"
+#include "platform/xml/HashEsquema.h"
 #include "platform/xml/LeitorSimples.h"
 #include "platform/xml/XmlInternal.h"
 
@@ -570,12 +571,6 @@ private:
     std::string normalizado_;
 };
 
-uint64_t Fnv(std::string_view s) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-    return h;
-}
-
 const TEsquema* const kEsquemas[] = {&kNFe400, &kCTe400, &kCTeOS400, &kGTVe400, &kCTeSimp400, &kMDFe300};
 
 }  // namespace
@@ -596,7 +591,7 @@ const TEsquema* EsquemaGeradoPara(const std::string& caminho) {
                 iguais = false;
                 break;
             }
-            iguais = Fnv(bytes) == e->arquivos[i].hash;
+            iguais = HashEsquema(bytes) == e->arquivos[i].hash;
         }
         if (iguais) return e;
     }

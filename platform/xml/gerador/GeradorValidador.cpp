@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/xml/HashEsquema.h"
+
 namespace {
 
 constexpr const char* kXs = "http://www.w3.org/2001/XMLSchema";
@@ -56,12 +58,6 @@ std::vector<xmlNodePtr> Filhos(xmlNodePtr n) {
     for (xmlNodePtr c = n->children; c; c = c->next)
         if (c->type == XML_ELEMENT_NODE && !EhXs(c, "annotation")) r.push_back(c);
     return r;
-}
-
-uint64_t Fnv(const std::string& s) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-    return h;
 }
 
 std::string LerArquivo(const std::string& p) {
@@ -781,7 +777,7 @@ private:
         const std::string nome = caminho.substr(raizPasta_.size());
         if (carregados_.count(caminho)) return;
         carregados_.insert(caminho);
-        arquivos_.emplace_back(nome, Fnv(LerArquivo(caminho)));
+        arquivos_.emplace_back(nome, xml::HashEsquema(LerArquivo(caminho)));
         xmlDocPtr doc = xmlReadFile(caminho.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS);
         if (!doc) Falha("não foi possível ler o schema " + caminho);
         docs_.push_back(doc);
