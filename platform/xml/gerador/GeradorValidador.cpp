@@ -601,6 +601,13 @@ struct TDoc {
 
 class TGerador {
 public:
+    TGerador() = default;
+    TGerador(const TGerador&) = delete;
+    TGerador& operator=(const TGerador&) = delete;
+    ~TGerador() {
+        for (xmlDocPtr d : docs_) xmlFreeDoc(d);
+    }
+
     void Carregar(const std::string& caminho) {
         std::string pasta = caminho.substr(0, caminho.find_last_of('/') + 1);
         raizPasta_ = pasta;
