@@ -45,6 +45,22 @@ TREZoNFSeXProvider* Provedor(TnfseProvedor p, TVersaoNFSe v) {
 
 }  // namespace
 
+// The test city's environment (its certificate authority's key among it) is
+// made before the first input, so that the slow key generation on a busy
+// machine does not count against the first input's time limit. Without
+// libFuzzer nothing calls this and the first input makes it.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    for (int i = 1; i < QuantidadeProvedores; ++i)
+        for (int j = 0; j < 9; ++j) {
+            const auto p = static_cast<TnfseProvedor>(i);
+            const auto v = static_cast<TVersaoNFSe>(j);
+            if (TREZoNFSeXProviderManager::NomeClasse(p, v).empty()) continue;
+            quarv::fuzz::Recusa([&] { Provedor(p, v); });
+            return 0;
+        }
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     using quarv::fuzz::Recusa;
     if (tamanho < 2) return 0;
