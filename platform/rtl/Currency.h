@@ -23,7 +23,7 @@ public:
     constexpr Currency() = default;
     // From a whole number of units: Currency(5) is 5.0000.
     constexpr Currency(int units) : raw_(static_cast<int64_t>(units) * Scale) {}
-    constexpr Currency(long long units) : raw_(units * Scale) {}
+    constexpr Currency(long long units) : raw_(scaled(units)) {}
 
     // From a double, rounded to four decimals with halves to even (the rule
     // used when a floating value is read as currency).
@@ -85,6 +85,11 @@ private:
         return -a;
     }
     [[noreturn]] static void throwOverflow();
+    static constexpr int64_t scaled(long long units) {
+        int64_t r = 0;
+        if (__builtin_mul_overflow(static_cast<int64_t>(units), Scale, &r)) throwOverflow();
+        return r;
+    }
     // The product of two raw values whose plain product overflows int64.
     static Currency mulWide(int64_t a, int64_t b);
 

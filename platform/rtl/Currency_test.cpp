@@ -28,6 +28,9 @@ TEST(Currency, AdditionIsExactAndOverflowRaises) {
     EXPECT_THROW(Raw(INT64_MIN) - Raw(1), EOverflow);
     EXPECT_THROW(-Raw(INT64_MIN), EOverflow);
     EXPECT_EQ((-Raw(5)).Raw(), -5);
+    EXPECT_EQ(Currency(922337203685477LL).Raw(), 922337203685477LL * 10000) << "the largest whole number";
+    EXPECT_THROW(Currency(922337203685478LL), EOverflow);
+    EXPECT_THROW(Currency(-922337203685478LL), EOverflow);
 }
 
 TEST(Currency, MultiplicationRoundsHalvesAwayFromZero) {

@@ -463,6 +463,18 @@ TEST_F(Barueri, BarueriReadsReturnFileAndXml) {
         leitor->Arquivo = ruim;
         EXPECT_ANY_THROW(leitor->LerXml()) << ruim;
     }
+
+    // The largest value the 15-digit fields hold, in cents, is read exactly;
+    // a number beyond them (an exponent) is refused, not wrapped.
+    const auto trocar = [](std::string t, const std::string& de, const std::string& para) {
+        return t.replace(t.find(de), de.size(), para);
+    };
+    const std::string maximo = "999999999999999";
+    const rtl::Currency reais = rtl::Currency::FromRaw(999999999999999LL * 100);
+    const auto m = a.Ler(trocar(trocar(ArquivoRetorno(), "000000000017500", maximo), "000000000000150", maximo));
+    EXPECT_EQ(m->Servico.ItemServico[0].ValorUnitario, reais);
+    EXPECT_EQ(m->Servico.Valores.ValorIr, reais);
+    EXPECT_ANY_THROW(a.Ler(trocar(ArquivoRetorno(), "000000000017500", "1e400          ")));
 }
 
 TEST_F(Barueri, BarueriReturnCodes) {

@@ -305,6 +305,15 @@ double NumeroCampo(std::string_view linha, size_t inicio, size_t n, double padra
     return fim && *fim == '\0' ? v : padrao;
 }
 
+// A value in cents by position (the field's whole part, as before). A number
+// beyond what the field's digits can hold (an exponent) is refused.
+rtl::Currency CentavosCampo(std::string_view linha, size_t inicio, size_t n) {
+    const double v = NumeroCampo(linha, inicio, n, 0);
+    if (!(std::fabs(v) < 1e15))
+        throw EREZoDFeException("Valor inválido no arquivo de retorno: '" + Campo(linha, inicio, n) + "'.");
+    return rtl::Currency::FromRaw(static_cast<int64_t>(v) * (rtl::Currency::Scale / 100));
+}
+
 // A date-time read by position: year 1-4, month 6-7, day 9-10, hours 12-13,
 // minutes 15-16, seconds 18-19, milliseconds 21-23.
 rtl::TDateTime DataPosicional(std::string_view t) {
@@ -500,7 +509,7 @@ void TNFSeR_ISSBarueri::LerArquivo(const std::string& texto) {
                 s.DescricaoServico = descricao;
                 it.CodigoItem = Campo(l, 68, 9);
                 s.CodigoMunicipio = it.CodigoItem;
-                it.ValorUnitario = rtl::Currency(static_cast<long long>(NumeroCampo(l, 77, 15, 0))) / 100;
+                it.ValorUnitario = CentavosCampo(l, 77, 15);
                 it.Aliquota = NumeroCampo(l, 92, 4, 0) / 100;
                 v.Aliquota = it.Aliquota;
                 it.ValorTotal = it.ValorUnitario * it.Quantidade;
@@ -512,7 +521,7 @@ void TNFSeR_ISSBarueri::LerArquivo(const std::string& texto) {
                     throw EREZoDFeException("Registro tipo 4 do arquivo de retorno sem registro tipo 3 antes dele.");
                 TItemServicoCollectionItem& primeiro = s.ItemServico[0];
                 const std::string codigo = Campo(l, 2, 2);
-                const rtl::Currency valor = rtl::Currency(static_cast<long long>(NumeroCampo(l, 4, 15, 0))) / 100;
+                const rtl::Currency valor = CentavosCampo(l, 4, 15);
                 if (codigo == "01") {
                     v.ValorIr = valor;
                     primeiro.vRetIR = valor;
