@@ -159,6 +159,40 @@ void BM_Razao_ArmazenadaSobreModelo(benchmark::State& state) {
 }
 BENCHMARK(BM_Razao_ArmazenadaSobreModelo)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// The reads of the stored path alone, on the module's own transaction: the
+// note's item select as the module runs it (0), the same rows with only
+// their key column (1), and the note's header select (2). They show how
+// much of the opening a narrower item select could save: the engine reads
+// a row for about as long as it takes twenty of its columns.
+void BM_LeiturasDaNota(benchmark::State& state) {
+    TAmbiente& a = Ambiente();
+    TDMNotasFiscais* dm = ui::New<TDMNotasFiscais>(nullptr, &a.bd);
+    dm->Localizar("ID_NOTAFISCAL", std::to_string(a.nota));
+    db::TIBQuery q(nullptr);
+    q.SetDatabase(&a.bd);
+    q.SetTransaction(&dm->TRLocal);
+    switch (state.range(0)) {
+        case 0:
+            q.SQL().SetText(dm->TabelaDetalhe.SelectSQL().Text());
+            q.ParamByName("CRT_NOTA")->SetAsInteger(dm->TabelaPrincipal.FieldByName("CRT")->AsInteger());
+            break;
+        case 1:
+            q.SQL().SetText("select I.ITEM from ITENS_NOTAFISCAL I where I.ID_NOTAFISCAL = :ID_NOTAFISCAL order by I.ITEM");
+            break;
+        default: q.SQL().SetText(dm->GetSQLPrincipal() + "\nwhere ID_NOTAFISCAL = :ID_NOTAFISCAL");
+    }
+    for (auto _ : state) {
+        q.Close();
+        q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(a.nota);
+        q.Open();
+        q.FetchAll();
+    }
+    state.counters["colunas"] = static_cast<double>(q.Fields().Count());
+    state.counters["linhas"] = q.RecordCount();
+    ui::Free(dm);
+}
+BENCHMARK(BM_LeiturasDaNota)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
