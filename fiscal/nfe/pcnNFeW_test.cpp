@@ -389,8 +389,54 @@ TEST(Gerador, CanonicalFormOfAWrittenGroup) {
     }
     // What it does not handle it leaves to the parser.
     for (const char* t : {"<g><![CDATA[x]]></g>", "<g><!-- c --></g>", "<g><p:a xmlns:p=\"u\"/></g>",
-                          "<g xmlns=\"u\"/>", "<g>&nbsp;</g>", "<h/>", "<g>"}) {
+                          "<g xmlns=\"u\"/>", "<g>&nbsp;</g>", "<h/>", "<g>", "<g><a b=\"1\" xmlns=\"u\">x</a></g>"}) {
         EXPECT_EQ(CanonicalizarGrupo(t, "g", ns), "") << t;
+        EXPECT_TRUE(FormaCanonicaDoGrupo(t, "g", ns).Vazia()) << t;
+    }
+}
+
+// The canonical form kept as written where the text is canonical already:
+// the same bytes, and so the same digest, as every token made again and as
+// the parser's own form, token by token through the texts that need a change.
+TEST(Gerador, CanonicalFormKeptAsWrittenIsTheRewrittenOne) {
+    const std::string ns = "http://exemplo/ns";
+    const struct {
+        const char* grupo;       // inside <doc xmlns=ns>...</doc>
+        size_t pedacos;          // pieces of the form kept as written
+    } casos[] = {
+        // Canonical already: the start tag made again, the rest one view.
+        {"<g Id=\"X1\" versao=\"1.00\"><a>1</a><b c=\"2\" d=\"3\">x</b></g>", 2},
+        {"<g><a>1 &amp; 2 &lt; 3 &gt; 0</a><b>\xC3\xA1 ' \" ]]&gt;</b></g>", 2},
+        {"<g><a>\n\tlinha</a>  <b>x</b>\n</g>", 2},
+        {"<g><a c=\"'&gt;\">x</a></g>", 2},
+        // A token that changes is made again; the text around it stays a view.
+        {"<g><a>x</a><b/><c>y</c></g>", 4},
+        {"<g><a>x</a><b>&quot;q&quot; &#39;s&#39;</b><c>y</c></g>", 4},
+        {"<g><a>x</a><b>fim\r\nlinha\r</b><c>y</c></g>", 4},
+        {"<g><a>x</a><b>a > b</b><c>y</c></g>", 4},
+        {"<g><a>x</a><b z=\"1\" a=\"2\">t</b><c>y</c></g>", 4},
+        {"<g><a>x</a><b a='\"q\"'>t</b><c>y</c></g>", 4},
+        {"<g><a>x</a><b a=\"&quot;q&quot; &lt;\">t</b><c>y</c></g>", 4},
+        {"<g><a>x</a><b a=\"1\tz\nw\">t</b><c>y</c></g>", 4},
+        {"<g><a>x</a><b  a=\"1\" >t</b ><c>y</c></g>", 6},
+        {"<g><a>x</a><b a = \"1\">t</b><c>y</c></g>", 4},
+        {"<g><a>x</a><b a=\"1\"/><c>y</c></g>", 4},
+        {"<g><a>&#xE9;&#233;</a><b>x</b></g>", 4},
+        {"<g/>", 1},
+    };
+    const auto& cert = Certificado();
+    for (const auto& c : casos) {
+        const std::string texto = "<doc xmlns=\"" + ns + "\">" + c.grupo + "<g>outro</g></doc>";
+        SCOPED_TRACE(texto);
+        const TFormaCanonica direta = FormaCanonicaDoGrupo(texto, "g", ns);
+        const TFormaCanonica reescrita = FormaCanonicaDoGrupo(texto, "g", ns, TModoCanonico::Reescrito);
+        const std::string doParser = xml::TXmlDocument::Parse(texto).Root().Child("g").Canonical();
+        ASSERT_FALSE(direta.Vazia());
+        EXPECT_EQ(direta.Texto(), doParser);
+        EXPECT_EQ(reescrita.Texto(), doParser);
+        EXPECT_EQ(direta.Pedacos().size(), c.pedacos);
+        EXPECT_EQ(xml::AssinarCanonico(direta.Pedacos(), "X1", cert).DigestValue,
+                  xml::AssinarCanonico(doParser, "X1", cert).DigestValue);
     }
 }
 
