@@ -140,9 +140,46 @@ void FormatarCurrency(std::string& out, rtl::Currency v, int casas, std::string_
     AppendFixo(out, neg && (inteiro != 0 || fracao != 0), inteiro, fracao, casas, sep, minimo);
 }
 
+// Sign, zeros up to minimo characters, the integer digits, and at casas > 0
+// the separator and the places (fracao completed with zeros to casas).
+void AppendDecimal(std::string& out, bool neg, std::string_view inteiro, std::string_view fracao, int casas,
+                   std::string_view sep, int minimo) {
+    const int total = static_cast<int>(inteiro.size()) + (casas > 0 ? casas + static_cast<int>(sep.size()) : 0);
+    if (neg) out += '-';
+    if (total < minimo) out.append(static_cast<size_t>(minimo - total), '0');
+    out += inteiro;
+    if (casas > 0) {
+        out += sep;
+        out += fracao;
+        if (static_cast<int>(fracao.size()) < casas) out.append(static_cast<size_t>(casas) - fracao.size(), '0');
+    }
+}
+
+// The digits of the shortest decimal that reads back to the double, when
+// they hold no more than casas places and the double's step is finer than
+// the last place: rounding at casas keeps that decimal (no half to round)
+// and the fixed form of the double is it, completed with zeros.
+bool FormatarDoubleCurto(std::string& out, double v, int casas, std::string_view sep, int minimo) {
+    static constexpr double kUltimaCasa[] = {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10};
+    if (casas < 0 || casas > 10) return false;
+    const double a = std::fabs(v);
+    if (!(a < 1e15) || std::nextafter(a, 1e16) - a >= kUltimaCasa[casas]) return false;
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed);
+    if (res.ec != std::errc()) return false;
+    const std::string_view t(buf, static_cast<size_t>(res.ptr - buf));
+    const size_t ponto = t.find('.');
+    const std::string_view fracao = ponto == std::string_view::npos ? std::string_view() : t.substr(ponto + 1);
+    if (static_cast<int>(fracao.size()) > casas) return false;
+    const bool neg = v < 0 && t.find_first_not_of("0.") != std::string_view::npos;
+    AppendDecimal(out, neg, t.substr(0, ponto), fracao, casas, sep, minimo);
+    return true;
+}
+
 // Halves away from zero on the decimal value of the double.
 void FormatarDouble(std::string& out, double v, int casas, std::string_view sep, int minimo) {
     if (!std::isfinite(v)) v = 0;
+    if (FormatarDoubleCurto(out, v, casas, sep, minimo)) return;
     const double r = rtl::SimpleRoundTo(v, -casas);
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(r), std::chars_format::fixed, casas);
@@ -151,14 +188,7 @@ void FormatarDouble(std::string& out, double v, int casas, std::string_view sep,
     std::string_view inteiro = ponto == std::string_view::npos ? t : t.substr(0, ponto);
     std::string_view fracao = ponto == std::string_view::npos ? std::string_view() : t.substr(ponto + 1);
     const bool neg = r < 0 && t.find_first_not_of("0.") != std::string_view::npos;
-    const int total = static_cast<int>(inteiro.size() + (casas > 0 ? fracao.size() + sep.size() : 0));
-    if (neg) out += '-';
-    if (total < minimo) out.append(static_cast<size_t>(minimo - total), '0');
-    out += inteiro;
-    if (casas > 0) {
-        out += sep;
-        out += fracao;
-    }
+    AppendDecimal(out, neg, inteiro, fracao, casas, sep, minimo);
 }
 
 void AppendDois(std::string& out, int v) {
@@ -690,19 +720,16 @@ public:
             if (xml_[i] != '<') {
                 size_t fim = i;
                 bool pronto = true;
-                while (fim < n && xml_[fim] != '<') {
-                    const auto c = static_cast<unsigned char>(xml_[fim]);
-                    if (!kParadas.texto[c]) {
-                        ++fim;
-                    } else if (c == '&' && Referencia(fim)) {
-                        // &amp; &lt; &gt; read and written alike
-                    } else {
-                        pronto = false;
-                        fim = xml_.find('<', fim);
-                        if (fim == std::string_view::npos) return false;
-                    }
+                for (;;) {
+                    while (fim < n && !kParadas.texto[static_cast<unsigned char>(xml_[fim])]) ++fim;
+                    if (fim >= n) return false;
+                    if (xml_[fim] == '<') break;
+                    if (xml_[fim] == '&' && Referencia(fim)) continue;   // &amp; &lt; &gt; read and written alike
+                    pronto = false;
+                    fim = xml_.find('<', fim);
+                    if (fim == std::string_view::npos) return false;
+                    break;
                 }
-                if (fim >= n) return false;
                 if (!pronto || reescrever_) {
                     const std::string_view texto = xml_.substr(i, fim - i);
                     Trocar(i);
@@ -721,8 +748,9 @@ public:
             const char c = xml_[i + 1];
             if (c == '!' || c == '?') return false;
             if (c == '/') {
-                const size_t fim = xml_.find('>', i);
-                if (fim == std::string_view::npos) return false;
+                size_t fim = i + 2;
+                while (fim < n && xml_[fim] != '>') ++fim;   // names are short
+                if (fim >= n) return false;
                 if (reescrever_ || static_cast<unsigned char>(xml_[fim - 1]) <= ' ') {
                     std::string_view nome = xml_.substr(i + 2, fim - i - 2);
                     while (!nome.empty() && static_cast<unsigned char>(nome.back()) <= ' ') nome.remove_suffix(1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -9,6 +11,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/nfe/pcnNFeR.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Certificate.h"
 #include "platform/xml/Schema.h"
@@ -281,6 +284,38 @@ TEST(Gerador, FieldTypesFormatsAndEmptyValues) {
     // Only the empty required text is an alert.
     ASSERT_EQ(g.ListaDeAlertas.size(), 1u);
     EXPECT_EQ(g.ListaDeAlertas[0], "TAG:<g> ID:A/vazio() - Nenhum valor informado.");
+}
+
+// A double is written as the decimal rounding (halves away from zero) gives
+// it, printed in fixed places: the digits of its shortest form where that is
+// the same, and for every other value too (places beyond those asked,
+// halves, large values, the neighbours of each).
+TEST(Gerador, DoublesWrittenAsTheirDecimalRounding) {
+    std::vector<double> valores = {0.0,     -0.0,    1,          10.5,      11.5,        6.199,     0.12345678905,
+                                   2.675,   -2.665,  1.0005,     0.1,       0.3,         1e-11,     -1e-11,
+                                   123456.78901234, 999999.99999999995, 1e14, 9.99e14, 1e15, 3e20,   0.5e-10,
+                                   1.00000000005, -0.00000000005, 4503599627370496.5, 262143.999999999};
+    uint64_t x = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 4000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        const double m = static_cast<double>(x % 100000000) / std::pow(10.0, static_cast<double>((x >> 60) % 11));
+        valores.push_back((x >> 59 & 1) ? -m : m);
+        valores.push_back(std::nextafter(m, 0.0));
+    }
+    const TpcnTipoCampo tipos[] = {tcDe1, tcDe2, tcDe3, tcDe4, tcDe6, tcDe8, tcDe10};
+    const int casasDe[] = {1, 2, 3, 4, 6, 8, 10};
+    for (double v : valores)
+        for (size_t k = 0; k < std::size(tipos); ++k) {
+            const int casas = casasDe[k];
+            const double r = rtl::SimpleRoundTo(v, -casas);
+            char buf[400];
+            const auto fim = std::to_chars(buf, buf + sizeof buf, std::fabs(r), std::chars_format::fixed, casas);
+            std::string esperado(buf, fim.ptr);
+            if (r < 0 && esperado.find_first_not_of("0.") != std::string::npos) esperado.insert(0, "-");
+            TGerador g;
+            g.wCampo(tipos[k], "A", "v", 0, 400, 1, v);
+            EXPECT_EQ(g.ArquivoFormatoXML(), "<v>" + esperado + "</v>") << std::hexfloat << v << " " << casas;
+        }
 }
 
 TEST(Gerador, EveryAlertOfTheConventionAndItsText) {
