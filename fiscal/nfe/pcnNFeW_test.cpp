@@ -444,6 +444,7 @@ TEST(Gerador, CanonicalFormKeptAsWrittenIsTheRewrittenOne) {
         {"<g><a>1 &amp; 2 &lt; 3 &gt; 0</a><b>\xC3\xA1 ' \" ]]&gt;</b></g>", 2},
         {"<g><a>\n\tlinha</a>  <b>x</b>\n</g>", 2},
         {"<g><a c=\"'&gt;\">x</a></g>", 2},
+        {"<g><a c=\"x>y\" d=\"'\">z</a></g>", 2},
         // A token that changes is made again; the text around it stays a view.
         {"<g><a>x</a><b/><c>y</c></g>", 4},
         {"<g><a>x</a><b>&quot;q&quot; &#39;s&#39;</b><c>y</c></g>", 4},
