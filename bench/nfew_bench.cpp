@@ -1,6 +1,7 @@
 // NF-e writer: a note of 50 items written, signed and validated against the
-// official schema, the way the NF-e component issues it: written once,
-// infNFe canonicalised once from the written text, the Signature inserted into
+// official schema: written once, infNFe's canonical form taken from the
+// written text (kept as written where it is canonical already, so the digest
+// runs over the written bytes with no copy), the Signature inserted into
 // it, the signed text validated while it is read (the XML layer's own reader
 // driving the validator generated from the schema at build time; the
 // library's validator, fed by the same reader, beside it). The steps are also
@@ -58,11 +59,16 @@ std::shared_ptr<const xml::TXmlSchema> Schema() {
 bool EmitirNota(TNFe& nfe, TNFeW& w, const xml::TXmlSchema& schema,
                 xml::TValidadorXml validador = xml::TValidadorXml::Gerado) {
     w.GerarXml();
-    std::string texto = w.Gerador.ArquivoFormatoXML();
-    const std::string canonico = CanonicalizarGrupo(texto, "infNFe", NAME_SPACE_NFE);
-    if (canonico.empty()) return false;
-    const auto r = xml::AssinarCanonico(canonico, nfe.infNFe.IdCompleto(), Certificado());
-    texto.insert(texto.rfind("</NFe>"), r.Signature);
+    const TFormaCanonica canonico = FormaCanonicaDoGrupo(w.Gerador.ArquivoFormatoXML(), "infNFe", NAME_SPACE_NFE);
+    if (canonico.Vazia()) return false;
+    const auto r = xml::AssinarCanonico(canonico.Pedacos(), nfe.infNFe.IdCompleto(), Certificado());
+    // The signed text in one copy: the Signature goes before </NFe>.
+    const std::string_view escrito = w.Gerador.ArquivoFormatoXML();
+    const size_t fimNFe = escrito.rfind("</NFe>");
+    if (fimNFe == std::string_view::npos) return false;
+    std::string texto;
+    texto.reserve(escrito.size() + r.Signature.size());
+    texto.append(escrito.substr(0, fimNFe)).append(r.Signature).append(escrito.substr(fimNFe));
     return schema.Validate(std::string_view(texto), nullptr, validador);
 }
 
@@ -120,7 +126,11 @@ const TPartes& Partes() {
 
 void BM_NFe50Itens_Canonicalizar(benchmark::State& state) {
     const auto& p = Partes();
-    for (auto _ : state) benchmark::DoNotOptimize(CanonicalizarGrupo(p.texto, "infNFe", NAME_SPACE_NFE).data());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FormaCanonicaDoGrupo(p.texto, "infNFe", NAME_SPACE_NFE).Pedacos().data());
+    // The written text's size and how many pieces its canonical form takes.
+    state.counters["bytes"] = static_cast<double>(p.texto.size());
+    state.counters["pedacos"] = static_cast<double>(FormaCanonicaDoGrupo(p.texto, "infNFe", NAME_SPACE_NFE).Pedacos().size());
 }
 BENCHMARK(BM_NFe50Itens_Canonicalizar)->Unit(benchmark::kMicrosecond);
 

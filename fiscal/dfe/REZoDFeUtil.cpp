@@ -815,8 +815,17 @@ std::string SomenteAceitosPeloSchema(std::string_view s) {
     r.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
         const auto b = static_cast<unsigned char>(s[i]);
+        if (b >= 0x20 && b < 0x80) {
+            // A run of printable ASCII at once.
+            size_t j = i + 1;
+            while (j < s.size() && static_cast<unsigned char>(s[j]) >= 0x20 && static_cast<unsigned char>(s[j]) < 0x80)
+                ++j;
+            r.append(s.data() + i, j - i);
+            i = j;
+            continue;
+        }
         if (b < 0x80) {
-            if (b >= 0x20 || b == '\r' || b == '\n' || b == '\t') r += s[i];
+            if (b == '\r' || b == '\n' || b == '\t') r += s[i];
             ++i;
             continue;
         }
@@ -844,6 +853,16 @@ std::string LimparTextoXml(std::string_view texto, bool retirarEspacos, bool ret
     r.reserve(s.size() + 16);
     for (size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
+        // A run with nothing to replace at once.
+        size_t j = i;
+        while (j < s.size() && s[j] != '&' && s[j] != '<' && s[j] != '>' && s[j] != '"' && s[j] != '\'' &&
+               s[j] != '\r' && s[j] != '\n' && s[j] != ' ')
+            ++j;
+        if (j > i) {
+            r.append(s.data() + i, j - i);
+            i = j - 1;
+            continue;
+        }
         switch (c) {
             case '&': r += "&amp;"; break;
             case '<': r += "&lt;"; break;

@@ -85,14 +85,30 @@ void AppendFixo(std::string& out, bool negativo, uint64_t inteiro, uint64_t frac
     auto r = std::to_chars(buf, buf + sizeof buf, inteiro);
     const int nInt = static_cast<int>(r.ptr - buf);
     const int total = nInt + (casas > 0 ? casas + static_cast<int>(separador.size()) : 0);
+    char fb[24];
+    auto fr = std::to_chars(fb, fb + sizeof fb, fracao);
+    const int nf = static_cast<int>(fr.ptr - fb);
+    const int zeros = total < minimoTotal ? minimoTotal - total : 0;
+    // The usual value is made in one buffer and appended at once.
+    char t[96];
+    if (zeros + total + 1 + nf <= static_cast<int>(sizeof t) && separador.size() <= 8) {
+        char* p = t;
+        if (negativo) *p++ = '-';
+        for (int i = 0; i < zeros; ++i) *p++ = '0';
+        for (int i = 0; i < nInt; ++i) *p++ = buf[i];
+        if (casas > 0) {
+            for (char c : separador) *p++ = c;
+            for (int i = nf; i < casas; ++i) *p++ = '0';
+            for (int i = 0; i < nf; ++i) *p++ = fb[i];
+        }
+        out.append(t, static_cast<size_t>(p - t));
+        return;
+    }
     if (negativo) out += '-';
-    if (total < minimoTotal) out.append(static_cast<size_t>(minimoTotal - total), '0');
+    if (zeros > 0) out.append(static_cast<size_t>(zeros), '0');
     out.append(buf, r.ptr);
     if (casas > 0) {
         out += separador;
-        char fb[24];
-        auto fr = std::to_chars(fb, fb + sizeof fb, fracao);
-        const int nf = static_cast<int>(fr.ptr - fb);
         if (nf < casas) out.append(static_cast<size_t>(casas - nf), '0');
         out.append(fb, fr.ptr);
     }
@@ -124,9 +140,46 @@ void FormatarCurrency(std::string& out, rtl::Currency v, int casas, std::string_
     AppendFixo(out, neg && (inteiro != 0 || fracao != 0), inteiro, fracao, casas, sep, minimo);
 }
 
+// Sign, zeros up to minimo characters, the integer digits, and at casas > 0
+// the separator and the places (fracao completed with zeros to casas).
+void AppendDecimal(std::string& out, bool neg, std::string_view inteiro, std::string_view fracao, int casas,
+                   std::string_view sep, int minimo) {
+    const int total = static_cast<int>(inteiro.size()) + (casas > 0 ? casas + static_cast<int>(sep.size()) : 0);
+    if (neg) out += '-';
+    if (total < minimo) out.append(static_cast<size_t>(minimo - total), '0');
+    out += inteiro;
+    if (casas > 0) {
+        out += sep;
+        out += fracao;
+        if (static_cast<int>(fracao.size()) < casas) out.append(static_cast<size_t>(casas) - fracao.size(), '0');
+    }
+}
+
+// The digits of the shortest decimal that reads back to the double, when
+// they hold no more than casas places and the double's step is finer than
+// the last place: rounding at casas keeps that decimal (no half to round)
+// and the fixed form of the double is it, completed with zeros.
+bool FormatarDoubleCurto(std::string& out, double v, int casas, std::string_view sep, int minimo) {
+    static constexpr double kUltimaCasa[] = {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10};
+    if (casas < 0 || casas > 10) return false;
+    const double a = std::fabs(v);
+    if (!(a < 1e15) || std::nextafter(a, 1e16) - a >= kUltimaCasa[casas]) return false;
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed);
+    if (res.ec != std::errc()) return false;
+    const std::string_view t(buf, static_cast<size_t>(res.ptr - buf));
+    const size_t ponto = t.find('.');
+    const std::string_view fracao = ponto == std::string_view::npos ? std::string_view() : t.substr(ponto + 1);
+    if (static_cast<int>(fracao.size()) > casas) return false;
+    const bool neg = v < 0 && t.find_first_not_of("0.") != std::string_view::npos;
+    AppendDecimal(out, neg, t.substr(0, ponto), fracao, casas, sep, minimo);
+    return true;
+}
+
 // Halves away from zero on the decimal value of the double.
 void FormatarDouble(std::string& out, double v, int casas, std::string_view sep, int minimo) {
     if (!std::isfinite(v)) v = 0;
+    if (FormatarDoubleCurto(out, v, casas, sep, minimo)) return;
     const double r = rtl::SimpleRoundTo(v, -casas);
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(r), std::chars_format::fixed, casas);
@@ -135,14 +188,7 @@ void FormatarDouble(std::string& out, double v, int casas, std::string_view sep,
     std::string_view inteiro = ponto == std::string_view::npos ? t : t.substr(0, ponto);
     std::string_view fracao = ponto == std::string_view::npos ? std::string_view() : t.substr(ponto + 1);
     const bool neg = r < 0 && t.find_first_not_of("0.") != std::string_view::npos;
-    const int total = static_cast<int>(inteiro.size() + (casas > 0 ? fracao.size() + sep.size() : 0));
-    if (neg) out += '-';
-    if (total < minimo) out.append(static_cast<size_t>(minimo - total), '0');
-    out += inteiro;
-    if (casas > 0) {
-        out += sep;
-        out += fracao;
-    }
+    AppendDecimal(out, neg, inteiro, fracao, casas, sep, minimo);
 }
 
 void AppendDois(std::string& out, int v) {
@@ -297,7 +343,9 @@ bool TGerador::Ignorado(std::string_view abertura) {
         }
     }
     for (const auto& [inicio, tamanho] : FIgnorados)
-        if (abertura.starts_with(std::string_view(FIgnorarLido).substr(inicio, tamanho))) return true;
+        if (abertura.size() >= tamanho && abertura[0] == FIgnorarLido[inicio] &&
+            std::memcmp(abertura.data(), FIgnorarLido.data() + inicio, tamanho) == 0)
+            return true;
     return false;
 }
 
@@ -411,14 +459,12 @@ void TGerador::Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view T
     if (ocorrencias == 1 && vazio) {
         FWriter.EmptyElement(TAG);
     } else if (ocorrencias == 1 || !vazio) {
-        FWriter.StartElement(TAG);
         if (filtro && exame.PrecisaFiltro) {
-            FWriter.EscapedText(LimparTextoXml(texto, Opcoes.RetirarEspacos, Opcoes.RetirarAcentos, true,
-                                               Opcoes.QuebraLinha));
+            FWriter.EscapedElement(TAG, LimparTextoXml(texto, Opcoes.RetirarEspacos, Opcoes.RetirarAcentos, true,
+                                                       Opcoes.QuebraLinha));
         } else {
-            FWriter.EscapedText(texto);
+            FWriter.EscapedElement(TAG, texto);
         }
-        FWriter.EndElement();
     }
 }
 
@@ -631,7 +677,278 @@ bool NomeSimples(std::string_view n) { return !n.empty() && n.find(':') == std::
 
 }  // namespace
 
-std::string CanonicalizarGrupo(std::string_view xml, std::string_view grupo, std::string_view nameSpace) {
+// The canonical form is made token by token. A token already written as the
+// canonical form writes it stays a view into the text (TFormaCanonica keeps
+// the run of them as one piece); any other token is made again by the general
+// rules below, and a token that neither recognises makes the whole form empty.
+namespace {
+
+// Bytes that end a run of text kept as written: markup, references, '>',
+// CR and the other control characters (the general rules drop those).
+// In a value between double quotes: the quote, references, '<' and the
+// white-space controls.
+struct TParadas {
+    bool texto[256] = {};
+    bool valor[256] = {};
+    bool nome[256] = {};   // what ends a name in a tag
+    TParadas() {
+        for (int c = 0; c < 0x20; ++c) {
+            texto[c] = c != '\t' && c != '\n';
+            valor[c] = c == '\t' || c == '\n' || c == '\r';
+        }
+        for (char c : {'<', '&', '>'}) texto[static_cast<unsigned char>(c)] = true;
+        for (char c : {'"', '&', '<'}) valor[static_cast<unsigned char>(c)] = true;
+        for (char c : {' ', '/', '>', '\t', '\r', '\n', '=', ':'}) nome[static_cast<unsigned char>(c)] = true;
+    }
+};
+const TParadas kParadas;
+
+class TCanonizador {
+public:
+    TCanonizador(std::string_view xml, bool reescrever, std::vector<TFormaCanonica::TPedaco>& pedacos,
+                 std::string& trocas)
+        : xml_(xml), reescrever_(reescrever), pedacos_(pedacos), trocas_(trocas) {}
+
+    // From the start tag at ini to the group's end; false when outside what
+    // these rules handle.
+    bool Grupo(size_t ini, std::string_view nameSpace) {
+        pendente_ = ini;
+        size_t i = ini;
+        int nivel = 0;
+        const size_t n = xml_.size();
+        while (i < n) {
+            if (xml_[i] != '<') {
+                size_t fim = i;
+                bool pronto = true;
+                for (;;) {
+                    while (fim < n && !kParadas.texto[static_cast<unsigned char>(xml_[fim])]) ++fim;
+                    if (fim >= n) return false;
+                    if (xml_[fim] == '<') break;
+                    if (xml_[fim] == '&' && Referencia(fim)) continue;   // &amp; &lt; &gt; read and written alike
+                    pronto = false;
+                    fim = xml_.find('<', fim);
+                    if (fim == std::string_view::npos) return false;
+                    break;
+                }
+                if (!pronto || reescrever_) {
+                    const std::string_view texto = xml_.substr(i, fim - i);
+                    Trocar(i);
+                    if (texto.find_first_of("&\r>") == std::string_view::npos) {
+                        trocas_ += texto;
+                    } else {
+                        if (!Decodificar(texto, false, tmp_)) return false;
+                        trocas_ += xml::EscapeText(tmp_);
+                    }
+                    Trocado(fim);
+                }
+                i = fim;
+                continue;
+            }
+            if (i + 1 >= n) return false;
+            const char c = xml_[i + 1];
+            if (c == '!' || c == '?') return false;
+            if (c == '/') {
+                size_t fim = i + 2;
+                while (fim < n && xml_[fim] != '>') ++fim;   // names are short
+                if (fim >= n) return false;
+                if (reescrever_ || static_cast<unsigned char>(xml_[fim - 1]) <= ' ') {
+                    std::string_view nome = xml_.substr(i + 2, fim - i - 2);
+                    while (!nome.empty() && static_cast<unsigned char>(nome.back()) <= ' ') nome.remove_suffix(1);
+                    Trocar(i);
+                    trocas_ += "</";
+                    trocas_ += nome;
+                    trocas_ += '>';
+                    Trocado(fim + 1);
+                }
+                i = fim + 1;
+                if (--nivel == 0) {
+                    Trocar(i);
+                    return true;
+                }
+                continue;
+            }
+            size_t fim;
+            bool vazio = false;
+            if (nivel > 0 && !reescrever_ && InicioPronto(i, fim)) {
+                // kept as written
+            } else {
+                Trocar(i);
+                if (!Inicio(i, nivel == 0 ? nameSpace : std::string_view(), fim, vazio)) return false;
+                Trocado(fim);
+            }
+            i = fim;
+            if (!vazio) ++nivel;
+            else if (nivel == 0) {
+                Trocar(i);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    // &amp;, &lt; or &gt; at p: p moved past it.
+    bool Referencia(size_t& p) const {
+        const std::string_view r = xml_.substr(p + 1, 4);
+        const size_t n = r.starts_with("amp;") ? 5 : (r.starts_with("lt;") || r.starts_with("gt;")) ? 4 : 0;
+        p += n;
+        return n != 0;
+    }
+
+    // A start tag already canonical: '<', the name, each attribute as
+    // ` name="value"` in the order of the names with nothing to escape
+    // differently, then '>'. fim: past it.
+    bool InicioPronto(size_t i, size_t& fim) const {
+        const size_t n = xml_.size();
+        size_t j = i + 1;
+        while (j < n && !kParadas.nome[static_cast<unsigned char>(xml_[j])]) ++j;
+        if (j == i + 1) return false;
+        std::string_view anterior;
+        for (;;) {
+            if (j >= n) return false;
+            if (xml_[j] == '>') {
+                fim = j + 1;
+                return true;
+            }
+            if (xml_[j] != ' ') return false;
+            const size_t a = ++j;
+            while (j < n && !kParadas.nome[static_cast<unsigned char>(xml_[j])]) ++j;
+            const std::string_view nome = xml_.substr(a, j - a);
+            if (nome.empty() || nome == "xmlns" || !(anterior < nome)) return false;
+            if (j + 1 >= n || xml_[j] != '=' || xml_[j + 1] != '"') return false;
+            j += 2;
+            while (j < n && !kParadas.valor[static_cast<unsigned char>(xml_[j])]) ++j;
+            if (j >= n || xml_[j] != '"') return false;
+            ++j;
+            anterior = nome;
+        }
+    }
+
+    // The general rules for a start tag at i (the group's own gets the
+    // namespace it inherits).
+    bool Inicio(size_t i, std::string_view nameSpace, size_t& fim, bool& vazio) {
+        const std::string_view xml = xml_;
+        size_t j = i + 1;
+        while (j < xml.size() && xml[j] != ' ' && xml[j] != '/' && xml[j] != '>' && xml[j] != '\t' &&
+               xml[j] != '\r' && xml[j] != '\n')
+            ++j;
+        const std::string_view nome = xml.substr(i + 1, j - i - 1);
+        if (!NomeSimples(nome)) return false;
+        atributos_.clear();
+        vazio = false;
+        for (;;) {
+            while (j < xml.size() && static_cast<unsigned char>(xml[j]) <= ' ') ++j;
+            if (j >= xml.size()) return false;
+            if (xml[j] == '>') {
+                ++j;
+                break;
+            }
+            if (xml[j] == '/') {
+                if (j + 1 >= xml.size() || xml[j + 1] != '>') return false;
+                vazio = true;
+                j += 2;
+                break;
+            }
+            const size_t igual = xml.find('=', j);
+            if (igual == std::string_view::npos) return false;
+            std::string_view an = xml.substr(j, igual - j);
+            while (!an.empty() && static_cast<unsigned char>(an.back()) <= ' ') an.remove_suffix(1);
+            if (!NomeSimples(an) || an == "xmlns") return false;
+            size_t q = igual + 1;
+            while (q < xml.size() && static_cast<unsigned char>(xml[q]) <= ' ') ++q;
+            if (q >= xml.size() || (xml[q] != '"' && xml[q] != '\'')) return false;
+            const size_t fq = xml.find(xml[q], q + 1);
+            if (fq == std::string_view::npos) return false;
+            const std::string_view valor = xml.substr(q + 1, fq - q - 1);
+            if (xml[q] == '"' && valor.find_first_of("&<\t\n\r") == std::string_view::npos) {
+                atributos_.push_back({an, std::string(valor)});
+            } else {
+                if (!Decodificar(valor, true, tmp_)) return false;
+                atributos_.push_back({an, xml::EscapeAttribute(tmp_)});
+            }
+            j = fq + 1;
+        }
+        if (atributos_.size() > 1)
+            std::sort(atributos_.begin(), atributos_.end(),
+                      [](const TAtributo& a, const TAtributo& b) { return a.Nome < b.Nome; });
+        trocas_ += '<';
+        trocas_ += nome;
+        if (!nameSpace.empty()) {
+            trocas_ += " xmlns=\"";
+            trocas_ += xml::EscapeAttribute(nameSpace);
+            trocas_ += '"';
+        }
+        for (const auto& a : atributos_) {
+            trocas_ += ' ';
+            trocas_ += a.Nome;
+            trocas_ += "=\"";
+            trocas_ += a.Valor;
+            trocas_ += '"';
+        }
+        trocas_ += '>';
+        if (vazio) {
+            trocas_ += "</";
+            trocas_ += nome;
+            trocas_ += '>';
+        }
+        fim = j;
+        return true;
+    }
+
+    // The text from pendente_ up to p as it is; what follows is made again.
+    void Trocar(size_t p) {
+        if (p > pendente_) pedacos_.push_back({false, pendente_, p - pendente_});
+        pendente_ = p;
+        inicioTroca_ = trocas_.size();
+    }
+    // What was made again since Trocar stands for the text up to p.
+    void Trocado(size_t p) {
+        if (trocas_.size() > inicioTroca_) {
+            auto& ultimo = pedacos_;
+            if (!ultimo.empty() && ultimo.back().Trocado && ultimo.back().Inicio + ultimo.back().Tamanho == inicioTroca_)
+                ultimo.back().Tamanho += trocas_.size() - inicioTroca_;
+            else
+                pedacos_.push_back({true, inicioTroca_, trocas_.size() - inicioTroca_});
+        }
+        pendente_ = p;
+    }
+
+    struct TAtributo {
+        std::string_view Nome;
+        std::string Valor;
+    };
+    std::string_view xml_;
+    bool reescrever_;
+    std::vector<TFormaCanonica::TPedaco>& pedacos_;
+    std::string& trocas_;
+    size_t pendente_ = 0;
+    size_t inicioTroca_ = 0;
+    std::string tmp_;
+    std::vector<TAtributo> atributos_;
+};
+
+}  // namespace
+
+std::vector<std::string_view> TFormaCanonica::Pedacos() const {
+    std::vector<std::string_view> r;
+    r.reserve(FPedacos.size());
+    for (const auto& p : FPedacos)
+        r.push_back((p.Trocado ? std::string_view(FTrocas) : FTexto).substr(p.Inicio, p.Tamanho));
+    return r;
+}
+
+std::string TFormaCanonica::Texto() const {
+    std::string r;
+    size_t n = 0;
+    for (const auto& p : FPedacos) n += p.Tamanho;
+    r.reserve(n);
+    for (std::string_view p : Pedacos()) r += p;
+    return r;
+}
+
+TFormaCanonica FormaCanonicaDoGrupo(std::string_view xml, std::string_view grupo, std::string_view nameSpace,
+                                    TModoCanonico modo) {
+    TFormaCanonica f;
     size_t ini = std::string_view::npos;
     for (size_t p = xml.find('<'); p != std::string_view::npos; p = xml.find('<', p + 1)) {
         const std::string_view resto = xml.substr(p + 1);
@@ -641,121 +958,18 @@ std::string CanonicalizarGrupo(std::string_view xml, std::string_view grupo, std
             break;
         }
     }
-    if (ini == std::string_view::npos) return {};
-    std::string out, tmp;
-    out.reserve(xml.size() - ini + 64);
-    // A value already in canonical form is kept as written (Pronto).
-    struct TAtributo {
-        TAtributo(std::string_view n, std::string_view v, bool pronto) : Nome(n), Valor(v), Pronto(pronto) {}
-        std::string_view Nome;
-        std::string Valor;
-        bool Pronto;
-    };
-    std::vector<TAtributo> atributos;
-    int nivel = 0;
-    size_t i = ini;
-    while (i < xml.size()) {
-        if (xml[i] != '<') {
-            const size_t fim = xml.find('<', i);
-            if (fim == std::string_view::npos) return {};
-            const std::string_view texto = xml.substr(i, fim - i);
-            if (texto.find_first_of("&\r>") == std::string_view::npos) {
-                out += texto;   // already as the canonical form writes it
-            } else {
-                if (!Decodificar(texto, false, tmp)) return {};
-                out += xml::EscapeText(tmp);
-            }
-            i = fim;
-            continue;
-        }
-        if (i + 1 >= xml.size()) return {};
-        const char c = xml[i + 1];
-        if (c == '!' || c == '?') return {};
-        if (c == '/') {
-            const size_t fim = xml.find('>', i);
-            if (fim == std::string_view::npos) return {};
-            std::string_view nome = xml.substr(i + 2, fim - i - 2);
-            while (!nome.empty() && static_cast<unsigned char>(nome.back()) <= ' ') nome.remove_suffix(1);
-            out += "</";
-            out += nome;
-            out += '>';
-            i = fim + 1;
-            if (--nivel == 0) return out;
-            continue;
-        }
-        // Start tag.
-        size_t j = i + 1;
-        while (j < xml.size() && xml[j] != ' ' && xml[j] != '/' && xml[j] != '>' && xml[j] != '\t' &&
-               xml[j] != '\r' && xml[j] != '\n')
-            ++j;
-        const std::string_view nome = xml.substr(i + 1, j - i - 1);
-        if (!NomeSimples(nome)) return {};
-        atributos.clear();
-        bool vazio = false;
-        for (;;) {
-            while (j < xml.size() && static_cast<unsigned char>(xml[j]) <= ' ') ++j;
-            if (j >= xml.size()) return {};
-            if (xml[j] == '>') {
-                ++j;
-                break;
-            }
-            if (xml[j] == '/') {
-                if (j + 1 >= xml.size() || xml[j + 1] != '>') return {};
-                vazio = true;
-                j += 2;
-                break;
-            }
-            const size_t igual = xml.find('=', j);
-            if (igual == std::string_view::npos) return {};
-            std::string_view an = xml.substr(j, igual - j);
-            while (!an.empty() && static_cast<unsigned char>(an.back()) <= ' ') an.remove_suffix(1);
-            if (!NomeSimples(an) || an == "xmlns") return {};
-            size_t q = igual + 1;
-            while (q < xml.size() && static_cast<unsigned char>(xml[q]) <= ' ') ++q;
-            if (q >= xml.size() || (xml[q] != '"' && xml[q] != '\'')) return {};
-            const size_t fq = xml.find(xml[q], q + 1);
-            if (fq == std::string_view::npos) return {};
-            const std::string_view valor = xml.substr(q + 1, fq - q - 1);
-            if (xml[q] == '"' && valor.find_first_of("&<\t\n\r") == std::string_view::npos) {
-                atributos.emplace_back(an, valor, true);
-            } else {
-                if (!Decodificar(valor, true, tmp)) return {};
-                atributos.emplace_back(an, tmp, false);
-            }
-            j = fq + 1;
-        }
-        if (atributos.size() > 1)
-            std::sort(atributos.begin(), atributos.end(),
-                      [](const TAtributo& a, const TAtributo& b) { return a.Nome < b.Nome; });
-        out += '<';
-        out += nome;
-        if (nivel == 0 && !nameSpace.empty()) {
-            out += " xmlns=\"";
-            out += xml::EscapeAttribute(nameSpace);
-            out += '"';
-        }
-        for (const auto& a : atributos) {
-            out += ' ';
-            out += a.Nome;
-            out += "=\"";
-            if (a.Pronto)
-                out += a.Valor;
-            else
-                out += xml::EscapeAttribute(a.Valor);
-            out += '"';
-        }
-        out += '>';
-        if (vazio) {
-            out += "</";
-            out += nome;
-            out += '>';
-            if (nivel == 0) return out;
-        } else {
-            ++nivel;
-        }
-        i = j;
+    if (ini == std::string_view::npos) return f;
+    f.FTexto = xml;
+    TCanonizador c(xml, modo == TModoCanonico::Reescrito, f.FPedacos, f.FTrocas);
+    if (!c.Grupo(ini, nameSpace)) {
+        f.FPedacos.clear();
+        f.FTrocas.clear();
     }
-    return {};
+    return f;
+}
+
+std::string CanonicalizarGrupo(std::string_view xml, std::string_view grupo, std::string_view nameSpace) {
+    return FormaCanonicaDoGrupo(xml, grupo, nameSpace).Texto();
 }
 
 // ---------------------------------------------------------------------------

@@ -152,6 +152,36 @@ void GerarAssinaturaXml(TGerador& gerador, const TSignature& s);
 // then canonicalises a parsed document).
 std::string CanonicalizarGrupo(std::string_view xml, std::string_view grupo, std::string_view nameSpace);
 
+// The same canonical form as pieces to be taken in order: each tag or text
+// the writer already wrote as the canonical form writes it stays in the text
+// (a run of them is one piece, no copy), the others are made again. Valid
+// while the text it was made from lives. Empty where CanonicalizarGrupo gives "".
+// Reescrito makes every token again by the general rules (for the tests
+// that hold the pieces kept as written to them).
+enum class TModoCanonico { Direto, Reescrito };
+
+class TFormaCanonica {
+public:
+    bool Vazia() const { return FPedacos.empty(); }
+    std::vector<std::string_view> Pedacos() const;
+    // The pieces joined.
+    std::string Texto() const;
+
+    struct TPedaco {
+        bool Trocado;   // in FTrocas, else in FTexto
+        size_t Inicio, Tamanho;
+    };
+
+private:
+    friend TFormaCanonica FormaCanonicaDoGrupo(std::string_view, std::string_view, std::string_view, TModoCanonico);
+    std::string_view FTexto;
+    std::string FTrocas;
+    std::vector<TPedaco> FPedacos;
+};
+
+TFormaCanonica FormaCanonicaDoGrupo(std::string_view xml, std::string_view grupo, std::string_view nameSpace,
+                                    TModoCanonico modo = TModoCanonico::Direto);
+
 // ---------------------------------------------------------------------------
 // Date-times with the UTC offset of the time-zone setting given.
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -9,6 +11,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/nfe/pcnNFeR.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Certificate.h"
 #include "platform/xml/Schema.h"
@@ -283,6 +286,38 @@ TEST(Gerador, FieldTypesFormatsAndEmptyValues) {
     EXPECT_EQ(g.ListaDeAlertas[0], "TAG:<g> ID:A/vazio() - Nenhum valor informado.");
 }
 
+// A double is written as the decimal rounding (halves away from zero) gives
+// it, printed in fixed places: the digits of its shortest form where that is
+// the same, and for every other value too (places beyond those asked,
+// halves, large values, the neighbours of each).
+TEST(Gerador, DoublesWrittenAsTheirDecimalRounding) {
+    std::vector<double> valores = {0.0,     -0.0,    1,          10.5,      11.5,        6.199,     0.12345678905,
+                                   2.675,   -2.665,  1.0005,     0.1,       0.3,         1e-11,     -1e-11,
+                                   123456.78901234, 999999.99999999995, 1e14, 9.99e14, 1e15, 3e20,   0.5e-10,
+                                   1.00000000005, -0.00000000005, 4503599627370496.5, 262143.999999999};
+    uint64_t x = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 4000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        const double m = static_cast<double>(x % 100000000) / std::pow(10.0, static_cast<double>((x >> 60) % 11));
+        valores.push_back((x >> 59 & 1) ? -m : m);
+        valores.push_back(std::nextafter(m, 0.0));
+    }
+    const TpcnTipoCampo tipos[] = {tcDe1, tcDe2, tcDe3, tcDe4, tcDe6, tcDe8, tcDe10};
+    const int casasDe[] = {1, 2, 3, 4, 6, 8, 10};
+    for (double v : valores)
+        for (size_t k = 0; k < std::size(tipos); ++k) {
+            const int casas = casasDe[k];
+            const double r = rtl::SimpleRoundTo(v, -casas);
+            char buf[400];
+            const auto fim = std::to_chars(buf, buf + sizeof buf, std::fabs(r), std::chars_format::fixed, casas);
+            std::string esperado(buf, fim.ptr);
+            if (r < 0 && esperado.find_first_not_of("0.") != std::string::npos) esperado.insert(0, "-");
+            TGerador g;
+            g.wCampo(tipos[k], "A", "v", 0, 400, 1, v);
+            EXPECT_EQ(g.ArquivoFormatoXML(), "<v>" + esperado + "</v>") << std::hexfloat << v << " " << casas;
+        }
+}
+
 TEST(Gerador, EveryAlertOfTheConventionAndItsText) {
     TGerador g;
     g.wGrupo("det", "H01", {{"nItem", "1"}});
@@ -389,8 +424,55 @@ TEST(Gerador, CanonicalFormOfAWrittenGroup) {
     }
     // What it does not handle it leaves to the parser.
     for (const char* t : {"<g><![CDATA[x]]></g>", "<g><!-- c --></g>", "<g><p:a xmlns:p=\"u\"/></g>",
-                          "<g xmlns=\"u\"/>", "<g>&nbsp;</g>", "<h/>", "<g>"}) {
+                          "<g xmlns=\"u\"/>", "<g>&nbsp;</g>", "<h/>", "<g>", "<g><a b=\"1\" xmlns=\"u\">x</a></g>"}) {
         EXPECT_EQ(CanonicalizarGrupo(t, "g", ns), "") << t;
+        EXPECT_TRUE(FormaCanonicaDoGrupo(t, "g", ns).Vazia()) << t;
+    }
+}
+
+// The canonical form kept as written where the text is canonical already:
+// the same bytes, and so the same digest, as every token made again and as
+// the parser's own form, token by token through the texts that need a change.
+TEST(Gerador, CanonicalFormKeptAsWrittenIsTheRewrittenOne) {
+    const std::string ns = "http://exemplo/ns";
+    const struct {
+        const char* grupo;       // inside <doc xmlns=ns>...</doc>
+        size_t pedacos;          // pieces of the form kept as written
+    } casos[] = {
+        // Canonical already: the start tag made again, the rest one view.
+        {"<g Id=\"X1\" versao=\"1.00\"><a>1</a><b c=\"2\" d=\"3\">x</b></g>", 2},
+        {"<g><a>1 &amp; 2 &lt; 3 &gt; 0</a><b>\xC3\xA1 ' \" ]]&gt;</b></g>", 2},
+        {"<g><a>\n\tlinha</a>  <b>x</b>\n</g>", 2},
+        {"<g><a c=\"'&gt;\">x</a></g>", 2},
+        {"<g><a c=\"x>y\" d=\"'\">z</a></g>", 2},
+        // A token that changes is made again; the text around it stays a view.
+        {"<g><a>x</a><b/><c>y</c></g>", 4},
+        {"<g><a>x</a><b>&quot;q&quot; &#39;s&#39;</b><c>y</c></g>", 4},
+        {"<g><a>x</a><b>fim\r\nlinha\r</b><c>y</c></g>", 4},
+        {"<g><a>x</a><b>a > b</b><c>y</c></g>", 4},
+        {"<g><a>x</a><b z=\"1\" a=\"2\">t</b><c>y</c></g>", 4},
+        {"<g><a>x</a><b a='\"q\"'>t</b><c>y</c></g>", 4},
+        {"<g><a>x</a><b a=\"&quot;q&quot; &lt;\">t</b><c>y</c></g>", 4},
+        {"<g><a>x</a><b a=\"1\tz\nw\">t</b><c>y</c></g>", 4},
+        {"<g><a>x</a><b  a=\"1\" >t</b ><c>y</c></g>", 6},
+        {"<g><a>x</a><b a = \"1\">t</b><c>y</c></g>", 4},
+        {"<g><a>x</a><b a=\"1\"/><c>y</c></g>", 4},
+        {"<g><a>&#xE9;&#233;</a><b>x</b></g>", 4},
+        {"<g/>", 1},
+    };
+    const auto& cert = Certificado();
+    for (const auto& c : casos) {
+        const std::string texto = "<doc xmlns=\"" + ns + "\">" + c.grupo + "<g>outro</g></doc>";
+        SCOPED_TRACE(texto);
+        const TFormaCanonica direta = FormaCanonicaDoGrupo(texto, "g", ns);
+        const TFormaCanonica reescrita = FormaCanonicaDoGrupo(texto, "g", ns, TModoCanonico::Reescrito);
+        const std::string doParser = xml::TXmlDocument::Parse(texto).Root().Child("g").Canonical();
+        ASSERT_FALSE(direta.Vazia());
+        EXPECT_EQ(direta.Texto(), doParser);
+        EXPECT_EQ(reescrita.Texto(), doParser);
+        EXPECT_EQ(direta.Pedacos().size(), c.pedacos);
+        EXPECT_EQ(xml::AssinarCanonico(direta.Pedacos(), "X1", cert).DigestValue,
+                  xml::AssinarCanonico(doParser, "X1", cert).DigestValue);
     }
 }
 

@@ -451,7 +451,11 @@ std::string RemoveAccents(std::string_view s) {
     for (size_t i = 0; i < s.size();) {
         unsigned char b = static_cast<unsigned char>(s[i]);
         if (b < 0x80) {
-            out.push_back(s[i++]);
+            // A run of ASCII at once.
+            size_t j = i + 1;
+            while (j < s.size() && static_cast<unsigned char>(s[j]) < 0x80) ++j;
+            out.append(s.data() + i, j - i);
+            i = j;
             continue;
         }
         size_t len;

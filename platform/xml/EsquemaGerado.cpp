@@ -64,8 +64,15 @@ inline bool Menor(std::string_view a, std::string_view b) {
 }
 
 size_t CodePoints(std::string_view v) {
-    size_t n = 0;
-    for (unsigned char c : v) n += (c & 0xC0) != 0x80;
+    // ASCII, eight bytes at a time: a character a byte.
+    size_t i = 0;
+    for (; i + 8 <= v.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, v.data() + i, 8);
+        if (w & 0x8080808080808080ull) break;
+    }
+    size_t n = i;
+    for (; i < v.size(); ++i) n += (static_cast<unsigned char>(v[i]) & 0xC0) != 0x80;
     return n;
 }
 
@@ -473,7 +480,9 @@ private:
                            (t.nome.empty() ? std::string() : " do tipo " + std::string(t.nome)));
             return false;
         };
-        long tamanho = static_cast<long>(CodePoints(v));
+        // Counted only for a type with a length facet (base64 counts bytes).
+        const bool comprimentos = t.comprimento >= 0 || t.minimo >= 0 || t.maximo >= 0;
+        long tamanho = comprimentos && t.base != TBase::Base64 ? static_cast<long>(CodePoints(v)) : 0;
         switch (t.base) {
             case TBase::String: break;
             case TBase::Id: {

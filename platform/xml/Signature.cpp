@@ -41,12 +41,13 @@ bool AssinaturaPorUri(std::string_view uri, TAlgoritmoDigest& out) {
     return false;
 }
 
-std::string Hash(std::string_view data, TAlgoritmoDigest d) {
-    return rtl::HashBytes(d == TAlgoritmoDigest::SHA256   ? rtl::THashAlgorithm::SHA256
-                          : d == TAlgoritmoDigest::SHA512 ? rtl::THashAlgorithm::SHA512
-                                                          : rtl::THashAlgorithm::SHA1,
-                          data);
+rtl::THashAlgorithm HashDe(TAlgoritmoDigest d) {
+    return d == TAlgoritmoDigest::SHA256   ? rtl::THashAlgorithm::SHA256
+           : d == TAlgoritmoDigest::SHA512 ? rtl::THashAlgorithm::SHA512
+                                           : rtl::THashAlgorithm::SHA1;
 }
+
+std::string Hash(std::string_view data, TAlgoritmoDigest d) { return rtl::HashBytes(HashDe(d), data); }
 
 // Base64 content of an element; what is not Base64 can never match.
 std::string Decoded(TXmlNode n) {
@@ -229,10 +230,17 @@ std::string ModeloAssinatura(std::string_view uri, bool incluirX509, std::string
 
 TResultadoAssinatura AssinarCanonico(std::string_view elementoCanonico, std::string_view uri,
                                      const TCertificado& certificado, const TOpcoesAssinatura& opcoes) {
+    return AssinarCanonico(std::span<const std::string_view>(&elementoCanonico, 1), uri, certificado, opcoes);
+}
+
+TResultadoAssinatura AssinarCanonico(std::span<const std::string_view> pedacosCanonicos, std::string_view uri,
+                                     const TCertificado& certificado, const TOpcoesAssinatura& opcoes) {
     std::string_view id = SemCerquilha(uri);
     TResultadoAssinatura r;
     r.URI = id.empty() ? std::string() : "#" + std::string(id);
-    r.DigestValue = rtl::Base64Encode(Hash(elementoCanonico, opcoes.Digest));
+    rtl::THasher resumo(HashDe(opcoes.Digest));
+    for (std::string_view p : pedacosCanonicos) resumo.Update(p);
+    r.DigestValue = rtl::Base64Encode(resumo.Final());
     r.SignatureValue =
         rtl::Base64Encode(certificado.Assinar(SignedInfo(id, opcoes.Digest, r.DigestValue, true), opcoes.Digest));
     if (opcoes.IncluirX509) r.X509Certificate = certificado.Base64();

@@ -3,6 +3,7 @@
 // to "#Id" with the enveloped-signature and Canonical XML 1.0 transforms,
 // RSA-SHA1/SHA-1 (NF-e) or the SHA-256/SHA-512 pairs, the signer's certificate
 // in KeyInfo/X509Data/X509Certificate.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,10 @@ TResultadoAssinatura AssinarXml(std::string_view xml, std::string_view elementoD
 // when the Signature element is placed where no prefixed namespace and no
 // xml:* attribute is in scope, as in every tax document. `Xml` stays empty.
 TResultadoAssinatura AssinarCanonico(std::string_view elementoCanonico, std::string_view uri,
+                                     const TCertificado& certificado, const TOpcoesAssinatura& opcoes = {});
+// The same with the canonical form given in pieces, taken in order (a writer's
+// text kept as written where it is canonical already).
+TResultadoAssinatura AssinarCanonico(std::span<const std::string_view> pedacosCanonicos, std::string_view uri,
                                      const TCertificado& certificado, const TOpcoesAssinatura& opcoes = {});
 
 // Verifies every Signature of the document (at least one must exist):

@@ -1,5 +1,7 @@
 #include "platform/xml/XmlWriter.h"
 
+#include <algorithm>
+
 #include "platform/xml/XmlInternal.h"
 
 namespace xml {
@@ -81,6 +83,10 @@ TXmlWriter& TXmlWriter::Raw(std::string_view xml) {
     return *this;
 }
 
+void TXmlWriter::Reserve(size_t n) {
+    if (out_.capacity() - out_.size() < n) out_.reserve(std::max(out_.capacity() * 2, out_.size() + n));
+}
+
 TXmlWriter& TXmlWriter::EndElement() {
     if (stack_.empty()) throw EXmlError("Fim de elemento XML sem elemento aberto");
     if (tagOpen_ && shortEmpty_) {
@@ -89,12 +95,42 @@ TXmlWriter& TXmlWriter::EndElement() {
     } else {
         CloseStartTag();
         if (hadChildElement_) NewLine(stack_.size() - 1);
-        out_ += "</";
         const Open o = stack_.back();
-        out_.append(out_, o.at, o.size);  // safe when out_ grows: copied before the old buffer goes
+        // Room first: the name is copied from the text itself.
+        Reserve(o.size + 3);
+        out_ += "</";
+        out_.append(out_.data() + o.at, o.size);
         out_ += '>';
     }
     stack_.pop_back();
+    hadChildElement_ = true;
+    return *this;
+}
+
+TXmlWriter& TXmlWriter::EscapedElement(std::string_view name, std::string_view text) {
+    if (name.empty()) throw EXmlError("Nome de elemento XML vazio");
+    char b[256];
+    if (text.empty() || 2 * name.size() + text.size() + 5 > sizeof b) {
+        StartElement(name);
+        EscapedText(text);
+        return EndElement();
+    }
+    CloseStartTag();
+    NewLine(stack_.size());
+    // A field's names and value are short: made byte by byte, appended once.
+    char* p = b;
+    auto copiar = [&p](std::string_view s) {
+        for (char c : s) *p++ = c;
+    };
+    *p++ = '<';
+    copiar(name);
+    *p++ = '>';
+    copiar(text);
+    *p++ = '<';
+    *p++ = '/';
+    copiar(name);
+    *p++ = '>';
+    out_.append(b, static_cast<size_t>(p - b));
     hadChildElement_ = true;
     return *this;
 }

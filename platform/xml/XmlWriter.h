@@ -30,6 +30,9 @@ public:
     // <name>text</name> (an empty text gives an empty element).
     TXmlWriter& Element(std::string_view name, std::string_view text);
     TXmlWriter& EmptyElement(std::string_view name);
+    // <name>text</name> with the text already escaped; an empty text gives
+    // what EmptyElement gives.
+    TXmlWriter& EscapedElement(std::string_view name, std::string_view text);
 
     void SetShortEmptyElements(bool on) { shortEmpty_ = on; }
     // Indentation by this many spaces per level (0, the default: compact).
@@ -46,6 +49,8 @@ public:
 
 private:
     void CloseStartTag();
+    // Room for n more bytes without a reallocation in between.
+    void Reserve(size_t n);
     void NewLine(size_t level);
 
     // The name of an open element, where its start tag holds it in out_.

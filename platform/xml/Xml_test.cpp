@@ -237,6 +237,26 @@ TEST(XmlWriter, LongEmptyElementsIndentAndMisuse) {
     EXPECT_THROW(none.EndElement(), EXmlError);
 }
 
+// An element of escaped text written at once gives what its three steps give,
+// an empty text as an empty element, a long one as well as a short one.
+TEST(XmlWriter, EscapedElementIsStartTextEnd) {
+    const std::string longo(300, 'x');
+    for (int indent : {0, 2})
+        for (bool curto : {true, false})
+            for (std::string_view texto : {std::string_view("1 &amp; 2"), std::string_view(), std::string_view(longo)}) {
+                TXmlWriter a, b;
+                for (TXmlWriter* w : {&a, &b}) {
+                    w->SetIndent(indent);
+                    w->SetShortEmptyElements(curto);
+                    w->StartElement("r").StartElement("g");
+                }
+                a.EscapedElement("campo", texto).EscapedElement("outro", "y").EndElement().EndElement();
+                b.StartElement("campo").EscapedText(texto).EndElement();
+                b.StartElement("outro").EscapedText("y").EndElement().EndElement().EndElement();
+                EXPECT_EQ(a.Take(), b.Take()) << indent << curto << texto;
+            }
+}
+
 TEST(XmlWriter, WriterOutputIsItsOwnCanonicalForm) {
     TXmlWriter w;
     w.SetShortEmptyElements(false);

@@ -369,12 +369,19 @@ std::span<const TFixtureNFe> FixturesNFe() {
 
 std::string AssinarNota(TNFe& nfe, TNFeW& writer, const xml::TCertificado& certificado) {
     writer.GerarXml();
-    std::string canonico = CanonicalizarGrupo(writer.Gerador.ArquivoFormatoXML(), "infNFe", NAME_SPACE_NFE);
-    if (canonico.empty()) {
-        const xml::TXmlDocument doc = xml::TXmlDocument::Parse(writer.Gerador.ArquivoFormatoXML());
-        canonico = doc.Root().Find("infNFe").Canonical();
+    const std::string& texto = writer.Gerador.ArquivoFormatoXML();
+    // Signed from the written text kept as written where it is canonical;
+    // every token made again and the parser's own form must give the same bytes.
+    const TFormaCanonica direta = FormaCanonicaDoGrupo(texto, "infNFe", NAME_SPACE_NFE);
+    const std::string doParser = xml::TXmlDocument::Parse(texto).Root().Find("infNFe").Canonical();
+    if (!direta.Vazia()) {
+        const std::string reescrita =
+            FormaCanonicaDoGrupo(texto, "infNFe", NAME_SPACE_NFE, TModoCanonico::Reescrito).Texto();
+        if (direta.Texto() != reescrita || reescrita != doParser)
+            throw rtl::Exception("forma canônica do texto escrito difere da reescrita ou da do parser");
     }
-    const auto r = xml::AssinarCanonico(canonico, nfe.infNFe.IdCompleto(), certificado);
+    const auto r = direta.Vazia() ? xml::AssinarCanonico(doParser, nfe.infNFe.IdCompleto(), certificado)
+                                  : xml::AssinarCanonico(direta.Pedacos(), nfe.infNFe.IdCompleto(), certificado);
     nfe.signature.URI = r.URI;
     nfe.signature.DigestValue = r.DigestValue;
     nfe.signature.SignatureValue = r.SignatureValue;
