@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "fiscal/dfe/REZoException.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "platform/net/Http.h"
 #include "platform/net/Soap.h"
 #include "platform/rtl/Codec.h"
@@ -114,6 +115,33 @@ std::string TDFeSSL::Assinar(std::string_view conteudoXML, std::string_view docE
     } catch (const rtl::Exception& e) {
         throw EREZoDFeException(e.Message());
     }
+}
+
+std::string TDFeSSL::AssinarTextoGerado(std::string_view conteudoXML, std::string_view docElement,
+                                        std::string_view infElement, std::string_view nameSpace, std::string_view id) {
+    // The root's start tag, after a declaration: exactly the element in its
+    // default namespace, so the signed element inherits nothing else.
+    std::string_view t = conteudoXML;
+    if (t.starts_with("<?xml")) {
+        const size_t fim = t.find("?>");
+        t = fim == std::string_view::npos ? std::string_view() : t.substr(fim + 2);
+    }
+    const std::string raiz = "<" + std::string(docElement) + " xmlns=\"" + std::string(nameSpace) + "\">";
+    if (!id.empty() && t.starts_with(raiz) && conteudoXML.find("<Signature") == std::string_view::npos) {
+        const TFormaCanonica canonica = FormaCanonicaDoGrupo(conteudoXML, infElement, nameSpace);
+        if (!canonica.Vazia()) {
+            CarregarCertificado();
+            const std::vector<std::string_view> pedacos = canonica.Pedacos();
+            try {
+                std::string assinado =
+                    xml::AssinarTextoCanonico(conteudoXML, docElement, infElement, pedacos, id, impl_->certificado).Xml;
+                if (!assinado.empty()) return assinado;
+            } catch (const rtl::Exception& e) {
+                throw EREZoDFeException(e.Message());
+            }
+        }
+    }
+    return Assinar(conteudoXML, docElement, infElement);
 }
 
 bool TDFeSSL::VerificarAssinatura(std::string_view conteudoXML, std::string& msgErro, std::string_view infElement) {

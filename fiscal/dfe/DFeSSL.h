@@ -94,6 +94,13 @@ public:
     std::string Assinar(std::string_view conteudoXML, std::string_view docElement,
                         std::string_view infElement, std::string_view signatureNode = {},
                         std::string_view selectionNamespaces = {}, std::string_view idSignature = {});
+    // The same for a text this system's writer made, whose root docElement
+    // is in the default namespace nameSpace and holds no signature yet:
+    // infElement's canonical form is taken from the text itself and the
+    // signature computed with no parse (the same bytes as Assinar, which
+    // signs whatever this does not take). id: infElement's Id.
+    std::string AssinarTextoGerado(std::string_view conteudoXML, std::string_view docElement,
+                                   std::string_view infElement, std::string_view nameSpace, std::string_view id);
     // Checks the signature of infElement (empty: any) in the text; false with
     // the reason in msgErro.
     bool VerificarAssinatura(std::string_view conteudoXML, std::string& msgErro,

@@ -83,7 +83,7 @@ void NotaFiscal::Assinar() {
     const std::string xml = GerarXML();
     std::string assinado;
     try {
-        assinado = ssl.Assinar(xml, "NFe", "infNFe");
+        assinado = ssl.AssinarTextoGerado(xml, "NFe", "infNFe", NAME_SPACE_NFE, FNFe->infNFe.IdCompleto());
     } catch (const EREZoDFeException& e) {
         throw EREZoNFeException(e.Message());
     }

@@ -1,5 +1,7 @@
 #include "platform/xml/Signature.h"
 
+#include <mutex>
+
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Hash.h"
 #include "platform/xml/Xml.h"
@@ -322,6 +324,41 @@ TResultadoAssinatura AssinarXml(std::string_view xml, std::string_view elementoD
     }
     bool declaracao = xml.substr(0, 5) == "<?xml" || xml.substr(0, 8) == "\xEF\xBB\xBF<?xml";
     r.Xml = doc.ToString(declaracao);
+    return r;
+}
+
+namespace {
+
+std::mutex g_assinaturasMutex;
+std::function<void(const std::string&)> g_conferenciaAssinaturas;
+
+}  // namespace
+
+void ConferirAssinaturas(std::function<void(const std::string&)> divergencia) {
+    std::lock_guard lock(g_assinaturasMutex);
+    g_conferenciaAssinaturas = std::move(divergencia);
+}
+
+TResultadoAssinatura AssinarTextoCanonico(std::string_view xml, std::string_view elementoDocumento,
+                                          std::string_view elementoAssinado,
+                                          std::span<const std::string_view> pedacosCanonicos, std::string_view uri,
+                                          const TCertificado& certificado, const TOpcoesAssinatura& opcoes) {
+    if (!certificado.TemChavePrivada()) throw EXmlError("Certificado digital sem chave privada para assinar");
+    TResultadoAssinatura r = AssinarCanonico(pedacosCanonicos, uri, certificado, opcoes);
+    const size_t at = RootEndTag(xml, elementoDocumento);
+    if (at == std::string_view::npos || !IsAscii(r.Signature)) return r;
+    r.Xml.reserve(xml.size() + r.Signature.size());
+    r.Xml.append(xml.substr(0, at)).append(r.Signature).append(xml.substr(at));
+    std::function<void(const std::string&)> conferir;
+    {
+        std::lock_guard lock(g_assinaturasMutex);
+        conferir = g_conferenciaAssinaturas;
+    }
+    if (conferir) {
+        const std::string pelaArvore = AssinarXml(xml, elementoDocumento, elementoAssinado, certificado, opcoes).Xml;
+        if (pelaArvore != r.Xml)
+            conferir("assinatura pelo texto difere da assinatura pela árvore:\n" + r.Xml + "\n---\n" + pelaArvore);
+    }
     return r;
 }
 

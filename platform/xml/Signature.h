@@ -3,6 +3,7 @@
 // to "#Id" with the enveloped-signature and Canonical XML 1.0 transforms,
 // RSA-SHA1/SHA-1 (NF-e) or the SHA-256/SHA-512 pairs, the signer's certificate
 // in KeyInfo/X509Data/X509Certificate.
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -69,6 +70,22 @@ TResultadoAssinatura AssinarCanonico(std::string_view elementoCanonico, std::str
 // text kept as written where it is canonical already).
 TResultadoAssinatura AssinarCanonico(std::span<const std::string_view> pedacosCanonicos, std::string_view uri,
                                      const TCertificado& certificado, const TOpcoesAssinatura& opcoes = {});
+
+// AssinarXml of a text with no signature yet whose root `elementoDocumento`
+// closes it, with the canonical form of `elementoAssinado` (of Id `uri`)
+// given in pieces, taken from the text by its writer: the Signature goes in before the root's end
+// tag and the rest is kept byte for byte, as AssinarXml does for such a text,
+// with no parse. `Xml` empty where AssinarXml would write the document again
+// instead (the text does not end with the root's end tag, a signature not in
+// ASCII): the caller then signs through AssinarXml.
+TResultadoAssinatura AssinarTextoCanonico(std::string_view xml, std::string_view elementoDocumento,
+                                          std::string_view elementoAssinado,
+                                          std::span<const std::string_view> pedacosCanonicos, std::string_view uri,
+                                          const TCertificado& certificado, const TOpcoesAssinatura& opcoes = {});
+// For the tests: while set, every text signed by AssinarTextoCanonico is
+// signed by AssinarXml too, and a different result goes to `divergencia`.
+// Empty: off.
+void ConferirAssinaturas(std::function<void(const std::string&)> divergencia);
 
 // Verifies every Signature of the document (at least one must exist):
 // references, digests and signature values, with the certificate of KeyInfo
