@@ -11,26 +11,10 @@ namespace {
 
 const char* const TiposEntrada = "('CP', 'CM', 'RD', 'CC', 'EC', 'ET', 'RR', 'DV', 'BB')";
 
-// The recipient and transporter columns (1 to 33) of every source header,
-// over a derived table VD with CLIENTE, ENDERECO and TRANSPORTADOR.
+// The recipient and transporter columns (1 to 27) of every source header,
+// over a derived table VD with CLIENTE, ENDERECO and TRANSPORTADOR. The
+// transporter's vehicles are read apart, by its code (25).
 std::string colunasDestinatario() {
-    std::string veiculos;
-    const struct {
-        const char* sufixo;
-        int tipo;
-        const char* pular;
-    } vs[] = {{"", 0, ""}, {"2", 1, ""}, {"3", 1, "skip 1 "}};
-    const struct {
-        const char* coluna;
-        const char* valor;
-    } cs[] = {{"PLACA_VEICULO", "TV.PLACA"},
-              {"RNTRC_VEICULO", "iif(TV.PROPRIEDADE = 0, TP.RNTRC, TV.RNTRC_PROPRIETARIO)"},
-              {"UF_VEICULO", "TV.UF"}};
-    for (const auto& v : vs)
-        for (const auto& c : cs)
-            veiculos += std::string(", (select first 1 ") + v.pular + c.valor +
-                        " from TRANSPORTADORES_VEICULOS TV where TV.CODIGO = TP.CODIGO and TV.TIPO_VEICULO = " +
-                        std::to_string(v.tipo) + ") " + c.coluna + v.sufixo;
     return "PE.CODIGO CODIGO_DESTINATARIO, PE.NOME_RAZAOSOCIAL NOME_DESTINATARIO, "
            "PE.APELIDO_FANTASIA NOME_FANTASIA, PE.CPF_CNPJ CPFCNPJ_DESTINATARIO, PE.TELEFONE TELEFONE_DESTINATARIO, "
            "PE.EMAIL EMAIL_DESTINATARIO, EN.LOGRADOURO LOGRADOURO_DESTINATARIO, EN.NUMERO NUMERO_DESTINATARIO, "
@@ -42,8 +26,8 @@ std::string colunasDestinatario() {
            "PET.NOME_RAZAOSOCIAL NOME_TRANSPORTADOR, PET.CPF_CNPJ CPFCNPJ_TRANSPORTADOR, "
            "cast(ENT.LOGRADOURO || coalesce(', ' || ENT.NUMERO, '') as varchar(80)) ENDERECO_TRANSPORTADOR, "
            "ENT.BAIRRO BAIRRO_TRANSPORTADOR, CIT.CIDADE CIDADE_TRANSPORTADOR, CIT.UF UF_TRANSPORTADOR, "
-           "iif(PET.TIPO_PESSOA = 'J', PET.RG_IE, '') RGIE_TRANSPORTADOR" +
-           veiculos + ", coalesce(FU.INTERMEDIADOR, 0) OPERACAO_INTERMEDIADA";
+           "iif(PET.TIPO_PESSOA = 'J', PET.RG_IE, '') RGIE_TRANSPORTADOR, TP.CODIGO CODIGO_TRANSPORTADOR, "
+           "TP.RNTRC RNTRC_TRANSPORTADOR, coalesce(FU.INTERMEDIADOR, 0) OPERACAO_INTERMEDIADA";
 }
 
 std::string juncoesDestinatario() {
@@ -60,8 +44,7 @@ std::string juncoesDestinatario() {
 }
 
 const char* const AgrupamentoDestinatario =
-    "group by 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 34, TP.CODIGO, "
-    "TP.RNTRC";
+    "group by 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 27, 25, 26";
 
 const char* const TipoPagamentoVenda =
     "iif(min(trim(PZ.TIPOVENDA)) = 'V' and max(trim(PZ.TIPOVENDA)) = 'V', 0, 1)";
@@ -428,7 +411,7 @@ std::string TConsultasNotaFiscal::Origem(int DestinatarioContaReceber) const {
            "cast(sum(VD.PESOLIQ) as numeric(18,4)) PESO_LIQUIDO, cast(VD.ID_NOTAFISCAL as varchar(1000)) ID_NOTAFISCAL, "
            "cast(NF.MODELO as varchar(1000)) MODELO_NOTAFISCAL, VD.TIPO_ENTRADA from (" + vd + ") VD" +
            juncoesDestinatario() + "left join NOTASFISCAIS NF on (NF.ID_NOTAFISCAL = VD.ID_NOTAFISCAL) " +
-           AgrupamentoDestinatario + ", 39, 40, 41, VD.CHAVE";
+           AgrupamentoDestinatario + ", 32, 33, 34, VD.CHAVE";
 }
 
 std::string TConsultasNotaFiscal::Itens(int Parte, const std::string& Modelo, bool IncluirServicos, bool Agrupar,

@@ -629,6 +629,61 @@ TEST_F(GeracaoNota, ARecipientNotEnabledAtTheAuthorityAsksTheUser) {
     EXPECT_EQ(nada(), antes);
 }
 
+// The transporter of a sale and its vehicles: the first tractor and the first
+// two trailers as the register holds them, each with the transporter's RNTRC
+// when it owns the vehicle and the owner's otherwise; a transporter without
+// vehicles still goes on the note, with none.
+TEST_F(GeracaoNota, TheSalesTransporterWithItsTractorAndFirstTwoTrailers) {
+    Executar(bd, {
+        "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9250, 'RODOVIA 10', "
+        "'5', 'DISTRITO', '13000-000', (select first 1 CODIGO from CIDADES where IBGE = 3106200)) matching (ID)",
+        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, TIPO_PESSOA, CPF_CNPJ, RG_IE, SITUACAO, ENDERECO) "
+        "values (9250, 'TRANSPORTES LIGEIRO LTDA', 'J', '11.222.333/0001-81', '0623079040081', 0, 9250) matching (CODIGO)",
+        "update or insert into TRANSPORTADORES (CODIGO, RNTRC) values (9250, '12345678') matching (CODIGO)",
+        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, TIPO_PESSOA, SITUACAO) values (9251, 'FRETES SEM "
+        "FROTA', 'J', 0) matching (CODIGO)",
+        "update or insert into TRANSPORTADORES (CODIGO, RNTRC) values (9251, '87654321') matching (CODIGO)",
+        "delete from TRANSPORTADORES_VEICULOS where CODIGO = 9250",
+        // Stored in this order; the RENAVAMs run the other way.
+        "insert into TRANSPORTADORES_VEICULOS (CODIGO, RENAVAM, PLACA, TIPO_VEICULO, PROPRIEDADE, UF) values "
+        "(9250, '00000000009', 'REB1A11', 1, 0, 'MG')",
+        "insert into TRANSPORTADORES_VEICULOS (CODIGO, RENAVAM, PLACA, TIPO_VEICULO, PROPRIEDADE, UF, "
+        "RNTRC_PROPRIETARIO) values (9250, '00000000008', 'CAV2B22', 0, 1, 'SP', '55550001')",
+        "insert into TRANSPORTADORES_VEICULOS (CODIGO, RENAVAM, PLACA, TIPO_VEICULO, PROPRIEDADE, UF, "
+        "RNTRC_PROPRIETARIO) values (9250, '00000000007', 'REB3C33', 1, 1, 'PR', '55550002')",
+        "insert into TRANSPORTADORES_VEICULOS (CODIGO, RENAVAM, PLACA, TIPO_VEICULO, PROPRIEDADE, UF) values "
+        "(9250, '00000000006', 'REB4D44', 1, 0, 'RS')",
+        "insert into TRANSPORTADORES_VEICULOS (CODIGO, RENAVAM, PLACA, TIPO_VEICULO, PROPRIEDADE, UF) values "
+        "(9250, '00000000005', 'CAV5E55', 0, 0, 'GO')",
+        "update VENDAS set TRANSPORTADOR = 9250 where NUMERO = 9301",
+        "update VENDAS set TRANSPORTADOR = 9251 where NUMERO = 9302"});
+    TDMNotaFiscal dm(nullptr, &bd);
+    auto gerarComFrete = [&](const std::vector<std::string>& vendas, int numero) {
+        return std::to_string(dm.GerarNotaFiscal("55", "1", 0, 0, "", vendas, numero, 1, 0, 1, 0, 0, hoje, hoje,
+                                                 dados, opcoes));
+    };
+    auto transportador = [&](const std::string& id) {
+        return Valor(bd, "select ITEM || '|' || NOME || '|' || coalesce(CPF_CNPJ, '-') || '|' || coalesce(IE, '-') || "
+                         "'|' || coalesce(ENDERECO, '-') || '|' || coalesce(BAIRRO, '-') || '|' || coalesce(CIDADE, '-') "
+                         "|| '|' || coalesce(UF, '-') || '|' || coalesce(CEP, '-') || '|' || coalesce(PLACA_VEICULO, "
+                         "'-') || '/' || coalesce(RNTRC_VEICULO, '-') || '/' || coalesce(UF_PLACAVEICULO, '-') || '|' || "
+                         "coalesce(PLACA_VEICULO2, '-') || '/' || coalesce(RNTRC_VEICULO2, '-') || '/' || "
+                         "coalesce(UF_PLACAVEICULO2, '-') || '|' || coalesce(PLACA_VEICULO3, '-') || '/' || "
+                         "coalesce(RNTRC_VEICULO3, '-') || '/' || coalesce(UF_PLACAVEICULO3, '-') from NF_TRANSPORTADOR "
+                         "where ID_NOTAFISCAL = " + id);
+    };
+    EXPECT_EQ(transportador(gerarComFrete({"9301"}, 1)),
+              "1|TRANSPORTES LIGEIRO LTDA|11.222.333/0001-81|0623079040081|RODOVIA 10, 5|DISTRITO|Belo Horizonte|MG|-|"
+              "CAV2B22 /55550001/SP|REB1A11 /12345678/MG|REB3C33 /55550002/PR");
+    EXPECT_EQ(transportador(gerarComFrete({"9302"}, 2)), "1|FRETES SEM FROTA|-|-||-|-|- |-|-/-/- |-/-/- |-/-/- ");
+    // Two sales of one recipient with other transporters make no one note.
+    Executar(bd, {"update VENDAS set CLIENTE = 9201, ENDERECO = 9201 where NUMERO = 9302"});
+    EXPECT_EQ(erro([&] { gerarComFrete({"9301", "9302"}, 3); }),
+              "Seleção contém mais de um destinatário, tipo, transportador, tipo de intermediação ou com nota fiscal "
+              "autorizada ou em edição. Não é possível emitir a nota fiscal");
+    Executar(bd, {"update VENDAS set TRANSPORTADOR = null where NUMERO in (9301, 9302)"});
+}
+
 // The observations of a source document, of its person and of its receipt.
 TEST_F(GeracaoNota, ObservationsOfTheSourceItsPersonAndItsReceipt) {
     Executar(bd, {"update VENDAS set OBSERVACOES = 'Entregar pela manhã' || ascii_char(13) || ascii_char(10) || "
