@@ -521,14 +521,16 @@ std::string TConsultasNotaFiscal::ServicosEspecificos() const {
     if (TipoNF == 8)
         return "select cast(0 as numeric(18,4)) VALOR_FRETE, cast(0 as numeric(18,4)) VALOR_SEGURO, "
                "cast(0 as numeric(18,4)) VALOR_DESPESA from RDB$DATABASE";
+    // The three sums in one pass over the source's specific services (a
+    // value counts where its flag is on).
     const TFonteItens f = fonteItens(TipoNF, Origens.ListaParametros());
     auto soma = [&](const char* coluna) {
-        return "cast(coalesce((select sum(" + f.liquido + ") from " + f.de +
-               " inner join SERVICO_ESPECIFICO SE on (SE.CODIGO = PR.CODIGO) where " + f.onde +
-               " and PR.TIPO = 9 and SE." + coluna + " = 1), 0) as numeric(18,4))";
+        return "cast(coalesce(sum(iif(SE." + std::string(coluna) + " = 1, " + f.liquido +
+               ", null)), 0) as numeric(18,4))";
     };
     return "select " + soma("FRETE") + " VALOR_FRETE, " + soma("SEGURO") + " VALOR_SEGURO, " + soma("DESPESA") +
-           " VALOR_DESPESA from RDB$DATABASE";
+           " VALOR_DESPESA from " + f.de + " inner join SERVICO_ESPECIFICO SE on (SE.CODIGO = PR.CODIGO) where " +
+           f.onde + " and PR.TIPO = 9";
 }
 
 std::string TConsultasNotaFiscal::PartesVendas(bool Servico, bool Incluir) const {

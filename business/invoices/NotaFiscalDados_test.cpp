@@ -684,6 +684,35 @@ TEST_F(GeracaoNota, TheSalesTransporterWithItsTractorAndFirstTwoTrailers) {
     Executar(bd, {"update VENDAS set TRANSPORTADOR = null where NUMERO in (9301, 9302)"});
 }
 
+// The specific services of a sale (freight, insurance, expenses) are spread
+// over its goods: each flagged value counts once in its own total.
+TEST_F(GeracaoNota, TheSalesSpecificServicesSpreadOverItsGoods) {
+    std::vector<std::string> sql;
+    for (const char* p : {"SE1", "SE2", "SE3", "SV4"})
+        sql.push_back(std::string("update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, "
+                                  "TIPO, NCM, PIS_CST, COFINS_CST) values ('") + p + "', 'SERVICO " + p +
+                      "', 901, 'UN', 9901, 9, '00000000', '01', '01') matching (CODIGO)");
+    sql.push_back("update or insert into SERVICO_ESPECIFICO (CODIGO, FRETE, SEGURO, DESPESA) values ('SE1', 1, 0, 0) "
+                  "matching (CODIGO)");
+    sql.push_back("update or insert into SERVICO_ESPECIFICO (CODIGO, FRETE, SEGURO, DESPESA) values ('SE2', 0, 1, 1) "
+                  "matching (CODIGO)");
+    sql.push_back("update or insert into SERVICO_ESPECIFICO (CODIGO, FRETE, SEGURO, DESPESA) values ('SE3', 0, 0, 0) "
+                  "matching (CODIGO)");
+    Executar(bd, sql);
+    teste::VendaTeste(bd, 9301, 9201,
+                      {{"NF1", "UN", 1, 3, "100"}, {"SE1", "UN", 1, 1, "30"}, {"SE2", "UN", 1, 2, "10"},
+                       {"NF2", "UN", 1, 1, "100"}, {"SE1", "UN", 1, 1, "15.5"}, {"SE3", "UN", 1, 1, "7"},
+                       {"SV4", "UN", 1, 1, "9"}});
+    Executar(bd, {"update ITVENDA set PDESCONTO = 10 where NUMERO = 9301 and ITEM = 5"});
+    const std::string id = std::to_string(gerar("55", {"9301"}, 1));
+    EXPECT_EQ(Valor(bd, "select VALOR_FRETE || ' ' || VALOR_SEGURO || ' ' || DESPESAS_ACESSORIAS || ' ' || "
+                        "VALOR_TOTAL_PRODUTOS || ' ' || VALOR_TOTAL_NOTA from NOTASFISCAIS where ID_NOTAFISCAL = " + id),
+              "43.9500 20.0000 20.0000 400.0000 483.9500");
+    EXPECT_EQ(linhas("select ITEM || ' ' || COD_ITEM || ' ' || VALOR_FRETE || ' ' || VALOR_SEGURO || ' ' || "
+                     "VALOR_DESPESAS L from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " + id + " order by ITEM"),
+              "1 NF1 33.1656 15.0924 15.0924 | 2 NF2 11.0552 5.0308 5.0308");
+}
+
 // The observations of a source document, of its person and of its receipt.
 TEST_F(GeracaoNota, ObservationsOfTheSourceItsPersonAndItsReceipt) {
     Executar(bd, {"update VENDAS set OBSERVACOES = 'Entregar pela manhã' || ascii_char(13) || ascii_char(10) || "
