@@ -310,6 +310,14 @@ std::string vendasComParte(const TOrigens& o) {
 }
 const char* const escalaVenda = "/ nullif(V.TOTAL_PEDIDO, 0) * V.TOTAL_ITENS";
 
+// A sale item's weight (PESOBRUTO or PESOLIQ) over ITVENDA I and its product
+// P, joined: the expression of the item's computed column, which would look
+// its product up once for each weight.
+std::string pesoItemVenda(const char* peso) {
+    return std::string("iif(P.CODIGO is null, null, coalesce(P.") + peso +
+           ", 0) * I.QUANT * coalesce(I.FATOR_UNIDADE, 1) / coalesce(nullif(P.FATOR_UNIDADE, 0), 1))";
+}
+
 std::string valorParcelaCompra(int modo) {
     return modo == 1 ? "(P.VALOR - coalesce(P.VALOR_RETENCAO, 0))" : "P.VALOR";
 }
@@ -329,8 +337,9 @@ std::string TConsultasNotaFiscal::Origem(int DestinatarioContaReceber) const {
                "NOTASFISCAIS NF on (NF.ID_NOTAFISCAL = VN.ID_NOTAFISCAL) where VN.NUMERO in " + in +
                " and NF.SITUACAO in (0, 4)) MODELO_NOTAFISCAL, cast(null as char(2)) TIPO_ENTRADA "
                "from (select V.NUMERO, V.CLIENTE, V.ENDERECO, V.TRANSPORTADOR, V.FUNCIONARIO, V.PRAZO, "
-               "sum(I.VALORTOTAL) SUBTOTAL_ITENS, sum(I.PESOBRUTO) PESOBRUTO, sum(I.PESOLIQ) PESOLIQ "
-               "from VENDAS V left join ITVENDA I on (I.NUMERO = V.NUMERO) where V.TIPO = 'V' and V.NUMERO in " + in +
+               "sum(I.VALORTOTAL) SUBTOTAL_ITENS, sum(" + pesoItemVenda("PESOBRUTO") + ") PESOBRUTO, sum(" +
+               pesoItemVenda("PESOLIQ") + ") PESOLIQ from VENDAS V left join ITVENDA I on (I.NUMERO = V.NUMERO) "
+               "left join PRODUTOS P on (P.CODIGO = I.PRODUTO) where V.TIPO = 'V' and V.NUMERO in " + in +
                " group by 1, 2, 3, 4, 5, 6) VD" + juncoesDestinatario() +
                AgrupamentoDestinatario;
 

@@ -713,6 +713,23 @@ TEST_F(GeracaoNota, TheSalesSpecificServicesSpreadOverItsGoods) {
               "1 NF1 33.1656 15.0924 15.0924 | 2 NF2 11.0552 5.0308 5.0308");
 }
 
+// The note's gross and net weights add up the sale items' weights: the
+// product's weight per unit of its own factor, in the unit sold.
+TEST_F(GeracaoNota, TheNotesWeightsAddUpItsSaleItems) {
+    Executar(bd, {"update PRODUTOS set PESOBRUTO = 0.55, PESOLIQ = 0.5, FATOR_UNIDADE = 3 where CODIGO = 'NF1'",
+                  "update PRODUTOS set PESOBRUTO = 1.237, PESOLIQ = null where CODIGO = 'NF2'"});
+    teste::VendaTeste(bd, 9301, 9201,
+                      {{"NF1", "CX", 12, 2, "120"}, {"NF2", "UN", 1, 10, "5"}, {"NF1", "UN", 1, 7, "10"}});
+    teste::VendaTeste(bd, 9303, 9201, {{"NF2", "UN", 1, 3, "5"}});
+    const std::string um = std::to_string(gerar("55", {"9301"}, 1)), dois = std::to_string(gerar("55", {"9303"}, 2));
+    Executar(bd, {"delete from VENDAS_NOTASFISCAIS"});
+    const std::string ambas = std::to_string(gerar("55", {"9301", "9303"}, 3));
+    Executar(bd, {"update PRODUTOS set PESOBRUTO = 0, PESOLIQ = 0, FATOR_UNIDADE = 1 where CODIGO in ('NF1', 'NF2')"});
+    EXPECT_EQ(linhas("select PESO_BRUTO || ' ' || PESO_LIQUIDO L from NOTASFISCAIS where ID_NOTAFISCAL in (" + um +
+                     ", " + dois + ", " + ambas + ") order by ID_NOTAFISCAL"),
+              "18.0533 5.1667 | 3.7110 0.0000 | 21.7643 5.1667");
+}
+
 // The observations of a source document, of its person and of its receipt.
 TEST_F(GeracaoNota, ObservationsOfTheSourceItsPersonAndItsReceipt) {
     Executar(bd, {"update VENDAS set OBSERVACOES = 'Entregar pela manhã' || ascii_char(13) || ascii_char(10) || "
