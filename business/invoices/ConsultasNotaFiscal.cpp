@@ -11,26 +11,10 @@ namespace {
 
 const char* const TiposEntrada = "('CP', 'CM', 'RD', 'CC', 'EC', 'ET', 'RR', 'DV', 'BB')";
 
-// The recipient and transporter columns (1 to 33) of every source header,
-// over a derived table VD with CLIENTE, ENDERECO and TRANSPORTADOR.
+// The recipient and transporter columns (1 to 27) of every source header,
+// over a derived table VD with CLIENTE, ENDERECO and TRANSPORTADOR. The
+// transporter's vehicles are read apart, by its code (25).
 std::string colunasDestinatario() {
-    std::string veiculos;
-    const struct {
-        const char* sufixo;
-        int tipo;
-        const char* pular;
-    } vs[] = {{"", 0, ""}, {"2", 1, ""}, {"3", 1, "skip 1 "}};
-    const struct {
-        const char* coluna;
-        const char* valor;
-    } cs[] = {{"PLACA_VEICULO", "TV.PLACA"},
-              {"RNTRC_VEICULO", "iif(TV.PROPRIEDADE = 0, TP.RNTRC, TV.RNTRC_PROPRIETARIO)"},
-              {"UF_VEICULO", "TV.UF"}};
-    for (const auto& v : vs)
-        for (const auto& c : cs)
-            veiculos += std::string(", (select first 1 ") + v.pular + c.valor +
-                        " from TRANSPORTADORES_VEICULOS TV where TV.CODIGO = TP.CODIGO and TV.TIPO_VEICULO = " +
-                        std::to_string(v.tipo) + ") " + c.coluna + v.sufixo;
     return "PE.CODIGO CODIGO_DESTINATARIO, PE.NOME_RAZAOSOCIAL NOME_DESTINATARIO, "
            "PE.APELIDO_FANTASIA NOME_FANTASIA, PE.CPF_CNPJ CPFCNPJ_DESTINATARIO, PE.TELEFONE TELEFONE_DESTINATARIO, "
            "PE.EMAIL EMAIL_DESTINATARIO, EN.LOGRADOURO LOGRADOURO_DESTINATARIO, EN.NUMERO NUMERO_DESTINATARIO, "
@@ -42,8 +26,8 @@ std::string colunasDestinatario() {
            "PET.NOME_RAZAOSOCIAL NOME_TRANSPORTADOR, PET.CPF_CNPJ CPFCNPJ_TRANSPORTADOR, "
            "cast(ENT.LOGRADOURO || coalesce(', ' || ENT.NUMERO, '') as varchar(80)) ENDERECO_TRANSPORTADOR, "
            "ENT.BAIRRO BAIRRO_TRANSPORTADOR, CIT.CIDADE CIDADE_TRANSPORTADOR, CIT.UF UF_TRANSPORTADOR, "
-           "iif(PET.TIPO_PESSOA = 'J', PET.RG_IE, '') RGIE_TRANSPORTADOR" +
-           veiculos + ", coalesce(FU.INTERMEDIADOR, 0) OPERACAO_INTERMEDIADA";
+           "iif(PET.TIPO_PESSOA = 'J', PET.RG_IE, '') RGIE_TRANSPORTADOR, TP.CODIGO CODIGO_TRANSPORTADOR, "
+           "TP.RNTRC RNTRC_TRANSPORTADOR, coalesce(FU.INTERMEDIADOR, 0) OPERACAO_INTERMEDIADA";
 }
 
 std::string juncoesDestinatario() {
@@ -60,8 +44,7 @@ std::string juncoesDestinatario() {
 }
 
 const char* const AgrupamentoDestinatario =
-    "group by 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 34, TP.CODIGO, "
-    "TP.RNTRC";
+    "group by 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 27, 25, 26";
 
 const char* const TipoPagamentoVenda =
     "iif(min(trim(PZ.TIPOVENDA)) = 'V' and max(trim(PZ.TIPOVENDA)) = 'V', 0, 1)";
@@ -327,6 +310,14 @@ std::string vendasComParte(const TOrigens& o) {
 }
 const char* const escalaVenda = "/ nullif(V.TOTAL_PEDIDO, 0) * V.TOTAL_ITENS";
 
+// A sale item's weight (PESOBRUTO or PESOLIQ) over ITVENDA I and its product
+// P, joined: the expression of the item's computed column, which would look
+// its product up once for each weight.
+std::string pesoItemVenda(const char* peso) {
+    return std::string("iif(P.CODIGO is null, null, coalesce(P.") + peso +
+           ", 0) * I.QUANT * coalesce(I.FATOR_UNIDADE, 1) / coalesce(nullif(P.FATOR_UNIDADE, 0), 1))";
+}
+
 std::string valorParcelaCompra(int modo) {
     return modo == 1 ? "(P.VALOR - coalesce(P.VALOR_RETENCAO, 0))" : "P.VALOR";
 }
@@ -346,8 +337,9 @@ std::string TConsultasNotaFiscal::Origem(int DestinatarioContaReceber) const {
                "NOTASFISCAIS NF on (NF.ID_NOTAFISCAL = VN.ID_NOTAFISCAL) where VN.NUMERO in " + in +
                " and NF.SITUACAO in (0, 4)) MODELO_NOTAFISCAL, cast(null as char(2)) TIPO_ENTRADA "
                "from (select V.NUMERO, V.CLIENTE, V.ENDERECO, V.TRANSPORTADOR, V.FUNCIONARIO, V.PRAZO, "
-               "sum(I.VALORTOTAL) SUBTOTAL_ITENS, sum(I.PESOBRUTO) PESOBRUTO, sum(I.PESOLIQ) PESOLIQ "
-               "from VENDAS V left join ITVENDA I on (I.NUMERO = V.NUMERO) where V.TIPO = 'V' and V.NUMERO in " + in +
+               "sum(I.VALORTOTAL) SUBTOTAL_ITENS, sum(" + pesoItemVenda("PESOBRUTO") + ") PESOBRUTO, sum(" +
+               pesoItemVenda("PESOLIQ") + ") PESOLIQ from VENDAS V left join ITVENDA I on (I.NUMERO = V.NUMERO) "
+               "left join PRODUTOS P on (P.CODIGO = I.PRODUTO) where V.TIPO = 'V' and V.NUMERO in " + in +
                " group by 1, 2, 3, 4, 5, 6) VD" + juncoesDestinatario() +
                AgrupamentoDestinatario;
 
@@ -428,7 +420,7 @@ std::string TConsultasNotaFiscal::Origem(int DestinatarioContaReceber) const {
            "cast(sum(VD.PESOLIQ) as numeric(18,4)) PESO_LIQUIDO, cast(VD.ID_NOTAFISCAL as varchar(1000)) ID_NOTAFISCAL, "
            "cast(NF.MODELO as varchar(1000)) MODELO_NOTAFISCAL, VD.TIPO_ENTRADA from (" + vd + ") VD" +
            juncoesDestinatario() + "left join NOTASFISCAIS NF on (NF.ID_NOTAFISCAL = VD.ID_NOTAFISCAL) " +
-           AgrupamentoDestinatario + ", 39, 40, 41, VD.CHAVE";
+           AgrupamentoDestinatario + ", 32, 33, 34, VD.CHAVE";
 }
 
 std::string TConsultasNotaFiscal::Itens(int Parte, const std::string& Modelo, bool IncluirServicos, bool Agrupar,
@@ -538,14 +530,16 @@ std::string TConsultasNotaFiscal::ServicosEspecificos() const {
     if (TipoNF == 8)
         return "select cast(0 as numeric(18,4)) VALOR_FRETE, cast(0 as numeric(18,4)) VALOR_SEGURO, "
                "cast(0 as numeric(18,4)) VALOR_DESPESA from RDB$DATABASE";
+    // The three sums in one pass over the source's specific services (a
+    // value counts where its flag is on).
     const TFonteItens f = fonteItens(TipoNF, Origens.ListaParametros());
     auto soma = [&](const char* coluna) {
-        return "cast(coalesce((select sum(" + f.liquido + ") from " + f.de +
-               " inner join SERVICO_ESPECIFICO SE on (SE.CODIGO = PR.CODIGO) where " + f.onde +
-               " and PR.TIPO = 9 and SE." + coluna + " = 1), 0) as numeric(18,4))";
+        return "cast(coalesce(sum(iif(SE." + std::string(coluna) + " = 1, " + f.liquido +
+               ", null)), 0) as numeric(18,4))";
     };
     return "select " + soma("FRETE") + " VALOR_FRETE, " + soma("SEGURO") + " VALOR_SEGURO, " + soma("DESPESA") +
-           " VALOR_DESPESA from RDB$DATABASE";
+           " VALOR_DESPESA from " + f.de + " inner join SERVICO_ESPECIFICO SE on (SE.CODIGO = PR.CODIGO) where " +
+           f.onde + " and PR.TIPO = 9";
 }
 
 std::string TConsultasNotaFiscal::PartesVendas(bool Servico, bool Incluir) const {

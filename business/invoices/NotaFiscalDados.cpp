@@ -1235,29 +1235,57 @@ void TDMNotaFiscal::TPassosGeracao::GravarEntregaTransporte() {
         cmd.Executar(insercao("NF_ENTREGA", colunas({"ID_NOTAFISCAL", "CPF_CNPJ", "NOME", "LOGRADOURO", "NUMERO",
                                                      "COMPLEMENTO", "BAIRRO", "CEP", "CIDADE", "UF"})));
     }
-    if (Frete != 5 && (!rtl::Trim(texto(O("NOME_TRANSPORTADOR"))).empty() ||
-                       !rtl::Trim(texto(O("CPFCNPJ_TRANSPORTADOR"))).empty() ||
-                       !rtl::Trim(texto(O("PLACA_VEICULO"))).empty())) {
-        cmd["ITEM"].SetAsInteger(1);
-        cmd["NOME"].AssignField(*O("NOME_TRANSPORTADOR"));
-        cmd["CPF_CNPJ"].AssignField(*O("CPFCNPJ_TRANSPORTADOR"));
-        cmd["IE"].AssignField(*O("RGIE_TRANSPORTADOR"));
-        cmd["ENDERECO"].SetAsString(rtl::Copy(texto(O("ENDERECO_TRANSPORTADOR")), 1, 50));
-        cmd["BAIRRO"].AssignField(*O("BAIRRO_TRANSPORTADOR"));
-        cmd["CIDADE"].AssignField(*O("CIDADE_TRANSPORTADOR"));
-        cmd["UF"].AssignField(*O("UF_TRANSPORTADOR"));
-        cmd["CEP"].Clear();
-        for (const char* s : {"", "2", "3"}) {
-            const std::string n = s;
-            cmd["PLACA_VEICULO" + n].AssignField(*g.origem.FieldByName("PLACA_VEICULO" + n));
-            cmd["RNTRC_VEICULO" + n].AssignField(*g.origem.FieldByName("RNTRC_VEICULO" + n));
-            cmd["UF_PLACAVEICULO" + n].AssignField(*g.origem.FieldByName("UF_VEICULO" + n));
+    // The transporter, when the note carries freight: its first tractor and
+    // its first two trailers, in the order the register holds them (its own
+    // vehicles carry its RNTRC, the others their owner's).
+    if (Frete != 5) {
+        static const char* const sufixos[] = {"", "2", "3"};
+        for (const std::string n : sufixos) {
+            cmd["PLACA_VEICULO" + n].Clear();
+            cmd["RNTRC_VEICULO" + n].Clear();
+            cmd["UF_PLACAVEICULO" + n].Clear();
         }
-        cmd.Executar(insercao(
-            "NF_TRANSPORTADOR",
-            colunas({"ID_NOTAFISCAL", "ITEM", "NOME", "CPF_CNPJ", "IE", "ENDERECO", "BAIRRO", "CEP", "CIDADE", "UF",
-                     "PLACA_VEICULO", "RNTRC_VEICULO", "UF_PLACAVEICULO", "PLACA_VEICULO2", "RNTRC_VEICULO2",
-                     "UF_PLACAVEICULO2", "PLACA_VEICULO3", "RNTRC_VEICULO3", "UF_PLACAVEICULO3"})));
+        std::string placa;
+        if (!O("CODIGO_TRANSPORTADOR")->IsNull()) {
+            TIBSQL& q = g.cmd.Preparado("select TIPO_VEICULO, PLACA, PROPRIEDADE, RNTRC_PROPRIETARIO, UF from "
+                                        "TRANSPORTADORES_VEICULOS where CODIGO = :CODIGO");
+            q.ParamByName("CODIGO")->SetAsInteger(O("CODIGO_TRANSPORTADOR")->AsInteger());
+            int cavalos = 0, reboques = 0;
+            for (q.ExecQuery(); !q.Eof(); q.Next()) {
+                if (q.Fields(0)->IsNull()) continue;
+                const int tipoVeiculo = q.Fields(0)->AsInteger();
+                const char* sufixo = nullptr;
+                if (tipoVeiculo == 0 && cavalos++ == 0)
+                    sufixo = sufixos[0];
+                else if (tipoVeiculo == 1 && reboques < 2)
+                    sufixo = sufixos[1 + reboques++];
+                if (!sufixo) continue;
+                const std::string n = sufixo;
+                const bool proprio = !q.Fields(2)->IsNull() && q.Fields(2)->AsInteger() == 0;
+                cmd["PLACA_VEICULO" + n].AssignField(*q.Fields(1));
+                cmd["RNTRC_VEICULO" + n].AssignField(proprio ? *O("RNTRC_TRANSPORTADOR") : *q.Fields(3));
+                cmd["UF_PLACAVEICULO" + n].AssignField(*q.Fields(4));
+                if (n.empty()) placa = texto(q.Fields(1));
+            }
+            q.Close();
+        }
+        if (!rtl::Trim(texto(O("NOME_TRANSPORTADOR"))).empty() || !rtl::Trim(texto(O("CPFCNPJ_TRANSPORTADOR"))).empty() ||
+            !rtl::Trim(placa).empty()) {
+            cmd["ITEM"].SetAsInteger(1);
+            cmd["NOME"].AssignField(*O("NOME_TRANSPORTADOR"));
+            cmd["CPF_CNPJ"].AssignField(*O("CPFCNPJ_TRANSPORTADOR"));
+            cmd["IE"].AssignField(*O("RGIE_TRANSPORTADOR"));
+            cmd["ENDERECO"].SetAsString(rtl::Copy(texto(O("ENDERECO_TRANSPORTADOR")), 1, 50));
+            cmd["BAIRRO"].AssignField(*O("BAIRRO_TRANSPORTADOR"));
+            cmd["CIDADE"].AssignField(*O("CIDADE_TRANSPORTADOR"));
+            cmd["UF"].AssignField(*O("UF_TRANSPORTADOR"));
+            cmd["CEP"].Clear();
+            cmd.Executar(insercao(
+                "NF_TRANSPORTADOR",
+                colunas({"ID_NOTAFISCAL", "ITEM", "NOME", "CPF_CNPJ", "IE", "ENDERECO", "BAIRRO", "CEP", "CIDADE", "UF",
+                         "PLACA_VEICULO", "RNTRC_VEICULO", "UF_PLACAVEICULO", "PLACA_VEICULO2", "RNTRC_VEICULO2",
+                         "UF_PLACAVEICULO2", "PLACA_VEICULO3", "RNTRC_VEICULO3", "UF_PLACAVEICULO3"})));
+        }
     }
     if (O("OPERACAO_INTERMEDIADA")->AsInteger() != 0 && !sqls.Intermediador().empty()) {
         TIBSQL& q = g.cmd.Preparado(sqls.Intermediador());

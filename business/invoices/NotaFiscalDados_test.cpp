@@ -629,6 +629,107 @@ TEST_F(GeracaoNota, ARecipientNotEnabledAtTheAuthorityAsksTheUser) {
     EXPECT_EQ(nada(), antes);
 }
 
+// The transporter of a sale and its vehicles: the first tractor and the first
+// two trailers as the register holds them, each with the transporter's RNTRC
+// when it owns the vehicle and the owner's otherwise; a transporter without
+// vehicles still goes on the note, with none.
+TEST_F(GeracaoNota, TheSalesTransporterWithItsTractorAndFirstTwoTrailers) {
+    Executar(bd, {
+        "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9250, 'RODOVIA 10', "
+        "'5', 'DISTRITO', '13000-000', (select first 1 CODIGO from CIDADES where IBGE = 3106200)) matching (ID)",
+        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, TIPO_PESSOA, CPF_CNPJ, RG_IE, SITUACAO, ENDERECO) "
+        "values (9250, 'TRANSPORTES LIGEIRO LTDA', 'J', '11.222.333/0001-81', '0623079040081', 0, 9250) matching (CODIGO)",
+        "update or insert into TRANSPORTADORES (CODIGO, RNTRC) values (9250, '12345678') matching (CODIGO)",
+        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, TIPO_PESSOA, SITUACAO) values (9251, 'FRETES SEM "
+        "FROTA', 'J', 0) matching (CODIGO)",
+        "update or insert into TRANSPORTADORES (CODIGO, RNTRC) values (9251, '87654321') matching (CODIGO)",
+        "delete from TRANSPORTADORES_VEICULOS where CODIGO = 9250",
+        // Stored in this order; the RENAVAMs run the other way.
+        "insert into TRANSPORTADORES_VEICULOS (CODIGO, RENAVAM, PLACA, TIPO_VEICULO, PROPRIEDADE, UF) values "
+        "(9250, '00000000009', 'REB1A11', 1, 0, 'MG')",
+        "insert into TRANSPORTADORES_VEICULOS (CODIGO, RENAVAM, PLACA, TIPO_VEICULO, PROPRIEDADE, UF, "
+        "RNTRC_PROPRIETARIO) values (9250, '00000000008', 'CAV2B22', 0, 1, 'SP', '55550001')",
+        "insert into TRANSPORTADORES_VEICULOS (CODIGO, RENAVAM, PLACA, TIPO_VEICULO, PROPRIEDADE, UF, "
+        "RNTRC_PROPRIETARIO) values (9250, '00000000007', 'REB3C33', 1, 1, 'PR', '55550002')",
+        "insert into TRANSPORTADORES_VEICULOS (CODIGO, RENAVAM, PLACA, TIPO_VEICULO, PROPRIEDADE, UF) values "
+        "(9250, '00000000006', 'REB4D44', 1, 0, 'RS')",
+        "insert into TRANSPORTADORES_VEICULOS (CODIGO, RENAVAM, PLACA, TIPO_VEICULO, PROPRIEDADE, UF) values "
+        "(9250, '00000000005', 'CAV5E55', 0, 0, 'GO')",
+        "update VENDAS set TRANSPORTADOR = 9250 where NUMERO = 9301",
+        "update VENDAS set TRANSPORTADOR = 9251 where NUMERO = 9302"});
+    TDMNotaFiscal dm(nullptr, &bd);
+    auto gerarComFrete = [&](const std::vector<std::string>& vendas, int numero) {
+        return std::to_string(dm.GerarNotaFiscal("55", "1", 0, 0, "", vendas, numero, 1, 0, 1, 0, 0, hoje, hoje,
+                                                 dados, opcoes));
+    };
+    auto transportador = [&](const std::string& id) {
+        return Valor(bd, "select ITEM || '|' || NOME || '|' || coalesce(CPF_CNPJ, '-') || '|' || coalesce(IE, '-') || "
+                         "'|' || coalesce(ENDERECO, '-') || '|' || coalesce(BAIRRO, '-') || '|' || coalesce(CIDADE, '-') "
+                         "|| '|' || coalesce(UF, '-') || '|' || coalesce(CEP, '-') || '|' || coalesce(PLACA_VEICULO, "
+                         "'-') || '/' || coalesce(RNTRC_VEICULO, '-') || '/' || coalesce(UF_PLACAVEICULO, '-') || '|' || "
+                         "coalesce(PLACA_VEICULO2, '-') || '/' || coalesce(RNTRC_VEICULO2, '-') || '/' || "
+                         "coalesce(UF_PLACAVEICULO2, '-') || '|' || coalesce(PLACA_VEICULO3, '-') || '/' || "
+                         "coalesce(RNTRC_VEICULO3, '-') || '/' || coalesce(UF_PLACAVEICULO3, '-') from NF_TRANSPORTADOR "
+                         "where ID_NOTAFISCAL = " + id);
+    };
+    EXPECT_EQ(transportador(gerarComFrete({"9301"}, 1)),
+              "1|TRANSPORTES LIGEIRO LTDA|11.222.333/0001-81|0623079040081|RODOVIA 10, 5|DISTRITO|Belo Horizonte|MG|-|"
+              "CAV2B22 /55550001/SP|REB1A11 /12345678/MG|REB3C33 /55550002/PR");
+    EXPECT_EQ(transportador(gerarComFrete({"9302"}, 2)), "1|FRETES SEM FROTA|-|-||-|-|- |-|-/-/- |-/-/- |-/-/- ");
+    // Two sales of one recipient with other transporters make no one note.
+    Executar(bd, {"update VENDAS set CLIENTE = 9201, ENDERECO = 9201 where NUMERO = 9302"});
+    EXPECT_EQ(erro([&] { gerarComFrete({"9301", "9302"}, 3); }),
+              "Seleção contém mais de um destinatário, tipo, transportador, tipo de intermediação ou com nota fiscal "
+              "autorizada ou em edição. Não é possível emitir a nota fiscal");
+    Executar(bd, {"update VENDAS set TRANSPORTADOR = null where NUMERO in (9301, 9302)"});
+}
+
+// The specific services of a sale (freight, insurance, expenses) are spread
+// over its goods: each flagged value counts once in its own total.
+TEST_F(GeracaoNota, TheSalesSpecificServicesSpreadOverItsGoods) {
+    std::vector<std::string> sql;
+    for (const char* p : {"SE1", "SE2", "SE3", "SV4"})
+        sql.push_back(std::string("update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, "
+                                  "TIPO, NCM, PIS_CST, COFINS_CST) values ('") + p + "', 'SERVICO " + p +
+                      "', 901, 'UN', 9901, 9, '00000000', '01', '01') matching (CODIGO)");
+    sql.push_back("update or insert into SERVICO_ESPECIFICO (CODIGO, FRETE, SEGURO, DESPESA) values ('SE1', 1, 0, 0) "
+                  "matching (CODIGO)");
+    sql.push_back("update or insert into SERVICO_ESPECIFICO (CODIGO, FRETE, SEGURO, DESPESA) values ('SE2', 0, 1, 1) "
+                  "matching (CODIGO)");
+    sql.push_back("update or insert into SERVICO_ESPECIFICO (CODIGO, FRETE, SEGURO, DESPESA) values ('SE3', 0, 0, 0) "
+                  "matching (CODIGO)");
+    Executar(bd, sql);
+    teste::VendaTeste(bd, 9301, 9201,
+                      {{"NF1", "UN", 1, 3, "100"}, {"SE1", "UN", 1, 1, "30"}, {"SE2", "UN", 1, 2, "10"},
+                       {"NF2", "UN", 1, 1, "100"}, {"SE1", "UN", 1, 1, "15.5"}, {"SE3", "UN", 1, 1, "7"},
+                       {"SV4", "UN", 1, 1, "9"}});
+    Executar(bd, {"update ITVENDA set PDESCONTO = 10 where NUMERO = 9301 and ITEM = 5"});
+    const std::string id = std::to_string(gerar("55", {"9301"}, 1));
+    EXPECT_EQ(Valor(bd, "select VALOR_FRETE || ' ' || VALOR_SEGURO || ' ' || DESPESAS_ACESSORIAS || ' ' || "
+                        "VALOR_TOTAL_PRODUTOS || ' ' || VALOR_TOTAL_NOTA from NOTASFISCAIS where ID_NOTAFISCAL = " + id),
+              "43.9500 20.0000 20.0000 400.0000 483.9500");
+    EXPECT_EQ(linhas("select ITEM || ' ' || COD_ITEM || ' ' || VALOR_FRETE || ' ' || VALOR_SEGURO || ' ' || "
+                     "VALOR_DESPESAS L from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " + id + " order by ITEM"),
+              "1 NF1 33.1656 15.0924 15.0924 | 2 NF2 11.0552 5.0308 5.0308");
+}
+
+// The note's gross and net weights add up the sale items' weights: the
+// product's weight per unit of its own factor, in the unit sold.
+TEST_F(GeracaoNota, TheNotesWeightsAddUpItsSaleItems) {
+    Executar(bd, {"update PRODUTOS set PESOBRUTO = 0.55, PESOLIQ = 0.5, FATOR_UNIDADE = 3 where CODIGO = 'NF1'",
+                  "update PRODUTOS set PESOBRUTO = 1.237, PESOLIQ = null where CODIGO = 'NF2'"});
+    teste::VendaTeste(bd, 9301, 9201,
+                      {{"NF1", "CX", 12, 2, "120"}, {"NF2", "UN", 1, 10, "5"}, {"NF1", "UN", 1, 7, "10"}});
+    teste::VendaTeste(bd, 9303, 9201, {{"NF2", "UN", 1, 3, "5"}});
+    const std::string um = std::to_string(gerar("55", {"9301"}, 1)), dois = std::to_string(gerar("55", {"9303"}, 2));
+    Executar(bd, {"delete from VENDAS_NOTASFISCAIS"});
+    const std::string ambas = std::to_string(gerar("55", {"9301", "9303"}, 3));
+    Executar(bd, {"update PRODUTOS set PESOBRUTO = 0, PESOLIQ = 0, FATOR_UNIDADE = 1 where CODIGO in ('NF1', 'NF2')"});
+    EXPECT_EQ(linhas("select PESO_BRUTO || ' ' || PESO_LIQUIDO L from NOTASFISCAIS where ID_NOTAFISCAL in (" + um +
+                     ", " + dois + ", " + ambas + ") order by ID_NOTAFISCAL"),
+              "18.0533 5.1667 | 3.7110 0.0000 | 21.7643 5.1667");
+}
+
 // The observations of a source document, of its person and of its receipt.
 TEST_F(GeracaoNota, ObservationsOfTheSourceItsPersonAndItsReceipt) {
     Executar(bd, {"update VENDAS set OBSERVACOES = 'Entregar pela manhã' || ascii_char(13) || ascii_char(10) || "
