@@ -86,6 +86,10 @@ void TIBDataSet::SetCachedUpdates(bool b) {
 bool TIBDataSet::UpdatesPending() const {
     if (!deleted_.empty()) return true;
     auto& recs = const_cast<TIBDataSet*>(this)->Records();
+    // The current record first: it is the one a save has changed.
+    const int atual = RecordIndex();
+    if (atual >= 0 && atual < static_cast<int>(recs.size()) && recs[atual].status != TUpdateStatus::usUnmodified)
+        return true;
     return std::any_of(recs.begin(), recs.end(),
                        [](const TRecord& r) { return r.status != TUpdateStatus::usUnmodified; });
 }
@@ -534,18 +538,19 @@ void TIBDataSet::Refresh() {
     if (n > 1) SetRecNo(n);
 }
 
-// The statement of a savepoint is kept prepared on its connection and run
+// The statements of a savepoint are kept prepared on its connection and run
 // on the savepoint's transaction (a save runs several, and preparing one
-// costs more than running it); q_ only names the connection and transaction.
+// costs more than running it); the savepoint holds no statement of its own.
 TIBSavepoint::TIBSavepoint(TIBDatabase* db, TIBTransaction* tr, std::string name)
-    : q_(std::make_unique<TIBQuery>(db, tr)), name_(std::move(name)) {
-    run("SAVEPOINT " + name_);
+    : db_(db), tr_(tr), name_(std::move(name)) {
+    if (!db_ || !tr_) throw EDatabaseError("Ponto de salvamento sem banco de dados ou transação");
+    run("SAVEPOINT ");
 }
 
 TIBSavepoint::~TIBSavepoint() { Undo(); }
 
 void TIBSavepoint::Release() {
-    run("RELEASE SAVEPOINT " + name_);
+    run("RELEASE SAVEPOINT ");
     done_ = true;
 }
 
@@ -553,17 +558,17 @@ void TIBSavepoint::Undo() noexcept {
     if (done_) return;
     done_ = true;
     try {
-        run("ROLLBACK TO SAVEPOINT " + name_);
+        run("ROLLBACK TO SAVEPOINT ");
     } catch (...) {
     }
 }
 
-void TIBSavepoint::run(const std::string& sql) {
-    TIBDatabase* db = q_->Database();
-    TIBTransaction* tr = q_->Transaction();
-    if (!db || !tr) throw EDatabaseError("Ponto de salvamento sem banco de dados ou transação");
-    tr->EnsureStarted();
-    TIBSQL& q = InstrucaoCacheada(*db, *tr, sql);
+void TIBSavepoint::run(const char* command) {
+    tr_->EnsureStarted();
+    std::string sql;
+    sql.reserve(std::char_traits<char>::length(command) + name_.size());
+    sql.append(command).append(name_);
+    TIBSQL& q = InstrucaoCacheada(*db_, *tr_, sql);
     q.ExecQuery();
     q.Close();
 }
