@@ -83,19 +83,34 @@ void TIBDataSet::SetCachedUpdates(bool b) {
     cached_ = b;
 }
 
-bool TIBDataSet::UpdatesPending() const {
-    if (!deleted_.empty()) return true;
-    auto& recs = const_cast<TIBDataSet*>(this)->Records();
-    // The current record first: it is the one a save has changed.
-    const int atual = RecordIndex();
-    if (atual >= 0 && atual < static_cast<int>(recs.size()) && recs[atual].status != TUpdateStatus::usUnmodified)
-        return true;
-    return std::any_of(recs.begin(), recs.end(),
-                       [](const TRecord& r) { return r.status != TUpdateStatus::usUnmodified; });
+bool TIBDataSet::UpdatesPending() const { return !deleted_.empty() || !pendingPositions().empty(); }
+
+// A save changes a record or a few among many: the posted ones are looked at,
+// each where it was posted. Where one has moved since (a record inserted or
+// deleted before it), or more were posted than there are records, every
+// record is looked at instead.
+std::vector<size_t> TIBDataSet::pendingPositions() const {
+    const std::vector<TRecord>& recs = const_cast<TIBDataSet*>(this)->Records();
+    std::vector<size_t> at;
+    if (posted_.empty()) return at;
+    bool inPlace = posted_.size() <= recs.size();
+    for (size_t k = 0; inPlace && k < posted_.size(); ++k)
+        inPlace = posted_[k].at < recs.size() && recs[posted_[k].at].id == posted_[k].id;
+    if (inPlace) {
+        for (const Posted& p : posted_)
+            if (recs[p.at].status != TUpdateStatus::usUnmodified) at.push_back(p.at);
+        std::sort(at.begin(), at.end());
+        at.erase(std::unique(at.begin(), at.end()), at.end());
+    } else {
+        for (size_t i = 0; i < recs.size(); ++i)
+            if (recs[i].status != TUpdateStatus::usUnmodified) at.push_back(i);
+    }
+    return at;
 }
 
 void TIBDataSet::InternalOpen() {
     deleted_.clear();
+    posted_.clear();
     paramFields_.clear();
     TIBCustomDataSet::InternalOpen();
     // A key the generator fills after the post (or the server fills) may be
@@ -106,6 +121,7 @@ void TIBDataSet::InternalOpen() {
 
 void TIBDataSet::InternalClose() {
     deleted_.clear();
+    posted_.clear();
     paramFields_.clear();
     TIBCustomDataSet::InternalClose();
 }
@@ -259,7 +275,8 @@ void TIBDataSet::applyPending(bool deletions, bool changes) {
     if (deletions)
         for (Deleted& d : deleted_) applyRecord(d.rec, TUpdateKind::ukDelete);
     if (!changes) return;
-    for (TRecord& r : Records()) {
+    for (size_t i : pendingPositions()) {
+        TRecord& r = Records()[i];
         if (r.status == TUpdateStatus::usModified) {
             if (!SkipUnchangedModify || modifyWrites(r)) applyRecord(r, TUpdateKind::ukModify);
             else if (hasText(lockSQL_)) lockRecord(r);
@@ -309,10 +326,12 @@ void ApplyUpdatesRetaining(const std::vector<TIBDataSet*>& dataSets, bool commit
 }
 
 void TIBDataSet::CommitUpdates() {
-    for (TRecord& r : Records()) {
+    for (size_t i : pendingPositions()) {
+        TRecord& r = Records()[i];
         r.status = TUpdateStatus::usUnmodified;
         r.original.reset();
     }
+    posted_.clear();
     deleted_.clear();
     if (Active()) Resync(RecordIndex());
 }
@@ -328,6 +347,7 @@ void TIBDataSet::CancelUpdates() {
         recs.insert(recs.begin() + at, std::move(it->rec));
     }
     deleted_.clear();
+    posted_.clear();
     std::erase_if(recs, [](const TRecord& r) { return r.status == TUpdateStatus::usInserted; });
     int keep = 0;
     for (size_t i = 0; i < recs.size(); ++i) {
@@ -344,7 +364,14 @@ void TIBDataSet::InternalPost(TRecord& rec, bool inserting) {
     if (inserting && GeneratorField.IsComplete() &&
         GeneratorField.ApplyEvent == TIBGeneratorApplyEvent::gaeOnPostRecord)
         fillGenerator(EditBuffer());
-    if (cached_) return TDataSet::InternalPost(rec, inserting);
+    if (cached_) {
+        const size_t at = static_cast<size_t>(&rec - Records().data());
+        if (!posted_.empty() && posted_.back().id == rec.id)
+            posted_.back().at = at;
+        else
+            posted_.push_back({rec.id, at});
+        return TDataSet::InternalPost(rec, inserting);
+    }
     TRecordBuffer before = inserting ? TRecordBuffer() : rec.values;
     TDataSet::InternalPost(rec, inserting);
     try {

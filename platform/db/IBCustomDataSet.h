@@ -161,6 +161,16 @@ private:
     bool cached_ = false;
     int rowsAffected_ = -1;
     std::vector<Deleted> deleted_;
+    // The records posted since the changes were last committed or cancelled,
+    // by id and position then: no other record can be pending (some of these
+    // may be pending no more, or gone).
+    struct Posted {
+        TBookmark id;
+        size_t at;
+    };
+    std::vector<Posted> posted_;
+    // The positions of the pending records, in the set's order.
+    std::vector<size_t> pendingPositions() const;
     struct StatementFields {
         const TIBQuery* q;
         uint64_t version;
