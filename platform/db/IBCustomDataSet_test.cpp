@@ -72,6 +72,13 @@ protected:
         return v;
     }
 
+    // The current record's name changed and posted.
+    static void postarNome(TIBDataSet& ds, const std::string& nome) {
+        ds.Edit();
+        ds.FieldByName("NOME")->SetAsString(nome);
+        ds.Post();
+    }
+
     std::unique_ptr<TIBDataSet> bancos(bool cached = true) {
         auto ds = std::make_unique<TIBDataSet>(db, tr.get());
         ds->Name = "Bancos";
@@ -155,11 +162,7 @@ TEST_F(IBDataSetTest, CancelUpdatesRestoresEveryKindOfChange) {
 TEST_F(IBDataSetTest, ChangesPostedOutOfOrderAreAllWrittenInTheSetsOrder) {
     auto ds = bancos();
     ds->Open();
-    auto nome = [&](const char* n) {
-        ds->Edit();
-        ds->FieldByName("NOME")->SetAsString(n);
-        ds->Post();
-    };
+    auto nome = [&](const char* n) { postarNome(*ds, n); };
     ds->Last();
     nome("Itau S.A.");
     ds->First();
@@ -452,9 +455,7 @@ TEST_F(IBDataSetTest, ParametersFollowTheTextAndTheFieldsOfEachOpening) {
     auto ds = bancos();
     ds->Open();
     auto renomear = [&](const char* nome) {
-        ds->Edit();
-        ds->FieldByName("NOME")->SetAsString(nome);
-        ds->Post();
+        postarNome(*ds, nome);
         ds->ApplyUpdates();
         return text("select NOME || '/' || SIGLA from BANCOS where CODIGO = 1");
     };
