@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <typeinfo>
 
 #include "common/AcessoDados.h"
@@ -64,8 +65,9 @@ private:
     bool& flag_;
 };
 
-std::unique_ptr<db::TIBSavepoint> NovoPonto(db::TIBDatabase* bd, db::TIBTransaction& tr) {
-    return std::make_unique<db::TIBSavepoint>(bd, &tr, "QUARV_GRAVAR");
+// The savepoint of a save or a deletion (kept on the stack: one a save).
+void NovoPonto(std::optional<db::TIBSavepoint>& ponto, db::TIBDatabase* bd, db::TIBTransaction& tr) {
+    ponto.emplace(bd, &tr, "QUARV_GRAVAR");
 }
 
 // A commit that failed leaves the written rows on the transaction: they go,
@@ -89,17 +91,17 @@ public:
     DetalhesConexao(const DetalhesConexao&) = delete;
     DetalhesConexao& operator=(const DetalhesConexao&) = delete;
 
-    void Publicar(const std::string& detalhes) {
-        if (!chave_.empty() && detalhes == publicados_) return;
-        if (chave_.empty()) {
-            chave_ = NaTransacaoPropria(bd_, [](db::TIBSQL& q) {
-                q.SQL().SetText("select CURRENT_CONNECTION from RDB$DATABASE");
-                q.ExecQuery();
-                return PrefixoDetalhesConexao + q.Fields(0)->AsString();
-            });
-        }
-        GravarConfiguracao(chave_, TipoConfigTexto, detalhes, bd_);
-        publicados_ = detalhes;
+    // The details are "user;name;terminal;address"; the same ones as last
+    // time are not even put together again (a save asks at every save).
+    void Publicar(int usuario, const std::string& nome, const std::string& terminal, const std::string& endereco) {
+        if (!chave_.empty() && usuario == usuario_ && nome == nome_ && terminal == terminal_ && endereco == endereco_)
+            return;
+        const std::string detalhes = rtl::Format("%d;%s;%s;%s", {usuario, nome, terminal, endereco});
+        if (chave_.empty() || detalhes != publicados_) publicar(detalhes);
+        usuario_ = usuario;
+        nome_ = nome;
+        terminal_ = terminal;
+        endereco_ = endereco;
     }
 
     void DatabaseConnected() override { esquecer(); }
@@ -116,6 +118,17 @@ public:
     void DatabaseFreed() override;
 
 private:
+    void publicar(const std::string& detalhes) {
+        if (chave_.empty()) {
+            chave_ = NaTransacaoPropria(bd_, [](db::TIBSQL& q) {
+                q.SQL().SetText("select CURRENT_CONNECTION from RDB$DATABASE");
+                q.ExecQuery();
+                return PrefixoDetalhesConexao + q.Fields(0)->AsString();
+            });
+        }
+        GravarConfiguracao(chave_, TipoConfigTexto, detalhes, bd_);
+        publicados_ = detalhes;
+    }
     void esquecer() {
         chave_.clear();
         publicados_.clear();
@@ -123,6 +136,8 @@ private:
     db::TIBDatabase* bd_;
     std::string chave_;        // empty until published on this connection
     std::string publicados_;
+    int usuario_ = 0;          // what publicados_ was made of
+    std::string nome_, terminal_, endereco_;
 };
 
 std::mutex& MutexDetalhes() {
@@ -424,7 +439,7 @@ bool TDMCadastro::Gravar() {
     std::string chave;
     const std::string& terminal = this->terminal();
     int supervisor = FSupervisor;
-    std::unique_ptr<db::TIBSavepoint> ponto;
+    std::optional<db::TIBSavepoint> ponto;
     bool confirmando = false;
     FAplicados.clear();
     try {
@@ -433,7 +448,7 @@ bool TDMCadastro::Gravar() {
         TRLocal.EnsureStarted();
         // Another station meeting our locks finds out who holds them.
         publicarDetalhes(terminal);
-        ponto = NovoPonto(FBancoDados, TRLocal);
+        NovoPonto(ponto, FBancoDados, TRLocal);
         {
             Marca salvando(FSalvando);
             AplicarAtualizacoes();
@@ -478,7 +493,7 @@ bool TDMCadastro::Gravar() {
 }
 
 bool TDMCadastro::Excluir() {
-    std::unique_ptr<db::TIBSavepoint> ponto;
+    std::optional<db::TIBSavepoint> ponto;
     bool confirmando = false;
     try {
         if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) throw rtl::Exception("Nenhum registro selecionado");
@@ -486,7 +501,7 @@ bool TDMCadastro::Excluir() {
         std::string chave = GetChavePrincipal();
         std::string justificativa = GetJustificativaExclusao();
         TRLocal.EnsureStarted();
-        ponto = NovoPonto(FBancoDados, TRLocal);
+        NovoPonto(ponto, FBancoDados, TRLocal);
         TabelaPrincipal.Delete();
         db::ApplyUpdatesRetaining({&TabelaPrincipal}, false);
         if (TabelaPrincipal.RowsAffected() == 0) throw rtl::Exception("Nenhum registro selecionado");
@@ -774,12 +789,10 @@ bool TDMCadastro::ChavePrincipalDisponivel() {
 void TDMCadastro::publicarDetalhes(const std::string& terminal) {
     db::TIBDatabase* bd = FBancoDados ? FBancoDados : GetBancoDados();
     if (!bd || !bd->Connected()) return;
-    const std::string detalhes =
-        rtl::Format("%d;%s;%s;%s", {FUsuario, FNomeUsuario, terminal, FEnderecoTerminal});
     std::lock_guard<std::mutex> trava(MutexDetalhes());
     auto& publicacao = DetalhesPorConexao()[bd];
     if (!publicacao) publicacao = std::make_unique<DetalhesConexao>(bd);
-    publicacao->Publicar(detalhes);
+    publicacao->Publicar(FUsuario, FNomeUsuario, terminal, FEnderecoTerminal);
 }
 
 std::string TDMCadastro::DescreverBloqueio(const db::EIBError& Erro) {

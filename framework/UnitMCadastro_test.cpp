@@ -259,6 +259,45 @@ TEST_F(FormCadastro, GravarComOFocoNoCampoLevaOTextoDigitado) {
     EXPECT_EQ(Valor(*bd, "select NOME from CAD_TESTE"), "DIGITADO");
 }
 
+// A save that the server refuses after the row was written (the change log's
+// trigger) leaves the row and the change log as they were and the window in
+// edit with what was typed; corrected, the same edit saves once.
+TEST_F(FormCadastro, GravacaoRecusadaPeloServidorDesfazEPermiteCorrigir) {
+    Executar(*bd, {"insert into CAD_TESTE (CODIGO, NOME, VALOR) values (1, 'UM', 10)",
+                   "create exception E_TESTE_GRAVAR 'nome proibido'",
+                   "create trigger TESTE_GRAVAR for LOG_TABELAS before insert as begin "
+                   "if (new.TABELA = 'CAD_TESTE' and exists(select 1 from CAD_TESTE where NOME = 'PROIBIDO')) "
+                   "then exception E_TESTE_GRAVAR; end"});
+    struct Limpar {
+        db::TIBDatabase* bd;
+        ~Limpar() { Executar(*bd, {"drop trigger TESTE_GRAVAR", "drop exception E_TESTE_GRAVAR"}); }
+    } limpar{bd};
+    auto logs = [&] { return Valor(*bd, "select count(*) from LOG_TABELAS where TABELA = 'CAD_TESTE'"); };
+    TFormTeste* f = Abrir();
+    f->Show();
+    ASSERT_TRUE(f->DM().Localizar("CODIGO", "1"));
+    f->BtAlterar->Click();
+    f->edNome->SetFocus();
+    f->edNome->SetText("PROIBIDO");
+    dialogs->ExpectMessage("nome proibido", ui::mrOk, ui::mtError);
+    f->BtGravar->Click();
+    EXPECT_EQ(f->SBBarra->Panels(0).Text, "Editando registro");
+    EXPECT_TRUE(f->BtGravar->Enabled());
+    EXPECT_EQ(f->edNome->Text(), "PROIBIDO");
+    // Seen from another transaction once the window's has committed what it kept.
+    f->DM().TRLocal.CommitRetaining();
+    EXPECT_EQ(Valor(*bd, "select NOME from CAD_TESTE where CODIGO = 1"), "UM");
+    EXPECT_EQ(logs(), "0");
+
+    f->edNome->SetText("PERMITIDO");
+    f->BtGravar->Click();
+    EXPECT_EQ(f->SBBarra->Panels(0).Text, "Visualizando registros");
+    EXPECT_EQ(Valor(*bd, "select NOME from CAD_TESTE where CODIGO = 1"), "PERMITIDO");
+    EXPECT_EQ(Valor(*bd, "select count(*) from LOG_TABELAS where TABELA = 'CAD_TESTE' and TIPO = 'A' and CHAVE = '1'"),
+              "1");
+    EXPECT_EQ(logs(), "1");
+}
+
 TEST_F(FormCadastro, ProximoCodigoDigitadoVaiParaOGeradorMenosUm) {
     TFormTeste* f = Abrir();
     dialogs->ExpectInput("Informe o código desejado para o próximo registro: ", std::string("100"));

@@ -1,8 +1,10 @@
 #include "platform/db/ConsultaCacheada.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -12,6 +14,12 @@
 namespace db {
 
 namespace {
+
+// Entries whose connection closed or went, dropped at the next look-up.
+std::atomic<int>& obsoletas() {
+    static std::atomic<int> n{0};
+    return n;
+}
 
 // One statement and, for a look-up, its transaction. It only marks itself
 // stale when the connection closes or goes away: the connection is walking
@@ -26,10 +34,14 @@ struct TEntradaConsulta : TIBDatabaseClient {
     ~TEntradaConsulta() override {
         if (banco) banco->RemoveClient(this);
     }
-    void DatabaseDisconnecting() override { obsoleta = true; }
+    void DatabaseDisconnecting() override { marcarObsoleta(); }
     void DatabaseFreed() override {
-        obsoleta = true;
+        marcarObsoleta();
         banco = nullptr;
+    }
+    void marcarObsoleta() {
+        if (!obsoleta) ++obsoletas();
+        obsoleta = true;
     }
     TIBDatabase* banco;
     bool obsoleta = false;
@@ -45,19 +57,37 @@ std::mutex& travaConsultas() {
 // By connection, text and whether the statement runs on a transaction of its own.
 using TChaveConsulta = std::tuple<TIBDatabase*, std::string, bool>;
 
-std::map<TChaveConsulta, std::unique_ptr<TEntradaConsulta>>& consultas() {
-    static std::map<TChaveConsulta, std::unique_ptr<TEntradaConsulta>> m;
+// Found by the text as given, without a copy of it.
+struct TOrdemChave {
+    using is_transparent = void;
+    using TVista = std::tuple<TIBDatabase*, std::string_view, bool>;
+    static TVista vista(const TChaveConsulta& c) { return {std::get<0>(c), std::get<1>(c), std::get<2>(c)}; }
+    static const TVista& vista(const TVista& v) { return v; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        return vista(a) < vista(b);
+    }
+};
+
+std::map<TChaveConsulta, std::unique_ptr<TEntradaConsulta>, TOrdemChave>& consultas() {
+    static std::map<TChaveConsulta, std::unique_ptr<TEntradaConsulta>, TOrdemChave> m;
     return m;
 }
 
 TEntradaConsulta& entrada(TIBDatabase& bd, const std::string& sql, bool propria) {
     auto& mapa = consultas();
-    // Entries of connections that closed are dropped as they are met.
-    for (auto it = mapa.begin(); it != mapa.end();)
-        it = it->second->obsoleta ? mapa.erase(it) : std::next(it);
-    auto& e = mapa[{&bd, sql, propria}];
-    if (!e) e = std::make_unique<TEntradaConsulta>(bd, sql, propria);
-    return *e;
+    // Entries of connections that closed are dropped once one is known.
+    if (obsoletas().exchange(0) > 0)
+        for (auto it = mapa.begin(); it != mapa.end();)
+            it = it->second->obsoleta ? mapa.erase(it) : std::next(it);
+    auto it = mapa.find(TOrdemChave::TVista{&bd, sql, propria});
+    if (it != mapa.end() && it->second->obsoleta) {
+        mapa.erase(it);
+        it = mapa.end();
+    }
+    if (it == mapa.end())
+        it = mapa.emplace(TChaveConsulta{&bd, sql, propria}, std::make_unique<TEntradaConsulta>(bd, sql, propria)).first;
+    return *it->second;
 }
 
 }  // namespace

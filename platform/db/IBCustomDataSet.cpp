@@ -83,15 +83,34 @@ void TIBDataSet::SetCachedUpdates(bool b) {
     cached_ = b;
 }
 
-bool TIBDataSet::UpdatesPending() const {
-    if (!deleted_.empty()) return true;
-    auto& recs = const_cast<TIBDataSet*>(this)->Records();
-    return std::any_of(recs.begin(), recs.end(),
-                       [](const TRecord& r) { return r.status != TUpdateStatus::usUnmodified; });
+bool TIBDataSet::UpdatesPending() const { return !deleted_.empty() || !pendingPositions().empty(); }
+
+// A save changes a record or a few among many: the posted ones are looked at,
+// each where it was posted. Where one has moved since (a record inserted or
+// deleted before it), or more were posted than there are records, every
+// record is looked at instead.
+std::vector<size_t> TIBDataSet::pendingPositions() const {
+    const std::vector<TRecord>& recs = const_cast<TIBDataSet*>(this)->Records();
+    std::vector<size_t> at;
+    if (posted_.empty()) return at;
+    bool inPlace = posted_.size() <= recs.size();
+    for (size_t k = 0; inPlace && k < posted_.size(); ++k)
+        inPlace = posted_[k].at < recs.size() && recs[posted_[k].at].id == posted_[k].id;
+    if (inPlace) {
+        for (const Posted& p : posted_)
+            if (recs[p.at].status != TUpdateStatus::usUnmodified) at.push_back(p.at);
+        std::sort(at.begin(), at.end());
+        at.erase(std::unique(at.begin(), at.end()), at.end());
+    } else {
+        for (size_t i = 0; i < recs.size(); ++i)
+            if (recs[i].status != TUpdateStatus::usUnmodified) at.push_back(i);
+    }
+    return at;
 }
 
 void TIBDataSet::InternalOpen() {
     deleted_.clear();
+    posted_.clear();
     paramFields_.clear();
     TIBCustomDataSet::InternalOpen();
     // A key the generator fills after the post (or the server fills) may be
@@ -102,6 +121,7 @@ void TIBDataSet::InternalOpen() {
 
 void TIBDataSet::InternalClose() {
     deleted_.clear();
+    posted_.clear();
     paramFields_.clear();
     TIBCustomDataSet::InternalClose();
 }
@@ -255,7 +275,8 @@ void TIBDataSet::applyPending(bool deletions, bool changes) {
     if (deletions)
         for (Deleted& d : deleted_) applyRecord(d.rec, TUpdateKind::ukDelete);
     if (!changes) return;
-    for (TRecord& r : Records()) {
+    for (size_t i : pendingPositions()) {
+        TRecord& r = Records()[i];
         if (r.status == TUpdateStatus::usModified) {
             if (!SkipUnchangedModify || modifyWrites(r)) applyRecord(r, TUpdateKind::ukModify);
             else if (hasText(lockSQL_)) lockRecord(r);
@@ -305,10 +326,12 @@ void ApplyUpdatesRetaining(const std::vector<TIBDataSet*>& dataSets, bool commit
 }
 
 void TIBDataSet::CommitUpdates() {
-    for (TRecord& r : Records()) {
+    for (size_t i : pendingPositions()) {
+        TRecord& r = Records()[i];
         r.status = TUpdateStatus::usUnmodified;
         r.original.reset();
     }
+    posted_.clear();
     deleted_.clear();
     if (Active()) Resync(RecordIndex());
 }
@@ -324,6 +347,7 @@ void TIBDataSet::CancelUpdates() {
         recs.insert(recs.begin() + at, std::move(it->rec));
     }
     deleted_.clear();
+    posted_.clear();
     std::erase_if(recs, [](const TRecord& r) { return r.status == TUpdateStatus::usInserted; });
     int keep = 0;
     for (size_t i = 0; i < recs.size(); ++i) {
@@ -340,7 +364,14 @@ void TIBDataSet::InternalPost(TRecord& rec, bool inserting) {
     if (inserting && GeneratorField.IsComplete() &&
         GeneratorField.ApplyEvent == TIBGeneratorApplyEvent::gaeOnPostRecord)
         fillGenerator(EditBuffer());
-    if (cached_) return TDataSet::InternalPost(rec, inserting);
+    if (cached_) {
+        const size_t at = static_cast<size_t>(&rec - Records().data());
+        if (!posted_.empty() && posted_.back().id == rec.id)
+            posted_.back().at = at;
+        else
+            posted_.push_back({rec.id, at});
+        return TDataSet::InternalPost(rec, inserting);
+    }
     TRecordBuffer before = inserting ? TRecordBuffer() : rec.values;
     TDataSet::InternalPost(rec, inserting);
     try {
@@ -534,18 +565,19 @@ void TIBDataSet::Refresh() {
     if (n > 1) SetRecNo(n);
 }
 
-// The statement of a savepoint is kept prepared on its connection and run
+// The statements of a savepoint are kept prepared on its connection and run
 // on the savepoint's transaction (a save runs several, and preparing one
-// costs more than running it); q_ only names the connection and transaction.
+// costs more than running it); the savepoint holds no statement of its own.
 TIBSavepoint::TIBSavepoint(TIBDatabase* db, TIBTransaction* tr, std::string name)
-    : q_(std::make_unique<TIBQuery>(db, tr)), name_(std::move(name)) {
-    run("SAVEPOINT " + name_);
+    : db_(db), tr_(tr), name_(std::move(name)) {
+    if (!db_ || !tr_) throw EDatabaseError("Ponto de salvamento sem banco de dados ou transação");
+    run("SAVEPOINT ");
 }
 
 TIBSavepoint::~TIBSavepoint() { Undo(); }
 
 void TIBSavepoint::Release() {
-    run("RELEASE SAVEPOINT " + name_);
+    run("RELEASE SAVEPOINT ");
     done_ = true;
 }
 
@@ -553,17 +585,17 @@ void TIBSavepoint::Undo() noexcept {
     if (done_) return;
     done_ = true;
     try {
-        run("ROLLBACK TO SAVEPOINT " + name_);
+        run("ROLLBACK TO SAVEPOINT ");
     } catch (...) {
     }
 }
 
-void TIBSavepoint::run(const std::string& sql) {
-    TIBDatabase* db = q_->Database();
-    TIBTransaction* tr = q_->Transaction();
-    if (!db || !tr) throw EDatabaseError("Ponto de salvamento sem banco de dados ou transação");
-    tr->EnsureStarted();
-    TIBSQL& q = InstrucaoCacheada(*db, *tr, sql);
+void TIBSavepoint::run(const char* command) {
+    tr_->EnsureStarted();
+    std::string sql;
+    sql.reserve(std::char_traits<char>::length(command) + name_.size());
+    sql.append(command).append(name_);
+    TIBSQL& q = InstrucaoCacheada(*db_, *tr_, sql);
     q.ExecQuery();
     q.Close();
 }

@@ -161,6 +161,16 @@ private:
     bool cached_ = false;
     int rowsAffected_ = -1;
     std::vector<Deleted> deleted_;
+    // The records posted since the changes were last committed or cancelled,
+    // by id and position then: no other record can be pending (some of these
+    // may be pending no more, or gone).
+    struct Posted {
+        TBookmark id;
+        size_t at;
+    };
+    std::vector<Posted> posted_;
+    // The positions of the pending records, in the set's order.
+    std::vector<size_t> pendingPositions() const;
     struct StatementFields {
         const TIBQuery* q;
         uint64_t version;
@@ -169,10 +179,10 @@ private:
     std::vector<StatementFields> paramFields_;   // cleared at each open and close
 };
 
-// A savepoint on a transaction (name: a constant of the program): what was
-// written after it stays with Release, and is undone by Undo or when the
-// savepoint goes without Release. An error while undoing does not hide the
-// one that caused it.
+// A savepoint on a transaction that outlives it (name: a program constant):
+// what was written after it stays with Release, and is undone by Undo or when
+// it goes without Release. An error while undoing does not hide the one that
+// caused it. It holds no statement: its commands are kept on the connection.
 class TIBSavepoint {
 public:
     TIBSavepoint(TIBDatabase* db, TIBTransaction* tr, std::string name);
@@ -183,8 +193,9 @@ public:
     void Undo() noexcept;
 
 private:
-    void run(const std::string& sql);
-    std::unique_ptr<TIBQuery> q_;
+    void run(const char* command);
+    TIBDatabase* db_;
+    TIBTransaction* tr_;
     std::string name_;
     bool done_ = false;
 };

@@ -72,6 +72,13 @@ protected:
         return v;
     }
 
+    // The current record's name changed and posted.
+    static void postarNome(TIBDataSet& ds, const std::string& nome) {
+        ds.Edit();
+        ds.FieldByName("NOME")->SetAsString(nome);
+        ds.Post();
+    }
+
     std::unique_ptr<TIBDataSet> bancos(bool cached = true) {
         auto ds = std::make_unique<TIBDataSet>(db, tr.get());
         ds->Name = "Bancos";
@@ -147,6 +154,44 @@ TEST_F(IBDataSetTest, CancelUpdatesRestoresEveryKindOfChange) {
     EXPECT_EQ(names, (std::vector<std::string>{"Banco do Brasil", "Caixa", "Itau"}));
     ds->ApplyUpdates();   // nothing to write
     EXPECT_EQ(scalar("select count(*) from BANCOS where NOME = 'Outro' or CODIGO = 9"), 0);
+}
+
+// Records changed out of order, one of them twice and moved by an insert
+// before it: every change is written once, in the set's order, and nothing
+// stays pending after.
+TEST_F(IBDataSetTest, ChangesPostedOutOfOrderAreAllWrittenInTheSetsOrder) {
+    auto ds = bancos();
+    ds->Open();
+    auto nome = [&](const char* n) { postarNome(*ds, n); };
+    ds->Last();
+    nome("Itau S.A.");
+    ds->First();
+    nome("Banco do Brasil S.A.");
+    ds->Next();
+    ds->Insert();   // before Caixa: Itau moves down
+    ds->FieldByName("CODIGO")->SetAsInteger(5);
+    ds->FieldByName("NOME")->SetAsString("Santander");
+    ds->Post();
+    ds->Last();
+    nome("Itau Unibanco");
+    EXPECT_TRUE(ds->UpdatesPending());
+    EXPECT_EQ(ds->RecordCount(), 4);
+
+    ds->ApplyUpdates();
+    EXPECT_FALSE(ds->UpdatesPending());
+    for (ds->First(); !ds->Eof(); ds->Next()) EXPECT_EQ(ds->UpdateStatus(), TUpdateStatus::usUnmodified);
+    EXPECT_EQ(text("select list(CODIGO, ',') from BANCOS_ALTERADOS"), "1,3");
+    EXPECT_EQ(text("select list(NOME, '|') from (select NOME from BANCOS order by CODIGO)"),
+              "Banco do Brasil S.A.|Caixa|Itau Unibanco|Santander");
+    ds->ApplyUpdates();   // nothing more to write
+    EXPECT_EQ(scalar("select count(*) from BANCOS_ALTERADOS"), 2);
+
+    ds->First();
+    nome("Outro");
+    EXPECT_TRUE(ds->UpdatesPending());
+    ds->CancelUpdates();
+    EXPECT_FALSE(ds->UpdatesPending());
+    EXPECT_EQ(ds->FieldByName("NOME")->AsString(), "Banco do Brasil S.A.");
 }
 
 TEST_F(IBDataSetTest, FailedApplyWritesNothingAndKeepsChangesPending) {
@@ -410,9 +455,7 @@ TEST_F(IBDataSetTest, ParametersFollowTheTextAndTheFieldsOfEachOpening) {
     auto ds = bancos();
     ds->Open();
     auto renomear = [&](const char* nome) {
-        ds->Edit();
-        ds->FieldByName("NOME")->SetAsString(nome);
-        ds->Post();
+        postarNome(*ds, nome);
         ds->ApplyUpdates();
         return text("select NOME || '/' || SIGLA from BANCOS where CODIGO = 1");
     };
