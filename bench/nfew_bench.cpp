@@ -61,14 +61,11 @@ bool EmitirNota(TNFe& nfe, TNFeW& w, const xml::TXmlSchema& schema,
     w.GerarXml();
     const TFormaCanonica canonico = FormaCanonicaDoGrupo(w.Gerador.ArquivoFormatoXML(), "infNFe", NAME_SPACE_NFE);
     if (canonico.Vazia()) return false;
-    const auto r = xml::AssinarCanonico(canonico.Pedacos(), nfe.infNFe.IdCompleto(), Certificado());
     // The signed text in one copy: the Signature goes before </NFe>.
-    const std::string_view escrito = w.Gerador.ArquivoFormatoXML();
-    const size_t fimNFe = escrito.rfind("</NFe>");
-    if (fimNFe == std::string_view::npos) return false;
-    std::string texto;
-    texto.reserve(escrito.size() + r.Signature.size());
-    texto.append(escrito.substr(0, fimNFe)).append(r.Signature).append(escrito.substr(fimNFe));
+    const std::string texto = xml::AssinarTextoCanonico(w.Gerador.ArquivoFormatoXML(), "NFe", "infNFe",
+                                                        canonico.Pedacos(), nfe.infNFe.IdCompleto(), Certificado())
+                                  .Xml;
+    if (texto.empty()) return false;
     return schema.Validate(std::string_view(texto), nullptr, validador);
 }
 

@@ -96,8 +96,7 @@ public:
     void Publicar(int usuario, const std::string& nome, const std::string& terminal, const std::string& endereco) {
         if (!chave_.empty() && usuario == usuario_ && nome == nome_ && terminal == terminal_ && endereco == endereco_)
             return;
-        const std::string detalhes = rtl::Format("%d;%s;%s;%s", {usuario, nome, terminal, endereco});
-        if (chave_.empty() || detalhes != publicados_) publicar(detalhes);
+        publicar(rtl::Format("%d;%s;%s;%s", {usuario, nome, terminal, endereco}));
         usuario_ = usuario;
         nome_ = nome;
         terminal_ = terminal;
@@ -127,16 +126,13 @@ private:
             });
         }
         GravarConfiguracao(chave_, TipoConfigTexto, detalhes, bd_);
-        publicados_ = detalhes;
     }
     void esquecer() {
         chave_.clear();
-        publicados_.clear();
     }
     db::TIBDatabase* bd_;
     std::string chave_;        // empty until published on this connection
-    std::string publicados_;
-    int usuario_ = 0;          // what publicados_ was made of
+    int usuario_ = 0;          // what was published there
     std::string nome_, terminal_, endereco_;
 };
 
