@@ -273,6 +273,8 @@ TEST_F(DRE, TheWindows) {
     Conferir("LucroResumoAnual1", "Lucroresumidoanual", {"03/2026100,0045,0055,00", "Totaldoano100,0045,0055,00"},
              {"04/2026"});
     EXPECT_EQ(GetIniFile().ReadInteger(l->Secao(), "Preco", -1), 1);
+    // Printing starts a new selection (the current year): March's year again.
+    l->cbAno->SetItemIndex(l->cbAno->Items().IndexOf("2026"));
     l->chkUsarCustoAtual->SetChecked(true);
     l->BtImprimir->Click();
     Conferir("LucroResumoAnual1-atual", "Lucroresumidoanual", {"03/2026100,0055,0045,00"}, {});

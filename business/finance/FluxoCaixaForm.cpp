@@ -295,7 +295,7 @@ void TFormFluxoCaixa::btnAtualizarClick() {
         for (int i = 0; i < grdFluxoCaixa->Columns().Count(); ++i) {
             ui::TColumn* c = grdFluxoCaixa->Columns()[i];
             const std::string t = c->TitleCaption() + "  -0.000.000,00";
-            c->SetWidth(c->Width() + std::max(0, b.TextWidth(negrito, t) - b.TextWidth(grdFluxoCaixa->Font(), t)) + 4);
+            c->SetWidth(c->Width() + std::max(0, b.TextWidth(negrito, t) - b.TextWidth(grdFluxoCaixa->Font(), t)));
         }
         btnImprimir->SetEnabled(true);
         btnExportar->SetEnabled(true);
