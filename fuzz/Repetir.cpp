@@ -1,7 +1,9 @@
 // Without libFuzzer, each fuzz target is linked with this driver: it feeds the
 // target every file of the folders (or the files) it is given, once each, and
 // an empty input, so that the test run keeps every target building and every
-// input of its corpus passing. A crash fails the run with the file's name.
+// input of its corpus passing. A crash fails the run with the file's name. A
+// target's LLVMFuzzerInitialize, when it has one, runs first, as libFuzzer
+// runs it.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho);
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
@@ -25,6 +28,7 @@ void Rodar(const std::filesystem::path& arquivo) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     LLVMFuzzerTestOneInput(nullptr, 0);
     int n = 0;
     for (int i = 1; i < argc; ++i) {

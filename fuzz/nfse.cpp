@@ -47,8 +47,7 @@ TREZoNFSeXProvider* Provedor(TnfseProvedor p, TVersaoNFSe v) {
 
 // The test city's environment (its certificate authority's key among it) is
 // made before the first input, so that the slow key generation on a busy
-// machine does not count against the first input's time limit. Without
-// libFuzzer nothing calls this and the first input makes it.
+// machine does not count against the first input's time limit.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     for (int i = 1; i < QuantidadeProvedores; ++i)
         for (int j = 0; j < 9; ++j) {
