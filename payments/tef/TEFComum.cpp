@@ -579,7 +579,8 @@ void TREZoTEFDRespTXT::ConteudoToProperty() {
         case 18: QtdParcelas = LimiteParcelas(v.AsInteger()); break;
         case 19: temParcelas = true; break;
         case 29:
-            if (linha.Chave().size() == 7) {
+            // "029--68" has a key of seven characters and no line number.
+            if (linha.Chave().size() == 7 && linha.Sequencia() >= 0) {
                 const auto n = static_cast<size_t>(linha.Sequencia());
                 if (n >= comprovante.size()) {
                     comprovante.resize(n + 1);

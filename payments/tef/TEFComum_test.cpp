@@ -225,6 +225,9 @@ TEST(TEFResposta, ViasDoComprovanteEAspas) {
     const TREZoTEFDRespTXT tres = Resposta({"028-000 = 3", "029-001 = a", "029-002 = b", "029-003 = c"});
     EXPECT_EQ(tres.ImagemComprovante2aVia, tres.ImagemComprovante1aVia);
     EXPECT_FALSE(Resposta({"009-000 = 0"}).Confirmar);
+    // A receipt key with a negative line number ("029--68") is no receipt line.
+    const TREZoTEFDRespTXT negativa = Resposta({"028-000 = 2", "029--68 = x", "029-001 = a", "029-002 = b"});
+    EXPECT_EQ(negativa.ImagemComprovante1aVia, (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(TEFResposta, AprovacaoParcelamentoETipos) {
