@@ -28,6 +28,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/Forms.h"
 
 using namespace quarv;
@@ -37,14 +38,6 @@ namespace {
 constexpr int kClientes = 500;
 constexpr int kTitulos = 5000;
 constexpr int kRodadas = 5;
-
-class TSempreOk : public ui::IInteraction {
-public:
-    ui::TModalResult MessageBox(const ui::TMessageRequest&) override { return ui::mrOk; }
-    bool Input(const ui::TInputRequest&, std::string&) override { return false; }
-    bool FileDialog(const ui::TFileRequest&, std::vector<std::string>&) override { return false; }
-    void ModalStarted(ui::TCustomForm&) override {}
-};
 
 std::string pasta() { return db::test::TempFolder() + "/remessa/"; }
 
@@ -211,7 +204,7 @@ int Contar(db::TIBDatabase& bd, const std::string& tabela) {
 void BM_GerarAgrupadoERemessaLadoALado(benchmark::State& state) {
     Usuario.Codigo = 1;
     Usuario.Master = 1;
-    ui::Application().SetInteraction(std::make_shared<TSempreOk>());
+    ui::Application().SetInteraction(std::make_shared<ui::TSempreOk>());
     db::TIBDatabase& bd = Base();
     for (auto _ : state) {
         bench::LadoALado(

@@ -20,6 +20,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ScriptedInteraction.h"
 
 using namespace quarv;
 
@@ -28,14 +29,6 @@ namespace {
 constexpr int kPagamentos = 50000;
 constexpr int kNotas = 5000;
 const rtl::TDateTime inicio = rtl::EncodeDate(2025, 1, 1), fim = rtl::EncodeDate(2025, 1, 31);
-
-class TSempreOk : public ui::IInteraction {
-public:
-    ui::TModalResult MessageBox(const ui::TMessageRequest&) override { return ui::mrOk; }
-    bool Input(const ui::TInputRequest&, std::string&) override { return false; }
-    bool FileDialog(const ui::TFileRequest&, std::vector<std::string>&) override { return false; }
-    void ModalStarted(ui::TCustomForm&) override {}
-};
 
 db::TIBDatabase& Base() {
     static db::TIBDatabase bd;
@@ -84,7 +77,7 @@ db::TIBDatabase& Base() {
     }
     tr.Commit();
     RegistrarBancoPrincipal([] { return &bd; });
-    ui::Application().SetInteraction(std::make_shared<TSempreOk>());
+    ui::Application().SetInteraction(std::make_shared<ui::TSempreOk>());
     return bd;
 }
 

@@ -3,36 +3,16 @@
 // the fiscal printers' CAT 52 files to import (read and checked; the import
 // writes only after these checks pass over the whole file).
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "business/declarations/ImportacaoCAT52.h"
 #include "business/finance/ModelosImpressao.h"
 #include "business/invoicing/ModeloNotaFiscal.h"
 #include "fuzz/Fuzz.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ScriptedInteraction.h"
 
 namespace {
-
-// A promissory note's layout with a bad LPP warns and goes on, as the user's
-// OK would: messages are answered with their default button. No reader here
-// asks for typed text, a file or a window; one that does is a fault.
-class TRespondeOK : public ui::IInteraction {
-public:
-    ui::TModalResult MessageBox(const ui::TMessageRequest& r) override { return ui::ButtonResult(r.Default); }
-    bool Input(const ui::TInputRequest&, std::string&) override { inesperado(); }
-    bool FileDialog(const ui::TFileRequest&, std::vector<std::string>&) override { inesperado(); }
-    void ModalStarted(ui::TCustomForm&) override { inesperado(); }
-
-private:
-    [[noreturn]] static void inesperado() {
-        std::fputs("diálogo inesperado num leitor de modelos\n", stderr);
-        std::abort();
-    }
-};
 
 template <class M>
 void Carregar(const std::string& caminho) {
@@ -44,8 +24,10 @@ void Carregar(const std::string& caminho) {
 
 }  // namespace
 
+// A promissory note's layout with a bad LPP warns and goes on, as after the
+// user's OK.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    ui::Application().SetInteraction(std::make_shared<TRespondeOK>());
+    ui::Application().SetInteraction(std::make_shared<ui::TSempreOk>());
     return 0;
 }
 

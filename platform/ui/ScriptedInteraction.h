@@ -3,7 +3,8 @@
 // dialogs and modal forms they expect and how each is answered; the driver
 // records every dialog shown and fails on one it did not expect (it records
 // the failure and throws EUnexpectedDialog, which is not an rtl::Exception,
-// so the program's own handlers do not swallow it).
+// so the program's own handlers do not swallow it). TSempreOk, at the end,
+// answers whatever comes, where no one is there to answer.
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -69,6 +70,17 @@ private:
     std::deque<Step> steps_;
     std::vector<TDialogRecord> shown_;
     std::vector<std::string> failures_;
+};
+
+// Where no one is there to answer (benchmarks, fuzzing): every message is
+// answered OK, every input or file dialog cancelled, a modal form left to run
+// as it does.
+class TSempreOk : public IInteraction {
+public:
+    TModalResult MessageBox(const TMessageRequest&) override { return mrOk; }
+    bool Input(const TInputRequest&, std::string&) override { return false; }
+    bool FileDialog(const TFileRequest&, std::vector<std::string>&) override { return false; }
+    void ModalStarted(TCustomForm&) override {}
 };
 
 }  // namespace ui
