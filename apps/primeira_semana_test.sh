@@ -545,12 +545,12 @@ clique sbPDF
 espera 1000
 clique btFecha
 janela FormNotasFiscais
-espera 500
-foto 21-nota-emitida.png
-# Its XML saved where the user chooses.
+# Its XML saved where the user chooses (before the picture that starts the
+# step's check, which reads the file).
 arquivo arquivos/nfe-autorizada.xml
 clique btnSalvarXML
 espera 500
+foto 21-nota-emitida.png
 aguarda 21-nota-emitida.ok
 # The first instalment settled in cash: the sale's three titles added, the
 # other two taken out of the list, paid in money into the cash account.
