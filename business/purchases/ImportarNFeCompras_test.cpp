@@ -11,6 +11,7 @@
 #include "fiscal/nfe/pcnProcNFe.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
 #include "common/Funcoes.h"
+#include "common/Parametro.h"
 #include "common/Progresso.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "platform/rtl/Files.h"
@@ -121,7 +122,16 @@ TEST_F(ImportacaoNFe, BadDocumentsAreRefusedBeforeTheEntryChanges) {
         {"alterada.xml", alterada, "ASSINATURA INVÁLIDA!"},
         {"semprotocolo.xml", NFeProc(semProtocolo, CertificadoFornecedor(), false),
          "NF-e não processada. Não consta chave da NF-e"},
-        {"outrachave.xml", protocoloAlheio, "A chave do protocolo"},
+        {"outrachave.xml", protocoloAlheio, "chave do protocolo de autorização"},
+        // A second note before the signed one, whose signature still
+        // verifies: as it is and inside a processing instruction.
+        {"forjada.xml", teste::NotaForjadaAntes(proc, false), "o XML contém mais de um elemento NFe"},
+        {"forjada-instrucao.xml", teste::NotaForjadaAntes(proc, true), "o XML contém uma instrução de processamento"},
+        // The protocol of another signature of the same key.
+        {"digval.xml", teste::Trocar(proc, boa.signature.DigestValue, "AAAAAAAAAAAAAAAAAAAAAAAAAAA=", "<digVal>"),
+         "o digVal do protocolo de autorização"},
+        {"dtd.xml", teste::Trocar(proc, "<nfeProc", "<!DOCTYPE nfeProc [<!ENTITY x \"4800.00\">]><nfeProc"),
+         "o XML contém uma DTD"},
     };
     dm->Novo();
     T("FORNECEDOR").SetAsInteger(7001);
@@ -431,8 +441,8 @@ TEST_F(ImportacaoNFe, ATypedKeyFindsOrRegistersItsSender) {
     dm->Desistir();
 }
 
-// The questions after a schema error and before an import default to No
-// (and No changes nothing); the signature setting is stored as 0. The file
+// The question after a schema error defaults to Yes and the one before an
+// import to No (No changes nothing); the signature setting is stored as 0. The file
 // named after an entry's key is only a 44-digit key in the data folder, and
 // it goes once the entry is committed, not when a save fails.
 TEST_F(ImportacaoNFe, TheQuestionsDefaultToNoAndTheKeysFileGoesOnlyAfterTheCommit) {
@@ -447,7 +457,7 @@ TEST_F(ImportacaoNFe, TheQuestionsDefaultToNoAndTheKeysFileGoesOnlyAfterTheCommi
     auto ultimoPadrao = [&] { return dialogs->Shown().back().Default; };
     dialogs->ExpectMessage("Continuar?", ui::mrNo);
     dm->ImportarXMLNFe(Gravar("esquema.xml", NFeProc(foraDoEsquema, CertificadoFornecedor())), true);
-    EXPECT_EQ(ultimoPadrao(), ui::mbNo);
+    EXPECT_EQ(ultimoPadrao(), ui::mbYes);
     dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrNo);
     dm->ImportarXMLNFe(Gravar("boa.xml", proc), true);
     EXPECT_EQ(ultimoPadrao(), ui::mbNo);
@@ -490,6 +500,106 @@ TEST_F(ImportacaoNFe, TheQuestionsDefaultToNoAndTheKeysFileGoesOnlyAfterTheCommi
     dm->dstParcelamento.Post();
     ASSERT_TRUE(dm->Gravar());
     EXPECT_FALSE(rtl::FileExists(arquivo)) << "committed: the file goes";
+}
+
+// Values the issuer's program wrote badly, signed as they are: refused with
+// the field named, nothing of the entry changed and nothing written.
+TEST_F(ImportacaoNFe, UnreadableAmountsAreRefusedWithTheirField) {
+    TNFe nfe;
+    Nota(nfe, 2101);
+    const std::string proc = NFeProc(nfe, CertificadoFornecedor());
+    struct Caso {
+        const char* tag;
+        const char* valor;
+    };
+    const Caso casos[] = {{"vNF", "0x10"},    {"vNF", "--1"},    {"vNF", "1.79e309"}, {"vNF", "-100.00"},
+                          {"qCom", "-2.0000"}, {"vUnCom", "1e5"}, {"vProd", "12,3,4x"}};
+    auto contagem = [&] {
+        return Texto("select (select count(*) from COMPRAS) || '|' || (select count(*) from UNIDADES) || '|' || "
+                     "(select count(*) from PESSOAS) from RDB$DATABASE");
+    };
+    const std::string antes = contagem();
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tag) + " " + c.valor);
+        const std::string abre = std::string("<") + c.tag + ">";
+        const size_t i = proc.find(abre) + abre.size();
+        std::string texto = proc;
+        texto.replace(i, proc.find('<', i) - i, c.valor);
+        try {
+            dm->ImportarXMLNFe(Gravar("valor.xml", teste::Reassinar(texto, CertificadoFornecedor())), true);
+            ADD_FAILURE() << "accepted";
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("Valor inválido em ") + c.tag + ": '" + c.valor + "'"),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(T("FORNECEDOR").AsInteger(), 7001);
+        EXPECT_TRUE(T("CHAVE_DFE").IsNull());
+        EXPECT_TRUE(dm->TabelaDetalhe.IsEmpty());
+    }
+    dm->Desistir();
+    EXPECT_EQ(contagem(), antes);
+}
+
+// The signer's certificate: valid on the issue date, and its chain checked
+// against the administrator's folder of trusted authorities; without one
+// that vouches for it the question says so and the user decides.
+TEST_F(ImportacaoNFe, TheSignersChainAndValidityAreChecked) {
+    TNFe nfe;
+    Nota(nfe, 2201);
+    const std::string arquivo = Gravar("cadeia.xml", NFeProc(nfe, CertificadoFornecedor()));
+    const std::string autoridades = pasta + "/autoridades";
+    rtl::ForceDirectories(autoridades);
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    auto perguntado = [&] { return dialogs->Shown().back().Text; };
+    // No folder (the default, written empty): the plain warning; No imports nothing.
+    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrNo);
+    dm->ImportarXMLNFe(arquivo, false);
+    EXPECT_NE(perguntado().find("assinatura não verificada por uma autoridade confiável"), std::string::npos);
+    EXPECT_EQ(perguntado().find("ASSINATURA INVÁLIDA!"), std::string::npos);
+    EXPECT_TRUE(T("CHAVE_DFE").IsNull());
+    EXPECT_EQ(Texto("select count(*) from CONFIGURACAO where NOME = 'compras.pasta_autoridades_confiaveis' and "
+                    "coalesce(VALOR, '') = ''"),
+              "1");
+    // A folder with another authority: still not vouched for.
+    xml::teste::TOpcoesCertificadoTeste o;
+    o.CommonName = "OUTRA AUTORIDADE";
+    o.Autoridade = true;
+    o.Serial = 95;
+    xml::teste::GravarArquivo(autoridades + "/outra.pem", xml::teste::GerarCertificadoTeste(o).CertPem);
+    GravarConfiguracao("compras.pasta_autoridades_confiaveis", TipoConfigTexto, rtl::Variant(autoridades), bd);
+    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrNo);
+    dm->ImportarXMLNFe(arquivo, false);
+    EXPECT_NE(perguntado().find("assinatura não verificada por uma autoridade confiável"), std::string::npos);
+    // The supplier's authority in the folder: no warning.
+    xml::teste::GravarArquivo(autoridades + "/icp.pem", teste::AutoridadeFornecedor().CertPem);
+    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrNo);
+    dm->ImportarXMLNFe(arquivo, false);
+    EXPECT_EQ(perguntado().find("não verificada"), std::string::npos) << perguntado();
+    EXPECT_EQ(perguntado().find("ASSINATURA INVÁLIDA!"), std::string::npos) << perguntado();
+
+    // A certificate not valid yet on the issue date (a note dated a hundred
+    // days before the certificate's first day).
+    xml::teste::TOpcoesCertificadoTeste vencido;
+    vencido.Emissor = &teste::AutoridadeFornecedor();
+    vencido.Serial = 96;
+    TNFe outra;
+    Nota(outra, 2202);
+    outra.Ide.dEmi = rtl::IncDay(rtl::Now(), -100);
+    try {
+        dm->ImportarXMLNFe(Gravar("vencido.xml", NFeProc(outra, xml::teste::GerarCertificadoTeste(vencido))), false);
+        ADD_FAILURE() << "accepted";
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Certificado fora da validade na emissão da NF-e"), std::string::npos)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("ASSINATURA INVÁLIDA!"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(T("CHAVE_DFE").IsNull());
+    dm->Desistir();
+    ExcluirConfiguracao("compras.pasta_autoridades_confiaveis", bd);
 }
 
 }  // namespace

@@ -828,7 +828,7 @@ void TNFeEnvEvento::DefinirDadosMsg() {
     DadosMsg = cabecalho + assinados + "</envEvento>";
     Msg.clear();
     std::string erro;
-    if (!FPNFe.SSL().Validar(DadosMsg, FPNFe.GerarNomeArqSchema(FPLayout, TLeitor::ParaDecimal(VersaoServico)),
+    if (!FPNFe.SSL().Validar(DadosMsg, FPNFe.GerarNomeArqSchema(FPLayout, TLeitor::ParaDecimal(VersaoServico, 0, "versao")),
                              erro) ||
         detalhes == schErro) {
         if (detalhes == schErro && erro.empty()) erro = "Schema do Evento não foi definido";
@@ -836,7 +836,7 @@ void TNFeEnvEvento::DefinirDadosMsg() {
     }
     // Each event's details by their own schema.
     const std::string arquivoDetalhes =
-        FPNFe.GerarNomeArqSchemaEvento(detalhes, TLeitor::ParaDecimal(VersaoServico));
+        FPNFe.GerarNomeArqSchemaEvento(detalhes, TLeitor::ParaDecimal(VersaoServico, 0, "versao"));
     for (size_t p = naoAssinados.find("<detEvento"); p != std::string::npos;
          p = naoAssinados.find("<detEvento", p + 1)) {
         const size_t ini = naoAssinados.find('>', p) + 1;
