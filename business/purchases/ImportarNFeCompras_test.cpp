@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "business/finance/ParcelarDialog.h"
 #include "business/products/ProdutosTeste.h"
 #include "business/purchases/DadosCompras.h"
 #include "business/purchases/NFeComprasTeste.h"
+#include "business/purchases/UnitCompras.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/pcnNFeW.h"
 #include "fiscal/nfe/pcnProcNFe.h"
@@ -61,12 +63,23 @@ protected:
                            "'A', 0) matching (CODIGO)"});
         }
         Executar(*bd, {"delete from PAGAMENTOS", "delete from PAGAR", "delete from COMPRAS",
+                       // The schema folder as a new database has it (other tests of the program set one).
+                       "delete from CONFIGURACAO where NOME = 'nfe.path_schemas'",
                        "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
                        "('impostos.usar_credito_icms', 1, '1') matching (NOME)"});
         pasta = xml::teste::PastaTeste(std::string("compras/") +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // The program's folder as an installation lays it (read-only): the
+        // import finds the delivered schemas by its settings alone.
+        const std::filesystem::path nfe = std::filesystem::path(PastaAplicacao()) / "Schemas" / "NFe";
+        std::filesystem::create_directories(nfe.parent_path());
+        std::filesystem::copy(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/NFe", nfe,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+        for (const auto& e : std::filesystem::recursive_directory_iterator(nfe))
+            std::filesystem::permissions(e.path(), std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                                       std::filesystem::perms::others_write,
+                                         std::filesystem::perm_options::remove);
         dm = teste::NovoModulo<TDMCompras>(*bd);
-        dm->NFE().Configuracoes().Arquivos().SetPathSchemas(std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30");
     }
     void TearDown() override {
         dm.reset();
@@ -600,6 +613,41 @@ TEST_F(ImportacaoNFe, TheSignersChainAndValidityAreChecked) {
     EXPECT_TRUE(T("CHAVE_DFE").IsNull());
     dm->Desistir();
     ExcluirConfiguracao("compras.pasta_autoridades_confiaveis", bd);
+}
+
+// Through the entry window's "Importar XML DF-e" on an installed copy, with no
+// schema path set by anyone: a note off its schema is caught by the delivered
+// schemas (the question defaulting to Yes) and a sound one passes them
+// without a question.
+TEST_F(ImportacaoNFe, TheWindowsImportValidatesAgainstTheInstalledSchemas) {
+    auto* f = ui::New<TFormCompras>(nullptr, dm.get(), false);
+    f->Show();
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    TNFe foraDoEsquema;
+    Nota(foraDoEsquema, 2301);
+    foraDoEsquema.Det[0].Prod.NCM = "123";
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {Gravar("fora.xml", NFeProc(foraDoEsquema, CertificadoFornecedor()))})
+        .ExpectMessage("Continuar?", ui::mrNo);
+    f->btnAbrirXML->Click();
+    EXPECT_EQ(dialogs->Shown().back().Default, ui::mbYes);
+    EXPECT_EQ(dialogs->Shown().back().Text.find("Erro ao carregar o schema"), std::string::npos)
+        << dialogs->Shown().back().Text;
+    EXPECT_TRUE(T("CHAVE_DFE").IsNull());
+
+    TNFe nfe;
+    Nota(nfe, 2302);
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {Gravar("boa.xml", NFeProc(nfe, CertificadoFornecedor()))})
+        .ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+    if (Texto("select count(*) from PESSOAS where CPF_CNPJ = '12.345.678/0001-95'") == "0")
+        dialogs->ExpectMessage("não está cadastrado", ui::mrNo);
+    f->btnAbrirXML->Click();
+    EXPECT_EQ(T("CHAVE_DFE").AsString(), nfe.infNFe.ID());
+    EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 2);
+    EXPECT_EQ(dm->NFE().Configuracoes().Arquivos().PathSchemas().rfind(rtl::ExcludeTrailingPathDelimiter(PastaAplicacao()), 0), 0u)
+        << dm->NFE().Configuracoes().Arquivos().PathSchemas();
+    dm->Desistir();
+    ui::Free(f);
 }
 
 }  // namespace
