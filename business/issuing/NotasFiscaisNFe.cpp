@@ -274,6 +274,10 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
     ide.dEmi = NoFusoDoDocumento(emissao);
     if (!N.FieldByName("DATASAIDA")->IsNull()) {
         ide.dSaiEnt = NoFusoDoDocumento(dataHora(N, "DATASAIDA", "HORASAIDA"));
+        // An exit is never before the issue, which the authority refuses
+        // (506): one on the day of issue without its own time, or stored
+        // before an issue time taken later (the current hour), leaves with it.
+        if (ide.dSaiEnt < ide.dEmi) ide.dSaiEnt = ide.dEmi;
         ide.hSaiEnt = ide.dSaiEnt - std::floor(ide.dSaiEnt);
     }
     const std::string tipo = texto(N, "TIPO");

@@ -1172,6 +1172,13 @@ rtl::TDateTime DataHoraNoFuso(rtl::TDateTime local, std::string_view uf, const T
     return utc + double(minutos) / (24.0 * 60.0);
 }
 
+rtl::TDateTime DataHoraDoFuso(rtl::TDateTime noFuso, std::string_view uf, const TTimeZoneConf& conf) {
+    if (noFuso <= 0 || conf.ModoDeteccao == tzSistema) return noFuso;
+    int minutos = 0;
+    if (!MinutosNoFuso(noFuso + 3.0 / 24, uf, conf, minutos)) return noFuso;
+    return rtl::UTCToLocal(noFuso - double(minutos) / (24.0 * 60.0));
+}
+
 rtl::TDateTime AgoraNoFuso(std::string_view uf, const TTimeZoneConf& conf) {
     if (conf.ModoDeteccao == tzSistema) return rtl::Now();
     const rtl::TDateTime utc = AgoraUTC();

@@ -210,6 +210,9 @@ rtl::TDateTime DataHoraUTCNoFuso(rtl::TDateTime utc, std::string_view uf, const 
 rtl::TDateTime DataHoraNoFuso(rtl::TDateTime local, std::string_view uf, const TTimeZoneConf& conf);
 // The document clock now.
 rtl::TDateTime AgoraNoFuso(std::string_view uf, const TTimeZoneConf& conf);
+// The station's clock reading at the instant the document clock reads
+// `noFuso` (what a document read back is kept as).
+rtl::TDateTime DataHoraDoFuso(rtl::TDateTime noFuso, std::string_view uf, const TTimeZoneConf& conf);
 // The state whose offset an event to the authority cOrgao is written with
 // (90 and 91, the national ones, count as DF).
 std::string UFDoOrgao(int cOrgao);
