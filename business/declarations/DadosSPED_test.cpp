@@ -277,7 +277,7 @@ TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
     ASSERT_TRUE(dm->GerarArquivo());
     const std::string bytes = rtl::ReadFileBytes(arquivo);
     rtl::teste::GuardarAmostra("sped", "energia-" + rtl::ExtractFileName(arquivo), bytes);
-    EXPECT_NE(bytes.find("\r\n|C500|0|1|" + std::to_string(mes.Fornecedor) + "|06|00|1|||000005001|02052025|05052025|200|0|200|0|0|0|200|50|0|0||0|0|"),
+    EXPECT_NE(bytes.find("\r\n|C500|0|1|" + std::to_string(mes.Fornecedor) + "|06|00|1|||000005001|02052025|05052025|200|0|200|0|0|0|200|50|0|0||2,48|11,4|"),
               std::string::npos)
         << bytes;
     EXPECT_NE(bytes.find("\r\n|C590|000|2556|25|200|200|50|0|0|0||\r\n"), std::string::npos) << bytes;

@@ -7,6 +7,8 @@
 #include "business/declarations/ArquivosFiscaisDialog.h"
 #include "business/declarations/ArquivosFiscaisTeste.h"
 #include "business/declarations/MesFiscalTeste.h"
+#include "business/declarations/pis-cofins/ApuracaoEFDTeste.h"
+#include "business/declarations/pis-cofins/DadosSPEDPISCofinsBlocos.h"
 #include "business/declarations/pis-cofins/FilialEFDTeste.h"
 #include "business/declarations/pis-cofins/ListaDBdlg.h"
 #include "business/declarations/pis-cofins/SPEDPISCofins0000Frame.h"
@@ -43,16 +45,31 @@ using quarv::teste::Valor;
 
 namespace {
 
+// The dialog with the file's generator and its block builders, as the
+// program registers them at start.
 class EFDContribuicoes : public teste::TArquivosFiscaisTeste {
 protected:
-    EFDContribuicoes() : teste::TArquivosFiscaisTeste("efd-contribuicoes", [] { RegistrarEFDContribuicoes(); }) {}
+    EFDContribuicoes()
+        : teste::TArquivosFiscaisTeste("efd-contribuicoes", [] {
+              RegistrarEFDContribuicoes();
+              RegistrarBlocosApuracaoEFD();
+          }) {}
     void SetUp() override {
         teste::TArquivosFiscaisTeste::SetUp();
         LimparIni();
     }
     void TearDown() override {
+        for (char b : {'A', 'D', 'F', 'M', '1'}) RegistrarConstrutorBlocoEFD(b, {});
+        for (int m : {1, 2, 3}) teste::ExcluirApuracoesPisCofins(teste::BaseEmpresaSPED(), 2025, m);
         LimparIni();
         teste::TArquivosFiscaisTeste::TearDown();
+    }
+    // The file's sample kept and the checker run on it.
+    void Verificar(const std::string& arquivo, const std::string& amostra) {
+        rtl::teste::GuardarAmostraArquivo("efd-contribuicoes", amostra, arquivo);
+        int codigo = 0;
+        const std::string saida = teste::VerificarEFD(arquivo, codigo);
+        EXPECT_EQ(codigo, 0) << saida;
     }
     // The user's options and branch list start as on a new station.
     static void LimparIni() {
@@ -105,19 +122,26 @@ TEST_F(EFDContribuicoes, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
         EXPECT_EQ(d.ClientWidth(), 592);
         Escolher(d, pasta);
     });
+    // The month owes and credits PIS and COFINS: without their assessments
+    // no file, the user told which to make.
+    EXPECT_EQ(Gerar(pasta, false),
+              "Não há apuração do PIS lançada para o período 01/2025\rNão há apuração da COFINS lançada para o "
+              "período 01/2025\r\rOs documentos do arquivo têm contribuições a apurar: faça a apuração do período "
+              "(Movimentação > Apurações) e gere o arquivo novamente.");
+    EXPECT_FALSE(rtl::FileExists(Arquivo()));
+    teste::ApurarPisCofins(teste::BaseEmpresaSPED(), *dialogs, 2025, 1);
     ASSERT_EQ(Gerar(pasta, true), "");
     ASSERT_TRUE(rtl::FileExists(Arquivo()));
     const std::string bytes = rtl::ReadFileBytes(Arquivo());
-    rtl::teste::GuardarAmostra("efd-contribuicoes", rtl::ExtractFileName(Arquivo()), bytes);
-    int codigo = 0;
-    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
-                                                     "/tools/verificar_efd_contribuicoes.py '" + Arquivo() + "'",
-                                                     codigo);
-    EXPECT_EQ(codigo, 0) << saida;
+    Verificar(Arquivo(), rtl::ExtractFileName(Arquivo()));
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C010").size(), 1u);
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C100").size(), 6u) << bytes;   // the two purchases and four issued notes
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C175").size(), 1u) << bytes;
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "0140").size(), 1u);
+    // The credits of the purchases for resale, the electricity bill and the
+    // freight, each by its nature; the contributions of the sales.
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M105").size(), 3u) << bytes;
+    EXPECT_FALSE(teste::LinhasDoRegistro(bytes, "M210").empty()) << bytes;
     const auto log = Log();
     ASSERT_GE(log.size(), 4u);
     EXPECT_NE(log[0].find("----- Geração iniciada ------"), std::string::npos);
@@ -138,14 +162,10 @@ TEST_F(EFDContribuicoes, ABranchAddsItsEstablishmentAndTheStopButtonLeavesNoFile
         EXPECT_EQ(dm.NumeroFilial(), 2);
         EXPECT_EQ(dm.QuantidadeFiliais(), 0);
     }
+    teste::ApurarPisCofins(teste::BaseEmpresaSPED(), *dialogs, 2025, 1);
     ASSERT_EQ(Gerar(pasta, true), "");
     const std::string bytes = rtl::ReadFileBytes(Arquivo());
-    rtl::teste::GuardarAmostra("efd-contribuicoes", "filial-" + rtl::ExtractFileName(Arquivo()), bytes);
-    int codigo = 0;
-    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
-                                                     "/tools/verificar_efd_contribuicoes.py '" + Arquivo() + "'",
-                                                     codigo);
-    EXPECT_EQ(codigo, 0) << saida;
+    Verificar(Arquivo(), "filial-" + rtl::ExtractFileName(Arquivo()));
     const auto estabelecimentos = teste::LinhasDoRegistro(bytes, "0140");
     ASSERT_EQ(estabelecimentos.size(), 2u);
     EXPECT_EQ(estabelecimentos[1].substr(0, 12), "|0140|0002|E");
@@ -188,7 +208,9 @@ TEST_F(EFDContribuicoes, AnEntryWithAnExitCSTStopsTheFile) {
     EXPECT_FALSE(rtl::FileExists(Arquivo()));
     // The month's file spoiled so: the checker names the line.
     Executar(bd, {"update SINTEGRA_R54 set CST_PIS = '50' where ID_R54 = " + r54});
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
     ASSERT_EQ(Gerar(pasta, true), "");
+    Verificar(Arquivo(), "cst-" + rtl::ExtractFileName(Arquivo()));
     std::string bytes = rtl::ReadFileBytes(Arquivo());
     const size_t c170 = bytes.find("\r\n|C170|1|");
     ASSERT_NE(c170, std::string::npos);
@@ -197,9 +219,7 @@ TEST_F(EFDContribuicoes, AnEntryWithAnExitCSTStopsTheFile) {
     bytes.replace(cst, 4, "|01|");
     rtl::WriteFileBytes(pasta + "/errado.txt", bytes);
     int codigo = 0;
-    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
-                                                     "/tools/verificar_efd_contribuicoes.py '" + pasta + "/errado.txt'",
-                                                     codigo);
+    const std::string saida = teste::VerificarEFD(pasta + "/errado.txt", codigo);
     EXPECT_NE(codigo, 0);
     EXPECT_NE(saida.find("C170 com CST 01, que não cabe numa operação de entrada"), std::string::npos) << saida;
 }
@@ -214,6 +234,7 @@ TEST_F(EFDContribuicoes, NoAccountantOrAFailedWriteGivesNoFile) {
     EXPECT_EQ(Gerar(pasta, false), "Contabilista não cadastrado");
     EXPECT_FALSE(rtl::FileExists(Arquivo()));
     Executar(bd, {"update CONTABILISTA set EMPRESA = 1"});
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
     // The file cannot be written (a folder stands in its place): retry
     // declined, no success box.
     rtl::ForceDirectories(Arquivo());
@@ -341,6 +362,7 @@ TEST_F(EFDContribuicoes, ConsumerNotesAcquisitionsAndEnergyBillsOfFebruary) {
                       "1.65, 7.6, " + p + ")");
     }
     Executar(bd, sql);
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 2);
     struct TRestaurar {
         db::TIBDatabase& bd;
         ~TRestaurar() {
@@ -360,12 +382,7 @@ TEST_F(EFDContribuicoes, ConsumerNotesAcquisitionsAndEnergyBillsOfFebruary) {
     });
     const std::string arquivo = pasta + "/EFDCONTRIBUICOES_12345678000195_202502.txt";
     const std::string bytes = rtl::ReadFileBytes(arquivo);
-    rtl::teste::GuardarAmostra("efd-contribuicoes", rtl::ExtractFileName(arquivo), bytes);
-    int codigo = 0;
-    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
-                                                     "/tools/verificar_efd_contribuicoes.py '" + arquivo + "'",
-                                                     codigo);
-    EXPECT_EQ(codigo, 0) << saida;
+    Verificar(arquivo, rtl::ExtractFileName(arquivo));
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C380"), (std::vector<std::string>{"|C380|02|03022025|03022025|000001|000003|30,00|10,00|",
                                                                   "|C380|02|03022025|03022025|000005|000005|10,00|0,00|"}));
     const auto c381 = teste::LinhasDoRegistro(bytes, "C381");
@@ -400,6 +417,9 @@ TEST_F(EFDContribuicoes, AMonthWithoutDocumentsHasNoC010) {
         d.btnGerarClick();
     });
     const std::string bytes = rtl::ReadFileBytes(pasta + "/EFDCONTRIBUICOES_12345678000195_202503.txt");
+    // Nothing to assess: its block M goes without data.
+    Verificar(pasta + "/EFDCONTRIBUICOES_12345678000195_202503.txt", "EFDCONTRIBUICOES_12345678000195_202503.txt");
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M001"), std::vector<std::string>{"|M001|1|"});
     EXPECT_TRUE(teste::LinhasDoRegistro(bytes, "C010").empty());
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C001"), std::vector<std::string>{"|C001|1|"});
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "0140").size(), 1u);
