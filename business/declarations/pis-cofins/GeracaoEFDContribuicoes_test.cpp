@@ -224,6 +224,85 @@ TEST_F(EFDContribuicoes, AnEntryWithAnExitCSTStopsTheFile) {
     EXPECT_NE(saida.find("C170 com CST 01, que não cabe numa operação de entrada"), std::string::npos) << saida;
 }
 
+// A stored contribution is the document's when it agrees with its base ×
+// rate; nothing stored, the base × rate; one that disagrees by more than a
+// cent stops the file naming the document, as does an entry's credit line
+// without the entry's credit-base nature or without a rate. The checker
+// refuses the file spoiled the same ways.
+TEST_F(EFDContribuicoes, ContributionsAgreeWithTheirBasesAndCreditsCarryTheirNature) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    const std::string nota = std::to_string(mes->Notas[0]), compra = std::to_string(mes->Compras[0]);
+    const std::string item = "ID_NOTAFISCAL = " + nota + " and ITEM = 1";
+    const std::string r54 = "ID_R54 = (select ID_R54 from ITCOMPRA where ITEM = 1 and NUMPEDIDO = " + compra + ")";
+    const struct {
+        std::vector<std::string> estragar, restaurar;
+        const char* erro;   // null: the file is written
+    } casos[] = {
+        {{"update ITENS_NOTAFISCAL set VALOR_PIS = 5 where " + item},
+         {"update ITENS_NOTAFISCAL set VALOR_PIS = 7.37 where " + item},
+         "O PIS do item 1 da nota fiscal 1 é de 5,00, mas a base de 446,40 à alíquota de 1,65% dá 7,37.\r\rCorrija "
+         "os valores do documento e gere o arquivo novamente."},
+        // The item's contributions not stored, its note's totals without them.
+        {{"update ITENS_NOTAFISCAL set VALOR_PIS = null, VALOR_COFINS = 0 where " + item,
+          "update NOTASFISCAIS set VALOR_TOTAL_PIS = 4.75, VALOR_TOTAL_COFINS = 21.86 where ID_NOTAFISCAL = " + nota},
+         {"update ITENS_NOTAFISCAL set VALOR_PIS = 7.37, VALOR_COFINS = 33.93 where " + item,
+          "update NOTASFISCAIS set VALOR_TOTAL_PIS = 12.12, VALOR_TOTAL_COFINS = 55.79 where ID_NOTAFISCAL = " + nota},
+         nullptr},
+        {{"update COMPRAS set NATUREZA_BC_CREDITO = null where NUMPEDIDO = " + compra},
+         {"update COMPRAS set NATUREZA_BC_CREDITO = '01' where NUMPEDIDO = " + compra},
+         "O CST 50 do PIS do item 1 da nota fiscal 3101 dá crédito, mas a entrada não tem a natureza da base de "
+         "crédito.\r\rInforme a natureza do crédito nos dados fiscais da entrada e gere o arquivo novamente."},
+        {{"update ITCOMPRA set PIS = 0 where ITEM = 1 and NUMPEDIDO = " + compra},
+         {"update ITCOMPRA set PIS = 1.65 where ITEM = 1 and NUMPEDIDO = " + compra},
+         "O CST 50 do PIS do item 1 da nota fiscal 3101 dá crédito sobre a base de 1.584,00, mas a alíquota é 0.\r\r"
+         "Informe a alíquota do crédito nos dados fiscais da entrada (ou o CST sem direito a crédito) e gere o "
+         "arquivo novamente."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.estragar.front());
+        rtl::DeleteFile(Arquivo());
+        Executar(bd, c.estragar);
+        const std::string erro = Gerar(pasta, c.erro == nullptr);
+        Executar(bd, c.restaurar);
+        if (c.erro) {
+            EXPECT_EQ(erro, c.erro);
+            EXPECT_FALSE(rtl::FileExists(Arquivo()));
+            continue;
+        }
+        ASSERT_EQ(erro, "");
+        // Nothing stored: the item's base × rate, and its note's totals with it.
+        const std::string bytes = rtl::ReadFileBytes(Arquivo());
+        EXPECT_NE(bytes.find("|01|446,40|1,6500|||7,37|01|446,40|7,6000|||33,93||\r\n"), std::string::npos) << bytes;
+        EXPECT_NE(bytes.find("|917,60|183,52|0,00|0,00|0,00|12,12|55,79|0,00|0,00|\r\n"), std::string::npos) << bytes;
+        Verificar(Arquivo(), "calculado-" + rtl::ExtractFileName(Arquivo()));
+    }
+    ASSERT_EQ(Gerar(pasta, true), "");
+    const std::string bytes = rtl::ReadFileBytes(Arquivo());
+    const struct {
+        std::string de, para, queixa;
+    } estragos[] = {
+        {"|D201|01|250,00|250,00|1,6500|4,13||", "|D201|01|250,00|250,00|1,6500|0,00||",
+         "D201 campo 06 0,00, 250,00 × 1,6500 % dá 4.13"},
+        {"|C501|50|300,00|04|", "|C501|50|300,00||", "C501 de crédito (CST 50) sem a natureza da base (NAT_BC_CRED)"},
+        {"|C505|50|300,00|04|225,00|7,6000|17,10||", "|C505|50|300,00|04|225,00|0,0000|0,00||",
+         "C505 de crédito (CST 50) com base 225,00 e alíquota 0"},
+        {"|M001|0|", "|M001|1|", "bloco M sem dados, mas o C170 da linha"},
+    };
+    for (const auto& e : estragos) {
+        std::string copia = bytes;
+        const size_t onde = copia.find(e.de);
+        ASSERT_NE(onde, std::string::npos) << e.de;
+        copia.replace(onde, e.de.size(), e.para);
+        rtl::WriteFileBytes(pasta + "/errado.txt", copia);
+        int codigo = 0;
+        const std::string q = teste::VerificarEFD(pasta + "/errado.txt", codigo);
+        EXPECT_NE(codigo, 0) << e.queixa;
+        EXPECT_NE(q.find(e.queixa), std::string::npos) << e.queixa << "\n" << q;
+    }
+    rtl::DeleteFile(pasta + "/errado.txt");
+}
+
 TEST_F(EFDContribuicoes, NoAccountantOrAFailedWriteGivesNoFile) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     Executar(bd, {"update CONTABILISTA set EMPRESA = 2"});

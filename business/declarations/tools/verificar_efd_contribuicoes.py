@@ -236,6 +236,11 @@ def _valor(t):
     return float(t.replace(",", ".")) if t else 0.0
 
 
+def _reais(v):
+    """A value as the messages give it: two decimals, halves up."""
+    return f"{v + (1e-9 if v >= 0 else -1e-9):.2f}"
+
+
 # A contribution a cent from its base × rate is a rounding (the float of a
 # cent's difference lies a hair above 0.01).
 CENTAVO = 0.01 + 1e-9
@@ -397,7 +402,7 @@ def verificar_creditos_m(linhas):
             if c[3] and c[4]:
                 esperado = _valor(c[3]) * _valor(c[4]) / 100
                 if abs(_valor(c[7]) - esperado) > CENTAVO:
-                    erros.append(f"linha {n}: {reg} VL_CRED {c[7] or 'vazio'}, {c[3]} × {c[4]} % dá {esperado:.2f}")
+                    erros.append(f"linha {n}: {reg} VL_CRED {c[7] or 'vazio'}, {c[3]} × {c[4]} % dá {_reais(esperado)}")
             disponivel, descontado, saldo = _valor(c[11]), _valor(c[13]), _valor(c[14])
             if descontado > disponivel + 0.005:
                 erros.append(f"linha {n}: {reg} desconta {c[13]} de um crédito disponível de {c[11]}")
@@ -427,7 +432,7 @@ def verificar_creditos_m(linhas):
             if base and aliquota:
                 esperado = _valor(base) * _valor(aliquota) / 100
                 if abs(_valor(c[-6]) - esperado) > CENTAVO:
-                    erros.append(f"linha {n}: {reg} VL_CONT_APUR {c[-6]}, {base} × {aliquota} % dá {esperado:.2f}")
+                    erros.append(f"linha {n}: {reg} VL_CONT_APUR {c[-6]}, {base} × {aliquota} % dá {_reais(esperado)}")
     fechar()
     return erros
 
@@ -479,7 +484,7 @@ def verificar_linhas(linhas):
                 esperado = _valor(c[base]) * _valor(c[aliquota]) / 100
                 if abs(_valor(c[valor]) - esperado) > CENTAVO:
                     erros.append(f"linha {n}: {reg} campo {valor + 1:02d} {c[valor] or 'vazio'}, "
-                                 f"{c[base]} × {c[aliquota]} % dá {esperado:.2f}")
+                                 f"{c[base]} × {c[aliquota]} % dá {_reais(esperado)}")
             if cst_credito(c[cst]) and _valor(c[base]) > 0 and c[aliquota] != "" and _valor(c[aliquota]) == 0:
                 erros.append(f"linha {n}: {reg} de crédito (CST {c[cst]}) com base {c[base]} e alíquota 0")
         k = NATUREZA_CREDITO.get(reg)
