@@ -117,7 +117,7 @@ TEST_F(BlocoMEFD, TheMonthsAssessmentsGiveBlockMAndItsFieldsAddUp) {
                            "Confira a apuração do período.",
                            ui::mrOk, ui::mtWarning);
     const std::string bytes = Gerar(mes->DataInicial, mes->DataFinal);
-    rtl::teste::GuardarAmostra("efd-contribuicoes", "blocoM-efd.txt", bytes);
+    rtl::teste::GuardarAmostra("efd-contribuicoes", "parcial-blocoM-efd.txt", bytes);
     int codigo = 0;
     const std::string saida = Verificar(codigo);
     // The assessment is filled by hand, not recalculated from the month: a

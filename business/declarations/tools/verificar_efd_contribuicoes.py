@@ -51,10 +51,7 @@ EFD-Contribuições), independently of the program that writes the file:
   the exits, 50 to 98 the entries, 99 either (C170, C175 and A170 by their
   document's IND_OPER, F100 by its own).
 
-    verificar_efd_contribuicoes.py [--estrutura] <file> [...]
-
---estrutura checks the framing and the counts alone, for a file written from
-a model filled by hand, whose values are not a month's.
+    verificar_efd_contribuicoes.py <file> [...]
 
 Exit status 0 when every file holds; the faults are printed one a line.
 """
@@ -126,7 +123,7 @@ CAMPOS_ANTES_DA_VERSAO = {"C500": ("006", 14), "M210": ("005", 13), "M610": ("00
 ORDEM_BLOCOS = "0ACDFIMP19"
 
 
-def verificar(caminho, valores=True):
+def verificar(caminho):
     erros = []
     dados = open(caminho, "rb").read()
     try:
@@ -218,13 +215,9 @@ def verificar(caminho, valores=True):
         elif c[0] == "9999":
             if int(c[1]) != len(linhas):
                 erros.append(f"linha {n}: 9999 diz {c[1]}, o arquivo tem {len(linhas)} linhas")
-    if valores:
-        erros.extend(verificar_bloco_m(linhas))
-        erros.extend(verificar_blocos_a_d(linhas))
-        erros.extend(verificar_csts(linhas))
-        erros.extend(verificar_m_documentos(linhas))
-        erros.extend(verificar_creditos_m(linhas))
-        erros.extend(verificar_linhas(linhas))
+    for regras in (verificar_bloco_m, verificar_blocos_a_d, verificar_csts, verificar_m_documentos,
+                   verificar_creditos_m, verificar_linhas):
+        erros.extend(regras(linhas))
     if listados != contagem:
         for reg in sorted(set(listados) | set(contagem)):
             if listados.get(reg) != contagem.get(reg):
@@ -391,7 +384,7 @@ def verificar_creditos_m(linhas):
         if _valor(c[3]) > 0 and detalhes == 0:
             erros.append(f"linha {n}: {reg} de crédito {c[1]} sem {filho} que detalhe a sua base")
         elif detalhes and abs(_valor(c[3]) - soma) > 0.005:
-            erros.append(f"linha {n}: {reg} VL_BC {c[3]}, os {filho} somam {soma:.2f}")
+            erros.append(f"linha {n}: {reg} VL_BC {c[3] or 'vazio'}, os {filho} somam {soma:.2f}")
 
     for n, l in enumerate(linhas, 1):
         c = l[1:-1].split("|")
@@ -615,10 +608,8 @@ def verificar_csts(linhas):
 
 def main():
     falhou = False
-    argumentos = sys.argv[1:]
-    valores = "--estrutura" not in argumentos
-    for caminho in (a for a in argumentos if a != "--estrutura"):
-        for e in verificar(caminho, valores):
+    for caminho in sys.argv[1:]:
+        for e in verificar(caminho):
             print(f"{caminho}: {e}")
             falhou = True
     sys.exit(1 if falhou else 0)
