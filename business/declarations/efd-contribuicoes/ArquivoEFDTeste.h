@@ -74,6 +74,18 @@ protected:
         r->IND_NAT_PJ = 0;
         r->IND_ATIV = 2;
     }
+    // Block 0's declaration of what a test's documents name: a participant
+    // (a company of São Paulo), the unit UN and an item.
+    static void Declarar(TBloco_0& z, const std::string& Participante, const std::string& Item) {
+        TRegistro0150* p = z.NovoRegistro0150();
+        p->COD_PART = Participante;
+        p->NOME = "Participante " + Participante;
+        p->COD_PAIS = "01058";
+        p->CNPJ = "11444777000161";
+        p->COD_MUN = 3550308;
+        z.NovoRegistro0190()->UNID = "UN";
+        z.NovoRegistro0200()->COD_ITEM = Item;
+    }
     static std::map<std::string, int> Lista9900(const std::vector<std::string>& linhas) {
         std::map<std::string, int> m;
         for (const std::string& l : linhas)

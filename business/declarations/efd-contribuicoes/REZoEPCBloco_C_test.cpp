@@ -16,15 +16,7 @@ protected:
     static void Preencher(TREZoSPEDPisCofins& c) {
         TBloco_0& zero = c.Bloco_0();
         zero.NovoRegistro0140()->COD_MUN = 3550308;
-        // The supplier, unit and item the documents name.
-        TRegistro0150* f = zero.NovoRegistro0150();
-        f->COD_PART = "F1";
-        f->NOME = "Fornecedor";
-        f->COD_PAIS = "01058";
-        f->CNPJ = "11444777000161";
-        f->COD_MUN = 3550308;
-        zero.NovoRegistro0190()->UNID = "UN";
-        zero.NovoRegistro0200()->COD_ITEM = "A1";
+        Declarar(zero, "F1", "A1");   // the supplier, unit and item the documents name
         TBloco_C& b = c.Bloco_C();
         b.RegistroC001()->IND_MOV = TREZoIndMov::imComDados;
         TRegistroC010* e = b.NovoRegistroC010();

@@ -314,15 +314,7 @@ TEST_F(ArquivoEFD, BlockCDocumentsAndItems) {
         Periodo(c, k.ano, k.mes);
         TBloco_0& z = c.Bloco_0();
         z.NovoRegistro0140()->COD_MUN = 3550308;
-        // The participant, unit and item the note names.
-        TRegistro0150* p = z.NovoRegistro0150();
-        p->COD_PART = "P1";
-        p->NOME = "Cliente";
-        p->COD_PAIS = "01058";
-        p->CNPJ = "11444777000161";
-        p->COD_MUN = 3550308;
-        z.NovoRegistro0190()->UNID = "UN";
-        z.NovoRegistro0200()->COD_ITEM = "A1";
+        Declarar(z, "P1", "A1");   // the participant, unit and item the note names
         TBloco_C& b = c.Bloco_C();
         b.RegistroC001()->IND_MOV = TREZoIndMov::imComDados;
         b.NovoRegistroC010()->CNPJ = "11222333000181";
