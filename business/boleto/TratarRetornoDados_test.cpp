@@ -402,8 +402,13 @@ TEST_F(Retornos, ArquivoEstragadoRecusadoSemMudarNada) {
         {"linha-curta", bom.substr(0, u + 60) + "\r\n" + bom.substr(u + 242),
          incompleto + "a linha 4 tem 60 caracteres, e não 240."},
         {"sem-trailer", bom.substr(0, bom.size() - 242), incompleto + "falta o registro trailer do arquivo."},
+        // An amount that is no amount refuses the return, named by its place.
         {"valor-com-letra", trocar(t + 81, "00000000003X001"),
-         "Título com valor do documento zerado: não é possível ratear o valor entre as contas"},
+         "Valor inválido em linha 3, posições 82 a 96: '00000000003X001'"},
+        {"valor-pago-com-sinal", trocar(u + 77, "-00000000000250"),
+         "Valor inválido em linha 4, posições 78 a 92: '-00000000000250'"},
+        {"juros-em-branco-no-meio", trocar(u + 17, "0000000  000010"),
+         "Valor inválido em linha 4, posições 18 a 32: '0000000  000010'"},
     };
     auto estado = [&] {
         return T("select list(NUMDOC || ':' || VALORREC, ' ') from RECEBIMENTOS") + "|" +

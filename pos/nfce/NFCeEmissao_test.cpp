@@ -157,7 +157,7 @@ protected:
              {"update ENDERECOS set CIDADE = (select first 1 CODIGO from CIDADES where IBGE = 5300108), LOGRADOURO = "
               "'SCS QUADRA 1', NUMERO = '10', BAIRRO = 'ASA SUL', CEP = '70300-000' where ID = (select ENDERECO from "
               "PARAMETROS where EMPRESA = 1)",
-              "update PARAMETROS set INSCEST = '0734567800136', RAZAOSOCIAL = 'EMPRESA DEMONSTRACAO LTDA', NOMEEMPRESA "
+              "update PARAMETROS set INSCEST = '0734567800120', RAZAOSOCIAL = 'EMPRESA DEMONSTRACAO LTDA', NOMEEMPRESA "
               "= 'DEMONSTRACAO' where EMPRESA = 1",
               "update TRIBUTACOES set INCIDENCIA = '1', ICMS_ORIGEM = '0', ICMS_TIPO = '00', ALIQUOTA = 18 where "
               "CODIGO = 1",
@@ -841,7 +841,9 @@ TEST_F(EmissaoNFCe, ATelaDeVendaEmiteAtravesDoEmissorRegistrado) {
     TDadosClienteCupom cliente;
     cliente.Nome = "MARCOS SOUZA";
     cliente.CPFCNPJ = "111.444.777-35";
-    cliente.AEntregar = true;
+    // Sold at the counter: a home delivery needs its carrier's data, which
+    // the point of sale does not take (the authority refuses it, 786).
+    cliente.AEntregar = false;
     TPedidoNFCe p;
     p.Numero = numero;
     p.Cliente = &cliente;
@@ -851,7 +853,7 @@ TEST_F(EmissaoNFCe, ATelaDeVendaEmiteAtravesDoEmissorRegistrado) {
     RegistrarEmissorNFCe(nullptr);
     EXPECT_EQ(Nota(numero, "SITUACAO"), "0");
     EXPECT_EQ(Nota(numero, "CPFCNPJ_DESTINATARIO || '/' || NFE_PRESENCA || '/' || TIPO_IE_DESTINATARIO"),
-              "11144477735/4/9");
+              "11144477735/1/9");
     EXPECT_FALSE(QRImpresso().empty());
     std::string semEmissor;
     EXPECT_FALSE(EmissorNFCe()->EmitirNFCe(p, semEmissor));

@@ -92,14 +92,14 @@ bool TLegBanco021::LerRetorno(TLegCobranca& c, const std::vector<std::string>& l
         t.SeuNumero = Sub(l, 38, 62);
         t.NossoNumero = Sub(l, 63, 70);
         t.DataOcorrencia = Data(Sub(l, 111, 116), false);
-        t.ValorDocumento = Valor(Sub(l, 153, 165));
-        t.ValorDespesaCobranca = Valor(Sub(l, 176, 188));
-        t.ValorOutrasDespesas = Valor(Sub(l, 189, 201));
-        t.ValorIOF = Valor(Sub(l, 215, 227));
-        t.ValorAbatimento = Valor(Sub(l, 228, 240));
-        t.ValorDesconto = Valor(Sub(l, 241, 253));
-        t.ValorMoraJuros = Valor(Sub(l, 267, 279));
-        t.ValorOutrosCreditos = Valor(Sub(l, 280, 292));
+        t.ValorDocumento = ValorCampo(l, 153, 165);
+        t.ValorDespesaCobranca = ValorCampo(l, 176, 188);
+        t.ValorOutrasDespesas = ValorCampo(l, 189, 201);
+        t.ValorIOF = ValorCampo(l, 215, 227);
+        t.ValorAbatimento = ValorCampo(l, 228, 240);
+        t.ValorDesconto = ValorCampo(l, 241, 253);
+        t.ValorMoraJuros = ValorCampo(l, 267, 279);
+        t.ValorOutrosCreditos = ValorCampo(l, 280, 292);
     });
     return true;
 }

@@ -179,8 +179,8 @@ void LerCamposRetorno394e320(const std::string& l, TLegTitulo& t, int fimNossoNu
     t.NumeroDocumento = Sub(l, 117, 126);
     t.Cedente.ContaBancaria.CodigoAgencia = Sub(l, 169, 172);
     t.Cedente.ContaBancaria.DigitoConta = Sub(l, 173, 173);
-    t.ValorIOF = Valor(Sub(l, 215, 227));
-    t.ValorOutrosCreditos = Valor(Sub(l, 280, 292));
+    t.ValorIOF = ValorCampo(l, 215, 227);
+    t.ValorOutrosCreditos = ValorCampo(l, 280, 292);
 }
 
 }  // namespace

@@ -297,10 +297,10 @@ bool TLegBanco479::LerRetorno(TLegCobranca& c, const std::vector<std::string>& l
         t.NossoNumero = Sub(l, 63, 71);
         t.TipoOcorrencia = TipoOcorrencia479(static_cast<int>(Numero(Sub(l, 109, 110))));
         t.DataOcorrencia = Data(Sub(l, 111, 116), false);
-        t.ValorDocumento = Valor(Sub(l, 153, 165));
-        t.ValorIOF = Valor(Sub(l, 215, 227));
-        t.ValorDesconto = Valor(Sub(l, 228, 240));
-        t.ValorMoraJuros = Valor(Sub(l, 267, 279));
+        t.ValorDocumento = ValorCampo(l, 153, 165);
+        t.ValorIOF = ValorCampo(l, 215, 227);
+        t.ValorDesconto = ValorCampo(l, 228, 240);
+        t.ValorMoraJuros = ValorCampo(l, 267, 279);
         t.DataCredito = Data(Sub(l, 286, 291), false);
         t.Sacado.Nome = Sub(l, 292, 331);
     });

@@ -37,6 +37,10 @@ std::string Sub(const std::string& l, int de, int ate);
 int64_t Numero(std::string_view s);
 // An amount in cents; `ValorOuZero` gives 0 for a field that is not a number.
 rtl::Currency Valor(std::string_view s);
+// The amount at positions de..ate of a return line: digits, blanks around
+// them allowed (all blank: 0); a signed or other field raises "Valor
+// inválido em linha N, posições A a B: '...'".
+rtl::Currency ValorCampo(const std::string& l, int de, int ate);
 rtl::Currency ValorOuZero(const std::string& s);
 // ddmmyy / ddmmyyyy (two-digit years: 19yy above 69, else 20yy); zeros give
 // an empty date, a date that does not exist the platform's conversion error.
