@@ -387,8 +387,9 @@ void TDMCadastro::AplicarAtualizacoes() {
     if (FSalvando) FAplicados = aplicar;
 }
 
-void TDMCadastro::ConfirmarTransacao() {
+void TDMCadastro::ConfirmarTransacao(db::TIBSavepoint* Ponto) {
     TRLocal.CommitRetaining();
+    if (Ponto) Ponto->Committed();
     for (db::TIBDataSet* ds : FAplicados)
         if (ds->Active()) ds->CommitUpdates();
     FAplicados.clear();
@@ -451,9 +452,8 @@ bool TDMCadastro::Gravar() {
         }
         if (!FDesabilitarLog) GravarLog(0, estado, rtl::Variant(), FJustificativa, &TRLocal);
         AntesConfirmar();
-        ponto->Release();
         confirmando = true;
-        ConfirmarTransacao();
+        ConfirmarTransacao(&*ponto);
         confirmando = false;
         AposGravar();
         if (!FModoInterno) FJustificativa.clear();
@@ -502,9 +502,9 @@ bool TDMCadastro::Excluir() {
         db::ApplyUpdatesRetaining({&TabelaPrincipal}, false);
         if (TabelaPrincipal.RowsAffected() == 0) throw rtl::Exception("Nenhum registro selecionado");
         if (!FDesabilitarLog) GravarLog(1, TabelaPrincipal.State(), chave, justificativa, &TRLocal);
-        ponto->Release();
         confirmando = true;
         TRLocal.CommitRetaining();
+        ponto->Committed();
         confirmando = false;
         TabelaPrincipal.CommitUpdates();
         confirmarLog();

@@ -174,7 +174,9 @@ public:
     bool ChavePrincipalDisponivel();
     void ValidarCamposObrigatorios(db::TDataSet& DataSet);
     void AplicarAtualizacoes();
-    void ConfirmarTransacao();
+    // Commits retaining; a save's savepoint still open (no release before
+    // the commit) is ended by the commit.
+    void ConfirmarTransacao(db::TIBSavepoint* Ponto = nullptr);
     // Asks "Confirma alterações?" while editing; true when the caller may go on.
     bool ConfirmarAlteracoesPendentes();
     // Who holds the lock of a lock-conflict error; empty when unknown.

@@ -191,6 +191,9 @@ public:
     TIBSavepoint& operator=(const TIBSavepoint&) = delete;
     void Release();
     void Undo() noexcept;
+    // The transaction committed (retaining) with the savepoint open: the
+    // commit ended it and kept its part, so no statement is left to run.
+    void Committed() noexcept { done_ = true; }
 
 private:
     void run(const char* command);

@@ -548,6 +548,31 @@ TEST_F(IBDataSetTest, KeptSavepointsUndoExactlyTheirPart) {
     EXPECT_EQ(scalar("select count(*) from BANCOS", false), 9);
 }
 
+// A save commits retaining with its savepoint still open (no release just
+// before the commit): what was written under it is committed, the commit
+// ends the savepoint, and the next save's savepoint of the same name starts
+// clean, undoing only its own part.
+TEST_F(IBDataSetTest, ACommitRetainingEndsAnOpenSavepointKeepingItsPart) {
+    tr->StartTransaction();
+    {
+        TIBSavepoint ponto(db, tr.get(), "TESTE_GRAVAR");
+        exec("insert into BANCOS (CODIGO, NOME) values (10, 'primeira')");
+        tr->CommitRetaining();
+        ponto.Committed();
+    }   // gone after the commit: nothing undone
+    EXPECT_EQ(scalar("select count(*) from BANCOS where CODIGO = 10", false), 1);
+    // The committed savepoint is no longer there to go back to.
+    EXPECT_THROW(exec("rollback to savepoint TESTE_GRAVAR"), EIBError);
+    {
+        TIBSavepoint ponto(db, tr.get(), "TESTE_GRAVAR");
+        exec("insert into BANCOS (CODIGO, NOME) values (11, 'segunda')");
+        ponto.Undo();
+    }
+    EXPECT_EQ(text("select list(CODIGO, ',') from (select CODIGO from BANCOS order by CODIGO)"), "1,2,3,10");
+    tr->Rollback();
+    EXPECT_EQ(scalar("select count(*) from BANCOS where CODIGO = 10", false), 1);
+}
+
 TEST_F(IBDataSetTest, AnEmptyOpenRunsNoSelectButBehavesAsAnOpenSetWithoutRows) {
     auto ds = bancos();
     ds->SelectSQL().SetText("select CODIGO, NOME, SIGLA, CRIADO_EM from BANCOS where CODIGO >= :DESDE order by CODIGO");
