@@ -285,19 +285,8 @@ void regras(std::vector<std::string>& c, bool texto, bool agrupados, bool comCFO
     if (incidenciaProduto) c.push_back("TR.INCIDENCIA INCIDENCIA_PRODUTO");
 }
 
-// The share of a sale that the note carries.
-std::string parteVenda(bool servico, bool incluirServicos) {
-    if (servico)
-        return "(select sum(I.VALORTOTAL - I.VDESCONTO) from ITVENDA I inner join PRODUTOS P on (P.CODIGO = "
-               "I.PRODUTO) where I.NUMERO = V.NUMERO and P.TIPO = 9)";
-    if (incluirServicos) return "(coalesce(V.SUBTOTAL, 0) - coalesce(V.VDESCONTO, 0))";
-    return "(select sum(I.VALORTOTAL - I.VDESCONTO) from ITVENDA I inner join PRODUTOS P on (P.CODIGO = "
-           "I.PRODUTO) where I.NUMERO = V.NUMERO and (P.TIPO <> 9 or exists(select 1 from SERVICO_ESPECIFICO SE "
-           "where SE.CODIGO = P.CODIGO)))";
-}
-
 // The listed sales (alias V) with the value the note carries of each,
-// worked out once per generation (TConsultasNotaFiscal::PartesVendas) and
+// worked out once per generation (TConsultasNotaFiscal::SomasVendas) and
 // handed back as :TOTAL_ITENS_1 ... beside :ORIGEM_1 ...: an amount A is
 // carried as A / the sale's total × that value.
 std::string vendasComParte(const TOrigens& o) {
@@ -542,10 +531,34 @@ std::string TConsultasNotaFiscal::ServicosEspecificos() const {
            f.onde + " and PR.TIPO = 9";
 }
 
-std::string TConsultasNotaFiscal::PartesVendas(bool Servico, bool Incluir) const {
+std::string TConsultasNotaFiscal::SomasVendas(bool Servico, bool Incluir) const {
     if (TipoNF != 0) return {};
-    return "select V.NUMERO, cast(" + parteVenda(Servico, Incluir) +
-           " as numeric(18,4)) TOTAL_ITENS from VENDAS V where V.TIPO = 'V' and V.NUMERO in " + Origens.ListaParametros();
+    // One pass over the listed sales' items, in the order of their key, gives
+    // both: the share the note carries of each sale and the flagged values of
+    // its specific services. Those count as the note's items do, only where
+    // the sale's recipient, client row and address are there (the items' own
+    // joins); the share as the sale has it.
+    const std::string in = Origens.ListaParametros();
+    const std::string liquido = "I.VALORTOTAL - I.VDESCONTO";
+    const std::string parte = Servico   ? "S.SERVICOS"
+                              : Incluir ? "coalesce(V.SUBTOTAL, 0) - coalesce(V.VDESCONTO, 0)"
+                                        : "S.MERCADORIAS";
+    auto soma = [&](const char* coluna) {
+        return "sum(iif(SE." + std::string(coluna) + " = 1, " + liquido + ", null)) " + coluna;
+    };
+    auto especifico = [](const char* coluna, const char* nome) {
+        return "cast(iif(PE.CODIGO is null or CL.CODIGO is null or EN.ID is null, 0, coalesce(S." + std::string(coluna) +
+               ", 0)) as numeric(18,4)) " + nome;
+    };
+    return "select V.NUMERO, cast(" + parte + " as numeric(18,4)) TOTAL_ITENS, " + especifico("FRETE", "VALOR_FRETE") +
+           ", " + especifico("SEGURO", "VALOR_SEGURO") + ", " + especifico("DESPESA", "VALOR_DESPESA") +
+           " from VENDAS V left join PESSOAS PE on (PE.CODIGO = V.CLIENTE) left join CLIENTES CL on (CL.CODIGO = "
+           "V.CLIENTE) left join ENDERECOS EN on (EN.ID = V.ENDERECO) left join (select I.NUMERO, sum(iif(P.TIPO = 9, " +
+           liquido + ", null)) SERVICOS, sum(iif(P.TIPO <> 9 or SE.CODIGO is not null, " + liquido +
+           ", null)) MERCADORIAS, " + soma("FRETE") + ", " + soma("SEGURO") + ", " + soma("DESPESA") +
+           " from ITVENDA I inner join PRODUTOS P on (P.CODIGO = I.PRODUTO) left join SERVICO_ESPECIFICO SE on "
+           "(SE.CODIGO = P.CODIGO and P.TIPO = 9) where I.NUMERO in " + in + " group by I.NUMERO) S on (S.NUMERO = "
+           "V.NUMERO) where V.TIPO = 'V' and V.NUMERO in " + in;
 }
 
 std::string TConsultasNotaFiscal::Fatura(int ValorParcela) const {

@@ -32,14 +32,18 @@ struct TConsultasNotaFiscal {
                       bool AgruparValorUnitario, bool TodasColunas = true) const;
     // The items of Itens carry REGRA in place of the rule's first TEXTO.
     bool TextoPorRegra(bool TodasColunas, bool Agrupar) const;
+    // The specific services' freight, insurance and expenses of the
+    // source's items (VALOR_FRETE, VALOR_SEGURO, VALOR_DESPESA); kind 0
+    // takes them per sale from SomasVendas.
     std::string ServicosEspecificos() const;
-    // Kind 0: NUMERO and TOTAL_ITENS, the value the note carries of each
-    // listed sale (its service items for a service note; with
-    // IncluirServicos the whole sale; else its goods and specific
-    // services). The invoice, instalment and payment texts of kind 0 scale
-    // the sale's amounts by it, given back as :TOTAL_ITENS_1 ... in the
-    // order of the origins.
-    std::string PartesVendas(bool Servico, bool IncluirServicos) const;
+    // Kind 0, one row per listed sale from one pass over its items: NUMERO,
+    // TOTAL_ITENS, the value the note carries of the sale (its service items
+    // for a service note; with IncluirServicos the whole sale; else its goods
+    // and specific services), and the sale's part of ServicosEspecificos'
+    // three values. The invoice, instalment and payment texts of kind 0
+    // scale the sale's amounts by TOTAL_ITENS, given back as :TOTAL_ITENS_1
+    // ... in the order of the origins.
+    std::string SomasVendas(bool Servico, bool IncluirServicos) const;
     // Empty for the kinds without one. ValorParcelaCompra: 0 the purchase
     // instalment's VALOR, 1 less its retention.
     std::string Fatura(int ValorParcelaCompra) const;

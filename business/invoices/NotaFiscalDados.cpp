@@ -737,6 +737,8 @@ struct TDMNotaFiscal::TPassosGeracao {
     TCampos O, F;
     bool referenciaConsumidor = false;
     std::vector<TItem> itens;
+    // Kind 0: the value the note carries of each sale (read with the items' sums).
+    std::vector<std::pair<int, Currency>> partesVendas;
     std::vector<TItemCalculo> servs;
     std::vector<TValoresServico> vservs;
     std::vector<TServicoLido> lidos;
@@ -944,10 +946,23 @@ void TDMNotaFiscal::TPassosGeracao::CalcularItens() {
     auto servico = [&] {
         return incidencia() == "2" && (Opcoes.IncluirServicos || ModeloServico(Modelo) || !servicoProduto());
     };
-    g.abrir(g.especificos, sqls.ServicosEspecificos(), origens);
-    FCtx.FreteEspecifico = moeda(g.especificos.FieldByName("VALOR_FRETE"));
-    FCtx.SeguroEspecifico = moeda(g.especificos.FieldByName("VALOR_SEGURO"));
-    FCtx.DespesaEspecifica = moeda(g.especificos.FieldByName("VALOR_DESPESA"));
+    if (TipoNF == 0) {
+        // A sale's share and its specific services in one read of its items.
+        FCtx.FreteEspecifico = FCtx.SeguroEspecifico = FCtx.DespesaEspecifica = Currency();
+        TIBSQL& q = g.sql(sqls.SomasVendas(ModeloServico(Modelo), Opcoes.IncluirServicos), &origens);
+        for (q.ExecQuery(); !q.Eof(); q.Next()) {
+            if (!q.Fields(1)->IsNull()) partesVendas.emplace_back(q.Fields(0)->AsInteger(), q.Fields(1)->AsCurrency());
+            FCtx.FreteEspecifico += q.Fields(2)->AsCurrency();
+            FCtx.SeguroEspecifico += q.Fields(3)->AsCurrency();
+            FCtx.DespesaEspecifica += q.Fields(4)->AsCurrency();
+        }
+        q.Close();
+    } else {
+        g.abrir(g.especificos, sqls.ServicosEspecificos(), origens);
+        FCtx.FreteEspecifico = moeda(g.especificos.FieldByName("VALOR_FRETE"));
+        FCtx.SeguroEspecifico = moeda(g.especificos.FieldByName("VALOR_SEGURO"));
+        FCtx.DespesaEspecifica = moeda(g.especificos.FieldByName("VALOR_DESPESA"));
+    }
 
     itens.reserve(128);
     TRegrasCFOP regras{ufEmpresa, FCtx.IndicadorIE, cfg.CFOPST};
@@ -1717,13 +1732,7 @@ void TDMNotaFiscal::TPassosGeracao::GravarPagamentos() {
     const TOrigens& origens = *origensLidas;
     const TConsultasNotaFiscal& sqls = *consultas;
     const int valorParcelaCompra = dm.lerInteiro("notafiscal.valor_parcela_compra", 0);
-    std::vector<std::pair<int, Currency>> partes;
-    if (TipoNF == 0) {
-        TIBSQL& q = g.sql(sqls.PartesVendas(ModeloServico(Modelo), Opcoes.IncluirServicos), &origens);
-        for (q.ExecQuery(); !q.Eof(); q.Next())
-            if (!q.Fields(1)->IsNull()) partes.emplace_back(q.Fields(0)->AsInteger(), q.Fields(1)->AsCurrency());
-        q.Close();
-    }
+    const std::vector<std::pair<int, Currency>>& partes = partesVendas;
     auto parPartes = [&](db::TParams& p) {
         for (size_t i = 0; i < origens.Valores().size(); ++i) {
             db::TParam* t = p.FindParam("TOTAL_ITENS_" + std::to_string(i + 1));

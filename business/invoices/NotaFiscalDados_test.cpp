@@ -730,6 +730,29 @@ TEST_F(GeracaoNota, TheNotesWeightsAddUpItsSaleItems) {
               "18.0533 5.1667 | 3.7110 0.0000 | 21.7643 5.1667");
 }
 
+// Weights are floating sums: added in another order, the same three weights
+// give another last place once rounded to four places, so the note's weight
+// keeps the one pass over the sale's items that sums it, in its order.
+TEST_F(GeracaoNota, WeightsSummedInAnotherOrderMayRoundElsewhere) {
+    EXPECT_EQ(Valor(bd, "select cast((0.79813e0 + 2.6369e0) + 0.84072e0 as numeric(18,4)) || ' ' || "
+                        "cast((0.84072e0 + 2.6369e0) + 0.79813e0 as numeric(18,4)) from RDB$DATABASE"),
+              "4.2757 4.2758");
+    Executar(bd, {"update PRODUTOS set PESOBRUTO = 0.79813, PESOLIQ = 0.84072, FATOR_UNIDADE = 1 where CODIGO = 'NF1'",
+                  "update PRODUTOS set PESOBRUTO = 2.6369, PESOLIQ = 2.6369, FATOR_UNIDADE = 1 where CODIGO = 'NF2'",
+                  "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO, NCM, "
+                  "PIS_CST, COFINS_CST, PESOBRUTO, PESOLIQ) values ('NF3', 'PRODUTO NF3', 901, 'UN', 9901, 0, "
+                  "'10063021', '01', '01', 0.84072, 0.79813) matching (CODIGO)",
+                  "update or insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) values ('NF3', 'SP', 9101) "
+                  "matching (PRODUTO, UF)"});
+    teste::VendaTeste(bd, 9301, 9201, {{"NF1", "UN", 1, 1, "10"}, {"NF2", "UN", 1, 1, "10"}, {"NF3", "UN", 1, 1, "10"}});
+    const std::string id = std::to_string(gerar("55", {"9301"}, 1));
+    Executar(bd, {"update PRODUTOS set PESOBRUTO = 0, PESOLIQ = 0 where CODIGO in ('NF1', 'NF2', 'NF3')"});
+    // In the items' order, as the generation summed them before its reads were
+    // folded (the same weights in the other order, as the literals above).
+    EXPECT_EQ(Valor(bd, "select PESO_BRUTO || ' ' || PESO_LIQUIDO from NOTASFISCAIS where ID_NOTAFISCAL = " + id),
+              "4.2757 4.2758");
+}
+
 // The observations of a source document, of its person and of its receipt.
 TEST_F(GeracaoNota, ObservationsOfTheSourceItsPersonAndItsReceipt) {
     Executar(bd, {"update VENDAS set OBSERVACOES = 'Entregar pela manhã' || ascii_char(13) || ascii_char(10) || "
