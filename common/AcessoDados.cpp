@@ -459,6 +459,25 @@ int TDMAcesso::RegistrarAcesso(int codigo, bool login) {
     }
 }
 
+void TDMAcesso::RegistrarTentativaRecusada(const std::string& matricula, bool login) {
+    try {
+        const std::string nome = NomeComputador();
+        const std::string ip = EnderecoIP(nome);
+        Executar(Banco(),
+                 "insert into LOG_ACESSO (IP_TERMINAL, NOME_TERMINAL, STATUS, MATRICULA_INFORMADA)\n"
+                 "values (:IP_TERMINAL, :NOME_TERMINAL, :STATUS, :MATRICULA_INFORMADA)",
+                 [&](TIBSQL& q) {
+                     q.ParamByName("IP_TERMINAL")->SetAsString(ip);
+                     q.ParamByName("NOME_TERMINAL")->SetAsString(nome);
+                     q.ParamByName("STATUS")->SetAsInteger(login ? StatusLoginRecusado : StatusAutorizacaoRecusada);
+                     q.ParamByName("MATRICULA_INFORMADA")->SetAsString(rtl::Copy(matricula, 1, 15));
+                 },
+                 SemLeitura);
+    } catch (const std::exception& e) {
+        LogErro("RegistrarTentativaRecusada", e.what());
+    }
+}
+
 namespace {
 // The main data module marks the session at each connect and disconnect.
 const bool servicoStatusRegistrado = [] {

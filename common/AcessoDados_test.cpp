@@ -13,6 +13,7 @@
 
 #include <sys/wait.h>
 
+#include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
 #include "common/QUARVAPIWS.h"
@@ -403,7 +404,67 @@ TEST_F(Acesso, FormMatriculaInvalidaECancelar) {
     ui::Free(f);
     EXPECT_EQ(u.Codigo, 0);
     EXPECT_FALSE(u.ExcluirProduto);
-    EXPECT_EQ(Valor(bd, "select count(*) from LOG_ACESSO"), acessos);
+    // Only the refused attempt is recorded: no access was opened.
+    EXPECT_EQ(Valor(bd, "select count(*) from LOG_ACESSO"), std::to_string(std::stoi(acessos) + 1));
+    EXPECT_EQ(Valor(bd, "select first 1 STATUS || ';' || MATRICULA_INFORMADA || ';' || coalesce(USUARIO, 'nulo') "
+                        "from LOG_ACESSO order by ID_ACESSO desc"),
+              "-2;CAIO;nulo");
+}
+
+// A refused login or authorisation (an unknown login, a wrong password, in
+// the login and in the change of password) is recorded with the station and
+// the login typed, never the password; it opens no access and names no user
+// nor machine, so the active terminals and users are those that logged in.
+TEST_F(Acesso, TentativasRecusadasFicamNoLogDeAcessoSemASenha) {
+    struct Caso {
+        bool autorizacao, mudarSenha;
+        const char* matricula;
+        const char* senha;
+        const char* mensagem;
+        const char* linha;   // STATUS;MATRICULA_INFORMADA
+    } const casos[] = {
+        {false, false, "BETO", "Errad4-login", "Senha inválida!", "-2;BETO"},
+        {false, false, "NINGUEM-COM-ESSE-LOGIN", "Errad4-nome", "Matrícula inválida!", "-2;NINGUEM-COM-ESS"},
+        {false, true, "BETO", "Errad4-troca", "Senha inválida!", "-2;BETO"},
+        {true, false, "BETO", "Errad4-autoriza", "Senha inválida!", "-3;BETO"},
+        {true, false, "DUDA", "duda", "Matrícula inválida!", "-3;DUDA"},
+    };
+    Usuario.Codigo = 101;
+    NumeroAcesso = 60;
+    const std::string antes = Valor(bd, "select coalesce(max(ID_ACESSO), 0) from LOG_ACESSO");
+    const std::string terminais = Valor(bd, "select count(distinct ID_MAQUINA) || ';' || count(distinct USUARIO) "
+                                            "from LOG_ACESSO");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.matricula) + " " + c.senha);
+        dialogs->ExpectModal("FormAcesso", [&](ui::TCustomForm& form) {
+                   auto& f = Form(form);
+                   ui::TypeText(f.edMatricula, c.matricula);
+                   ui::TypeText(f.edSenha, c.senha);
+                   (c.mudarSenha ? f.BtMudarSenha : f.BtOK)->Click();
+                   f.BtCancelar->Click();
+               })
+            .ExpectMessage(c.mensagem, ui::mrOk, ui::mtError);
+        TUsuario u;
+        auto* f = ui::New<TFormAcesso>(nullptr, &bd);
+        if (c.autorizacao) f->SetCaption(CaptionAutorizacao);
+        f->SetUsuario(&u);
+        EXPECT_EQ(f->ShowModal(), ui::mrCancel);
+        ui::Free(f);
+        EXPECT_EQ(Valor(bd, "select first 1 STATUS || ';' || MATRICULA_INFORMADA || ';' || coalesce(USUARIO, 'nulo') "
+                            "|| ';' || coalesce(ID_MAQUINA, 'nulo') || ';' || iif(NOME_TERMINAL = '" +
+                            NomeComputador() + "', 'estação', '?') || ';' || iif(DATAHORA_ACESSO is null, '?', 'hora') "
+                            "from LOG_ACESSO order by ID_ACESSO desc"),
+                  std::string(c.linha) + ";nulo;nulo;estação;hora");
+    }
+    EXPECT_EQ(Valor(bd, "select count(*) from LOG_ACESSO where ID_ACESSO > " + antes), "5");
+    EXPECT_EQ(Valor(bd, "select count(*) from LOG_ACESSO where ID_ACESSO > " + antes +
+                        " and (MATRICULA_INFORMADA containing 'Errad4' or NOME_TERMINAL containing 'Errad4' "
+                        "or IP_TERMINAL containing 'Errad4')"),
+              "0")
+        << "no password typed is kept";
+    EXPECT_EQ(Valor(bd, "select count(distinct ID_MAQUINA) || ';' || count(distinct USUARIO) from LOG_ACESSO"),
+              terminais);
+    EXPECT_EQ(NumeroAcesso, 60) << "no access opened";
 }
 
 TEST_F(Acesso, FormMudarSenha) {
