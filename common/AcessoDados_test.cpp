@@ -13,6 +13,7 @@
 
 #include <sys/wait.h>
 
+#include "common/CRC.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
@@ -25,6 +26,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/rtl/Hash.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
@@ -248,6 +250,31 @@ TEST_F(Acesso, RequisicaoRespondidaPorOutraEstacao) {
     r = dm.LerResposta(id);
     EXPECT_EQ(r.Situacao, SituacaoAutorizada);
     EXPECT_EQ(r.Justificativa, "ok");
+}
+
+// The capture goes through the stored-file module, with the request: its
+// hash as that module writes it, and nothing left when the request fails.
+TEST_F(Acesso, CapturaDaRequisicaoPeloModuloDeArquivosGuardados) {
+    Usuario.Codigo = 101;
+    NumeroAcesso = 80;
+    // A capture whose CRC-32 has a zero top byte: the module's hash text has
+    // six digits, not eight.
+    std::string captura;
+    for (int i = 0; captura.empty() || rtl::Crc32(captura) >= 0x01000000u; ++i)
+        captura = "\xFF\xD8jpeg" + std::to_string(i);
+    TDMAcesso dm(nullptr, &bd);
+    dm.SetCapturaTela(captura);
+    const int id = dm.SolicitarAutorizacao("Exclusão de venda 7", "");
+    EXPECT_EQ(Valor(bd, "select HASH from BINARIO where DESCRICAO = 'IMGAUTORIZACAO_" + std::to_string(id) + "'"),
+              TextoHash(rtl::Crc32(captura)));
+    EXPECT_EQ(TextoHash(rtl::Crc32(captura)).size(), 6u);
+    EXPECT_EQ(TDMAcesso(nullptr, &outra).CapturaRequisicao(id), captura);
+
+    const std::string capturas = "select count(*) from BINARIO where DESCRICAO starting with 'IMGAUTORIZACAO_'";
+    const std::string antes = Valor(bd, capturas);
+    EXPECT_THROW(dm.SolicitarAutorizacao("Exclusão de venda 8", std::string(1001, 'j')), rtl::Exception)
+        << "a justification longer than its column";
+    EXPECT_EQ(Valor(bd, capturas), antes) << "a failed request leaves no capture";
 }
 
 TEST_F(Acesso, CancelamentoDeRequisicaoPendente) {
