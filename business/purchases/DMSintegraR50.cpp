@@ -877,7 +877,8 @@ void TDMSintegraR50::Recalcular(ui::TProgressBar* ProgressBar) {
         if (frt) contabil += moeda(it, "VALOR_FRETE");
         if (seg) contabil += moeda(it, "VALOR_SEGURO");
         if (dsp) contabil += moeda(it, "VALOR_DESPESAS");
-        if (icm) contabil += moeda(it, "VALOR_ICMS_ST") + moeda(it, "VALOR_ICMS_MONO_RETEN");
+        // The FCP of the ST with it: the note's total carries both.
+        if (icm) contabil += moeda(it, "VALOR_ICMS_ST") + moeda(it, "VALOR_ICMS_FCP_ST") + moeda(it, "VALOR_ICMS_MONO_RETEN");
         if (ipi) contabil += moeda(it, "VALOR_IPI");
         if (des) contabil -= moeda(it, "VALOR_DESON_ICMS");
         if (out) contabil += moeda(it, "VALOR_OUTROS");
