@@ -14,6 +14,10 @@
 #include "platform/ui/Forms.h"
 
 namespace db {
+class TIBDatabase;
+}
+
+namespace db {
 class TIBQuery;
 }
 namespace ui {

@@ -918,6 +918,20 @@ void TDMSintegraR50::Recalcular(ui::TProgressBar* ProgressBar) {
                 r54("CST_COFINS")->SetAsString(cstEntrada("cofins", p.COFINS));
             }
         }
+        // The ST and the IPI the accounting value carries are the row's too,
+        // as the document gives them: without them the row's value would
+        // not be its items' value plus its taxes (the tax files' analytic
+        // lines are checked so).
+        const Currency st = moeda(it, "VALOR_ICMS_ST") + moeda(it, "VALOR_ICMS_FCP_ST") + moeda(it, "VALOR_ICMS_MONO_RETEN");
+        if (icm && st > Currency()) {
+            r54("BASECALC_ICMS_SUBST")->SetAsCurrency(moeda(it, "BASECALC_ICMS_ST"));
+            if (s != "15") r54("ALIQUOTA_ST")->SetAsFloat(item("ALIQ_ICMS_ST")->AsFloat());
+            r54("VALOR_ICMS_SUBST")->SetAsCurrency(st);
+        }
+        if (ipi && moeda(it, "VALOR_IPI") > Currency()) {
+            r54("BASECALC_IPI")->SetAsCurrency(moeda(it, "BASECALC_IPI"));
+            r54("VALOR_IPI")->SetAsCurrency(moeda(it, "VALOR_IPI"));
+        }
         dstR54.Post();
         if (AntesEditarItem) AntesEditarItem();
         it.Edit();

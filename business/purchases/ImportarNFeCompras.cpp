@@ -300,6 +300,15 @@ void TDMCompras::ImportarTextoNFe(const std::string& Recebido, const std::string
             const TProd& p = det.Prod;
             const TICMS& icms = det.Imposto.ICMS;
             db::TIBDataSet& d = TabelaDetalhe;
+            // The commercial unit registered first: the product found by the
+            // supplier's code or the barcode takes the NF-e item's unit.
+            const std::string unidade = rtl::Copy(rtl::Trim(p.uCom), 1, 6);
+            bool existe = false;
+            ConsultarLinhas(
+                "select 1 from UNIDADES where UNIDADE = :U", [&](db::TIBSQL& q) { q.ParamByName("U")->SetAsString(unidade); },
+                [&](db::TIBSQL&) { existe = true; }, FBancoDados);
+            if (!existe)
+                executarNaTransacaoPropria("insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values (:U, :U, 1)", unidade);
             d.Append();
             AtribuirCalculado(*d.FieldByName("ITEM"), p.nItem > 0 ? p.nItem : i + 1);
             FMaiorItem = std::max(FMaiorItem, d.FieldByName("ITEM")->AsInteger());
@@ -325,13 +334,6 @@ void TDMCompras::ImportarTextoNFe(const std::string& Recebido, const std::string
                 rtl::TFlagGuard calc(FCalculandoTotalItem);
                 rtl::TFlagGuard auto_(PreenchimentoAutomatico);
                 d.FieldByName("QUANT")->SetAsCurrency(p.qCom);
-                const std::string unidade = rtl::Copy(rtl::Trim(p.uCom), 1, 6);
-                bool existe = false;
-                ConsultarLinhas(
-                    "select 1 from UNIDADES where UNIDADE = :U", [&](db::TIBSQL& q) { q.ParamByName("U")->SetAsString(unidade); },
-                    [&](db::TIBSQL&) { existe = true; }, FBancoDados);
-                if (!existe)
-                    executarNaTransacaoPropria("insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values (:U, :U, 1)", unidade);
                 d.FieldByName("UNIDADE")->SetAsString(unidade);
                 if (!porCodigo && !d.FieldByName("PRODUTO")->IsNull() &&
                     iguaisSemCaixa(unidade, d.FieldByName("UNIDADE_PRODUTO")->AsString()))
@@ -368,6 +370,8 @@ void TDMCompras::ImportarTextoNFe(const std::string& Recebido, const std::string
             m("BASECALC_IPI", det.Imposto.IPI.vBC);
             m("ALIQ_IPI", det.Imposto.IPI.pIPI);
             m("VALOR_IPI", det.Imposto.IPI.vIPI);
+            // The item's IPI rate is the note's (its fiscal record's IPI follows it).
+            if (det.Imposto.IPI.pIPI > Currency()) d.FieldByName("IPI")->SetAsCurrency(det.Imposto.IPI.pIPI);
             m("BASECALC_PIS", det.Imposto.PIS.vBC);
             m("ALIQ_PIS", det.Imposto.PIS.pPIS);
             m("VALOR_PIS", det.Imposto.PIS.vPIS);
@@ -448,7 +452,10 @@ int TDMCompras::cadastrarFornecedor(const std::string& Documento, const std::fun
     t.FieldByName("TIPO_PESSOA")->SetAsString("M");
     t.FieldByName("CPF_CNPJ")->SetAsString(Documento);
     if (Preencher) Preencher(*pessoas);
-    AbrirFormCadastro(ClasseFormContatosDireta(), pessoas, true, true, true);
+    // The window, a new instance of its own, goes before its module: left
+    // hidden, an activation its window system still delivers (the import's
+    // progress window lets events through) would reach a freed module.
+    if (TFormMCadastro* f = AbrirFormCadastro(ClasseFormContatosDireta(), pessoas, true, true, true)) ui::Free(f);
     if (!t.Active() || t.IsEmpty() || t.State() != db::TDataSetState::dsBrowse ||
         digitos(t.FieldByName("CPF_CNPJ")->AsString()) != digitos(Documento))
         return 0;

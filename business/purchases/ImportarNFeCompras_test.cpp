@@ -69,16 +69,7 @@ protected:
                        "('impostos.usar_credito_icms', 1, '1') matching (NOME)"});
         pasta = xml::teste::PastaTeste(std::string("compras/") +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        // The program's folder as an installation lays it (read-only): the
-        // import finds the delivered schemas by its settings alone.
-        const std::filesystem::path nfe = std::filesystem::path(PastaAplicacao()) / "Schemas" / "NFe";
-        std::filesystem::create_directories(nfe.parent_path());
-        std::filesystem::copy(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/NFe", nfe,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
-        for (const auto& e : std::filesystem::recursive_directory_iterator(nfe))
-            std::filesystem::permissions(e.path(), std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                                       std::filesystem::perms::others_write,
-                                         std::filesystem::perm_options::remove);
+        teste::InstalarEsquemasNFe(QUARV_PASTA_PROGRAMAS);
         dm = teste::NovoModulo<TDMCompras>(*bd);
     }
     void TearDown() override {
