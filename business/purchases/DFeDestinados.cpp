@@ -12,6 +12,7 @@
 #include "common/Progresso.h"
 #include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/cte/REZoCTe.h"
 #include "fiscal/cte/REZoCTeConfiguracoes.h"
 #include "fiscal/cte/REZoCTeConhecimentos.h"
@@ -778,7 +779,9 @@ int TDFeDestinados::ManifestarDFe(const std::string& Chave, TManifestacaoDFe Tip
     ev.SetcOrgao(91);
     ev.chNFe = Chave;
     ev.CNPJ = CNPJEmpresa();
-    ev.dhEvento = DataHoraServidor(FBancoDados);
+    // The server's clock on the clock of the authority the event goes to.
+    ev.dhEvento = DataHoraNoFuso(DataHoraServidor(FBancoDados), UFDoOrgao(ev.cOrgao()),
+                                 nfe.Configuracoes().WebServices().TimeZoneConf);
     ev.tpEvento = EventoDaManifestacao(Tipo);
     ev.versaoEvento = "1.00";
     ev.detEvento.xJust = Texto;
@@ -825,7 +828,8 @@ int TDFeDestinados::EnviarManifestacaoCTe(const std::string& Chave, TManifestaca
     ev.SetcOrgao(uf);
     ev.chCTe = Chave;
     ev.CNPJ = CNPJEmpresa();
-    ev.dhEvento = DataHoraServidor(FBancoDados);
+    ev.dhEvento = DataHoraNoFuso(DataHoraServidor(FBancoDados), UFDoOrgao(ev.cOrgao()),
+                                 cte.Configuracoes().WebServices().TimeZoneConf);
     ev.tpEvento = Tipo == TManifestacaoDFe::Desacordo ? tePrestDesacordo : teCancPrestDesacordo;
     ev.detEvento.xOBS = Texto;
     // Sent to the state of the key, the station's state back afterwards.

@@ -232,9 +232,11 @@ bool TNFeStatusServico::TratarResposta() {
         return url;
     };
     if (dhRecbto != 0 && !URL.empty() && (URL == urlDaSecao("SVRS") || URL == urlDaSecao("SVC-RS"))) {
-        const double minutos = (dhRecbto - rtl::Now()) * 24 * 60;
+        // Against now on the clock of the answer's state, whatever the
+        // station's zone.
         TTimeZoneConf pcn;
         pcn.ModoDeteccao = tzPCN;
+        const double minutos = (dhRecbto - AgoraNoFuso(CodigoUFParaUF(cUF), pcn)) * 24 * 60;
         const bool verao = OffsetUTC(dhRecbto, CodigoUFParaUF(cUF), pcn) == "-02:00";
         if (std::abs(minutos) > 50 && !verao) dhRecbto -= 1.0 / 24;
     }

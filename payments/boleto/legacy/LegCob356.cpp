@@ -159,6 +159,10 @@ bool TLegBanco356::GerarRemessa(TLegCobranca& c, std::vector<std::string>& linha
 }
 
 bool TLegBanco356::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
+    return LerRetornoPorTamanho(c, linhas, RetornoNaoLido(kCodigo356, GetNomeBanco(), 240, 400), LerRetornoCNAB400);
+}
+
+bool TLegBanco356::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
     return RetornoReal(c, linhas, kCodigo356, GetNomeBanco(), 57);
 }
 
@@ -188,6 +192,10 @@ bool TLegBanco275::GerarRemessa(TLegCobranca& c, std::vector<std::string>& linha
 }
 
 bool TLegBanco275::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
+    return LerRetornoPorTamanho(c, linhas, RetornoNaoLido(kCodigo275, GetNomeBanco(), 240, 400), LerRetornoCNAB400);
+}
+
+bool TLegBanco275::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
     return RetornoReal(c, linhas, kCodigo275, GetNomeBanco(), 59);
 }
 

@@ -62,9 +62,13 @@ bool TLegBanco389::GerarRemessa(TLegCobranca& c, std::vector<std::string>& linha
     });
 }
 
+bool TLegBanco389::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
+    return LerRetornoPorTamanho(c, linhas, RetornoNaoLido(kCodigo389, GetNomeBanco(), 240, 400), LerRetornoCNAB400);
+}
+
 // No occurrence, document, carteira or rejection is read: the titles keep a
 // new title's.
-bool TLegBanco389::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
+bool TLegBanco389::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
     TCabecalho400 forma;
     forma.naoRetorno = " não é um arquivo de retorno de cobrança";
     forma.numeroDe = 390;

@@ -222,7 +222,14 @@ std::string CodigoOcorrenciaRemessa(const TLegTitulo& t, const char* codigo) {
     return codigo;
 }
 
-bool RetornoSemTitulos(TLegCobranca&, const std::vector<std::string>&) { return true; }
+TLeitorRetornoLeg RetornoNaoLido(const std::string& codigo, const std::string& nome, int layout, int lido) {
+    return [=](TLegCobranca&, const std::vector<std::string>&) -> bool {
+        const std::string motivo = lido ? "peça ao banco o arquivo de retorno no layout CNAB " + std::to_string(lido)
+                                        : "o sistema não lê arquivos de retorno deste banco";
+        throw ELegCobranca(Fmt("O banco %s - %s não lê retorno CNAB %s: %s",
+                               {codigo, nome, std::to_string(layout), motivo}));
+    };
+}
 
 bool LerRetornoPorTamanho(TLegCobranca& c, const std::vector<std::string>& linhas, const TLeitorRetornoLeg& ler240,
                           const TLeitorRetornoLeg& ler400) {
