@@ -714,10 +714,11 @@ TEST_F(ImportacaoNFe, AnyEncodingIsReadAndTheBytesReceivedAreKept) {
         const std::string numero = T("NUMPEDIDO").AsString();
         const std::string guardado = Texto("select XML_DFE from COMPRAS where NUMPEDIDO = " + numero);
         EXPECT_EQ(guardado, c.bytes) << "byte for byte";
-        if (Executa("command -v xmlsec1") == 0)
+        if (Executa("command -v xmlsec1") == 0) {
             EXPECT_EQ(Executa("xmlsec1 --verify --insecure --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe '" +
                               Gravar(std::string("guardado-") + c.nome, guardado) + "'"),
                       0);
+        }
         // Edited again, the stored note is read as received.
         dm->Alterar();
         ASSERT_EQ(dm->NFE().NotasFiscais().Count(), 1);
