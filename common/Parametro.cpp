@@ -1,6 +1,7 @@
 #include "common/Parametro.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <iterator>
 #include <map>
@@ -97,9 +98,14 @@ TLeiturasLembradas::TLembradas* Lembradas(TIBDatabase* bd) {
         if (l->bd == bd) return l;
     return nullptr;
 }
+// The count of ParametrosAlterados.
+std::atomic<unsigned> geracaoParametros{0};
+
 // A write may reach the same database through another connection object:
-// every remembered key of this thread is read again.
+// every remembered key of this thread is read again, and the reads kept by
+// parameter objects too.
 void EsquecerChaves() {
+    ParametrosAlterados();
     for (auto* l = lembradasAtivas; l; l = l->anterior) {
         l->chaves.clear();
         l->linhas.clear();
@@ -348,6 +354,8 @@ void GravarConfiguracao(const std::string& Nome, int Tipo, const Variant& Valor,
     else
         t.Excluir(Nome + SufixoContagem);
     t.Commit();
+    // Once more after the commit: nothing read while it was written is kept.
+    ParametrosAlterados();
 }
 
 void GravarConfiguracaoNaTransacao(TIBTransaction& Transacao, const std::string& Nome, int Tipo, const Variant& Valor,
@@ -385,6 +393,7 @@ void ExcluirConfiguracao(const std::string& Nome, TIBDatabase* Database) {
     TTransacaoConfig t(bd);
     t.ExcluirChave(Nome);
     t.Commit();
+    ParametrosAlterados();
 }
 
 double TextoConfiguracaoParaDecimal(std::string_view texto) {
@@ -689,7 +698,25 @@ std::string TParametros::LerTexto(const TPropriedade& p) {
     return v;
 }
 
+void ParametrosAlterados() { geracaoParametros.fetch_add(1, std::memory_order_relaxed); }
+
+unsigned GeracaoParametros() { return geracaoParametros.load(std::memory_order_relaxed); }
+
 Variant TParametros::Ler(const TPropriedade& p) {
+    if (!FManter || p.Tipo == Senha || p.Tipo == Segredo) return lerValor(p);
+    const unsigned geracao = GeracaoParametros();
+    if (geracao != FGeracaoMantida) {
+        FMantidas.clear();
+        FGeracaoMantida = geracao;
+    }
+    if (auto it = FMantidas.find(&p); it != FMantidas.end()) return it->second;
+    Variant v = lerValor(p);
+    // A change while it was read leaves it unkept: the next call reads again.
+    if (GeracaoParametros() == geracao) FMantidas.emplace(&p, v);
+    return v;
+}
+
+Variant TParametros::lerValor(const TPropriedade& p) {
     const std::string t = LerTexto(p);
     const bool empresa = p.Armazem == Empresa;
     switch (p.Tipo) {
@@ -762,6 +789,7 @@ void TParametros::Gravar(const TPropriedade& p, const Variant& valor) {
         else
             ini.WriteString(l.Secao, l.Chave, valor.AsString());
         ini.UpdateFile();
+        ParametrosAlterados();
         return;
     }
     TIBDatabase* bd = (p.Opcoes & GravarVinculada) ? FDatabase : Principal();

@@ -1,6 +1,7 @@
 #pragma once
 // The program's settings: the company row of PARAMETROS, the dotted keys of
 // CONFIGURACAO and the station's INI files, reached through one object.
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -402,6 +403,14 @@ public:
     // The layout loaded again from ITENSCOMP (owned by this object).
     TCamposComprovante& GetCamposComprovante();
 
+    // From now on the parameters this object reads stay with it until the
+    // parameters change in this program (ParametrosAlterados: the parameters
+    // window saving, a key written): a module that keeps one such object reads
+    // each parameter once, and again after such a change. A change made by
+    // another program or station is seen by a new object. Secrets (Senha,
+    // Segredo) are read, and opened, at every call.
+    void ManterLeituras() { FManter = true; }
+
     // Cached for the object's lifetime (0 false, 1 true, 2 not read yet; -1).
     bool GetJustificarExclusao();
     void SetJustificarExclusao(bool v);
@@ -424,6 +433,8 @@ private:
         if constexpr (std::is_enum_v<T>) return rtl::Variant(static_cast<int>(v));
         else return rtl::Variant(v);
     }
+    // Ler without what ManterLeituras keeps.
+    rtl::Variant lerValor(const TPropriedade& p);
     // The main connection (this object's when there is no data module).
     db::TIBDatabase* Principal() const;
     std::string LerLinhas(const std::string& prefixo);
@@ -437,7 +448,18 @@ private:
     int FQtdMinimaJustificativaExclusao = -1;
     std::string FPathArquivoCertificado;
     std::unique_ptr<TArquivosCredenciais> FArquivos;
+    // ManterLeituras: the values read, and the change count they were read at.
+    bool FManter = false;
+    unsigned FGeracaoMantida = 0;
+    std::map<const TPropriedade*, rtl::Variant> FMantidas;
 };
+
+// The parameters changed in this program: objects that keep their reads
+// (TParametros::ManterLeituras) read them again. Every key written through
+// this unit counts; the parameters window tells it after it saves.
+void ParametrosAlterados();
+// How many times the parameters changed in this program.
+unsigned GeracaoParametros();
 
 // The process's parameters object, made on first use.
 TParametros& Parametros();

@@ -259,6 +259,42 @@ TEST(Configuracao, LeiturasLembradasLidasDeUmaVez) {
     EXPECT_EQ(ler("kp3"), "d");
 }
 
+// A parameters object that keeps its reads (a module's, from build to
+// build) reads each parameter once; a change stored by another program is
+// seen once this program changes its parameters (the parameters window
+// saving, any key written) or by a new object. Secrets are read, and opened,
+// at every call.
+TEST(Configuracao, ParametrosMantidosAteAlteracao) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    TParametros(&bd).SetOrigemTributos(TOrigemTributos(1));
+    TParametros(&bd).SetCSRT("segredo-1");
+    const std::string razao = TParametros(&bd).GetRazaoSocial();
+    TParametros mantido(&bd);
+    mantido.ManterLeituras();
+    EXPECT_EQ(static_cast<int>(mantido.GetOrigemTributos()), 1);
+    EXPECT_EQ(mantido.GetRazaoSocial(), razao);
+    EXPECT_EQ(mantido.GetCSRT(), "segredo-1");
+    // As another station would store them.
+    Executar(bd, "update CONFIGURACAO set VALOR = '2' where NOME = 'impostos.origem_tributos'");
+    Executar(bd, "update PARAMETROS set RAZAOSOCIAL = 'OUTRA RAZAO' where EMPRESA = 1");
+    const std::string csrt = Linhas(bd, "parametros.csrt").at(0).Valor;
+    TParametros(&bd).SetCSRT("segredo-2");
+    EXPECT_EQ(mantido.GetCSRT(), "segredo-2") << "a secret is read at every call";
+    Executar(bd, "update CONFIGURACAO set VALOR = '" + csrt + "' where NOME = 'parametros.csrt'");
+    EXPECT_EQ(mantido.GetCSRT(), "segredo-1");
+    // The secret's write was a change of this program: the others are read again.
+    EXPECT_EQ(static_cast<int>(mantido.GetOrigemTributos()), 2);
+    EXPECT_EQ(mantido.GetRazaoSocial(), "OUTRA RAZAO");
+    Executar(bd, "update CONFIGURACAO set VALOR = '0' where NOME = 'impostos.origem_tributos'");
+    Executar(bd, "update PARAMETROS set RAZAOSOCIAL = '" + razao + "' where EMPRESA = 1");
+    EXPECT_EQ(static_cast<int>(mantido.GetOrigemTributos()), 2) << "kept until this program changes them";
+    EXPECT_EQ(mantido.GetRazaoSocial(), "OUTRA RAZAO");
+    EXPECT_EQ(static_cast<int>(TParametros(&bd).GetOrigemTributos()), 0) << "a new object reads them";
+    ParametrosAlterados();   // as the parameters window does after it saves
+    EXPECT_EQ(static_cast<int>(mantido.GetOrigemTributos()), 0);
+    EXPECT_EQ(mantido.GetRazaoSocial(), razao);
+}
+
 class ParametrosPastas : public teste::PastasTemporarias {};
 
 TEST_F(ParametrosPastas, LinhaDaEmpresaETerminal) {

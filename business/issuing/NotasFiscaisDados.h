@@ -850,6 +850,11 @@ private:
     std::shared_ptr<TImpressaoDANFE> FImpressao;
     std::shared_ptr<TImpressaoDANFSE> FImpressaoNFSe;
     TConfiguracaoEmissao FConfig;
+    // The parameters a build reads, kept from build to build until they
+    // change in this program (the parameters window saving): made with the
+    // connection.
+    std::unique_ptr<TParametros> FParametros;
+    TParametros& parametrosBuild();
     bool FEditandoObservacoes = false;
     bool FTemCNPJRecebedor = false;
     std::vector<std::string> FOrdemColunasItens;

@@ -157,6 +157,14 @@ std::string TDMNotasFiscais::TextoFCPItem(TDataSet& Item, const std::string& CRT
     return r;
 }
 
+TParametros& TDMNotasFiscais::parametrosBuild() {
+    if (!FParametros || FParametros->Database() != FBancoDados) {
+        FParametros = std::make_unique<TParametros>(FBancoDados);
+        FParametros->ManterLeituras();
+    }
+    return *FParametros;
+}
+
 void TDMNotasFiscais::ConfigurarArquivosNFe() {
     TParametros par(FBancoDados);
     configurarArquivosNFe(par);
@@ -202,7 +210,7 @@ void TDMNotasFiscais::GarantirCodigoNFe() {
     const std::string serie = texto(TabelaPrincipal, "SERIE");
     const int numero = inteiro(TabelaPrincipal, "NUMERO");
     GarantirCodigoChaveDFe(FBancoDados, modelo, serie, numero, UFParaCodigoUF(FConfig.UF),
-                           TabelaPrincipal.FieldByName("DATAEMISSAO")->AsDateTime(), TParametros(FBancoDados).GetCNPJCPF(),
+                           TabelaPrincipal.FieldByName("DATAEMISSAO")->AsDateTime(), parametrosBuild().GetCNPJCPF(),
                            inteiroDe(texto(TabelaPrincipal, "NFE_TIPO_EMISSAO")));
     AbrirNFECodigo();
 }
@@ -222,7 +230,8 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
     // The settings and the company row cannot change during one build; each
     // is read once however many steps ask for it.
     TLeiturasLembradas lembradas(FBancoDados);
-    TParametros par(FBancoDados);
+    // The parameters as the module last read them, unless they changed.
+    TParametros& par = parametrosBuild();
     // 1. Folders: the documents' and the vault log's.
     if (NFCe) {
         configurarArquivosNFe(par);

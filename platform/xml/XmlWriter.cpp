@@ -1,6 +1,7 @@
 #include "platform/xml/XmlWriter.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/xml/XmlInternal.h"
 
@@ -117,10 +118,11 @@ TXmlWriter& TXmlWriter::EscapedElement(std::string_view name, std::string_view t
     }
     CloseStartTag();
     NewLine(stack_.size());
-    // A field's names and value are short: made byte by byte, appended once.
+    // A field's names and value are short: made in one buffer, appended once.
     char* p = b;
     auto copiar = [&p](std::string_view s) {
-        for (char c : s) *p++ = c;
+        std::memcpy(p, s.data(), s.size());
+        p += s.size();
     };
     *p++ = '<';
     copiar(name);

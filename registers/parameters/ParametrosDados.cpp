@@ -549,6 +549,8 @@ void TDMParametros::AposGravar() {
     }
     // The keys follow the row: written only once it is saved.
     GravarComissaoQtd();
+    // The modules that keep the parameters they read read them again.
+    ParametrosAlterados();
 }
 
 void TDMParametros::PostarDataSets() {

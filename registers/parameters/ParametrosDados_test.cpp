@@ -88,13 +88,19 @@ TEST_F(Parametros, NovaLinhaPedeCodigoDeAcessoEGravaEnderecoECodigo) {
     EXPECT_EQ(Valor(*bd, "select VALOR from CONFIGURACAO where NOME = 'balanca.1.permitir_venda_unidade_maior_1'"),
               "1");
 
-    // Editing the stored row asks no code.
+    // Editing the stored row asks no code; a module that keeps the
+    // parameters it read (as the issuing module does from build to build)
+    // reads the saved ones.
+    TParametros mantido(bd);
+    mantido.ManterLeituras();
+    EXPECT_EQ(mantido.GetNome(), "");
     auto outro = Modulo<TDMParametros>();
     outro->Alterar();
     EXPECT_EQ(outro->TabelaPrincipal.State(), db::TDataSetState::dsEdit);
     outro->TabelaPrincipal.FieldByName("NOMEEMPRESA")->SetAsString("FANTASIA");
     EXPECT_TRUE(outro->Gravar());
     EXPECT_EQ(Valor(*bd, "select NOMEEMPRESA from PARAMETROS"), "FANTASIA");
+    EXPECT_EQ(mantido.GetNome(), "FANTASIA");
 }
 
 TEST_F(Parametros, CNPJInvalidoETipoDeComissao) {
