@@ -59,7 +59,8 @@ std::shared_ptr<const xml::TXmlSchema> Schema() {
 bool EmitirNota(TNFe& nfe, TNFeW& w, const xml::TXmlSchema& schema,
                 xml::TValidadorXml validador = xml::TValidadorXml::Gerado) {
     w.GerarXml();
-    const TFormaCanonica canonico = FormaCanonicaDoGrupo(w.Gerador.ArquivoFormatoXML(), "infNFe", NAME_SPACE_NFE);
+    const TFormaCanonica canonico =
+        FormaCanonicaEscrita(w.Gerador.ArquivoFormatoXML(), "infNFe", NAME_SPACE_NFE, w.Gerador.GrupoEscrito());
     if (canonico.Vazia()) return false;
     // The signed text in one copy: the Signature goes before </NFe>.
     const std::string texto = xml::AssinarTextoCanonico(w.Gerador.ArquivoFormatoXML(), "NFe", "infNFe",

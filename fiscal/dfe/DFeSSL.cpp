@@ -118,7 +118,8 @@ std::string TDFeSSL::Assinar(std::string_view conteudoXML, std::string_view docE
 }
 
 std::string TDFeSSL::AssinarTextoGerado(std::string_view conteudoXML, std::string_view docElement,
-                                        std::string_view infElement, std::string_view nameSpace, std::string_view id) {
+                                        std::string_view infElement, std::string_view nameSpace, std::string_view id,
+                                        const TGrupoEscrito* escrito) {
     // The root's start tag, after a declaration: exactly the element in its
     // default namespace, so the signed element inherits nothing else.
     std::string_view t = conteudoXML;
@@ -128,7 +129,8 @@ std::string TDFeSSL::AssinarTextoGerado(std::string_view conteudoXML, std::strin
     }
     const std::string raiz = "<" + std::string(docElement) + " xmlns=\"" + std::string(nameSpace) + "\">";
     if (!id.empty() && t.starts_with(raiz) && conteudoXML.find("<Signature") == std::string_view::npos) {
-        const TFormaCanonica canonica = FormaCanonicaDoGrupo(conteudoXML, infElement, nameSpace);
+        const TFormaCanonica canonica = escrito ? FormaCanonicaEscrita(conteudoXML, infElement, nameSpace, *escrito)
+                                                : FormaCanonicaDoGrupo(conteudoXML, infElement, nameSpace);
         if (!canonica.Vazia()) {
             CarregarCertificado();
             const std::vector<std::string_view> pedacos = canonica.Pedacos();

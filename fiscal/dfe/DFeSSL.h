@@ -28,6 +28,8 @@ struct THttpResponse;
 
 namespace quarv {
 
+struct TGrupoEscrito;
+
 enum TSSLLib : uint8_t { libNone, libOpenSSL, libCapicom, libCapicomDelphiSoap, libWinCrypt, libCustom };
 enum TSSLCryptLib : uint8_t { cryNone, cryOpenSSL, cryCapicom, cryWinCrypt };
 enum TSSLHttpLib : uint8_t { httpNone, httpWinINet, httpWinHttp, httpOpenSSL, httpIndy };
@@ -98,9 +100,12 @@ public:
     // is in the default namespace nameSpace and holds no signature yet:
     // infElement's canonical form is taken from the text itself and the
     // signature computed with no parse (the same bytes as Assinar, which
-    // signs whatever this does not take). id: infElement's Id.
+    // signs whatever this does not take). id: infElement's Id. escrito:
+    // what the writer recorded of infElement (TGerador::GrupoEscrito), so
+    // that a group written as canonical XML is not gone over again.
     std::string AssinarTextoGerado(std::string_view conteudoXML, std::string_view docElement,
-                                   std::string_view infElement, std::string_view nameSpace, std::string_view id);
+                                   std::string_view infElement, std::string_view nameSpace, std::string_view id,
+                                   const TGrupoEscrito* escrito = nullptr);
     // Checks the signature of infElement (empty: any) in the text; false with
     // the reason in msgErro.
     bool VerificarAssinatura(std::string_view conteudoXML, std::string& msgErro,

@@ -327,6 +327,8 @@ void TGerador::AplicarOpcoes() {
 
 void TGerador::LimparArquivo() {
     FWriter.Clear();
+    FEscrito = {};
+    FVigiadoAberto = false;
     FNiveis.clear();
     FCadeia.clear();
     ListaDeAlertas.clear();
@@ -354,6 +356,7 @@ bool TGerador::Ignorado(std::string_view abertura) {
 
 void TGerador::Abrir(std::string_view tag, TAtributosXml atributos) {
     FWriter.StartElement(tag);
+    const size_t inicioTag = FWriter.Result().size() - tag.size() - 1;
     const size_t inicio = FCadeia.size();
     FCadeia += '<';
     FCadeia += tag;
@@ -366,6 +369,13 @@ void TGerador::Abrir(std::string_view tag, TAtributosXml atributos) {
         FCadeia += '"';
     }
     TNivel nivel{-1};
+    if (!FGrupoVigiado.empty() && FEscrito.Tamanho == 0 && !FVigiadoAberto && tag == FGrupoVigiado) {
+        // Its start tag is made again for the canonical form: what counts
+        // is written after it.
+        nivel.Vigiado = FVigiadoAberto = true;
+        FInicioVigiado = inicioTag;
+        FNaoCanonicosVigiado = FWriter.NaoCanonicos();
+    }
     if (Ignorado(std::string_view(FCadeia).substr(inicio + 1))) {
         FCadeia.resize(inicio);
     } else {
@@ -379,8 +389,14 @@ void TGerador::wGrupo(std::string_view tag, std::string_view /*ID*/, TAtributosX
     if (!tag.empty() && tag.front() == '/') {
         if (FNiveis.empty()) return;
         if (FNiveis.back().Cadeia >= 0) FCadeia.resize(static_cast<size_t>(FNiveis.back().Cadeia));
+        const bool vigiado = FNiveis.back().Vigiado;
         FNiveis.pop_back();
         FWriter.EndElement();
+        if (vigiado) {
+            FVigiadoAberto = false;
+            FEscrito.Tamanho = FWriter.Result().size() - FInicioVigiado;
+            FEscrito.Canonico = FWriter.NaoCanonicos() == FNaoCanonicosVigiado;
+        }
         return;
     }
     Abrir(tag, atributos);
@@ -789,6 +805,19 @@ public:
         return false;
     }
 
+    // The group at ini of `tamanho` bytes, written as canonical XML writes
+    // it after its start tag: that tag made again, the rest as it is.
+    bool GrupoEscrito(size_t ini, size_t tamanho, std::string_view nameSpace) {
+        pendente_ = ini;
+        size_t fimTag = 0;
+        bool vazio = false;
+        Trocar(ini);
+        if (!Inicio(ini, nameSpace, fimTag, vazio) || vazio || fimTag > ini + tamanho) return false;
+        Trocado(fimTag);
+        Trocar(ini + tamanho);
+        return true;
+    }
+
 private:
     // &amp;, &lt; or &gt; at p: p moved past it.
     bool Referencia(size_t& p) const {
@@ -949,18 +978,39 @@ std::string TFormaCanonica::Texto() const {
     return r;
 }
 
-TFormaCanonica FormaCanonicaDoGrupo(std::string_view xml, std::string_view grupo, std::string_view nameSpace,
-                                    TModoCanonico modo) {
-    TFormaCanonica f;
-    size_t ini = std::string_view::npos;
+namespace {
+// Where the first start tag of grupo begins; npos when there is none.
+size_t InicioDoGrupo(std::string_view xml, std::string_view grupo) {
     for (size_t p = xml.find('<'); p != std::string_view::npos; p = xml.find('<', p + 1)) {
         const std::string_view resto = xml.substr(p + 1);
         if (resto.starts_with(grupo) && resto.size() > grupo.size() &&
-            (resto[grupo.size()] == ' ' || resto[grupo.size()] == '>' || resto[grupo.size()] == '/')) {
-            ini = p;
-            break;
-        }
+            (resto[grupo.size()] == ' ' || resto[grupo.size()] == '>' || resto[grupo.size()] == '/'))
+            return p;
     }
+    return std::string_view::npos;
+}
+}  // namespace
+
+TFormaCanonica FormaCanonicaEscrita(std::string_view xml, std::string_view grupo, std::string_view nameSpace,
+                                    const TGrupoEscrito& escrito) {
+    const size_t ini = escrito.Canonico && escrito.Tamanho ? InicioDoGrupo(xml, grupo) : std::string_view::npos;
+    // The group ends where the generator closed it.
+    const size_t fim = ini == std::string_view::npos ? 0 : ini + escrito.Tamanho;
+    if (ini == std::string_view::npos || fim > xml.size() || fim < grupo.size() + 3 ||
+        xml.substr(fim - grupo.size() - 3, 2) != "</" || xml.substr(fim - grupo.size() - 1, grupo.size()) != grupo ||
+        xml[fim - 1] != '>')
+        return FormaCanonicaDoGrupo(xml, grupo, nameSpace);
+    TFormaCanonica f;
+    f.FTexto = xml;
+    TCanonizador c(xml, false, f.FPedacos, f.FTrocas);
+    if (!c.GrupoEscrito(ini, escrito.Tamanho, nameSpace)) return FormaCanonicaDoGrupo(xml, grupo, nameSpace);
+    return f;
+}
+
+TFormaCanonica FormaCanonicaDoGrupo(std::string_view xml, std::string_view grupo, std::string_view nameSpace,
+                                    TModoCanonico modo) {
+    TFormaCanonica f;
+    const size_t ini = InicioDoGrupo(xml, grupo);
     if (ini == std::string_view::npos) return f;
     f.FTexto = xml;
     TCanonizador c(xml, modo == TModoCanonico::Reescrito, f.FPedacos, f.FTrocas);

@@ -41,6 +41,15 @@ public:
 
 using TAtributosXml = std::initializer_list<std::pair<std::string_view, std::string_view>>;
 
+// A group as the generator wrote it: its size in the text from its start tag
+// through its end tag, and whether all it holds after its start tag was
+// written as canonical XML writes it (FormaCanonicaEscrita then takes it as
+// it is). Tamanho 0: not written.
+struct TGrupoEscrito {
+    size_t Tamanho = 0;
+    bool Canonico = false;
+};
+
 class TGerador {
 public:
     TGerador();
@@ -112,9 +121,15 @@ public:
     // The chain of tracked open groups ("<det nItem=\"1\"><prod>").
     const std::string& TagNivel() const { return FCadeia; }
 
+    // The first group of this name opened by wGrupo after each LimparArquivo
+    // is watched as it is written (GrupoEscrito): the one a writer signs.
+    void VigiarGrupo(std::string_view nome) { FGrupoVigiado.assign(nome); }
+    const TGrupoEscrito& GrupoEscrito() const { return FEscrito; }
+
 private:
     struct TNivel {
         long Cadeia;   // where the group's opening starts in FCadeia, -1 when not tracked
+        bool Vigiado = false;   // the watched group
     };
     struct TValorOriginal;
 
@@ -132,6 +147,12 @@ private:
     // IgnorarTagNivel as last split: its text and the (start, size) of each name.
     std::string FIgnorarLido;
     std::vector<std::pair<size_t, size_t>> FIgnorados;
+    // VigiarGrupo: the name, and while it is open where its start tag begins
+    // and the writer's count of non-canonical constructs after that tag.
+    std::string FGrupoVigiado;
+    TGrupoEscrito FEscrito;
+    size_t FInicioVigiado = 0, FNaoCanonicosVigiado = 0;
+    bool FVigiadoAberto = false;
 };
 
 // Whether a writer with the signature option `opcao` writes the Signature
@@ -174,6 +195,8 @@ public:
 
 private:
     friend TFormaCanonica FormaCanonicaDoGrupo(std::string_view, std::string_view, std::string_view, TModoCanonico);
+    friend TFormaCanonica FormaCanonicaEscrita(std::string_view, std::string_view, std::string_view,
+                                               const TGrupoEscrito&);
     std::string_view FTexto;
     std::string FTrocas;
     std::vector<TPedaco> FPedacos;
@@ -181,6 +204,13 @@ private:
 
 TFormaCanonica FormaCanonicaDoGrupo(std::string_view xml, std::string_view grupo, std::string_view nameSpace,
                                     TModoCanonico modo = TModoCanonico::Direto);
+// The same form of the first group `grupo` of a text the generator wrote,
+// with what it recorded while writing it: where the group is canonical as
+// written, only its start tag is made again and the rest is one piece of the
+// text, with no pass over it; otherwise FormaCanonicaDoGrupo. The text may
+// carry a declaration the generator did not write.
+TFormaCanonica FormaCanonicaEscrita(std::string_view xml, std::string_view grupo, std::string_view nameSpace,
+                                    const TGrupoEscrito& escrito);
 
 // ---------------------------------------------------------------------------
 // Date-times with the UTC offset of the time-zone setting given.

@@ -83,7 +83,8 @@ void NotaFiscal::Assinar() {
     const std::string xml = GerarXML();
     std::string assinado;
     try {
-        assinado = ssl.AssinarTextoGerado(xml, "NFe", "infNFe", NAME_SPACE_NFE, FNFe->infNFe.IdCompleto());
+        assinado = ssl.AssinarTextoGerado(xml, "NFe", "infNFe", NAME_SPACE_NFE, FNFe->infNFe.IdCompleto(),
+                                          &FNFeW->Gerador.GrupoEscrito());
     } catch (const EREZoDFeException& e) {
         throw EREZoNFeException(e.Message());
     }

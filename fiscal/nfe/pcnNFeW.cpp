@@ -35,6 +35,8 @@ int CodigoInt(const std::string& codigo) {
 TNFeW::TNFeW(TNFe& nfe) : NFe(nfe) {
     Gerador.IgnorarTagNivel = "|?xml version|NFe xmlns|infNFe versao|obsCont|obsFisco|";
     Gerador.Opcoes.QuebraLinha.assign(1, '|');
+    // The signed group: its canonical form is taken as it is written.
+    Gerador.VigiarGrupo("infNFe");
 }
 
 void TNFeW::AlertaOcorrencias(std::string_view ID, std::string_view TAG, std::string_view descricao, int maximo) {

@@ -476,6 +476,66 @@ TEST(Gerador, CanonicalFormKeptAsWrittenIsTheRewrittenOne) {
     }
 }
 
+// The group the generator watches is taken as it was written exactly when
+// everything written inside it after its start tag was canonical already;
+// either way its form is the parser's.
+TEST(Gerador, CanonicalFormTakenWhileWriting) {
+    const std::string ns = "http://exemplo/ns";
+    using TEscrever = std::function<void(TGerador&)>;
+    const struct {
+        const char* nome;
+        bool canonico;
+        TEscrever escrever;
+    } casos[] = {
+        {"campos", true,
+         [](TGerador& g) {
+             g.wCampo(tcStr, "A1", "a", 1, 60, 1, "TEXTO SIMPLES");
+             g.wCampo(tcDe2, "A2", "b", 1, 15, 1, rtl::Currency::FromRaw(123456));
+             g.wGrupo("h", "", {{"Id", "X"}, {"nItem", "1"}});
+             g.wCampo(tcInt, "A3", "c", 1, 3, 1, 7);
+             g.wGrupo("/h");
+             g.wElementoVazio("v");
+         }},
+        {"filtrado", true, [](TGerador& g) { g.wCampo(tcStr, "A1", "a", 1, 60, 1, "A & B < C > D  G\r\nH"); }},
+        {"aspas", false, [](TGerador& g) { g.wCampo(tcStr, "A1", "a", 1, 60, 1, "\"E\" 'F'"); }},
+        {"vazio curto", false, [](TGerador& g) { g.wGrupoVazio("v", {{"a", "1"}}); }},
+        {"atributos fora de ordem", false,
+         [](TGerador& g) {
+             g.wGrupo("h", "", {{"z", "1"}, {"a", "2"}});
+             g.wGrupo("/h");
+         }},
+        {"texto pronto", false, [](TGerador& g) { g.wTexto("<x>1</x>"); }},
+        {"identado", false,
+         [](TGerador& g) {
+             g.SuspenderIdentacao(false);
+             g.wCampo(tcStr, "A1", "a", 1, 60, 1, "X");
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TGerador g;
+        if (std::string_view(c.nome) == "identado") g.Opcoes.IdentarXML = true;
+        g.LimparArquivo();
+        g.VigiarGrupo("g");
+        g.wGrupo("doc", "", {{"xmlns", ns}});
+        g.wGrupo("g", "", {{"versao", "1.00"}, {"Id", "G1"}});
+        c.escrever(g);
+        g.wGrupo("/g");
+        g.wGrupo("g");
+        g.wCampo(tcStr, "B1", "outro", 1, 9, 1, "x");
+        g.wGrupo("/g");
+        g.wGrupo("/doc");
+        const std::string& texto = g.ArquivoFormatoXML();
+        const std::string doParser = xml::TXmlDocument::Parse(texto).Root().Child("g").Canonical();
+        EXPECT_EQ(g.GrupoEscrito().Canonico, c.canonico) << texto;
+        const TFormaCanonica escrita = FormaCanonicaEscrita(texto, "g", ns, g.GrupoEscrito());
+        EXPECT_EQ(escrita.Texto(), doParser) << texto;
+        if (c.canonico) EXPECT_EQ(escrita.Pedacos().size(), 2u);
+        // A declaration before the text moves nothing.
+        EXPECT_EQ(FormaCanonicaEscrita("<?xml version=\"1.0\"?>" + texto, "g", ns, g.GrupoEscrito()).Texto(), doParser);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Date-times with offset
 

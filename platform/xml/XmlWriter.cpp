@@ -7,9 +7,30 @@
 
 namespace xml {
 
+namespace {
+// Text already escaped that canonical XML reads and writes back as it is:
+// references only &amp;, &lt; and &gt;, no '>' and no control character
+// but tab and line feed.
+bool TextoCanonico(std::string_view t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if (c == '&') {
+            const std::string_view r = t.substr(i + 1, 4);
+            if (r.starts_with("amp;")) i += 4;
+            else if (r.starts_with("lt;") || r.starts_with("gt;")) i += 3;
+            else return false;
+        } else if (c == '>' || (c < 0x20 && c != '\t' && c != '\n')) {
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
 TXmlWriter::TXmlWriter(size_t reserve) { out_.reserve(reserve); }
 
 TXmlWriter& TXmlWriter::Declaration() {
+    ++naoCanonicos_;
     out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     return *this;
 }
@@ -23,6 +44,7 @@ void TXmlWriter::CloseStartTag() {
 
 void TXmlWriter::NewLine(size_t level) {
     if (indent_ <= 0 || out_.empty()) return;
+    ++naoCanonicos_;
     out_ += lineBreak_;
     out_.append(level * static_cast<size_t>(indent_), ' ');
 }
@@ -34,6 +56,8 @@ TXmlWriter& TXmlWriter::StartElement(std::string_view name) {
     out_ += '<';
     stack_.push_back({out_.size(), name.size()});
     out_ += name;
+    if (name.find(':') != std::string_view::npos) ++naoCanonicos_;
+    ultimoAtributo_.clear();
     tagOpen_ = true;
     hadChildElement_ = false;
     return *this;
@@ -46,6 +70,10 @@ TXmlWriter& TXmlWriter::Attribute(std::string_view name, std::string_view value)
     out_ += "=\"";
     detail::AppendAttribute(out_, value);
     out_ += '"';
+    // Canonical XML sorts the attributes by name and declares namespaces apart.
+    if (name.find(':') != std::string_view::npos || name == "xmlns" || !(std::string_view(ultimoAtributo_) < name))
+        ++naoCanonicos_;
+    ultimoAtributo_.assign(name);
     return *this;
 }
 
@@ -58,12 +86,14 @@ TXmlWriter& TXmlWriter::Text(std::string_view text) {
 
 TXmlWriter& TXmlWriter::EscapedText(std::string_view text) {
     if (text.empty()) return *this;
+    if (!TextoCanonico(text)) ++naoCanonicos_;
     CloseStartTag();
     out_ += text;
     return *this;
 }
 
 TXmlWriter& TXmlWriter::CData(std::string_view text) {
+    ++naoCanonicos_;
     CloseStartTag();
     out_ += "<![CDATA[";
     size_t start = 0;
@@ -78,6 +108,7 @@ TXmlWriter& TXmlWriter::CData(std::string_view text) {
 
 TXmlWriter& TXmlWriter::Raw(std::string_view xml) {
     if (xml.empty()) return *this;
+    ++naoCanonicos_;
     CloseStartTag();
     out_ += xml;
     hadChildElement_ = true;
@@ -91,6 +122,7 @@ void TXmlWriter::Reserve(size_t n) {
 TXmlWriter& TXmlWriter::EndElement() {
     if (stack_.empty()) throw EXmlError("Fim de elemento XML sem elemento aberto");
     if (tagOpen_ && shortEmpty_) {
+        ++naoCanonicos_;
         out_ += "/>";
         tagOpen_ = false;
     } else {
@@ -116,6 +148,7 @@ TXmlWriter& TXmlWriter::EscapedElement(std::string_view name, std::string_view t
         EscapedText(text);
         return EndElement();
     }
+    if (name.find(':') != std::string_view::npos || !TextoCanonico(text)) ++naoCanonicos_;
     CloseStartTag();
     NewLine(stack_.size());
     // A field's names and value are short: made in one buffer, appended once.
@@ -157,6 +190,7 @@ std::string TXmlWriter::Take() {
 }
 
 void TXmlWriter::Clear() {
+    naoCanonicos_ = 0;
     out_.clear();
     stack_.clear();
     tagOpen_ = false;

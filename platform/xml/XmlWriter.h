@@ -40,6 +40,15 @@ public:
     // The line break written before indented lines ("\n" by default).
     void SetLineBreak(std::string_view lineBreak) { lineBreak_ = lineBreak; }
 
+    // How many constructs this writer wrote that canonical XML (1.0, without
+    // comments) would write otherwise: short empty elements, indentation line
+    // breaks, prefixed names and namespace declarations, attributes not in
+    // the order of their names, escaped texts given with other references,
+    // a '>' or control characters, raw XML, CDATA and the declaration. Text
+    // and attribute values escaped by the writer are written as canonical
+    // XML writes them. Counted since the writer was made or cleared.
+    size_t NaoCanonicos() const { return naoCanonicos_; }
+
     int Depth() const { return static_cast<int>(stack_.size()); }
     const std::string& Result() const { return out_; }
     // The text so far; the writer is left empty. Raises EXmlError when an
@@ -67,6 +76,8 @@ private:
     bool shortEmpty_ = true;
     int indent_ = 0;
     std::string lineBreak_ = "\n";
+    size_t naoCanonicos_ = 0;
+    std::string ultimoAtributo_;   // of the open start tag
 };
 
 }  // namespace xml

@@ -385,6 +385,10 @@ std::string AssinarNota(TNFe& nfe, TNFeW& writer, const xml::TCertificado& certi
         if (direta.Texto() != reescrita || reescrita != doParser)
             throw rtl::Exception("forma canônica do texto escrito difere da reescrita ou da do parser");
     }
+    // What the writer recorded while writing gives the same form.
+    const TFormaCanonica escrita = FormaCanonicaEscrita(texto, "infNFe", NAME_SPACE_NFE, writer.Gerador.GrupoEscrito());
+    if (escrita.Texto() != direta.Texto())
+        throw rtl::Exception("forma canônica tomada na escrita difere da do texto");
     const auto r = direta.Vazia() ? xml::AssinarCanonico(doParser, nfe.infNFe.IdCompleto(), certificado)
                                   : xml::AssinarCanonico(direta.Pedacos(), nfe.infNFe.IdCompleto(), certificado);
     nfe.signature.URI = r.URI;
