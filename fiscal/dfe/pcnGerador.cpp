@@ -482,7 +482,8 @@ void TGerador::Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view T
             FWriter.EscapedElement(TAG, LimparTextoXml(texto, Opcoes.RetirarEspacos, Opcoes.RetirarAcentos, true,
                                                        Opcoes.QuebraLinha));
         } else {
-            FWriter.EscapedElement(TAG, texto);
+            // A text that needs no filter holds nothing canonical XML writes otherwise.
+            FWriter.EscapedElement(TAG, texto, !exame.PrecisaFiltro);
         }
     }
 }

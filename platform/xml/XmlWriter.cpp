@@ -25,6 +25,8 @@ bool TextoCanonico(std::string_view t) {
     }
     return true;
 }
+// A prefixed name.
+inline bool Prefixado(std::string_view nome) { return nome.find(':') != std::string_view::npos; }
 }  // namespace
 
 TXmlWriter::TXmlWriter(size_t reserve) { out_.reserve(reserve); }
@@ -56,7 +58,7 @@ TXmlWriter& TXmlWriter::StartElement(std::string_view name) {
     out_ += '<';
     stack_.push_back({out_.size(), name.size()});
     out_ += name;
-    if (name.find(':') != std::string_view::npos) ++naoCanonicos_;
+    if (Prefixado(name)) ++naoCanonicos_;
     ultimoAtributo_.clear();
     tagOpen_ = true;
     hadChildElement_ = false;
@@ -71,7 +73,7 @@ TXmlWriter& TXmlWriter::Attribute(std::string_view name, std::string_view value)
     detail::AppendAttribute(out_, value);
     out_ += '"';
     // Canonical XML sorts the attributes by name and declares namespaces apart.
-    if (name.find(':') != std::string_view::npos || name == "xmlns" || !(std::string_view(ultimoAtributo_) < name))
+    if (Prefixado(name) || name == "xmlns" || !(std::string_view(ultimoAtributo_) < name))
         ++naoCanonicos_;
     ultimoAtributo_.assign(name);
     return *this;
@@ -140,7 +142,7 @@ TXmlWriter& TXmlWriter::EndElement() {
     return *this;
 }
 
-TXmlWriter& TXmlWriter::EscapedElement(std::string_view name, std::string_view text) {
+TXmlWriter& TXmlWriter::EscapedElement(std::string_view name, std::string_view text, bool textoCanonico) {
     if (name.empty()) throw EXmlError("Nome de elemento XML vazio");
     char b[256];
     if (text.empty() || 2 * name.size() + text.size() + 5 > sizeof b) {
@@ -148,7 +150,7 @@ TXmlWriter& TXmlWriter::EscapedElement(std::string_view name, std::string_view t
         EscapedText(text);
         return EndElement();
     }
-    if (name.find(':') != std::string_view::npos || !TextoCanonico(text)) ++naoCanonicos_;
+    if (Prefixado(name) || (!textoCanonico && !TextoCanonico(text))) ++naoCanonicos_;
     CloseStartTag();
     NewLine(stack_.size());
     // A field's names and value are short: made in one buffer, appended once.

@@ -32,7 +32,13 @@ public:
     TXmlWriter& EmptyElement(std::string_view name);
     // <name>text</name> with the text already escaped; an empty text gives
     // what EmptyElement gives.
-    TXmlWriter& EscapedElement(std::string_view name, std::string_view text);
+    TXmlWriter& EscapedElement(std::string_view name, std::string_view text) {
+        return EscapedElement(name, text, false);
+    }
+    // The same for a caller that knows the text holds only what canonical
+    // XML writes as it is (no references, '<', '>', quotes or control
+    // characters): it is not gone over for NaoCanonicos.
+    TXmlWriter& EscapedElement(std::string_view name, std::string_view text, bool textoCanonico);
 
     void SetShortEmptyElements(bool on) { shortEmpty_ = on; }
     // Indentation by this many spaces per level (0, the default: compact).
