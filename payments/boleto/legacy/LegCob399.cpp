@@ -352,7 +352,7 @@ bool TLegBanco399::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::str
             t.TipoOcorrencia = TipoOcorrenciaRetorno240BB(static_cast<int>(Numero(Sub(l, 16, 17))));
             t.NossoNumero = Sub(l, 38, 47);
             t.DataVencimento = Data(Sub(l, 74, 81), true);
-            t.ValorDocumento = ValorCampo(l, 82, 96);
+            t.ValorDocumento = ValorDoTitulo(l, 82, 96, t);
             t.SeuNumero = Sub(l, 106, 130);
             t.Sacado.TipoInscricao = LerTipo(Sub(l, 133, 133), "1", "2");
             t.Sacado.NumeroCPFCGC = Sub(l, 134, 148);

@@ -41,6 +41,9 @@ rtl::Currency Valor(std::string_view s);
 // them allowed (all blank: 0); a signed or other field raises "Valor
 // inválido em linha N, posições A a B: '...'".
 rtl::Currency ValorCampo(const std::string& l, int de, int ate);
+// The title's value so read: all blank is kept as its ValorEmBranco (0 for
+// now; a settlement refuses the return) instead of a silent 0.
+rtl::Currency ValorDoTitulo(const std::string& l, int de, int ate, TLegTitulo& t);
 rtl::Currency ValorOuZero(const std::string& s);
 // ddmmyy / ddmmyyyy (two-digit years: 19yy above 69, else 20yy); zeros give
 // an empty date, a date that does not exist the platform's conversion error.
