@@ -1032,6 +1032,8 @@ protected:
             for (const char* data : {"2026-12-10T", "2026-12-15T"})
                 for (size_t i = p.second.find(data); i != std::string::npos; i = p.second.find(data, i + 1))
                     p.second.replace(i, 10, hoje);
+        // The full document signed again on its new dates.
+        pacotes.back().second = teste::Reassinar(pacotes.back().second, teste::CertificadoFornecedor());
         ambiente.autoridade.Enfileirar(CNPJEmpresa, pacotes);
         TDFeDestinados(bd).DistribuicaoDFe(55, false);
     }
