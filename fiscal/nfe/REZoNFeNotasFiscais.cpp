@@ -91,10 +91,7 @@ void NotaFiscal::Assinar() {
     FXMLOriginal = assinado;
     TLeitor l;
     l.SetArquivo(assinado);
-    FNFe->signature.URI = l.rAtributo("Reference URI=");
-    FNFe->signature.DigestValue = l.rCampo(tcStr, "DigestValue");
-    FNFe->signature.SignatureValue = l.rCampo(tcStr, "SignatureValue");
-    FNFe->signature.X509Certificate = l.rCampo(tcStr, "X509Certificate");
+    LerAssinatura(l, FNFe->signature);
     if (FNFe->Ide.modelo == 65) {
         FNFe->infNFeSupl.qrCode = FComponente.GetURLQRCode(*FNFe);
         if (FNFe->infNFe.Versao >= 4)

@@ -361,16 +361,7 @@ bool TLegBanco399::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::str
             t.MotivoRejeicaoComando = Sub(l, 214, 223);
             t.DescricaoMotivoRejeicaoComando = VerificaMotivoRejeicaoComandoCNAB240(t.MotivoRejeicaoComando);
         },
-        [](const std::string& l, TLegTitulo& t) {
-            t.ValorMoraJuros = ValorCampo(l, 18, 32);
-            t.ValorDesconto = ValorCampo(l, 33, 47);
-            t.ValorAbatimento = ValorCampo(l, 48, 62);
-            t.ValorIOF = ValorCampo(l, 63, 77);
-            t.ValorOutrasDespesas = ValorCampo(l, 108, 122);
-            t.ValorOutrosCreditos = ValorCampo(l, 123, 137);
-            t.DataOcorrencia = Data(Sub(l, 138, 145), true);
-            t.DataCredito = DataOuZero(Sub(l, 146, 153));
-        });
+        LerSegmentoURetorno240);
     return true;
 }
 

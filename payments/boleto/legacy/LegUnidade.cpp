@@ -320,6 +320,17 @@ TLegCedente CedenteDoCabecalho240(const std::string& h, int convenioAte) {
     return ced;
 }
 
+void LerSegmentoURetorno240(const std::string& l, TLegTitulo& t) {
+    t.ValorMoraJuros = ValorCampo(l, 18, 32);
+    t.ValorDesconto = ValorCampo(l, 33, 47);
+    t.ValorAbatimento = ValorCampo(l, 48, 62);
+    t.ValorIOF = ValorCampo(l, 63, 77);
+    t.ValorOutrasDespesas = ValorCampo(l, 108, 122);
+    t.ValorOutrosCreditos = ValorCampo(l, 123, 137);
+    t.DataOcorrencia = Data(Sub(l, 138, 145), true);
+    t.DataCredito = DataOuZero(Sub(l, 146, 153));
+}
+
 void LerSegmentosRetorno240(TLegCobranca& c, const std::vector<std::string>& linhas, const TLegCedente& cedente,
                             const std::function<void(const std::string& linha, TLegTitulo& t)>& segmentoT,
                             const std::function<void(const std::string& linha, TLegTitulo& t)>& segmentoU) {
