@@ -1,5 +1,6 @@
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 
+#include "fiscal/dfe/DocumentoRecebido.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnLeitor.h"
 #include "fiscal/nfe/REZoDFeDANFeReport.h"
@@ -132,9 +133,17 @@ void NotaFiscal::Validar() {
 
 bool NotaFiscal::VerificarAssinatura() {
     const std::string& xml = FXMLAssinado.empty() ? FXMLOriginal : FXMLAssinado;
+    // The one reading of a received note: one NFe and one infNFe, the
+    // signature naming that infNFe and verified on it, the protocol of its
+    // key and digest.
     std::string detalhe;
-    const std::string nfe = ExtrairNFe(xml, detalhe);
-    if (!nfe.empty() && FComponente.SSL().VerificarAssinatura(nfe, detalhe, "infNFe")) return true;
+    try {
+        const TDocumentoRecebido r = VerificarDocumentoRecebido(xml, DocumentoNFe);
+        if (r.AssinaturaValida) return true;
+        detalhe = r.ErroAssinatura;
+    } catch (const std::exception& e) {
+        detalhe = e.what();
+    }
     FErroValidacao = "Falha na validação da assinatura da nota: " + std::to_string(FNFe->Ide.nNF) + "\r\n" + detalhe;
     return false;
 }
