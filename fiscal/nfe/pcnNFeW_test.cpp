@@ -530,7 +530,9 @@ TEST(Gerador, CanonicalFormTakenWhileWriting) {
         EXPECT_EQ(g.GrupoEscrito().Canonico, c.canonico) << texto;
         const TFormaCanonica escrita = FormaCanonicaEscrita(texto, "g", ns, g.GrupoEscrito());
         EXPECT_EQ(escrita.Texto(), doParser) << texto;
-        if (c.canonico) EXPECT_EQ(escrita.Pedacos().size(), 2u);
+        if (c.canonico) {
+            EXPECT_EQ(escrita.Pedacos().size(), 2u);
+        }
         // A declaration before the text moves nothing.
         EXPECT_EQ(FormaCanonicaEscrita("<?xml version=\"1.0\"?>" + texto, "g", ns, g.GrupoEscrito()).Texto(), doParser);
     }
