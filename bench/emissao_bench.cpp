@@ -90,6 +90,8 @@ void BM_ModeloSozinho_EscreverAssinarValidar(benchmark::State& state) {
     dm->GerarNFe();
     NotaFiscal& n = dm->NFE().NotasFiscais()[0];
     for (auto _ : state) {
+        // As the stored path's note, unsigned: signed the same way.
+        n.NFe().signature = TSignature();
         n.GerarXML();
         dm->NFE().NotasFiscais().Assinar(true);
         dm->NFE().NotasFiscais().Validar();
@@ -130,6 +132,7 @@ void BM_Razao_ArmazenadaSobreModelo(benchmark::State& state) {
         const Relogio::time_point t1 = Relogio::now();
         validarArmazenada += segundos(tv, t1);
         const double c1 = cpu();
+        n.NFe().signature = TSignature();
         n.GerarXML();
         dmModelo->NFE().NotasFiscais().Assinar(true);
         const Relogio::time_point tvm = Relogio::now();
