@@ -568,5 +568,93 @@ conferir 9-venda-dividida "a sale part in cash, part by card" \
    (select * from VENDA_AVISTA where NUMERO = (select max(NUMERO) from VENDAS) order by ITEM) VA;" \
   "PAGAMENTOS 1:10.0000 22:15.0000"
 esperar_passos "$log" pdvquarv
+
+# ---- The NFC-e of the PIX sale cancelled in QUARVERP's note window ------------------------
+nota_pix="$(sql "select VN.ID_NOTAFISCAL N from VENDAS_NOTASFISCAIS VN where VN.NUMERO = $venda_pix;" |
+  awk '$1 == "N" { print $2 }')"
+[ -n "$nota_pix" ] || falha "the PIX sale has no note"
+iniciar quarverp-cancelamento run-quarverp.sh <<PASSOS
+janela FormAcesso
+texto edMatricula 1
+tecla Tab
+texto edSenha $senha
+clique BtOK
+janela FormPrincipal
+menu NotasFiscais1
+janela FormNotasFiscais
+espera 500
+clique BtPesquisar
+janela FormPesquisar
+espera 300
+texto edPesquisa $nota_pix
+clique BtPesquisar
+espera 800
+foto 10-pesquisa.png
+clique btnOK
+janela FormNotasFiscais
+espera 500
+foto 10-nota.png
+entrada Cancelamento a pedido do consumidor
+resposta Sim Você informou a justificativa
+# Asked to delete the sale, the user would say yes: a sale whose PIX was
+# received is never asked about, it stays.
+resposta Sim Excluir venda vinculada
+clique btnCancelarNFe
+espera 2000
+foto 10-nfce-cancelada.png
+aguarda 10-nfce-cancelada.ok
+fim
+PASSOS
+esperadas="^mensagem: (Você informou a justificativa|Resultado do processamento do evento obtido|A venda $venda_pix tem pagamento confirmado e não foi excluída: ela foi desvinculada da NFC-e)"
+conferir 10-nfce-cancelada "the PIX sale's NFC-e cancelled, the sale and its PIX kept" \
+  "select N.SITUACAO, V.EMITIUCUPOM, VA.PIX_SITUACAO, char_length(VA.PIX_E2E) E2E from VENDAS V
+   join VENDA_AVISTA VA on VA.NUMERO = V.NUMERO left join VENDAS_NOTASFISCAIS VN on VN.NUMERO = V.NUMERO
+   left join NOTASFISCAIS N on N.ID_NOTAFISCAL = VN.ID_NOTAFISCAL where V.NUMERO = $venda_pix;" \
+  "SITUACAO 1
+EMITIUCUPOM N
+PIX_SITUACAO 2
+E2E 32"
+# The warning names the PIX to refund.
+grep -qE -- "- PIX de R\\$ 25,00 \\(E2E E[0-9A-Za-z]{31}\\): estorne-o pela tela de vendas" "$log" ||
+  falha "the warning does not name the PIX to refund"
+esperar_passos "$log" quarverp-cancelamento
+
+# ---- What the outside parties were told --------------------------------------------------
+for p in "$pid_autoridade" "$pid_psp"; do kill "$p"; wait "$p" 2>/dev/null; done
+pid_autoridade=""
+pid_psp=""
+# The authority: four NFC-e authorised, nothing wrong in the requests.
+[ "$(wc -l < "$raiz/autoridade/autorizadas.txt")" = 4 ] ||
+  falha "the authority did not authorise four NFC-e: $(cat "$raiz/autoridade/autorizadas.txt")"
+[ -s "$raiz/autoridade/erros.txt" ] && falha "the authority found: $(cat "$raiz/autoridade/erros.txt")"
+# Each NFC-e read alone; its payments as the sale was paid: the PIX; cash;
+# the TEF card as integrated, with the acquirer, brand and authorisation.
+vendas=($(sql "select NUMERO from VENDAS order by NUMERO;" | awk '$1 == "NUMERO" { print $2 }'))
+[ "${#vendas[@]}" = 4 ] || falha "four sales expected, not ${vendas[*]}"
+cartao='<card><tpIntegra>1</tpIntegra><CNPJ>01425787000104</CNPJ><tBand>02</tBand><cAut>'
+esperado_pag=("<detPag><indPag>0</indPag><tPag>17</tPag><vPag>25.00</vPag>"
+  "<detPag><indPag>0</indPag><tPag>01</tPag><vPag>25.00</vPag></detPag>"
+  "<detPag><indPag>0</indPag><tPag>03</tPag><vPag>25.00</vPag>${cartao}A123456</cAut>"
+  "<detPag><indPag>0</indPag><tPag>01</tPag><vPag>10.00</vPag></detPag><detPag><indPag>0</indPag><tPag>03</tPag><vPag>15.00</vPag>${cartao}A123457</cAut>")
+for i in 0 1 2 3; do
+  pag="$(pagamentos "$(nfce_da_venda "${vendas[$i]}")")"
+  echo "== NFC-e of sale ${vendas[$i]}: $pag" >> "$raiz/conferencias.txt"
+  printf '%s' "$pag" | grep -qF -- "${esperado_pag[$i]}" ||
+    falha "the payments of sale ${vendas[$i]}'s NFC-e: $pag (expected ${esperado_pag[$i]})"
+done
+# The PSP: the paid charge and the removed one, every body as its API
+# describes it.
+grep -qE "^[0-9a-f]{32} CONCLUIDA E[0-9A-Za-z]{31} 25.00 0$" "$raiz/psp/cobrancas.txt" &&
+  grep -qE "^[0-9a-f]{32} REMOVIDA_PELO_USUARIO_RECEBEDOR - 25.00 0$" "$raiz/psp/cobrancas.txt" ||
+  falha "the PSP's charges: $(cat "$raiz/psp/cobrancas.txt")"
+resultado="$(python3 "$fonte/payments/pix/testing/validar_openapi.py" "$fonte/data/referencia/pix/openapi.yaml" \
+  "$raiz/psp/corpos.json" 2>&1)" || falha "the PSP's bodies against its API: $resultado"
+# The card client: both cards confirmed once, none undone.
+[ "$(grep -c '^Finaliza|1|' "$raiz/clisitef-registro.txt")" = 2 ] && ! grep -q '^Finaliza|0|' "$raiz/clisitef-registro.txt" ||
+  falha "the cards were not confirmed once each: $(grep '^Finaliza' "$raiz/clisitef-registro.txt")"
+# No program logged an error but the card receipts' (the terminal has no
+# receipt printer: the operator declined to retry them).
+erros_esperados=('Erro ao executar "OnComandaECFAbreVinculado"')
+conferir_logs "$raiz/casa"
 guardar
 echo "ok"
