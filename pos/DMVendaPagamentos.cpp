@@ -412,6 +412,18 @@ void TDMVenda::ValidarPagamentos() {
     if (dinheiro < troco) throw rtl::Exception("Valor do troco excede o valor pago em dinheiro");
 }
 
+namespace {
+
+// A valid document, the name and the whole address of the receipt's consumer.
+bool ConsumidorIdentificado(const TDadosClienteCupom& c) {
+    if (!CPFCNPJValido(c.CPFCNPJ)) return false;
+    for (const std::string& s : {c.Nome, c.Endereco(), c.Bairro, c.Cidade, c.UF})
+        if (rtl::Trim(s).empty()) return false;
+    return true;
+}
+
+}  // namespace
+
 void TDMVenda::ConfirmarPIXNaoPago() {
     db::TClientDataSet& p = cdsPagamento;
     if (!p.Active() || p.IsEmpty()) return;
@@ -450,13 +462,17 @@ void TDMVenda::ValidarFechamento() {
             throw rtl::Exception(
                 "Informe CPF ou CNPJ válido, nome e endereço completo do consumidor para emissão da NFC-e neste "
                 "valor");
-        for (const std::string& s : {c.Nome, c.Endereco(), c.Bairro, c.Cidade, c.UF})
-            if (rtl::Trim(s).empty())
-                throw rtl::Exception(
-                    "Informe nome e endereço completo do consumidor para emissão da NFC-e neste valor");
+        if (!ConsumidorIdentificado(c))
+            throw rtl::Exception("Informe nome e endereço completo do consumidor para emissão da NFC-e neste valor");
     }
     if (c.AEntregar && (V("TRANSPORTADOR").IsNull() || V("TRANSPORTADOR").AsInteger() == 0))
         throw rtl::Exception("Informe o transportador para emissão de NFC-e com entrega a domicílio");
+    // The authority refuses a home delivery without the consumer it goes
+    // to: identified, at an address (written to the note only with the
+    // document).
+    if (c.AEntregar && !ConsumidorIdentificado(c))
+        throw rtl::Exception("Informe CPF ou CNPJ válido, nome e endereço completo do consumidor para emissão de "
+                             "NFC-e com entrega a domicílio");
 }
 
 }  // namespace quarv::pdv

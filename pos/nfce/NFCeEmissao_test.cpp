@@ -423,6 +423,46 @@ TEST_F(EmissaoNFCe, CartaoDoTEFIntegradoECartaoDigitadoNao) {
         << pag;
 }
 
+// A home delivery from the counter: the closing asks the carrier and the
+// consumer's document and address, and the NFC-e carries both (the
+// authority refuses one without either, 786 and 787).
+TEST_F(EmissaoNFCe, EntregaADomicilioComTransportadorEConsumidor) {
+    ExecutarSQL("update PESSOAS set CPF_CNPJ = '11.444.777/0001-61' where CODIGO = 301");
+    Chave("nfce.urls_verificacao", autoridade->Url("NFeAutorizacao4"));
+    Abrir();
+    Item("P1", 1, Currency(10));
+    TDadosClienteCupom& c = venda->DadosClienteCupom;
+    c.Nome = "MARCOS SOUZA";
+    c.CPFCNPJ = "111.444.777-35";
+    c.Logradouro = "QUADRA 10 CASA 5";
+    c.Numero = "5";
+    c.Bairro = "ASA SUL";
+    c.CEP = "70200-000";
+    c.Cidade = "Brasília";
+    c.UF = "DF";
+    c.AEntregar = true;
+    V("TRANSPORTADOR").SetAsInteger(301);
+    TelaPagamentoOK = [&] {
+        venda->CancelarPagamentosPendentes();
+        Pagamento(1, Currency(10));
+        venda->ValidarFechamento();
+        return true;
+    };
+    ASSERT_TRUE(venda->FecharVenda());
+    ASSERT_TRUE(venda->GravarVenda());
+    const int numero = std::stoi(ValorSQL("select max(NUMERO) from VENDAS"));
+    const TDadosClienteCupom cliente = venda->DadosClienteCupom;
+    venda->LimparVenda();
+    auto m = Modulo();
+    m->ClienteCupom = &cliente;
+    m->EmitirNFCe(numero, &esc, {});
+    ASSERT_EQ(Nota(numero, "SITUACAO || '/' || NFE_PRESENCA"), "0/4");
+    const std::string xml = ConferirNFe(XMLGuardado(numero), "entrega");
+    EXPECT_EQ(Entre(Entre(xml, "transporta"), "CNPJ"), "11444777000161");
+    EXPECT_EQ(Entre(Entre(xml, "enderDest"), "xLgr"), "QUADRA 10 CASA 5");
+    ExecutarSQL("update PESSOAS set CPF_CNPJ = null where CODIGO = 301");
+}
+
 TEST_F(EmissaoNFCe, ContingenciaOfflineEDepoisOLoteOffline) {
     using TFalha = quarv::teste::TAutoridadeFalsa::TFalha;
     struct Caso {
