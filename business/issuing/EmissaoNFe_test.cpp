@@ -4,8 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
-
-#include <cstdlib>
+#include <regex>
 
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
@@ -705,6 +704,61 @@ TEST_F(Emissao, AUnitPriceOfFiveDecimalsIsKeptThroughTheNote) {
     EXPECT_DOUBLE_EQ(dm->TabelaDetalhe.FieldByName("VALOR_UNITARIO")->AsFloat(), 2.1235);
     dm->Desistir();
     semErros();
+}
+
+}  // namespace
+
+namespace {
+
+// The sum of the values of a tag inside each group of another in an XML
+// text ("det" and "vFCP": the items' FCP).
+double SomaDasTags(const std::string& xml, const std::string& grupo, const std::string& tag) {
+    double soma = 0;
+    const std::regex g("<" + grupo + "[ >][\\s\\S]*?</" + grupo + ">"), t("<" + tag + ">([0-9.]+)</" + tag + ">");
+    for (auto i = std::sregex_iterator(xml.begin(), xml.end(), g); i != std::sregex_iterator(); ++i) {
+        const std::string bloco = i->str();
+        for (auto j = std::sregex_iterator(bloco.begin(), bloco.end(), t); j != std::sregex_iterator(); ++j)
+            soma += std::stod((*j)[1].str());
+    }
+    return soma;
+}
+
+// The note totals' FCP against its items' in the XML the note writes. A sale
+// to a consumer of Minas Gerais by the internet (destination-state items,
+// FCP 2 % of the state's rule): each item's FCP is its destination's
+// (vFCPUFDest), none of its own, and the totals say so: vFCP 0, vFCPUFDest
+// the items'. The same sale in person (no destination values): the items'
+// own FCP, which the header's vFCP adds up.
+TEST_F(Emissao, TheTotalsFCPIsTheItemsFCPOfTheXML) {
+    Configurar(bd, "notasfiscais.gerar_local_entrega_v_cf_nc_uf", "1", 1);
+    struct TVoltarChave {
+        db::TIBDatabase& bd;
+        ~TVoltarChave() { Executar(bd, {"delete from CONFIGURACAO where NOME = 'notasfiscais.gerar_local_entrega_v_cf_nc_uf'"}); }
+    } voltar{bd};
+    const struct {
+        int venda, numero, presenca;
+        const char *vFCP, *vFCPUFDest;
+    } casos[] = {{9516, 3, 2, "0.00", "3.00"}, {9517, 4, 1, "3.00", "0.00"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.presenca);
+        teste::VendaTeste(bd, c.venda, 9202, {{"NF1", "UN", 1, 1, "100"}, {"NF1", "UN", 1, 1, "50"}});
+        TDMNotaFiscal g(nullptr, &bd);
+        const rtl::TDateTime hoje = rtl::Date();
+        const int id = g.GerarNotaFiscal("55", "1", 0, 0, "", {std::to_string(c.venda)}, c.numero, 0, 0, c.presenca, 9,
+                                         0, hoje, hoje, TDadosAdicionais{}, TOpcoesNotaFiscal{});
+        EXPECT_EQ(Valor(bd, "select VALOR_FCP || ' ' || VALOR_FCP_UF_DEST from NOTASFISCAIS where ID_NOTAFISCAL = " +
+                                std::to_string(id)),
+                  std::string(c.vFCP) + " " + c.vFCPUFDest);
+        novoModulo();
+        teste::AbrirNota(*dm, id);
+        dm->GerarNFe();
+        const std::string xml = dm->NFE().NotasFiscais()[0].GerarXML();
+        // The totals' FCP (vFCPUFDest written only when there is one).
+        EXPECT_DOUBLE_EQ(SomaDasTags(xml, "ICMSTot", "vFCP"), std::stod(c.vFCP)) << xml;
+        EXPECT_DOUBLE_EQ(SomaDasTags(xml, "ICMSTot", "vFCPUFDest"), std::stod(c.vFCPUFDest)) << xml;
+        EXPECT_DOUBLE_EQ(SomaDasTags(xml, "det", "vFCP"), std::stod(c.vFCP)) << xml;
+        EXPECT_DOUBLE_EQ(SomaDasTags(xml, "det", "vFCPUFDest"), std::stod(c.vFCPUFDest)) << xml;
+    }
 }
 
 }  // namespace

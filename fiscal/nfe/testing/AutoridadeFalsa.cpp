@@ -98,6 +98,12 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
         : TServidorFiscalFalso(std::move(pasta), [this](const net::teste::TRequisicaoTeste& q) { return Atender(q); }) {}
 
     std::deque<TPasso> roteiro;
+    // Services whose every answer is held after the request was processed.
+    struct TAtraso {
+        int ms = 0;
+        std::function<void()> aoSegurar;
+    };
+    std::map<std::string, TAtraso> atrasos;
     int pendente = 0;
     long long proximoProtocolo = 135000000000001;
     long long proximoRecibo = 351000000000001;
@@ -298,6 +304,15 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
         if (!retorno.empty() && *s->SchemaResposta) {
             std::string d;
             if (!Valido(retorno, s->SchemaResposta, d)) Erro(std::string(s->Nome) + " answer: " + d);
+        }
+        TAtraso atraso;
+        {
+            std::lock_guard l(trava);
+            if (const auto a = atrasos.find(nome); a != atrasos.end()) atraso = a->second;
+        }
+        if (atraso.ms > 0 && passo.Falha == TFalha::Nenhuma) {
+            if (atraso.aoSegurar) atraso.aoSegurar();
+            resposta.AtrasoMs = atraso.ms;
         }
         switch (passo.Falha) {
             case TFalha::Demorar:
@@ -685,6 +700,12 @@ std::string TAutoridadeFalsa::IniServicos() const {
                 r += "URL-ConsultaNFCe=" + Url("consulta") + "\n\n";
             }
     return r;
+}
+
+void TAutoridadeFalsa::AtrasarRespostas(const std::string& servico, int ms, std::function<void()> aoSegurar) {
+    std::lock_guard l(impl_->trava);
+    if (ms <= 0) impl_->atrasos.erase(servico);
+    else impl_->atrasos[servico] = {ms, std::move(aoSegurar)};
 }
 
 void TAutoridadeFalsa::Roteiro(TPasso passo) {

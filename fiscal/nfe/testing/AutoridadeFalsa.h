@@ -49,6 +49,10 @@ public:
 
     // Scripted steps, consumed in order by the requests they match.
     void Roteiro(TPasso passo);
+    // Every answer of the service is held that long once its request was
+    // processed (the note authorised, its answer not yet sent); aoSegurar,
+    // when given, runs then, on the server's thread. 0 answers at once again.
+    void AtrasarRespostas(const std::string& servico, int ms, std::function<void()> aoSegurar = {});
     // A rejection by the receipt rules with this code is what the test
     // sends on purpose (not kept in Erros()).
     void EsperarRejeicao(int cStat);

@@ -248,9 +248,7 @@ bool TLegBanco341::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
 }
 
 bool TLegBanco341::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
-    // The bank's CNAB 240 return is not read: no titles.
-    return LerRetornoPorTamanho(
-        c, linhas, RetornoSemTitulos, LerRetornoCNAB400);
+    return LerRetornoPorTamanho(c, linhas, RetornoNaoLido(kCodigo341, GetNomeBanco(), 240, 400), LerRetornoCNAB400);
 }
 
 bool TLegBanco341::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {

@@ -108,7 +108,7 @@ bool TLegBanco353::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
 }
 
 bool TLegBanco353::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
-    return LerRetornoPorTamanho(c, linhas, RetornoSemTitulos, LerRetornoCNAB400);
+    return LerRetornoPorTamanho(c, linhas, RetornoNaoLido(kCodigo353, GetNomeBanco(), 240, 400), LerRetornoCNAB400);
 }
 
 bool TLegBanco353::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {

@@ -279,7 +279,7 @@ bool TLegBanco745::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
 }
 
 bool TLegBanco745::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
-    return LerRetornoPorTamanho(c, linhas, RetornoSemTitulos, LerRetornoCNAB400);
+    return LerRetornoPorTamanho(c, linhas, RetornoNaoLido(kCodigo745, GetNomeBanco(), 240, 400), LerRetornoCNAB400);
 }
 
 bool TLegBanco745::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
@@ -379,7 +379,7 @@ bool TLegBanco422::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
 }
 
 bool TLegBanco422::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
-    return LerRetornoPorTamanho(c, linhas, RetornoSemTitulos, LerRetornoCNAB400);
+    return LerRetornoPorTamanho(c, linhas, RetornoNaoLido(kCodigo422, GetNomeBanco(), 240, 400), LerRetornoCNAB400);
 }
 
 bool TLegBanco422::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
