@@ -148,8 +148,10 @@ iniciar() {
   chmod 666 "$raiz/$nome.log"
   log="$raiz/$nome.log"
   lidas=0
+  # (The passwords the messages show stay out of the log: whole only in the
+  # user's runtime folder.)
   confiando "${ambiente[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$log" \
-    "$script" >"$raiz/$nome.saida" 2>&1 &
+    QUARV_ROTEIRO_SENHAS="$raiz/execucao/$nome.senhas" "$script" >"$raiz/$nome.saida" 2>&1 &
   pid=$!
 }
 # Waits for the step "foto $1.png", checks that only the messages matching
@@ -421,7 +423,7 @@ NUMERO_CONTA 54321
 TIPO_NFCE 03
 TEF 1"
 esperar_passos "$log" quarverp
-senha="$(grep -o "Senha inicial: [^ ]*" "$raiz/quarverp.log" | head -1 | cut -d' ' -f3)"
+senha="$(grep -o "Senha inicial: [^ ]*" "$raiz/execucao/quarverp.senhas" | head -1 | cut -d' ' -f3)"
 [ -n "$senha" ] || falha "no initial password shown for the employee"
 
 # ---- The counter, in PDVQUARV ------------------------------------------------------------
