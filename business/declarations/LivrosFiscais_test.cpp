@@ -732,11 +732,31 @@ TEST_F(LivrosFiscais, AnAdjustmentsProcessAndDocumentReachBlockE) {
     f.PCEdicao->SetActivePage(f.tsAjustes);
     ui::Application().ProcessMessages();
     db::TDataSet& a = d.TabelaDetalhe;
-    d.NovoAjuste();
-    a.FieldByName("AJUSTE")->SetAsString("DF020001");
-    a.FieldByName("DESCRICAO")->SetAsString("CREDITO PRESUMIDO");
-    a.FieldByName("VALOR")->SetAsCurrency(rtl::Currency::FromRaw(125000));
-    a.Post();
+    // Typed in the page's fields: the code chosen in the list, the text and
+    // the value typed, posted by the small navigator.
+    f.fbAjustes->btnNovo->Click();
+    ASSERT_EQ(a.State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(f.ActiveControl(), f.cbAjuste);
+    const int item = f.cbAjuste->Items().IndexOf("DF020001 - OUTROS CREDITOS");
+    ASSERT_GE(item, 0);
+    f.cbAjuste->UserSelect(item);
+    EXPECT_EQ(rtl::Trim(a.FieldByName("AJUSTE")->AsString()), "DF020001");
+    EXPECT_EQ(a.FieldByName("DESCRICAO_AJUSTE")->AsString(), "OUTROS CREDITOS");
+    for (const auto& [nome, texto] : {std::pair{"edDescricaoAjuste", "CREDITO PRESUMIDO"}, std::pair{"edValorAjuste", "12,50"}}) {
+        auto* e = dynamic_cast<ui::TDBEdit*>(f.FindComponent(nome));
+        ASSERT_NE(e, nullptr) << nome;
+        e->SetFocus();
+        e->SelectAll();
+        ui::TypeText(e, texto);
+        e->UpdateRecord();
+    }
+#ifdef QUARV_TESTE_QT
+    EXPECT_EQ(ui::qt::UnknownLayoutFaults(f), std::vector<std::string>{});
+    EXPECT_TRUE(ui::qt::SaveScreenshot(f, ui::qt::TestOutputDir() + "/livros-fiscais/FormApuracaoICMS_Ajustes.png"));
+#endif
+    f.nvAjuste->BtnClick(ui::nbPost);
+    ASSERT_EQ(a.State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(rtl::CurrToDebugStr(a.FieldByName("VALOR")->AsCurrency()), "12.5000");
     EXPECT_TRUE(f.grdProcessos->Visible());
     EXPECT_FALSE(f.grdDocumentosAjuste->Visible());
     EXPECT_EQ(f.grdProcessos->Columns()[2]->PickList.Count(), 4);
@@ -790,7 +810,7 @@ TEST_F(LivrosFiscais, AnAdjustmentsProcessAndDocumentReachBlockE) {
 
     f.BtAlterar->Click();
     ASSERT_TRUE(a.Locate("DESCRICAO", rtl::Variant(std::string("CREDITO PRESUMIDO"))));
-    d.ExcluirAjuste();
+    f.fbAjustes->btnExcluir->Click();
     f.BtGravar->Click();
     EXPECT_EQ(teste::Valor(bd, "select count(*) from AJUSTE_ICMS_PROCESSOS where ID = " + janeiro), "0");
     EXPECT_EQ(teste::Valor(bd, "select count(*) from AJUSTE_ICMS_DF where ID = " + janeiro), "0");
