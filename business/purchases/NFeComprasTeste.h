@@ -111,8 +111,10 @@ inline std::string NFeProc(TNFe& nfe, const xml::teste::TCertificadoTeste& c, bo
 // program wrote badly, a forgery around it) and signed again by the same
 // certificate, the protocol's digVal following the new digest: every
 // signature check passes on what it covers.
-inline std::string Reassinar(const std::string& proc, const xml::teste::TCertificadoTeste& c) {
-    const auto r = xml::AssinarXml(proc, "NFe", "infNFe", xml::TCertificado::CarregarDados(c.Pkcs12, c.Senha));
+// (A CT-e or MDF-e names its own elements.)
+inline std::string Reassinar(const std::string& proc, const xml::teste::TCertificadoTeste& c,
+                             const char* documento = "NFe", const char* informacoes = "infNFe") {
+    const auto r = xml::AssinarXml(proc, documento, informacoes, xml::TCertificado::CarregarDados(c.Pkcs12, c.Senha));
     std::string texto = r.Xml;
     const size_t a = texto.find("<digVal>"), b = texto.find("</digVal>");
     if (a != std::string::npos && b != std::string::npos) texto.replace(a + 8, b - a - 8, r.DigestValue);
