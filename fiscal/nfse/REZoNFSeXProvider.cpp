@@ -628,9 +628,11 @@ void TREZoNFSeXProvider::Executar(TNFSeWebserviceResponse& resposta, const TPass
     };
     passos.Montar();
     if (parar()) return;
+    const TServicoNFSe servico = passos.ServicoDepoisDeMontar ? passos.ServicoDepoisDeMontar() : passos.Servico;
+    FinalizarMensagem(resposta, servico);
+    if (parar()) return;
     passos.Assinar();
     if (parar()) return;
-    const TServicoNFSe servico = passos.ServicoDepoisDeMontar ? passos.ServicoDepoisDeMontar() : passos.Servico;
     ValidarSchema(resposta, servico);
     if (parar()) return;
 
@@ -718,6 +720,8 @@ void TREZoNFSeXProvider::MontarLote() {
         return true;
     };
     MontarPedidoEmite(r);
+    if (parar()) return;
+    FinalizarMensagem(r, ServicoDoModo(r.ModoEnvio));
     if (parar()) return;
     AssinarPedidoEmite(r);
     if (parar()) return;

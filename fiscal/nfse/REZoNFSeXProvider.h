@@ -174,6 +174,11 @@ public:
     virtual std::unique_ptr<TNFSeRClass> NovoLeitorXml(TNFSe& nfse) = 0;
     virtual std::unique_ptr<TREZoNFSeXWebservice> NovoWebservice(TServicoNFSe servico) = 0;
     virtual void ValidarSchema(TNFSeWebserviceResponse& resposta, TServicoNFSe servico);
+    // The message put in the form it is sent in, after it is built and
+    // before it is signed (a member that adds its credentials to it or
+    // renames its elements does it here, so that its signatures cover the
+    // text sent); an error added stops the operation. Nothing by default.
+    virtual void FinalizarMensagem(TNFSeWebserviceResponse& /*resposta*/, TServicoNFSe /*servico*/) {}
     virtual std::string PrepararRpsLote(std::string_view xml);
     virtual std::string AtributoIdLote(std::string_view numeroLote);
     virtual std::string AtributoIdCancelamento(std::string_view a, std::string_view b, std::string_view c);

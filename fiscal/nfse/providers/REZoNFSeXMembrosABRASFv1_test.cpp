@@ -54,8 +54,8 @@ bool ValidaNoSchema(const std::string& arquivo, const std::string& schema) {
 
 // The request's SOAP body.
 std::string Corpo(const TRequisicaoTeste& q) {
-    const size_t a = q.Corpo.find("<soapenv:Body>"), b = q.Corpo.rfind("</soapenv:Body>");
-    return a == std::string::npos || b == std::string::npos ? q.Corpo : q.Corpo.substr(a + 14, b - a - 14);
+    const std::string c = TServidorCidade::CorpoSoap(q.Corpo);
+    return c.empty() ? q.Corpo : c;
 }
 
 std::string CompNfse(const std::string& numero, const std::string& rps) {
@@ -240,9 +240,13 @@ const std::string UriHorusTeste = "https://teste.horus.teste/service?wsdl";
 INSTANTIATE_TEST_SUITE_P(
     Providers, Envelopes,
     ::testing::Values(
+        // Signed messages carried as XML: the operations declare their
+        // namespace themselves (no prefix of the envelope in scope).
         TCaso{"ISSIntel", AcaoCidade + "RecepcionarLoteRps",
-              "<urn:RecepcionarLoteRps><EnviarLoteRpsEnvio xmlns=\"" + NsV2 + "\"><LoteRps Id=\"Lote_10\" versao=\"1.00\">",
-              AcaoCidade + "CancelarNfse", "<urn:CancelarNfse><CancelarNfseEnvio xmlns=\"" + NsV2 + "\">", "", false,
+              "<RecepcionarLoteRps xmlns=\"" + NsCidade + "\"><EnviarLoteRpsEnvio xmlns=\"" + NsV2 +
+                  "\"><LoteRps Id=\"Lote_10\" versao=\"1.00\">",
+              AcaoCidade + "CancelarNfse",
+              "<CancelarNfse xmlns=\"" + NsCidade + "\"><CancelarNfseEnvio xmlns=\"" + NsV2 + "\">", "", false,
               {"<Aliquota>0.0500</Aliquota>", "<ItemListaServico>1.07</ItemListaServico>"}, true, "Id", {}, true},
         TCaso{"CIGA", NsServico + "/RecepcionarLoteRps",
               "<nfse:RecepcionarLoteRpsRequest><nfseCabecMsg><![CDATA[<cabecalho versao=\"1.00\" xmlns=\"" + NsV2 +
