@@ -613,7 +613,7 @@ TEST_F(Betha, VersionsAndFailures) {
     Cidade({}, false);
     ASSERT_NE(a.Componente.Provider(), nullptr);
     a.Componente.EmitirLote("1");
-    EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), "Não informado a URL de")) 
+    EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), "X010 - O endereço de envio de lote do provedor Betha"))
         << a.Componente.WebService().Emite.Erros.Texto();
     EXPECT_TRUE(s.Recebidas().empty());
     // A broken answer is "X999" and the request file stays.

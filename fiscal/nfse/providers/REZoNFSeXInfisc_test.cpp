@@ -363,7 +363,9 @@ TEST_F(Infisc, MissingAddressSendsNothing) {
         a.Componente.NotasFiscais().Clear();
         Nota();
         a.Componente.EmitirLote("10");
-        EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), "Não informado a URL de Homologação")) << v;
+        EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(),
+                           "do provedor Infisc para Chapecó/SC não está configurado: informe-o em Parâmetros › NFS-e."))
+            << v << ": " << a.Componente.WebService().Emite.Erros.Texto();
     }
     EXPECT_TRUE(s.Recebidas().empty());
 }

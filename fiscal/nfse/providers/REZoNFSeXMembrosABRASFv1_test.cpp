@@ -1171,8 +1171,8 @@ TEST_F(Grupo, MissingAddressSendsNothing) {
         a.Componente.EmitirLote("10");
         const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
         EXPECT_FALSE(e.Sucesso);
-        EXPECT_TRUE(Contem(e.Erros.Texto(), "Não informado a URL de Homologação, favor entrar em contato com a "
-                                            "Prefeitura ou Provedor."))
+        EXPECT_TRUE(Contem(e.Erros.Texto(), std::string("X010 - O endereço de envio de lote do provedor ") + p +
+                                                " para Chapecó/SC não está configurado: informe-o em Parâmetros › NFS-e."))
             << p << ": " << e.Erros.Texto();
     }
     EXPECT_TRUE(s.Recebidas().empty());
@@ -1222,12 +1222,13 @@ TEST_F(Grupo, KalanaAccessKey) {
     EXPECT_FALSE(salvos.empty());
     for (const std::string& f : salvos) EXPECT_FALSE(Contem(rtl::ReadFileBytes(f), "K&amp;9")) << f;
 
-    // Without the two query addresses, the production text; nothing sent.
+    // Without the two query addresses, the missing one named; nothing sent.
     a.UsarCidade(2707701, "[Kalana]\nProRecepcionar=" + s.Url("/ws") + "\nProConsultarNFSe=\nProCancelarNFSe=\n"
                           "[2707701]\nNome=Rio Largo\nUF=AL\nProvedor=Kalana\n");
     a.Componente.Configuracoes().WebServices().Ambiente = taProducao;
     a.Componente.ConsultarPorNumero("903");
-    EXPECT_TRUE(Contem(a.Componente.WebService().ConsultaNFSe.Erros.Texto(), "Não informado a URL de Produção"))
+    EXPECT_TRUE(Contem(a.Componente.WebService().ConsultaNFSe.Erros.Texto(), "O endereço de consulta de NFS-e do provedor "
+                                                                             "Kalana para Rio Largo/AL não está"))
         << a.Componente.WebService().ConsultaNFSe.Erros.Texto();
     EXPECT_EQ(s.Recebidas().size(), 3u);
 }

@@ -501,9 +501,9 @@ TEST_F(Membro, MissingHomologationAddressSendsNothing) {
     a.Componente.EmitirLote("10");
     const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
     ASSERT_EQ(r.Erros.Count(), 1) << r.Erros.Texto();
-    EXPECT_EQ(r.Erros[0].Codigo, "X999");
-    EXPECT_EQ(r.Erros[0].Descricao, "Erro de Conexão: Não informado a URL de Homologação, favor entrar em contato com "
-                                    "a Prefeitura ou Provedor.");
+    EXPECT_EQ(r.Erros[0].Codigo, "X010");
+    EXPECT_EQ(r.Erros[0].Descricao, "O endereço de envio de lote síncrono do provedor SysISS para São Paulo/SP não está "
+                                    "configurado: informe-o em Parâmetros › NFS-e.");
     EXPECT_TRUE(s.Recebidas().empty());
 }
 

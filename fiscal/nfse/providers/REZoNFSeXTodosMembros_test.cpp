@@ -80,6 +80,7 @@ struct TExtrasMembro {
     std::string Params;
     std::string XMLNameSpace;   // the messages' namespace, where a schema names it
     std::string NameSpace;      // the web service's
+    std::string Chaves = {};    // the member's own keys, lines of the city section
 };
 
 // By class (the name after "TREZoNFSeProvider"), else by provider name.
@@ -101,6 +102,7 @@ const std::map<std::string, TExtrasMembro>& Extras() {
         {"Publica", {"", "http://www.publica.inf.br", ""}},
         {"SimplISS", {"", "http://www.sistema.com.br/Nfse/arquivos/nfse_3.xsd", ""}},
         {"WebISS", {"", "http://www.abrasf.org.br/nfse", ""}},
+        {"EL", {"", "", "", "ProNameSpaceEL=" + WsTeste + "\nHomNameSpaceEL=" + WsTeste + "\n"}},
         {"Equiplano", {"CodigoCidade:1", "http://www.equiplano.com.br/esnfs", ""}},
         {"ISSMap", {"CodigoCidade:1", "", ""}},
         {"GeisWeb", {"AliasCidade:teste", "", ""}},
@@ -377,7 +379,7 @@ protected:
 
     // The city section: the member, the fake server's address for both
     // environments, the test namespaces, the member's own extras.
-    void Cidade(const TMembroTabela& m) {
+    void Cidade(const TMembroTabela& m, bool comNameSpaces = true) {
         const std::string nome = NomeCaso(m);
         TExtrasMembro e;
         if (const auto i = Extras().find(nome); i != Extras().end()) e = i->second;
@@ -387,9 +389,13 @@ protected:
         std::string t = "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=" + ProvedorToStr(m.Provedor) +
                         "\nVersao=" + VersaoNFSeToStr(m.Versao) + "\n";
         if (!e.Params.empty()) t += "Params=" + e.Params + "\n";
-        for (const char* amb : {"Pro", "Hom"})
-            t += std::string(amb) + "Recepcionar=" + s.Url("/ws") + "\n" + amb + "NameSpace=" + ns + "\n" + amb +
-                 "XMLNameSpace=" + xmlns + "\n" + amb + "SoapAction=" + WsTeste + "/acao/\n";
+        if (comNameSpaces) t += e.Chaves;
+        for (const char* amb : {"Pro", "Hom"}) {
+            t += std::string(amb) + "Recepcionar=" + s.Url("/ws") + "\n";
+            if (comNameSpaces)
+                t += std::string(amb) + "NameSpace=" + ns + "\n" + amb + "XMLNameSpace=" + xmlns + "\n" + amb +
+                     "SoapAction=" + WsTeste + "/acao/\n";
+        }
         // The national standard's addresses come from its provider section.
         if (m.Provedor == proPadraoNacional)
             t += "[PadraoNacional]\nProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") +
@@ -494,6 +500,29 @@ protected:
         return c.WebService().Emite;
     }
 
+    // Each operation the member offers run, and f given it, its response and
+    // the number of requests before it (what the member's transport does
+    // not carry is left out).
+    template <class F>
+    void CadaOperacao(F f) {
+        const std::string nome = NomeCaso(GetParam());
+        const TServicosDispobilizados servicos = a.Componente.Provider()->ConfigGeral().ServicosDisponibilizados;
+        for (int i = 0; i <= opSubstituicao; ++i) {
+            const auto o = static_cast<TOperacao>(i);
+            if (!Oferece(servicos, o) || NuncaEnvia(nome, o)) continue;
+            const size_t antes = s.Recebidas().size();
+            const TNFSeWebserviceResponse* r = nullptr;
+            try {
+                r = &Executar(o);
+            } catch (const std::exception& e) {
+                if (std::string(e.what()) != "Serviço não implementado para este provedor.")
+                    ADD_FAILURE() << nome << " " << NomesOperacao[o] << ": " << e.what();
+                continue;
+            }
+            f(o, r, antes);
+        }
+    }
+
     // The schema the member names for the operation's message, where the
     // installation carries it ("" otherwise).
     std::string SchemaDe(TOperacao o, const TNFSeWebserviceResponse& r) {
@@ -538,7 +567,6 @@ TEST_P(TodosOsMembros, Mensagens) {
     ASSERT_TRUE(TREZoNFSeXProviderManager::ClasseRegistrada(m.Classe)) << m.Classe;
     Cidade(m);
     ASSERT_NE(a.Componente.Provider(), nullptr) << m.Classe;
-    const TServicosDispobilizados servicos = a.Componente.Provider()->ConfigGeral().ServicosDisponibilizados;
     const std::string area = "nfse/" + nome;
     const std::string ca = a.Pasta + "/ca.pem";
     std::vector<TConferencia> conferencias;
@@ -549,20 +577,8 @@ TEST_P(TodosOsMembros, Mensagens) {
     };
     std::map<std::string, std::vector<TValidacao>> validacoes;
     int enviadas = 0;
-    for (int i = 0; i <= opSubstituicao; ++i) {
-        const auto o = static_cast<TOperacao>(i);
-        if (!Oferece(servicos, o) || NuncaEnvia(nome, o)) continue;
+    CadaOperacao([&](TOperacao o, const TNFSeWebserviceResponse* r, size_t antes) {
         const std::string op = NomesOperacao[o];
-        const size_t antes = s.Recebidas().size();
-        const TNFSeWebserviceResponse* r = nullptr;
-        try {
-            r = &Executar(o);
-        } catch (const std::exception& e) {
-            // An operation the member's transport does not carry.
-            if (std::string(e.what()) == "Serviço não implementado para este provedor.") continue;
-            ADD_FAILURE() << nome << " " << op << ": " << e.what();
-            continue;
-        }
         const auto recebidas = s.Recebidas();
         std::string erros = r->Erros.Texto();
         for (const char* codigo : {"X800", "X801"})
@@ -570,7 +586,7 @@ TEST_P(TodosOsMembros, Mensagens) {
         if (recebidas.size() == antes) {
             // Refused before sending: only for what the member's transport does not carry.
             EXPECT_NE(erros.find("não implementado"), std::string::npos) << nome << " " << op << " sent nothing: " << erros.substr(0, 300);
-            continue;
+            return;
         }
         ++enviadas;
         const std::string mensagem = r->ArquivoEnvio;
@@ -593,7 +609,7 @@ TEST_P(TodosOsMembros, Mensagens) {
         }
         const std::string arqEnvio = rtl::teste::GuardarAmostra(area, op + "-envio.txt", corpo);
         const std::string texto = rtl::Trim(mensagem);
-        if (texto.empty() || texto[0] != '<') continue;   // JSON or a text file
+        if (texto.empty() || texto[0] != '<') return;   // JSON or a text file
         // A member whose message is a list of elements (the parameters of
         // its call) is read as their sequence.
         std::unique_ptr<xml::TXmlDocument> doc;
@@ -608,7 +624,7 @@ TEST_P(TodosOsMembros, Mensagens) {
             } catch (const std::exception& e) {
                 ADD_FAILURE() << nome << " " << op << ": message not well formed: " << e.what() << "\n"
                               << mensagem.substr(0, 400);
-                continue;
+                return;
             }
         }
         // The message as it stands in the envelope, as a document of its
@@ -638,7 +654,7 @@ TEST_P(TodosOsMembros, Mensagens) {
         if (const std::string schema = SchemaDe(o, *r); !schema.empty() && arqDocumento == arqMensagem)
             validacoes[schema].push_back({op, arqMensagem, noEnvelope});
         const std::vector<TAssinaturaMensagem> assinaturas = AssinaturasDe(doc->Root());
-        if (assinaturas.empty()) continue;
+        if (assinaturas.empty()) return;
         const std::string ids = AtributosId(doc->Root());
         const std::string raiz = doc->Root().LocalName();
         // Where the signatures travel: in the envelope itself when the
@@ -666,7 +682,7 @@ TEST_P(TodosOsMembros, Mensagens) {
             }
             if (carregados.empty()) {
                 ADD_FAILURE() << nome << " " << op << ": the message's signatures are not in what was sent: " << corpo.substr(0, 300);
-                continue;
+                return;
             }
             carregado = rtl::teste::GuardarAmostra(area, op + "-carregado.xml", carregados.front());
             try {
@@ -704,7 +720,7 @@ TEST_P(TodosOsMembros, Mensagens) {
                                                                                                       : saida;
                                     }});
         }
-    }
+    });
     EXPECT_GT(enviadas, 0) << m.Classe << " sent nothing";
     // Each schema's messages in one run of xmllint (a message that leaves
     // its prefixes to the envelope is read as it stands there).
@@ -732,6 +748,42 @@ TEST_P(TodosOsMembros, Mensagens) {
         const std::string falha = resultados[i].get();
         EXPECT_TRUE(falha.empty()) << nome << " " << conferencias[i].Descricao << ": " << falha.substr(0, 400);
     }
+}
+
+// A city section with the addresses alone (an empty provider section): the
+// member either refuses before building, naming the keys it needs, or sends
+// messages and envelopes whose namespaces and actions stand without them.
+TEST_P(TodosOsMembros, SemNameSpacesNaTabela) {
+    const TMembroTabela& m = GetParam();
+    const std::string nome = NomeCaso(m);
+    if (m.Provedor == proPadraoNacional) GTEST_SKIP() << "its addresses and namespaces are the program's";
+    Cidade(m, false);
+    ASSERT_NE(a.Componente.Provider(), nullptr) << m.Classe;
+    CadaOperacao([&](TOperacao o, const TNFSeWebserviceResponse* r, size_t antes) {
+        const std::string op = NomesOperacao[o];
+        const std::string erros = r->Erros.Texto();
+        const auto recebidas = s.Recebidas();
+        if (erros.find("X011") != std::string::npos) {
+            EXPECT_EQ(recebidas.size(), antes) << nome << " " << op << ": refused and sent";
+            EXPECT_NE(erros.find("Parâmetros › NFS-e"), std::string::npos) << erros;
+            return;
+        }
+        for (const char* codigo : {"X800", "X801"})
+            EXPECT_EQ(erros.find(codigo), std::string::npos) << nome << " " << op << ": " << erros.substr(0, 300);
+        for (size_t k = antes; k < recebidas.size(); ++k) {
+            const std::string acao = TServidorCidade::AcaoDe(recebidas[k]);
+            EXPECT_FALSE(!acao.empty() && (acao[0] == '/' || acao[0] == '#'))
+                << nome << " " << op << ": SOAP action without its base: " << acao;
+            const std::string& corpo = recebidas[k].Corpo;
+            if (rtl::Trim(corpo).rfind("<", 0) != 0) continue;
+            const std::string arquivo = rtl::teste::GuardarAmostra("nfse/" + nome, op + "-sem-namespaces.xml", corpo);
+            const std::string log = arquivo + ".txt";
+            std::system(("xmllint --noout '" + arquivo + "' >'" + log + "' 2>&1").c_str());
+            const std::string saida = rtl::ReadFileBytes(log);
+            // (a prefix a member leaves undeclared by its own rule is not this test's)
+            EXPECT_EQ(saida.find("Empty XML namespace"), std::string::npos) << nome << " " << op << ": " << saida.substr(0, 300);
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabela, TodosOsMembros, ::testing::ValuesIn(MembrosDaTabela()),
