@@ -1,8 +1,8 @@
 #pragma once
 // For the NFS-e tests of the notes: the issuing tests' database and company
-// in São Paulo, which the program's city table gives to the national
-// standard, whose addresses the table of the NFS-e settings' folder points
-// at a fake national service on
+// in São Paulo, which the table of the NFS-e settings' folder gives to the
+// national standard (the program's table gives it its own member), whose
+// addresses that table points at a fake national service on
 // 127.0.0.1 that authorises what it gets as NFS-e 77 (and reports its
 // cancellation when told), the DANFSe printed into a spooler of the test,
 // mail through a fake SMTP server, and a service note "3E" of one service.
@@ -64,7 +64,8 @@ protected:
         rtl::ForceDirectories(r + "/NFSe");
         rtl::WriteFileBytes(r + "/NFSe/REZoNFSeXServicos.ini",
                             "[PadraoNacional]\nHomRecepcionar=" + cidade.Url("/SefinNacional") +
-                                "\nHomConsultarDFe=" + cidade.Url("/contribuintes") + "\n");
+                                "\nHomConsultarDFe=" + cidade.Url("/contribuintes") +
+                                "\n[3550308]\nProvedor=PadraoNacional\nVersao=1.00\n");
         for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, std::string>>{
                  {"nfse.path_config", r + "/NFSe"},
                  {"nfse.path_schemas", r + "/Schemas"},

@@ -780,8 +780,11 @@ TEST_P(TodosOsMembros, SemNameSpacesNaTabela) {
             const std::string log = arquivo + ".txt";
             std::system(("xmllint --noout '" + arquivo + "' >'" + log + "' 2>&1").c_str());
             const std::string saida = rtl::ReadFileBytes(log);
-            // (a prefix a member leaves undeclared by its own rule is not this test's)
-            EXPECT_EQ(saida.find("Empty XML namespace"), std::string::npos) << nome << " " << op << ": " << saida.substr(0, 300);
+            // No namespace left empty, or a path without the base the table
+            // would give (a prefix a member leaves undeclared, or a relative
+            // name, by its own rule is not this test's).
+            for (const char* falta : {"Empty XML namespace", "xmlns: URI /"})
+                EXPECT_EQ(saida.find(falta), std::string::npos) << nome << " " << op << ": " << saida.substr(0, 300);
         }
     });
 }
