@@ -18,18 +18,16 @@
 #include "fiscal/nfse/providers/REZoNFSeXProviderPadraoNacional.h"
 #include "fiscal/nfse/providers/REZoNFSeXProviders.h"
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
+#include "fiscal/nfse/testing/NacionalTeste.h"
 #include "fiscal/nfse/testing/ServidorCidade.h"
 #include "platform/json/Json.h"
 #include "platform/net/testing/SmtpServer.h"
-#include "platform/xml/Certificate.h"
-#include "platform/xml/Signature.h"
 
 namespace quarv::teste {
 
 using nfse::teste::TRequisicaoTeste;
 using nfse::teste::TServidorCidade;
 
-inline const std::string NsNacional = "http://www.sped.fazenda.gov.br/nfse";
 inline const std::string Chave = "35503082112223330001810000000000000512490000000010";
 using TPacote = nfse::TREZoNFSeProviderPadraoNacional;
 
@@ -127,21 +125,25 @@ protected:
         });
         cidade.Rota("GET", "/SefinNacional/nfse/" + Chave + "/eventos/101101", [this](const TRequisicaoTeste&) {
             if (!cancelada) return TServidorCidade::Json("{\"erro\":{\"codigo\":\"E404\",\"descricao\":\"Nenhum evento\"}}", 404);
-            const std::string evento = "<evento xmlns=\"" + NsNacional + "\"><infEvento Id=\"EVT" + Chave +
-                                       "101101001\"><nSeqEvento>1</nSeqEvento><pedRegEvento><infPedReg><chNFSe>" +
-                                       Chave + "</chNFSe></infPedReg></pedRegEvento></infEvento></evento>";
+            const std::string evento =
+                nfse::teste::EventoNacionalTeste(nfse::teste::PedidoEventoNacionalTeste(Chave, "101101"));
             return TServidorCidade::Json("{\"eventos\":[{\"chaveAcesso\":\"" + Chave +
                                          "\",\"tipoEvento\":\"101101\",\"arquivoXml\":\"" +
                                          TPacote::Empacotar(evento) + "\"}]}");
         });
     }
-    std::string nfseAutorizada() const {
-        const std::string x = "<NFSe versao=\"1.00\" xmlns=\"" + NsNacional + "\"><infNFSe Id=\"NFS" + Chave +
-                              "\"><nNFSe>77</nNFSe><cStat>100</cStat>" + nfse::RemoverDeclaracaoXml(dpsRecebida) +
-                              "</infNFSe></NFSe>";
-        const auto& c = nfse::teste::TAmbienteNFSe::Certificado();
-        return xml::AssinarXml(x, "NFSe", "infNFSe", xml::TCertificado::CarregarDados(c.Pkcs12, c.Senha)).Xml;
+    // The fake registers the event a request asks for (the request into pedido).
+    void rotaEvento(std::string* pedido = nullptr) {
+        cidade.Rota("POST", "/SefinNacional/nfse/" + Chave + "/eventos", [pedido](const TRequisicaoTeste& q) {
+            const std::string p =
+                TPacote::Desempacotar(json::ParseJSON(q.Corpo).AsObject().GetString("pedidoRegistroEventoXmlGZipB64"));
+            if (pedido) *pedido = p;
+            return TServidorCidade::Json(
+                "{\"eventoXmlGZipB64\":\"" + TPacote::Empacotar(nfse::teste::EventoNacionalTeste(p)) + "\"}", 201);
+        });
     }
+    std::string nfseAutorizada() const { return nfse::teste::NFSeNacionalTeste(dpsRecebida, Chave, numeroNFSe); }
+    std::string numeroNFSe = "77";   // the number the service gives
     std::string emitida() {
         AbrirNota(*dm, id);
         dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
