@@ -38,6 +38,10 @@
 #include "framework/BotoesEdicaoPeqFrame.h"
 #include "business/transport/RegrasDesligadas.h"
 #include "framework/FiltrosTeste.h"
+#include "framework/VariantesTeste.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/net/testing/SmtpServer.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/db/SharedEngine.h"
@@ -1089,6 +1093,9 @@ TEST_F(JanelaManifestoTeste, RodoviarioGravadoEEmitidoPelaJanela) {
 // The three event dialogs as real windows, with what a user types in them
 // (screenshots and layout checks kept under the build folder).
 TEST_F(DialogosManifestoJanela, Screenshots) {
+    // (The test program's folders: the installation whose key sealed the
+    // database's certificate password.)
+    TPastasTemporarias pastas;
     db::TIBDatabase& bd = BaseEnvioManifesto();
     Executar(bd, {"delete from MANIFESTO"});
     auto dm = NovoModulo<TDMManifesto>(bd);
