@@ -15,6 +15,7 @@
 #include "common/UnitDados.h"
 #include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBDatabase.h"
+#include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
@@ -299,7 +300,17 @@ void LerConfiguracaoBanco(const std::string& Nome, const std::string& Padrao, bo
     // a long value that lost a part: writing the short default there would
     // drop the count and so the user's long value.
     Valor = Padrao;
-    if (GravarSeNaoExiste && !temContagem) GravarConfiguracao(Nome, Tipo, Padrao, bd, false, Padrao);
+    if (!GravarSeNaoExiste || temContagem) return;
+    try {
+        GravarConfiguracao(Nome, Tipo, Padrao, bd, false, Padrao);
+    } catch (const db::EIBError& e) {
+        // Another station wrote the missing key at the same moment (several
+        // stations starting together on a new database): its row stands and
+        // is read; while it is not committed the key still reads as its default.
+        if (!e.IsUpdateConflict() && !e.HasCode(db::isc::unique_key_violation) && !e.HasCode(db::isc::no_dup))
+            throw;
+        LerConfiguracaoBanco(Nome, Padrao, false, Valor, bd, Tipo);
+    }
 }
 }  // namespace
 

@@ -89,7 +89,7 @@ public:
     ~TDMCadastro() override;
 
     // ---- Components (the transaction first: it outlives the data set) ----
-    db::TIBTransaction TRLocal;          // read_committed, rec_version, nowait
+    db::TIBTransaction TRLocal;          // read_committed, rec_version, a short wait (ParametrosTransacaoGravacao)
     // The change-log rows of a save when the log is kept on another
     // connection: written before the data commits, committed right after it.
     db::TIBTransaction TRLog;
