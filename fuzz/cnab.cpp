@@ -30,6 +30,11 @@ void Motor(uint8_t banco, const std::string& texto) {
         for (const auto& t : b.ListadeBoletos) {
             (void)t->GetNossoNumero();
             (void)t->DescricaoMotivoRejeicaoComando();
+            // Amounts are digits: none is read negative.
+            const rtl::Currency zero;
+            quarv::fuzz::Exigir(t->GetValorDocumento() >= zero && t->ValorPago >= zero && t->ValorRecebido >= zero &&
+                                    t->ValorDesconto >= zero && t->ValorMoraJuros >= zero && t->ValorAbatimento >= zero,
+                                "valores do retorno sem sinal");
         }
     });
 }
@@ -42,6 +47,13 @@ void Legado(const std::string& texto) {
         quarv::legado::TLegCobranca c;
         c.NomeArquivo = caminho;
         c.LerRetorno();
+        const rtl::Currency zero;
+        for (int i = 0; i < c.Titulos.Count(); ++i) {
+            const auto& t = c.Titulos.Items(i);
+            quarv::fuzz::Exigir(t.ValorDocumento >= zero && t.ValorDesconto >= zero &&
+                                    t.ValorMoraJuros >= zero && t.ValorAbatimento >= zero,
+                                "valores do retorno sem sinal (pacote antigo)");
+        }
     });
     std::remove(caminho.c_str());
 }

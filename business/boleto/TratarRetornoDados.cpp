@@ -224,9 +224,13 @@ std::string DescricaoOcorrenciaLegado(int Tipo) {
 
 TLeitorRetorno LeitorRetorno(int Banco, size_t TamanhoLinha) {
     if (Banco == 1 || Banco == 3 || Banco == 33 || Banco == 748) return TLeitorRetorno::Motor;
-    // Bradesco's remittances are CNAB 240 by default and the legacy unit
-    // reads only CNAB 400 returns: its 240-character returns go to the engine.
-    if ((Banco == 756 || Banco == 237) && TamanhoLinha == 240) return TLeitorRetorno::Motor;
+    // The CNAB 240 returns of the banks whose legacy unit reads only CNAB 400
+    // and whose engine layout reads that bank's 240 go to the engine (Sicoob,
+    // Bradesco, Itaú, Banestes, Mercantil, Safra); the other legacy units
+    // refuse a layout they do not read, naming the bank and the layout.
+    if (TamanhoLinha == 240)
+        for (const int b : {756, 237, 341, 21, 389, 422})
+            if (Banco == b) return TLeitorRetorno::Motor;
     return TLeitorRetorno::Legado;
 }
 
@@ -682,6 +686,18 @@ void TDMTratarRetorno::marcar(int Acao) {
 }
 
 void TDMTratarRetorno::MarcarTodos() { marcar(1); }
+
+int TDMTratarRetorno::SelecionadosSemBoleto() {
+    db::TClientDataSet& s = cdsTitulos;
+    s.CheckBrowseMode();
+    const db::TBookmark atual = s.IsEmpty() ? db::TBookmark() : s.GetBookmark();
+    int n = 0;
+    for (s.First(); !s.Eof(); s.Next())
+        n += s.FieldByName("ACAO")->AsInteger() != 0 && s.FieldByName("DOCUMENTO")->AsString() != kLinhaTotal &&
+             s.FieldByName("NOME_CLIENTE")->AsString() == kBoletoNaoEncontrado;
+    if (atual && s.BookmarkValid(atual)) s.GotoBookmark(atual);
+    return n;
+}
 void TDMTratarRetorno::DesmarcarTodos() { marcar(0); }
 
 void TDMTratarRetorno::LimparTitulos() {

@@ -366,6 +366,10 @@ private:
     void GravarRegistrosC140Compra(spedfiscal::TDeclaracaoSPED& Declaracao, TCompraC100& Compra);
     void GravarRegistrosC170Compra(spedfiscal::TDeclaracaoSPED& Declaracao, const TCompraC100& Compra);
     void GravarObservacoesCompra(spedfiscal::TDeclaracaoSPED& Declaracao, TCompraC100& Compra);
+    // The consumer notes of the period (model 02) and, for profile A, each
+    // one with its items.
+    struct TNotaNFVC;
+    void GerarRegistrosC350(spedfiscal::TDeclaracaoSPED& Declaracao, const std::vector<TNotaNFVC>& Notas);
     void GerarRegistrosC100Notas(spedfiscal::TDeclaracaoSPED& Declaracao);
     // The steps of GerarRegistrosC100Notas, over the note being written.
     struct TNotaC100;

@@ -90,6 +90,9 @@ std::string ExecutarComando(const std::string& Comando, int& Codigo);
 std::string VerificarSPED(const std::string& Arquivo, int& Codigo);
 // The Sintegra file checker (tools/verificar_sintegra.py) on a file.
 std::string VerificarSintegra(const std::string& Arquivo, int& Codigo);
+// The EFD-Contribuições file checker (tools/verificar_efd_contribuicoes.py)
+// on a file.
+std::string VerificarEFD(const std::string& Arquivo, int& Codigo);
 
 // The schema database of the test program with the company's CNPJ and state
 // registration set (no documents).

@@ -15,6 +15,7 @@
 #include "business/sales/VendasForm.h"
 #include "common/MenuPrincipal.h"
 #include "business/issuing/EmissaoTeste.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
 #include "business/issuing/NotasFiscaisDados.h"
 #include "business/invoicing/EmitirNFCeForm.h"
 #include "business/invoicing/GerarNotaFiscalDialog.h"
@@ -164,12 +165,28 @@ void FluxoNotas::DevolucaoSimbolica(const TFotos& foto) {
     EXPECT_EQ(dev->TabelaPrincipal.FieldByName("ID_NOTAFISCAL")->AsInteger(), id);
     EXPECT_EQ(dev->TabelaPrincipal.FieldByName("NOTA_FISCAL")->AsInteger(), std::stoi(nota(id, "NUMERO")));
     foto(*notas, "FormNotasFiscais_DevolucaoSimbolica");
+    // A return names the note of the goods it returns (the authority refuses
+    // one without): the supplier's consignment note, typed in the register.
+    notas->BtAlterar->Click();
+    // The supplier's refund typed as a payment: a return carries none.
+    modulo.dstPagamentos.Append();
+    modulo.dstPagamentos.FieldByName("TIPO_PAGAMENTO")->SetAsString("0");
+    modulo.dstPagamentos.FieldByName("FORMA_PAGAMENTO")->SetAsString("01");
+    modulo.dstPagamentos.FieldByName("VALOR")->SetAsCurrency(rtl::Currency(20));
+    modulo.dstPagamentos.Post();
+    modulo.dstNFNFe.Append();
+    modulo.dstNFNFe.FieldByName("CHAVE_NFE")->SetAsString(
+        MontarChaveAcesso(35, rtl::Date(), "11444777000161", 1, 4321, 1, 12345678, 55));
+    modulo.dstNFNFe.Post();
+    notas->BtGravar->Click();
     dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
     dialogs->ExpectModal("FormVisualizaRelatorio", [&](ui::TCustomForm& f) { f.SetModalResult(ui::mrOk); });
     notas->btnImprimir->Click();
     EXPECT_EQ(nota(id, "SITUACAO"), "0");
     const std::string xml = modulo.GetXMLNota();
     EXPECT_NE(xml.find("<xProd>"), std::string::npos);
+    EXPECT_NE(xml.find("<finNFe>4</finNFe>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<detPag><tPag>90</tPag><vPag>0.00</vPag></detPag>"), std::string::npos) << xml;
     rtl::teste::GuardarAmostra("compras", "devolucao-simbolica-nfe.xml", xml);
     notas->Close();
     ui::Application().ProcessMessages();
@@ -520,6 +537,75 @@ void FluxoNotas::SemCertificado(const TFotos& foto) {
     EXPECT_EQ(nota(id, "coalesce(NFE_PROTOCOLO_AUTORIZACAO, '')"), "");
     ui::Free(registro);
     ui::Free(modulo);
+}
+
+// A quantity typed in the register's item grid changes the note's total:
+// its single payment row follows it and the note is sent with vPag equal to
+// vNF; with a second row typed beside it the sending stops and says what
+// does not match, and nothing is sent.
+TEST_F(FluxoNotas, PaymentsFollowAQuantityEditedInTheRegister) {
+    LimparRegistrosMenu();
+    struct Caso {
+        const char* nome;
+        bool segundaLinha;
+    } casos[] = {{"one payment row", false}, {"two payment rows", true}};
+    int venda = 7630;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++venda;
+        // A sale of 3 × 10,00 paid in cash; its note carries the payment.
+        const int id = teste::NotaDeVenda(bd, "55", venda, 9201, {{"NF1", "UN", 1, 3, "10"}}, venda - 7630);
+        TDMNotasFiscais* modulo = nullptr;
+        TFormNotasFiscais* registro = RegistroNaNota(id, modulo);
+        ASSERT_EQ(Valor(bd, "select count(*) || '|' || sum(VALOR) from NF_PAGAMENTOS where ID_NOTAFISCAL = " +
+                                std::to_string(id)),
+                  "1|30.00");
+        registro->BtAlterar->Click();
+        ASSERT_TRUE(modulo->EmEdicao());
+        if (c.segundaLinha) {
+            modulo->dstPagamentos.Append();
+            modulo->dstPagamentos.FieldByName("TIPO_PAGAMENTO")->SetAsString("0");
+            modulo->dstPagamentos.FieldByName("FORMA_PAGAMENTO")->SetAsString("01");
+            modulo->dstPagamentos.FieldByName("VALOR")->SetAsCurrency(rtl::Currency(5));
+            modulo->dstPagamentos.Post();
+        }
+        // The user types 2 in the first item's quantity.
+        modulo->TabelaDetalhe.First();
+        registro->GrdDetalhe->SetFocus();
+        modulo->TabelaDetalhe.Edit();
+        modulo->TabelaDetalhe.FieldByName("QUANTIDADE")->SetAsFloat(2);
+        modulo->TabelaDetalhe.Post();
+        EXPECT_EQ(modulo->TabelaPrincipal.FieldByName("VALOR_TOTAL_NOTA")->AsCurrency(), rtl::Currency(20));
+        registro->BtGravar->Click();
+        ASSERT_FALSE(modulo->EmEdicao());
+        if (!c.segundaLinha) {
+            EXPECT_EQ(Valor(bd, "select sum(VALOR) from NF_PAGAMENTOS where ID_NOTAFISCAL = " + std::to_string(id)),
+                      "20");
+            dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+            dialogs->ExpectModal("FormVisualizaRelatorio", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrOk); });
+            registro->btnImprimir->Click();
+            EXPECT_EQ(nota(id, "SITUACAO"), "0");
+            const std::string xml = modulo->GetXMLNota();
+            EXPECT_NE(xml.find("<vNF>20.00</vNF>"), std::string::npos) << xml;
+            EXPECT_NE(xml.find("<vPag>20.00</vPag>"), std::string::npos) << xml;
+        } else {
+            const int antes = autoridade.Requisicoes("NFeAutorizacao4");
+            // Refused before the question to send (the program's handler
+            // shows the text).
+            std::string erro;
+            try {
+                registro->btnImprimir->Click();
+            } catch (const rtl::Exception& e) {
+                erro = e.Message();
+            }
+            EXPECT_EQ(erro, "Os pagamentos (R$ 35,00) não conferem com o total da nota (R$ 20,00)");
+            EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), antes) << "nothing sent";
+            EXPECT_EQ(nota(id, "SITUACAO"), "4");
+        }
+        ui::Free(registro);
+        ui::Free(modulo);
+    }
+    semErros();
 }
 
 TEST_F(FluxoNotas, FromTheSaleToPrinting) { GerarImprimirDaVenda({}); }

@@ -13,6 +13,7 @@
 #include "common/TransacaoPropria.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/nfe/ConfiguracaoNFe.h"
 #include "fiscal/dfe/FuncoesEmissao.h"
 #include "business/issuing/IntegracaoSIEG.h"
@@ -108,6 +109,14 @@ const int CombustiveisANP[] = {
     510103001, 510301001};
 
 }  // namespace
+
+rtl::TDateTime TDMNotasFiscais::NoFusoDoDocumento(rtl::TDateTime Local) {
+    return DataHoraNoFuso(Local, FConfig.UF, FNFe->Configuracoes().WebServices().TimeZoneConf);
+}
+
+rtl::TDateTime TDMNotasFiscais::AgoraParaOrgao(int cOrgao) {
+    return AgoraNoFuso(UFDoOrgao(cOrgao), FNFe->Configuracoes().WebServices().TimeZoneConf);
+}
 
 std::string TDMNotasFiscais::CamposFCPCST(const std::string& CST) {
     std::string r;
@@ -258,10 +267,17 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
     ide.serie = rtl::StrToIntDef(rtl::Trim(texto(N, "SERIE")), 0);
     ide.cNF = dstNFECodigo.IsEmpty() ? 0 : inteiro(dstNFECodigo, "CODIGO");
     ide.cDV = dstNFECodigo.IsEmpty() ? 0 : rtl::StrToIntDef(texto(dstNFECodigo, "DV"), 0);
-    ide.dEmi = dataHora(N, "DATAEMISSAO", "HORAEMISSAO");
-    if (FConfig.UsarHoraAtualEmissao) ide.dEmi = std::floor(ide.dEmi) + (rtl::Now() - std::floor(rtl::Now()));
+    // The note keeps its times in the station's clock; the document has them
+    // in its state's (a station in UTC writes the real instant).
+    rtl::TDateTime emissao = dataHora(N, "DATAEMISSAO", "HORAEMISSAO");
+    if (FConfig.UsarHoraAtualEmissao) emissao = std::floor(emissao) + (rtl::Now() - std::floor(rtl::Now()));
+    ide.dEmi = NoFusoDoDocumento(emissao);
     if (!N.FieldByName("DATASAIDA")->IsNull()) {
-        ide.dSaiEnt = dataHora(N, "DATASAIDA", "HORASAIDA");
+        ide.dSaiEnt = NoFusoDoDocumento(dataHora(N, "DATASAIDA", "HORASAIDA"));
+        // An exit is never before the issue, which the authority refuses
+        // (506): one on the day of issue without its own time, or stored
+        // before an issue time taken later (the current hour), leaves with it.
+        if (ide.dSaiEnt < ide.dEmi) ide.dSaiEnt = ide.dEmi;
         ide.hSaiEnt = ide.dSaiEnt - std::floor(ide.dSaiEnt);
     }
     const std::string tipo = texto(N, "TIPO");
@@ -300,7 +316,7 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
             throw rtl::Exception(svc ? "Justificativa para contingência SVC não foi informada"
                                      : "Justificativa para contingência EPEC não foi informada");
         ide.xJust = just;
-        ide.dhCont = rtl::Now();
+        ide.dhCont = NoFusoDoDocumento(rtl::Now());
         GravarConfiguracao(chave, TipoConfigTexto, rtl::Variant(just), FBancoDados, false,
                            rtl::Variant(std::string("Webservices normais estão offline")));
     } else if (NFCe && (tpEmis == "4" || tpEmis == "9")) {
@@ -310,7 +326,7 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
         ide.xJust = motivo;
         // The moment the company switched; now when the key does not hold
         // one (the point of sale goes offline without writing it).
-        ide.dhCont = rtl::StrToDateTimeDef(momento, rtl::Now());
+        ide.dhCont = NoFusoDoDocumento(rtl::StrToDateTimeDef(momento, rtl::Now()));
     }
 
     // Issuer.
@@ -989,9 +1005,12 @@ void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& s
         }
     }
 
-    // Payments.
+    // Payments: a return, complement or adjustment carries none ("90 - Sem
+    // pagamento", as the layout asks); a single row follows the note's total.
     Currency troco;
-    for (dstPagamentos.First(); !dstPagamentos.Eof(); dstPagamentos.Next()) {
+    const bool semPagamento = FinalidadeSemPagamento();
+    if (!semPagamento) AcompanharPagamentos();
+    for (dstPagamentos.First(); !semPagamento && !dstPagamentos.Eof(); dstPagamentos.Next()) {
         TDataSet& pg = dstPagamentos;
         troco += moeda(pg, "VALOR_TROCO");
         TpagCollectionItem& d = nfe.pag.New();
@@ -1016,7 +1035,7 @@ void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& s
         }
     }
     nfe.pag.vTroco = troco;
-    if (!NFCe && layout4 && dstPagamentos.IsEmpty()) {
+    if (!NFCe && layout4 && (semPagamento || dstPagamentos.IsEmpty())) {
         nfe.pag.New().tPag = codigo(StrParaFormaPagamento, "90", "tPag");
     }
 

@@ -406,11 +406,13 @@ TEST_F(DistribuicaoDFe, TheCTeQueueStoresItsDocuments) {
         d.CTe().emit.CNPJ = emitente;
         gerador.Conhecimentos().GerarCTe();
         std::string x = d.XMLOriginal();
-        if (x.rfind("<?xml", 0) == 0) x = x.substr(x.find("?>") + 2);
+        // The document alone (the writer wraps it with the protocol of its
+        // sample), under the authority's protocol of its key and digest.
+        x = x.substr(x.find("<CTe"), x.find("</CTe>") + 6 - x.find("<CTe"));
         return "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\">" + x +
                "<protCTe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><verAplic>SP</verAplic><chCTe>" + d.NumID() +
-               "</chCTe><dhRecbto>2026-12-10T10:00:05-03:00</dhRecbto><nProt>135260000000009</nProt><digVal>"
-               "AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal><cStat>100</cStat><xMotivo>Autorizado</xMotivo></infProt>"
+               "</chCTe><dhRecbto>2026-12-10T10:00:05-03:00</dhRecbto><nProt>135260000000009</nProt><digVal>" +
+               d.CTe().Signature.DigestValue + "</digVal><cStat>100</cStat><xMotivo>Autorizado</xMotivo></infProt>"
                "</protCTe></cteProc>";
     };
     const std::string propria = proc(1, CNPJEmpresa), alheia = proc(2, "99888777000166");
@@ -466,8 +468,8 @@ TEST_F(DistribuicaoDFe, TheMDFeQueueStoresItsDocuments) {
         if (x.rfind("<?xml", 0) == 0) x = x.substr(x.find("?>") + 2);
         return "<mdfeProc xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\">" + x +
                "<protMDFe versao=\"3.00\"><infProt><tpAmb>1</tpAmb><verAplic>RS</verAplic><chMDFe>" + d.NumID() +
-               "</chMDFe><dhRecbto>2026-12-10T10:00:05-03:00</dhRecbto><nProt>935260000000009</nProt><digVal>"
-               "AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal><cStat>100</cStat><xMotivo>Autorizado</xMotivo></infProt>"
+               "</chMDFe><dhRecbto>2026-12-10T10:00:05-03:00</dhRecbto><nProt>935260000000009</nProt><digVal>" +
+               d.MDFe().signature.DigestValue + "</digVal><cStat>100</cStat><xMotivo>Autorizado</xMotivo></infProt>"
                "</protMDFe></mdfeProc>";
     };
     const std::string contratada = proc(1, true), alheia = proc(2, false);
@@ -862,27 +864,48 @@ TEST_F(EntradaDFe, ANoteIsLinkedToAStoredEntry) {
                    "delete from NOTASFISCAIS where ID_NOTAFISCAL = -91"});
 }
 
-// A saved distribution answer: the signed document in full, a tampered one
-// as a summary only; a file that is no answer, or whose package does not
-// unzip, stores nothing.
+// A saved distribution answer: the signed document in full; a tampered one,
+// one with a forged note before the signed one (as it is or inside a
+// processing instruction) and one whose protocol carries another digest are
+// not stored at all (their summary data would be the forgery's); a file that
+// is no answer, or whose package does not unzip, stores nothing.
 TEST_F(EntradaDFe, ASavedAnswerKeepsOnlySignedDocumentsInFull) {
     TNFe outra;
     teste::Nota(outra, 4002);
     std::string alterada = teste::NFeProc(outra, teste::CertificadoFornecedor());
     const size_t i = alterada.find("<xProd>");
     alterada.insert(i + 7, "X");
+    std::vector<std::pair<std::string, std::string>> recusadas;
+    for (int n = 4003; n <= 4005; ++n) {
+        TNFe f;
+        teste::Nota(f, n);
+        const std::string assinada = teste::NFeProc(f, teste::CertificadoFornecedor());
+        recusadas.push_back({f.infNFe.ID(), n == 4005 ? teste::Trocar(assinada, f.signature.DigestValue,
+                                                                      "AAAAAAAAAAAAAAAAAAAAAAAAAAA=", "<digVal>")
+                                                      : teste::NotaForjadaAntes(assinada, n == 4004)});
+    }
     const std::string arquivo = ambiente.pasta + "/resposta-dist-dfe.xml";
     xml::teste::GravarArquivo(arquivo, teste::RespostaDistribuicao(NS, {{"procNFe_v4.00.xsd", proc},
                                                                         {"procNFe_v4.00.xsd", alterada},
+                                                                        {"procNFe_v4.00.xsd", recusadas[0].second},
+                                                                        {"procNFe_v4.00.xsd", recusadas[1].second},
+                                                                        {"procNFe_v4.00.xsd", recusadas[2].second},
                                                                         {"resNFe_v1.01.xsd", ResNFe(3)}}));
     dm->DFeDestinados().ProcessarArquivoDistribuicao(arquivo);
-    EXPECT_EQ(Valor("select SITUACAO_INCLUSAO || '|' || iif(XML_DFE is null, 'N', 'S') from DFE_DESTINADOS where "
-                    "CHAVE_DFE = '" + chave + "'"),
-              "3|S");
-    EXPECT_EQ(Valor("select SITUACAO_INCLUSAO || '|' || iif(XML_DFE is null, 'N', 'S') from DFE_DESTINADOS where "
-                    "CHAVE_DFE = '" + outra.infNFe.ID() + "'"),
-              "0|N");
-    EXPECT_EQ(Linhas(), 3);
+    EXPECT_EQ(Valor("select SITUACAO_INCLUSAO || '|' || iif(XML_DFE is null, 'N', 'S') || '|' || "
+                    "cast(VALOR_TOTAL * 100 as integer) from DFE_DESTINADOS where CHAVE_DFE = '" + chave + "'"),
+              "3|S|" + std::to_string(nfe.Total.ICMSTot.vNF.Raw() / 100));
+    for (const std::string& k : {outra.infNFe.ID(), recusadas[0].first, recusadas[1].first, recusadas[2].first})
+        EXPECT_EQ(Valor("select count(*) from DFE_DESTINADOS where CHAVE_DFE = '" + k + "'"), "0") << k;
+    EXPECT_EQ(Linhas(), 2);
+    // The same forgeries from the service itself: refused by their structure.
+    Executar(*bd, {"delete from DFE_DESTINADOS"});
+    TPacotes pacotes{{"procNFe_v4.00.xsd", ProcNFe(7)}};
+    for (int k = 0; k < 3; ++k) pacotes.push_back({"procNFe_v4.00.xsd", recusadas[static_cast<size_t>(k)].second});
+    autoridade.Enfileirar(CNPJEmpresa, pacotes);
+    dm->DFeDestinados().DistribuicaoDFe(55, false);
+    EXPECT_EQ(Valor("select count(*) from DFE_DESTINADOS where CHAVE_DFE = '" + ChaveNFe(7) + "'"), "1");
+    EXPECT_EQ(Linhas(), 1);
 
     Executar(*bd, {"delete from DFE_DESTINADOS"});
     const std::string ruim = ambiente.pasta + "/ruim-dist-dfe.xml";

@@ -11,9 +11,12 @@
 #include "common/Progresso.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "fiscal/dfe/DocumentoRecebido.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/nfe/ConfiguracaoNFe.h"
 #include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeConfiguracoes.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/UnitMCadastro.h"
@@ -61,7 +64,16 @@ std::string cstDoCSOSN(const std::string& csosn) {
 }  // namespace
 
 TREZoNFe& TDMCompras::NFE() {
-    if (!FNFe) FNFe = std::make_unique<TREZoNFe>();
+    if (!FNFe) {
+        FNFe = std::make_unique<TREZoNFe>();
+        // The supplier's notes are validated against the configured schemas,
+        // as the issuing module's own ("{app}/Schemas/NFe" by default).
+        TConfiguracoesNFe& cfg = FNFe->Configuracoes();
+        TParametros par(FBancoDados);
+        cfg.Arquivos().SetPathSchemas(ExpandirCaminho(par.GetPathSchemasNFe()));
+        cfg.Geral().SetModeloDF(moNFe);
+        ConfigurarVersaoNFe(*FNFe, FBancoDados);
+    }
     return *FNFe;
 }
 
@@ -116,40 +128,58 @@ void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo,
     const bool creditoSN = LerConfiguracaoBool("impostos.usar_creditos_sn", false, true, FBancoDados);
 
     // ---- Checks: nothing of the entry changes before they pass ----
-    if (texto.find("<?xml") == std::string::npos) texto = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + texto;
+    if (rtl::TrimLeft(texto).rfind("<?xml", 0) != 0 && texto.rfind("\xEF\xBB\xBF<?xml", 0) != 0)
+        texto = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + texto;
+    // One parse: the document's structure, its signature and its protocol;
+    // the reader then takes the values of the very infNFe that is signed.
+    TDocumentoRecebido recebido;
+    try {
+        recebido = VerificarDocumentoRecebido(texto, DocumentoNFe);
+    } catch (const std::exception& e) {
+        throw rtl::Exception(rtl::Format("Arquivo XML da NF-e inválido: %s\r\n%s", {Arquivo, std::string(e.what())}));
+    }
     TNotasFiscais& notas = NFE().NotasFiscais();
     notas.Clear();
     try {
-        if (!notas.LoadFromString(texto)) throw rtl::Exception("nenhuma NF-e no arquivo");
+        if (!notas.LoadFromString(texto) || notas.Count() != 1) throw rtl::Exception("nenhuma NF-e no arquivo");
     } catch (const std::exception& e) {
         notas.Clear();
         throw rtl::Exception(rtl::Format("Arquivo XML da NF-e inválido: %s\r\n%s", {Arquivo, std::string(e.what())}));
     }
     NotaFiscal& nota = notas.Items(0);
     TNFe& nfe = nota.NFe();
-    const std::string chave = nfe.infNFe.ID();
-    if (rtl::Trim(nfe.procNFe.chNFe).empty() || chave.size() != 44) throw rtl::Exception("NF-e não processada. Não consta chave da NF-e");
-    // The protocol must be the one of the signed document.
-    if (nfe.procNFe.chNFe != chave)
-        throw rtl::Exception(rtl::Format("NF-e não processada. A chave do protocolo (%s) não é a da NF-e (%s)",
-                                         {nfe.procNFe.chNFe, chave}));
+    const std::string chave = recebido.Chave;
+    if (!recebido.TemProtocolo || recebido.ChaveProtocolo.empty() || nfe.infNFe.ID() != chave)
+        throw rtl::Exception("NF-e não processada. Não consta chave da NF-e");
     try {
         nota.Validar();
     } catch (const std::exception& e) {
-        if (ui::MessageDlg(std::string(e.what()) + "\r\n\r\nContinuar?", ui::mtConfirmation, ui::mbYesNo, ui::mbNo) !=
+        if (ui::MessageDlg(std::string(e.what()) + "\r\n\r\nContinuar?", ui::mtConfirmation, ui::mbYesNo, ui::mbYes) !=
             ui::mrYes)
             return;
     }
-    std::string erros, mensagem;
-    bool assinaturaValida = notas.VerificarAssinatura(erros);
+    std::string mensagem;
+    bool assinaturaValida = recebido.AssinaturaValida;
+    bool autoridadeConfiavel = false;
     if (!assinaturaValida) {
-        mensagem = "Não foi possível validar a assinatura do documento.\r\nErros: " + erros;
+        mensagem = "Não foi possível validar a assinatura do documento.\r\nErros: " + recebido.ErroAssinatura;
     } else {
-        std::string cnpjCertificado, nomeCertificado;
+        std::string cnpjCertificado, nomeCertificado, validade, cadeia;
         try {
-            const xml::TCertificado cert = xml::TCertificado::CarregarPublico(nfe.signature.X509Certificate);
+            const xml::TCertificado cert = xml::TCertificado::CarregarPublico(recebido.X509Certificate);
             cnpjCertificado = digitos(cert.CNPJ());
             nomeCertificado = nomeDoCertificado(cert);
+            // Valid on the day the note was issued, by an authority the
+            // administrator trusts.
+            const int64_t emissao = rtl::DateTimeToUnix(nfe.Ide.dEmi);
+            if (emissao < cert.ValidoDeUnix() || emissao > cert.ValidoAteUnix())
+                validade = "Certificado fora da validade na emissão da NF-e (válido de " +
+                           rtl::FormatDateTime("dd/mm/yyyy", cert.ValidoDe()) + " a " +
+                           rtl::FormatDateTime("dd/mm/yyyy", cert.ValidoAte()) + ")";
+            std::string pasta;
+            LerConfiguracao("compras.pasta_autoridades_confiaveis", "", true, pasta, FBancoDados);
+            pasta = rtl::Trim(pasta);
+            autoridadeConfiavel = !pasta.empty() && cert.VerificarCadeia(ExpandirCaminho(pasta), emissao, cadeia);
         } catch (const std::exception&) {
             cnpjCertificado.clear();
         }
@@ -159,15 +189,19 @@ void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo,
                    "\r\nEmitente: " + FormatarCPFCNPJ(emitente) + " - " + nfe.Emit.xNome +
                    "\r\nValor da nota fiscal: " + rtl::FormatCurr(",0.00", nfe.Total.ICMSTot.vNF) +
                    "\r\n\r\nAssinado por: " + FormatarCPFCNPJ(cnpjCertificado) + " - " + nomeCertificado;
+        if (!validade.empty()) mensagem += "\r\n" + validade;
+        if (!autoridadeConfiavel)
+            mensagem += "\r\nAtenção: assinatura não verificada por uma autoridade confiável" +
+                        (cadeia.empty() ? std::string() : " (" + cadeia + ")");
         const std::string docChave = digitos(chave.substr(6, 14));
         assinaturaValida =
-            !cnpjCertificado.empty() &&
+            !cnpjCertificado.empty() && validade.empty() &&
             (emitente == cnpjCertificado ||
              (docChave.size() == 14 && emitente.size() == 14 && emitente.substr(0, 8) == cnpjCertificado.substr(0, 8)) ||
              // A note of a tax office ("avulsa"): its signer is the office,
              // or the authority's authorisation carries its digest.
              (!digitos(nfe.Avulsa.CNPJ).empty() &&
-              (digitos(nfe.Avulsa.CNPJ) == cnpjCertificado || digestAutorizado(chave, nfe.signature.DigestValue))));
+              (digitos(nfe.Avulsa.CNPJ) == cnpjCertificado || digestAutorizado(chave, recebido.DigestValue))));
     }
     if (!assinaturaValida) mensagem = rtl::Trim(mensagem) + "\r\n\r\nASSINATURA INVÁLIDA!";
     const int acao = LerConfiguracaoInt("compras.acao_validar_assinatura", 0, true, FBancoDados);

@@ -530,6 +530,7 @@ void TREZoBoleto::LerRetorno(rtl::TStream* stream) {
         rtl::TDateTime& hora;
         ~TFimLeitura() { hora = 0; }
     } fim{horaLeitura_};
+    const TRetornoEmLeitura leitura(linhas);
     if (LayoutRemessa == c240)
         Banco.Layout().LerRetorno240(linhas);
     else

@@ -185,7 +185,10 @@ public:
             if (!f.empty()) files.push_back(f.front() == '/' ? f : pastaRoteiro_ + f);
         return !files.empty();
     }
-    void ModalStarted(TCustomForm& form) override { interacao_->ModalStarted(form); }
+    void ModalStarted(TCustomForm& form) override {
+        modais_.emplace_back(&form);
+        interacao_->ModalStarted(form);
+    }
 
 private:
     // An answer given ahead for the next dialog of its kind (file and folder
@@ -231,6 +234,15 @@ private:
         return nullptr;
     }
     int64_t agora() const { return Application().Clock().NowMs(); }
+    // The window shown modally last and still open: a user reaches no other.
+    TCustomForm* modalAberta() {
+        while (!modais_.empty()) {
+            TCustomForm* m = modais_.back().get();
+            if (m && m->Modal() && m->Visible()) return m;
+            modais_.pop_back();
+        }
+        return nullptr;
+    }
     // Runs the action on the loop, so that a window it shows modally leaves
     // the timer free for the steps after it.
     void depois(const std::string& passo, std::function<void()> acao) {
@@ -295,6 +307,10 @@ private:
         }
         TCustomForm* f = formulario(atual_);
         if (!f) return falhar(passo, "a janela " + atual_ + " não está aberta");
+        // A window under a modal one takes no click, key or text (the
+        // steps must answer the modal one first); its picture may be taken.
+        if (TCustomForm* m = modalAberta(); m && m != f && comando != "foto")
+            return falhar(passo, "a janela " + m->Name() + " está aberta sobre " + atual_);
         if (comando == "menu") {
             auto* item = dynamic_cast<TMenuItem*>(localizar(*f, nome));
             if (!item) return falhar(passo, "item de menu inexistente");
@@ -459,6 +475,7 @@ private:
     size_t proximo_ = 0;
     std::optional<int64_t> esperandoDesde_;
     std::deque<TResposta> respostas_;
+    std::vector<TWeak<TCustomForm>> modais_;
     std::string ultima_;   // the last message answered by default, and how often in a row
     int repetidas_ = 0;
     TTimer* timer_ = nullptr;

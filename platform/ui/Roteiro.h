@@ -51,6 +51,8 @@
 //                            a test checks the rows of the steps before and
 //                            then makes the file
 //   fim                      ends the program
+// A step on a window while another is open modally above it fails (a user
+// reaches only the modal one), but for its picture.
 // Every step done appends "ok <step>" to the log (QUARV_ROTEIRO_LOG, else the
 // step file + ".log"); a step that fails appends "FALHA <step>: <reason>"
 // and ends the program. Message boxes do not wait for anyone: each is logged

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "platform/rtl/Files.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
@@ -49,6 +51,15 @@ public:
             while (MessageDlg("Erro ao imprimir. Tentar novamente?", mtError, mbYesNo, mbYes) == mrYes) {
             }
         };
+        auto* modal = Place<TButton>(this, "btModal", 230, 240, 100, 25, "Autorizar");
+        modal->OnClick = [this](TObject*) {
+            auto* m = New<TForm>(nullptr);
+            m->SetName("FormModal");
+            auto* ok = Place<TButton>(m, "btOK", 8, 8, 75, 25, "OK");
+            ok->OnClick = [m](TObject*) { m->SetModalResult(mrOk); };
+            resultadoModal = m->ShowModal();
+            ui::Free(m);
+        };
         auto* bt = Place<TButton>(this, "btPerguntar", 8, 240, 100, 25, "Perguntar");
         bt->OnClick = [this](TObject*) {
             resposta = MessageDlg("Confirma a gravação?", mtConfirmation, mbYesNoCancel, mbYes);
@@ -64,7 +75,7 @@ public:
     TPageControl* pc;
     TListBox* lbItens;
     std::string teclas, entrada, arquivo;
-    TModalResult resposta = mrNone;
+    TModalResult resposta = mrNone, resultadoModal = mrNone;
     bool entrou = false;
     int mudancasAba = 0;
     int saidasCodigo = 0;
@@ -177,6 +188,45 @@ TEST_F(Roteiro, WhatTheStepsDidNotForeseeEndsTheRun) {
         const std::string saida = executar(c.passos);
         EXPECT_NE(saida.find(c.falha), std::string::npos) << saida;
         EXPECT_EQ(saida.find("ok fim"), std::string::npos) << saida;
+        Free(f);
+    }
+}
+
+// A window open modally takes every step until it closes: a step on the
+// window beneath fails, as a user could not reach it (the modal loop runs on
+// the real clock, as the program's does).
+TEST_F(Roteiro, AModalWindowHoldsTheStepsUntilItCloses) {
+    struct Caso {
+        const char* passos;
+        const char* esperado;
+        bool marcado;
+    } const casos[] = {
+        {"janela FormRoteiro\nclique btModal\nclique chkAtivo\nfim\n",
+         "FALHA clique chkAtivo: a janela FormModal está aberta sobre FormRoteiro", false},
+        {"janela FormRoteiro\nclique btModal\nfoto tela.png\njanela FormModal\nclique btOK\n"
+         "janela FormRoteiro\nclique chkAtivo\nfim\n",
+         "ok fim", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.passos);
+        ResetApplication();
+        Application().SetClock(std::make_shared<TRealClock>());
+        rtl::DeleteFile(log);
+        auto* f = New<TFormRoteiro>(nullptr);
+        f->Show();
+        dialogs->ExpectModal("FormModal", [](TCustomForm&) {});   // left open for the steps
+        std::ofstream(pasta + "/passos.roteiro") << c.passos;
+        ::setenv("QUARV_ROTEIRO", (pasta + "/passos.roteiro").c_str(), 1);
+        ::setenv("QUARV_ROTEIRO_LOG", log.c_str(), 1);
+        Application().SetInteraction(
+            InteracaoComRoteiro(dialogs, [](TCustomForm&, const std::string&) { return true; }));
+        for (int i = 0; i < 200 && !Application().Terminated(); ++i) Application().ProcessMessages(), usleep(10000);
+        std::ifstream in(log);
+        std::stringstream saida;
+        saida << in.rdbuf();
+        EXPECT_NE(saida.str().find(c.esperado), std::string::npos) << saida.str();
+        EXPECT_EQ(f->chkAtivo->Checked(), c.marcado);
+        EXPECT_EQ(f->resultadoModal, c.marcado ? mrOk : mrCancel);
         Free(f);
     }
 }

@@ -271,6 +271,7 @@ bool TLegCobranca::LerRetorno() {
     TipoMovimento = tmRetorno;
     auto d = Despachar(codigo, "LerRetorno", kSemClasseArquivo,
                        "O processamento de arquivo retorno do banco %s não está disponível");
+    const TRetornoEmLeitura leitura(linhas);
     d.operacao->Retorno(*this, linhas);
     return true;
 }

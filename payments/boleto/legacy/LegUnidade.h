@@ -37,6 +37,10 @@ std::string Sub(const std::string& l, int de, int ate);
 int64_t Numero(std::string_view s);
 // An amount in cents; `ValorOuZero` gives 0 for a field that is not a number.
 rtl::Currency Valor(std::string_view s);
+// The amount at positions de..ate of a return line: digits, blanks around
+// them allowed (all blank: 0); a signed or other field raises "Valor
+// inválido em linha N, posições A a B: '...'".
+rtl::Currency ValorCampo(const std::string& l, int de, int ate);
 rtl::Currency ValorOuZero(const std::string& s);
 // ddmmyy / ddmmyyyy (two-digit years: 19yy above 69, else 20yy); zeros give
 // an empty date, a date that does not exist the platform's conversion error.
@@ -142,8 +146,10 @@ const char* MovimentoComum400(TTipoOcorrencia t);
 std::string CodigoOcorrenciaRemessa(const TLegTitulo& t, const char* codigo);
 
 using TLeitorRetornoLeg = std::function<bool(TLegCobranca&, const std::vector<std::string>&)>;
-// A reader that reads no title (a layout the bank sends nothing in).
-bool RetornoSemTitulos(TLegCobranca& c, const std::vector<std::string>& linhas);
+// The reader of a layout the unit does not read: the file is refused naming
+// the bank and the layout, never read as a return of no titles. `lido` is
+// the layout the unit does read (0: none).
+TLeitorRetornoLeg RetornoNaoLido(const std::string& codigo, const std::string& nome, int layout, int lido);
 // Reads a return by the length of its first line: 240 or 400 characters set
 // the layout and go to that reader; no lines, or another length, are refused.
 // The titles are emptied first.
