@@ -76,11 +76,12 @@ void NovoPonto(std::optional<db::TIBSavepoint>& ponto, db::TIBDatabase* bd, db::
 // tries its sale as many times).
 constexpr int TentativasGravacao = 5;
 
-// A short pause, longer at each try and drawn at random: two stations that
-// met on each other's rows do not meet again at once.
+// A short pause drawn at random, up to twice as long at each try (5, 10, 20,
+// 40 ms): stations that met on each other's rows do not meet again at once,
+// and a row many stations are saving gets to each in turn.
 void PausaEntreTentativas(int tentativa) {
     static thread_local std::minstd_rand sorteio(std::random_device{}());
-    std::uniform_int_distribution<int> ms(0, 5 * tentativa);
+    std::uniform_int_distribution<int> ms(0, 5 << (tentativa - 1));
     std::this_thread::sleep_for(std::chrono::milliseconds(ms(sorteio)));
 }
 
@@ -483,8 +484,12 @@ bool TDMCadastro::Gravar() {
                 const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                                     std::chrono::steady_clock::now() - inicio)
                                     .count();
-                quarv::GravarLog("[A] " + NomeClasse(typeid(*this)) + "[" + chave + "] : conflito na tentativa " +
-                                 std::to_string(tentativa) + " (" + std::to_string(ms) + " ms), gravando de novo");
+                try {
+                    quarv::GravarLog("[A] " + NomeClasse(typeid(*this)) + "[" + chave + "] : conflito na tentativa " +
+                                     std::to_string(tentativa) + " (" + std::to_string(ms) + " ms), gravando de novo");
+                } catch (const std::exception&) {
+                    // A log file that cannot be written does not stop the save.
+                }
                 PausaEntreTentativas(tentativa);
             }
         }

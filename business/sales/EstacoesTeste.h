@@ -271,10 +271,14 @@ inline int RodarEstacao(const TConfigEstacao& c) {
                 compras->TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(kFornecedor);
                 const int nota = c.Numero * 10000000 + c.Vida * 100000 + vez;
                 compras->TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(nota);
+                // The supplier's prices change from one entry to the next:
+                // each entry writes its products' purchase price.
                 for (int i = 0; i < 2; ++i) {
                     compras->TabelaDetalhe.Append();
                     compras->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString(produto());
                     compras->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(10);
+                    compras->TabelaDetalhe.FieldByName("VALORUNIT")->SetAsCurrency(
+                        rtl::Currency(5) + rtl::Currency::FromDouble(static_cast<double>(sorteio() % 100) / 100));
                     compras->TabelaDetalhe.Post();
                 }
                 compras->GerarParcelas(kFormaAPrazo, 1, "", "", "COMPRAS", kFornecedor, 30,
