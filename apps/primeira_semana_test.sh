@@ -156,8 +156,10 @@ iniciar() {
   : > "$raiz/$nome.log"
   chmod 666 "$raiz/$nome.log"
   log="$raiz/$nome.log"
+  # (The passwords the messages show stay out of the log: whole only in the
+  # user's runtime folder.)
   confiando "${ambiente[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$log" \
-    "$script" >"$raiz/$nome.saida" 2>&1 &
+    QUARV_ROTEIRO_SENHAS="$raiz/execucao/$nome.senhas" "$script" >"$raiz/$nome.saida" 2>&1 &
   pid=$!
 }
 
@@ -883,8 +885,9 @@ terminar
 
 # At the counter, as the employee the first week registered, with the initial
 # password the people window showed him.
-senha="$(grep -o "Senha inicial: [^ ]*" "$raiz/quarverp.log" | head -1 | cut -d' ' -f3)"
+senha="$(grep -o "Senha inicial: [^ ]*" "$raiz/execucao/quarverp.senhas" | head -1 | cut -d' ' -f3)"
 [ -n "$senha" ] || falha "no initial password shown for the employee"
+grep -qF "Senha inicial: $senha" "$raiz/quarverp.log" && falha "the step log holds the employee's initial password"
 lidas=0
 # A new database has no approximate-tax method set yet: the counter says so.
 esperadas="^mensagem: Método de cálculo do valor aproximado dos tributos"

@@ -13,6 +13,7 @@
 #include "framework/CondicaoCampo.h"
 #include "framework/ExportarDados.h"
 #include "framework/JanelasCadastro.h"
+#include "platform/db/IBError.h"
 #include "platform/db/IBQuery.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Files.h"
@@ -441,7 +442,13 @@ void TFormPesquisar::reabrirComOrdem(const std::string& ordem) {
     qy_->Close();
     qy_->SQL().SetText(sqlConsulta_ + "\norder by " + ordem);
     VincularParametros(qy_->Params(), parametros_);
-    qy_->Open();
+    try {
+        qy_->Open();
+    } catch (const db::EIBError& e) {
+        // Shown as ever; the log keeps what the server said, and where.
+        RegistrarErroPesquisa("Pesquisar (" + secaoGenerica_ + ")", e);
+        throw;
+    }
     lerAdiante();
 }
 

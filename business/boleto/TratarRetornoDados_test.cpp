@@ -448,6 +448,11 @@ TEST_F(Retornos, ArquivoEstragadoRecusadoSemMudarNada) {
          "Valor inválido em linha 4, posições 78 a 92: '-00000000000250'"},
         {"juros-em-branco-no-meio", trocar(u + 17, "0000000  000010"),
          "Valor inválido em linha 4, posições 18 a 32: '0000000  000010'"},
+        // What a settlement pays is never read from blanks.
+        {"valor-em-branco", trocar(t + 81, std::string(15, ' ')),
+         "Valor inválido em linha 3, posições 82 a 96: '" + std::string(15, ' ') + "'"},
+        {"valor-pago-em-branco", trocar(u + 77, std::string(15, ' ')),
+         "Valor inválido em linha 4, posições 78 a 92: '" + std::string(15, ' ') + "'"},
     };
     auto estado = [&] {
         return T("select list(NUMDOC || ':' || VALORREC, ' ') from RECEBIMENTOS") + "|" +

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Parametro.h"
 #include "common/Progresso.h"
 #include "business/declarations/DeclaracaoSPED.h"
 #include "business/declarations/ApuracaoICMSDados.h"
@@ -483,24 +484,62 @@ TEST_F(GeracaoSPED, AnIssuedCTeGivesItsD100) {
     EXPECT_EQ(codigo, 0) << saida;
 }
 
-TEST_F(GeracaoSPED, APeriodWithoutLayoutIsRefused) {
-    for (auto inicio : {EncodeDate(2024, 12, 1), EncodeDate(2027, 1, 1)}) {
+// The published versions from the first layout on; a period before it or
+// after the last known year is refused naming the version that is missing
+// and the setting that gives it, which then gives it.
+TEST_F(GeracaoSPED, APeriodWithoutLayoutIsRefusedUntilItsVersionIsGiven) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const struct {
+        rtl::TDateTime inicio;
+        const char* mensagem;
+    } recusados[] = {
+        {EncodeDate(2007, 12, 1), "Versão do leiaute do SPED Fiscal (EFD ICMS/IPI) de 12/2007 não conhecida por esta "
+                                  "versão do QUARV (a primeira conhecida é a 001, de 01/2008).\r\rO administrador pode "
+                                  "informar o código da versão publicada para 2007 na configuração "
+                                  "\"efd_icms_ipi.versao_leiaute.2007\"."},
+        {EncodeDate(2027, 1, 1), "Versão do leiaute do SPED Fiscal (EFD ICMS/IPI) de 01/2027 não conhecida por esta "
+                                 "versão do QUARV (a última conhecida é a 020, de 2026).\r\rO administrador pode "
+                                 "informar o código da versão publicada para 2027 na configuração "
+                                 "\"efd_icms_ipi.versao_leiaute.2027\"."},
+    };
+    for (const auto& r : recusados) {
         rtl::DeleteFile(spedfiscal::TDeclaracaoSPED::ArquivoLogSped());
-        dm->SetDataInicial(inicio);
+        dm->SetDataInicial(r.inicio);
         try {
             dm->GerarArquivo();
             FAIL();
         } catch (const rtl::Exception& e) {
-            EXPECT_EQ(e.Message(),
-                      "Versão do layout SPED para o mês/ano informados é incompatível com esta versão do QUARV");
+            EXPECT_EQ(e.Message(), r.mensagem);
         }
         const auto log = Log();
         ASSERT_EQ(log.size(), 1u);
         EXPECT_TRUE(rtl::StartsStr("--- GERAÇÃO INICIADA EM ", log[0]));
         EXPECT_FALSE(rtl::FileExists(arquivo));
     }
-    EXPECT_EQ(VersaoLeiauteSPED(EncodeDate(2025, 12, 1)), "019");
-    EXPECT_EQ(VersaoLeiauteSPED(EncodeDate(2026, 1, 1)), "020");
+    // The year's key waits, empty, for the administrator.
+    EXPECT_EQ(teste::Valor(bd, "select count(*) from CONFIGURACAO where NOME = 'efd_icms_ipi.versao_leiaute.2027' and "
+                               "coalesce(VALOR, '') = ''"),
+              "1");
+    const struct {
+        rtl::TDateTime inicio;
+        const char* codigo;
+    } versoes[] = {{EncodeDate(2008, 1, 1), "001"}, {EncodeDate(2011, 12, 1), "004"}, {EncodeDate(2012, 6, 1), "005"},
+                   {EncodeDate(2012, 7, 1), "006"}, {EncodeDate(2013, 1, 1), "007"}, {EncodeDate(2020, 5, 1), "014"},
+                   {EncodeDate(2025, 12, 1), "019"}, {EncodeDate(2026, 1, 1), "020"}, {EncodeDate(2026, 12, 1), "020"}};
+    for (const auto& v : versoes) EXPECT_EQ(VersaoLeiauteSPED(v.inicio, &bd), v.codigo) << v.codigo;
+    GravarConfiguracao("efd_icms_ipi.versao_leiaute.2027", TipoConfigTexto, rtl::Variant(std::string("21")), &bd);
+    try {
+        VersaoLeiauteSPED(EncodeDate(2027, 3, 1), &bd);
+        ADD_FAILURE() << "a code of two digits";
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(e.Message().find("inválido na configuração \"efd_icms_ipi.versao_leiaute.2027\": '21'"),
+                  std::string::npos)
+            << e.Message();
+    }
+    GravarConfiguracao("efd_icms_ipi.versao_leiaute.2027", TipoConfigTexto, rtl::Variant(std::string("021")), &bd);
+    EXPECT_EQ(VersaoLeiauteSPED(EncodeDate(2027, 3, 1), &bd), "021");
+    ExcluirConfiguracao("efd_icms_ipi.versao_leiaute.2027", &bd);
+    ExcluirConfiguracao("efd_icms_ipi.versao_leiaute.2007", &bd);
 }
 
 TEST_F(GeracaoSPED, TheStopButtonEndsTheRunWithoutAFile) {

@@ -699,6 +699,10 @@ db::TIBDatabase& BaseEmpresaSPED() {
 
 TMesFiscal EntrarMesFiscal(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos) { return EntrarMes(bd, dialogos); }
 
+int ApuracaoICMSDoMes(db::TIBDatabase& bd, int Ano, int Mes) { return NovaApuracaoICMS(bd, Ano, Mes); }
+
+void ContabilistaDaEmpresa(db::TIBDatabase& bd) { NovoContabilista(bd); }
+
 const TMesFiscal& MesFiscal(ui::TScriptedInteraction& dialogos) {
     static const TMesFiscal mes = EntrarMes(BaseEmpresaSPED(), dialogos);
     return mes;

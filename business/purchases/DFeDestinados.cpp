@@ -35,7 +35,6 @@
 #include "framework/InterfacesCompras.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
-#include "platform/rtl/FlagGuard.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -398,9 +397,10 @@ bool TDFeDestinados::documentoAceito(const TdocZipCollectionItem& Pacote, int64_
         default: return true;
     }
     try {
-        const TDocumentoRecebido r = VerificarDocumentoRecebido(Pacote.XML, *tipo, FVerificarAssinaturas);
-        if (FVerificarAssinaturas && !r.AssinaturaValida)
-            throw EREZoDFeException("Documento fiscal recusado: " + r.ErroAssinatura);
+        // Read once, its signature verified on the very element that is read,
+        // whether it came from the service or from a saved answer.
+        const TDocumentoRecebido r = VerificarDocumentoRecebido(Pacote.XML, *tipo);
+        if (!r.AssinaturaValida) throw EREZoDFeException("Documento fiscal recusado: " + r.ErroAssinatura);
         return true;
     } catch (const std::exception& e) {
         Log(rtl::Format("[E] DistribuicaoDFe [%s, %s]: %s", {Pacote.resDFe.chDFe, std::to_string(NSU), e.what()}));
@@ -989,8 +989,6 @@ void TDFeDestinados::ProcessarArquivoDistribuicao(const std::string& Arquivo) {
     } catch (const std::exception& e) {
         throw rtl::Exception("Arquivo de retorno da distribuição de DF-e inválido: " + Arquivo + "\r\n" + e.what());
     }
-    // Read from a file: each document's signature verified as well.
-    rtl::TFlagGuard verificar(FVerificarAssinaturas);
     ProcessarDocZip(r.docZip, CNPJEmpresa());
 }
 

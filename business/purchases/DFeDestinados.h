@@ -96,8 +96,9 @@ public:
     // The packages of an NF-e answer, in order; false when a row or an event
     // could not be written (logged; the rest is still stored). A full
     // document that its one reading refuses (VerificarDocumentoRecebido: a
-    // second NFe, a processing instruction, a protocol of another signature)
-    // is logged and not stored.
+    // second NFe, a processing instruction, a protocol of another signature,
+    // a signature that does not verify) is logged with its key and NSU and
+    // not stored; it can still be fetched by its key.
     bool ProcessarDocZip(const TdocZipCollection& Pacotes, const std::string& CNPJ);
     // The row, on a transaction of its own; false when it failed (logged).
     bool SalvarDFeDestinado(const TDFeDestinado& D);
@@ -169,9 +170,6 @@ private:
     std::unique_ptr<TREZoMDFe> FMDFe;
     std::unique_ptr<db::TIBSQL> FGravarCompleto, FGravarResumo, FEvento;
     bool FConsumoIndevido = true, FInterromperNaoLocalizado = true;
-    // Set while a saved answer is read: its documents' signatures are
-    // verified too (the service's own come over its authenticated channel).
-    bool FVerificarAssinaturas = false;
 
     void distribuicaoNFe(bool Interativo);
     void distribuicaoCTe(bool Interativo);

@@ -29,6 +29,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Mask.h"
 #include "platform/xml/Certificate.h"
+#include "platform/xml/Xml.h"
 #include "registers/CidadesDados.h"
 #include "registers/ContatosDados.h"
 #include "registers/ContatosForm.h"
@@ -92,13 +93,13 @@ void TDMCompras::CarregarNFeEntrada() {
     NFE().NotasFiscais().Clear();
     try {
         if (!xml.empty()) {
-            NFE().NotasFiscais().LoadFromString(xml);
+            NFE().NotasFiscais().LoadFromString(xml::TextoXmlEmUtf8(xml));
             return;
         }
         const std::string arquivo = ArquivoXMLDaChave(TabelaPrincipal.FieldByName("CHAVE_DFE")->AsString());
         if (!arquivo.empty() && rtl::FileExists(arquivo)) {
             FCaminhoXML = arquivo;
-            NFE().NotasFiscais().LoadFromFile(arquivo);
+            NFE().NotasFiscais().LoadFromString(xml::TextoXmlEmUtf8(rtl::ReadFileBytes(arquivo)));
         }
     } catch (const std::exception&) {
         // An unreadable stored XML only leaves the items without its data.
@@ -111,7 +112,7 @@ void TDMCompras::ImportarXMLNFe(const std::string& Arquivo, bool ManterXML) {
     ImportarTextoNFe(rtl::ReadFileBytes(Arquivo), Arquivo, ManterXML);
 }
 
-void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo, bool ManterXML) {
+void TDMCompras::ImportarTextoNFe(const std::string& Recebido, const std::string& Arquivo, bool ManterXML) {
     if (!EmEdicao()) return;
     // A query that cannot be made leaves the signature unconfirmed.
     const auto digestAutorizado = [this](const std::string& Chave, const std::string& Digest) {
@@ -128,12 +129,15 @@ void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo,
     const bool creditoSN = LerConfiguracaoBool("impostos.usar_creditos_sn", false, true, FBancoDados);
 
     // ---- Checks: nothing of the entry changes before they pass ----
-    if (rtl::TrimLeft(texto).rfind("<?xml", 0) != 0 && texto.rfind("\xEF\xBB\xBF<?xml", 0) != 0)
-        texto = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + texto;
+    // The bytes received are what is kept; they are read in the encoding
+    // they carry (a byte-order mark, the declaration's), as UTF-8 text with
+    // the same characters, so the signature is checked on what was signed.
+    std::string texto;
     // One parse: the document's structure, its signature and its protocol;
     // the reader then takes the values of the very infNFe that is signed.
     TDocumentoRecebido recebido;
     try {
+        texto = xml::TextoXmlEmUtf8(Recebido);
         recebido = VerificarDocumentoRecebido(texto, DocumentoNFe);
     } catch (const std::exception& e) {
         throw rtl::Exception(rtl::Format("Arquivo XML da NF-e inválido: %s\r\n%s", {Arquivo, std::string(e.what())}));
@@ -296,6 +300,15 @@ void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo,
             const TProd& p = det.Prod;
             const TICMS& icms = det.Imposto.ICMS;
             db::TIBDataSet& d = TabelaDetalhe;
+            // The commercial unit registered first: the product found by the
+            // supplier's code or the barcode takes the NF-e item's unit.
+            const std::string unidade = rtl::Copy(rtl::Trim(p.uCom), 1, 6);
+            bool existe = false;
+            ConsultarLinhas(
+                "select 1 from UNIDADES where UNIDADE = :U", [&](db::TIBSQL& q) { q.ParamByName("U")->SetAsString(unidade); },
+                [&](db::TIBSQL&) { existe = true; }, FBancoDados);
+            if (!existe)
+                executarNaTransacaoPropria("insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values (:U, :U, 1)", unidade);
             d.Append();
             AtribuirCalculado(*d.FieldByName("ITEM"), p.nItem > 0 ? p.nItem : i + 1);
             FMaiorItem = std::max(FMaiorItem, d.FieldByName("ITEM")->AsInteger());
@@ -321,13 +334,6 @@ void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo,
                 rtl::TFlagGuard calc(FCalculandoTotalItem);
                 rtl::TFlagGuard auto_(PreenchimentoAutomatico);
                 d.FieldByName("QUANT")->SetAsCurrency(p.qCom);
-                const std::string unidade = rtl::Copy(rtl::Trim(p.uCom), 1, 6);
-                bool existe = false;
-                ConsultarLinhas(
-                    "select 1 from UNIDADES where UNIDADE = :U", [&](db::TIBSQL& q) { q.ParamByName("U")->SetAsString(unidade); },
-                    [&](db::TIBSQL&) { existe = true; }, FBancoDados);
-                if (!existe)
-                    executarNaTransacaoPropria("insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values (:U, :U, 1)", unidade);
                 d.FieldByName("UNIDADE")->SetAsString(unidade);
                 if (!porCodigo && !d.FieldByName("PRODUTO")->IsNull() &&
                     iguaisSemCaixa(unidade, d.FieldByName("UNIDADE_PRODUTO")->AsString()))
@@ -364,6 +370,8 @@ void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo,
             m("BASECALC_IPI", det.Imposto.IPI.vBC);
             m("ALIQ_IPI", det.Imposto.IPI.pIPI);
             m("VALOR_IPI", det.Imposto.IPI.vIPI);
+            // The item's IPI rate is the note's (its fiscal record's IPI follows it).
+            if (det.Imposto.IPI.pIPI > Currency()) d.FieldByName("IPI")->SetAsCurrency(det.Imposto.IPI.pIPI);
             m("BASECALC_PIS", det.Imposto.PIS.vBC);
             m("ALIQ_PIS", det.Imposto.PIS.pPIS);
             m("VALOR_PIS", det.Imposto.PIS.vPIS);
@@ -405,6 +413,9 @@ void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo,
                 }
                 cst->OnValidate = validar;
             }
+            // The CFOP of entry follows the CST the item came to have, as
+            // the CST's own validation makes it.
+            AtualizarCFOPItem();
             if (!d.FieldByName("ICMS")->IsNull() && d.FieldByName("ICMS")->AsCurrency().IsZero())
                 d.FieldByName("ICMS")->Clear();
             d.Post();
@@ -422,7 +433,7 @@ void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo,
     }
     if (ManterXML) {
         EditarXML();
-        dstXML.FieldByName("XML_DFE")->SetAsString(texto);
+        dstXML.FieldByName("XML_DFE")->SetAsString(Recebido);
     }
 }
 
@@ -441,7 +452,10 @@ int TDMCompras::cadastrarFornecedor(const std::string& Documento, const std::fun
     t.FieldByName("TIPO_PESSOA")->SetAsString("M");
     t.FieldByName("CPF_CNPJ")->SetAsString(Documento);
     if (Preencher) Preencher(*pessoas);
-    AbrirFormCadastro(ClasseFormContatosDireta(), pessoas, true, true, true);
+    // The window, a new instance of its own, goes before its module: left
+    // hidden, an activation its window system still delivers (the import's
+    // progress window lets events through) would reach a freed module.
+    if (TFormMCadastro* f = AbrirFormCadastro(ClasseFormContatosDireta(), pessoas, true, true, true)) ui::Free(f);
     if (!t.Active() || t.IsEmpty() || t.State() != db::TDataSetState::dsBrowse ||
         digitos(t.FieldByName("CPF_CNPJ")->AsString()) != digitos(Documento))
         return 0;

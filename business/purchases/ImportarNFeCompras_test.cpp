@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,6 +11,7 @@
 #include "business/purchases/NFeComprasTeste.h"
 #include "business/purchases/UnitCompras.h"
 #include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/pcnNFeW.h"
 #include "fiscal/nfe/pcnProcNFe.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
@@ -16,6 +19,7 @@
 #include "common/Parametro.h"
 #include "common/Progresso.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -69,16 +73,7 @@ protected:
                        "('impostos.usar_credito_icms', 1, '1') matching (NOME)"});
         pasta = xml::teste::PastaTeste(std::string("compras/") +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        // The program's folder as an installation lays it (read-only): the
-        // import finds the delivered schemas by its settings alone.
-        const std::filesystem::path nfe = std::filesystem::path(PastaAplicacao()) / "Schemas" / "NFe";
-        std::filesystem::create_directories(nfe.parent_path());
-        std::filesystem::copy(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/NFe", nfe,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
-        for (const auto& e : std::filesystem::recursive_directory_iterator(nfe))
-            std::filesystem::permissions(e.path(), std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                                       std::filesystem::perms::others_write,
-                                         std::filesystem::perm_options::remove);
+        teste::InstalarEsquemasNFe(QUARV_PASTA_PROGRAMAS);
         dm = teste::NovoModulo<TDMCompras>(*bd);
     }
     void TearDown() override {
@@ -648,6 +643,89 @@ TEST_F(ImportacaoNFe, TheWindowsImportValidatesAgainstTheInstalledSchemas) {
         << dm->NFE().Configuracoes().Arquivos().PathSchemas();
     dm->Desistir();
     ui::Free(f);
+}
+
+}  // namespace
+
+namespace {
+
+// The text in UTF-16LE with its byte-order mark, as some programs save it.
+std::string Utf16LE(const std::string& utf8) {
+    iconv_t cd = iconv_open("UTF-16LE", "UTF-8");
+    std::string r = "\xFF\xFE";
+    std::string saida(utf8.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    size_t il = utf8.size(), ol = saida.size();
+    char* out = saida.data();
+    iconv(cd, &in, &il, &out, &ol);
+    iconv_close(cd);
+    return r + saida.substr(0, saida.size() - ol);
+}
+
+// A note in the encodings a supplier's file may carry: read as written, its
+// item's accented text intact, saved with the entry byte for byte (the
+// signature verifying on the stored bytes), its item's CFOP worked out; an
+// item without CFOP stops the save.
+TEST_F(ImportacaoNFe, AnyEncodingIsReadAndTheBytesReceivedAreKept) {
+    TNFe nfe;
+    Nota(nfe, 5301, 0);
+    // An accented description, signed as it stands (the writer writes none).
+    std::string corpo = teste::Reassinar(
+        teste::Trocar(NFeProc(nfe, CertificadoFornecedor()), "PRODUTO DE TESTE NUMERO 1", "PRODUTO DE TESTE NÚMERO 1"),
+        CertificadoFornecedor());
+    if (corpo.rfind("<?xml", 0) == 0) corpo = corpo.substr(corpo.find("?>") + 2);
+    ASSERT_NE(corpo.find("NÚMERO"), std::string::npos);
+    const struct {
+        const char* nome;
+        std::string bytes;
+    } casos[] = {
+        {"iso-8859-1.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" +
+                               rtl::FromUtf8(corpo, rtl::TEncoding::ISO8859_1, rtl::Unmappable::Raise)},
+        {"windows-1252.xml", "<?xml version='1.0' encoding='windows-1252'?>\r\n" +
+                                 rtl::FromUtf8(corpo, rtl::TEncoding::Windows1252, rtl::Unmappable::Raise)},
+        {"utf-16.xml", Utf16LE("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + corpo)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_EQ(c.bytes.find("NÚMERO"), std::string::npos) << "not UTF-8";
+        dm->Novo();
+        T("FORNECEDOR").SetAsInteger(7001);
+        dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+        if (Texto("select count(*) from PESSOAS where CPF_CNPJ = '12.345.678/0001-95'") == "0")
+            dialogs->ExpectMessage("não está cadastrado", ui::mrYes).ExpectModal("FormContatos", [](ui::TCustomForm& f) {
+                static_cast<TFormContatos&>(f).BtGravar->Click();
+            });
+        dm->ImportarXMLNFe(Gravar(c.nome, c.bytes), true);
+        ASSERT_EQ(T("CHAVE_DFE").AsString(), nfe.infNFe.ID());
+        EXPECT_EQ(dm->NFE().NotasFiscais().Items(0).NFe().Det[0].Prod.xProd, "PRODUTO DE TESTE NÚMERO 1");
+        ASSERT_EQ(dm->TabelaDetalhe.RecordCount(), 1);
+        EXPECT_FALSE(I("CFOP").IsNull()) << "by the entry CFOP rule";
+        // Without its CFOP the item stops the save.
+        const int cfop = I("CFOP").AsInteger();
+        dm->TabelaDetalhe.Edit();
+        I("CFOP").Clear();
+        dm->TabelaDetalhe.Post();
+        dialogs->ExpectMessage("Informe o valor do campo 'CFOP' [Item: 1]", ui::mrOk);
+        EXPECT_FALSE(dm->Gravar());
+        dm->TabelaDetalhe.Edit();
+        I("CFOP").SetAsInteger(cfop);
+        dm->TabelaDetalhe.Post();
+        ASSERT_TRUE(dm->Gravar());
+        const std::string numero = T("NUMPEDIDO").AsString();
+        const std::string guardado = Texto("select XML_DFE from COMPRAS where NUMPEDIDO = " + numero);
+        EXPECT_EQ(guardado, c.bytes) << "byte for byte";
+        if (Executa("command -v xmlsec1") == 0) {
+            EXPECT_EQ(Executa("xmlsec1 --verify --insecure --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe '" +
+                              Gravar(std::string("guardado-") + c.nome, guardado) + "'"),
+                      0);
+        }
+        // Edited again, the stored note is read as received.
+        dm->Alterar();
+        ASSERT_EQ(dm->NFE().NotasFiscais().Count(), 1);
+        EXPECT_EQ(dm->NFE().NotasFiscais().Items(0).NFe().Det[0].Prod.xProd, "PRODUTO DE TESTE NÚMERO 1");
+        dm->Desistir();
+        Executar(*bd, {"delete from PAGAR where COMPRA = " + numero, "delete from COMPRAS where NUMPEDIDO = " + numero});
+    }
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 // Include only from *_test.cpp files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "business/finance/ParcelarDialog.h"
+#include "common/Funcoes.h"
 #include "fiscal/nfe/pcnNFe.h"
 #include "fiscal/nfe/pcnNFeW.h"
 #include "fiscal/nfe/pcnProcNFe.h"
@@ -19,6 +21,20 @@
 #include "platform/xml/testing/TestCertificates.h"
 
 namespace quarv::teste {
+
+// The program's folder as an installation lays it (read-only): the delivered
+// NF-e schemas of the build's program folder copied there, so the import
+// finds them by its settings alone.
+inline void InstalarEsquemasNFe(const std::string& PastaProgramas) {
+    const std::filesystem::path nfe = std::filesystem::path(PastaAplicacao()) / "Schemas" / "NFe";
+    std::filesystem::create_directories(nfe.parent_path());
+    std::filesystem::copy(PastaProgramas + "/Schemas/NFe", nfe,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+    for (const auto& e : std::filesystem::recursive_directory_iterator(nfe))
+        std::filesystem::permissions(e.path(), std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                                   std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::remove);
+}
 
 // The supplier's authority (the folder of trusted authorities may hold it).
 inline const xml::teste::TCertificadoTeste& AutoridadeFornecedor() {
@@ -95,8 +111,10 @@ inline std::string NFeProc(TNFe& nfe, const xml::teste::TCertificadoTeste& c, bo
 // program wrote badly, a forgery around it) and signed again by the same
 // certificate, the protocol's digVal following the new digest: every
 // signature check passes on what it covers.
-inline std::string Reassinar(const std::string& proc, const xml::teste::TCertificadoTeste& c) {
-    const auto r = xml::AssinarXml(proc, "NFe", "infNFe", xml::TCertificado::CarregarDados(c.Pkcs12, c.Senha));
+// (A CT-e or MDF-e names its own elements.)
+inline std::string Reassinar(const std::string& proc, const xml::teste::TCertificadoTeste& c,
+                             const char* documento = "NFe", const char* informacoes = "infNFe") {
+    const auto r = xml::AssinarXml(proc, documento, informacoes, xml::TCertificado::CarregarDados(c.Pkcs12, c.Senha));
     std::string texto = r.Xml;
     const size_t a = texto.find("<digVal>"), b = texto.find("</digVal>");
     if (a != std::string::npos && b != std::string::npos) texto.replace(a + 8, b - a - 8, r.DigestValue);

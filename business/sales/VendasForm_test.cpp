@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "common/Inicializacao.h"
+
 #include "business/sales/ExcluirOrcamentosDialog.h"
 #include "business/sales/FecharVendaForm.h"
 #include "business/sales/GerarReceituarioAgronomicoDialog.h"
@@ -492,6 +494,38 @@ TEST_F(FormVendasJanela, Screenshots) {
 }  // namespace
 
 namespace {
+// The program ended while a sale is being made, after an authorisation the
+// seller did not get (the discount put back): the sale's window asks once
+// whether to keep its changes, before the program's own question, and
+// nothing more comes up as the windows go (no authorisation asked again, no
+// data-set error). Answered "Não", nothing of the sale is stored.
+TEST_F(FormVendas, OFimDoProgramaDuranteUmaVendaPerguntaUmaVez) {
+    UsuarioComum();
+    Usuario.LimiteDescVenda = 0;
+    form->Show();
+    form->BtNovo->Click();
+    Cab("CLIENTE").SetAsInteger(201);
+    Cab("PRAZO").SetAsInteger(1);
+    NovoItem("P2", 2);
+    dm->TabelaDetalhe.Append();   // the next item begun
+    Autoriza(SemDireitos());
+    VendasTeste::dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk);
+    form->edPDesconto->SetFocus();
+    ui::TypeText(form->edPDesconto, "10");
+    form->SelectNext(form->edPDesconto, true, true);
+    ASSERT_EQ(Cab("PDESCONTO").AsFloat(), 0) << "the discount put back";
+    ASSERT_EQ(Pedidos.size(), 1u);
+
+    VendasTeste::dialogs->ExpectMessage("Confirma alterações?", ui::mrNo, ui::mtConfirmation)
+        .ExpectMessage("Confirma a saída do sistema?", ui::mrYes);
+    EXPECT_TRUE(PodeSairDoSistema());
+    EXPECT_FALSE(dm->EmEdicao());
+    ui::Free(form);
+    form = nullptr;
+    EXPECT_EQ(VendasTeste::dialogs->Shown().size(), 3u);
+    EXPECT_EQ(Pedidos.size(), 1u) << "no authorisation asked again";
+    EXPECT_EQ(Texto("select count(*) from VENDAS"), "0");
+}
 
 // The sale header's discount typed by an employee who is not master and
 // may give none (LIMDESCVENDA 0), through the sale window: the supervisor

@@ -1042,11 +1042,7 @@ void TCTeR::LerInfCTeSupl() {
 void TCTeR::LerAssinatura() {
     TLeitor& L = Leitor;
     L.UsarNivel(0);
-    TCamposCTe f{L};
-    CTe.Signature.URI = L.rAtributo("URI=", "Reference");
-    CTe.Signature.DigestValue = f.s("DigestValue");
-    CTe.Signature.SignatureValue = f.s("SignatureValue");
-    CTe.Signature.X509Certificate = f.s("X509Certificate");
+    quarv::LerAssinatura(L, CTe.Signature);
 }
 
 void TCTeR::LerProtCTe() {

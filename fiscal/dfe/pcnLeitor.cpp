@@ -1,5 +1,7 @@
 #include "fiscal/dfe/pcnLeitor.h"
 
+#include "fiscal/dfe/pcnSignature.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -498,6 +500,13 @@ bool LerRetorno(const std::string& Xml, const std::function<bool(TLeitor&)>& Ler
     } catch (const std::exception&) {
         return false;
     }
+}
+
+void LerAssinatura(const TLeitor& L, TSignature& s) {
+    s.URI = L.rAtributo("Reference URI=");
+    s.DigestValue = L.rCampo(tcStr, "DigestValue");
+    s.SignatureValue = L.rCampo(tcStr, "SignatureValue");
+    s.X509Certificate = L.rCampo(tcStr, "X509Certificate");
 }
 
 }  // namespace quarv

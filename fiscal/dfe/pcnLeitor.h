@@ -34,6 +34,8 @@
 
 namespace quarv {
 
+class TSignature;
+
 class TLeitor {
 public:
     // The whole text (indexed at once).
@@ -160,6 +162,10 @@ struct TCamposLeitor {
         return f(ok, texto);
     }
 };
+
+// The signature's values in the current group: its Reference URI, digest,
+// signature value and certificate.
+void LerAssinatura(const TLeitor& L, TSignature& s);
 
 // A response document read by Ler on a reader of its text: false for an empty
 // document or one that cannot be read, else what Ler answers.

@@ -419,10 +419,7 @@ void TMDFeR::LerFinais() {
         r.hashCSRT = f.s("hashCSRT");
     }
     L.UsarNivel(0);
-    MDFe.signature.URI = L.rAtributo("URI=", "Reference");
-    MDFe.signature.DigestValue = f.s("DigestValue");
-    MDFe.signature.SignatureValue = f.s("SignatureValue");
-    MDFe.signature.X509Certificate = f.s("X509Certificate");
+    LerAssinatura(L, MDFe.signature);
     if (L.rExtrai(1, "infMDFeSupl")) {
         std::string qr(L.rCampoTexto("qrCodMDFe"));
         if (const size_t a = qr.find("<![CDATA["); a != std::string::npos) qr.erase(a, 9);

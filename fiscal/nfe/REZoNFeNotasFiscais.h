@@ -67,6 +67,9 @@ public:
     // Schema validation of the signed (or generated) XML; raises
     // EREZoNFeException with the message.
     void Validar();
+    // The note read as a received document (VerificarDocumentoRecebido): its
+    // structure, the signature of the infNFe that is read and its protocol;
+    // false with the reason in ErroValidacao.
     bool VerificarAssinatura();
     // The authorities' rejection rules; false with the messages in
     // ErroRegrasdeNegocios.

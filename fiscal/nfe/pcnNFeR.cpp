@@ -886,12 +886,7 @@ void TNFeR::LerFinais() {
 
     // The signature and the supplement: of the NFe that holds the infNFe.
     L.Restringir("NFe");
-    if (L.rExtrai(1, "Signature")) {
-        NFe.signature.URI = L.rAtributo("Reference URI=");
-        NFe.signature.DigestValue = f.s("DigestValue");
-        NFe.signature.SignatureValue = f.s("SignatureValue");
-        NFe.signature.X509Certificate = f.s("X509Certificate");
-    }
+    if (L.rExtrai(1, "Signature")) LerAssinatura(L, NFe.signature);
 
     if (L.rExtrai(1, "infNFeSupl")) {
         std::string qr = std::string(L.rCampoTexto("qrCode"));

@@ -356,6 +356,18 @@ rtl::Currency LerValorCNABDemais(std::string_view campo) {
     return rtl::Currency::FromRaw(v * 100);
 }
 
+rtl::Currency LerValorLiquidacao(std::string_view campo, std::string& emBranco) {
+    if (!campo.empty() && campo.find_first_not_of(' ') == std::string_view::npos) {
+        if (emBranco.empty()) emBranco = TRetornoEmLeitura::Local(campo) + ": '" + std::string(campo) + "'";
+        return rtl::Currency();
+    }
+    return LerValorCNAB(campo);
+}
+
+void ExigirValorLiquidacao(const std::string& emBranco, bool liquidacao) {
+    if (liquidacao && !emBranco.empty()) throw rtl::Exception("Valor inválido em " + emBranco);
+}
+
 std::string DigitoPesosPosicionais(std::string_view d, std::string_view pesos) {
     rtl::SomaPonderada(d, 1, 1, 1);   // the conversion error for a character that is not a digit
     int soma = 0;

@@ -180,6 +180,17 @@ inline rtl::Currency LerValorCNAB(std::string_view campo) {
     }
     return LerValorCNABDemais(campo);
 }
+// A settling amount of a title (its value, what was paid or credited), read
+// as LerValorCNAB; but a field left all blank is not taken for 0 on a title
+// the return settles: its place ("linha N, posições A a B: '...'") is kept in
+// `emBranco` (the first one), for ExigirValorLiquidacao once the title's
+// occurrence is known. Optional amounts (interest, discount, IOF ...) keep
+// LerValorCNAB: blank is 0.
+rtl::Currency LerValorLiquidacao(std::string_view campo, std::string& emBranco);
+// Raises "Valor inválido em <emBranco>" for a settled title whose settling
+// amount was blank; nothing when `emBranco` is empty or the title is not
+// settled.
+void ExigirValorLiquidacao(const std::string& emBranco, bool liquidacao);
 // The lines of a file (CR LF, CR or LF end a line; the break is not kept),
 // as views into the text, which must outlive them.
 std::vector<std::string_view> DividirLinhas(std::string_view texto);

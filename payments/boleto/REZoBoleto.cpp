@@ -535,6 +535,10 @@ void TREZoBoleto::LerRetorno(rtl::TStream* stream) {
         Banco.Layout().LerRetorno240(linhas);
     else
         Banco.Layout().LerRetorno400(linhas);
+    // A settlement says what was paid: one whose value or payment was blank
+    // refuses the return.
+    for (const auto& t : ListadeBoletos)
+        ExigirValorLiquidacao(t->ValorEmBranco, TipoOcorrenciaLiquidacao(t->OcorrenciaOriginal.Tipo));
 }
 
 bool TREZoBoleto::Enviar() {

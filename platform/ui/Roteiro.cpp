@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Clock.h"
@@ -86,6 +87,29 @@ bool lerTecla(const std::string& texto, TKey& tecla, TShiftState& shift) {
     return false;
 }
 
+// A message as the log keeps it: on each of its lines, what follows a label
+// that names a password ("Senha inicial: ...", "Nova senha: ...") masked.
+// Sets mascarou when something was.
+std::string semSenhas(const std::string& texto, bool& mascarou) {
+    std::string r;
+    size_t inicio = 0;
+    while (inicio <= texto.size()) {
+        size_t fim = texto.find_first_of("\r\n", inicio);
+        if (fim == std::string::npos) fim = texto.size();
+        std::string linha = texto.substr(inicio, fim - inicio);
+        const size_t dois = linha.find(':');
+        if (dois != std::string::npos && rtl::AnsiLowerCase(linha.substr(0, dois)).find("senha") != std::string::npos &&
+            !rtl::Trim(linha.substr(dois + 1)).empty()) {
+            linha = linha.substr(0, dois + 1) + " ****";
+            mascarou = true;
+        }
+        r += linha;
+        if (fim < texto.size()) r += texto[fim];
+        inicio = fim + 1;
+    }
+    return r;
+}
+
 // The number of "3" (1 the first) as an index, -1 when not a number.
 int indice(const std::string& texto) {
     const int n = rtl::StrToIntDef(rtl::Trim(texto), 0);
@@ -97,6 +121,7 @@ public:
     TRoteiro(std::shared_ptr<IInteraction> interacao, std::function<bool(TCustomForm&, const std::string&)> foto,
              const std::string& arquivo, std::string log)
         : interacao_(std::move(interacao)), foto_(std::move(foto)), log_(std::move(log)) {
+        if (const char* senhas = std::getenv("QUARV_ROTEIRO_SENHAS"); senhas && *senhas) senhas_ = senhas;
         const size_t barra = arquivo.find_last_of('/');
         pastaRoteiro_ = barra == std::string::npos ? std::string() : arquivo.substr(0, barra + 1);
         pasta_ = pastaRoteiro_;
@@ -120,7 +145,14 @@ public:
         if (TTimer* t = vivo_.get()) Free(t);
     }
     TModalResult MessageBox(const TMessageRequest& r) override {
-        registrar("mensagem: " + r.Text);
+        bool mascarou = false;
+        registrar("mensagem: " + semSenhas(r.Text, mascarou));
+        // Whole only where the test asked for it, in a file of its own.
+        if (mascarou && !senhas_.empty()) {
+            const bool nova = !rtl::FileExists(senhas_);
+            if (nova) rtl::CreateNewFile(senhas_, 0600);
+            std::ofstream(senhas_, std::ios::app) << "mensagem: " << r.Text << "\n";
+        }
         TMsgDlgBtn botao = r.Default;
         if (botao == 0 || (r.Buttons & botao) == 0)
             for (unsigned b = 1; b != 0 && b <= r.Buttons; b <<= 1)
@@ -470,7 +502,7 @@ private:
 
     std::shared_ptr<IInteraction> interacao_;
     std::function<bool(TCustomForm&, const std::string&)> foto_;
-    std::string log_, pasta_, pastaRoteiro_, atual_;
+    std::string log_, senhas_, pasta_, pastaRoteiro_, atual_;
     std::vector<std::string> passos_;
     size_t proximo_ = 0;
     std::optional<int64_t> esperandoDesde_;

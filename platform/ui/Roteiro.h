@@ -60,7 +60,10 @@
 // its default button (the same message ten times in a row with no answer
 // given ends the run, answered No or Cancel). An input box or file dialog with no answer given is
 // cancelled, logged as a failure, and ends the program; a password typed is
-// never logged.
+// never logged, nor one a message shows: what follows a label that names a
+// password ("Senha inicial: ...") is logged as "****". A test that needs such
+// a password names a file of its own (QUARV_ROTEIRO_SENHAS): those messages
+// are appended there whole (the file made readable by its owner only).
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 #include "platform/ui/Roteiro.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -50,6 +51,11 @@ public:
         repetir->OnClick = [](TObject*) {
             while (MessageDlg("Erro ao imprimir. Tentar novamente?", mtError, mbYesNo, mbYes) == mrYes) {
             }
+        };
+        auto* cadastrar = Place<TButton>(this, "btCadastrar", 340, 240, 100, 25, "Cadastrar");
+        cadastrar->OnClick = [](TObject*) {
+            MessageDlg("Novo usuário cadastrado\r\rMatrícula: 7\rSenha inicial: Xy9k2q", mtInformation, mbOK);
+            MessageDlg("Senha: 1234 não é o código desta estação", mtError, mbOK);
         };
         auto* modal = Place<TButton>(this, "btModal", 230, 240, 100, 25, "Autorizar");
         modal->OnClick = [this](TObject*) {
@@ -158,6 +164,32 @@ TEST_F(Roteiro, ReachesWhatAUserReaches) {
     EXPECT_NE(saida.find("entrada: Informe a senha do supervisor = s3gr3do"), std::string::npos) << saida;
     EXPECT_NE(saida.find("mensagem: Erro ao imprimir. Tentar novamente?\nbotão: Não\n"), std::string::npos)
         << "answered by its text, after the question before it";
+    Free(f);
+}
+
+// A password a message shows stays out of the log; whole only in the file a
+// test names for it, the owner's alone.
+TEST_F(Roteiro, PasswordsShownInMessagesAreMaskedInTheLog) {
+    const std::string senhas = pasta + "/senhas.txt";
+    rtl::DeleteFile(senhas);
+    ::setenv("QUARV_ROTEIRO_SENHAS", senhas.c_str(), 1);
+    auto* f = New<TFormRoteiro>(nullptr);
+    f->Show();
+    const std::string saida = executar("janela FormRoteiro\nclique btCadastrar\nespera 200\nfim\n");
+    ::unsetenv("QUARV_ROTEIRO_SENHAS");
+    EXPECT_NE(saida.find("mensagem: Novo usuário cadastrado\r\rMatrícula: 7\rSenha inicial: ****\n"),
+              std::string::npos)
+        << saida;
+    EXPECT_NE(saida.find("mensagem: Senha: ****\n"), std::string::npos) << saida;
+    EXPECT_EQ(saida.find("Xy9k2q"), std::string::npos) << saida;
+    EXPECT_EQ(saida.find("1234"), std::string::npos) << saida;
+    std::ifstream in(senhas);
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_NE(s.str().find("Senha inicial: Xy9k2q"), std::string::npos) << s.str();
+    struct stat st {};
+    ASSERT_EQ(::stat(senhas.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     Free(f);
 }
 

@@ -366,7 +366,7 @@ bool TLegBanco001::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::str
             // always takes the five digits at 44-48.
             if (t.Cedente.Convenio.size() == 7) t.NossoNumero = Sub(l, 45, 54);
             else if (t.Cedente.Convenio.size() == 6) t.NossoNumero = Sub(l, 44, 48);
-            t.ValorDocumento = ValorCampo(l, 82, 96);
+            t.ValorDocumento = ValorDoTitulo(l, 82, 96, t);
             t.SeuNumero = Sub(l, 106, 130);
             t.Sacado.TipoInscricao = LerTipo(Sub(l, 18, 18), "1", "2");
             t.Sacado.NumeroCPFCGC = Sub(l, 19, 33);
@@ -375,16 +375,7 @@ bool TLegBanco001::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::str
             t.MotivoRejeicaoComando = Sub(l, 214, 223);
             t.DescricaoMotivoRejeicaoComando = MotivosRetorno240BB(t.MotivoRejeicaoComando);
         },
-        [](const std::string& l, TLegTitulo& t) {
-            t.ValorMoraJuros = ValorCampo(l, 18, 32);
-            t.ValorDesconto = ValorCampo(l, 33, 47);
-            t.ValorAbatimento = ValorCampo(l, 48, 62);
-            t.ValorIOF = ValorCampo(l, 63, 77);
-            t.ValorOutrasDespesas = ValorCampo(l, 108, 122);
-            t.ValorOutrosCreditos = ValorCampo(l, 123, 137);
-            t.DataOcorrencia = Data(Sub(l, 138, 145), true);
-            t.DataCredito = DataOuZero(Sub(l, 146, 153));
-        });
+        LerSegmentoURetorno240);
     return true;
 }
 
@@ -411,7 +402,7 @@ bool TLegBanco001::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
 void LerValoresRetorno400BB(const std::string& l, TLegTitulo& t) {
     t.DataOcorrencia = t.DataCredito = Data(Sub(l, 111, 116), false);
     t.NumeroDocumento = Sub(l, 117, 126);
-    t.ValorDocumento = ValorCampo(l, 153, 165);
+    t.ValorDocumento = ValorDoTitulo(l, 153, 165, t);
     t.ValorDespesaCobranca = ValorCampo(l, 189, 201);
     t.ValorIOF = ValorCampo(l, 215, 227);
     t.ValorAbatimento = ValorCampo(l, 228, 240);

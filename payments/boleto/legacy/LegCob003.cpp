@@ -86,7 +86,7 @@ bool TLegBanco003::LerRetorno(TLegCobranca& c, const std::vector<std::string>& l
         t.DataOcorrencia = TextoParaData(Sub(l, 22, 29));
         t.DataCredito = TextoParaData(Sub(l, 30, 37));
         t.NossoNumero = rtl::Trim(Sub(l, 65, 80));
-        t.ValorDocumento = ValorCampo(l, 82, 93);
+        t.ValorDocumento = ValorDoTitulo(l, 82, 93, t);
         t.ValorDespesaCobranca = ValorCampo(l, 94, 100);
         t.TipoOcorrencia = toRetornoLiquidado;
         t.Cedente.TipoInscricao = tiPessoaJuridica;

@@ -96,7 +96,7 @@ bool TLegBanco021::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.SeuNumero = Sub(l, 38, 62);
         t.NossoNumero = Sub(l, 63, 70);
         t.DataOcorrencia = Data(Sub(l, 111, 116), false);
-        t.ValorDocumento = ValorCampo(l, 153, 165);
+        t.ValorDocumento = ValorDoTitulo(l, 153, 165, t);
         t.ValorDespesaCobranca = ValorCampo(l, 176, 188);
         t.ValorOutrasDespesas = ValorCampo(l, 189, 201);
         t.ValorIOF = ValorCampo(l, 215, 227);

@@ -267,7 +267,7 @@ bool TLegBanco097::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::str
                 t.SeuNumero = Sub(l, 106, 130);
             }
             t.DataVencimento = Data(Sub(l, 74, 81), true);
-            t.ValorDocumento = ValorCampo(l, 82, 96);
+            t.ValorDocumento = ValorDoTitulo(l, 82, 96, t);
             t.Sacado.TipoInscricao = LerTipo(Sub(l, 133, 133), "1", "2");
             t.Sacado.NumeroCPFCGC = Sub(l, 134, 148);
             t.Sacado.Nome = rtl::Trim(Sub(l, 149, 178));
@@ -304,7 +304,7 @@ bool TLegBanco097::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.TipoOcorrencia = TipoOcorrencia400Credisis(static_cast<int>(Numero(t.OcorrenciaOriginal)));
         t.DescricaoOcorrenciaOriginal = TextoDoCampo(kOcorrencias097, t.OcorrenciaOriginal);
         t.DataOcorrencia = t.DataCredito = Data(Sub(l, 111, 116), false);
-        t.ValorDocumento = ValorCampo(l, 153, 165);
+        t.ValorDocumento = ValorDoTitulo(l, 153, 165, t);
         t.ValorAbatimento = ValorCampo(l, 228, 240);
         t.ValorDesconto = ValorCampo(l, 241, 253);
         t.ValorMoraJuros = ValorCampo(l, 267, 279);

@@ -398,7 +398,7 @@ bool TLegBanco104::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::str
             t.SeuNumero = Sub(lt, 59, 69);
             t.NumeroDocumento = t.SeuNumero;
             t.DataVencimento = Data(Sub(lt, 74, 81), true);
-            t.ValorDocumento = ValorCampo(lt, 82, 96);
+            t.ValorDocumento = ValorDoTitulo(lt, 82, 96, t);
             t.Sacado.TipoInscricao = LerTipo(Sub(lt, 133, 133), "1", "2");
             t.Sacado.NumeroCPFCGC = Sub(lt, 135, 148);
             t.Sacado.Nome = rtl::Trim(Sub(lt, 149, 188));

@@ -116,7 +116,7 @@ bool RetornoReal(TLegCobranca& c, const std::vector<std::string>& linhas, const 
         t.NossoNumero = Sub(l, 45, fimNossoNumero);
         t.Carteira = Sub(l, 108, 108);
         t.DataOcorrencia = Data(Sub(l, 111, 116), false);
-        t.ValorDocumento = ValorCampo(l, 153, 165);
+        t.ValorDocumento = ValorDoTitulo(l, 153, 165, t);
         t.ValorIOF = ValorCampo(l, 215, 227);
         t.ValorAbatimento = ValorCampo(l, 228, 240);
         t.ValorDesconto = ValorCampo(l, 241, 253);

@@ -83,7 +83,7 @@ bool TLegBanco389::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.SeuNumero = Sub(l, 38, 62);
         t.NossoNumero = Sub(l, 67, 76);
         t.DataOcorrencia = Data(Sub(l, 111, 116), false);
-        t.ValorDocumento = ValorCampo(l, 153, 165);
+        t.ValorDocumento = ValorDoTitulo(l, 153, 165, t);
         t.ValorDespesaCobranca = ValorCampo(l, 176, 188);
         t.ValorIOF = ValorCampo(l, 215, 227);
         t.ValorAbatimento = ValorCampo(l, 228, 240);

@@ -352,7 +352,7 @@ bool TLegBanco399::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::str
             t.TipoOcorrencia = TipoOcorrenciaRetorno240BB(static_cast<int>(Numero(Sub(l, 16, 17))));
             t.NossoNumero = Sub(l, 38, 47);
             t.DataVencimento = Data(Sub(l, 74, 81), true);
-            t.ValorDocumento = ValorCampo(l, 82, 96);
+            t.ValorDocumento = ValorDoTitulo(l, 82, 96, t);
             t.SeuNumero = Sub(l, 106, 130);
             t.Sacado.TipoInscricao = LerTipo(Sub(l, 133, 133), "1", "2");
             t.Sacado.NumeroCPFCGC = Sub(l, 134, 148);
@@ -361,16 +361,7 @@ bool TLegBanco399::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::str
             t.MotivoRejeicaoComando = Sub(l, 214, 223);
             t.DescricaoMotivoRejeicaoComando = VerificaMotivoRejeicaoComandoCNAB240(t.MotivoRejeicaoComando);
         },
-        [](const std::string& l, TLegTitulo& t) {
-            t.ValorMoraJuros = ValorCampo(l, 18, 32);
-            t.ValorDesconto = ValorCampo(l, 33, 47);
-            t.ValorAbatimento = ValorCampo(l, 48, 62);
-            t.ValorIOF = ValorCampo(l, 63, 77);
-            t.ValorOutrasDespesas = ValorCampo(l, 108, 122);
-            t.ValorOutrosCreditos = ValorCampo(l, 123, 137);
-            t.DataOcorrencia = Data(Sub(l, 138, 145), true);
-            t.DataCredito = DataOuZero(Sub(l, 146, 153));
-        });
+        LerSegmentoURetorno240);
     return true;
 }
 

@@ -300,7 +300,7 @@ bool TLegBanco479::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.NossoNumero = Sub(l, 63, 71);
         t.TipoOcorrencia = TipoOcorrencia479(static_cast<int>(Numero(Sub(l, 109, 110))));
         t.DataOcorrencia = Data(Sub(l, 111, 116), false);
-        t.ValorDocumento = ValorCampo(l, 153, 165);
+        t.ValorDocumento = ValorDoTitulo(l, 153, 165, t);
         t.ValorIOF = ValorCampo(l, 215, 227);
         t.ValorDesconto = ValorCampo(l, 228, 240);
         t.ValorMoraJuros = ValorCampo(l, 267, 279);

@@ -73,6 +73,12 @@ rtl::Currency ValorCampo(const std::string& l, int de, int ate) {
         if (c < '0' || c > '9') ValorCNABInvalido(campo);
     return LerValorCNAB(digitos);
 }
+rtl::Currency ValorDoTitulo(const std::string& l, int de, int ate, TLegTitulo& t) {
+    const std::string_view campo = Campo(l, de, ate);
+    if (!campo.empty() && campo.find_first_not_of(' ') == std::string_view::npos)
+        return LerValorLiquidacao(campo, t.ValorEmBranco);
+    return ValorCampo(l, de, ate);
+}
 rtl::Currency ValorOuZero(const std::string& s) {
     int64_t v;
     return rtl::TryStrToInt64(rtl::Trim(s), v) ? rtl::Currency::FromRaw(v * 100) : rtl::Currency();
@@ -314,6 +320,17 @@ TLegCedente CedenteDoCabecalho240(const std::string& h, int convenioAte) {
     return ced;
 }
 
+void LerSegmentoURetorno240(const std::string& l, TLegTitulo& t) {
+    t.ValorMoraJuros = ValorCampo(l, 18, 32);
+    t.ValorDesconto = ValorCampo(l, 33, 47);
+    t.ValorAbatimento = ValorCampo(l, 48, 62);
+    t.ValorIOF = ValorCampo(l, 63, 77);
+    t.ValorOutrasDespesas = ValorCampo(l, 108, 122);
+    t.ValorOutrosCreditos = ValorCampo(l, 123, 137);
+    t.DataOcorrencia = Data(Sub(l, 138, 145), true);
+    t.DataCredito = DataOuZero(Sub(l, 146, 153));
+}
+
 void LerSegmentosRetorno240(TLegCobranca& c, const std::vector<std::string>& linhas, const TLegCedente& cedente,
                             const std::function<void(const std::string& linha, TLegTitulo& t)>& segmentoT,
                             const std::function<void(const std::string& linha, TLegTitulo& t)>& segmentoU) {
@@ -342,7 +359,7 @@ void LerSegmentosRetorno240(TLegCobranca& c, const std::vector<std::string>& lin
 void LerCamposComunsRetorno400(const std::string& l, TLegTitulo& t) {
     t.OcorrenciaOriginal = Sub(l, 109, 110);
     t.DataOcorrencia = Data(Campo(l, 111, 116), false);
-    t.ValorDocumento = ValorCampo(l, 153, 165);
+    t.ValorDocumento = ValorDoTitulo(l, 153, 165, t);
     t.ValorDespesaCobranca = ValorCampo(l, 176, 188);
     t.ValorAbatimento = ValorCampo(l, 228, 240);
     t.ValorDesconto = ValorCampo(l, 241, 253);

@@ -41,6 +41,9 @@ rtl::Currency Valor(std::string_view s);
 // them allowed (all blank: 0); a signed or other field raises "Valor
 // inválido em linha N, posições A a B: '...'".
 rtl::Currency ValorCampo(const std::string& l, int de, int ate);
+// The title's value so read: all blank is kept as its ValorEmBranco (0 for
+// now; a settlement refuses the return) instead of a silent 0.
+rtl::Currency ValorDoTitulo(const std::string& l, int de, int ate, TLegTitulo& t);
 rtl::Currency ValorOuZero(const std::string& s);
 // ddmmyy / ddmmyyyy (two-digit years: 19yy above 69, else 20yy); zeros give
 // an empty date, a date that does not exist the platform's conversion error.
@@ -182,6 +185,9 @@ void ChecarBancoDoTitulo240(const TLegTitulo& t, const std::string& codigo, cons
 // agency and digit (53-58), account as read (59-70) and as a number for the
 // code, account digit (71, also the code's) and name (73-102, trimmed).
 TLegCedente CedenteDoCabecalho240(const std::string& cabecalho, int convenioAte);
+// The FEBRABAN segment U of a title: interest, discount, rebate, IOF, other
+// expenses and credits, the occurrence and credit dates.
+void LerSegmentoURetorno240(const std::string& l, TLegTitulo& t);
 // The titles of a CNAB 240 return, from its third line to the one before
 // the last two: each is a segment T and the segment U after it (either may
 // be missing; a segment Y after them is passed over), read into a new title
