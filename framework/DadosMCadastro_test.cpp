@@ -597,7 +597,7 @@ TEST_F(Cadastro, UmaGravacaoQueEncontraOutraEstacaoGravandoGravaDeNovo) {
         tr->StartTransaction();
         q.SQL().SetText(sql);
         q.ExecQuery();
-        return std::thread([tr = std::move(tr), ms]() mutable {
+        return std::jthread([tr = std::move(tr), ms]() mutable {
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             tr->Commit();
         });
@@ -606,7 +606,8 @@ TEST_F(Cadastro, UmaGravacaoQueEncontraOutraEstacaoGravandoGravaDeNovo) {
     ASSERT_TRUE(dm->Localizar("CODIGO", "1"));
     dm->Alterar();
     dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("DESTA ESTACAO");
-    std::thread outraGravando = segurar("update CAD_TESTE set VALOR = 7 where CODIGO = 1", 300);
+    // (Joined however the test ends.)
+    std::jthread outraGravando = segurar("update CAD_TESTE set VALOR = 7 where CODIGO = 1", 300);
     EXPECT_TRUE(dm->Gravar());
     outraGravando.join();
     EXPECT_EQ(Valor(*bd, "select NOME from CAD_TESTE where CODIGO = 1"), "DESTA ESTACAO");
