@@ -326,7 +326,10 @@ bool TDMAcesso::ConferirSenha(const std::string& matricula, const std::string& s
                      },
                      SemLeitura);
         } catch (const rtl::Exception& e) {
-            LogErro("SenhaValida", e.Message());
+            // The same user logging in on another station at the same moment
+            // replaced it: nothing went wrong.
+            const auto* erro = dynamic_cast<const db::EIBError*>(&e);
+            if (!erro || !erro->IsUpdateConflict()) LogErro("SenhaValida", e.Message());
         }
     }
     return true;

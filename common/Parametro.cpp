@@ -16,6 +16,7 @@
 #include "common/UnitDados.h"
 #include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBDatabase.h"
+#include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
@@ -180,14 +181,23 @@ public:
         if (guarda_) guarda_->Commit();
     }
 
-    void Gravar(const std::string& nome, int tipo, const std::string& valor, const std::string& padrao) {
-        TIBSQL& q = Comando("update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) "
-                            "values (:CHAVE_CONFIGURACAO, :TIPO, :VALOR, :VALOR_PADRAO)");
+    // SeAusente: only when no row of the name exists (a key written because
+    // it was missing never writes over what another station wrote). True
+    // when the row was written.
+    bool Gravar(const std::string& nome, int tipo, const std::string& valor, const std::string& padrao,
+                bool SeAusente = false) {
+        TIBSQL& q = Comando(SeAusente ? "insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) "
+                                        "select :CHAVE_CONFIGURACAO, :TIPO, :VALOR, :VALOR_PADRAO from RDB$DATABASE "
+                                        "where not exists(select 1 from CONFIGURACAO where NOME = :CHAVE_EXISTENTE)"
+                                      : "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) "
+                                        "values (:CHAVE_CONFIGURACAO, :TIPO, :VALOR, :VALOR_PADRAO)");
         q.ParamByName("CHAVE_CONFIGURACAO")->SetAsString(nome);
+        if (SeAusente) q.ParamByName("CHAVE_EXISTENTE")->SetAsString(nome);
         q.ParamByName("TIPO")->SetAsInteger(tipo);
         q.ParamByName("VALOR")->SetAsString(valor);
         q.ParamByName("VALOR_PADRAO")->SetAsString(padrao);
         q.ExecQuery();
+        return q.RowsAffected() > 0;
     }
     void Excluir(const std::string& nome) {
         TIBSQL& q = Comando("delete from CONFIGURACAO where NOME = :CHAVE_CONFIGURACAO");
@@ -215,6 +225,30 @@ private:
     std::optional<db::TTransactionGuard> guarda_;
     TIBDatabase* bd_;
 };
+
+// Writes a key's rows on t: the value and default texts in parts of 240
+// characters when either is longer, with the count of parts, else one row
+// (and no count). SeAusente: only rows whose names are missing; true when
+// the first row was written.
+bool GravarLinhas(TTransacaoConfig& t, const std::string& Nome, int Tipo, std::string v, std::string d,
+                  bool SeAusente) {
+    const bool emPartes = Length(v) > TamanhoParteConfiguracao || Length(d) > TamanhoParteConfiguracao;
+    int n = 0;
+    bool escreveu = false;
+    do {
+        ++n;
+        const bool linha = t.Gravar(emPartes ? NomeParte(Nome, n) : Nome, Tipo, Copy(v, 1, TamanhoParteConfiguracao),
+                                    Copy(d, 1, TamanhoParteConfiguracao), SeAusente);
+        if (n == 1) escreveu = linha;
+        v = Copy(v, TamanhoParteConfiguracao + 1);
+        d = Copy(d, TamanhoParteConfiguracao + 1);
+    } while (!v.empty() || !d.empty());
+    if (n > 1)
+        t.Gravar(Nome + SufixoContagem, TipoConfigInteiro, std::to_string(n), "1", SeAusente);
+    else if (!SeAusente)
+        t.Excluir(Nome + SufixoContagem);
+    return escreveu;
+}
 
 // The stored text of a value: money with "." whatever the variant's type
 // would give, everything else through the variant's (Brazilian) text.
@@ -305,7 +339,22 @@ void LerConfiguracaoBanco(const std::string& Nome, const std::string& Padrao, bo
     // a long value that lost a part: writing the short default there would
     // drop the count and so the user's long value.
     Valor = Padrao;
-    if (GravarSeNaoExiste && !temContagem) GravarConfiguracao(Nome, Tipo, Padrao, bd, false, Padrao);
+    if (!GravarSeNaoExiste || temContagem) return;
+    // Written only where it is still missing: another station may write the
+    // same key at the same moment (several stations starting together on a
+    // new database). Its row stands and is read; while it is not committed
+    // the key reads as its default.
+    EsquecerChaves();
+    try {
+        TTransacaoConfig t(bd);
+        const bool escreveu = GravarLinhas(t, Nome, Tipo, Padrao, Padrao, true);
+        t.Commit();
+        if (escreveu) return;
+    } catch (const db::EIBError& e) {
+        if (!e.IsUpdateConflict() && !e.HasCode(db::isc::unique_key_violation) && !e.HasCode(db::isc::no_dup))
+            throw;
+    }
+    LerConfiguracaoBanco(Nome, Padrao, false, Valor, bd, Tipo);
 }
 }  // namespace
 
@@ -337,22 +386,10 @@ void GravarConfiguracao(const std::string& Nome, int Tipo, const Variant& Valor,
             ExcluirConfiguracao(Nome, bd);
         return;
     }
-    const bool emPartes = Length(v) > TamanhoParteConfiguracao || Length(d) > TamanhoParteConfiguracao;
     // The parts and their count in one transaction: a reader never sees a
     // count without its parts.
     TTransacaoConfig t(bd, Transacao);
-    int n = 0;
-    do {
-        ++n;
-        t.Gravar(emPartes ? NomeParte(Nome, n) : Nome, Tipo, Copy(v, 1, TamanhoParteConfiguracao),
-                 Copy(d, 1, TamanhoParteConfiguracao));
-        v = Copy(v, TamanhoParteConfiguracao + 1);
-        d = Copy(d, TamanhoParteConfiguracao + 1);
-    } while (!v.empty() || !d.empty());
-    if (n > 1)
-        t.Gravar(Nome + SufixoContagem, TipoConfigInteiro, std::to_string(n), "1");
-    else
-        t.Excluir(Nome + SufixoContagem);
+    GravarLinhas(t, Nome, Tipo, v, d, false);
     t.Commit();
     // Once more after the commit: nothing read while it was written is kept.
     ParametrosAlterados();

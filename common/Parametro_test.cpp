@@ -160,6 +160,37 @@ TEST(Configuracao, LeiturasTipadas) {
     EXPECT_EQ(LerConfiguracaoInt("ki", 9, true, &fechada), 9);
 }
 
+// Several stations starting together on a new database read the same
+// missing key with write-back: the one that meets another's write, still
+// open or committed, reads the key again instead of failing.
+TEST(Configuracao, UmaChaveQueOutraEstacaoGravaAoMesmoTempo) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    Colocar(bd, {});
+    db::TIBDatabase outra;
+    outra.DatabaseName = bd.DatabaseName;
+    outra.Params() = bd.Params();
+    outra.Open();
+    auto tr = NovaTransacao(&outra);
+    db::TIBSQL q(&outra, tr.get());
+    tr->StartTransaction();
+    q.SQL().SetText("insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ('kcorrida', 0, '7', '5')");
+    q.ExecQuery();
+    std::string v = "?";
+    EXPECT_NO_THROW(LerConfiguracao("kcorrida", "5", true, v, &bd, 0)) << "the other station's write still open";
+    EXPECT_EQ(v, "5");
+    tr->Commit();
+    // Met after the other committed: what it wrote is read.
+    Executar(bd, "delete from CONFIGURACAO where NOME = 'kcorrida'");
+    {
+        TLeiturasLembradas lembradas(&bd);
+        EXPECT_EQ(LerConfiguracaoInt("kcorrida", 5, false, &bd), 5) << "missing, as read first";
+        Executar(outra, "insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ('kcorrida', 0, '7', '5')");
+        EXPECT_EQ(LerConfiguracaoInt("kcorrida", 9, true, &bd), 7);
+    }
+    EXPECT_EQ(Linhas(bd, "kcorrida"), (std::vector<TLinha>{{"kcorrida", "7", "5"}}));
+    outra.Close();
+}
+
 TEST(Configuracao, DecimalEMoedaEmFormaFixa) {
     db::TIBDatabase& bd = teste::BaseParametros();
     Colocar(bd, {});

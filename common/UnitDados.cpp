@@ -1,8 +1,10 @@
 #include "common/UnitDados.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "common/ConfiguracaoCaminhoBD.h"
 #include "common/ErrosFirebird.h"
@@ -405,6 +407,19 @@ std::unique_ptr<TIBTransaction> NovaTransacao(TIBDatabase* bd) {
     return tr;
 }
 
+const std::vector<std::string>& ParametrosTransacaoGravacao() {
+    static const std::vector<std::string> p = {"read_committed", "rec_version", "wait",
+                                               "lock_timeout=" + std::to_string(EsperaBloqueioSegundos)};
+    return p;
+}
+
+std::unique_ptr<TIBTransaction> NovaTransacaoGravacao(TIBDatabase* bd) {
+    auto tr = std::make_unique<TIBTransaction>(BancoOuPrincipal(bd));
+    tr->Params().Clear();
+    for (const std::string& p : ParametrosTransacaoGravacao()) tr->Params().Add(p);
+    return tr;
+}
+
 TIBTransaction* CriarTransacaoBD(TIBCustomDataSet& dono, TIBDatabase* bd) {
     TIBDatabase* banco = BancoOuPrincipal(bd);
     dono.SetDatabase(banco);
@@ -507,34 +522,72 @@ bool CampoExiste(std::string_view tabela, std::string_view campo) {
     return false;
 }
 
+namespace {
+// The column exists with the type (domain) asked for; false when it cannot be told.
+bool campoComoPedido(std::string_view tabela, std::string_view campo, std::string_view tipo) {
+    try {
+        auto tr = NovaTransacao();
+        TTransactionGuard guarda(*tr);
+        TIBSQL q(&DMDados->BDDados, tr.get());
+        q.SQL().SetText("select RDB$FIELD_SOURCE from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :TABELA and "
+                        "RDB$FIELD_NAME = :CAMPO");
+        q.ParamByName("TABELA")->SetAsString(std::string(tabela));
+        q.ParamByName("CAMPO")->SetAsString(std::string(campo));
+        q.ExecQuery();
+        return !q.Eof() && rtl::Trim(q.Fields(0)->AsString()) == tipo;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void criarCampo(std::string_view tabela, std::string_view campo, std::string_view tipo) {
+    ValidarIdentificador(tabela);
+    ValidarIdentificador(campo);
+    ValidarTipo(tipo);
+    MensagemSplash("Criando campo " + std::string(tabela) + "." + std::string(campo));
+    const std::string t(tabela), c(campo), ti(tipo);
+    const auto tr = NovaTransacao();
+    TIBScript script(&DMDados->BDDados, tr.get());
+    for (const std::string& linha : std::vector<std::string>{
+             "set term ^ ;", "", "execute block", "as", "declare variable FIELD_NAME RDB$FIELD_NAME;",
+             "declare variable FIELD_SOURCE RDB$FIELD_NAME;", "begin", "", "  FIELD_NAME = null;", "",
+             "  select RDB$FIELD_NAME, RDB$FIELD_SOURCE", "  from RDB$RELATION_FIELDS",
+             "  where RDB$RELATION_NAME = " + rtl::QuotedStr(t), "  and RDB$FIELD_NAME = " + rtl::QuotedStr(c),
+             "  into FIELD_NAME, FIELD_SOURCE;", "", "  if (FIELD_NAME is null) then",
+             "    execute statement 'alter table " + t + " add " + c + " " + ti + "';",
+             "  else if (FIELD_SOURCE is distinct from " + rtl::QuotedStr(ti) + ") then",
+             "    execute statement 'alter table " + t + " alter " + c + " type " + ti + "';", "", "end^", "",
+             "set term ; ^"})
+        script.Script().Add(linha);
+    TTransactionGuard guarda(*tr);
+    script.ExecuteScript();
+    guarda.Commit();
+}
+}  // namespace
+
 void CriarCampo(std::string_view tabela, std::string_view campo, std::string_view tipo, bool relancarErro) {
     if (!DMDados || !DMDados->Conectado()) return;
-    std::unique_ptr<TIBTransaction> tr;
-    try {
-        ValidarIdentificador(tabela);
-        ValidarIdentificador(campo);
-        ValidarTipo(tipo);
-        MensagemSplash("Criando campo " + std::string(tabela) + "." + std::string(campo));
-        const std::string t(tabela), c(campo), ti(tipo);
-        tr = NovaTransacao();
-        TIBScript script(&DMDados->BDDados, tr.get());
-        for (const std::string& linha : std::vector<std::string>{
-                 "set term ^ ;", "", "execute block", "as", "declare variable FIELD_NAME RDB$FIELD_NAME;",
-                 "declare variable FIELD_SOURCE RDB$FIELD_NAME;", "begin", "", "  FIELD_NAME = null;", "",
-                 "  select RDB$FIELD_NAME, RDB$FIELD_SOURCE", "  from RDB$RELATION_FIELDS",
-                 "  where RDB$RELATION_NAME = " + rtl::QuotedStr(t), "  and RDB$FIELD_NAME = " + rtl::QuotedStr(c),
-                 "  into FIELD_NAME, FIELD_SOURCE;", "", "  if (FIELD_NAME is null) then",
-                 "    execute statement 'alter table " + t + " add " + c + " " + ti + "';",
-                 "  else if (FIELD_SOURCE is distinct from " + rtl::QuotedStr(ti) + ") then",
-                 "    execute statement 'alter table " + t + " alter " + c + " type " + ti + "';", "", "end^", "",
-                 "set term ; ^"})
-            script.Script().Add(linha);
-        TTransactionGuard guarda(*tr);
-        script.ExecuteScript();
-        guarda.Commit();
-    } catch (const std::exception& e) {
-        Log(rtl::Format("[E] %s [%s.%s]: %s", {"CriarCampo", std::string(tabela), std::string(campo), e.what()}));
-        if (relancarErro) throw;
+    // Several stations starting together make the same column at the same
+    // moment: one of them makes it and the others, meeting its change, find
+    // the column as asked once it committed.
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            criarCampo(tabela, campo, tipo);
+            return;
+        } catch (const std::exception& e) {
+            if (campoComoPedido(tabela, campo, tipo)) return;
+            const auto* erro = dynamic_cast<const EIBError*>(&e);
+            // ("cannot update erased record": the other's change of the
+            // column committed meanwhile.)
+            if (tentativa < 5 && erro &&
+                (erro->IsUpdateConflict() || erro->Message().find("erased record") != std::string::npos)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100 * tentativa));
+                continue;
+            }
+            Log(rtl::Format("[E] %s [%s.%s]: %s", {"CriarCampo", std::string(tabela), std::string(campo), e.what()}));
+            if (relancarErro) throw;
+            return;
+        }
     }
 }
 

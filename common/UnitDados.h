@@ -174,6 +174,17 @@ db::TIBTransaction* CriarTransacao(db::TIBSQL& dono);
 db::TIBTransaction* CriarTransacaoBD(db::TIBCustomDataSet& dono, db::TIBDatabase* bd);
 db::TIBTransaction* CriarTransacaoBD(db::TIBSQL& dono, db::TIBDatabase* bd);
 
+// A save meets the rows other stations are saving at the same moment (the
+// stock of what both sell): its transaction waits this many seconds for such
+// a row instead of failing at once. A station's save holds its rows for a few
+// milliseconds; a wait that runs out is told as a conflict.
+constexpr int EsperaBloqueioSegundos = 1;
+// The parameters of a save's transaction: read_committed, rec_version, wait,
+// lock_timeout of EsperaBloqueioSegundos.
+const std::vector<std::string>& ParametrosTransacaoGravacao();
+// A transaction with those, on bd (the main connection when null).
+std::unique_ptr<db::TIBTransaction> NovaTransacaoGravacao(db::TIBDatabase* bd = nullptr);
+
 // Raises unless the name is a plain identifier (letters, digits, "_", "$";
 // at most 63 characters): names put into SQL text are checked with it.
 void ValidarIdentificador(std::string_view nome);

@@ -13,12 +13,17 @@ class TIBDatabase;
 
 namespace quarv {
 
+// Told of a conflict whose holder is no longer there to be named (its short
+// save ended before the look-up), or cannot be looked up.
+inline constexpr const char* MsgOutraEstacaoGravando =
+    "Outra estação estava gravando os mesmos dados ao mesmo tempo. Tente gravar novamente.";
+
 // "Bloqueado pelo usuário: 00012:JOSE no terminal CAIXA1 (10.0.0.5)" from
 // what the holder published, else "Bloqueado pelo processo <process> no
-// terminal <address>" from the server's monitoring tables; "" when the
-// error is no lock conflict naming the concurrent transaction, or when
-// nothing can be learned (a failed look-up is not reported: the conflict
-// itself is). BancoDados null: the main connection.
+// terminal <address>" from the server's monitoring tables, else
+// MsgOutraEstacaoGravando; "" when the error is no lock or update conflict
+// (a failed look-up is not reported: the conflict itself is). BancoDados
+// null: the main connection.
 std::string DescreverBloqueio(const db::EIBError& Erro, db::TIBDatabase* BancoDados);
 
 }  // namespace quarv

@@ -22,17 +22,7 @@ inline void Executar(db::TIBDatabase& bd, const std::vector<std::string>& comand
 }
 
 // The first column of the first row of a select ("" when there is none).
-inline std::string Valor(db::TIBDatabase& bd, const std::string& sql) {
-    db::TIBTransaction tr(&bd);
-    db::TIBSQL q(&bd, &tr);
-    tr.StartTransaction();
-    q.SQL().SetText(sql);
-    q.ExecQuery();
-    std::string v = q.Eof() ? std::string() : q.Fields(0)->AsString();
-    q.Close();
-    tr.Commit();
-    return v;
-}
+inline std::string Valor(db::TIBDatabase& bd, const std::string& sql) { return db::test::FirstValue(bd, sql); }
 
 // The message of the exception the call raises, "(nenhum)" when none.
 inline std::string Erro(const std::function<void()>& f) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
+#include <thread>
 #include <typeinfo>
 
 #include "common/AcessoDados.h"
@@ -68,6 +70,19 @@ private:
 // The savepoint of a save or a deletion (kept on the stack: one a save).
 void NovoPonto(std::optional<db::TIBSavepoint>& ponto, db::TIBDatabase* bd, db::TIBTransaction& tr) {
     ponto.emplace(bd, &tr, "QUARV_GRAVAR");
+}
+
+// The tries of a save that meets another station's rows (the point of sale
+// tries its sale as many times).
+constexpr int TentativasGravacao = 5;
+
+// A short pause drawn at random, up to twice as long at each try (5, 10, 20,
+// 40 ms): stations that met on each other's rows do not meet again at once,
+// and a row many stations are saving gets to each in turn.
+void PausaEntreTentativas(int tentativa) {
+    static thread_local std::minstd_rand sorteio(std::random_device{}());
+    std::uniform_int_distribution<int> ms(0, 5 << (tentativa - 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms(sorteio)));
 }
 
 // A commit that failed leaves the written rows on the transaction: they go,
@@ -160,9 +175,9 @@ void DetalhesConexao::DatabaseFreed() {
 TDMCadastro::TDMCadastro(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool ModoInterno)
     : ui::TComponent(AOwner), FModoInterno(ModoInterno), FBancoDados(BancoDados ? BancoDados : GetBancoDados()) {
     TRLocal.Name = "TRLocal";
-    TRLocal.Params().Add("read_committed");
-    TRLocal.Params().Add("rec_version");
-    TRLocal.Params().Add("nowait");
+    // A save waits a moment for a row another station's save holds (the
+    // stock of a product both sell) instead of failing at once.
+    for (const std::string& p : ParametrosTransacaoGravacao()) TRLocal.Params().Add(p);
     TRLog.Name = "TRLog";
     for (const char* p : {"read_committed", "rec_version", "nowait"}) TRLog.Params().Add(p);
     TabelaPrincipal.Name = "TabelaPrincipal";
@@ -445,13 +460,39 @@ bool TDMCadastro::Gravar() {
         TRLocal.EnsureStarted();
         // Another station meeting our locks finds out who holds them.
         publicarDetalhes(terminal);
-        NovoPonto(ponto, FBancoDados, TRLocal);
-        {
-            Marca salvando(FSalvando);
-            AplicarAtualizacoes();
+        // Another station saving the same rows at the same moment (the
+        // stock of a product both sell) is no failure of this save: what it
+        // wrote is undone and written again, with the same edits and the
+        // same key, a few times before the user is told.
+        for (int tentativa = 1;; ++tentativa) {
+            const auto inicio = std::chrono::steady_clock::now();
+            try {
+                NovoPonto(ponto, FBancoDados, TRLocal);
+                {
+                    Marca salvando(FSalvando);
+                    AplicarAtualizacoes();
+                }
+                if (!FDesabilitarLog) GravarLog(0, estado, rtl::Variant(), FJustificativa, &TRLocal);
+                AntesConfirmar();
+                break;
+            } catch (const db::EIBError& e) {
+                if (!e.IsUpdateConflict() || tentativa >= TentativasGravacao) throw;
+                ponto->Undo();
+                ponto.reset();
+                desfazerLog();
+                FAplicados.clear();
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - inicio)
+                                    .count();
+                try {
+                    quarv::GravarLog("[A] " + NomeClasse(typeid(*this)) + "[" + chave + "] : conflito na tentativa " +
+                                     std::to_string(tentativa) + " (" + std::to_string(ms) + " ms), gravando de novo");
+                } catch (const std::exception&) {
+                    // A log file that cannot be written does not stop the save.
+                }
+                PausaEntreTentativas(tentativa);
+            }
         }
-        if (!FDesabilitarLog) GravarLog(0, estado, rtl::Variant(), FJustificativa, &TRLocal);
-        AntesConfirmar();
         confirmando = true;
         ConfirmarTransacao(&*ponto);
         confirmando = false;
@@ -804,21 +845,25 @@ std::string DescreverBloqueio(const db::EIBError& Erro, db::TIBDatabase* BancoDa
     const std::string mensagem = Erro.Message();
     const std::string marca = "concurrent transaction number is";
     // A server reports the conflict of a no-wait transaction as "lock
-    // conflict on no wait transaction" or as a deadlock / update conflict;
-    // each names the concurrent transaction.
-    const size_t p = mensagem.find(marca);
+    // conflict on no wait transaction" or as a deadlock / update conflict,
+    // and a wait that ran out the same way; each names the concurrent
+    // transaction.
     const bool conflito = mensagem.find("lock conflict on no wait transaction") != std::string::npos ||
                           mensagem.find("update conflicts with concurrent update") != std::string::npos ||
-                          Erro.HasCode(db::isc::deadlock) || Erro.HasCode(db::isc::lock_conflict) ||
-                          Erro.HasCode(db::isc::update_conflict);
-    if (!conflito || p == std::string::npos) return {};
+                          Erro.IsUpdateConflict();
+    if (!conflito) return {};
+    // The other station's save has often ended by the time this one is told:
+    // nobody holds the rows any more.
+    const std::string semNome = MsgOutraEstacaoGravando;
+    const size_t p = mensagem.find(marca);
+    if (p == std::string::npos) return semNome;
     const size_t inicio = p + marca.size();
     const size_t fim = mensagem.find_first_of("\r\n", inicio);
     int64_t numero = 0;
     if (!rtl::TryStrToInt64(rtl::Trim(mensagem.substr(inicio, fim == std::string::npos ? std::string::npos
                                                                                         : fim - inicio)),
                             numero))
-        return {};
+        return semNome;
     auto usuario = [](const std::string& detalhes) {
         std::vector<std::string> partes = rtl::SplitString(detalhes, ";");
         partes.resize(4);
@@ -843,11 +888,11 @@ std::string DescreverBloqueio(const db::EIBError& Erro, db::TIBDatabase* BancoDa
             texto = rtl::Format("Bloqueado pelo processo %s no terminal %s",
                                 {q.Fields(1)->AsString(), q.Fields(2)->AsString()});
         });
-        if (texto.empty()) return {};
+        if (texto.empty()) return semNome;
         LerConfiguracao(PrefixoDetalhesConexao + conexao, "", false, detalhes, BancoDados);
         return detalhes.empty() ? texto : usuario(detalhes);
     } catch (const std::exception&) {
-        return {};
+        return semNome;
     }
 }
 

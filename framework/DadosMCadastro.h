@@ -89,7 +89,7 @@ public:
     ~TDMCadastro() override;
 
     // ---- Components (the transaction first: it outlives the data set) ----
-    db::TIBTransaction TRLocal;          // read_committed, rec_version, nowait
+    db::TIBTransaction TRLocal;          // read_committed, rec_version, a short wait (ParametrosTransacaoGravacao)
     // The change-log rows of a save when the log is kept on another
     // connection: written before the data commits, committed right after it.
     db::TIBTransaction TRLog;
@@ -141,6 +141,9 @@ public:
     // ---- Save, search, filter ----
     // True when saved. False when it failed (the error was shown, the edits
     // stay) or when AntesGravar refused it (nothing shown; GravacaoCancelada).
+    // Rows another station was saving at the same moment are no failure:
+    // what the save wrote is undone and written again (the same edits, the
+    // same keys), up to five times, before the conflict is shown.
     bool Gravar();
     bool GravacaoCancelada() const { return FGravacaoCancelada; }
     // Opens the search window; true when a row was chosen.

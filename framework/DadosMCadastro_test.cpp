@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 #include "common/Funcoes.h"
 #include "common/Global.h"
@@ -555,6 +556,17 @@ TEST_F(Cadastro, DescricaoDoBloqueio) {
     ExcluirConfiguracao("detalhes_transacao_4242", bd);
     db::EIBError outro(db::isc::foreign_key, -530, {"violation of FOREIGN KEY constraint"});
     EXPECT_EQ(dm->DescreverBloqueio(outro), "");
+    // A holder no longer there (its short save ended), or not named at all:
+    // plain words.
+    db::EIBError terminou(db::isc::deadlock, -913,
+                          {"deadlock", "update conflicts with concurrent update",
+                           "concurrent transaction number is 987654321"},
+                          {db::isc::deadlock, db::isc::update_conflict});
+    EXPECT_EQ(dm->DescreverBloqueio(terminou),
+              "Outra estação estava gravando os mesmos dados ao mesmo tempo. Tente gravar novamente.");
+    db::EIBError semNumero(db::isc::deadlock, -913, {"deadlock", "lock time-out on wait transaction"},
+                           {db::isc::deadlock, db::isc::lock_timeout});
+    EXPECT_EQ(dm->DescreverBloqueio(semNumero), dm->DescreverBloqueio(terminou));
     // Without details: the server's monitoring tables, here on a running
     // transaction of a connection of this process that published nothing.
     db::TIBDatabase outra;
@@ -568,6 +580,62 @@ TEST_F(Cadastro, DescricaoDoBloqueio) {
                               "-concurrent transaction number is " + std::to_string(tr.TransactionID())});
     EXPECT_EQ(dm->DescreverBloqueio(semDetalhes).rfind("Bloqueado pelo processo ", 0), 0u);
     tr.Commit();
+}
+
+// Another station's short save holds a row this save writes: the save waits
+// for it, meets its commit as a conflict and is written again, once, with
+// the key it drew and nothing shown; the log tells the tries.
+TEST_F(Cadastro, UmaGravacaoQueEncontraOutraEstacaoGravandoGravaDeNovo) {
+    Linhas();
+    db::TIBDatabase outra;
+    outra.DatabaseName = bd->DatabaseName;
+    outra.Params() = bd->Params();
+    outra.Open();
+    auto segurar = [&](const char* sql, int ms) {
+        auto tr = NovaTransacao(&outra);
+        db::TIBSQL q(&outra, tr.get());
+        tr->StartTransaction();
+        q.SQL().SetText(sql);
+        q.ExecQuery();
+        return std::jthread([tr = std::move(tr), ms]() mutable {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            tr->Commit();
+        });
+    };
+    // An edit of the row the other station is saving.
+    ASSERT_TRUE(dm->Localizar("CODIGO", "1"));
+    dm->Alterar();
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("DESTA ESTACAO");
+    // (Joined however the test ends.)
+    std::jthread outraGravando = segurar("update CAD_TESTE set VALOR = 7 where CODIGO = 1", 300);
+    EXPECT_TRUE(dm->Gravar());
+    outraGravando.join();
+    EXPECT_EQ(Valor(*bd, "select NOME from CAD_TESTE where CODIGO = 1"), "DESTA ESTACAO");
+    EXPECT_EQ(Logs("A"), 1);
+    // A new record whose save writes, before its commit, a row the other
+    // station holds: written again with the number it drew the first time.
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("NOVO");
+    dm->HookAntesConfirmar = [&] {
+        db::TIBSQL q(bd, &dm->TRLocal);
+        q.SQL().SetText("update CAD_TESTE set VALOR = VALOR + 1 where CODIGO = 2");
+        q.ExecQuery();
+    };
+    outraGravando = segurar("update CAD_TESTE set VALOR = 50 where CODIGO = 2", 300);
+    EXPECT_TRUE(dm->Gravar());
+    outraGravando.join();
+    EXPECT_EQ(dm->GetChavePrincipal(), "4");
+    EXPECT_EQ(Valor(*bd, "select gen_id(GEN_CAD_TESTE, 0) from RDB$DATABASE"), "4") << "one number drawn";
+    EXPECT_EQ(Valor(*bd, "select count(*) || ':' || min(CODIGO) from CAD_TESTE where NOME = 'NOVO'"), "1:4");
+    EXPECT_EQ(Valor(*bd, "select VALOR from CAD_TESTE where CODIGO = 2"), "51");
+    EXPECT_EQ(Logs("I"), 1);
+    EXPECT_TRUE(dialogs->Shown().empty());
+    std::ifstream log(ArquivoLog({}, rtl::Now()));
+    const std::string texto((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    // (A new record's key is taken before the save, empty.)
+    for (const char* linha : {"[A] TDMTeste[1] : conflito na tentativa 1 (", "[A] TDMTeste[] : conflito na tentativa 1 ("})
+        EXPECT_NE(texto.find(linha), std::string::npos) << texto;
+    outra.Close();
 }
 
 // Who holds the rows is written once for the connection, not at each save,

@@ -23,6 +23,7 @@
 #include "framework/EditarRelatorio.h"
 #include "framework/HistoricoAlteracoes.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/db/DB.h"
 #include "platform/db/IBSQL.h"

@@ -145,7 +145,9 @@ TDMVenda::TDMVenda(TDMDados& dados, ui::TComponent* owner) : ui::TComponent(owne
         "where VD.DATA = :DATA order by VD.NUMERO desc");
     CriarDataSets();
     CriarConsultasCadastro();
-    FTransacaoVenda = NovaTransacao(&bd);
+    // The sale's save waits a moment for the stock another station's sale
+    // holds, instead of failing at once.
+    FTransacaoVenda = NovaTransacaoGravacao(&bd);
     FTransacaoReceber = NovaTransacao(&bd);
     ChaveConjunto = [] { return Configuracoes().ChaveConjunto; };
     LigarTEF();

@@ -104,17 +104,7 @@ inline TAmbiente& Ambiente() {
 inline void ExecutarSQL(const std::string& sql) { ExecutarSQLEm(Ambiente().banco, sql); }
 
 // The first column of the first row, as text ("" without a row).
-inline std::string ValorSQL(db::TIBDatabase& bd, const std::string& sql) {
-    db::TIBTransaction tr(&bd);
-    tr.StartTransaction();
-    db::TIBSQL q(&bd, &tr);
-    q.SQL().SetText(sql);
-    q.ExecQuery();
-    std::string v = q.Eof() ? std::string() : q.Fields(0)->AsString();
-    q.Close();
-    tr.Commit();
-    return v;
-}
+inline std::string ValorSQL(db::TIBDatabase& bd, const std::string& sql) { return db::test::FirstValue(bd, sql); }
 inline std::string ValorSQL(const std::string& sql) {
     db::TIBDatabase bd;
     bd.DatabaseName = Ambiente().banco;

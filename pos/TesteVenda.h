@@ -85,24 +85,26 @@ inline void CriarCadastrosVenda(const std::function<void(const std::string&)>& e
         "insert into CIDADES (CODIGO, CIDADE, UF, IBGE, PAIS) values (99001, 'SAO PAULO', 'SP', 3550308, 1058)",
         "insert into ENDERECOS (ID, TIPO, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9002, 0, 'RUA B', '20', "
         "'SE', '01000-000', 99001)",
-        "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, APELIDO_FANTASIA, CPF_CNPJ, SITUACAO, ENDERECO, SALDO) values "
-        "(1, 'CONSUMIDOR', 'BALCAO', '', 0, 9001, 0)",
+        "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, APELIDO_FANTASIA, CPF_CNPJ, SITUACAO, ENDERECO) values "
+        "(1, 'CONSUMIDOR', 'BALCAO', '', 0, 9001)",
         "insert into CLIENTES (CODIGO, SITUACAO, LIMITE) values (1, 'P', 0)",
-        "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, APELIDO_FANTASIA, CPF_CNPJ, SITUACAO, ENDERECO, SALDO) values "
-        "(201, 'MARCOS SOUZA', 'MARQUINHOS', '111.444.777-35', 0, 9001, 0)",
+        "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, APELIDO_FANTASIA, CPF_CNPJ, SITUACAO, ENDERECO) values "
+        "(201, 'MARCOS SOUZA', 'MARQUINHOS', '111.444.777-35', 0, 9001)",
         "insert into CLIENTES (CODIGO, SITUACAO, LIMITE, CLASSE) values (201, 'P', 0, 1)",
-        "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, APELIDO_FANTASIA, CPF_CNPJ, SITUACAO, ENDERECO, SALDO) values "
-        "(202, 'MARIA INATIVA', 'MI', '529.982.247-25', 0, 9001, 0)",
+        "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, APELIDO_FANTASIA, CPF_CNPJ, SITUACAO, ENDERECO) values "
+        "(202, 'MARIA INATIVA', 'MI', '529.982.247-25', 0, 9001)",
         "insert into CLIENTES (CODIGO, SITUACAO, LIMITE) values (202, 'I', 0)",
-        "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, ENDERECO, SALDO) values (203, 'NEGATIVADO', 0, 9001, 0)",
+        "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, ENDERECO) values (203, 'NEGATIVADO', 0, 9001)",
         "insert into CLIENTES (CODIGO, SITUACAO, LIMITE, MOTIVO) values (203, 'N', 0, 'CHEQUE SEM FUNDO')",
-        "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, ENDERECO, SALDO) values (204, 'VIP', 0, 9001, -5000)",
+        "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, ENDERECO) values (204, 'VIP', 0, 9001)",
+        // Balances brought from before (no movement here makes them).
+        "execute procedure SP_SALDO_PESSOA_SOMAR 204, -5000",
         "insert into CLIENTES (CODIGO, SITUACAO, LIMITE) values (204, 'V', 100)",
-        "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, ENDERECO, SALDO) values (205, 'LIMITADO', 0, 9001, "
-        "-900)",
+        "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, ENDERECO) values (205, 'LIMITADO', 0, 9001)",
+        "execute procedure SP_SALDO_PESSOA_SOMAR 205, -900",
         "insert into CLIENTES (CODIGO, SITUACAO, LIMITE) values (205, 'P', 1000)",
-        "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, SITUACAO, ENDERECO, SALDO) values (206, 'PAULISTA', "
-        "'390.533.447-05', 0, 9002, 0)",
+        "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, SITUACAO, ENDERECO) values (206, 'PAULISTA', "
+        "'390.533.447-05', 0, 9002)",
         "insert into CLIENTES (CODIGO, SITUACAO, LIMITE) values (206, 'P', 0)",
         "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, SITUACAO, ENDERECO) values (207, 'SO PESSOA', "
         "'153.509.460-56', 0, 9002)",

@@ -1,6 +1,7 @@
 #pragma once
 // Tests with two stations: a new database on the private test server
 // (scripts/test-services.sh), made by the schema, with two connections.
+#include <fcntl.h>
 #include <spawn.h>
 #include <unistd.h>
 
@@ -15,12 +16,15 @@
 
 namespace quarv::teste {
 
-// The other station: this test program started again to run only the test
-// that filtro names, with the environment of this one and the entries given
-// ("NAME=value"). Its process id; -1 when it could not start.
-inline pid_t IniciarOutraEstacao(const std::string& filtro, const std::vector<std::string>& ambiente) {
+// This program started again with the arguments given, with the environment
+// of this one and the entries given ("NAME=value"), writing to the file
+// saida (empty: where this one writes). Its process id; -1 when it could
+// not start.
+inline pid_t IniciarDeNovo(const std::vector<std::string>& argumentos, const std::vector<std::string>& ambiente,
+                           const std::string& saida = {}) {
     std::string self = "/proc/self/exe";
-    std::vector<std::string> args = {self, "--gtest_filter=" + filtro};
+    std::vector<std::string> args = {self};
+    args.insert(args.end(), argumentos.begin(), argumentos.end());
     std::vector<std::string> envs;
     for (char** e = environ; *e; ++e) envs.emplace_back(*e);
     envs.insert(envs.end(), ambiente.begin(), ambiente.end());
@@ -29,9 +33,22 @@ inline pid_t IniciarOutraEstacao(const std::string& filtro, const std::vector<st
     argv.push_back(nullptr);
     for (auto& e : envs) envp.push_back(e.data());
     envp.push_back(nullptr);
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    if (!saida.empty()) {
+        posix_spawn_file_actions_addopen(&acoes, 1, saida.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_adddup2(&acoes, 1, 2);
+    }
     pid_t pid = -1;
-    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    return pid;
+    const int r = posix_spawn(&pid, self.c_str(), &acoes, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&acoes);
+    return r == 0 ? pid : -1;
+}
+
+// The other station: this test program started again to run only the test
+// that filtro names, with the environment of this one and the entries given.
+inline pid_t IniciarOutraEstacao(const std::string& filtro, const std::vector<std::string>& ambiente) {
+    return IniciarDeNovo({"--gtest_filter=" + filtro}, ambiente);
 }
 
 // Makes "<nome>" on the test server (any older copy removed) and opens each

@@ -128,6 +128,9 @@ TDMCompras::TDMCompras(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool
     SetName("DMCompras");
     definirCabecalho();
     definirItens();
+    // The items move their products' stock: every station's entry takes the
+    // stock rows in the products' order, as the sales do.
+    TabelaDetalhe.ApplyOrderField = "PRODUTO";
     definirParcelas();
     definirSeriacao();
     definirICMSST();

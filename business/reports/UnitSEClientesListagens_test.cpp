@@ -48,10 +48,14 @@ protected:
                        "(7503, 'V', current_date - 200, 7503, 7591, 100, 7501)",
                        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL, PRAZO) values "
                        "(7504, 'V', current_date, 7505, 7591, 50, 7501)",
-                       "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, IE_PRODUTOR, SALDO) values "
-                       "(7580, 'SÍTIO BOA VISTA', '111.444.777-35', '123456', 40) matching (CODIGO)",
-                       "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, SALDO) values "
-                       "(7581, 'DISTRIBUIDORA NORTE', '11.222.333/0001-81', -15) matching (CODIGO)",
+                       "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, IE_PRODUTOR) values "
+                       "(7580, 'SÍTIO BOA VISTA', '111.444.777-35', '123456') matching (CODIGO)",
+                       "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ) values "
+                       "(7581, 'DISTRIBUIDORA NORTE', '11.222.333/0001-81') matching (CODIGO)",
+                       // Their balances, as brought from before.
+                       "delete from PESSOAS_SALDO where PESSOA in (7580, 7581)",
+                       "execute procedure SP_SALDO_PESSOA_SOMAR 7580, 40",
+                       "execute procedure SP_SALDO_PESSOA_SOMAR 7581, -15",
                        "update or insert into FORNECEDORES (CODIGO) values (7580) matching (CODIGO)",
                        "update or insert into FORNECEDORES (CODIGO) values (7581) matching (CODIGO)"});
     }

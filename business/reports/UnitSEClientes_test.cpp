@@ -37,8 +37,10 @@ protected:
                        "where CODIGO in (7504, 7505)",
                        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, TIPO_PESSOA) values "
                        "(7591, 'OUTRO VENDEDOR', 'F') matching (CODIGO)",
-                       "update PESSOAS set SALDO = 150.5 where CODIGO = 7501",
-                       "update PESSOAS set SALDO = -20 where CODIGO = 7502",
+                       // Their balances, as brought from before, whatever the sales above add.
+                       "delete from PESSOAS_SALDO where PESSOA in (7501, 7502)",
+                       "execute procedure SP_SALDO_PESSOA_SOMAR 7501, 150.5",
+                       "execute procedure SP_SALDO_PESSOA_SOMAR 7502, -20",
                        "insert into AUTORIZADOS (CLIENTE, NUMORDEM, NOME) values (7502, 2, 'MARIA D''ÁVILA')",
                        "insert into AUTORIZADOS (CLIENTE, NUMORDEM, NOME) values (7502, 1, 'JOSÉ D''ÁVILA')",
                        "insert into AUTORIZADOS (CLIENTE, NUMORDEM, NOME) values (7504, 1, 'LUCIA ROCHA')",

@@ -89,9 +89,7 @@ double lerTaxa(const std::string& texto) {
 }
 
 bool conflito(const db::EIBError& e) {
-    return e.HasCode(db::isc::lock_conflict) || e.HasCode(db::isc::update_conflict) ||
-           e.HasCode(db::isc::deadlock) || e.HasCode(db::isc::unique_key_violation) ||
-           e.HasCode(db::isc::no_dup);
+    return e.IsUpdateConflict() || e.HasCode(db::isc::unique_key_violation) || e.HasCode(db::isc::no_dup);
 }
 
 std::string mensagemOcupada(int mesa) { return rtl::Format("Mesa %2.2d já está ocupada", {mesa}); }

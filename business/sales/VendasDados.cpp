@@ -102,6 +102,9 @@ TDMVendas::TDMVendas(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool M
     TBPagar.Name = "TBPagar";
     criarCampos();
     criarCamposItens();
+    // The items move their products' stock: every station's sale takes the
+    // stock rows in the products' order.
+    TabelaDetalhe.ApplyOrderField = "PRODUTO";
     criarCamposPagamentos();
     criarCamposLaterais();
     modulosVivos().push_back(this);

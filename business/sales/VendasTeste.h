@@ -56,7 +56,9 @@ inline db::TIBDatabase& BaseVendas() {
             "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, SITUACAO) values (201, 'CLIENTE CARLOS', "
             "'11144477735', 0)",
             "insert into CLIENTES (CODIGO, SITUACAO, LIMITE) values (201, 'P', 0)",
-            "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, SALDO) values (202, 'CLIENTE DORA', 0, -300)",
+            "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (202, 'CLIENTE DORA', 0)",
+            // A balance brought from before (no movement here makes it).
+            "execute procedure SP_SALDO_PESSOA_SOMAR 202, -300",
             "insert into CLIENTES (CODIGO, SITUACAO, LIMITE) values (202, 'P', 1000)",
             "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (900, 'FORNECEDOR', 0)",
             "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA, "

@@ -74,9 +74,7 @@ int ConfirmarNumeroTransporte(db::TIBDatabase* BancoDados, db::TIBTransaction& T
             break;
         } catch (const db::EIBError& e) {
             q.Close();
-            if (!(e.HasCode(db::isc::lock_conflict) || e.HasCode(db::isc::update_conflict) ||
-                  e.HasCode(db::isc::deadlock)) ||
-                tentativa >= 100)
+            if (!e.IsUpdateConflict() || tentativa >= 100)
                 throw rtl::Exception(rtl::Format("A numeração %s (modelo %s, série %s) está em uso por outra estação. "
                                                  "Aguarde o término da outra gravação e tente novamente.",
                                                  {nomeDocumento(Tabela), Modelo, Serie}));

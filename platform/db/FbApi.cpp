@@ -28,6 +28,11 @@ bool EIBError::HasCode(int32_t code) const {
     return false;
 }
 
+bool EIBError::IsUpdateConflict() const {
+    return HasCode(isc::lock_conflict) || HasCode(isc::update_conflict) || HasCode(isc::deadlock) ||
+           HasCode(isc::lock_timeout);
+}
+
 namespace fb {
 
 Firebird::IMaster* Master() {

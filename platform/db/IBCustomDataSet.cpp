@@ -272,11 +272,32 @@ void TIBDataSet::applyRecord(TRecord& rec, TUpdateKind kind) {
 }
 
 void TIBDataSet::applyPending(bool deletions, bool changes) {
-    if (deletions)
-        for (Deleted& d : deleted_) applyRecord(d.rec, TUpdateKind::ukDelete);
+    // The order of writing: the rows' own, or by the values of ApplyOrderField
+    // (rows of equal values in their own order).
+    auto ordenar = [this](std::vector<TRecord*>& linhas) {
+        if (ApplyOrderField.empty() || linhas.size() < 2) return;
+        TField* campo = FieldByName(ApplyOrderField);
+        std::vector<std::pair<std::string, TRecord*>> chaves;
+        for (TRecord* r : linhas) {
+            BufferScope scope([this](TRecordBuffer* x) { SetBufferOverride(x); }, &r->values);
+            chaves.emplace_back(campo->AsString(), r);
+        }
+        std::stable_sort(chaves.begin(), chaves.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < linhas.size(); ++i) linhas[i] = chaves[i].second;
+    };
+    if (deletions) {
+        std::vector<TRecord*> linhas;
+        for (Deleted& d : deleted_) linhas.push_back(&d.rec);
+        ordenar(linhas);
+        for (TRecord* r : linhas) applyRecord(*r, TUpdateKind::ukDelete);
+    }
     if (!changes) return;
-    for (size_t i : pendingPositions()) {
-        TRecord& r = Records()[i];
+    std::vector<TRecord*> linhas;
+    for (size_t i : pendingPositions()) linhas.push_back(&Records()[i]);
+    ordenar(linhas);
+    for (TRecord* linha : linhas) {
+        TRecord& r = *linha;
         if (r.status == TUpdateStatus::usModified) {
             if (!SkipUnchangedModify || modifyWrites(r)) applyRecord(r, TUpdateKind::ukModify);
             else if (hasText(lockSQL_)) lockRecord(r);

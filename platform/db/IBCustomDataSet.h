@@ -75,6 +75,13 @@ public:
     // point the keys read are still the stored ones).
     bool ApplyDeletionsFirst = false;
 
+    // The field whose values order the writing of the deletions and of the
+    // changes and inserts (empty: row order). Rows whose writing takes rows
+    // of another table that other stations take too (the stock of the items'
+    // products) are then taken in one order by every save, so that two saves
+    // never wait for each other in a circle.
+    std::string ApplyOrderField;
+
     // A modified row whose columns written by the modify statement (its
     // parameters but the OLD_ ones) all hold the values read is left
     // unwritten: no statement runs for it, and no trigger. With a lock
@@ -87,7 +94,7 @@ public:
 
     bool UpdatesPending() const;
     // Writes every pending change (deletions, then changes and inserts in row
-    // order) and clears the cache; on failure nothing is written and every
+    // order, or in ApplyOrderField's) and clears the cache; on failure nothing is written and every
     // change stays pending.
     void ApplyUpdates();
     // Drops the cached changes: modified rows get their read values back,

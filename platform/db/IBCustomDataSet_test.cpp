@@ -194,6 +194,22 @@ TEST_F(IBDataSetTest, ChangesPostedOutOfOrderAreAllWrittenInTheSetsOrder) {
     EXPECT_EQ(ds->FieldByName("NOME")->AsString(), "Banco do Brasil S.A.");
 }
 
+// Sets whose rows take rows that other stations take too write their
+// changes in the order of a field's values (the set's own order breaks ties).
+TEST_F(IBDataSetTest, ChangesAreWrittenInTheOrderOfTheFieldAsked) {
+    auto ds = bancos();
+    ds->ApplyOrderField = "NOME";
+    ds->Open();
+    postarNome(*ds, "Z do Brasil");
+    ds->Next();
+    postarNome(*ds, "M Caixa");
+    ds->Next();
+    postarNome(*ds, "A Itau");
+    ds->ApplyUpdates();
+    EXPECT_EQ(text("select list(CODIGO, ',') from BANCOS_ALTERADOS"), "3,2,1");
+    EXPECT_EQ(text("select list(NOME, '|') from (select NOME from BANCOS order by CODIGO)"), "Z do Brasil|M Caixa|A Itau");
+}
+
 TEST_F(IBDataSetTest, FailedApplyWritesNothingAndKeepsChangesPending) {
     auto ds = bancos();
     ds->Open();

@@ -27,6 +27,10 @@ public:
     // Every ISC code of the status vector, the primary one first.
     const std::vector<int32_t>& StatusCodes() const { return codes_; }
     bool HasCode(int32_t code) const;
+    // A row another transaction was writing: a lock conflict of a no-wait
+    // transaction, an update conflict after a wait, or a wait that ran out.
+    // The same work may succeed when tried again.
+    bool IsUpdateConflict() const;
 
 private:
     int32_t iscCode_;
@@ -41,6 +45,7 @@ constexpr int32_t io_error = 335544344;
 constexpr int32_t lock_conflict = 335544345;
 constexpr int32_t deadlock = 335544336;
 constexpr int32_t update_conflict = 335544451;
+constexpr int32_t lock_timeout = 335544510;
 constexpr int32_t unavailable = 335544375;
 constexpr int32_t foreign_key = 335544466;
 constexpr int32_t login = 335544472;

@@ -59,6 +59,20 @@ inline void ExecuteStatements(TIBDatabase& db, const std::vector<std::string>& s
     }
 }
 
+// The first column of the first row of a select, as text ("" without a
+// row), on a transaction of its own.
+inline std::string FirstValue(TIBDatabase& db, const std::string& sql) {
+    TIBTransaction tr(&db);
+    tr.StartTransaction();
+    TIBSQL q(&db, &tr);
+    q.SQL().SetText(sql);
+    q.ExecQuery();
+    std::string v = q.Eof() ? std::string() : q.Fields(0)->AsString();
+    q.Close();
+    tr.Commit();
+    return v;
+}
+
 // Connection parameters of the test databases.
 inline void SetTestParams(TIBDatabase& db, const std::string& charset = "ISO8859_1") {
     db.Params().Clear();

@@ -1,0 +1,55 @@
+// Several stations at once: one station alone (the plain operation), then
+// six selling to the one counter client, then six each to its own client,
+// each on a new database of the private test server, each station a
+// process of its own. One line per case: sales a second, the 50th and 99th
+// percentile of a save (sales, purchases and settlements) and falhas=, the
+// saves the user would have seen fail.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "business/sales/EstacoesTeste.h"
+#include "platform/db/TestDatabase.h"
+
+using namespace quarv::teste::estacoes;
+
+int main() {
+    TConfigEstacao estacao;
+    if (ConfigDoAmbiente(estacao)) return RodarEstacao(estacao);
+
+    db::test::CleanupTempFolderAtExit();
+    const std::string pasta = db::test::TempFolder();
+    for (const char* v : {"QUARV_PROGRAM_DIR", "QUARV_USER_DIR", "QUARV_USER_DATA_DIR", "QUARV_MACHINE_DIR",
+                          "QUARV_LOCK_DIR"})
+        ::setenv(v, pasta.c_str(), 1);
+    const char* s = std::getenv("QUARV_BENCH_SEGUNDOS");
+    const double segundos = s ? std::atof(s) : 60;
+    struct TCaso {
+        const char* nome;
+        int estacoes;
+        bool umCliente;
+    };
+    for (const TCaso& caso : {TCaso{"1 estação, um cliente", 1, true}, TCaso{"6 estações, um cliente", 6, true},
+                              TCaso{"6 estações, clientes separados", 6, false}}) {
+        TBaseCarga base;
+        if (!CriarBaseCarga("bench_estacoes.fdb", caso.estacoes, base)) {
+            std::fprintf(stderr, "no Firebird server for the benchmark: start it with scripts/test-services.sh\n");
+            return 1;
+        }
+        TCarga carga;
+        carga.Estacoes = caso.estacoes;
+        carga.UmCliente = caso.umCliente;
+        carga.Segundos = segundos;
+        const char* diarios = std::getenv("QUARV_BENCH_DIARIOS");   // kept there, when given
+        carga.Pasta = (diarios ? std::string(diarios) : pasta) + "/diarios-" + std::to_string(caso.estacoes) + (caso.umCliente ? "u" : "s");
+        const TResumo r = RodarCarga(carga, base, [](const std::vector<std::string>& ambiente, const std::string& saida) {
+            return quarv::teste::IniciarDeNovo({}, ambiente, saida);
+        });
+        std::printf("%s: %.1f vendas/s, p50 %.1f ms, p99 %.1f ms, falhas=%d (%d vendas, %d compras, %d quitações)\n",
+                    caso.nome, r.Vendas / r.Segundos, r.Percentil(50), r.Percentil(99), r.Falhas, r.Vendas,
+                    r.Compras, r.Quitacoes);
+        for (const std::string& m : r.Mensagens) std::printf("  mensagem: %s\n", m.c_str());
+        std::fflush(stdout);
+    }
+    return 0;
+}
