@@ -25,6 +25,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Zip.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/xml/Xml.h"
 
 using namespace rtl;
 
@@ -423,8 +424,15 @@ void TExportacaoDFe::ExportarDFeDestinados(const std::string& SubPasta, const st
                           "(0, 1, 3) and ") +
                   filtroPessoaCNPJ + " and XML_DFE is not null order by CHAVE_DFE",
               true, {}, [&dfes](db::TIBSQL& q) {
+                  // The document's bytes as delivered, read in the encoding
+                  // they carry (one that cannot be read is left out).
+                  std::string xml;
+                  try {
+                      xml = xml::TextoXmlEmUtf8(TextoDoCampo(q.FieldByName("XML_DFE")));
+                  } catch (const xml::EXmlError&) {
+                  }
                   dfes.push_back({q.FieldByName("SITUACAO_DFE")->AsInteger(), Trim(TextoDoCampo(q.FieldByName("CHAVE_DFE"))),
-                                  TextoDoCampo(q.FieldByName("XML_DFE"))});
+                                  std::move(xml)});
               });
     if (dfes.empty()) return;
     Iniciar(static_cast<int>(dfes.size()), Status);

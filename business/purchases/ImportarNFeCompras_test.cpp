@@ -746,12 +746,14 @@ TEST_F(ImportacaoNFe, AnyEncodingIsReadAndTheBytesReceivedAreKept) {
 
 namespace {
 
-// A database of the step before COMPRAS.XML_DFE held the bytes received: its
-// text column kept each entry's note as characters of the database's set,
-// whatever encoding its declaration named, and its reader took them as UTF-8
-// with the declaration dropped. Brought up to date, each entry's note reads
-// back with the same characters through the entry module and its signature
-// verifies where it verified before; an empty text stays empty, a null null.
+// A database of the steps before the received documents were kept as their
+// bytes: its text columns (an entry's note in COMPRAS.XML_DFE, the
+// distribution's documents and summaries in DFE_DESTINADOS) held each as
+// characters of the database's set, whatever encoding its declaration named,
+// and their readers took them as UTF-8 with the declaration dropped. Brought
+// up to date, each reads back with the same characters (an entry's note
+// through the entry module) and its signature verifies where it verified
+// before; an empty text stays empty, a null one null.
 TEST_F(ImportacaoNFe, TheNotesOfAnOlderDatabaseReadTheSameAfterTheUpgrade) {
     const std::string acentuada = NotaSemDeclaracao(5401, true), plana = NotaSemDeclaracao(5402, false);
     const struct {
@@ -771,32 +773,39 @@ TEST_F(ImportacaoNFe, TheNotesOfAnOlderDatabaseReadTheSameAfterTheUpgrade) {
     db::TIBDatabase antiga;
     {
         (void)db::test::TempFolder();
-        const std::string caminho = db::test::TempFolder() + "/compras-988.fdb";
+        const std::string caminho = db::test::TempFolder() + "/recebidos-985.fdb";
         if (rtl::FileExists(caminho)) rtl::DeleteFile(caminho);
         TOpcoesBaseDados o;
         o.GravacaoForcada = false;
-        o.UltimoPasso = 988;
+        o.UltimoPasso = 985;
         CriarBaseDados(caminho, o);
         antiga.DatabaseName = caminho;
         db::test::SetTestParams(antiga);
         antiga.Open();
     }
-    const std::string subtipo =
-        "select F.RDB$FIELD_SUB_TYPE from RDB$RELATION_FIELDS RF join RDB$FIELDS F on F.RDB$FIELD_NAME = "
-        "RF.RDB$FIELD_SOURCE where RF.RDB$RELATION_NAME = 'COMPRAS' and RF.RDB$FIELD_NAME = 'XML_DFE'";
-    ASSERT_EQ(teste::Valor(antiga, subtipo), "1") << "the text column";
+    const std::string subtipos =
+        "select list(trim(RF.RDB$RELATION_NAME) || '.' || trim(RF.RDB$FIELD_NAME) || ':' || F.RDB$FIELD_SUB_TYPE, ' ') "
+        "from (select * from RDB$RELATION_FIELDS order by RDB$RELATION_NAME, RDB$FIELD_NAME) RF join RDB$FIELDS F on "
+        "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE where RF.RDB$FIELD_NAME starting with 'XML_DFE' and "
+        "RF.RDB$RELATION_NAME in ('COMPRAS', 'DFE_DESTINADOS')";
+    ASSERT_EQ(teste::Valor(antiga, subtipos),
+              "COMPRAS.XML_DFE:1 DFE_DESTINADOS.XML_DFE:1 DFE_DESTINADOS.XML_DFE_RESUMO:1") << "the text columns";
     Executar(antiga, {"insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (7001, 'FORNECEDOR UM', 0)",
                       "insert into FORNECEDORES (CODIGO) values (7001)"});
     {
         db::TIBTransaction tr(&antiga);
         db::TIBSQL q(&antiga, &tr);
-        q.SQL().SetText("insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA, XML_DFE) values "
-                        "(:NUMERO, 'CP', 7001, current_date, :XML)");
-        for (const auto& c : casos) {
-            q.ParamByName("NUMERO")->SetAsInteger(c.numero);
-            if (c.nulo) q.ParamByName("XML")->Clear();
-            else q.ParamByName("XML")->SetAsString(c.texto);
-            q.ExecQuery();
+        for (const char* sql : {"insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA, XML_DFE) values "
+                                "(:NUMERO, 'CP', 7001, current_date, :XML)",
+                                "insert into DFE_DESTINADOS (EMPRESA_ID, CHAVE_DFE, XML_DFE, XML_DFE_RESUMO) values "
+                                "(1, :NUMERO, :XML, :XML)"}) {
+            q.SQL().SetText(sql);
+            for (const auto& c : casos) {
+                q.ParamByName("NUMERO")->SetAsInteger(c.numero);
+                if (c.nulo) q.ParamByName("XML")->Clear();
+                else q.ParamByName("XML")->SetAsString(c.texto);
+                q.ExecQuery();
+            }
         }
         tr.Commit();
     }
@@ -811,21 +820,28 @@ TEST_F(ImportacaoNFe, TheNotesOfAnOlderDatabaseReadTheSameAfterTheUpgrade) {
 
     EXPECT_GT(AtualizarBaseDados(antiga), 0);
     EXPECT_EQ(PassoAtual(antiga), PassosEsquema().back().Numero);
-    EXPECT_EQ(teste::Valor(antiga, subtipo), "0") << "the binary column";
+    EXPECT_EQ(teste::Valor(antiga, subtipos),
+              "COMPRAS.XML_DFE:0 DFE_DESTINADOS.XML_DFE:0 DFE_DESTINADOS.XML_DFE_RESUMO:0") << "the binary columns";
     auto modulo = teste::NovoModulo<TDMCompras>(antiga);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.numero);
         const std::string n = std::to_string(c.numero);
-        const std::string guardado = teste::Valor(antiga, "select XML_DFE from COMPRAS where NUMPEDIDO = " + n);
-        if (!c.corpo.empty()) {
-            const std::string lido = xml::TextoXmlEmUtf8(guardado);
-            EXPECT_TRUE(lido == "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + c.corpo)
-                << "the same characters, not " << lido.substr(lido.find("<xProd>"), 40);
+        for (const char* onde : {"XML_DFE from COMPRAS where NUMPEDIDO", "XML_DFE from DFE_DESTINADOS where CHAVE_DFE",
+                                 "XML_DFE_RESUMO from DFE_DESTINADOS where CHAVE_DFE"}) {
+            SCOPED_TRACE(onde);
+            const std::string guardado = teste::Valor(antiga, std::string("select ") + onde + " = " + n);
+            if (!c.corpo.empty()) {
+                const std::string lido = xml::TextoXmlEmUtf8(guardado);
+                EXPECT_TRUE(lido == "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + c.corpo)
+                    << "the same characters, not " << lido.substr(lido.find("<xProd>"), 40);
+                EXPECT_TRUE(VerificarDocumentoRecebido(lido, DocumentoNFe).AssinaturaValida);
+            } else {
+                const std::string coluna = std::string(onde).substr(0, std::string(onde).find(' '));
+                EXPECT_EQ(teste::Valor(antiga, "select iif(" + coluna + " is null, 'nulo', octet_length(" + coluna +
+                                                   "))" + std::string(onde).substr(coluna.size()) + " = " + n),
+                          c.nulo ? "nulo" : "0");
+            }
         }
-        else
-            EXPECT_EQ(teste::Valor(antiga, "select iif(XML_DFE is null, 'nulo', octet_length(XML_DFE)) from COMPRAS "
-                                           "where NUMPEDIDO = " + n),
-                      c.nulo ? "nulo" : "0");
         ASSERT_TRUE(modulo->Localizar("NUMPEDIDO", n));
         modulo->Alterar();
         ASSERT_TRUE(modulo->EmEdicao());
