@@ -45,6 +45,9 @@ protected:
     TSpoolerTeste spooler;
     net::teste::TServidorSmtpTeste smtp{{net::teste::TModoTlsSmtp::StartTls, "loja", "segredo"}};
     std::string dpsRecebida;
+    // What the service writes of its own into the NFS-e it returns, before
+    // the DPS.
+    std::string daCidade;
     bool cancelada = false;
     int id = 0;
 
@@ -136,7 +139,7 @@ protected:
     }
     std::string nfseAutorizada() const {
         const std::string x = "<NFSe versao=\"1.00\" xmlns=\"" + NsNacional + "\"><infNFSe Id=\"NFS" + Chave +
-                              "\"><nNFSe>77</nNFSe><cStat>100</cStat>" + nfse::RemoverDeclaracaoXml(dpsRecebida) +
+                              "\"><nNFSe>77</nNFSe><cStat>100</cStat>" + daCidade + nfse::RemoverDeclaracaoXml(dpsRecebida) +
                               "</infNFSe></NFSe>";
         const auto& c = nfse::teste::TAmbienteNFSe::Certificado();
         return xml::AssinarXml(x, "NFSe", "infNFSe", xml::TCertificado::CarregarDados(c.Pkcs12, c.Senha)).Xml;

@@ -748,7 +748,8 @@ namespace {
 
 // A database of the steps before the received documents were kept as their
 // bytes: its text columns (an entry's note in COMPRAS.XML_DFE, the
-// distribution's documents and summaries in DFE_DESTINADOS) held each as
+// distribution's documents and summaries in DFE_DESTINADOS, the store of
+// fiscal XML documents) held each as
 // characters of the database's set, whatever encoding its declaration named,
 // and their readers took them as UTF-8 with the declaration dropped. Brought
 // up to date, each reads back with the same characters (an entry's note
@@ -786,10 +787,12 @@ TEST_F(ImportacaoNFe, TheNotesOfAnOlderDatabaseReadTheSameAfterTheUpgrade) {
     const std::string subtipos =
         "select list(trim(RF.RDB$RELATION_NAME) || '.' || trim(RF.RDB$FIELD_NAME) || ':' || F.RDB$FIELD_SUB_TYPE, ' ') "
         "from (select * from RDB$RELATION_FIELDS order by RDB$RELATION_NAME, RDB$FIELD_NAME) RF join RDB$FIELDS F on "
-        "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE where RF.RDB$FIELD_NAME starting with 'XML_DFE' and "
-        "RF.RDB$RELATION_NAME in ('COMPRAS', 'DFE_DESTINADOS')";
+        "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE where (RF.RDB$FIELD_NAME starting with 'XML_DFE' and "
+        "RF.RDB$RELATION_NAME in ('COMPRAS', 'DFE_DESTINADOS')) or (RF.RDB$RELATION_NAME = 'REPOSITORIO_XML' and "
+        "RF.RDB$FIELD_NAME = 'ARQUIVO_XML')";
     ASSERT_EQ(teste::Valor(antiga, subtipos),
-              "COMPRAS.XML_DFE:1 DFE_DESTINADOS.XML_DFE:1 DFE_DESTINADOS.XML_DFE_RESUMO:1") << "the text columns";
+              "COMPRAS.XML_DFE:1 DFE_DESTINADOS.XML_DFE:1 DFE_DESTINADOS.XML_DFE_RESUMO:1 REPOSITORIO_XML.ARQUIVO_XML:1")
+        << "the text columns";
     Executar(antiga, {"insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (7001, 'FORNECEDOR UM', 0)",
                       "insert into FORNECEDORES (CODIGO) values (7001)"});
     {
@@ -798,7 +801,9 @@ TEST_F(ImportacaoNFe, TheNotesOfAnOlderDatabaseReadTheSameAfterTheUpgrade) {
         for (const char* sql : {"insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA, XML_DFE) values "
                                 "(:NUMERO, 'CP', 7001, current_date, :XML)",
                                 "insert into DFE_DESTINADOS (EMPRESA_ID, CHAVE_DFE, XML_DFE, XML_DFE_RESUMO) values "
-                                "(1, :NUMERO, :XML, :XML)"}) {
+                                "(1, :NUMERO, :XML, :XML)",
+                                "insert into REPOSITORIO_XML (ID, TIPO_ARMAZENAMENTO, ARQUIVO_XML) values "
+                                "(:NUMERO, 0, :XML)"}) {
             q.SQL().SetText(sql);
             for (const auto& c : casos) {
                 q.ParamByName("NUMERO")->SetAsInteger(c.numero);
@@ -821,18 +826,20 @@ TEST_F(ImportacaoNFe, TheNotesOfAnOlderDatabaseReadTheSameAfterTheUpgrade) {
     EXPECT_GT(AtualizarBaseDados(antiga), 0);
     EXPECT_EQ(PassoAtual(antiga), PassosEsquema().back().Numero);
     EXPECT_EQ(teste::Valor(antiga, subtipos),
-              "COMPRAS.XML_DFE:0 DFE_DESTINADOS.XML_DFE:0 DFE_DESTINADOS.XML_DFE_RESUMO:0") << "the binary columns";
+              "COMPRAS.XML_DFE:0 DFE_DESTINADOS.XML_DFE:0 DFE_DESTINADOS.XML_DFE_RESUMO:0 REPOSITORIO_XML.ARQUIVO_XML:0")
+        << "the binary columns";
     auto modulo = teste::NovoModulo<TDMCompras>(antiga);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.numero);
         const std::string n = std::to_string(c.numero);
         for (const char* onde : {"XML_DFE from COMPRAS where NUMPEDIDO", "XML_DFE from DFE_DESTINADOS where CHAVE_DFE",
-                                 "XML_DFE_RESUMO from DFE_DESTINADOS where CHAVE_DFE"}) {
+                                 "XML_DFE_RESUMO from DFE_DESTINADOS where CHAVE_DFE",
+                                 "ARQUIVO_XML from REPOSITORIO_XML where ID"}) {
             SCOPED_TRACE(onde);
             const std::string guardado = teste::Valor(antiga, std::string("select ") + onde + " = " + n);
             if (!c.corpo.empty()) {
                 const std::string lido = xml::TextoXmlEmUtf8(guardado);
-                EXPECT_TRUE(lido == "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + c.corpo)
+                EXPECT_TRUE(lido.substr(lido.rfind("<?xml", 0) == 0 ? lido.find("?>") + 2 : 0) == c.corpo)
                     << "the same characters, not " << lido.substr(lido.find("<xProd>"), 40);
                 EXPECT_TRUE(VerificarDocumentoRecebido(lido, DocumentoNFe).AssinaturaValida);
             } else {

@@ -65,6 +65,9 @@ end^
 set term ; ^
 
 /* The distribution's copies of the documents the authority delivers to the
-   company: the full document and its summary (filled by step 988). */
+   company (the full document and its summary), and the store of fiscal XML
+   documents, which keeps the NFS-e a city's provider returns and the files
+   of notes imported; step 988 fills them. */
 execute procedure SP_XML_BINARIO_AO_LADO 'DFE_DESTINADOS', 'XML_DFE';
 execute procedure SP_XML_BINARIO_AO_LADO 'DFE_DESTINADOS', 'XML_DFE_RESUMO';
+execute procedure SP_XML_BINARIO_AO_LADO 'REPOSITORIO_XML', 'ARQUIVO_XML';
