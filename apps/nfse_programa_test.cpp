@@ -22,6 +22,7 @@
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 #include "fiscal/nfse/providers/REZoNFSeXProviderPadraoNacional.h"
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
+#include "fiscal/nfse/testing/NacionalTeste.h"
 #include "fiscal/nfse/testing/ServidorCidade.h"
 #include "platform/json/Json.h"
 #include "platform/net/testing/TestServer.h"
@@ -30,8 +31,6 @@
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/StdCtrls.h"
-#include "platform/xml/Certificate.h"
-#include "platform/xml/Signature.h"
 #include "platform/xml/Xml.h"
 #include "platform/xml/testing/TestCertificates.h"
 #include "registers/parameters/UnitParametros.h"
@@ -43,7 +42,6 @@ using nfse::teste::TServidorCidade;
 namespace {
 
 const std::string NsAbrasf = "http://www.abrasf.org.br/nfse.xsd";
-const std::string NsNacional = "http://www.sped.fazenda.gov.br/nfse";
 // The demonstration company of a new database stands in Brasília.
 constexpr int Brasilia = 5300108;
 
@@ -172,12 +170,7 @@ void EmitirNacional(db::TIBDatabase& bd, const std::string& pasta) {
     s.Rota("POST", "/SefinNacional/nfse", [&](const TRequisicaoTeste& q) {
         dps = nfse::TREZoNFSeProviderPadraoNacional::Desempacotar(
             json::ParseJSON(q.Corpo).AsObject().GetString("dpsXmlGZipB64"));
-        const std::string nfse = "<NFSe versao=\"1.00\" xmlns=\"" + NsNacional + "\"><infNFSe Id=\"NFS" + chave +
-                                 "\"><nNFSe>77</nNFSe><cStat>100</cStat>" + nfse::RemoverDeclaracaoXml(dps) +
-                                 "</infNFSe></NFSe>";
-        const auto& c = nfse::teste::TAmbienteNFSe::Certificado();
-        const std::string assinada =
-            xml::AssinarXml(nfse, "NFSe", "infNFSe", xml::TCertificado::CarregarDados(c.Pkcs12, c.Senha)).Xml;
+        const std::string assinada = nfse::teste::NFSeNacionalTeste(dps, chave, "77", "Brasília");
         return TServidorCidade::Json("{\"tipoAmbiente\":2,\"chaveAcesso\":\"" + chave + "\",\"nfseXmlGZipB64\":\"" +
                                          nfse::TREZoNFSeProviderPadraoNacional::Empacotar(assinada) + "\"}",
                                      201);

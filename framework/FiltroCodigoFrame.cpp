@@ -7,9 +7,8 @@ void TFrameFiltroCodigo::SetVariavel(int* Variavel) {
     manter();
 }
 
-// A code whose row was not found keeps no restriction.
 void TFrameFiltroCodigo::manter() {
-    if (FVariavel) *FVariavel = Descricao().empty() ? 0 : GetCodigo();
+    if (FVariavel) *FVariavel = Descricao().empty() && !FManterCodigoDesconhecido ? 0 : GetCodigo();
 }
 
 void TFrameFiltroCodigo::Limpar() {

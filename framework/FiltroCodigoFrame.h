@@ -1,6 +1,9 @@
 #pragma once
 // A foreign-key filter frame that keeps an integer of its owner equal to the
 // code chosen (0 when none), so the owner reads the variable, not the frame.
+// A typed code that finds no row keeps no restriction (0), unless the frame
+// keeps it as typed (FManterCodigoDesconhecido): the owner then filters on a
+// code no row has and finds nothing, instead of everything.
 #include "framework/FiltroCampoEstrangeiro.h"
 
 namespace quarv {
@@ -14,6 +17,9 @@ public:
     void Limpar() override;
     void BuscarPorCodigo() override;
     void CarregarRegistroAtual() override;
+
+protected:
+    bool FManterCodigoDesconhecido = false;
 
 private:
     void manter();

@@ -527,8 +527,14 @@ void TFormPesquisar::montarColunas() {
         } else {
             // A date and time shows 19 characters ("dd/mm/yyyy hh:nn:ss"), a
             // digit narrower than the 7 px of a letter.
+            // A text blob has no size of its own: it takes the widest column.
             const bool dataHora = f->DataType() == db::TFieldType::ftDateTime;
-            int chars = f->DisplayWidth > 0 ? f->DisplayWidth : (f->IsText() ? f->Size() : dataHora ? 16 : 10);
+            const bool memo = f->DataType() == db::TFieldType::ftMemo;
+            int chars = f->DisplayWidth > 0 ? f->DisplayWidth
+                        : memo              ? 40
+                        : f->IsText()       ? f->Size()
+                        : dataHora          ? 16
+                                            : 10;
             chars = std::clamp(chars, 4, 40);
             c->SetWidth(std::max(LarguraTexto(f->DisplayLabel()), chars * 7) + 8);
         }

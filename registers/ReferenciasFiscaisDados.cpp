@@ -7,6 +7,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/Graphics.h"
 
 namespace quarv {
@@ -176,7 +177,7 @@ TDMUnidades::TDMUnidades(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bo
             throw rtl::Exception(rtl::Format("%s '%s' já está cadastrada", {f.DisplayLabel(), f.AsString()}));
     };
     un->OnChange = [this](TField& f) {
-        TabelaPrincipal.FieldByName("UNIDADE_REDUZIDA")->SetAsString(f.AsString().substr(0, 3));
+        TabelaPrincipal.FieldByName("UNIDADE_REDUZIDA")->SetAsString(rtl::Copy(f.AsString(), 1, 3));
     };
     AdicionarCampo(TabelaPrincipal, "DESCRICAO", TFieldType::ftString, 40, "Descrição");
     AdicionarCampo(TabelaPrincipal, "UNIDADE_REDUZIDA", TFieldType::ftFixedChar, 3, "Unidade reduzida");

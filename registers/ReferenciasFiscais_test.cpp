@@ -22,7 +22,7 @@ protected:
         ui::UiTest::SetUp();
         bd = &teste::BaseVariantes();
         Executar(*bd, {"delete from NCM where CODIGO starting with '99'",
-                       "delete from UNIDADES where UNIDADE starting with 'CAIXA'",
+                       "delete from UNIDADES where UNIDADE starting with 'CAIXA' or UNIDADE = 'SAÇO'",
                        "update PARAMETROS set TIPOCOMI = null"});
     }
     db::TIBDatabase* bd = nullptr;
@@ -41,6 +41,12 @@ TEST_F(ReferenciasFiscais, ANewUnitGetsItsShortNameAndFactorAndARepeatedUnitIsRe
               "CAI|1.000000000000000");
     EXPECT_EQ(dm->Descricao("CAIXA1"), "CAIXA COM 10");
     EXPECT_EQ(dm->Descricao("NADA"), "");
+    // The short name counts letters: an accented one is never split.
+    dm->Novo();
+    t.FieldByName("UNIDADE")->SetAsString("SAÇO");
+    EXPECT_EQ(t.FieldByName("UNIDADE_REDUZIDA")->AsString(), "SAÇ");
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(*bd, "select UNIDADE_REDUZIDA from UNIDADES where UNIDADE = 'SAÇO'"), "SAÇ");
 
     dm->Novo();
     try {

@@ -328,6 +328,40 @@ TEST(Esquema, ANewDatabaseTakesItsNameOnlyWhenWholeAndKeepsForcedWrites) {
     bd.DropDatabase();
 }
 
+// A terminal's card file made by an earlier version (without the columns
+// of the card's NFC-e data) gets them when the program connects, once.
+TEST(Esquema, AnOlderTerminalCardFileGetsTheColumnsItLacks) {
+    (void)test::TempFolder();
+    rtl::ForceDirectories(test::TempFolder());
+    const std::string caminho = test::TempFolder() + "/DADOS-antigo.FDB";
+    rtl::DeleteFile(caminho);
+    TOpcoesBaseDados o;
+    o.GravacaoForcada = false;
+    CriarBaseLocal(TBaseLocal::Pagamentos, caminho, o);
+    TIBDatabase bd;
+    bd.DatabaseName = caminho;
+    test::SetTestParams(bd);
+    bd.Open();
+    auto executar = [&](const std::string& sql) {
+        TIBTransaction tr(&bd);
+        TTransactionGuard g(tr);
+        TIBSQL q(&bd, &tr);
+        q.SQL().SetText(sql);
+        q.ExecQuery();
+        std::string r = q.Eof() || q.FieldCount() == 0 ? "" : q.Fields(0)->AsString();
+        q.Close();
+        g.Commit();
+        return r;
+    };
+    executar("alter table PAGAMENTOS drop BANDEIRA, drop AUTORIZACAO");
+    executar("insert into PAGAMENTOS (NUMERO, VALOR, NSU) values (7, 10, '123')");
+    AtualizarBaseLocal(TBaseLocal::Pagamentos, bd);
+    AtualizarBaseLocal(TBaseLocal::Pagamentos, bd);   // nothing left to add
+    executar("update PAGAMENTOS set BANDEIRA = '02', AUTORIZACAO = 'A123' where NSU = '123'");
+    EXPECT_EQ(executar("select NUMERO || '/' || BANDEIRA || '/' || AUTORIZACAO from PAGAMENTOS"), "7/02/A123");
+    bd.DropDatabase();
+}
+
 // A shop's new database sells at the counter at once: a consumer client (at
 // the shop's address) and a cash term, named as the counter's defaults; the
 // first user keeps the first person's code. A test database (the default) brings its own.

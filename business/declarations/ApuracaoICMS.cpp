@@ -2,6 +2,7 @@
 
 #include "business/declarations/ApuracaoICMSDados.h"
 #include "common/MenuPrincipal.h"
+#include "framework/BotoesEdicaoPeqFrame.h"
 #include "framework/ControlesCadastro.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
@@ -83,10 +84,42 @@ void TFormApuracaoICMS::montar() {
     // The base form's detail grid moves here, under the fields.
     GrdDetalhe->SetParent(tsAjustes);
     GrdDetalhe->SetAlign(ui::alNone);
-    GrdDetalhe->SetBounds(16, 16, 720, 200);
+    GrdDetalhe->SetBounds(16, 16, 720, 150);
     GrdDetalhe->SetOptions(ui::dgEditing | ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines |
                            ui::dgRowLines | ui::dgTabs | ui::dgCancelOnExit);
     ColunasCadastro(*GrdDetalhe, {{"AJUSTE", 90}, {"DESCRICAO_AJUSTE", 300}, {"DESCRICAO", 200}, {"VALOR", 90}});
+    // The current adjustment in its own fields, with its small buttons.
+    ui::TWinControl* a = tsAjustes;
+    RotuloCadastro(*this, a, "lbAjuste", "Ajuste do ICMS:", 16, 172);
+    cbAjuste = ui::Place<ui::TDBLookupComboBox>(a, this, "cbAjuste", 16, 188, 300, 21);
+    cbAjuste->SetListSource(&dsTipoAjusteICMS);
+    cbAjuste->SetKeyField("CODIGO10");
+    cbAjuste->SetListField("CODIGO_DESCRICAO");
+    cbAjuste->SetDataSource(&DsDetalhe);
+    cbAjuste->SetDataField("AJUSTE");
+    CampoCadastro(*this, a, "edDescricaoAjuste", "Descrição complementar:", &DsDetalhe, "DESCRICAO", 324, 172, 200);
+    CampoCadastro(*this, a, "edValorAjuste", "Valor R$:", &DsDetalhe, "VALOR", 532, 172, 90);
+    nvAjuste = ui::Place<ui::TDBNavigator>(a, this, "nvAjuste", 630, 186, 54, 25);
+    nvAjuste->SetVisibleButtons((1u << ui::nbPost) | (1u << ui::nbCancel));
+    nvAjuste->SetHints({"", "", "", "", "", "", "", "Gravar", "Cancelar"});
+    nvAjuste->SetDataSource(&DsDetalhe);
+    fbAjustes = ColocarFrame<TFrameBotoesEdicaoPeq>(a, this, "fbAjustes", 690, 187);
+    auto focarAjuste = [this] {
+        if (cbAjuste->CanFocus()) cbAjuste->SetFocus();
+    };
+    fbAjustes->OnNovoClick = [this, focarAjuste](ui::TObject*) {
+        MostrandoErro([&] {
+            DMApuracao().NovoAjuste();
+            focarAjuste();
+        });
+    };
+    fbAjustes->OnAlterarClick = [this, focarAjuste](ui::TObject*) {
+        MostrandoErro([&] {
+            DMApuracao().AlterarAjuste();
+            focarAjuste();
+        });
+    };
+    fbAjustes->OnExcluirClick = [this](ui::TObject*) { MostrandoErro([this] { DMApuracao().ExcluirAjuste(); }); };
     // The processes or the fiscal documents of the current adjustment.
     tabAjuste = ui::Place<ui::TTabSet>(tsAjustes, this, "tabAjuste", 16, 222, 720, 24);
     tabAjuste->Tabs().Add("Processos");
@@ -188,6 +221,12 @@ void TFormApuracaoICMS::montar() {
     btnAlterarICMSRecolher->OnClick = [this](ui::TObject*) { MostrandoErro([this] { DMApuracao().AlterarICMSRecolher(); }); };
     btnExcluirICMSRecolher->OnClick = [this](ui::TObject*) { MostrandoErro([this] { DMApuracao().ExcluirICMSRecolher(); }); };
     montarCIAP();
+    // The adjustments page hands the focus to its buttons.
+    auto mudar = PCEdicao->OnChange;
+    PCEdicao->OnChange = [this, mudar](ui::TObject* s) {
+        if (mudar) mudar(s);
+        if (PCEdicao->ActivePage() == tsAjustes && fbAjustes->CanFocus()) fbAjustes->SetFocus();
+    };
 }
 
 TDMApuracaoICMS& TFormApuracaoICMS::DMApuracao() const { return *static_cast<TDMApuracaoICMS*>(FDM); }
@@ -199,6 +238,7 @@ void TFormApuracaoICMS::FormCreate(ui::TObject* Sender) {
     DsDetalhe.SetDataSet(&DMApuracao().TabelaDetalhe);
     dsICMSRecolher.SetDataSet(&DMApuracao().dstICMSRecolher);
     dsObrigacaoICMS.SetDataSet(&DMApuracao().qryObrigacaoICMS);
+    dsTipoAjusteICMS.SetDataSet(&DMApuracao().qryTipoAjusteICMS);
     dsAjusteProcessos.SetDataSet(&DMApuracao().dstAjusteProcessos);
     dsAjusteDF.SetDataSet(&DMApuracao().dstAjusteDF);
     dsApuracaoCIAP.SetDataSet(&DMApuracao().dstApuracaoCIAP);

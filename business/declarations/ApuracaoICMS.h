@@ -12,6 +12,7 @@ class TDBValueComboBox;
 class TTabSet;
 class TDBEdit;
 class TDBGrid;
+class TDBNavigator;
 class TDBRadioGroup;
 class TDBSpinEdit;
 class TGroupBox;
@@ -21,6 +22,7 @@ class TTabSheet;
 namespace quarv {
 
 class TDMApuracaoICMS;
+class TFrameBotoesEdicaoPeq;
 
 class TFormApuracaoICMS : public TFormMCadastro1xN {
 public:
@@ -37,6 +39,12 @@ public:
     ui::TButton* btnRecalcularCreditos = nullptr;
     ui::TTabSheet* tsAjustes = nullptr;
     ui::TButton* btnRecalcularAjustes = nullptr;
+    // The adjustment being edited: its code from the state's list, its text
+    // and value; post and cancel; new, edit and delete.
+    ui::TDBLookupComboBox* cbAjuste = nullptr;
+    ui::TDBNavigator* nvAjuste = nullptr;
+    TFrameBotoesEdicaoPeq* fbAjustes = nullptr;
+    db::TDataSource dsTipoAjusteICMS;
     // The current adjustment's processes or fiscal documents.
     ui::TTabSet* tabAjuste = nullptr;
     ui::TDBGrid* grdProcessos = nullptr;

@@ -199,8 +199,12 @@ TDMApuracaoICMS::TDMApuracaoICMS(ui::TComponent* AOwner, db::TIBDatabase* BancoD
     qryTipoAjusteICMS.Name = "qryTipoAjusteICMS";
     qryObrigacaoICMS.Name = "qryObrigacaoICMS";
     f = qryTipoAjusteICMS.AddField("CODIGO10", TFieldType::ftString, 10, db::TFieldKind::fkCalculated);
+    // The code and its description, as the window's list shows a code.
+    qryTipoAjusteICMS.AddField("CODIGO_DESCRICAO", TFieldType::ftString, 360, db::TFieldKind::fkCalculated);
     qryTipoAjusteICMS.OnCalcFields = [](TDataSet& q) {
         q.FieldByName("CODIGO10")->SetAsString(CompletarDireita(q.FieldByName("CODIGO")->AsString(), 10));
+        q.FieldByName("CODIGO_DESCRICAO")
+            ->SetAsString(rtl::Trim(q.FieldByName("CODIGO")->AsString()) + " - " + q.FieldByName("DESCRICAO")->AsString());
     };
     qryTipoAjusteICMS.SelectSQL().SetText(
         "select CODIGO, DESCRICAO from TIPO_AJUSTE_ICMS where UF = :UF and (DATA_INICIAL is null or DATA_INICIAL <= "

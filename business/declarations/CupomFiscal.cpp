@@ -5,12 +5,15 @@
 #include "business/declarations/CupomFiscalDados.h"
 #include "business/declarations/ImportacaoCAT52.h"
 #include "business/declarations/ReducaoZ.h"
+#include "business/products/UnitProdutos.h"
 #include "business/tax/UnitImpFiscais.h"
 #include "common/MenuPrincipal.h"
 #include "framework/ControlesCadastro.h"
+#include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
@@ -36,11 +39,16 @@ void TFormCupomFiscal::montar() {
     CampoCadastro(*this, sb, "edModelo", "Mod.", "MODELO", 174, 8, 40);
     CampoCadastro(*this, sb, "edCOO", "Número (COO)", "COO", 222, 8, 90);
     CampoCadastro(*this, sb, "edCCF", "Número (CCF)", "CCF", 320, 8, 90);
-    edECF = CampoCadastro(*this, sb, "edECF", "ECF", "IMPFISCAL_ID", 418, 8, 60);
-    CampoCadastro(*this, sb, "edDescricaoECF", "Descrição da ECF", "DESCRICAO_ECF", 486, 8, 240);
-    rgSituacao = CaixaOpcoesCadastro(*this, sb, "rgSituacao", "Situação", "SITUACAO",
-                                     {{"Normal", "0"}, {"Cancelado", "1"}}, 8, 52, 200, 40);
-    rgSituacao->SetColumns(2);
+    FrameECF = QuadroLabelTop(this, sb, "FrameECF", 418, 8, 360);
+    RotuloCadastro(*this, sb, "lbSituacao", "Situação", 8, 52);
+    cbSituacao = ui::Place<ui::TDBValueComboBox>(sb, this, "cbSituacao", 8, 68, 200, 21);
+    cbSituacao->SetStyle(ui::csDropDownList);
+    for (const auto& [item, valor] : {std::pair{"Normal", "0"}, std::pair{"Cancelado", "1"}}) {
+        cbSituacao->Items().Add(item);
+        cbSituacao->Values().Add(valor);
+    }
+    cbSituacao->SetDataSource(&DSLocal);
+    cbSituacao->SetDataField("SITUACAO");
     CampoCadastro(*this, sb, "edCPFCNPJ", "CPF / CNPJ:", "CPFCNPJ_DESTINATARIO", 216, 52, 140);
     CampoCadastro(*this, sb, "edNome", "Nome:", "NOME_DESTINATARIO", 364, 52, 240);
     CampoCadastro(*this, sb, "edEndereco", "Endereço:", "ENDERECO_DESTINATARIO", 8, 100, 400);
@@ -83,6 +91,18 @@ void TFormCupomFiscal::montar() {
             fonte.Color = prata;
         }
     };
+    // In the product columns, F5 searches the product and F6 opens the
+    // product register on it, the coupon staying open.
+    GrdDetalhe->OnKeyDown = [this](ui::TObject*, ui::TKey& Key, ui::TShiftState) {
+        if (Key != ui::VK_F5 && Key != ui::VK_F6) return;
+        const int i = GrdDetalhe->SelectedIndex();
+        const std::string campo = i >= 0 ? GrdDetalhe->Columns()[i]->FieldName() : std::string();
+        if (campo != "COD_ITEM" && campo != "DESCRICAO") return;
+        const bool pesquisar = Key == ui::VK_F5;
+        Key = 0;
+        if (pesquisar) MostrandoErro([this] { DMCupom().PesquisarProduto(); });
+        else abrirProduto();
+    };
     cat52::BotaoImportarCAT52(*this, PnBotoes, 298, [this](const std::string& Arquivo) { DMCupom().ImportarCAT52(Arquivo); });
     // The coupon's second copy is printed by the fiscal printer itself: the
     // button is there, disabled.
@@ -114,6 +134,19 @@ void TFormCupomFiscal::ExecutarPeriodo(bool Ratear) {
     });
 }
 
+// The product register beside the coupon, on the item's product when it has
+// one; nothing when the menu does not offer the register.
+void TFormCupomFiscal::abrirProduto() {
+    const TTela* tela = ClasseFormProdutos();
+    if (!tela) return;
+    db::TDataSet& d = DMCupom().TabelaDetalhe;
+    const std::string codigo = d.Active() && !d.IsEmpty() ? rtl::Trim(d.FieldByName("COD_ITEM")->AsString()) : "";
+    ui::TCustomForm* f = tela->Criar(nullptr);
+    f->Show();
+    auto* cadastro = dynamic_cast<TFormMCadastro*>(f);
+    if (!codigo.empty() && cadastro && cadastro->FDM) cadastro->FDM->Localizar("CODIGO", codigo);
+}
+
 TDMCupomFiscal& TFormCupomFiscal::DMCupom() const { return *static_cast<TDMCupomFiscal*>(FDM); }
 
 TDMCadastro* TFormCupomFiscal::CriarDM() { return ui::New<TDMCupomFiscal>(this); }
@@ -121,6 +154,8 @@ TDMCadastro* TFormCupomFiscal::CriarDM() { return ui::New<TDMCupomFiscal>(this);
 void TFormCupomFiscal::FormCreate(ui::TObject* Sender) {
     TFormMCadastro1xN::FormCreate(Sender);
     DsDetalhe.SetDataSet(&DMCupom().TabelaDetalhe);
+    FrameECF->Inicializar("ECF", &DSLocal, "IMPFISCAL_ID", "DESCRICAO_ECF",
+                          [this](ui::TObject*) { DMCupom().PesquisarECF(); }, ClasseFormImpFiscais());
 }
 
 void TFormCupomFiscal::AoEntrarEdicao() {

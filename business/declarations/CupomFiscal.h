@@ -7,12 +7,13 @@
 namespace ui {
 class TButton;
 class TDBEdit;
-class TDBRadioGroup;
+class TDBValueComboBox;
 }  // namespace ui
 
 namespace quarv {
 
 class TDMCupomFiscal;
+class TframeEdicaoCampoEstrangeiroLabelTop;
 
 class TFormCupomFiscal : public TFormMCadastro1xN {
 public:
@@ -20,8 +21,8 @@ public:
     TFormCupomFiscal(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar);
 
     ui::TDBEdit* edData = nullptr;
-    ui::TDBEdit* edECF = nullptr;
-    ui::TDBRadioGroup* rgSituacao = nullptr;
+    TframeEdicaoCampoEstrangeiroLabelTop* FrameECF = nullptr;   // "ECF", its search and register
+    ui::TDBValueComboBox* cbSituacao = nullptr;                  // "Normal" 0, "Cancelado" 1
     ui::TButton* btnSegundaVia = nullptr;   // "Emitir 2ª via do cupom", disabled
 
     TDMCupomFiscal& DMCupom() const;
@@ -35,6 +36,7 @@ public:
 
 private:
     void montar();
+    void abrirProduto();
 };
 
 // The fiscal-book windows of the main menu: coupons, Z reductions, the ICMS

@@ -12,8 +12,13 @@
 #include "business/declarations/CupomFiscal.h"
 #include "business/declarations/DadosSPED.h"
 #include "business/declarations/MesFiscalTeste.h"
+#include "business/declarations/CupomFiscalDados.h"
 #include "business/declarations/ReducaoZ.h"
+#include "business/declarations/ReducaoZDados.h"
+#include "business/tax/ImpFiscaisDados.h"
 #include "business/sales/VendasTeste.h"
+#include "business/products/ServicosProdutos.h"
+#include "business/products/UnitProdutos.h"
 #include "business/tax/ModeloDF.h"
 #include "business/tax/UnitImpFiscais.h"
 #include "common/MenuPrincipalTeste.h"
@@ -22,7 +27,12 @@
 #include "common/UnitDados.h"
 #include "framework/CadastroTeste.h"
 #include "framework/FiltrosTeste.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/ComCtrls.h"
 #include "framework/BotoesEdicaoPeqFrame.h"
@@ -52,6 +62,7 @@ protected:
         menu = teste::NovoMenuPrincipal([] {
             RegistrarTelasTributos();
             RegistrarTelasLivrosFiscais();
+            RegistrarCadastrosProdutos();   // F6 of the coupon's items
         });
     }
     void TearDown() override {
@@ -80,7 +91,7 @@ TEST_F(LivrosFiscais, ThePrintersCouponsReductionsAndIPIWindowsOpenFromTheMenu) 
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     auto& impressoras = Abrir<TFormImpFiscais>("ImpressorasFiscais1");
     EXPECT_EQ(impressoras.Caption(), "Impressoras Fiscais");
-    EXPECT_EQ(impressoras.PCEdicao->PageCount(), 2);
+    EXPECT_EQ(impressoras.PCEdicao->PageCount(), 1);
     // Reading and programming the printer are not offered.
     EXPECT_EQ(impressoras.btnCapturar->Caption(), "Capturar");
     EXPECT_FALSE(impressoras.btnCapturar->Enabled());
@@ -206,6 +217,74 @@ TEST_F(LivrosFiscais, ThePrintersCouponsReductionsAndIPIWindowsOpenFromTheMenu) 
     dialogs->ExpectMessage("Data '31/02/2025' inválida", ui::mrOk);
     tecla = ui::VK_F5;
     cupons.OnKeyDown(&cupons, tecla, ui::ssCtrl);
+    ui::Free(&cupons);
+}
+
+// The printer window's model list, boxes and grids; the coupon window's
+// printer panel, situation list and the product keys of its item grid.
+TEST_F(LivrosFiscais, ThePrinterAndCouponWindowsControls) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    auto& impressoras = Abrir<TFormImpFiscais>("ImpressorasFiscais1");
+    impressoras.BtNovo->Click();
+    EXPECT_EQ(impressoras.ActiveControl(), impressoras.cbModelo) << "the model first";
+    ASSERT_EQ(impressoras.cbModelo->Items().Count(), 7);
+    EXPECT_EQ(impressoras.cbModelo->Values()[6], "7");
+    impressoras.cbModelo->UserSelect(3);
+    db::TDataSet& ecf = impressoras.DMImpFiscais().TabelaPrincipal;
+    EXPECT_EQ(ecf.FieldByName("MODELO")->AsInteger(), 4);
+    EXPECT_EQ(impressoras.gbInformacoes->Caption(), "Informações da impressora");
+    EXPECT_EQ(impressoras.gbSoftwareBasico->Caption(), "Soft. Básico");
+    EXPECT_EQ(impressoras.gbContribuinte->Caption(), "Contribuinte atual");
+    EXPECT_EQ(impressoras.edNrCaixa->DataField(), "NR_CAIXA");
+    for (const auto& [nome, campo] : {std::pair{"edDataCadastro", "DATA_AQUISICAO"}, std::pair{"edHoraCadastro", "HORA_CADASTRO"},
+                                      std::pair{"edDataSB", "DATA_SB"}, std::pair{"edVersaoSB", "VERSAO_SB"}}) {
+        auto* e = dynamic_cast<ui::TDBEdit*>(impressoras.FindComponent(nome));
+        ASSERT_NE(e, nullptr) << nome;
+        EXPECT_EQ(e->DataField(), campo);
+    }
+    EXPECT_EQ(impressoras.gbTributacoes->Caption(), "T R I B U T A Ç Õ E S");
+    EXPECT_EQ(impressoras.gbFormasPagto->Caption(), "F O R M A S   D E   P A G A M E N T O");
+    ASSERT_EQ(impressoras.grdFormasPagto->Columns().Count(), 3);
+    EXPECT_EQ(impressoras.grdFormasPagto->Columns()[0]->FieldName(), "SIGLA_FP");
+    EXPECT_EQ(impressoras.grdFormasPagto->Columns()[2]->TitleCaption(), "#");
+    impressoras.BtDesistir->Click();
+    ui::Free(&impressoras);
+
+    const std::string produto = teste::Valor(bd, "select first 1 CODIGO from PRODUTOS order by CODIGO");
+    auto& cupons = Abrir<TFormCupomFiscal>("CuponsFiscais1");
+    EXPECT_EQ(cupons.FrameECF->Caption(), "ECF");
+    EXPECT_EQ(cupons.FrameECF->CampoCodigo(), "IMPFISCAL_ID");
+    EXPECT_EQ(cupons.FrameECF->CampoNome(), "DESCRICAO_ECF");
+    ASSERT_EQ(cupons.cbSituacao->Items().Count(), 2);
+    cupons.BtNovo->Click();
+    db::TDataSet& cupom = cupons.DMCupom().TabelaPrincipal;
+    cupons.cbSituacao->UserSelect(cupons.cbSituacao->Items().IndexOf("Cancelado"));
+    EXPECT_EQ(cupom.FieldByName("SITUACAO")->AsInteger(), 1);
+    db::TDataSet& itens = cupons.DMCupom().TabelaDetalhe;
+    itens.Append();
+    // F5 in the description column searches the product; F6 in the code
+    // column opens the product register on it.
+    cupons.GrdDetalhe->SetSelectedIndex(2);
+    dialogs->ExpectModal("FormPesquisar", teste::EscolherNaPesquisa("CODIGO", produto));
+    ui::TKey tecla = ui::VK_F5;
+    cupons.GrdDetalhe->OnKeyDown(cupons.GrdDetalhe, tecla, 0);
+    EXPECT_EQ(tecla, 0);
+    EXPECT_EQ(rtl::Trim(itens.FieldByName("COD_ITEM")->AsString()), produto);
+    cupons.GrdDetalhe->SetSelectedIndex(1);
+    tecla = ui::VK_F6;
+    cupons.GrdDetalhe->OnKeyDown(cupons.GrdDetalhe, tecla, 0);
+    auto* cadastro = ui::Screen().FindForm<TFormProdutos>();
+    ASSERT_NE(cadastro, nullptr);
+    EXPECT_EQ(rtl::Trim(cadastro->FDM->TabelaPrincipal.FieldByName("CODIGO")->AsString()), produto);
+    ui::Free(cadastro);
+    EXPECT_NE(ui::Screen().FindForm<TFormCupomFiscal>(), nullptr) << "the coupon stays open";
+    // Elsewhere the keys do nothing.
+    cupons.GrdDetalhe->SetSelectedIndex(3);
+    tecla = ui::VK_F5;
+    cupons.GrdDetalhe->OnKeyDown(cupons.GrdDetalhe, tecla, 0);
+    EXPECT_EQ(tecla, ui::VK_F5);
+    itens.Cancel();
+    cupons.BtDesistir->Click();
     ui::Free(&cupons);
 }
 
@@ -661,11 +740,31 @@ TEST_F(LivrosFiscais, AnAdjustmentsProcessAndDocumentReachBlockE) {
     f.PCEdicao->SetActivePage(f.tsAjustes);
     ui::Application().ProcessMessages();
     db::TDataSet& a = d.TabelaDetalhe;
-    d.NovoAjuste();
-    a.FieldByName("AJUSTE")->SetAsString("DF020001");
-    a.FieldByName("DESCRICAO")->SetAsString("CREDITO PRESUMIDO");
-    a.FieldByName("VALOR")->SetAsCurrency(rtl::Currency::FromRaw(125000));
-    a.Post();
+    // Typed in the page's fields: the code chosen in the list, the text and
+    // the value typed, posted by the small navigator.
+    f.fbAjustes->btnNovo->Click();
+    ASSERT_EQ(a.State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(f.ActiveControl(), f.cbAjuste);
+    const int item = f.cbAjuste->Items().IndexOf("DF020001 - OUTROS CREDITOS");
+    ASSERT_GE(item, 0);
+    f.cbAjuste->UserSelect(item);
+    EXPECT_EQ(rtl::Trim(a.FieldByName("AJUSTE")->AsString()), "DF020001");
+    EXPECT_EQ(a.FieldByName("DESCRICAO_AJUSTE")->AsString(), "OUTROS CREDITOS");
+    for (const auto& [nome, texto] : {std::pair{"edDescricaoAjuste", "CREDITO PRESUMIDO"}, std::pair{"edValorAjuste", "12,50"}}) {
+        auto* e = dynamic_cast<ui::TDBEdit*>(f.FindComponent(nome));
+        ASSERT_NE(e, nullptr) << nome;
+        e->SetFocus();
+        e->SelectAll();
+        ui::TypeText(e, texto);
+        e->UpdateRecord();
+    }
+#ifdef QUARV_TESTE_QT
+    EXPECT_EQ(ui::qt::UnknownLayoutFaults(f), std::vector<std::string>{});
+    EXPECT_TRUE(ui::qt::SaveScreenshot(f, ui::qt::TestOutputDir() + "/livros-fiscais/FormApuracaoICMS_Ajustes.png"));
+#endif
+    f.nvAjuste->BtnClick(ui::nbPost);
+    ASSERT_EQ(a.State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(rtl::CurrToDebugStr(a.FieldByName("VALOR")->AsCurrency()), "12.5000");
     EXPECT_TRUE(f.grdProcessos->Visible());
     EXPECT_FALSE(f.grdDocumentosAjuste->Visible());
     EXPECT_EQ(f.grdProcessos->Columns()[2]->PickList.Count(), 4);
@@ -719,7 +818,7 @@ TEST_F(LivrosFiscais, AnAdjustmentsProcessAndDocumentReachBlockE) {
 
     f.BtAlterar->Click();
     ASSERT_TRUE(a.Locate("DESCRICAO", rtl::Variant(std::string("CREDITO PRESUMIDO"))));
-    d.ExcluirAjuste();
+    f.fbAjustes->btnExcluir->Click();
     f.BtGravar->Click();
     EXPECT_EQ(teste::Valor(bd, "select count(*) from AJUSTE_ICMS_PROCESSOS where ID = " + janeiro), "0");
     EXPECT_EQ(teste::Valor(bd, "select count(*) from AJUSTE_ICMS_DF where ID = " + janeiro), "0");

@@ -41,14 +41,15 @@ std::string modeloNota(TDMNotasFiscais& d) {
 }
 
 // The current note on its pre-printed form: the form model and the layout
-// file of "Padrao" (machine-wide, then the user's).
+// file of "Padrao" (machine-wide, then the user's). A model above 3 prints
+// through the layout file; 0 to 3 are the built-in forms.
 void imprimirPreImpresso(TDMNotasFiscais& d, bool visualizar) {
     int indice = GetIniFile2().ReadInteger("Padrao", "ModeloFormNF", 0);
     indice = GetIniFile().ReadInteger("Padrao", "ModeloFormNF", indice);
     std::string layout = rtl::IncludeTrailingPathDelimiter(PastaLayoutsNF()) + "Modelo001.lnf";
     layout = GetIniFile2().ReadString("Padrao", "LayoutNF", layout);
     layout = GetIniFile().ReadString("Padrao", "LayoutNF", layout);
-    if (indice < 0 || indice > 4) throw rtl::Exception(rtl::Format("Modelo de formulário de nota fiscal inválido: %d", {indice}));
+    if (indice < 0) throw rtl::Exception(rtl::Format("Modelo de formulário de nota fiscal inválido: %d", {indice}));
     const int id = d.TabelaPrincipal.FieldByName("ID_NOTAFISCAL")->AsInteger();
     if (indice > 3) ImprimirNotaFiscalModelo(id, "", "", 0, 0, layout, visualizar);
     else ImprimirNotaFiscalLayout(id, "", "", 0, 0, indice, visualizar);
@@ -125,7 +126,8 @@ void TFormNotasFiscais::CancelarNFeClick() {
 }
 
 void TFormNotasFiscais::InutilizarClick() {
-    auto* d = ui::New<TdlgInutilizarNfe>(nullptr, "55", DMNotas().FBancoDados);
+    // The model is the user's choice: the box opens empty.
+    auto* d = ui::New<TdlgInutilizarNfe>(nullptr, "", DMNotas().FBancoDados);
     struct TLiberar {
         TdlgInutilizarNfe* d;
         ~TLiberar() { ui::Free(d); }
@@ -162,7 +164,7 @@ void TFormNotasFiscais::EmailClick() {
         return;
     const std::string m = modeloNota(d);
     if (m == "55" || m == "65") d.EnviarEmailNFe(enderecos);
-    else if (m == "3E" || m == "3R") d.EnviarEmailNFSe(enderecos);
+    else if (m == "3E") d.EnviarEmailNFSe(enderecos);
 }
 
 void TFormNotasFiscais::SalvarXMLClick() {

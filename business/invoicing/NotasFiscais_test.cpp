@@ -12,6 +12,8 @@
 #include "common/Parametro.h"
 #include "business/issuing/NotasFiscaisDados.h"
 #include "business/invoicing/CartaCorrecaoFrame.h"
+#include "business/invoicing/InutilizarNfeDialog.h"
+#include "business/invoicing/ModeloNotaFiscal.h"
 #include "business/invoicing/TelasNotasTeste.h"
 #include "business/invoicing/UnidadeTributavelNotaFiscalDialogo.h"
 #include "fiscal/nfse/providers/REZoNFSeXProviders.h"
@@ -298,6 +300,32 @@ TEST_F(FormNotas, PaperNotePrintsOnItsForm) {
     const std::string numero = rtl::Format("%7.7d", {std::stoi(Valor(*bd, "select NUMERO from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(id)))});
     EXPECT_EQ(impressos[1].first.find(numero), 72u) << impressos[1].first;   // line 3, column 71 of layout 2
     EXPECT_EQ(impressos[1].first.find('\f'), std::string::npos);
+
+    // A form model above 3 prints through the layout file of "LayoutNF":
+    // here built-in form 1 written out as a file, which then prints the same.
+    const std::string arquivo = pastas->programa + "/FormularioNF.lnf";
+    ModeloNFPadrao(2).Gravar(arquivo);
+    GetIniFile().WriteInteger("Padrao", "ModeloFormNF", 5);
+    GetIniFile().WriteString("Padrao", "LayoutNF", arquivo);
+    RegistrarSaidaPaginaTexto({[&](const TPaginaTexto& p, const std::string&, bool v) { impressos.emplace_back(p.Texto(), v); }});
+    form->btnVisualizar->Click();
+    RegistrarSaidaPaginaTexto({});
+    GetIniFile().DeleteKey("Padrao", "ModeloFormNF");
+    GetIniFile().DeleteKey("Padrao", "LayoutNF");
+    ASSERT_EQ(impressos.size(), 3u);
+    EXPECT_EQ(impressos[2].first, impressos[1].first);
+}
+
+// A service note mails only as an NFS-e: an RPS not yet converted is sent to
+// nobody.
+TEST_F(FormNotas, AnRPSIsNotMailed) {
+    const int id = Nota("55", 7413, 1);
+    Executar(*bd, {"update NOTASFISCAIS set MODELO = '3R' where ID_NOTAFISCAL = " + std::to_string(id)});
+    teste::AbrirNota(*dm, id);
+    dialogs->ExpectInput("Informe os e-mails dos destinatários separados por ;", std::string("cliente@exemplo.com.br"));
+    form->btnEmail->Click();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    EXPECT_EQ(dialogs->Shown().size(), 1u) << "only the question of the addresses";
 }
 
 // A stored NFS-e of São Paulo's provider, the city table naming it, the
@@ -468,6 +496,10 @@ TEST_F(FormNotasJanela, VoidingDialogPictured) {
     Nota("55", 7411, 1);
     dialogs->ExpectModal("dlgInutilizarNfe", [&](ui::TCustomForm& f) {
         ui::Application().ProcessMessages();
+        // The model is for the user to choose.
+        auto& d = dynamic_cast<TdlgInutilizarNfe&>(f);
+        EXPECT_EQ(d.cbModelo->ItemIndex(), -1);
+        EXPECT_EQ(d.edModelo->Text(), "");
         EXPECT_EQ(ui::qt::UnknownLayoutFaults(f), std::vector<std::string>{});
         EXPECT_TRUE(ui::qt::SaveScreenshot(f, ui::qt::TestOutputDir() + "/notas/dlgInutilizarNfe.png"));
         f.SetModalResult(ui::mrCancel);

@@ -65,15 +65,7 @@ TEST_F(RegistroNFSe, PrintQueryCancelAndMailFromTheRegister) {
     form->btnEmail->Click();
     EXPECT_EQ(smtp.Recebidos().size(), 1u);
 
-    cidade.Rota("POST", "/SefinNacional/nfse/" + Chave + "/eventos", [&](const TRequisicaoTeste& q) {
-        const std::string pedido =
-            TPacote::Desempacotar(json::ParseJSON(q.Corpo).AsObject().GetString("pedidoRegistroEventoXmlGZipB64"));
-        const std::string evento = "<evento versao=\"1.00\" xmlns=\"" + NsNacional + "\"><infEvento Id=\"EVT" + Chave +
-                                   "101101001\"><verAplic>1</verAplic><ambGer>2</ambGer><nSeqEvento>1</nSeqEvento>"
-                                   "<dhProc>2026-03-06T09:00:00-03:00</dhProc><nDFe>9</nDFe>" +
-                                   nfse::RemoverDeclaracaoXml(pedido) + "</infEvento></evento>";
-        return TServidorCidade::Json("{\"eventoXmlGZipB64\":\"" + TPacote::Empacotar(evento) + "\"}", 201);
-    });
+    rotaEvento();
     dialogs->ExpectInput("Informe o código de cancelamento:", std::string("2"))
         .ExpectInput("Justificativa para o cancelamento:", std::string("Servico nao prestado"))
         .ExpectMessage("Confirma o cancelamento da NFS-e", ui::mrYes);

@@ -1,8 +1,8 @@
 #pragma once
 // For the NFS-e tests of the notes: the issuing tests' database and company
-// in São Paulo, which the program's city table gives to the national
-// standard, whose addresses the table of the NFS-e settings' folder points
-// at a fake national service on
+// in São Paulo, which the table of the NFS-e settings' folder gives to the
+// national standard (the program's table gives it its own member), whose
+// addresses that table points at a fake national service on
 // 127.0.0.1 that authorises what it gets as NFS-e 77 (and reports its
 // cancellation when told), the DANFSe printed into a spooler of the test,
 // mail through a fake SMTP server, and a service note "3E" of one service.
@@ -18,18 +18,16 @@
 #include "fiscal/nfse/providers/REZoNFSeXProviderPadraoNacional.h"
 #include "fiscal/nfse/providers/REZoNFSeXProviders.h"
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
+#include "fiscal/nfse/testing/NacionalTeste.h"
 #include "fiscal/nfse/testing/ServidorCidade.h"
 #include "platform/json/Json.h"
 #include "platform/net/testing/SmtpServer.h"
-#include "platform/xml/Certificate.h"
-#include "platform/xml/Signature.h"
 
 namespace quarv::teste {
 
 using nfse::teste::TRequisicaoTeste;
 using nfse::teste::TServidorCidade;
 
-inline const std::string NsNacional = "http://www.sped.fazenda.gov.br/nfse";
 inline const std::string Chave = "35503082112223330001810000000000000512490000000010";
 using TPacote = nfse::TREZoNFSeProviderPadraoNacional;
 
@@ -45,9 +43,6 @@ protected:
     TSpoolerTeste spooler;
     net::teste::TServidorSmtpTeste smtp{{net::teste::TModoTlsSmtp::StartTls, "loja", "segredo"}};
     std::string dpsRecebida;
-    // What the service writes of its own into the NFS-e it returns, before
-    // the DPS.
-    std::string daCidade;
     bool cancelada = false;
     int id = 0;
 
@@ -67,7 +62,8 @@ protected:
         rtl::ForceDirectories(r + "/NFSe");
         rtl::WriteFileBytes(r + "/NFSe/REZoNFSeXServicos.ini",
                             "[PadraoNacional]\nHomRecepcionar=" + cidade.Url("/SefinNacional") +
-                                "\nHomConsultarDFe=" + cidade.Url("/contribuintes") + "\n");
+                                "\nHomConsultarDFe=" + cidade.Url("/contribuintes") +
+                                "\n[3550308]\nProvedor=PadraoNacional\nVersao=1.00\n");
         for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, std::string>>{
                  {"nfse.path_config", r + "/NFSe"},
                  {"nfse.path_schemas", r + "/Schemas"},
@@ -129,21 +125,29 @@ protected:
         });
         cidade.Rota("GET", "/SefinNacional/nfse/" + Chave + "/eventos/101101", [this](const TRequisicaoTeste&) {
             if (!cancelada) return TServidorCidade::Json("{\"erro\":{\"codigo\":\"E404\",\"descricao\":\"Nenhum evento\"}}", 404);
-            const std::string evento = "<evento xmlns=\"" + NsNacional + "\"><infEvento Id=\"EVT" + Chave +
-                                       "101101001\"><nSeqEvento>1</nSeqEvento><pedRegEvento><infPedReg><chNFSe>" +
-                                       Chave + "</chNFSe></infPedReg></pedRegEvento></infEvento></evento>";
+            const std::string evento =
+                nfse::teste::EventoNacionalTeste(nfse::teste::PedidoEventoNacionalTeste(Chave, "101101"));
             return TServidorCidade::Json("{\"eventos\":[{\"chaveAcesso\":\"" + Chave +
                                          "\",\"tipoEvento\":\"101101\",\"arquivoXml\":\"" +
                                          TPacote::Empacotar(evento) + "\"}]}");
         });
     }
-    std::string nfseAutorizada() const {
-        const std::string x = "<NFSe versao=\"1.00\" xmlns=\"" + NsNacional + "\"><infNFSe Id=\"NFS" + Chave +
-                              "\"><nNFSe>77</nNFSe><cStat>100</cStat>" + daCidade + nfse::RemoverDeclaracaoXml(dpsRecebida) +
-                              "</infNFSe></NFSe>";
-        const auto& c = nfse::teste::TAmbienteNFSe::Certificado();
-        return xml::AssinarXml(x, "NFSe", "infNFSe", xml::TCertificado::CarregarDados(c.Pkcs12, c.Senha)).Xml;
+    // The fake registers the event a request asks for (the request into pedido).
+    void rotaEvento(std::string* pedido = nullptr) {
+        cidade.Rota("POST", "/SefinNacional/nfse/" + Chave + "/eventos", [pedido](const TRequisicaoTeste& q) {
+            const std::string p =
+                TPacote::Desempacotar(json::ParseJSON(q.Corpo).AsObject().GetString("pedidoRegistroEventoXmlGZipB64"));
+            if (pedido) *pedido = p;
+            return TServidorCidade::Json(
+                "{\"eventoXmlGZipB64\":\"" + TPacote::Empacotar(nfse::teste::EventoNacionalTeste(p)) + "\"}", 201);
+        });
     }
+    std::string nfseAutorizada() const {
+        return nfse::teste::NFSeNacionalTeste(dpsRecebida, Chave, numeroNFSe, "São Paulo", emitenteNFSe);
+    }
+    std::string numeroNFSe = "77";   // the number the service gives
+    // The issuer's name as the national register holds it.
+    std::string emitenteNFSe = "Prestador Teste";
     std::string emitida() {
         AbrirNota(*dm, id);
         dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);

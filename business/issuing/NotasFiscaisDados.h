@@ -681,6 +681,12 @@ public:
     void InformarErroVinculoVendaPDV(const std::string& Erro);
     bool PodeExcluirVenda();
     int VendaDaNota();
+    // The payments of the note's sale that stay paid when the note is
+    // cancelled, one line each for the operator: a confirmed PIX (by the
+    // PSP or by hand) and a card or PIX the note declares integrated (its
+    // acquirer's CNPJ and authorisation: a TEF transaction). Such a sale is
+    // never deleted with its note: it is unlinked until they are refunded.
+    std::vector<std::string> PagamentosAEstornar(int Venda);
     void PrepararEdicaoNFCeOffline();
     void AvisarEdicaoNFCeOffline();
     void NovaCartaCorrecao();

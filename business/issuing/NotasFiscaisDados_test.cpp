@@ -331,7 +331,7 @@ TEST_F(ModuloNotas, NFSeConfiguredFromTheCompanyWhenItsCityHasAProvider) {
                   "delete from CONFIGURACAO where NOME in ('nfse.path_config', 'nfse.timeout', 'nfse.cnpj_prefeitura')"});
     auto m = teste::NovoModulo<TDMNotasFiscais>(bd);
     ASSERT_TRUE(m->Config().NFSeConfigurado) << "the built-in table";
-    EXPECT_EQ(m->NFSe().Configuracoes().Geral().Provedor, nfse::proPadraoNacional);
+    EXPECT_EQ(m->NFSe().Configuracoes().Geral().Provedor, nfse::proISSSaoPaulo);
     EXPECT_EQ(m->NFSe().Configuracoes().Geral().OrigemMunicipio(), nfse::omTabelaPrograma);
     EXPECT_EQ(m->PathConfigNFSe(), "{app}\\NFSe");
 }

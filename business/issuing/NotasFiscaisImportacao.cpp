@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -956,6 +955,9 @@ namespace {
 
 std::string juntarAparado(const std::string& a, const std::string& b) { return rtl::Trim(a + " " + b); }
 
+// An NFS-e's number whole (0 when it is no number).
+int64_t NumeroNFSe(const std::string& numero) { return rtl::StrToInt64Def(rtl::Trim(numero), 0); }
+
 // A rate setting ("impostos.pis") as a number; 0 when unreadable.
 double taxaConfiguracao(const char* Chave, db::TIBDatabase* bd) {
     std::string t;
@@ -1063,23 +1065,18 @@ bool TDMNotasFiscais::ImportarXMLNFSe(const std::string& FileName, int Provedor)
                                 par.GetCNPJCPF() + " - " + par.GetParametro("RAZAOSOCIAL")}),
                    true))
         return false;
-    // The same NFS-e recorded before: its number and verification code. The
-    // number is read whole (64-bit): one beyond the 32-bit NUMERO column (the
-    // national numbers reach 13 digits and more) is not there to compare, and
-    // its verification code, the national access key, tells alone; without a
-    // code such a number cannot be told apart.
-    const int64_t numero = rtl::StrToInt64Def(rtl::Trim(n.Numero), -1);
-    const bool cabe = numero >= 0 && numero <= std::numeric_limits<int32_t>::max();
+    // The same NFS-e recorded before: its number and verification code (the
+    // number read whole: the national numbers reach 13 digits and more, and
+    // the column keeps 15).
+    const int64_t numero = NumeroNFSe(n.Numero);
     bool duplicada = false;
-    if (cabe || !rtl::Trim(n.CodigoVerificacao).empty())
-        ConsultarLinhas(
-            std::string("select first 1 1 from NOTASFISCAIS where MODELO = '3E' and NFE_CHAVE = :CODIGO") +
-                (cabe ? " and NUMERO = :NUMERO" : ""),
-            [&](db::TIBSQL& q) {
-                if (cabe) q.ParamByName("NUMERO")->SetAsInteger(static_cast<int32_t>(numero));
-                q.ParamByName("CODIGO")->SetAsString(n.CodigoVerificacao);
-            },
-            [&](db::TIBSQL&) { duplicada = true; }, FBancoDados);
+    ConsultarLinhas(
+        "select first 1 1 from NOTASFISCAIS where MODELO = '3E' and NFE_CHAVE = :CODIGO and NUMERO = :NUMERO",
+        [&](db::TIBSQL& q) {
+            q.ParamByName("NUMERO")->SetAsLargeInt(numero);
+            q.ParamByName("CODIGO")->SetAsString(n.CodigoVerificacao);
+        },
+        [&](db::TIBSQL&) { duplicada = true; }, FBancoDados);
     if (duplicada) throw rtl::Exception(rtl::Format("%s '%s' já está cadastrada", {std::string("NFS-e"), rtl::Trim(n.Numero)}));
 
     // The service taker.
@@ -1121,7 +1118,7 @@ void TDMNotasFiscais::preencherNFSeImportada(const nfse::TNFSe& n, const std::st
     TDataSet& N = TabelaPrincipal;
     const nfse::TValores& v = n.Servico.Valores;
     const nfse::TDadosTomador& t = n.Tomador;
-    N.FieldByName("NUMERO")->SetAsInteger(rtl::StrToIntDef(rtl::Trim(n.Numero), 0));
+    N.FieldByName("NUMERO")->SetAsLargeInt(NumeroNFSe(n.Numero));
     N.FieldByName("MODELO")->SetAsString("3E");
     N.FieldByName("SERIE")->SetAsString(" ");
     N.FieldByName("TIPO")->SetAsString("S");

@@ -69,12 +69,14 @@ TEST_F(ImportacaoNFSe, ANationalFileBecomesAServiceNoteOnce) {
 // A national number of 13 digits, beyond a 32-bit integer: the same NFS-e
 // is still found the second time, and another NFS-e of that number (its own
 // key) is no duplicate.
-TEST_F(ImportacaoNFSe, ALongNationalNumberIsFoundTheSecondTime) {
+// A number of 15 digits is kept whole, and found again by it and its code.
+TEST_F(ImportacaoNFSe, ALongNationalNumberIsKeptWholeAndFoundTheSecondTime) {
     Executar(bd, {"delete from NOTASFISCAIS"});
-    const std::string longa = trocar(xml, "<nNFSe>77</nNFSe>", "<nNFSe>1234567890123</nNFSe>");
+    const std::string longa = trocar(xml, "<nNFSe>77</nNFSe>", "<nNFSe>123456789012345</nNFSe>");
     const std::string a = arquivo("longa.xml", longa);
     ASSERT_TRUE(dm->ImportarXMLNFSe(a, 0));
-    EXPECT_EQ(Erro([&] { dm->ImportarXMLNFSe(a, 0); }), "NFS-e '1234567890123' já está cadastrada");
+    EXPECT_EQ(Valor(bd, "select NUMERO from NOTASFISCAIS"), "123456789012345");
+    EXPECT_EQ(Erro([&] { dm->ImportarXMLNFSe(a, 0); }), "NFS-e '123456789012345' já está cadastrada");
     EXPECT_EQ(Valor(bd, "select count(*) from NOTASFISCAIS"), "1");
     const std::string outraChave = Chave.substr(0, Chave.size() - 1) + "9";
     std::string outra = longa;

@@ -4,6 +4,7 @@
 // the cancellation, and the print road (send when needed, vault, e-mail,
 // DANFSe).
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <functional>
 
@@ -196,7 +197,7 @@ void TDMNotasFiscais::GerarNFSe() {
     // 3. One RPS.
     comp.NotasFiscais().Clear();
     nfse::TNFSe& x = comp.NotasFiscais().New().NFSe();
-    const int numero = N.FieldByName("NUMERO")->AsInteger();
+    const int64_t numero = N.FieldByName("NUMERO")->AsLargeInt();
     x.NumeroLote = std::to_string(numero);
     // 4. Identification and dates.
     x.IdentificacaoRps.Numero = std::to_string(numero);
@@ -422,7 +423,7 @@ bool TDMNotasFiscais::EnviarNFSe() {
     const nfse::TNFSeEmiteResponse& emite = comp.WebService().Emite;
     try {
         TParametros par(FBancoDados);
-        comp.EmitirLote(std::to_string(N.FieldByName("NUMERO")->AsInteger()),
+        comp.EmitirLote(std::to_string(N.FieldByName("NUMERO")->AsLargeInt()),
                         static_cast<nfse::TModoEnvio>(par.GetModoEnvioNFSe()), true);
         DescreverRespostaNFSe(emite);
         if (comp.Configuracoes().Geral().Provedor == nfse::proISSDSF) {
@@ -437,7 +438,7 @@ bool TDMNotasFiscais::EnviarNFSe() {
         std::string t = e.what();
         if (t.empty()) t = emite.XmlRetorno;
         quarv::GravarLog(rtl::Format("EnviarNFSe [ID=%d; RPS=%d]: %s",
-                              {GetIDNotaFiscal(), N.FieldByName("NUMERO")->AsInteger(), textoLog(t)}));
+                              {GetIDNotaFiscal(), N.FieldByName("NUMERO")->AsLargeInt(), textoLog(t)}));
         if (!emite.Protocolo.empty()) {
             N.FieldByName("NFE_RECIBO")->SetAsString(emite.Protocolo);
             const std::string rps = comp.NotasFiscais()[0].XmlRps;
@@ -462,7 +463,7 @@ void TDMNotasFiscais::registrarNFSe(nfse::TNotaFiscal& nota) {
     N.FieldByName("SITUACAO")->SetAsInteger(n.SituacaoNfse == nfse::snCancelado ? 1 : 0);
     N.FieldByName("MODELO")->SetAsString("3E");
     N.FieldByName("SERIE")->SetAsString(" ");
-    N.FieldByName("NUMERO")->SetAsInteger(rtl::StrToIntDef(n.Numero, 0));
+    N.FieldByName("NUMERO")->SetAsLargeInt(rtl::StrToInt64Def(rtl::Trim(n.Numero), 0));   // up to 15 digits
     N.FieldByName("RPS_SERIE")->SetAsString(n.IdentificacaoRps.Serie);
     N.FieldByName("RPS_NUMERO")->SetAsInteger(rtl::StrToIntDef(n.IdentificacaoRps.Numero, 0));
     if (n.DataEmissao > 0) N.FieldByName("DATAEMISSAO")->SetAsDateTime(n.DataEmissao);
@@ -488,7 +489,8 @@ bool TDMNotasFiscais::executarNFSe(const char* Formato, bool ComRPS, const nfse:
         TDataSet& N = TabelaPrincipal;
         std::string t = e.what();
         if (t.empty()) t = r.XmlRetorno;
-        const int id = GetIDNotaFiscal(), numero = N.FieldByName("NUMERO")->AsInteger();
+        const int id = GetIDNotaFiscal();
+        const int64_t numero = N.FieldByName("NUMERO")->AsLargeInt();
         quarv::GravarLog(ComRPS ? rtl::Format(Formato, {id, numero, N.FieldByName("RPS_NUMERO")->AsInteger(), textoLog(t)})
                                 : rtl::Format(Formato, {id, numero, textoLog(t)}));
         ui::MessageDlg(t, ui::mtError, ui::mbOK);
@@ -522,7 +524,7 @@ void TDMNotasFiscais::ConsultarNFSe() {
             if (ev.Sucesso && ev.Resumos.Count() > 0 && comp.NotasFiscais().Count() > 0)
                 comp.NotasFiscais()[0].NFSe().SituacaoNfse = nfse::snCancelado;
         } else {
-            comp.ConsultarPorNumero(std::to_string(N.FieldByName("NUMERO")->AsInteger()), 1);
+            comp.ConsultarPorNumero(std::to_string(N.FieldByName("NUMERO")->AsLargeInt()), 1);
             DescreverRespostaNFSe(r);
         }
         std::string msg;
@@ -542,7 +544,7 @@ void TDMNotasFiscais::ConsultarNFSe() {
     if (!ok) return;
     if (xml.empty()) return;
     xml = comXmlDeclaracao(xml);
-    EnviarCofreXML(xml, N.FieldByName("MODELO")->AsString(), std::to_string(N.FieldByName("NUMERO")->AsInteger()));
+    EnviarCofreXML(xml, N.FieldByName("MODELO")->AsString(), std::to_string(N.FieldByName("NUMERO")->AsLargeInt()));
     // The answer is read again from memory, under the provider of its date.
     comp.NotasFiscais().Clear();
     CarregarNFSeArquivo(comp, xml, N.FieldByName("DATAEMISSAO")->AsDateTime());
@@ -613,7 +615,7 @@ void TDMNotasFiscais::CancelarNFSe() {
     const nfse::TNFSeCancelaNFSeResponse& r = comp.WebService().CancelaNFSe;
     const bool ok = executarNFSe("CancelarNFSe [ID=%d; NFSe=%d; RPS=%d]: %s", true, r, [&] {
         nfse::TInfCancelamento info;
-        info.NumeroNFSe = std::to_string(N.FieldByName("NUMERO")->AsInteger());
+        info.NumeroNFSe = std::to_string(N.FieldByName("NUMERO")->AsLargeInt());
         info.CodCancelamento = codigo;
         info.MotCancelamento = justificativa;
         info.CodVerificacao = aparadoCampo(N, "NFE_CHAVE");
@@ -688,7 +690,7 @@ void TDMNotasFiscais::EmitirImprimirNFSe(bool Opcao) {
         if (db::InEditModes(N.State()) && !Gravar()) rtl::Abort();
         const std::string xml = GetXMLNota();
         if (!xml.empty() && N.FieldByName("MODELO")->AsString() == "3E") {
-            EnviarCofreXML(xml, "3E", std::to_string(N.FieldByName("NUMERO")->AsInteger()));
+            EnviarCofreXML(xml, "3E", std::to_string(N.FieldByName("NUMERO")->AsLargeInt()));
             std::string emails;
             GetEmailDestinatario(emails);
             if (!emails.empty() && TParametros(FBancoDados).GetEnviarNFSeEmailAuto()) {

@@ -29,6 +29,14 @@ using namespace quarv::teste;
 
 class EmissaoNFSe : public teste::TEmissaoNFSeTeste {};
 
+// The national service's numbers reach 13 digits and more: the note keeps
+// the number whole.
+TEST_F(EmissaoNFSe, ALongNationalNumberIsRecordedWhole) {
+    numeroNFSe = "123456789012345";
+    EXPECT_EQ(emitida(), "3E");
+    EXPECT_EQ(nota(id, "NUMERO"), "123456789012345");
+}
+
 // "Imprimir" of a service note: the DPS signed, valid and sent; the NFS-e
 // recorded and in the vault; the DANFSe printed and mailed.
 TEST_F(EmissaoNFSe, AServiceNoteBecomesAnAuthorisedPrintedAndMailedNFSe) {
@@ -92,14 +100,7 @@ TEST_F(EmissaoNFSe, TheQueryFollowsTheServiceAndTheCancellationIsRecorded) {
     dm->ConsultarNFSe();
     EXPECT_EQ(nota(id, "SITUACAO"), "0");
     std::string pedido;
-    cidade.Rota("POST", "/SefinNacional/nfse/" + Chave + "/eventos", [&](const TRequisicaoTeste& q) {
-        pedido = TPacote::Desempacotar(json::ParseJSON(q.Corpo).AsObject().GetString("pedidoRegistroEventoXmlGZipB64"));
-        const std::string evento = "<evento versao=\"1.00\" xmlns=\"" + NsNacional + "\"><infEvento Id=\"EVT" + Chave +
-                                   "101101001\"><verAplic>1</verAplic><ambGer>2</ambGer><nSeqEvento>1</nSeqEvento>"
-                                   "<dhProc>2026-03-06T09:00:00-03:00</dhProc><nDFe>9</nDFe>" +
-                                   nfse::RemoverDeclaracaoXml(pedido) + "</infEvento></evento>";
-        return TServidorCidade::Json("{\"eventoXmlGZipB64\":\"" + TPacote::Empacotar(evento) + "\"}", 201);
-    });
+    rotaEvento(&pedido);
     // Cancelling a box or answering No sends nothing.
     dialogs->ExpectInput("Informe o código de cancelamento:", std::nullopt);
     dm->CancelarNotaEletronica();
@@ -127,7 +128,7 @@ TEST_F(EmissaoNFSe, TheQueryFollowsTheServiceAndTheCancellationIsRecorded) {
 // and its signature verifies on what is read back.
 TEST_F(EmissaoNFSe, AnNFSeWithTextOutsideTheDatabasesSetIsRecordedAsReturned) {
     const std::string nome = "EMPRESA DEMONSTRAÇÃO – “LOJA” 🙂 中";
-    daCidade = "<emit><CNPJ>11222333000181</CNPJ><xNome>" + nome + "</xNome></emit>";
+    emitenteNFSe = nome;
     EXPECT_EQ(emitida(), "3E");
     EXPECT_EQ(nota(id, "NUMERO"), "77");
     const std::string xml = TDMRepositorioXML::LerXML(std::stoi(nota(id, "REPOSITORIO_ID")), &bd);

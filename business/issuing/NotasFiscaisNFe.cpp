@@ -949,11 +949,21 @@ void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& s
 
     // Transport.
     TTransp& tr = nfe.Transp;
-    if (NFCe) {
+    // An NFC-e goes without transport, but for a home delivery: the counter's
+    // carrier then goes with it (the authority refuses a delivery without
+    // one, and any vehicle or volume of an NFC-e).
+    const bool entregaNFCe = NFCe && aparado(N, "NFE_PRESENCA") == "4";
+    if (NFCe && !entregaNFCe) {
         tr.modFrete = codigo(StrParaModalidadeFrete, "9", "modFrete");
     } else {
         const int frete = inteiro(N, "FRETE_POR_CONTA");
-        const char* mod = frete == 1 ? "0" : frete == 0 ? "2" : frete == 3 ? "3" : frete == 4 ? "4" : frete == 9 ? "9" : "1";
+        const char* mod = entregaNFCe ? (frete == 0 ? "2" : frete == 2 ? "1" : frete == 9 ? "9" : "0")
+                          : frete == 1 ? "0"
+                          : frete == 0 ? "2"
+                          : frete == 3 ? "3"
+                          : frete == 4 ? "4"
+                          : frete == 9 ? "9"
+                                       : "1";
         tr.modFrete = codigo(StrParaModalidadeFrete, mod, "modFrete");
         AbrirTransportador();
         // The note's own carrier: rows sent by event (TIPO_ENVIO 2) are
@@ -968,6 +978,8 @@ void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& s
             tr.Transporta.xMun = texto(c, "CIDADE");
             tr.Transporta.UF = texto(c, "UF");
             tr.Transporta.IE = texto(c, "IE");
+        }
+        if (!c.Eof() && !NFCe) {
             tr.veicTransp.placa = texto(c, "PLACA_VEICULO");
             tr.veicTransp.UF = texto(c, "UF_PLACAVEICULO");
             tr.veicTransp.RNTC = texto(c, "RNTRC_VEICULO");
@@ -979,7 +991,7 @@ void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& s
                 r.RNTC = texto(c, ("RNTRC_VEICULO" + std::string(n)).c_str());
             }
         }
-        if (moeda(N, "QUANT_VOLUMES_TRANSP") > Currency()) {
+        if (!NFCe && moeda(N, "QUANT_VOLUMES_TRANSP") > Currency()) {
             TVolCollectionItem& v = tr.Vol.New();
             v.qVol = static_cast<int>(moeda(N, "QUANT_VOLUMES_TRANSP").ToDouble());
             v.esp = texto(N, "ESPECIE_VOLUMES_TRANSP");

@@ -1,5 +1,9 @@
 #include "business/issuing/ServicosFiscaisParametros.h"
 
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
 #include "common/Parametro.h"
 #include "fiscal/dfe/DFeSSL.h"
 #include "fiscal/cte/REZoCTe.h"
@@ -16,6 +20,7 @@
 #include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
 #include "fiscal/nfse/REZoNFSeXConversao.h"
 #include "fiscal/nfse/REZoNFSeXProvider.h"
+#include "fiscal/nfse/REZoNFSeXServicos.h"
 #include "framework/Interfaces.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -134,6 +139,49 @@ std::string TServicosFiscaisParametros::ProvedorNFSe(int IBGE) {
     const nfse::TGeralConfNFSe& g = FNFSe->Configuracoes().Geral();
     return "Provedor: " + g.xProvedor() + " " + nfse::VersaoNFSeToStr(g.Versao) +
            (g.OrigemMunicipio() == nfse::omArquivoUsuario ? " (tabela do usuário)" : " (tabela do programa)");
+}
+
+TEnderecosNFSe TServicosFiscaisParametros::EnderecosNFSe(int IBGE) {
+    TEnderecosNFSe r;
+    nfse::IREZoNFSeXProvider* p = nullptr;
+    try {
+        p = provedorNFSe(IBGE);
+    } catch (const std::exception&) {
+        return r;   // no provider: nothing to set
+    }
+    if (!p) return r;
+    const nfse::TConfigWebServices& w = p->ConfigWebServices();
+    // (one value for both environments: the production one, else the test one)
+    auto um = [](const std::string& pro, const std::string& hom) { return pro.empty() ? hom : pro; };
+    r.Disponivel = true;
+    r.Producao = w.Producao.Recepcionar;
+    r.Homologacao = w.Homologacao.Recepcionar;
+    r.NameSpace = um(w.Producao.NameSpace, w.Homologacao.NameSpace);
+    r.XMLNameSpace = um(w.Producao.XMLNameSpace, w.Homologacao.XMLNameSpace);
+    r.SoapAction = um(w.Producao.SoapAction, w.Homologacao.SoapAction);
+    r.PedeNameSpace = w.ExigeNameSpace;
+    r.PedeXMLNameSpace = w.ExigeXMLNameSpace;
+    r.PedeSoapAction = w.ExigeSoapAction;
+    return r;
+}
+
+void TServicosFiscaisParametros::GravarEnderecosNFSe(int IBGE, const TEnderecosNFSe& e) {
+    const TEnderecosNFSe atual = EnderecosNFSe(IBGE);
+    if (!atual.Disponivel) return;
+    std::vector<std::pair<std::string, std::string>> chaves;
+    auto mudou = [&](const std::string& novo, const std::string& antes, std::initializer_list<const char*> nomes) {
+        if (nfse::Aparar(novo) == nfse::Aparar(antes)) return;
+        for (const char* n : nomes) chaves.emplace_back(n, novo);
+    };
+    mudou(e.Producao, atual.Producao, {"ProRecepcionar"});
+    mudou(e.Homologacao, atual.Homologacao, {"HomRecepcionar"});
+    if (atual.PedeNameSpace) mudou(e.NameSpace, atual.NameSpace, {"ProNameSpace", "HomNameSpace"});
+    if (atual.PedeXMLNameSpace) mudou(e.XMLNameSpace, atual.XMLNameSpace, {"ProXMLNameSpace", "HomXMLNameSpace"});
+    if (atual.PedeSoapAction) mudou(e.SoapAction, atual.SoapAction, {"ProSoapAction", "HomSoapAction"});
+    if (chaves.empty()) return;
+    nfse::GravarChavesTabelaUsuario(FNFSe->Configuracoes().Arquivos().IniServicos(), std::to_string(IBGE), chaves);
+    FNFSe.reset();   // the next look-up reads the table again
+    FIBGENFSe = 0;
 }
 
 void RegistrarServicosFiscaisDosParametros() {

@@ -44,6 +44,13 @@ public:
     // usuário)" when the user's table file of "nfse.path_config" gave the
     // city's row; the selection's error when the city has no provider.
     std::string ProvedorNFSe(int IBGE) override;
+    // The city's production and homologation addresses (Recepcionar) and
+    // the namespaces and SOAP action base its member cannot do without, from
+    // the note module's table; their save goes to the user's table file of
+    // "nfse.path_config" (the namespaces and the action for both
+    // environments).
+    TEnderecosNFSe EnderecosNFSe(int IBGE) override;
+    void GravarEnderecosNFSe(int IBGE, const TEnderecosNFSe& Enderecos) override;
 
     // Called on the component's settings just before the request, after
     // those of the screen and the station (a station's own services table

@@ -22,10 +22,20 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fiscal/nfse/ConfiguracaoNFSe.h"
+#include "fiscal/nfse/REZoNFSeX.h"
+#include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
+#include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
+#include "fiscal/nfse/REZoNFSeXWebservicesResponse.h"
+#include "fiscal/nfse/providers/REZoNFSeXProviders.h"
+#include "fiscal/nfse/testing/AmbienteNFSe.h"
+#include "fiscal/nfse/testing/ServidorCidade.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtUiTest.h"
 #include "common/BinarioDados.h"
 #include "platform/ui/StdCtrls.h"
+#include "registers/parameters/EnderecosNFSeDialog.h"
 #include "registers/parameters/UnitParametros.h"
 #endif
 
@@ -167,7 +177,8 @@ TEST(ServicosFiscaisParametros, TextosDasListasNFSe) {
     EXPECT_EQ(servicos.DescricaoNaturezaOperacaoNFSe(9999999, 1), "1 - Tributação no município");
     EXPECT_EQ(servicos.DescricaoNaturezaOperacaoNFSe(9999999, 500), "");
     EXPECT_EQ(servicos.ProvedorNFSe(9999999), "Provedor: Código do Município [9999999] não Encontrado.");
-    EXPECT_EQ(servicos.ProvedorNFSe(1100205), "Provedor: PadraoNacional 1.00 (tabela do programa)");
+    EXPECT_EQ(servicos.ProvedorNFSe(1100015), "Provedor: PadraoNacional 1.00 (tabela do programa)");
+    EXPECT_EQ(servicos.ProvedorNFSe(1100205), "Provedor: ISSPortoVelho 2.00 (tabela do programa)");
     EXPECT_EQ(servicos.ProvedorNFSe(1100023), "Provedor: Fiorilli 2.00 (tabela do programa)");
 }
 
@@ -254,9 +265,92 @@ TEST_F(ProvedorNFSeJanela, OProvedorDaCidadeDaEmpresa) {
         RegistrarServicosFiscaisParametros(nullptr);
         return texto;
     };
-    EXPECT_EQ(legenda(), "Provedor: PadraoNacional 1.00 (tabela do programa)");
-    rtl::WriteFileBytes(pasta + "/REZoNFSeXServicos.ini", "[3106200]\nProvedor=BHISS\n");
-    EXPECT_EQ(legenda(), "Provedor: BHISS 1.00 (tabela do usuário)");
+    EXPECT_EQ(legenda(), "Provedor: BHISS 1.00 (tabela do programa)");
+    rtl::WriteFileBytes(pasta + "/REZoNFSeXServicos.ini", "[3106200]\nProvedor=Betha\n");
+    EXPECT_EQ(legenda(), "Provedor: Betha 1.00 (tabela do usuário)");
+    teste::Executar(bd, {"update ENDERECOS set CIDADE = " + cidade + " where ID = " + endereco});
+    ExcluirConfiguracao("nfse.path_config", &bd);
+}
+
+// A company in Belo Horizonte, whose member the program's table names
+// without addresses: its emission is told the address it lacks, before
+// anything is built; on the NFS-e page the user types the two addresses and
+// the service namespace that member needs (the keys it does not need are not
+// asked), saved with the row into the user's table file of
+// "nfse.path_config"; the next emission reaches the city's server.
+TEST_F(ProvedorNFSeJanela, EnderecosDigitadosNaJanela) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    const std::string endereco = "(select ENDERECO from PARAMETROS where EMPRESA = 1)";
+    const std::string cidade = teste::Valor(bd, "select CIDADE from ENDERECOS where ID = " + endereco);
+    teste::Executar(bd, {"update ENDERECOS set CIDADE = (select first 1 CODIGO from CIDADES where IBGE = 3106200) "
+                         "where ID = " + endereco});
+    const std::string pasta = db::test::TempFolder() + "/parametros-nfse-enderecos";
+    rtl::DeleteTree(pasta);
+    GravarConfiguracao("nfse.path_config", TipoConfigTexto, rtl::Variant(pasta), &bd);
+    nfse::RegistrarProvedoresNFSe();
+    nfse::teste::TServidorCidade s;
+    s.Rota("POST", "/bh", [](const auto&) { return nfse::teste::TServidorCidade::FalhaSoap11("soap:Server", "teste"); });
+    // An emission of the note module's table (the folder the setting names).
+    auto emitir = [&] {
+        nfse::teste::TAmbienteNFSe a("parametros-nfse-emissao");
+        a.UsarEmitente();
+        a.Componente.Configuracoes().Arquivos().SetPathSchemas(std::string(QUARV_DATA_DIR) + "/schemas/nfse/");
+        UsarTabelaCidadesNFSe(a.Componente, &bd);
+        nfse::TGeralConfNFSe& g = a.Componente.Configuracoes().Geral();
+        g.ConsultaLoteAposEnvio = false;
+        g.SetCodigoMunicipio(3106200);
+        nfse::TNFSe& n = a.Componente.NotasFiscais().New().NFSe();
+        nfse::teste::PreencherRpsServico(n, "15", "3106200");
+        nfse::teste::PreencherTomador(n, "3106200", "MG");
+        n.Servico.CodigoTributacaoMunicipio = "010700188";
+        a.Componente.EmitirLote("10");
+        return a.Componente.WebService().Emite.Erros.Texto();
+    };
+    const std::string antes = emitir();
+    EXPECT_NE(antes.find("X010 - O endereço de envio de lote do provedor BHISS para Belo Horizonte/MG não está "
+                         "configurado: informe-o em Parâmetros › NFS-e."),
+              std::string::npos)
+        << antes;
+    EXPECT_TRUE(s.Recebidas().empty());
+
+    TServicosFiscaisParametros servicos(&bd);
+    RegistrarServicosFiscaisParametros(&servicos);
+    auto* dm = ui::New<TDMParametros>(nullptr, &bd);
+    auto* form = ui::New<TFormParametros>(nullptr, dm, false);
+    form->SetFecharAoGravar(false);
+    form->Show();
+    ASSERT_TRUE(form->btnEnderecosNFSe->Visible());
+    dialogs->ExpectModal("dlgEnderecosNFSe", [&](ui::TCustomForm& f) {
+        auto& d = static_cast<TdlgEnderecosNFSe&>(f);
+        EXPECT_EQ(d.lblProvedor->Caption(), "Provedor: BHISS 1.00 (tabela do programa)");
+        EXPECT_EQ(d.edtProducao->Text(), "");
+        EXPECT_TRUE(d.edtNameSpace->Visible());
+        EXPECT_FALSE(d.edtXMLNameSpace->Visible());
+        EXPECT_FALSE(d.edtSoapAction->Visible());
+        ui::TypeText(d.edtProducao, s.Url("/bh"));
+        ui::TypeText(d.edtHomologacao, " " + s.Url("/bh") + " ");
+        ui::TypeText(d.edtNameSpace, "http://ws.bh.teste");
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(d), std::vector<std::string>{});
+        EXPECT_TRUE(ui::qt::SaveScreenshot(d, ui::qt::QtUiTest::OutputDir() + "/dlgEnderecosNFSe.png"));
+        d.btnOk->Click();
+    });
+    form->btnEnderecosNFSe->Click();
+    EXPECT_FALSE(rtl::FileExists(pasta + "/REZoNFSeXServicos.ini")) << "held until the save";
+    form->BtGravar->Click();
+    ui::Free(form);
+    ui::Free(dm);
+    RegistrarServicosFiscaisParametros(nullptr);
+
+    const rtl::TIniFile ini(pasta + "/REZoNFSeXServicos.ini", rtl::TEncoding::UTF8);
+    EXPECT_EQ(ini.ReadString("3106200", "ProRecepcionar", ""), s.Url("/bh"));
+    EXPECT_EQ(ini.ReadString("3106200", "HomRecepcionar", ""), s.Url("/bh"));
+    EXPECT_EQ(ini.ReadString("3106200", "HomNameSpace", ""), "http://ws.bh.teste");
+    EXPECT_FALSE(ini.ValueExists("3106200", "ProXMLNameSpace"));
+    const std::string depois = emitir();
+    EXPECT_EQ(depois.find("X010"), std::string::npos) << depois;
+    EXPECT_EQ(depois.find("X011"), std::string::npos) << depois;
+    ASSERT_EQ(s.Recebidas().size(), 1u) << depois;
+    EXPECT_EQ(nfse::teste::TServidorCidade::AcaoDe(s.Recebidas()[0]).rfind("http://ws.bh.teste/", 0), 0u);
     teste::Executar(bd, {"update ENDERECOS set CIDADE = " + cidade + " where ID = " + endereco});
     ExcluirConfiguracao("nfse.path_config", &bd);
 }

@@ -125,6 +125,22 @@ TEST_F(CargaTributaria, TodosSoConfirmadoEListaVaziaRecusada) {
     ui::Free(f);
 }
 
+// A supplier code typed that is no supplier stays the filter as typed: the
+// window finds no product, where an empty filter would offer every one.
+TEST_F(CargaTributaria, UmFornecedorDesconhecidoFiltraComoDigitado) {
+    auto* f = ui::New<TFormAtualizarCargaTributariaProdutos>(nullptr);
+    f->Show();
+    f->frameFornecedor->edCodigo->SetFocus();
+    ui::TypeText(f->frameFornecedor->edCodigo, "99999");
+    f->edNCM->SetFocus();
+    EXPECT_EQ(f->frameFornecedor->Descricao(), "");
+    EXPECT_EQ(f->frameFornecedor->GetCodigo(), 99999);
+    f->edTotalTributos->SetText("3");
+    EXPECT_THROW(f->btnAdicionarClick(), rtl::Exception) << "nothing found, no question of every product";
+    EXPECT_TRUE(f->cdsProdutos.IsEmpty());
+    ui::Free(f);
+}
+
 #ifdef QUARV_TESTE_QT
 TEST_F(CargaTributaria, JanelaNoQt) {
     const std::string saida = ui::qt::InstallForTest(dialogs, "quarverp/produtos");

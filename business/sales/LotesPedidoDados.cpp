@@ -21,13 +21,17 @@ TDMLotesPedido::TDMLotesPedido(ui::TComponent* AOwner, db::TIBDatabase* BancoDad
     auto origem = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const std::string& o,
                       int tag = 0) { return AdicionarCampoOrigem(t, nome, tipo, tamanho, rotulo, o, tag, false); };
     origem("NUMERO", TFieldType::ftInteger, 0, "Lote nº", "LT.NUMERO", 1)->DisplayFormat = "00000";
+    origem("VENDA", TFieldType::ftInteger, 0, "Pedido nº", "LV.VENDA")->DisplayFormat = "0000000";
     origem("DATASAIDA", TFieldType::ftDate, 0, "Data de saída", "LT.DATASAIDA");
     origem("VALORTOTAL", TFieldType::ftBCD, 4, "Valor total R$", "LT.VALORTOTAL")->DisplayFormat = ",0.00";
     origem("PESOBRUTOTOTAL", TFieldType::ftFloat, 0, "Peso bruto", "LT.PESOBRUTOTOTAL")->DisplayFormat = ",0.# Kg";
     origem("PESOLIQTOTAL", TFieldType::ftFloat, 0, "Peso líquido", "LT.PESOLIQTOTAL")->DisplayFormat = ",0.# Kg";
     origem("OBSERVACOES", TFieldType::ftMemo, 0, "Observações", "LT.OBSERVACOES");
-    std::string refresh = GetSQLPrincipal();
-    AdicionarCondicao(refresh, ccAnd, "LT.NUMERO = :NUMERO");
+    // A saved batch is read again on its own row, also while it has no order
+    // yet (the list shows batches by their orders).
+    const std::string refresh =
+        "select LT.NUMERO, (select min(LV.VENDA) from LOTE_VENDA LV where LV.LOTE = LT.NUMERO) VENDA, LT.DATASAIDA, "
+        "LT.VALORTOTAL, LT.PESOBRUTOTOTAL, LT.PESOLIQTOTAL, LT.OBSERVACOES from LOTES LT where LT.NUMERO = :NUMERO";
     DefinirSQLAtualizacao(t, "LOTES", {"NUMERO", "DATASAIDA", "OBSERVACOES", "VALORTOTAL", "PESOBRUTOTOTAL", "PESOLIQTOTAL"},
                           {"NUMERO"}, refresh);
     t.GeneratorField.Generator = "GEN_LOTES_NUMERO";
@@ -65,13 +69,9 @@ TDMLotesPedido::TDMLotesPedido(ui::TComponent* AOwner, db::TIBDatabase* BancoDad
     DefinirSQLAtualizacao(d, "LOTE_VENDA", {"LOTE", "VENDA"}, {"LOTE", "VENDA"});
 }
 
+// One row per order of a batch: the search finds a batch by any of its
+// orders, and a batch without orders is not listed.
 std::string TDMLotesPedido::GetSQLPrincipal() {
-    return "select LT.NUMERO, LT.DATASAIDA, LT.VALORTOTAL, LT.PESOBRUTOTOTAL, LT.PESOLIQTOTAL, LT.OBSERVACOES "
-           "from LOTES LT";
-}
-
-// The search finds a batch by any of its orders.
-std::string TDMLotesPedido::GetSQLPesquisa() {
     return "select LT.NUMERO, LV.VENDA, LT.DATASAIDA, LT.VALORTOTAL, LT.PESOBRUTOTOTAL, LT.PESOLIQTOTAL, LT.OBSERVACOES "
            "from LOTES LT inner join LOTE_VENDA LV on LV.LOTE = LT.NUMERO";
 }

@@ -17,7 +17,6 @@ public:
                             bool ModoInterno = false);
 
     std::string GetSQLPrincipal() override;
-    std::string GetSQLPesquisa() override;
     std::string GetTabelaLog() override { return "LOTES"; }
     void AntesGravar(bool& Cancelar) override;
     bool Excluir() override;

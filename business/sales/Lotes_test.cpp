@@ -101,6 +101,17 @@ TEST_F(Lotes, ABatchFilledFromTheWindowAndItsReportByCity) {
     d.Cancel();
     lotes->Desistir();
 
+    // The search finds a batch by one of its orders; a batch without orders
+    // is saved and stays shown, but is not listed.
+    ASSERT_TRUE(lotes->Localizar("VENDA", "9852"));
+    EXPECT_EQ(lotes->TabelaPrincipal.FieldByName("NUMERO")->AsInteger(), lote);
+    lotes->Novo();
+    ASSERT_TRUE(lotes->Gravar());
+    const int vazio = lotes->TabelaPrincipal.FieldByName("NUMERO")->AsInteger();
+    EXPECT_GT(vazio, lote);
+    EXPECT_FALSE(lotes->Localizar("NUMERO", std::to_string(vazio)));
+    teste::Executar(*bd, {"delete from LOTES where NUMERO = " + std::to_string(vazio)});
+
     // "Por cidade..." from the batch: its number in the selection, grouped by city.
     ASSERT_TRUE(lotes->Localizar("NUMERO", std::to_string(lote)));
     teste::TPastasTemporarias pastas;

@@ -6,9 +6,10 @@
 
 namespace ui {
 class TButton;
-class TDBEdit;
 class TDBGrid;
-class TTabSheet;
+class TDBSpinEdit;
+class TDBValueComboBox;
+class TGroupBox;
 }  // namespace ui
 
 namespace quarv {
@@ -20,8 +21,13 @@ public:
     explicit TFormImpFiscais(ui::TComponent* AOwner);
     TFormImpFiscais(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar);
 
-    ui::TDBEdit* edDescricao = nullptr;
-    ui::TTabSheet* tsFormasPagto = nullptr;
+    ui::TDBValueComboBox* cbModelo = nullptr;   // the seven models, 1 to 7
+    ui::TGroupBox* gbInformacoes = nullptr;     // "Informações da impressora"
+    ui::TDBSpinEdit* edNrCaixa = nullptr;
+    ui::TGroupBox* gbSoftwareBasico = nullptr;
+    ui::TGroupBox* gbContribuinte = nullptr;     // "Contribuinte atual"
+    ui::TGroupBox* gbTributacoes = nullptr;
+    ui::TGroupBox* gbFormasPagto = nullptr;
     ui::TDBGrid* grdFormasPagto = nullptr;
     db::TDataSource dsFormasPagto;
     ui::TButton* btnCapturar = nullptr;               // disabled

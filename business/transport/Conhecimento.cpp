@@ -274,8 +274,8 @@ void TFormConhecimento::montarPrincipal() {
     edCBenef = CampoCadastro(*this, g, "edCBenef", "Cód. benefício fiscal", "ICMS_CBENEF", 8, 56, 110);
     btnPesquisarBeneficio = acao(*this, g, "btnPesquisarBeneficio", "...", 120, 71, 24,
                                  [this] { DMConhecimento().PesquisarBeneficio(); }, "Pesquisar");
-    CampoCadastro(*this, g, "edDescricaoBenef", "Descrição do benefício", "DESCRICAO_BENEF", 150, 56, 430)
-        ->SetReadOnly(true);
+    // A description typed opens the search of the codes it begins.
+    CampoCadastro(*this, g, "edDescricaoBenef", "Descrição do benefício", "DESCRICAO_BENEF", 150, 56, 430);
     CampoCadastro(*this, g, "edCargaTributaria", "% Carga tributária", "CARGA_TRIBUTARIA", 586, 56, 110);
     CampoCadastro(*this, g, "edValorTributos", "Total de tributos", "VALOR_TRIBUTOS", 702, 56, 110)->SetReadOnly(true);
     x = 8;

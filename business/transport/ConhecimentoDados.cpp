@@ -192,7 +192,6 @@ TDMConhecimento::TDMConhecimento(ui::TComponent* AOwner, db::TIBDatabase* BancoD
         if (f->FieldName() != "HORA_EMISSAO" && f->FieldName() != "DESCRICAO_BENEF") f->Origin = "CT." + f->FieldName();
     TabelaPrincipal.FieldByName("HORA_EMISSAO")->Origin = "cast(CT.EMISSAO as TIME)";
     TabelaPrincipal.FieldByName("DESCRICAO_BENEF")->Origin = "TAI.DESCRICAO";
-    TabelaPrincipal.FieldByName("DESCRICAO_BENEF")->ReadOnly = true;
     TField* id = TabelaPrincipal.FieldByName("ID");
     id->Tag = 1;
     id->SetDisplayLabel("#");

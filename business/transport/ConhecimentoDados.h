@@ -155,6 +155,11 @@ public:
     void PesquisarEntrega();
     void PesquisarCFOP();
     void PesquisarBeneficio();
+    // A typed operation nature or benefit description opens the search of
+    // the CFOP or benefit codes that begin with it; a chosen row sets the
+    // CFOP or the benefit code.
+    void PesquisarNaturezaOperacao(const std::string& Texto);
+    void PesquisarDescricaoBeneficio(const std::string& Texto);
     void PesquisarCidade(const std::string& CampoCidade, const std::string& CampoUF);
     void PesquisarCTeReferenciado();
     void PesquisarCTeSubstituido();

@@ -371,6 +371,7 @@ TEST_F(ConhecimentoTeste, RegrasRecusamCodigosEDocumentosQueNaoExistem) {
     EXPECT_EQ(C("TELEFONE_TOMADOR").AsString(), "(21) 3333-4444");
     C("CFOP").SetAsInteger(5353);
     EXPECT_EQ(C("NATUREZA_OPERACAO").AsString(), "PRESTACAO DE SERVICO DE TRANSPORTE");
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& p) { p.SetModalResult(ui::mrCancel); });
     C("NATUREZA_OPERACAO").SetAsString("OUTRA COISA");
     EXPECT_EQ(C("NATUREZA_OPERACAO").AsString(), "PRESTACAO DE SERVICO DE TRANSPORTE");
 

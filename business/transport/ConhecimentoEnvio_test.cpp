@@ -1021,6 +1021,44 @@ TEST_F(JanelaConhecimentoTeste, RodoviarioDigitadoGravadoEEmitidoPelaJanela) {
     ui::Free(f);
 }
 
+// A nature typed in the CFOP box opens the search of the CFOPs whose nature
+// begins with it, a benefit description that of the benefit codes: the
+// chosen row brings its code and its own text; a cancelled search puts the
+// text back.
+TEST_F(JanelaConhecimentoTeste, NaturezaEDescricaoDoBeneficioDigitadasAbremAPesquisa) {
+    Executar(bd, {"update or insert into CFOP (CFOP, NATUREZA_OPERACAO) values (5932, 'PRESTACAO SERVICO TRANSPORTE "
+                  "INICIADA OUTRA UF') matching (CFOP)",
+                  "update or insert into TIPO_AJUSTE_ICMS (CODIGO, DESCRICAO, UF) values ('ZZ80000001', 'BENEFICIO DE "
+                  "TESTE DO FRETE', '" + Parametros().GetUF() + "') matching (CODIGO)"});
+    auto* menu = NovoMenuPrincipal([] { RegistrarTelasConhecimento(); });
+    menu->Item("ConhecimentodeTransporte1")->Click();
+    auto* f = ui::Screen().FindForm<TFormConhecimento>();
+    ASSERT_NE(f, nullptr);
+    db::TDataSet& t = f->DMConhecimento().TabelaPrincipal;
+    f->BtNovo->Click();
+    f->FrameCFOP->edCodigo->SetText("6353");
+    f->FrameCFOP->edCodigo->UpdateRecord();
+    dialogs->ExpectModal("FormPesquisar", EscolherNaPesquisa("CFOP", "5932"));
+    f->FrameCFOP->edNome->SetText("PRESTACAO SERVICO TRANSP");
+    f->FrameCFOP->edNome->UpdateRecord();
+    EXPECT_EQ(t.FieldByName("CFOP")->AsInteger(), 5932);
+    EXPECT_EQ(t.FieldByName("NATUREZA_OPERACAO")->AsString(), "PRESTACAO SERVICO TRANSPORTE INICIADA OUTRA UF");
+    dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& p) { p.SetModalResult(ui::mrCancel); });
+    f->FrameCFOP->edNome->SetText("OUTRA COISA");
+    f->FrameCFOP->edNome->UpdateRecord();
+    EXPECT_EQ(t.FieldByName("CFOP")->AsInteger(), 5932);
+    EXPECT_EQ(t.FieldByName("NATUREZA_OPERACAO")->AsString(), "PRESTACAO SERVICO TRANSPORTE INICIADA OUTRA UF");
+
+    dialogs->ExpectModal("FormPesquisar", EscolherNaPesquisa("CODIGO", "ZZ80000001"));
+    digitar(*f, "edDescricaoBenef", "BENEFICIO DE TESTE");
+    EXPECT_EQ(rtl::Trim(t.FieldByName("ICMS_CBENEF")->AsString()), "ZZ80000001");
+    EXPECT_EQ(t.FieldByName("DESCRICAO_BENEF")->AsString(), "BENEFICIO DE TESTE DO FRETE");
+    foto(*f, "FormConhecimento_Beneficio");
+    f->BtDesistir->Click();
+    ui::Free(f);
+    Executar(bd, {"delete from TIPO_AJUSTE_ICMS where CODIGO = 'ZZ80000001'", "delete from CFOP where CFOP = 5932"});
+}
+
 // Three files chosen in "Importar CT-e": the second fails and the user goes
 // on, the summary counts the others; "No" ends the loop with no summary.
 TEST_F(JanelaConhecimentoTeste, ImportacaoDeVariosArquivos) {

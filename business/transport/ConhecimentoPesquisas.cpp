@@ -84,6 +84,18 @@ void TDMConhecimento::PesquisarBeneficio() {
         TabelaPrincipal.FieldByName("ICMS_CBENEF")->SetAsString(rtl::Trim(t.TabelaPrincipal.FieldByName("CODIGO")->AsString()));
 }
 
+void TDMConhecimento::PesquisarNaturezaOperacao(const std::string& Texto) {
+    TDMCFOP& c = auxiliar(FCFOP);
+    if (c.Localizar("NATUREZA_OPERACAO", Texto, 2, true) && achou(c))
+        TabelaPrincipal.FieldByName("CFOP")->SetAsInteger(c.TabelaPrincipal.FieldByName("CFOP")->AsInteger());
+}
+
+void TDMConhecimento::PesquisarDescricaoBeneficio(const std::string& Texto) {
+    TDMTipoAjusteICMS& t = auxiliar(FTipoAjusteICMS);
+    if (t.Localizar("DESCRICAO", Texto, 2, true) && achou(t))
+        TabelaPrincipal.FieldByName("ICMS_CBENEF")->SetAsString(rtl::Trim(t.TabelaPrincipal.FieldByName("CODIGO")->AsString()));
+}
+
 void TDMConhecimento::PesquisarCidade(const std::string& CampoCidade, const std::string& CampoUF) {
     TDMCidades& c = auxiliar(FCidades);
     c.Pesquisar();

@@ -143,6 +143,9 @@ void TDMConhecimento::ligarRegras() {
         FNaturezaOperacao = natureza;
         TabelaPrincipal.FieldByName("NATUREZA_OPERACAO")->SetAsString(FNaturezaOperacao);
     };
+    campo("NATUREZA_OPERACAO").OnValidate = [this](TField& f) {
+        if (!rtl::SameText(f.AsString(), FNaturezaOperacao)) PesquisarNaturezaOperacao(f.AsString());
+    };
     campo("NATUREZA_OPERACAO").OnChange = [this](TField& f) {
         if (!rtl::SameText(f.AsString(), FNaturezaOperacao)) f.SetAsString(FNaturezaOperacao);
     };
@@ -167,6 +170,9 @@ void TDMConhecimento::ligarRegras() {
         }
         TField& d = *TabelaPrincipal.FieldByName("DESCRICAO_BENEF");
         AtribuirCalculado(d, FDescricaoBenef.empty() ? rtl::Variant() : rtl::Variant(FDescricaoBenef));
+    };
+    campo("DESCRICAO_BENEF").OnValidate = [this](TField& f) {
+        if (!rtl::SameText(f.AsString(), FDescricaoBenef)) PesquisarDescricaoBeneficio(f.AsString());
     };
     campo("DESCRICAO_BENEF").OnChange = [this](TField& f) {
         if (!rtl::SameText(f.AsString(), FDescricaoBenef))

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "fiscal/dfe/pcnConversaoTeste.h"
 #include "fiscal/nfse/REZoNFSeXServicos.h"
@@ -133,6 +134,10 @@ TEST(NFSeConversao, GeneratorReadsTheProviderAndAddressFiles) {
     for (const char* f : {"municipios-ibge-siafi.csv", "paises-bacen-iso.csv", "lista-servicos-lc116.csv"})
         xml::teste::GravarArquivo(dados + "/referencia/" + f,
                                   rtl::ReadFileBytes(std::string(QUARV_DATA_DIR) + "/referencia/" + f));
+    // (the namespaces the table gives are read from the published schemas)
+    std::error_code erro;
+    std::filesystem::remove(dados + "/schemas", erro);
+    std::filesystem::create_directory_symlink(std::string(QUARV_DATA_DIR) + "/schemas", dados + "/schemas");
     auto gerar = [&] {
         const std::string comando = "python3 '" + std::string(QUARV_SOURCE_DIR) +
                                     "/fiscal/nfse/tools/gerar_tabelas_nfse.py' '" + dados + "' '" + saida +
@@ -159,6 +164,8 @@ TEST(NFSeConversao, GeneratorReadsTheProviderAndAddressFiles) {
     EXPECT_EQ(ini.ReadString("1100023", "Provedor"), "Betha");   // the file wins over the built-in row
     EXPECT_FALSE(ini.ValueExists("1100023", "Versao"));
     EXPECT_EQ(ini.ReadString("Betha", "HomRecepcionar"), "https://h.exemplo");
+    EXPECT_EQ(ini.ReadString("Betha", "ProXMLNameSpace"), "http://www.betha.com.br/e-nota-contribuinte-ws");
+    EXPECT_EQ(ini.ReadString("2304400", "HomXMLNameSpace"), "http://www.ginfes.com.br");
     EXPECT_EQ(ini.ReadString("5221858", "Provedor"), "Governa");
 
     for (const char* ruim : {"codigo_ibge;provedor;versao;params\n1234567;Betha;;\n",

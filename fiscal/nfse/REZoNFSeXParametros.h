@@ -169,6 +169,12 @@ public:
     std::string AtribVersao;
     TWebserviceInfo Producao;
     TWebserviceInfo Homologacao;
+    // The keys of the city table besides the addresses that the member
+    // cannot do without (set by its Configuracao): without them its
+    // operations are refused before anything is built, the keys named.
+    bool ExigeNameSpace = false;      // ProNameSpace / HomNameSpace
+    bool ExigeXMLNameSpace = false;   // ProXMLNameSpace / HomXMLNameSpace
+    bool ExigeSoapAction = false;     // ProSoapAction / HomSoapAction
 
     // The 23 addresses of one environment ("Pro"/"Hom" + operation; every one
     // but Recepcionar defaults to Recepcionar).

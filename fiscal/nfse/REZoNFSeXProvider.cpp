@@ -191,6 +191,71 @@ std::string TREZoNFSeXProvider::MensagemSemURL() const {
                : "Não informado a URL de Produção, favor entrar em contato com a Prefeitura ou Provedor.";
 }
 
+namespace {
+
+// The operation as the user reads it in a message.
+std::string_view NomeOperacao(TServicoNFSe s) {
+    switch (s) {
+        case svRecepcionar: return "envio de lote";
+        case svRecepcionarSincrono: return "envio de lote síncrono";
+        case svGerarNFSe: return "emissão";
+        case svTesteEnvio: return "teste de envio";
+        case svConsultarSituacao: return "consulta da situação do lote";
+        case svConsultarLote: return "consulta do lote";
+        case svConsultarNFSeRps: return "consulta por RPS";
+        case svConsultarNFSe: return "consulta de NFS-e";
+        case svConsultarNFSePorFaixa: return "consulta por faixa";
+        case svConsultarNFSeServicoPrestado: return "consulta de serviços prestados";
+        case svConsultarNFSeServicoTomado: return "consulta de serviços tomados";
+        case svCancelarNFSe: return "cancelamento";
+        case svSubstituirNFSe: return "substituição";
+        case svAbrirSessao: return "abertura de sessão";
+        case svFecharSessao: return "fechamento de sessão";
+        case svGerarToken: return "geração de token";
+        case svEnviarEvento: return "envio de evento";
+        case svConsultarEvento: return "consulta de evento";
+        case svConsultarDFe: return "consulta de documentos";
+        case svConsultarParam: return "consulta de parâmetros";
+        case svConsultarSeqRps: return "consulta da sequência de RPS";
+        case svConsultarLinkNFSe: return "consulta do link da NFS-e";
+        case svConsultarNFSePorChave: return "consulta por chave";
+        case svGerarLote:
+        case svTodos: break;
+    }
+    return "envio";
+}
+
+}  // namespace
+
+bool TREZoNFSeXProvider::ConferirTabela(TNFSeWebserviceResponse& r, TServicoNFSe servico, bool comEndereco) {
+    const TGeralConfNFSe& g = FAOwner->Configuracoes().Geral();
+    const std::string cidade = g.xMunicipio() + "/" + g.xUF();
+    if (comEndereco && rtl::Trim(GetURLServico(servico)).empty()) {
+        r.Erros.Adicionar("X010", "O endereço de " + std::string(NomeOperacao(servico)) + " do provedor " +
+                                      g.xProvedor() + " para " + cidade +
+                                      " não está configurado: informe-o em Parâmetros › NFS-e.");
+        return false;
+    }
+    const bool homologacao = FAOwner->Configuracoes().WebServices().AmbienteCodigo() == 2;
+    const TConfigWebServices& w = FConfigWebServices;
+    const std::string a = homologacao ? "Hom" : "Pro";
+    std::string faltam;
+    // (in homologation the production value stands in where the test one is
+    // not given, as the members read it)
+    auto exigir = [&](bool exige, const std::string& pro, const std::string& hom, const char* chave) {
+        if (!exige || !rtl::Trim(pro).empty() || (homologacao && !rtl::Trim(hom).empty())) return;
+        faltam += (faltam.empty() ? "" : ", ") + a + chave;
+    };
+    exigir(w.ExigeNameSpace, w.Producao.NameSpace, w.Homologacao.NameSpace, "NameSpace");
+    exigir(w.ExigeXMLNameSpace, w.Producao.XMLNameSpace, w.Homologacao.XMLNameSpace, "XMLNameSpace");
+    exigir(w.ExigeSoapAction, w.Producao.SoapAction, w.Homologacao.SoapAction, "SoapAction");
+    for (const std::string& k : ChavesPropriasQueFaltam(homologacao)) faltam += (faltam.empty() ? "" : ", ") + k;
+    if (faltam.empty()) return true;
+    r.Erros.Adicionar("X011", "A tabela de municípios não informa, para " + cidade + " (provedor " + g.xProvedor() +
+                                  "), " + faltam + ": informe-o em Parâmetros › NFS-e.");
+    return false;
+}
+
 // ---------------------------------------------------------------------------
 // Building blocks
 
@@ -626,11 +691,15 @@ void TREZoNFSeXProvider::Executar(TNFSeWebserviceResponse& resposta, const TPass
         DefinirStatus(sxOcioso);
         return true;
     };
+    ConferirTabela(resposta, passos.Servico);
+    if (parar()) return;
     passos.Montar();
+    if (parar()) return;
+    const TServicoNFSe servico = passos.ServicoDepoisDeMontar ? passos.ServicoDepoisDeMontar() : passos.Servico;
+    FinalizarMensagem(resposta, servico);
     if (parar()) return;
     passos.Assinar();
     if (parar()) return;
-    const TServicoNFSe servico = passos.ServicoDepoisDeMontar ? passos.ServicoDepoisDeMontar() : passos.Servico;
     ValidarSchema(resposta, servico);
     if (parar()) return;
 
@@ -717,7 +786,11 @@ void TREZoNFSeXProvider::MontarLote() {
         DefinirStatus(sxOcioso);
         return true;
     };
+    ConferirTabela(r, ServicoDoModo(r.ModoEnvio), false);
+    if (parar()) return;
     MontarPedidoEmite(r);
+    if (parar()) return;
+    FinalizarMensagem(r, ServicoDoModo(r.ModoEnvio));
     if (parar()) return;
     AssinarPedidoEmite(r);
     if (parar()) return;
@@ -780,6 +853,7 @@ void TREZoNFSeXProvider::ExecutarConsultaNFSe() {
     TPassosExecucao p;
     p.StatusMontagem = sxConsulta;
     p.CopiarHtml = true;
+    p.Servico = svConsultarNFSe;   // what the builder chooses has its own key, or this address
     p.Montar = [&] { MontarPedidoConsultaNFSe(r); };
     p.Assinar = [&] { AssinarPedidoConsultaNFSe(r); };
     // The builder chooses the service (Metodo).
@@ -822,6 +896,7 @@ void TREZoNFSeXProvider::ExecutarConsultaLinkNFSe() {
     TPassosExecucao p;
     p.StatusMontagem = sxConsulta;
     p.StatusTransmissao = sxConsulta;
+    p.Servico = svConsultarLinkNFSe;
     p.Montar = [&] { MontarPedidoConsultaLinkNFSe(r); };
     p.Assinar = [&] { AssinarPedidoConsultaLinkNFSe(r); };
     p.Preparar = [&](TREZoNFSeXWebservice& ws) { ws.Prefixo = r.Protocolo; };
@@ -855,6 +930,10 @@ void TREZoNFSeXProvider::ExecutarSubstituiNFSe() {
     TNFSeSubstituiNFSeResponse& r = SubstituiNFSeResponse();
     r.LimparResultado();
     DefinirStatus(sxSubstituicao);
+    if (!ConferirTabela(r, svSubstituirNFSe)) {
+        DefinirStatus(sxOcioso);
+        return;
+    }
     {
         TNFSeCancelaNFSeResponse canc;
         const TInfCancelamento& de = *r.InfCancelamento;

@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fiscal/nfse/REZoNFSeXClass.h"
 #include "fiscal/nfse/REZoNFSeXConversao.h"
@@ -174,6 +175,11 @@ public:
     virtual std::unique_ptr<TNFSeRClass> NovoLeitorXml(TNFSe& nfse) = 0;
     virtual std::unique_ptr<TREZoNFSeXWebservice> NovoWebservice(TServicoNFSe servico) = 0;
     virtual void ValidarSchema(TNFSeWebserviceResponse& resposta, TServicoNFSe servico);
+    // The message put in the form it is sent in, after it is built and
+    // before it is signed (a member that adds its credentials to it or
+    // renames its elements does it here, so that its signatures cover the
+    // text sent); an error added stops the operation. Nothing by default.
+    virtual void FinalizarMensagem(TNFSeWebserviceResponse& /*resposta*/, TServicoNFSe /*servico*/) {}
     virtual std::string PrepararRpsLote(std::string_view xml);
     virtual std::string AtributoIdLote(std::string_view numeroLote);
     virtual std::string AtributoIdCancelamento(std::string_view a, std::string_view b, std::string_view c);
@@ -226,6 +232,13 @@ public:
     std::string GetURLServico(TServicoNFSe servico);
     // The message when an operation has no address.
     std::string MensagemSemURL() const;
+    // Whether the city table gives what the operation needs, before anything
+    // is built: its address (unless only the message is built) and the keys
+    // the member cannot do without; "X010" or "X011" naming them otherwise.
+    bool ConferirTabela(TNFSeWebserviceResponse& resposta, TServicoNFSe servico, bool comEndereco = true);
+    // The member's own keys of the city table it cannot do without that the
+    // table does not give, for the environment.
+    virtual std::vector<std::string> ChavesPropriasQueFaltam(bool /*homologacao*/) const { return {}; }
 
     TNotaFiscal* CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml);
     // The same for an element of a parsed answer: its text is kept and the

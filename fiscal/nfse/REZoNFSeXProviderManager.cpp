@@ -2,6 +2,7 @@
 
 #include "fiscal/nfse/REZoNFSeX.h"
 
+#include <cstdint>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -174,6 +175,94 @@ constexpr bool TabelaEmOrdem() {
 }
 static_assert(TabelaEmOrdem(), "as linhas seguem a ordem dos provedores");
 
+// The keys of the city table besides the addresses that each class cannot
+// do without (its messages' or its service's namespace, its SOAP action
+// base): without them the class would build or send what cannot stand.
+enum TChaveExigida : uint8_t { ckNameSpace = 1, ckXMLNameSpace = 2, ckSoapAction = 4 };
+struct TChavesDaClasse {
+    std::string_view Classe;
+    int Chaves;
+};
+constexpr TChavesDaClasse ChavesExigidas[] = {
+    {"TREZoNFSeProviderABase201", ckNameSpace},
+    {"TREZoNFSeProviderActcon201", ckNameSpace},
+    {"TREZoNFSeProviderActcon202", ckNameSpace},
+    {"TREZoNFSeProviderAdm201", ckNameSpace},
+    {"TREZoNFSeProviderADPM203", ckNameSpace},
+    {"TREZoNFSeProviderAsten202", ckNameSpace},
+    {"TREZoNFSeProviderBetha", ckXMLNameSpace},
+    {"TREZoNFSeProviderBetha202", ckXMLNameSpace},
+    {"TREZoNFSeProviderBHISS", ckNameSpace},
+    {"TREZoNFSeProviderDataSmart202", ckNameSpace},
+    {"TREZoNFSeProviderDBSeller204", ckNameSpace},
+    {"TREZoNFSeProviderDeISS203", ckNameSpace},
+    {"TREZoNFSeProviderDesenvolve203", ckNameSpace},
+    {"TREZoNFSeProviderDigifred200", ckNameSpace},
+    {"TREZoNFSeProviderEL", ckXMLNameSpace},
+    {"TREZoNFSeProviderEL204", ckNameSpace},
+    {"TREZoNFSeProviderEloTech203", ckXMLNameSpace},
+    {"TREZoNFSeProviderEtherium203", ckNameSpace},
+    {"TREZoNFSeProviderEtherium204", ckNameSpace},
+    {"TREZoNFSeProviderfintelISS200", ckNameSpace},
+    {"TREZoNFSeProviderfintelISS202", ckNameSpace},
+    {"TREZoNFSeProviderFiorilli200", ckNameSpace},
+    {"TREZoNFSeProviderFisco203", ckNameSpace},
+    {"TREZoNFSeProviderFuturize202", ckNameSpace},
+    {"TREZoNFSeProviderGestaoISS202", ckNameSpace},
+    {"TREZoNFSeProviderGinfes", ckNameSpace},
+    {"TREZoNFSeProviderGiss204", ckNameSpace | ckXMLNameSpace},
+    {"TREZoNFSeProviderGovDigital200", ckNameSpace},
+    {"TREZoNFSeProviderGovDigital201", ckNameSpace},
+    {"TREZoNFSeProvideriiBrasil204", ckNameSpace},
+    {"TREZoNFSeProviderIPM204", ckNameSpace},
+    {"TREZoNFSeProviderIsaneto203", ckNameSpace},
+    {"TREZoNFSeProviderISSCamacari201", ckNameSpace},
+    {"TREZoNFSeProviderISSCampinas", ckNameSpace},
+    {"TREZoNFSeProviderISSDSF", ckNameSpace | ckXMLNameSpace},
+    {"TREZoNFSeProviderISSe201", ckSoapAction},
+    {"TREZoNFSeProviderISSFortaleza", ckNameSpace | ckXMLNameSpace},
+    {"TREZoNFSeProviderISSGoiania200", ckNameSpace},
+    {"TREZoNFSeProviderISSIntel", ckNameSpace},
+    {"TREZoNFSeProviderISSLegal203", ckNameSpace},
+    {"TREZoNFSeProviderISSNatal", ckNameSpace},
+    {"TREZoNFSeProviderISSNet", ckNameSpace | ckXMLNameSpace},
+    {"TREZoNFSeProviderISSNet204", ckNameSpace},
+    {"TREZoNFSeProviderISSPortoVelho200", ckNameSpace},
+    {"TREZoNFSeProviderISSSJP", ckNameSpace | ckXMLNameSpace},
+    {"TREZoNFSeProviderLibre204", ckNameSpace},
+    {"TREZoNFSeProviderMegaSoft200", ckNameSpace},
+    {"TREZoNFSeProviderMetropolisWeb", ckNameSpace},
+    {"TREZoNFSeProviderModernizacaoPublica202", ckNameSpace},
+    {"TREZoNFSeProviderNEAInformatica200", ckNameSpace},
+    {"TREZoNFSeProviderProdata201", ckNameSpace},
+    {"TREZoNFSeProviderPRODAUB204", ckNameSpace},
+    {"TREZoNFSeProviderPronim", ckNameSpace},
+    {"TREZoNFSeProviderPronim202", ckNameSpace},
+    {"TREZoNFSeProviderPronim203", ckNameSpace},
+    {"TREZoNFSeProviderPublica", ckNameSpace},
+    {"TREZoNFSeProviderRLZ203", ckNameSpace},
+    {"TREZoNFSeProviderSaatri201", ckNameSpace},
+    {"TREZoNFSeProviderSaatri203", ckNameSpace},
+    {"TREZoNFSeProviderSafeWeb200", ckNameSpace},
+    {"TREZoNFSeProviderSH3200", ckNameSpace},
+    {"TREZoNFSeProviderSiam200", ckNameSpace},
+    {"TREZoNFSeProviderSiapNet200", ckNameSpace},
+    {"TREZoNFSeProviderSiat", ckNameSpace},
+    {"TREZoNFSeProviderSigCorp203", ckNameSpace},
+    {"TREZoNFSeProviderSigCorp204", ckNameSpace},
+    {"TREZoNFSeProviderSimplISS", ckNameSpace | ckXMLNameSpace},
+    {"TREZoNFSeProviderSimplISS203", ckNameSpace},
+    {"TREZoNFSeProviderSintese204", ckNameSpace},
+    {"TREZoNFSeProviderSisPMJP202", ckNameSpace},
+    {"TREZoNFSeProviderSSInformatica203", ckNameSpace},
+    {"TREZoNFSeProviderSudoeste202", ckNameSpace},
+    {"TREZoNFSeProviderTinus", ckXMLNameSpace},
+    {"TREZoNFSeProviderTributus204", ckNameSpace},
+    {"TREZoNFSeProviderVirtual202", ckNameSpace},
+    {"TREZoNFSeProviderWebISS", ckXMLNameSpace},
+    {"TREZoNFSeProviderWebISS202", ckNameSpace},
+};
+
 std::mutex& Trava() {
     static std::mutex m;
     return m;
@@ -217,6 +306,13 @@ TProvedorNFSePtr TREZoNFSeXProviderManager::ObterProvedor(TREZoNFSeX& componente
     }
     std::shared_ptr<TREZoNFSeXProvider> p = fabrica(&componente);
     p->Inicializar();
+    for (const TChavesDaClasse& c : ChavesExigidas)
+        if (c.Classe == classe) {
+            TConfigWebServices& w = p->ConfigWebServices();
+            w.ExigeNameSpace = c.Chaves & ckNameSpace;
+            w.ExigeXMLNameSpace = c.Chaves & ckXMLNameSpace;
+            w.ExigeSoapAction = c.Chaves & ckSoapAction;
+        }
     return p;
 }
 

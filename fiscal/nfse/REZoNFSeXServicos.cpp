@@ -5,6 +5,8 @@
 
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
 #include "platform/rtl/Encoding.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv::nfse {
@@ -125,6 +127,17 @@ bool TIniCidades::ValueExists(std::string_view secao, std::string_view chave) co
             if (e.first == k) return true;
     }
     return false;
+}
+
+void GravarChavesTabelaUsuario(const std::string& arquivo, std::string_view secao,
+                               const std::vector<std::pair<std::string, std::string>>& chaves) {
+    const bool utf8 = !rtl::FileExists(arquivo) || rtl::IsValidUtf8(rtl::ReadFileBytes(arquivo));
+    rtl::TIniFile ini(arquivo, utf8 ? rtl::TEncoding::UTF8 : rtl::TEncoding::Windows1252);
+    for (const auto& [chave, valor] : chaves) {
+        const std::string_view v = Aparar(valor);
+        if (v.empty()) ini.DeleteKey(secao, chave);
+        else ini.WriteString(secao, chave, v);
+    }
 }
 
 std::string MesclarTabelaCidades(std::string_view base, std::string_view usuario,

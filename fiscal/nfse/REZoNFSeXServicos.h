@@ -63,6 +63,14 @@ private:
 std::string MesclarTabelaCidades(std::string_view base, std::string_view usuario,
                                  std::vector<std::string>* secoesUsuario = nullptr);
 
+// Writes the keys into the section of the user's table file (the file and
+// its folder made when missing), a key given with an empty value taken out
+// of it, everything else of the file kept; the file keeps its encoding
+// (UTF-8, or Windows-1252 when it is not valid UTF-8). Raises, naming the
+// file, when it cannot be written.
+void GravarChavesTabelaUsuario(const std::string& arquivo, std::string_view secao,
+                               const std::vector<std::pair<std::string, std::string>>& chaves);
+
 // The text without the blanks and control characters at its ends.
 std::string_view Aparar(std::string_view s);
 

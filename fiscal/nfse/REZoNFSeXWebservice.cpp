@@ -532,7 +532,10 @@ std::string Envelope(std::string_view ns, const std::string& mensagem, const TLi
     e += ">";
     e += cabecalho.empty() ? "<soapenv:Header/>" : "<soapenv:Header>" + cabecalho + "</soapenv:Header>";
     e += "<soapenv:Body>" + mensagem + "</soapenv:Body></soapenv:Envelope>";
-    return ParaUTF8(e);
+    // A signed message carried as XML keeps, inside the envelope, the
+    // namespaces it was signed with: the envelope's prefixes stay out of its
+    // scope, so that its signatures verify where they stand.
+    return xml::IsolarPartesAssinadas(ParaUTF8(e));
 }
 }  // namespace
 

@@ -248,8 +248,9 @@ TEST_F(NFSeFalhas, MissingAddress) {
     a.Componente.ConsultarLoteRps("PROT1");
     const TNFSeConsultaLoteRpsResponse& r = a.Componente.WebService().ConsultaLoteRps;
     ASSERT_EQ(r.Erros.Count(), 1);
-    EXPECT_EQ(r.Erros[0].Descricao, "Erro de Conexão: Não informado a URL de Homologação, favor entrar em contato com "
-                                    "a Prefeitura ou Provedor.");
+    EXPECT_EQ(r.Erros[0].Codigo, "X010");
+    EXPECT_EQ(r.Erros[0].Descricao, "O endereço de consulta do lote do provedor AEG para São Paulo/SP não está "
+                                    "configurado: informe-o em Parâmetros › NFS-e.");
 }
 
 }  // namespace

@@ -75,7 +75,8 @@ TEST(NFSeCidades, BuiltInTable) {
     EXPECT_EQ(ini.ReadString("1100023", "Provedor"), "Fiorilli");
     EXPECT_EQ(ini.ReadString("1100023", "Versao"), "2.00");
     EXPECT_EQ(ini.ReadString("1200203", "Provedor"), "Betha");
-    EXPECT_EQ(ini.ReadString("1301902", "Params"), "Assinar:NaoAssinar");
+    // (its member's schema requires the signature the row's Params refused)
+    EXPECT_FALSE(ini.ValueExists("1301902", "Params"));
     EXPECT_EQ(ini.ReadString("5216403", "Provedor"), "PadraoNacional");
     EXPECT_EQ(ini.ReadString("5221858", "Provedor"), "Governa");
     EXPECT_EQ(ini.ReadString("5221858", "Versao"), "1.01");
@@ -107,7 +108,7 @@ TEST(NFSeCidades, BuiltInTable) {
         if (provedor == "PadraoNacional") ++nacionais;
     }
     EXPECT_EQ(municipios, 5571);
-    EXPECT_EQ(nacionais, 5571 - 4) << "the four rows of other providers keep them";
+    EXPECT_EQ(nacionais, 5571 - 4 - 24) << "the four rows of other providers and the 24 cities of their own members";
 }
 
 // ---------------------------------------------------------------------------
@@ -186,10 +187,10 @@ TEST(NFSeConfiguracao, TheUsersTableOverridesTheBuiltInOneKeyByKey) {
     g.SetCodigoMunicipio(9999999);
     EXPECT_EQ(g.xMunicipio(), "Município Novo");
     EXPECT_EQ(g.OrigemMunicipio(), omArquivoUsuario);
-    g.SetCodigoMunicipio(3106200);
+    g.SetCodigoMunicipio(3170206);
     EXPECT_EQ(g.Provedor, proPadraoNacional);
     EXPECT_EQ(g.xProvedor(), "PadraoNacional");
-    EXPECT_EQ(g.xMunicipio(), "Belo Horizonte");
+    EXPECT_EQ(g.xMunicipio(), "Uberlândia");
     EXPECT_EQ(g.OrigemMunicipio(), omTabelaPrograma);
 
     // An empty file leaves the built-in table.
@@ -197,8 +198,36 @@ TEST(NFSeConfiguracao, TheUsersTableOverridesTheBuiltInOneKeyByKey) {
     rtl::WriteFileBytes(b.Pasta + "/vazia.ini", " \r\n");
     b.Componente.Configuracoes().Arquivos().SetIniServicos(b.Pasta + "/vazia.ini");
     b.Componente.Configuracoes().Geral().SetCodigoMunicipio(3550308);
-    EXPECT_EQ(b.Componente.Configuracoes().Geral().Provedor, proPadraoNacional);
+    EXPECT_EQ(b.Componente.Configuracoes().Geral().Provedor, proISSSaoPaulo);
     EXPECT_EQ(b.Componente.Configuracoes().Geral().OrigemMunicipio(), omTabelaPrograma);
+}
+
+// What the parameters window sets goes into the user's table file key by
+// key: a value replaces the key, an empty one takes it out, the rest of the
+// file (and its encoding) stays; a file that cannot be written is named.
+TEST(NFSeConfiguracao, KeysWrittenIntoTheUsersTable) {
+    TAmbienteNFSe a("tabela-usuario-gravada");
+    const std::string arquivo = a.Pasta + "/NFSe/REZoNFSeXServicos.ini";
+    GravarChavesTabelaUsuario(arquivo, "4106902", {{"ProRecepcionar", " https://cwb.teste/ws "}});
+    rtl::WriteFileBytes(arquivo, rtl::ReadFileBytes(arquivo) +
+                                     rtl::FromUtf8("; São Paulo à mão\r\n[3550308]\r\nNome=São Paulo\r\n"
+                                                   "HomRecepcionar=https://velho\r\n",
+                                                   rtl::TEncoding::Windows1252));
+    GravarChavesTabelaUsuario(arquivo, "3550308",
+                              {{"ProRecepcionar", "https://sp.teste/ws"}, {"HomRecepcionar", ""}, {"ProNameSpace", "urn:sp"}});
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    EXPECT_FALSE(rtl::IsValidUtf8(bytes)) << "the file stays in Windows-1252";
+    const TIniCidades ini(bytes);
+    EXPECT_EQ(ini.ReadString("4106902", "ProRecepcionar"), "https://cwb.teste/ws");
+    EXPECT_EQ(ini.ReadString("3550308", "Nome"), "São Paulo");
+    EXPECT_EQ(ini.ReadString("3550308", "ProRecepcionar"), "https://sp.teste/ws");
+    EXPECT_EQ(ini.ReadString("3550308", "ProNameSpace"), "urn:sp");
+    EXPECT_FALSE(ini.ValueExists("3550308", "HomRecepcionar"));
+    EXPECT_NE(rtl::ToUtf8(bytes, rtl::TEncoding::Windows1252).find("; São Paulo à mão"), std::string::npos);
+    // A folder that cannot be made.
+    rtl::WriteFileBytes(a.Pasta + "/arquivo", "x");
+    const std::string erro = ErroDe([&] { GravarChavesTabelaUsuario(a.Pasta + "/arquivo/t.ini", "1", {{"A", "b"}}); });
+    EXPECT_NE(erro.find(a.Pasta + "/arquivo/t.ini"), std::string::npos) << erro;
 }
 
 TEST(NFSeConfiguracao, NoProviderNoOperation) {

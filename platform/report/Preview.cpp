@@ -98,7 +98,17 @@ TFormVisualizaRelatorio::TFormVisualizaRelatorio(ui::TComponent* owner,
         d.DefaultExt = "qrp";
         d.FileName = relatorio_->Title;
         d.SetOverwritePrompt(true);
-        if (d.Execute()) Salvar(d.FileName);
+        if (!d.Execute()) return;
+        // A name whose suffix is one of the formats' is saved in it; any other
+        // name (a bare one took the chosen filter's suffix) in the format of
+        // the filter chosen.
+        const auto& filtros = ExportFilters();
+        const bool sufixoConhecido = ExportFormatOf(d.FileName) != TExportFormat::Prepared ||
+                                     rtl::SameText(rtl::ExtractFileExt(d.FileName), ".qrp");
+        if (!sufixoConhecido && d.FilterIndex >= 1 && d.FilterIndex <= static_cast<int>(filtros.size()))
+            ExportReport(*relatorio_, filtros[d.FilterIndex - 1].Format, d.FileName);
+        else
+            Salvar(d.FileName);
     };
     sbLoad->OnClick = [this](ui::TObject*) {
         ui::TOpenDialog d(this);

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "platform/report/Export.h"
 #include "platform/report/Expression.h"
+#include "platform/report/Prepared.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
@@ -231,6 +233,38 @@ TEST_F(PreviewTest, SavesInEveryExportFormat) {
     ASSERT_TRUE(rtl::FileExists(dir + "/clientes_2.jpg"));
     for (const char* jpg : {"clientes.jpg", "clientes_2.jpg"})
         EXPECT_EQ(saidaDe("djpeg -pnm '" + dir + "/" + jpg + "' | head -c 12"), "P6\n1240 1754") << jpg;
+    rtl::DeleteTree(dir);
+    ui::Free(f);
+}
+
+// "Salvar Relatório" saves in the format of the filter chosen in its dialog:
+// a name typed bare takes that filter's suffix, one with a suffix no format
+// has keeps it and is still written in the chosen format.
+TEST_F(PreviewTest, SavesInTheFormatOfTheChosenFilter) {
+    auto* f = ui::New<TFormVisualizaRelatorio>(&ui::Application(), listaClientes());
+    f->Show();
+    EXPECT_EQ(f->cbZoom->Items()[0], "10%");
+    EXPECT_EQ(f->cbZoom->Items()[12], "400%");
+    auto filtro = [](TExportFormat formato) {
+        const auto& l = ExportFilters();
+        for (size_t i = 0; i < l.size(); ++i)
+            if (l[i].Format == formato) return static_cast<int>(i) + 1;
+        return 0;
+    };
+    const std::string dir = rtl::CreateTempDir();
+    dialogs->ExpectFile(ui::TDialogKind::SaveFile, {dir + "/vendas"}, filtro(TExportFormat::Xlsx));
+    f->sbSave->Click();
+    EXPECT_FALSE(rtl::FileExists(dir + "/vendas.qrp"));
+    ASSERT_TRUE(rtl::FileExists(dir + "/vendas.xlsx"));
+    EXPECT_EQ(rtl::ReadFileBytes(dir + "/vendas.xlsx").substr(0, 2), "PK");
+    dialogs->ExpectFile(ui::TDialogKind::SaveFile, {dir + "/vendas.dat"}, filtro(TExportFormat::Pdf));
+    f->sbSave->Click();
+    EXPECT_EQ(rtl::ReadFileBytes(dir + "/vendas.dat").substr(0, 5), "%PDF-");
+    // The first filter, the prepared pages, loads back.
+    dialogs->ExpectFile(ui::TDialogKind::SaveFile, {dir + "/vendas"}, 1);
+    f->sbSave->Click();
+    ASSERT_TRUE(rtl::FileExists(dir + "/vendas.qrp"));
+    EXPECT_EQ(LoadPreparedFromFile(dir + "/vendas.qrp").Pages.size(), 2u);
     rtl::DeleteTree(dir);
     ui::Free(f);
 }

@@ -145,11 +145,41 @@ bool TOpenDialog::Execute() {
     r.OverwritePrompt = overwritePrompt_;
     r.FileMustExist = FileMustExist;
     std::vector<std::string> files;
-    if (EndRequested() || !Application().Interaction().FileDialog(r, files) || files.empty())
+    int filtro = FilterIndex;
+    if (EndRequested() || !Application().Interaction().FileDialogWithFilter(r, files, filtro) || files.empty())
         return false;
+    FilterIndex = filtro;
+    if (kind_ == TDialogKind::SaveFile) {
+        // The name's last part without a dot has no extension.
+        std::string& nome = files.front();
+        const size_t barra = nome.find_last_of('/');
+        if (nome.find('.', barra == std::string::npos ? 0 : barra + 1) == std::string::npos) {
+            std::string ext = FilterExtension(Filter, FilterIndex);
+            if (ext.empty()) ext = DefaultExt;
+            if (!ext.empty()) nome += "." + ext;
+        }
+    }
     Files = files;
     FileName = files.front();
     return true;
+}
+
+std::string FilterExtension(const std::string& filter, int index) {
+    std::vector<std::string> partes;
+    size_t inicio = 0;
+    for (;;) {
+        const size_t fim = filter.find('|', inicio);
+        partes.push_back(filter.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
+        if (fim == std::string::npos) break;
+        inicio = fim + 1;
+    }
+    const size_t i = static_cast<size_t>(index) * 2 - 1;
+    if (index < 1 || i >= partes.size()) return {};
+    const std::string& padrao = partes[i];
+    if (padrao.size() < 3 || padrao.compare(0, 2, "*.") != 0) return {};
+    const std::string ext = padrao.substr(2);
+    if (ext.find_first_of("*?; ") != std::string::npos) return {};
+    return ext;
 }
 
 }  // namespace ui

@@ -76,6 +76,12 @@ public:
     virtual bool Input(const TInputRequest& r, std::string& value) = 0;
     // Returns false on Cancel; files holds the chosen paths (one unless multi).
     virtual bool FileDialog(const TFileRequest& r, std::vector<std::string>& files) = 0;
+    // The same, with the filter the user left chosen (1-based) in
+    // filterIndex; by default the one the dialog opened with.
+    virtual bool FileDialogWithFilter(const TFileRequest& r, std::vector<std::string>& files, int& filterIndex) {
+        filterIndex = r.FilterIndex;
+        return FileDialog(r, files);
+    }
     // A modal loop has started for the form (after OnShow). The scripted
     // driver runs the test's handler here; a real one does nothing.
     virtual void ModalStarted(TCustomForm& form) = 0;
@@ -98,7 +104,14 @@ bool PasswordQuery(std::string_view caption, std::string_view prompt, std::strin
 // Folder chooser; false on Cancel.
 bool SelectDirectory(std::string_view caption, std::string_view root, std::string& directory);
 
-// The file dialog components.
+// The extension of a filter's entry (1-based) when its pattern names one
+// ("Planilha XLSX|*.xlsx" gives "xlsx"); "" for "*.*", several patterns or
+// no such entry.
+std::string FilterExtension(const std::string& filter, int index);
+
+// The file dialog components. FilterIndex is the filter chosen when Execute
+// returns; a save dialog's name typed without an extension takes the chosen
+// filter's (or DefaultExt when that filter names none).
 class TOpenDialog : public TComponent {
 public:
     explicit TOpenDialog(TComponent* AOwner = nullptr) : TComponent(AOwner) {}

@@ -68,6 +68,14 @@ TScriptedInteraction& TScriptedInteraction::ExpectFile(TDialogKind kind, std::ve
     return *this;
 }
 
+TScriptedInteraction& TScriptedInteraction::ExpectFile(TDialogKind kind, std::vector<std::string> answer,
+                                                       int filterIndex) {
+    ExpectFile(kind, std::move(answer));
+    std::lock_guard<std::mutex> lock(mutex_);
+    steps_.back().filterIndex = filterIndex;
+    return *this;
+}
+
 TScriptedInteraction& TScriptedInteraction::ExpectModal(std::string formName,
                                                         std::function<void(TCustomForm&)> handler) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -164,6 +172,13 @@ bool TScriptedInteraction::Input(const TInputRequest& r, std::string& value) {
 }
 
 bool TScriptedInteraction::FileDialog(const TFileRequest& r, std::vector<std::string>& files) {
+    int filtro = 0;
+    return FileDialogWithFilter(r, files, filtro);
+}
+
+bool TScriptedInteraction::FileDialogWithFilter(const TFileRequest& r, std::vector<std::string>& files,
+                                                int& filterIndex) {
+    filterIndex = r.FilterIndex;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         shown_.push_back({r.Kind, mtCustom, r.Title, r.Title, mbOKCancel, mbOK});
@@ -173,6 +188,7 @@ bool TScriptedInteraction::FileDialog(const TFileRequest& r, std::vector<std::st
     if (s.fileKind != r.Kind) fail("diálogo inesperado: " + shown + " (esperado: " + s.describe() + ")");
     if (s.files.empty()) return false;
     files = s.files;
+    if (s.filterIndex > 0) filterIndex = s.filterIndex;
     return true;
 }
 

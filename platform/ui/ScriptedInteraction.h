@@ -33,6 +33,8 @@ public:
     TScriptedInteraction& ExpectInput(std::string promptPart, std::optional<std::string> answer);
     // A file or folder dialog; an empty list answers Cancel.
     TScriptedInteraction& ExpectFile(TDialogKind kind, std::vector<std::string> answer);
+    // The same with the filter the user chooses (1-based).
+    TScriptedInteraction& ExpectFile(TDialogKind kind, std::vector<std::string> answer, int filterIndex);
     // A modal form (by component name, or class name part when empty: any);
     // the handler runs once the modal loop has started: it may set fields,
     // press buttons (Click) and set ModalResult.
@@ -50,6 +52,7 @@ public:
     TModalResult MessageBox(const TMessageRequest& r) override;
     bool Input(const TInputRequest& r, std::string& value) override;
     bool FileDialog(const TFileRequest& r, std::vector<std::string>& files) override;
+    bool FileDialogWithFilter(const TFileRequest& r, std::vector<std::string>& files, int& filterIndex) override;
     void ModalStarted(TCustomForm& form) override;
 
 private:
@@ -61,6 +64,7 @@ private:
         std::optional<std::string> input;
         TDialogKind fileKind = TDialogKind::OpenFile;
         std::vector<std::string> files;
+        int filterIndex = 0;   // 0: the one the dialog opened with
         std::function<void(TCustomForm&)> handler;
         std::string describe() const;
     };

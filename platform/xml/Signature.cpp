@@ -260,6 +260,14 @@ TResultadoAssinatura AssinarXml(std::string_view xml, std::string_view elementoD
     TXmlNode alvo = elementoAssinado.empty() || root.LocalName() == elementoAssinado ? root
                                                                                        : root.Find(elementoAssinado);
     if (!alvo) throw EXmlError("Elemento a assinar não encontrado: " + std::string(elementoAssinado));
+    // Of several elements of that name, the one an Id identifies.
+    auto temId = [](const TXmlNode& n) { return n.HasAttribute("Id") || n.HasAttribute("ID") || n.HasAttribute("id"); };
+    if (!elementoAssinado.empty() && !temId(alvo))
+        for (const TXmlNode& n : root.FindAll(elementoAssinado))
+            if (temId(n)) {
+                alvo = n;
+                break;
+            }
 
     TXmlNode pai;
     if (elementoDocumento.empty()) {

@@ -49,7 +49,8 @@ std::string ModeloAssinatura(std::string_view uri, bool incluirX509, std::string
                              std::string_view atributosSignatureValue, TAlgoritmoDigest digest);
 
 // Signs `xml`: the element `elementoAssinado` (local name, e.g. "infNFe";
-// empty = the root) is referenced by its Id (URI="" when it has none: the
+// empty = the root; of several of that name, the first that carries an Id,
+// else the first) is referenced by its Id (URI="" when it has none: the
 // whole document); the Signature goes in as the
 // last child of the nearest ancestor-or-self named `elementoDocumento`
 // (e.g. "NFe"; empty = the signed element's parent, or the root). A Signature

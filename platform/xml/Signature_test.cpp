@@ -248,3 +248,64 @@ TEST(Assinatura, XmlsecCommandLineAcceptsOurSignature) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text without its XML declaration.
+std::string RemoverDeclaracao(const std::string& t) {
+    const size_t f = t.find("?>");
+    return t.rfind("<?", 0) == 0 && f != std::string::npos ? t.substr(f + 2) : t;
+}
+
+// Every element's and attribute's name and namespace, in document order.
+std::vector<std::string> Nomes(const std::string& texto) {
+    std::vector<std::string> r;
+    const TXmlDocument d = TXmlDocument::Parse(texto);
+    std::vector<TXmlNode> pilha{d.Root()};
+    while (!pilha.empty()) {
+        TXmlNode n = pilha.back();
+        pilha.pop_back();
+        r.push_back("{" + n.NamespaceURI() + "}" + n.LocalName());
+        for (const auto& [nome, valor] : n.Attributes()) r.push_back("@" + nome + "=" + valor);
+        std::vector<TXmlNode> filhos = n.Children();
+        for (auto i = filhos.rbegin(); i != filhos.rend(); ++i) pilha.push_back(*i);
+    }
+    return r;
+}
+
+TEST(Assinatura, SignedPartVerifiesInsideItsEnvelope) {
+    // A message signed alone: its root in no namespace, a prefixed element
+    // and one in a default namespace of its own.
+    const std::string mensagem =
+        AssinarXml("<Msg><Lote Id=\"L1\"><p:x xmlns:p=\"urn:p\">1</p:x><y xmlns=\"urn:y\">2</y></Lote></Msg>", "Msg",
+                   "Lote", Cert())
+            .Xml;
+    ASSERT_TRUE(VerificarAssinaturaXml(mensagem).Valida);
+    // Carried as XML in an envelope of prefixes and defaults, beside
+    // elements in no namespace and in the envelope's, one with a prefixed
+    // attribute.
+    const std::string envelope =
+        "<soapenv:Envelope xmlns:soapenv=\"urn:soap\" xmlns:ws=\"urn:ws\" xmlns:xsi=\"urn:xsi\"><soapenv:Header>"
+        "<ws:Auth xsi:type=\"t\">a</ws:Auth></soapenv:Header><soapenv:Body><ws:Op><cab>c</cab><dados>" +
+        RemoverDeclaracao(mensagem) + "</dados><ws:fim/></ws:Op></soapenv:Body></soapenv:Envelope>";
+    ASSERT_FALSE(VerificarAssinaturaXml(envelope).Valida) << "the envelope's prefixes reach the signed part";
+    const std::string isolado = IsolarPartesAssinadas(envelope);
+    EXPECT_TRUE(VerificarAssinaturaXml(isolado).Valida) << isolado;
+    EXPECT_EQ(Nomes(isolado).size(), Nomes(envelope).size());
+    // Each element and attribute stays where it was, in its namespace.
+    std::vector<std::string> antes = Nomes(envelope), depois = Nomes(isolado);
+    auto semDeclaracoes = [](std::vector<std::string> v) {
+        std::erase_if(v, [](const std::string& s) { return s.rfind("@xmlns", 0) == 0; });
+        return v;
+    };
+    EXPECT_EQ(semDeclaracoes(antes), semDeclaracoes(depois)) << isolado;
+    // Nothing to do: the text as it was.
+    const std::string semAssinatura = "<soapenv:Envelope xmlns:soapenv=\"urn:soap\"><soapenv:Body><a/></soapenv:Body>"
+                                      "</soapenv:Envelope>";
+    EXPECT_EQ(IsolarPartesAssinadas(semAssinatura), semAssinatura);
+    const std::string escapado = "<soapenv:Envelope xmlns:soapenv=\"urn:soap\"><soapenv:Body><x>" +
+                                 EscapeText(RemoverDeclaracao(mensagem)) + "</x></soapenv:Body></soapenv:Envelope>";
+    EXPECT_EQ(IsolarPartesAssinadas(escapado), escapado);
+}
+
+}  // namespace

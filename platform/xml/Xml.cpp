@@ -609,6 +609,205 @@ std::string TXmlDocument::Canonical() const {
     return Canonicalize(doc_, nullptr, nullptr);
 }
 
+// ---------------------------------------------------------------- signed parts
+
+namespace {
+
+constexpr const char* NsXmlDsig = "http://www.w3.org/2000/09/xmldsig#";
+
+bool EhXml(xmlNsPtr ns) { return ns && ns->prefix && xmlStrEqual(ns->prefix, reinterpret_cast<const xmlChar*>("xml")); }
+
+void AssinaturasEm(xmlNodePtr n, std::vector<xmlNodePtr>& r) {
+    for (xmlNodePtr c = n->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        if (Eq(c->name, "Signature") && c->ns && Eq(c->ns->href, NsXmlDsig)) r.push_back(c);
+        AssinaturasEm(c, r);
+    }
+}
+
+// The default namespace in scope of n (its own declaration or an
+// ancestor's); "" for none.
+const xmlChar* PadraoEmEscopo(xmlNodePtr n) {
+    for (; n && n->type == XML_ELEMENT_NODE; n = n->parent)
+        for (xmlNsPtr d = n->nsDef; d; d = d->next)
+            if (!d->prefix) return d->href;
+    return nullptr;
+}
+
+bool TemPadraoProprio(xmlNodePtr n) {
+    for (xmlNsPtr d = n->nsDef; d; d = d->next)
+        if (!d->prefix) return true;
+    return false;
+}
+
+bool EmLista(xmlNsPtr lista, xmlNsPtr ns) {
+    for (; lista; lista = lista->next)
+        if (lista == ns) return true;
+    return false;
+}
+
+// Every element and attribute of topo's subtree bound to one of the
+// declarations taken away is bound again: to the declaration of the same
+// namespace in its scope (a prefixed one for an attribute), else to a new
+// one of the same prefix on topo.
+void Religar(xmlDocPtr doc, xmlNodePtr topo, const std::vector<xmlNsPtr>& retiradas) {
+    auto retirada = [&](xmlNsPtr ns) {
+        return ns && std::any_of(retiradas.begin(), retiradas.end(), [&](xmlNsPtr l) { return EmLista(l, ns); });
+    };
+    auto novo = [&](xmlNodePtr n, xmlNsPtr velho, bool atributo) -> xmlNsPtr {
+        for (xmlNodePtr p = n; p && p->type == XML_ELEMENT_NODE; p = p->parent)
+            for (xmlNsPtr d = p->nsDef; d; d = d->next)
+                if (xmlStrEqual(d->href, velho->href) && (!atributo || d->prefix) &&
+                    xmlSearchNs(doc, n, d->prefix) == d)
+                    return d;
+        if (xmlNsPtr d = xmlNewNs(topo, velho->href, velho->prefix)) return d;
+        for (int i = 0;; ++i) {   // the prefix is taken there: another one
+            const std::string p = "ns" + std::to_string(i);
+            if (xmlNsPtr d = xmlNewNs(topo, velho->href, reinterpret_cast<const xmlChar*>(p.c_str()))) return d;
+        }
+    };
+    std::vector<xmlNodePtr> pilha{topo};
+    while (!pilha.empty()) {
+        xmlNodePtr n = pilha.back();
+        pilha.pop_back();
+        if (retirada(n->ns)) n->ns = novo(n, n->ns, false);
+        for (xmlAttrPtr a = n->properties; a; a = a->next)
+            if (retirada(a->ns)) a->ns = novo(n, a->ns, true);
+        for (xmlNodePtr c = n->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE) pilha.push_back(c);
+    }
+}
+
+}  // namespace
+
+std::string IsolarPartesAssinadas(std::string_view documento) {
+    if (documento.find("Signature") == std::string_view::npos) return std::string(documento);
+    TXmlDocument d;
+    try {
+        d = TXmlDocument::Parse(documento);
+    } catch (const EXmlError&) {
+        return std::string(documento);
+    }
+    xmlDocPtr doc = d.Raw();
+    xmlNodePtr raiz = xmlDocGetRootElement(doc);
+    std::vector<xmlNodePtr> assinaturas;
+    AssinaturasEm(raiz, assinaturas);
+    // The part of each signature: the highest element above it that uses
+    // only namespaces it declares itself, and the default one it is in; the
+    // default namespace each part takes from above (null for none).
+    // Of each signature, its SignedInfo and the element its reference names
+    // must read as they did alone.
+    std::vector<xmlNodePtr> inicios;
+    for (xmlNodePtr s : assinaturas) {
+        inicios.push_back(s);
+        for (xmlNodePtr si = s->children; si; si = si->next) {
+            if (si->type != XML_ELEMENT_NODE || !Eq(si->name, "SignedInfo")) continue;
+            for (xmlNodePtr r = si->children; r; r = r->next) {
+                if (r->type != XML_ELEMENT_NODE || !Eq(r->name, "Reference")) continue;
+                const std::string uri = AttrValue(FindAttr(r, "URI"));
+                if (uri.size() > 1 && uri[0] == '#')
+                    if (xmlNodePtr alvo = FindByIdIn(raiz, uri.substr(1))) inicios.push_back(alvo);
+            }
+        }
+    }
+    std::vector<xmlNodePtr> partes;
+    std::vector<const xmlChar*> padroes;
+    for (xmlNodePtr s : inicios) {
+        std::vector<xmlNodePtr> caminho;
+        for (xmlNodePtr p = s; p && p->type == XML_ELEMENT_NODE && p != raiz; p = p->parent)
+            caminho.push_back(p);
+        xmlNodePtr parte = nullptr;
+        const xmlChar* padrao = nullptr;
+        for (auto i = caminho.rbegin(); i != caminho.rend() && !parte; ++i) {
+            const std::vector<xmlNsPtr> fora = NameSpacesDeFora(*i);
+            if (std::all_of(fora.begin(), fora.end(), [](xmlNsPtr ns) { return !ns->prefix; })) {
+                parte = *i;
+                padrao = fora.empty() ? nullptr : fora.front()->href;
+            }
+        }
+        if (parte && std::find(partes.begin(), partes.end(), parte) == partes.end()) {
+            partes.push_back(parte);
+            padroes.push_back(padrao);
+        }
+    }
+    // A part inside another is the other's.
+    for (size_t i = partes.size(); i-- > 0;) {
+        bool dentro = false;
+        for (xmlNodePtr p = partes[i]->parent; p && !dentro; p = p->parent)
+            dentro = std::find(partes.begin(), partes.end(), p) != partes.end();
+        if (dentro) {
+            partes.erase(partes.begin() + static_cast<std::ptrdiff_t>(i));
+            padroes.erase(padroes.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    // The elements above the parts, from the root down; nothing to do when
+    // none of them declares a namespace.
+    std::vector<xmlNodePtr> acima;
+    bool declaram = false;
+    for (xmlNodePtr parte : partes) {
+        std::vector<xmlNodePtr> c;
+        for (xmlNodePtr p = parte->parent; p && p->type == XML_ELEMENT_NODE; p = p->parent) c.push_back(p);
+        for (auto i = c.rbegin(); i != c.rend(); ++i) {
+            if (std::find(acima.begin(), acima.end(), *i) != acima.end()) continue;
+            for (xmlAttrPtr a = (*i)->properties; a; a = a->next)
+                if (a->ns && !EhXml(a->ns)) return std::string(documento);   // a prefix an attribute needs
+            declaram = declaram || (*i)->nsDef;
+            acima.push_back(*i);
+        }
+    }
+    if (!declaram) return std::string(documento);
+    auto acimaDe = [&](xmlNodePtr n) { return std::find(acima.begin(), acima.end(), n) != acima.end(); };
+    auto ehParte = [&](xmlNodePtr n) { return std::find(partes.begin(), partes.end(), n) != partes.end(); };
+    // Every element above a part declares its own namespace as the default
+    // one (or none), so that no prefix of theirs is in scope of the parts.
+    std::vector<xmlNsPtr> retiradas;
+    for (xmlNodePtr a : acima) {
+        if (a->nsDef) retiradas.push_back(a->nsDef);
+        a->nsDef = nullptr;
+    }
+    for (xmlNodePtr a : acima) {
+        const xmlChar* herdado = a->parent && a->parent->type == XML_ELEMENT_NODE ? PadraoEmEscopo(a->parent) : nullptr;
+        const xmlChar* proprio = a->ns ? a->ns->href : nullptr;
+        const bool igual = (herdado && proprio && xmlStrEqual(herdado, proprio)) ||
+                           ((!herdado || !*herdado) && !proprio);
+        xmlNsPtr novo = nullptr;
+        if (!igual) novo = xmlNewNs(a, proprio ? proprio : reinterpret_cast<const xmlChar*>(""), nullptr);
+        if (proprio) {
+            if (!novo)
+                for (xmlNodePtr p = a->parent; p && p->type == XML_ELEMENT_NODE && !novo; p = p->parent)
+                    for (xmlNsPtr x = p->nsDef; x && !novo; x = x->next)
+                        if (!x->prefix) novo = x;
+            a->ns = novo;
+        }
+    }
+    // A part declares the default namespace it is in itself; one without a
+    // default namespace keeps none.
+    for (size_t i = 0; i < partes.size(); ++i) {
+        xmlNodePtr parte = partes[i];
+        if (padroes[i] && *padroes[i]) {
+            xmlNewNs(parte, padroes[i], nullptr);
+            Religar(doc, parte, retiradas);
+            continue;
+        }
+        const xmlChar* herdado = PadraoEmEscopo(parte->parent);
+        if (!TemPadraoProprio(parte) && herdado && *herdado) xmlNewNs(parte, reinterpret_cast<const xmlChar*>(""), nullptr);
+    }
+    // What else the elements above hold declares again what it uses, and an
+    // element in no namespace stays in none.
+    for (xmlNodePtr a : acima)
+        for (xmlNodePtr c = a->children; c; c = c->next) {
+            if (c->type != XML_ELEMENT_NODE || acimaDe(c) || ehParte(c)) continue;
+            const xmlChar* herdado = PadraoEmEscopo(a);
+            if (!c->ns && !TemPadraoProprio(c) && herdado && *herdado)
+                xmlNewNs(c, reinterpret_cast<const xmlChar*>(""), nullptr);
+            Religar(doc, c, retiradas);
+        }
+    std::string r = (documento.starts_with("<?xml") ? std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") : "") +
+                    DumpNode(doc, raiz);
+    for (xmlNsPtr l : retiradas) xmlFreeNsList(l);
+    return r;
+}
+
 // ---------------------------------------------------------------- escaping
 
 namespace {

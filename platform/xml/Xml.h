@@ -147,6 +147,18 @@ private:
 std::string EscapeText(std::string_view s);
 std::string EscapeAttribute(std::string_view s);
 
+// The document (a SOAP envelope, say) with each signed part it holds as XML
+// in the namespace context it has as a document of its own: the part is the
+// highest element above a signature that uses only namespaces it declares
+// itself and the default one it is in, every element above it declares its
+// own namespace as the default one (xmlns="..."), the part the default it is
+// in (an empty one when it is in none), and what else those elements hold declares again the prefixes it
+// uses; so that a part signed alone verifies where it stands (Canonical XML
+// 1.0 takes in the namespaces in scope). The text unchanged when nothing
+// above a part declares a namespace, when an element above one needs a
+// prefix for an attribute, or when it is not well formed.
+std::string IsolarPartesAssinadas(std::string_view documento);
+
 // The text of an XML document as received (any encoding: a UTF-8 or UTF-16
 // byte-order mark, or the encoding its declaration names) as UTF-8, with the
 // mark dropped; a text without mark or declaration is taken as UTF-8. UTF-8

@@ -48,6 +48,7 @@
 #include "pos/MsgAlertaForm.h"
 #include "pos/TelaPrinc.h"
 #include "pos/TesteVenda.h"
+#include "payments/tef/TEFD.h"
 #include "pos/uTEFClass.h"
 #include "platform/db/IBSQL.h"
 #include "platform/ui/StdCtrls.h"
@@ -369,6 +370,104 @@ TEST_F(EmissaoNFCe, VendaAutorizadaRegistradaEnviadaAoCofreEImpressa) {
 // Every technical failure, the forced contingency, an incompatible CSOSN
 // and a missing NCM give an offline NFC-e, signed, stored and printed; the
 // issuing module's offline batch then sends the stored XML unchanged.
+// A card approved through the TEF goes to the authority as integrated with
+// the acquirer's CNPJ, the brand and the authorisation the terminal
+// recorded; a card typed by hand goes as not integrated, though its
+// account names an institution and the operator typed its code.
+TEST_F(EmissaoNFCe, CartaoDoTEFIntegradoECartaoDigitadoNao) {
+    for (const char* sql :
+         {"update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, CONTA, TEF, TIPO_NFCE) "
+          "values (720, 'CARTAO CREDITO TEF', 'CCT', 1, 0, 99999, 1, '03')",
+          "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, CPF_CNPJ) values (7702, 'CREDENCIADORA', "
+          "0, '60.701.190/0001-04') matching (CODIGO)",
+          "update or insert into CONTAS (CODIGO, TIPO, NUMERO, DESCRICAO, CODIGO_INSTITUICAO) values (7701, 'B', "
+          "'7701', 'CONTA CARTOES', 7702) matching (CODIGO)"})
+        ExecutarSQL(sql);
+    Chave("nfce.urls_verificacao", autoridade->Url("NFeAutorizacao4"));
+    // The TEF's approval as the terminal records it (the card dialogue is
+    // the TEF tests').
+    venda->ExecutarTEF = [&](db::TDataSet& p) {
+        if (p.FieldByName("FORMA_PAGAMENTO")->AsInteger() != 720) return true;
+        tef::TREZoTEFDResp r;
+        r.Rede = "REDECARD";
+        r.NSU = "900";
+        r.NFCeSAT.CNPJCredenciadora = "01.425.787/0001-04";
+        r.NFCeSAT.Bandeira = "2";
+        r.NFCeSAT.Autorizacao = "A900";
+        venda->InserirPagamentoTEF(r);
+        return true;
+    };
+    Abrir();
+    for (const char* p : {"P1", "P2", "P3"}) Item(p, 1, Currency(10));
+    TelaPagamentoOK = [&] {
+        venda->CancelarPagamentosPendentes();
+        Pagamento(720, Currency(20));
+        venda->NovoPagamento();
+        db::TDataSet& p = venda->cdsPagamento;
+        p.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(7);
+        p.FieldByName("VALOR")->SetAsCurrency(Currency(10));
+        p.FieldByName("CONTA")->SetAsInteger(7701);
+        p.FieldByName("COD_AUTORIZACAO")->SetAsString("654321");
+        venda->ConfirmarPagamento();
+        return true;
+    };
+    ASSERT_TRUE(venda->FecharVenda());
+    ASSERT_TRUE(venda->GravarVenda());
+    const int numero = std::stoi(ValorSQL("select max(NUMERO) from VENDAS"));
+    venda->LimparVenda();
+    auto m = Modulo();
+    m->EmitirNFCe(numero, &esc, {});
+    ASSERT_EQ(Nota(numero, "SITUACAO"), "0");
+    const std::string pag = Entre(ConferirNFe(XMLGuardado(numero), "cartoes"), "pag");
+    EXPECT_NE(pag.find("<tPag>03</tPag><vPag>20.00</vPag><card><tpIntegra>1</tpIntegra><CNPJ>01425787000104</CNPJ>"
+                       "<tBand>02</tBand><cAut>A900</cAut>"),
+              std::string::npos)
+        << pag;
+    EXPECT_NE(pag.find("<tPag>04</tPag><vPag>10.00</vPag><card><tpIntegra>2</tpIntegra><cAut>654321</cAut>"),
+              std::string::npos)
+        << pag;
+}
+
+// A home delivery from the counter: the closing asks the carrier and the
+// consumer's document and address, and the NFC-e carries both (the
+// authority refuses one without either, 786 and 787).
+TEST_F(EmissaoNFCe, EntregaADomicilioComTransportadorEConsumidor) {
+    ExecutarSQL("update PESSOAS set CPF_CNPJ = '11.444.777/0001-61' where CODIGO = 301");
+    Chave("nfce.urls_verificacao", autoridade->Url("NFeAutorizacao4"));
+    Abrir();
+    Item("P1", 1, Currency(10));
+    TDadosClienteCupom& c = venda->DadosClienteCupom;
+    c.Nome = "MARCOS SOUZA";
+    c.CPFCNPJ = "111.444.777-35";
+    c.Logradouro = "QUADRA 10 CASA 5";
+    c.Numero = "5";
+    c.Bairro = "ASA SUL";
+    c.CEP = "70200-000";
+    c.Cidade = "Brasília";
+    c.UF = "DF";
+    c.AEntregar = true;
+    V("TRANSPORTADOR").SetAsInteger(301);
+    TelaPagamentoOK = [&] {
+        venda->CancelarPagamentosPendentes();
+        Pagamento(1, Currency(10));
+        venda->ValidarFechamento();
+        return true;
+    };
+    ASSERT_TRUE(venda->FecharVenda());
+    ASSERT_TRUE(venda->GravarVenda());
+    const int numero = std::stoi(ValorSQL("select max(NUMERO) from VENDAS"));
+    const TDadosClienteCupom cliente = venda->DadosClienteCupom;
+    venda->LimparVenda();
+    auto m = Modulo();
+    m->ClienteCupom = &cliente;
+    m->EmitirNFCe(numero, &esc, {});
+    ASSERT_EQ(Nota(numero, "SITUACAO || '/' || NFE_PRESENCA"), "0/4");
+    const std::string xml = ConferirNFe(XMLGuardado(numero), "entrega");
+    EXPECT_EQ(Entre(Entre(xml, "transporta"), "CNPJ"), "11444777000161");
+    EXPECT_EQ(Entre(Entre(xml, "enderDest"), "xLgr"), "QUADRA 10 CASA 5");
+    ExecutarSQL("update PESSOAS set CPF_CNPJ = null where CODIGO = 301");
+}
+
 TEST_F(EmissaoNFCe, ContingenciaOfflineEDepoisOLoteOffline) {
     using TFalha = quarv::teste::TAutoridadeFalsa::TFalha;
     struct Caso {

@@ -47,6 +47,8 @@ public:
     std::string DescricaoRegimeEspecialNFSe(int, int) override { return {}; }
     std::string DescricaoNaturezaOperacaoNFSe(int, int) override { return {}; }
     std::string ProvedorNFSe(int) override { return {}; }
+    TEnderecosNFSe EnderecosNFSe(int) override { return {}; }
+    void GravarEnderecosNFSe(int, const TEnderecosNFSe&) override {}
 };
 using TRegistroServicosFiscais = TRegistroServico<IServicosFiscaisParametros, TServicosFiscaisIndisponiveis>;
 IServicosFiscaisParametros& servicosFiscais() { return TRegistroServicosFiscais::Atual(); }
@@ -969,6 +971,15 @@ std::unique_ptr<rtl::TStringList> TDMParametros::ListarRegimesEspeciaisNFSe() {
 std::string TDMParametros::ProvedorNFSeEmpresa() {
     const int ibge = ibgeCidadeEmpresa();
     return ibge > 0 ? servicosFiscais().ProvedorNFSe(ibge) : std::string();
+}
+
+TEnderecosNFSe TDMParametros::EnderecosNFSeEmpresa() {
+    const int ibge = ibgeCidadeEmpresa();
+    return ibge > 0 ? servicosFiscais().EnderecosNFSe(ibge) : TEnderecosNFSe();
+}
+
+void TDMParametros::GravarEnderecosNFSeEmpresa(const TEnderecosNFSe& Enderecos) {
+    if (const int ibge = ibgeCidadeEmpresa(); ibge > 0) servicosFiscais().GravarEnderecosNFSe(ibge, Enderecos);
 }
 
 std::unique_ptr<rtl::TStringList> TDMParametros::ListarNaturezasOperacaoNFSe() {

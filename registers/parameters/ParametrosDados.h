@@ -58,6 +58,19 @@ struct TConfiguracaoConsultaServico {
     std::string NumeroSerie;
     std::string Certificado;       // the PKCS#12 bytes
 };
+// The addresses of the NFS-e provider of a city as the city table gives
+// them, and the keys its member cannot do without: what the parameters
+// window shows and the user changes (kept in the user's table file).
+struct TEnderecosNFSe {
+    std::string Producao, Homologacao;   // Pro/HomRecepcionar
+    std::string NameSpace;               // the service's (Pro/HomNameSpace)
+    std::string XMLNameSpace;            // the messages' (Pro/HomXMLNameSpace)
+    std::string SoapAction;              // the SOAP action base (Pro/HomSoapAction)
+    bool PedeNameSpace = false, PedeXMLNameSpace = false, PedeSoapAction = false;
+    bool Disponivel = false;             // false: the city has no provider (or the
+                                         // fiscal services are not there)
+};
+
 class IServicosFiscaisParametros {
 public:
     virtual ~IServicosFiscaisParametros() = default;
@@ -70,6 +83,11 @@ public:
     // Which provider and version the city takes and which city table gave
     // them, as shown to the user; "" when not available.
     virtual std::string ProvedorNFSe(int IBGE) = 0;
+    // The city's addresses and namespaces as its table gives them now; the
+    // values that differ written into the user's table file (an emptied one
+    // taken out of it); raises naming the file when it cannot be written.
+    virtual TEnderecosNFSe EnderecosNFSe(int IBGE) = 0;
+    virtual void GravarEnderecosNFSe(int IBGE, const TEnderecosNFSe& Enderecos) = 0;
 };
 void RegistrarServicosFiscaisParametros(IServicosFiscaisParametros* servicos);
 
@@ -157,6 +175,9 @@ public:
     std::unique_ptr<rtl::TStringList> ListarNaturezasOperacaoNFSe();
     // The provider of the company's city as the fiscal services tell it.
     std::string ProvedorNFSeEmpresa();
+    // The addresses of the company's city, and their save.
+    TEnderecosNFSe EnderecosNFSeEmpresa();
+    void GravarEnderecosNFSeEmpresa(const TEnderecosNFSe& Enderecos);
 
 private:
     void abrirEndereco();

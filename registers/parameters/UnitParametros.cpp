@@ -19,6 +19,7 @@
 #include "framework/UnitMCadastro.h"
 #include "framework/UnitVisualizaRelatorio.h"
 #include "framework/RelatorioDados.h"
+#include "registers/parameters/EnderecosNFSeDialog.h"
 #include "registers/parameters/ParametrosDados.h"
 #include "registers/parameters/PastasNFeDialog.h"
 #include "registers/Cidades.h"
@@ -425,6 +426,7 @@ struct TFormParametros::TFluxo {
 };
 
 void TFormParametros::montar() {
+    FEnderecosNFSe = std::make_unique<TEnderecosNFSe>();
     SetName("FormParametros");
     SetCaption("Parâmetros");
     // Wide enough for the ten tabs in one row, high enough for every page
@@ -771,12 +773,17 @@ void TFormParametros::montarOpcoes(std::vector<TFluxo>& Fluxos, TFluxo& Fundo) {
                                        o.Tipo == T::Marca ? AlturaMarca : AlturaLinha, 0, colunaTerminal});
     }
     TFluxo& nfse = Fluxos[PaginaFiscalNFSe];
-    lblProvedorNFSe = ui::Place<ui::TLabel>(nfse.Pai, this, "lblProvedorNFSe", nfse.Esquerda,
-                                            nfse.Reservar(AlturaLinha) + 3,
-                                            nfse.Pai->Width() > nfse.Esquerda + 200
-                                                ? std::min(nfse.LarguraMarca(), nfse.Pai->Width() - nfse.Esquerda - 8)
-                                                : nfse.LarguraMarca() - 120,
-                                            15, "");
+    const int topoProvedor = nfse.Reservar(AlturaLinha);
+    const int larguraProvedor = (nfse.Pai->Width() > nfse.Esquerda + 200
+                                     ? std::min(nfse.LarguraMarca(), nfse.Pai->Width() - nfse.Esquerda - 8)
+                                     : nfse.LarguraMarca()) -
+                                120;
+    lblProvedorNFSe = ui::Place<ui::TLabel>(nfse.Pai, this, "lblProvedorNFSe", nfse.Esquerda, topoProvedor + 3,
+                                            larguraProvedor, 15, "");
+    btnEnderecosNFSe = botao(nfse.Pai, "btnEnderecosNFSe", "Endereços...",
+                             "Endereços e namespaces do provedor de NFS-e do município", nfse.Esquerda + larguraProvedor + 8,
+                             topoProvedor, 110, [this] { EditarEnderecosNFSe(); });
+    btnEnderecosNFSe->SetVisible(false);
     lblTerminalSomenteLeitura = ui::Place<ui::TLabel>(
         terminal.Pai, this, "lblTerminalSomenteLeitura", terminal.Esquerda, terminal.Topo + 8, terminal.LarguraMarca(),
         15, "Para alterar estas configurações, execute o QUARV como administrador.");
@@ -1524,7 +1531,7 @@ void TFormParametros::BtGravarClick(ui::TObject*) {
     if (gravado) {
         GravarConfiguracoes();
         GravarConfiguracoesTerminal();
-
+        GravarEnderecosNFSe();
     }
     AtualizaBotoes();
     if (FDM->TabelaPrincipal.State() == db::TDataSetState::dsBrowse && FFecharAoGravar) Close();
@@ -1705,11 +1712,34 @@ void TFormParametros::AtualizarListasNFSe() {
     refazer("nfse.natureza_operacao", dm->ListarNaturezasOperacaoNFSe());
     refazer("nfse.regime_especial_tributacao", dm->ListarRegimesEspeciaisNFSe());
     lblProvedorNFSe->SetCaption(dm->ProvedorNFSeEmpresa());
+    // A new city: its own addresses, what was typed for the other dropped.
+    *FEnderecosNFSe = dm->EnderecosNFSeEmpresa();
+    FEnderecosNFSeAlterados = false;
+    btnEnderecosNFSe->SetVisible(FEnderecosNFSe->Disponivel);
+}
+
+void TFormParametros::EditarEnderecosNFSe() {
+    if (quarv::EditarEnderecosNFSe(*FEnderecosNFSe, lblProvedorNFSe->Caption(), this)) FEnderecosNFSeAlterados = true;
+}
+
+bool TFormParametros::GravarEnderecosNFSe() {
+    TDMParametros* dm = DM();
+    if (!dm || !FEnderecosNFSeAlterados) return true;
+    try {
+        dm->GravarEnderecosNFSeEmpresa(*FEnderecosNFSe);
+    } catch (const std::exception& x) {
+        ui::MessageDlg(std::string("Os endereços da NFS-e não foram gravados: ") + x.what(), ui::mtError, ui::mbOK);
+        return false;
+    }
+    FEnderecosNFSeAlterados = false;
+    return true;
 }
 
 void TFormParametros::mostrarOpcao(const char* Propriedade, bool Visivel) {
-    ui::TWinControl* c = ControleOpcao(Propriedade);
-    if (!c) return;
+    if (ui::TWinControl* c = ControleOpcao(Propriedade)) mostrarControle(c, Visivel);
+}
+
+void TFormParametros::mostrarControle(ui::TWinControl* c, bool Visivel) {
     c->SetVisible(Visivel);
     if (auto* rotulo = dynamic_cast<ui::TControl*>(FindComponent(c->Name() + "Rotulo"))) rotulo->SetVisible(Visivel);
     if (auto* botao = dynamic_cast<ui::TControl*>(FindComponent(c->Name() + "Botao"))) botao->SetVisible(Visivel);

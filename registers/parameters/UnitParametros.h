@@ -40,6 +40,7 @@ class TDMParametros;
 class TFrameFiltroCampoEstrangeiro;
 class TTRWallpaper;
 class TframeEdicaoCampoEstrangeiroLabelTop;
+struct TEnderecosNFSe;
 struct TPropriedade;
 struct TTela;
 class TParametros;
@@ -156,6 +157,16 @@ public:
     ui::TLabel* lblTerminalSomenteLeitura = nullptr;
     // The provider and version of the company's city and where they came from.
     ui::TLabel* lblProvedorNFSe = nullptr;
+    // "Endereços...": the city's production and homologation addresses, and
+    // the namespaces and SOAP action base its member cannot do without, as
+    // the city table gives them (shown when the city has a provider). What
+    // the dialog takes is held until the save, then goes into the user's
+    // table file after the row.
+    ui::TButton* btnEnderecosNFSe = nullptr;
+    void EditarEnderecosNFSe();
+    const TEnderecosNFSe& EnderecosNFSe() const { return *FEnderecosNFSe; }
+    // False (and the user told why) when the user's table file cannot be written.
+    bool GravarEnderecosNFSe();
     ui::TEdit* edCRMV = nullptr;      // bound to nothing: disabled
     ui::TButton* btnPesquisarCidade = nullptr;
     // Page 1's tab set: "Empresa", "Contabilista", "Agrônomo", "Veterinário".
@@ -271,6 +282,8 @@ private:
     std::vector<TChaveEstrangeira> FChaves;
     bool FTerminalGravavel = true;
     int FCidadeNFSe = -1;   // the city the NFS-e lists were built for
+    std::unique_ptr<TEnderecosNFSe> FEnderecosNFSe;   // of that city, as held
+    bool FEnderecosNFSeAlterados = false;
     std::unique_ptr<TParametros> FParametrosTemp;
     TParametros* FParametros = nullptr;
     TParametros& parametros();
@@ -278,6 +291,8 @@ private:
     void gravar(TControleOpcao& c);
     static std::string estado(const TControleOpcao& c);
     void mostrarOpcao(const char* Propriedade, bool Visivel);
+    // The control with its label and button.
+    void mostrarControle(ui::TWinControl* Controle, bool Visivel);
     // Page A's rows in order (a heading, or an option with its label and
     // button), laid out again so that hidden fields leave no gap.
     struct TLinhaTerminal {

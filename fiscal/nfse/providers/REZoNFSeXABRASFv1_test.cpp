@@ -485,10 +485,7 @@ protected:
                extra + "</ns3:CompNfse>";
     }
     // The request's SOAP body.
-    static std::string Corpo(const TRequisicaoTeste& q) {
-        const size_t a = q.Corpo.find("<soapenv:Body>"), b = q.Corpo.rfind("</soapenv:Body>");
-        return q.Corpo.substr(a + 14, b - a - 14);
-    }
+    static std::string Corpo(const TRequisicaoTeste& q) { return TServidorCidade::CorpoSoap(q.Corpo); }
     // xmlsec1 verifies the signature that the XPath selects, with Id attributes of the elements.
     int Verificar(const std::string& arquivo, const std::string& xpath, const std::string& elementos) {
         std::string ids;
@@ -518,7 +515,10 @@ TEST_F(Betha, BatchPolledReadAndCancelled) {
     const auto q = s.Recebidas();
     ASSERT_EQ(q.size(), 3u);
     EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "");
-    const std::string lote = Corpo(q[0]);
+    // Inside the envelope (whose namespace is its default one) the message
+    // root declares an empty default: the message itself is that text
+    // without it.
+    const std::string lote = Sem(Corpo(q[0]), " xmlns=\"\"");
     EXPECT_EQ(lote.rfind("<ns3:EnviarLoteRpsEnvio xmlns:ns3=\"" + NsBetha + "\"><LoteRps Id=\"Lote_10\"><NumeroLote>", 0), 0u)
         << lote;
     EXPECT_EQ(Sem(lote, "<Rps>").size(), lote.size() - 2 * 5) << "each Rps carries no attribute";
@@ -547,7 +547,7 @@ TEST_F(Betha, BatchPolledReadAndCancelled) {
     ASSERT_TRUE(k.Sucesso);
     const auto q2 = s.Recebidas();
     ASSERT_EQ(q2.size(), 5u);
-    const std::string canc = Corpo(q2[3]);
+    const std::string canc = Sem(Corpo(q2[3]), " xmlns=\"\"");
     EXPECT_EQ(canc.rfind("<ns3:CancelarNfseEnvio xmlns:ns3=\"" + NsBetha + "\"><Pedido", 0), 0u) << canc;
     EXPECT_EQ(Sem(canc, "<Pedido").size(), canc.size() - 7) << "one Pedido";
     const std::string arquivoCanc = rtl::teste::GuardarAmostra("nfse/Betha", "cancelamento-assinado.xml", canc);
@@ -613,7 +613,7 @@ TEST_F(Betha, VersionsAndFailures) {
     Cidade({}, false);
     ASSERT_NE(a.Componente.Provider(), nullptr);
     a.Componente.EmitirLote("1");
-    EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), "Não informado a URL de")) 
+    EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), "X010 - O endereço de envio de lote do provedor Betha"))
         << a.Componente.WebService().Emite.Erros.Texto();
     EXPECT_TRUE(s.Recebidas().empty());
     // A broken answer is "X999" and the request file stays.
@@ -747,9 +747,9 @@ TEST_P(Membro1, SendsItsEnvelopeAndReadsItsAnswer) {
     EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
     EXPECT_EQ(e.Protocolo, "P1") << e.ArquivoRetorno;
     EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), c.Acao.empty() || c.AcaoSemNameSpace ? c.Acao : WsTeste + c.Acao);
-    const size_t b = q[0].Corpo.find("<soapenv:Body>");
-    ASSERT_NE(b, std::string::npos);
-    EXPECT_EQ(q[0].Corpo.compare(b + 14, c.Corpo.size(), c.Corpo), 0) << q[0].Corpo.substr(b, 300);
+    const std::string corpo = TServidorCidade::CorpoSoap(q[0].Corpo);
+    ASSERT_FALSE(corpo.empty());
+    EXPECT_EQ(corpo.compare(0, c.Corpo.size(), c.Corpo), 0) << corpo.substr(0, 300);
     for (const std::string& m : c.Mensagem) EXPECT_TRUE(Contem(e.ArquivoEnvio, m)) << m << "\n" << e.ArquivoEnvio;
     if (!c.CabecalhoSoap.empty()) {
         EXPECT_TRUE(Contem(q[0].Corpo, c.CabecalhoSoap)) << q[0].Corpo.substr(0, 400);
@@ -838,22 +838,26 @@ INSTANTIATE_TEST_SUITE_P(
                    NsGinfes + "/tipos_v03.xsd\"><LoteRps Id=\"Lote_10\"><tipos:NumeroLote>10</tipos:NumeroLote>",
                "<tipos:Aliquota>0.0500</tipos:Aliquota>", "</LoteRps><Signature"},
               "xmlns:nfse=\"" + WsTeste + "\"", true, true, "Id", "Ginfes/3/servico_enviar_lote_rps_envio_v03.xsd"},
-        // Tinus 1.00: the message unchanged in "tin:<op>", its root renamed "Arg".
+        // Tinus 1.00: the message unchanged in "tin:<op>", its root renamed
+        // "Arg"; signed, it is carried as XML, so the envelope declares the
+        // operation's namespace on the operation itself (xmlns, not a prefix
+        // in scope of the signed parts).
         TCaso{"Tinus", "", "Tinus", "", NsBetha + "/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps",
-              "<tin:RecepcionarLoteRps><Arg xmlns=\"" + NsBetha + "\"><LoteRps id=\"Lote_10\">",
+              "<RecepcionarLoteRps xmlns=\"" + NsBetha + "\"><Arg xmlns=\"" + NsBetha + "\"><LoteRps id=\"Lote_10\">",
               "RecepcionarLoteRpsResult", "EnviarLoteRpsResposta", true,
               {"<Aliquota>0.0500</Aliquota>", "<ValorIss>5.00</ValorIss>", "</LoteRps><Signature", "</Arg>"},
-              "xmlns:tin=\"" + NsBetha + "\"", true, true, "id"},
+              "<Envelope xmlns=\"http://schemas.xmlsoap.org/soap/envelope/\"><Header/><Body>", true, true, "id"},
         TCaso{"Tinus", "1.01", "Tinus101", "", NsBetha + "/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps",
-              "<tin:RecepcionarLoteRps><EnviarLoteRpsEnvio xmlns=\"" + NsBetha + "\"><LoteRps id=\"Lote_10\">",
+              "<RecepcionarLoteRps xmlns=\"" + NsBetha + "\"><EnviarLoteRpsEnvio xmlns=\"" + NsBetha +
+                  "\"><LoteRps id=\"Lote_10\">",
               "RecepcionarLoteRpsResult", "EnviarLoteRpsResposta", true, {"</EnviarLoteRpsEnvio>"}, "", true, true,
               "id"},
         TCaso{"Tinus", "1.02", "Tinus102", "NaoDividir100:",
               std::string(NameSpaceABRASFv2) + "/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps",
-              "<tin:RecepcionarLoteRps><EnviarLoteRpsEnvio xmlns=\"" + std::string(NameSpaceABRASFv2) +
-                  "\"><LoteRps Id=\"Lote_10\">",
+              "<RecepcionarLoteRps xmlns=\"" + std::string(NameSpaceABRASFv2) + "\"><EnviarLoteRpsEnvio xmlns=\"" +
+                  std::string(NameSpaceABRASFv2) + "\"><LoteRps Id=\"Lote_10\">",
               "RecepcionarLoteRpsResult", "EnviarLoteRpsResposta", true, {"<Aliquota>5.0000</Aliquota>"},
-              "xmlns:tin=\"" + std::string(NameSpaceABRASFv2) + "\"", true, true},
+              "", true, true},
         TCaso{"SimplISS", "2.03", "SimplISS203", "", "/INfseService/RecepcionarLoteRps",
               "<nfse:RecepcionarLoteRpsRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"", "outputXML",
               "EnviarLoteRpsResposta", true, {"<ValorPis>0.00</ValorPis>", "<Aliquota>5.00</Aliquota>", "<Rps Id="},
@@ -1030,7 +1034,7 @@ TEST_F(FixtureV1, TinusTestHostAndRenamedRoots) {
     ASSERT_NE(a.Componente.Provider(), nullptr);
     a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
     s.Rota("POST", "/ws", [](const TRequisicaoTeste& q) {
-        const bool canc = Contem(q.Corpo, "tin:CancelarNfse");
+        const bool canc = Contem(q.Corpo, "CancelarNfse");
         const std::string r = canc ? "<CancelarNfseResposta><Cancelamento><Confirmacao><DataHoraCancelamento>"
                                      "2024-03-03T09:00:00</DataHoraCancelamento></Confirmacao></Cancelamento>"
                                      "</CancelarNfseResposta>"
@@ -1048,7 +1052,9 @@ TEST_F(FixtureV1, TinusTestHostAndRenamedRoots) {
     auto q = s.Recebidas();
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), SiteTinus + "/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps");
-    EXPECT_TRUE(Contem(q[0].Corpo, "xmlns:tin=\"" + SiteTinusTeste + "\"")) << q[0].Corpo.substr(0, 400);
+    // The operation declares the test site as its own namespace (the signed
+    // message travels as XML: no prefix of the envelope reaches it).
+    EXPECT_TRUE(Contem(q[0].Corpo, "<RecepcionarLoteRps xmlns=\"" + SiteTinusTeste + "\">")) << q[0].Corpo.substr(0, 400);
 
     TInfCancelamento c;
     c.NumeroNFSe = "900";
@@ -1456,9 +1462,10 @@ TEST_F(FixtureV1, ISSNet204) {
     auto q = s.Recebidas();
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), ws + "/RecepcionarLoteRpsSincrono");
-    EXPECT_TRUE(Contem(q[0].Corpo, "<soapenv:Body><nfse:RecepcionarLoteRpsSincrono><nfseCabecMsg><cabecalho versao=\"1.00\" xmlns=\"" +
-                                       std::string(NameSpaceABRASFv2) + "\"><versaoDados>2.04</versaoDados></cabecalho>"
-                                       "</nfseCabecMsg><nfseDadosMsg><EnviarLoteRpsSincronoEnvio"))
+    EXPECT_TRUE(Contem(q[0].Corpo, "<Body><RecepcionarLoteRpsSincrono xmlns=\"" + ws + "\"><nfseCabecMsg xmlns=\"\">"
+                                   "<cabecalho xmlns=\"" + std::string(NameSpaceABRASFv2) + "\" versao=\"1.00\">"
+                                   "<versaoDados>2.04</versaoDados></cabecalho></nfseCabecMsg><nfseDadosMsg xmlns=\"\">"
+                                   "<EnviarLoteRpsSincronoEnvio"))
         << q[0].Corpo.substr(0, 600);
     for (const char* parte : {"<Aliquota>5.00</Aliquota>", "<TomadorServico><RazaoSocial>A &amp; B</RazaoSocial>",
                               "</ItemListaServico><Discriminacao>Suporte</Discriminacao><CodigoMunicipio>4204202</CodigoMunicipio>"})

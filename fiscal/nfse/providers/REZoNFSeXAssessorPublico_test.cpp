@@ -301,14 +301,15 @@ TEST_F(AssessorPublico, Cancellation) {
     Amostra("cancelamento-soap.xml", q[1].Corpo);
 }
 
-// A city without a test address: the homologation text, nothing sent.
+// A city without a test address: the address named, nothing sent.
 TEST_F(AssessorPublico, MissingTestAddress) {
     a.UsarCidade(3547304, "[3547304]\nNome=Santana de Parnaíba\nUF=SP\nProvedor=AssessorPublico\nProRecepcionar=" +
                               s.Url("/ws") + "\n");
     Nota("15");
     a.Componente.EmitirLote("10");
     EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(),
-                       "Não informado a URL de Homologação, favor entrar em contato com a Prefeitura ou Provedor."))
+                       "O endereço de envio de lote do provedor AssessorPublico para Santana de Parnaíba/SP não está "
+                       "configurado: informe-o em Parâmetros › NFS-e."))
         << a.Componente.WebService().Emite.Erros.Texto();
     EXPECT_TRUE(s.Recebidas().empty());
 }

@@ -49,7 +49,7 @@ protected:
         a.UsarCidade(3205309, "[EL]\nProRecepcionar=" + s.Url("/el") + "\nHomRecepcionar=" + s.Url("/el") +
                                   "\nProXMLNameSpace=" + NsLayout + "\nHomXMLNameSpace=" + NsLayout +
                                   "\nProNameSpaceEL=" + NsServico + "\nHomNameSpaceEL=" + NsServico +
-                                  "\n[3205309]\nNome=Vitória\nUF=ES\nProvedor=EL\n");
+                                  "\n[3205309]\nNome=Vitória\nUF=ES\nProvedor=EL\nVersao=1.00\n");
         s.Rota("POST", "/el", [this](const TRequisicaoTeste& q) { return Responder(q); });
     }
     TRespostaTeste Responder(const TRequisicaoTeste& q) {

@@ -193,9 +193,10 @@ TEST_F(Equiplano, RpsDocument) {
              m.Servico.Valores.DescontoIncondicionado = 5;
              m.Servico.Valores.IssRetido = stRetencao;
          },
-         {"<tpDocumento>3</tpDocumento>", "<nrCidadeIbgeServico>4106902</nrCidadeIbgeServico><isIssRetido>1",
+         // No service city: the published schema of the RPS has no place for it.
+         {"<tpDocumento>3</tpDocumento>", "<tpTributacao>1</tpTributacao><isIssRetido>1",
           "</retencoes><vlDesconto>5.00</vlDesconto></rps>"},
-         {}},
+         {"nrCidadeIbgeServico"}},
         {"CPF", [](TNFSe& m) { m.Tomador.IdentificacaoTomador.CpfCnpj = "529.982.247-25"; },
          {"<nrDocumento>52998224725</nrDocumento><tpDocumento>1</tpDocumento>"}, {}},
         {"sem tomador", [](TNFSe& m) { m.Tomador.RazaoSocial.clear(); }, {"</isIssRetido><listaServicos>"}, {"tomador"}},

@@ -786,6 +786,23 @@ std::string ConteudoDoElemento(std::string_view texto, std::string_view nome) {
     return std::string(texto.substr(fimIni + 1, fim - fimIni - 1));
 }
 
+std::string ComNameSpacePadrao(std::string_view mensagem, std::string_view ns) {
+    size_t p = 0;
+    if (mensagem.starts_with("<?")) {
+        p = mensagem.find("?>");
+        p = p == std::string_view::npos ? 0 : p + 2;
+    }
+    p = mensagem.find('<', p);
+    if (p == std::string_view::npos) return std::string(mensagem);
+    size_t fim = p + 1;
+    while (fim < mensagem.size() && mensagem[fim] != '>' && mensagem[fim] != '/' &&
+           !std::isspace(static_cast<unsigned char>(mensagem[fim])))
+        ++fim;
+    std::string r(mensagem);
+    r.insert(fim, DeclaracaoPadrao(ns));
+    return r;
+}
+
 template <class T>
 std::string TComSegredoDerivado<T>::Mascarar(std::string texto) const {
     if (!T::REZoNFSe()) return texto;

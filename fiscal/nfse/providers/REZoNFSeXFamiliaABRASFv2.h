@@ -341,6 +341,11 @@ void LerEmissaoComNotas(TREZoNFSeProviderABRASFv1& provedor, const xml::TXmlNode
 // start tag and its end tag; "" when it is not there or empty.
 std::string ConteudoDoElemento(std::string_view texto, std::string_view nome);
 
+// The message with the default namespace ns declared on its root (after an
+// XML declaration): a member that sends its messages without the layout's
+// namespace is validated against the layout's schema on such a copy.
+std::string ComNameSpacePadrao(std::string_view mensagem, std::string_view ns);
+
 // Whether the provider's component works in the test environment.
 bool AmbienteHomologacao(const TREZoNFSeXProvider& provedor);
 

@@ -360,9 +360,9 @@ TEST_F(GeisWeb, BadAnswersKeepTheRequest) {
         TInfCancelamento k;
         k.NumeroNFSe = "900";
         a.Componente.SolicitarCancelamento(k);
-        EXPECT_TRUE(Contem(r.Erros.Texto(), "Não informado a URL de")) << r.Erros.Texto();
+        EXPECT_TRUE(Contem(r.Erros.Texto(), "X010 - O endereço de cancelamento do provedor GeisWeb")) << r.Erros.Texto();
     } catch (const std::exception& x) {
-        EXPECT_TRUE(Contem(x.what(), "Não informado a URL de")) << x.what();
+        ADD_FAILURE() << x.what();
     }
 }
 

@@ -733,11 +733,14 @@ TEST_F(ISSDSF, Campinas203OnTheAbrasfBase) {
     EXPECT_EQ(e.Erros[0].Codigo, "E10") << "the prefixed answer is read: " << e.Erros.Texto();
     const auto q = s.Recebidas();
     ASSERT_EQ(q.size(), 1u);
-    EXPECT_TRUE(Contem(q[0].Corpo, "xmlns:nfse=\"http://nfse.abrasf.org.br\"")) << q[0].Corpo;
-    const size_t a0 = q[0].Corpo.find("<nfse:RecepcionarLoteRpsSincrono>");
-    const size_t b0 = q[0].Corpo.find("</nfse:RecepcionarLoteRpsSincrono>");
+    // The signed batch travels as XML: the operation declares its namespace
+    // itself, and the batch, in none, says so.
+    const std::string abre = "<RecepcionarLoteRpsSincrono xmlns=\"http://nfse.abrasf.org.br\">";
+    const size_t a0 = q[0].Corpo.find(abre);
+    const size_t b0 = q[0].Corpo.find("</RecepcionarLoteRpsSincrono>");
     ASSERT_NE(a0, std::string::npos) << q[0].Corpo;
-    const std::string lote = q[0].Corpo.substr(a0 + 33, b0 - a0 - 33);
+    const std::string lote =
+        rtl::StringReplace(q[0].Corpo.substr(a0 + abre.size(), b0 - a0 - abre.size()), " xmlns=\"\"", "", rtl::rfReplaceAll);
     const std::string arquivo = rtl::teste::GuardarAmostra("nfse/ISSCampinas203", "lote.xml", lote);
     EXPECT_TRUE(rtl::StartsStr("<EnviarLoteRpsSincronoEnvio>", lote)) << lote;
     EXPECT_FALSE(Contem(lote, "abrasf")) << "no namespace declared: " << lote;

@@ -201,9 +201,9 @@ TEST_F(ISSMap, ResultCodesAndBadInput) {
     a.Componente.Configuracoes().Geral().Emitente.WSChaveAutoriz = kChave;
     try {
         a.Componente.EmitirLote("1", mdGerarNFSe);
-        EXPECT_TRUE(Contem(e.Erros.Texto(), "Não informado a URL de Produção")) << e.Erros.Texto();
+        EXPECT_TRUE(Contem(e.Erros.Texto(), "X010 - O endereço de emissão do provedor ISSMap")) << e.Erros.Texto();
     } catch (const std::exception& x) {
-        EXPECT_TRUE(Contem(x.what(), "Não informado a URL de Produção")) << x.what();
+        ADD_FAILURE() << x.what();
     }
 }
 

@@ -590,8 +590,8 @@ TEST_F(SaoPaulo, RefusalsBeforeSending) {
     a.Componente.ConsultarPorNumero("900");
     const TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
     ASSERT_EQ(c.Erros.Count(), 1);
-    EXPECT_EQ(c.Erros[0].Descricao, "Erro de Conexão: Não informado a URL de Homologação, favor entrar em contato com "
-                                    "a Prefeitura ou Provedor.");
+    EXPECT_EQ(c.Erros[0].Descricao, "O endereço de consulta de NFS-e do provedor ISSSaoPaulo para São Paulo/SP não está "
+                                    "configurado: informe-o em Parâmetros › NFS-e.");
     EXPECT_TRUE(s.Recebidas().empty());
 }
 

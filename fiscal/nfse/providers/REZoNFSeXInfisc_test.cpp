@@ -234,7 +234,10 @@ TEST_F(Infisc, Layout101Services) {
     auto q = s.Recebidas();
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "");
-    EXPECT_TRUE(Contem(q[0].Corpo, "<enviarLoteNotasRequest><envioLote versao=\"1.0\"><CNPJ>12345678000195</CNPJ><dhTrans>"))
+    // The message in no namespace (its schema gives it none), the
+    // envelope's default being the service's.
+    EXPECT_TRUE(Contem(q[0].Corpo, "<enviarLoteNotasRequest xmlns=\"http://ws.pc.gif.com.br/\"><envioLote xmlns=\"\" "
+                                   "versao=\"1.0\"><CNPJ>12345678000195</CNPJ><dhTrans>"))
         << q[0].Corpo.substr(0, 600);
     EXPECT_EQ(Conta(e.ArquivoEnvio, "<NFS-e>"), 2u);
     EXPECT_FALSE(Contem(e.ArquivoEnvio, "<NFS-e "));
@@ -282,8 +285,9 @@ TEST_F(Infisc, Layout101Services) {
     EXPECT_EQ(r.Protocolo, "PR1");
     q = s.Recebidas();
     ASSERT_EQ(q.size(), 4u);
-    EXPECT_TRUE(Contem(q[2].Corpo, "<obterNotaFiscalRequest><pedidoNFSe versao=\"1.0\"><CNPJ>12345678000195</CNPJ>"
-                                   "<chvAcessoNFS-e>CH1</chvAcessoNFS-e>"));
+    EXPECT_TRUE(Contem(q[2].Corpo, "<pedidoNFSe xmlns=\"\" versao=\"1.0\"><CNPJ>12345678000195</CNPJ>"
+                                   "<chvAcessoNFS-e>CH1</chvAcessoNFS-e>"))
+        << q[2].Corpo;
     EXPECT_TRUE(Contem(q[3].Corpo, "<motivo>2</motivo>")) << q[3].Corpo;
     Amostra("cancelamento-soap.xml", q[3].Corpo);
 
@@ -307,7 +311,7 @@ TEST_F(Infisc, Layout100RangeQuery) {
     EXPECT_TRUE(Contem(c.Erros.Texto(), "X203")) << c.Erros.Texto();
     const auto q = s.Recebidas();
     ASSERT_EQ(q.size(), 1u);
-    EXPECT_TRUE(Contem(q[0].Corpo, "<obterLoteNotaFiscalRequest><pedidoLoteNFSe versao=\"1.0\"><CNPJ>12345678000195"
+    EXPECT_TRUE(Contem(q[0].Corpo, "<obterLoteNotaFiscalRequest><pedidoLoteNFSe xmlns=\"\" versao=\"1.0\"><CNPJ>12345678000195"
                                    "</CNPJ><emissaoInicial>2024-05-01</emissaoInicial><emissaoFinal>2024-05-31"
                                    "</emissaoFinal></pedidoLoteNFSe>"))
         << q[0].Corpo;
@@ -332,8 +336,9 @@ TEST_F(Infisc, AbrasfLayouts) {
     a.Componente.EmitirLote("10");
     const auto q = s.Recebidas();
     ASSERT_EQ(q.size(), 1u);
-    EXPECT_TRUE(Contem(q[0].Corpo, "<RecepcionarLoteRpsSincrono><nfseCabecMsg><cabecalho versao=\"2.01\"><versaoDados>"
-                                   "2.01</versaoDados></cabecalho></nfseCabecMsg><nfseDadosMsg>"))
+    EXPECT_TRUE(Contem(q[0].Corpo, "<RecepcionarLoteRpsSincrono xmlns=\"http://nfse.abrasf.org.br\"><nfseCabecMsg><cabecalho "
+                                   "versao=\"2.01\"><versaoDados>2.01</versaoDados></cabecalho></nfseCabecMsg><nfseDadosMsg>"
+                                   "<EnviarLoteRpsSincronoEnvio xmlns=\"\">"))
         << q[0].Corpo.substr(0, 800);
     EXPECT_TRUE(Contem(q[0].Corpo, "xmlns=\"http://nfse.abrasf.org.br\""));
     EXPECT_TRUE(Contem(a.Componente.NotasFiscais()[0].XmlRps, "<Rps><InfDeclaracaoPrestacaoServico"));
@@ -358,7 +363,9 @@ TEST_F(Infisc, MissingAddressSendsNothing) {
         a.Componente.NotasFiscais().Clear();
         Nota();
         a.Componente.EmitirLote("10");
-        EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), "Não informado a URL de Homologação")) << v;
+        EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(),
+                           "do provedor Infisc para Chapecó/SC não está configurado: informe-o em Parâmetros › NFS-e."))
+            << v << ": " << a.Componente.WebService().Emite.Erros.Texto();
     }
     EXPECT_TRUE(s.Recebidas().empty());
 }

@@ -54,8 +54,8 @@ bool ValidaNoSchema(const std::string& arquivo, const std::string& schema) {
 
 // The request's SOAP body.
 std::string Corpo(const TRequisicaoTeste& q) {
-    const size_t a = q.Corpo.find("<soapenv:Body>"), b = q.Corpo.rfind("</soapenv:Body>");
-    return a == std::string::npos || b == std::string::npos ? q.Corpo : q.Corpo.substr(a + 14, b - a - 14);
+    const std::string c = TServidorCidade::CorpoSoap(q.Corpo);
+    return c.empty() ? q.Corpo : c;
 }
 
 std::string CompNfse(const std::string& numero, const std::string& rps) {
@@ -240,9 +240,13 @@ const std::string UriHorusTeste = "https://teste.horus.teste/service?wsdl";
 INSTANTIATE_TEST_SUITE_P(
     Providers, Envelopes,
     ::testing::Values(
+        // Signed messages carried as XML: the operations declare their
+        // namespace themselves (no prefix of the envelope in scope).
         TCaso{"ISSIntel", AcaoCidade + "RecepcionarLoteRps",
-              "<urn:RecepcionarLoteRps><EnviarLoteRpsEnvio xmlns=\"" + NsV2 + "\"><LoteRps Id=\"Lote_10\" versao=\"1.00\">",
-              AcaoCidade + "CancelarNfse", "<urn:CancelarNfse><CancelarNfseEnvio xmlns=\"" + NsV2 + "\">", "", false,
+              "<RecepcionarLoteRps xmlns=\"" + NsCidade + "\"><EnviarLoteRpsEnvio xmlns=\"" + NsV2 +
+                  "\"><LoteRps Id=\"Lote_10\" versao=\"1.00\">",
+              AcaoCidade + "CancelarNfse",
+              "<CancelarNfse xmlns=\"" + NsCidade + "\"><CancelarNfseEnvio xmlns=\"" + NsV2 + "\">", "", false,
               {"<Aliquota>0.0500</Aliquota>", "<ItemListaServico>1.07</ItemListaServico>"}, true, "Id", {}, true},
         TCaso{"CIGA", NsServico + "/RecepcionarLoteRps",
               "<nfse:RecepcionarLoteRpsRequest><nfseCabecMsg><![CDATA[<cabecalho versao=\"1.00\" xmlns=\"" + NsV2 +
@@ -1167,8 +1171,8 @@ TEST_F(Grupo, MissingAddressSendsNothing) {
         a.Componente.EmitirLote("10");
         const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
         EXPECT_FALSE(e.Sucesso);
-        EXPECT_TRUE(Contem(e.Erros.Texto(), "Não informado a URL de Homologação, favor entrar em contato com a "
-                                            "Prefeitura ou Provedor."))
+        EXPECT_TRUE(Contem(e.Erros.Texto(), std::string("X010 - O endereço de envio de lote do provedor ") + p +
+                                                " para Chapecó/SC não está configurado: informe-o em Parâmetros › NFS-e."))
             << p << ": " << e.Erros.Texto();
     }
     EXPECT_TRUE(s.Recebidas().empty());
@@ -1218,12 +1222,13 @@ TEST_F(Grupo, KalanaAccessKey) {
     EXPECT_FALSE(salvos.empty());
     for (const std::string& f : salvos) EXPECT_FALSE(Contem(rtl::ReadFileBytes(f), "K&amp;9")) << f;
 
-    // Without the two query addresses, the production text; nothing sent.
+    // Without the two query addresses, the missing one named; nothing sent.
     a.UsarCidade(2707701, "[Kalana]\nProRecepcionar=" + s.Url("/ws") + "\nProConsultarNFSe=\nProCancelarNFSe=\n"
                           "[2707701]\nNome=Rio Largo\nUF=AL\nProvedor=Kalana\n");
     a.Componente.Configuracoes().WebServices().Ambiente = taProducao;
     a.Componente.ConsultarPorNumero("903");
-    EXPECT_TRUE(Contem(a.Componente.WebService().ConsultaNFSe.Erros.Texto(), "Não informado a URL de Produção"))
+    EXPECT_TRUE(Contem(a.Componente.WebService().ConsultaNFSe.Erros.Texto(), "O endereço de consulta de NFS-e do provedor "
+                                                                             "Kalana para Rio Largo/AL não está"))
         << a.Componente.WebService().ConsultaNFSe.Erros.Texto();
     EXPECT_EQ(s.Recebidas().size(), 3u);
 }

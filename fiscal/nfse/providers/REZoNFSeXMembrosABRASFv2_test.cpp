@@ -54,10 +54,7 @@ std::string CompNfseTeste(const std::string& numero, const std::string& rps) {
 }
 
 // The text of the SOAP body of a request (its first element and all it holds).
-std::string CorpoDe(const TRequisicaoTeste& q) {
-    const size_t a = q.Corpo.find("<soapenv:Body>"), b = q.Corpo.rfind("</soapenv:Body>");
-    return a == std::string::npos || b == std::string::npos ? std::string() : q.Corpo.substr(a + 14, b - a - 14);
-}
+std::string CorpoDe(const TRequisicaoTeste& q) { return TServidorCidade::CorpoSoap(q.Corpo); }
 std::string CabecalhoSoapDe(const TRequisicaoTeste& q) {
     const size_t a = q.Corpo.find("<soapenv:Header>"), b = q.Corpo.find("</soapenv:Header>");
     return a == std::string::npos || b == std::string::npos ? std::string() : q.Corpo.substr(a + 16, b - a - 16);
@@ -365,7 +362,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.01\"",
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}},
         TCasoEmissao{"Isaneto", "2.03", "", "Isaneto203", "",
-                     "<nfse:RecepcionarLoteRpsSincronoRequest><LoteRps Id=\"Lote_10\" versao=\"2.03\">",
+                     "<RecepcionarLoteRpsSincronoRequest xmlns=\"" + WsTeste + "\"><LoteRps xmlns=\"" + NsAbrasf +
+                         "\" Id=\"Lote_10\" versao=\"2.03\">",
                      {"EnviarLoteRpsSincronoResposta"}, false, false, true},
         TCasoEmissao{"GovDigital", "2.00", "", "GovDigital200", WsTeste + "/RecepcionarLoteRpsSincrono",
                      "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.00\"",
@@ -384,13 +382,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "<nfse:GerarNfseRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.02\"",
                      {"outputXML", "GerarNfseResposta"}},
         TCasoEmissao{"Fiorilli", "2.00", "", "Fiorilli200", "recepcionarLoteRpsSincrono",
-                     "<ws:recepcionarLoteRpsSincrono><EnviarLoteRpsSincronoEnvio xmlns=\"" + NsAbrasf + "\">",
+                     "<recepcionarLoteRpsSincrono xmlns=\"" + WsTeste + "/\"><EnviarLoteRpsSincronoEnvio xmlns=\"" + NsAbrasf + "\">",
                      {"EnviarLoteRpsSincronoResposta"}},
         TCasoEmissao{"DSF", "2.00", "", "DSF200", "",
-                     "<nfse:RecepcionarLoteRpsSincrono><EnviarLoteRpsSincronoEnvio><LoteRps Id=\"Lote_10\" versao=\"2.00\">",
+                     "<RecepcionarLoteRpsSincrono xmlns=\"" + NsServicoAbrasf +
+                         "\"><EnviarLoteRpsSincronoEnvio xmlns=\"\"><LoteRps Id=\"Lote_10\" versao=\"2.00\">",
                      {"EnviarLoteRpsSincronoResposta"}},
         TCasoEmissao{"DSF", "2.03", "", "DSF203", "",
-                     "<nfse:RecepcionarLoteRpsSincrono><EnviarLoteRpsSincronoEnvio><LoteRps Id=\"Lote_10\" versao=\"2.03\">",
+                     "<RecepcionarLoteRpsSincrono xmlns=\"" + NsServicoAbrasf +
+                         "\"><EnviarLoteRpsSincronoEnvio xmlns=\"\"><LoteRps Id=\"Lote_10\" versao=\"2.03\">",
                      {"EnviarLoteRpsSincronoResposta"}},
         TCasoEmissao{"fintelISS", "2.00", "", "fintelISS200", WsTeste + "/WebService/RecepcionarLoteRpsSincrono",
                      "<web:RecepcionarLoteRpsSincrono><web:cabecalho>&lt;cabecalho versao=\"2.02\"",
@@ -501,9 +501,9 @@ TEST_F(Membro, MissingHomologationAddressSendsNothing) {
     a.Componente.EmitirLote("10");
     const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
     ASSERT_EQ(r.Erros.Count(), 1) << r.Erros.Texto();
-    EXPECT_EQ(r.Erros[0].Codigo, "X999");
-    EXPECT_EQ(r.Erros[0].Descricao, "Erro de Conexão: Não informado a URL de Homologação, favor entrar em contato com "
-                                    "a Prefeitura ou Provedor.");
+    EXPECT_EQ(r.Erros[0].Codigo, "X010");
+    EXPECT_EQ(r.Erros[0].Descricao, "O endereço de envio de lote síncrono do provedor SysISS para São Paulo/SP não está "
+                                    "configurado: informe-o em Parâmetros › NFS-e.");
     EXPECT_TRUE(s.Recebidas().empty());
 }
 
@@ -600,7 +600,8 @@ TEST_F(Membro, SaatriTokenAndIdentifiers) {
     });
     a.Componente.EmitirLote("10");
     const std::string& rps = a.Componente.NotasFiscais()[0].XmlRps;
-    EXPECT_NE(rps.find("<InfDeclaracaoPrestacaoServico Id=\"Declaracao_12345678000195\""), std::string::npos) << rps;
+    // The declaration's Id names the RPS too, so that two of one batch differ.
+    EXPECT_NE(rps.find("<InfDeclaracaoPrestacaoServico Id=\"Declaracao_12345678000195_00012A\""), std::string::npos) << rps;
     EXPECT_NE(rps.find("<Rps Id=\"rps00012A1\""), std::string::npos) << rps;
     ASSERT_EQ(cabecalhos.size(), 1u);
     // User and password escaped, the fixed token Id.
@@ -1195,7 +1196,9 @@ TEST_F(Membro, IsanetoRootContentAndPlainLetters) {
     const TNFSeCancelaNFSeResponse& r = a.Componente.WebService().CancelaNFSe;
     ASSERT_GE(r.Erros.Count(), 1);
     EXPECT_EQ(r.Erros[0].Descricao, "Nao ha nota e acao");
-    EXPECT_NE(corpo.find("<soapenv:Body><nfse:CancelarNfseRequest><Pedido>"), std::string::npos) << corpo;
+    EXPECT_NE(corpo.find("<Body><CancelarNfseRequest xmlns=\"" + WsTeste + "\"><Pedido xmlns=\"" + NsAbrasf + "\">"),
+              std::string::npos)
+        << corpo;
     EXPECT_NE(corpo.find("xmlns=\"" + NsAbrasf + "\""), std::string::npos) << corpo.substr(0, 300);
     rtl::teste::GuardarAmostra("nfse/Isaneto203", "cancelar-soap.xml", corpo);
 }
@@ -1403,8 +1406,9 @@ TEST_F(Membro, FiorilliBatchNumberLineBreaksAndSigning) {
         }
         EXPECT_NE(corpo.find(std::string("<NumeroLote>") + c.Enviado + "</NumeroLote>"), std::string::npos) << corpo;
         EXPECT_NE(corpo.find("<Discriminacao>Primeira\\s\\nSegunda</Discriminacao>"), std::string::npos) << corpo;
-        EXPECT_NE(corpo.find("<username>usuario&amp;1</username><password>s3nh&lt;a&gt;</password>"
-                             "</ws:recepcionarLoteRpsSincrono>"),
+        // In no namespace, inside the operation that declares its own.
+        EXPECT_NE(corpo.find("<username xmlns=\"\">usuario&amp;1</username><password xmlns=\"\">s3nh&lt;a&gt;</password>"
+                             "</recepcionarLoteRpsSincrono>"),
                   std::string::npos)
             << corpo;
         EXPECT_NE(corpo.find("<Signature"), std::string::npos);
@@ -1774,7 +1778,8 @@ TEST_F(Membro, fintelISSSchemaFolderAndListOfServices) {
     }
     const std::string x = a.Escrever(n.NFSe());
     EXPECT_NE(x.find("<Rps Id=\"rps0012B\">"), std::string::npos) << x;
-    EXPECT_EQ(x.find("<InfDeclaracaoPrestacaoServico Id"), std::string::npos) << x;
+    // The declaration keeps its Id: the RPS signature refers to it.
+    EXPECT_NE(x.find("<InfDeclaracaoPrestacaoServico Id=\"Dec_0012B\""), std::string::npos) << x;
     EXPECT_NE(x.find("<ListaServicos><Servico><Valores><ValorServicos>10.00</ValorServicos><ValorDeducoes>0.00"
                      "</ValorDeducoes><ValorIss>0.00</ValorIss><Aliquota>5.0000</Aliquota><BaseCalculo>0.00"
                      "</BaseCalculo></Valores><IssRetido>2</IssRetido><ItemListaServico>01.07</ItemListaServico>"
@@ -2035,7 +2040,7 @@ TEST_F(Membro, WriterSettingsOfTheSmallerMembers) {
     EXPECT_NE(b.Escrever(n).find("<Aliquota>0.0000</Aliquota>"), std::string::npos);
 }
 
-TEST_F(Membro, AdmKeysInsertedAfterSigning) {
+TEST_F(Membro, AdmKeysInsertedBeforeSigning) {
     Cidade("Adm", "2.01");
     TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
     a.Componente.Configuracoes().WebServices().Salvar = true;
@@ -2188,10 +2193,17 @@ TEST_F(Membro, DSFLineBreaksAndNamespace) {
         a.Componente.NotasFiscais().Clear();
         Nota("15").NFSe().Servico.Discriminacao = "Primeira|Segunda";
         a.Componente.EmitirLote("10", mdLoteAssincrono);
-        EXPECT_EQ(corpo.rfind("<nfse:RecepcionarLoteRps><EnviarLoteRpsEnvio><LoteRps", 0), 0u) << corpo.substr(0, 200);
+        // The signed batch travels as XML: the operation declares its
+        // namespace itself and the batch, in none, an empty default.
+        const std::string operacao = "<RecepcionarLoteRps xmlns=\"" + NsServicoAbrasf + "\">";
+        EXPECT_EQ(corpo.rfind(operacao + "<EnviarLoteRpsEnvio xmlns=\"\"><LoteRps", 0), 0u) << corpo.substr(0, 200);
         EXPECT_EQ(corpo.find("xmlns=\"" + NsAbrasf), std::string::npos) << corpo.substr(0, 300);
         EXPECT_NE(corpo.find("<Discriminacao>Primeira" + quebra + "Segunda</Discriminacao>"), std::string::npos) << corpo;
-        EXPECT_EQ(a.Componente.WebService().Emite.ArquivoEnvio, corpo.substr(25, corpo.size() - 51));
+        // The message as sent, but for the empty default of its root and
+        // the empty tags the envelope writes without a blank.
+        EXPECT_EQ(rtl::StringReplace(a.Componente.WebService().Emite.ArquivoEnvio, " />", "/>", rtl::rfReplaceAll),
+                  rtl::StringReplace(corpo.substr(operacao.size(), corpo.size() - operacao.size() - 21), " xmlns=\"\"",
+                                     "", {}));
         // The RPS signature verifies on the text sent.
         const std::string arquivo = rtl::teste::GuardarAmostra("nfse/DSF" + rtl::SomenteNumeros(versao), "lote-enviado.xml",
                                                                a.Componente.WebService().Emite.ArquivoEnvio);

@@ -13,6 +13,7 @@
 #include "fiscal/nfse/providers/REZoNFSeXProviderPadraoNacional.h"
 #include "fiscal/nfse/providers/REZoNFSeXProviders.h"
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
+#include "fiscal/nfse/testing/NacionalTeste.h"
 #include "fiscal/nfse/testing/ServidorCidade.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
@@ -115,21 +116,7 @@ protected:
     }
     // The NFS-e the service authorises for a DPS (signed by the test certificate).
     static std::string NFSeAutorizada(const std::string& dps, const std::string& numero = "123") {
-        std::string d = RemoverDeclaracaoXml(dps);
-        const std::string x =
-            "<NFSe versao=\"1.00\" xmlns=\"" + NS + "\"><infNFSe Id=\"NFS" + Chave +
-            "\"><xLocEmi>São Paulo</xLocEmi><xLocPrestacao>São Paulo</xLocPrestacao><nNFSe>" + numero +
-            "</nNFSe><cLocIncid>3550308</cLocIncid><xLocIncid>São Paulo</xLocIncid><xTribNac>Suporte técnico"
-            "</xTribNac><verAplic>SefinNac 1.0</verAplic><ambGer>2</ambGer><tpEmis>1</tpEmis><procEmi>1</procEmi>"
-            "<cStat>100</cStat><dhProc>2024-03-02T10:31:00-03:00</dhProc><nDFSe>456</nDFSe><emit><CNPJ>"
-            "12345678000195</CNPJ><IM>12345</IM><xNome>Prestador Teste</xNome><enderNac><xLgr>Rua A</xLgr><nro>10"
-            "</nro><xBairro>Centro</xBairro><cMun>3550308</cMun><UF>SP</UF><CEP>01001000</CEP></enderNac></emit>"
-            "<valores><vBC>100.00</vBC><pAliqAplic>2.00</pAliqAplic><vISSQN>2.00</vISSQN><vLiq>100.00</vLiq>"
-            "</valores>" +
-            d + "</infNFSe></NFSe>";
-        const auto cert = xml::TCertificado::CarregarDados(TAmbienteNFSe::Certificado().Pkcs12,
-                                                           TAmbienteNFSe::Certificado().Senha);
-        return xml::AssinarXml(x, "NFSe", "infNFSe", cert).Xml;
+        return teste::NFSeNacionalTeste(dps, Chave, numero);
     }
 
     TServidorCidade s{ComCertificadoCliente()};
@@ -463,11 +450,7 @@ TEST_F(NFSeNacional, CancellationEvent) {
     std::string pedido;
     s.Rota("POST", "/SefinNacional/nfse/" + Chave + "/eventos", [&](const TRequisicaoTeste& q) {
         pedido = Desempacotar(q.Corpo, "pedidoRegistroEventoXmlGZipB64");
-        const std::string id = Chave + "101101001";
-        const std::string evento = "<evento versao=\"1.00\" xmlns=\"" + NS + "\"><infEvento Id=\"EVT" + id +
-                                   "\"><verAplic>1</verAplic><ambGer>2</ambGer><nSeqEvento>1</nSeqEvento><dhProc>"
-                                   "2024-03-06T09:00:00-03:00</dhProc><nDFe>9</nDFe>" +
-                                   RemoverDeclaracaoXml(pedido) + "</infEvento></evento>";
+        const std::string evento = teste::EventoNacionalTeste(pedido);
         return TServidorCidade::Json("{\"eventoXmlGZipB64\":\"" + TPacote::Empacotar(evento) + "\"}", 201);
     });
     TpedRegEvento& e = a.Componente.WebService().EnviarEvento.InfEvento->pedRegEvento;
@@ -504,6 +487,19 @@ TEST_F(NFSeNacional, CancellationEvent) {
     EXPECT_EQ(r.Erros[0].Codigo, "X004");
 }
 
+// The fake service's documents are what the national schemas describe, so
+// that the readers here read the answers the service gives.
+TEST_F(NFSeNacional, TheFakeServicesDocumentsPassTheNationalSchemas) {
+    TNFSe n;
+    NotaBasica(n);
+    EXPECT_EQ(Validar(NFSeAutorizada(DpsAssinada(n)), "NFSe_v1.00.xsd"), "");
+    for (const char* tipo : {"101101", "105102"}) {
+        const std::string pedido = teste::PedidoEventoNacionalTeste(Chave, tipo, 2);
+        EXPECT_EQ(Validar(pedido, "pedRegEvento_v1.00.xsd"), "") << tipo;
+        EXPECT_EQ(Validar(teste::EventoNacionalTeste(pedido, 2), "evento_v1.00.xsd"), "") << tipo;
+    }
+}
+
 TEST_F(NFSeNacional, EventQueries) {
     std::vector<std::string> caminhos;
     s.Rota("GET", "*", [&](const TRequisicaoTeste& q) {
@@ -512,9 +508,7 @@ TEST_F(NFSeNacional, EventQueries) {
     });
     s.Rota("GET", "/SefinNacional/nfse/" + Chave + "/eventos/101101/002", [&](const TRequisicaoTeste& q) {
         caminhos.push_back(q.Caminho);
-        const std::string evento = "<evento xmlns=\"" + NS + "\"><infEvento Id=\"EVT" + Chave +
-                                   "105102002\"><nSeqEvento>2</nSeqEvento><pedRegEvento><infPedReg><chNFSe>" +
-                                   Chave + "</chNFSe></infPedReg></pedRegEvento></infEvento></evento>";
+        const std::string evento = teste::EventoNacionalTeste(teste::PedidoEventoNacionalTeste(Chave, "105102", 2), 2);
         // Packed once more for the query of one event.
         return TServidorCidade::Json("{\"eventos\":[{\"chaveAcesso\":\"" + Chave +
                                      "\",\"tipoEvento\":\"105102\",\"arquivoXml\":\"" +
@@ -542,8 +536,7 @@ TEST_F(NFSeNacional, DistributionByNsu) {
     TNFSe n;
     NotaBasica(n);
     const std::string nfse = NFSeAutorizada(DpsAssinada(n), "88");
-    const std::string evento = "<evento xmlns=\"" + NS + "\"><infEvento Id=\"EVT" + Chave +
-                               "101101001\"><nSeqEvento>1</nSeqEvento></infEvento></evento>";
+    const std::string evento = teste::EventoNacionalTeste(teste::PedidoEventoNacionalTeste(Chave, "101101"));
     s.Rota("GET", "/contribuintes/DFe/41", [&](const TRequisicaoTeste&) {
         return TServidorCidade::Json("{\"StatusProcessamento\":\"DOCUMENTOS_LOCALIZADOS\",\"LoteDFe\":[{\"NSU\":42,"
                                      "\"ChaveAcesso\":\"" + Chave + "\",\"TipoDocumento\":\"NFSE\",\"ArquivoXml\":\"" +

@@ -63,9 +63,9 @@ public:
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_Adm201, TNFSeR_Adm201, TREZoNFSeXWebserviceAdm201)
 
-    void ValidarSchema(TNFSeWebserviceResponse& r, TServicoNFSe servico) override {
-        TREZoNFSeProviderABRASFv2::ValidarSchema(r, servico);
-        if (!r.Erros.Empty()) return;
+    // The issuer's keys go into the message before it is signed, so that
+    // its signature covers the text sent.
+    void FinalizarMensagem(TNFSeWebserviceResponse& r, TServicoNFSe servico) override {
         const TEmitenteConfNFSe& e = FAOwner->Configuracoes().Geral().Emitente;
         if (e.WSUser.empty()) return void(r.Erros.Adicionar("X119", "Emitente.WSUser não informado."));
         if (e.WSChaveAcesso.empty()) return void(r.Erros.Adicionar("X124", "Emitente.WSChaveAcesso não informada."));

@@ -170,14 +170,19 @@ public:
         SchemasDisponiveis = false;
         FConfigGeral.SeparadorLinhas = "&#xD;&#xA;";
         FConfigAssinar.Rps = FConfigAssinar.LoteRps = true;
+        // Sent without the ABRASF namespace on its root: built so, so that
+        // the batch's signature covers the text sent.
+        SetXmlNameSpace("");
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_DSF200, TNFSeR_DSF200, TREZoNFSeXWebserviceDSF200)
 
-    // Validated as built; sent without its first ABRASF default namespace.
+    // Validated with the namespace the layout's schema gives its root.
     void ValidarSchema(TNFSeWebserviceResponse& r, TServicoNFSe servico) override {
+        const std::string enviado = r.ArquivoEnvio;
+        if (!FNameSpacePadrao.empty()) return TREZoNFSeProviderABRASFv2::ValidarSchema(r, servico);
+        r.ArquivoEnvio = ComNameSpacePadrao(enviado, NameSpaceABRASFv2);
         TREZoNFSeProviderABRASFv2::ValidarSchema(r, servico);
-        const std::string ns = DeclaracaoPadrao(NameSpaceABRASFv2);
-        if (const size_t p = r.ArquivoEnvio.find(ns); p != std::string::npos) r.ArquivoEnvio.erase(p, ns.size());
+        r.ArquivoEnvio = enviado;
     }
 };
 

@@ -489,6 +489,11 @@ public:
         FNameSpaceEL[0] = ler("ProNameSpaceEL");
         FNameSpaceEL[1] = ler("HomNameSpaceEL");
     }
+    // The service namespace of the "el" messages.
+    std::vector<std::string> ChavesPropriasQueFaltam(bool homologacao) const override {
+        if (!rtl::Trim(NameSpaceEL()).empty()) return {};
+        return {homologacao ? "HomNameSpaceEL" : "ProNameSpaceEL"};
+    }
 
     std::unique_ptr<TNFSeWClass> NovoEscritorXml(TNFSe& nfse) override { return TNFSeWClass::Criar<TNFSeW_EL>(*this, nfse); }
     std::unique_ptr<TNFSeRClass> NovoLeitorXml(TNFSe& nfse) override { return TNFSeRClass::Criar<TNFSeR_EL>(*this, nfse); }
@@ -745,6 +750,7 @@ private:
         if (lote.empty()) r.Erros.Adicionar(erros::NumeroLote);
         else if (em.CNPJ.empty()) r.Erros.Adicionar("X130", "Emitente.CNPJ não informado.");
         else if (em.WSSenha.empty()) r.Erros.Adicionar("X120", "Emitente.WSSenha não informada.");
+        else ConferirTabela(r, svAbrirSessao);
         if (!r.Erros.Empty()) {
             DefinirStatus(sxOcioso);
             return false;

@@ -78,7 +78,8 @@ bool TNFSeW_Equiplano::GerarXml() {
     e.Adicionar(AdicionarCampo(fkDatHor, "#1", "dtEmissaoRps", 19, 19, 1, n.DataEmissao, "Data e Hora de Emissão"));
     e.Adicionar(AdicionarCampo(fkStr, "#1", "stRps", 1, 1, 1, "1"));
     e.Adicionar(AdicionarCampo(fkStr, "#1", "tpTributacao", 1, 1, 1, NaturezaOperacaoToStr(n.NaturezaOperacao)));
-    e.Adicionar(AdicionarCampo(fkStr, "#1", "nrCidadeIbgeServico", 0, 7, 0, n.Servico.CodigoMunicipio));
+    // No "nrCidadeIbgeServico": Equiplano's published schema of the RPS has no
+    // such element, and a message with it is refused before it is sent.
     e.Adicionar(AdicionarCampo(fkStr, "#1", "isIssRetido", 1, 1, 1, FProvedor->IssRetidoToStr(v.IssRetido)));
     if (!n.Tomador.IdentificacaoTomador.CpfCnpj.empty() && !n.Tomador.RazaoSocial.empty()) e.Adicionar(GerarTomador());
     e.Adicionar(GerarListaServicos());
@@ -104,7 +105,8 @@ xml::TXmlElementoPtr TNFSeW_Equiplano::GerarTomador() {
     e->Adicionar(AdicionarCampo(fkStr, "#1", "nmTomador", 1, 80, 1, t.RazaoSocial));
     e->Adicionar(AdicionarCampo(fkStr, "#1", "dsEmail", 1, 80, 0, t.Contato.Email));
     e->Adicionar(AdicionarCampo(fkStr, "#1", "nrInscricaoEstadual", 1, 20, 0, i.InscricaoEstadual));
-    e->Adicionar(AdicionarCampo(fkStr, "#1", "nrInscricaoMunicipal", 1, 20, 0, i.InscricaoMunicipal));
+    // No "nrInscricaoMunicipal": the taker of Equiplano's published schema
+    // has none, and a message with it is refused before it is sent.
     const TEndereco& a = t.Endereco;
     e->Adicionar(AdicionarCampo(fkStr, "#1", "dsEndereco", 1, 40, 1, a.Endereco));
     e->Adicionar(AdicionarCampo(fkStr, "#1", "nrEndereco", 0, 10, 1, a.Numero));

@@ -697,6 +697,21 @@ private:
 // ---------------------------------------------------------------------------
 // Transports
 
+namespace {
+
+// The message as the transports carry it: one without a namespace of its
+// own keeps none inside the envelope, whose default namespace is the
+// service's (the layout's schema gives its elements none, and the message is
+// signed so).
+std::string SemNameSpaceDoEnvelope(const std::string& mensagem) {
+    const size_t a = mensagem.find('<'), b = mensagem.find('>', a);
+    if (a == std::string::npos || b == std::string::npos || mensagem[a + 1] == '?') return mensagem;
+    if (std::string_view(mensagem).substr(a, b - a).find("xmlns=") != std::string_view::npos) return mensagem;
+    return ComNameSpacePadrao(mensagem, "");
+}
+
+}  // namespace
+
 class TREZoNFSeXWebserviceInfisc : public TREZoNFSeXWebserviceABRASFv2 {
 public:
     using TREZoNFSeXWebserviceABRASFv2::TREZoNFSeXWebserviceABRASFv2;
@@ -716,7 +731,7 @@ protected:
         }};
         const TOperacaoMembro* o = OperacaoDaTabela(Operacoes, s);
         if (!o) return false;
-        c.Corpo = Elemento(o->Elemento, msg);
+        c.Corpo = Elemento(o->Elemento, SemNameSpaceDoEnvelope(msg));
         c.NameSpaces = {"xmlns=\"" + std::string(NameSpaceInfisc) + "\""};
         c.Respostas = {std::string(o->Resposta)};
         return true;
@@ -752,7 +767,7 @@ protected:
         }};
         const TOperacaoMembro* o = OperacaoDaTabela(Operacoes, s);
         if (!o) return false;
-        c.Corpo = CorpoPadraoA(o->Elemento, cab, msg, cgBruto);
+        c.Corpo = CorpoPadraoA(o->Elemento, cab, SemNameSpaceDoEnvelope(msg), cgBruto);
         c.NameSpaces = {"xmlns=\"" + std::string(NameSpaceWsABRASF) + "\""};
         c.Respostas = {std::string(o->Resposta)};
         return true;

@@ -1,6 +1,8 @@
 // Link3200: the bare escaped message in a lower-case "tns:" operation, the
 // operation name as the SOAP action, no header; the ISS amount and the rate
-// always written, no Id on the declaration.
+// always written. The declaration carries the family's Id, so that the RPS
+// signature refers to it (a signature of the whole document made on an RPS
+// does not verify inside the batch).
 #include "fiscal/nfse/REZoNFSeXGravarXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
@@ -17,9 +19,7 @@ public:
     void Configuracao() override {
         TNFSeW_ABRASFv2::Configuracao();
         OcorrenciaValorIss = OcorrenciaAliquota = 1;
-        GerarIdDeclaracao = false;
     }
-    void DefinirIDDeclaracao() override { FNFSe->InfID.ID.clear(); }
 };
 
 class TNFSeR_Link3200 : public TNFSeR_ABRASFv2 {

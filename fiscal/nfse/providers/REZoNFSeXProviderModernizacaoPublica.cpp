@@ -64,10 +64,12 @@ public:
         a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
         DefinirVersoes(*this, "2.02", "2.02", true);
         // Its messages are the plain ABRASF 2.02 layout, validated against
-        // the published schema; its cancellation carries a reason that
-        // layout has no place for, and goes unvalidated.
+        // the published schema; its cancellation, and the replacement that
+        // holds it, carry a reason that layout has no place for, and go
+        // unvalidated.
         UsarSchemasPublicados("ABRASF/2.02", "nfse_v202.xsd");
         FConfigSchemas.CancelarNFSe.clear();
+        FConfigSchemas.SubstituirNFSe.clear();
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_ModernizacaoPublica202, TNFSeR_ModernizacaoPublica202,
                            TREZoNFSeXWebserviceModernizacaoPublica202)

@@ -1,7 +1,7 @@
 // Pronim 1.00, 2.02 and 2.03.
 //
-// The ABRASF messages without their default namespace (removed after the
-// validation step), the header "tem:cabecalho" in the SOAP header, and each
+// The ABRASF messages without their default namespace (built so, so that
+// their signatures cover the text sent; validated with it), the header "tem:cabecalho" in the SOAP header, and each
 // operation as "tem:<operation>" holding "tem:xmlEnvio" with the message
 // (escaped in 1.00, in CDATA in 2.0x). The actions are
 // <service namespace>INFSEGeracao/ or INFSEConsultas/ + the operation; the
@@ -29,9 +29,14 @@ std::string CabecalhoPronim(std::string_view versao, std::string_view dados) {
            "</tem:versaoDados></tem:cabecalho>";
 }
 
-// Every default-namespace declaration of ns taken out of the request.
-void RemoverNameSpace(TNFSeWebserviceResponse& r, std::string_view ns) {
-    r.ArquivoEnvio = rtl::StringReplace(r.ArquivoEnvio, " xmlns=\"" + xml::EscapeAttribute(ns) + "\"", "", rtl::rfReplaceAll);
+// The request validated as the layout's schema describes it, with its
+// namespace on the root: it is built and sent without one.
+template <class Base>
+void ValidarSemNameSpace(Base& p, TNFSeWebserviceResponse& r, TServicoNFSe servico, std::string_view ns) {
+    const std::string enviado = r.ArquivoEnvio;
+    r.ArquivoEnvio = ComNameSpacePadrao(enviado, ns);
+    p.Base::ValidarSchema(r, servico);
+    r.ArquivoEnvio = enviado;
 }
 
 struct TOperacaoPronim {
@@ -133,10 +138,10 @@ public:
         FConfigMsgDados.DadosCabecalho = CabecalhoPronim("1.00", "1.00");
         // The base schema of the installation's folder, which does not carry it.
         SchemasDisponiveis = false;
+        SetXmlNameSpace("");
     }
     void ValidarSchema(TNFSeWebserviceResponse& r, TServicoNFSe servico) override {
-        TREZoNFSeProviderABRASFv1::ValidarSchema(r, servico);
-        RemoverNameSpace(r, NameSpaceABRASFv1);
+        ValidarSemNameSpace<TREZoNFSeProviderABRASFv1>(*this, r, servico, NameSpaceABRASFv1);
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_Pronim, TNFSeR_Pronim, TREZoNFSeXWebservicePronim)
 };
@@ -171,10 +176,10 @@ public:
         TConfigAssinar& a = FConfigAssinar;
         a.LoteRps = a.RpsGerarNFSe = a.CancelarNFSe = true;
         DefinirVersoesPronim("2.02", "202");
+        SetXmlNameSpace("");
     }
     void ValidarSchema(TNFSeWebserviceResponse& r, TServicoNFSe servico) override {
-        TREZoNFSeProviderABRASFv2::ValidarSchema(r, servico);
-        RemoverNameSpace(r, NameSpaceABRASFv2);
+        ValidarSemNameSpace<TREZoNFSeProviderABRASFv2>(*this, r, servico, NameSpaceABRASFv2);
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_Pronim202, TNFSeR_Pronim202, TREZoNFSeXWebservicePronim202)
 

@@ -26,8 +26,13 @@ public:
         const TIdentificacaoRps& i = FNFSe->IdentificacaoRps;
         FNFSe->InfID.ID = "rps" + rtl::SomenteNumeros(i.Numero) + i.Serie + Provedor().TipoRpsToStr(i.Tipo);
     }
+    // "Declaracao_" + the provider's CNPJ, and the RPS number and series, so
+    // that the declarations of one batch do not share an Id (the signature
+    // of each refers to its own).
     void DefinirIDDeclaracao() override {
-        FNFSe->InfID.ID = "Declaracao_" + rtl::SomenteNumeros(FNFSe->Prestador.IdentificacaoPrestador.CpfCnpj);
+        const TIdentificacaoRps& i = FNFSe->IdentificacaoRps;
+        FNFSe->InfID.ID = "Declaracao_" + rtl::SomenteNumeros(FNFSe->Prestador.IdentificacaoPrestador.CpfCnpj) + "_" +
+                          rtl::SomenteNumeros(i.Numero) + i.Serie;
     }
 };
 

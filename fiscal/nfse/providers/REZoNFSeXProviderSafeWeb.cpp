@@ -80,6 +80,10 @@ public:
         s.EnviarLoteSincrono = s.EnviarUnitario = s.ConsultarServicoPrestado = s.ConsultarServicoTomado = false;
         TConfigAssinar& a = FConfigAssinar;
         a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
+        // The RPS is signed by the Id it carries: its declaration has none,
+        // and a signature of the whole document (URI="") made on an RPS does
+        // not verify inside the batch.
+        FConfigMsgDados.XmlRps.InfElemento = "Rps";
         // Built once, from the settings of this moment.
         const TConfiguracoesNFSe& c = FAOwner->Configuracoes();
         FConfigMsgDados.DadosCabecalho =

@@ -82,7 +82,10 @@ public:
         TREZoNFSeProviderABRASFv2::Configuracao();
         SchemasDisponiveis = false;
         TConfigGeral& g = FConfigGeral;
-        g.Identificador.clear();
+        // The batch, the declarations and the cancellation carry an Id, so
+        // that each signature refers to what it signs: a declaration is no
+        // document root, and a signature of the whole document (URI="")
+        // made on an RPS does not verify inside the batch.
         g.ConsultaNFSeAposCancelar = false;
         g.CancelamentoExigeMotivo = g.CancelamentoExigeCodVerificacao = true;
         g.Autenticacao.RequerLogin = g.Autenticacao.RequerChaveAcesso = true;
@@ -98,9 +101,10 @@ public:
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_Sigep200, TNFSeR_Sigep200, TREZoNFSeXWebserviceSigep200)
 
-    // The credentials go in after signing (the signature does not cover
-    // them), their values escaped.
-    void ValidarSchema(TNFSeWebserviceResponse& r, TServicoNFSe servico) override {
+    // The credentials (their values escaped) and Sigep's own element names
+    // go in before the message is signed, so that its signature covers the
+    // text sent.
+    void FinalizarMensagem(TNFSeWebserviceResponse& r, TServicoNFSe servico) override {
         const TEmitenteConfNFSe& e = FAOwner->Configuracoes().Geral().Emitente;
         if (e.WSUser.empty()) {
             r.Erros.Adicionar("X119", "Emitente.WSUser não informado.");
@@ -139,7 +143,6 @@ public:
                 envio = s + credenciais + conteudo + fim;
             }
         }
-        TREZoNFSeProviderABRASFv2::ValidarSchema(r, servico);
     }
 
     std::string TipoRpsToStr(TTipoRps v) override { return CodigoDoValor(CodigosTipoRps, v); }

@@ -284,12 +284,24 @@ public:
                                   ns.empty() ? "" : " xmlns=\"" + xml::EscapeAttribute(ns) + "\"");
     }
 
-    // The range query's schema wants its signature between "Prestador" and
-    // "Faixa": the enveloped signature of the whole request is moved there,
-    // which leaves what it signs unchanged.
+    // The schema of the range, batch and batch-situation queries wants
+    // their signature right after "Prestador": the enveloped signature of
+    // the whole request is moved there, which leaves what it signs unchanged.
     void AssinarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override {
         TREZoNFSeProviderABRASFv1Unitario::AssinarPedidoConsultaNFSe(r);
-        std::string& x = r.ArquivoEnvio;
+        AssinaturaAposPrestador(r.ArquivoEnvio);
+    }
+    void AssinarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override {
+        TREZoNFSeProviderABRASFv1Unitario::AssinarPedidoConsultaLoteRps(r);
+        AssinaturaAposPrestador(r.ArquivoEnvio);
+    }
+    void AssinarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) override {
+        TREZoNFSeProviderABRASFv1Unitario::AssinarPedidoConsultaSituacao(r);
+        AssinaturaAposPrestador(r.ArquivoEnvio);
+    }
+
+private:
+    static void AssinaturaAposPrestador(std::string& x) {
         const size_t a = x.find("<Signature ");
         const size_t b = a == std::string::npos ? a : x.find("</Signature>", a);
         const size_t prestador = x.find("</Prestador>");
@@ -298,6 +310,8 @@ public:
         x.erase(a, b + 12 - a);
         x.insert(prestador + 12, assinatura);
     }
+
+public:
 
     void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override {
         if (!r.InfCancelamento->NumeroNFSe.empty())

@@ -57,7 +57,12 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
+        // The plain ABRASF 2.02 layout, validated against the published
+        // schema; but the cancellation, and the replacement that holds it,
+        // carry a reason that layout has no place for, and go unvalidated.
         UsarSchemasPublicados("ABRASF/2.02", "nfse_v202.xsd");
+        FConfigSchemas.CancelarNFSe.clear();
+        FConfigSchemas.SubstituirNFSe.clear();
         FConfigGeral.CancelamentoExigeMotivo = true;
         FConfigGeral.FaixaExigeNumeroFinal = true;
         DefinirVersoes(*this, "2.02", "2.02", true);

@@ -64,9 +64,14 @@ public:
 
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
-        UsarSchemasPublicados("ABRASF/2.02", "nfse_v202.xsd");
+        // The 2.04 layout (its taker is "TomadorServico"), which no schema
+        // the installation carries describes: the ABRASF 2.02 one names the
+        // taker otherwise, the 2.04 one asks for the IBS and CBS groups.
+        SchemasDisponiveis = false;
         TConfigGeral& g = FConfigGeral;
-        g.Identificador.clear();
+        // The declaration and the cancellation carry the family's Id, so
+        // that each signature refers to what it signs (a signature of the
+        // whole document made on an RPS does not verify in the message).
         g.UseCertificateHTTP = false;
         g.ModoEnvio = mdGerarNFSe;
         g.ConsultaNFSeAposCancelar = false;

@@ -117,7 +117,9 @@ public:
         TNFSeW_ABRASFv2::Configuracao();
         FormatoEmissao = FormatoCompetencia = fkDatHor;
         TagTomador = "TomadorServico";
-        GerarIdDeclaracao = false;
+        // The declaration keeps the family's Id beside the RPS's: the RPS
+        // signature refers to the declaration it covers (a signature of the
+        // whole document made on an RPS does not verify in the message).
         GerarIDRps = true;
         OcorrenciaValorPis = OcorrenciaValorCofins = OcorrenciaValorInss = 1;
         OcorrenciaValorIr = OcorrenciaValorCsll = OcorrenciaValorIss = 1;

@@ -434,8 +434,8 @@ TEST_F(WebFisco, RefusalsBeforeSending) {
     a.Componente.ConsultarPorNumero("900");
     const TNFSeConsultaNFSeResponse& n = a.Componente.WebService().ConsultaNFSe;
     ASSERT_EQ(n.Erros.Count(), 1);
-    EXPECT_EQ(n.Erros[0].Descricao, "Erro de Conexão: Não informado a URL de Homologação, favor entrar em contato com "
-                                    "a Prefeitura ou Provedor.");
+    EXPECT_EQ(n.Erros[0].Descricao, "O endereço de consulta de NFS-e do provedor WebFisco para Nova Iguaçu/RJ não está "
+                                    "configurado: informe-o em Parâmetros › NFS-e.");
     EXPECT_TRUE(s.Recebidas().empty());
 }
 

@@ -51,6 +51,16 @@ void TAmbienteNFSe::UsarCidade(int codigo, const std::string& tabela) {
     c.Geral().SetCodigoMunicipio(codigo);
 }
 
+void TAmbienteNFSe::UsarEmitente() {
+    UsarCertificado();
+    TEmitenteConfNFSe& e = Componente.Configuracoes().Geral().Emitente;
+    e.CNPJ = "12345678000195";
+    e.InscMun = "123";
+    e.WSUser = "usuario";
+    e.WSSenha = "senha";
+    e.WSChaveAcesso = "chave";
+}
+
 std::vector<std::string> TAmbienteNFSe::Arquivos(const std::string& sufixo) const {
     std::vector<std::string> r;
     rtl::TFindOptions o;
@@ -107,6 +117,17 @@ void PreencherRpsServico(TNFSe& x, const std::string& numero, const std::string&
     x.Servico.CodigoMunicipio = municipio;
     x.Prestador.IdentificacaoPrestador.CpfCnpj = "12345678000195";
     x.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "123";
+}
+
+void PreencherTomador(TNFSe& x, const std::string& municipio, const std::string& uf) {
+    x.Tomador.IdentificacaoTomador.CpfCnpj = "11222333000181";
+    x.Tomador.RazaoSocial = "Cliente";
+    x.Tomador.Endereco.Endereco = "Rua A";
+    x.Tomador.Endereco.Numero = "1";
+    x.Tomador.Endereco.Bairro = "Centro";
+    x.Tomador.Endereco.CodigoMunicipio = municipio;
+    x.Tomador.Endereco.UF = uf;
+    x.Tomador.Endereco.CEP = "30130000";
 }
 
 bool XmlValidoNoSchema(const std::string& arquivo, const std::string& schema) {

@@ -24,6 +24,9 @@ public:
     // 12345678000195), which the servers also trust.
     static const xml::teste::TCertificadoTeste& Certificado();
     void UsarCertificado();
+    // That certificate's issuer (CNPJ 12345678000195, registration "123",
+    // web-service user "usuario", password "senha", access key "chave").
+    void UsarEmitente();
     // The city table text becomes the component's (as the services file
     // IniServicos names), and the municipality is selected.
     void UsarCidade(int codigo, const std::string& tabela);
@@ -49,5 +52,8 @@ std::string TextoEscapado(const std::string& corpo, const std::string& inicio, c
 // series "A", 2 March 2024: a service of 100.00 at 5% of item 01.07,
 // "Suporte", in the municipality given.
 void PreencherRpsServico(TNFSe& x, const std::string& numero, const std::string& municipio);
+// The taker 11222333000181 "Cliente", at "Rua A", 1, "Centro" of the
+// municipality and state given, postal code 30130000.
+void PreencherTomador(TNFSe& x, const std::string& municipio, const std::string& uf);
 
 }  // namespace quarv::nfse::teste

@@ -93,4 +93,14 @@ TRespostaTeste TServidorCidade::Texto(const std::string& corpo, const std::strin
     return a;
 }
 
+std::string TServidorCidade::CorpoSoap(const std::string& envelope) {
+    for (const char* p : {"soapenv:", ""}) {
+        const std::string abre = "<" + std::string(p) + "Body>", fecha = "</" + std::string(p) + "Body>";
+        const size_t a = envelope.find(abre), b = envelope.rfind(fecha);
+        if (a != std::string::npos && b != std::string::npos && b >= a + abre.size())
+            return envelope.substr(a + abre.size(), b - a - abre.size());
+    }
+    return {};
+}
+
 }  // namespace quarv::nfse::teste

@@ -31,6 +31,10 @@ public:
 
     // The SOAP action of a request ("" when it names none), quotes removed.
     static std::string AcaoDe(const TRequisicaoTeste& q);
+    // What the Body of a SOAP envelope holds, its prefix "soapenv:" or none
+    // (the envelope of a signed message declares its namespace as the
+    // default one); "" when the text has no Body.
+    static std::string CorpoSoap(const std::string& envelope);
 
     // Answers: a SOAP 1.1 envelope around corpo; a SOAP 1.1 fault; a JSON body.
     static TRespostaTeste Soap11(const std::string& corpo, int status = 200);

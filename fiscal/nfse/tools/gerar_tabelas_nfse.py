@@ -24,7 +24,8 @@ section [PadraoNacional]. Addresses, links, namespaces and SOAP actions come onl
 <data folder>/referencia/nfse-enderecos.csv when present ("secao;chave;valor":
 the section is an IBGE code or one of the 44 provider names, the key one of
 the address, link, namespace, SOAP-action or "Params" keys); none is typed
-here but the national standard's.
+here but the national standard's. The namespaces of NAMESPACES are read from
+the members' published schemas under <data folder>/schemas/nfse.
 
 From <data folder>/referencia/paises-bacen-iso.csv (ISO alpha-2, the central
 bank's code, names) and the ISO 3166-1 list of the iso-codes package:
@@ -97,14 +98,55 @@ PROVEDORES = (
 ).split()
 
 # The municipalities whose provider the table's own rows give (code:
-# provider, version, Params).
+# provider, version, Params): the first five of the table as it came, then
+# each municipality that a member serves by its own name or by naming it
+# (the cities of the members' own descriptions; the version theirs).
+# Itacoatiara's row came with "Assinar:NaoAssinar", which the schema its
+# member validates against (one that requires the signature) contradicts:
+# the schema holds.
 CIDADES = {
     1100023: ("Fiorilli", "2.00", ""),
     1200203: ("Betha", "", ""),
-    1301902: ("Fiorilli", "2.00", "Assinar:NaoAssinar"),
+    1301902: ("Fiorilli", "2.00", ""),
     5216403: ("PadraoNacional", "", ""),
     5221858: ("Governa", "1.01", "VersaoArquivo:1|VersaoImpressao:3"),
+    1100205: ("ISSPortoVelho", "2.00", ""),
+    2304400: ("ISSFortaleza", "", ""),
+    2408102: ("ISSNatal", "", ""),
+    2507507: ("SisPMJP", "2.02", ""),
+    2611606: ("ISSRecife", "", ""),
+    2707701: ("Kalana", "", ""),
+    2905701: ("ISSCamacari", "2.01", ""),
+    2927408: ("ISSSalvador", "", ""),
+    3106200: ("BHISS", "", ""),
+    3151206: ("Contass", "", ""),
+    3205309: ("ISSVitoria", "2.00", ""),
+    3304557: ("ISSRio", "", ""),
+    3505708: ("ISSBarueri", "", ""),
+    3509502: ("ISSCampinas", "2.03", ""),
+    3526803: ("ISSLencois", "", ""),
+    3547304: ("NFEletronica", "", ""),
+    3550308: ("ISSSaoPaulo", "", ""),
+    4103701: ("ISSCambe", "", ""),
+    4106902: ("ISSCuritiba", "", ""),
+    4108304: ("Lexsom", "", ""),
+    4125506: ("ISSSJP", "", ""),
+    4209102: ("ISSJoinville", "2.04", ""),
+    4314902: ("BHISS", "", ""),
+    5208707: ("ISSGoiania", "2.00", ""),
 }
+
+# The keys the table's own rows give besides the addresses: the namespaces
+# of the messages as the members' published schemas (data/schemas/nfse)
+# declare them, read from the schema when the table is written (section,
+# key without its "Pro"/"Hom", schema, the whole target namespace or only
+# its scheme and host), and the keys a member's description gives the
+# table with no value.
+NAMESPACES = (
+    ("Betha", "XMLNameSpace", "Betha/2.02/nfse_v202.xsd", "inteiro"),
+    ("2304400", "XMLNameSpace", "Ginfes/3/servico_enviar_lote_rps_envio_v03.xsd", "host"),
+)
+CHAVES_VAZIAS = {"Kalana": ("ProConsultarNFSe", "ProCancelarNFSe")}
 
 # The provider of a municipality that no row above or file names.
 PADRAO = ("PadraoNacional", "1.00", "")
@@ -143,7 +185,8 @@ CABECALHO_INI = """\
 ;   uma chave pode ter varios valores separados por ",".
 ;
 ; Enderecos, links, namespaces e SOAP actions vem somente dos arquivos
-; publicados pelos provedores e prefeituras (nfse-enderecos.csv).
+; publicados pelos provedores e prefeituras (nfse-enderecos.csv) e, os
+; namespaces das mensagens, dos schemas publicados de cada provedor.
 ;
 ; Origem das linhas: uma secao para cada municipio da tabela de municipios do
 ; IBGE e da Receita Federal (data/referencia/municipios-ibge-siafi.csv), com
@@ -151,10 +194,13 @@ CABECALHO_INI = """\
 ; mao). Municipio cujo provedor esta tabela nao conhece usa o padrao nacional
 ; da NFS-e (Provedor=PadraoNacional, Versao=1.00, enderecos da secao
 ; [PadraoNacional]): desde 1 de janeiro de 2026 todo municipio deve aderir ao
-; padrao nacional da NFS-e (Lei Complementar 214/2025, art. 62). Um municipio
-; que mantem sistema proprio recusa a DPS nacional; o usuario informa entao o
-; provedor da cidade no arquivo REZoNFSeXServicos.ini da pasta da configuracao
-; "nfse.path_config", cujas chaves valem sobre as desta tabela, uma a uma.
+; padrao nacional da NFS-e (Lei Complementar 214/2025, art. 62). Os municipios
+; atendidos por um provedor com sistema proprio conhecido trazem esse provedor.
+; Um municipio sem o endereco de uma operacao recusa-a antes de montar a
+; mensagem; o usuario informa os enderecos (e o namespace que o provedor
+; exige) em Parametros > NFS-e, gravados no arquivo REZoNFSeXServicos.ini da
+; pasta da configuracao "nfse.path_config", cujas chaves valem sobre as desta
+; tabela, uma a uma.
 """
 
 PADRAO_NACIONAL = """\
@@ -269,6 +315,27 @@ def ler_enderecos(pasta_dados, codigos):
     return enderecos
 
 
+def ler_namespaces(pasta_dados, enderecos):
+    """Adds to the sections' keys the namespaces of NAMESPACES and the keys
+    of CHAVES_VAZIAS, a key of the addresses' file winning."""
+    for secao, chave, schema, parte in NAMESPACES:
+        caminho = os.path.join(pasta_dados, "schemas", "nfse", schema)
+        with open(caminho, encoding="utf-8") as f:
+            achado = re.search(r'targetNamespace="([^"]+)"', f.read())
+        if not achado:
+            raise SystemExit("%s: sem targetNamespace" % caminho)
+        valor = achado.group(1)
+        if parte == "host":
+            valor = re.match(r"[a-z]+://[^/]+", valor).group(0)
+        chaves = enderecos.setdefault(secao, {})
+        for ambiente in ("Pro", "Hom"):
+            chaves.setdefault(ambiente + chave, valor)
+    for secao, nomes in CHAVES_VAZIAS.items():
+        for nome in nomes:
+            enderecos.setdefault(secao, {}).setdefault(nome, "")
+    return enderecos
+
+
 def linhas_chaves(chaves):
     return "".join("%s=%s\n" % (k, v) for k, v in chaves.items())
 
@@ -373,7 +440,7 @@ def main():
     municipios = ler_municipios(pasta_dados)
     codigos = {m[0] for m in municipios}
     cidades = ler_provedores(pasta_dados, codigos)
-    enderecos = ler_enderecos(pasta_dados, codigos)
+    enderecos = ler_namespaces(pasta_dados, ler_enderecos(pasta_dados, codigos))
     bacen = ler_bacen(pasta_dados)
     servicos, itens = tabela_servicos(pasta_dados)
     os.makedirs(os.path.join(pasta_saida, "data"), exist_ok=True)

@@ -120,6 +120,12 @@ public:
     }
 
     bool FileDialog(const TFileRequest& r, std::vector<std::string>& files) override {
+        int filtro = r.FilterIndex;
+        return FileDialogWithFilter(r, files, filtro);
+    }
+
+    bool FileDialogWithFilter(const TFileRequest& r, std::vector<std::string>& files, int& filterIndex) override {
+        filterIndex = r.FilterIndex;
         QFileDialog d(ownerWindow(nullptr), q(r.Title), q(r.InitialDir));
         d.setOption(QFileDialog::DontUseNativeDialog, false);
         switch (r.Kind) {
@@ -137,15 +143,24 @@ public:
             d.setFileMode(r.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
             break;
         }
+        QStringList filters;
+        // A name typed without an extension takes the chosen filter's.
+        auto sufixo = [&](int indice) {
+            const std::string ext = FilterExtension(r.Filter, indice);
+            d.setDefaultSuffix(q(ext.empty() ? r.DefaultExt : ext));
+        };
         if (!r.Filter.empty()) {
-            QStringList filters = qtFilter(r.Filter).split(";;");
+            filters = qtFilter(r.Filter).split(";;");
             d.setNameFilters(filters);
             if (r.FilterIndex >= 1 && r.FilterIndex <= filters.size()) d.selectNameFilter(filters[r.FilterIndex - 1]);
         }
-        if (!r.DefaultExt.empty()) d.setDefaultSuffix(q(r.DefaultExt));
+        sufixo(r.FilterIndex);
+        QObject::connect(&d, &QFileDialog::filterSelected,
+                         [&](const QString& f) { sufixo(static_cast<int>(filters.indexOf(f)) + 1); });
         if (!r.FileName.empty()) d.selectFile(q(r.FileName));
         runDialog(d);
         if (d.result() != QDialog::Accepted) return false;
+        if (const qsizetype i = filters.indexOf(d.selectedNameFilter()); i >= 0) filterIndex = static_cast<int>(i) + 1;
         files.clear();
         for (const QString& f : d.selectedFiles()) files.push_back(u(f));
         return !files.empty();

@@ -1,0 +1,795 @@
+// Every member and version of the provider manager's table, one case each:
+// the messages the member sends (its batches, its single emission, its
+// queries, its cancellation and its replacement, as many as it offers) are
+// built through its provider and sent to a fake server; each message is
+// checked against the published schema the project carries for it
+// (xmllint), and every signature it holds is verified by xmlsec1 on the
+// message alone and again inside what went over the wire (the SOAP envelope
+// around it, the text an envelope carries, the gzip and Base64 of a JSON
+// body). The samples stay under test-output/nfse/<member>/.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <future>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "fiscal/nfse/REZoNFSeX.h"
+#include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
+#include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
+#include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/providers/REZoNFSeXProviders.h"
+#include "fiscal/nfse/testing/AmbienteNFSe.h"
+#include "fiscal/nfse/testing/ServidorCidade.h"
+#include "platform/json/Json.h"
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/Compress.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/xml/Xml.h"
+
+namespace quarv::nfse::todos_membros {
+
+using teste::TAmbienteNFSe;
+using teste::TRequisicaoTeste;
+using teste::TServidorCidade;
+
+// One class of the manager's table and the version that selects it.
+struct TMembroTabela {
+    TnfseProvedor Provedor;
+    TVersaoNFSe Versao;
+    std::string Classe;
+};
+
+// The version a class of every version is named after ("Fiorilli200"), else
+// the first that selects it.
+std::vector<TMembroTabela> MembrosDaTabela() {
+    std::vector<TMembroTabela> r;
+    std::set<std::string> vistas;
+    for (int p = 1; p < QuantidadeProvedores; ++p) {
+        const auto provedor = static_cast<TnfseProvedor>(p);
+        for (int v = ve100; v <= ve204; ++v) {
+            const std::string classe = TREZoNFSeXProviderManager::NomeClasse(provedor, static_cast<TVersaoNFSe>(v));
+            if (classe.empty() || !vistas.insert(classe).second) continue;
+            TVersaoNFSe versao = static_cast<TVersaoNFSe>(v);
+            const std::string digitos = classe.size() > 3 ? classe.substr(classe.size() - 3) : std::string();
+            if (std::all_of(digitos.begin(), digitos.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                bool ok = false;
+                const TVersaoNFSe nomeada =
+                    StrToVersaoNFSe(ok, std::string(1, digitos[0]) + "." + digitos.substr(1));
+                if (ok && TREZoNFSeXProviderManager::NomeClasse(provedor, nomeada) == classe) versao = nomeada;
+            }
+            r.push_back({provedor, versao, classe});
+        }
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// What each member needs of the city table and of the issuer beyond the
+// common section (its parameters, its namespaces where its messages are
+// checked against a published schema).
+
+const std::string WsTeste = "http://ws.teste";
+
+struct TExtrasMembro {
+    std::string Params;
+    std::string XMLNameSpace;   // the messages' namespace, where a schema names it
+    std::string NameSpace;      // the web service's
+    std::string Chaves = {};    // the member's own keys, lines of the city section
+};
+
+// By class (the name after "TREZoNFSeProvider"), else by provider name.
+const std::map<std::string, TExtrasMembro>& Extras() {
+    // The namespaces of the messages as the published schemas the project
+    // carries declare them (each member adds its own path to the table's).
+    static const std::string NsBetha = "http://www.betha.com.br/e-nota-contribuinte-ws";
+    static const std::string NsGinfes = "http://www.ginfes.com.br";
+    static const std::map<std::string, TExtrasMembro> e = {
+        {"Betha", {"", NsBetha, ""}},
+        {"Betha202", {"", NsBetha, ""}},
+        {"Ginfes", {"", NsGinfes, ""}},
+        {"ISSFortaleza", {"", NsGinfes, ""}},
+        {"ISSSJP", {"", NsGinfes, ""}},
+        {"Giss204", {"", "http://www.giss.com.br", ""}},
+        {"ISSCuritiba", {"", "http://isscuritiba.curitiba.pr.gov.br", ""}},
+        {"ISSDSF", {"", "http://localhost:8080", ""}},
+        {"ISSNet", {"", "http://www.issnetonline.com.br/webserviceabrasf/vsd/", ""}},
+        {"Publica", {"", "http://www.publica.inf.br", ""}},
+        {"SimplISS", {"", "http://www.sistema.com.br/Nfse/arquivos/nfse_3.xsd", ""}},
+        {"WebISS", {"", "http://www.abrasf.org.br/nfse", ""}},
+        {"EL", {"", "", "", "ProNameSpaceEL=" + WsTeste + "\nHomNameSpaceEL=" + WsTeste + "\n"}},
+        {"Equiplano", {"CodigoCidade:1", "http://www.equiplano.com.br/esnfs", ""}},
+        {"ISSMap", {"CodigoCidade:1", "", ""}},
+        {"GeisWeb", {"AliasCidade:teste", "", ""}},
+        {"SiapRudaziza203", {"AliasCidade:teste", "", ""}},
+        {"DataSmart202", {"AliasCidade:teste", "", ""}},
+        {"Horus", {"AliasCidade:teste", "", ""}},
+        {"VersaTecnologia200", {"URLProducao:nfse.teste|URLHomologacao:hom.nfse.teste", "", ""}},
+        {"VersaTecnologia201", {"URLProducao:nfse.teste|URLHomologacao:hom.nfse.teste", "", ""}},
+        {"VersaTecnologia202", {"URLProducao:nfse.teste|URLHomologacao:hom.nfse.teste", "", ""}},
+    };
+    return e;
+}
+
+// ---------------------------------------------------------------------------
+// The operations a member offers
+
+enum TOperacao : uint8_t {
+    opLoteAssincrono, opLoteSincrono, opUnitario, opSituacao, opLote, opPorRps, opPorNumero, opFaixa,
+    opPrestado, opTomado, opCancelamento, opSubstituicao,
+};
+constexpr const char* NomesOperacao[] = {
+    "lote-assincrono", "lote-sincrono", "emissao", "consulta-situacao", "consulta-lote", "consulta-rps",
+    "consulta-nfse", "consulta-faixa", "consulta-prestado", "consulta-tomado", "cancelamento", "substituicao",
+};
+
+// Offered, but never sent by the member's own rule (its steps refuse it
+// before anything is built).
+bool NuncaEnvia(const std::string& membro, TOperacao o) {
+    return membro == "Aspec" && o == opSubstituicao;
+}
+
+bool Oferece(const TServicosDispobilizados& s, TOperacao o) {
+    switch (o) {
+        case opLoteAssincrono: return s.EnviarLoteAssincrono;
+        case opLoteSincrono: return s.EnviarLoteSincrono;
+        case opUnitario: return s.EnviarUnitario;
+        case opSituacao: return s.ConsultarSituacao;
+        case opLote: return s.ConsultarLote;
+        case opPorRps: return s.ConsultarRps;
+        case opPorNumero: return s.ConsultarNfse;
+        case opFaixa: return s.ConsultarFaixaNfse;
+        case opPrestado: return s.ConsultarServicoPrestado;
+        case opTomado: return s.ConsultarServicoTomado;
+        case opCancelamento: return s.CancelarNfse;
+        case opSubstituicao: return s.SubstituirNfse;
+    }
+    return false;
+}
+
+// A full RPS of the issuer 12345678000195 to a company taker.
+void PreencherRps(TNFSe& n, const std::string& numero) {
+    teste::PreencherRpsServico(n, numero, "3550308");
+    n.IdentificacaoRps.Serie = "1";   // numeric, as the national DPS needs
+    n.NaturezaOperacao = no1;
+    n.OptanteSimplesNacional = snNao;
+    n.IncentivadorCultural = snNao;
+    n.Servico.Valores.BaseCalculo = 100;
+    n.Servico.Valores.ValorIss = 5;
+    n.Servico.Valores.ValorLiquidoNfse = 100;
+    n.Servico.Valores.IssRetido = stNormal;
+    n.Servico.CodigoCnae = "6201501";
+    n.Servico.CodigoTributacaoMunicipio = "0107";
+    n.Servico.ExigibilidadeISS = exiExigivel;
+    n.Servico.MunicipioIncidencia = 3550308;
+    n.Prestador.RazaoSocial = "EMPRESA TESTE LTDA";
+    n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "12345678";
+    n.Prestador.Endereco.CodigoMunicipio = "3550308";
+    n.Prestador.Endereco.xMunicipio = "SAO PAULO";
+    n.Prestador.Endereco.UF = "SP";
+    n.Tomador.IdentificacaoTomador.CpfCnpj = "11222333000181";
+    n.Tomador.IdentificacaoTomador.InscricaoMunicipal = "456";
+    n.Tomador.RazaoSocial = "CLIENTE TESTE LTDA";
+    n.Tomador.Endereco.Endereco = "RUA DAS FLORES";
+    n.Tomador.Endereco.Numero = "10";
+    n.Tomador.Endereco.Bairro = "CENTRO";
+    n.Tomador.Endereco.CodigoMunicipio = "3550308";
+    n.Tomador.Endereco.xMunicipio = "SAO PAULO";
+    n.Tomador.Endereco.UF = "SP";
+    n.Tomador.Endereco.CEP = "01001000";
+    n.Tomador.Contato.Email = "cliente@teste.com.br";
+    n.Tomador.Contato.Telefone = "1133334444";
+    n.Tomador.Endereco.CodigoPais = 1058;
+    n.Tomador.Endereco.xPais = "BRASIL";
+    n.Prestador.Endereco.CEP = "01001000";
+    n.infNFSe.verAplic = n.verAplic = "QUARVERP 1.0";
+    n.DataEmissaoRps = n.DataEmissao;
+    n.cNFSe = 12345678;   // the note's random code and model (Infisc)
+    n.ModeloNFSe = "98";
+    TItemServicoCollectionItem& item = n.Servico.ItemServico.New();
+    item.Descricao = "Suporte";
+    item.CodServ = "0107";
+    item.CodLCServ = "17";
+    item.ItemListaServico = "01.07";
+    item.Quantidade = 1;
+    item.ValorUnitario = item.ValorTotal = item.BaseCalculo = 100;
+    item.Aliquota = 5;
+    item.ValorISS = 5;
+    n.Tomador.IdentificacaoTomador.InscricaoMunicipal = "87654321";
+}
+
+// ---------------------------------------------------------------------------
+// The checks, each an outside program run on the files alone
+
+// Every element local name that carries an identifier attribute, with the
+// attribute's name as written, for xmlsec1's --id-attr.
+std::string AtributosId(const xml::TXmlNode& raiz) {
+    std::set<std::string> pares;
+    std::vector<xml::TXmlNode> pilha{raiz};
+    while (!pilha.empty()) {
+        xml::TXmlNode n = pilha.back();
+        pilha.pop_back();
+        for (const auto& [nome, valor] : n.Attributes())
+            if (rtl::LowerCase(nome) == "id" && !valor.empty()) pares.insert(nome + " " + n.LocalName());
+        for (xml::TXmlNode f = n.FirstChild(); f; f = f.NextSibling()) pilha.push_back(f);
+    }
+    std::string r;
+    for (const std::string& p : pares) {
+        const size_t b = p.find(' ');
+        r += " --id-attr:" + p.substr(0, b) + " '" + p.substr(b + 1) + "'";
+    }
+    return r;
+}
+
+// A signature of a message: what its reference names ("" for the whole
+// document).
+struct TAssinaturaMensagem {
+    std::string Uri;
+};
+
+std::vector<TAssinaturaMensagem> AssinaturasDe(const xml::TXmlNode& raiz) {
+    std::vector<TAssinaturaMensagem> r;
+    std::function<void(const xml::TXmlNode&)> visitar = [&](const xml::TXmlNode& n) {
+        if (n.LocalName() == "Signature") {
+            TAssinaturaMensagem a;
+            a.Uri = n.Child("SignedInfo").Child("Reference").Attribute("URI");
+            r.push_back(a);
+            return;
+        }
+        for (xml::TXmlNode f = n.FirstChild(); f; f = f.NextSibling()) visitar(f);
+    };
+    visitar(raiz);
+    return r;
+}
+
+int ContarAssinaturas(const xml::TXmlNode& no) {
+    int n = no.LocalName() == "Signature" ? 1 : 0;
+    for (xml::TXmlNode f = no.FirstChild(); f; f = f.NextSibling()) n += ContarAssinaturas(f);
+    return n;
+}
+
+// xmlsec1 on the i-th signature (1-based) below the element chosen by
+// `dentro` ("" for the whole file).
+bool AssinaturaConfere(const std::string& arquivo, const std::string& ids, const std::string& ca, int i,
+                       const std::string& dentro, std::string* saida) {
+    const std::string xpath = "(" + (dentro.empty() ? std::string() : "//*[local-name()='" + dentro + "']") +
+                              "//*[local-name()='Signature'])[" + std::to_string(i) + "]";
+    const std::string log = arquivo + ".xmlsec" + std::to_string(i) + (dentro.empty() ? "" : "-envelope") + ".txt";
+    const std::string comando = "xmlsec1 --verify --node-xpath \"" + xpath + "\"" + ids + " --trusted-pem '" + ca +
+                                "' '" + arquivo + "' >'" + log + "' 2>&1";
+    const bool ok = std::system(comando.c_str()) == 0;
+    if (!ok && saida) *saida = rtl::ReadFileBytes(log);
+    return ok;
+}
+
+// xmllint on several files against one schema in one run; the files it
+// finds invalid, and its report.
+std::set<std::string> InvalidosNoSchema(const std::vector<std::string>& arquivos, const std::string& schema,
+                                        std::string& saida) {
+    std::set<std::string> r;
+    if (arquivos.empty()) return r;
+    const std::string log = arquivos.front() + ".xmllint.txt";
+    std::string comando = "xmllint --noout --schema '" + schema + "'";
+    for (const std::string& a : arquivos) comando += " '" + a + "'";
+    std::system((comando + " >'" + log + "' 2>&1").c_str());
+    saida = rtl::ReadFileBytes(log);
+    for (const std::string& a : arquivos)
+        if (saida.find(a + " validates") == std::string::npos) r.insert(a);
+    return r;
+}
+// The XML documents a request body carries as text: CDATA sections and
+// escaped element content that parse as XML with a signature, and the
+// strings of a JSON body (as they are, or gzip and Base64, or Base64).
+std::vector<std::string> DocumentosCarregados(const std::string& corpo) {
+    std::vector<std::string> r;
+    auto candidato = [&r](std::string t) {
+        if (t.find('<') == std::string::npos || t.find("Signature") == std::string::npos) return;
+        try {
+            xml::TXmlDocument::Parse(t);
+            r.push_back(std::move(t));
+        } catch (const std::exception&) {
+        }
+    };
+    try {
+        const xml::TXmlDocument d = xml::TXmlDocument::Parse(corpo);
+        std::vector<xml::TXmlNode> pilha{d.Root()};
+        while (!pilha.empty()) {
+            xml::TXmlNode n = pilha.back();
+            pilha.pop_back();
+            std::string texto;
+            for (const xml::TXmlNode& c : n.ContentNodes())
+                if (c.IsText()) texto += c.Text();
+            candidato(rtl::Trim(texto));
+            for (xml::TXmlNode f = n.FirstChild(); f; f = f.NextSibling()) pilha.push_back(f);
+        }
+        return r;
+    } catch (const std::exception&) {
+    }
+    std::function<void(const json::TJSONValue&)> visitar = [&](const json::TJSONValue& v) {
+        if (v.IsObject())
+            for (const auto& [chave, valor] : v.AsObject()) visitar(valor);
+        else if (v.IsArray())
+            for (const json::TJSONValue& x : v.AsArray()) visitar(x);
+        else if (v.IsString()) {
+            const std::string t = v.AsString();
+            if (t.find('<') != std::string::npos) return candidato(t);
+            try {
+                std::string b = rtl::Base64Decode(t);
+                if (b.size() > 2 && static_cast<unsigned char>(b[0]) == 0x1f && static_cast<unsigned char>(b[1]) == 0x8b)
+                    b = rtl::GzipDecompress(b);
+                candidato(b);
+            } catch (const std::exception&) {
+            }
+        }
+    };
+    try {
+        visitar(json::ParseJSON(corpo));
+    } catch (const std::exception&) {
+    }
+    return r;
+}
+
+// The text of the body from the message root's start tag to its end tag,
+// where the body is not XML (a multipart form, a raw post).
+std::string TrechoDoCorpo(const std::string& corpo, const std::string& raiz) {
+    const std::regex abre("<([A-Za-z0-9_]+:)?" + raiz + "[\\s>]");
+    std::smatch m;
+    if (!std::regex_search(corpo, m, abre)) return {};
+    const size_t a = static_cast<size_t>(m.position(0));
+    const std::string fecha = "</" + m[1].str() + raiz + ">";
+    const size_t b = corpo.find(fecha, a);
+    return b == std::string::npos ? std::string() : corpo.substr(a, b + fecha.size() - a);
+}
+
+// ---------------------------------------------------------------------------
+// The fixture
+
+std::string NomeCaso(const TMembroTabela& m) { return m.Classe.substr(std::string_view("TREZoNFSeProvider").size()); }
+
+class TodosOsMembros : public ::testing::TestWithParam<TMembroTabela> {
+protected:
+    void SetUp() override {
+        RegistrarProvedoresNFSe();
+        TGeralConfNFSe& g = a.Componente.Configuracoes().Geral();
+        g.Emitente.CNPJ = "12345678000195";
+        g.Emitente.InscMun = "12345678";
+        g.Emitente.RazSocial = "EMPRESA TESTE LTDA";
+        g.Emitente.WSUser = "usuario";
+        g.Emitente.WSSenha = "senha";
+        g.Emitente.WSFraseSecr = "frase";
+        g.Emitente.WSChaveAcesso = "chave-acesso";
+        g.Emitente.WSChaveAutoriz = "chave-autorizacao";
+        g.CNPJPrefeitura = "46395000000139";
+        // Each operation alone: no query follows an emission or a cancellation.
+        g.ConsultaLoteAposEnvio = g.ConsultaAposCancelar = false;
+        a.UsarCertificado();
+        a.Componente.Configuracoes().Arquivos().SetPathSchemas(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/");
+        // A token obtained before (the members that ask for one first).
+        a.Componente.WebService().GerarToken.Token = "token-teste";
+        for (const char* metodo : {"POST", "GET", "PUT", "DELETE"})
+            s.Rota(metodo, "*", [](const TRequisicaoTeste&) {
+                return TServidorCidade::Soap11("<Resposta><Mensagem>sem conteudo</Mensagem></Resposta>");
+            });
+    }
+
+    // The city section: the member, the fake server's address for both
+    // environments, the test namespaces, the member's own extras.
+    void Cidade(const TMembroTabela& m, bool comNameSpaces = true) {
+        const std::string nome = NomeCaso(m);
+        TExtrasMembro e;
+        if (const auto i = Extras().find(nome); i != Extras().end()) e = i->second;
+        else if (const auto j = Extras().find(ProvedorToStr(m.Provedor)); j != Extras().end()) e = j->second;
+        const std::string xmlns = e.XMLNameSpace.empty() ? WsTeste : e.XMLNameSpace;
+        const std::string ns = e.NameSpace.empty() ? WsTeste : e.NameSpace;
+        std::string t = "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=" + ProvedorToStr(m.Provedor) +
+                        "\nVersao=" + VersaoNFSeToStr(m.Versao) + "\n";
+        if (!e.Params.empty()) t += "Params=" + e.Params + "\n";
+        if (comNameSpaces) t += e.Chaves;
+        for (const char* amb : {"Pro", "Hom"}) {
+            t += std::string(amb) + "Recepcionar=" + s.Url("/ws") + "\n";
+            if (comNameSpaces)
+                t += std::string(amb) + "NameSpace=" + ns + "\n" + amb + "XMLNameSpace=" + xmlns + "\n" + amb +
+                     "SoapAction=" + WsTeste + "/acao/\n";
+        }
+        // The national standard's addresses come from its provider section.
+        if (m.Provedor == proPadraoNacional)
+            t += "[PadraoNacional]\nProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") +
+                 "\nProConsultarDFe=" + s.Url("/ws") + "\nHomConsultarDFe=" + s.Url("/ws") + "\n";
+        a.UsarCidade(3550308, t);
+    }
+
+    void NovaNota(const std::string& numero) {
+        TNFSe& n = a.Componente.NotasFiscais().New().NFSe();
+        PreencherRps(n, numero);
+        // Prescon numbers the note before it is sent; the national code of
+        // the service is the list item and its breakdown.
+        if (GetParam().Provedor == proPrescon) n.Numero = "900";
+        if (GetParam().Provedor == proPadraoNacional) {
+            n.Servico.ItemListaServico = "010701";
+            n.Servico.CodigoTributacaoMunicipio = "001";
+        }
+    }
+
+    // Runs one operation; the response it filled.
+    const TNFSeWebserviceResponse& Executar(TOperacao o) {
+        TREZoNFSeX& c = a.Componente;
+        c.NotasFiscais().Clear();
+        const TConfigGeral& g = c.Provider()->ConfigGeral();
+        // The RPS the queries and the cancellation are about (a member may
+        // look its data up in the list).
+        if (o != opLoteAssincrono && o != opLoteSincrono && o != opUnitario && o != opSubstituicao) NovaNota("15");
+        switch (o) {
+            case opLoteAssincrono:
+            case opLoteSincrono: {
+                NovaNota("15");
+                if (g.MaxRpsLote > 1) NovaNota("16");
+                c.EmitirLote("10", o == opLoteAssincrono ? mdLoteAssincrono : mdLoteSincrono);
+                return c.WebService().Emite;
+            }
+            case opUnitario:
+                NovaNota("15");
+                c.EmitirLote("10", mdGerarNFSe);
+                return c.WebService().Emite;
+            case opSituacao: c.ConsultarSituacao("123456", "10"); return c.WebService().ConsultaSituacao;
+            case opLote: c.ConsultarLoteRps("123456", "10"); return c.WebService().ConsultaLoteRps;
+            case opPorRps: c.ConsultarPorRps("15", "1", "1", "CV900"); return c.WebService().ConsultaNFSeporRps;
+            case opPorNumero:
+            case opFaixa:
+            case opPrestado:
+            case opTomado: {
+                TInfConsultaNFSe& i = *c.WebService().ConsultaNFSe.InfConsultaNFSe;
+                i = TInfConsultaNFSe();
+                i.tpConsulta = o == opPorNumero ? tcPorNumero
+                               : o == opFaixa   ? tcPorFaixa
+                               : o == opPrestado ? tcServicoPrestado
+                                                 : tcServicoTomado;
+                // A query by number or range names numbers, one of services
+                // the period (the schemas take one or the other).
+                if (o == opPorNumero || o == opFaixa) {
+                    i.NumeroIniNFSe = "900";
+                    i.NumeroFinNFSe = o == opFaixa ? "910" : "900";
+                }
+                i.DataInicial = rtl::EncodeDate(2024, 3, 1);
+                i.DataFinal = rtl::EncodeDate(2024, 3, 31);
+                i.SerieNFSe = "1";
+                i.NumeroLote = "10";
+                i.CodVerificacao = "CV900";
+                i.CadEconomico = "12345678";
+                i.CodServico = "0107";
+                i.CNPJCPFTomador = "11222333000181";
+                i.CNPJCPFPrestador = "12345678000195";
+                i.IMPrestador = "12345678";
+                c.ConsultarComFiltro();
+                return c.WebService().ConsultaNFSe;
+            }
+            case opCancelamento:
+            case opSubstituicao: {
+                TInfCancelamento k;
+                k.NumeroNFSe = "900";
+                k.SerieNFSe = "1";
+                k.ChaveNFSe = "CV900";
+                k.CodVerificacao = "CV900";
+                k.CodCancelamento = "1";
+                k.MotCancelamento = "Erro no valor";
+                k.NumeroRps = 15;
+                k.SerieRps = "1";
+                k.NumeroLote = "10";
+                k.ValorNFSe = 100;
+                k.DataEmissaoNFSe = rtl::EncodeDate(2024, 3, 2);
+                k.CodMunicipio = 3550308;
+                k.CNPJCPFTomador = "11222333000181";
+                k.NumeroNFSeSubst = "901";
+                k.SerieNFSeSubst = "1";
+                k.CodServico = "0107";
+                k.email = "cliente@teste.com.br";
+                if (o == opCancelamento) {
+                    c.SolicitarCancelamento(k);
+                    return c.WebService().CancelaNFSe;
+                }
+                NovaNota("17");
+                c.NotasFiscais().Last().NFSe().NfseSubstituida = "900";
+                c.SubstituirNFSe(k);
+                return c.WebService().SubstituiNFSe;
+            }
+        }
+        return c.WebService().Emite;
+    }
+
+    // Each operation the member offers run, and f given it, its response and
+    // the number of requests before it (what the member's transport does
+    // not carry is left out).
+    template <class F>
+    void CadaOperacao(F f) {
+        const std::string nome = NomeCaso(GetParam());
+        const TServicosDispobilizados servicos = a.Componente.Provider()->ConfigGeral().ServicosDisponibilizados;
+        for (int i = 0; i <= opSubstituicao; ++i) {
+            const auto o = static_cast<TOperacao>(i);
+            if (!Oferece(servicos, o) || NuncaEnvia(nome, o)) continue;
+            const size_t antes = s.Recebidas().size();
+            const TNFSeWebserviceResponse* r = nullptr;
+            try {
+                r = &Executar(o);
+            } catch (const std::exception& e) {
+                if (std::string(e.what()) != "Serviço não implementado para este provedor.")
+                    ADD_FAILURE() << nome << " " << NomesOperacao[o] << ": " << e.what();
+                continue;
+            }
+            f(o, r, antes);
+        }
+    }
+
+    // The schema the member names for the operation's message, where the
+    // installation carries it ("" otherwise).
+    std::string SchemaDe(TOperacao o, const TNFSeWebserviceResponse& r) {
+        IREZoNFSeXProvider& p = *a.Componente.Provider();
+        const TConfigSchemas& cs = p.ConfigSchemas();
+        if (!cs.Validar) return {};
+        if (auto* b = dynamic_cast<TREZoNFSeXProvider*>(&p); b && !b->SchemasDisponiveis) return {};
+        TServicoNFSe sv = svRecepcionar;
+        switch (o) {
+            case opLoteAssincrono: sv = svRecepcionar; break;
+            case opLoteSincrono: sv = svRecepcionarSincrono; break;
+            case opUnitario: sv = svGerarNFSe; break;
+            case opSituacao: sv = svConsultarSituacao; break;
+            case opLote: sv = svConsultarLote; break;
+            case opPorRps: sv = svConsultarNFSeRps; break;
+            case opPorNumero:
+            case opFaixa:
+            case opPrestado:
+            case opTomado: sv = static_cast<const TNFSeConsultaNFSeResponse&>(r).Metodo; break;
+            case opCancelamento: sv = svCancelarNFSe; break;
+            case opSubstituicao: sv = svSubstituirNFSe; break;
+        }
+        const std::string& nome = cs.SchemaDe(sv);
+        if (nome.empty() || nome == "***") return {};
+        const std::string arquivo = p.ObterPastaSchemas() + nome;
+        return rtl::FileExists(arquivo) ? arquivo : std::string();
+    }
+
+    TServidorCidade s;
+    TAmbienteNFSe a{"todos-" + NomeCaso(GetParam())};
+};
+
+// One check run beside the others: what it says when it fails.
+struct TConferencia {
+    std::string Descricao;
+    std::function<std::string()> Rodar;   // "" when it passes
+};
+
+TEST_P(TodosOsMembros, Mensagens) {
+    const TMembroTabela& m = GetParam();
+    const std::string nome = NomeCaso(m);
+    ASSERT_TRUE(TREZoNFSeXProviderManager::ClasseRegistrada(m.Classe)) << m.Classe;
+    Cidade(m);
+    ASSERT_NE(a.Componente.Provider(), nullptr) << m.Classe;
+    const std::string area = "nfse/" + nome;
+    const std::string ca = a.Pasta + "/ca.pem";
+    std::vector<TConferencia> conferencias;
+    // The messages of each schema: the operation, the message, the message
+    // as it stands in the envelope.
+    struct TValidacao {
+        std::string Operacao, Mensagem, NoEnvelope;
+    };
+    std::map<std::string, std::vector<TValidacao>> validacoes;
+    int enviadas = 0;
+    CadaOperacao([&](TOperacao o, const TNFSeWebserviceResponse* r, size_t antes) {
+        const std::string op = NomesOperacao[o];
+        const auto recebidas = s.Recebidas();
+        std::string erros = r->Erros.Texto();
+        for (const char* codigo : {"X800", "X801"})
+            EXPECT_EQ(erros.find(codigo), std::string::npos) << nome << " " << op << ": " << erros.substr(0, 400);
+        if (recebidas.size() == antes) {
+            // Refused before sending: only for what the member's transport does not carry.
+            EXPECT_NE(erros.find("não implementado"), std::string::npos) << nome << " " << op << " sent nothing: " << erros.substr(0, 300);
+            return;
+        }
+        ++enviadas;
+        const std::string mensagem = r->ArquivoEnvio;
+        const std::string arqMensagem = rtl::teste::GuardarAmostra(area, op + "-mensagem.xml", mensagem);
+        // The request that carries the message (a member that asks for a
+        // token or opens a session sends that first).
+        std::string corpo = recebidas.back().Corpo;
+        {
+            const std::string semDeclaracao = rtl::Trim(RemoverDeclaracaoXml(mensagem));
+            const std::string inicio = semDeclaracao.substr(0, std::min<size_t>(semDeclaracao.size(), 40));
+            for (size_t k = antes; k < recebidas.size(); ++k) {
+                const std::string& c = recebidas[k].Corpo;
+                if ((!inicio.empty() && c.find(inicio) != std::string::npos) ||
+                    (!inicio.empty() && c.find(xml::EscapeText(inicio)) != std::string::npos) ||
+                    !DocumentosCarregados(c).empty()) {
+                    corpo = c;
+                    break;
+                }
+            }
+        }
+        const std::string arqEnvio = rtl::teste::GuardarAmostra(area, op + "-envio.txt", corpo);
+        const std::string texto = rtl::Trim(mensagem);
+        if (texto.empty() || texto[0] != '<') return;   // JSON or a text file
+        // A member whose message is a list of elements (the parameters of
+        // its call) is read as their sequence.
+        std::unique_ptr<xml::TXmlDocument> doc;
+        std::string arqDocumento = arqMensagem;
+        try {
+            doc = std::make_unique<xml::TXmlDocument>(xml::TXmlDocument::Parse(mensagem));
+        } catch (const std::exception&) {
+            try {
+                const std::string lista = "<lista>" + RemoverDeclaracaoXml(mensagem) + "</lista>";
+                doc = std::make_unique<xml::TXmlDocument>(xml::TXmlDocument::Parse(lista));
+                arqDocumento = rtl::teste::GuardarAmostra(area, op + "-mensagem-lista.xml", lista);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << nome << " " << op << ": message not well formed: " << e.what() << "\n"
+                              << mensagem.substr(0, 400);
+                return;
+            }
+        }
+        // The message as it stands in the envelope, as a document of its
+        // own (a member may leave the declarations of its prefixes to the
+        // envelope).
+        std::string noEnvelope;
+        try {
+            const xml::TXmlDocument d = xml::TXmlDocument::Parse(corpo);
+            // (a prefix the message leaves undeclared stays in its name)
+            std::string local = doc->Root().LocalName();
+            local = local.substr(local.find(':') + 1);
+            const xml::TXmlNode m = d.Root().LocalName() == local ? d.Root() : d.Root().Find(local);
+            if (m) noEnvelope = rtl::teste::GuardarAmostra(area, op + "-no-envelope.xml", m.StandaloneXml());
+        } catch (const std::exception&) {
+        }
+        // SimplISS 1.00 sends its message under a root of its service's own
+        // (the schema's root, in the service's namespace, with the same
+        // content): what the schema describes is that root in the layout's
+        // namespace.
+        if (m.Provedor == proSimplISS && m.Versao == ve100 && !noEnvelope.empty()) {
+            std::string t = rtl::ReadFileBytes(noEnvelope);
+            const std::string raizSis = "sis:" + doc->Root().LocalName().substr(doc->Root().LocalName().find(':') + 1);
+            t = rtl::StringReplace(t, "<" + raizSis + " ", "<nfse:" + raizSis.substr(4) + " ", rtl::rfReplaceAll);
+            t = rtl::StringReplace(t, "</" + raizSis + ">", "</nfse:" + raizSis.substr(4) + ">", rtl::rfReplaceAll);
+            noEnvelope = rtl::teste::GuardarAmostra(area, op + "-no-layout.xml", t);
+        }
+        if (const std::string schema = SchemaDe(o, *r); !schema.empty() && arqDocumento == arqMensagem)
+            validacoes[schema].push_back({op, arqMensagem, noEnvelope});
+        const std::vector<TAssinaturaMensagem> assinaturas = AssinaturasDe(doc->Root());
+        if (assinaturas.empty()) return;
+        const std::string ids = AtributosId(doc->Root());
+        const std::string raiz = doc->Root().LocalName();
+        // Where the signatures travel: in the envelope itself when the
+        // message is part of it as XML (checked where they stand, and a
+        // signature of the whole message on the message as the receiver
+        // takes it out), else in the document the request carries as text.
+        std::string envelope, retirado, carregado, escopo;
+        bool corpoXml = false;
+        try {
+            const xml::TXmlDocument d = xml::TXmlDocument::Parse(corpo);
+            corpoXml = true;
+            xml::TXmlNode corpoSoap = d.Root().LocalName() == "Envelope" ? d.Root().Child("Body") : d.Root();
+            if (corpoSoap && ContarAssinaturas(corpoSoap) >= static_cast<int>(assinaturas.size())) {
+                envelope = arqEnvio;
+                if (d.Root().LocalName() == "Envelope") escopo = "Body";
+                const xml::TXmlNode m = corpoSoap.LocalName() == raiz ? corpoSoap : corpoSoap.Find(raiz);
+                if (m) retirado = rtl::teste::GuardarAmostra(area, op + "-retirado.xml", m.StandaloneXml());
+            }
+        } catch (const std::exception&) {
+        }
+        if (envelope.empty()) {
+            std::vector<std::string> carregados = DocumentosCarregados(corpo);
+            if (carregados.empty() && !corpoXml) {
+                if (std::string t = TrechoDoCorpo(corpo, raiz); !t.empty()) carregados.push_back(t);
+            }
+            if (carregados.empty()) {
+                ADD_FAILURE() << nome << " " << op << ": the message's signatures are not in what was sent: " << corpo.substr(0, 300);
+                return;
+            }
+            carregado = rtl::teste::GuardarAmostra(area, op + "-carregado.xml", carregados.front());
+            try {
+                const xml::TXmlDocument d = xml::TXmlDocument::Parse(carregados.front());
+                EXPECT_EQ(ContarAssinaturas(d.Root()), static_cast<int>(assinaturas.size()))
+                    << nome << " " << op << ": signatures lost on the way";
+            } catch (const std::exception&) {
+            }
+        }
+        for (int k = 1; k <= static_cast<int>(assinaturas.size()); ++k) {
+            const TAssinaturaMensagem& as = assinaturas[static_cast<size_t>(k - 1)];
+            const std::string qual = op + ": signature " + std::to_string(k);
+            // A signature of the whole document (URI="") verifies only on the
+            // document it was made on: on the message alone and on the
+            // message as the receiver takes it out of the envelope.
+            conferencias.push_back({qual + " alone", [=] {
+                                        std::string saida;
+                                        return AssinaturaConfere(arqDocumento, ids, ca, k, "", &saida) ? std::string()
+                                                                                                       : saida;
+                                    }});
+            std::string onde = carregado, dentro;
+            if (!envelope.empty()) {
+                onde = envelope, dentro = escopo;
+                // The whole message is signed as the receiver takes it out of
+                // the envelope: its one signature there is this one.
+                if (as.Uri.empty()) onde = retirado, dentro = "";
+            }
+            if (onde.empty()) {
+                ADD_FAILURE() << nome << " " << qual << ": the message's root is not in the envelope";
+                continue;
+            }
+            conferencias.push_back({qual + " as sent", [=] {
+                                        std::string saida;
+                                        return AssinaturaConfere(onde, ids, ca, k, dentro, &saida) ? std::string()
+                                                                                                      : saida;
+                                    }});
+        }
+    });
+    EXPECT_GT(enviadas, 0) << m.Classe << " sent nothing";
+    // Each schema's messages in one run of xmllint (a message that leaves
+    // its prefixes to the envelope is read as it stands there).
+    for (const auto& [schema, lista] : validacoes)
+        conferencias.push_back({"messages against " + schema, [schema, lista, nome] {
+                                    std::vector<std::string> arquivos;
+                                    for (const TValidacao& v : lista) arquivos.push_back(v.Mensagem);
+                                    std::string saida;
+                                    const std::set<std::string> ruins = InvalidosNoSchema(arquivos, schema, saida);
+                                    std::vector<std::string> outra;
+                                    for (const TValidacao& v : lista)
+                                        if (ruins.count(v.Mensagem) && !v.NoEnvelope.empty()) outra.push_back(v.NoEnvelope);
+                                    std::string saida2;
+                                    const std::set<std::string> ruins2 = InvalidosNoSchema(outra, schema, saida2);
+                                    std::string falhas;
+                                    for (const TValidacao& v : lista)
+                                        if (ruins.count(v.Mensagem) && (v.NoEnvelope.empty() || ruins2.count(v.NoEnvelope)))
+                                            falhas += v.Operacao + " ";
+                                    return falhas.empty() ? std::string() : falhas + "invalid:\n" + saida;
+                                }});
+    // The outside programs, a few at a time.
+    std::vector<std::future<std::string>> resultados;
+    for (const TConferencia& c : conferencias) resultados.push_back(std::async(std::launch::async, c.Rodar));
+    for (size_t i = 0; i < conferencias.size(); ++i) {
+        const std::string falha = resultados[i].get();
+        EXPECT_TRUE(falha.empty()) << nome << " " << conferencias[i].Descricao << ": " << falha.substr(0, 400);
+    }
+}
+
+// A city section with the addresses alone (an empty provider section): the
+// member either refuses before building, naming the keys it needs, or sends
+// messages and envelopes whose namespaces and actions stand without them.
+TEST_P(TodosOsMembros, SemNameSpacesNaTabela) {
+    const TMembroTabela& m = GetParam();
+    const std::string nome = NomeCaso(m);
+    if (m.Provedor == proPadraoNacional) GTEST_SKIP() << "its addresses and namespaces are the program's";
+    Cidade(m, false);
+    ASSERT_NE(a.Componente.Provider(), nullptr) << m.Classe;
+    CadaOperacao([&](TOperacao o, const TNFSeWebserviceResponse* r, size_t antes) {
+        const std::string op = NomesOperacao[o];
+        const std::string erros = r->Erros.Texto();
+        const auto recebidas = s.Recebidas();
+        if (erros.find("X011") != std::string::npos) {
+            EXPECT_EQ(recebidas.size(), antes) << nome << " " << op << ": refused and sent";
+            EXPECT_NE(erros.find("Parâmetros › NFS-e"), std::string::npos) << erros;
+            return;
+        }
+        for (const char* codigo : {"X800", "X801"})
+            EXPECT_EQ(erros.find(codigo), std::string::npos) << nome << " " << op << ": " << erros.substr(0, 300);
+        for (size_t k = antes; k < recebidas.size(); ++k) {
+            const std::string acao = TServidorCidade::AcaoDe(recebidas[k]);
+            EXPECT_FALSE(!acao.empty() && (acao[0] == '/' || acao[0] == '#'))
+                << nome << " " << op << ": SOAP action without its base: " << acao;
+            const std::string& corpo = recebidas[k].Corpo;
+            if (rtl::Trim(corpo).rfind("<", 0) != 0) continue;
+            const std::string arquivo = rtl::teste::GuardarAmostra("nfse/" + nome, op + "-sem-namespaces.xml", corpo);
+            const std::string log = arquivo + ".txt";
+            std::system(("xmllint --noout '" + arquivo + "' >'" + log + "' 2>&1").c_str());
+            const std::string saida = rtl::ReadFileBytes(log);
+            // No namespace left empty, or a path without the base the table
+            // would give (a prefix a member leaves undeclared, or a relative
+            // name, by its own rule is not this test's).
+            for (const char* falta : {"Empty XML namespace", "xmlns: URI /"})
+                EXPECT_EQ(saida.find(falta), std::string::npos) << nome << " " << op << ": " << saida.substr(0, 300);
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabela, TodosOsMembros, ::testing::ValuesIn(MembrosDaTabela()),
+                         [](const ::testing::TestParamInfo<TMembroTabela>& i) { return NomeCaso(i.param); });
+
+}  // namespace quarv::nfse::todos_membros

@@ -1,0 +1,74 @@
+#include "registers/parameters/EnderecosNFSeDialog.h"
+
+#include <string>
+
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "registers/parameters/ParametrosDados.h"
+
+namespace quarv {
+
+namespace {
+
+ui::TEdit* campo(TdlgEnderecosNFSe* d, const char* nome, const char* rotulo, int y) {
+    auto* l = ui::Place<ui::TLabel>(d->pnlDialog, d, std::string("lb") + (nome + 3), 12, y, 440, 15, rotulo);
+    auto* e = ui::Place<ui::TEdit>(d->pnlDialog, d, nome, 12, y + 16, 480, 21);
+    l->FocusControl = e;
+    return e;
+}
+
+void mostrar(TdlgEnderecosNFSe* d, ui::TEdit* e, bool visivel) {
+    e->SetVisible(visivel);
+    if (auto* l = dynamic_cast<ui::TLabel*>(d->FindComponent(std::string("lb") + (e->Name().c_str() + 3))))
+        l->SetVisible(visivel);
+}
+
+}  // namespace
+
+TdlgEnderecosNFSe::TdlgEnderecosNFSe(ui::TComponent* AOwner) : TdlgModelo(AOwner) {
+    SetName("dlgEnderecosNFSe");
+    SetCaption("Endereços da NFS-e");
+    SetClientWidth(520);
+    SetClientHeight(300);
+    // The base dialog's panel and buttons, placed for this dialog's size: the buttons sit apart from the panel.
+    pnlDialog->SetBounds(8, 8, 504, 244);
+    btnOk->SetBounds(356, 264, 75, 25);
+    btnCancelar->SetBounds(437, 264, 75, 25);
+    lblProvedor = ui::Place<ui::TLabel>(pnlDialog, this, "lblProvedor", 12, 8, 480, 15, "");
+    edtProducao = campo(this, "edtProducao", "Endereço de &produção:", 30);
+    edtHomologacao = campo(this, "edtHomologacao", "Endereço de &homologação:", 72);
+    edtNameSpace = campo(this, "edtNameSpace", "&Namespace do serviço:", 114);
+    edtXMLNameSpace = campo(this, "edtXMLNameSpace", "Namespace das &mensagens:", 156);
+    edtSoapAction = campo(this, "edtSoapAction", "Base da ação &SOAP:", 198);
+}
+
+void TdlgEnderecosNFSe::Mostrar(const TEnderecosNFSe& e, const std::string& Provedor) {
+    lblProvedor->SetCaption(Provedor);
+    edtProducao->SetText(e.Producao);
+    edtHomologacao->SetText(e.Homologacao);
+    edtNameSpace->SetText(e.NameSpace);
+    edtXMLNameSpace->SetText(e.XMLNameSpace);
+    edtSoapAction->SetText(e.SoapAction);
+    mostrar(this, edtNameSpace, e.PedeNameSpace);
+    mostrar(this, edtXMLNameSpace, e.PedeXMLNameSpace);
+    mostrar(this, edtSoapAction, e.PedeSoapAction);
+}
+
+void TdlgEnderecosNFSe::Ler(TEnderecosNFSe& e) const {
+    e.Producao = edtProducao->Text();
+    e.Homologacao = edtHomologacao->Text();
+    if (e.PedeNameSpace) e.NameSpace = edtNameSpace->Text();
+    if (e.PedeXMLNameSpace) e.XMLNameSpace = edtXMLNameSpace->Text();
+    if (e.PedeSoapAction) e.SoapAction = edtSoapAction->Text();
+}
+
+bool EditarEnderecosNFSe(TEnderecosNFSe& Enderecos, const std::string& Provedor, ui::TComponent* Dono) {
+    auto* d = ui::New<TdlgEnderecosNFSe>(Dono);
+    d->Mostrar(Enderecos, Provedor);
+    const bool ok = d->ShowModal() == ui::mrOk;
+    if (ok) d->Ler(Enderecos);
+    ui::Free(d);
+    return ok;
+}
+
+}  // namespace quarv

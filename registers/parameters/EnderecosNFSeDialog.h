@@ -1,0 +1,41 @@
+#pragma once
+// "Endereços da NFS-e": the production and homologation addresses of the
+// NFS-e provider of the company's city and, only where its member cannot do
+// without them, the service's namespace, the messages' namespace and the
+// SOAP action base. The dialog only edits the values; the parameters window
+// keeps them and writes them (into the user's city table file) when it saves.
+#include <string>
+
+#include "framework/UnitMDialogo.h"
+
+namespace ui {
+class TEdit;
+class TLabel;
+}  // namespace ui
+
+namespace quarv {
+
+struct TEnderecosNFSe;
+
+class TdlgEnderecosNFSe : public TdlgModelo {
+public:
+    explicit TdlgEnderecosNFSe(ui::TComponent* AOwner = nullptr);
+
+    ui::TLabel* lblProvedor = nullptr;
+    ui::TEdit* edtProducao = nullptr;
+    ui::TEdit* edtHomologacao = nullptr;
+    ui::TEdit* edtNameSpace = nullptr;
+    ui::TEdit* edtXMLNameSpace = nullptr;
+    ui::TEdit* edtSoapAction = nullptr;
+
+    // The values in the edits, the edits the member does not need hidden.
+    void Mostrar(const TEnderecosNFSe& Enderecos, const std::string& Provedor);
+    // The edits' values into the addresses (the hidden ones left alone).
+    void Ler(TEnderecosNFSe& Enderecos) const;
+};
+
+// Shows the dialog over the addresses; OK takes what was typed, Cancel
+// changes nothing. True on OK.
+bool EditarEnderecosNFSe(TEnderecosNFSe& Enderecos, const std::string& Provedor, ui::TComponent* Dono = nullptr);
+
+}  // namespace quarv
