@@ -185,7 +185,7 @@ std::string Texto(const xml::TXmlNode& n, const char* nome) { return n ? n.Child
                     completo ? Texto(inf.Child("total").Child("ICMSTot"), "vNF") : Texto(raiz, "vNF"), 0,
                     rtl::InvariantFormatSettings())));
                 ins.ParamByName("NSU")->SetAsLargeInt(rtl::StrToInt64Def(nsu, 0));
-                ins.ParamByName("XML")->SetAsString(doc);
+                ins.ParamByName("XML")->SetAsBlob(doc);
                 ins.ExecQuery();
             }
             tr.Commit();

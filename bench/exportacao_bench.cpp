@@ -69,7 +69,7 @@ db::TIBDatabase& Base() {
         char chave[48];
         std::snprintf(chave, sizeof chave, "5325011234567800019555001%09d1%09d", i, i);
         r.ParamByName("ID")->SetAsInteger(800000 + i);
-        r.ParamByName("XML")->SetAsString("<nfeProc><NFe>" + corpo + "</NFe></nfeProc>");
+        r.ParamByName("XML")->SetAsBlob("<nfeProc><NFe>" + corpo + "</NFe></nfeProc>");
         r.ExecQuery();
         n.ParamByName("ID")->SetAsInteger(800000 + i);
         n.ParamByName("CHAVE")->SetAsString(chave);

@@ -45,6 +45,7 @@ std::vector<std::string> AdicionarCamposLista(db::TDataSet& DataSet, const char*
             case 's': t = TFieldType::ftString; tamanho = std::stoi(tipo.substr(1)); break;
             case 'c': t = TFieldType::ftFixedChar; tamanho = std::stoi(tipo.substr(1)); break;
             case 'm': t = TFieldType::ftMemo; break;
+            case 'x': t = TFieldType::ftBlob; break;
             default: throw rtl::Exception("Tipo de campo desconhecido: " + item);
         }
         DataSet.AddField(nome, t, tamanho);

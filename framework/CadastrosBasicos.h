@@ -31,7 +31,8 @@ db::TField* AdicionarCampoOrigem(db::TDataSet& DataSet, const std::string& Nome,
 
 // Fields of a data set from a compact list "NAME:type ..." (types: i
 // integer, b bigint, d date, h time, t timestamp, n2 / n4 fixed point, f
-// double, sN varchar(N), cN char(N), m text blob). A name starting with "="
+// double, sN varchar(N), cN char(N), m text blob, x binary blob: bytes). A
+// name starting with "="
 // is read but never written (computed, or a side table's column). Returns
 // the written columns, in order.
 std::vector<std::string> AdicionarCamposLista(db::TDataSet& DataSet, const char* Lista);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -271,7 +272,8 @@ namespace {
 // Runs the steps a database lacks, then the definitions whose text changed,
 // and stamps the version.
 int atualizarCom(TIBDatabase& bd, const std::vector<TPassoEsquema>& passos,
-                 const std::vector<std::pair<std::string_view, std::string_view>>& definicoes) {
+                 const std::vector<std::pair<std::string_view, std::string_view>>& definicoes,
+                 int ultimoPasso = std::numeric_limits<int>::max()) {
     bd.CheckActive();
     std::string versaoBanco = LerVersaoBanco(bd);
     if (!versaoBanco.empty() && CompararVersoes(versaoBanco, VersaoPrograma()) > 0)
@@ -285,6 +287,7 @@ int atualizarCom(TIBDatabase& bd, const std::vector<TPassoEsquema>& passos,
     int executados = 0;
     for (const TPassoEsquema& passo : passos) {
         if (feitos.count(passo.Numero)) continue;
+        if (passo.Numero > ultimoPasso) break;
         executarRegistrando(
             bd, passo.Script,
             [&](TIBTransaction& tr) {
@@ -407,7 +410,8 @@ void criarBase(const std::string& caminho, const TOpcoesBaseDados& opcoes,
 
 void CriarBaseDados(const std::string& caminho, const TOpcoesBaseDados& opcoes) {
     criarBase(caminho, opcoes, [&](TIBDatabase& bd) {
-        AtualizarBaseDados(bd);
+        if (opcoes.UltimoPasso > 0) atualizarCom(bd, PassosEsquema(), TextosDefinicoes(), opcoes.UltimoPasso);
+        else AtualizarBaseDados(bd);
         TIBTransaction tr(&bd);
         paramsPadrao(tr);
         if (opcoes.EmpresaDemonstracao) inserirEmpresa(bd, tr);

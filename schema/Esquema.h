@@ -56,6 +56,10 @@ struct TOpcoesBaseDados {
     // new database sells at once (the programs' first use and the schema
     // tool ask for them; test databases bring their own).
     bool CadastrosBalcao = false;
+    // 0: every step. Another number: only the steps up to it (then the
+    // definitions, as they are now): a database as a program of that step
+    // left it, for the tests of a later step's upgrade.
+    int UltimoPasso = 0;
 };
 
 // The demonstration company's CNPJ: valid check digits, plainly a test number.

@@ -25,6 +25,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Zip.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/xml/Xml.h"
 
 using namespace rtl;
 
@@ -39,6 +40,17 @@ const char* const filtroPessoaCNPJ =
 
 bool SoDigitos(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A stored document (its bytes, as kept or as an outside party sent them)
+// as UTF-8 text, read in the encoding it carries; "" for none, or for one
+// that cannot be read, which is then left out like a document without XML.
+std::string DocumentoDoCampo(const db::TField* Campo) {
+    try {
+        return xml::TextoXmlEmUtf8(TextoDoCampo(Campo));
+    } catch (const xml::EXmlError&) {
+        return std::string();
+    }
 }
 
 // An access key that may become a file name: 44 digits.
@@ -205,7 +217,7 @@ void TExportacaoDFe::ExportarNotasDFe(const std::string& Modelo, const std::stri
         "n.NUMERO",
         true, {{"MODELO", Modelo}}, [&notas](db::TIBSQL& q) {
             notas.push_back({q.FieldByName("ID_NOTAFISCAL")->AsInteger(), q.FieldByName("SITUACAO")->AsInteger(),
-                             Trim(TextoDoCampo(q.FieldByName("NFE_CHAVE"))), TextoDoCampo(q.FieldByName("ARQUIVO_XML")),
+                             Trim(TextoDoCampo(q.FieldByName("NFE_CHAVE"))), DocumentoDoCampo(q.FieldByName("ARQUIVO_XML")),
                              TextoDoCampo(q.FieldByName("NFE_PROTOCOLO_AUTORIZACAO")),
                              TextoDoCampo(q.FieldByName("NFE_PROTOCOLO_CANCELAMENTO")),
                              q.FieldByName("NFE_DATAHORA_AUTORIZACAO")->IsNull()
@@ -255,7 +267,7 @@ void TExportacaoDFe::ExportarEventosNFe(const std::string& Modelo, const std::st
         "where n.NFE_EPEC_XML_ID is not null and cast(n.NFE_DATAHORA_EPEC as DM_DATA) between :DATA_INICIAL and "
         ":DATA_FINAL" + pessoa +
         " union all select " + colunas +
-        "cc.CC_XML, cc.PROTOCOLO_AUTORIZACAO, cc.DATAHORA_AUTORIZACAO, cast(:TP_EVENTO_CCE as char(6)), cc.NUMERO "
+        "cast(cast(cc.CC_XML as blob sub_type text character set UTF8) as blob sub_type binary), cc.PROTOCOLO_AUTORIZACAO, cc.DATAHORA_AUTORIZACAO, cast(:TP_EVENTO_CCE as char(6)), cc.NUMERO "
         "from NF_CC cc inner join NOTASFISCAIS n on (n.ID_NOTAFISCAL = cc.ID_NOTAFISCAL) "
         "inner join REPOSITORIO_XML rn on (rn.ID = n.REPOSITORIO_ID) "
         "where cc.DATA between :DATA_INICIAL and :DATA_FINAL and cc.PROTOCOLO_AUTORIZACAO is not null and "
@@ -272,8 +284,8 @@ void TExportacaoDFe::ExportarEventosNFe(const std::string& Modelo, const std::st
                {"TP_EVENTO_CCE", "110110"}},
               [&eventos](db::TIBSQL& q) {
                   eventos.push_back({Trim(TextoDoCampo(q.FieldByName("NFE_CHAVE"))), Trim(TextoDoCampo(q.FieldByName("TP_EVENTO"))),
-                                     TextoDoCampo(q.FieldByName("ARQUIVO_XML_NFE")),
-                                     TextoDoCampo(q.FieldByName("ARQUIVO_XML_EVENTO")),
+                                     DocumentoDoCampo(q.FieldByName("ARQUIVO_XML_NFE")),
+                                     DocumentoDoCampo(q.FieldByName("ARQUIVO_XML_EVENTO")),
                                      q.FieldByName("SEQ_EVENTO")->AsInteger()});
               });
     if (eventos.empty()) return;
@@ -390,7 +402,7 @@ void TExportacaoDFe::ExportarNFSeDFe(const std::string& SubPasta, const std::str
         true, {{"MODELO", "3E"}}, [&notas](db::TIBSQL& q) {
             notas.push_back({q.FieldByName("SITUACAO")->AsInteger(),
                              NomeSeguro(Trim(TextoDoCampo(q.FieldByName("NUMERO"))) + Trim(TextoDoCampo(q.FieldByName("SERIE")))),
-                             TextoDoCampo(q.FieldByName("ARQUIVO_XML"))});
+                             DocumentoDoCampo(q.FieldByName("ARQUIVO_XML"))});
         });
     if (notas.empty()) return;
     Iniciar(static_cast<int>(notas.size()), Status);
@@ -424,7 +436,7 @@ void TExportacaoDFe::ExportarDFeDestinados(const std::string& SubPasta, const st
                   filtroPessoaCNPJ + " and XML_DFE is not null order by CHAVE_DFE",
               true, {}, [&dfes](db::TIBSQL& q) {
                   dfes.push_back({q.FieldByName("SITUACAO_DFE")->AsInteger(), Trim(TextoDoCampo(q.FieldByName("CHAVE_DFE"))),
-                                  TextoDoCampo(q.FieldByName("XML_DFE"))});
+                                  DocumentoDoCampo(q.FieldByName("XML_DFE"))});
               });
     if (dfes.empty()) return;
     Iniciar(static_cast<int>(dfes.size()), Status);

@@ -142,8 +142,12 @@ protected:
                 "{\"eventoXmlGZipB64\":\"" + TPacote::Empacotar(nfse::teste::EventoNacionalTeste(p)) + "\"}", 201);
         });
     }
-    std::string nfseAutorizada() const { return nfse::teste::NFSeNacionalTeste(dpsRecebida, Chave, numeroNFSe); }
+    std::string nfseAutorizada() const {
+        return nfse::teste::NFSeNacionalTeste(dpsRecebida, Chave, numeroNFSe, "São Paulo", emitenteNFSe);
+    }
     std::string numeroNFSe = "77";   // the number the service gives
+    // The issuer's name as the national register holds it.
+    std::string emitenteNFSe = "Prestador Teste";
     std::string emitida() {
         AbrirNota(*dm, id);
         dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);

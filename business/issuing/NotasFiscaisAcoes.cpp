@@ -340,7 +340,7 @@ void TDMNotasFiscais::ExportarXML(const std::string& Arquivo) {
 void TDMNotasFiscais::SalvarXML(const std::string& Arquivo) {
     AbrirRepositorioXML();
     if (dstRepositorioXML.IsEmpty()) throw rtl::Exception("NF-e não foi gerada");
-    rtl::WriteFileBytes(Arquivo, dstRepositorioXML.FieldByName("ARQUIVO_XML")->AsString());
+    rtl::WriteFileBytes(Arquivo, GetXMLNota());
 }
 
 }  // namespace quarv

@@ -406,7 +406,7 @@ void TDMNotasFiscais::prepararDataSets() {
             "VALOR_PIS:n2 VALOR_COFINS:n2",
             {"ID_NOTAFISCAL"});
     detalhe(dstRepositorioXML, tr, "dstRepositorioXML", "REPOSITORIO_XML",
-            "ID:i NOME_ARQUIVO:s260 TIPO_ARMAZENAMENTO:i TIPO_SCHEMA:i ARQUIVO_XML:m CRC:c15 =ID_NOTAFISCAL:i", {"ID"},
+            "ID:i NOME_ARQUIVO:s260 TIPO_ARMAZENAMENTO:i TIPO_SCHEMA:i ARQUIVO_XML:x CRC:c15 =ID_NOTAFISCAL:i", {"ID"},
             "select R.ID, R.NOME_ARQUIVO, R.TIPO_ARMAZENAMENTO, R.TIPO_SCHEMA, R.ARQUIVO_XML, R.CRC, N.ID_NOTAFISCAL "
             "from REPOSITORIO_XML R left join NOTASFISCAIS N on (N.REPOSITORIO_ID = R.ID) where R.ID = :REPOSITORIO_ID");
     dstRepositorioXML.GeneratorField = {"GEN_REPOSITORIO_XML_ID", "ID", 1, db::TIBGeneratorApplyEvent::gaeOnNewRecord};

@@ -31,6 +31,7 @@
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/xml/Xml.h"
 
 namespace quarv {
 
@@ -61,7 +62,7 @@ private:
 std::string TDMNotasFiscais::GetXMLNota() {
     AbrirRepositorioXML();
     if (dstRepositorioXML.IsEmpty()) return {};
-    return dstRepositorioXML.FieldByName("ARQUIVO_XML")->AsString();
+    return xml::TextoXmlEmUtf8(dstRepositorioXML.FieldByName("ARQUIVO_XML")->AsString());
 }
 
 void TDMNotasFiscais::prepararRepositorio() {
@@ -297,7 +298,7 @@ void TDMNotasFiscais::guardarAntesDoEnvio(const std::string& XML) {
             q.ParamByName("ID")->SetAsInteger(r);
             q.ExecQuery();
             if (q.Eof()) r = 0;
-            else anterior = q.Fields(0)->IsNull() ? std::string() : q.Fields(0)->AsString();
+            else anterior = q.Fields(0)->IsNull() ? std::string() : xml::TextoXmlEmUtf8(q.Fields(0)->AsString());
             q.Close();
             if (DocumentoAutorizado(anterior))
                 throw rtl::Exception("A NF-e desta nota fiscal já foi autorizada pela SEFAZ e o XML autorizado está "
@@ -305,7 +306,7 @@ void TDMNotasFiscais::guardarAntesDoEnvio(const std::string& XML) {
         }
         if (r > 0) {
             q.SQL().SetText("update REPOSITORIO_XML set ARQUIVO_XML = :XML where ID = :ID");
-            q.ParamByName("XML")->SetAsString(XML);
+            q.ParamByName("XML")->SetAsBlob(XML);
             q.ParamByName("ID")->SetAsInteger(r);
             q.ExecQuery();
             q.Close();
@@ -349,7 +350,7 @@ void TDMNotasFiscais::desfazerGuardadoAntesDoEnvio() {
             } else {
                 q.SQL().SetText("update REPOSITORIO_XML set ARQUIVO_XML = :XML where ID = :R");
                 if (FXMLAnteriorEnvio.empty()) q.ParamByName("XML")->Clear();
-                else q.ParamByName("XML")->SetAsString(FXMLAnteriorEnvio);
+                else q.ParamByName("XML")->SetAsBlob(FXMLAnteriorEnvio);
                 q.ParamByName("R")->SetAsInteger(r);
             }
             q.ExecQuery();
@@ -412,7 +413,7 @@ void TDMNotasFiscais::guardarAutorizacaoNaoGravada() {
     try {
         NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
             q.SQL().SetText("update REPOSITORIO_XML set ARQUIVO_XML = :XML where ID = :R");
-            q.ParamByName("XML")->SetAsString(xml);
+            q.ParamByName("XML")->SetAsBlob(xml);
             q.ParamByName("R")->SetAsInteger(r);
             q.ExecQuery();
             q.Close();

@@ -7,12 +7,15 @@
 // override of a load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "business/issuing/CarregamentoNFSe.h"
 #include "business/issuing/EmissaoNFSeTeste.h"
 #include "fiscal/nfse/REZoNFSeXWebservicesResponse.h"
 #include "fiscal/nfse/providers/REZoNFSeXProviders.h"
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
 #include "platform/rtl/testing/Amostras.h"
+#include "platform/xml/Signature.h"
 
 using namespace quarv;
 using quarv::teste::Configurar;
@@ -116,6 +119,23 @@ TEST_F(EmissaoNFSe, TheQueryFollowsTheServiceAndTheCancellationIsRecorded) {
     EXPECT_EQ(nota(id, "NFE_PROTOCOLO_CANCELAMENTO"), Chave + "101101001");
     EXPECT_FALSE(nota(id, "NFE_DATAHORA_CANCELAMENTO").empty());
     rtl::teste::GuardarAmostra("nfse", "pedido-cancelamento-nota-servico.xml", pedido);
+}
+
+// The NFS-e the service returns may carry text of its own outside the
+// database's character set (the layout's names are free text): the issuer's
+// name as the national register holds it, with a dash, quotes, an emoji and
+// a CJK letter. It is recorded as returned, read back with those characters,
+// and its signature verifies on what is read back.
+TEST_F(EmissaoNFSe, AnNFSeWithTextOutsideTheDatabasesSetIsRecordedAsReturned) {
+    const std::string nome = "EMPRESA DEMONSTRAÇÃO – “LOJA” 🙂 中";
+    emitenteNFSe = nome;
+    EXPECT_EQ(emitida(), "3E");
+    EXPECT_EQ(nota(id, "NUMERO"), "77");
+    const std::string xml = TDMRepositorioXML::LerXML(std::stoi(nota(id, "REPOSITORIO_ID")), &bd);
+    EXPECT_NE(xml.find("<xNome>" + nome + "</xNome>"), std::string::npos) << xml.substr(0, 300);
+    const xml::TResultadoVerificacao v = xml::VerificarAssinaturaXml(xml);
+    EXPECT_TRUE(v.Valida) << v.Erro;
+    EXPECT_NE(std::find(v.Referencias.begin(), v.Referencias.end(), "#NFS" + Chave), v.Referencias.end());
 }
 
 // A rejection and an HTTP 500 are shown and the note stays as it was: no

@@ -5,6 +5,7 @@
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Files.h"
+#include "platform/xml/Xml.h"
 
 namespace quarv {
 
@@ -20,7 +21,7 @@ int TDMRepositorioXML::GravarXML(const std::string& XML, db::TIBTransaction& Tra
     q.ParamByName("NOME_ARQUIVO")->Clear();
     q.ParamByName("TIPO_ARMAZENAMENTO")->SetAsInteger(0);
     q.ParamByName("TIPO_SCHEMA")->Clear();
-    q.ParamByName("ARQUIVO_XML")->SetAsString(XML);
+    q.ParamByName("ARQUIVO_XML")->SetAsBlob(XML);
     q.ParamByName("CRC")->Clear();
     q.ExecQuery();
     q.Close();
@@ -32,7 +33,7 @@ std::string TDMRepositorioXML::LerXML(int ID, db::TIBDatabase* BancoDados) {
         q.SQL().SetText("select ARQUIVO_XML from REPOSITORIO_XML where ID = :ID");
         q.ParamByName("ID")->SetAsInteger(ID);
         q.ExecQuery();
-        return q.Eof() || q.Fields(0)->IsNull() ? std::string() : q.Fields(0)->AsString();
+        return q.Eof() || q.Fields(0)->IsNull() ? std::string() : xml::TextoXmlEmUtf8(q.Fields(0)->AsString());
     });
 }
 

@@ -2,7 +2,9 @@
 // The store of fiscal XML documents (REPOSITORIO_XML): one row per document,
 // reached only through the integer column of the row that owns it. Every
 // writer stores through GravarXML inside the transaction that updates its
-// own row, so the document and its pointer are committed together.
+// own row, so the document and its pointer are committed together. The
+// column is binary: a document is kept as its bytes (one an outside party
+// sent, as it came), and read back as UTF-8 text through xml::TextoXmlEmUtf8.
 #include <string>
 
 namespace db {
@@ -17,10 +19,11 @@ public:
     TDMRepositorioXML() = delete;
 
     // Takes the next GEN_REPOSITORIO_XML_ID (consumed even if the caller
-    // rolls back), inserts the text unchanged on the caller's transaction
+    // rolls back), inserts the bytes unchanged on the caller's transaction
     // and returns the new ID. Nothing is committed here.
     static int GravarXML(const std::string& XML, db::TIBTransaction& Transacao);
-    // The stored text of a row ("" for a missing row or a null text), read
+    // The stored document of a row as UTF-8 text ("" for a missing row or a
+    // null one), read
     // on a read-committed transaction of its own (on the main connection
     // when BancoDados is null).
     static std::string LerXML(int ID, db::TIBDatabase* BancoDados = nullptr);

@@ -346,7 +346,8 @@ bool TDFeDestinados::SalvarDFeDestinado(const TDFeDestinado& D) {
         q.ParamByName("VALOR_TOTAL")->SetAsCurrency(D.ValorTotal);
         q.ParamByName("SITUACAO_DFE")->SetAsInteger(static_cast<int>(D.Situacao));
         q.ParamByName("NSU")->SetAsLargeInt(D.NSU);
-        q.ParamByName("XML")->SetAsString(D.XML);
+        // The document's bytes as delivered (its column is binary).
+        q.ParamByName("XML")->SetAsBlob(D.XML);
         q.ParamByName("TIPO_INTERESSE")->SetAsInteger(D.TipoInteresse);
         q.ExecQuery();
         q.Close();
@@ -956,7 +957,7 @@ void TDFeDestinados::AtualizarXMLDFeDestinado(const std::string& Chave, const st
         NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
             q.SQL().SetText("update DFE_DESTINADOS set XML_DFE = :XML, SITUACAO_INCLUSAO = 3 where EMPRESA_ID = 1 and "
                             "CHAVE_DFE = :CHAVE_DFE");
-            q.ParamByName("XML")->SetAsString(XML);
+            q.ParamByName("XML")->SetAsBlob(XML);
             q.ParamByName("CHAVE_DFE")->SetAsString(Chave);
             q.ExecQuery();
         });

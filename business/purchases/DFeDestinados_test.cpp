@@ -24,6 +24,7 @@
 #include "framework/EdicaoData.h"
 #include "framework/RelatorioDados.h"
 #include "common/UnitDados.h"
+#include "fiscal/dfe/DocumentoRecebido.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
@@ -51,6 +52,7 @@
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
+#include "platform/xml/Xml.h"
 #include "platform/xml/testing/TestCertificates.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/DBGrids.h"
@@ -457,7 +459,10 @@ TEST_F(DistribuicaoDFe, TheCTeQueueStoresItsDocuments) {
 }
 
 // The MDF-e queue: an MDF-e whose transport the company contracts is
-// addressed to it.
+// addressed to it. Its contract number, a free text of the layout, carries
+// "€", an emoji and a CJK letter: the document is stored as the authority
+// delivered it, byte for byte, and its signature verifies on what is read
+// back.
 TEST_F(DistribuicaoDFe, TheMDFeQueueStoresItsDocuments) {
     const std::string schemasMDFe = std::string(QUARV_DATA_DIR) + "/schemas/mdfe/v3.00";
     teste::TAutoridadeFalsaMDFe autoridadeMDFe{schemasMDFe};
@@ -478,6 +483,10 @@ TEST_F(DistribuicaoDFe, TheMDFeQueueStoresItsDocuments) {
         gerador.Manifestos().GerarMDFe();
         std::string x = d.XMLOriginal();
         if (x.rfind("<?xml", 0) == 0) x = x.substr(x.find("?>") + 2);
+        if (contratada)
+            x = teste::Trocar(x, "</infContratante>",
+                              "<infContrato><NroContrato>CT €🙂中 7</NroContrato><vContratoGlobal>1000.00"
+                              "</vContratoGlobal></infContrato></infContratante>");
         return Autorizado("mdfe", "3.00", "MDFe", "infMDFe", x, d.NumID());
     };
     const std::string contratada = proc(1, true), alheia = proc(2, false);
@@ -489,6 +498,11 @@ TEST_F(DistribuicaoDFe, TheMDFeQueueStoresItsDocuments) {
     EXPECT_EQ(Valor("select list(substring(CHAVE_DFE from 21 for 2) || TIPO_INTERESSE || SITUACAO_INCLUSAO, ',') "
                     "from (select * from DFE_DESTINADOS order by NSU)"),
               "5803,5813");
+    const std::string guardado = Valor("select XML_DFE from DFE_DESTINADOS where NSU = 1");
+    EXPECT_TRUE(guardado == "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + contratada.substr(contratada.find("<mdfeProc")))
+        << "byte for byte";
+    const TDocumentoRecebido lido = VerificarDocumentoRecebido(xml::TextoXmlEmUtf8(guardado), DocumentoMDFe);
+    EXPECT_TRUE(lido.AssinaturaValida) << lido.ErroAssinatura;
     for (const auto& e : autoridadeMDFe.Erros()) ADD_FAILURE() << e;
     TDFeDestinados::AoConfigurarMDFe = nullptr;
     ExcluirConfiguracao("mdfe.path_schemas", bd);
@@ -983,6 +997,47 @@ TEST_F(EntradaDFe, ADownloadedDocumentBecomesANewEntry) {
     Gravar();
     EXPECT_NE(Valor("select XML_DFE from COMPRAS where NUMPEDIDO = " + T("NUMPEDIDO").AsString()).find("<nfeProc"),
               std::string::npos);
+}
+
+// A note and a summary are stored as the authority delivered them, by the
+// distribution and by the download; read back byte for byte, the note's
+// signature verifies, and "Lançar entrada" keeps the same bytes with the
+// entry.
+TEST_F(EntradaDFe, TheDeliveredBytesAreKeptFromTheDistributionToTheEntry) {
+    const std::string nota = teste::Reassinar(
+        teste::Trocar(proc, "<indTot>1</indTot></prod>",
+                      "<indTot>1</indTot><rastro><nLote>LOTE Nº 7-ÇÃ</nLote><qLote>2.000</qLote><dFab>2026-11-01"
+                      "</dFab><dVal>2027-11-01</dVal></rastro></prod>"),
+        teste::CertificadoFornecedor());
+    const std::string elemento = nota.substr(nota.find("<nfeProc"));
+    const std::string resumo = teste::Trocar(ResNFe(2), "FORNECEDOR 2", "FORNECEDOR SÃO JOSÉ 2");
+    const std::string declaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const auto guardado = [&](const char* coluna, const std::string& k) {
+        return Valor(std::string("select ") + coluna + " from DFE_DESTINADOS where CHAVE_DFE = '" + k + "'");
+    };
+    autoridade.Enfileirar(CNPJEmpresa, {{"procNFe_v4.00.xsd", nota}, {"resNFe_v1.01.xsd", resumo}});
+    TDFeDestinados(bd).DistribuicaoDFe(55, false);
+    EXPECT_EQ(UltimoNSU(), 2);
+    EXPECT_TRUE(guardado("XML_DFE", chave) == declaracao + elemento) << "byte for byte";
+    EXPECT_TRUE(guardado("XML_DFE_RESUMO", ChaveNFe(2)) == declaracao + resumo) << "byte for byte";
+    const TDocumentoRecebido lido = VerificarDocumentoRecebido(xml::TextoXmlEmUtf8(guardado("XML_DFE", chave)), DocumentoNFe);
+    EXPECT_TRUE(lido.AssinaturaValida) << lido.ErroAssinatura;
+
+    // The download by key writes the same bytes.
+    Executar(*bd, {"update DFE_DESTINADOS set XML_DFE = null where CHAVE_DFE = '" + chave + "'"});
+    autoridade.Enfileirar(CNPJEmpresa, {{"procNFe_v4.00.xsd", nota}});
+    ASSERT_TRUE(dm->FiltrarDFeDestinados("55", 0, -1, -1, "", 0, 0));
+    ASSERT_TRUE(dm->qryDFeDestinados.Locate("CHAVE_DFE", rtl::Variant(chave)));
+    dm->DownloadNFe({dm->qryDFeDestinados.Bookmark()});
+    EXPECT_TRUE(guardado("XML_DFE", chave) == declaracao + elemento) << "byte for byte";
+
+    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+    dm->AbrirEntradaDoDFe(chave);
+    ASSERT_TRUE(dm->EmEdicao());
+    Gravar();
+    EXPECT_TRUE(Valor("select XML_DFE from COMPRAS where NUMPEDIDO = " + T("NUMPEDIDO").AsString()) ==
+                declaracao + elemento)
+        << "byte for byte";
 }
 
 }  // namespace teste_dfe_destinados

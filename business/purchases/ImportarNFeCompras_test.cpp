@@ -18,17 +18,22 @@
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/Progresso.h"
+#include "fiscal/dfe/DocumentoRecebido.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
+#include "platform/db/IBSQL.h"
+#include "platform/db/TestDatabase.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Certificate.h"
+#include "platform/xml/Xml.h"
 #include "platform/xml/testing/TestCertificates.h"
 #include "platform/ui/DBCtrls.h"
 #include "registers/CidadesDados.h"
 #include "registers/ContatosDados.h"
 #include "registers/ContatosForm.h"
+#include "schema/Esquema.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -662,18 +667,27 @@ std::string Utf16LE(const std::string& utf8) {
     return r + saida.substr(0, saida.size() - ol);
 }
 
+// The supplier's note of that number, one item, without its declaration;
+// with acentuada its item's description accented, signed as it stands (the
+// writer writes none).
+std::string NotaSemDeclaracao(int numero, bool acentuada) {
+    TNFe nfe;
+    Nota(nfe, numero, 0);
+    std::string corpo = NFeProc(nfe, CertificadoFornecedor());
+    if (acentuada)
+        corpo = teste::Reassinar(teste::Trocar(corpo, "PRODUTO DE TESTE NUMERO 1", "PRODUTO DE TESTE NÚMERO 1"),
+                                 CertificadoFornecedor());
+    if (corpo.rfind("<?xml", 0) == 0) corpo = corpo.substr(corpo.find("?>") + 2);
+    return corpo;
+}
+
 // A note in the encodings a supplier's file may carry: read as written, its
 // item's accented text intact, saved with the entry byte for byte (the
 // signature verifying on the stored bytes), its item's CFOP worked out; an
 // item without CFOP stops the save.
 TEST_F(ImportacaoNFe, AnyEncodingIsReadAndTheBytesReceivedAreKept) {
-    TNFe nfe;
-    Nota(nfe, 5301, 0);
-    // An accented description, signed as it stands (the writer writes none).
-    std::string corpo = teste::Reassinar(
-        teste::Trocar(NFeProc(nfe, CertificadoFornecedor()), "PRODUTO DE TESTE NUMERO 1", "PRODUTO DE TESTE NÚMERO 1"),
-        CertificadoFornecedor());
-    if (corpo.rfind("<?xml", 0) == 0) corpo = corpo.substr(corpo.find("?>") + 2);
+    const std::string corpo = NotaSemDeclaracao(5301, true);
+    const std::string chave = corpo.substr(corpo.find("Id=\"NFe") + 7, 44);
     ASSERT_NE(corpo.find("NÚMERO"), std::string::npos);
     const struct {
         const char* nome;
@@ -696,7 +710,7 @@ TEST_F(ImportacaoNFe, AnyEncodingIsReadAndTheBytesReceivedAreKept) {
                 static_cast<TFormContatos&>(f).BtGravar->Click();
             });
         dm->ImportarXMLNFe(Gravar(c.nome, c.bytes), true);
-        ASSERT_EQ(T("CHAVE_DFE").AsString(), nfe.infNFe.ID());
+        ASSERT_EQ(T("CHAVE_DFE").AsString(), chave);
         EXPECT_EQ(dm->NFE().NotasFiscais().Items(0).NFe().Det[0].Prod.xProd, "PRODUTO DE TESTE NÚMERO 1");
         ASSERT_EQ(dm->TabelaDetalhe.RecordCount(), 1);
         EXPECT_FALSE(I("CFOP").IsNull()) << "by the entry CFOP rule";
@@ -726,6 +740,130 @@ TEST_F(ImportacaoNFe, AnyEncodingIsReadAndTheBytesReceivedAreKept) {
         dm->Desistir();
         Executar(*bd, {"delete from PAGAR where COMPRA = " + numero, "delete from COMPRAS where NUMPEDIDO = " + numero});
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A database of the steps before the received documents were kept as their
+// bytes: its text columns (an entry's note in COMPRAS.XML_DFE, the
+// distribution's documents and summaries in DFE_DESTINADOS, the store of
+// fiscal XML documents) held each as
+// characters of the database's set, whatever encoding its declaration named,
+// and their readers took them as UTF-8 with the declaration dropped. Brought
+// up to date, each reads back with the same characters (an entry's note
+// through the entry module) and its signature verifies where it verified
+// before; an empty text stays empty, a null one null.
+TEST_F(ImportacaoNFe, TheNotesOfAnOlderDatabaseReadTheSameAfterTheUpgrade) {
+    const std::string acentuada = NotaSemDeclaracao(5401, true), plana = NotaSemDeclaracao(5402, false);
+    const struct {
+        int numero;
+        bool nulo;
+        std::string texto;   // as the old column held it
+        std::string corpo;   // what its reader parsed
+        const char* produto;
+    } casos[] = {
+        {-81, false, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + acentuada, acentuada, "PRODUTO DE TESTE NÚMERO 1"},
+        {-82, false, "<?xml version='1.0' encoding='utf-8'?>" + acentuada, acentuada, "PRODUTO DE TESTE NÚMERO 1"},
+        {-83, false, plana, plana, "PRODUTO DE TESTE NUMERO 1"},
+        {-84, false, "", "", nullptr},
+        {-85, true, "", "", nullptr},
+    };
+
+    db::TIBDatabase antiga;
+    {
+        (void)db::test::TempFolder();
+        const std::string caminho = db::test::TempFolder() + "/recebidos-985.fdb";
+        if (rtl::FileExists(caminho)) rtl::DeleteFile(caminho);
+        TOpcoesBaseDados o;
+        o.GravacaoForcada = false;
+        o.UltimoPasso = 985;
+        CriarBaseDados(caminho, o);
+        antiga.DatabaseName = caminho;
+        db::test::SetTestParams(antiga);
+        antiga.Open();
+    }
+    const std::string subtipos =
+        "select list(trim(RF.RDB$RELATION_NAME) || '.' || trim(RF.RDB$FIELD_NAME) || ':' || F.RDB$FIELD_SUB_TYPE, ' ') "
+        "from (select * from RDB$RELATION_FIELDS order by RDB$RELATION_NAME, RDB$FIELD_NAME) RF join RDB$FIELDS F on "
+        "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE where (RF.RDB$FIELD_NAME starting with 'XML_DFE' and "
+        "RF.RDB$RELATION_NAME in ('COMPRAS', 'DFE_DESTINADOS')) or (RF.RDB$RELATION_NAME = 'REPOSITORIO_XML' and "
+        "RF.RDB$FIELD_NAME = 'ARQUIVO_XML')";
+    ASSERT_EQ(teste::Valor(antiga, subtipos),
+              "COMPRAS.XML_DFE:1 DFE_DESTINADOS.XML_DFE:1 DFE_DESTINADOS.XML_DFE_RESUMO:1 REPOSITORIO_XML.ARQUIVO_XML:1")
+        << "the text columns";
+    Executar(antiga, {"insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (7001, 'FORNECEDOR UM', 0)",
+                      "insert into FORNECEDORES (CODIGO) values (7001)"});
+    {
+        db::TIBTransaction tr(&antiga);
+        db::TIBSQL q(&antiga, &tr);
+        for (const char* sql : {"insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA, XML_DFE) values "
+                                "(:NUMERO, 'CP', 7001, current_date, :XML)",
+                                "insert into DFE_DESTINADOS (EMPRESA_ID, CHAVE_DFE, XML_DFE, XML_DFE_RESUMO) values "
+                                "(1, :NUMERO, :XML, :XML)",
+                                "insert into REPOSITORIO_XML (ID, TIPO_ARMAZENAMENTO, ARQUIVO_XML) values "
+                                "(:NUMERO, 0, :XML)"}) {
+            q.SQL().SetText(sql);
+            for (const auto& c : casos) {
+                q.ParamByName("NUMERO")->SetAsInteger(c.numero);
+                if (c.nulo) q.ParamByName("XML")->Clear();
+                else q.ParamByName("XML")->SetAsString(c.texto);
+                q.ExecQuery();
+            }
+        }
+        tr.Commit();
+    }
+    // What the old reader had: the text, its signature verifying on it.
+    for (const auto& c : casos) {
+        if (c.corpo.empty()) continue;
+        SCOPED_TRACE(c.numero);
+        ASSERT_EQ(teste::Valor(antiga, "select XML_DFE from COMPRAS where NUMPEDIDO = " + std::to_string(c.numero)),
+                  c.texto);
+        EXPECT_TRUE(VerificarDocumentoRecebido(c.corpo, DocumentoNFe).AssinaturaValida);
+    }
+
+    EXPECT_GT(AtualizarBaseDados(antiga), 0);
+    EXPECT_EQ(PassoAtual(antiga), PassosEsquema().back().Numero);
+    EXPECT_EQ(teste::Valor(antiga, subtipos),
+              "COMPRAS.XML_DFE:0 DFE_DESTINADOS.XML_DFE:0 DFE_DESTINADOS.XML_DFE_RESUMO:0 REPOSITORIO_XML.ARQUIVO_XML:0")
+        << "the binary columns";
+    auto modulo = teste::NovoModulo<TDMCompras>(antiga);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        const std::string n = std::to_string(c.numero);
+        for (const char* onde : {"XML_DFE from COMPRAS where NUMPEDIDO", "XML_DFE from DFE_DESTINADOS where CHAVE_DFE",
+                                 "XML_DFE_RESUMO from DFE_DESTINADOS where CHAVE_DFE",
+                                 "ARQUIVO_XML from REPOSITORIO_XML where ID"}) {
+            SCOPED_TRACE(onde);
+            const std::string guardado = teste::Valor(antiga, std::string("select ") + onde + " = " + n);
+            if (!c.corpo.empty()) {
+                const std::string lido = xml::TextoXmlEmUtf8(guardado);
+                EXPECT_TRUE(lido.substr(lido.rfind("<?xml", 0) == 0 ? lido.find("?>") + 2 : 0) == c.corpo)
+                    << "the same characters, not " << lido.substr(lido.find("<xProd>"), 40);
+                EXPECT_TRUE(VerificarDocumentoRecebido(lido, DocumentoNFe).AssinaturaValida);
+            } else {
+                const std::string coluna = std::string(onde).substr(0, std::string(onde).find(' '));
+                EXPECT_EQ(teste::Valor(antiga, "select iif(" + coluna + " is null, 'nulo', octet_length(" + coluna +
+                                                   "))" + std::string(onde).substr(coluna.size()) + " = " + n),
+                          c.nulo ? "nulo" : "0");
+            }
+        }
+        ASSERT_TRUE(modulo->Localizar("NUMPEDIDO", n));
+        modulo->Alterar();
+        ASSERT_TRUE(modulo->EmEdicao());
+        if (c.produto) {
+            ASSERT_EQ(modulo->NFE().NotasFiscais().Count(), 1);
+            EXPECT_EQ(modulo->NFE().NotasFiscais().Items(0).NFe().Det[0].Prod.xProd, c.produto);
+            EXPECT_TRUE(modulo->NFE().NotasFiscais().Items(0).VerificarAssinatura())
+                << modulo->NFE().NotasFiscais().Items(0).ErroValidacao();
+        } else {
+            EXPECT_EQ(modulo->NFE().NotasFiscais().Count(), 0);
+        }
+        modulo->Desistir();
+    }
+    modulo.reset();
+    antiga.DropDatabase();
 }
 
 }  // namespace

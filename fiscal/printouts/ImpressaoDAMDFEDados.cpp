@@ -15,6 +15,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/xml/Xml.h"
 
 namespace quarv {
 
@@ -225,7 +226,7 @@ void TImpressaoDAMDFE::ImprimirEvento(int ID, const char* sql, const int* sequen
     if (!MDFe.Manifestos().LoadFromString(l.texto("MDFE_XML")) || MDFe.Manifestos().Count() == 0) return;
     DAMDFe_FR.Cancelada = false;
     MDFe.EventoMDFe().Evento.Clear();
-    MDFe.EventoMDFe().LerXMLFromString(l.texto("EVENTO_XML"));
+    MDFe.EventoMDFe().LerXMLFromString(xml::TextoXmlEmUtf8(l.texto("EVENTO_XML")));
     DAMDFe_FR.MostraPreview = true;
     MDFe.ImprimirEvento();
 }

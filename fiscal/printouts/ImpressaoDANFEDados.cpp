@@ -15,6 +15,7 @@
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/xml/Xml.h"
 
 namespace quarv {
 
@@ -174,10 +175,10 @@ bool TImpressaoDANFE::CarregarNota(int IDNotaFiscal) {
     TConsulta c(FBanco, kSqlXml);
     db::TIBQuery& q = c.Param("ID_NOTAFISCAL", IDNotaFiscal).Abrir();
     if (q.Eof() || q.Fields()[0]->IsNull()) return false;
-    std::string xml = q.Fields()[0]->AsString();
-    if (rtl::Trim(xml).empty()) return false;
+    const std::string texto = xml::TextoXmlEmUtf8(q.Fields()[0]->AsString());
+    if (rtl::Trim(texto).empty()) return false;
     NFE.NotasFiscais().Clear();
-    NFE.NotasFiscais().LoadFromString(xml);
+    NFE.NotasFiscais().LoadFromString(texto);
     return NFE.NotasFiscais().Count() > 0;
 }
 
@@ -415,7 +416,7 @@ void TImpressaoDANFE::ImprimirEventoAutorizacaoTransportardor(int AIDNotaFiscal,
     TREZoDFeDANFeReport& d = NFE.DANFE() ? *NFE.DANFE() : ImpressaoDoModelo();
     d.Cancelada = false;
     NFE.EventoNFe().Evento.Clear();
-    NFE.EventoNFe().LerXMLFromString(q.Fields()[0]->AsString());
+    NFE.EventoNFe().LerXMLFromString(xml::TextoXmlEmUtf8(q.Fields()[0]->AsString()));
     if (FSalvarPDF && &d == &DANFE_FR) NFE.ImprimirEventoPDF();
     const bool preview = d.MostraPreview;
     TRestaurar r2([&] { d.MostraPreview = preview; });

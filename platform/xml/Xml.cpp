@@ -901,6 +901,7 @@ std::string ConverterParaUtf8(std::string_view bytes, const std::string& codific
 }  // namespace
 
 std::string TextoXmlEmUtf8(std::string_view bytes) {
+    if (bytes.empty()) return std::string();
     std::string convertido;
     std::string_view t = bytes;
     bool decodificado = false;
@@ -932,9 +933,11 @@ std::string TextoXmlEmUtf8(std::string_view bytes) {
     }
     std::string_view resto = t.substr(p);
     const std::string nome = rtl::UpperCase(rtl::Trim(codificacao));
-    std::string texto;
-    if (decodificado || nome == "UTF-8" || nome == "UTF8") texto = std::string(resto);
-    else texto = ConverterParaUtf8(resto, rtl::Trim(codificacao));
+    const bool utf8 = nome == "UTF-8" || nome == "UTF8";
+    // Already UTF-8 text that says so (or says nothing): as it is, without
+    // its byte-order mark.
+    if (utf8 && convertido.empty()) return std::string(t);
+    const std::string texto = decodificado || utf8 ? std::string(resto) : ConverterParaUtf8(resto, rtl::Trim(codificacao));
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + texto;
 }
 

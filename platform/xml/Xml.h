@@ -161,8 +161,10 @@ std::string IsolarPartesAssinadas(std::string_view documento);
 
 // The text of an XML document as received (any encoding: a UTF-8 or UTF-16
 // byte-order mark, or the encoding its declaration names) as UTF-8, with the
-// mark dropped and a declaration of UTF-8 in front; a text without mark or
-// declaration is taken as UTF-8. The document's characters are the same, so
+// mark dropped; a text without mark or declaration is taken as UTF-8. UTF-8
+// text that says so (or says nothing) comes back as it is, less its mark;
+// text converted from another encoding gets a declaration of UTF-8 in place
+// of its own. No bytes, no text. The document's characters are the same, so
 // its canonical form (and any signature over it) is too. An encoding that
 // cannot be read, or bytes that are not of it, raise EXmlError naming it.
 std::string TextoXmlEmUtf8(std::string_view bytes);

@@ -13,6 +13,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/xml/Xml.h"
 #include "registers/CidadesDados.h"
 
 namespace quarv {
@@ -138,7 +139,7 @@ std::string TImpressaoDANFSE::LerXMLNota(int IDNotaFiscal) {
         "ID_NOTAFISCAL = :ID_NOTAFISCAL)");
     q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(IDNotaFiscal);
     q.Open();
-    return q.Eof() || q.Fields()[0]->IsNull() ? std::string() : q.Fields()[0]->AsString();
+    return q.Eof() || q.Fields()[0]->IsNull() ? std::string() : xml::TextoXmlEmUtf8(q.Fields()[0]->AsString());
 }
 
 int TImpressaoDANFSE::LerSituacao(int IDNotaFiscal) {

@@ -32,7 +32,7 @@ std::string Campo(const std::string& texto, const std::string& marca, const std:
 }  // namespace
 
 std::string NFSeNacionalTeste(const std::string& dps, const std::string& chave, const std::string& numero,
-                              const std::string& municipio) {
+                              const std::string& municipio, const std::string& emitente) {
     const std::string ibge = chave.substr(0, 7);
     // The issuer is the DPS's provider.
     std::string cnpj = Campo(dps, "<prest>", "CNPJ"), im = Campo(dps, "<prest>", "IM");
@@ -44,7 +44,7 @@ std::string NFSeNacionalTeste(const std::string& dps, const std::string& chave, 
         "</nNFSe><cLocIncid>" + ibge + "</cLocIncid><xLocIncid>" + municipio +
         "</xLocIncid><xTribNac>Suporte técnico</xTribNac><verAplic>SefinNac 1.0</verAplic><ambGer>2</ambGer>"
         "<tpEmis>1</tpEmis><procEmi>1</procEmi><cStat>100</cStat><dhProc>2024-03-02T10:31:00-03:00</dhProc>"
-        "<nDFSe>456</nDFSe><emit><CNPJ>" + cnpj + "</CNPJ>" + inscricao + "<xNome>Prestador Teste</xNome><enderNac>"
+        "<nDFSe>456</nDFSe><emit><CNPJ>" + cnpj + "</CNPJ>" + inscricao + "<xNome>" + emitente + "</xNome><enderNac>"
         "<xLgr>Rua A</xLgr><nro>10</nro><xBairro>Centro</xBairro><cMun>" + ibge + "</cMun><UF>SP</UF><CEP>01001000"
         "</CEP></enderNac></emit><valores><vBC>100.00</vBC><pAliqAplic>2.00</pAliqAplic><vISSQN>2.00</vISSQN>"
         "<vLiq>100.00</vLiq></valores>" + RemoverDeclaracaoXml(dps) + "</infNFSe></NFSe>";

@@ -9,9 +9,11 @@ namespace quarv::nfse::teste {
 inline constexpr const char* NsNacionalTeste = "http://www.sped.fazenda.gov.br/nfse";
 
 // The NFS-e the service authorises for a signed DPS, under the access key
-// (whose first seven digits are the municipality of incidence) and number.
+// (whose first seven digits are the municipality of incidence) and number,
+// its issuer named as the national register holds it.
 std::string NFSeNacionalTeste(const std::string& dps, const std::string& chave, const std::string& numero,
-                              const std::string& municipio = "São Paulo");
+                              const std::string& municipio = "São Paulo",
+                              const std::string& emitente = "Prestador Teste");
 // The test issuer's request to register an event on the NFS-e of the key:
 // "101101" its cancellation, "105102" its cancellation by substitution;
 // numero is the request's number (nPedRegEvento). Unsigned (the schema
