@@ -18,6 +18,7 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/Tabs.h"
 
 namespace ui {
 
@@ -41,6 +42,21 @@ TComponent* localizar(const TComponent& raiz, const std::string& caminho) {
         atual = achado;
     }
     return achado;
+}
+
+// A message's text on one line of the log: each line break (CR LF, CR or
+// LF) as " / ", so that a test compares the whole text.
+std::string UmaLinha(std::string_view texto) {
+    std::string r;
+    for (size_t i = 0; i < texto.size(); ++i) {
+        if (texto[i] == '\r' || texto[i] == '\n') {
+            if (texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+            r += " / ";
+        } else {
+            r += texto[i];
+        }
+    }
+    return r;
 }
 
 // A caption as compared: without its accelerator mark, case ignored.
@@ -120,7 +136,7 @@ public:
         if (TTimer* t = vivo_.get()) Free(t);
     }
     TModalResult MessageBox(const TMessageRequest& r) override {
-        registrar("mensagem: " + r.Text);
+        registrar("mensagem: " + UmaLinha(r.Text));
         TMsgDlgBtn botao = r.Default;
         if (botao == 0 || (r.Buttons & botao) == 0)
             for (unsigned b = 1; b != 0 && b <= r.Buttons; b <<= 1)
@@ -388,6 +404,18 @@ private:
             });
         }
         if (comando == "aba") {
+            if (auto* t = dynamic_cast<TTabSet*>(c)) {
+                int i = indice(resto);
+                for (int k = 0; i < 0 && k < t->Tabs().Count(); ++k)
+                    if (semAtalho(t->Tabs()[k]) == semAtalho(resto)) i = k;
+                if (i < 0 || i >= t->Tabs().Count()) return falhar(passo, "aba inexistente");
+                TWeak<TTabSet> wt(t);
+                return depois(passo, [wt, i] {
+                    TTabSet* a = wt.get();
+                    if (a && a->CanFocus()) a->SetFocus();   // as a click on the tab
+                    if ((a = wt.get())) a->UserSelect(i);
+                });
+            }
             auto* p = dynamic_cast<TPageControl*>(c);
             if (!p) return falhar(passo, "controle não tem abas");
             int i = indice(resto);
