@@ -404,29 +404,23 @@ private:
             });
         }
         if (comando == "aba") {
-            if (auto* t = dynamic_cast<TTabSet*>(c)) {
-                int i = indice(resto);
-                for (int k = 0; i < 0 && k < t->Tabs().Count(); ++k)
-                    if (semAtalho(t->Tabs()[k]) == semAtalho(resto)) i = k;
-                if (i < 0 || i >= t->Tabs().Count()) return falhar(passo, "aba inexistente");
-                TWeak<TTabSet> wt(t);
-                return depois(passo, [wt, i] {
-                    TTabSet* a = wt.get();
-                    if (a && a->CanFocus()) a->SetFocus();   // as a click on the tab
-                    if ((a = wt.get())) a->UserSelect(i);
-                });
-            }
+            // The tabs' captions and the click on one, of a tab set or a
+            // page control (whose hidden pages show no tab).
+            auto* t = dynamic_cast<TTabSet*>(c);
             auto* p = dynamic_cast<TPageControl*>(c);
-            if (!p) return falhar(passo, "controle não tem abas");
+            if (!t && !p) return falhar(passo, "controle não tem abas");
+            const int abas = t ? t->Tabs().Count() : p->PageCount();
             int i = indice(resto);
-            for (int k = 0; i < 0 && k < p->PageCount(); ++k)
-                if (semAtalho(p->Pages(k)->Caption()) == semAtalho(resto)) i = k;
-            if (i < 0 || i >= p->PageCount() || !p->Pages(i)->TabVisible()) return falhar(passo, "aba inexistente");
-            TWeak<TPageControl> wp(p);
-            return depois(passo, [wp, i] {
-                TPageControl* a = wp.get();
+            for (int k = 0; i < 0 && k < abas; ++k)
+                if (semAtalho(t ? t->Tabs()[k] : p->Pages(k)->Caption()) == semAtalho(resto)) i = k;
+            if (i < 0 || i >= abas || (p && !p->Pages(i)->TabVisible())) return falhar(passo, "aba inexistente");
+            TWeak<TWinControl> wc(static_cast<TWinControl*>(c));
+            return depois(passo, [wc, i] {
+                TWinControl* a = wc.get();
                 if (a && a->CanFocus()) a->SetFocus();   // as a click on the tab
-                if ((a = wp.get())) a->UserSelect(a->Pages(i));
+                if (!(a = wc.get())) return;
+                if (auto* ts = dynamic_cast<TTabSet*>(a)) ts->UserSelect(i);
+                else if (auto* pc = dynamic_cast<TPageControl*>(a)) pc->UserSelect(pc->Pages(i));
             });
         }
         if (comando == "linha" || comando == "item") {
