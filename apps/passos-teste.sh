@@ -23,6 +23,33 @@ esperar_passos() {
   pid=""
 }
 
+# conferir_mensagens NAME STEPS EXPECTED: the messages of the step log's lines
+# STEPS (its "mensagem:" lines: each message on one, its line breaks written
+# " / ") are exactly the EXPECTED ones, one a line, in their order (empty:
+# none), failing through the caller's falha() with both lists otherwise. In
+# an expected message "@SENHA@" stands for a password the program made up
+# (letters and digits), the one text a step cannot know ahead.
+conferir_mensagens() {
+  local nome="$1" obtidas esperadas i padrao
+  obtidas="$(printf '%s\n' "$2" | sed -n 's/^mensagem: //p')"
+  esperadas="$(printf '%s\n' "$3" | sed '/^$/d')"
+  local -a o=() e=()
+  [ -n "$obtidas" ] && mapfile -t o <<< "$obtidas"
+  [ -n "$esperadas" ] && mapfile -t e <<< "$esperadas"
+  local igual=1
+  if [ "${#o[@]}" != "${#e[@]}" ]; then
+    igual=""
+  else
+    for i in "${!e[@]}"; do
+      # The expected text taken literally, but for the password's place.
+      padrao="$(printf '%s' "${e[$i]}" | sed -e 's/[][\.*^$+?(){}|/]/\\&/g' -e 's/@SENHA@/[[:alnum:]]+/g')"
+      printf '%s\n' "${o[$i]}" | grep -qxE -- "$padrao" || { igual=""; break; }
+    done
+  fi
+  [ -n "$igual" ] || falha "$nome: the messages shown are not those expected."$'\n'"expected:"$'\n'"$esperadas"$'\n'"shown:"$'\n'"$obtidas"
+  return 0
+}
+
 # conferir_logs FOLDER...: reads every log file (*.log) the programs wrote
 # under the folders (the users' data folders of the run, and those they were
 # told to write to) and fails through the caller's falha() on any error line,
