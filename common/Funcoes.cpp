@@ -62,6 +62,9 @@ std::string ArquivoIniUsuario() { return PastaUsuario() + NomeArquivoIni(); }
 std::string ArquivoIniComum() { return PastaComum() + NomeArquivoIni(); }
 std::string ArquivoIniComumUsuario() { return PastaUsuario() + NomeAplicacao() + "-maquina.ini"; }
 std::string PastaDadosDe(std::string_view programa) { return PastaDoPrograma(os::TSpecialFolder::UserData, programa); }
+std::string ArquivoIniUsuarioDe(std::string_view programa) {
+    return PastaDoPrograma(os::TSpecialFolder::UserConfig, programa) + std::string(programa) + ".ini";
+}
 std::string ArquivoIniComumDe(std::string_view programa) {
     return PastaDoPrograma(os::TSpecialFolder::MachineConfig, programa) + std::string(programa) + ".ini";
 }

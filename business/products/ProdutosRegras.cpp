@@ -11,6 +11,7 @@
 #include "business/products/ProdutosConfig.h"
 #include "business/products/ProdutosDados.h"
 #include "business/products/TiposProduto.h"
+#include "common/CertificadosUsuario.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/MenuPrincipal.h"
@@ -1352,11 +1353,12 @@ void TDMProdutos::ConfigurarGTIN() {
             "select ARQUIVO from BINARIO where DESCRICAO = 'CERT_A1'", nullptr,
             [&](db::TIBSQL& q) { certificado = q.Fields(0)->AsString(); }, bd);
     } else {
-        const std::string arquivo = par->GetArquivoCertificadoEstacao();
-        if (!arquivo.empty() && rtl::FileExists(rtl::ToNativePath(arquivo)))
-            certificado = rtl::ReadFileBytes(rtl::ToNativePath(arquivo));
+        const std::string arquivo = ArquivoCertificadoEmpresaUsuario(*par);
+        if (!arquivo.empty()) certificado = rtl::ReadFileBytes(arquivo);
     }
     if (!certificado.empty()) c.SetCertificado(certificado, par->GetSenhaCertificado());
+    // The authorities the station trusts besides the system's.
+    if (const std::string autoridades = AutoridadesEstacao(); !autoridades.empty()) c.AdicionarAutoridades(autoridades);
 }
 
 std::string TDMProdutos::PastaArquivosGTIN() const {

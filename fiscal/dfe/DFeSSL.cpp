@@ -42,9 +42,9 @@ void TDFeSSL::CarregarCertificado() {
     CertCNPJ.clear();
     if (DadosPFX.empty() && ArquivoPFX.empty()) {
         if (!NumeroSerie.empty())
-            throw EREZoDFeException(
-                "Certificado pelo número de série (repositório de certificados do Windows) não é suportado: "
-                "informe o arquivo PFX (ArquivoPFX) ou os seus dados (DadosPFX)");
+            throw EREZoDFeException("Certificado digital nº de série " + NumeroSerie +
+                                    " não encontrado no repositório de certificados deste usuário. Acesse "
+                                    "Parâmetros › Fiscal (menu Manutenção) e selecione o certificado digital.");
         if (!URLPFX.empty())
             throw EREZoDFeException(
                 "Certificado por URL (URLPFX) não é suportado: informe o arquivo PFX (ArquivoPFX) ou os seus "

@@ -131,7 +131,8 @@ public:
     void ClearClientCertificate();
 
     // Authorities (PEM, one or more certificates) trusted in addition to the
-    // system's. Raises ENetError when the text holds no certificate.
+    // system's; one already trusted is not added again. Raises ENetError
+    // when the text holds no certificate.
     void AddTrustedAuthorities(std::string_view pem);
 
     void SetLog(TLogHttp log);
