@@ -81,13 +81,16 @@ conferir_logs() {
 # failures only; and in the point of sale's own log, which names a failure
 # by its operation and the error text after it, the lines of those
 # operations that are not the time a step took ("EmitirNFCePDV [0000002]: 0s").
+# A line the program marks as a warning ("[A]": a service that could not be
+# reached, an entry the user corrects) or as information ("[i]") is not one.
 linhas_de_erro() {
   local pdv='- ((OrigemTributos|ConexaoAfterConnect|vendas\.forma_calculo_valor_total|DataModuleCreate|LancarSangria|LancarSuprimento|GerarContasAReceber|ValidarCertificado|RetomarVendasPendentes|GerarLOG): |Skin não encontrada|ExcluirVenda: Erro|(EmitirNFCePDV|ConsultarNFCe|ApplyUpdates|SetNFCeOffline) \[)'
   local comum='\[E\]|Falha no backup|Não foi possível|ERRO|Erro ao'
+  local marcadas='(: | - )\[[Ai]\] '
   case "$(basename "$1")" in
     *.local.log) texto_log "$1" | grep -v '^$' ;;
-    PDVQUARV*.log) texto_log "$1" | grep -E "$comum|$pdv" | grep -vE ' - [A-Za-z]+ \[[0-9]+\]: [0-9]+s$' ;;
-    *) texto_log "$1" | grep -E "$comum" ;;
+    PDVQUARV*.log) texto_log "$1" | grep -vE "$marcadas" | grep -E "$comum|$pdv" | grep -vE ' - [A-Za-z]+ \[[0-9]+\]: [0-9]+s$' ;;
+    *) texto_log "$1" | grep -vE "$marcadas" | grep -E "$comum" ;;
   esac
 }
 # A log file as UTF-8 text without CRs, whatever its encoding.

@@ -23,6 +23,7 @@
 #include "framework/InterfacesCompras.h"
 #include "platform/db/IBSQL.h"
 #include "platform/net/Gtin.h"
+#include "platform/net/Http.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
@@ -1426,8 +1427,11 @@ bool TDMProdutos::ConsultarGTIN(const std::string& Codigo, bool Exibir, db::TFie
         gravarArquivoGTIN(envelopes, prefixo + "-ret-cons-gtin-soap.xml", r.EnvelopeResposta);
         gravarArquivoGTIN(arquivos, prefixo + "-ret-cons-gtin.xml", r.Resposta);
     } catch (const std::exception& e) {
-        quarv::GravarLog(rtl::Format("[%s] %s.%s: %s", {std::string("E"), std::string("TDMProdutos"),
-                                                  std::string("ConsultarGTIN"), std::string(e.what())}));
+        // A service that could not be reached (a station off the network
+        // types its barcodes all the same) is a warning.
+        quarv::GravarLog(rtl::Format("[%s] %s.%s: %s", {std::string(net::FalhaDeConexao(e) ? "A" : "E"),
+                                                        std::string("TDMProdutos"), std::string("ConsultarGTIN"),
+                                                        std::string(e.what())}));
         if (Exibir) throw;
         return false;
     }

@@ -442,6 +442,52 @@ TEST_F(DistribuicaoDFe, TheCTeQueueStoresItsDocuments) {
     ExcluirConfiguracao("cte.path_schemas", bd);
 }
 
+// The background task asks for transport documents only for a company that
+// deals with them: by the setting chosen, else by its registers (it issues
+// them, enters freight, or was sent one before).
+TEST_F(DistribuicaoDFe, TheTaskAsksForTransportDocumentsOnlyOfACompanyThatDealsWithThem) {
+    const std::string schemasCTe = std::string(QUARV_DATA_DIR) + "/schemas/cte/v4.00";
+    teste::TAutoridadeFalsaTransporte transporte{schemasCTe};
+    GravarConfiguracao("cte.path_schemas", TipoConfigTexto, rtl::Variant(schemasCTe), bd);
+    xml::teste::GravarArquivo(ambiente.pasta + "/servicos-cte.ini", transporte.IniServicosCTe());
+    TDFeDestinados::AoConfigurarCTe = [this](TREZoCTe& c) {
+        c.Configuracoes().Arquivos().SetIniServicos(ambiente.pasta + "/servicos-cte.ini");
+        c.Configuracoes().Certificados().SetArquivoCA(ambiente.pasta + "/ca.pem");
+        c.CarregarIniServicos(false);
+    };
+    transporte.Distribuicao({});
+    auto tarefa = [&](TDocumentoDestinado tipo) {
+        db::TIBDatabase conexao;
+        db::TConexao::De(*bd).Aplicar(conexao);
+        conexao.Open();
+        ConsultarDFeDestinados(tipo, conexao);
+        conexao.Close();
+    };
+    tarefa(TDocumentoDestinado::CTe);
+    tarefa(TDocumentoDestinado::MDFe);
+    EXPECT_EQ(transporte.Requisicoes("CTeDistribuicaoDFe"), 0) << "a shop without transport documents";
+    EXPECT_EQ(Valor("select count(*) from CONFIGURACAO where NOME = 'parametros.procurar_cte_destinados'"), "0")
+        << "nothing written: the registers decide until a setting is chosen";
+    GravarConfiguracao("parametros.procurar_cte_destinados", TipoConfigInteiro, rtl::Variant(1), bd);
+    tarefa(TDocumentoDestinado::CTe);
+    EXPECT_EQ(transporte.Requisicoes("CTeDistribuicaoDFe"), 1) << "chosen in the settings";
+    ExcluirConfiguracao("parametros.procurar_cte_destinados", bd);
+    // By the registers: a document of the model sent to the company before.
+    db::TIBDatabase& b = *bd;
+    EXPECT_FALSE(TrataDocumentoTransporte(TDocumentoDestinado::CTe, b));
+    EXPECT_FALSE(TrataDocumentoTransporte(TDocumentoDestinado::MDFe, b));
+    Executar(*bd, {"insert into DFE_DESTINADOS (EMPRESA_ID, CHAVE_DFE) values (1, "
+                   "'35261211222333000181580010000000011000000019')"});
+    EXPECT_FALSE(TrataDocumentoTransporte(TDocumentoDestinado::CTe, b));
+    EXPECT_TRUE(TrataDocumentoTransporte(TDocumentoDestinado::MDFe, b));
+    Executar(*bd, {"delete from DFE_DESTINADOS", "insert into MANIFESTO (ID) values (99701)"});
+    EXPECT_TRUE(TrataDocumentoTransporte(TDocumentoDestinado::MDFe, b)) << "it issues them";
+    Executar(*bd, {"delete from MANIFESTO where ID = 99701"});
+    for (const auto& e : transporte.Erros()) ADD_FAILURE() << e;
+    TDFeDestinados::AoConfigurarCTe = nullptr;
+    ExcluirConfiguracao("cte.path_schemas", bd);
+}
+
 // The MDF-e queue: an MDF-e whose transport the company contracts is
 // addressed to it.
 TEST_F(DistribuicaoDFe, TheMDFeQueueStoresItsDocuments) {

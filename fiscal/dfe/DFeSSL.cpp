@@ -17,6 +17,10 @@
 
 namespace quarv {
 
+bool FalhaDeComunicacao(const std::exception& e) {
+    return dynamic_cast<const EREZoDFeExceptionRede*>(&e) || net::FalhaDeConexao(e);
+}
+
 struct TDFeSSL::Impl {
     xml::TCertificado certificado;
     // What the loaded certificate was loaded from.
@@ -294,7 +298,10 @@ std::string TDFeSSL::Enviar(const std::string& conteudoXML, const std::string& u
     } catch (const net::ENetError& e) {
         InternalErrorCode = e.Tipo == net::TTipoFalhaRede::TempoEsgotado ? CodigoErroTimeOut
                                                                           : (e.Codigo != 0 ? e.Codigo : -1);
-        throw EREZoDFeException("Erro ao enviar os dados para " + net::UrlParaLog(url) + ": " + e.Message());
+        // (The transport's own text: "Falha na comunicação com ...",
+        // "Tempo esgotado na comunicação com ...".)
+        if (net::FalhaDeConexao(e)) throw EREZoDFeExceptionRede(e.Message());
+        throw EREZoDFeException(e.Message());
     }
     HTTPResultCode = resp.StatusCode;
     if (validateReturnCode && resp.StatusCode >= 400) {

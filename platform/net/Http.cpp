@@ -162,6 +162,11 @@ std::string TextoFalha(TTipoFalhaRede tipo, const std::string& url, const char* 
 
 }  // namespace
 
+bool FalhaDeConexao(const std::exception& e) {
+    const auto* rede = dynamic_cast<const ENetError*>(&e);
+    return rede && (rede->Tipo == TTipoFalhaRede::Conexao || rede->Tipo == TTipoFalhaRede::TempoEsgotado);
+}
+
 // ---------------------------------------------------------------- headers
 
 void THttpHeaders::Add(std::string_view name, std::string_view value) { items_.emplace_back(name, value); }
