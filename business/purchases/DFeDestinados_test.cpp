@@ -205,6 +205,17 @@ protected:
                            rtl::Variant(TDFeDestinados::TextoDataHora(t)), bd);
     }
     int64_t UltimoNSU() { return TDFeDestinados(bd).GetUltimoNSU(55); }
+    // The CT-e services pointed at the transport fake.
+    static std::string SchemasCTe() { return std::string(QUARV_DATA_DIR) + "/schemas/cte/v4.00"; }
+    void ApontarCTe(teste::TAutoridadeFalsaTransporte& transporte) {
+        GravarConfiguracao("cte.path_schemas", TipoConfigTexto, rtl::Variant(SchemasCTe()), bd);
+        xml::teste::GravarArquivo(ambiente.pasta + "/servicos-cte.ini", transporte.IniServicosCTe());
+        TDFeDestinados::AoConfigurarCTe = [this](TREZoCTe& c) {
+            c.Configuracoes().Arquivos().SetIniServicos(ambiente.pasta + "/servicos-cte.ini");
+            c.Configuracoes().Certificados().SetArquivoCA(ambiente.pasta + "/ca.pem");
+            c.CarregarIniServicos(false);
+        };
+    }
 };
 
 // 120 packages come over three answers of the background task (each run one
@@ -388,15 +399,8 @@ TEST_F(DistribuicaoDFe, BadInputMovesNothing) {
 // The CT-e queue: the CT-e of which the company is the issuer or the taker
 // is addressed to it; the NSU stored after the rows.
 TEST_F(DistribuicaoDFe, TheCTeQueueStoresItsDocuments) {
-    const std::string schemasCTe = std::string(QUARV_DATA_DIR) + "/schemas/cte/v4.00";
-    teste::TAutoridadeFalsaTransporte transporte{schemasCTe};
-    GravarConfiguracao("cte.path_schemas", TipoConfigTexto, rtl::Variant(schemasCTe), bd);
-    xml::teste::GravarArquivo(ambiente.pasta + "/servicos-cte.ini", transporte.IniServicosCTe());
-    TDFeDestinados::AoConfigurarCTe = [this](TREZoCTe& c) {
-        c.Configuracoes().Arquivos().SetIniServicos(ambiente.pasta + "/servicos-cte.ini");
-        c.Configuracoes().Certificados().SetArquivoCA(ambiente.pasta + "/ca.pem");
-        c.CarregarIniServicos(false);
-    };
+    teste::TAutoridadeFalsaTransporte transporte{SchemasCTe()};
+    ApontarCTe(transporte);
     TREZoCTe gerador;
     auto proc = [&](int numero, const char* emitente) {
         cte::Conhecimento& d = gerador.Conhecimentos().Add();
@@ -446,15 +450,8 @@ TEST_F(DistribuicaoDFe, TheCTeQueueStoresItsDocuments) {
 // deals with them: by the setting chosen, else by its registers (it issues
 // them, enters freight, or was sent one before).
 TEST_F(DistribuicaoDFe, TheTaskAsksForTransportDocumentsOnlyOfACompanyThatDealsWithThem) {
-    const std::string schemasCTe = std::string(QUARV_DATA_DIR) + "/schemas/cte/v4.00";
-    teste::TAutoridadeFalsaTransporte transporte{schemasCTe};
-    GravarConfiguracao("cte.path_schemas", TipoConfigTexto, rtl::Variant(schemasCTe), bd);
-    xml::teste::GravarArquivo(ambiente.pasta + "/servicos-cte.ini", transporte.IniServicosCTe());
-    TDFeDestinados::AoConfigurarCTe = [this](TREZoCTe& c) {
-        c.Configuracoes().Arquivos().SetIniServicos(ambiente.pasta + "/servicos-cte.ini");
-        c.Configuracoes().Certificados().SetArquivoCA(ambiente.pasta + "/ca.pem");
-        c.CarregarIniServicos(false);
-    };
+    teste::TAutoridadeFalsaTransporte transporte{SchemasCTe()};
+    ApontarCTe(transporte);
     transporte.Distribuicao({});
     auto tarefa = [&](TDocumentoDestinado tipo) {
         db::TIBDatabase conexao;
