@@ -298,10 +298,10 @@ std::string TDFeSSL::Enviar(const std::string& conteudoXML, const std::string& u
     } catch (const net::ENetError& e) {
         InternalErrorCode = e.Tipo == net::TTipoFalhaRede::TempoEsgotado ? CodigoErroTimeOut
                                                                           : (e.Codigo != 0 ? e.Codigo : -1);
-        // (The transport's own text: "Falha na comunicação com ...",
-        // "Tempo esgotado na comunicação com ...".)
-        if (net::FalhaDeConexao(e)) throw EREZoDFeExceptionRede(e.Message());
-        throw EREZoDFeException(e.Message());
+        // (The point of sale tells a technical failure by this text.)
+        const std::string texto = "Erro ao enviar os dados para " + net::UrlParaLog(url) + ": " + e.Message();
+        if (net::FalhaDeConexao(e)) throw EREZoDFeExceptionRede(texto);
+        throw EREZoDFeException(texto);
     }
     HTTPResultCode = resp.StatusCode;
     if (validateReturnCode && resp.StatusCode >= 400) {
