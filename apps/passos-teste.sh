@@ -27,9 +27,8 @@ esperar_passos() {
 # STEPS (its "mensagem:" lines: each message on one, its line breaks written
 # " / ") are exactly the EXPECTED ones, one a line, in their order (empty:
 # none), failing through the caller's falha() with both lists otherwise. In
-# an expected message "@SENHA@" stands for a password the program made up
-# (letters and digits) and "@DATAHORA@" for a date and time
-# ("dd/mm/yyyy hh:nn:ss"), the texts a step cannot know ahead.
+# an expected message "@DATAHORA@" stands for a date and time
+# ("dd/mm/yyyy hh:nn:ss"), the one text a step cannot know ahead.
 conferir_mensagens() {
   local nome="$1" obtidas esperadas i padrao
   obtidas="$(printf '%s\n' "$2" | sed -n 's/^mensagem: //p')"
@@ -42,8 +41,8 @@ conferir_mensagens() {
     igual=""
   else
     for i in "${!e[@]}"; do
-      # The expected text taken literally, but for the password's place.
-      padrao="$(printf '%s' "${e[$i]}" | sed -e 's/[][\.*^$+?(){}|/]/\\&/g' -e 's/@SENHA@/[[:alnum:]]+/g' \
+      # The expected text taken literally, but for the time's place.
+      padrao="$(printf '%s' "${e[$i]}" | sed -e 's/[][\.*^$+?(){}|/]/\\&/g' \
         -e 's|@DATAHORA@|[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}|g')"
       printf '%s\n' "${o[$i]}" | grep -qxE -- "$padrao" || { igual=""; break; }
     done

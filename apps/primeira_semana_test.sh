@@ -147,8 +147,10 @@ iniciar() {
   chmod 666 "$raiz/$nome.log"
   log="$raiz/$nome.log"
   lidas=0
+  # (The passwords the messages show stay out of the log: whole only in the
+  # user's runtime folder.)
   como "${ambiente[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$log" \
-    "$prefixo/bin/$programa" >"$raiz/$nome.saida" 2>&1 &
+    QUARV_ROTEIRO_SENHAS="$raiz/execucao/$nome.senhas" "$prefixo/bin/$programa" >"$raiz/$nome.saida" 2>&1 &
   pid=$!
 }
 
@@ -706,7 +708,7 @@ CPF_CNPJ 529.982.247-25
 MATRICULA 1
 USUARIO S
 MASTER 1" \
-  "Novo usuário cadastrado /  / Matrícula: 1 / Senha inicial: @SENHA@"
+  "Novo usuário cadastrado /  / Matrícula: 1 / Senha inicial: ****"
 conferir 2-cliente "the client with CPF and address" \
   "select P.CODIGO, P.CPF_CNPJ, E.LOGRADOURO, E.NUMERO, CI.IBGE from PESSOAS P join CLIENTES C on C.CODIGO = P.CODIGO
    join ENDERECOS E on E.ID = P.ENDERECO join CIDADES CI on CI.CODIGO = E.CIDADE where P.NOME_RAZAOSOCIAL = 'ANA CLIENTE DA SILVA';" \
@@ -964,9 +966,11 @@ conferir 19-retorno "the return file that settles the boleto" \
 VALOR_DEVIDO 0.0000
 VALORREC 25.0000"
 terminar quarverp-1
-# The first employee's password, as the people window showed it.
-senha="$(grep -o "Senha inicial: [^ ]*" "$raiz/quarverp-1.log" | head -1 | cut -d' ' -f3)"
+# The first employee's password, as the people window showed it (kept out
+# of the step log).
+senha="$(grep -o "Senha inicial: [^ ]*" "$raiz/execucao/quarverp-1.senhas" | head -1 | cut -d' ' -f3)"
 [ -n "$senha" ] || falha "no initial password shown for the employee"
+grep -qF "Senha inicial: $senha" "$raiz/quarverp-1.log" && falha "the step log holds the employee's initial password"
 
 # ---- QUARVERP, second start, as the first employee: a supplier's NF-e
 # imported from its XML; a second employee, no master, with a group of her
@@ -1110,7 +1114,7 @@ USUARIO S
 MASTER 0
 VENDEDOR S
 GRUPO A" \
-  "Novo usuário cadastrado /  / Matrícula: 2 / Senha inicial: @SENHA@"
+  "Novo usuário cadastrado /  / Matrícula: 2 / Senha inicial: ****"
 conferir 35-producao "production chosen for every document" \
   "select C.NOME, C.VALOR from CONFIGURACAO C where C.NOME in ('nfe.ambiente', 'cte.ambiente', 'mdfe.ambiente',
    'nfse.ambiente') order by C.NOME;" \
@@ -1124,7 +1128,7 @@ NOME nfse.ambiente
 VALOR 1" \
   "Confirma o ambiente de produção? /  / Os documentos fiscais emitidos a partir de agora terão validade jurídica e serão enviados à SEFAZ de produção."
 terminar quarverp-2
-senha_maria="$(grep -o "Matrícula: 2 / Senha inicial: [^ ]*" "$raiz/quarverp-2.log" | head -1 | awk '{ print $NF }')"
+senha_maria="$(grep -o "Matrícula: 2 / Senha inicial: [^ ]*" "$raiz/execucao/quarverp-2.senhas" | head -1 | awk '{ print $NF }')"
 [ -n "$senha_maria" ] || falha "no initial password shown for the second employee"
 
 # ---- QUARVERP, third start, as the second employee: a cash sale with the

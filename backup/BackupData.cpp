@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "common/Credenciais.h"
 #include "common/FBUtils.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
@@ -67,13 +68,12 @@ std::string NomeBackup(std::string_view bancoDados, TDateTime momento) {
                   {nome, a, m, d, h, n, s, AbreviaturaDiaSemana(momento)});
 }
 
-std::string EmbaralharSenha(const std::string& senha) {
-    if (senha.empty()) return {};
-    return CodificarTexto(FromUtf8(senha, TEncoding::Windows1252));
-}
+std::string EmbaralharSenha(const std::string& senha) { return CodificarSegredo(senha); }
 
 std::string DesembaralharSenha(const std::string& armazenada) {
     if (armazenada.empty()) return {};
+    if (SegredoMarcado(armazenada)) return DecodificarSegredo(armazenada);
+    // An older entry: the stored-text codec over the Windows-1252 bytes.
     return ToUtf8(DecodificarTexto(FromUtf8(armazenada, TEncoding::Windows1252)), TEncoding::Windows1252);
 }
 
@@ -214,6 +214,10 @@ TResultadoAgendamento TDMBackup::Executar(int item, bool mostrarMsgErros) {
             }
             ini_.WriteInteger(secao, "IdUltimoBackup", slot);
             ini_.WriteString(secao, chaveSlot, d + ExtractFileName(mantido));
+            // An older entry's password is sealed with the entry's next save.
+            const std::string guardada = ini_.ReadString(secao, "Password", "");
+            if (!guardada.empty() && !SegredoSelado(guardada))
+                ini_.WriteString(secao, "Password", EmbaralharSenha(a.Password));
             ini_.UpdateFile();
             r.Sucesso = true;
             r.Arquivo = mantido;
@@ -245,6 +249,8 @@ bool PedeJanelaAgendamento(const std::vector<std::string>& argumentos) {
 int ExecutarArquivex(const std::vector<std::string>& argumentos,
                      const std::function<void(TDMBackup&)>& mostrarJanela) {
     ui::Application().SetTitle("Teralim Backup");
+    // The installation's credential key, made at the first start.
+    PrepararChaveCredenciais();
     std::string arquivoLog = PastaDados() + NomeAplicacao() + ".log";
     try {
         TIniComum ini;

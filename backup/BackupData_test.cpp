@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "common/BackupTeste.h"
+#include "common/Credenciais.h"
 #include "common/Funcoes.h"
+#include "common/Global.h"
 #include "common/PastasTeste.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
@@ -84,6 +86,22 @@ TEST(SenhaArmazenada, RoundTripsAnyText) {
         EXPECT_EQ(armazenada.find('\n'), std::string::npos);
         EXPECT_EQ(DesembaralharSenha(armazenada), s);
     }
+}
+
+// The entries' passwords are sealed with the installation's key; an entry an
+// older version wrote (the scrambled Windows-1252 bytes) still runs, and its
+// password is sealed with the entry's next save (the run's record of its
+// generation).
+TEST_F(Arquivex, EntryPasswordsAreSealedAndAnOlderOneAtItsNextSave) {
+    dm->Add(*banco1, destino1, "SYSDBA", "masterkey", 2, false);
+    EXPECT_TRUE(quarv::SegredoSelado(ini->ReadString("1", "Password", ""))) << ini->ReadString("1", "Password", "");
+    ini->WriteString("1", "Password", quarv::CodificarTexto("masterkey"));
+    ini->UpdateFile();
+    EXPECT_EQ(dm->LerAgendamento(1).Password, "masterkey");
+    EXPECT_EQ(dm->DataModuleCreate({"/EXECUTAR"}), 0);
+    const std::string guardada = TIniFile(raiz + "/ARQUIVEX.ini").ReadString("1", "Password", "");
+    EXPECT_TRUE(quarv::SegredoSelado(guardada)) << guardada;
+    EXPECT_EQ(DesembaralharSenha(guardada), "masterkey");
 }
 
 TEST_F(Arquivex, ExecutarBacksUpEveryEntryKeepsGenerationsZipsAndReports) {

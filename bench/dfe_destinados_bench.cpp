@@ -1,9 +1,10 @@
 // 1,000 packages of the national distribution (20 answers of 50: summaries,
-// full documents and cancellations) read from the answers' text and stored
-// in DFE_DESTINADOS through the purchase module's package processing (each
-// row on a transaction of its own), against a plain loop doing the least the
-// same rows need: cut out each docZip, Base64 and gunzip it, parse it with
-// libxml2 and write its row with one prepared statement (one commit per
+// full documents signed by their issuer and cancellations) read from the
+// answers' text and stored in DFE_DESTINADOS through the purchase module's
+// package processing (each row on a transaction of its own), against a plain
+// loop doing the least the same rows need: cut out each docZip, Base64 and
+// gunzip it, parse it with libxml2, verify a full document's signature on
+// that parse and write its row with one prepared statement (one commit per
 // answer). Both ways side by side in rounds; the counters are the medians of
 // their times and of the ratio, module over plain.
 #include <benchmark/benchmark.h>
@@ -21,7 +22,10 @@
 #include "platform/rtl/Compress.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/Format.h"
+#include "platform/xml/Certificate.h"
+#include "platform/xml/Signature.h"
 #include "platform/xml/Xml.h"
+#include "platform/xml/testing/TestCertificates.h"
 
 using namespace quarv;
 
@@ -43,6 +47,19 @@ std::string Digitos15(int n) { return std::string(15 - std::to_string(n).size(),
 std::string Chave(int n) {
     std::string c = "3526121234567800019555001" + std::string(9 - std::to_string(n).size(), '0') + std::to_string(n);
     return c + "1" + std::string(8 - std::to_string(n % 100000000).size(), '0') + std::to_string(n % 100000000) + "0";
+}
+
+// A full document signed by its issuer, the protocol carrying its digest.
+std::string Assinado(const std::string& proc) {
+    static const xml::TCertificado certificado = [] {
+        const xml::teste::TCertificadoTeste c = xml::teste::GerarCertificadoTeste();
+        return xml::TCertificado::CarregarDados(c.Pkcs12, c.Senha);
+    }();
+    const xml::TResultadoAssinatura r = xml::AssinarXml(proc, "NFe", "infNFe", certificado);
+    std::string texto = r.Xml;
+    const size_t a = texto.find("<digVal>") + 8;
+    texto.replace(a, texto.find("</digVal>") - a, r.DigestValue);
+    return texto;
 }
 
 // Package n: a summary, every tenth a full document, every 25th a cancellation.
@@ -67,13 +84,13 @@ std::pair<std::string, std::string> Pacote(int n) {
                      "</cProd><xProd>PRODUTO DE TESTE " + std::to_string(i) + "</xProd><NCM>84719012</NCM><CFOP>5102"
                      "</CFOP><uCom>UN</uCom><qCom>1.0000</qCom><vUnCom>10.00</vUnCom><vProd>10.00</vProd></prod></det>";
         return {"procNFe_v4.00.xsd",
-                "<nfeProc xmlns=\"" + NS + "\" versao=\"4.00\"><NFe><infNFe Id=\"NFe" + chave +
+                Assinado("<nfeProc xmlns=\"" + NS + "\" versao=\"4.00\"><NFe><infNFe Id=\"NFe" + chave +
                     "\" versao=\"4.00\"><ide><dhEmi>2026-12-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF></ide><emit><CNPJ>"
                     "12345678000195</CNPJ><xNome>FORNECEDOR COMPLETO</xNome><IE>110042490114</IE></emit><dest><CNPJ>"
                     "11222333000181</CNPJ></dest>" + itens + "<total><ICMSTot><vNF>200.00</vNF></ICMSTot></total>"
                     "</infNFe></NFe><protNFe versao=\"4.00\"><infProt><chNFe>" + chave + "</chNFe><dhRecbto>"
                     "2026-12-10T10:00:05-03:00</dhRecbto><nProt>135260000000002</nProt><digVal>AAAAAAAAAAAAAAAAAAAAAAAAAAA="
-                    "</digVal><cStat>100</cStat></infProt></protNFe></nfeProc>"};
+                    "</digVal><cStat>100</cStat></infProt></protNFe></nfeProc>")};
     }
     return {"resNFe_v1.01.xsd",
             "<resNFe xmlns=\"" + NS + "\" versao=\"1.01\"><chNFe>" + chave + "</chNFe><CNPJ>12345678000195</CNPJ>"
@@ -153,6 +170,7 @@ std::string Texto(const xml::TXmlNode& n, const char* nome) { return n ? n.Child
                     continue;
                 }
                 const bool completo = raiz.LocalName() == "nfeProc";
+                if (completo && !xml::VerificarAssinaturaXml(x).Valida) continue;
                 const auto inf = completo ? raiz.Child("NFe").Child("infNFe") : raiz;
                 const auto emit = completo ? inf.Child("emit") : raiz;
                 ins.ParamByName("C")->SetAsString(completo ? Texto(raiz.Child("protNFe").Child("infProt"), "chNFe")

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "common/BinarioDados.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/MostrarImagem.h"
@@ -10,6 +11,7 @@
 #include "common/Senhas.h"
 #include "common/Sons.h"
 #include "common/UnitDados.h"
+#include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -140,28 +142,11 @@ std::string SQLPermissoes() {
 
 std::string NomeCaptura(int id) { return "IMGAUTORIZACAO_" + std::to_string(id); }
 
-// TODO: use the stored-file module once available.
-void GravarArquivoBinario(TIBDatabase* bd, const std::string& descricao, const std::string& bytes) {
-    Executar(bd, "delete from BINARIO where DESCRICAO = :DESCRICAO",
-             [&](TIBSQL& q) { q.ParamByName("DESCRICAO")->SetAsString(descricao); }, SemLeitura);
-    Executar(bd,
-             "insert into BINARIO (ID, DESCRICAO, HASH, ARQUIVO) "
-             "values (gen_id(GEN_BINARIO_ID, 1), :DESCRICAO, :HASH, :ARQUIVO)",
-             [&](TIBSQL& q) {
-                 q.ParamByName("DESCRICAO")->SetAsString(descricao);
-                 q.ParamByName("HASH")->SetAsString(rtl::Format("%.8X", {static_cast<int64_t>(rtl::Crc32(bytes))}));
-                 q.ParamByName("ARQUIVO")->SetAsBlob(bytes);
-             },
-             SemLeitura);
-}
-
+// The stored files of the connection (the captures of the requests).
 void ExcluirArquivoBinario(TIBDatabase* bd, const std::string& descricao) {
-    try {
-        Executar(bd, "delete from BINARIO where DESCRICAO = :DESCRICAO",
-                 [&](TIBSQL& q) { q.ParamByName("DESCRICAO")->SetAsString(descricao); }, SemLeitura);
-    } catch (const rtl::Exception& e) {
-        LogErro("ExcluirArquivoBinario", e.Message());
-    }
+    TDMBinario binario;
+    binario.SetDatabase(bd);
+    if (!binario.DeletarArquivo(descricao)) LogErro("ExcluirArquivoBinario", "arquivo " + descricao + " não excluído");
 }
 
 }  // namespace
@@ -459,6 +444,25 @@ int TDMAcesso::RegistrarAcesso(int codigo, bool login) {
     }
 }
 
+void TDMAcesso::RegistrarTentativaRecusada(const std::string& matricula, bool login) {
+    try {
+        const std::string nome = NomeComputador();
+        const std::string ip = EnderecoIP(nome);
+        Executar(Banco(),
+                 "insert into LOG_ACESSO (IP_TERMINAL, NOME_TERMINAL, STATUS, MATRICULA_INFORMADA)\n"
+                 "values (:IP_TERMINAL, :NOME_TERMINAL, :STATUS, :MATRICULA_INFORMADA)",
+                 [&](TIBSQL& q) {
+                     q.ParamByName("IP_TERMINAL")->SetAsString(ip);
+                     q.ParamByName("NOME_TERMINAL")->SetAsString(nome);
+                     q.ParamByName("STATUS")->SetAsInteger(login ? StatusLoginRecusado : StatusAutorizacaoRecusada);
+                     q.ParamByName("MATRICULA_INFORMADA")->SetAsString(rtl::Copy(matricula, 1, 15));
+                 },
+                 SemLeitura);
+    } catch (const std::exception& e) {
+        LogErro("RegistrarTentativaRecusada", e.what());
+    }
+}
+
 namespace {
 // The main data module marks the session at each connect and disconnect.
 const bool servicoStatusRegistrado = [] {
@@ -485,21 +489,29 @@ void AtualizarStatusSessao(int status) {
 int TDMAcesso::SolicitarAutorizacao(const std::string& info, const std::string& justificativa) {
     try {
         int id = GenID("GEN_AUTORIZACAO_ID", 1, Banco());
-        if (!captura_.empty()) GravarArquivoBinario(Banco(), NomeCaptura(id), captura_);
-        Executar(Banco(),
-                 "insert into AUTORIZACAO (\nID\n, SITUACAO\n, EMISSOR\n, SESSAO_ID\n, INFO\n"
-                 ", JUSTIFICATIVA_EMISSAO\n, DATAHORA_EMISSAO\n, PERMISSAO\n) values (\n:ID\n, :SITUACAO\n"
-                 ", :EMISSOR\n, :SESSAO_ID\n, :INFO\n, :JUSTIFICATIVA_EMISSAO\n, LOCALTIMESTAMP\n, :PERMISSAO\n)",
-                 [&](TIBSQL& q) {
-                     q.ParamByName("ID")->SetAsInteger(id);
-                     q.ParamByName("SITUACAO")->SetAsInteger(SituacaoPendente);
-                     q.ParamByName("EMISSOR")->SetAsInteger(Usuario.Codigo);
-                     q.ParamByName("SESSAO_ID")->SetAsInteger(NumeroAcesso);
-                     q.ParamByName("INFO")->SetAsString(info);
-                     q.ParamByName("JUSTIFICATIVA_EMISSAO")->SetAsString(justificativa);
-                     q.ParamByName("PERMISSAO")->Clear();
-                 },
-                 SemLeitura);
+        // The capture is stored with the request, in its transaction: a
+        // request that fails leaves no capture behind.
+        TIBSQL q;
+        TTransactionGuard guarda(*CriarTransacaoBD(q, Banco()));
+        if (!captura_.empty()) {
+            TDMBinario binario;
+            binario.SetDatabase(Banco());
+            binario.GuardarConteudo(captura_, NomeCaptura(id), *q.Transaction());
+        }
+        q.SQL().SetText(
+            "insert into AUTORIZACAO (\nID\n, SITUACAO\n, EMISSOR\n, SESSAO_ID\n, INFO\n"
+            ", JUSTIFICATIVA_EMISSAO\n, DATAHORA_EMISSAO\n, PERMISSAO\n) values (\n:ID\n, :SITUACAO\n"
+            ", :EMISSOR\n, :SESSAO_ID\n, :INFO\n, :JUSTIFICATIVA_EMISSAO\n, LOCALTIMESTAMP\n, :PERMISSAO\n)");
+        q.ParamByName("ID")->SetAsInteger(id);
+        q.ParamByName("SITUACAO")->SetAsInteger(SituacaoPendente);
+        q.ParamByName("EMISSOR")->SetAsInteger(Usuario.Codigo);
+        q.ParamByName("SESSAO_ID")->SetAsInteger(NumeroAcesso);
+        q.ParamByName("INFO")->SetAsString(info);
+        q.ParamByName("JUSTIFICATIVA_EMISSAO")->SetAsString(justificativa);
+        q.ParamByName("PERMISSAO")->Clear();
+        q.ExecQuery();
+        q.Close();
+        guarda.Commit();
         GerarEvento(EventoNovaAutorizacao, Banco());
         return id;
     } catch (const rtl::Exception& e) {
@@ -589,16 +601,17 @@ TRespostaAutorizacao TDMAcesso::LerResposta(int id) {
 }
 
 std::string TDMAcesso::CapturaRequisicao(int id) {
+    TDMBinario binario;
+    binario.SetDatabase(Banco());
     std::string bytes;
-    bool achou = false;
-    Executar(Banco(), "select ARQUIVO from BINARIO where DESCRICAO = :DESCRICAO",
-             [&](TIBSQL& q) { q.ParamByName("DESCRICAO")->SetAsString(NomeCaptura(id)); },
-             [&](TIBSQL& q) {
-                 if (q.Eof() || q.Fields(0)->IsNull()) return;
-                 achou = true;
-                 bytes = q.Fields(0)->AsString();
-             });
-    if (!achou || bytes.empty()) throw rtl::Exception("Captura de tela não disponível");
+    try {
+        bytes = binario.GetArquivo(NomeCaptura(id))->Bytes();
+    } catch (const EIBError&) {
+        throw;
+    } catch (const rtl::Exception&) {
+        // No stored capture of the request.
+    }
+    if (bytes.empty()) throw rtl::Exception("Captura de tela não disponível");
     return bytes;
 }
 

@@ -71,6 +71,10 @@ inline constexpr int StatusAcessoAberto = 1;
 inline constexpr int StatusAcessoFechado = 0;
 inline constexpr int StatusAcessoInativo = 5;     // idle logoff
 inline constexpr int StatusAcessoAutorizador = -1;
+// Refused attempts: a login, an authorisation (the login typed is kept in
+// MATRICULA_INFORMADA, no user and no machine number).
+inline constexpr int StatusLoginRecusado = -2;
+inline constexpr int StatusAutorizacaoRecusada = -3;
 
 inline constexpr int SituacaoPendente = 0;
 inline constexpr int SituacaoAutorizada = 1;
@@ -149,6 +153,10 @@ public:
     // NumeroAcesso; -1 for an authoriser). Errors are logged, not raised;
     // returns the row's id (0 when it failed).
     int RegistrarAcesso(int codigo, bool login);
+    // A refused attempt (an unknown login or a wrong password) of a login
+    // or an authorisation: the station and the login typed (its first 15
+    // characters), never the password. Errors are logged, not raised.
+    void RegistrarTentativaRecusada(const std::string& matricula, bool login);
 
     // The JPEG attached to the next request (empty: none).
     void SetCapturaTela(std::string jpeg) { captura_ = std::move(jpeg); }

@@ -13,6 +13,8 @@
 
 #include <sys/wait.h>
 
+#include "common/CRC.h"
+#include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
 #include "common/QUARVAPIWS.h"
@@ -24,6 +26,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/rtl/Hash.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
@@ -249,6 +252,31 @@ TEST_F(Acesso, RequisicaoRespondidaPorOutraEstacao) {
     EXPECT_EQ(r.Justificativa, "ok");
 }
 
+// The capture goes through the stored-file module, with the request: its
+// hash as that module writes it, and nothing left when the request fails.
+TEST_F(Acesso, CapturaDaRequisicaoPeloModuloDeArquivosGuardados) {
+    Usuario.Codigo = 101;
+    NumeroAcesso = 80;
+    // A capture whose CRC-32 has a zero top byte: the module's hash text has
+    // six digits, not eight.
+    std::string captura;
+    for (int i = 0; captura.empty() || rtl::Crc32(captura) >= 0x01000000u; ++i)
+        captura = "\xFF\xD8jpeg" + std::to_string(i);
+    TDMAcesso dm(nullptr, &bd);
+    dm.SetCapturaTela(captura);
+    const int id = dm.SolicitarAutorizacao("Exclusão de venda 7", "");
+    EXPECT_EQ(Valor(bd, "select HASH from BINARIO where DESCRICAO = 'IMGAUTORIZACAO_" + std::to_string(id) + "'"),
+              TextoHash(rtl::Crc32(captura)));
+    EXPECT_EQ(TextoHash(rtl::Crc32(captura)).size(), 6u);
+    EXPECT_EQ(TDMAcesso(nullptr, &outra).CapturaRequisicao(id), captura);
+
+    const std::string capturas = "select count(*) from BINARIO where DESCRICAO starting with 'IMGAUTORIZACAO_'";
+    const std::string antes = Valor(bd, capturas);
+    EXPECT_THROW(dm.SolicitarAutorizacao("Exclusão de venda 8", std::string(1001, 'j')), rtl::Exception)
+        << "a justification longer than its column";
+    EXPECT_EQ(Valor(bd, capturas), antes) << "a failed request leaves no capture";
+}
+
 TEST_F(Acesso, CancelamentoDeRequisicaoPendente) {
     Usuario.Codigo = 101;
     NumeroAcesso = 78;
@@ -403,7 +431,67 @@ TEST_F(Acesso, FormMatriculaInvalidaECancelar) {
     ui::Free(f);
     EXPECT_EQ(u.Codigo, 0);
     EXPECT_FALSE(u.ExcluirProduto);
-    EXPECT_EQ(Valor(bd, "select count(*) from LOG_ACESSO"), acessos);
+    // Only the refused attempt is recorded: no access was opened.
+    EXPECT_EQ(Valor(bd, "select count(*) from LOG_ACESSO"), std::to_string(std::stoi(acessos) + 1));
+    EXPECT_EQ(Valor(bd, "select first 1 STATUS || ';' || MATRICULA_INFORMADA || ';' || coalesce(USUARIO, 'nulo') "
+                        "from LOG_ACESSO order by ID_ACESSO desc"),
+              "-2;CAIO;nulo");
+}
+
+// A refused login or authorisation (an unknown login, a wrong password, in
+// the login and in the change of password) is recorded with the station and
+// the login typed, never the password; it opens no access and names no user
+// nor machine, so the active terminals and users are those that logged in.
+TEST_F(Acesso, TentativasRecusadasFicamNoLogDeAcessoSemASenha) {
+    struct Caso {
+        bool autorizacao, mudarSenha;
+        const char* matricula;
+        const char* senha;
+        const char* mensagem;
+        const char* linha;   // STATUS;MATRICULA_INFORMADA
+    } const casos[] = {
+        {false, false, "BETO", "Errad4-login", "Senha inválida!", "-2;BETO"},
+        {false, false, "NINGUEM-COM-ESSE-LOGIN", "Errad4-nome", "Matrícula inválida!", "-2;NINGUEM-COM-ESS"},
+        {false, true, "BETO", "Errad4-troca", "Senha inválida!", "-2;BETO"},
+        {true, false, "BETO", "Errad4-autoriza", "Senha inválida!", "-3;BETO"},
+        {true, false, "DUDA", "duda", "Matrícula inválida!", "-3;DUDA"},
+    };
+    Usuario.Codigo = 101;
+    NumeroAcesso = 60;
+    const std::string antes = Valor(bd, "select coalesce(max(ID_ACESSO), 0) from LOG_ACESSO");
+    const std::string terminais = Valor(bd, "select count(distinct ID_MAQUINA) || ';' || count(distinct USUARIO) "
+                                            "from LOG_ACESSO");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.matricula) + " " + c.senha);
+        dialogs->ExpectModal("FormAcesso", [&](ui::TCustomForm& form) {
+                   auto& f = Form(form);
+                   ui::TypeText(f.edMatricula, c.matricula);
+                   ui::TypeText(f.edSenha, c.senha);
+                   (c.mudarSenha ? f.BtMudarSenha : f.BtOK)->Click();
+                   f.BtCancelar->Click();
+               })
+            .ExpectMessage(c.mensagem, ui::mrOk, ui::mtError);
+        TUsuario u;
+        auto* f = ui::New<TFormAcesso>(nullptr, &bd);
+        if (c.autorizacao) f->SetCaption(CaptionAutorizacao);
+        f->SetUsuario(&u);
+        EXPECT_EQ(f->ShowModal(), ui::mrCancel);
+        ui::Free(f);
+        EXPECT_EQ(Valor(bd, "select first 1 STATUS || ';' || MATRICULA_INFORMADA || ';' || coalesce(USUARIO, 'nulo') "
+                            "|| ';' || coalesce(ID_MAQUINA, 'nulo') || ';' || iif(NOME_TERMINAL = '" +
+                            NomeComputador() + "', 'estação', '?') || ';' || iif(DATAHORA_ACESSO is null, '?', 'hora') "
+                            "from LOG_ACESSO order by ID_ACESSO desc"),
+                  std::string(c.linha) + ";nulo;nulo;estação;hora");
+    }
+    EXPECT_EQ(Valor(bd, "select count(*) from LOG_ACESSO where ID_ACESSO > " + antes), "5");
+    EXPECT_EQ(Valor(bd, "select count(*) from LOG_ACESSO where ID_ACESSO > " + antes +
+                        " and (MATRICULA_INFORMADA containing 'Errad4' or NOME_TERMINAL containing 'Errad4' "
+                        "or IP_TERMINAL containing 'Errad4')"),
+              "0")
+        << "no password typed is kept";
+    EXPECT_EQ(Valor(bd, "select count(distinct ID_MAQUINA) || ';' || count(distinct USUARIO) from LOG_ACESSO"),
+              terminais);
+    EXPECT_EQ(NumeroAcesso, 60) << "no access opened";
 }
 
 TEST_F(Acesso, FormMudarSenha) {

@@ -84,11 +84,6 @@ bool BackupAutomatico(const TBancoBackup& banco, int momento, bool verificar, TD
     const std::string fbk =
         pasta + banco.NomeBase + "_" + FormatDateTime("ddd\"_\"ddmmyy\"_\"hh\"h\"nn\"m\"", agora) + ".fbk";
     const std::string log = ChangeFileExt(fbk, ".log");
-    if (db::TConexao::Ler(banco.Caminho).Local() && !DirectoryExists(pasta)) ForceDirectories(pasta);
-
-    TStringList linhas;
-    const bool sucesso =
-        FazerBackup(banco.Caminho, fbk, linhas, log, banco.Usuario, banco.Senha, TamanhoArquivoBackup, true);
 
     auto relatar = [&](bool resultado) {
         try {
@@ -103,8 +98,28 @@ bool BackupAutomatico(const TBancoBackup& banco, int momento, bool verificar, TD
             EnviarLogBackup("", banco.NomeSistema, pasta, Now(), false);
         }
     };
+    // Whatever fails (the folder out of reach, its log that cannot be
+    // written, the service), the user is told, the log says it and the
+    // program goes on: a backup never keeps a station from its database.
+    TStringList linhas;
+    std::string erro;
+    bool sucesso = false;
+    try {
+        if (db::TConexao::Ler(banco.Caminho).Local() && !DirectoryExists(pasta) && !ForceDirectories(pasta))
+            throw Exception("Não foi possível criar a pasta de destino do backup: " + pasta);
+        sucesso = FazerBackup(banco.Caminho, fbk, linhas, log, banco.Usuario, banco.Senha, TamanhoArquivoBackup,
+                              true, &erro);
+    } catch (const std::exception& e) {
+        erro = e.what();
+        ui::MessageDlg("Não foi possível fazer o backup da base de dados.\r\rMensagem: " + erro, ui::mtError,
+                       ui::mbOK);
+    }
     if (!sucesso) {
-        relatar(false);
+        LogFalha("[E] BackupAutomatico", fbk, erro.empty() ? std::string(TextoBackupIncompleto) : erro);
+        try {
+            relatar(false);
+        } catch (const std::exception&) {
+        }
         return false;
     }
 

@@ -83,21 +83,28 @@ inline std::string CriarBancoEmpresaServidor(const TServidorFirebirdTeste& s, co
     return PreencherBancoEmpresa(bd, cnpj);
 }
 
+// A new schema database in the test folder (replacing one of the same
+// name), connected through bd.
+inline std::string CriarBaseEsquemaTeste(const std::string& nome, db::TIBDatabase& bd) {
+    const std::string caminho = db::test::TempFolder() + "/" + nome;
+    std::filesystem::remove(caminho);
+    TOpcoesBaseDados o;
+    o.GravacaoForcada = false;
+    CriarBaseDados(caminho, o);
+    bd.DatabaseName = caminho;
+    db::test::SetTestParams(bd);
+    bd.Open();
+    return caminho;
+}
+
 // A station of the business program on a schema database of its own whose
 // company has the CNPJ: the main data module connected to it while the
 // object lives (inside the test's temporary folders).
 class TEstacaoTeste {
 public:
     TEstacaoTeste(const std::string& nome, const std::string& cnpj) {
-        caminho = db::test::TempFolder() + "/" + nome;
-        std::filesystem::remove(caminho);
-        TOpcoesBaseDados o;
-        o.GravacaoForcada = false;
-        CriarBaseDados(caminho, o);
         db::TIBDatabase bd;
-        bd.DatabaseName = caminho;
-        db::test::SetTestParams(bd);
-        bd.Open();
+        caminho = CriarBaseEsquemaTeste(nome, bd);
         db::TIBTransaction tr(&bd);
         db::TIBSQL q(&bd, &tr);
         tr.StartTransaction();

@@ -9,22 +9,26 @@
 
 namespace quarv::teste {
 
+// A new schema database of that name in the test program's folder, with the
+// demonstration company, made on first use and connected.
+inline void AbrirBaseNova(db::TIBDatabase& bd, const std::string& nome) {
+    if (bd.Connected()) return;
+    (void)db::test::TempFolder();
+    static db::test::TempFolderCleanup limpeza;
+    const std::string caminho = db::test::TempFolder() + "/" + nome;
+    if (bd.DatabaseName != caminho) {
+        TOpcoesBaseDados o;
+        o.GravacaoForcada = false;
+        CriarBaseDados(caminho, o);
+        bd.DatabaseName = caminho;
+    }
+    db::test::SetTestParams(bd);
+    bd.Open();
+}
+
 inline db::TIBDatabase& BaseParametros() {
     static db::TIBDatabase bd;
-    if (!bd.Connected()) {
-        static const std::string caminho = [] {
-            (void)db::test::TempFolder();
-            static db::test::TempFolderCleanup limpeza;
-            std::string c = db::test::TempFolder() + "/parametros.fdb";
-            TOpcoesBaseDados o;
-            o.GravacaoForcada = false;
-            CriarBaseDados(c, o);
-            return c;
-        }();
-        bd.DatabaseName = caminho;
-        db::test::SetTestParams(bd);
-        bd.Open();
-    }
+    AbrirBaseNova(bd, "parametros.fdb");
     return bd;
 }
 

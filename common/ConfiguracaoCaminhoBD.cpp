@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/Credenciais.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/IniComum.h"
@@ -20,6 +21,17 @@ namespace quarv {
 
 std::string TConfiguracaoCaminhoBD::UsuarioPadrao() { return QUARV_USUARIO_PADRAO_BD; }
 std::string TConfiguracaoCaminhoBD::SenhaPadrao() { return QUARV_SENHA_PADRAO_BD; }
+
+std::string GuardarSenhaBanco(const std::string& senha) { return CodificarSegredo(senha); }
+
+std::string AbrirSenhaBanco(const std::string& guardada) {
+    if (SegredoMarcado(guardada)) return DecodificarSegredo(guardada);
+    // An older value holds the bare scrambled bytes, read from the file as
+    // Windows-1252 characters: back to those bytes first.
+    const std::string valor =
+        rtl::StartsStr("B", guardada) ? guardada : rtl::FromUtf8(guardada, rtl::TEncoding::Windows1252);
+    return DecodificarTexto(valor);
+}
 
 std::string MontarStringConexao(int tipoServidor, int protocolo, const std::string& servidor,
                                 const std::string& porta, const std::string& caminho) {
@@ -88,13 +100,10 @@ std::string TConfiguracaoCaminhoBDIni::GetUsername() const {
 }
 
 std::string TConfiguracaoCaminhoBDIni::GetPassword() const {
-    // An absent key is the scrambled default, which reads back as the default.
-    std::string valor =
-        Ini(arquivo_, programa_)->ReadString(SecaoConfiguracoes, "db_Password", CodificarTexto(SenhaPadrao()));
-    // An older value holds the bare scrambled bytes, read from the file as
-    // Windows-1252 characters: back to those bytes first.
-    if (!rtl::StartsStr("B", valor)) valor = rtl::FromUtf8(valor, rtl::TEncoding::Windows1252);
-    return DecodificarTexto(valor);
+    // An absent key is the default.
+    const auto ini = Ini(arquivo_, programa_);
+    if (!ini->ValueExists(SecaoConfiguracoes, "db_Password")) return SenhaPadrao();
+    return AbrirSenhaBanco(ini->ReadString(SecaoConfiguracoes, "db_Password", ""));
 }
 
 void TConfiguracaoCaminhoBDIni::SetTipoServidor(int v) {
@@ -116,7 +125,7 @@ void TConfiguracaoCaminhoBDIni::SetUsername(const std::string& v) {
     Ini(arquivo_, programa_)->WriteString(SecaoConfiguracoes, "db_Username", v);
 }
 void TConfiguracaoCaminhoBDIni::SetPassword(const std::string& v) {
-    Ini(arquivo_, programa_)->WriteString(SecaoConfiguracoes, "db_Password", CodificarTexto(v));
+    Ini(arquivo_, programa_)->WriteString(SecaoConfiguracoes, "db_Password", GuardarSenhaBanco(v));
 }
 
 bool TConfiguracaoCaminhoBDIni::Configurado() const {

@@ -45,8 +45,15 @@ public:
 std::string MontarStringConexao(int tipoServidor, int protocolo, const std::string& servidor,
                                 const std::string& porta, const std::string& caminho);
 
+// A database password as the settings keep it and back: sealed with the
+// installation's key (common/Credenciais.h); an older value of the
+// stored-text codec still reads (its bare scrambled bytes written as
+// Windows-1252 characters, or "B" and Base64) and is sealed at its next save.
+std::string GuardarSenhaBanco(const std::string& senha);
+std::string AbrirSenhaBanco(const std::string& guardada);
+
 // TipoServidor, db_Protocolo, NomeServidor, db_Porta, CaminhoBD,
-// db_Username, db_Password (scrambled by the stored-text codec); every getter
+// db_Username, db_Password (GuardarSenhaBanco); every getter
 // reads the file afresh and every setter writes it at once.
 class TConfiguracaoCaminhoBDIni : public TConfiguracaoCaminhoBD {
 public:

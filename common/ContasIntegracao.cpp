@@ -1,8 +1,5 @@
 #include "common/ContasIntegracao.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <deque>
 #include <random>
 
@@ -32,69 +29,6 @@ void Gravar(const std::string& nome, const rtl::Variant& valor, int tipo, const 
     GravarConfiguracao(nome, tipo, valor, bd, false, padrao);
 }
 
-// The markers of secrets in their stored form: the stored-value codec, or
-// AES-256-GCM under the station's credential key.
-constexpr std::string_view MarcaSegredo = "{qv1}";
-constexpr std::string_view MarcaCifrado = "{qv2}";
-
-// The credential key of the station: 64 hexadecimal digits in the
-// machine-wide INI, "Configurações"/"ChaveCredenciais" (every station of a
-// database carries the same one). Empty when not set.
-std::string ChaveCredenciais() {
-    const TIniComum ini;
-    const std::string hex = Trim(ini.ReadString("Configurações", "ChaveCredenciais", ""));
-    if (hex.empty()) return {};
-    std::string chave;
-    try {
-        chave = HexDecode(hex);
-    } catch (const Exception&) {
-    }
-    if (chave.size() != 32) throw Exception("Chave das credenciais inválida (64 dígitos hexadecimais)");
-    return chave;
-}
-
-struct TCtx {
-    EVP_CIPHER_CTX* c = EVP_CIPHER_CTX_new();
-    ~TCtx() { EVP_CIPHER_CTX_free(c); }
-};
-
-std::string Cifrar(const std::string& chave, const std::string& texto) {
-    unsigned char iv[12];
-    if (RAND_bytes(iv, sizeof iv) != 1) throw Exception("Falha ao cifrar a credencial");
-    TCtx ctx;
-    std::string saida(texto.size() + 16, '\0');
-    int n = 0, f = 0;
-    unsigned char tag[16];
-    if (!ctx.c || EVP_EncryptInit_ex(ctx.c, EVP_aes_256_gcm(), nullptr,
-                                     reinterpret_cast<const unsigned char*>(chave.data()), iv) != 1 ||
-        EVP_EncryptUpdate(ctx.c, reinterpret_cast<unsigned char*>(saida.data()), &n,
-                          reinterpret_cast<const unsigned char*>(texto.data()), static_cast<int>(texto.size())) != 1 ||
-        EVP_EncryptFinal_ex(ctx.c, reinterpret_cast<unsigned char*>(saida.data()) + n, &f) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.c, EVP_CTRL_GCM_GET_TAG, 16, tag) != 1)
-        throw Exception("Falha ao cifrar a credencial");
-    saida.resize(static_cast<size_t>(n + f));
-    return std::string(reinterpret_cast<char*>(iv), 12) + saida + std::string(reinterpret_cast<char*>(tag), 16);
-}
-
-std::string Decifrar(const std::string& chave, const std::string& dados) {
-    if (dados.size() < 28) throw Exception("Credencial armazenada inválida");
-    const auto* iv = reinterpret_cast<const unsigned char*>(dados.data());
-    const std::string corpo = dados.substr(12, dados.size() - 28);
-    std::string tag = dados.substr(dados.size() - 16);
-    TCtx ctx;
-    std::string saida(corpo.size() + 16, '\0');
-    int n = 0, f = 0;
-    if (!ctx.c || EVP_DecryptInit_ex(ctx.c, EVP_aes_256_gcm(), nullptr,
-                                     reinterpret_cast<const unsigned char*>(chave.data()), iv) != 1 ||
-        EVP_DecryptUpdate(ctx.c, reinterpret_cast<unsigned char*>(saida.data()), &n,
-                          reinterpret_cast<const unsigned char*>(corpo.data()), static_cast<int>(corpo.size())) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.c, EVP_CTRL_GCM_SET_TAG, 16, tag.data()) != 1 ||
-        EVP_DecryptFinal_ex(ctx.c, reinterpret_cast<unsigned char*>(saida.data()) + n, &f) != 1)
-        throw Exception("Credencial armazenada inválida ou chave das credenciais diferente");
-    saida.resize(static_cast<size_t>(n + f));
-    return saida;
-}
-
 std::deque<std::unique_ptr<TContaEmail>>& Contas() {
     static std::deque<std::unique_ptr<TContaEmail>> c;
     return c;
@@ -105,30 +39,6 @@ std::string PrefixoBoleto(int codConta, const std::string& carteira, int padrao,
     return Format("contas.integracao_boleto.%d_%s_%d_%s.", {codConta, carteira, padrao, convenio});
 }
 }  // namespace
-
-std::string CodificarSegredo(const std::string& texto) {
-    if (texto.empty()) return {};
-    const std::string chave = ChaveCredenciais();
-    if (!chave.empty()) return std::string(MarcaCifrado) + Base64Encode(Cifrar(chave, texto));
-    return std::string(MarcaSegredo) + CodificarTexto(texto);
-}
-
-std::string DecodificarSegredo(const std::string& armazenado) {
-    if (armazenado.rfind(MarcaCifrado, 0) == 0) {
-        const std::string chave = ChaveCredenciais();
-        if (chave.empty()) throw Exception("Chave das credenciais não configurada neste computador");
-        return Decifrar(chave, Base64Decode(std::string_view(armazenado).substr(MarcaCifrado.size())));
-    }
-    if (armazenado.rfind(MarcaSegredo, 0) == 0)
-        return DecodificarTexto(std::string_view(armazenado).substr(MarcaSegredo.size()));
-    return armazenado;
-}
-
-std::string DecodificarSenhaArmazenada(const std::string& armazenado) {
-    if (armazenado.rfind(MarcaCifrado, 0) == 0 || armazenado.rfind(MarcaSegredo, 0) == 0)
-        return DecodificarSegredo(armazenado);
-    return DecodificarTexto(armazenado);
-}
 
 TContaEmail* GetContasEmail(int index, db::TIBDatabase* bd) {
     if (LerConfiguracaoBool("email.conta_unica", true, true, bd)) index = 0;

@@ -6,13 +6,15 @@
 // CONFIGURACAO.
 //
 // Secrets are never stored in the clear: the SMTP password, the client
-// secrets, access keys and private keys pass through the stored-value codec.
+// secrets, access keys and private keys are sealed (common/Credenciais.h).
 // Key and certificate files for components that take file names live in a
 // private folder (owner only) and are removed with their record.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "common/Credenciais.h"
 
 namespace db {
 class TIBDatabase;
@@ -138,13 +140,5 @@ public:
 std::unique_ptr<TConfiguracaoPIX> GetConfiguracaoPIX(int codConta, db::TIBDatabase* bd = nullptr);
 std::unique_ptr<TConfiguracaoBoleto> GetConfiguracaoBoleto(int codConta, const std::string& carteira, int padrao,
                                                            const std::string& convenio, db::TIBDatabase* bd = nullptr);
-
-// A secret in its stored form and back. Values stored in the clear by older
-// versions are read as they are.
-std::string CodificarSegredo(const std::string& texto);
-std::string DecodificarSegredo(const std::string& armazenado);
-// A password whose older, unmarked form is the stored-text codec's
-// (CodificarTexto): SMTP, NFS-e and certificate passwords.
-std::string DecodificarSenhaArmazenada(const std::string& armazenado);
 
 }  // namespace quarv

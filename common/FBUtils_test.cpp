@@ -9,6 +9,7 @@
 #include "common/BackupAutomatico.h"
 #include "common/BackupTeste.h"
 #include "common/Funcoes.h"
+#include "common/Global.h"
 #include "common/PastasTeste.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
@@ -174,6 +175,47 @@ TEST_F(Backup, AFailedAutomaticBackupIsReportedAndRecordsNothing) {
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].Parametro("SUCESSO"), "0");
     EXPECT_FALSE(TIniFile(ArquivoIniUsuario()).ValueExists("empresa", "NumUltimaCopia"));
+}
+
+// A backup that cannot be made where the settings say (a folder out of
+// reach, its log that cannot be written), at the start or at the end: the
+// user is told, the log says it, the service hears of the failure, nothing
+// is recorded, and the caller goes on (nothing is raised).
+TEST_F(Backup, AnUnreachableDestinationIsToldLoggedAndReportedAtEitherMoment) {
+    const TDateTime agora = EncodeDateTime(2027, 1, 1, 15, 56, 0, 0);   // a Friday
+    WriteFileBytes(raiz + "/unidade", "um arquivo onde a unidade deveria estar");
+    ForceDirectories(raiz + "/semlog");
+    // The log's name taken by a folder: it cannot be created.
+    ForceDirectories(raiz + "/semlog/empresa_sex_010127_15h56m.log");
+    struct Caso {
+        const char* pasta;
+        const char* erro;
+    } const casos[] = {
+        {"/unidade/copias", "Não foi possível criar a pasta de destino do backup"},
+        {"/semlog", "Não foi possível gravar o arquivo"},
+    };
+    int relatos = 0;
+    for (const Caso& c : casos) {
+        for (int momento : {0, 1}) {
+            SCOPED_TRACE(std::string(c.pasta) + " " + std::to_string(momento));
+            TIniFile comum(ArquivoIniComum());
+            comum.WriteBool("Backup.empresa", "Ativar", true);
+            comum.WriteInteger("Backup.empresa", "TipoVerificacao", 2);
+            comum.WriteString("Backup.empresa", "DiretorioDestino", raiz + c.pasta);
+            comum.UpdateFile();
+            dialogs->ExpectMessage("Não foi possível fazer o backup da base de dados.", ui::mrOk, ui::mtError);
+            bool feito = true;
+            EXPECT_NO_THROW(feito = BackupAutomatico(Banco(), momento, true, agora));
+            EXPECT_FALSE(feito);
+            EXPECT_NE(dialogs->Shown().back().Text.find(c.erro), std::string::npos) << dialogs->Shown().back().Text;
+            const std::string log = ReadFileBytes(ArquivoLog({}, Now()));
+            EXPECT_NE(log.find("[E] BackupAutomatico [" + raiz + c.pasta), std::string::npos) << log;
+            const auto r = Relatos();
+            ASSERT_EQ(r.size(), static_cast<size_t>(++relatos));
+            EXPECT_EQ(r.back().Parametro("SUCESSO"), "0");
+            EXPECT_FALSE(TIniFile(ArquivoIniUsuario()).ValueExists("empresa", "UltimoBackupAuto"));
+        }
+    }
 }
 
 TEST_F(Backup, CopyWalkEndsWhenTheStoredSlotLiesBeyondTheKeptCount) {

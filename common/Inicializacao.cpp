@@ -6,6 +6,7 @@
 #include "common/AcessoDados.h"
 #include "common/BackupAutomatico.h"
 #include "common/BackupForm.h"
+#include "common/Credenciais.h"
 #include "common/FAtualizador.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
@@ -122,6 +123,8 @@ TInicializacao InicializacaoQUARVERP() {
     TInicializacao ini;
     ini.Titulo = "Teralim QUARV";
     ini.TituloJanelaPrincipal = "Teralim QUARV - Gestão Empresarial";
+    // The installation's credential key, made at the first start.
+    ini.Modulos.push_back({"ChaveCredenciais", PrepararChaveCredenciais, nullptr});
     // The automatic backup joins the data module before it connects.
     ini.Modulos.push_back({"BackupAutomatico", RegistrarBackupAutomatico, nullptr});
     // The login signs in to the maker's API when its address is set.

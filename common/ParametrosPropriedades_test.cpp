@@ -208,7 +208,12 @@ TEST_F(PropriedadesIni, CadaLinhaDaTabelaIdaEVolta) {
         EXPECT_TRUE(gravada.existe);
         EXPECT_EQ(gravada.tipo, p.TipoGravacao);
         EXPECT_EQ(gravada.padrao, padraoLinha);
-        if (p.Tipo != TP::Booleano) {
+        if (p.Tipo == TP::Senha || p.Tipo == TP::Segredo) {
+            // Sealed with a fresh nonce each time: the same text, never the
+            // same bytes.
+            EXPECT_TRUE(SegredoSelado(gravada.valor)) << gravada.valor;
+            EXPECT_EQ(DecodificarSegredo(gravada.valor), DecodificarSegredo(a.armazenado));
+        } else if (p.Tipo != TP::Booleano) {
             EXPECT_EQ(gravada.valor, a.armazenado);
         }
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "platform/rtl/Files.h"
@@ -24,6 +25,20 @@ public:
         ::setenv("QUARV_MACHINE_DIR", maquina.c_str(), 1);
         ::setenv("QUARV_PROGRAM_DIR", programa.c_str(), 1);
         ::setenv("QUARV_LOCK_DIR", (raiz + "/travas").c_str(), 1);
+        // The installation's credential key lives as long as the test
+        // program's databases do, whose secrets it sealed.
+        rtl::ForceDirectories(maquina + "/Teralim Rudaziza");
+        rtl::WriteFileBytes(maquina + "/Teralim Rudaziza/credenciais.chave", ChaveCredenciaisDoPrograma());
+    }
+    // The key of this test program's installation (64 hexadecimal digits).
+    static const std::string& ChaveCredenciaisDoPrograma() {
+        static const std::string chave = [] {
+            std::random_device r;
+            std::string t;
+            for (int i = 0; i < 64; ++i) t += "0123456789ABCDEF"[r() % 16];
+            return t + "\n";
+        }();
+        return chave;
     }
     ~TPastasTemporarias() {
         ::unsetenv("QUARV_USER_DIR");

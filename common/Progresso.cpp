@@ -6,6 +6,17 @@
 
 namespace quarv {
 
+namespace {
+std::function<void(const std::string&)>& observador() {
+    static std::function<void(const std::string&)> o;
+    return o;
+}
+}  // namespace
+
+void RegistrarObservadorProgresso(std::function<void(const std::string& Status)> Observador) {
+    observador() = std::move(Observador);
+}
+
 TFProgresso::TFProgresso(ui::TComponent* AOwner, std::string_view AStatus) : ui::TForm(AOwner) {
     SetName("FProgresso");
     SetCaption("Em execução...");
@@ -70,6 +81,7 @@ bool TFProgresso::IncProgresso() {
 void TFProgresso::SetStatus(std::string_view Value) {
     FStatus = std::string(Value);
     lblStatus->SetCaption(Value);
+    if (observador()) observador()(FStatus);
     ui::Application().ProcessMessages();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The progress window of long operations (see IndicadorProgresso.h, through
 // which data modules show it).
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -48,5 +49,9 @@ private:
     bool FHabilitarParar = false;
     TTipoParadaProgresso FTipoParada = ppUsuario;
 };
+
+// Each text a progress window shows, as it shows it (a test follows a long
+// operation's steps so); empty: none.
+void RegistrarObservadorProgresso(std::function<void(const std::string& Status)> Observador);
 
 }  // namespace quarv

@@ -144,12 +144,14 @@ void TFormAcesso::btnPesqUsuarioClick() {
 
 void TFormAcesso::BtOKClick() {
     if (digitado_.Codigo <= 0) {
+        dm_->RegistrarTentativaRecusada(edMatricula->Text(), !ModoAutorizacao());
         Erro("Matrícula inválida!");
         SetActiveControl(edMatricula);
         return;
     }
     const std::string matricula = digitado_.Matricula;
     if (!dm_->SenhaValida(matricula, edSenha->Text())) {
+        dm_->RegistrarTentativaRecusada(matricula, !ModoAutorizacao());
         Erro("Senha inválida!");
         SetActiveControl(edSenha);
         return;
@@ -183,6 +185,7 @@ void TFormAcesso::BtMudarSenhaClick() {
         return;
     }
     if (!dm_->SenhaValida(digitado_.Matricula, edSenha->Text())) {
+        dm_->RegistrarTentativaRecusada(digitado_.Matricula, !ModoAutorizacao());
         Erro("Senha inválida!");
         SetActiveControl(edSenha);
         return;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Credenciais.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/PastasTeste.h"
@@ -62,12 +63,18 @@ TEST_F(CaminhoBD, ConfiguracoesNoIniComSenhaEmbaralhada) {
     EXPECT_EQ(c.GetNomeServidor(), "SRV");
     EXPECT_EQ(c.GetPassword(), "s3gr3d0=;x");
     const std::string guardada = rtl::TIniFile(ArquivoIniComum()).ReadString("Configurações", "db_Password", "");
-    EXPECT_EQ(guardada, CodificarTexto("s3gr3d0=;x"));
+    EXPECT_TRUE(SegredoSelado(guardada)) << "sealed with the installation's key: " << guardada;
     EXPECT_EQ(guardada.find("s3gr3d0"), std::string::npos);
-    // An older value stored as the bare scrambled text still reads.
+    // Older values, the scrambled text and its bare bytes, still read.
+    rtl::TIniFile(ArquivoIniComum()).WriteString("Configurações", "db_Password", CodificarTexto("Zé"));
+    EXPECT_EQ(c.GetPassword(), "Zé");
     rtl::WriteFileBytes(ArquivoIniComum(), "[Configura\xE7\xF5" "es]\r\nTipoServidor=1\r\ndb_Password=" +
                                               EmbaralharXOR("Abc") + "\r\n");
     EXPECT_EQ(c.GetPassword(), "Abc");
+    // Without the key the file alone tells nothing.
+    c.SetPassword("s3gr3d0=;x");
+    rtl::DeleteFile(ArquivoChaveCredenciaisMaquina());
+    EXPECT_THROW(c.GetPassword(), rtl::Exception);
 }
 
 TEST_F(CaminhoBD, DialogoMostraCamposEGravaNaOrdem) {

@@ -324,7 +324,16 @@ void TDMDados::EventosBDEventAlert(const std::string& evento) {
 }
 
 void TDMDados::BackupAutomatico(int momento, bool verificar) {
-    if (ServicosDados().BackupAutomatico) ServicosDados().BackupAutomatico(momento, verificar);
+    if (!ServicosDados().BackupAutomatico) return;
+    // Run before connecting and after disconnecting: whatever goes wrong is
+    // told and logged, and the connection (or the end) goes on.
+    try {
+        ServicosDados().BackupAutomatico(momento, verificar);
+    } catch (const std::exception& e) {
+        Log(std::string("[E] BackupAutomatico: ") + e.what());
+        ui::MessageDlg(std::string("Não foi possível fazer o backup da base de dados.\r\rMensagem: ") + e.what(),
+                       ui::mtError, ui::mbOK);
+    }
 }
 
 void TDMDados::AplicarSkin() {

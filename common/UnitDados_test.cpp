@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "common/BackupAutomatico.h"
 #include "common/Funcoes.h"
 #include "common/Inicializacao.h"
 #include "common/PastasTeste.h"
@@ -131,6 +132,32 @@ TEST_F(Dados, ConectaPelasConfiguracoesComChaveCI) {
     dm.Desconectar();
     EXPECT_FALSE(dm.Conectado());
     EXPECT_EQ(dm.GetCaminhoBaseDados(), BaseTeste()) << "the remembered name";
+}
+
+// The automatic backup, at the entry and at the exit, into a folder out of
+// reach (a file where the drive should be): told each time, and the station
+// connects and disconnects as ever.
+TEST_F(Dados, BackupAutomaticoQueFalhaNaoImpedeAConexao) {
+    Configurar(BaseTeste());
+    rtl::WriteFileBytes(pastas.raiz + "/unidade", "");
+    {
+        rtl::TIniFile ini(ArquivoIniComum());
+        ini.WriteBool("Configurações", "AutoCopia", true);
+        ini.WriteInteger("Configurações", "VerificarCopia", 2);
+        ini.WriteString("Configurações", "DestinoCopia", pastas.raiz + "/unidade/copias");
+    }
+    RegistrarBackupAutomatico();
+    dialogs->ExpectMessage("Não foi possível fazer o backup da base de dados.", ui::mrOk, ui::mtError)
+        .ExpectMessage("Não foi possível fazer o backup da base de dados.", ui::mrOk, ui::mtError);
+    {
+        TDMDados dm(nullptr, {"-x"});
+        EXPECT_TRUE(dm.Conectado()) << "the backup at the entry failed: the connection goes on";
+        EXPECT_NO_THROW(dm.Desconectar());
+        EXPECT_FALSE(dm.Conectado());
+    }
+    ServicosDados().BackupAutomatico = nullptr;
+    ServicosDados().CopiarBackups = nullptr;
+    EXPECT_EQ(dialogs->Shown().size(), 2u);
 }
 
 TEST_F(Dados, CaminhoErradoMostraErroENadaGrava) {

@@ -123,7 +123,7 @@ TEST_F(CentralCaixa, ADayAtTheDesk) {
                     "CONTA_CREDITO = 99999 and HISTORICO = 'SUPRIMENTO DO DIA'"),
               "SUPRIMENTO/200/101");
     EXPECT_EQ(rtl::FormatCurr("0", f->Saldo()), SaldoDoDia(101));
-    EXPECT_EQ(SaldoDoDia(101), "200");
+    EXPECT_EQ(SaldoDoDia(101), "210") << "the order closed into a sale paid 10 in cash";
     EXPECT_TRUE(f->AvisoVisivel()) << "above the maximum of 100";
     EXPECT_EQ(f->edSituacao->Text(), "ABERTO");
     EXPECT_EQ(f->btnFecharReabrir->Caption(), "Fechar movimento");

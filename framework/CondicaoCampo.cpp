@@ -1,9 +1,11 @@
 #include "framework/CondicaoCampo.h"
 
 #include <cctype>
+#include <cstdint>
 
 #include "common/Funcoes.h"
 #include "common/FuncoesSQL.h"
+#include "common/Global.h"
 #include "platform/db/DB.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/rtl/DateTime.h"
@@ -90,13 +92,31 @@ const char* SinalValor(TOperador op) {
     return op == TOperador::IniciaCom || op == TOperador::Contem || op == TOperador::ComecaPor ? "=" : Sinal(op);
 }
 
-int64_t LerInteiro(std::string_view valor) {
+// An integer of the field's kind: one the column cannot hold is refused
+// here, not by the server.
+int64_t LerInteiro(const db::TField& campo, std::string_view valor) {
     const std::string t = rtl::Trim(valor);
     if (t.empty()) return 0;
     int64_t n = 0;
     if (!rtl::TryStrToInt64(t, n))
         throw rtl::EConvertError(rtl::Format("'%s' não é um valor inteiro válido", {t}));
+    const int64_t limite = campo.DataType() == TFieldType::ftSmallint ? 32767
+                           : campo.DataType() == TFieldType::ftInteger ? 2147483647
+                                                                       : INT64_MAX;
+    if (n > limite || n < -limite - 1)
+        throw rtl::EConvertError(rtl::Format("O valor informado (%s) está fora do que o campo aceita (%d a %d).",
+                                             {t, -limite - 1, limite}));
     return n;
+}
+
+// A text longer than the field's column can match nothing, and taken as the
+// column's type it would be refused by the server: it is refused here.
+void ConferirTamanho(const db::TField& campo, std::string_view valor) {
+    if (ClasseCampo(campo) != TClasseCampo::Texto || campo.Size() <= 0) return;
+    const int n = rtl::Length(valor);
+    if (n > campo.Size())
+        throw rtl::EConvertError(
+            rtl::Format("O valor informado tem %d caracteres; o campo aceita %d.", {n, campo.Size()}));
 }
 
 double LerNumero(std::string_view valor, TLeituraNumero leitura) {
@@ -125,6 +145,7 @@ TCondicao CondicaoCampo(const db::TField& campo, TOperador operador, std::string
     switch (ClasseCampo(campo)) {
     case TClasseCampo::Texto:
     case TClasseCampo::Memo: {
+        ConferirTamanho(campo, valor);
         std::string v(valor);
         if (operador == TOperador::IniciaCom) v += "%";
         if (operador == TOperador::Contem) v = "%" + v + "%";
@@ -143,7 +164,7 @@ TCondicao CondicaoCampo(const db::TField& campo, TOperador operador, std::string
         break;
     }
     case TClasseCampo::Inteiro:
-        par.SetAsLargeInt(LerInteiro(valor));
+        par.SetAsLargeInt(LerInteiro(campo, valor));
         r.Texto = ComComparacao(expressao, std::string(SinalValor(operador)) + " " + p);
         break;
     case TClasseCampo::Decimal: {
@@ -299,6 +320,14 @@ bool RegraAtende(const TRegistroDestacado& regra, const db::TField& campo) {
     case 4: return c >= 0;
     case 5: return c != 0;
     default: return false;
+    }
+}
+
+void RegistrarErroPesquisa(const std::string& onde, const std::exception& erro) {
+    try {
+        GravarLog("[E] " + onde + ": " + erro.what());
+    } catch (const std::exception&) {
+        // A log that cannot be written does not hide the error itself.
     }
 }
 

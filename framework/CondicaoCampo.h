@@ -7,6 +7,7 @@
 // Also the highlighted-row rules of the searches and the select without its
 // closing "order by".
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,10 +66,11 @@ bool ConexaoComCharset(const db::TIBDatabase* bd);
 // named Parametro (without ":"). The field's expression is its Origin part
 // before ";"; a placeholder in it takes the comparison, otherwise the
 // comparison follows the expression ("UPPER(expression) op UPPER(:P)" for a
-// text when Maiusculas). Integers must be integers ("'%s' não é um valor
-// inteiro válido"), decimals numbers read as Leitura says ("'%s' não é um
-// valor numérico válido"), dates dates (rtl::EConvertError); an empty
-// number is 0. A
+// text when Maiusculas). A text must fit the field ("O valor informado tem %d
+// caracteres; o campo aceita %d."), integers be integers ("'%s' não é um
+// valor inteiro válido") the field's kind holds, decimals numbers read as
+// Leitura says ("'%s' não é um valor numérico válido"), dates dates
+// (rtl::EConvertError), all before any query; an empty number is 0. A
 // date-time typed without a time compares the date of the column. Nulo and NaoNulo
 // bind nothing. A field of another kind: "Tipo de campo desconhecido".
 TCondicao CondicaoCampo(const db::TField& campo, TOperador operador, std::string_view valor,
@@ -117,6 +119,10 @@ using TTamanhosPesquisa = std::vector<std::pair<int, int>>;
 // Whether the field's value in the row being read satisfies the rule (a
 // null value never does).
 bool RegraAtende(const TRegistroDestacado& regra, const db::TField& campo);
+
+// A database error of a search, filter or locate, logged ("[E] <onde>: <the
+// server's text>") before it is shown.
+void RegistrarErroPesquisa(const std::string& onde, const std::exception& erro);
 
 // The select without its own final "order by" clause (outside parentheses
 // and quotes), trailing blanks removed.

@@ -120,6 +120,52 @@ TEST(CondicaoCampo, ValoresQueNaoSaoDoTipoDoCampo) {
     }
 }
 
+// A value the column cannot hold is refused before any query, in plain
+// words: a text longer than the field (whatever the comparison: none could
+// match, and the server would refuse the parameter), an integer beyond its
+// kind.
+TEST(CondicaoCampo, ValoresQueOCampoNaoComportaSaoRecusadosAntesDaConsulta) {
+    db::TClientDataSet d;
+    db::TField* letra = d.AddField("TIPO", TFieldType::ftFixedChar, 1);
+    letra->Origin = "P.TIPO";
+    db::TField* curto = d.AddField("SMALL", TFieldType::ftSmallint, 0);
+    db::TField* inteiro = d.AddField("INT", TFieldType::ftInteger, 0);
+    db::TField* grande = d.AddField("BIG", TFieldType::ftLargeint, 0);
+    const std::string longo(32, 'F');
+    struct Caso {
+        db::TField* campo;
+        TOperador op;
+        std::string valor;
+        const char* mensagem;   // empty: accepted
+    } const casos[] = {
+        {letra, TOperador::ComecaPor, longo, "O valor informado tem 32 caracteres; o campo aceita 1."},
+        {letra, TOperador::IniciaCom, longo, "O valor informado tem 32 caracteres; o campo aceita 1."},
+        {letra, TOperador::Contem, "FJ", "O valor informado tem 2 caracteres; o campo aceita 1."},
+        {letra, TOperador::Igual, "çã", "O valor informado tem 2 caracteres; o campo aceita 1."},
+        {letra, TOperador::ComecaPor, "F", ""},
+        {letra, TOperador::IniciaCom, "Ç", ""},
+        {curto, TOperador::Igual, "40000", "O valor informado (40000) está fora do que o campo aceita (-32768 a 32767)."},
+        {curto, TOperador::Igual, "-32768", ""},
+        {inteiro, TOperador::Maior, "3000000000",
+         "O valor informado (3000000000) está fora do que o campo aceita (-2147483648 a 2147483647)."},
+        {inteiro, TOperador::Maior, "2147483647", ""},
+        {grande, TOperador::Igual, "3000000000", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        if (!*c.mensagem) {
+            EXPECT_NO_THROW(CondicaoCampo(*c.campo, c.op, c.valor, "P"));
+            continue;
+        }
+        try {
+            CondicaoCampo(*c.campo, c.op, c.valor, "P");
+            ADD_FAILURE() << "accepted";
+        } catch (const rtl::EConvertError& e) {
+            EXPECT_EQ(e.Message(), c.mensagem);
+        }
+    }
+}
+
 TEST(CondicaoCampo, ValorDoRegistroVinculadoComSeuTipo) {
     db::TClientDataSet d;
     d.AddField("T", TFieldType::ftString, 20);

@@ -642,7 +642,12 @@ void TDMCadastro::AplicarFiltro() {
     std::string sql = GetSQLPrincipal();
     if (rtl::LowerCase(sql).find("order by") == std::string::npos) sql = rtl::Format("%s order by %s", {sql, "1"});
     AdicionarCondicao(sql, ccAnd, rtl::TrimRight(FFiltro.Text()));
-    reabrir(sql, FParametrosFiltro);
+    try {
+        reabrir(sql, FParametrosFiltro);
+    } catch (const db::EIBError& e) {
+        RegistrarErroPesquisa("Filtrar (" + GetNomeTela() + ")", e);
+        throw;
+    }
     FFiltrado = !TabelaPrincipal.IsEmpty();
 }
 

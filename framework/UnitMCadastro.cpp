@@ -43,9 +43,20 @@ TFormMCadastro::TFormMCadastro(ui::TComponent* AOwner, TDMCadastro* DM, bool Lib
     : ui::TForm(AOwner), FDM(DM), FLiberarDM(DM != nullptr && Liberar) {
     InstalarJanelasCadastro();
     montar();
+    RegistrarAlteracoesPendentes(this);
 }
 
-TFormMCadastro::~TFormMCadastro() = default;
+TFormMCadastro::~TFormMCadastro() { RemoverAlteracoesPendentes(this); }
+
+bool TFormMCadastro::ResolverAlteracoesPendentes() {
+    // A window already closed (freed on the next turn of the loop) asks
+    // nothing.
+    if (!Visible() || !FDM || FDM->Destroying() || !FDM->EmEdicao()) return true;
+    BringToFront();
+    bool pode = true;
+    FormCloseQuery(this, pode);
+    return pode;
+}
 
 void TFormMCadastro::montar() {
     SetName("FormMCadastro");

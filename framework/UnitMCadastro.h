@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 
+#include "common/Inicializacao.h"
 #include "platform/db/DB.h"
 #include "platform/ui/Forms.h"
 
@@ -36,13 +37,18 @@ namespace quarv {
 
 class TDMCadastro;
 
-class TFormMCadastro : public ui::TForm {
+// While it lives the window takes part in the end of the program: a record
+// in edit asks once "Confirma alterações?" before the program ends.
+class TFormMCadastro : public ui::TForm, public IAlteracoesPendentes {
 public:
     explicit TFormMCadastro(ui::TComponent* AOwner);
     // CreateComDM: the form works on the given module instead of creating its
     // own; it frees it when Liberar is set.
     TFormMCadastro(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar);
     ~TFormMCadastro() override;
+    // The end of the program: the window's close query for a record in edit
+    // (brought to the front first); true without one.
+    bool ResolverAlteracoesPendentes() override;
 
     // ---- Controls ----
     ui::TPanel* PnBotoes = nullptr;

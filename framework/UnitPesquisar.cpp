@@ -13,6 +13,7 @@
 #include "framework/CondicaoCampo.h"
 #include "framework/ExportarDados.h"
 #include "framework/JanelasCadastro.h"
+#include "platform/db/IBError.h"
 #include "platform/db/IBQuery.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Files.h"
@@ -441,7 +442,13 @@ void TFormPesquisar::reabrirComOrdem(const std::string& ordem) {
     qy_->Close();
     qy_->SQL().SetText(sqlConsulta_ + "\norder by " + ordem);
     VincularParametros(qy_->Params(), parametros_);
-    qy_->Open();
+    try {
+        qy_->Open();
+    } catch (const db::EIBError& e) {
+        // Shown as ever; the log keeps what the server said, and where.
+        RegistrarErroPesquisa("Pesquisar (" + secaoGenerica_ + ")", e);
+        throw;
+    }
     lerAdiante();
 }
 
@@ -520,8 +527,14 @@ void TFormPesquisar::montarColunas() {
         } else {
             // A date and time shows 19 characters ("dd/mm/yyyy hh:nn:ss"), a
             // digit narrower than the 7 px of a letter.
+            // A text blob has no size of its own: it takes the widest column.
             const bool dataHora = f->DataType() == db::TFieldType::ftDateTime;
-            int chars = f->DisplayWidth > 0 ? f->DisplayWidth : (f->IsText() ? f->Size() : dataHora ? 16 : 10);
+            const bool memo = f->DataType() == db::TFieldType::ftMemo;
+            int chars = f->DisplayWidth > 0 ? f->DisplayWidth
+                        : memo              ? 40
+                        : f->IsText()       ? f->Size()
+                        : dataHora          ? 16
+                                            : 10;
             chars = std::clamp(chars, 4, 40);
             c->SetWidth(std::max(LarguraTexto(f->DisplayLabel()), chars * 7) + 8);
         }

@@ -5,12 +5,15 @@
 #include <functional>
 
 #include "common/Funcoes.h"
+#include "common/Global.h"
 #include "common/PastasTeste.h"
 #include "common/Progresso.h"
 #include "framework/PesquisaTeste.h"
 #include "framework/SelecaoTeste.h"
 #include "platform/db/DBClient.h"
+#include "platform/db/IBError.h"
 #include "platform/db/IBQuery.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
@@ -178,6 +181,32 @@ TEST_F(Pesquisa, TipoDeCampoSemPesquisa) {
         EXPECT_EQ(e.Message(), "Tipo de campo desconhecido");
     }
     EXPECT_TRUE(f->BtPesquisar->Enabled());
+    ui::Free(f);
+}
+
+// A text longer than its field is refused with a plain message and nothing
+// is asked of the server; an error the server gives a search (here a
+// register whose expression names no column) is shown as ever and logged.
+TEST_F(Pesquisa, ValorMaiorQueOCampoRecusadoEErroDoBancoRegistrado) {
+    auto* f = Novo();
+    Buscar(*f, "NOME", "a");
+    const std::string consulta = f->QyPesquisa().SQL().Text();
+    try {
+        Buscar(*f, "SERIE", "ABCDEFG");
+        ADD_FAILURE() << "searched";
+    } catch (const rtl::EConvertError& e) {
+        EXPECT_EQ(e.Message(), "O valor informado tem 7 caracteres; o campo aceita 5.");
+    }
+    EXPECT_EQ(f->QyPesquisa().SQL().Text(), consulta) << "no query was made";
+    EXPECT_TRUE(f->BtPesquisar->Enabled());
+    ui::Free(f);
+
+    reg.tabela.FieldByName("NOME")->Origin = "T.NOME_QUE_NAO_EXISTE";
+    f = Novo();
+    EXPECT_THROW(Buscar(*f, "NOME", "a"), db::EIBError);
+    const std::string log = rtl::ReadFileBytes(ArquivoLog({}, rtl::Now()));
+    EXPECT_NE(log.find("[E] Pesquisar (Cadastro de teste): "), std::string::npos) << log;
+    EXPECT_NE(log.find("NOME_QUE_NAO_EXISTE"), std::string::npos) << log;
     ui::Free(f);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -39,6 +40,14 @@ void Recusa(F&& f) {
         f();
     } catch (const rtl::Exception&) {
     }
+}
+
+// A promise a reader makes of what it accepted; broken, it is a fault found
+// (an input taken with a wrong value), reported as a crash.
+inline void Exigir(bool condicao, const char* promessa) {
+    if (condicao) return;
+    std::fprintf(stderr, "promessa do leitor quebrada: %s\n", promessa);
+    std::abort();
 }
 
 }  // namespace quarv::fuzz

@@ -1,6 +1,8 @@
 // The PSPs' JSON answers: a charge, a due-date charge, a list of charges or
 // of received PIX, a refund, a problem, and the answers of the providers with
 // schemas of their own, each read and written back.
+#include <type_traits>
+
 #include "fuzz/Fuzz.h"
 #include "payments/pix/REZoMercadoPagoSchemas.h"
 #include "payments/pix/REZoPIXCob.h"
@@ -14,7 +16,12 @@ void Ler(const std::string& texto) {
     quarv::fuzz::Recusa([&] {
         T s;
         s.SetAsJSON(texto);
-        (void)s.AsJSON();
+        // Money read is never negative: written back, no "-" before a digit
+        // in an amount of the standard's schemas.
+        const std::string escrito = s.AsJSON();
+        if constexpr (std::is_same_v<T, quarv::TREZoPIXCobCompleta>)
+            quarv::fuzz::Exigir(s.valor.original >= rtl::Currency(), "valor original sem sinal");
+        (void)escrito;
     });
 }
 

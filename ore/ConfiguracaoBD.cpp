@@ -21,12 +21,10 @@ std::string ArquivoIniVovozez() { return SubstituirNomePrograma(ArquivoIniComum(
 std::string ArquivoIniVovozezUsuario() { return SubstituirNomePrograma(ArquivoIniComumUsuario()); }
 
 namespace {
-// A stored password: absent is the installation's default; an older value
-// holds the bare scrambled bytes.
+// A stored password: absent is the installation's default.
 std::string LerSenha(const rtl::TCustomIniFile& ini, const std::string& secao, const std::string& chave) {
-    std::string valor = ini.ReadString(secao, chave, CodificarTexto(TConfiguracaoCaminhoBD::SenhaPadrao()));
-    if (!rtl::StartsStr("B", valor)) valor = rtl::FromUtf8(valor, rtl::TEncoding::Windows1252);
-    return DecodificarTexto(valor);
+    if (!ini.ValueExists(secao, chave)) return TConfiguracaoCaminhoBD::SenhaPadrao();
+    return AbrirSenhaBanco(ini.ReadString(secao, chave, ""));
 }
 }  // namespace
 
@@ -73,7 +71,7 @@ void TConfiguracaoBDVovozez::SetUsername(const std::string& v) {
 }
 void TConfiguracaoBDVovozez::SetPassword(const std::string& v) {
     ini_.DeleteKey(SecaoVovozez, "db_Password");
-    if (v != SenhaPadrao()) ini_.WriteString(SecaoVovozez, "db_Password", CodificarTexto(v));
+    if (v != SenhaPadrao()) ini_.WriteString(SecaoVovozez, "db_Password", GuardarSenhaBanco(v));
     ini_.UpdateFile();
 }
 

@@ -153,12 +153,16 @@ void TFAcesso::BTOKClick() {
     }
     TFuncionario f;
     if (!Localizar(f, false)) {
+        // (Off-line nothing can be recorded: the attempt never reached the database.)
+        if (DMDados->ConexaoQUARV.Connected())
+            acesso_->RegistrarTentativaRecusada(rtl::Trim(edMatricula->Text()), modo_ == muAcesso);
         Erro("Usuário não encontrado!");
         SetActiveControl(edMatricula);
         return;
     }
     // The one password routine: an older digest is upgraded once it matched.
     if (!acesso_->ConferirSenha(f.Matricula, edSenha->Text(), f.Senha)) {
+        acesso_->RegistrarTentativaRecusada(f.Matricula, modo_ == muAcesso);
         Erro("Senha inválida!");
         SetActiveControl(edSenha);
         return;

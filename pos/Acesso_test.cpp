@@ -147,6 +147,13 @@ TEST_F(AcessoPDV, MatriculaDesconhecidaNaoVendedorESenhaErrada) {
         a.BTCancelar->Click();
     });
     EXPECT_EQ(codigo, 0);
+    // Each refusal of the OK is in the access log with the login typed and
+    // the station, the password nowhere.
+    EXPECT_EQ(ValorSQL("select list(MATRICULA_INFORMADA, ',') from (select first 3 MATRICULA_INFORMADA from "
+                       "LOG_ACESSO where STATUS = -2 and USUARIO is null and NOME_TERMINAL is not null "
+                       "order by ID_ACESSO desc)"),
+              "ANACX,NAOVENDE,NINGUEM");
+    EXPECT_EQ(ValorSQL("select count(*) from LOG_ACESSO where MATRICULA_INFORMADA containing 'errada'"), "0");
 }
 
 TEST_F(AcessoPDV, SupervisorDigitadoGravaStatusMenosUmSemMudarOAcesso) {

@@ -313,7 +313,7 @@ void TDMVenda::CriarDataSets() {
     p.BeforeEdit = [this](db::TDataSet&) { cdsPagamentoBeforeEdit(); };
     p.BeforePost = [this](db::TDataSet&) { cdsPagamentoBeforePost(); };
     p.AfterPost = [this](db::TDataSet&) { cdsPagamentoAfterPost(); };
-    p.AfterScroll = [this](db::TDataSet&) { _ValorPago = P("VALOR").AsCurrency(); };
+    p.AfterScroll = [this](db::TDataSet&) { _ValorPago = ValorPagoPagamento(); };
     p.BeforeDelete = [this](db::TDataSet&) { cdsPagamentoBeforeDelete(); };
     P("FORMA_PAGAMENTO").OnValidate = [this](TField&) { cdsPagamentoFORMA_PAGAMENTOValidate(); };
     P("DESCRICAO_FP").OnChange = [this](TField&) { cdsPagamentoDESCRICAO_FPChange(); };

@@ -391,6 +391,8 @@ private:
     void cdsPagamentoAfterPost();
     void cdsPagamentoBeforeDelete();
     void ValidarValorPagamentoVenda();
+    // What the current row pays: its amount, none once its PIX was refunded.
+    rtl::Currency ValorPagoPagamento() const;
     // The PIX charge of the current row, its window and its state.
     void GerarCobrancaPIXPagamento();
     // The Shipay order's reference and one "item_<ITEM>" entry per item.
@@ -403,6 +405,9 @@ private:
     void ImprimirRelatorioPIX(const std::string& nome,
                               const std::vector<std::pair<std::string, rtl::Variant>>& parametros);
     void ValidarPagamentos();
+    // A PIX charge still unpaid (state 1) at the closing: the operator
+    // confirms the closing without it, or goes back (silent abort).
+    void ConfirmarPIXNaoPago();
     void PesquisarCliente(const std::string& texto);
     void PesquisarTransportador(const std::string& texto);
     void SetCampoSilencioso(db::TField& campo, const rtl::Variant& valor) { AtualizarCampoSemOnChange(campo, valor); }

@@ -150,7 +150,8 @@ void TDMVenda::GravarDadosVenda() {
     Currency soma;
     cdsPagamento.First();
     while (!cdsPagamento.Eof()) {
-        const Currency valor = P("VALOR").AsCurrency();
+        // A refunded PIX stays on record without an amount: it paid nothing.
+        const Currency valor = ValorPagoPagamento();
         if (LocalizarFormaPagamento(P("FORMA_PAGAMENTO").AsInteger(), "", "", true) &&
             FqryFormaPagto->FieldByName("TIPO")->AsInteger() == 0)
             linhas.push_back({P("FORMA_PAGAMENTO").AsInteger(), valor, Currency(), cdsPagamento.GetBookmark()});

@@ -166,10 +166,13 @@ TEST_F(Pagamentos, IdentificacaoDoConsumidor) {
         bool entregar;
         TModoCupomVenda modo;
         std::string mensagem;
+        int transportador = 0;
     };
     const std::string semCPF =
         "Informe CPF ou CNPJ válido, nome e endereço completo do consumidor para emissão da NFC-e neste valor";
     const std::string semEndereco = "Informe nome e endereço completo do consumidor para emissão da NFC-e neste valor";
+    const std::string semCPFEntrega = "Informe CPF ou CNPJ válido, nome e endereço completo do consumidor para "
+                                      "emissão de NFC-e com entrega a domicílio";
     const Caso casos[] = {
         {10000, "", "", false, TModoCupomVenda::NFCe, ""},
         {10000.01, "", "", false, TModoCupomVenda::NFCe, semCPF},
@@ -178,6 +181,11 @@ TEST_F(Pagamentos, IdentificacaoDoConsumidor) {
         {10000.01, "", "", false, TModoCupomVenda::Especial, ""},
         {10, "", "", true, TModoCupomVenda::NFCe, "Informe o transportador para emissão de NFC-e com entrega a domicílio"},
         {10, "", "", true, TModoCupomVenda::Especial, ""},
+        // A home delivery goes to an identified consumer at an address (the
+        // authority refuses it otherwise), whatever the amount.
+        {10, "", "", true, TModoCupomVenda::NFCe, semCPFEntrega, 301},
+        {10, "111.444.777-35", "", true, TModoCupomVenda::NFCe, semCPFEntrega, 301},
+        {10, "111.444.777-35", "FULANO", true, TModoCupomVenda::NFCe, "", 301},
     };
     for (const Caso& c : casos) {
         Abrir();
@@ -188,6 +196,7 @@ TEST_F(Pagamentos, IdentificacaoDoConsumidor) {
         d.Nome = c.nome;
         if (!c.nome.empty()) d.Logradouro = "RUA X", d.Numero = "1", d.Bairro = "B", d.Cidade = "C", d.UF = "DF";
         d.AEntregar = c.entregar;
+        if (c.transportador > 0) V("TRANSPORTADOR").SetAsInteger(c.transportador);
         Modo = c.modo;
         EXPECT_EQ(Erro([&] { venda->ValidarFechamento(); }), c.mensagem) << c.total;
         venda->CancelarVenda();

@@ -66,6 +66,10 @@ private:
     db::TDataSet& ds_;
 };
 
+// The payment method (a row of the method look-up) pays by an integrated
+// PIX charge: dynamic PIX not run through the TEF.
+bool EhPIXIntegrado(db::TDataSet& forma);
+
 // Half away from zero to 2 decimals on a double (as money).
 rtl::Currency Arred2(double v);
 // The first n characters of a text (characters, not bytes).

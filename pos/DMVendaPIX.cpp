@@ -28,14 +28,9 @@ namespace quarv::pdv {
 using rtl::Currency;
 using namespace venda;
 
-namespace {
-
-// The method of the row pays by an integrated PIX charge.
-bool EhPIXIntegrado(db::TDataSet& forma) {
+bool venda::EhPIXIntegrado(db::TDataSet& forma) {
     return rtl::Trim(forma.FieldByName("TIPO_NFCE")->AsString()) == "17" && forma.FieldByName("TEF")->AsInteger() == 0;
 }
-
-}  // namespace
 
 std::unique_ptr<TConfiguracaoPIX> TDMVenda::ConfiguracaoPIXPagamento() {
     if (P("FORMA_PAGAMENTO").IsNull() ||

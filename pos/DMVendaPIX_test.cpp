@@ -62,6 +62,11 @@ protected:
         VendaTeste::TearDown();
     }
     db::TField& P(const char* c) { return *venda->cdsPagamento.FieldByName(c); }
+    // The payment window closed with OK and the payments checked.
+    bool Fechar() {
+        TelaPagamentoOK = [] { return true; };
+        return venda->FecharVenda();
+    }
     int Criacoes() const {
         int n = 0;
         for (const auto& r : fake.Recebidas()) n += r.Metodo == "POST" && r.Caminho == "/api/v2/cob";
@@ -147,6 +152,63 @@ TEST_F(VendaPIX, CobrancaAtivaReusadaCanceladaENuncaAceitaRemovida) {
     venda->ConfirmarPagamento();
     EXPECT_EQ(Criacoes(), 2);
     EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 2);
+}
+
+// A charge cancelled and the row paid in cash instead: the cash row keeps
+// nothing of the charge, in memory and as recorded.
+TEST_F(VendaPIX, CobrancaCanceladaPagaEmDinheiroEsqueceACobranca) {
+    fake.RoteiroStatus = {"ATIVA"};
+    Pagamento(21, rtl::Currency(20));
+    ASSERT_EQ(P("PIX_SITUACAO").AsInteger(), 1);
+    dialogs->ExpectMessage("Deseja realmente cancelar a cobrança?", ui::mrYes);
+    venda->CancelarPagamentoPIX();
+    ASSERT_EQ(P("PIX_SITUACAO").AsInteger(), 3);
+    ASSERT_FALSE(P("PIX_TXID").AsString().empty());
+    P("FORMA_PAGAMENTO").SetAsInteger(1);
+    venda->ConfirmarPagamento();
+    EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 0);
+    for (const char* c : {"PIX_TXID", "PIX_E2E", "PIX_QRCODE"}) EXPECT_EQ(P(c).AsString(), "") << c;
+    ASSERT_TRUE(Fechar());
+    ASSERT_TRUE(venda->GravarVenda());
+    EXPECT_EQ(ValorSQL("select FORMA_PAGAMENTO || '|' || PIX_SITUACAO || '|' || coalesce(PIX_TXID, '') || '|' || "
+                    "VALOR_RECEBIDO from VENDA_AVISTA where NUMERO = " + V("NUMERO").AsString()),
+              "1|0||20.0000");
+}
+
+// A refunded PIX pays nothing: the sale is open again for that amount, and
+// the closing refuses it until something else pays it.
+TEST_F(VendaPIX, PIXEstornadoNaoContaComoPago) {
+    fake.RoteiroStatus = {"CONCLUIDA"};
+    Pagamento(21, rtl::Currency(20));
+    ASSERT_EQ(V("VALOR_PAGO").AsCurrency(), rtl::Currency(20));
+    dialogs->ExpectMessage("Deseja realmente ESTORNAR a cobrança?", ui::mrYes);
+    venda->EstornarPagamentoPIX();
+    venda->cdsPagamento.Post();
+    EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 4);
+    EXPECT_EQ(V("VALOR_PAGO").AsCurrency(), rtl::Currency());
+    bool gravar = false;
+    EXPECT_FALSE(venda->ConcluiuPagamento(gravar));
+    EXPECT_EQ(Erro([&] { Fechar(); }).find("Total dos pagamentos é inferior ao total a pagar."), 0u);
+    // Paid in cash: the refunded row goes on record without an amount.
+    Pagamento(1, rtl::Currency(20));
+    EXPECT_EQ(V("VALOR_PAGO").AsCurrency(), rtl::Currency(20));
+    ASSERT_TRUE(Fechar());
+    ASSERT_TRUE(venda->GravarVenda());
+    EXPECT_EQ(ValorSQL("select list(FORMA_PAGAMENTO || ':' || PIX_SITUACAO || ':' || VALOR_RECEBIDO, ' ') from "
+                    "(select * from VENDA_AVISTA where NUMERO = " + V("NUMERO").AsString() + " order by ITEM)"),
+              "21:4:0.0000 1:0:20.0000");
+}
+
+// Unconfirmed PIX is allowed by default, but the closing asks before it
+// goes without its payment.
+TEST_F(VendaPIX, FechamentoComPIXNaoPagoPergunta) {
+    fake.RoteiroStatus = {"ATIVA"};
+    Pagamento(21, rtl::Currency(20));
+    ASSERT_EQ(P("PIX_SITUACAO").AsInteger(), 1);
+    dialogs->ExpectMessage("Pagamento PIX não confirmado: R$ 20,00 em 1 cobrança(s)", ui::mrNo);
+    EXPECT_THROW(venda->ValidarFechamento(), rtl::EAbort);
+    dialogs->ExpectMessage("Pagamento PIX não confirmado: R$ 20,00", ui::mrYes);
+    EXPECT_NO_THROW(venda->ValidarFechamento());
 }
 
 TEST_F(VendaPIX, RemovidaNaJanelaERecusaDoPSP) {

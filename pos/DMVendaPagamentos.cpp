@@ -156,6 +156,7 @@ void TDMVenda::cdsPagamentoFORMA_PAGAMENTOValidate() {
     const int pessoa = fp.FieldByName("PESSOA")->AsInteger();
     const int conta = fp.FieldByName("CONTA")->AsInteger();
     const bool preencher = fp.FieldByName("PREENCHER_VALOR_PDV")->AsInteger() != 0;
+    const bool pixIntegrado = EhPIXIntegrado(fp);
     if (cdsVenda.Active() && !V("PRAZO").IsNull() && LocalizarPrazo(V("PRAZO").AsInteger(), "", false)) {
         const std::string tv = rtl::Trim(FqryPrazos->FieldByName("TIPOVENDA")->AsString());
         const char k = tv.empty() ? ' ' : tv[0];
@@ -163,6 +164,12 @@ void TDMVenda::cdsPagamentoFORMA_PAGAMENTOValidate() {
         if ((k == 'V' && tipo != 0) || ((k == 'C' || k == 'P') && !entrada && tipo != 1) ||
             (k == 'C' && tipo == 1 && !temPessoa))
             throw rtl::Exception("Forma de pagamento inválida para o prazo selecionado");
+    }
+    // A row taken away from PIX forgets its charge: a cancelled or refunded
+    // charge is no part of the cash, card or term payment it becomes.
+    if (!pixIntegrado) {
+        SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(0));
+        for (const char* c : {"PIX_TXID", "PIX_E2E", "PIX_QRCODE"}) SetCampoSilencioso(P(c), rtl::Variant(std::string()));
     }
     SetCampoSilencioso(P("DESCRICAO_FP"), descricao);
     SetCampoSilencioso(P("SIGLA_FP"), sigla);
@@ -274,16 +281,20 @@ void TDMVenda::cdsPagamentoBeforePost() {
             "Pagamento PIX não confirmado. Tente novamente ou selecione outra forma de pagamento.");
 }
 
+Currency TDMVenda::ValorPagoPagamento() const {
+    return P("PIX_SITUACAO").AsInteger() == 4 ? Currency() : P("VALOR").AsCurrency();
+}
+
 void TDMVenda::cdsPagamentoAfterPost() {
     if (cdsVenda.Active() && db::InEditModes(cdsVenda.State()))
-        V("VALOR_PAGO").SetAsCurrency(V("VALOR_PAGO").AsCurrency() - _ValorPago + P("VALOR").AsCurrency());
-    _ValorPago = P("VALOR").AsCurrency();
+        V("VALOR_PAGO").SetAsCurrency(V("VALOR_PAGO").AsCurrency() - _ValorPago + ValorPagoPagamento());
+    _ValorPago = ValorPagoPagamento();
 }
 
 void TDMVenda::cdsPagamentoBeforeDelete() {
     ValidarAlteracaoPagamentoPIX();
     if (DesfazerTEF) DesfazerTEF(cdsPagamento);
-    _ValorPago = P("VALOR").AsCurrency();
+    _ValorPago = ValorPagoPagamento();
     if (cdsVenda.Active() && db::InEditModes(cdsVenda.State()))
         V("VALOR_PAGO").SetAsCurrency(V("VALOR_PAGO").AsCurrency() - _ValorPago);
 }
@@ -369,7 +380,7 @@ void TDMVenda::ValidarPagamentos() {
     Currency vista, dinheiro, prazo, geral;
     p.First();
     while (!p.Eof()) {
-        const Currency valor = P("VALOR").AsCurrency();
+        const Currency valor = ValorPagoPagamento();
         LocalizarFormaPagamento(P("FORMA_PAGAMENTO").AsInteger(), "", "", true);
         const int tipo = FqryFormaPagto->FieldByName("TIPO")->AsInteger();
         if (tipo == 0) {
@@ -401,10 +412,48 @@ void TDMVenda::ValidarPagamentos() {
     if (dinheiro < troco) throw rtl::Exception("Valor do troco excede o valor pago em dinheiro");
 }
 
+namespace {
+
+// A valid document, the name and the whole address of the receipt's consumer.
+bool ConsumidorIdentificado(const TDadosClienteCupom& c) {
+    if (!CPFCNPJValido(c.CPFCNPJ)) return false;
+    for (const std::string& s : {c.Nome, c.Endereco(), c.Bairro, c.Cidade, c.UF})
+        if (rtl::Trim(s).empty()) return false;
+    return true;
+}
+
+}  // namespace
+
+void TDMVenda::ConfirmarPIXNaoPago() {
+    db::TClientDataSet& p = cdsPagamento;
+    if (!p.Active() || p.IsEmpty()) return;
+    Currency pendente;
+    int cobrancas = 0;
+    {
+        const db::TBookmark marca = p.GetBookmark();
+        for (p.First(); !p.Eof(); p.Next())
+            if (P("PIX_SITUACAO").AsInteger() == 1 &&
+                LocalizarFormaPagamento(P("FORMA_PAGAMENTO").AsInteger(), "", "", false) &&
+                EhPIXIntegrado(*FqryFormaPagto)) {
+                pendente += P("VALOR").AsCurrency();
+                ++cobrancas;
+            }
+        if (p.BookmarkValid(marca)) p.GotoBookmark(marca);
+    }
+    if (cobrancas == 0) return;
+    // Allowed by the setting, but never unnoticed: the operator decides.
+    if (!Confirmar(rtl::Format("Pagamento PIX não confirmado: R$ %s em %d cobrança(s) gerada(s) e ainda não "
+                               "paga(s).\r\n\r\nConfirma o fechamento da venda sem a confirmação do PIX?",
+                               {rtl::FormatCurr(",0.00", pendente), cobrancas}),
+                   true))
+        throw rtl::EAbort("");
+}
+
 void TDMVenda::ValidarFechamento() {
     if (!VendaAberta()) return;
     for (const char* c : {"CLIENTE", "PRAZO"})
         if (V(c).IsNull()) throw rtl::Exception(rtl::Format("Campo %s não pode ser nulo", {V(c).DisplayLabel()}));
+    ConfirmarPIXNaoPago();
     const bool nfce = ModoImpressaoCupom && ModoImpressaoCupom() == TModoCupomVenda::NFCe;
     if (!nfce) return;
     const TDadosClienteCupom& c = DadosClienteCupom;
@@ -413,13 +462,17 @@ void TDMVenda::ValidarFechamento() {
             throw rtl::Exception(
                 "Informe CPF ou CNPJ válido, nome e endereço completo do consumidor para emissão da NFC-e neste "
                 "valor");
-        for (const std::string& s : {c.Nome, c.Endereco(), c.Bairro, c.Cidade, c.UF})
-            if (rtl::Trim(s).empty())
-                throw rtl::Exception(
-                    "Informe nome e endereço completo do consumidor para emissão da NFC-e neste valor");
+        if (!ConsumidorIdentificado(c))
+            throw rtl::Exception("Informe nome e endereço completo do consumidor para emissão da NFC-e neste valor");
     }
     if (c.AEntregar && (V("TRANSPORTADOR").IsNull() || V("TRANSPORTADOR").AsInteger() == 0))
         throw rtl::Exception("Informe o transportador para emissão de NFC-e com entrega a domicílio");
+    // The authority refuses a home delivery without the consumer it goes
+    // to: identified, at an address (written to the note only with the
+    // document).
+    if (c.AEntregar && !ConsumidorIdentificado(c))
+        throw rtl::Exception("Informe CPF ou CNPJ válido, nome e endereço completo do consumidor para emissão de "
+                             "NFC-e com entrega a domicílio");
 }
 
 }  // namespace quarv::pdv

@@ -21,6 +21,27 @@ using rtl::Currency;
 
 namespace {
 
+// The two-digit NFC-e code of the card brand the reply names ("" when it
+// names none the NFC-e knows).
+std::string BandeiraNFCe(const std::string& texto) {
+    std::string d;
+    for (char c : texto)
+        if (c >= '0' && c <= '9') d += c;
+    if (d.size() == 1) d = "0" + d;
+    bool ok = false;
+    if (d.size() == 2) StrParaBandeiraCartao(ok, d);
+    return ok ? d : std::string();
+}
+
+// The authorisation code of an approved card as the NFC-e declares it:
+// the reply's fiscal one, else the transaction's (at most 20 characters,
+// as the payment row keeps it).
+std::string AutorizacaoTEF(const tef::TREZoTEFDResp& r) {
+    std::string a = rtl::Trim(r.NFCeSAT.Autorizacao);
+    if (a.empty()) a = rtl::Trim(r.CodigoAutorizacaoTransacao);
+    return venda::Primeiros(a, 20);
+}
+
 bool TEFLigado() {
     TTEF* t = TEFExistente();
     return t && t->Habilitado();
@@ -113,10 +134,15 @@ void TDMVenda::AplicarDescontoAdquirente(Currency desconto) {
 
 bool TDMVenda::InserirPagamentoTEF(const tef::TREZoTEFDResp& UltResp) {
     const int numero = V("NUMERO").AsInteger();
+    // The card's authorisation is the acquirer's, not one typed: the sale's
+    // NFC-e finds the terminal's record by it.
+    const std::string autorizacao = AutorizacaoTEF(UltResp);
+    if (!autorizacao.empty() && db::InEditModes(cdsPagamento.State()))
+        SetCampoSilencioso(P("COD_AUTORIZACAO"), rtl::Variant(autorizacao));
     const bool ok = ExecutarLocal(
         FDados, "InserirPagamentoTEF",
-        "insert into PAGAMENTOS(NUMERO, FORMA_PAGAMENTO, VALOR, REDE, REDECNPJ, NSU) values (:NUMERO, "
-        ":FORMA_PAGAMENTO, :VALOR, :REDE, :REDECNPJ, :NSU)",
+        "insert into PAGAMENTOS(NUMERO, FORMA_PAGAMENTO, VALOR, REDE, REDECNPJ, NSU, BANDEIRA, AUTORIZACAO) values "
+        "(:NUMERO, :FORMA_PAGAMENTO, :VALOR, :REDE, :REDECNPJ, :NSU, :BANDEIRA, :AUTORIZACAO)",
         [&](db::TIBSQL& q) {
             q.ParamByName("NUMERO")->SetAsInteger(numero);
             q.ParamByName("FORMA_PAGAMENTO")->SetAsInteger(P("FORMA_PAGAMENTO").AsInteger());
@@ -124,6 +150,10 @@ bool TDMVenda::InserirPagamentoTEF(const tef::TREZoTEFDResp& UltResp) {
             q.ParamByName("REDE")->SetAsString(UltResp.Rede);
             q.ParamByName("REDECNPJ")->SetAsString(UltResp.NFCeSAT.CNPJCredenciadora);
             q.ParamByName("NSU")->SetAsString(UltResp.NSU);
+            const std::string bandeira = BandeiraNFCe(UltResp.NFCeSAT.Bandeira);
+            if (bandeira.empty()) q.ParamByName("BANDEIRA")->Clear();
+            else q.ParamByName("BANDEIRA")->SetAsString(bandeira);
+            q.ParamByName("AUTORIZACAO")->SetAsString(autorizacao);
         });
     if (!ok)
         ui::MessageDlg(rtl::Format("O pagamento TEF [%s] foi aprovado, mas não foi registrado no terminal.\r\n"

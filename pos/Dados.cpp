@@ -174,6 +174,7 @@ void TDMDados::ConectarBancoLocal() {
         if (!rtl::FileExists(arquivo)) throw rtl::Exception("Arquivo não encontrado: " + arquivo);
         ConexaoLOCAL.Open();
         ValidarEstruturaBancoLocal();
+        AtualizarBaseLocal(TBaseLocal::Pagamentos, ConexaoLOCAL);
     } catch (const rtl::Exception& e) {
         terminar_ = true;
         ui::MessageBox("", "Erro ao conectar-se à base de dados local.\r\rMensagem: " + e.Message(), ui::mtError,

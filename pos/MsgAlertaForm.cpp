@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "pos/Acesso.h"
@@ -39,12 +40,42 @@ TFormMsgAlerta::TFormMsgAlerta(ui::TComponent* owner) : ui::TForm(owner) {
     OnCloseQuery = [this](ui::TObject*, bool& pode) { pode = fechando_; };
 }
 
+namespace {
+
+// The lines a text takes in the font when wrapped at words to the width
+// (each line break of the text starts a line).
+int LinhasQuebradas(const ui::TFont& fonte, const std::string& texto, int largura) {
+    const ui::IBackend& b = ui::Application().Backend();
+    int linhas = 0;
+    for (const std::string& paragrafo : rtl::SplitString(rtl::StringReplace(texto, "\r\n", "\n", rtl::rfReplaceAll), "\n")) {
+        ++linhas;
+        std::string linha;
+        for (const std::string& palavra : rtl::SplitString(paragrafo, " ")) {
+            const std::string junta = linha.empty() ? palavra : linha + " " + palavra;
+            if (!linha.empty() && b.TextWidth(fonte, junta) > largura) {
+                ++linhas;
+                linha = palavra;
+            } else {
+                linha = junta;
+            }
+        }
+    }
+    return std::max(1, linhas);
+}
+
+}  // namespace
+
 void TFormMsgAlerta::SetMsgAlerta(const std::string& msg) {
     msg_ = msg;
     lblMsgAlerta->SetCaption(msg);
-    // Centred in the window's height.
-    lblMsgAlerta->SetBounds(10, std::max(0, (ClientHeight() - 20 - lblMsgAlerta->Height()) / 2),
-                            ClientWidth() - 20, lblMsgAlerta->Height());
+    // The label as tall as its wrapped lines, the window as tall as the
+    // label and the hint below it need; the text centred in its height.
+    const int largura = ClientWidth() - 20;
+    const int altura = LinhasQuebradas(lblMsgAlerta->Font(), msg, largura) *
+                       ui::Application().Backend().TextHeight(lblMsgAlerta->Font());
+    if (ClientHeight() < altura + 40) SetClientHeight(altura + 40);
+    lblMsgAlerta->SetBounds(10, std::max(10, (ClientHeight() - 20 - altura) / 2), largura, altura);
+    lblRetornar->SetBounds(10, ClientHeight() - 20, largura, 14);
 }
 
 ui::TRect TFormMsgAlerta::Posicao(const ui::TRect& dono) {

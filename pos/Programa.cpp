@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/AcessoDados.h"
+#include "common/Credenciais.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "platform/db/IBSQL.h"
@@ -78,6 +79,8 @@ int ExecutarPDVQUARV(const std::function<void()>& instalarInterface) {
     // Before any window or connection, without a message.
     if (VerificarInstanciaAnterior(LerPermitirMultiplasInstancias() ? 9999 : 1)) return 0;
     if (instalarInterface) instalarInterface();
+    // The installation's credential key, made at the first start.
+    PrepararChaveCredenciais();
     auto& app = ui::Application();
     ui::SetOnEndRequest([](int sinal) {
         if (DMDados)

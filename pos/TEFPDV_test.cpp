@@ -103,10 +103,36 @@ protected:
     std::unique_ptr<pdv::TDMDados> dm;
 };
 
+// A printer that does not answer when the screen opens: the screen is set
+// up whole (the TEF's menu, the company on the pin pad) and the alert comes
+// over the shown screen, not inside its creation.
+TEST_F(TEFPDV, ImpressoraSemPapelNaAberturaAvisaSobreATelaJaMontada) {
+    rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll");
+    CliSiTef();
+    impressora.StatusPapel = 0x72;
+    TFTelaPrinc* t = Criar();
+    EXPECT_TRUE(t->miAdministradorTEF->Enabled());
+    EXPECT_EQ(Registro().back(), "Mensagem|" + Parametros().GetNome());
+    bool mostrada = false;
+    dialogs->ExpectModal("FormMsgAlerta", [&](ui::TCustomForm& f) {
+        auto& a = static_cast<TFormMsgAlerta&>(f);
+        mostrada = t->Visible();
+        EXPECT_EQ(a.MsgAlerta(), "ERRO AO INICIALIZAR A IMPRESSORA: SEM PAPEL");
+        ui::TKey esc = ui::VK_ESCAPE;
+        a.FormKeyDown(esc, 0);
+    });
+    t->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(mostrada);
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    impressora.StatusPapel = 0x12;
+}
+
 TEST_F(TEFPDV, ATelaEntregaAImpressoraEMostraAEmpresaNoPinPad) {
     rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll");
     CliSiTef();
     TFTelaPrinc* t = Criar();
+    t->Show();
     TTEF& tef = ObterTEF();
     EXPECT_TRUE(tef.Habilitado());
     EXPECT_TRUE(tef.REZoTEFD().Inicializado());

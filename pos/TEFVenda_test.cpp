@@ -184,6 +184,8 @@ protected:
                 "passo|0|133|0|0|9" + nsu,
                 "passo|0|156|0|0|REDECARD",
                 "passo|0|950|0|0|01425787000104",
+                "passo|0|951|0|0|2",
+                "passo|0|952|0|0|A" + nsu,
                 "passo|0|121|0|0|VIA CLIENTE\\nCARTAO DE CREDITO\\nVALOR " + valor,
                 "passo|0|122|0|0|VIA ESTABELECIMENTO\\nCARTAO DE CREDITO\\nVALOR " + valor,
                 "fim|0"};
@@ -243,6 +245,12 @@ TEST_F(CartaoBalcao, CreditoEmTresParcelasDoItemAoComprovante) {
     EXPECT_EQ(Vendas(), 1);
     EXPECT_EQ(Local("select count(*) || '/' || min(NSU) || '/' || min(REDE) || '/' || min(VALOR) from PAGAMENTOS"),
               "1/123456/REDECARD/30.00");
+    // What the sale's NFC-e declares of the card: the acquirer, the brand's
+    // NFC-e code and the authorisation, found by the authorisation the
+    // sale's payment row keeps.
+    EXPECT_EQ(Local("select REDECNPJ || '/' || BANDEIRA || '/' || AUTORIZACAO from PAGAMENTOS"),
+              "01425787000104/02/A123456");
+    EXPECT_EQ(ValorSQL("select NUMERO_AUTORIZACAO from VENDA_AVISTA"), "A123456");
     ASSERT_EQ(Chamadas("Finaliza").size(), 1u);
     EXPECT_TRUE(Chamadas("Finaliza")[0].starts_with("Finaliza|1|")) << Chamadas("Finaliza")[0];
     EXPECT_EQ(Backups(), 0);

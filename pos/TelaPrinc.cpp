@@ -445,9 +445,16 @@ void TFTelaPrinc::RetomarVendasPendentes() {
 }
 
 void TFTelaPrinc::ConfigurarTEF() {
+    std::string alertaImpressora;
     try {
         TTEF& tef = ObterTEF();
-        tef.SetPosPrinter(PosPrinter.get());
+        // A printer that does not answer is told, and the rest of the set-up
+        // goes on: the TEF works without it.
+        try {
+            tef.SetPosPrinter(PosPrinter.get());
+        } catch (const EMsgAlertaItem& e) {
+            alertaImpressora = e.Message();
+        }
         std::string empresa;
         if (DMDados && DMDados->Conectado()) empresa = Parametros().GetNome();
         tef.ExibirMensagemNoPinPad(empresa);
@@ -455,6 +462,16 @@ void TFTelaPrinc::ConfigurarTEF() {
     } catch (...) {
         EventosApException(std::current_exception());
     }
+    if (alertaImpressora.empty()) return;
+    // During the screen's creation the alert waits for the screen to be
+    // shown, and comes over it.
+    if (Visible()) {
+        EventosApException(std::make_exception_ptr(EMsgAlertaItem(alertaImpressora)));
+        return;
+    }
+    ui::Application().Post([tela = ui::TWeak<TFTelaPrinc>(this), alertaImpressora] {
+        if (TFTelaPrinc* t = tela.get()) t->EventosApException(std::make_exception_ptr(EMsgAlertaItem(alertaImpressora)));
+    });
 }
 
 void TFTelaPrinc::AtualizarTabelaIBPT() {

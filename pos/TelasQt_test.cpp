@@ -161,6 +161,13 @@ TEST_F(TelasPDVQt, ConfiguracaoEAlerta) {
         static_cast<TFormMsgAlerta&>(f).FormKeyDown(esc, 0);
     });
     TFormMsgAlerta::Exibir("Estoque insuficiente", dono, false);
+    // A text of two lines at that width grows the window: nothing cut.
+    dialogs->ExpectModal("FormMsgAlerta", [this](ui::TCustomForm& f) {
+        Verificar(f, "FormMsgAlerta-impressora", {"shpMoldura/lblMsgAlerta", "shpMoldura/lblRetornar"});
+        ui::TKey esc = ui::VK_ESCAPE;
+        static_cast<TFormMsgAlerta&>(f).FormKeyDown(esc, 0);
+    });
+    TFormMsgAlerta::Exibir("Erro ao inicializar a impressora: desligada", dono, false);
     ui::Free(dono);
 }
 

@@ -456,6 +456,36 @@ void CriarBaseLocal(TBaseLocal base, const std::string& caminho, const TOpcoesBa
     bd.Close();
 }
 
+void AtualizarBaseLocal(TBaseLocal base, TIBDatabase& bd) {
+    struct TColunaNova {
+        const char* tabela;
+        const char* coluna;
+        const char* tipo;
+    };
+    // Columns added after the first version of each file.
+    static const TColunaNova pagamentos[] = {{"PAGAMENTOS", "BANDEIRA", "varchar(2)"},
+                                             {"PAGAMENTOS", "AUTORIZACAO", "varchar(40)"}};
+    if (base != TBaseLocal::Pagamentos) return;
+    for (const TColunaNova& c : pagamentos) {
+        TIBTransaction tr(&bd);
+        paramsPadrao(tr);
+        TTransactionGuard guarda(tr);
+        TIBSQL q(&bd, &tr);
+        q.SQL().SetText("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :T and "
+                        "RDB$FIELD_NAME = :C");
+        q.ParamByName("T")->SetAsString(c.tabela);
+        q.ParamByName("C")->SetAsString(c.coluna);
+        q.ExecQuery();
+        const bool existe = q.Fields(0)->AsInteger() > 0;
+        q.Close();
+        if (existe) continue;
+        // The names come from the list above, never from data.
+        q.SQL().SetText(std::string("alter table ") + c.tabela + " add " + c.coluna + " " + c.tipo);
+        q.ExecQuery();
+        guarda.Commit();
+    }
+}
+
 std::vector<std::string> CriarBasesLocais(const std::string& pasta, const TOpcoesBaseDados& opcoes) {
     std::string p = pasta;
     if (!p.empty() && p.back() != '/') p += '/';

@@ -284,6 +284,57 @@ TEST_F(EsquemaTest, TheSaleItemsUpkeepOfAnOlderStockStepIsBroughtUpToDate) {
     tr->Commit();
 }
 
+// A database whose sales were recorded before their cash payments were
+// movements: the step writes the movement of every cash row of a sale on a
+// day still open for its account and responsible, none for an order, an
+// unpaid PIX charge or a closed day; the definitions then keep each one
+// (a change of the row rewrites its movement, never a second).
+TEST_F(EsquemaTest, TheCashPaymentsOfEarlierSalesBecomeMovementsOnOpenDaysOnly) {
+    TIBSQL q(&bd, tr.get());
+    auto executar = [&](std::initializer_list<const char*> comandos) {
+        for (const char* sql : comandos) {
+            q.SQL().SetText(sql);
+            q.ExecQuery();
+        }
+        tr->Commit();
+    };
+    // As an older database had them: no trigger writes the movements.
+    executar({"drop trigger VENDA_AVISTA_MOVCONTAS", "drop trigger VENDAS_MOVCONTAS",
+              "delete from GERAL_DEFINICOES where NOME = 'vendas_caixa'", "delete from GERAL_ESQUEMA where PASSO = 993",
+              "insert into CAIXA_INDIVIDUAL (CONTA, RESPONSAVEL, DATA, SITUACAO) values (99999, 5, '2026-03-02', 1)",
+              "insert into CAIXA (CONTA, DATA, SITUACAO) values (7, '2026-03-02', 1)",
+              "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 'V', '2026-03-03', 1, 5)",
+              "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (2, 'V', '2026-03-02', 1, 5)",
+              "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (3, 'P', '2026-03-03', 1, 5)",
+              "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (4, 'V', '2026-03-02', 1, 6)",
+              // Sale 1: cash with change and a PIX charge not paid; sale 2
+              // on cashier 5's closed day; the order; sale 4 on cashier 6's
+              // open day, into the cash and into account 7 (closed).
+              "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, VALOR_TROCO, CONTA, RESPONSAVEL) values "
+              "(1, 1, 'VV', 50, 4.5, 99999, 5)",
+              "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, CONTA, PIX_SITUACAO) values "
+              "(1, 2, 'VV', 20, 99999, 1)",
+              "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, CONTA, RESPONSAVEL) values "
+              "(2, 1, 'VV', 30, 99999, 5)",
+              "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, CONTA) values (3, 1, 'EN', 10, 99999)",
+              "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, CONTA) values (4, 1, 'EN', 15, 99999)",
+              "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, CONTA) values (4, 2, 'VV', 25, 7)"});
+    const std::string movimentos =
+        "select list(NUMVENDA || '/' || AVISTA_ITEM || ':' || CONTA_CREDITO || ':' || trim(TIPOLANCTO) || ':' || "
+        "VALOR || ':' || RESPONSAVEL, ' ') from (select * from MOVCONTAS where NUMVENDA is not null order by 1)";
+    EXPECT_EQ(umValor(movimentos), "");
+    tr->Commit();
+    EXPECT_EQ(AtualizarBaseDados(bd), 1);
+    EXPECT_EQ(umValor(movimentos), "1/1:99999:VV:45.5000:5 4/1:99999:EN:15.0000:6");
+    tr->Commit();
+    executar({"update VENDA_AVISTA set VALOR_RECEBIDO = 60 where NUMERO = 1 and ITEM = 1"});
+    EXPECT_EQ(umValor(movimentos), "1/1:99999:VV:55.5000:5 4/1:99999:EN:15.0000:6");
+    tr->Commit();
+    executar({"delete from VENDAS", "delete from CAIXA", "delete from CAIXA_INDIVIDUAL"});
+    EXPECT_EQ(umValor("select count(*) from MOVCONTAS"), "0");
+    tr->Commit();
+}
+
 TEST(Esquema, EmptyDatabaseIsBroughtUpStepByStep) {
     TIBDatabase bd;
     test::CreateTestDatabase(bd, "vazio.fdb");
@@ -327,6 +378,40 @@ TEST(Esquema, ANewDatabaseTakesItsNameOnlyWhenWholeAndKeepsForcedWrites) {
     bd.Close();
     EXPECT_THROW(CriarBaseDados(caminho, o), EEsquema);
     bd.Open();
+    bd.DropDatabase();
+}
+
+// A terminal's card file made by an earlier version (without the columns
+// of the card's NFC-e data) gets them when the program connects, once.
+TEST(Esquema, AnOlderTerminalCardFileGetsTheColumnsItLacks) {
+    (void)test::TempFolder();
+    rtl::ForceDirectories(test::TempFolder());
+    const std::string caminho = test::TempFolder() + "/DADOS-antigo.FDB";
+    rtl::DeleteFile(caminho);
+    TOpcoesBaseDados o;
+    o.GravacaoForcada = false;
+    CriarBaseLocal(TBaseLocal::Pagamentos, caminho, o);
+    TIBDatabase bd;
+    bd.DatabaseName = caminho;
+    test::SetTestParams(bd);
+    bd.Open();
+    auto executar = [&](const std::string& sql) {
+        TIBTransaction tr(&bd);
+        TTransactionGuard g(tr);
+        TIBSQL q(&bd, &tr);
+        q.SQL().SetText(sql);
+        q.ExecQuery();
+        std::string r = q.Eof() || q.FieldCount() == 0 ? "" : q.Fields(0)->AsString();
+        q.Close();
+        g.Commit();
+        return r;
+    };
+    executar("alter table PAGAMENTOS drop BANDEIRA, drop AUTORIZACAO");
+    executar("insert into PAGAMENTOS (NUMERO, VALOR, NSU) values (7, 10, '123')");
+    AtualizarBaseLocal(TBaseLocal::Pagamentos, bd);
+    AtualizarBaseLocal(TBaseLocal::Pagamentos, bd);   // nothing left to add
+    executar("update PAGAMENTOS set BANDEIRA = '02', AUTORIZACAO = 'A123' where NSU = '123'");
+    EXPECT_EQ(executar("select NUMERO || '/' || BANDEIRA || '/' || AUTORIZACAO from PAGAMENTOS"), "7/02/A123");
     bd.DropDatabase();
 }
 

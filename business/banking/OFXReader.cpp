@@ -427,6 +427,10 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
             }
         }
     }
+    // A statement cut short (no closing of its OFX element) is no statement
+    // with fewer lines: it is refused.
+    if (inicio && texto->rfind("</OFX>") == std::string::npos && texto->rfind("</ofx>") == std::string::npos)
+        throw EOFXInvalido("Extrato OFX incompleto: o arquivo termina antes do fim do extrato (</OFX>)");
     // Only a statement read to its end replaces what the reader held.
     FItens = std::move(itens);
     FTextos = std::move(textos);

@@ -168,7 +168,14 @@ TEST(OFXReader, ABadStatementChangesNothing) {
              {extrato(transacao("1.00", "20240231")), "Data inválida na linha 13 do extrato: \"20240231\""},
              {extrato(transacao("1.00"), "<BALAMT>1000"), "Valor inválido na linha 18 do extrato: \"1000\""},
              {"<OFX>\n<STMTTRN>\n<TRNAMT>1.00\n", "Bloco <STMTTRN> sem fim no extrato"},
-             {"<OFX>\n<LEDGERBAL>\n<BALAMT>1.00\n", "Bloco <LEDGERBAL> sem fim no extrato"}}) {
+             {"<OFX>\n<LEDGERBAL>\n<BALAMT>1.00\n", "Bloco <LEDGERBAL> sem fim no extrato"},
+             // Cut short between its lines or before its balance: never a
+             // statement of fewer lines.
+             {extrato(transacao("-10.00") + transacao("20.00")).substr(
+                  0, extrato(transacao("-10.00") + transacao("20.00")).find("<STMTTRN>")),
+              "Extrato OFX incompleto: o arquivo termina antes do fim do extrato (</OFX>)"},
+             {extrato(transacao("-10.00")).substr(0, extrato(transacao("-10.00")).find("</BANKTRANLIST>")),
+              "Extrato OFX incompleto: o arquivo termina antes do fim do extrato (</OFX>)"}}) {
         try {
             r.LerTexto(c.texto);
             ADD_FAILURE() << c.mensagem;

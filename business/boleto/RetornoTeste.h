@@ -80,6 +80,39 @@ inline std::string RetornoItau400(const std::vector<std::pair<std::string, std::
     return r + t.s + "\r\n";
 }
 
+// Itaú CNAB 240 (the engine's common reader with Itaú's places): agency
+// 1234, account 12345-6; per title segment T with the wallet 109 at 038-040
+// and the 8-digit nosso número at 041-048, segment U with the amounts paid.
+inline std::string RetornoItau240(const std::vector<std::pair<std::string, std::string>>& titulos) {
+    Linha h(240);
+    h.Em(1, "34100000").Em(18, "2").Em(19, "11222333000181").Em(53, "01234").Em(59, D("12345", 12)).Em(71, " ")
+        .Em(72, "6").Em(73, E("COMERCIO AVILA", 30)).Em(103, E("BANCO ITAU SA", 30)).Em(143, "2")
+        .Em(144, "21052024").Em(158, "000042").Em(164, "040");
+    Linha lote(240);
+    lote.Em(1, "34100011T01").Em(14, "  ").Em(18, "2").Em(19, "011222333000181").Em(54, "01234")
+        .Em(60, D("12345", 12)).Em(73, "6").Em(74, E("COMERCIO AVILA", 30));
+    std::string r = h.s + "\r\n" + lote.s + "\r\n";
+    int seq = 0;
+    for (const auto& [nn, tarifa] : titulos) {
+        Linha t(240, ' ');
+        t.Em(1, "3410001").Em(8, "3").Em(9, rtl::Format("%.5d", {++seq})).Em(14, "T").Em(16, "06")
+            .Em(18, "01234").Em(24, D("12345", 12)).Em(37, "6").Em(38, "109").Em(41, D(nn, 8)).Em(49, "0")
+            .Em(58, "1").Em(59, E("NF" + nn, 10)).Em(74, "20052024").Em(82, D("15075", 15)).Em(97, "341")
+            .Em(100, "00000").Em(106, E("SEU" + nn, 25)).Em(133, "1").Em(134, D("12345678909", 15))
+            .Em(149, E("JOSE DA SILVA", 30)).Em(199, D(tarifa, 15)).Em(214, "0000000000");
+        Linha u(240, '0');
+        u.Em(1, "3410001").Em(8, "3").Em(9, rtl::Format("%.5d", {++seq})).Em(14, "U").Em(15, " ").Em(16, "06")
+            .Em(18, D("0", 15)).Em(78, D("15075", 15)).Em(93, D("15075", 15)).Em(138, "21052024")
+            .Em(146, "23052024").Em(154, std::string(87, ' '));
+        r += t.s + "\r\n" + u.s + "\r\n";
+    }
+    Linha fim(240);
+    fim.Em(1, "34100015").Em(18, rtl::Format("%.6d", {seq + 2}));
+    Linha arq(240);
+    arq.Em(1, "34199999").Em(18, "000001").Em(24, rtl::Format("%.6d", {seq + 4}));
+    return r + fim.s + "\r\n" + arq.s + "\r\n";
+}
+
 // Bradesco CNAB 240: agreement 123456, agency 0321-9, account 4567-8; the
 // titles of wallet 09 with their 11-digit nosso número and its digit (T 038-057).
 inline std::string RetornoBradesco240(const std::vector<std::pair<std::string, std::string>>& titulos) {

@@ -162,6 +162,7 @@ void TFormTratarRetorno::btnAbrirClick() {
 void TFormTratarRetorno::AtualizarInformacoes() {
     const int n = FDM->QuantidadeTitulos();
     lbTitulosValor->SetCaption(rtl::Format("%d", {n}));
+    if (n == 0) ui::MessageDlg("Nenhum título no arquivo de retorno: não há o que processar", ui::mtInformation, ui::mbOK);
     if (n > 0) {
         lbBancoValor->SetCaption(FDM->DescricaoBanco());
         lbCedenteValor->SetCaption(FDM->DescricaoCedente());
@@ -204,6 +205,19 @@ void TFormTratarRetorno::Progresso(int Total, const std::string& Texto, int Posi
 }
 
 void TFormTratarRetorno::btnOKClick() {
+    // A ticked settlement that matched no boleto settles nothing: the user
+    // is told before its tariff alone is booked.
+    if (const int n = FDM->SelecionadosSemBoleto(); n > 0) {
+        const std::string texto =
+            n == 1 ? std::string("1 título marcado não corresponde a nenhum boleto do sistema: dele será lançada "
+                                 "apenas a tarifa, sem liquidar nenhuma conta a receber.")
+                   : rtl::Format("%d títulos marcados não correspondem a nenhum boleto do sistema: deles será lançada "
+                                 "apenas a tarifa, sem liquidar nenhuma conta a receber.",
+                                 {n});
+        if (ui::MessageDlg(texto + "\r\n\r\nConfirma o processamento?", ui::mtWarning, ui::mbYesNo, ui::mbNo) !=
+            ui::mrYes)
+            return;
+    }
     btnOK->SetEnabled(false);
     btnFechar->SetEnabled(false);
     struct TReabilitar {

@@ -1,5 +1,5 @@
-// Returns of Itaú (CNAB 400), Bradesco (CNAB 240), Caixa (CNAB 400) and
-// Sicoob (CNAB 240), each built to the bank's own positions: the file finds
+// Returns of Itaú (CNAB 400 and 240), Bradesco (CNAB 240), Caixa (CNAB 400)
+// and Sicoob (CNAB 240), each built to the bank's own positions: the file finds
 // its account by bank, agency, account and wallet, the settled boleto's
 // receivable gets its receipt, and a settlement of a boleto the system does
 // not know is listed as such, left unselected, with its tariff unbooked and
@@ -18,6 +18,7 @@ using namespace quarv;
 using quarv::teste::Executar;
 using quarv::teste::RetornoBradesco240;
 using quarv::teste::RetornoCaixa400;
+using quarv::teste::RetornoItau240;
 using quarv::teste::RetornoItau400;
 using quarv::teste::RetornoSicoob240;
 
@@ -89,6 +90,7 @@ TEST_F(RetornosBancos, CadaBancoAchaSuaContaLiquidaEDeixaOSemBoletoParaOUsuario)
     Boleto(2, 51, "09", "123456", 12345678901, "BR1");
     Boleto(3, 61, "01", "", 1234567890, "CX1");
     Boleto(4, 71, "1", "", 1234567, "SC1");
+    Boleto(5, 41, "109", "", 11223344, "IT2");
     struct Caso {
         const char* nome;
         std::string conteudo;
@@ -96,12 +98,14 @@ TEST_F(RetornosBancos, CadaBancoAchaSuaContaLiquidaEDeixaOSemBoletoParaOUsuario)
         const char* numdoc;
     } casos[] = {
         {"itau-cnab400.ret", RetornoItau400({{"12345678", "250"}, {"87654321", "190"}}), 41, 1, "IT1"},
+        {"itau-cnab240.ret", RetornoItau240({{"11223344", "250"}, {"87654321", "190"}}), 41, 5, "IT2"},
         {"bradesco-cnab240.ret", RetornoBradesco240({{"12345678901", "250"}, {"10987654321", "190"}}), 51, 2, "BR1"},
         {"caixa-cnab400.ret", RetornoCaixa400({{"1234567890", "250"}, {"987654321", "190"}}), 61, 3, "CX1"},
         {"sicoob-cnab240.ret", RetornoSicoob240({{"1234567", "250"}, {"7654321", "190"}}), 71, 4, "SC1"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        Executar(*bd, {"delete from MOVCONTAS where TIPOLANCTO = 'TA'"});   // the tariffs of the file before
         rtl::WriteFileBytes(pasta + c.nome, c.conteudo);
         rtl::teste::GuardarAmostra("boleto/retorno", c.nome, c.conteudo);
         TDMTratarRetorno dm(bd);

@@ -72,11 +72,6 @@ const std::vector<TAcaoTextos>& AcoesMotor() {
           "Retorno Entrada Confirmada na CIP", "Retorno Confirmação Instrucao Sustacao Protesto",
           "Retorno Confirmacao Sustacao", "Retorno Protesto Sustado Judicialmente"}},
         {3, {"Retorno Alteracao Outros Dados Rejeitada", "Retorno Registro Recusado", "Retorno Remessa Rejeitada"}},
-        {4,
-         {"Retorno Liquidado", "Retorno Liquidado Apos Baixa Ou Nao Registro", "Retorno Liquidado Em Cartorio",
-          "Retorno Liquidado Parcialmente", "Retorno Liquidado PorConta", "Retorno Liquidado Saldo Restante",
-          "Retorno Liquidado Sem Registro", "Retorno Liquidado On Line",
-          "Retorno Liquidação em Condicional em Cartório Com Cheque do Próprio Devedor"}},
         {5,
          {"Retorno Baixa Automatica", "Retorno Baixa Credito CC Atraves Sispag",
           "Retorno Baixa Credito CC Atraves Sispag Sem Titulo Corresp", "Retorno Baixado",
@@ -113,6 +108,8 @@ int AcaoOcorrenciaMotor(int Tipo) {
             const std::string_view texto = boleto::TipoOcorrenciaTexto(t);
             // Every kind whose text begins "Retorno Tarifa" debits a tariff.
             if (texto.starts_with("Retorno Tarifa")) a[static_cast<size_t>(t)] = 8;
+            // The settlements (action 4) are the engine's own list.
+            if (boleto::TipoOcorrenciaLiquidacao(t)) a[static_cast<size_t>(t)] = 4;
             for (const auto& grupo : AcoesMotor())
                 for (std::string_view s : grupo.textos)
                     if (s == texto) a[static_cast<size_t>(t)] = static_cast<int8_t>(grupo.acao);
@@ -123,6 +120,7 @@ int AcaoOcorrenciaMotor(int Tipo) {
 }
 
 int AcaoOcorrenciaLegado(int Tipo) {
+    if (lg::OcorrenciaLiquidacao(static_cast<lg::TTipoOcorrencia>(Tipo))) return 4;
     switch (static_cast<lg::TTipoOcorrencia>(Tipo)) {
         case lg::toRetornoRegistroConfirmado:
         case lg::toRetornoTituloEmSer:
@@ -142,12 +140,6 @@ int AcaoOcorrenciaLegado(int Tipo) {
         case lg::toRetornoTipoCobrancaAlterado:
         case lg::toRetornoProtestoOuSustacaoEstornado: return 2;
         case lg::toRetornoRegistroRecusado: return 3;
-        case lg::toRetornoLiquidado:
-        case lg::toRetornoLiquidadoEmCartorio:
-        case lg::toRetornoLiquidadoParcialmente:
-        case lg::toRetornoLiquidadoSaldoRestante:
-        case lg::toRetornoLiquidadoSemRegistro:
-        case lg::toRetornoLiquidadoPorConta: return 4;
         case lg::toRetornoBaixaSolicitada:
         case lg::toRetornoBaixado:
         case lg::toRetornoBaixadoPorDevolucao:
@@ -224,9 +216,13 @@ std::string DescricaoOcorrenciaLegado(int Tipo) {
 
 TLeitorRetorno LeitorRetorno(int Banco, size_t TamanhoLinha) {
     if (Banco == 1 || Banco == 3 || Banco == 33 || Banco == 748) return TLeitorRetorno::Motor;
-    // Bradesco's remittances are CNAB 240 by default and the legacy unit
-    // reads only CNAB 400 returns: its 240-character returns go to the engine.
-    if ((Banco == 756 || Banco == 237) && TamanhoLinha == 240) return TLeitorRetorno::Motor;
+    // The CNAB 240 returns of the banks whose legacy unit reads only CNAB 400
+    // and whose engine layout reads that bank's 240 go to the engine (Sicoob,
+    // Bradesco, Itaú, Banestes, Mercantil, Safra); the other legacy units
+    // refuse a layout they do not read, naming the bank and the layout.
+    if (TamanhoLinha == 240)
+        for (const int b : {756, 237, 341, 21, 389, 422})
+            if (Banco == b) return TLeitorRetorno::Motor;
     return TLeitorRetorno::Legado;
 }
 
@@ -682,6 +678,18 @@ void TDMTratarRetorno::marcar(int Acao) {
 }
 
 void TDMTratarRetorno::MarcarTodos() { marcar(1); }
+
+int TDMTratarRetorno::SelecionadosSemBoleto() {
+    db::TClientDataSet& s = cdsTitulos;
+    s.CheckBrowseMode();
+    const db::TBookmark atual = s.IsEmpty() ? db::TBookmark() : s.GetBookmark();
+    int n = 0;
+    for (s.First(); !s.Eof(); s.Next())
+        n += s.FieldByName("ACAO")->AsInteger() != 0 && s.FieldByName("DOCUMENTO")->AsString() != kLinhaTotal &&
+             s.FieldByName("NOME_CLIENTE")->AsString() == kBoletoNaoEncontrado;
+    if (atual && s.BookmarkValid(atual)) s.GotoBookmark(atual);
+    return n;
+}
 void TDMTratarRetorno::DesmarcarTodos() { marcar(0); }
 
 void TDMTratarRetorno::LimparTitulos() {

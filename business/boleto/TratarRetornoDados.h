@@ -87,6 +87,9 @@ public:
 
     void MarcarTodos();
     void DesmarcarTodos();
+    // The selected settlements that matched no boleto: processing books
+    // their tariff only.
+    int SelecionadosSemBoleto();
     void LimparTitulos();
     // Sums the selected rows into the totals row (made when missing).
     void AtualizarTotal();

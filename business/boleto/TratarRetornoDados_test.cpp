@@ -58,7 +58,10 @@ TEST(RegrasRetorno, LeitorPeloBancoETamanhoEAcoes) {
                  {748, 400, TLeitorRetorno::Motor},  {756, 240, TLeitorRetorno::Motor},
                  {756, 400, TLeitorRetorno::Legado}, {237, 240, TLeitorRetorno::Motor},
                  {237, 400, TLeitorRetorno::Legado}, {104, 400, TLeitorRetorno::Legado},
-                 {341, 240, TLeitorRetorno::Legado}};
+                 {341, 240, TLeitorRetorno::Motor},  {341, 400, TLeitorRetorno::Legado},
+                 {21, 240, TLeitorRetorno::Motor},   {389, 240, TLeitorRetorno::Motor},
+                 {422, 240, TLeitorRetorno::Motor},  {399, 240, TLeitorRetorno::Legado},
+                 {356, 240, TLeitorRetorno::Legado}};
     for (const auto& c : casos)
         EXPECT_EQ(LeitorRetorno(c.banco, c.tamanho), c.leitor) << c.banco << "/" << c.tamanho;
     EXPECT_EQ(DescricaoAcao(4), "Liquidar título");
@@ -348,6 +351,42 @@ TEST_F(Retornos, JanelaPeloMenu) {
     LimparRegistrosMenu();
 }
 
+// A ticked settlement that matched no boleto books its tariff only: the
+// window says so before anything is booked, and books nothing when told
+// No. A return of no titles says so when it is opened.
+TEST_F(Retornos, JanelaAvisaAntesDeLancarSoATarifaEUmRetornoSemTitulos) {
+    teste::InstalarJanelasBoleto(dialogs);
+    auto* menu = teste::NovoMenuPrincipal([] { RegistrarTelasBoleto(); });
+    const std::string semBoleto = Arquivo(
+        "sem-boleto.ret", RetornoBB240({{555, "06", "000000000010000", "000000000000250", "000000000000000"}}));
+    const std::string vazio = Arquivo("vazio.ret", RetornoBB240({}));
+    dialogs->ExpectModal("FormTratarRetorno", [&](ui::TCustomForm& f) {
+        auto& form = dynamic_cast<TFormTratarRetorno&>(f);
+        form.edArquivoRetorno->SetText(vazio);
+        dialogs->ExpectMessage("Nenhum título no arquivo de retorno", ui::mrOk, ui::mtInformation);
+        form.btnAbrir->Click();
+        EXPECT_EQ(form.lbTitulosValor->Caption(), "0");
+        form.edArquivoRetorno->SetText(semBoleto);
+        form.btnAbrir->Click();
+        db::TDataSet& s = form.Modulo().cdsTitulos;
+        s.First();
+        ASSERT_EQ(s.FieldByName("NOME_CLIENTE")->AsString(), kBoletoNaoEncontrado);
+        form.AlternarSelecao();   // ticked by the user
+        const char* aviso = "1 título marcado não corresponde a nenhum boleto do sistema";
+        dialogs->ExpectMessage(aviso, ui::mrNo, ui::mtWarning);
+        form.btnOK->Click();
+        EXPECT_EQ(T("select count(*) from MOVCONTAS"), "0") << "No books nothing";
+        EXPECT_EQ(form.edArquivoRetorno->Text(), semBoleto) << "the file stays open";
+        dialogs->ExpectMessage(aviso, ui::mrYes, ui::mtWarning);
+        form.btnOK->Click();
+        form.btnFechar->Click();
+    });
+    menu->Item("ratarRetorno1")->Click();
+    EXPECT_EQ(T("select list(VALOR) from MOVCONTAS where TIPOLANCTO = 'TA' and CONTA_DEBITO = 10"), "2.5000");
+    EXPECT_EQ(T("select count(*) from RECEBIMENTOS"), "0");
+    LimparRegistrosMenu();
+}
+
 // The return report: every title of the file, selected or not, with the
 // bank's reasons under the occurrence, on the file's beneficiary and bank.
 class RetornoRelatorio : public teste::TTesteModelosFinanceiro {
@@ -402,8 +441,18 @@ TEST_F(Retornos, ArquivoEstragadoRecusadoSemMudarNada) {
         {"linha-curta", bom.substr(0, u + 60) + "\r\n" + bom.substr(u + 242),
          incompleto + "a linha 4 tem 60 caracteres, e não 240."},
         {"sem-trailer", bom.substr(0, bom.size() - 242), incompleto + "falta o registro trailer do arquivo."},
+        // An amount that is no amount refuses the return, named by its place.
         {"valor-com-letra", trocar(t + 81, "00000000003X001"),
-         "Título com valor do documento zerado: não é possível ratear o valor entre as contas"},
+         "Valor inválido em linha 3, posições 82 a 96: '00000000003X001'"},
+        {"valor-pago-com-sinal", trocar(u + 77, "-00000000000250"),
+         "Valor inválido em linha 4, posições 78 a 92: '-00000000000250'"},
+        {"juros-em-branco-no-meio", trocar(u + 17, "0000000  000010"),
+         "Valor inválido em linha 4, posições 18 a 32: '0000000  000010'"},
+        // What a settlement pays is never read from blanks.
+        {"valor-em-branco", trocar(t + 81, std::string(15, ' ')),
+         "Valor inválido em linha 3, posições 82 a 96: '" + std::string(15, ' ') + "'"},
+        {"valor-pago-em-branco", trocar(u + 77, std::string(15, ' ')),
+         "Valor inválido em linha 4, posições 78 a 92: '" + std::string(15, ' ') + "'"},
     };
     auto estado = [&] {
         return T("select list(NUMDOC || ':' || VALORREC, ' ') from RECEBIMENTOS") + "|" +

@@ -96,4 +96,59 @@ TEST_F(LeitoresRetorno, BancoDesconhecido) {
     EXPECT_EQ(dm.cdsTitulos.RecordCount(), 2);
 }
 
+// A CNAB 240 return of a bank whose legacy unit reads CNAB 400 only: read
+// by the engine where its layout reads that bank's 240 (Itaú, Banestes,
+// Mercantil, Safra), refused naming the bank and the layout where it does
+// not; a bank with no return at all is refused in either layout. Never a
+// list of no titles without a word, and a refused file leaves the last list.
+TEST_F(LeitoresRetorno, UmLayoutQueOBancoNaoLeERecusadoComONomeDoBanco) {
+    // The same file under each bank's number (its places are Itaú's).
+    auto de = [](const std::string& banco) {
+        std::string r = teste::RetornoItau240({{"12345678", "150"}});
+        for (size_t p = 0; p < r.size(); p += 242) r.replace(p, 3, banco);
+        return r;
+    };
+    for (const char* banco : {"341", "021", "389", "422"}) {
+        SCOPED_TRACE(banco);
+        rtl::WriteFileBytes(pasta + "lido.ret", de(banco));
+        TDMTratarRetorno dm(bd);
+        dm.LerArquivoRetorno(pasta + "lido.ret");
+        EXPECT_EQ(dm.QuantidadeTitulos(), 1);
+        EXPECT_EQ(dm.DescricaoBanco().substr(0, 6), std::string(banco) + " - ");
+        dm.cdsTitulos.First();
+        EXPECT_EQ(dm.cdsTitulos.FieldByName("BIBLIOTECA")->AsInteger(), 0) << "the engine";
+    }
+    struct {
+        std::string conteudo;
+        const char* mensagem;
+    } const casos[] = {
+        {de("353"), "O banco 353 - Banco Santander não lê retorno CNAB 240: peça ao banco o arquivo de retorno no "
+                    "layout CNAB 400"},
+        {de("356"), "O banco 356 - Banco Real ABN AMRO não lê retorno CNAB 240"},
+        {de("275"), "O banco 275 - Banco Real S.A. não lê retorno CNAB 240"},
+        {de("479"), "O banco 479 - Bank Boston não lê retorno CNAB 240"},
+        {de("745"), "O banco 745 - "},
+        {de("409"), "O banco 409 - UNIBANCO não lê retorno CNAB 240"},
+        {de("394"), "O banco 394 - BMC não lê retorno CNAB 240"},
+        {de("320"), "O banco 320 - BICBANCO não lê retorno CNAB 240"},
+        {de("291"), "O banco 291 - BCN não lê retorno CNAB 240: o sistema não lê arquivos de retorno deste banco"},
+        {Retorno400("291"), "O banco 291 - BCN não lê retorno CNAB 400"},
+    };
+    rtl::WriteFileBytes(pasta + "sicoob.ret", teste::RetornoSicoob240({{"12345", "150"}}));
+    TDMTratarRetorno dm(bd);
+    dm.LerArquivoRetorno(pasta + "sicoob.ret");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        rtl::WriteFileBytes(pasta + "recusado.ret", c.conteudo);
+        try {
+            dm.LerArquivoRetorno(pasta + "recusado.ret");
+            ADD_FAILURE() << "read with " << dm.QuantidadeTitulos() << " titles";
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(e.Message().find(c.mensagem), std::string::npos) << e.Message();
+        }
+        EXPECT_EQ(dm.QuantidadeTitulos(), 1) << "the last list stays";
+        EXPECT_EQ(dm.DescricaoBanco().substr(0, 6), "756 - ");
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "business/declarations/ApuracaoMensal.h"
 #include "common/Funcoes.h"
+#include "common/IndicadorProgresso.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
@@ -14,6 +15,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WaitCursor.h"
 
 namespace quarv {
 
@@ -602,6 +604,38 @@ std::string montar(const char* filtro, const std::string& juncao, const std::str
     return rtl::Format(filtro, {juncao, resto});
 }
 
+// A step of the recalculation and its progress window (none when the
+// recalculation shows none): created with the step's first text; each of
+// its statements shows its own text, sets the maximum to the rows it
+// fetched and advances one per row; the window goes with the step.
+class TPassoRecalculo {
+public:
+    TPassoRecalculo(bool Mostrar, const char* Texto) {
+        if (Mostrar) FJanela = std::make_unique<TIndicadorProgresso>(Texto, 0, false);
+    }
+    // The grouped sum of a statement over the period (each row's text key
+    // and amount), shown under Texto.
+    void Somar(const char* Texto, const std::string& sql, rtl::TDateTime inicio, rtl::TDateTime fim,
+               const std::string& uf, db::TIBDatabase* bd,
+               const std::function<void(const std::string&, Currency)>& linha) {
+        std::vector<std::pair<std::string, Currency>> linhas;
+        somar(sql, inicio, fim, uf, bd,
+              [&](const std::string& k, Currency v, db::TIBSQL&) { linhas.emplace_back(k, v); });
+        if (FJanela) {
+            FJanela->SetStatus(Texto);
+            FJanela->SetProgresso(0);
+            FJanela->SetMaxValue(static_cast<int>(linhas.size()));
+        }
+        for (const auto& [k, v] : linhas) {
+            linha(k, v);
+            if (FJanela) FJanela->IncProgresso();
+        }
+    }
+
+private:
+    std::unique_ptr<TIndicadorProgresso> FJanela;
+};
+
 // A CFOP of the SPED debit rule: 5, 6 or 7, or 1605 (5605 of a purchase is a credit).
 bool cfopDebito(const std::string& c, bool compra) {
     if (c == "1605") return true;
@@ -622,116 +656,161 @@ void exigirUF(const std::string& uf) {
 }  // namespace
 
 TResultadoApuracaoICMS CalcularCreditosICMS(int Tipo, const std::string& UF, rtl::TDateTime DI, rtl::TDateTime DF,
-                                            db::TIBDatabase* bd) {
+                                            db::TIBDatabase* bd, bool ComProgresso) {
     TResultadoApuracaoICMS r;
     if (DI == 0 || DF == 0) return r;
     if (Tipo == taOperacoesProprias) {
-        somar("select d.CFOP, cast(sum(d.VALOR_ICMS) as DM_MOEDA)" +
-                  montar(filtroCompras, " inner join SINTEGRA_R50D d on (d.ID_R50M = cp.ID_R50M)", "group by d.CFOP"),
-              DI, DF, "", bd, [&](const std::string& c, Currency v, db::TIBSQL&) {
-                  if (cfopCredito(c)) r.Total += v;
-              });
-        somar("select a.COD_AJUSTE, cast(sum(a.VALOR_ICMS) as DM_MOEDA)" +
-                  montar(filtroCompras, " inner join SINTEGRA_TEXTOS_AJUSTES a on (a.ID_R50M = cp.ID_R50M)",
-                         "group by a.COD_AJUSTE"),
-              DI, DF, "", bd, [&](const std::string& c, Currency v, db::TIBSQL&) {
-                  if (em(car(c, 3), "012") && em(car(c, 4), "0345678")) r.Ajustes += v;
-              });
+        {
+            TPassoRecalculo passo(ComProgresso, "Recalculando créditos: Entradas/Compras");
+            passo.Somar("Recalculando créditos: Entradas/Compras",
+                        "select d.CFOP, cast(sum(d.VALOR_ICMS) as DM_MOEDA)" +
+                            montar(filtroCompras, " inner join SINTEGRA_R50D d on (d.ID_R50M = cp.ID_R50M)",
+                                   "group by d.CFOP"),
+                        DI, DF, "", bd, [&](const std::string& c, Currency v) {
+                            if (cfopCredito(c)) r.Total += v;
+                        });
+            passo.Somar("Recalculando créditos: Ajustes",
+                        "select a.COD_AJUSTE, cast(sum(a.VALOR_ICMS) as DM_MOEDA)" +
+                            montar(filtroCompras, " inner join SINTEGRA_TEXTOS_AJUSTES a on (a.ID_R50M = cp.ID_R50M)",
+                                   "group by a.COD_AJUSTE"),
+                        DI, DF, "", bd, [&](const std::string& c, Currency v) {
+                            if (em(car(c, 3), "012") && em(car(c, 4), "0345678")) r.Ajustes += v;
+                        });
+        }
+        TPassoRecalculo passo(ComProgresso, "Recalculando créditos: Notas Fiscais");
         // An issued note's 5605 is the reversal of a credit: a credit only, as
-        // for purchases.
-        somar("select i.CFOP, cast(sum(i.VALOR_ICMS) as DM_MOEDA)" +
-                  montar(filtroNotas, " inner join ITENS_NOTAFISCAL i on (i.ID_NOTAFISCAL = n.ID_NOTAFISCAL)",
-                         "group by i.CFOP"),
-              DI, DF, "", bd, [&](const std::string& c, Currency v, db::TIBSQL&) {
-                  if (cfopCredito(c)) r.Total += v;
-              });
-        somar("select a.COD_AJUSTE, cast(sum(a.VALOR_ICMS) as DM_MOEDA)" +
-                  montar(filtroNotas, " inner join NOTASFISCAIS_TEXTOS_AJUSTES a on (a.ID_NOTAFISCAL = n.ID_NOTAFISCAL)",
-                         "group by a.COD_AJUSTE"),
-              DI, DF, "", bd, [&](const std::string& c, Currency v, db::TIBSQL&) {
-                  if (em(car(c, 3), "12")) r.Ajustes += v;
-                  else if (car(c, 3) == '7') r.Especiais += v;
-              });
+        // for purchases (the debits leave it out).
+        passo.Somar("Recalculando créditos: Notas Fiscais",
+                    "select i.CFOP, cast(sum(i.VALOR_ICMS) as DM_MOEDA)" +
+                        montar(filtroNotas, " inner join ITENS_NOTAFISCAL i on (i.ID_NOTAFISCAL = n.ID_NOTAFISCAL)",
+                               "group by i.CFOP"),
+                    DI, DF, "", bd, [&](const std::string& c, Currency v) {
+                        if (cfopCredito(c)) r.Total += v;
+                    });
+        passo.Somar("Recalculando créditos: ajustes",
+                    "select a.COD_AJUSTE, cast(sum(a.VALOR_ICMS) as DM_MOEDA)" +
+                        montar(filtroNotas,
+                               " inner join NOTASFISCAIS_TEXTOS_AJUSTES a on (a.ID_NOTAFISCAL = n.ID_NOTAFISCAL)",
+                               "group by a.COD_AJUSTE"),
+                    DI, DF, "", bd, [&](const std::string& c, Currency v) {
+                        if (em(car(c, 3), "12")) r.Ajustes += v;
+                        else if (car(c, 3) == '7') r.Especiais += v;
+                    });
     } else if (Tipo == taST) {
         exigirUF(UF);
-        const std::string classeCompra = rtl::Format(classeST, {"d.CFOP", "d.CFOP"});
-        somar("select " + classeCompra + " TIPO_OPERACAO, cast(sum(d.VALOR_ICMS_ST) as DM_MOEDA)" +
-                  montar(filtroCompras, std::string(" inner join SINTEGRA_R50D d on (d.ID_R50M = cp.ID_R50M)") +
-                                            fornecedorDaUF,
-                         "and ci.UF = :UF group by 1"),
-              DI, DF, UF, bd, [&](const std::string& c, Currency v, db::TIBSQL&) {
-                  (c == "2" ? r.Ajustes : r.Total) += v;
-              });
-        somar("select a.COD_AJUSTE, cast(sum(a.VALOR_ICMS) as DM_MOEDA)" +
-                  montar(filtroCompras,
-                         std::string(" inner join SINTEGRA_TEXTOS_AJUSTES a on (a.ID_R50M = cp.ID_R50M)") +
-                             fornecedorDaUF,
-                         "and ci.UF = :UF group by a.COD_AJUSTE"),
-              DI, DF, UF, bd, [&](const std::string& c, Currency v, db::TIBSQL&) {
-                  if (em(car(c, 3), "012") && car(c, 4) == '1') r.Ajustes += v;
-              });
+        {
+            TPassoRecalculo passo(ComProgresso, "Recalculando créditos: Devoluções/Ressarcimentos");
+            const std::string classeCompra = rtl::Format(classeST, {"d.CFOP", "d.CFOP"});
+            passo.Somar("Recalculando créditos: Devoluções/Ressarcimentos",
+                        "select " + classeCompra + " TIPO_OPERACAO, cast(sum(d.VALOR_ICMS_ST) as DM_MOEDA)" +
+                            montar(filtroCompras,
+                                   std::string(" inner join SINTEGRA_R50D d on (d.ID_R50M = cp.ID_R50M)") +
+                                       fornecedorDaUF,
+                                   "and ci.UF = :UF group by 1"),
+                        DI, DF, UF, bd, [&](const std::string& c, Currency v) {
+                            (c == "2" ? r.Ajustes : r.Total) += v;
+                        });
+            passo.Somar("Recalculando créditos: Ajustes",
+                        "select a.COD_AJUSTE, cast(sum(a.VALOR_ICMS) as DM_MOEDA)" +
+                            montar(filtroCompras,
+                                   std::string(" inner join SINTEGRA_TEXTOS_AJUSTES a on (a.ID_R50M = cp.ID_R50M)") +
+                                       fornecedorDaUF,
+                                   "and ci.UF = :UF group by a.COD_AJUSTE"),
+                        DI, DF, UF, bd, [&](const std::string& c, Currency v) {
+                            if (em(car(c, 3), "012") && car(c, 4) == '1') r.Ajustes += v;
+                        });
+        }
+        TPassoRecalculo passo(ComProgresso, "Recalculando créditos: Notas Fiscais");
         const std::string classeNota = rtl::Format(classeST, {"i.CFOP", "i.CFOP"});
-        somar("select " + classeNota + " TIPO_CREDITO, cast(sum(i.VALOR_ICMS_ST) as DM_MOEDA)" +
-                  montar(filtroNotas, " inner join ITENS_NOTAFISCAL i on (i.ID_NOTAFISCAL = n.ID_NOTAFISCAL)",
-                         "and n.UF_DESTINATARIO = :UF group by 1"),
-              DI, DF, UF, bd, [&](const std::string& c, Currency v, db::TIBSQL&) {
-                  (c == "2" ? r.Ajustes : r.Total) += v;
-              });
-        somar("select a.COD_AJUSTE, cast(sum(a.VALOR_ICMS) as DM_MOEDA)" +
-                  montar(filtroNotas, " inner join NOTASFISCAIS_TEXTOS_AJUSTES a on (a.ID_NOTAFISCAL = n.ID_NOTAFISCAL)",
-                         "and n.UF_DESTINATARIO = :UF group by a.COD_AJUSTE"),
-              DI, DF, UF, bd, [&](const std::string& c, Currency v, db::TIBSQL&) {
-                  if (em(car(c, 3), "012") && car(c, 4) == '1') r.Ajustes += v;
-                  else if (car(c, 3) == '7' && car(c, 4) == '1') r.Especiais += v;
-              });
+        passo.Somar("Recalculando créditos: Notas Fiscais",
+                    "select " + classeNota + " TIPO_CREDITO, cast(sum(i.VALOR_ICMS_ST) as DM_MOEDA)" +
+                        montar(filtroNotas, " inner join ITENS_NOTAFISCAL i on (i.ID_NOTAFISCAL = n.ID_NOTAFISCAL)",
+                               "and n.UF_DESTINATARIO = :UF group by 1"),
+                    DI, DF, UF, bd, [&](const std::string& c, Currency v) {
+                        (c == "2" ? r.Ajustes : r.Total) += v;
+                    });
+        passo.Somar("Recalculando créditos: ajustes",
+                    "select a.COD_AJUSTE, cast(sum(a.VALOR_ICMS) as DM_MOEDA)" +
+                        montar(filtroNotas,
+                               " inner join NOTASFISCAIS_TEXTOS_AJUSTES a on (a.ID_NOTAFISCAL = n.ID_NOTAFISCAL)",
+                               "and n.UF_DESTINATARIO = :UF group by a.COD_AJUSTE"),
+                    DI, DF, UF, bd, [&](const std::string& c, Currency v) {
+                        if (em(car(c, 3), "012") && car(c, 4) == '1') r.Ajustes += v;
+                        else if (car(c, 3) == '7' && car(c, 4) == '1') r.Especiais += v;
+                    });
     }
     return r;
 }
 
 TResultadoApuracaoICMS CalcularDebitosICMS(int Tipo, const std::string& UF, rtl::TDateTime DI, rtl::TDateTime DF,
-                                           db::TIBDatabase* bd) {
+                                           db::TIBDatabase* bd, bool ComProgresso) {
     TResultadoApuracaoICMS r;
     if (DI == 0 || DF == 0) return r;
     if (Tipo == taOperacoesProprias) {
         std::string estorno;
         LerConfiguracao("efd_icms_ipi.cod_ajuste_estorno_debito_nfe_vinculada_cf", "", true, estorno, bd);
-        somar("select d.CFOP, cast(sum(d.VALOR_ICMS) as DM_MOEDA)" +
-                  montar(filtroCompras, " inner join SINTEGRA_R50D d on (d.ID_R50M = cp.ID_R50M)", "group by d.CFOP"),
-              DI, DF, "", bd, [&](const std::string& c, Currency v, db::TIBSQL&) {
-                  if (cfopDebito(c, true)) r.Total += v;
-              });
-        somar("select a.COD_AJUSTE, cast(sum(a.VALOR_ICMS) as DM_MOEDA)" +
-                  montar(filtroCompras, " inner join SINTEGRA_TEXTOS_AJUSTES a on (a.ID_R50M = cp.ID_R50M)",
-                         "group by a.COD_AJUSTE"),
-              DI, DF, "", bd, [&](const std::string& c, Currency v, db::TIBSQL&) {
-                  if (em(car(c, 3), "345") && em(car(c, 4), "0345678")) r.Ajustes += v;
-              });
-        somar("select i.CFOP, cast(sum(i.VALOR_ICMS) as DM_MOEDA)" +
-                  montar(filtroNotas, " inner join ITENS_NOTAFISCAL i on (i.ID_NOTAFISCAL = n.ID_NOTAFISCAL)",
-                         "group by i.CFOP"),
-              DI, DF, "", bd, [&](const std::string& c, Currency v, db::TIBSQL&) {
-                  if ((c == "5929" || c == "6929") && rtl::Trim(estorno).empty()) return;
-                  if (cfopDebito(c, true)) r.Total += v;
-              });
-        somar("select a.COD_AJUSTE, cast(sum(a.VALOR_ICMS) as DM_MOEDA)" +
-                  montar(filtroNotas, " inner join NOTASFISCAIS_TEXTOS_AJUSTES a on (a.ID_NOTAFISCAL = n.ID_NOTAFISCAL)",
-                         "group by a.COD_AJUSTE"),
-              DI, DF, "", bd, [&](const std::string& c, Currency v, db::TIBSQL&) {
-                  if (em(car(c, 3), "45")) r.Ajustes += v;
-              });
-        somar("select i.CFOP, cast(sum(i.VALOR_ICMS) as DM_MOEDA) from CUPOM_FISCAL c inner join ITEM_CUPOMFISCAL i "
-              "on (i.ID_CUPOMFISCAL = c.ID_CUPOMFISCAL) where c.SITUACAO = 0 and coalesce(i.ICMS_CST, '') <> '' and "
-              "coalesce(i.CANCELADO, 0) = 0 and c.DATA_MOVIMENTO between :DATA_INICIAL and :DATA_FINAL and "
-              "exists (select 1 from REDUCAOZ z where z.IMPFISCAL_ID = c.IMPFISCAL_ID and z.DATA = "
-              "c.DATA_MOVIMENTO) group by i.CFOP",
-              DI, DF, "", bd, [&](const std::string& c, Currency v, db::TIBSQL&) {
-                  if (cfopDebito(c, false)) r.Total += v;
-              });
-        somar("select c.CFOP, cast(sum(c.ICMS_VALOR) as DM_MOEDA) from CONHECIMENTO c where c.SITUACAO = 0 and "
-              "cast(c.EMISSAO as DATE) between :DATA_INICIAL and :DATA_FINAL group by c.CFOP",
-              DI, DF, "", bd, [&](const std::string& c, Currency v, db::TIBSQL&) {
-                  if (cfopDebito(c, false)) r.Total += v;
-              });
+        {
+            TPassoRecalculo passo(ComProgresso, "Recalculando débitos: Entradas/Compras");
+            passo.Somar("Recalculando débitos: Entradas/Compras",
+                        "select d.CFOP, cast(sum(d.VALOR_ICMS) as DM_MOEDA)" +
+                            montar(filtroCompras, " inner join SINTEGRA_R50D d on (d.ID_R50M = cp.ID_R50M)",
+                                   "group by d.CFOP"),
+                        DI, DF, "", bd, [&](const std::string& c, Currency v) {
+                            if (cfopDebito(c, true)) r.Total += v;
+                        });
+            // The step's second text is the credits' wording, as the program
+            // has always shown it.
+            passo.Somar("Recalculando créditos: Ajustes",
+                        "select a.COD_AJUSTE, cast(sum(a.VALOR_ICMS) as DM_MOEDA)" +
+                            montar(filtroCompras, " inner join SINTEGRA_TEXTOS_AJUSTES a on (a.ID_R50M = cp.ID_R50M)",
+                                   "group by a.COD_AJUSTE"),
+                        DI, DF, "", bd, [&](const std::string& c, Currency v) {
+                            if (em(car(c, 3), "345") && em(car(c, 4), "0345678")) r.Ajustes += v;
+                        });
+        }
+        {
+            TPassoRecalculo passo(ComProgresso, "Recalculando débitos: Notas Fiscais");
+            // An issued 5605 (the reversal of a credit) is a credit only, as the
+            // file's debit rule and the purchases count it.
+            passo.Somar("Recalculando débitos: Notas Fiscais",
+                        "select i.CFOP, cast(sum(i.VALOR_ICMS) as DM_MOEDA)" +
+                            montar(filtroNotas,
+                                   " inner join ITENS_NOTAFISCAL i on (i.ID_NOTAFISCAL = n.ID_NOTAFISCAL)",
+                                   "group by i.CFOP"),
+                        DI, DF, "", bd, [&](const std::string& c, Currency v) {
+                            if ((c == "5929" || c == "6929") && rtl::Trim(estorno).empty()) return;
+                            if (cfopDebito(c, true)) r.Total += v;
+                        });
+            passo.Somar("Recalculando débitos: Ajustes",
+                        "select a.COD_AJUSTE, cast(sum(a.VALOR_ICMS) as DM_MOEDA)" +
+                            montar(filtroNotas,
+                                   " inner join NOTASFISCAIS_TEXTOS_AJUSTES a on (a.ID_NOTAFISCAL = n.ID_NOTAFISCAL)",
+                                   "group by a.COD_AJUSTE"),
+                        DI, DF, "", bd, [&](const std::string& c, Currency v) {
+                            if (em(car(c, 3), "45")) r.Ajustes += v;
+                        });
+        }
+        {
+            // The coupons of a day with its Z reduction, their items not
+            // cancelled: the file's C490 and so its debits hold no others.
+            TPassoRecalculo passo(ComProgresso, "Recalculando débitos: Cupons Fiscais");
+            passo.Somar("Recalculando débitos: Cupons Fiscais",
+                        "select i.CFOP, cast(sum(i.VALOR_ICMS) as DM_MOEDA) from CUPOM_FISCAL c inner join "
+                        "ITEM_CUPOMFISCAL i on (i.ID_CUPOMFISCAL = c.ID_CUPOMFISCAL) where c.SITUACAO = 0 and "
+                        "coalesce(i.ICMS_CST, '') <> '' and coalesce(i.CANCELADO, 0) = 0 and c.DATA_MOVIMENTO between "
+                        ":DATA_INICIAL and :DATA_FINAL and exists (select 1 from REDUCAOZ z where z.IMPFISCAL_ID = "
+                        "c.IMPFISCAL_ID and z.DATA = c.DATA_MOVIMENTO) group by i.CFOP",
+                        DI, DF, "", bd, [&](const std::string& c, Currency v) {
+                            if (cfopDebito(c, false)) r.Total += v;
+                        });
+        }
+        TPassoRecalculo passo(ComProgresso, "Recalculando débitos: Conhecimentos de Transporte");
+        passo.Somar("Recalculando débitos: Conhecimentos de Transporte",
+                    "select c.CFOP, cast(sum(c.ICMS_VALOR) as DM_MOEDA) from CONHECIMENTO c where c.SITUACAO = 0 and "
+                    "cast(c.EMISSAO as DATE) between :DATA_INICIAL and :DATA_FINAL group by c.CFOP",
+                    DI, DF, "", bd, [&](const std::string& c, Currency v) {
+                        if (cfopDebito(c, false)) r.Total += v;
+                    });
     } else if (Tipo == taDIFAL || Tipo == taFCP) {
         exigirUF(UF);
         const std::string ufEmpresa = rtl::Trim(TParametros(bd).GetUF());
@@ -771,44 +850,52 @@ TResultadoApuracaoICMS CalcularDebitosICMS(int Tipo, const std::string& UF, rtl:
             });
     } else if (Tipo == taST) {
         exigirUF(UF);
-        somar("select i.CFOP, cast(sum(i.VALOR_ICMS_ST) as DM_MOEDA)" +
-                  montar(filtroNotas, " inner join ITENS_NOTAFISCAL i on (i.ID_NOTAFISCAL = n.ID_NOTAFISCAL)",
-                         "and i.CFOP between 5000 and 6999 and n.UF_DESTINATARIO = :UF group by i.CFOP"),
-              DI, DF, UF, bd, [&](const std::string&, Currency v, db::TIBSQL&) { r.Total += v; });
-        somar("select a.COD_AJUSTE, cast(sum(a.VALOR_ICMS) as DM_MOEDA)" +
-                  montar(filtroNotas, " inner join NOTASFISCAIS_TEXTOS_AJUSTES a on (a.ID_NOTAFISCAL = n.ID_NOTAFISCAL)",
-                         "and n.UF_DESTINATARIO = :UF group by a.COD_AJUSTE"),
-              DI, DF, UF, bd, [&](const std::string& c, Currency v, db::TIBSQL&) {
-                  if (em(car(c, 3), "345") && car(c, 4) == '1') r.Ajustes += v;
-              });
+        TPassoRecalculo passo(ComProgresso, "Recalculando débitos: Notas Fiscais");
+        passo.Somar("Recalculando débitos: Notas Fiscais",
+                    "select i.CFOP, cast(sum(i.VALOR_ICMS_ST) as DM_MOEDA)" +
+                        montar(filtroNotas, " inner join ITENS_NOTAFISCAL i on (i.ID_NOTAFISCAL = n.ID_NOTAFISCAL)",
+                               "and i.CFOP between 5000 and 6999 and n.UF_DESTINATARIO = :UF group by i.CFOP"),
+                    DI, DF, UF, bd, [&](const std::string&, Currency v) { r.Total += v; });
+        passo.Somar("Recalculando débitos: Ajustes",
+                    "select a.COD_AJUSTE, cast(sum(a.VALOR_ICMS) as DM_MOEDA)" +
+                        montar(filtroNotas,
+                               " inner join NOTASFISCAIS_TEXTOS_AJUSTES a on (a.ID_NOTAFISCAL = n.ID_NOTAFISCAL)",
+                               "and n.UF_DESTINATARIO = :UF group by a.COD_AJUSTE"),
+                    DI, DF, UF, bd, [&](const std::string& c, Currency v) {
+                        if (em(car(c, 3), "345") && car(c, 4) == '1') r.Ajustes += v;
+                    });
     }
     return r;
 }
 
+// Every field of the recalculated side is written, a 0 too: a value typed
+// before does not survive into the balance.
 void TDMApuracaoICMS::RecalcularCreditos() {
     if (!emEdicao()) return;
+    const ui::TWaitCursor ampulheta;
     TDataSet& t = TabelaPrincipal;
     const int tipo = t.FieldByName("TIPO_APURACAO")->AsInteger();
     const TResultadoApuracaoICMS r =
         CalcularCreditosICMS(tipo, rtl::Trim(t.FieldByName("UF")->AsString()), t.FieldByName("DATA_INICIAL")->AsDateTime(),
-                             t.FieldByName("DATA_FINAL")->AsDateTime(), FBancoDados);
+                             t.FieldByName("DATA_FINAL")->AsDateTime(), FBancoDados, true);
     t.FieldByName("TOTAL_CREDITOS")->SetAsCurrency(r.Total);
     t.FieldByName("AJUSTES_CREDITO")->SetAsCurrency(r.Ajustes);
-    if (tipo == taOperacoesProprias || tipo == taST) t.FieldByName("DEBITOS_ESPECIAIS")->SetAsCurrency(r.Especiais);
-    if (tipo == taDIFAL) t.FieldByName("CREDITOS_FCP")->SetAsCurrency(Currency());
+    t.FieldByName("DEBITOS_ESPECIAIS")->SetAsCurrency(r.Especiais);
+    t.FieldByName("CREDITOS_FCP")->SetAsCurrency(Currency());
     CalcularSaldoApurado();
 }
 
 void TDMApuracaoICMS::RecalcularDebitos() {
     if (!emEdicao()) return;
+    const ui::TWaitCursor ampulheta;
     TDataSet& t = TabelaPrincipal;
     const int tipo = t.FieldByName("TIPO_APURACAO")->AsInteger();
     const TResultadoApuracaoICMS r =
         CalcularDebitosICMS(tipo, rtl::Trim(t.FieldByName("UF")->AsString()), t.FieldByName("DATA_INICIAL")->AsDateTime(),
-                            t.FieldByName("DATA_FINAL")->AsDateTime(), FBancoDados);
+                            t.FieldByName("DATA_FINAL")->AsDateTime(), FBancoDados, true);
     t.FieldByName("TOTAL_DEBITOS")->SetAsCurrency(r.Total);
-    if (tipo == taOperacoesProprias || tipo == taST) t.FieldByName("AJUSTES_DEBITO")->SetAsCurrency(r.Ajustes);
-    if (tipo == taDIFAL) t.FieldByName("DEBITOS_FCP")->SetAsCurrency(r.FCP);
+    t.FieldByName("AJUSTES_DEBITO")->SetAsCurrency(r.Ajustes);
+    t.FieldByName("DEBITOS_FCP")->SetAsCurrency(r.FCP);
     CalcularSaldoApurado();
 }
 

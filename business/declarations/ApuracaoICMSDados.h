@@ -174,9 +174,13 @@ const std::vector<std::pair<std::string, std::string>>& OrigensProcessoAjuste();
 struct TResultadoApuracaoICMS {
     rtl::Currency Total, Ajustes, Especiais, FCP;
 };
+// ComProgresso shows each step's progress window ("Recalculando créditos:
+// Entradas/Compras" …); without it the sums are read silently.
 TResultadoApuracaoICMS CalcularCreditosICMS(int Tipo, const std::string& UF, rtl::TDateTime DataInicial,
-                                            rtl::TDateTime DataFinal, db::TIBDatabase* BancoDados);
+                                            rtl::TDateTime DataFinal, db::TIBDatabase* BancoDados,
+                                            bool ComProgresso = false);
 TResultadoApuracaoICMS CalcularDebitosICMS(int Tipo, const std::string& UF, rtl::TDateTime DataInicial,
-                                           rtl::TDateTime DataFinal, db::TIBDatabase* BancoDados);
+                                           rtl::TDateTime DataFinal, db::TIBDatabase* BancoDados,
+                                           bool ComProgresso = false);
 
 }  // namespace quarv

@@ -11,6 +11,8 @@
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "framework/CadastrosBasicos.h"
+#include "platform/db/IBSQL.h"
 #include "platform/db/IBQuery.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Exception.h"
@@ -73,6 +75,32 @@ std::string NomeArquivoFiscal(int Layout, const std::string& Pasta, const std::s
         return pasta + "EFDCONTRIBUICOES_" + numeros + "_" + FormatDateTime("yyyymm", DataInicial) + ".txt";
     default: return pasta + "SPEDFISCAL_" + numeros + "_" + FormatDateTime("yyyymm", DataInicial) + ".txt";
     }
+}
+
+std::vector<std::string> EntradasSemDadosFiscais(TDateTime DataInicial, TDateTime DataFinal, db::TIBDatabase* Banco) {
+    std::vector<std::string> r;
+    ConsultarLinhas(
+        "select CP.NUMPEDIDO, trim(CP.MODELO), trim(CP.SERIE), CP.NOTAFISCAL, PE.NOME_RAZAOSOCIAL from COMPRAS CP "
+        "left join PESSOAS PE on (PE.CODIGO = CP.FORNECEDOR) "
+        "where CP.TIPO in ('CP', 'CM', 'RD', 'CC', 'EC', 'ET', 'RR', 'DV', 'BB') and CP.TIPO_NOTA_FISCAL = 1 and "
+        "CP.NOTAFISCAL > 0 and coalesce(trim(CP.MODELO), '') <> '' and CP.DATAENTRADA between :INICIO and :FIM and "
+        "exists(select 1 from ITCOMPRA I where I.NUMPEDIDO = CP.NUMPEDIDO) and ("
+        "not exists(select 1 from SINTEGRA_R50M M where M.ID_R50M = CP.ID_R50M and coalesce(trim(M.MODELO), '') <> '') "
+        "or not exists(select 1 from SINTEGRA_R50D D where D.ID_R50M = CP.ID_R50M) "
+        "or exists(select 1 from ITCOMPRA I where I.NUMPEDIDO = CP.NUMPEDIDO and not exists("
+        "select 1 from SINTEGRA_R54 S where S.ID_R54 = I.ID_R54 and S.ID_R50M = CP.ID_R50M))) "
+        "order by CP.DATAENTRADA, CP.NUMPEDIDO",
+        [&](db::TIBSQL& q) {
+            q.ParamByName("INICIO")->SetAsDateTime(DataInicial);
+            q.ParamByName("FIM")->SetAsDateTime(DataFinal);
+        },
+        [&](db::TIBSQL& q) {
+            r.push_back(Format("Entrada %s: NF %s, modelo %s, série %s - %s",
+                               {FormatFloat("0000000", q.Fields(0)->AsInteger()), q.Fields(3)->AsString(),
+                                q.Fields(1)->AsString(), q.Fields(2)->AsString(), q.Fields(4)->AsString()}));
+        },
+        Banco);
+    return r;
 }
 
 TdlgArquivosFiscais::TdlgArquivosFiscais(ui::TComponent* AOwner) : ui::TForm(AOwner) {
@@ -271,6 +299,17 @@ void TdlgArquivosFiscais::btnGerarClick() {
     }
     // A save the user gave up on wrote nothing: no success to report.
     if (!gerado) return;
+    // Nor is it a success when entries of the month are not in the file.
+    const std::vector<std::string> fora = EntradasSemDadosFiscais(inicio, fim);
+    if (!fora.empty()) {
+        std::string texto = "Arquivo fiscal gerado, mas as entradas abaixo não têm dados fiscais e ficaram fora dele:\r\n";
+        for (const std::string& l : fora) texto += "\r\n" + l;
+        texto += "\r\n\r\nGrave cada uma delas novamente (ou use \"Recalcular\" em \"Dados Fiscais\") e gere o "
+                 "arquivo outra vez.";
+        ui::MessageDlg(texto, ui::mtWarning, ui::mbOK);
+        cbArquivoFiscal->SetFocus();
+        return;
+    }
     ui::MessageDlg("Arquivo fiscal gerado com sucesso!", ui::mtInformation, ui::mbOK);
     cbArquivoFiscal->SetFocus();
 }

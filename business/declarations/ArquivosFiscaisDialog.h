@@ -7,10 +7,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/db/DBClient.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Forms.h"
+
+namespace db {
+class TIBDatabase;
+}
 
 namespace db {
 class TIBQuery;
@@ -44,6 +49,14 @@ void RegistrarPaginaArquivoFiscal(int Layout, TPaginaArquivoFiscal Pagina);
 // missing), the prefix, the CNPJ's digits, "_", the period and ".txt".
 std::string NomeArquivoFiscal(int Layout, const std::string& Pasta, const std::string& CNPJ,
                               rtl::TDateTime DataInicial);
+
+// The entries of the period booked as third parties' notes (model and
+// number, of an entry type that counts, with items) whose fiscal records are
+// missing or lack a row of an item: every tax file reads an entry through
+// its records, so these are left out of the file. One line each: the entry's
+// number, the note's model, series and number, and the sender.
+std::vector<std::string> EntradasSemDadosFiscais(rtl::TDateTime DataInicial, rtl::TDateTime DataFinal,
+                                                 db::TIBDatabase* Banco = nullptr);
 
 class TdlgArquivosFiscais : public ui::TForm {
 public:

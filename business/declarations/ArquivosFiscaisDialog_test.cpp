@@ -126,16 +126,13 @@ TEST_F(ArquivosFiscais, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
     EXPECT_TRUE(rtl::StartsStr("|C100|1|0|" + std::to_string(mes->ConsumidorGO) + "|55|00|1|000000003|", documentos[14]))
         << documentos[14];
     EXPECT_EQ(Linhas(bytes, {"C101"}), (std::vector<std::string>{"|C101|1,8|6,29|0|"}));
-    // The consumer note's run, with the note itself (profile A); the day of
-    // the printer with its reduction, its item summaries and each coupon;
+    // The consumer note by itself (profile A writes no run of it); the day
+    // of the printer with its reduction, its item summaries and each coupon;
     // the electricity bill; the bought CT-e and the issued one with its
     // DIFAL.
     EXPECT_EQ(Linhas(bytes, {"C300", "C310", "C320", "C321", "C350", "C370", "C390", "C400", "C405", "C410", "C420",
                              "C425", "C460", "C470", "C490", "C500", "C590", "D100", "D101", "D190"}),
               (std::vector<std::string>{
-                  "|C300|02|1||1|1|22012025|8,99|0,12|0,55||",
-                  "|C320|000|5102|20|8,99|8,99|1,8|0||",
-                  "|C321|1002|1|UN|8,99|0|8,99|1,8|0,12|0,55|",
                   "|C350|1||1|22012025|12345678909|8,99|8,99|0|0,12|0,55||",
                   "|C370|1|1002|1|UN|8,99|0|",
                   "|C390|000|5102|20|8,99|8,99|1,8|0||",
@@ -151,7 +148,7 @@ TEST_F(ArquivosFiscais, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
                   "|C470|1003|1|0|UN|7,49|000|5102|20|0,12|0,57|",
                   "|C490|000|5102|20|25,47|25,47|5,1||",
                   "|C500|0|1|" + std::to_string(mes->Concessionaria) +
-                      "|06|00|1|||000088001|12012025|14012025|300|0|300|0|0|0|300|75|0|0||0|0||||||||||||||||",
+                      "|06|00|1|||000088001|12012025|14012025|300|0|300|0|0|0|300|75|0|0||3,71|17,1||||||||||||||||",
                   "|C590|000|1556|25|300|300|75|0|0|0||",
                   "|D100|0|1|" + std::to_string(mes->Fornecedor) +
                       "|57|00|1||000004501|35250177889900000166570010000045011400045017|06012025|06012025|0||120|0|1|"

@@ -9,6 +9,7 @@
 #include "platform/db/IBSQL.h"
 #include "business/declarations/DeclaracaoSPED.h"
 #include "business/declarations/TiposSPEDFiscal.h"
+#include "business/declarations/VersoesLeiaute.h"
 #include "registers/CidadesDados.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -21,20 +22,6 @@ using quarv::spedfiscal::TDeclaracaoSPED;
 namespace quarv {
 
 namespace {
-// The layout versions of the published practical guide, by period. A period
-// outside every entry has no layout this program can write.
-struct TVersaoLeiaute {
-    int AnoInicial, MesInicial, AnoFinal, MesFinal;
-    const char* Codigo;
-};
-constexpr TVersaoLeiaute versoesLeiaute[] = {
-    {2025, 1, 2025, 12, "019"},
-    {2026, 1, 2026, 12, "020"},
-};
-
-const char* const mensagemLeiaute =
-    "Versão do layout SPED para o mês/ano informados é incompatível com esta versão do QUARV";
-
 std::string Agora() { return FormatDateTime("dd/mm/yyyy hh:nn:ss", Now()); }
 
 void Registrar(const std::string& texto) { TDeclaracaoSPED::GravarLogSped(texto); }
@@ -45,13 +32,8 @@ void RegistrarPasso(const char* rotulo) {
 }
 }  // namespace
 
-std::string VersaoLeiauteSPED(TDateTime DataInicial) {
-    int ano, mes, dia;
-    DecodeDate(DataInicial, ano, mes, dia);
-    const int chave = ano * 12 + mes;
-    for (const auto& v : versoesLeiaute)
-        if (chave >= v.AnoInicial * 12 + v.MesInicial && chave <= v.AnoFinal * 12 + v.MesFinal) return v.Codigo;
-    return {};
+std::string VersaoLeiauteSPED(TDateTime DataInicial, db::TIBDatabase* Banco) {
+    return VersaoLeiaute(LeiauteSPEDFiscal(), DataInicial, Banco);
 }
 
 std::string NomeArquivoSPEDFiscal(const std::string& CNPJ, TDateTime DataInicial) {
@@ -140,8 +122,8 @@ int TDMSPED::ParametroInventario() const {
 
 bool TDMSPED::GerarArquivo() {
     Registrar("--- GERAÇÃO INICIADA EM " + Agora());
-    const std::string versao = VersaoLeiauteSPED(FDataInicial);
-    if (versao.empty()) throw Exception(mensagemLeiaute);
+    // A period without a known layout stops here, with nothing written.
+    VersaoLeiauteSPED(FDataInicial, FBanco);
     TotalDebitosICMS = Currency();
     TotalCreditosICMS = Currency();
     FContasAnaliticas.clear();
@@ -270,9 +252,7 @@ bool TDMSPED::GerarArquivo() {
 void TDMSPED::GerarRegistro0000(TDeclaracaoSPED& Declaracao, TDateTime DataFinal_, TDateTime DataInicial_) {
     TParametros& p = Parametros();
     auto r = Declaracao.Registro0000();
-    const std::string versao = VersaoLeiauteSPED(DataInicial_);
-    if (versao.empty()) throw Exception(mensagemLeiaute);
-    r.SetVersaoLayout(versao);
+    r.SetVersaoLayout(VersaoLeiauteSPED(DataInicial_, FBanco));
     r.SetFinalidade(FFinalidade);
     r.SetDataInicial(DataInicial_);
     r.SetDataFinal(DataFinal_);

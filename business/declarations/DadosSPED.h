@@ -166,9 +166,10 @@ rtl::TDateTime DataInventarioAnual(rtl::TDateTime DataFinal);
 rtl::Currency ValorICMSInventario(std::string_view CST, rtl::Currency BaseCalculo, double Aliquota,
                                   double AliquotaAnterior);
 
-// The layout version code of a period ("019", "020"), or empty when this
-// program has no layout for it.
-std::string VersaoLeiauteSPED(rtl::TDateTime DataInicial);
+// The layout version code of a period ("019", "020"); a period without one
+// raises naming the version missing and the setting that gives it
+// (VersoesLeiaute.h).
+std::string VersaoLeiauteSPED(rtl::TDateTime DataInicial, db::TIBDatabase* Banco = nullptr);
 
 // The file name the fiscal-files dialog gives: "SPEDFISCAL_" + the CNPJ's
 // letters and digits + "_" + yyyymm + ".txt".
@@ -366,6 +367,10 @@ private:
     void GravarRegistrosC140Compra(spedfiscal::TDeclaracaoSPED& Declaracao, TCompraC100& Compra);
     void GravarRegistrosC170Compra(spedfiscal::TDeclaracaoSPED& Declaracao, const TCompraC100& Compra);
     void GravarObservacoesCompra(spedfiscal::TDeclaracaoSPED& Declaracao, TCompraC100& Compra);
+    // The consumer notes of the period (model 02) and, for profile A, each
+    // one with its items.
+    struct TNotaNFVC;
+    void GerarRegistrosC350(spedfiscal::TDeclaracaoSPED& Declaracao, const std::vector<TNotaNFVC>& Notas);
     void GerarRegistrosC100Notas(spedfiscal::TDeclaracaoSPED& Declaracao);
     // The steps of GerarRegistrosC100Notas, over the note being written.
     struct TNotaC100;

@@ -1,7 +1,9 @@
-// Block C, the consumer documents. The paper consumer notes (model 02) by day
-// and run of consecutive numbers (C300) with their cancelled numbers (C310),
-// analytic totals (C320) and items (C321), and each note with its items for
-// profile A (C350, C370, C390). The fiscal coupons: the printers with a Z reduction in the period
+// Block C, the consumer documents. The paper consumer notes (model 02) are
+// declared once, by the file's profile: profile A lists each note with its
+// items (C350, C370, C390); profiles B and C give them by day and run of
+// consecutive numbers (C300) with their cancelled numbers (C310), analytic
+// totals (C320) and, for profile B, items (C321). Whichever is written holds
+// their ICMS among the file's debits, as E110 adds it up. The fiscal coupons: the printers with a Z reduction in the period
 // (C400), their reductions (C405) with PIS and COFINS (C410), totalisers
 // (C420) and item summaries (C425), the coupons and their items for profile A
 // (C460, C470), and the analytic totals per day (C490). Only the coupons of a
@@ -49,19 +51,11 @@ struct TItemNFVC {
         return (s == "20" || s == "70") && fora > Currency() ? fora : Currency();
     }
 };
-struct TNotaNFVC {
-    std::string Modelo, Serie, CpfCnpj;
-    int Numero = 0;
-    TDateTime Emissao = 0;
-    bool Cancelada = false;
-    Currency Total, Produtos, Servicos, Desconto, PIS, COFINS;
-    std::vector<TItemNFVC> Itens;
-};
 
 // The run's key of a summary (C320, C321): model, series, day, the run's
 // numbers and the CST, CFOP and rate of its items.
-template <class Resumo>
-Resumo NovoResumoNFVC(const TNotaNFVC& n, const TResumoDiarioNFVC& r, const TItemNFVC& i) {
+template <class Resumo, class Nota>
+Resumo NovoResumoNFVC(const Nota& n, const TResumoDiarioNFVC& r, const TItemNFVC& i) {
     Resumo x;
     x.Modelo = n.Modelo;
     x.Serie = n.Serie;
@@ -91,6 +85,15 @@ void GravarAnaliticoNFVC(R r, const char* Tipo, const std::string& CST, int CFOP
 }
 
 }  // namespace
+
+struct TDMSPED::TNotaNFVC {
+    std::string Modelo, Serie, CpfCnpj;
+    int Numero = 0;
+    TDateTime Emissao = 0;
+    bool Cancelada = false;
+    Currency Total, Produtos, Servicos, Desconto, PIS, COFINS;
+    std::vector<TItemNFVC> Itens;
+};
 
 void TDMSPED::GerarRegistrosC300(TDeclaracaoSPED& Declaracao) {
     Progredir("Processando registros C300: Notas Fiscais de Venda ao Consumidor", 0);
@@ -151,6 +154,10 @@ void TDMSPED::GerarRegistrosC300(TDeclaracaoSPED& Declaracao) {
             });
             notas.push_back(std::move(nota));
         }
+    }
+    if (FPerfil == 'A') {
+        GerarRegistrosC350(Declaracao, notas);
+        return;
     }
     if (FProgresso)
         Progredir("Processando registros C300: Notas Fiscais de Venda ao Consumidor", 2 * static_cast<int>(notas.size()));
@@ -294,11 +301,15 @@ void TDMSPED::GerarRegistrosC300(TDeclaracaoSPED& Declaracao) {
         }
         Avancar();
     }
+}
 
-    if (FPerfil != 'A') return;
-    Progredir("Processando registros C300: Itens do documento", static_cast<int>(notas.size()));
+// Profile A: each normal note with its items and analytic totals; their ICMS
+// is the file's debit (the runs are not written, so the notes are declared
+// once).
+void TDMSPED::GerarRegistrosC350(TDeclaracaoSPED& Declaracao, const std::vector<TNotaNFVC>& Notas) {
+    Progredir("Processando registros C300: Itens do documento", static_cast<int>(Notas.size()));
     const std::string contaNota = ContaAnalitica("C350", "");
-    for (const TNotaNFVC& n : notas) {
+    for (const TNotaNFVC& n : Notas) {
         if (n.Cancelada) {
             Avancar();
             continue;
@@ -334,9 +345,11 @@ void TDMSPED::GerarRegistrosC300(TDeclaracaoSPED& Declaracao) {
             a.ValorICMS += i.ValorICMS;
             a.ValorReducaoBC += i.ReducaoBC();
         }
-        for (const TRegistroAnalitico& a : RegistrosAnaliticos)
+        for (const TRegistroAnalitico& a : RegistrosAnaliticos) {
             GravarAnaliticoNFVC(Declaracao.RegistroC390(), "C390", a.CST, a.CFOP, a.Aliquota, a.ValorOperacao, a.BaseCalcICMS,
                                 a.ValorICMS, a.ValorReducaoBC);
+            if (sped::SentidoICMS(a.CFOP) > 0) TotalDebitosICMS += a.ValorICMS;
+        }
         Avancar();
     }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Parametro.h"
 #include "common/Progresso.h"
 #include "business/declarations/DeclaracaoSPED.h"
 #include "business/declarations/ApuracaoICMSDados.h"
@@ -277,7 +278,7 @@ TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
     ASSERT_TRUE(dm->GerarArquivo());
     const std::string bytes = rtl::ReadFileBytes(arquivo);
     rtl::teste::GuardarAmostra("sped", "energia-" + rtl::ExtractFileName(arquivo), bytes);
-    EXPECT_NE(bytes.find("\r\n|C500|0|1|" + std::to_string(mes.Fornecedor) + "|06|00|1|||000005001|02052025|05052025|200|0|200|0|0|0|200|50|0|0||0|0|"),
+    EXPECT_NE(bytes.find("\r\n|C500|0|1|" + std::to_string(mes.Fornecedor) + "|06|00|1|||000005001|02052025|05052025|200|0|200|0|0|0|200|50|0|0||2,48|11,4|"),
               std::string::npos)
         << bytes;
     EXPECT_NE(bytes.find("\r\n|C590|000|2556|25|200|200|50|0|0|0||\r\n"), std::string::npos) << bytes;
@@ -301,12 +302,14 @@ TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
     EXPECT_EQ(codigo, 0) << saida;
 }
 
-// Paper consumer notes (model 02): C300 per day, series and run of
-// consecutive numbers, a cancelled number inside its run, listed in C310 and
-// counted in the run's total, a repeated number ending a run and starting the
-// next (the first holds both notes); the analytic totals (C320) and items (C321) of the normal
-// notes, whose ICMS is among E110's debits; each note with its items for
-// profile A (C350 with the buyer's CPF of 11 digits, C370, C390).
+// Paper consumer notes (model 02), declared once by the file's profile.
+// Profile A lists each normal note with its items (C350 with the buyer's CPF
+// of 11 digits, C370, C390) and no runs. Profile B gives them by runs (C300
+// per day, series and run of consecutive numbers, a cancelled number inside
+// its run, listed in C310 and counted in the run's total, a repeated number
+// ending a run and starting the next, the first holding both notes) with
+// their analytic totals (C320) and items (C321); profile C the runs without
+// items. Either way E110's debits are the ICMS of what was written.
 TEST_F(GeracaoSPED, ConsumerNotesGiveTheirRunsAndEachNote) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
@@ -356,24 +359,13 @@ TEST_F(GeracaoSPED, ConsumerNotesGiveTheirRunsAndEachNote) {
     Periodo(2025, 10, mes.CNPJ);
     ASSERT_TRUE(dm->GerarArquivo());
     const std::string bytes = rtl::ReadFileBytes(arquivo);
-    rtl::teste::GuardarAmostra("sped", "nfvc-" + rtl::ExtractFileName(arquivo), bytes);
-    const size_t inicio = bytes.find("\r\n|C300|");
-    ASSERT_NE(inicio, std::string::npos) << bytes;
-    const std::string grupos = bytes.substr(inicio + 2, bytes.find("\r\n|C990|") - inicio);
-    EXPECT_EQ(grupos,
-              "|C300|02|1||1|3|06102025|200|0|0||\r\n"
-              "|C310|2|\r\n"
-              "|C320|000|5102|20|150|150|30|0||\r\n"
-              "|C321|1001|3|UN|150|5|150|30|0|0|\r\n"
-              "|C320|020|5102|20|40|30|6|10||\r\n"
-              "|C321|1002|1|UN|40|0|30|6|0|0|\r\n"
-              "|C300|02|1||5|6|06102025|60|0|0||\r\n"
-              "|C320|000|5102|20|60|60|12|0||\r\n"
-              "|C321|1003|2|UN|60|0|60|12|0|0|\r\n"
-              "|C300|02|2||3|3|06102025|35|0|0||\r\n"
-              "|C320|040|5102|0|35|0|0|0||\r\n"
-              "|C321|1002|2|UN|35|0|0|0|0|0|\r\n"
-              "|C300|02|2||3|3|06102025|0|0|0||\r\n"
+    rtl::teste::GuardarAmostra("sped", "nfvc-A-" + rtl::ExtractFileName(arquivo), bytes);
+    auto grupos = [](const std::string& texto) {
+        const size_t inicio = texto.find("\r\n|C3");
+        if (inicio == std::string::npos) return std::string();
+        return texto.substr(inicio + 2, texto.find("\r\n|C990|") - inicio);
+    };
+    EXPECT_EQ(grupos(bytes),
               "|C350|1||1|06102025|12345678909|100|100|0|0|0||\r\n"
               "|C370|1|1001|2|UN|100|0|\r\n"
               "|C390|000|5102|20|100|100|20|0||\r\n"
@@ -394,20 +386,47 @@ TEST_F(GeracaoSPED, ConsumerNotesGiveTheirRunsAndEachNote) {
               "|C350|2||3|06102025|12345678909|15|15|0|0|0||\r\n"
               "|C370|1|1002|1|UN|15|0|\r\n"
               "|C390|040|5102|0|15|0|0|0||\r\n");
-    EXPECT_NE(bytes.find("\r\n|E110|48|"), std::string::npos) << "the runs' ICMS, not the notes' again";
+    EXPECT_NE(bytes.find("\r\n|E110|48|"), std::string::npos) << "the notes' ICMS, once";
     int codigo = 0;
     const std::string saida = teste::VerificarSPED(arquivo, codigo);
     EXPECT_EQ(codigo, 0) << saida;
-    // The buyer's CPF as it is: padded to 14 digits it would read as a CNPJ.
+    // The checker refuses the buyer's CPF padded to 14 digits (it would read
+    // as a CNPJ), and the notes declared twice: a run of profile A's notes
+    // beside them, or E110 counting the notes once where they are twice.
     std::string cnpj = bytes;
     cnpj.replace(cnpj.find("|06102025|12345678909|"), 22, "|06102025|00012345678909|");
     rtl::WriteFileBytes(pasta + "/errado.txt", cnpj);
-    const std::string queixa = teste::VerificarSPED(pasta + "/errado.txt", codigo);
+    std::string queixa = teste::VerificarSPED(pasta + "/errado.txt", codigo);
     EXPECT_NE(queixa.find("C350 campo 6 '00012345678909' não é CPF nem CNPJ válido"), std::string::npos) << queixa;
+    std::string duas = bytes;
+    duas.insert(duas.find("|C350|"), "|C300|02|1||1|3|06102025|200|0|0||\r\n|C320|000|5102|20|150|150|30|0||\r\n");
+    rtl::WriteFileBytes(pasta + "/errado.txt", duas);
+    queixa = teste::VerificarSPED(pasta + "/errado.txt", codigo);
+    for (const char* q : {"C300 num arquivo de perfil A, que declara as notas de venda a consumidor em C350",
+                          "nota de venda a consumidor 1/1 de 06102025 declarada em C350 e no C300 de 1 a 3",
+                          "E110 VL_TOT_DEBITOS 48 mas os registros analíticos somam 78.00"})
+        EXPECT_NE(queixa.find(q), std::string::npos) << q << "\n" << queixa;
     rtl::DeleteFile(pasta + "/errado.txt");
-    // Profile B keeps the runs' items, profile C only their totals; neither
-    // lists the notes one by one.
-    for (const auto& [perfil, comItens] : {std::pair{'B', true}, std::pair{'C', false}}) {
+
+    const std::string corridas =
+        "|C300|02|1||1|3|06102025|200|0|0||\r\n"
+        "|C310|2|\r\n"
+        "|C320|000|5102|20|150|150|30|0||\r\n"
+        "|C321|1001|3|UN|150|5|150|30|0|0|\r\n"
+        "|C320|020|5102|20|40|30|6|10||\r\n"
+        "|C321|1002|1|UN|40|0|30|6|0|0|\r\n"
+        "|C300|02|1||5|6|06102025|60|0|0||\r\n"
+        "|C320|000|5102|20|60|60|12|0||\r\n"
+        "|C321|1003|2|UN|60|0|60|12|0|0|\r\n"
+        "|C300|02|2||3|3|06102025|35|0|0||\r\n"
+        "|C320|040|5102|0|35|0|0|0||\r\n"
+        "|C321|1002|2|UN|35|0|0|0|0|0|\r\n"
+        "|C300|02|2||3|3|06102025|0|0|0||\r\n";
+    auto semItens = [](std::string t) {
+        for (size_t p; (p = t.find("|C321|")) != std::string::npos;) t.erase(p, t.find("\r\n", p) + 2 - p);
+        return t;
+    };
+    for (const auto& [perfil, esperado] : {std::pair{'B', corridas}, std::pair{'C', semItens(corridas)}}) {
         auto outro = std::make_unique<TDMSPED>(nullptr, &bd);
         outro->SetDataInicial(EncodeDate(2025, 10, 1));
         outro->SetDataFinal(EncodeDate(2025, 10, 31));
@@ -416,10 +435,8 @@ TEST_F(GeracaoSPED, ConsumerNotesGiveTheirRunsAndEachNote) {
         outro->SetNomeArquivo(arquivo);
         ASSERT_TRUE(outro->GerarArquivo()) << perfil;
         const std::string texto = rtl::ReadFileBytes(arquivo);
-        EXPECT_NE(texto.find("\r\n|C320|020|5102|20|40|30|6|10||\r\n"), std::string::npos) << perfil;
-        EXPECT_EQ(texto.find("\r\n|C321|") != std::string::npos, comItens) << perfil;
-        EXPECT_EQ(texto.find("\r\n|C350|"), std::string::npos) << perfil;
-        EXPECT_EQ(texto.find("\r\n|C370|"), std::string::npos) << perfil;
+        rtl::teste::GuardarAmostra("sped", std::string("nfvc-") + perfil + "-" + rtl::ExtractFileName(arquivo), texto);
+        EXPECT_EQ(grupos(texto), esperado) << perfil;
         EXPECT_NE(texto.find("\r\n|E110|48|"), std::string::npos) << perfil;
         EXPECT_EQ((teste::VerificarSPED(arquivo, codigo), codigo), 0) << perfil;
     }
@@ -467,24 +484,62 @@ TEST_F(GeracaoSPED, AnIssuedCTeGivesItsD100) {
     EXPECT_EQ(codigo, 0) << saida;
 }
 
-TEST_F(GeracaoSPED, APeriodWithoutLayoutIsRefused) {
-    for (auto inicio : {EncodeDate(2024, 12, 1), EncodeDate(2027, 1, 1)}) {
+// The published versions from the first layout on; a period before it or
+// after the last known year is refused naming the version that is missing
+// and the setting that gives it, which then gives it.
+TEST_F(GeracaoSPED, APeriodWithoutLayoutIsRefusedUntilItsVersionIsGiven) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const struct {
+        rtl::TDateTime inicio;
+        const char* mensagem;
+    } recusados[] = {
+        {EncodeDate(2007, 12, 1), "Versão do leiaute do SPED Fiscal (EFD ICMS/IPI) de 12/2007 não conhecida por esta "
+                                  "versão do QUARV (a primeira conhecida é a 001, de 01/2008).\r\rO administrador pode "
+                                  "informar o código da versão publicada para 2007 na configuração "
+                                  "\"efd_icms_ipi.versao_leiaute.2007\"."},
+        {EncodeDate(2027, 1, 1), "Versão do leiaute do SPED Fiscal (EFD ICMS/IPI) de 01/2027 não conhecida por esta "
+                                 "versão do QUARV (a última conhecida é a 020, de 2026).\r\rO administrador pode "
+                                 "informar o código da versão publicada para 2027 na configuração "
+                                 "\"efd_icms_ipi.versao_leiaute.2027\"."},
+    };
+    for (const auto& r : recusados) {
         rtl::DeleteFile(spedfiscal::TDeclaracaoSPED::ArquivoLogSped());
-        dm->SetDataInicial(inicio);
+        dm->SetDataInicial(r.inicio);
         try {
             dm->GerarArquivo();
             FAIL();
         } catch (const rtl::Exception& e) {
-            EXPECT_EQ(e.Message(),
-                      "Versão do layout SPED para o mês/ano informados é incompatível com esta versão do QUARV");
+            EXPECT_EQ(e.Message(), r.mensagem);
         }
         const auto log = Log();
         ASSERT_EQ(log.size(), 1u);
         EXPECT_TRUE(rtl::StartsStr("--- GERAÇÃO INICIADA EM ", log[0]));
         EXPECT_FALSE(rtl::FileExists(arquivo));
     }
-    EXPECT_EQ(VersaoLeiauteSPED(EncodeDate(2025, 12, 1)), "019");
-    EXPECT_EQ(VersaoLeiauteSPED(EncodeDate(2026, 1, 1)), "020");
+    // The year's key waits, empty, for the administrator.
+    EXPECT_EQ(teste::Valor(bd, "select count(*) from CONFIGURACAO where NOME = 'efd_icms_ipi.versao_leiaute.2027' and "
+                               "coalesce(VALOR, '') = ''"),
+              "1");
+    const struct {
+        rtl::TDateTime inicio;
+        const char* codigo;
+    } versoes[] = {{EncodeDate(2008, 1, 1), "001"}, {EncodeDate(2011, 12, 1), "004"}, {EncodeDate(2012, 6, 1), "005"},
+                   {EncodeDate(2012, 7, 1), "006"}, {EncodeDate(2013, 1, 1), "007"}, {EncodeDate(2020, 5, 1), "014"},
+                   {EncodeDate(2025, 12, 1), "019"}, {EncodeDate(2026, 1, 1), "020"}, {EncodeDate(2026, 12, 1), "020"}};
+    for (const auto& v : versoes) EXPECT_EQ(VersaoLeiauteSPED(v.inicio, &bd), v.codigo) << v.codigo;
+    GravarConfiguracao("efd_icms_ipi.versao_leiaute.2027", TipoConfigTexto, rtl::Variant(std::string("21")), &bd);
+    try {
+        VersaoLeiauteSPED(EncodeDate(2027, 3, 1), &bd);
+        ADD_FAILURE() << "a code of two digits";
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(e.Message().find("inválido na configuração \"efd_icms_ipi.versao_leiaute.2027\": '21'"),
+                  std::string::npos)
+            << e.Message();
+    }
+    GravarConfiguracao("efd_icms_ipi.versao_leiaute.2027", TipoConfigTexto, rtl::Variant(std::string("021")), &bd);
+    EXPECT_EQ(VersaoLeiauteSPED(EncodeDate(2027, 3, 1), &bd), "021");
+    ExcluirConfiguracao("efd_icms_ipi.versao_leiaute.2027", &bd);
+    ExcluirConfiguracao("efd_icms_ipi.versao_leiaute.2007", &bd);
 }
 
 TEST_F(GeracaoSPED, TheStopButtonEndsTheRunWithoutAFile) {

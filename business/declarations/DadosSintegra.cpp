@@ -87,7 +87,11 @@ const char* const sqlRegistro50S =
 const char* const sqlRegistro54E =
     "select PE.CPF_CNPJ, M.MODELO, M.SERIE, C.NOTAFISCAL NUMERO, C.DATAENTRADA DATA, IT.CFOP, "
     "cast(IT.CST_ICMS as varchar(3)) CST, IT.ITEM, IT.PRODUTO, P.DESCRICAO, P.UNIDADE, "
-    "cast(IT.QUANT as double precision) QUANT, cast(IT.VALORUNIT as double precision) VALOR_UNITARIO, "
+    // In the product's unit, the one its record 75 names (an item of boxes
+    // of 12 is twelve times its quantity, at a twelfth of its price).
+    "cast(IT.QUANT * coalesce(nullif(IT.FATOR_UNIDADE, 0), 1) / coalesce(nullif(P.FATOR_UNIDADE, 0), 1) as double "
+    "precision) QUANT, cast(IT.VALORUNIT * coalesce(nullif(P.FATOR_UNIDADE, 0), 1) / "
+    "coalesce(nullif(IT.FATOR_UNIDADE, 0), 1) as double precision) VALOR_UNITARIO, "
     "cast(coalesce(IT.VDESCONTO, 0) as numeric(18,4)) DESCONTO, R.BASECALC_ICMS, R.BASECALC_ICMS_SUBST, "
     "R.VALOR_IPI, cast(coalesce(IT.ICMS, 0) as numeric(9,4)) ICMS, cast(coalesce(IT.IPI, 0) as numeric(9,4)) IPI, "
     "cast(P.NCM as varchar(8)) NCM "

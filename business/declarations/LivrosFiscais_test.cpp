@@ -2,6 +2,9 @@
 // the ICMS assessment, with an assessment made and saved through its window.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
 #include "business/declarations/ApuracaoICMS.h"
 #include "business/declarations/ApuracaoICMSDados.h"
 #include "business/declarations/ApuracaoIPI.h"
@@ -14,6 +17,7 @@
 #include "business/tax/ModeloDF.h"
 #include "business/tax/UnitImpFiscais.h"
 #include "common/MenuPrincipalTeste.h"
+#include "common/Progresso.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "framework/CadastroTeste.h"
@@ -283,6 +287,196 @@ TEST_F(LivrosFiscais, AnAssessmentMadeThroughItsWindow) {
     f.BtDesistir->Click();
     ui::Free(&f);
     teste::Executar(bd, {"delete from APURACAO_ICMS where DATA_INICIAL = '2025-07-01'"});
+}
+
+// The two "Recalcular" of the assessment window by kind, each case against
+// figures worked by hand. July 2023 (own operations): purchases of CFOP
+// 1102 (100), 1605 (7) and 5605 (11) and their adjustments DF00000001 (3,
+// a credit) and DF30000001 (5, a debit); issued notes of 1202 (20), 5605
+// (13), 1605 (17), 5102 (50) and 5929 (30) with the adjustments DF10000001
+// (4, a credit), DF70000001 (9, a special debit) and DF40000001 (6, a
+// debit); a coupon item of 1605 (2) on a reduced day and one of 5102 (40)
+// on a day without reduction; a CT-e of 1605 (3). December 2016 and
+// January 2017: a model 65 note to a consumer in Goiás (its state's share
+// 10, FCP 2, the origin's 1.50), a model 55 one to Bahia (origin's 2.50,
+// FCP 3 to Bahia) and, in January, a model 55 one to Goiás (FCP 4). Every
+// field of the recalculated side is written, a value typed before is
+// replaced even by 0; browsing, nothing is recalculated. The progress
+// windows show each step's texts.
+TEST_F(LivrosFiscais, TheRecalculationsFollowTheRulesOfEachKind) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    const std::string fornecedor = std::to_string(mes.Fornecedor), impressora = std::to_string(mes.ImpFiscal);
+    auto limpar = [&] {
+        teste::Executar(bd, {"delete from APURACAO_ICMS where DATA_INICIAL in ('2023-07-01', '2016-12-01', "
+                             "'2017-01-01')",
+                             "delete from NOTASFISCAIS where ID_NOTAFISCAL between 973101 and 973120",
+                             "delete from COMPRAS where NUMPEDIDO between 973201 and 973203",
+                             "delete from SINTEGRA_R50M where ID_R50M between 973201 and 973203",
+                             "delete from ITEM_CUPOMFISCAL where ID_CUPOMFISCAL in (973301, 973302)",
+                             "delete from CUPOM_FISCAL where ID_CUPOMFISCAL in (973301, 973302)",
+                             "delete from REDUCAOZ where IMPFISCAL_ID = " + impressora + " and DATA = '2023-07-10'",
+                             "delete from CONHECIMENTO where ID = 973401",
+                             "delete from CONFIGURACAO where NOME = "
+                             "'efd_icms_ipi.cod_ajuste_estorno_debito_nfe_vinculada_cf'"});
+    };
+    limpar();
+    struct TLimpar {
+        std::function<void()> f;
+        ~TLimpar() { f(); }
+    } aoFim{limpar};
+    std::vector<std::string> sql = {
+        "update or insert into TEXTOS (CODIGO, TIPO, TITULO, TEXTO) values (9201, 1, 'AJUSTE', 'Ajuste de ICMS') "
+        "matching (CODIGO)"};
+    // Purchases: one per CFOP, with their adjustments on the first.
+    const struct {
+        int id;
+        const char *cfop, *icms;
+    } compras[] = {{973201, "1102", "100"}, {973202, "1605", "7"}, {973203, "5605", "11"}};
+    for (const auto& c : compras) {
+        const std::string id = std::to_string(c.id);
+        sql.push_back("insert into SINTEGRA_R50M (ID_R50M, MODELO, SERIE, SITUACAO) values (" + id + ", '55', '1', 0)");
+        sql.push_back(std::string("insert into SINTEGRA_R50D (ID_R50M, CFOP, ALIQUOTA, VALOR_TOTAL, BASECALC_ICMS, "
+                                  "VALOR_ICMS) values (") + id + ", " + c.cfop + ", 12, 1000, 1000, " + c.icms + ")");
+        sql.push_back("insert into COMPRAS (NUMPEDIDO, TIPO, TIPO_NOTA_FISCAL, FORNECEDOR, NOTAFISCAL, DATAFATURA, "
+                      "DATAENTRADA, SUBTOTAL, ID_R50M) values (" + id + ", 'CP', 1, " + fornecedor + ", " + id +
+                      ", '2023-07-03', '2023-07-05', 1000, " + id + ")");
+    }
+    for (const auto& [item, codigo, valor] : {std::tuple{1, "DF00000001", "3"}, std::tuple{2, "DF30000001", "5"}})
+        sql.push_back(rtl::Format("insert into SINTEGRA_TEXTOS_AJUSTES (ID_R50M, ITEM, TEXTO, COD_AJUSTE, VALOR_ICMS) "
+                                  "values (973201, %d, 9201, '%s', %s)",
+                                  {item, codigo, valor}));
+    // Notes of July 2023, one item each.
+    auto nota = [&](int id, const char* data, const char* modelo, const char* tipo, const char* uf, const char* cfop,
+                    const char* icms, const char* ufDest, const char* ufRem, const char* fcpDest) {
+        sql.push_back(rtl::Format("insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SITUACAO, TIPO, MODELO, SERIE, "
+                                  "DATAEMISSAO, UF_DESTINATARIO, VALOR_ICMS_UF_DEST, VALOR_ICMS_UF_REM, "
+                                  "VALOR_FCP_UF_DEST) values (%d, %d, 0, '%s', '%s', '1', '%s', '%s', %s, %s, %s)",
+                                  {id, id, tipo, modelo, data, uf, ufDest, ufRem, fcpDest}));
+        sql.push_back(rtl::Format("insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, QUANTIDADE, UNIDADE, "
+                                  "VALOR_TOTAL, ICMS_CST, CFOP, ICMS, ICMS_BASECALC, VALOR_ICMS) values (%d, 1, '1001', "
+                                  "1, 'UN', 100, '000', %s, 20, 100, %s)",
+                                  {id, cfop, icms}));
+    };
+    nota(973101, "2023-07-06", "55", "E", "DF", "1202", "20", "0", "0", "0");
+    nota(973102, "2023-07-06", "55", "S", "DF", "5605", "13", "0", "0", "0");
+    nota(973103, "2023-07-06", "55", "E", "DF", "1605", "17", "0", "0", "0");
+    nota(973104, "2023-07-06", "55", "S", "DF", "5102", "50", "0", "0", "0");
+    nota(973105, "2023-07-06", "55", "S", "DF", "5929", "30", "0", "0", "0");
+    for (const auto& [item, codigo, valor] :
+         {std::tuple{1, "DF10000001", "4"}, std::tuple{2, "DF70000001", "9"}, std::tuple{3, "DF40000001", "6"}})
+        sql.push_back(rtl::Format("insert into NOTASFISCAIS_TEXTOS_AJUSTES (ID_NOTAFISCAL, TEXTO, ITEM, COD_AJUSTE, "
+                                  "VALOR_ICMS) values (973104, 9201, %d, '%s', %s)",
+                                  {item, codigo, valor}));
+    // The coupons: the reduced day's and another day's.
+    sql.push_back("insert into REDUCAOZ (IMPFISCAL_ID, DATA, COO, CRZ, CRO) values (" + impressora +
+                  ", '2023-07-10', 900, 900, 1)");
+    for (const auto& [id, dia, cfop, icms] :
+         {std::tuple{973301, "2023-07-10", "1605", "2"}, std::tuple{973302, "2023-07-11", "5102", "40"}}) {
+        sql.push_back(rtl::Format("insert into CUPOM_FISCAL (ID_CUPOMFISCAL, IMPFISCAL_ID, COO, DATAHORA_EMISSAO, "
+                                  "DATA_MOVIMENTO, SITUACAO) values (%d, %s, %d, '%s 10:00', '%s', 0)",
+                                  {id, impressora, id, dia, dia}));
+        sql.push_back(rtl::Format("insert into ITEM_CUPOMFISCAL (ID_CUPOMFISCAL, ITEM, COD_ITEM, DESCRICAO, CFOP, "
+                                  "QUANTIDADE, UNIDADE, VALOR_UNITARIO, CODIGO_TOTALIZADOR, ICMS_CST, VALOR_ICMS) values "
+                                  "(%d, 1, '1001', 'ARROZ', %s, 1, 'UN', 10, 'T2000', '000', %s)",
+                                  {id, cfop, icms}));
+    }
+    sql.push_back("insert into CONHECIMENTO (ID, MODELO, SERIE, NUMERO, SITUACAO, EMISSAO, CFOP, PRESTACAO_VALOR, "
+                  "ICMS_VALOR) values (973401, '57', '1', 973401, 0, '2023-07-12 10:00', 1605, 25, 3)");
+    // December 2016 and January 2017.
+    for (const char* dia : {"2016-12-15", "2017-01-15"}) {
+        const int base = std::string(dia) < "2017" ? 973110 : 973113;
+        nota(base, dia, "65", "S", "GO", "6108", "0", "10", "1.50", "2");
+        nota(base + 1, dia, "55", "S", "BA", "6108", "0", "0", "2.50", "3");
+    }
+    nota(973116, "2017-01-20", "55", "S", "GO", "6108", "0", "0", "0", "4");
+    teste::Executar(bd, sql);
+
+    auto dm = teste::NovoModulo<TDMApuracaoICMS>(bd);
+    teste::TelaNoModulo<TFormApuracaoICMS>("ApuraodoICMS1", dm.get());
+    auto& f = Abrir<TFormApuracaoICMS>("ApuraodoICMS1");
+    db::TDataSet& t = f.DMApuracao().TabelaPrincipal;
+    auto campos = [&](std::initializer_list<const char*> nomes) {
+        std::string r;
+        for (const char* n : nomes)
+            r += (r.empty() ? "" : " ") + rtl::FormatFloat("0.00", t.FieldByName(n)->AsCurrency().ToDouble());
+        return r;
+    };
+    std::vector<std::string> textos;
+    RegistrarObservadorProgresso([&](const std::string& x) {
+        if (textos.empty() || textos.back() != x) textos.push_back(x);
+    });
+    struct TSemObservador {
+        ~TSemObservador() { RegistrarObservadorProgresso({}); }
+    } semObservador;
+    // The steps of own operations, each with its progress window (the
+    // debits' purchase adjustments under the credits' wording, as ever);
+    // DIFAL and FCP show none.
+    const std::vector<std::string> passos = {
+        "Recalculando créditos: Entradas/Compras", "Recalculando créditos: Ajustes",
+        "Recalculando créditos: Notas Fiscais",    "Recalculando créditos: ajustes",
+        "Recalculando débitos: Entradas/Compras",  "Recalculando créditos: Ajustes",
+        "Recalculando débitos: Notas Fiscais",     "Recalculando débitos: Ajustes",
+        "Recalculando débitos: Cupons Fiscais",    "Recalculando débitos: Conhecimentos de Transporte"};
+    const char* const creditos[] = {"TOTAL_CREDITOS", "AJUSTES_CREDITO", "DEBITOS_ESPECIAIS", "CREDITOS_FCP"};
+    const char* const debitos[] = {"TOTAL_DEBITOS", "AJUSTES_DEBITO", "DEBITOS_FCP"};
+    const struct {
+        const char* caso;
+        int tipo, ano, mes;
+        const char* uf;
+        const char* estorno;   // the 5929 reversal code setting
+        const char *creditos, *debitos;
+        std::vector<std::string> textos;
+    } casos[] = {
+        {"own operations: 1605 a debit only, 5605 a credit only, 5929 left out, the unreduced coupon too", 0, 2023,
+         7, "", "", "144,00 7,00 9,00 0,00", "79,00 11,00 0,00", passos},
+        {"own operations, the 5929 reversal code set: the note's 5929 is a debit", 0, 2023, 7, "", "DF50000001",
+         "144,00 7,00 9,00 0,00", "109,00 11,00 0,00", passos},
+        {"own operations of a month without documents: every figure 0", 0, 2023, 8, "", "", "0,00 0,00 0,00 0,00",
+         "0,00 0,00 0,00", passos},
+        {"DIFAL of the company's state: the origin's shares of every note", 1, 2016, 12, "DF", "",
+         "0,00 0,00 0,00 0,00", "4,00 0,00 0,00", {}},
+        {"DIFAL of Goiás in December 2016: its FCP too, whatever the model", 1, 2016, 12, "GO", "",
+         "0,00 0,00 0,00 0,00", "10,00 0,00 2,00", {}},
+        {"DIFAL of Goiás in January 2017: no FCP", 1, 2017, 1, "GO", "", "0,00 0,00 0,00 0,00", "10,00 0,00 0,00",
+         {}},
+        {"FCP of Goiás: the model 55 notes only", 2, 2017, 1, "GO", "", "0,00 0,00 0,00 0,00", "4,00 0,00 0,00", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        teste::Executar(bd, {std::string("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                                         "('efd_icms_ipi.cod_ajuste_estorno_debito_nfe_vinculada_cf', 4, '") +
+                             c.estorno + "') matching (NOME)"});
+        f.BtNovo->Click();
+        t.FieldByName("TIPO_APURACAO")->SetAsInteger(c.tipo);
+        if (*c.uf) t.FieldByName("UF")->SetAsString(c.uf);
+        t.FieldByName("ANO")->SetAsInteger(c.ano);
+        t.FieldByName("MES")->SetAsInteger(c.mes);
+        // Figures typed before: each is replaced.
+        for (const char* campo : creditos) t.FieldByName(campo)->SetAsCurrency(rtl::Currency(99));
+        for (const char* campo : debitos) t.FieldByName(campo)->SetAsCurrency(rtl::Currency(88));
+        textos.clear();
+        f.btnRecalcularCreditos->Click();
+        f.btnRecalcularDebitos->Click();
+        EXPECT_EQ(campos({creditos[0], creditos[1], creditos[2], creditos[3]}), c.creditos);
+        EXPECT_EQ(campos({debitos[0], debitos[1], debitos[2]}), c.debitos);
+        EXPECT_EQ(textos, c.textos);
+        EXPECT_EQ(ui::Screen().FindForm<TFProgresso>(), nullptr) << "the progress windows are gone";
+        EXPECT_EQ(ui::Screen().Cursor(), ui::crDefault);
+        f.BtDesistir->Click();
+    }
+    // Browsing a saved assessment, "Recalcular" changes nothing.
+    f.BtNovo->Click();
+    t.FieldByName("ANO")->SetAsInteger(2023);
+    t.FieldByName("MES")->SetAsInteger(7);
+    t.FieldByName("TOTAL_DEBITOS")->SetAsCurrency(rtl::Currency(5));
+    f.BtGravar->Click();
+    ASSERT_FALSE(db::InEditModes(t.State()));
+    f.btnRecalcularCreditos->Click();
+    f.btnRecalcularDebitos->Click();
+    EXPECT_EQ(campos({"TOTAL_CREDITOS", "TOTAL_DEBITOS"}), "0,00 5,00");
+    EXPECT_EQ(teste::Valor(bd, "select TOTAL_DEBITOS from APURACAO_ICMS where DATA_INICIAL = '2023-07-01'"), "5");
+    ui::Free(&f);
 }
 
 // The adjustments of a change of taxation of the stock, made with the

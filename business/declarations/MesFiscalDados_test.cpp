@@ -261,6 +261,9 @@ struct TItemCompraMes {
 // asks whether to download it), its fiscal records recalculated
 // ("&2 Dados Fiscais" > "&Recalcular") and its instalments: one paid in cash
 // at entry, or that many on term, 30 days apart. Gives NUMPEDIDO.
+// The entry's nature of its credit base (the fiscal data's "Natureza do
+// crédito"): goods for resale 01, electricity 04, the freight of the
+// purchases 03.
 int GravarCompraMes(db::TIBDatabase& bd, ui::TScriptedInteraction* dialogos, int fornecedor, const std::string& modelo,
                     int numero, TDateTime emissao, TDateTime entrada, const std::string& chave,
                     const std::vector<TItemCompraMes>& itens, int parcelas) {
@@ -269,6 +272,7 @@ int GravarCompraMes(db::TIBDatabase& bd, ui::TScriptedInteraction* dialogos, int
     auto T = [&](const char* c) -> db::TField& { return *dm->TabelaPrincipal.FieldByName(c); };
     auto I = [&](const char* c) -> db::TField& { return *dm->TabelaDetalhe.FieldByName(c); };
     T("TIPO").SetAsString("CP");
+    T("NATUREZA_BC_CREDITO").SetAsString(modelo == "55" ? "01" : modelo == "06" ? "04" : "03");
     T("FORNECEDOR").SetAsInteger(fornecedor);
     T("TIPO_NOTA_FISCAL").SetAsInteger(1);
     T("DATAFATURA").SetAsDateTime(emissao);
@@ -515,9 +519,11 @@ TMesFiscal EntrarMes(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos) {
 
     NovoContabilista(bd);
     // The entry codes of the products' PIS and COFINS exit code 01, as the
-    // company's accountant sets them: a purchase for resale takes credit (50).
+    // company's accountant sets them: a purchase for resale takes credit (50),
+    // at the company's rates (its regime is the non-cumulative one).
     for (const char* imposto : {"pis", "cofins"})
         GravarConfiguracao(std::string("impostos.") + imposto + ".cst_entrada_CP_01", TipoConfigTexto, rtl::Variant("50"), &bd);
+    GravarConfiguracao("impostos.usar_credito_pis_cofins", TipoConfigBooleano, rtl::Variant("1"), &bd);
     m.Fornecedor = NovaPessoa(bd, {"DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA", 'J', "77.889.900/0001-66",
                                    "110042490114", "RUA DOS ATACADISTAS", "BRAS", "03001-000", "São Paulo", "SP",
                                    true});
@@ -674,6 +680,12 @@ std::string VerificarSintegra(const std::string& Arquivo, int& Codigo) {
                            Codigo);
 }
 
+std::string VerificarEFD(const std::string& Arquivo, int& Codigo) {
+    return ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
+                           "/tools/verificar_efd_contribuicoes.py '" + Arquivo + "'",
+                           Codigo);
+}
+
 db::TIBDatabase& BaseEmpresaSPED() {
     db::TIBDatabase& bd = BaseParametros();
     static const bool pronta = [&] {
@@ -686,6 +698,10 @@ db::TIBDatabase& BaseEmpresaSPED() {
 }
 
 TMesFiscal EntrarMesFiscal(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos) { return EntrarMes(bd, dialogos); }
+
+int ApuracaoICMSDoMes(db::TIBDatabase& bd, int Ano, int Mes) { return NovaApuracaoICMS(bd, Ano, Mes); }
+
+void ContabilistaDaEmpresa(db::TIBDatabase& bd) { NovoContabilista(bd); }
 
 const TMesFiscal& MesFiscal(ui::TScriptedInteraction& dialogos) {
     static const TMesFiscal mes = EntrarMes(BaseEmpresaSPED(), dialogos);

@@ -90,6 +90,9 @@ std::string ExecutarComando(const std::string& Comando, int& Codigo);
 std::string VerificarSPED(const std::string& Arquivo, int& Codigo);
 // The Sintegra file checker (tools/verificar_sintegra.py) on a file.
 std::string VerificarSintegra(const std::string& Arquivo, int& Codigo);
+// The EFD-Contribuições file checker (tools/verificar_efd_contribuicoes.py)
+// on a file.
+std::string VerificarEFD(const std::string& Arquivo, int& Codigo);
 
 // The schema database of the test program with the company's CNPJ and state
 // registration set (no documents).
@@ -100,6 +103,12 @@ db::TIBDatabase& BaseEmpresaSPED();
 const TMesFiscal& MesFiscal(ui::TScriptedInteraction& dialogos);
 // The same month entered into another schema database (a branch's).
 TMesFiscal EntrarMesFiscal(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos);
+// The ordinary ICMS assessment of a month, made with "Recalcular" and saved
+// as the assessment window does; its ID.
+int ApuracaoICMSDoMes(db::TIBDatabase& bd, int Ano, int Mes);
+// The fixture month's accountant (CPF 529.982.247-25) as the company's, as
+// the parameters window's accountant page enters it.
+void ContabilistaDaEmpresa(db::TIBDatabase& bd);
 
 // ---- Steps of the consumer documents, bills and transport ----
 // The steps the month takes, for tests that enter such documents in a month

@@ -374,6 +374,86 @@ TEST_F(Caixa, EntriesOnAClosedDayAreRefused) {
     EXPECT_EQ(Texto("select sum(VALOR) from MOVCONTAS where DATA = " + sqlData(kDia)), "125");
 }
 
+// Each cash payment of a sale is a movement crediting the account it was
+// received into with what was kept (received less change), on the sale's
+// date, of kind "VV" or "EN", with its responsible (else the seller) and
+// revenue; it follows its row and its sale, and on a closed day nothing of
+// it moves, as for any movement.
+TEST_F(Caixa, TheCashPaymentsOfASaleAreMovementsOfTheirAccounts) {
+    const std::string dia = sqlData(kDia), antes = sqlData(kDia - 1);
+    auto movimentos = [&] {
+        return Texto("select list(CONTA_CREDITO || ':' || trim(TIPOLANCTO) || ':' || cast(VALOR as integer) || ':' || "
+                     "extract(day from DATA) || ':' || RESPONSAVEL || ':' || coalesce(DESPESA, '-') || ':' || "
+                     "NUMDOC, ' ') from (select * from MOVCONTAS where NUMVENDA = 9901 order by AVISTA_ITEM)");
+    };
+    Executar(*bd, {"delete from VENDAS where NUMERO = 9901",
+                   "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TOTALGERAL) values (9901, 'P', " +
+                       dia + ", 1, 8, 95)",
+                   "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, VALOR_TROCO, CONTA, RESPONSAVEL, "
+                   "RECEITA) values (9901, 1, 'VV', 70, 5, 99999, 7, 'VENDAS')",
+                   "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, CONTA) values (9901, 2, 'VV', 30, 8)"});
+    EXPECT_EQ(movimentos(), "") << "an order brings no money in";
+    const std::string ambos = "99999:VV:65:10:7:VENDAS:0009901 8:VV:30:10:8:-:0009901";
+    struct Passo {
+        std::string sql, esperado;
+    } const passos[] = {
+        {"update VENDAS set TIPO = 'V' where NUMERO = 9901", ambos},
+        {"update VENDA_AVISTA set VALOR_RECEBIDO = 80 where NUMERO = 9901 and ITEM = 1",
+         "99999:VV:75:10:7:VENDAS:0009901 8:VV:30:10:8:-:0009901"},
+        {"update VENDA_AVISTA set VALOR_RECEBIDO = 70, TIPO = 'EN' where NUMERO = 9901 and ITEM = 1",
+         "99999:EN:65:10:7:VENDAS:0009901 8:VV:30:10:8:-:0009901"},
+        {"update VENDA_AVISTA set TIPO = 'VV' where NUMERO = 9901 and ITEM = 1", ambos},
+        {"update VENDA_AVISTA set PIX_SITUACAO = 1 where NUMERO = 9901 and ITEM = 2",
+         "99999:VV:65:10:7:VENDAS:0009901"},   // a PIX charge not paid yet
+        {"update VENDA_AVISTA set PIX_SITUACAO = 2 where NUMERO = 9901 and ITEM = 2", ambos},
+        {"update VENDAS set FUNCIONARIO = 7 where NUMERO = 9901",
+         "99999:VV:65:10:7:VENDAS:0009901 8:VV:30:10:7:-:0009901"},
+        {"update VENDAS set FUNCIONARIO = 8, DATA = " + antes + " where NUMERO = 9901",
+         "99999:VV:65:9:7:VENDAS:0009901 8:VV:30:9:8:-:0009901"},
+        {"update VENDAS set DATA = " + dia + " where NUMERO = 9901", ambos},
+        {"update VENDA_AVISTA set CONTA = null where NUMERO = 9901 and ITEM = 2", "99999:VV:65:10:7:VENDAS:0009901"},
+        {"update VENDA_AVISTA set CONTA = 8 where NUMERO = 9901 and ITEM = 2", ambos},
+        {"update VENDAS set TIPO = 'O' where NUMERO = 9901", ""},
+        {"update VENDAS set TIPO = 'V' where NUMERO = 9901", ambos},
+    };
+    for (const Passo& p : passos) {
+        SCOPED_TRACE(p.sql);
+        Executar(*bd, {p.sql});
+        EXPECT_EQ(movimentos(), p.esperado);
+    }
+    // The cash desk's day sees the sale: cashier 7 takes 65 in.
+    auto dm = teste::NovoModulo<TDMCaixa>(*bd);
+    EXPECT_EQ(dm->TotalCreditos(7, kDia), Currency(65 + 15));
+
+    // Cashier 7's day closed: the cash row, the sale's date or type, the
+    // sale itself stay as they are; the bank row (cashier 8) still moves,
+    // and a change of the sale that touches no payment passes.
+    Executar(*bd, {"insert into CAIXA_INDIVIDUAL (CONTA, RESPONSAVEL, DATA, SITUACAO) values (99999, 7, " + dia + ", 1)"});
+    for (const std::string& sql :
+         {std::string("update VENDA_AVISTA set VALOR_RECEBIDO = 90 where NUMERO = 9901 and ITEM = 1"),
+          std::string("delete from VENDA_AVISTA where NUMERO = 9901 and ITEM = 1"),
+          "update VENDAS set DATA = " + antes + " where NUMERO = 9901",
+          std::string("update VENDAS set TIPO = 'P' where NUMERO = 9901"),
+          std::string("delete from VENDAS where NUMERO = 9901"),
+          std::string("insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, CONTA, RESPONSAVEL) values "
+                      "(9901, 3, 'VV', 10, 99999, 7)")}) {
+        try {
+            Executar(*bd, {sql});
+            ADD_FAILURE() << "a payment moved on a closed day: " << sql;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("Movimento do dia já está fechado!"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(movimentos(), ambos);
+    EXPECT_EQ(Texto("select sum(VALOR_RECEBIDO) from VENDA_AVISTA where NUMERO = 9901"), "100");
+    Executar(*bd, {"update VENDA_AVISTA set VALOR_RECEBIDO = 40 where NUMERO = 9901 and ITEM = 2",
+                   "update VENDAS set TOTALGERAL = 105 where NUMERO = 9901"});
+    EXPECT_EQ(movimentos(), "99999:VV:65:10:7:VENDAS:0009901 8:VV:40:10:8:-:0009901");
+    // Reopened, the sale goes and its movements with it.
+    Executar(*bd, {"delete from CAIXA_INDIVIDUAL", "delete from VENDAS where NUMERO = 9901"});
+    EXPECT_EQ(movimentos(), "");
+}
+
 // The dialog: the rules of the cash choice and the responsible, a date
 // that is no date, an individual closing without responsible.
 TEST_F(Caixa, TheCashDayDialog) {

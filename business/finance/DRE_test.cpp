@@ -63,10 +63,12 @@ protected:
             "values (9801, 1, 'DRE-P1', 2, 'DREUN', 1, 30, 60)",
             "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) "
             "values (9801, 2, 'DRE-S1', 1, 'DREUN', 1, 40, 40)",
-            "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, VALOR_TROCO, RECEITA) values "
-            "(9801, 1, 'VV', 100, 10, 'DRE VENDAS')",
-            "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, RECEITA) values (9802, 1, 'VV', 90, "
-            "'DRE FINANC')",
+            // Received into the cash: movements of their own, which the
+            // statement, adding the cash rows, must not count again.
+            "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, VALOR_TROCO, RECEITA, CONTA) values "
+            "(9801, 1, 'VV', 100, 10, 'DRE VENDAS', 99999)",
+            "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, RECEITA, CONTA) values (9802, 1, 'VV', 90, "
+            "'DRE FINANC', 99999)",
             "update VENDAS set SUBTOTAL = 100, VDESCONTO = 10 where NUMERO in (9801, 9802)",
             "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, SITUACAO, RECEITA) "
             "values ('DRE-R1', 501, '2026-03-05', '2026-03-05', '2026-03-30', 50, 0, 'DRE ALUGUEL')",

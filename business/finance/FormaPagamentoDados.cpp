@@ -58,13 +58,16 @@ double TaxaFormaPagamentoParcelas(int Codigo, int NumParcelas, db::TIBDatabase* 
     return taxa;
 }
 
+namespace {
+
+std::string ItemTipoNFCe(TpcnFormaPagamento v) { return FormaPagamentoParaStr(v) + " - " + FormaPagamentoParaDescricao(v); }
+
+}  // namespace
+
 std::unique_ptr<rtl::TStringList> ListaTiposNFCe() {
     auto lista = std::make_unique<rtl::TStringList>();
     lista->Add("");
-    for (int i = fpDinheiro; i <= fpFalhaHardware; ++i) {
-        const auto v = static_cast<TpcnFormaPagamento>(i);
-        lista->Add(FormaPagamentoParaStr(v) + " - " + FormaPagamentoParaDescricao(v));
-    }
+    for (int i = fpDinheiro; i <= fpFalhaHardware; ++i) lista->Add(ItemTipoNFCe(static_cast<TpcnFormaPagamento>(i)));
     return lista;
 }
 
@@ -106,7 +109,20 @@ TDMFormaPagamento::TDMFormaPagamento(ui::TComponent* AOwner, db::TIBDatabase* Ba
         [this](db::TField&) { CopiarTaxasConvenio(); };
     campo("TEF", TFieldType::ftInteger, 0, "TEF", "FP.TEF");
     campo("PAGAR_CONTA", TFieldType::ftInteger, 0, "Permitir no pagamento/recebimento", "FP.PAGAR_CONTA");
-    campo("TIPO_NFCE", TFieldType::ftFixedChar, 2, "Tipo NFC-e", "FP.TIPO_NFCE");
+    db::TField* tipoNFCe = campo("TIPO_NFCE", TFieldType::ftFixedChar, 2, "Tipo NFC-e", "FP.TIPO_NFCE");
+    // Shown as the list's item (the code and its description), stored as
+    // the item's first two characters: the code.
+    tipoNFCe->OnGetText = [](db::TField& f, std::string& texto, bool) {
+        bool ok = false;
+        const std::string codigo = rtl::Trim(f.AsString());
+        const TpcnFormaPagamento v = codigo.empty() ? fpOutro : StrParaFormaPagamento(ok, codigo);
+        texto = ok ? ItemTipoNFCe(v) : codigo;
+    };
+    tipoNFCe->OnSetText = [](db::TField& f, const std::string& texto) {
+        const std::string codigo = rtl::Copy(rtl::Trim(texto), 1, 2);
+        if (codigo.empty()) f.Clear();
+        else f.SetAsString(codigo);
+    };
     campo("PREENCHER_VALOR_PDV", TFieldType::ftInteger, 0, "Preencher valor automaticamente no PDV",
           "FP.PREENCHER_VALOR_PDV");
     campo("NUMERO_CONTA", TFieldType::ftString, 10, "Número da conta", "CT.NUMERO")->OnValidate =

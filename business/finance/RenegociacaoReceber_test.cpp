@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #ifdef QUARV_TESTE_QT
 #include <filesystem>
@@ -12,6 +13,8 @@
 #endif
 
 #include "business/finance/FinanceiroTeste.h"
+#include "business/finance/FluxoCaixaDados.h"
+#include "business/finance/QuitacaoReceberDados.h"
 #include "business/finance/ManutencaoReceberForm.h"
 #include "business/finance/ReceberDados.h"
 #include "business/finance/RenegociacaoReceberForm.h"
@@ -264,7 +267,8 @@ TEST_F(Renegociacao, ATitleTakenWholeIsClosedWhateverWasGrantedOrCharged) {
         Titulo(c.numdoc, 100, c.dias);
         char sql[256];
         std::snprintf(sql, sizeof sql,
-                      "update RECEBER set TAXA_COBRANCA_ATUAL = %.2f, PERC_COMISSAO_ATUAL = %.2f where NUMDOC = '%s'",
+                      "update RECEBER set TAXA_COBRANCA_ATUAL = %.2f, PERC_COMISSAO_ATUAL = %.2f, RECEITA = 'ORIGINAL' "
+                      "where NUMDOC = '%s'",
                       c.taxa, c.percComissao, c.numdoc);
         Executar(*bd, {sql});
         dm->FConcederDesconto = c.desconto;
@@ -295,6 +299,44 @@ TEST_F(Renegociacao, ATitleTakenWholeIsClosedWhateverWasGrantedOrCharged) {
         EXPECT_FALSE(dm->TabelaDetalhe.Locate("NUMDOC_RECEBER", rtl::Variant(std::string(c.numdoc))));
         EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 3);
         dm->Desistir();
+        // Nor in the settlement: the client's open titles are the new ones,
+        // each owing what it was made of.
+        {
+            TDMQuitacaoReceber quitacao(nullptr, bd);
+            quitacao.NovaQuitacao();
+            TFiltroQuitacao f;
+            f.Cliente = 501;
+            quitacao.AdicionarTitulos(0, f);
+            db::TDataSet& q = quitacao.cdsSelecao;
+            EXPECT_FALSE(q.Locate("NUMDOC", rtl::Variant(std::string(c.numdoc))));
+            Currency devido;
+            for (q.First(); !q.Eof(); q.Next()) devido += q.FieldByName("VALOR_DEVIDO")->AsCurrency();
+            EXPECT_EQ(q.RecordCount(), 3);
+            EXPECT_EQ(rtl::CurrToStr(devido),
+                      Texto(rtl::Format("select cast(VALOR_TOTAL as numeric(18,2)) from RENEGOCIACAO_RECEBER where "
+                                        "NUMERO = %d",
+                                        {n})));
+        }
+        // Nor in the cash flow (seen from before every due date): its revenue
+        // line is gone, the renegotiation's holds the new instalments.
+        {
+            TDMFluxoCaixa fluxo(bd);
+            fluxo.SetTipo(3);
+            fluxo.SetDataAtual(rtl::EncodeDate(2026, 6, 1));
+            fluxo.SetDataInicial(rtl::EncodeDate(2026, 6, 1));
+            fluxo.SetDataFinal(rtl::EncodeDate(2026, 12, 31));
+            fluxo.Atualizar();
+            std::map<std::string, Currency> receitas;
+            db::TDataSet& d = fluxo.cdsFluxoCaixa;
+            for (d.First(); !d.Eof(); d.Next())
+                if (d.FieldByName("TPLINHA")->AsInteger() == lfcReceita)
+                    receitas[d.FieldByName("TITULO")->AsString()] = d.FieldByName("TOTAL")->AsCurrency();
+            EXPECT_EQ(receitas.count("ORIGINAL"), 0u);
+            EXPECT_EQ(rtl::CurrToStr(receitas["RENEGOCIAÇÃO"]),
+                      Texto(rtl::Format("select cast(VALOR_TOTAL as numeric(18,2)) from RENEGOCIACAO_RECEBER where "
+                                        "NUMERO = %d",
+                                        {n})));
+        }
         Executar(*bd, {"delete from RENEGOCIACAO_RECEBER", "delete from RECEBER"});
     }
 }

@@ -576,6 +576,26 @@ TEST_F(FormsFinanceiro, BuiltInMethodsKeepTheirNamesAndTheCashDeskItsKind) {
     EXPECT_TRUE(form->pnAVista->Visible());
     ui::Free(form);
 
+    // The NFC-e kind picked in its list is stored as its code, and shown
+    // again as the list's item.
+    auto nova = teste::NovoModulo<TDMFormaPagamento>(*bd);
+    auto* fn = ui::New<TFormFormaPagamento>(nullptr, nova.get(), false);
+    fn->Show();
+    fn->BtNovo->Click();
+    nova->TabelaPrincipal.FieldByName("DESCRICAO")->SetAsString("PIX BALCAO");
+    nova->TabelaPrincipal.FieldByName("SIGLA")->SetAsString("PXB");
+    const int pix = fn->cbTipoNFCe->Items().IndexOf("17 - PIX - Dinâmico");
+    ASSERT_GT(pix, 0);
+    fn->cbTipoNFCe->SetItemIndex(pix);
+    fn->cbTipoNFCe->Click();
+    EXPECT_EQ(nova->TabelaPrincipal.FieldByName("TIPO_NFCE")->AsString(), "17");
+    fn->BtGravar->Click();
+    const std::string codigo = nova->TabelaPrincipal.FieldByName("CODIGO")->AsString();
+    EXPECT_EQ(Texto("select TIPO_NFCE from FORMA_PAGAMENTO where CODIGO = " + codigo), "17");
+    EXPECT_EQ(fn->cbTipoNFCe->Text(), "17 - PIX - Dinâmico");
+    ui::Free(fn);
+    Executar(*bd, {"delete from FORMA_PAGAMENTO where CODIGO = " + codigo});
+
     auto contas = teste::NovoModulo<TDMContas>(*bd);
     auto* fc = ui::New<TFormContas>(nullptr, contas.get(), false);
     fc->Show();

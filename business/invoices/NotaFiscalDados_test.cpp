@@ -85,7 +85,7 @@ TEST_F(GeracaoNota, ASaleToAnInStateContributorBecomesAnNFe) {
                         "cast(VALOR_UNITARIO as numeric(18,4)) || ' ' || "
                         "coalesce(GTIN, '') || '/' || CODIGO_BARRAS from ITENSNF_TRIBUTAVEL where ID_NOTAFISCAL = " +
                         std::to_string(id)),
-              "1 UN 24.0000 10.0000 /2000000000015");
+              "1 UN 24.0000 10.0000 7891000315491/");
     EXPECT_EQ(Valor(bd, "select SITUACAO || ' ' || NUMERO || ' ' || MODELO || ' ' || SERIE || ' ' || TIPO || ' ' || "
                         "VALOR_TOTAL_PRODUTOS || ' ' || BASECALC_ICMS || ' ' || VALOR_ICMS || ' ' || VALOR_TOTAL_PIS "
                         "|| ' ' || VALOR_TOTAL_COFINS || ' ' || VALOR_TOTAL_NOTA || ' ' || NATUREZA_OPERACAO || ' ' || "

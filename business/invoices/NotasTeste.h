@@ -33,14 +33,14 @@ inline void PrepararCadastrosNotas(db::TIBDatabase& bd) {
         "(9103, '1', '0', '00', 12, 2) matching (CODIGO)",
         "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO, NCM, PIS_CST, "
         "COFINS_CST, CODIGO_BARRAS) values ('NF1', 'ARROZ TIPO 1', 901, 'UN', 9901, 0, '10063021', '01', '01', "
-        "'2000000000015') matching (CODIGO)",
+        "'7891000315491') matching (CODIGO)",
         "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO, NCM, PIS_CST, "
         "COFINS_CST, CODIGO_BARRAS) values ('NF2', 'CERVEJA', 901, 'UN', 9901, 0, '22030000', '04', '04', 'AB') "
         "matching (CODIGO)",
         "update or insert into PRODUTOS_UNIDADES (PRODUTO, UNIDADE, FATOR_UNIDADE, CODIGO_BARRAS, TRIBUTAVEL_NACIONAL) "
         "values ('NF1', 'CX', 12, '7891000315507', 0) matching (PRODUTO, UNIDADE)",
         "update or insert into PRODUTOS_UNIDADES (PRODUTO, UNIDADE, FATOR_UNIDADE, CODIGO_BARRAS, TRIBUTAVEL_NACIONAL) "
-        "values ('NF1', 'UN', 1, '2000000000015', 1) matching (PRODUTO, UNIDADE)",
+        "values ('NF1', 'UN', 1, '7891000315491', 1) matching (PRODUTO, UNIDADE)",
         "update or insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) values ('NF1', 'SP', 9101) "
         "matching (PRODUTO, UF)",
         "update or insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA, ALIQ_INTERNA, REDUCAO_BC_INTERNA) "

@@ -15,6 +15,7 @@
 #include "business/sales/VendasForm.h"
 #include "common/MenuPrincipal.h"
 #include "business/issuing/EmissaoTeste.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
 #include "business/issuing/NotasFiscaisDados.h"
 #include "business/invoicing/EmitirNFCeForm.h"
 #include "business/invoicing/GerarNotaFiscalDialog.h"
@@ -106,6 +107,9 @@ protected:
     void DevolucaoSimbolica(const TFotos& foto);
     void EmitirNFCeComCPF(const TFotos& foto);
     void CancelarNFCeEmCadaModo(const TFotos& foto);
+    void CancelarNFCeComPagamentoRecebido(const TFotos& foto);
+    // "Emitir NFC-e" on a sale; the note's id (0 when none).
+    int EmitirNFCe(int venda);
     int NotaParcelada(int venda);
     TFormNotasFiscais* RegistroNaNota(int id, TDMNotasFiscais*& modulo);
     void EsperarPrevia(const TFotos& foto, const std::string& nome, std::string& textos);
@@ -164,12 +168,28 @@ void FluxoNotas::DevolucaoSimbolica(const TFotos& foto) {
     EXPECT_EQ(dev->TabelaPrincipal.FieldByName("ID_NOTAFISCAL")->AsInteger(), id);
     EXPECT_EQ(dev->TabelaPrincipal.FieldByName("NOTA_FISCAL")->AsInteger(), std::stoi(nota(id, "NUMERO")));
     foto(*notas, "FormNotasFiscais_DevolucaoSimbolica");
+    // A return names the note of the goods it returns (the authority refuses
+    // one without): the supplier's consignment note, typed in the register.
+    notas->BtAlterar->Click();
+    // The supplier's refund typed as a payment: a return carries none.
+    modulo.dstPagamentos.Append();
+    modulo.dstPagamentos.FieldByName("TIPO_PAGAMENTO")->SetAsString("0");
+    modulo.dstPagamentos.FieldByName("FORMA_PAGAMENTO")->SetAsString("01");
+    modulo.dstPagamentos.FieldByName("VALOR")->SetAsCurrency(rtl::Currency(20));
+    modulo.dstPagamentos.Post();
+    modulo.dstNFNFe.Append();
+    modulo.dstNFNFe.FieldByName("CHAVE_NFE")->SetAsString(
+        MontarChaveAcesso(35, rtl::Date(), "11444777000161", 1, 4321, 1, 12345678, 55));
+    modulo.dstNFNFe.Post();
+    notas->BtGravar->Click();
     dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
     dialogs->ExpectModal("FormVisualizaRelatorio", [&](ui::TCustomForm& f) { f.SetModalResult(ui::mrOk); });
     notas->btnImprimir->Click();
     EXPECT_EQ(nota(id, "SITUACAO"), "0");
     const std::string xml = modulo.GetXMLNota();
     EXPECT_NE(xml.find("<xProd>"), std::string::npos);
+    EXPECT_NE(xml.find("<finNFe>4</finNFe>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<detPag><tPag>90</tPag><vPag>0.00</vPag></detPag>"), std::string::npos) << xml;
     rtl::teste::GuardarAmostra("compras", "devolucao-simbolica-nfe.xml", xml);
     notas->Close();
     ui::Application().ProcessMessages();
@@ -352,6 +372,17 @@ void FluxoNotas::EmitirNFCeComCPF(const TFotos& foto) {
     ui::Free(f);
 }
 
+int FluxoNotas::EmitirNFCe(int venda) {
+    auto* emitir = ui::New<TFormEmitirNFCe>(nullptr);
+    emitir->AoCriarModuloNotas = [this](TDMNotasFiscais& m) { apontar(m); };
+    emitir->Show();
+    emitir->InformarPedido(venda);
+    emitir->btnEmitirCupom->Click();
+    const int id = emitir->IdNotaFiscal();
+    ui::Free(emitir);
+    return id;
+}
+
 // "Emitir NFC-e" on a counter sale, then "Cancelar NF-e" in the register on
 // the note, under each "nfce.excluir_venda_cancelamento": the sale deleted
 // (without asking, or asked and confirmed) or unlinked.
@@ -375,13 +406,7 @@ void FluxoNotas::CancelarNFCeEmCadaModo(const TFotos& foto) {
         teste::VendaTeste(bd, venda, 9202, {{"NF1", "UN", 1, 1, "10"}});
         Executar(bd, {"update VENDAS set EMITIUCUPOM = 'X' where NUMERO = " + v});
         Configurar(bd, "nfce.excluir_venda_cancelamento", std::to_string(c.modo), 0);
-        auto* emitir = ui::New<TFormEmitirNFCe>(nullptr);
-        emitir->AoCriarModuloNotas = [this](TDMNotasFiscais& m) { apontar(m); };
-        emitir->Show();
-        emitir->InformarPedido(venda);
-        emitir->btnEmitirCupom->Click();
-        const int id = emitir->IdNotaFiscal();
-        ui::Free(emitir);
+        const int id = EmitirNFCe(venda);
         ASSERT_GT(id, 0);
         ASSERT_EQ(nota(id, "MODELO || SITUACAO"), "650");
 
@@ -406,6 +431,82 @@ void FluxoNotas::CancelarNFCeEmCadaModo(const TFotos& foto) {
             EXPECT_EQ(Valor(bd, "select count(*) from ITVENDA where NUMERO = " + v), "0");
         } else {
             EXPECT_EQ(Valor(bd, "select EMITIUCUPOM from VENDAS where NUMERO = " + v), "N");
+        }
+        ui::Free(registro);
+        ui::Free(modulo);
+    }
+    semErros();
+}
+
+// "Cancelar NF-e" on the NFC-e of a sale whose money came through a PSP or
+// a TEF card: the sale keeps its payment rows (unlinked from the note) and
+// the operator is told what to refund; a sale whose PIX was refunded, or
+// paid by a card typed by hand, goes as before.
+void FluxoNotas::CancelarNFCeComPagamentoRecebido(const TFotos& foto) {
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'parametros.vendas.bloquear_alteracao_venda_em_lote'"});
+    const std::string e2e = "E0000000020270101120000000000001";
+    struct Caso {
+        const char* nome;
+        int modo;
+        std::string antes, depois;   // the sale's payment before the note, the terminal's card data after it
+        const char* resposta;        // to "Excluir venda vinculada à NFC-e?" ("" when not asked)
+        const char* aviso;           // the line naming the payment ("" when the sale goes)
+    } const casos[] = {
+        {"a PIX confirmed, deleted without asking", 0,
+         "update VENDA_AVISTA set FORMA_PAGAMENTO = 8, PIX_SITUACAO = 2, PIX_TXID = 'tx1', PIX_E2E = '" + e2e + "'", "",
+         "", "- PIX de R$ 10,00 (E2E E0000000020270101120000000000001): estorne-o pela tela de vendas"},
+        {"a PIX confirmed by hand, asked", 1, "update VENDA_AVISTA set FORMA_PAGAMENTO = 8, PIX_SITUACAO = 6", "", "",
+         "- PIX de R$ 10,00"},
+        {"a TEF card", 1, "update VENDA_AVISTA set FORMA_PAGAMENTO = 7",
+         "update NF_PAGAMENTOS set CNPJ_OPERADORA_CARTAO = '01027058000191', BANDEIRA_CARTAO = '02', "
+         "CODIGO_AUTORIZACAO_CARTAO = '123456'",
+         "", "- Cartão de R$ 10,00 (autorização 123456): cancele-o pelo TEF"},
+        {"a refunded PIX", 0, "update VENDA_AVISTA set FORMA_PAGAMENTO = 8, PIX_SITUACAO = 4, PIX_E2E = '" + e2e + "'",
+         "", "", ""},
+        {"a card typed by hand", 1, "update VENDA_AVISTA set FORMA_PAGAMENTO = 7, NUMERO_AUTORIZACAO = '654321'", "",
+         "Sim", ""},
+    };
+    int venda = 7620;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string v = std::to_string(++venda);
+        teste::VendaTeste(bd, venda, 9202, {{"NF1", "UN", 1, 1, "10"}});
+        Executar(bd, {"update VENDAS set EMITIUCUPOM = 'X' where NUMERO = " + v, c.antes + " where NUMERO = " + v});
+        Configurar(bd, "nfce.excluir_venda_cancelamento", std::to_string(c.modo), 0);
+        const int id = EmitirNFCe(venda);
+        ASSERT_GT(id, 0);
+        ASSERT_EQ(nota(id, "MODELO || SITUACAO"), "650");
+        if (!c.depois.empty()) Executar(bd, {c.depois + " where ID_NOTAFISCAL = " + std::to_string(id)});
+
+        TDMNotasFiscais* modulo = nullptr;
+        auto* registro = RegistroNaNota(id, modulo);
+        registro->AtualizaBotoes();
+        dialogs->ExpectInput("Justificativa para o cancelamento:", std::string("Cancelamento por erro de digitacao"))
+            .ExpectMessage("Você informou a justificativa", ui::mrYes)
+            .ExpectMessage("135 - ", ui::mrOk, ui::mtInformation);
+        if (*c.resposta) dialogs->ExpectMessage("Excluir venda vinculada à NFC-e?", ui::mrYes);
+        if (*c.aviso) dialogs->ExpectMessage("A venda " + v + " tem pagamento confirmado e não foi excluída", ui::mrOk,
+                                             ui::mtWarning);
+        const size_t vistas = dialogs->Shown().size();
+        registro->btnCancelarNFe->Click();
+        EXPECT_EQ(nota(id, "SITUACAO"), "1");
+        const auto mostradas = dialogs->Shown();
+        if (*c.aviso) {
+            std::string aviso;
+            for (size_t i = vistas; i < mostradas.size(); ++i)
+                if (mostradas[i].Text.find("tem pagamento confirmado") != std::string::npos) aviso = mostradas[i].Text;
+            EXPECT_NE(aviso.find(c.aviso), std::string::npos) << aviso;
+            if (c.modo == 0) foto(*registro, "FormNotasFiscais_NFCeCanceladaPagamentoConfirmado");
+            // The sale and its payment rows stay, only the note's link goes.
+            EXPECT_EQ(Valor(bd, "select EMITIUCUPOM || '|' || (select count(*) from VENDA_AVISTA A where A.NUMERO = "
+                                "V.NUMERO) from VENDAS V where NUMERO = " + v),
+                      "N|1");
+        } else {
+            EXPECT_EQ(Valor(bd, "select count(*) from VENDAS where NUMERO = " + v), "0");
+            EXPECT_EQ(Valor(bd, "select count(*) from VENDA_AVISTA where NUMERO = " + v), "0");
+        }
+        if (c.modo == 0 && *c.aviso) {
+            EXPECT_EQ(Valor(bd, "select PIX_E2E from VENDA_AVISTA where NUMERO = " + v), e2e);
         }
         ui::Free(registro);
         ui::Free(modulo);
@@ -522,6 +623,75 @@ void FluxoNotas::SemCertificado(const TFotos& foto) {
     ui::Free(modulo);
 }
 
+// A quantity typed in the register's item grid changes the note's total:
+// its single payment row follows it and the note is sent with vPag equal to
+// vNF; with a second row typed beside it the sending stops and says what
+// does not match, and nothing is sent.
+TEST_F(FluxoNotas, PaymentsFollowAQuantityEditedInTheRegister) {
+    LimparRegistrosMenu();
+    struct Caso {
+        const char* nome;
+        bool segundaLinha;
+    } casos[] = {{"one payment row", false}, {"two payment rows", true}};
+    int venda = 7630;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++venda;
+        // A sale of 3 × 10,00 paid in cash; its note carries the payment.
+        const int id = teste::NotaDeVenda(bd, "55", venda, 9201, {{"NF1", "UN", 1, 3, "10"}}, venda - 7630);
+        TDMNotasFiscais* modulo = nullptr;
+        TFormNotasFiscais* registro = RegistroNaNota(id, modulo);
+        ASSERT_EQ(Valor(bd, "select count(*) || '|' || sum(VALOR) from NF_PAGAMENTOS where ID_NOTAFISCAL = " +
+                                std::to_string(id)),
+                  "1|30.00");
+        registro->BtAlterar->Click();
+        ASSERT_TRUE(modulo->EmEdicao());
+        if (c.segundaLinha) {
+            modulo->dstPagamentos.Append();
+            modulo->dstPagamentos.FieldByName("TIPO_PAGAMENTO")->SetAsString("0");
+            modulo->dstPagamentos.FieldByName("FORMA_PAGAMENTO")->SetAsString("01");
+            modulo->dstPagamentos.FieldByName("VALOR")->SetAsCurrency(rtl::Currency(5));
+            modulo->dstPagamentos.Post();
+        }
+        // The user types 2 in the first item's quantity.
+        modulo->TabelaDetalhe.First();
+        registro->GrdDetalhe->SetFocus();
+        modulo->TabelaDetalhe.Edit();
+        modulo->TabelaDetalhe.FieldByName("QUANTIDADE")->SetAsFloat(2);
+        modulo->TabelaDetalhe.Post();
+        EXPECT_EQ(modulo->TabelaPrincipal.FieldByName("VALOR_TOTAL_NOTA")->AsCurrency(), rtl::Currency(20));
+        registro->BtGravar->Click();
+        ASSERT_FALSE(modulo->EmEdicao());
+        if (!c.segundaLinha) {
+            EXPECT_EQ(Valor(bd, "select sum(VALOR) from NF_PAGAMENTOS where ID_NOTAFISCAL = " + std::to_string(id)),
+                      "20");
+            dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+            dialogs->ExpectModal("FormVisualizaRelatorio", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrOk); });
+            registro->btnImprimir->Click();
+            EXPECT_EQ(nota(id, "SITUACAO"), "0");
+            const std::string xml = modulo->GetXMLNota();
+            EXPECT_NE(xml.find("<vNF>20.00</vNF>"), std::string::npos) << xml;
+            EXPECT_NE(xml.find("<vPag>20.00</vPag>"), std::string::npos) << xml;
+        } else {
+            const int antes = autoridade.Requisicoes("NFeAutorizacao4");
+            // Refused before the question to send (the program's handler
+            // shows the text).
+            std::string erro;
+            try {
+                registro->btnImprimir->Click();
+            } catch (const rtl::Exception& e) {
+                erro = e.Message();
+            }
+            EXPECT_EQ(erro, "Os pagamentos (R$ 35,00) não conferem com o total da nota (R$ 20,00)");
+            EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), antes) << "nothing sent";
+            EXPECT_EQ(nota(id, "SITUACAO"), "4");
+        }
+        ui::Free(registro);
+        ui::Free(modulo);
+    }
+    semErros();
+}
+
 TEST_F(FluxoNotas, FromTheSaleToPrinting) { GerarImprimirDaVenda({}); }
 
 TEST_F(FluxoNotas, ANoteOnThreeInstalmentsIsPrintedFromTheRegister) { ImprimirParceladaPeloRegistro({}); }
@@ -533,6 +703,8 @@ TEST_F(FluxoNotas, ASymbolicReturnToTheSupplierGetsItsNote) { DevolucaoSimbolica
 TEST_F(FluxoNotas, EmitNFCeWithATypedCPF) { EmitirNFCeComCPF({}); }
 
 TEST_F(FluxoNotas, AnEmittedNFCeIsCancelledUnderEachSaleMode) { CancelarNFCeEmCadaModo({}); }
+
+TEST_F(FluxoNotas, ACancelledNFCeNeverDeletesAPaymentThatStaysReceived) { CancelarNFCeComPagamentoRecebido({}); }
 
 #ifdef QUARV_TESTE_QT
 class FluxoNotasJanela : public FluxoNotas {
@@ -552,6 +724,10 @@ TEST_F(FluxoNotasJanela, ASymbolicReturnToTheSupplierGetsItsNote) { DevolucaoSim
 TEST_F(FluxoNotasJanela, EmitNFCeWithATypedCPF) { EmitirNFCeComCPF({pasta}); }
 
 TEST_F(FluxoNotasJanela, AnEmittedNFCeIsCancelledUnderEachSaleMode) { CancelarNFCeEmCadaModo({pasta}); }
+
+TEST_F(FluxoNotasJanela, ACancelledNFCeNeverDeletesAPaymentThatStaysReceived) {
+    CancelarNFCeComPagamentoRecebido({pasta});
+}
 
 TEST_F(FluxoNotasJanela, ANoteOnThreeInstalmentsIsPrintedFromTheRegister) { ImprimirParceladaPeloRegistro({pasta}); }
 #endif

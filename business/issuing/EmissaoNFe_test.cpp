@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <regex>
 
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
@@ -43,6 +45,47 @@ TEST_F(Emissao, AnNFeIsAuthorisedSynchronously) {
     EXPECT_TRUE(nota(id, "NFE_RECIBO").empty());
     // The key's code was kept for the note.
     EXPECT_EQ(Valor(bd, "select count(*) from NFE_CODIGO where MODELO = '55' and SERIE = '1' and NUMERO = 1"), "1");
+    semErros();
+}
+
+// Whatever the machine's zone, a note of the company in São Paulo issued now
+// carries the instant of the clock at -03:00 (a machine in UTC wrote its own
+// clock with the state's offset: three hours ahead, which the authority
+// refuses with 703); the note keeps the station's clock.
+TEST_F(Emissao, TheIssueTimeIsTheClocksInstantInTheStatesZoneWhateverTheMachines) {
+    Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
+    const char* antes = std::getenv("TZ");
+    const std::string guardado = antes ? antes : "";
+    int numero = 20;
+    for (const char* zona : {"UTC", "America/Manaus", "America/Sao_Paulo"}) {
+        SCOPED_TRACE(zona);
+        ::setenv("TZ", zona, 1);
+        ::tzset();
+        novoModulo();
+        ++numero;
+        const int id = teste::NotaDeVenda(bd, "55", 9500 + numero, 9201, {{"NF1", "UN", 1, 2, "10"}}, numero);
+        // The station's clock, as the window shows it and a user types it.
+        const rtl::TDateTime agora = rtl::Now();
+        Executar(bd, {"update NOTASFISCAIS set DATAEMISSAO = '" + rtl::FormatDateTime("yyyy-mm-dd", agora) +
+                      "', HORAEMISSAO = '" + rtl::FormatDateTime("hh:nn:ss", agora) + "' where ID_NOTAFISCAL = " +
+                      std::to_string(id)});
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+        emitir(id);
+        ASSERT_EQ(nota(id, "SITUACAO"), "0");
+        const std::string xml = TDMRepositorioXML::LerXML(std::stoi(nota(id, "REPOSITORIO_ID")), &bd);
+        const size_t i = xml.find("<dhEmi>");
+        ASSERT_NE(i, std::string::npos);
+        const std::string dh = xml.substr(i + 7, 25);
+        EXPECT_EQ(dh.substr(19), "-03:00") << dh;
+        const rtl::TDateTime relogio =
+            rtl::EncodeDateTime(std::stoi(dh.substr(0, 4)), std::stoi(dh.substr(5, 2)), std::stoi(dh.substr(8, 2)),
+                                std::stoi(dh.substr(11, 2)), std::stoi(dh.substr(14, 2)), std::stoi(dh.substr(17, 2)), 0);
+        const rtl::TDateTime utc = rtl::UnixToDateTime(static_cast<int64_t>(std::time(nullptr)));
+        EXPECT_NEAR((relogio + 3.0 / 24 - utc) * 24 * 60, 0.0, 2.0) << dh << " is not the clock's instant";
+    }
+    if (antes) ::setenv("TZ", guardado.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
     semErros();
 }
 
@@ -627,7 +670,7 @@ TEST_F(Emissao, AUnitPriceOfFiveDecimalsIsKeptThroughTheNote) {
     } voltar{bd};
     novoModulo();
     const int id = teste::NotaDeVenda(bd, "55", 9514, 9201, {{"NF1", "UN", 1, 2, "10"}, {"NF2", "UN", 1, 3, "5"}}, 1);
-    Executar(bd, {"update ITENS_NOTAFISCAL set VALOR_UNITARIO = 3.1234 where ITEM = 2 and ID_NOTAFISCAL = " +
+    Executar(bd, {"update ITENS_NOTAFISCAL set VALOR_UNITARIO = 3.1234, VALOR_TOTAL = 9.37 where ITEM = 2 and ID_NOTAFISCAL = " +
                   std::to_string(id)});
     teste::AbrirNota(*dm, id);
     dm->Alterar();
@@ -661,6 +704,61 @@ TEST_F(Emissao, AUnitPriceOfFiveDecimalsIsKeptThroughTheNote) {
     EXPECT_DOUBLE_EQ(dm->TabelaDetalhe.FieldByName("VALOR_UNITARIO")->AsFloat(), 2.1235);
     dm->Desistir();
     semErros();
+}
+
+}  // namespace
+
+namespace {
+
+// The sum of the values of a tag inside each group of another in an XML
+// text ("det" and "vFCP": the items' FCP).
+double SomaDasTags(const std::string& xml, const std::string& grupo, const std::string& tag) {
+    double soma = 0;
+    const std::regex g("<" + grupo + "[ >][\\s\\S]*?</" + grupo + ">"), t("<" + tag + ">([0-9.]+)</" + tag + ">");
+    for (auto i = std::sregex_iterator(xml.begin(), xml.end(), g); i != std::sregex_iterator(); ++i) {
+        const std::string bloco = i->str();
+        for (auto j = std::sregex_iterator(bloco.begin(), bloco.end(), t); j != std::sregex_iterator(); ++j)
+            soma += std::stod((*j)[1].str());
+    }
+    return soma;
+}
+
+// The note totals' FCP against its items' in the XML the note writes. A sale
+// to a consumer of Minas Gerais by the internet (destination-state items,
+// FCP 2 % of the state's rule): each item's FCP is its destination's
+// (vFCPUFDest), none of its own, and the totals say so: vFCP 0, vFCPUFDest
+// the items'. The same sale in person (no destination values): the items'
+// own FCP, which the header's vFCP adds up.
+TEST_F(Emissao, TheTotalsFCPIsTheItemsFCPOfTheXML) {
+    Configurar(bd, "notasfiscais.gerar_local_entrega_v_cf_nc_uf", "1", 1);
+    struct TVoltarChave {
+        db::TIBDatabase& bd;
+        ~TVoltarChave() { Executar(bd, {"delete from CONFIGURACAO where NOME = 'notasfiscais.gerar_local_entrega_v_cf_nc_uf'"}); }
+    } voltar{bd};
+    const struct {
+        int venda, numero, presenca;
+        const char *vFCP, *vFCPUFDest;
+    } casos[] = {{9516, 3, 2, "0.00", "3.00"}, {9517, 4, 1, "3.00", "0.00"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.presenca);
+        teste::VendaTeste(bd, c.venda, 9202, {{"NF1", "UN", 1, 1, "100"}, {"NF1", "UN", 1, 1, "50"}});
+        TDMNotaFiscal g(nullptr, &bd);
+        const rtl::TDateTime hoje = rtl::Date();
+        const int id = g.GerarNotaFiscal("55", "1", 0, 0, "", {std::to_string(c.venda)}, c.numero, 0, 0, c.presenca, 9,
+                                         0, hoje, hoje, TDadosAdicionais{}, TOpcoesNotaFiscal{});
+        EXPECT_EQ(Valor(bd, "select VALOR_FCP || ' ' || VALOR_FCP_UF_DEST from NOTASFISCAIS where ID_NOTAFISCAL = " +
+                                std::to_string(id)),
+                  std::string(c.vFCP) + " " + c.vFCPUFDest);
+        novoModulo();
+        teste::AbrirNota(*dm, id);
+        dm->GerarNFe();
+        const std::string xml = dm->NFE().NotasFiscais()[0].GerarXML();
+        // The totals' FCP (vFCPUFDest written only when there is one).
+        EXPECT_DOUBLE_EQ(SomaDasTags(xml, "ICMSTot", "vFCP"), std::stod(c.vFCP)) << xml;
+        EXPECT_DOUBLE_EQ(SomaDasTags(xml, "ICMSTot", "vFCPUFDest"), std::stod(c.vFCPUFDest)) << xml;
+        EXPECT_DOUBLE_EQ(SomaDasTags(xml, "det", "vFCP"), std::stod(c.vFCP)) << xml;
+        EXPECT_DOUBLE_EQ(SomaDasTags(xml, "det", "vFCPUFDest"), std::stod(c.vFCPUFDest)) << xml;
+    }
 }
 
 }  // namespace

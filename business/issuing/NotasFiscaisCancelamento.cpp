@@ -83,7 +83,7 @@ void TDMNotasFiscais::CancelarNFe(const std::string& Justificativa, bool Mostrar
     TInfEvento& inf = ev.Evento.New().InfEvento;
     inf.chNFe = chave;
     inf.SetcOrgao(std::stoi(chave.substr(0, 2)));
-    inf.dhEvento = rtl::Now();
+    inf.dhEvento = AgoraParaOrgao(inf.cOrgao());
     inf.tpEvento = StrParaTipoEventoNFe(ok, "110111");
     inf.versaoEvento = "1.00";
     inf.detEvento.xJust = justificativa;

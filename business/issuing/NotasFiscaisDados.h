@@ -223,6 +223,12 @@ public:
     TRetornoEvento RetornoPrimeiroEvento();
     // Today, for the certificate's expiry (a test sets another day).
     std::function<rtl::TDateTime()> Hoje;
+    // The clock the documents of the company's state are written in (the
+    // component's time-zone setting): a time the station keeps in its own
+    // clock (the note's emission, a contingency's start) as that clock reads
+    // it, and now on the clock of the authority an event goes to.
+    rtl::TDateTime NoFusoDoDocumento(rtl::TDateTime Local);
+    rtl::TDateTime AgoraParaOrgao(int cOrgao);
     // The recipient's IE at the state service; by default the component's
     // registration query.
     std::function<TSituacaoIE(const std::string& IE, const std::string& UF)> ConsultarIE;
@@ -259,6 +265,17 @@ public:
     rtl::Currency SomarServicos(bool Todos);
     rtl::Currency TotalParcelas();
     bool ParcelasConferem();
+    // A return, complement or adjustment (NFE_FINALIDADE 4, 2, 3): its
+    // document carries "90 - Sem pagamento" whatever its payment rows.
+    bool FinalidadeSemPagamento();
+    // A note in edit with a single payment row: the row takes the note's
+    // total (without change) when what it pays differs from it. Several
+    // rows are the user's to correct: the sending refuses a document whose
+    // payments do not match its total (ConferirPagamentos).
+    void AcompanharPagamentos();
+    // Raises "Os pagamentos (R$ ...) não conferem com o total da nota (R$ ...)"
+    // when the built document's payments, less the change, differ from vNF.
+    void ConferirPagamentos();
     void CalcularVolumes();
     void TabelaDetalheAfterPost(db::TDataSet& DataSet) override;
     // Guard flags of bulk work.
@@ -664,6 +681,12 @@ public:
     void InformarErroVinculoVendaPDV(const std::string& Erro);
     bool PodeExcluirVenda();
     int VendaDaNota();
+    // The payments of the note's sale that stay paid when the note is
+    // cancelled, one line each for the operator: a confirmed PIX (by the
+    // PSP or by hand) and a card or PIX the note declares integrated (its
+    // acquirer's CNPJ and authorisation: a TEF transaction). Such a sale is
+    // never deleted with its note: it is unlinked until they are refunded.
+    std::vector<std::string> PagamentosAEstornar(int Venda);
     void PrepararEdicaoNFCeOffline();
     void AvisarEdicaoNFCeOffline();
     void NovaCartaCorrecao();

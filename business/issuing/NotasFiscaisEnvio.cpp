@@ -123,6 +123,22 @@ void TDMNotasFiscais::EnviarNFe() {
     AutorizarNFe();
 }
 
+void TDMNotasFiscais::ConferirPagamentos() {
+    if (FNFe->NotasFiscais().Count() == 0) return;
+    const TNFe& d = FNFe->NotasFiscais()[0].NFe();
+    rtl::Currency pago;
+    for (int k = 0; k < d.pag.Count(); ++k) {
+        if (d.pag[k].tPag == fpSemPagamento) return;
+        pago += d.pag[k].vPag;
+    }
+    if (d.pag.Count() == 0) return;
+    pago -= d.pag.vTroco;
+    const rtl::Currency total = d.Total.ICMSTot.vNF;
+    if (pago != total)
+        throw rtl::Exception(rtl::Format("Os pagamentos (R$ %s) não conferem com o total da nota (R$ %s)",
+                                         {rtl::FormatCurr(",0.00", pago), rtl::FormatCurr(",0.00", total)}));
+}
+
 TSituacaoIE TDMNotasFiscais::situacaoIE(const std::string& IE, const std::string& UF) {
     if (ConsultarIE) return ConsultarIE(IE, UF);
     TSituacaoIE r;
@@ -159,6 +175,8 @@ void TDMNotasFiscais::AutorizarNFe() {
                        true))
             throw rtl::Exception("Processo interrompido pelo usuário");
     }
+    // Payments that do not add up to the note are the user's to correct.
+    ConferirPagamentos();
     // 2-4. Sign, business rules, schema.
     comp.NotasFiscais().Assinar();
     if (FConfig.ValidarRegrasNegocio) {
@@ -450,7 +468,7 @@ TRetornoEvento TDMNotasFiscais::EnviarEPEC() {
     inf.chNFe = chave;
     inf.SetcOrgao(modelo == "55" ? 91 : std::stoi(chave.substr(0, 2)));
     inf.CNPJ = chave.substr(6, 14);
-    inf.dhEvento = rtl::Now();
+    inf.dhEvento = AgoraParaOrgao(inf.cOrgao());
     inf.tpEvento = StrParaTipoEventoNFe(ok, "110140");
     inf.nSeqEvento = 1;
     inf.versaoEvento = "1.00";

@@ -48,7 +48,7 @@ TRetornoEvento TDMNotasFiscais::EnviarCartaCorrecao() {
     inf.chNFe = chave;
     inf.SetcOrgao(std::stoi(chave.substr(0, 2)));
     inf.CNPJ = chave.substr(6, 14);
-    inf.dhEvento = rtl::Now();
+    inf.dhEvento = AgoraParaOrgao(inf.cOrgao());
     bool ok = false;
     inf.tpEvento = StrParaTipoEventoNFe(ok, "110110");
     inf.nSeqEvento = numero;

@@ -510,10 +510,54 @@ bool TDMNotasFiscais::PodeExcluirVenda() {
     }
 }
 
+std::vector<std::string> TDMNotasFiscais::PagamentosAEstornar(int Venda) {
+    const int id = GetIDNotaFiscal();
+    return NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+        q.SQL().SetText(
+            "select 'P', VA.VALOR_RECEBIDO, VA.PIX_E2E from VENDA_AVISTA VA\n"
+            "where VA.NUMERO = :VENDA and VA.PIX_SITUACAO in (2, 6)\n"
+            "union all\n"
+            "select iif(NP.FORMA_PAGAMENTO = '17', 'T', 'C'), NP.VALOR, NP.CODIGO_AUTORIZACAO_CARTAO\n"
+            "from NF_PAGAMENTOS NP where NP.ID_NOTAFISCAL = :ID_NOTAFISCAL and NP.FORMA_PAGAMENTO in ('03', '04', "
+            "'17')\n"
+            "and coalesce(trim(NP.CNPJ_OPERADORA_CARTAO), '') <> '' and coalesce(trim(NP.CODIGO_AUTORIZACAO_CARTAO), "
+            "'') <> ''\n"
+            // A PIX of the PSP is already named by its sale row.
+            "and not exists (select 1 from VENDA_AVISTA VA where VA.NUMERO = :VENDA and coalesce(VA.PIX_E2E, '') <> "
+            "'' and NP.CODIGO_AUTORIZACAO_CARTAO starting with VA.PIX_E2E)");
+        q.ParamByName("VENDA")->SetAsInteger(Venda);
+        q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(id);
+        std::vector<std::string> linhas;
+        for (q.ExecQuery(); !q.Eof(); q.Next()) {
+            const std::string tipo = q.Fields(0)->AsString();
+            const std::string valor = rtl::FormatCurr(",0.00", q.Fields(1)->AsCurrency());
+            const std::string ident = rtl::Trim(q.Fields(2)->AsString());
+            linhas.push_back(tipo == "P"   ? rtl::Format("PIX de R$ %s (E2E %s): estorne-o pela tela de vendas", {valor, ident})
+                             : tipo == "T" ? rtl::Format("PIX pelo TEF de R$ %s (autorização %s): estorne-o pelo TEF", {valor, ident})
+                                           : rtl::Format("Cartão de R$ %s (autorização %s): cancele-o pelo TEF", {valor, ident}));
+        }
+        return linhas;
+    });
+}
+
 TDMNotasFiscais::TVinculoVendaPDV TDMNotasFiscais::DecidirVinculoVendaPDV() {
     TDataSet& N = TabelaPrincipal;
     if (!N.Active() || N.IsEmpty() || N.FieldByName("MODELO")->AsString() != "65") return TVinculoVendaPDV::Nenhum;
     const int modo = LerConfiguracaoInt("nfce.excluir_venda_cancelamento", 1, true, FBancoDados);
+    // Money received through a PSP or a card acquirer stays received when the
+    // note goes: the sale keeps its payments until they are refunded.
+    if (modo != 2) {
+        const int venda = VendaDaNota();
+        const std::vector<std::string> pagamentos = venda > 0 ? PagamentosAEstornar(venda) : std::vector<std::string>{};
+        if (!pagamentos.empty()) {
+            std::string texto = rtl::Format("A venda %d tem pagamento confirmado e não foi excluída: ela foi "
+                                            "desvinculada da NFC-e.\r\n\r\nEstorne antes de excluir a venda:",
+                                            {venda});
+            for (const std::string& l : pagamentos) texto += "\r\n- " + l;
+            ui::MessageDlg(texto, ui::mtWarning, ui::mbOK);
+            return TVinculoVendaPDV::Desvincular;
+        }
+    }
     bool excluir = modo == 0 || (modo == 1 && Confirmar("Excluir venda vinculada à NFC-e?", true));
     if (excluir) excluir = PodeExcluirVenda();
     return excluir ? TVinculoVendaPDV::Excluir : TVinculoVendaPDV::Desvincular;

@@ -17,6 +17,7 @@
 #include "common/TransacaoPropria.h"
 #include "business/issuing/CarregamentoNFSe.h"
 #include "business/issuing/DocumentosFiscais.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/dfe/FuncoesEmissao.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfse/REZoNFSeX.h"
@@ -203,7 +204,10 @@ void TDMNotasFiscais::GerarNFSe() {
     x.IdentificacaoRps.Tipo = nfse::trRPS;
     const rtl::TDateTime emissao = std::floor(N.FieldByName("DATAEMISSAO")->AsDateTime());
     const rtl::TDateTime hora = N.FieldByName("HORAEMISSAO")->AsDateTime();
-    x.DataEmissao = emissao + (hora - std::floor(hora));
+    // The station's clock as the clock of the company's state (the DPS
+    // writes its offset; the older layouts that clock alone).
+    x.DataEmissao = DataHoraNoFuso(emissao + (hora - std::floor(hora)), FConfig.UF,
+                                   comp.Configuracoes().WebServices().TimeZoneConf);
     x.DataEmissaoRps = x.DataEmissao;
     x.Competencia = std::floor(N.FieldByName("DATASAIDA")->AsDateTime());
     if (x.Competencia <= 0) x.Competencia = emissao;
@@ -638,7 +642,7 @@ void TDMNotasFiscais::cancelarNFSeNacional(const std::string& Codigo, const std:
         e = nfse::TpedRegEvento();
         e.tpAmb = comp.Configuracoes().WebServices().Ambiente == taProducao ? 1 : 2;
         e.verAplic = "QUARVERP";
-        e.dhEvento = rtl::Now();
+        e.dhEvento = AgoraNoFuso(comp.Configuracoes().WebServices().UF(), comp.Configuracoes().WebServices().TimeZoneConf);
         e.chNFSe = aparadoCampo(N, "NFE_CHAVE");
         e.nPedRegEvento = 1;
         e.tpEvento = nfse::tevCancelamento;

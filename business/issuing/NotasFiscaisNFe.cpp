@@ -13,6 +13,7 @@
 #include "common/TransacaoPropria.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/nfe/ConfiguracaoNFe.h"
 #include "fiscal/dfe/FuncoesEmissao.h"
 #include "business/issuing/IntegracaoSIEG.h"
@@ -108,6 +109,14 @@ const int CombustiveisANP[] = {
     510103001, 510301001};
 
 }  // namespace
+
+rtl::TDateTime TDMNotasFiscais::NoFusoDoDocumento(rtl::TDateTime Local) {
+    return DataHoraNoFuso(Local, FConfig.UF, FNFe->Configuracoes().WebServices().TimeZoneConf);
+}
+
+rtl::TDateTime TDMNotasFiscais::AgoraParaOrgao(int cOrgao) {
+    return AgoraNoFuso(UFDoOrgao(cOrgao), FNFe->Configuracoes().WebServices().TimeZoneConf);
+}
 
 std::string TDMNotasFiscais::CamposFCPCST(const std::string& CST) {
     std::string r;
@@ -258,10 +267,17 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
     ide.serie = rtl::StrToIntDef(rtl::Trim(texto(N, "SERIE")), 0);
     ide.cNF = dstNFECodigo.IsEmpty() ? 0 : inteiro(dstNFECodigo, "CODIGO");
     ide.cDV = dstNFECodigo.IsEmpty() ? 0 : rtl::StrToIntDef(texto(dstNFECodigo, "DV"), 0);
-    ide.dEmi = dataHora(N, "DATAEMISSAO", "HORAEMISSAO");
-    if (FConfig.UsarHoraAtualEmissao) ide.dEmi = std::floor(ide.dEmi) + (rtl::Now() - std::floor(rtl::Now()));
+    // The note keeps its times in the station's clock; the document has them
+    // in its state's (a station in UTC writes the real instant).
+    rtl::TDateTime emissao = dataHora(N, "DATAEMISSAO", "HORAEMISSAO");
+    if (FConfig.UsarHoraAtualEmissao) emissao = std::floor(emissao) + (rtl::Now() - std::floor(rtl::Now()));
+    ide.dEmi = NoFusoDoDocumento(emissao);
     if (!N.FieldByName("DATASAIDA")->IsNull()) {
-        ide.dSaiEnt = dataHora(N, "DATASAIDA", "HORASAIDA");
+        ide.dSaiEnt = NoFusoDoDocumento(dataHora(N, "DATASAIDA", "HORASAIDA"));
+        // An exit is never before the issue, which the authority refuses
+        // (506): one on the day of issue without its own time, or stored
+        // before an issue time taken later (the current hour), leaves with it.
+        if (ide.dSaiEnt < ide.dEmi) ide.dSaiEnt = ide.dEmi;
         ide.hSaiEnt = ide.dSaiEnt - std::floor(ide.dSaiEnt);
     }
     const std::string tipo = texto(N, "TIPO");
@@ -300,7 +316,7 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
             throw rtl::Exception(svc ? "Justificativa para contingência SVC não foi informada"
                                      : "Justificativa para contingência EPEC não foi informada");
         ide.xJust = just;
-        ide.dhCont = rtl::Now();
+        ide.dhCont = NoFusoDoDocumento(rtl::Now());
         GravarConfiguracao(chave, TipoConfigTexto, rtl::Variant(just), FBancoDados, false,
                            rtl::Variant(std::string("Webservices normais estão offline")));
     } else if (NFCe && (tpEmis == "4" || tpEmis == "9")) {
@@ -310,7 +326,7 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
         ide.xJust = motivo;
         // The moment the company switched; now when the key does not hold
         // one (the point of sale goes offline without writing it).
-        ide.dhCont = rtl::StrToDateTimeDef(momento, rtl::Now());
+        ide.dhCont = NoFusoDoDocumento(rtl::StrToDateTimeDef(momento, rtl::Now()));
     }
 
     // Issuer.
@@ -933,11 +949,21 @@ void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& s
 
     // Transport.
     TTransp& tr = nfe.Transp;
-    if (NFCe) {
+    // An NFC-e goes without transport, but for a home delivery: the counter's
+    // carrier then goes with it (the authority refuses a delivery without
+    // one, and any vehicle or volume of an NFC-e).
+    const bool entregaNFCe = NFCe && aparado(N, "NFE_PRESENCA") == "4";
+    if (NFCe && !entregaNFCe) {
         tr.modFrete = codigo(StrParaModalidadeFrete, "9", "modFrete");
     } else {
         const int frete = inteiro(N, "FRETE_POR_CONTA");
-        const char* mod = frete == 1 ? "0" : frete == 0 ? "2" : frete == 3 ? "3" : frete == 4 ? "4" : frete == 9 ? "9" : "1";
+        const char* mod = entregaNFCe ? (frete == 0 ? "2" : frete == 2 ? "1" : frete == 9 ? "9" : "0")
+                          : frete == 1 ? "0"
+                          : frete == 0 ? "2"
+                          : frete == 3 ? "3"
+                          : frete == 4 ? "4"
+                          : frete == 9 ? "9"
+                                       : "1";
         tr.modFrete = codigo(StrParaModalidadeFrete, mod, "modFrete");
         AbrirTransportador();
         // The note's own carrier: rows sent by event (TIPO_ENVIO 2) are
@@ -952,6 +978,8 @@ void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& s
             tr.Transporta.xMun = texto(c, "CIDADE");
             tr.Transporta.UF = texto(c, "UF");
             tr.Transporta.IE = texto(c, "IE");
+        }
+        if (!c.Eof() && !NFCe) {
             tr.veicTransp.placa = texto(c, "PLACA_VEICULO");
             tr.veicTransp.UF = texto(c, "UF_PLACAVEICULO");
             tr.veicTransp.RNTC = texto(c, "RNTRC_VEICULO");
@@ -963,7 +991,7 @@ void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& s
                 r.RNTC = texto(c, ("RNTRC_VEICULO" + std::string(n)).c_str());
             }
         }
-        if (moeda(N, "QUANT_VOLUMES_TRANSP") > Currency()) {
+        if (!NFCe && moeda(N, "QUANT_VOLUMES_TRANSP") > Currency()) {
             TVolCollectionItem& v = tr.Vol.New();
             v.qVol = static_cast<int>(moeda(N, "QUANT_VOLUMES_TRANSP").ToDouble());
             v.esp = texto(N, "ESPECIE_VOLUMES_TRANSP");
@@ -989,9 +1017,12 @@ void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& s
         }
     }
 
-    // Payments.
+    // Payments: a return, complement or adjustment carries none ("90 - Sem
+    // pagamento", as the layout asks); a single row follows the note's total.
     Currency troco;
-    for (dstPagamentos.First(); !dstPagamentos.Eof(); dstPagamentos.Next()) {
+    const bool semPagamento = FinalidadeSemPagamento();
+    if (!semPagamento) AcompanharPagamentos();
+    for (dstPagamentos.First(); !semPagamento && !dstPagamentos.Eof(); dstPagamentos.Next()) {
         TDataSet& pg = dstPagamentos;
         troco += moeda(pg, "VALOR_TROCO");
         TpagCollectionItem& d = nfe.pag.New();
@@ -1016,7 +1047,7 @@ void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& s
         }
     }
     nfe.pag.vTroco = troco;
-    if (!NFCe && layout4 && dstPagamentos.IsEmpty()) {
+    if (!NFCe && layout4 && (semPagamento || dstPagamentos.IsEmpty())) {
         nfe.pag.New().tPag = codigo(StrParaFormaPagamento, "90", "tPag");
     }
 

@@ -49,6 +49,26 @@ Currency TDMNotasFiscais::TotalParcelas() {
 
 bool TDMNotasFiscais::ParcelasConferem() { return TotalParcelas() == Moeda(TabelaPrincipal, "VALOR_TOTAL_NOTA"); }
 
+bool TDMNotasFiscais::FinalidadeSemPagamento() {
+    const int f = TabelaPrincipal.FieldByName("NFE_FINALIDADE")->AsInteger();
+    return f == 2 || f == 3 || f == 4;
+}
+
+void TDMNotasFiscais::AcompanharPagamentos() {
+    if (!db::InEditModes(TabelaPrincipal.State()) || !dstPagamentos.Active() || FinalidadeSemPagamento()) return;
+    int linhas = 0;
+    PercorrerLinhas(dstPagamentos, [&] { ++linhas; });
+    if (linhas != 1) return;
+    dstPagamentos.First();
+    const Currency total = Moeda(TabelaPrincipal, "VALOR_TOTAL_NOTA");
+    // What was paid less the change given is what the note must total.
+    if (Moeda(dstPagamentos, "VALOR") - Moeda(dstPagamentos, "VALOR_TROCO") == total) return;
+    dstPagamentos.Edit();
+    dstPagamentos.FieldByName("VALOR")->SetAsCurrency(total);
+    dstPagamentos.FieldByName("VALOR_TROCO")->SetAsCurrency(Currency());
+    dstPagamentos.Post();
+}
+
 void TDMNotasFiscais::RecalcularTotais() {
     if (!db::InEditModes(TabelaPrincipal.State()) || FPassagemItens) return;
     TMarca marca(FRecalculandoTotais);
@@ -139,6 +159,7 @@ void TDMNotasFiscais::RecalcularTotais() {
     p.COFINS = Moeda(N, "VALOR_TOTAL_COFINS");
     p.Importacao = importacao;
     N.FieldByName("VALOR_TOTAL_NOTA")->SetAsCurrency(TotalNota(p));
+    AcompanharPagamentos();
 }
 
 void TDMNotasFiscais::RateioValor(const char* CampoCabecalho, const char* CampoItem, bool LimitarAoTotal,

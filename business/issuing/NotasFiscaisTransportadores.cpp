@@ -157,7 +157,7 @@ void TDMNotasFiscais::EnviarEventoAtorInteressado() {
     inf.chNFe = chave;
     inf.SetcOrgao(std::stoi(chave.substr(0, 2)));
     inf.CNPJ = ExtrairCNPJCPFChave(chave);
-    inf.dhEvento = rtl::Now();
+    inf.dhEvento = AgoraParaOrgao(inf.cOrgao());
     bool ok = false;
     inf.tpEvento = StrParaTipoEventoNFe(ok, "110150");
     inf.nSeqEvento = sequencia;

@@ -12,11 +12,13 @@
 #include "common/Progresso.h"
 #include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/cte/REZoCTe.h"
 #include "fiscal/cte/REZoCTeConfiguracoes.h"
 #include "fiscal/cte/REZoCTeConhecimentos.h"
 #include "fiscal/cte/REZoCTeWebServices.h"
 #include "fiscal/cte/pcteEventoCTe.h"
+#include "fiscal/dfe/DocumentoRecebido.h"
 #include "fiscal/dfe/REZoException.h"
 #include "fiscal/dfe/pcnDistDFeInt.h"
 #include "fiscal/mdfe/REZoMDFe.h"
@@ -384,6 +386,28 @@ bool TDFeDestinados::IncluirEventoDFe(const std::string& Chave, TpcnTpEvento Tip
     }
 }
 
+bool TDFeDestinados::documentoAceito(const TdocZipCollectionItem& Pacote, int64_t NSU) {
+    const TTipoDocumentoRecebido* tipo = nullptr;
+    static constexpr TTipoDocumentoRecebido DocumentoCTeOS{"CTeOS", "infCte", "protCTe", "chCTe", "CTe"};
+    switch (Pacote.schema) {
+        case schprocNFe: tipo = &DocumentoNFe; break;
+        case schprocCTe: tipo = &DocumentoCTe; break;
+        case schprocCTeOS: tipo = &DocumentoCTeOS; break;
+        case schprocMDFe: tipo = &DocumentoMDFe; break;
+        default: return true;
+    }
+    try {
+        // Read once, its signature verified on the very element that is read,
+        // whether it came from the service or from a saved answer.
+        const TDocumentoRecebido r = VerificarDocumentoRecebido(Pacote.XML, *tipo);
+        if (!r.AssinaturaValida) throw EREZoDFeException("Documento fiscal recusado: " + r.ErroAssinatura);
+        return true;
+    } catch (const std::exception& e) {
+        Log(rtl::Format("[E] DistribuicaoDFe [%s, %s]: %s", {Pacote.resDFe.chDFe, std::to_string(NSU), e.what()}));
+        return false;
+    }
+}
+
 bool TDFeDestinados::ProcessarDocZip(const TdocZipCollection& Pacotes, const std::string& CNPJ) {
     const std::string documento = rtl::SomenteNumeros(CNPJ);
     bool ok = true;
@@ -393,6 +417,7 @@ bool TDFeDestinados::ProcessarDocZip(const TdocZipCollection& Pacotes, const std
         switch (p.schema) {
             case schresNFe:
             case schprocNFe: {
+                if (p.schema == schprocNFe && !documentoAceito(p, nsu)) break;
                 const TresDFe& r = p.resDFe;
                 TDFeDestinado d;
                 d.Chave = r.chDFe;
@@ -531,6 +556,7 @@ bool TDFeDestinados::processarTransporte(const TRetDistDFeInt& r, const std::str
                                             : p.schema == schprocCTe || p.schema == schprocCTeOS ||
                                                   p.schema == schprocGTVe;
         if (documentoCompleto) {
+            if (!documentoAceito(p, nsu)) continue;
             bool daEmpresa = false;
             try {
                 if (MDFe) {
@@ -758,7 +784,9 @@ int TDFeDestinados::ManifestarDFe(const std::string& Chave, TManifestacaoDFe Tip
     ev.SetcOrgao(91);
     ev.chNFe = Chave;
     ev.CNPJ = CNPJEmpresa();
-    ev.dhEvento = DataHoraServidor(FBancoDados);
+    // The server's clock on the clock of the authority the event goes to.
+    ev.dhEvento = DataHoraNoFuso(DataHoraServidor(FBancoDados), UFDoOrgao(ev.cOrgao()),
+                                 nfe.Configuracoes().WebServices().TimeZoneConf);
     ev.tpEvento = EventoDaManifestacao(Tipo);
     ev.versaoEvento = "1.00";
     ev.detEvento.xJust = Texto;
@@ -805,7 +833,8 @@ int TDFeDestinados::EnviarManifestacaoCTe(const std::string& Chave, TManifestaca
     ev.SetcOrgao(uf);
     ev.chCTe = Chave;
     ev.CNPJ = CNPJEmpresa();
-    ev.dhEvento = DataHoraServidor(FBancoDados);
+    ev.dhEvento = DataHoraNoFuso(DataHoraServidor(FBancoDados), UFDoOrgao(ev.cOrgao()),
+                                 cte.Configuracoes().WebServices().TimeZoneConf);
     ev.tpEvento = Tipo == TManifestacaoDFe::Desacordo ? tePrestDesacordo : teCancPrestDesacordo;
     ev.detEvento.xOBS = Texto;
     // Sent to the state of the key, the station's state back afterwards.
@@ -950,6 +979,7 @@ bool TDFeDestinados::BaixarNFe(const std::string& Chave, int& CStat, std::string
     CStat = r.cStat;
     Motivo = r.xMotivo;
     if (r.cStat != 138 || r.docZip.Count() == 0 || r.docZip[0].schema != schprocNFe) return false;
+    if (!documentoAceito(r.docZip[0], rtl::StrToInt64Def(rtl::Trim(r.docZip[0].NSU), 0))) return false;
     AtualizarXMLDFeDestinado(chave, r.docZip[0].XML);
     return true;
 }
@@ -963,21 +993,6 @@ void TDFeDestinados::ProcessarArquivoDistribuicao(const std::string& Arquivo) {
         r.LerXml();
     } catch (const std::exception& e) {
         throw rtl::Exception("Arquivo de retorno da distribuição de DF-e inválido: " + Arquivo + "\r\n" + e.what());
-    }
-    TNotasFiscais& notas = NFE().NotasFiscais();
-    for (int i = 0; i < r.docZip.Count(); ++i) {
-        TdocZipCollectionItem& p = r.docZip[i];
-        if (p.schema != schprocNFe) continue;
-        std::string erros;
-        bool assinada = false;
-        notas.Clear();
-        try {
-            assinada = notas.LoadFromString(p.XML) && notas.VerificarAssinatura(erros);
-        } catch (const std::exception&) {
-            assinada = false;
-        }
-        notas.Clear();
-        if (!assinada) p.schema = schresNFe;
     }
     ProcessarDocZip(r.docZip, CNPJEmpresa());
 }

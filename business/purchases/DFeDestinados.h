@@ -94,7 +94,11 @@ public:
     // One NF-e by its access key, stored as it comes.
     void DistribuicaoDFePorChave(const std::string& Chave, bool Interativo);
     // The packages of an NF-e answer, in order; false when a row or an event
-    // could not be written (logged; the rest is still stored).
+    // could not be written (logged; the rest is still stored). A full
+    // document that its one reading refuses (VerificarDocumentoRecebido: a
+    // second NFe, a processing instruction, a protocol of another signature,
+    // a signature that does not verify) is logged with its key and NSU and
+    // not stored; it can still be fetched by its key.
     bool ProcessarDocZip(const TdocZipCollection& Pacotes, const std::string& CNPJ);
     // The row, on a transaction of its own; false when it failed (logged).
     bool SalvarDFeDestinado(const TDFeDestinado& D);
@@ -173,6 +177,9 @@ private:
     // The rows and events of a CT-e or MDF-e answer; false when one could not
     // be written.
     bool processarTransporte(const TRetDistDFeInt& r, const std::string& CNPJ, bool MDFe);
+    // Whether the package's full document passes its reading's checks
+    // (logged when not).
+    bool documentoAceito(const TdocZipCollectionItem& Pacote, int64_t NSU);
     // A 137: stored, logged and, interactive, told.
     void nadaEncontrado(int Modelo, const std::string& CNPJ, const std::string& Motivo, bool Interativo);
     // The catch-up by NSU after a 656, from Primeiro to at most Primeiro + 19.

@@ -88,16 +88,18 @@ std::string ResNFe(int n, const char* situacao = "1") {
            "</dhRecbto><nProt>135260000000001</nProt><cSitNFe>" + situacao + "</cSitNFe></resNFe>";
 }
 
-// The full document, to the company or (outra) to someone else.
+// The full document, to the company or (outra) to someone else, signed by
+// the supplier, its protocol carrying the digest.
 std::string ProcNFe(int n, bool outra = false) {
     const std::string chave = ChaveNFe(n);
-    return std::string("<nfeProc xmlns=\"") + NS + "\" versao=\"4.00\"><NFe><infNFe Id=\"NFe" + chave +
+    return teste::Reassinar(std::string("<nfeProc xmlns=\"") + NS + "\" versao=\"4.00\"><NFe><infNFe Id=\"NFe" + chave +
            "\" versao=\"4.00\"><ide><dhEmi>2026-12-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF></ide><emit><CNPJ>"
            "12345678000195</CNPJ><xNome>FORNECEDOR COMPLETO</xNome><IE>110042490114</IE></emit><dest><CNPJ>" +
            (outra ? "99888777000166" : CNPJEmpresa) + "</CNPJ></dest><total><ICMSTot><vNF>99.90</vNF></ICMSTot>"
            "</total></infNFe></NFe><protNFe versao=\"4.00\"><infProt><chNFe>" + chave +
            "</chNFe><dhRecbto>2026-12-10T10:00:05-03:00</dhRecbto><nProt>135260000000002</nProt><digVal>"
-           "AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal><cStat>100</cStat></infProt></protNFe></nfeProc>";
+           "AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal><cStat>100</cStat></infProt></protNFe></nfeProc>",
+                            teste::CertificadoFornecedor());
 }
 
 std::string Cancelamento(int n) {
@@ -396,6 +398,20 @@ TEST_F(DistribuicaoDFe, BadInputMovesNothing) {
     EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 1u);
 }
 
+// A transport document alone, signed by its issuer, under the authority's
+// protocol of its key and digest ("cte": cteProc, protCTe, chCTe).
+std::string Autorizado(const std::string& modelo, const std::string& versao, const char* documento,
+                       const char* informacoes, const std::string& doc, const std::string& chave) {
+    const std::string m = documento;   // CTe, MDFe
+    return teste::Reassinar("<" + modelo + "Proc xmlns=\"http://www.portalfiscal.inf.br/" + modelo + "\" versao=\"" +
+                                versao + "\">" + doc + "<prot" + m + " versao=\"" + versao +
+                                "\"><infProt><tpAmb>1</tpAmb><verAplic>SP</verAplic><ch" + m + ">" + chave + "</ch" + m +
+                                "><dhRecbto>2026-12-10T10:00:05-03:00</dhRecbto><nProt>135260000000009</nProt><digVal>"
+                                "AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal><cStat>100</cStat><xMotivo>Autorizado</xMotivo>"
+                                "</infProt></prot" + m + "></" + modelo + "Proc>",
+                            teste::CertificadoFornecedor(), documento, informacoes);
+}
+
 // The CT-e queue: the CT-e of which the company is the issuer or the taker
 // is addressed to it; the NSU stored after the rows.
 TEST_F(DistribuicaoDFe, TheCTeQueueStoresItsDocuments) {
@@ -410,12 +426,10 @@ TEST_F(DistribuicaoDFe, TheCTeQueueStoresItsDocuments) {
         d.CTe().emit.CNPJ = emitente;
         gerador.Conhecimentos().GerarCTe();
         std::string x = d.XMLOriginal();
-        if (x.rfind("<?xml", 0) == 0) x = x.substr(x.find("?>") + 2);
-        return "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\">" + x +
-               "<protCTe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><verAplic>SP</verAplic><chCTe>" + d.NumID() +
-               "</chCTe><dhRecbto>2026-12-10T10:00:05-03:00</dhRecbto><nProt>135260000000009</nProt><digVal>"
-               "AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal><cStat>100</cStat><xMotivo>Autorizado</xMotivo></infProt>"
-               "</protCTe></cteProc>";
+        // The document alone (the writer wraps it with the protocol of its
+        // sample), under the authority's protocol of its key and digest.
+        x = x.substr(x.find("<CTe"), x.find("</CTe>") + 6 - x.find("<CTe"));
+        return Autorizado("cte", "4.00", "CTe", "infCte", x, d.NumID());
     };
     const std::string propria = proc(1, CNPJEmpresa), alheia = proc(2, "99888777000166");
     transporte.Distribuicao({{"procCTe_v4.00.xsd", propria}, {"procCTe_v4.00.xsd", alheia}});
@@ -507,11 +521,7 @@ TEST_F(DistribuicaoDFe, TheMDFeQueueStoresItsDocuments) {
         gerador.Manifestos().GerarMDFe();
         std::string x = d.XMLOriginal();
         if (x.rfind("<?xml", 0) == 0) x = x.substr(x.find("?>") + 2);
-        return "<mdfeProc xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\">" + x +
-               "<protMDFe versao=\"3.00\"><infProt><tpAmb>1</tpAmb><verAplic>RS</verAplic><chMDFe>" + d.NumID() +
-               "</chMDFe><dhRecbto>2026-12-10T10:00:05-03:00</dhRecbto><nProt>935260000000009</nProt><digVal>"
-               "AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal><cStat>100</cStat><xMotivo>Autorizado</xMotivo></infProt>"
-               "</protMDFe></mdfeProc>";
+        return Autorizado("mdfe", "3.00", "MDFe", "infMDFe", x, d.NumID());
     };
     const std::string contratada = proc(1, true), alheia = proc(2, false);
     autoridadeMDFe.Distribuicao({{"procMDFe_v3.00.xsd", contratada}, {"procMDFe_v3.00.xsd", alheia}});
@@ -905,27 +915,56 @@ TEST_F(EntradaDFe, ANoteIsLinkedToAStoredEntry) {
                    "delete from NOTASFISCAIS where ID_NOTAFISCAL = -91"});
 }
 
-// A saved distribution answer: the signed document in full, a tampered one
-// as a summary only; a file that is no answer, or whose package does not
-// unzip, stores nothing.
+// A saved distribution answer: the signed document in full; a tampered one,
+// one with a forged note before the signed one (as it is or inside a
+// processing instruction) and one whose protocol carries another digest are
+// not stored at all (their summary data would be the forgery's); a file that
+// is no answer, or whose package does not unzip, stores nothing.
 TEST_F(EntradaDFe, ASavedAnswerKeepsOnlySignedDocumentsInFull) {
     TNFe outra;
     teste::Nota(outra, 4002);
     std::string alterada = teste::NFeProc(outra, teste::CertificadoFornecedor());
     const size_t i = alterada.find("<xProd>");
     alterada.insert(i + 7, "X");
+    std::vector<std::pair<std::string, std::string>> recusadas;
+    for (int n = 4003; n <= 4005; ++n) {
+        TNFe f;
+        teste::Nota(f, n);
+        const std::string assinada = teste::NFeProc(f, teste::CertificadoFornecedor());
+        recusadas.push_back({f.infNFe.ID(), n == 4005 ? teste::Trocar(assinada, f.signature.DigestValue,
+                                                                      "AAAAAAAAAAAAAAAAAAAAAAAAAAA=", "<digVal>")
+                                                      : teste::NotaForjadaAntes(assinada, n == 4004)});
+    }
     const std::string arquivo = ambiente.pasta + "/resposta-dist-dfe.xml";
     xml::teste::GravarArquivo(arquivo, teste::RespostaDistribuicao(NS, {{"procNFe_v4.00.xsd", proc},
                                                                         {"procNFe_v4.00.xsd", alterada},
+                                                                        {"procNFe_v4.00.xsd", recusadas[0].second},
+                                                                        {"procNFe_v4.00.xsd", recusadas[1].second},
+                                                                        {"procNFe_v4.00.xsd", recusadas[2].second},
                                                                         {"resNFe_v1.01.xsd", ResNFe(3)}}));
     dm->DFeDestinados().ProcessarArquivoDistribuicao(arquivo);
-    EXPECT_EQ(Valor("select SITUACAO_INCLUSAO || '|' || iif(XML_DFE is null, 'N', 'S') from DFE_DESTINADOS where "
-                    "CHAVE_DFE = '" + chave + "'"),
-              "3|S");
-    EXPECT_EQ(Valor("select SITUACAO_INCLUSAO || '|' || iif(XML_DFE is null, 'N', 'S') from DFE_DESTINADOS where "
+    EXPECT_EQ(Valor("select SITUACAO_INCLUSAO || '|' || iif(XML_DFE is null, 'N', 'S') || '|' || "
+                    "cast(VALOR_TOTAL * 100 as integer) from DFE_DESTINADOS where CHAVE_DFE = '" + chave + "'"),
+              "3|S|" + std::to_string(nfe.Total.ICMSTot.vNF.Raw() / 100));
+    for (const std::string& k : {outra.infNFe.ID(), recusadas[0].first, recusadas[1].first, recusadas[2].first})
+        EXPECT_EQ(Valor("select count(*) from DFE_DESTINADOS where CHAVE_DFE = '" + k + "'"), "0") << k;
+    EXPECT_EQ(Linhas(), 2);
+    // The same forgeries and the tampered note from the service itself:
+    // refused by their structure or their signature, the NSU moving past
+    // them; the sound note is still fetched by its key.
+    Executar(*bd, {"delete from DFE_DESTINADOS"});
+    TPacotes pacotes{{"procNFe_v4.00.xsd", ProcNFe(7)}, {"procNFe_v4.00.xsd", alterada}};
+    for (int k = 0; k < 3; ++k) pacotes.push_back({"procNFe_v4.00.xsd", recusadas[static_cast<size_t>(k)].second});
+    autoridade.Enfileirar(CNPJEmpresa, pacotes);
+    dm->DFeDestinados().DistribuicaoDFe(55, false);
+    EXPECT_EQ(Valor("select count(*) from DFE_DESTINADOS where CHAVE_DFE = '" + ChaveNFe(7) + "'"), "1");
+    EXPECT_EQ(Linhas(), 1);
+    EXPECT_EQ(dm->DFeDestinados().GetUltimoNSU(55), static_cast<int64_t>(pacotes.size()));
+    autoridade.Enfileirar(CNPJEmpresa, {{"procNFe_v4.00.xsd", teste::NFeProc(outra, teste::CertificadoFornecedor())}});
+    dm->DFeDestinados().DistribuicaoDFePorChave(outra.infNFe.ID(), false);
+    EXPECT_EQ(Valor("select iif(XML_DFE containing '<xProd>X', 'forjada', 'assinada') from DFE_DESTINADOS where "
                     "CHAVE_DFE = '" + outra.infNFe.ID() + "'"),
-              "0|N");
-    EXPECT_EQ(Linhas(), 3);
+              "assinada");
 
     Executar(*bd, {"delete from DFE_DESTINADOS"});
     const std::string ruim = ambiente.pasta + "/ruim-dist-dfe.xml";
@@ -1036,6 +1075,8 @@ protected:
             for (const char* data : {"2026-12-10T", "2026-12-15T"})
                 for (size_t i = p.second.find(data); i != std::string::npos; i = p.second.find(data, i + 1))
                     p.second.replace(i, 10, hoje);
+        // The full document signed again on its new dates.
+        pacotes.back().second = teste::Reassinar(pacotes.back().second, teste::CertificadoFornecedor());
         ambiente.autoridade.Enfileirar(CNPJEmpresa, pacotes);
         TDFeDestinados(bd).DistribuicaoDFe(55, false);
     }

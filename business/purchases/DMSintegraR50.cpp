@@ -877,7 +877,8 @@ void TDMSintegraR50::Recalcular(ui::TProgressBar* ProgressBar) {
         if (frt) contabil += moeda(it, "VALOR_FRETE");
         if (seg) contabil += moeda(it, "VALOR_SEGURO");
         if (dsp) contabil += moeda(it, "VALOR_DESPESAS");
-        if (icm) contabil += moeda(it, "VALOR_ICMS_ST") + moeda(it, "VALOR_ICMS_MONO_RETEN");
+        // The FCP of the ST with it: the note's total carries both.
+        if (icm) contabil += moeda(it, "VALOR_ICMS_ST") + moeda(it, "VALOR_ICMS_FCP_ST") + moeda(it, "VALOR_ICMS_MONO_RETEN");
         if (ipi) contabil += moeda(it, "VALOR_IPI");
         if (des) contabil -= moeda(it, "VALOR_DESON_ICMS");
         if (out) contabil += moeda(it, "VALOR_OUTROS");
@@ -916,6 +917,20 @@ void TDMSintegraR50::Recalcular(ui::TProgressBar* ProgressBar) {
                 r54("CST_PIS")->SetAsString(cstEntrada("pis", p.PIS));
                 r54("CST_COFINS")->SetAsString(cstEntrada("cofins", p.COFINS));
             }
+        }
+        // The ST and the IPI the accounting value carries are the row's too,
+        // as the document gives them: without them the row's value would
+        // not be its items' value plus its taxes (the tax files' analytic
+        // lines are checked so).
+        const Currency st = moeda(it, "VALOR_ICMS_ST") + moeda(it, "VALOR_ICMS_FCP_ST") + moeda(it, "VALOR_ICMS_MONO_RETEN");
+        if (icm && st > Currency()) {
+            r54("BASECALC_ICMS_SUBST")->SetAsCurrency(moeda(it, "BASECALC_ICMS_ST"));
+            if (s != "15") r54("ALIQUOTA_ST")->SetAsFloat(item("ALIQ_ICMS_ST")->AsFloat());
+            r54("VALOR_ICMS_SUBST")->SetAsCurrency(st);
+        }
+        if (ipi && moeda(it, "VALOR_IPI") > Currency()) {
+            r54("BASECALC_IPI")->SetAsCurrency(moeda(it, "BASECALC_IPI"));
+            r54("VALOR_IPI")->SetAsCurrency(moeda(it, "VALOR_IPI"));
         }
         dstR54.Post();
         if (AntesEditarItem) AntesEditarItem();

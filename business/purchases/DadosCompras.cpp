@@ -148,7 +148,8 @@ std::string TDMCompras::GetSQLPrincipal() {
            "CP.DESON_ICMS, CP.VALOR_ICMS_DIFAL, CP.RETENCAO, CP.OBSERVACOES, CP.TRANSPORTADOR,\n"
            "PET.NOME_RAZAOSOCIAL NOME_TRANSPORTADOR, CP.AD_ICM_TNOTA, CP.AD_DSC_TNOTA, CP.AD_FRT_TNOTA, CP.AD_DSP_TNOTA,\n"
            "CP.AD_OUT_TNOTA, CP.AD_SEG_TNOTA, CP.AD_IPI_TNOTA, CP.AD_DESON_ICMS_TNOTA, CP.ID_R50M, CP.ID_NOTAFISCAL,\n"
-           "NF.NUMERO NOTAFISCAL_ENTRADA, DI.NUMERO NUMERO_DI, CP.CHAVE_DFE, CP.MODULO_ORIGEM, CP.LANCAMENTO_ORIGEM\n"
+           "NF.NUMERO NOTAFISCAL_ENTRADA, DI.NUMERO NUMERO_DI, CP.CHAVE_DFE, CP.MODULO_ORIGEM, CP.LANCAMENTO_ORIGEM,\n"
+           "CP.TOTAL_NOTA\n"
            "from COMPRAS CP\n"
            "inner join PESSOAS FO on (FO.CODIGO = CP.FORNECEDOR)\n"
            "left join ENDERECOS EN on (EN.ID = FO.ENDERECO)\n"
@@ -317,6 +318,9 @@ void TDMCompras::definirCabecalho() {
         TabelaPrincipal.FieldByName("SERIE")->SetAsString(std::to_string(serie));
         TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(std::stoi(k.substr(25, 9)));
     };
+    // The note's total as stored for the reports and lists that read it: the
+    // calculated TOTALNOTA, written at every save.
+    campo("TOTAL_NOTA", TFieldType::ftBCD, 4, "Total da nota R$", "CP.TOTAL_NOTA")->DisplayFormat = ",0.00";
     campo("MODULO_ORIGEM", TFieldType::ftString, 30, "Módulo de origem", "CP.MODULO_ORIGEM")->ReadOnly = true;
     campo("LANCAMENTO_ORIGEM", TFieldType::ftString, 30, "Lançamento de origem", "CP.LANCAMENTO_ORIGEM")->ReadOnly = true;
     db::TField* tg = t.AddField("TOTALGERAL", TFieldType::ftBCD, 4, db::TFieldKind::fkCalculated);
@@ -347,7 +351,7 @@ void TDMCompras::definirCabecalho() {
                                         "DESON_ICMS", "VALOR_ICMS_DIFAL", "RETENCAO",    "OBSERVACOES",
                                         "TRANSPORTADOR", "AD_ICM_TNOTA", "AD_DSC_TNOTA", "AD_FRT_TNOTA",
                                         "AD_DSP_TNOTA", "AD_OUT_TNOTA", "AD_SEG_TNOTA",  "AD_IPI_TNOTA",
-                                        "AD_DESON_ICMS_TNOTA", "ID_R50M", "CHAVE_DFE"};
+                                        "AD_DESON_ICMS_TNOTA", "ID_R50M", "CHAVE_DFE", "TOTAL_NOTA"};
     DefinirSQLAtualizacao(t, "COMPRAS", colunas, {"NUMPEDIDO"}, GetSQLPrincipal() + "\nwhere CP.NUMPEDIDO = :NUMPEDIDO");
     t.GeneratorField.Generator = "GEN_COMPRA_NUMPEDIDO";
     t.GeneratorField.Field = "NUMPEDIDO";
@@ -1016,6 +1020,7 @@ void TDMCompras::AntesGravar(bool& Cancelar) {
         for (const char* f : {"VALOR_ICMS", "VALOR_IPI", "DESON_ICMS"}) t.FieldByName(f)->SetAsCurrency(Currency());
     }
     DistribuirResiduoRetencao();
+    t.FieldByName("TOTAL_NOTA")->SetAsCurrency(t.FieldByName("TOTALNOTA")->AsCurrency());
     if (dstImportacao.Active() && !dstImportacao.IsEmpty() && aparar(dstImportacao.FieldByName("NUMERO")->AsString()).empty()) {
         if (dstImportacao.State() == TDataSetState::dsInsert) dstImportacao.Cancel();
         else {
@@ -1045,6 +1050,12 @@ void TDMCompras::AntesGravar(bool& Cancelar) {
                     const char* campo = "PRODUTO";
                     if (aparar(produto).empty()) {
                         erro = rtl::Format("Produto não informado [Item: %d]", {item});
+                    } else if (TabelaDetalhe.FieldByName("CFOP")->IsNull() ||
+                               TabelaDetalhe.FieldByName("CFOP")->AsInteger() == 0) {
+                        // Required of every item: the fiscal books and files go by it.
+                        erro = rtl::Format("Informe o valor do campo '%s' [Item: %d]",
+                                           {TabelaDetalhe.FieldByName("CFOP")->DisplayLabel(), item});
+                        campo = "CFOP";
                     } else if (TabelaDetalhe.FieldByName("FATOR_UNIDADE")->AsFloat() == 0) {
                         erro = rtl::Format("Fator unitário não informado para o produto %s - %s [Item: %d]",
                                            {produto, descricao, item});
@@ -1119,10 +1130,28 @@ void TDMCompras::AntesGravar(bool& Cancelar) {
             }
         }
     }
-    // The fiscal records: none for an own note, checked for the others.
+    // The fiscal records: none for an own note, checked for the others. A
+    // document booked in the fiscal books (a third party's note of an entry
+    // that counts, with its model and number) without them gets them built
+    // as "Recalcular" builds them: the tax files read an entry through them
+    // alone, and one without them would be left out of every file.
     if (t.FieldByName("TIPO_NOTA_FISCAL")->AsInteger() == 0) {
         if (FSintegra) FSintegra->ExcluirRegistro();
-    } else if (FSintegra) {
+    } else {
+        if (EscrituraDadosFiscais() && !DadosFiscaisCompletos()) {
+            try {
+                RecalcularDadosFiscais();
+            } catch (const rtl::EAbort&) {
+                throw;
+            } catch (const std::exception& e) {
+                ui::MessageDlg(std::string("Os dados fiscais da entrada não puderam ser gerados:\r\n\r\n") + e.what(),
+                               ui::mtError, ui::mbOK);
+                Cancelar = true;
+                return;
+            }
+        }
+    }
+    if (t.FieldByName("TIPO_NOTA_FISCAL")->AsInteger() != 0 && FSintegra) {
         try {
             FSintegra->ValidarValores();
         } catch (const rtl::EAbort&) {
@@ -1136,6 +1165,46 @@ void TDMCompras::AntesGravar(bool& Cancelar) {
     // An empty stored-XML row of a new entry writes nothing.
     if (dstXML.Active() && dstXML.State() == TDataSetState::dsInsert && dstXML.FieldByName("XML_DFE")->IsNull())
         dstXML.Cancel();
+}
+
+bool TDMCompras::EscrituraDadosFiscais() {
+    db::TIBDataSet& t = TabelaPrincipal;
+    if (t.FieldByName("TIPO_NOTA_FISCAL")->AsInteger() != 1) return false;
+    if (aparar(t.FieldByName("MODELO")->AsString()).empty() || t.FieldByName("NOTAFISCAL")->AsInteger() <= 0)
+        return false;
+    if (!TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty()) return false;
+    const std::string tipo = t.FieldByName("TIPO")->AsString();
+    for (const char* c : {"CP", "CM", "RD", "CC", "EC", "ET", "RR", "DV", "BB"})
+        if (tipo == c) return true;
+    return false;
+}
+
+bool TDMCompras::DadosFiscaisCompletos() {
+    if (!FSintegra) return false;
+    TDMSintegraR50& r = *FSintegra;
+    if (!r.dstR50M.Active() || r.dstR50M.IsEmpty() || aparar(r.dstR50M.FieldByName("MODELO")->AsString()).empty())
+        return false;
+    if (!r.dstR50D.Active() || r.dstR50D.IsEmpty() || !r.dstR54.Active()) return false;
+    // Every item with its row among the record's.
+    std::vector<int> linhas;
+    {
+        SemControles sc(r.dstR54);
+        const db::TBookmark marca = r.dstR54.GetBookmark();
+        for (r.dstR54.First(); !r.dstR54.Eof(); r.dstR54.Next())
+            linhas.push_back(r.dstR54.FieldByName("ID_R54")->AsInteger());
+        if (r.dstR54.BookmarkValid(marca)) r.dstR54.GotoBookmark(marca);
+    }
+    bool completos = true;
+    SemControles sc(TabelaDetalhe);
+    percorrerItens([&] {
+        if (db::InEditModes(TabelaDetalhe.State())) TabelaDetalhe.Post();
+        for (TabelaDetalhe.First(); completos && !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {
+            const db::TField& id = *TabelaDetalhe.FieldByName("ID_R54");
+            completos = !id.IsNull() && std::find(linhas.begin(), linhas.end(), id.AsInteger()) != linhas.end();
+        }
+        TabelaDetalhe.First();
+    });
+    return completos;
 }
 
 void TDMCompras::AntesConfirmar() {

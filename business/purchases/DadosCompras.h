@@ -175,6 +175,9 @@ public:
     void PercentualTotalItem(const std::string& Campo, double Percentual);
     void PercentualTotalLiquidoItem(const std::string& Campo, double Percentual);
     int SugerirCFOP();
+    // The current item's CFOP by the entry CFOP rule, written when it differs
+    // (nothing while the item has no product or no CST).
+    void AtualizarCFOPItem();
     // F5 on an item's product columns: the product register's own search
     // (inactive products left out); the product chosen becomes the current
     // item's while the entry is edited.
@@ -247,10 +250,12 @@ public:
 
     // ---- The supplier's NF-e ----
     // Imports the NF-e of the file into the entry in edit (with ManterXML its
-    // text is kept in XML_DFE). Refusals raise before any field changes.
+    // bytes are kept in XML_DFE as they are). Refusals raise before any field
+    // changes.
     void ImportarXMLNFe(const std::string& Arquivo, bool ManterXML);
-    // The same from the NF-e's text; Origem names it in the messages.
-    void ImportarTextoNFe(std::string Texto, const std::string& Origem, bool ManterXML);
+    // The same from the NF-e's bytes (in any encoding an XML may carry);
+    // Origem names it in the messages.
+    void ImportarTextoNFe(const std::string& Recebido, const std::string& Origem, bool ManterXML);
     // Loads the entry's NF-e (stored XML, else the key's file in the data
     // folder) into the component.
     void CarregarNFeEntrada();
@@ -291,6 +296,11 @@ public:
     // transaction; their five data sets are saved first with the entry).
     TDMSintegraR50& SintegraR50();
     TDMSintegraR50* SintegraR50Criado() const { return FSintegra; }
+    // Whether the entry is a document of the fiscal books: a third party's
+    // note (model and number) of an entry type that counts, with items.
+    bool EscrituraDadosFiscais();
+    // Whether its record has a model, grid rows and a row for every item.
+    bool DadosFiscaisCompletos();
     // "&Recalcular" and "&Limpar" of the fiscal-data page.
     void RecalcularDadosFiscais(ui::TProgressBar* ProgressBar = nullptr);
     void LimparDadosFiscais();

@@ -11,9 +11,12 @@
 #include "common/Progresso.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "fiscal/dfe/DocumentoRecebido.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/nfe/ConfiguracaoNFe.h"
 #include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeConfiguracoes.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/UnitMCadastro.h"
@@ -26,6 +29,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Mask.h"
 #include "platform/xml/Certificate.h"
+#include "platform/xml/Xml.h"
 #include "registers/CidadesDados.h"
 #include "registers/ContatosDados.h"
 #include "registers/ContatosForm.h"
@@ -61,7 +65,16 @@ std::string cstDoCSOSN(const std::string& csosn) {
 }  // namespace
 
 TREZoNFe& TDMCompras::NFE() {
-    if (!FNFe) FNFe = std::make_unique<TREZoNFe>();
+    if (!FNFe) {
+        FNFe = std::make_unique<TREZoNFe>();
+        // The supplier's notes are validated against the configured schemas,
+        // as the issuing module's own ("{app}/Schemas/NFe" by default).
+        TConfiguracoesNFe& cfg = FNFe->Configuracoes();
+        TParametros par(FBancoDados);
+        cfg.Arquivos().SetPathSchemas(ExpandirCaminho(par.GetPathSchemasNFe()));
+        cfg.Geral().SetModeloDF(moNFe);
+        ConfigurarVersaoNFe(*FNFe, FBancoDados);
+    }
     return *FNFe;
 }
 
@@ -80,13 +93,13 @@ void TDMCompras::CarregarNFeEntrada() {
     NFE().NotasFiscais().Clear();
     try {
         if (!xml.empty()) {
-            NFE().NotasFiscais().LoadFromString(xml);
+            NFE().NotasFiscais().LoadFromString(xml::TextoXmlEmUtf8(xml));
             return;
         }
         const std::string arquivo = ArquivoXMLDaChave(TabelaPrincipal.FieldByName("CHAVE_DFE")->AsString());
         if (!arquivo.empty() && rtl::FileExists(arquivo)) {
             FCaminhoXML = arquivo;
-            NFE().NotasFiscais().LoadFromFile(arquivo);
+            NFE().NotasFiscais().LoadFromString(xml::TextoXmlEmUtf8(rtl::ReadFileBytes(arquivo)));
         }
     } catch (const std::exception&) {
         // An unreadable stored XML only leaves the items without its data.
@@ -99,7 +112,7 @@ void TDMCompras::ImportarXMLNFe(const std::string& Arquivo, bool ManterXML) {
     ImportarTextoNFe(rtl::ReadFileBytes(Arquivo), Arquivo, ManterXML);
 }
 
-void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo, bool ManterXML) {
+void TDMCompras::ImportarTextoNFe(const std::string& Recebido, const std::string& Arquivo, bool ManterXML) {
     if (!EmEdicao()) return;
     // A query that cannot be made leaves the signature unconfirmed.
     const auto digestAutorizado = [this](const std::string& Chave, const std::string& Digest) {
@@ -116,40 +129,61 @@ void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo,
     const bool creditoSN = LerConfiguracaoBool("impostos.usar_creditos_sn", false, true, FBancoDados);
 
     // ---- Checks: nothing of the entry changes before they pass ----
-    if (texto.find("<?xml") == std::string::npos) texto = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + texto;
+    // The bytes received are what is kept; they are read in the encoding
+    // they carry (a byte-order mark, the declaration's), as UTF-8 text with
+    // the same characters, so the signature is checked on what was signed.
+    std::string texto;
+    // One parse: the document's structure, its signature and its protocol;
+    // the reader then takes the values of the very infNFe that is signed.
+    TDocumentoRecebido recebido;
+    try {
+        texto = xml::TextoXmlEmUtf8(Recebido);
+        recebido = VerificarDocumentoRecebido(texto, DocumentoNFe);
+    } catch (const std::exception& e) {
+        throw rtl::Exception(rtl::Format("Arquivo XML da NF-e inválido: %s\r\n%s", {Arquivo, std::string(e.what())}));
+    }
     TNotasFiscais& notas = NFE().NotasFiscais();
     notas.Clear();
     try {
-        if (!notas.LoadFromString(texto)) throw rtl::Exception("nenhuma NF-e no arquivo");
+        if (!notas.LoadFromString(texto) || notas.Count() != 1) throw rtl::Exception("nenhuma NF-e no arquivo");
     } catch (const std::exception& e) {
         notas.Clear();
         throw rtl::Exception(rtl::Format("Arquivo XML da NF-e inválido: %s\r\n%s", {Arquivo, std::string(e.what())}));
     }
     NotaFiscal& nota = notas.Items(0);
     TNFe& nfe = nota.NFe();
-    const std::string chave = nfe.infNFe.ID();
-    if (rtl::Trim(nfe.procNFe.chNFe).empty() || chave.size() != 44) throw rtl::Exception("NF-e não processada. Não consta chave da NF-e");
-    // The protocol must be the one of the signed document.
-    if (nfe.procNFe.chNFe != chave)
-        throw rtl::Exception(rtl::Format("NF-e não processada. A chave do protocolo (%s) não é a da NF-e (%s)",
-                                         {nfe.procNFe.chNFe, chave}));
+    const std::string chave = recebido.Chave;
+    if (!recebido.TemProtocolo || recebido.ChaveProtocolo.empty() || nfe.infNFe.ID() != chave)
+        throw rtl::Exception("NF-e não processada. Não consta chave da NF-e");
     try {
         nota.Validar();
     } catch (const std::exception& e) {
-        if (ui::MessageDlg(std::string(e.what()) + "\r\n\r\nContinuar?", ui::mtConfirmation, ui::mbYesNo, ui::mbNo) !=
+        if (ui::MessageDlg(std::string(e.what()) + "\r\n\r\nContinuar?", ui::mtConfirmation, ui::mbYesNo, ui::mbYes) !=
             ui::mrYes)
             return;
     }
-    std::string erros, mensagem;
-    bool assinaturaValida = notas.VerificarAssinatura(erros);
+    std::string mensagem;
+    bool assinaturaValida = recebido.AssinaturaValida;
+    bool autoridadeConfiavel = false;
     if (!assinaturaValida) {
-        mensagem = "Não foi possível validar a assinatura do documento.\r\nErros: " + erros;
+        mensagem = "Não foi possível validar a assinatura do documento.\r\nErros: " + recebido.ErroAssinatura;
     } else {
-        std::string cnpjCertificado, nomeCertificado;
+        std::string cnpjCertificado, nomeCertificado, validade, cadeia;
         try {
-            const xml::TCertificado cert = xml::TCertificado::CarregarPublico(nfe.signature.X509Certificate);
+            const xml::TCertificado cert = xml::TCertificado::CarregarPublico(recebido.X509Certificate);
             cnpjCertificado = digitos(cert.CNPJ());
             nomeCertificado = nomeDoCertificado(cert);
+            // Valid on the day the note was issued, by an authority the
+            // administrator trusts.
+            const int64_t emissao = rtl::DateTimeToUnix(nfe.Ide.dEmi);
+            if (emissao < cert.ValidoDeUnix() || emissao > cert.ValidoAteUnix())
+                validade = "Certificado fora da validade na emissão da NF-e (válido de " +
+                           rtl::FormatDateTime("dd/mm/yyyy", cert.ValidoDe()) + " a " +
+                           rtl::FormatDateTime("dd/mm/yyyy", cert.ValidoAte()) + ")";
+            std::string pasta;
+            LerConfiguracao("compras.pasta_autoridades_confiaveis", "", true, pasta, FBancoDados);
+            pasta = rtl::Trim(pasta);
+            autoridadeConfiavel = !pasta.empty() && cert.VerificarCadeia(ExpandirCaminho(pasta), emissao, cadeia);
         } catch (const std::exception&) {
             cnpjCertificado.clear();
         }
@@ -159,15 +193,19 @@ void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo,
                    "\r\nEmitente: " + FormatarCPFCNPJ(emitente) + " - " + nfe.Emit.xNome +
                    "\r\nValor da nota fiscal: " + rtl::FormatCurr(",0.00", nfe.Total.ICMSTot.vNF) +
                    "\r\n\r\nAssinado por: " + FormatarCPFCNPJ(cnpjCertificado) + " - " + nomeCertificado;
+        if (!validade.empty()) mensagem += "\r\n" + validade;
+        if (!autoridadeConfiavel)
+            mensagem += "\r\nAtenção: assinatura não verificada por uma autoridade confiável" +
+                        (cadeia.empty() ? std::string() : " (" + cadeia + ")");
         const std::string docChave = digitos(chave.substr(6, 14));
         assinaturaValida =
-            !cnpjCertificado.empty() &&
+            !cnpjCertificado.empty() && validade.empty() &&
             (emitente == cnpjCertificado ||
              (docChave.size() == 14 && emitente.size() == 14 && emitente.substr(0, 8) == cnpjCertificado.substr(0, 8)) ||
              // A note of a tax office ("avulsa"): its signer is the office,
              // or the authority's authorisation carries its digest.
              (!digitos(nfe.Avulsa.CNPJ).empty() &&
-              (digitos(nfe.Avulsa.CNPJ) == cnpjCertificado || digestAutorizado(chave, nfe.signature.DigestValue))));
+              (digitos(nfe.Avulsa.CNPJ) == cnpjCertificado || digestAutorizado(chave, recebido.DigestValue))));
     }
     if (!assinaturaValida) mensagem = rtl::Trim(mensagem) + "\r\n\r\nASSINATURA INVÁLIDA!";
     const int acao = LerConfiguracaoInt("compras.acao_validar_assinatura", 0, true, FBancoDados);
@@ -262,6 +300,15 @@ void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo,
             const TProd& p = det.Prod;
             const TICMS& icms = det.Imposto.ICMS;
             db::TIBDataSet& d = TabelaDetalhe;
+            // The commercial unit registered first: the product found by the
+            // supplier's code or the barcode takes the NF-e item's unit.
+            const std::string unidade = rtl::Copy(rtl::Trim(p.uCom), 1, 6);
+            bool existe = false;
+            ConsultarLinhas(
+                "select 1 from UNIDADES where UNIDADE = :U", [&](db::TIBSQL& q) { q.ParamByName("U")->SetAsString(unidade); },
+                [&](db::TIBSQL&) { existe = true; }, FBancoDados);
+            if (!existe)
+                executarNaTransacaoPropria("insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values (:U, :U, 1)", unidade);
             d.Append();
             AtribuirCalculado(*d.FieldByName("ITEM"), p.nItem > 0 ? p.nItem : i + 1);
             FMaiorItem = std::max(FMaiorItem, d.FieldByName("ITEM")->AsInteger());
@@ -287,13 +334,6 @@ void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo,
                 rtl::TFlagGuard calc(FCalculandoTotalItem);
                 rtl::TFlagGuard auto_(PreenchimentoAutomatico);
                 d.FieldByName("QUANT")->SetAsCurrency(p.qCom);
-                const std::string unidade = rtl::Copy(rtl::Trim(p.uCom), 1, 6);
-                bool existe = false;
-                ConsultarLinhas(
-                    "select 1 from UNIDADES where UNIDADE = :U", [&](db::TIBSQL& q) { q.ParamByName("U")->SetAsString(unidade); },
-                    [&](db::TIBSQL&) { existe = true; }, FBancoDados);
-                if (!existe)
-                    executarNaTransacaoPropria("insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values (:U, :U, 1)", unidade);
                 d.FieldByName("UNIDADE")->SetAsString(unidade);
                 if (!porCodigo && !d.FieldByName("PRODUTO")->IsNull() &&
                     iguaisSemCaixa(unidade, d.FieldByName("UNIDADE_PRODUTO")->AsString()))
@@ -330,6 +370,8 @@ void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo,
             m("BASECALC_IPI", det.Imposto.IPI.vBC);
             m("ALIQ_IPI", det.Imposto.IPI.pIPI);
             m("VALOR_IPI", det.Imposto.IPI.vIPI);
+            // The item's IPI rate is the note's (its fiscal record's IPI follows it).
+            if (det.Imposto.IPI.pIPI > Currency()) d.FieldByName("IPI")->SetAsCurrency(det.Imposto.IPI.pIPI);
             m("BASECALC_PIS", det.Imposto.PIS.vBC);
             m("ALIQ_PIS", det.Imposto.PIS.pPIS);
             m("VALOR_PIS", det.Imposto.PIS.vPIS);
@@ -371,6 +413,9 @@ void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo,
                 }
                 cst->OnValidate = validar;
             }
+            // The CFOP of entry follows the CST the item came to have, as
+            // the CST's own validation makes it.
+            AtualizarCFOPItem();
             if (!d.FieldByName("ICMS")->IsNull() && d.FieldByName("ICMS")->AsCurrency().IsZero())
                 d.FieldByName("ICMS")->Clear();
             d.Post();
@@ -388,7 +433,7 @@ void TDMCompras::ImportarTextoNFe(std::string texto, const std::string& Arquivo,
     }
     if (ManterXML) {
         EditarXML();
-        dstXML.FieldByName("XML_DFE")->SetAsString(texto);
+        dstXML.FieldByName("XML_DFE")->SetAsString(Recebido);
     }
 }
 
@@ -407,7 +452,10 @@ int TDMCompras::cadastrarFornecedor(const std::string& Documento, const std::fun
     t.FieldByName("TIPO_PESSOA")->SetAsString("M");
     t.FieldByName("CPF_CNPJ")->SetAsString(Documento);
     if (Preencher) Preencher(*pessoas);
-    AbrirFormCadastro(ClasseFormContatosDireta(), pessoas, true, true, true);
+    // The window, a new instance of its own, goes before its module: left
+    // hidden, an activation its window system still delivers (the import's
+    // progress window lets events through) would reach a freed module.
+    if (TFormMCadastro* f = AbrirFormCadastro(ClasseFormContatosDireta(), pessoas, true, true, true)) ui::Free(f);
     if (!t.Active() || t.IsEmpty() || t.State() != db::TDataSetState::dsBrowse ||
         digitos(t.FieldByName("CPF_CNPJ")->AsString()) != digitos(Documento))
         return 0;

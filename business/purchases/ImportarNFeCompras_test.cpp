@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "business/finance/ParcelarDialog.h"
 #include "business/products/ProdutosTeste.h"
 #include "business/purchases/DadosCompras.h"
 #include "business/purchases/NFeComprasTeste.h"
+#include "business/purchases/UnitCompras.h"
 #include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/pcnNFeW.h"
 #include "fiscal/nfe/pcnProcNFe.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
 #include "common/Funcoes.h"
+#include "common/Parametro.h"
 #include "common/Progresso.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -60,12 +67,14 @@ protected:
                            "'A', 0) matching (CODIGO)"});
         }
         Executar(*bd, {"delete from PAGAMENTOS", "delete from PAGAR", "delete from COMPRAS",
+                       // The schema folder as a new database has it (other tests of the program set one).
+                       "delete from CONFIGURACAO where NOME = 'nfe.path_schemas'",
                        "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
                        "('impostos.usar_credito_icms', 1, '1') matching (NOME)"});
         pasta = xml::teste::PastaTeste(std::string("compras/") +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        teste::InstalarEsquemasNFe(QUARV_PASTA_PROGRAMAS);
         dm = teste::NovoModulo<TDMCompras>(*bd);
-        dm->NFE().Configuracoes().Arquivos().SetPathSchemas(std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30");
     }
     void TearDown() override {
         dm.reset();
@@ -121,7 +130,16 @@ TEST_F(ImportacaoNFe, BadDocumentsAreRefusedBeforeTheEntryChanges) {
         {"alterada.xml", alterada, "ASSINATURA INVÁLIDA!"},
         {"semprotocolo.xml", NFeProc(semProtocolo, CertificadoFornecedor(), false),
          "NF-e não processada. Não consta chave da NF-e"},
-        {"outrachave.xml", protocoloAlheio, "A chave do protocolo"},
+        {"outrachave.xml", protocoloAlheio, "chave do protocolo de autorização"},
+        // A second note before the signed one, whose signature still
+        // verifies: as it is and inside a processing instruction.
+        {"forjada.xml", teste::NotaForjadaAntes(proc, false), "o XML contém mais de um elemento NFe"},
+        {"forjada-instrucao.xml", teste::NotaForjadaAntes(proc, true), "o XML contém uma instrução de processamento"},
+        // The protocol of another signature of the same key.
+        {"digval.xml", teste::Trocar(proc, boa.signature.DigestValue, "AAAAAAAAAAAAAAAAAAAAAAAAAAA=", "<digVal>"),
+         "o digVal do protocolo de autorização"},
+        {"dtd.xml", teste::Trocar(proc, "<nfeProc", "<!DOCTYPE nfeProc [<!ENTITY x \"4800.00\">]><nfeProc"),
+         "o XML contém uma DTD"},
     };
     dm->Novo();
     T("FORNECEDOR").SetAsInteger(7001);
@@ -431,8 +449,8 @@ TEST_F(ImportacaoNFe, ATypedKeyFindsOrRegistersItsSender) {
     dm->Desistir();
 }
 
-// The questions after a schema error and before an import default to No
-// (and No changes nothing); the signature setting is stored as 0. The file
+// The question after a schema error defaults to Yes and the one before an
+// import to No (No changes nothing); the signature setting is stored as 0. The file
 // named after an entry's key is only a 44-digit key in the data folder, and
 // it goes once the entry is committed, not when a save fails.
 TEST_F(ImportacaoNFe, TheQuestionsDefaultToNoAndTheKeysFileGoesOnlyAfterTheCommit) {
@@ -447,7 +465,7 @@ TEST_F(ImportacaoNFe, TheQuestionsDefaultToNoAndTheKeysFileGoesOnlyAfterTheCommi
     auto ultimoPadrao = [&] { return dialogs->Shown().back().Default; };
     dialogs->ExpectMessage("Continuar?", ui::mrNo);
     dm->ImportarXMLNFe(Gravar("esquema.xml", NFeProc(foraDoEsquema, CertificadoFornecedor())), true);
-    EXPECT_EQ(ultimoPadrao(), ui::mbNo);
+    EXPECT_EQ(ultimoPadrao(), ui::mbYes);
     dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrNo);
     dm->ImportarXMLNFe(Gravar("boa.xml", proc), true);
     EXPECT_EQ(ultimoPadrao(), ui::mbNo);
@@ -490,6 +508,224 @@ TEST_F(ImportacaoNFe, TheQuestionsDefaultToNoAndTheKeysFileGoesOnlyAfterTheCommi
     dm->dstParcelamento.Post();
     ASSERT_TRUE(dm->Gravar());
     EXPECT_FALSE(rtl::FileExists(arquivo)) << "committed: the file goes";
+}
+
+// Values the issuer's program wrote badly, signed as they are: refused with
+// the field named, nothing of the entry changed and nothing written.
+TEST_F(ImportacaoNFe, UnreadableAmountsAreRefusedWithTheirField) {
+    TNFe nfe;
+    Nota(nfe, 2101);
+    const std::string proc = NFeProc(nfe, CertificadoFornecedor());
+    struct Caso {
+        const char* tag;
+        const char* valor;
+    };
+    const Caso casos[] = {{"vNF", "0x10"},    {"vNF", "--1"},    {"vNF", "1.79e309"}, {"vNF", "-100.00"},
+                          {"qCom", "-2.0000"}, {"vUnCom", "1e5"}, {"vProd", "12,3,4x"}};
+    auto contagem = [&] {
+        return Texto("select (select count(*) from COMPRAS) || '|' || (select count(*) from UNIDADES) || '|' || "
+                     "(select count(*) from PESSOAS) from RDB$DATABASE");
+    };
+    const std::string antes = contagem();
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tag) + " " + c.valor);
+        const std::string abre = std::string("<") + c.tag + ">";
+        const size_t i = proc.find(abre) + abre.size();
+        std::string texto = proc;
+        texto.replace(i, proc.find('<', i) - i, c.valor);
+        try {
+            dm->ImportarXMLNFe(Gravar("valor.xml", teste::Reassinar(texto, CertificadoFornecedor())), true);
+            ADD_FAILURE() << "accepted";
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("Valor inválido em ") + c.tag + ": '" + c.valor + "'"),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(T("FORNECEDOR").AsInteger(), 7001);
+        EXPECT_TRUE(T("CHAVE_DFE").IsNull());
+        EXPECT_TRUE(dm->TabelaDetalhe.IsEmpty());
+    }
+    dm->Desistir();
+    EXPECT_EQ(contagem(), antes);
+}
+
+// The signer's certificate: valid on the issue date, and its chain checked
+// against the administrator's folder of trusted authorities; without one
+// that vouches for it the question says so and the user decides.
+TEST_F(ImportacaoNFe, TheSignersChainAndValidityAreChecked) {
+    TNFe nfe;
+    Nota(nfe, 2201);
+    const std::string arquivo = Gravar("cadeia.xml", NFeProc(nfe, CertificadoFornecedor()));
+    const std::string autoridades = pasta + "/autoridades";
+    rtl::ForceDirectories(autoridades);
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    auto perguntado = [&] { return dialogs->Shown().back().Text; };
+    // No folder (the default, written empty): the plain warning; No imports nothing.
+    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrNo);
+    dm->ImportarXMLNFe(arquivo, false);
+    EXPECT_NE(perguntado().find("assinatura não verificada por uma autoridade confiável"), std::string::npos);
+    EXPECT_EQ(perguntado().find("ASSINATURA INVÁLIDA!"), std::string::npos);
+    EXPECT_TRUE(T("CHAVE_DFE").IsNull());
+    EXPECT_EQ(Texto("select count(*) from CONFIGURACAO where NOME = 'compras.pasta_autoridades_confiaveis' and "
+                    "coalesce(VALOR, '') = ''"),
+              "1");
+    // A folder with another authority: still not vouched for.
+    xml::teste::TOpcoesCertificadoTeste o;
+    o.CommonName = "OUTRA AUTORIDADE";
+    o.Autoridade = true;
+    o.Serial = 95;
+    xml::teste::GravarArquivo(autoridades + "/outra.pem", xml::teste::GerarCertificadoTeste(o).CertPem);
+    GravarConfiguracao("compras.pasta_autoridades_confiaveis", TipoConfigTexto, rtl::Variant(autoridades), bd);
+    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrNo);
+    dm->ImportarXMLNFe(arquivo, false);
+    EXPECT_NE(perguntado().find("assinatura não verificada por uma autoridade confiável"), std::string::npos);
+    // The supplier's authority in the folder: no warning.
+    xml::teste::GravarArquivo(autoridades + "/icp.pem", teste::AutoridadeFornecedor().CertPem);
+    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrNo);
+    dm->ImportarXMLNFe(arquivo, false);
+    EXPECT_EQ(perguntado().find("não verificada"), std::string::npos) << perguntado();
+    EXPECT_EQ(perguntado().find("ASSINATURA INVÁLIDA!"), std::string::npos) << perguntado();
+
+    // A certificate not valid yet on the issue date (a note dated a hundred
+    // days before the certificate's first day).
+    xml::teste::TOpcoesCertificadoTeste vencido;
+    vencido.Emissor = &teste::AutoridadeFornecedor();
+    vencido.Serial = 96;
+    TNFe outra;
+    Nota(outra, 2202);
+    outra.Ide.dEmi = rtl::IncDay(rtl::Now(), -100);
+    try {
+        dm->ImportarXMLNFe(Gravar("vencido.xml", NFeProc(outra, xml::teste::GerarCertificadoTeste(vencido))), false);
+        ADD_FAILURE() << "accepted";
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Certificado fora da validade na emissão da NF-e"), std::string::npos)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("ASSINATURA INVÁLIDA!"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(T("CHAVE_DFE").IsNull());
+    dm->Desistir();
+    ExcluirConfiguracao("compras.pasta_autoridades_confiaveis", bd);
+}
+
+// Through the entry window's "Importar XML DF-e" on an installed copy, with no
+// schema path set by anyone: a note off its schema is caught by the delivered
+// schemas (the question defaulting to Yes) and a sound one passes them
+// without a question.
+TEST_F(ImportacaoNFe, TheWindowsImportValidatesAgainstTheInstalledSchemas) {
+    auto* f = ui::New<TFormCompras>(nullptr, dm.get(), false);
+    f->Show();
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    TNFe foraDoEsquema;
+    Nota(foraDoEsquema, 2301);
+    foraDoEsquema.Det[0].Prod.NCM = "123";
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {Gravar("fora.xml", NFeProc(foraDoEsquema, CertificadoFornecedor()))})
+        .ExpectMessage("Continuar?", ui::mrNo);
+    f->btnAbrirXML->Click();
+    EXPECT_EQ(dialogs->Shown().back().Default, ui::mbYes);
+    EXPECT_EQ(dialogs->Shown().back().Text.find("Erro ao carregar o schema"), std::string::npos)
+        << dialogs->Shown().back().Text;
+    EXPECT_TRUE(T("CHAVE_DFE").IsNull());
+
+    TNFe nfe;
+    Nota(nfe, 2302);
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {Gravar("boa.xml", NFeProc(nfe, CertificadoFornecedor()))})
+        .ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+    if (Texto("select count(*) from PESSOAS where CPF_CNPJ = '12.345.678/0001-95'") == "0")
+        dialogs->ExpectMessage("não está cadastrado", ui::mrNo);
+    f->btnAbrirXML->Click();
+    EXPECT_EQ(T("CHAVE_DFE").AsString(), nfe.infNFe.ID());
+    EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 2);
+    EXPECT_EQ(dm->NFE().Configuracoes().Arquivos().PathSchemas().rfind(rtl::ExcludeTrailingPathDelimiter(PastaAplicacao()), 0), 0u)
+        << dm->NFE().Configuracoes().Arquivos().PathSchemas();
+    dm->Desistir();
+    ui::Free(f);
+}
+
+}  // namespace
+
+namespace {
+
+// The text in UTF-16LE with its byte-order mark, as some programs save it.
+std::string Utf16LE(const std::string& utf8) {
+    iconv_t cd = iconv_open("UTF-16LE", "UTF-8");
+    std::string r = "\xFF\xFE";
+    std::string saida(utf8.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    size_t il = utf8.size(), ol = saida.size();
+    char* out = saida.data();
+    iconv(cd, &in, &il, &out, &ol);
+    iconv_close(cd);
+    return r + saida.substr(0, saida.size() - ol);
+}
+
+// A note in the encodings a supplier's file may carry: read as written, its
+// item's accented text intact, saved with the entry byte for byte (the
+// signature verifying on the stored bytes), its item's CFOP worked out; an
+// item without CFOP stops the save.
+TEST_F(ImportacaoNFe, AnyEncodingIsReadAndTheBytesReceivedAreKept) {
+    TNFe nfe;
+    Nota(nfe, 5301, 0);
+    // An accented description, signed as it stands (the writer writes none).
+    std::string corpo = teste::Reassinar(
+        teste::Trocar(NFeProc(nfe, CertificadoFornecedor()), "PRODUTO DE TESTE NUMERO 1", "PRODUTO DE TESTE NÚMERO 1"),
+        CertificadoFornecedor());
+    if (corpo.rfind("<?xml", 0) == 0) corpo = corpo.substr(corpo.find("?>") + 2);
+    ASSERT_NE(corpo.find("NÚMERO"), std::string::npos);
+    const struct {
+        const char* nome;
+        std::string bytes;
+    } casos[] = {
+        {"iso-8859-1.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" +
+                               rtl::FromUtf8(corpo, rtl::TEncoding::ISO8859_1, rtl::Unmappable::Raise)},
+        {"windows-1252.xml", "<?xml version='1.0' encoding='windows-1252'?>\r\n" +
+                                 rtl::FromUtf8(corpo, rtl::TEncoding::Windows1252, rtl::Unmappable::Raise)},
+        {"utf-16.xml", Utf16LE("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + corpo)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_EQ(c.bytes.find("NÚMERO"), std::string::npos) << "not UTF-8";
+        dm->Novo();
+        T("FORNECEDOR").SetAsInteger(7001);
+        dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+        if (Texto("select count(*) from PESSOAS where CPF_CNPJ = '12.345.678/0001-95'") == "0")
+            dialogs->ExpectMessage("não está cadastrado", ui::mrYes).ExpectModal("FormContatos", [](ui::TCustomForm& f) {
+                static_cast<TFormContatos&>(f).BtGravar->Click();
+            });
+        dm->ImportarXMLNFe(Gravar(c.nome, c.bytes), true);
+        ASSERT_EQ(T("CHAVE_DFE").AsString(), nfe.infNFe.ID());
+        EXPECT_EQ(dm->NFE().NotasFiscais().Items(0).NFe().Det[0].Prod.xProd, "PRODUTO DE TESTE NÚMERO 1");
+        ASSERT_EQ(dm->TabelaDetalhe.RecordCount(), 1);
+        EXPECT_FALSE(I("CFOP").IsNull()) << "by the entry CFOP rule";
+        // Without its CFOP the item stops the save.
+        const int cfop = I("CFOP").AsInteger();
+        dm->TabelaDetalhe.Edit();
+        I("CFOP").Clear();
+        dm->TabelaDetalhe.Post();
+        dialogs->ExpectMessage("Informe o valor do campo 'CFOP' [Item: 1]", ui::mrOk);
+        EXPECT_FALSE(dm->Gravar());
+        dm->TabelaDetalhe.Edit();
+        I("CFOP").SetAsInteger(cfop);
+        dm->TabelaDetalhe.Post();
+        ASSERT_TRUE(dm->Gravar());
+        const std::string numero = T("NUMPEDIDO").AsString();
+        const std::string guardado = Texto("select XML_DFE from COMPRAS where NUMPEDIDO = " + numero);
+        EXPECT_EQ(guardado, c.bytes) << "byte for byte";
+        if (Executa("command -v xmlsec1") == 0) {
+            EXPECT_EQ(Executa("xmlsec1 --verify --insecure --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe '" +
+                              Gravar(std::string("guardado-") + c.nome, guardado) + "'"),
+                      0);
+        }
+        // Edited again, the stored note is read as received.
+        dm->Alterar();
+        ASSERT_EQ(dm->NFE().NotasFiscais().Count(), 1);
+        EXPECT_EQ(dm->NFE().NotasFiscais().Items(0).NFe().Det[0].Prod.xProd, "PRODUTO DE TESTE NÚMERO 1");
+        dm->Desistir();
+        Executar(*bd, {"delete from PAGAR where COMPRA = " + numero, "delete from COMPRAS where NUMPEDIDO = " + numero});
+    }
 }
 
 }  // namespace

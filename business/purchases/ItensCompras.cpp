@@ -37,7 +37,8 @@ using rtl::Currency;
 
 namespace {
 
-// The item columns the item statements write.
+// The item columns the item statements write (the accounting value too:
+// the product's purchase cost and the reports read it from the row).
 const std::vector<std::string>& colunasItem() {
     static const std::vector<std::string> c = {
         "NUMPEDIDO", "ITEM", "COD_ITEM", "PRODUTO", "NUMERO_SERIE", "NCM", "CEST", "QUANT", "UNIDADE",
@@ -47,7 +48,7 @@ const std::vector<std::string>& colunasItem() {
         "CST_PIS", "CST_COFINS", "BASECALC_ICMS", "ALIQ_ICMS", "VALOR_ICMS", "BASECALC_ICMS_FCP", "ALIQ_ICMS_FCP",
         "VALOR_ICMS_FCP", "MARGEM_ICMS_ST", "BASECALC_ICMS_ST", "ALIQ_ICMS_ST", "BASECALC_ICMS_FCP_ST", "ALIQ_FCP_ST",
         "BASECALC_IPI", "ALIQ_IPI", "BASECALC_PIS", "ALIQ_PIS", "VALOR_PIS", "BASECALC_COFINS", "ALIQ_COFINS",
-        "VALOR_COFINS", "CEFEM_RETIDO", "ID_R54", "NUMERO_ADICAO", "ITEM_ADICAO", "COD_FABRICANTE",
+        "VALOR_COFINS", "VALOR_CONTABIL", "CEFEM_RETIDO", "ID_R54", "NUMERO_ADICAO", "ITEM_ADICAO", "COD_FABRICANTE",
         "DESCONTO_ADICAO", "DRAWBACK", "PEDIDO_NUMERO", "PEDIDO_ITEM", "COMISSAO"};
     return c;
 }
@@ -221,9 +222,7 @@ void TDMCompras::definirItens() {
         const std::string v = aparar(f.AsString());
         if (v.empty()) return;
         if (!CSTICMSEntradaValido(v)) throw rtl::Exception(rtl::Format("%s inválido", {f.DisplayLabel()}));
-        if (aparar(TabelaDetalhe.FieldByName("PRODUTO")->AsString()).empty()) return;
-        const int cfop = SugerirCFOP();
-        if (cfop != TabelaDetalhe.FieldByName("CFOP")->AsInteger()) TabelaDetalhe.FieldByName("CFOP")->SetAsInteger(cfop);
+        AtualizarCFOPItem();
     };
     campo("CFOP", TFieldType::ftInteger, 0, "CFOP");
     campo("CST_IPI", TFieldType::ftString, 2, "CST IPI");
@@ -261,6 +260,8 @@ void TDMCompras::definirItens() {
     DefinirSQLAtualizacao(d, "ITCOMPRA", colunasItem(), {"NUMPEDIDO", "ITEM"});
     d.BeforePost = [this](db::TDataSet& ds) {
         if (FRenumerando) return;
+        // The stored accounting value is the one of the item's values as posted.
+        CalcularValorContabilItem();
         if (ds.FieldByName("DESCONTO_ADICAO")->IsNull()) ds.FieldByName("DESCONTO_ADICAO")->SetAsCurrency(Currency());
         if (aparar(ds.FieldByName("DRAWBACK")->AsString()).empty()) ds.FieldByName("DRAWBACK")->SetAsString("0");
     };
@@ -396,6 +397,8 @@ void TDMCompras::lerProduto(const std::string& Codigo) {
         ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
     }
     if (tipo == 7) d.FieldByName("ICMS")->Clear();
+    // The CFOP follows the product also when its CST is the one the item had.
+    AtualizarCFOPItem();
     // The supplier's NF-e item of the same number and code gives unit, total and codes.
     const TDetCollectionItem* item = nullptr;
     const std::string codItem = rtl::AnsiUpperCase(aparar(d.FieldByName("COD_ITEM")->AsString()));
@@ -616,6 +619,15 @@ void TDMCompras::PercentualTotalLiquidoItem(const std::string& Campo, double Per
     if (TabelaDetalhe.State() == TDataSetState::dsBrowse) TabelaDetalhe.Edit();
     f->SetAsCurrency(rtl::RoundCurrHalfUp(
         (moeda(TabelaDetalhe, "VALORTOTAL") - moeda(TabelaDetalhe, "VDESCONTO")) * (Percentual / 100.0), 2));
+}
+
+void TDMCompras::AtualizarCFOPItem() {
+    db::TDataSet& d = TabelaDetalhe;
+    if (aparar(d.FieldByName("PRODUTO")->AsString()).empty() || aparar(d.FieldByName("CST_ICMS")->AsString()).empty())
+        return;
+    const int cfop = SugerirCFOP();
+    if (d.FieldByName("CFOP")->IsNull() || cfop != d.FieldByName("CFOP")->AsInteger())
+        d.FieldByName("CFOP")->SetAsInteger(cfop);
 }
 
 int TDMCompras::SugerirCFOP() {

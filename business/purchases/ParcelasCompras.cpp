@@ -433,9 +433,11 @@ void TDMCompras::definirLados() {
         if (rtl::Trim(ds.FieldByName("CODIGO")->AsString()).empty()) ds.Delete();
     };
 
-    // The stored XML of the entry.
+    // The stored XML of the entry: the bytes received, in a binary column (an
+    // encoding of the database would refuse characters it lacks and change
+    // the bytes whose signature is kept).
     AdicionarCampo(dstXML, "NUMPEDIDO", TFieldType::ftInteger, 0, "Pedido Nº", 0, true);
-    AdicionarCampo(dstXML, "XML_DFE", TFieldType::ftMemo, 0, "XML");
+    AdicionarCampo(dstXML, "XML_DFE", TFieldType::ftBlob, 0, "XML");
     dstXML.Name = "dstXML";
     dstXML.SetCachedUpdates(true);
     dstXML.SelectSQL().SetText("select NUMPEDIDO, XML_DFE from COMPRAS where NUMPEDIDO = :NUMPEDIDO");

@@ -505,8 +505,13 @@ void TDMVendas::cabPrazoAlterado(db::TField& f) {
 // ---- Discount ----
 
 void TDMVendas::cabValidarVDesconto(db::TField& f) {
-    if (f.AsCurrency() > Cab("SUBTOTAL").AsCurrency())
-        throw rtl::Exception("Valor do desconto não pode ser superior ao subtotal");
+    if (f.AsCurrency() <= Cab("SUBTOTAL").AsCurrency()) return;
+    // Before the first item an amount has nothing to be taken from: the
+    // user is told so (a percentage typed then waits for the items).
+    if (Cab("SUBTOTAL").AsCurrency() == Currency())
+        throw rtl::Exception("Valor do desconto não pode ser superior ao subtotal: o subtotal ainda é 0,00. Lance os "
+                             "itens antes do desconto em R$, ou informe o desconto em %.");
+    throw rtl::Exception("Valor do desconto não pode ser superior ao subtotal");
 }
 
 void TDMVendas::cabVDescontoAlterado(db::TField& f) {
@@ -542,16 +547,35 @@ void TDMVendas::cabPDescontoAlterado(db::TField& f) {
         }
         if (aceito && !Usuario.Master && p > Usuario.LimiteDescVenda + 1e-9) {
             const std::string texto = rtl::Format("Alteração de desconto na venda de %f para %f", {FPDescontoAnterior, p});
-            if (!Autorizar(texto, true, [p](const TUsuario& a) { return a.LimiteDescVenda >= p - 1e-9; })) {
+            if (!Autorizar(texto, true, [p](const TUsuario& a) { return a.LimiteDescVenda >= p - 1e-9; }, false,
+                           "Desconto acima do limite do usuário e nenhum supervisor autorizou")) {
                 Atribuir(f, FPDescontoAnterior);
                 Atribuir(Cab("VDESCONTO"), DescontoVenda(FPDescontoAnterior, Cab("SUBTOTAL").AsCurrency()));
                 CalcularValorTotal();
                 aceito = false;
             }
         }
-        if (aceito) DistribuirDescontoVenda();
+        if (aceito) {
+            // Without items yet, the percentage waits for them.
+            FPDescontoPendente = Cab("SUBTOTAL").AsCurrency() == Currency() ? f.AsFloat() : 0;
+            DistribuirDescontoVenda();
+        }
     }
     FPDescontoAnterior = f.AsFloat();
+}
+
+void TDMVendas::AplicarDescontoPendente() {
+    if (FPDescontoPendente <= 0 || FDistribuindoDesconto || !CabecalhoEmEdicao() ||
+        Cab("SUBTOTAL").AsCurrency() <= Currency())
+        return;
+    const double p = FPDescontoPendente;
+    FPDescontoPendente = 0;
+    Atribuir(Cab("PDESCONTO"), p);
+    FPDescontoAnterior = p;
+    Atribuir(Cab("VDESCONTO"), std::max(DescontoVenda(p, Cab("SUBTOTAL").AsCurrency()), DescontoItensTrocados()));
+    CalcularValorTotal();
+    DistribuirDescontoVenda();
+    AtualizarValorComissaoVenda();
 }
 
 void TDMVendas::cabSubtotalAlterado(db::TField&) {

@@ -737,6 +737,7 @@ void TDMVendas::lembrarCabecalho(bool reabrirDetalhes) {
     FPComissaoAplicada = Cab("PCOMISSAO").AsFloat();
     FPComissaoAutorizada = rtl::RoundTo(FPComissaoAplicada, -3);
     FPDescontoAnterior = Cab("PDESCONTO").AsFloat();
+    FPDescontoPendente = 0;
     FDataAnterior = Cab("DATA").IsNull() ? 0 : Cab("DATA").AsDateTime();
     FHoraAnterior = Cab("HORA").IsNull() ? 0 : Cab("HORA").AsDateTime();
     FNomeClienteAnterior = Cab("NOME_RAZAOSOCIAL").AsString();
@@ -753,7 +754,7 @@ void TDMVendas::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     FPrecoAnterior = FPrecoCliente = 0;
     FTipoComAnterior = "P";
     FTipoComAutorizado.clear();
-    FPComissaoAplicada = FPComissaoAutorizada = FPDescontoAnterior = 0;
+    FPComissaoAplicada = FPComissaoAutorizada = FPDescontoAnterior = FPDescontoPendente = 0;
     FTipoCarregado.clear();
     FTipoAberturaOS.clear();
     FTipoAnterior = FConfig.TipoSaidaPadrao;

@@ -342,6 +342,9 @@ public:
     int VendedorDoUsuario();
     void RecalcularPrecosVenda(bool perguntar);
     void DistribuirDescontoVenda();
+    // The percentage typed before the first item, once items give it a
+    // subtotal: the header takes it and it is spread over them.
+    void AplicarDescontoPendente();
     bool LocalizarCliente();
 
     // ---- Totals, instalments, cash rows (VendasPagamentos.cpp) ----
@@ -498,9 +501,10 @@ public:
     std::vector<int> ParcelasDaVenda();
     // Asks the supervisor; in pending mode only collects the text. Permite
     // tests the authoriser's rights (master users always pass). Failure
-    // shows "Autorizador sem permissões suficientes" unless silenciosa.
+    // shows "Autorizador sem permissões suficientes" unless silenciosa, or
+    // semAutorizador when given and nobody authorised.
     bool Autorizar(const std::string& texto, bool adiavel, const std::function<bool(const TUsuario&)>& permite,
-                   bool silenciosa = false);
+                   bool silenciosa = false, const char* semAutorizador = nullptr);
 
     // ---- Exchanges, deliveries and the return (VendasTrocas.cpp) ----
     // Brings one exchange into the sale (0: chosen in the search among the
@@ -633,6 +637,9 @@ public:
     int FPrazoAnterior = 0, FPrazoCredito = 0, FPrecoAnterior = 0, FPrecoCliente = 0;
     std::string FTipoComAnterior, FTipoComAutorizado;
     double FPComissaoAplicada = 0, FPComissaoAutorizada = 0, FPDescontoAnterior = 0;
+    // A percentage accepted while the sale had no items: spread over them
+    // when the first one is posted.
+    double FPDescontoPendente = 0;
     rtl::TDateTime FDataAnterior = 0, FHoraAnterior = 0;
     rtl::Currency FTotalAPrazoCarregado;
     int FPrazoUltimaGeracao = 0;

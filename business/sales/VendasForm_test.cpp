@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
+
+#include "common/Inicializacao.h"
 
 #include "business/sales/ExcluirOrcamentosDialog.h"
 #include "business/sales/FecharVendaForm.h"
@@ -12,6 +15,8 @@
 #include "business/sales/UnitLotes.h"
 #include "business/sales/ReceituarioAgronomicoDados.h"
 #include "common/Parametro.h"
+#include "common/Senhas.h"
+#include "common/UnitAcesso.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/UnitPesquisar.h"
@@ -485,5 +490,155 @@ TEST_F(FormVendasJanela, Screenshots) {
     LimparUsuario(Usuario);
 }
 #endif
+
+}  // namespace
+
+namespace {
+// The program ended while a sale is being made, after an authorisation the
+// seller did not get (the discount put back): the sale's window asks once
+// whether to keep its changes, before the program's own question, and
+// nothing more comes up as the windows go (no authorisation asked again, no
+// data-set error). Answered "Não", nothing of the sale is stored.
+TEST_F(FormVendas, OFimDoProgramaDuranteUmaVendaPerguntaUmaVez) {
+    UsuarioComum();
+    Usuario.LimiteDescVenda = 0;
+    form->Show();
+    form->BtNovo->Click();
+    Cab("CLIENTE").SetAsInteger(201);
+    Cab("PRAZO").SetAsInteger(1);
+    NovoItem("P2", 2);
+    dm->TabelaDetalhe.Append();   // the next item begun
+    Autoriza(SemDireitos());
+    VendasTeste::dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk);
+    form->edPDesconto->SetFocus();
+    ui::TypeText(form->edPDesconto, "10");
+    form->SelectNext(form->edPDesconto, true, true);
+    ASSERT_EQ(Cab("PDESCONTO").AsFloat(), 0) << "the discount put back";
+    ASSERT_EQ(Pedidos.size(), 1u);
+
+    VendasTeste::dialogs->ExpectMessage("Confirma alterações?", ui::mrNo, ui::mtConfirmation)
+        .ExpectMessage("Confirma a saída do sistema?", ui::mrYes);
+    EXPECT_TRUE(PodeSairDoSistema());
+    EXPECT_FALSE(dm->EmEdicao());
+    ui::Free(form);
+    form = nullptr;
+    EXPECT_EQ(VendasTeste::dialogs->Shown().size(), 3u);
+    EXPECT_EQ(Pedidos.size(), 1u) << "no authorisation asked again";
+    EXPECT_EQ(Texto("select count(*) from VENDAS"), "0");
+}
+
+// The sale header's discount typed by an employee who is not master and
+// may give none (LIMDESCVENDA 0), through the sale window: the supervisor
+// dialog the program shows opens, and the discount applies after an
+// authoriser whose limit covers it, or the user is told why it did not.
+class DescontoNaJanela : public FormVendas {
+protected:
+    static constexpr const char* kSenha = "desc10";
+    void SetUp() override {
+        FormVendas::SetUp();
+        teste::Executar(*bd, {
+            "update or insert into GRUPOS (CODIGO, DESCRICAO, LIMDESCVENDA) values ('7', 'DESCONTO 15', 15) "
+            "matching (CODIGO)",
+            "update or insert into GRUPOS (CODIGO, DESCRICAO, LIMDESCVENDA) values ('8', 'DESCONTO 5', 5) "
+            "matching (CODIGO)"});
+        for (const auto& [codigo, matricula, grupo] :
+             {std::tuple{990501, "GERENTE", "7"}, std::tuple{990502, "FISCAL", "8"}}) {
+            const std::string c = std::to_string(codigo);
+            teste::Executar(*bd, {
+                "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL) values (" + c + ", 'F', '" +
+                    matricula + "') matching (CODIGO)",
+                "update or insert into FUNCIONARIOS (CODIGO, MATRICULA, SENHA, USUARIO, MASTER) values (" + c + ", '" +
+                    matricula + "', '" + GerarHashSenha(kSenha, 1000) + "', 'S', 0) matching (CODIGO)",
+                "update or insert into FUNCIONARIO_GRUPO (FUNCIONARIO, GRUPO) values (" + c + ", '" + grupo +
+                    "') matching (FUNCIONARIO, GRUPO)"});
+        }
+        // The dialog the program itself shows, not the tests' stand-in.
+        RegistrarDialogoAutorizacaoVenda(nullptr);
+        UsuarioComum();
+        Usuario.LimiteDescVenda = 0;
+        form->BtNovo->Click();
+        Cab("CLIENTE").SetAsInteger(201);
+        Cab("PRAZO").SetAsInteger(1);
+    }
+    void Itens() {
+        dm->TabelaDetalhe.Append();
+        Item("PRODUTO").SetAsString("P2");
+        Item("QUANT").SetAsFloat(2);   // 100,00
+        dm->TabelaDetalhe.Post();
+    }
+    // The authoriser typed in the supervisor dialog, or the dialog cancelled.
+    void Autorizador(const char* matricula) {
+        VendasTeste::dialogs->ExpectModal("FormAcesso", [matricula](ui::TCustomForm& janela) {
+            auto& a = dynamic_cast<TFormAcesso&>(janela);
+            EXPECT_EQ(a.Caption(), "Autorização");
+            EXPECT_NE(a.Info.find("Alteração de desconto na venda"), std::string::npos) << a.Info;
+            if (!matricula) return a.BtCancelar->Click();
+            ui::TypeText(a.edMatricula, matricula);
+            ui::TypeText(a.edSenha, kSenha);
+            a.BtOK->Click();
+        });
+    }
+    // Typed in the edit and left with Tab, as a user does.
+    void Digitar(ui::TWinControl* edit, const char* texto) {
+        edit->SetFocus();
+        if (auto* e = dynamic_cast<ui::TCustomEdit*>(edit)) e->SelectAll();
+        ui::TypeText(edit, texto);
+        // On the loop, as a key comes: what the exit raises is shown.
+        ui::Application().Post([edit] { ui::SendKey(edit, ui::VK_TAB, 0); });
+        ui::Application().ProcessMessages();
+    }
+};
+
+TEST_F(DescontoNaJanela, TenPercentAppliesAfterAnAuthorisationOrTheUserIsToldWhy) {
+    struct Caso {
+        const char* autorizador;   // nullptr: the dialog cancelled
+        const char* mensagem;      // nullptr: applied
+    } const casos[] = {
+        {"GERENTE", nullptr},
+        {"FISCAL", "Autorizador sem permissões suficientes"},
+        {nullptr, "Desconto acima do limite do usuário e nenhum supervisor autorizou"},
+    };
+    Itens();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.autorizador ? c.autorizador : "cancelado");
+        Autorizador(c.autorizador);
+        if (c.mensagem) VendasTeste::dialogs->ExpectMessage(c.mensagem, ui::mrOk, ui::mtInformation);
+        Digitar(form->edPDesconto, "10");
+        EXPECT_EQ(VendasTeste::dialogs->Pending(), 0u) << VendasTeste::dialogs->PendingDescription();
+        if (c.mensagem) {
+            EXPECT_EQ(form->edPDesconto->Text(), "0%");
+            EXPECT_EQ(Cab("VDESCONTO").AsCurrency(), Currency());
+            continue;
+        }
+        EXPECT_EQ(form->edPDesconto->Text(), "10%");
+        EXPECT_EQ(Cab("VDESCONTO").AsCurrency(), Currency(10));
+        EXPECT_EQ(Item("VDESCONTO").AsCurrency(), Currency(10)) << "spread over the item";
+        EXPECT_EQ(Cab("VALORTOTAL").AsCurrency(), Currency(90));
+        // Back to no discount for the next case (no authorisation lowers it).
+        Digitar(form->edPDesconto, "0");
+    }
+}
+
+// A percentage typed before the first item waits for the items and is
+// spread over them; an amount typed then is refused saying why.
+TEST_F(DescontoNaJanela, ADiscountTypedBeforeTheFirstItem) {
+    Autorizador("GERENTE");
+    Digitar(form->edPDesconto, "10");
+    EXPECT_EQ(VendasTeste::dialogs->Pending(), 0u) << VendasTeste::dialogs->PendingDescription();
+    Itens();
+    EXPECT_EQ(Cab("PDESCONTO").AsFloat(), 10);
+    EXPECT_EQ(Cab("VDESCONTO").AsCurrency(), Currency(10));
+    EXPECT_EQ(Item("VDESCONTO").AsCurrency(), Currency(10));
+    EXPECT_EQ(Cab("VALORTOTAL").AsCurrency(), Currency(90));
+
+    form->BtDesistir->Click();
+    form->BtNovo->Click();
+    Cab("CLIENTE").SetAsInteger(201);
+    Cab("PRAZO").SetAsInteger(1);
+    VendasTeste::dialogs->ExpectMessage("o subtotal ainda é 0,00", ui::mrOk);
+    Digitar(form->edVDesconto, "5");
+    EXPECT_EQ(VendasTeste::dialogs->Pending(), 0u) << VendasTeste::dialogs->PendingDescription();
+    EXPECT_EQ(Cab("VDESCONTO").AsCurrency(), Currency());
+}
 
 }  // namespace

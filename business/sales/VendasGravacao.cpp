@@ -44,7 +44,7 @@ bool PedirAutorizacaoVenda(const TPedidoAutorizacao& pedido, TUsuario& autorizad
 }
 
 bool TDMVendas::Autorizar(const std::string& texto, bool adiavel, const std::function<bool(const TUsuario&)>& permite,
-                          bool silenciosa) {
+                          bool silenciosa, const char* semAutorizador) {
     if (adiavel && FModoAutorizacoesPendentes) {
         FAutorizacoesPendentes.push_back(texto);
         return true;
@@ -68,7 +68,9 @@ bool TDMVendas::Autorizar(const std::string& texto, bool adiavel, const std::fun
         FSupervisor = autorizador.Codigo;
         return true;
     }
-    if (!silenciosa) ui::MessageDlg("Autorizador sem permissões suficientes", ui::mtInformation, ui::mbOK);
+    if (!silenciosa)
+        ui::MessageDlg(semAutorizador && autorizador.Codigo < 1 ? semAutorizador : "Autorizador sem permissões suficientes",
+                       ui::mtInformation, ui::mbOK);
     return false;
 }
 

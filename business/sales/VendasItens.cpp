@@ -738,6 +738,7 @@ void TDMVendas::TabelaDetalheAfterPost(db::TDataSet& DataSet) {
     FAntes = FAtual = agora;
     FComissaoAtualItem = DataSet.FieldByName("COMISSAO")->AsFloat();
     RecalcularResiduoPromocional();
+    AplicarDescontoPendente();
 }
 
 void TDMVendas::itemAntesExcluir(db::TDataSet& d) {

@@ -210,6 +210,23 @@ void TDMApuracaoPisCofins::RecalcularApuracao() {
     CarregarFiliais();
     ApurarBaseDados("");
     for (const std::string& filial : std::vector<std::string>(FFiliais)) ApurarBaseDados(filial);
+    utilizarCreditos();
+}
+
+void TDMApuracaoPisCofins::utilizarCreditos() {
+    db::TIBDataSet& c = TabelaDetalhe;
+    Currency restante = MoedaDe(TabelaPrincipal, "VALOR_BRUTO_CONTRIB_NCUM");
+    for (c.First(); !c.Eof(); c.Next()) {
+        const Currency disponivel = MoedaDe(c, "VALOR_CRED_DISPONIVEL");
+        Currency usado = disponivel < restante ? disponivel : restante;
+        if (usado < Currency()) usado = Currency();
+        if (usado != MoedaDe(c, "VALOR_CRED_UTILIZADO")) {
+            c.Edit();
+            c.FieldByName("VALOR_CRED_UTILIZADO")->SetAsCurrency(usado);
+            c.Post();
+        }
+        restante -= usado;
+    }
 }
 
 void TDMApuracaoPisCofins::ApurarBaseDados(const std::string& CaminhoBD) {
@@ -454,6 +471,8 @@ void TDMApuracaoPisCofins::acumularCredito(const std::string& Tipo, Currency Bas
         c.FieldByName("ALIQUOTA")->SetAsFloat(Aliquota);
     }
     c.FieldByName("BASE_CALCULO")->SetAsCurrency(MoedaDe(c, "BASE_CALCULO") + Base);
+    // Used in full for now; the end of the recalculation keeps what the
+    // month's contribution does not take (utilizarCreditos).
     c.FieldByName("VALOR_CRED_UTILIZADO")->SetAsCurrency(MoedaDe(c, "VALOR_CREDITO"));
     c.Post();
 

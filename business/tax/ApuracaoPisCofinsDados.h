@@ -121,6 +121,9 @@ private:
     void apurarCompras(TPassagem& P);
     void apurarNotas(TPassagem& P);
     void apurarConhecimentos(TPassagem& P);
+    // The credits used: what the month's non-cumulative contribution takes,
+    // credit by credit in their order; the rest stays as each one's balance.
+    void utilizarCreditos();
     void acumularCredito(const std::string& Tipo, rtl::Currency Base, double Aliquota, const std::string& Natureza,
                          const std::string& CST);
     void acumularDebito(const std::string& Codigo, rtl::Currency Receita, rtl::Currency Base, double Aliquota);

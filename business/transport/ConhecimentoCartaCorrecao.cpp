@@ -8,6 +8,7 @@
 #include "business/transport/CartaCorrecaoCTeDialog.h"
 #include "business/transport/ConhecimentoDados.h"
 #include "common/TransacaoPropria.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/cte/REZoCTe.h"
 #include "fiscal/cte/REZoCTeConfiguracoes.h"
 #include "fiscal/cte/pcteEventoCTe.h"
@@ -38,7 +39,7 @@ void TDMConhecimento::EnviarCartaCorrecao() {
     ev.chCTe = chave;
     ev.SetcOrgao(rtl::StrToIntDef(chave.substr(0, 2), 0));
     ev.CNPJ = chave.size() >= 20 ? chave.substr(6, 14) : std::string();
-    ev.dhEvento = rtl::Now();
+    ev.dhEvento = AgoraNoFuso(UFDoOrgao(ev.cOrgao()), FCTe->Configuracoes().WebServices().TimeZoneConf);
     ev.tpEvento = teCCe;
     ev.nSeqEvento = numero;
     ev.versaoEvento = "1.00";

@@ -11,6 +11,7 @@
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/TransacaoPropria.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/cte/REZoCTe.h"
 #include "fiscal/cte/REZoCTeConfiguracoes.h"
 #include "fiscal/cte/REZoCTeConhecimentos.h"
@@ -238,7 +239,9 @@ void gerarCTeIdentificacao(TDMConhecimento& dm, TContextoCTe& x) {
     ide.mod = inteiroDe(modelo);
     ide.serie = inteiroDe(texto(ct, "SERIE"));
     ide.nCT = inteiro(ct, "NUMERO");
-    ide.dhEmi = data(ct, "EMISSAO");
+    // The conhecimento keeps the station's clock; the document its state's.
+    ide.dhEmi = DataHoraNoFuso(data(ct, "EMISSAO"), CodigoUFParaUF(ide.cUF),
+                               dm.CTE().Configuracoes().WebServices().TimeZoneConf);
     ide.tpImp = tiRetrato;
     ide.tpEmis = codigo(StrParaTipoEmissao, texto(ct, "CTE_FORMA_EMISSAO"));
     ide.tpCTe = codigo(cte::StrToTipoCTe, texto(ct, "CTE_FINALIDADE"));

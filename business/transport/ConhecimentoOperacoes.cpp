@@ -9,6 +9,7 @@
 #include "business/transport/RegrasDesligadas.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/cte/REZoCTe.h"
 #include "fiscal/cte/REZoCTeConfiguracoes.h"
 #include "fiscal/cte/REZoCTeConhecimentos.h"
@@ -72,7 +73,7 @@ void TDMConhecimento::CancelarCTe() {
     cte::TInfEvento& ev = eventos.Evento.New().InfEvento;
     ev.SetcOrgao(rtl::StrToIntDef(chave.substr(0, 2), 0));
     ev.chCTe = chave;
-    ev.dhEvento = rtl::Now();
+    ev.dhEvento = AgoraNoFuso(UFDoOrgao(ev.cOrgao()), FCTe->Configuracoes().WebServices().TimeZoneConf);
     ev.tpEvento = teCancelamento;
     ev.nSeqEvento = 1;
     ev.versaoEvento = "1.00";

@@ -1089,6 +1089,9 @@ TEST_F(JanelaManifestoTeste, RodoviarioGravadoEEmitidoPelaJanela) {
 // The three event dialogs as real windows, with what a user types in them
 // (screenshots and layout checks kept under the build folder).
 TEST_F(DialogosManifestoJanela, Screenshots) {
+    // (The test program's folders: the installation whose key sealed the
+    // database's certificate password.)
+    TPastasTemporarias pastas;
     db::TIBDatabase& bd = BaseEnvioManifesto();
     Executar(bd, {"delete from MANIFESTO"});
     auto dm = NovoModulo<TDMManifesto>(bd);

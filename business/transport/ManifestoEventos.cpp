@@ -15,6 +15,7 @@
 #include "common/Progresso.h"
 #include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/mdfe/REZoMDFe.h"
 #include "fiscal/mdfe/REZoMDFeConfiguracoes.h"
 #include "fiscal/mdfe/REZoMDFeManifestos.h"
@@ -366,7 +367,7 @@ void TDMManifesto::CancelarMDFe() {
     eventos.Evento.Clear();
     TInfEvento& ev = eventos.Evento.New().InfEvento;
     ev.SetcOrgao(rtl::StrToIntDef(chave.substr(0, 2), 0));
-    ev.dhEvento = rtl::Now();
+    ev.dhEvento = AgoraNoFuso(UFDoOrgao(ev.cOrgao()), FMDFe->Configuracoes().WebServices().TimeZoneConf);
     ev.tpEvento = teCancelamento;
     ev.nSeqEvento = 1;
     ev.versaoEvento = "1.00";
@@ -419,7 +420,7 @@ void TDMManifesto::EncerrarMDFe() {
     ev.SetcOrgao(rtl::StrToIntDef(evCampo(m, "MDFE_CHAVE").substr(0, 2), 0));
     ev.CNPJ = rtl::SomenteNumeros(TParametros(FBancoDados).GetCNPJCPF());
     ev.chMDFe = chave;
-    ev.dhEvento = rtl::Now();
+    ev.dhEvento = AgoraNoFuso(UFDoOrgao(ev.cOrgao()), FMDFe->Configuracoes().WebServices().TimeZoneConf);
     ev.tpEvento = teEncerramento;
     ev.nSeqEvento = 1;
     ev.versaoEvento = "1.00";
@@ -450,7 +451,7 @@ void TDMManifesto::EnviarInclusaoCondutor() {
     TInfEvento& ev = eventos.Evento.New().InfEvento;
     ev.CNPJ = ExtrairCNPJCPFChave(chave);
     ev.chMDFe = chave;
-    ev.dhEvento = rtl::Now();
+    ev.dhEvento = AgoraNoFuso(UFDoOrgao(ev.cOrgao()), FMDFe->Configuracoes().WebServices().TimeZoneConf);
     ev.tpEvento = teInclusaoCondutor;
     ev.nSeqEvento = sequencial;
     ev.detEvento.nProt = evCampo(m, "MDFE_PROTOCOLO_AUTORIZACAO");
@@ -485,7 +486,7 @@ void TDMManifesto::EnviarInclusaoDFe() {
     TInfEvento& ev = eventos.Evento.New().InfEvento;
     ev.CNPJ = ExtrairCNPJCPFChave(chave);
     ev.chMDFe = chave;
-    ev.dhEvento = rtl::Now();
+    ev.dhEvento = AgoraNoFuso(UFDoOrgao(ev.cOrgao()), FMDFe->Configuracoes().WebServices().TimeZoneConf);
     ev.tpEvento = teInclusaoDFe;
     ev.nSeqEvento = sequencial;
     ev.detEvento.nProt = evCampo(m, "MDFE_PROTOCOLO_AUTORIZACAO");
@@ -532,7 +533,7 @@ void TDMManifesto::EnviarPagamentoMDFe() {
     TInfEvento& ev = eventos.Evento.New().InfEvento;
     ev.CNPJ = ExtrairCNPJCPFChave(chave);
     ev.chMDFe = chave;
-    ev.dhEvento = rtl::Now();
+    ev.dhEvento = AgoraNoFuso(UFDoOrgao(ev.cOrgao()), FMDFe->Configuracoes().WebServices().TimeZoneConf);
     ev.tpEvento = tePagamentoOperacao;
     ev.nSeqEvento = 1;
     ev.detEvento.nProt = evCampo(m, "MDFE_PROTOCOLO_AUTORIZACAO");

@@ -9,6 +9,7 @@
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/TransacaoPropria.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/dfe/pcnConversao.h"
 #include "fiscal/mdfe/REZoMDFe.h"
 #include "fiscal/mdfe/REZoMDFeManifestos.h"
@@ -116,8 +117,13 @@ bool TDMManifesto::ImportarMDFe(const std::string& Arquivo) {
             S(t, "SERIE", std::to_string(ide.serie));
             I(t, "NUMERO", ide.nMDF);
             I(t, "SITUACAO", prot.cStat == 100 ? 0 : prot.cStat == 101 ? 1 : prot.cStat == 132 ? 5 : 4);
-            D(t, "DATAHORA_EMISSAO", ide.dhEmi);
-            D(t, "HORA_EMISSAO", ide.dhEmi - std::floor(ide.dhEmi));
+            // The manifest keeps the station's clock (its sending writes
+            // the state's again).
+            const TTimeZoneConf& fuso = MDFe().Configuracoes().WebServices().TimeZoneConf;
+            const std::string uf = CodigoUFParaUF(ide.cUF);
+            const rtl::TDateTime emissao = DataHoraDoFuso(ide.dhEmi, uf, fuso);
+            D(t, "DATAHORA_EMISSAO", emissao);
+            D(t, "HORA_EMISSAO", emissao - std::floor(emissao));
             I(t, "TIPO_EMISSAO", rtl::StrToIntDef(TipoEmissaoParaStr(ide.tpEmis), 1));
             I(t, "TIPO_EMITENTE", rtl::StrToIntDef(TpEmitenteMDFeToStr(ide.tpEmit), 1));
             I(t, "TIPO_TRANSPORTADOR", rtl::StrToIntDef(TransportadorMDFeToStr(ide.tpTransp), 0));
@@ -130,7 +136,7 @@ bool TDMManifesto::ImportarMDFe(const std::string& Arquivo) {
             I(t, "CARREGAMENTO_POSTERIOR", ide.indCarregaPosterior == isnSim ? 1 : 0);
             S(t, "UF_CARREGAMENTO", ide.UFIni);
             S(t, "UF_DESCARREGAMENTO", ide.UFFim);
-            D(t, "DATAHORA_VIAGEM", ide.dhIniViagem);
+            D(t, "DATAHORA_VIAGEM", DataHoraDoFuso(ide.dhIniViagem, uf, fuso));
             const TprodPred& p = d.prodPred;
             if (!p.xProd.empty()) {
                 S(t, "TIPO_CARGA", TpCargaMDFeToStr(p.tpCarga));

@@ -103,10 +103,7 @@ void Conhecimento::Assinar() {
     FXMLOriginal = assinado;
     TLeitor l;
     l.SetArquivo(assinado);
-    FCTe->Signature.URI = l.rAtributo("Reference URI=");
-    FCTe->Signature.DigestValue = l.rCampo(tcStr, "DigestValue");
-    FCTe->Signature.SignatureValue = l.rCampo(tcStr, "SignatureValue");
-    FCTe->Signature.X509Certificate = l.rCampo(tcStr, "X509Certificate");
+    LerAssinatura(l, FCTe->Signature);
     FCTe->infCTeSupl.qrCodCTe =
         FComponente.GetURLQRCode(FCTe->ide.cUF, FCTe->ide.tpAmb, FCTe->ide.tpEmis, FCTe->infCte.Id, FCTe->infCte.versao);
     GerarXML();   // the signature comes from the model: the new text is the signed one

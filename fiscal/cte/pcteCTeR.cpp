@@ -28,7 +28,7 @@ bool TCTeR::LerXml() {
     CTe.infCte.Id = L.rAtributo("Id=", "infCte");
     if (CTe.infCte.Id.find_first_of("0123456789") == std::string::npos)
         throw EREZoDFeException("Não encontrei o atributo: Id");
-    CTe.infCte.versao = TLeitor::ParaDecimal(L.rAtributo("versao=", "infCte"), -1);
+    CTe.infCte.versao = TLeitor::VersaoOuPadrao(L.rAtributo("versao=", "infCte"), -1);
     if (CTe.infCte.versao == -1) throw EREZoDFeException("Não encontrei o atributo: versao");
     bool ok = false;
     VersaoDF = DblToVersaoCTe(ok, CTe.infCte.versao);
@@ -486,7 +486,7 @@ void TCTeR::LerUnidades(TinfUnidCargaCollection& cargas, TinfUnidTranspCollectio
         t.tpUnidTransp = f.cod(StrParaTipoUnidadeTransporte, "tpUnidTransp");
         t.idUnidTransp = f.s("idUnidTransp");
         // The unit's own quantity, never one of its cargo units'.
-        t.qtdRat = TLeitor::ParaDecimal(L.rCampoFilhoTexto("qtdRat"), 0);
+        t.qtdRat = TLeitor::ParaDecimal(L.rCampoFilhoTexto("qtdRat"), 0, "qtdRat");
         LerGrupos(L, nivel + 1, "lacUnidTransp", t.lacUnidTransp,
                  [&](TLacreCollectionItem& l) { l.nLacre = f.s("nLacre"); });
         LerUnidadesCarga(t.infUnidCarga, nivel + 1);
@@ -1042,11 +1042,7 @@ void TCTeR::LerInfCTeSupl() {
 void TCTeR::LerAssinatura() {
     TLeitor& L = Leitor;
     L.UsarNivel(0);
-    TCamposCTe f{L};
-    CTe.Signature.URI = L.rAtributo("URI=", "Reference");
-    CTe.Signature.DigestValue = f.s("DigestValue");
-    CTe.Signature.SignatureValue = f.s("SignatureValue");
-    CTe.Signature.X509Certificate = f.s("X509Certificate");
+    quarv::LerAssinatura(L, CTe.Signature);
 }
 
 void TCTeR::LerProtCTe() {

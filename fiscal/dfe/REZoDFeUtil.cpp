@@ -12,6 +12,7 @@
 
 #include "fiscal/dfe/REZoDFe.h"
 #include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
@@ -759,24 +760,7 @@ int OffsetUTCDaUF(std::string_view uf) {
 
 rtl::TDateTime DataHoraFusoConfigurado(const TREZoDFe& componente) {
     const TWebServicesConf& ws = componente.Configuracoes().WebServices();
-    int minutos = 0;
-    switch (ws.TimeZoneConf.ModoDeteccao) {
-        case tzSistema: return rtl::Now();
-        case tzPCN: minutos = OffsetUTCDaUF(ws.UF()); break;
-        case tzManual: {
-            const std::string t = rtl::Trim(ws.TimeZoneConf.TimeZoneStr);
-            if (t.size() != 6 || (t[0] != '+' && t[0] != '-') || t[3] != ':' ||
-                !rtl::IsDigits(t.substr(1, 2)) || !rtl::IsDigits(t.substr(4, 2)))
-                return rtl::Now();
-            minutos = int(NumeroDe(t.substr(1, 2)) * 60 + NumeroDe(t.substr(4, 2)));
-            if (t[0] == '-') minutos = -minutos;
-            break;
-        }
-    }
-    const auto agora = std::chrono::system_clock::now().time_since_epoch();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(agora).count();
-    return rtl::UnixToDateTime(ms / 1000) + double(ms % 1000) / rtl::MSecsPerDay +
-           double(minutos) / (24.0 * 60.0);
+    return AgoraNoFuso(ws.UF(), ws.TimeZoneConf);
 }
 
 // ---------------------------------------------------------------------------

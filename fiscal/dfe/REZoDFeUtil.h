@@ -180,7 +180,8 @@ std::string CalcularHashCSRT(std::string_view CSRT, std::string_view chave);
 // system clock in the system mode; otherwise the UTC clock moved to the
 // configured fixed offset (tzManual, "-03:00") or to the offset of the
 // configured state (tzPCN: -05:00 AC; -04:00 AM, RR, RO, MT, MS; -03:00 the
-// others). A fixed offset that cannot be read gives the system clock.
+// others). A fixed offset that cannot be read gives the system clock. The
+// clock the documents are written in (AgoraNoFuso, pcnGerador.h).
 rtl::TDateTime DataHoraFusoConfigurado(const TREZoDFe& componente);
 // The UTC offset in minutes of a state by the rule above (DF for an unknown one).
 int OffsetUTCDaUF(std::string_view uf);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -528,6 +530,45 @@ TEST(FusoHorario, ConfiguredZoneOfTheComponent) {
     EXPECT_EQ(OffsetUTCDaUF(""), -180);
     tz.ModoDeteccao = tzSistema;
     EXPECT_NEAR(DataHoraFusoConfigurado(dfe), rtl::Now(), 0.5 * minuto);
+}
+
+// The clock a document is written in, from any machine zone: now, and a
+// station's clock reading, give the instant on the state's clock (São Paulo
+// -03:00, Manaus -04:00, Acre -05:00), whose text with the state's offset is
+// that instant; the machine's own clock with tzSistema, a fixed offset's
+// with tzManual.
+TEST(FusoHorario, TheDocumentClockIsTheInstantInTheStatesZoneInAnyMachineZone) {
+    const char* antes = std::getenv("TZ");
+    const std::string guardado = antes ? antes : "";
+    const double minuto = 1.0 / (24 * 60);
+    for (const char* zona : {"UTC", "America/Manaus", "America/Sao_Paulo"}) {
+        SCOPED_TRACE(zona);
+        ::setenv("TZ", zona, 1);
+        ::tzset();
+        const rtl::TDateTime utc = rtl::UnixToDateTime(static_cast<int64_t>(std::time(nullptr)));
+        const rtl::TDateTime local = rtl::Now();
+        TTimeZoneConf tz;
+        tz.ModoDeteccao = tzPCN;
+        for (auto [uf, minutos, offset] : {std::tuple{"SP", -180, "-03:00"}, std::tuple{"AM", -240, "-04:00"},
+                                           std::tuple{"AC", -300, "-05:00"}}) {
+            SCOPED_TRACE(uf);
+            EXPECT_NEAR(AgoraNoFuso(uf, tz), utc + minutos * minuto, minuto);
+            EXPECT_NEAR(DataHoraNoFuso(local, uf, tz), utc + minutos * minuto, minuto);
+            EXPECT_EQ(DataHoraParaStrUTC(AgoraNoFuso(uf, tz), uf, tz).substr(19), offset);
+        }
+        EXPECT_EQ(DataHoraNoFuso(0, "SP", tz), 0) << "no date stays none";
+        tz.ModoDeteccao = tzSistema;
+        EXPECT_EQ(DataHoraNoFuso(local, "SP", tz), local);
+        EXPECT_NEAR(AgoraNoFuso("SP", tz), local, minuto);
+        tz.ModoDeteccao = tzManual;
+        tz.TimeZoneStr = "+01:00";
+        EXPECT_NEAR(DataHoraNoFuso(local, "SP", tz), utc + 60 * minuto, minuto);
+        tz.TimeZoneStr = "03:00";
+        EXPECT_EQ(DataHoraNoFuso(local, "SP", tz), local) << "an offset that cannot be read";
+    }
+    if (antes) ::setenv("TZ", guardado.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
 }
 
 // A new component writes its documents with the issuer state's offset,

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "fiscal/dfe/DocumentoRecebido.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/REZoException.h"
 #include "fiscal/dfe/pcnLeitor.h"
@@ -83,6 +84,8 @@ bool TRetDistDFeInt::LerXMLFromFile(const std::string& caminhoArquivo) {
 
 bool TRetDistDFeInt::LerXml() {
     try {
+        // The answer itself: no DTD, no processing instruction.
+        VerificarTextoRecebido(XML);
         TLeitor l;
         l.SetArquivo(XML);
         if (!l.rExtrai(1, "retDistDFeInt")) return true;

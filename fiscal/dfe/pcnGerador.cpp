@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <ctime>
 
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/dfe/pcnConversao.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
@@ -1119,5 +1122,71 @@ std::string DataHoraParaStr(rtl::TDateTime dataHora) {
 std::string DataHoraParaStrUTC(rtl::TDateTime dataHora, std::string_view uf, const TTimeZoneConf& conf) {
     return DataHoraParaStr(dataHora) + OffsetUTC(dataHora, uf, conf);
 }
+
+bool MinutosDoOffset(std::string_view texto, int& minutos) {
+    const std::string t = rtl::Trim(texto);
+    auto dig = [&](size_t i) { return t[i] >= '0' && t[i] <= '9'; };
+    if (t.size() != 6 || (t[0] != '+' && t[0] != '-') || t[3] != ':' || !dig(1) || !dig(2) || !dig(4) || !dig(5))
+        return false;
+    const int m = ((t[1] - '0') * 10 + (t[2] - '0')) * 60 + (t[4] - '0') * 10 + (t[5] - '0');
+    if (m > 14 * 60) return false;
+    minutos = t[0] == '-' ? -m : m;
+    return true;
+}
+
+namespace {
+
+// The offset of the document clock at a UTC instant; false for the station's zone.
+bool MinutosNoFuso(rtl::TDateTime utc, std::string_view uf, const TTimeZoneConf& conf, int& minutos) {
+    switch (conf.ModoDeteccao) {
+        case tzSistema: return false;
+        case tzManual: return MinutosDoOffset(conf.TimeZoneStr, minutos);
+        case tzPCN:
+        default: break;
+    }
+    // The state's rule is told by the state's own clock: three hours behind
+    // UTC is near enough to tell a former summer-time day.
+    return MinutosDoOffset(OffsetUTC(utc - 3.0 / 24, uf, conf), minutos);
+}
+
+rtl::TDateTime AgoraUTC() {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    return rtl::UnixToDateTime(ms / 1000) + double(ms % 1000) / rtl::MSecsPerDay;
+}
+
+}  // namespace
+
+rtl::TDateTime DataHoraUTCNoFuso(rtl::TDateTime utc, std::string_view uf, const TTimeZoneConf& conf) {
+    int minutos = 0;
+    if (!MinutosNoFuso(utc, uf, conf, minutos)) return rtl::UTCToLocal(utc);
+    return utc + double(minutos) / (24.0 * 60.0);
+}
+
+rtl::TDateTime DataHoraNoFuso(rtl::TDateTime local, std::string_view uf, const TTimeZoneConf& conf) {
+    if (local <= 0 || conf.ModoDeteccao == tzSistema) return local;
+    const rtl::TDateTime utc = rtl::LocalToUTC(local);
+    int minutos = 0;
+    if (!MinutosNoFuso(utc, uf, conf, minutos)) return local;
+    return utc + double(minutos) / (24.0 * 60.0);
+}
+
+rtl::TDateTime DataHoraDoFuso(rtl::TDateTime noFuso, std::string_view uf, const TTimeZoneConf& conf) {
+    if (noFuso <= 0 || conf.ModoDeteccao == tzSistema) return noFuso;
+    int minutos = 0;
+    if (!MinutosNoFuso(noFuso + 3.0 / 24, uf, conf, minutos)) return noFuso;
+    return rtl::UTCToLocal(noFuso - double(minutos) / (24.0 * 60.0));
+}
+
+rtl::TDateTime AgoraNoFuso(std::string_view uf, const TTimeZoneConf& conf) {
+    if (conf.ModoDeteccao == tzSistema) return rtl::Now();
+    const rtl::TDateTime utc = AgoraUTC();
+    int minutos = 0;
+    if (!MinutosNoFuso(utc, uf, conf, minutos)) return rtl::Now();
+    return utc + double(minutos) / (24.0 * 60.0);
+}
+
+std::string UFDoOrgao(int cOrgao) { return cOrgao == 90 || cOrgao == 91 ? std::string("DF") : CodigoUFParaUF(cOrgao); }
 
 }  // namespace quarv

@@ -194,4 +194,27 @@ std::string DataHoraParaStrUTC(rtl::TDateTime dataHora, std::string_view uf, con
 // yyyy-mm-ddThh:nn:ss without offset.
 std::string DataHoraParaStr(rtl::TDateTime dataHora);
 
+// The clock a document of the state uf is written in: the zone whose offset
+// the setting writes after its date-times. The writers append the offset to
+// the clock time they are given, so every "now" and every time a station
+// keeps in its own clock goes through these before it enters a document
+// (a machine kept in UTC, or a station in Manaus for a company in São Paulo,
+// writes the real instant). With tzSistema the station's clock is the
+// document's; a fixed offset that cannot be read counts as tzSistema.
+//
+// The minutes of an offset text "-03:00" (false when it is not one).
+bool MinutosDoOffset(std::string_view texto, int& minutos);
+// The document clock at the UTC instant given.
+rtl::TDateTime DataHoraUTCNoFuso(rtl::TDateTime utc, std::string_view uf, const TTimeZoneConf& conf);
+// The document clock at the instant the station's clock read `local`.
+rtl::TDateTime DataHoraNoFuso(rtl::TDateTime local, std::string_view uf, const TTimeZoneConf& conf);
+// The document clock now.
+rtl::TDateTime AgoraNoFuso(std::string_view uf, const TTimeZoneConf& conf);
+// The station's clock reading at the instant the document clock reads
+// `noFuso` (what a document read back is kept as).
+rtl::TDateTime DataHoraDoFuso(rtl::TDateTime noFuso, std::string_view uf, const TTimeZoneConf& conf);
+// The state whose offset an event to the authority cOrgao is written with
+// (90 and 91, the national ones, count as DF).
+std::string UFDoOrgao(int cOrgao);
+
 }  // namespace quarv

@@ -1,7 +1,10 @@
 #include "fiscal/dfe/pcnLeitor.h"
 
+#include "fiscal/dfe/pcnSignature.h"
+
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <limits>
@@ -69,8 +72,9 @@ void TLeitor::SetArquivo(std::string texto) {
     FArquivo = std::move(texto);
     FUltimas.clear();
     Indexar();
-    FNiveis.assign(1, TFaixa{});
-    FAtual = TFaixa{};
+    FBase = TFaixa{};
+    FNiveis.assign(1, FBase);
+    FAtual = FBase;
 }
 
 void TLeitor::Indexar() {
@@ -159,7 +163,7 @@ std::string_view TLeitor::Conteudo(const TElemento& e) const {
 }
 
 TLeitor::TFaixa TLeitor::Faixa(int nivel) const {
-    if (nivel <= 0 || nivel >= static_cast<int>(FNiveis.size())) return TFaixa{};
+    if (nivel <= 0 || nivel >= static_cast<int>(FNiveis.size())) return FBase;
     return FNiveis[static_cast<size_t>(nivel)];
 }
 
@@ -182,7 +186,7 @@ bool TLeitor::rExtrai(int nivel, std::string_view tag, int ocorrencia) {
     if (nivel < 1) nivel = 1;
     if (FNiveis.size() <= static_cast<size_t>(nivel)) FNiveis.resize(static_cast<size_t>(nivel) + 1);
     if (FUltimas.size() <= static_cast<size_t>(nivel)) FUltimas.resize(static_cast<size_t>(nivel) + 1);
-    const TFaixa pai = nivel == 1 ? TFaixa{} : FNiveis[static_cast<size_t>(nivel) - 1];
+    const TFaixa pai = nivel == 1 ? FBase : FNiveis[static_cast<size_t>(nivel) - 1];
     TUltimaBusca& ultima = FUltimas[static_cast<size_t>(nivel)];
     int i;
     if (ultima.Pai == pai.Primeiro && ultima.Indice >= 0 && ocorrencia == ultima.Ocorrencia + 1 && ultima.Tag == tag) {
@@ -212,6 +216,16 @@ bool TLeitor::rExtrai(int nivel, std::string_view tag, int ocorrencia) {
 
 void TLeitor::UsarNivel(int nivel) { FAtual = Faixa(nivel); }
 
+bool TLeitor::Restringir(std::string_view tag) {
+    FBase = TFaixa{};
+    const int i = tag.empty() ? -1 : Procurar(FBase, tag, true);
+    if (i >= 0) FBase = TFaixa{i, FElementos[static_cast<size_t>(i)].Ultimo};
+    FUltimas.clear();
+    FNiveis.assign(1, FBase);
+    FAtual = FBase;
+    return tag.empty() || i >= 0;
+}
+
 std::string TLeitor::NomeRaiz() const {
     return FElementos.empty() ? std::string() : std::string(Nome(FElementos.front()));
 }
@@ -237,7 +251,7 @@ std::string TLeitor::rCampo(TpcnTipoCampo tipo, std::string_view tag) const {
 
 int64_t TLeitor::rCampoInt(std::string_view tag) const { return ParaInteiro(rCampoTexto(tag)); }
 
-double TLeitor::rCampoDec(std::string_view tag) const { return ParaDecimal(rCampoTexto(tag)); }
+double TLeitor::rCampoDec(std::string_view tag) const { return ParaDecimal(rCampoTexto(tag), 0, tag, !SemSinal); }
 
 rtl::TDateTime TLeitor::rCampoData(TpcnTipoCampo tipo, std::string_view tag) const {
     return ParaData(tipo, rCampoTexto(tag), tag);
@@ -388,17 +402,48 @@ int64_t TLeitor::ParaInteiro(std::string_view t) {
     return algum ? v : 0;
 }
 
-double TLeitor::ParaDecimal(std::string_view texto, double padrao) {
-    std::string t(ApararEspacos(texto));
-    if (t.empty()) return padrao;
-    for (char& c : t)
-        if (c == ',') c = '.';
-    // With more than one mark, the first ones go (1.234.56 -> 1234.56).
-    for (size_t n = std::count(t.begin(), t.end(), '.'); n > 1; --n) t.erase(t.find('.'), 1);
+double TLeitor::ParaDecimal(std::string_view texto, double padrao, std::string_view campo, bool comSinal) {
+    const std::string_view aparado = ApararEspacos(texto);
+    if (aparado.empty()) return padrao;
+    const auto invalido = [&]() {
+        return EREZoException("Valor inválido em " + std::string(campo) + ": '" + std::string(aparado) + "'");
+    };
+    std::string t;
+    t.reserve(aparado.size());
+    size_t i = 0;
+    if (aparado[0] == '-') {
+        if (!comSinal) throw invalido();
+        t += '-';
+        i = 1;
+    }
+    // Digits and decimal marks only; the last mark is the decimal one.
+    const size_t ultimaMarca = aparado.find_last_of(".,");
+    bool algarismo = false;
+    for (; i < aparado.size(); ++i) {
+        const char c = aparado[i];
+        if (c >= '0' && c <= '9') {
+            t += c;
+            algarismo = true;
+        } else if (c == '.' || c == ',') {
+            if (i == ultimaMarca) t += '.';
+        } else {
+            throw invalido();
+        }
+    }
+    if (!algarismo) throw invalido();
     double v = 0;
-    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return padrao;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::fixed);
+    // No amount or quantity of a fiscal layout comes near 10^14.
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !(std::abs(v) < 1e14)) throw invalido();
     return v;
+}
+
+double TLeitor::VersaoOuPadrao(std::string_view texto, double padrao) {
+    try {
+        return ParaDecimal(texto, padrao, "versao", false);
+    } catch (const EREZoException&) {
+        return padrao;
+    }
 }
 
 rtl::TDateTime TLeitor::ParaData(TpcnTipoCampo tipo, std::string_view texto, std::string_view tag) {
@@ -455,6 +500,13 @@ bool LerRetorno(const std::string& Xml, const std::function<bool(TLeitor&)>& Ler
     } catch (const std::exception&) {
         return false;
     }
+}
+
+void LerAssinatura(const TLeitor& L, TSignature& s) {
+    s.URI = L.rAtributo("Reference URI=");
+    s.DigestValue = L.rCampo(tcStr, "DigestValue");
+    s.SignatureValue = L.rCampo(tcStr, "SignatureValue");
+    s.X509Certificate = L.rCampo(tcStr, "X509Certificate");
 }
 
 }  // namespace quarv

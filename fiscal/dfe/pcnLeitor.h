@@ -14,8 +14,14 @@
 //    decimal marks, tcDat/tcDatHor/tcHor read by position, keeping the
 //    clock time written and dropping any UTC offset);
 //  - rAtributo("Id=", "infNFe") reads an attribute of the first element of
-//    that name in the group ("Reference URI=" names element and attribute).
-// An invalid date or time raises EREZoException with the conversion error.
+//    that name in the group ("Reference URI=" names element and attribute);
+//  - Restringir(tag) makes the first element `tag` the whole text for what
+//    follows (level 0), so that a reader takes its groups from that element
+//    alone and not from whatever else the text holds.
+// An invalid date or time raises EREZoException with the conversion error; a
+// decimal field that is not a number ("0x10", "--1", "1e5", one too large for
+// any amount) raises "Valor inválido em <tag>: '<texto>'", and so does a
+// negative one while SemSinal is set (layouts whose values have no sign).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,6 +33,8 @@
 #include "platform/rtl/DateTime.h"
 
 namespace quarv {
+
+class TSignature;
 
 class TLeitor {
 public:
@@ -42,6 +50,11 @@ public:
     bool rExtrai(int nivel, std::string_view tag, int ocorrencia = 1);
     // Makes the group of that level the current one again (0: the whole text).
     void UsarNivel(int nivel);
+    // Level 0 becomes the first element `tag` of the text (false, and level 0
+    // the whole text, when there is none); an empty tag gives the whole text.
+    bool Restringir(std::string_view tag);
+    // Decimal fields of a layout without signs: a negative one is refused.
+    bool SemSinal = false;
 
     // The raw content of the field (trimmed, not decoded); "" when absent.
     std::string_view rCampoTexto(std::string_view tag) const;
@@ -64,7 +77,14 @@ public:
 
     // The conversions on their own.
     static int64_t ParaInteiro(std::string_view texto);
-    static double ParaDecimal(std::string_view texto, double padrao = 0);
+    // A decimal: digits with "." or "," as the decimal mark (with more than
+    // one mark the first ones go: "1.234,56"), a "-" in front when comSinal;
+    // empty gives padrao, anything else raises "Valor inválido em <campo>:
+    // '<texto>'".
+    static double ParaDecimal(std::string_view texto, double padrao = 0, std::string_view campo = {},
+                              bool comSinal = true);
+    // A layout version attribute: padrao when empty or not a number.
+    static double VersaoOuPadrao(std::string_view texto, double padrao);
     static rtl::TDateTime ParaData(TpcnTipoCampo tipo, std::string_view texto, std::string_view tag = {});
     static std::string DecodificarEntidades(std::string_view texto);
     // A text that must be an integer as a whole (EREZoException otherwise).
@@ -107,6 +127,7 @@ private:
     };
     std::vector<TUltimaBusca> FUltimas;
     TFaixa FAtual;
+    TFaixa FBase;   // level 0
 };
 
 // The groups `tag` of level `nivel`, in document order, one new item of the
@@ -141,6 +162,10 @@ struct TCamposLeitor {
         return f(ok, texto);
     }
 };
+
+// The signature's values in the current group: its Reference URI, digest,
+// signature value and certificate.
+void LerAssinatura(const TLeitor& L, TSignature& s);
 
 // A response document read by Ler on a reader of its text: false for an empty
 // document or one that cannot be read, else what Ler answers.

@@ -76,10 +76,7 @@ void Manifesto::Assinar() {
     FXMLOriginal = assinado;
     TLeitor l;
     l.SetArquivo(assinado);
-    FMDFe->signature.URI = l.rAtributo("Reference URI=");
-    FMDFe->signature.DigestValue = l.rCampo(tcStr, "DigestValue");
-    FMDFe->signature.SignatureValue = l.rCampo(tcStr, "SignatureValue");
-    FMDFe->signature.X509Certificate = l.rCampo(tcStr, "X509Certificate");
+    LerAssinatura(l, FMDFe->signature);
     FMDFe->infMDFeSupl.qrCodMDFe =
         FComponente.GetURLQRCode(FMDFe->ide.cUF, FMDFe->ide.tpAmb, FMDFe->infMDFe.Id, FMDFe->ide.tpEmis);
     GerarXML();   // the signature comes from the tree: the new text is the signed one

@@ -12,7 +12,7 @@ bool TMDFeR::LerXml() {
     MDFe.infMDFe.Id = L.rAtributo("Id=", "infMDFe");
     if (MDFe.infMDFe.Id.find_first_of("0123456789") == std::string::npos)
         throw EREZoDFeException("Não encontrei o atributo: Id");
-    MDFe.infMDFe.versao = TLeitor::ParaDecimal(L.rAtributo("versao=", "infMDFe"), -1);
+    MDFe.infMDFe.versao = TLeitor::VersaoOuPadrao(L.rAtributo("versao=", "infMDFe"), -1);
     if (MDFe.infMDFe.versao == -1) throw EREZoDFeException("Não encontrei o atributo: versao");
     LerIde();
     LerEmit();
@@ -274,7 +274,7 @@ void TMDFeR::LerUnidades(TinfUnidTranspCTeCollection& lista, int nivel) {
         t.tpUnidTransp = f.cod(StrParaTipoUnidadeTransporte, "tpUnidTransp");
         t.idUnidTransp = f.s("idUnidTransp");
         // The unit's own quantity, never one of its cargo units'.
-        t.qtdRat = rtl::Currency::FromDouble(TLeitor::ParaDecimal(L.rCampoFilhoTexto("qtdRat"), 0)).ToDouble();
+        t.qtdRat = rtl::Currency::FromDouble(TLeitor::ParaDecimal(L.rCampoFilhoTexto("qtdRat"), 0, "qtdRat")).ToDouble();
         LerGrupos(L, nivel + 1, "lacUnidTransp", t.lacUnidTransp, [&](TlacresCollectionItem& l) { l.nLacre = f.s("nLacre"); });
         LerGrupos(L, nivel + 1, "infUnidCarga", t.infUnidCarga, [&](TinfUnidCargaCollectionItem& c) {
             c.tpUnidCarga = f.cod(StrParaTipoUnidadeCarga, "tpUnidCarga");
@@ -419,10 +419,7 @@ void TMDFeR::LerFinais() {
         r.hashCSRT = f.s("hashCSRT");
     }
     L.UsarNivel(0);
-    MDFe.signature.URI = L.rAtributo("URI=", "Reference");
-    MDFe.signature.DigestValue = f.s("DigestValue");
-    MDFe.signature.SignatureValue = f.s("SignatureValue");
-    MDFe.signature.X509Certificate = f.s("X509Certificate");
+    LerAssinatura(L, MDFe.signature);
     if (L.rExtrai(1, "infMDFeSupl")) {
         std::string qr(L.rCampoTexto("qrCodMDFe"));
         if (const size_t a = qr.find("<![CDATA["); a != std::string::npos) qr.erase(a, 9);

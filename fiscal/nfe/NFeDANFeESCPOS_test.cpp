@@ -97,7 +97,7 @@ TEST(DANFCEEscPos, CadaModeloPelaRedeConfereComOsBytesGuardados) {
         i.virtual_.SalvarCupons(dev::teste::PastaSaidaTeste("danfce"), "autorizada-modelo" + std::to_string(modelo));
         EmOrdem(c.Texto(), {"CNPJ: ", "EMPRESA TESTE LTDA", "IE: ", "Documento Auxiliar da Nota Fiscal de Consumidor",
                             "#", "Código", "Valor total", "001 ", "002 ", "REFRIGERANTE 2L", "Qtde. total de itens",
-                            "002", "Valor total R$", "FORMA DE PAGAMENTO", "VALOR PAGO R$", "Dinheiro", "40,00",
+                            "002", "Valor total R$", "FORMA DE PAGAMENTO", "VALOR PAGO R$", "Dinheiro", "32,00",
                             "Troco R$", "5,00", "Consulte pela Chave de Acesso em",
                             "https://www.homologacao.nfce.fazenda.sp.gov.br/",
                             FormatarChaveAcesso(nfe.infNFe.ID()).substr(0, 20), "CONSUMIDOR - CPF 123.456.789-09",

@@ -1,5 +1,6 @@
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 
+#include "fiscal/dfe/DocumentoRecebido.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnLeitor.h"
 #include "fiscal/nfe/REZoDFeDANFeReport.h"
@@ -91,10 +92,7 @@ void NotaFiscal::Assinar() {
     FXMLOriginal = assinado;
     TLeitor l;
     l.SetArquivo(assinado);
-    FNFe->signature.URI = l.rAtributo("Reference URI=");
-    FNFe->signature.DigestValue = l.rCampo(tcStr, "DigestValue");
-    FNFe->signature.SignatureValue = l.rCampo(tcStr, "SignatureValue");
-    FNFe->signature.X509Certificate = l.rCampo(tcStr, "X509Certificate");
+    LerAssinatura(l, FNFe->signature);
     if (FNFe->Ide.modelo == 65) {
         FNFe->infNFeSupl.qrCode = FComponente.GetURLQRCode(*FNFe);
         if (FNFe->infNFe.Versao >= 4)
@@ -135,9 +133,17 @@ void NotaFiscal::Validar() {
 
 bool NotaFiscal::VerificarAssinatura() {
     const std::string& xml = FXMLAssinado.empty() ? FXMLOriginal : FXMLAssinado;
+    // The one reading of a received note: one NFe and one infNFe, the
+    // signature naming that infNFe and verified on it, the protocol of its
+    // key and digest.
     std::string detalhe;
-    const std::string nfe = ExtrairNFe(xml, detalhe);
-    if (!nfe.empty() && FComponente.SSL().VerificarAssinatura(nfe, detalhe, "infNFe")) return true;
+    try {
+        const TDocumentoRecebido r = VerificarDocumentoRecebido(xml, DocumentoNFe);
+        if (r.AssinaturaValida) return true;
+        detalhe = r.ErroAssinatura;
+    } catch (const std::exception& e) {
+        detalhe = e.what();
+    }
     FErroValidacao = "Falha na validação da assinatura da nota: " + std::to_string(FNFe->Ide.nNF) + "\r\n" + detalhe;
     return false;
 }

@@ -19,6 +19,21 @@ class TNFeW;
 class TNFeR;
 class TConfiguracoesNFe;
 
+// What the authority's receipt rules read besides the note: the authority's
+// environment and emission form (SVC), the state it authorises for, and its
+// clock when it receives the note, on the clock the note is written in.
+struct TRecepcaoRegrasNFe {
+    TpcnTipoEmissao FormaEmissao = teNormal;
+    TpcnTipoAmbiente Ambiente = taHomologacao;
+    int UFCodigo = 0;
+    rtl::TDateTime Agora = 0;
+};
+// The rejection rules an authority applies on receipt that need nothing but
+// the note: every failed one as its numbered message ("703-Rejeição: ..."),
+// one a line ending in "\r\n"; empty when all pass. The offline check
+// before sending and the tests' fake authority share them.
+std::string FalhasRegrasNegocioNFe(const TNFe& nfe, const TRecepcaoRegrasNFe& recepcao);
+
 class NotaFiscal {
 public:
     explicit NotaFiscal(TREZoNFe& componente);
@@ -52,6 +67,9 @@ public:
     // Schema validation of the signed (or generated) XML; raises
     // EREZoNFeException with the message.
     void Validar();
+    // The note read as a received document (VerificarDocumentoRecebido): its
+    // structure, the signature of the infNFe that is read and its protocol;
+    // false with the reason in ErroValidacao.
     bool VerificarAssinatura();
     // The authorities' rejection rules; false with the messages in
     // ErroRegrasdeNegocios.

@@ -108,6 +108,41 @@ TEST_F(NotasFiscaisTest, CertificateOfAnotherIssuerSignsNothing) {
     EXPECT_TRUE(n.XMLOriginal().empty());
 }
 
+// The signature is verified on the one reading of the note: a forged note
+// put before the signed one (as it is or inside a processing instruction),
+// whose values the reader would take, fails the list's check with the reason,
+// and so does a value changed after signing.
+TEST_F(NotasFiscaisTest, TheSignatureIsVerifiedOnTheNoteThatIsRead) {
+    NotaFiscal& n = nfe.NotasFiscais().Add();
+    teste::NotaUmItem(n.NFe());
+    std::string assinada = n.XMLAssinado();
+    assinada = assinada.substr(assinada.find("<NFe"));
+    const size_t a = assinada.find("<infNFe"), b = assinada.find("</infNFe>") + 9;
+    const std::string forjada = "<NFe>" + assinada.substr(a, b - a) + "</NFe>";
+    const std::string ns = "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">";
+    std::string alterada = assinada;
+    alterada.insert(alterada.find("<xNome>") + 7, "X");
+    struct {
+        const char* nome;
+        std::string xml, erro;
+    } casos[] = {
+        {"assinada", ns + assinada + "</nfeProc>", ""},
+        {"forjada-antes", ns + forjada + assinada + "</nfeProc>", "o XML contém mais de um elemento NFe"},
+        {"forjada-em-instrucao", ns + "<?x " + forjada + " ?>" + assinada + "</nfeProc>",
+         "o XML contém uma instrução de processamento"},
+        {"alterada", ns + alterada + "</nfeProc>", "Falha na validação da assinatura da nota: "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TNotasFiscais& lista = nfe.NotasFiscais();
+        lista.Clear();
+        ASSERT_TRUE(lista.LoadFromString(c.xml));
+        std::string erros;
+        EXPECT_EQ(lista.VerificarAssinatura(erros), c.erro.empty()) << erros;
+        EXPECT_NE(erros.find(c.erro), std::string::npos) << erros;
+    }
+}
+
 TEST_F(NotasFiscaisTest, NFCeGetsItsQRCodeAndStillVerifies) {
     nfe.Configuracoes().Geral().SetModeloDF(moNFCe);
     NotaFiscal& n = nfe.NotasFiscais().Add();

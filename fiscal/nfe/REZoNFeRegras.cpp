@@ -42,7 +42,7 @@ bool Difere(double a, double b, double t) {
 
 class TRegras {
 public:
-    TRegras(const TNFe& n, const TConfiguracoesNFe& c, rtl::TDateTime R) : n(n), c(c), R(R) {}
+    TRegras(const TNFe& n, const TRecepcaoRegrasNFe& c, rtl::TDateTime R) : n(n), c(c), R(R) {}
 
     std::string E;
 
@@ -66,13 +66,13 @@ public:
 
     void TabelaA() {
         const double V = n.infNFe.Versao;
-        const TpcnTipoEmissao forma = c.Geral().FormaEmissao;
+        const TpcnTipoEmissao forma = c.FormaEmissao;
         const TpcnTipoEmissao t = n.Ide.tpEmis;
         Falha(V < 3.1 - 1e-9, "701-Rejeição: Versão inválida");
         Falha(!ChaveConfere(), "502-Rejeição: Erro na Chave de Acesso - Campo Id não corresponde à concatenação dos "
                                "campos correspondentes");
         Falha(!CodigoNumericoAceito(n.Ide.cNF, n.Ide.nNF, 8), "897-Rejeição: Código numérico em formato inválido ");
-        Falha(std::to_string(n.Emit.EnderEmit.cMun).substr(0, 2) != std::to_string(c.WebServices().UFCodigo()),
+        Falha(std::to_string(n.Emit.EnderEmit.cMun).substr(0, 2) != std::to_string(c.UFCodigo),
               "226-Rejeição: Código da UF do Emitente diverge da UF autorizadora");
         Falha(n.Ide.dEmi > R, "703-Rejeição: Data-Hora de Emissão posterior ao horário de recebimento");
         Falha(R - n.Ide.dEmi > 30, "228-Rejeição: Data de Emissão muito atrasada");
@@ -87,7 +87,7 @@ public:
                                               "contingência SCAN");
         Falha((forma == teSVCAN || forma == teSVCRS) && t != teSVCAN && t != teSVCRS,
               "713-Rejeição: Tipo de Emissão diferente de 6 ou 7 para contingência da SVC acessada");
-        Falha(c.WebServices().Ambiente != n.Ide.tpAmb,
+        Falha(c.Ambiente != n.Ide.tpAmb,
               "252-Rejeição: Ambiente informado diverge do Ambiente de recebimento (Tipo do ambiente da NF-e "
               "difere do ambiente do Web Service)");
         Falha((n.Ide.procEmi == peAvulsaFisco || n.Ide.procEmi == peAvulsaContribuinte) && t != teNormal,
@@ -508,7 +508,7 @@ public:
             Falha(troco == 0 && vNF < soma, "866-Rejeição: Ausência de troco quando o valor dos pagamentos "
                                             "informados for maior que o total da nota");
             Falha(troco > 0 && vNF != soma - troco, "869-Rejeição: Valor do troco incorreto");
-        } else if (f == fnDevolucao) {
+        } else if (f == fnDevolucao || f == fnAjuste) {
             for (int k = 0; k < n.pag.Count(); ++k)
                 Falha(n.pag[k].tPag != fpSemPagamento, "871-Rejeição: O campo Meio de Pagamento deve ser preenchido "
                                                        "com a opção Sem Pagamento");
@@ -517,22 +517,33 @@ public:
 
 private:
     const TNFe& n;
-    const TConfiguracoesNFe& c;
+    const TRecepcaoRegrasNFe& c;
     rtl::TDateTime R;
 };
 
 }  // namespace
 
-bool NotaFiscal::ValidarRegrasdeNegocios() {
-    // R: now in the configured time zone, plus five minutes.
-    const rtl::TDateTime R = DataHoraFusoConfigurado(FComponente) + 5.0 / (24 * 60);
-    TRegras regras(*FNFe, FComponente.Configuracoes(), R);
+std::string FalhasRegrasNegocioNFe(const TNFe& nfe, const TRecepcaoRegrasNFe& recepcao) {
+    // R: the moment of receipt, with the authorities' five minutes of tolerance.
+    const rtl::TDateTime R = recepcao.Agora + 5.0 / (24 * 60);
+    TRegras regras(nfe, recepcao, R);
     regras.TabelaA();
-    if (FNFe->Ide.modelo == 65) regras.TabelaB();
-    if (FNFe->Ide.modelo == 55) regras.TabelaC();
+    if (nfe.Ide.modelo == 65) regras.TabelaB();
+    if (nfe.Ide.modelo == 55) regras.TabelaC();
     regras.TabelaD();
     regras.Itens();
-    std::string e = std::move(regras.E);
+    return std::move(regras.E);
+}
+
+bool NotaFiscal::ValidarRegrasdeNegocios() {
+    const TConfiguracoesNFe& c = FComponente.Configuracoes();
+    TRecepcaoRegrasNFe recepcao;
+    recepcao.FormaEmissao = c.Geral().FormaEmissao;
+    recepcao.Ambiente = c.WebServices().Ambiente;
+    recepcao.UFCodigo = c.WebServices().UFCodigo();
+    // Now in the configured time zone: the clock the note is written in.
+    recepcao.Agora = DataHoraFusoConfigurado(FComponente);
+    std::string e = FalhasRegrasNegocioNFe(*FNFe, recepcao);
     if (!e.empty()) e = "Erro(s) nas Regras de negócios da nota: " + std::to_string(FNFe->Ide.nNF) + "\r\n" + e;
     FErroRegrasdeNegocios = e;
     return e.empty();

@@ -232,9 +232,11 @@ bool TNFeStatusServico::TratarResposta() {
         return url;
     };
     if (dhRecbto != 0 && !URL.empty() && (URL == urlDaSecao("SVRS") || URL == urlDaSecao("SVC-RS"))) {
-        const double minutos = (dhRecbto - rtl::Now()) * 24 * 60;
+        // Against now on the clock of the answer's state, whatever the
+        // station's zone.
         TTimeZoneConf pcn;
         pcn.ModoDeteccao = tzPCN;
+        const double minutos = (dhRecbto - AgoraNoFuso(CodigoUFParaUF(cUF), pcn)) * 24 * 60;
         const bool verao = OffsetUTC(dhRecbto, CodigoUFParaUF(cUF), pcn) == "-02:00";
         if (std::abs(minutos) > 50 && !verao) dhRecbto -= 1.0 / 24;
     }
@@ -828,7 +830,7 @@ void TNFeEnvEvento::DefinirDadosMsg() {
     DadosMsg = cabecalho + assinados + "</envEvento>";
     Msg.clear();
     std::string erro;
-    if (!FPNFe.SSL().Validar(DadosMsg, FPNFe.GerarNomeArqSchema(FPLayout, TLeitor::ParaDecimal(VersaoServico)),
+    if (!FPNFe.SSL().Validar(DadosMsg, FPNFe.GerarNomeArqSchema(FPLayout, TLeitor::ParaDecimal(VersaoServico, 0, "versao")),
                              erro) ||
         detalhes == schErro) {
         if (detalhes == schErro && erro.empty()) erro = "Schema do Evento não foi definido";
@@ -836,7 +838,7 @@ void TNFeEnvEvento::DefinirDadosMsg() {
     }
     // Each event's details by their own schema.
     const std::string arquivoDetalhes =
-        FPNFe.GerarNomeArqSchemaEvento(detalhes, TLeitor::ParaDecimal(VersaoServico));
+        FPNFe.GerarNomeArqSchemaEvento(detalhes, TLeitor::ParaDecimal(VersaoServico, 0, "versao"));
     for (size_t p = naoAssinados.find("<detEvento"); p != std::string::npos;
          p = naoAssinados.find("<detEvento", p + 1)) {
         const size_t ini = naoAssinados.find('>', p) + 1;

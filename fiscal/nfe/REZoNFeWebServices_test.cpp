@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/testing/AutoridadeFalsa.h"
@@ -53,9 +55,20 @@ protected:
         nfe.WebServices().Retorno.Aguardar = [this](unsigned ms) { esperas.push_back(ms); };
     }
 
+    // Now on the clock of the company's state.
+    rtl::TDateTime AgoraSP() { return AgoraNoFuso("SP", nfe.Configuracoes().WebServices().TimeZoneConf); }
+
+    // A note of the fixture issued now by a company registered in the state
+    // (the authority's rules check both).
+    void Agora(TNFe& d) {
+        d.Emit.IE = "110042490114";
+        d.Ide.dEmi = AgoraSP();
+        if (d.Ide.dSaiEnt != 0) d.Ide.dSaiEnt = d.Ide.dEmi;
+    }
     NotaFiscal& NovaNota(int numero = 1, void (*preencher)(TNFe&) = teste::NotaUmItem) {
         NotaFiscal& n = nfe.NotasFiscais().Add();
         preencher(n.NFe());
+        Agora(n.NFe());
         n.NFe().Ide.tpAmb = taHomologacao;
         n.NFe().Ide.nNF = numero;
         n.Assinar();
@@ -105,7 +118,8 @@ TEST_F(NFeServicosFalsos, EnvelopesCarryPointDecimalsInTheUsersLocale) {
 TEST_F(NFeServicosFalsos, SvrsClockIsSetBackAnHour) {
     using F = teste::TAutoridadeFalsa::TFalha;
     auto& s = nfe.WebServices().StatusServico;
-    auto horasAFrente = [&] { return (s.dhRecbto - rtl::Now()) * 24; };
+    // Against the authority's clock (São Paulo's), whatever the machine's zone.
+    auto horasAFrente = [&] { return (s.dhRecbto - AgoraSP()) * 24; };
     autoridade.Roteiro({"NFeStatusServico4", F::RelogioAdiantado});
     ASSERT_TRUE(s.Executar());
     EXPECT_NEAR(horasAFrente(), 1.0, 0.1);
@@ -114,6 +128,47 @@ TEST_F(NFeServicosFalsos, SvrsClockIsSetBackAnHour) {
     ASSERT_TRUE(s.Executar());
     EXPECT_NE(s.URL.find("/NFe_SVC-RS_H/"), std::string::npos) << s.URL;
     EXPECT_NEAR(horasAFrente(), 0.0, 0.1);
+}
+
+// The authority's receipt rules: a note written three hours ahead of its
+// clock (a machine in UTC writing its own clock with São Paulo's offset) is
+// refused with 703; one whose payment exceeds the total without change with
+// 866; a return paid in cash with 871. Each is kept among the rejections.
+TEST_F(NFeServicosFalsos, TheAuthorityRefusesWhatItsReceiptRulesRefuse) {
+    struct Caso {
+        const char* nome;
+        int cStat;
+        void (*estragar)(TNFe&);
+    } casos[] = {
+        {"three hours ahead", 703, [](TNFe& n) { n.Ide.dEmi += 3.0 / 24; n.Ide.dSaiEnt = n.Ide.dEmi; }},
+        {"payment above the total", 866, [](TNFe& n) { n.pag[0].vPag += rtl::Currency(1); }},
+        {"a return paid in cash", 871,
+         [](TNFe& n) {
+             n.Ide.finNFe = fnDevolucao;
+             n.Ide.NFref.New().refNFe = MontarChaveAcesso(35, n.Ide.dEmi, "11444777000161", 1, 9, 1, 12345678);
+         }},
+    };
+    int numero = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        nfe.NotasFiscais().Clear();
+        NotaFiscal& n = nfe.NotasFiscais().Add();
+        teste::NotaUmItem(n.NFe());
+        Agora(n.NFe());
+        n.NFe().Ide.tpAmb = taHomologacao;
+        n.NFe().Ide.nNF = ++numero;
+        c.estragar(n.NFe());
+        n.Assinar();
+        autoridade.EsperarRejeicao(c.cStat);
+        EXPECT_THROW(nfe.WebServices().Envia(numero, true), std::exception);
+        EXPECT_FALSE(n.Confirmada());
+        EXPECT_EQ(autoridade.Respostas(c.cStat), 1);
+        ASSERT_EQ(autoridade.Rejeicoes().size(), static_cast<size_t>(numero));
+        EXPECT_NE(autoridade.Rejeicoes().back().find(std::to_string(c.cStat) + "-Rejeição"), std::string::npos)
+            << autoridade.Rejeicoes().back();
+    }
+    EXPECT_TRUE(autoridade.Autorizadas().empty());
+    SemErros();
 }
 
 TEST_F(NFeServicosFalsos, SynchronousAuthorisationStoresTheNfeProcAndQueryFindsIt) {
@@ -325,6 +380,7 @@ TEST_F(NFeServicosFalsos, ASecondKeyForAnAuthorisedNumberIsRefused) {
     nfe.NotasFiscais().Clear();
     NotaFiscal& b = nfe.NotasFiscais().Add();
     teste::NotaUmItem(b.NFe());
+    Agora(b.NFe());
     b.NFe().Ide.tpAmb = taHomologacao;
     b.NFe().Ide.nNF = 5;
     b.NFe().Ide.cNF = 31415926;
@@ -366,7 +422,7 @@ TEST_F(NFeServicosFalsos, EndToEndIssueCancelAndQuery) {
     auto& ev = c.EventoNFe().Evento.New().InfEvento;
     ev.chNFe = chave;
     ev.tpEvento = teCancelamento;
-    ev.dhEvento = rtl::Now();
+    ev.dhEvento = AgoraSP();
     ev.detEvento.xJust = "Erro na emissao da nota fiscal";
     ASSERT_TRUE(c.EnviarEvento(1));
     const auto& ret = c.EventoNFe().Evento[0].RetInfEvento;
@@ -392,7 +448,7 @@ TEST_F(NFeServicosFalsos, CancellationWithoutProtocolAsksTheAuthority) {
     auto& ev = nfe.EventoNFe().Evento.New().InfEvento;
     ev.chNFe = n.NumID();
     ev.tpEvento = teCancelamento;
-    ev.dhEvento = rtl::Now();
+    ev.dhEvento = AgoraSP();
     ev.detEvento.xJust = "Erro na emissao da nota fiscal";
     const int consultas = autoridade.Requisicoes("NFeConsultaProtocolo4");
     ASSERT_TRUE(nfe.EnviarEvento(2));
@@ -409,7 +465,7 @@ TEST_F(NFeServicosFalsos, CancellationWhoseAnswerWasLostIsFoundByTheQuery) {
     auto& ev = nfe.EventoNFe().Evento.New().InfEvento;
     ev.chNFe = n.NumID();
     ev.tpEvento = teCancelamento;
-    ev.dhEvento = rtl::Now();
+    ev.dhEvento = AgoraSP();
     ev.detEvento.xJust = "Erro na emissao da nota fiscal";
     nfe.Configuracoes().WebServices().SetTimeOut(300);
     autoridade.Roteiro({"NFeRecepcaoEvento4", teste::TAutoridadeFalsa::TFalha::Demorar, 0, 1500, true});
@@ -445,9 +501,10 @@ TEST_F(NFeServicosFalsos, SvcAnContingencyUsesItsSectionAndEventsGoToTheirAuthor
     nfe.Configuracoes().Geral().FormaEmissao = teSVCAN;
     NotaFiscal& n = nfe.NotasFiscais().Add();
     teste::NotaUmItem(n.NFe());
+    Agora(n.NFe());
     n.NFe().Ide.tpAmb = taHomologacao;
     n.NFe().Ide.tpEmis = teSVCAN;
-    n.NFe().Ide.dhCont = rtl::Now();
+    n.NFe().Ide.dhCont = AgoraSP();
     n.NFe().Ide.xJust = "Autorizador normal fora do ar desde cedo";
     n.Assinar();
     ASSERT_TRUE(nfe.WebServices().Envia(1, true));
@@ -458,7 +515,7 @@ TEST_F(NFeServicosFalsos, SvcAnContingencyUsesItsSectionAndEventsGoToTheirAuthor
     auto& m = nfe.EventoNFe().Evento.New().InfEvento;
     m.chNFe = n.NumID();
     m.tpEvento = teManifDestCiencia;
-    m.dhEvento = rtl::Now();
+    m.dhEvento = AgoraSP();
     m.CNPJ = "11222333000181";
     EXPECT_TRUE(nfe.EnviarEvento(3));
     EXPECT_EQ(autoridade.Requisicoes("/NFe_AN_H/NFeRecepcaoEvento4"), 1);
@@ -476,7 +533,7 @@ TEST_F(NFeServicosFalsos, TwoEventsOfOneKeyEachGetTheirOwnAnswer) {
         e.chNFe = n.NumID();
         e.tpEvento = teCCe;
         e.nSeqEvento = seq;
-        e.dhEvento = rtl::Now();
+        e.dhEvento = AgoraSP();
         e.detEvento.xCorrecao = "Correcao numero " + std::to_string(seq) + " do endereco";
         e.detEvento.SetxCondUso("");
     }

@@ -431,8 +431,8 @@ void LerParteEvento(const xml::TXmlNode& inf, TInfEvento& ev) {
     d.dhEntrega = DataHora(det, "dhEntrega");
     d.nDoc = Texto(det, "nDoc");
     d.xNome = Texto(det, "xNome");
-    d.latGPS = TLeitor::ParaDecimal(Texto(det, "latGPS"));
-    d.longGPS = TLeitor::ParaDecimal(Texto(det, "longGPS"));
+    d.latGPS = TLeitor::ParaDecimal(Texto(det, "latGPS"), 0, "latGPS");
+    d.longGPS = TLeitor::ParaDecimal(Texto(det, "longGPS"), 0, "longGPS");
     d.hashComprovante = Texto(det, "hashComprovante");
     d.dhHashComprovante = DataHora(det, "dhHashComprovante");
     d.nProtEvento = Texto(det, "nProtEvento");
@@ -448,9 +448,9 @@ void LerParteEvento(const xml::TXmlNode& inf, TInfEvento& ev) {
         d.dest.CNPJCPF = CNPJouCPF(dest);
         d.dest.idEstrangeiro = Texto(dest, "idEstrangeiro");
         d.dest.IE = Texto(dest, "IE");
-        d.vNF = rtl::Currency::FromDouble(TLeitor::ParaDecimal(Texto(dest, "vNF")));
-        d.vICMS = rtl::Currency::FromDouble(TLeitor::ParaDecimal(Texto(dest, "vICMS")));
-        d.vST = rtl::Currency::FromDouble(TLeitor::ParaDecimal(Texto(dest, "vST")));
+        d.vNF = rtl::Currency::FromDouble(TLeitor::ParaDecimal(Texto(dest, "vNF"), 0, "vNF", false));
+        d.vICMS = rtl::Currency::FromDouble(TLeitor::ParaDecimal(Texto(dest, "vICMS"), 0, "vICMS", false));
+        d.vST = rtl::Currency::FromDouble(TLeitor::ParaDecimal(Texto(dest, "vST"), 0, "vST", false));
     }
     if (const xml::TXmlNode aut = det.Child("autXML")) d.autXML.New().CNPJCPF = CNPJouCPF(aut);
 }

@@ -16,12 +16,15 @@ int InteiroEstrito(std::string_view texto) { return TLeitor::ParaInteiroEstrito(
 
 bool TNFeR::LerXml() {
     TLeitor& L = Leitor;
-    L.UsarNivel(0);
+    // The note's groups from its infNFe alone (the element its signature
+    // names); the layout's values have no sign.
+    L.SemSinal = true;
+    L.Restringir("infNFe");
     const std::string id = L.rAtributo("Id=", "infNFe");
     if (id.find_first_of("0123456789") == std::string::npos)
         throw EREZoDFeException("Não encontrei o atributo: Id");
     NFe.infNFe.SetID(id);
-    const double versao = TLeitor::ParaDecimal(L.rAtributo("versao=", "infNFe"), -1);
+    const double versao = TLeitor::VersaoOuPadrao(L.rAtributo("versao=", "infNFe"), -1);
     if (versao == -1) throw EREZoDFeException("Não encontrei o atributo: versao");
     NFe.infNFe.Versao = versao;
 
@@ -261,9 +264,9 @@ void TNFeR::LerProd(TProd& p) {
             for (int k = 1; L.rExtrai(3, "gCred", k); ++k) {
                 auto& c = p.CredPresumido.New();
                 c.cCredPresumido = f.s("cCredPresumido");
-                c.pCredPresumido = k <= nP ? TLeitor::ParaDecimal(pcts[static_cast<size_t>(k) - 1]) : 0;
+                c.pCredPresumido = k <= nP ? TLeitor::ParaDecimal(pcts[static_cast<size_t>(k) - 1], 0, "pCredPresumido", false) : 0;
                 c.vCredPresumido =
-                    k <= nV ? Currency::FromDouble(TLeitor::ParaDecimal(vals[static_cast<size_t>(k) - 1])) : Currency();
+                    k <= nV ? Currency::FromDouble(TLeitor::ParaDecimal(vals[static_cast<size_t>(k) - 1], 0, "vCredPresumido", false)) : Currency();
             }
             L.rExtrai(2, "prod");
         }
@@ -864,21 +867,6 @@ void TNFeR::LerFinais() {
         r.hashCSRT = f.s("hashCSRT");
     }
 
-    // The signature, from the whole document.
-    L.UsarNivel(0);
-    NFe.signature.URI = L.rAtributo("Reference URI=");
-    NFe.signature.DigestValue = f.s("DigestValue");
-    NFe.signature.SignatureValue = f.s("SignatureValue");
-    NFe.signature.X509Certificate = f.s("X509Certificate");
-
-    if (L.rExtrai(1, "infNFeSupl")) {
-        std::string qr = std::string(L.rCampoTexto("qrCode"));
-        if (const size_t p = qr.find("<![CDATA["); p != std::string::npos) qr.erase(p, 9);
-        if (const size_t p = qr.find("]]>"); p != std::string::npos) qr.erase(p, 3);
-        NFe.infNFeSupl.qrCode = TLeitor::DecodificarEntidades(qr);
-        NFe.infNFeSupl.urlChave = f.s("urlChave");
-    }
-
     if (L.rExtrai(1, "agropecuario")) {
         Tagropecuario& a = NFe.agropecuario;
         if (L.rExtrai(2, "guiaTransito")) {
@@ -896,6 +884,20 @@ void TNFeR::LerFinais() {
         }
     }
 
+    // The signature and the supplement: of the NFe that holds the infNFe.
+    L.Restringir("NFe");
+    if (L.rExtrai(1, "Signature")) LerAssinatura(L, NFe.signature);
+
+    if (L.rExtrai(1, "infNFeSupl")) {
+        std::string qr = std::string(L.rCampoTexto("qrCode"));
+        if (const size_t p = qr.find("<![CDATA["); p != std::string::npos) qr.erase(p, 9);
+        if (const size_t p = qr.find("]]>"); p != std::string::npos) qr.erase(p, 3);
+        NFe.infNFeSupl.qrCode = TLeitor::DecodificarEntidades(qr);
+        NFe.infNFeSupl.urlChave = f.s("urlChave");
+    }
+
+    // The authorisation, beside the note.
+    L.Restringir({});
     if (L.rExtrai(1, "protNFe")) {
         TProcNFe& p = NFe.procNFe;
         p.tpAmb = f.cod(StrParaTipoAmbiente, "tpAmb");

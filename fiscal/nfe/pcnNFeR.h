@@ -9,8 +9,10 @@
 //
 // Rules worth knowing: cNF 0 reads as -2 (writing again keeps the code 0);
 // cPais 0 of the issuer and recipient addresses reads as 1058 and an empty
-// xPais as "BRASIL"; without dest, indIEDest is inNaoContribuinte; fat, dup,
-// the payments and protNFe are taken from the whole document; the ICMS fields
+// xPais as "BRASIL"; without dest, indIEDest is inNaoContribuinte; the
+// note's groups are taken from its (first) infNFe alone, the signature and
+// infNFeSupl from the NFe around it, protNFe from the whole document; a
+// decimal that is not a number, or is negative, raises; the ICMS fields
 // come from the whole ICMS group, CST 10/90 becoming the partition and 41/60
 // the repass codes by the inner group; the IPI situation defaults by tpNF;
 // field tags match without regard to case, group tags with case. Every item

@@ -217,11 +217,47 @@ TEST(NFeR, FailuresAndVersionRules) {
     EXPECT_EQ(g.Dest.xNome, "");
 }
 
+// The groups come from the infNFe alone: a group written around it (before
+// the note in its wrapper, in the protocol) is not the note's.
+TEST(NFeR, GroupsComeFromTheInfNFeAlone) {
+    TNFe n;
+    TNFeR(n).LerXml("<nfeProc><ide><nNF>999</nNF></ide><det nItem=\"9\"><prod><cProd>FORJADO</cProd></prod></det>"
+                    "<NFe><infNFe versao=\"4.00\" Id=\"NFe3524\"><ide><nNF>12</nNF></ide></infNFe></NFe>"
+                    "<protNFe><infProt><chNFe>3524</chNFe><cobr><dup><nDup>9</nDup></dup></cobr></infProt></protNFe>"
+                    "</nfeProc>");
+    EXPECT_EQ(n.Ide.nNF, 12);
+    EXPECT_EQ(n.Det.Count(), 0);
+    EXPECT_EQ(n.Cobr.Dup.Count(), 0);
+    EXPECT_EQ(n.procNFe.chNFe, "3524");
+}
+
 TEST(LeitorConversoes, DecimalIntegerAndDateRules) {
     EXPECT_DOUBLE_EQ(TLeitor::ParaDecimal("1.234,56"), 1234.56);
     EXPECT_DOUBLE_EQ(TLeitor::ParaDecimal("12.50"), 12.5);
-    EXPECT_DOUBLE_EQ(TLeitor::ParaDecimal("abc"), 0);
     EXPECT_DOUBLE_EQ(TLeitor::ParaDecimal(""), 0);
+    EXPECT_DOUBLE_EQ(TLeitor::ParaDecimal(" -3,5 "), -3.5);
+    // What is no number of the field's form is refused with the field named,
+    // never read as 0; without sign, a negative one too.
+    for (const char* ruim : {"abc", "0x10", "--1", "1.79e309", "1e5", "+1", "1 000", "inf", "nan", "-", ".",
+                             "123456789012345678"}) {
+        SCOPED_TRACE(ruim);
+        try {
+            TLeitor::ParaDecimal(ruim, 0, "vNF");
+            ADD_FAILURE() << "read";
+        } catch (const EREZoException& e) {
+            EXPECT_EQ(e.Message(), std::string("Valor inválido em vNF: '") + ruim + "'");
+        }
+    }
+    EXPECT_THROW(TLeitor::ParaDecimal("-100.00", 0, "vNF", false), EREZoException);
+    // The note's reader: its values have no sign.
+    TNFe n;
+    try {
+        TNFeR(n).LerXml("<NFe><infNFe versao=\"4.00\" Id=\"NFe3524\"><total><ICMSTot><vNF>-100.00</vNF></ICMSTot>"
+                        "</total></infNFe></NFe>");
+        ADD_FAILURE() << "a negative total read";
+    } catch (const EREZoException& e) {
+        EXPECT_EQ(e.Message(), "Valor inválido em vNF: '-100.00'");
+    }
     EXPECT_EQ(TLeitor::ParaInteiro("-5"), 5);
     EXPECT_EQ(TLeitor::ParaData(tcDatHor, "15/01/2024 10:30:05"), rtl::EncodeDateTime(2024, 1, 15, 10, 30, 5, 0));
     EXPECT_EQ(TLeitor::ParaData(tcDatHor, "2024-01-15T10:30:00.123Z"), rtl::EncodeDateTime(2024, 1, 15, 10, 30, 0, 0));

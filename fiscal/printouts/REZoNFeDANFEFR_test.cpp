@@ -454,7 +454,7 @@ TEST_F(DANFEFR, DanfeAndDanfceReadTheSameInTheUsersLocale) {
                saida("pdftotext -layout '" + rolo + "' -", pasta.dir);
     });
     EXPECT_EQ(br, c);
-    for (const char* s : {"1.234,56", "2,50", "12,35", "48,00", "40,00", "5,00"}) EXPECT_NE(br.find(s), std::string::npos) << s;
+    for (const char* s : {"1.234,56", "2,50", "12,35", "48,00", "32,00", "5,00"}) EXPECT_NE(br.find(s), std::string::npos) << s;
 }
 
 TEST_F(DANFEFR, CorrectionLetterPrintoutAndPdfNames) {

@@ -322,6 +322,52 @@ int64_t LerNumeroCNABDemais(std::string_view campo) {
     return v;
 }
 
+thread_local TRetornoEmLeitura* TRetornoEmLeitura::atual_ = nullptr;
+
+std::string TRetornoEmLeitura::Local(std::string_view campo) {
+    for (const TRetornoEmLeitura* r = atual_; r; r = r->anterior_)
+        for (size_t i = 0; i < r->linhas_.size(); ++i) {
+            const std::string_view l = r->linhas_[i];
+            if (campo.data() >= l.data() && campo.data() + campo.size() <= l.data() + l.size() &&
+                !(campo.empty() && campo.data() == l.data() + l.size())) {
+                const size_t de = static_cast<size_t>(campo.data() - l.data()) + 1;
+                return "linha " + std::to_string(i + 1) + ", posições " + std::to_string(de) + " a " +
+                       std::to_string(de + campo.size() - 1);
+            }
+        }
+    return "campo";
+}
+
+void ValorCNABInvalido(std::string_view campo) {
+    throw rtl::Exception("Valor inválido em " + TRetornoEmLeitura::Local(campo) + ": '" + std::string(campo) + "'");
+}
+
+rtl::Currency LerValorCNABDemais(std::string_view campo) {
+    // A field left blank is one the bank did not fill (the layouts of several
+    // banks leave their unused amounts blank): no amount.
+    if (!campo.empty() && campo.find_first_not_of(' ') == std::string_view::npos) return rtl::Currency();
+    if (campo.empty()) ValorCNABInvalido(campo);
+    int64_t v = 0;
+    for (const char c : campo) {
+        const unsigned d = static_cast<unsigned char>(c) - unsigned{'0'};
+        if (d > 9 || v > (INT64_MAX / 100 - 9) / 10) ValorCNABInvalido(campo);
+        v = v * 10 + d;
+    }
+    return rtl::Currency::FromRaw(v * 100);
+}
+
+rtl::Currency LerValorLiquidacao(std::string_view campo, std::string& emBranco) {
+    if (!campo.empty() && campo.find_first_not_of(' ') == std::string_view::npos) {
+        if (emBranco.empty()) emBranco = TRetornoEmLeitura::Local(campo) + ": '" + std::string(campo) + "'";
+        return rtl::Currency();
+    }
+    return LerValorCNAB(campo);
+}
+
+void ExigirValorLiquidacao(const std::string& emBranco, bool liquidacao) {
+    if (liquidacao && !emBranco.empty()) throw rtl::Exception("Valor inválido em " + emBranco);
+}
+
 std::string DigitoPesosPosicionais(std::string_view d, std::string_view pesos) {
     rtl::SomaPonderada(d, 1, 1, 1);   // the conversion error for a character that is not a digit
     int soma = 0;

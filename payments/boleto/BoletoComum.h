@@ -135,8 +135,62 @@ inline int64_t LerNumeroCNAB(std::string_view campo) {
     }
     return LerNumeroCNABDemais(campo);
 }
-// An amount with two implied decimals (0 when the field is not a number).
-inline rtl::Currency LerValorCNAB(std::string_view campo) { return rtl::Currency::FromRaw(LerNumeroCNAB(campo) * 100); }
+// The lines of the return file being read on this thread (the innermost of
+// these objects alive), so that a field that cannot be read is told by its
+// line and positions.
+class TRetornoEmLeitura {
+public:
+    template <class Linhas>
+    explicit TRetornoEmLeitura(const Linhas& linhas) : anterior_(atual_) {
+        linhas_.reserve(linhas.size());
+        for (const auto& l : linhas) linhas_.emplace_back(l);
+        atual_ = this;
+    }
+    ~TRetornoEmLeitura() { atual_ = anterior_; }
+    TRetornoEmLeitura(const TRetornoEmLeitura&) = delete;
+    TRetornoEmLeitura& operator=(const TRetornoEmLeitura&) = delete;
+    // "linha N, posições A a B" of a field that is a view into one of the
+    // lines; "campo" when it is not.
+    static std::string Local(std::string_view campo);
+
+private:
+    std::vector<std::string_view> linhas_;
+    TRetornoEmLeitura* anterior_;
+    static thread_local TRetornoEmLeitura* atual_;
+};
+// Raises rtl::Exception "Valor inválido em linha N, posições A a B: '<campo>'".
+[[noreturn]] void ValorCNABInvalido(std::string_view campo);
+// An amount with two implied decimals: digits only, or all blank (a field the
+// bank left unfilled: 0). A field that is signed, partly blank, cut short or
+// holds anything else is no amount: ValorCNABInvalido (a title is never
+// settled by a value nobody could read).
+rtl::Currency LerValorCNABDemais(std::string_view campo);
+inline rtl::Currency LerValorCNAB(std::string_view campo) {
+    const size_t n = campo.size();
+    if (n > 8 && n <= 16) {
+        static constexpr uint64_t kPotencia[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+        uint64_t alto, baixo;
+        __builtin_memcpy(&alto, campo.data(), 8);
+        __builtin_memcpy(&baixo, campo.data() + n - 8, 8);
+        const uint64_t antes = (uint64_t{1} << (8 * (16 - n))) - 1;
+        baixo = (baixo & ~antes) | (0x3030303030303030ULL & antes);
+        if ((rtl::NaoAlgarismos(alto) | rtl::NaoAlgarismos(baixo)) == 0)
+            return rtl::Currency::FromRaw(
+                static_cast<int64_t>(rtl::ValorAlgarismos(alto) * kPotencia[n - 8] + rtl::ValorAlgarismos(baixo)) * 100);
+    }
+    return LerValorCNABDemais(campo);
+}
+// A settling amount of a title (its value, what was paid or credited), read
+// as LerValorCNAB; but a field left all blank is not taken for 0 on a title
+// the return settles: its place ("linha N, posições A a B: '...'") is kept in
+// `emBranco` (the first one), for ExigirValorLiquidacao once the title's
+// occurrence is known. Optional amounts (interest, discount, IOF ...) keep
+// LerValorCNAB: blank is 0.
+rtl::Currency LerValorLiquidacao(std::string_view campo, std::string& emBranco);
+// Raises "Valor inválido em <emBranco>" for a settled title whose settling
+// amount was blank; nothing when `emBranco` is empty or the title is not
+// settled.
+void ExigirValorLiquidacao(const std::string& emBranco, bool liquidacao);
 // The lines of a file (CR LF, CR or LF end a line; the break is not kept),
 // as views into the text, which must outlive them.
 std::vector<std::string_view> DividirLinhas(std::string_view texto);

@@ -456,6 +456,7 @@ void TREZoBancoClass::LerRetorno400(const TLinhasRetorno& linhas) {
     for (size_t i = 1; i + 1 < linhas.size(); ++i) {
         linha.assign(linhas[i]);
         const std::string& l = linha;
+        const std::string_view v = linhas[i];   // amounts are told by their place
         if (!l.empty() && l[0] == '4') {
             if (ultimo) LerPIXRetorno(*ultimo, l);
             continue;
@@ -471,19 +472,19 @@ void TREZoBancoClass::LerRetorno400(const TLinhasRetorno& linhas) {
         t.SetCarteira(Sub(l, GetPosicaoCarteiraRetorno(), 3));
         t.SetNossoNumero(LerNossoNumeroRetorno(l));
         if (LerNumeroCNAB(Sub(l, 147, 6)) > 0) t.SetVencimento(LerDataCNAB(Sub(l, 147, 6), false));
-        t.SetValorDocumento(LerValorCNAB(Sub(l, 153, 13)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(v, 153, 165)));
         const std::string banco = Sub(l, 166, 3);
         t.Liquidacao.Banco = rtl::IsDigits(banco) ? rtl::StrToInt(banco) : -1;
         t.Liquidacao.Agencia = Sub(l, 169, 4);
         t.Liquidacao.Origem.clear();
-        t.ValorDespesaCobranca = LerValorCNAB(Sub(l, 176, 13));
-        t.ValorOutrasDespesas = LerValorCNAB(Sub(l, 189, 13));
-        t.ValorIOF = LerValorCNAB(Sub(l, 215, 13));
-        t.ValorAbatimento = LerValorCNAB(Sub(l, 228, 13));
-        t.ValorDesconto = LerValorCNAB(Sub(l, 241, 13));
-        t.ValorRecebido = t.ValorPago = LerValorCNAB(Sub(l, 254, 13));
-        t.ValorMoraJuros = LerValorCNAB(Sub(l, 267, 13));
-        t.ValorOutrosCreditos = LerValorCNAB(Sub(l, 280, 13));
+        t.ValorDespesaCobranca = LerValorCNAB(Campo(v, 176, 188));
+        t.ValorOutrasDespesas = LerValorCNAB(Campo(v, 189, 201));
+        t.ValorIOF = LerValorCNAB(Campo(v, 215, 227));
+        t.ValorAbatimento = LerValorCNAB(Campo(v, 228, 240));
+        t.ValorDesconto = LerValorCNAB(Campo(v, 241, 253));
+        t.ValorRecebido = t.ValorPago = LerValorLiquidacao(t, Campo(v, 254, 266));
+        t.ValorMoraJuros = LerValorCNAB(Campo(v, 267, 279));
+        t.ValorOutrosCreditos = LerValorCNAB(Campo(v, 280, 292));
         if (LerNumeroCNAB(Sub(l, 296, 6)) > 0) t.DataCredito = LerDataCNAB(Sub(l, 296, 6), false);
         if (codigo == 19) {
             const std::string m = Sub(l, 295, 1);
@@ -543,6 +544,7 @@ void TREZoBancoClass::LerRetorno240(const TLinhasRetorno& linhas) {
     for (size_t i = 1; i + 1 < linhas.size(); ++i) {
         linha.assign(linhas[i]);
         const std::string& l = linha;
+        const std::string_view v = linhas[i];   // amounts are told by their place
         if (Sub(l, 8, 1) != "3") continue;
         const std::string segmento = Sub(l, 14, 1);
         if (segmento == "T") {
@@ -552,8 +554,8 @@ void TREZoBancoClass::LerRetorno240(const TLinhasRetorno& linhas) {
             const int carac = rtl::StrToInt(Sub(l, 58, 1));
             if (carac >= 1 && carac <= 5) t.CaracTitulo = static_cast<TREZoCaracTitulo>(carac - 1);
             if (LerNumeroCNAB(Sub(l, 74, 8)) > 0) t.SetVencimento(LerDataCNAB(Sub(l, 74, 8), false));
-            t.SetValorDocumento(LerValorCNAB(Sub(l, 82, 15)));
-            t.ValorDespesaCobranca = LerValorCNAB(Sub(l, 199, 15));
+            t.SetValorDocumento(LerValorLiquidacao(t, Campo(v, 82, 96)));
+            t.ValorDespesaCobranca = LerValorCNAB(Campo(v, 199, 213));
             DeLatin1(LerSeuNumeroRetorno(l), t.SeuNumero);
             DeLatin1(LerNumeroDocumentoRetorno(l), t.NumeroDocumento);
             t.SetCarteira(Sub(l, GetPosicaoCarteiraRetorno(), TamanhoCarteira));
@@ -561,13 +563,13 @@ void TREZoBancoClass::LerRetorno240(const TLinhasRetorno& linhas) {
             LerMotivosRejeicaoRetorno(l, t);
         } else if (atual) {
             TREZoTitulo& t = *atual;
-            t.ValorMoraJuros = LerValorCNAB(Sub(l, 18, 15));
-            t.ValorDesconto = LerValorCNAB(Sub(l, 33, 15));
-            t.ValorAbatimento = LerValorCNAB(Sub(l, 48, 15));
-            t.ValorIOF = LerValorCNAB(Sub(l, 63, 15));
-            t.ValorRecebido = LerValorCNAB(Sub(l, 78, 15));
-            t.ValorOutrasDespesas = LerValorCNAB(Sub(l, 108, 15));
-            t.ValorOutrosCreditos = LerValorCNAB(Sub(l, 123, 15));
+            t.ValorMoraJuros = LerValorCNAB(Campo(v, 18, 32));
+            t.ValorDesconto = LerValorCNAB(Campo(v, 33, 47));
+            t.ValorAbatimento = LerValorCNAB(Campo(v, 48, 62));
+            t.ValorIOF = LerValorCNAB(Campo(v, 63, 77));
+            t.ValorRecebido = LerValorLiquidacao(t, Campo(v, 78, 92));
+            t.ValorOutrasDespesas = LerValorCNAB(Campo(v, 108, 122));
+            t.ValorOutrosCreditos = LerValorCNAB(Campo(v, 123, 137));
             if (LerNumeroCNAB(Sub(l, 146, 8)) > 0) t.DataCredito = LerDataCNAB(Sub(l, 146, 8), false);
             const std::string data = LerDataRetorno(l);
             if (data != "00/00/0000") t.DataOcorrencia = rtl::StrToDateDef(data, 0);

@@ -530,10 +530,15 @@ void TREZoBoleto::LerRetorno(rtl::TStream* stream) {
         rtl::TDateTime& hora;
         ~TFimLeitura() { hora = 0; }
     } fim{horaLeitura_};
+    const TRetornoEmLeitura leitura(linhas);
     if (LayoutRemessa == c240)
         Banco.Layout().LerRetorno240(linhas);
     else
         Banco.Layout().LerRetorno400(linhas);
+    // A settlement says what was paid: one whose value or payment was blank
+    // refuses the return.
+    for (const auto& t : ListadeBoletos)
+        ExigirValorLiquidacao(t->ValorEmBranco, TipoOcorrenciaLiquidacao(t->OcorrenciaOriginal.Tipo));
 }
 
 bool TREZoBoleto::Enviar() {

@@ -345,6 +345,9 @@ public:
     uint8_t CodigoMulta = 0;
     std::string CodigoGeracao = "2";
     rtl::Currency ValorPago;
+    // Where a settling amount (the value, what was paid or credited) was read
+    // blank from a return line; empty when none was (LerValorLiquidacao).
+    std::string ValorEmBranco;
     TREZoCaracTitulo CaracTitulo = tcSimples;
     std::vector<TREZoDadosNFe> ListaDadosNFe;
     uint8_t TipoPagamento = 0;
@@ -452,6 +455,13 @@ private:
     TSobDemanda<TREZoBoletoPIXQRCode> qrCode_;
     TSobDemanda<TREZoTituloTextosRaros> raros_;
 };
+
+// A title's settling amount from its return line (LerValorLiquidacao: blank
+// is kept as the title's ValorEmBranco, and refuses the return when the
+// title's occurrence settles it).
+inline rtl::Currency LerValorLiquidacao(TREZoTitulo& t, std::string_view campo) {
+    return quarv::LerValorLiquidacao(campo, t.ValorEmBranco);
+}
 
 // ---- Beneficiary --------------------------------------------------------------------
 

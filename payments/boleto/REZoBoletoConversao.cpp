@@ -1,5 +1,7 @@
 #include "payments/boleto/REZoBoletoConversao.h"
 
+#include <array>
+
 #include "platform/rtl/Strings.h"
 
 namespace quarv::boleto {
@@ -398,6 +400,21 @@ const TEntrada kMetodos[] = {{"POST", 0}, {"GET", 1}, {"PATCH", 2}, {"PUT", 3}, 
 
 const char* TipoOcorrenciaTexto(int tipo) {
     return tipo >= 0 && tipo < QuantidadeTiposOcorrencia ? kOcorrencias[tipo] : "";
+}
+
+bool TipoOcorrenciaLiquidacao(int tipo) {
+    static const std::array<bool, QuantidadeTiposOcorrencia> liquidacao = [] {
+        static constexpr std::string_view kTextos[] = {
+            "Retorno Liquidado", "Retorno Liquidado Apos Baixa Ou Nao Registro", "Retorno Liquidado Em Cartorio",
+            "Retorno Liquidado Parcialmente", "Retorno Liquidado PorConta", "Retorno Liquidado Saldo Restante",
+            "Retorno Liquidado Sem Registro", "Retorno Liquidado On Line",
+            "Retorno Liquidação em Condicional em Cartório Com Cheque do Próprio Devedor"};
+        std::array<bool, QuantidadeTiposOcorrencia> a{};
+        for (int t = 0; t < QuantidadeTiposOcorrencia; ++t)
+            for (const std::string_view s : kTextos) a[static_cast<size_t>(t)] |= s == kOcorrencias[t];
+        return a;
+    }();
+    return tipo >= 0 && tipo < QuantidadeTiposOcorrencia && liquidacao[static_cast<size_t>(tipo)];
 }
 
 TOperacao StrToTipoOperacao(std::string_view s, bool* ok) {

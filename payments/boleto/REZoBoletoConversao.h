@@ -76,6 +76,9 @@ inline constexpr TREZoTipoOcorrencia toRemessaRegistrar = 0, toRemessaBaixar = 1
 }
 // The text of an occurrence kind ("Remessa Registrar" ...); empty out of range.
 const char* TipoOcorrenciaTexto(int tipo);
+// Whether a return occurrence of that kind settles its title (paid, in full,
+// in part, at the notary's ...): its amounts say what was paid.
+bool TipoOcorrenciaLiquidacao(int tipo);
 
 // Text conversions. From text: case does not matter, the last matching entry
 // wins, `ok` (when given) tells whether one matched; no match gives the first

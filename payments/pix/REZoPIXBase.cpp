@@ -1,5 +1,6 @@
 #include "payments/pix/REZoPIXBase.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -390,11 +391,39 @@ void Data(json::TJSONObject& o, std::string_view chave, rtl::TDateTime v, bool s
 std::string LerTexto(const json::TJSONObject& o, std::string_view chave) { return o.GetString(chave); }
 int64_t LerInteiro(const json::TJSONObject& o, std::string_view chave) { return o.GetInt64(chave); }
 bool LerFlag(const json::TJSONObject& o, std::string_view chave) { return o.GetBoolean(chave); }
-rtl::Currency LerValor(const json::TJSONObject& o, std::string_view chave) {
+double LerNumeroValor(const json::TJSONObject& o, std::string_view chave, bool& presente) {
     const json::TJSONValue* v = o.Find(chave);
-    if (!v || v->IsNull()) return rtl::Currency();
-    if (v->IsNumber()) return rtl::Currency::FromDoubleHalfUp(v->AsDouble());
-    return PixTextToAmount(v->AsString());
+    presente = v != nullptr;
+    if (!v) return 0;
+    // Money is a number, or a string of digits with at most two decimals (the
+    // APIs' "^\d{1,10}\.\d{2}$" and its shorter forms); no sign, no exponent.
+    const std::string texto = v->IsString() || v->IsNumber() ? rtl::Trim(v->AsString()) : v->ToJSON();
+    bool ok = false;
+    double d = 0;
+    if (v->IsNumber()) {
+        d = v->AsDouble();
+        ok = std::isfinite(d) && d >= 0 && d < 1e13;
+    } else if (v->IsString()) {
+        const size_t ponto = texto.find('.');
+        const std::string_view inteiro = std::string_view(texto).substr(0, ponto);
+        const std::string_view fracao = ponto == std::string::npos ? std::string_view() : std::string_view(texto).substr(ponto + 1);
+        auto algarismos = [](std::string_view t) {
+            return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        ok = !inteiro.empty() && inteiro.size() <= 13 && algarismos(inteiro) &&
+             (ponto == std::string::npos || (!fracao.empty() && fracao.size() <= 2 && algarismos(fracao)));
+        if (ok) d = rtl::StrToFloat(texto, rtl::InvariantFormatSettings());
+    }
+    if (!ok) throw EREZoPixException("Valor inválido em " + std::string(chave) + ": '" + texto + "'");
+    return d;
+}
+
+rtl::Currency LerValor(const json::TJSONObject& o, std::string_view chave) {
+    bool presente = false;
+    const double d = LerNumeroValor(o, chave, presente);
+    if (!presente) return rtl::Currency();
+    const json::TJSONValue* v = o.Find(chave);
+    return v->IsNumber() ? rtl::Currency::FromDoubleHalfUp(d) : PixTextToAmount(v->AsString());
 }
 void LerDataHora(const json::TJSONObject& o, std::string_view chave, rtl::TDateTime& v, int& bias) {
     const json::TJSONValue* j = o.Find(chave);

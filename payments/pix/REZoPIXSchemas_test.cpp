@@ -73,6 +73,27 @@ TEST(PixSchemas, CobrancaCompletaDoPSP) {
     EXPECT_NE(c.AsJSON().find(R"("criacao":"2024-05-10T14:30:00.000-03:00")"), std::string::npos);
 }
 
+// Money of a PSP's answer is a number or a string of the API's form: what is
+// neither is refused with its key named, never read as 0.
+TEST(PixSchemas, ValoresQueNaoSaoValorSaoRecusados) {
+    for (const char* ruim : {R"("NaN")", R"("0x1F")", R"("1e400")", R"("-10.00")", "-10.00", "null", "{}", "[]",
+                             R"("")", R"("10,00")", R"("10.001")", "true"}) {
+        SCOPED_TRACE(ruim);
+        TREZoPIXCobCompleta c;
+        try {
+            c.SetAsJSON(std::string(R"({"txid":"7978c0c97ea847e78e8849634473c1f1","valor":{"original":)") + ruim + "}}");
+            ADD_FAILURE() << "read as " << c.valor.original.ToDouble();
+        } catch (const EREZoPixException& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Valor inválido em original: '", 0), 0u) << e.what();
+        }
+    }
+    for (const char* bom : {R"("37.00")", R"("37")", "37", "37.5"}) {
+        TREZoPIXCobCompleta c;
+        c.SetAsJSON(std::string(R"({"valor":{"original":)") + bom + "}}");
+        EXPECT_EQ(c.valor.original.ToDouble(), std::string(bom) == "37.5" ? 37.5 : 37) << bom;
+    }
+}
+
 TEST(PixSchemas, SettersComIsBacen) {
     TREZoPIX p;
     p.Settxid(std::string(25, 'a'));

@@ -25,9 +25,8 @@ rtl::TDateTime LerDataShipay(const TJSONObject& o, std::string_view chave) {
     return ShipayTextToDateTime(o.GetString(chave));
 }
 double LerNumero(const TJSONObject& o, std::string_view chave) {
-    const json::TJSONValue* v = o.Find(chave);
-    if (!v || v->IsNull()) return 0;
-    return v->IsNumber() ? v->AsDouble() : rtl::StrToFloatDef(v->AsString(), 0);
+    bool presente = false;
+    return LerNumeroValor(o, chave, presente);
 }
 
 }  // namespace

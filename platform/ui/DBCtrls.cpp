@@ -95,6 +95,13 @@ void TFieldDataLink::Reset() {
 
 void TFieldDataLink::UpdateRecord() {
     if (!modified_ || !field_ || !OnUpdateData) return;
+    // Typed for an edit that has since ended (cancelled or posted while the
+    // controls were not told): the text is dropped, not written into a record
+    // that is no longer being edited.
+    if (!Editing()) {
+        Reset();
+        return;
+    }
     writing_ = true;
     changesWhileWriting_ = 0;
     try {

@@ -104,6 +104,36 @@ TEST_F(DBControls, FocusLeavingTheControlUpdatesTheRecord) {
     EXPECT_EQ(p.ds.State(), db::TDataSetState::dsEdit);
 }
 
+// Text typed for an edit that ended while the controls were not told (the
+// record cancelled inside a handler that held them): leaving the control
+// drops it instead of writing into a record no longer in edit ("... não está
+// em modo de edição ou inclusão"); the same for a grid's editor.
+TEST_F(DBControls, TextTypedForAnEditThatEndedIsDroppedOnExit) {
+    form->Show();
+    edNome->SetFocus();
+    TypeText(edNome, "Milho");
+    p.ds.DisableControls();
+    p.ds.Cancel();
+    EXPECT_NO_THROW(edPreco->SetFocus());
+    p.ds.EnableControls();
+    EXPECT_EQ(p.ds.State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(p.f("NOME")->AsString(), "Arroz");
+    EXPECT_EQ(edNome->Text(), "Arroz");
+
+    auto* grade = new TDBGrid(form);
+    grade->SetParent(form);
+    grade->SetDataSource(&src);
+    grade->SetFocus();
+    grade->SetSelectedField(p.f("NOME"));
+    TypeText(grade, "Trigo");
+    ASSERT_EQ(p.ds.State(), db::TDataSetState::dsEdit);
+    p.ds.DisableControls();
+    p.ds.Cancel();
+    EXPECT_NO_THROW(edNome->SetFocus());
+    p.ds.EnableControls();
+    EXPECT_EQ(p.f("NOME")->AsString(), "Arroz");
+}
+
 // A change handler that puts another value into the field (a name put back
 // to the register's): the control shows what the field then holds.
 TEST_F(DBControls, ValuePutBackByTheFieldsHandlerIsShown) {

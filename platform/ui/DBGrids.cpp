@@ -375,7 +375,10 @@ bool TDBGrid::SetCellText(std::string_view text) {
 void TDBGrid::UpdateCell() {
     if (!editorMode_) return;
     TField* f = SelectedField();
-    if (editorModified_ && f) {
+    db::TDataSet* ds = DataSet();
+    // (Text typed for an edit that has since ended is dropped.)
+    const bool editando = ds && (ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert);
+    if (editorModified_ && f && editando) {
         // A value the field refuses keeps the editor open with the text.
         if (editorText_.empty() && !f->IsText()) f->Clear();
         else f->SetText(editorText_);

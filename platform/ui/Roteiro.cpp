@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Clock.h"
@@ -102,6 +103,29 @@ bool lerTecla(const std::string& texto, TKey& tecla, TShiftState& shift) {
     return false;
 }
 
+// A message as the log keeps it: on each of its lines, what follows a label
+// that names a password ("Senha inicial: ...", "Nova senha: ...") masked.
+// Sets mascarou when something was.
+std::string semSenhas(const std::string& texto, bool& mascarou) {
+    std::string r;
+    size_t inicio = 0;
+    while (inicio <= texto.size()) {
+        size_t fim = texto.find_first_of("\r\n", inicio);
+        if (fim == std::string::npos) fim = texto.size();
+        std::string linha = texto.substr(inicio, fim - inicio);
+        const size_t dois = linha.find(':');
+        if (dois != std::string::npos && rtl::AnsiLowerCase(linha.substr(0, dois)).find("senha") != std::string::npos &&
+            !rtl::Trim(linha.substr(dois + 1)).empty()) {
+            linha = linha.substr(0, dois + 1) + " ****";
+            mascarou = true;
+        }
+        r += linha;
+        if (fim < texto.size()) r += texto[fim];
+        inicio = fim + 1;
+    }
+    return r;
+}
+
 // The number of "3" (1 the first) as an index, -1 when not a number.
 int indice(const std::string& texto) {
     const int n = rtl::StrToIntDef(rtl::Trim(texto), 0);
@@ -113,6 +137,7 @@ public:
     TRoteiro(std::shared_ptr<IInteraction> interacao, std::function<bool(TCustomForm&, const std::string&)> foto,
              const std::string& arquivo, std::string log)
         : interacao_(std::move(interacao)), foto_(std::move(foto)), log_(std::move(log)) {
+        if (const char* senhas = std::getenv("QUARV_ROTEIRO_SENHAS"); senhas && *senhas) senhas_ = senhas;
         const size_t barra = arquivo.find_last_of('/');
         pastaRoteiro_ = barra == std::string::npos ? std::string() : arquivo.substr(0, barra + 1);
         pasta_ = pastaRoteiro_;
@@ -136,7 +161,14 @@ public:
         if (TTimer* t = vivo_.get()) Free(t);
     }
     TModalResult MessageBox(const TMessageRequest& r) override {
-        registrar("mensagem: " + UmaLinha(r.Text));
+        bool mascarou = false;
+        registrar("mensagem: " + UmaLinha(semSenhas(r.Text, mascarou)));
+        // Whole only where the test asked for it, in a file of its own.
+        if (mascarou && !senhas_.empty()) {
+            const bool nova = !rtl::FileExists(senhas_);
+            if (nova) rtl::CreateNewFile(senhas_, 0600);
+            std::ofstream(senhas_, std::ios::app) << "mensagem: " << UmaLinha(r.Text) << "\n";
+        }
         TMsgDlgBtn botao = r.Default;
         if (botao == 0 || (r.Buttons & botao) == 0)
             for (unsigned b = 1; b != 0 && b <= r.Buttons; b <<= 1)
@@ -201,7 +233,10 @@ public:
             if (!f.empty()) files.push_back(f.front() == '/' ? f : pastaRoteiro_ + f);
         return !files.empty();
     }
-    void ModalStarted(TCustomForm& form) override { interacao_->ModalStarted(form); }
+    void ModalStarted(TCustomForm& form) override {
+        modais_.emplace_back(&form);
+        interacao_->ModalStarted(form);
+    }
 
 private:
     // An answer given ahead for the next dialog of its kind (file and folder
@@ -247,6 +282,15 @@ private:
         return nullptr;
     }
     int64_t agora() const { return Application().Clock().NowMs(); }
+    // The window shown modally last and still open: a user reaches no other.
+    TCustomForm* modalAberta() {
+        while (!modais_.empty()) {
+            TCustomForm* m = modais_.back().get();
+            if (m && m->Modal() && m->Visible()) return m;
+            modais_.pop_back();
+        }
+        return nullptr;
+    }
     // Runs the action on the loop, so that a window it shows modally leaves
     // the timer free for the steps after it.
     void depois(const std::string& passo, std::function<void()> acao) {
@@ -311,6 +355,10 @@ private:
         }
         TCustomForm* f = formulario(atual_);
         if (!f) return falhar(passo, "a janela " + atual_ + " não está aberta");
+        // A window under a modal one takes no click, key or text (the
+        // steps must answer the modal one first); its picture may be taken.
+        if (TCustomForm* m = modalAberta(); m && m != f && comando != "foto")
+            return falhar(passo, "a janela " + m->Name() + " está aberta sobre " + atual_);
         if (comando == "menu") {
             auto* item = dynamic_cast<TMenuItem*>(localizar(*f, nome));
             if (!item) return falhar(passo, "item de menu inexistente");
@@ -476,11 +524,12 @@ private:
 
     std::shared_ptr<IInteraction> interacao_;
     std::function<bool(TCustomForm&, const std::string&)> foto_;
-    std::string log_, pasta_, pastaRoteiro_, atual_;
+    std::string log_, senhas_, pasta_, pastaRoteiro_, atual_;
     std::vector<std::string> passos_;
     size_t proximo_ = 0;
     std::optional<int64_t> esperandoDesde_;
     std::deque<TResposta> respostas_;
+    std::vector<TWeak<TCustomForm>> modais_;
     std::string ultima_;   // the last message answered by default, and how often in a row
     int repetidas_ = 0;
     TTimer* timer_ = nullptr;

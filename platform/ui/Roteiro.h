@@ -51,6 +51,8 @@
 //                            a test checks the rows of the steps before and
 //                            then makes the file
 //   fim                      ends the program
+// A step on a window while another is open modally above it fails (a user
+// reaches only the modal one), but for its picture.
 // Every step done appends "ok <step>" to the log (QUARV_ROTEIRO_LOG, else the
 // step file + ".log"); a step that fails appends "FALHA <step>: <reason>"
 // and ends the program. Message boxes do not wait for anyone: each is logged
@@ -59,7 +61,11 @@
 // same message ten times in a row with no answer given ends the run,
 // answered No or Cancel). An input box or file dialog with no answer given
 // is cancelled, logged as a failure, and ends the program; a password typed
-// is never logged.
+// is never logged, nor one a message shows: what follows a label that names
+// a password ("Senha inicial: ...") is logged as "****". A test that needs
+// such a password names a file of its own (QUARV_ROTEIRO_SENHAS): those
+// messages are appended there whole (the file made readable by its owner
+// only).
 #include <functional>
 #include <memory>
 #include <string>

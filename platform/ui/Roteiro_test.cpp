@@ -1,10 +1,13 @@
 #include "platform/ui/Roteiro.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "platform/rtl/Files.h"
 #include "platform/ui/ComCtrls.h"
@@ -56,6 +59,20 @@ public:
             while (MessageDlg("Erro ao imprimir. Tentar novamente?", mtError, mbYesNo, mbYes) == mrYes) {
             }
         };
+        auto* cadastrar = Place<TButton>(this, "btCadastrar", 340, 240, 100, 25, "Cadastrar");
+        cadastrar->OnClick = [](TObject*) {
+            MessageDlg("Novo usuário cadastrado\r\rMatrícula: 7\rSenha inicial: Xy9k2q", mtInformation, mbOK);
+            MessageDlg("Senha: 1234 não é o código desta estação", mtError, mbOK);
+        };
+        auto* modal = Place<TButton>(this, "btModal", 230, 240, 100, 25, "Autorizar");
+        modal->OnClick = [this](TObject*) {
+            auto* m = New<TForm>(nullptr);
+            m->SetName("FormModal");
+            auto* ok = Place<TButton>(m, "btOK", 8, 8, 75, 25, "OK");
+            ok->OnClick = [m](TObject*) { m->SetModalResult(mrOk); };
+            resultadoModal = m->ShowModal();
+            ui::Free(m);
+        };
         auto* bt = Place<TButton>(this, "btPerguntar", 8, 240, 100, 25, "Perguntar");
         bt->OnClick = [this](TObject*) {
             MessageDlg("Registro gravado.\r\rCódigo: 7\r\nSituação: ativo", mtInformation, mbOK);
@@ -73,7 +90,7 @@ public:
     TTabSet* ts;
     TListBox* lbItens;
     std::string teclas, entrada, arquivo;
-    TModalResult resposta = mrNone;
+    TModalResult resposta = mrNone, resultadoModal = mrNone;
     bool entrou = false;
     int mudancasAba = 0;
     int saidasCodigo = 0;
@@ -164,6 +181,32 @@ TEST_F(Roteiro, ReachesWhatAUserReaches) {
     Free(f);
 }
 
+// A password a message shows stays out of the log; whole only in the file a
+// test names for it, the owner's alone.
+TEST_F(Roteiro, PasswordsShownInMessagesAreMaskedInTheLog) {
+    const std::string senhas = pasta + "/senhas.txt";
+    rtl::DeleteFile(senhas);
+    ::setenv("QUARV_ROTEIRO_SENHAS", senhas.c_str(), 1);
+    auto* f = New<TFormRoteiro>(nullptr);
+    f->Show();
+    const std::string saida = executar("janela FormRoteiro\nclique btCadastrar\nespera 200\nfim\n");
+    ::unsetenv("QUARV_ROTEIRO_SENHAS");
+    EXPECT_NE(saida.find("mensagem: Novo usuário cadastrado /  / Matrícula: 7 / Senha inicial: ****\n"),
+              std::string::npos)
+        << saida;
+    EXPECT_NE(saida.find("mensagem: Senha: ****\n"), std::string::npos) << saida;
+    EXPECT_EQ(saida.find("Xy9k2q"), std::string::npos) << saida;
+    EXPECT_EQ(saida.find("1234"), std::string::npos) << saida;
+    std::ifstream in(senhas);
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_NE(s.str().find("Senha inicial: Xy9k2q"), std::string::npos) << s.str();
+    struct stat st {};
+    ASSERT_EQ(::stat(senhas.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    Free(f);
+}
+
 // What the steps did not foresee ends the run with the reason: a control
 // that is not there, a button the message lacks, an input box with no
 // answer (cancelled).
@@ -193,6 +236,45 @@ TEST_F(Roteiro, WhatTheStepsDidNotForeseeEndsTheRun) {
         const std::string saida = executar(c.passos);
         EXPECT_NE(saida.find(c.falha), std::string::npos) << saida;
         EXPECT_EQ(saida.find("ok fim"), std::string::npos) << saida;
+        Free(f);
+    }
+}
+
+// A window open modally takes every step until it closes: a step on the
+// window beneath fails, as a user could not reach it (the modal loop runs on
+// the real clock, as the program's does).
+TEST_F(Roteiro, AModalWindowHoldsTheStepsUntilItCloses) {
+    struct Caso {
+        const char* passos;
+        const char* esperado;
+        bool marcado;
+    } const casos[] = {
+        {"janela FormRoteiro\nclique btModal\nclique chkAtivo\nfim\n",
+         "FALHA clique chkAtivo: a janela FormModal está aberta sobre FormRoteiro", false},
+        {"janela FormRoteiro\nclique btModal\nfoto tela.png\njanela FormModal\nclique btOK\n"
+         "janela FormRoteiro\nclique chkAtivo\nfim\n",
+         "ok fim", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.passos);
+        ResetApplication();
+        Application().SetClock(std::make_shared<TRealClock>());
+        rtl::DeleteFile(log);
+        auto* f = New<TFormRoteiro>(nullptr);
+        f->Show();
+        dialogs->ExpectModal("FormModal", [](TCustomForm&) {});   // left open for the steps
+        std::ofstream(pasta + "/passos.roteiro") << c.passos;
+        ::setenv("QUARV_ROTEIRO", (pasta + "/passos.roteiro").c_str(), 1);
+        ::setenv("QUARV_ROTEIRO_LOG", log.c_str(), 1);
+        Application().SetInteraction(
+            InteracaoComRoteiro(dialogs, [](TCustomForm&, const std::string&) { return true; }));
+        for (int i = 0; i < 200 && !Application().Terminated(); ++i) Application().ProcessMessages(), usleep(10000);
+        std::ifstream in(log);
+        std::stringstream saida;
+        saida << in.rdbuf();
+        EXPECT_NE(saida.str().find(c.esperado), std::string::npos) << saida.str();
+        EXPECT_EQ(f->chkAtivo->Checked(), c.marcado);
+        EXPECT_EQ(f->resultadoModal, c.marcado ? mrOk : mrCancel);
         Free(f);
     }
 }

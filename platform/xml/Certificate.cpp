@@ -7,6 +7,7 @@
 #include <openssl/pkcs12.h>
 #include <openssl/provider.h>
 #include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
 #include <openssl/x509v3.h>
 
 #include <cstdlib>
@@ -245,6 +246,53 @@ std::string TCertificado::NumeroSerie() const {
     OPENSSL_free(hex);
     BN_free(bn);
     return r;
+}
+
+bool TCertificado::VerificarCadeia(const std::string& pastaAutoridades, int64_t momentoUnix, std::string& erro) const {
+    erro.clear();
+    X509* alvo = Need(impl_).cert;
+    std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)> loja(X509_STORE_new(), X509_STORE_free);
+    if (!loja) return erro = "Sem memória para a cadeia do certificado", false;
+    int autoridades = 0;
+    if (!pastaAutoridades.empty() && rtl::DirectoryExists(pastaAutoridades))
+        for (const std::string& arquivo : rtl::FindFiles(pastaAutoridades, "*", {.FullPaths = true})) {
+            std::string bytes;
+            try {
+                bytes = rtl::ReadFileBytes(arquivo);
+            } catch (const rtl::Exception&) {
+                continue;
+            }
+            const int antes = autoridades;
+            {
+                std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())),
+                                                              BIO_free);
+                while (X509* c = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
+                    if (X509_STORE_add_cert(loja.get(), c) == 1) ++autoridades;
+                    X509_free(c);
+                }
+                ERR_clear_error();
+            }
+            if (autoridades == antes) {
+                const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
+                if (X509* c = d2i_X509(nullptr, &p, static_cast<long>(bytes.size()))) {
+                    if (X509_STORE_add_cert(loja.get(), c) == 1) ++autoridades;
+                    X509_free(c);
+                }
+                ERR_clear_error();
+            }
+        }
+    if (autoridades == 0) return erro = "Nenhuma autoridade certificadora confiável configurada", false;
+    std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> ctx(X509_STORE_CTX_new(), X509_STORE_CTX_free);
+    if (!ctx || X509_STORE_CTX_init(ctx.get(), loja.get(), alvo, nullptr) != 1)
+        return erro = "Sem memória para a cadeia do certificado", false;
+    X509_VERIFY_PARAM* param = X509_STORE_CTX_get0_param(ctx.get());
+    X509_VERIFY_PARAM_set_time(param, static_cast<time_t>(momentoUnix));
+    // An intermediate authority the administrator put in the folder is trusted as such.
+    X509_VERIFY_PARAM_set_flags(param, X509_V_FLAG_PARTIAL_CHAIN);
+    const bool ok = X509_verify_cert(ctx.get()) == 1;
+    if (!ok) erro = X509_verify_cert_error_string(X509_STORE_CTX_get_error(ctx.get()));
+    ERR_clear_error();
+    return ok;
 }
 
 int64_t TCertificado::ValidoDeUnix() const { return AsnTimeToUnix(X509_get0_notBefore(Need(impl_).cert)); }

@@ -365,7 +365,17 @@ TResultadoAssinatura AssinarTextoCanonico(std::string_view xml, std::string_view
 TResultadoVerificacao VerificarAssinaturaXml(std::string_view xml, const TCertificado* confiavel) {
     TResultadoVerificacao r;
     try {
-        TXmlDocument doc = TXmlDocument::Parse(xml);
+        return VerificarAssinaturaXml(TXmlDocument::Parse(xml), confiavel);
+    } catch (const rtl::Exception& e) {
+        r.Valida = false;
+        r.Erro = e.Message();
+    }
+    return r;
+}
+
+TResultadoVerificacao VerificarAssinaturaXml(const TXmlDocument& doc, const TCertificado* confiavel) {
+    TResultadoVerificacao r;
+    try {
         std::vector<TXmlNode> sigs;
         if (doc.Root().LocalName() == "Signature" && doc.Root().NamespaceURI() == kDsigNs) sigs.push_back(doc.Root());
         for (TXmlNode n : doc.Root().FindAll("Signature"))

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/xml/Certificate.h"
+#include "platform/xml/Xml.h"
 
 namespace xml {
 
@@ -92,5 +93,7 @@ void ConferirAssinaturas(std::function<void(const std::string&)> divergencia);
 // or, when given, only with `confiavel`. Says nothing about whether the
 // certificate itself is trusted unless `confiavel` is given.
 TResultadoVerificacao VerificarAssinaturaXml(std::string_view xml, const TCertificado* confiavel = nullptr);
+// The same on a document already parsed.
+TResultadoVerificacao VerificarAssinaturaXml(const TXmlDocument& doc, const TCertificado* confiavel = nullptr);
 
 }  // namespace xml

@@ -6,11 +6,15 @@
 #include <libxml/xmlIO.h>
 #include <libxml/xmlsave.h>
 
+#include <iconv.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
 #include "platform/xml/XmlInternal.h"
 
 namespace xml {
@@ -657,6 +661,82 @@ std::string EscapeAttribute(std::string_view s) {
     r.reserve(s.size() + 8);
     AppendEscaped(r, s, true);
     return r;
+}
+
+}  // namespace xml
+
+namespace xml {
+
+namespace {
+
+// The bytes from one encoding to UTF-8 (glibc's iconv knows every encoding a
+// document may name); bytes that are not of it raise.
+std::string ConverterParaUtf8(std::string_view bytes, const std::string& codificacao) {
+    iconv_t cd = iconv_open("UTF-8", codificacao.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw EXmlError("Codificação '" + codificacao + "' do XML não reconhecida");
+    struct Fechar {
+        iconv_t c;
+        ~Fechar() { iconv_close(c); }
+    } fechar{cd};
+    std::string r;
+    char* entrada = const_cast<char*>(bytes.data());
+    size_t resta = bytes.size();
+    char buffer[4096];
+    while (resta > 0) {
+        char* saida = buffer;
+        size_t livre = sizeof buffer;
+        const size_t n = iconv(cd, &entrada, &resta, &saida, &livre);
+        r.append(buffer, sizeof buffer - livre);
+        if (n == static_cast<size_t>(-1) && errno != E2BIG)
+            throw EXmlError("O XML contém bytes que não são da codificação '" + codificacao + "' (posição " +
+                            std::to_string(bytes.size() - resta + 1) + ")");
+    }
+    char* saida = buffer;
+    size_t livre = sizeof buffer;
+    iconv(cd, nullptr, nullptr, &saida, &livre);
+    r.append(buffer, sizeof buffer - livre);
+    return r;
+}
+
+}  // namespace
+
+std::string TextoXmlEmUtf8(std::string_view bytes) {
+    std::string convertido;
+    std::string_view t = bytes;
+    bool decodificado = false;
+    if (t.substr(0, 3) == "\xEF\xBB\xBF") {
+        t.remove_prefix(3);
+        decodificado = true;   // UTF-8 whatever the declaration says
+    } else if (t.substr(0, 2) == "\xFF\xFE" || t.substr(0, 2) == "\xFE\xFF") {
+        convertido = ConverterParaUtf8(t.substr(2), t[0] == '\xFF' ? "UTF-16LE" : "UTF-16BE");
+        t = convertido;
+        decodificado = true;
+    }
+    size_t p = 0;
+    while (p < t.size() && (t[p] == ' ' || t[p] == '\t' || t[p] == '\r' || t[p] == '\n')) ++p;
+    std::string codificacao = "UTF-8";
+    if (t.compare(p, 5, "<?xml") == 0 && p + 5 < t.size() &&
+        (t[p + 5] == ' ' || t[p + 5] == '\t' || t[p + 5] == '\r' || t[p + 5] == '\n' || t[p + 5] == '?')) {
+        const size_t fim = t.find("?>", p);
+        if (fim == std::string_view::npos) throw EXmlError("XML mal formado: declaração XML sem fim");
+        const std::string_view declaracao = t.substr(p, fim - p);
+        const size_t e = declaracao.find("encoding");
+        if (e != std::string_view::npos) {
+            size_t a = declaracao.find_first_of("\"'", e);
+            if (a != std::string_view::npos) {
+                const size_t b = declaracao.find(declaracao[a], a + 1);
+                if (b != std::string_view::npos) codificacao = std::string(declaracao.substr(a + 1, b - a - 1));
+            }
+        }
+        p = fim + 2;
+    }
+    std::string_view resto = t.substr(p);
+    const std::string nome = rtl::UpperCase(rtl::Trim(codificacao));
+    std::string texto;
+    if (decodificado || nome == "UTF-8" || nome == "UTF8") texto = std::string(resto);
+    else texto = ConverterParaUtf8(resto, rtl::Trim(codificacao));
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + texto;
 }
 
 }  // namespace xml

@@ -147,6 +147,14 @@ private:
 std::string EscapeText(std::string_view s);
 std::string EscapeAttribute(std::string_view s);
 
+// The text of an XML document as received (any encoding: a UTF-8 or UTF-16
+// byte-order mark, or the encoding its declaration names) as UTF-8, with the
+// mark dropped and a declaration of UTF-8 in front; a text without mark or
+// declaration is taken as UTF-8. The document's characters are the same, so
+// its canonical form (and any signature over it) is too. An encoding that
+// cannot be read, or bytes that are not of it, raise EXmlError naming it.
+std::string TextoXmlEmUtf8(std::string_view bytes);
+
 // Makes libxml2 ready (process-wide, once): no network for any document or
 // schema load. Called by every entry point of this layer.
 void InitXml();

@@ -70,6 +70,7 @@ TDMNFCe::TDMNFCe(db::TIBDatabase* bd)
     TestarConexao = [this](const std::string& url) {
         return net::TestarConexaoURL(url, std::max(1000, FParametros->GetNFeTimeout()));
     };
+    if (DMDados && DMDados->ConexaoLOCAL.Connected()) BancoCartoes = &DMDados->ConexaoLOCAL;
     FNotas = ui::New<TDMNotasFiscais>(nullptr, FBanco, true);
     ConfigurarNFe();
     VerificarCertificado();

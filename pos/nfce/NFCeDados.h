@@ -113,6 +113,10 @@ public:
 
     // The receipt's consumer (none: an unidentified consumer).
     const TDadosClienteCupom* ClienteCupom = nullptr;
+    // The terminal's local database of approved cards (by default the
+    // program's, when connected): a card paid through the TEF goes to the
+    // note as integrated, with its acquirer, brand and authorisation.
+    db::TIBDatabase* BancoCartoes = nullptr;
 
     bool ForcarContingenciaOffLine() const { return FForcarContingenciaOffLine; }
     void SetForcarContingenciaOffLine(bool v) { FForcarContingenciaOffLine = v; }
@@ -193,6 +197,13 @@ private:
     void gravarCabecalhoNFCe(TGravacaoNFCe& g);
     void gravarItensNFCe(TGravacaoNFCe& g);
     void gravarPagamentosNFCe(TGravacaoNFCe& g);
+    // The terminal's record of the sale's card approved with that
+    // authorisation (Achado false when none).
+    struct TCartaoTEF {
+        bool Achado = false;
+        std::string CNPJ, Bandeira;
+    };
+    TCartaoTEF CartaoTEF(int Numero, const std::string& Autorizacao);
     void concluirNFCe(TGravacaoNFCe& g);
     void parametrosPISCOFINS(db::TIBSQL& q, const TItemVendaNFCe& i);
     enum class TRespostaConsulta { Desconhecida, Autorizada, Denegada, AutorizadaOutroConteudo };

@@ -10,8 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -46,6 +48,7 @@
 #include "pos/MsgAlertaForm.h"
 #include "pos/TelaPrinc.h"
 #include "pos/TesteVenda.h"
+#include "payments/tef/TEFD.h"
 #include "pos/uTEFClass.h"
 #include "platform/db/IBSQL.h"
 #include "platform/ui/StdCtrls.h"
@@ -87,12 +90,14 @@ struct TFilho {
 
 // Runs the test in a child with the environment given plus `extras` and a
 // channel (QUARV_PDV_PRONTO, a descriptor): killed (SIGKILL) the given
-// milliseconds after its first byte on the channel (never when negative).
+// milliseconds after its first byte on the channel (never when negative);
+// iniciado, when given, learns its process id as it starts.
 // Each child has an engine lock folder of its own: one killed inside the
 // engine's shared lock table leaves its mutex held, and the next one
 // attaching through that table would wait on it for ever.
 TFilho RodarFilho(const std::vector<std::string>& ambiente, const std::string& teste,
-                  const std::vector<std::string>& extras, int matarEmMs) {
+                  const std::vector<std::string>& extras, int matarEmMs,
+                  const std::function<void(pid_t)>& iniciado = {}) {
     char exe[4096] = {};
     EXPECT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
     int canal[2];
@@ -118,6 +123,7 @@ TFilho RodarFilho(const std::vector<std::string>& ambiente, const std::string& t
         ::_exit(127);
     }
     ::close(canal[1]);
+    if (iniciado) iniciado(pid);
     TFilho f;
     pollfd p{canal[0], POLLIN, 0};
     const bool pronto = ::poll(&p, 1, 60000) > 0;
@@ -157,7 +163,7 @@ protected:
              {"update ENDERECOS set CIDADE = (select first 1 CODIGO from CIDADES where IBGE = 5300108), LOGRADOURO = "
               "'SCS QUADRA 1', NUMERO = '10', BAIRRO = 'ASA SUL', CEP = '70300-000' where ID = (select ENDERECO from "
               "PARAMETROS where EMPRESA = 1)",
-              "update PARAMETROS set INSCEST = '0734567800136', RAZAOSOCIAL = 'EMPRESA DEMONSTRACAO LTDA', NOMEEMPRESA "
+              "update PARAMETROS set INSCEST = '0734567800120', RAZAOSOCIAL = 'EMPRESA DEMONSTRACAO LTDA', NOMEEMPRESA "
               "= 'DEMONSTRACAO' where EMPRESA = 1",
               "update TRIBUTACOES set INCIDENCIA = '1', ICMS_ORIGEM = '0', ICMS_TIPO = '00', ALIQUOTA = 18 where "
               "CODIGO = 1",
@@ -364,6 +370,104 @@ TEST_F(EmissaoNFCe, VendaAutorizadaRegistradaEnviadaAoCofreEImpressa) {
 // Every technical failure, the forced contingency, an incompatible CSOSN
 // and a missing NCM give an offline NFC-e, signed, stored and printed; the
 // issuing module's offline batch then sends the stored XML unchanged.
+// A card approved through the TEF goes to the authority as integrated with
+// the acquirer's CNPJ, the brand and the authorisation the terminal
+// recorded; a card typed by hand goes as not integrated, though its
+// account names an institution and the operator typed its code.
+TEST_F(EmissaoNFCe, CartaoDoTEFIntegradoECartaoDigitadoNao) {
+    for (const char* sql :
+         {"update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, CONTA, TEF, TIPO_NFCE) "
+          "values (720, 'CARTAO CREDITO TEF', 'CCT', 1, 0, 99999, 1, '03')",
+          "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, CPF_CNPJ) values (7702, 'CREDENCIADORA', "
+          "0, '60.701.190/0001-04') matching (CODIGO)",
+          "update or insert into CONTAS (CODIGO, TIPO, NUMERO, DESCRICAO, CODIGO_INSTITUICAO) values (7701, 'B', "
+          "'7701', 'CONTA CARTOES', 7702) matching (CODIGO)"})
+        ExecutarSQL(sql);
+    Chave("nfce.urls_verificacao", autoridade->Url("NFeAutorizacao4"));
+    // The TEF's approval as the terminal records it (the card dialogue is
+    // the TEF tests').
+    venda->ExecutarTEF = [&](db::TDataSet& p) {
+        if (p.FieldByName("FORMA_PAGAMENTO")->AsInteger() != 720) return true;
+        tef::TREZoTEFDResp r;
+        r.Rede = "REDECARD";
+        r.NSU = "900";
+        r.NFCeSAT.CNPJCredenciadora = "01.425.787/0001-04";
+        r.NFCeSAT.Bandeira = "2";
+        r.NFCeSAT.Autorizacao = "A900";
+        venda->InserirPagamentoTEF(r);
+        return true;
+    };
+    Abrir();
+    for (const char* p : {"P1", "P2", "P3"}) Item(p, 1, Currency(10));
+    TelaPagamentoOK = [&] {
+        venda->CancelarPagamentosPendentes();
+        Pagamento(720, Currency(20));
+        venda->NovoPagamento();
+        db::TDataSet& p = venda->cdsPagamento;
+        p.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(7);
+        p.FieldByName("VALOR")->SetAsCurrency(Currency(10));
+        p.FieldByName("CONTA")->SetAsInteger(7701);
+        p.FieldByName("COD_AUTORIZACAO")->SetAsString("654321");
+        venda->ConfirmarPagamento();
+        return true;
+    };
+    ASSERT_TRUE(venda->FecharVenda());
+    ASSERT_TRUE(venda->GravarVenda());
+    const int numero = std::stoi(ValorSQL("select max(NUMERO) from VENDAS"));
+    venda->LimparVenda();
+    auto m = Modulo();
+    m->EmitirNFCe(numero, &esc, {});
+    ASSERT_EQ(Nota(numero, "SITUACAO"), "0");
+    const std::string pag = Entre(ConferirNFe(XMLGuardado(numero), "cartoes"), "pag");
+    EXPECT_NE(pag.find("<tPag>03</tPag><vPag>20.00</vPag><card><tpIntegra>1</tpIntegra><CNPJ>01425787000104</CNPJ>"
+                       "<tBand>02</tBand><cAut>A900</cAut>"),
+              std::string::npos)
+        << pag;
+    EXPECT_NE(pag.find("<tPag>04</tPag><vPag>10.00</vPag><card><tpIntegra>2</tpIntegra><cAut>654321</cAut>"),
+              std::string::npos)
+        << pag;
+}
+
+// A home delivery from the counter: the closing asks the carrier and the
+// consumer's document and address, and the NFC-e carries both (the
+// authority refuses one without either, 786 and 787).
+TEST_F(EmissaoNFCe, EntregaADomicilioComTransportadorEConsumidor) {
+    ExecutarSQL("update PESSOAS set CPF_CNPJ = '11.444.777/0001-61' where CODIGO = 301");
+    Chave("nfce.urls_verificacao", autoridade->Url("NFeAutorizacao4"));
+    Abrir();
+    Item("P1", 1, Currency(10));
+    TDadosClienteCupom& c = venda->DadosClienteCupom;
+    c.Nome = "MARCOS SOUZA";
+    c.CPFCNPJ = "111.444.777-35";
+    c.Logradouro = "QUADRA 10 CASA 5";
+    c.Numero = "5";
+    c.Bairro = "ASA SUL";
+    c.CEP = "70200-000";
+    c.Cidade = "Brasília";
+    c.UF = "DF";
+    c.AEntregar = true;
+    V("TRANSPORTADOR").SetAsInteger(301);
+    TelaPagamentoOK = [&] {
+        venda->CancelarPagamentosPendentes();
+        Pagamento(1, Currency(10));
+        venda->ValidarFechamento();
+        return true;
+    };
+    ASSERT_TRUE(venda->FecharVenda());
+    ASSERT_TRUE(venda->GravarVenda());
+    const int numero = std::stoi(ValorSQL("select max(NUMERO) from VENDAS"));
+    const TDadosClienteCupom cliente = venda->DadosClienteCupom;
+    venda->LimparVenda();
+    auto m = Modulo();
+    m->ClienteCupom = &cliente;
+    m->EmitirNFCe(numero, &esc, {});
+    ASSERT_EQ(Nota(numero, "SITUACAO || '/' || NFE_PRESENCA"), "0/4");
+    const std::string xml = ConferirNFe(XMLGuardado(numero), "entrega");
+    EXPECT_EQ(Entre(Entre(xml, "transporta"), "CNPJ"), "11444777000161");
+    EXPECT_EQ(Entre(Entre(xml, "enderDest"), "xLgr"), "QUADRA 10 CASA 5");
+    ExecutarSQL("update PESSOAS set CPF_CNPJ = null where CODIGO = 301");
+}
+
 TEST_F(EmissaoNFCe, ContingenciaOfflineEDepoisOLoteOffline) {
     using TFalha = quarv::teste::TAutoridadeFalsa::TFalha;
     struct Caso {
@@ -841,7 +945,9 @@ TEST_F(EmissaoNFCe, ATelaDeVendaEmiteAtravesDoEmissorRegistrado) {
     TDadosClienteCupom cliente;
     cliente.Nome = "MARCOS SOUZA";
     cliente.CPFCNPJ = "111.444.777-35";
-    cliente.AEntregar = true;
+    // Sold at the counter: a home delivery needs its carrier's data, which
+    // the point of sale does not take (the authority refuses it, 786).
+    cliente.AEntregar = false;
     TPedidoNFCe p;
     p.Numero = numero;
     p.Cliente = &cliente;
@@ -851,7 +957,7 @@ TEST_F(EmissaoNFCe, ATelaDeVendaEmiteAtravesDoEmissorRegistrado) {
     RegistrarEmissorNFCe(nullptr);
     EXPECT_EQ(Nota(numero, "SITUACAO"), "0");
     EXPECT_EQ(Nota(numero, "CPFCNPJ_DESTINATARIO || '/' || NFE_PRESENCA || '/' || TIPO_IE_DESTINATARIO"),
-              "11144477735/4/9");
+              "11144477735/1/9");
     EXPECT_FALSE(QRImpresso().empty());
     std::string semEmissor;
     EXPECT_FALSE(EmissorNFCe()->EmitirNFCe(p, semEmissor));
@@ -1000,13 +1106,16 @@ TEST_F(EmissaoNFCe, VendasMortasEmMomentosAleatoriosSaoConcluidasNaAberturaSegui
 // The sale screen killed (SIGKILL) at each critical moment of its closing,
 // ten times each, every start after a kill settling what the killed run
 // left through the screen's own start (the card records, then the sales'
-// NFC-e): after the authority authorised the NFC-e and before the note
-// was updated; between the sale's commit and its NFC-e; after the offline
-// NFC-e was signed and before it was recorded; after the card's approval
-// and the NFC-e, before the card's confirmation. After every start each
-// sale is complete (its NFC-e authorised with its nfeProc, or stored
-// offline), every document the authority authorised is a note's with its
-// protocol, and every card is confirmed with its sale.
+// NFC-e): after the NFC-e was sent and before the authority's answer came
+// (the authority holds its answer; the kill falls while it does); after the
+// authority authorised the NFC-e and before the note was updated; between
+// the sale's commit and its NFC-e; after the offline NFC-e was signed and
+// before it was recorded; after the card's approval and the NFC-e, before
+// the card's confirmation. After every start each sale is complete (its
+// NFC-e authorised with its nfeProc, or stored offline), every document the
+// authority authorised is a note's with its protocol, every card is
+// confirmed with its sale, and no card backup is left in the data folder's
+// "TEF", where the program keeps them.
 TEST_F(EmissaoNFCe, TelaMortaEmCadaMomentoCriticoConcluiNaAberturaSeguinte) {
     static bool operador = [] {
         CriarOperador(781, "MORTE", "CAIXA MORTE", GerarHashSenha("1"), 1);
@@ -1028,7 +1137,9 @@ TEST_F(EmissaoNFCe, TelaMortaEmCadaMomentoCriticoConcluiNaAberturaSeguinte) {
         ExecutarSQL(sql);
     const std::string registro = raiz + "/clisitef.txt", roteiro = raiz + "/roteiro.txt";
     rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll");
-    std::filesystem::remove_all(Ambiente().programa + "TEF");
+    // The card backups live in the user's data folder of the program.
+    const std::string pastaTEF = Ambiente().dados + "TEF";
+    std::filesystem::remove_all(pastaTEF);
     {
         TConfiguracoes& c = Configuracoes();
         c.INF_Modelo = dev::ppEscPosEpson;
@@ -1080,14 +1191,22 @@ TEST_F(EmissaoNFCe, TelaMortaEmCadaMomentoCriticoConcluiNaAberturaSeguinte) {
         // One card per sale, each confirmed once, none undone, none left.
         EXPECT_EQ(linhasDoRegistro("Finaliza|1|"), vendas);
         EXPECT_EQ(linhasDoRegistro("Finaliza|0|"), 0);
-        EXPECT_TRUE(rtl::FindFiles(Ambiente().programa + "TEF", "REZo_CliSiTef_*.tef", {}).empty());
+        EXPECT_TRUE(rtl::FindFiles(pastaTEF, "REZo_CliSiTef_*.tef", {}).empty()) << "a card backup left in " << pastaTEF;
     };
     struct TJanela {
         const char* nome;
         bool online;
     };
-    const TJanela janelas[] = {{"autorizada", true}, {"gravada", true}, {"assinada-offline", false}, {"aprovada", true}};
+    const TJanela janelas[] = {{"enviada", true},
+                               {"autorizada", true},
+                               {"gravada", true},
+                               {"assinada-offline", false},
+                               {"aprovada", true}};
     std::map<std::string, int> mortes;
+    // "enviada": the authority holds the answer of each note it authorised
+    // and, while it holds it, kills the child that sent it.
+    std::atomic<pid_t> alvo{0};
+    std::atomic<bool> mortaNaEspera{false};
     int nsu = 900;
     const auto inicio = std::chrono::steady_clock::now();
     for (const TJanela& j : janelas) {
@@ -1098,8 +1217,18 @@ TEST_F(EmissaoNFCe, TelaMortaEmCadaMomentoCriticoConcluiNaAberturaSeguinte) {
                                              "\npasso|0|133|0|0|9" + std::to_string(nsu) +
                                              "\npasso|0|156|0|0|REDECARD\npasso|0|950|0|0|01425787000104\n"
                                              "passo|0|121|0|0|VIA CLIENTE\npasso|0|122|0|0|VIA ESTABELECIMENTO\nfim|0\n");
-            const TFilho f = RodarFilho(ambiente, "MortesTela.DISABLED_Filho", {std::string("QUARV_PDV_JANELA=") + j.nome}, -1);
-            if (f.morto && f.recado == j.nome) ++mortes[j.nome];
+            const bool enviada = std::string(j.nome) == "enviada";
+            mortaNaEspera = false;
+            if (enviada)
+                autoridade->AtrasarRespostas("NFeAutorizacao4", 3000, [&] {
+                    if (const pid_t p = alvo.exchange(0); p > 0 && ::kill(p, SIGKILL) == 0) mortaNaEspera = true;
+                });
+            const TFilho f = RodarFilho(ambiente, "MortesTela.DISABLED_Filho",
+                                        {std::string("QUARV_PDV_JANELA=") + j.nome}, -1,
+                                        [&](pid_t p) { alvo = enviada ? p : 0; });
+            alvo = 0;
+            autoridade->AtrasarRespostas("NFeAutorizacao4", 0);
+            if (f.morto && (enviada ? mortaNaEspera.load() : f.recado == j.nome)) ++mortes[j.nome];
             else ADD_FAILURE() << j.nome << ": não morreu no momento (" << f.recado << ")";
             // The next start, on the same network.
             const TFilho retomada = RodarFilho(ambiente, "MortesTela.DISABLED_Filho", {"QUARV_PDV_JANELA="}, -1);

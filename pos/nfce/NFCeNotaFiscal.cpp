@@ -54,14 +54,15 @@ const char* const SQLItemVenda =
 const char* const SQLPagamentoVenda =
     "select 0 ORDEM, VA.ITEM, VA.FORMA_PAGAMENTO, FP.DESCRICAO, VA.VALOR_RECEBIDO, coalesce(VA.VALOR_TROCO, 0) "
     "VALOR_TROCO, cast('' as varchar(2)) BANDEIRA_CARTAO, PI.CPF_CNPJ CNPJ_CONVENIO, VA.NUMERO_AUTORIZACAO, "
-    "VA.PIX_E2E, FP.TIPO_NFCE, FP.TIPO, PTI.CPF_CNPJ CPF_CNPJ_TITULAR "
+    "VA.PIX_E2E, FP.TIPO_NFCE, FP.TIPO, PTI.CPF_CNPJ CPF_CNPJ_TITULAR, coalesce(FP.TEF, 0) TEF "
     "from VENDA_AVISTA VA inner join FORMA_PAGAMENTO FP on (FP.CODIGO = VA.FORMA_PAGAMENTO) "
     "left join CONTAS CT on (CT.CODIGO = VA.CONTA) left join PESSOAS PI on (PI.CODIGO = CT.CODIGO_INSTITUICAO) "
     "left join PESSOAS PTI on (PTI.CODIGO = CT.CODIGO_TITULAR) where VA.NUMERO = :NUMERO "
     "union all "
     "select 1, P.PARCELA, P.FORMA_PAGAMENTO, FP.DESCRICAO, P.VALOR - coalesce(P.PROMOCIONAL, 0), 0, "
     "iif(CV.TIPO = 1, CV.BANDEIRA, ''), iif(CV.TIPO = 1, PE.CPF_CNPJ, ''), "
-    "P.NUMERO_AUTORIZACAO, cast('' as varchar(40)), FP.TIPO_NFCE, FP.TIPO, cast(null as varchar(20)) "
+    "P.NUMERO_AUTORIZACAO, cast('' as varchar(40)), FP.TIPO_NFCE, FP.TIPO, cast(null as varchar(20)), "
+    "coalesce(FP.TEF, 0) "
     "from PCVENDA P inner join FORMA_PAGAMENTO FP on (FP.CODIGO = P.FORMA_PAGAMENTO) "
     "left join CONVENIO CV on (CV.CODIGO = P.PESSOA) left join PESSOAS PE on (PE.CODIGO = P.PESSOA) "
     "where P.NUMERO = :NUMERO order by 1, 2";
@@ -551,6 +552,27 @@ void TDMNFCe::gravarItensNFCe(TGravacaoNFCe& g) {
     fonte.Close();
 }
 
+TDMNFCe::TCartaoTEF TDMNFCe::CartaoTEF(int Numero, const std::string& Autorizacao) {
+    TCartaoTEF c;
+    if (!BancoCartoes || !BancoCartoes->Connected() || Autorizacao.empty()) return c;
+    db::TIBTransaction tr(BancoCartoes);
+    tr.StartTransaction();
+    db::TIBSQL q(BancoCartoes, &tr);
+    q.SQL().SetText("select first 1 REDECNPJ, BANDEIRA from PAGAMENTOS where NUMERO = :NUMERO and AUTORIZACAO = "
+                    ":AUTORIZACAO order by ID");
+    q.ParamByName("NUMERO")->SetAsInteger(Numero);
+    q.ParamByName("AUTORIZACAO")->SetAsString(Autorizacao);
+    q.ExecQuery();
+    if (!q.Eof()) {
+        c.Achado = true;
+        c.CNPJ = ManterCaracteres(q.Fields(0)->AsString(), "0123456789");
+        c.Bandeira = rtl::Trim(q.Fields(1)->AsString());
+    }
+    q.Close();
+    db::RollbackQuietly(tr);
+    return c;
+}
+
 void TDMNFCe::gravarPagamentosNFCe(TGravacaoNFCe& g) {
     db::TIBSQL& q = g.q;
     auto P = [&](const char* n) { return q.ParamByName(n); };
@@ -583,8 +605,23 @@ void TDMNFCe::gravarPagamentosNFCe(TGravacaoNFCe& g) {
         P("DESCRICAO")->SetAsString(Texto(pag, "DESCRICAO"));
         P("VALOR")->SetAsCurrency(Moeda(pag, "VALOR_RECEBIDO"));
         P("VALOR_TROCO")->SetAsCurrency(Moeda(pag, "VALOR_TROCO"));
-        TextoOuNulo(P("CNPJ"), ManterCaracteres(Texto(pag, "CNPJ_CONVENIO"), "0123456789"));
-        TextoOuNulo(P("BANDEIRA"), rtl::Trim(Texto(pag, "BANDEIRA_CARTAO")));
+        // A card paid through the TEF goes as the terminal recorded its
+        // approval (integrated: acquirer and authorisation); a card typed by
+        // hand is not integrated, whatever account its method names.
+        const std::string tipoNFCe = rtl::Trim(Texto(pag, "TIPO_NFCE"));
+        const std::string autorizacao = rtl::Trim(Texto(pag, "NUMERO_AUTORIZACAO"));
+        const TCartaoTEF cartao = pag.FieldByName("TEF")->AsInteger() != 0 ? CartaoTEF(g.Numero, autorizacao)
+                                                                             : TCartaoTEF{};
+        std::string cnpj = ManterCaracteres(Texto(pag, "CNPJ_CONVENIO"), "0123456789");
+        std::string bandeira = rtl::Trim(Texto(pag, "BANDEIRA_CARTAO"));
+        if (cartao.Achado) {
+            cnpj = cartao.CNPJ;
+            bandeira = cartao.Bandeira;
+        } else if (tipoNFCe == "03" || tipoNFCe == "04") {
+            cnpj.clear();
+        }
+        TextoOuNulo(P("CNPJ"), cnpj);
+        TextoOuNulo(P("BANDEIRA"), bandeira);
         P("AUTORIZACAO")->SetAsString(rtl::Trim(Texto(pag, "PIX_E2E")) + rtl::Trim(Texto(pag, "NUMERO_AUTORIZACAO")));
         if (temRecebedor) TextoOuNulo(P("CNPJ_RECEBEDOR"), Texto(pag, "CPF_CNPJ_TITULAR"));
         q.ExecQuery();

@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include "common/Credenciais.h"
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
@@ -1324,8 +1325,16 @@ void TFormParametros::gravar(TControleOpcao& c) {
     // A key read without being created stays absent (its default in force
     // where it is read) unless the user changed what the window showed.
     const std::string agora = estado(c);
-    if ((c.Propriedade->Opcoes & SemGravarSeNaoExiste) && agora == c.Carregado) return;
     TParametros& par = parametros();
+    // A secret kept in an older form (the stored-value codec, or clear) is
+    // written again sealed, changed or not.
+    const bool secreto =
+        c.Propriedade->Tipo == TTipoPropriedade::Senha || c.Propriedade->Tipo == TTipoPropriedade::Segredo;
+    const bool selar = secreto && [&] {
+        const std::string guardado = par.LerTexto(*c.Propriedade);
+        return !guardado.empty() && !SegredoSelado(guardado);
+    }();
+    if ((c.Propriedade->Opcoes & SemGravarSeNaoExiste) && agora == c.Carregado && !selar) return;
     switch (c.Opcao->Tipo) {
         case T::Marca: {
             const rtl::Variant v(static_cast<ui::TCheckBox*>(c.Controle)->Checked());

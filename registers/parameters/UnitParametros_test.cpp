@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/Credenciais.h"
 #include "common/Funcoes.h"
+#include "common/Global.h"
 #include "common/Parametro.h"
 #include "common/Senhas.h"
 #include "common/TRWallpaper.h"
@@ -324,6 +326,31 @@ TEST_F(FormParametros, OpcoesDoPDVGravamSoOQueOUsuarioMudou) {
     EXPECT_EQ(Chave("pdv.1.bloquear_ncm_invalido"), "1");
     EXPECT_EQ(Chave("pdv.1.usar_tela_inteira"), "0");
     Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'pdv.1.'"});
+}
+
+// Secrets an older version kept (the stored-value codec's "{qv1}", or clear)
+// show as they are and are sealed at the window's next save, changed or not;
+// the certificate password's key, written only when there is one, included.
+TEST_F(FormParametros, SegredosAntigosSaoSeladosNaProximaGravacao) {
+    form->SetFecharAoGravar(false);
+    Executar(*bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.senhacertificado', 4, '{qv1}" +
+                       CodificarTexto("pfx-antiga") + "') matching (NOME)",
+                   "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('nfce.token', 4, 'CSC-EM-CLARO') "
+                   "matching (NOME)"});
+    form->CarregarConfiguracoes();
+    EXPECT_EQ(form->ControleOpcao("parametros.senhacertificado")->Text(), "pfx-antiga");
+    EXPECT_EQ(form->ControleOpcao("nfce.token")->Text(), "CSC-EM-CLARO");
+    PreencherLinha();
+    Codigo("1");
+    form->BtGravar->Click();
+    ASSERT_EQ(Valor(*bd, "select count(*) from PARAMETROS"), "1");
+    for (const char* chave : {"parametros.senhacertificado", "nfce.token"}) {
+        SCOPED_TRACE(chave);
+        EXPECT_TRUE(SegredoSelado(Chave(chave))) << Chave(chave);
+    }
+    EXPECT_EQ(DecodificarSegredo(Chave("parametros.senhacertificado")), "pfx-antiga");
+    EXPECT_EQ(DecodificarSegredo(Chave("nfce.token")), "CSC-EM-CLARO");
+    Executar(*bd, {"delete from CONFIGURACAO where NOME in ('parametros.senhacertificado', 'nfce.token')"});
 }
 
 // The machine's settings file cannot be written (its path is a folder, which

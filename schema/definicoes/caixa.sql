@@ -89,7 +89,7 @@ begin
         and new.PAGAR_ID is not distinct from old.PAGAR_ID and new.PAGPARC is not distinct from old.PAGPARC
         and new.RECNUMDOC is not distinct from old.RECNUMDOC and new.RECPARC is not distinct from old.RECPARC
         and new.NUMVENDA is not distinct from old.NUMVENDA and new.NUMCOMPRA is not distinct from old.NUMCOMPRA
-        and new.NUMVALE is not distinct from old.NUMVALE
+        and new.NUMVALE is not distinct from old.NUMVALE and new.AVISTA_ITEM is not distinct from old.AVISTA_ITEM
         and new.FICHA_PESSOA is not distinct from old.FICHA_PESSOA) then
       exit;
   if (not inserting) then

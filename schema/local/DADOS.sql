@@ -1,5 +1,7 @@
 /* The point of sale's embedded database of payments ("DADOS.FDB" beside the
-   program): the approved card transactions of the sales of this terminal.
+   program): the approved card transactions of the sales of this terminal,
+   with what the sale's NFC-e declares of each (acquirer's CNPJ, the card
+   brand's NFC-e code, the authorisation code).
    GERAL names the program that owns the file; PDVQUARV refuses any other. */
 create table GERAL (
   NOME_MODULO varchar(20) not null
@@ -13,7 +15,9 @@ create table PAGAMENTOS (
   VALOR numeric(15,2),
   REDE varchar(60),
   REDECNPJ varchar(18),
-  NSU varchar(40)
+  NSU varchar(40),
+  BANDEIRA varchar(2),
+  AUTORIZACAO varchar(40)
 );
 create generator GEN_PAGAMENTOS_ID;
 set term ^ ;

@@ -14,7 +14,9 @@ class BlocoC : public ArquivoEFD {
 protected:
     // One establishment with one register of every group of the block.
     static void Preencher(TREZoSPEDPisCofins& c) {
-        c.Bloco_0().NovoRegistro0140()->COD_MUN = 3550308;
+        TBloco_0& zero = c.Bloco_0();
+        zero.NovoRegistro0140()->COD_MUN = 3550308;
+        Declarar(zero, "F1", "A1");   // the supplier, unit and item the documents name
         TBloco_C& b = c.Bloco_C();
         b.RegistroC001()->IND_MOV = TREZoIndMov::imComDados;
         TRegistroC010* e = b.NovoRegistroC010();
@@ -22,6 +24,7 @@ protected:
         const auto dia = EncodeDate(2015, 4, 10);
 
         TRegistroC100* d = b.NovoRegistroC100();
+        d->IND_OPER = 1;   // a sale: its summary's CSTs are an exit's
         d->COD_MOD = "55";
         d->NUM_DOC = "1";
         TRegistroC175* c175 = b.NovoRegistroC175();
@@ -149,6 +152,12 @@ protected:
     }
 };
 
+// The block's file holds block C alone and an acquisition whose credit has
+// no nature (the empty nature is what the test sees written): the checker
+// refuses it for those.
+const std::vector<std::string> recusasBlocoC = {"bloco M sem dados, mas o C175",
+                                                "C396 de crédito (CST 50) sem a natureza da base (NAT_BC_CRED)"};
+
 TEST_F(BlocoC, EveryGroupByPeriodAndLayoutVersion) {
     struct Caso {
         int ano, mes;
@@ -165,7 +174,8 @@ TEST_F(BlocoC, EveryGroupByPeriodAndLayoutVersion) {
         c.Bloco_0().Registro0000()->COD_VER = k.versao;
         Periodo(c, k.ano, k.mes);
         Preencher(c);
-        const auto linhas = Gravar(c, "bloco-c-grupos-" + std::to_string(k.ano * 100 + k.mes) + ".txt");
+        const auto linhas =
+            Gravar(c, "bloco-c-grupos-" + std::to_string(k.ano * 100 + k.mes) + ".txt", recusasBlocoC);
         SCOPED_TRACE(k.mes);
         EXPECT_EQ(Primeira(linhas, "C175"), "|C175|5102|100,00||01|100,00|1,65|||1,65|01|100,00|7,60|||7,60||x|");
         EXPECT_EQ(Primeira(linhas, "C181"), "|C181||0102|0,00||||||||");
@@ -243,7 +253,7 @@ TEST_F(BlocoC, HandlerFlagsCarryOverBetweenItems) {
             if (recebidos.size() == 1) bc = true;
         });
     EXPECT_TRUE(bool(c.Bloco_C().OnBeforeWriteRegistroC481)) << "the property reaches the block";
-    const auto linhas = Gravar(c, "bloco-c-eventos.txt");
+    const auto linhas = Gravar(c, "bloco-c-eventos.txt", recusasBlocoC);
     const auto c481 = Todas(linhas, "C481");
     ASSERT_EQ(c481.size(), 2u);
     EXPECT_EQ(c481[0], "|C481|01|100,00||0,6500|||0,00|A1||");

@@ -24,10 +24,14 @@ protected:
             d->COD_MOD = k.modelo;
             d->IND_FRT = k.frete;
             d->COD_SIT = k.situacao;
+            if (k.situacao != 0) continue;
+            // The regular one's contribution lines (a cancelled one has none).
+            for (uint8_t nat : {13, 0}) b.NovoRegistroD101()->NAT_BC_CRED = nat;
+            TRegistroD105* cofins = b.NovoRegistroD105();
+            cofins->CST_COFINS = TextoParaCstCofins("50");
+            cofins->NAT_BC_CRED = 13;
+            d->RegistroD111.New()->NUM_PROC = "P1";
         }
-        for (uint8_t nat : {13, 0}) b.NovoRegistroD101()->NAT_BC_CRED = nat;
-        b.NovoRegistroD105()->CST_COFINS = TextoParaCstCofins("50");
-        b.RegistroD001()->RegistroD010[0]->RegistroD100[0]->RegistroD111.New()->NUM_PROC = "P1";
         b.NovoRegistroD200()->COD_MOD = "57";
         b.NovoRegistroD201()->ALIQ_PIS = Currency::FromDouble(1.65);
         b.NovoRegistroD205();

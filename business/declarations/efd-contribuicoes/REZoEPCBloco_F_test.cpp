@@ -33,6 +33,7 @@ TEST_F(BlocoF, RegistersByPeriodAndRegime) {
             TRegistroF010* e = b.RegistroF001()->RegistroF010.New();
             e->CNPJ = cnpj;
             TRegistroF100* f100 = e->RegistroF100.New();
+            f100->IND_OPER = 1;   // a revenue: CST 01 is an exit's
             f100->VL_BC_PIS = Currency::FromDouble(1234.5);
             f100->CST_PIS = TextoParaCstPis("01");
             f100->RegistroF111.New()->NUM_PROC = "P1";

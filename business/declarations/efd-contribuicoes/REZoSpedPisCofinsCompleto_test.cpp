@@ -24,6 +24,17 @@ protected:
         est->COD_MUN = 3550308;
         est->Registro0145->COD_INC_TRIB = "1";
         const std::string cnpj = "11222333000181";
+        // What the documents name: the item, its unit and the note's text.
+        TRegistro0190* unidade = z.NovoRegistro0190();
+        unidade->UNID = "UN";
+        unidade->DESCR = "UNIDADE";
+        TRegistro0200* item = z.NovoRegistro0200();
+        item->COD_ITEM = "A1";
+        item->DESCR_ITEM = "ARROZ";
+        item->UNID_INV = "UN";
+        TRegistro0450* texto = z.NovoRegistro0450();
+        texto->COD_INF = "1";
+        texto->TXT = "Texto da nota";
 
         TBloco_A& a = c.Bloco_A();
         a.RegistroA001()->IND_MOV = TREZoIndMov::imComDados;
@@ -86,8 +97,23 @@ protected:
 
         TBloco_M& m = c.Bloco_M();
         m.RegistroM001()->IND_MOV = TREZoIndMov::imComDados;
-        m.NovoRegistroM200()->VL_TOT_CONT_NC_PER = Currency::FromDouble(1.65);
-        m.NovoRegistroM600()->VL_TOT_CONT_NC_PER = Currency::FromDouble(7.6);
+        // The note's contributions (code 01, its base and rates), owed in full.
+        TRegistroM200* m200 = m.NovoRegistroM200();
+        m200->VL_TOT_CONT_NC_PER = m200->VL_TOT_CONT_NC_DEV = m200->VL_CONT_NC_REC = m200->VL_TOT_CONT_REC =
+            Currency::FromDouble(1.65);
+        TRegistroM210* m210 = m.NovoRegistroM210();
+        m210->VL_REC_BRT = m210->VL_BC_CONT = m210->VL_BC_CONT_AJUS = Currency(100);
+        m210->ALIQ_PIS = Variant(1.65);
+        m210->VL_CONT_APUR = m210->VL_CONT_PER = Currency::FromDouble(1.65);
+        m210->VL_CONT_DIFER = m210->VL_CONT_DIFER_ANT = Variant(0.0);
+        TRegistroM600* m600 = m.NovoRegistroM600();
+        m600->VL_TOT_CONT_NC_PER = m600->VL_TOT_CONT_NC_DEV = m600->VL_CONT_NC_REC = m600->VL_TOT_CONT_REC =
+            Currency::FromDouble(7.6);
+        TRegistroM610* m610 = m.NovoRegistroM610();
+        m610->VL_REC_BRT = m610->VL_BC_CONT = m610->VL_BC_CONT_AJUS = Currency(100);
+        m610->ALIQ_COFINS = Variant(7.6);
+        m610->VL_CONT_APUR = m610->VL_CONT_PER = Currency::FromDouble(7.6);
+        m610->VL_CONT_DIFER = m610->VL_CONT_DIFER_ANT = Variant(0.0);
 
         TBloco_P& p = c.Bloco_P();
         p.RegistroP001()->IND_MOV = TREZoIndMov::imComDados;

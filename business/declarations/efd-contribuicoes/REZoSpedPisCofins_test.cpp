@@ -275,7 +275,7 @@ TEST_F(ArquivoEFD, BlockAIncrementalAndCancelled) {
     d2->NUM_DOC = "2";
     c.GravarArquivo();
     const std::string arq = Path("incremental.txt");
-    rtl::teste::GuardarAmostraArquivo("efd-contribuicoes", "incremental.txt", arq);
+    rtl::teste::GuardarAmostraArquivo("efd-contribuicoes", "parcial-incremental.txt", arq);
     const auto linhas = rtl::SplitString(rtl::ReadFileBytes(arq), "\r\n");
     std::vector<std::string> blocoA;
     for (const auto& l : linhas)
@@ -288,8 +288,11 @@ TEST_F(ArquivoEFD, BlockAIncrementalAndCancelled) {
     EXPECT_EQ(blocoA[4], "|A100|0|0||00|||2||||0,00|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|");
     EXPECT_EQ(blocoA[5], "|A990|6|");
     EXPECT_EQ(Lista9900(linhas).at("A100"), 2);
-    const std::string cmd = std::string(QUARV_PYTHON) + " " + QUARV_EFD_VERIFICADOR + " --estrutura " + arq;
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    // The cancelled document was given a contribution and an item, which
+    // the model writes as given (the generator gives a cancelled one
+    // neither): a file the checker refuses for exactly that.
+    ConferirVerificador(arq, {"A100 cancelado com datas ou valores", "A100 cancelado com registros filhos"},
+                        "incremental.txt");
 }
 
 TEST_F(ArquivoEFD, BlockCDocumentsAndItems) {
@@ -309,7 +312,9 @@ TEST_F(ArquivoEFD, BlockCDocumentsAndItems) {
         TREZoSPEDPisCofins c;
         Empresa(c);
         Periodo(c, k.ano, k.mes);
-        c.Bloco_0().NovoRegistro0140()->COD_MUN = 3550308;
+        TBloco_0& z = c.Bloco_0();
+        z.NovoRegistro0140()->COD_MUN = 3550308;
+        Declarar(z, "P1", "A1");   // the participant, unit and item the note names
         TBloco_C& b = c.Bloco_C();
         b.RegistroC001()->IND_MOV = TREZoIndMov::imComDados;
         b.NovoRegistroC010()->CNPJ = "11222333000181";
@@ -342,8 +347,10 @@ TEST_F(ArquivoEFD, BlockCDocumentsAndItems) {
         i->VL_PIS = rtl::Variant(1.65);
         i->CST_COFINS = TextoParaCstCofins("01");
         i->VL_COFINS = rtl::Variant(7.6);
+        // The file holds block C alone: the checker refuses its empty block M.
         const auto linhas =
-            Gravar(c, "bloco-c-" + std::to_string(k.codSit) + "-" + std::to_string(k.ano * 100 + k.mes) + ".txt");
+            Gravar(c, "bloco-c-" + std::to_string(k.codSit) + "-" + std::to_string(k.ano * 100 + k.mes) + ".txt",
+                   {"bloco M sem dados, mas o C170"});
         std::vector<std::string> blocoC;
         for (const auto& l : linhas)
             if (l.rfind("|C", 0) == 0) blocoC.push_back(l);

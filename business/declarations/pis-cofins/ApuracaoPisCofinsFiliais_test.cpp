@@ -174,7 +174,13 @@ TEST_F(ApuracaoFiliais, TheHeadOfficeAndABranchRecalculatedInTheWindowsGiveBlock
             EXPECT_EQ(dm->dstDetDebitos.FieldByName("BASE_CALCULO")->AsCurrency(),
                       rtl::Currency::FromDouble(baseMatrizFilial / 100.0));
         }
-        EXPECT_GT(a.FieldByName("VALOR_RECOLHER")->AsCurrency(), rtl::Currency()) << titulo;
+        // The purchases' credits of both databases cover the contribution:
+        // as much of them is used as the month owes, the rest carried.
+        EXPECT_GT(a.FieldByName("VALOR_BRUTO_CONTRIB_NCUM")->AsCurrency(), rtl::Currency()) << titulo;
+        EXPECT_EQ(a.FieldByName("VALOR_CRED_UTILIZADO")->AsCurrency(),
+                  a.FieldByName("VALOR_BRUTO_CONTRIB_NCUM")->AsCurrency())
+            << titulo;
+        EXPECT_EQ(a.FieldByName("VALOR_RECOLHER")->AsCurrency(), rtl::Currency()) << titulo;
         // The revenue code of the payment form, from the month's list.
         f->PCEdicao->SetActivePageIndex(2);
         f->CarregarCodigosReceita();
@@ -218,10 +224,28 @@ TEST_F(ApuracaoFiliais, TheHeadOfficeAndABranchRecalculatedInTheWindowsGiveBlock
     ASSERT_EQ(teste::LinhasDoRegistro(bytes, "M600").size(), 1u);
     EXPECT_FALSE(teste::LinhasDoRegistro(bytes, "M210").empty());
     EXPECT_FALSE(teste::LinhasDoRegistro(bytes, "M610").empty());
-    const auto m205 = teste::LinhasDoRegistro(bytes, "M205");
-    ASSERT_EQ(m205.size(), 1u) << bytes;
-    EXPECT_EQ(m205[0].substr(0, 16), "|M205|08|006912|");
-    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M605").size(), 1u);
+    // Nothing to pay: no amount by revenue code.
+    EXPECT_TRUE(teste::LinhasDoRegistro(bytes, "M205").empty()) << bytes;
+    EXPECT_TRUE(teste::LinhasDoRegistro(bytes, "M605").empty());
+    // The branch's CT-e stored no contribution: its daily run's is its base
+    // × rate, and block M's contributions are the detail lines' (the checker
+    // compares them).
+    const auto d201 = teste::LinhasDoRegistro(bytes, "D201"), d205 = teste::LinhasDoRegistro(bytes, "D205");
+    ASSERT_EQ(d201.size(), 3u) << bytes;
+    EXPECT_EQ(d201[2], "|D201|01|400,00|400,00|1,6500|6,60||");
+    EXPECT_EQ(d205.at(2), "|D205|01|400,00|400,00|7,6000|30,40||");
+    // The electricity bill's credit with its nature (04); the credit of the
+    // month detailed by the natures of its entries, used as far as the
+    // contribution goes.
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C501").front(), "|C501|50|300,00|04|225,00|1,6500|3,71||");
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M100"),
+              std::vector<std::string>{"|M100|101|0|9927,60|1,6500|||163,81|0,00|0,00|0,00|163,81|1|88,38|75,43|"});
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M105"),
+              (std::vector<std::string>{"|M105|01|50|9266,40|0,00|9266,40|9266,40||||",
+                                        "|M105|03|50|211,20|0,00|211,20|211,20||||",
+                                        "|M105|04|50|450,00|0,00|450,00|450,00||||"}));
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M210"),
+              std::vector<std::string>{"|M210|01|6134,94|5356,08|0,00|0,00|5356,08|1,6500|||88,38|0,00|0,00|0,00|0,00|88,38|"});
 }
 
 }  // namespace

@@ -1,19 +1,23 @@
 #pragma once
 // The column readers of the block builders (a null column reads empty or 0),
-// the position of a CST in its model table, and a purchase's items summed per
-// CST and rate into the PIS and COFINS complement registers (C501/C505,
-// D101/D105, D501/D505).
+// the position of a CST in its model table, the contribution of a source row
+// checked against its base and rate, the credit lines' own rules, and a
+// purchase's items summed per CST and rate into the PIS and COFINS complement
+// registers (C501/C505, D101/D105, D501/D505).
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 
@@ -42,21 +46,103 @@ inline uint8_t PosicaoCST(const std::array<std::string_view, 34>& tabela, const 
     return 33;
 }
 
+// ---- Contributions ----
+
+// The contribution of a base at a rate, to the cent (halves up).
+inline rtl::Currency ContribuicaoDaBase(rtl::Currency Base, double Aliquota) {
+    return rtl::RoundCurrHalfUp(Base * (Aliquota / 100), 2);
+}
+// How far a stored contribution may lie from its base × rate (a rounding,
+// the cent of a truncation).
+inline constexpr rtl::Currency ToleranciaContribuicao = rtl::Currency::FromRaw(100);
+
+inline std::string Reais(rtl::Currency v) { return rtl::FormatFloat("#,##0.00", v.ToDouble()); }
+
+// A source row's contribution (an item, a CT-e, a bill's line) against its
+// base and rate: the stored one when it lies within a cent of base × rate;
+// base × rate, to the cent, when nothing is stored (0) though there are a
+// base and a rate; any other value stops the file, naming the row's
+// document (Documento() gives its words: "do item 1 da nota fiscal 3101").
+template <class F>
+rtl::Currency ContribuicaoConferida(rtl::Currency Base, double Aliquota, rtl::Currency Armazenada, const char* Imposto,
+                                    F&& Documento) {
+    if (!(Base > rtl::Currency()) || !(Aliquota > 0)) return Armazenada;
+    const rtl::Currency devida = ContribuicaoDaBase(Base, Aliquota);
+    if (Armazenada.IsZero()) return devida;
+    const rtl::Currency diferenca = Armazenada > devida ? Armazenada - devida : devida - Armazenada;
+    if (!(diferenca > ToleranciaContribuicao)) return Armazenada;
+    throw rtl::Exception(rtl::Format("O %s %s é de %s, mas a base de %s à alíquota de %s%% dá %s.\r\rCorrija os "
+                                     "valores do documento e gere o arquivo novamente.",
+                                     {Imposto, Documento(), Reais(Armazenada), Reais(Base),
+                                      rtl::FormatFloat("0.00##", Aliquota), Reais(devida)}));
+}
+
+// A credit CST (50 to 66: operations with credit, presumed credits).
+inline bool CSTDeCredito(const std::string& CST) {
+    const std::string c = rtl::Trim(CST);
+    if (c.size() != 2 || !rtl::IsDigits(c)) return false;
+    const int n = (c[0] - '0') * 10 + (c[1] - '0');
+    return n >= 50 && n <= 66;
+}
+// A credit line of the document: with a base it has a rate, and it carries
+// the nature of its credit base (NAT_BC_CRED, the document's own: Natureza
+// is its code, empty when the entry has none); otherwise the file stops,
+// naming the document ("da nota fiscal 3101").
+template <class F>
+void ExigirCredito(const std::string& CST, rtl::Currency Base, double Aliquota, const std::string& Natureza,
+                   const char* Imposto, F&& Documento) {
+    if (!CSTDeCredito(CST)) return;
+    if (rtl::Trim(Natureza).empty())
+        throw rtl::Exception(rtl::Format("O CST %s do %s %s dá crédito, mas a entrada não tem a natureza da base de "
+                                         "crédito.\r\rInforme a natureza do crédito nos dados fiscais da entrada e "
+                                         "gere o arquivo novamente.",
+                                         {rtl::Trim(CST), Imposto, Documento()}));
+    if (Base > rtl::Currency() && !(Aliquota > 0))
+        throw rtl::Exception(rtl::Format("O CST %s do %s %s dá crédito sobre a base de %s, mas a alíquota é 0.\r\r"
+                                         "Informe a alíquota do crédito nos dados fiscais da entrada (ou o CST sem "
+                                         "direito a crédito) e gere o arquivo novamente.",
+                                         {rtl::Trim(CST), Imposto, Documento(), Reais(Base)}));
+}
+
+// The sums of the rows of one line (per CST and rate): their values, bases,
+// checked contributions and the contributions the rows stored.
 struct TLinhaContribuicao {
     std::string CST;
     double Aliquota = 0;
-    rtl::Currency Valor, Base, Contribuicao;
+    rtl::Currency Valor, Base, Contribuicao, Armazenada;
 };
+// The line's contribution: its rows' own when their sum lies within a cent
+// of the line's base × rate, else that base × rate (rows rounded one by
+// one drift apart; the line is the base × rate the file states).
+inline rtl::Currency ContribuicaoDaLinha(rtl::Currency Base, double Aliquota, rtl::Currency Contribuicao) {
+    if (!(Base > rtl::Currency()) || !(Aliquota > 0)) return Contribuicao;
+    const rtl::Currency devida = ContribuicaoDaBase(Base, Aliquota);
+    const rtl::Currency diferenca = Contribuicao > devida ? Contribuicao - devida : devida - Contribuicao;
+    return diferenca > ToleranciaContribuicao ? devida : Contribuicao;
+}
+inline rtl::Currency ContribuicaoDaLinha(const TLinhaContribuicao& l) {
+    return ContribuicaoDaLinha(l.Base, l.Aliquota, l.Contribuicao);
+}
+// What the lines add to their document's stored total (the parent's VL_PIS
+// or VL_COFINS follows its lines).
+inline rtl::Currency AcrescimoDasLinhas(const std::vector<TLinhaContribuicao>& Linhas) {
+    rtl::Currency a;
+    for (const TLinhaContribuicao& l : Linhas) a += ContribuicaoDaLinha(l) - l.Armazenada;
+    return a;
+}
 
-inline void Somar(std::vector<TLinhaContribuicao>& linhas, const std::string& cst, double aliquota,
-                  rtl::Currency valor, rtl::Currency base, rtl::Currency contribuicao) {
+// A row into its line: the row's contribution checked (Documento names it).
+template <class F>
+void Somar(std::vector<TLinhaContribuicao>& linhas, const std::string& cst, double aliquota, rtl::Currency valor,
+           rtl::Currency base, rtl::Currency contribuicao, const char* Imposto, F&& Documento) {
     auto l = std::find_if(linhas.begin(), linhas.end(), [&](const TLinhaContribuicao& x) {
         return x.CST == cst && std::fabs(x.Aliquota - aliquota) < 1e-12;
     });
-    if (l == linhas.end()) l = linhas.insert(linhas.end(), TLinhaContribuicao{cst, aliquota, {}, {}, {}});
+    if (l == linhas.end()) l = linhas.insert(linhas.end(), TLinhaContribuicao{cst, aliquota, {}, {}, {}, {}});
     l->Valor += valor;
     l->Base += base;
-    l->Contribuicao += contribuicao;
+    l->Contribuicao += ContribuicaoConferida(base, aliquota, contribuicao, Imposto, Documento);
+    l->Armazenada += contribuicao;
 }
 
 // The sums of a document's items per CST and rate (the freight and
@@ -67,9 +153,12 @@ struct TComplementosDT {
     int CFOP = 0;
 };
 
-// The items of the purchase (the statement stands at or before them).
-inline TComplementosDT Complementos(db::TIBSQL& itens, int pedido, std::string* PrimeiroProduto = nullptr,
-                             int* PrimeiroCFOP = nullptr) {
+// The items of the purchase (the statement stands at or before them); each
+// item's contributions checked and its credit CSTs with the purchase's
+// nature (Natureza) and a rate; Nota is the purchase's note number.
+inline TComplementosDT Complementos(db::TIBSQL& itens, int pedido, const std::string& Nota,
+                                    const std::string& Natureza, std::string* PrimeiroProduto = nullptr,
+                                    int* PrimeiroCFOP = nullptr) {
     TComplementosDT c;
     auto inteiro = [&](const char* campo) {
         db::TField* f = itens.FieldByName(campo);
@@ -78,10 +167,15 @@ inline TComplementosDT Complementos(db::TIBSQL& itens, int pedido, std::string* 
     while (!itens.Eof() && inteiro("NUMPEDIDO") < pedido) itens.Next();
     for (bool primeiro = true; !itens.Eof() && inteiro("NUMPEDIDO") == pedido; itens.Next(), primeiro = false) {
         const rtl::Currency valor = Valor(itens, "R54_VALOR_TOTAL");
-        Somar(c.PIS, Texto(itens, "CST_PIS"), Numero(itens, "PIS"), valor, Valor(itens, "BASECALC_PIS"),
-              Valor(itens, "VALOR_PIS"));
-        Somar(c.COFINS, Texto(itens, "CST_COFINS"), Numero(itens, "COFINS"), valor, Valor(itens, "BASECALC_COFINS"),
-              Valor(itens, "VALOR_COFINS"));
+        const std::string item = Texto(itens, "ITEM");
+        auto documento = [&] { return "do item " + item + " da nota fiscal " + Nota; };
+        for (const auto& [imposto, cst, aliquota, base, contribuicao, linhas] :
+             {std::tuple{"PIS", "CST_PIS", "PIS", "BASECALC_PIS", "VALOR_PIS", &c.PIS},
+              std::tuple{"COFINS", "CST_COFINS", "COFINS", "BASECALC_COFINS", "VALOR_COFINS", &c.COFINS}}) {
+            ExigirCredito(Texto(itens, cst), Valor(itens, base), Numero(itens, aliquota), Natureza, imposto, documento);
+            Somar(*linhas, Texto(itens, cst), Numero(itens, aliquota), valor, Valor(itens, base),
+                  Valor(itens, contribuicao), imposto, documento);
+        }
         c.Produto = Texto(itens, "PRODUTO");
         c.CFOP = inteiro("CFOP");
         if (primeiro && PrimeiroProduto) *PrimeiroProduto = c.Produto;
@@ -103,7 +197,7 @@ void Complemento(R& r, uint8_t R::*cst, rtl::Currency R::*base, rtl::Currency R:
     r.NAT_BC_CRED = natureza;
     r.*base = l.Base;
     r.*aliquota = Aliquota4(l.Aliquota);
-    r.*valor = l.Contribuicao;
+    r.*valor = ContribuicaoDaLinha(l);
     r.COD_CTA = std::move(conta);
 }
 

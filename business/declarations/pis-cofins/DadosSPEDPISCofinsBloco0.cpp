@@ -3,6 +3,7 @@
 // with its participants (0150), units (0190), items (0200, 0206) and texts
 // (0450), and the chart of accounts (0500) and cost centres (0600).
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
+#include "business/declarations/VersoesLeiaute.h"
 
 #include "common/Funcoes.h"
 #include "common/Global.h"
@@ -19,6 +20,19 @@ namespace quarv {
 namespace {
 
 std::string Digitos0(const std::string& Texto) { return ManterCaracteres(Texto, "0123456789"); }
+
+// COD_VER of the period's layout version (VersoesLeiaute.h); of the two
+// versions written "002", the later.
+TREZoCodVer CodVerDoPeriodo(TDateTime DataInicial, db::TIBDatabase* Banco) {
+    const std::string codigo = VersaoLeiaute(LeiauteEFDContribuicoes(), DataInicial, Banco);
+    static constexpr std::pair<const char*, TREZoCodVer> codigos[] = {
+        {"001", TREZoCodVer::cvVersao001}, {"002", TREZoCodVer::cvVersao002b}, {"003", TREZoCodVer::cvVersao003},
+        {"004", TREZoCodVer::cvVersao004}, {"005", TREZoCodVer::cvVersao005}, {"006", TREZoCodVer::cvVersao006}};
+    for (const auto& [texto, valor] : codigos)
+        if (codigo == texto) return valor;
+    throw Exception("A versão " + codigo +
+                    " do leiaute da EFD-Contribuições não é uma das que esta versão do QUARV escreve (001 a 006)");
+}
 std::string Campo(db::TIBSQL& q, const char* c) {
     db::TField* f = q.FieldByName(c);
     return f->IsNull() ? std::string() : f->AsString();
@@ -137,7 +151,7 @@ void TDMSPEDPISCofins::GerarRegistros0000() {
     const TEmpresa& e = FEmpresa;
     const std::string numeros = Digitos0(e.CNPJ);
     TRegistro0000* r = b.Registro0000();
-    r->COD_VER = TREZoCodVer::cvVersao006;
+    r->COD_VER = CodVerDoPeriodo(DataInicial, Banco());
     r->TIPO_ESCRIT = TipoEscrituracao == "1" ? 1 : 0;
     r->IND_SIT_ESP = SituacaoEspecial.size() == 1 && SituacaoEspecial[0] >= '0' && SituacaoEspecial[0] <= '4'
                          ? static_cast<uint8_t>(SituacaoEspecial[0] - '0')

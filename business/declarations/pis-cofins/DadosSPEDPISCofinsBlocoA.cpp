@@ -42,7 +42,8 @@ const std::string sqlNotas =
     "select N.ID_NOTAFISCAL, N.TIPO, N.SITUACAO, N.SERIE, N.NUMERO, N.NFE_CHAVE, N.CODIGO_DESTINATARIO, "
     "N.DATAEMISSAO, N.DATASAIDA, N.VALOR_TOTAL_NOTA, N.TIPO_PAGAMENTO, N.VALOR_DESCONTO, N.VALOR_TOTAL_SERVICOS, "
     "N.VALOR_TOTAL_PIS, N.VALOR_TOTAL_COFINS, N.VALOR_TOTAL_ISSQN, (select count(*) from ITENS_NOTAFISCAL I where "
-    "I.ID_NOTAFISCAL = N.ID_NOTAFISCAL and I.CFOP in (5929, 6929)) VINC_CF from NOTASFISCAIS N where " +
+    "I.ID_NOTAFISCAL = N.ID_NOTAFISCAL and I.CFOP in (5929, 6929)) VINC_CF, (select first 1 X.NATUREZA_BC_CREDITO "
+    "from COMPRAS X where X.ID_NOTAFISCAL = N.ID_NOTAFISCAL) NATUREZA_BC_CREDITO from NOTASFISCAIS N where " +
     condicaoNotas + " order by N.ID_NOTAFISCAL";
 
 const std::string sqlServicosNotas =
@@ -83,17 +84,28 @@ int SituacaoCompra(int situacao) { return situacao == 0 ? 0 : situacao == 2 || s
 int SituacaoNota(int situacao) { return situacao == 1 ? 2 : situacao == 2 || situacao == 3 ? -1 : 0; }
 
 // The PIS and COFINS fields of an A170 from the columns of its statement
-// (CST, base, rate, value of each).
+// (CST, base, rate, value of each): each contribution checked against its
+// base and rate, an entry's credit CSTs with the entry's nature (Natureza;
+// null for an exit), the line's document named by Documento; what the
+// lines add to their stored values goes to the document's totals.
 using TColunas = const char* const[4];
-void Contribuicoes(efd::TRegistroA170& i, db::TIBSQL& q, TColunas& pis, TColunas& cofins) {
+template <class F>
+void Contribuicoes(efd::TRegistroA170& i, db::TIBSQL& q, TColunas& pis, TColunas& cofins, const std::string* Natureza,
+                   F&& Documento, efd::TRegistroA100& Documento100) {
+    auto uma = [&](TColunas& c, const char* imposto, double& base, double& aliquota, double& valor, double& total) {
+        const Currency b = Valor(q, c[1]), armazenada = Valor(q, c[3]);
+        const double a = Numero(q, c[2]);
+        if (Natureza) ExigirCredito(Texto(q, c[0]), b, a, *Natureza, imposto, Documento);
+        const Currency v = ContribuicaoConferida(b, a, armazenada, imposto, Documento);
+        base = b.ToDouble();
+        aliquota = a;
+        valor = v.ToDouble();
+        total += (v - armazenada).ToDouble();
+    };
     i.CST_PIS = efd::TextoParaCstPis(Texto(q, pis[0]));
-    i.VL_BC_PIS = Valor(q, pis[1]).ToDouble();
-    i.ALIQ_PIS = Numero(q, pis[2]);
-    i.VL_PIS = Valor(q, pis[3]).ToDouble();
+    uma(pis, "PIS", i.VL_BC_PIS, i.ALIQ_PIS, i.VL_PIS, Documento100.VL_PIS);
     i.CST_COFINS = efd::TextoParaCstCofins(Texto(q, cofins[0]));
-    i.VL_BC_COFINS = Valor(q, cofins[1]).ToDouble();
-    i.ALIQ_COFINS = Numero(q, cofins[2]);
-    i.VL_COFINS = Valor(q, cofins[3]).ToDouble();
+    uma(cofins, "COFINS", i.VL_BC_COFINS, i.ALIQ_COFINS, i.VL_COFINS, Documento100.VL_COFINS);
 }
 
 class TBlocoA {
@@ -148,7 +160,8 @@ public:
                 i.DT_PAG_COFINS = r.DT_DOC;
                 i.LOC_EXE_SERV = 0;
             }
-            const uint8_t natureza = efd::TextoParaNatBcCred(Texto(c, "NATUREZA_BC_CREDITO"));
+            const std::string textoNatureza = Texto(c, "NATUREZA_BC_CREDITO");
+            const uint8_t natureza = efd::TextoParaNatBcCred(textoNatureza);
             for (; !itens.Eof() && Inteiro(itens, "NUMPEDIDO") == pedido; itens.Next()) {
                 efd::TRegistroA170& i = *A.NovoRegistroA170();
                 const std::string produto = Texto(itens, "PRODUTO");
@@ -160,7 +173,9 @@ public:
                 i.NAT_BC_CRED = natureza;
                 i.IND_ORIG_CRED = 0;
                 Contribuicoes(i, itens, {"CST_PIS", "BASECALC_PIS", "PIS", "VALOR_PIS"},
-                              {"CST_COFINS", "BASECALC_COFINS", "COFINS", "VALOR_COFINS"});
+                              {"CST_COFINS", "BASECALC_COFINS", "COFINS", "VALOR_COFINS"}, &textoNatureza,
+                              [&] { return "do item " + std::to_string(i.NUM_ITEM) + " da nota fiscal " + r.NUM_DOC; },
+                              r);
                 i.COD_CTA = dm.ContaContabil(produto, Inteiro(itens, "CFOP"), 'E', "A170");
             }
         }
@@ -218,6 +233,8 @@ public:
                 const std::string origem = Texto(processos, "ORIGEM");
                 p.IND_PROC = static_cast<uint8_t>(origem.empty() ? 0 : origem[0] == '3' ? 1 : origem[0] == '9' ? 2 : 0);
             });
+            // An entry note's credits take the nature of the purchase booked from it.
+            const std::string textoNatureza = Texto(n, "NATUREZA_BC_CREDITO");
             daNota(servicos, id, [&] {
                 efd::TRegistroA170& i = *A.NovoRegistroA170();
                 i.NUM_ITEM = Inteiro(servicos, "ITEM");
@@ -230,10 +247,14 @@ public:
                 }
                 i.VL_ITEM = Valor(servicos, "VALOR_TOTAL").ToDouble();
                 i.VL_DESC = Valor(servicos, "VALOR_DESCONTO").ToDouble();
-                i.NAT_BC_CRED = 0;
+                const bool entrada = r.IND_OPER == 0;
+                i.NAT_BC_CRED = entrada ? efd::TextoParaNatBcCred(textoNatureza) : 0;
                 i.IND_ORIG_CRED = 2;
                 Contribuicoes(i, servicos, {"PIS_CST", "PIS_BASECALC", "PIS", "VALOR_PIS"},
-                              {"COFINS_CST", "COFINS_BASECALC", "COFINS", "VALOR_COFINS"});
+                              {"COFINS_CST", "COFINS_BASECALC", "COFINS", "VALOR_COFINS"},
+                              entrada ? &textoNatureza : nullptr,
+                              [&] { return "do serviço " + std::to_string(i.NUM_ITEM) + " da nota fiscal " + r.NUM_DOC; },
+                              r);
                 i.COD_CTA = dm.ContaContabil(item, Inteiro(servicos, "CFOP"), 'S', "A170");
             });
         }

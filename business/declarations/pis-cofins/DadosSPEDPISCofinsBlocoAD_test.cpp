@@ -11,6 +11,7 @@
 
 #include "business/declarations/ArquivosFiscaisTeste.h"
 #include "business/declarations/MesFiscalTeste.h"
+#include "business/declarations/pis-cofins/ApuracaoEFDTeste.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
 #include "business/declarations/pis-cofins/FilialEFDTeste.h"
 #include "business/declarations/pis-cofins/SPEDPISCofins0000Frame.h"
@@ -67,15 +68,24 @@ protected:
           }) {}
     void TearDown() override {
         for (char b : {'A', 'D', 'F', 'M', '1'}) RegistrarConstrutorBlocoEFD(b, {});
+        teste::ExcluirApuracoesPisCofins(teste::BaseEmpresaSPED(), 2025, 6);
         rtl::TIniFile ini(ArquivoIniUsuario());
         ini.EraseSection("EFD Contribuições");
         ini.UpdateFile();
         teste::TArquivosFiscaisTeste::TearDown();
     }
 
-    // June's file from the dialog, with the incidence chosen on its page;
+    // June's file from the dialog, with the incidence chosen on its page,
+    // after June's PIS/COFINS assessments made under that incidence;
     // checked, its sample kept.
     std::string Gerar(int Incidencia, const std::string& Amostra) {
+        {
+            rtl::TIniFile ini(ArquivoIniUsuario());
+            ini.WriteInteger("EFD Contribuições", "IncidenciaTributaria", Incidencia);
+            ini.UpdateFile();
+        }
+        teste::ExcluirApuracoesPisCofins(teste::BaseEmpresaSPED(), 2025, 6);
+        teste::ApurarPisCofins(teste::BaseEmpresaSPED(), *dialogs, 2025, 6);
         PeloMenu([&](TdlgArquivosFiscais& d) {
             d.cbArquivoFiscal->SetItemIndex(2);
             d.cbArquivoFiscalChange();
@@ -86,8 +96,6 @@ protected:
             f->cbIncidencia->SetItemIndex(Incidencia);
             f->cbIncidenciaChange();
             dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
-            // June has no PIS/COFINS assessment: the user is told block M goes empty.
-            dialogs->ExpectMessage("Não há apuração de PIS/COFINS lançada para o período", ui::mrOk, ui::mtWarning);
             dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
             d.btnGerarClick();
         });
@@ -96,9 +104,7 @@ protected:
         const std::string bytes = rtl::ReadFileBytes(arquivo);
         rtl::teste::GuardarAmostra("efd-contribuicoes", Amostra + "-" + rtl::ExtractFileName(arquivo), bytes);
         int codigo = 0;
-        const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
-                                                         "/tools/verificar_efd_contribuicoes.py '" + arquivo + "'",
-                                                         codigo);
+        const std::string saida = teste::VerificarEFD(arquivo, codigo);
         EXPECT_EQ(codigo, 0) << saida;
         return bytes;
     }

@@ -121,7 +121,8 @@ const std::string sqlNotas =
     "(select sum(I.VALOR_TOTAL) from ITENS_NOTAFISCAL I where I.ID_NOTAFISCAL = N.ID_NOTAFISCAL and "
     "I.SOMAR_TOTAL <> 0) VL_MERC, (select count(*) from ITENS_NOTAFISCAL I where I.ID_NOTAFISCAL = N.ID_NOTAFISCAL "
     "and I.CFOP in (5929, 6929)) VINC_CF, DI.TIPO DI_TIPO, DI.NUMERO DI_NUMERO, DI.VALOR_PIS DI_VALOR_PIS, "
-    "DI.VALOR_COFINS DI_VALOR_COFINS, DI.NUM_ACDRAW DI_NUM_ACDRAW from NOTASFISCAIS N left join COMPRAS CP on "
+    "DI.VALOR_COFINS DI_VALOR_COFINS, DI.NUM_ACDRAW DI_NUM_ACDRAW, (select first 1 X.NATUREZA_BC_CREDITO from "
+    "COMPRAS X where X.ID_NOTAFISCAL = N.ID_NOTAFISCAL) NATUREZA_BC_CREDITO from NOTASFISCAIS N left join COMPRAS CP on "
     "CP.NUMPEDIDO = (select first 1 X.NUMPEDIDO from COMPRAS X where X.ID_NOTAFISCAL = N.ID_NOTAFISCAL) and "
     "N.MODELO = '01' left join DOC_IMPORTACAO DI on DI.NUMPEDIDO = CP.NUMPEDIDO and DI.NUMERO = (select first 1 "
     "Y.NUMERO from DOC_IMPORTACAO Y where Y.NUMPEDIDO = CP.NUMPEDIDO) where " + condicaoNotas +
@@ -193,6 +194,24 @@ namespace {
 Variant Opcional(db::TIBSQL& q, const char* c) {
     db::TField* f = q.FieldByName(c);
     return f->IsNull() ? Variant() : Variant(f->AsFloat());
+}
+
+// An item's contribution of one tax from its columns (CST, base, rate,
+// stored value), checked against its base and rate; an entry's credit CST
+// with the entry's nature (Natureza; null for an exit, whose CSTs give no
+// credit); what the item adds to its stored value goes to the document's
+// total (Total).
+template <class F>
+Currency ContribuicaoDoItem(db::TIBSQL& q, const char* CST, const char* Base, const char* Aliquota, const char* Valor,
+                            const std::string* Natureza, const char* Imposto, F&& Documento, Currency& Total,
+                            double AliquotaFixa = -1) {
+    const std::string cst = Trim(TextoC(q, CST));
+    const Currency base = MoedaC(q, Base), armazenada = MoedaC(q, Valor);
+    const double aliquota = AliquotaFixa >= 0 ? AliquotaFixa : NumeroC(q, Aliquota);
+    if (Natureza) efdcampos::ExigirCredito(cst, base, aliquota, *Natureza, Imposto, Documento);
+    const Currency v = efdcampos::ContribuicaoConferida(base, aliquota, armazenada, Imposto, Documento);
+    Total += v - armazenada;
+    return v;
 }
 
 }  // namespace
@@ -283,6 +302,7 @@ void TDMSPEDPISCofins::GerarRegistrosC100Compras(TRegistroC001& C001, TRegistroC
         r->VL_COFINS = MoedaC(c, "R50_VALOR_COFINS");
         if (situacao != 0) continue;
         if (r->COD_MOD == "01") RegistroC120(b, c);
+        const std::string natureza = Trim(TextoC(c, "NATUREZA_BC_CREDITO"));
         while (!itens.Eof() && InteiroC(itens, "NUMPEDIDO") < pedido) itens.Next();
         for (; !itens.Eof() && InteiroC(itens, "NUMPEDIDO") == pedido; itens.Next()) {
             TRegistroC170* i = b.NovoRegistroC170();
@@ -311,14 +331,19 @@ void TDMSPEDPISCofins::GerarRegistrosC100Compras(TRegistroC001& C001, TRegistroC
             i->VL_IPI = MoedaC(itens, "VALOR_IPI");
             ExigirCSTDaOperacao(TextoC(itens, "CST_PIS"), true, "PIS", r->NUM_DOC, i->NUM_ITEM);
             ExigirCSTDaOperacao(TextoC(itens, "CST_COFINS"), true, "COFINS", r->NUM_DOC, i->NUM_ITEM);
+            auto documento = [&] { return "do item " + Trim(i->NUM_ITEM) + " da nota fiscal " + Trim(r->NUM_DOC); };
+            const Currency pis = ContribuicaoDoItem(itens, "CST_PIS", "BASECALC_PIS", "PIS", "VALOR_PIS", &natureza,
+                                                    "PIS", documento, r->VL_PIS);
+            const Currency cofins = ContribuicaoDoItem(itens, "CST_COFINS", "BASECALC_COFINS", "COFINS", "VALOR_COFINS",
+                                                       &natureza, "COFINS", documento, r->VL_COFINS);
             i->CST_PIS = TextoParaCstPis(Trim(TextoC(itens, "CST_PIS")));
             i->VL_BC_PIS = Variant(NumeroC(itens, "BASECALC_PIS"));
             i->ALIQ_PIS = Variant(NumeroC(itens, "PIS"));
-            i->VL_PIS = Variant(NumeroC(itens, "VALOR_PIS"));
+            i->VL_PIS = Variant(pis.ToDouble());
             i->CST_COFINS = TextoParaCstCofins(Trim(TextoC(itens, "CST_COFINS")));
             i->VL_BC_COFINS = Variant(NumeroC(itens, "BASECALC_COFINS"));
             i->ALIQ_COFINS = Variant(NumeroC(itens, "COFINS"));
-            i->VL_COFINS = Variant(NumeroC(itens, "VALOR_COFINS"));
+            i->VL_COFINS = Variant(cofins.ToDouble());
             i->COD_CTA = ContaContabil(produto, cfop, 'E', "C170");
         }
     }
@@ -398,10 +423,15 @@ void TDMSPEDPISCofins::GerarRegistrosC100Notas(TRegistroC001& C001, TRegistroC01
         for (; !textos.Eof() && InteiroC(textos, "ID_NOTAFISCAL") == id; textos.Next())
             b.NovoRegistroC110()->COD_INF = TextoC(textos, "TEXTO");
         if (modelo == "01") RegistroC120(b, n);
+        // An entry note's credits take the nature of the purchase booked from it.
+        const std::string naturezaEntrada = Trim(TextoC(n, "NATUREZA_BC_CREDITO"));
+        const std::string* natureza = r->IND_OPER == 0 ? &naturezaEntrada : nullptr;
         while (!itens.Eof() && InteiroC(itens, "ID_NOTAFISCAL") < id) itens.Next();
         for (; !itens.Eof() && InteiroC(itens, "ID_NOTAFISCAL") == id; itens.Next()) {
             const int cfop = InteiroC(itens, "CFOP");
             const std::string cstPIS = Trim(TextoC(itens, "PIS_CST")), cstCOFINS = Trim(TextoC(itens, "COFINS_CST"));
+            const std::string numeroItem = Trim(TextoC(itens, "ITEM"));
+            auto documento = [&] { return "do item " + numeroItem + " da nota fiscal " + Trim(r->NUM_DOC); };
             if (modelo == "65") {
                 const double aPIS = NumeroC(itens, "PIS"), aCOFINS = NumeroC(itens, "COFINS");
                 int k = LocalizarRegistroAnaliticoNFCe(nfce, cfop, cstPIS, aPIS, cstCOFINS, aCOFINS);
@@ -413,9 +443,11 @@ void TDMSPEDPISCofins::GerarRegistrosC100Notas(TRegistroC001& C001, TRegistroC01
                 a.ValorTotal += MoedaC(itens, "VALOR_TOTAL");
                 a.ValorDesconto += MoedaC(itens, "VALOR_DESCONTO");
                 a.BasePIS += MoedaC(itens, "PIS_BASECALC");
-                a.ValorPIS += MoedaC(itens, "VALOR_PIS");
+                a.ValorPIS += ContribuicaoDoItem(itens, "PIS_CST", "PIS_BASECALC", "PIS", "VALOR_PIS", natureza, "PIS",
+                                                 documento, r->VL_PIS);
                 a.BaseCOFINS += MoedaC(itens, "COFINS_BASECALC");
-                a.ValorCOFINS += MoedaC(itens, "VALOR_COFINS");
+                a.ValorCOFINS += ContribuicaoDoItem(itens, "COFINS_CST", "COFINS_BASECALC", "COFINS", "VALOR_COFINS",
+                                                    natureza, "COFINS", documento, r->VL_COFINS);
                 continue;
             }
             TRegistroC170* i = b.NovoRegistroC170();
@@ -442,14 +474,20 @@ void TDMSPEDPISCofins::GerarRegistrosC100Notas(TRegistroC001& C001, TRegistroC01
             i->VL_IPI = MoedaC(itens, "VALOR_IPI");
             ExigirCSTDaOperacao(cstPIS, r->IND_OPER == 0, "PIS", r->NUM_DOC, i->NUM_ITEM);
             ExigirCSTDaOperacao(cstCOFINS, r->IND_OPER == 0, "COFINS", r->NUM_DOC, i->NUM_ITEM);
+            const Currency pis = ContribuicaoDoItem(itens, "PIS_CST", "PIS_BASECALC", "PIS", "VALOR_PIS", natureza, "PIS",
+                                                    documento, r->VL_PIS, cstPIS == "05" ? taxaPIS : -1);
+            const Currency cofins =
+                ContribuicaoDoItem(itens, "COFINS_CST", "COFINS_BASECALC", "COFINS", "VALOR_COFINS", natureza,
+                                   "COFINS", documento, r->VL_COFINS, cstCOFINS == "05" ? taxaCOFINS : -1);
             i->CST_PIS = TextoParaCstPis(cstPIS);
             i->VL_BC_PIS = Opcional(itens, "PIS_BASECALC");
             i->ALIQ_PIS = cstPIS == "05" ? Variant(taxaPIS) : Opcional(itens, "PIS");
-            i->VL_PIS = Opcional(itens, "VALOR_PIS");
+            i->VL_PIS = itens.FieldByName("VALOR_PIS")->IsNull() && pis.IsZero() ? Variant() : Variant(pis.ToDouble());
             i->CST_COFINS = TextoParaCstCofins(cstCOFINS);
             i->VL_BC_COFINS = Opcional(itens, "COFINS_BASECALC");
             i->ALIQ_COFINS = cstCOFINS == "05" ? Variant(taxaCOFINS) : Opcional(itens, "COFINS");
-            i->VL_COFINS = Opcional(itens, "VALOR_COFINS");
+            i->VL_COFINS =
+                itens.FieldByName("VALOR_COFINS")->IsNull() && cofins.IsZero() ? Variant() : Variant(cofins.ToDouble());
             i->COD_CTA = ContaContabil(produto, cfop, 'S', "C170");
         }
         for (const TRegistroAnaliticoNFCe& a : nfce) {
@@ -460,11 +498,15 @@ void TDMSPEDPISCofins::GerarRegistrosC100Notas(TRegistroC001& C001, TRegistroC01
             t->CST_PIS = TextoParaCstPis(a.CSTPIS);
             t->ALIQ_PIS = Variant(a.AliquotaPIS);
             t->VL_BC_PIS = Variant(a.BasePIS);
-            t->VL_PIS = Variant(a.ValorPIS);
+            const Currency pis = efdcampos::ContribuicaoDaLinha(a.BasePIS, a.AliquotaPIS, a.ValorPIS);
+            const Currency cofins = efdcampos::ContribuicaoDaLinha(a.BaseCOFINS, a.AliquotaCOFINS, a.ValorCOFINS);
+            r->VL_PIS += pis - a.ValorPIS;
+            r->VL_COFINS += cofins - a.ValorCOFINS;
+            t->VL_PIS = Variant(pis);
             t->CST_COFINS = TextoParaCstCofins(a.CSTCOFINS);
             t->ALIQ_COFINS = Variant(a.AliquotaCOFINS);
             t->VL_BC_COFINS = Variant(a.BaseCOFINS);
-            t->VL_COFINS = Variant(a.ValorCOFINS);
+            t->VL_COFINS = Variant(cofins);
             std::string conta = ContaContabilCFOP(a.CFOP);
             if (conta.empty()) conta = ContaAnaliticaRegistro("C175", 'S');
             t->COD_CTA = conta;
@@ -553,7 +595,8 @@ void TDMSPEDPISCofins::GerarRegistrosC380(TRegistroC001& C001, TRegistroC010*& C
             itens.ExecQuery();
             auto detalhar = [](std::vector<TDetalhe>& lista, const TConsolidacao& c, const std::string& cst,
                                double aliquota, const std::string& item, Currency valor, Currency desconto,
-                               Currency base, Currency contribuicao) {
+                               Currency base, Currency contribuicao, const char* imposto, const auto& documento) {
+                contribuicao = efdcampos::ContribuicaoConferida(base, aliquota, contribuicao, imposto, documento);
                 auto it = std::find_if(lista.begin(), lista.end(), [&](const TDetalhe& d) {
                     return SameText(d.Modelo, c.Modelo) && d.Dia == c.Dia && d.Inicial == c.Inicial &&
                            d.Final == c.Final && SameText(d.CST, cst) && std::fabs(d.Aliquota - aliquota) < 1e-12 &&
@@ -579,10 +622,15 @@ void TDMSPEDPISCofins::GerarRegistrosC380(TRegistroC001& C001, TRegistroC010*& C
                     for (; !itens.Eof() && InteiroC(itens, "ID_NOTAFISCAL") == t.Id; itens.Next()) {
                         const std::string item = TextoC(itens, "COD_ITEM");
                         const Currency valor = MoedaC(itens, "VALOR_TOTAL"), desconto = MoedaC(itens, "VALOR_DESCONTO");
+                        auto documento = [&] {
+                            return "do produto " + Trim(item) + " da nota fiscal " + std::to_string(t.Numero) +
+                                   " (modelo 02)";
+                        };
                         detalhar(pis, *c, Trim(TextoC(itens, "PIS_CST")), NumeroC(itens, "PIS"), item, valor, desconto,
-                                 MoedaC(itens, "PIS_BASECALC"), MoedaC(itens, "VALOR_PIS"));
+                                 MoedaC(itens, "PIS_BASECALC"), MoedaC(itens, "VALOR_PIS"), "PIS", documento);
                         detalhar(cofins, *c, Trim(TextoC(itens, "COFINS_CST")), NumeroC(itens, "COFINS"), item, valor,
-                                 desconto, MoedaC(itens, "COFINS_BASECALC"), MoedaC(itens, "VALOR_COFINS"));
+                                 desconto, MoedaC(itens, "COFINS_BASECALC"), MoedaC(itens, "VALOR_COFINS"), "COFINS",
+                                 documento);
                     }
                 }
                 Avancar();
@@ -610,7 +658,7 @@ void TDMSPEDPISCofins::GerarRegistrosC380(TRegistroC001& C001, TRegistroC010*& C
             p->VL_ITEM = d.Valor;
             p->VL_BC_PIS = Variant(d.Base);
             p->ALIQ_PIS = Variant(d.Aliquota);
-            p->VL_PIS = Variant(d.Contribuicao);
+            p->VL_PIS = Variant(efdcampos::ContribuicaoDaLinha(d.Base, d.Aliquota, d.Contribuicao));
             p->COD_CTA = ContaAnaliticaRegistro("C381", ' ');
         }
         for (const TDetalhe& d : cofins) {
@@ -621,7 +669,7 @@ void TDMSPEDPISCofins::GerarRegistrosC380(TRegistroC001& C001, TRegistroC010*& C
             p->VL_ITEM = d.Valor;
             p->VL_BC_COFINS = Variant(d.Base);
             p->ALIQ_COFINS = Variant(d.Aliquota);
-            p->VL_COFINS = Variant(d.Contribuicao);
+            p->VL_COFINS = Variant(efdcampos::ContribuicaoDaLinha(d.Base, d.Aliquota, d.Contribuicao));
             p->COD_CTA = ContaAnaliticaRegistro("C385", ' ');
         }
     }
@@ -647,7 +695,9 @@ void TDMSPEDPISCofins::GerarRegistrosC380(TRegistroC001& C001, TRegistroC010*& C
         r->NUM_DOC = TextoC(c, "NOTAFISCAL");
         r->DT_DOC = DataC(c, "DATAFATURA");
         r->VL_DOC = TotalNota(c);
-        const uint8_t natureza = TextoParaNatBcCred(Trim(TextoC(c, "NATUREZA_BC_CREDITO")));
+        const std::string textoNatureza = Trim(TextoC(c, "NATUREZA_BC_CREDITO"));
+        const uint8_t natureza = TextoParaNatBcCred(textoNatureza);
+        Currency acrescimo;   // C395 has no contribution of its own
         while (!itens.Eof() && InteiroC(itens, "NUMPEDIDO") < pedido) itens.Next();
         for (; !itens.Eof() && InteiroC(itens, "NUMPEDIDO") == pedido; itens.Next()) {
             TRegistroC396* i = b.NovoRegistroC396();
@@ -657,14 +707,17 @@ void TDMSPEDPISCofins::GerarRegistrosC380(TRegistroC001& C001, TRegistroC010*& C
             i->NAT_BC_CRED = natureza;
             ExigirCSTDaOperacao(TextoC(itens, "CST_PIS"), true, "PIS", r->NUM_DOC, i->COD_ITEM);
             ExigirCSTDaOperacao(TextoC(itens, "CST_COFINS"), true, "COFINS", r->NUM_DOC, i->COD_ITEM);
+            auto documento = [&] { return "do produto " + Trim(i->COD_ITEM) + " da nota fiscal " + Trim(r->NUM_DOC); };
             i->CST_PIS = TextoParaCstPis(Trim(TextoC(itens, "CST_PIS")));
             i->VL_BC_PIS = MoedaC(itens, "BASECALC_PIS");
             i->ALIQ_PIS = MoedaC(itens, "PIS");
-            i->VL_PIS = MoedaC(itens, "VALOR_PIS");
+            i->VL_PIS = ContribuicaoDoItem(itens, "CST_PIS", "BASECALC_PIS", "PIS", "VALOR_PIS", &textoNatureza, "PIS",
+                                           documento, acrescimo);
             i->CST_COFINS = TextoParaCstCofins(Trim(TextoC(itens, "CST_COFINS")));
             i->VL_BC_COFINS = MoedaC(itens, "BASECALC_COFINS");
             i->ALIQ_COFINS = MoedaC(itens, "COFINS");
-            i->VL_COFINS = MoedaC(itens, "VALOR_COFINS");
+            i->VL_COFINS = ContribuicaoDoItem(itens, "CST_COFINS", "BASECALC_COFINS", "COFINS", "VALOR_COFINS",
+                                              &textoNatureza, "COFINS", documento, acrescimo);
             i->COD_CTA = ContaAnaliticaRegistro("C396", ' ');
         }
     }
@@ -708,8 +761,12 @@ void TDMSPEDPISCofins::GerarRegistrosC500(TRegistroC001& C001, TRegistroC010*& C
         if (situacao != 0) continue;
         // The purchase's natures are the same for all its items: the
         // complements differ by CST and rate.
-        const efdcampos::TComplementosDT g = efdcampos::Complementos(itens, pedido);
+        const efdcampos::TComplementosDT g =
+            efdcampos::Complementos(itens, pedido, TextoC(c, "NOTAFISCAL"), Trim(TextoC(c, "NATUREZA_BC_CREDITO")));
         const uint8_t natureza = TextoParaNatBcCred(Trim(TextoC(c, "NATUREZA_BC_CREDITO")));
+        // The bill's contributions are those of its lines.
+        r->VL_PIS += efdcampos::AcrescimoDasLinhas(g.PIS);
+        r->VL_COFINS += efdcampos::AcrescimoDasLinhas(g.COFINS);
         for (const efdcampos::TLinhaContribuicao& x : g.PIS)
             efdcampos::Complemento(*b.NovoRegistroC501(), &TRegistroC501::CST_PIS, &TRegistroC501::VL_BC_PIS,
                                    &TRegistroC501::ALIQ_PIS, &TRegistroC501::VL_PIS, TabCstPis, x, natureza,

@@ -129,8 +129,8 @@ void GerarRegistrosD100(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Ind
         r.VL_ICMS = Valor(c, "R50_VALOR_ICMS");
         std::string primeiro;
         int cfopPrimeiro = 0;
-        const TComplementosDT g =
-            Complementos(itens, c.FieldByName("NUMPEDIDO")->AsInteger(), &primeiro, &cfopPrimeiro);
+        const TComplementosDT g = Complementos(itens, c.FieldByName("NUMPEDIDO")->AsInteger(), r.NUM_DOC,
+                                               Texto(c, "NATUREZA_BC_CREDITO"), &primeiro, &cfopPrimeiro);
         r.COD_CTA = dm.ContaContabil(primeiro, cfopPrimeiro, 'E', "D100");
         const std::string frete = Texto(c, "NATUREZA_FRETE");
         const uint8_t natFrete = frete.size() == 1 && frete[0] >= '0' && frete[0] <= '5'
@@ -181,8 +181,12 @@ void GerarRegistrosD500(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Ind
         r.VL_ICMS = Valor(c, "R50_VALOR_ICMS");
         r.VL_PIS = Valor(c, "R50_VALOR_PIS");
         r.VL_COFINS = Valor(c, "R50_VALOR_COFINS");
-        const TComplementosDT g = Complementos(itens, c.FieldByName("NUMPEDIDO")->AsInteger());
+        const TComplementosDT g = Complementos(itens, c.FieldByName("NUMPEDIDO")->AsInteger(), Texto(c, "NOTAFISCAL"),
+                                               Texto(c, "NATUREZA_BC_CREDITO"));
         const uint8_t natureza = efd::TextoParaNatBcCred(Texto(c, "NATUREZA_BC_CREDITO"));
+        // The bill's contributions are those of its lines.
+        r.VL_PIS += AcrescimoDasLinhas(g.PIS);
+        r.VL_COFINS += AcrescimoDasLinhas(g.COFINS);
         using efd::TRegistroD501, efd::TRegistroD505;
         for (const auto& l : g.PIS)
             Complemento(*D.NovoRegistroD501(), &TRegistroD501::CST_PIS, &TRegistroD501::VL_BC_PIS,
@@ -235,9 +239,12 @@ void GerarRegistrosD200(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Ind
                                : dm.CampoValorCTe == 1 ? Valor(q, "PRESTACAO_VALOR_RECEBER")
                                                        : Currency();
         r->Valor += valor;
-        Somar(r->PIS, Texto(q, "PIS_CST"), Numero(q, "PIS"), valor, Valor(q, "PIS_BC"), Valor(q, "VALOR_PIS"));
+        // A CT-e whose contribution was not stored gets its base × rate.
+        auto documento = [&] { return "do CT-e " + std::to_string(numero) + " (série " + k.Serie + ")"; };
+        Somar(r->PIS, Texto(q, "PIS_CST"), Numero(q, "PIS"), valor, Valor(q, "PIS_BC"), Valor(q, "VALOR_PIS"), "PIS",
+              documento);
         Somar(r->COFINS, Texto(q, "COFINS_CST"), Numero(q, "COFINS"), valor, Valor(q, "COFINS_BC"),
-              Valor(q, "VALOR_COFINS"));
+              Valor(q, "VALOR_COFINS"), "COFINS", documento);
     }
     q.Close();
     if (resumos.empty()) return;
@@ -260,7 +267,7 @@ void GerarRegistrosD200(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Ind
             p.VL_ITEM = l.Valor;
             p.VL_BC_PIS = l.Base;
             p.ALIQ_PIS = Aliquota4(l.Aliquota);
-            p.VL_PIS = l.Contribuicao;
+            p.VL_PIS = ContribuicaoDaLinha(l);
             p.COD_CTA = dm.ContaContabil("", r.Chave.CFOP, ' ', "D201");
         }
         for (const auto& l : r.COFINS) {
@@ -269,7 +276,7 @@ void GerarRegistrosD200(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Ind
             c.VL_ITEM = l.Valor;
             c.VL_BC_COFINS = l.Base;
             c.ALIQ_COFINS = Aliquota4(l.Aliquota);
-            c.VL_COFINS = l.Contribuicao;
+            c.VL_COFINS = ContribuicaoDaLinha(l);
             c.COD_CTA = dm.ContaContabil("", r.Chave.CFOP, ' ', "D205");
         }
     }

@@ -218,7 +218,8 @@ bool CopiarApuracao(TDMSPEDPISCofins& dm, int Imposto) {
         }
         dc.ParamByName("ID")->SetAsInteger(id);
         dc.ParamByName("TIPO_CREDITO")->SetAsString(tipo);
-        for (dc.ExecQuery(); !dc.Eof(); dc.Next()) {
+        int detalhes = 0;
+        for (dc.ExecQuery(); !dc.Eof(); dc.Next(), ++detalhes) {
             const Currency base = Valor(dc, "BASE_CALCULO");
             const uint8_t natureza = NaturezaCredito(Texto(dc, "NATUREZA_CREDITO"));
             if (pis) {
@@ -242,6 +243,13 @@ bool CopiarApuracao(TDMSPEDPISCofins& dm, int Imposto) {
             }
         }
         dc.Close();
+        // A credit is detailed by the nature of its base (M105, M505): the
+        // assessment leaves a credit without it when its entries have none.
+        if (detalhes == 0 && Valor(c, "BASE_CALCULO") > Currency())
+            throw Exception(Format("A apuração %s de %s tem o crédito %s sem o detalhamento da sua base (a natureza "
+                                   "do crédito das entradas).\r\rInforme a natureza do crédito nas entradas do "
+                                   "período, recalcule a apuração e gere o arquivo novamente.",
+                                   {pis ? "do PIS" : "da COFINS", FormatDateTime("mm/yyyy", dm.DataInicial), tipo}));
         ac.ParamByName("ID")->SetAsInteger(id);
         ac.ParamByName("TIPO_CREDITO")->SetAsString(tipo);
         for (ac.ExecQuery(); !ac.Eof(); ac.Next()) {
@@ -353,98 +361,129 @@ double ComoNumero(const Variant& v) { return v.IsNull() ? 0.0 : v.AsDouble(); }
 double ComoNumero(const Currency& v) { return v.ToDouble(); }
 double ComoNumero(double v) { return v; }
 
-// Per tax (0 PIS, 1 COFINS) and rate (to 4 decimals): the bases.
-using TBasesPorAliquota = std::array<std::map<int64_t, double>, 2>;
+// Per rate (to 4 decimals) of one tax: the bases and contributions of the
+// exit lines of taxable CSTs (01, 02), and how many lines (each rounded on
+// its own).
+struct TSomaAliquota {
+    double Base = 0, Contribuicao = 0;
+    int Linhas = 0;
+};
+using TSomasPorAliquota = std::array<std::map<int64_t, TSomaAliquota>, 2>;
 int64_t ChaveAliquota(double Aliquota) { return static_cast<int64_t>(std::llround(Aliquota * 10000)); }
 
-// The bases of the exit lines of taxable CSTs (01, 02) the file holds.
-TBasesPorAliquota BasesDosDocumentos(TDMSPEDPISCofins& dm) {
-    TBasesPorAliquota b;
-    auto somar = [&](int imposto, uint8_t cst, double base, double aliquota) {
+// What the file's documents hold for block M: per tax (0 PIS, 1 COFINS),
+// the sums of their taxable exit lines per rate, and whether they have any
+// contribution or credit to assess (an exit line of CST 01, 02, 03 or 05
+// with a base or a contribution, a credit line of CST 50 to 66 with a
+// base).
+struct TDocumentosBlocoM {
+    TSomasPorAliquota Saidas;
+    std::array<bool, 2> AApurar{};
+};
+
+TDocumentosBlocoM DocumentosDoArquivo(TDMSPEDPISCofins& dm) {
+    TDocumentosBlocoM r;
+    auto linha = [&](int imposto, bool saida, uint8_t cst, double base, double aliquota, double contribuicao) {
         const std::string c = imposto == 0 ? efd::CstPisParaTexto(cst) : efd::CstCofinsParaTexto(cst);
-        if (c == "01" || c == "02") b[imposto][ChaveAliquota(aliquota)] += base;
+        if (saida && (c == "01" || c == "02")) {
+            TSomaAliquota& s = r.Saidas[imposto][ChaveAliquota(aliquota)];
+            s.Base += base;
+            s.Contribuicao += contribuicao;
+            ++s.Linhas;
+        }
+        if ((saida && (c == "01" || c == "02" || c == "03" || c == "05") && (base > 0 || contribuicao > 0)) ||
+            (!saida && CSTDeCredito(c) && base > 0))
+            r.AApurar[imposto] = true;
     };
-    auto pis = [&](const auto& l) {
+    auto pis = [&](const auto& l, bool saida) {
         for (int i = 0; i < l.Count(); ++i)
-            somar(0, l[i]->CST_PIS, ComoNumero(l[i]->VL_BC_PIS), ComoNumero(l[i]->ALIQ_PIS));
+            linha(0, saida, l[i]->CST_PIS, ComoNumero(l[i]->VL_BC_PIS), ComoNumero(l[i]->ALIQ_PIS),
+                  ComoNumero(l[i]->VL_PIS));
     };
-    auto cofins = [&](const auto& l) {
+    auto cofins = [&](const auto& l, bool saida) {
         for (int i = 0; i < l.Count(); ++i)
-            somar(1, l[i]->CST_COFINS, ComoNumero(l[i]->VL_BC_COFINS), ComoNumero(l[i]->ALIQ_COFINS));
+            linha(1, saida, l[i]->CST_COFINS, ComoNumero(l[i]->VL_BC_COFINS), ComoNumero(l[i]->ALIQ_COFINS),
+                  ComoNumero(l[i]->VL_COFINS));
     };
-    auto ambos = [&](const auto& l) {
-        pis(l);
-        cofins(l);
+    auto ambos = [&](const auto& l, bool saida) {
+        pis(l, saida);
+        cofins(l, saida);
     };
+    // The PIS and COFINS lines of each document of a list (members of its register).
+    auto par = [&](const auto& documentos, auto linhasPIS, auto linhasCOFINS, bool saida) {
+        for (int k = 0; k < documentos.Count(); ++k) {
+            pis((*documentos[k]).*linhasPIS, saida);
+            cofins((*documentos[k]).*linhasCOFINS, saida);
+        }
+    };
+    using namespace efd;
     const auto& c010 = dm.SPED.Bloco_C().RegistroC001()->RegistroC010;
     for (int i = 0; i < c010.Count(); ++i) {
-        const efd::TRegistroC010& e = *c010[i];
+        const TRegistroC010& e = *c010[i];
         for (int k = 0; k < e.RegistroC100.Count(); ++k) {
-            const efd::TRegistroC100& d = *e.RegistroC100[k];
-            if (d.IND_OPER != 1) continue;
-            ambos(d.RegistroC170);
-            ambos(d.RegistroC175);
+            const TRegistroC100& d = *e.RegistroC100[k];
+            ambos(d.RegistroC170, d.IND_OPER == 1);
+            ambos(d.RegistroC175, d.IND_OPER == 1);
         }
-        for (int k = 0; k < e.RegistroC180.Count(); ++k) {
-            pis(e.RegistroC180[k]->RegistroC181);
-            cofins(e.RegistroC180[k]->RegistroC185);
-        }
-        for (int k = 0; k < e.RegistroC380.Count(); ++k) {
-            pis(e.RegistroC380[k]->RegistroC381);
-            cofins(e.RegistroC380[k]->RegistroC385);
-        }
+        par(e.RegistroC180, &TRegistroC180::RegistroC181, &TRegistroC180::RegistroC185, true);
+        par(e.RegistroC380, &TRegistroC380::RegistroC381, &TRegistroC380::RegistroC385, true);
+        for (int k = 0; k < e.RegistroC395.Count(); ++k) ambos(e.RegistroC395[k]->RegistroC396, false);
         for (int k = 0; k < e.RegistroC400.Count(); ++k)
-            for (int z = 0; z < e.RegistroC400[k]->RegistroC405.Count(); ++z) {
-                pis(e.RegistroC400[k]->RegistroC405[z]->RegistroC481);
-                cofins(e.RegistroC400[k]->RegistroC405[z]->RegistroC485);
-            }
-        for (int k = 0; k < e.RegistroC490.Count(); ++k) {
-            pis(e.RegistroC490[k]->RegistroC491);
-            cofins(e.RegistroC490[k]->RegistroC495);
-        }
-        for (int k = 0; k < e.RegistroC600.Count(); ++k) {
-            pis(e.RegistroC600[k]->RegistroC601);
-            cofins(e.RegistroC600[k]->RegistroC605);
-        }
+            par(e.RegistroC400[k]->RegistroC405, &TRegistroC405::RegistroC481, &TRegistroC405::RegistroC485, true);
+        par(e.RegistroC490, &TRegistroC490::RegistroC491, &TRegistroC490::RegistroC495, true);
+        par(e.RegistroC500, &TRegistroC500::RegistroC501, &TRegistroC500::RegistroC505, false);
+        par(e.RegistroC600, &TRegistroC600::RegistroC601, &TRegistroC600::RegistroC605, true);
     }
     const auto& d010 = dm.SPED.Bloco_D().RegistroD001()->RegistroD010;
-    for (int i = 0; i < d010.Count(); ++i)
-        for (int k = 0; k < d010[i]->RegistroD200.Count(); ++k) {
-            pis(d010[i]->RegistroD200[k]->RegistroD201);
-            cofins(d010[i]->RegistroD200[k]->RegistroD205);
-        }
+    for (int i = 0; i < d010.Count(); ++i) {
+        const TRegistroD010& e = *d010[i];
+        par(e.RegistroD100, &TRegistroD100::RegistroD101, &TRegistroD100::RegistroD105, false);
+        par(e.RegistroD200, &TRegistroD200::RegistroD201, &TRegistroD200::RegistroD205, true);
+        par(e.RegistroD500, &TRegistroD500::RegistroD501, &TRegistroD500::RegistroD505, false);
+    }
     const auto& a010 = dm.SPED.Bloco_A().RegistroA001()->RegistroA010;
     for (int i = 0; i < a010.Count(); ++i)
         for (int k = 0; k < a010[i]->RegistroA100.Count(); ++k)
-            if (a010[i]->RegistroA100[k]->IND_OPER == 1) ambos(a010[i]->RegistroA100[k]->RegistroA170);
-    return b;
+            ambos(a010[i]->RegistroA100[k]->RegistroA170, a010[i]->RegistroA100[k]->IND_OPER == 1);
+    return r;
 }
 
-// The differences, per tax and rate, between the bases of the assessment
-// (M210, M610) and those of the documents; empty when they agree.
-std::string DiferencasBlocoM(TDMSPEDPISCofins& dm) {
-    TBasesPorAliquota apuradas;
+// The differences, per tax and rate, between the assessment (M210, M610)
+// and the documents' exit lines: bases to the cent, contributions beyond
+// the lines' own rounding (half a cent a line, and a cent); empty when they
+// agree.
+std::string DiferencasBlocoM(TDMSPEDPISCofins& dm, const TSomasPorAliquota& Documentos) {
+    TSomasPorAliquota apuradas;
     efd::TRegistroM001& m = *dm.SPED.Bloco_M().RegistroM001();
     for (int i = 0; i < m.RegistroM200->RegistroM210.Count(); ++i) {
         const efd::TRegistroM210& r = *m.RegistroM200->RegistroM210[i];
-        apuradas[0][ChaveAliquota(ComoNumero(r.ALIQ_PIS))] += ComoNumero(r.VL_BC_CONT);
+        TSomaAliquota& s = apuradas[0][ChaveAliquota(ComoNumero(r.ALIQ_PIS))];
+        s.Base += ComoNumero(r.VL_BC_CONT);
+        s.Contribuicao += ComoNumero(r.VL_CONT_APUR);
     }
     for (int i = 0; i < m.RegistroM600->RegistroM610.Count(); ++i) {
         const efd::TRegistroM610& r = *m.RegistroM600->RegistroM610[i];
-        apuradas[1][ChaveAliquota(ComoNumero(r.ALIQ_COFINS))] += ComoNumero(r.VL_BC_CONT);
+        TSomaAliquota& s = apuradas[1][ChaveAliquota(ComoNumero(r.ALIQ_COFINS))];
+        s.Base += ComoNumero(r.VL_BC_CONT);
+        s.Contribuicao += ComoNumero(r.VL_CONT_APUR);
     }
-    const TBasesPorAliquota documentos = BasesDosDocumentos(dm);
     std::string r;
     for (int imposto : {0, 1}) {
         if (apuradas[imposto].empty()) continue;
-        std::map<int64_t, std::pair<double, double>> todas;
+        std::map<int64_t, std::pair<TSomaAliquota, TSomaAliquota>> todas;
         for (const auto& [a, v] : apuradas[imposto]) todas[a].first = v;
-        for (const auto& [a, v] : documentos[imposto]) todas[a].second = v;
+        for (const auto& [a, v] : Documentos[imposto]) todas[a].second = v;
         for (const auto& [a, v] : todas) {
-            if (std::fabs(v.first - v.second) < 0.005) continue;
-            r += Format("\r%s à alíquota de %s%%: base %s na apuração, %s nos documentos",
-                        {imposto == 0 ? "PIS" : "COFINS", FormatFloat("0.00##", a / 10000.0),
-                         FormatFloat("#,##0.00", v.first), FormatFloat("#,##0.00", v.second)});
+            const char* nome = imposto == 0 ? "PIS" : "COFINS";
+            const std::string aliquota = FormatFloat("0.00##", a / 10000.0);
+            if (std::fabs(v.first.Base - v.second.Base) >= 0.005)
+                r += Format("\r%s à alíquota de %s%%: base %s na apuração, %s nos documentos",
+                            {nome, aliquota, FormatFloat("#,##0.00", v.first.Base),
+                             FormatFloat("#,##0.00", v.second.Base)});
+            if (std::fabs(v.first.Contribuicao - v.second.Contribuicao) > 0.01 + 0.005 * v.second.Linhas + 1e-9)
+                r += Format("\r%s à alíquota de %s%%: contribuição %s na apuração, %s nos documentos",
+                            {nome, aliquota, FormatFloat("#,##0.00", v.first.Contribuicao),
+                             FormatFloat("#,##0.00", v.second.Contribuicao)});
         }
     }
     return r;
@@ -465,21 +504,27 @@ void GerarBloco1(TDMSPEDPISCofins& dm) {
 void GerarBlocoM(TDMSPEDPISCofins& dm) {
     efd::TRegistroM001& m001 = *dm.SPED.Bloco_M().RegistroM001();
     m001.IND_MOV = efd::TREZoIndMov::imSemDados;
-    for (int imposto : {0, 1})
-        if (CopiarApuracao(dm, imposto)) m001.IND_MOV = efd::TREZoIndMov::imComDados;
-    // A month with documents and no saved assessment: the user is told that
-    // block M goes without data, as the ICMS file tells a missing assessment.
-    const auto comDados = efd::TREZoIndMov::imComDados;
-    if (m001.IND_MOV != comDados && (dm.SPED.Bloco_A().RegistroA001()->IND_MOV == comDados ||
-                                     dm.SPED.Bloco_C().RegistroC001()->IND_MOV == comDados ||
-                                     dm.SPED.Bloco_D().RegistroD001()->IND_MOV == comDados)) {
-        const std::string aviso = "Não há apuração de PIS/COFINS lançada para o período";
-        dm.RegistrarLog(aviso);
-        ui::MessageDlg(aviso + "\r\rO bloco M do arquivo sairá sem dados.", ui::mtWarning, ui::mbOK);
-    } else if (m001.IND_MOV == comDados) {
+    const TDocumentosBlocoM documentos = DocumentosDoArquivo(dm);
+    // A tax the documents owe (or credit) needs its assessment of the month:
+    // without it the file is not written, and the user is told which to make.
+    std::string faltam;
+    for (int imposto : {0, 1}) {
+        const bool copiada = CopiarApuracao(dm, imposto);
+        if (copiada) m001.IND_MOV = efd::TREZoIndMov::imComDados;
+        else if (documentos.AApurar[imposto])
+            faltam += Format("%sNão há apuração %s lançada para o período %s",
+                             {faltam.empty() ? "" : "\r", imposto == 0 ? "do PIS" : "da COFINS",
+                              FormatDateTime("mm/yyyy", dm.DataInicial)});
+    }
+    if (!faltam.empty()) {
+        dm.RegistrarLog(StringReplace(faltam, "\r", "; ", rfReplaceAll));
+        throw Exception(faltam + "\r\rOs documentos do arquivo têm contribuições a apurar: faça a apuração do período "
+                                 "(Movimentação > Apurações) e gere o arquivo novamente.");
+    }
+    if (m001.IND_MOV == efd::TREZoIndMov::imComDados) {
         // The saved assessment against the file's own documents, per tax and
         // rate: a hand-edited or outdated one is told, naming the difference.
-        const std::string diferencas = DiferencasBlocoM(dm);
+        const std::string diferencas = DiferencasBlocoM(dm, documentos.Saidas);
         if (!diferencas.empty()) {
             const std::string aviso = "A apuração de PIS/COFINS salva difere dos documentos do arquivo:" + diferencas;
             dm.RegistrarLog(aviso);

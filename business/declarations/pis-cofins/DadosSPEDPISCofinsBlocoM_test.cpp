@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "business/declarations/MesFiscalTeste.h"
+#include "business/declarations/pis-cofins/ApuracaoEFDTeste.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -37,6 +38,7 @@ protected:
         for (char b : {'A', 'D', 'F', 'M', '1'}) RegistrarConstrutorBlocoEFD(b, {});
         Executar(teste::BaseEmpresaSPED(), {"delete from APURACAO_PIS_COFINS where ID between 9601 and 9603",
                                             "delete from CONHECIMENTO where ID between 9701 and 9706"});
+        teste::ExcluirApuracoesPisCofins(teste::BaseEmpresaSPED(), 2025, 1);
         LiberarParametros();
         RegistrarBancoPrincipal({});
         rtl::DeleteTree(pasta);
@@ -51,6 +53,7 @@ protected:
         EXPECT_TRUE(dm.Gerar());
         return rtl::ReadFileBytes(dm.NomeArquivo);
     }
+    std::string Verificar(int& codigo) { return teste::VerificarEFD(pasta + "/efd.txt", codigo); }
     const teste::TMesFiscal* mes = nullptr;
     std::string pasta;
 };
@@ -106,27 +109,31 @@ TEST_F(BlocoMEFD, TheMonthsAssessmentsGiveBlockMAndItsFieldsAddUp) {
     // is written and the user told where they differ, per tax and rate.
     dialogs->ExpectMessage("A apuração de PIS/COFINS salva difere dos documentos do arquivo:\r"
                            "PIS à alíquota de 0,65%: base 12.307,69 na apuração, 0,00 nos documentos\r"
+                           "PIS à alíquota de 0,65%: contribuição 80,00 na apuração, 0,00 nos documentos\r"
                            "PIS à alíquota de 1,65%: base 10.000,00 na apuração, 2.478,04 nos documentos\r"
-                           "COFINS à alíquota de 7,60%: base 10.000,00 na apuração, 2.478,04 nos documentos\r\r"
+                           "PIS à alíquota de 1,65%: contribuição 165,00 na apuração, 40,91 nos documentos\r"
+                           "COFINS à alíquota de 7,60%: base 10.000,00 na apuração, 2.478,04 nos documentos\r"
+                           "COFINS à alíquota de 7,60%: contribuição 760,00 na apuração, 188,33 nos documentos\r\r"
                            "Confira a apuração do período.",
                            ui::mrOk, ui::mtWarning);
     const std::string bytes = Gerar(mes->DataInicial, mes->DataFinal);
-    rtl::teste::GuardarAmostra("efd-contribuicoes", "blocoM-efd.txt", bytes);
+    rtl::teste::GuardarAmostra("efd-contribuicoes", "parcial-blocoM-efd.txt", bytes);
     int codigo = 0;
-    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
-                                                     "/tools/verificar_efd_contribuicoes.py '" + pasta + "/efd.txt'",
-                                                     codigo);
-    // The assessment is filled by hand, not recalculated from the month: the
-    // checker finds its bases apart from the file's documents (CST 01 at
-    // 1.65 % and 7.6 % sum 2,478.04; none at 0.65 %), and nothing else.
+    const std::string saida = Verificar(codigo);
+    // The assessment is filled by hand, not recalculated from the month: a
+    // file the checker refuses. It finds its bases and contributions apart
+    // from the file's documents (CST 01 at 1.65 % and 7.6 % sum 2,478.04,
+    // with 40.91 and 188.33 of contribution; none at 0.65 %), and nothing
+    // else.
     const auto falhas = rtl::SplitString(rtl::Trim(saida), "\n");
-    ASSERT_EQ(falhas.size(), 3u) << saida;
-    EXPECT_NE(falhas[0].find("M210 à alíquota 0.65: base 12307.69, os documentos do arquivo somam 0.00"),
-              std::string::npos) << saida;
-    EXPECT_NE(falhas[1].find("M210 à alíquota 1.65: base 10000.00, os documentos do arquivo somam 2478.04"),
-              std::string::npos) << saida;
-    EXPECT_NE(falhas[2].find("M610 à alíquota 7.6: base 10000.00, os documentos do arquivo somam 2478.04"),
-              std::string::npos) << saida;
+    ASSERT_EQ(falhas.size(), 6u) << saida;
+    for (const char* f : {"M210 à alíquota 0.65: base 12307.69, os documentos do arquivo somam 0.00",
+                          "M210 à alíquota 0.65: contribuição 80.00, os documentos do arquivo somam 0.00",
+                          "M210 à alíquota 1.65: base 10000.00, os documentos do arquivo somam 2478.04",
+                          "M210 à alíquota 1.65: contribuição 165.00, os documentos do arquivo somam 40.91",
+                          "M610 à alíquota 7.6: base 10000.00, os documentos do arquivo somam 2478.04",
+                          "M610 à alíquota 7.6: contribuição 760.00, os documentos do arquivo somam 188.33"})
+        EXPECT_NE(saida.find(f), std::string::npos) << f << "\n" << saida;
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M001"), std::vector<std::string>{"|M001|0|"});
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "F001"), std::vector<std::string>{"|F001|1|"});
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "1001"), std::vector<std::string>{"|1001|1|"});
@@ -150,20 +157,40 @@ TEST_F(BlocoMEFD, TheMonthsAssessmentsGiveBlockMAndItsFieldsAddUp) {
     std::string errado = bytes;
     errado.replace(errado.find("|M205|08|006912|150,00|"), 23, "|M205|08|006912|140,00|");
     rtl::WriteFileBytes(pasta + "/errado.txt", errado);
-    const std::string queixa = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
-                                                      "/tools/verificar_efd_contribuicoes.py '" + pasta + "/errado.txt'",
-                                                      codigo);
+    const std::string queixa = teste::VerificarEFD(pasta + "/errado.txt", codigo);
     EXPECT_NE(queixa.find("M200 campo 08 nos M205: 150.00, deveria ser 140.00"), std::string::npos) << queixa;
+    // A credit without the detail of its base, a wrong credit and the
+    // assessment's contribution off its base × rate.
+    errado = bytes;
+    errado.erase(errado.find("|M105|"), errado.find("\r\n", errado.find("|M105|")) + 2 - errado.find("|M105|"));
+    errado.replace(errado.find("|M100|101|0|1000,00|1,6500|||16,50|"), 35, "|M100|101|0|1000,00|1,6500|||17,50|");
+    rtl::WriteFileBytes(pasta + "/errado.txt", errado);
+    const std::string credito = teste::VerificarEFD(pasta + "/errado.txt", codigo);
+    for (const char* f : {"M100 de crédito 101 sem M105 que detalhe a sua base",
+                          "M100 VL_CRED 17,50, 1000,00 × 1,6500 % dá 16.50"})
+        EXPECT_NE(credito.find(f), std::string::npos) << f << "\n" << credito;
 }
 
-TEST_F(BlocoMEFD, WithoutAnAssessmentOfThePeriodBlockMHasNoData) {
-    // A month with documents: the user is told, and the file goes on.
-    dialogs->ExpectMessage("Não há apuração de PIS/COFINS lançada para o período\r\rO bloco M do arquivo sairá sem "
-                           "dados.",
-                           ui::mrOk, ui::mtWarning);
-    const std::string bytes = Gerar(mes->DataInicial, mes->DataFinal);
-    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M001"), std::vector<std::string>{"|M001|1|"});
-    EXPECT_TRUE(teste::LinhasDoRegistro(bytes, "M200").empty());
+// A month whose documents owe (and credit) PIS and COFINS and has no
+// assessment of the period is not written: the run stops naming the
+// assessments to make, and no file is left.
+TEST_F(BlocoMEFD, WithoutAnAssessmentOfThePeriodTheFileStops) {
+    TDMSPEDPISCofins dm(nullptr, false, "", &teste::BaseEmpresaSPED());
+    dm.DataInicial = mes->DataInicial;
+    dm.DataFinal = mes->DataFinal;
+    dm.NomeArquivo = pasta + "/efd.txt";
+    EXPECT_EQ(teste::Erro([&] { dm.Gerar(); }),
+              "Não há apuração do PIS lançada para o período 01/2025\rNão há apuração da COFINS lançada para o "
+              "período 01/2025\r\rOs documentos do arquivo têm contribuições a apurar: faça a apuração do período "
+              "(Movimentação > Apurações) e gere o arquivo novamente.");
+    EXPECT_FALSE(rtl::FileExists(dm.NomeArquivo));
+    // With the PIS assessment alone, the COFINS is still missing.
+    ApuracaoJaneiro(teste::BaseEmpresaSPED());
+    Executar(teste::BaseEmpresaSPED(), {"delete from APURACAO_PIS_COFINS where ID = 9602"});
+    EXPECT_EQ(teste::Erro([&] { dm.Gerar(); }),
+              "Não há apuração da COFINS lançada para o período 01/2025\r\rOs documentos do arquivo têm contribuições "
+              "a apurar: faça a apuração do período (Movimentação > Apurações) e gere o arquivo novamente.");
+    EXPECT_FALSE(rtl::FileExists(dm.NomeArquivo));
 }
 
 // The CT-e the company issued: 100 to 104 of one day, model, series and
@@ -184,13 +211,11 @@ TEST_F(BlocoMEFD, TheIssuedTransportDocumentsGiveTheirDailyRuns) {
                       ", '01', 1.65, " + c.valor + ", " + c.valor + " * 0.0165, '01', 7.6, " + c.valor + ", " +
                       c.valor + " * 0.076)");
     Executar(teste::BaseEmpresaSPED(), sql);
-    dialogs->ExpectMessage("Não há apuração de PIS/COFINS lançada para o período", ui::mrOk, ui::mtWarning);
+    teste::ApurarPisCofins(teste::BaseEmpresaSPED(), *dialogs, 2025, 1);
     const std::string bytes = Gerar(mes->DataInicial, mes->DataFinal);
     rtl::teste::GuardarAmostra("efd-contribuicoes", "blocoD-efd.txt", bytes);
     int codigo = 0;
-    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
-                                                     "/tools/verificar_efd_contribuicoes.py '" + pasta + "/efd.txt'",
-                                                     codigo);
+    const std::string saida = Verificar(codigo);
     EXPECT_EQ(codigo, 0) << saida;
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "D001"), std::vector<std::string>{"|D001|0|"});
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "D010").size(), 1u);

@@ -7,6 +7,8 @@
 #include "business/declarations/ArquivosFiscaisDialog.h"
 #include "business/declarations/ArquivosFiscaisTeste.h"
 #include "business/declarations/MesFiscalTeste.h"
+#include "business/declarations/pis-cofins/ApuracaoEFDTeste.h"
+#include "business/declarations/pis-cofins/DadosSPEDPISCofinsBlocos.h"
 #include "business/declarations/pis-cofins/FilialEFDTeste.h"
 #include "business/declarations/pis-cofins/ListaDBdlg.h"
 #include "business/declarations/pis-cofins/SPEDPISCofins0000Frame.h"
@@ -43,16 +45,31 @@ using quarv::teste::Valor;
 
 namespace {
 
+// The dialog with the file's generator and its block builders, as the
+// program registers them at start.
 class EFDContribuicoes : public teste::TArquivosFiscaisTeste {
 protected:
-    EFDContribuicoes() : teste::TArquivosFiscaisTeste("efd-contribuicoes", [] { RegistrarEFDContribuicoes(); }) {}
+    EFDContribuicoes()
+        : teste::TArquivosFiscaisTeste("efd-contribuicoes", [] {
+              RegistrarEFDContribuicoes();
+              RegistrarBlocosApuracaoEFD();
+          }) {}
     void SetUp() override {
         teste::TArquivosFiscaisTeste::SetUp();
         LimparIni();
     }
     void TearDown() override {
+        for (char b : {'A', 'D', 'F', 'M', '1'}) RegistrarConstrutorBlocoEFD(b, {});
+        for (int m : {1, 2, 3}) teste::ExcluirApuracoesPisCofins(teste::BaseEmpresaSPED(), 2025, m);
         LimparIni();
         teste::TArquivosFiscaisTeste::TearDown();
+    }
+    // The file's sample kept and the checker run on it.
+    void Verificar(const std::string& arquivo, const std::string& amostra) {
+        rtl::teste::GuardarAmostraArquivo("efd-contribuicoes", amostra, arquivo);
+        int codigo = 0;
+        const std::string saida = teste::VerificarEFD(arquivo, codigo);
+        EXPECT_EQ(codigo, 0) << saida;
     }
     // The user's options and branch list start as on a new station.
     static void LimparIni() {
@@ -105,19 +122,26 @@ TEST_F(EFDContribuicoes, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
         EXPECT_EQ(d.ClientWidth(), 592);
         Escolher(d, pasta);
     });
+    // The month owes and credits PIS and COFINS: without their assessments
+    // no file, the user told which to make.
+    EXPECT_EQ(Gerar(pasta, false),
+              "Não há apuração do PIS lançada para o período 01/2025\rNão há apuração da COFINS lançada para o "
+              "período 01/2025\r\rOs documentos do arquivo têm contribuições a apurar: faça a apuração do período "
+              "(Movimentação > Apurações) e gere o arquivo novamente.");
+    EXPECT_FALSE(rtl::FileExists(Arquivo()));
+    teste::ApurarPisCofins(teste::BaseEmpresaSPED(), *dialogs, 2025, 1);
     ASSERT_EQ(Gerar(pasta, true), "");
     ASSERT_TRUE(rtl::FileExists(Arquivo()));
     const std::string bytes = rtl::ReadFileBytes(Arquivo());
-    rtl::teste::GuardarAmostra("efd-contribuicoes", rtl::ExtractFileName(Arquivo()), bytes);
-    int codigo = 0;
-    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
-                                                     "/tools/verificar_efd_contribuicoes.py '" + Arquivo() + "'",
-                                                     codigo);
-    EXPECT_EQ(codigo, 0) << saida;
+    Verificar(Arquivo(), rtl::ExtractFileName(Arquivo()));
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C010").size(), 1u);
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C100").size(), 6u) << bytes;   // the two purchases and four issued notes
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C175").size(), 1u) << bytes;
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "0140").size(), 1u);
+    // The credits of the purchases for resale, the electricity bill and the
+    // freight, each by its nature; the contributions of the sales.
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M105").size(), 3u) << bytes;
+    EXPECT_FALSE(teste::LinhasDoRegistro(bytes, "M210").empty()) << bytes;
     const auto log = Log();
     ASSERT_GE(log.size(), 4u);
     EXPECT_NE(log[0].find("----- Geração iniciada ------"), std::string::npos);
@@ -138,14 +162,10 @@ TEST_F(EFDContribuicoes, ABranchAddsItsEstablishmentAndTheStopButtonLeavesNoFile
         EXPECT_EQ(dm.NumeroFilial(), 2);
         EXPECT_EQ(dm.QuantidadeFiliais(), 0);
     }
+    teste::ApurarPisCofins(teste::BaseEmpresaSPED(), *dialogs, 2025, 1);
     ASSERT_EQ(Gerar(pasta, true), "");
     const std::string bytes = rtl::ReadFileBytes(Arquivo());
-    rtl::teste::GuardarAmostra("efd-contribuicoes", "filial-" + rtl::ExtractFileName(Arquivo()), bytes);
-    int codigo = 0;
-    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
-                                                     "/tools/verificar_efd_contribuicoes.py '" + Arquivo() + "'",
-                                                     codigo);
-    EXPECT_EQ(codigo, 0) << saida;
+    Verificar(Arquivo(), "filial-" + rtl::ExtractFileName(Arquivo()));
     const auto estabelecimentos = teste::LinhasDoRegistro(bytes, "0140");
     ASSERT_EQ(estabelecimentos.size(), 2u);
     EXPECT_EQ(estabelecimentos[1].substr(0, 12), "|0140|0002|E");
@@ -188,7 +208,9 @@ TEST_F(EFDContribuicoes, AnEntryWithAnExitCSTStopsTheFile) {
     EXPECT_FALSE(rtl::FileExists(Arquivo()));
     // The month's file spoiled so: the checker names the line.
     Executar(bd, {"update SINTEGRA_R54 set CST_PIS = '50' where ID_R54 = " + r54});
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
     ASSERT_EQ(Gerar(pasta, true), "");
+    Verificar(Arquivo(), "cst-" + rtl::ExtractFileName(Arquivo()));
     std::string bytes = rtl::ReadFileBytes(Arquivo());
     const size_t c170 = bytes.find("\r\n|C170|1|");
     ASSERT_NE(c170, std::string::npos);
@@ -197,11 +219,88 @@ TEST_F(EFDContribuicoes, AnEntryWithAnExitCSTStopsTheFile) {
     bytes.replace(cst, 4, "|01|");
     rtl::WriteFileBytes(pasta + "/errado.txt", bytes);
     int codigo = 0;
-    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
-                                                     "/tools/verificar_efd_contribuicoes.py '" + pasta + "/errado.txt'",
-                                                     codigo);
+    const std::string saida = teste::VerificarEFD(pasta + "/errado.txt", codigo);
     EXPECT_NE(codigo, 0);
     EXPECT_NE(saida.find("C170 com CST 01, que não cabe numa operação de entrada"), std::string::npos) << saida;
+}
+
+// A stored contribution is the document's when it agrees with its base ×
+// rate; nothing stored, the base × rate; one that disagrees by more than a
+// cent stops the file naming the document, as does an entry's credit line
+// without the entry's credit-base nature or without a rate. The checker
+// refuses the file spoiled the same ways.
+TEST_F(EFDContribuicoes, ContributionsAgreeWithTheirBasesAndCreditsCarryTheirNature) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    const std::string nota = std::to_string(mes->Notas[0]), compra = std::to_string(mes->Compras[0]);
+    const std::string item = "ID_NOTAFISCAL = " + nota + " and ITEM = 1";
+    const std::string r54 = "ID_R54 = (select ID_R54 from ITCOMPRA where ITEM = 1 and NUMPEDIDO = " + compra + ")";
+    const struct {
+        std::vector<std::string> estragar, restaurar;
+        const char* erro;   // null: the file is written
+    } casos[] = {
+        {{"update ITENS_NOTAFISCAL set VALOR_PIS = 5 where " + item},
+         {"update ITENS_NOTAFISCAL set VALOR_PIS = 7.37 where " + item},
+         "O PIS do item 1 da nota fiscal 1 é de 5,00, mas a base de 446,40 à alíquota de 1,65% dá 7,37.\r\rCorrija "
+         "os valores do documento e gere o arquivo novamente."},
+        // The item's contributions not stored, its note's totals without them.
+        {{"update ITENS_NOTAFISCAL set VALOR_PIS = null, VALOR_COFINS = 0 where " + item,
+          "update NOTASFISCAIS set VALOR_TOTAL_PIS = 4.75, VALOR_TOTAL_COFINS = 21.86 where ID_NOTAFISCAL = " + nota},
+         {"update ITENS_NOTAFISCAL set VALOR_PIS = 7.37, VALOR_COFINS = 33.93 where " + item,
+          "update NOTASFISCAIS set VALOR_TOTAL_PIS = 12.12, VALOR_TOTAL_COFINS = 55.79 where ID_NOTAFISCAL = " + nota},
+         nullptr},
+        {{"update COMPRAS set NATUREZA_BC_CREDITO = null where NUMPEDIDO = " + compra},
+         {"update COMPRAS set NATUREZA_BC_CREDITO = '01' where NUMPEDIDO = " + compra},
+         "O CST 50 do PIS do item 1 da nota fiscal 3101 dá crédito, mas a entrada não tem a natureza da base de "
+         "crédito.\r\rInforme a natureza do crédito nos dados fiscais da entrada e gere o arquivo novamente."},
+        {{"update ITCOMPRA set PIS = 0 where ITEM = 1 and NUMPEDIDO = " + compra},
+         {"update ITCOMPRA set PIS = 1.65 where ITEM = 1 and NUMPEDIDO = " + compra},
+         "O CST 50 do PIS do item 1 da nota fiscal 3101 dá crédito sobre a base de 1.584,00, mas a alíquota é 0.\r\r"
+         "Informe a alíquota do crédito nos dados fiscais da entrada (ou o CST sem direito a crédito) e gere o "
+         "arquivo novamente."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.estragar.front());
+        rtl::DeleteFile(Arquivo());
+        Executar(bd, c.estragar);
+        const std::string erro = Gerar(pasta, c.erro == nullptr);
+        Executar(bd, c.restaurar);
+        if (c.erro) {
+            EXPECT_EQ(erro, c.erro);
+            EXPECT_FALSE(rtl::FileExists(Arquivo()));
+            continue;
+        }
+        ASSERT_EQ(erro, "");
+        // Nothing stored: the item's base × rate, and its note's totals with it.
+        const std::string bytes = rtl::ReadFileBytes(Arquivo());
+        EXPECT_NE(bytes.find("|01|446,40|1,6500|||7,37|01|446,40|7,6000|||33,93||\r\n"), std::string::npos) << bytes;
+        EXPECT_NE(bytes.find("|917,60|183,52|0,00|0,00|0,00|12,12|55,79|0,00|0,00|\r\n"), std::string::npos) << bytes;
+        Verificar(Arquivo(), "calculado-" + rtl::ExtractFileName(Arquivo()));
+    }
+    ASSERT_EQ(Gerar(pasta, true), "");
+    const std::string bytes = rtl::ReadFileBytes(Arquivo());
+    const struct {
+        std::string de, para, queixa;
+    } estragos[] = {
+        {"|D201|01|250,00|250,00|1,6500|4,13||", "|D201|01|250,00|250,00|1,6500|0,00||",
+         "D201 campo 06 0,00, 250,00 × 1,6500 % dá 4.13"},
+        {"|C501|50|300,00|04|", "|C501|50|300,00||", "C501 de crédito (CST 50) sem a natureza da base (NAT_BC_CRED)"},
+        {"|C505|50|300,00|04|225,00|7,6000|17,10||", "|C505|50|300,00|04|225,00|0,0000|0,00||",
+         "C505 de crédito (CST 50) com base 225,00 e alíquota 0"},
+        {"|M001|0|", "|M001|1|", "bloco M sem dados, mas o C170 da linha"},
+    };
+    for (const auto& e : estragos) {
+        std::string copia = bytes;
+        const size_t onde = copia.find(e.de);
+        ASSERT_NE(onde, std::string::npos) << e.de;
+        copia.replace(onde, e.de.size(), e.para);
+        rtl::WriteFileBytes(pasta + "/errado.txt", copia);
+        int codigo = 0;
+        const std::string q = teste::VerificarEFD(pasta + "/errado.txt", codigo);
+        EXPECT_NE(codigo, 0) << e.queixa;
+        EXPECT_NE(q.find(e.queixa), std::string::npos) << e.queixa << "\n" << q;
+    }
+    rtl::DeleteFile(pasta + "/errado.txt");
 }
 
 TEST_F(EFDContribuicoes, NoAccountantOrAFailedWriteGivesNoFile) {
@@ -214,6 +313,7 @@ TEST_F(EFDContribuicoes, NoAccountantOrAFailedWriteGivesNoFile) {
     EXPECT_EQ(Gerar(pasta, false), "Contabilista não cadastrado");
     EXPECT_FALSE(rtl::FileExists(Arquivo()));
     Executar(bd, {"update CONTABILISTA set EMPRESA = 1"});
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
     // The file cannot be written (a folder stands in its place): retry
     // declined, no success box.
     rtl::ForceDirectories(Arquivo());
@@ -341,6 +441,7 @@ TEST_F(EFDContribuicoes, ConsumerNotesAcquisitionsAndEnergyBillsOfFebruary) {
                       "1.65, 7.6, " + p + ")");
     }
     Executar(bd, sql);
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 2);
     struct TRestaurar {
         db::TIBDatabase& bd;
         ~TRestaurar() {
@@ -360,12 +461,7 @@ TEST_F(EFDContribuicoes, ConsumerNotesAcquisitionsAndEnergyBillsOfFebruary) {
     });
     const std::string arquivo = pasta + "/EFDCONTRIBUICOES_12345678000195_202502.txt";
     const std::string bytes = rtl::ReadFileBytes(arquivo);
-    rtl::teste::GuardarAmostra("efd-contribuicoes", rtl::ExtractFileName(arquivo), bytes);
-    int codigo = 0;
-    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
-                                                     "/tools/verificar_efd_contribuicoes.py '" + arquivo + "'",
-                                                     codigo);
-    EXPECT_EQ(codigo, 0) << saida;
+    Verificar(arquivo, rtl::ExtractFileName(arquivo));
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C380"), (std::vector<std::string>{"|C380|02|03022025|03022025|000001|000003|30,00|10,00|",
                                                                   "|C380|02|03022025|03022025|000005|000005|10,00|0,00|"}));
     const auto c381 = teste::LinhasDoRegistro(bytes, "C381");
@@ -400,6 +496,9 @@ TEST_F(EFDContribuicoes, AMonthWithoutDocumentsHasNoC010) {
         d.btnGerarClick();
     });
     const std::string bytes = rtl::ReadFileBytes(pasta + "/EFDCONTRIBUICOES_12345678000195_202503.txt");
+    // Nothing to assess: its block M goes without data.
+    Verificar(pasta + "/EFDCONTRIBUICOES_12345678000195_202503.txt", "EFDCONTRIBUICOES_12345678000195_202503.txt");
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M001"), std::vector<std::string>{"|M001|1|"});
     EXPECT_TRUE(teste::LinhasDoRegistro(bytes, "C010").empty());
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "C001"), std::vector<std::string>{"|C001|1|"});
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "0140").size(), 1u);

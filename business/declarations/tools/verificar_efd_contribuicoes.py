@@ -23,21 +23,35 @@ EFD-Contribuições), independently of the program that writes the file:
   children, and a regular one's VL_PIS and VL_COFINS are the sums of its
   A170; a D100 or D500 that is not regular (02 to 05) has no contribution
   lines (D101/D105, D501/D505); D500
-  VL_PIS and VL_COFINS are the sums of its D501 and D505; every A170, D101,
-  D105, D501 and D505 contribution is its base times its rate (a cent apart);
+  VL_PIS and VL_COFINS are the sums of its D501 and D505;
   the participants, items and texts the documents of blocks A and D name
   (COD_PART, COD_ITEM, COD_INF) are declared in block 0 (0150, 0200, 0450),
   and the unit of every 0200 in 0190;
+- every detail line's contribution (A170, C170, C175, C181/C185,
+  C191/C195, C381/C385, C396, C481/C485, C491/C495, C501/C505, C601/C605,
+  D101/D105, D201/D205, D501/D505, F100, F120, F130) is its base times its
+  rate (a cent apart); a credit line (CST 50 to 66) with a base has a rate
+  above 0, and, where the register has the field, its credit-base nature
+  (NAT_BC_CRED);
 - block M against the documents: per rate, M210's (M610's) bases are the
-  bases of the file's exit lines of taxable CSTs (01, 02);
+  bases of the file's exit lines of taxable CSTs (01, 02) and their
+  contributions the sum of those lines' contributions (half a cent a line
+  and a cent apart, each line rounded on its own); a file whose documents
+  hold a contribution or a credit has a block M with data;
+- each credit of block M: M100 (M500) VL_CRED = VL_BC × ALIQ, detailed by
+  its M105 (M505) whose bases add up to its own, using no more than it has
+  available (VL_CRED_DESC ≤ VL_CRED_DISP) and carrying the rest
+  (SLD_CRED = VL_CRED_DISP − VL_CRED_DESC); M200 (M600) VL_TOT_CRED_DESC the
+  credits used, no more than the period's non-cumulative contribution; each
+  M210 (M610) VL_CONT_APUR = VL_BC_CONT_AJUS × ALIQ;
+- the participants, items and texts block C names (C100, C110, C170, C381,
+  C385, C395, C396, C481, C485, C491, C495, C500) and F100's are declared
+  in block 0;
 - every PIS and COFINS CST fits the direction of its operation: 01 to 49
-  the exits, 50 to 98 the entries, 99 either (C170 and A170 by their
-  document's IND_OPER).
+  the exits, 50 to 98 the entries, 99 either (C170, C175 and A170 by their
+  document's IND_OPER, F100 by its own).
 
-    verificar_efd_contribuicoes.py [--estrutura] <file> [...]
-
---estrutura checks the framing and the counts alone, for a file written from
-a model filled by hand, whose values are not a month's.
+    verificar_efd_contribuicoes.py <file> [...]
 
 Exit status 0 when every file holds; the faults are printed one a line.
 """
@@ -109,7 +123,7 @@ CAMPOS_ANTES_DA_VERSAO = {"C500": ("006", 14), "M210": ("005", 13), "M610": ("00
 ORDEM_BLOCOS = "0ACDFIMP19"
 
 
-def verificar(caminho, valores=True):
+def verificar(caminho):
     erros = []
     dados = open(caminho, "rb").read()
     try:
@@ -201,11 +215,9 @@ def verificar(caminho, valores=True):
         elif c[0] == "9999":
             if int(c[1]) != len(linhas):
                 erros.append(f"linha {n}: 9999 diz {c[1]}, o arquivo tem {len(linhas)} linhas")
-    if valores:
-        erros.extend(verificar_bloco_m(linhas))
-        erros.extend(verificar_blocos_a_d(linhas))
-        erros.extend(verificar_csts(linhas))
-        erros.extend(verificar_m_documentos(linhas))
+    for regras in (verificar_bloco_m, verificar_blocos_a_d, verificar_csts, verificar_m_documentos,
+                   verificar_creditos_m, verificar_linhas):
+        erros.extend(regras(linhas))
     if listados != contagem:
         for reg in sorted(set(listados) | set(contagem)):
             if listados.get(reg) != contagem.get(reg):
@@ -215,6 +227,16 @@ def verificar(caminho, valores=True):
 
 def _valor(t):
     return float(t.replace(",", ".")) if t else 0.0
+
+
+def _reais(v):
+    """A value as the messages give it: two decimals, halves up."""
+    return f"{v + (1e-9 if v >= 0 else -1e-9):.2f}"
+
+
+# A contribution a cent from its base × rate is a rounding (the float of a
+# cent's difference lies a hair above 0.01).
+CENTAVO = 0.01 + 1e-9
 
 
 NAO_CUMULATIVOS = {"01", "02", "03", "04", "32", "71"}
@@ -258,18 +280,11 @@ def verificar_bloco_m(linhas):
 
 
 # The exit detail lines whose taxable CSTs (01, 02) make block M's
-# contributions: register -> (CST, base, rate) of PIS, then of COFINS, and the
-# document whose IND_OPER must be 1 (an exit) for C170 and A170.
-DETALHES_M = {
-    "C170": ((24, 25, 26), (30, 31, 32), "C100"), "A170": ((8, 9, 10), (12, 13, 14), "A100"),
-    "C175": ((4, 5, 6), (10, 11, 12), None),
-    "C181": ((1, 5, 6), None, None), "C185": (None, (1, 5, 6), None),
-    "C381": ((1, 4, 5), None, None), "C385": (None, (1, 4, 5), None),
-    "C481": ((1, 3, 4), None, None), "C485": (None, (1, 3, 4), None),
-    "C491": ((2, 5, 6), None, None), "C495": (None, (2, 5, 6), None),
-    "C601": ((1, 3, 4), None, None), "C605": (None, (1, 3, 4), None),
-    "D201": ((1, 3, 4), None, None), "D205": (None, (1, 3, 4), None),
-}
+# contributions, and the document whose IND_OPER must be 1 (an exit) for
+# C170 and A170; their fields are those of LINHAS_CONTRIBUICAO.
+DETALHES_M = {"C170": "C100", "A170": "A100", "C175": None, "C181": None, "C185": None, "C381": None,
+              "C385": None, "C481": None, "C485": None, "C491": None, "C495": None, "C601": None, "C605": None,
+              "D201": None, "D205": None}
 
 
 def com_documento(linhas):
@@ -284,49 +299,197 @@ def com_documento(linhas):
 
 
 def verificar_m_documentos(linhas):
-    """M210 (M610) against the file's own documents: per rate, the sum of the
-    M210 bases (VL_BC_CONT) is the sum of the bases of the exit lines of
-    taxable CSTs (01, 02) at that rate."""
+    """Block M against the file's own documents. Per tax and rate, the M210
+    (M610) bases (VL_BC_CONT) are the bases of the exit lines of taxable
+    CSTs (01, 02) at that rate, and their contributions (VL_CONT_APUR) the
+    sum of those lines' contributions (each line rounded on its own: half a
+    cent a line apart, and a cent). A file whose documents hold
+    contributions or credits has a block M with data."""
     erros = []
     detalhes = ({}, {})
     apurados = ({}, {})
     linha_m = [None, None]
+    m001 = None
+    com_contribuicao = None
     for n, c, pais in com_documento(linhas):
         reg = c[0]
-        if reg in DETALHES_M:
-            pis, cofins, pai = DETALHES_M[reg]
-            if pai is not None and (pais.get(pai) is None or pais[pai][1] != "1"):
-                continue
-            for k, campos in enumerate((pis, cofins)):
+        if reg == "M001":
+            m001 = (n, c[1] if len(c) > 1 else "")
+        if reg in LINHAS_CONTRIBUICAO and com_contribuicao is None:
+            for campos in LINHAS_CONTRIBUICAO[reg]:
                 if campos is None or max(campos) >= len(c):
                     continue
-                cst, base, aliquota = campos
+                cst = c[campos[0]]
+                if (cst in ("01", "02", "03", "05") and _valor(c[campos[3]]) > 0) or (
+                        cst_credito(cst) and _valor(c[campos[1]]) > 0):
+                    com_contribuicao = (n, reg, cst)
+        if reg in DETALHES_M:
+            pai = DETALHES_M[reg]
+            if pai is not None and (pais.get(pai) is None or pais[pai][1] != "1"):
+                continue
+            for k, campos in enumerate(LINHAS_CONTRIBUICAO[reg]):
+                if campos is None or max(campos) >= len(c):
+                    continue
+                cst, base, aliquota, valor = campos
                 if c[cst] in ("01", "02") and c[aliquota]:
                     chave = round(_valor(c[aliquota]), 4)
-                    detalhes[k][chave] = detalhes[k].get(chave, 0.0) + _valor(c[base])
+                    d = detalhes[k].setdefault(chave, [0.0, 0.0, 0])
+                    d[0] += _valor(c[base])
+                    d[1] += _valor(c[valor])
+                    d[2] += 1
         elif reg in ("M210", "M610") and len(c) in (13, 16):
             k = 0 if reg == "M210" else 1
             aliquota = c[7] if len(c) == 16 else c[4]
             if aliquota:
                 chave = round(_valor(aliquota), 4)
-                apurados[k][chave] = apurados[k].get(chave, 0.0) + _valor(c[3])
+                a = apurados[k].setdefault(chave, [0.0, 0.0])
+                a[0] += _valor(c[3])
+                a[1] += _valor(c[-6])
                 linha_m[k] = linha_m[k] or n
+        elif reg in ("M200", "M600"):
+            k = 0 if reg == "M200" else 1
+            linha_m[k] = linha_m[k] or n
+    if m001 is not None and m001[1] == "1" and com_contribuicao is not None:
+        n, reg, cst = com_contribuicao
+        erros.append(f"linha {m001[0]}: bloco M sem dados, mas o {reg} da linha {n} (CST {cst}) tem contribuição "
+                     f"ou crédito a apurar")
     for k, nome in ((0, "M210"), (1, "M610")):
         if linha_m[k] is None:
             continue
         for aliquota in sorted(set(detalhes[k]) | set(apurados[k])):
-            a, d = apurados[k].get(aliquota, 0.0), detalhes[k].get(aliquota, 0.0)
-            if abs(a - d) > 0.005:
-                erros.append(f"linha {linha_m[k]}: {nome} à alíquota {aliquota:g}: base {a:.2f}, os documentos do "
-                             f"arquivo somam {d:.2f}")
+            a = apurados[k].get(aliquota, [0.0, 0.0])
+            d = detalhes[k].get(aliquota, [0.0, 0.0, 0])
+            if abs(a[0] - d[0]) > 0.005:
+                erros.append(f"linha {linha_m[k]}: {nome} à alíquota {aliquota:g}: base {a[0]:.2f}, os documentos do "
+                             f"arquivo somam {d[0]:.2f}")
+            if abs(a[1] - d[1]) > CENTAVO + 0.005 * d[2]:
+                erros.append(f"linha {linha_m[k]}: {nome} à alíquota {aliquota:g}: contribuição {a[1]:.2f}, os "
+                             f"documentos do arquivo somam {d[1]:.2f}")
     return erros
 
 
-# Register -> (field of the base, of the rate, of the contribution) of the
-# detail lines of blocks A and D (REG is field 0); a second triple for the
-# COFINS of A170.
-CONTRIBUICOES = {"A170": ((9, 10, 11), (13, 14, 15)), "D101": ((5, 6, 7),), "D105": ((5, 6, 7),),
-                 "D501": ((4, 5, 6),), "D505": ((4, 5, 6),)}
+def verificar_creditos_m(linhas):
+    """Each credit of block M: M100 (M500) VL_CRED = VL_BC × ALIQ, detailed
+    by its M105 (M505), whose bases (VL_BC_PIS, field 06) add up to its
+    VL_BC; each M210 (M610) VL_CONT_APUR = VL_BC_CONT_AJUS × ALIQ."""
+    erros = []
+    credito = None   # (line, register, fields, details, sum of their bases)
+    descontados = {}   # M100, M500: the credit they use in the period
+
+    def fechar():
+        if credito is None:
+            return
+        n, reg, c, detalhes, soma = credito
+        filho = "M105" if reg == "M100" else "M505"
+        if _valor(c[3]) > 0 and detalhes == 0:
+            erros.append(f"linha {n}: {reg} de crédito {c[1]} sem {filho} que detalhe a sua base")
+        elif detalhes and abs(_valor(c[3]) - soma) > 0.005:
+            erros.append(f"linha {n}: {reg} VL_BC {c[3] or 'vazio'}, os {filho} somam {soma:.2f}")
+
+    for n, l in enumerate(linhas, 1):
+        c = l[1:-1].split("|")
+        reg = c[0]
+        if reg in ("M100", "M500") and len(c) >= 15:
+            fechar()
+            credito = (n, reg, c, 0, 0.0)
+            if c[3] and c[4]:
+                esperado = _valor(c[3]) * _valor(c[4]) / 100
+                if abs(_valor(c[7]) - esperado) > CENTAVO:
+                    erros.append(f"linha {n}: {reg} VL_CRED {c[7] or 'vazio'}, {c[3]} × {c[4]} % dá {_reais(esperado)}")
+            disponivel, descontado, saldo = _valor(c[11]), _valor(c[13]), _valor(c[14])
+            if descontado > disponivel + 0.005:
+                erros.append(f"linha {n}: {reg} desconta {c[13]} de um crédito disponível de {c[11]}")
+            if abs(saldo - (disponivel - descontado)) > 0.005:
+                erros.append(f"linha {n}: {reg} SLD_CRED {c[14]}, {c[11]} - {c[13]} dá {disponivel - descontado:.2f}")
+            descontados[reg] = descontados.get(reg, 0.0) + descontado
+            continue
+        if reg in ("M105", "M505") and credito is not None and len(c) >= 7:
+            nc, r, cc, d, soma = credito
+            credito = (nc, r, cc, d + 1, soma + _valor(c[6]))
+            continue
+        if reg in ("M110", "M115", "M510", "M515"):
+            continue
+        fechar()
+        credito = None
+        if reg in ("M200", "M600") and len(c) >= 4:
+            # The credit used is the credits', and no more than the period's
+            # non-cumulative contribution.
+            filho = "M100" if reg == "M200" else "M500"
+            if abs(_valor(c[2]) - descontados.get(filho, 0.0)) > 0.005:
+                erros.append(f"linha {n}: {reg} VL_TOT_CRED_DESC {c[2]}, os {filho} descontam "
+                             f"{descontados.get(filho, 0.0):.2f}")
+            if _valor(c[2]) > _valor(c[1]) + 0.005:
+                erros.append(f"linha {n}: {reg} desconta créditos de {c[2]} de uma contribuição de {c[1]}")
+        if reg in ("M210", "M610") and len(c) in (13, 16):
+            base, aliquota = (c[6], c[7]) if len(c) == 16 else (c[3], c[4])
+            if base and aliquota:
+                esperado = _valor(base) * _valor(aliquota) / 100
+                if abs(_valor(c[-6]) - esperado) > CENTAVO:
+                    erros.append(f"linha {n}: {reg} VL_CONT_APUR {c[-6]}, {base} × {aliquota} % dá {_reais(esperado)}")
+    fechar()
+    return erros
+
+
+# The detail lines with a contribution: register -> the (CST, base, rate,
+# contribution) fields (REG is field 0) of its PIS and of its COFINS lines,
+# None where the register carries no line of that tax.
+LINHAS_CONTRIBUICAO = {
+    "A170": ((8, 9, 10, 11), (12, 13, 14, 15)), "C170": ((24, 25, 26, 29), (30, 31, 32, 35)),
+    "C175": ((4, 5, 6, 9), (10, 11, 12, 15)),
+    "C181": ((1, 5, 6, 9), None), "C185": (None, (1, 5, 6, 9)),
+    "C191": ((2, 6, 7, 10), None), "C195": (None, (2, 6, 7, 10)),
+    "C381": ((1, 4, 5, 8), None), "C385": (None, (1, 4, 5, 8)),
+    "C396": ((5, 6, 7, 8), (9, 10, 11, 12)),
+    "C481": ((1, 3, 4, 7), None), "C485": (None, (1, 3, 4, 7)),
+    "C491": ((2, 5, 6, 9), None), "C495": (None, (2, 5, 6, 9)),
+    "C501": ((1, 4, 5, 6), None), "C505": (None, (1, 4, 5, 6)),
+    "C601": ((1, 3, 4, 5), None), "C605": (None, (1, 3, 4, 5)),
+    "D101": ((3, 5, 6, 7), None), "D105": (None, (3, 5, 6, 7)),
+    "D201": ((1, 3, 4, 5), None), "D205": (None, (1, 3, 4, 5)),
+    "D501": ((1, 4, 5, 6), None), "D505": (None, (1, 4, 5, 6)),
+    "F100": ((6, 7, 8, 9), (10, 11, 12, 13)), "F120": ((7, 8, 9, 10), (11, 12, 13, 14)),
+    "F130": ((10, 11, 12, 13), (14, 15, 16, 17)),
+}
+# The field of the credit-base nature (NAT_BC_CRED) of the registers that
+# have one; a line of a credit CST (50 to 66) must carry it.
+NATUREZA_CREDITO = {"A170": 6, "C396": 4, "C501": 3, "C505": 3, "D101": 4, "D105": 4, "D501": 3, "D505": 3,
+                    "F100": 14, "F120": 1, "F130": 1, "M105": 1, "M505": 1}
+
+
+def cst_credito(cst):
+    """A CST of an operation with credit (50 to 66)."""
+    return cst.isdigit() and 50 <= int(cst) <= 66
+
+
+def verificar_linhas(linhas):
+    """Every detail line's contribution is its base times its rate (a cent
+    apart); a credit line (CST 50 to 66) with a base has a rate and carries
+    its credit-base nature."""
+    erros = []
+    for n, l in enumerate(linhas, 1):
+        c = l[1:-1].split("|")
+        reg = c[0]
+        for campos in LINHAS_CONTRIBUICAO.get(reg, ()):
+            if campos is None or max(campos) >= len(c):
+                continue
+            cst, base, aliquota, valor = campos
+            if c[base] and c[aliquota]:
+                esperado = _valor(c[base]) * _valor(c[aliquota]) / 100
+                if abs(_valor(c[valor]) - esperado) > CENTAVO:
+                    erros.append(f"linha {n}: {reg} campo {valor + 1:02d} {c[valor] or 'vazio'}, "
+                                 f"{c[base]} × {c[aliquota]} % dá {_reais(esperado)}")
+            if cst_credito(c[cst]) and _valor(c[base]) > 0 and c[aliquota] != "" and _valor(c[aliquota]) == 0:
+                erros.append(f"linha {n}: {reg} de crédito (CST {c[cst]}) com base {c[base]} e alíquota 0")
+        k = NATUREZA_CREDITO.get(reg)
+        if k is not None and k < len(c) and not c[k]:
+            csts = [x[0] for x in LINHAS_CONTRIBUICAO.get(reg, ()) if x is not None]
+            if reg in ("M105", "M505"):
+                csts = [2]
+            if any(i < len(c) and cst_credito(c[i]) for i in csts):
+                erros.append(f"linha {n}: {reg} de crédito (CST {c[csts[0]]}) sem a natureza da base (NAT_BC_CRED)")
+    return erros
+
+
 # Parent -> (its children, {child: (field summed, field of the parent it adds up to)}).
 SOMAS = {"A100": ({"A110", "A111", "A120", "A170"}, {"A170": ((11, 15), (15, 17))}),
          "D100": ({"D101", "D105", "D111"}, {}),
@@ -335,7 +498,10 @@ SOMAS = {"A100": ({"A110", "A111", "A120", "A170"}, {"A170": ((11, 15), (15, 17)
 
 # Register -> [(field, register of block 0 that declares it)].
 REFERENCIAS = {"A100": [(3, "0150")], "A110": [(1, "0450")], "A170": [(2, "0200")], "D100": [(3, "0150")],
-               "D500": [(3, "0150")], "0200": [(5, "0190")]}
+               "D500": [(3, "0150")], "0200": [(5, "0190")], "C100": [(3, "0150")], "C110": [(1, "0450")],
+               "C170": [(2, "0200")], "C381": [(2, "0200")], "C385": [(2, "0200")], "C395": [(2, "0150")],
+               "C396": [(1, "0200")], "C481": [(8, "0200")], "C485": [(8, "0200")], "C491": [(1, "0200")],
+               "C495": [(1, "0200")], "C500": [(1, "0150")], "F100": [(2, "0150"), (3, "0200")]}
 
 
 def verificar_blocos_a_d(linhas):
@@ -380,12 +546,6 @@ def verificar_blocos_a_d(linhas):
         reg = c[0]
         if reg == "A100" and c[4] not in ("00", "02"):
             erros.append(f"linha {n}: A100 com COD_SIT {c[4]!r}, o leiaute aceita 00 e 02")
-        for base, aliquota, valor in CONTRIBUICOES.get(reg, ()):
-            if c[base] and c[aliquota]:
-                esperado = _valor(c[base]) * _valor(c[aliquota]) / 100
-                if abs(_valor(c[valor]) - esperado) > 0.01:
-                    erros.append(f"linha {n}: {reg} campo {valor + 1:02d} {c[valor]}, "
-                                 f"{c[base]} × {c[aliquota]} % dá {esperado:.2f}")
         if reg in SOMAS:
             fechar()
             pai = (n, c, {}, {})
@@ -409,7 +569,8 @@ CSTS = {
     "C195": ((2,), "E"), "C381": ((1,), "S"), "C385": ((1,), "S"), "C481": ((1,), "S"), "C485": ((1,), "S"),
     "C491": ((2,), "S"), "C495": ((2,), "S"), "C501": ((1,), "E"), "C505": ((1,), "E"), "C601": ((1,), "S"),
     "C605": ((1,), "S"), "D101": ((3,), "E"), "D105": ((3,), "E"), "D201": ((1,), "S"), "D205": ((1,), "S"),
-    "D501": ((1,), "E"), "D505": ((1,), "E"), "A170": ((8, 12), "A100"),
+    "D501": ((1,), "E"), "D505": ((1,), "E"), "A170": ((8, 12), "A100"), "C175": ((4, 10), "C100"),
+    "C396": ((5, 9), "E"), "F100": ((6, 10), "F100"), "F120": ((7, 11), "E"), "F130": ((10, 14), "E"),
 }
 
 
@@ -430,7 +591,10 @@ def verificar_csts(linhas):
         if reg not in CSTS:
             continue
         campos, sentido = CSTS[reg]
-        if sentido in pais or sentido in ("C100", "A100"):
+        if sentido == reg:
+            # Its own IND_OPER: 0 a cost with credit, 1 and 2 revenues.
+            sentido = "E" if c[1] == "0" else "S"
+        elif sentido in pais or sentido in ("C100", "A100"):
             pai = pais.get(sentido)
             if pai is None or len(pai) < 2:
                 continue
@@ -444,10 +608,8 @@ def verificar_csts(linhas):
 
 def main():
     falhou = False
-    argumentos = sys.argv[1:]
-    valores = "--estrutura" not in argumentos
-    for caminho in (a for a in argumentos if a != "--estrutura"):
-        for e in verificar(caminho, valores):
+    for caminho in sys.argv[1:]:
+        for e in verificar(caminho):
             print(f"{caminho}: {e}")
             falhou = True
     sys.exit(1 if falhou else 0)

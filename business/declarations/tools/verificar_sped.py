@@ -27,10 +27,12 @@ document has no freight, insurance or other charges); each H005 equals the
 sum of its H010 values; G110 against its G125 and G126 (SOM_PARC, the index
 of taxed exits, the appropriated ICMS and the other credits) and each G126
 likewise; E110's debits and credits against the ICMS of the analytic
-registers (C190, C320, C490, C590, D190, D590) by their CFOP, its balance,
-amount to pay and balance carried by the guide's formulas, and the E116
-(E250) obligations against E110's (E210's) amount to pay plus special debits;
-profile A's C390 against the runs' C320; each state's E310 DIFAL and FCP
+registers (C190, C320, C390, C490, C590, D190, D590) by their CFOP, its
+balance, amount to pay and balance carried by the guide's formulas, and the
+E116 (E250) obligations against E110's (E210's) amount to pay plus special
+debits; the consumer notes (model 02) declared once, by the file's profile
+(profile A note by note in C350 to C390, profile B by runs in C300 to C321),
+no note of a C350 inside a C300's run; each state's E310 DIFAL and FCP
 debits against the destination amounts of the issued notes (C101) and CT-e
 (D101) bound there, its balances by the guide's formulas, and its E316
 against its DIFAL and FCP to pay plus special debits; E520's IPI debits and
@@ -353,8 +355,38 @@ def sentido_icms(cfop):
 
 
 # The analytic registers whose ICMS makes E110's debits and credits: the
-# register, its CFOP field and its ICMS field.
-ANALITICOS_ICMS = {"C190": (3, 7), "C320": (3, 7), "C490": (3, 7), "C590": (3, 7), "D190": (3, 7), "D590": (3, 7)}
+# register, its CFOP field and its ICMS field (the consumer notes' C320 or
+# C390, whichever the file writes).
+ANALITICOS_ICMS = {"C190": (3, 7), "C320": (3, 7), "C390": (3, 7), "C490": (3, 7), "C590": (3, 7), "D190": (3, 7),
+                   "D590": (3, 7)}
+# The registers of the consumer notes (model 02), by the profile that gives
+# them: runs for profile B, each note for profile A.
+NOTAS_CONSUMIDOR = {"A": ("C350", "C370", "C390"), "B": ("C300", "C310", "C320", "C321")}
+
+
+def verificar_notas_consumidor(registros, erros):
+    """The consumer notes are declared once: profile A lists them note by
+    note (C350 with C370 and C390) and writes no runs, profile B writes the
+    runs (C300 to C321) and no notes; whatever the profile, no note of a C350
+    lies inside a run of a C300 of its series and day."""
+    perfil = registros[0][1][13] if registros and registros[0][1][0] == "0000" else ""
+    for outro, proprios in NOTAS_CONSUMIDOR.items():
+        if outro == perfil:
+            continue
+        if perfil in NOTAS_CONSUMIDOR:
+            for n, c in registros:
+                if c[0] in proprios:
+                    erros.append(f"linha {n}: {c[0]} num arquivo de perfil {perfil}, que declara as notas de "
+                                 f"venda a consumidor em {NOTAS_CONSUMIDOR[perfil][0]}")
+    corridas = [(c[2], c[6], int(c[4]), int(c[5])) for _, c in registros
+                if c[0] == "C300" and c[4].isdigit() and c[5].isdigit()]
+    for n, c in registros:
+        if c[0] == "C350" and c[3].isdigit():
+            numero_nota = int(c[3])
+            for serie, dia, inicio, fim in corridas:
+                if serie == c[1] and dia == c[4] and inicio <= numero_nota <= fim:
+                    erros.append(f"linha {n}: nota de venda a consumidor {c[1]}/{c[3]} de {c[4]} declarada em C350 "
+                                 f"e no C300 de {inicio} a {fim}")
 
 
 def verificar_apuracao(registros, erros):
@@ -380,13 +412,7 @@ def verificar_apuracao(registros, erros):
                                   (12, "VL_ICMS_RECOLHER", v[10] - v[11])):
             if abs(v[k] - esperado) > 0.005:
                 erros.append(f"linha {n}: E110 {nome} {c[k]} mas a conta dá {esperado:.2f}")
-    # Profile A lists each consumer note of the runs (C350) with its analytic
-    # totals (C390): they hold the runs' ICMS (C320) again.
-    if any(c[0] == "C350" for _, c in registros):
-        runs = sum(numero(c[6]) for _, c in registros if c[0] == "C320")
-        notas = sum(numero(c[6]) for _, c in registros if c[0] == "C390")
-        if abs(runs - notas) > 0.005:
-            erros.append(f"C390 somam VL_ICMS {notas:.2f} mas os C320 somam {runs:.2f}")
+    verificar_notas_consumidor(registros, erros)
     # The obligations against the amount to pay and the special debits (the
     # fields of the parent that add up to them).
     def obrigacoes(pai, filho, *somados):

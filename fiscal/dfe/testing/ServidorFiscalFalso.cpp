@@ -18,9 +18,10 @@ const std::string SOAP12 = "http://www.w3.org/2003/05/soap-envelope";
 }
 
 std::string Agora(int adiantarSegundos) {
-    const std::time_t t = std::time(nullptr) + adiantarSegundos;
+    // Brasília's clock, whatever the machine's zone.
+    const std::time_t t = std::time(nullptr) + adiantarSegundos - 3 * 3600;
     std::tm tm{};
-    localtime_r(&t, &tm);
+    gmtime_r(&t, &tm);
     char b[40];
     std::strftime(b, sizeof b, "%Y-%m-%dT%H:%M:%S-03:00", &tm);
     return b;

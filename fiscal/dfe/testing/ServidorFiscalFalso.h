@@ -23,7 +23,8 @@ class TXmlNode;
 
 namespace quarv::teste {
 
-// "2026-12-17T10:20:30-03:00", now (plus some seconds).
+// "2026-12-17T10:20:30-03:00", now (plus some seconds): the fake
+// authorities' clock, Brasília's whatever the machine's zone.
 std::string Agora(int adiantarSegundos = 0);
 // v in n digits, zero-padded.
 std::string Digitos(std::size_t n, long long v);

@@ -6,8 +6,13 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeNotasFiscais.h"
+#include "fiscal/nfe/pcnNFeR.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/net/Soap.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Compress.h"
@@ -60,6 +65,32 @@ std::string Envelope(const TServico& s, const std::string& corpo, const std::str
     return EnvelopeResposta(Resultado(s), NS + "/wsdl/" + s.Nome, corpo, prefixo);
 }
 
+// The UTC instant a date-time with offset stands for (0 when it has none).
+rtl::TDateTime InstanteUTC(const std::string& texto) {
+    const std::string t = rtl::Trim(texto);
+    int minutos = 0;
+    if (t.size() != 25 || !MinutosDoOffset(t.substr(19), minutos)) return 0;
+    const rtl::TDateTime relogio = rtl::StrToDateTimeDef(t.substr(8, 2) + "/" + t.substr(5, 2) + "/" + t.substr(0, 4) +
+                                                             " " + t.substr(11, 8),
+                                                         0);
+    return relogio <= 0 ? 0 : relogio - double(minutos) / (24 * 60);
+}
+
+rtl::TDateTime AgoraUTC() {
+    return rtl::UnixToDateTime(std::chrono::duration_cast<std::chrono::seconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count());
+}
+
+// The state of the service's section ("/NFe_AM_H/NFeAutorizacao4": AM);
+// "" for the shared authorisers (SVRS, SVAN, SVC), which serve the note's.
+std::string UFDaSecao(std::string_view caminho) {
+    const size_t a = caminho.find('_');
+    if (a == std::string_view::npos || caminho.size() < a + 3) return {};
+    const std::string uf(caminho.substr(a + 1, 2));
+    return caminho.size() > a + 3 && caminho[a + 3] == '_' && UFParaCodigoUF(uf) > 0 ? uf : std::string();
+}
+
 }  // namespace
 
 struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
@@ -67,6 +98,12 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
         : TServidorFiscalFalso(std::move(pasta), [this](const net::teste::TRequisicaoTeste& q) { return Atender(q); }) {}
 
     std::deque<TPasso> roteiro;
+    // Services whose every answer is held after the request was processed.
+    struct TAtraso {
+        int ms = 0;
+        std::function<void()> aoSegurar;
+    };
+    std::map<std::string, TAtraso> atrasos;
     int pendente = 0;
     long long proximoProtocolo = 135000000000001;
     long long proximoRecibo = 351000000000001;
@@ -111,6 +148,67 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
     };
     std::map<std::string, TLoteRecebido> lotes;
     std::map<int, int> respostas;   // cStat of a note's protocol -> times
+    // The receipt rules' verdict on each note received (key and digest ->
+    // code and reason; absent when it passed), the rejections a test said
+    // it sends on purpose, and every rejection given.
+    std::map<std::string, std::pair<int, std::string>> reprovadas;
+    std::vector<int> rejeicoesEsperadas;
+    std::vector<std::string> rejeicoes;
+
+    // The rules of the offline check, as the authority applies them on
+    // receipt: the note read back from what was sent, its date-times moved
+    // to its state's clock by the offsets written (so a wrong offset is the
+    // wrong instant it stands for), the authority's clock now.
+    void AplicarRegras(const std::string& chaveDigest, const std::string& texto, const std::string& caminho) {
+        TNFe nfe;
+        try {
+            TNFeR leitor(nfe);
+            leitor.LerXml(texto);
+        } catch (const std::exception& e) {
+            erros.push_back("regras: nota ilegível: " + std::string(e.what()));
+            return;
+        }
+        const std::string ufNota = CodigoUFParaUF(nfe.Ide.cUF);
+        TTimeZoneConf pcn;
+        pcn.ModoDeteccao = tzPCN;
+        const rtl::TDateTime utc = AgoraUTC();
+        int fuso = 0;
+        MinutosDoOffset(OffsetUTC(utc - 3.0 / 24, ufNota, pcn), fuso);
+        const auto doc = xml::TXmlDocument::Parse(texto);
+        const auto ide = doc.Root().Child("infNFe").Child("ide");
+        for (auto [campo, valor] : {std::pair<const char*, rtl::TDateTime*>{"dhEmi", &nfe.Ide.dEmi},
+                                    {"dhSaiEnt", &nfe.Ide.dSaiEnt},
+                                    {"dhCont", &nfe.Ide.dhCont}}) {
+            const rtl::TDateTime instante = InstanteUTC(ide.ChildText(campo));
+            if (instante > 0) *valor = instante + double(fuso) / (24 * 60);
+        }
+        TRecepcaoRegrasNFe r;
+        const std::string secao = caminho.substr(0, caminho.rfind('/'));
+        r.FormaEmissao = secao.find("SVC-AN") != std::string::npos   ? teSVCAN
+                         : secao.find("SVC-RS") != std::string::npos ? teSVCRS
+                                                                     : teNormal;
+        r.Ambiente = secao.size() >= 2 && secao.substr(secao.size() - 2) == "_P" ? taProducao : taHomologacao;
+        const std::string ufSecao = UFDaSecao(secao);
+        r.UFCodigo = ufSecao.empty() ? nfe.Ide.cUF : UFParaCodigoUF(ufSecao);
+        r.Agora = utc + double(fuso) / (24 * 60);
+        const std::string falhas = FalhasRegrasNegocioNFe(nfe, r);
+        if (falhas.empty()) return;
+        // The first rule that fails answers, as an authority does.
+        const std::string linha = falhas.substr(0, falhas.find("\r\n"));
+        const size_t traco = linha.find('-');
+        const int cStat = std::atoi(linha.substr(0, traco).c_str());
+        reprovadas[chaveDigest] = {cStat, rtl::Trim(linha.substr(traco + 1))};
+        Rejeitar(chaveDigest.substr(0, 44), cStat, falhas);
+    }
+
+    // A rejection given: kept, and a problem of the test unless it said
+    // it sends such a note.
+    void Rejeitar(const std::string& chave, int cStat, const std::string& falhas) {
+        const std::string texto = chave + ": " + rtl::StringReplace(rtl::Trim(falhas), "\r\n", " | ", rtl::rfReplaceAll);
+        rejeicoes.push_back(texto);
+        if (std::find(rejeicoesEsperadas.begin(), rejeicoesEsperadas.end(), cStat) == rejeicoesEsperadas.end())
+            erros.push_back("rejeitada pelas regras de recepção: " + texto);
+    }
 
     void Erro(const std::string& e) {
         std::lock_guard l(trava);
@@ -145,6 +243,9 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
                                  "][nRec:" + Digitos(15, proximoRecibo - 1) + "]",
                              false);
         if (codigo && codigo != 100) return Protocolo(chave, "", codigo, "Rejeicao: scripted " + std::to_string(codigo), false);
+        auto reprovada = reprovadas.find(chave + "|" + digVal);
+        if (!codigo && reprovada != reprovadas.end())
+            return Protocolo(chave, "", reprovada->second.first, reprovada->second.second, false);
         std::string dv = digVal;
         if (digValErrado) dv = rtl::Base64Encode(std::string(20, 'x'));
         return Protocolo(chave, dv, 100, "Autorizado o uso da NF-e", true);
@@ -197,12 +298,21 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
             } else if (passo.Falha == TFalha::Demorar && !passo.Processar) {
                 retorno = {};
             } else {
-                retorno = Responder(*s, corpo, passo);
+                retorno = Responder(*s, corpo, passo, q.Caminho);
             }
         }
         if (!retorno.empty() && *s->SchemaResposta) {
             std::string d;
             if (!Valido(retorno, s->SchemaResposta, d)) Erro(std::string(s->Nome) + " answer: " + d);
+        }
+        TAtraso atraso;
+        {
+            std::lock_guard l(trava);
+            if (const auto a = atrasos.find(nome); a != atrasos.end()) atraso = a->second;
+        }
+        if (atraso.ms > 0 && passo.Falha == TFalha::Nenhuma) {
+            if (atraso.aoSegurar) atraso.aoSegurar();
+            resposta.AtrasoMs = atraso.ms;
         }
         switch (passo.Falha) {
             case TFalha::Demorar:
@@ -246,7 +356,7 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
                "<cStat>656</cStat><xMotivo>Rejeicao: Consumo Indevido</xMotivo><cUF>35</cUF></" + raiz + ">";
     }
 
-    std::string Responder(const TServico& s, const std::string& corpo, const TPasso& passo) {
+    std::string Responder(const TServico& s, const std::string& corpo, const TPasso& passo, const std::string& caminho) {
         const auto doc = xml::TXmlDocument::Parse(corpo);
         const auto raiz = doc.Root();
         const std::string nome = s.Nome;
@@ -267,6 +377,7 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
                 if (a != std::string::npos && b != std::string::npos) {
                     VerificarAssinatura(corpo.substr(a, b + 6 - a));
                     recebidas[id.substr(3) + "|" + digVal] = corpo.substr(a, b + 6 - a);
+                    AplicarRegras(id.substr(3) + "|" + digVal, corpo.substr(a, b + 6 - a), caminho);
                     p = b;
                 }
                 notas.emplace_back(id.substr(3), digVal);
@@ -334,6 +445,14 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
                 if (!autorizadas.count(chave) && !manifestacao) {
                     cStat = 136;
                     motivo = "Evento registrado, mas nao vinculado a NF-e";
+                }
+                // The event's moment, the instant its offset stands for,
+                // is not later than the authority's clock.
+                const rtl::TDateTime quando = InstanteUTC(inf.ChildText("dhEvento"));
+                if (quando <= 0 || quando > AgoraUTC() + 5.0 / (24 * 60)) {
+                    cStat = 578;
+                    motivo = "Rejeicao: A data do evento nao pode ser maior que a data do processamento";
+                    Rejeitar(chave, cStat, "578-" + motivo + " (" + inf.ChildText("dhEvento") + ")");
                 }
                 if (passo.cStat) {
                     cStat = passo.cStat;
@@ -583,6 +702,12 @@ std::string TAutoridadeFalsa::IniServicos() const {
     return r;
 }
 
+void TAutoridadeFalsa::AtrasarRespostas(const std::string& servico, int ms, std::function<void()> aoSegurar) {
+    std::lock_guard l(impl_->trava);
+    if (ms <= 0) impl_->atrasos.erase(servico);
+    else impl_->atrasos[servico] = {ms, std::move(aoSegurar)};
+}
+
 void TAutoridadeFalsa::Roteiro(TPasso passo) {
     std::lock_guard l(impl_->trava);
     impl_->roteiro.push_back(std::move(passo));
@@ -613,6 +738,16 @@ void TAutoridadeFalsa::ConsumoIndevidoDistribuicao(int vezes) {
 std::vector<std::string> TAutoridadeFalsa::PedidosDistribuicao() const {
     std::lock_guard l(impl_->trava);
     return impl_->pedidosDistribuicao;
+}
+
+void TAutoridadeFalsa::EsperarRejeicao(int cStat) {
+    std::lock_guard l(impl_->trava);
+    impl_->rejeicoesEsperadas.push_back(cStat);
+}
+
+std::vector<std::string> TAutoridadeFalsa::Rejeicoes() const {
+    std::lock_guard l(impl_->trava);
+    return impl_->rejeicoes;
 }
 
 void TAutoridadeFalsa::ProcessamentoPendente(int vezes) {

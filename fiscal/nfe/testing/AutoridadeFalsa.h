@@ -2,11 +2,15 @@
 // A fake tax authority for the NF-e tests: an HTTPS server on 127.0.0.1 that
 // requires a client certificate of the test authority, checks the SOAP 1.2
 // action and the body's namespace of each service, validates each request
-// against its official schema, verifies the notes' signatures and answers
-// like an authoriser (each answer valid against its published schema). A
+// against its official schema, verifies the notes' signatures, applies the
+// receipt rules an authority checks on the note alone (those of the offline
+// check, FalhasRegrasNegocioNFe: the times against its clock, the totals,
+// the payments ...) and answers like an authoriser (each answer valid
+// against its published schema; its clock written at -03:00, Brasília's). A
 // test can put scripted answers or misbehaviours in front of the default
 // ones. Every problem the fake finds in a request, or in its own answers, is
-// kept in Erros().
+// kept in Erros(): a note or event the rules reject too, unless the test
+// said it sends one (EsperarRejeicao).
 #include <deque>
 #include <functional>
 #include <map>
@@ -45,6 +49,15 @@ public:
 
     // Scripted steps, consumed in order by the requests they match.
     void Roteiro(TPasso passo);
+    // Every answer of the service is held that long once its request was
+    // processed (the note authorised, its answer not yet sent); aoSegurar,
+    // when given, runs then, on the server's thread. 0 answers at once again.
+    void AtrasarRespostas(const std::string& servico, int ms, std::function<void()> aoSegurar = {});
+    // A rejection by the receipt rules with this code is what the test
+    // sends on purpose (not kept in Erros()).
+    void EsperarRejeicao(int cStat);
+    // Every rejection by the receipt rules: the key and each failed rule.
+    std::vector<std::string> Rejeicoes() const;
     // Receipt queries answer 105 this many times before 104.
     void ProcessamentoPendente(int vezes);
     // The next distribution answers: 138 with these docZip elements (as

@@ -193,8 +193,13 @@ void Totalizar(TNFe& nfe) {
     t = TICMSTot();
     for (const auto& det : nfe.Det) {
         t.vProd += det.Prod.vProd;
-        t.vBC += det.Imposto.ICMS.vBC;
-        t.vICMS += det.Imposto.ICMS.vICMS;
+        // Only the groups that carry an own ICMS write it (a CST 60 item's
+        // figures stay out of the note's, as the authority sums them).
+        const TpcnCSTIcms cst = det.Imposto.ICMS.CST;
+        if (cst == cst00 || cst == cst10 || cst == cst20 || cst == cst51 || cst == cst70 || cst == cst90) {
+            t.vBC += det.Imposto.ICMS.vBC;
+            t.vICMS += det.Imposto.ICMS.vICMS;
+        }
         t.vPIS += det.Imposto.PIS.vPIS;
         t.vCOFINS += det.Imposto.COFINS.vCOFINS;
         t.vIPI += det.Imposto.IPI.vIPI;
@@ -241,11 +246,11 @@ void NotaNFCe(TNFe& nfe) {
     auto& d2 = AdicionarItem(nfe, cst60);
     d2.Prod.xProd = "REFRIGERANTE 2L";
     Totalizar(nfe);
-    // vNF 56.00: cash 40 and a credit card 21, change 5.
+    // vNF 48.00: cash 32 and a credit card 21, change 5.
     auto& dinheiro = nfe.pag.New();
     dinheiro.indPag = ipVista;
     dinheiro.tPag = fpDinheiro;
-    dinheiro.vPag = C(40);
+    dinheiro.vPag = C(32);
     auto& cartao = nfe.pag.New();
     cartao.tPag = fpCartaoCredito;
     cartao.vPag = C(21);

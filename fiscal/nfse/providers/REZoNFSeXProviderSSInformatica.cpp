@@ -40,15 +40,16 @@ public:
     }
 
     // The UsernameToken of one call: nonce from the system's random source,
-    // the local time with the offset of the configured state, the CNPJ as
+    // the time of the configured state with its offset, the CNPJ as
     // password, and the token's Id from the SHA-1 of the three.
     std::string ObterCabecalhoSeguranca() {
         const std::string bytes = rtl::RandomBytes(4);
         uint32_t v = 0;
         for (unsigned char b : bytes) v = (v << 8) | b;
         const std::string nonce = rtl::Base64Encode(std::to_string(v % 99999999u));
-        const rtl::TDateTime agora = rtl::Now();
         const TWebServicesConf& w = Configuracoes().WebServices();
+        // Now on the clock of the zone whose offset follows it.
+        const rtl::TDateTime agora = AgoraNoFuso(w.UF(), w.TimeZoneConf);
         const std::string criado =
             rtl::FormatDateTime("yyyy-mm-dd", agora) + "T" + rtl::FormatDateTime("hh:nn:ss", agora) + OffsetUTC(agora, w.UF(), w.TimeZoneConf);
         const std::string senha = rtl::Base64Encode(Configuracoes().Geral().Emitente.CNPJ);

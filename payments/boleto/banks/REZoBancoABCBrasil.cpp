@@ -638,7 +638,7 @@ void TREZoBancoABCBrasil::LerRetorno240(const TLinhasRetorno& linhas) {
             t.SetCarteira(Campo(l, 58, 58));
             t.SeuNumero = t.NumeroDocumento = DeLatin1(Campo(l, 59, 73));
             t.SetVencimento(LerDataCNAB(Campo(l, 74, 81), false));
-            t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
+            t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 82, 96)));
             TREZoSacado& s = t.Sacado();
             s.Pessoa = Campo(l, 133, 133) == "1" ? pFisica : pJuridica;
             s.CNPJCPF = rtl::Trim(Campo(l, 134, 148));
@@ -696,12 +696,12 @@ void TREZoBancoABCBrasil::LerRetorno400(const TLinhasRetorno& linhas) {
         const int carac = rtl::StrToInt(std::string(Campo(l, 108, 108)));
         if (carac >= 1 && carac <= 4) t.CaracTitulo = static_cast<TREZoCaracTitulo>(carac - 1);
         if (LerNumeroCNAB(Campo(l, 147, 152)) != 0) t.SetVencimento(LerDataCNAB(Campo(l, 147, 152), false));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
+        t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 254, 266));
         t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         if (LerNumeroCNAB(Campo(l, 386, 391)) != 0) t.DataCredito = LerDataCNAB(Campo(l, 386, 391), false);
     }

@@ -435,11 +435,11 @@ void TREZoBancoAilos::LerRetorno400(const TLinhasRetorno& linhas) {
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
         t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorRecebido = LerValorCNAB(Campo(l, 306, 318));
+        t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 306, 318));
         t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
         t.SetNossoNumero(Campo(l, 64, 80));
@@ -497,7 +497,7 @@ void TREZoBancoAilos::LerRetorno240(const TLinhasRetorno& linhas) {
             DeLatin1(Campo(l, 59, 73), t.NumeroDocumento);
             t.SetCarteira(Campo(l, 58, 58));
             if (Campo(l, 74, 81) != "00000000") t.SetVencimento(LerDataCNAB(Campo(l, 74, 81), false));
-            t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
+            t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 82, 96)));
             t.SetNossoNumero(Campo(l, 38, 57));
             t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
             t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 16, 17), 0));
@@ -509,7 +509,7 @@ void TREZoBancoAilos::LerRetorno240(const TLinhasRetorno& linhas) {
             t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
             t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32));
             t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 108, 122));
-            t.ValorRecebido = LerValorCNAB(Campo(l, 78, 92));
+            t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 78, 92));
             data(Campo(l, 138, 145), t.DataOcorrencia);
             data(Campo(l, 146, 153), t.DataCredito);
         });

@@ -420,7 +420,7 @@ void TREZoBancoAmazonia::LerRetorno240(const TLinhasRetorno& linhas) {
             t.SetCarteira(Campo(l, 58, 58));
             if (NumeroOu(Campo(l, 74, 81), 0) != 0)
                 t.SetVencimento(LerDataCNAB(Campo(l, 74, 81), false));
-            t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
+            t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 82, 96)));
             LerNossoNumeroAmazonia(t, c.Convenio.size() == 6 ? Campo(l, 44, 63) : Campo(l, 38, 57),
                                    CalcularTamanhoMaximoNossoNumero(t.GetCarteira(), {}, {}));
             t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
@@ -437,7 +437,7 @@ void TREZoBancoAmazonia::LerRetorno240(const TLinhasRetorno& linhas) {
             t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32));
             t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
             t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
-            t.ValorRecebido = LerValorCNAB(Campo(l, 78, 92));
+            t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 78, 92));
             if (NumeroOu(Campo(l, 138, 145), 0) != 0)
                 t.DataOcorrencia = LerDataCNAB(Campo(l, 138, 145), false);
             if (NumeroOu(Campo(l, 146, 153), 0) != 0)
@@ -503,11 +503,11 @@ void TREZoBancoAmazonia::lerRetorno400(const TLinhasRetorno& linhas, bool longo)
         }
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
         t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
+        t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 254, 266));
         t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
         t.SetCarteira(Campo(l, 107, 108));

@@ -146,13 +146,13 @@ void TREZoBancoBRB::LerRetorno400(const TLinhasRetorno& linhas) {
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 109, 110), 0));
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 118));
         if (const rtl::TDateTime v = data(Campo(l, 149, 156)); v != 0) t.SetVencimento(v);
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 157, 169)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 157, 169)));
         t.ValorIOF = LerValorCNAB(Campo(l, 219, 231));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 232, 244));
         t.ValorDesconto = LerValorCNAB(Campo(l, 245, 257));
         t.ValorMoraJuros = LerValorCNAB(Campo(l, 206, 218));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 284, 296));
-        t.ValorRecebido = LerValorCNAB(Campo(l, 258, 270));
+        t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 258, 270));
         t.SetNossoNumero(Campo(l, 71, 82));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 180, 192));
         t.DataBaixa = data(Campo(l, 300, 307));

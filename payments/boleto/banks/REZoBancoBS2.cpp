@@ -145,8 +145,8 @@ void TREZoBancoBS2::LerRetorno400(const TLinhasRetorno& linhas) {
         t.SetCarteira(Campo(l, 108, 109));
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 110, 111), 0));
         t.EspecieDoc = CodigoParaEspecie(Sub(l, 175, 175));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 154, 166)));
-        t.ValorRecebido = LerValorCNAB(Campo(l, 253, 265));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 154, 166)));
+        t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 253, 265));
         t.DataOcorrencia = LerDataCNAB(Campo(l, 112, 119), false);
         if (LerNumeroCNAB(Campo(l, 146, 153)) != 0) t.SetVencimento(LerDataCNAB(Campo(l, 146, 153), false));
         if (LerNumeroCNAB(Campo(l, 81, 88)) != 0) t.DataCredito = LerDataCNAB(Campo(l, 81, 88), false);

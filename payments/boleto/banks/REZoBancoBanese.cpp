@@ -300,7 +300,7 @@ void TREZoBancoBanese::LerRetorno240(const TLinhasRetorno& linhas) {
             t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(codigo, 0));
             t->Sacado().NomeSacado = DeLatin1(Campo(l, 149, 188));
             if (const double v = data6(Sub(l, 74, 75), Sub(l, 76, 77), Sub(l, 80, 81)); v >= 0) t->SetVencimento(v);
-            t->SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
+            t->SetValorDocumento(LerValorLiquidacao(*t, Campo(l, 82, 96)));
             t->ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
             t->SetNossoNumero(NumeroEm(rtl::SomenteNumeros(Campo(l, 42, 56)), TamanhoMaximoNossoNum));
             t->SetCarteira(Campo(l, 40, 41));
@@ -332,8 +332,8 @@ void TREZoBancoBanese::LerRetorno240(const TLinhasRetorno& linhas) {
             t->ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
             t->ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
             t->ValorIOF = LerValorCNAB(Campo(l, 63, 77));
-            t->ValorPago = LerValorCNAB(Campo(l, 78, 92));
-            t->ValorRecebido = LerValorCNAB(Campo(l, 93, 107));
+            t->ValorPago = LerValorLiquidacao(*t, Campo(l, 78, 92));
+            t->ValorRecebido = LerValorLiquidacao(*t, Campo(l, 93, 107));
             t->ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
             t->ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
         } else if (t && segmento == "W") {
@@ -390,7 +390,7 @@ void TREZoBancoBanese::LerRetorno400(const TLinhasRetorno& linhas) {
         for (const auto& [n, e] : kEspecies)
             if (!especie.empty() && n == NumeroOu(especie, -1)) t.EspecieDoc = e;
         t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 156, 165)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 156, 165)));
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         LerValoresRetorno400(t, l);
         t.SetNossoNumero(Campo(l, 63, 70));

@@ -460,7 +460,7 @@ void TREZoBancoBanestes::LerRetorno240(const TLinhasRetorno& linhas) {
             t->SetCarteira(Campo(l, 58, 58));
             DeLatin1(Campo(l, 59, 73), t->NumeroDocumento);
             t->SetVencimento(Data240(Campo(l, 74, 81), b.DataArquivo));
-            t->SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
+            t->SetValorDocumento(LerValorLiquidacao(*t, Campo(l, 82, 96)));
             DeLatin1(Campo(l, 106, 130), t->SeuNumero);
             t->ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
             TREZoSacado& s = t->Sacado();
@@ -483,8 +483,8 @@ void TREZoBancoBanestes::LerRetorno240(const TLinhasRetorno& linhas) {
             t->ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
             t->ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
             t->ValorIOF = LerValorCNAB(Campo(l, 63, 77));
-            t->ValorPago = LerValorCNAB(Campo(l, 78, 92));
-            t->ValorRecebido = LerValorCNAB(Campo(l, 93, 107));
+            t->ValorPago = LerValorLiquidacao(*t, Campo(l, 78, 92));
+            t->ValorRecebido = LerValorLiquidacao(*t, Campo(l, 93, 107));
             t->ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
             t->ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
             t->DataOcorrencia = Data240(Campo(l, 138, 145), b.DataArquivo);
@@ -537,12 +537,12 @@ void TREZoBancoBanestes::LerRetorno400(const TLinhasRetorno& linhas) {
         for (const auto& [n, e] : kEspecies400)
             if (!especie.empty() && n == NumeroOu(especie, -1)) t.EspecieDoc = e;
         t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 156, 165)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 156, 165)));
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         LerValoresRetorno400(t, l);
         t.ValorPago = t.ValorRecebido;
         // The bank's received amount is net of the collection fee.
-        t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266)) - LerValorCNAB(Campo(l, 176, 188));
+        t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 254, 266)) - LerValorCNAB(Campo(l, 176, 188));
         t.SetNossoNumero(Campo(l, 63, 70));
         t.SetCarteira(Campo(l, 108, 108));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));

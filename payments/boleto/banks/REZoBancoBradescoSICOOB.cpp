@@ -269,7 +269,7 @@ void TREZoBancoBradescoSICOOB::LerRetorno400(const TLinhasRetorno& linhas) {
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
         DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         if (Campo(l, 147, 148) != "00") t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         LerValoresRetorno400(t, l);
         t.SetCarteira(Campo(l, 108, 108));

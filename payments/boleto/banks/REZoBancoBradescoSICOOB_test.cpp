@@ -146,7 +146,7 @@ std::string RetornoBradescoSicoob(const std::string& correspondente = "756") {
     Linha d2(400);
     d2.Em(1, "1").Em(76, "000014").Em(109, "19").Em(147, "00").Em(295, "A").Em(296, "000000");
     Linha d3(400);
-    d3.Em(1, "1").Em(76, "000005").Em(109, "06");
+    d3.Em(1, "1").Em(76, "000005").Em(109, "06").Em(153, D("5000", 13)).Em(254, D("5000", 13));
     Linha d4(400);
     d4.Em(1, "1").Em(76, "000006").Em(109, "23");
     Linha d5(400);

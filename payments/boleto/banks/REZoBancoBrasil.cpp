@@ -849,7 +849,7 @@ void TREZoBancoBrasil::LerRetorno240(const TLinhasRetorno& linhas) {
             t.SetCarteira(Campo(l, 58, 58));
             if (t.GetCarteira() == "07") t.SetCarteira("17");
             if (Campo(l, 74, 81) != "00000000") t.SetVencimento(LerDataCNAB(Campo(l, 74, 81), false));
-            t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
+            t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 82, 96)));
             t.SetNossoNumero(ExtrairNossoNumero240(c.Convenio, t.GetCarteira(), l));
             t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
             t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(LerNumeroCNAB(Campo(l, 16, 17))));
@@ -918,15 +918,11 @@ bool CodigoLiquidacao400(int codigo) { return (codigo >= 5 && codigo <= 8) || co
 void LerValores400(TREZoTitulo& t, std::string_view l) {
     if (LerNumeroCNAB(Sub(l, 111, 116)) > 0) t.DataOcorrencia = LerDataCNAB(Sub(l, 111, 116), false);
     if (LerNumeroCNAB(Sub(l, 147, 152)) > 0) t.SetVencimento(LerDataCNAB(Sub(l, 147, 152), false));
-    t.SetValorDocumento(LerValorCNAB(Sub(l, 153, 165)));
-    t.ValorIOF = LerValorCNAB(Sub(l, 215, 227));
-    t.ValorAbatimento = LerValorCNAB(Sub(l, 228, 240));
-    t.ValorDesconto = LerValorCNAB(Sub(l, 241, 253));
-    t.ValorRecebido = LerValorCNAB(Sub(l, 254, 266));
-    t.ValorMoraJuros = LerValorCNAB(Sub(l, 267, 279));
-    t.ValorOutrosCreditos = LerValorCNAB(Sub(l, 280, 292));
-    t.ValorDespesaCobranca = LerValorCNAB(Sub(l, 182, 188));
-    t.ValorOutrasDespesas = LerValorCNAB(Sub(l, 189, 201));
+    t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
+    t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
+    LerValoresRetorno400(t, l);
+    t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 182, 188));
+    t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 189, 201));
     if (Sub(l, 176, 181) != "000000") t.DataCredito = LerDataCNAB(Sub(l, 176, 181), false);
 }
 

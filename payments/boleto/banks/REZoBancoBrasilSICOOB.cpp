@@ -336,7 +336,7 @@ void TREZoBancoBrasilSICOOB::LerRetorno240(const TLinhasRetorno& linhas) {
             DeLatin1(Campo(l, 60, 74), t.NumeroDocumento);
             t.SetCarteira(Campo(l, 58, 59));
             if (const rtl::TDateTime d = LerDataCNAB(Campo(l, 75, 82), false); d > 0) t.SetVencimento(d);
-            t.SetValorDocumento(LerValorCNAB(Campo(l, 83, 97)));
+            t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 83, 97)));
             t.SetNossoNumero(Campo(l, 38, 57));
             t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 200, 214));
             t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 16, 17), 0));
@@ -348,7 +348,7 @@ void TREZoBancoBrasilSICOOB::LerRetorno240(const TLinhasRetorno& linhas) {
             t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
             t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32));
             t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
-            t.ValorRecebido = LerValorCNAB(Campo(l, 63, 77));
+            t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 63, 77));
             LerDatasSegmentoU(t, l);
         });
 }

@@ -447,6 +447,39 @@ TEST_F(BancoBrasil, Retorno400FormasCurtaELonga) {
     EXPECT_EQ(b.ListadeBoletos[0]->GetNossoNumero(), "0000000099");
 }
 
+// What a settlement pays is never read from blanks: the title's value and
+// the credited amount, blank on a settled title, refuse the return by their
+// place; an optional amount blank, or a title the occurrence does not
+// settle, reads 0.
+TEST_F(BancoBrasil, ValorEmBrancoSoRecusaALiquidacao) {
+    b.Cedente.Convenio = "123456";
+    const std::string brancos(13, ' ');
+    struct {
+        const char* nome;
+        const char* ocorrencia;
+        std::vector<int> campos;   // blanked
+        std::string erro;
+        const char* recebido;
+    } casos[] = {
+        {"liquidado-sem-valor", "06", {153}, "Valor inválido em linha 2, posições 153 a 165: '" + brancos + "'", ""},
+        {"liquidado-sem-credito", "06", {254}, "Valor inválido em linha 2, posições 254 a 266: '" + brancos + "'", ""},
+        {"liquidado-sem-iof-nem-juros", "06", {215, 267}, "", "152,25"},
+        {"confirmado-sem-valores", "02", {153, 254}, "", "0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::string texto = Retorno400(false);
+        const size_t d = texto.find("\r\n") + 2;
+        texto.replace(d + 108, 2, c.ocorrencia);
+        for (const int p : c.campos) texto.replace(d + static_cast<size_t>(p) - 1, 13, brancos);
+        EXPECT_EQ(teste::MensagemDoErro([&] { teste::LerRetornoTexto(b, texto); }), c.erro.empty() ? "sem erro" : c.erro);
+        if (!c.erro.empty()) continue;
+        ASSERT_EQ(b.QuantidadeTitulos(), 1);
+        EXPECT_EQ(b.ListadeBoletos[0]->ValorRecebido, rtl::StrToCurr(c.recebido));
+        EXPECT_EQ(b.ListadeBoletos[0]->ValorIOF, rtl::Currency());
+    }
+}
+
 TEST_F(BancoBrasil, TabelasDeOcorrenciasPorLayout) {
     TREZoBancoClass& l = b.Banco.Layout();
     b.LayoutRemessa = c240;

@@ -853,7 +853,7 @@ void TREZoCaixaEconomica::LerRetorno240(const TLinhasRetorno& linhas) {
             rtl::TDateTime venc = t.GetVencimento();
             LerDataCaixa(l, 74, 76, 80, venc);
             t.SetVencimento(venc);
-            t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
+            t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 82, 96)));
             t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
             t.SetNossoNumero(Campo(l, 42, 56));
             const int mod = NumeroOu(Campo(l, 40, 41), 0);
@@ -929,11 +929,11 @@ void TREZoCaixaEconomica::LerRetorno400(const TLinhasRetorno& linhas) {
         rtl::TDateTime venc = t.GetVencimento();
         LerDataCaixa(l, 147, 149, 151, venc);
         t.SetVencimento(venc);
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
+        t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 254, 266));
         t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
         const int mod = NumeroOu(Campo(l, 57, 58), 0);

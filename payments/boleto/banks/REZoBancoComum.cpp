@@ -360,8 +360,8 @@ void LerValoresSegmentoU(TREZoTitulo& t, std::string_view l) {
     t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
     t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
     t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));
-    t.ValorPago = LerValorCNAB(Campo(l, 78, 92));
-    t.ValorRecebido = LerValorCNAB(Campo(l, 93, 107));
+    t.ValorPago = LerValorLiquidacao(t, Campo(l, 78, 92));
+    t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 93, 107));
     t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
     t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
 }
@@ -369,7 +369,7 @@ void LerValoresSegmentoU(TREZoTitulo& t, std::string_view l) {
 void LerValoresRetorno400(TREZoTitulo& t, std::string_view l) {
     t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
     t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-    t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
+    t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 254, 266));
     t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
     t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
 }
@@ -379,7 +379,7 @@ void LerTituloRetorno400Bradesco(TREZoTitulo& t, std::string_view l) {
     DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
     t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116), false);
     if (Campo(l, 147, 148) != "00") t.SetVencimento(LerDataCNAB(Campo(l, 147, 152), false));
-    t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+    t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
     t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
     t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 189, 201));
     t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
@@ -1038,11 +1038,11 @@ void LerDetalheOriginalIndustrial(TREZoBancoClass& layout, TREZoTitulo& t, std::
     default: break;
     }
     if (LerNumeroCNAB(Campo(l, 147, 152)) != 0) t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
-    t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+    t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
     t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
     t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
     t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-    t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
+    t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 254, 266));
     t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
     if (LerNumeroCNAB(Campo(l, 386, 391)) != 0) t.DataCredito = LerDataCNAB(Campo(l, 386, 391));
 }

@@ -482,7 +482,7 @@ void TREZoBancoCredisis::LerRetorno240(const TLinhasRetorno& linhas) {
             DeLatin1(Campo(l, 59, 73), t.NumeroDocumento);
             t.SetCarteira(Campo(l, 58, 58));
             t.SetVencimento(LerDataCNAB(Campo(l, 74, 81), false));
-            t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
+            t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 82, 96)));
             t.SetNossoNumero(Campo(l, 52, 57));
             t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
             t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 16, 17), 0));
@@ -496,7 +496,7 @@ void TREZoBancoCredisis::LerRetorno240(const TLinhasRetorno& linhas) {
             t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32));
             t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
             t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
-            t.ValorRecebido = LerValorCNAB(Campo(l, 78, 92));
+            t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 78, 92));
             LerDatasSegmentoU(t, l);
         });
 }
@@ -552,7 +552,7 @@ void TREZoBancoCredisis::lerRetorno400(const TLinhasRetorno& linhas, bool longo)
         }
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
         t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         LerValoresRetorno400(t, l);
         t.SetCarteira(Campo(l, 107, 108));

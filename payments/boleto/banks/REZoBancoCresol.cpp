@@ -169,7 +169,7 @@ void TREZoBancoCresol::LerRetorno240(const TLinhasRetorno& linhas) {
             if (carac >= 1 && carac <= 5) t.CaracTitulo = kCarac[carac - 1];
             const rtl::TDateTime venc = LerDataCNAB(Campo(l, 74, 81), false);
             if (Campo(l, 74, 81) != "00000000") t.SetVencimento(venc);
-            t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
+            t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 82, 96)));
             t.SetNossoNumero(LerNossoNumeroRetorno(std::string(l)));
             t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
             t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 16, 17), 0));
@@ -186,7 +186,7 @@ void TREZoBancoCresol::LerRetorno240(const TLinhasRetorno& linhas) {
             t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
             t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
             t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));
-            t.ValorRecebido = LerValorCNAB(Campo(l, 78, 92));
+            t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 78, 92));
             t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
             t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
             LerDataCresol(t.DataOcorrencia, l, 138);

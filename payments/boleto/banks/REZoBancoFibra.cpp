@@ -227,12 +227,15 @@ void TREZoBancoFibra::LerRetorno400(const TLinhasRetorno& linhas) {
         t.SetNossoNumero(Campo(l, 63, 72));
         if (LerNumeroCNAB(Campo(l, 111, 116)) > 0) t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
         if (LerNumeroCNAB(Campo(l, 147, 152)) > 0) t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
-        t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
-        t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
+        // A refused record carries its reasons from 241 on, over the amounts.
+        if (t.OcorrenciaOriginal.Tipo != oc::toRetornoRegistroRecusado) {
+            t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
+            t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
+            t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 254, 266));
+        }
         t.ValorPago = t.ValorRecebido;
         if (LerNumeroCNAB(Campo(l, 386, 391)) != 0) t.DataCredito = LerDataCNAB(Campo(l, 386, 391));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));

@@ -320,11 +320,11 @@ void TREZoBancoHSBC::LerRetorno400(const TLinhasRetorno& linhas) {
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 109, 110), 0));
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
         t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
         t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
-        t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
+        t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 254, 266));
         t.SetCarteira(Campo(l, 108, 108));
         t.SetNossoNumero(cnr ? Campo(l, 63, 75) : Campo(l, 127, 137));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
@@ -383,7 +383,7 @@ void TREZoBancoHSBC::LerRetorno240(const TLinhasRetorno& linhas) {
             DeLatin1(numero, t.NumeroDocumento);
             t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 16, 17), 0));
             t.SetVencimento(LerDataCNAB(Campo(l, 74, 81)));
-            t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
+            t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 82, 96)));
             t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
             t.SetCarteira(Campo(l, 58, 58));
             t.SetNossoNumero(Campo(l, 38, 50));

@@ -325,8 +325,8 @@ void TREZoBancoInter::LerRetorno400(const TLinhasRetorno& linhas) {
         t.DataOcorrencia = LerDataCNAB(Campo(l, 92, 97));
         t.EspecieDoc = "DM";
         if (LerNumeroCNAB(Campo(l, 119, 124)) != 0) t.SetVencimento(LerDataCNAB(Campo(l, 119, 124)));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 125, 137)));
-        t.ValorRecebido = LerValorCNAB(Campo(l, 160, 172));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 125, 137)));
+        t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 160, 172));
         lendoCompleto_ = b.LerNossoNumeroCompleto;
         t.SetNossoNumero(b.LerNossoNumeroCompleto || Carteira112(t) ? Campo(l, 71, 81) : Campo(l, 71, 80));
         lendoCompleto_ = false;

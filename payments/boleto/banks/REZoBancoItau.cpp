@@ -964,13 +964,13 @@ void TREZoBancoItau::LerRetorno400(const TLinhasRetorno& linhas) {
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116), false);
         t.EspecieDoc = CodigoToEspecieDocumento(Inteiro(Campo(l, 174, 175)));
         t.SetVencimento(LerDataCNAB(Campo(l, 147, 152), false));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
         t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
-        t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
+        t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 254, 266));
         t.SetNossoNumero(Campo(l, 63, 70));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
         t.CodigoLiquidacao = Sub(l, 393, 394);

@@ -229,13 +229,13 @@ void TREZoBancoNordeste::LerRetorno400(const TLinhasRetorno& linhas) {
         }
         if (Campo(l, 111, 112) != "00") t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116), false);
         if (Campo(l, 147, 148) != "00") t.SetVencimento(LerDataCNAB(Campo(l, 147, 152), false));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
         t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 189, 201));
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
+        t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 254, 266));
         t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.SetNossoNumero(Campo(l, 63, 69));
         t.SetCarteira(Campo(l, 108, 108));

@@ -338,10 +338,10 @@ void TREZoBancoPine::LerRetorno400(const TLinhasRetorno& linhas) {
         LerNossoNumeroDetalhe(l, t);
         const std::string carac = Sub(l, 108, 108);
         t.CaracTitulo = carac == "1" ? tcSimples : carac == "2" ? tcVinculada : carac == "3" ? tcCaucionada : tcDireta;
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorPago = LerValorCNAB(Campo(l, 254, 266));
+        t.ValorPago = LerValorLiquidacao(t, Campo(l, 254, 266));
         const rtl::Currency mora = LerValorCNAB(Campo(l, 267, 279));
         t.ValorMoraJuros = mora;
         t.ValorRecebido = t.ValorPago + mora;

@@ -383,7 +383,7 @@ void TREZoBancoSafra::LerRetorno400(const TLinhasRetorno& linhas) {
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
         DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         if (Campo(l, 147, 148) != "00") t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
         t.EspecieDoc = std::string(Campo(l, 174, 175));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
         t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 189, 201));
@@ -427,7 +427,7 @@ void TREZoBancoSafra::LerRetorno240(const TLinhasRetorno& linhas) {
             t.SetCarteira(Campo(l, 58, 58));
             DeLatin1(Campo(l, 59, 73), t.NumeroDocumento);
             if (LerNumeroCNAB(Campo(l, 74, 81)) != 0) t.SetVencimento(LerDataCNAB(Campo(l, 74, 81)));
-            t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
+            t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 82, 96)));
             DeLatin1(Campo(l, 106, 130), t.SeuNumero);
             t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
             LerMotivosSegmentoT(*this, t, l, 214);

@@ -666,7 +666,7 @@ void TREZoBancoSantander::LerRetorno400(const TLinhasRetorno& linhas) {
             }
         }
         t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
         t.EspecieDoc = EspecieRetornoSantander(Sub(l, 174, 175));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
         t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 189, 201));
@@ -674,7 +674,7 @@ void TREZoBancoSantander::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
+        t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 254, 266));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
         t.Aceite = Campo(l, 294, 294) == "N" ? 1 : 0;
         if (NumeroOu(Campo(l, 296, 301), 0) != 0)
@@ -723,7 +723,7 @@ void TREZoBancoSantander::LerRetorno240(const TLinhasRetorno& linhas) {
             const int carteira = NumeroOu(Campo(l, 54, 54), -1);
             t.SetCarteira(carteira == 2 ? "101" : carteira == 4 ? "102" : carteira == 6 ? "201" : Sub(l, 54, 54));
             t.SetVencimento(LerDataCNAB(Campo(l, 70, 77), false));
-            t.SetValorDocumento(LerValorCNAB(Campo(l, 78, 92)));
+            t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 78, 92)));
             t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 194, 208));
             if (Campo(l, 128, 128) != "1") {
                 t.Sacado().Pessoa = pJuridica;

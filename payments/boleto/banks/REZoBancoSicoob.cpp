@@ -527,7 +527,7 @@ void TREZoBancoSicoob::LerRetorno400(const TLinhasRetorno& linhas) {
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
         DeLatin1(Sub(l, 117, 126), t.NumeroDocumento);
         t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
         if (LerNumeroCNAB(Campo(l, 176, 181)) != 0) t.DataCredito = LerDataCNAB(Campo(l, 176, 181));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 182, 188));
         t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 189, 201));
@@ -587,7 +587,7 @@ void TREZoBancoSicoob::LerRetorno240(const TLinhasRetorno& linhas) {
             t->SetCarteira(Sub(l, 58, 58) + Sub(l, 50, 51));
             DeLatin1(Sub(l, 59, 73), t->NumeroDocumento);
             t->SetVencimento(LerDataCNAB(Sub(l, 74, 75) + Sub(l, 76, 77) + Sub(l, 80, 81)));
-            t->SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
+            t->SetValorDocumento(LerValorLiquidacao(*t, Campo(l, 82, 96)));
             t->SeuNumero = rtl::Trim(DeLatin1(Sub(l, 106, 130)));
             const std::string pessoa = Sub(l, 133, 133);
             t->Sacado().Pessoa = pessoa == "1" ? pFisica : pessoa == "2" ? pJuridica : pOutras;

@@ -663,7 +663,7 @@ void TREZoBancoSicredi::LerRetorno400(const TLinhasRetorno& linhas) {
         }
         DeLatin1(Campo(l, 117, 126), t.SeuNumero);
         t.NumeroDocumento = t.SeuNumero;
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
         LerValoresRetorno400(t, l);
         if (LerNumeroCNAB(Campo(l, 329, 336)) != 0) t.DataCredito = LerDataAMDSicredi(Campo(l, 329, 336));
         const int ocorrencia = NumeroOu(Campo(l, 109, 110), 0);
@@ -837,7 +837,7 @@ void TREZoBancoSicredi::LerRetorno240(const TLinhasRetorno& linhas) {
         t.SetCarteira(Sub(l, 58, 58));
         t.SetNossoNumero(rtl::Trim(b.LerNossoNumeroCompleto ? Sub(l, 38, 46) : Sub(l, 38, 45)));
         t.SetVencimento(LerDataCNAB(Campo(l, 74, 81), false));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 82, 96)));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Sub(l, 16, 17), 0));
         if (i + 1 < linhas.size()) {

@@ -372,7 +372,7 @@ void TREZoBancoSofisaSantander::LerRetorno400(const TLinhasRetorno& linhas) {
             }
         }
         t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
         if (const char* e = EspecieRetornoSofisa(NumeroOu(Campo(l, 174, 175), 0)))
             t.EspecieDoc = e;
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
@@ -380,7 +380,7 @@ void TREZoBancoSofisaSantander::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
+        t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 254, 266));
         if (NumeroOu(Campo(l, 386, 391), 0) != 0)
             t.DataCredito = LerDataCNAB(Campo(l, 386, 391));
     }

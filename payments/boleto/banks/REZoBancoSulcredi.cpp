@@ -206,7 +206,7 @@ void TREZoBancoSulcredi::LerRetorno240(const TLinhasRetorno& linhas) {
             DeLatin1(Campo(l, 59, 73), t.NumeroDocumento);
             t.SetCarteira(Campo(l, 58, 58));
             LerDataSulcredi(Campo(l, 74, 81), [&](rtl::TDateTime d) { t.SetVencimento(d); });
-            t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
+            t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 82, 96)));
             t.SetNossoNumero(Campo(l, 42, 52));
             t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
             t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 16, 17), 0));
@@ -218,7 +218,7 @@ void TREZoBancoSulcredi::LerRetorno240(const TLinhasRetorno& linhas) {
             t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
             t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
             t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));
-            t.ValorRecebido = LerValorCNAB(Campo(l, 78, 92));
+            t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 78, 92));
             t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
             t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
             LerDataSulcredi(Campo(l, 138, 145), [&](rtl::TDateTime d) { t.DataOcorrencia = d; });

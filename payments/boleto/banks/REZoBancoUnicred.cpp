@@ -674,12 +674,12 @@ void TREZoBancoUnicredES::LerRetorno400(const TLinhasRetorno& linhas) {
         }
         if (LerNumeroCNAB(Campo(l, 111, 116)) > 0) t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
         if (LerNumeroCNAB(Campo(l, 147, 152)) > 0) t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
         t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
-        t.ValorRecebido = LerValorCNAB(Campo(l, 306, 318));
-        t.ValorPago = LerValorCNAB(Campo(l, 254, 266));
+        t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 306, 318));
+        t.ValorPago = LerValorLiquidacao(t, Campo(l, 254, 266));
         t.SetNossoNumero(Campo(l, 46, 62));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 182, 188));
         t.Liquidacao.Banco = NumeroOu(Campo(l, 166, 168), -1);

@@ -325,7 +325,7 @@ void TREZoBancoUniprime::LerRetorno240(const TLinhasRetorno& linhas) {
             DeLatin1(Campo(l, 59, 73), t.NumeroDocumento);
             t.SetCarteira(Campo(l, 58, 58));
             t.SetVencimento(LerDataCNAB(Campo(l, 74, 81), false));
-            t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
+            t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 82, 96)));
             t.SetNossoNumero(Campo(l, 38, 48));
             t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
             t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 16, 17), 0));

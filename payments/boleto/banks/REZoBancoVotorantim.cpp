@@ -189,7 +189,7 @@ void TREZoBancoVotorantim::LerRetorno400(const TLinhasRetorno& linhas) {
         t.DataOcorrencia = LerDataCNAB(Campo(l, 111, 116));
         DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
         if (Campo(l, 147, 148) != "00") t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
         const int especie = NumeroOu(Campo(l, 174, 175), -1);
         t.EspecieDoc = especie == 1 ? "DM" : especie == 8 ? "DS" : especie == 31 ? "CC" : Sub(l, 174, 175);
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
@@ -197,7 +197,7 @@ void TREZoBancoVotorantim::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorPago = LerValorCNAB(Campo(l, 254, 266));
+        t.ValorPago = LerValorLiquidacao(t, Campo(l, 254, 266));
         t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
         if (Campo(l, 296, 297) != "00") t.DataCredito = LerDataCNAB(Campo(l, 296, 301));

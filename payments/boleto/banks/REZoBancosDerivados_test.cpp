@@ -95,7 +95,7 @@ TEST_F(Derivados, SofisaRetornoComONumeroDoCorrespondente) {
              {Linha(400).Em(1, "02RETORNO01COBRANCA").Em(27, "0057").Em(33, "12345").Em(38, "6")
                   .Em(47, "COMERCIO AVILA LTDA").Em(77, banco).Em(95, "200524").Em(109, "00001"),
               Linha(400).Em(1, "102").Em(4, "11222333000181").Em(18, E("TRANSM77", 20)).Em(63, "12345678")
-                  .Em(83, "109").Em(109, "06").Em(111, "210524").Em(153, "0000000015075"),
+                  .Em(83, "109").Em(109, "06").Em(111, "210524").Em(153, "0000000015075").Em(254, "0000000015075"),
               Linha(400).Em(1, "9")})
             texto += l.s + "\r\n";
         return texto;

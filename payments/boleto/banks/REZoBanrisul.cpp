@@ -642,10 +642,10 @@ void TREZoBanrisul::LerRetorno400(const TLinhasRetorno& linhas) {
         t.SetNossoNumero(Campo(l, 63, 72));
         DeLatin1(Campo(l, 38, 62), t.SeuNumero);
         DeLatin1(Campo(l, 117, 126), t.NumeroDocumento);
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
+        t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 254, 266));
         t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
@@ -708,7 +708,7 @@ void TREZoBanrisul::LerRetorno240(const TLinhasRetorno& linhas) {
                 t.SetCarteira(Campo(t1, 58, 58));
                 t.SetNossoNumero(rtl::Trim(Campo(t1, 38, 37 + TamanhoMaximoNossoNum)));
                 t.SetVencimento(LerDataCNAB(Campo(t1, 74, 81)));
-                t.SetValorDocumento(LerValorCNAB(Campo(t1, 82, 96)));
+                t.SetValorDocumento(LerValorLiquidacao(t, Campo(t1, 82, 96)));
                 t.ValorDespesaCobranca = LerValorCNAB(Campo(t1, 199, 213));
                 const std::string_view cod = Campo(t1, 16, 17);
                 t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(cod == "AB" ? 999 : NumeroOu(cod, 0));
@@ -722,8 +722,8 @@ void TREZoBanrisul::LerRetorno240(const TLinhasRetorno& linhas) {
                 t.ValorDesconto = LerValorCNAB(Campo(u, 33, 47));
                 t.ValorAbatimento = LerValorCNAB(Campo(u, 48, 62));
                 t.ValorIOF = LerValorCNAB(Campo(u, 63, 77));
-                t.ValorPago = LerValorCNAB(Campo(u, 78, 92));
-                t.ValorRecebido = LerValorCNAB(Campo(u, 93, 107));
+                t.ValorPago = LerValorLiquidacao(t, Campo(u, 78, 92));
+                t.ValorRecebido = LerValorLiquidacao(t, Campo(u, 93, 107));
                 t.ValorOutrasDespesas = LerValorCNAB(Campo(u, 108, 122));
                 t.ValorOutrosCreditos = LerValorCNAB(Campo(u, 123, 137));
                 t.DataOcorrencia = LerDataCNAB(Campo(u, 138, 145));

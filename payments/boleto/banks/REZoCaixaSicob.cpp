@@ -570,7 +570,7 @@ void TREZoCaixaEconomicaSICOB::LerRetorno240(const TLinhasRetorno& linhas) {
                     CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, NumeroOu(motivo, 0)));
             }
             t.SetVencimento(DataSicob(l, 74, 76, 78, 4));
-            t.SetValorDocumento(LerValorCNAB(Campo(l, 82, 96)));
+            t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 82, 96)));
             t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
         } else if (seg == "U" && atual) {
             TREZoTitulo& t = *atual;
@@ -582,7 +582,7 @@ void TREZoCaixaEconomicaSICOB::LerRetorno240(const TLinhasRetorno& linhas) {
             t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));
             t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
             t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
-            t.ValorRecebido = LerValorCNAB(Campo(l, 78, 92));
+            t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 78, 92));
         }
     }
 }
@@ -633,11 +633,11 @@ void TREZoCaixaEconomicaSICOB::LerRetorno400(const TLinhasRetorno& linhas) {
         }
         t.DataOcorrencia = DataSicob(l, 111, 113, 115, 2);
         t.SetVencimento(DataSicob(l, 147, 149, 151, 2));
-        t.SetValorDocumento(LerValorCNAB(Campo(l, 153, 165)));
+        t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorRecebido = LerValorCNAB(Campo(l, 254, 266));
+        t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 254, 266));
         t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
         // The nosso número without its check digit (position 73).

@@ -308,6 +308,53 @@ TEST_F(LegBancoBrasil, Retorno240) {
     EXPECT_EQ(c.Titulos.Items(0).NossoNumero, "0000000042");
 }
 
+// The title's value decides what a settlement pays: blank there refuses the
+// return by its place; blank elsewhere (an optional amount, or the value of
+// an occurrence that settles nothing) reads 0.
+TEST_F(LegBancoBrasil, ValorEmBrancoSoRecusaALiquidacao) {
+    Linha h(240);
+    h.Em(1, "0010000").Em(8, "0").Em(18, "2").Em(19, "11222333000181").Em(33, "000123456").Em(53, "012345")
+        .Em(59, "000000012345").Em(71, "6").Em(143, "2");
+    Linha lote(240);
+    lote.Em(1, "0010001").Em(8, "1").Em(9, "T01").Em(184, "00000031").Em(192, "10052024");
+    const std::string brancos(15, ' ');
+    struct {
+        const char* nome;
+        const char* ocorrencia;
+        int campoT, campoU;   // blanked (0: none)
+        std::string erro;
+        const char* juros;
+    } casos[] = {
+        {"liquidado-sem-valor", "06", 82, 0, "Valor inválido em linha 3, posições 82 a 96: '" + brancos + "'", ""},
+        {"liquidado-sem-juros", "06", 0, 18, "", "0"},
+        {"confirmado-sem-valor", "02", 82, 0, "", "0,50"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Linha t = SegmentoBB('T');
+        t.Em(16, caso.ocorrencia).Em(44, "00042").Em(82, D("15075", 15));
+        Linha u = SegmentoBB('U');
+        u.Em(18, D("50", 15)).Em(138, "21052024");
+        if (caso.campoT) t.Em(caso.campoT, brancos);
+        if (caso.campoU) u.Em(caso.campoU, brancos);
+        std::string texto;
+        for (const std::string& l : {h.s, lote.s, t.s, u.s, SegmentoBB('5').s, SegmentoBB('9').s}) texto += l + "\r\n";
+        c.NomeArquivo = Path("bb.ret");
+        rtl::WriteFileBytes(c.NomeArquivo, texto);
+        std::string erro;
+        try {
+            c.LerRetorno();
+        } catch (const rtl::Exception& e) {
+            erro = e.Message();
+        }
+        EXPECT_EQ(erro, caso.erro);
+        if (!caso.erro.empty()) continue;
+        ASSERT_EQ(c.Titulos.Count(), 1);
+        EXPECT_EQ(c.Titulos.Items(0).ValorDocumento, caso.campoT ? rtl::Currency() : rtl::StrToCurr("150,75"));
+        EXPECT_EQ(c.Titulos.Items(0).ValorMoraJuros, rtl::StrToCurr(caso.juros));
+    }
+}
+
 TEST_F(LegBancoBrasil, Retorno400) {
     Linha pago(400, '0');
     pago.Em(1, "1").Em(2, "02").Em(4, "11222333000181").Em(18, "1234").Em(22, "5").Em(38, E("77", 25))

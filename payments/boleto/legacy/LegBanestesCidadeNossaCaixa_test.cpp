@@ -140,7 +140,7 @@ TEST_F(LegBanestes, Retorno400) {
     c.NomeArquivo = "ret.txt";
     EXPECT_EQ(Erro([&] { TLegBanco021::LerRetorno(c, {}); }), "O retorno está vazio. Não há dados para processar");
     EXPECT_EQ(Erro([&] { TLegBanco021::LerRetorno(c, {Linha(240).Em(1, "021").s}); }),
-              "ret.txt não é um arquivo de retorno de cobrança");
+              "O banco 021 - BANESTES não lê retorno CNAB 240: peça ao banco o arquivo de retorno no layout CNAB 400");
     EXPECT_EQ(Erro([&] { TLegBanco021::LerRetorno(c, {Cabecalho("341").s}); }),
               "Este não é um retorno de cobrança do banco 021 - BANESTES");
     EXPECT_EQ(c.Titulos.Count(), 0);

@@ -155,10 +155,14 @@ TEST_F(LegBmcBicBcn, BcnRemessaERetornoSemTitulos) {
                    "detalhe");
     ConferirLayout(r[2], {{1, 1, "9"}, {2, 393, B(393)}, {395, 6, "000003"}}, "trailer");
 
-    // The bank sends no return: a file is only told apart by its first line.
-    Retorno(Cabecalho("291").s, {Linha(400, '1').s});
-    EXPECT_EQ(c.LayoutArquivo, laCNAB400);
-    EXPECT_EQ(c.Titulos.Count(), 0);
+    // No return of the bank is read: either layout is refused naming it.
+    for (const int layout : {400, 240}) {
+        EXPECT_EQ(Erro([&] { TLegBanco291::LerRetorno(c, {B(layout), B(layout)}); }),
+                  "O banco 291 - BCN não lê retorno CNAB " + std::to_string(layout) +
+                      ": o sistema não lê arquivos de retorno deste banco");
+        EXPECT_EQ(c.LayoutArquivo, layout == 400 ? laCNAB400 : laCNAB240);
+        EXPECT_EQ(c.Titulos.Count(), 0);
+    }
     try {
         TLegBanco291::LerRetorno(c, {B(100)});
         FAIL();
@@ -205,7 +209,8 @@ TEST_F(LegBmcBicBcn, BmcRetorno400) {
     EXPECT_EQ(TLegBanco394::VerificaOcorrenciaOriginal("99"), "59-Outros");
     EXPECT_EQ(TLegBanco394::VerificaOcorrenciaOriginal("  "), "");
 
-    Retorno(Linha(240).Em(1, "394").s, {B(240)});
+    EXPECT_EQ(Erro([&] { TLegBanco394::LerRetorno(c, {Linha(240).Em(1, "394").s, B(240)}); }),
+              "O banco 394 - BMC não lê retorno CNAB 240: peça ao banco o arquivo de retorno no layout CNAB 400");
     EXPECT_EQ(c.LayoutArquivo, laCNAB240);
     EXPECT_EQ(c.Titulos.Count(), 0);
     try {

@@ -366,25 +366,16 @@ bool TLegBanco001::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::str
             // always takes the five digits at 44-48.
             if (t.Cedente.Convenio.size() == 7) t.NossoNumero = Sub(l, 45, 54);
             else if (t.Cedente.Convenio.size() == 6) t.NossoNumero = Sub(l, 44, 48);
-            t.ValorDocumento = Valor(Sub(l, 82, 96));
+            t.ValorDocumento = ValorDoTitulo(l, 82, 96, t);
             t.SeuNumero = Sub(l, 106, 130);
             t.Sacado.TipoInscricao = LerTipo(Sub(l, 18, 18), "1", "2");
             t.Sacado.NumeroCPFCGC = Sub(l, 19, 33);
             t.Sacado.Nome = rtl::Trim(Sub(l, 74, 103));
-            t.ValorDespesaCobranca = Valor(Sub(l, 199, 213));
+            t.ValorDespesaCobranca = ValorCampo(l, 199, 213);
             t.MotivoRejeicaoComando = Sub(l, 214, 223);
             t.DescricaoMotivoRejeicaoComando = MotivosRetorno240BB(t.MotivoRejeicaoComando);
         },
-        [](const std::string& l, TLegTitulo& t) {
-            t.ValorMoraJuros = Valor(Sub(l, 18, 32));
-            t.ValorDesconto = Valor(Sub(l, 33, 47));
-            t.ValorAbatimento = Valor(Sub(l, 48, 62));
-            t.ValorIOF = Valor(Sub(l, 63, 77));
-            t.ValorOutrasDespesas = Valor(rtl::Trim(Sub(l, 108, 122)));
-            t.ValorOutrosCreditos = Valor(rtl::Trim(Sub(l, 123, 137)));
-            t.DataOcorrencia = Data(Sub(l, 138, 145), true);
-            t.DataCredito = DataOuZero(Sub(l, 146, 153));
-        });
+        LerSegmentoURetorno240);
     return true;
 }
 
@@ -411,13 +402,13 @@ bool TLegBanco001::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
 void LerValoresRetorno400BB(const std::string& l, TLegTitulo& t) {
     t.DataOcorrencia = t.DataCredito = Data(Sub(l, 111, 116), false);
     t.NumeroDocumento = Sub(l, 117, 126);
-    t.ValorDocumento = Valor(Sub(l, 153, 165));
-    t.ValorDespesaCobranca = Valor(Sub(l, 189, 201));
-    t.ValorIOF = Valor(Sub(l, 215, 227));
-    t.ValorAbatimento = Valor(Sub(l, 228, 240));
-    t.ValorDesconto = Valor(Sub(l, 241, 253));
-    t.ValorMoraJuros = Valor(Sub(l, 267, 279));
-    t.ValorOutrosCreditos = Valor(rtl::Trim(Sub(l, 280, 292)));
+    t.ValorDocumento = ValorDoTitulo(l, 153, 165, t);
+    t.ValorDespesaCobranca = ValorCampo(l, 189, 201);
+    t.ValorIOF = ValorCampo(l, 215, 227);
+    t.ValorAbatimento = ValorCampo(l, 228, 240);
+    t.ValorDesconto = ValorCampo(l, 241, 253);
+    t.ValorMoraJuros = ValorCampo(l, 267, 279);
+    t.ValorOutrosCreditos = ValorCampo(l, 280, 292);
     t.Sacado.Nome = Sub(l, 347, 376);
 }
 

@@ -86,8 +86,8 @@ bool TLegBanco003::LerRetorno(TLegCobranca& c, const std::vector<std::string>& l
         t.DataOcorrencia = TextoParaData(Sub(l, 22, 29));
         t.DataCredito = TextoParaData(Sub(l, 30, 37));
         t.NossoNumero = rtl::Trim(Sub(l, 65, 80));
-        t.ValorDocumento = Valor(Sub(l, 82, 93));
-        t.ValorDespesaCobranca = Valor(Sub(l, 94, 100));
+        t.ValorDocumento = ValorDoTitulo(l, 82, 93, t);
+        t.ValorDespesaCobranca = ValorCampo(l, 94, 100);
         t.TipoOcorrencia = toRetornoLiquidado;
         t.Cedente.TipoInscricao = tiPessoaJuridica;
         t.Cedente.CodigoCedente = codigoCedente;

@@ -79,9 +79,13 @@ bool TLegBanco021::GerarRemessa(TLegCobranca& c, std::vector<std::string>& linha
     });
 }
 
+bool TLegBanco021::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
+    return LerRetornoPorTamanho(c, linhas, RetornoNaoLido(kCodigo021, GetNomeBanco(), 240, 400), LerRetornoCNAB400);
+}
+
 // Each detail makes a title of its own (nothing is carried from the one
 // before); the reader sets no occurrence.
-bool TLegBanco021::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
+bool TLegBanco021::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
     TCabecalho400 forma;
     forma.numeroDe = 101;
     forma.numeroAte = 107;
@@ -92,14 +96,14 @@ bool TLegBanco021::LerRetorno(TLegCobranca& c, const std::vector<std::string>& l
         t.SeuNumero = Sub(l, 38, 62);
         t.NossoNumero = Sub(l, 63, 70);
         t.DataOcorrencia = Data(Sub(l, 111, 116), false);
-        t.ValorDocumento = Valor(Sub(l, 153, 165));
-        t.ValorDespesaCobranca = Valor(Sub(l, 176, 188));
-        t.ValorOutrasDespesas = Valor(Sub(l, 189, 201));
-        t.ValorIOF = Valor(Sub(l, 215, 227));
-        t.ValorAbatimento = Valor(Sub(l, 228, 240));
-        t.ValorDesconto = Valor(Sub(l, 241, 253));
-        t.ValorMoraJuros = Valor(Sub(l, 267, 279));
-        t.ValorOutrosCreditos = Valor(Sub(l, 280, 292));
+        t.ValorDocumento = ValorDoTitulo(l, 153, 165, t);
+        t.ValorDespesaCobranca = ValorCampo(l, 176, 188);
+        t.ValorOutrasDespesas = ValorCampo(l, 189, 201);
+        t.ValorIOF = ValorCampo(l, 215, 227);
+        t.ValorAbatimento = ValorCampo(l, 228, 240);
+        t.ValorDesconto = ValorCampo(l, 241, 253);
+        t.ValorMoraJuros = ValorCampo(l, 267, 279);
+        t.ValorOutrosCreditos = ValorCampo(l, 280, 292);
     });
     return true;
 }

@@ -8,6 +8,9 @@ namespace quarv::legado {
 
 class TLegBanco021 : public unidade::TLegUnidadeBase {
     QUARV_UNIDADE_LEG(TLegBanco021, "BANESTES")
+
+    // The CNAB 400 return, the one layout the unit reads.
+    static bool LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas);
 };
 
 // The free field's check digits: the first by modulo 10 (weights 2, 1 from

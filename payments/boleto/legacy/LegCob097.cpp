@@ -267,20 +267,20 @@ bool TLegBanco097::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::str
                 t.SeuNumero = Sub(l, 106, 130);
             }
             t.DataVencimento = Data(Sub(l, 74, 81), true);
-            t.ValorDocumento = Valor(Sub(l, 82, 96));
+            t.ValorDocumento = ValorDoTitulo(l, 82, 96, t);
             t.Sacado.TipoInscricao = LerTipo(Sub(l, 133, 133), "1", "2");
             t.Sacado.NumeroCPFCGC = Sub(l, 134, 148);
             t.Sacado.Nome = rtl::Trim(Sub(l, 149, 178));
-            t.ValorDespesaCobranca = Valor(Sub(l, 199, 213));
+            t.ValorDespesaCobranca = ValorCampo(l, 199, 213);
             t.MotivoRejeicaoComando = Sub(l, 214, 223);
             t.DescricaoMotivoRejeicaoComando = MotivosRetorno240BB(t.MotivoRejeicaoComando);
         },
         [](const std::string& l, TLegTitulo& t) {
-            t.ValorMoraJuros = Valor(Sub(l, 18, 32));
-            t.ValorDesconto = Valor(Sub(l, 33, 47));
+            t.ValorMoraJuros = ValorCampo(l, 18, 32);
+            t.ValorDesconto = ValorCampo(l, 33, 47);
             t.ValorAbatimento = t.ValorIOF = rtl::Currency();
-            t.ValorOutrasDespesas = Valor(rtl::Trim(Sub(l, 108, 122)));
-            t.ValorOutrosCreditos = Valor(rtl::Trim(Sub(l, 123, 137)));
+            t.ValorOutrasDespesas = ValorCampo(l, 108, 122);
+            t.ValorOutrosCreditos = ValorCampo(l, 123, 137);
             t.DataOcorrencia = Data(Sub(l, 138, 145), true);
             t.DataCredito = DataOuZero(Sub(l, 146, 153));
         });
@@ -304,11 +304,11 @@ bool TLegBanco097::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.TipoOcorrencia = TipoOcorrencia400Credisis(static_cast<int>(Numero(t.OcorrenciaOriginal)));
         t.DescricaoOcorrenciaOriginal = TextoDoCampo(kOcorrencias097, t.OcorrenciaOriginal);
         t.DataOcorrencia = t.DataCredito = Data(Sub(l, 111, 116), false);
-        t.ValorDocumento = Valor(Sub(l, 153, 165));
-        t.ValorAbatimento = Valor(Sub(l, 228, 240));
-        t.ValorDesconto = Valor(Sub(l, 241, 253));
-        t.ValorMoraJuros = Valor(Sub(l, 267, 279));
-        t.ValorOutrosCreditos = Valor(rtl::Trim(Sub(l, 280, 292)));
+        t.ValorDocumento = ValorDoTitulo(l, 153, 165, t);
+        t.ValorAbatimento = ValorCampo(l, 228, 240);
+        t.ValorDesconto = ValorCampo(l, 241, 253);
+        t.ValorMoraJuros = ValorCampo(l, 267, 279);
+        t.ValorOutrosCreditos = ValorCampo(l, 280, 292);
         t.Sacado.Nome = Sub(l, 347, 376);
         t.Carteira = "18";
         t.MotivoRejeicaoComando = "  ";

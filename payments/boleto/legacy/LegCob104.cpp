@@ -202,8 +202,8 @@ bool TLegBanco104::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.TipoOcorrencia = TipoOcorrencia400(static_cast<int>(Numero(t.OcorrenciaOriginal)));
         if (t.TipoOcorrencia == toRetornoRegistroRecusado || t.TipoOcorrencia == toRetornoComandoRecusado)
             t.MotivoRejeicaoComando = MotivoRejeicao400(Sub(l, 80, 82));
-        t.ValorIOF = Valor(Sub(l, 215, 227));
-        t.ValorOutrosCreditos = Valor(rtl::Trim(Sub(l, 280, 292)));
+        t.ValorIOF = ValorCampo(l, 215, 227);
+        t.ValorOutrosCreditos = ValorCampo(l, 280, 292);
         t.DataCredito = Data(Sub(l, 294, 299), false);
     });
     return true;
@@ -398,22 +398,22 @@ bool TLegBanco104::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::str
             t.SeuNumero = Sub(lt, 59, 69);
             t.NumeroDocumento = t.SeuNumero;
             t.DataVencimento = Data(Sub(lt, 74, 81), true);
-            t.ValorDocumento = Valor(Sub(lt, 82, 96));
+            t.ValorDocumento = ValorDoTitulo(lt, 82, 96, t);
             t.Sacado.TipoInscricao = LerTipo(Sub(lt, 133, 133), "1", "2");
             t.Sacado.NumeroCPFCGC = Sub(lt, 135, 148);
             t.Sacado.Nome = rtl::Trim(Sub(lt, 149, 188));
-            t.ValorDespesaCobranca = Valor(Sub(lt, 199, 213));
+            t.ValorDespesaCobranca = ValorCampo(lt, 199, 213);
             ++i;
         }
         if (i < fim && Sub(linhas[i], 14, 14) == "U") {
             leu = true;
             const std::string& lu = linhas[i];
-            t.ValorMoraJuros = ValorOuZero(Sub(lu, 18, 32));
-            t.ValorDesconto = ValorOuZero(Sub(lu, 33, 47));
-            t.ValorAbatimento = ValorOuZero(Sub(lu, 48, 62));
-            t.ValorIOF = ValorOuZero(Sub(lu, 63, 77));
-            t.ValorOutrasDespesas = ValorOuZero(rtl::Trim(Sub(lu, 108, 122)));
-            t.ValorOutrosCreditos = ValorOuZero(rtl::Trim(Sub(lu, 123, 137)));
+            t.ValorMoraJuros = ValorCampo(lu, 18, 32);
+            t.ValorDesconto = ValorCampo(lu, 33, 47);
+            t.ValorAbatimento = ValorCampo(lu, 48, 62);
+            t.ValorIOF = ValorCampo(lu, 63, 77);
+            t.ValorOutrasDespesas = ValorCampo(lu, 108, 122);
+            t.ValorOutrosCreditos = ValorCampo(lu, 123, 137);
             const std::string d = Sub(lu, 138, 145);
             if (d.find_first_not_of('0') != std::string::npos) {
                 auto parte = [&](size_t p, size_t n, int senao) {

@@ -252,9 +252,9 @@ bool TLegBanco237::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.NossoNumero = Sub(l, 71, 81);
         t.DescricaoOcorrenciaOriginal = DescricaoOcorrencia(t.OcorrenciaOriginal);
         t.TipoOcorrencia = TipoOcorrencia237(static_cast<int>(Numero(t.OcorrenciaOriginal)));
-        t.ValorOutrasDespesas = Valor(Sub(l, 189, 201));
-        t.ValorIOF = Valor(Sub(l, 215, 227));
-        t.ValorOutrosCreditos = Valor(rtl::Trim(Sub(l, 280, 292)));
+        t.ValorOutrasDespesas = ValorCampo(l, 189, 201);
+        t.ValorIOF = ValorCampo(l, 215, 227);
+        t.ValorOutrosCreditos = ValorCampo(l, 280, 292);
         t.DataCredito = Data(Sub(l, 296, 301), false);
         if (t.TipoOcorrencia == toRetornoRegistroRecusado || t.TipoOcorrencia == toRetornoComandoRecusado) {
             t.MotivoRejeicaoComando = Sub(l, 319, 320);

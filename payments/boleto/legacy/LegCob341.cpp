@@ -248,9 +248,7 @@ bool TLegBanco341::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
 }
 
 bool TLegBanco341::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
-    // The bank's CNAB 240 return is not read: no titles.
-    return LerRetornoPorTamanho(
-        c, linhas, RetornoSemTitulos, LerRetornoCNAB400);
+    return LerRetornoPorTamanho(c, linhas, RetornoNaoLido(kCodigo341, GetNomeBanco(), 240, 400), LerRetornoCNAB400);
 }
 
 bool TLegBanco341::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
@@ -268,8 +266,8 @@ bool TLegBanco341::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.DataBaixa = t.DataOcorrencia;
         t.DataVencimento = Data(Campo(l, 147, 152), false);
         t.EspecieDocumento = EspecieRetorno341(Sub(l, 174, 175));
-        t.ValorIOF = Valor(Campo(l, 215, 227));
-        t.ValorOutrosCreditos = Valor(rtl::Trim(Sub(l, 280, 292)));
+        t.ValorIOF = ValorCampo(l, 215, 227);
+        t.ValorOutrosCreditos = ValorCampo(l, 280, 292);
         t.DataCredito = Data(Campo(l, 296, 301), false);
         t.Sacado.Nome = Sub(l, 325, 354);
         t.Sacado.TipoInscricao = tiOutro;

@@ -108,7 +108,7 @@ bool TLegBanco353::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
 }
 
 bool TLegBanco353::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
-    return LerRetornoPorTamanho(c, linhas, RetornoSemTitulos, LerRetornoCNAB400);
+    return LerRetornoPorTamanho(c, linhas, RetornoNaoLido(kCodigo353, GetNomeBanco(), 240, 400), LerRetornoCNAB400);
 }
 
 bool TLegBanco353::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
@@ -129,8 +129,8 @@ bool TLegBanco353::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.NumeroDocumento = Sub(l, 117, 126);
         t.Cedente.ContaBancaria.CodigoAgencia = Sub(l, 169, 172);
         t.Cedente.ContaBancaria.DigitoConta = Sub(l, 173, 173);
-        t.ValorIOF = Valor(Sub(l, 215, 227));
-        t.ValorOutrosCreditos = Valor(rtl::Trim(Sub(l, 280, 292)));
+        t.ValorIOF = ValorCampo(l, 215, 227);
+        t.ValorOutrosCreditos = ValorCampo(l, 280, 292);
     });
     return true;
 }

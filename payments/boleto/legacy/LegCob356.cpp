@@ -116,12 +116,12 @@ bool RetornoReal(TLegCobranca& c, const std::vector<std::string>& linhas, const 
         t.NossoNumero = Sub(l, 45, fimNossoNumero);
         t.Carteira = Sub(l, 108, 108);
         t.DataOcorrencia = Data(Sub(l, 111, 116), false);
-        t.ValorDocumento = Valor(Sub(l, 153, 165));
-        t.ValorIOF = Valor(Sub(l, 215, 227));
-        t.ValorAbatimento = Valor(Sub(l, 228, 240));
-        t.ValorDesconto = Valor(Sub(l, 241, 253));
-        t.ValorMoraJuros = Valor(Sub(l, 267, 279));
-        t.ValorOutrosCreditos = Valor(rtl::Trim(Sub(l, 280, 292)));
+        t.ValorDocumento = ValorDoTitulo(l, 153, 165, t);
+        t.ValorIOF = ValorCampo(l, 215, 227);
+        t.ValorAbatimento = ValorCampo(l, 228, 240);
+        t.ValorDesconto = ValorCampo(l, 241, 253);
+        t.ValorMoraJuros = ValorCampo(l, 267, 279);
+        t.ValorOutrosCreditos = ValorCampo(l, 280, 292);
         t.DataCredito = Data(Sub(l, 296, 301), false);
     });
     return true;
@@ -159,6 +159,10 @@ bool TLegBanco356::GerarRemessa(TLegCobranca& c, std::vector<std::string>& linha
 }
 
 bool TLegBanco356::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
+    return LerRetornoPorTamanho(c, linhas, RetornoNaoLido(kCodigo356, GetNomeBanco(), 240, 400), LerRetornoCNAB400);
+}
+
+bool TLegBanco356::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
     return RetornoReal(c, linhas, kCodigo356, GetNomeBanco(), 57);
 }
 
@@ -188,6 +192,10 @@ bool TLegBanco275::GerarRemessa(TLegCobranca& c, std::vector<std::string>& linha
 }
 
 bool TLegBanco275::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
+    return LerRetornoPorTamanho(c, linhas, RetornoNaoLido(kCodigo275, GetNomeBanco(), 240, 400), LerRetornoCNAB400);
+}
+
+bool TLegBanco275::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
     return RetornoReal(c, linhas, kCodigo275, GetNomeBanco(), 59);
 }
 

@@ -8,10 +8,16 @@ namespace quarv::legado {
 
 class TLegBanco356 : public unidade::TLegUnidadeBase {
     QUARV_UNIDADE_LEG(TLegBanco356, "Banco Real ABN AMRO")
+
+    // The CNAB 400 return, the one layout the unit reads.
+    static bool LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas);
 };
 
 class TLegBanco275 : public unidade::TLegUnidadeBase {
     QUARV_UNIDADE_LEG(TLegBanco275, "Banco Real S.A.")
+
+    // The CNAB 400 return, the one layout the unit reads.
+    static bool LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas);
 };
 
 }  // namespace quarv::legado

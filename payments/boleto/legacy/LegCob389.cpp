@@ -62,9 +62,13 @@ bool TLegBanco389::GerarRemessa(TLegCobranca& c, std::vector<std::string>& linha
     });
 }
 
+bool TLegBanco389::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
+    return LerRetornoPorTamanho(c, linhas, RetornoNaoLido(kCodigo389, GetNomeBanco(), 240, 400), LerRetornoCNAB400);
+}
+
 // No occurrence, document, carteira or rejection is read: the titles keep a
 // new title's.
-bool TLegBanco389::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
+bool TLegBanco389::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
     TCabecalho400 forma;
     forma.naoRetorno = " não é um arquivo de retorno de cobrança";
     forma.numeroDe = 390;
@@ -79,13 +83,13 @@ bool TLegBanco389::LerRetorno(TLegCobranca& c, const std::vector<std::string>& l
         t.SeuNumero = Sub(l, 38, 62);
         t.NossoNumero = Sub(l, 67, 76);
         t.DataOcorrencia = Data(Sub(l, 111, 116), false);
-        t.ValorDocumento = Valor(Sub(l, 153, 165));
-        t.ValorDespesaCobranca = Valor(Sub(l, 176, 188));
-        t.ValorIOF = Valor(Sub(l, 215, 227));
-        t.ValorAbatimento = Valor(Sub(l, 228, 240));
-        t.ValorDesconto = Valor(Sub(l, 241, 253));
-        t.ValorMoraJuros = Valor(Sub(l, 267, 279));
-        t.ValorOutrosCreditos = Valor(rtl::Trim(Sub(l, 280, 292)));
+        t.ValorDocumento = ValorDoTitulo(l, 153, 165, t);
+        t.ValorDespesaCobranca = ValorCampo(l, 176, 188);
+        t.ValorIOF = ValorCampo(l, 215, 227);
+        t.ValorAbatimento = ValorCampo(l, 228, 240);
+        t.ValorDesconto = ValorCampo(l, 241, 253);
+        t.ValorMoraJuros = ValorCampo(l, 267, 279);
+        t.ValorOutrosCreditos = ValorCampo(l, 280, 292);
         t.DataCredito = Data(Sub(l, 296, 301), false);
     });
     return true;

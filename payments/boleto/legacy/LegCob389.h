@@ -8,6 +8,9 @@ namespace quarv::legado {
 
 class TLegBanco389 : public unidade::TLegUnidadeBase {
     QUARV_UNIDADE_LEG(TLegBanco389, "Banco Mercantil Brasil")
+
+    // The CNAB 400 return, the one layout the unit reads.
+    static bool LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas);
 };
 
 }  // namespace quarv::legado

@@ -179,8 +179,8 @@ void LerCamposRetorno394e320(const std::string& l, TLegTitulo& t, int fimNossoNu
     t.NumeroDocumento = Sub(l, 117, 126);
     t.Cedente.ContaBancaria.CodigoAgencia = Sub(l, 169, 172);
     t.Cedente.ContaBancaria.DigitoConta = Sub(l, 173, 173);
-    t.ValorIOF = Valor(Sub(l, 215, 227));
-    t.ValorOutrosCreditos = Valor(Sub(l, 280, 292));
+    t.ValorIOF = ValorCampo(l, 215, 227);
+    t.ValorOutrosCreditos = ValorCampo(l, 280, 292);
 }
 
 }  // namespace
@@ -210,7 +210,7 @@ bool TLegBanco394::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
 }
 
 bool TLegBanco394::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
-    return LerRetornoPorTamanho(c, linhas, RetornoSemTitulos, LerRetornoCNAB400);
+    return LerRetornoPorTamanho(c, linhas, RetornoNaoLido(kCodigo394, GetNomeBanco(), 240, 400), LerRetornoCNAB400);
 }
 
 bool TLegBanco394::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
@@ -251,7 +251,7 @@ bool TLegBanco320::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
 }
 
 bool TLegBanco320::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
-    return LerRetornoPorTamanho(c, linhas, RetornoSemTitulos, LerRetornoCNAB400);
+    return LerRetornoPorTamanho(c, linhas, RetornoNaoLido(kCodigo320, GetNomeBanco(), 240, 400), LerRetornoCNAB400);
 }
 
 bool TLegBanco320::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
@@ -312,7 +312,8 @@ bool TLegBanco291::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
 
 // BCN sends no return: the file is only told apart by its first line.
 bool TLegBanco291::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
-    return LerRetornoPorTamanho(c, linhas, RetornoSemTitulos, RetornoSemTitulos);
+    return LerRetornoPorTamanho(c, linhas, RetornoNaoLido(kCodigo291, GetNomeBanco(), 240, 0),
+                                RetornoNaoLido(kCodigo291, GetNomeBanco(), 400, 0));
 }
 
 }  // namespace quarv::legado

@@ -352,25 +352,16 @@ bool TLegBanco399::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::str
             t.TipoOcorrencia = TipoOcorrenciaRetorno240BB(static_cast<int>(Numero(Sub(l, 16, 17))));
             t.NossoNumero = Sub(l, 38, 47);
             t.DataVencimento = Data(Sub(l, 74, 81), true);
-            t.ValorDocumento = Valor(Sub(l, 82, 96));
+            t.ValorDocumento = ValorDoTitulo(l, 82, 96, t);
             t.SeuNumero = Sub(l, 106, 130);
             t.Sacado.TipoInscricao = LerTipo(Sub(l, 133, 133), "1", "2");
             t.Sacado.NumeroCPFCGC = Sub(l, 134, 148);
             t.Sacado.Nome = rtl::Trim(Sub(l, 149, 188));
-            t.ValorDespesaCobranca = Valor(Sub(l, 199, 213));
+            t.ValorDespesaCobranca = ValorCampo(l, 199, 213);
             t.MotivoRejeicaoComando = Sub(l, 214, 223);
             t.DescricaoMotivoRejeicaoComando = VerificaMotivoRejeicaoComandoCNAB240(t.MotivoRejeicaoComando);
         },
-        [](const std::string& l, TLegTitulo& t) {
-            t.ValorMoraJuros = Valor(Sub(l, 18, 32));
-            t.ValorDesconto = Valor(Sub(l, 33, 47));
-            t.ValorAbatimento = Valor(Sub(l, 48, 62));
-            t.ValorIOF = Valor(Sub(l, 63, 77));
-            t.ValorOutrasDespesas = Valor(Sub(l, 108, 122));
-            t.ValorOutrosCreditos = Valor(Sub(l, 123, 137));
-            t.DataOcorrencia = Data(Sub(l, 138, 145), true);
-            t.DataCredito = DataOuZero(Sub(l, 146, 153));
-        });
+        LerSegmentoURetorno240);
     return true;
 }
 

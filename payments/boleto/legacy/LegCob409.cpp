@@ -199,8 +199,7 @@ bool TLegBanco409::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
 }
 
 bool TLegBanco409::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
-    return LerRetornoPorTamanho(
-        c, linhas, RetornoSemTitulos, LerRetornoCNAB400);
+    return LerRetornoPorTamanho(c, linhas, RetornoNaoLido(kCodigo409, GetNomeBanco(), 240, 400), LerRetornoCNAB400);
 }
 
 bool TLegBanco409::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
@@ -287,6 +286,10 @@ bool TLegBanco479::GerarRemessa(TLegCobranca& c, std::vector<std::string>& linha
 }
 
 bool TLegBanco479::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
+    return LerRetornoPorTamanho(c, linhas, RetornoNaoLido(kCodigo479, GetNomeBanco(), 240, 400), LerRetornoCNAB400);
+}
+
+bool TLegBanco479::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
     // The header's own places: beneficiary code 30-37, name 38-76, file number 391-394.
     LerCabecalhoRetorno400(c, linhas, kCodigo479, GetNomeBanco(), {false, " não é um arquivo de retorno de cobrança", 391, 394});
     const std::string& h = linhas[0];
@@ -297,10 +300,10 @@ bool TLegBanco479::LerRetorno(TLegCobranca& c, const std::vector<std::string>& l
         t.NossoNumero = Sub(l, 63, 71);
         t.TipoOcorrencia = TipoOcorrencia479(static_cast<int>(Numero(Sub(l, 109, 110))));
         t.DataOcorrencia = Data(Sub(l, 111, 116), false);
-        t.ValorDocumento = Valor(Sub(l, 153, 165));
-        t.ValorIOF = Valor(Sub(l, 215, 227));
-        t.ValorDesconto = Valor(Sub(l, 228, 240));
-        t.ValorMoraJuros = Valor(Sub(l, 267, 279));
+        t.ValorDocumento = ValorDoTitulo(l, 153, 165, t);
+        t.ValorIOF = ValorCampo(l, 215, 227);
+        t.ValorDesconto = ValorCampo(l, 228, 240);
+        t.ValorMoraJuros = ValorCampo(l, 267, 279);
         t.DataCredito = Data(Sub(l, 286, 291), false);
         t.Sacado.Nome = Sub(l, 292, 331);
     });

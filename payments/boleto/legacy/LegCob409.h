@@ -16,6 +16,9 @@ class TLegBanco409 : public unidade::TLegUnidadeBase {
 
 class TLegBanco479 : public unidade::TLegUnidadeBase {
     QUARV_UNIDADE_LEG(TLegBanco479, "Bank Boston")
+
+    // The CNAB 400 return, the one layout the unit reads.
+    static bool LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas);
 };
 
 }  // namespace quarv::legado

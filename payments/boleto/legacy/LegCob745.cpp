@@ -279,7 +279,7 @@ bool TLegBanco745::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
 }
 
 bool TLegBanco745::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
-    return LerRetornoPorTamanho(c, linhas, RetornoSemTitulos, LerRetornoCNAB400);
+    return LerRetornoPorTamanho(c, linhas, RetornoNaoLido(kCodigo745, GetNomeBanco(), 240, 400), LerRetornoCNAB400);
 }
 
 bool TLegBanco745::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
@@ -294,7 +294,7 @@ bool TLegBanco745::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.DataCredito = t.DataOcorrencia;
         t.NumeroDocumento = Sub(l, 117, 126);
         t.Cedente.ContaBancaria.CodigoAgencia = Sub(l, 169, 173);
-        t.ValorIOF = Valor(Sub(l, 215, 227));
+        t.ValorIOF = ValorCampo(l, 215, 227);
         t.MotivoRejeicaoComando = Sub(l, 302, 321);
         t.DescricaoMotivoRejeicaoComando = VerificaMotivoRejeicaoComando(t.MotivoRejeicaoComando);
     });
@@ -379,7 +379,7 @@ bool TLegBanco422::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
 }
 
 bool TLegBanco422::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
-    return LerRetornoPorTamanho(c, linhas, RetornoSemTitulos, LerRetornoCNAB400);
+    return LerRetornoPorTamanho(c, linhas, RetornoNaoLido(kCodigo422, GetNomeBanco(), 240, 400), LerRetornoCNAB400);
 }
 
 bool TLegBanco422::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
@@ -400,8 +400,8 @@ bool TLegBanco422::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.NumeroDocumento = Sub(l, 117, 126);
         t.Cedente.ContaBancaria.CodigoAgencia = Sub(l, 169, 172);
         t.Cedente.ContaBancaria.DigitoConta = Sub(l, 173, 173);
-        t.ValorIOF = Valor(Sub(l, 215, 227));
-        t.ValorOutrosCreditos = Valor(rtl::Trim(Sub(l, 280, 292)));
+        t.ValorIOF = ValorCampo(l, 215, 227);
+        t.ValorOutrosCreditos = ValorCampo(l, 280, 292);
     });
     return true;
 }

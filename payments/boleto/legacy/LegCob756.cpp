@@ -126,7 +126,7 @@ bool TLegBanco756::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
 }
 
 bool TLegBanco756::LerRetorno(TLegCobranca& c, const std::vector<std::string>& linhas) {
-    return LerRetornoPorTamanho(c, linhas, RetornoSemTitulos, LerRetornoCNAB400);
+    return LerRetornoPorTamanho(c, linhas, RetornoNaoLido(kCodigo756, GetNomeBanco(), 240, 400), LerRetornoCNAB400);
 }
 
 bool TLegBanco756::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {

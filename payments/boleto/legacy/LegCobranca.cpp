@@ -208,6 +208,7 @@ void TLegTitulo::Assign(const TLegTitulo& o) {
     ValorIOF = o.ValorIOF;
     ValorOutrasDespesas = o.ValorOutrasDespesas;
     ValorOutrosCreditos = o.ValorOutrosCreditos;
+    ValorEmBranco = o.ValorEmBranco;
     Instrucoes = o.Instrucoes;
     EmissaoBoleto = o.EmissaoBoleto;
 }
@@ -220,6 +221,18 @@ void TLegTituloList::Adicionar(const TLegTitulo& titulo) {
 
 void TLegTituloList::Adicionar(std::unique_ptr<TLegTitulo> titulo) {
     if (titulo) itens_.push_back(std::move(titulo));
+}
+
+bool OcorrenciaLiquidacao(TTipoOcorrencia t) {
+    switch (t) {
+    case toRetornoLiquidado:
+    case toRetornoLiquidadoEmCartorio:
+    case toRetornoLiquidadoParcialmente:
+    case toRetornoLiquidadoSaldoRestante:
+    case toRetornoLiquidadoSemRegistro:
+    case toRetornoLiquidadoPorConta: return true;
+    default: return false;
+    }
 }
 
 // ---- TLegCobranca ------------------------------------------------------------------------
@@ -271,7 +284,14 @@ bool TLegCobranca::LerRetorno() {
     TipoMovimento = tmRetorno;
     auto d = Despachar(codigo, "LerRetorno", kSemClasseArquivo,
                        "O processamento de arquivo retorno do banco %s não está disponível");
+    const TRetornoEmLeitura leitura(linhas);
     d.operacao->Retorno(*this, linhas);
+    // A settlement says what was paid: one whose value was blank refuses the
+    // return.
+    for (int i = 0; i < Titulos.Count(); ++i) {
+        const TLegTitulo& t = Titulos.Items(i);
+        ExigirValorLiquidacao(t.ValorEmBranco, OcorrenciaLiquidacao(t.TipoOcorrencia));
+    }
     return true;
 }
 

@@ -71,6 +71,9 @@ enum TTipoOcorrencia {
     toRetornoOutrasOcorrencias
 };
 
+// Whether a return occurrence of that kind settles its title.
+bool OcorrenciaLiquidacao(TTipoOcorrencia t);
+
 class TLegEndereco {
 public:
     std::string Rua, Numero, Complemento, Bairro, Cidade, EMail;
@@ -149,6 +152,9 @@ public:
     rtl::Currency ValorMoraJuros;
     double TaxaMulta = 0;
     rtl::Currency ValorMulta, ValorIOF, ValorOutrasDespesas, ValorOutrosCreditos;
+    // Where the title's value was read blank from a return line; empty when
+    // it was not (a settled title so read refuses the return).
+    std::string ValorEmBranco;
     rtl::TStringList Instrucoes;
     TEmissaoBoleto EmissaoBoleto = ebClienteEmite;
     std::function<void()> OnPreview;

@@ -146,10 +146,12 @@ TEST_F(LegItauBradesco, ItauRetorno400) {
 }
 
 TEST_F(LegItauBradesco, ItauRetornoRecusadoOuDe240) {
-    // A CNAB 240 return gives no titles.
+    // A CNAB 240 return is refused naming the bank and the layout.
     Linha h240(240);
     h240.Em(1, "341");
-    Retorno(h240.s, {B(240)});
+    EXPECT_EQ(Erro([&] { TLegBanco341::LerRetorno(c, {h240.s, B(240), B(240)}); }),
+              "O banco 341 - Banco Itaú S.A. não lê retorno CNAB 240: peça ao banco o arquivo de retorno no layout "
+              "CNAB 400");
     EXPECT_EQ(c.LayoutArquivo, laCNAB240);
     EXPECT_EQ(c.Titulos.Count(), 0);
     const std::vector<std::string> curto = {B(399), B(399), B(399)};

@@ -160,8 +160,11 @@ TEST_F(LegSantanderReal, Santander353Retorno) {
     EXPECT_EQ(TLegBanco353::VerificaOcorrenciaOriginal("  "), "");
     EXPECT_EQ(TLegBanco353::VerificaOcorrenciaOriginal("17"), "17-LIQUIDADO EM CARTÓRIO");
 
-    // A CNAB 240 file gives no titles; other lengths and headers are refused.
-    EXPECT_TRUE(TLegBanco353::LerRetorno(c, {B(240), B(240), B(240)}));
+    // A CNAB 240 file is refused naming the bank and the layout, as are
+    // other lengths and headers.
+    EXPECT_EQ(Erro([&] { TLegBanco353::LerRetorno(c, {B(240), B(240), B(240)}); }),
+              "O banco 353 - Banco Santander não lê retorno CNAB 240: peça ao banco o arquivo de retorno no layout "
+              "CNAB 400");
     EXPECT_EQ(c.LayoutArquivo, laCNAB240);
     EXPECT_EQ(c.Titulos.Count(), 0);
     c.NomeArquivo = "s.ret";
@@ -367,7 +370,8 @@ TEST_F(LegSantanderReal, RealRetornos) {
         const std::string nome = std::string(banco) == "356" ? "Banco Real ABN AMRO" : "Banco Real S.A.";
         const std::vector<std::pair<std::vector<std::string>, std::string>> erros = {
             {{}, "O retorno está vazio. Não há dados para processar"},
-            {{B(240), B(240)}, "Tamanho de registro diferente de 400 bytes. Tamanho = 240 bytes"},
+            {{B(240), B(240)}, "O banco " + std::string(banco) + " - " + nome +
+                                   " não lê retorno CNAB 240: peça ao banco o arquivo de retorno no layout CNAB 400"},
             {{B(400), B(400)}, "r.ret não é um arquivo de retorno de cobrança"},
             {{Cabecalho("237").s, B(400)}, "Este não é um retorno de cobrança do banco " + std::string(banco) + " - " + nome},
         };

@@ -260,8 +260,9 @@ TEST_F(LegSicoob, RetornosRecusados) {
     ruim.Em(1, "1").Em(109, "XX");
     EXPECT_THROW(TLegBanco756::LerRetorno(c, {CabecalhoSicoob().s, bom.s, ruim.s, trailer.s}), rtl::EConvertError);
     EXPECT_EQ(c.Titulos.Count(), 1);
-    // A 240-character file gives no titles.
-    EXPECT_TRUE(TLegBanco756::LerRetorno(c, {B(240), B(240)}));
+    // A 240-character file is refused naming the bank and the layout.
+    EXPECT_EQ(Erro([&] { TLegBanco756::LerRetorno(c, {B(240), B(240)}); }),
+              "O banco 756 - SICOOB não lê retorno CNAB 240: peça ao banco o arquivo de retorno no layout CNAB 400");
     EXPECT_EQ(c.LayoutArquivo, laCNAB240);
     EXPECT_EQ(c.Titulos.Count(), 0);
 }

@@ -62,6 +62,23 @@ int64_t Numero(std::string_view s) {
 }
 
 rtl::Currency Valor(std::string_view s) { return rtl::Currency::FromRaw(Numero(s) * 100); }
+rtl::Currency ValorCampo(const std::string& l, int de, int ate) {
+    // The pack's banks pad some amounts with blanks: the digits between them.
+    const std::string_view campo = Campo(l, de, ate);
+    const size_t i = campo.find_first_not_of(' ');
+    if (i == std::string_view::npos) return LerValorCNAB(campo);
+    const size_t f = campo.find_last_not_of(' ');
+    const std::string_view digitos = campo.substr(i, f - i + 1);
+    for (const char c : digitos)
+        if (c < '0' || c > '9') ValorCNABInvalido(campo);
+    return LerValorCNAB(digitos);
+}
+rtl::Currency ValorDoTitulo(const std::string& l, int de, int ate, TLegTitulo& t) {
+    const std::string_view campo = Campo(l, de, ate);
+    if (!campo.empty() && campo.find_first_not_of(' ') == std::string_view::npos)
+        return LerValorLiquidacao(campo, t.ValorEmBranco);
+    return ValorCampo(l, de, ate);
+}
 rtl::Currency ValorOuZero(const std::string& s) {
     int64_t v;
     return rtl::TryStrToInt64(rtl::Trim(s), v) ? rtl::Currency::FromRaw(v * 100) : rtl::Currency();
@@ -211,7 +228,14 @@ std::string CodigoOcorrenciaRemessa(const TLegTitulo& t, const char* codigo) {
     return codigo;
 }
 
-bool RetornoSemTitulos(TLegCobranca&, const std::vector<std::string>&) { return true; }
+TLeitorRetornoLeg RetornoNaoLido(const std::string& codigo, const std::string& nome, int layout, int lido) {
+    return [=](TLegCobranca&, const std::vector<std::string>&) -> bool {
+        const std::string motivo = lido ? "peça ao banco o arquivo de retorno no layout CNAB " + std::to_string(lido)
+                                        : "o sistema não lê arquivos de retorno deste banco";
+        throw ELegCobranca(Fmt("O banco %s - %s não lê retorno CNAB %s: %s",
+                               {codigo, nome, std::to_string(layout), motivo}));
+    };
+}
 
 bool LerRetornoPorTamanho(TLegCobranca& c, const std::vector<std::string>& linhas, const TLeitorRetornoLeg& ler240,
                           const TLeitorRetornoLeg& ler400) {
@@ -296,6 +320,17 @@ TLegCedente CedenteDoCabecalho240(const std::string& h, int convenioAte) {
     return ced;
 }
 
+void LerSegmentoURetorno240(const std::string& l, TLegTitulo& t) {
+    t.ValorMoraJuros = ValorCampo(l, 18, 32);
+    t.ValorDesconto = ValorCampo(l, 33, 47);
+    t.ValorAbatimento = ValorCampo(l, 48, 62);
+    t.ValorIOF = ValorCampo(l, 63, 77);
+    t.ValorOutrasDespesas = ValorCampo(l, 108, 122);
+    t.ValorOutrosCreditos = ValorCampo(l, 123, 137);
+    t.DataOcorrencia = Data(Sub(l, 138, 145), true);
+    t.DataCredito = DataOuZero(Sub(l, 146, 153));
+}
+
 void LerSegmentosRetorno240(TLegCobranca& c, const std::vector<std::string>& linhas, const TLegCedente& cedente,
                             const std::function<void(const std::string& linha, TLegTitulo& t)>& segmentoT,
                             const std::function<void(const std::string& linha, TLegTitulo& t)>& segmentoU) {
@@ -324,11 +359,11 @@ void LerSegmentosRetorno240(TLegCobranca& c, const std::vector<std::string>& lin
 void LerCamposComunsRetorno400(const std::string& l, TLegTitulo& t) {
     t.OcorrenciaOriginal = Sub(l, 109, 110);
     t.DataOcorrencia = Data(Campo(l, 111, 116), false);
-    t.ValorDocumento = Valor(Campo(l, 153, 165));
-    t.ValorDespesaCobranca = Valor(Campo(l, 176, 188));
-    t.ValorAbatimento = Valor(Campo(l, 228, 240));
-    t.ValorDesconto = Valor(Campo(l, 241, 253));
-    t.ValorMoraJuros = Valor(Campo(l, 267, 279));
+    t.ValorDocumento = ValorDoTitulo(l, 153, 165, t);
+    t.ValorDespesaCobranca = ValorCampo(l, 176, 188);
+    t.ValorAbatimento = ValorCampo(l, 228, 240);
+    t.ValorDesconto = ValorCampo(l, 241, 253);
+    t.ValorMoraJuros = ValorCampo(l, 267, 279);
 }
 
 TTipoOcorrencia TipoOcorrenciaRetorno400(int codigo) {

@@ -37,6 +37,13 @@ std::string Sub(const std::string& l, int de, int ate);
 int64_t Numero(std::string_view s);
 // An amount in cents; `ValorOuZero` gives 0 for a field that is not a number.
 rtl::Currency Valor(std::string_view s);
+// The amount at positions de..ate of a return line: digits, blanks around
+// them allowed (all blank: 0); a signed or other field raises "Valor
+// inválido em linha N, posições A a B: '...'".
+rtl::Currency ValorCampo(const std::string& l, int de, int ate);
+// The title's value so read: all blank is kept as its ValorEmBranco (0 for
+// now; a settlement refuses the return) instead of a silent 0.
+rtl::Currency ValorDoTitulo(const std::string& l, int de, int ate, TLegTitulo& t);
 rtl::Currency ValorOuZero(const std::string& s);
 // ddmmyy / ddmmyyyy (two-digit years: 19yy above 69, else 20yy); zeros give
 // an empty date, a date that does not exist the platform's conversion error.
@@ -142,8 +149,10 @@ const char* MovimentoComum400(TTipoOcorrencia t);
 std::string CodigoOcorrenciaRemessa(const TLegTitulo& t, const char* codigo);
 
 using TLeitorRetornoLeg = std::function<bool(TLegCobranca&, const std::vector<std::string>&)>;
-// A reader that reads no title (a layout the bank sends nothing in).
-bool RetornoSemTitulos(TLegCobranca& c, const std::vector<std::string>& linhas);
+// The reader of a layout the unit does not read: the file is refused naming
+// the bank and the layout, never read as a return of no titles. `lido` is
+// the layout the unit does read (0: none).
+TLeitorRetornoLeg RetornoNaoLido(const std::string& codigo, const std::string& nome, int layout, int lido);
 // Reads a return by the length of its first line: 240 or 400 characters set
 // the layout and go to that reader; no lines, or another length, are refused.
 // The titles are emptied first.
@@ -176,6 +185,9 @@ void ChecarBancoDoTitulo240(const TLegTitulo& t, const std::string& codigo, cons
 // agency and digit (53-58), account as read (59-70) and as a number for the
 // code, account digit (71, also the code's) and name (73-102, trimmed).
 TLegCedente CedenteDoCabecalho240(const std::string& cabecalho, int convenioAte);
+// The FEBRABAN segment U of a title: interest, discount, rebate, IOF, other
+// expenses and credits, the occurrence and credit dates.
+void LerSegmentoURetorno240(const std::string& l, TLegTitulo& t);
 // The titles of a CNAB 240 return, from its third line to the one before
 // the last two: each is a segment T and the segment U after it (either may
 // be missing; a segment Y after them is passed over), read into a new title

@@ -158,6 +158,19 @@ int TPSPFalso::TokensEmitidos() const {
     return tokens_;
 }
 
+void TPSPFalso::DefinirRoteiroStatus(std::vector<std::string> roteiro) {
+    std::lock_guard<std::mutex> l(mutex_);
+    RoteiroStatus = std::move(roteiro);
+}
+
+std::vector<TPSPFalso::TCobrancaFeita> TPSPFalso::Cobrancas() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    std::vector<TCobrancaFeita> r;
+    for (const auto& [txid, c] : cobrancas_)
+        r.push_back({txid, c->status, c->e2e, c->valor, static_cast<int>(c->devolucoes.size())});
+    return r;
+}
+
 std::vector<TCorpoTrocado> TPSPFalso::Corpos() const {
     std::lock_guard<std::mutex> l(mutex_);
     return corpos_;

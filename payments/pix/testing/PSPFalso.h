@@ -95,6 +95,17 @@ public:
     void AceitarToken(const std::string& token);
     const TPerfilPSPFalso& Perfil() const { return perfil_; }
 
+    // The statuses the queries of the charges created from now on report
+    // (RoteiroStatus, set while the server runs).
+    void DefinirRoteiroStatus(std::vector<std::string> roteiro);
+    // Each charge made so far: txid, its status, the end-to-end id of its
+    // payment ("" when unpaid), the amount and the refunds asked.
+    struct TCobrancaFeita {
+        std::string TxId, Status, E2E, Valor;
+        int Devolucoes = 0;
+    };
+    std::vector<TCobrancaFeita> Cobrancas() const;
+
     int TokensEmitidos() const;
     std::vector<net::teste::TRequisicaoTeste> Recebidas() const { return servidor_->Recebidas(); }
     std::vector<TCorpoTrocado> Corpos() const;

@@ -5,8 +5,13 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <unistd.h>
+
 #include <condition_variable>
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -48,7 +53,8 @@ const xml::teste::TCertificadoTeste& ServerCertificate(const std::vector<std::st
     o.Organization = "Servidor de teste";
     o.AltNames = names;
     o.Emissor = &TServidorTeste::Autoridade();
-    o.Serial = static_cast<long>(100 + cache.size());
+    // Processes of one run share the authority: their serials differ.
+    o.Serial = static_cast<long>(::getpid() % 1000000) * 1000 + 100 + static_cast<long>(cache.size());
     return cache.emplace(names, xml::teste::GerarCertificadoTeste(o)).first->second;
 }
 
@@ -128,14 +134,61 @@ struct TServidorTeste::Impl {
     }
 };
 
+namespace {
+
+xml::teste::TCertificadoTeste NovaAutoridade() {
+    xml::teste::TOpcoesCertificadoTeste o;
+    o.CommonName = "Autoridade de teste";
+    o.Organization = "Autoridade de teste";
+    o.Autoridade = true;
+    o.Serial = 7;
+    return xml::teste::GerarCertificadoTeste(o);
+}
+
+std::string LerArquivo(const std::string& caminho) {
+    std::ifstream f(caminho, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The authority kept in the folder (its certificate and key in one file):
+// the first process to need it makes it, and every other one of the run
+// takes that one, so that fakes running as processes of their own are
+// trusted through a single authority. The file appears whole (written
+// aside, then linked in: a second maker takes the first one's).
+xml::teste::TCertificadoTeste AutoridadeDaPasta(const std::string& pasta) {
+    const std::string arquivo = pasta + "/autoridade-teste.pem";
+    std::string texto = LerArquivo(arquivo);
+    if (texto.find("PRIVATE KEY-----") == std::string::npos) {
+        xml::teste::TCertificadoTeste nova = NovaAutoridade();
+        const std::string aparte = arquivo + "." + std::to_string(::getpid());
+        {
+            std::ofstream f(aparte, std::ios::binary | std::ios::trunc);
+            f << nova.CertPem << nova.KeyPem;
+            if (!f) throw std::runtime_error("não foi possível gravar " + aparte);
+        }
+        const bool minha = ::link(aparte.c_str(), arquivo.c_str()) == 0;
+        ::unlink(aparte.c_str());
+        if (minha) return nova;
+        texto = LerArquivo(arquivo);
+    }
+    const size_t chave = texto.find("-----BEGIN PRIVATE KEY-----") != std::string::npos
+                             ? texto.find("-----BEGIN PRIVATE KEY-----")
+                             : texto.find("-----BEGIN RSA PRIVATE KEY-----");
+    if (chave == std::string::npos) throw std::runtime_error("autoridade de teste sem chave: " + arquivo);
+    xml::teste::TCertificadoTeste ca;
+    ca.CertPem = texto.substr(0, chave);
+    ca.KeyPem = texto.substr(chave);
+    return ca;
+}
+
+}  // namespace
+
 const xml::teste::TCertificadoTeste& TServidorTeste::Autoridade() {
     static const xml::teste::TCertificadoTeste ca = [] {
-        xml::teste::TOpcoesCertificadoTeste o;
-        o.CommonName = "Autoridade de teste";
-        o.Organization = "Autoridade de teste";
-        o.Autoridade = true;
-        o.Serial = 7;
-        return xml::teste::GerarCertificadoTeste(o);
+        const char* pasta = std::getenv("QUARV_AUTORIDADE_TESTE");
+        return pasta && *pasta ? AutoridadeDaPasta(pasta) : NovaAutoridade();
     }();
     return ca;
 }

@@ -67,6 +67,10 @@ public:
     std::string Url(std::string_view caminho = "/") const;
     // The authority that issued the server's certificate (and accepts client
     // certificates): clients add its CertPem to their trusted authorities.
+    // One per process, unless QUARV_AUTORIDADE_TESTE names a folder: then
+    // one for every process of the run, kept there (the fakes of a
+    // whole-program test run as processes of their own, and the programs
+    // trust the one authority).
     static const xml::teste::TCertificadoTeste& Autoridade();
     static xml::teste::TCertificadoTeste EmitirCertificadoCliente(const std::string& commonName);
 

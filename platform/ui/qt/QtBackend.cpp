@@ -135,7 +135,9 @@ protected:
             TControl* c = backend.controlOf(obj);
             auto* w = dynamic_cast<TWinControl*>(c);
             TCustomForm* f = w ? w->ParentForm() : nullptr;
-            if (w && f && f != w && f->ActiveControl() != w && w->CanFocus()) {
+            // (A window being freed moves no focus: its controls run no exit.)
+            if (w && f && f != w && !f->Destroying() && !w->Destroying() && f->ActiveControl() != w &&
+                w->CanFocus()) {
                 backend.guard([&] { f->FocusControl(w); });
                 if (f->ActiveControl() != w && f->ActiveControl()) f->ActiveControl()->Changed(TProp::Focus);
             }

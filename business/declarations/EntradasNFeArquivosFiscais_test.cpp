@@ -1,0 +1,790 @@
+// Ten suppliers' NF-e of the shapes a shop receives, each signed by a
+// certificate of its supplier, imported through the purchase window and
+// saved as a clerk does on a new database; then the month's Sintegra and
+// SPED Fiscal generated from the menu, and their records of each entry read
+// from the files and checked against the XMLs (the files' checkers read the
+// files alone).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "business/declarations/ArquivosFiscaisDialog.h"
+#include "business/declarations/MesFiscalTeste.h"
+#include "business/declarations/Sintegra10Frame.h"
+#include "business/purchases/DadosCompras.h"
+#include "business/purchases/NFeComprasTeste.h"
+#include "business/purchases/ServicosCompras.h"
+#include "business/purchases/UnitCompras.h"
+#include "common/BaseTesteParametros.h"
+#include "common/MenuPrincipalTeste.h"
+#include "common/Funcoes.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "common/Usuario.h"
+#include "fiscal/nfe/testing/NFeTeste.h"
+#include "framework/CadastroTeste.h"
+#include "platform/db/TestDatabase.h"
+#include "platform/rtl/Encoding.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/EditButtons.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "platform/ui/Spin.h"
+#include "platform/ui/UiTest.h"
+#include "platform/xml/Xml.h"
+#include "registers/ContatosForm.h"
+#include "schema/Esquema.h"
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtUiTest.h"
+#endif
+
+using namespace quarv;
+using quarv::teste::Executar;
+using quarv::teste::Valor;
+using rtl::Currency;
+
+namespace {
+
+Currency C(double v) { return Currency::FromDouble(v); }
+
+// A supplier: its CNPJ, name, state registration and city.
+struct TFornecedor {
+    const char* CNPJ;
+    const char* Nome;
+    const char* IE;
+    const char* UF;
+    int cMun;
+    const char* xMun;
+    long Serial;   // of its certificate
+};
+
+const TFornecedor fornecedores[] = {
+    {"33000167000101", "DISTRIBUIDORA CANDANGA LTDA", "0750000001180", "DF", 5300108, "Brasília", 301},
+    {"44000278000134", "ATACADO PLANALTO LTDA", "0750000002152", "DF", 5300108, "Brasília", 302},
+    {"55000389000167", "MERCEARIA DO CERRADO ME", "0750000003124", "DF", 5300108, "Brasília", 303},
+    {"66000490000134", "BEBIDAS DO LAGO LTDA", "0750000004104", "DF", 5300108, "Brasília", 304},
+    {"77000501000100", "INDUSTRIA DE FERRAGENS DF LTDA", "0750000005178", "DF", 5300108, "Brasília", 305},
+    {"88000612000125", "PAULISTA COMERCIO DE TECIDOS LTDA", "110042490114", "SP", 3550308, "São Paulo", 306},
+};
+
+// The certificate of a supplier, by the test authority.
+const xml::teste::TCertificadoTeste& Certificado(const TFornecedor& f) {
+    static std::map<std::string, xml::teste::TCertificadoTeste> certificados;
+    auto i = certificados.find(f.CNPJ);
+    if (i != certificados.end()) return i->second;
+    xml::teste::TOpcoesCertificadoTeste o;
+    o.CommonName = std::string(f.Nome) + ":" + f.CNPJ;
+    o.Organization = f.Nome;
+    o.Emissor = &teste::AutoridadeFornecedor();
+    o.DiasInicio = -30;
+    o.DiasValidade = 800;
+    o.Serial = f.Serial;
+    return certificados.emplace(f.CNPJ, xml::teste::GerarCertificadoTeste(o)).first->second;
+}
+
+// A product the store sells, found in the NF-e by its barcode.
+struct TProdutoLoja {
+    const char* Codigo;
+    const char* Descricao;
+    const char* GTIN;
+    const char* NCM;
+};
+const TProdutoLoja produtos[] = {
+    {"E01", "ARROZ AGULHINHA 5KG", "7891000000014", "10063021"},
+    {"E02", "FEIJAO CARIOCA 1KG", "7891000000021", "07133399"},
+    {"E03", "OLEO DE SOJA 900ML", "7891000000038", "15079011"},
+    {"E04", "REFRIGERANTE COLA 2L", "7891000000045", "22021000"},
+    {"E05", "CERVEJA PILSEN LATA", "7891000000052", "22030000"},
+    {"E06", "PARAFUSO SEXTAVADO", "7891000000069", "73181500"},
+    {"E07", "CAFE TORRADO 500G", "7891000000076", "09012100"},
+    {"E08", "ACUCAR CRISTAL 5KG", "7891000000083", "17019900"},
+    {"E09", "TECIDO DE ALGODAO", "7891000000090", "52081200"},
+    {"E10", "LEITE LONGA VIDA 1L", "7891000000106", "04012010"},
+};
+
+// An item of a product: quantity, unit and price; ICMS of the situation at
+// the rate over the value (and the freight), PIS and COFINS not taxed.
+TDetCollectionItem& Item(TNFe& nfe, const TProdutoLoja& p, double qtd, const char* unidade, double unitario,
+                         TpcnCSTIcms cst = cst00, double aliquota = 18, TpcnCSOSNIcms csosn = csosn102) {
+    TDetCollectionItem& d = teste::AdicionarItem(nfe, cst, csosn);
+    TProd& pr = d.Prod;
+    pr.cProd = std::string("F-") + p.Codigo;
+    pr.xProd = p.Descricao;
+    pr.cEAN = pr.cEANTrib = p.GTIN;
+    pr.NCM = p.NCM;
+    pr.CFOP = nfe.Ide.idDest == doInterestadual ? "6102" : "5102";
+    pr.uCom = pr.uTrib = unidade;
+    pr.qCom = pr.qTrib = C(qtd);
+    pr.vUnCom = pr.vUnTrib = unitario;
+    pr.vProd = C(qtd * unitario);
+    TImposto& imp = d.Imposto;
+    TICMS& icms = imp.ICMS;
+    icms = TICMS();
+    icms.orig = oeNacional;
+    icms.CST = cst;
+    icms.CSOSN = csosn;
+    icms.modBC = dbiValorOperacao;
+    if (nfe.Emit.CRT == crtRegimeNormal && (cst == cst00 || cst == cst10)) {
+        icms.vBC = pr.vProd;
+        icms.pICMS = C(aliquota);
+        icms.vICMS = rtl::RoundCurrHalfUp(pr.vProd * C(aliquota / 100), 2);
+    }
+    imp.PIS = TPIS();
+    imp.PIS.CST = pis07;
+    imp.COFINS = TCOFINS();
+    imp.COFINS.CST = cof07;
+    imp.IPI = TIPI();
+    imp.IPI.CST = ipi53;
+    imp.IPI.cEnq = "999";
+    imp.vTotTrib = Currency();
+    return d;
+}
+
+// The totals of the items, the payment and the duplicates (n equal parts,
+// the first due in 30 days).
+void Fechar(TNFe& nfe, int duplicatas = 1) {
+    TICMSTot& t = nfe.Total.ICMSTot;
+    t = TICMSTot();
+    for (const auto& d : nfe.Det) {
+        const TICMS& i = d.Imposto.ICMS;
+        t.vProd += d.Prod.vProd;
+        t.vFrete += d.Prod.vFrete;
+        t.vDesc += d.Prod.vDesc;
+        t.vBC += i.vBC;
+        t.vICMS += i.vICMS;
+        t.vBCST += i.vBCST;
+        t.vST += i.vICMSST;
+        t.vFCPST += i.vFCPST;
+        t.vIPI += d.Imposto.IPI.vIPI;
+    }
+    t.vNF = t.vProd + t.vFrete - t.vDesc + t.vST + t.vFCPST + t.vIPI;
+    nfe.Cobr.Fat.vOrig = nfe.Cobr.Fat.vLiq = t.vNF;
+    nfe.Cobr.Dup.Clear();
+    const std::vector<Currency> partes = DividirEmParcelas(t.vNF, duplicatas);
+    for (int i = 0; i < duplicatas; ++i) {
+        auto& d = nfe.Cobr.Dup.New();
+        d.nDup = "00" + std::to_string(i + 1);
+        d.dVenc = rtl::IncDay(rtl::Date(), 30 * (i + 1));
+        d.vDup = partes[static_cast<size_t>(i)];
+    }
+    for (int i = 0; i < nfe.pag.Count(); ++i) nfe.pag[i].vPag = t.vNF;
+}
+
+// A note of the supplier to the new database's company (11.222.333/0001-81,
+// in Brasília), issued today, without freight.
+void Nota(TNFe& nfe, const TFornecedor& f, int numero) {
+    teste::PreencherNFeBase(nfe);
+    nfe.Ide.nNF = numero;
+    nfe.Ide.cNF = 10000000 + numero;
+    nfe.Ide.serie = 1;
+    nfe.Ide.dEmi = rtl::Date() + rtl::EncodeTime(8, 0, 0, 0);
+    nfe.Ide.dSaiEnt = rtl::Date() + rtl::EncodeTime(9, 0, 0, 0);
+    nfe.Ide.cUF = std::string(f.UF) == "DF" ? 53 : 35;
+    nfe.Ide.cMunFG = f.cMun;
+    nfe.Ide.idDest = std::string(f.UF) == "DF" ? doInterna : doInterestadual;
+    nfe.Emit.CNPJCPF = f.CNPJ;
+    nfe.Emit.xNome = f.Nome;
+    nfe.Emit.xFant = f.Nome;
+    nfe.Emit.IE = f.IE;
+    nfe.Emit.EnderEmit.cMun = f.cMun;
+    nfe.Emit.EnderEmit.xMun = f.xMun;
+    nfe.Emit.EnderEmit.UF = f.UF;
+    nfe.Emit.EnderEmit.CEP = std::string(f.UF) == "DF" ? 70040010 : 1310100;
+    TDest& d = nfe.Dest;
+    d.CNPJCPF = "11222333000181";
+    d.xNome = "EMPRESA DEMONSTRACAO LTDA";
+    d.EnderDest.cMun = 5300108;
+    d.EnderDest.xMun = "Brasília";
+    d.EnderDest.UF = "DF";
+    d.EnderDest.CEP = 70000000;
+    d.indIEDest = inContribuinte;
+    d.IE = "0741234500168";
+    nfe.Transp.modFrete = mfSemFrete;
+    nfe.Transp.Transporta = TTransporta();
+    nfe.Transp.Vol.Clear();
+    nfe.Det.Clear();
+}
+
+// One shape: its file, what makes it, and the CFOP of entry of each item by
+// the entry CFOP table (company of commerce in DF, purchase for resale).
+struct TForma {
+    const char* Arquivo;
+    const char* Descricao;
+    std::string Texto;            // the bytes of the file
+    std::vector<int> CFOP;        // of each item
+    std::vector<std::string> CST; // of each item
+    std::vector<std::string> Produto;
+    std::vector<double> Fator;    // the factor the clerk gives (0: none)
+};
+
+// The signed note wrapped with its protocol, with no declaration (a bare
+// text as some issuers' programs write it).
+std::string Processada(TNFe& nfe, const TFornecedor& f) {
+    std::string proc = teste::NFeProc(nfe, Certificado(f));
+    if (proc.rfind("<?xml", 0) == 0) proc = proc.substr(proc.find("?>") + 2);
+    return proc;
+}
+
+std::vector<TForma> Formas(int base) {
+    std::vector<TForma> r;
+    const TFornecedor &f1 = fornecedores[0], &f2 = fornecedores[1], &f3 = fornecedores[2], &f4 = fornecedores[3],
+                      &f5 = fornecedores[4], &sp = fornecedores[5];
+    {  // 1: bare (no XML declaration), one item CST 00
+        TNFe n;
+        Nota(n, f1, base + 1);
+        Item(n, produtos[0], 10, "UN", 25.5);
+        Fechar(n);
+        r.push_back({"nfe-sem-declaracao.xml", "sem declaração", Processada(n, f1), {1102}, {"000"}, {"E01"}, {0}});
+    }
+    {  // 2: nfeProc with its declaration, two items
+        TNFe n;
+        Nota(n, f2, base + 2);
+        Item(n, produtos[1], 20, "UN", 7.9);
+        Item(n, produtos[2], 12, "UN", 8.45);
+        Fechar(n);
+        r.push_back({"nfeproc.xml", "nfeProc", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Processada(n, f2),
+                     {1102, 1102}, {"000", "000"}, {"E02", "E03"}, {0, 0}});
+    }
+    {  // 3: UTF-8 byte-order mark and CR LF line ends, the line ends inside
+       // the signed element too (signed as they are)
+        TNFe n;
+        Nota(n, f1, base + 3);
+        Item(n, produtos[6], 6, "UN", 18.9);
+        Fechar(n);
+        std::string proc = Processada(n, f1);
+        for (size_t p = 0; (p = proc.find("><", p)) != std::string::npos; p += 2) proc.insert(p + 1, "\n");
+        std::string assinado = teste::Reassinar(proc, Certificado(f1));
+        if (assinado.rfind("<?xml", 0) == 0) assinado = assinado.substr(assinado.find("?>") + 2);
+        std::string crlf;
+        for (char c : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + rtl::Trim(assinado) + "\n") {
+            if (c == '\0') continue;
+            if (c == '\n') crlf += "\r\n";
+            else if (c != '\r') crlf += c;
+        }
+        r.push_back({"bom-crlf.xml", "BOM e CRLF", "\xEF\xBB\xBF" + crlf, {1102}, {"000"}, {"E07"}, {0}});
+    }
+    {  // 4: Simples Nacional supplier, CSOSN 101 (the product's own rule is ST)
+        TNFe n;
+        Nota(n, f3, base + 4);
+        n.Emit.CRT = crtSimplesNacional;
+        TDetCollectionItem& i = Item(n, produtos[3], 24, "UN", 6.5, cst00, 0, csosn101);
+        i.Imposto.ICMS.pCredSN = C(2.56);
+        i.Imposto.ICMS.vCredICMSSN = rtl::RoundCurrHalfUp(i.Prod.vProd * C(0.0256), 2);
+        Fechar(n);
+        r.push_back({"simples-csosn101.xml", "CSOSN 101", Processada(n, f3), {1102}, {"000"}, {"E04"}, {0}});
+    }
+    {  // 5: ICMS ST with FCP ST
+        TNFe n;
+        Nota(n, f4, base + 5);
+        TDetCollectionItem& i = Item(n, produtos[4], 48, "UN", 3.2, cst10, 18);
+        TICMS& icms = i.Imposto.ICMS;
+        icms.modBCST = dbisMargemValorAgregado;
+        icms.pMVAST = C(70);
+        icms.vBCST = rtl::RoundCurrHalfUp(i.Prod.vProd * C(1.7), 2);
+        icms.pICMSST = C(18);
+        icms.vICMSST = rtl::RoundCurrHalfUp(icms.vBCST * C(0.18), 2) - icms.vICMS;
+        icms.vBCFCPST = icms.vBCST;
+        icms.pFCPST = C(2);
+        icms.vFCPST = rtl::RoundCurrHalfUp(icms.vBCST * C(0.02), 2);
+        Fechar(n);
+        r.push_back({"st-fcpst.xml", "ST e FCP-ST", Processada(n, f4), {1403}, {"060"}, {"E05"}, {0}});
+    }
+    {  // 6: IPI of an industry
+        TNFe n;
+        Nota(n, f5, base + 6);
+        TDetCollectionItem& i = Item(n, produtos[5], 100, "UN", 1.35);
+        i.Imposto.IPI.CST = ipi50;
+        i.Imposto.IPI.vBC = i.Prod.vProd;
+        i.Imposto.IPI.pIPI = C(10);
+        i.Imposto.IPI.vIPI = rtl::RoundCurrHalfUp(i.Prod.vProd * C(0.1), 2);
+        Fechar(n);
+        r.push_back({"ipi.xml", "IPI", Processada(n, f5), {1102}, {"000"}, {"E06"}, {0}});
+    }
+    {  // 7: three duplicates
+        TNFe n;
+        Nota(n, f2, base + 7);
+        Item(n, produtos[7], 30, "UN", 21.7);
+        Fechar(n, 3);
+        r.push_back({"tres-duplicatas.xml", "três duplicatas", Processada(n, f2), {1102}, {"000"}, {"E08"}, {0}});
+    }
+    {  // 8: freight by the issuer, with its carrier and volumes
+        TNFe n;
+        Nota(n, f1, base + 8);
+        n.Transp.modFrete = mfContaEmitente;
+        TTransporta& t = n.Transp.Transporta;
+        t.CNPJCPF = "99000723000158";
+        t.xNome = "TRANSPORTES BRASILIA LTDA";
+        t.IE = "0750000006140";
+        t.xEnder = "SIA TRECHO 3";
+        t.xMun = "Brasília";
+        t.UF = "DF";
+        auto& vol = n.Transp.Vol.New();
+        vol.qVol = 4;
+        vol.esp = "FARDO";
+        vol.pesoL = C(80);
+        vol.pesoB = C(82);
+        TDetCollectionItem& i = Item(n, produtos[0], 16, "UN", 25.5);
+        i.Prod.vFrete = C(32);
+        i.Imposto.ICMS.vBC = i.Prod.vProd + i.Prod.vFrete;
+        i.Imposto.ICMS.vICMS = rtl::RoundCurrHalfUp(i.Imposto.ICMS.vBC * C(0.18), 2);
+        Fechar(n);
+        r.push_back({"frete-emitente.xml", "frete do emitente", Processada(n, f1), {1102}, {"000"}, {"E01"}, {0}});
+    }
+    {  // 9: an interstate note (São Paulo), at the interstate 7 %
+        TNFe n;
+        Nota(n, sp, base + 9);
+        Item(n, produtos[8], 40, "MT", 12.25, cst00, 7);
+        Fechar(n);
+        r.push_back({"interestadual.xml", "interestadual", Processada(n, sp), {2102}, {"000"}, {"E09"}, {0}});
+    }
+    {  // 10: one product in boxes of 12 and in units
+        TNFe n;
+        Nota(n, f2, base + 10);
+        Item(n, produtos[9], 5, "CX", 54);
+        Item(n, produtos[9], 6, "UN", 4.6);
+        Fechar(n);
+        r.push_back({"caixas-e-unidades.xml", "caixas de 12 e unidades", Processada(n, f2), {1102, 1102},
+                     {"000", "000"}, {"E10", "E10"}, {12, 1}});
+    }
+    return r;
+}
+
+// ---- The checker of the files: their lines and fields, read alone ----
+
+std::vector<std::string> LinhasTexto(const std::string& texto) {
+    std::vector<std::string> r;
+    size_t i = 0, j;
+    while ((j = texto.find("\r\n", i)) != std::string::npos) {
+        r.push_back(texto.substr(i, j - i));
+        i = j + 2;
+    }
+    return r;
+}
+
+std::vector<std::string> Campos(const std::string& linha) {
+    std::vector<std::string> r;
+    size_t i = 1, j;
+    while ((j = linha.find('|', i)) != std::string::npos) {
+        r.push_back(linha.substr(i, j - i));
+        i = j + 1;
+    }
+    return r;
+}
+
+// A SPED value ("1234,5") or a Sintegra one (digits, n decimals) in cents.
+long long CentavosSPED(const std::string& v) {
+    if (v.empty()) return 0;
+    const size_t v1 = v.find(',');
+    const std::string inteiro = v.substr(0, v1);
+    std::string dec = v1 == std::string::npos ? "" : v.substr(v1 + 1);
+    while (dec.size() < 2) dec += '0';
+    return std::stoll(inteiro) * 100 + std::stoll(dec.substr(0, 2));
+}
+long long Fixo(const std::string& linha, size_t inicio, size_t tamanho, int decimais = 2) {
+    const long long n = std::stoll(linha.substr(inicio - 1, tamanho));
+    long long r = n;
+    for (int d = decimais; d > 2; --d) r /= 10;
+    for (int d = decimais; d < 2; ++d) r *= 10;
+    return r;
+}
+
+// What a checker reads of an NF-e, with the platform's DOM alone.
+struct TNotaLida {
+    std::string Chave, CNPJ, Serie;
+    long long Numero = 0, vNF = 0, vProd = 0;
+    struct TItemLido {
+        int nItem = 0;
+        long long vProd = 0, vBC = 0, vICMS = 0, pICMS = 0;
+        double qCom = 0;
+        std::string uCom, CST, CSOSN;
+    };
+    std::vector<TItemLido> Itens;
+};
+
+long long CentavosXML(const std::string& v) {
+    if (v.empty()) return 0;
+    return std::llround(std::stod(v) * 100);
+}
+
+TNotaLida LerNota(const std::string& bytes) {
+    const xml::TXmlDocument doc = xml::TXmlDocument::Parse(xml::TextoXmlEmUtf8(bytes));
+    TNotaLida n;
+    const xml::TXmlNode inf = doc.Root().FindAll("infNFe").front();
+    n.Chave = inf.Attribute("Id").substr(3);
+    n.CNPJ = inf.Child("emit").ChildText("CNPJ");
+    n.Serie = inf.Child("ide").ChildText("serie");
+    n.Numero = std::stoll(inf.Child("ide").ChildText("nNF"));
+    const xml::TXmlNode tot = inf.Child("total").Child("ICMSTot");
+    n.vNF = CentavosXML(tot.ChildText("vNF"));
+    n.vProd = CentavosXML(tot.ChildText("vProd"));
+    for (const xml::TXmlNode& det : inf.Children("det")) {
+        TNotaLida::TItemLido i;
+        i.nItem = std::stoi(det.Attribute("nItem"));
+        const xml::TXmlNode prod = det.Child("prod");
+        i.vProd = CentavosXML(prod.ChildText("vProd"));
+        i.qCom = std::stod(prod.ChildText("qCom"));
+        i.uCom = prod.ChildText("uCom");
+        for (const xml::TXmlNode& g : det.Child("imposto").Child("ICMS").Children()) {
+            i.CST = g.ChildText("CST");
+            i.CSOSN = g.ChildText("CSOSN");
+            i.vBC = CentavosXML(g.ChildText("vBC"));
+            i.vICMS = CentavosXML(g.ChildText("vICMS"));
+            i.pICMS = CentavosXML(g.ChildText("pICMS"));
+        }
+        n.Itens.push_back(i);
+    }
+    return n;
+}
+
+class EntradasNFe : public ui::UiTest {
+protected:
+    // A new database of its own: the program's defaults, the demonstration
+    // company (the notes' recipient) in Brasília.
+    static db::TIBDatabase& Base() {
+        static db::TIBDatabase bd;
+        teste::AbrirBaseNova(bd, "entradas-nfe.fdb");
+        return bd;
+    }
+    void SetUp() override {
+        ui::UiTest::SetUp();
+#ifdef QUARV_TESTE_QT
+        ui::qt::InstallForTest(dialogs, "compras-nfe");
+#endif
+        bd = &Base();
+        RegistrarBancoPrincipal([b = bd] { return b; });
+        LiberarParametros();
+        pasta = rtl::CreateTempDir({}, "quarv-entradas-nfe-");
+        ::setenv("QUARV_USER_DATA_DIR", (pasta + "/dados").c_str(), 1);
+        teste::InstalarEsquemasNFe(QUARV_PASTA_PROGRAMAS);
+        antes = Usuario;
+        Usuario.Codigo = 1;
+        Usuario.Master = 1;
+    }
+    void TearDown() override {
+        Usuario = antes;
+        LiberarParametros();
+        RegistrarBancoPrincipal({});
+        ::unsetenv("QUARV_USER_DATA_DIR");
+        ui::UiTest::TearDown();
+    }
+    // The store's own set-up: its state registration, the ICMS credit of
+    // its purchases, the authority its suppliers' certificates come from,
+    // its products (one with an ST rule of its own in DF).
+    void Loja() {
+        const std::string autoridades = pasta + "/autoridades";
+        rtl::ForceDirectories(autoridades);
+        xml::teste::GravarArquivo(autoridades + "/icp.pem", teste::AutoridadeFornecedor().CertPem);
+        Executar(*bd, {"update PARAMETROS set INSCEST = '0741234500168', RAMOCOML = 'C' where EMPRESA = 1",
+                       "update or insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('UN', 'UNIDADE', 1) "
+                       "matching (UNIDADE)",
+                       "update or insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('MT', 'METRO', 1) "
+                       "matching (UNIDADE)",
+                       "update or insert into SECOES (CODIGO, DESCRICAO) values (1, 'MERCEARIA') matching (CODIGO)",
+                       // The products' cost supplier, until a note's supplier is theirs.
+                       "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (9001, "
+                       "'FORNECEDOR DIVERSOS', 0) matching (CODIGO)",
+                       "update or insert into FORNECEDORES (CODIGO) values (9001) matching (CODIGO)",
+                       "update or insert into TRIBUTACOES (CODIGO, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA) values "
+                       "(901, '0', '60', 0) matching (CODIGO)"});
+        for (const TProdutoLoja& p : produtos)
+            Executar(*bd, {std::string("update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, "
+                                       "FATOR_UNIDADE, SITUACAO, TIPO, CODIGO_BARRAS, NCM, PCOMPRA, FORNECEDOR_CUSTO) values ('") +
+                           p.Codigo + "', '" + p.Descricao + "', 1, '" + (std::string(p.Codigo) == "E09" ? "MT" : "UN") +
+                           "', 1, 'A', 0, '" + p.GTIN + "', '" + p.NCM +
+                           "', 1, 9001) matching (CODIGO)"});
+        Executar(*bd, {"update or insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA, TRIB_ENTRADA) values "
+                       "('E04', 'DF', 901, 901) matching (PRODUTO, UF)"});
+        teste::ContabilistaDaEmpresa(*bd);
+        GravarConfiguracao("impostos.usar_credito_icms", TipoConfigBooleano, rtl::Variant(std::string("1")), bd);
+        GravarConfiguracao("compras.pasta_autoridades_confiaveis", TipoConfigTexto, rtl::Variant(autoridades), bd);
+    }
+    // The entry window from the menu, a new entry, the file imported with
+    // "Abrir XML..." (the supplier registered in the people window on its
+    // first note), the boxes' factor given, saved.
+    void Importar(TFormCompras& f, const TForma& forma) {
+        SCOPED_TRACE(forma.Arquivo);
+        const std::string arquivo = pasta + "/" + forma.Arquivo;
+        rtl::WriteFileBytes(arquivo, forma.Texto);
+        f.BtNovo->Click();
+        TDMCompras& dm = *f.DMCompras();
+        ASSERT_TRUE(f.btnAbrirXML->Enabled());
+        const TNotaLida nota = LerNota(forma.Texto);
+        dialogs->ExpectFile(ui::TDialogKind::OpenFile, {arquivo})
+            .ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+        if (Valor(*bd, "select count(*) from PESSOAS where CPF_CNPJ = '" + FormatarCPFCNPJ(nota.CNPJ) + "'") == "0")
+            dialogs->ExpectMessage("não está cadastrado. Deseja cadastrá-lo agora?", ui::mrYes)
+                .ExpectModal("FormContatos", [](ui::TCustomForm& c) { static_cast<TFormContatos&>(c).BtGravar->Click(); });
+        f.btnAbrirXML->Click();
+        ASSERT_EQ(dm.TabelaPrincipal.FieldByName("CHAVE_DFE")->AsString(), nota.Chave) << dialogs->Shown().back().Text;
+        ASSERT_EQ(dm.TabelaDetalhe.RecordCount(), static_cast<int>(forma.Produto.size()));
+        int k = 0;
+        for (dm.TabelaDetalhe.First(); !dm.TabelaDetalhe.Eof(); dm.TabelaDetalhe.Next(), ++k) {
+            db::TDataSet& i = dm.TabelaDetalhe;
+            EXPECT_EQ(i.FieldByName("PRODUTO")->AsString(), forma.Produto[k]) << "by its barcode";
+            if (forma.Fator[k] > 1) {
+                // The unit the product does not have: the clerk gives its factor.
+                i.Edit();
+                i.FieldByName("FATOR_CONVERSAO")->SetAsFloat(forma.Fator[k]);
+                i.Post();
+            }
+        }
+        if (std::string(forma.Arquivo) == "caixas-e-unidades.xml") Retratar(f, "FormCompras-caixas");
+        f.BtGravar->Click();
+        ASSERT_FALSE(dm.EmEdicao()) << dialogs->Shown().back().Text;
+        numeros.push_back(dm.TabelaPrincipal.FieldByName("NUMPEDIDO")->AsInteger());
+    }
+    void Retratar(ui::TCustomForm& f, const std::string& nome) {
+#ifdef QUARV_TESTE_QT
+        ui::Application().ProcessMessages();
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(f), std::vector<std::string>{}) << nome;
+        const std::string dir = ui::qt::TestOutputDir() + "/compras-nfe";
+        rtl::ForceDirectories(dir);
+        EXPECT_TRUE(ui::qt::SaveScreenshot(f, dir + "/" + nome + ".png")) << nome;
+#else
+        (void)f, (void)nome;
+#endif
+    }
+    // A file of the month made from the menu: the layout, the current month,
+    // the folder; the answers after "Gerar"; the error it stops with, if any
+    // (the program shows it in its error box).
+    std::string Gerar(int Layout, const std::function<void()>& Respostas) {
+        std::string erro;
+        dialogs->ExpectModal("dlgArquivosFiscais", [&](ui::TCustomForm& f) {
+            auto& d = dynamic_cast<TdlgArquivosFiscais&>(f);
+            d.cbArquivoFiscal->SetItemIndex(Layout);
+            d.cbArquivoFiscalChange();
+            int ano, mes, dia;
+            rtl::DecodeDate(rtl::Date(), ano, mes, dia);
+            d.cbMes->SetItemIndex(mes - 1);
+            d.seAno->SetValue(ano);
+            d.edDestino->SetText(pasta);
+            dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+            Respostas();
+            try {
+                d.btnGerarClick();
+            } catch (const rtl::Exception& e) {
+                erro = e.Message();
+            }
+            f.SetModalResult(ui::mrCancel);
+        });
+        menu->Executar("Gerararquivofiscal1");
+        return erro;
+    }
+    db::TIBDatabase* bd = nullptr;
+    TMenuPrincipal* menu = nullptr;
+    std::string pasta;
+    TUsuario antes;
+    std::vector<int> numeros;
+};
+
+TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMonthsSintegraAndSPED) {
+    Loja();
+    const std::vector<TForma> formas = Formas(7100);
+    menu = teste::NovoMenuPrincipal([] {
+        RegistrarCompras();
+        RegistrarArquivosFiscais();
+    });
+    menu->Executar("EntradasCompras1");
+    ui::Application().ProcessMessages();
+    auto* f = ui::Screen().FindForm<TFormCompras>();
+    ASSERT_NE(f, nullptr);
+    for (const TForma& forma : formas) Importar(*f, forma);
+    ASSERT_EQ(numeros.size(), formas.size());
+    // A bonus of this month saved by a version that built no fiscal records
+    // at save: the month's file names it instead of reporting success; saved
+    // again in the window, it gets them.
+    const std::string antiga = Valor(*bd, "select gen_id(GEN_COMPRA_NUMPEDIDO, 1) from RDB$DATABASE");
+    const std::string fornecedor =
+        Valor(*bd, "select first 1 CODIGO from PESSOAS where CPF_CNPJ = '33.000.167/0001-01' order by CODIGO");
+    Executar(*bd, {"insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAPEDIDO, DATAENTRADA, DATAFATURA, "
+                   "TIPO_NOTA_FISCAL, MODELO, SERIE, NOTAFISCAL, SUBTOTAL, AD_DSC_TNOTA, AD_DESON_ICMS_TNOTA) values (" +
+                       antiga + ", 'BB', " + fornecedor +
+                       ", current_date, current_date, current_date, 1, '55', '1', 7199, 50, 'S', 'S')",
+                   "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL, "
+                   "CST_ICMS, CFOP) values (" + antiga + ", 1, 'E02', 10, 'UN', 1, 5, 50, '000', 1910)"});
+    int ano, mes, dia;
+    rtl::DecodeDate(rtl::Date(), ano, mes, dia);
+    teste::ApuracaoICMSDoMes(*bd, ano, mes);
+    EXPECT_EQ(Gerar(0, [&] {
+                  dialogs->ExpectMessage("Arquivo fiscal gerado, mas as entradas abaixo não têm dados fiscais e "
+                                         "ficaram fora dele:\r\n\r\nEntrada " +
+                                             rtl::FormatFloat("0000000", std::stoi(antiga)) +
+                                             ": NF 7199, modelo 55, série 1 - DISTRIBUIDORA CANDANGA LTDA\r\n\r\n",
+                                         ui::mrOk, ui::mtWarning);
+              }),
+              "");
+    TDMCompras& dm = *f->DMCompras();
+    ASSERT_TRUE(dm.Localizar("NUMPEDIDO", antiga));
+    f->BtAlterar->Click();
+    f->BtGravar->Click();
+    ASSERT_FALSE(dm.EmEdicao()) << dialogs->Shown().back().Text;
+    EXPECT_EQ(Valor(*bd, "select count(*) from SINTEGRA_R54 R join ITCOMPRA I on I.ID_R54 = R.ID_R54 where "
+                         "I.NUMPEDIDO = " + antiga + " and R.CFOP = 1910"),
+              "1");
+    ui::Free(f);
+
+    // What each entry keeps: the bytes received, the note's total, the
+    // items' accounting values and CFOPs, its fiscal records.
+    for (size_t e = 0; e < formas.size(); ++e) {
+        const TForma& forma = formas[e];
+        SCOPED_TRACE(forma.Arquivo);
+        const std::string n = std::to_string(numeros[e]);
+        const TNotaLida nota = LerNota(forma.Texto);
+        EXPECT_EQ(Valor(*bd, "select XML_DFE from COMPRAS where NUMPEDIDO = " + n), forma.Texto) << "byte for byte";
+        EXPECT_EQ(CentavosSPED(Valor(*bd, "select replace(cast(TOTAL_NOTA as numeric(18,2)), '.', ',') from COMPRAS "
+                                          "where NUMPEDIDO = " + n)),
+                  nota.vNF);
+        EXPECT_EQ(CentavosSPED(Valor(*bd, "select replace(cast(sum(VALOR_CONTABIL) as numeric(18,2)), '.', ',') from "
+                                          "ITCOMPRA where NUMPEDIDO = " + n)),
+                  nota.vNF);
+        EXPECT_EQ(Valor(*bd, "select list(CFOP || '/' || CST_ICMS, ' ') from (select CFOP, CST_ICMS from ITCOMPRA "
+                             "where NUMPEDIDO = " + n + " order by ITEM)"),
+                  [&] {
+                      std::string s;
+                      for (size_t i = 0; i < forma.CFOP.size(); ++i)
+                          s += (i ? " " : "") + std::to_string(forma.CFOP[i]) + "/" + forma.CST[i];
+                      return s;
+                  }());
+        EXPECT_EQ(Valor(*bd, "select trim(M.MODELO) || '|' || (select count(*) from SINTEGRA_R54 R where R.ID_R50M = "
+                             "M.ID_R50M) from COMPRAS C join SINTEGRA_R50M M on M.ID_R50M = C.ID_R50M where "
+                             "C.NUMPEDIDO = " + n),
+                  "55|" + std::to_string(forma.Produto.size()));
+    }
+
+    // ---- Sintegra of the month ----
+    EXPECT_EQ(Gerar(0, [&] { dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation); }),
+              "");
+    const std::string sintegra =
+        pasta + "/SINTEGRA_11222333000181_" + rtl::FormatDateTime("mmyyyy", rtl::Date()) + ".txt";
+    ASSERT_TRUE(rtl::FileExists(sintegra));
+    const std::string bytesSintegra = rtl::ReadFileBytes(sintegra);
+    rtl::teste::GuardarAmostra("sintegra", rtl::ExtractFileName(sintegra), bytesSintegra);
+    int codigo = 0;
+    std::string saida = teste::VerificarSintegra(sintegra, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+
+    // ---- SPED Fiscal of the month: a year after the last layout this
+    // program knows needs its code from the administrator first ----
+    const std::string chaveVersao = "efd_icms_ipi.versao_leiaute." + std::to_string(ano);
+    if (ano > 2026) {
+        const std::string erro = Gerar(1, [] {});
+        EXPECT_NE(erro.find("não conhecida por esta versão do QUARV"), std::string::npos) << erro;
+        EXPECT_NE(erro.find("\"" + chaveVersao + "\""), std::string::npos) << erro;
+        GravarConfiguracao(chaveVersao, TipoConfigTexto, rtl::Variant(std::string("0") + std::to_string(ano - 2006)), bd);
+    }
+    EXPECT_EQ(Gerar(1, [&] { dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation); }),
+              "");
+    const std::string sped = pasta + "/SPEDFISCAL_11222333000181_" + rtl::FormatDateTime("yyyymm", rtl::Date()) + ".txt";
+    ASSERT_TRUE(rtl::FileExists(sped));
+    const std::string bytesSPED = rtl::ReadFileBytes(sped);
+    rtl::teste::GuardarAmostra("sped", rtl::ExtractFileName(sped), bytesSPED);
+    saida = teste::VerificarSPED(sped, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+
+    // ---- Each entry's records against its XML ----
+    const std::vector<std::string> linhasSintegra = LinhasTexto(bytesSintegra);
+    const std::vector<std::string> linhasSPED = LinhasTexto(bytesSPED);
+    std::set<std::string> produtos75;
+    for (const std::string& l : linhasSintegra)
+        if (l.rfind("75", 0) == 0) produtos75.insert(rtl::Trim(l.substr(18, 14)));
+    for (const TForma& forma : formas) {
+        SCOPED_TRACE(forma.Arquivo);
+        const TNotaLida nota = LerNota(forma.Texto);
+        char numero6[8];
+        std::snprintf(numero6, sizeof numero6, "%06lld", nota.Numero % 1000000);
+        // The ICMS credited: the note's own ICMS of the items it keeps (CST 00);
+        // a Simples Nacional item (CST 000 at entry, no rate) has its value as
+        // base and no ICMS, by the records' rule for situation 00.
+        long long credito = 0, icms = 0;
+        for (const auto& i : nota.Itens) {
+            if (i.CST == "00") credito += i.vBC, icms += i.vICMS;
+            if (i.CSOSN == "101") credito += i.vProd;
+        }
+        // Records 50: by CFOP and rate; together the note's total and its ICMS.
+        long long total50 = 0, base50 = 0, icms50 = 0;
+        std::set<int> cfops50;
+        for (const std::string& l : linhasSintegra)
+            if (l.rfind("50", 0) == 0 && l.compare(2, 14, nota.CNPJ) == 0 && l.compare(40, 2, "55") == 0 &&
+                l.compare(45, 6, numero6) == 0) {
+                total50 += Fixo(l, 57, 13);
+                base50 += Fixo(l, 70, 13);
+                icms50 += Fixo(l, 83, 13);
+                cfops50.insert(std::stoi(l.substr(51, 4)));
+            }
+        EXPECT_EQ(total50, nota.vNF);
+        EXPECT_EQ(base50, credito);
+        EXPECT_EQ(icms50, icms);
+        EXPECT_EQ(cfops50, std::set<int>(forma.CFOP.begin(), forma.CFOP.end()));
+        // Records 54: one per item, its CFOP, CST, quantity and value.
+        std::vector<std::string> r54;
+        for (const std::string& l : linhasSintegra)
+            if (l.rfind("54", 0) == 0 && l.compare(2, 14, nota.CNPJ) == 0 && l.compare(21, 6, numero6) == 0 &&
+                std::stoi(l.substr(34, 3)) < 990)
+                r54.push_back(l);
+        ASSERT_EQ(r54.size(), nota.Itens.size());
+        for (size_t i = 0; i < r54.size(); ++i) {
+            SCOPED_TRACE(r54[i]);
+            EXPECT_EQ(std::stoi(r54[i].substr(27, 4)), forma.CFOP[i]);
+            EXPECT_EQ(r54[i].substr(31, 3), forma.CST[i]);
+            EXPECT_EQ(std::stoi(r54[i].substr(34, 3)), nota.Itens[i].nItem);
+            EXPECT_EQ(rtl::Trim(r54[i].substr(37, 14)), forma.Produto[i]);
+            // In the unit of its record 75, the product's.
+            EXPECT_EQ(std::stoll(r54[i].substr(51, 11)),
+                      std::llround(nota.Itens[i].qCom * std::max(forma.Fator[i], 1.0) * 1000));
+            EXPECT_EQ(Fixo(r54[i], 63, 12), nota.Itens[i].vProd);
+            EXPECT_TRUE(produtos75.count(forma.Produto[i])) << "its record 75";
+        }
+        // C100 by its key, with its C170 and C190.
+        size_t c100 = linhasSPED.size();
+        for (size_t i = 0; i < linhasSPED.size(); ++i)
+            if (linhasSPED[i].rfind("|C100|0|1|", 0) == 0 && Campos(linhasSPED[i]).size() > 8 &&
+                Campos(linhasSPED[i])[8] == nota.Chave)
+                c100 = i;
+        ASSERT_LT(c100, linhasSPED.size()) << "no C100 of the key";
+        const std::vector<std::string> c = Campos(linhasSPED[c100]);
+        EXPECT_EQ(c[4], "55");
+        EXPECT_EQ(c[5], "00");
+        EXPECT_EQ(c[6], nota.Serie);
+        EXPECT_EQ(std::stoll(c[7]), nota.Numero);
+        EXPECT_EQ(CentavosSPED(c[11]), nota.vNF) << "VL_DOC";
+        EXPECT_EQ(CentavosSPED(c[15]), nota.vProd) << "VL_MERC";
+        EXPECT_EQ(CentavosSPED(c[20]), credito) << "VL_BC_ICMS";
+        EXPECT_EQ(CentavosSPED(c[21]), icms) << "VL_ICMS";
+        size_t itens = 0;
+        long long opr = 0;
+        std::set<int> cfops190;
+        for (size_t i = c100 + 1; i < linhasSPED.size() && linhasSPED[i].rfind("|C100|", 0) != 0 &&
+                                  linhasSPED[i].rfind("|C990|", 0) != 0;
+             ++i) {
+            const std::vector<std::string> d = Campos(linhasSPED[i]);
+            if (d[0] == "C170") {
+                ASSERT_LT(itens, nota.Itens.size());
+                SCOPED_TRACE(linhasSPED[i]);
+                EXPECT_EQ(std::stoi(d[1]), nota.Itens[itens].nItem);
+                EXPECT_EQ(d[2], forma.Produto[itens]);
+                EXPECT_EQ(std::llround(std::stod(rtl::StringReplace(d[4], ",", ".", rtl::rfReplaceAll)) * 1000),
+                          std::llround(nota.Itens[itens].qCom * 1000));
+                EXPECT_EQ(d[5], nota.Itens[itens].uCom);
+                EXPECT_EQ(CentavosSPED(d[6]), nota.Itens[itens].vProd);
+                EXPECT_EQ(d[9], forma.CST[itens]);
+                EXPECT_EQ(std::stoi(d[10]), forma.CFOP[itens]);
+                ++itens;
+            } else if (d[0] == "C190") {
+                opr += CentavosSPED(d[4]);
+                cfops190.insert(std::stoi(d[2]));
+            }
+        }
+        EXPECT_EQ(itens, nota.Itens.size());
+        EXPECT_EQ(opr, nota.vNF) << "the C190 of the note";
+        EXPECT_EQ(cfops190, std::set<int>(forma.CFOP.begin(), forma.CFOP.end()));
+    }
+    LimparRegistrosMenu();
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+#include "common/Credenciais.h"
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "common/Funcoes.h"
+#include "common/Global.h"
+#include "common/IniComum.h"
+#include "platform/os/Folders.h"
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+namespace quarv {
+
+using namespace rtl;
+
+namespace {
+
+// The markers of secrets in their stored form: the older stored-value codec,
+// or AES-256-GCM under the installation's key.
+constexpr std::string_view MarcaSegredo = "{qv1}";
+constexpr std::string_view MarcaCifrado = "{qv2}";
+constexpr const char* NomeArquivoChave = "credenciais.chave";
+constexpr size_t TamanhoChave = 32;
+
+std::string ArquivoChaveEm(os::TSpecialFolder pasta) {
+    return PathCombine(PathCombine(os::GetSpecialFolder(pasta), PastaFabricante), NomeArquivoChave);
+}
+
+std::string ChaveDeTexto(const std::string& texto, const std::string& origem) {
+    std::string chave;
+    try {
+        chave = HexDecode(Trim(texto));
+    } catch (const Exception&) {
+    }
+    if (chave.size() != TamanhoChave)
+        throw Exception("Chave das credenciais inválida em " + origem + " (64 dígitos hexadecimais)");
+    return chave;
+}
+
+// The key set by hand in the machine-wide INI; empty when none.
+std::string ChaveDoIni() {
+    const TIniComum ini;
+    const std::string hex = Trim(ini.ReadString("Configurações", "ChaveCredenciais", ""));
+    return hex.empty() ? std::string() : ChaveDeTexto(hex, "Configurações/ChaveCredenciais");
+}
+
+// The key of a file; empty when there is no file. One that is there but
+// cannot be read is an error of the installation, said as such: making
+// another key in its place would seal secrets the other users cannot read.
+std::string ChaveDoArquivo(const std::string& arquivo) {
+    struct stat st {};
+    // (A folder the user may not search hides the key as well.)
+    if (::stat(ToNativePath(arquivo).c_str(), &st) != 0 && errno != EACCES) return {};
+    std::string texto;
+    try {
+        texto = ReadFileBytes(arquivo);
+    } catch (const Exception& e) {
+        throw Exception("A chave das credenciais deste computador não pode ser lida (" + arquivo + "): " +
+                        e.Message() + ". Peça ao administrador que dê ao usuário acesso de leitura a ela.");
+    }
+    return ChaveDeTexto(texto, arquivo);
+}
+
+// The station's keys, the one that seals first.
+std::vector<std::string> Chaves() {
+    std::vector<std::string> r;
+    for (std::string c : {ChaveDoIni(), ChaveDoArquivo(ArquivoChaveCredenciaisMaquina()),
+                          ChaveDoArquivo(ArquivoChaveCredenciaisUsuario())})
+        if (!c.empty() && std::find(r.begin(), r.end(), c) == r.end()) r.push_back(std::move(c));
+    return r;
+}
+
+// A new key in the file, whose folder is made when missing; false when the
+// folder cannot be made or written. The key goes into a file of its own
+// (owner only until its mode is set) linked to its final name, which never
+// replaces a key already there: of two programs starting at once, the first
+// link stands and both use it.
+bool CriarArquivoChave(const std::string& arquivo, mode_t modo, bool grupoDaPasta) {
+    const std::string pasta = ExtractFileDir(arquivo);
+    if (!ForceDirectories(pasta)) return false;
+    unsigned char bytes[TamanhoChave];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) throw Exception("Falha ao gerar a chave das credenciais");
+    const std::string texto =
+        HexEncode(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes), true) + "\n";
+    std::string temporario = ToNativePath(pasta) + "/.credenciais.XXXXXX";
+    const int fd = ::mkostemp(temporario.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, texto.data(), texto.size()) == static_cast<ssize_t>(texto.size());
+    if (ok && grupoDaPasta) {
+        // The programs' users read it through the folder's group (a user who
+        // is not of that group keeps the file in their own).
+        struct stat st {};
+        if (::stat(ToNativePath(pasta).c_str(), &st) == 0 && ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+            // Not of that group: the file keeps the user's own.
+        }
+    }
+    ok = ok && ::fchmod(fd, modo) == 0 && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::link(temporario.c_str(), ToNativePath(arquivo).c_str()) != 0 && errno != EEXIST) ok = false;
+    ::unlink(temporario.c_str());
+    return ok && FileExists(arquivo);
+}
+
+struct TCtx {
+    EVP_CIPHER_CTX* c = EVP_CIPHER_CTX_new();
+    ~TCtx() { EVP_CIPHER_CTX_free(c); }
+};
+
+std::string Cifrar(const std::string& chave, const std::string& texto) {
+    unsigned char iv[12];
+    if (RAND_bytes(iv, sizeof iv) != 1) throw Exception("Falha ao cifrar a credencial");
+    TCtx ctx;
+    std::string saida(texto.size() + 16, '\0');
+    int n = 0, f = 0;
+    unsigned char tag[16];
+    if (!ctx.c ||
+        EVP_EncryptInit_ex(ctx.c, EVP_aes_256_gcm(), nullptr, reinterpret_cast<const unsigned char*>(chave.data()),
+                           iv) != 1 ||
+        EVP_EncryptUpdate(ctx.c, reinterpret_cast<unsigned char*>(saida.data()), &n,
+                          reinterpret_cast<const unsigned char*>(texto.data()), static_cast<int>(texto.size())) != 1 ||
+        EVP_EncryptFinal_ex(ctx.c, reinterpret_cast<unsigned char*>(saida.data()) + n, &f) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.c, EVP_CTRL_GCM_GET_TAG, 16, tag) != 1)
+        throw Exception("Falha ao cifrar a credencial");
+    saida.resize(static_cast<size_t>(n + f));
+    return std::string(reinterpret_cast<char*>(iv), 12) + saida + std::string(reinterpret_cast<char*>(tag), 16);
+}
+
+// The text, or false when the key is not the one that sealed it (or the
+// value was changed).
+bool Decifrar(const std::string& chave, const std::string& dados, std::string& saida) {
+    if (dados.size() < 28) return false;
+    const auto* iv = reinterpret_cast<const unsigned char*>(dados.data());
+    const std::string corpo = dados.substr(12, dados.size() - 28);
+    std::string tag = dados.substr(dados.size() - 16);
+    TCtx ctx;
+    saida.assign(corpo.size() + 16, '\0');
+    int n = 0, f = 0;
+    if (!ctx.c ||
+        EVP_DecryptInit_ex(ctx.c, EVP_aes_256_gcm(), nullptr, reinterpret_cast<const unsigned char*>(chave.data()),
+                           iv) != 1 ||
+        EVP_DecryptUpdate(ctx.c, reinterpret_cast<unsigned char*>(saida.data()), &n,
+                          reinterpret_cast<const unsigned char*>(corpo.data()), static_cast<int>(corpo.size())) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.c, EVP_CTRL_GCM_SET_TAG, 16, tag.data()) != 1 ||
+        EVP_DecryptFinal_ex(ctx.c, reinterpret_cast<unsigned char*>(saida.data()) + n, &f) != 1)
+        return false;
+    saida.resize(static_cast<size_t>(n + f));
+    return true;
+}
+
+}  // namespace
+
+std::string ArquivoChaveCredenciaisMaquina() { return ArquivoChaveEm(os::TSpecialFolder::MachineConfig); }
+std::string ArquivoChaveCredenciaisUsuario() { return ArquivoChaveEm(os::TSpecialFolder::UserConfig); }
+
+std::string GarantirChaveCredenciais() {
+    if (!ChaveDoIni().empty()) return {};
+    const std::string maquina = ArquivoChaveCredenciaisMaquina(), usuario = ArquivoChaveCredenciaisUsuario();
+    if (!ChaveDoArquivo(maquina).empty()) return maquina;
+    if (!ChaveDoArquivo(usuario).empty()) return usuario;
+    if (CriarArquivoChave(maquina, 0640, true)) {
+        (void)ChaveDoArquivo(maquina);   // readable as made
+        return maquina;
+    }
+    if (CriarArquivoChave(usuario, 0600, false)) {
+        (void)ChaveDoArquivo(usuario);
+        return usuario;
+    }
+    throw Exception("Não foi possível criar a chave das credenciais em " + usuario);
+}
+
+void PrepararChaveCredenciais() {
+    try {
+        GarantirChaveCredenciais();
+    } catch (const std::exception& e) {
+        try {
+            GravarLog(std::string("[E] Chave das credenciais: ") + e.what());
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+std::string CodificarSegredo(const std::string& texto) {
+    if (texto.empty()) return {};
+    std::vector<std::string> chaves = Chaves();
+    if (chaves.empty()) {
+        GarantirChaveCredenciais();
+        chaves = Chaves();
+    }
+    if (chaves.empty()) throw Exception("Chave das credenciais não encontrada neste computador");
+    return std::string(MarcaCifrado) + Base64Encode(Cifrar(chaves.front(), texto));
+}
+
+std::string DecodificarSegredo(const std::string& armazenado) {
+    if (SegredoSelado(armazenado)) {
+        const std::string dados = Base64Decode(std::string_view(armazenado).substr(MarcaCifrado.size()));
+        const std::vector<std::string> chaves = Chaves();
+        if (chaves.empty())
+            throw Exception("Chave das credenciais não encontrada neste computador (" +
+                            ArquivoChaveCredenciaisMaquina() + ")");
+        std::string texto;
+        for (const std::string& chave : chaves)
+            if (Decifrar(chave, dados, texto)) return texto;
+        throw Exception("Credencial armazenada inválida ou gravada com a chave das credenciais de outro computador: "
+                        "copie para este a chave das estações que usam esta base de dados (" +
+                        ArquivoChaveCredenciaisMaquina() + ")");
+    }
+    if (armazenado.rfind(MarcaSegredo, 0) == 0)
+        return DecodificarTexto(std::string_view(armazenado).substr(MarcaSegredo.size()));
+    return armazenado;
+}
+
+std::string DecodificarSenhaArmazenada(const std::string& armazenado) {
+    if (SegredoMarcado(armazenado)) return DecodificarSegredo(armazenado);
+    return DecodificarTexto(armazenado);
+}
+
+bool SegredoSelado(std::string_view armazenado) { return armazenado.substr(0, MarcaCifrado.size()) == MarcaCifrado; }
+
+bool SegredoMarcado(std::string_view armazenado) {
+    return SegredoSelado(armazenado) || armazenado.substr(0, MarcaSegredo.size()) == MarcaSegredo;
+}
+
+}  // namespace quarv

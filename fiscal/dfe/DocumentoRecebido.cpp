@@ -1,0 +1,130 @@
+#include "fiscal/dfe/DocumentoRecebido.h"
+
+#include <vector>
+
+#include "fiscal/dfe/REZoException.h"
+#include "platform/rtl/Strings.h"
+#include "platform/xml/Signature.h"
+#include "platform/xml/Xml.h"
+
+namespace quarv {
+
+namespace {
+
+constexpr std::string_view kDsig = "http://www.w3.org/2000/09/xmldsig#";
+
+[[noreturn]] void Recusar(const std::string& motivo) { throw EREZoDFeException("Documento fiscal recusado: " + motivo); }
+
+// The elements of that local name, the node itself included.
+std::vector<xml::TXmlNode> Todos(const xml::TXmlNode& raiz, std::string_view nome) {
+    std::vector<xml::TXmlNode> r;
+    if (raiz.LocalName() == nome) r.push_back(raiz);
+    for (const xml::TXmlNode& n : raiz.FindAll(nome)) r.push_back(n);
+    return r;
+}
+
+xml::TXmlNode Unico(const xml::TXmlNode& raiz, std::string_view nome) {
+    const std::vector<xml::TXmlNode> r = Todos(raiz, nome);
+    if (r.empty()) Recusar("o XML não contém o elemento " + std::string(nome));
+    if (r.size() > 1) Recusar("o XML contém mais de um elemento " + std::string(nome));
+    return r.front();
+}
+
+}  // namespace
+
+void VerificarTextoRecebido(std::string_view s) {
+    size_t p = 0;
+    if (s.substr(0, 3) == "\xEF\xBB\xBF") p = 3;
+    while (p < s.size() && (s[p] == ' ' || s[p] == '\t' || s[p] == '\r' || s[p] == '\n')) ++p;
+    // The declaration, only where a declaration stands.
+    if (s.compare(p, 5, "<?xml") == 0 && p + 5 < s.size() &&
+        (s[p + 5] == ' ' || s[p + 5] == '\t' || s[p + 5] == '\r' || s[p + 5] == '\n' || s[p + 5] == '?')) {
+        const size_t f = s.find("?>", p);
+        p = f == std::string_view::npos ? s.size() : f + 2;
+    }
+    while ((p = s.find('<', p)) != std::string_view::npos) {
+        if (s.compare(p, 4, "<!--") == 0) {
+            const size_t f = s.find("-->", p + 4);
+            if (f == std::string_view::npos) return;   // the parser refuses it
+            p = f + 3;
+        } else if (s.compare(p, 9, "<![CDATA[") == 0) {
+            const size_t f = s.find("]]>", p + 9);
+            if (f == std::string_view::npos) return;
+            p = f + 3;
+        } else if (p + 1 < s.size() && s[p + 1] == '?') {
+            Recusar("o XML contém uma instrução de processamento");
+        } else if (p + 1 < s.size() && s[p + 1] == '!') {
+            Recusar("o XML contém uma DTD");
+        } else {
+            ++p;
+        }
+    }
+}
+
+TDocumentoRecebido VerificarDocumentoRecebido(std::string_view xml, const TTipoDocumentoRecebido& tipo,
+                                              bool verificarAssinatura) {
+    VerificarTextoRecebido(xml);
+    xml::TXmlDocument doc;
+    try {
+        doc = xml::TXmlDocument::Parse(xml);
+    } catch (const rtl::Exception& e) {
+        Recusar("XML inválido: " + e.Message());
+    }
+    const xml::TXmlNode raiz = doc.Root();
+    const xml::TXmlNode documento = Unico(raiz, tipo.Documento);
+    const xml::TXmlNode info = Unico(raiz, tipo.Informacoes);
+    if (info.Parent() != documento)
+        Recusar("o elemento " + std::string(tipo.Informacoes) + " não está no elemento " + std::string(tipo.Documento));
+    TDocumentoRecebido r;
+    r.Id = info.Attribute("Id");
+    const std::string_view id = r.Id;
+    if (id.size() != tipo.Prefixo.size() + 44 || id.substr(0, tipo.Prefixo.size()) != tipo.Prefixo ||
+        rtl::SomenteNumeros(id.substr(tipo.Prefixo.size())) != id.substr(tipo.Prefixo.size()))
+        Recusar("o Id do elemento " + std::string(tipo.Informacoes) + " não é uma chave de acesso: '" + r.Id + "'");
+    r.Chave = r.Id.substr(tipo.Prefixo.size());
+
+    // The document's signature names the element that is read.
+    std::vector<xml::TXmlNode> assinaturas;
+    for (const xml::TXmlNode& n : documento.Children("Signature"))
+        if (n.NamespaceURI() == kDsig) assinaturas.push_back(n);
+    if (assinaturas.size() > 1) Recusar("o documento tem mais de uma assinatura");
+    r.Assinado = !assinaturas.empty();
+    if (r.Assinado) {
+        const xml::TXmlNode assinatura = assinaturas.front();
+        const xml::TXmlNode si = assinatura.Child("SignedInfo", kDsig);
+        const std::vector<xml::TXmlNode> refs = si ? si.Children("Reference") : std::vector<xml::TXmlNode>{};
+        if (refs.size() != 1 || refs.front().Attribute("URI") != "#" + r.Id)
+            Recusar("a assinatura não se refere ao elemento " + std::string(tipo.Informacoes) + " lido (" + r.Id + ")");
+        r.DigestValue = rtl::Trim(refs.front().Child("DigestValue", kDsig).Text());
+        r.X509Certificate = rtl::Trim(
+            assinatura.Child("KeyInfo", kDsig).Child("X509Data", kDsig).Child("X509Certificate", kDsig).Text());
+    }
+    if (verificarAssinatura) {
+        if (!r.Assinado) {
+            r.ErroAssinatura = "Assinatura não encontrada no documento";
+        } else {
+            const xml::TResultadoVerificacao v = xml::VerificarAssinaturaXml(doc);
+            r.AssinaturaValida = v.Valida;
+            r.ErroAssinatura = v.Erro;
+        }
+    }
+
+    // The authorisation, of this document and of this very signature.
+    const std::vector<xml::TXmlNode> protocolos = Todos(raiz, tipo.Protocolo);
+    if (protocolos.size() > 1) Recusar("o XML contém mais de um elemento " + std::string(tipo.Protocolo));
+    if (!protocolos.empty()) {
+        r.TemProtocolo = true;
+        const xml::TXmlNode infProt = protocolos.front().Child("infProt");
+        r.ChaveProtocolo = rtl::Trim(infProt.ChildText(tipo.Chave));
+        r.DigestProtocolo = rtl::Trim(infProt.ChildText("digVal"));
+        if (r.ChaveProtocolo != r.Chave)
+            Recusar("a chave do protocolo de autorização (" + r.ChaveProtocolo + ") não é a do documento (" + r.Chave +
+                    ")");
+        if (r.Assinado && r.DigestProtocolo != r.DigestValue)
+            Recusar("o digVal do protocolo de autorização (" + r.DigestProtocolo +
+                    ") não é o DigestValue da assinatura do documento (" + r.DigestValue + ")");
+    }
+    return r;
+}
+
+}  // namespace quarv

@@ -1,0 +1,61 @@
+#pragma once
+// The one reading of a fiscal document an outside party sends (a supplier's
+// NF-e, a CT-e or MDF-e, the distribution's documents): the text is parsed
+// once and refused, with a clear message, when it could show a reader
+// something its signature does not cover:
+//  - a DTD, or a processing instruction anywhere but the XML declaration
+//    (the grouped-tag reader would read elements written inside one);
+//  - not exactly one document element and one signed element (NFe/infNFe,
+//    CTe/infCte, MDFe/infMDFe) by local name, the second a child of the
+//    first;
+//  - a signature of the document that does not name, by its Reference URI,
+//    the Id of the element that is read;
+//  - an authorisation protocol (at most one) whose key is not the
+//    document's, or whose digVal is not the signature's digest.
+// The signature itself is verified on the same parse; its result is told
+// apart (a document whose signature does not verify is the caller's to
+// refuse or ask about). The readers then take their values from that very
+// element (TLeitor::Restringir).
+#include <string>
+#include <string_view>
+
+namespace quarv {
+
+struct TTipoDocumentoRecebido {
+    std::string_view Documento;   // "NFe"
+    std::string_view Informacoes; // "infNFe"
+    std::string_view Protocolo;   // "protNFe"
+    std::string_view Chave;       // "chNFe", the key in the protocol
+    std::string_view Prefixo;     // "NFe", before the key in the Id
+};
+
+inline constexpr TTipoDocumentoRecebido DocumentoNFe{"NFe", "infNFe", "protNFe", "chNFe", "NFe"};
+inline constexpr TTipoDocumentoRecebido DocumentoCTe{"CTe", "infCte", "protCTe", "chCTe", "CTe"};
+inline constexpr TTipoDocumentoRecebido DocumentoMDFe{"MDFe", "infMDFe", "protMDFe", "chMDFe", "MDFe"};
+
+struct TDocumentoRecebido {
+    std::string Id;               // of the signed element ("NFe3526...")
+    std::string Chave;            // its 44 digits
+    bool Assinado = false;        // a signature of the document is there
+    bool AssinaturaValida = false;
+    std::string ErroAssinatura;   // why not
+    std::string DigestValue;      // of the document's signature
+    std::string X509Certificate;  // the signer's certificate (Base64 DER)
+    bool TemProtocolo = false;
+    std::string ChaveProtocolo;
+    std::string DigestProtocolo;  // digVal
+};
+
+// The checks above on `xml`; raises EREZoDFeException ("Documento fiscal
+// recusado: ...") for a text that is no such document or that is refused.
+// Without `verificarAssinatura` the signature is checked for its reference
+// alone (a document from the authority's own service); a document with no
+// signature passes only then.
+TDocumentoRecebido VerificarDocumentoRecebido(std::string_view xml, const TTipoDocumentoRecebido& tipo,
+                                              bool verificarAssinatura = true);
+
+// The text-level part alone, for the authorities' answers: a DTD or a
+// processing instruction other than the declaration raises.
+void VerificarTextoRecebido(std::string_view xml);
+
+}  // namespace quarv
