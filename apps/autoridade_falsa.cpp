@@ -47,7 +47,8 @@ std::string NFeFornecedor(const std::string& nome, const std::string& cnpj, cons
     TNFe nfe;
     teste::PreencherNFeBase(nfe);
     nfe.Ide.nNF = 4321;
-    nfe.Ide.dEmi = rtl::Now() - 1;
+    // An hour ago: within its certificate's validity (from a day ago).
+    nfe.Ide.dEmi = rtl::Now() - 1.0 / 24;
     nfe.Ide.dSaiEnt = nfe.Ide.dEmi;
     nfe.Emit.CNPJCPF = cnpj;
     nfe.Emit.xNome = nome;

@@ -1073,7 +1073,7 @@ conferir 30-login "the first employee logged in" \
   "USUARIO 2
 STATUS 1"
 # The signature's summary confirmed (the key and the time as the XML has
-# them).
+# them): a new installation trusts no authority for signatures yet.
 chave_fornecedor="$(grep -o '<chNFe>[0-9]*</chNFe>' "$raiz/autoridade/fornecedor-nfe.xml" | head -1 | tr -dc 0-9)"
 [ "${#chave_fornecedor}" = 44 ] || falha "the supplier's NF-e has no key"
 conferir 31-importacao "the supplier's NF-e entered, its item found by the supplier's code" \
@@ -1089,7 +1089,7 @@ PRODUTO 1
 QUANT 10.0000
 VALORUNIT 15.0000
 ESTOQUEC 27.0000" \
-  "Chave da NFe: $chave_fornecedor / Emissão: @DATAHORA@ / Série: 1 / Número: 4321 / Emitente: 11.444.777/0001-61 - ATACADO BOM PRECO LTDA / Valor da nota fiscal: 150,00 /  / Assinado por: 11.444.777/0001-61 - ATACADO BOM PRECO LTDA /  / Confirma a importação da NFe?"
+  "Chave da NFe: $chave_fornecedor / Emissão: @DATAHORA@ / Série: 1 / Número: 4321 / Emitente: 11.444.777/0001-61 - ATACADO BOM PRECO LTDA / Valor da nota fiscal: 150,00 /  / Assinado por: 11.444.777/0001-61 - ATACADO BOM PRECO LTDA / Atenção: assinatura não verificada por uma autoridade confiável /  / Confirma a importação da NFe?"
 conferir 32-grupo "the cash desk's group" \
   "select G.CODIGO, G.DESCRICAO, G.LIMDESCVENDA, G.MANTEMCAIXA from GRUPOS G where G.CODIGO = 'A';" \
   "CODIGO A
@@ -1232,8 +1232,8 @@ printf '%s\n' "$menu_maria" | grep -qx "    &Trocas..." || falha "the second emp
 printf '%s\n' "$menu_maria" | grep -q "&Parâmetros..." && falha "the second employee's menu holds the master's items"
 conferir 41-venda-vista "a cash sale with a discount she typed" \
   "select V.NUMERO, V.CLIENTE, V.PRAZO, V.FUNCIONARIO, V.SUBTOTAL, V.PDESCONTO, V.VDESCONTO, V.TOTALGERAL,
-   (select list(M.CONTA_CREDITO || ':' || M.VALOR || ':' || M.TIPOLANCTO || ':' || M.RESPONSAVEL) from MOVCONTAS M
-    where M.NUMVENDA = V.NUMERO) MOVIMENTO_CAIXA from VENDAS V where V.NUMERO = 2;" \
+   (select cast(list(M.CONTA_CREDITO || ':' || M.VALOR || ':' || M.TIPOLANCTO || ':' || M.RESPONSAVEL) as varchar(200))
+    from MOVCONTAS M where M.NUMVENDA = V.NUMERO) MOVIMENTO_CAIXA from VENDAS V where V.NUMERO = 2;" \
   "NUMERO 2
 CLIENTE 1
 PRAZO 1

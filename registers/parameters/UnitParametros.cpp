@@ -248,9 +248,10 @@ const std::vector<TOpcaoParametro>& OpcoesParametros() {
         {8, "Tipo de dado", "balanca.1.tipo_dado", T::Lista, {"Peso", "Valor"}},
         {8, "Ignorar zeros a esquerda", "balanca.1.ignorar_zeros_esquerda"},
         {8, "Permitir venda por unidade maior que 1", "balanca.1.permitir_venda_unidade_maior_1"},
-        {8, "Provedor", "tef.1.provedor", T::Lista, {"(nenhum)", "CliSiTEF"}},
-        {8, "Código da loja", "tef.1.codigo_loja", T::Texto},
-        {8, "Nome do servidor", "tef.1.nome_servidor", T::Texto},
+        {8, "Provedor", "tef.1.provedor", T::Lista, {"(nenhum)", "CliSiTEF"}, 0, 0, nullptr, {}, nullptr,
+         "cbProvedorTEF"},
+        {8, "Código da loja", "tef.1.codigo_loja", T::Texto, {}, 0, 0, nullptr, {}, nullptr, "edCodigoLojaTEF"},
+        {8, "Nome do servidor", "tef.1.nome_servidor", T::Texto, {}, 0, 0, nullptr, {}, nullptr, "edServidorTEF"},
         // A Terminal (machine-wide INI)
         {9, "Mostrar aviso de vencimentos na entrada do sistema", "Configurações|MostrarAvisoVencimentos"},
         {9, "Mostrar agenda de serviços na entrada do sistema", "Configurações|MostrarAgendaServicos"},
