@@ -4,13 +4,17 @@
 // certificate of its test authority.
 //
 //   quarv_autoridade_falsa <folder> <schema folder> <certificate's common name> <password>
+//                          [<supplier's "NAME:CNPJ"> <recipient's CNPJ>]
 //
 // Writes into the folder, before it says it is ready: "REZoNFeServicos.ini"
 // (the services table pointing every state and environment at it, the file
 // an install keeps beside the programs), "ca.pem" (the authority that issued
 // its certificate and the client's) and "certificado.pfx" (an A1 certificate
 // of that authority with the common name and password given), then
-// "pronto". On SIGTERM or SIGINT it writes "autorizadas.txt" (each key and
+// "pronto"; with a supplier, also "fornecedor-nfe.xml": that supplier's
+// authorised NF-e (nfeProc) to the recipient, of one item whose code is "1"
+// (10 units at 15,00, with no barcode), one duplicate, signed with an A1
+// certificate of the supplier from the same authority. On SIGTERM or SIGINT it writes "autorizadas.txt" (each key and
 // its protocol, one a line), "<key>-nfe.xml" (each document it authorised,
 // as it received it) and "erros.txt" (every problem it found in a request
 // or in its own answers, one a line; empty when none) and ends.
@@ -20,8 +24,14 @@
 #include <fstream>
 #include <string>
 
+#include "fiscal/nfe/pcnNFe.h"
+#include "fiscal/nfe/pcnNFeW.h"
+#include "fiscal/nfe/pcnProcNFe.h"
 #include "fiscal/nfe/testing/AutoridadeFalsa.h"
+#include "fiscal/nfe/testing/NFeTeste.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 
 namespace {
 
@@ -31,11 +41,71 @@ void gravar(const std::string& caminho, const std::string& conteudo) {
     if (!f) throw std::runtime_error("não foi possível gravar " + caminho);
 }
 
+// The supplier's authorised NF-e to the recipient (see above).
+std::string NFeFornecedor(const std::string& nome, const std::string& cnpj, const std::string& destinatario) {
+    using namespace quarv;
+    TNFe nfe;
+    teste::PreencherNFeBase(nfe);
+    nfe.Ide.nNF = 4321;
+    // An hour ago: within its certificate's validity (from a day ago).
+    nfe.Ide.dEmi = rtl::Now() - 1.0 / 24;
+    nfe.Ide.dSaiEnt = nfe.Ide.dEmi;
+    nfe.Emit.CNPJCPF = cnpj;
+    nfe.Emit.xNome = nome;
+    nfe.Emit.xFant = nome;
+    nfe.Emit.IE = "110042490114";
+    nfe.Dest.CNPJCPF = destinatario;
+    const struct {
+        const char* codigo;
+        const char* descricao;
+        int quantidade;
+        double unitario;
+    } itens[] = {{"1", "ARROZ TIPO 1 5KG", 10, 15}};
+    for (const auto& i : itens) {
+        TDetCollectionItem& d = teste::AdicionarItem(nfe);
+        d.Prod.cProd = i.codigo;
+        d.Prod.xProd = i.descricao;
+        d.Prod.cEAN = d.Prod.cEANTrib = "SEM GTIN";
+        d.Prod.NCM = "10063021";
+        d.Prod.qCom = d.Prod.qTrib = rtl::Currency(i.quantidade);
+        d.Prod.vUnCom = d.Prod.vUnTrib = i.unitario;
+        d.Prod.vProd = rtl::Currency::FromDouble(i.quantidade * i.unitario);
+        d.Imposto.ICMS.vBC = d.Prod.vProd;
+        d.Imposto.ICMS.vICMS = d.Prod.vProd * rtl::Currency::FromDouble(0.18);
+    }
+    teste::Totalizar(nfe);
+    nfe.Cobr.Fat.vOrig = nfe.Cobr.Fat.vLiq = nfe.Total.ICMSTot.vNF;
+    nfe.Cobr.Dup[0].dVenc = rtl::Date() + 30;
+    nfe.Cobr.Dup[0].vDup = nfe.Total.ICMSTot.vNF;
+    for (int i = 0; i < nfe.pag.Count(); ++i) nfe.pag[i].vPag = nfe.Total.ICMSTot.vNF;
+    xml::teste::TOpcoesCertificadoTeste o;
+    o.CommonName = nome + ":" + cnpj;
+    o.Organization = nome;
+    o.Emissor = &net::teste::TServidorTeste::Autoridade();
+    o.Serial = 1002;
+    const xml::teste::TCertificadoTeste c = xml::teste::GerarCertificadoTeste(o);
+    TNFeW w(nfe);
+    const std::string assinado =
+        teste::AssinarNota(nfe, w, xml::TCertificado::CarregarDados(c.Pkcs12, c.Senha));
+    TProcNFe p;
+    p.Versao = "4.00";
+    p.XML_NFe = assinado;
+    p.XML_prot = "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" +
+                 nfe.infNFe.ID() + "</chNFe><dhRecbto>" + rtl::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", nfe.Ide.dEmi) +
+                 "-03:00</dhRecbto><nProt>135260000004321</nProt><digVal>" + nfe.signature.DigestValue +
+                 "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>";
+    if (!p.GerarXML()) throw std::runtime_error("nfeProc do fornecedor não gerado");
+    return p.Gerador().ArquivoFormatoXML();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "uso: %s <pasta> <pasta de schemas> <nome do certificado> <senha>\n", argv[0]);
+    if (argc != 5 && argc != 7) {
+        std::fprintf(stderr,
+                     "uso: %s <pasta> <pasta de schemas> <nome do certificado> <senha> "
+                     "[<NOME:CNPJ do fornecedor> <CNPJ do destinatário>]\n",
+                     argv[0]);
         return 2;
     }
     const std::string pasta = argv[1];
@@ -56,6 +126,12 @@ int main(int argc, char** argv) {
         gravar(pasta + "/certificado.pfx", xml::teste::GerarCertificadoTeste(o).Pkcs12);
         gravar(pasta + "/ca.pem", quarv::teste::TAutoridadeFalsa::CertificadoAutoridadePem());
         gravar(pasta + "/REZoNFeServicos.ini", autoridade.IniServicos());
+        if (argc == 7) {
+            const std::string fornecedor = argv[5];
+            const size_t dois = fornecedor.rfind(':');
+            gravar(pasta + "/fornecedor-nfe.xml",
+                   NFeFornecedor(fornecedor.substr(0, dois), fornecedor.substr(dois + 1), argv[6]));
+        }
         gravar(pasta + "/pronto", autoridade.Url("") + "\n");
         int sinal = 0;
         sigwait(&sinais, &sinal);

@@ -297,26 +297,25 @@ foto 1-cadastros.png
 aguarda 1-cadastros.ok
 # The company's state registration, its certificate and CSC (fiscal page);
 # the terminal's card provider, CliSiTef on its server with the shop's code
-# (point-of-sale page: op124 "Provedor", op125 "Código da loja", op126
-# "Nome do servidor").
+# (point-of-sale page).
 janela FormPrincipal
 menu Parmetros1
 janela FormParametros
 espera 500
 texto edInscEst 0730000000147
 aba PCEdicao 8
-item op68 OpenSSL
-texto op85 0123456789ABCDEF
-texto op86 1
+item cbBiblioteca OpenSSL
+texto edCSC 0123456789ABCDEF
+texto edIdCSC 1
 arquivo @RAIZ@/autoridade/certificado.pfx
 entrada 1234
 resposta Sim Confirma o carregamento
 clique btnCertificado
 espera 500
 aba PCEdicao 9
-item op124 CliSiTEF
-texto op125 42
-texto op126 127.0.0.1
+item cbProvedorTEF CliSiTEF
+texto edCodigoLojaTEF 42
+texto edServidorTEF 127.0.0.1
 foto 2-parametros-pdv.png
 clique BtGravar
 espera 1000

@@ -67,10 +67,11 @@ encerrar() {   # signal (TERM, INT, HUP), what is open
 
 "$esquema" criar "$raiz/QUARV.FDB" >/dev/null || falha "the schema tool could not make the database"
 
-# The point of sale's first start, with no shared database set: its
-# connection message is open (a message box: no picture of it is taken).
+# The point of sale's first start on a shared database that does not
+# answer: its connection message is open (a message box: no picture of it is
+# taken).
 preparar pdv-primeiro-inicio
-"$esquema" local "$caso/d/Teralim Rudaziza/PDVQUARV" >/dev/null || falha "the schema tool could not make the local files"
+base PDVQUARV "127.0.0.1/1:/nao/existe.fdb"
 iniciar "$pdv"
 sleep 8
 [ -e "$caso/s/FAcesso.txt" ] && falha "PDVQUARV went past its connection message"

@@ -23,6 +23,34 @@ esperar_passos() {
   pid=""
 }
 
+# conferir_mensagens NAME STEPS EXPECTED: the messages of the step log's lines
+# STEPS (its "mensagem:" lines: each message on one, its line breaks written
+# " / ") are exactly the EXPECTED ones, one a line, in their order (empty:
+# none), failing through the caller's falha() with both lists otherwise. In
+# an expected message "@DATAHORA@" stands for a date and time
+# ("dd/mm/yyyy hh:nn:ss"), the one text a step cannot know ahead.
+conferir_mensagens() {
+  local nome="$1" obtidas esperadas i padrao
+  obtidas="$(printf '%s\n' "$2" | sed -n 's/^mensagem: //p')"
+  esperadas="$(printf '%s\n' "$3" | sed '/^$/d')"
+  local -a o=() e=()
+  [ -n "$obtidas" ] && mapfile -t o <<< "$obtidas"
+  [ -n "$esperadas" ] && mapfile -t e <<< "$esperadas"
+  local igual=1
+  if [ "${#o[@]}" != "${#e[@]}" ]; then
+    igual=""
+  else
+    for i in "${!e[@]}"; do
+      # The expected text taken literally, but for the time's place.
+      padrao="$(printf '%s' "${e[$i]}" | sed -e 's/[][\.*^$+?(){}|/]/\\&/g' \
+        -e 's|@DATAHORA@|[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}|g')"
+      printf '%s\n' "${o[$i]}" | grep -qxE -- "$padrao" || { igual=""; break; }
+    done
+  fi
+  [ -n "$igual" ] || falha "$nome: the messages shown are not those expected."$'\n'"expected:"$'\n'"$esperadas"$'\n'"shown:"$'\n'"$obtidas"
+  return 0
+}
+
 # conferir_logs FOLDER...: reads every log file (*.log) the programs wrote
 # under the folders (the users' data folders of the run, and those they were
 # told to write to) and fails through the caller's falha() on any error line,
@@ -54,13 +82,16 @@ conferir_logs() {
 # failures only; and in the point of sale's own log, which names a failure
 # by its operation and the error text after it, the lines of those
 # operations that are not the time a step took ("EmitirNFCePDV [0000002]: 0s").
+# A line the program marks as a warning ("[A]": a service that could not be
+# reached, an entry the user corrects) or as information ("[i]") is not one.
 linhas_de_erro() {
   local pdv='- ((OrigemTributos|ConexaoAfterConnect|vendas\.forma_calculo_valor_total|DataModuleCreate|LancarSangria|LancarSuprimento|GerarContasAReceber|ValidarCertificado|RetomarVendasPendentes|GerarLOG): |Skin não encontrada|ExcluirVenda: Erro|(EmitirNFCePDV|ConsultarNFCe|ApplyUpdates|SetNFCeOffline) \[)'
   local comum='\[E\]|Falha no backup|Não foi possível|ERRO|Erro ao'
+  local marcadas='(: | - )\[[Ai]\] '
   case "$(basename "$1")" in
     *.local.log) texto_log "$1" | grep -v '^$' ;;
-    PDVQUARV*.log) texto_log "$1" | grep -E "$comum|$pdv" | grep -vE ' - [A-Za-z]+ \[[0-9]+\]: [0-9]+s$' ;;
-    *) texto_log "$1" | grep -E "$comum" ;;
+    PDVQUARV*.log) texto_log "$1" | grep -vE "$marcadas" | grep -E "$comum|$pdv" | grep -vE ' - [A-Za-z]+ \[[0-9]+\]: [0-9]+s$' ;;
+    *) texto_log "$1" | grep -vE "$marcadas" | grep -E "$comum" ;;
   esac
 }
 # A log file as UTF-8 text without CRs, whatever its encoding.

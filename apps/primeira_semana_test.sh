@@ -1,57 +1,69 @@
 #!/usr/bin/env bash
 # A shop's first week, as an ordinary user on a new database, through the
-# programs' own windows and their start scripts (which do not build:
-# QUARV_SEM_COMPILAR), offscreen, each driven by one step file
-# (QUARV_ROTEIRO). QUARVERP registers an employee (the first user), a client
+# programs' own windows, on the installed copy: the README's install command
+# (cmake --install, into a prefix of this test's, the program folder then
+# read-only) and each program started from the prefix's links, offscreen,
+# each start driven by one step file (QUARV_ROTEIRO), at least three starts
+# of each program, every log read after each start.
+#
+# QUARVERP's first start registers an employee (the first user), a client
 # with CPF and address, a supplier, a section, a unit, a tax rule and two
 # products through the look-up frames, enters a purchase that raises the
-# stock, a term of three monthly instalments and a sale on it, generates the
-# sale's note with its instalments, saves its DANFE for checking to PDF,
-# enters the company's state registration and loads its A1 certificate in
-# the parameters window, issues the note from its register window (its
-# authorised DANFE saved to PDF, its XML saved), settles the first
-# instalment in cash, saves the receivables report to PDF,
+# stock (its item code linking the supplier's code to the product), a term
+# of three monthly instalments and a sale on it, generates the sale's note
+# with its instalments, saves its DANFE for checking to PDF, enters the
+# company's state registration, loads its A1 certificate with the default
+# library (installed in the user's store) and names the authorities' chain
+# the station trusts in the parameters window (the environment left as a new
+# company has it: homologation), issues the note from its register window
+# (its authorised DANFE saved to PDF, its XML saved: a homologation note),
+# settles the first instalment in cash, saves the receivables report to PDF,
 # prints the year's cash flow (the page it hands to the browser is kept),
 # registers the bank and an account with a boleto wallet, makes a boleto of
 # the second instalment, writes its remittance file and settles it with the
-# bank's return file (written here as the bank does); PDVQUARV logs in as
-# that employee and closes a cash sale with the new database's consumer
-# client and cash term, whose NFC-e it issues; VOVOZEZ logs in as him on the
-# week's database; ARQUIVEX's window backs that database up, and the copy,
-# restored, answers as the database does. The notes go to the tests'
-# fake tax authority, started here as a process of its own ($3). The PDFs,
-# the page, the remittance and the notes' XML are read alone (pdftotext,
-# grep, awk, xmllint, xmlsec1). After each group of steps
-# the program waits ("aguarda") while this script reads the rows the steps
-# should have made, through the engine the programs prepared, and checks
-# that no message but the expected ones came up; at the end no program's log
-# holds an error line. The step files, the logs,
-# the pictures and the queries with their answers stay in
+# bank's return file (written here as the bank does). Its second start, as
+# that employee, imports a supplier's NF-e from its XML into a new entry,
+# registers a second employee who is no master, a group with her rights
+# (menu items and a discount limit) and chooses production in the
+# parameters window, confirmed. Its third start, as the second employee,
+# sells for cash with a discount she types, takes a customer's return of an
+# item of the term sale and closes the cash day. PDVQUARV logs in as the
+# first employee three times, the first time closing a cash sale with the
+# new database's consumer client and cash term, whose NFC-e it issues (in
+# production); VOVOZEZ logs in as him three times on the week's database;
+# ARQUIVEX's window backs that database up, and the copy, restored, answers
+# as the database does, then opens twice more. The notes go to the tests'
+# fake tax authority, started here as a process of its own ($3), whose
+# services table the administrator puts beside the programs before the
+# folder is closed. The PDFs, the page, the remittance and the notes' XML are
+# read alone (pdftotext, grep, awk, xmllint, xmlsec1). After each group of
+# steps the program waits ("aguarda") while this script checks that the
+# messages of those steps are exactly the expected ones, in their order, and
+# that the rows the steps should have made are exactly the expected ones,
+# each row named by its key, through the engine the programs prepared; after
+# each start no program's log holds an error line. The step files, the
+# logs, the pictures and the queries with their answers stay in
 # build/test-output/primeira-semana. Run as root, the programs run as
 # "nobody" with every folder in a fresh temporary one. Run by CTest through
 # cmake/pastas-teste.sh.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
-fonte="$1"
-quarverp="$2"
+cmake="$1"
+build="$2"
 autoridade_falsa="$3"
-if [ "$(realpath "$fonte/build/apps/QUARVERP" 2>/dev/null)" != "$(realpath "$quarverp")" ]; then
-  echo "the start scripts run $fonte/build, not this build: skipped"
-  exit 77
-fi
 saida="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/primeira-semana"
 raiz="$(mktemp -d /tmp/quarv-semana.XXXXXX)" || exit 1
 pid=""
 pid_autoridade=""
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$pid_autoridade" ] && kill "$pid_autoridade" 2>/dev/null
-  wait 2>/dev/null; chmod -R u+w "$raiz/programa" 2>/dev/null; rm -rf "$raiz"' EXIT
+  wait 2>/dev/null; chmod -R u+w "$raiz/prefixo" 2>/dev/null; rm -rf "$raiz"' EXIT
 guardar() {
   [ -n "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
   rm -rf "$saida"
   mkdir -p "$saida"
   cp -r "$raiz"/fotos/* "$raiz"/arquivos/* "$raiz"/*.log "$raiz"/*.roteiro "$raiz"/*.saida "$raiz"/conferencias.txt "$saida"/ 2>/dev/null
   mkdir -p "$saida/autoridade"
-  cp "$raiz"/autoridade/*.txt "$raiz"/autoridade/*.ini "$saida/autoridade/" 2>/dev/null
+  cp "$raiz"/autoridade/*.txt "$raiz"/autoridade/*.ini "$raiz"/autoridade/*.xml "$saida/autoridade/" 2>/dev/null
   # (Not the backup itself: its log is enough.)
   rm -f "$saida"/copias/*.fbk
   # The programs' own logs.
@@ -67,22 +79,19 @@ falha() {
 }
 
 chmod 755 "$raiz"
-mkdir -p "$raiz"/{casa,execucao,temp,fotos,programa,maquina,arquivos,arquivos/remessa}
-# The program folder holds what the installed copy carries beside the
-# programs: the print templates, the fiscal schemas, the reports.
-programas="$(dirname "$quarverp")"
-for f in Report Schemas Relatorios RelatoriosVovozez CidadesISSGoiania.txt; do
-  [ -e "$programas/$f" ] && cp -r "$programas/$f" "$raiz/programa/"
-done
-# The tax authority the note goes to: the tests' fake one as a process of
-# its own, on 127.0.0.1 over HTTPS, with its own authority, its server's
-# certificate and the A1 certificate of the new database's demonstration
-# company, which the user loads in the parameters window. The services
-# table it writes goes beside the programs, where an install keeps the table
-# that replaces the built-in one.
-mkdir -p "$raiz/autoridade"
+mkdir -p "$raiz"/{casa,execucao,temp,fotos,arquivos,arquivos/remessa,autoridade}
+# The install, as the README gives it, into a prefix nobody but its owner may
+# write.
+prefixo="$raiz/prefixo"
+"$cmake" --install "$build" --prefix "$prefixo" >"$raiz/instalacao.saida" 2>&1 || falha "the install failed"
+programas="$prefixo/lib/quarv"
+# The tax authority the notes go to: the tests' fake one as a process of its
+# own, on 127.0.0.1 over HTTPS, with its own authority, its server's
+# certificate, the A1 certificate of the new database's demonstration
+# company, which the user loads in the parameters window, and the supplier's
+# authorised NF-e the user imports.
 "$autoridade_falsa" "$raiz/autoridade" "$programas/Schemas/NFe" "EMPRESA DEMONSTRACAO LTDA:11222333000181" 1234 \
-  > "$raiz/autoridade.saida" 2>&1 &
+  "ATACADO BOM PRECO LTDA:11444777000161" 11222333000181 > "$raiz/autoridade.saida" 2>&1 &
 pid_autoridade=$!
 for _ in $(seq 1 300); do
   [ -f "$raiz/autoridade/pronto" ] && break
@@ -90,37 +99,20 @@ for _ in $(seq 1 300); do
   sleep 0.1
 done
 [ -f "$raiz/autoridade/pronto" ] || { echo "FALHA: the fake authority did not start: $(cat "$raiz/autoridade.saida")"; exit 1; }
-cp "$raiz/autoridade/REZoNFeServicos.ini" "$raiz/programa/"
 chmod 644 "$raiz"/autoridade/*
-# The programs trust that authority as a station trusts the homologation
-# authority's chain: among the system's authorities. In a mount namespace of
-# their own the system's bundle is the system's plus the test's; nothing
-# outside it changes.
-sistema=/etc/ssl/certs/ca-certificates.crt
-[ -f "$sistema" ] || { echo "no system bundle of authorities ($sistema): skipped"; exit 77; }
-cat "$sistema" "$raiz/autoridade/ca.pem" > "$raiz/autoridades.crt"
-chmod 644 "$raiz/autoridades.crt"
-# The program folder is the installed copy's: nobody writes there (read-only,
-# and root's own when run as root); what it holds is listed to compare at the
-# end.
-chmod -R a-w "$raiz/programa"
-(cd "$raiz/programa" && find . | sort) > "$raiz/programa-antes.txt"
+# The services table that replaces the built-in one, put beside the programs
+# by the administrator; then the program folder is the installed copy's:
+# nobody writes there (read-only, and root's own when run as root); what it
+# holds is listed to compare at the end.
+cp "$raiz/autoridade/REZoNFeServicos.ini" "$programas/"
+chmod -R a-w "$prefixo"
+(cd "$prefixo" && find . | sort) > "$raiz/prefixo-antes.txt"
 if [ "$(id -u)" = 0 ]; then
   chown -R 65534:65534 "$raiz"/{casa,execucao,temp,fotos,arquivos}
   como() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
-  confiando() {
-    unshare -m -- sh -c 'mount --bind "$0" '"$sistema"' && exec setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"' \
-      "$raiz/autoridades.crt" "$@"
-  }
 else
   como() { "$@"; }
-  # As the user, in a namespace of the user's own, mapped back to the user.
-  confiando() {
-    unshare -rm -- sh -c 'b="$0" u="$1" g="$2"; shift 2; mount --bind "$b" '"$sistema"' &&
-      exec unshare --map-user="$u" --map-group="$g" -- "$@"' "$raiz/autoridades.crt" "$(id -u)" "$(id -g)" "$@"
-  }
 fi
-confiando true 2>/dev/null || { echo "no mount namespace for the programs' authorities: skipped"; exit 77; }
 chmod 700 "$raiz/execucao"
 locpath="$(localidade_legivel "$raiz/locale")"
 # A shop's screen (the offscreen platform's own is 800 x 800): the sale
@@ -135,8 +127,8 @@ chmod 755 "$raiz/abrir.sh"
 ambiente=(env -i PATH="/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" USER=nobody LANG="${LANG:-pt_BR.UTF-8}"
   ${LC_ALL:+LC_ALL="$LC_ALL"} ${locpath:+LOCPATH="$locpath"}
   XDG_RUNTIME_DIR="$raiz/execucao" XDG_CONFIG_DIRS="$raiz/maquina" TMPDIR="$raiz/temp"
-  QUARV_PROGRAM_DIR="$raiz/programa" QUARV_SCREENSHOT_DIR="$raiz/fotos" QUARV_OPENER="$raiz/abrir.sh"
-  QT_QPA_PLATFORM="offscreen:configfile=$raiz/telas.json" QUARV_SEM_COMPILAR=1)
+  QUARV_SCREENSHOT_DIR="$raiz/fotos" QUARV_OPENER="$raiz/abrir.sh"
+  QT_QPA_PLATFORM="offscreen:configfile=$raiz/telas.json")
 banco="$raiz/casa/.local/share/Teralim Rudaziza/QUARVERP/DADOS/QUARV.FDB"
 : > "$raiz/conferencias.txt"
 
@@ -145,30 +137,39 @@ sql() {
     FIREBIRD_LOCK="$raiz/execucao/firebird" isql-fb -q -user SYSDBA "$banco" 2>&1
 }
 
-# Starts a program by its start script ($2) on the step file read from the
-# input; $1 the run's name.
+# Starts an installed program ($2, by its link in the prefix) on the step
+# file read from the input; $1 the run's name.
 iniciar() {
-  local nome="$1" script="$2"
-  # (A program without a start script of its own is started as it is.)
-  case "$script" in /*) ;; *) script="$fonte/scripts/$script" ;; esac
+  local nome="$1" programa="$2"
   sed "s|@RAIZ@|$raiz|g" > "$raiz/$nome.roteiro"
   chmod 644 "$raiz/$nome.roteiro"
   : > "$raiz/$nome.log"
   chmod 666 "$raiz/$nome.log"
   log="$raiz/$nome.log"
+  lidas=0
   # (The passwords the messages show stay out of the log: whole only in the
   # user's runtime folder.)
-  confiando "${ambiente[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$log" \
-    QUARV_ROTEIRO_SENHAS="$raiz/execucao/$nome.senhas" "$script" >"$raiz/$nome.saida" 2>&1 &
+  como "${ambiente[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$log" \
+    QUARV_ROTEIRO_SENHAS="$raiz/execucao/$nome.senhas" "$prefixo/bin/$programa" >"$raiz/$nome.saida" 2>&1 &
   pid=$!
 }
 
-lidas=0
-# Waits for the step "foto $1.png" of the running program, then checks that
-# the query $3 answers the lines of $4 ($2 says what is checked), and lets the
-# program go on ("aguarda $1.ok").
+# The messages of the running program's steps since the last check up to
+# the step log's line $2 are exactly those of $3 (one a line); $1 says what
+# is checked.
+mensagens_desde() {
+  local oque="$1" ate="$2" esperadas="$3"
+  conferir_mensagens "$oque" "$(sed -n "$((lidas + 1)),${ate}p" "$log")" "$esperadas"
+  lidas="$ate"
+}
+
+# Waits for the step "foto $1.png" of the running program; checks that the
+# messages shown since the last check are exactly those of $5 (one a line,
+# in their order; empty: none) and that the query $3 answers exactly the
+# lines of $4 ($2 says what is checked); then lets the program go on
+# ("aguarda $1.ok").
 conferir() {
-  local marca="$1" oque="$2" consulta="$3" esperado="$4"
+  local marca="$1" oque="$2" consulta="$3" esperado="$4" esperadas="${5:-}"
   for _ in $(seq 1 1800); do
     grep -q "^ok foto $marca.png$" "$log" && break
     grep -q "^FALHA" "$log" && falha "$oque: $(grep "^FALHA" "$log")"
@@ -176,21 +177,12 @@ conferir() {
     sleep 0.1
   done
   grep -q "^ok foto $marca.png$" "$log" || falha "$oque: the step did not end within three minutes"
-  # The messages the step showed: only those a user expects there.
-  local mensagens
-  mensagens="$(sed -n "$((lidas + 1)),\$p" "$log" | sed "/^ok foto $marca.png$/q" | grep "^mensagem:")"
-  lidas="$(grep -n "^ok foto $marca.png$" "$log" | cut -d: -f1)"
-  while IFS= read -r m; do
-    [ -z "$m" ] && continue
-    echo "$m" | grep -qE "${esperadas:-^$}" || falha "$oque: the message \"$m\""
-  done <<< "$mensagens"
+  mensagens_desde "$oque" "$(grep -n "^ok foto $marca.png$" "$log" | cut -d: -f1)" "$esperadas"
   local obtido
   obtido="$(sql "$consulta" | sed -e 's/[[:space:]]\+/ /g' -e 's/ $//' | grep -v '^$')"
   { echo "== $marca: $oque"; echo "$consulta"; echo "$obtido"; } >> "$raiz/conferencias.txt"
-  while IFS= read -r linha; do
-    [ -z "$linha" ] && continue
-    echo "$obtido" | grep -qxF "$linha" || falha "$oque: no \"$linha\" in: $obtido"
-  done <<< "$esperado"
+  [ "$obtido" = "$(printf '%s\n' "$esperado" | grep -v '^$')" ] ||
+    falha "$oque: the rows are not those expected."$'\n'"expected:"$'\n'"$esperado"$'\n'"found:"$'\n'"$obtido"
   touch "$raiz/$marca.ok"
   chmod 644 "$raiz/$marca.ok"
 }
@@ -206,14 +198,14 @@ conferir_pdf() {
   done
 }
 
-# Waits for the end of the running program's steps; given a name ($1), no
-# message came up in them.
+# Waits for the end of the running program's steps ($1 names the start);
+# the messages shown since the last check are exactly those of $2; then no
+# program's log holds an error line.
 terminar() {
-  esperar_passos "$log"
-  [ -n "${1:-}" ] || return 0
-  local mensagens
-  mensagens="$(grep "^mensagem:" "$log")"
-  [ -z "$mensagens" ] || falha "$1: a message came up: $mensagens"
+  esperar_passos "$log" "$1"
+  # (Up to the log's end: the ending shows nothing either.)
+  mensagens_desde "$1" "$(wc -l < "$log")" "${2:-}"
+  conferir_logs "$raiz/casa" "$raiz/arquivos"
 }
 
 # The bank's return file of the week's boleto (nosso número 1 under the
@@ -244,7 +236,8 @@ hoje="$(date +%d%m%Y)"
 } > "$raiz/arquivos/retorno.ret"
 chmod 644 "$raiz/arquivos/retorno.ret"
 
-iniciar quarverp run-quarverp.sh <<'PASSOS'
+# The steps of the first start of QUARVERP.
+cat > "$raiz/quarverp-1.passos" <<'PASSOS'
 janela FormPrincipal
 foto 0-FormPrincipal.png
 # An employee.
@@ -506,27 +499,26 @@ janela FormNotasFiscais
 foto 12-danfe-salvo.png
 aguarda 12-danfe-salvo.ok
 # The company's state registration and its A1 certificate, set where the
-# program points to ("Parâmetros › Fiscal"): the library that keeps the
-# certificate in the database (every program and station reads it there;
-# the station's own file would go to the machine's settings, which an
-# ordinary user may not write), the file chosen, its password typed, its
-# summary confirmed; the counter's CSC and its number; the parameters saved.
-# (The options of the page are named by their order: op68 "Biblioteca",
-# op85 "CSC", op86 "ID CSC".)
+# program points to ("Parâmetros › Fiscal") with the default library
+# (WinCrypt: the certificate is installed in the user's store, where every
+# program of this user finds it): the file chosen, its password typed, its
+# summary confirmed; the authorities' chain the station trusts (the
+# homologation authority's); the environment left as a new company has it
+# (homologation); the counter's CSC and its number; the parameters saved.
 janela FormPrincipal
 menu Parmetros1
 janela FormParametros
 espera 500
 texto edInscEst 0730000000147
 aba PCEdicao 8
-item op68 OpenSSL
-texto op85 0123456789ABCDEF
-texto op86 1
 arquivo @RAIZ@/autoridade/certificado.pfx
 entrada 1234
 resposta Sim Confirma o carregamento
 clique btnCertificado
 espera 500
+texto edArquivoCA @RAIZ@/autoridade/ca.pem
+texto edCSC 0123456789ABCDEF
+texto edIdCSC 1
 foto 20-certificado.png
 # Saved, the window closes.
 clique BtGravar
@@ -704,112 +696,188 @@ aguarda 19-retorno.ok
 fim
 PASSOS
 
+# ---- QUARVERP, first start: the registers, the term sale and its note, the
+# parameters, the money of the week ----
+iniciar quarverp-1 QUARVERP < "$raiz/quarverp-1.passos"
 # The first employee is the first user: the window tells the initial password.
-esperadas="^mensagem: Novo usuário cadastrado"
 conferir 1-funcionario "the employee" \
-  "select P.NOME_RAZAOSOCIAL, P.CPF_CNPJ from PESSOAS P join FUNCIONARIOS F on F.CODIGO = P.CODIGO where P.NOME_RAZAOSOCIAL = 'JOSE DA SILVA VENDEDOR';" \
+  "select P.NOME_RAZAOSOCIAL, P.CPF_CNPJ, F.MATRICULA, F.USUARIO, F.MASTER from PESSOAS P
+   join FUNCIONARIOS F on F.CODIGO = P.CODIGO where P.NOME_RAZAOSOCIAL = 'JOSE DA SILVA VENDEDOR';" \
   "NOME_RAZAOSOCIAL JOSE DA SILVA VENDEDOR
-CPF_CNPJ 529.982.247-25"
-# This station issues its notes in homologation: the setting an installer
-# writes for a station under test ("nfe.ambiente" 2; no window offers it),
-# before any note window reads it.
-sql "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('nfe.ambiente', 0, '2') matching (NOME); commit;" \
-  >> "$raiz/conferencias.txt"
-esperadas=""
+CPF_CNPJ 529.982.247-25
+MATRICULA 1
+USUARIO S
+MASTER 1" \
+  "Novo usuário cadastrado /  / Matrícula: 1 / Senha inicial: ****"
 conferir 2-cliente "the client with CPF and address" \
-  "select P.CPF_CNPJ, E.LOGRADOURO, E.NUMERO, CI.IBGE from PESSOAS P join CLIENTES C on C.CODIGO = P.CODIGO
+  "select P.CODIGO, P.CPF_CNPJ, E.LOGRADOURO, E.NUMERO, CI.IBGE from PESSOAS P join CLIENTES C on C.CODIGO = P.CODIGO
    join ENDERECOS E on E.ID = P.ENDERECO join CIDADES CI on CI.CODIGO = E.CIDADE where P.NOME_RAZAOSOCIAL = 'ANA CLIENTE DA SILVA';" \
-  "CPF_CNPJ 111.444.777-35
+  "CODIGO 3
+CPF_CNPJ 111.444.777-35
 LOGRADOURO RUA DAS FLORES
 NUMERO 100
 IBGE 5300108"
 conferir 3-fornecedor "the supplier" \
-  "select P.CPF_CNPJ, P.TIPO_PESSOA from PESSOAS P join FORNECEDORES F on F.CODIGO = P.CODIGO where P.NOME_RAZAOSOCIAL = 'ATACADO BOM PRECO LTDA';" \
-  "CPF_CNPJ 11.444.777/0001-61
+  "select P.CODIGO, P.CPF_CNPJ, P.TIPO_PESSOA from PESSOAS P join FORNECEDORES F on F.CODIGO = P.CODIGO
+   where P.NOME_RAZAOSOCIAL = 'ATACADO BOM PRECO LTDA';" \
+  "CODIGO 4
+CPF_CNPJ 11.444.777/0001-61
 TIPO_PESSOA J"
 conferir 4-cadastros-basicos "the section, the unit and the tax rule" \
-  "select (select count(*) from SECOES where DESCRICAO = 'MERCEARIA') SECOES,
-   (select count(*) from UNIDADES where UNIDADE = 'UN') UNIDADES,
-   (select count(*) from TRIBUTACOES where ICMS_TIPO = '00' and ALIQUOTA = 18) TRIBUTACOES from RDB\$DATABASE;" \
-  "SECOES 1
-UNIDADES 1
-TRIBUTACOES 1"
+  "select S.CODIGO SECAO, S.DESCRICAO, U.UNIDADE, U.DESCRICAO UNIDADE_DESCRICAO, T.CODIGO TRIBUTACAO, T.ICMS_TIPO, T.ALIQUOTA
+   from SECOES S, UNIDADES U, TRIBUTACOES T where S.DESCRICAO = 'MERCEARIA' and U.UNIDADE = 'UN' and T.CODIGO = 1;" \
+  "SECAO 1
+DESCRICAO MERCEARIA
+UNIDADE UN
+UNIDADE_DESCRICAO UNIDADE
+TRIBUTACAO 1
+ICMS_TIPO 00
+ALIQUOTA 18.0000"
 conferir 5-produtos "two products with prices, taxes and their supplier" \
-  "select PR.DESCRICAO, PR.PVISTA, PR.NCM, PT.UF, PT.TRIB_SAIDA, PR.FORNECEDOR_CUSTO from PRODUTOS PR
-   left join PRODUTOS_TRIBUTACOES PT on PT.PRODUTO = PR.CODIGO order by PR.DESCRICAO;" \
-  "DESCRICAO ARROZ TIPO 1 5KG
+  "select PR.CODIGO, PR.DESCRICAO, PR.PVISTA, PR.PCOMPRA, PR.NCM, PT.UF, PT.TRIB_SAIDA, PR.FORNECEDOR_CUSTO from PRODUTOS PR
+   left join PRODUTOS_TRIBUTACOES PT on PT.PRODUTO = PR.CODIGO order by PR.CODIGO;" \
+  "CODIGO 1
+DESCRICAO ARROZ TIPO 1 5KG
 PVISTA 25.0000
+PCOMPRA 15.0000
 NCM 10063021
 UF DF
 TRIB_SAIDA 1
 FORNECEDOR_CUSTO 4
+CODIGO 2
 DESCRICAO FEIJAO CARIOCA 1KG
 PVISTA 9.9000
-NCM 07133319"
-esperadas="."
-conferir 6-compra-nova "a purchase that raises the stock" \
-  "select I.PRODUTO, I.QUANT, I.VALORUNIT, (select ESTOQUEC from PRODUTOS where CODIGO = I.PRODUTO) ESTOQUE
-   from COMPRAS C join ITCOMPRA I on I.NUMPEDIDO = C.NUMPEDIDO where C.FORNECEDOR = 4;" \
-  "PRODUTO 1
+PCOMPRA 6.0000
+NCM 07133319
+UF DF
+TRIB_SAIDA 1
+FORNECEDOR_CUSTO 4"
+conferir 6-compra-nova "a purchase that raises the stock and links the supplier's code" \
+  "select C.NOTAFISCAL, I.ITEM, I.COD_ITEM, I.PRODUTO, I.QUANT, I.VALORUNIT, P.ESTOQUEC,
+   (select PF.PRODUTO from PRODUTOS_FORNECEDORES PF where PF.FORNECEDOR = 4 and PF.CODIGO = '1') PRODUTO_DO_CODIGO
+   from COMPRAS C join ITCOMPRA I on I.NUMPEDIDO = C.NUMPEDIDO join PRODUTOS P on P.CODIGO = I.PRODUTO
+   where C.FORNECEDOR = 4 order by I.ITEM;" \
+  "NOTAFISCAL 1001
+ITEM 1
+COD_ITEM 1
+PRODUTO 1
 QUANT 20.0000
-ESTOQUE 20.0000"
+VALORUNIT 15.0000
+ESTOQUEC 20.0000
+PRODUTO_DO_CODIGO 1"
 conferir 9-prazo "a term of three instalments" \
-  "select P.CODIGO, P.QTPARC, (select count(*) from ITPRAZO I where I.CODIGO = P.CODIGO) PARCELAS,
-   cast((select list(I.MESES, '/') from ITPRAZO I where I.CODIGO = P.CODIGO) as varchar(20)) MESES
-   from PRAZOS P where P.DESCRICAO = '30/60/90 DIAS';" \
-  "QTPARC 3
-PARCELAS 3
-MESES 1/2/3"
+  "select P.CODIGO, P.QTPARC, I.PARCELA, I.MESES from PRAZOS P join ITPRAZO I on I.CODIGO = P.CODIGO
+   where P.DESCRICAO = '30/60/90 DIAS' order by I.PARCELA;" \
+  "CODIGO 2
+QTPARC 3
+PARCELA 1
+MESES 1
+CODIGO 2
+QTPARC 3
+PARCELA 2
+MESES 2
+CODIGO 2
+QTPARC 3
+PARCELA 3
+MESES 3"
 conferir 10-venda "a sale on three instalments" \
-  "select V.CLIENTE, V.PRAZO, V.TOTALGERAL, (select count(*) from RECEBER R where R.NUMFATURA = V.NUMERO) PARCELAS,
-   (select sum(R.VALOR) from RECEBER R where R.NUMFATURA = V.NUMERO) RECEBER,
+  "select V.NUMERO, V.CLIENTE, V.PRAZO, V.TOTALGERAL, R.NUMPARCELA, R.VALOR,
    (select ESTOQUEC from PRODUTOS where CODIGO = 1) ESTOQUE
-   from VENDAS V where V.CLIENTE = 3;" \
-  "TOTALGERAL 75.0000
-PARCELAS 3
-RECEBER 75.0000
+   from VENDAS V join RECEBER R on R.NUMFATURA = V.NUMERO where V.CLIENTE = 3 order by R.NUMPARCELA;" \
+  "NUMERO 1
+CLIENTE 3
+PRAZO 2
+TOTALGERAL 75.0000
+NUMPARCELA 1
+VALOR 25.0000
+ESTOQUE 17.0000
+NUMERO 1
+CLIENTE 3
+PRAZO 2
+TOTALGERAL 75.0000
+NUMPARCELA 2
+VALOR 25.0000
+ESTOQUE 17.0000
+NUMERO 1
+CLIENTE 3
+PRAZO 2
+TOTALGERAL 75.0000
+NUMPARCELA 3
+VALOR 25.0000
 ESTOQUE 17.0000"
 conferir 11-nota-gerada "the sale's note generated" \
-  "select count(*) NOTAS, (select count(*) from ITENS_NOTAFISCAL) ITENS,
-   (select count(*) from RECEBER where ID_NOTAFISCAL is not null) RECEBER_NOTA from NOTASFISCAIS;" \
-  "NOTAS 1
-ITENS 1
-RECEBER_NOTA 3"
+  "select N.NUMERO, N.SITUACAO, I.ITEM, I.COD_ITEM, I.QUANTIDADE, R.NUMPARCELA from NOTASFISCAIS N
+   join ITENS_NOTAFISCAL I on I.ID_NOTAFISCAL = N.ID_NOTAFISCAL
+   join RECEBER R on R.ID_NOTAFISCAL = N.ID_NOTAFISCAL order by R.NUMPARCELA;" \
+  "NUMERO 1
+SITUACAO 4
+ITEM 1
+COD_ITEM 1
+QUANTIDADE 3.0000
+NUMPARCELA 1
+NUMERO 1
+SITUACAO 4
+ITEM 1
+COD_ITEM 1
+QUANTIDADE 3.0000
+NUMPARCELA 2
+NUMERO 1
+SITUACAO 4
+ITEM 1
+COD_ITEM 1
+QUANTIDADE 3.0000
+NUMPARCELA 3"
 # The DANFE not authorised, and the approximate taxes not set up yet.
-esperadas="^mensagem: ATENÇÃO"
 conferir 12-danfe-salvo "the DANFE for checking, saved to PDF" \
-  "select N.SITUACAO, coalesce(N.NFE_PROTOCOLO_AUTORIZACAO, '-') PROTOCOLO from NOTASFISCAIS N;" \
-  "SITUACAO 4
-PROTOCOLO -"
+  "select N.NUMERO, N.SITUACAO, coalesce(N.NFE_PROTOCOLO_AUTORIZACAO, '-') PROTOCOLO from NOTASFISCAIS N;" \
+  "NUMERO 1
+SITUACAO 4
+PROTOCOLO -" \
+  "ATENÇÃO! /  / NF-e/NFC-e sem autorização de uso pela SEFAZ. Não consta protocolo de autorização de uso. /  / A visualização do DANFE será exibida estritamente para conferência.
+ATENÇÃO /  / A impressão do valor aproximado dos tributos em documentos fiscais de venda a consumidor final é obrigatória pela Lei Federal nº 12.741/2012. / O método de cálculo do valor aproximado encontra-se DESATIVADO no sistema. / Acesse o menu Manutenção -> Parâmetros -> Fiscal e informe o método de cálculo. / Clique em OK para continuar sem a impressão do valor aproximado dos tributos."
 # The note's client (by CPF: in homologation its name is the environment's
 # notice), its item, its three instalments and the mark that it is not
 # authorised.
 conferir_pdf danfe-conferencia.pdf "NFe sem Autorização de Uso da SEFAZ" "111.444.777-35" \
   "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL" "ARROZ TIPO 1 5KG" \
   "Nº 001 Venc." "Nº 002 Venc." "Nº 003 Venc." "Valor original: 75,00"
-# The certificate's summary is confirmed.
-esperadas="^mensagem: Informações do certificado digital"
-conferir 20-parametros "the company's state registration and certificate" \
-  "select P.INSCEST, (select VALOR from CONFIGURACAO where NOME = 'parametros.biblioteca_dfe') BIBLIOTECA,
+# The certificate's summary is confirmed; the certificate installed in the
+# user's store, the station's authorities in the user's settings; the
+# environment as a new company has it.
+conferir 20-parametros "the company's state registration, certificate, authorities and environment" \
+  "select P.INSCEST, (select VALOR from CONFIGURACAO where NOME = 'parametros.certificado_digital') CERTIFICADO,
+   (select VALOR from CONFIGURACAO where NOME = 'parametros.biblioteca_dfe') BIBLIOTECA,
+   (select VALOR from CONFIGURACAO where NOME = 'nfe.ambiente') AMBIENTE,
    (select VALOR from CONFIGURACAO where NOME = 'nfce.idtoken') IDCSC from PARAMETROS P where P.EMPRESA = 1;" \
   "INSCEST 0730000000147
-BIBLIOTECA 1
-IDCSC 1"
+CERTIFICADO 03E9
+BIBLIOTECA 0
+AMBIENTE 2
+IDCSC 1" \
+  "Informações do certificado digital: /  / Nº de série: 03E9 / CN: EMPRESA DEMONSTRACAO LTDA:11222333000181 / CNPJ: 11.222.333/0001-81 / Validade: @DATAHORA@ /  / Biblioteca: OpenSSL /  / Confirma o carregamento do arquivo?"
+usuario_config="$raiz/casa/.config/Teralim Rudaziza"
+cmp -s "$raiz/casa/.local/share/Teralim Rudaziza/Certificados/03E9.pfx" "$raiz/autoridade/certificado.pfx" ||
+  falha "the certificate is not in the user's store"
+tr -d '\r' < "$usuario_config/QUARVERP/QUARVERP.ini" | grep -qxF "ArquivoCA=$raiz/autoridade/ca.pem" ||
+  falha "the station's authorities are not in the user's settings"
 # Asked to confirm the sending; the approximate taxes still not set up.
-esperadas="^mensagem: (NF-e gerada e pronta para o envio|ATENÇÃO)"
 conferir 21-nota-emitida "the note issued and authorised" \
-  "select N.SITUACAO, char_length(N.NFE_CHAVE) CHAVE, N.NFE_CHAVE, N.NFE_PROTOCOLO_AUTORIZACAO from NOTASFISCAIS N;" \
-  "SITUACAO 0
-CHAVE 44"
+  "select N.NUMERO, N.SITUACAO, char_length(N.NFE_CHAVE) CHAVE from NOTASFISCAIS N;" \
+  "NUMERO 1
+SITUACAO 0
+CHAVE 44" \
+  "NF-e gerada e pronta para o envio. / Confira todos os dados antes de enviar a NF-e. /  / Confirma o envio?"
 chave="$(sql "select NFE_CHAVE from NOTASFISCAIS;" | awk '$1 == "NFE_CHAVE" { print $2 }')"
 protocolo="$(sql "select NFE_PROTOCOLO_AUTORIZACAO from NOTASFISCAIS;" | awk '$1 == "NFE_PROTOCOLO_AUTORIZACAO" { print $2 }')"
 [ -n "$protocolo" ] || falha "the note has no authorisation protocol"
-# The XML the user saved, read alone: the authorised note (nfeProc) valid
-# against its schema, its signature verified, with the protocol stored.
+# The XML the user saved, read alone: the authorised note (nfeProc) of
+# homologation, valid against its schema, its signature verified, with the
+# protocol stored.
 xml="$raiz/arquivos/nfe-autorizada.xml"
 [ -s "$xml" ] || falha "the note's XML was not saved"
 grep -q "<nProt>$protocolo</nProt>" "$xml" || falha "the saved XML has not the protocol $protocolo"
 grep -q "<chNFe>$chave</chNFe>" "$xml" || falha "the saved XML has not the key $chave"
+grep -q "<ide>.*<tpAmb>2</tpAmb>" "$xml" || falha "the new company's first note is not a homologation note"
 resultado="$(xmllint --noout --schema "$programas/Schemas/NFe/procNFe_v4.00.xsd" "$xml" 2>&1)" ||
   falha "the saved XML against procNFe_v4.00.xsd: $resultado"
 resultado="$(xmlsec1 --verify --insecure --id-attr:Id infNFe "$xml" 2>&1)" ||
@@ -819,21 +887,33 @@ resultado="$(xmlsec1 --verify --insecure --id-attr:Id infNFe "$xml" 2>&1)" ||
 conferir_pdf danfe.pdf "$protocolo" "Nº 001 Venc." "Nº 002 Venc." "Nº 003 Venc."
 pdftotext -layout "$raiz/arquivos/danfe.pdf" - | grep -qF "sem Autorização de Uso" && falha "the authorised DANFE says it has no authorisation"
 pdftotext "$raiz/arquivos/danfe.pdf" - | tr -d ' \n' | grep -qF "$chave" || falha "the authorised DANFE has not the key $chave"
-esperadas=""
 conferir 13-quitacao "the first instalment settled in cash" \
-  "select R.NUMPARCELA, R.VALOR_DEVIDO, RC.VALORREC, RC.FORMA_PAGAMENTO, RC.CONTA from RECEBER R
-   left join RECEBIMENTOS RC on RC.NUMDOC = R.NUMDOC where R.NUMFATURA = 1 order by R.NUMPARCELA;" \
+  "select R.NUMPARCELA, R.VALOR_DEVIDO, coalesce(RC.VALORREC, 0) VALORREC, coalesce(RC.FORMA_PAGAMENTO, 0) FORMA_PAGAMENTO
+   from RECEBER R left join RECEBIMENTOS RC on RC.NUMDOC = R.NUMDOC where R.NUMFATURA = 1 order by R.NUMPARCELA;" \
   "NUMPARCELA 1
 VALOR_DEVIDO 0.0000
 VALORREC 25.0000
 FORMA_PAGAMENTO 1
 NUMPARCELA 2
+VALOR_DEVIDO 25.0000
+VALORREC 0.0000
+FORMA_PAGAMENTO 0
+NUMPARCELA 3
+VALOR_DEVIDO 25.0000
+VALORREC 0.0000
+FORMA_PAGAMENTO 0"
+conferir 14-receber-salvo "the receivables report" \
+  "select R.NUMPARCELA, R.VALOR_DEVIDO from RECEBER R where R.VALOR_DEVIDO > 0 order by R.NUMFATURA, R.NUMPARCELA;" \
+  "NUMPARCELA 2
+VALOR_DEVIDO 25.0000
+NUMPARCELA 3
 VALOR_DEVIDO 25.0000"
-conferir 14-receber-salvo "the receivables report" "select count(*) EM_ABERTO from RECEBER where VALOR_DEVIDO > 0;" \
-  "EM_ABERTO 2"
 # The two instalments still due, with their client.
 conferir_pdf contas-a-receber.pdf "ANA CLIENTE DA SILVA" "25,00" "50,00"
-conferir 15-fluxo-caixa-impresso "the cash flow" "select sum(VALORREC) RECEBIDO from RECEBIMENTOS;" "RECEBIDO 25.0000"
+conferir 15-fluxo-caixa-impresso "the cash flow" \
+  "select RC.NUMDOC, RC.VALORREC from RECEBIMENTOS RC order by RC.NUMDOC;" \
+  "NUMDOC 0000001/01
+VALORREC 25.0000"
 # The page the browser was given, read alone: the report's title, the
 # money received and the purchase's instalment due this month.
 [ -s "$raiz/arquivos/fluxo-de-caixa.html" ] || falha "the cash flow's page was not opened"
@@ -841,30 +921,34 @@ for esperado in "Fluxo de caixa" "25,00" "-300,00"; do
   grep -qF -- "$esperado" "$raiz/arquivos/fluxo-de-caixa.html" || falha "the cash flow's page has no \"$esperado\""
 done
 conferir 16-conta "the bank account with its boleto wallet" \
-  "select C.NUMBANCO, C.AGENCIA, C.NUMERO, CB.CARTEIRA, CB.PADRAO, CB.CONVENIO from CONTAS C
+  "select C.CODIGO, C.NUMBANCO, C.AGENCIA, C.NUMERO, CB.CARTEIRA, CB.CONVENIO from CONTAS C
    join CARTEIRAS_BANCARIAS CB on CB.CODIGO = C.CODIGO where C.NUMBANCO = '001';" \
-  "AGENCIA 1234
+  "CODIGO 1
+NUMBANCO 001
+AGENCIA 1234
 NUMERO 12345
 CARTEIRA 17
 CONVENIO 1234567"
 # The generation asks to confirm the account, wallet and first number.
-esperadas="^mensagem: Conta: 12345 - BANCO DO BRASIL"
 conferir 17-boleto "a boleto of the second instalment" \
-  "select B.VALOR_DOCUMENTO, B.CARTEIRA, B.CONVENIO, BR.RECEBER_NUMDOC, coalesce(B.NOSSO_NUMERO, '-') NOSSO_NUMERO
+  "select BR.RECEBER_NUMDOC, B.VALOR_DOCUMENTO, B.CARTEIRA, B.CONVENIO, coalesce(B.NOSSO_NUMERO, '-') NOSSO_NUMERO
    from BOLETOS_BANCARIOS B join BOLETOS_RECEBER BR on BR.BOLETOS_BANCARIOS_ID = B.ID;" \
-  "VALOR_DOCUMENTO 25.00
+  "RECEBER_NUMDOC 0000001/02
+VALOR_DOCUMENTO 25.00
 CARTEIRA 17
 CONVENIO 1234567
-RECEBER_NUMDOC 0000001/02"
+NOSSO_NUMERO 1" \
+  "Conta: 12345 - BANCO DO BRASIL / Carteira: 17 / Padrão: (nenhum) / Convênio: 1234567 / Nosso número inicial: 1 /  / Confirma a geração?"
 # The remittance asks before adding every boleto (no filter given), then
 # says where it wrote the file.
-esperadas="^mensagem: (ATENÇÃO!|Arquivo de remessa gerado:)"
 conferir 18-remessa "the boleto's remittance" \
   "select R.NUM_REMESSA, R.CARTEIRA, (select count(*) from REMESSA_BOLETOS RB where RB.REMESSA_ID = R.ID) BOLETOS
    from REMESSA R;" \
   "NUM_REMESSA 1
 CARTEIRA 17
-BOLETOS 1"
+BOLETOS 1" \
+  "ATENÇÃO! /  / Nenhum filtro de boletos a adicionar foi informado. / Este processo pode demorar bastante. /  / Continuar?
+Arquivo de remessa gerado: /  / Banco: 001 - Banco do Brasil / Conta: 000000012345-6 / Carteira: 17 /  / Formato: CNAB240 / Local: $raiz/arquivos/remessa/cb$(date +%d%m)01.rem /  / O arquivo de remessa deve ser enviado ao banco para processamento."
 # The file read alone, as CNAB 240: every record 240 characters of the
 # bank 001, a file header, a batch header, the boleto's segments P, Q and R
 # (P with its value, 25,00), the batch trailer and the file trailer.
@@ -875,30 +959,329 @@ registros="$(awk '{ l = $0; sub(/\r$/, "", l)
   t = substr(l, 8, 1); printf "%s", (t == "3" ? t substr(l, 14, 1) : t)
   if (t == "3" && substr(l, 14, 1) == "P") printf "(%s)", substr(l, 86, 15) }' "$remessa")"
 [ "$registros" = "013P(000000000002500)3Q3R59" ] || falha "the remittance file's records: $registros"
-esperadas=""
 conferir 19-retorno "the return file that settles the boleto" \
-  "select R.VALOR_DEVIDO, RC.VALORREC, RC.CONTA from RECEBER R join RECEBIMENTOS RC on RC.NUMDOC = R.NUMDOC
+  "select R.NUMDOC, R.VALOR_DEVIDO, RC.VALORREC from RECEBER R join RECEBIMENTOS RC on RC.NUMDOC = R.NUMDOC
    where R.NUMDOC = '0000001/02';" \
-  "VALOR_DEVIDO 0.0000
+  "NUMDOC 0000001/02
+VALOR_DEVIDO 0.0000
 VALORREC 25.0000"
-terminar
-
-# At the counter, as the employee the first week registered, with the initial
-# password the people window showed him.
-senha="$(grep -o "Senha inicial: [^ ]*" "$raiz/execucao/quarverp.senhas" | head -1 | cut -d' ' -f3)"
+terminar quarverp-1
+# The first employee's password, as the people window showed it (kept out
+# of the step log).
+senha="$(grep -o "Senha inicial: [^ ]*" "$raiz/execucao/quarverp-1.senhas" | head -1 | cut -d' ' -f3)"
 [ -n "$senha" ] || falha "no initial password shown for the employee"
-grep -qF "Senha inicial: $senha" "$raiz/quarverp.log" && falha "the step log holds the employee's initial password"
-lidas=0
-# A new database has no approximate-tax method set yet: the counter says so.
-esperadas="^mensagem: Método de cálculo do valor aproximado dos tributos"
-iniciar pdvquarv run-pdvquarv.sh <<PASSOS
+grep -qF "Senha inicial: $senha" "$raiz/quarverp-1.log" && falha "the step log holds the employee's initial password"
+
+# ---- QUARVERP, second start, as the first employee: a supplier's NF-e
+# imported from its XML; a second employee, no master, with a group of her
+# rights; production chosen in the parameters window ----
+cat > "$raiz/quarverp-2.passos" <<PASSOS
+janela FormAcesso
+texto edMatricula 1
+texto edSenha $senha
+clique BtOK
+janela FormPrincipal
+foto 30-login.png
+aguarda 30-login.ok
+# The supplier's NF-e into a new entry: its XML opened, the signature's
+# summary confirmed, the item found by the supplier's code, the entry saved.
+menu EntradasCompras1
+janela FormCompras
+clique BtNovo
+espera 1000
+arquivo @RAIZ@/autoridade/fornecedor-nfe.xml
+resposta Sim Confirma a importação da NFe?
+clique btnAbrirXML
+espera 1500
+foto 31-importacao-itens.png
+clique BtGravar
+espera 1500
+foto 31-importacao.png
+aguarda 31-importacao.ok
+# The group of the cash desk: a discount limit of 10 %, cash closing.
+janela FormPrincipal
+menu Grupos1
+janela FormGrupos
+clique BtNovo
+espera 300
+texto edCodigo A
+texto edDescricao CAIXAS
+texto edLimiteDesconto 10
+marca ckMANTEMCAIXA sim
+clique BtGravar
+espera 1000
+foto 32-grupo.png
+aguarda 32-grupo.ok
+# Its menu items: sales, exchanges and the cash desk.
+janela FormPrincipal
+menu DefineAcesso1
+janela FormDefineAcesso
+menu SadasVendas1
+clique btnGrupoA
+menu rocas1
+clique btnGrupoA
+menu CentraldoCaixa1
+clique btnGrupoA
+foto 33-acesso.png
+clique btnOK
+janela FormPrincipal
+foto 33-acesso-gravado.png
+aguarda 33-acesso-gravado.ok
+# The second employee, a user of that group (no master).
+menu Pessoas1
+janela FormContatos
+clique BtNovo
+espera 300
+opcao rgPessoa Feminino
+texto edNome MARIA DO CAIXA
+texto edCPFCNPJ 39053344705
+marca chkFuncionario sim
+marca chkVendedor sim
+marca chkUsuario sim
+texto edLogradouro QUADRA 20 CASA 1
+texto edBairro ASA NORTE
+texto edCEP 70700000
+texto edCidade Brasília
+tecla Tab
+clique btnGrupos
+janela FormDefineGrupos
+clique btnGrupoA
+clique btnOK
+janela FormContatos
+clique BtGravar
+espera 1000
+foto 34-funcionaria.png
+aguarda 34-funcionaria.ok
+# Production chosen for the documents from now on, confirmed.
+janela FormPrincipal
+menu Parmetros1
+janela FormParametros
+espera 500
+aba PCEdicao 8
+resposta Sim Confirma o ambiente de produção?
+item cbAmbiente Produção
+clique BtGravar
+espera 1000
+janela FormPrincipal
+foto 35-producao.png
+aguarda 35-producao.ok
+fim
+PASSOS
+iniciar quarverp-2 QUARVERP < "$raiz/quarverp-2.passos"
+conferir 30-login "the first employee logged in" \
+  "select L.USUARIO, L.STATUS from LOG_ACESSO L order by L.ID_ACESSO desc rows 1;" \
+  "USUARIO 2
+STATUS 1"
+# The signature's summary confirmed (the key and the time as the XML has
+# them): a new installation trusts no authority for signatures yet.
+chave_fornecedor="$(grep -o '<chNFe>[0-9]*</chNFe>' "$raiz/autoridade/fornecedor-nfe.xml" | head -1 | tr -dc 0-9)"
+[ "${#chave_fornecedor}" = 44 ] || falha "the supplier's NF-e has no key"
+conferir 31-importacao "the supplier's NF-e entered, its item found by the supplier's code" \
+  "select C.FORNECEDOR, C.NOTAFISCAL, C.MODELO, I.ITEM, I.COD_ITEM, I.PRODUTO, I.QUANT, I.VALORUNIT, P.ESTOQUEC
+   from COMPRAS C join ITCOMPRA I on I.NUMPEDIDO = C.NUMPEDIDO join PRODUTOS P on P.CODIGO = I.PRODUTO
+   where C.CHAVE_DFE is not null order by I.ITEM;" \
+  "FORNECEDOR 4
+NOTAFISCAL 4321
+MODELO 55
+ITEM 1
+COD_ITEM 1
+PRODUTO 1
+QUANT 10.0000
+VALORUNIT 15.0000
+ESTOQUEC 27.0000" \
+  "Chave da NFe: $chave_fornecedor / Emissão: @DATAHORA@ / Série: 1 / Número: 4321 / Emitente: 11.444.777/0001-61 - ATACADO BOM PRECO LTDA / Valor da nota fiscal: 150,00 /  / Assinado por: 11.444.777/0001-61 - ATACADO BOM PRECO LTDA / Atenção: assinatura não verificada por uma autoridade confiável /  / Confirma a importação da NFe?"
+conferir 32-grupo "the cash desk's group" \
+  "select G.CODIGO, G.DESCRICAO, G.LIMDESCVENDA, G.MANTEMCAIXA from GRUPOS G where G.CODIGO = 'A';" \
+  "CODIGO A
+DESCRICAO CAIXAS
+LIMDESCVENDA 10.000
+MANTEMCAIXA 1"
+conferir 33-acesso-gravado "the group's menu items" \
+  "select A.ITEMMENU, A.NIVEL from ACESSO A where A.GRUPO = 'A' order by A.ITEMMENU;" \
+  "ITEMMENU CentraldoCaixa1
+NIVEL 1
+ITEMMENU SadasVendas1
+NIVEL 1
+ITEMMENU rocas1
+NIVEL 1"
+conferir 34-funcionaria "the second employee, a user of the group" \
+  "select P.CODIGO, F.MATRICULA, F.USUARIO, F.MASTER, F.VENDEDOR, FG.GRUPO from PESSOAS P
+   join FUNCIONARIOS F on F.CODIGO = P.CODIGO join FUNCIONARIO_GRUPO FG on FG.FUNCIONARIO = F.CODIGO
+   where P.NOME_RAZAOSOCIAL = 'MARIA DO CAIXA';" \
+  "CODIGO 8
+MATRICULA 2
+USUARIO S
+MASTER 0
+VENDEDOR S
+GRUPO A" \
+  "Novo usuário cadastrado /  / Matrícula: 2 / Senha inicial: ****"
+conferir 35-producao "production chosen for every document" \
+  "select C.NOME, C.VALOR from CONFIGURACAO C where C.NOME in ('nfe.ambiente', 'cte.ambiente', 'mdfe.ambiente',
+   'nfse.ambiente') order by C.NOME;" \
+  "NOME cte.ambiente
+VALOR 1
+NOME mdfe.ambiente
+VALOR 1
+NOME nfe.ambiente
+VALOR 1
+NOME nfse.ambiente
+VALOR 1" \
+  "Confirma o ambiente de produção? /  / Os documentos fiscais emitidos a partir de agora terão validade jurídica e serão enviados à SEFAZ de produção."
+terminar quarverp-2
+senha_maria="$(grep -o "Matrícula: 2 / Senha inicial: [^ ]*" "$raiz/execucao/quarverp-2.senhas" | head -1 | awk '{ print $NF }')"
+[ -n "$senha_maria" ] || falha "no initial password shown for the second employee"
+
+# ---- QUARVERP, third start, as the second employee: a cash sale with the
+# discount she types, a customer's return, the cash day closed ----
+cat > "$raiz/quarverp-3.passos" <<PASSOS
+janela FormAcesso
+texto edMatricula 2
+texto edSenha $senha_maria
+clique BtOK
+janela FormPrincipal
+foto 40-login.png
+aguarda 40-login.ok
+# A sale for cash to the consumer: one package of rice (its row posted),
+# 5 % off; closed in money, nothing printed.
+menu SadasVendas1
+janela FormVendas
+clique BtNovo
+espera 500
+texto edCliente 1
+tecla Tab
+texto edPrazo 1
+tecla Tab
+espera 300
+texto GrdDetalhe 1
+tecla Enter GrdDetalhe
+texto GrdDetalhe 1
+tecla Enter GrdDetalhe
+espera 300
+tecla Enter GrdDetalhe
+texto GrdDetalhe 1
+tecla Enter GrdDetalhe
+espera 300
+tecla Baixo GrdDetalhe
+tecla Esc GrdDetalhe
+espera 300
+texto edPDesconto 5
+tecla Tab
+espera 300
+foto 41-venda-vista-itens.png
+clique BtGravar
+janela FormFecharVenda
+espera 500
+foto 41-venda-vista-fechar.png
+clique btnFechar
+janela FormImpressaoRapida
+clique btnCancelar
+janela FormVendas
+espera 1000
+foto 41-venda-vista.png
+aguarda 41-venda-vista.ok
+# The client returns one package of the term sale.
+janela FormPrincipal
+menu rocas1
+janela FormTrocas
+clique BtNovo
+espera 500
+texto frameCliente/edCodigo 3
+tecla Tab
+texto frameResponsavel/edCodigo 8
+tecla Tab
+espera 300
+clique btnAdicionar
+janela FormPesquisar
+clique BtPesquisar
+espera 500
+linha GrdPesquisa 1
+foto 42-troca-venda.png
+clique btnOK
+janela FormTrocas
+espera 500
+texto GrdDetalhe 1
+tecla Enter GrdDetalhe
+espera 300
+foto 42-troca-itens.png
+clique BtGravar
+espera 1500
+foto 42-troca.png
+aguarda 42-troca.ok
+# The cash day closed: her day's movement in the cash desk.
+janela FormPrincipal
+menu CentraldoCaixa1
+janela FormCentralCaixa
+espera 500
+clique rbLancamentos
+espera 500
+resposta Sim Confirma o fechamento do movimento?
+clique btnFecharReabrir
+espera 1000
+foto 43-caixa-fechado.png
+aguarda 43-caixa-fechado.ok
+fim
+PASSOS
+iniciar quarverp-3 QUARVERP < "$raiz/quarverp-3.passos"
+conferir 40-login "the second employee logged in, with her group's menu" \
+  "select L.USUARIO, L.STATUS from LOG_ACESSO L order by L.ID_ACESSO desc rows 1;" \
+  "USUARIO 8
+STATUS 1"
+# Her menu: the group's items, not the master's.
+menu_maria="$(sed -n '/^Menu:/,$p' "$raiz/fotos/FormPrincipal.txt")"
+printf '%s\n' "$menu_maria" | grep -qx "    &Trocas..." || falha "the second employee's menu lacks the exchanges: $menu_maria"
+printf '%s\n' "$menu_maria" | grep -q "&Parâmetros..." && falha "the second employee's menu holds the master's items"
+conferir 41-venda-vista "a cash sale with a discount she typed" \
+  "select V.NUMERO, V.CLIENTE, V.PRAZO, V.FUNCIONARIO, V.SUBTOTAL, V.PDESCONTO, V.VDESCONTO, V.TOTALGERAL,
+   (select cast(list(M.CONTA_CREDITO || ':' || M.VALOR || ':' || M.TIPOLANCTO || ':' || M.RESPONSAVEL) as varchar(200))
+    from MOVCONTAS M where M.NUMVENDA = V.NUMERO) MOVIMENTO_CAIXA from VENDAS V where V.NUMERO = 2;" \
+  "NUMERO 2
+CLIENTE 1
+PRAZO 1
+FUNCIONARIO 8
+SUBTOTAL 25.0000
+PDESCONTO 5.000000000000000
+VDESCONTO 1.2500
+TOTALGERAL 23.7500
+MOVIMENTO_CAIXA 99999:23.7500:VV:8"
+conferir 42-troca "the client's return of one package" \
+  "select T.NUMERO, T.CLIENTE, T.FUNCIONARIO, T.SITUACAO, T.VALORTOTAL, I.PEDIDO, I.ITEM, I.QUANTIDADE,
+   (select ESTOQUEC from PRODUTOS where CODIGO = 1) ESTOQUE from TROCAS T join ITTROCA I on I.NUMERO = T.NUMERO
+   order by I.PEDIDO, I.ITEM;" \
+  "NUMERO 1
+CLIENTE 3
+FUNCIONARIO 8
+SITUACAO P
+VALORTOTAL 25.0000
+PEDIDO 1
+ITEM 1
+QUANTIDADE 1.0000
+ESTOQUE 27.0000"
+conferir 43-caixa-fechado "the cash day closed" \
+  "select C.CONTA, C.RESPONSAVEL, C.SITUACAO, C.RESPONSAVEL_FECHAMENTO, C.SALDO_FINAL from CAIXA_INDIVIDUAL C
+   order by C.CONTA, C.RESPONSAVEL;" \
+  "CONTA 99999
+RESPONSAVEL 8
+SITUACAO 1
+RESPONSAVEL_FECHAMENTO 8
+SALDO_FINAL 23.7500" \
+  "*** CONFIRMAR O FECHAMENTO DO MOVIMENTO *** /  / Conta: 99999 - CAIXA / Data: $(date +%d/%m/%Y) / Caixa: 8 - MARIA DO CAIXA /  / Confirma o fechamento do movimento?"
+terminar quarverp-3
+
+# No method of the approximate taxes is set up on a new database: the
+# counter says so at each login.
+aviso_tributos="Método de cálculo do valor aproximado dos tributos incidentes, obrigatório pela Lei Federal 12.741/2012, encontra-se DESATIVADO no sistema. / Informações de tributos aproximados não serão exibidos."
+# ---- PDVQUARV, three starts as the first employee: a cash sale at the
+# counter, in production ----
+for vez in 1 2 3; do
+  if [ "$vez" = 1 ]; then
+    cat > "$raiz/pdvquarv-1.passos" <<PASSOS
 janela FAcesso
 texto edMatricula 1
 texto edSenha $senha
 clique BTOK
 janela FTelaPrinc
-foto 7-balcao.png
-aguarda 7-balcao.ok
+foto 50-balcao.png
+aguarda 50-balcao.ok
 # A consumer who gives no CPF.
 entrada
 texto EDProduto 1
@@ -916,31 +1299,50 @@ resposta Não Tentar novamente
 clique btnOK
 espera 1500
 janela FTelaPrinc
-foto 8-venda-dinheiro.png
-aguarda 8-venda-dinheiro.ok
+foto 51-venda-dinheiro.png
+aguarda 51-venda-dinheiro.ok
 fim
 PASSOS
-conferir 7-balcao "the counter's sale screen" \
-  "select count(*) VENDAS from VENDAS where CLIENTE = (select PDV_CLIENTE_PADRAO from PARAMETROS);" "VENDAS 0"
-# The sale's NFC-e is issued with the company's certificate; no printer for
-# its DANFE (nor for the receipt) on a new terminal yet: the print is not
-# retried.
-esperadas="^mensagem: (ATENÇÃO|Ocorreu um erro ao imprimir o (DANFe NFCe|relatório))"
-conferir 8-venda-dinheiro "a cash sale at the counter" \
-  "select V.CLIENTE, V.PRAZO, I.PRODUTO, I.QUANT, VA.VALOR_RECEBIDO, VA.FORMA_PAGAMENTO from VENDAS V
-   join ITVENDA I on I.NUMERO = V.NUMERO join VENDA_AVISTA VA on VA.NUMERO = V.NUMERO
-   where V.CLIENTE = (select PDV_CLIENTE_PADRAO from PARAMETROS) and V.PRAZO = (select PDV_PRAZO_PADRAO from PARAMETROS);" \
-  "PRODUTO 1
+  else
+    cat > "$raiz/pdvquarv-$vez.passos" <<PASSOS
+janela FAcesso
+texto edMatricula 1
+texto edSenha $senha
+clique BTOK
+janela FTelaPrinc
+foto 52-balcao-$vez.png
+fim
+PASSOS
+  fi
+  iniciar "pdvquarv-$vez" PDVQUARV < "$raiz/pdvquarv-$vez.passos"
+  if [ "$vez" = 1 ]; then
+    conferir 50-balcao "the counter's sale screen" \
+      "select count(*) VENDAS from VENDAS where CLIENTE = (select PDV_CLIENTE_PADRAO from PARAMETROS);" \
+      "VENDAS 1" "$aviso_tributos"
+    conferir 51-venda-dinheiro "a cash sale at the counter" \
+      "select V.CLIENTE, V.PRAZO, I.PRODUTO, I.QUANT, VA.VALOR_RECEBIDO, VA.FORMA_PAGAMENTO from VENDAS V
+       join ITVENDA I on I.NUMERO = V.NUMERO join VENDA_AVISTA VA on VA.NUMERO = V.NUMERO
+       where V.CLIENTE = (select PDV_CLIENTE_PADRAO from PARAMETROS) and V.NUMERO > 2;" \
+      "CLIENTE 1
+PRAZO 1
+PRODUTO 1
+QUANT 1.0000
 VALOR_RECEBIDO 25.0000
-FORMA_PAGAMENTO 1"
-consulta="select N.NFE_CHAVE, N.NFE_PROTOCOLO_AUTORIZACAO, N.SITUACAO, N.VALOR_TOTAL_PRODUTOS from NOTASFISCAIS N where N.MODELO = '65';"
-obtido="$(sql "$consulta")"
-{ echo "== 8-venda-dinheiro: the sale's NFC-e authorised"; echo "$consulta"; echo "$obtido"; } >> "$raiz/conferencias.txt"
-chave_nfce="$(echo "$obtido" | awk '$1 == "NFE_CHAVE" { print $2 }')"
-protocolo_nfce="$(echo "$obtido" | awk '$1 == "NFE_PROTOCOLO_AUTORIZACAO" { print $2 }')"
-[ "${#chave_nfce}" = 44 ] && [ -n "$protocolo_nfce" ] && echo "$obtido" | grep -qx "SITUACAO *0" ||
-  falha "the counter's NFC-e is not authorised: $obtido"
-terminar
+FORMA_PAGAMENTO 1" \
+      "ATENÇÃO /  / A impressão do valor aproximado dos tributos em documentos fiscais de venda a consumidor final é obrigatória pela Lei Federal nº 12.741/2012. / O método de cálculo do valor aproximado encontra-se DESATIVADO no sistema. / Acesse o menu Manutenção -> Parâmetros -> Fiscal e informe o método de cálculo. / Clique em OK para continuar sem a impressão do valor aproximado dos tributos.
+Ocorreu um erro ao imprimir o DANFe NFCe. Verifique se a impressora está ligada e online /  / Tentar novamente?"
+    consulta="select N.NFE_CHAVE, N.NFE_PROTOCOLO_AUTORIZACAO, N.SITUACAO from NOTASFISCAIS N where N.MODELO = '65';"
+    obtido="$(sql "$consulta")"
+    { echo "== 51-venda-dinheiro: the sale's NFC-e authorised"; echo "$consulta"; echo "$obtido"; } >> "$raiz/conferencias.txt"
+    chave_nfce="$(echo "$obtido" | awk '$1 == "NFE_CHAVE" { print $2 }')"
+    protocolo_nfce="$(echo "$obtido" | awk '$1 == "NFE_PROTOCOLO_AUTORIZACAO" { print $2 }')"
+    [ "${#chave_nfce}" = 44 ] && [ -n "$protocolo_nfce" ] && echo "$obtido" | grep -qx "SITUACAO *0" ||
+      falha "the counter's NFC-e is not authorised: $obtido"
+  fi
+  # (The second and third starts are told of the approximate taxes at the
+  # login, before the main window.)
+  [ "$vez" = 1 ] && terminar "pdvquarv-$vez" || terminar "pdvquarv-$vez" "$aviso_tributos"
+done
 # The authority, stopped, tells what it authorised and what it found wrong
 # in the requests (schemas, signatures, SOAP): nothing.
 kill "$pid_autoridade"
@@ -952,32 +1354,39 @@ for par in "$chave $protocolo" "$chave_nfce $protocolo_nfce"; do
 done
 [ -s "$raiz/autoridade/erros.txt" ] && falha "the authority found: $(cat "$raiz/autoridade/erros.txt")"
 # The NFC-e as the authority received it, read alone: valid against its
-# schema (model 65), its signature verified; kept with the files.
+# schema (model 65), of production, its signature verified; kept with the
+# files.
 nfce="$raiz/arquivos/nfce-$chave_nfce.xml"
 cp "$raiz/autoridade/$chave_nfce-nfe.xml" "$nfce" 2>/dev/null || falha "the authority kept no NFC-e $chave_nfce"
 resultado="$(xmllint --noout --schema "$programas/Schemas/NFe/nfe_v4.00.xsd" "$nfce" 2>&1)" ||
   falha "the NFC-e against nfe_v4.00.xsd: $resultado"
 grep -q "<mod>65</mod>" "$nfce" || falha "the NFC-e is not of model 65"
+grep -q "<tpAmb>1</tpAmb>" "$nfce" || falha "the NFC-e did not go to production, chosen in the window"
 resultado="$(xmlsec1 --verify --insecure --id-attr:Id infNFe "$nfce" 2>&1)" || falha "the NFC-e's signature: $resultado"
-# The ore intake on the week's database: the employee logs in and reaches
-# its main window.
-iniciar vovozez run-vovozez.sh <<PASSOS
+
+# ---- VOVOZEZ, three starts on the week's database as the first employee ----
+for vez in 1 2 3; do
+  rm -f "$raiz/fotos/FormPrincipal.txt"
+  iniciar "vovozez-$vez" VOVOZEZ <<PASSOS
 janela FormAcesso
 texto edMatricula 1
 texto edSenha $senha
 clique BtOK
 janela FormPrincipal
 espera 300
-foto 22-vovozez.png
+foto 60-vovozez-$vez.png
 fim
 PASSOS
-terminar VOVOZEZ
-grep -q "Caption: EMPRESA DEMONSTRAÇÃO - Teralim QUARV Minério" "$raiz/fotos/FormPrincipal.txt" ||
-  falha "VOVOZEZ is not on the week's database"
-# The week's database backed up through the backup program's window: an
-# entry added (no compression) and run, into a folder of the user's.
+  terminar "vovozez-$vez"
+  grep -q "Caption: EMPRESA DEMONSTRAÇÃO - Teralim QUARV Minério" "$raiz/fotos/FormPrincipal.txt" ||
+    falha "VOVOZEZ is not on the week's database ($vez)"
+done
+
+# ---- ARQUIVEX, three starts: the week's database backed up through its
+# window, an entry added (no compression) and run, into a folder of the
+# user's; then its window twice more ----
 como mkdir -p "$raiz/arquivos/copias"
-iniciar arquivex "$programas/ARQUIVEX" <<'PASSOS'
+iniciar arquivex-1 ARQUIVEX <<'PASSOS'
 janela FormPrincipal
 texto FrameNovoAgendamento1/edBancoDados @RAIZ@/casa/.local/share/Teralim Rudaziza/QUARVERP/DADOS/QUARV.FDB
 texto FrameNovoAgendamento1/edDestinoBackup @RAIZ@/arquivos/copias
@@ -985,13 +1394,13 @@ texto FrameNovoAgendamento1/edUsername SYSDBA
 marca FrameNovoAgendamento1/chkZip não
 clique AddButton
 espera 300
-foto 23-backup-agendado.png
+foto 70-backup-agendado.png
 clique btnExecutar
 espera 300
-foto 23-backup.png
+foto 70-backup.png
 fim
 PASSOS
-terminar ARQUIVEX
+terminar arquivex-1
 # The copy read alone: restored by the engine's own tool into a new file,
 # it answers as the week's database does.
 copia="$(ls "$raiz"/arquivos/copias/*.fbk 2>/dev/null | head -1)"
@@ -1003,14 +1412,20 @@ contagens="select (select count(*) from VENDAS) VENDAS, (select count(*) from NO
   (select count(*) from RECEBIMENTOS) RECEBIMENTOS, (select count(*) from PESSOAS) PESSOAS from RDB\$DATABASE;"
 semana="$(sql "$contagens")"
 obtido="$(banco="$restaurado" sql "$contagens")"
-{ echo "== 23-backup: the week's database restored from its backup"; echo "$contagens"; echo "$obtido"; } \
+{ echo "== 70-backup: the week's database restored from its backup"; echo "$contagens"; echo "$obtido"; } \
   >> "$raiz/conferencias.txt"
-[ "$obtido" = "$semana" ] && echo "$obtido" | grep -qE "^VENDAS +2$" ||
+[ "$obtido" = "$semana" ] && echo "$obtido" | grep -qE "^VENDAS +3$" ||
   falha "the restored backup answers $obtido where the week's database answers $semana"
+for vez in 2 3; do
+  iniciar "arquivex-$vez" ARQUIVEX <<PASSOS
+janela FormPrincipal
+foto 71-arquivex-$vez.png
+fim
+PASSOS
+  terminar "arquivex-$vez"
+done
 # Nothing of the week was written beside the programs.
-novos="$(cd "$raiz/programa" && find . | sort | comm -13 "$raiz/programa-antes.txt" -)"
+novos="$(cd "$prefixo" && find . | sort | comm -13 "$raiz/prefixo-antes.txt" -)"
 [ -z "$novos" ] || falha "written in the program folder: $novos"
-# No program logged an error through the week.
-conferir_logs "$raiz/casa" "$raiz/arquivos"
 guardar
 echo "ok"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The first start of VOVOZEZ on an account where QUARVERP has just made its
-# database: ./scripts/run-vovozez.sh makes the program's own database and
-# fills its settings; with no employee registered the program says
+# database: the program (started by ./scripts/run-vovozez.sh) makes its own
+# database and fills its settings; with no employee registered the program says
 # "Nenhum usuário cadastrado" and offers only its fixed entries; once an
 # employee (a master) is registered its login opens on the business database
 # and the main window shows the whole menu. Three more starts, on a desktop
@@ -38,13 +38,12 @@ falha() {
   guardar
   exit 1
 }
-mkdir -p "$raiz"/{casa,execucao,temp,fotos,programa,maquina}
+mkdir -p "$raiz"/{casa,execucao,temp,fotos,maquina}
 chmod 700 "$raiz/execucao"
 ambiente=(env -i PATH="/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" LANG="${LANG:-pt_BR.UTF-8}"
   ${LC_ALL:+LC_ALL="$LC_ALL"} ${LOCPATH:+LOCPATH="$LOCPATH"}
   XDG_RUNTIME_DIR="$raiz/execucao" TMPDIR="$raiz/temp"
-  QUARV_PROGRAM_DIR="$raiz/programa" QUARV_SCREENSHOT_DIR="$raiz/fotos" QT_QPA_PLATFORM=offscreen
-  QUARV_SEM_COMPILAR=1)
+  QUARV_SCREENSHOT_DIR="$raiz/fotos" QT_QPA_PLATFORM=offscreen QUARV_SEM_COMPILAR=1)
 maquina=(XDG_CONFIG_DIRS="$raiz/maquina")
 
 # Runs a start script with the step file read from the input until its end;
@@ -134,6 +133,8 @@ for f in "$fonte/build/apps/RelatoriosVovozez"/*.xml; do
 done
 usuario="$raiz/casa/.config/Teralim Rudaziza"
 for ini in "$usuario/VOVOZEZ/VOVOZEZ-maquina.ini" "$usuario/QUARV/QUARV-maquina.ini"; do
+  [ -f "$ini" ] || [ "$ini" = "$usuario/VOVOZEZ/VOVOZEZ-maquina.ini" ] || falha "no $ini"
+  [ -f "$ini" ] || continue
   n="$(LC_ALL=C grep -c $'^\\[Configura\xe7\xf5es\\]' "$ini")"
   [ "$n" = 1 ] || falha "$ini has $n [Configurações] sections"
 done

@@ -58,79 +58,103 @@ constexpr const char* SecaoConfiguracoes = "Configurações";
 
 TConfiguracaoCaminhoBDIni::TConfiguracaoCaminhoBDIni(std::string arquivoIni) : arquivo_(std::move(arquivoIni)) {}
 
+TConfiguracaoCaminhoBDIni TConfiguracaoCaminhoBDIni::DoPrograma(std::string programa) {
+    TConfiguracaoCaminhoBDIni c;
+    c.programa_ = std::move(programa);
+    return c;
+}
+
 namespace {
-// The machine-wide INI of the program (the user's values over it), or the
-// file given.
-std::unique_ptr<rtl::TCustomIniFile> Ini(const std::string& arquivo) {
+// The machine-wide INI of the program (the user's values over it), of
+// another program, or the file given.
+std::unique_ptr<rtl::TCustomIniFile> Ini(const std::string& arquivo, const std::string& programa = {}) {
+    if (!programa.empty()) return std::make_unique<TIniComum>(programa);
     if (arquivo.empty()) return std::make_unique<TIniComum>();
     return std::make_unique<rtl::TIniFile>(arquivo);
 }
 }  // namespace
 
 int TConfiguracaoCaminhoBDIni::GetTipoServidor() const {
-    return Ini(arquivo_)->ReadInteger(SecaoConfiguracoes, "TipoServidor", tsLocal);
+    return Ini(arquivo_, programa_)->ReadInteger(SecaoConfiguracoes, "TipoServidor", tsLocal);
 }
 
 std::string TConfiguracaoCaminhoBDIni::GetNomeServidor() const {
     if (GetTipoServidor() == tsLocal) return "localhost";
-    return Ini(arquivo_)->ReadString(SecaoConfiguracoes, "NomeServidor", "");
+    return Ini(arquivo_, programa_)->ReadString(SecaoConfiguracoes, "NomeServidor", "");
 }
 
 std::string TConfiguracaoCaminhoBDIni::GetCaminhoBD() const {
-    return Ini(arquivo_)->ReadString(SecaoConfiguracoes, "CaminhoBD", PastaAplicacao() + "DADOS/QUARV.FDB");
+    return Ini(arquivo_, programa_)->ReadString(SecaoConfiguracoes, "CaminhoBD", PastaAplicacao() + "DADOS/QUARV.FDB");
 }
 
 std::string TConfiguracaoCaminhoBDIni::GetPorta() const {
-    return Ini(arquivo_)->ReadString(SecaoConfiguracoes, "db_Porta", "3050");
+    return Ini(arquivo_, programa_)->ReadString(SecaoConfiguracoes, "db_Porta", "3050");
 }
 
 int TConfiguracaoCaminhoBDIni::GetProtocolo() const {
-    return Ini(arquivo_)->ReadInteger(SecaoConfiguracoes, "db_Protocolo", pbTCPIP);
+    return Ini(arquivo_, programa_)->ReadInteger(SecaoConfiguracoes, "db_Protocolo", pbTCPIP);
 }
 
 std::string TConfiguracaoCaminhoBDIni::GetUsername() const {
-    return Ini(arquivo_)->ReadString(SecaoConfiguracoes, "db_Username", UsuarioPadrao());
+    return Ini(arquivo_, programa_)->ReadString(SecaoConfiguracoes, "db_Username", UsuarioPadrao());
 }
 
 std::string TConfiguracaoCaminhoBDIni::GetPassword() const {
     // An absent key is the default.
-    const auto ini = Ini(arquivo_);
+    const auto ini = Ini(arquivo_, programa_);
     if (!ini->ValueExists(SecaoConfiguracoes, "db_Password")) return SenhaPadrao();
     return AbrirSenhaBanco(ini->ReadString(SecaoConfiguracoes, "db_Password", ""));
 }
 
 void TConfiguracaoCaminhoBDIni::SetTipoServidor(int v) {
-    Ini(arquivo_)->WriteInteger(SecaoConfiguracoes, "TipoServidor", v);
+    Ini(arquivo_, programa_)->WriteInteger(SecaoConfiguracoes, "TipoServidor", v);
 }
 void TConfiguracaoCaminhoBDIni::SetNomeServidor(const std::string& v) {
-    Ini(arquivo_)->WriteString(SecaoConfiguracoes, "NomeServidor", v);
+    Ini(arquivo_, programa_)->WriteString(SecaoConfiguracoes, "NomeServidor", v);
 }
 void TConfiguracaoCaminhoBDIni::SetCaminhoBD(const std::string& v) {
-    Ini(arquivo_)->WriteString(SecaoConfiguracoes, "CaminhoBD", v);
+    Ini(arquivo_, programa_)->WriteString(SecaoConfiguracoes, "CaminhoBD", v);
 }
 void TConfiguracaoCaminhoBDIni::SetPorta(const std::string& v) {
-    Ini(arquivo_)->WriteString(SecaoConfiguracoes, "db_Porta", v);
+    Ini(arquivo_, programa_)->WriteString(SecaoConfiguracoes, "db_Porta", v);
 }
 void TConfiguracaoCaminhoBDIni::SetProtocolo(int v) {
-    Ini(arquivo_)->WriteInteger(SecaoConfiguracoes, "db_Protocolo", v);
+    Ini(arquivo_, programa_)->WriteInteger(SecaoConfiguracoes, "db_Protocolo", v);
 }
 void TConfiguracaoCaminhoBDIni::SetUsername(const std::string& v) {
-    Ini(arquivo_)->WriteString(SecaoConfiguracoes, "db_Username", v);
+    Ini(arquivo_, programa_)->WriteString(SecaoConfiguracoes, "db_Username", v);
 }
 void TConfiguracaoCaminhoBDIni::SetPassword(const std::string& v) {
-    Ini(arquivo_)->WriteString(SecaoConfiguracoes, "db_Password", GuardarSenhaBanco(v));
+    Ini(arquivo_, programa_)->WriteString(SecaoConfiguracoes, "db_Password", GuardarSenhaBanco(v));
 }
 
 bool TConfiguracaoCaminhoBDIni::Configurado() const {
-    const auto ini = Ini(arquivo_);
+    const auto ini = Ini(arquivo_, programa_);
     return ini->ValueExists(SecaoConfiguracoes, "TipoServidor") || ini->ValueExists(SecaoConfiguracoes, "CaminhoBD");
 }
 
+namespace {
+std::string ArquivoUsuario(const std::string& arquivo, const std::string& programa) {
+    if (!programa.empty()) return ArquivoIniComumUsuarioDe(programa);
+    return arquivo.empty() ? ArquivoIniComumUsuario() : arquivo;
+}
+}  // namespace
+
 void TConfiguracaoCaminhoBDIni::GravarBaseUsuario(const std::string& caminho) {
-    rtl::TIniFile ini(arquivo_.empty() ? ArquivoIniComumUsuario() : arquivo_);
+    rtl::TIniFile ini(ArquivoUsuario(arquivo_, programa_));
     ini.WriteInteger(SecaoConfiguracoes, "TipoServidor", tsLocal);
     ini.WriteInteger(SecaoConfiguracoes, "db_Protocolo", pbLocal);
     ini.WriteString(SecaoConfiguracoes, "CaminhoBD", caminho);
+}
+
+void TConfiguracaoCaminhoBDIni::GravarUsuarioDe(const TConfiguracaoCaminhoBD& origem) {
+    rtl::TIniFile ini(ArquivoUsuario(arquivo_, programa_));
+    const int tipo = origem.GetTipoServidor();
+    ini.WriteInteger(SecaoConfiguracoes, "TipoServidor", tipo);
+    ini.WriteInteger(SecaoConfiguracoes, "db_Protocolo", origem.GetProtocolo());
+    if (tipo != tsLocal) ini.WriteString(SecaoConfiguracoes, "NomeServidor", origem.GetNomeServidor());
+    ini.WriteString(SecaoConfiguracoes, "db_Porta", origem.GetPorta());
+    ini.WriteString(SecaoConfiguracoes, "CaminhoBD", origem.GetCaminhoBD());
 }
 
 TConfiguracaoCaminhoBDIni& ConfiguracaoCaminhoBD() {

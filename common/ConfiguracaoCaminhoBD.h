@@ -59,6 +59,9 @@ class TConfiguracaoCaminhoBDIni : public TConfiguracaoCaminhoBD {
 public:
     // The machine-wide INI of the program, or another file (tests).
     explicit TConfiguracaoCaminhoBDIni(std::string arquivoIni = {});
+    // The settings of another program of the maker ("QUARVERP"): its
+    // machine-wide INI with this user's values over it.
+    static TConfiguracaoCaminhoBDIni DoPrograma(std::string programa);
     const std::string& ArquivoIni() const { return arquivo_; }
 
     int GetTipoServidor() const override;
@@ -78,13 +81,17 @@ public:
 
     // Whether the station has any location setting yet.
     bool Configurado() const;
+    // The location settings of this one (server kind, protocol, server, port,
+    // path) written into the user's own values of these settings, as the
+    // first start of a program that works beside another copies them.
+    void GravarUsuarioDe(const TConfiguracaoCaminhoBD& origem);
     // A local database of this user (the first-use database): written to the
     // user's own values of the machine-wide settings whatever the rights on
     // the machine-wide file, so that it never becomes every user's database.
     void GravarBaseUsuario(const std::string& caminho);
 
 private:
-    std::string arquivo_;
+    std::string arquivo_, programa_;
 };
 
 // The settings of this station, read without opening the dialog.

@@ -40,9 +40,9 @@ namespace {
 // <base>/Teralim Rudaziza/<program>/, created when it can be; a folder the
 // user may not create (a machine-wide one without rights) still gives its path,
 // so reading finds the defaults and writing reports the failure.
-std::string PastaDoPrograma(os::TSpecialFolder base) {
-    const std::string pasta = IncludeTrailingPathDelimiter(
-        PathCombine(PathCombine(os::GetSpecialFolder(base), PastaFabricante), NomeAplicacao()));
+std::string PastaDoPrograma(os::TSpecialFolder base, std::string_view programa = {}) {
+    const std::string pasta = IncludeTrailingPathDelimiter(PathCombine(
+        PathCombine(os::GetSpecialFolder(base), PastaFabricante), programa.empty() ? NomeAplicacao() : std::string(programa)));
     if (!DirectoryExists(pasta)) ForceDirectories(pasta);
     return pasta;
 }
@@ -61,6 +61,16 @@ std::string PastaLogs() {
 std::string ArquivoIniUsuario() { return PastaUsuario() + NomeArquivoIni(); }
 std::string ArquivoIniComum() { return PastaComum() + NomeArquivoIni(); }
 std::string ArquivoIniComumUsuario() { return PastaUsuario() + NomeAplicacao() + "-maquina.ini"; }
+std::string PastaDadosDe(std::string_view programa) { return PastaDoPrograma(os::TSpecialFolder::UserData, programa); }
+std::string ArquivoIniUsuarioDe(std::string_view programa) {
+    return PastaDoPrograma(os::TSpecialFolder::UserConfig, programa) + std::string(programa) + ".ini";
+}
+std::string ArquivoIniComumDe(std::string_view programa) {
+    return PastaDoPrograma(os::TSpecialFolder::MachineConfig, programa) + std::string(programa) + ".ini";
+}
+std::string ArquivoIniComumUsuarioDe(std::string_view programa) {
+    return PastaDoPrograma(os::TSpecialFolder::UserConfig, programa) + std::string(programa) + "-maquina.ini";
+}
 
 std::string NomeArquivoValido(std::string_view texto) {
     std::string r(texto);

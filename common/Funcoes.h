@@ -47,6 +47,13 @@ std::string ArquivoIniComum();
 // The user's own values of the machine-wide settings: read before the
 // machine-wide INI and written where that one cannot be (see TIniComum).
 std::string ArquivoIniComumUsuario();
+// The same of another program of the maker, by its name ("QUARVERP"): its
+// folder in the user's data folder, its per-user INI, its machine-wide INI
+// and the user's values over that one.
+std::string PastaDadosDe(std::string_view programa);
+std::string ArquivoIniUsuarioDe(std::string_view programa);
+std::string ArquivoIniComumDe(std::string_view programa);
+std::string ArquivoIniComumUsuarioDe(std::string_view programa);
 // Each character a file name cannot hold replaced by "_".
 std::string NomeArquivoValido(std::string_view texto);
 

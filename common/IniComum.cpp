@@ -5,5 +5,7 @@
 namespace quarv {
 
 TIniComum::TIniComum() : rtl::TOverlayIniFile(ArquivoIniComum(), ArquivoIniComumUsuario()) {}
+TIniComum::TIniComum(std::string_view programa)
+    : rtl::TOverlayIniFile(ArquivoIniComumDe(programa), ArquivoIniComumUsuarioDe(programa)) {}
 
 }  // namespace quarv

@@ -6,6 +6,8 @@
 // file (ArquivoIniComumUsuario), which is read first. So a user with no right
 // on the machine-wide folder still keeps their settings, and their values
 // never reach the other users of the machine.
+#include <string_view>
+
 #include "platform/rtl/IniFile.h"
 
 namespace quarv {
@@ -13,6 +15,9 @@ namespace quarv {
 class TIniComum : public rtl::TOverlayIniFile {
 public:
     TIniComum();
+    // The machine-wide INI of another program of the maker ("QUARVERP"),
+    // with that user's values over it.
+    explicit TIniComum(std::string_view programa);
 };
 
 }  // namespace quarv

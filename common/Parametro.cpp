@@ -494,6 +494,25 @@ std::string ArquivoIniPDV() {
     return StringReplace(ArquivoIniComum(), NomeAplicacao(), "PDVQUARV", rfReplaceAll);
 }
 
+std::string ArquivoAutoridadesEstacao() {
+    std::string v;
+    auto ler = [&v](const TCustomIniFile& ini) {
+        if (v.empty()) v = Trim(ini.ReadString("Certificado", "ArquivoCA", ""));
+    };
+    ler(TIniFile(ArquivoIniUsuario()));
+    ler(TIniFile(ArquivoIniUsuarioDe(ProgramaQUARVERP)));
+    ler(TIniComum());
+    ler(TIniComum(ProgramaQUARVERP));
+    return v;
+}
+
+std::string AutoridadesEstacao() {
+    const std::string arquivo = ArquivoAutoridadesEstacao();
+    if (arquivo.empty()) return {};
+    if (!FileExists(arquivo)) throw Exception("Arquivo de autoridades certificadoras não encontrado: " + arquivo);
+    return ReadFileBytes(arquivo);
+}
+
 // ---- Parameters object ----------------------------------------------------------
 
 namespace {

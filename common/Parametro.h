@@ -95,6 +95,17 @@ rtl::TCustomIniFile& GetIniFile3();
 // The machine-wide INI path with this program's name replaced by "PDVQUARV".
 std::string ArquivoIniPDV();
 
+// The file of the authorities this station trusts besides the system's (the
+// tax authorities' and the banks' chains), key "ArquivoCA" of section
+// "Certificado", set in the parameters' fiscal page: from this user's INI of
+// the program, else of QUARVERP (the point of sale and the ore intake take
+// the business program's), else from the machine-wide INI of either; empty
+// when none names one. Every fiscal and bank service trusts it.
+std::string ArquivoAutoridadesEstacao();
+// Its certificates (PEM); empty when no file is named. A file named that
+// cannot be read raises, naming it.
+std::string AutoridadesEstacao();
+
 // ---- The settings catalogue ------------------------------------------------------
 // Every setting is one row of ParametrosPropriedades.def; the accessors of
 // TParametros (Get<Name>, and Set<Name> for those written here) are made

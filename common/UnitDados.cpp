@@ -105,15 +105,6 @@ db::TConexao ParametrosConexao(const std::string& usuario, const std::string& se
     return c;
 }
 
-namespace {
-
-std::string PastaBaseDadosUsuario() {
-    return rtl::IncludeTrailingPathDelimiter(os::GetSpecialFolder(os::TSpecialFolder::UserData, true)) +
-           PastaFabricante + "/" + NomeAplicacao() + "/DADOS/";
-}
-
-}  // namespace
-
 void RegistrarModuloVendas(IModuloVendasBloqueio* modulo) {
     auto& l = ModulosVendas();
     if (std::find(l.begin(), l.end(), modulo) == l.end()) l.push_back(modulo);
@@ -146,9 +137,12 @@ std::string NomeBaseDadosDe(std::string_view caminho) {
 }
 
 std::string PrepararPrimeiroUso(bool gravacaoForcada) {
-    TConfiguracaoCaminhoBDIni& config = ConfiguracaoCaminhoBD();
+    return PrepararPrimeiroUso(ConfiguracaoCaminhoBD(), NomeAplicacao(), gravacaoForcada);
+}
+
+std::string PrepararPrimeiroUso(TConfiguracaoCaminhoBDIni& config, std::string_view programa, bool gravacaoForcada) {
     if (config.Configurado()) return {};
-    const std::string caminho = PastaBaseDadosUsuario() + "QUARV.FDB";
+    const std::string caminho = PastaDadosDe(programa) + "DADOS/QUARV.FDB";
     if (!rtl::FileExists(caminho)) {
         rtl::ForceDirectories(rtl::ExtractFilePath(caminho));
         PrepararEngineEmbarcado();
@@ -163,6 +157,12 @@ std::string PrepararPrimeiroUso(bool gravacaoForcada) {
     }
     config.GravarBaseUsuario(caminho);
     return caminho;
+}
+
+TConfiguracaoCaminhoBDIni ConfiguracaoBDQUARVERP() {
+    TConfiguracaoCaminhoBDIni quarverp = TConfiguracaoCaminhoBDIni::DoPrograma(ProgramaQUARVERP);
+    PrepararPrimeiroUso(quarverp, ProgramaQUARVERP);
+    return quarverp;
 }
 
 // ---- TDMDados -------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ConfiguracaoCaminhoBD.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBEvents.h"
@@ -161,6 +162,21 @@ std::string GetNomeBaseSelecionada();
 // Returns the path set, empty when the station was already configured.
 // (gravacaoForcada off only for throwaway databases.)
 std::string PrepararPrimeiroUso(bool gravacaoForcada = true);
+// The same for the location settings given, the database going to the data
+// folder of the program named ("QUARVERP": <data>/QUARVERP/DADOS/QUARV.FDB).
+std::string PrepararPrimeiroUso(TConfiguracaoCaminhoBDIni& config, std::string_view programa,
+                                bool gravacaoForcada = true);
+
+// The business-management program, by the name its settings and folders
+// carry.
+inline constexpr const char* ProgramaQUARVERP = "QUARVERP";
+// Where the database QUARVERP uses on this account is, for the programs that
+// work on it beside QUARVERP (the point of sale, the ore intake): QUARVERP's
+// location settings (the user's values over its machine-wide file); when they
+// name none yet, QUARVERP's first-use database (made here when missing, as
+// QUARVERP would make it, and set in QUARVERP's settings), so that any of the
+// programs may be the first started on an account.
+TConfiguracaoCaminhoBDIni ConfiguracaoBDQUARVERP();
 
 // ---- Shared routines ----------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/UnitDados.h"
+#include "fiscal/dfe/REZoException.h"
 #include "framework/InterfacesCompras.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/os/Locks.h"
@@ -20,9 +21,11 @@ std::mutex estadoMutex;
 std::condition_variable terminou;
 bool executando = false;
 
-void Registrar(const std::string& operacao, const std::string& erro) {
+// A task's failure; a service that could not be reached (asked again at the
+// next turn) is a warning.
+void Registrar(const std::string& operacao, const std::string& erro, bool aviso = false) {
     try {
-        GravarLog("[E] " + operacao + ": " + erro);
+        GravarLog((aviso ? "[A] " : "[E] ") + operacao + ": " + erro);
     } catch (...) {
         // a log that cannot be written must not end the task
     }
@@ -73,7 +76,7 @@ void TTarefasThread::Executar(const TContexto& contexto, rtl::TDateTime agora) {
             }
             ServicosCompras().ConsultarDocumentosDestinados(tipos[i], *bd);
         } catch (const std::exception& e) {
-            Registrar(nome, e.what());
+            Registrar(nome, e.what(), FalhaDeComunicacao(e));
             if (bd && !bd->Connected()) bd.reset();
         }
     }

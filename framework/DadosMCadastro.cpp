@@ -453,10 +453,15 @@ bool TDMCadastro::Gravar() {
     int supervisor = FSupervisor;
     std::optional<db::TIBSavepoint> ponto;
     bool confirmando = false;
+    // Until the rows are posted a failure is the register refusing what was
+    // typed (a required field, a value out of its rules), which the user
+    // corrects: not an error of the program.
+    bool recusa = true;
     FAplicados.clear();
     try {
         chave = GetChavePrincipal();
         PostarDataSets();
+        recusa = false;
         TRLocal.EnsureStarted();
         // Another station meeting our locks finds out who holds them.
         publicarDetalhes(terminal);
@@ -506,7 +511,8 @@ bool TDMCadastro::Gravar() {
         if (confirmando) DesfazerConfirmacao(TRLocal);
         desfazerLog();
         FAplicados.clear();
-        std::string linha = "[E] " + NomeClasse(typeid(*this)) + "[" + chave + "] : " + e.what();
+        const bool aviso = recusa && !dynamic_cast<const db::EIBError*>(&e);
+        std::string linha = (aviso ? "[A] " : "[E] ") + NomeClasse(typeid(*this)) + "[" + chave + "] : " + e.what();
         try {
             quarv::GravarLog(rtl::StringReplace(linha, "\r\n", " / ", rtl::rfReplaceAll));
         } catch (const std::exception&) {

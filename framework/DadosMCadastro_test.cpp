@@ -190,12 +190,18 @@ TEST_F(Cadastro, FalhaAntesDeConfirmarDesfazTudoEMantemEdicao) {
     EXPECT_EQ(Logs("I"), 1);
 }
 
+// A required field left empty: the save is refused and the user told; the
+// log keeps a warning, not an error line (the user corrects it).
 TEST_F(Cadastro, CampoObrigatorioNuloImpedeAGravacao) {
     dm->Novo();
     dialogs->ExpectMessage("Mensagem: Informe o valor do campo 'Nome'", ui::mrOk, ui::mtError);
     EXPECT_FALSE(dm->Gravar());
     EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsInsert);
     EXPECT_EQ(Contar("select count(*) from CAD_TESTE"), 0);
+    std::ifstream arquivo(ArquivoLog({}, rtl::Now()));
+    std::string conteudo((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+    EXPECT_NE(conteudo.find("[A] TDMTeste[] : Informe o valor do campo 'Nome'"), std::string::npos) << conteudo;
+    EXPECT_EQ(conteudo.find("[E] TDMTeste[] : Informe o valor"), std::string::npos) << conteudo;
 }
 
 TEST_F(Cadastro, ErroDoBancoMostraTextoDoFirebirdEVoltaParaEdicao) {

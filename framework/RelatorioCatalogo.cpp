@@ -28,10 +28,15 @@ const TRelatorioArray& CatalogoRelatorios() { return Catalogo(); }
 
 void LiberarCatalogo() { Catalogo().clear(); }
 
+std::string& PastaRelatoriosPadrao() {
+    static std::string pasta = "Relatorios";
+    return pasta;
+}
+
 std::string DiretorioRelatorios() {
     const TIniComum ini;
     return IncludeTrailingPathDelimiter(
-        ini.ReadString("Configurações", "DiretórioRelatórios", PastaAplicacao() + "Relatorios"));
+        ini.ReadString("Configurações", "DiretórioRelatórios", PastaAplicacao() + PastaRelatoriosPadrao()));
 }
 
 int ImportarRelatoriosPasta(db::TIBDatabase* bd, const TAvisoImportacao& aviso) {

@@ -30,8 +30,12 @@ const TRelatorioArray& CatalogoRelatorios();
 void LiberarCatalogo();
 
 // Machine-wide INI, "Configurações"/"DiretórioRelatórios" (default: the
-// program's folder + "Relatorios"), with a trailing separator.
+// program's folder + PastaRelatoriosPadrao()), with a trailing separator.
 std::string DiretorioRelatorios();
+// The folder beside the program that holds its delivered templates:
+// "Relatorios", unless the program names its own (VOVOZEZ's are in
+// "RelatoriosVovozez": both programs keep a "RelatorioBase").
+std::string& PastaRelatoriosPadrao();
 
 // Imports each catalogued file of the report folder (last entry first) as
 // the delivered version. The files stay where they are (the folder is the

@@ -66,6 +66,7 @@ void InstalarEscolhaBaseDados() {
 }
 
 int ExecutarVOVOZEZ(const std::function<void()>& instalarInterface) {
+    PastaRelatoriosPadrao() = "RelatoriosVovozez";
     RegistrarRelatorios();
     RegistrarJanelas();
     InstalarJanelasCadastro();

@@ -23,7 +23,9 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/ui/Dialogs.h"
+#include "schema/Esquema.h"
 
 namespace quarv::vovozez {
 
@@ -95,7 +97,57 @@ TDMDados::~TDMDados() {
     }
 }
 
+// What an installed copy needs on the first start for a user, made in that
+// user's folders (the user's own values of the program's settings, a
+// setting already there left as it is): the program's own database in its
+// data folder (DADOS/VOVOZEZ.FDB), named in section "Vovozez", made when
+// missing and brought up to date at each start; the business database, while
+// the program takes QUARVERP's settings ("UsarConfiguracoesQUARV") and its
+// "Configurações" name none, the one QUARVERP uses on this account (its
+// first-use database made when QUARVERP has none yet). A failure is logged:
+// the connections that follow say what is missing.
+void TDMDados::PrepararPrimeiroInicio() {
+    try {
+        rtl::TCustomIniFile& ini = GetIniFile();
+        rtl::TIniFile usuario(ArquivoIniVovozezUsuario());
+        TConfiguracaoBDVovozez proprio(ini);
+        const std::string padrao = PastaDados() + "DADOS/VOVOZEZ.FDB";
+        if (!ini.ValueExists(SecaoVovozez, "CaminhoBD")) {
+            usuario.WriteInteger(SecaoVovozez, "TipoServidor", tsLocal);
+            usuario.WriteInteger(SecaoVovozez, "db_ProtocoloFirebird", pbLocal);
+            usuario.WriteString(SecaoVovozez, "CaminhoBD", padrao);
+            usuario.UpdateFile();
+        }
+        if (proprio.GetStringConnection() == padrao) {
+            TOpcoesBaseDados opcoes;
+            opcoes.Usuario = proprio.GetUsername();
+            opcoes.Senha = proprio.GetPassword();
+            if (!rtl::FileExists(padrao)) {
+                rtl::ForceDirectories(rtl::ExtractFilePath(padrao));
+                CriarBaseVovozez(padrao, opcoes);
+                GravarLog("PrepararPrimeiroInicio: banco de dados criado: " + padrao);
+            } else {
+                TIBDatabase bd;
+                bd.DatabaseName = NomeBanco(padrao);
+                AplicarOpcoes(bd, opcoes);
+                bd.Open();
+                if (const int passos = AtualizarBaseVovozez(bd); passos > 0)
+                    GravarLog("PrepararPrimeiroInicio: " + std::to_string(passos) + " passo(s) do banco de dados " +
+                              padrao + " executado(s)");
+                bd.Close();
+            }
+        }
+        TConfiguracaoBDQuarv quarv(ini, {});
+        if (quarv.UsarConfiguracoesQuarv() && !ini.ValueExists(SecaoConfiguracoesQuarv, "CaminhoBD") &&
+            !ini.ValueExists(SecaoConfiguracoesQuarv, "TipoServidor"))
+            TConfiguracaoCaminhoBDIni(ArquivoIniVovozezUsuario()).GravarUsuarioDe(ConfiguracaoBDQUARVERP());
+    } catch (const std::exception& e) {
+        GravarLog(std::string("[E] PrepararPrimeiroInicio: ") + e.what());
+    }
+}
+
 void TDMDados::DataModuleCreate() {
+    PrepararPrimeiroInicio();
     TConfiguracaoBDVovozez proprio(GetIniFile());
     // 1, 2: the own database name, else one chosen from the list.
     std::string nome = proprio.GetStringConnection();

@@ -53,6 +53,8 @@ public:
     static std::function<bool(std::string& nome, std::string& caminho)>& EscolherBaseDados();
 
 private:
+    // The first start of the program for this user (see the .cpp).
+    void PrepararPrimeiroInicio();
     void DataModuleCreate();
     std::string caminhoDados_;
     std::string nomeBaseSelecionada_;

@@ -87,6 +87,7 @@ TDMDados::TDMDados(ui::TComponent* AOwner) : ui::TComponent(AOwner) {
         Reconectar();
         return &ConexaoQUARV;
     });
+    PrepararPrimeiroInicio();
     ConectarBancoDados();
     ConectarBancoLocal();
     LerConfiguracoesIniciais();
@@ -106,6 +107,26 @@ TDMDados::~TDMDados() {
         RegistrarBancoPrincipal({});
         // The parameters object reads through this module's connection.
         LiberarParametros();
+    }
+}
+
+// What an installed copy needs on the first start for a user, made in that
+// user's folders: the two local files in the program's data folder (each
+// made when missing), and, while the location settings name no database,
+// the one QUARVERP uses on this account (QUARVERP's settings copied into the
+// user's own values of this program's; its first-use database made when
+// QUARVERP has none yet). A failure is logged: the connections that follow
+// say what is missing.
+void TDMDados::PrepararPrimeiroInicio() {
+    try {
+        TOpcoesBaseDados opcoes;
+        opcoes.Usuario = ConfiguracaoCaminhoBD().GetUsername();
+        opcoes.Senha = ConfiguracaoCaminhoBD().GetPassword();
+        for (const std::string& f : CriarBasesLocais(PastaDados(), opcoes))
+            GravarLog("PrepararPrimeiroInicio: banco de dados local criado: " + f);
+        if (!ConfiguracaoCaminhoBD().Configurado()) ConfiguracaoCaminhoBD().GravarUsuarioDe(ConfiguracaoBDQUARVERP());
+    } catch (const std::exception& e) {
+        GravarLog(std::string("[E] PrepararPrimeiroInicio: ") + e.what());
     }
 }
 
@@ -148,7 +169,8 @@ void TDMDados::ConectarBancoLocal() {
         const std::string arquivo = PastaDados() + NomeArquivoBaseLocal(TBaseLocal::Pagamentos);
         ParametrosLocal().AplicarParametros(ConexaoLOCAL);
         ConexaoLOCAL.DatabaseName = rtl::ToNativePath(arquivo);
-        // The program never makes the file (the schema tool does).
+        // Made when missing at the start (PrepararPrimeiroInicio): not there
+        // now, it could not be made.
         if (!rtl::FileExists(arquivo)) throw rtl::Exception("Arquivo não encontrado: " + arquivo);
         ConexaoLOCAL.Open();
         ValidarEstruturaBancoLocal();

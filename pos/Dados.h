@@ -130,6 +130,8 @@ public:
     int FPrecoAtual = 0;
 
 private:
+    // The first start of the program for this user (see the .cpp).
+    void PrepararPrimeiroInicio();
     void ConectarBancoDados();
     void ConectarBancoLocal();
     void ValidarEstruturaBancoLocal();

@@ -64,7 +64,9 @@ TEST_F(DadosPDV, BaseLocalDeOutroProgramaEncerra) {
         explicit TPasta(const std::string& p) { ::setenv("QUARV_USER_DATA_DIR", p.c_str(), 1); }
         ~TPasta() { ::setenv("QUARV_USER_DATA_DIR", (Ambiente().raiz + "/dados").c_str(), 1); }
     };
-    const std::string outro = Ambiente().raiz + "/outro/", vazia = Ambiente().raiz + "/vazia/";
+    // (A data folder below a file is one the program cannot write.)
+    const std::string outro = Ambiente().raiz + "/outro/", fechada = Ambiente().raiz + "/arquivo/pasta/";
+    rtl::WriteFileBytes(Ambiente().raiz + "/arquivo", "");
     const std::string pasta = [&] {
         TPasta troca(outro);
         return PastaDados();
@@ -85,7 +87,7 @@ TEST_F(DadosPDV, BaseLocalDeOutroProgramaEncerra) {
         tr.Commit();
         bd.Close();
     }
-    for (const std::string& p : {outro, vazia}) {
+    for (const std::string& p : {outro, fechada}) {
         TPasta troca(p);
         TDialogos d;
         d.script.ExpectMessage(p == outro ? "Erro na estrutura do banco de dados local!" : "DADOS.FDB", ui::mrOk,
@@ -95,6 +97,26 @@ TEST_F(DadosPDV, BaseLocalDeOutroProgramaEncerra) {
         EXPECT_TRUE(dm.Conectado());   // the shared database is not the problem
         EXPECT_TRUE(d.script.Shown().front().Text.starts_with(
             "Erro ao conectar-se à base de dados local.\r\rMensagem: "));
+    }
+}
+
+// The first start for a user makes the two local files in the user's data
+// folder (and keeps those there on the next start).
+TEST_F(DadosPDV, PrimeiroInicioFazAsBasesLocais) {
+    struct TPasta {
+        explicit TPasta(const std::string& p) { ::setenv("QUARV_USER_DATA_DIR", p.c_str(), 1); }
+        ~TPasta() { ::setenv("QUARV_USER_DATA_DIR", (Ambiente().raiz + "/dados").c_str(), 1); }
+    } troca(Ambiente().raiz + "/novo-usuario");
+    const std::string pasta = PastaDados();
+    for (int inicio = 1; inicio <= 2; ++inicio) {
+        TDialogos d;
+        pdv::TDMDados dm;
+        EXPECT_FALSE(dm.Terminar()) << inicio;
+        EXPECT_TRUE(d.script.Shown().empty()) << inicio;
+        EXPECT_TRUE(dm.ConexaoLOCAL.Connected()) << inicio;
+        EXPECT_TRUE(rtl::FileExists(pasta + "PDVQUARV.FDB")) << inicio;
+        if (inicio == 1) ExecutarSQLEm(pasta + "DADOS.FDB", "insert into PAGAMENTOS (NUMERO) values (7)");
+        else EXPECT_EQ(ValorSQL(dm.ConexaoLOCAL, "select count(*) from PAGAMENTOS"), "1") << "kept";
     }
 }
 

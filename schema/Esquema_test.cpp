@@ -117,6 +117,59 @@ TEST_F(EsquemaTest, AStepMissingBelowTheLastOneRecordedStillRuns) {
     EXPECT_EQ(AtualizarBaseDados(bd), 0);
 }
 
+// The fiscal environment: a new database's company starts in homologation;
+// on an older database, a key absent or holding only the default a reader
+// wrote follows whether the company has had a document authorised, and a
+// value chosen stays.
+TEST_F(EsquemaTest, AmbienteFiscalHomologacaoAteAEmpresaTerEmitido) {
+    for (const char* chave : {"nfe.ambiente", "cte.ambiente", "mdfe.ambiente", "nfse.ambiente"})
+        EXPECT_EQ(umValor(std::string("select VALOR || ':' || coalesce(VALOR_PADRAO, '-') from CONFIGURACAO "
+                                      "where NOME = '") + chave + "'"),
+                  "2:-")
+            << chave;
+    struct Caso {
+        const char* emitida;   // a note's authorisation protocol, or null
+        const char* nfe;       // the rows before the step: VALOR/VALOR_PADRAO, or absent
+        const char* cte;
+        const char* esperado;  // nfe.ambiente and cte.ambiente after it
+    } const casos[] = {
+        {nullptr, "'1', '1'", nullptr, "2 2"},                 // defaults a reader wrote: homologation
+        {"'135240000000001'", "'1', '1'", nullptr, "1 1"},     // it issued: production stays
+        {nullptr, "'1', null", "'1', '2'", "1 1"},             // chosen: kept
+        {"'135240000000001'", "'2', null", nullptr, "2 1"},    // homologation chosen after issuing: kept
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.nfe) + " / " + (c.emitida ? c.emitida : "-"));
+        TIBSQL q(&bd, tr.get());
+        auto sql = [&](const std::string& t) {
+            q.SQL().SetText(t);
+            q.ExecQuery();
+            q.Close();
+        };
+        sql("delete from NOTASFISCAIS where ID_NOTAFISCAL = 99701");
+        if (c.emitida)
+            sql(std::string("insert into NOTASFISCAIS (ID_NOTAFISCAL, NFE_PROTOCOLO_AUTORIZACAO) values (99701, ") +
+                c.emitida + ")");
+        sql("delete from CONFIGURACAO where NOME in ('nfe.ambiente', 'cte.ambiente')");
+        sql(std::string("insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ('nfe.ambiente', 0, ") + c.nfe +
+            ")");
+        if (c.cte)
+            sql(std::string("insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ('cte.ambiente', 0, ") +
+                c.cte + ")");
+        sql("delete from GERAL_ESQUEMA where PASSO = 997");
+        tr->Commit();
+        EXPECT_EQ(AtualizarBaseDados(bd), 1);
+        tr->StartTransaction();
+        EXPECT_EQ(umValor("select (select VALOR from CONFIGURACAO where NOME = 'nfe.ambiente') || ' ' || "
+                          "(select VALOR from CONFIGURACAO where NOME = 'cte.ambiente') from RDB$DATABASE"),
+                  c.esperado);
+    }
+    TIBSQL q(&bd, tr.get());
+    q.SQL().SetText("delete from NOTASFISCAIS where ID_NOTAFISCAL = 99701");
+    q.ExecQuery();
+    tr->Commit();
+}
+
 // The per-item rows of a note follow their item's number. A database made
 // before has references without the update rule; the step remakes them,
 // keeping each one's columns and rule on delete.

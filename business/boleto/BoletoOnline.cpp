@@ -248,11 +248,13 @@ void TDMBoleto::ConfigurarBoletoWS() {
     for (int i = 0; i < chaves.Count(); ++i) {
         const std::string valor = rtl::Trim(ini.ReadString("BoletoOnline", chaves[i], ""));
         if (rtl::SameText(chaves[i], "Autoridades")) {
-            if (!valor.empty() && rtl::FileExists(valor)) w.AutoridadesConfiaveis = rtl::ReadFileBytes(valor);
+            if (!valor.empty() && rtl::FileExists(valor)) w.AutoridadesConfiaveis += rtl::ReadFileBytes(valor);
         } else if (!valor.empty()) {
             w.Enderecos[chaves[i]] = valor;
         }
     }
+    // And those the station trusts for every fiscal and bank service.
+    w.AutoridadesConfiaveis += AutoridadesEstacao();
     // A token the bank gave serves the boletos sent after it while it is
     // valid, for the same bank, client, scope and environment only.
     auto chaveToken = [&ws] {

@@ -14,6 +14,7 @@
 
 #include "business/invoices/NotaFiscalDados.h"
 #include "business/invoices/NotasTeste.h"
+#include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
 #include "business/issuing/CofreSIEGFalso.h"
@@ -27,6 +28,7 @@
 #include "platform/net/testing/TestServer.h"
 #include "platform/report/ReportTest.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/ui/UiTest.h"
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/DateTime.h"
@@ -178,9 +180,12 @@ protected:
         }
         xml::teste::GravarArquivo(r + "/servicos.ini", autoridade.IniServicos());
         xml::teste::GravarArquivo(r + "/ca.pem", TAutoridadeFalsa::CertificadoAutoridadePem());
+        // The station trusts the authority's chain as the fiscal page sets it.
+        rtl::TIniFile(ArquivoIniUsuario()).WriteString("Certificado", "ArquivoCA", r + "/ca.pem");
         novoModulo();
     }
     void TearDown() override {
+        rtl::TIniFile(ArquivoIniUsuario()).DeleteKey("Certificado", "ArquivoCA");
         if (cofre) {
             Executar(bd, {"delete from CONFIGURACAO where NOME starting with 'sieg.'"});
             TIntegracaoSIEG::SetDatabase(nullptr);
@@ -219,7 +224,6 @@ protected:
     void ApontarAutoridadeFalsa(TDMNotasFiscais& m) {
         TConfiguracoesNFe& c = m.NFE().Configuracoes();
         c.Arquivos().SetIniServicos(pastas.raiz + "/servicos.ini");
-        c.Certificados().SetArquivoCA(pastas.raiz + "/ca.pem");
         m.NFE().CarregarIniServicos(false);
         m.NFE().WebServices().Retorno.Aguardar = [](unsigned) {};
     }

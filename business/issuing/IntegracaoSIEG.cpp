@@ -66,6 +66,9 @@ TCofreSIEGWS& ObterCofreSIEG() {
     if (!e.cofre) {
         auto c = std::make_unique<TCofreSIEGWS>(Texto("sieg.url", URLPadraoCofreSIEG));
         LerChaves(*c);
+        // The authorities the station trusts besides the system's.
+        if (const std::string autoridades = AutoridadesEstacao(); !autoridades.empty())
+            c->HTTP().AddTrustedAuthorities(autoridades);
         e.cofre = std::move(c);
     }
     return *e.cofre;

@@ -635,9 +635,10 @@ void TDMNotasFiscais::lerConfiguracoes() {
     c.UsarHoraAtualEmissao = LerConfiguracaoBool("nfe.usar_hora_atual_emissao", false, true, bd);
     c.GerarRastro = LerConfiguracaoBool("nfe.gerar_rastro", true, true, bd);
     c.ModoAssincrono = LerConfiguracaoBool("nfe.usar_modo_assincrono", c.UF == "SP" || c.UF == "BA", true, bd);
-    // The environment is a setting ("1" production, "2" homologation), so
-    // that a company can test its set-up without issuing real documents.
-    c.Producao = LerConfiguracaoInt("nfe.ambiente", 1, true, bd) != 2;
+    // The environment is a setting ("1" production, "2" homologation, the
+    // default: a new company tests its set-up before its documents count),
+    // chosen in the parameters' fiscal page.
+    c.Producao = LerConfiguracaoInt("nfe.ambiente", 2, true, bd) != 2;
     c.OrigemTributos = LerConfiguracaoInt("impostos.origem_tributos", 0, true, bd);
     LerConfiguracao("impostos.sn", "0", true, c.SN, bd);
     LerConfiguracao("tributacoes.aliquota_desoneracao", "17,5", true, c.AliquotaDesoneracao, bd);
@@ -679,7 +680,7 @@ void TDMNotasFiscais::ConfigurarNFSe() {
     ConfigurarCertificadoEmpresa(cfg, par);
     // The environment is a setting ("1" production, "2" homologation), as
     // for the NF-e.
-    cfg.WebServices().Ambiente = LerConfiguracaoInt("nfse.ambiente", 1, true, bd) != 2 ? taProducao : taHomologacao;
+    cfg.WebServices().Ambiente = LerConfiguracaoInt("nfse.ambiente", 2, true, bd) != 2 ? taProducao : taHomologacao;
     cfg.WebServices().SetSSLType(TipoSSLDaLista(par.GetSSLType()));
     cfg.WebServices().QuebradeLinha = ";";
     std::string timeout;

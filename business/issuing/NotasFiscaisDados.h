@@ -105,8 +105,8 @@ struct TConfiguracaoEmissao {
     int OrigemTributos = 0;                     // "impostos.origem_tributos"
     std::string SN = "0";                       // "impostos.sn"
     std::string AliquotaDesoneracao = "17,5";   // "tributacoes.aliquota_desoneracao"
-    // The web services' environment: production unless "nfe.ambiente" is 1
-    // (homologation).
+    // The web services' environment: production when "nfe.ambiente" is 1,
+    // homologation when it is 2 (the default).
     bool Producao = true;
 };
 

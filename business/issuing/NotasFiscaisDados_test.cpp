@@ -252,16 +252,16 @@ TEST_F(ModuloNotas, SmallRules) {
 }
 
 TEST_F(ModuloNotas, SettingsReadAtCreation) {
-    // SP sends asynchronously by default; another state does not. Production
-    // unless the environment setting says homologation.
+    // SP sends asynchronously by default; another state does not.
+    // Homologation unless the environment setting says production.
     ExcluirConfiguracao("nfe.usar_modo_assincrono", &bd);
     ExcluirConfiguracao("nfe.ambiente", &bd);
     {
         auto sp = teste::NovoModulo<TDMNotasFiscais>(bd);
         EXPECT_EQ(sp->Config().UF, "SP");
         EXPECT_TRUE(sp->Config().ModoAssincrono);
-        EXPECT_TRUE(sp->Config().Producao);
-        EXPECT_EQ(sp->NFE().Configuracoes().WebServices().Ambiente, taProducao);
+        EXPECT_FALSE(sp->Config().Producao);
+        EXPECT_EQ(sp->NFE().Configuracoes().WebServices().Ambiente, taHomologacao);
         EXPECT_TRUE(sp->Config().NFSeConfigurado) << "the national standard of the built-in table";
         EXPECT_TRUE(sp->TemCNPJRecebedor());
     }
@@ -320,7 +320,7 @@ TEST_F(ModuloNotas, NFSeConfiguredFromTheCompanyWhenItsCityHasAProvider) {
         auto m = teste::NovoModulo<TDMNotasFiscais>(bd);
         EXPECT_TRUE(m->Config().NFSeConfigurado);
         EXPECT_EQ(m->NFSe().Configuracoes().WebServices().TimeOut(), 5000);
-        EXPECT_EQ(m->NFSe().Configuracoes().WebServices().Ambiente, taProducao);
+        EXPECT_EQ(m->NFSe().Configuracoes().WebServices().Ambiente, taHomologacao);
     }
     Executar(bd, {"update CIDADES set IBGE = null where CODIGO = " + cidade});
     {

@@ -34,6 +34,7 @@ namespace {
 void PrepararConsulta(TREZoDFe& componente, const TConfiguracaoConsultaServico& c) {
     TConfiguracoes& cfg = componente.Configuracoes();
     cfg.Certificados().SetDadosPFX(c.Certificado);
+    if (const std::string ca = ArquivoAutoridadesEstacao(); !ca.empty()) cfg.Certificados().SetArquivoCA(ca);
     cfg.Certificados().SetSenha(c.Senha);
     bool rebaixado = false;
     cfg.WebServices().SetSSLType(TipoSSLDaLista(c.TipoSSL, &rebaixado));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/BaseTesteParametros.h"
+#include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "framework/CadastroTeste.h"
 #include "fiscal/dfe/DFeSSL.h"
@@ -15,6 +16,7 @@
 #include "framework/Interfaces.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/xml/testing/TestCertificates.h"
 #include "registers/parameters/ParametrosDados.h"
 
@@ -72,10 +74,14 @@ TEST(ServicosFiscaisParametros, StatusDoServicoDaNFe) {
     xml::teste::GravarArquivo(pasta + "/ca.pem", teste::TAutoridadeFalsa::CertificadoAutoridadePem());
     const auto cliente = net::teste::TServidorTeste::EmitirCertificadoCliente("EMPRESA TESTE LTDA:11222333000181");
 
+    // The authority's chain trusted as the station's, set in the fiscal page.
+    rtl::TIniFile(ArquivoIniUsuario()).WriteString("Certificado", "ArquivoCA", pasta + "/ca.pem");
+    struct TSemAutoridades {
+        ~TSemAutoridades() { rtl::TIniFile(ArquivoIniUsuario()).DeleteKey("Certificado", "ArquivoCA"); }
+    } semAutoridades;
     TServicosFiscaisParametros servicos(&bd);
     servicos.AntesDeConsultar = [&](TConfiguracoesNFe& c) {
         c.Arquivos().SetIniServicos(pasta + "/servicos.ini");
-        c.Certificados().SetArquivoCA(pasta + "/ca.pem");
         EXPECT_EQ(c.Arquivos().PathSchemas(), Schemas + "/");
         EXPECT_EQ(c.WebServices().SSLType(), LT_TLSv1_2) << "TLS 1.0 chosen, 1.2 used";
     };
@@ -228,7 +234,7 @@ TEST_F(StatusCTeJanela, RespostaDoServico) {
             EXPECT_TRUE(std::filesystem::exists(e.path().parent_path() / (e.path().stem().string() + ".png")));
         }
     EXPECT_NE(mensagem.find("Status: 107 - "), std::string::npos) << mensagem;
-    EXPECT_EQ(autoridade.Requisicoes("/CTe_SP_P/CTeStatusServicoV4"), 1);
+    EXPECT_EQ(autoridade.Requisicoes("/CTe_SP_H/CTeStatusServicoV4"), 1) << "the environment on screen";
     for (const auto& e : autoridade.Erros()) ADD_FAILURE() << e;
     ui::Free(form);
     ui::Free(dm);

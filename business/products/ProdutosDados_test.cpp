@@ -11,6 +11,7 @@
 #include "business/products/CustosProduto.h"
 #include "business/products/TiposProduto.h"
 #include "common/Funcoes.h"
+#include "common/Global.h"
 #include "business/products/ProdutosModuloTeste.h"
 #include "common/Usuario.h"
 #include "framework/CadastroTeste.h"
@@ -524,6 +525,16 @@ TEST_F(Produtos, TheGTINQueryGivesTheKindOfEachStatus) {
     EXPECT_FALSE(dm->ConsultarGTIN("7891000100104", false, tipo, true));
     EXPECT_EQ(tipo.AsInteger(), -2);
     EXPECT_EQ(servidor.Recebidas().size(), antes);
+    // A service that cannot be reached (a station off the network) is a
+    // warning of the log, not an error line.
+    cliente.Url = "https://127.0.0.1:1/ccgConsGTIN";
+    EXPECT_FALSE(dm->ConsultarGTIN("7891000100103", false, tipo, true));
+    {
+        std::ifstream arquivo(ArquivoLog({}, rtl::Now()));
+        const std::string log((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+        EXPECT_NE(log.find("[A] TDMProdutos.ConsultarGTIN: Falha na comunicação com"), std::string::npos) << log;
+    }
+    cliente.Url = servidor.Url("/ccgConsGTIN");
     dm->Desistir();
 
     // The request and answer of each query, and their envelopes, kept in

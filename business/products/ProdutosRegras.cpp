@@ -11,6 +11,7 @@
 #include "business/products/ProdutosConfig.h"
 #include "business/products/ProdutosDados.h"
 #include "business/products/TiposProduto.h"
+#include "common/CertificadosUsuario.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/MenuPrincipal.h"
@@ -22,6 +23,7 @@
 #include "framework/InterfacesCompras.h"
 #include "platform/db/IBSQL.h"
 #include "platform/net/Gtin.h"
+#include "platform/net/Http.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
@@ -1352,11 +1354,12 @@ void TDMProdutos::ConfigurarGTIN() {
             "select ARQUIVO from BINARIO where DESCRICAO = 'CERT_A1'", nullptr,
             [&](db::TIBSQL& q) { certificado = q.Fields(0)->AsString(); }, bd);
     } else {
-        const std::string arquivo = par->GetArquivoCertificadoEstacao();
-        if (!arquivo.empty() && rtl::FileExists(rtl::ToNativePath(arquivo)))
-            certificado = rtl::ReadFileBytes(rtl::ToNativePath(arquivo));
+        const std::string arquivo = ArquivoCertificadoEmpresaUsuario(*par);
+        if (!arquivo.empty()) certificado = rtl::ReadFileBytes(arquivo);
     }
     if (!certificado.empty()) c.SetCertificado(certificado, par->GetSenhaCertificado());
+    // The authorities the station trusts besides the system's.
+    if (const std::string autoridades = AutoridadesEstacao(); !autoridades.empty()) c.AdicionarAutoridades(autoridades);
 }
 
 std::string TDMProdutos::PastaArquivosGTIN() const {
@@ -1424,8 +1427,11 @@ bool TDMProdutos::ConsultarGTIN(const std::string& Codigo, bool Exibir, db::TFie
         gravarArquivoGTIN(envelopes, prefixo + "-ret-cons-gtin-soap.xml", r.EnvelopeResposta);
         gravarArquivoGTIN(arquivos, prefixo + "-ret-cons-gtin.xml", r.Resposta);
     } catch (const std::exception& e) {
-        quarv::GravarLog(rtl::Format("[%s] %s.%s: %s", {std::string("E"), std::string("TDMProdutos"),
-                                                  std::string("ConsultarGTIN"), std::string(e.what())}));
+        // A service that could not be reached (a station off the network
+        // types its barcodes all the same) is a warning.
+        quarv::GravarLog(rtl::Format("[%s] %s.%s: %s", {std::string(net::FalhaDeConexao(e) ? "A" : "E"),
+                                                        std::string("TDMProdutos"), std::string("ConsultarGTIN"),
+                                                        std::string(e.what())}));
         if (Exibir) throw;
         return false;
     }

@@ -462,7 +462,10 @@ void TDFeDestinados::DistribuicaoDFe(int Modelo, bool Interativo) {
         else
             distribuicaoCTe(Interativo);
     } catch (const std::exception& e) {
-        Log(rtl::Format("%s.%s [%s, %s]: %s", {kModulo, "DistribuicaoDFe", cnpj, std::to_string(Modelo), e.what()}));
+        // A service that could not be reached is asked again at the next
+        // turn: a warning.
+        Log(rtl::Format("%s%s.%s [%s, %s]: %s", {std::string(FalhaDeComunicacao(e) ? "[A] " : ""), kModulo,
+                                                 "DistribuicaoDFe", cnpj, std::to_string(Modelo), e.what()}));
         throw;
     }
 }
@@ -499,7 +502,9 @@ void TDFeDestinados::distribuicaoNFe(bool Interativo) {
         // An answer that says found (138) but could not be read is told by
         // what went wrong, not by its "Documento localizado".
         const std::string mensagem = cStat > 0 && cStat != 137 && cStat != 138 ? r->xMotivo : std::string(e.what());
-        Log(rtl::Format("[E] DistribuicaoDFe [%s, %s]: %s", {cnpj, "55", mensagem}));
+        // The service not reached is asked again at the next turn: a warning.
+        Log(rtl::Format("[%s] DistribuicaoDFe [%s, %s]: %s",
+                        {std::string(cStat == 0 && FalhaDeComunicacao(e) ? "A" : "E"), cnpj, "55", mensagem}));
         if (cStat == 656) {
             const int64_t ultNSU = rtl::StrToInt64Def(rtl::Trim(r->ultNSU), 0);
             if (ultNSU > ultimo) recuperarNSUs(ultimo + 1, ultNSU, Interativo);
@@ -995,6 +1000,21 @@ void TDFeDestinados::ProcessarArquivoDistribuicao(const std::string& Arquivo) {
 
 // ---- The background check ------------------------------------------------------
 
+bool TrataDocumentoTransporte(TDocumentoDestinado Tipo, db::TIBDatabase& bd) {
+    const char* const sql =
+        Tipo == TDocumentoDestinado::CTe
+            ? "select 1 from RDB$DATABASE where exists(select 1 from CONHECIMENTO) or "
+              "exists(select 1 from ENTRADA_FRETE) or "
+              "exists(select 1 from DFE_DESTINADOS where substring(CHAVE_DFE from 21 for 2) = '57')"
+            : "select 1 from RDB$DATABASE where exists(select 1 from MANIFESTO) or "
+              "exists(select 1 from DFE_DESTINADOS where substring(CHAVE_DFE from 21 for 2) = '58')";
+    return NaTransacaoPropria(&bd, [&](db::TIBSQL& q) {
+        q.SQL().SetText(sql);
+        q.ExecQuery();
+        return !q.Eof();
+    });
+}
+
 void ConsultarDFeDestinados(TDocumentoDestinado Tipo, db::TIBDatabase& bd) {
     const int modelo = Tipo == TDocumentoDestinado::NFe ? 55 : Tipo == TDocumentoDestinado::CTe ? 57 : 58;
     const bool nfeLigada = LerConfiguracaoBool("parametros.procurar_nfe_destinadas", true, true, &bd);
@@ -1010,7 +1030,11 @@ void ConsultarDFeDestinados(TDocumentoDestinado Tipo, db::TIBDatabase& bd) {
         case TDocumentoDestinado::MDFe: {
             const std::string base = Tipo == TDocumentoDestinado::CTe ? "parametros.procurar_cte_destinados"
                                                                        : "parametros.procurar_mdfe_destinados";
-            ligada = LerConfiguracaoBool(base, nfeLigada, true, &bd);
+            // The setting when one was chosen; else, with the NF-e's query
+            // on, only for a company that deals with the document by its
+            // registers (not written here: a company that starts issuing
+            // them is asked for them from then on).
+            ligada = LerConfiguracaoBool(base, nfeLigada && TrataDocumentoTransporte(Tipo, bd), false, &bd);
             horas = std::max(1, LerConfiguracaoInt(base + ".intervalo_horas", horasNFe, true, &bd));
             minimo = LerConfiguracaoInt(base + ".intervalo_minimo_minutos", 5, true, &bd);
             break;

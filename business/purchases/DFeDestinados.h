@@ -198,5 +198,9 @@ void NotificarDFeNaoManifestados(db::TIBDatabase* bd = nullptr);
 // switch, the spacing after 137 (hours setting) and 656 (two hours) and the
 // minimum minutes between queries, then one query.
 void ConsultarDFeDestinados(TDocumentoDestinado Tipo, db::TIBDatabase& bd);
+// Whether the company deals with the transport document (CT-e or MDF-e) by
+// its registers: it issues them, enters the freight it receives (CT-e), or
+// the distribution brought it one before.
+bool TrataDocumentoTransporte(TDocumentoDestinado Tipo, db::TIBDatabase& bd);
 
 }  // namespace quarv

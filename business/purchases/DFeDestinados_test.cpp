@@ -209,6 +209,17 @@ protected:
                            rtl::Variant(TDFeDestinados::TextoDataHora(t)), bd);
     }
     int64_t UltimoNSU() { return TDFeDestinados(bd).GetUltimoNSU(55); }
+    // The CT-e services pointed at the transport fake.
+    static std::string SchemasCTe() { return std::string(QUARV_DATA_DIR) + "/schemas/cte/v4.00"; }
+    void ApontarCTe(teste::TAutoridadeFalsaTransporte& transporte) {
+        GravarConfiguracao("cte.path_schemas", TipoConfigTexto, rtl::Variant(SchemasCTe()), bd);
+        xml::teste::GravarArquivo(ambiente.pasta + "/servicos-cte.ini", transporte.IniServicosCTe());
+        TDFeDestinados::AoConfigurarCTe = [this](TREZoCTe& c) {
+            c.Configuracoes().Arquivos().SetIniServicos(ambiente.pasta + "/servicos-cte.ini");
+            c.Configuracoes().Certificados().SetArquivoCA(ambiente.pasta + "/ca.pem");
+            c.CarregarIniServicos(false);
+        };
+    }
 };
 
 // 120 packages come over three answers of the background task (each run one
@@ -406,15 +417,8 @@ std::string Autorizado(const std::string& modelo, const std::string& versao, con
 // The CT-e queue: the CT-e of which the company is the issuer or the taker
 // is addressed to it; the NSU stored after the rows.
 TEST_F(DistribuicaoDFe, TheCTeQueueStoresItsDocuments) {
-    const std::string schemasCTe = std::string(QUARV_DATA_DIR) + "/schemas/cte/v4.00";
-    teste::TAutoridadeFalsaTransporte transporte{schemasCTe};
-    GravarConfiguracao("cte.path_schemas", TipoConfigTexto, rtl::Variant(schemasCTe), bd);
-    xml::teste::GravarArquivo(ambiente.pasta + "/servicos-cte.ini", transporte.IniServicosCTe());
-    TDFeDestinados::AoConfigurarCTe = [this](TREZoCTe& c) {
-        c.Configuracoes().Arquivos().SetIniServicos(ambiente.pasta + "/servicos-cte.ini");
-        c.Configuracoes().Certificados().SetArquivoCA(ambiente.pasta + "/ca.pem");
-        c.CarregarIniServicos(false);
-    };
+    teste::TAutoridadeFalsaTransporte transporte{SchemasCTe()};
+    ApontarCTe(transporte);
     TREZoCTe gerador;
     auto proc = [&](int numero, const char* emitente) {
         cte::Conhecimento& d = gerador.Conhecimentos().Add();
@@ -453,6 +457,45 @@ TEST_F(DistribuicaoDFe, TheCTeQueueStoresItsDocuments) {
     ASSERT_EQ(pedidos.size(), 2u);
     EXPECT_NE(pedidos[0].find("<tpEvento>610110</tpEvento>"), std::string::npos) << pedidos[0];
     EXPECT_NE(pedidos[0].find("Carga avariada"), std::string::npos);
+    for (const auto& e : transporte.Erros()) ADD_FAILURE() << e;
+    TDFeDestinados::AoConfigurarCTe = nullptr;
+    ExcluirConfiguracao("cte.path_schemas", bd);
+}
+
+// The background task asks for transport documents only for a company that
+// deals with them: by the setting chosen, else by its registers (it issues
+// them, enters freight, or was sent one before).
+TEST_F(DistribuicaoDFe, TheTaskAsksForTransportDocumentsOnlyOfACompanyThatDealsWithThem) {
+    teste::TAutoridadeFalsaTransporte transporte{SchemasCTe()};
+    ApontarCTe(transporte);
+    transporte.Distribuicao({});
+    auto tarefa = [&](TDocumentoDestinado tipo) {
+        db::TIBDatabase conexao;
+        db::TConexao::De(*bd).Aplicar(conexao);
+        conexao.Open();
+        ConsultarDFeDestinados(tipo, conexao);
+        conexao.Close();
+    };
+    tarefa(TDocumentoDestinado::CTe);
+    tarefa(TDocumentoDestinado::MDFe);
+    EXPECT_EQ(transporte.Requisicoes("CTeDistribuicaoDFe"), 0) << "a shop without transport documents";
+    EXPECT_EQ(Valor("select count(*) from CONFIGURACAO where NOME = 'parametros.procurar_cte_destinados'"), "0")
+        << "nothing written: the registers decide until a setting is chosen";
+    GravarConfiguracao("parametros.procurar_cte_destinados", TipoConfigInteiro, rtl::Variant(1), bd);
+    tarefa(TDocumentoDestinado::CTe);
+    EXPECT_EQ(transporte.Requisicoes("CTeDistribuicaoDFe"), 1) << "chosen in the settings";
+    ExcluirConfiguracao("parametros.procurar_cte_destinados", bd);
+    // By the registers: a document of the model sent to the company before.
+    db::TIBDatabase& b = *bd;
+    EXPECT_FALSE(TrataDocumentoTransporte(TDocumentoDestinado::CTe, b));
+    EXPECT_FALSE(TrataDocumentoTransporte(TDocumentoDestinado::MDFe, b));
+    Executar(*bd, {"insert into DFE_DESTINADOS (EMPRESA_ID, CHAVE_DFE) values (1, "
+                   "'35261211222333000181580010000000011000000019')"});
+    EXPECT_FALSE(TrataDocumentoTransporte(TDocumentoDestinado::CTe, b));
+    EXPECT_TRUE(TrataDocumentoTransporte(TDocumentoDestinado::MDFe, b));
+    Executar(*bd, {"delete from DFE_DESTINADOS", "insert into MANIFESTO (ID) values (99701)"});
+    EXPECT_TRUE(TrataDocumentoTransporte(TDocumentoDestinado::MDFe, b)) << "it issues them";
+    Executar(*bd, {"delete from MANIFESTO where ID = 99701"});
     for (const auto& e : transporte.Erros()) ADD_FAILURE() << e;
     TDFeDestinados::AoConfigurarCTe = nullptr;
     ExcluirConfiguracao("cte.path_schemas", bd);

@@ -59,12 +59,14 @@ std::string SQLItensTroca(int Limite, int Cliente) {
     sql += "VD.NUMERO, VD.DATA, VD.HORA, " + std::string(ListaNotasFiscaisVenda) +
            ", VD.CLIENTE, PC.NOME_RAZAOSOCIAL NOME_CLIENTE,\n"
            "  ITV.ITEM, ITV.PRODUTO, PR.PRIMREF REFERENCIA, PR.DESCRICAO, PR.CODIGO_BARRAS, ITV.QUANTVD, ITV.UNIDADE,\n"
-           "  ITV.VALORUNIT, ITV.VDESCONTO, ITV.VALORTOTAL, ITV.FUNCIONARIO VENDEDOR, PV.NOME_RAZAOSOCIAL NOMEVENDEDOR,\n"
+           "  ITV.VALORUNIT, ITV.VDESCONTO, ITV.VALORTOTAL, VD.FUNCIONARIO VENDEDOR, PV.NOME_RAZAOSOCIAL NOMEVENDEDOR,\n"
            "  " + trocado + " QTDTROCAS, " + devolvido + " QTD_DEVOLUCAO\n"
            "from ITVENDA ITV\n"
            "inner join VENDAS VD on (VD.NUMERO = ITV.NUMERO)\n"
            "inner join PRODUTOS PR on (PR.CODIGO = ITV.PRODUTO)\n"
-           "inner join PESSOAS PV on (PV.CODIGO = ITV.FUNCIONARIO)\n"
+           // The sale's seller (the item's FUNCIONARIO is a service's
+           // executor, empty on a product's row).
+           "inner join PESSOAS PV on (PV.CODIGO = VD.FUNCIONARIO)\n"
            "inner join PESSOAS PC on (PC.CODIGO = VD.CLIENTE)";
     AdicionarCondicao(sql, ccAnd, "VD.TIPO = 'V' and " + trocado + " + " + devolvido + " < ITV.QUANTVD");
     if (Cliente > 0) AdicionarCondicao(sql, ccAnd, "VD.CLIENTE = " + std::to_string(Cliente));

@@ -39,17 +39,17 @@ void LimparTrocas(db::TIBDatabase& bd) {
                   "delete from PRODUTOS_UNIDADES where PRODUTO = 'P1' and UNIDADE = 'CX'"});
 }
 
-// A sale of client 201 with one item of P1: quantity, unit price, discount
-// rate and commission rate.
+// A sale of client 201 by seller 101 with one item of P1 (a product's row:
+// no executor): quantity, unit price, discount rate and commission rate.
 void VendaTroca(db::TIBDatabase& bd, int numero, int entrega, double quant, double unitario, double desconto = 0,
                 double comissao = 0, const char* data = "current_date") {
     const std::string n = std::to_string(numero);
     Executar(bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TIPO_ENTREGA) values (" + n +
                       ", 'V', " + data + ", 201, 101, " + std::to_string(entrega) + ")",
                   "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL, "
-                  "PDESCONTO, COMISSAO, FUNCIONARIO) values (" + n + ", 1, 'P1', " + Num(quant) + ", 'UN', 1, " +
+                  "PDESCONTO, COMISSAO) values (" + n + ", 1, 'P1', " + Num(quant) + ", 'UN', 1, " +
                       Num(unitario) + ", " + Num(quant * unitario) + ", " + Num(desconto) + ", " + Num(comissao) +
-                      ", 101)"});
+                      ")"});
 }
 
 void TrocaGravada(db::TIBDatabase& bd, int numero, int tipo, int pedido, double quant, const char* situacao = "P") {

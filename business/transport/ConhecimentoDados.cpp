@@ -412,7 +412,7 @@ void TDMConhecimento::ConfigurarCTe() {
     FCampoValor = static_cast<int>(par.GetCampoValorCTe());
     // The environment is a setting ("1" production, "2" homologation), as
     // for the fiscal notes.
-    FProducao = LerConfiguracaoInt("cte.ambiente", 1, true, bd) != 2;
+    FProducao = LerConfiguracaoInt("cte.ambiente", 2, true, bd) != 2;
     TConfiguracoesCTe& cfg = FCTe->Configuracoes();
     cfg.Geral().ValidarDigest = LerConfiguracaoBool("cte.validar_digest", true, true, bd);
     ConfigurarCertificadoEmpresa(cfg, par);

@@ -54,7 +54,7 @@ public:
 
     // The CT-e component, configured from the company's settings.
     TREZoCTe& CTE() { return *FCTe; }
-    // "cte.ambiente": 1 production (the default), 2 homologation.
+    // "cte.ambiente": 1 production, 2 homologation (the default).
     bool Producao() const { return FProducao; }
     // Which value the field rules fill ("conhecimento.campo_valor").
     int CampoValor() const { return FCampoValor; }

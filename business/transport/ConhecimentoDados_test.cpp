@@ -304,12 +304,16 @@ TEST_F(ConhecimentoTeste, ValorTributosSelecaoSemBeneficioEComponente) {
     auto unidades = dm->ListaUnidadesCarga();
     EXPECT_EQ(unidades->CommaText(), ",M3,KG,TON,UNIDADE,LITROS,MMBTU");
 
-    // Homologation from the setting; production by default.
+    // Homologation by default; production from the setting.
     EXPECT_FALSE(dm->Producao());
     EXPECT_EQ(dm->CTE().Configuracoes().WebServices().Ambiente, taHomologacao);
     Executar(bd, {"delete from CONFIGURACAO where NOME = 'cte.ambiente'"});
     dm = NovoModulo<TDMConhecimento>(bd);
+    EXPECT_FALSE(dm->Producao());
+    Executar(bd, {"update CONFIGURACAO set VALOR = '1' where NOME = 'cte.ambiente'"});
+    dm = NovoModulo<TDMConhecimento>(bd);
     EXPECT_TRUE(dm->Producao());
+    Executar(bd, {"update CONFIGURACAO set VALOR = '2' where NOME = 'cte.ambiente'"});
 }
 
 std::string Erro(const std::function<void()>& f) {

@@ -17,6 +17,10 @@
 
 namespace quarv {
 
+bool FalhaDeComunicacao(const std::exception& e) {
+    return dynamic_cast<const EREZoDFeExceptionRede*>(&e) || net::FalhaDeConexao(e);
+}
+
 struct TDFeSSL::Impl {
     xml::TCertificado certificado;
     // What the loaded certificate was loaded from.
@@ -42,9 +46,9 @@ void TDFeSSL::CarregarCertificado() {
     CertCNPJ.clear();
     if (DadosPFX.empty() && ArquivoPFX.empty()) {
         if (!NumeroSerie.empty())
-            throw EREZoDFeException(
-                "Certificado pelo número de série (repositório de certificados do Windows) não é suportado: "
-                "informe o arquivo PFX (ArquivoPFX) ou os seus dados (DadosPFX)");
+            throw EREZoDFeException("Certificado digital nº de série " + NumeroSerie +
+                                    " não encontrado no repositório de certificados deste usuário. Acesse "
+                                    "Parâmetros › Fiscal (menu Manutenção) e selecione o certificado digital.");
         if (!URLPFX.empty())
             throw EREZoDFeException(
                 "Certificado por URL (URLPFX) não é suportado: informe o arquivo PFX (ArquivoPFX) ou os seus "
@@ -296,7 +300,10 @@ std::string TDFeSSL::Enviar(const std::string& conteudoXML, const std::string& u
     } catch (const net::ENetError& e) {
         InternalErrorCode = e.Tipo == net::TTipoFalhaRede::TempoEsgotado ? CodigoErroTimeOut
                                                                           : (e.Codigo != 0 ? e.Codigo : -1);
-        throw EREZoDFeException("Erro ao enviar os dados para " + net::UrlParaLog(url) + ": " + e.Message());
+        // (The point of sale tells a technical failure by this text.)
+        const std::string texto = "Erro ao enviar os dados para " + net::UrlParaLog(url) + ": " + e.Message();
+        if (net::FalhaDeConexao(e)) throw EREZoDFeExceptionRede(texto);
+        throw EREZoDFeException(texto);
     }
     HTTPResultCode = resp.StatusCode;
     if (validateReturnCode && resp.StatusCode >= 400) {

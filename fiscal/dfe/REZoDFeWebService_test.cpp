@@ -469,14 +469,18 @@ TEST_F(DFeWebService, SigningLayerSignsValidatesAndChecksTheIssuer) {
     const auto publico = xml::TCertificado::CarregarPublico(Cliente().CertPem);
     EXPECT_TRUE(publico.VerificarAssinatura("texto", rtl::Base64Decode(hash), xml::TAlgoritmoDigest::SHA1));
 
-    // NumeroSerie alone names a Windows store certificate: refused clearly.
+    // NumeroSerie alone names a certificate of the user's store that was not
+    // found there: refused, saying where to choose it.
     TComponente loja;
     loja.Configuracoes().Certificados().SetNumeroSerie("0A1B");
     try {
         loja.SSL().CarregarCertificado();
         FAIL() << "sem exceção";
     } catch (const EREZoDFeException& e) {
-        EXPECT_NE(e.Message().find("não é suportado"), std::string::npos);
+        EXPECT_NE(e.Message().find("0A1B não encontrado no repositório de certificados deste usuário"),
+                  std::string::npos)
+            << e.Message();
+        EXPECT_NE(e.Message().find("Parâmetros › Fiscal"), std::string::npos) << e.Message();
     }
 }
 

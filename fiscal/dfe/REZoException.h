@@ -4,6 +4,8 @@
 //    conversions, schema names and the like).
 //  - EREZoDFeException: the error of every fiscal-document component, request,
 //    writer and reader; raised directly or through TREZoDFe::GerarException.
+#include <exception>
+
 #include "platform/rtl/Exception.h"
 
 namespace quarv {
@@ -18,10 +20,22 @@ public:
     using EREZoException::EREZoException;
 };
 
-// A send to a tax authority that ran out of time ("Connection Time Out").
-class EREZoDFeExceptionTimeOut : public EREZoDFeException {
+// A tax authority that could not be reached: the connection (name, refusal,
+// drop) or its time-out; the service may answer later.
+class EREZoDFeExceptionRede : public EREZoDFeException {
 public:
     using EREZoDFeException::EREZoDFeException;
 };
+
+// A send to a tax authority that ran out of time ("Connection Time Out").
+class EREZoDFeExceptionTimeOut : public EREZoDFeExceptionRede {
+public:
+    using EREZoDFeExceptionRede::EREZoDFeExceptionRede;
+};
+
+// Whether the failure is a service that could not be reached (the layers'
+// own, or the transport's): what a task run again later may get past, which
+// a log tells as a warning.
+bool FalhaDeComunicacao(const std::exception& e);
 
 }  // namespace quarv

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/BinarioDados.h"
+#include "common/CertificadosUsuario.h"
 #include "common/Parametro.h"
 #include "fiscal/dfe/DFeSSL.h"
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
@@ -30,15 +31,20 @@ bool CertificadoEmpresaConfigurado(TParametros& par) {
             return false;
         }
     }
-    return !rtl::Trim(par.GetNumeroSerieCertificado()).empty() || !rtl::Trim(par.GetArquivoCertificadoEstacao()).empty();
+    // The serial number's file, found for this user.
+    return !ArquivoCertificadoEmpresaUsuario(par).empty();
 }
 
 void ConfigurarCertificadoEmpresa(TConfiguracoes& cfg, TParametros& par) {
+    // The authorities the station trusts besides the system's.
+    if (const std::string ca = ArquivoAutoridadesEstacao(); !ca.empty()) cfg.Certificados().SetArquivoCA(ca);
     switch (par.GetBibliotecaDFe()) {
         case biWinCrypt: {
-            // The station's certificate file stands in for the system store.
+            // The user's store stands in for the system store: the serial
+            // number's file (a serial number without one there is told when
+            // the certificate is needed).
             cfg.Certificados().SetNumeroSerie(par.GetNumeroSerieCertificado());
-            cfg.Certificados().SetArquivoPFX(par.GetArquivoCertificadoEstacao());
+            cfg.Certificados().SetArquivoPFX(ArquivoCertificadoEmpresaUsuario(par));
             cfg.Certificados().SetSenha(par.GetSenhaCertificado());
             break;
         }

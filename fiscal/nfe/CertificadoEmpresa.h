@@ -14,12 +14,14 @@ enum TSSLType : uint8_t;
 // accepted by the services and mean TLS 1.2 (Rebaixado tells so).
 TSSLType TipoSSLDaLista(int indice, bool* Rebaixado = nullptr);
 
-// The certificate as the company's library setting names it: the station's
-// file (standing in for the system store, with its serial number) or the
-// one kept in the database.
+// The certificate as the company's library setting names it: the one of
+// its serial number in the user's store (standing in for the system store)
+// or the one kept in the database; and the authorities the station trusts
+// besides the system's (ArquivoAutoridadesEstacao).
 void ConfigurarCertificadoEmpresa(TConfiguracoes& cfg, TParametros& par);
-// Whether the company has a certificate set up the way its library setting
-// names it (a serial number or station file; one kept in the database).
+// Whether this user has the company's certificate the way its library
+// setting names it (its serial number's file in the user's store or the
+// station's file; one kept in the database).
 bool CertificadoEmpresaConfigurado(TParametros& par);
 
 }  // namespace quarv

@@ -61,7 +61,7 @@ void ConfigurarArquivosMDFe(TREZoMDFe& MDFe, db::TIBDatabase* Banco) {
     TParametros p(Banco);
     auto& ws = MDFe.Configuracoes().WebServices();
     // "1" production (the default), "2" homologation.
-    ws.Ambiente = LerConfiguracaoInt("mdfe.ambiente", 1, true, Banco) == 2 ? taHomologacao : taProducao;
+    ws.Ambiente = LerConfiguracaoInt("mdfe.ambiente", 2, true, Banco) == 2 ? taHomologacao : taProducao;
     ws.SetUF(p.GetUFWS());
     ws.Visualizar = LerConfiguracaoBool("mdfe.webservices.visualizar", true, true, Banco);
     // ";" in the additional information starts a new line on the DAMDFE.

@@ -185,6 +185,9 @@ void TDMIntegracaoPIX::AtualizarConfiguracaoPIX_PSP(TConfiguracaoPIX& c) {
             throw EREZoPixException(rtl::Format("Código de PSP desconhecido: %d", {int(c.PSP)}));
     }
     PIXCD.TimeOut = c.Timeout;
+    // The authorities the station trusts besides the system's.
+    if (const std::string autoridades = AutoridadesEstacao(); !autoridades.empty() && PIXCD.PSP())
+        PIXCD.PSP()->HttpSend().AddTrustedAuthorities(autoridades);
 }
 
 void TDMIntegracaoPIX::ConsultarCobrancaPIX(TConfiguracaoPIX& c, const std::string& txid) {

@@ -6,6 +6,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -160,6 +161,11 @@ std::string TextoFalha(TTipoFalhaRede tipo, const std::string& url, const char* 
 }
 
 }  // namespace
+
+bool FalhaDeConexao(const std::exception& e) {
+    const auto* rede = dynamic_cast<const ENetError*>(&e);
+    return rede && (rede->Tipo == TTipoFalhaRede::Conexao || rede->Tipo == TTipoFalhaRede::TempoEsgotado);
+}
 
 // ---------------------------------------------------------------- headers
 
@@ -512,15 +518,23 @@ void THttpClient::ClearClientCertificate() {
 
 void THttpClient::AddTrustedAuthorities(std::string_view pem) {
     BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
-    int added = 0;
+    int read = 0, added = 0;
     while (X509* x = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
-        impl_->authorities.push_back(x);
-        ++added;
+        ++read;
+        // One already trusted is not added again (a setting applied anew).
+        const bool known = std::any_of(impl_->authorities.begin(), impl_->authorities.end(),
+                                       [x](X509* a) { return X509_cmp(a, x) == 0; });
+        if (known) {
+            X509_free(x);
+        } else {
+            impl_->authorities.push_back(x);
+            ++added;
+        }
     }
     BIO_free(bio);
     ERR_clear_error();
-    if (added == 0) throw ENetError("Nenhum certificado de autoridade válido foi informado", TTipoFalhaRede::Certificado);
-    impl_->Renew();
+    if (read == 0) throw ENetError("Nenhum certificado de autoridade válido foi informado", TTipoFalhaRede::Certificado);
+    if (added > 0) impl_->Renew();
 }
 
 void THttpClient::SetLog(TLogHttp log) { impl_->log = std::move(log); }

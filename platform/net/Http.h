@@ -5,6 +5,7 @@
 // is no switch to turn that off. Redirects are followed only when asked.
 // Request bodies, passwords and keys are never written to the log.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,11 @@ public:
     TTipoFalhaRede Tipo;
     int Codigo;  // the transfer library's error code
 };
+
+// Whether the failure is a server that could not be reached (its name, the
+// connection, the time-out): what a request made later may get past. A
+// certificate refused is not one (the set-up must change).
+bool FalhaDeConexao(const std::exception& e);
 
 // Header list in order; names compared without regard to case.
 class THttpHeaders {
@@ -131,7 +137,8 @@ public:
     void ClearClientCertificate();
 
     // Authorities (PEM, one or more certificates) trusted in addition to the
-    // system's. Raises ENetError when the text holds no certificate.
+    // system's; one already trusted is not added again. Raises ENetError
+    // when the text holds no certificate.
     void AddTrustedAuthorities(std::string_view pem);
 
     void SetLog(TLogHttp log);

@@ -19,6 +19,7 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/Tabs.h"
 
 namespace ui {
 
@@ -42,6 +43,21 @@ TComponent* localizar(const TComponent& raiz, const std::string& caminho) {
         atual = achado;
     }
     return achado;
+}
+
+// A message's text on one line of the log: each line break (CR LF, CR or
+// LF) as " / ", so that a test compares the whole text.
+std::string UmaLinha(std::string_view texto) {
+    std::string r;
+    for (size_t i = 0; i < texto.size(); ++i) {
+        if (texto[i] == '\r' || texto[i] == '\n') {
+            if (texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+            r += " / ";
+        } else {
+            r += texto[i];
+        }
+    }
+    return r;
 }
 
 // A caption as compared: without its accelerator mark, case ignored.
@@ -146,12 +162,12 @@ public:
     }
     TModalResult MessageBox(const TMessageRequest& r) override {
         bool mascarou = false;
-        registrar("mensagem: " + semSenhas(r.Text, mascarou));
+        registrar("mensagem: " + UmaLinha(semSenhas(r.Text, mascarou)));
         // Whole only where the test asked for it, in a file of its own.
         if (mascarou && !senhas_.empty()) {
             const bool nova = !rtl::FileExists(senhas_);
             if (nova) rtl::CreateNewFile(senhas_, 0600);
-            std::ofstream(senhas_, std::ios::app) << "mensagem: " << r.Text << "\n";
+            std::ofstream(senhas_, std::ios::app) << "mensagem: " << UmaLinha(r.Text) << "\n";
         }
         TMsgDlgBtn botao = r.Default;
         if (botao == 0 || (r.Buttons & botao) == 0)
@@ -436,17 +452,23 @@ private:
             });
         }
         if (comando == "aba") {
+            // The tabs' captions and the click on one, of a tab set or a
+            // page control (whose hidden pages show no tab).
+            auto* t = dynamic_cast<TTabSet*>(c);
             auto* p = dynamic_cast<TPageControl*>(c);
-            if (!p) return falhar(passo, "controle não tem abas");
+            if (!t && !p) return falhar(passo, "controle não tem abas");
+            const int abas = t ? t->Tabs().Count() : p->PageCount();
             int i = indice(resto);
-            for (int k = 0; i < 0 && k < p->PageCount(); ++k)
-                if (semAtalho(p->Pages(k)->Caption()) == semAtalho(resto)) i = k;
-            if (i < 0 || i >= p->PageCount() || !p->Pages(i)->TabVisible()) return falhar(passo, "aba inexistente");
-            TWeak<TPageControl> wp(p);
-            return depois(passo, [wp, i] {
-                TPageControl* a = wp.get();
+            for (int k = 0; i < 0 && k < abas; ++k)
+                if (semAtalho(t ? t->Tabs()[k] : p->Pages(k)->Caption()) == semAtalho(resto)) i = k;
+            if (i < 0 || i >= abas || (p && !p->Pages(i)->TabVisible())) return falhar(passo, "aba inexistente");
+            TWeak<TWinControl> wc(static_cast<TWinControl*>(c));
+            return depois(passo, [wc, i] {
+                TWinControl* a = wc.get();
                 if (a && a->CanFocus()) a->SetFocus();   // as a click on the tab
-                if ((a = wp.get())) a->UserSelect(a->Pages(i));
+                if (!(a = wc.get())) return;
+                if (auto* ts = dynamic_cast<TTabSet*>(a)) ts->UserSelect(i);
+                else if (auto* pc = dynamic_cast<TPageControl*>(a)) pc->UserSelect(pc->Pages(i));
             });
         }
         if (comando == "linha" || comando == "item") {

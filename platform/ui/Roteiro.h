@@ -27,8 +27,8 @@
 //                            when it is not so already)
 //   opcao <Control> <item>   a radio group's item (its caption, "&" ignored, or
 //                            its number, 1 the first)
-//   aba <Control> <tab>      a page control's tab (caption or number), as a
-//                            click on it
+//   aba <Control> <tab>      a page control's or tab set's tab (caption or
+//                            number), as a click on it
 //   linha <Control> <n>      a list box's, combo box's, list view's or grid's
 //                            row n (1 the first), as a click on it
 //   item <Control> <text>    a list box's or combo box's item of that text
@@ -56,14 +56,16 @@
 // Every step done appends "ok <step>" to the log (QUARV_ROTEIRO_LOG, else the
 // step file + ".log"); a step that fails appends "FALHA <step>: <reason>"
 // and ends the program. Message boxes do not wait for anyone: each is logged
-// as "mensagem: <text>" and answered by the answer given for it, else with
-// its default button (the same message ten times in a row with no answer
-// given ends the run, answered No or Cancel). An input box or file dialog with no answer given is
-// cancelled, logged as a failure, and ends the program; a password typed is
-// never logged, nor one a message shows: what follows a label that names a
-// password ("Senha inicial: ...") is logged as "****". A test that needs such
-// a password names a file of its own (QUARV_ROTEIRO_SENHAS): those messages
-// are appended there whole (the file made readable by its owner only).
+// on one line as "mensagem: <text>" (its line breaks written " / ") and
+// answered by the answer given for it, else with its default button (the
+// same message ten times in a row with no answer given ends the run,
+// answered No or Cancel). An input box or file dialog with no answer given
+// is cancelled, logged as a failure, and ends the program; a password typed
+// is never logged, nor one a message shows: what follows a label that names
+// a password ("Senha inicial: ...") is logged as "****". A test that needs
+// such a password names a file of its own (QUARV_ROTEIRO_SENHAS): those
+// messages are appended there whole (the file made readable by its owner
+// only).
 #include <functional>
 #include <memory>
 #include <string>

@@ -14,6 +14,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/Tabs.h"
 #include "platform/ui/UiTest.h"
 
 using namespace ui;
@@ -45,6 +46,12 @@ public:
             s->SetPageControl(pc);
         }
         pc->OnChange = [this](TObject*) { mudancasAba++; };
+        // A tab set that refuses its last tab.
+        ts = Place<TTabSet>(this, "ts", 220, 210, 300, 21);
+        for (const char* aba : {"NF-e", "CT-e", "NFS-e"}) ts->Tabs().Add(aba);
+        ts->TabsChanged();
+        ts->SetTabIndex(0);
+        ts->OnChanging = [](TObject*, int nova, bool& permitir) { permitir = nova != 2; };
         lbItens = Place<TListBox>(this, "lbItens", 8, 150, 150, 80);
         for (const char* i : {"UM", "DOIS", "TRÊS"}) lbItens->Items().Add(i);
         auto* repetir = Place<TButton>(this, "btImprimir", 120, 240, 100, 25, "Imprimir");
@@ -68,6 +75,7 @@ public:
         };
         auto* bt = Place<TButton>(this, "btPerguntar", 8, 240, 100, 25, "Perguntar");
         bt->OnClick = [this](TObject*) {
+            MessageDlg("Registro gravado.\r\rCódigo: 7\r\nSituação: ativo", mtInformation, mbOK);
             resposta = MessageDlg("Confirma a gravação?", mtConfirmation, mbYesNoCancel, mbYes);
             entrada.clear();
             entrou = InputQuery("Senha", "Informe a senha do supervisor", entrada);
@@ -79,6 +87,7 @@ public:
     TCheckBox* chkAtivo;
     TRadioGroup* rgTipo;
     TPageControl* pc;
+    TTabSet* ts;
     TListBox* lbItens;
     std::string teclas, entrada, arquivo;
     TModalResult resposta = mrNone, resultadoModal = mrNone;
@@ -136,6 +145,7 @@ TEST_F(Roteiro, ReachesWhatAUserReaches) {
         "marca chkAtivo sim\n"
         "opcao rgTipo Jurídica\n"
         "aba pc 2 Outros\n"
+        "aba ts CT-e\n"
         "linha lbItens 3\n"
         "resposta Não Tentar novamente\n"
         "resposta Não gravação\n"
@@ -155,11 +165,15 @@ TEST_F(Roteiro, ReachesWhatAUserReaches) {
     EXPECT_EQ(f->rgTipo->ItemIndex(), 1);
     EXPECT_EQ(f->pc->ActivePageIndex(), 1);
     EXPECT_EQ(f->mudancasAba, 1);
+    EXPECT_EQ(f->ts->TabIndex(), 1) << "a tab set's tab by its caption";
     EXPECT_EQ(f->lbItens->ItemIndex(), 2);
     EXPECT_EQ(f->resposta, mrNo);
     EXPECT_TRUE(f->entrou);
     EXPECT_EQ(f->entrada, "s3gr3do");
     EXPECT_EQ(f->arquivo, pasta + "/nota.xml");
+    EXPECT_NE(saida.find("mensagem: Registro gravado. /  / Código: 7 / Situação: ativo\nbotão: OK\n"),
+              std::string::npos)
+        << "a message's lines on one line of the log: " << saida;
     EXPECT_NE(saida.find("mensagem: Confirma a gravação?\nbotão: Não\n"), std::string::npos) << saida;
     EXPECT_NE(saida.find("entrada: Informe a senha do supervisor = s3gr3do"), std::string::npos) << saida;
     EXPECT_NE(saida.find("mensagem: Erro ao imprimir. Tentar novamente?\nbotão: Não\n"), std::string::npos)
@@ -177,7 +191,7 @@ TEST_F(Roteiro, PasswordsShownInMessagesAreMaskedInTheLog) {
     f->Show();
     const std::string saida = executar("janela FormRoteiro\nclique btCadastrar\nespera 200\nfim\n");
     ::unsetenv("QUARV_ROTEIRO_SENHAS");
-    EXPECT_NE(saida.find("mensagem: Novo usuário cadastrado\r\rMatrícula: 7\rSenha inicial: ****\n"),
+    EXPECT_NE(saida.find("mensagem: Novo usuário cadastrado /  / Matrícula: 7 / Senha inicial: ****\n"),
               std::string::npos)
         << saida;
     EXPECT_NE(saida.find("mensagem: Senha: ****\n"), std::string::npos) << saida;
@@ -207,6 +221,8 @@ TEST_F(Roteiro, WhatTheStepsDidNotForeseeEndsTheRun) {
         {"janela FormRoteiro\nclique btPerguntar\nespera 500\nfim\n",
          "FALHA entrada: \"Informe a senha do supervisor\" sem resposta no roteiro"},
         {"janela FormRoteiro\ntecla Ctrl+Q9\nfim\n", "FALHA tecla Ctrl+Q9: tecla desconhecida"},
+        {"janela FormRoteiro\naba ts MDF-e\nfim\n", "FALHA aba ts MDF-e: aba inexistente"},
+        {"janela FormRoteiro\naba lbItens 1\nfim\n", "FALHA aba lbItens 1: controle não tem abas"},
         {"janela FormRoteiro\nclique btImprimir\nespera 500\nfim\n",
          "FALHA mensagem: a mesma mensagem voltou dez vezes"},
     };

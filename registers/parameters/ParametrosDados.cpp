@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/BinarioDados.h"
+#include "common/CertificadosUsuario.h"
 #include "common/CamposComprovante.h"
 #include "common/ConsultaEmpresa.h"
 #include "common/Funcoes.h"
@@ -544,8 +545,7 @@ void TDMParametros::AposGravar() {
     TDMCadastroQUARV::AposGravar();
     if (FCertificadoEscolhido.Pendente) {
         TParametros& par = parametros();
-        if (FCertificadoEscolhido.Biblioteca != biOpenSSL)
-            par.SetArquivoCertificadoEstacao(FCertificadoEscolhido.Arquivo);
+        // (A certificate of the user's store was installed when chosen.)
         par.SetValidadeCertificadoDigitalNfe(FCertificadoEscolhido.Validade);
         FCertificadoEscolhido = {};
     }
@@ -839,8 +839,12 @@ std::string TDMParametros::EscolherCertificado(int Biblioteca) {
         } else if (!binario.CarregarArquivo(dialogo.FileName, "CERT_A1", true)) {
             rtl::Abort();
         }
-    } else if (!comALinha) {
-        par.SetArquivoCertificadoEstacao(dialogo.FileName);
+    } else {
+        // The system store of the user: the file is installed there at once,
+        // as a store takes a certificate (the row names it by its serial
+        // number); one that cannot be kept there says so, and where a
+        // certificate can be kept instead, before anything is changed.
+        InstalarCertificadoUsuario(c.NumeroSerie(), bytes);
     }
     if (comALinha) FCertificadoEscolhido = {true, Biblioteca, dialogo.FileName, bytes, c.ValidoAte()};
     else par.SetValidadeCertificadoDigitalNfe(c.ValidoAte());
@@ -854,16 +858,19 @@ std::string TDMParametros::certificadoA1() {
     return LerCertificadoA1();
 }
 
-std::string TDMParametros::arquivoCertificadoEstacao() {
+std::string TDMParametros::arquivoCertificadoEstacao(const std::string& NumeroSerie) {
     if (FCertificadoEscolhido.Pendente && FCertificadoEscolhido.Biblioteca != biOpenSSL)
         return FCertificadoEscolhido.Arquivo;
-    return parametros().GetArquivoCertificadoEstacao();
+    // The serial number on screen, in this user's store, else the station's
+    // file of before.
+    const std::string doUsuario = CertificadoUsuario(NumeroSerie);
+    return doUsuario.empty() ? parametros().GetArquivoCertificadoEstacao() : doUsuario;
 }
 
 std::string TDMParametros::ResumoCertificado(int Biblioteca, const std::string& NumeroSerie,
                                              const std::string& Senha) {
     if (Biblioteca == biOpenSSL) return resumo(xml::TCertificado::CarregarDados(certificadoA1(), Senha));
-    return resumo(certificadoEstacao(arquivoCertificadoEstacao(), NumeroSerie, Senha));
+    return resumo(certificadoEstacao(arquivoCertificadoEstacao(NumeroSerie), NumeroSerie, Senha));
 }
 
 void TDMParametros::MostrarInformacoesCertificado(int Biblioteca, const std::string& NumeroSerie,
@@ -882,7 +889,7 @@ TConfiguracaoConsultaServico TDMParametros::configuracaoServico(int Biblioteca, 
     c.Senha = Senha;
     c.NumeroSerie = NumeroSerie;
     if (Biblioteca == biOpenSSL) c.Certificado = certificadoA1();
-    else certificadoEstacao(arquivoCertificadoEstacao(), NumeroSerie, Senha, &c.Certificado);
+    else certificadoEstacao(arquivoCertificadoEstacao(NumeroSerie), NumeroSerie, Senha, &c.Certificado);
     return c;
 }
 

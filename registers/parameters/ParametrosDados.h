@@ -198,10 +198,11 @@ private:
         rtl::TDateTime Validade = 0;
     };
     TCertificadoEscolhido FCertificadoEscolhido;
-    // The PKCS#12 bytes in use for library 1 and the station's file for
-    // library 0: the chosen ones while they wait for the save.
+    // The PKCS#12 bytes in use for library 1 and, for library 0, the file of
+    // the serial number in the user's store (else the station's file): the
+    // chosen ones while they wait for the save.
     std::string certificadoA1();
-    std::string arquivoCertificadoEstacao();
+    std::string arquivoCertificadoEstacao(const std::string& NumeroSerie);
     std::unique_ptr<TCamposComprovante> FCampos;
     std::unique_ptr<net::TConsultaCNPJ> FInfoCNPJ;
     std::unique_ptr<TParametros> FParametrosTemp;

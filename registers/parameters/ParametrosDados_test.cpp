@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/BinarioDados.h"
+#include "common/CertificadosUsuario.h"
 #include "common/CamposComprovante.h"
 #include "common/Parametro.h"
 #include "common/Senhas.h"
@@ -344,15 +347,43 @@ TEST_F(Certificado, LegadoEArquivoDaEstacao) {
     Escolher(arquivoLegado, "segredo");
     dialogs->ExpectMessage("Confirma o carregamento do arquivo?", ui::mrYes);
     EXPECT_EQ(dm->EscolherCertificado(biWinCrypt), "1234|segredo");
-    TParametros par(bd);
-    EXPECT_EQ(par.GetArquivoCertificadoEstacao(), arquivoLegado);
+    // Installed in the user's store (a copy, by its serial number, the
+    // user's alone), where every program of the user finds it.
+    const std::string instalado = CertificadoUsuario("1234");
+    ASSERT_FALSE(instalado.empty());
+    EXPECT_EQ(rtl::ReadFileBytes(instalado), legado);
+    EXPECT_EQ(std::filesystem::status(instalado).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    rtl::DeleteFile(arquivoLegado);
     EXPECT_NE(dm->ResumoCertificado(biWinCrypt, "1234", "segredo").find("1234"), std::string::npos);
+    TParametros par(bd);
+    EXPECT_TRUE(par.GetArquivoCertificadoEstacao().empty());
+    par.SetNumeroSerieCertificado("1234");
+    EXPECT_EQ(ArquivoCertificadoEmpresaUsuario(par), instalado);
+    // A station's file of before is still read, and one that is not the
+    // serial number's is refused.
+    xml::teste::GravarArquivo(arquivoLegado, legado);
+    par.SetArquivoCertificadoEstacao(arquivoLegado);
     try {
         dm->ResumoCertificado(biWinCrypt, "9999", "segredo");
         ADD_FAILURE();
     } catch (const rtl::Exception& e) {
         EXPECT_NE(std::string(e.what()).find("não é o certificado informado"), std::string::npos);
     }
+    // A store the user cannot write says so, and where to keep the
+    // certificate instead; nothing is installed.
+    const std::string pastaCertificados = rtl::ExcludeTrailingPathDelimiter(PastaCertificadosUsuario());
+    std::filesystem::remove_all(pastaCertificados);
+    rtl::WriteFileBytes(pastaCertificados, "");
+    Escolher(arquivoLegado, "segredo");
+    dialogs->ExpectMessage("Confirma o carregamento do arquivo?", ui::mrYes);
+    try {
+        dm->EscolherCertificado(biWinCrypt);
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Parâmetros › Fiscal"), std::string::npos) << e.what();
+    }
+    rtl::DeleteFile(pastaCertificados);
     // Without the fiscal services the check says it is not available.
     EXPECT_THROW(dm->ConsultarServicoCTe(biWinCrypt, 5, true, "SP", "segredo", "1234"), EServicoIndisponivel);
 }

@@ -168,13 +168,23 @@ const std::vector<TOpcaoParametro>& OpcoesParametros() {
         {7, "Calcular ICMS DIFAL em operações com não contribuinte", "impostos.calcular_icms_difal_nao_contribuinte"},
         {7, "Certificado Digital", "parametros.certificado_digital", T::Texto},
         {7, "Senha", "parametros.senhacertificado", T::Texto},
-        {7, "Biblioteca", "parametros.biblioteca_dfe", T::Lista, {"WinCrypt", "OpenSSL"}},
+        {7, "Biblioteca", "parametros.biblioteca_dfe", T::Lista, {"WinCrypt", "OpenSSL"}, 0, 0, nullptr, {}, nullptr,
+         "cbBiblioteca"},
         {7, "UF", "nfe.webservice.uf", T::ListaCodigo,
          {"", "AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
           "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"},
          0, 2},
         {7, "SSL/TLS", "parametros.ssl_type", T::Lista,
          {"(auto)", "SSL 2.0", "SSL 3.0", "TLS 1.0", "TLS 1.1", "TLS 1.2", "TLS 1.3"}},
+        // Where every fiscal document goes: production only by a choice the
+        // window asks to confirm (AmbienteEscolhido).
+        {7, "Ambiente", "nfe.ambiente", T::Lista, {"Produção", "Homologação"}, 1, 0, nullptr,
+         {"cte.ambiente", "mdfe.ambiente", "nfse.ambiente"}, nullptr, "cbAmbiente"},
+        // The authorities this station trusts besides the system's (the tax
+        // authorities' and the banks' chains), for every fiscal and bank
+        // service.
+        {7, "Autoridades (CA)", "ArquivoAutoridades", T::Arquivo, {}, 0, 0, nullptr, {},
+         "Certificados de autoridades (*.pem; *.crt)|*.pem;*.crt|Todos os arquivos (*.*)|*.*", "edArquivoCA"},
         {7, "Nome do Servidor SMTP", "email.smtp.servername", T::Texto},
         {7, "Nome de Usuário", "email.smtp.username", T::Texto},
         {7, "Porta", "email.smtp.port", T::Texto},
@@ -194,8 +204,8 @@ const std::vector<TOpcaoParametro>& OpcoesParametros() {
         // The note's quantities take at most four decimals, its unit values ten.
         {PaginaFiscalNFe, "Decimais (Quant.)", "nfe.casasdecimais.qtd", T::Inteiro, {}, 0, 4},
         {PaginaFiscalNFe, "Decimais (Vlr. Unit.)", "nfe.casasdecimais.vlun", T::Inteiro, {}, 0, 10},
-        {PaginaFiscalNFe, "CSC", "nfce.token", T::Texto},
-        {PaginaFiscalNFe, "ID CSC", "nfce.idtoken", T::Texto},
+        {PaginaFiscalNFe, "CSC", "nfce.token", T::Texto, {}, 0, 0, nullptr, {}, nullptr, "edCSC"},
+        {PaginaFiscalNFe, "ID CSC", "nfce.idtoken", T::Texto, {}, 0, 0, nullptr, {}, nullptr, "edIdCSC"},
         {PaginaFiscalNFe, "QR-Code lateral", "nfce.qrcode_lateral"},
         {PaginaFiscalNFe, "Logo lateral", "nfce.logo_lateral"},
         {PaginaFiscalNFe, "Validar IE habilitada", "notasfiscais.validar_ie_habilitada"},
@@ -239,9 +249,10 @@ const std::vector<TOpcaoParametro>& OpcoesParametros() {
         {8, "Tipo de dado", "balanca.1.tipo_dado", T::Lista, {"Peso", "Valor"}},
         {8, "Ignorar zeros a esquerda", "balanca.1.ignorar_zeros_esquerda"},
         {8, "Permitir venda por unidade maior que 1", "balanca.1.permitir_venda_unidade_maior_1"},
-        {8, "Provedor", "tef.1.provedor", T::Lista, {"(nenhum)", "CliSiTEF"}},
-        {8, "Código da loja", "tef.1.codigo_loja", T::Texto},
-        {8, "Nome do servidor", "tef.1.nome_servidor", T::Texto},
+        {8, "Provedor", "tef.1.provedor", T::Lista, {"(nenhum)", "CliSiTEF"}, 0, 0, nullptr, {}, nullptr,
+         "cbProvedorTEF"},
+        {8, "Código da loja", "tef.1.codigo_loja", T::Texto, {}, 0, 0, nullptr, {}, nullptr, "edCodigoLojaTEF"},
+        {8, "Nome do servidor", "tef.1.nome_servidor", T::Texto, {}, 0, 0, nullptr, {}, nullptr, "edServidorTEF"},
         // A Terminal (machine-wide INI)
         {9, "Mostrar aviso de vencimentos na entrada do sistema", "Configurações|MostrarAvisoVencimentos"},
         {9, "Mostrar agenda de serviços na entrada do sistema", "Configurações|MostrarAgendaServicos"},
@@ -385,7 +396,7 @@ bool terminal(const TPropriedade& p) { return p.Armazem == TArmazemPropriedade::
 // tab set, under its general options.
 constexpr int AlturaMarca = 20, AlturaLinha = 26, AlturaItem = 19;
 constexpr int LarguraColuna = 470;
-constexpr int TopoFiscal = 404;
+constexpr int TopoFiscal = 456;
 
 // The text an entry of a ListaTexto stores: a first entry empty or in
 // parentheses ("(automático)") stands for none.
@@ -432,7 +443,7 @@ void TFormParametros::montar() {
     // Wide enough for the ten tabs in one row, high enough for every page
     // to show its controls whole, within a 1024 x 768 screen's height.
     SetClientWidth(1072);
-    SetClientHeight(656);
+    SetClientHeight(708);
     std::vector<TFluxo> fluxos = montarPaginas();
     montarEmpresa();
     montarColunas(fluxos);
@@ -735,7 +746,7 @@ void TFormParametros::montarOpcoes(std::vector<TFluxo>& Fluxos, TFluxo& Fundo) {
             FLinhasTerminal.push_back({l, nullptr, nullptr, 28, 6, colunaTerminal});
             continue;
         }
-        const std::string nome = "op" + std::to_string(FOpcoes.size());
+        const std::string nome = o.Nome ? std::string(o.Nome) : "op" + std::to_string(FOpcoes.size());
         ui::TWinControl* c = nullptr;
         const bool unidade = o.Tipo == T::Texto && anterior && dynamic_cast<ui::TCheckBox*>(anterior) &&
                              o.Rotulo[0] >= 'a' && o.Rotulo[0] <= 'z';
@@ -968,6 +979,7 @@ void TFormParametros::ligarEventos() {
     };
     for (const char* chave : {"INF|Protocolo", "INF|Tipo", "CHQ|Modelo"})
         lista(chave)->OnChange = [this](ui::TObject*) { AtualizarCamposImpressora(); };
+    lista("nfe.ambiente")->OnChange = [this](ui::TObject*) { AmbienteEscolhido(); };
     dsEnderecos.OnDataChange = [this](db::TDataSource&, db::TField*) { AtualizarListasNFSe(); };
     marca("produtos.reduzir_tamanho_maximo_foto")->OnClick = [this, marca](ui::TObject*) {
         ControleOpcao("produtos.tamanho_maximo_foto")->SetEnabled(marca("produtos.reduzir_tamanho_maximo_foto")->Checked());
@@ -1367,7 +1379,11 @@ void TFormParametros::gravar(TControleOpcao& c) {
             break;
         case T::Lista: {
             const int i = static_cast<ui::TComboBox*>(c.Controle)->ItemIndex();
-            if (i >= 0) par.Gravar(*c.Propriedade, rtl::Variant(i + c.Opcao->Base));
+            if (i < 0) break;
+            const rtl::Variant v(i + c.Opcao->Base);
+            par.Gravar(*c.Propriedade, v);
+            for (const char* copia : c.Opcao->Copias)
+                if (const TPropriedade* p = PropriedadePorChave(copia)) par.Gravar(*p, v);
             break;
         }
         case T::ListaCodigo:
@@ -1582,12 +1598,21 @@ void TFormParametros::EscolherCertificado() {
     senha->SetText(r.substr(p + 1));
 }
 
+void TFormParametros::AmbienteEscolhido() {
+    auto* ambiente = static_cast<ui::TComboBox*>(ControleOpcao("nfe.ambiente"));
+    if (ambiente->ItemIndex() != 0) return;
+    // Production chosen anew: the documents issued from then on count.
+    for (const TControleOpcao& c : FOpcoes)
+        if (c.Controle == ambiente && c.Carregado == estado(c)) return;
+    if (!Confirmar(MsgConfirmarProducao, true)) ambiente->SetItemIndex(1);
+}
+
 void TFormParametros::ConsultarServicoNFe() {
     auto texto = [this](const char* chave) { return static_cast<ui::TEdit*>(ControleOpcao(chave))->Text(); };
     auto indice = [this](const char* chave) {
         return std::max(0, static_cast<ui::TComboBox*>(ControleOpcao(chave))->ItemIndex());
     };
-    DM()->ConsultarServicoNFe(indice("parametros.biblioteca_dfe"), indice("parametros.ssl_type"), true,
+    DM()->ConsultarServicoNFe(indice("parametros.biblioteca_dfe"), indice("parametros.ssl_type"), indice("nfe.ambiente") == 0,
                               static_cast<ui::TComboBox*>(ControleOpcao("nfe.webservice.uf"))->Text(),
                               texto("parametros.senhacertificado"), texto("parametros.certificado_digital"));
 }
@@ -1632,7 +1657,8 @@ void TFormParametros::ConsultarServicoCTe() {
         return std::max(0, static_cast<ui::TComboBox*>(ControleOpcao(chave))->ItemIndex());
     };
     try {
-        DM()->ConsultarServicoCTe(indice("parametros.biblioteca_dfe"), indice("parametros.ssl_type"), true,
+        DM()->ConsultarServicoCTe(indice("parametros.biblioteca_dfe"), indice("parametros.ssl_type"),
+                                  indice("nfe.ambiente") == 0,
                                   ControleOpcao("nfe.webservice.uf")->Text(), texto("parametros.senhacertificado"),
                                   texto("parametros.certificado_digital"));
     } catch (const rtl::EAbort&) {

@@ -64,6 +64,12 @@ enum class TTipoOpcao {
 // The pages of the fiscal page's tab set, as TOpcaoParametro::Pagina.
 constexpr int PaginaFiscalNFe = 10, PaginaFiscalCTe = 11, PaginaFiscalNFSe = 12;
 
+// Asked when production is chosen in "Ambiente" (No is the default, and
+// keeps homologation).
+inline constexpr const char* MsgConfirmarProducao =
+    "Confirma o ambiente de produção?\r\rOs documentos fiscais emitidos a partir de agora terão validade jurídica "
+    "e serão enviados à SEFAZ de produção.";
+
 struct TOpcaoParametro {
     int Pagina;                      // index of the page in PCEdicao, or a PaginaFiscal*
     const char* Rotulo;
@@ -79,6 +85,9 @@ struct TOpcaoParametro {
     // Keys written with the same value (loaded from Propriedade only).
     std::vector<const char*> Copias{};
     const char* Filtro = nullptr;    // Arquivo: the file dialog's filter
+    // The control's component name; without one, "op" and the option's
+    // number (its place in this list).
+    const char* Nome = nullptr;
 };
 // Every option of the pages, in page order.
 const std::vector<TOpcaoParametro>& OpcoesParametros();
@@ -119,8 +128,11 @@ public:
     // Asks for the certificate and fills the serial number and password.
     void EscolherCertificado();
     void ConsultarCNPJ();
-    // The NF-e and CT-e status requests with the certificate, TLS and state
-    // on screen; a failure is shown.
+    // Production chosen in "Ambiente" (other than what was loaded) stays
+    // only when confirmed.
+    void AmbienteEscolhido();
+    // The NF-e and CT-e status requests with the certificate, TLS, state and
+    // environment on screen; a failure is shown.
     void ConsultarServicoNFe();
     void ConsultarServicoCTe();
     // The summary of the certificate on screen.

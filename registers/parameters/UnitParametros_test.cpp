@@ -129,6 +129,43 @@ TEST_F(FormParametros, GravaLinhaDepoisChavesDepoisIni) {
     GetIniFile2().DeleteKey("Configurações", "MostrarAgendaServicos");
 }
 
+// The fiscal environment: homologation on a new database, production only
+// when the window's question is answered Yes, saved for every document; the
+// station's authorities file saved for the user, where the services read
+// it.
+TEST_F(FormParametros, AmbienteProducaoSoConfirmadoEAutoridadesDaEstacao) {
+    form->SetFecharAoGravar(false);
+    auto* ambiente = Lista("nfe.ambiente");
+    EXPECT_EQ(ambiente->Text(), "Homologação");
+    EXPECT_EQ(ambiente, form->FindComponent("cbAmbiente"));
+    dialogs->ExpectMessage("Confirma o ambiente de produção?", ui::mrNo);
+    ambiente->UserSelect(0);
+    EXPECT_EQ(ambiente->Text(), "Homologação") << "No keeps homologation";
+    dialogs->ExpectMessage("Confirma o ambiente de produção?", ui::mrYes);
+    ambiente->UserSelect(0);
+    EXPECT_EQ(ambiente->Text(), "Produção");
+    const std::string autoridades = ::testing::TempDir() + "autoridades-estacao.pem";
+    ui::TypeText(static_cast<ui::TEdit*>(form->FindComponent("edArquivoCA")), autoridades);
+    PreencherLinha();
+    Codigo("1");
+    form->BtGravar->Click();
+    EXPECT_TRUE(dialogs->Failures().empty());
+    for (const char* chave : {"nfe.ambiente", "cte.ambiente", "mdfe.ambiente", "nfse.ambiente"})
+        EXPECT_EQ(Chave(chave), "1") << chave;
+    EXPECT_EQ(ArquivoAutoridadesEstacao(), autoridades);
+    // Production loaded asks nothing when chosen again.
+    ambiente->UserSelect(1);
+    ambiente->UserSelect(0);
+    EXPECT_EQ(ambiente->Text(), "Produção");
+    // A program with none of its own (the point of sale) takes QUARVERP's.
+    GetIniFile().DeleteKey("Certificado", "ArquivoCA");
+    EXPECT_EQ(ArquivoAutoridadesEstacao(), "");
+    rtl::TIniFile(ArquivoIniUsuarioDe("QUARVERP")).WriteString("Certificado", "ArquivoCA", autoridades + ".erp");
+    EXPECT_EQ(ArquivoAutoridadesEstacao(), autoridades + ".erp");
+    EXPECT_THROW(AutoridadesEstacao(), rtl::Exception) << "a file named but missing";
+    rtl::TIniFile(ArquivoIniUsuarioDe("QUARVERP")).DeleteKey("Certificado", "ArquivoCA");
+}
+
 // The company's address and the accountant are typed on page 1 and saved
 // with the row.
 TEST_F(FormParametros, EnderecoEContabilistaDaPrimeiraPagina) {
