@@ -274,3 +274,37 @@ function(quarv_verificar_camadas)
     add_dependencies(${t} ${nome})
   endforeach()
 endfunction()
+
+# The long-function test: no function of the system's folders (tests and
+# test-only code excepted) runs over 300 lines (quarv_funcoes_longas, the
+# tool of cmake/FuncoesLongas.cpp); the tool itself, on a scratch tree of its
+# own cases (quarv_funcoes_longas_casos), reports a function of 301 lines, one
+# whose declaration spans lines and a member of a class in a namespace, and
+# neither one of 300 lines, nor braces in comments, literals and preprocessor
+# lines, nor a long table's initializer, nor a test's function.
+function(quarv_teste_funcoes_longas)
+  add_executable(quarv_funcoes_longas ${PROJECT_SOURCE_DIR}/cmake/FuncoesLongas.cpp)
+  add_test(NAME quarv_funcoes_longas
+    COMMAND quarv_funcoes_longas 300 ${PROJECT_SOURCE_DIR} ${QUARV_FOLDERS})
+  set(d ${PROJECT_BINARY_DIR}/funcoes-longas)
+  file(REMOVE_RECURSE ${d})
+  string(REPEAT "    x();\n" 297 c297)
+  string(REPEAT "    x();\n" 291 c291)
+  string(REPEAT "    x();\n" 400 c400)
+  file(WRITE ${d}/casos/a_longa.cpp "void longa() {\n    x();\n${c297}    x();\n}\n")
+  # Each literal, comment and preprocessor line in it opens a brace that,
+  # were it read, would leave the function open to the end of the file.
+  file(WRITE ${d}/casos/b_limite.cpp
+    "int limite(int a) {\n    const char* s = \"{\";\n    char c = '{';\n    const char* r = R\"x({\n{)x\";\n"
+    "    // {\n    /* { */\n#define ABRE {\n${c291}}\n"
+    "/* void comentada() {\n${c400}} */\n"
+    "int depois() {\n    return 1;\n}\n")
+  file(WRITE ${d}/casos/c_assinatura.cpp "int\nassinatura(\n    int a) {\n${c297}}\n")
+  file(WRITE ${d}/casos/d_membro.h "namespace n {\nclass C {\n    void metodo() {\n${c297}        y();\n        y();\n    }\n};\n}\n")
+  file(WRITE ${d}/casos/e_tabela.cpp "const int tabela[] = {\n${c400}};\nstruct T {\n${c400}};\n")
+  file(WRITE ${d}/casos/f_test.cpp "void teste() {\n${c400}}\n")
+  file(WRITE ${d}/casos/testing/Falso.cpp "void falso() {\n${c400}}\n")
+  add_test(NAME quarv_funcoes_longas_casos COMMAND quarv_funcoes_longas 300 ${d} casos)
+  set_tests_properties(quarv_funcoes_longas_casos PROPERTIES PASS_REGULAR_EXPRESSION
+    "^casos/a_longa\\.cpp:1: longa has 301 lines \\(at most 300\\)\ncasos/c_assinatura\\.cpp:1: assinatura has 301 lines \\(at most 300\\)\ncasos/d_membro\\.h:3: metodo has 301 lines \\(at most 300\\)\n3 function\\(s\\) longer than 300 lines[^\n]*\n$")
+endfunction()

@@ -36,6 +36,7 @@ class TDMContatos;
 class TDMFormaPagamento;
 class TDMFuncionarios;
 class TDMTransportadores;
+class TDetCollectionItem;
 class TNFe;
 class TParametros;
 class TREZoNFe;
@@ -473,6 +474,13 @@ private:
     int cadastrarFornecedor(const std::string& Documento, const std::function<void(TDMContatos&)>& Preencher);
     // The NF-e's issuer as a new supplier, with the NF-e's data.
     int CadastrarEmitente(const TNFe& NFe);
+    // The steps of ImportarTextoNFe (ImportarNFeCompras.cpp).
+    const TNFe* nfeConferida(const std::string& Recebido, const std::string& Arquivo);
+    int fornecedorDaNFe(const TNFe& NFe);
+    void cabecalhoDaNFe(const TNFe& NFe, int Fornecedor);
+    void parcelasDaNFe(const TNFe& NFe);
+    void itensDaNFe(const TNFe& NFe);
+    void itemDaNFe(const TDetCollectionItem& Det, int I, int Crt, bool CreditoICMS, bool CreditoSN);
     // One statement binding :U, on a transaction of its own.
     void executarNaTransacaoPropria(const std::string& SQL, const std::string& Valor);
     void verificarContaPaga(db::TDataSet& Pagar, bool Excluir, const std::string& Mudanca);

@@ -114,7 +114,30 @@ void TDMCompras::ImportarXMLNFe(const std::string& Arquivo, bool ManterXML) {
 
 void TDMCompras::ImportarTextoNFe(const std::string& Recebido, const std::string& Arquivo, bool ManterXML) {
     if (!EmEdicao()) return;
-    // A query that cannot be made leaves the signature unconfirmed.
+    // The NF-e's items keep their numbers: they go into an entry without items.
+    if (TabelaDetalhe.Active() && !TabelaDetalhe.IsEmpty())
+        throw rtl::Exception("A entrada já possui itens.\r\nA NF-e é importada somente em uma entrada sem itens.");
+    const TNFe* nfe = nfeConferida(Recebido, Arquivo);
+    if (!nfe) return;
+    const int fornecedor = fornecedorDaNFe(*nfe);
+    cabecalhoDaNFe(*nfe, fornecedor);
+    parcelasDaNFe(*nfe);
+    itensDaNFe(*nfe);
+    {
+        rtl::TFlagGuard g(FAcumulando);
+        for (const char* f : {"AD_ICM_TNOTA", "AD_DSC_TNOTA", "AD_FRT_TNOTA", "AD_DSP_TNOTA", "AD_OUT_TNOTA",
+                              "AD_SEG_TNOTA", "AD_IPI_TNOTA", "AD_DESON_ICMS_TNOTA"})
+            TabelaPrincipal.FieldByName(f)->SetAsString("S");
+    }
+    if (ManterXML) {
+        EditarXML();
+        dstXML.FieldByName("XML_DFE")->SetAsString(Recebido);
+    }
+}
+
+// The checks of the NF-e received: nothing of the entry changes before
+// they pass. The note read, or null when the user gives the import up.
+const TNFe* TDMCompras::nfeConferida(const std::string& Recebido, const std::string& Arquivo) {
     const auto digestAutorizado = [this](const std::string& Chave, const std::string& Digest) {
         try {
             return ConsultarDigestNFe(Chave, Digest);
@@ -122,13 +145,6 @@ void TDMCompras::ImportarTextoNFe(const std::string& Recebido, const std::string
             return false;
         }
     };
-    // The NF-e's items keep their numbers: they go into an entry without items.
-    if (TabelaDetalhe.Active() && !TabelaDetalhe.IsEmpty())
-        throw rtl::Exception("A entrada já possui itens.\r\nA NF-e é importada somente em uma entrada sem itens.");
-    const bool creditoICMS = LerConfiguracaoBool("impostos.usar_credito_icms", false, true, FBancoDados);
-    const bool creditoSN = LerConfiguracaoBool("impostos.usar_creditos_sn", false, true, FBancoDados);
-
-    // ---- Checks: nothing of the entry changes before they pass ----
     // The bytes received are what is kept; they are read in the encoding
     // they carry (a byte-order mark, the declaration's), as UTF-8 text with
     // the same characters, so the signature is checked on what was signed.
@@ -160,7 +176,7 @@ void TDMCompras::ImportarTextoNFe(const std::string& Recebido, const std::string
     } catch (const std::exception& e) {
         if (ui::MessageDlg(std::string(e.what()) + "\r\n\r\nContinuar?", ui::mtConfirmation, ui::mbYesNo, ui::mbYes) !=
             ui::mrYes)
-            return;
+            return nullptr;
     }
     std::string mensagem;
     bool assinaturaValida = recebido.AssinaturaValida;
@@ -212,7 +228,7 @@ void TDMCompras::ImportarTextoNFe(const std::string& Recebido, const std::string
     if (acao == 0 && !assinaturaValida) throw rtl::Exception(mensagem);
     if (acao != 2 && ui::MessageDlg(mensagem + "\r\n\r\nConfirma a importação da NFe?", ui::mtConfirmation,
                                     ui::mbYesNo, ui::mbNo) != ui::mrYes)
-        return;
+        return nullptr;
     // The recipient: the company, compared by the digits of both documents.
     const std::string cnpjEmpresa = FParametros->GetCNPJCPF();
     const std::string digitosEmpresa = digitos(cnpjEmpresa);
@@ -222,8 +238,12 @@ void TDMCompras::ImportarTextoNFe(const std::string& Recebido, const std::string
             "%s\r\rCNPJ da empresa atual: %s\rNome: %s",
             {FormatarCPFCNPJ(digitos(nfe.Dest.CNPJCPF)), nfe.Dest.xNome, cnpjEmpresa,
              FParametros->GetParametro("RAZAOSOCIAL")}));
+    return &nfe;
+}
 
-    // ---- The supplier ----
+// The NF-e's issuer as the entry's supplier: the person with its document,
+// marked as a supplier or registered now if the user agrees; 0 without one.
+int TDMCompras::fornecedorDaNFe(const TNFe& nfe) {
     const std::string documento = FormatarCPFCNPJ(digitos(nfe.Emit.CNPJCPF));
     int fornecedor = 0;
     ConsultarLinhas(
@@ -252,30 +272,34 @@ void TDMCompras::ImportarTextoNFe(const std::string& Recebido, const std::string
                            ui::mtConfirmation, ui::mbYesNo, ui::mbYes) == ui::mrYes)
             fornecedor = CadastrarEmitente(nfe);
     }
+    return fornecedor;
+}
 
-    // ---- Header ----
-    {
-        SemControles sc(TabelaPrincipal);
-        rtl::TFlagGuard g(FValidandoChave);
-        db::TIBDataSet& t = TabelaPrincipal;
-        // The sender's rules first: a refusal there leaves the entry as it was.
-        if (fornecedor > 0) {
-            t.FieldByName("FORNECEDOR")->SetAsInteger(fornecedor);
-        } else if (!t.FieldByName("FORNECEDOR")->IsNull()) {
-            t.FieldByName("FORNECEDOR")->Clear();
-            FNomeFornecedor.clear();
-            escreverNome(*t.FieldByName("NOME_FORNECEDOR"), rtl::Variant());
-            for (const char* c : {"CPF_CNPJ", "CIDADE", "UF"}) AtribuirCalculado(*t.FieldByName(c), rtl::Variant());
-        }
-        FChaveImportada = chave;
-        t.FieldByName("CHAVE_DFE")->SetAsString(chave);
-        t.FieldByName("MODELO")->SetAsString(ExtrairModeloChave(chave));
-        t.FieldByName("SERIE")->SetAsString(std::to_string(ExtrairSerieChave(chave)));
-        t.FieldByName("NOTAFISCAL")->SetAsInteger(ExtrairNumeroChave(chave));
-        t.FieldByName("DATAFATURA")->SetAsDateTime(rtl::DateOf(nfe.Ide.dEmi));
+// The header from the NF-e: the supplier (its rules first: a refusal leaves
+// the entry as it was), the key and what it holds, the date.
+void TDMCompras::cabecalhoDaNFe(const TNFe& nfe, int fornecedor) {
+    SemControles sc(TabelaPrincipal);
+    rtl::TFlagGuard g(FValidandoChave);
+    db::TIBDataSet& t = TabelaPrincipal;
+    if (fornecedor > 0) {
+        t.FieldByName("FORNECEDOR")->SetAsInteger(fornecedor);
+    } else if (!t.FieldByName("FORNECEDOR")->IsNull()) {
+        t.FieldByName("FORNECEDOR")->Clear();
+        FNomeFornecedor.clear();
+        escreverNome(*t.FieldByName("NOME_FORNECEDOR"), rtl::Variant());
+        for (const char* c : {"CPF_CNPJ", "CIDADE", "UF"}) AtribuirCalculado(*t.FieldByName(c), rtl::Variant());
     }
+    const std::string& chave = nfe.infNFe.ID();
+    FChaveImportada = chave;
+    t.FieldByName("CHAVE_DFE")->SetAsString(chave);
+    t.FieldByName("MODELO")->SetAsString(ExtrairModeloChave(chave));
+    t.FieldByName("SERIE")->SetAsString(std::to_string(ExtrairSerieChave(chave)));
+    t.FieldByName("NOTAFISCAL")->SetAsInteger(ExtrairNumeroChave(chave));
+    t.FieldByName("DATAFATURA")->SetAsDateTime(rtl::DateOf(nfe.Ide.dEmi));
+}
 
-    // ---- Instalments: the duplicates ----
+// The NF-e's duplicates as the entry's instalments, in place of those it had.
+void TDMCompras::parcelasDaNFe(const TNFe& nfe) {
     if (!dstParcelamento.Active()) AbrirParcelas();
     ExcluirParcelas();
     for (int i = 0; i < nfe.Cobr.Dup.Count(); ++i) {
@@ -287,154 +311,150 @@ void TDMCompras::ImportarTextoNFe(const std::string& Recebido, const std::string
         dstParcelamento.FieldByName("VALOR")->SetAsCurrency(d.vDup);
         dstParcelamento.Post();
     }
+}
 
-    // ---- Items ----
+// The NF-e's items, with their taxes, as the entry's items.
+void TDMCompras::itensDaNFe(const TNFe& nfe) {
+    const bool creditoICMS = LerConfiguracaoBool("impostos.usar_credito_icms", false, true, FBancoDados);
+    const bool creditoSN = LerConfiguracaoBool("impostos.usar_creditos_sn", false, true, FBancoDados);
     const int crt = static_cast<int>(nfe.Emit.CRT);
-    {
-        SemControles sc(TabelaDetalhe);
-        const int total = nfe.Det.Count();
-        std::unique_ptr<TFProgresso, LiberarProgresso> progresso(
-            TFProgresso::Inicializar("Carregando itens", total, false));
-        for (int i = 0; i < total; ++i) {
-            const TDetCollectionItem& det = nfe.Det[i];
-            const TProd& p = det.Prod;
-            const TICMS& icms = det.Imposto.ICMS;
-            db::TIBDataSet& d = TabelaDetalhe;
-            // The commercial unit registered first: the product found by the
-            // supplier's code or the barcode takes the NF-e item's unit.
-            const std::string unidade = rtl::Copy(rtl::Trim(p.uCom), 1, 6);
-            bool existe = false;
-            ConsultarLinhas(
-                "select 1 from UNIDADES where UNIDADE = :U", [&](db::TIBSQL& q) { q.ParamByName("U")->SetAsString(unidade); },
-                [&](db::TIBSQL&) { existe = true; }, FBancoDados);
-            if (!existe)
-                executarNaTransacaoPropria("insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values (:U, :U, 1)", unidade);
-            d.Append();
-            AtribuirCalculado(*d.FieldByName("ITEM"), p.nItem > 0 ? p.nItem : i + 1);
-            FMaiorItem = std::max(FMaiorItem, d.FieldByName("ITEM")->AsInteger());
-            d.FieldByName("COD_ITEM")->SetAsString(rtl::Copy(p.cProd, 1, 60));
-            const bool porCodigo = !d.FieldByName("PRODUTO")->IsNull();
-            if (d.FieldByName("PRODUTO")->IsNull() && !p.cEAN.empty() && p.cEAN != "SEM GTIN") {
-                std::string produto;
-                ConsultarLinhas(
-                    "select first 1 CODIGO from PRODUTOS where CODIGO_BARRAS = :B",
-                    [&](db::TIBSQL& q) { q.ParamByName("B")->SetAsString(p.cEAN); },
-                    [&](db::TIBSQL& q) { produto = q.Fields(0)->AsString(); }, FBancoDados);
-                if (!produto.empty()) {
-                    try {
-                        d.FieldByName("PRODUTO")->SetAsString(produto);
-                    } catch (const std::exception& e) {
-                        ui::MessageDlg("Erro ao processar item: " + p.cProd + "-" + p.xProd + "\r" + "EAN: " + p.cEAN +
-                                           "\r\r" + e.what(),
-                                       ui::mtWarning, ui::mbOK);
-                    }
-                }
-            }
-            {
-                rtl::TFlagGuard calc(FCalculandoTotalItem);
-                rtl::TFlagGuard auto_(PreenchimentoAutomatico);
-                d.FieldByName("QUANT")->SetAsCurrency(p.qCom);
-                d.FieldByName("UNIDADE")->SetAsString(unidade);
-                if (!porCodigo && !d.FieldByName("PRODUTO")->IsNull() &&
-                    iguaisSemCaixa(unidade, d.FieldByName("UNIDADE_PRODUTO")->AsString()))
-                    d.FieldByName("FATOR_CONVERSAO")->SetAsFloat(1);
-                d.FieldByName("VALORUNIT")->SetAsCurrency(Currency::FromDouble(p.vUnCom));
-                d.FieldByName("VALORTOTAL")->SetAsCurrency(p.vProd);
-            }
-            auto m = [&](const char* campo, Currency v) { d.FieldByName(campo)->SetAsCurrency(v); };
-            m("VALOR_FRETE", p.vFrete);
-            m("VALOR_SEGURO", p.vSeg);
-            m("VALOR_DESPESAS", p.vOutro);
-            Currency outros;
-            if (det.Imposto.PISST.indSomaPISST == ispPISSTCompoe) outros += det.Imposto.PISST.vPIS;
-            if (det.Imposto.COFINSST.indSomaCOFINSST == iscCOFINSSTCompoe) outros += det.Imposto.COFINSST.vCOFINS;
-            m("VALOR_OUTROS", outros);
-            m("VDESCONTO", p.vDesc);
-            m("BASECALC_ICMS", icms.vBC);
-            m("ALIQ_ICMS", icms.pICMS);
-            m("VALOR_ICMS", icms.vICMS);
-            m("BASECALC_ICMS_FCP", icms.vBCFCP);
-            m("ALIQ_ICMS_FCP", icms.pFCP);
-            m("VALOR_ICMS_FCP", icms.vFCP);
-            m("MARGEM_ICMS_ST", icms.pMVAST);
-            m("BASECALC_ICMS_ST", icms.vBCST);
-            m("ALIQ_ICMS_ST", icms.pICMSST);
-            m("VALOR_ICMS_ST", icms.vICMSST);
-            m("ALIQ_ICMS_MONO", icms.adRemICMS);
-            m("VALOR_ICMS_MONO", icms.vICMSMono);
-            m("ALIQ_ICMS_MONO_RETEN", icms.adRemICMSReten);
-            m("VALOR_ICMS_MONO_RETEN", icms.vICMSMonoReten);
-            m("BASECALC_ICMS_FCP_ST", icms.vBCFCPST);
-            m("ALIQ_FCP_ST", icms.pFCPST);
-            m("VALOR_ICMS_FCP_ST", icms.vFCPST);
-            m("BASECALC_IPI", det.Imposto.IPI.vBC);
-            m("ALIQ_IPI", det.Imposto.IPI.pIPI);
-            m("VALOR_IPI", det.Imposto.IPI.vIPI);
-            // The item's IPI rate is the note's (its fiscal record's IPI follows it).
-            if (det.Imposto.IPI.pIPI > Currency()) d.FieldByName("IPI")->SetAsCurrency(det.Imposto.IPI.pIPI);
-            m("BASECALC_PIS", det.Imposto.PIS.vBC);
-            m("ALIQ_PIS", det.Imposto.PIS.pPIS);
-            m("VALOR_PIS", det.Imposto.PIS.vPIS);
-            m("BASECALC_COFINS", det.Imposto.COFINS.vBC);
-            m("ALIQ_COFINS", det.Imposto.COFINS.pCOFINS);
-            m("VALOR_COFINS", det.Imposto.COFINS.vCOFINS);
-            m("VALOR_DESON_ICMS", icms.vICMSDeson);
-            d.FieldByName("CST_IPI")->SetAsString(CSTIPIParaStr(det.Imposto.IPI.CST));
-            d.FieldByName("CST_PIS")->SetAsString(CSTPISParaStr(det.Imposto.PIS.CST));
-            d.FieldByName("CST_COFINS")->SetAsString(CSTCOFINSParaStr(det.Imposto.COFINS.CST));
-            if (!p.NCM.empty()) d.FieldByName("NCM")->SetAsString(p.NCM);
-            if (!p.CEST.empty()) d.FieldByName("CEST")->SetAsString(p.CEST);
-            if (creditoICMS) {
-                const std::string origem = OrigemMercadoriaParaStr(icms.orig);
-                int tipoProduto = 0;
-                if (!d.FieldByName("PRODUTO")->IsNull())
-                    ConsultarLinhas(
-                        "select coalesce(TIPO, 0) from PRODUTOS where CODIGO = :C",
-                        [&](db::TIBSQL& q) { q.ParamByName("C")->SetAsString(d.FieldByName("PRODUTO")->AsString()); },
-                        [&](db::TIBSQL& q) { tipoProduto = q.Fields(0)->AsInteger(); }, FBancoDados);
-                db::TField* cst = d.FieldByName("CST_ICMS");
-                auto validar = cst->OnValidate;
-                cst->OnValidate = nullptr;
-                if (GetTipoEntrada() == teaCompraConsumo || tipoProduto == 7) {
-                    if (!FCSTConsumo.empty()) cst->SetAsString(origem + FCSTConsumo.substr(0, 2));
-                    d.FieldByName("ICMS")->Clear();
-                } else if (crt == crtSimplesExcessoReceita || crt == crtRegimeNormal) {
-                    const std::string c = CSTICMSParaStr(icms.CST).substr(0, 2);
-                    if (c == "10" || c == "30" || c == "60" || c == "70") {
-                        d.FieldByName("ICMS")->SetAsCurrency(Currency());
-                        cst->SetAsString(origem + "60");
-                    } else {
-                        d.FieldByName("ICMS")->SetAsCurrency(icms.pICMS);
-                        cst->SetAsString(origem + c);
-                    }
-                } else if (crt == crtSimplesNacional || crt == crtMEI) {
-                    cst->SetAsString(origem + cstDoCSOSN(CSOSNParaStr(icms.CSOSN)));
-                    if (creditoSN && icms.pCredSN > Currency()) d.FieldByName("ICMS")->SetAsCurrency(icms.pCredSN);
-                }
-                cst->OnValidate = validar;
-            }
-            // The CFOP of entry follows the CST the item came to have, as
-            // the CST's own validation makes it.
-            AtualizarCFOPItem();
-            if (!d.FieldByName("ICMS")->IsNull() && d.FieldByName("ICMS")->AsCurrency().IsZero())
-                d.FieldByName("ICMS")->Clear();
-            d.Post();
-            if ((i + 1) % 10 == 0 || i + 1 == total) {
-                progresso->SetStatus(rtl::Format("Carregando itens - %d de %d", {i + 1, total}));
-                progresso->SetProgresso(i + 1);
+    SemControles sc(TabelaDetalhe);
+    const int total = nfe.Det.Count();
+    std::unique_ptr<TFProgresso, LiberarProgresso> progresso(TFProgresso::Inicializar("Carregando itens", total, false));
+    for (int i = 0; i < total; ++i) {
+        itemDaNFe(nfe.Det[i], i, crt, creditoICMS, creditoSN);
+        if ((i + 1) % 10 == 0 || i + 1 == total) {
+            progresso->SetStatus(rtl::Format("Carregando itens - %d de %d", {i + 1, total}));
+            progresso->SetProgresso(i + 1);
+        }
+    }
+}
+
+// One item of the NF-e (its position `i`, from 0) appended to the entry's
+// items and posted; `crt` the issuer's tax regime.
+void TDMCompras::itemDaNFe(const TDetCollectionItem& det, int i, int crt, bool creditoICMS, bool creditoSN) {
+    const TProd& p = det.Prod;
+    const TICMS& icms = det.Imposto.ICMS;
+    db::TIBDataSet& d = TabelaDetalhe;
+    // The commercial unit registered first: the product found by the
+    // supplier's code or the barcode takes the NF-e item's unit.
+    const std::string unidade = rtl::Copy(rtl::Trim(p.uCom), 1, 6);
+    bool existe = false;
+    ConsultarLinhas(
+        "select 1 from UNIDADES where UNIDADE = :U", [&](db::TIBSQL& q) { q.ParamByName("U")->SetAsString(unidade); },
+        [&](db::TIBSQL&) { existe = true; }, FBancoDados);
+    if (!existe)
+        executarNaTransacaoPropria("insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values (:U, :U, 1)", unidade);
+    d.Append();
+    AtribuirCalculado(*d.FieldByName("ITEM"), p.nItem > 0 ? p.nItem : i + 1);
+    FMaiorItem = std::max(FMaiorItem, d.FieldByName("ITEM")->AsInteger());
+    d.FieldByName("COD_ITEM")->SetAsString(rtl::Copy(p.cProd, 1, 60));
+    const bool porCodigo = !d.FieldByName("PRODUTO")->IsNull();
+    if (d.FieldByName("PRODUTO")->IsNull() && !p.cEAN.empty() && p.cEAN != "SEM GTIN") {
+        std::string produto;
+        ConsultarLinhas(
+            "select first 1 CODIGO from PRODUTOS where CODIGO_BARRAS = :B",
+            [&](db::TIBSQL& q) { q.ParamByName("B")->SetAsString(p.cEAN); },
+            [&](db::TIBSQL& q) { produto = q.Fields(0)->AsString(); }, FBancoDados);
+        if (!produto.empty()) {
+            try {
+                d.FieldByName("PRODUTO")->SetAsString(produto);
+            } catch (const std::exception& e) {
+                ui::MessageDlg("Erro ao processar item: " + p.cProd + "-" + p.xProd + "\r" + "EAN: " + p.cEAN +
+                                   "\r\r" + e.what(),
+                               ui::mtWarning, ui::mbOK);
             }
         }
     }
     {
-        rtl::TFlagGuard g(FAcumulando);
-        for (const char* f : {"AD_ICM_TNOTA", "AD_DSC_TNOTA", "AD_FRT_TNOTA", "AD_DSP_TNOTA", "AD_OUT_TNOTA",
-                              "AD_SEG_TNOTA", "AD_IPI_TNOTA", "AD_DESON_ICMS_TNOTA"})
-            TabelaPrincipal.FieldByName(f)->SetAsString("S");
+        rtl::TFlagGuard calc(FCalculandoTotalItem);
+        rtl::TFlagGuard auto_(PreenchimentoAutomatico);
+        d.FieldByName("QUANT")->SetAsCurrency(p.qCom);
+        d.FieldByName("UNIDADE")->SetAsString(unidade);
+        if (!porCodigo && !d.FieldByName("PRODUTO")->IsNull() &&
+            iguaisSemCaixa(unidade, d.FieldByName("UNIDADE_PRODUTO")->AsString()))
+            d.FieldByName("FATOR_CONVERSAO")->SetAsFloat(1);
+        d.FieldByName("VALORUNIT")->SetAsCurrency(Currency::FromDouble(p.vUnCom));
+        d.FieldByName("VALORTOTAL")->SetAsCurrency(p.vProd);
     }
-    if (ManterXML) {
-        EditarXML();
-        dstXML.FieldByName("XML_DFE")->SetAsString(Recebido);
+    auto m = [&](const char* campo, Currency v) { d.FieldByName(campo)->SetAsCurrency(v); };
+    m("VALOR_FRETE", p.vFrete);
+    m("VALOR_SEGURO", p.vSeg);
+    m("VALOR_DESPESAS", p.vOutro);
+    Currency outros;
+    if (det.Imposto.PISST.indSomaPISST == ispPISSTCompoe) outros += det.Imposto.PISST.vPIS;
+    if (det.Imposto.COFINSST.indSomaCOFINSST == iscCOFINSSTCompoe) outros += det.Imposto.COFINSST.vCOFINS;
+    m("VALOR_OUTROS", outros);
+    m("VDESCONTO", p.vDesc);
+    m("BASECALC_ICMS", icms.vBC);
+    m("ALIQ_ICMS", icms.pICMS);
+    m("VALOR_ICMS", icms.vICMS);
+    m("BASECALC_ICMS_FCP", icms.vBCFCP);
+    m("ALIQ_ICMS_FCP", icms.pFCP);
+    m("VALOR_ICMS_FCP", icms.vFCP);
+    m("MARGEM_ICMS_ST", icms.pMVAST);
+    m("BASECALC_ICMS_ST", icms.vBCST);
+    m("ALIQ_ICMS_ST", icms.pICMSST);
+    m("VALOR_ICMS_ST", icms.vICMSST);
+    m("ALIQ_ICMS_MONO", icms.adRemICMS);
+    m("VALOR_ICMS_MONO", icms.vICMSMono);
+    m("ALIQ_ICMS_MONO_RETEN", icms.adRemICMSReten);
+    m("VALOR_ICMS_MONO_RETEN", icms.vICMSMonoReten);
+    m("BASECALC_ICMS_FCP_ST", icms.vBCFCPST);
+    m("ALIQ_FCP_ST", icms.pFCPST);
+    m("VALOR_ICMS_FCP_ST", icms.vFCPST);
+    m("BASECALC_IPI", det.Imposto.IPI.vBC);
+    m("ALIQ_IPI", det.Imposto.IPI.pIPI);
+    m("VALOR_IPI", det.Imposto.IPI.vIPI);
+    // The item's IPI rate is the note's (its fiscal record's IPI follows it).
+    if (det.Imposto.IPI.pIPI > Currency()) d.FieldByName("IPI")->SetAsCurrency(det.Imposto.IPI.pIPI);
+    m("BASECALC_PIS", det.Imposto.PIS.vBC);
+    m("ALIQ_PIS", det.Imposto.PIS.pPIS);
+    m("VALOR_PIS", det.Imposto.PIS.vPIS);
+    m("BASECALC_COFINS", det.Imposto.COFINS.vBC);
+    m("ALIQ_COFINS", det.Imposto.COFINS.pCOFINS);
+    m("VALOR_COFINS", det.Imposto.COFINS.vCOFINS);
+    m("VALOR_DESON_ICMS", icms.vICMSDeson);
+    d.FieldByName("CST_IPI")->SetAsString(CSTIPIParaStr(det.Imposto.IPI.CST));
+    d.FieldByName("CST_PIS")->SetAsString(CSTPISParaStr(det.Imposto.PIS.CST));
+    d.FieldByName("CST_COFINS")->SetAsString(CSTCOFINSParaStr(det.Imposto.COFINS.CST));
+    if (!p.NCM.empty()) d.FieldByName("NCM")->SetAsString(p.NCM);
+    if (!p.CEST.empty()) d.FieldByName("CEST")->SetAsString(p.CEST);
+    if (creditoICMS) {
+        const std::string origem = OrigemMercadoriaParaStr(icms.orig);
+        int tipoProduto = 0;
+        if (!d.FieldByName("PRODUTO")->IsNull())
+            ConsultarLinhas(
+                "select coalesce(TIPO, 0) from PRODUTOS where CODIGO = :C",
+                [&](db::TIBSQL& q) { q.ParamByName("C")->SetAsString(d.FieldByName("PRODUTO")->AsString()); },
+                [&](db::TIBSQL& q) { tipoProduto = q.Fields(0)->AsInteger(); }, FBancoDados);
+        db::TField* cst = d.FieldByName("CST_ICMS");
+        auto validar = cst->OnValidate;
+        cst->OnValidate = nullptr;
+        if (GetTipoEntrada() == teaCompraConsumo || tipoProduto == 7) {
+            if (!FCSTConsumo.empty()) cst->SetAsString(origem + FCSTConsumo.substr(0, 2));
+            d.FieldByName("ICMS")->Clear();
+        } else if (crt == crtSimplesExcessoReceita || crt == crtRegimeNormal) {
+            const std::string c = CSTICMSParaStr(icms.CST).substr(0, 2);
+            if (c == "10" || c == "30" || c == "60" || c == "70") {
+                d.FieldByName("ICMS")->SetAsCurrency(Currency());
+                cst->SetAsString(origem + "60");
+            } else {
+                d.FieldByName("ICMS")->SetAsCurrency(icms.pICMS);
+                cst->SetAsString(origem + c);
+            }
+        } else if (crt == crtSimplesNacional || crt == crtMEI) {
+            cst->SetAsString(origem + cstDoCSOSN(CSOSNParaStr(icms.CSOSN)));
+            if (creditoSN && icms.pCredSN > Currency()) d.FieldByName("ICMS")->SetAsCurrency(icms.pCredSN);
+        }
+        cst->OnValidate = validar;
     }
+    // The CFOP of entry follows the CST the item came to have, as
+    // the CST's own validation makes it.
+    AtualizarCFOPItem();
+    if (!d.FieldByName("ICMS")->IsNull() && d.FieldByName("ICMS")->AsCurrency().IsZero())
+        d.FieldByName("ICMS")->Clear();
+    d.Post();
 }
 
 int TDMCompras::cadastrarFornecedor(const std::string& Documento, const std::function<void(TDMContatos&)>& Preencher) {

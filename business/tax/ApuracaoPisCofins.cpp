@@ -23,6 +23,22 @@ std::function<void()>& DialogoFiliais() {
     static std::function<void()> d;
     return d;
 }
+
+// Fields of a row side by side, from `x` on, each `largura` wide; those not
+// typed show only.
+struct TCampoLinha {
+    const char* nome;
+    const char* rotulo;
+    const char* campo;
+    bool digitado;
+};
+void camposLinha(ui::TComponent& Dono, ui::TWinControl* Pai, db::TDataSource* Fonte,
+                 std::initializer_list<TCampoLinha> Lista, int x, int y, int largura) {
+    for (const TCampoLinha& v : Lista) {
+        CampoCadastro(Dono, Pai, v.nome, v.rotulo, Fonte, v.campo, x, y, largura)->SetReadOnly(!v.digitado);
+        x += largura + 16;
+    }
+}
 }  // namespace
 
 void RegistrarDialogoFiliaisApuracao(std::function<void()> Dialogo) { DialogoFiliais() = std::move(Dialogo); }
@@ -77,8 +93,15 @@ void TFormApuracaoPisCofins::montar() {
     tsCreditos = pagina("tsCreditos", "&2 Créditos");
     tsDebitos = pagina("tsDebitos", "&3 Débitos");
     tsOutrasReceitas = pagina("tsOutrasReceitas", "&4 Outras receitas");
+    montarPrincipal();
+    montarCreditos();
+    montarDebitos();
+    montarOutrasReceitas();
+    ligarBotoesLinhas();
+}
 
-    // The month and its totals.
+// The month and its totals.
+void TFormApuracaoPisCofins::montarPrincipal() {
     ui::TWinControl* p = SBEdicao;
     CampoCadastro(*this, p, "edDataInicial", "Período da apuração", "DATA_INICIAL", 8, 8, 90)->SetReadOnly(true);
     RotuloCadastro(*this, p, "lbA", "a", 103, 27);
@@ -145,10 +168,12 @@ void TFormApuracaoPisCofins::montar() {
             if (TDMApuracaoPisCofins* dm = DMApuracao()) dm->CarregarFiliais();
         });
     };
+}
 
-    // Credits: the module's detail grid, moved to its page, only showing;
-    // the current credit in the fields under it, and its base detail or
-    // its adjustments under the tab set.
+// Credits: the module's detail grid, moved to its page, only showing;
+// the current credit in the fields under it, and its base detail or
+// its adjustments under the tab set.
+void TFormApuracaoPisCofins::montarCreditos() {
     ui::TWinControl* c = tsCreditos;
     // The base form's detail grid moves here, under the fields.
     GrdDetalhe->SetParent(c);
@@ -175,26 +200,13 @@ void TFormApuracaoPisCofins::montar() {
     }
     cbOrigemCredito->SetDataSource(&DsDetalhe);
     cbOrigemCredito->SetDataField("ORIGEM_CREDITO");
-    struct TValorLinha {
-        const char* nome;
-        const char* rotulo;
-        const char* campo;
-        bool digitado;
-    };
-    auto valores = [this](ui::TWinControl* pai, db::TDataSource* fonte, std::initializer_list<TValorLinha> lista, int x,
-                          int y, int largura) {
-        for (const TValorLinha& v : lista) {
-            CampoCadastro(*this, pai, v.nome, v.rotulo, fonte, v.campo, x, y, largura)->SetReadOnly(!v.digitado);
-            x += largura + 16;
-        }
-    };
-    valores(c, &DsDetalhe,
+    camposLinha(*this, c, &DsDetalhe,
             {{"edBaseCredito", "Base de cálculo", "BASE_CALCULO", true},
              {"edAliquotaCredito", "Alíquota", "ALIQUOTA", true},
              {"edDiferidoCredito", "Crédito diferido", "VALOR_CRED_DIFERIDO", true},
              {"edUtilizadoCredito", "Crédito utilizado", "VALOR_CRED_UTILIZADO", true}},
             16, 252, 120);
-    valores(c, &DsDetalhe,
+    camposLinha(*this, c, &DsDetalhe,
             {{"edValorCredito", "Valor do crédito", "VALOR_CREDITO", false},
              {"edAcrescimoCredito", "Acréscimos", "VALOR_AJ_ACRESCIMO", false},
              {"edReducaoCredito", "Reduções", "VALOR_AJ_REDUCAO", false},
@@ -218,8 +230,10 @@ void TFormApuracaoPisCofins::montar() {
     grdDetCreditos->Columns()[2]->ReadOnly = true;
     grdAjustesCreditos = gradeAjustes(c, "grdAjustesCreditos", &dsAjustesCreditos, "TIPO_CREDITO", "Tipo", 366, 230);
     alternarGrades(*tabCreditos, {grdDetCreditos, grdAjustesCreditos});
+}
 
-    // The contribution by code: its grid edits, the fields under it too.
+// The contribution by code: its grid edits, the fields under it too.
+void TFormApuracaoPisCofins::montarDebitos() {
     ui::TWinControl* d = tsDebitos;
     grdDebitos = GradeCadastro(*this, d, "grdDebitos", &dsDebitos,
                                {{"COD_CONTRIB_SOCIAL", "Código", 45},
@@ -263,7 +277,7 @@ void TFormApuracaoPisCofins::montar() {
     btnBaixarCodigosReceita->SetHint("Obter códigos de receita do SPED");
     btnBaixarCodigosReceita->ShowHint = true;
     btnBaixarCodigosReceita->OnClick = [this](ui::TObject*) { MostrandoErro([this] { btnBaixarCodigosReceitaClick(); }); };
-    valores(d, &dsDebitos,
+    camposLinha(*this, d, &dsDebitos,
             {{"edReceitaBruta", "Receita bruta", "VALOR_TOTAL", true},
              {"edBaseDebito", "Base de cálculo", "BASE_CALCULO", true},
              {"edAliquotaDebito", "Alíquota", "ALIQUOTA", true},
@@ -271,7 +285,7 @@ void TFormApuracaoPisCofins::montar() {
              {"edAcrescimoDebito", "Acréscimo", "VALOR_AJ_ACRESCIMO", false},
              {"edReducaoDebito", "Redução", "VALOR_AJ_REDUCAO", false}},
             16, 242, 120);
-    valores(d, &dsDebitos,
+    camposLinha(*this, d, &dsDebitos,
             {{"edDiferidoDebito", "Valor diferido R$", "VALOR_DIFERIDO", true},
              {"edDiferidoAnterior", "Valor diferido em período anterior", "VALOR_DIFERIDO_ANTERIOR", true},
              {"edLiquidoDebito", "Valor total líquido", "VALOR_LIQ_CONTRIB", false}},
@@ -292,8 +306,10 @@ void TFormApuracaoPisCofins::montar() {
                                     16, 366, 816, 230);
     grdAjustesDebitos = gradeAjustes(d, "grdAjustesDebitos", &dsAjustesDebitos, "COD_CONTRIB_SOCIAL", "Código", 366, 230);
     alternarGrades(*tabDebitos, {grdCooperativas, grdAjustesDebitos});
+}
 
-    // Revenue without contribution, and its detail by revenue nature.
+// Revenue without contribution, and its detail by revenue nature.
+void TFormApuracaoPisCofins::montarOutrasReceitas() {
     ui::TWinControl* o = tsOutrasReceitas;
     grdIsentas = GradeCadastro(*this, o, "grdIsentas", &dsIsentas,
                                {{"CST", "Cód. situação tributária", 140},
@@ -323,7 +339,10 @@ void TFormApuracaoPisCofins::montar() {
                                    {"DESCRICAO_COMPLEMENTAR", "Descrição complementar", 180}},
                                   16, 284, 816, 300);
     grdDetIsentas->Columns()[2]->ReadOnly = true;
+}
 
+// What the rows' grids and small buttons do.
+void TFormApuracaoPisCofins::ligarBotoesLinhas() {
     // A click on a cell with a list opens its editor.
     for (ui::TDBGrid* g : {grdDetCreditos, grdAjustesCreditos, grdCooperativas, grdAjustesDebitos, grdDetIsentas})
         g->OnCellClick = [g](ui::TObject*, ui::TColumn* coluna) {

@@ -83,7 +83,13 @@ public:
     void DSLocalStateChange(db::TDataSource& Sender) override;
 
 private:
+    // The window's controls, page by page, and the small buttons' actions.
     void montar();
+    void montarPrincipal();
+    void montarCreditos();
+    void montarDebitos();
+    void montarOutrasReceitas();
+    void ligarBotoesLinhas();
     ui::TDBGrid* gradeAjustes(ui::TWinControl* Pagina, const char* Nome, db::TDataSource* Fonte, const char* Chave,
                               const char* Titulo, int Y, int Altura);
     ui::TDBNavigator* navegador(ui::TWinControl* Pagina, const char* Nome, db::TDataSource* Fonte, int X, int Y);
