@@ -20,7 +20,7 @@ namespace quarv::teste {
 inline void InstalarJanelasBoleto(const std::shared_ptr<ui::TScriptedInteraction>& dialogos) {
 #ifdef QUARV_TESTE_QT
     static int argc = 1;
-    static char nome[] = "quarv_boleto_cadastro_test";
+    static char nome[] = "quarv_business_boleto_test";
     static char* argv[] = {nome, nullptr};
     ui::qt::InstallQtBackend(argc, argv);
     ui::Application().SetInteraction(dialogos);

@@ -978,7 +978,7 @@ protected:
     void SetUp() override {
         EnvioManifestoTeste::SetUp();
         static int argc = 1;
-        static char nome[] = "quarv_transport_test";
+        static char nome[] = "quarv_business_transport_test";
         static char* argv[] = {nome, nullptr};
         ui::qt::InstallQtBackend(argc, argv);
         ui::Application().SetInteraction(dialogs);
