@@ -158,16 +158,58 @@ function(quarv_lotes target)
   endif()
 endfunction()
 
+# The tests' precompiled header (QUARV_PCH, GCC only): the standard headers
+# most sources include and GoogleTest's, compiled once with the flags of the
+# test programs' own sources (QUARV_TEST_OPTIMIZATION) by quarv_pch_teste, a
+# library of nothing, and reused by every test program, whose batches load it
+# instead of parsing those headers again. The libraries and the benchmarks
+# compile without: with it GCC 12 optimises their code otherwise (a row of the
+# SPED benchmark ran slower, and it warns of std::string copies out of
+# bounds). A source still includes what it uses: a build with
+# -DQUARV_PCH=OFF -DQUARV_UNITY=OFF shows a missing include.
+set(quarv_pch_cabecalhos
+  <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <deque> <exception>
+  <filesystem> <fstream> <functional> <initializer_list> <limits> <map> <memory> <mutex> <optional> <set>
+  <sstream> <stdexcept> <string> <string_view> <thread> <tuple> <unordered_map> <utility> <vector>
+  <gtest/gtest.h> <gmock/gmock.h>)
+# The test programs of these folders compile with flags of their own (Qt's
+# -fPIE, pango's -pthread), with which the shared header cannot be used: each
+# makes its own. (GCC says so with -Winvalid-pch, an error under
+# QUARV_WERROR, when a program cannot use the header it takes.)
+set(QUARV_PCH_PROPRIO platform/ui/qt platform/report)
+function(quarv_doador_pch)
+  if(NOT QUARV_PCH)
+    return()
+  endif()
+  set(vazio ${PROJECT_BINARY_DIR}/pch/Vazio.cpp)
+  if(NOT EXISTS ${vazio})
+    file(WRITE ${vazio} "// The source of nothing that makes the tests' precompiled header.\n")
+  endif()
+  add_library(quarv_pch_teste STATIC ${vazio})
+  target_link_libraries(quarv_pch_teste PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(quarv_pch_teste PRIVATE ${quarv_pch_cabecalhos})
+  quarv_programa_de_teste(quarv_pch_teste)
+endfunction()
+
 # quarv_programa_de_teste(<target>)
 #
 # A test program's own sources are compiled with QUARV_TEST_OPTIMIZATION in the
 # optimised build types: the code under test, in the libraries, keeps the
 # build type's optimisation, while the test bodies, which run once and spend
 # their time in it, compile at a fraction of the cost.
+# It starts from the tests' precompiled header (QUARV_PCH).
 function(quarv_programa_de_teste target)
   if(QUARV_TEST_OPTIMIZATION)
     target_compile_options(${target} PRIVATE
       $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:${QUARV_TEST_OPTIMIZATION}>)
+  endif()
+  if(QUARV_PCH AND NOT target STREQUAL "quarv_pch_teste")
+    file(RELATIVE_PATH pasta ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    if(pasta IN_LIST QUARV_PCH_PROPRIO)
+      target_precompile_headers(${target} PRIVATE ${quarv_pch_cabecalhos})
+    else()
+      target_precompile_headers(${target} REUSE_FROM quarv_pch_teste)
+    endif()
   endif()
 endfunction()
 

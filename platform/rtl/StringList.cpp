@@ -36,7 +36,7 @@ std::string extractQuoted(std::string_view s, size_t& p, char quote) {
     return out;
 }
 
-std::string quoted(std::string_view s, char quote) {
+std::string quotedField(std::string_view s, char quote) {
     std::string out;
     out.reserve(s.size() + 2);
     out += quote;
@@ -76,7 +76,7 @@ std::string joinDelimited(const TStringList& list, char delimiter, char quote, b
             return c == quote || c == delimiter || (!strict && isBlank(c));
         });
         if (i > 0) out += delimiter;
-        out += needsQuotes ? quoted(s, quote) : s;
+        out += needsQuotes ? quotedField(s, quote) : s;
     }
     return out;
 }
