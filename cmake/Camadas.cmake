@@ -15,7 +15,8 @@
 # one continued over lines all name x; an include through a macro is
 # refused. Qt headers are included only under platform/ui/qt, and only its
 # CMakeLists.txt names the Qt packages. No system source rolls back a
-# transaction by hand in a catch (the guard does).
+# transaction by hand in a catch (the guard does). No business module
+# declares a money-named double (money is rtl::Currency).
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" pastas "${PASTAS}")
 set(qt_pasta "platform/ui/qt")
@@ -183,7 +184,7 @@ endmacro()
 # VALOR_COMISSAO). Tests are no system code; comments say nothing.
 set(pasta_moeda "business")
 set(palavras_moeda
-    "valor|vl_|total|preco|saldo|desconto|juros|multa|custo|troco|pago|dinheiro|credito|debito|acrescimo|frete|seguro|despesa|imposto|tributo|liquido|bruto|receita|lucro|moeda")
+    "valor|vl_|total|preco|saldo|desconto|juros|multa|custo|troco|pago|dinheiro|credito|debito|acrescimo|frete|seguro|despesa|imposto|tributo|liquido|bruto|receita|lucro|contribuicao|moeda")
 set(palavras_nao_moeda
     "aliq|perc|taxa|quant|qtd|peso|fator|margem|indice|participacao|residuo|fracao|proporcao|mlc|mlv|mll|unit|pdesc|pcomiss|pacresc|pcred|custovariavel|despoperac|outrasdespesas|casas|decimais|tolerancia|escala")
 
