@@ -524,7 +524,7 @@ TProdutoVenda TDMVendas::LocalizarProduto(const std::string& codigo) {
             p.Descricao = q.FieldByName("DESCRICAO")->AsString();
             p.Unidade = rtl::Trim(q.FieldByName("UNIDADE")->AsString());
             p.Fator = q.FieldByName("FATOR_UNIDADE")->AsFloat();
-            p.PVista = q.FieldByName("PVISTA")->AsFloat();
+            p.PVista = q.FieldByName("PVISTA")->AsCurrency();
             p.Estoque = q.FieldByName("ESTOQUEC")->AsFloat();
             p.Tipo = q.FieldByName("TIPO")->AsInteger();
             p.Situacao = rtl::Trim(q.FieldByName("SITUACAO")->AsString());

@@ -78,7 +78,7 @@ struct TProdutoVenda {
     bool Encontrado = false;
     std::string Codigo, Descricao, Unidade, CodigoBarras, Referencia, Situacao, Fracionado;
     double Fator = 1;
-    double PVista = 0;
+    rtl::Currency PVista;
     double Estoque = 0;          // ESTOQUEC, in the product's unit
     int Tipo = 0;
     rtl::Currency PCustoG;

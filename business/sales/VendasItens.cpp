@@ -337,7 +337,7 @@ bool TDMVendas::RecalcularPrecoItem() {
     const TProdutoVenda p = LocalizarProduto(Item("PRODUTO").AsString());
     if (!p.Encontrado) return false;
     const int dec = FConfig.DecimaisPreco;
-    double base = p.PVista;
+    double base = p.PVista.ToDouble();
     if (!Cab("PRECO").IsNull() && Cab("PRECO").AsInteger() != 0) {
         base = 0;
         ExecutarConsulta("select VALOR from PRODUTOS_PRECOS where PRODUTO = :PRODUTO and PRECO = :PRECO",
