@@ -201,18 +201,18 @@ void TFormApuracaoPisCofins::montarCreditos() {
     cbOrigemCredito->SetDataSource(&DsDetalhe);
     cbOrigemCredito->SetDataField("ORIGEM_CREDITO");
     camposLinha(*this, c, &DsDetalhe,
-            {{"edBaseCredito", "Base de cálculo", "BASE_CALCULO", true},
-             {"edAliquotaCredito", "Alíquota", "ALIQUOTA", true},
-             {"edDiferidoCredito", "Crédito diferido", "VALOR_CRED_DIFERIDO", true},
-             {"edUtilizadoCredito", "Crédito utilizado", "VALOR_CRED_UTILIZADO", true}},
-            16, 252, 120);
+                {{"edBaseCredito", "Base de cálculo", "BASE_CALCULO", true},
+                 {"edAliquotaCredito", "Alíquota", "ALIQUOTA", true},
+                 {"edDiferidoCredito", "Crédito diferido", "VALOR_CRED_DIFERIDO", true},
+                 {"edUtilizadoCredito", "Crédito utilizado", "VALOR_CRED_UTILIZADO", true}},
+                16, 252, 120);
     camposLinha(*this, c, &DsDetalhe,
-            {{"edValorCredito", "Valor do crédito", "VALOR_CREDITO", false},
-             {"edAcrescimoCredito", "Acréscimos", "VALOR_AJ_ACRESCIMO", false},
-             {"edReducaoCredito", "Reduções", "VALOR_AJ_REDUCAO", false},
-             {"edDisponivelCredito", "Crédito disponível", "VALOR_CRED_DISPONIVEL", false},
-             {"edSaldoCredito", "Créditos a Utilizar", "SALDO_FINAL", false}},
-            16, 296, 120);
+                {{"edValorCredito", "Valor do crédito", "VALOR_CREDITO", false},
+                 {"edAcrescimoCredito", "Acréscimos", "VALOR_AJ_ACRESCIMO", false},
+                 {"edReducaoCredito", "Reduções", "VALOR_AJ_REDUCAO", false},
+                 {"edDisponivelCredito", "Crédito disponível", "VALOR_CRED_DISPONIVEL", false},
+                 {"edSaldoCredito", "Créditos a Utilizar", "SALDO_FINAL", false}},
+                16, 296, 120);
     nvCreditos = navegador(c, "nvCreditos", &DsDetalhe, 700, 222);
     fbCreditos = ColocarFrame<TFrameBotoesEdicaoPeq>(c, this, "fbCreditos", 760, 222);
     tabCreditos = ui::Place<ui::TTabSet>(c, this, "tabCreditos", 16, 342, 816, 24);
@@ -278,18 +278,18 @@ void TFormApuracaoPisCofins::montarDebitos() {
     btnBaixarCodigosReceita->ShowHint = true;
     btnBaixarCodigosReceita->OnClick = [this](ui::TObject*) { MostrandoErro([this] { btnBaixarCodigosReceitaClick(); }); };
     camposLinha(*this, d, &dsDebitos,
-            {{"edReceitaBruta", "Receita bruta", "VALOR_TOTAL", true},
-             {"edBaseDebito", "Base de cálculo", "BASE_CALCULO", true},
-             {"edAliquotaDebito", "Alíquota", "ALIQUOTA", true},
-             {"edBrutoDebito", "Valor total bruto", "VALOR_BRUTO_CONTRIB", false},
-             {"edAcrescimoDebito", "Acréscimo", "VALOR_AJ_ACRESCIMO", false},
-             {"edReducaoDebito", "Redução", "VALOR_AJ_REDUCAO", false}},
-            16, 242, 120);
+                {{"edReceitaBruta", "Receita bruta", "VALOR_TOTAL", true},
+                 {"edBaseDebito", "Base de cálculo", "BASE_CALCULO", true},
+                 {"edAliquotaDebito", "Alíquota", "ALIQUOTA", true},
+                 {"edBrutoDebito", "Valor total bruto", "VALOR_BRUTO_CONTRIB", false},
+                 {"edAcrescimoDebito", "Acréscimo", "VALOR_AJ_ACRESCIMO", false},
+                 {"edReducaoDebito", "Redução", "VALOR_AJ_REDUCAO", false}},
+                16, 242, 120);
     camposLinha(*this, d, &dsDebitos,
-            {{"edDiferidoDebito", "Valor diferido R$", "VALOR_DIFERIDO", true},
-             {"edDiferidoAnterior", "Valor diferido em período anterior", "VALOR_DIFERIDO_ANTERIOR", true},
-             {"edLiquidoDebito", "Valor total líquido", "VALOR_LIQ_CONTRIB", false}},
-            16, 286, 200);
+                {{"edDiferidoDebito", "Valor diferido R$", "VALOR_DIFERIDO", true},
+                 {"edDiferidoAnterior", "Valor diferido em período anterior", "VALOR_DIFERIDO_ANTERIOR", true},
+                 {"edLiquidoDebito", "Valor total líquido", "VALOR_LIQ_CONTRIB", false}},
+                16, 286, 200);
     nvDebitos = navegador(d, "nvDebitos", &dsDebitos, 700, 300);
     fbDebitos = ColocarFrame<TFrameBotoesEdicaoPeq>(d, this, "fbDebitos", 760, 300);
     tabDebitos = ui::Place<ui::TTabSet>(d, this, "tabDebitos", 16, 342, 816, 24);
