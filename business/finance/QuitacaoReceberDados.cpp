@@ -266,9 +266,10 @@ void TDMQuitacaoReceber::AdicionarTitulos(int Modo, const TFiltroQuitacao& Filtr
     FRatear = FValorRatear > Currency();
     auto tr = NovaTransacao(FBancoDados);
     db::TIBSQL q(FBancoDados, tr.get());
+    db::TTransactionGuard leitura(*tr);
     auto limpar = [&] {
         q.Close();
-        if (tr->InTransaction()) tr->Commit();
+        if (tr->InTransaction()) leitura.Commit();
         if (Rotulo) Rotulo->SetVisible(false);
         if (Barra) Barra->SetVisible(false);
         FValorRatear = Currency();
@@ -296,7 +297,6 @@ void TDMQuitacaoReceber::AdicionarTitulos(int Modo, const TFiltroQuitacao& Filtr
             q.SQL().SetText(GetSQLCobranca());
             q.ParamByName("NUMERO")->SetAsInteger(Filtro.Cobranca);
         }
-        tr->StartTransaction();
         q.ExecQuery();
         std::vector<std::string> numeros;
         for (; !q.Eof(); q.Next()) numeros.push_back(q.FieldByName("NUMDOC")->AsString());
