@@ -45,6 +45,15 @@ ambiente=(env -i PATH="/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" LANG="${L
   XDG_RUNTIME_DIR="$raiz/execucao" TMPDIR="$raiz/temp"
   QUARV_SCREENSHOT_DIR="$raiz/fotos" QT_QPA_PLATFORM=offscreen QUARV_SEM_COMPILAR=1)
 maquina=(XDG_CONFIG_DIRS="$raiz/maquina")
+# Without XDG_CONFIG_DIRS the programs fall back to /etc/xdg: a run as root
+# would write the machine's own folder, so it sees an empty folder of the test
+# there instead (a mount namespace); an ordinary user cannot write it anyway.
+sem_xdg=()
+if [ "$(id -u)" = 0 ]; then
+  mkdir -p "$raiz/etc-xdg"
+  sem_xdg=(unshare -m -- sh -c 'mount --bind "$0" /etc/xdg && exec "$@"' "$raiz/etc-xdg")
+  "${sem_xdg[@]}" true 2>/dev/null || { echo "no mount namespace to keep /etc/xdg untouched: skipped"; exit 77; }
+fi
 
 # Runs a start script with the step file read from the input until its end;
 # $1 the name of the run, $2 the script, further arguments the run's own
@@ -52,11 +61,11 @@ maquina=(XDG_CONFIG_DIRS="$raiz/maquina")
 executar() {
   local nome="$1" script="$2"
   shift 2
-  local extra=("${maquina[@]}")
-  [ "${1:-}" = sem-xdg ] && extra=()
+  local extra=("${maquina[@]}") isolar=()
+  [ "${1:-}" = sem-xdg ] && extra=() && isolar=("${sem_xdg[@]}")
   cat > "$raiz/$nome.roteiro"
   : > "$raiz/$nome.log"
-  "${ambiente[@]}" "${extra[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$raiz/$nome.log" \
+  "${isolar[@]}" "${ambiente[@]}" "${extra[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$raiz/$nome.log" \
     "$fonte/scripts/$script" >"$raiz/$nome.saida" 2>&1 &
   pid=$!
   esperar_passos "$raiz/$nome.log" "$nome"
@@ -123,6 +132,9 @@ fim
 PASSOS
   grep -q "variável não associada\|unbound variable" "$raiz/inicio-$vez.saida" && falha "the script stopped on an unset variable"
 done
+# As root the fallback was the test's folder mounted over /etc/xdg.
+[ "$(id -u)" != 0 ] || [ -d "$raiz/etc-xdg/Teralim Rudaziza" ] ||
+  falha "the starts without XDG_CONFIG_DIRS did not take the machine's folder /etc/xdg"
 [ "$(ls "$fonte/build/apps/RelatoriosVovozez" | grep -c '\.xml$')" = "$entregues" ] ||
   falha "delivered templates were removed"
 guardados="$(printf 'set list on; select NOME from RELATORIO;\n' | "${ambiente[@]}" \
