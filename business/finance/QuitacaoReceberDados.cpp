@@ -266,10 +266,8 @@ void TDMQuitacaoReceber::AdicionarTitulos(int Modo, const TFiltroQuitacao& Filtr
     FRatear = FValorRatear > Currency();
     auto tr = NovaTransacao(FBancoDados);
     db::TIBSQL q(FBancoDados, tr.get());
-    db::TTransactionGuard leitura(*tr);
     auto limpar = [&] {
         q.Close();
-        if (tr->InTransaction()) leitura.Commit();
         if (Rotulo) Rotulo->SetVisible(false);
         if (Barra) Barra->SetVisible(false);
         FValorRatear = Currency();
@@ -297,6 +295,7 @@ void TDMQuitacaoReceber::AdicionarTitulos(int Modo, const TFiltroQuitacao& Filtr
             q.SQL().SetText(GetSQLCobranca());
             q.ParamByName("NUMERO")->SetAsInteger(Filtro.Cobranca);
         }
+        db::TTransactionGuard leitura(*tr);
         q.ExecQuery();
         std::vector<std::string> numeros;
         for (; !q.Eof(); q.Next()) numeros.push_back(q.FieldByName("NUMDOC")->AsString());
@@ -334,6 +333,7 @@ void TDMQuitacaoReceber::AdicionarTitulos(int Modo, const TFiltroQuitacao& Filtr
             throw;
         }
         cdsSelecao.EnableControls();
+        leitura.Commit();
     } catch (...) {
         limpar();
         throw;

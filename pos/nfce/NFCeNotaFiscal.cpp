@@ -224,6 +224,8 @@ int TDMNFCe::GerarNotaFiscal(int Numero) {
         tr.Params().Add("concurrency");
         tr.Params().Add("wait");
         tr.Params().Add("lock_timeout=10");
+        // transaction by hand: a start that fails reaches the caller as it is; the guard undoes a failed note
+        tr.StartTransaction();
         db::TIBSQL q(FBanco, &tr);
         try {
             db::TTransactionGuard guarda(tr);
