@@ -15,7 +15,8 @@
 # one continued over lines all name x; an include through a macro is
 # refused. Qt headers are included only under platform/ui/qt, and only its
 # CMakeLists.txt names the Qt packages. No system source rolls back a
-# transaction by hand in a catch (the guard does).
+# transaction by hand in a catch (the guard does). No business module
+# declares a money-named double (money is rtl::Currency).
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" pastas "${PASTAS}")
 set(qt_pasta "platform/ui/qt")
@@ -197,10 +198,10 @@ endmacro()
 # the mark of a transaction started by hand, with its reason, the mark's
 # sign), strings and character literals kept as they are; in
 # `<out>_sem_textos` the same with each string and character literal made
-# an empty string. Semicolons come
-# out as the character 2, and brackets as 3 and 4 where the pass ran (the
-# text goes through CMake lists); only a text with a block comment or a
-# transaction's start needs the pass, and any other comes out joined only.
+# an empty string. Semicolons come out as the character 2, and brackets as
+# 3 and 4 where the pass ran (the text goes through CMake lists); only a
+# text with a block comment or a transaction's start needs the pass, and any
+# other comes out joined only.
 function(codigo_de texto out)
   string(REGEX REPLACE "\\\\\r?\n" "" t "${texto}")
   string(ASCII 2 pv)
@@ -254,6 +255,53 @@ macro(verificar_conexao f)
   endif()
 endmacro()
 
+# Money is rtl::Currency from the database to the file: no business module
+# (business/ and its subfolders) declares a money-named double, as a
+# variable, a field, a parameter or what a function returns. A name is money
+# when, whatever its case, it holds one of the words of `palavras_moeda`; it
+# is a rate, a quantity or a ratio (kept double) when it also holds one of
+# `palavras_nao_moeda`: a leading P before a discount, a commission, an
+# addition or a credit is a percent (PDesconto, PComissao, the columns'
+# own names); so are the product's CUSTO_VARIAVEL, DESP_OPERACIONAIS and
+# OUTRAS_DESPESAS, and MLC, MLV and MLL are margins; a unit value keeps the
+# decimals of its document (ten in a note's item, the sale decimals after a
+# unit's factor). Commission alone is no money word: COMISSAO is a rate in
+# the products, the sellers and the sale items (the amount is
+# VALOR_COMISSAO). Tests are no system code; comments say nothing.
+set(pasta_moeda "business")
+set(palavras_moeda
+    "valor|vl_|total|preco|saldo|desconto|juros|multa|custo|troco|pago|dinheiro|credito|debito|acrescimo|frete|seguro|despesa|imposto|tributo|liquido|bruto|receita|lucro|contribuicao|moeda")
+set(palavras_nao_moeda
+    "aliq|perc|taxa|quant|qtd|peso|fator|margem|indice|participacao|residuo|fracao|proporcao|mlc|mlv|mll|unit|pdesc|pcomiss|pacresc|pcred|custovariavel|despoperac|outrasdespesas|casas|decimais|tolerancia|escala")
+
+# `texto` holds the file's text.
+macro(verificar_moeda f pasta)
+  if(("${pasta}" STREQUAL pasta_moeda OR "${pasta}" MATCHES "^${pasta_moeda}/") AND f MATCHES "\\.(cpp|h)$"
+     AND NOT f MATCHES "(_test\\.cpp|Teste[A-Za-z0-9]*\\.h)$" AND NOT f MATCHES "/testing/" AND texto MATCHES "double")
+    string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" " " sem_comentarios "${texto}")
+    string(REGEX REPLACE "//[^\n]*" "" sem_comentarios "${sem_comentarios}")
+    # A declaration ends at its semicolon, or at a bracket (a function's
+    # name, a parameter list's end); CMake's lists want neither ";" nor "[".
+    string(REGEX REPLACE "[][;]" ")" sem_comentarios "${sem_comentarios}")
+    string(REGEX MATCHALL "(^|[^A-Za-z0-9_])double[ \t\r\n&*]+[A-Za-z_][^(){}]*" declaracoes "${sem_comentarios}")
+    foreach(d IN LISTS declaracoes)
+      string(REGEX REPLACE "^[^d]*double[ \t\r\n&*]+" "" d "${d}")
+      string(REPLACE "," ";" partes "${d}")
+      foreach(parte IN LISTS partes)
+        # A member defined outside its class is named by its last part.
+        if(parte MATCHES "^[ \t\r\n&*]*([A-Za-z_][A-Za-z0-9_]*::)*([A-Za-z_][A-Za-z0-9_]*)")
+          set(nome "${CMAKE_MATCH_2}")
+          string(TOLOWER "${nome}" minusculo)
+          if(minusculo MATCHES "${palavras_moeda}" AND NOT minusculo MATCHES "${palavras_nao_moeda}")
+            string(APPEND erros "\n  ${f}: declares the money-named double ${nome}; money is rtl::Currency "
+                   "(a rate, a quantity or a ratio says so in its name)")
+          endif()
+        endif()
+      endforeach()
+    endforeach()
+  endif()
+endmacro()
+
 # Checks the include lines of one file owned by `pasta`.
 # The include lines are read as the compiler reads them: a line that ends
 # in a backslash goes on in the next ("#include \" and the name below it).
@@ -263,6 +311,7 @@ macro(verificar_fonte f pasta)
   file(READ "${RAIZ}/${f}" texto)
   verificar_rollback("${f}" "${pasta}")
   verificar_conexao("${f}")
+  verificar_moeda("${f}" "${pasta}")
   codigo_de("${texto}" codigo)
   verificar_transacao("${f}" "${pasta}")
   string(REGEX MATCHALL "\n[ \t]*#[ \t]*include[^\n]*" linhas "\n${codigo}")

@@ -8,9 +8,10 @@
 # angle include, relative to the including file, from the file system's
 # root or continued on the next line, fails naming both folders; so does an
 # include through a macro, a Qt header outside platform/ui/qt, a data module
-# that includes a window's header, a catch that rolls back by hand and a
-# transaction started by hand; comments are skipped and an include with a
-# comment inside it is read.
+# that includes a window's header, a catch that rolls back by hand, a
+# money-named double in "business" (the business modules) and a transaction
+# started by hand; comments are skipped and an include with a comment
+# inside it is read.
 cmake_minimum_required(VERSION 3.25)
 if(NOT DEFINED SCRATCH)
   if("$ENV{TMPDIR}" STREQUAL "")
@@ -30,6 +31,7 @@ function(caso nome esperado pasta texto)
   file(WRITE "${raiz}/baixo/JanelaDialog.h" "#pragma once\nclass TdlgJanela : public TdlgModelo {};\n")
   file(WRITE "${raiz}/baixo/OutraForm.h" "#pragma once\nclass TFormOutra final : public ui::TForm {\n};\n")
   file(WRITE "${raiz}/platform/db/Guarda.h" "#pragma once\n")
+  file(WRITE "${raiz}/business/Negocio.h" "#pragma once\n")
   if(NOT DEFINED arquivo_caso)
     set(arquivo_caso Caso.cpp)
   endif()
@@ -41,7 +43,7 @@ function(caso nome esperado pasta texto)
     else()
       set(args "")
     endif()
-    execute_process(COMMAND ${CMAKE_COMMAND} -DRAIZ=${raiz} "-DPASTAS=platform/db|baixo|alto" ${args} -P ${CHECAGEM}
+    execute_process(COMMAND ${CMAKE_COMMAND} -DRAIZ=${raiz} "-DPASTAS=platform/db|baixo|alto|business" ${args} -P ${CHECAGEM}
                     RESULT_VARIABLE rc OUTPUT_VARIABLE saida ERROR_VARIABLE saida)
     if(esperado STREQUAL "ok" AND NOT rc EQUAL 0)
       string(APPEND falhas "\n  ${nome} (${modo}): should hold, failed:\n${saida}")
@@ -155,6 +157,21 @@ caso(dados_inclui_dialogo falha alto "#include \"baixo/JanelaDialog.h\""
 caso(dados_inclui_form falha baixo "#include \"OutraForm.h\"" "includes \"OutraForm.h\", which declares a window")
 set(arquivo_caso DMCaso.cpp)
 caso(dm_inclui_form falha baixo "#include <baixo/OutraForm.h>" "baixo/DMCaso.cpp: a data module")
+unset(arquivo_caso)
+# Money is Currency in a business module: a money-named double fails as a
+# field (one of a list), a function's result, a member defined outside its
+# class, a parameter and a local; a rate, a percentage, a quantity, a unit
+# value, money as Currency, a money word in a comment, a test and a folder
+# that is no business module hold.
+caso(dinheiro_em_double falha business
+     "struct T {\n  double Quantidade = 0, ValorTotal = 0;\n  double Saldo() const;\n};\ndouble TDM::PrecoMedio(int n) { return n; }\nvoid f(double aliquota,\n       double TotalDesconto) {\n  double juros = 1; g(juros);\n}"
+     "business/Caso.cpp: declares the money-named double ValorTotal" "double Saldo;" "double PrecoMedio;"
+     "double TotalDesconto;" "double juros;")
+caso(dinheiro_em_moeda ok business
+     "// double valorTotal = 0;\n/* double saldo,\n   juros */\ndouble AliquotaICMS = 0, PDesconto = 0, QuantidadeVendida = 0, fatorPreco = 1, PercMulta = 0;\ndouble ValorUnitario = 0;\nrtl::Currency ValorTotal, Saldo;\ndouble v = static_cast<double>(x) * taxaJuros;\nstd::string desconto;\ndouble TDM::CargaTributaria() const { return ValorTotal.ToDouble(); }")
+caso(dinheiro_em_double_fora_dos_negocios ok alto "double ValorTotal = 0;")
+set(arquivo_caso Caso_test.cpp)
+caso(dinheiro_em_double_no_teste ok business "double ValorTotal = 0;")
 unset(arquivo_caso)
 
 if(NOT falhas STREQUAL "")

@@ -69,8 +69,9 @@ bool temSegundaCasa(double taxa) {
     return std::fabs(t - std::round(t)) > 1e-9;
 }
 
-Currency centavos(long double valor, bool arredondar) {
-    const long double c = valor * 100;
+// The product of a rate and an amount, to whole cents.
+Currency centavos(long double produto, bool arredondar) {
+    const long double c = produto * 100;
     const long double inteiro = arredondar ? std::floor(c + 0.5L + 1e-9L) : std::floor(c + 1e-9L);
     return Currency::FromRaw(static_cast<int64_t>(inteiro) * 100);
 }
@@ -518,10 +519,10 @@ int TDMBoleto::SelecionarTitulos(const TFiltroTitulosBoleto& Filtro) {
             t.VALOR_DEVIDO = q.FieldByName("VALOR_DEVIDO")->AsCurrency();
             t.NOTA_FISCAL = q.FieldByName("NOTA_FISCAL")->IsNull() ? 0 : q.FieldByName("NOTA_FISCAL")->AsInteger();
             t.ENDERECO_ID = q.FieldByName("ENDERECO_ID")->IsNull() ? 0 : q.FieldByName("ENDERECO_ID")->AsInteger();
-            const double juros = Filtro.UsarTaxasPadrao ? q.FieldByName("TAXAJUROS")->AsFloat() : Filtro.TaxaJuros;
-            const double multa = Filtro.UsarTaxasPadrao ? q.FieldByName("TAXAMULTA")->AsFloat() : Filtro.TaxaMulta;
-            t.MORA_DIARIA = CalcularMoraDiaria(juros, t.VALOR_DEVIDO);
-            t.VALOR_MULTA = CalcularValorMulta(multa, t.VALOR_DEVIDO);
+            const double taxaJuros = Filtro.UsarTaxasPadrao ? q.FieldByName("TAXAJUROS")->AsFloat() : Filtro.TaxaJuros;
+            const double taxaMulta = Filtro.UsarTaxasPadrao ? q.FieldByName("TAXAMULTA")->AsFloat() : Filtro.TaxaMulta;
+            t.MORA_DIARIA = CalcularMoraDiaria(taxaJuros, t.VALOR_DEVIDO);
+            t.VALOR_MULTA = CalcularValorMulta(taxaMulta, t.VALOR_DEVIDO);
             if (Filtro.UsarDescontoPadrao) {
                 t.VALOR_DESCONTO = q.FieldByName("PROMOCIONAL")->AsCurrency();
                 t.DATA_DESCONTO = t.VENCIMENTO;

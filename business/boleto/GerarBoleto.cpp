@@ -89,10 +89,10 @@ std::string ChaveBoletoConvenio(int Conta, const std::string& Carteira, int Padr
     return rtl::Format("%s.%d.%s", {ChaveBoletoCarteira(Conta, Carteira), Padrao, Convenio});
 }
 
-int CasasDecimaisNecessarias(double Valor) {
+int CasasDecimaisNecessarias(double Percentual) {
     for (int casas = 0; casas < 4; ++casas) {
         const double escala = std::pow(10.0, casas);
-        if (std::fabs(Valor * escala - std::round(Valor * escala)) < 1e-6) return casas;
+        if (std::fabs(Percentual * escala - std::round(Percentual * escala)) < 1e-6) return casas;
     }
     return 4;
 }

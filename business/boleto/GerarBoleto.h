@@ -42,7 +42,7 @@ class TframeFiltroPedido;
 std::string ChaveBoletoCarteira(int Conta, const std::string& Carteira);
 std::string ChaveBoletoConvenio(int Conta, const std::string& Carteira, int Padrao, const std::string& Convenio);
 // The decimals a typed percentage needs (0 to 4).
-int CasasDecimaisNecessarias(double Valor);
+int CasasDecimaisNecessarias(double Percentual);
 
 class TFormGerarBoleto : public ui::TForm {
 public:

@@ -130,18 +130,18 @@ TValoresAlteracaoTributacao CalcularAlteracaoTributacao(rtl::TDateTime DataInici
         if (Progresso) Progresso->SetProgresso(++feitos);
         if (quantidadeBruta <= 0) continue;
         const double quantidade = rtl::SimpleRoundTo(quantidadeBruta, -3);
-        double unitario = 0;
+        rtl::Currency unitario;
         switch (origem) {
-        case 0: unitario = p.PCompra.ToDouble(); break;
-        case 1: unitario = p.PCustoR.ToDouble(); break;
+        case 0: unitario = p.PCompra; break;
+        case 1: unitario = p.PCustoR; break;
         case 2:
             medio.ParamByName("PRODUTO")->SetAsString(p.Codigo);
             medio.ParamByName("DATA")->SetAsDate(fimAnoAnterior);
             medio.ExecQuery();
-            unitario = medio.Eof() || medio.Fields(0)->IsNull() ? 0 : medio.Fields(0)->AsFloat();
+            unitario = medio.Eof() || medio.Fields(0)->IsNull() ? rtl::Currency() : medio.Fields(0)->AsCurrency();
             medio.Close();
             break;
-        case 3: unitario = p.PCustoG.ToDouble(); break;
+        case 3: unitario = p.PCustoG; break;
         default: break;
         }
         const TTributacaoAlterada* t = nullptr;
@@ -149,9 +149,11 @@ TValoresAlteracaoTributacao CalcularAlteracaoTributacao(rtl::TDateTime DataInici
             if (rtl::SameText(a.Codigo, p.Codigo)) t = &a;
         const bool saiuST = situacao(t->CST) == "00";
         const double margem = situacao(t->CST1) == "60" ? t->Margem1 : t->Margem;
-        const double base = rtl::SimpleRoundTo((margem + 100) * unitario / 100, -2);
-        const double imposto = rtl::SimpleRoundTo((saiuST ? t->Aliquota : t->Aliquota1) * base / 100, -2);
-        (saiuST ? r.Credito : r.Debito) += rtl::Currency::FromDouble(quantidade * imposto);
+        const rtl::Currency base =
+            rtl::Currency::FromDouble(rtl::SimpleRoundTo((margem + 100) * unitario.ToDouble() / 100, -2));
+        const rtl::Currency imposto = rtl::Currency::FromDouble(
+            rtl::SimpleRoundTo((saiuST ? t->Aliquota : t->Aliquota1) * base.ToDouble() / 100, -2));
+        (saiuST ? r.Credito : r.Debito) += rtl::Currency::FromDouble(quantidade * imposto.ToDouble());
     }
     });
     return r;

@@ -22,32 +22,32 @@ using db::TField;
 using db::TFieldType;
 using rtl::Currency;
 
-Currency TruncarCentavosCupom(double Valor) {
+Currency TruncarCentavosCupom(double Produto) {
     // The amount in cents held to four places first (0.3333 × 3 × 100 is
     // 98.99999..., which must give 99 cents).
-    const double centavos = std::round(Valor * 100 * 10000) / 10000;
-    return Currency::FromRaw(static_cast<int64_t>(std::trunc(centavos)) * 100);
+    const double emCentavos = std::round(Produto * 100 * 10000) / 10000;
+    return Currency::FromRaw(static_cast<int64_t>(std::trunc(emCentavos)) * 100);
 }
 
-Currency ArredondarCentavosCupom(double Valor) {
-    const double quatro = std::round(Valor * 10000) / 10000;   // held to four places
-    const double centavos = quatro * 100;
-    return Currency::FromRaw(static_cast<int64_t>(centavos < 0 ? std::ceil(centavos - 0.5 - 1e-7)
-                                                               : std::floor(centavos + 0.5 + 1e-7)) *
+Currency ArredondarCentavosCupom(double Produto) {
+    const double quatro = std::round(Produto * 10000) / 10000;   // held to four places
+    const double emCentavos = quatro * 100;
+    return Currency::FromRaw(static_cast<int64_t>(emCentavos < 0 ? std::ceil(emCentavos - 0.5 - 1e-7)
+                                                                 : std::floor(emCentavos + 0.5 + 1e-7)) *
                              100);
 }
 
 namespace {
 
-Currency metadeParaPar(double Valor) {
-    const double centavos = std::round(Valor * 100 * 10000) / 10000;
+Currency metadeParaPar(double Produto) {
+    const double emCentavos = std::round(Produto * 100 * 10000) / 10000;
     double inteiro;
-    const double frac = std::modf(centavos, &inteiro);
+    const double frac = std::modf(emCentavos, &inteiro);
     double r = inteiro;
     if (std::fabs(std::fabs(frac) - 0.5) < 1e-9)
-        r = std::fmod(inteiro, 2) == 0 ? inteiro : inteiro + (centavos < 0 ? -1 : 1);
+        r = std::fmod(inteiro, 2) == 0 ? inteiro : inteiro + (emCentavos < 0 ? -1 : 1);
     else
-        r = std::round(centavos);
+        r = std::round(emCentavos);
     return Currency::FromRaw(static_cast<int64_t>(r) * 100);
 }
 
@@ -735,7 +735,7 @@ void TDMCupomFiscal::RatearDescontoAcrescimo() {
     } restaurar{d, aposPostar};
 
     TTotalizadorICMSArray tot;
-    double total = 0;
+    Currency total;
     for (d.First(); !d.Eof(); d.Next()) {
         if (!itemTomaRateio(daruma)) continue;
         const std::string codigo = rtl::Trim(d.FieldByName("CODIGO_TOTALIZADOR")->AsString());
@@ -745,7 +745,7 @@ void TDMCupomFiscal::RatearDescontoAcrescimo() {
             i = static_cast<int>(tot.size()) - 1;
         }
         tot[i].Valor += liquidoItem();
-        total += liquidoItem().ToDouble();
+        total += liquidoItem();
     }
     if (tot.empty()) {
         d.First();
@@ -753,8 +753,8 @@ void TDMCupomFiscal::RatearDescontoAcrescimo() {
     }
     const Currency desconto = moeda(TabelaPrincipal, "VALOR_DESCONTO");
     const Currency acrescimo = moeda(TabelaPrincipal, "VALOR_ACRESCIMO");
-    const double taxaDesconto = total != 0 ? desconto.ToDouble() / total : 0;
-    const double taxaAcrescimo = total != 0 ? acrescimo.ToDouble() / total : 0;
+    const double taxaDesconto = !total.IsZero() ? desconto.ToDouble() / total.ToDouble() : 0;
+    const double taxaAcrescimo = !total.IsZero() ? acrescimo.ToDouble() / total.ToDouble() : 0;
     Currency somaDesconto, somaAcrescimo, maior = Currency(-1);
     int imaior = -1;
     for (size_t i = 0; i < tot.size(); ++i) {
@@ -785,12 +785,11 @@ void TDMCupomFiscal::RatearDescontoAcrescimo() {
         const int i = LocalizarTotalizador(tot, codigo);
         if (i < 0) throw rtl::Exception(rtl::Format("Totalizador não cadastrado: %s", {codigo}));
         TTotalizadorICMS& e = tot[i];
-        const double liq = liquidoItem().ToDouble();
-        const double valor = e.Valor.ToDouble();
-        const Currency parteDesconto =
-            TruncarCentavosCupom(liq * (valor != 0 ? e.DescontoTotalizador.ToDouble() / valor : 0));
-        const Currency parteAcrescimo =
-            TruncarCentavosCupom(liq * (valor != 0 ? e.AcrescimoTotalizador.ToDouble() / valor : 0));
+        const Currency liquido = liquidoItem();
+        const double fracaoDesconto = e.Valor.IsZero() ? 0 : e.DescontoTotalizador.ToDouble() / e.Valor.ToDouble();
+        const double fracaoAcrescimo = e.Valor.IsZero() ? 0 : e.AcrescimoTotalizador.ToDouble() / e.Valor.ToDouble();
+        const Currency parteDesconto = TruncarCentavosCupom(liquido.ToDouble() * fracaoDesconto);
+        const Currency parteAcrescimo = TruncarCentavosCupom(liquido.ToDouble() * fracaoAcrescimo);
         e.Desconto -= parteDesconto;
         e.Acrescimo -= parteAcrescimo;
         d.Edit();

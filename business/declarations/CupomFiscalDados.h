@@ -36,11 +36,12 @@ struct TTotalizadorICMS {
 };
 using TTotalizadorICMSArray = std::vector<TTotalizadorICMS>;
 
-// The amount truncated to cents (held in cents to four places first, so that
+// The product of an amount and a rate or a quantity, computed in double,
+// truncated to cents (held in cents to four places first, so that
 // 0.3333 × 3 gives 0.99 and not 0.98) and rounded to cents with halves away
 // from zero.
-rtl::Currency TruncarCentavosCupom(double Valor);
-rtl::Currency ArredondarCentavosCupom(double Valor);
+rtl::Currency TruncarCentavosCupom(double Produto);
+rtl::Currency ArredondarCentavosCupom(double Produto);
 
 class TDMCupomFiscal : public TDMCadastro1xNQUARV {
 public:

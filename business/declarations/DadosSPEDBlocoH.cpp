@@ -42,7 +42,7 @@ void TDMSPED::GerarRegistrosH000(TDeclaracaoSPED& Declaracao) {
             r.SetCodItem(t.FieldByName("CODIGO")->AsString());
             r.SetUnidade(t.FieldByName("UNIDADE")->AsString());
             r.SetQuantidade(Estoque(t));
-            r.SetValorUnitario(Currency::FromDouble(t.FieldByName("PCUSTO")->AsFloat()));
+            r.SetValorUnitario(t.FieldByName("PCUSTO")->AsCurrency());
             r.SetValorTotal(t.FieldByName("TOTAL")->AsCurrency());
             r.SetPropriedadePosse("0");
             std::string conta = Trim(t.FieldByName("CONTA_INVENTARIO")->AsString());

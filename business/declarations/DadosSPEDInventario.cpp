@@ -77,7 +77,7 @@ void TDMSPED::AtualizarInventario() {
         return tem;
     };
     // PCUSTO and TOTAL by the value origin.
-    auto valorar = [&](db::TClientDataSet& t, double bruto, double s, TDateTime dataMedio) {
+    auto valorar = [&](db::TClientDataSet& t, double quantidadeBruta, double s, TDateTime dataMedio) {
         const char* coluna = origem == 0 ? "PCOMPRA" : origem == 1 ? "PCUSTOR" : origem == 3 ? "PCUSTOG" : nullptr;
         if (coluna) {
             db::TField* f = produtos->FieldByName(coluna);
@@ -88,10 +88,10 @@ void TDMSPED::AtualizarInventario() {
             medio->ParamByName("PRODUTO")->SetAsString(produtos->FieldByName("CODIGO")->AsString());
             medio->ParamByName("DATA")->SetAsDateTime(dataMedio);
             medio->ExecQuery();
-            const double valor = medio->Eof() || medio->Fields(0)->IsNull() ? 0.0 : medio->Fields(0)->AsFloat();
+            const Currency custo = medio->Eof() || medio->Fields(0)->IsNull() ? Currency() : medio->Fields(0)->AsCurrency();
             medio->Close();
-            t.FieldByName("PCUSTO")->SetAsFloat(valor);
-            t.FieldByName("TOTAL")->SetAsCurrency(RoundCurrHalfUp(Currency::FromDouble(bruto * valor), 2));
+            t.FieldByName("PCUSTO")->SetAsFloat(custo.ToDouble());
+            t.FieldByName("TOTAL")->SetAsCurrency(RoundCurrHalfUp(Currency::FromDouble(quantidadeBruta * custo.ToDouble()), 2));
         }
     };
     auto contaInventario = [&]() {
@@ -121,15 +121,15 @@ void TDMSPED::AtualizarInventario() {
                 FItensInventario.empty() ||
                 std::any_of(FItensInventario.begin(), FItensInventario.end(),
                             [&](const std::string& c) { return SameText(Trim(c), Trim(codigo)); });
-            double bruto = 0;
-            if (naLista && estoqueEm(codigo, data, bruto)) {
+            double quantidadeBruta = 0;
+            if (naLista && estoqueEm(codigo, data, quantidadeBruta)) {
                 db::TClientDataSet& t = RegistroH010_Periodo;
-                const double s = Arredondar3(bruto);
+                const double s = Arredondar3(quantidadeBruta);
                 t.Append();
                 t.FieldByName("CODIGO")->SetAsString(codigo);
                 t.FieldByName("UNIDADE")->SetAsString(produtos->FieldByName("UNIDADE")->AsString());
                 t.FieldByName("ESTOQUE")->SetAsFloat(s);
-                valorar(t, bruto, s, FDataFinal);
+                valorar(t, quantidadeBruta, s, FDataFinal);
                 const double aliquota = produtos->FieldByName("ALIQ_ICMS")->IsNull()
                                             ? 0.0
                                             : produtos->FieldByName("ALIQ_ICMS")->AsFloat();
@@ -148,7 +148,7 @@ void TDMSPED::AtualizarInventario() {
                         aliquotaAnterior = a.Aliquota1;
                         break;
                     }
-                    const Currency custo = Currency::FromDouble(t.FieldByName("PCUSTO")->AsFloat());
+                    const Currency custo = t.FieldByName("PCUSTO")->AsCurrency();
                     t.FieldByName("BASECALC_ICMS")->SetAsCurrency(RoundCurrHalfUp(custo * ((100 + margem) / 100), 2));
                     t.FieldByName("ALIQUOTA_ANTERIOR")->SetAsFloat(aliquotaAnterior);
                 }
@@ -165,15 +165,15 @@ void TDMSPED::AtualizarInventario() {
         if (FProgresso) Progredir("Calculando inventário anual...", produtos->RecordCount());
         for (; !produtos->Eof(); produtos->Next()) {
             const std::string codigo = produtos->FieldByName("CODIGO")->AsString();
-            double bruto = 0;
-            if (estoqueEm(codigo, dataAnual, bruto)) {
+            double quantidadeBruta = 0;
+            if (estoqueEm(codigo, dataAnual, quantidadeBruta)) {
                 db::TClientDataSet& t = RegistroH010_Balanco;
-                const double s = Arredondar3(bruto);
+                const double s = Arredondar3(quantidadeBruta);
                 t.Append();
                 t.FieldByName("CODIGO")->SetAsString(codigo);
                 t.FieldByName("UNIDADE")->SetAsString(produtos->FieldByName("UNIDADE")->AsString());
                 t.FieldByName("ESTOQUE")->SetAsFloat(s);
-                valorar(t, bruto, s, dataAnual);
+                valorar(t, quantidadeBruta, s, dataAnual);
                 t.FieldByName("CONTA_INVENTARIO")->SetAsString(contaInventario());
                 t.Post();
             }

@@ -532,17 +532,17 @@ void TDeclaracao::SetCampoMoeda(int Indice, Currency Valor) {
     DefinirCampo(Indice, v);
 }
 
-void TDeclaracao::SetCampoDouble(int Indice, double Valor) {
+void TDeclaracao::SetCampoDouble(int Indice, double Numero) {
     TValor v;
     v.Tipo = TValor::Double;
-    v.Double_ = Valor;
+    v.Double_ = Numero;
     DefinirCampo(Indice, v);
 }
 
-void TDeclaracao::SetCampoData(int Indice, double Valor) {
+void TDeclaracao::SetCampoData(int Indice, double Data) {
     TValor v;
     v.Tipo = TValor::Data;
-    v.Double_ = Valor;
+    v.Double_ = Data;
     DefinirCampo(Indice, v);
 }
 

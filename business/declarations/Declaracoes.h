@@ -231,8 +231,8 @@ public:
     // as the variant of that type).
     void SetCampoTexto(int Indice, std::string_view Valor);
     void SetCampoMoeda(int Indice, rtl::Currency Valor);
-    void SetCampoDouble(int Indice, double Valor);
-    void SetCampoData(int Indice, double Valor);
+    void SetCampoDouble(int Indice, double Numero);
+    void SetCampoData(int Indice, double Data);
 
     // ---- Reading ----
     // Field Indice of the current line converted by its format.
@@ -388,8 +388,8 @@ protected:
     double CampoData(int Indice) const;
     void DefinirTexto(int Indice, std::string_view Valor) { FDeclaracao->SetCampoTexto(Indice, Valor); }
     void DefinirMoeda(int Indice, rtl::Currency Valor) { FDeclaracao->SetCampoMoeda(Indice, Valor); }
-    void DefinirNumero(int Indice, double Valor) { FDeclaracao->SetCampoDouble(Indice, Valor); }
-    void DefinirData(int Indice, double Valor) { FDeclaracao->SetCampoData(Indice, Valor); }
+    void DefinirNumero(int Indice, double Numero) { FDeclaracao->SetCampoDouble(Indice, Numero); }
+    void DefinirData(int Indice, double Data) { FDeclaracao->SetCampoData(Indice, Data); }
 
 private:
     std::shared_ptr<TDeclaracao> FDeclaracao;

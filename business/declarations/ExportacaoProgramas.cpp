@@ -66,8 +66,8 @@ void Substituir(const std::string& Temporario, const std::string& Final) {
 
 }  // namespace
 
-std::string FormatarNumeroSemSeparador(int Largura, double Valor) {
-    std::string t = FormatFloat("###########0.00", Valor);
+std::string FormatarNumeroSemSeparador(int Largura, Currency Valor) {
+    std::string t = FormatFloat("###########0.00", Valor.ToDouble());
     std::erase(t, ',');
     std::erase(t, '.');
     if (static_cast<int>(t.size()) < Largura) t.insert(0, Largura - t.size(), '0');
@@ -143,7 +143,7 @@ void TDMExportar::ExportarTSC(db::TIBDatabase*, const std::string& Pasta, const 
         if (!TryStrToInt(Trim(Campo(q, "CODIGO")), codigo) || codigo > 1000000) return;
         const std::string c = FormatFloat("000000", codigo);
         cad += c + (Campo(q, "FRACIONADO") == "N" ? "U" : "P") + CompletarDireita(Campo(q, "DESCRICAO"), 22) +
-               FormatarNumeroSemSeparador(7, q.FieldByName("PVISTA")->AsFloat()) +
+               FormatarNumeroSemSeparador(7, q.FieldByName("PVISTA")->AsCurrency()) +
                FormatFloat("000", q.FieldByName("VALIDADE")->AsInteger()) + "\r\n";
         setor += CompletarDireita(Campo(q, "DESCSECAO"), 12) + c + "0000" + "000" + "\r\n";
     });

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 
 namespace db {
@@ -33,7 +34,7 @@ struct TOpcoesExportarDFe {
 
 // The value in cents without separator, zeros on the left up to Largura
 // (12,50 with 7 gives "0001250").
-std::string FormatarNumeroSemSeparador(int Largura, double Valor);
+std::string FormatarNumeroSemSeparador(int Largura, rtl::Currency Valor);
 // Ten digits give "0" + area + "-" + number; eight digits take the given
 // area code ("0" + DDD + "-" + number); anything else keeps its digits.
 std::string FormatarTelefoneYamaha(const std::string& Telefone, const std::string& DDD);

@@ -426,8 +426,8 @@ TEST(FormatosProgramas, PhonesAndCents) {
     EXPECT_EQ(FormatarTelefoneYamaha("(61) 3344-5566", "61"), "061-33445566");
     EXPECT_EQ(FormatarTelefoneYamaha("3344-5566", "62"), "062-33445566") << "the company's own area code";
     EXPECT_EQ(FormatarTelefoneYamaha("61 99876-5432", "61"), "61998765432");
-    EXPECT_EQ(FormatarNumeroSemSeparador(7, 12.5), "0001250");
-    EXPECT_EQ(FormatarNumeroSemSeparador(3, 12345.67), "1234567");
+    EXPECT_EQ(FormatarNumeroSemSeparador(7, rtl::Currency::FromRaw(125000)), "0001250");
+    EXPECT_EQ(FormatarNumeroSemSeparador(3, rtl::Currency::FromRaw(123456700)), "1234567");
 }
 
 TEST_F(ExportacaoProgramas, TheScaleFilesByteForByte) {

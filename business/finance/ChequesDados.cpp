@@ -616,7 +616,7 @@ void TDMCheques::ProcessarCMC7(const std::string& Linha) {
 void TDMCheques::CalcularJurosCheque() {
     db::TIBDataSet& t = TabelaPrincipal;
     if (t.FieldByName("CLIENTE")->IsNull()) throw rtl::Exception("Informe o cliente");
-    double taxa = 0, multa = 0;
+    double taxa = 0, taxaMulta = 0;
     int carencia = 0;
     ConsultarLinhas(
         "select TAXAJUROS\n, MULTA_ATRASO\n, CARENCIA\nfrom CLIENTES CL\n"
@@ -624,7 +624,7 @@ void TDMCheques::CalcularJurosCheque() {
         [&](db::TIBSQL& q) { q.ParamByName("CLIENTE")->SetAsInteger(t.FieldByName("CLIENTE")->AsInteger()); },
         [&](db::TIBSQL& q) {
             taxa = q.FieldByName("TAXAJUROS")->AsFloat();
-            multa = q.FieldByName("MULTA_ATRASO")->AsFloat();
+            taxaMulta = q.FieldByName("MULTA_ATRASO")->AsFloat();
             carencia = q.FieldByName("CARENCIA")->AsInteger();
         },
         FBancoDados);
@@ -632,7 +632,7 @@ void TDMCheques::CalcularJurosCheque() {
     if (t.FieldByName("SITUACAO")->AsInteger() == 1 && !t.FieldByName("DATA_SITUACAO")->IsNull())
         referencia = t.FieldByName("DATA_SITUACAO")->AsDateTime();
     const rtl::Currency valor = t.FieldByName("VALOR")->AsCurrency();
-    const rtl::Currency valorMulta = rtl::RoundCurrHalfUp(valor * (multa / 100), 2);
+    const rtl::Currency valorMulta = rtl::RoundCurrHalfUp(valor * (taxaMulta / 100), 2);
     const rtl::Currency juros =
         CalcularJuros(carencia, valor, referencia, t.FieldByName("DATAVENCTO")->AsDateTime(), 0, taxa);
     if (!EmEdicao()) Alterar();

@@ -72,7 +72,7 @@ TDMCobranca::TDMCobranca(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bo
         if (f.IsNull()) return;
         bool existe = false;
         std::string nome;
-        double comissao = 0;
+        double percComissao = 0;
         ConsultarLinhas(
             "select P.NOME_RAZAOSOCIAL, F.COMISSAOC from FUNCIONARIOS F\n"
             "inner join PESSOAS P on (P.CODIGO = F.CODIGO)\n"
@@ -81,13 +81,13 @@ TDMCobranca::TDMCobranca(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bo
             [&](db::TIBSQL& q) {
                 existe = true;
                 nome = q.Fields(0)->AsString();
-                comissao = q.Fields(1)->IsNull() ? 0 : q.Fields(1)->AsFloat();
+                percComissao = q.Fields(1)->IsNull() ? 0 : q.Fields(1)->AsFloat();
             },
             FBancoDados);
         if (!existe) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {f.DisplayLabel(), f.AsString()}));
         FNomeCobrador = nome;
         definir(*TabelaPrincipal.FieldByName("NOME_COBRADOR"), nome);
-        TabelaPrincipal.FieldByName("PERC_COMISSAO")->SetAsFloat(comissao);
+        TabelaPrincipal.FieldByName("PERC_COMISSAO")->SetAsFloat(percComissao);
     };
     // A name typed finds the active collector whose name begins with it.
     AdicionarCampoOrigem(t, "NOME_COBRADOR", TFieldType::ftString, 120, "Nome do cobrador", "FU.NOME_RAZAOSOCIAL")

@@ -26,7 +26,7 @@ TframeJurosCarencia::TframeJurosCarencia(ui::TComponent* AOwner) : ui::TFrame(AO
     for (ui::TEdit* e : {edJuros, edCarencia})
         e->OnEnter = [this, e](ui::TObject*) { FTextoEntrada = e->Text(); };
     edJuros->OnExit = [this](ui::TObject*) {
-        if (edJuros->Text() != FTextoEntrada) SetJuros(lerJuros());
+        if (edJuros->Text() != FTextoEntrada) SetJuros(lerTaxaJuros());
     };
     edCarencia->OnExit = [this](ui::TObject*) {
         if (edCarencia->Text() != FTextoEntrada) SetCarencia(lerCarencia());
@@ -34,7 +34,7 @@ TframeJurosCarencia::TframeJurosCarencia(ui::TComponent* AOwner) : ui::TFrame(AO
     mostrar();
 }
 
-double TframeJurosCarencia::lerJuros() const {
+double TframeJurosCarencia::lerTaxaJuros() const {
     std::string t = rtl::StringReplace(rtl::Trim(edJuros->Text()), "%", "", rtl::rfReplaceAll);
     return rtl::StrToFloatDef(rtl::Trim(t), 0);
 }
@@ -48,7 +48,7 @@ void TframeJurosCarencia::mostrar() {
     rgJurosCarencia->OnClick = nullptr;
     rgJurosCarencia->SetItemIndex(FPadrao ? 0 : 1);
     rgJurosCarencia->OnClick = clique;
-    edJuros->SetText(rtl::FormatFloat(",0.00", FJuros) + "%");
+    edJuros->SetText(rtl::FormatFloat(",0.00", FTaxaJuros) + "%");
     edCarencia->SetText(rtl::FormatFloat("##0", FCarencia));
     habilitarEdicoes();
 }
@@ -71,7 +71,7 @@ void TframeJurosCarencia::mudou() {
 void TframeJurosCarencia::Carregar(bool TaxasTitulo, int Carencia, double TaxaJuros, double) {
     FPadrao = TaxasTitulo;
     FCarencia = Carencia;
-    FJuros = TaxaJuros;
+    FTaxaJuros = TaxaJuros;
     mostrar();
 }
 
@@ -82,8 +82,8 @@ void TframeJurosCarencia::SetPadrao(bool Padrao) {
 }
 
 void TframeJurosCarencia::SetJuros(double Taxa) {
-    FJuros = Taxa;
-    if (lerJuros() != Taxa) mostrar();
+    FTaxaJuros = Taxa;
+    if (lerTaxaJuros() != Taxa) mostrar();
     mudou();
 }
 
@@ -94,7 +94,7 @@ void TframeJurosCarencia::SetCarencia(int Dias) {
 }
 
 bool TframeJurosCarencia::GetPadrao() const { return rgJurosCarencia->ItemIndex() != 1; }
-double TframeJurosCarencia::GetJuros() const { return GetPadrao() ? 0 : lerJuros(); }
+double TframeJurosCarencia::GetTaxaJuros() const { return GetPadrao() ? 0 : lerTaxaJuros(); }
 int TframeJurosCarencia::GetCarencia() const { return GetPadrao() ? 0 : lerCarencia(); }
 
 }  // namespace quarv

@@ -25,9 +25,9 @@ public:
     void SetJuros(double Taxa);
     void SetCarencia(int Dias);
     bool GetPadrao() const;
-    double GetJuros() const;
+    double GetTaxaJuros() const;
     int GetCarencia() const;
-    double GetMulta() const { return 0; }
+    double GetTaxaMulta() const { return 0; }
     void SetOnChange(ui::TNotifyEvent e) { FOnChange = std::move(e); }
     // The radio group, and the edits only together with typed rates.
     void Habilitar(bool v);
@@ -36,10 +36,10 @@ private:
     void mostrar();
     void habilitarEdicoes();
     void mudou();
-    double lerJuros() const;
+    double lerTaxaJuros() const;
     int lerCarencia() const;
     bool FPadrao = true;
-    double FJuros = 0;
+    double FTaxaJuros = 0;
     int FCarencia = 0;
     std::string FTextoEntrada;
     ui::TNotifyEvent FOnChange;

@@ -107,8 +107,8 @@ TEncargosClasse EncargosClasseCliente(int Cliente, db::TIBDatabase* BancoDados) 
         "inner join CLASSESCLI CC on (CL.CLASSE = CC.CODIGO)\nwhere CL.CODIGO = :CLIENTE",
         [&](db::TIBSQL& q) { q.ParamByName("CLIENTE")->SetAsInteger(Cliente); },
         [&](db::TIBSQL& q) {
-            e.Juros = q.Fields(0)->AsFloat();
-            e.Multa = q.Fields(1)->AsFloat();
+            e.TaxaJuros = q.Fields(0)->AsFloat();
+            e.TaxaMulta = q.Fields(1)->AsFloat();
             e.Carencia = q.Fields(2)->AsInteger();
         },
         BancoDados);
@@ -198,13 +198,15 @@ void TDMReceber::prepararTitulos() {
     db::TField* taxaJuros = campo("TAXAJUROS", TFieldType::ftBCD, 3, "Taxa de juros");
     taxaJuros->DisplayFormat = "##0.###%";
     taxaJuros->OnChange = [this](db::TField& f) {
-        verificarAlteracao(f, FTaxaJurosAceita, f.AsFloat() < FTaxaJurosAceita,
-                           rtl::Format("Alteração de taxa de juros, de %f%% para %f%%", {FTaxaJurosAceita, f.AsFloat()}));
+        if (alteracaoAceita(f, FTaxaJurosAceita, f.AsFloat() < FTaxaJurosAceita,
+                            rtl::Format("Alteração de taxa de juros, de %f%% para %f%%", {FTaxaJurosAceita, f.AsFloat()})))
+            FTaxaJurosAceita = f.AsFloat();
     };
     campo("CARENCIA", TFieldType::ftInteger, 0, "Carência (dias)")->OnChange = [this](db::TField& f) {
-        verificarAlteracao(f, FCarenciaAceita, f.AsInteger() > FCarenciaAceita,
-                           rtl::Format("Inclusão de carência juros no recebimento, de %d para %d",
-                                       {static_cast<int>(FCarenciaAceita), f.AsInteger()}));
+        if (alteracaoAceita(f, FCarenciaAceita, f.AsInteger() > FCarenciaAceita,
+                            rtl::Format("Inclusão de carência juros no recebimento, de %d para %d",
+                                        {static_cast<int>(FCarenciaAceita), f.AsInteger()})))
+            FCarenciaAceita = f.AsFloat();
     };
     campo("DATA_CARENCIA", TFieldType::ftDate, 0, "Data carência")->ReadOnly = true;
     campo("FORMAPAGTO", TFieldType::ftInteger, 0, "# Forma de pagamento do título");
@@ -220,13 +222,16 @@ void TDMReceber::prepararTitulos() {
     valor("VALOR", "Valor R$");
     valor("VALOR_MULTA", "Multa R$", true);
     valor("JUROS", "Juros R$")->OnChange = [this](db::TField& f) {
-        verificarAlteracao(f, FJurosAceito, f.AsFloat() < FJurosAceito,
-                           rtl::Format("Redução de juros em título, de R$ %2.2f para R$ %2.2f", {FJurosAceito, f.AsFloat()}));
+        if (alteracaoAceita(f, FJurosAceito, f.AsCurrency() < FJurosAceito,
+                            rtl::Format("Redução de juros em título, de R$ %2.2f para R$ %2.2f",
+                                        {FJurosAceito.ToDouble(), f.AsFloat()})))
+            FJurosAceito = f.AsCurrency();
     };
     valor("DESCONTO", "Desconto R$")->OnChange = [this](db::TField& f) {
-        verificarAlteracao(f, FDescontoAceito, f.AsFloat() > FDescontoAceito,
-                           rtl::Format("Inclusão de desconto em título, de R$ %2.2f para R$ %2.2f",
-                                       {FDescontoAceito, f.AsFloat()}));
+        if (alteracaoAceita(f, FDescontoAceito, f.AsCurrency() > FDescontoAceito,
+                            rtl::Format("Inclusão de desconto em título, de R$ %2.2f para R$ %2.2f",
+                                        {FDescontoAceito.ToDouble(), f.AsFloat()})))
+            FDescontoAceito = f.AsCurrency();
     };
     campo("PROMOCIONAL", TFieldType::ftBCD, 4, "Desconto promocional R$", 0, true)->DisplayFormat = ",0.00";
     valor("TAXA_COBRANCA", "Taxa de cobrança R$", true);
@@ -550,21 +555,22 @@ TTituloReceber TDMReceber::TituloAtual() {
     return r;
 }
 
-void TDMReceber::verificarAlteracao(db::TField& Campo, double& Lembrado, bool Exige, const std::string& Mensagem) {
-    if (FInterno) return;
+bool TDMReceber::alteracaoAceita(db::TField& Campo, const rtl::Variant& Lembrado, bool Exige,
+                                 const std::string& Mensagem) {
+    if (FInterno) return false;
     if (Exige && !AutorizarAlteracao(*this, [](const TUsuario& u) { return u.AlterarJurosDescRec; }, Mensagem)) {
         definir(Campo, Lembrado);
-        return;
+        return false;
     }
-    Lembrado = Campo.AsFloat();
+    return true;
 }
 
 void TDMReceber::lembrarTitulo() {
     db::TIBDataSet& t = TabelaPrincipal;
     FTaxaJurosAceita = t.FieldByName("TAXAJUROS")->AsFloat();
     FCarenciaAceita = t.FieldByName("CARENCIA")->AsInteger();
-    FJurosAceito = t.FieldByName("JUROS")->AsFloat();
-    FDescontoAceito = t.FieldByName("DESCONTO")->AsFloat();
+    FJurosAceito = t.FieldByName("JUROS")->AsCurrency();
+    FDescontoAceito = t.FieldByName("DESCONTO")->AsCurrency();
     FSituacaoAceita = t.FieldByName("SITUACAO")->AsInteger();
     FDataSituacaoAceita = t.FieldByName("DATA_SITUACAO")->IsNull() ? 0 : t.FieldByName("DATA_SITUACAO")->AsDateTime();
     FNomeClienteLembrado = t.FieldByName("NOME_CLIENTE")->AsString();
@@ -585,10 +591,10 @@ void TDMReceber::validarCliente(db::TField& Campo) {
     db::TIBDataSet& t = TabelaPrincipal;
     definir(*t.FieldByName("NOME_CLIENTE"), nome);
     FNomeClienteLembrado = nome;
-    FTaxaJurosAceita = e.Juros;
+    FTaxaJurosAceita = e.TaxaJuros;
     FCarenciaAceita = e.Carencia;
-    definir(*t.FieldByName("TAXAMULTA"), e.Multa);
-    definir(*t.FieldByName("TAXAJUROS"), e.Juros);
+    definir(*t.FieldByName("TAXAMULTA"), e.TaxaMulta);
+    definir(*t.FieldByName("TAXAJUROS"), e.TaxaJuros);
     definir(*t.FieldByName("CARENCIA"), e.Carencia);
 }
 
@@ -601,7 +607,8 @@ void TDMReceber::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
                           "TAXA_COBRANCA_ATUAL", "PERC_COMISSAO_ATUAL", "VALORFATURA", "PROMOCIONAL", "TAXAMULTA",
                           "TAXAJUROS", "VALOR_RENEGOCIADO", "CARENCIA"})
         definir(*DataSet.FieldByName(c), 0);
-    FTaxaJurosAceita = FCarenciaAceita = FJurosAceito = FDescontoAceito = 0;
+    FTaxaJurosAceita = FCarenciaAceita = 0;
+    FJurosAceito = FDescontoAceito = rtl::Currency();
     FSituacaoAceita = 0;
     FDataSituacaoAceita = 0;
     FExcluirHistorico = false;
@@ -943,8 +950,8 @@ void TDMReceber::espelharTotais(const TValores& Antes, const TValores& Depois) {
     somar(c.ValorMulta, Depois.Multa - Antes.Multa);
     // The remembered interest and discount follow first: these are no
     // changes to authorise.
-    FJurosAceito += (Depois.Juros - Antes.Juros).ToDouble();
-    FDescontoAceito += (Depois.Desconto - Antes.Desconto).ToDouble();
+    FJurosAceito += Depois.Juros - Antes.Juros;
+    FDescontoAceito += Depois.Desconto - Antes.Desconto;
     somar(c.Juros, Depois.Juros - Antes.Juros);
     somar(c.Desconto, Depois.Desconto - Antes.Desconto);
     somar(c.TaxaCobranca, Depois.Taxa - Antes.Taxa);

@@ -20,8 +20,8 @@
 namespace quarv {
 
 struct TEncargosClasse {
-    double Multa = 0;      // MULTA_ATRASO %
-    double Juros = 0;      // TAXAJUROS % a month
+    double TaxaMulta = 0;   // MULTA_ATRASO %
+    double TaxaJuros = 0;   // TAXAJUROS % a month
     int Carencia = 0;
 };
 // The charges of the customer's class (all 0 without a class).
@@ -213,7 +213,10 @@ private:
     bool emEdicao() const;
     void abrirRecebimentos();
     void lembrarTitulo();
-    void verificarAlteracao(db::TField& Campo, double& Lembrado, bool Exige, const std::string& Mensagem);
+    // Whether a change of the field stands, to be remembered (none while the
+    // module sets it itself); a change that needs an authorisation refused
+    // puts the field back to Lembrado.
+    bool alteracaoAceita(db::TField& Campo, const rtl::Variant& Lembrado, bool Exige, const std::string& Mensagem);
     void regraDataRecebimento(db::TField& Campo);
     void alteracaoEncargo(db::TField& Campo, rtl::Currency& Aceito, int Sinal, const char* Mensagem, bool Reduzir);
     void ajustarValorRecebido(rtl::Currency Delta);
@@ -225,7 +228,8 @@ private:
     void definir(db::TField& Campo, const rtl::Variant& Valor);
 
     // Remembered values of the title.
-    double FTaxaJurosAceita = 0, FCarenciaAceita = 0, FJurosAceito = 0, FDescontoAceito = 0;
+    double FTaxaJurosAceita = 0, FCarenciaAceita = 0;
+    rtl::Currency FJurosAceito, FDescontoAceito;
     int FSituacaoAceita = 0;
     rtl::TDateTime FDataSituacaoAceita = 0;
     bool FExcluirHistorico = false;

@@ -430,7 +430,7 @@ TEST_F(Receber, ATitleFromASaleKeepsItsCommercialData) {
     ASSERT_TRUE(dm->Localizar("LISTA_NOSSO_NUMERO", "000123", 2));
     EXPECT_EQ(T("NUMDOC").AsString(), "V1");
     EXPECT_EQ(T("SIGLA_FPRB").AsString(), "CHV") << "the later number of the day";
-    EXPECT_EQ(EncargosClasseCliente(502, bd).Juros, 0) << "no class, no charges";
+    EXPECT_EQ(EncargosClasseCliente(502, bd).TaxaJuros, 0) << "no class, no charges";
     EXPECT_EQ(DevedorDoTitulo("V1", bd), 501);
     EXPECT_THROW(NomeSituacaoReceber(7), rtl::Exception);
 }

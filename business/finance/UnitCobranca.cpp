@@ -171,7 +171,7 @@ void TFormCobranca::JurosCarenciaChange() {
     TDMCobranca* dm = DMCobranca();
     if (!dm) return;
     dm->SetUsarEncargosDoTitulo(FrameJurosCarencia->GetPadrao());
-    dm->SetTaxaJuros(FrameJurosCarencia->GetJuros());
+    dm->SetTaxaJuros(FrameJurosCarencia->GetTaxaJuros());
     dm->SetCarencia(FrameJurosCarencia->GetCarencia());
 }
 

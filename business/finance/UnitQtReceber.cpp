@@ -449,8 +449,8 @@ void TFormQtReceber::edDataQuitacaoChange() {
 }
 
 void TFormQtReceber::JurosCarenciaChange() {
-    FDM->SetTaxas(FrameJurosCarencia->GetPadrao(), FrameJurosCarencia->GetCarencia(), FrameJurosCarencia->GetMulta(),
-                  FrameJurosCarencia->GetJuros());
+    FDM->SetTaxas(FrameJurosCarencia->GetPadrao(), FrameJurosCarencia->GetCarencia(), FrameJurosCarencia->GetTaxaMulta(),
+                  FrameJurosCarencia->GetTaxaJuros());
     carregarTaxas();
 }
 

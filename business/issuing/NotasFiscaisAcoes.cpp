@@ -112,10 +112,10 @@ void AdicionarEmail(std::string& Lista, const std::string& Texto) {
 }
 
 void AdicionarInformacao(std::string& Texto, const std::string& Nome, const std::string& Filtro,
-                         bool SomenteNaoZero, const std::string& Formato, double Valor) {
-    if (SomenteNaoZero && Valor == 0) return;
+                         bool SomenteNaoZero, const std::string& Formato, double Numero) {
+    if (SomenteNaoZero && Numero == 0) return;
     if (!Filtro.empty() && Filtro.find(Nome) == std::string::npos) return;
-    const std::string parte = Nome + ":" + rtl::FormatFloat(Formato, Valor);
+    const std::string parte = Nome + ":" + rtl::FormatFloat(Formato, Numero);
     Texto += (Texto.empty() ? "" : " ") + parte;
 }
 

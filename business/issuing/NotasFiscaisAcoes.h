@@ -41,11 +41,11 @@ private:
 // (";"-separated, empty parts left out) unless Lista already holds it.
 void AdicionarEmail(std::string& Lista, const std::string& Texto);
 
-// Appends "Nome:Valor" (Valor formatted with Formato) to Texto, joined by a
-// blank, unless SomenteNaoZero and Valor is 0, or Filtro is given and does
+// Appends "Nome:Numero" (Numero formatted with Formato) to Texto, joined by a
+// blank, unless SomenteNaoZero and Numero is 0, or Filtro is given and does
 // not hold Nome.
 void AdicionarInformacao(std::string& Texto, const std::string& Nome, const std::string& Filtro,
-                         bool SomenteNaoZero, const std::string& Formato, double Valor);
+                         bool SomenteNaoZero, const std::string& Formato, double Numero);
 
 // The issuing module's part of the start-up: its report templates in the
 // catalogue ("CartaCorrecao1").

@@ -300,7 +300,7 @@ public:
     void AtualizarBaseFUNRURAL();
     void AtualizarValorCreditoSN();
     void AtualizarValorTotalItem();
-    double ValorUnitarioGuardado(double Valor) const;
+    double ValorUnitarioGuardado(double Unitario) const;
     void AtualizarValorUnitarioItem();
     void AtualizarCargaTributaria();
     void DeterminarICMSUFDestino();

@@ -237,8 +237,8 @@ void TDMNotasFiscais::AtualizarBaseFUNRURAL() {
 void TDMNotasFiscais::AtualizarValorCreditoSN() { atribuirItem("VALOR_CREDITO_SN", ValorCreditoSN(ItemCalculo())); }
 
 // The unit price as the module keeps it: four decimals, or as given.
-double TDMNotasFiscais::ValorUnitarioGuardado(double Valor) const {
-    return FConfig.ValorUnitario4 ? Currency::FromDoubleHalfUp(Valor).ToDouble() : Valor;
+double TDMNotasFiscais::ValorUnitarioGuardado(double Unitario) const {
+    return FConfig.ValorUnitario4 ? Currency::FromDoubleHalfUp(Unitario).ToDouble() : Unitario;
 }
 
 void TDMNotasFiscais::AtualizarValorTotalItem() {

@@ -454,7 +454,7 @@ void TDMAjuste::TabelaDetalheAfterScroll(db::TDataSet& DataSet) {
     FReferencia = DataSet.FieldByName("REFERENCIA")->AsString();
     FCodigoBarras = DataSet.FieldByName("CODIGO_BARRAS")->AsString();
     FCustoAnterior = Currency::FromDouble(DataSet.FieldByName("CUSTO_TOTAL")->AsFloat());
-    FValorAnterior = Currency::FromDouble(DataSet.FieldByName("VALORTOTAL")->AsFloat());
+    FValorAnterior = DataSet.FieldByName("VALORTOTAL")->AsCurrency();
     FProdutoAtual = chaveProduto(DataSet);
 }
 
@@ -469,7 +469,7 @@ void TDMAjuste::TabelaDetalheAfterPost(db::TDataSet& DataSet) {
     }
     if (CabecalhoEmEdicao()) {
         const Currency custo = Currency::FromDouble(DataSet.FieldByName("CUSTO_TOTAL")->AsFloat());
-        const Currency valor = Currency::FromDouble(DataSet.FieldByName("VALORTOTAL")->AsFloat());
+        const Currency valor = DataSet.FieldByName("VALORTOTAL")->AsCurrency();
         db::TField* ct = TabelaPrincipal.FieldByName("CUSTO_TOTAL");
         db::TField* vt = TabelaPrincipal.FieldByName("VALORTOTAL");
         ct->SetAsCurrency(ct->AsCurrency() + custo - FCustoAnterior);

@@ -469,7 +469,7 @@ void TDMAjuste::TotalizarItens(Currency& Valor, Currency& Custo) {
                 throw rtl::Exception(rtl::Format("Produto inválido!\r\rItem: %d\r%s: %s\rDescrição: %s",
                                                  {item, rotuloIdentificacao(), valor, descricao}));
             }
-            Valor += Currency::FromDouble(d.FieldByName("VALORTOTAL")->AsFloat());
+            Valor += d.FieldByName("VALORTOTAL")->AsCurrency();
             Custo += Currency::FromDouble(d.FieldByName("CUSTO_TOTAL")->AsFloat());
             ++n;
             const int pct = total > 0 ? n * 100 / total : 100;

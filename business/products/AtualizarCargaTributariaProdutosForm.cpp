@@ -88,7 +88,7 @@ TFormAtualizarCargaTributariaProdutos::TFormAtualizarCargaTributariaProdutos(ui:
 
 TFormAtualizarCargaTributariaProdutos::~TFormAtualizarCargaTributariaProdutos() { cdsProdutos.Close(); }
 
-double TFormAtualizarCargaTributariaProdutos::TotalTributos() const {
+double TFormAtualizarCargaTributariaProdutos::CargaTributaria() const {
     const std::string t = rtl::Trim(rtl::StringReplace(edTotalTributos->Text(), "%", "", rtl::rfReplaceAll));
     return t.empty() ? 0 : ConverterTextoValor(t);
 }
@@ -148,7 +148,7 @@ void TFormAtualizarCargaTributariaProdutos::btnAdicionarClick() {
     dm.FParametrosFiltro = parametros;
     dm.AplicarFiltro();
     db::TIBDataSet& t = dm.TabelaPrincipal;
-    const double total = TotalTributos();
+    const double carga = CargaTributaria();
     try {
         if (!t.Active() || t.IsEmpty()) throw rtl::Exception(MsgNenhumRegistro);
         if (cdsProdutos.State() != db::TDataSetState::dsBrowse) cdsProdutos.Cancel();
@@ -160,7 +160,7 @@ void TFormAtualizarCargaTributariaProdutos::btnAdicionarClick() {
                 cdsProdutos.Append();
                 cdsProdutos.FieldByName("CODIGO")->SetAsString(codigo);
             }
-            cdsProdutos.FieldByName("CARGA_TRIBUTARIA")->SetAsFloat(total);
+            cdsProdutos.FieldByName("CARGA_TRIBUTARIA")->SetAsFloat(carga);
             cdsProdutos.Post();
         }
     } catch (...) {

@@ -45,7 +45,7 @@ public:
     // Saves every listed product's percentage and closes.
     void btnOkClick();
     // The total typed, as a number (0 when empty).
-    double TotalTributos() const;
+    double CargaTributaria() const;   // the percentage typed
 
 private:
     void produtoDigitado(db::TField& Campo);

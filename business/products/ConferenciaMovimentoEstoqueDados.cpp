@@ -225,7 +225,7 @@ std::vector<TMovimentoPendente> MovimentosPendentes(const TFiltroPendentes& f, d
             m.Destinatario = q.Fields(5)->AsInteger();
             m.Nome = rtl::Trim(q.Fields(6)->AsString());
             m.Endereco = q.Fields(7)->AsInteger();
-            m.ValorTotal = q.Fields(8)->AsFloat();
+            m.ValorTotal = q.Fields(8)->AsCurrency();
             m.SituacaoConferencia = q.Fields(9)->AsInteger();
             m.Logradouro = rtl::Trim(q.Fields(10)->AsString());
             m.NumeroEndereco = rtl::Trim(q.Fields(11)->AsString());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/Usuario.h"
+#include "platform/rtl/Currency.h"
 
 namespace db {
 class TIBDatabase;
@@ -48,7 +49,8 @@ struct TFiltroPendentes {
 struct TMovimentoPendente {
     int Tipo = 0, Numero = 0, Destinatario = 0, Endereco = 0, SituacaoConferencia = -1;
     std::string Origem, Nome, HoraFmt, Logradouro, NumeroEndereco, Bairro, CEP, Cidade, UF;
-    double Data = 0, ValorTotal = 0;
+    double Data = 0;
+    rtl::Currency ValorTotal;
 };
 
 // The movements of the filters' date (and number) whose kind is shown and,

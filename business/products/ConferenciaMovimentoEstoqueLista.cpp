@@ -193,7 +193,7 @@ void TFormConferenciaMovimentoEstoqueListaPendentes::AtualizarLista() {
         cdsPendentes.FieldByName("CEP")->SetAsString(m.CEP);
         cdsPendentes.FieldByName("CIDADE")->SetAsString(m.Cidade);
         cdsPendentes.FieldByName("UF")->SetAsString(m.UF);
-        cdsPendentes.FieldByName("VALOR_TOTAL")->SetAsCurrency(rtl::Currency::FromDouble(m.ValorTotal));
+        cdsPendentes.FieldByName("VALOR_TOTAL")->SetAsCurrency(m.ValorTotal);
         cdsPendentes.FieldByName("SITUACAO_CONFERENCIA")->SetAsInteger(m.SituacaoConferencia);
         cdsPendentes.Post();
     }
@@ -460,8 +460,8 @@ void TdlgConferenciaMovimentoEstoque::AtualizarLabelProduto() {
     edProduto->SetFont(fe);
 }
 
-void TdlgConferenciaMovimentoEstoque::SetMultiplicador(double Valor) {
-    FMultiplicador = Valor > 0 ? Valor : 1;
+void TdlgConferenciaMovimentoEstoque::SetMultiplicador(double Fator) {
+    FMultiplicador = Fator > 0 ? Fator : 1;
     lblMultiplicador->SetCaption(std::fabs(FMultiplicador - 1) < 1e-9 ? ""
                                                                        : "x " + rtl::FormatFloat(",0.####", FMultiplicador));
 }

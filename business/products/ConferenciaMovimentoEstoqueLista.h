@@ -85,7 +85,7 @@ public:
     void LerProduto();
     // F3: the quantity of the next reading.
     void InformarMultiplicador();
-    void SetMultiplicador(double Valor);
+    void SetMultiplicador(double Fator);
     double Multiplicador() const { return FMultiplicador; }
     // The reading's caption and colours by "&Remover item".
     void AtualizarLabelProduto();

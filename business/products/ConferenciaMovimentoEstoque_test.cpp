@@ -219,7 +219,7 @@ TEST_F(Conferencia, ListaDePendentesComSituacaoEDatasVizinhas) {
     EXPECT_EQ(lista[0].Origem, "VENDA");
     EXPECT_EQ(lista[0].HoraFmt, "10:30");
     EXPECT_EQ(lista[0].SituacaoConferencia, -1);
-    EXPECT_DOUBLE_EQ(lista[0].ValorTotal, std::stod(Texto("select TOTALGERAL from VENDAS where NUMERO = -910")));
+    EXPECT_DOUBLE_EQ(lista[0].ValorTotal.ToDouble(), std::stod(Texto("select TOTALGERAL from VENDAS where NUMERO = -910")));
     auto dm = Modulo();
     ASSERT_TRUE(dm->IniciarConferencia(tmcVenda, -910));
     EXPECT_EQ(MovimentosPendentes(f, bd).at(0).SituacaoConferencia, 0);

@@ -57,29 +57,29 @@ rtl::Currency ArredondarVenda(rtl::Currency Valor, int DecimaisVenda) {
     return rtl::Currency::FromRaw(base);
 }
 
-rtl::Currency MoedaCalculada(double Valor) { return rtl::Currency::FromRaw(arredondarPar(Valor * 10000.0)); }
+rtl::Currency MoedaCalculada(double Calculado) { return rtl::Currency::FromRaw(arredondarPar(Calculado * 10000.0)); }
 
 rtl::Currency PrecoPorMargem(rtl::Currency CustoG, int Tipo, double Margem, double CustoVariavel,
                              rtl::Currency Atual, int DecimaisVenda) {
-    double preco = 0;
+    double calculado = 0;   // before its one rounding
     if (Tipo == tmMarkup) {
-        preco = CustoG.ToDouble() * (1.0 + Margem / 100.0);
+        calculado = CustoG.ToDouble() * (1.0 + Margem / 100.0);
     } else if (Tipo == tmMargemVenda || Tipo == tmMargemLiquida) {
         if (Tipo == tmMargemLiquida) Margem += CustoVariavel;
         if (Margem > 100) throw rtl::Exception("Percentual inválido");
         if (Margem == 100) return Atual;
-        preco = CustoG.ToDouble() / (1.0 - Margem / 100.0);
+        calculado = CustoG.ToDouble() / (1.0 - Margem / 100.0);
     } else {
         return rtl::Currency();
     }
-    if (DecimaisVenda <= 0 || DecimaisVenda >= 4) return MoedaCalculada(preco);
+    if (DecimaisVenda <= 0 || DecimaisVenda >= 4) return MoedaCalculada(calculado);
     // Rounded once, from the exact quotient: 12.34496 is 12.34, not 12.3450
     // and then 12.35. The tolerance takes back what binary fractions lose
     // (1.005 is held as 1.00499999...).
     const double escala = std::pow(10.0, DecimaisVenda);
-    const double q = std::fabs(preco) * escala;
+    const double q = std::fabs(calculado) * escala;
     const double r = std::floor(q + 0.5 + q * 1e-12) / escala;
-    return rtl::Currency::FromRaw(static_cast<int64_t>(std::llround((preco < 0 ? -r : r) * 10000.0)));
+    return rtl::Currency::FromRaw(static_cast<int64_t>(std::llround((calculado < 0 ? -r : r) * 10000.0)));
 }
 
 }  // namespace quarv

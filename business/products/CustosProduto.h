@@ -36,7 +36,8 @@ rtl::Currency PrecoPorMargem(rtl::Currency CustoG, int Tipo, double Margem, doub
 // A price rounded to the sale decimals, halves away from zero (nothing when
 // the decimals are not above 0).
 rtl::Currency ArredondarVenda(rtl::Currency Valor, int DecimaisVenda);
-// A computed money value kept at four decimals, halves to even.
-rtl::Currency MoedaCalculada(double Valor);
+// A money value computed in double (an amount times a rate or a ratio)
+// kept at four decimals, halves to even.
+rtl::Currency MoedaCalculada(double Calculado);
 
 }  // namespace quarv

@@ -100,12 +100,12 @@ void TFrameEdicaoSeriacaoProduto::SetInformarQuantidade(bool Valor) { FInformarQ
 void TFrameEdicaoSeriacaoProduto::SetMostrarDisponivel(bool Valor) { FMostrarDisponivel = Valor; }
 void TFrameEdicaoSeriacaoProduto::SetUnidade(const std::string& Valor) { FUnidade = Valor; }
 
-void TFrameEdicaoSeriacaoProduto::SetQtdPrevista(double Valor) {
-    FQtdPrevista = Valor;
+void TFrameEdicaoSeriacaoProduto::SetQtdPrevista(double Quantidade) {
+    FQtdPrevista = Quantidade;
     AtualizarFaltaSobra();
 }
 
-void TFrameEdicaoSeriacaoProduto::SetFatorUnidade(double Valor) { FFatorUnidade = Valor; }
+void TFrameEdicaoSeriacaoProduto::SetFatorUnidade(double Fator) { FFatorUnidade = Fator; }
 
 void TFrameEdicaoSeriacaoProduto::Atualizar() {
     qrySeriacao.Close();
@@ -367,7 +367,7 @@ void TFrameEdicaoSeriacaoProdutoForm::SetDetalhesLote(bool Valor) {
 std::string TFrameEdicaoSeriacaoProdutoForm::GetNumeroSerieCano() { return edNumeroSerieCano->Text(); }
 double TFrameEdicaoSeriacaoProdutoForm::GetQtdLote() { return lerNumero(*edQtdLote); }
 void TFrameEdicaoSeriacaoProdutoForm::SetNumeroSerieCano(const std::string& Valor) { edNumeroSerieCano->SetText(Valor); }
-void TFrameEdicaoSeriacaoProdutoForm::SetQtdLote(double Valor) { edQtdLote->SetText(rtl::FormatFloat("0.000", Valor)); }
+void TFrameEdicaoSeriacaoProdutoForm::SetQtdLote(double Quantidade) { edQtdLote->SetText(rtl::FormatFloat("0.000", Quantidade)); }
 rtl::TDateTime TFrameEdicaoSeriacaoProdutoForm::GetDataFabricacao() { return edDataFabricacao->Data(); }
 rtl::TDateTime TFrameEdicaoSeriacaoProdutoForm::GetDataValidade() { return edDataValidade->Data(); }
 void TFrameEdicaoSeriacaoProdutoForm::SetDataFabricacao(rtl::TDateTime Valor) { edDataFabricacao->SetData(Valor); }
@@ -375,12 +375,12 @@ void TFrameEdicaoSeriacaoProdutoForm::SetDataValidade(rtl::TDateTime Valor) { ed
 double TFrameEdicaoSeriacaoProdutoForm::GetQtdDisponivel() { return FDisponivel; }
 double TFrameEdicaoSeriacaoProdutoForm::GetQtdMovimento() { return lerNumero(*edQuantidade); }
 
-void TFrameEdicaoSeriacaoProdutoForm::SetQtdDisponivel(double Valor) {
-    FDisponivel = Valor;
-    edDisponivel->SetText(numeroSeis(Valor));
+void TFrameEdicaoSeriacaoProdutoForm::SetQtdDisponivel(double Quantidade) {
+    FDisponivel = Quantidade;
+    edDisponivel->SetText(numeroSeis(Quantidade));
 }
 
-void TFrameEdicaoSeriacaoProdutoForm::SetQtdMovimento(double Valor) { edQuantidade->SetText(numeroSeis(Valor)); }
+void TFrameEdicaoSeriacaoProdutoForm::SetQtdMovimento(double Quantidade) { edQuantidade->SetText(numeroSeis(Quantidade)); }
 
 void TFrameEdicaoSeriacaoProdutoForm::SetInformarQuantidade(bool Valor) {
     TFrameEdicaoSeriacaoProduto::SetInformarQuantidade(Valor);
@@ -395,11 +395,11 @@ void TFrameEdicaoSeriacaoProdutoForm::SetMostrarDisponivel(bool Valor) {
     chkEmEstoque->SetVisible(!Valor);
 }
 
-void TFrameEdicaoSeriacaoProdutoForm::SetQtdPrevista(double Valor) {
-    TFrameEdicaoSeriacaoProduto::SetQtdPrevista(Valor);
-    edPrevista->SetText(numeroSeis(Valor));
-    edPrevista->SetVisible(Valor > 1);
-    lblPrevista->SetVisible(Valor > 1);
+void TFrameEdicaoSeriacaoProdutoForm::SetQtdPrevista(double Quantidade) {
+    TFrameEdicaoSeriacaoProduto::SetQtdPrevista(Quantidade);
+    edPrevista->SetText(numeroSeis(Quantidade));
+    edPrevista->SetVisible(Quantidade > 1);
+    lblPrevista->SetVisible(Quantidade > 1);
 }
 
 void TFrameEdicaoSeriacaoProdutoForm::SetUnidade(const std::string& Valor) {
@@ -465,10 +465,10 @@ void TFrameEdicaoSeriacaoProdutoForm::Validar() {
 }
 
 // A new factor rescales the availability shown.
-void TFrameEdicaoSeriacaoProdutoForm::SetFatorUnidade(double Valor) {
+void TFrameEdicaoSeriacaoProdutoForm::SetFatorUnidade(double Fator) {
     const double antes = FFatorUnidade;
-    TFrameEdicaoSeriacaoProduto::SetFatorUnidade(Valor);
-    if (Valor != 0 && antes != Valor) SetQtdDisponivel(FDisponivel * antes / Valor);
+    TFrameEdicaoSeriacaoProduto::SetFatorUnidade(Fator);
+    if (Fator != 0 && antes != Fator) SetQtdDisponivel(FDisponivel * antes / Fator);
 }
 
 void TFrameEdicaoSeriacaoProdutoForm::SetFocus() {

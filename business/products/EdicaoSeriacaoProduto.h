@@ -94,18 +94,18 @@ public:
     virtual std::string GetNumeroSerieCano() = 0;
     virtual double GetQtdLote() = 0;
     virtual void SetNumeroSerieCano(const std::string& Valor) = 0;
-    virtual void SetQtdLote(double Valor) = 0;
+    virtual void SetQtdLote(double Quantidade) = 0;
     virtual rtl::TDateTime GetDataFabricacao() = 0;
     virtual rtl::TDateTime GetDataValidade() = 0;
     virtual void SetDataFabricacao(rtl::TDateTime Valor) = 0;
     virtual void SetDataValidade(rtl::TDateTime Valor) = 0;
     virtual double GetQtdDisponivel() = 0;
     virtual double GetQtdMovimento() = 0;
-    virtual void SetQtdDisponivel(double Valor) = 0;
-    virtual void SetQtdMovimento(double Valor) = 0;
+    virtual void SetQtdDisponivel(double Quantidade) = 0;
+    virtual void SetQtdMovimento(double Quantidade) = 0;
     virtual void SetInformarQuantidade(bool Valor);
     virtual void SetMostrarDisponivel(bool Valor);
-    virtual void SetQtdPrevista(double Valor);
+    virtual void SetQtdPrevista(double Quantidade);
     virtual void SetUnidade(const std::string& Valor);
     virtual bool GetInformarFaltaSobra() { return false; }
     virtual void AtualizarFaltaSobra() {}
@@ -121,8 +121,8 @@ public:
     const std::string& GetProduto() const { return FProduto; }
     void SetDescricaoItem(const std::string& Descricao);
     void SetMostrarSemEstoque(bool Valor);
-    void SetQtdOriginal(double Valor) { FQtdOriginal = Valor; }
-    virtual void SetFatorUnidade(double Valor);
+    void SetQtdOriginal(double Quantidade) { FQtdOriginal = Quantidade; }
+    virtual void SetFatorUnidade(double Fator);
     virtual void SetFocus() = 0;
 
     int Modo() const { return FModo; }
@@ -205,24 +205,24 @@ public:
     std::string GetNumeroSerieCano() override;
     double GetQtdLote() override;
     void SetNumeroSerieCano(const std::string& Valor) override;
-    void SetQtdLote(double Valor) override;
+    void SetQtdLote(double Quantidade) override;
     rtl::TDateTime GetDataFabricacao() override;
     rtl::TDateTime GetDataValidade() override;
     void SetDataFabricacao(rtl::TDateTime Valor) override;
     void SetDataValidade(rtl::TDateTime Valor) override;
     double GetQtdDisponivel() override;
     double GetQtdMovimento() override;
-    void SetQtdDisponivel(double Valor) override;
-    void SetQtdMovimento(double Valor) override;
+    void SetQtdDisponivel(double Quantidade) override;
+    void SetQtdMovimento(double Quantidade) override;
     void SetInformarQuantidade(bool Valor) override;
     void SetMostrarDisponivel(bool Valor) override;
-    void SetQtdPrevista(double Valor) override;
+    void SetQtdPrevista(double Quantidade) override;
     void SetUnidade(const std::string& Valor) override;
     bool GetInformarFaltaSobra() override;
     void AtualizarFaltaSobra() override;
     void Atualizar() override;
     void Validar() override;
-    void SetFatorUnidade(double Valor) override;
+    void SetFatorUnidade(double Fator) override;
     void SetFocus() override;
 
 private:

@@ -33,9 +33,9 @@ TItemEtiquetaArray& itensImpressao() {
 }
 int medidasImpressao = 0;
 
-int paraPixel(double valor, int dpi) {
-    if (medidasImpressao == 0) return static_cast<int>(valor);
-    return static_cast<int>(std::nearbyint(valor * dpi / 25.362));
+int paraPixel(double mm, int dpi) {
+    if (medidasImpressao == 0) return static_cast<int>(mm);
+    return static_cast<int>(std::nearbyint(mm * dpi / 25.362));
 }
 
 struct TLayout {
@@ -247,8 +247,8 @@ int GetQuantidadeEtiquetas(const std::string& CodProduto) {
     return 0;
 }
 
-int MmParaPixelX(double Valor) { return paraPixel(Valor, report::TPrinter::Dpi); }
-int MmParaPixelY(double Valor) { return paraPixel(Valor, report::TPrinter::Dpi); }
+int MmParaPixelX(double Mm) { return paraPixel(Mm, report::TPrinter::Dpi); }
+int MmParaPixelY(double Mm) { return paraPixel(Mm, report::TPrinter::Dpi); }
 
 void ImprimirEtiquetasProdutos(bool PorCompra, const TItemEtiquetaArray& Itens, int LinhaInicial,
                                int ColunaInicial, int Etiqueta, int Medidas, bool Visualizar,

@@ -29,7 +29,7 @@ int GetQuantidadeEtiquetas(const std::string& CodProduto);
 // A position of the running print's layout in printer pixels: truncated
 // when the layout is in pixels, otherwise millimetres at the printer's
 // resolution (25.362 mm to the inch, halves rounded to even).
-int MmParaPixelX(double Valor);
-int MmParaPixelY(double Valor);
+int MmParaPixelX(double Mm);
+int MmParaPixelY(double Mm);
 
 }  // namespace quarv

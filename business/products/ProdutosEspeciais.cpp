@@ -66,13 +66,13 @@ void depoisDe(db::TDataSetNotifyEvent& Evento, db::TDataSetNotifyEvent Mais) {
 
 // A number written with "." as decimal separator; Padrao when it is not one
 // (an empty text counts as 0).
-bool numeroPonto(const std::string& Texto, double& Valor) {
+bool numeroPonto(const std::string& Texto, double& Numero) {
     const std::string t = rtl::Trim(Texto);
     if (t.empty()) {
-        Valor = 0;
+        Numero = 0;
         return true;
     }
-    return rtl::TryTextToNumber(t, Valor) && std::isfinite(Valor);
+    return rtl::TryTextToNumber(t, Numero) && std::isfinite(Numero);
 }
 
 // "YYYYMM" shown as "MM/YYYY"; typed "MMYYYY" or "MM/YYYY" stored "YYYYMM".
@@ -369,8 +369,9 @@ bool TDMProdutos::ImportarProdutoXML(const std::string& Arquivo, int Secao, int 
         regra = r.FieldByName("CODIGO")->AsInteger();
     }
 
-    double preco = 0;
-    if (!numeroPonto(texto(prod, "vUnTrib"), preco)) preco = 0;
+    double unitario = 0;
+    if (!numeroPonto(texto(prod, "vUnTrib"), unitario)) unitario = 0;
+    const rtl::Currency preco = rtl::Currency::FromDouble(unitario);
     Novo();
     db::TDataSet& t = TabelaPrincipal;
     if (!codigoXML.empty()) t.FieldByName("CODIGO")->SetAsString(codigoXML);
@@ -380,8 +381,8 @@ bool TDMProdutos::ImportarProdutoXML(const std::string& Arquivo, int Secao, int 
     t.FieldByName("NCM")->SetAsString(rtl::Trim(texto(prod, "NCM")));
     if (Secao) t.FieldByName("SECAO")->SetAsInteger(Secao);
     if (Fornecedor) t.FieldByName("FORNECEDOR_CUSTO")->SetAsInteger(Fornecedor);
-    t.FieldByName("PCOMPRA")->SetAsCurrency(rtl::Currency::FromDouble(preco));
-    t.FieldByName("PVISTA")->SetAsCurrency(rtl::Currency::FromDouble(preco));
+    t.FieldByName("PCOMPRA")->SetAsCurrency(preco);
+    t.FieldByName("PVISTA")->SetAsCurrency(preco);
     PrepararTributacaoEstado();
     dstTributacaoEstado.FieldByName("TRIB_SAIDA")->SetAsInteger(regra);
     if (!Gravar()) throw rtl::Exception(rtl::Format("Produto '%s' não gravado", {codigoXML}));

@@ -161,16 +161,16 @@ void TDMProdutos::ligarRegrasProduto() {
     // The unit's factor (none for an emptied unit or a unit of factor 0).
     t.FieldByName("UNIDADE")->OnChange = [this](TField& f) {
         TField& fator = *TabelaPrincipal.FieldByName("FATOR_UNIDADE");
-        const double valor =
+        const double fatorUnidade =
             f.IsNull() || rtl::Trim(f.AsString()).empty()
                 ? 0
                 : consultarValor(FBancoDados, "select FATOR from UNIDADES where UNIDADE = :U",
                                  [&](db::TIBSQL& q) { q.ParamByName("U")->SetAsString(f.AsString()); })
                       .AsDouble();
-        if (valor == 0)
+        if (fatorUnidade == 0)
             fator.Clear();
         else
-            fator.SetAsFloat(valor);
+            fator.SetAsFloat(fatorUnidade);
     };
     for (const char* n : {"COMISSAO", "COMISSAOP"})
         t.FieldByName(n)->OnValidate = [this](TField& f) {
@@ -271,10 +271,10 @@ void TDMProdutos::ligarRegrasProduto() {
     t.FieldByName("FATOR_UNIDADE")->OnChange = [this](TField& f) { fatorAlterado(f); };
     t.FieldByName("CARGA_TRIBUTARIA")->OnChange = [this](TField&) { CalcularCargaTributaria(); };
     t.OnCalcFields = [this](TDataSet& d) {
-        const double compra = d.FieldByName("PCOMPRA")->AsFloat();
+        const Currency compra = d.FieldByName("PCOMPRA")->AsCurrency();
         for (const char* n : {"IMPOSTOS", "FRETE", "OUTROS", "DESCONTO"})
             d.FieldByName(std::string("P") + n)
-                ->SetAsFloat(compra == 0 ? 0 : d.FieldByName(n)->AsFloat() / compra * 100.0);
+                ->SetAsFloat(compra.IsZero() ? 0 : d.FieldByName(n)->AsFloat() / compra.ToDouble() * 100.0);
         std::string lista = d.FieldByName("LISTA_REFERENCIA")->AsString();
         const size_t virgula = lista.find(',');
         d.FieldByName("REFERENCIA")->SetAsString(virgula == std::string::npos ? lista : lista.substr(0, virgula));
@@ -394,9 +394,9 @@ void TDMProdutos::ligarRegrasDetalhes() {
             d.FieldByName("PRECO")->SetAsCurrency(Currency());
             return;
         }
-        const double preco = TabelaPrincipal.FieldByName("PVISTA")->AsFloat() / fatorProduto *
-                             d.FieldByName("FATOR_UNIDADE")->AsFloat();
-        d.FieldByName("PRECO")->SetAsCurrency(MoedaCalculada(preco));
+        const Currency vista = TabelaPrincipal.FieldByName("PVISTA")->AsCurrency();
+        d.FieldByName("PRECO")->SetAsCurrency(
+            MoedaCalculada(vista.ToDouble() / fatorProduto * d.FieldByName("FATOR_UNIDADE")->AsFloat()));
     };
 
     // The company-state taxation.

@@ -43,9 +43,9 @@ constexpr const char* ColunasItem =
 double quatroCasas(double v) { return rtl::SimpleRoundTo(v, -4); }
 
 // The movement's total: unit value times quantity, to cents with halves up.
-double totalItem(db::TDataSet& d) {
-    return std::floor(d.FieldByName("VALOR_UNITARIO")->AsFloat() * d.FieldByName("QUANTIDADE")->AsFloat() * 100 + 0.5) /
-           100;
+rtl::Currency totalItem(db::TDataSet& d) {
+    return rtl::Currency::FromDouble(
+        std::floor(d.FieldByName("VALOR_UNITARIO")->AsFloat() * d.FieldByName("QUANTIDADE")->AsFloat() * 100 + 0.5) / 100);
 }
 
 void camposItem(db::TIBDataSet& d) {
@@ -68,9 +68,10 @@ void camposItem(db::TIBDataSet& d) {
     d.FieldByName("PERC_DESCONTO")->SetDisplayLabel("% desc.");
     d.AddField("FATOR_CONVERSAO", TFieldType::ftFloat, 0, db::TFieldKind::fkCalculated);
     d.OnCalcFields = [](db::TDataSet& ds) {
-        const double total = totalItem(ds);
-        ds.FieldByName("VALOR_TOTAL")->SetAsFloat(total);
-        ds.FieldByName("PERC_DESCONTO")->SetAsFloat(total == 0 ? 0 : ds.FieldByName("VALOR_DESCONTO")->AsFloat() / total);
+        const rtl::Currency total = totalItem(ds);
+        ds.FieldByName("VALOR_TOTAL")->SetAsFloat(total.ToDouble());
+        ds.FieldByName("PERC_DESCONTO")
+            ->SetAsFloat(total.IsZero() ? 0 : ds.FieldByName("VALOR_DESCONTO")->AsFloat() / total.ToDouble());
         const double fator = ds.FieldByName("FATOR_UNIDADE")->AsFloat();
         ds.FieldByName("FATOR_CONVERSAO")->SetAsFloat(fator == 0 ? 0 : ds.FieldByName("MULTIPLICADOR_UNIDADE")->AsFloat() / fator);
     };
@@ -96,7 +97,8 @@ void camposMovimento(db::TIBDataSet& d) {
 struct TProdutoRun {
     bool Existe = false;
     std::string Descricao, Unidade;
-    double Fator = 1, PCustoR = 0, PVista = 0;
+    double Fator = 1;
+    rtl::Currency PCustoR, PVista;
 };
 
 TProdutoRun lerProduto(const std::string& codigo, db::TIBDatabase* bd) {
@@ -109,15 +111,15 @@ TProdutoRun lerProduto(const std::string& codigo, db::TIBDatabase* bd) {
             p.Descricao = q.FieldByName("DESCRICAO")->AsString();
             p.Unidade = q.FieldByName("UNIDADE")->AsString();
             p.Fator = q.FieldByName("FATOR_UNIDADE")->AsFloat();
-            p.PCustoR = q.FieldByName("PCUSTOR")->AsFloat();
-            p.PVista = q.FieldByName("PVISTA")->AsFloat();
+            p.PCustoR = q.FieldByName("PCUSTOR")->AsCurrency();
+            p.PVista = q.FieldByName("PVISTA")->AsCurrency();
         },
         bd);
     return p;
 }
 
-double porUnidade(double base, double fator, double multiplicador) {
-    return quatroCasas(base / (fator == 0 ? 1 : fator) * multiplicador);
+double porUnidade(rtl::Currency base, double fator, double multiplicador) {
+    return quatroCasas(base.ToDouble() / (fator == 0 ? 1 : fator) * multiplicador);
 }
 
 }  // namespace
@@ -514,7 +516,7 @@ void TDMTransformacao::unidadeDigitada(db::TIBDataSet& ds, bool insumo) {
     ds.FieldByName("MULTIPLICADOR_UNIDADE")->SetAsFloat(fator);
     const TProdutoRun p = lerProduto(produto, FBancoDados);
     if (!p.Existe) return;
-    double base = p.PCustoR;
+    rtl::Currency base = p.PCustoR;
     if (insumo) {
         const rtl::TDateTime inicial = TabelaPrincipal.FieldByName("DATA_INICIAL")->AsDateTime();
         base = valorBase(produto, inicial, true, FCustoInsumo);
@@ -522,8 +524,8 @@ void TDMTransformacao::unidadeDigitada(db::TIBDataSet& ds, bool insumo) {
     ds.FieldByName("VALOR_UNITARIO")->SetAsFloat(porUnidade(base, p.Fator, fator));
 }
 
-double TDMTransformacao::valorBase(const std::string& produto, rtl::TDateTime data, bool atual, int fonte) {
-    double valor = 0;
+rtl::Currency TDMTransformacao::valorBase(const std::string& produto, rtl::TDateTime data, bool atual, int fonte) {
+    rtl::Currency valor;
     if (fonte == 2) {
         ConsultarLinhas(
             "select VALOR from SP_PRECO_MEDIO(:PRODUTO, :DATA)",
@@ -531,10 +533,10 @@ double TDMTransformacao::valorBase(const std::string& produto, rtl::TDateTime da
                 q.ParamByName("PRODUTO")->SetAsString(produto);
                 q.ParamByName("DATA")->SetAsDateTime(std::floor(data));
             },
-            [&](db::TIBSQL& q) { valor = q.Fields(0)->AsFloat(); }, FBancoDados);
+            [&](db::TIBSQL& q) { valor = q.Fields(0)->AsCurrency(); }, FBancoDados);
         return valor;
     }
-    if (fonte != 0 && fonte != 1) return 0;
+    if (fonte != 0 && fonte != 1) return rtl::Currency();
     bool achou = false;
     if (!atual) {
         // The value the product had on that day: its last history row.
@@ -551,7 +553,7 @@ double TDMTransformacao::valorBase(const std::string& produto, rtl::TDateTime da
             },
             [&](db::TIBSQL& q) {
                 achou = true;
-                valor = q.Fields(0)->AsFloat();
+                valor = q.Fields(0)->AsCurrency();
             },
             FBancoDados);
     }
@@ -573,7 +575,7 @@ void TDMTransformacao::CustoInsumo() {
         if (FUsarCustoAtual) dia = DataHoraServidor(FBancoDados);
         else if (dia == 0) dia = TabelaPrincipal.FieldByName("DATA_INICIAL")->AsDateTime();
     }
-    const double base = valorBase(produto, dia, atual, FCustoInsumo);
+    const rtl::Currency base = valorBase(produto, dia, atual, FCustoInsumo);
     d.FieldByName("VALOR_UNITARIO")->SetAsFloat(
         porUnidade(base, d.FieldByName("FATOR_UNIDADE")->AsFloat(), d.FieldByName("MULTIPLICADOR_UNIDADE")->AsFloat()));
 }
@@ -621,7 +623,7 @@ void TDMTransformacao::ExpandirInsumos() {
         else TBSaida.Next();
     }
     if (GetTipo() != 0) return;
-    double total = 0;
+    rtl::Currency total;
     if (quantidade != 0) {
         const std::string produto = rtl::Trim(e.FieldByName("PRODUTO")->AsString());
         if (!lerProduto(produto, FBancoDados).Existe)
@@ -653,7 +655,7 @@ void TDMTransformacao::ExpandirInsumos() {
         }
         FNecessario = 0;
     }
-    e.FieldByName("VALOR_UNITARIO")->SetAsFloat(quantidade == 0 ? 0 : quatroCasas(total / quantidade));
+    e.FieldByName("VALOR_UNITARIO")->SetAsFloat(quantidade == 0 ? 0 : quatroCasas(total.ToDouble() / quantidade));
 }
 
 void TDMTransformacao::dataFinalAlterada(db::TField& campo) {

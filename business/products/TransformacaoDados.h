@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/DadosMCadastro1xN.h"
+#include "platform/rtl/Currency.h"
 
 namespace quarv {
 
@@ -96,7 +97,7 @@ private:
     void atualizarPrecosCompra();
     // The product's value of the source (0 PCUSTOR, 1 PVISTA, 2 average
     // cost) at the date; current values when Atual.
-    double valorBase(const std::string& produto, rtl::TDateTime data, bool atual, int fonte);
+    rtl::Currency valorBase(const std::string& produto, rtl::TDateTime data, bool atual, int fonte);
     int FUltimoEntrada = 0, FUltimoSaida = 0, FUltimoCusto = 0;
     int FCustoInsumo = 0;
     bool FUsarCustoAtual = true;

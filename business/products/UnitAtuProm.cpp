@@ -50,7 +50,7 @@ ui::TEdit* percentualPromocao(ui::TWinControl* pai, ui::TComponent* dono, const 
     return e;
 }
 
-double valorPromocao(const ui::TEdit* e) {
+double percentualPromocao(const ui::TEdit* e) {
     const std::string t = rtl::Trim(e->Text());
     return t.empty() ? 0 : ConverterTextoValor(t);
 }
@@ -160,9 +160,9 @@ void TFormAtualizarPromocaoProdutos::cbTipoPromocaoChange() {
 }
 
 void TFormAtualizarPromocaoProdutos::percentualAlterado() {
-    FDM->SetPercGeral(valorPromocao(edPercG));
-    FDM->SetPercVista(valorPromocao(edPercV));
-    FDM->SetPercPrazo(valorPromocao(edPercP));
+    FDM->SetPercGeral(percentualPromocao(edPercG));
+    FDM->SetPercVista(percentualPromocao(edPercV));
+    FDM->SetPercPrazo(percentualPromocao(edPercP));
 }
 
 void TFormAtualizarPromocaoProdutos::btSelecionarClick() {
@@ -185,9 +185,9 @@ void TFormAtualizarPromocaoProdutos::btSelecionarClick() {
     f.UltimaVendaFinal = frameUltimaVenda->GetDataFinal();
     f.ApenasEmEstoque = cbApenasEstoque->Checked();
     f.Tipo = cbTipoPromocao->ItemIndex();
-    f.PercGeral = valorPromocao(edPercG);
-    f.PercVista = valorPromocao(edPercV);
-    f.PercPrazo = valorPromocao(edPercP);
+    f.PercGeral = percentualPromocao(edPercG);
+    f.PercVista = percentualPromocao(edPercV);
+    f.PercPrazo = percentualPromocao(edPercP);
     f.Inicio = framePeriodo->GetDataHoraInicial();
     f.Fim = framePeriodo->GetDataHoraFinal();
     btSelecionar->SetEnabled(false);

@@ -124,9 +124,9 @@ void TdlgConversaoUnidade::SetValorUnitario(double v) {
     edUnitario->SetText(numero(",0.0000", v));
 }
 
-void TdlgConversaoUnidade::SetTotal(double v) {
+void TdlgConversaoUnidade::SetTotal(rtl::Currency v) {
     FTotal = v;
-    edTotal->SetText(numero(",0.00", v));
+    edTotal->SetText(numero(",0.00", v.ToDouble()));
 }
 
 void TdlgConversaoUnidade::SetUnidadeEstoque(const std::string& v) { edUnidadeEstoque->SetText(v); }
@@ -155,7 +155,7 @@ TTipoConversao TdlgConversaoUnidade::GetTipoConversao() const {
 
 std::string TdlgConversaoUnidade::GetUnidadeEntrada() const { return rtl::Trim(edUnidadeEntrada->Text()); }
 std::string TdlgConversaoUnidade::GetUnidadeEstoque() const { return rtl::Trim(edUnidadeEstoque->Text()); }
-double TdlgConversaoUnidade::GetTotal() const { return FTotal; }
+rtl::Currency TdlgConversaoUnidade::GetTotal() const { return FTotal; }
 bool TdlgConversaoUnidade::GetAlterarUnidade() const { return cbAlterarUnidade->Checked(); }
 
 void TdlgConversaoUnidade::recalcularEstoque() {

@@ -45,7 +45,7 @@ public:
     void SetUnidadeEntrada(const std::string& v);
     void SetQuantidade(double v);
     void SetValorUnitario(double v);
-    void SetTotal(double v);
+    void SetTotal(rtl::Currency v);
     void SetUnidadeEstoque(const std::string& v);
     void SetFator(double v);
     void SetTipoConversao(TTipoConversao v);
@@ -57,7 +57,7 @@ public:
     TTipoConversao GetTipoConversao() const;
     std::string GetUnidadeEntrada() const;
     std::string GetUnidadeEstoque() const;
-    double GetTotal() const;
+    rtl::Currency GetTotal() const;
     bool GetAlterarUnidade() const;
 
     // What leaving the fields and changing the choices do.
@@ -71,7 +71,8 @@ public:
 private:
     db::TIBDatabase* FBancoDados;
     TDMUnidades* FDMUnidades = nullptr;   // owned
-    double FQuantEntrada = 0, FFator = 1, FQuantEstoque = 0, FUnitario = 0, FTotal = 0;
+    double FQuantEntrada = 0, FFator = 1, FQuantEstoque = 0, FUnitario = 0;
+    rtl::Currency FTotal;
     void recalcularEstoque();
     void atualizarDescricao();
 };

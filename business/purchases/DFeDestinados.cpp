@@ -747,7 +747,7 @@ int TDFeDestinados::ManifestarDFe(const std::string& Chave, TManifestacaoDFe Tip
         bool achou = false;
         std::string cnpj, nome;
         rtl::TDateTime emissao = 0;
-        double valor = 0;
+        rtl::Currency valor;
         int situacao = -1;
         int64_t nsu = 0;
     } linha;
@@ -761,7 +761,7 @@ int TDFeDestinados::ManifestarDFe(const std::string& Chave, TManifestacaoDFe Tip
         linha.cnpj = q.Fields(0)->AsString();
         linha.nome = q.Fields(1)->AsString();
         linha.emissao = q.Fields(2)->AsDateTime();
-        linha.valor = q.Fields(3)->AsFloat();
+        linha.valor = q.Fields(3)->AsCurrency();
         linha.situacao = q.Fields(4)->IsNull() ? -1 : q.Fields(4)->AsInteger();
         linha.nsu = q.Fields(5)->AsLargeInt();
     });
@@ -774,7 +774,7 @@ int TDFeDestinados::ManifestarDFe(const std::string& Chave, TManifestacaoDFe Tip
                                "da NFe: %s\r\nEmitente: %s - %s\r\nEmissão: %s\r\nValor R$: %.2f\r\n\r\nConfirma o "
                                "envio da manifestação?",
                                {Chave, FormatarCPFCNPJ(linha.cnpj), linha.nome, rtl::DateToStr(linha.emissao),
-                                linha.valor}),
+                                linha.valor.ToDouble()}),
                    true))
         return 0;
     TREZoNFe& nfe = NFE();

@@ -270,7 +270,7 @@ void TDMCompras::DownloadNFe(const std::vector<db::TBookmark>& Linhas) {
     struct TLinha {
         std::string chave, cnpj, nome;
         rtl::TDateTime emissao = 0;
-        double valor = 0;
+        rtl::Currency valor;
     };
     std::vector<TLinha> linhas;
     for (db::TBookmark b : Linhas)
@@ -278,7 +278,7 @@ void TDMCompras::DownloadNFe(const std::vector<db::TBookmark>& Linhas) {
             q.GotoBookmark(b);
             linhas.push_back({ChaveDFeAtual(), FormatarCPFCNPJ(rtl::Trim(q.FieldByName("CNPJ")->AsString())),
                               q.FieldByName("NOME_RAZAOSOCIAL")->AsString(), q.FieldByName("DATA_EMISSAO")->AsDateTime(),
-                              q.FieldByName("VALOR_TOTAL")->AsFloat()});
+                              q.FieldByName("VALOR_TOTAL")->AsCurrency()});
         }
     int baixadas = 0, erros = 0;
     for (const TLinha& l : linhas) {
@@ -293,7 +293,7 @@ void TDMCompras::DownloadNFe(const std::vector<db::TBookmark>& Linhas) {
             ui::MessageDlg(rtl::Format("Download da NFe não pode ser processado\r\rChave da NFe: %s\rEmitente: %s - %s\r"
                                        "Data de emissão: %s\rValor da Nota R$ %.2f\r\rCódigo de retorno: %d\r"
                                        "Mensagem: %s",
-                                       {l.chave, l.cnpj, l.nome, rtl::DateToStr(l.emissao), l.valor, cStat, motivo}),
+                                       {l.chave, l.cnpj, l.nome, rtl::DateToStr(l.emissao), l.valor.ToDouble(), cStat, motivo}),
                            ui::mtError, ui::mbOK);
         } catch (const std::exception& e) {
             ++erros;

@@ -353,7 +353,7 @@ TEST_F(SintegraR50, TheWorksheetsOfAnItemAreStoredAndCarriedIntoIt) {
     dialogs->ExpectModal("dlgICMSDIFALEntrada", [](ui::TCustomForm& f) {
         auto& d = dynamic_cast<TdlgICMSDIFALEntrada&>(f);
         EXPECT_EQ(d.GetValor(), Currency(1000)) << "the freight is not in the note's total";
-        EXPECT_DOUBLE_EQ(d.edAliqICMSFrete->Valor(), 0);
+        EXPECT_DOUBLE_EQ(d.edAliqICMSFrete->Numero(), 0);
         d.SetAliqICMSInterno(18);
         EXPECT_EQ(d.GetBaseCalcICMSInterno(), C("1195.12")) << "(1000 - 120 + 100) / 0.82";
         d.btnOk->Click();

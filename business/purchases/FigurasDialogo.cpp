@@ -34,8 +34,8 @@ TFigura::TFigura(ui::TComponent* Dono, ui::TWinControl* Pai, const char* Nome, i
     Edit->OnChange = [this](ui::TObject*) {
         if (FMostrando || Edit->ReadOnly()) return;
         const double v = lerNumero(Edit->Text());
-        if (std::fabs(v - FValor) <= 1e-12 * std::max(1.0, std::fabs(v))) return;
-        FValor = v;
+        if (std::fabs(v - FNumero) <= 1e-12 * std::max(1.0, std::fabs(v))) return;
+        FNumero = v;
         if (AoDigitar) AoDigitar();
     };
     Edit->OnExit = [this](ui::TObject*) { mostrar(); };
@@ -43,13 +43,13 @@ TFigura::TFigura(ui::TComponent* Dono, ui::TWinControl* Pai, const char* Nome, i
 }
 
 void TFigura::Definir(double v) {
-    FValor = v;
+    FNumero = v;
     mostrar();
 }
 
 void TFigura::mostrar() {
     FMostrando = true;
-    Edit->SetText(rtl::FormatFloat(FTaxa ? "0.00##" : ",0.00", FValor));
+    Edit->SetText(rtl::FormatFloat(FTaxa ? "0.00##" : ",0.00", FNumero));
     FMostrando = false;
 }
 

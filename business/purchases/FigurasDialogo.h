@@ -24,14 +24,14 @@ public:
     ui::TEdit* Edit = nullptr;
     // Run when the user typed another value (after it was kept).
     std::function<void()> AoDigitar;
-    double Valor() const { return FValor; }
-    rtl::Currency Moeda() const { return rtl::Currency::FromDouble(FValor); }
+    double Numero() const { return FNumero; }   // a rate as typed; an amount is Moeda()
+    rtl::Currency Moeda() const { return rtl::Currency::FromDouble(FNumero); }
     // Keeps the value and shows it.
     void Definir(double v);
     void Definir(rtl::Currency v) { Definir(v.ToDouble()); }
 
 private:
-    double FValor = 0;
+    double FNumero = 0;
     bool FTaxa;
     bool FMostrando = false;
     void mostrar();

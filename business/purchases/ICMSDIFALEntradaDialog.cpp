@@ -79,13 +79,13 @@ void TdlgICMSDIFALEntrada::totais() {
 }
 
 void TdlgICMSDIFALEntrada::icmsItem() {
-    edValorICMSItem->Definir(round2(edValor->Moeda() * (edAliqICMSItem->Valor() / 100.0)));
+    edValorICMSItem->Definir(round2(edValor->Moeda() * (edAliqICMSItem->Numero() / 100.0)));
     baseInterna();
     credito();
 }
 
 void TdlgICMSDIFALEntrada::icmsFrete() {
-    edValorICMSFrete->Definir(round2(edValorFrete->Moeda() * (edAliqICMSFrete->Valor() / 100.0)));
+    edValorICMSFrete->Definir(round2(edValorFrete->Moeda() * (edAliqICMSFrete->Numero() / 100.0)));
     baseInterna();
     credito();
 }
@@ -96,19 +96,19 @@ void TdlgICMSDIFALEntrada::credito() {
 }
 
 void TdlgICMSDIFALEntrada::baseInterna() {
-    const double aliquota = edAliqICMSInterno->Valor();
+    const double aliquota = edAliqICMSInterno->Numero();
     Currency base;
     if (aliquota < 100) {
-        const double liquido = (edValor->Moeda() - edValorICMSItem->Moeda()).ToDouble() +
-                               (edValorFrete->Moeda() - edValorICMSFrete->Moeda()).ToDouble();
-        base = round2(rtl::RoundCurrHalfUp(Currency::FromDouble(liquido / (1 - aliquota / 100.0)), 4));
+        const Currency liquido =
+            (edValor->Moeda() - edValorICMSItem->Moeda()) + (edValorFrete->Moeda() - edValorICMSFrete->Moeda());
+        base = round2(rtl::RoundCurrHalfUp(Currency::FromDouble(liquido.ToDouble() / (1 - aliquota / 100.0)), 4));
     }
     edBaseCalcICMSInterno->Definir(base);
     icmsInterno();
 }
 
 void TdlgICMSDIFALEntrada::icmsInterno() {
-    const Currency v = round2(edBaseCalcICMSInterno->Moeda() * (edAliqICMSInterno->Valor() / 100.0));
+    const Currency v = round2(edBaseCalcICMSInterno->Moeda() * (edAliqICMSInterno->Numero() / 100.0));
     edValorICMSInterno->Definir(v);
     edDebitoICMS->Definir(v);
     difal();
@@ -120,7 +120,7 @@ void TdlgICMSDIFALEntrada::difal() {
 }
 
 void TdlgICMSDIFALEntrada::Confirmar() {
-    if (edAliqICMSInterno->Valor() >= 100) {
+    if (edAliqICMSInterno->Numero() >= 100) {
         ui::MessageDlg("A alíquota do ICMS interno deve ser menor que 100%", ui::mtError, ui::mbOK);
         edAliqICMSInterno->Edit->SetFocus();
         return;

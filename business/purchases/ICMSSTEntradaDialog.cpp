@@ -103,7 +103,7 @@ void TdlgICMSSTEntrada::total() {
 
 void TdlgICMSSTEntrada::margem() {
     edValorMargemICMSST->Definir(
-        round2(rtl::RoundCurrHalfUp(edValorTotal->Moeda() * (edMargemICMSST->Valor() / 100.0), 4)));
+        round2(rtl::RoundCurrHalfUp(edValorTotal->Moeda() * (edMargemICMSST->Numero() / 100.0), 4)));
     base();
 }
 
@@ -113,7 +113,7 @@ void TdlgICMSSTEntrada::base() {
 }
 
 void TdlgICMSSTEntrada::st() {
-    edValorICMSST->Definir(round2(edBaseCalcICMSST->Moeda() * (edAliqICMSST->Valor() / 100.0)));
+    edValorICMSST->Definir(round2(edBaseCalcICMSST->Moeda() * (edAliqICMSST->Numero() / 100.0)));
     recolher();
 }
 
@@ -123,10 +123,10 @@ Currency TdlgICMSSTEntrada::GetValor() const { return edValor->Moeda(); }
 int TdlgICMSSTEntrada::GetTipoFrete() const { return cbTipoFrete->ItemIndex() == tfFOB ? tfFOB : tfCIF; }
 Currency TdlgICMSSTEntrada::GetValorFrete() const { return edValorFrete->Moeda(); }
 Currency TdlgICMSSTEntrada::GetValorTotal() const { return edValorTotal->Moeda(); }
-double TdlgICMSSTEntrada::GetMargemICMSST() const { return edMargemICMSST->Valor(); }
+double TdlgICMSSTEntrada::GetMargemICMSST() const { return edMargemICMSST->Numero(); }
 Currency TdlgICMSSTEntrada::GetValorMargemICMSST() const { return edValorMargemICMSST->Moeda(); }
 Currency TdlgICMSSTEntrada::GetBaseCalcICMSST() const { return edBaseCalcICMSST->Moeda(); }
-double TdlgICMSSTEntrada::GetAliqICMSST() const { return edAliqICMSST->Valor(); }
+double TdlgICMSSTEntrada::GetAliqICMSST() const { return edAliqICMSST->Numero(); }
 Currency TdlgICMSSTEntrada::GetValorICMSST() const { return edValorICMSST->Moeda(); }
 Currency TdlgICMSSTEntrada::GetCreditoICMS() const { return edCreditoICMS->Moeda(); }
 Currency TdlgICMSSTEntrada::GetValorICMSRecolher() const { return edValorICMSRecolher->Moeda(); }

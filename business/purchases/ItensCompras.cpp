@@ -769,7 +769,7 @@ void TDMCompras::ConverterUnidadeItem() {
     dlg->SetUnidadeEntrada(d.FieldByName("UNIDADE")->AsString());
     dlg->SetQuantidade(d.FieldByName("QUANT")->AsFloat());
     dlg->SetValorUnitario(d.FieldByName("VALORUNIT")->AsFloat());
-    dlg->SetTotal(d.FieldByName("VALORTOTAL")->AsFloat());
+    dlg->SetTotal(d.FieldByName("VALORTOTAL")->AsCurrency());
     dlg->SetUnidadeEstoque(d.FieldByName("UNIDADE_PRODUTO")->AsString());
     const double conversao = d.FieldByName("FATOR_CONVERSAO")->AsFloat();
     if (conversao > 0 && conversao < 1) {
@@ -796,7 +796,7 @@ void TDMCompras::ConverterUnidadeItem() {
         d.FieldByName("FATOR_CONVERSAO")->SetAsFloat(novo);
         d.FieldByName("QUANT")->SetAsFloat(quantEstoque);
         rtl::TFlagGuard g(FCalculandoTotalItem);
-        d.FieldByName("VALORTOTAL")->SetAsFloat(dlg->GetTotal());
+        d.FieldByName("VALORTOTAL")->SetAsCurrency(dlg->GetTotal());
     } else {
         d.FieldByName("FATOR_CONVERSAO")->SetAsFloat(dividir ? 1 / fator : fator);
     }

@@ -458,7 +458,7 @@ void TListaEntradas::Adicionar(int Numero) {
     e.Data = q.Fields(1)->AsDateTime();
     e.NotaFiscal = q.Fields(2)->AsInteger();
     e.Fornecedor = q.Fields(4)->AsString();
-    e.Total = q.Fields(5)->AsFloat();
+    e.Total = q.Fields(5)->AsCurrency();
     q.Close();
     leitura.Commit();
     entradas_.push_back(e);
@@ -493,7 +493,7 @@ void TListaEntradas::mostrar() {
         grade_->SetCells(1, r, rtl::DateToStr(e.Data));
         grade_->SetCells(2, r, rtl::Format("%7.7d", {e.NotaFiscal}));
         grade_->SetCells(3, r, e.Fornecedor);
-        grade_->SetCells(4, r, rtl::FormatFloat(",0.00", e.Total));
+        grade_->SetCells(4, r, rtl::FormatFloat(",0.00", e.Total.ToDouble()));
     }
 }
 

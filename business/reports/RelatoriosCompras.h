@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/UnitMSelecRel.h"
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 
 namespace ui {
@@ -133,7 +134,7 @@ public:
         int Numero = 0, NotaFiscal = 0;
         rtl::TDateTime Data = 0;
         std::string Fornecedor;
-        double Total = 0;
+        rtl::Currency Total;
     };
     // Titulos: the five captions; NaoLocalizada: the message of an entry
     // that is none (or a purchase order).

@@ -98,13 +98,13 @@ void TFormREInventario::ordenar() {
     QyRelatorio.SQL().SetText(FSelect + "\n" + ordem);
 }
 
-double TFormREInventario::CalcularPrecoMedio(const std::string& produto, double custoReposicao) {
+rtl::Currency TFormREInventario::CalcularPrecoMedio(const std::string& produto, rtl::Currency custoReposicao) {
     try {
         QyPrecoMedio.Close();
         QyPrecoMedio.ParamByName("PRODUTO")->SetAsString(produto);
         QyPrecoMedio.ParamByName("DATA")->SetAsDate(FDataEstoque);
         QyPrecoMedio.Open();
-        const double v = QyPrecoMedio.Fields()[0]->AsFloat();
+        const rtl::Currency v = QyPrecoMedio.Fields()[0]->AsCurrency();
         QyPrecoMedio.Close();
         return v;
     } catch (const std::exception& e) {
@@ -115,15 +115,15 @@ double TFormREInventario::CalcularPrecoMedio(const std::string& produto, double 
 }
 
 void TFormREInventario::QyRelatorioCalcFields(db::TDataSet& ds) {
-    double unit = 0;
+    rtl::Currency unit;
     switch (FPreco) {
-    case 0: unit = ds.FieldByName("PCOMPRA")->AsFloat(); break;
-    case 2: unit = CalcularPrecoMedio(ds.FieldByName("CODIGO")->AsString(), ds.FieldByName("PCUSTOR")->AsFloat()); break;
-    case 3: unit = ds.FieldByName("PCUSTOG")->AsFloat(); break;
-    default: unit = ds.FieldByName("PCUSTOR")->AsFloat(); break;
+    case 0: unit = ds.FieldByName("PCOMPRA")->AsCurrency(); break;
+    case 2: unit = CalcularPrecoMedio(ds.FieldByName("CODIGO")->AsString(), ds.FieldByName("PCUSTOR")->AsCurrency()); break;
+    case 3: unit = ds.FieldByName("PCUSTOG")->AsCurrency(); break;
+    default: unit = ds.FieldByName("PCUSTOR")->AsCurrency(); break;
     }
-    ds.FieldByName("VALORUNIT")->SetAsFloat(unit);
-    ds.FieldByName("TOTAL")->SetAsFloat(rtl::SimpleRoundTo(ds.FieldByName("ESTOQUE")->AsFloat() * unit, -2));
+    ds.FieldByName("VALORUNIT")->SetAsFloat(unit.ToDouble());
+    ds.FieldByName("TOTAL")->SetAsFloat(rtl::SimpleRoundTo(ds.FieldByName("ESTOQUE")->AsFloat() * unit.ToDouble(), -2));
 }
 
 void TFormREInventario::Executar(bool Visualizar, bool IgnorarVazio) {

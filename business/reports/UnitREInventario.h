@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/UnitMRelatorio.h"
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 
 namespace quarv {
@@ -26,7 +27,7 @@ public:
 
     // The product's average cost at the stock date; when the procedure fails
     // the log gets its line and the replacement cost serves.
-    double CalcularPrecoMedio(const std::string& produto, double custoReposicao);
+    rtl::Currency CalcularPrecoMedio(const std::string& produto, rtl::Currency custoReposicao);
 
     std::string Modelo() const override;
     void Executar(bool Visualizar, bool IgnorarVazio = false) override;

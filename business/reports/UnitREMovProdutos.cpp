@@ -86,7 +86,7 @@ void TFormREMovProdutos::SetOrdem(const std::string& ordem) { QyRelatorio.SQL().
 
 void TFormREMovProdutos::QyRelatorioCalcFields(db::TDataSet& ds) {
     auto v = [&](const char* c) { return ds.FieldByName(c)->AsFloat(); };
-    auto set = [&](const char* c, double valor) { ds.FieldByName(c)->SetAsFloat(valor); };
+    auto set = [&](const char* c, double quantidade) { ds.FieldByName(c)->SetAsFloat(quantidade); };
     // The stock at the end of the day before the period.
     QyEstInicial.Close();
     QyEstInicial.ParamByName("DATA")->SetAsDate(QyRelatorio.ParamByName("DATAINI")->AsDateTime() - 1);

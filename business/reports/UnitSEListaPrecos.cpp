@@ -169,13 +169,13 @@ TPaginaTexto MontarListaPrecos(const TOpcoesListaPrecos& o) {
             if (o.MostrarCusto) texto += numero(q.FieldByName("PCUSTOG")->AsFloat(), ",0.00");
             bool comPreco = false;
             for (int n = 1; n <= MaximoPrecosLista; ++n) {
-                const double preco = q.FieldByName("PRECO" + std::to_string(n))->AsFloat();
-                comPreco = comPreco || preco > 0;
+                const rtl::Currency preco = q.FieldByName("PRECO" + std::to_string(n))->AsCurrency();
+                comPreco = comPreco || preco > rtl::Currency();
                 if (o.Precos[n - 1] < 0) continue;
-                texto += numero(preco, ",0.00");
+                texto += numero(preco.ToDouble(), ",0.00");
                 if (o.MostrarPrecoUnit) {
                     const double fator = q.FieldByName("FATOR_UNIDADE")->AsFloat();
-                    texto += numero(fator != 0 ? preco / fator : preco, ",0.00");
+                    texto += numero(fator != 0 ? preco.ToDouble() / fator : preco.ToDouble(), ",0.00");
                 }
             }
             if (o.SoComPreco && !comPreco) {

@@ -12,8 +12,6 @@ using rtl::Currency;
 
 namespace {
 
-double dinheiro(Currency c) { return c.ToDouble(); }
-
 // A value carried to six decimals (the precision the rules "take" a product
 // or a quotient to before cutting or rounding it).
 double seisCasas(double v) { return rtl::SimpleRoundTo(v, -6); }
@@ -26,7 +24,7 @@ Currency ArredondarCentavos(double v) { return Currency::FromDouble(rtl::SimpleR
 
 Currency ArredondarCentavosPar(double v) { return Currency::FromDouble(rtl::RoundTo(v, -2)); }
 
-double ArredondarPreco(double v, int decimais) { return rtl::SimpleRoundTo(v, -std::max(decimais, 0)); }
+double ArredondarPrecoUnitario(double v, int decimais) { return rtl::SimpleRoundTo(v, -std::max(decimais, 0)); }
 
 Currency CalcularTotalItem(double quantidade, double valorUnitario, int forma) {
     const double t = seisCasas(quantidade * valorUnitario);
@@ -34,7 +32,7 @@ Currency CalcularTotalItem(double quantidade, double valorUnitario, int forma) {
 }
 
 Currency DescontoDoPercentual(Currency total, double percentual) {
-    const double d = rtl::SimpleRoundTo(dinheiro(total) * percentual / 100, -4) + 0.0002;
+    const double d = rtl::SimpleRoundTo(total.ToDouble() * percentual / 100, -4) + 0.0002;
     return ArredondarCentavosPar(d);
 }
 
@@ -57,7 +55,7 @@ rtl::TDateTime VencimentoParcela(const TPrazoParcelas& prazo, const TParcelaPraz
 TParcelasGeradas CalcularParcelas(const TPrazoParcelas& prazo, Currency base, rtl::TDateTime dataVenda, int modo,
                                   const std::vector<int>& travadas) {
     TParcelasGeradas r;
-    const double h = dinheiro(base);
+    const double h = base.ToDouble();
     double carry = 0;
     double residuo = 0;
     auto travada = [&](int p) { return std::find(travadas.begin(), travadas.end(), p) != travadas.end(); };
@@ -80,7 +78,7 @@ TParcelasGeradas CalcularParcelas(const TPrazoParcelas& prazo, Currency base, rt
         } else {
             const double gv = modo == 0 ? f - carry : f;
             g.Valor = CortarCentavos(gv);
-            residuo += gv - dinheiro(g.Valor);
+            residuo += gv - g.Valor.ToDouble();
         }
         r.Parcelas.push_back(g);
     }
@@ -109,8 +107,8 @@ std::vector<Currency> DistribuirDesconto(const std::vector<TItemDesconto>& itens
     Currency descontoTrocados;
     for (const TItemDesconto& i : itens)
         if (i.Trocado) descontoTrocados += i.Desconto;
-    const double divisor = dinheiro(subtotal - totalTrocado);
-    const double e = divisor != 0 ? dinheiro(desconto - descontoTrocados) / divisor : 0.0;
+    const double divisor = (subtotal - totalTrocado).ToDouble();
+    const double e = divisor != 0 ? (desconto - descontoTrocados).ToDouble() / divisor : 0.0;
     std::vector<Currency> r;
     r.reserve(itens.size());
     double carry = 0;
@@ -119,34 +117,34 @@ std::vector<Currency> DistribuirDesconto(const std::vector<TItemDesconto>& itens
             r.push_back(i.Desconto);
             continue;
         }
-        const double f = dinheiro(i.Total) * e;
+        const double f = i.Total.ToDouble() * e;
         const double v = f + carry;
         const Currency d = v > 0 ? ArredondarCentavosPar(v) : Currency();
-        carry = carry + f - dinheiro(d);
+        carry = carry + f - d.ToDouble();
         r.push_back(d);
     }
     return r;
 }
 
 Currency DescontoVenda(double percentual, Currency subtotal) {
-    const double v = std::trunc(percentual * dinheiro(subtotal) + 0.0002);
+    const double v = std::trunc(percentual * subtotal.ToDouble() + 0.0002);
     return Currency::FromDouble(v / 100);
 }
 
 // ---- Promotional part ----
 
 double ParticipacaoPromocional(Currency totalNormal, Currency subtotal, Currency desconto, Currency creditos) {
-    const double divisor = dinheiro(totalNormal - desconto - creditos);
+    const double divisor = (totalNormal - desconto - creditos).ToDouble();
     if (divisor <= 0) return 0;
-    return dinheiro(totalNormal - subtotal) / divisor * 100;
+    return (totalNormal - subtotal).ToDouble() / divisor * 100;
 }
 
 namespace {
 
 bool semPromocao(double participacao, Currency subtotal) { return subtotal <= Currency() || participacao >= 100; }
 
-double promocionalBruto(bool dePromocional, Currency a, double participacao) {
-    const double v = dinheiro(a);
+double promocionalExato(bool dePromocional, Currency a, double participacao) {
+    const double v = a.ToDouble();
     return dePromocional ? v * 100 / (100 - participacao) - v : v * participacao / 100;
 }
 
@@ -154,13 +152,13 @@ double promocionalBruto(bool dePromocional, Currency a, double participacao) {
 
 Currency ValorPromocional(bool dePromocional, Currency a, double participacao, Currency subtotal) {
     if (semPromocao(participacao, subtotal)) return Currency();
-    return CortarCentavos(promocionalBruto(dePromocional, a, participacao));
+    return CortarCentavos(promocionalExato(dePromocional, a, participacao));
 }
 
 double ResiduoPromocional(bool dePromocional, Currency a, double participacao, Currency subtotal) {
     if (semPromocao(participacao, subtotal)) return 0;
-    const double p = promocionalBruto(dePromocional, a, participacao);
-    return p - dinheiro(CortarCentavos(p));
+    const double p = promocionalExato(dePromocional, a, participacao);
+    return p - CortarCentavos(p).ToDouble();
 }
 
 Currency CorrecaoResiduo(double residuo) {
@@ -174,9 +172,9 @@ bool ParcelamentoConfere(const TTotaisPagamento& t) {
     const Currency promEntrada =
         ValorPromocional(true, t.Entrada, ParticipacaoPromocional(t.TotalNormal, t.Subtotal, t.Desconto, t.Creditos),
                          t.Subtotal);
-    const Currency m = ArredondarCentavosPar(dinheiro(t.Entrada + t.TotalAPrazo + promEntrada));
-    const Currency n = ArredondarCentavosPar(dinheiro(t.TotalNormal - t.Desconto - t.Creditos));
-    const Currency o = ArredondarCentavos(dinheiro(m - t.TotalPromocional - t.DescPromocionalAVista));
+    const Currency m = ArredondarCentavosPar((t.Entrada + t.TotalAPrazo + promEntrada).ToDouble());
+    const Currency n = ArredondarCentavosPar((t.TotalNormal - t.Desconto - t.Creditos).ToDouble());
+    const Currency o = ArredondarCentavos((m - t.TotalPromocional - t.DescPromocionalAVista).ToDouble());
     return m == n && o == t.ValorTotal;
 }
 
@@ -204,10 +202,10 @@ bool CalcularTroco(std::vector<TPagamentoAVista>& linhas, Currency valorTotal, C
 double ComissaoPorVendedor(const TComissoesVendedor& c, bool servico, bool promocao, int tipoPagamento,
                            bool temDesconto, double fatorSecao, double fatorPrazo) {
     double taxa;
-    if (servico) taxa = c.Servicos;
-    else if (promocao) taxa = c.Promocao;
-    else if (tipoPagamento == 0) taxa = temDesconto ? c.AVistaDesconto : c.AVista;
-    else taxa = temDesconto ? c.APrazoDesconto : c.APrazo;
+    if (servico) taxa = c.PercServicos;
+    else if (promocao) taxa = c.PercPromocao;
+    else if (tipoPagamento == 0) taxa = temDesconto ? c.PercAVistaDesconto : c.PercAVista;
+    else taxa = temDesconto ? c.PercAPrazoDesconto : c.PercAPrazo;
     return fatorSecao * taxa / 100 * fatorPrazo / 100;
 }
 
@@ -220,14 +218,14 @@ double ComissaoPorQuantidade(const std::vector<TFaixaComissao>& faixas, double q
 }
 
 Currency ValorComissao(double percentual, Currency base, bool porValor) {
-    const double v = rtl::SimpleRoundTo(percentual * dinheiro(base) / 100, -4);
+    const double v = rtl::SimpleRoundTo(percentual * base.ToDouble() / 100, -4);
     return porValor ? CortarCentavos(v) : ArredondarCentavos(v);
 }
 
 double PercentualComissaoVenda(Currency totalComissao, Currency subtotal, Currency desconto) {
-    const double base = dinheiro(subtotal - desconto);
+    const double base = (subtotal - desconto).ToDouble();
     if (base == 0) return 0;
-    return rtl::RoundTo(dinheiro(totalComissao) / base * 100, -3);
+    return rtl::RoundTo(totalComissao.ToDouble() / base * 100, -3);
 }
 
 }  // namespace quarv

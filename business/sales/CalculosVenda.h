@@ -20,7 +20,7 @@ rtl::Currency CortarCentavos(double v);
 rtl::Currency ArredondarCentavos(double v);
 rtl::Currency ArredondarCentavosPar(double v);
 // A price rounded to the sale-price decimals (halves away from zero).
-double ArredondarPreco(double v, int decimais);
+double ArredondarPrecoUnitario(double v, int decimais);
 
 // QUANT x VALORUNIT taken to six decimals; cut to cents when forma is not 0,
 // rounded to cents with halves to even when it is 0.
@@ -131,12 +131,12 @@ bool CalcularTroco(std::vector<TPagamentoAVista>& linhas, rtl::Currency valorTot
 // ---- Commissions ----
 // The seller's rates (FUNCIONARIOS).
 struct TComissoesVendedor {
-    double AVista = 0;            // COMISSAOV
-    double AVistaDesconto = 0;    // COMISSAOVD
-    double APrazo = 0;            // COMISSAOP
-    double APrazoDesconto = 0;    // COMISSAOPD
-    double Promocao = 0;          // COMISSAOPR
-    double Servicos = 0;          // COMISSAOS
+    double PercAVista = 0;            // COMISSAOV
+    double PercAVistaDesconto = 0;    // COMISSAOVD
+    double PercAPrazo = 0;            // COMISSAOP
+    double PercAPrazoDesconto = 0;    // COMISSAOPD
+    double PercPromocao = 0;          // COMISSAOPR
+    double PercServicos = 0;          // COMISSAOS
 };
 // The rate of an item by the seller's rates: services, promotion, then the
 // payment kind (0 cash, else term) with or without a discount; times the

@@ -128,12 +128,12 @@ TEST(CalculosVenda, ChangeGoesToCashRows) {
 
 TEST(CalculosVenda, CommissionRates) {
     TComissoesVendedor c;
-    c.AVista = 4;
-    c.AVistaDesconto = 3;
-    c.APrazo = 5;
-    c.APrazoDesconto = 4.5;
-    c.Promocao = 1;
-    c.Servicos = 10;
+    c.PercAVista = 4;
+    c.PercAVistaDesconto = 3;
+    c.PercAPrazo = 5;
+    c.PercAPrazoDesconto = 4.5;
+    c.PercPromocao = 1;
+    c.PercServicos = 10;
     struct {
         bool servico, promocao;
         int tipo;
@@ -173,7 +173,7 @@ TEST(CalculosVenda, ItemTotalsAndDiscounts) {
     EXPECT_EQ(CalcularTotalItem(0.333, 10, 1), R(3.33));
     EXPECT_EQ(DescontoDoPercentual(R(100), 10), R(10));
     EXPECT_EQ(DescontoDoPercentual(R(33.33), 10), R(3.33));
-    EXPECT_EQ(ArredondarPreco(12.345, 2), 12.35);
+    EXPECT_EQ(ArredondarPrecoUnitario(12.345, 2), 12.35);
 }
 
 }  // namespace

@@ -30,12 +30,18 @@ std::string texto(db::TDataSet& q, const char* campo) {
     return f && !f->IsNull() ? rtl::Trim(f->AsString()) : std::string();
 }
 
-double valor(db::TDataSet& q, const char* campo) {
+double numero(db::TDataSet& q, const char* campo) {
     const db::TField* f = q.FindField(campo);
     return f && !f->IsNull() ? f->AsFloat() : 0.0;
 }
 
-std::string moeda(double v) { return rtl::FormatFloat(",0.00", v); }
+rtl::Currency quantia(db::TDataSet& q, const char* campo) {
+    const db::TField* f = q.FindField(campo);
+    return f && !f->IsNull() ? f->AsCurrency() : rtl::Currency();
+}
+
+std::string moeda(rtl::Currency v) { return rtl::FormatFloat(",0.00", v.ToDouble()); }
+std::string porExtenso(rtl::Currency v) { return ValorPorExtenso(v.ToDouble()); }
 
 // The standard text of the kind, when one is registered.
 bool modeloContrato(int Tipo, db::TIBDatabase* bd, std::string& Texto) {
@@ -71,25 +77,26 @@ std::vector<std::string> textoPadrao(db::TDataSet& q) {
          texto(q, "ENDERECO_CLIENTE"), texto(q, "BAIRRO_CLIENTE"), texto(q, "CIDADE_CLIENTE"), texto(q, "UF_CLIENTE"),
          texto(q, "RGIE_CLIENTE"), texto(q, "CPFCNPJ_CLIENTE")}));
     p.emplace_back();
-    const double total = valor(q, "TOTALGERAL");
+    const rtl::Currency total = quantia(q, "TOTALGERAL");
     p.push_back(rtl::Format(
         "     CLÁUSULA PRIMEIRA - A VENDEDORA vende, neste ato ao COMPRADOR com cláusula de RESERVA DE DOMÍNIO a(s) "
         "seguinte(s) mercadoria(s) descrita(s) nas notas fiscais nº (%s), emitida nesta data, que passa a fazer parte "
         "integrante do presente contrato que perfaz o preço total de R$ %s (%s).",
-        {texto(q, "LISTA_NOTAFISCAL"), moeda(total), ValorPorExtenso(total)}));
+        {texto(q, "LISTA_NOTAFISCAL"), moeda(total), porExtenso(total)}));
     p.push_back("     CLÁUSULA SEGUNDA - O preço acima ajustado será pago da seguinte forma:");
-    const double entrada = valor(q, "VALOR_ENTRADA");
-    p.push_back(entrada > 0 ? rtl::Format("          Uma entrada de R$ %s (%s).", {moeda(entrada), ValorPorExtenso(entrada)})
+    const rtl::Currency entrada = quantia(q, "VALOR_ENTRADA");
+    p.push_back(entrada > rtl::Currency()
+                    ? rtl::Format("          Uma entrada de R$ %s (%s).", {moeda(entrada), porExtenso(entrada)})
                             : std::string("          Não houve pagamento de entrada"));
     // A sale without instalments has no balance to list.
-    if (const int parcelas = static_cast<int>(valor(q, "QTD_PARCELAS")); parcelas > 0) {
+    if (const int parcelas = static_cast<int>(numero(q, "QTD_PARCELAS")); parcelas > 0) {
         std::string saldo = rtl::Format("          O saldo será pago em %d prestações, a saber:", {parcelas});
         for (; !q.Eof(); q.Next()) {
             if (q.FieldByName("PARCELA")->IsNull()) continue;
-            const double v = valor(q, "VALOR");
+            const rtl::Currency v = quantia(q, "VALOR");
             saldo += rtl::Format(" - Nº %s, vencendo em %s, no valor de R$ %s (%s)",
                                  {texto(q, "NUMDOC"), rtl::DateToStr(q.FieldByName("DATAVENCTO")->AsDateTime()),
-                                  rtl::FormatFloat(", 0.00", v), ValorPorExtenso(v)});
+                                  rtl::FormatFloat(", 0.00", v.ToDouble()), porExtenso(v)});
         }
         q.First();
         saldo += ". Sendo que cada uma das parcelas, representadas pelos documentos aceitos pelo COMPRADOR, serão pagas "

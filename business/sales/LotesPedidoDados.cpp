@@ -143,17 +143,17 @@ void TDMLotesPedido::AntesGravar(bool& Cancelar) {
     if (!db::InEditModes(TabelaPrincipal.State()) || !TabelaDetalhe.Active()) return;
     if (db::InEditModes(TabelaDetalhe.State())) TabelaDetalhe.Post();
     Currency valor;
-    double bruto = 0, liquido = 0;
+    double pesoBruto = 0, pesoLiquido = 0;
     const db::TBookmark marca = TabelaDetalhe.GetBookmark();
     for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {
         valor += TabelaDetalhe.FieldByName("TOTALGERAL")->AsCurrency();
-        bruto += TabelaDetalhe.FieldByName("PESOBRUTO")->AsFloat();
-        liquido += TabelaDetalhe.FieldByName("PESOLIQ")->AsFloat();
+        pesoBruto += TabelaDetalhe.FieldByName("PESOBRUTO")->AsFloat();
+        pesoLiquido += TabelaDetalhe.FieldByName("PESOLIQ")->AsFloat();
     }
     if (TabelaDetalhe.BookmarkValid(marca)) TabelaDetalhe.GotoBookmark(marca);
     TabelaPrincipal.FieldByName("VALORTOTAL")->SetAsCurrency(valor);
-    TabelaPrincipal.FieldByName("PESOBRUTOTOTAL")->SetAsFloat(bruto);
-    TabelaPrincipal.FieldByName("PESOLIQTOTAL")->SetAsFloat(liquido);
+    TabelaPrincipal.FieldByName("PESOBRUTOTOTAL")->SetAsFloat(pesoBruto);
+    TabelaPrincipal.FieldByName("PESOLIQTOTAL")->SetAsFloat(pesoLiquido);
 }
 
 void TDMLotesPedido::validarVenda(db::TField& f) {

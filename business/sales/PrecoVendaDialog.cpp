@@ -84,7 +84,7 @@ TdlgPrecoVenda::TdlgPrecoVenda(ui::TComponent* AOwner, const std::string& CampoP
     dsDados.OnDataChange = [this](db::TDataSource&, db::TField* f) {
         if (f && rtl::SameText(f->FieldName(), FCampoPreco)) precoAlterado();
     };
-    FPrecoLembrado = Preco();
+    FPrecoUnitarioLembrado = PrecoUnitario();
     for (ui::TEdit* e : {edMLC, edMLV, edMLL, edMLCTotal, edMLVTotal, edMLLTotal}) mostrarPercentual(e, 0);
     edDescontoUnitario->SetText(rtl::FormatFloat(",0.00##", DescontoUnitario()));
     SetActiveControl(edPreco);
@@ -112,14 +112,14 @@ void TdlgPrecoVenda::mostrarPercentual(ui::TEdit* e, double v) {
     e->SetFont(f);
 }
 
-double TdlgPrecoVenda::Preco() const {
+double TdlgPrecoVenda::PrecoUnitario() const {
     if (!FDados || !FDados->Active()) return 0;
     db::TField* f = FDados->FindField(FCampoPreco);
     return f ? f->AsFloat() : 0;
 }
 
-void TdlgPrecoVenda::SetPreco(double v) {
-    if (!FDados || rtl::SameValue(v, Preco())) return;
+void TdlgPrecoVenda::SetPrecoUnitario(double v) {
+    if (!FDados || rtl::SameValue(v, PrecoUnitario())) return;
     db::TField* f = FDados->FindField(FCampoPreco);
     if (!f) return;
     if (!db::InEditModes(FDados->State())) FDados->Edit();
@@ -127,7 +127,7 @@ void TdlgPrecoVenda::SetPreco(double v) {
 }
 
 double TdlgPrecoVenda::DescontoUnitario() const {
-    const double p = Preco();
+    const double p = PrecoUnitario();
     if (!FDados || FCampoPreco.empty() || p == 0) return 0;
     db::TField* pd = FDados->FindField("PDESCONTO");
     return pd ? p * pd->AsFloat() / 100 : 0;
@@ -136,9 +136,10 @@ double TdlgPrecoVenda::DescontoUnitario() const {
 void TdlgPrecoVenda::SetCodItem(const std::string& v) { edCodItem->SetText(v); }
 void TdlgPrecoVenda::SetDescricaoItem(const std::string& v) { edDescricaoItem->SetText(v); }
 
-void TdlgPrecoVenda::SetCustoGerencial(double v) {
+void TdlgPrecoVenda::SetCustoGerencial(rtl::Currency v) {
     FCusto = v;
-    edCustoGerencial->SetText(rtl::FormatFloat(FDecimais > 0 ? ",0." + std::string(FDecimais, '0') : ",0", v));
+    edCustoGerencial->SetText(
+        rtl::FormatFloat(FDecimais > 0 ? ",0." + std::string(FDecimais, '0') : ",0", v.ToDouble()));
 }
 
 void TdlgPrecoVenda::SetCustoVariavel(double v) {
@@ -146,9 +147,9 @@ void TdlgPrecoVenda::SetCustoVariavel(double v) {
     mostrarPercentual(edCustoVariavel, v);
 }
 
-void TdlgPrecoVenda::SetCustoGerencialTotal(double v) {
+void TdlgPrecoVenda::SetCustoGerencialTotal(rtl::Currency v) {
     FCustoTotal = v;
-    edCustoGerencialTotal->SetText(rtl::FormatFloat(",0.00", v));
+    edCustoGerencialTotal->SetText(rtl::FormatFloat(",0.00", v.ToDouble()));
     Recalcular();
 }
 
@@ -157,15 +158,15 @@ void TdlgPrecoVenda::SetCustoVariavelMedia(double v) {
     mostrarPercentual(edCustoVariavelMedia, v);
 }
 
-void TdlgPrecoVenda::SetSubtotal(double v) {
+void TdlgPrecoVenda::SetSubtotal(rtl::Currency v) {
     FSubtotal = v;
-    edSubtotal->SetText(rtl::FormatFloat(",0.00", v));
+    edSubtotal->SetText(rtl::FormatFloat(",0.00", v.ToDouble()));
     Recalcular();
 }
 
-void TdlgPrecoVenda::SetDescontoTotal(double v) {
+void TdlgPrecoVenda::SetDescontoTotal(rtl::Currency v) {
     FDescontoTotal = v;
-    edDescontoTotal->SetText(rtl::FormatFloat(",0.00", v));
+    edDescontoTotal->SetText(rtl::FormatFloat(",0.00", v.ToDouble()));
 }
 
 void TdlgPrecoVenda::SetMLC(double v) { definirMargem(mgMLC, v); }
@@ -177,17 +178,17 @@ void TdlgPrecoVenda::definirMargem(TMargem m, double v) {
     if (rtl::SameValue(v, atual)) return;
     atual = v;
     mostrarPercentual(m == mgMLC ? edMLC : m == mgMLV ? edMLV : edMLL, v);
-    if (!FCalculando) SetPreco(precoDaMargem(m, v));
+    if (!FCalculando) SetPrecoUnitario(precoUnitarioDaMargem(m, v));
 }
 
-double TdlgPrecoVenda::precoDaMargem(TMargem m, double x) const {
+double TdlgPrecoVenda::precoUnitarioDaMargem(TMargem m, double x) const {
     double p = 0;
-    if (m == mgMLC) p = FCusto * (1 + x / 100);
+    if (m == mgMLC) p = FCusto.ToDouble() * (1 + x / 100);
     else {
         if (m == mgMLL) x += FCustoVariavel;
         if (x > 100) throw rtl::Exception("Percentual inválido");
-        if (x == 100) return Preco();
-        p = FCusto / (1 - x / 100);
+        if (x == 100) return PrecoUnitario();
+        p = FCusto.ToDouble() / (1 - x / 100);
     }
     return rtl::RoundCurrHalfUp(rtl::Currency::FromDoubleHalfUp(p), FDecimais).ToDouble();
 }
@@ -198,7 +199,7 @@ void TdlgPrecoVenda::CalcularMargens() {
         explicit TFlag(bool& b) : f(b) { f = true; }
         ~TFlag() { f = false; }
     } flag(FCalculando);
-    const double p = Preco(), d = DescontoUnitario(), k = FCusto;
+    const double p = PrecoUnitario(), d = DescontoUnitario(), k = FCusto.ToDouble();
     SetMLC(k != 0 ? (p - d - k) / k * 100 : 0);
     if (p != 0) {
         SetMLV((p - d - k) / p * 100);
@@ -210,7 +211,7 @@ void TdlgPrecoVenda::CalcularMargens() {
 }
 
 void TdlgPrecoVenda::Recalcular() {
-    const double s = FSubtotal, dt = FDescontoTotal, kt = FCustoTotal;
+    const double s = FSubtotal.ToDouble(), dt = FDescontoTotal.ToDouble(), kt = FCustoTotal.ToDouble();
     FMLCTotal = kt != 0 ? (s - dt - kt) / kt * 100 : 0;
     if (s != 0) {
         FMLVTotal = (s - dt - kt) / s * 100;
@@ -227,11 +228,11 @@ void TdlgPrecoVenda::Recalcular() {
 void TdlgPrecoVenda::precoAlterado() {
     CalcularMargens();
     edDescontoUnitario->SetText(rtl::FormatFloat(",0.00##", DescontoUnitario()));
-    const double novo = Preco();
+    const double novo = PrecoUnitario();
     db::TField* q = FDados ? FDados->FindField("QUANT") : nullptr;
     const double quant = q ? q->AsFloat() : 0;
-    SetSubtotal(FSubtotal - FPrecoLembrado * quant + novo * quant);
-    FPrecoLembrado = novo;
+    SetSubtotal(rtl::Currency::FromDouble(FSubtotal.ToDouble() - FPrecoUnitarioLembrado * quant + novo * quant));
+    FPrecoUnitarioLembrado = novo;
 }
 
 }  // namespace quarv

@@ -8,6 +8,7 @@
 
 #include "platform/db/DB.h"
 #include "platform/db/IBDatabase.h"
+#include "platform/rtl/Currency.h"
 #include "platform/ui/Forms.h"
 
 namespace ui {
@@ -35,13 +36,13 @@ public:
 
     void SetCodItem(const std::string& v);
     void SetDescricaoItem(const std::string& v);
-    void SetCustoGerencial(double v);
+    void SetCustoGerencial(rtl::Currency v);
     void SetCustoVariavel(double v);
-    void SetCustoGerencialTotal(double v);   // and Recalcular
+    void SetCustoGerencialTotal(rtl::Currency v);   // and Recalcular
     void SetCustoVariavelMedia(double v);
-    void SetSubtotal(double v);              // and Recalcular
-    double GetSubtotal() const { return FSubtotal; }
-    void SetDescontoTotal(double v);
+    void SetSubtotal(rtl::Currency v);              // and Recalcular
+    rtl::Currency GetSubtotal() const { return FSubtotal; }
+    void SetDescontoTotal(rtl::Currency v);
     // A margin typed or set: the price from it unless the margins are being
     // worked out ("Percentual inválido" for MLV, or MLL plus the variable
     // cost, above 100).
@@ -54,9 +55,11 @@ public:
     double MLCTotal() const { return FMLCTotal; }
     double MLVTotal() const { return FMLVTotal; }
     double MLLTotal() const { return FMLLTotal; }
+    // The unit price of the field edited (VALORUNIT: the sale decimals, up
+    // to four), and the unit discount of its PDESCONTO.
     double DescontoUnitario() const;
-    double Preco() const;
-    void SetPreco(double v);
+    double PrecoUnitario() const;
+    void SetPrecoUnitario(double v);
 
     void CalcularMargens();
     void Recalcular();
@@ -64,7 +67,7 @@ public:
 private:
     enum TMargem { mgMLC, mgMLV, mgMLL };
     void definirMargem(TMargem m, double v);
-    double precoDaMargem(TMargem m, double x) const;
+    double precoUnitarioDaMargem(TMargem m, double x) const;
     void mostrarPercentual(ui::TEdit* e, double v);
     void precoAlterado();
     void ligarMargemDigitada(ui::TEdit* e, TMargem m);
@@ -73,8 +76,9 @@ private:
     db::TDataSet* FDados;
     int FDecimais = 0;
     bool FCalculando = false;
-    double FPrecoLembrado = 0;
-    double FCusto = 0, FCustoVariavel = 0, FCustoTotal = 0, FCustoVariavelMedia = 0, FSubtotal = 0, FDescontoTotal = 0;
+    double FPrecoUnitarioLembrado = 0;
+    rtl::Currency FCusto, FCustoTotal, FSubtotal, FDescontoTotal;
+    double FCustoVariavel = 0, FCustoVariavelMedia = 0;
     double FMLC = 0, FMLV = 0, FMLL = 0, FMLCTotal = 0, FMLVTotal = 0, FMLLTotal = 0;
     double FEntrada[3] = {0, 0, 0};   // each margin edit's value when it was entered
 };

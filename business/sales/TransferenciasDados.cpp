@@ -37,11 +37,6 @@ namespace quarv {
 using db::TFieldType;
 using rtl::Currency;
 
-namespace {
-
-bool diferente(double a, double b) { return std::fabs(a - b) > 1e-9; }
-
-}  // namespace
 
 double AbaterVendas(TDadosRetornoArray& Vendidos, const std::string& Produto, double Quantidade, double Fator) {
     auto i = Vendidos.find(Produto);
@@ -430,26 +425,27 @@ void TDMTransferencias::AtualizarPrecosItem() {
     db::TDataSet& d = TabelaDetalhe;
     const std::string produto = d.FieldByName("PRODUTO")->AsString();
     bool achou = false;
-    double custoR = 0, vista = 0, custoG = 0, compra = 0, fatorProduto = 1;
+    Currency custoR, vista, custoG, compra;
+    double fatorProduto = 1;
     ConsultarLinhas(
         "select coalesce(PCUSTOR, 0), coalesce(PVISTA, 0), coalesce(PCUSTOG, 0), coalesce(PCOMPRA, 0),\n"
         "  coalesce(nullif(FATOR_UNIDADE, 0), 1) from PRODUTOS where CODIGO = :CODIGO",
         [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsString(produto); },
         [&](db::TIBSQL& q) {
             achou = true;
-            custoR = q.Fields(0)->AsFloat();
-            vista = q.Fields(1)->AsFloat();
-            custoG = q.Fields(2)->AsFloat();
-            compra = q.Fields(3)->AsFloat();
+            custoR = q.Fields(0)->AsCurrency();
+            vista = q.Fields(1)->AsCurrency();
+            custoG = q.Fields(2)->AsCurrency();
+            compra = q.Fields(3)->AsCurrency();
             fatorProduto = q.Fields(4)->AsFloat();
         },
         FBancoDados);
     if (!achou) return;
-    double base = custoR;
+    Currency base = custoR;
     switch (LerConfiguracaoInt("transferencia.preco_custo", 0, false, FBancoDados)) {
     case 1: base = vista; break;
     case 2:
-        base = 0;
+        base = Currency();
         ConsultarLinhas(
             "select VALOR from SP_PRECO_MEDIO(:PRODUTO, :DATA)",
             [&](db::TIBSQL& q) {
@@ -457,34 +453,37 @@ void TDMTransferencias::AtualizarPrecosItem() {
                 q.ParamByName("DATA")->SetAsDateTime(
                     std::floor(TabelaPrincipal.FieldByName("DATA_ENTRADA_SAIDA")->AsDateTime()));
             },
-            [&](db::TIBSQL& q) { base = q.Fields(0)->AsFloat(); }, FBancoDados);
+            [&](db::TIBSQL& q) { base = q.Fields(0)->AsCurrency(); }, FBancoDados);
         break;
     case 3: base = custoG; break;
     case 4: base = compra; break;
     default: break;
     }
     const double fator = d.FieldByName("FATOR_UNIDADE")->AsFloat();
-    d.FieldByName("PCUSTO")->SetAsCurrency(Currency::FromDoubleHalfUp(base / fatorProduto * fator));
-    AtribuirCalculado(*d.FieldByName("PVISTA"), Currency::FromDoubleHalfUp(vista / fatorProduto * fator));
+    d.FieldByName("PCUSTO")->SetAsCurrency(Currency::FromDoubleHalfUp(base.ToDouble() / fatorProduto * fator));
+    AtribuirCalculado(*d.FieldByName("PVISTA"), Currency::FromDoubleHalfUp(vista.ToDouble() / fatorProduto * fator));
 }
 
 void TDMTransferencias::AtualizarTotalItem() {
     if (FAtualizandoValores) return;
     db::TDataSet& d = TabelaDetalhe;
-    const double total = rtl::SimpleRoundTo(d.FieldByName("QUANT")->AsFloat() * d.FieldByName("PCUSTO")->AsFloat(), -2);
-    if (!diferente(total, d.FieldByName("VALORTOTAL")->AsFloat())) return;
+    const Currency total = Currency::FromDouble(
+        rtl::SimpleRoundTo(d.FieldByName("QUANT")->AsFloat() * d.FieldByName("PCUSTO")->AsCurrency().ToDouble(), -2));
+    if (total == d.FieldByName("VALORTOTAL")->AsCurrency()) return;
     // The unit value follows the rounded total.
-    d.FieldByName("VALORTOTAL")->SetAsCurrency(Currency::FromDouble(total));
+    d.FieldByName("VALORTOTAL")->SetAsCurrency(total);
 }
 
 void TDMTransferencias::AtualizarCustoPorTotal() {
     if (FAtualizandoValores) return;
     db::TDataSet& d = TabelaDetalhe;
     const double quant = d.FieldByName("QUANT")->AsFloat();
-    const double custo = quant > 0 ? rtl::SimpleRoundTo(d.FieldByName("VALORTOTAL")->AsFloat() / quant, -4) : 0;
-    if (!diferente(custo, d.FieldByName("PCUSTO")->AsFloat())) return;
+    const Currency custo =
+        quant > 0 ? Currency::FromDouble(rtl::SimpleRoundTo(d.FieldByName("VALORTOTAL")->AsCurrency().ToDouble() / quant, -4))
+                  : Currency();
+    if (custo == d.FieldByName("PCUSTO")->AsCurrency()) return;
     rtl::TFlagGuard valores(FAtualizandoValores);
-    d.FieldByName("PCUSTO")->SetAsCurrency(Currency::FromDouble(custo));
+    d.FieldByName("PCUSTO")->SetAsCurrency(custo);
 }
 
 void TDMTransferencias::validarQuantidade(db::TField& Campo) {
@@ -702,8 +701,11 @@ void TDMTransferencias::GerarRetorno() {
                 itens.FieldByName("QUANT")->SetAsFloat(retorno);
                 itens.FieldByName("UNIDADE")->SetAsString(d.FieldByName("UNIDADE")->AsString());
                 itens.FieldByName("FATOR_UNIDADE")->SetAsFloat(d.FieldByName("FATOR_UNIDADE")->AsFloat());
-                const double total = quant > 0 ? d.FieldByName("VALORTOTAL")->AsFloat() / quant * retorno : 0;
-                itens.FieldByName("VALORTOTAL")->SetAsCurrency(Currency::FromDouble(rtl::SimpleRoundTo(total, -2)));
+                const Currency total =
+                    quant > 0 ? Currency::FromDouble(rtl::SimpleRoundTo(
+                                    d.FieldByName("VALORTOTAL")->AsCurrency().ToDouble() / quant * retorno, -2))
+                              : Currency();
+                itens.FieldByName("VALORTOTAL")->SetAsCurrency(total);
                 itens.FieldByName("VDESCONTO")->SetAsCurrency(Currency());
                 itens.Post();
             }

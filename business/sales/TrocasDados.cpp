@@ -159,15 +159,17 @@ TDMTrocas::TDMTrocas(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool M
     d.OnCalcFields = [](db::TDataSet& ds) {
         auto v = [&](const char* c) { return ds.FieldByName(c)->AsFloat(); };
         const double vendido = v("QUANTVD"), fatorVenda = v("FATOR_UNIDADE_VENDA");
+        const Currency totalVenda = ds.FieldByName("VALORTOTAL_VENDA")->AsCurrency();
         const double unitario = vendido != 0 && fatorVenda != 0
-                                    ? v("VALORTOTAL_VENDA") / vendido / fatorVenda * v("FATOR_UNIDADE")
+                                    ? totalVenda.ToDouble() / vendido / fatorVenda * v("FATOR_UNIDADE")
                                     : 0;
-        const double subtotal = rtl::SimpleRoundTo(unitario * v("QUANTIDADE"), -2);
-        const double desconto = rtl::SimpleRoundTo(v("PDESCONTO") * subtotal / 100, -2);
+        const Currency subtotal = Currency::FromDouble(rtl::SimpleRoundTo(unitario * v("QUANTIDADE"), -2));
+        const Currency desconto =
+            Currency::FromDouble(rtl::SimpleRoundTo(v("PDESCONTO") * subtotal.ToDouble() / 100, -2));
         ds.FieldByName("VALOR_UNITARIO")->SetAsFloat(unitario);
-        ds.FieldByName("SUBTOTAL")->SetAsCurrency(Currency::FromDouble(subtotal));
-        ds.FieldByName("VDESCONTO")->SetAsCurrency(Currency::FromDouble(desconto));
-        ds.FieldByName("VALORTOTAL")->SetAsCurrency(Currency::FromDouble(subtotal) - Currency::FromDouble(desconto));
+        ds.FieldByName("SUBTOTAL")->SetAsCurrency(subtotal);
+        ds.FieldByName("VDESCONTO")->SetAsCurrency(desconto);
+        ds.FieldByName("VALORTOTAL")->SetAsCurrency(subtotal - desconto);
         const double fatorProduto = v("FATOR_UNIDADE_PRODUTO");
         ds.FieldByName("FATOR_CONVERSAO")->SetAsFloat(fatorProduto != 0 ? v("FATOR_UNIDADE") / fatorProduto : 0);
     };

@@ -29,8 +29,8 @@ std::string ajustado(const std::string& texto, int largura) {
 }
 
 // The number in the mask, right-aligned in the width (a longer one stays whole).
-std::string numero(double valor, const char* mascara, int largura) {
-    return rtl::Format("%" + std::to_string(largura) + "s", {rtl::FormatFloat(mascara, valor)});
+std::string numero(double n, const char* mascara, int largura) {
+    return rtl::Format("%" + std::to_string(largura) + "s", {rtl::FormatFloat(mascara, n)});
 }
 
 std::string direita(const std::string& texto, int largura) {
@@ -47,7 +47,8 @@ std::string tracos(int n) { return std::string(static_cast<size_t>(std::max(0, n
 struct TLinhaRomaneio {
     std::string Produto, Descricao, Embalagem, Locacao, DescSecao;
     int Secao = 0;
-    double Quant = 0, Peso = 0, Desconto = 0, Soma = 0;
+    double Quant = 0, Peso = 0;
+    rtl::Currency Desconto, Soma;
 };
 
 }  // namespace
@@ -83,8 +84,8 @@ void MontarRomaneio(TPaginaTexto& Pagina, int Lote, bool Carregamento, bool Agru
             l.Descricao = rtl::Trim(q.FieldByName("DESCRICAO")->AsString());
             l.Quant = q.FieldByName("QUANT")->AsFloat();
             l.Peso = q.FieldByName("PESO")->AsFloat();
-            l.Desconto = q.FieldByName("DESCONTO")->AsFloat();
-            l.Soma = q.FieldByName("SOMA")->AsFloat();
+            l.Desconto = q.FieldByName("DESCONTO")->AsCurrency();
+            l.Soma = q.FieldByName("SOMA")->AsCurrency();
             l.Secao = q.FieldByName("SECAO")->AsInteger();
             l.DescSecao = rtl::Trim(q.FieldByName("DESCSECAO")->AsString());
             l.Locacao = rtl::Trim(q.FieldByName("LOCACAO")->AsString());
@@ -133,7 +134,8 @@ void MontarRomaneio(TPaginaTexto& Pagina, int Lote, bool Carregamento, bool Agru
         cabecalho();
     };
     cabecalho();
-    double totQuant = 0, totPeso = 0, totUnit = 0, totDesconto = 0, totSoma = 0;
+    double totQuant = 0, totPeso = 0, totUnit = 0;
+    rtl::Currency totDesconto, totSoma;
     size_t i = 0;
     while (i < linhas.size()) {
         const int secao = linhas[i].Secao;
@@ -154,18 +156,18 @@ void MontarRomaneio(TPaginaTexto& Pagina, int Lote, bool Carregamento, bool Agru
                 p.Desconto += linhas[i].Desconto;
                 p.Soma += linhas[i].Soma;
             }
-            const double unitario = std::fabs(p.Quant) < 1e-12 ? 0 : p.Soma / p.Quant;
+            const double unitario = std::fabs(p.Quant) < 1e-12 ? 0 : p.Soma.ToDouble() / p.Quant;
             std::string texto = ajustado(p.Produto, 12) + " " + ajustado(p.Descricao, 43) + " " + ajustado(p.Embalagem, 10);
             if (Carregamento) {
                 texto += " " + ajustado(p.Locacao, 10) + " " + numero(p.Quant, "###,##0.00", 10) + "    " +
                          numero(p.Peso, "###,##0.00", 10);
                 if (MostrarValores)
-                    texto += " " + numero(unitario, "#,###,##0.00", 12) + " " + numero(p.Soma, "###,###,##0.00", 14);
+                    texto += " " + numero(unitario, "#,###,##0.00", 12) + " " + numero(p.Soma.ToDouble(), "###,###,##0.00", 14);
             } else {
                 texto += "    " + numero(p.Quant, "###,##0.00", 10) + "    " + numero(p.Peso, "###,##0.00", 10);
                 if (MostrarValores)
-                    texto += "    " + numero(unitario, "###,##0.00", 10) + " " + numero(p.Desconto, "###,##0.00", 10) +
-                             "   " + numero(p.Soma, "#,###,##0.00", 12);
+                    texto += "    " + numero(unitario, "###,##0.00", 10) + " " + numero(p.Desconto.ToDouble(), "###,##0.00", 10) +
+                             "   " + numero(p.Soma.ToDouble(), "#,###,##0.00", 12);
             }
             Pagina.Escrever(linha, 1, texto);
             totQuant += p.Quant;
@@ -189,15 +191,15 @@ void MontarRomaneio(TPaginaTexto& Pagina, int Lote, bool Carregamento, bool Agru
     }
     std::string total = "TOTAL GERAL: ";
     if (Carregamento) {
-        total += direita(MostrarValores ? rtl::FormatFloat("(R$ ###,###,##0.00)", totSoma) : std::string(), 19) +
+        total += direita(MostrarValores ? rtl::FormatFloat("(R$ ###,###,##0.00)", totSoma.ToDouble()) : std::string(), 19) +
                  direita(">>>>>>>>", 44) + numero(totQuant, "##,###,##0.00", 13) + " " +
                  numero(totPeso, "##,###,##0.00", 13) + std::string(14, ' ') +
-                 (MostrarValores ? numero(totSoma, "###,###,##0.00", 14) : std::string(14, ' '));
+                 (MostrarValores ? numero(totSoma.ToDouble(), "###,###,##0.00", 14) : std::string(14, ' '));
     } else {
         total += direita(">>>>>>>>", 55) + numero(totQuant, "##,###,##0.00", 13) + " " +
                  numero(totPeso, "##,###,##0.00", 13) + " " +
-                 (MostrarValores ? numero(totUnit, "##,###,##0.00", 13) + " " + numero(totDesconto, "###,##0.00", 10) +
-                                       " " + numero(totSoma, "###,###,##0.00", 14)
+                 (MostrarValores ? numero(totUnit, "##,###,##0.00", 13) + " " + numero(totDesconto.ToDouble(), "###,##0.00", 10) +
+                                       " " + numero(totSoma.ToDouble(), "###,###,##0.00", 14)
                                  : std::string(13 + 1 + 10 + 1 + 14, ' '));
     }
     Pagina.Escrever(linha, 1, total);

@@ -699,8 +699,8 @@ void TDMVendas::cabPComissaoAlterada(db::TField& f) {
 void TDMVendas::cabTotalQtdAlterado(db::TField& f) {
     if (FConfig.TipoComissao != "Q" || rtl::Trim(Cab("TIPOCOM").AsString()) != "V") return;
     double p = 0;
-    const double total = f.AsFloat();
-    if (total > 0) {
+    const double quantidadeTotal = f.AsFloat();
+    if (quantidadeTotal > 0) {
         std::vector<TFaixaComissao> faixas;
         const int n = rtl::StrToIntDef(Configuracao("parametros.comissao.comissaoqtd.reccount", "0"), 0);
         for (int i = 1; i <= n; ++i) {
@@ -708,7 +708,7 @@ void TDMVendas::cabTotalQtdAlterado(db::TField& f) {
             faixas.push_back({rtl::StrToFloatDef(Configuracao(base + ".quantidade", "0"), 0),
                               rtl::StrToFloatDef(Configuracao(base + ".comissao", "0"), 0)});
         }
-        p = ComissaoPorQuantidade(faixas, total);
+        p = ComissaoPorQuantidade(faixas, quantidadeTotal);
     }
     if (!rtl::SameValue(rtl::RoundTo(p, -4), rtl::RoundTo(Cab("PCOMISSAO").AsFloat(), -4), 1e-12)) {
         FPComissaoAutorizada = rtl::RoundTo(p, -3);

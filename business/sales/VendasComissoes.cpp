@@ -32,12 +32,12 @@ void TDMVendas::CalcularComissaoItem() {
                          "from FUNCIONARIOS where CODIGO = :FUNCIONARIO",
                          [&](db::TIBSQL& q) { q.ParamByName("FUNCIONARIO")->SetAsInteger(Cab("FUNCIONARIO").AsInteger()); },
                          [&](db::TIBSQL& q) {
-                             c.AVista = q.Fields(0)->AsFloat();
-                             c.AVistaDesconto = q.Fields(1)->AsFloat();
-                             c.APrazo = q.Fields(2)->AsFloat();
-                             c.APrazoDesconto = q.Fields(3)->AsFloat();
-                             c.Promocao = q.Fields(4)->AsFloat();
-                             c.Servicos = q.Fields(5)->AsFloat();
+                             c.PercAVista = q.Fields(0)->AsFloat();
+                             c.PercAVistaDesconto = q.Fields(1)->AsFloat();
+                             c.PercAPrazo = q.Fields(2)->AsFloat();
+                             c.PercAPrazoDesconto = q.Fields(3)->AsFloat();
+                             c.PercPromocao = q.Fields(4)->AsFloat();
+                             c.PercServicos = q.Fields(5)->AsFloat();
                          });
         const TProdutoVenda p = LocalizarProduto(Item("PRODUTO").AsString());
         double fatorSecao = 0;

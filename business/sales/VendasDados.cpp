@@ -524,12 +524,12 @@ TProdutoVenda TDMVendas::LocalizarProduto(const std::string& codigo) {
             p.Descricao = q.FieldByName("DESCRICAO")->AsString();
             p.Unidade = rtl::Trim(q.FieldByName("UNIDADE")->AsString());
             p.Fator = q.FieldByName("FATOR_UNIDADE")->AsFloat();
-            p.PVista = q.FieldByName("PVISTA")->AsFloat();
+            p.PVista = q.FieldByName("PVISTA")->AsCurrency();
             p.Estoque = q.FieldByName("ESTOQUEC")->AsFloat();
             p.Tipo = q.FieldByName("TIPO")->AsInteger();
             p.Situacao = rtl::Trim(q.FieldByName("SITUACAO")->AsString());
             p.Fracionado = rtl::Trim(q.FieldByName("FRACIONADO")->AsString());
-            p.PCustoG = q.FieldByName("PCUSTOG")->AsFloat();
+            p.PCustoG = q.FieldByName("PCUSTOG")->AsCurrency();
             p.CustoVariavel = q.FieldByName("CUSTO_VARIAVEL")->AsFloat();
             p.Comissao = q.FieldByName("COMISSAO")->AsFloat();
             p.ComissaoP = q.FieldByName("COMISSAOP")->AsFloat();
@@ -555,7 +555,7 @@ TDMVendas::TPrazoVenda TDMVendas::LerPrazo(int codigo) {
             p.Codigo = codigo;
             p.TipoVenda = rtl::Trim(q.FieldByName("TIPOVENDA")->AsString());
             p.Entrada = rtl::Trim(q.FieldByName("ENTRADA")->AsString());
-            p.Acrescimo = q.FieldByName("ACRESCIMO")->AsFloat();
+            p.PercAcrescimo = q.FieldByName("ACRESCIMO")->AsFloat();
             p.ComissaoRelativa = q.FieldByName("COMISSAO_RELATIVA")->IsNull() ? 100 : q.FieldByName("COMISSAO_RELATIVA")->AsFloat();
             p.Parcelas.QtParc = q.FieldByName("QTPARC")->AsInteger();
             p.Parcelas.Iguais = rtl::Trim(q.FieldByName("IGUAIS")->AsString()) == "S";
@@ -671,7 +671,7 @@ void TDMVendas::ReconstruirTotaisItens() {
     FTotaisProduto.clear();
     FTotaisSerie.clear();
     FTotalNormal = Currency();
-    FCusto = FCustoVariavel = 0;
+    FCusto = FCustoVariavel = rtl::Currency();
     FMaiorItem = 0;
     if (!TabelaDetalhe.Active()) return;
     TabelaDetalhe.FetchAll();
@@ -764,7 +764,7 @@ void TDMVendas::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     FDataAnterior = rtl::Date();
     FHoraAnterior = rtl::Time();
     FTotalNormal = Currency();
-    FCusto = FCustoVariavel = 0;
+    FCusto = FCustoVariavel = rtl::Currency();
     FTotaisProduto.clear();
     FTotaisSerie.clear();
     FLimiteCreditoTestado = false;

@@ -78,10 +78,11 @@ struct TProdutoVenda {
     bool Encontrado = false;
     std::string Codigo, Descricao, Unidade, CodigoBarras, Referencia, Situacao, Fracionado;
     double Fator = 1;
-    double PVista = 0;
+    rtl::Currency PVista;
     double Estoque = 0;          // ESTOQUEC, in the product's unit
     int Tipo = 0;
-    double PCustoG = 0, CustoVariavel = 0;
+    rtl::Currency PCustoG;
+    double CustoVariavel = 0;   // CUSTO_VARIAVEL, a percentage
     double Comissao = 0, ComissaoP = 0;
     int Secao = 0;
     bool UsarBCComissao = false;
@@ -101,7 +102,8 @@ struct RDadosDetalhe {
     double PDesconto = 0;
     double PercProm = 0;
     rtl::Currency TotalNormal, TotalVendido, Comissao, ValorTrocado;
-    double Custo = 0, CustoVariavel = 0;
+    // The cost of the quantity and the variable cost of the net total.
+    rtl::Currency Custo, CustoVariavel;
 };
 
 // Quantity of a product (or a product's serial) now in the sale and as stored
@@ -626,7 +628,7 @@ public:
     RDadosDetalhe FAntes, FAtual;        // item snapshots
     std::vector<TTotaisProduto> FTotaisProduto, FTotaisSerie;
     rtl::Currency FTotalNormal;          // sum of the items' TOTALNORMAL
-    double FCusto = 0, FCustoVariavel = 0;
+    rtl::Currency FCusto, FCustoVariavel;
     int FMaiorItem = 0, FMaiorParcela = 0, FMaiorAVista = 0;
     rtl::Currency FValorParcelaAnterior, FPromocionalParcelaAnterior;
     rtl::Currency FRecebidoAnterior, FTrocoAnterior;
@@ -680,7 +682,7 @@ public:
         bool Encontrado = false;
         int Codigo = 0;
         std::string TipoVenda, Entrada;
-        double Acrescimo = 0, ComissaoRelativa = 100;
+        double PercAcrescimo = 0, ComissaoRelativa = 100;
         TPrazoParcelas Parcelas;
     };
     TPrazoVenda LerPrazo(int codigo);
@@ -779,7 +781,9 @@ private:
     void somarTotaisProduto(const std::string& produto, const std::string& serie, double quantidade);
     void tirarDoCabecalho(const RDadosDetalhe& antes);
     RDadosDetalhe fotografarItem();
-    void validarDescontoTabelaPreco(double valor);
+    // Informado: the discount typed, an amount or a percentage (only
+    // whether it is above 0 counts).
+    void validarDescontoTabelaPreco(double Informado);
     void cabValidarTipo(db::TField& f);
     void cabTipoAlterado(db::TField& f);
     void cabValidarData(db::TField& f);

@@ -221,24 +221,25 @@ void TDMVendas::EditarPrecoVendaItem() {
                    [](const TUsuario& u) { return u.VerPCusto; }))
         return;
     const RDadosDetalhe agora = fotografarItem();
-    const double custoTotal = FCusto - FAntes.Custo + agora.Custo;
+    const rtl::Currency custoTotal = FCusto - FAntes.Custo + agora.Custo;
     const rtl::Currency subtotal = Cab("SUBTOTAL").AsCurrency() - FAntes.Total + agora.Total;
     const rtl::Currency descontos =
         Cab("VDESCONTO").AsCurrency() - FAntes.Desconto + agora.Desconto + Cab("CREDITOTROCAS").AsCurrency();
-    const double liquido = (subtotal - descontos).ToDouble();
+    const rtl::Currency liquido = subtotal - descontos;
     auto* d = new TdlgPrecoVenda(this, "VALORUNIT", &TabelaDetalhe, FBancoDados);
     try {
         d->SetCodItem(produto);
         d->SetDescricaoItem(descricao);
-        d->SetCustoGerencial(Item("PCUSTOG_PRODUTO").AsFloat());
+        d->SetCustoGerencial(Item("PCUSTOG_PRODUTO").AsCurrency());
         d->SetCustoVariavel(Item("CUSTO_VARIAVEL").AsFloat());
         d->CalcularMargens();
         d->SetCustoGerencialTotal(custoTotal);
-        d->SetSubtotal(subtotal.ToDouble());
-        d->SetDescontoTotal(descontos.ToDouble());
+        d->SetSubtotal(subtotal);
+        d->SetDescontoTotal(descontos);
         d->SetCustoVariavelMedia(0);
-        if (liquido > 0)
-            d->SetCustoVariavelMedia((FCustoVariavel - FAntes.CustoVariavel + agora.CustoVariavel) / liquido * 100);
+        if (liquido > rtl::Currency())
+            d->SetCustoVariavelMedia((FCustoVariavel - FAntes.CustoVariavel + agora.CustoVariavel).ToDouble() /
+                                     liquido.ToDouble() * 100);
         d->Recalcular();
         d->ShowModal();
     } catch (...) {

@@ -184,11 +184,11 @@ protected:
         itens.FieldByName("PDESCONTO")->SetAsFloat(0);
         itens.FieldByName("QUANT")->SetAsFloat(quant);
         auto* d = ui::New<TdlgPrecoVenda>(nullptr, "VALORUNIT", &itens, bd);
-        d->SetCustoGerencial(custo);
+        d->SetCustoGerencial(rtl::Currency::FromDouble(custo));
         d->SetCustoVariavel(variavel);
         d->CalcularMargens();
-        d->SetCustoGerencialTotal(custo * quant);
-        d->SetSubtotal(preco * quant);
+        d->SetCustoGerencialTotal(rtl::Currency::FromDouble(custo * quant));
+        d->SetSubtotal(rtl::Currency::FromDouble(preco * quant));
         return d;
     }
     double Preco() { return itens.FieldByName("VALORUNIT")->AsFloat(); }
@@ -223,14 +223,14 @@ TEST_F(PrecoVenda, MarginsGivePricesAndPricesGiveMargins) {
     ui::Free(d);
 
     d = Dialogo(10, 15, 0, 3);
-    const double antes = d->GetSubtotal();
-    d->SetPreco(16);
-    EXPECT_NEAR(d->GetSubtotal() - antes, 3.0, 1e-9) << "quantity 3 times one real more";
+    const rtl::Currency antes = d->GetSubtotal();
+    d->SetPrecoUnitario(16);
+    EXPECT_EQ(d->GetSubtotal() - antes, rtl::Currency(3)) << "quantity 3 times one real more";
     EXPECT_NEAR(d->MLCTotal(), 60.0, 1e-3);
-    d->SetPreco(8);
+    d->SetPrecoUnitario(8);
     EXPECT_LT(d->MLV(), 0);
     EXPECT_EQ(d->edMLV->Font().Color, ui::clRed) << "a negative margin in red";
-    d->SetPreco(12);
+    d->SetPrecoUnitario(12);
     EXPECT_EQ(d->edMLV->Font().Color, ui::clWindowText);
     ui::Free(d);
 
@@ -660,7 +660,7 @@ TEST_F(ImpressaoJanelas, Screenshots) {
     auto* preco = ui::New<TdlgPrecoVenda>(nullptr, "VALORUNIT", &itens, &bd);
     preco->SetCodItem("P1");
     preco->SetDescricaoItem("CAL HIDRATADA 20KG");
-    preco->SetCustoGerencial(10);
+    preco->SetCustoGerencial(rtl::Currency(10));
     preco->CalcularMargens();
     preco->Show();
     ui::Application().ProcessMessages();

@@ -79,8 +79,10 @@ RDadosDetalhe TDMVendas::fotografarItem() {
     d.Comissao = Item("VALOR_COMISSAO").AsCurrency();
     d.ValorTrocado = Currency::FromDouble(std::trunc(Item("QTDTROCA").AsFloat() * d.ValorUnit));
     const double fatorProduto = Item("FATOR_UNIDADE_PRODUTO").AsFloat();
-    d.Custo = fatorProduto != 0 ? Item("PCUSTOG_PRODUTO").AsFloat() * d.Quant * d.Fator / fatorProduto : 0;
-    d.CustoVariavel = Item("CUSTO_VARIAVEL").AsFloat() * (d.Total - d.Desconto).ToDouble() / 100;
+    d.Custo = fatorProduto != 0
+                  ? Currency::FromDouble(Item("PCUSTOG_PRODUTO").AsCurrency().ToDouble() * d.Quant * d.Fator / fatorProduto)
+                  : Currency();
+    d.CustoVariavel = Currency::FromDouble(Item("CUSTO_VARIAVEL").AsFloat() * (d.Total - d.Desconto).ToDouble() / 100);
     return d;
 }
 
@@ -335,7 +337,7 @@ bool TDMVendas::RecalcularPrecoItem() {
     const TProdutoVenda p = LocalizarProduto(Item("PRODUTO").AsString());
     if (!p.Encontrado) return false;
     const int dec = FConfig.DecimaisPreco;
-    double base = p.PVista;
+    double base = p.PVista.ToDouble();
     if (!Cab("PRECO").IsNull() && Cab("PRECO").AsInteger() != 0) {
         base = 0;
         ExecutarConsulta("select VALOR from PRODUTOS_PRECOS where PRODUTO = :PRODUTO and PRECO = :PRECO",
@@ -346,20 +348,21 @@ bool TDMVendas::RecalcularPrecoItem() {
                          [&](db::TIBSQL& q) { base = q.Fields(0)->AsFloat(); });
     }
     const TPrazoVenda prazo = LerPrazo(Cab("PRAZO").AsInteger());
-    if (prazo.Encontrado && prazo.Acrescimo != 0) base = ArredondarPreco(base + base * prazo.Acrescimo / 100, dec);
+    if (prazo.Encontrado && prazo.PercAcrescimo != 0)
+        base = ArredondarPrecoUnitario(base + base * prazo.PercAcrescimo / 100, dec);
     const double fatorItem = Item("FATOR_UNIDADE").AsFloat();
     const double quantBase = p.Fator != 0 ? Item("QUANT").AsFloat() * fatorItem / p.Fator : 0;
-    double desconto = -1;
+    double percDesconto = -1;
     ExecutarConsulta("select first 1 PDESCONTO from DESCONTOS where PRODUTO = :PRODUTO and QUANT <= :QUANT\n"
                      "order by QUANT desc",
                      [&](db::TIBSQL& q) {
                          q.ParamByName("PRODUTO")->SetAsString(p.Codigo);
                          q.ParamByName("QUANT")->SetAsFloat(quantBase);
                      },
-                     [&](db::TIBSQL& q) { desconto = q.Fields(0)->AsFloat(); });
-    if (desconto >= 0) base = ArredondarPreco(base - base * desconto / 100, dec);
-    base = p.Fator != 0 ? ArredondarPreco(base / p.Fator * fatorItem, dec) : 0;
-    const double novo = ArredondarPreco(base - base * Item("PERCPROM").AsFloat() / 100, dec);
+                     [&](db::TIBSQL& q) { percDesconto = q.Fields(0)->AsFloat(); });
+    if (percDesconto >= 0) base = ArredondarPrecoUnitario(base - base * percDesconto / 100, dec);
+    base = p.Fator != 0 ? ArredondarPrecoUnitario(base / p.Fator * fatorItem, dec) : 0;
+    const double novo = ArredondarPrecoUnitario(base - base * Item("PERCPROM").AsFloat() / 100, dec);
     const rtl::Variant velhoNormal = Item("VALORNORMAL").AsVariant(), velhoOrig = Item("VALORORIG").AsVariant(),
                        velhoAut = Item("VALORAUT").AsVariant();
     bool ok = true;
@@ -369,7 +372,7 @@ bool TDMVendas::RecalcularPrecoItem() {
         Atribuir(Item("VALORORIG"), novo);
         Atribuir(Item("VALORAUT"), novo);
         Item("VALORUNIT").SetAsFloat(novo);
-        if (!rtl::SameValue(ArredondarPreco(Item("VALORUNIT").AsFloat(), dec), novo, 1e-9)) {
+        if (!rtl::SameValue(ArredondarPrecoUnitario(Item("VALORUNIT").AsFloat(), dec), novo, 1e-9)) {
             Atribuir(Item("VALORNORMAL"), velhoNormal);
             Atribuir(Item("VALORORIG"), velhoOrig);
             Atribuir(Item("VALORAUT"), velhoAut);
@@ -464,7 +467,7 @@ void TDMVendas::AtualizarTotalItem(bool forcar) {
 
 void TDMVendas::AtualizarValorUnitarioItem() {
     if (!FTotalCalculaUnitario || Item("QUANT").AsFloat() == 0) return;
-    const double u = ArredondarPreco(Item("VALORTOTAL").AsFloat() / Item("QUANT").AsFloat(), FConfig.DecimaisPreco);
+    const double u = ArredondarPrecoUnitario(Item("VALORTOTAL").AsFloat() / Item("QUANT").AsFloat(), FConfig.DecimaisPreco);
     if (rtl::SameValue(u, Item("VALORUNIT").AsFloat(), 1e-9)) return;
     rtl::TFlagGuard semTotal(FUnitarioCalculaTotal, false);
     Item("VALORUNIT").SetAsFloat(u);
@@ -548,8 +551,8 @@ void TDMVendas::itemTotalAlterado(db::TField& f) {
     }
 }
 
-void TDMVendas::validarDescontoTabelaPreco(double valor) {
-    if (valor <= 0 || FDistribuindoDesconto || Cab("PRECO").IsNull() || Cab("PRECO").AsInteger() == 0) return;
+void TDMVendas::validarDescontoTabelaPreco(double Informado) {
+    if (Informado <= 0 || FDistribuindoDesconto || Cab("PRECO").IsNull() || Cab("PRECO").AsInteger() == 0) return;
     int permitir = 1;
     bool existe = false;
     ExecutarConsulta("select coalesce(PERMITIR_DESCONTO, 0) from PRECOS where CODIGO = :CODIGO",
@@ -597,7 +600,7 @@ void TDMVendas::itemPromocaoAlterada(db::TField& f) {
         CalcularComissaoItem();
         rtl::TFlagGuard calculando(FCalculandoPreco);
         const double normal = Item("VALORNORMAL").AsFloat();
-        const double v = ArredondarPreco(normal - normal * novo / 100, FConfig.DecimaisPreco);
+        const double v = ArredondarPrecoUnitario(normal - normal * novo / 100, FConfig.DecimaisPreco);
         Atribuir(Item("VALORORIG"), v);
         Atribuir(Item("VALORAUT"), v);
         Item("VALORUNIT").SetAsFloat(v);

@@ -397,9 +397,10 @@ void TDMVendas::GerarDevolucao() {
         // The payments in the proportion of the entry to the sale.
         dm->RecalcularTotais();
         const Currency totalVenda = Cab("VALORTOTAL").AsCurrency();
-        const double totalEntrada = c.FieldByName("TOTALGERAL")->AsCurrency().ToDouble();
+        const Currency totalEntrada = c.FieldByName("TOTALGERAL")->AsCurrency();
         auto proporcao = [&](Currency v) {
-            return totalVenda == Currency() ? Currency() : centavos(v.ToDouble() / totalVenda.ToDouble() * totalEntrada);
+            return totalVenda == Currency() ? Currency()
+                                            : centavos(v.ToDouble() / totalVenda.ToDouble() * totalEntrada.ToDouble());
         };
         db::TDataSet& pag = dm->dstParcelamento;
         if (!pag.Active()) dm->AbrirParcelas();

@@ -211,7 +211,7 @@ TDMApuracaoPisCofins::TDMApuracaoPisCofins(ui::TComponent* AOwner, db::TIBDataba
     };
     for (const char* n : {"VALOR_CRED_DISPONIVEL", "VALOR_CRED_UTILIZADO"}) c.FieldByName(n)->OnChange = saldo;
     c.BeforeDelete = [this](db::TDataSet& d) {
-        somarNaApuracao("VALOR_CRED_UTILIZADO", Numero(d, "VALOR_CRED_UTILIZADO"), 0);
+        somarNaApuracao("VALOR_CRED_UTILIZADO", Moeda(d, "VALOR_CRED_UTILIZADO"), Currency());
     };
 
     definirDetalhes();
@@ -320,7 +320,7 @@ void TDMApuracaoPisCofins::definirDetalhes() {
                                   "VALOR_AJ_REDUCAO", "VALOR_DIFERIDO", "VALOR_DIFERIDO_ANTERIOR", "VALOR_LIQ_CONTRIB"})
                 n.FieldByName(v)->SetAsCurrency(Currency());
             FCodigoDebito.clear();
-            FDebitoLiquido = 0;
+            FDebitoLiquido = Currency();
         };
         d.AfterScroll = [this](db::TDataSet&) { lembrarDebito(); };
         d.AfterPost = [this](db::TDataSet& t) {
@@ -328,16 +328,17 @@ void TDMApuracaoPisCofins::definirDetalhes() {
                 return rtl::StartsStr("0", cod) ? "VALOR_BRUTO_CONTRIB_NCUM"
                        : rtl::StartsStr("5", cod) ? "VALOR_BRUTO_CONTRIB_CUM" : nullptr;
             };
-            if (const char* antes = campo(FCodigoDebito)) somarNaApuracao(antes, FDebitoLiquido, 0);
+            if (const char* antes = campo(FCodigoDebito)) somarNaApuracao(antes, FDebitoLiquido, Currency());
             if (const char* depois = campo(rtl::Trim(t.FieldByName("COD_CONTRIB_SOCIAL")->AsString())))
-                somarNaApuracao(depois, 0, Numero(t, "VALOR_LIQ_CONTRIB"));
+                somarNaApuracao(depois, Currency(), Moeda(t, "VALOR_LIQ_CONTRIB"));
             lembrarDebito();
         };
         d.BeforeDelete = [this](db::TDataSet& t) {
             const std::string cod = rtl::Trim(t.FieldByName("COD_CONTRIB_SOCIAL")->AsString());
-            if (rtl::StartsStr("0", cod)) somarNaApuracao("VALOR_BRUTO_CONTRIB_NCUM", Numero(t, "VALOR_LIQ_CONTRIB"), 0);
+            if (rtl::StartsStr("0", cod))
+                somarNaApuracao("VALOR_BRUTO_CONTRIB_NCUM", Moeda(t, "VALOR_LIQ_CONTRIB"), Currency());
             else if (rtl::StartsStr("5", cod))
-                somarNaApuracao("VALOR_BRUTO_CONTRIB_CUM", Numero(t, "VALOR_LIQ_CONTRIB"), 0);
+                somarNaApuracao("VALOR_BRUTO_CONTRIB_CUM", Moeda(t, "VALOR_LIQ_CONTRIB"), Currency());
         };
     }
 
@@ -424,12 +425,12 @@ void TDMApuracaoPisCofins::definirDetalhes() {
     // detail to the credit's base, each adjustment to its increase (kind 1)
     // or reduction (kind 0).
     somarNoPai(dstDetCreditos, "TIPO_CREDITO", TabelaDetalhe, [](db::TDataSet& d) {
-        return std::pair<const char*, double>{"BASE_CALCULO", Numero(d, "BASE_CALCULO")};
+        return std::pair<const char*, Currency>{"BASE_CALCULO", Moeda(d, "BASE_CALCULO")};
     });
     auto ajuste = [](db::TDataSet& d) {
         const bool acrescimo = !d.FieldByName("TIPO_AJUSTE")->IsNull() && d.FieldByName("TIPO_AJUSTE")->AsInteger() == 1;
-        return std::pair<const char*, double>{acrescimo ? "VALOR_AJ_ACRESCIMO" : "VALOR_AJ_REDUCAO",
-                                              Numero(d, "VALOR_AJUSTE")};
+        return std::pair<const char*, Currency>{acrescimo ? "VALOR_AJ_ACRESCIMO" : "VALOR_AJ_REDUCAO",
+                                                Moeda(d, "VALOR_AJUSTE")};
     };
     somarNoPai(dstAjustesCreditos, "TIPO_CREDITO", TabelaDetalhe, ajuste);
     somarNoPai(dstAjustesDebitos, "COD_CONTRIB_SOCIAL", dstDetDebitos, ajuste);
@@ -460,23 +461,23 @@ void TDMApuracaoPisCofins::definirDetalhes() {
 }
 
 void TDMApuracaoPisCofins::somarNoPai(db::TIBDataSet& Filho, const char* Chave, db::TIBDataSet& Pai,
-                                      std::function<std::pair<const char*, double>(db::TDataSet&)> Parcela) {
-    auto lembrado = std::make_shared<std::pair<std::string, double>>();
+                                      std::function<std::pair<const char*, Currency>(db::TDataSet&)> Parcela) {
+    auto lembrado = std::make_shared<std::pair<std::string, Currency>>();
     auto lembrar = [lembrado, Parcela](db::TDataSet& d) {
-        if (d.IsEmpty()) *lembrado = {"", 0.0};
+        if (d.IsEmpty()) *lembrado = {"", Currency()};
         else {
             auto [campo, valor] = Parcela(d);
             *lembrado = {campo, valor};
         }
     };
     // Puts the value on (sinal 1) or takes it off (-1) the parent row.
-    auto aplicar = [this, &Pai, Chave](const std::string& chave, const std::string& campo, double valor, int sinal) {
-        if (campo.empty() || valor == 0 || !Pai.Active()) return;
+    auto aplicar = [this, &Pai, Chave](const std::string& chave, const std::string& campo, Currency valor, int sinal) {
+        if (campo.empty() || valor.IsZero() || !Pai.Active()) return;
         if (!Pai.Locate(Chave, rtl::Variant(chave))) return;
         const bool editava = Editando(Pai);
         if (!editava) Pai.Edit();
         TField* f = Pai.FieldByName(campo);
-        f->SetAsCurrency(Moeda(Pai, campo.c_str()) + Currency::FromDoubleHalfUp(sinal * valor));
+        f->SetAsCurrency(Moeda(Pai, campo.c_str()) + valor * sinal);
         if (!editava) Pai.Post();
     };
     Filho.AfterScroll = lembrar;
@@ -484,7 +485,7 @@ void TDMApuracaoPisCofins::somarNoPai(db::TIBDataSet& Filho, const char* Chave, 
     auto novo = Filho.OnNewRecord;
     Filho.OnNewRecord = [novo, lembrado](db::TDataSet& d) {
         if (novo) novo(d);
-        *lembrado = {"", 0.0};
+        *lembrado = {"", Currency()};
     };
     // While the month is recalculated the credits take their bases
     // themselves.
@@ -589,7 +590,7 @@ void TDMApuracaoPisCofins::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
     for (const char* v : {"BASE_CALCULO", "ALIQUOTA", "VALOR_CREDITO", "VALOR_AJ_ACRESCIMO", "VALOR_AJ_REDUCAO",
                           "VALOR_CRED_DIFERIDO", "VALOR_CRED_UTILIZADO"})
         DataSet.FieldByName(v)->SetAsCurrency(Currency());
-    FCreditoUtilizado = 0;
+    FCreditoUtilizado = Currency();
 }
 
 void TDMApuracaoPisCofins::TabelaDetalheAfterScroll(db::TDataSet& DataSet) {
@@ -599,27 +600,26 @@ void TDMApuracaoPisCofins::TabelaDetalheAfterScroll(db::TDataSet& DataSet) {
 
 void TDMApuracaoPisCofins::TabelaDetalheAfterPost(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheAfterPost(DataSet);
-    somarNaApuracao("VALOR_CRED_UTILIZADO", FCreditoUtilizado, Numero(DataSet, "VALOR_CRED_UTILIZADO"));
+    somarNaApuracao("VALOR_CRED_UTILIZADO", FCreditoUtilizado, Moeda(DataSet, "VALOR_CRED_UTILIZADO"));
     lembrarCredito();
 }
 
 void TDMApuracaoPisCofins::lembrarCredito() {
     db::TDataSet& d = TabelaDetalhe;
-    FCreditoUtilizado = d.Active() && !d.IsEmpty() ? Numero(d, "VALOR_CRED_UTILIZADO") : 0;
+    FCreditoUtilizado = d.Active() && !d.IsEmpty() ? Moeda(d, "VALOR_CRED_UTILIZADO") : Currency();
 }
 
 void TDMApuracaoPisCofins::lembrarDebito() {
     db::TDataSet& d = dstDetDebitos;
     const bool ha = d.Active() && !d.IsEmpty();
     FCodigoDebito = ha ? rtl::Trim(d.FieldByName("COD_CONTRIB_SOCIAL")->AsString()) : std::string();
-    FDebitoLiquido = ha ? Numero(d, "VALOR_LIQ_CONTRIB") : 0;
+    FDebitoLiquido = ha ? Moeda(d, "VALOR_LIQ_CONTRIB") : Currency();
 }
 
-void TDMApuracaoPisCofins::somarNaApuracao(const char* Campo, double Antes, double Depois) {
+void TDMApuracaoPisCofins::somarNaApuracao(const char* Campo, Currency Antes, Currency Depois) {
     db::TDataSet& t = TabelaPrincipal;
     if (!Editando(t)) return;
-    t.FieldByName(Campo)->SetAsCurrency(
-        Moeda(t, Campo) - Currency::FromDoubleHalfUp(Antes) + Currency::FromDoubleHalfUp(Depois));
+    t.FieldByName(Campo)->SetAsCurrency(Moeda(t, Campo) - Antes + Depois);
 }
 
 

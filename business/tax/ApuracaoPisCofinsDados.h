@@ -144,15 +144,15 @@ private:
     void definirDetalhes();
     void lembrarCredito();
     void lembrarDebito();
-    void somarNaApuracao(const char* Campo, double Antes, double Depois);
+    void somarNaApuracao(const char* Campo, rtl::Currency Antes, rtl::Currency Depois);
     void somarNoPai(db::TIBDataSet& Filho, const char* Chave, db::TIBDataSet& Pai,
-                    std::function<std::pair<const char*, double>(db::TDataSet&)> Parcela);
+                    std::function<std::pair<const char*, rtl::Currency>(db::TDataSet&)> Parcela);
     bool FRemovendo = false;       // rows going with their parent: its totals stay
     int FImposto = 0;
     std::string FMesAno;           // of the row as loaded or last saved
-    double FCreditoUtilizado = 0;  // the current credit row's, as remembered
+    rtl::Currency FCreditoUtilizado;  // the current credit row's, as remembered
     std::string FCodigoDebito;     // the current debit row's code and net value
-    double FDebitoLiquido = 0;
+    rtl::Currency FDebitoLiquido;
     int FUltimoItem = 0;           // the highest adjustment ITEM loaded or given
 };
 

@@ -38,7 +38,6 @@ public:
 
     constexpr int64_t Raw() const { return raw_; }
     double ToDouble() const { return static_cast<double>(raw_) / Scale; }
-    explicit operator double() const { return ToDouble(); }
     // Whole units, truncated toward zero.
     constexpr int64_t Trunc() const { return raw_ / Scale; }
 

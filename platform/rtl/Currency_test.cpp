@@ -7,11 +7,12 @@
 
 using namespace rtl;
 
-// Money never becomes a double, nor a double money, without saying so
-// (ToDouble/FromDouble, or an explicit cast): a sum written with a double in
-// it does not compile.
+// Money never becomes a double, nor a double money, without saying so by
+// name (ToDouble, FromDouble): a sum written with a double in it does not
+// compile, and neither does a cast.
 static_assert(!std::is_convertible_v<double, Currency>);
 static_assert(!std::is_convertible_v<Currency, double>);
+static_assert(!std::is_constructible_v<double, Currency>);
 static_assert(!std::is_convertible_v<float, Currency>);
 
 namespace {

@@ -148,19 +148,19 @@ using TRegistro0600List = TListaRegistros<TRegistro0600>;
 
 // Revenue of the period by block; each REC_NRB_… is Null when not given.
 struct TRegistro0900 {
-    double REC_TOTAL_BLOCO_A = 0;
+    rtl::Currency REC_TOTAL_BLOCO_A;
     rtl::Variant REC_NRB_BLOCO_A;
-    double REC_TOTAL_BLOCO_C = 0;
+    rtl::Currency REC_TOTAL_BLOCO_C;
     rtl::Variant REC_NRB_BLOCO_C;
-    double REC_TOTAL_BLOCO_D = 0;
+    rtl::Currency REC_TOTAL_BLOCO_D;
     rtl::Variant REC_NRB_BLOCO_D;
-    double REC_TOTAL_BLOCO_F = 0;
+    rtl::Currency REC_TOTAL_BLOCO_F;
     rtl::Variant REC_NRB_BLOCO_F;
-    double REC_TOTAL_BLOCO_I = 0;
+    rtl::Currency REC_TOTAL_BLOCO_I;
     rtl::Variant REC_NRB_BLOCO_I;
-    double REC_TOTAL_BLOCO_1 = 0;
+    rtl::Currency REC_TOTAL_BLOCO_1;
     rtl::Variant REC_NRB_BLOCO_1;
-    double REC_TOTAL_PERIODO = 0;
+    rtl::Currency REC_TOTAL_PERIODO;
     rtl::Variant REC_TOTAL_NRB_PERIODO;
 };
 

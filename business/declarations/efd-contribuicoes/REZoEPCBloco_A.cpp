@@ -53,7 +53,7 @@ void TBloco_A::GravarRegistroA010() {
 
 void TBloco_A::GravarRegistroA100(const TRegistroA100& d) {
     const bool cancelado = d.COD_SIT == 2;
-    auto valor = [&](double v) { return CampoNumero(v, 0, 2, cancelado); };
+    auto valor = [&](rtl::Currency v) { return CampoMoeda(v, cancelado); };
     std::string l = CampoTexto("A100");
     l += CampoTexto(d.IND_OPER == 0 ? "0" : d.IND_OPER == 1 ? "1" : "");
     l += CampoTexto(d.IND_EMIT == 0 ? "0" : d.IND_EMIT == 1 ? "1" : "");
@@ -68,7 +68,7 @@ void TBloco_A::GravarRegistroA100(const TRegistroA100& d) {
     l += valor(d.VL_DOC);
     const uint8_t pgto = cancelado ? 3 : d.IND_PGTO;
     l += CampoTexto(pgto == 0 ? "0" : pgto == 1 ? "1" : pgto == 2 ? "9" : "");
-    for (double v : {d.VL_DESC, d.VL_BC_PIS, d.VL_PIS, d.VL_BC_COFINS, d.VL_COFINS, d.VL_PIS_RET, d.VL_COFINS_RET,
+    for (rtl::Currency v : {d.VL_DESC, d.VL_BC_PIS, d.VL_PIS, d.VL_BC_COFINS, d.VL_COFINS, d.VL_PIS_RET, d.VL_COFINS_RET,
                      d.VL_ISS})
         l += valor(v);
     Linha(std::move(l));
@@ -78,9 +78,9 @@ void TBloco_A::GravarRegistroA100(const TRegistroA100& d) {
         Linha(CampoTexto("A111") + CampoTexto(r->NUM_PROC) + CampoTexto(IndProcParaTexto(r->IND_PROC)));
     QtdRegistrosA111 += d.RegistroA111.Count();
     for (const auto& r : d.RegistroA120)
-        Linha(CampoTexto("A120") + CampoNumero(r->VL_TOT_SERV) + CampoNumero(r->VL_BC_PIS) +
-              CampoNumero(r->VL_PIS_IMP) + CampoData(r->DT_PAG_PIS) + CampoNumero(r->VL_BC_COFINS) +
-              CampoNumero(r->VL_COFINS_IMP) + CampoData(r->DT_PAG_COFINS) +
+        Linha(CampoTexto("A120") + CampoMoeda(r->VL_TOT_SERV) + CampoMoeda(r->VL_BC_PIS) +
+              CampoMoeda(r->VL_PIS_IMP) + CampoData(r->DT_PAG_PIS) + CampoMoeda(r->VL_BC_COFINS) +
+              CampoMoeda(r->VL_COFINS_IMP) + CampoData(r->DT_PAG_COFINS) +
               CampoTexto(r->LOC_EXE_SERV == 0 ? "0" : r->LOC_EXE_SERV == 1 ? "1" : ""));
     QtdRegistrosA120 += d.RegistroA120.Count();
     for (const auto& r : d.RegistroA170) {
@@ -88,18 +88,18 @@ void TBloco_A::GravarRegistroA100(const TRegistroA100& d) {
         i += CampoInteiro(r->NUM_ITEM);
         i += CampoTexto(r->COD_ITEM);
         i += CampoTexto(r->DESCR_COMPL);
-        i += CampoNumero(r->VL_ITEM);
-        i += CampoNumero(r->VL_DESC);
+        i += CampoMoeda(r->VL_ITEM);
+        i += CampoMoeda(r->VL_DESC);
         i += CampoTexto(r->NAT_BC_CRED >= 1 && r->NAT_BC_CRED <= 18 ? NatBcCredParaTexto(r->NAT_BC_CRED) : "");
         i += CampoTexto(r->IND_ORIG_CRED < 2 ? IndOrigCredParaTexto(r->IND_ORIG_CRED) : "");
         i += CampoTexto(CstPisParaTexto(r->CST_PIS));
-        i += CampoNumero(r->VL_BC_PIS);
+        i += CampoMoeda(r->VL_BC_PIS);
         i += CampoDecimal(r->ALIQ_PIS, 4);
-        i += CampoNumero(r->VL_PIS);
+        i += CampoMoeda(r->VL_PIS);
         i += CampoTexto(CstCofinsParaTexto(r->CST_COFINS));
-        i += CampoNumero(r->VL_BC_COFINS);
+        i += CampoMoeda(r->VL_BC_COFINS);
         i += CampoDecimal(r->ALIQ_COFINS, 4);
-        i += CampoNumero(r->VL_COFINS);
+        i += CampoMoeda(r->VL_COFINS);
         i += CampoTexto(r->COD_CTA);
         i += CampoTexto(r->COD_CCUS);
         Linha(std::move(i));

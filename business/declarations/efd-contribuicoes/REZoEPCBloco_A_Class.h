@@ -6,6 +6,7 @@
 #include <string>
 
 #include "business/declarations/efd-contribuicoes/REZoEPCBlocos.h"
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 
 namespace quarv::efd {
@@ -18,22 +19,26 @@ struct TRegistroA111 {
     uint8_t IND_PROC = 0;   // 0 federal court "1", 1 federal revenue "3", 2 other "9", 3 none (empty)
 };
 struct TRegistroA120 {
-    double VL_TOT_SERV = 0, VL_BC_PIS = 0, VL_PIS_IMP = 0;
+    rtl::Currency VL_TOT_SERV, VL_BC_PIS, VL_PIS_IMP;
     rtl::TDateTime DT_PAG_PIS = 0;
-    double VL_BC_COFINS = 0, VL_COFINS_IMP = 0;
+    rtl::Currency VL_BC_COFINS, VL_COFINS_IMP;
     rtl::TDateTime DT_PAG_COFINS = 0;
     uint8_t LOC_EXE_SERV = 0;   // 0 done in Brazil "0", 1 done abroad with result here "1"
 };
 struct TRegistroA170 {
     int32_t NUM_ITEM = 0;
     std::string COD_ITEM, DESCR_COMPL;
-    double VL_ITEM = 0, VL_DESC = 0;
+    rtl::Currency VL_ITEM, VL_DESC;
     uint8_t NAT_BC_CRED = 0;     // 1 … 18 the credit-base codes; 0 none
     uint8_t IND_ORIG_CRED = 0;   // 0 domestic market "0", 1 import "1", 2 none
     uint8_t CST_PIS = 33;        // position in TabCstPis
-    double VL_BC_PIS = 0, ALIQ_PIS = 0, VL_PIS = 0;
+    rtl::Currency VL_BC_PIS;
+    double ALIQ_PIS = 0;
+    rtl::Currency VL_PIS;
     uint8_t CST_COFINS = 33;     // position in TabCstCofins
-    double VL_BC_COFINS = 0, ALIQ_COFINS = 0, VL_COFINS = 0;
+    rtl::Currency VL_BC_COFINS;
+    double ALIQ_COFINS = 0;
+    rtl::Currency VL_COFINS;
     std::string COD_CTA, COD_CCUS;
 };
 using TRegistroA110List = TListaRegistros<TRegistroA110>;
@@ -48,10 +53,9 @@ struct TRegistroA100 {
     uint8_t COD_SIT = 0;    // 0 regular "00", 2 cancelled "02"
     std::string SER, SUB, NUM_DOC, CHV_NFSE;
     rtl::TDateTime DT_DOC = 0, DT_EXE_SERV = 0;
-    double VL_DOC = 0;
+    rtl::Currency VL_DOC;
     uint8_t IND_PGTO = 0;   // 0 cash "0", 1 instalments "1", 2 other "9", 3 none (empty)
-    double VL_DESC = 0, VL_BC_PIS = 0, VL_PIS = 0, VL_BC_COFINS = 0, VL_COFINS = 0, VL_PIS_RET = 0,
-           VL_COFINS_RET = 0, VL_ISS = 0;
+    rtl::Currency VL_DESC, VL_BC_PIS, VL_PIS, VL_BC_COFINS, VL_COFINS, VL_PIS_RET, VL_COFINS_RET, VL_ISS;
     TRegistroA110List RegistroA110;
     TRegistroA111List RegistroA111;
     TRegistroA120List RegistroA120;

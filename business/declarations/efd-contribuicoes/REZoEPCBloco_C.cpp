@@ -12,7 +12,7 @@ TDateTime DataIndPgto2012() { return EncodeDate(2012, 7, 1); }
 TDateTime DataInicioC860() { return EncodeDate(2015, 5, 1); }
 
 namespace {
-double Valor(const Variant& v) { return v.IsNull() ? 0.0 : v.AsDouble(); }
+double numeroOuZero(const Variant& v) { return v.IsNull() ? 0.0 : v.AsDouble(); }
 }  // namespace
 
 void TBloco_C::ZerarContadores() {
@@ -134,13 +134,13 @@ void TBloco_C::GravarRegistroC170(const TRegistroC170& r) {
     AnexarDecimalVariante(l, r.ALIQ_PIS, 4);
     AnexarDecimalVariante(l, r.QUANT_BC_PIS, 3);
     AnexarDecimalVariante(l, r.ALIQ_PIS_QUANT, 4);
-    l += CampoNumero(Valor(r.VL_PIS));
+    l += CampoNumero(numeroOuZero(r.VL_PIS));
     AnexarTexto(l, CstCofinsParaTexto(r.CST_COFINS));
     AnexarDecimalVariante(l, r.VL_BC_COFINS, 2);
     AnexarDecimalVariante(l, r.ALIQ_COFINS, 4);
     AnexarDecimalVariante(l, r.QUANT_BC_COFINS, 3);
     AnexarDecimalVariante(l, r.ALIQ_COFINS_QUANT, 4);
-    l += CampoNumero(Valor(r.VL_COFINS));
+    l += CampoNumero(numeroOuZero(r.VL_COFINS));
     AnexarTexto(l, r.COD_CTA);
     Linha(std::move(l));
 }

@@ -34,19 +34,19 @@ void TBloco_I::GravarProcessosI(const char* Registro, const auto& Lista, int& Qt
 }
 
 void TBloco_I::GravarRegistroI100(const TRegistroI100& r) {
-    std::string l = CampoTexto("I100") + CampoNumero(r.VL_REC) +
-                    CampoTexto(CstPisCofinsI100ParaTexto(r.CST_PIS_COFINS)) + CampoNumero(r.VL_TOT_DED_GER) +
-                    CampoNumero(r.VL_TOT_DED_ESP) + CampoNumero(r.VL_BC_PIS) + CampoNumero(r.ALIQ_PIS, 8) +
-                    CampoNumero(r.VL_PIS) + CampoNumero(r.VL_BC_COFINS) + CampoNumero(r.ALIQ_COFINS, 8) +
-                    CampoNumero(r.VL_COFINS) + CampoTexto(r.INFO_COMPL);
+    std::string l = CampoTexto("I100") + CampoMoeda(r.VL_REC) +
+                    CampoTexto(CstPisCofinsI100ParaTexto(r.CST_PIS_COFINS)) + CampoMoeda(r.VL_TOT_DED_GER) +
+                    CampoMoeda(r.VL_TOT_DED_ESP) + CampoMoeda(r.VL_BC_PIS) + CampoNumero(r.ALIQ_PIS, 8) +
+                    CampoMoeda(r.VL_PIS) + CampoMoeda(r.VL_BC_COFINS) + CampoNumero(r.ALIQ_COFINS, 8) +
+                    CampoMoeda(r.VL_COFINS) + CampoTexto(r.INFO_COMPL);
     Linha(std::move(l));
     GravarProcessosI("I199", r.RegistroI199, QtdRegistrosI199);
     GravarLista(r.RegistroI200, QtdRegistrosI200, [&](const TRegistroI200& d) {
-        Linha(CampoTexto("I200") + CampoTexto(d.NUM_CAMPO, 2) + CampoTexto(d.COD_DET, 5) + CampoNumero(d.DET_VALOR) +
+        Linha(CampoTexto("I200") + CampoTexto(d.NUM_CAMPO, 2) + CampoTexto(d.COD_DET, 5) + CampoMoeda(d.DET_VALOR) +
               CampoTexto(d.COD_CTA) + CampoTexto(d.INFO_COMPL));
         GravarProcessosI("I299", d.RegistroI299, QtdRegistrosI299);
         GravarLista(d.RegistroI300, QtdRegistrosI300, [&](const TRegistroI300& c) {
-            Linha(CampoTexto("I300") + CampoTexto(c.COD_COMP) + CampoNumero(c.DET_VALOR) + CampoTexto(c.COD_CTA) +
+            Linha(CampoTexto("I300") + CampoTexto(c.COD_COMP) + CampoMoeda(c.DET_VALOR) + CampoTexto(c.COD_CTA) +
                   CampoTexto(c.INFO_COMPL));
             GravarProcessosI("I399", c.RegistroI399, QtdRegistrosI399);
         });

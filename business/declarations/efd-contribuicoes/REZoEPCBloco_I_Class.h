@@ -5,6 +5,7 @@
 #include <string>
 
 #include "business/declarations/efd-contribuicoes/REZoEPCBlocos.h"
+#include "platform/rtl/Currency.h"
 
 namespace quarv::efd {
 
@@ -14,7 +15,7 @@ using TRegistroI399List = TListaRegistros<TRegistroI399>;
 struct TRegistroI300 {
     TRegistroI399List RegistroI399;
     std::string COD_COMP;
-    double DET_VALOR = 0;
+    rtl::Currency DET_VALOR;
     std::string COD_CTA, INFO_COMPL;
 };
 using TRegistroI300List = TListaRegistros<TRegistroI300>;
@@ -24,7 +25,7 @@ struct TRegistroI200 {
     TRegistroI299List RegistroI299;
     TRegistroI300List RegistroI300;
     std::string NUM_CAMPO, COD_DET;
-    double DET_VALOR = 0;
+    rtl::Currency DET_VALOR;
     std::string COD_CTA, INFO_COMPL;
 };
 using TRegistroI200List = TListaRegistros<TRegistroI200>;
@@ -33,10 +34,13 @@ using TRegistroI199List = TListaRegistros<TRegistroI199>;
 struct TRegistroI100 {
     TRegistroI199List RegistroI199;
     TRegistroI200List RegistroI200;
-    double VL_REC = 0;
+    rtl::Currency VL_REC;
     uint8_t CST_PIS_COFINS = 7;   // position in TabCstPisCofinsI100 (the last one empty)
-    double VL_TOT_DED_GER = 0, VL_TOT_DED_ESP = 0, ALIQ_COFINS = 0, VL_BC_PIS = 0, ALIQ_PIS = 0, VL_PIS = 0,
-           VL_BC_COFINS = 0, VL_COFINS = 0;
+    rtl::Currency VL_TOT_DED_GER, VL_TOT_DED_ESP;
+    double ALIQ_COFINS = 0;
+    rtl::Currency VL_BC_PIS;
+    double ALIQ_PIS = 0;
+    rtl::Currency VL_PIS, VL_BC_COFINS, VL_COFINS;
     std::string INFO_COMPL;
 };
 using TRegistroI100List = TListaRegistros<TRegistroI100>;

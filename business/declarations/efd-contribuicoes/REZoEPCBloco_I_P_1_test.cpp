@@ -17,7 +17,7 @@ protected:
         e->CNPJ = "1222333000181";
         e->IND_ATIV = 1;
         TRegistroI100* r = e->RegistroI100.New();
-        r->VL_REC = 1234.5;
+        r->VL_REC = rtl::Currency::FromRaw(12345000);
         r->CST_PIS_COFINS = 5;
         r->RegistroI199.New()->IND_PROC = 3;
         TRegistroI200* d = r->RegistroI200.New();

@@ -260,7 +260,7 @@ TEST_F(ArquivoEFD, BlockAIncrementalAndCancelled) {
     d->CHV_NFSE = "CHAVE";
     d->DT_DOC = EncodeDate(2024, 3, 5);
     d->IND_PGTO = 1;
-    d->VL_PIS = 1.65;
+    d->VL_PIS = rtl::Currency::FromRaw(16500);
     TRegistroA170* i = a.NovoRegistroA170();
     i->NAT_BC_CRED = 13;
     i->IND_ORIG_CRED = 2;

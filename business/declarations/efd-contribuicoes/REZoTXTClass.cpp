@@ -138,9 +138,9 @@ namespace {
 // digits together stay under 1/400) and its fraction is farther than 1/256
 // from a half, so the shortest digits round to the same whole number. The
 // rest (ties, huge values) is left to the digit-by-digit routines.
-bool EscaladoSemEmpate(double Valor, int Decimais, uint64_t& Escalado) {
+bool EscaladoSemEmpate(double Numero, int Decimais, uint64_t& Escalado) {
     static constexpr double Potencias[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-    const double x = std::fabs(Valor) * Potencias[Decimais];
+    const double x = std::fabs(Numero) * Potencias[Decimais];
     if (!(x < 4398046511104.0)) return false;   // 2^42
     const double inteiro = std::floor(x);
     const double fracao = x - inteiro;
@@ -169,14 +169,14 @@ void AnexarEscalado(std::string& s, uint64_t u, int Decimais, bool Negativo) {
 // starts from), rounded half up to Decimais places: the same text as the
 // mask "0.00…" gives, without going through the mask. False (nothing
 // appended) for the values it leaves to the mask.
-bool TextoDecimalRapido(double Valor, int Decimais, std::string& s) {
-    if (!(std::fabs(Valor) < 1e15) || Decimais < 0 || Decimais > 8) return false;
-    if (uint64_t u; EscaladoSemEmpate(Valor, Decimais, u)) {
-        AnexarEscalado(s, u, Decimais, Valor < 0);
+bool TextoDecimalRapido(double Numero, int Decimais, std::string& s) {
+    if (!(std::fabs(Numero) < 1e15) || Decimais < 0 || Decimais > 8) return false;
+    if (uint64_t u; EscaladoSemEmpate(Numero, Decimais, u)) {
+        AnexarEscalado(s, u, Decimais, Numero < 0);
         return true;
     }
     char buf[48];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(Valor), std::chars_format::fixed);
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(Numero), std::chars_format::fixed);
     if (res.ec != std::errc()) return false;
     const char* fim = res.ptr;
     const char* ponto = std::find(static_cast<const char*>(buf), fim, '.');
@@ -201,7 +201,7 @@ bool TextoDecimalRapido(double Valor, int Decimais, std::string& s) {
         }
     }
     const bool zero = std::all_of(digitos, digitos + n, [](char c) { return c == '0'; });
-    if (Valor < 0 && !zero) s += '-';
+    if (Numero < 0 && !zero) s += '-';
     s.append(digitos, inteiros);
     if (Decimais > 0) {
         s += ',';
@@ -215,14 +215,14 @@ namespace {
 // The fixed-point value (four decimals) of a double, from its shortest
 // digits with halves to even: what Currency::FromDouble gives, for the
 // values of ordinary amounts. False for the others.
-bool RawMoedaRapido(double Valor, int64_t& Raw) {
-    if (!(std::fabs(Valor) < 1e11)) return false;
-    if (uint64_t u; EscaladoSemEmpate(Valor, 4, u)) {
-        Raw = Valor < 0 ? -static_cast<int64_t>(u) : static_cast<int64_t>(u);
+bool RawMoedaRapido(double Numero, int64_t& Raw) {
+    if (!(std::fabs(Numero) < 1e11)) return false;
+    if (uint64_t u; EscaladoSemEmpate(Numero, 4, u)) {
+        Raw = Numero < 0 ? -static_cast<int64_t>(u) : static_cast<int64_t>(u);
         return true;
     }
     char buf[48];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(Valor), std::chars_format::fixed);
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(Numero), std::chars_format::fixed);
     if (res.ec != std::errc()) return false;
     const char* fim = res.ptr;
     int64_t u = 0;
@@ -235,20 +235,20 @@ bool RawMoedaRapido(double Valor, int64_t& Raw) {
         const bool resto = std::any_of(f, fim, [](char c) { return c != '0'; });
         if (decide > 5 || (decide == 5 && (resto || (u % 2) != 0))) ++u;
     }
-    Raw = Valor < 0 ? -u : u;
+    Raw = Numero < 0 ? -u : u;
     return true;
 }
 }  // namespace
 
-std::string TextoDecimal(double Valor, int Decimais) {
+std::string TextoDecimal(double Numero, int Decimais) {
     std::string rapido;
-    if (TextoDecimalRapido(Valor, Decimais, rapido)) return rapido;
+    if (TextoDecimalRapido(Numero, Decimais, rapido)) return rapido;
     std::string mascara = "0";
     if (Decimais > 0) {
         mascara += '.';
         mascara.append(static_cast<size_t>(Decimais), '0');
     }
-    return FormatFloat(mascara, Valor, VirgulaDecimal());
+    return FormatFloat(mascara, Numero, VirgulaDecimal());
 }
 
 // ---- lines and file ----------------------------------------------------------
@@ -381,20 +381,20 @@ std::string TREZoTXTClass::CampoInteiro(int64_t Valor, int Tamanho, bool Nulo, c
     return CampoTexto(s, Tamanho, false, Fill);
 }
 
-std::string TREZoTXTClass::CampoNumero(double Valor, int Tamanho, int Decimais, bool Nulo, char Fill,
+std::string TREZoTXTClass::CampoNumero(double Numero, int Tamanho, int Decimais, bool Nulo, char Fill,
                                        std::string_view Mascara) const {
     const std::string_view mascara = Mascara.empty() ? std::string_view(FCurMascara) : Mascara;
-    if (Nulo && Valor == 0) return FDelimitador;
+    if (Nulo && Numero == 0) return FDelimitador;
     if (!mascara.empty() && mascara != "#") {
         if (mascara == "#0.00") {
             std::string r = FDelimitador;
             int64_t raw = 0;
-            AnexarMoedaDuasCasas(r, RawMoedaRapido(Valor, raw) ? raw : Currency::FromDouble(Valor).Raw());
+            AnexarMoedaDuasCasas(r, RawMoedaRapido(Numero, raw) ? raw : Currency::FromDouble(Numero).Raw());
             return r;
         }
-        return FDelimitador + FormatCurr(mascara, Currency::FromDouble(Valor), VirgulaDecimal());
+        return FDelimitador + FormatCurr(mascara, Currency::FromDouble(Numero), VirgulaDecimal());
     }
-    std::string s = TextoDecimal(Valor, Decimais);
+    std::string s = TextoDecimal(Numero, Decimais);
     if (Decimais > 0) {
         const int pos = static_cast<int>(s.size()) - Decimais;   // 1-based position of the separator
         if (pos >= 1) s.erase(static_cast<size_t>(pos - 1), 1);
@@ -426,16 +426,16 @@ std::string TREZoTXTClass::CampoNumeroVariante(const Variant& Valor, int Tamanho
     return CampoNumero(Valor.AsDouble(), Tamanho, Decimais, false, Fill, Mascara);
 }
 
-std::string TREZoTXTClass::CampoDecimal(double Valor, int Decimais, bool Nulo) const {
+std::string TREZoTXTClass::CampoDecimal(double Numero, int Decimais, bool Nulo) const {
     std::string r;
-    AnexarDecimal(r, Valor, Decimais, Nulo);
+    AnexarDecimal(r, Numero, Decimais, Nulo);
     return r;
 }
 
-void TREZoTXTClass::AnexarDecimal(std::string& Linha, double Valor, int Decimais, bool Nulo) const {
+void TREZoTXTClass::AnexarDecimal(std::string& Linha, double Numero, int Decimais, bool Nulo) const {
     Linha += FDelimitador;
-    if (Nulo && Valor == 0) return;
-    if (!TextoDecimalRapido(Valor, Decimais, Linha)) Linha += TextoDecimal(Valor, Decimais);
+    if (Nulo && Numero == 0) return;
+    if (!TextoDecimalRapido(Numero, Decimais, Linha)) Linha += TextoDecimal(Numero, Decimais);
 }
 
 std::string TREZoTXTClass::CampoDecimalVariante(const Variant& Valor, int Decimais) const {

@@ -86,7 +86,7 @@ public:
     // A mask other than "#" or empty formats as money (4 decimals kept, the
     // mask decides); "#" or empty writes Decimais implied decimals, filled
     // or cut to Tamanho.
-    std::string CampoNumero(double Valor, int Tamanho = 0, int Decimais = 2, bool Nulo = false, char Fill = '0',
+    std::string CampoNumero(double Numero, int Tamanho = 0, int Decimais = 2, bool Nulo = false, char Fill = '0',
                             std::string_view Mascara = {}) const;
     // Money: the same text as CampoNumero of the value with 2 decimals, read
     // from the fixed-point value itself under the default mask.
@@ -94,7 +94,7 @@ public:
     // Null gives an empty field; a value that holds no number raises.
     std::string CampoNumeroVariante(const rtl::Variant& Valor, int Tamanho = 0, int Decimais = 2, char Fill = '0',
                                     std::string_view Mascara = {}) const;
-    std::string CampoDecimal(double Valor, int Decimais, bool Nulo = false) const;
+    std::string CampoDecimal(double Numero, int Decimais, bool Nulo = false) const;
     std::string CampoDecimalVariante(const rtl::Variant& Valor, int Decimais) const;
     std::string CampoData(rtl::TDateTime Valor, std::string_view Formato = "ddmmyyyy", bool Nulo = true) const;
     // The same fields appended to a line being built, with no text of
@@ -102,7 +102,7 @@ public:
     void AnexarTexto(std::string& Linha, std::string_view Valor, int Tamanho = 0, bool Nulo = false,
                      char Fill = '0') const;
     void AnexarMoeda(std::string& Linha, rtl::Currency Valor, bool Nulo = false) const;
-    void AnexarDecimal(std::string& Linha, double Valor, int Decimais, bool Nulo = false) const;
+    void AnexarDecimal(std::string& Linha, double Numero, int Decimais, bool Nulo = false) const;
     void AnexarDecimalVariante(std::string& Linha, const rtl::Variant& Valor, int Decimais) const;
     // The delimiter alone.
     std::string CampoVazio() const { return FDelimitador; }
@@ -123,7 +123,7 @@ private:
 };
 
 // The text of a number with the given decimals, "," as separator, no grouping.
-std::string TextoDecimal(double Valor, int Decimais);
+std::string TextoDecimal(double Numero, int Decimais);
 // True when the Variant holds a number.
 bool VarNumerico(const rtl::Variant& Valor);
 

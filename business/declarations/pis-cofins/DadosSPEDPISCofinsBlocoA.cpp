@@ -67,7 +67,7 @@ int Inteiro(db::TIBSQL& q, const char* campo) {
     return f->IsNull() ? 0 : f->AsInteger();
 }
 bool Sim(db::TIBSQL& q, const char* campo) { return Texto(q, campo) == "S"; }
-double Reais(Currency v) { return RoundCurrHalfUp(v, 2).ToDouble(); }
+Currency Reais(Currency v) { return RoundCurrHalfUp(v, 2); }
 
 // The options of the run on a statement of the notes: a branch's notes are
 // not narrowed by the head office's return and payment options.
@@ -92,15 +92,15 @@ using TColunas = const char* const[4];
 template <class F>
 void Contribuicoes(efd::TRegistroA170& i, db::TIBSQL& q, TColunas& pis, TColunas& cofins, const std::string* Natureza,
                    F&& Documento, efd::TRegistroA100& Documento100) {
-    auto uma = [&](TColunas& c, const char* imposto, double& base, double& aliquota, double& valor, double& total) {
+    auto uma = [&](TColunas& c, const char* imposto, Currency& base, double& aliquota, Currency& valor, Currency& total) {
         const Currency b = Valor(q, c[1]), armazenada = Valor(q, c[3]);
         const double a = Numero(q, c[2]);
         if (Natureza) ExigirCredito(Texto(q, c[0]), b, a, *Natureza, imposto, Documento);
         const Currency v = ContribuicaoConferida(b, a, armazenada, imposto, Documento);
-        base = b.ToDouble();
+        base = b;
         aliquota = a;
-        valor = v.ToDouble();
-        total += (v - armazenada).ToDouble();
+        valor = v;
+        total += v - armazenada;
     };
     i.CST_PIS = efd::TextoParaCstPis(Texto(q, pis[0]));
     uma(pis, "PIS", i.VL_BC_PIS, i.ALIQ_PIS, i.VL_PIS, Documento100.VL_PIS);
@@ -136,27 +136,27 @@ public:
             r.DT_DOC = Data(c, "DATAFATURA");
             r.DT_EXE_SERV = Data(c, "DATAENTRADA");
             const Currency total = efdpc::TotalNota(c);
-            r.VL_DOC = total.ToDouble();
+            r.VL_DOC = total;
             r.IND_PGTO = Inteiro(c, "TIPO_PAGAMENTO") == 1 ? 1 : 0;
             // A discount the note total already takes is not given again.
             const bool descontoNaNota = Sim(c, "AD_DSC_TNOTA");
             const Currency desconto = Valor(c, "DESCONTO"), subtotal = Valor(c, "SUBTOTAL");
-            r.VL_DESC = descontoNaNota ? 0 : Reais(desconto);
-            r.VL_PIS = Valor(c, "R50_VALOR_PIS").ToDouble();
-            r.VL_COFINS = Valor(c, "R50_VALOR_COFINS").ToDouble();
+            r.VL_DESC = descontoNaNota ? Currency() : Reais(desconto);
+            r.VL_PIS = Valor(c, "R50_VALOR_PIS");
+            r.VL_COFINS = Valor(c, "R50_VALOR_COFINS");
             r.VL_ISS = 0;
             if (indice < 0) {
-                r.VL_BC_PIS = Valor(c, "R54_BASECALC_PIS").ToDouble();
-                r.VL_BC_COFINS = Valor(c, "R54_BASECALC_COFINS").ToDouble();
-                r.VL_PIS_RET = Valor(c, "RET_VALOR_PIS").ToDouble();
-                r.VL_COFINS_RET = Valor(c, "RET_VALOR_COFINS").ToDouble();
+                r.VL_BC_PIS = Valor(c, "R54_BASECALC_PIS");
+                r.VL_BC_COFINS = Valor(c, "R54_BASECALC_COFINS");
+                r.VL_PIS_RET = Valor(c, "RET_VALOR_PIS");
+                r.VL_COFINS_RET = Valor(c, "RET_VALOR_COFINS");
             }
             if (!c.FieldByName("DI_NUMERO")->IsNull()) {
                 efd::TRegistroA120& i = *A.NovoRegistroA120();
-                i.VL_TOT_SERV = total.ToDouble();
-                i.VL_PIS_IMP = Valor(c, "DI_VALOR_PIS").ToDouble();
+                i.VL_TOT_SERV = total;
+                i.VL_PIS_IMP = Valor(c, "DI_VALOR_PIS");
                 i.DT_PAG_PIS = r.DT_DOC;
-                i.VL_COFINS_IMP = Valor(c, "DI_VALOR_COFINS").ToDouble();
+                i.VL_COFINS_IMP = Valor(c, "DI_VALOR_COFINS");
                 i.DT_PAG_COFINS = r.DT_DOC;
                 i.LOC_EXE_SERV = 0;
             }
@@ -168,7 +168,7 @@ public:
                 const Currency valor = Valor(itens, "VALORTOTAL");
                 i.NUM_ITEM = Inteiro(itens, "ITEM");
                 i.COD_ITEM = produto;
-                i.VL_ITEM = valor.ToDouble();
+                i.VL_ITEM = valor;
                 if (!subtotal.IsZero() && !descontoNaNota) i.VL_DESC = Reais(valor * desconto / subtotal);
                 i.NAT_BC_CRED = natureza;
                 i.IND_ORIG_CRED = 0;
@@ -218,14 +218,14 @@ public:
             r.DT_DOC = Data(n, "DATAEMISSAO");
             r.DT_EXE_SERV = Data(n, "DATASAIDA");
             if (Inteiro(n, "VINC_CF") != 0) continue;
-            r.VL_DOC = Valor(n, "VALOR_TOTAL_NOTA").ToDouble();
+            r.VL_DOC = Valor(n, "VALOR_TOTAL_NOTA");
             const int pagamento = Inteiro(n, "TIPO_PAGAMENTO");
             r.IND_PGTO = static_cast<uint8_t>(pagamento == 1 ? 1 : pagamento == 2 || pagamento == 9 ? 2 : 0);
-            r.VL_DESC = Valor(n, "VALOR_DESCONTO").ToDouble();
-            r.VL_BC_PIS = r.VL_BC_COFINS = Valor(n, "VALOR_TOTAL_SERVICOS").ToDouble();
-            r.VL_PIS = Valor(n, "VALOR_TOTAL_PIS").ToDouble();
-            r.VL_COFINS = Valor(n, "VALOR_TOTAL_COFINS").ToDouble();
-            r.VL_ISS = Valor(n, "VALOR_TOTAL_ISSQN").ToDouble();
+            r.VL_DESC = Valor(n, "VALOR_DESCONTO");
+            r.VL_BC_PIS = r.VL_BC_COFINS = Valor(n, "VALOR_TOTAL_SERVICOS");
+            r.VL_PIS = Valor(n, "VALOR_TOTAL_PIS");
+            r.VL_COFINS = Valor(n, "VALOR_TOTAL_COFINS");
+            r.VL_ISS = Valor(n, "VALOR_TOTAL_ISSQN");
             daNota(textos, id, [&] { A.NovoRegistroA110()->COD_INF = Texto(textos, "TEXTO"); });
             daNota(processos, id, [&] {
                 efd::TRegistroA111& p = *A.NovoRegistroA111();
@@ -245,8 +245,8 @@ public:
                 } else {
                     i.COD_ITEM = item;
                 }
-                i.VL_ITEM = Valor(servicos, "VALOR_TOTAL").ToDouble();
-                i.VL_DESC = Valor(servicos, "VALOR_DESCONTO").ToDouble();
+                i.VL_ITEM = Valor(servicos, "VALOR_TOTAL");
+                i.VL_DESC = Valor(servicos, "VALOR_DESCONTO");
                 const bool entrada = r.IND_OPER == 0;
                 i.NAT_BC_CRED = entrada ? efd::TextoParaNatBcCred(textoNatureza) : 0;
                 i.IND_ORIG_CRED = 2;

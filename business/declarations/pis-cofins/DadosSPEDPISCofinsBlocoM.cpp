@@ -358,14 +358,15 @@ bool CopiarApuracao(TDMSPEDPISCofins& dm, int Imposto) {
 // ---- Block M against the file's documents ----
 
 double ComoNumero(const Variant& v) { return v.IsNull() ? 0.0 : v.AsDouble(); }
-double ComoNumero(const Currency& v) { return v.ToDouble(); }
 double ComoNumero(double v) { return v; }
+Currency ComoMoeda(const Variant& v) { return v.IsNull() ? Currency() : v.AsCurrency(); }
+Currency ComoMoeda(const Currency& v) { return v; }
 
 // Per rate (to 4 decimals) of one tax: the bases and contributions of the
 // exit lines of taxable CSTs (01, 02), and how many lines (each rounded on
 // its own).
 struct TSomaAliquota {
-    double Base = 0, Contribuicao = 0;
+    Currency Base, Contribuicao;
     int Linhas = 0;
 };
 using TSomasPorAliquota = std::array<std::map<int64_t, TSomaAliquota>, 2>;
@@ -383,7 +384,7 @@ struct TDocumentosBlocoM {
 
 TDocumentosBlocoM DocumentosDoArquivo(TDMSPEDPISCofins& dm) {
     TDocumentosBlocoM r;
-    auto linha = [&](int imposto, bool saida, uint8_t cst, double base, double aliquota, double contribuicao) {
+    auto linha = [&](int imposto, bool saida, uint8_t cst, Currency base, double aliquota, Currency contribuicao) {
         const std::string c = imposto == 0 ? efd::CstPisParaTexto(cst) : efd::CstCofinsParaTexto(cst);
         if (saida && (c == "01" || c == "02")) {
             TSomaAliquota& s = r.Saidas[imposto][ChaveAliquota(aliquota)];
@@ -391,19 +392,20 @@ TDocumentosBlocoM DocumentosDoArquivo(TDMSPEDPISCofins& dm) {
             s.Contribuicao += contribuicao;
             ++s.Linhas;
         }
-        if ((saida && (c == "01" || c == "02" || c == "03" || c == "05") && (base > 0 || contribuicao > 0)) ||
-            (!saida && CSTDeCredito(c) && base > 0))
+        if ((saida && (c == "01" || c == "02" || c == "03" || c == "05") &&
+             (base > Currency() || contribuicao > Currency())) ||
+            (!saida && CSTDeCredito(c) && base > Currency()))
             r.AApurar[imposto] = true;
     };
     auto pis = [&](const auto& l, bool saida) {
         for (int i = 0; i < l.Count(); ++i)
-            linha(0, saida, l[i]->CST_PIS, ComoNumero(l[i]->VL_BC_PIS), ComoNumero(l[i]->ALIQ_PIS),
-                  ComoNumero(l[i]->VL_PIS));
+            linha(0, saida, l[i]->CST_PIS, ComoMoeda(l[i]->VL_BC_PIS), ComoNumero(l[i]->ALIQ_PIS),
+                  ComoMoeda(l[i]->VL_PIS));
     };
     auto cofins = [&](const auto& l, bool saida) {
         for (int i = 0; i < l.Count(); ++i)
-            linha(1, saida, l[i]->CST_COFINS, ComoNumero(l[i]->VL_BC_COFINS), ComoNumero(l[i]->ALIQ_COFINS),
-                  ComoNumero(l[i]->VL_COFINS));
+            linha(1, saida, l[i]->CST_COFINS, ComoMoeda(l[i]->VL_BC_COFINS), ComoNumero(l[i]->ALIQ_COFINS),
+                  ComoMoeda(l[i]->VL_COFINS));
     };
     auto ambos = [&](const auto& l, bool saida) {
         pis(l, saida);
@@ -458,14 +460,14 @@ std::string DiferencasBlocoM(TDMSPEDPISCofins& dm, const TSomasPorAliquota& Docu
     for (int i = 0; i < m.RegistroM200->RegistroM210.Count(); ++i) {
         const efd::TRegistroM210& r = *m.RegistroM200->RegistroM210[i];
         TSomaAliquota& s = apuradas[0][ChaveAliquota(ComoNumero(r.ALIQ_PIS))];
-        s.Base += ComoNumero(r.VL_BC_CONT);
-        s.Contribuicao += ComoNumero(r.VL_CONT_APUR);
+        s.Base += ComoMoeda(r.VL_BC_CONT);
+        s.Contribuicao += ComoMoeda(r.VL_CONT_APUR);
     }
     for (int i = 0; i < m.RegistroM600->RegistroM610.Count(); ++i) {
         const efd::TRegistroM610& r = *m.RegistroM600->RegistroM610[i];
         TSomaAliquota& s = apuradas[1][ChaveAliquota(ComoNumero(r.ALIQ_COFINS))];
-        s.Base += ComoNumero(r.VL_BC_CONT);
-        s.Contribuicao += ComoNumero(r.VL_CONT_APUR);
+        s.Base += ComoMoeda(r.VL_BC_CONT);
+        s.Contribuicao += ComoMoeda(r.VL_CONT_APUR);
     }
     std::string r;
     for (int imposto : {0, 1}) {
@@ -476,14 +478,16 @@ std::string DiferencasBlocoM(TDMSPEDPISCofins& dm, const TSomasPorAliquota& Docu
         for (const auto& [a, v] : todas) {
             const char* nome = imposto == 0 ? "PIS" : "COFINS";
             const std::string aliquota = FormatFloat("0.00##", a / 10000.0);
-            if (std::fabs(v.first.Base - v.second.Base) >= 0.005)
+            // Half a cent, and a cent, in ten-thousandths.
+            const auto distancia = [](Currency a, Currency b) { return std::llabs((a - b).Raw()); };
+            if (distancia(v.first.Base, v.second.Base) >= 50)
                 r += Format("\r%s à alíquota de %s%%: base %s na apuração, %s nos documentos",
-                            {nome, aliquota, FormatFloat("#,##0.00", v.first.Base),
-                             FormatFloat("#,##0.00", v.second.Base)});
-            if (std::fabs(v.first.Contribuicao - v.second.Contribuicao) > 0.01 + 0.005 * v.second.Linhas + 1e-9)
+                            {nome, aliquota, FormatFloat("#,##0.00", v.first.Base.ToDouble()),
+                             FormatFloat("#,##0.00", v.second.Base.ToDouble())});
+            if (distancia(v.first.Contribuicao, v.second.Contribuicao) > 100 + 50 * int64_t{v.second.Linhas})
                 r += Format("\r%s à alíquota de %s%%: contribuição %s na apuração, %s nos documentos",
-                            {nome, aliquota, FormatFloat("#,##0.00", v.first.Contribuicao),
-                             FormatFloat("#,##0.00", v.second.Contribuicao)});
+                            {nome, aliquota, FormatFloat("#,##0.00", v.first.Contribuicao.ToDouble()),
+                             FormatFloat("#,##0.00", v.second.Contribuicao.ToDouble())});
         }
     }
     return r;
