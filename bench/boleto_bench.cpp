@@ -118,7 +118,10 @@ const std::string& Retorno() {
         t += linha(buf);
         t += linha("00100011T01");
         for (int i = 0; i < kTitulos; ++i) {
-            std::snprintf(buf, sizeof buf, "0010001300%03dT 06012345000000098765 %-20s7NF%-13d%02d032026%015d%-10s%-25d", 0,
+            // Agency and account with their digits (18-37), our number
+            // (38-57), portfolio, document, due date, amount at 82-96, the
+            // collecting bank's fields and the company's number at 106-130.
+            std::snprintf(buf, sizeof buf, "0010001300%03dT 060123450000000987650 %-20s7NF%-13d%02d032026%015d%-9s%-25d", 0,
                           (std::string("1234567") + std::to_string(1000000000 + i).substr(0, 10)).c_str(), 100000 + i,
                           1 + i % 28, 1000000 + i, "", i + 1);
             std::string s = buf;

@@ -63,8 +63,9 @@ TIBDatabase& Base() {
                  "date '2026-03-15', 30, 1, 99999, 1); i = i + 1; end end",
              "execute block as declare i integer = 0; begin while (i < 200) do begin insert into MOVCONTAS "
                  "(NUMLANCTO, DATA, CONTA_CREDITO, CONTA_DEBITO, VALOR, HISTORICO, DESPESA, RESPONSAVEL, TIPOLANCTO) "
-                 "values (:i + 1, date '2026-03-15', iif(mod(:i, 2) = 0, 99999, null), iif(mod(:i, 2) = 0, null, "
-                 "99999), 5, 'MOV', iif(mod(:i, 2) = 0, 'SUPRIMENTO', 'SANGRIA'), 1, 'LD'); i = i + 1; end end",
+                 "values (gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), date '2026-03-15', iif(mod(:i, 2) = 0, 99999, null), "
+                 "iif(mod(:i, 2) = 0, null, 99999), 5, 'MOV', iif(mod(:i, 2) = 0, 'SUPRIMENTO', 'SANGRIA'), 1, "
+                 "'LD'); i = i + 1; end end",
              // As a database in use has them: the indexes' statistics of the loaded rows.
              "execute block as declare n varchar(63); begin for select trim(RDB$INDEX_NAME) from RDB$INDICES "
                  "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 into :n do execute statement 'set statistics index ' || "

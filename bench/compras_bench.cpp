@@ -159,7 +159,11 @@ std::string ArquivoNFe() {
         nfe.Cobr.Dup.Clear();
         nfe.Cobr.Fat.vOrig = nfe.Cobr.Fat.vLiq = nfe.Total.ICMSTot.vNF;
         for (int i = 0; i < nfe.pag.Count(); ++i) nfe.pag[i].vPag = nfe.Total.ICMSTot.vNF;
-        const auto c = xml::teste::GerarCertificadoTeste();
+        // Valid on the note's issue date (2026-12-15) whatever the day it runs.
+        xml::teste::TOpcoesCertificadoTeste o;
+        o.DiasInicio = -3000;
+        o.DiasValidade = 6000;
+        const auto c = xml::teste::GerarCertificadoTeste(o);
         TNFeW w(nfe);
         TProcNFe p;
         p.Versao = "4.00";

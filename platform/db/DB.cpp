@@ -215,10 +215,17 @@ void TRecordBuffer::ReleaseAll(std::vector<TRecord>& Records) noexcept {
     void* lote[kLote];
     size_t n = 0;
     rtl::TPoolBlocos* pool = nullptr;
+    size_t numAnterior = 0, strAnterior = 0;
+    rtl::TPoolBlocos* poolAnterior = nullptr;
     for (TRecord& r : Records) {
         TRecordBuffer& b = r.values;
         if (!b.num.p_) continue;
-        rtl::TPoolBlocos* p = poolDoBloco(bytesDoBloco(b.num.n_, b.str.n_));
+        if (b.num.n_ != numAnterior || b.str.n_ != strAnterior || !poolAnterior) {
+            numAnterior = b.num.n_;
+            strAnterior = b.str.n_;
+            poolAnterior = poolDoBloco(bytesDoBloco(numAnterior, strAnterior));
+        }
+        rtl::TPoolBlocos* p = poolAnterior;
         if (!p) {
             b.release();
             continue;

@@ -104,8 +104,29 @@ void TPoolBlocos::Liberar(void* bloco) noexcept {
 
 void TPoolBlocos::Liberar(void* const* blocos, std::size_t quantos) noexcept {
     std::lock_guard<std::mutex> trava(m_);
-    for (std::size_t i = 0; i < quantos; ++i)
-        if (blocos[i]) devolver(blocos[i]);
+    for (std::size_t i = 0; i < quantos;) {
+        if (!blocos[i]) {
+            ++i;
+            continue;
+        }
+        // A run of blocks of one slab (a set's rows, fetched one after
+        // another, lie one after another): when it is all the slab still
+        // lends, the slab goes at once, with no free list threaded.
+        Laje* l = lajeDe(blocos[i]);
+        std::size_t j = i + 1;
+        while (j < quantos && blocos[j] && lajeDe(blocos[j]) == l) ++j;
+        if (j - i == l->usados) {
+            l->usados = 0;
+            soltar(l);
+        } else {
+            for (std::size_t k = i; k < j; ++k) devolver(blocos[k]);
+        }
+        i = j;
+    }
+}
+
+TPoolBlocos::Laje* TPoolBlocos::lajeDe(void* bloco) noexcept {
+    return *reinterpret_cast<Laje**>(static_cast<char*>(bloco) - Arredondar(sizeof(Laje*)));
 }
 
 void TPoolBlocos::devolver(void* bloco) noexcept {
@@ -126,10 +147,12 @@ void TPoolBlocos::devolver(void* bloco) noexcept {
 }
 
 void TPoolBlocos::soltar(Laje* l) noexcept {
-    if (l->anterior) l->anterior->proxima = l->proxima;
-    else comLivres_ = l->proxima;
-    if (l->proxima) l->proxima->anterior = l->anterior;
-    l->naLista = false;
+    if (l->naLista) {
+        if (l->anterior) l->anterior->proxima = l->proxima;
+        else comLivres_ = l->proxima;
+        if (l->proxima) l->proxima->anterior = l->anterior;
+        l->naLista = false;
+    }
     if (vazia_) {
         std::free(l);
         --lajes_;

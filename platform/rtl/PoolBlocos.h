@@ -32,7 +32,9 @@ public:
 private:
     struct Laje;
     struct Livre;
+    // An emptied slab: out of the list, kept as the empty one or freed.
     void soltar(Laje* l) noexcept;
+    static Laje* lajeDe(void* bloco) noexcept;
     void devolver(void* bloco) noexcept;
     void* tirar();
 

@@ -79,4 +79,43 @@ TEST(PoolBlocos, EmLote) {
     EXPECT_EQ(pool.Lajes(), 1u);
 }
 
+TEST(PoolBlocos, LoteDeLajesInteiras) {
+    // Slabs A and B full, C lending 2 of its 4: a set's rows given back in
+    // the order they were taken, a slab at a time.
+    TPoolBlocos pool(32, 4);
+    std::vector<void*> v(10);
+    pool.Alocar(v.data(), v.size());
+    for (size_t i = 0; i < v.size(); ++i) *static_cast<std::uint64_t*>(v[i]) = i;
+    auto intactos = [&](const std::vector<size_t>& quais) {
+        for (size_t i : quais) ASSERT_EQ(*static_cast<std::uint64_t*>(v[i]), i);
+    };
+    // B whole, in one run: it is kept as the empty slab; A and C untouched.
+    pool.Liberar(v.data() + 4, 4);
+    EXPECT_EQ(pool.Lajes(), 3u);
+    intactos({0, 1, 2, 3, 8, 9});
+    // C's two free blocks come first, then B's four, never a block in use.
+    std::vector<void*> novos(6);
+    pool.Alocar(novos.data(), novos.size());
+    const std::set<void*> c(v.begin() + 8, v.end()), b(v.begin() + 4, v.begin() + 8);
+    for (size_t i = 0; i < 2; ++i) EXPECT_FALSE(c.count(novos[i]) || b.count(novos[i]));
+    for (size_t i = 2; i < 6; ++i) EXPECT_TRUE(b.count(novos[i]));
+    EXPECT_EQ(pool.Lajes(), 3u);
+    // Runs shorter than what their slab lends (A and C taking turns, the new
+    // blocks among them) leave every slab standing until its last block.
+    std::vector<void*> alternados = {v[0], novos[0], v[1], v[8], v[2]};
+    pool.Liberar(alternados.data(), alternados.size());
+    EXPECT_EQ(pool.Lajes(), 3u);
+    intactos({3, 9});
+    std::vector<void*> resto = {v[3], novos[1], v[9], novos[2], novos[3], novos[4], novos[5]};
+    pool.Liberar(resto.data(), resto.size());
+    EXPECT_EQ(pool.Lajes(), 1u);
+    // The pool still lends as new.
+    std::vector<void*> depois(9);
+    pool.Alocar(depois.data(), depois.size());
+    EXPECT_EQ(std::set<void*>(depois.begin(), depois.end()).size(), depois.size());
+    EXPECT_EQ(pool.Lajes(), 3u);
+    pool.Liberar(depois.data(), depois.size());
+    EXPECT_EQ(pool.Lajes(), 1u);
+}
+
 }  // namespace

@@ -846,7 +846,9 @@ void TREZoBancoBrasil::LerRetorno240(const TLinhasRetorno& linhas) {
             atual = &t;
             DeLatin1(Campo(l, 106, 130), t.SeuNumero);
             DeLatin1(Campo(l, 59, 73), t.NumeroDocumento);
-            t.SetCarteira(Campo(l, 58, 58));
+            // Portfolio 7 is the bank's 17: taken at once, the usual case.
+            const std::string_view carteira = Campo(l, 58, 58);
+            t.SetCarteira(carteira == "7" && TamanhoCarteira == 2 ? std::string_view("17") : carteira);
             if (t.GetCarteira() == "07") t.SetCarteira("17");
             if (Campo(l, 74, 81) != "00000000") t.SetVencimento(LerDataCNAB(Campo(l, 74, 81), false));
             t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 82, 96)));
