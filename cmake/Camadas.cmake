@@ -154,6 +154,92 @@ macro(verificar_rollback f pasta)
   endif()
 endmacro()
 
+# A transaction is started by the guard (db::TTransactionGuard, or
+# NaTransacaoPropria built on it), so that a reader sees at once which work
+# rolls back on an error: outside the guard's folder (platform/db) no source
+# of the system calls StartTransaction by hand. A place where the start is
+# the work itself (a read that stays open for a window's data sets, a commit
+# that must fall at a given point between two outside calls) says so in a
+# comment on the line of the call or the one before it:
+#   // transaction by hand: <why>
+# Tests are no system code. Calls in comments and strings are none.
+set(marca_transacao "transaction by hand:")
+string(ASCII 1 marca_transacao_vista)
+
+# `codigo_sem_textos` holds the file's code with no comments nor strings
+# (see codigo_de).
+macro(verificar_transacao f pasta)
+  if(NOT "${pasta}" STREQUAL pasta_guarda AND NOT "${pasta}" MATCHES "^${pasta_guarda}/" AND f MATCHES "\\.(cpp|h)$"
+     AND NOT f MATCHES "(_test\\.cpp|Teste[A-Za-z0-9]*\\.h)$" AND NOT f MATCHES "/testing/"
+     AND codigo_sem_textos MATCHES "StartTransaction[ \t\r\n]*\\(")
+    string(REPLACE "\n" ";" linhas_codigo "${codigo_sem_textos}")
+    set(anterior "")
+    foreach(linha IN LISTS linhas_codigo)
+      if(linha MATCHES "StartTransaction[ \t\r]*(\\(|$)"
+         AND NOT linha MATCHES "${marca_transacao_vista}" AND NOT anterior MATCHES "${marca_transacao_vista}")
+        string(STRIP "${linha}" l)
+        string(ASCII 2 pv)
+        string(ASCII 3 ca)
+        string(ASCII 4 cf)
+        string(REPLACE "${pv}" ";" l "${l}")
+        string(REPLACE "${ca}" "[" l "${l}")
+        string(REPLACE "${cf}" "]" l "${l}")
+        string(APPEND erros "\n  ${f}: starts a transaction by hand (${l}); work on a transaction of its own goes "
+               "through the transaction guard (db::TTransactionGuard or NaTransacaoPropria), and a start that is "
+               "the work itself says why in a \"// ${marca_transacao} ...\" comment on its line or the one before")
+      endif()
+      set(anterior "${linha}")
+    endforeach()
+  endif()
+endmacro()
+
+# The code of a text as the compiler reads it, in `out`: lines continued by
+# a backslash joined, and each comment made one space (a comment that holds
+# the mark of a transaction started by hand, with its reason, the mark's
+# sign), strings and character literals kept as they are; in
+# `<out>_sem_textos` the same with each string and character literal made
+# an empty string. Semicolons come out as the character 2, and brackets as
+# 3 and 4 where the pass ran (the text goes through CMake lists); only a
+# text with a block comment or a transaction's start needs the pass, and any
+# other comes out joined only.
+function(codigo_de texto out)
+  string(REGEX REPLACE "\\\\\r?\n" "" t "${texto}")
+  string(ASCII 2 pv)
+  string(ASCII 3 ca)
+  string(ASCII 4 cf)
+  string(REPLACE ";" "${pv}" t "${t}")
+  if(t MATCHES "/\\*" OR t MATCHES "StartTransaction")
+    string(REPLACE "[" "${ca}" t "${t}")
+    string(REPLACE "]" "${cf}" t "${t}")
+    string(REGEX MATCHALL
+      "[^\"'/R]+|R\"\\(([^)]|\\)+[^)\"])*\\)+\"|R\"[A-Za-z0-9_]+\\(([^)]|\\)+[^)A-Za-z0-9_])*\\)+[A-Za-z0-9_]+\"|\"([^\"\\\\\n]|\\\\.)*\"|'([^'\\\\\n]|\\\\.)*'|//[^\n]*|/\\*([^*]|\\*+[^*/])*\\*+/|."
+      pedacos "${t}")
+    set(t "")
+    set(s "")
+    foreach(p IN LISTS pedacos)
+      if(p MATCHES "^/[/*]")
+        if(p MATCHES "${marca_transacao}[ \t]*[^ \t\r\n*]")
+          string(APPEND t " ${marca_transacao_vista} ")
+          string(APPEND s " ${marca_transacao_vista} ")
+        else()
+          string(APPEND t " ")
+          string(APPEND s " ")
+        endif()
+      elseif(p MATCHES "^(R?\"|')")
+        string(APPEND t "${p}")
+        string(APPEND s "\"\"")
+      else()
+        string(APPEND t "${p}")
+        string(APPEND s "${p}")
+      endif()
+    endforeach()
+  else()
+    set(s "${t}")
+  endif()
+  set(${out} "${t}" PARENT_SCOPE)
+  set(${out}_sem_textos "${s}" PARENT_SCOPE)
+endfunction()
+
 # A data module is whole once made: it takes its connection in its
 # constructor (ui::New<TDMX>(owner, BancoDados, ...)), so no statement right
 # after making one connects a module (SetBancoDados, guarded by an `if` or
@@ -226,8 +312,9 @@ macro(verificar_fonte f pasta)
   verificar_rollback("${f}" "${pasta}")
   verificar_conexao("${f}")
   verificar_moeda("${f}" "${pasta}")
-  string(REGEX REPLACE "\\\\\r?\n" "" unido "\n${texto}")
-  string(REGEX MATCHALL "\n[ \t]*#[ \t]*include[^\n]*" linhas "${unido}")
+  codigo_de("${texto}" codigo)
+  verificar_transacao("${f}" "${pasta}")
+  string(REGEX MATCHALL "\n[ \t]*#[ \t]*include[^\n]*" linhas "\n${codigo}")
   modulo_de_dados("${f}" dados)
   if(dados AND "${f}" IN_LIST janelas_em_dados)
     set(dados OFF)

@@ -8,8 +8,10 @@
 # angle include, relative to the including file, from the file system's
 # root or continued on the next line, fails naming both folders; so does an
 # include through a macro, a Qt header outside platform/ui/qt, a data module
-# that includes a window's header, a catch that rolls back by hand, and a
-# money-named double in "business" (the business modules).
+# that includes a window's header, a catch that rolls back by hand, a
+# money-named double in "business" (the business modules) and a transaction
+# started by hand; comments are skipped and an include with a comment
+# inside it is read.
 cmake_minimum_required(VERSION 3.25)
 if(NOT DEFINED SCRATCH)
   if("$ENV{TMPDIR}" STREQUAL "")
@@ -97,6 +99,44 @@ caso(rollback_na_pasta_da_guarda ok platform/db "void f() {\n  try { g(); } catc
 set(arquivo_caso Caso_test.cpp)
 caso(rollback_no_teste ok alto "void f() {\n  try { g(); } catch (...) { t.Rollback(); throw; }\n}")
 unset(arquivo_caso)
+# A transaction is started by the guard: a hand-written start fails, however
+# it is spelled or split; one marked with its reason on its line or the one
+# before holds, as do a start in a comment or a string, the guard's own
+# folder and the tests. A mark with no reason, or two lines above, is none.
+caso(transacao_a_mao falha alto
+     "void f() {\n  tr.StartTransaction();\n  g(tr);\n  tr.Commit();\n}"
+     "alto/Caso.cpp: starts a transaction by hand (tr.StartTransaction();)")
+caso(transacao_a_mao_partida falha baixo
+     "void f() {\n  if (!t->InTransaction()) t->StartTransaction\n      ();\n  v[0] = \"x\";\n}"
+     "baixo/Caso.cpp: starts a transaction by hand (if (!t->InTransaction()) t->StartTransaction)")
+caso(transacao_marca_sem_motivo falha alto
+     "void f() {\n  // transaction by hand:\n  tr.StartTransaction();\n}" "starts a transaction by hand")
+caso(transacao_marca_longe falha alto
+     "void f() {\n  // transaction by hand: the list's read stays open\n  a();\n  tr.StartTransaction();\n}"
+     "starts a transaction by hand")
+caso(transacao_marca_em_string falha alto
+     "void f() {\n  g(\"// transaction by hand: x\"); tr.StartTransaction();\n}" "starts a transaction by hand")
+caso(transacao_marcada ok alto
+     "void f() {\n  // transaction by hand: the list's read stays open while it is shown\n  tr.StartTransaction();\n  q.Open();\n  u.StartTransaction();   // transaction by hand: committed before the send\n  /* transaction by hand: as above */ v.StartTransaction();\n}")
+caso(transacao_em_comentario ok alto
+     "// the caller's tr.StartTransaction() runs first\n/* tr.StartTransaction();\n   tr.Commit(); */\nconst char* s = \"tr.StartTransaction();\";\nconst char* r = R\"(x.StartTransaction(); \"q\" // )\";\nchar c = '\"'; int n = 1'000;\nvoid f() { db::TTransactionGuard guarda(tr); guarda.Commit(); }")
+caso(transacao_na_pasta_da_guarda ok platform/db "void f() { tr.StartTransaction(); }")
+set(arquivo_caso Caso_test.cpp)
+caso(transacao_no_teste ok alto "void f() { tr.StartTransaction(); }")
+set(arquivo_caso BancoTeste.h)
+caso(transacao_no_apoio_de_teste ok alto "void f() { tr.StartTransaction(); }")
+unset(arquivo_caso)
+# Comments are no code: an include in a block comment, or after a line
+# comment's continued line, is none; one with a comment inside it is one.
+caso(include_em_comentario ok baixo
+     "/* once:\n#include \"alto/Alto.h\"\n*/\n// #include \"alto/Alto.h\"\nconst char* s = \"/*\";\n#include \"Baixo.h\"\nconst char* e = \"*/\";")
+caso(include_com_comentario falha baixo "#include /* the top */ \"alto/Alto.h\""
+     "baixo/Caso.cpp: includes \"alto/Alto.h\" of alto, a folder above baixo")
+caso(include_apos_comentario falha baixo "/* a\n   b */ #  /* x */ include <alto/Alto.h> // y"
+     "includes \"alto/Alto.h\" of alto, a folder above baixo")
+caso(include_apos_string_com_comentario falha baixo
+     "const char* s = \"/* no comment\";\n#include \"alto/Alto.h\"\nconst char* e = \"*/\";"
+     "includes \"alto/Alto.h\" of alto, a folder above baixo")
 # A data module takes its connection when made: connecting it in the next
 # statement fails, guarded or not; a module moved to another connection
 # later, and a window's frame connected after it is made, hold.

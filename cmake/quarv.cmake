@@ -257,9 +257,10 @@ endfunction()
 
 # The layering tests: no folder of QUARV_FOLDERS includes a header of a folder
 # that comes after it, only platform/ui/qt includes Qt and no system source
-# rolls back by hand in a catch (quarv_camadas, over the whole tree); the check
-# itself holds for a lower include and fails, naming both folders, for a
-# higher one by each spelling, and fails for a hand-written rollback
+# rolls back by hand in a catch or starts a transaction by hand unmarked
+# (quarv_camadas, over the whole tree); the check itself holds for a lower
+# include and fails, naming both folders, for a higher one by each spelling
+# (comments skipped), and fails for a hand-written rollback or start
 # (quarv_camadas_casos, on a scratch tree of its own); the include folders of a
 # library show no header of a library it does not use (quarv_visibilidade_*).
 function(quarv_teste_camadas)

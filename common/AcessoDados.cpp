@@ -10,6 +10,7 @@
 #include "common/Parametro.h"
 #include "common/Senhas.h"
 #include "common/Sons.h"
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
@@ -718,8 +719,7 @@ void RecarregarAutorizacoes(TDMAcesso& dm) {
         q.SetDatabase(dm.Banco());
     }
     // Each reload reads what the other stations committed since.
-    if (dm.TRAutorizacao.InTransaction()) dm.TRAutorizacao.Commit();
-    dm.TRAutorizacao.StartTransaction();
+    NovaLeitura(dm.TRAutorizacao);
     q.ParamByName("SITUACAO")->SetAsInteger(SituacaoPendente);
     q.ParamByName("EMISSOR")->SetAsInteger(0);
     q.ParamByName("USUARIO")->SetAsInteger(usuario);

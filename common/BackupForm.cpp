@@ -275,7 +275,7 @@ bool PrepararModulo(TDMBackup& modulo, const TBancoBackup& banco) {
     if (banco.Caminho.empty() || !bd || !bd->Connected()) return false;
     auto tr = NovaTransacao(bd);
     tr->Params().Add("read");
-    tr->StartTransaction();
+    db::TTransactionGuard leitura(*tr);
     db::TIBSQL q(bd, tr.get());
     q.SQL().SetText("select CNPJ, RAZAOSOCIAL from PARAMETROS where EMPRESA = 1");
     q.ExecQuery();
@@ -284,8 +284,9 @@ bool PrepararModulo(TDMBackup& modulo, const TBancoBackup& banco) {
         modulo.SetRazaoSocial(q.Fields(1)->AsString());
     }
     q.Close();
-    tr->Commit();
-    modulo.NomeBase = NomeConfiguracaoBackup(banco);
+    leitura.Commit();
+    modulo.NomeBase
+ = NomeConfiguracaoBackup(banco);
     modulo.CodigoUsuario = Usuario.Codigo;
     if (!banco.NomeSistema.empty()) modulo.NomeSistema = banco.NomeSistema;
     modulo.CarregarConfiguracao();

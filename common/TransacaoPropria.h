@@ -28,4 +28,13 @@ auto NaTransacaoPropria(db::TIBDatabase* bd, F trabalho) {
     }
 }
 
+// A fresh read for the data sets that stay open on a transaction (a list
+// reopened, a window's grid): the read that runs ends, and a new one starts
+// that sees what the other stations committed since. The transaction
+// outlives the scope on purpose; its data sets end it when they close.
+inline void NovaLeitura(db::TIBTransaction& tr) {
+    if (tr.InTransaction()) tr.Commit();
+    tr.StartTransaction();   // transaction by hand: the read stays open for the data sets on it
+}
+
 }  // namespace quarv

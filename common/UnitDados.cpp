@@ -276,11 +276,11 @@ std::string TDMDados::GetVersaoBanco() {
     TIBSQL q(&BDDados);
     CriarTransacao(q);
     q.SQL().SetText("select VERSAO_BANCO from GERAL");
-    q.Transaction()->StartTransaction();
+    TTransactionGuard leitura(*q.Transaction());
     q.ExecQuery();
     std::string v = q.Eof() ? std::string() : q.Fields(0)->AsString();
     q.Close();
-    q.Transaction()->Commit();
+    leitura.Commit();
     return v;
 }
 
@@ -507,9 +507,9 @@ void GerarEvento(std::string_view evento, TIBDatabase* bd) {
         tr = CriarTransacaoBD(q, bd);
         q.SQL().SetText("execute procedure SP_GERAEVENTO(:EVENTO)");
         q.ParamByName("EVENTO")->SetAsString(evento);
-        tr->StartTransaction();
+        TTransactionGuard guarda(*tr);
         q.ExecQuery();
-        tr->Commit();
+        guarda.Commit();
     } catch (const std::exception& e) {
         Log(rtl::Format("[%s] %s.%s(%s): %s", {"E", "DMDados", "GerarEvento", std::string(evento), e.what()}));
     }
@@ -644,11 +644,11 @@ std::string LerCNPJBaseDados(const std::string& caminho, const std::string& usua
         TIBSQL q(&bd, &tr);
         q.SQL().SetText("select CNPJ from PARAMETROS where EMPRESA = :EMPRESA_ATUAL");
         q.ParamByName("EMPRESA_ATUAL")->SetAsInteger(1);
-        tr.StartTransaction();
+        TTransactionGuard leitura(tr);
         q.ExecQuery();
         if (!q.Eof()) cnpj = q.Fields(0)->AsString();
         q.Close();
-        tr.Commit();
+        leitura.Commit();
     }
     bd.Close();
     return cnpj;

@@ -87,7 +87,7 @@ TDadosSobre DadosSobreDoModulo() {
     if (!bd || !bd->Connected()) return d;
     auto tr = NovaTransacao(bd);
     tr->Params().Add("read");
-    tr->StartTransaction();
+    db::TTransactionGuard leitura(*tr);
     db::TIBSQL q(bd, tr.get());
     q.SQL().SetText("select CNPJ, NOMEEMPRESA from PARAMETROS where EMPRESA = 1");
     q.ExecQuery();
@@ -103,8 +103,9 @@ TDadosSobre DadosSobreDoModulo() {
     d.TerminaisAtivos = q.Fields(0)->AsInteger();
     d.UsuariosAtivos = q.Fields(1)->AsInteger();
     q.Close();
-    tr->Commit();
-    const db::TDatabaseInfo info = bd->GetInfo();
+    leitura.Commit();
+    const db::TDatabaseInfo
+ info = bd->GetInfo();
     d.BancoDados = rtl::ExtractFileName(rtl::ToNativePath(db::TConexao::Ler(bd->DatabaseName).Caminho));
     d.TamanhoMB = info.Allocation * info.PageSize / 1048576;
     return d;

@@ -5,6 +5,7 @@
 #include "common/Global.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "framework/LayoutForm.h"
 #include "platform/rtl/IniFile.h"
@@ -118,7 +119,7 @@ void TFormTerminaisAtivos::abrir() {
         trTerminais.SetDefaultDatabase(bd);
         qyTerminais.SetDatabase(bd);
     }
-    trTerminais.StartTransaction();
+    NovaLeitura(trTerminais);
     qyTerminais.ParamByName("DATA")->SetAsDate(static_cast<int>(DataHoraServidor(bd)) - 30);
     qyTerminais.Open();
     for (const auto& c : Colunas)

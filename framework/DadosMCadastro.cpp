@@ -402,6 +402,8 @@ void TDMCadastro::AplicarAtualizacoes() {
     if (FSalvando) FAplicados = aplicar;
 }
 
+// The commit is the work: the register's save, kept by a retaining commit so
+// that its data sets stay open, and the audit rows after it.
 void TDMCadastro::ConfirmarTransacao(db::TIBSavepoint* Ponto) {
     TRLocal.CommitRetaining();
     if (Ponto) Ponto->Committed();
@@ -736,6 +738,9 @@ int TDMCadastro::GravarLogTabela(char Tipo, const std::string& Tabela, const rtl
             CriarTransacaoBD(*q, bd);
     }
     if (Transacao) Transacao->EnsureStarted();
+    // The row on a transaction of its own when none is given.
+    std::optional<db::TTransactionGuard> guarda;
+    if (!Transacao) guarda.emplace(*q->Transaction());
     if (q->SQL().Count() == 0)
         q->SQL().SetText("select ID_LOG from SP_GERALOG(:TABELA, :TIPO, :CHAVE, :USUARIO, :SUPERVISOR, :TERMINAL, "
                          ":DATAHORA, :JUSTIFICATIVA);");
@@ -753,7 +758,7 @@ int TDMCadastro::GravarLogTabela(char Tipo, const std::string& Tabela, const rtl
     q->ExecQuery();
     int id = q->Eof() ? 0 : q->FieldByName("ID_LOG")->AsInteger();
     q->Close();
-    if (!Transacao) q->Transaction()->Commit();
+    if (guarda) guarda->Commit();
     return id;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "common/Funcoes.h"
 #include "common/Usuario.h"
@@ -109,8 +110,7 @@ std::string TFormEditarRelatorio::nomeAtual() const {
 
 void TFormEditarRelatorio::reabrir(const std::string& nome) {
     QyRelatorios.Close();
-    if (TRRelatorios.InTransaction()) TRRelatorios.Commit();
-    TRRelatorios.StartTransaction();
+    NovaLeitura(TRRelatorios);
     QyRelatorios.ParamByName("FILTRO")->SetAsString(rtl::Trim(edtFiltro->Text()));
     QyRelatorios.Open();
     if (!nome.empty()) QyRelatorios.Locate("NOME", rtl::Variant(nome));

@@ -87,7 +87,7 @@ TFormMRelatorio::~TFormMRelatorio() {
 void TFormMRelatorio::abrirParametros() {
     db::TIBDatabase* banco = TRRelatorio.DefaultDatabase();
     if (QyParametros.Active() || !banco || !banco->Connected()) return;
-    if (!TRRelatorio.InTransaction()) TRRelatorio.StartTransaction();
+    TRRelatorio.EnsureStarted();
     QyParametros.Open();
 }
 
@@ -185,7 +185,7 @@ std::string TFormMRelatorio::Modelo() const {
 void TFormMRelatorio::abrirConsultas() {
     abrirParametros();
     if (QyRelatorio.Active()) return;
-    if (!TRRelatorio.InTransaction()) TRRelatorio.StartTransaction();
+    TRRelatorio.EnsureStarted();
     QyRelatorio.Open();
 }
 

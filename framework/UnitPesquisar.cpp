@@ -8,6 +8,7 @@
 #include "common/Funcoes.h"
 #include "common/FuncoesSQL.h"
 #include "common/Progresso.h"
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/CondicaoCampo.h"
@@ -793,8 +794,7 @@ bool PesquisarSelecao(db::TIBQuery& Consulta, db::TIBTransaction& Transacao, con
     if (r != ui::mrOk) return false;
     Consulta.Close();
     Consulta.SQL().SetText(resultado);
-    if (Transacao.InTransaction()) Transacao.Commit();
-    Transacao.StartTransaction();
+    NovaLeitura(Transacao);
     Consulta.Open();
     return true;
 }

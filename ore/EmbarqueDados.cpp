@@ -475,13 +475,14 @@ void TDMEmbarque::AdicionarLote(int entradaId) {
     bool achou = LerEntrada((*FBancoDados), entradaId, l, slFaturado, slEmbarcado);
     if (achou && l.Situacao == slEmbarcado) {
         auto tr = CriarTransacaoQuarv((*FBancoDados));
+        db::TTransactionGuard guarda(*tr);
         TIBSQL q(&(*FBancoDados), tr.get());
         q.SQL().SetText("select EMBARQUE_ID from EMBARQUE_ENTRADA where ENTRADA_ID = :ENTRADA_ID");
         q.ParamByName("ENTRADA_ID")->SetAsInteger(entradaId);
         q.ExecQuery();
         achou = !q.Eof() && q.Fields(0)->AsInteger() == ID && ID != 0;
         q.Close();
-        tr->Commit();
+        guarda.Commit();
     }
     if (!achou) throw rtl::Exception(MsgEntradaNaoEncontrada);
     Lotes.push_back(l);
@@ -494,6 +495,7 @@ void TDMEmbarque::RemoverLote(size_t i) {
 double TDMEmbarque::AliquotaICMSCliente() {
     if (Cliente == 0) return 0;
     auto tr = CriarTransacaoQuarv(BancoQuarv());
+    db::TTransactionGuard guarda(*tr);
     TIBSQL q(&BancoQuarv(), tr.get());
     q.SQL().SetText(
         "select CI.UF from CLIENTES CL inner join PESSOAS PE on (PE.CODIGO = CL.CODIGO) left join ENDERECOS EN on "
@@ -511,7 +513,7 @@ double TDMEmbarque::AliquotaICMSCliente() {
     q.ExecQuery();
     const double r = q.Eof() ? 0 : q.Fields(0)->AsFloat();
     q.Close();
-    tr->Commit();
+    guarda.Commit();
     return r;
 }
 

@@ -204,6 +204,7 @@ void TFormSelecaoEntradas::Filtrar() {
     try {
         db::TIBDatabase& bd = BancoDados();
         auto tr = CriarTransacaoQuarv(bd);
+        db::TTransactionGuard guarda(*tr);
         db::TIBSQL q(&bd, tr.get());
         // A lot's process is its own column (the only place the program keeps it).
         q.SQL().SetText(
@@ -220,7 +221,7 @@ void TFormSelecaoEntradas::Filtrar() {
         std::vector<int> ids;
         for (q.ExecQuery(); !q.Eof(); q.Next()) ids.push_back(q.Fields(0)->AsInteger());
         q.Close();
-        tr->Commit();
+        guarda.Commit();
         for (int id : ids) {
             // Earlier rows stay: a lot already listed, or in the shipment, is skipped.
             bool listado = false;
@@ -317,13 +318,13 @@ void TFormSelecaoEntradas::Reservar() {
         // A lot edited at another station stops the reservation here.
         VerificarBloqueio(id);
         auto tr = CriarTransacaoQuarv(bd);
-        tr->StartTransaction();
+        db::TTransactionGuard guarda(*tr);
         db::TIBSQL q(&bd, tr.get());
         q.SQL().SetText("update ENTRADA set SITUACAO = 3 where ID = :ID and SITUACAO = 2");
         q.ParamByName("ID")->SetAsInteger(id);
         q.ExecQuery();
         const bool feita = q.RowsAffected() == 1;
-        tr->Commit();
+        guarda.Commit();
         if (!feita) continue;   // a lot in another situation keeps its row
         GravarLogEntrada(BancoQuarv(), id, 'A', dm_.CodigoUsuario);
         reservadas.push_back(b);

@@ -288,6 +288,7 @@ void LerLote(Q& q, TLote& l) {
 
 bool LerEntrada(TIBDatabase& bd, int id, TLote& lote, int situacaoMinima, int situacaoMaxima) {
     auto tr = Transacao(bd);
+    db::TTransactionGuard guarda(*tr);
     TIBSQL q(&bd, tr.get());
     q.SQL().SetText(SQLEntrada);
     q.ParamByName("ID")->SetAsInteger(id);
@@ -300,7 +301,7 @@ bool LerEntrada(TIBDatabase& bd, int id, TLote& lote, int situacaoMinima, int si
         if (achou) lote = l;
     }
     q.Close();
-    tr->Commit();
+    guarda.Commit();
     return achou;
 }
 
@@ -310,6 +311,7 @@ void GravarLogEntrada(TIBDatabase& quarv, int id, char tipo, int usuario) {
 
 void GravarLogEntradaTabela(TIBDatabase& quarv, const std::string& tabela, int id, char tipo, int usuario) {
     auto tr = Transacao(quarv);
+    db::TTransactionGuard guarda(*tr);
     TIBSQL q(&quarv, tr.get());
     // The registers' own procedure, so the change history and the external-
     // change check read these rows like any register's.
@@ -322,7 +324,7 @@ void GravarLogEntradaTabela(TIBDatabase& quarv, const std::string& tabela, int i
     q.ParamByName("TERMINAL")->SetAsString(rtl::Trim(NomeComputador()));
     q.ExecQuery();
     q.Close();
-    tr->Commit();
+    guarda.Commit();
 }
 
 // ---- The register ---------------------------------------------------------------------
@@ -489,6 +491,7 @@ void TDMEntradaVovozez::CalcularValores() {
 namespace {
 std::vector<TLinhaLME> LerTabelaLME(TIBDatabase& bd) {
     auto tr = CriarTransacaoQuarv(bd);
+    db::TTransactionGuard guarda(*tr);
     TIBSQL q(&bd, tr.get());
     q.SQL().SetText(
         "select SN_CONTIDO, LME_PRAZO, LME_VISTA from TABELA_LME where EMPRESA = :EMPRESA order by SN_CONTIDO");
@@ -497,13 +500,14 @@ std::vector<TLinhaLME> LerTabelaLME(TIBDatabase& bd) {
     for (q.ExecQuery(); !q.Eof(); q.Next())
         r.push_back({q.Fields(0)->AsFloat(), q.Fields(1)->AsFloat(), q.Fields(2)->AsFloat()});
     q.Close();
-    tr->Commit();
+    guarda.Commit();
     return r;
 }
 
 double Cotacao(TIBDatabase& bd, rtl::TDateTime data, const std::string& chave, const std::string& padrao) {
     const std::string sigla = LerConfiguracao(bd, chave, padrao);
     auto tr = CriarTransacaoQuarv(bd);
+    db::TTransactionGuard guarda(*tr);
     TIBSQL q(&bd, tr.get());
     q.SQL().SetText(
         "select first 1 VALOR from VARIACAO_INDICES v where DATA <= :DATA and "
@@ -513,7 +517,7 @@ double Cotacao(TIBDatabase& bd, rtl::TDateTime data, const std::string& chave, c
     q.ExecQuery();
     const double v = q.Eof() ? 0 : q.Fields(0)->AsFloat();
     q.Close();
-    tr->Commit();
+    guarda.Commit();
     return v;
 }
 }  // namespace
@@ -544,13 +548,14 @@ std::string ColunaProduto(const std::string& coluna) {
 std::string TDMEntradaVovozez::ValorCampoProdutoTexto(const std::string& coluna, const std::string& produto) {
     const std::string c = ColunaProduto(coluna);
     auto tr = Transacao(quarv());
+    db::TTransactionGuard guarda(*tr);
     TIBSQL q(&quarv(), tr.get());
     q.SQL().SetText("select " + c + " from PRODUTOS where CODIGO = :CODIGO");
     q.ParamByName("CODIGO")->SetAsString(produto);
     q.ExecQuery();
     std::string r = q.Eof() || q.Fields(0)->IsNull() ? "" : q.Fields(0)->AsString();
     q.Close();
-    tr->Commit();
+    guarda.Commit();
     return rtl::Trim(r);
 }
 
@@ -799,7 +804,6 @@ void TDMEntradaVovozez::AtualizarNumPedido(int id, int numPedido) {
     TIBTransaction& tr = trDados();
     try {
         if (AntesAtualizarNumPedido) AntesAtualizarNumPedido();
-        tr.StartTransaction();
         db::TTransactionGuard guarda(tr);
         TIBSQL& q = numPedido ? Instrucao(dados(), tr, "update ENTRADA set NUMPEDIDO = :NUMPEDIDO where ID = :ID")
                               : Instrucao(dados(), tr, "update ENTRADA set NUMPEDIDO = null where ID = :ID");
@@ -819,7 +823,6 @@ void TDMEntradaVovozez::GerarCompra() {
     if (tr.InTransaction()) tr.Rollback();
     int numero = 0;
     try {
-        tr.StartTransaction();
         db::TTransactionGuard guarda(tr);
         numero = compraDoLote(tr, Lote.ID);
         const char tipo = numero ? 'A' : 'I';
@@ -1072,7 +1075,6 @@ void TDMEntradaVovozez::EstornarCompra() {
     if (tr.InTransaction()) tr.Rollback();
     int numero = 0;
     try {
-        tr.StartTransaction();
         db::TTransactionGuard guarda(tr);
         numero = compraDoLote(tr, Lote.ID);
         if (numero) {

@@ -51,6 +51,7 @@ void VerificarBloqueio(int id) {
 std::string TextoLacres(int entradaId) {
     db::TIBDatabase& bd = BancoDados();
     auto tr = CriarTransacaoQuarv(bd);
+    db::TTransactionGuard guarda(*tr);
     db::TIBSQL q(&bd, tr.get());
     q.SQL().SetText(
         "select L.NUMERO_LACRE, L.NUMERO_BIG_BAG from ENTRADA_LACRE EL inner join LACRE L on (L.ID = EL.LACRE_ID) "
@@ -60,7 +61,7 @@ std::string TextoLacres(int entradaId) {
     for (q.ExecQuery(); !q.Eof(); q.Next())
         r += (r.empty() ? "" : " ") + rtl::Format("%7.7d (%7.7d)", {q.Fields(0)->AsInteger(), q.Fields(1)->AsInteger()});
     q.Close();
-    tr->Commit();
+    guarda.Commit();
     return r;
 }
 
@@ -333,13 +334,14 @@ std::string TDMLacre::DescricaoProduto() {
     if (produto.empty()) return "";
     db::TIBDatabase& quarv = BancoQuarv();
     auto tr = CriarTransacaoQuarv(quarv);
+    db::TTransactionGuard guarda(*tr);
     db::TIBSQL q(&quarv, tr.get());
     q.SQL().SetText("select DESCRICAO from PRODUTOS where CODIGO = :CODIGO");
     q.ParamByName("CODIGO")->SetAsString(produto);
     q.ExecQuery();
     std::string r = q.Eof() ? "" : rtl::Trim(q.Fields(0)->AsString());
     q.Close();
-    tr->Commit();
+    guarda.Commit();
     return r;
 }
 

@@ -104,13 +104,14 @@ void TFormListagemEntradaSelecao::AtualizarCliente() {
     if (!rtl::TryStrToInt(rtl::Trim(edNumeroEmbarque->Text()), numero) || numero <= 0 || !DMDados) return;
     db::TIBDatabase& bd = BancoDados();
     auto tr = CriarTransacaoQuarv(bd);
+    db::TTransactionGuard guarda(*tr);
     db::TIBSQL q(&bd, tr.get());
     q.SQL().SetText("select first 1 NOME_CLIENTE from EMBARQUE where NUMERO_EMBARQUE = :N order by ID");
     q.ParamByName("N")->SetAsInteger(numero);
     q.ExecQuery();
     if (!q.Eof()) edNomeCliente->SetText(q.Fields(0)->AsString());
     q.Close();
-    tr->Commit();
+    guarda.Commit();
 }
 
 void TFormListagemEntradaSelecao::PesquisarEmbarque() {

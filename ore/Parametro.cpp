@@ -32,19 +32,21 @@ rtl::TCustomIniFile& GetIniFile2() {
 
 std::string LerConfiguracao(TIBDatabase& bd, const std::string& chave, const std::string& padrao) {
     auto tr = CriarTransacaoQuarv(bd);
+    db::TTransactionGuard guarda(*tr);
     TIBSQL q(&bd, tr.get());
     q.SQL().SetText("select VALOR from CONFIGURACAO where NOME = :NOME");
     q.ParamByName("NOME")->SetAsString(chave);
     q.ExecQuery();
     std::string r = q.Eof() ? padrao : q.Fields(0)->AsString();
     q.Close();
-    tr->Commit();
+    guarda.Commit();
     return r;
 }
 
 void GravarConfiguracao(TIBDatabase& bd, const std::string& chave, int tipo, const std::string& padrao,
                         const std::string& valor) {
     auto tr = CriarTransacaoQuarv(bd);
+    db::TTransactionGuard guarda(*tr);
     TIBSQL q(&bd, tr.get());
     q.SQL().SetText(
         "update or insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) "
@@ -54,7 +56,7 @@ void GravarConfiguracao(TIBDatabase& bd, const std::string& chave, int tipo, con
     q.ParamByName("VALOR")->SetAsString(valor);
     q.ParamByName("VALOR_PADRAO")->SetAsString(padrao);
     q.ExecQuery();
-    tr->Commit();
+    guarda.Commit();
 }
 
 void ExcluirConfiguracao(TIBDatabase& bd, const std::string& chave) {
@@ -66,11 +68,12 @@ void ExcluirConfiguracao(TIBDatabase& bd, const std::string& chave) {
     for (int i = 1; i <= n; ++i) chaves.push_back(chave + std::to_string(i));
     for (const std::string& c : chaves) {
         auto tr = CriarTransacao();
+        db::TTransactionGuard guarda(*tr);
         TIBSQL q(&DMDados->bdDados, tr.get());
         q.SQL().SetText("delete from CONFIGURACAO where NOME = :CHAVE_CONFIGURACAO");
         q.ParamByName("CHAVE_CONFIGURACAO")->SetAsString(c);
         q.ExecQuery();
-        tr->Commit();
+        guarda.Commit();
     }
 }
 
@@ -158,12 +161,13 @@ std::string TParametros::GetParametro(const std::string& coluna) {
     const std::string c = rtl::UpperCase(rtl::Trim(coluna));
     if (!colunas.count(c)) throw rtl::Exception("Parâmetro desconhecido: " + coluna);
     auto tr = CriarTransacao();
+    db::TTransactionGuard guarda(*tr);
     TIBSQL q(&BancoDados(), tr.get());
     q.SQL().SetText("select " + c + " from PARAMETROS where EMPRESA = 1");
     q.ExecQuery();
     std::string r = q.Eof() || q.Fields(0)->IsNull() ? "" : q.Fields(0)->AsString();
     q.Close();
-    tr->Commit();
+    guarda.Commit();
     return r;
 }
 

@@ -109,6 +109,7 @@ void TFormParametro::FormShow() {
     {
         db::TIBDatabase& bd = BancoDados();
         auto tr = CriarTransacaoQuarv(bd);
+        db::TTransactionGuard guarda(*tr);
         db::TIBSQL q(&bd, tr.get());
         q.SQL().SetText(
             "select SN_CONTIDO, LME_PRAZO, LME_VISTA from TABELA_LME where EMPRESA = :EMPRESA order by SN_CONTIDO");
@@ -120,7 +121,7 @@ void TFormParametro::FormShow() {
             for (int c = 0; c < 3; ++c) grdTabelaLME->SetCells(c, linha, Texto(q.Fields(c)->AsFloat()));
         }
         q.Close();
-        tr->Commit();
+        guarda.Commit();
     }
     chkPermitirAlteracaoProduto->SetChecked(p.PermitirAlteracaoProduto());
     chkNumeracaoLoteManual->SetChecked(p.NumeracaoLoteManual());
@@ -136,13 +137,14 @@ void TFormParametro::AtualizarDescricaoProduto() {
     if (!codigo.empty() && DMDados) {
         db::TIBDatabase& bd = BancoQuarv();
         auto tr = CriarTransacaoQuarv(bd);
+        db::TTransactionGuard guarda(*tr);
         db::TIBSQL q(&bd, tr.get());
         q.SQL().SetText("select DESCRICAO from PRODUTOS where SITUACAO <> 'I' and CODIGO = :CODIGO");
         q.ParamByName("CODIGO")->SetAsString(codigo);
         q.ExecQuery();
         if (!q.Eof()) descricao = q.Fields(0)->AsString();
         q.Close();
-        tr->Commit();
+        guarda.Commit();
     }
     lblDescricaoProduto->SetCaption(rtl::Copy(rtl::Trim(descricao), 1, 43));
 }

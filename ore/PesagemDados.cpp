@@ -22,6 +22,7 @@ using db::TIBSQL;
 bool LocalizarPessoa(db::TIBDatabase& bd, const char* tabela, int codigo, const std::string& nome, int& achado,
             std::string& nomeAchado) {
     auto tr = CriarTransacaoQuarv(bd);
+    db::TTransactionGuard guarda(*tr);
     TIBSQL q(&bd, tr.get());
     const bool cliente = std::string(tabela) == "CLIENTES";
     q.SQL().SetText(std::string("select first 1 PE.CODIGO, PE.NOME_RAZAOSOCIAL from ") + tabela +
@@ -41,7 +42,7 @@ bool LocalizarPessoa(db::TIBDatabase& bd, const char* tabela, int codigo, const 
         nomeAchado = rtl::Trim(q.Fields(1)->AsString());
     }
     q.Close();
-    tr->Commit();
+    guarda.Commit();
     return r;
 }
 

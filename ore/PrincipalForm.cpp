@@ -302,12 +302,13 @@ void TFormPrincipal::EfetuarLogin() {
     if (DMDados && DMDados->bdQuarv.Connected()) {
         db::TIBDatabase& bd = DMDados->bdQuarv;
         auto tr = CriarTransacaoQuarv(bd);
+        db::TTransactionGuard guarda(*tr);
         db::TIBSQL q(&bd, tr.get());
         q.SQL().SetText("select first 1 CODIGO from FUNCIONARIOS");
         q.ExecQuery();
         const bool algum = !q.Eof();
         q.Close();
-        tr->Commit();
+        guarda.Commit();
         if (!algum) throw rtl::Exception(MsgNenhumUsuario);
         LimparUsuario(Usuario);
         auto* dlg = new TFormAcesso(nullptr, &bd);
@@ -385,6 +386,7 @@ void TFormPrincipal::AplicarPermissoesMenu() {
             try {
                 db::TIBDatabase& bd = DMDados->bdQuarv;
                 auto tr = CriarTransacaoQuarv(bd);
+                db::TTransactionGuard guarda(*tr);
                 db::TIBSQL q(&bd, tr.get());
                 q.SQL().SetText(
                     "select distinct AC.ITEMMENU from ACESSO AC inner join FUNCIONARIO_GRUPO FG on "
@@ -392,7 +394,7 @@ void TFormPrincipal::AplicarPermissoesMenu() {
                 q.ParamByName("FUNCIONARIO")->SetAsInteger(Usuario.Codigo);
                 for (q.ExecQuery(); !q.Eof(); q.Next()) itens.push_back(rtl::Trim(q.Fields(0)->AsString()));
                 q.Close();
-                tr->Commit();
+                guarda.Commit();
             } catch (const rtl::Exception& e) {
                 ui::Application().ShowException(e);
             }

@@ -200,6 +200,7 @@ namespace {
 // The first row's columns of a query on a transaction of its own.
 std::vector<std::string> PrimeiraLinha(TIBDatabase& bd, const std::string& sql) {
     auto tr = CriarTransacaoQuarv(bd);
+    db::TTransactionGuard guarda(*tr);
     TIBSQL q(&bd, tr.get());
     q.SQL().SetText(sql);
     q.ExecQuery();
@@ -207,7 +208,7 @@ std::vector<std::string> PrimeiraLinha(TIBDatabase& bd, const std::string& sql) 
     if (!q.Eof())
         for (int i = 0; i < q.FieldCount(); ++i) r.push_back(q.Fields(i)->IsNull() ? "" : q.Fields(i)->AsString());
     q.Close();
-    tr->Commit();
+    guarda.Commit();
     return r;
 }
 }  // namespace
@@ -260,12 +261,13 @@ void TDMDados::EventosBDEventAlert(const std::string& evento) {
     if (bdQuarv.Connected() && NumeroAcesso > 0) {
         try {
             auto tr = CriarTransacaoQuarv(bdQuarv);
+            db::TTransactionGuard guarda(*tr);
             TIBSQL q(&bdQuarv, tr.get());
             q.SQL().SetText("update LOG_ACESSO set STATUS = :STATUS where ID_ACESSO = :ID_ACESSO");
             q.ParamByName("STATUS")->SetAsInteger(1);
             q.ParamByName("ID_ACESSO")->SetAsInteger(NumeroAcesso);
             q.ExecQuery();
-            tr->Commit();
+            guarda.Commit();
         } catch (const std::exception& e) {
             GravarLog(std::string("[E] AtualizarStatusSessao: ") + e.what());
         }
@@ -276,11 +278,12 @@ void TDMDados::EventosBDEventAlert(const std::string& evento) {
 void TDMDados::GerarEvento(const std::string& evento) {
     try {
         auto tr = CriarTransacao();
+        db::TTransactionGuard guarda(*tr);
         db::TIBScript script(&bdDados, tr.get());
         script.Script().SetText("set term ^ ;\nexecute block as begin\npost_event " + rtl::QuotedStr(evento) +
                                 ";\nend^\nset term ; ^\n");
         script.ExecuteScript();
-        tr->Commit();
+        guarda.Commit();
     } catch (const std::exception& e) {
         GravarLog(rtl::Format("[E] GerarEvento [%s] : %s", {evento, std::string(e.what())}));
     }
@@ -310,12 +313,13 @@ std::unique_ptr<TIBTransaction> CriarTransacaoQuarv(TIBDatabase& bd) { return No
 
 rtl::TDateTime DataHoraServidor() {
     auto tr = CriarTransacao();
+    db::TTransactionGuard guarda(*tr);
     TIBSQL q(&BancoDados(), tr.get());
     q.SQL().SetText("select LOCALTIMESTAMP from RDB$DATABASE");
     q.ExecQuery();
     const rtl::TDateTime r = q.Fields(0)->AsDateTime();
     q.Close();
-    tr->Commit();
+    guarda.Commit();
     return r;
 }
 
@@ -326,12 +330,13 @@ int64_t GenID(const std::string& gerador, int incremento, TIBDatabase* bd) {
     if (!valido) throw rtl::Exception("Gerador inválido: " + gerador);
     TIBDatabase& banco = bd ? *bd : BancoQuarv();
     auto tr = CriarTransacaoQuarv(banco);
+    db::TTransactionGuard guarda(*tr);
     TIBSQL q(&banco, tr.get());
     q.SQL().SetText("select gen_id(" + gerador + ", " + std::to_string(incremento) + ") from RDB$DATABASE");
     q.ExecQuery();
     const int64_t r = q.Fields(0)->AsInt64();
     q.Close();
-    tr->Commit();
+    guarda.Commit();
     return r;
 }
 

@@ -120,7 +120,7 @@ bool TFAcesso::Localizar(TFuncionario& f, bool avisar) {
     db::TIBSQL q(&DMDados->ConexaoQUARV);
     db::TIBTransaction* tr = CriarTransacaoBD(q, &DMDados->ConexaoQUARV);
     q.SQL().SetText(SQLFuncionario);
-    tr->StartTransaction();
+    db::TTransactionGuard leitura(*tr);
     q.ParamByName("MATRICULA")->SetAsString(matricula);
     q.ExecQuery();
     const bool achou = !q.Eof();
@@ -131,7 +131,7 @@ bool TFAcesso::Localizar(TFuncionario& f, bool avisar) {
         f.Senha = q.Fields(3)->AsString();
     }
     q.Close();
-    tr->Rollback();
+    leitura.Rollback();
     edCodigo->SetText(achou ? rtl::Format("%.5d", {static_cast<int64_t>(f.Codigo)}) : "");
     edNomeUsuario->SetText(f.Nome);
     if (!achou && avisar) Erro("Usuário não encontrado!");

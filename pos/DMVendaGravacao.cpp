@@ -91,7 +91,7 @@ void TDMVenda::GravarDadosVenda() {
     db::TIBDatabase& bd = BD();
     TIBTransaction& tr = *FTransacaoVenda;
     if (tr.InTransaction()) tr.Rollback();
-    tr.StartTransaction();
+    tr.StartTransaction();   // transaction by hand: each attempt starts anew, and GravarVenda's guards watch it
     std::unique_ptr<TIBSQL> venda, item, avista;
     TIBSQL& qv = Comando(
         venda, bd, tr,
@@ -494,10 +494,7 @@ void TDMVenda::GerarContasAReceber(int NumVenda, TIBTransaction* Transacao) {
     // Inside the sale's transaction the caller starts and ends it.
     const bool propria = Transacao == nullptr;
     TIBTransaction& tr = propria ? *FTransacaoReceber : *Transacao;
-    if (propria) {
-        if (tr.InTransaction()) tr.Rollback();
-        tr.StartTransaction();
-    }
+    if (propria && tr.InTransaction()) tr.Rollback();
     TVendaGravada venda;
     try {
         // Nothing of a failed generation is kept.

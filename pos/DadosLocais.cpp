@@ -268,7 +268,7 @@ void TDMDadosLocais::GravarVenda(int numero, db::TIBDatabase& banco, TDataSet& i
     std::string atual = "select * from VENDAS where NUMERO = :NUMERO";
     try {
         db::TIBTransaction tr(&banco);
-        tr.StartTransaction();
+        db::TTransactionGuard leitura(tr);
         db::TIBQuery venda(&banco), avista(&banco);
         venda.SetTransaction(&tr);
         avista.SetTransaction(&tr);
@@ -283,7 +283,7 @@ void TDMDadosLocais::GravarVenda(int numero, db::TIBDatabase& banco, TDataSet& i
         GravarVenda(numero, venda, itens, avista);
         venda.Close();
         avista.Close();
-        tr.Commit();
+        leitura.Commit();
     } catch (const std::exception& e) {
         GravarLog(atual + " == " + e.what());
     }

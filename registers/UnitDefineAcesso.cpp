@@ -32,6 +32,7 @@ TFormDefineAcesso::TFormDefineAcesso(ui::TComponent* AOwner, const ui::TMainMenu
     btnCancelar->OnClick = [this](ui::TObject*) { btnCancelarClick(); };
 
     transacao_ = NovaTransacao(bd_);
+    // transaction by hand: the window's changes, kept by OK and dropped by any other close
     transacao_->StartTransaction();
     Grupos.SetGruposDisponiveis(ListaGrupos(bd_), bd_);
     Grupos.OnClick = [this](char letra, bool abaixado) { GrupoClick(letra, abaixado); };
@@ -42,11 +43,7 @@ TFormDefineAcesso::TFormDefineAcesso(ui::TComponent* AOwner, const ui::TMainMenu
 }
 
 TFormDefineAcesso::~TFormDefineAcesso() {
-    try {
-        if (transacao_ && transacao_->InTransaction()) transacao_->Rollback();
-    } catch (...) {
-        // the connection may be gone already
-    }
+    if (transacao_) db::RollbackQuietly(*transacao_);
 }
 
 void TFormDefineAcesso::copiar(const ui::TMenuItem& origem, ui::TMenuItem& destino) {
@@ -98,6 +95,7 @@ void TFormDefineAcesso::GrupoClick(char letra, bool abaixado) {
 }
 
 void TFormDefineAcesso::btnOKClick() {
+    // The commit is the work: the window's save.
     if (transacao_->InTransaction()) transacao_->Commit();
     SetModalResult(ui::mrOk);
 }

@@ -33,12 +33,13 @@ bool tabelaExiste(TIBDatabase& bd, const char* tabela) { return !bd.GetFieldName
 void garantirRegistroPassos(TIBDatabase& bd) {
     if (tabelaExiste(bd, "GERAL_ESQUEMA")) return;
     TIBTransaction tr(&bd);
+    db::TTransactionGuard guarda(tr);
     TIBSQL q(&bd, &tr);
     q.SQL().SetText(
         "create table GERAL_ESQUEMA (PASSO integer not null, NOME varchar(63), "
         "DATAHORA timestamp default localtimestamp, constraint PK_GERAL_ESQUEMA primary key (PASSO))");
     q.ExecQuery();
-    tr.Commit();
+    guarda.Commit();
 }
 
 // The record of the definitions run (with the hash of the text each ran in),
@@ -46,12 +47,13 @@ void garantirRegistroPassos(TIBDatabase& bd) {
 void garantirRegistroDefinicoes(TIBDatabase& bd) {
     if (tabelaExiste(bd, "GERAL_DEFINICOES")) return;
     TIBTransaction tr(&bd);
+    db::TTransactionGuard guarda(tr);
     TIBSQL q(&bd, &tr);
     q.SQL().SetText(
         "create table GERAL_DEFINICOES (NOME varchar(63) not null, HASH char(64), "
         "DATAHORA timestamp default localtimestamp, constraint PK_GERAL_DEFINICOES primary key (NOME))");
     q.ExecQuery();
-    tr.Commit();
+    guarda.Commit();
 }
 
 // Runs a script and what records it in one transaction: both or neither.
@@ -219,12 +221,13 @@ std::string LerVersaoBanco(TIBDatabase& bd) {
     if (!tabelaExiste(bd, "GERAL")) return std::string();
     TIBTransaction tr(&bd);
     paramsPadrao(tr);
+    db::TTransactionGuard guarda(tr);
     TIBSQL q(&bd, &tr);
     q.SQL().SetText("select VERSAO_BANCO from GERAL");
     q.ExecQuery();
     std::string v = q.Eof() ? std::string() : rtl::Trim(q.Fields(0)->AsString());
     q.Close();
-    tr.Commit();
+    guarda.Commit();
     return v;
 }
 
@@ -232,12 +235,13 @@ int PassoAtual(TIBDatabase& bd) {
     if (!tabelaExiste(bd, "GERAL_ESQUEMA")) return 0;
     TIBTransaction tr(&bd);
     paramsPadrao(tr);
+    db::TTransactionGuard guarda(tr);
     TIBSQL q(&bd, &tr);
     q.SQL().SetText("select coalesce(max(PASSO), 0) from GERAL_ESQUEMA");
     q.ExecQuery();
     int passo = q.Fields(0)->AsInteger();
     q.Close();
-    tr.Commit();
+    guarda.Commit();
     return passo;
 }
 
@@ -246,11 +250,12 @@ std::set<int> passosExecutados(TIBDatabase& bd) {
     std::set<int> r;
     TIBTransaction tr(&bd);
     paramsPadrao(tr);
+    db::TTransactionGuard guarda(tr);
     TIBSQL q(&bd, &tr);
     q.SQL().SetText("select PASSO from GERAL_ESQUEMA");
     for (q.ExecQuery(); !q.Eof(); q.Next()) r.insert(q.Fields(0)->AsInteger());
     q.Close();
-    tr.Commit();
+    guarda.Commit();
     return r;
 }
 
@@ -259,11 +264,12 @@ std::map<std::string, std::string> definicoesExecutadas(TIBDatabase& bd) {
     std::map<std::string, std::string> r;
     TIBTransaction tr(&bd);
     paramsPadrao(tr);
+    db::TTransactionGuard guarda(tr);
     TIBSQL q(&bd, &tr);
     q.SQL().SetText("select NOME, HASH from GERAL_DEFINICOES");
     for (q.ExecQuery(); !q.Eof(); q.Next()) r[rtl::Trim(q.Fields(0)->AsString())] = rtl::Trim(q.Fields(1)->AsString());
     q.Close();
-    tr.Commit();
+    guarda.Commit();
     return r;
 }
 }  // namespace
@@ -326,8 +332,9 @@ int atualizarCom(TIBDatabase& bd, const std::vector<TPassoEsquema>& passos,
     }
     TIBTransaction tr(&bd);
     paramsPadrao(tr);
+    db::TTransactionGuard guarda(tr);
     gravarVersao(bd, tr);
-    tr.Commit();
+    guarda.Commit();
     return executados;
 }
 
@@ -414,11 +421,12 @@ void CriarBaseDados(const std::string& caminho, const TOpcoesBaseDados& opcoes) 
         else AtualizarBaseDados(bd);
         TIBTransaction tr(&bd);
         paramsPadrao(tr);
+        db::TTransactionGuard guarda(tr);
         if (opcoes.EmpresaDemonstracao) inserirEmpresa(bd, tr);
         inserirUsuario(bd, tr, opcoes);
         // After the first user, who keeps the first person's code.
         if (opcoes.EmpresaDemonstracao && opcoes.CadastrosBalcao) inserirCadastrosBalcao(bd, tr);
-        tr.Commit();
+        guarda.Commit();
     });
 }
 

@@ -251,11 +251,11 @@ void TDMConfigDominio::abrirTipos(db::TIBTransaction& tr) {
 
 void TDMConfigDominio::Abrir() {
     auto tr = NovaTransacao();
-    tr->StartTransaction();
+    db::TTransactionGuard leitura(*tr);
     abrirPessoas(*tr);
     abrirContas(*tr);
     abrirTipos(*tr);
-    tr->Commit();
+    leitura.Commit();
     for (const char* c : {"CCTB_CLIENTE", "CCTB_FORNECEDOR"})
         cdsCfgPessoas.FieldByName(c)->OnChange = [this](db::TField& f) { marcar(f); };
     cdsCfgContas.FieldByName("CCTB_CONTA")->OnChange = [this](db::TField& f) { marcar(f); };

@@ -85,7 +85,7 @@ db::TIBDatabase* TDMSPED::banco() const { return FBanco ? FBanco : GetBancoDados
 
 std::unique_ptr<db::TIBSQL> TDMSPED::Consulta(const std::string& SQL) {
     if (!FTransacao) FTransacao = NovaTransacao(FBanco);
-    if (!FTransacao->InTransaction()) FTransacao->StartTransaction();
+    FTransacao->EnsureStarted();
     auto q = std::make_unique<db::TIBSQL>(banco(), FTransacao.get());
     q->SQL().SetText(SQL);
     return q;
@@ -99,7 +99,7 @@ void TDMSPED::ExecutarNoPeriodo(db::TIBSQL& q) {
 
 db::TIBSQL& TDMSPED::Preparada(std::unique_ptr<db::TIBSQL>& Consulta_, const char* SQL) {
     if (!Consulta_) return *(Consulta_ = Consulta(SQL));
-    if (!FTransacao->InTransaction()) FTransacao->StartTransaction();
+    FTransacao->EnsureStarted();
     return *Consulta_;
 }
 

@@ -222,7 +222,7 @@ TParametros& TDMSintegra::Parametros() { return FParametros ? *FParametros : qua
 
 db::TIBSQL& TDMSintegra::Consulta(std::unique_ptr<db::TIBSQL>& q, const char* SQL) {
     if (!trLocal) trLocal = NovaTransacao(FBanco);
-    if (!trLocal->InTransaction()) trLocal->StartTransaction();
+    trLocal->EnsureStarted();
     if (!q) {
         q = std::make_unique<db::TIBSQL>(FBanco ? FBanco : GetBancoDados(), trLocal.get());
         q->SQL().SetText(SQL);

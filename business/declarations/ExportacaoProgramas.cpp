@@ -85,7 +85,7 @@ void TDMExportar::ExportarSistemaECF(db::TIBDatabase* Database, const std::strin
     std::string clientes = "~QUARV\r\n", setores = "~QUARV\r\n", produtos = "~QUARV\r\n";
     try {
         db::TIBTransaction tr(Database ? Database : GetBancoDados());
-        tr.StartTransaction();
+        db::TTransactionGuard leitura(tr);
         db::TIBSQL q(tr.DefaultDatabase(), &tr);
         bool primeiro = true;
         auto linha = [&primeiro](std::string& arquivo, const std::string& l) {
@@ -121,7 +121,7 @@ void TDMExportar::ExportarSistemaECF(db::TIBDatabase* Database, const std::strin
                                 FormatFloat("00000000000.00", q.FieldByName("PVISTA")->AsFloat()) +
                                 RepetirTexto(Campo(q, "ST"), 2));
         q.Close();
-        tr.Commit();
+        leitura.Commit();
     } catch (const Exception& e) {
         ui::MessageDlg(std::string("Erro na abertura dos dados de origem.\r\rMensagem: ") + e.what(), ui::mtError,
                        ui::mbOK);

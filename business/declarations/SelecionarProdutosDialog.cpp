@@ -104,15 +104,12 @@ void TdlgSelecionarProdutos::cdsProdutosCODIGOValidate(db::TField& Campo) {
     const std::string codigo = Trim(Campo.AsString());
     db::TIBDatabase* bd = GetBancoDados();
     auto tr = NovaTransacao(bd);
-    tr->StartTransaction();
+    db::TTransactionGuard leitura(*tr);
     db::TIBSQL q(bd, tr.get());
     q.SQL().SetText(std::string(sqlProduto) + " where PR.CODIGO = :CODIGO");
     q.ParamByName("CODIGO")->SetAsString(codigo);
     q.ExecQuery();
-    if (q.Eof()) {
-        tr->Rollback();
-        throw Exception(Format("%s '%s' não encontrado", {Campo.DisplayLabel(), codigo}));
-    }
+    if (q.Eof()) throw Exception(Format("%s '%s' não encontrado", {Campo.DisplayLabel(), codigo}));
     auto& t = Campo.DataSet();
     t.FieldByName("DESCRICAO")->SetAsString(q.FieldByName("DESCRICAO")->AsString());
     t.FieldByName("SECAO")->SetAsString(
@@ -121,7 +118,7 @@ void TdlgSelecionarProdutos::cdsProdutosCODIGOValidate(db::TField& Campo) {
         "%5.5d - %s", {q.FieldByName("FORNECEDOR_CUSTO")->AsInteger(), q.FieldByName("NOME_FORNECEDOR")->AsString()}));
     t.FieldByName("NCM")->SetAsString(q.FieldByName("NCM")->IsNull() ? std::string() : q.FieldByName("NCM")->AsString());
     q.Close();
-    tr->Commit();
+    leitura.Commit();
 }
 
 void TdlgSelecionarProdutos::ajustarColunas() {
@@ -152,7 +149,7 @@ void TdlgSelecionarProdutos::BitBtn1Click() {
                       "or PR.NCM <= :NCM_FINAL) order by PR.CODIGO";
     db::TIBDatabase* bd = GetBancoDados();
     auto tr = NovaTransacao(bd);
-    tr->StartTransaction();
+    db::TTransactionGuard leitura(*tr);
     db::TIBSQL q(bd, tr.get());
     q.SQL().SetText(sql);
     q.ParamByName("SECAO")->SetAsInteger(FSecao);
@@ -165,7 +162,7 @@ void TdlgSelecionarProdutos::BitBtn1Click() {
     std::vector<std::string> codigos;
     for (; !q.Eof(); q.Next()) codigos.push_back(q.FieldByName("CODIGO")->AsString());
     q.Close();
-    tr->Commit();
+    leitura.Commit();
     if (codigos.empty()) throw Exception("Nenhum registro selecionado");
     if (db::InEditModes(cdsProdutos.State())) cdsProdutos.Cancel();
     for (const std::string& c : codigos) {

@@ -268,7 +268,6 @@ void TDMQuitacaoReceber::AdicionarTitulos(int Modo, const TFiltroQuitacao& Filtr
     db::TIBSQL q(FBancoDados, tr.get());
     auto limpar = [&] {
         q.Close();
-        if (tr->InTransaction()) tr->Commit();
         if (Rotulo) Rotulo->SetVisible(false);
         if (Barra) Barra->SetVisible(false);
         FValorRatear = Currency();
@@ -296,7 +295,7 @@ void TDMQuitacaoReceber::AdicionarTitulos(int Modo, const TFiltroQuitacao& Filtr
             q.SQL().SetText(GetSQLCobranca());
             q.ParamByName("NUMERO")->SetAsInteger(Filtro.Cobranca);
         }
-        tr->StartTransaction();
+        db::TTransactionGuard leitura(*tr);
         q.ExecQuery();
         std::vector<std::string> numeros;
         for (; !q.Eof(); q.Next()) numeros.push_back(q.FieldByName("NUMDOC")->AsString());
@@ -334,6 +333,7 @@ void TDMQuitacaoReceber::AdicionarTitulos(int Modo, const TFiltroQuitacao& Filtr
             throw;
         }
         cdsSelecao.EnableControls();
+        leitura.Commit();
     } catch (...) {
         limpar();
         throw;

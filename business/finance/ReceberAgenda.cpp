@@ -10,6 +10,7 @@
 #include "common/EncargosReceber.h"
 #include "common/Global.h"
 #include "common/Parametro.h"
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "fiscal/dfe/FuncoesEmissao.h"
 #include "framework/AbrirCadastro.h"
@@ -240,8 +241,7 @@ void TDMReceber::AbrirAgenda(TDateTime Data) {
     if (QyAgenda.Active()) QyAgenda.Close();
     TRAgenda.SetDefaultDatabase(FBancoDados);
     QyAgenda.SetDatabase(FBancoDados);
-    if (TRAgenda.InTransaction()) TRAgenda.Commit();
-    TRAgenda.StartTransaction();
+    NovaLeitura(TRAgenda);
     QyAgenda.ParamByName("DATA")->SetAsDate(static_cast<double>(static_cast<int64_t>(Data)));
     QyAgenda.Open();
 }

@@ -751,7 +751,7 @@ bool TDMReceber::TituloEditavel() {
 }
 
 rtl::TDateTime TDMReceber::UltimaDataRecebimentoGeral() {
-    if (!TRLocal.InTransaction()) TRLocal.StartTransaction();
+    TRLocal.EnsureStarted();
     if (!FUltimaQuitacao || FUltimaQuitacao->Database() != FBancoDados) {
         FUltimaQuitacao = std::make_unique<db::TIBSQL>(FBancoDados, &TRLocal);
         FUltimaQuitacao->SQL().SetText("select max(DATAREC) ULTQUIT from RECEBIMENTOS");

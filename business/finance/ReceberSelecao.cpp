@@ -8,6 +8,7 @@
 #include "common/EncargosReceber.h"
 #include "common/FuncoesSQL.h"
 #include "common/Global.h"
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "framework/AbrirCadastro.h"
 #include "framework/CadastrosBasicos.h"
@@ -172,8 +173,7 @@ void TDMReceber::SelecionarTitulos(int Devedor, int Fatura, TDateTime EmissaoIni
 void TDMReceber::abrirSelecao() {
     db::TIBQuery& q = qrySelecao;
     q.ParamByName("MOSTRAR_PERDIDAS")->SetAsInteger(FMostrarPerdidas ? 1 : 0);
-    if (trSelecao.InTransaction()) trSelecao.Commit();
-    trSelecao.StartTransaction();
+    NovaLeitura(trSelecao);
     q.Open();
 }
 

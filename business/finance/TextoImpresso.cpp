@@ -75,7 +75,7 @@ TConsultaRelatorio::TConsultaRelatorio(db::TIBDatabase* BancoDados, const std::s
 }
 
 void TConsultaRelatorio::Abrir() {
-    Transacao.StartTransaction();
+    Transacao.StartTransaction();   // transaction by hand: the report's query reads on it until it is freed
     Consulta.Open();
 }
 

@@ -81,21 +81,21 @@ std::string TframeFiltroConta::ConsultarConta(const std::string& Campo, const st
         if (!escolhida) return {};
     }
     auto tr = NovaTransacao(bd);
-    tr->StartTransaction();
+    db::TTransactionGuard leitura(*tr);
     db::TIBSQL q(bd, tr.get());
     q.SQL().SetText(sql);
     if (!CampoFiltro.empty()) {
         if (CampoFiltro == "CT.CODIGO") q.ParamByName("VALOR_FILTRO")->SetAsInteger(std::atoi(Valor.c_str()));
         else if (rtl::Length(Valor) <= 10) q.ParamByName("VALOR_FILTRO")->SetAsString(Valor);
         else {
-            tr->Commit();
+            leitura.Commit();
             return {};
         }
     }
     q.ExecQuery();
     std::string r = q.Eof() ? std::string() : q.FieldByName(Campo.empty() ? "CODIGO" : Campo)->AsString();
     q.Close();
-    tr->Commit();
+    leitura.Commit();
     return r;
 }
 

@@ -84,11 +84,11 @@ void TframeFiltroItemDocumento::Pesquisar() {
     if (r != ui::mrOk) return;
     consulta.Close();
     consulta.SQL().SetText(resultado);
-    if (!tr.InTransaction()) tr.StartTransaction();
+    db::TTransactionGuard leitura(tr);
     consulta.Open();
     if (!consulta.IsEmpty()) SetDocumento(consulta.Fields()[0]->AsString(), consulta.Fields()[1]->AsInteger());
     consulta.Close();
-    tr.Commit();
+    leitura.Commit();
 }
 
 }  // namespace quarv

@@ -29,7 +29,7 @@ struct TItensTemplate {
         consulta.SetDatabase(bd);
         consulta.SetTransaction(&transacao);
         consulta.SQL().SetText(sql);
-        transacao.StartTransaction();
+        transacao.StartTransaction();   // transaction by hand: the items' read lasts as long as the template
         consulta.ParamByName("ID_NOTAFISCAL")->SetAsInteger(id);
         consulta.Open();
     }

@@ -187,6 +187,7 @@ void TFormMonitorNFe::chkMonitorarNFeClick() {
             tr->Params().Add("read_committed");
             tr->Params().Add("rec_version");
             tr->Params().Add("nowait");
+            // transaction by hand: a start that fails is the connection's error, not a claim another station holds
             tr->StartTransaction();
             try {
                 db::TTransactionGuard guarda(*tr);

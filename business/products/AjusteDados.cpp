@@ -508,7 +508,7 @@ void TDMAjuste::TabelaDetalheAfterDelete(db::TDataSet& DataSet) {
 
 double TDMAjuste::estoqueDoProduto(const std::string& Produto, const std::string& Serie, const double* Lido) {
     const rtl::TDateTime data = std::floor(TabelaPrincipal.FieldByName("DATA")->AsDateTime());
-    if (!TRConsulta.InTransaction()) TRConsulta.StartTransaction();
+    TRConsulta.EnsureStarted();
     double estoque = 0;
     auto ler = [&](db::TIBSQL& q) {
         q.ExecQuery();

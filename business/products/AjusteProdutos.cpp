@@ -54,7 +54,7 @@ struct TDadosProduto {
 
 TDadosProduto lerProduto(db::TIBSQL& q, db::TIBTransaction& tr, const std::string& codigo, rtl::TDateTime data) {
     TDadosProduto p;
-    if (!tr.InTransaction()) tr.StartTransaction();
+    tr.EnsureStarted();
     q.ParamByName("DATA")->SetAsDate(data);
     q.ParamByName("CODIGO")->SetAsString(codigo);
     q.ExecQuery();
@@ -241,7 +241,7 @@ void TDMAjuste::localizarPorCodigoBarras(db::TField& Campo) {
         return;
     }
     qryProduto.Close();
-    if (!TRConsulta.InTransaction()) TRConsulta.StartTransaction();
+    TRConsulta.EnsureStarted();
     qryProduto.ParamByName("TABELA")->SetAsInteger(0);
     qryProduto.ParamByName("CODIGO")->SetAsString("");
     qryProduto.ParamByName("CODIGO_BARRAS")->SetAsString(rtl::Copy(valor, 1, 14));
@@ -338,7 +338,7 @@ std::string ExtrairProdutoTexto(const std::string& Texto) {
 bool TDMAjuste::LocalizarProdutoLido(const std::string& Texto, bool& Cancelado) {
     Cancelado = false;
     qryProduto.Close();
-    if (!TRConsulta.InTransaction()) TRConsulta.StartTransaction();
+    TRConsulta.EnsureStarted();
     qryProduto.ParamByName("TABELA")->SetAsInteger(0);
     qryProduto.ParamByName("CODIGO")->SetAsString(rtl::Copy(Texto, 1, 16));
     qryProduto.ParamByName("CODIGO_BARRAS")->SetAsString(rtl::Copy(Texto, 1, 14));
@@ -445,7 +445,7 @@ void TDMAjuste::TotalizarItens(Currency& Valor, Currency& Custo) {
     const int total = d.RecordCount();
     db::TIBSQL existe(FBancoDados);
     existe.SetTransaction(&TRConsulta);
-    if (!TRConsulta.InTransaction()) TRConsulta.StartTransaction();
+    TRConsulta.EnsureStarted();
     existe.SQL().SetText("select 1 from PRODUTOS where CODIGO = :CODIGO");
     existe.Prepare();
     int n = 0, ultimo = -1;
@@ -504,7 +504,6 @@ int TDMAjuste::ZerarEstoque(int Secao, const std::string& LocacaoInicial, const 
         return 0;
     std::unique_ptr<TFProgresso, TLiberarProgresso> progresso(TFProgresso::Inicializar("Zerando estoque...", 0, false));
     db::TIBTransaction tr(FBancoDados);
-    tr.StartTransaction();
     int numero = 0;
     {
         db::TTransactionGuard guarda(tr);

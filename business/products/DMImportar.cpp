@@ -407,7 +407,7 @@ void TDMImportar::ImportarPDV(const std::string& Arquivo) {
     origem.Open();
     db::TIBTransaction leitura(&origem);
     for (const char* p : {"read_committed", "rec_version", "nowait", "read"}) leitura.Params().Add(p);
-    leitura.StartTransaction();
+    db::TTransactionGuard lendo(leitura);
     struct TFechar {
         db::TIBDatabase& bd;
         db::TIBTransaction& tr;
@@ -593,7 +593,7 @@ void TDMImportar::ImportarPDV(const std::string& Arquivo) {
             gravarOuParar(*contatos);
         });
 
-    leitura.Commit();
+    lendo.Commit();
     origem.Close();
     ui::MessageDlg("Processo concluído com sucesso", ui::mtInformation, ui::mbOK);
 }

@@ -4,6 +4,7 @@
 
 #include "business/products/JanelasProduto.h"
 #include "business/products/SeriacaoDocumento.h"
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/EdicaoData.h"
@@ -110,7 +111,7 @@ void TFrameEdicaoSeriacaoProduto::Atualizar() {
     qrySeriacao.Close();
     if (TRSeriacao.InTransaction()) TRSeriacao.Commit();
     if (!qrySeriacao.Database()) return;
-    TRSeriacao.StartTransaction();
+    NovaLeitura(TRSeriacao);
     qrySeriacao.ParamByName("CODIGO")->SetAsString(FProduto);
     qrySeriacao.ParamByName("MOSTRAR_SEM_ESTOQUE")->SetAsInteger(FMostrarSemEstoque ? 1 : 0);
     qrySeriacao.ParamByName("NUMERO_SERIE")->SetAsString(FNumeroSerieOriginal);

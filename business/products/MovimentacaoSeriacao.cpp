@@ -4,6 +4,7 @@
 #include "business/products/JanelasProduto.h"
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/ControlesCadastro.h"
@@ -67,8 +68,7 @@ void TDMSeriacao::Filtrar(const std::string& Produto, const std::string& NumeroS
                           rtl::TDateTime DataFinal, rtl::TDateTime DataInicial) {
     db::TIBDataSet& q = qryMovimentacaoSeriacao;
     q.Close();
-    if (TRSeriacao.InTransaction()) TRSeriacao.Commit();
-    TRSeriacao.StartTransaction();
+    NovaLeitura(TRSeriacao);
     q.ParamByName("DATA_INICIAL")->SetAsDate(DataInicial);
     q.ParamByName("DATA_FINAL")->SetAsDate(DataFinal);
     q.ParamByName("TEMCODIGO")->SetAsInteger(Produto.empty() ? 0 : 1);

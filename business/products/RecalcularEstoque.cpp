@@ -37,7 +37,6 @@ TDMRecalcularEstoque::~TDMRecalcularEstoque() {
 }
 
 void TDMRecalcularEstoque::RecalcularProduto(const std::string& Produto, int Indice, int Quantidade) {
-    TRLocal.StartTransaction();
     db::TTransactionGuard guarda(TRLocal);
     try {
         SPRecalcularEstoque.ParamByName("PRODUTO")->SetAsString(Produto);

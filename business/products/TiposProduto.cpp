@@ -72,7 +72,7 @@ bool FatorUnidadeProduto(const std::string& Produto, const std::string& Unidade,
         "select CODIGO, UNIDADE, FATOR_UNIDADE, 1 from PRODUTOS where CODIGO = :PRODUTO and UNIDADE = :UNIDADE");
     q->ParamByName("PRODUTO")->SetAsString(Produto);
     q->ParamByName("UNIDADE")->SetAsString(Unidade);
-    tr->StartTransaction();
+    db::TTransactionGuard leitura(*tr);
     q->ExecQuery();
     bool achou = !q->Eof();
     bool permitida = false;
@@ -81,7 +81,7 @@ bool FatorUnidadeProduto(const std::string& Produto, const std::string& Unidade,
         permitida = q->FieldByName("PERMITIR_VENDA")->AsInteger() != 0;
     }
     q->Close();
-    tr->Commit();
+    leitura.Commit();
     if (!achou) return false;
     return VerificarVenda ? permitida : true;
 }

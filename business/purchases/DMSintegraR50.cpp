@@ -862,7 +862,7 @@ void TDMSintegraR50::Recalcular(ui::TProgressBar* ProgressBar) {
     if (total > 0) {
         db::TIBSQL q(FBancoDados, dstR54.Transaction());
         q.SQL().SetText("select gen_id(GEN_SINTEGRA_R54_ID, " + std::to_string(total) + ") from RDB$DATABASE");
-        if (!dstR54.Transaction()->InTransaction()) dstR54.Transaction()->StartTransaction();
+        dstR54.Transaction()->EnsureStarted();
         q.ExecQuery();
         proximo = q.Fields(0)->AsLargeInt() - total + 1;
         q.Close();

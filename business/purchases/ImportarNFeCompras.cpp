@@ -518,11 +518,11 @@ int TDMCompras::CadastrarEmitente(const TNFe& nfe) {
 void TDMCompras::executarNaTransacaoPropria(const std::string& SQL, const std::string& Valor) {
     db::TIBTransaction tr(FBancoDados);
     db::TIBSQL q(FBancoDados, &tr);
-    tr.StartTransaction();
+    db::TTransactionGuard guarda(tr);
     q.SQL().SetText(SQL);
     q.ParamByName("U")->SetAsString(Valor);
     q.ExecQuery();
-    tr.Commit();
+    guarda.Commit();
 }
 
 }  // namespace quarv

@@ -445,7 +445,7 @@ void TListaEntradas::Adicionar(int Numero) {
     db::TIBDatabase* bd = GetBancoDados();
     db::TIBTransaction tr(bd);
     db::TIBSQL q(bd, &tr);
-    tr.StartTransaction();
+    db::TTransactionGuard leitura(tr);
     q.SQL().SetText(
         "select CP.NUMPEDIDO, CP.DATAENTRADA, CP.NOTAFISCAL, CP.FORNECEDOR, FO.NOME_RAZAOSOCIAL NOME_FORNECEDOR, "
         "CP.TOTAL_NOTA from COMPRAS CP left join PESSOAS FO on (FO.CODIGO = CP.FORNECEDOR) "
@@ -460,7 +460,7 @@ void TListaEntradas::Adicionar(int Numero) {
     e.Fornecedor = q.Fields(4)->AsString();
     e.Total = q.Fields(5)->AsCurrency();
     q.Close();
-    tr.Commit();
+    leitura.Commit();
     entradas_.push_back(e);
     mostrar();
 }
@@ -918,12 +918,12 @@ void TFormFichaControleVacinaSelecao::cbPartidaEnter() {
     db::TIBDatabase* bd = GetBancoDados();
     db::TIBTransaction tr(bd);
     db::TIBSQL q(bd, &tr);
-    tr.StartTransaction();
+    db::TTransactionGuard leitura(tr);
     q.SQL().SetText("select distinct NUMERO_LOTE from SERIACAO where CODIGO = :CODIGO and NUMERO_LOTE is not null");
     q.ParamByName("CODIGO")->SetAsString(rtl::Trim(FrameProduto->GetProduto()));
     for (q.ExecQuery(); !q.Eof(); q.Next()) cbPartida->Items().Add(q.Fields(0)->AsString());
     q.Close();
-    tr.Commit();
+    leitura.Commit();
     cbPartida->SetText(texto);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "framework/UnitVisualizaRelatorio.h"
 #include "platform/rtl/Exception.h"
@@ -149,7 +150,6 @@ void TFormGRComprasVendas::Carregar() {
     {
         ui::TWaitCursor espera;
         QyComprasVendas.Close();
-        if (FTransacao->InTransaction()) FTransacao->Commit();
         int a, m, d;
         rtl::DecodeDate(ini, a, m, d);
         QyComprasVendas.ParamByName("MES_INICIAL")->SetAsString(rtl::Format("%.2d", {m}));
@@ -157,7 +157,7 @@ void TFormGRComprasVendas::Carregar() {
         rtl::DecodeDate(fin, a, m, d);
         QyComprasVendas.ParamByName("MES_FINAL")->SetAsString(rtl::Format("%.2d", {m}));
         QyComprasVendas.ParamByName("ANO_FINAL")->SetAsString(rtl::Format("%.4d", {a}));
-        FTransacao->StartTransaction();
+        NovaLeitura(*FTransacao);
         QyComprasVendas.Open();
     }
     FMesInicial = ini;

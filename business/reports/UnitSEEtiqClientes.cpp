@@ -410,6 +410,7 @@ void TFormSEEtiqClientes::ImprimirEtiquetasMatricial(bool Visualizar) {
         });
     const TFiltroEtiquetasClientes filtro = Filtro();
     auto tr = NovaTransacao();
+    db::TTransactionGuard guarda(*tr);
     db::TIBQuery clientes;
     clientes.SetDatabase(tr->DefaultDatabase());
     clientes.SetTransaction(tr.get());
@@ -422,7 +423,7 @@ void TFormSEEtiqClientes::ImprimirEtiquetasMatricial(bool Visualizar) {
     }
     const TPaginaTexto pagina = EtiquetasTexto(layout, clientes);
     clientes.Close();
-    tr->Commit();
+    guarda.Commit();
     ImprimirPaginaTexto(pagina, "Etiquetas de Clientes", Visualizar);
 }
 
@@ -430,6 +431,7 @@ void TFormSEEtiqClientes::ImprimirEtiquetasRelatorio(bool Visualizar, const std:
     const TFiltroEtiquetasClientes filtro = Filtro();
     const std::string sql = quarv::MontarSQLClientes(filtro);
     auto tr = NovaTransacao();
+    db::TTransactionGuard guarda(*tr);
     db::TIBQuery clientes;
     clientes.SetDatabase(tr->DefaultDatabase());
     clientes.SetTransaction(tr.get());
@@ -451,7 +453,7 @@ void TFormSEEtiqClientes::ImprimirEtiquetasRelatorio(bool Visualizar, const std:
     AdicionarDataSet(conjuntos, "Clientes", &clientes);
     DMRelatorio().ExecutarComDataSets(Relatorio, p, conjuntos, Visualizar, 1, false, {});
     clientes.Close();
-    tr->Commit();
+    guarda.Commit();
 }
 
 }  // namespace quarv

@@ -100,7 +100,7 @@ TPaginaTexto MontarListaPrecos(const TOpcoesListaPrecos& o) {
     sql += "PR.DESCRICAO, PR.CODIGO";
     q.SQL().SetText(sql);
     const bool comDatas = o.DataInicial != 0 && o.DataFinal != 0;
-    tr.StartTransaction();
+    db::TTransactionGuard leitura(tr);
     for (int n = 1; n <= MaximoPrecosLista; ++n) q.ParamByName("PRECO" + std::to_string(n))->SetAsInteger(o.Precos[n - 1]);
     q.ParamByName("temENTRADA")->SetAsInteger(comDatas ? 1 : 0);
     if (o.DataInicial != 0) q.ParamByName("DATAINI")->SetAsDate(o.DataInicial);
@@ -222,7 +222,7 @@ TPaginaTexto MontarListaPrecos(const TOpcoesListaPrecos& o) {
             }
     }
     q.Close();
-    tr.Commit();
+    leitura.Commit();
     return pg;
 }
 

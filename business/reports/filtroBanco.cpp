@@ -40,13 +40,13 @@ void TframeFiltroBanco::edNumBancoChange() {
         db::TIBDatabase* bd = GetBancoDados();
         db::TIBTransaction tr(bd);
         db::TIBSQL q(bd, &tr);
-        tr.StartTransaction();
+        db::TTransactionGuard leitura(tr);
         q.SQL().SetText("select NOME from BANCOS where NUMBANCO = :NUMBANCO");
         q.ParamByName("NUMBANCO")->SetAsString(numero);
         q.ExecQuery();
         if (!q.Eof()) nome = q.Fields(0)->AsString();
         q.Close();
-        tr.Commit();
+        leitura.Commit();
     }
     edNomeBanco->SetText(nome);
     if (Banco) *Banco = numero;

@@ -49,14 +49,14 @@ std::string TframeFiltroPrecos::DescricaoPreco(int Preco) const {
     if (Preco == 0) return "00 - A VISTA";
     db::TIBTransaction tr(GetBancoDados());
     db::TIBSQL q(GetBancoDados(), &tr);
-    tr.StartTransaction();
+    db::TTransactionGuard leitura(tr);
     q.SQL().SetText("select CODIGO, DESCRICAO from PRECOS where CODIGO = :PRECO");
     q.ParamByName("PRECO")->SetAsInteger(Preco);
     q.ExecQuery();
     std::string r;
     if (!q.Eof()) r = rtl::FormatFloat("00", q.Fields(0)->AsInteger()) + " - " + q.Fields(1)->AsString();
     q.Close();
-    tr.Commit();
+    leitura.Commit();
     return r;
 }
 

@@ -6,6 +6,7 @@
 #include "business/sales/VendasDados.h"
 #include "common/Global.h"
 #include "common/MenuPrincipal.h"
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/CampoEstrangeiroDados.h"
@@ -196,8 +197,7 @@ void TDMAgendaServicos::CarregarDia(rtl::TDateTime Data) {
     FDia = rtl::DateOf(Data);
     QyServicosAgendados.Close();
     QyAgenda.Close();
-    if (TRLocal.InTransaction()) TRLocal.Commit();
-    TRLocal.StartTransaction();
+    NovaLeitura(TRLocal);
     QyAgenda.ParamByName("DATA")->SetAsDate(FDia);
     QyAgenda.ParamByName("SITUACAO")->Clear();
     QyAgenda.Open();
@@ -384,7 +384,7 @@ void TDMAgendaServicos::PesquisarObjeto(int Cliente) {
     if (Cliente > 0) sql += " and OB.CLIENTE = :CLIENTE";
     QyPesquisaObjetosOS.SQL().SetText(sql + "\norder by OB.DESCRICAO");
     if (Cliente > 0) QyPesquisaObjetosOS.ParamByName("CLIENTE")->SetAsInteger(Cliente);
-    if (!TRLocal.InTransaction()) TRLocal.StartTransaction();
+    TRLocal.EnsureStarted();
     QyPesquisaObjetosOS.Open();
     const bool escolheu = EscolherObjeto && EscolherObjeto(QyPesquisaObjetosOS);
     if (escolheu && !QyPesquisaObjetosOS.IsEmpty())

@@ -252,6 +252,8 @@ void TDMMesa::carregarPadroes(bool verificar) {
                                          {FClientePadrao, nome}));
 }
 
+// The commit is the work: the order's data sets stay open on its transaction,
+// and each change of the table is kept by a retaining commit.
 void TDMMesa::commit() {
     if (trPedido.InTransaction()) trPedido.CommitRetaining();
 }
@@ -271,7 +273,7 @@ bool TDMMesa::LerMesa(TMesa& Mesa) {
         FBancoDados);
     AplicarChavesMesa(Mesa, valores);
     if (Mesa.PedidoID == 0) return true;
-    if (!trConsulta.InTransaction()) trConsulta.StartTransaction();
+    db::TTransactionGuard leitura(trConsulta);
     qryAtendimento.Close();
     qryAtendimento.ParamByName("NUMERO")->SetAsInteger(Mesa.PedidoID);
     qryAtendimento.ParamByName("ITEM_GORJETA")->SetAsString(Mesa.ItemGorjeta);
@@ -279,7 +281,7 @@ bool TDMMesa::LerMesa(TMesa& Mesa) {
     PreencherAtendimentoMesa(Mesa, [&](const char* c) { return qryAtendimento.FieldByName(c); },
                              !qryAtendimento.IsEmpty());
     qryAtendimento.Close();
-    trConsulta.Commit();
+    leitura.Commit();
     return false;
 }
 
@@ -389,7 +391,7 @@ void TDMMesa::IniciarAtendimento(TMesa& Mesa) {
 }
 
 void TDMMesa::abrirAtendimento(TMesa& Mesa) {
-    if (!trConsulta.InTransaction()) trConsulta.StartTransaction();
+    trConsulta.EnsureStarted();
     qryAtendimento.Close();
     qryAtendimento.ParamByName("NUMERO")->SetAsInteger(Mesa.PedidoID);
     qryAtendimento.ParamByName("ITEM_GORJETA")->SetAsString(Mesa.ItemGorjeta);
@@ -401,7 +403,7 @@ void TDMMesa::AbrirAtendimento(TMesa& Mesa) {
     if (Mesa.Situacao != SituacaoMesaOcupada || Mesa.PedidoID <= 0)
         throw rtl::Exception("Não há atendimento aberto para esta mesa");
     abrirAtendimento(Mesa);
-    if (!trPedido.InTransaction()) trPedido.StartTransaction();
+    trPedido.EnsureStarted();
     qryItem.Close();
     qryItem.ParamByName("NUMERO")->SetAsInteger(Mesa.PedidoID);
     qryItem.Open();
@@ -410,7 +412,7 @@ void TDMMesa::AbrirAtendimento(TMesa& Mesa) {
 
 bool TDMMesa::LocalizarProduto(const std::string& Texto, bool& Cancelar) {
     Cancelar = false;
-    if (!trPedido.InTransaction()) trPedido.StartTransaction();
+    trPedido.EnsureStarted();
     qryProduto.Close();
     qryProduto.ParamByName("TABELA")->SetAsInteger(0);
     for (const char* c : {"CODIGO", "CODIGO_ORIGINAL"}) qryProduto.ParamByName(c)->SetAsString(rtl::Copy(Texto, 1, 16));
@@ -464,7 +466,7 @@ void TDMMesa::excluirItem() {
 }
 
 void TDMMesa::gravarLog(TMesa& Mesa, const char* Tipo) {
-    if (!trPedido.InTransaction()) trPedido.StartTransaction();
+    trPedido.EnsureStarted();
     GravarLogTabela(trPedido, "VENDAS", std::to_string(Mesa.PedidoID), Tipo, Usuario.Codigo, 0, "");
     commit();
 }
@@ -562,7 +564,7 @@ void TDMMesa::DescontoItem(TMesa& Mesa) {
 }
 
 void TDMMesa::AtualizarTotaisPedido(TMesa& Mesa) {
-    if (!trPedido.InTransaction()) trPedido.StartTransaction();
+    trPedido.EnsureStarted();
     const Currency subtotal = Mesa.ValorGorjeta() + Mesa.ValorItens;
     db::TIBSQL q(FBancoDados, &trPedido);
     q.SQL().SetText(
@@ -616,7 +618,7 @@ bool TDMMesa::FinalizarAtendimento(TMesa& Mesa) {
     if (Mesa.AdicionarGorjeta() && !Confirmar("Acrecentar a gorjeta no pedido?")) Mesa.SetAdicionarGorjeta(false);
     if (!qryItem.Active()) {
         qryItem.ParamByName("NUMERO")->SetAsInteger(Mesa.PedidoID);
-        if (!trPedido.InTransaction()) trPedido.StartTransaction();
+        trPedido.EnsureStarted();
         qryItem.Open();
         abrirAtendimento(Mesa);
     }

@@ -40,8 +40,7 @@ void prepararLista(db::TIBTransaction& tr, db::TIBQuery& q, db::TIBDatabase* bd)
 // Reopens a list on a fresh read of its transaction.
 void reabrirLista(db::TIBTransaction& tr, db::TIBQuery& q) {
     q.Close();
-    if (tr.InTransaction()) tr.Commit();
-    tr.StartTransaction();
+    NovaLeitura(tr);
     q.Open();
 }
 

@@ -12,6 +12,7 @@
 #include "business/sales/filtroPedido.h"
 #include "common/DataSetIterator.h"
 #include "common/FuncoesSQL.h"
+#include "common/TransacaoPropria.h"
 #include "framework/AbrirCadastro.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/InterfacesCompras.h"
@@ -183,7 +184,7 @@ void TDMVendas::AdicionarTroca(int Numero) {
     if (Numero != 0) {
         AdicionarCondicao(sql, ccAnd, "TR.NUMERO = " + std::to_string(Numero));
         consulta.SQL().SetText(sql);
-        tr.StartTransaction();
+        NovaLeitura(tr);
         consulta.Open();
     } else {
         // The pending exchanges, whatever their client, and this sale's own.

@@ -269,7 +269,7 @@ void TDMApuracaoPisCofins::ApurarBaseDados(const std::string& CaminhoBD) {
     p.Transacao = std::make_unique<db::TIBTransaction>();
     p.Transacao->SetDefaultDatabase(p.Banco);
     for (const char* x : {"read", "concurrency", "nowait"}) p.Transacao->Params().Add(x);
-    p.Transacao->StartTransaction();
+    db::TTransactionGuard leitura(*p.Transacao);
 
     if (FIncidencia != 1) apurarCompras(p);
     apurarNotas(p);

@@ -320,7 +320,7 @@ namespace {
 double AliquotaProduto(db::TIBDatabase* bd, const std::string& produto, const char* sufixo) {
     db::TIBSQL q(bd, nullptr);
     q.OwnTransaction(std::make_unique<db::TIBTransaction>(bd));
-    q.Transaction()->StartTransaction();
+    db::TTransactionGuard leitura(*q.Transaction());
     q.SQL().SetText(std::string("select cast(VALOR as DM_ALIQUOTA) from CONFIGURACAO wHEre NOME = 'produtos.' || "
                                 "cast(:CODIGO as DM_CODIGO_PRODUTO) || '") +
                     sufixo + "'");
@@ -328,7 +328,7 @@ double AliquotaProduto(db::TIBDatabase* bd, const std::string& produto, const ch
     q.ExecQuery();
     const double v = q.Eof() || q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsFloat();
     q.Close();
-    q.Transaction()->Commit();
+    leitura.Commit();
     return v;
 }
 }  // namespace

@@ -110,8 +110,9 @@ void TDMNFCe::AtualizarNota(int Numero, int IDNotaFiscal, int Situacao, bool Off
     const TProcNFe& p = nota.NFe().procNFe;
     for (int tentativa = 1;; ++tentativa) {
         db::TIBTransaction tr(FBanco);
-        tr.StartTransaction();
         try {
+            // A start that fails (the connection lost) is an attempt that
+            // failed too: the document is then kept on disk below.
             db::TTransactionGuard guarda(tr);
             if (AntesDeAtualizarNota) AntesDeAtualizarNota(tentativa);
             db::TIBSQL q(FBanco, &tr);
@@ -136,7 +137,7 @@ void TDMNFCe::AtualizarNota(int Numero, int IDNotaFiscal, int Situacao, bool Off
             q.ParamByName("NFE_TIPO_EMISSAO")->SetAsString(Offline ? "9" : "1");
             q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(IDNotaFiscal);
             q.ExecQuery();
-            tr.Commit();
+            guarda.Commit();
             return;
         } catch (const std::exception& e) {
             if (tentativa < 2) continue;
@@ -193,7 +194,6 @@ std::string TDMNFCe::RegistrarOutroConteudo(int Numero, int IDNotaFiscal) {
                                             origem);
     {
         db::TIBTransaction tr(FBanco);
-        tr.StartTransaction();
         db::TTransactionGuard guarda(tr);
         db::TIBSQL q(FBanco, &tr);
         q.SQL().SetText(
@@ -446,7 +446,7 @@ void TDMNFCe::EmitirNFCe(int Numero, TREZoNFeDANFeESCPOS* DANFE_ESC, const std::
 void TDMNFCe::ImprimirResumoNFCe(int Numero, TREZoNFeDANFeESCPOS* DANFE_ESC) {
     db::TIBQuery q(FBanco);
     q.OwnTransaction(std::make_unique<db::TIBTransaction>(FBanco));
-    q.Transaction()->StartTransaction();
+    db::TTransactionGuard leitura(*q.Transaction());
     q.SQL().SetText(
         "select vn.ID_NOTAFISCAL\n, n.SERIE\n, n.NUMERO\n, v.DATA\n, v.HORA\n"
         ", v.SUBTOTAL - v.VDESCONTO - v.CREDITOTROCAS TOTALGERAL\nfrom VENDAS v\n"
@@ -470,7 +470,7 @@ void TDMNFCe::ImprimirResumoNFCe(int Numero, TREZoNFeDANFeESCPOS* DANFE_ESC) {
              std::string(std::max(0, 9 - rtl::Length(total)), ' ') + total}));
     }
     q.Close();
-    q.Transaction()->Commit();
+    leitura.Commit();
     if (DANFE_ESC) DANFE_ESC->ImprimirRelatorio(linhas, 1, true);
     else if (!DMRelatorio().Imprimir(linhas, false)) throw rtl::Exception("Impressão cancelada");
 }
@@ -478,7 +478,7 @@ void TDMNFCe::ImprimirResumoNFCe(int Numero, TREZoNFeDANFeESCPOS* DANFE_ESC) {
 void TDMNFCe::ReemitirNFCe(int Numero) {
     db::TIBQuery q(FBanco);
     q.OwnTransaction(std::make_unique<db::TIBTransaction>(FBanco));
-    q.Transaction()->StartTransaction();
+    db::TTransactionGuard leitura(*q.Transaction());
     q.SQL().SetText(
         "select vn.ID_NOTAFISCAL\n, IIF(n.REPOSITORIO_ID is null, 0, 1) REPOSITORIO_ID\nfrom VENDAS_NOTASFISCAIS vn\n"
         "inner join NOTASFISCAIS n on (n.ID_NOTAFISCAL = vn.ID_NOTAFISCAL)\nwhere vn.NUMERO = :NUMERO\n"
@@ -490,7 +490,7 @@ void TDMNFCe::ReemitirNFCe(int Numero) {
     for (q.First(); !q.Eof(); q.Next())
         notas.emplace_back(q.FieldByName("ID_NOTAFISCAL")->AsInteger(), q.FieldByName("REPOSITORIO_ID")->AsInteger());
     q.Close();
-    q.Transaction()->Commit();
+    leitura.Commit();
     if (notas.size() > 1) throw rtl::Exception("Há mais de uma NFC-e vinculada ao pedido\rImpressão cancelada.");
     if (notas.size() == 1 && notas[0].second == 1) {
         ImprimirDANFCE(notas[0].first, true);
@@ -504,7 +504,7 @@ void TDMNFCe::ReemitirNFCe(int Numero) {
 std::vector<TDMNFCe::TVendaPendente> TDMNFCe::VendasPendentes(db::TIBDatabase& bd) {
     db::TIBQuery q(&bd);
     q.OwnTransaction(std::make_unique<db::TIBTransaction>(&bd));
-    q.Transaction()->StartTransaction();
+    db::TTransactionGuard leitura(*q.Transaction());
     // The sale's audit row (written with it) names the station.
     q.SQL().SetText(
         "select v.NUMERO\n"
@@ -542,7 +542,7 @@ std::vector<TDMNFCe::TVendaPendente> TDMNFCe::VendasPendentes(db::TIBDatabase& b
         r.push_back(v);
     }
     q.Close();
-    q.Transaction()->Commit();
+    leitura.Commit();
     return r;
 }
 
@@ -565,7 +565,7 @@ std::string TDMNFCe::RetomarNFCe(int Numero, int IDNotaFiscal, TREZoNFeDANFeESCP
     // What the sale has now.
     db::TIBQuery q(FBanco);
     q.OwnTransaction(std::make_unique<db::TIBTransaction>(FBanco));
-    q.Transaction()->StartTransaction();
+    db::TTransactionGuard leitura(*q.Transaction());
     q.SQL().SetText(
         "select first 1 n.SITUACAO, n.NFE_TIPO_EMISSAO, n.REPOSITORIO_ID, n.NFE_PROTOCOLO_AUTORIZACAO, n.NUMERO\n"
         "from VENDAS_NOTASFISCAIS vn\ninner join NOTASFISCAIS n on (n.ID_NOTAFISCAL = vn.ID_NOTAFISCAL)\n"
@@ -591,7 +591,7 @@ std::string TDMNFCe::RetomarNFCe(int Numero, int IDNotaFiscal, TREZoNFeDANFeESCP
                                 {Numero, nota});
     }
     q.Close();
-    q.Transaction()->Commit();
+    leitura.Commit();
     return linha;
 }
 
@@ -604,7 +604,7 @@ namespace {
 bool DadosNFCeDaVenda(db::TIBDatabase& bd, int numero, TDadosClienteCupom& c, std::vector<std::string>& linhas) {
     db::TIBQuery q(&bd);
     q.OwnTransaction(std::make_unique<db::TIBTransaction>(&bd));
-    q.Transaction()->StartTransaction();
+    db::TTransactionGuard leitura(*q.Transaction());
     q.SQL().SetText("select * from VENDAS_NFCE where NUMERO = :NUMERO");
     q.ParamByName("NUMERO")->SetAsInteger(numero);
     q.Open();
@@ -629,7 +629,7 @@ bool DadosNFCeDaVenda(db::TIBDatabase& bd, int numero, TDadosClienteCupom& c, st
             for (const json::TJSONValue& l : json::TJSONArray::Parse(texto)) linhas.push_back(l.AsString());
     }
     q.Close();
-    q.Transaction()->Commit();
+    leitura.Commit();
     return achou;
 }
 

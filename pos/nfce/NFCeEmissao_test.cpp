@@ -644,32 +644,44 @@ TEST_F(EmissaoNFCe, ImpressoraQueRecusaPerguntaSeTentaDeNovo) {
     EXPECT_EQ(Nota(numero, "SITUACAO"), "0");   // the recorded NFC-e is untouched
 }
 
+// An authorised note that cannot be recorded is kept on disk: when each
+// attempt's write fails, and when the connection is lost after the first
+// (the second attempt's transaction does not even start).
 TEST_F(EmissaoNFCe, AutorizadaQueNaoSeGravaFicaEmDisco) {
-    const int numero = Vender();
-    auto m = Modulo();
-    int tentativas = 0;
-    m->AntesDeAtualizarNota = [&](int) {
-        ++tentativas;
-        throw rtl::Exception("falha de gravação");
+    auto emDisco = [&] {
+        size_t n = 0;
+        rtl::TFindOptions o;
+        o.Recursive = true;
+        for (const std::string& f : rtl::FindFiles(raiz + "/nfe", "*", o))
+            if (f.find("-nfeProc.xml") != std::string::npos) ++n;
+        return n;
     };
-    {
-        TDialogos d;
-        d.script.ExpectMessage(rtl::Format("A NFC-e da venda %d (chave ", {numero}), ui::mrOk, ui::mtError);
-        m->EmitirNFCe(numero, &esc, {});
+    for (const bool perderConexao : {false, true}) {
+        SCOPED_TRACE(perderConexao ? "conexão perdida" : "falha de gravação");
+        const int numero = Vender();
+        auto m = Modulo();
+        int tentativas = 0;
+        m->AntesDeAtualizarNota = [&](int) {
+            ++tentativas;
+            if (perderConexao) dados->ConexaoQUARV.Close();
+            throw rtl::Exception("falha de gravação");
+        };
+        const size_t antes = emDisco();
+        {
+            TDialogos d;
+            d.script.ExpectMessage(rtl::Format("A NFC-e da venda %d (chave ", {numero}), ui::mrOk, ui::mtError);
+            m->EmitirNFCe(numero, &esc, {});
+        }
+        if (!dados->ConexaoQUARV.Connected()) dados->ConexaoQUARV.Open();
+        EXPECT_EQ(tentativas, perderConexao ? 1 : 2);
+        EXPECT_EQ(Nota(numero, "SITUACAO"), "4");
+        bool achou = false;
+        for (const std::string& l : rtl::SplitString(Log(), "\n"))
+            achou = achou || (l.find(rtl::Format("EmitirNFCePDV [%d]: A NFC-e da venda %d (chave ",
+                                                 {numero, numero})) != std::string::npos);
+        EXPECT_TRUE(achou);
+        EXPECT_EQ(emDisco(), antes + 1);
     }
-    EXPECT_EQ(tentativas, 2);
-    EXPECT_EQ(Nota(numero, "SITUACAO"), "4");
-    bool achou = false;
-    for (const std::string& l : rtl::SplitString(Log(), "\n"))
-        achou = achou || (l.find(rtl::Format("EmitirNFCePDV [%d]: A NFC-e da venda %d (chave ", {numero, numero})) !=
-                          std::string::npos);
-    EXPECT_TRUE(achou);
-    bool emDisco = false;
-    rtl::TFindOptions o;
-    o.Recursive = true;
-    for (const std::string& f : rtl::FindFiles(raiz + "/nfe", "*", o))
-        emDisco = emDisco || f.find("-nfeProc.xml") != std::string::npos;
-    EXPECT_TRUE(emDisco);
 }
 
 // What an earlier run left at each bad moment, completed by the next start

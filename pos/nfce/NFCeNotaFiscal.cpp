@@ -130,7 +130,7 @@ std::string ChaveProximoNumero(const std::string& caixa) {
 std::vector<TItemVendaNFCe> TDMNFCe::ItensVenda(int Numero) {
     db::TIBQuery q(FBanco);
     q.OwnTransaction(std::make_unique<db::TIBTransaction>(FBanco));
-    q.Transaction()->StartTransaction();
+    db::TTransactionGuard leitura(*q.Transaction());
     q.SQL().SetText(SQLItemVenda);
     q.ParamByName("UF")->SetAsString(FParametros->GetUF());
     q.ParamByName("NUMERO")->SetAsInteger(Numero);
@@ -138,7 +138,7 @@ std::vector<TItemVendaNFCe> TDMNFCe::ItensVenda(int Numero) {
     std::vector<TItemVendaNFCe> r;
     for (q.First(); !q.Eof(); q.Next()) r.push_back(LerItem(q));
     q.Close();
-    q.Transaction()->Commit();
+    leitura.Commit();
     return r;
 }
 
@@ -204,7 +204,6 @@ int TDMNFCe::GerarNotaFiscal(int Numero) {
     {
         db::TIBSQL q(FBanco, nullptr);
         q.OwnTransaction(std::make_unique<db::TIBTransaction>(FBanco));
-        q.Transaction()->StartTransaction();
         try {
             db::TTransactionGuard guarda(*q.Transaction());
             q.SQL().SetText(
@@ -225,6 +224,7 @@ int TDMNFCe::GerarNotaFiscal(int Numero) {
         tr.Params().Add("concurrency");
         tr.Params().Add("wait");
         tr.Params().Add("lock_timeout=10");
+        // transaction by hand: a start that fails reaches the caller as it is; the guard undoes a failed note
         tr.StartTransaction();
         db::TIBSQL q(FBanco, &tr);
         try {
@@ -246,7 +246,7 @@ int TDMNFCe::GerarNotaFiscal(int Numero) {
             concluirNFCe(g);
             if (AntesDeGravarNota) AntesDeGravarNota();
             // 11.
-            tr.Commit();
+            guarda.Commit();
             return id;
         } catch (const db::EIBError& e) {
             // Another station took the same cash number's key meanwhile: a
@@ -556,7 +556,7 @@ TDMNFCe::TCartaoTEF TDMNFCe::CartaoTEF(int Numero, const std::string& Autorizaca
     TCartaoTEF c;
     if (!BancoCartoes || !BancoCartoes->Connected() || Autorizacao.empty()) return c;
     db::TIBTransaction tr(BancoCartoes);
-    tr.StartTransaction();
+    db::TTransactionGuard leitura(tr);
     db::TIBSQL q(BancoCartoes, &tr);
     q.SQL().SetText("select first 1 REDECNPJ, BANDEIRA from PAGAMENTOS where NUMERO = :NUMERO and AUTORIZACAO = "
                     ":AUTORIZACAO order by ID");
@@ -569,7 +569,6 @@ TDMNFCe::TCartaoTEF TDMNFCe::CartaoTEF(int Numero, const std::string& Autorizaca
         c.Bandeira = rtl::Trim(q.Fields(1)->AsString());
     }
     q.Close();
-    db::RollbackQuietly(tr);
     return c;
 }
 

@@ -57,7 +57,7 @@ void TDMNFCe::GerarNFCeXML(int IDNotaFiscal, const std::vector<std::string>& Men
     // NFC-e is issued offline.
     db::TIBQuery q(FBanco);
     q.OwnTransaction(std::make_unique<db::TIBTransaction>(FBanco));
-    q.Transaction()->StartTransaction();
+    db::TTransactionGuard leitura(*q.Transaction());
     q.SQL().SetText(
         "select (select count(*) from ITENS_NOTAFISCAL where ID_NOTAFISCAL = :ID and coalesce(trim(CLASS_FISCAL), "
         "'') = '') + (select count(*) from SERVICOS_NOTAFISCAL where ID_NOTAFISCAL = :ID and coalesce(trim(NCM), '') "
@@ -127,7 +127,7 @@ void TDMNFCe::GerarNFCeXML(int IDNotaFiscal, const std::vector<std::string>& Men
         s.Municipal += liquido * (r->Municipal / 100.0);
     }
     q.Close();
-    q.Transaction()->Commit();
+    leitura.Commit();
     nfe.Total.ICMSTot.vTotTrib = s.Carga;
 
     // Additional information: the note's text, the caller's lines, the

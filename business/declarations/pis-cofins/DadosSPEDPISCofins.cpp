@@ -139,7 +139,7 @@ db::TIBSQL& TDMSPEDPISCofins::Consulta(const char* Chave, const std::string& SQL
         FTransacao->SetDefaultDatabase(Banco());
         for (const char* p : {"read", "read_committed", "rec_version", "nowait"}) FTransacao->Params().Add(p);
     }
-    if (!FTransacao->InTransaction()) FTransacao->StartTransaction();
+    FTransacao->EnsureStarted();
     std::unique_ptr<db::TIBSQL>& q = FConsultas[Chave];
     if (!q) {
         q = std::make_unique<db::TIBSQL>(Banco(), FTransacao.get());
