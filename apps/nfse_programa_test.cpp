@@ -12,7 +12,7 @@
 
 #include "apps/RegistroQUARVERP.h"
 #include "apps/RoteiroJanelas.h"
-#include "business/issuing/NotasFiscaisDados.h"
+#include "business/invoices/issuing/NotasFiscaisDados.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"

@@ -16,7 +16,7 @@
 #include "business/invoices/NotaFiscalDados.h"
 #include "business/invoices/NotasTeste.h"
 #include "common/Parametro.h"
-#include "business/issuing/NotasFiscaisDados.h"
+#include "business/invoices/issuing/NotasFiscaisDados.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "platform/rtl/DateTime.h"

@@ -4,4 +4,4 @@
 # list of a month in a series of 100,000 notes against the plain queries
 # (embedded engine, temporary database).
 add_executable(bench_notas_papel ${CMAKE_CURRENT_LIST_DIR}/notas_papel_bench.cpp)
-target_link_libraries(bench_notas_papel PRIVATE quarv_invoicing benchmark::benchmark)
+target_link_libraries(bench_notas_papel PRIVATE quarv_invoices_windows benchmark::benchmark)

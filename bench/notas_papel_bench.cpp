@@ -15,9 +15,9 @@
 
 #include "bench/base_bench.h"
 #include "bench/lado_a_lado.h"
-#include "business/invoicing/ModeloNotaFiscal.h"
-#include "business/invoicing/NotaFiscalPapel.h"
-#include "business/issuing/NotasFiscaisDados.h"
+#include "business/invoices/windows/ModeloNotaFiscal.h"
+#include "business/invoices/windows/NotaFiscalPapel.h"
+#include "business/invoices/issuing/NotasFiscaisDados.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/PaginaTexto.h"

@@ -6,7 +6,7 @@
 #include "business/finance/UnitCaixa.h"
 #include "business/finance/UnitSECaixa.h"
 #include "business/finance/ValeTroco.h"
-#include "business/invoicing/EmitirNFCeForm.h"
+#include "business/invoices/windows/EmitirNFCeForm.h"
 #include "business/sales/VendasDados.h"
 #include "business/sales/VendasForm.h"
 #include "business/sales/filtroPedido.h"

@@ -7,7 +7,7 @@
 
 #include "business/declarations/ImportacaoCAT52.h"
 #include "business/finance/ModelosImpressao.h"
-#include "business/invoicing/ModeloNotaFiscal.h"
+#include "business/invoices/windows/ModeloNotaFiscal.h"
 #include "fuzz/Fuzz.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ScriptedInteraction.h"

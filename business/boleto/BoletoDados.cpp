@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "business/finance/ContasDados.h"
-#include "business/issuing/NotasFiscaisAcoes.h"
+#include "business/invoices/issuing/NotasFiscaisAcoes.h"
 #include "common/ContasIntegracao.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "business/finance/FinanceiroTeste.h"
-#include "business/issuing/NotasFiscaisAcoes.h"
+#include "business/invoices/issuing/NotasFiscaisAcoes.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -25,7 +25,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "business/finance/filtroConta.h"
-#include "business/issuing/NotasFiscaisAcoes.h"
+#include "business/invoices/issuing/NotasFiscaisAcoes.h"
 #include "business/sales/VendasDados.h"
 #include "common/Usuario.h"
 #include "framework/EdicaoMemoIni.h"

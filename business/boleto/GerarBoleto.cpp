@@ -6,7 +6,7 @@
 #include "business/finance/ContasDados.h"
 #include "business/finance/FormaPagamentoDados.h"
 #include "business/finance/filtroConta.h"
-#include "business/invoicing/FiltrosOrigem.h"
+#include "business/invoices/windows/FiltrosOrigem.h"
 #include "business/sales/filtroPedido.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"

@@ -1,6 +1,6 @@
 #include "business/reports/UnitSEEntregas.h"
 
-#include "business/invoicing/FiltrosOrigem.h"
+#include "business/invoices/windows/FiltrosOrigem.h"
 #include "business/products/filtroProdutos.h"
 #include "business/sales/FiltrosEntregaTroca.h"
 #include "business/sales/filtroPedido.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "business/invoicing/FiltrosOrigem.h"
+#include "business/invoices/windows/FiltrosOrigem.h"
 #include "business/reports/RelatoriosTeste.h"
 #include "business/reports/UnitSEEntregas.h"
 #include "business/reports/UnitSEItensVendProm.h"

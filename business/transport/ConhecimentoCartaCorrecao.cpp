@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "business/issuing/DocumentosFiscais.h"
+#include "business/invoices/issuing/DocumentosFiscais.h"
 #include "business/transport/CartaCorrecaoCTeDados.h"
 #include "business/transport/CartaCorrecaoCTeDialog.h"
 #include "business/transport/ConhecimentoDados.h"

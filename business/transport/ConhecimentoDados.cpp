@@ -7,7 +7,7 @@
 
 #include "business/invoices/NotaFiscalDados.h"
 #include "fiscal/nfe/CertificadoEmpresa.h"
-#include "business/issuing/ServicosFiscaisParametros.h"
+#include "business/invoices/issuing/ServicosFiscaisParametros.h"
 #include "business/tax/ValorExato.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"

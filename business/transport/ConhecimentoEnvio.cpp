@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "business/issuing/DocumentosFiscais.h"
-#include "business/issuing/IntegracaoSIEG.h"
+#include "business/invoices/issuing/DocumentosFiscais.h"
+#include "business/invoices/issuing/IntegracaoSIEG.h"
 #include "business/transport/ConhecimentoDados.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"

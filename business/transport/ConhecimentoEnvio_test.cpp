@@ -17,7 +17,7 @@
 #include <tuple>
 #include <vector>
 
-#include "business/issuing/IntegracaoSIEG.h"
+#include "business/invoices/issuing/IntegracaoSIEG.h"
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
 #include "fiscal/cte/REZoCTe.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "business/issuing/DocumentosFiscais.h"
-#include "business/issuing/NotasFiscaisAcoes.h"
+#include "business/invoices/issuing/DocumentosFiscais.h"
+#include "business/invoices/issuing/NotasFiscaisAcoes.h"
 #include "common/Parametro.h"
 #include "common/TransacaoPropria.h"
 #include "platform/db/IBSQL.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "business/issuing/DocumentosFiscais.h"
-#include "business/issuing/IntegracaoSIEG.h"
+#include "business/invoices/issuing/DocumentosFiscais.h"
+#include "business/invoices/issuing/IntegracaoSIEG.h"
 #include "business/transport/ConhecimentoDados.h"
 #include "business/transport/RegrasDesligadas.h"
 #include "common/Funcoes.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "business/invoices/CFOPDados.h"
-#include "business/issuing/NotasFiscaisDados.h"
+#include "business/invoices/issuing/NotasFiscaisDados.h"
 #include "business/purchases/DadosCompras.h"
 #include "business/tax/TipoAjusteICMSDados.h"
 #include "common/Parametro.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "business/issuing/DocumentosFiscais.h"
+#include "business/invoices/issuing/DocumentosFiscais.h"
 #include "business/transport/ConhecimentoDados.h"
 #include "business/transport/ManifestoDados.h"
 #include "business/transport/ManifestoPagamentos.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "business/issuing/DocumentosFiscais.h"
-#include "business/issuing/RepositorioXMLDados.h"
+#include "business/invoices/issuing/DocumentosFiscais.h"
+#include "business/invoices/issuing/RepositorioXMLDados.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/Parametro.h"

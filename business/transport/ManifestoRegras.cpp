@@ -12,7 +12,7 @@
 #include "registers/TransportadoresDados.h"
 #include "registers/BancosDados.h"
 #include "registers/CidadesDados.h"
-#include "business/issuing/NotasFiscaisDados.h"
+#include "business/invoices/issuing/NotasFiscaisDados.h"
 #include "business/purchases/DadosCompras.h"
 #include "registers/ReferenciasFiscaisDados.h"
 #include "business/products/ProdutosDados.h"

@@ -22,9 +22,9 @@
 #include <thread>
 
 #include "common/Parametro.h"
-#include "business/issuing/CofreSIEGFalso.h"
-#include "business/issuing/NotasFiscaisDados.h"
-#include "business/issuing/RepositorioXMLDados.h"
+#include "business/invoices/issuing/CofreSIEGFalso.h"
+#include "business/invoices/issuing/NotasFiscaisDados.h"
+#include "business/invoices/issuing/RepositorioXMLDados.h"
 #include "fiscal/nfe/NFeDANFeESCPOS.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"

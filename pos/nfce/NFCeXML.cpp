@@ -6,8 +6,8 @@
 
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
-#include "business/issuing/IntegracaoSIEG.h"
-#include "business/issuing/NotasFiscaisDados.h"
+#include "business/invoices/issuing/IntegracaoSIEG.h"
+#include "business/invoices/issuing/NotasFiscaisDados.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/pcnNFe.h"

@@ -1,0 +1,764 @@
+// A note generated from a sale becomes an authorised NF-e or NFC-e against
+// the fake authority on 127.0.0.1, recorded on the note with its XML.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <regex>
+
+#include "common/Parametro.h"
+#include "common/PastasTeste.h"
+#include "common/Progresso.h"
+#include "business/invoices/issuing/CartaCorrecaoDados.h"
+#include "business/invoices/issuing/EmissaoTeste.h"
+#include "business/invoices/issuing/NotasFiscaisDados.h"
+#include "business/invoices/issuing/RepositorioXMLDados.h"
+#include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeNotasFiscais.h"
+#include "fiscal/nfe/REZoNFeWebServices.h"
+#include "fiscal/nfe/pcnNFe.h"
+#include "fiscal/nfe/testing/AutoridadeFalsa.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/rtl/Exception.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Files.h"
+#include "platform/ui/UiTest.h"
+
+using namespace quarv;
+using quarv::teste::Executar;
+using quarv::teste::Valor;
+using quarv::teste::Configurar;
+using quarv::teste::Executa;
+
+namespace {
+
+class Emissao : public teste::TEmissaoTeste {};
+
+TEST_F(Emissao, AnNFeIsAuthorisedSynchronously) {
+    Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
+    novoModulo();
+    const int id = teste::NotaDeVenda(bd, "55", 9501, 9201, {{"NF1", "CX", 12, 2, "120"}, {"NF2", "UN", 1, 10, "5"}}, 1);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    emitir(id);
+    conferirAutorizada(id, "55");
+    EXPECT_EQ(autoridade.Requisicoes("NFeRetAutorizacao4"), 0);
+    EXPECT_TRUE(nota(id, "NFE_RECIBO").empty());
+    // The key's code was kept for the note.
+    EXPECT_EQ(Valor(bd, "select count(*) from NFE_CODIGO where MODELO = '55' and SERIE = '1' and NUMERO = 1"), "1");
+    semErros();
+}
+
+// Whatever the machine's zone, a note of the company in São Paulo issued now
+// carries the instant of the clock at -03:00 (a machine in UTC wrote its own
+// clock with the state's offset: three hours ahead, which the authority
+// refuses with 703); the note keeps the station's clock.
+TEST_F(Emissao, TheIssueTimeIsTheClocksInstantInTheStatesZoneWhateverTheMachines) {
+    Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
+    const char* antes = std::getenv("TZ");
+    const std::string guardado = antes ? antes : "";
+    int numero = 20;
+    for (const char* zona : {"UTC", "America/Manaus", "America/Sao_Paulo"}) {
+        SCOPED_TRACE(zona);
+        ::setenv("TZ", zona, 1);
+        ::tzset();
+        novoModulo();
+        ++numero;
+        const int id = teste::NotaDeVenda(bd, "55", 9500 + numero, 9201, {{"NF1", "UN", 1, 2, "10"}}, numero);
+        // The station's clock, as the window shows it and a user types it.
+        const rtl::TDateTime agora = rtl::Now();
+        Executar(bd, {"update NOTASFISCAIS set DATAEMISSAO = '" + rtl::FormatDateTime("yyyy-mm-dd", agora) +
+                      "', HORAEMISSAO = '" + rtl::FormatDateTime("hh:nn:ss", agora) + "' where ID_NOTAFISCAL = " +
+                      std::to_string(id)});
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+        emitir(id);
+        ASSERT_EQ(nota(id, "SITUACAO"), "0");
+        const std::string xml = TDMRepositorioXML::LerXML(std::stoi(nota(id, "REPOSITORIO_ID")), &bd);
+        const size_t i = xml.find("<dhEmi>");
+        ASSERT_NE(i, std::string::npos);
+        const std::string dh = xml.substr(i + 7, 25);
+        EXPECT_EQ(dh.substr(19), "-03:00") << dh;
+        const rtl::TDateTime relogio =
+            rtl::EncodeDateTime(std::stoi(dh.substr(0, 4)), std::stoi(dh.substr(5, 2)), std::stoi(dh.substr(8, 2)),
+                                std::stoi(dh.substr(11, 2)), std::stoi(dh.substr(14, 2)), std::stoi(dh.substr(17, 2)), 0);
+        const rtl::TDateTime utc = rtl::UnixToDateTime(static_cast<int64_t>(std::time(nullptr)));
+        EXPECT_NEAR((relogio + 3.0 / 24 - utc) * 24 * 60, 0.0, 2.0) << dh << " is not the clock's instant";
+    }
+    if (antes) ::setenv("TZ", guardado.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
+    semErros();
+}
+
+// The query records a cancelled note whatever its digest; an authorised one
+// whose digest differs from the stored document's gets the protocol, and the
+// user is told that the authorised XML was not found.
+TEST_F(Emissao, TheQueryRecordsACancellationWhateverTheDigest) {
+    Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
+    novoModulo();
+    const int id = teste::NotaDeVenda(bd, "55", 9516, 9201, {{"NF1", "UN", 1, 3, "10"}}, 2);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    emitir(id);
+    conferirAutorizada(id, "55");
+    Executar(bd, {"update NOTASFISCAIS set SITUACAO = 4 where ID_NOTAFISCAL = " + std::to_string(id)});
+    using F = teste::TAutoridadeFalsa::TFalha;
+    autoridade.Roteiro({"NFeConsultaProtocolo4", F::DigValErrado});
+    novoModulo();
+    teste::AbrirNota(*dm, id);
+    dialogs->ExpectMessage("o XML autorizado não foi encontrado", ui::mrOk);
+    EXPECT_EQ(dm->ConsultarNFe(true, true), 100);
+    EXPECT_EQ(nota(id, "SITUACAO || NFE_PROTOCOLO_AUTORIZACAO"), "0" + autoridade.ProtocoloDe(nota(id, "NFE_CHAVE")));
+    Executar(bd, {"update NOTASFISCAIS set SITUACAO = 4 where ID_NOTAFISCAL = " + std::to_string(id)});
+    dm->Atualizar();
+    autoridade.Roteiro({"NFeConsultaProtocolo4", F::DigValErrado, 101});
+    EXPECT_EQ(dm->ConsultarNFe(false, true), 101);
+    EXPECT_EQ(nota(id, "SITUACAO"), "1");
+}
+
+// A certificate chosen in the parameters while the note window was open
+// (its module set up with none) is the one that signs the sending.
+TEST_F(Emissao, ACertificateChosenAfterTheModuleWasSetUpSigns) {
+    Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
+    const std::string arquivo = TParametros(&bd).GetArquivoCertificadoEstacao();
+    TParametros(&bd).SetArquivoCertificadoEstacao("");
+    novoModulo();
+    TParametros(&bd).SetArquivoCertificadoEstacao(arquivo);
+    const int id = teste::NotaDeVenda(bd, "55", 9561, 9201, {{"NF1", "UN", 1, 3, "10"}}, 71);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    emitir(id);
+    conferirAutorizada(id, "55");
+    semErros();
+}
+
+TEST_F(Emissao, AnNFeInSaoPauloIsAuthorisedByReceipt) {
+    const int id = teste::NotaDeVenda(bd, "55", 9502, 9201, {{"NF1", "UN", 1, 3, "10"}}, 2);
+    autoridade.ProcessamentoPendente(1);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    emitir(id);
+    conferirAutorizada(id, "55");
+    EXPECT_EQ(autoridade.Requisicoes("NFeRetAutorizacao4"), 2);
+    EXPECT_FALSE(nota(id, "NFE_RECIBO").empty());
+    semErros();
+}
+
+TEST_F(Emissao, AnNFCeIsAuthorisedSynchronouslyWithoutTheQuestion) {
+    // A company exempt from the state registration issues as "ISENTO".
+    const std::string ie = Valor(bd, "select INSCEST from PARAMETROS where EMPRESA = 1");
+    Executar(bd, {"update PARAMETROS set INSCEST = 'Isento' where EMPRESA = 1"});
+    novoModulo();
+    const int id = teste::NotaDeVenda(bd, "65", 9503, 9202, {{"NF1", "UN", 1, 1, "100"}}, 3);
+    emitir(id);
+    Executar(bd, {"update PARAMETROS set INSCEST = '" + ie + "' where EMPRESA = 1"});
+    EXPECT_NE(dm->GetXMLNota().find("<IE>ISENTO</IE>"), std::string::npos);
+    conferirAutorizada(id, "65");
+    EXPECT_EQ(autoridade.Requisicoes("NFeRetAutorizacao4"), 0);
+    semErros();
+}
+
+TEST_F(Emissao, ScriptedAnswersOfTheSending) {
+    using F = teste::TAutoridadeFalsa::TFalha;
+    Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
+    novoModulo();
+    struct Caso {
+        const char* nome;
+        teste::TAutoridadeFalsa::TPasso passo;
+        const char* situacao;
+        bool xmlAssinado;   // the signed XML is kept on the note
+    } const casos[] = {
+        {"204 duplicate: the signed XML is kept", {"NFeAutorizacao4", F::Nenhuma, 204}, "4", true},
+        {"206 voided number", {"NFeAutorizacao4", F::Nenhuma, 206}, "2", false},
+        {"110 denied: the authority keeps it", {"NFeAutorizacao4", F::Nenhuma, 110}, "4", true},
+        {"225 refused", {"NFeAutorizacao4", F::Nenhuma, 225}, "4", false},
+        {"the authority's digest differs: nothing recorded", {"NFeAutorizacao4", F::DigValErrado}, "4", true},
+    };
+    int numero = 20;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int id = teste::NotaDeVenda(bd, "55", 9510 + numero, 9201, {{"NF1", "UN", 1, 1, "10"}}, numero);
+        ++numero;
+        autoridade.Roteiro(c.passo);
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+        teste::AbrirNota(*dm, id);
+        dm->Alterar();
+        dm->GerarNFe();
+        EXPECT_ANY_THROW(dm->EnviarNFe());
+        ASSERT_TRUE(dm->Gravar());
+        EXPECT_EQ(nota(id, "SITUACAO"), c.situacao);
+        EXPECT_EQ(nota(id, "coalesce(NFE_CHAVE, '-') || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "--");
+        const std::string xml = nota(id, "(select ARQUIVO_XML from REPOSITORIO_XML where ID = REPOSITORIO_ID)");
+        EXPECT_EQ(xml.find("<Signature") != std::string::npos, c.xmlAssinado) << xml.substr(0, 200);
+        EXPECT_EQ(xml.find("<nfeProc"), std::string::npos);
+    }
+    // The refresh asks about the notes with a stored XML and no protocol:
+    // the authority knows neither the duplicate nor the denied one (both
+    // scripted), so they are shown but not counted; the one it authorised
+    // with another digest gets its protocol.
+    novoModulo();
+    dialogs->ExpectMessage("Processamento de NF-e's pendentes concluído", ui::mrOk);
+    const TResultadoLote r = dm->AtualizarSituacaoNFeEmEdicao();
+    ASSERT_EQ(r.Mensagens.size(), 3u);
+    EXPECT_EQ(r.Autorizadas, 1);
+    int desconhecidas = 0;
+    for (const std::string& m : r.Mensagens) desconhecidas += m.find("Retorno: 217") != std::string::npos;
+    EXPECT_EQ(desconhecidas, 2);
+}
+
+TEST_F(Emissao, TheReceiptQueryIsAskedAgainUntilTheUserGivesUp) {
+    const int id = teste::NotaDeVenda(bd, "55", 9520, 9201, {{"NF1", "UN", 1, 1, "10"}}, 30);
+    dm->NFE().Configuracoes().WebServices().SetTentativas(1);
+    autoridade.ProcessamentoPendente(4);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes)
+        .ExpectMessage("A NF-e foi enviada, mas houve falha na confirmação", ui::mrYes)
+        .ExpectMessage("A NF-e foi enviada, mas houve falha na confirmação", ui::mrNo);
+    emitir(id);
+    EXPECT_FALSE(nota(id, "NFE_RECIBO").empty());
+    EXPECT_EQ(nota(id, "SITUACAO || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "4-");
+    EXPECT_EQ(autoridade.Requisicoes("NFeRetAutorizacao4"), 4);
+}
+
+TEST_F(Emissao, NothingIsSignedOrSentWhenTheSenderStops) {
+    const int id = teste::NotaDeVenda(bd, "55", 9521, 9201, {{"NF1", "UN", 1, 1, "10"}}, 31);
+    // The recipient's IE is not enabled and the user stops.
+    dm->ConsultarIE = [](const std::string&, const std::string&) {
+        return TSituacaoIE{false, "MERCADO BOM LTDA", "Não habilitado"};
+    };
+    // The note built, sent and refused: the error's text; nothing signed.
+    auto recusado = [&] {
+        teste::AbrirNota(*dm, id);
+        dm->Alterar();
+        dm->GerarNFe();
+        std::string erro = "(the sending went on)";
+        try {
+            dm->EnviarNFe();
+        } catch (const rtl::Exception& e) {
+            erro = e.what();
+        }
+        EXPECT_TRUE(dm->NFE().NotasFiscais()[0].NFe().signature.DigestValue.empty());
+        dm->Desistir();
+        return erro;
+    };
+    dialogs->ExpectMessage("IE do destinatário não está habilitada na SEFAZ", ui::mrNo);
+    EXPECT_EQ(recusado(), "Processo interrompido pelo usuário");
+    // An expired certificate stops before signing.
+    Configurar(bd, "nfe.certificado_digital.validade", "01/01/2020");
+    novoModulo();
+    EXPECT_NE(recusado().find("O certificado digital expirou"), std::string::npos);
+    EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 0);
+}
+
+TEST_F(Emissao, AnAuthorisationWhoseSaveFailsIsSavedAgain) {
+    Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
+    novoModulo();
+    const int id = teste::NotaDeVenda(bd, "55", 9522, 9201, {{"NF1", "UN", 1, 2, "10"}}, 32);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    teste::AbrirNota(*dm, id);
+    dm->Alterar();
+    dm->GerarNFe();
+    dm->EnviarNFe();
+    // Another station holds the note's row: the save fails and says so.
+    db::TIBTransaction outra(&bd);
+    outra.StartTransaction();
+    {
+        db::TIBSQL q(&bd, &outra);
+        q.SQL().SetText("update NOTASFISCAIS set MARCA_VOLUMES = 'X' where ID_NOTAFISCAL = " + std::to_string(id));
+        q.ExecQuery();
+    }
+    dialogs->ExpectMessage("", ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    outra.Rollback();
+    EXPECT_EQ(nota(id, "SITUACAO"), "4");
+    EXPECT_TRUE(db::InEditModes(dm->TabelaPrincipal.State()));
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("SITUACAO")->AsInteger(), 0);
+    ASSERT_TRUE(dm->Gravar());
+    conferirAutorizada(id, "55");
+}
+
+TEST_F(Emissao, TheOfflineBatchSendsAStoredNFCeAndCountsIt) {
+    Configurar(bd, "nfce.contingencia_offline", "1", 1);
+    Configurar(bd, "nfce.motivo_contingencia", "Sem conexao com a internet no momento da venda");
+    Configurar(bd, "nfce.datahora_contingencia", "15/12/2026 10:00:00");
+    const int id = teste::NotaDeVenda(bd, "65", 9523, 9202, {{"NF1", "UN", 1, 1, "100"}}, 40);
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'nfce.contingencia_offline'"});
+    EXPECT_EQ(nota(id, "NFE_TIPO_EMISSAO"), "9");
+    emitir(id);   // stored signed, not sent
+    EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 0);
+    EXPECT_EQ(nota(id, "SITUACAO || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "4-");
+    // A sending that gets no answer shows its own error (there is no reason
+    // text to show), and the note stays as it was.
+    novoModulo();
+    teste::AbrirNota(*dm, id);
+    autoridade.Roteiro({"NFeAutorizacao4", teste::TAutoridadeFalsa::TFalha::Http500});
+    std::string erro = "(nenhum)";
+    try {
+        dm->AtualizarSituacaoNFCe();
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    EXPECT_NE(erro, "(nenhum)");
+    EXPECT_FALSE(rtl::Trim(erro).empty());
+    EXPECT_NE(erro.find("500"), std::string::npos) << erro;
+    EXPECT_EQ(nota(id, "SITUACAO || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "4-");
+    // The authority does not know it (217): sent, authorised, counted, and
+    // the authorised document handed to the vault once.
+    ligarCofre();
+    novoModulo();
+    dialogs->ExpectMessage("1 notas autorizadas", ui::mrOk);
+    const TResultadoLote r = dm->TransmitirNFCeOffline();
+    EXPECT_EQ(r.Autorizadas, 1);
+    EXPECT_EQ(r.Erros, 0);
+    conferirAutorizada(id, "65");
+    EXPECT_EQ(chavesNoCofre(), std::vector<std::string>{nota(id, "NFE_CHAVE")});
+    EXPECT_NE(cofre->Recebidos()[0].Corpo.find("<nfeProc"), std::string::npos);
+    // Nothing left: said so.
+    dialogs->ExpectMessage("Nenhuma NFC-e pendente de autorização", ui::mrOk);
+    EXPECT_EQ(dm->TransmitirNFCeOffline().Autorizadas, 0);
+    semErros();
+}
+
+// The query hands an authorised note to the vault, also one already marked
+// so (which is not saved again); the vault's log folder is checked before a
+// build, and an NF-e whose log cannot be written is not built.
+TEST_F(Emissao, TheQueryUploadsAnAuthorisedNoteAndTheBuildChecksTheVaultFolder) {
+    Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
+    novoModulo();
+    const int id = teste::NotaDeVenda(bd, "55", 9527, 9201, {{"NF1", "UN", 1, 1, "100"}}, 44);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    emitir(id);
+    conferirAutorizada(id, "55");
+    ligarCofre();
+    const std::string alteracoes = "select count(*) from LOG_TABELAS where TABELA = 'NOTASFISCAIS'";
+    const std::string antes = Valor(bd, alteracoes);
+    teste::AbrirNota(*dm, id);
+    EXPECT_EQ(dm->ConsultarNFe(false, true), 100);
+    EXPECT_EQ(chavesNoCofre(), std::vector<std::string>{nota(id, "NFE_CHAVE")});
+    EXPECT_EQ(Valor(bd, alteracoes), antes) << "not saved again";
+    EXPECT_TRUE(rtl::DirectoryExists(pastas.raiz + "/sieg"));
+
+    // A log folder that cannot be made: the NF-e is not built.
+    const std::string arquivo = pastas.raiz + "/arquivo";
+    rtl::WriteFileBytes(arquivo, "x");
+    Configurar(bd, "sieg.path_log", arquivo + "/sieg");
+    teste::TCofreSIEGFalso::Preparar(&bd);
+    const int outra = teste::NotaDeVenda(bd, "55", 9528, 9201, {{"NF1", "UN", 1, 1, "100"}}, 45);
+    teste::AbrirNota(*dm, outra);
+    dialogs->ExpectMessage("Erro no acesso aos diretórios de destino de arquivos", ui::mrOk, ui::mtError);
+    dm->NFE().NotasFiscais().Clear();
+    dm->Alterar();
+    dm->GerarNFe();
+    EXPECT_EQ(dm->NFE().NotasFiscais().Count(), 0);
+    dm->Desistir();
+    semErros();
+}
+
+TEST_F(Emissao, ImproperUseStopsTheBatch) {
+    Configurar(bd, "nfce.contingencia_offline", "1", 1);
+    Configurar(bd, "nfce.motivo_contingencia", "Sem conexao com a internet no momento da venda");
+    Configurar(bd, "nfce.datahora_contingencia", "15/12/2026 10:00:00");
+    const int a = teste::NotaDeVenda(bd, "65", 9524, 9202, {{"NF1", "UN", 1, 1, "100"}}, 41);
+    const int b = teste::NotaDeVenda(bd, "65", 9525, 9202, {{"NF1", "UN", 1, 1, "100"}}, 42);
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'nfce.contingencia_offline'"});
+    emitir(a);
+    emitir(b);
+    novoModulo();
+    autoridade.Roteiro({"NFeConsultaProtocolo4", teste::TAutoridadeFalsa::TFalha::Rejeitar656});
+    dialogs->ExpectMessage("Consumo indevido detectado. Tente novamente em 1 hora", ui::mrOk, ui::mtError);
+    const TResultadoLote r = dm->TransmitirNFCeOffline();
+    EXPECT_TRUE(r.Interrompido);
+    EXPECT_EQ(r.Autorizadas + r.Erros, 0);
+    EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 0);
+}
+
+TEST_F(Emissao, AnNFCeWhoseKeyConflictsIsRebuiltAndAskedAgain) {
+    const int id = teste::NotaDeVenda(bd, "65", 9526, 9202, {{"NF1", "UN", 1, 1, "100"}}, 43);
+    emitir(id);
+    const std::string chave = nota(id, "NFE_CHAVE");
+    // The authority holds another key for the number (613): the NFC-e goes
+    // offline with a new key and is asked once more.
+    autoridade.Roteiro({"NFeConsultaProtocolo4", teste::TAutoridadeFalsa::TFalha::Nenhuma, 613});
+    teste::AbrirNota(*dm, id);
+    // The second answer is returned: the number stays authorised under the
+    // first key, so the new one differs from it too.
+    EXPECT_EQ(dm->ConsultarNFe(false, true), 613);
+    EXPECT_EQ(autoridade.Requisicoes("NFeConsultaProtocolo4"), 2);
+    EXPECT_EQ(nota(id, "NFE_TIPO_EMISSAO"), "9");
+    const std::string xml = nota(id, "(select ARQUIVO_XML from REPOSITORIO_XML where ID = REPOSITORIO_ID)");
+    EXPECT_EQ(xml.find(chave), std::string::npos) << "a new key";
+    EXPECT_NE(xml.find("<tpEmis>9</tpEmis>"), std::string::npos);
+    // Without the rebuild 613 is only returned.
+    autoridade.Roteiro({"NFeConsultaProtocolo4", teste::TAutoridadeFalsa::TFalha::Nenhuma, 613});
+    EXPECT_EQ(dm->ConsultarNFe(false, false), 613);
+}
+
+TEST_F(Emissao, ACorrectionLetterIsNumberedSentRecordedAndSaved) {
+    Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
+    novoModulo();
+    const int id = teste::NotaDeVenda(bd, "55", 9527, 9201, {{"NF1", "UN", 1, 1, "10"}}, 50);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    emitir(id);
+    EXPECT_EQ(TDMNotasFiscais::NumeroLoteEvento(77, 12), 7712);
+    EXPECT_EQ(TDMNotasFiscais::NumeroLoteEvento(2000000000, 3), 200000000003LL);
+
+    // Letters 1 and 2 of the note, whatever other notes have.
+    Executar(bd, {"insert into NF_CC (ID_NOTAFISCAL, NUMERO, TEXTO_CORRECAO) select first 1 ID_NOTAFISCAL, 7, 'outra' "
+                  "from NOTASFISCAIS where ID_NOTAFISCAL <> " + std::to_string(id)});
+    auto cartas = teste::NovoModulo<TDMCartaCorrecao>(bd);
+    cartas->SetNotaFiscal(id);
+    for (const char* texto : {"Onde se le RUA DA EMPRESA leia-se RUA DA EMPRESA, 100", "Segunda correcao do texto"}) {
+        cartas->Novo();
+        cartas->TabelaPrincipal.FieldByName("TEXTO_CORRECAO")->SetAsString(texto);
+        ASSERT_TRUE(cartas->Gravar());
+    }
+    EXPECT_EQ(Valor(bd, "select list(NUMERO || ' ' || VERSAO || ' ' || TEXTO_ACENTUADO, ', ') from NF_CC where "
+                        "ID_NOTAFISCAL = " + std::to_string(id)),
+              "1 1.00 1, 2 1.00 1");
+
+    teste::AbrirNota(*dm, id);
+    ASSERT_TRUE(dm->dstCC.Locate("NUMERO", rtl::Variant(1)));
+    dialogs->ExpectMessage("135 - ", ui::mrOk, ui::mtInformation);
+    const TRetornoEvento r = dm->EnviarCartaCorrecao();
+    EXPECT_EQ(r.cStat, 135);
+    EXPECT_EQ(Valor(bd, "select PROTOCOLO_AUTORIZACAO from NF_CC where ID_NOTAFISCAL = " + std::to_string(id) +
+                        " and NUMERO = 1"),
+              r.nProt);
+    EXPECT_NE(Valor(bd, "select CC_XML from NF_CC where ID_NOTAFISCAL = " + std::to_string(id) + " and NUMERO = 1")
+                  .find("<procEventoNFe"),
+              std::string::npos);
+
+    // Saved to a file; an existing file is overwritten only when the user agrees.
+    const std::string arquivo = pastas.raiz + "/carta.xml";
+    ASSERT_TRUE(dm->SalvarXMLCartaCorrecao(arquivo));
+    EXPECT_NE(rtl::ReadFileBytes(arquivo).find(r.nProt), std::string::npos);
+    rtl::WriteFileBytes(arquivo, "antigo");
+    dialogs->ExpectMessage("já existe, deseja sobrescrever?", ui::mrNo);
+    EXPECT_FALSE(dm->SalvarXMLCartaCorrecao(arquivo));
+    EXPECT_EQ(rtl::ReadFileBytes(arquivo), "antigo");
+
+    // Registered at the authority, but the letter's row cannot be written:
+    // the event XML stays in the events folder, and the user is told where.
+    ASSERT_TRUE(dm->dstCC.Locate("NUMERO", rtl::Variant(2)));
+    dm->AntesDeRegistrarCarta = [] { throw rtl::Exception("falha simulada"); };
+    dialogs->ExpectMessage("135 - ", ui::mrOk).ExpectMessage("o XML do evento foi salvo em", ui::mrOk);
+    const TRetornoEvento r2 = dm->EnviarCartaCorrecao();
+    EXPECT_TRUE(Valor(bd, "select PROTOCOLO_AUTORIZACAO from NF_CC where ID_NOTAFISCAL = " + std::to_string(id) +
+                          " and NUMERO = 2")
+                    .empty());
+    const std::string chave = nota(id, "NFE_CHAVE");
+    const std::string salvo = pastas.raiz + "/evento/110110" + chave + "02-procEventoNFe.xml";
+    ASSERT_TRUE(rtl::FileExists(salvo));
+    EXPECT_NE(rtl::ReadFileBytes(salvo).find(r2.nProt), std::string::npos);
+    semErros();
+}
+
+TEST_F(Emissao, AnEPECNoteIsStoredSignedAndItsEventRegistered) {
+    const int id = teste::NotaDeVenda(bd, "55", 9530, 9201, {{"NF1", "UN", 1, 1, "10"}}, 50);
+    Executar(bd, {"update NOTASFISCAIS set NFE_TIPO_EMISSAO = 4 where ID_NOTAFISCAL = " + std::to_string(id)});
+    dialogs->ExpectInput("justificativa", std::string("Falha geral nos servidores da autorizadora"));
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dialogs->ExpectMessage("136 - ", ui::mrOk);
+    emitir(id);
+    // Not sent for authorisation: the EPEC event alone, registered (136).
+    EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 0);
+    EXPECT_EQ(autoridade.Requisicoes("NFeRecepcaoEvento4"), 1);
+    const std::string protocolo = nota(id, "NFE_PROTOCOLO_EPEC");
+    ASSERT_EQ(protocolo.size(), 15u);
+    EXPECT_FALSE(nota(id, "NFE_DATAHORA_EPEC").empty());
+    const std::string evento = TDMRepositorioXML::LerXML(std::stoi(nota(id, "NFE_EPEC_XML_ID")), &bd);
+    EXPECT_NE(evento.find("110140"), std::string::npos);
+    EXPECT_NE(evento.find(protocolo), std::string::npos);
+    // The note keeps its signed document in contingency, without a protocol.
+    EXPECT_EQ(nota(id, "SITUACAO || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "4-");
+    const std::string xml = TDMRepositorioXML::LerXML(std::stoi(nota(id, "REPOSITORIO_ID")), &bd);
+    EXPECT_NE(xml.find("<tpEmis>4</tpEmis>"), std::string::npos);
+    EXPECT_NE(xml.find("Falha geral nos servidores da autorizadora"), std::string::npos);
+    EXPECT_NE(xml.find("<Signature"), std::string::npos);
+    semErros();
+}
+
+TEST_F(Emissao, TheStopButtonEndsTheBatchAfterTheNoteInHand) {
+    Configurar(bd, "nfce.contingencia_offline", "1", 1);
+    Configurar(bd, "nfce.motivo_contingencia", "Sem conexao com a internet no momento da venda");
+    Configurar(bd, "nfce.datahora_contingencia", "15/12/2026 10:00:00");
+    const int a = teste::NotaDeVenda(bd, "65", 9531, 9202, {{"NF1", "UN", 1, 1, "100"}}, 41);
+    const int b = teste::NotaDeVenda(bd, "65", 9532, 9202, {{"NF1", "UN", 1, 1, "50"}}, 42);
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'nfce.contingencia_offline'"});
+    emitir(a);
+    emitir(b);
+    novoModulo();
+    // The user presses stop while the first note is being saved.
+    db::TDataSetNotifyEvent gravada = dm->TabelaPrincipal.AfterPost;
+    int paradas = 0;
+    dm->TabelaPrincipal.AfterPost = [gravada, &paradas](db::TDataSet& d) {
+        if (gravada) gravada(d);
+        for (int i = 0; i < ui::Screen().FormCount(); ++i)
+            if (auto* p = dynamic_cast<TFProgresso*>(ui::Screen().Forms(i))) {
+                ASSERT_TRUE(p->btnParar->Visible());
+                p->btnParar->Click();
+                ++paradas;
+            }
+    };
+    try {
+        dm->TransmitirNFCeOffline();
+        FAIL() << "the batch went on";
+    } catch (const EProcessoInterrompido& e) {
+        EXPECT_STREQ(e.what(), "Processo interrompido pelo usuário");
+    }
+    EXPECT_EQ(paradas, 1);
+    EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 1);
+    const bool primeira = !nota(a, "NFE_PROTOCOLO_AUTORIZACAO").empty();
+    const bool segunda = !nota(b, "NFE_PROTOCOLO_AUTORIZACAO").empty();
+    EXPECT_NE(primeira, segunda) << "the note in hand is settled, the next one is left";
+    EXPECT_FALSE(db::InEditModes(dm->TabelaPrincipal.State()));
+}
+
+}  // namespace
+
+namespace {
+
+// The products and serial numbers of the note's items come from the rows
+// of those items, among others of the register.
+TEST_F(Emissao, AnItemWithASerialNumberCarriesItsVehicleData) {
+    const int id = teste::NotaDeVenda(bd, "55", 9511, 9201, {{"NF1", "UN", 1, 2, "10"}, {"NF2", "UN", 1, 3, "5"}}, 1);
+    const std::string n = std::to_string(id);
+    Executar(bd, {"delete from SERIACAO where CODIGO in ('NF1', 'NF2')",
+                  "delete from PRODUTO_VEICULO where CODIGO = 'NF1'",
+                  "insert into PRODUTO_VEICULO (CODIGO, COR) values ('NF1', 'AZUL')",
+                  "insert into SERIACAO (CODIGO, NUMERO_SERIE, CHASSI, RENAVAM) values ('NF1', 'S1', 'CHASSI1', 'R1')",
+                  "insert into SERIACAO (CODIGO, NUMERO_SERIE, CHASSI, RENAVAM) values ('NF1', 'S2', 'CHASSI2', 'R2')",
+                  "update ITENS_NOTAFISCAL set NUMERO_SERIE = 'S1' where ITEM = 1 and ID_NOTAFISCAL = " + n});
+    teste::AbrirNota(*dm, id);
+    dm->GerarNFe();
+    TNFe& nfe = dm->NFE().NotasFiscais()[0].NFe();
+    ASSERT_EQ(nfe.Det.Count(), 2);
+    const std::string veiculo = nfe.Det[0].infAdProd;
+    EXPECT_NE(veiculo.find("COD. RENAVAM: R1"), std::string::npos) << veiculo;
+    EXPECT_NE(veiculo.find("CHASSI: CHASSI1"), std::string::npos) << veiculo;
+    EXPECT_NE(veiculo.find("COR: AZUL"), std::string::npos) << veiculo;
+    EXPECT_EQ(nfe.Det[1].infAdProd.find("CHASSI"), std::string::npos);
+    // Without serial numbers on the items no serial row is taken.
+    Executar(bd, {"update ITENS_NOTAFISCAL set NUMERO_SERIE = null where ID_NOTAFISCAL = " + n});
+    teste::AbrirNota(*dm, id);
+    dm->GerarNFe();
+    EXPECT_EQ(dm->NFE().NotasFiscais()[0].NFe().Det[0].infAdProd.find("CHASSI"), std::string::npos);
+    Executar(bd, {"delete from SERIACAO where CODIGO = 'NF1'", "delete from PRODUTO_VEICULO where CODIGO = 'NF1'"});
+}
+
+}  // namespace
+
+namespace {
+
+// The recipient's IE indicator follows what it has, whatever kind the note
+// holds: "1" only with a registration, "2" exempt (no IE written), "9"
+// otherwise, as a consumer with a CPF and no registration.
+TEST_F(Emissao, TheRecipientsIEIndicatorFollowsItsRegistration) {
+    const int id = teste::NotaDeVenda(bd, "55", 9513, 9201, {{"NF1", "UN", 1, 2, "10"}}, 1);
+    const struct {
+        const char* tipo;
+        const char* ie;
+        TpcnindIEDest indicador;
+        const char* IE;
+    } casos[] = {
+        {"1", "'110042490114'", inContribuinte, "110042490114"},
+        {"1", "null", inNaoContribuinte, ""},
+        {"1", "'ISENTO'", inIsento, ""},
+        {"null", "null", inNaoContribuinte, ""},
+        {"2", "'110042490114'", inIsento, ""},
+        {"9", "'110042490114'", inNaoContribuinte, "110042490114"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.ie);
+        Executar(bd, {std::string("update NOTASFISCAIS set TIPO_IE_DESTINATARIO = ") + c.tipo +
+                      ", IE_DESTINATARIO = " + c.ie + " where ID_NOTAFISCAL = " + std::to_string(id)});
+        novoModulo();
+        teste::AbrirNota(*dm, id);
+        dm->GerarNFe();
+        ASSERT_EQ(dm->NFE().NotasFiscais().Count(), 1);
+        const TNFe& nfe = dm->NFE().NotasFiscais()[0].NFe();
+        EXPECT_EQ(nfe.Dest.indIEDest, c.indicador);
+        EXPECT_EQ(nfe.Dest.IE, c.IE);
+    }
+}
+
+// The carrier group takes the note's own carrier, not a transporter added
+// later as interested in the note.
+TEST_F(Emissao, TheCarrierIsTheNotesOwnRow) {
+    const int id = teste::NotaDeVenda(bd, "55", 9512, 9201, {{"NF1", "UN", 1, 2, "10"}}, 1);
+    const std::string n = std::to_string(id);
+    Executar(bd, {"delete from NF_TRANSPORTADOR where ID_NOTAFISCAL = " + n,
+                  "insert into NF_TRANSPORTADOR (ID_NOTAFISCAL, ITEM, NOME, TIPO_ENVIO) values (" + n +
+                      ", 1, 'INTERESSADA', 2)",
+                  "insert into NF_TRANSPORTADOR (ID_NOTAFISCAL, ITEM, NOME, TIPO_ENVIO, PLACA_VEICULO) values (" + n +
+                      ", 2, 'PROPRIA', 1, 'ABC1D23')"});
+    teste::AbrirNota(*dm, id);
+    dm->GerarNFe();
+    TNFe& nfe = dm->NFE().NotasFiscais()[0].NFe();
+    EXPECT_EQ(nfe.Transp.Transporta.xNome, "PROPRIA");
+    EXPECT_EQ(nfe.Transp.veicTransp.placa, "ABC1D23");
+    Executar(bd, {"delete from NF_TRANSPORTADOR where ITEM = 2 and ID_NOTAFISCAL = " + n});
+    novoModulo();   // the carrier rows are read once per note and module
+    teste::AbrirNota(*dm, id);
+    dm->GerarNFe();
+    EXPECT_EQ(dm->NFE().NotasFiscais()[0].NFe().Transp.Transporta.xNome, "") << "only an interested transporter";
+}
+
+}  // namespace
+
+namespace {
+
+// Rules of the document's groups on rows the sale did not fill: a payment
+// without its kind, a reader listed twice, a consumer's street without its
+// city; the screen's current item stays put.
+TEST_F(Emissao, TheBuildOfRowsLeftPartlyEmpty) {
+    const int id = teste::NotaDeVenda(bd, "55", 9513, 9201, {{"NF1", "UN", 1, 2, "10"}, {"NF2", "UN", 1, 3, "5"}}, 1);
+    const std::string n = std::to_string(id);
+    Executar(bd, {"update NF_PAGAMENTOS set TIPO_PAGAMENTO = null where ID_NOTAFISCAL = " + n,
+                  "delete from AUTORIZADOS where CLIENTE = 9201",
+                  "insert into AUTORIZADOS (CLIENTE, NUMORDEM, NOME, CPF_CNPJ, TIPO_AUTORIZACAO) values (9201, 1, "
+                  "'CONTADOR', '529.982.247-25', 1)"});
+    Configurar(bd, "parametros.autorizados_dfe", "52998224725");
+    novoModulo();
+    teste::AbrirNota(*dm, id);
+    dm->TabelaDetalhe.First();
+    dm->GerarNFe();
+    TNFe& nfe = dm->NFE().NotasFiscais()[0].NFe();
+    ASSERT_GE(nfe.pag.Count(), 1);
+    EXPECT_EQ(nfe.pag[0].indPag, ipNenhum) << "not declared as cash";
+    EXPECT_EQ(nfe.autXML.Count(), 1) << "one reader, listed twice";
+    EXPECT_EQ(dm->TabelaDetalhe.RecNo(), 1) << "the current item stays";
+    Executar(bd, {"delete from AUTORIZADOS where CLIENTE = 9201",
+                  "delete from CONFIGURACAO where NOME = 'parametros.autorizados_dfe'"});
+
+    const int c = teste::NotaDeVenda(bd, "65", 9514, 9202, {{"NF1", "UN", 1, 1, "10"}}, 41);
+    Executar(bd, {"update NOTASFISCAIS set LOGRADOURO_DESTINATARIO = 'RUA A', MUNICIPIO_DESTINATARIO = null, "
+                  "UF_DESTINATARIO = 'SP' where ID_NOTAFISCAL = " + std::to_string(c)});
+    teste::AbrirNota(*dm, c);
+    dm->GerarNFe();
+    const TEndereco& ed = dm->NFE().NotasFiscais()[0].NFe().Dest.EnderDest;
+    EXPECT_EQ(ed.cPais, 1058) << "a consumer's address is domestic";
+    EXPECT_EQ(ed.UF, "SP");
+    EXPECT_EQ(ed.cMun, 0);
+}
+
+// The note total takes each item's FUNRURAL by its formula, whatever value
+// another road stored.
+TEST_F(Emissao, TheNoteTotalTakesTheFunruralByItsFormula) {
+    const int id = teste::NotaDeVenda(bd, "55", 9515, 9201, {{"NF1", "UN", 1, 2, "10"}, {"NF2", "UN", 1, 3, "5"}}, 1);
+    Executar(bd, {"update ITENS_NOTAFISCAL set FUNRURAL = 2, VALOR_FUNRURAL = 999 where ITEM = 1 and ID_NOTAFISCAL = " +
+                  std::to_string(id)});
+    novoModulo();
+    teste::AbrirNota(*dm, id);
+    dm->Alterar();
+    dm->RecalcularTotais();
+    db::TDataSet& N = dm->TabelaPrincipal;
+    EXPECT_EQ(N.FieldByName("VALOR_TOTAL_NOTA")->AsCurrency(),
+              N.FieldByName("VALOR_TOTAL_PRODUTOS")->AsCurrency() - rtl::Currency::FromDouble(0.40));
+    dm->Desistir();
+}
+
+}  // namespace
+
+namespace {
+
+// With "notasfiscais.tipo_field_valorunit" at "1" a unit price of five
+// decimals typed in the note is stored whole, read back whole and sent whole
+// in vUnCom and vUnTrib; the price stored before the column was widened keeps
+// its four decimals.
+TEST_F(Emissao, AUnitPriceOfFiveDecimalsIsKeptThroughTheNote) {
+    Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
+    Configurar(bd, "notasfiscais.tipo_field_valorunit", "1");
+    struct TVoltarChave {
+        db::TIBDatabase& bd;
+        ~TVoltarChave() { Executar(bd, {"delete from CONFIGURACAO where NOME = 'notasfiscais.tipo_field_valorunit'"}); }
+    } voltar{bd};
+    novoModulo();
+    const int id = teste::NotaDeVenda(bd, "55", 9514, 9201, {{"NF1", "UN", 1, 2, "10"}, {"NF2", "UN", 1, 3, "5"}}, 1);
+    Executar(bd, {"update ITENS_NOTAFISCAL set VALOR_UNITARIO = 3.1234, VALOR_TOTAL = 9.37 where ITEM = 2 and ID_NOTAFISCAL = " +
+                  std::to_string(id)});
+    teste::AbrirNota(*dm, id);
+    dm->Alterar();
+    dm->TabelaDetalhe.First();
+    dm->TabelaDetalhe.Edit();
+    dm->TabelaDetalhe.FieldByName("VALOR_UNITARIO")->SetAsFloat(2.12345);
+    dm->TabelaDetalhe.Post();
+    ASSERT_TRUE(dm->Gravar());
+    novoModulo();
+    teste::AbrirNota(*dm, id);
+    dm->TabelaDetalhe.First();
+    EXPECT_DOUBLE_EQ(dm->TabelaDetalhe.FieldByName("VALOR_UNITARIO")->AsFloat(), 2.12345) << "stored whole";
+    dm->TabelaDetalhe.Next();
+    EXPECT_DOUBLE_EQ(dm->TabelaDetalhe.FieldByName("VALOR_UNITARIO")->AsFloat(), 3.1234);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    emitir(id);
+    conferirAutorizada(id, "55");
+    const std::string xml = TDMRepositorioXML::LerXML(std::stoi(nota(id, "REPOSITORIO_ID")), &bd);
+    EXPECT_NE(xml.find("<vUnCom>2.1234500000</vUnCom>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<vUnTrib>2.1234500000</vUnTrib>"), std::string::npos);
+    EXPECT_NE(xml.find("<vUnCom>3.1234000000</vUnCom>"), std::string::npos);
+    // With the key at its default the price typed keeps four decimals.
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'notasfiscais.tipo_field_valorunit'"});
+    novoModulo();
+    const int outra = teste::NotaDeVenda(bd, "55", 9515, 9201, {{"NF1", "UN", 1, 2, "10"}}, 2);
+    teste::AbrirNota(*dm, outra);
+    dm->Alterar();
+    dm->TabelaDetalhe.Edit();
+    dm->TabelaDetalhe.FieldByName("VALOR_UNITARIO")->SetAsFloat(2.12345);
+    dm->TabelaDetalhe.Post();
+    EXPECT_DOUBLE_EQ(dm->TabelaDetalhe.FieldByName("VALOR_UNITARIO")->AsFloat(), 2.1235);
+    dm->Desistir();
+    semErros();
+}
+
+}  // namespace
+
+namespace {
+
+// The sum of the values of a tag inside each group of another in an XML
+// text ("det" and "vFCP": the items' FCP).
+double SomaDasTags(const std::string& xml, const std::string& grupo, const std::string& tag) {
+    double soma = 0;
+    const std::regex g("<" + grupo + "[ >][\\s\\S]*?</" + grupo + ">"), t("<" + tag + ">([0-9.]+)</" + tag + ">");
+    for (auto i = std::sregex_iterator(xml.begin(), xml.end(), g); i != std::sregex_iterator(); ++i) {
+        const std::string bloco = i->str();
+        for (auto j = std::sregex_iterator(bloco.begin(), bloco.end(), t); j != std::sregex_iterator(); ++j)
+            soma += std::stod((*j)[1].str());
+    }
+    return soma;
+}
+
+// The note totals' FCP against its items' in the XML the note writes. A sale
+// to a consumer of Minas Gerais by the internet (destination-state items,
+// FCP 2 % of the state's rule): each item's FCP is its destination's
+// (vFCPUFDest), none of its own, and the totals say so: vFCP 0, vFCPUFDest
+// the items'. The same sale in person (no destination values): the items'
+// own FCP, which the header's vFCP adds up.
+TEST_F(Emissao, TheTotalsFCPIsTheItemsFCPOfTheXML) {
+    Configurar(bd, "notasfiscais.gerar_local_entrega_v_cf_nc_uf", "1", 1);
+    struct TVoltarChave {
+        db::TIBDatabase& bd;
+        ~TVoltarChave() { Executar(bd, {"delete from CONFIGURACAO where NOME = 'notasfiscais.gerar_local_entrega_v_cf_nc_uf'"}); }
+    } voltar{bd};
+    const struct {
+        int venda, numero, presenca;
+        const char *vFCP, *vFCPUFDest;
+    } casos[] = {{9516, 3, 2, "0.00", "3.00"}, {9517, 4, 1, "3.00", "0.00"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.presenca);
+        teste::VendaTeste(bd, c.venda, 9202, {{"NF1", "UN", 1, 1, "100"}, {"NF1", "UN", 1, 1, "50"}});
+        TDMNotaFiscal g(nullptr, &bd);
+        const rtl::TDateTime hoje = rtl::Date();
+        const int id = g.GerarNotaFiscal("55", "1", 0, 0, "", {std::to_string(c.venda)}, c.numero, 0, 0, c.presenca, 9,
+                                         0, hoje, hoje, TDadosAdicionais{}, TOpcoesNotaFiscal{});
+        EXPECT_EQ(Valor(bd, "select VALOR_FCP || ' ' || VALOR_FCP_UF_DEST from NOTASFISCAIS where ID_NOTAFISCAL = " +
+                                std::to_string(id)),
+                  std::string(c.vFCP) + " " + c.vFCPUFDest);
+        novoModulo();
+        teste::AbrirNota(*dm, id);
+        dm->GerarNFe();
+        const std::string xml = dm->NFE().NotasFiscais()[0].GerarXML();
+        // The totals' FCP (vFCPUFDest written only when there is one).
+        EXPECT_DOUBLE_EQ(SomaDasTags(xml, "ICMSTot", "vFCP"), std::stod(c.vFCP)) << xml;
+        EXPECT_DOUBLE_EQ(SomaDasTags(xml, "ICMSTot", "vFCPUFDest"), std::stod(c.vFCPUFDest)) << xml;
+        EXPECT_DOUBLE_EQ(SomaDasTags(xml, "det", "vFCP"), std::stod(c.vFCP)) << xml;
+        EXPECT_DOUBLE_EQ(SomaDasTags(xml, "det", "vFCPUFDest"), std::stod(c.vFCPUFDest)) << xml;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// NF-e files recorded as notes: every column the file gives compared with an
+// independent reading of the same file (python3), the questions of a bare
+// NFe and of another emitter, duplicates, a new recipient, the NFC-e number
+// and a failing fill that leaves the register browsing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "business/invoices/issuing/EmissaoTeste.h"
+#include "business/invoices/issuing/ImportacaoNFeTeste.h"
+#include "business/invoices/issuing/NotasFiscaisDados.h"
+#include "business/invoices/NotaFiscalDados.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+
+using namespace quarv;
+using namespace quarv::teste;
+
+namespace {
+
+class ImportacaoNFe : public ui::UiTest {
+protected:
+    TPastasTemporarias pastas;
+    db::TIBDatabase& bd = BaseEmissao();
+    TModulo<TDMNotasFiscais> dm;
+
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        Executar(bd, {"delete from VENDAS_NOTASFISCAIS", "delete from NOTASFISCAIS", "delete from NFE_CODIGO",
+                      "delete from PESSOAS where CPF_CNPJ = '33.000.167/0001-01'",
+                      "delete from CONFIGURACAO where NOME starting with 'notafiscal.proximo_numero'"});
+        dm = NovoModulo<TDMNotasFiscais>(bd);
+    }
+    std::string gravar(const std::string& nome, const std::string& xml) {
+        const std::string a = pastas.raiz + "/" + nome;
+        rtl::WriteFileBytes(a, xml);
+        return a;
+    }
+    std::string nota(const std::string& expr, const std::string& onde = "") {
+        return Valor(bd, "select first 1 " + expr + " from NOTASFISCAIS" + (onde.empty() ? "" : " where " + onde) +
+                             " order by ID_NOTAFISCAL desc");
+    }
+};
+
+// The file's columns as python3 reads them, against the stored note.
+void conferirComLeituraIndependente(db::TIBDatabase& bd, const std::string& arquivo, int id) {
+    const std::string saida = arquivo + ".colunas";
+    ASSERT_EQ(std::system(("python3 '" + std::string(QUARV_SOURCE_DIR) + "/business/invoices/issuing/testdata/colunas_nfe.py' '" +
+                           arquivo + "' > '" + saida + "'")
+                              .c_str()),
+              0);
+    std::istringstream linhas(rtl::ReadFileBytes(saida));
+    std::string linha;
+    int conferidas = 0;
+    while (std::getline(linhas, linha)) {
+        const size_t p1 = linha.find('.'), p2 = linha.find('.', p1 + 1), ig = linha.find('=');
+        ASSERT_TRUE(p1 != std::string::npos && p2 != std::string::npos && ig != std::string::npos) << linha;
+        const std::string tabela = linha.substr(0, p1), item = linha.substr(p1 + 1, p2 - p1 - 1),
+                          coluna = linha.substr(p2 + 1, ig - p2 - 1), esperado = linha.substr(ig + 1);
+        std::string sql = "select " + coluna + " from ";
+        if (tabela == "N") sql += "NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(id);
+        else
+            sql += std::string(tabela == "I" ? "ITENS_NOTAFISCAL" : "SERVICOS_NOTAFISCAL") +
+                   " where ID_NOTAFISCAL = " + std::to_string(id) + " and ITEM = " + item;
+        const std::string lido = rtl::Trim(Valor(bd, sql));
+        char* fim1 = nullptr;
+        char* fim2 = nullptr;
+        const std::string a = rtl::StringReplace(lido, ",", ".", rtl::rfReplaceAll);
+        const double x = std::strtod(a.c_str(), &fim1), y = std::strtod(esperado.c_str(), &fim2);
+        const bool numeros = !a.empty() && !esperado.empty() && *fim1 == 0 && *fim2 == 0;
+        if (numeros) EXPECT_NEAR(x, y, 1e-4) << linha;
+        else EXPECT_EQ(lido, rtl::Trim(esperado)) << linha;
+        ++conferidas;
+    }
+    EXPECT_GT(conferidas, 100);
+}
+
+TEST_F(ImportacaoNFe, EveryColumnIsWhatTheFileSays) {
+    TNFeImportacao n;
+    const std::string arquivo = gravar(n.Chave() + "-nfe.xml", n.XML());
+    // A recipient not registered: added without a question.
+    ASSERT_TRUE(dm->ImportarXMLNFe(arquivo, true, true));
+    const int id = std::stoi(nota("ID_NOTAFISCAL"));
+    conferirComLeituraIndependente(bd, arquivo, id);
+
+    // What the tables give beyond the columns read above.
+    EXPECT_EQ(nota("CEP_DESTINATARIO"), "01.310-100");
+    EXPECT_EQ(nota("FRETE_POR_CONTA"), "0");   // modFrete 2, third party
+    EXPECT_EQ(nota("LOCAL_EMBARQUE || '/' || UF_EMBARQUE"), "PORTO DE SANTOS/SP");
+    const std::string pessoa = Valor(bd, "select CODIGO from PESSOAS where CPF_CNPJ = '33.000.167/0001-01'");
+    ASSERT_FALSE(pessoa.empty());
+    EXPECT_EQ(nota("CODIGO_DESTINATARIO"), pessoa);
+    EXPECT_EQ(Valor(bd, "select C.IBGE from PESSOAS P join ENDERECOS E on E.ID = P.ENDERECO join CIDADES C on "
+                        "C.CODIGO = E.CIDADE where P.CODIGO = " + pessoa),
+              "3550308");
+    const std::string onde = " where ID_NOTAFISCAL = " + std::to_string(id);
+    EXPECT_EQ(Valor(bd, "select PLACA_VEICULO || '/' || PLACA_VEICULO2 || '/' || PLACA_VEICULO3 from NF_TRANSPORTADOR" +
+                            onde),
+              "ABC1D23/REB1A11/REB2B22");
+    EXPECT_EQ(Valor(bd, "select count(*) from PARCELAS_NOTAFISCAL" + onde), "2");
+    EXPECT_EQ(Valor(bd, "select NUMERO || ' ' || VALOR from PARCELAS_NOTAFISCAL" + onde + " and NUM_PARCELA = 2"),
+              "002 150.0000");
+    EXPECT_EQ(Valor(bd, "select FORMA_PAGAMENTO || ' ' || BANDEIRA_CARTAO from NF_PAGAMENTOS" + onde), "03 01");
+    EXPECT_EQ(Valor(bd, "select CHAVE_NFE from NF_NFE" + onde), n.Referenciada);
+    EXPECT_EQ(Valor(bd, "select VALOR_IRRF from NF_RETENCAO" + onde), "15");
+    EXPECT_EQ(Valor(bd, "select UNIDADE || ' ' || cast(QUANTIDADE as integer) from ITENSNF_TRIBUTAVEL" + onde + " and ITEM = 1"),
+              "UN 120");
+    EXPECT_EQ(Valor(bd, "select NUMERO from NF_PROCESSOS" + onde), "PROC-77");
+    EXPECT_FALSE(nota("REPOSITORIO_ID").empty());
+
+    // The same file again: skipped, or refused when duplicates are not skipped.
+    EXPECT_FALSE(dm->ImportarXMLNFe(arquivo, true, true));
+    EXPECT_EQ(Erro([&] { dm->ImportarXMLNFe(arquivo, true, false); }), "NF-e '" + n.Chave() + "' já está cadastrada");
+    EXPECT_EQ(Valor(bd, "select count(*) from NOTASFISCAIS"), "1");
+}
+
+TEST_F(ImportacaoNFe, TheProtocolDecidesTheSituationAndABareNFeAsksFirst) {
+    TNFeImportacao cancelada;
+    cancelada.Numero = 501;
+    cancelada.Status = 101;
+    ASSERT_TRUE(dm->ImportarXMLNFe(gravar("cancelada.xml", cancelada.XML()), true, true));
+    EXPECT_EQ(nota("SITUACAO"), "1");
+    EXPECT_EQ(nota("NFE_CHAVE"), cancelada.Chave());
+
+    TNFeImportacao bare;
+    bare.Numero = 502;
+    bare.Status = 0;
+    const std::string arquivo = gravar("bare.xml", bare.XML());
+    dialogs->ExpectMessage("Arquivo é uma NF-e não processada", ui::mrNo);
+    EXPECT_FALSE(dm->ImportarXMLNFe(arquivo, true, true));
+    dialogs->ExpectMessage("Arquivo é uma NF-e não processada", ui::mrYes);
+    ASSERT_TRUE(dm->ImportarXMLNFe(arquivo, true, true));
+    EXPECT_EQ(nota("SITUACAO"), "4");
+    EXPECT_EQ(nota("coalesce(NFE_CHAVE, '')"), "");
+
+    // Another emitter is asked about; a file that is no NF-e is refused.
+    TNFeImportacao outra;
+    outra.Numero = 503;
+    outra.Emitente = "11444777000161";
+    dialogs->ExpectMessage("CNPJ do Emitente da NF-e (11.444.777/0001-61 - ", ui::mrNo);
+    EXPECT_FALSE(dm->ImportarXMLNFe(gravar("outra.xml", outra.XML()), true, true));
+    EXPECT_EQ(Erro([&] { dm->ImportarXMLNFe(gravar("lixo.xml", "<nada/>"), true, true); }),
+              "Este não é um arquivo de NF-e válido");
+    EXPECT_EQ(Erro([&] { dm->ImportarXMLNFe(pastas.raiz + "/falta.xml", true, true); }),
+              "Arquivo " + pastas.raiz + "/falta.xml não existe");
+}
+
+TEST_F(ImportacaoNFe, ANewRecipientIsAskedAboutAndANoAnswerRefusesTheFile) {
+    TNFeImportacao n;
+    n.Numero = 601;
+    dialogs->ExpectMessage("33000167000101 - DESTINATARIO IMPORTADO LTDA não está cadastrado", ui::mrNo);
+    EXPECT_EQ(Erro([&] { dm->ImportarXMLNFe(gravar("nova.xml", n.XML()), false, false); }),
+              "CPF/CNPJ '33.000.167/0001-01 - DESTINATARIO IMPORTADO LTDA' não cadastrado");
+    EXPECT_EQ(Valor(bd, "select count(*) from NOTASFISCAIS"), "0");
+}
+
+TEST_F(ImportacaoNFe, AnNFCeNumberAtOrAboveTheNextOneMovesIt) {
+    TDMNotaFiscal geracao(nullptr, &bd);
+    geracao.SetProximoNumero("65", "1", nullptr, 100, 0);
+    for (const auto& [numero, proximo] : {std::pair{80, 100}, std::pair{120, 121}}) {
+        TNFeImportacao n;
+        n.Modelo = 65;
+        n.Numero = numero;
+        n.Destinatario.clear();
+        ASSERT_TRUE(dm->ImportarXMLNFe(gravar("nfce" + std::to_string(numero) + ".xml", n.XML()), true, true));
+        EXPECT_EQ(geracao.LerConfiguracaoNumero("65", "1", 0), proximo) << numero;
+        EXPECT_EQ(nota("coalesce(CODIGO_DESTINATARIO, 0)"), "0");
+    }
+}
+
+TEST_F(ImportacaoNFe, AFailingFileGivesItsNoteUpAndTheNextFileImports) {
+    TNFeImportacao ruim;
+    ruim.Numero = 701;
+    ruim.ItemRepetido = true;   // two items numbered 1: the save fails
+    TNFeImportacao boa;
+    boa.Numero = 702;
+    dialogs->ExpectMessage("", ui::mrOk);
+    EXPECT_FALSE(dm->ImportarXMLNFe(gravar("ruim.xml", ruim.XML()), true, true));
+    EXPECT_FALSE(db::InEditModes(dm->TabelaPrincipal.State()));
+    EXPECT_FALSE(dm->FImportandoXML);
+    EXPECT_TRUE(dm->ImportarXMLNFe(gravar("boa.xml", boa.XML()), true, true));
+    EXPECT_EQ(Valor(bd, "select list(NUMERO) from NOTASFISCAIS"), "702");
+    // The handlers came back.
+    EXPECT_TRUE(static_cast<bool>(dm->TabelaPrincipal.FieldByName("VALOR_DESCONTO")->OnChange));
+    EXPECT_TRUE(static_cast<bool>(dm->TabelaDetalhe.FieldByName("QUANTIDADE")->OnChange));
+}
+
+}  // namespace

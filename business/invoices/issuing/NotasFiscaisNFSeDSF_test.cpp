@@ -1,0 +1,89 @@
+// A service note sent to a city of the ISS DSF provider, which the user's
+// city table gives São Paulo over the program's: after the batch the
+// module asks the city for the NFS-e of the RPS (its extra query) and records
+// the number and verification code that query gives.
+#include <gtest/gtest.h>
+
+#include "business/invoices/issuing/EmissaoNFSeTeste.h"
+#include "platform/xml/Xml.h"
+
+using namespace quarv;
+using namespace quarv::teste;
+
+namespace {
+
+// The host of the namespaces the DSF cities' messages carry, those of DSF's
+// published schemas.
+const std::string HostNs = "http://localhost:8080";
+const std::string NsLote = HostNs + "/WsNFe2/lote";
+const std::string NsLot = "http://issdsf.teste/WsNFe2/LoteRps.jws";
+
+// An answer as the city gives it: the document escaped in <op>Return.
+nfse::teste::TRespostaTeste retorno(const std::string& operacao, const std::string& raiz, const std::string& conteudo) {
+    const std::string doc = "<ns1:" + raiz + " xmlns:ns1=\"" + NsLote + "\">" + conteudo + "</ns1:" + raiz + ">";
+    return TServidorCidade::Soap11("<ns1:" + operacao + "Response xmlns:ns1=\"" + NsLot + "\"><" + operacao +
+                                   "Return>" + xml::EscapeText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + doc) +
+                                   "</" + operacao + "Return></ns1:" + operacao + "Response>");
+}
+
+std::string operacao(const TRequisicaoTeste& q) {
+    const size_t a = q.Corpo.find("<lot:");
+    return a == std::string::npos ? std::string() : q.Corpo.substr(a + 5, q.Corpo.find('>', a) - a - 5);
+}
+
+class NFSeDSF : public TEmissaoNFSeTeste {
+protected:
+    std::vector<std::string> operacoes;
+    void SetUp() override {
+        TEmissaoNFSeTeste::SetUp();
+        // DSF's published schemas where the settings look, as the installation carries them.
+        std::filesystem::create_directories(pastas.raiz + "/Schemas/ISSDSF/1.00");
+        std::filesystem::copy(std::string(QUARV_DATA_DIR) + "/schemas/nfse/DSF/1", pastas.raiz + "/Schemas/ISSDSF/1.00",
+                              std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+        rtl::WriteFileBytes(pastas.raiz + "/NFSe/REZoNFSeXServicos.ini",
+                            "[ISSDSF]\nHomRecepcionar=" + cidade.Url("/dsf") + "\nProRecepcionar=" + cidade.Url("/dsf") +
+                                "\nHomNameSpace=" + NsLot + "\nProNameSpace=" + NsLot + "\nHomXMLNameSpace=" + HostNs +
+                                "\nProXMLNameSpace=" + HostNs + "\n[3550308]\nProvedor=ISSDSF\n");
+        Executar(bd, {"update PARAMETROS set IM = '123456' where EMPRESA = 1"});
+        Configurar(bd, "nfse.codigo_cnae", "620150");
+        cidade.Rota("POST", "/dsf", [this](const TRequisicaoTeste& q) {
+            const std::string op = operacao(q);
+            operacoes.push_back(op);
+            const std::string cab = "<Cabecalho><CodCidade>6291</CodCidade><Sucesso>true</Sucesso>";
+            if (op == "consultarNFSeRps")
+                return retorno(op, "RetornoConsultaNFSeRPS",
+                               cab + "</Cabecalho><NotasConsultadas><Nota><NumeroNota>900</NumeroNota>"
+                                     "<CodigoVerificacao>CV900</CodigoVerificacao><DataProcessamento>2026-03-05T11:00:00"
+                                     "</DataProcessamento><SituacaoRPS>N</SituacaoRPS><NumeroRPS>51</NumeroRPS>"
+                                     "<SerieRPS>1</SerieRPS></Nota></NotasConsultadas>");
+            return retorno(op, "RetornoEnvioLoteRPS",
+                           cab + "<NumeroLote>4321</NumeroLote></Cabecalho><ChavesNFSeRPS><ChaveNFSeRPS><ChaveRPS>"
+                                 "<NumeroRPS>51</NumeroRPS><SerieRPS>1</SerieRPS></ChaveRPS><ChaveNFe><NumeroNFe>900"
+                                 "</NumeroNFe><CodigoVerificacao>CV900</CodigoVerificacao></ChaveNFe></ChaveNFSeRPS>"
+                                 "</ChavesNFSeRPS>");
+        });
+        novoModuloNFSe();
+    }
+};
+
+TEST_F(NFSeDSF, TheRPSIsQueriedAfterTheBatch) {
+    // The user's file names the city's provider alone; its name, state and
+    // version stay the program's table's.
+    const nfse::TGeralConfNFSe& g = dm->NFSe().Configuracoes().Geral();
+    ASSERT_EQ(g.Provedor, nfse::proISSDSF);
+    EXPECT_EQ(g.Versao, nfse::ve100);
+    EXPECT_EQ(g.xMunicipio(), "São Paulo");
+    EXPECT_EQ(g.OrigemMunicipio(), nfse::omArquivoUsuario);
+    AbrirNota(*dm, id);
+    dm->Alterar();
+    dm->GerarNFSe();
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    ASSERT_TRUE(dm->EnviarNFSe());
+    ASSERT_GE(operacoes.size(), 2u);
+    EXPECT_EQ(operacoes.back(), "consultarNFSeRps");
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NUMERO")->AsString(), "900");
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NFE_CHAVE")->AsString(), "CV900");
+    dm->Desistir();
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include "business/invoices/issuing/ServicosFiscaisParametros.h"
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "common/Parametro.h"
+#include "fiscal/dfe/DFeSSL.h"
+#include "fiscal/cte/REZoCTe.h"
+#include "fiscal/cte/REZoCTeConfiguracoes.h"
+#include "fiscal/cte/REZoCTeWebServices.h"
+#include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/nfse/ConfiguracaoNFSe.h"
+#include "fiscal/nfe/ConfiguracaoNFe.h"
+#include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeConfiguracoes.h"
+#include "fiscal/nfe/REZoNFeWebServices.h"
+#include "fiscal/nfe/pcnConversaoNFe.h"
+#include "fiscal/nfse/REZoNFSeX.h"
+#include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
+#include "fiscal/nfse/REZoNFSeXConversao.h"
+#include "fiscal/nfse/REZoNFSeXProvider.h"
+#include "fiscal/nfse/REZoNFSeXServicos.h"
+#include "framework/Interfaces.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
+
+namespace quarv {
+
+namespace {
+
+// The settings of the screen common to the status checks: certificate,
+// SSL type, environment and state.
+void PrepararConsulta(TREZoDFe& componente, const TConfiguracaoConsultaServico& c) {
+    TConfiguracoes& cfg = componente.Configuracoes();
+    cfg.Certificados().SetDadosPFX(c.Certificado);
+    if (const std::string ca = ArquivoAutoridadesEstacao(); !ca.empty()) cfg.Certificados().SetArquivoCA(ca);
+    cfg.Certificados().SetSenha(c.Senha);
+    bool rebaixado = false;
+    cfg.WebServices().SetSSLType(TipoSSLDaLista(c.TipoSSL, &rebaixado));
+    if (rebaixado) {
+        bool tratado = false;
+        componente.FazerLog("Versão de SSL/TLS escolhida não é mais aceita: usado TLS 1.2", tratado);
+    }
+    cfg.WebServices().Ambiente = c.Producao ? taProducao : taHomologacao;
+    cfg.WebServices().SetUF(c.UF);
+}
+
+// The service's answer as shown to the user.
+template <class TStatus>
+std::string TextoDoStatus(const TStatus& s) {
+    std::string r = rtl::Format("Status: %d - %s\r\nUF: %s\r\nAmbiente: %s\r\nVersão do aplicativo: %s",
+                                {s.cStat, s.xMotivo, CodigoUFParaUF(s.cUF), TipoAmbienteParaStr(s.tpAmb), s.verAplic});
+    if (s.dhRecbto != 0) r += "\r\nRecebimento: " + rtl::DateTimeToStr(s.dhRecbto);
+    r += rtl::Format("\r\nTempo médio: %d s", {s.TMed});
+    if (!s.xObs.empty()) r += "\r\nObservação: " + s.xObs;
+    return r;
+}
+
+}  // namespace
+
+std::string TServicosFiscaisParametros::ConsultarServicoNFe(const TConfiguracaoConsultaServico& c) {
+    TParametros par(FBancoDados);
+    TREZoNFe nfe;
+    TConfiguracoesNFe& cfg = nfe.Configuracoes();
+    PrepararConsulta(nfe, c);
+    cfg.WebServices().SetTimeOut(par.GetNFeTimeout());
+    cfg.Arquivos().SetPathSchemas(ExpandirCaminho(par.GetPathSchemasNFe()));
+    ConfigurarVersaoNFe(nfe, FBancoDados);
+    if (AntesDeConsultar) AntesDeConsultar(cfg);
+    nfe.CarregarIniServicos(false);
+    TNFeStatusServico& s = nfe.WebServices().StatusServico;
+    s.Executar();
+    return TextoDoStatus(s);
+}
+
+std::string TServicosFiscaisParametros::ConsultarServicoCTe(const TConfiguracaoConsultaServico& c) {
+    TREZoCTe cte;
+    TConfiguracoesCTe& cfg = cte.Configuracoes();
+    PrepararConsulta(cte, c);
+    // 4.00 unless the setting names a known layout (0 "2.00", 1 "3.00", 2 "4.00").
+    cfg.Geral().SetVersaoDF(cte::ve400);
+    const int versao = LerConfiguracaoInt("cte.versao_xml", -1, true, FBancoDados);
+    if (versao >= cte::ve200 && versao <= cte::ve400) cfg.Geral().SetVersaoDF(static_cast<cte::TVersaoCTe>(versao));
+    std::string pastaSchemas;
+    LerConfiguracao("cte.path_schemas", "{app}\\Schemas\\CTe", true, pastaSchemas, FBancoDados);
+    cfg.Arquivos().SetPathSchemas(ExpandirCaminho(pastaSchemas));
+    if (AntesDeConsultarCTe) AntesDeConsultarCTe(cfg);
+    cte.CarregarIniServicos(false);
+    cte::TCTeStatusServico& s = cte.WebServices().StatusServico;
+    s.Executar();
+    return TextoDoStatus(s);
+}
+
+TServicosFiscaisParametros::TServicosFiscaisParametros(db::TIBDatabase* bd) : FBancoDados(bd) {}
+TServicosFiscaisParametros::~TServicosFiscaisParametros() = default;
+
+nfse::IREZoNFSeXProvider* TServicosFiscaisParametros::provedorNFSe(int IBGE) {
+    if (!FNFSe || FIBGENFSe != IBGE) {
+        FIBGENFSe = IBGE;
+        FNFSe = std::make_unique<nfse::TREZoNFSeX>();
+        try {
+            UsarTabelaCidadesNFSe(*FNFSe, FBancoDados);   // the note module's table
+            FNFSe->Configuracoes().Geral().SetCodigoMunicipio(IBGE);   // picks the city's provider
+        } catch (...) {
+            FNFSe.reset();
+            throw;
+        }
+    }
+    return FNFSe->Provider();
+}
+
+std::string TServicosFiscaisParametros::DescricaoRegimeEspecialNFSe(int IBGE, int Codigo) {
+    nfse::IREZoNFSeXProvider* p = provedorNFSe(IBGE);   // a city without provider raises
+    if (!p || Codigo < 0 || Codigo > nfse::retExigibSuspensaAdm) return {};
+    const auto v = static_cast<nfse::TnfseRegimeEspecialTributacao>(Codigo);
+    const std::string d = p->RegimeEspecialTributacaoToDescricao(v);
+    return d.empty() ? p->RegimeEspecialTributacaoToStr(v) : d;
+}
+
+std::string TServicosFiscaisParametros::DescricaoNaturezaOperacaoNFSe(int IBGE, int Codigo) {
+    if (Codigo < 0 || Codigo >= nfse::noNenhum) return {};
+    const auto v = static_cast<nfse::TnfseNaturezaOperacao>(Codigo);
+    nfse::IREZoNFSeXProvider* p = nullptr;
+    try {
+        p = provedorNFSe(IBGE);
+    } catch (const std::exception&) {
+        // No provider: the standard texts.
+    }
+    const std::string d = p ? p->NaturezaOperacaoToDescricao(v) : std::string();
+    return d.empty() ? nfse::NaturezaOperacaoDescricaoPadrao(v) : d;
+}
+
+std::string TServicosFiscaisParametros::ProvedorNFSe(int IBGE) {
+    try {
+        provedorNFSe(IBGE);
+    } catch (const std::exception& e) {
+        return "Provedor: " + std::string(e.what());
+    }
+    const nfse::TGeralConfNFSe& g = FNFSe->Configuracoes().Geral();
+    return "Provedor: " + g.xProvedor() + " " + nfse::VersaoNFSeToStr(g.Versao) +
+           (g.OrigemMunicipio() == nfse::omArquivoUsuario ? " (tabela do usuário)" : " (tabela do programa)");
+}
+
+TEnderecosNFSe TServicosFiscaisParametros::EnderecosNFSe(int IBGE) {
+    TEnderecosNFSe r;
+    nfse::IREZoNFSeXProvider* p = nullptr;
+    try {
+        p = provedorNFSe(IBGE);
+    } catch (const std::exception&) {
+        return r;   // no provider: nothing to set
+    }
+    if (!p) return r;
+    const nfse::TConfigWebServices& w = p->ConfigWebServices();
+    // (one value for both environments: the production one, else the test one)
+    auto um = [](const std::string& pro, const std::string& hom) { return pro.empty() ? hom : pro; };
+    r.Disponivel = true;
+    r.Producao = w.Producao.Recepcionar;
+    r.Homologacao = w.Homologacao.Recepcionar;
+    r.NameSpace = um(w.Producao.NameSpace, w.Homologacao.NameSpace);
+    r.XMLNameSpace = um(w.Producao.XMLNameSpace, w.Homologacao.XMLNameSpace);
+    r.SoapAction = um(w.Producao.SoapAction, w.Homologacao.SoapAction);
+    r.PedeNameSpace = w.ExigeNameSpace;
+    r.PedeXMLNameSpace = w.ExigeXMLNameSpace;
+    r.PedeSoapAction = w.ExigeSoapAction;
+    return r;
+}
+
+void TServicosFiscaisParametros::GravarEnderecosNFSe(int IBGE, const TEnderecosNFSe& e) {
+    const TEnderecosNFSe atual = EnderecosNFSe(IBGE);
+    if (!atual.Disponivel) return;
+    std::vector<std::pair<std::string, std::string>> chaves;
+    auto mudou = [&](const std::string& novo, const std::string& antes, std::initializer_list<const char*> nomes) {
+        if (nfse::Aparar(novo) == nfse::Aparar(antes)) return;
+        for (const char* n : nomes) chaves.emplace_back(n, novo);
+    };
+    mudou(e.Producao, atual.Producao, {"ProRecepcionar"});
+    mudou(e.Homologacao, atual.Homologacao, {"HomRecepcionar"});
+    if (atual.PedeNameSpace) mudou(e.NameSpace, atual.NameSpace, {"ProNameSpace", "HomNameSpace"});
+    if (atual.PedeXMLNameSpace) mudou(e.XMLNameSpace, atual.XMLNameSpace, {"ProXMLNameSpace", "HomXMLNameSpace"});
+    if (atual.PedeSoapAction) mudou(e.SoapAction, atual.SoapAction, {"ProSoapAction", "HomSoapAction"});
+    if (chaves.empty()) return;
+    nfse::GravarChavesTabelaUsuario(FNFSe->Configuracoes().Arquivos().IniServicos(), std::to_string(IBGE), chaves);
+    FNFSe.reset();   // the next look-up reads the table again
+    FIBGENFSe = 0;
+}
+
+void RegistrarServicosFiscaisDosParametros() {
+    static TServicosFiscaisParametros servicos;
+    RegistrarServicosFiscaisParametros(&servicos);
+}
+
+}  // namespace quarv
