@@ -39,26 +39,7 @@ executar() {
 }
 
 # The first start: the employee, so that the next start asks for a login.
-executar cadastro <<'PASSOS'
-janela FormPrincipal
-menu Pessoas1
-janela FormContatos
-clique BtNovo
-espera 300
-opcao rgPessoa Masculino
-texto edNome JOSE DA SILVA VENDEDOR
-texto edCPFCNPJ 52998224725
-marca chkFuncionario sim
-texto edLogradouro QUADRA 10 CASA 5
-texto edBairro ASA SUL
-texto edCEP 70200000
-texto edCidade Brasília
-tecla Tab
-clique BtGravar
-espera 1000
-foto 1-funcionario.png
-fim
-PASSOS
+executar cadastro < <(echo "janela FormPrincipal"; passos_funcionario; printf 'foto 1-funcionario.png\nfim\n')
 grep -q "^mensagem: Novo usuário cadastrado" "$raiz/cadastro.log" || falha "the employee was not registered"
 
 # The automatic backup at the entry, into a drive that is not there.

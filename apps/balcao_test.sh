@@ -211,21 +211,7 @@ janela FormPrincipal
 foto 0-FormPrincipal.png
 aguarda 0-FormPrincipal.ok
 # The employee who sells at the counter.
-menu Pessoas1
-janela FormContatos
-clique BtNovo
-espera 300
-opcao rgPessoa Masculino
-texto edNome JOSE DA SILVA VENDEDOR
-texto edCPFCNPJ 52998224725
-marca chkFuncionario sim
-texto edLogradouro QUADRA 10 CASA 5
-texto edBairro ASA SUL
-texto edCEP 70200000
-texto edCidade Brasília
-tecla Tab
-clique BtGravar
-espera 1000
+$(passos_funcionario)
 # The product's supplier.
 clique BtNovo
 espera 300
@@ -242,37 +228,7 @@ texto edCidade Brasília
 clique BtGravar
 espera 1000
 # A section, a unit, a tax rule and the product.
-janela FormPrincipal
-menu Sees1
-janela FormSecoes
-clique BtNovo
-espera 300
-texto edCodigo 1
-texto edDescricao MERCEARIA
-clique BtGravar
-espera 800
-janela FormPrincipal
-menu UnidadesdeMedida1
-janela FormUnidades
-clique BtNovo
-espera 300
-texto edUnidade UN
-texto edDescricao UNIDADE
-texto edFator 1
-clique BtGravar
-espera 800
-janela FormPrincipal
-menu Tributaes1
-janela FormTributacoes
-clique BtNovo
-espera 300
-texto edCodigo 1
-linha cbIncidencia 1
-linha cbOrigem 1
-linha cbTipo 1
-texto edAliquota 18
-clique BtGravar
-espera 800
+$(passos_cadastros_basicos)
 janela FormPrincipal
 menu ProdutosServios1
 janela FormProdutos

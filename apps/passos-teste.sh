@@ -121,3 +121,64 @@ localidade_legivel() {
   done
   printf '%s' "$lista"
 }
+
+# Steps the whole-program tests share, printed for their step files, from
+# QUARVERP's main window back to a window of the register:
+# passos_funcionario: the first employee (a master: the window tells the
+# initial password), left in the people window after the save;
+passos_funcionario() {
+  cat <<'PASSOS'
+menu Pessoas1
+janela FormContatos
+clique BtNovo
+espera 300
+opcao rgPessoa Masculino
+texto edNome JOSE DA SILVA VENDEDOR
+texto edCPFCNPJ 52998224725
+marca chkFuncionario sim
+texto edLogradouro QUADRA 10 CASA 5
+texto edBairro ASA SUL
+texto edCEP 70200000
+texto edCidade Brasília
+tecla Tab
+clique BtGravar
+espera 1000
+PASSOS
+}
+# passos_cadastros_basicos: the section MERCEARIA, the unit UN and the tax
+# rule 1 (ICMS 18 %), left in the tax rules' window.
+passos_cadastros_basicos() {
+  cat <<'PASSOS'
+janela FormPrincipal
+menu Sees1
+janela FormSecoes
+clique BtNovo
+espera 300
+texto edCodigo 1
+texto edDescricao MERCEARIA
+clique BtGravar
+espera 800
+janela FormPrincipal
+menu UnidadesdeMedida1
+janela FormUnidades
+clique BtNovo
+espera 300
+texto edUnidade UN
+texto edDescricao UNIDADE
+texto edFator 1
+clique BtGravar
+espera 800
+janela FormPrincipal
+menu Tributaes1
+janela FormTributacoes
+clique BtNovo
+espera 300
+texto edCodigo 1
+linha cbIncidencia 1
+linha cbOrigem 1
+linha cbTipo 1
+texto edAliquota 18
+clique BtGravar
+espera 800
+PASSOS
+}

@@ -237,25 +237,14 @@ hoje="$(date +%d%m%Y)"
 chmod 644 "$raiz/arquivos/retorno.ret"
 
 # The steps of the first start of QUARVERP.
-cat > "$raiz/quarverp-1.passos" <<'PASSOS'
+{
+  cat <<'PASSOS'
 janela FormPrincipal
 foto 0-FormPrincipal.png
 # An employee.
-menu Pessoas1
-janela FormContatos
-clique BtNovo
-espera 300
-opcao rgPessoa Masculino
-texto edNome JOSE DA SILVA VENDEDOR
-texto edCPFCNPJ 52998224725
-marca chkFuncionario sim
-texto edLogradouro QUADRA 10 CASA 5
-texto edBairro ASA SUL
-texto edCEP 70200000
-texto edCidade Brasília
-tecla Tab
-clique BtGravar
-espera 1000
+PASSOS
+  passos_funcionario
+  cat <<'PASSOS'
 foto 1-funcionario.png
 aguarda 1-funcionario.ok
 # A client with CPF and address.
@@ -293,37 +282,9 @@ espera 1000
 foto 3-fornecedor.png
 aguarda 3-fornecedor.ok
 # A section, a unit and a tax rule for the products.
-janela FormPrincipal
-menu Sees1
-janela FormSecoes
-clique BtNovo
-espera 300
-texto edCodigo 1
-texto edDescricao MERCEARIA
-clique BtGravar
-espera 800
-janela FormPrincipal
-menu UnidadesdeMedida1
-janela FormUnidades
-clique BtNovo
-espera 300
-texto edUnidade UN
-texto edDescricao UNIDADE
-texto edFator 1
-clique BtGravar
-espera 800
-janela FormPrincipal
-menu Tributaes1
-janela FormTributacoes
-clique BtNovo
-espera 300
-texto edCodigo 1
-linha cbIncidencia 1
-linha cbOrigem 1
-linha cbTipo 1
-texto edAliquota 18
-clique BtGravar
-espera 800
+PASSOS
+  passos_cadastros_basicos
+  cat <<'PASSOS'
 foto 4-cadastros-basicos.png
 aguarda 4-cadastros-basicos.ok
 # Two products with prices, taxes and their supplier.
@@ -695,6 +656,7 @@ foto 19-retorno.png
 aguarda 19-retorno.ok
 fim
 PASSOS
+} > "$raiz/quarverp-1.passos"
 
 # ---- QUARVERP, first start: the registers, the term sale and its note, the
 # parameters, the money of the week ----

@@ -25,7 +25,6 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "business/finance/filtroConta.h"
-#include "business/invoices/issuing/NotasFiscaisAcoes.h"
 #include "business/sales/VendasDados.h"
 #include "common/Usuario.h"
 #include "framework/EdicaoMemoIni.h"
