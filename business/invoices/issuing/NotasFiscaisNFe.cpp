@@ -228,8 +228,9 @@ void TDMNotasFiscais::GerarNFCe(bool Offline) { construir(true, Offline); }
 void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
     TDataSet& N = TabelaPrincipal;
     // The settings and the company row cannot change during one build; each
-    // is read once however many steps ask for it.
-    TLeiturasLembradas lembradas(FBancoDados);
+    // is read once however many steps ask for it, and kept for the next
+    // build until the parameters change in this program.
+    TLeiturasLembradas lembradas(FBancoDados, FLeiturasBuild);
     // The parameters as the module last read them, unless they changed.
     TParametros& par = parametrosBuild();
     // 1. Folders: the documents' and the vault log's.
@@ -484,15 +485,14 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
         comSerie = !serieItem->IsNull();
     }
     I.SetDisplayRow(-1);
-    for (db::TIBQuery* q : {&qryProdutosNota, &qrySeriacoesNota}) {
-        q->Close();
-        q->ParamByName("ID_NOTAFISCAL")->SetAsInteger(inteiro(N, "ID_NOTAFISCAL"));
-        if (q == &qrySeriacoesNota && !comSerie) {
-            q->OpenEmpty();
-            continue;
-        }
-        q->Open();
-        q->FetchAll();
+    abrirProdutosNota();
+    qrySeriacoesNota.Close();
+    qrySeriacoesNota.ParamByName("ID_NOTAFISCAL")->SetAsInteger(inteiro(N, "ID_NOTAFISCAL"));
+    if (comSerie) {
+        qrySeriacoesNota.Open();
+        qrySeriacoesNota.FetchAll();
+    } else {
+        qrySeriacoesNota.OpenEmpty();
     }
     const int modoIdDest = FConfig.ModoDeterminacaoIdDest;
     const int destinoOperacao = inteiro(N, "DESTINO_OPERACAO");
