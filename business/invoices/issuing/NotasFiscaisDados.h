@@ -125,6 +125,10 @@ inline constexpr const char* MensagemSemCertificado =
     "Certificado digital não informado. Acesse a opção Manutenção > Parâmetros > Fiscal e selecione o certificado "
     "digital";
 
+// The fields of a data set by the names one build asks for, each found
+// once per build.
+class TCamposLidosNota;
+
 class TDMNotasFiscais : public TDMCadastro1xNQUARV {
 public:
     explicit TDMNotasFiscais(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
@@ -721,7 +725,8 @@ private:
     TSomasItens preencherItens(TNFe& nfe, bool NFCe, const std::string& crt, const std::string& sep);
     void preencherProduto(TDetCollectionItem& det, std::string& info, std::string& codigoANP, bool NFCe);
     static void somarIBPT(TSomasItens& s, bool Servico, const TIBPTaxRegistro* r, rtl::Currency Base, bool Nacional);
-    static void preencherPISCOFINS(TImposto& imp, db::TDataSet& d, const char* basePIS, const char* baseCOFINS);
+    void preencherServicos(TNFe& nfe, bool NFCe, TSomasItens& s);
+    static void preencherPISCOFINS(TImposto& imp, TCamposLidosNota& d, const char* basePIS, const char* baseCOFINS);
     // One build reads the company's settings through one object (each reads
     // the station's file when made).
     void configurarArquivosNFe(TParametros& par);
