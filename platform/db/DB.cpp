@@ -57,6 +57,15 @@ bool TField::IsText() const {
 }
 
 
+TField::TLeitura TField::leituraDe(TFieldType t) {
+    if (storedAsText(t)) return TLeitura::Texto;
+    if (isIntType(t) || t == TFieldType::ftBoolean) return TLeitura::Inteiro;
+    if (isCurrType(t)) return TLeitura::Moeda;
+    if (isDateType(t)) return TLeitura::Data;
+    if (t == TFieldType::ftFloat) return TLeitura::Real;
+    return TLeitura::Nenhuma;
+}
+
 std::string TField::trimmed(const std::string& s) { return rtl::Trim(s); }
 
 bool TField::IsNull() const {
@@ -339,8 +348,7 @@ rtl::Variant TField::OldValue() const {
     return variantOf(r->values);
 }
 
-std::string TField::AsString() const {
-    const TRecordBuffer* b = readBuf();
+std::string TField::asStringGeral(const TRecordBuffer* b) const {
     if (!b || slot_ < 0 || slotIsNull(*b)) return std::string();
     if (inStr_) return b->str[slot_];
     int64_t n = b->num[slot_];
@@ -367,8 +375,8 @@ std::string TField::AsString() const {
     }
 }
 
-int64_t TField::AsLargeInt() const {
-    const TRecordBuffer* b = valueBuf();
+int64_t TField::asLargeIntGeral(const TRecordBuffer* b) const {
+    if (b && (slot_ < 0 || slotIsNull(*b))) b = nullptr;
     if (!b) return 0;
     if (inStr_) return parsedText<int64_t>(*b, 0, [](const std::string& t) { return rtl::StrToInt64(t); });
     int64_t n = b->num[slot_];
@@ -384,14 +392,10 @@ int64_t TField::AsLargeInt() const {
     return n;
 }
 
-int TField::AsInteger() const {
-    int64_t v = AsLargeInt();
-    if (v < INT32_MIN || v > INT32_MAX) raiseConvert(*this, "Integer");
-    return static_cast<int>(v);
-}
+void TField::raiseInteger() const { raiseConvert(*this, "Integer"); }
 
-double TField::AsFloat() const {
-    const TRecordBuffer* b = valueBuf();
+double TField::asFloatGeral(const TRecordBuffer* b) const {
+    if (b && (slot_ < 0 || slotIsNull(*b))) b = nullptr;
     if (!b) return 0;
     if (inStr_) return parsedText<double>(*b, 0, [](const std::string& t) { return rtl::StrToFloat(t); });
     int64_t n = b->num[slot_];
@@ -400,8 +404,8 @@ double TField::AsFloat() const {
     return static_cast<double>(n);
 }
 
-rtl::Currency TField::AsCurrency() const {
-    const TRecordBuffer* b = valueBuf();
+rtl::Currency TField::asCurrencyGeral(const TRecordBuffer* b) const {
+    if (b && (slot_ < 0 || slotIsNull(*b))) b = nullptr;
     if (!b) return rtl::Currency();
     if (inStr_)
         return parsedText<rtl::Currency>(*b, rtl::Currency(), [](const std::string& t) { return rtl::StrToCurr(t); });
@@ -411,8 +415,8 @@ rtl::Currency TField::AsCurrency() const {
     return rtl::Currency(static_cast<long long>(n));
 }
 
-rtl::TDateTime TField::AsDateTime() const {
-    const TRecordBuffer* b = valueBuf();
+rtl::TDateTime TField::asDateTimeGeral(const TRecordBuffer* b) const {
+    if (b && (slot_ < 0 || slotIsNull(*b))) b = nullptr;
     if (!b) return 0;
     if (inStr_) return parsedText<double>(*b, 0, [](const std::string& t) { return rtl::StrToDateTime(t); });
     int64_t n = b->num[slot_];
@@ -420,8 +424,8 @@ rtl::TDateTime TField::AsDateTime() const {
     raiseConvert(*this, "TDateTime");
 }
 
-bool TField::AsBoolean() const {
-    const TRecordBuffer* b = valueBuf();
+bool TField::asBooleanGeral(const TRecordBuffer* b) const {
+    if (b && (slot_ < 0 || slotIsNull(*b))) b = nullptr;
     if (!b) return false;
     if (inStr_) return parsedText<bool>(*b, false, [](const std::string& t) { return rtl::StrToBool(t); });
     int64_t n = b->num[slot_];
@@ -675,6 +679,7 @@ void TDataSet::BindFields() {
         f->index_ = static_cast<int>(i);
         f->inStr_ = storedAsText(f->type_);
         f->slot_ = static_cast<int>(f->inStr_ ? strSlots_++ : numSlots_++);
+        f->leitura_ = TField::leituraDe(f->type_);
         if (f->Calculated()) hasCalc_ = true;
     }
     nullBase_ = numSlots_;
@@ -750,7 +755,10 @@ void TDataSet::Close() {
         owned_.resize(persistentCount_);
         for (auto& f : owned_) fields_.add(f.get());
     }
-    for (auto& f : owned_) f->slot_ = -1;
+    for (auto& f : owned_) {
+        f->slot_ = -1;
+        f->leitura_ = TField::TLeitura::Nenhuma;
+    }
     numSlots_ = strSlots_ = 0;
     DataEvent(deActiveChange);
     if (AfterClose) AfterClose(*this);

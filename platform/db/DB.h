@@ -3,6 +3,7 @@
 // rows (one compact value buffer per record) and a cursor; TField is a view on
 // the current record's slot of one column. SQL data sets fill the rows by
 // fetching, memory data sets by appending. Bookmarks are stable record ids.
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,6 +69,8 @@ public:
         T& operator[](size_t i) { return p_[i]; }
         const T& operator[](size_t i) const { return p_[i]; }
         size_t size() const { return n_; }
+        T* data() { return p_; }
+        const T* data() const { return p_; }
 
     private:
         friend class TRecordBuffer;
@@ -191,7 +194,9 @@ public:
     TFieldNotifyEvent OnValidate;
     TFieldNotifyEvent OnChange;
 
-    // Values of the current record.
+    // Values of the current record. A value stored as the type asked for is
+    // read inline (a pass over the rows reads every field of every row); the
+    // conversions are out of line.
     bool IsNull() const;
     void Clear();   // set null
     std::string AsString() const;
@@ -227,6 +232,18 @@ public:
 
 private:
     friend class TDataSet;
+    // How a bound field's slot holds its value, set when the fields are
+    // bound: the accessors read the slot at once when it holds the type they
+    // give, and take the general path otherwise.
+    enum class TLeitura : uint8_t { Nenhuma, Inteiro, Moeda, Real, Data, Texto };
+    static TLeitura leituraDe(TFieldType t);
+    std::string asStringGeral(const TRecordBuffer* b) const;
+    int64_t asLargeIntGeral(const TRecordBuffer* b) const;
+    double asFloatGeral(const TRecordBuffer* b) const;
+    rtl::Currency asCurrencyGeral(const TRecordBuffer* b) const;
+    rtl::TDateTime asDateTimeGeral(const TRecordBuffer* b) const;
+    bool asBooleanGeral(const TRecordBuffer* b) const;
+    [[noreturn]] void raiseInteger() const;
     std::string getText(bool display) const;
     std::string defaultText(bool display) const;
     bool slotIsNull(const TRecordBuffer& b) const;
@@ -257,6 +274,7 @@ private:
     int index_ = -1;
     int slot_ = -1;   // index into num or str
     bool inStr_ = false;
+    TLeitura leitura_ = TLeitura::Nenhuma;
 };
 
 // Hashes a name given as any text, so that a map keyed by std::string finds
@@ -579,6 +597,52 @@ inline const TRecordBuffer* TField::readBuf() const { return ds_->activeBuffer()
 inline const TRecordBuffer* TField::valueBuf() const {
     const TRecordBuffer* b = readBuf();
     return !b || slot_ < 0 || slotIsNull(*b) ? nullptr : b;
+}
+
+inline int64_t TField::AsLargeInt() const {
+    const TRecordBuffer* b = readBuf();
+    if (leitura_ == TLeitura::Inteiro && b) return slotIsNull(*b) ? 0 : b->num[static_cast<size_t>(slot_)];
+    return asLargeIntGeral(b);
+}
+
+inline int TField::AsInteger() const {
+    const int64_t v = AsLargeInt();
+    if (v < INT32_MIN || v > INT32_MAX) raiseInteger();
+    return static_cast<int>(v);
+}
+
+inline bool TField::AsBoolean() const {
+    const TRecordBuffer* b = readBuf();
+    if (leitura_ == TLeitura::Inteiro && b) return !slotIsNull(*b) && b->num[static_cast<size_t>(slot_)] != 0;
+    return asBooleanGeral(b);
+}
+
+inline rtl::Currency TField::AsCurrency() const {
+    const TRecordBuffer* b = readBuf();
+    if (leitura_ == TLeitura::Moeda && b)
+        return slotIsNull(*b) ? rtl::Currency() : rtl::Currency::FromRaw(b->num[static_cast<size_t>(slot_)]);
+    return asCurrencyGeral(b);
+}
+
+inline double TField::AsFloat() const {
+    const TRecordBuffer* b = readBuf();
+    if ((leitura_ == TLeitura::Real || leitura_ == TLeitura::Data) && b)
+        return slotIsNull(*b) ? 0 : std::bit_cast<double>(b->num[static_cast<size_t>(slot_)]);
+    return asFloatGeral(b);
+}
+
+inline rtl::TDateTime TField::AsDateTime() const {
+    const TRecordBuffer* b = readBuf();
+    if ((leitura_ == TLeitura::Data || leitura_ == TLeitura::Real) && b)
+        return slotIsNull(*b) ? 0 : std::bit_cast<double>(b->num[static_cast<size_t>(slot_)]);
+    return asDateTimeGeral(b);
+}
+
+inline std::string TField::AsString() const {
+    const TRecordBuffer* b = readBuf();
+    if (leitura_ == TLeitura::Texto && b)
+        return slotIsNull(*b) ? std::string() : b->str[static_cast<size_t>(slot_)];
+    return asStringGeral(b);
 }
 
 class TDataSource : public TDataLink {
