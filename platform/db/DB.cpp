@@ -37,6 +37,11 @@ bool isDateType(TFieldType t) {
 }
 bool isCurrType(TFieldType t) { return t == TFieldType::ftBCD || t == TFieldType::ftCurrency; }
 
+// Word w of the null flags of a record of n fields, every field null.
+int64_t nulosIniciais(size_t n, size_t w) {
+    return static_cast<int64_t>(n - w * 64 >= 64 ? ~uint64_t(0) : (uint64_t(1) << (n - w * 64)) - 1);
+}
+
 double toDouble(int64_t bits) { return std::bit_cast<double>(bits); }
 int64_t fromDouble(double d) { return std::bit_cast<int64_t>(d); }
 
@@ -133,37 +138,53 @@ size_t bytesDoBloco(size_t numCount, size_t strCount) { return numCount * sizeof
 
 // A fetch takes one block per row: each thread takes them from the pool a
 // few at a time, one lock for each few. The blocks still held go back when
-// the thread turns to another size or ends.
+// the thread turns to another size or ends. The reserve itself has nothing
+// to undo (so that reaching it costs no check of the thread's start); what
+// gives it back at the thread's end is made at its first refill.
 struct TReservaBlocos {
     static constexpr size_t kBlocos = 32;
     rtl::TPoolBlocos* pool = nullptr;
-    void* blocos[kBlocos];
+    size_t bytes = 0;   // the block size last asked for, of that pool
+    void* blocos[kBlocos] = {};
     size_t proximo = kBlocos;  // the blocks from here on are still held
-    ~TReservaBlocos() { devolver(); }
     void devolver() noexcept {
         if (proximo < kBlocos) pool->Liberar(blocos + proximo, kBlocos - proximo);
         proximo = kBlocos;
     }
-    void* tirar(rtl::TPoolBlocos* p) {
-        if (p != pool) {
-            devolver();
-            pool = p;
-        }
-        if (proximo == kBlocos) {
-            p->Alocar(blocos, kBlocos);
-            proximo = 0;
-        }
-        // In the order the pool gave them: rows fetched one after another lie
-        // one after another.
-        return blocos[proximo++];
-    }
+    void* tirar(rtl::TPoolBlocos* p);
 };
-thread_local TReservaBlocos reserva;
+constinit thread_local TReservaBlocos reserva;
+
+struct TDevolucaoReserva {
+    ~TDevolucaoReserva() { reserva.devolver(); }
+};
+
+void* TReservaBlocos::tirar(rtl::TPoolBlocos* p) {
+    if (p != pool) {
+        devolver();
+        pool = p;
+    }
+    if (proximo == kBlocos) {
+        static thread_local TDevolucaoReserva devolucao;
+        (void)devolucao;
+        p->Alocar(blocos, kBlocos);
+        proximo = 0;
+    }
+    // In the order the pool gave them: rows fetched one after another lie
+    // one after another.
+    return blocos[proximo++];
+}
 
 void* alocarBloco(size_t numCount, size_t strCount) {
     const size_t n = bytesDoBloco(numCount, strCount);
+    // A fetch asks for one size row after row: its pool is looked up again
+    // only when the size changes or the reserve runs out.
+    if (n == reserva.bytes && reserva.proximo < TReservaBlocos::kBlocos) return reserva.blocos[reserva.proximo++];
     rtl::TPoolBlocos* p = poolDoBloco(n);
-    return p ? reserva.tirar(p) : ::operator new(n);
+    if (!p) return ::operator new(n);
+    void* b = reserva.tirar(p);
+    reserva.bytes = n;
+    return b;
 }
 
 void liberarBloco(void* m, size_t numCount, size_t strCount) noexcept {
@@ -172,9 +193,13 @@ void liberarBloco(void* m, size_t numCount, size_t strCount) noexcept {
 }
 }  // namespace
 
-void TRecordBuffer::Reset(size_t numCount, size_t strCount) {
+void TRecordBuffer::Reset(size_t numCount, size_t strCount, const int64_t* inicial) {
+    auto numeros = [&] {
+        if (inicial) std::memcpy(num.p_, inicial, numCount * sizeof(int64_t));
+        else std::memset(num.p_, 0, numCount * sizeof(int64_t));
+    };
     if (num.p_ && num.n_ == numCount && str.n_ == strCount) {
-        std::memset(num.p_, 0, numCount * sizeof(int64_t));
+        numeros();
         for (size_t i = 0; i < strCount; ++i) str.p_[i].clear();
         return;
     }
@@ -183,7 +208,7 @@ void TRecordBuffer::Reset(size_t numCount, size_t strCount) {
     void* m = alocarBloco(numCount, strCount);
     num.p_ = static_cast<int64_t*>(m);
     num.n_ = numCount;
-    std::memset(num.p_, 0, numCount * sizeof(int64_t));
+    numeros();
     str.p_ = reinterpret_cast<std::string*>(num.p_ + numCount);
     str.n_ = strCount;
     for (size_t i = 0; i < strCount; ++i) ::new (str.p_ + i) std::string();
@@ -683,15 +708,23 @@ void TDataSet::BindFields() {
         if (f->Calculated()) hasCalc_ = true;
     }
     nullBase_ = numSlots_;
+    for (TField* f : fields_.list_) {
+        f->nullWord_ = nullBase_ + static_cast<size_t>(f->index_) / 64;
+        f->nullMask_ = uint64_t(1) << (f->index_ % 64);
+    }
+    const size_t n = fields_.list_.size();
+    inicialCampos_ = n;
+    inicial_.assign(numSlots_ + (n + 63) / 64, 0);
+    for (size_t w = 0; w < (n + 63) / 64; ++w) inicial_[numSlots_ + w] = nulosIniciais(n, w);
     bound_ = true;
 }
 
 void TDataSet::InitBuffer(TRecordBuffer& b) const {
     const size_t n = fields_.list_.size(), nullWords = (n + 63) / 64;
+    if (inicialCampos_ == n && inicial_.size() == numSlots_ + nullWords) return b.Reset(inicial_.size(), strSlots_, inicial_.data());
     b.Reset(numSlots_ + nullWords, strSlots_);
     // Every field starts null.
-    for (size_t w = 0; w < nullWords; ++w)
-        b.num[numSlots_ + w] = static_cast<int64_t>(n - w * 64 >= 64 ? ~uint64_t(0) : (uint64_t(1) << (n - w * 64)) - 1);
+    for (size_t w = 0; w < nullWords; ++w) b.num[numSlots_ + w] = nulosIniciais(n, w);
 }
 
 TRecord& TDataSet::NewRecordSlot() {
@@ -771,8 +804,7 @@ bool TDataSet::fetchNext() {
         // their room for the next row.
         TRecord& r = records_.front();
         size_t n = fields_.list_.size();
-        for (size_t w = 0; w < (n + 63) / 64; ++w)
-            r.values.num[numSlots_ + w] = static_cast<int64_t>(n - w * 64 >= 64 ? ~uint64_t(0) : (uint64_t(1) << (n - w * 64)) - 1);
+        for (size_t w = 0; w < (n + 63) / 64; ++w) r.values.num[numSlots_ + w] = nulosIniciais(n, w);
         if (!FetchRecord(r.values)) {
             allFetched_ = true;
             return false;
@@ -996,7 +1028,7 @@ int TDataSet::recordOfRow(int row) const {
 }
 
 void TDataSet::afterScroll() {
-    DataEvent(deDataSetScroll);
+    if (!links_.empty()) DataEvent(deDataSetScroll);
     if (AfterScroll) AfterScroll(*this);
 }
 
@@ -1098,7 +1130,17 @@ int TDataSet::MoveBy(int distance) {
     return moved;
 }
 
-void TDataSet::Next() { MoveBy(1); }
+void TDataSet::Next() {
+    // Browsing the rows already read, one forward: what MoveBy(1) does there.
+    if (state_ == TDataSetState::dsBrowse && !eof_ && !Unidirectional && !filtering() && !BeforeScroll &&
+        cur_ >= 0 && cur_ + 1 < static_cast<int>(records_.size())) {
+        bof_ = false;
+        ++cur_;
+        afterScroll();
+        return;
+    }
+    MoveBy(1);
+}
 void TDataSet::Prior() { MoveBy(-1); }
 
 void TDataSet::SetRecNo(int n) {

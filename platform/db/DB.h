@@ -100,9 +100,9 @@ public:
     }
     ~TRecordBuffer() { release(); }
 
-    // numCount numeric slots of 0 and strCount empty texts; the previous
-    // values go.
-    void Reset(size_t numCount, size_t strCount);
+    // numCount numeric slots of 0 (or copied from inicial) and strCount
+    // empty texts; the previous values go.
+    void Reset(size_t numCount, size_t strCount, const int64_t* inicial = nullptr);
     // Empties the list, the records' memory given back in runs (closing a
     // set of many rows).
     static void ReleaseAll(std::vector<TRecord>& Records) noexcept;
@@ -275,6 +275,10 @@ private:
     int slot_ = -1;   // index into num or str
     bool inStr_ = false;
     TLeitura leitura_ = TLeitura::Nenhuma;
+    // While bound: the field's null flag, its word in the record and its bit.
+    size_t nullWord_ = 0;
+    uint64_t nullMask_ = 0;
+    bool nuloVinculado(const TRecordBuffer& b) const { return (static_cast<uint64_t>(b.num[nullWord_]) & nullMask_) != 0; }
 };
 
 // Hashes a name given as any text, so that a map keyed by std::string finds
@@ -565,6 +569,10 @@ private:
     size_t numSlots_ = 0;
     size_t strSlots_ = 0;
     size_t nullBase_ = 0;
+    // A new record's numbers as the fields were bound (0, every field null),
+    // for that many fields.
+    std::vector<int64_t> inicial_;
+    size_t inicialCampos_ = 0;
     TBookmark nextId_ = 1;
     std::vector<TDataLink*> links_;
     size_t persistentCount_ = 0;
@@ -581,9 +589,10 @@ private:
 // Reading the current record while browsing is what a scroll does for every
 // field of every row: that path is inline.
 inline const TRecordBuffer* TDataSet::activeBuffer() const {
-    if (!override_ && displayRow_ < 0 && state_ == TDataSetState::dsBrowse)
-        return cur_ >= 0 && cur_ < static_cast<int>(records_.size()) ? &records_[static_cast<size_t>(cur_)].values
-                                                                      : nullptr;
+    if (!override_ && displayRow_ < 0 && state_ == TDataSetState::dsBrowse) {
+        const TRecord* r = records_.data() + cur_;
+        return cur_ >= 0 && r < records_.data() + records_.size() ? &r->values : nullptr;
+    }
     return activeBufferOther();
 }
 
@@ -601,7 +610,7 @@ inline const TRecordBuffer* TField::valueBuf() const {
 
 inline int64_t TField::AsLargeInt() const {
     const TRecordBuffer* b = readBuf();
-    if (leitura_ == TLeitura::Inteiro && b) return slotIsNull(*b) ? 0 : b->num[static_cast<size_t>(slot_)];
+    if (leitura_ == TLeitura::Inteiro && b) return nuloVinculado(*b) ? 0 : b->num[static_cast<size_t>(slot_)];
     return asLargeIntGeral(b);
 }
 
@@ -613,35 +622,35 @@ inline int TField::AsInteger() const {
 
 inline bool TField::AsBoolean() const {
     const TRecordBuffer* b = readBuf();
-    if (leitura_ == TLeitura::Inteiro && b) return !slotIsNull(*b) && b->num[static_cast<size_t>(slot_)] != 0;
+    if (leitura_ == TLeitura::Inteiro && b) return !nuloVinculado(*b) && b->num[static_cast<size_t>(slot_)] != 0;
     return asBooleanGeral(b);
 }
 
 inline rtl::Currency TField::AsCurrency() const {
     const TRecordBuffer* b = readBuf();
     if (leitura_ == TLeitura::Moeda && b)
-        return slotIsNull(*b) ? rtl::Currency() : rtl::Currency::FromRaw(b->num[static_cast<size_t>(slot_)]);
+        return nuloVinculado(*b) ? rtl::Currency() : rtl::Currency::FromRaw(b->num[static_cast<size_t>(slot_)]);
     return asCurrencyGeral(b);
 }
 
 inline double TField::AsFloat() const {
     const TRecordBuffer* b = readBuf();
     if ((leitura_ == TLeitura::Real || leitura_ == TLeitura::Data) && b)
-        return slotIsNull(*b) ? 0 : std::bit_cast<double>(b->num[static_cast<size_t>(slot_)]);
+        return nuloVinculado(*b) ? 0 : std::bit_cast<double>(b->num[static_cast<size_t>(slot_)]);
     return asFloatGeral(b);
 }
 
 inline rtl::TDateTime TField::AsDateTime() const {
     const TRecordBuffer* b = readBuf();
     if ((leitura_ == TLeitura::Data || leitura_ == TLeitura::Real) && b)
-        return slotIsNull(*b) ? 0 : std::bit_cast<double>(b->num[static_cast<size_t>(slot_)]);
+        return nuloVinculado(*b) ? 0 : std::bit_cast<double>(b->num[static_cast<size_t>(slot_)]);
     return asDateTimeGeral(b);
 }
 
 inline std::string TField::AsString() const {
     const TRecordBuffer* b = readBuf();
     if (leitura_ == TLeitura::Texto && b)
-        return slotIsNull(*b) ? std::string() : b->str[static_cast<size_t>(slot_)];
+        return nuloVinculado(*b) ? std::string() : b->str[static_cast<size_t>(slot_)];
     return asStringGeral(b);
 }
 

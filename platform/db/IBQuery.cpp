@@ -665,37 +665,39 @@ struct TIBCustomDataSet::Impl {
 
     // Reads the current output message into buf. The null flags are
     // gathered a word at a time and stored when the word changes (and when a
-    // value cannot be read, as they stood).
+    // value cannot be read, as they stood, the column being read not null).
     void readRow(TRecordBuffer& buf) {
         if (leituras.empty()) return;
         const unsigned char* m = outBuf.data();
         int64_t* num = buf.num.data();
         std::string* str = buf.str.data();
-        unsigned palavra = leituras.front().nullWord;
+        const Leitura* l = leituras.data();
+        const Leitura* const fim = l + leituras.size();
+        unsigned palavra = l->nullWord;
         uint64_t nulos = static_cast<uint64_t>(num[palavra]);
         try {
-            for (const Leitura& l : leituras) {
-                if (l.nullWord != palavra) {
+            for (; l != fim; ++l) {
+                if (l->nullWord != palavra) {
                     num[palavra] = static_cast<int64_t>(nulos);
-                    palavra = l.nullWord;
+                    palavra = l->nullWord;
                     nulos = static_cast<uint64_t>(num[palavra]);
                 }
-                if (*reinterpret_cast<const short*>(m + l.nullOffset)) {
-                    nulos |= l.nullBit;
+                if (*reinterpret_cast<const short*>(m + l->nullOffset)) {
+                    nulos |= l->nullBit;
                     continue;
                 }
-                nulos &= ~l.nullBit;
-                readValue(l, m + l.offset, num, str, nulos);
+                if (readValue(*l, m + l->offset, num, str)) nulos &= ~l->nullBit;
+                else nulos |= l->nullBit;
             }
         } catch (...) {
-            num[palavra] = static_cast<int64_t>(nulos);
+            num[palavra] = static_cast<int64_t>(nulos & ~l->nullBit);
             throw;
         }
         num[palavra] = static_cast<int64_t>(nulos);
     }
 
-    [[gnu::always_inline]] void readValue(const Leitura& l, const unsigned char* p, int64_t* num, std::string* str,
-                                          uint64_t& nulos) {
+    // False when the column's type has no value here (read as null).
+    [[gnu::always_inline]] bool readValue(const Leitura& l, const unsigned char* p, int64_t* num, std::string* str) {
         auto real = [&](double d) { num[l.slot] = std::bit_cast<int64_t>(d); };
         auto moeda = [&](int64_t v) {
             if (__builtin_mul_overflow(v, l.fator, &num[l.slot])) foraDeMoeda(l.coluna);
@@ -764,8 +766,9 @@ struct TIBCustomDataSet::Impl {
             str[l.slot] = readBlob(*reinterpret_cast<const ISC_QUAD*>(p), l.ler == Ler::BlobTexto);
             break;
         case Ler::Nulo:
-            nulos |= l.nullBit;
+            return false;
         }
+        return true;
     }
 
     // Chooses the message type of each input position for the values given.
