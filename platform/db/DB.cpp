@@ -756,6 +756,7 @@ void TDataSet::Open() {
         throw;
     }
     state_ = TDataSetState::dsBrowse;
+    atualizarNavegacao();
     bof_ = true;
     eof_ = !fetchNext();
     if (!eof_) cur_ = 0;
@@ -776,6 +777,7 @@ void TDataSet::Close() {
     }
     InternalClose();
     state_ = TDataSetState::dsInactive;
+    atualizarNavegacao();
     TRecordBuffer::ReleaseAll(records_);
     records_.shrink_to_fit();
     cur_ = -1;
@@ -844,15 +846,18 @@ void TDataSet::calcFields(TRecordBuffer& b) {
     TDataSetState saved = state_;
     TRecordBuffer* savedTarget = calcTarget_;
     state_ = TDataSetState::dsCalcFields;
+    atualizarNavegacao();
     calcTarget_ = &b;
     try {
         OnCalcFields(*this);
     } catch (...) {
         state_ = saved;
+        atualizarNavegacao();
         calcTarget_ = savedTarget;
         throw;
     }
     state_ = saved;
+    atualizarNavegacao();
     calcTarget_ = savedTarget;
 }
 
@@ -969,9 +974,9 @@ bool TDataSet::shown(int index) const {
     struct TRestaurar {
         TDataSet* d;
         TRecordBuffer* antes;
-        ~TRestaurar() { d->override_ = antes; }
+        ~TRestaurar() { d->SetBufferOverride(antes); }
     } restaurar{self, self->override_};
-    self->override_ = &self->records_[static_cast<size_t>(index)].values;
+    self->SetBufferOverride(&self->records_[static_cast<size_t>(index)].values);
     return matches({f}, {filterValue_}, 0);
 }
 
@@ -1321,7 +1326,10 @@ int TDataSet::DisplayRow() const {
     return shown(cur_) ? shownBefore(cur_) : -1;
 }
 
-void TDataSet::SetDisplayRow(int row) { displayRow_ = row < DisplayRowCount() ? row : -1; }
+void TDataSet::SetDisplayRow(int row) {
+    displayRow_ = row < DisplayRowCount() ? row : -1;
+    atualizarNavegacao();
+}
 
 TBookmark TDataSet::DisplayRowBookmark(int row) const {
     int i = recordOfRow(row);
@@ -1382,6 +1390,7 @@ void TDataSet::DataEvent(int kind, TField* field) {
 void TDataSet::SetStateInternal(TDataSetState s) {
     if (state_ == s) return;
     state_ = s;
+    atualizarNavegacao();
     DataEvent(deUpdateState);
 }
 
@@ -1489,7 +1498,7 @@ void TDataSet::Post() {
 void TDataSet::Cancel() {
     if (state_ == TDataSetState::dsSetKey) {
         // Leaving the key state: the searched values are dropped.
-        override_ = nullptr;
+        SetBufferOverride(nullptr);
         SetStateInternal(TDataSetState::dsBrowse);
         return;
     }

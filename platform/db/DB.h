@@ -505,7 +505,10 @@ protected:
     TRecordBuffer& EditBuffer() { return editBuf_; }
     // While set, fields read and write this buffer (any record's values or
     // its original values) without state checks or events; nullptr resets.
-    void SetBufferOverride(TRecordBuffer* b) { override_ = b; }
+    void SetBufferOverride(TRecordBuffer* b) {
+        override_ = b;
+        atualizarNavegacao();
+    }
     // Puts the cursor on the record at index (clamped) after descendants
     // changed the records, and tells the controls.
     void Resync(int index);
@@ -555,6 +558,13 @@ private:
     TDataSetState prevState_ = TDataSetState::dsInactive;
     TRecordBuffer* calcTarget_ = nullptr;
     TRecordBuffer* override_ = nullptr;
+    // Browsing with no buffer put in the record's place nor a grid row
+    // being drawn: the fields read the current record (kept with every
+    // change of the three).
+    bool navegacaoSimples_ = false;
+    void atualizarNavegacao() {
+        navegacaoSimples_ = !override_ && displayRow_ < 0 && state_ == TDataSetState::dsBrowse;
+    }
     int cur_ = -1;
     int insertAt_ = -1;
     bool bof_ = true;
@@ -589,7 +599,7 @@ private:
 // Reading the current record while browsing is what a scroll does for every
 // field of every row: that path is inline.
 inline const TRecordBuffer* TDataSet::activeBuffer() const {
-    if (!override_ && displayRow_ < 0 && state_ == TDataSetState::dsBrowse) {
+    if (navegacaoSimples_) {
         const TRecord* r = records_.data() + cur_;
         return cur_ >= 0 && r < records_.data() + records_.size() ? &r->values : nullptr;
     }

@@ -92,6 +92,20 @@ TEST(DataSetCore, NavigationBofEofAndLazyFetch) {
     EXPECT_EQ(ds.FieldCount(), 0);   // fields made from the columns go with Close
 }
 
+TEST(DataSetCore, AGridRowDrawnWhileBrowsingReadsThatRow) {
+    RowsDataSet ds(sampleRows());
+    ds.Open();
+    ds.FetchAll();
+    ds.First();
+    ds.SetDisplayRow(2);
+    EXPECT_EQ(ds.FieldByName("CODIGO")->AsInteger(), 3);
+    EXPECT_EQ(ds.FieldByName("NOME")->AsString(), "Carla");
+    EXPECT_EQ(ds.FieldByName("PRECO")->AsCurrency(), rtl::Currency());
+    ds.SetDisplayRow(-1);
+    EXPECT_EQ(ds.FieldByName("CODIGO")->AsInteger(), 1);
+    EXPECT_EQ(ds.FieldByName("NOME")->AsString(), "Ana");
+}
+
 TEST(DataSetCore, FilterShowsOnlyMatchingRecordsAndKeepsTheOthers) {
     RowsDataSet ds({{1, "A", 0}, {2, "B", 0}, {1, "C", 0}, {3, "D", 0}, {1, "E", 0}});
     ds.TrackUpdates = true;
