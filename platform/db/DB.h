@@ -600,8 +600,8 @@ private:
 // field of every row: that path is inline.
 inline const TRecordBuffer* TDataSet::activeBuffer() const {
     if (navegacaoSimples_) {
-        const TRecord* r = records_.data() + cur_;
-        return cur_ >= 0 && r < records_.data() + records_.size() ? &r->values : nullptr;
+        const size_t i = static_cast<size_t>(cur_);   // no record (-1) lies past any count
+        return i < records_.size() ? &records_[i].values : nullptr;
     }
     return activeBufferOther();
 }

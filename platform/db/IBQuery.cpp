@@ -327,7 +327,7 @@ struct Leitura {
     unsigned offset = 0, nullOffset = 0, length = 0;
     unsigned slot = 0;       // into the record's numbers or texts
     unsigned nullWord = 0;   // into the record's numbers
-    uint64_t nullBit = 0;
+    uint64_t nullBit = 0, naoNulo = ~uint64_t(0);
     int64_t fator = 1;       // Currency: the raw units of one unit of the column
     double divisor = 1;      // scaled columns read as double
     int coluna = 0;          // the field's position, for messages
@@ -444,6 +444,7 @@ struct TIBCustomDataSet::Impl {
     std::vector<unsigned char> outBuf;
     std::vector<OutCol> cols;
     std::vector<Leitura> leituras;   // the bound columns, while open
+    bool umaPalavra = true;          // their null flags all in one word
     // The field each column makes, described once per prepare.
     struct ColField {
         std::string name, origin;
@@ -665,9 +666,17 @@ struct TIBCustomDataSet::Impl {
 
     // Reads the current output message into buf. The null flags are
     // gathered a word at a time and stored when the word changes (and when a
-    // value cannot be read, as they stood, the column being read not null).
+    // value cannot be read, as they stood, the column being read not null);
+    // with every field's flag in one word (up to 64 fields) the word is
+    // never looked at again.
     void readRow(TRecordBuffer& buf) {
         if (leituras.empty()) return;
+        if (umaPalavra) lerColunas<true>(buf);
+        else lerColunas<false>(buf);
+    }
+
+    template <bool kUmaPalavra>
+    void lerColunas(TRecordBuffer& buf) {
         const unsigned char* m = outBuf.data();
         int64_t* num = buf.num.data();
         std::string* str = buf.str.data();
@@ -677,7 +686,7 @@ struct TIBCustomDataSet::Impl {
         uint64_t nulos = static_cast<uint64_t>(num[palavra]);
         try {
             for (; l != fim; ++l) {
-                if (l->nullWord != palavra) {
+                if (!kUmaPalavra && l->nullWord != palavra) {
                     num[palavra] = static_cast<int64_t>(nulos);
                     palavra = l->nullWord;
                     nulos = static_cast<uint64_t>(num[palavra]);
@@ -686,11 +695,11 @@ struct TIBCustomDataSet::Impl {
                     nulos |= l->nullBit;
                     continue;
                 }
-                if (readValue(*l, m + l->offset, num, str)) nulos &= ~l->nullBit;
+                if (readValue(*l, m + l->offset, num, str)) nulos &= l->naoNulo;
                 else nulos |= l->nullBit;
             }
         } catch (...) {
-            num[palavra] = static_cast<int64_t>(nulos & ~l->nullBit);
+            num[palavra] = static_cast<int64_t>(nulos & l->naoNulo);
             throw;
         }
         num[palavra] = static_cast<int64_t>(nulos);
@@ -1292,11 +1301,14 @@ void TIBCustomDataSet::InternalOpen() {
         l.slot = static_cast<unsigned>(FieldSlot(*f));
         l.nullWord = static_cast<unsigned>(NullBase()) + static_cast<unsigned>(f->Index()) / 64;
         l.nullBit = uint64_t(1) << (f->Index() % 64);
+        l.naoNulo = ~l.nullBit;
         if (c.asCurrency) l.fator = pow10(4 + c.scale);
         if (c.scale != 0 && !c.asCurrency) l.divisor = static_cast<double>(pow10(-c.scale));
         l.coluna = f->Index() + 1;
         m.leituras.push_back(l);
     }
+    m.umaPalavra = true;
+    for (const Leitura& l : m.leituras) m.umaPalavra &= l.nullWord == m.leituras.front().nullWord;
 }
 
 void TIBCustomDataSet::InternalClose() {
