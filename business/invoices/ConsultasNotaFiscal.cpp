@@ -462,6 +462,11 @@ std::string TConsultasNotaFiscal::Itens(int Parte, const std::string& Modelo, bo
     // The product's own incidence decides only for the kinds that look at it.
     regras(chaves, TipoNF == 0 && !textoPorRegra, agrupados, ComCFOP, todas || IncidenciaDoProduto(TipoNF));
     if (porValor) chaves.push_back(f.valorUnitario + " VALOR_UNITARIO");
+    const bool ordemPelosNumeros = OrdemPelosNumeros(Agrupar);
+    if (ordemPelosNumeros) {
+        chaves.push_back("ITV.NUMERO ORDEM_VENDA");
+        chaves.push_back("ITV.ITEM ORDEM_ITEM");
+    }
     const struct {
         const std::string& valor;
         const char* nome;
@@ -504,10 +509,14 @@ std::string TConsultasNotaFiscal::Itens(int Parte, const std::string& Modelo, bo
     if (agrupados) {
         sql += " group by ";
         for (size_t i = 1; i <= chaves.size(); ++i) sql += (i > 1 ? ", " : "") + std::to_string(i);
-    } else {
+    } else if (!ordemPelosNumeros) {
         sql += " order by " + f.ordem;
     }
     return sql;
+}
+
+bool TConsultasNotaFiscal::OrdemPelosNumeros(bool Agrupar) const {
+    return TipoNF == 0 && !(Agrupar && Origens.Valores().size() > 1);
 }
 
 bool TConsultasNotaFiscal::TextoPorRegra(bool TodasColunas, bool Agrupar) const {

@@ -32,6 +32,11 @@ struct TConsultasNotaFiscal {
                       bool AgruparValorUnitario, bool TodasColunas = true) const;
     // The items of Itens carry REGRA in place of the rule's first TEXTO.
     bool TextoPorRegra(bool TodasColunas, bool Agrupar) const;
+    // The sale items of Itens, not grouped, come in no order, with their
+    // sale and item numbers (ORDEM_VENDA, ORDEM_ITEM) for the build to put
+    // them in that order (the engine would sort the wide rows of the sale's
+    // joins to order them).
+    bool OrdemPelosNumeros(bool Agrupar) const;
     // The specific services' freight, insurance and expenses of the
     // source's items (VALOR_FRETE, VALOR_SEGURO, VALOR_DESPESA); kind 0
     // takes them per sale from SomasVendas.

@@ -1,6 +1,7 @@
 #include "business/invoices/NotaFiscalDados.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -964,11 +965,24 @@ void TDMNotaFiscal::TPassosGeracao::CalcularItens() {
         FCtx.DespesaEspecifica = moeda(g.especificos.FieldByName("VALOR_DESPESA"));
     }
 
+    // The rows in the order of the source's items.
+    std::vector<int> ordem;
+    if (sqls.OrdemPelosNumeros(cfg.AgruparItens)) {
+        std::vector<std::array<int, 3>> numeros;
+        for (g.itens.First(); !g.itens.Eof(); g.itens.Next())
+            numeros.push_back({F("ORDEM_VENDA")->AsInteger(), F("ORDEM_ITEM")->AsInteger(), g.itens.RecNo()});
+        std::sort(numeros.begin(), numeros.end());
+        for (const auto& n : numeros) ordem.push_back(n[2]);
+    } else {
+        for (g.itens.First(); !g.itens.Eof(); g.itens.Next()) ordem.push_back(g.itens.RecNo());
+    }
+
     itens.reserve(128);
     TRegrasCFOP regras{ufEmpresa, FCtx.IndicadorIE, cfg.CFOPST};
     TCondicoesDIFAL condicoes{TipoNF, Modelo, Destinacao, ufTributacao, ufEmpresa, Presenca, localEntregaPresencial,
                               FCtx.IndicadorIE, DataEmissao, difalNaoContribuinte};
-    for (g.itens.First(); !g.itens.Eof(); g.itens.Next()) {
+    for (const int r : ordem) {
+        g.itens.SetRecNo(r);
         if (!mercadoria()) continue;
         if (F("ICMS_CST")->IsNull())
             throw rtl::Exception(rtl::Format("Tributação não definida para a UF do remetente/destinatário.\r\r"
@@ -1038,7 +1052,8 @@ void TDMNotaFiscal::TPassosGeracao::CalcularItens() {
                             "UNIT: <<Funcoes:MONEY(<<QyServicos:VALOR_UNITARIO>>)>> VL. TOTAL: "
                             "<<Funcoes:MONEY(<<QyServicos:VALOR_TOTAL>>)>>)")
                  : std::string();
-    for (g.itens.First(); !g.itens.Eof(); g.itens.Next()) {
+    for (const int r : ordem) {
+        g.itens.SetRecNo(r);
         if (!servico()) continue;
         servs.push_back(lerItemCalculo(F));
         TServicoLido l{texto(F("DESCRICAO")), texto(F("UNIDADE")), texto(F("NCM")), texto(F("LST")),
