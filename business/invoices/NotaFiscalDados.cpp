@@ -180,6 +180,25 @@ V cargaIBPT(int tipoProduto, const std::string& nbs, const std::string& lst, con
            V::Decimal(r->Municipal);
 }
 
+// The value each sale carries, from "sale=value,..." as the engine writes
+// its numbers (a point before the decimals).
+std::vector<std::pair<int, Currency>> PartesVendas(const std::string& lista) {
+    std::vector<std::pair<int, Currency>> r;
+    for (size_t inicio = 0; inicio < lista.size();) {
+        const size_t fim = std::min(lista.find(',', inicio), lista.size());
+        const std::string parte = lista.substr(inicio, fim - inicio);
+        const size_t igual = parte.find('=');
+        int venda = 0;
+        Currency valor;
+        if (igual == std::string::npos || !rtl::TryStrToInt(parte.substr(0, igual), venda) ||
+            !rtl::TryStrToCurr(parte.substr(igual + 1), valor, rtl::InvariantFormatSettings()))
+            throw rtl::Exception("Valor da venda ilegível: '" + parte + "'");
+        r.emplace_back(venda, valor);
+        inicio = fim + 1;
+    }
+    return r;
+}
+
 // One entry of the note's ICMS adjustment list.
 struct TAjusteICMS {
     int Texto = 0;
@@ -877,7 +896,8 @@ void TDMNotaFiscal::TPassosGeracao::LerOrigem() {
     const bool ufFixa = ufTributacao != "XX";
     const TConsultasNotaFiscal& sqls = consultas.emplace(TConsultasNotaFiscal{TipoNF, origens, ufFixa, CFOP != 0});
     g.abrir(g.origem,
-            sqls.Origem(rtl::StrToIntDef(rtl::Trim(dm.lerTexto("notafiscal.destinatario_nf_conta_receber", "1")), 0)),
+            sqls.Origem(rtl::StrToIntDef(rtl::Trim(dm.lerTexto("notafiscal.destinatario_nf_conta_receber", "1")), 0),
+                        ModeloServico(Modelo), Opcoes.IncluirServicos),
             origens);
     g.origem.FetchAll();
     if (g.origem.IsEmpty()) throw rtl::Exception("Nenhum registro selecionado");
@@ -948,16 +968,11 @@ void TDMNotaFiscal::TPassosGeracao::CalcularItens() {
         return incidencia() == "2" && (Opcoes.IncluirServicos || ModeloServico(Modelo) || !servicoProduto());
     };
     if (TipoNF == 0) {
-        // A sale's share and its specific services in one read of its items.
-        FCtx.FreteEspecifico = FCtx.SeguroEspecifico = FCtx.DespesaEspecifica = Currency();
-        TIBSQL& q = g.sql(sqls.SomasVendas(ModeloServico(Modelo), Opcoes.IncluirServicos), &origens);
-        for (q.ExecQuery(); !q.Eof(); q.Next()) {
-            if (!q.Fields(1)->IsNull()) partesVendas.emplace_back(q.Fields(0)->AsInteger(), q.Fields(1)->AsCurrency());
-            FCtx.FreteEspecifico += q.Fields(2)->AsCurrency();
-            FCtx.SeguroEspecifico += q.Fields(3)->AsCurrency();
-            FCtx.DespesaEspecifica += q.Fields(4)->AsCurrency();
-        }
-        q.Close();
+        // A sale's share and its specific services, read with the sales' sums.
+        FCtx.FreteEspecifico = moeda(O("VALOR_FRETE_ESPECIFICO"));
+        FCtx.SeguroEspecifico = moeda(O("VALOR_SEGURO_ESPECIFICO"));
+        FCtx.DespesaEspecifica = moeda(O("VALOR_DESPESA_ESPECIFICA"));
+        partesVendas = PartesVendas(texto(O("PARTES_VENDAS")));
     } else {
         g.abrir(g.especificos, sqls.ServicosEspecificos(), origens);
         FCtx.FreteEspecifico = moeda(g.especificos.FieldByName("VALOR_FRETE"));
