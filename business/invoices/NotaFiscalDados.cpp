@@ -114,19 +114,26 @@ private:
         unsigned vez = 0;
     };
     TPreparado& preparado(const std::string& sql) {
-        TPreparado& p = FPreparados[sql];
+        // The statement run last is found by comparing its text, without
+        // hashing it again (an item's insert, some seventy columns long, runs
+        // once per item).
+        if (FUltimo && FUltimo->first == sql) return FUltimo->second;
+        const auto i = FPreparados.try_emplace(sql).first;
+        TPreparado& p = i->second;
         if (!p.q) {
             p.q = std::make_unique<TIBSQL>(FBd, FTr);
             p.q->SQL().SetText(sql);
             p.q->Prepare();
         }
+        FUltimo = &*i;
         return p;
     }
     db::TIBDatabase* FBd;
     db::TIBTransaction* FTr;
     std::map<std::string, db::TParam> FValores;   // nodes stay in place as values are added
     std::unordered_map<const char*, db::TParam*> FPorEndereco;
-    std::unordered_map<std::string, TPreparado> FPreparados;
+    std::unordered_map<std::string, TPreparado> FPreparados;   // nodes stay in place as statements are added
+    std::pair<const std::string, TPreparado>* FUltimo = nullptr;
     unsigned FVez = 1;
 };
 
