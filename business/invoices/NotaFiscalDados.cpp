@@ -1570,8 +1570,10 @@ void TDMNotaFiscal::TPassosGeracao::GravarDependentesItem(const TItem& it, int n
         else if (it.fator != 0)
             unit = it.valorUnitario / it.fator;
         cmd["VALOR_UNITARIO"].SetAsFloat(unit);
-        cmd.Executar(insercao("ITENSNF_TRIBUTAVEL", colunas({"ID_NOTAFISCAL", "ITEM", "GTIN", "CODIGO_BARRAS",
-                                                             "QUANTIDADE", "UNIDADE", "VALOR_UNITARIO"})));
+        static const std::string sqlTributavel = insercao(
+            "ITENSNF_TRIBUTAVEL",
+            colunas({"ID_NOTAFISCAL", "ITEM", "GTIN", "CODIGO_BARRAS", "QUANTIDADE", "UNIDADE", "VALOR_UNITARIO"}));
+        cmd.Executar(sqlTributavel);
     }
     // The destination state's share for a non-contributor of another state.
     if (it.difal) {
@@ -1584,11 +1586,12 @@ void TDMNotaFiscal::TPassosGeracao::GravarDependentesItem(const TItem& it, int n
         cmd["VALOR_FCP_UF_DEST"].SetAsCurrency(v.ValorFCPUFDest);
         cmd["VALOR_ICMS_UF_DEST"].SetAsCurrency(v.ValorICMSUFDest);
         cmd["VALOR_ICMS_UF_REM"].SetAsCurrency(v.ValorICMSUFRem);
-        cmd.Executar(insercao("ITENSNF_ICMS_UF_DEST",
-                              colunas({"ID_NOTAFISCAL", "ITEM", "ICMS_BASECALC_UF_DEST", "ICMS_BASECALC_FCP_UF_DEST",
-                                       "ICMS_FCP_UF_DEST", "ICMS_UF_DEST", "ICMS_INTERESTADUAL",
-                                       "ICMS_PART_UF_DEST", "VALOR_FCP_UF_DEST", "VALOR_ICMS_UF_DEST",
-                                       "VALOR_ICMS_UF_REM"})));
+        static const std::string sqlUFDestino =
+            insercao("ITENSNF_ICMS_UF_DEST",
+                     colunas({"ID_NOTAFISCAL", "ITEM", "ICMS_BASECALC_UF_DEST", "ICMS_BASECALC_FCP_UF_DEST",
+                              "ICMS_FCP_UF_DEST", "ICMS_UF_DEST", "ICMS_INTERESTADUAL", "ICMS_PART_UF_DEST",
+                              "VALOR_FCP_UF_DEST", "VALOR_ICMS_UF_DEST", "VALOR_ICMS_UF_REM"}));
+        cmd.Executar(sqlUFDestino);
     }
     // Single-phase ICMS.
     if (v.Monofasico) {
@@ -1611,13 +1614,14 @@ void TDMNotaFiscal::TPassosGeracao::GravarDependentesItem(const TItem& it, int n
         else
             cmd["ICMS_ADREM_RET"].Clear();
         cmd["VALOR_ICMS_MONO_RET"].SetAsCurrency(v.ValorMonoRet);
-        cmd.Executar(insercao(
+        static const std::string sqlMonofasico = insercao(
             "ITENSNF_ICMS_MONOFASICO",
             colunas({"ID_NOTAFISCAL", "ITEM", "ICMS_BASECALC_QTD_MONO", "ICMS_ADREM", "VALOR_ICMS_MONO_OP",
                      "ICMS_DIFERIMENTO", "VALOR_ICMS_MONO_DIF", "VALOR_ICMS_MONO", "ICMS_BASECALC_QTD_MONO_RETEN",
                      "ICMS_ADREM_RETEN", "VALOR_ICMS_MONO_RETEN", "ICMS_RED_ALIQ_ADREM",
                      "ICMS_MOTIVO_RED_ALIQ_ADREM", "ICMS_BASECALC_QTD_MONO_RET", "ICMS_ADREM_RET",
-                     "VALOR_ICMS_MONO_RET"})));
+                     "VALOR_ICMS_MONO_RET"}));
+        cmd.Executar(sqlMonofasico);
     }
     // The import declaration, on every item of an entry.
     if (comImportacao) {
@@ -1814,10 +1818,16 @@ void TDMNotaFiscal::TPassosGeracao::GravarPagamentos() {
                 cmd["CNPJ_RECEBEDOR"].SetAsString(texto(P("CPF_CNPJ_TITULAR")));
             else
                 cmd["CNPJ_RECEBEDOR"].Clear();
-            auto cols = colunas({"ID_NOTAFISCAL", "ITEM", "TIPO_PAGAMENTO", "FORMA_PAGAMENTO", "DESCRICAO", "VALOR",
-                                 "VALOR_TROCO", "CNPJ_OPERADORA_CARTAO", "BANDEIRA_CARTAO", "CODIGO_AUTORIZACAO_CARTAO"});
-            if (cfg.PagamentoComRecebedor) cols.emplace_back("CNPJ_RECEBEDOR", "");
-            cmd.Executar(insercao("NF_PAGAMENTOS", cols));
+            // With the receiver's CNPJ where the table has its column.
+            static const std::string sqlPagamento[2] = {
+                insercao("NF_PAGAMENTOS", colunas({"ID_NOTAFISCAL", "ITEM", "TIPO_PAGAMENTO", "FORMA_PAGAMENTO",
+                                                   "DESCRICAO", "VALOR", "VALOR_TROCO", "CNPJ_OPERADORA_CARTAO",
+                                                   "BANDEIRA_CARTAO", "CODIGO_AUTORIZACAO_CARTAO"})),
+                insercao("NF_PAGAMENTOS", colunas({"ID_NOTAFISCAL", "ITEM", "TIPO_PAGAMENTO", "FORMA_PAGAMENTO",
+                                                   "DESCRICAO", "VALOR", "VALOR_TROCO", "CNPJ_OPERADORA_CARTAO",
+                                                   "BANDEIRA_CARTAO", "CODIGO_AUTORIZACAO_CARTAO",
+                                                   "CNPJ_RECEBEDOR"}))};
+            cmd.Executar(sqlPagamento[cfg.PagamentoComRecebedor ? 1 : 0]);
         }
     }
     if (Modelo != "65" && (TipoNF == 0 || (TipoNF >= 5 && TipoNF <= 8)) && dm.lerLogico("notafiscal.gerar_parcelas", true)) {
@@ -1859,8 +1869,9 @@ void TDMNotaFiscal::TPassosGeracao::GravarPagamentos() {
             cmd["NUMERO"].SetAsString(numero);
             cmd["DATA_VENCTO"].AssignField(*parc.FieldByName("DATAVENCTO"));
             cmd["VALOR"].SetAsCurrency(moeda(parc.FieldByName("VALOR")));
-            cmd.Executar(insercao("PARCELAS_NOTAFISCAL",
-                                  colunas({"ID_NOTAFISCAL", "NUM_PARCELA", "NUMERO", "DATA_VENCTO", "VALOR"})));
+            static const std::string sqlParcela = insercao(
+                "PARCELAS_NOTAFISCAL", colunas({"ID_NOTAFISCAL", "NUM_PARCELA", "NUMERO", "DATA_VENCTO", "VALOR"}));
+            cmd.Executar(sqlParcela);
         }
     }
 }
