@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -72,6 +73,31 @@ V exato(const db::TField* f) {
     return V(f->AsCurrency());
 }
 
+// What a name written in the code stands for, found by the name's address:
+// a small table of the addresses last seen, a map behind it. A note looks up
+// some hundred names per item.
+template <class T>
+class TPorEndereco {
+public:
+    T*& operator[](const char* nome) {
+        TEntrada& e = FTabela[(reinterpret_cast<uintptr_t>(nome) >> 3) % FTabela.size()];
+        if (e.nome != nome) e = {nome, &FMapa[nome]};
+        return *e.valor;
+    }
+    void clear() {
+        FTabela.fill({});
+        FMapa.clear();
+    }
+
+private:
+    struct TEntrada {
+        const char* nome = nullptr;
+        T** valor = nullptr;
+    };
+    std::array<TEntrada, 512> FTabela{};
+    std::unordered_map<const char*, T*> FMapa;   // nodes stay in place as names are added
+};
+
 // A statement query whose parameter values stay in place for the next
 // statement with a parameter of the same name; each text is prepared once.
 class TComando {
@@ -131,7 +157,7 @@ private:
     db::TIBDatabase* FBd;
     db::TIBTransaction* FTr;
     std::map<std::string, db::TParam> FValores;   // nodes stay in place as values are added
-    std::unordered_map<const char*, db::TParam*> FPorEndereco;
+    TPorEndereco<db::TParam> FPorEndereco;
     std::unordered_map<std::string, TPreparado> FPreparados;   // nodes stay in place as statements are added
     std::pair<const std::string, TPreparado>* FUltimo = nullptr;
     unsigned FVez = 1;
@@ -597,7 +623,7 @@ public:
 
 private:
     db::TDataSet& FDs;
-    std::unordered_map<const char*, db::TField*> FCampos;
+    TPorEndereco<db::TField> FCampos;
 };
 
 // A source item as the computations take it (goods and services alike).
