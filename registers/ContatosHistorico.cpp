@@ -51,7 +51,8 @@ constexpr const char* kSelectAlteracoes =
     "inner join CIDADES ci on (ci.CODIGO = hen.CIDADE)\n"
     "where hp.PESSOA = :PESSOA\n"
     "  and not exists(select 1 from HISTORICO_ENDERECOS hen2 where hen2.ENDERECO_ID = hen.ENDERECO_ID\n"
-    "                 and hen2.DATA_HORA <= hp.DATA_HORA and hen2.DATA_HORA > hen.DATA_HORA)\n"
+    "                 and hen2.DATA_HORA <= hp.DATA_HORA\n"
+    "                 and (hen2.DATA_HORA > hen.DATA_HORA or (hen2.DATA_HORA = hen.DATA_HORA and hen2.ID > hen.ID)))\n"
     "order by hp.DATA_HORA desc, hp.ID desc";
 
 const char* const kRotulosAlteracoes[] = {

@@ -46,6 +46,13 @@ protected:
         EXPECT_TRUE(dm.Gravar());
         return dm.TabelaPrincipal.FieldByName("CODIGO")->AsInteger();
     }
+    // The change history as "name@street;" per version, newest first.
+    static std::string Versoes(db::TDataSet& h) {
+        std::string versoes;
+        for (h.First(); !h.Eof(); h.Next())
+            versoes += h.FieldByName("NOME_RAZAOSOCIAL")->AsString() + "@" + h.FieldByName("LOGRADOURO")->AsString() + ";";
+        return versoes;
+    }
     std::string Saldo(int codigo) {
         return rtl::FormatFloat("0.00", rtl::StrToFloat(Valor(*bd, "select cast(SALDO as double precision) from PESSOAS "
                                                             "where CODIGO = " + std::to_string(codigo))));
@@ -239,11 +246,8 @@ TEST_F(HistoricoPessoa, TheChangeHistoryListsTheVersionsWithTheAddressOfEachMome
     mudar("VERSAO TRES", nullptr);
     dm->Localizar("CODIGO", std::to_string(c), 0, false);
     dm->AbrirHistoricoAlteracoes();
-    std::string versoes;
     db::TDataSet& h = dm->qryHistoricoAlteracaoPessoa;
-    for (h.First(); !h.Eof(); h.Next())
-        versoes += h.FieldByName("NOME_RAZAOSOCIAL")->AsString() + "@" + h.FieldByName("LOGRADOURO")->AsString() + ";";
-    EXPECT_EQ(versoes, "VERSAO TRES@RUA NOVA;VERSAO DOIS@RUA NOVA;VERSAO UM@RUA DO EXTRATO;");
+    EXPECT_EQ(Versoes(h), "VERSAO TRES@RUA NOVA;VERSAO DOIS@RUA NOVA;VERSAO UM@RUA DO EXTRATO;");
     EXPECT_EQ(h.FieldByName("PESSOA")->DisplayLabel(), "Código");
     // A user with only the financial-history right sees it without a supervisor.
     Usuario.Master = 0;
@@ -265,6 +269,25 @@ TEST_F(HistoricoPessoa, TheChangeHistoryListsTheVersionsWithTheAddressOfEachMome
     } catch (const rtl::Exception& e) {
         EXPECT_EQ(e.Message(), "Autorizador sem permissões suficientes");
     }
+}
+
+// Two saves of one person within one millisecond of the server's clock (one
+// request keeps one time): each version still shows the address it was saved
+// with, once.
+TEST_F(HistoricoPessoa, SavesWithinOneMillisecondKeepEachVersionsAddress) {
+    auto dm = teste::NovoModulo<TDMContatos>(*bd);
+    const std::string c = std::to_string(NovoCliente(*dm, "VERSAO UM"));
+    const std::string endereco = "(select ENDERECO from PESSOAS where CODIGO = " + c + ")";
+    Executar(*bd, {"execute block as begin\n"
+                   "  update ENDERECOS set LOGRADOURO = 'RUA B' where ID = " + endereco + ";\n"
+                   "  update PESSOAS set NOME_RAZAOSOCIAL = 'VERSAO B' where CODIGO = " + c + ";\n"
+                   "  update ENDERECOS set LOGRADOURO = 'RUA C' where ID = " + endereco + ";\n"
+                   "  update PESSOAS set NOME_RAZAOSOCIAL = 'VERSAO C' where CODIGO = " + c + ";\n"
+                   "  update ENDERECOS set LOGRADOURO = 'RUA D' where ID = " + endereco + ";\n"
+                   "end"});
+    dm->Localizar("CODIGO", c, 0, false);
+    dm->AbrirHistoricoAlteracoes();
+    EXPECT_EQ(Versoes(dm->qryHistoricoAlteracaoPessoa), "VERSAO C@RUA C;VERSAO B@RUA B;VERSAO UM@RUA DO EXTRATO;");
 }
 
 // ---- The person history report ----------------------------------------------------
