@@ -357,18 +357,8 @@ bool TGerador::Ignorado(std::string_view abertura) {
 void TGerador::Abrir(std::string_view tag, TAtributosXml atributos) {
     FWriter.StartElement(tag);
     const size_t inicioTag = FWriter.Result().size() - tag.size() - 1;
-    const size_t inicio = FCadeia.size();
-    FCadeia += '<';
-    FCadeia += tag;
-    for (const auto& [nome, valor] : atributos) {
-        FWriter.Attribute(nome, valor);
-        FCadeia += ' ';
-        FCadeia += nome;
-        FCadeia += "=\"";
-        FCadeia += xml::EscapeAttribute(valor);
-        FCadeia += '"';
-    }
-    TNivel nivel{-1};
+    for (const auto& [nome, valor] : atributos) FWriter.Attribute(nome, valor);
+    TNivel nivel{inicioTag, FWriter.Result().size()};
     if (!FGrupoVigiado.empty() && FEscrito.Tamanho == 0 && !FVigiadoAberto && tag == FGrupoVigiado) {
         // Its start tag is made again for the canonical form: what counts
         // is written after it.
@@ -376,19 +366,27 @@ void TGerador::Abrir(std::string_view tag, TAtributosXml atributos) {
         FInicioVigiado = inicioTag;
         FNaoCanonicosVigiado = FWriter.NaoCanonicos();
     }
-    if (Ignorado(std::string_view(FCadeia).substr(inicio + 1))) {
-        FCadeia.resize(inicio);
-    } else {
-        nivel.Cadeia = static_cast<long>(inicio);
+    FNiveis.push_back(nivel);
+}
+
+// An open group's start tag stays as written until the group ends (the
+// writer only appends), its attributes escaped as the chain shows them.
+const std::string& TGerador::TagNivel() {
+    FCadeia.clear();
+    const std::string& texto = FWriter.Result();
+    for (const TNivel& n : FNiveis) {
+        const std::string_view abertura = std::string_view(texto).substr(n.InicioTag + 1, n.FimTag - n.InicioTag - 1);
+        if (Ignorado(abertura)) continue;
+        FCadeia += '<';
+        FCadeia += abertura;
         FCadeia += '>';
     }
-    FNiveis.push_back(nivel);
+    return FCadeia;
 }
 
 void TGerador::wGrupo(std::string_view tag, std::string_view /*ID*/, TAtributosXml atributos) {
     if (!tag.empty() && tag.front() == '/') {
         if (FNiveis.empty()) return;
-        if (FNiveis.back().Cadeia >= 0) FCadeia.resize(static_cast<size_t>(FNiveis.back().Cadeia));
         const bool vigiado = FNiveis.back().Vigiado;
         FNiveis.pop_back();
         FWriter.EndElement();

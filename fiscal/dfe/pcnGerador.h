@@ -118,8 +118,9 @@ public:
     // space must stay as signed).
     void SuspenderIdentacao(bool suspender);
 
-    // The chain of tracked open groups ("<det nItem=\"1\"><prod>").
-    const std::string& TagNivel() const { return FCadeia; }
+    // The chain of tracked open groups ("<det nItem=\"1\"><prod>"), made
+    // from their start tags in the text when asked for (an alert).
+    const std::string& TagNivel();
 
     // The first group of this name opened by wGrupo after each LimparArquivo
     // is watched as it is written (GrupoEscrito): the one a writer signs.
@@ -128,7 +129,9 @@ public:
 
 private:
     struct TNivel {
-        long Cadeia;   // where the group's opening starts in FCadeia, -1 when not tracked
+        // The group's start tag in the text: from its '<' to the end of its
+        // attributes.
+        size_t InicioTag, FimTag;
         bool Vigiado = false;   // the watched group
     };
     struct TValorOriginal;
@@ -142,7 +145,7 @@ private:
 
     xml::TXmlWriter FWriter;
     std::vector<TNivel> FNiveis;
-    std::string FCadeia;   // the openings of the tracked groups, outermost first
+    std::string FCadeia;   // TagNivel's text, made again at each call
     std::string FTexto;   // scratch for formatting
     // IgnorarTagNivel as last split: its text and the (start, size) of each name.
     std::string FIgnorarLido;

@@ -49,12 +49,9 @@ inline uint32_t ProximoCp(const unsigned char*& p) {
     return r;
 }
 
-// Names and values are short: compared here byte by byte, with no call.
+// Names and values are short: compared here with no call.
 inline bool Igual(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
+    return a.size() == b.size() && leitor::BytesIguais(a.data(), b.data(), a.size());
 }
 inline bool Menor(std::string_view a, std::string_view b) {
     const size_t n = std::min(a.size(), b.size());

@@ -1,6 +1,7 @@
 #include "platform/xml/XmlWriter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/xml/XmlInternal.h"
@@ -25,8 +26,32 @@ bool TextoCanonico(std::string_view t) {
     }
     return true;
 }
-// A prefixed name.
-inline bool Prefixado(std::string_view nome) { return nome.find(':') != std::string_view::npos; }
+// A prefixed name (names are short: looked over here, with no call).
+inline bool Prefixado(std::string_view nome) {
+    for (char c : nome)
+        if (c == ':') return true;
+    return false;
+}
+// The first and the last word of n bytes (one to two words long) copied.
+template <class W>
+inline void CopiarPontas(char* p, const char* q, size_t n) {
+    W a, b;
+    std::memcpy(&a, q, sizeof(W));
+    std::memcpy(&b, q + n - sizeof(W), sizeof(W));
+    std::memcpy(p, &a, sizeof(W));
+    std::memcpy(p + n - sizeof(W), &b, sizeof(W));
+}
+// Copies s to p and moves p past it. A field's names and values are mostly
+// under 16 bytes: those are moved in two overlapping words, with no call.
+inline void CopiarCurto(char*& p, std::string_view s) {
+    const char* q = s.data();
+    const size_t n = s.size();
+    if (n >= 8 && n <= 16) CopiarPontas<uint64_t>(p, q, n);
+    else if (n >= 4 && n < 8) CopiarPontas<uint32_t>(p, q, n);
+    else if (n < 4) for (size_t i = 0; i < n; ++i) p[i] = q[i];
+    else std::memcpy(p, q, n);
+    p += n;
+}
 }  // namespace
 
 TXmlWriter::TXmlWriter(size_t reserve) { out_.reserve(reserve); }
@@ -155,17 +180,13 @@ TXmlWriter& TXmlWriter::EscapedElement(std::string_view name, std::string_view t
     NewLine(stack_.size());
     // A field's names and value are short: made in one buffer, appended once.
     char* p = b;
-    auto copiar = [&p](std::string_view s) {
-        std::memcpy(p, s.data(), s.size());
-        p += s.size();
-    };
     *p++ = '<';
-    copiar(name);
+    CopiarCurto(p, name);
     *p++ = '>';
-    copiar(text);
+    CopiarCurto(p, text);
     *p++ = '<';
     *p++ = '/';
-    copiar(name);
+    CopiarCurto(p, name);
     *p++ = '>';
     out_.append(b, static_cast<size_t>(p - b));
     hadChildElement_ = true;
