@@ -356,9 +356,9 @@ bool TGerador::Ignorado(std::string_view abertura) {
 
 void TGerador::Abrir(std::string_view tag, TAtributosXml atributos) {
     FWriter.StartElement(tag);
-    const size_t inicioTag = FWriter.Result().size() - tag.size() - 1;
+    const size_t inicioTag = FWriter.Size() - tag.size() - 1;
     for (const auto& [nome, valor] : atributos) FWriter.Attribute(nome, valor);
-    TNivel nivel{inicioTag, FWriter.Result().size()};
+    TNivel nivel{inicioTag, FWriter.Size()};
     if (!FGrupoVigiado.empty() && FEscrito.Tamanho == 0 && !FVigiadoAberto && tag == FGrupoVigiado) {
         // Its start tag is made again for the canonical form: what counts
         // is written after it.
@@ -392,7 +392,7 @@ void TGerador::wGrupo(std::string_view tag, std::string_view /*ID*/, TAtributosX
         FWriter.EndElement();
         if (vigiado) {
             FVigiadoAberto = false;
-            FEscrito.Tamanho = FWriter.Result().size() - FInicioVigiado;
+            FEscrito.Tamanho = FWriter.Size() - FInicioVigiado;
             FEscrito.Canonico = FWriter.NaoCanonicos() == FNaoCanonicosVigiado;
         }
         return;

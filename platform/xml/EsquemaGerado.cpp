@@ -79,6 +79,11 @@ bool Casa(const TPadrao& p, std::string_view v) {
     const uint8_t* ascii = p.ascii;
     const uint16_t* transicoes = p.transicoes;
     const uint32_t n = p.nClasses;
+    // The row ends as state * n: the state is taken by a multiplication with
+    // ceil(2^32 / n), exact for every row of the table, and the inverse is
+    // made while the characters are gone over (a division would wait for
+    // the last one).
+    const uint64_t inverso = 0xFFFFFFFFull / n + 1;
     uint32_t linha = n;  // state 1
     while (s < fim) {
         uint32_t classe;
@@ -92,7 +97,7 @@ bool Casa(const TPadrao& p, std::string_view v) {
         linha = transicoes[linha + classe];
         if (linha == 0) return false;
     }
-    return p.finais[linha / n] != 0;
+    return p.finais[(linha * inverso) >> 32] != 0;
 }
 
 // base64Binary as the library reads it: characters outside the alphabet are

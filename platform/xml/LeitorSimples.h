@@ -137,7 +137,7 @@ inline bool PontasIguais(const char* a, const char* b, size_t n) {
 
 // Whether the n bytes at a and b are the same. Names are short: up to 16
 // bytes they are compared in two overlapping words, with no call.
-inline bool BytesIguais(const char* a, const char* b, size_t n) {
+[[gnu::always_inline]] inline bool BytesIguais(const char* a, const char* b, size_t n) {
     if (n >= 8 && n <= 16) return PontasIguais<uint64_t>(a, b, n);
     if (n >= 4 && n < 8) return PontasIguais<uint32_t>(a, b, n);
     if (n < 4) {

@@ -54,35 +54,49 @@ inline void CopiarCurto(char*& p, std::string_view s) {
 }
 }  // namespace
 
-TXmlWriter::TXmlWriter(size_t reserve) { out_.reserve(reserve); }
+TXmlWriter::TXmlWriter(size_t reserve) { out_.resize(reserve); }
+
+void TXmlWriter::Grow(size_t n) {
+    // The whole capacity the string has; past it the string doubles it.
+    out_.resize(std::max(len_ + n, out_.capacity()));
+}
+
+void TXmlWriter::Put(std::string_view s) {
+    char* p = Room(s.size());
+    CopiarCurto(p, s);
+    Written(p);
+}
 
 TXmlWriter& TXmlWriter::Declaration() {
     ++naoCanonicos_;
-    out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    Put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     return *this;
 }
 
 void TXmlWriter::CloseStartTag() {
     if (tagOpen_) {
-        out_ += '>';
+        Put('>');
         tagOpen_ = false;
     }
 }
 
 void TXmlWriter::NewLine(size_t level) {
-    if (indent_ <= 0 || out_.empty()) return;
+    if (indent_ <= 0 || len_ == 0) return;
     ++naoCanonicos_;
-    out_ += lineBreak_;
-    out_.append(level * static_cast<size_t>(indent_), ' ');
+    Put(lineBreak_);
+    const size_t n = level * static_cast<size_t>(indent_);
+    char* p = Room(n);
+    std::memset(p, ' ', n);
+    Written(p + n);
 }
 
 TXmlWriter& TXmlWriter::StartElement(std::string_view name) {
     if (name.empty()) throw EXmlError("Nome de elemento XML vazio");
     CloseStartTag();
     NewLine(stack_.size());
-    out_ += '<';
-    stack_.push_back({out_.size(), name.size()});
-    out_ += name;
+    Put('<');
+    stack_.push_back({len_, name.size()});
+    Put(name);
     if (Prefixado(name)) ++naoCanonicos_;
     ultimoAtributo_.clear();
     tagOpen_ = true;
@@ -92,11 +106,14 @@ TXmlWriter& TXmlWriter::StartElement(std::string_view name) {
 
 TXmlWriter& TXmlWriter::Attribute(std::string_view name, std::string_view value) {
     if (!tagOpen_) throw EXmlError("Atributo \"" + std::string(name) + "\" fora de uma marca de início");
-    out_ += ' ';
-    out_ += name;
-    out_ += "=\"";
-    detail::AppendAttribute(out_, value);
-    out_ += '"';
+    Put(' ');
+    Put(name);
+    Put('=');
+    Put('"');
+    escaped_.clear();
+    detail::AppendAttribute(escaped_, value);
+    Put(escaped_);
+    Put('"');
     // Canonical XML sorts the attributes by name and declares namespaces apart.
     if (Prefixado(name) || name == "xmlns" || !(std::string_view(ultimoAtributo_) < name))
         ++naoCanonicos_;
@@ -107,7 +124,9 @@ TXmlWriter& TXmlWriter::Attribute(std::string_view name, std::string_view value)
 TXmlWriter& TXmlWriter::Text(std::string_view text) {
     if (text.empty()) return *this;
     CloseStartTag();
-    detail::AppendText(out_, text);
+    escaped_.clear();
+    detail::AppendText(escaped_, text);
+    Put(escaped_);
     return *this;
 }
 
@@ -115,21 +134,21 @@ TXmlWriter& TXmlWriter::EscapedText(std::string_view text) {
     if (text.empty()) return *this;
     if (!TextoCanonico(text)) ++naoCanonicos_;
     CloseStartTag();
-    out_ += text;
+    Put(text);
     return *this;
 }
 
 TXmlWriter& TXmlWriter::CData(std::string_view text) {
     ++naoCanonicos_;
     CloseStartTag();
-    out_ += "<![CDATA[";
+    Put("<![CDATA[");
     size_t start = 0;
     for (size_t p; (p = text.find("]]>", start)) != std::string_view::npos; start = p + 2) {
-        out_.append(text.data() + start, p + 2 - start);
-        out_ += "]]><![CDATA[";
+        Put(text.substr(start, p + 2 - start));
+        Put("]]><![CDATA[");
     }
-    out_.append(text.data() + start, text.size() - start);
-    out_ += "]]>";
+    Put(text.substr(start));
+    Put("]]>");
     return *this;
 }
 
@@ -137,30 +156,28 @@ TXmlWriter& TXmlWriter::Raw(std::string_view xml) {
     if (xml.empty()) return *this;
     ++naoCanonicos_;
     CloseStartTag();
-    out_ += xml;
+    Put(xml);
     hadChildElement_ = true;
     return *this;
-}
-
-void TXmlWriter::Reserve(size_t n) {
-    if (out_.capacity() - out_.size() < n) out_.reserve(std::max(out_.capacity() * 2, out_.size() + n));
 }
 
 TXmlWriter& TXmlWriter::EndElement() {
     if (stack_.empty()) throw EXmlError("Fim de elemento XML sem elemento aberto");
     if (tagOpen_ && shortEmpty_) {
         ++naoCanonicos_;
-        out_ += "/>";
+        Put("/>");
         tagOpen_ = false;
     } else {
         CloseStartTag();
         if (hadChildElement_) NewLine(stack_.size() - 1);
         const Open o = stack_.back();
         // Room first: the name is copied from the text itself.
-        Reserve(o.size + 3);
-        out_ += "</";
-        out_.append(out_.data() + o.at, o.size);
-        out_ += '>';
+        char* p = Room(o.size + 3);
+        *p++ = '<';
+        *p++ = '/';
+        CopiarCurto(p, std::string_view(out_.data() + o.at, o.size));
+        *p++ = '>';
+        Written(p);
     }
     stack_.pop_back();
     hadChildElement_ = true;
@@ -169,8 +186,7 @@ TXmlWriter& TXmlWriter::EndElement() {
 
 TXmlWriter& TXmlWriter::EscapedElement(std::string_view name, std::string_view text, bool textoCanonico) {
     if (name.empty()) throw EXmlError("Nome de elemento XML vazio");
-    char b[256];
-    if (text.empty() || 2 * name.size() + text.size() + 5 > sizeof b) {
+    if (text.empty()) {
         StartElement(name);
         EscapedText(text);
         return EndElement();
@@ -178,8 +194,8 @@ TXmlWriter& TXmlWriter::EscapedElement(std::string_view name, std::string_view t
     if (Prefixado(name) || (!textoCanonico && !TextoCanonico(text))) ++naoCanonicos_;
     CloseStartTag();
     NewLine(stack_.size());
-    // A field's names and value are short: made in one buffer, appended once.
-    char* p = b;
+    // Written straight into the room, in one go.
+    char* p = Room(2 * name.size() + text.size() + 5);
     *p++ = '<';
     CopiarCurto(p, name);
     *p++ = '>';
@@ -188,7 +204,7 @@ TXmlWriter& TXmlWriter::EscapedElement(std::string_view name, std::string_view t
     *p++ = '/';
     CopiarCurto(p, name);
     *p++ = '>';
-    out_.append(b, static_cast<size_t>(p - b));
+    Written(p);
     hadChildElement_ = true;
     return *this;
 }
@@ -207,14 +223,16 @@ TXmlWriter& TXmlWriter::EmptyElement(std::string_view name) {
 
 std::string TXmlWriter::Take() {
     if (!stack_.empty()) throw EXmlError("Elemento XML não fechado: " + std::string(OpenName(stack_.back())));
+    out_.resize(len_);
     std::string r = std::move(out_);
+    out_ = std::string();
     Clear();
     return r;
 }
 
 void TXmlWriter::Clear() {
     naoCanonicos_ = 0;
-    out_.clear();
+    len_ = 0;
     stack_.clear();
     tagOpen_ = false;
     hadChildElement_ = false;
