@@ -80,10 +80,18 @@ std::string TextoCurrency(rtl::Currency v) {
     return s;
 }
 
+// A number's text made in a buffer of the caller's.
+struct TNumeroCurto {
+    char Texto[96];
+    size_t Tamanho = 0;   // 0: it did not fit
+    std::string_view View() const { return {Texto, Tamanho}; }
+};
+
 // Fixed decimals from an integer of 10^-escala units already rounded:
-// sinal, parte inteira, separador, casas.
+// sinal, parte inteira, separador, casas. The usual value is made in `curto`
+// (left empty when it does not fit there, and then appended to out).
 void AppendFixo(std::string& out, bool negativo, uint64_t inteiro, uint64_t fracao, int casas,
-                std::string_view separador, int minimoTotal) {
+                std::string_view separador, int minimoTotal, TNumeroCurto* curto = nullptr) {
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, inteiro);
     const int nInt = static_cast<int>(r.ptr - buf);
@@ -92,10 +100,10 @@ void AppendFixo(std::string& out, bool negativo, uint64_t inteiro, uint64_t frac
     auto fr = std::to_chars(fb, fb + sizeof fb, fracao);
     const int nf = static_cast<int>(fr.ptr - fb);
     const int zeros = total < minimoTotal ? minimoTotal - total : 0;
-    // The usual value is made in one buffer and appended at once.
-    char t[96];
-    if (zeros + total + 1 + nf <= static_cast<int>(sizeof t) && separador.size() <= 8) {
-        char* p = t;
+    TNumeroCurto local;
+    TNumeroCurto& t = curto ? *curto : local;
+    if (zeros + total + 1 + nf <= static_cast<int>(sizeof t.Texto) && separador.size() <= 8) {
+        char* p = t.Texto;
         if (negativo) *p++ = '-';
         for (int i = 0; i < zeros; ++i) *p++ = '0';
         for (int i = 0; i < nInt; ++i) *p++ = buf[i];
@@ -104,9 +112,11 @@ void AppendFixo(std::string& out, bool negativo, uint64_t inteiro, uint64_t frac
             for (int i = nf; i < casas; ++i) *p++ = '0';
             for (int i = 0; i < nf; ++i) *p++ = fb[i];
         }
-        out.append(t, static_cast<size_t>(p - t));
+        t.Tamanho = static_cast<size_t>(p - t.Texto);
+        if (!curto) out.append(t.Texto, t.Tamanho);
         return;
     }
+    t.Tamanho = 0;
     if (negativo) out += '-';
     if (zeros > 0) out.append(static_cast<size_t>(zeros), '0');
     out.append(buf, r.ptr);
@@ -118,7 +128,8 @@ void AppendFixo(std::string& out, bool negativo, uint64_t inteiro, uint64_t frac
 }
 
 // Halves away from zero on the exact value of the Currency.
-void FormatarCurrency(std::string& out, rtl::Currency v, int casas, std::string_view sep, int minimo) {
+void FormatarCurrency(std::string& out, rtl::Currency v, int casas, std::string_view sep, int minimo,
+                      TNumeroCurto* curto = nullptr) {
     int64_t raw = v.Raw();
     const bool neg = raw < 0;
     uint64_t a = neg ? static_cast<uint64_t>(-(raw + 1)) + 1 : static_cast<uint64_t>(raw);
@@ -132,7 +143,7 @@ void FormatarCurrency(std::string& out, rtl::Currency v, int casas, std::string_
         inteiro = q / escala;
         fracao = q % escala;
         if (q == 0 && neg) {
-            AppendFixo(out, false, 0, 0, casas, sep, minimo);
+            AppendFixo(out, false, 0, 0, casas, sep, minimo, curto);
             return;
         }
     } else if (casas > 4) {
@@ -140,7 +151,7 @@ void FormatarCurrency(std::string& out, rtl::Currency v, int casas, std::string_
         for (int i = 4; i < casas; ++i) mul *= 10;
         fracao *= mul;
     }
-    AppendFixo(out, neg && (inteiro != 0 || fracao != 0), inteiro, fracao, casas, sep, minimo);
+    AppendFixo(out, neg && (inteiro != 0 || fracao != 0), inteiro, fracao, casas, sep, minimo, curto);
 }
 
 // Sign, zeros up to minimo characters, the integer digits, and at casas > 0
@@ -604,11 +615,13 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
         return;
     }
     FTexto.clear();
-    FormatarCurrency(FTexto, valor, casas, Opcoes.DecimalChar, min + 1);
+    TNumeroCurto curto;
+    FormatarCurrency(FTexto, valor, casas, Opcoes.DecimalChar, min + 1, &curto);
     TValorOriginal o;
     o.Tipo = TValorOriginal::Moeda;
     o.C = valor;
-    Campo(tipo, ID, TAG, min, max, ocorrencias, FTexto, valor.IsZero() && ocorrencias == 0, o, descricao, filtro, true);
+    Campo(tipo, ID, TAG, min, max, ocorrencias, curto.Tamanho ? curto.View() : std::string_view(FTexto),
+          valor.IsZero() && ocorrencias == 0, o, descricao, filtro, true);
 }
 
 void TGerador::wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::string_view CNPJCPF,

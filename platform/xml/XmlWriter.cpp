@@ -26,8 +26,20 @@ bool TextoCanonico(std::string_view t) {
     }
     return true;
 }
-// A prefixed name (names are short: looked over here, with no call).
+// A prefixed name. Names are short: up to 16 bytes looked over a word at a
+// time (a byte is ':' where it xors to zero with it), with no call.
+inline bool TemDoisPontos(uint64_t w) {
+    const uint64_t x = w ^ 0x3A3A3A3A3A3A3A3Aull;
+    return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
+}
 inline bool Prefixado(std::string_view nome) {
+    const size_t n = nome.size();
+    if (n >= 8 && n <= 16) {
+        uint64_t a, b;
+        std::memcpy(&a, nome.data(), 8);
+        std::memcpy(&b, nome.data() + n - 8, 8);
+        return TemDoisPontos(a) || TemDoisPontos(b);
+    }
     for (char c : nome)
         if (c == ':') return true;
     return false;
