@@ -178,6 +178,37 @@ bool FormatarDoubleCurto(std::string& out, double v, int casas, std::string_view
     if (casas < 0 || casas > 10) return false;
     const double a = std::fabs(v);
     if (!(a < 1e15) || std::nextafter(a, 1e16) - a >= kUltimaCasa[casas]) return false;
+    // The decimal of fewest places that reads back to the double is that
+    // shortest form. Where its digits, as an integer of k places, are below
+    // 2^53, that integer divided by 10^k in doubles is exactly how the
+    // decimal reads back (both exact, the division rounded as reading
+    // rounds); with the double's step finer than 10^-k no other decimal of k
+    // places reads back to it.
+    static constexpr double kPotencia[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    static constexpr uint64_t kPotenciaInteira[] = {1,         10,         100,         1000,
+                                                    10000,     100000,     1000000,     10000000,
+                                                    100000000, 1000000000, 10000000000ull};
+    for (int k = 0; k <= casas; ++k) {
+        const double e = a * kPotencia[k];
+        if (!(e < 9007199254740992.0)) break;
+        const double m = std::nearbyint(e);
+        if (m / kPotencia[k] != a) continue;
+        const uint64_t digitos = static_cast<uint64_t>(m);
+        char ib[24], fb[24];
+        const auto ri = std::to_chars(ib, ib + sizeof ib, digitos / kPotenciaInteira[k]);
+        char* f = fb;
+        if (k > 0) {
+            // The k places, zeros on the left.
+            char t[24];
+            const auto rf = std::to_chars(t, t + sizeof t, digitos % kPotenciaInteira[k]);
+            const int n = static_cast<int>(rf.ptr - t);
+            for (int i = n; i < k; ++i) *f++ = '0';
+            for (int i = 0; i < n; ++i) *f++ = t[i];
+        }
+        AppendDecimal(out, v < 0 && digitos != 0, std::string_view(ib, static_cast<size_t>(ri.ptr - ib)),
+                      std::string_view(fb, static_cast<size_t>(f - fb)), casas, sep, minimo);
+        return true;
+    }
     char buf[40];
     const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed);
     if (res.ec != std::errc()) return false;
