@@ -57,7 +57,9 @@ public:
 
     int Depth() const { return static_cast<int>(stack_.size()); }
     // The text so far (its bytes stay where they are while more is written,
-    // unless the text must grow).
+    // unless the text must grow). Asking for it cuts off the room made
+    // beyond the text, which the next write makes again: while writing, ask
+    // for Size(); like any writer, one thread at a time.
     const std::string& Result() const {
         if (out_.size() != len_) out_.resize(len_);
         return out_;
