@@ -480,7 +480,8 @@ void TGerador::SuspenderIdentacao(bool suspender) {
     FWriter.SetIndent(!suspender && Opcoes.IdentarXML ? Opcoes.TamanhoIdentacao : 0);
 }
 
-void TGerador::Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+// Made inline in each wCampo: its arguments are many, and the call was a good part of a field.
+[[gnu::always_inline]] inline void TGerador::Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
                      int ocorrencias, std::string_view texto, bool vazio, const TValorOriginal& original,
                      std::string_view descricao, bool filtro, bool simples) {
     if (CasasDecimais(tipo) >= 0) {
