@@ -206,8 +206,9 @@ public:
         return nErros_ ? TResultado::Invalido : TResultado::Valido;
     }
 
-    void Inicio(std::string_view nome, const Ch* uri, bool, size_t n, const std::string_view* nomes,
-                const std::string* valores, const char* onde) {
+    // The reader's calls, made inline in its loop.
+    [[gnu::always_inline]] void Inicio(std::string_view nome, const Ch* uri, bool, size_t n,
+                                       const std::string_view* nomes, const std::string* valores, const char* onde) {
         const int ns = Namespace(uri);
         uint16_t elemento = kNenhum;
         uint32_t indice = 0;
@@ -237,7 +238,7 @@ public:
         copiado_ = false;
     }
 
-    void Fim() {
+    [[gnu::always_inline]] void Fim() {
         TQuadro& q = pilha_.back();
         if (q.elemento != kNenhum) {
             if (q.simples) {
@@ -253,7 +254,7 @@ public:
         copiado_ = false;
     }
 
-    void Texto(const char* p, size_t n) {
+    [[gnu::always_inline]] void Texto(const char* p, size_t n) {
         if (NoValor(p, n)) return;
         TQuadro& q = pilha_.back();
         for (size_t i = 0; i < n; ++i)
