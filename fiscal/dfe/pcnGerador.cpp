@@ -483,7 +483,7 @@ void TGerador::SuspenderIdentacao(bool suspender) {
 // Made inline in each wCampo: its arguments are many, and the call was a good part of a field.
 [[gnu::always_inline]] inline void TGerador::Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
                      int ocorrencias, std::string_view texto, bool vazio, const TValorOriginal& original,
-                     std::string_view descricao, bool filtro, bool simples) {
+                     const std::string_view& descricao, bool filtro, bool simples) {
     if (CasasDecimais(tipo) >= 0) {
         ++min;
         ++max;
@@ -530,7 +530,7 @@ void TGerador::SuspenderIdentacao(bool suspender) {
 }
 
 void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                      int ocorrencias, std::string_view valor, std::string_view descricao, bool filtro) {
+                      int ocorrencias, std::string_view valor, const std::string_view& descricao, bool filtro) {
     if (ocorrencias < 0) return;
     switch (tipo) {
         case tcInt:
@@ -557,7 +557,7 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
 }
 
 void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                      int ocorrencias, int64_t valor, std::string_view descricao, bool filtro) {
+                      int ocorrencias, int64_t valor, const std::string_view& descricao, bool filtro) {
     if (ocorrencias < 0) return;
     if (tipo == tcStr || tipo == tcEsp) {
         std::string t;
@@ -584,7 +584,7 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
 }
 
 void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                      int ocorrencias, double valor, std::string_view descricao, bool filtro) {
+                      int ocorrencias, double valor, const std::string_view& descricao, bool filtro) {
     if (ocorrencias < 0) return;
     std::string texto;
     bool vazio = false;
@@ -633,7 +633,7 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
 }
 
 void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                      int ocorrencias, rtl::Currency valor, std::string_view descricao, bool filtro) {
+                      int ocorrencias, rtl::Currency valor, const std::string_view& descricao, bool filtro) {
     if (ocorrencias < 0) return;
     const int casas = CasasDecimais(tipo);
     if (casas < 0) {

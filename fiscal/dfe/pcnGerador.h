@@ -76,31 +76,33 @@ public:
     void wElementoVazio(std::string_view tag);
 
     // One field under the field-writing convention. The value's C++ type only
-    // carries it; `tipo` decides how it is written.
+    // carries it; `tipo` decides how it is written. The description, for the
+    // alerts only, is passed by reference: a view passed on the stack was
+    // read back whole before it had been stored, at every field.
     void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                int ocorrencias, std::string_view valor, std::string_view descricao = {},
+                int ocorrencias, std::string_view valor, const std::string_view& descricao = {},
                 bool filtro = true);
     void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                int ocorrencias, const char* valor, std::string_view descricao = {},
+                int ocorrencias, const char* valor, const std::string_view& descricao = {},
                 bool filtro = true) {
         wCampo(tipo, ID, TAG, min, max, ocorrencias, std::string_view(valor), descricao, filtro);
     }
     void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                int ocorrencias, const std::string& valor, std::string_view descricao = {},
+                int ocorrencias, const std::string& valor, const std::string_view& descricao = {},
                 bool filtro = true) {
         wCampo(tipo, ID, TAG, min, max, ocorrencias, std::string_view(valor), descricao, filtro);
     }
     void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                int ocorrencias, int64_t valor, std::string_view descricao = {}, bool filtro = true);
+                int ocorrencias, int64_t valor, const std::string_view& descricao = {}, bool filtro = true);
     void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                int ocorrencias, int valor, std::string_view descricao = {}, bool filtro = true) {
+                int ocorrencias, int valor, const std::string_view& descricao = {}, bool filtro = true) {
         wCampo(tipo, ID, TAG, min, max, ocorrencias, static_cast<int64_t>(valor), descricao, filtro);
     }
     // Numbers, dates (tcDat), date-times without offset (tcDatHor) and times (tcHor).
     void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                int ocorrencias, double valor, std::string_view descricao = {}, bool filtro = true);
+                int ocorrencias, double valor, const std::string_view& descricao = {}, bool filtro = true);
     void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                int ocorrencias, rtl::Currency valor, std::string_view descricao = {},
+                int ocorrencias, rtl::Currency valor, const std::string_view& descricao = {},
                 bool filtro = true);
 
     // A CNPJ or CPF by its number of digits (IDs of the CNPJ and CPF tags).
@@ -138,7 +140,7 @@ private:
 
     void Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
                int ocorrencias, std::string_view texto, bool vazio, const TValorOriginal& original,
-               std::string_view descricao, bool filtro, bool simples);
+               const std::string_view& descricao, bool filtro, bool simples);
     bool Ignorado(std::string_view abertura);
     void Abrir(std::string_view tag, TAtributosXml atributos);
     void AplicarOpcoes();
