@@ -2,13 +2,14 @@
 // its items and every child data set), built into an NF-e, signed and
 // validated against the official schema, against the plain path of the same
 // document model already in memory: written, signed and validated alone.
-// Goal: the module within twice the plain path's time. The third benchmark
+// Goal: the module within 1.3 times the plain path's time. The third benchmark
 // runs both paths in turn in each iteration and gives their ratio (wall and
 // CPU), which a loaded machine disturbs much less than two runs apart.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,43 @@ void BM_Razao_ArmazenadaSobreModelo(benchmark::State& state) {
     ui::Free(dm);
 }
 BENCHMARK(BM_Razao_ArmazenadaSobreModelo)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The instructions of each path, for a count that the machine's load does
+// not move: after a first round, rounds of one path (0 the stored note, 1
+// the model alone) in a function of their own, which a counter takes alone:
+//   valgrind --tool=callgrind --toggle-collect='*RodadasContadas*'
+//   bench_emissao --benchmark_filter=InstrucoesPorNota/0
+// (the count over the 20 rounds of the counter's "Collected" line).
+__attribute__((noinline)) void RodadasContadas(const std::function<void()>& Rodada, int Rodadas) {
+    for (int i = 0; i < Rodadas; ++i) Rodada();
+}
+
+void BM_InstrucoesPorNota(benchmark::State& state) {
+    TAmbiente& a = Ambiente();
+    TDMNotasFiscais* dm = ui::New<TDMNotasFiscais>(nullptr, &a.bd);
+    dm->Localizar("ID_NOTAFISCAL", std::to_string(a.nota));
+    dm->GerarNFe();
+    const std::function<void()> armazenada = [&] {
+        dm->Localizar("ID_NOTAFISCAL", std::to_string(a.nota));
+        dm->GerarNFe();
+        dm->NFE().NotasFiscais().Assinar(true);
+        dm->NFE().NotasFiscais().Validar();
+    };
+    const std::function<void()> modelo = [&] {
+        NotaFiscal& n = dm->NFE().NotasFiscais()[0];
+        n.NFe().signature = TSignature();
+        n.GerarXML();
+        dm->NFE().NotasFiscais().Assinar(true);
+        dm->NFE().NotasFiscais().Validar();
+    };
+    const std::function<void()>& rodada = state.range(0) == 0 ? armazenada : modelo;
+    for (auto _ : state) {
+        rodada();
+        RodadasContadas(rodada, 20);
+    }
+    ui::Free(dm);
+}
+BENCHMARK(BM_InstrucoesPorNota)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The reads of the stored path alone, on the module's own transaction: the
 // note's item select as the module runs it (0), the same rows with only

@@ -81,6 +81,8 @@ struct TLeiturasLembradas::TLembradas {
     std::map<std::string, std::optional<std::pair<std::string, std::string>>> linhas;
     std::vector<std::string> nomesLidos, colunasLidas;
     bool nomesPrevistos = false, colunasPrevistas = false;
+    // The keys of secrets read: never kept for another piece of work.
+    std::vector<std::string> segredos;
 };
 
 namespace {
@@ -267,6 +269,22 @@ TLeiturasLembradas::TLeiturasLembradas(TIBDatabase* Database) : FLembradas(std::
     lembradasAtivas = FLembradas.get();
 }
 
+TLeiturasLembradas::TLeiturasLembradas(TIBDatabase* Database, TLeiturasGuardadas& Guardadas)
+    : TLeiturasLembradas(Database) {
+    FGuardadas = &Guardadas;
+    FGeracao = GeracaoParametros();
+    std::unique_ptr<TLembradas>& g = Guardadas.FLembradas;
+    if (g && g->bd == FLembradas->bd && Guardadas.FGeracao == FGeracao) {
+        // Every name and column the last one read is known: nothing to read at once.
+        TLembradas& l = *FLembradas;
+        l.chaves = std::move(g->chaves);
+        l.linhas = std::move(g->linhas);
+        l.colunas = std::move(g->colunas);
+        l.nomesPrevistos = l.colunasPrevistas = true;
+    }
+    g.reset();
+}
+
 TLeiturasLembradas::~TLeiturasLembradas() {
     for (TLembradas** l = &lembradasAtivas; *l; l = &(*l)->anterior)
         if (*l == FLembradas.get()) {
@@ -276,7 +294,21 @@ TLeiturasLembradas::~TLeiturasLembradas() {
     TLidasAntes& antes = lidasAntes[{FLembradas->bd, FLembradas->nivel}];
     if (!FLembradas->nomesLidos.empty()) antes.nomes = std::move(FLembradas->nomesLidos);
     if (!FLembradas->colunasLidas.empty()) antes.colunas = std::move(FLembradas->colunasLidas);
+    // Kept only when nothing changed while they were read.
+    if (!FGuardadas || GeracaoParametros() != FGeracao) return;
+    TLembradas& l = *FLembradas;
+    for (const std::string& s : l.segredos) {
+        // The secret's rows: its own, its count's and its parts'.
+        const auto doSegredo = [&](const std::string& nome) { return nome.compare(0, s.size(), s) == 0; };
+        std::erase_if(l.linhas, [&](const auto& e) { return doSegredo(e.first); });
+        std::erase_if(l.chaves, [&](const auto& e) { return doSegredo(e.first.first); });
+    }
+    FGuardadas->FLembradas = std::move(FLembradas);
+    FGuardadas->FGeracao = FGeracao;
 }
+
+TLeiturasGuardadas::TLeiturasGuardadas() = default;
+TLeiturasGuardadas::~TLeiturasGuardadas() = default;
 
 // ---- Key store ----------------------------------------------------------------
 
@@ -750,7 +782,10 @@ std::string TParametros::LerTexto(const TPropriedade& p) {
                      : p.Tipo == Moeda   ? TipoConfigMoeda
                                          : TipoConfigTexto;
     std::string v;
-    LerConfiguracao(ChavePropriedade(p), p.Padrao, p.Tipo != Moeda && gravar, v, bd, tipo);
+    const std::string chave = ChavePropriedade(p);
+    LerConfiguracao(chave, p.Padrao, p.Tipo != Moeda && gravar, v, bd, tipo);
+    if (p.Tipo == Senha || p.Tipo == Segredo)
+        if (TLeiturasLembradas::TLembradas* l = Lembradas(Conexao(bd))) l->segredos.push_back(chave);
     return v;
 }
 

@@ -290,6 +290,66 @@ TEST(Configuracao, LeiturasLembradasLidasDeUmaVez) {
     EXPECT_EQ(ler("kp3"), "d");
 }
 
+// Reads kept from one piece of work to the next (a module's builds): the
+// next one reads none of the keys and columns again, until this program
+// changes its parameters (the parameters window saving, a key written) or
+// a new store (a new module) reads them; a secret is never kept.
+TEST(Configuracao, LeiturasGuardadasEntrePecasDeTrabalho) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    Colocar(bd, {{"kg1", "a", ""}, {"kg2.reccount", "2", "1"}, {"kg21", "lon", ""}, {"kg22", "go", ""}});
+    TParametros(&bd).SetCSRT("segredo-1");
+    auto ler = [&](const char* k) {
+        std::string v;
+        LerConfiguracao(k, "padrao", false, v, &bd);
+        return v;
+    };
+    auto coluna = [&](const char* c) { return TParametros(&bd).GetParametro(c); };
+    const std::string razao = coluna("RAZAOSOCIAL");
+    const std::string csrt = Linhas(bd, "parametros.csrt").at(0).Valor;
+    auto outraEstacao = [&](const std::string& kg1, const std::string& kg21, const std::string& razaoSocial,
+                            const std::string& segredo) {
+        Executar(bd, "update CONFIGURACAO set VALOR = '" + kg1 + "' where NOME = 'kg1'");
+        Executar(bd, "update CONFIGURACAO set VALOR = '" + kg21 + "' where NOME = 'kg21'");
+        Executar(bd, "update PARAMETROS set RAZAOSOCIAL = '" + razaoSocial + "' where EMPRESA = 1");
+        Executar(bd, "update CONFIGURACAO set VALOR = '" + segredo + "' where NOME = 'parametros.csrt'");
+    };
+    TLeiturasGuardadas guardadas;
+    auto peca = [&] {
+        TLeiturasLembradas lembradas(&bd, guardadas);
+        return ler("kg1") + "|" + ler("kg2") + "|" + coluna("RAZAOSOCIAL") + "|" + TParametros(&bd).GetCSRT();
+    };
+    EXPECT_EQ(peca(), "a|longo|" + razao + "|segredo-1");
+    // Another station stores new values (the secret sealed as this program would).
+    TParametros(&bd).SetCSRT("segredo-2");
+    const std::string csrt2 = Linhas(bd, "parametros.csrt").at(0).Valor;
+    const unsigned geracao = GeracaoParametros();
+    outraEstacao("b", "cur", "SEGUNDA", csrt2);
+    // SetCSRT was a change of this program: the next piece reads all again,
+    // and the one after keeps what it read.
+    EXPECT_EQ(peca(), "b|curgo|SEGUNDA|segredo-2");
+    EXPECT_EQ(GeracaoParametros(), geracao);
+    outraEstacao("c", "X", "TERCEIRA", csrt);
+    EXPECT_EQ(peca(), "b|curgo|SEGUNDA|segredo-1") << "kept but the secret, read at every piece";
+    {
+        TLeiturasGuardadas nova;   // a new module
+        TLeiturasLembradas lembradas(&bd, nova);
+        EXPECT_EQ(ler("kg1") + coluna("RAZAOSOCIAL"), "cTERCEIRA");
+    }
+    ParametrosAlterados();   // as the parameters window does after it saves
+    EXPECT_EQ(peca(), "c|Xgo|TERCEIRA|segredo-1");
+    // A key written during a piece: the next reads again.
+    {
+        TLeiturasLembradas lembradas(&bd, guardadas);
+        EXPECT_EQ(ler("kg1"), "c");
+        Executar(bd, "update CONFIGURACAO set VALOR = 'd' where NOME = 'kg1'");
+        GravarConfiguracao("kgoutra", TipoConfigTexto, rtl::Variant(std::string("y")), &bd);
+    }
+    EXPECT_EQ(peca(), "d|Xgo|TERCEIRA|segredo-1");
+    Executar(bd, "update PARAMETROS set RAZAOSOCIAL = '" + razao + "' where EMPRESA = 1");
+    Executar(bd, "update CONFIGURACAO set VALOR = '" + csrt + "' where NOME = 'parametros.csrt'");
+    ParametrosAlterados();
+}
+
 // A parameters object that keeps its reads (a module's, from build to
 // build) reads each parameter once; a change stored by another program is
 // seen once this program changes its parameters (the parameters window

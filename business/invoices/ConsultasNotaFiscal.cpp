@@ -286,7 +286,7 @@ void regras(std::vector<std::string>& c, bool texto, bool agrupados, bool comCFO
 }
 
 // The listed sales (alias V) with the value the note carries of each,
-// worked out once per generation (TConsultasNotaFiscal::SomasVendas) and
+// worked out once per generation (PARTES_VENDAS of TConsultasNotaFiscal::Origem) and
 // handed back as :TOTAL_ITENS_1 ... beside :ORIGEM_1 ...: an amount A is
 // carried as A / the sale's total × that value.
 std::string vendasComParte(const TOrigens& o) {
@@ -313,9 +313,22 @@ std::string valorParcelaCompra(int modo) {
 
 }  // namespace
 
-std::string TConsultasNotaFiscal::Origem(int DestinatarioContaReceber) const {
+std::string TConsultasNotaFiscal::Origem(int DestinatarioContaReceber, bool Servico, bool Incluir) const {
     const std::string in = Origens.ListaParametros();
-    if (TipoNF == 0)
+    if (TipoNF == 0) {
+        // The value each sale's items carry and its specific services' three
+        // values come from the pass that sums its items and weights (the
+        // specific service joined after the items are grouped by sale, which
+        // leaves the weights summed in the order they were).
+        const std::string liquido = "I.VALORTOTAL - I.VDESCONTO";
+        auto soma = [&](const char* coluna) {
+            return "sum(iif(SE." + std::string(coluna) + " = 1, " + liquido + ", null)) " + coluna;
+        };
+        auto especifico = [](const char* coluna, const char* nome) {
+            return "cast(sum(iif(PE.CODIGO is null or CL.CODIGO is null or EN.ID is null, 0, coalesce(VD." +
+                   std::string(coluna) + ", 0))) as numeric(18,4)) " + nome;
+        };
+        const std::string parte = Servico ? "VD.SERVICOS" : Incluir ? "VD.PEDIDO" : "VD.MERCADORIAS";
         return "select " + colunasDestinatario() +
                ", cast(sum(VD.SUBTOTAL_ITENS) as numeric(18,4)) SUBTOTAL, " + TipoPagamentoVenda +
                " TIPO_PAGAMENTO, "
@@ -324,13 +337,20 @@ std::string TConsultasNotaFiscal::Origem(int DestinatarioContaReceber) const {
                "VN.NUMERO in " + in + ") ID_NOTAFISCAL, "
                "(select cast(list(distinct NF.MODELO) as varchar(1000)) from VENDAS_NOTASFISCAIS VN inner join "
                "NOTASFISCAIS NF on (NF.ID_NOTAFISCAL = VN.ID_NOTAFISCAL) where VN.NUMERO in " + in +
-               " and NF.SITUACAO in (0, 4)) MODELO_NOTAFISCAL, cast(null as char(2)) TIPO_ENTRADA "
-               "from (select V.NUMERO, V.CLIENTE, V.ENDERECO, V.TRANSPORTADOR, V.FUNCIONARIO, V.PRAZO, "
+               " and NF.SITUACAO in (0, 4)) MODELO_NOTAFISCAL, cast(null as char(2)) TIPO_ENTRADA, "
+               "list(VD.NUMERO || '=' || cast(" + parte + " as numeric(18,4)), ',') PARTES_VENDAS, " +
+               especifico("FRETE", "VALOR_FRETE_ESPECIFICO") + ", " + especifico("SEGURO", "VALOR_SEGURO_ESPECIFICO") +
+               ", " + especifico("DESPESA", "VALOR_DESPESA_ESPECIFICA") +
+               " from (select V.NUMERO, V.CLIENTE, V.ENDERECO, V.TRANSPORTADOR, V.FUNCIONARIO, V.PRAZO, "
                "sum(I.VALORTOTAL) SUBTOTAL_ITENS, sum(" + pesoItemVenda("PESOBRUTO") + ") PESOBRUTO, sum(" +
-               pesoItemVenda("PESOLIQ") + ") PESOLIQ from VENDAS V left join ITVENDA I on (I.NUMERO = V.NUMERO) "
-               "left join PRODUTOS P on (P.CODIGO = I.PRODUTO) where V.TIPO = 'V' and V.NUMERO in " + in +
-               " group by 1, 2, 3, 4, 5, 6) VD" + juncoesDestinatario() +
-               AgrupamentoDestinatario;
+               pesoItemVenda("PESOLIQ") + ") PESOLIQ, sum(iif(P.TIPO = 9, " + liquido + ", null)) SERVICOS, "
+               "sum(iif(P.TIPO <> 9 or SE.CODIGO is not null, " + liquido + ", null)) MERCADORIAS, " + soma("FRETE") +
+               ", " + soma("SEGURO") + ", " + soma("DESPESA") +
+               ", max(coalesce(V.SUBTOTAL, 0) - coalesce(V.VDESCONTO, 0)) PEDIDO from VENDAS V left join ITVENDA I on "
+               "(I.NUMERO = V.NUMERO) left join PRODUTOS P on (P.CODIGO = I.PRODUTO) left join SERVICO_ESPECIFICO SE "
+               "on (SE.CODIGO = P.CODIGO and P.TIPO = 9) where V.TIPO = 'V' and V.NUMERO in " + in +
+               " group by 1, 2, 3, 4, 5, 6) VD" + juncoesDestinatario() + AgrupamentoDestinatario;
+    }
 
     // One derived row per source document, with the same columns in every
     // kind; the note link and the kind's own keys group the rows.
@@ -462,6 +482,11 @@ std::string TConsultasNotaFiscal::Itens(int Parte, const std::string& Modelo, bo
     // The product's own incidence decides only for the kinds that look at it.
     regras(chaves, TipoNF == 0 && !textoPorRegra, agrupados, ComCFOP, todas || IncidenciaDoProduto(TipoNF));
     if (porValor) chaves.push_back(f.valorUnitario + " VALOR_UNITARIO");
+    const bool ordemPelosNumeros = OrdemPelosNumeros(Agrupar);
+    if (ordemPelosNumeros) {
+        chaves.push_back("ITV.NUMERO ORDEM_VENDA");
+        chaves.push_back("ITV.ITEM ORDEM_ITEM");
+    }
     const struct {
         const std::string& valor;
         const char* nome;
@@ -504,10 +529,14 @@ std::string TConsultasNotaFiscal::Itens(int Parte, const std::string& Modelo, bo
     if (agrupados) {
         sql += " group by ";
         for (size_t i = 1; i <= chaves.size(); ++i) sql += (i > 1 ? ", " : "") + std::to_string(i);
-    } else {
+    } else if (!ordemPelosNumeros) {
         sql += " order by " + f.ordem;
     }
     return sql;
+}
+
+bool TConsultasNotaFiscal::OrdemPelosNumeros(bool Agrupar) const {
+    return TipoNF == 0 && !(Agrupar && Origens.Valores().size() > 1);
 }
 
 bool TConsultasNotaFiscal::TextoPorRegra(bool TodasColunas, bool Agrupar) const {
@@ -529,36 +558,6 @@ std::string TConsultasNotaFiscal::ServicosEspecificos() const {
     return "select " + soma("FRETE") + " VALOR_FRETE, " + soma("SEGURO") + " VALOR_SEGURO, " + soma("DESPESA") +
            " VALOR_DESPESA from " + f.de + " inner join SERVICO_ESPECIFICO SE on (SE.CODIGO = PR.CODIGO) where " +
            f.onde + " and PR.TIPO = 9";
-}
-
-std::string TConsultasNotaFiscal::SomasVendas(bool Servico, bool Incluir) const {
-    if (TipoNF != 0) return {};
-    // One pass over the listed sales' items, in the order of their key, gives
-    // both: the share the note carries of each sale and the flagged values of
-    // its specific services. Those count as the note's items do, only where
-    // the sale's recipient, client row and address are there (the items' own
-    // joins); the share as the sale has it.
-    const std::string in = Origens.ListaParametros();
-    const std::string liquido = "I.VALORTOTAL - I.VDESCONTO";
-    const std::string parte = Servico   ? "S.SERVICOS"
-                              : Incluir ? "coalesce(V.SUBTOTAL, 0) - coalesce(V.VDESCONTO, 0)"
-                                        : "S.MERCADORIAS";
-    auto soma = [&](const char* coluna) {
-        return "sum(iif(SE." + std::string(coluna) + " = 1, " + liquido + ", null)) " + coluna;
-    };
-    auto especifico = [](const char* coluna, const char* nome) {
-        return "cast(iif(PE.CODIGO is null or CL.CODIGO is null or EN.ID is null, 0, coalesce(S." + std::string(coluna) +
-               ", 0)) as numeric(18,4)) " + nome;
-    };
-    return "select V.NUMERO, cast(" + parte + " as numeric(18,4)) TOTAL_ITENS, " + especifico("FRETE", "VALOR_FRETE") +
-           ", " + especifico("SEGURO", "VALOR_SEGURO") + ", " + especifico("DESPESA", "VALOR_DESPESA") +
-           " from VENDAS V left join PESSOAS PE on (PE.CODIGO = V.CLIENTE) left join CLIENTES CL on (CL.CODIGO = "
-           "V.CLIENTE) left join ENDERECOS EN on (EN.ID = V.ENDERECO) left join (select I.NUMERO, sum(iif(P.TIPO = 9, " +
-           liquido + ", null)) SERVICOS, sum(iif(P.TIPO <> 9 or SE.CODIGO is not null, " + liquido +
-           ", null)) MERCADORIAS, " + soma("FRETE") + ", " + soma("SEGURO") + ", " + soma("DESPESA") +
-           " from ITVENDA I inner join PRODUTOS P on (P.CODIGO = I.PRODUTO) left join SERVICO_ESPECIFICO SE on "
-           "(SE.CODIGO = P.CODIGO and P.TIPO = 9) where I.NUMERO in " + in + " group by I.NUMERO) S on (S.NUMERO = "
-           "V.NUMERO) where V.TIPO = 'V' and V.NUMERO in " + in;
 }
 
 std::string TConsultasNotaFiscal::Fatura(int ValorParcela) const {

@@ -23,7 +23,18 @@ struct TConsultasNotaFiscal {
     bool ComCFOP = true;
 
     // Kind 8: 0 the sale's client is the recipient, 1 the receivable's.
-    std::string Origem(int DestinatarioContaReceber = 1) const;
+    // Kind 0 reads, in the same pass over the sales' items that sums their
+    // value and weights, the value the note carries of each sale (its
+    // service items for a service note, Servico; with IncluirServicos the
+    // whole sale; else its goods and specific services) as PARTES_VENDAS,
+    // "sale=value" joined by commas (a sale without one left out), and the
+    // flagged values of their specific services, counted only where a sale's
+    // recipient, client row and address are there (as its items are):
+    // VALOR_FRETE_ESPECIFICO, VALOR_SEGURO_ESPECIFICO, VALOR_DESPESA_ESPECIFICA.
+    // The invoice, instalment and payment texts of kind 0 scale the sale's
+    // amounts by its value, given back as :TOTAL_ITENS_1 ... in the order of
+    // the origins.
+    std::string Origem(int DestinatarioContaReceber = 1, bool Servico = false, bool IncluirServicos = false) const;
     // Parte 0 goods, 1 services taxed by ISS, 2 both (told apart by their
     // INCIDENCIA and TIPO). Grouping applies to kind 0 only. Without
     // TodasColunas, the items not grouped carry only the columns the note's
@@ -32,18 +43,15 @@ struct TConsultasNotaFiscal {
                       bool AgruparValorUnitario, bool TodasColunas = true) const;
     // The items of Itens carry REGRA in place of the rule's first TEXTO.
     bool TextoPorRegra(bool TodasColunas, bool Agrupar) const;
+    // The sale items of Itens, not grouped, come in no order, with their
+    // sale and item numbers (ORDEM_VENDA, ORDEM_ITEM) for the build to put
+    // them in that order (the engine would sort the wide rows of the sale's
+    // joins to order them).
+    bool OrdemPelosNumeros(bool Agrupar) const;
     // The specific services' freight, insurance and expenses of the
     // source's items (VALOR_FRETE, VALOR_SEGURO, VALOR_DESPESA); kind 0
-    // takes them per sale from SomasVendas.
+    // reads them with its source header (Origem).
     std::string ServicosEspecificos() const;
-    // Kind 0, one row per listed sale from one pass over its items: NUMERO,
-    // TOTAL_ITENS, the value the note carries of the sale (its service items
-    // for a service note; with IncluirServicos the whole sale; else its goods
-    // and specific services), and the sale's part of ServicosEspecificos'
-    // three values. The invoice, instalment and payment texts of kind 0
-    // scale the sale's amounts by TOTAL_ITENS, given back as :TOTAL_ITENS_1
-    // ... in the order of the origins.
-    std::string SomasVendas(bool Servico, bool IncluirServicos) const;
     // Empty for the kinds without one. ValorParcelaCompra: 0 the purchase
     // instalment's VALOR, 1 less its retention.
     std::string Fatura(int ValorParcelaCompra) const;

@@ -1,6 +1,8 @@
 #include "business/invoices/NotaFiscalDados.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -71,6 +73,31 @@ V exato(const db::TField* f) {
     return V(f->AsCurrency());
 }
 
+// What a name written in the code stands for, found by the name's address:
+// a small table of the addresses last seen, a map behind it. A note looks up
+// some hundred names per item.
+template <class T>
+class TPorEndereco {
+public:
+    T*& operator[](const char* nome) {
+        TEntrada& e = FTabela[(reinterpret_cast<uintptr_t>(nome) >> 3) % FTabela.size()];
+        if (e.nome != nome) e = {nome, &FMapa[nome]};
+        return *e.valor;
+    }
+    void clear() {
+        FTabela.fill({});
+        FMapa.clear();
+    }
+
+private:
+    struct TEntrada {
+        const char* nome = nullptr;
+        T** valor = nullptr;
+    };
+    std::array<TEntrada, 512> FTabela{};
+    std::unordered_map<const char*, T*> FMapa;   // nodes stay in place as names are added
+};
+
 // A statement query whose parameter values stay in place for the next
 // statement with a parameter of the same name; each text is prepared once.
 class TComando {
@@ -113,19 +140,26 @@ private:
         unsigned vez = 0;
     };
     TPreparado& preparado(const std::string& sql) {
-        TPreparado& p = FPreparados[sql];
+        // The statement run last is found by comparing its text, without
+        // hashing it again (an item's insert, some seventy columns long, runs
+        // once per item).
+        if (FUltimo && FUltimo->first == sql) return FUltimo->second;
+        const auto i = FPreparados.try_emplace(sql).first;
+        TPreparado& p = i->second;
         if (!p.q) {
             p.q = std::make_unique<TIBSQL>(FBd, FTr);
             p.q->SQL().SetText(sql);
             p.q->Prepare();
         }
+        FUltimo = &*i;
         return p;
     }
     db::TIBDatabase* FBd;
     db::TIBTransaction* FTr;
     std::map<std::string, db::TParam> FValores;   // nodes stay in place as values are added
-    std::unordered_map<const char*, db::TParam*> FPorEndereco;
-    std::unordered_map<std::string, TPreparado> FPreparados;
+    TPorEndereco<db::TParam> FPorEndereco;
+    std::unordered_map<std::string, TPreparado> FPreparados;   // nodes stay in place as statements are added
+    std::pair<const std::string, TPreparado>* FUltimo = nullptr;
     unsigned FVez = 1;
 };
 
@@ -177,6 +211,25 @@ V cargaIBPT(int tipoProduto, const std::string& nbs, const std::string& lst, con
     const bool nacional = somenteNacional || origem == '0' || origem == '3' || origem == '4' || origem == '5';
     return V::Decimal(nacional ? r->FederalNacional : r->FederalImportado) + V::Decimal(r->Estadual) +
            V::Decimal(r->Municipal);
+}
+
+// The value each sale carries, from "sale=value,..." as the engine writes
+// its numbers (a point before the decimals).
+std::vector<std::pair<int, Currency>> PartesVendas(const std::string& lista) {
+    std::vector<std::pair<int, Currency>> r;
+    for (size_t inicio = 0; inicio < lista.size();) {
+        const size_t fim = std::min(lista.find(',', inicio), lista.size());
+        const std::string parte = lista.substr(inicio, fim - inicio);
+        const size_t igual = parte.find('=');
+        int venda = 0;
+        Currency valor;
+        if (igual == std::string::npos || !rtl::TryStrToInt(parte.substr(0, igual), venda) ||
+            !rtl::TryStrToCurr(parte.substr(igual + 1), valor, rtl::InvariantFormatSettings()))
+            throw rtl::Exception("Valor da venda ilegível: '" + parte + "'");
+        r.emplace_back(venda, valor);
+        inicio = fim + 1;
+    }
+    return r;
 }
 
 // One entry of the note's ICMS adjustment list.
@@ -570,7 +623,7 @@ public:
 
 private:
     db::TDataSet& FDs;
-    std::unordered_map<const char*, db::TField*> FCampos;
+    TPorEndereco<db::TField> FCampos;
 };
 
 // A source item as the computations take it (goods and services alike).
@@ -876,7 +929,8 @@ void TDMNotaFiscal::TPassosGeracao::LerOrigem() {
     const bool ufFixa = ufTributacao != "XX";
     const TConsultasNotaFiscal& sqls = consultas.emplace(TConsultasNotaFiscal{TipoNF, origens, ufFixa, CFOP != 0});
     g.abrir(g.origem,
-            sqls.Origem(rtl::StrToIntDef(rtl::Trim(dm.lerTexto("notafiscal.destinatario_nf_conta_receber", "1")), 0)),
+            sqls.Origem(rtl::StrToIntDef(rtl::Trim(dm.lerTexto("notafiscal.destinatario_nf_conta_receber", "1")), 0),
+                        ModeloServico(Modelo), Opcoes.IncluirServicos),
             origens);
     g.origem.FetchAll();
     if (g.origem.IsEmpty()) throw rtl::Exception("Nenhum registro selecionado");
@@ -947,16 +1001,11 @@ void TDMNotaFiscal::TPassosGeracao::CalcularItens() {
         return incidencia() == "2" && (Opcoes.IncluirServicos || ModeloServico(Modelo) || !servicoProduto());
     };
     if (TipoNF == 0) {
-        // A sale's share and its specific services in one read of its items.
-        FCtx.FreteEspecifico = FCtx.SeguroEspecifico = FCtx.DespesaEspecifica = Currency();
-        TIBSQL& q = g.sql(sqls.SomasVendas(ModeloServico(Modelo), Opcoes.IncluirServicos), &origens);
-        for (q.ExecQuery(); !q.Eof(); q.Next()) {
-            if (!q.Fields(1)->IsNull()) partesVendas.emplace_back(q.Fields(0)->AsInteger(), q.Fields(1)->AsCurrency());
-            FCtx.FreteEspecifico += q.Fields(2)->AsCurrency();
-            FCtx.SeguroEspecifico += q.Fields(3)->AsCurrency();
-            FCtx.DespesaEspecifica += q.Fields(4)->AsCurrency();
-        }
-        q.Close();
+        // A sale's share and its specific services, read with the sales' sums.
+        FCtx.FreteEspecifico = moeda(O("VALOR_FRETE_ESPECIFICO"));
+        FCtx.SeguroEspecifico = moeda(O("VALOR_SEGURO_ESPECIFICO"));
+        FCtx.DespesaEspecifica = moeda(O("VALOR_DESPESA_ESPECIFICA"));
+        partesVendas = PartesVendas(texto(O("PARTES_VENDAS")));
     } else {
         g.abrir(g.especificos, sqls.ServicosEspecificos(), origens);
         FCtx.FreteEspecifico = moeda(g.especificos.FieldByName("VALOR_FRETE"));
@@ -964,11 +1013,24 @@ void TDMNotaFiscal::TPassosGeracao::CalcularItens() {
         FCtx.DespesaEspecifica = moeda(g.especificos.FieldByName("VALOR_DESPESA"));
     }
 
+    // The rows in the order of the source's items.
+    std::vector<int> ordem;
+    if (sqls.OrdemPelosNumeros(cfg.AgruparItens)) {
+        std::vector<std::array<int, 3>> numeros;
+        for (g.itens.First(); !g.itens.Eof(); g.itens.Next())
+            numeros.push_back({F("ORDEM_VENDA")->AsInteger(), F("ORDEM_ITEM")->AsInteger(), g.itens.RecNo()});
+        std::sort(numeros.begin(), numeros.end());
+        for (const auto& n : numeros) ordem.push_back(n[2]);
+    } else {
+        for (g.itens.First(); !g.itens.Eof(); g.itens.Next()) ordem.push_back(g.itens.RecNo());
+    }
+
     itens.reserve(128);
     TRegrasCFOP regras{ufEmpresa, FCtx.IndicadorIE, cfg.CFOPST};
     TCondicoesDIFAL condicoes{TipoNF, Modelo, Destinacao, ufTributacao, ufEmpresa, Presenca, localEntregaPresencial,
                               FCtx.IndicadorIE, DataEmissao, difalNaoContribuinte};
-    for (g.itens.First(); !g.itens.Eof(); g.itens.Next()) {
+    for (const int r : ordem) {
+        g.itens.SetRecNo(r);
         if (!mercadoria()) continue;
         if (F("ICMS_CST")->IsNull())
             throw rtl::Exception(rtl::Format("Tributação não definida para a UF do remetente/destinatário.\r\r"
@@ -1038,7 +1100,8 @@ void TDMNotaFiscal::TPassosGeracao::CalcularItens() {
                             "UNIT: <<Funcoes:MONEY(<<QyServicos:VALOR_UNITARIO>>)>> VL. TOTAL: "
                             "<<Funcoes:MONEY(<<QyServicos:VALOR_TOTAL>>)>>)")
                  : std::string();
-    for (g.itens.First(); !g.itens.Eof(); g.itens.Next()) {
+    for (const int r : ordem) {
+        g.itens.SetRecNo(r);
         if (!servico()) continue;
         servs.push_back(lerItemCalculo(F));
         TServicoLido l{texto(F("DESCRICAO")), texto(F("UNIDADE")), texto(F("NCM")), texto(F("LST")),
@@ -1533,8 +1596,10 @@ void TDMNotaFiscal::TPassosGeracao::GravarDependentesItem(const TItem& it, int n
         else if (it.fator != 0)
             unit = it.valorUnitario / it.fator;
         cmd["VALOR_UNITARIO"].SetAsFloat(unit);
-        cmd.Executar(insercao("ITENSNF_TRIBUTAVEL", colunas({"ID_NOTAFISCAL", "ITEM", "GTIN", "CODIGO_BARRAS",
-                                                             "QUANTIDADE", "UNIDADE", "VALOR_UNITARIO"})));
+        static const std::string sqlTributavel = insercao(
+            "ITENSNF_TRIBUTAVEL",
+            colunas({"ID_NOTAFISCAL", "ITEM", "GTIN", "CODIGO_BARRAS", "QUANTIDADE", "UNIDADE", "VALOR_UNITARIO"}));
+        cmd.Executar(sqlTributavel);
     }
     // The destination state's share for a non-contributor of another state.
     if (it.difal) {
@@ -1547,11 +1612,12 @@ void TDMNotaFiscal::TPassosGeracao::GravarDependentesItem(const TItem& it, int n
         cmd["VALOR_FCP_UF_DEST"].SetAsCurrency(v.ValorFCPUFDest);
         cmd["VALOR_ICMS_UF_DEST"].SetAsCurrency(v.ValorICMSUFDest);
         cmd["VALOR_ICMS_UF_REM"].SetAsCurrency(v.ValorICMSUFRem);
-        cmd.Executar(insercao("ITENSNF_ICMS_UF_DEST",
-                              colunas({"ID_NOTAFISCAL", "ITEM", "ICMS_BASECALC_UF_DEST", "ICMS_BASECALC_FCP_UF_DEST",
-                                       "ICMS_FCP_UF_DEST", "ICMS_UF_DEST", "ICMS_INTERESTADUAL",
-                                       "ICMS_PART_UF_DEST", "VALOR_FCP_UF_DEST", "VALOR_ICMS_UF_DEST",
-                                       "VALOR_ICMS_UF_REM"})));
+        static const std::string sqlUFDestino =
+            insercao("ITENSNF_ICMS_UF_DEST",
+                     colunas({"ID_NOTAFISCAL", "ITEM", "ICMS_BASECALC_UF_DEST", "ICMS_BASECALC_FCP_UF_DEST",
+                              "ICMS_FCP_UF_DEST", "ICMS_UF_DEST", "ICMS_INTERESTADUAL", "ICMS_PART_UF_DEST",
+                              "VALOR_FCP_UF_DEST", "VALOR_ICMS_UF_DEST", "VALOR_ICMS_UF_REM"}));
+        cmd.Executar(sqlUFDestino);
     }
     // Single-phase ICMS.
     if (v.Monofasico) {
@@ -1574,13 +1640,14 @@ void TDMNotaFiscal::TPassosGeracao::GravarDependentesItem(const TItem& it, int n
         else
             cmd["ICMS_ADREM_RET"].Clear();
         cmd["VALOR_ICMS_MONO_RET"].SetAsCurrency(v.ValorMonoRet);
-        cmd.Executar(insercao(
+        static const std::string sqlMonofasico = insercao(
             "ITENSNF_ICMS_MONOFASICO",
             colunas({"ID_NOTAFISCAL", "ITEM", "ICMS_BASECALC_QTD_MONO", "ICMS_ADREM", "VALOR_ICMS_MONO_OP",
                      "ICMS_DIFERIMENTO", "VALOR_ICMS_MONO_DIF", "VALOR_ICMS_MONO", "ICMS_BASECALC_QTD_MONO_RETEN",
                      "ICMS_ADREM_RETEN", "VALOR_ICMS_MONO_RETEN", "ICMS_RED_ALIQ_ADREM",
                      "ICMS_MOTIVO_RED_ALIQ_ADREM", "ICMS_BASECALC_QTD_MONO_RET", "ICMS_ADREM_RET",
-                     "VALOR_ICMS_MONO_RET"})));
+                     "VALOR_ICMS_MONO_RET"}));
+        cmd.Executar(sqlMonofasico);
     }
     // The import declaration, on every item of an entry.
     if (comImportacao) {
@@ -1777,10 +1844,16 @@ void TDMNotaFiscal::TPassosGeracao::GravarPagamentos() {
                 cmd["CNPJ_RECEBEDOR"].SetAsString(texto(P("CPF_CNPJ_TITULAR")));
             else
                 cmd["CNPJ_RECEBEDOR"].Clear();
-            auto cols = colunas({"ID_NOTAFISCAL", "ITEM", "TIPO_PAGAMENTO", "FORMA_PAGAMENTO", "DESCRICAO", "VALOR",
-                                 "VALOR_TROCO", "CNPJ_OPERADORA_CARTAO", "BANDEIRA_CARTAO", "CODIGO_AUTORIZACAO_CARTAO"});
-            if (cfg.PagamentoComRecebedor) cols.emplace_back("CNPJ_RECEBEDOR", "");
-            cmd.Executar(insercao("NF_PAGAMENTOS", cols));
+            // With the receiver's CNPJ where the table has its column.
+            static const std::string sqlPagamento[2] = {
+                insercao("NF_PAGAMENTOS", colunas({"ID_NOTAFISCAL", "ITEM", "TIPO_PAGAMENTO", "FORMA_PAGAMENTO",
+                                                   "DESCRICAO", "VALOR", "VALOR_TROCO", "CNPJ_OPERADORA_CARTAO",
+                                                   "BANDEIRA_CARTAO", "CODIGO_AUTORIZACAO_CARTAO"})),
+                insercao("NF_PAGAMENTOS", colunas({"ID_NOTAFISCAL", "ITEM", "TIPO_PAGAMENTO", "FORMA_PAGAMENTO",
+                                                   "DESCRICAO", "VALOR", "VALOR_TROCO", "CNPJ_OPERADORA_CARTAO",
+                                                   "BANDEIRA_CARTAO", "CODIGO_AUTORIZACAO_CARTAO",
+                                                   "CNPJ_RECEBEDOR"}))};
+            cmd.Executar(sqlPagamento[cfg.PagamentoComRecebedor ? 1 : 0]);
         }
     }
     if (Modelo != "65" && (TipoNF == 0 || (TipoNF >= 5 && TipoNF <= 8)) && dm.lerLogico("notafiscal.gerar_parcelas", true)) {
@@ -1822,8 +1895,9 @@ void TDMNotaFiscal::TPassosGeracao::GravarPagamentos() {
             cmd["NUMERO"].SetAsString(numero);
             cmd["DATA_VENCTO"].AssignField(*parc.FieldByName("DATAVENCTO"));
             cmd["VALOR"].SetAsCurrency(moeda(parc.FieldByName("VALOR")));
-            cmd.Executar(insercao("PARCELAS_NOTAFISCAL",
-                                  colunas({"ID_NOTAFISCAL", "NUM_PARCELA", "NUMERO", "DATA_VENCTO", "VALOR"})));
+            static const std::string sqlParcela = insercao(
+                "PARCELAS_NOTAFISCAL", colunas({"ID_NOTAFISCAL", "NUM_PARCELA", "NUMERO", "DATA_VENCTO", "VALOR"}));
+            cmd.Executar(sqlParcela);
         }
     }
 }

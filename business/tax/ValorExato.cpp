@@ -70,8 +70,14 @@ TValorExato TValorExato::fracao(i128 n, i128 d) {
     const i128 g = mdc(n, d);
     TValorExato v;
     if (g > 1) {
-        n /= g;
-        d /= g;
+        // In 64 bits where both fit (most values), a single division each.
+        if (n >= INT64_MIN && n <= INT64_MAX && d <= INT64_MAX) {
+            n = static_cast<int64_t>(n) / static_cast<int64_t>(g);
+            d = static_cast<int64_t>(d) / static_cast<int64_t>(g);
+        } else {
+            n /= g;
+            d /= g;
+        }
     }
     v.num_ = n;
     v.den_ = d;

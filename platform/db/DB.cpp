@@ -37,6 +37,11 @@ bool isDateType(TFieldType t) {
 }
 bool isCurrType(TFieldType t) { return t == TFieldType::ftBCD || t == TFieldType::ftCurrency; }
 
+// Word w of the null flags of a record of n fields, every field null.
+int64_t nulosIniciais(size_t n, size_t w) {
+    return static_cast<int64_t>(n - w * 64 >= 64 ? ~uint64_t(0) : (uint64_t(1) << (n - w * 64)) - 1);
+}
+
 double toDouble(int64_t bits) { return std::bit_cast<double>(bits); }
 int64_t fromDouble(double d) { return std::bit_cast<int64_t>(d); }
 
@@ -56,6 +61,15 @@ bool TField::IsText() const {
            type_ == TFieldType::ftMemo;
 }
 
+
+TField::TLeitura TField::leituraDe(TFieldType t) {
+    if (storedAsText(t)) return TLeitura::Texto;
+    if (isIntType(t) || t == TFieldType::ftBoolean) return TLeitura::Inteiro;
+    if (isCurrType(t)) return TLeitura::Moeda;
+    if (isDateType(t)) return TLeitura::Data;
+    if (t == TFieldType::ftFloat) return TLeitura::Real;
+    return TLeitura::Nenhuma;
+}
 
 std::string TField::trimmed(const std::string& s) { return rtl::Trim(s); }
 
@@ -124,37 +138,53 @@ size_t bytesDoBloco(size_t numCount, size_t strCount) { return numCount * sizeof
 
 // A fetch takes one block per row: each thread takes them from the pool a
 // few at a time, one lock for each few. The blocks still held go back when
-// the thread turns to another size or ends.
+// the thread turns to another size or ends. The reserve itself has nothing
+// to undo (so that reaching it costs no check of the thread's start); what
+// gives it back at the thread's end is made at its first refill.
 struct TReservaBlocos {
     static constexpr size_t kBlocos = 32;
     rtl::TPoolBlocos* pool = nullptr;
-    void* blocos[kBlocos];
+    size_t bytes = 0;   // the block size last asked for, of that pool
+    void* blocos[kBlocos] = {};
     size_t proximo = kBlocos;  // the blocks from here on are still held
-    ~TReservaBlocos() { devolver(); }
     void devolver() noexcept {
         if (proximo < kBlocos) pool->Liberar(blocos + proximo, kBlocos - proximo);
         proximo = kBlocos;
     }
-    void* tirar(rtl::TPoolBlocos* p) {
-        if (p != pool) {
-            devolver();
-            pool = p;
-        }
-        if (proximo == kBlocos) {
-            p->Alocar(blocos, kBlocos);
-            proximo = 0;
-        }
-        // In the order the pool gave them: rows fetched one after another lie
-        // one after another.
-        return blocos[proximo++];
-    }
+    void* tirar(rtl::TPoolBlocos* p);
 };
-thread_local TReservaBlocos reserva;
+constinit thread_local TReservaBlocos reserva;
+
+struct TDevolucaoReserva {
+    ~TDevolucaoReserva() { reserva.devolver(); }
+};
+
+void* TReservaBlocos::tirar(rtl::TPoolBlocos* p) {
+    if (p != pool) {
+        devolver();
+        pool = p;
+    }
+    if (proximo == kBlocos) {
+        static thread_local TDevolucaoReserva devolucao;
+        (void)devolucao;
+        p->Alocar(blocos, kBlocos);
+        proximo = 0;
+    }
+    // In the order the pool gave them: rows fetched one after another lie
+    // one after another.
+    return blocos[proximo++];
+}
 
 void* alocarBloco(size_t numCount, size_t strCount) {
     const size_t n = bytesDoBloco(numCount, strCount);
+    // A fetch asks for one size row after row: its pool is looked up again
+    // only when the size changes or the reserve runs out.
+    if (n == reserva.bytes && reserva.proximo < TReservaBlocos::kBlocos) return reserva.blocos[reserva.proximo++];
     rtl::TPoolBlocos* p = poolDoBloco(n);
-    return p ? reserva.tirar(p) : ::operator new(n);
+    if (!p) return ::operator new(n);
+    void* b = reserva.tirar(p);
+    reserva.bytes = n;
+    return b;
 }
 
 void liberarBloco(void* m, size_t numCount, size_t strCount) noexcept {
@@ -163,9 +193,13 @@ void liberarBloco(void* m, size_t numCount, size_t strCount) noexcept {
 }
 }  // namespace
 
-void TRecordBuffer::Reset(size_t numCount, size_t strCount) {
+void TRecordBuffer::Reset(size_t numCount, size_t strCount, const int64_t* inicial) {
+    auto numeros = [&] {
+        if (inicial) std::memcpy(num.p_, inicial, numCount * sizeof(int64_t));
+        else std::memset(num.p_, 0, numCount * sizeof(int64_t));
+    };
     if (num.p_ && num.n_ == numCount && str.n_ == strCount) {
-        std::memset(num.p_, 0, numCount * sizeof(int64_t));
+        numeros();
         for (size_t i = 0; i < strCount; ++i) str.p_[i].clear();
         return;
     }
@@ -174,7 +208,7 @@ void TRecordBuffer::Reset(size_t numCount, size_t strCount) {
     void* m = alocarBloco(numCount, strCount);
     num.p_ = static_cast<int64_t*>(m);
     num.n_ = numCount;
-    std::memset(num.p_, 0, numCount * sizeof(int64_t));
+    numeros();
     str.p_ = reinterpret_cast<std::string*>(num.p_ + numCount);
     str.n_ = strCount;
     for (size_t i = 0; i < strCount; ++i) ::new (str.p_ + i) std::string();
@@ -339,8 +373,7 @@ rtl::Variant TField::OldValue() const {
     return variantOf(r->values);
 }
 
-std::string TField::AsString() const {
-    const TRecordBuffer* b = readBuf();
+std::string TField::asStringGeral(const TRecordBuffer* b) const {
     if (!b || slot_ < 0 || slotIsNull(*b)) return std::string();
     if (inStr_) return b->str[slot_];
     int64_t n = b->num[slot_];
@@ -367,8 +400,8 @@ std::string TField::AsString() const {
     }
 }
 
-int64_t TField::AsLargeInt() const {
-    const TRecordBuffer* b = valueBuf();
+int64_t TField::asLargeIntGeral(const TRecordBuffer* b) const {
+    if (b && (slot_ < 0 || slotIsNull(*b))) b = nullptr;
     if (!b) return 0;
     if (inStr_) return parsedText<int64_t>(*b, 0, [](const std::string& t) { return rtl::StrToInt64(t); });
     int64_t n = b->num[slot_];
@@ -384,14 +417,10 @@ int64_t TField::AsLargeInt() const {
     return n;
 }
 
-int TField::AsInteger() const {
-    int64_t v = AsLargeInt();
-    if (v < INT32_MIN || v > INT32_MAX) raiseConvert(*this, "Integer");
-    return static_cast<int>(v);
-}
+void TField::raiseInteger() const { raiseConvert(*this, "Integer"); }
 
-double TField::AsFloat() const {
-    const TRecordBuffer* b = valueBuf();
+double TField::asFloatGeral(const TRecordBuffer* b) const {
+    if (b && (slot_ < 0 || slotIsNull(*b))) b = nullptr;
     if (!b) return 0;
     if (inStr_) return parsedText<double>(*b, 0, [](const std::string& t) { return rtl::StrToFloat(t); });
     int64_t n = b->num[slot_];
@@ -400,8 +429,8 @@ double TField::AsFloat() const {
     return static_cast<double>(n);
 }
 
-rtl::Currency TField::AsCurrency() const {
-    const TRecordBuffer* b = valueBuf();
+rtl::Currency TField::asCurrencyGeral(const TRecordBuffer* b) const {
+    if (b && (slot_ < 0 || slotIsNull(*b))) b = nullptr;
     if (!b) return rtl::Currency();
     if (inStr_)
         return parsedText<rtl::Currency>(*b, rtl::Currency(), [](const std::string& t) { return rtl::StrToCurr(t); });
@@ -411,8 +440,8 @@ rtl::Currency TField::AsCurrency() const {
     return rtl::Currency(static_cast<long long>(n));
 }
 
-rtl::TDateTime TField::AsDateTime() const {
-    const TRecordBuffer* b = valueBuf();
+rtl::TDateTime TField::asDateTimeGeral(const TRecordBuffer* b) const {
+    if (b && (slot_ < 0 || slotIsNull(*b))) b = nullptr;
     if (!b) return 0;
     if (inStr_) return parsedText<double>(*b, 0, [](const std::string& t) { return rtl::StrToDateTime(t); });
     int64_t n = b->num[slot_];
@@ -420,8 +449,8 @@ rtl::TDateTime TField::AsDateTime() const {
     raiseConvert(*this, "TDateTime");
 }
 
-bool TField::AsBoolean() const {
-    const TRecordBuffer* b = valueBuf();
+bool TField::asBooleanGeral(const TRecordBuffer* b) const {
+    if (b && (slot_ < 0 || slotIsNull(*b))) b = nullptr;
     if (!b) return false;
     if (inStr_) return parsedText<bool>(*b, false, [](const std::string& t) { return rtl::StrToBool(t); });
     int64_t n = b->num[slot_];
@@ -675,18 +704,27 @@ void TDataSet::BindFields() {
         f->index_ = static_cast<int>(i);
         f->inStr_ = storedAsText(f->type_);
         f->slot_ = static_cast<int>(f->inStr_ ? strSlots_++ : numSlots_++);
+        f->leitura_ = TField::leituraDe(f->type_);
         if (f->Calculated()) hasCalc_ = true;
     }
     nullBase_ = numSlots_;
+    for (TField* f : fields_.list_) {
+        f->nullWord_ = nullBase_ + static_cast<size_t>(f->index_) / 64;
+        f->nullMask_ = uint64_t(1) << (f->index_ % 64);
+    }
+    const size_t n = fields_.list_.size();
+    inicialCampos_ = n;
+    inicial_.assign(numSlots_ + (n + 63) / 64, 0);
+    for (size_t w = 0; w < (n + 63) / 64; ++w) inicial_[numSlots_ + w] = nulosIniciais(n, w);
     bound_ = true;
 }
 
 void TDataSet::InitBuffer(TRecordBuffer& b) const {
     const size_t n = fields_.list_.size(), nullWords = (n + 63) / 64;
+    if (inicialCampos_ == n && inicial_.size() == numSlots_ + nullWords) return b.Reset(inicial_.size(), strSlots_, inicial_.data());
     b.Reset(numSlots_ + nullWords, strSlots_);
     // Every field starts null.
-    for (size_t w = 0; w < nullWords; ++w)
-        b.num[numSlots_ + w] = static_cast<int64_t>(n - w * 64 >= 64 ? ~uint64_t(0) : (uint64_t(1) << (n - w * 64)) - 1);
+    for (size_t w = 0; w < nullWords; ++w) b.num[numSlots_ + w] = nulosIniciais(n, w);
 }
 
 TRecord& TDataSet::NewRecordSlot() {
@@ -718,6 +756,7 @@ void TDataSet::Open() {
         throw;
     }
     state_ = TDataSetState::dsBrowse;
+    atualizarNavegacao();
     bof_ = true;
     eof_ = !fetchNext();
     if (!eof_) cur_ = 0;
@@ -738,6 +777,7 @@ void TDataSet::Close() {
     }
     InternalClose();
     state_ = TDataSetState::dsInactive;
+    atualizarNavegacao();
     TRecordBuffer::ReleaseAll(records_);
     records_.shrink_to_fit();
     cur_ = -1;
@@ -750,7 +790,10 @@ void TDataSet::Close() {
         owned_.resize(persistentCount_);
         for (auto& f : owned_) fields_.add(f.get());
     }
-    for (auto& f : owned_) f->slot_ = -1;
+    for (auto& f : owned_) {
+        f->slot_ = -1;
+        f->leitura_ = TField::TLeitura::Nenhuma;
+    }
     numSlots_ = strSlots_ = 0;
     DataEvent(deActiveChange);
     if (AfterClose) AfterClose(*this);
@@ -763,8 +806,7 @@ bool TDataSet::fetchNext() {
         // their room for the next row.
         TRecord& r = records_.front();
         size_t n = fields_.list_.size();
-        for (size_t w = 0; w < (n + 63) / 64; ++w)
-            r.values.num[numSlots_ + w] = static_cast<int64_t>(n - w * 64 >= 64 ? ~uint64_t(0) : (uint64_t(1) << (n - w * 64)) - 1);
+        for (size_t w = 0; w < (n + 63) / 64; ++w) r.values.num[numSlots_ + w] = nulosIniciais(n, w);
         if (!FetchRecord(r.values)) {
             allFetched_ = true;
             return false;
@@ -804,15 +846,18 @@ void TDataSet::calcFields(TRecordBuffer& b) {
     TDataSetState saved = state_;
     TRecordBuffer* savedTarget = calcTarget_;
     state_ = TDataSetState::dsCalcFields;
+    atualizarNavegacao();
     calcTarget_ = &b;
     try {
         OnCalcFields(*this);
     } catch (...) {
         state_ = saved;
+        atualizarNavegacao();
         calcTarget_ = savedTarget;
         throw;
     }
     state_ = saved;
+    atualizarNavegacao();
     calcTarget_ = savedTarget;
 }
 
@@ -929,9 +974,9 @@ bool TDataSet::shown(int index) const {
     struct TRestaurar {
         TDataSet* d;
         TRecordBuffer* antes;
-        ~TRestaurar() { d->override_ = antes; }
+        ~TRestaurar() { d->SetBufferOverride(antes); }
     } restaurar{self, self->override_};
-    self->override_ = &self->records_[static_cast<size_t>(index)].values;
+    self->SetBufferOverride(&self->records_[static_cast<size_t>(index)].values);
     return matches({f}, {filterValue_}, 0);
 }
 
@@ -988,7 +1033,7 @@ int TDataSet::recordOfRow(int row) const {
 }
 
 void TDataSet::afterScroll() {
-    DataEvent(deDataSetScroll);
+    if (!links_.empty()) DataEvent(deDataSetScroll);
     if (AfterScroll) AfterScroll(*this);
 }
 
@@ -1090,7 +1135,17 @@ int TDataSet::MoveBy(int distance) {
     return moved;
 }
 
-void TDataSet::Next() { MoveBy(1); }
+void TDataSet::Next() {
+    // Browsing the rows already read, one forward: what MoveBy(1) does there.
+    if (state_ == TDataSetState::dsBrowse && !eof_ && !Unidirectional && !filtering() && !BeforeScroll &&
+        cur_ >= 0 && cur_ + 1 < static_cast<int>(records_.size())) {
+        bof_ = false;
+        ++cur_;
+        afterScroll();
+        return;
+    }
+    MoveBy(1);
+}
 void TDataSet::Prior() { MoveBy(-1); }
 
 void TDataSet::SetRecNo(int n) {
@@ -1271,7 +1326,10 @@ int TDataSet::DisplayRow() const {
     return shown(cur_) ? shownBefore(cur_) : -1;
 }
 
-void TDataSet::SetDisplayRow(int row) { displayRow_ = row < DisplayRowCount() ? row : -1; }
+void TDataSet::SetDisplayRow(int row) {
+    displayRow_ = row < DisplayRowCount() ? row : -1;
+    atualizarNavegacao();
+}
 
 TBookmark TDataSet::DisplayRowBookmark(int row) const {
     int i = recordOfRow(row);
@@ -1332,6 +1390,7 @@ void TDataSet::DataEvent(int kind, TField* field) {
 void TDataSet::SetStateInternal(TDataSetState s) {
     if (state_ == s) return;
     state_ = s;
+    atualizarNavegacao();
     DataEvent(deUpdateState);
 }
 
@@ -1439,7 +1498,7 @@ void TDataSet::Post() {
 void TDataSet::Cancel() {
     if (state_ == TDataSetState::dsSetKey) {
         // Leaving the key state: the searched values are dropped.
-        override_ = nullptr;
+        SetBufferOverride(nullptr);
         SetStateInternal(TDataSetState::dsBrowse);
         return;
     }

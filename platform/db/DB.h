@@ -3,6 +3,7 @@
 // rows (one compact value buffer per record) and a cursor; TField is a view on
 // the current record's slot of one column. SQL data sets fill the rows by
 // fetching, memory data sets by appending. Bookmarks are stable record ids.
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,6 +69,8 @@ public:
         T& operator[](size_t i) { return p_[i]; }
         const T& operator[](size_t i) const { return p_[i]; }
         size_t size() const { return n_; }
+        T* data() { return p_; }
+        const T* data() const { return p_; }
 
     private:
         friend class TRecordBuffer;
@@ -97,9 +100,9 @@ public:
     }
     ~TRecordBuffer() { release(); }
 
-    // numCount numeric slots of 0 and strCount empty texts; the previous
-    // values go.
-    void Reset(size_t numCount, size_t strCount);
+    // numCount numeric slots of 0 (or copied from inicial) and strCount
+    // empty texts; the previous values go.
+    void Reset(size_t numCount, size_t strCount, const int64_t* inicial = nullptr);
     // Empties the list, the records' memory given back in runs (closing a
     // set of many rows).
     static void ReleaseAll(std::vector<TRecord>& Records) noexcept;
@@ -191,7 +194,9 @@ public:
     TFieldNotifyEvent OnValidate;
     TFieldNotifyEvent OnChange;
 
-    // Values of the current record.
+    // Values of the current record. A value stored as the type asked for is
+    // read inline (a pass over the rows reads every field of every row); the
+    // conversions are out of line.
     bool IsNull() const;
     void Clear();   // set null
     std::string AsString() const;
@@ -227,6 +232,18 @@ public:
 
 private:
     friend class TDataSet;
+    // How a bound field's slot holds its value, set when the fields are
+    // bound: the accessors read the slot at once when it holds the type they
+    // give, and take the general path otherwise.
+    enum class TLeitura : uint8_t { Nenhuma, Inteiro, Moeda, Real, Data, Texto };
+    static TLeitura leituraDe(TFieldType t);
+    std::string asStringGeral(const TRecordBuffer* b) const;
+    int64_t asLargeIntGeral(const TRecordBuffer* b) const;
+    double asFloatGeral(const TRecordBuffer* b) const;
+    rtl::Currency asCurrencyGeral(const TRecordBuffer* b) const;
+    rtl::TDateTime asDateTimeGeral(const TRecordBuffer* b) const;
+    bool asBooleanGeral(const TRecordBuffer* b) const;
+    [[noreturn]] void raiseInteger() const;
     std::string getText(bool display) const;
     std::string defaultText(bool display) const;
     bool slotIsNull(const TRecordBuffer& b) const;
@@ -257,6 +274,11 @@ private:
     int index_ = -1;
     int slot_ = -1;   // index into num or str
     bool inStr_ = false;
+    TLeitura leitura_ = TLeitura::Nenhuma;
+    // While bound: the field's null flag, its word in the record and its bit.
+    size_t nullWord_ = 0;
+    uint64_t nullMask_ = 0;
+    bool nuloVinculado(const TRecordBuffer& b) const { return (static_cast<uint64_t>(b.num[nullWord_]) & nullMask_) != 0; }
 };
 
 // Hashes a name given as any text, so that a map keyed by std::string finds
@@ -483,7 +505,10 @@ protected:
     TRecordBuffer& EditBuffer() { return editBuf_; }
     // While set, fields read and write this buffer (any record's values or
     // its original values) without state checks or events; nullptr resets.
-    void SetBufferOverride(TRecordBuffer* b) { override_ = b; }
+    void SetBufferOverride(TRecordBuffer* b) {
+        override_ = b;
+        atualizarNavegacao();
+    }
     // Puts the cursor on the record at index (clamped) after descendants
     // changed the records, and tells the controls.
     void Resync(int index);
@@ -533,6 +558,13 @@ private:
     TDataSetState prevState_ = TDataSetState::dsInactive;
     TRecordBuffer* calcTarget_ = nullptr;
     TRecordBuffer* override_ = nullptr;
+    // Browsing with no buffer put in the record's place nor a grid row
+    // being drawn: the fields read the current record (kept with every
+    // change of the three).
+    bool navegacaoSimples_ = false;
+    void atualizarNavegacao() {
+        navegacaoSimples_ = !override_ && displayRow_ < 0 && state_ == TDataSetState::dsBrowse;
+    }
     int cur_ = -1;
     int insertAt_ = -1;
     bool bof_ = true;
@@ -547,6 +579,10 @@ private:
     size_t numSlots_ = 0;
     size_t strSlots_ = 0;
     size_t nullBase_ = 0;
+    // A new record's numbers as the fields were bound (0, every field null),
+    // for that many fields.
+    std::vector<int64_t> inicial_;
+    size_t inicialCampos_ = 0;
     TBookmark nextId_ = 1;
     std::vector<TDataLink*> links_;
     size_t persistentCount_ = 0;
@@ -563,9 +599,10 @@ private:
 // Reading the current record while browsing is what a scroll does for every
 // field of every row: that path is inline.
 inline const TRecordBuffer* TDataSet::activeBuffer() const {
-    if (!override_ && displayRow_ < 0 && state_ == TDataSetState::dsBrowse)
-        return cur_ >= 0 && cur_ < static_cast<int>(records_.size()) ? &records_[static_cast<size_t>(cur_)].values
-                                                                      : nullptr;
+    if (navegacaoSimples_) {
+        const size_t i = static_cast<size_t>(cur_);   // no record (-1) lies past any count
+        return i < records_.size() ? &records_[i].values : nullptr;
+    }
     return activeBufferOther();
 }
 
@@ -579,6 +616,52 @@ inline const TRecordBuffer* TField::readBuf() const { return ds_->activeBuffer()
 inline const TRecordBuffer* TField::valueBuf() const {
     const TRecordBuffer* b = readBuf();
     return !b || slot_ < 0 || slotIsNull(*b) ? nullptr : b;
+}
+
+inline int64_t TField::AsLargeInt() const {
+    const TRecordBuffer* b = readBuf();
+    if (leitura_ == TLeitura::Inteiro && b) return nuloVinculado(*b) ? 0 : b->num[static_cast<size_t>(slot_)];
+    return asLargeIntGeral(b);
+}
+
+inline int TField::AsInteger() const {
+    const int64_t v = AsLargeInt();
+    if (v < INT32_MIN || v > INT32_MAX) raiseInteger();
+    return static_cast<int>(v);
+}
+
+inline bool TField::AsBoolean() const {
+    const TRecordBuffer* b = readBuf();
+    if (leitura_ == TLeitura::Inteiro && b) return !nuloVinculado(*b) && b->num[static_cast<size_t>(slot_)] != 0;
+    return asBooleanGeral(b);
+}
+
+inline rtl::Currency TField::AsCurrency() const {
+    const TRecordBuffer* b = readBuf();
+    if (leitura_ == TLeitura::Moeda && b)
+        return nuloVinculado(*b) ? rtl::Currency() : rtl::Currency::FromRaw(b->num[static_cast<size_t>(slot_)]);
+    return asCurrencyGeral(b);
+}
+
+inline double TField::AsFloat() const {
+    const TRecordBuffer* b = readBuf();
+    if ((leitura_ == TLeitura::Real || leitura_ == TLeitura::Data) && b)
+        return nuloVinculado(*b) ? 0 : std::bit_cast<double>(b->num[static_cast<size_t>(slot_)]);
+    return asFloatGeral(b);
+}
+
+inline rtl::TDateTime TField::AsDateTime() const {
+    const TRecordBuffer* b = readBuf();
+    if ((leitura_ == TLeitura::Data || leitura_ == TLeitura::Real) && b)
+        return nuloVinculado(*b) ? 0 : std::bit_cast<double>(b->num[static_cast<size_t>(slot_)]);
+    return asDateTimeGeral(b);
+}
+
+inline std::string TField::AsString() const {
+    const TRecordBuffer* b = readBuf();
+    if (leitura_ == TLeitura::Texto && b)
+        return nuloVinculado(*b) ? std::string() : b->str[static_cast<size_t>(slot_)];
+    return asStringGeral(b);
 }
 
 class TDataSource : public TDataLink {

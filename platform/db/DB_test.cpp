@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace db;
@@ -89,6 +90,20 @@ TEST(DataSetCore, NavigationBofEofAndLazyFetch) {
     ds.Close();
     EXPECT_FALSE(ds.Active());
     EXPECT_EQ(ds.FieldCount(), 0);   // fields made from the columns go with Close
+}
+
+TEST(DataSetCore, AGridRowDrawnWhileBrowsingReadsThatRow) {
+    RowsDataSet ds(sampleRows());
+    ds.Open();
+    ds.FetchAll();
+    ds.First();
+    ds.SetDisplayRow(2);
+    EXPECT_EQ(ds.FieldByName("CODIGO")->AsInteger(), 3);
+    EXPECT_EQ(ds.FieldByName("NOME")->AsString(), "Carla");
+    EXPECT_EQ(ds.FieldByName("PRECO")->AsCurrency(), rtl::Currency());
+    ds.SetDisplayRow(-1);
+    EXPECT_EQ(ds.FieldByName("CODIGO")->AsInteger(), 1);
+    EXPECT_EQ(ds.FieldByName("NOME")->AsString(), "Ana");
 }
 
 TEST(DataSetCore, FilterShowsOnlyMatchingRecordsAndKeepsTheOthers) {
@@ -388,4 +403,81 @@ TEST(DataSetCore, TextsFollowTheBrazilianFormatsAndDisplayFormat) {
     EXPECT_EQ(price->AsCurrency(), rtl::Currency::FromRaw(25000));
     EXPECT_THROW(price->SetAsString("abc"), rtl::EConvertError);
     ds.Cancel();
+}
+
+namespace {
+
+// A data set of `ints` integer fields and `texts` text fields; row r holds
+// r * 1000 + i in integer field i and "linha r campo i ..." in text field i
+// (long enough to live outside the text object).
+class WideDataSet : public TDataSet {
+public:
+    WideDataSet(int rows, int ints, int texts) : rows_(rows), ints_(ints), texts_(texts) {}
+    static std::string Texto(int r, int i) { return "linha " + std::to_string(r) + " campo " + std::to_string(i) + " com folga"; }
+    // Every row read as written, from the first.
+    bool Confere() {
+        int r = 0;
+        for (First(); !Eof(); Next(), ++r) {
+            for (int i = 0; i < ints_; ++i)
+                if (Fields()[i]->AsInteger() != r * 1000 + i) return false;
+            for (int i = 0; i < texts_; ++i)
+                if (Fields()[ints_ + i]->AsString() != Texto(r, i)) return false;
+        }
+        return r == rows_;
+    }
+
+protected:
+    void InternalOpen() override {
+        next_ = 0;
+        for (int i = 0; i < ints_; ++i) AddDefaultField("N" + std::to_string(i), TFieldType::ftInteger, 0);
+        for (int i = 0; i < texts_; ++i) AddDefaultField("T" + std::to_string(i), TFieldType::ftString, 60);
+        BindFields();
+    }
+    bool FetchRecord(TRecordBuffer& buf) override {
+        if (next_ >= rows_) return false;
+        for (int i = 0; i < ints_ + texts_; ++i) {
+            TField* f = Fields()[i];
+            if (i < ints_) buf.num[FieldSlot(*f)] = next_ * 1000 + i;
+            else buf.str[FieldSlot(*f)] = Texto(next_, i - ints_);
+            reinterpret_cast<uint64_t&>(buf.num[NullBase() + i / 64]) &= ~(uint64_t(1) << (i % 64));
+        }
+        ++next_;
+        return true;
+    }
+
+private:
+    int rows_, ints_, texts_, next_ = 0;
+};
+
+}  // namespace
+
+TEST(DataSetCore, RowsOfTwoSizesFetchedInTurnsAndClosedOnAnotherThread) {
+    // Rows of two sizes take their memory in turns on one thread (each size
+    // from its own blocks), are read and closed on another while a third set
+    // of the first size fetches here, and read again once opened anew.
+    constexpr int kLinhas = 700;   // several slabs and reserves of each size
+    WideDataSet pequeno(kLinhas, 3, 1), largo(kLinhas, 30, 2), outro(kLinhas, 3, 1);
+    pequeno.Open();
+    largo.Open();
+    while (pequeno.FetchMore(1) + largo.FetchMore(1) > 0) {
+    }
+    ASSERT_EQ(pequeno.RecordCount(), kLinhas);
+    ASSERT_EQ(largo.RecordCount(), kLinhas);
+    bool conferidos = false;
+    std::thread fecha([&] {
+        conferidos = pequeno.Confere() && largo.Confere();
+        pequeno.Close();
+        largo.Close();
+    });
+    outro.Open();
+    outro.FetchAll();
+    fecha.join();
+    EXPECT_TRUE(conferidos);
+    EXPECT_TRUE(outro.Confere());
+    outro.Close();
+    for (WideDataSet* ds : {&pequeno, &largo}) {
+        ds->Open();
+        EXPECT_TRUE(ds->Confere());
+        ds->Close();
+    }
 }

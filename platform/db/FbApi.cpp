@@ -50,29 +50,9 @@ Firebird::IProvider* Provider() {
     return p;
 }
 
-namespace {
-bool isAscii(const char* p, size_t n) {
-    uint64_t alto = 0, w;
-    if (n >= 8) {
-        // Eight bytes at a time, the last eight read over the ones before
-        // them (every row's texts pass here).
-        for (size_t i = 0; i + 8 < n; i += 8) {
-            std::memcpy(&w, p + i, 8);
-            alto |= w;
-        }
-        std::memcpy(&w, p + n - 8, 8);
-        return ((alto | w) & 0x8080808080808080ULL) == 0;
-    }
-    for (size_t i = 0; i < n; ++i) alto |= static_cast<unsigned char>(p[i]);
-    return (alto & 0x80) == 0;
-}
-}  // namespace
 
-void TextCodec::ToUtf8(const char* p, size_t n, std::string& out) const {
-    if (enc == rtl::TEncoding::UTF8 || isAscii(p, n))
-        out.assign(p, n);
-    else
-        out = rtl::ToUtf8(std::string_view(p, n), enc);
+void TextCodec::converter(const char* p, size_t n, std::string& out) const {
+    out = rtl::ToUtf8(std::string_view(p, n), enc);
 }
 
 std::string TextCodec::ToUtf8(const char* p, size_t n) const {
@@ -88,7 +68,7 @@ std::string TextCodec::FromUtf8(std::string_view s) const {
 }
 
 void TextCodec::FromUtf8(std::string_view s, std::string& out) const {
-    if (enc == rtl::TEncoding::UTF8 || isAscii(s.data(), s.size())) out.assign(s);
+    if (enc == rtl::TEncoding::UTF8 || IsAscii(s.data(), s.size())) out.assign(s);
     else out = rtl::FromUtf8(s, enc, rtl::Unmappable::Raise);
 }
 

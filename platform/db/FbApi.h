@@ -4,6 +4,8 @@
 // connection. Not included by public headers.
 #include <firebird/Interface.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -17,13 +19,37 @@ Firebird::IUtil* Util();
 Firebird::IProvider* Provider();
 
 // Converts between the internal UTF-8 and the connection's character set.
+// Whether the bytes are all ASCII (the same in every character set read),
+// eight at a time, the last eight read over the ones before them: every
+// fetched row's texts pass here.
+inline bool IsAscii(const char* p, size_t n) {
+    uint64_t alto = 0, w;
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            alto |= w;
+        }
+        std::memcpy(&w, p + n - 8, 8);
+        return ((alto | w) & 0x8080808080808080ULL) == 0;
+    }
+    for (size_t i = 0; i < n; ++i) alto |= static_cast<unsigned char>(p[i]);
+    return (alto & 0x80) == 0;
+}
+
 struct TextCodec {
     rtl::TEncoding enc = rtl::TEncoding::ISO8859_1;
     int bytesPerChar = 1;
     std::string ToUtf8(const char* p, size_t n) const;
-    void ToUtf8(const char* p, size_t n, std::string& out) const;
+    // Into out, reusing its room.
+    void ToUtf8(const char* p, size_t n, std::string& out) const {
+        if (enc == rtl::TEncoding::UTF8 || IsAscii(p, n)) out.assign(p, n);
+        else converter(p, n, out);
+    }
     std::string FromUtf8(std::string_view s) const;
     void FromUtf8(std::string_view s, std::string& out) const;   // reuses out's room
+
+private:
+    void converter(const char* p, size_t n, std::string& out) const;
 };
 TextCodec CodecFor(std::string_view charsetName);
 

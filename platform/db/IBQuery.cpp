@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -311,13 +312,71 @@ struct OutCol {
     unsigned offset = 0, nullOffset = 0, length = 0;
     int scale = 0;       // decimal scale (negative)
     bool asCurrency = false;
-    int slot = -1;       // -1: no field takes it
-    bool inStr = false;
-    int fieldIndex = -1;
-    // The field's null flag: its word after the record's slots and its bit.
-    unsigned nullWord = 0;
-    uint64_t nullBit = 0;
 };
+
+// How a column bound to a field is read from the message into the record,
+// worked out once per open: the conversion with its scale, the slot, and the
+// field's null flag (its word among the record's slots and its bit).
+enum class Ler : uint8_t {
+    Texto, TextoVariavel, Octetos, OctetosVariavel, Inteiro16, Inteiro32, Inteiro64, Moeda16, Moeda32, Moeda64,
+    Escalado16, Escalado32, Escalado64, Float, Double, Data, Hora, Momento, Logico, BlobTexto, BlobBinario, Nulo
+};
+
+struct Leitura {
+    Ler ler = Ler::Nulo;
+    unsigned offset = 0, nullOffset = 0, length = 0;
+    unsigned slot = 0;       // into the record's numbers or texts
+    unsigned nullWord = 0;   // into the record's numbers
+    uint64_t nullBit = 0, naoNulo = ~uint64_t(0);
+    int64_t fator = 1;       // Currency: the raw units of one unit of the column
+    double divisor = 1;      // scaled columns read as double
+    int coluna = 0;          // the field's position, for messages
+};
+
+[[noreturn, gnu::noinline]] void foraDeMoeda(int coluna) {
+    throw EDatabaseError("Valor fora dos limites de Currency na coluna " + rtl::IntToStr(coluna));
+}
+
+Ler lerDe(const OutCol& c) {
+    // The integer conversions come in the order 16, 32, 64 bits.
+    auto largura = [&](Ler de16) {
+        const int k = c.conv == Conv::Short ? 0 : c.conv == Conv::Long ? 1 : 2;
+        return static_cast<Ler>(static_cast<int>(de16) + k);
+    };
+    switch (c.conv) {
+    case Conv::Text:
+        return Ler::Texto;
+    case Conv::Varying:
+        return Ler::TextoVariavel;
+    case Conv::Octets:
+        return Ler::Octetos;
+    case Conv::OctetsVarying:
+        return Ler::OctetosVariavel;
+    case Conv::Short:
+    case Conv::Long:
+    case Conv::Int64:
+        if (c.scale == 0) return largura(Ler::Inteiro16);
+        return largura(c.asCurrency ? Ler::Moeda16 : Ler::Escalado16);
+    case Conv::Float:
+        return Ler::Float;
+    case Conv::Double:
+        return Ler::Double;
+    case Conv::Date:
+        return Ler::Data;
+    case Conv::Time:
+        return Ler::Hora;
+    case Conv::Timestamp:
+        return Ler::Momento;
+    case Conv::Bool:
+        return Ler::Logico;
+    case Conv::BlobText:
+        return Ler::BlobTexto;
+    case Conv::BlobBinary:
+        return Ler::BlobBinario;
+    default:
+        return Ler::Nulo;
+    }
+}
 
 struct InSlot {
     unsigned type = 0, length = 0, charset = 0;
@@ -384,6 +443,8 @@ struct TIBCustomDataSet::Impl {
     IMessageMetadata* outMeta = nullptr;
     std::vector<unsigned char> outBuf;
     std::vector<OutCol> cols;
+    std::vector<Leitura> leituras;   // the bound columns, while open
+    bool umaPalavra = true;          // their null flags all in one word
     // The field each column makes, described once per prepare.
     struct ColField {
         std::string name, origin;
@@ -439,6 +500,7 @@ struct TIBCustomDataSet::Impl {
         unsigned count = outMeta->getCount(&st);
         st.Check(codec);
         cols.assign(count, OutCol());
+        leituras.clear();
         outBuf.assign(outMeta->getMessageLength(&st), 0);
         st.Check(codec);
         for (unsigned i = 0; i < count; ++i) {
@@ -602,90 +664,120 @@ struct TIBCustomDataSet::Impl {
         }
     }
 
-    // Reads the current output message into buf.
-    void readRow(TRecordBuffer& buf, size_t nullBase) {
+    // Reads the current output message into buf. The null flags are
+    // gathered a word at a time and stored when the word changes (and when a
+    // value cannot be read, as they stood, the column being read not null);
+    // with every field's flag in one word (up to 64 fields) the word is
+    // never looked at again.
+    void readRow(TRecordBuffer& buf) {
+        if (leituras.empty()) return;
+        if (umaPalavra) lerColunas<true>(buf);
+        else lerColunas<false>(buf);
+    }
+
+    template <bool kUmaPalavra>
+    void lerColunas(TRecordBuffer& buf) {
         const unsigned char* m = outBuf.data();
-        for (const OutCol& c : cols) {
-            if (c.slot < 0) continue;
-            uint64_t& nullWord = reinterpret_cast<uint64_t&>(buf.num[nullBase + c.nullWord]);
-            const uint64_t bit = c.nullBit;
-            if (*reinterpret_cast<const short*>(m + c.nullOffset)) {
-                nullWord |= bit;
-                continue;
-            }
-            nullWord &= ~bit;
-            const unsigned char* p = m + c.offset;
-            int64_t* num = c.inStr ? nullptr : &buf.num[c.slot];
-            switch (c.conv) {
-            case Conv::Text:
-                codec->ToUtf8(reinterpret_cast<const char*>(p), c.length, buf.str[c.slot]);
-                break;
-            case Conv::Varying: {
-                unsigned short len = *reinterpret_cast<const unsigned short*>(p);
-                codec->ToUtf8(reinterpret_cast<const char*>(p + 2), len, buf.str[c.slot]);
-                break;
-            }
-            case Conv::Octets:
-                buf.str[c.slot].assign(reinterpret_cast<const char*>(p), c.length);
-                break;
-            case Conv::OctetsVarying: {
-                unsigned short len = *reinterpret_cast<const unsigned short*>(p);
-                buf.str[c.slot].assign(reinterpret_cast<const char*>(p + 2), len);
-                break;
-            }
-            case Conv::Short:
-            case Conv::Long:
-            case Conv::Int64: {
-                int64_t v = c.conv == Conv::Short  ? *reinterpret_cast<const int16_t*>(p)
-                            : c.conv == Conv::Long ? *reinterpret_cast<const int32_t*>(p)
-                                                   : *reinterpret_cast<const int64_t*>(p);
-                if (c.scale == 0) *num = v;
-                else if (c.asCurrency) {
-                    if (__builtin_mul_overflow(v, pow10(4 + c.scale), num))
-                        throw EDatabaseError("Valor fora dos limites de Currency na coluna " +
-                                             rtl::IntToStr(c.fieldIndex + 1));
+        int64_t* num = buf.num.data();
+        std::string* str = buf.str.data();
+        const Leitura* l = leituras.data();
+        const Leitura* const fim = l + leituras.size();
+        unsigned palavra = l->nullWord;
+        uint64_t nulos = static_cast<uint64_t>(num[palavra]);
+        try {
+            for (; l != fim; ++l) {
+                if (!kUmaPalavra && l->nullWord != palavra) {
+                    num[palavra] = static_cast<int64_t>(nulos);
+                    palavra = l->nullWord;
+                    nulos = static_cast<uint64_t>(num[palavra]);
                 }
-                else {
-                    double d = static_cast<double>(v) / static_cast<double>(pow10(-c.scale));
-                    std::memcpy(num, &d, 8);
+                if (*reinterpret_cast<const short*>(m + l->nullOffset)) {
+                    nulos |= l->nullBit;
+                    continue;
                 }
-                break;
+                if (readValue(*l, m + l->offset, num, str)) nulos &= l->naoNulo;
+                else nulos |= l->nullBit;
             }
-            case Conv::Float: {
-                double d = *reinterpret_cast<const float*>(p);
-                std::memcpy(num, &d, 8);
-                break;
-            }
-            case Conv::Double:
-                std::memcpy(num, p, 8);
-                break;
-            case Conv::Date: {
-                double d = fromIsc(*reinterpret_cast<const int32_t*>(p), 0);
-                std::memcpy(num, &d, 8);
-                break;
-            }
-            case Conv::Time: {
-                double d = static_cast<double>(*reinterpret_cast<const uint32_t*>(p)) /
-                           static_cast<double>(kTimeUnitsPerDay);
-                std::memcpy(num, &d, 8);
-                break;
-            }
-            case Conv::Timestamp: {
-                double d = fromIsc(*reinterpret_cast<const int32_t*>(p), *reinterpret_cast<const uint32_t*>(p + 4));
-                std::memcpy(num, &d, 8);
-                break;
-            }
-            case Conv::Bool:
-                *num = *p ? 1 : 0;
-                break;
-            case Conv::BlobText:
-            case Conv::BlobBinary:
-                buf.str[c.slot] = readBlob(*reinterpret_cast<const ISC_QUAD*>(p), c.conv == Conv::BlobText);
-                break;
-            default:
-                nullWord |= bit;
-            }
+        } catch (...) {
+            num[palavra] = static_cast<int64_t>(nulos & l->naoNulo);
+            throw;
         }
+        num[palavra] = static_cast<int64_t>(nulos);
+    }
+
+    // False when the column's type has no value here (read as null).
+    [[gnu::always_inline]] bool readValue(const Leitura& l, const unsigned char* p, int64_t* num, std::string* str) {
+        auto real = [&](double d) { num[l.slot] = std::bit_cast<int64_t>(d); };
+        auto moeda = [&](int64_t v) {
+            if (__builtin_mul_overflow(v, l.fator, &num[l.slot])) foraDeMoeda(l.coluna);
+        };
+        switch (l.ler) {
+        case Ler::Texto:
+            codec->ToUtf8(reinterpret_cast<const char*>(p), l.length, str[l.slot]);
+            break;
+        case Ler::TextoVariavel:
+            codec->ToUtf8(reinterpret_cast<const char*>(p + 2), *reinterpret_cast<const unsigned short*>(p),
+                          str[l.slot]);
+            break;
+        case Ler::Octetos:
+            str[l.slot].assign(reinterpret_cast<const char*>(p), l.length);
+            break;
+        case Ler::OctetosVariavel:
+            str[l.slot].assign(reinterpret_cast<const char*>(p + 2), *reinterpret_cast<const unsigned short*>(p));
+            break;
+        case Ler::Inteiro16:
+            num[l.slot] = *reinterpret_cast<const int16_t*>(p);
+            break;
+        case Ler::Inteiro32:
+            num[l.slot] = *reinterpret_cast<const int32_t*>(p);
+            break;
+        case Ler::Inteiro64:
+            num[l.slot] = *reinterpret_cast<const int64_t*>(p);
+            break;
+        case Ler::Moeda16:
+            moeda(*reinterpret_cast<const int16_t*>(p));
+            break;
+        case Ler::Moeda32:
+            moeda(*reinterpret_cast<const int32_t*>(p));
+            break;
+        case Ler::Moeda64:
+            moeda(*reinterpret_cast<const int64_t*>(p));
+            break;
+        case Ler::Escalado16:
+            real(static_cast<double>(*reinterpret_cast<const int16_t*>(p)) / l.divisor);
+            break;
+        case Ler::Escalado32:
+            real(static_cast<double>(*reinterpret_cast<const int32_t*>(p)) / l.divisor);
+            break;
+        case Ler::Escalado64:
+            real(static_cast<double>(*reinterpret_cast<const int64_t*>(p)) / l.divisor);
+            break;
+        case Ler::Float:
+            real(*reinterpret_cast<const float*>(p));
+            break;
+        case Ler::Double:
+            std::memcpy(&num[l.slot], p, 8);
+            break;
+        case Ler::Data:
+            real(fromIsc(*reinterpret_cast<const int32_t*>(p), 0));
+            break;
+        case Ler::Hora:
+            real(static_cast<double>(*reinterpret_cast<const uint32_t*>(p)) / static_cast<double>(kTimeUnitsPerDay));
+            break;
+        case Ler::Momento:
+            real(fromIsc(*reinterpret_cast<const int32_t*>(p), *reinterpret_cast<const uint32_t*>(p + 4)));
+            break;
+        case Ler::Logico:
+            num[l.slot] = *p ? 1 : 0;
+            break;
+        case Ler::BlobTexto:
+        case Ler::BlobBinario:
+            str[l.slot] = readBlob(*reinterpret_cast<const ISC_QUAD*>(p), l.ler == Ler::BlobTexto);
+            break;
+        case Ler::Nulo:
+            return false;
+        }
+        return true;
     }
 
     // Chooses the message type of each input position for the values given.
@@ -1196,27 +1288,39 @@ void TIBCustomDataSet::InternalOpen() {
         colField[i] = f;
     }
     BindFields();
+    m.leituras.clear();
     for (unsigned i = 0; i < m.cols.size(); ++i) {
-        OutCol& c = m.cols[i];
-        TField* f = colField[i];
-        c.slot = f ? FieldSlot(*f) : -1;
-        c.inStr = f ? FieldInStr(*f) : false;
-        c.fieldIndex = f ? f->Index() : -1;
-        c.nullWord = c.fieldIndex >= 0 ? static_cast<unsigned>(c.fieldIndex) / 64 : 0;
-        c.nullBit = c.fieldIndex >= 0 ? uint64_t(1) << (c.fieldIndex % 64) : 0;
+        const OutCol& c = m.cols[i];
+        const TField* f = colField[i];
+        if (!f) continue;
+        Leitura l;
+        l.ler = lerDe(c);
+        l.offset = c.offset;
+        l.nullOffset = c.nullOffset;
+        l.length = c.length;
+        l.slot = static_cast<unsigned>(FieldSlot(*f));
+        l.nullWord = static_cast<unsigned>(NullBase()) + static_cast<unsigned>(f->Index()) / 64;
+        l.nullBit = uint64_t(1) << (f->Index() % 64);
+        l.naoNulo = ~l.nullBit;
+        if (c.asCurrency) l.fator = pow10(4 + c.scale);
+        if (c.scale != 0 && !c.asCurrency) l.divisor = static_cast<double>(pow10(-c.scale));
+        l.coluna = f->Index() + 1;
+        m.leituras.push_back(l);
     }
+    m.umaPalavra = true;
+    for (const Leitura& l : m.leituras) m.umaPalavra &= l.nullWord == m.leituras.front().nullWord;
 }
 
 void TIBCustomDataSet::InternalClose() {
     impl_->closeCursor();
-    for (OutCol& c : impl_->cols) c.slot = -1;
+    impl_->leituras.clear();
 }
 
 bool TIBCustomDataSet::FetchRecord(TRecordBuffer& buf) {
     Impl& m = *impl_;
     if (m.singleRow) {
         m.singleRow = false;
-        m.readRow(buf, NullBase());
+        m.readRow(buf);
         return true;
     }
     if (!m.rs) return false;
@@ -1228,7 +1332,7 @@ bool TIBCustomDataSet::FetchRecord(TRecordBuffer& buf) {
         return false;
     }
     if (r != IStatus::RESULT_OK) st.Raise(m.codec);
-    m.readRow(buf, NullBase());
+    m.readRow(buf);
     return true;
 }
 

@@ -557,6 +557,42 @@ TEST_F(IBQueryTest, NumbersTakeTheColumnsScale) {
     }
 }
 
+TEST_F(IBQueryTest, NullFlagsOfMoreThanSixtyFourColumnsFollowEachRow) {
+    // 70 columns, their null flags in two words of the record: the first row
+    // has every third column null from the second, the next row every third
+    // from the first, so each row sets and clears flags in both words.
+    constexpr int kColunas = 70;
+    auto linha = [&](int nulaDe) {
+        std::string sel = "select ";
+        for (int i = 0; i < kColunas; ++i) {
+            if (i) sel += ", ";
+            if (i % 3 == nulaDe) sel += "cast(null as integer)";
+            else if (i % 2) sel += "cast(" + std::to_string(i) + " as integer)";
+            else sel += "cast('t" + std::to_string(i) + "' as varchar(5))";
+            sel += " as C" + std::to_string(i);
+        }
+        return sel + " from RDB$DATABASE";
+    };
+    TIBQuery q(db, tr.get());
+    q.SQL().SetText(linha(1) + " union all " + linha(0));
+    q.Open();
+    for (int nulaDe : {1, 0}) {
+        ASSERT_FALSE(q.Eof());
+        for (int i = 0; i < kColunas; ++i) {
+            TField* f = q.Fields()[i];
+            if (i % 3 == nulaDe) {
+                EXPECT_TRUE(f->IsNull()) << i;
+                continue;
+            }
+            ASSERT_FALSE(f->IsNull()) << i;
+            if (i % 2) EXPECT_EQ(f->AsInteger(), i);
+            else EXPECT_EQ(f->AsString(), "t" + std::to_string(i));
+        }
+        q.Next();
+    }
+    EXPECT_TRUE(q.Eof());
+}
+
 TEST_F(IBQueryTest, PersistentFieldsPickTheirColumns) {
     TIBQuery q(db, tr.get());
     q.SQL().Add("select ID, TXT, VALOR, DIA from TIPOS where ID = -1");

@@ -51,7 +51,24 @@ void TPoolBlocos::Alocar(void** blocos, std::size_t quantos) {
     std::lock_guard<std::mutex> trava(m_);
     std::size_t feitos = 0;
     try {
-        for (; feitos < quantos; ++feitos) blocos[feitos] = tirar();
+        while (feitos < quantos) {
+            Laje* l = comLivres_;
+            if (l && !l->livres && l->intocados > 1) {
+                // Blocks never handed out, one after another at the end of the
+                // slab: all but the last taken at once (the slab stays in the
+                // list; tirar takes the last and sees it full).
+                const std::size_t k = std::min(quantos - feitos, l->intocados - 1);
+                char* b = l->blocos() + passo_ * (porLaje_ - l->intocados);
+                for (std::size_t i = 0; i < k; ++i, b += passo_) {
+                    *reinterpret_cast<Laje**>(b) = l;
+                    blocos[feitos++] = b + Arredondar(sizeof(Laje*));
+                }
+                l->intocados -= k;
+                l->usados += k;
+                continue;
+            }
+            blocos[feitos++] = tirar();
+        }
     } catch (...) {
         for (std::size_t i = 0; i < feitos; ++i) devolver(blocos[i]);
         throw;

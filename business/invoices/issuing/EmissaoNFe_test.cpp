@@ -541,6 +541,72 @@ TEST_F(Emissao, AnItemWithASerialNumberCarriesItsVehicleData) {
     Executar(bd, {"delete from SERIACAO where CODIGO = 'NF1'", "delete from PRODUTO_VEICULO where CODIGO = 'NF1'"});
 }
 
+// Every item carries its own layout codes: items that differ in each (the
+// origin, from the CST or the CSOSN, the ICMS bases' modes, the total
+// indicator, the CSOSN) and an item like the first after them.
+TEST_F(Emissao, EveryItemCarriesItsOwnCodes) {
+    const int id = teste::NotaDeVenda(bd, "55", 9533, 9201, {{"NF1", "UN", 1, 1, "10"}, {"NF1", "UN", 1, 1, "10"}, {"NF1", "UN", 1, 1, "10"}}, 1);
+    const std::string n = std::to_string(id);
+    Executar(bd, {"update ITENS_NOTAFISCAL set ICMS_CST = '000', ICMS_MODALIDADE_BC = 3, ICMS_MODALIDADE_BC_ST = 4, "
+                  "SOMAR_TOTAL = 1, CSOSN = 102 where ITEM in (1, 3) and ID_NOTAFISCAL = " + n,
+                  "update ITENS_NOTAFISCAL set ICMS_CST = '260', ICMS_MODALIDADE_BC = 1, ICMS_MODALIDADE_BC_ST = 2, "
+                  "SOMAR_TOTAL = 0, CSOSN = 2500 where ITEM = 2 and ID_NOTAFISCAL = " + n});
+    bool ok = false;
+    const struct {
+        const char *orig, *modBC, *modBCST, *indTot, *CSOSN;
+    } itens[] = {{"0", "3", "4", "1", "102"}, {"2", "1", "2", "0", "500"}, {"0", "3", "4", "1", "102"}};
+    for (const char* crt : {"3", "1"}) {
+        Executar(bd, {std::string("update NOTASFISCAIS set CRT = ") + crt + " where ID_NOTAFISCAL = " + n});
+        teste::AbrirNota(*dm, id);
+        dm->GerarNFe();
+        TNFe& nfe = dm->NFE().NotasFiscais()[0].NFe();
+        ASSERT_EQ(nfe.Det.Count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(std::string("CRT ") + crt + ", item " + std::to_string(i + 1));
+            const TICMS& icms = nfe.Det[i].Imposto.ICMS;
+            EXPECT_EQ(icms.orig, StrParaOrigemMercadoria(ok, itens[i].orig));
+            EXPECT_EQ(icms.modBC, StrParaDeterminacaoBaseIcms(ok, itens[i].modBC));
+            EXPECT_EQ(icms.modBCST, StrParaDeterminacaoBaseIcmsST(ok, itens[i].modBCST));
+            EXPECT_EQ(nfe.Det[i].Prod.IndTot, StrParaIndicadorTotal(ok, itens[i].indTot));
+            if (std::string(crt) == "1") {
+                EXPECT_EQ(icms.CSOSN, StrParaCSOSN(ok, itens[i].CSOSN));
+            }
+        }
+    }
+}
+
+// The products are read by the items' codes: every item carries its own
+// product's data whatever the number of codes (three fill a list of four
+// places), and after a note of another number of codes.
+TEST_F(Emissao, EveryItemCarriesItsOwnProductsData) {
+    Executar(bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO, NCM, "
+                  "PIS_CST, COFINS_CST) values ('NF3', 'FEIJAO', 901, 'UN', 9901, 0, '07133319', '01', '01') "
+                  "matching (CODIGO)",
+                  "update or insert into PRODUTO_COMBUSTIVEL (CODIGO, CODIGO_ANP, DESCRICAO_ANP) values "
+                  "('NF1', '210203001', 'GLP') matching (CODIGO)",
+                  "update or insert into PRODUTO_COMBUSTIVEL (CODIGO, CODIGO_ANP, DESCRICAO_ANP) values "
+                  "('NF2', '320102001', 'GASOLINA') matching (CODIGO)",
+                  "update or insert into PRODUTO_COMBUSTIVEL (CODIGO, CODIGO_ANP, DESCRICAO_ANP) values "
+                  "('NF3', '820101001', 'DIESEL') matching (CODIGO)"});
+    const int tres = teste::NotaDeVenda(
+        bd, "55", 9531, 9201, {{"NF1", "UN", 1, 1, "10"}, {"NF2", "UN", 1, 1, "5"}, {"NF1", "UN", 1, 1, "10"}, {"NF2", "UN", 1, 1, "5"}}, 1);
+    Executar(bd, {"update ITENS_NOTAFISCAL set COD_ITEM = 'NF3' where ITEM = 3 and ID_NOTAFISCAL = " + std::to_string(tres)});
+    const int um = teste::NotaDeVenda(bd, "55", 9532, 9201, {{"NF2", "UN", 1, 2, "5"}}, 2);
+    auto anp = [&](int id) {
+        teste::AbrirNota(*dm, id);
+        dm->GerarNFe();
+        std::string r;
+        TNFe& nfe = dm->NFE().NotasFiscais()[0].NFe();
+        for (int i = 0; i < nfe.Det.Count(); ++i) r += (i ? " " : "") + std::to_string(nfe.Det[i].Prod.comb.cProdANP);
+        return r;
+    };
+    EXPECT_EQ(anp(tres), "210203001 320102001 820101001 320102001");
+    EXPECT_EQ(anp(um), "320102001");
+    EXPECT_EQ(anp(tres), "210203001 320102001 820101001 320102001");
+    Executar(bd, {"delete from PRODUTO_COMBUSTIVEL where CODIGO in ('NF1', 'NF2', 'NF3')",
+                  "delete from ITENS_NOTAFISCAL where COD_ITEM = 'NF3'", "delete from PRODUTOS where CODIGO = 'NF3'"});
+}
+
 }  // namespace
 
 namespace {

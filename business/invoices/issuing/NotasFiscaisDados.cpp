@@ -596,6 +596,9 @@ void TDMNotasFiscais::AoAlterarBancoDados() {
         d->SetDatabase(FBancoDados);
         d->SetTransaction(&TRLocal);
     }
+    // The products' selects are made again on the new connection.
+    FProdutosNota = nullptr;
+    FProdutosPorCodigos.clear();
     if (!FBancoDados) return;
     lerConfiguracoes();
     ConfigurarNFe();
@@ -950,6 +953,48 @@ void TDMNotasFiscais::abrirItens(int id) {
     if (crt->IsNull()) TabelaDetalhe.ParamByName("CRT_NOTA")->Clear();
     else TabelaDetalhe.ParamByName("CRT_NOTA")->SetAsInteger(crt->AsInteger());
     reabrirNota(TabelaDetalhe, id);
+}
+
+void TDMNotasFiscais::abrirProdutosNota() {
+    // An item whose code is not as read looks its product up alone (see
+    // ProdutoDoItem): the codes are the items' as they stand.
+    std::vector<std::string> codigos;
+    TField* codigo = TabelaDetalhe.FieldByName("COD_ITEM");
+    for (int linha = 0; linha < TabelaDetalhe.DisplayRowCount(); ++linha) {
+        TabelaDetalhe.SetDisplayRow(linha);
+        if (!codigo->IsNull()) codigos.push_back(codigo->AsString());
+    }
+    TabelaDetalhe.SetDisplayRow(-1);
+    std::sort(codigos.begin(), codigos.end());
+    codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
+    if (FProdutosNota) FProdutosNota->Close();
+    FProdutosNota = nullptr;
+    if (codigos.empty()) return;
+    // Past this many the note's stored items give the codes.
+    constexpr size_t MaximoCodigos = 1024;
+    if (codigos.size() > MaximoCodigos) {
+        FProdutosNota = &qryProdutosNota;
+        qryProdutosNota.ParamByName("ID_NOTAFISCAL")->SetAsInteger(TabelaPrincipal.FieldByName("ID_NOTAFISCAL")->AsInteger());
+    } else {
+        size_t lugares = 1;
+        while (lugares < codigos.size()) lugares *= 2;
+        std::unique_ptr<db::TIBQuery>& q = FProdutosPorCodigos[lugares];
+        if (!q) {
+            std::string sql = qryProduto.SQL().Text();
+            std::string lista = "P.CODIGO in (";
+            for (size_t i = 0; i < lugares; ++i) lista += (i ? ", :C" : ":C") + std::to_string(i);
+            const std::string porCodigo = "P.CODIGO = :CODIGO";
+            sql.replace(sql.find(porCodigo), porCodigo.size(), lista + ")");
+            q = std::make_unique<db::TIBQuery>(nullptr);
+            q->SetDatabase(FBancoDados);
+            consulta(*q, TRLocal, "qryProdutosNota", sql);
+        }
+        for (size_t i = 0; i < lugares; ++i)
+            q->ParamByName("C" + std::to_string(i))->SetAsString(codigos[std::min(i, codigos.size() - 1)]);
+        FProdutosNota = q.get();
+    }
+    FProdutosNota->Open();
+    FProdutosNota->FetchAll();
 }
 
 void TDMNotasFiscais::abrirPorNota(db::TIBDataSet& d, bool SoQuandoOutraNota) {

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "business/tax/ValorExato.h"
+#include "common/LeiturasLembradas.h"
 #include "framework/DadosMCadastro1xNQUARV.h"
 #include "platform/db/IBCustomDataSet.h"
 #include "platform/db/IBQuery.h"
@@ -123,6 +125,10 @@ inline constexpr const char* MensagemSemCertificado =
     "Certificado digital não informado. Acesse a opção Manutenção > Parâmetros > Fiscal e selecione o certificado "
     "digital";
 
+// The fields of a data set by the names one build asks for, each found
+// once per build.
+class TCamposLidosNota;
+
 class TDMNotasFiscais : public TDMCadastro1xNQUARV {
 public:
     explicit TDMNotasFiscais(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
@@ -141,7 +147,8 @@ public:
     db::TIBDataSet dstGuiaTransitoAgro, dstDefensivoAgro;
     db::TIBQuery qrySeriacao, qryProduto;
     // The products and serial rows of all the note's stored items, read once
-    // per build.
+    // per build (the products by the items' codes, see abrirProdutosNota;
+    // qryProdutosNota by the note's stored items when they are too many).
     db::TIBQuery qryProdutosNota, qrySeriacoesNota;
 
     // The NF-e / NFC-e component, configured from the company's settings.
@@ -718,7 +725,8 @@ private:
     TSomasItens preencherItens(TNFe& nfe, bool NFCe, const std::string& crt, const std::string& sep);
     void preencherProduto(TDetCollectionItem& det, std::string& info, std::string& codigoANP, bool NFCe);
     static void somarIBPT(TSomasItens& s, bool Servico, const TIBPTaxRegistro* r, rtl::Currency Base, bool Nacional);
-    static void preencherPISCOFINS(TImposto& imp, db::TDataSet& d, const char* basePIS, const char* baseCOFINS);
+    void preencherServicos(TNFe& nfe, bool NFCe, TSomasItens& s);
+    static void preencherPISCOFINS(TImposto& imp, TCamposLidosNota& d, const char* basePIS, const char* baseCOFINS);
     // One build reads the company's settings through one object (each reads
     // the station's file when made).
     void configurarArquivosNFe(TParametros& par);
@@ -773,6 +781,12 @@ private:
     // for a note whose items have no side row (both kept prepared).
     std::string FSQLItens, FSQLItensSemLados;
     void abrirItens(int Id);
+    // The products of the items' codes, already in memory: looked up by key
+    // in one select whose list of codes has a power of two places (the last
+    // code repeated), each size kept prepared; FProdutosNota is the set read.
+    void abrirProdutosNota();
+    std::map<size_t, std::unique_ptr<db::TIBQuery>> FProdutosPorCodigos;
+    db::TIBQuery* FProdutosNota = nullptr;
     bool localizarItem(db::TIBDataSet& DataSet, const char* CampoItem);
     void criarCampoValorUnitario();
     void adicionarCampoCNPJRecebedor();
@@ -861,6 +875,9 @@ private:
     // connection.
     std::unique_ptr<TParametros> FParametros;
     TParametros& parametrosBuild();
+    // The settings and company columns the last build read, on the same
+    // rule: the next build reads none of them again.
+    TLeiturasGuardadas FLeiturasBuild;
     bool FEditandoObservacoes = false;
     bool FTemCNPJRecebedor = false;
     std::vector<std::string> FOrdemColunasItens;

@@ -517,8 +517,8 @@ bool comoLido(TField& f) {
 
 TDataSet* TDMNotasFiscais::ProdutoDoItem() {
     TField* codigo = TabelaDetalhe.FieldByName("COD_ITEM");
-    if (qryProdutosNota.Active() && comoLido(*codigo)) {
-        if (qryProdutosNota.Locate("CODIGO", {rtl::Variant(codigo->AsString())})) return &qryProdutosNota;
+    if (FProdutosNota && FProdutosNota->Active() && comoLido(*codigo)) {
+        if (FProdutosNota->Locate("CODIGO", {rtl::Variant(codigo->AsString())})) return FProdutosNota;
         return nullptr;
     }
     return AbrirProdutoItem() ? &qryProduto : nullptr;

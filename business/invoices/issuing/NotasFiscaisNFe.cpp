@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <unordered_map>
 
 #include "business/tax/ValorExato.h"
 #include "common/Funcoes.h"
@@ -50,12 +51,13 @@ std::atomic<bool> avisoTributosMostrado{false};
 std::string texto(TDataSet& d, const char* c) { return d.FieldByName(c)->AsString(); }
 std::string aparado(TDataSet& d, const char* c) { return rtl::Trim(d.FieldByName(c)->AsString()); }
 int inteiro(TDataSet& d, const char* c) { return d.FieldByName(c)->AsInteger(); }
-Currency moeda(TDataSet& d, const char* c) {
-    TField* f = d.FindField(c);
+// An amount of a field the set may lack (zero then, or when null).
+Currency moedaDoCampo(TField* f) {
     if (!f || f->IsNull()) return Currency();
     if (f->DataType() == db::TFieldType::ftFloat) return Currency::FromDouble(f->AsFloat());
     return f->AsCurrency();
 }
+Currency moeda(TDataSet& d, const char* c) { return moedaDoCampo(d.FindField(c)); }
 double real(TDataSet& d, const char* c) {
     TField* f = d.FindField(c);
     return f && !f->IsNull() ? f->AsFloat() : 0;
@@ -98,6 +100,61 @@ void acrescentar(std::string& campo, const std::string& sep, const std::string& 
     campo += t;
 }
 std::string valorTexto(Currency v) { return rtl::FormatCurr(",0.00", v); }
+
+}  // namespace
+
+// The names are literals: a name's address stands for it, so each is found
+// in the data set once per build and then by its address alone.
+class TCamposLidosNota {
+public:
+    explicit TCamposLidosNota(TDataSet& d) : d_(d) { campos_.reserve(256); }
+    TDataSet& DataSet() const { return d_; }
+    // Null when the set has no such field.
+    TField* Achar(const char* nome) {
+        auto [it, novo] = campos_.try_emplace(nome, nullptr);
+        if (novo) it->second = d_.FindField(nome);
+        return it->second;
+    }
+    // Raises, as FieldByName, when the set has no such field.
+    TField* Campo(const char* nome) {
+        TField* f = Achar(nome);
+        return f ? f : d_.FieldByName(nome);
+    }
+
+private:
+    TDataSet& d_;
+    std::unordered_map<const char*, TField*> campos_;
+};
+
+namespace {
+
+using TCamposLidos = TCamposLidosNota;
+std::string texto(TCamposLidos& d, const char* c) { return d.Campo(c)->AsString(); }
+std::string aparado(TCamposLidos& d, const char* c) { return rtl::Trim(d.Campo(c)->AsString()); }
+int inteiro(TCamposLidos& d, const char* c) { return d.Campo(c)->AsInteger(); }
+Currency moeda(TCamposLidos& d, const char* c) { return moedaDoCampo(d.Achar(c)); }
+// The code of a layout enumeration read per item, converted again only when
+// it differs from the item before's.
+template <class T>
+class TCodigoItem {
+public:
+    TCodigoItem(T (*Conversao)(bool&, std::string_view), const char* Campo) : conversao_(Conversao), campo_(Campo) {}
+    T operator()(const std::string& valor) {
+        if (!lido_ || valor != valor_) {
+            codigo_ = codigo(conversao_, valor, campo_);
+            valor_ = valor;
+            lido_ = true;
+        }
+        return codigo_;
+    }
+
+private:
+    T (*conversao_)(bool&, std::string_view);
+    const char* campo_;
+    std::string valor_;
+    T codigo_{};
+    bool lido_ = false;
+};
 
 const int CombustiveisANP[] = {
     210203001, 320101001, 320101002, 320102002, 320102001, 320102003, 320102005, 320201001, 320103001, 220102001,
@@ -228,8 +285,9 @@ void TDMNotasFiscais::GerarNFCe(bool Offline) { construir(true, Offline); }
 void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
     TDataSet& N = TabelaPrincipal;
     // The settings and the company row cannot change during one build; each
-    // is read once however many steps ask for it.
-    TLeiturasLembradas lembradas(FBancoDados);
+    // is read once however many steps ask for it, and kept for the next
+    // build until the parameters change in this program.
+    TLeiturasLembradas lembradas(FBancoDados, FLeiturasBuild);
     // The parameters as the module last read them, unless they changed.
     TParametros& par = parametrosBuild();
     // 1. Folders: the documents' and the vault log's.
@@ -472,28 +530,34 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
     TSomasItens s;
     TDataSet& N = TabelaPrincipal;
     TDataSet& I = TabelaDetalhe;
+    TCamposLidos ci(I);
     const bool layout4 = nfe.infNFe.Versao >= 4;
     auto gtin = [this](const std::string& v) { return GTINDocumento(v); };
     AbrirItensTributavel();
     // The products and serial rows of the note's items, at once; the serial
     // rows only when an item has a serial number (no other looks them up).
-    TField* serieItem = I.FieldByName("NUMERO_SERIE");
+    TField* serieItem = ci.Campo("NUMERO_SERIE");
     bool comSerie = false;
     for (int linha = 0; linha < I.DisplayRowCount() && !comSerie; ++linha) {
         I.SetDisplayRow(linha);
         comSerie = !serieItem->IsNull();
     }
     I.SetDisplayRow(-1);
-    for (db::TIBQuery* q : {&qryProdutosNota, &qrySeriacoesNota}) {
-        q->Close();
-        q->ParamByName("ID_NOTAFISCAL")->SetAsInteger(inteiro(N, "ID_NOTAFISCAL"));
-        if (q == &qrySeriacoesNota && !comSerie) {
-            q->OpenEmpty();
-            continue;
-        }
-        q->Open();
-        q->FetchAll();
+    abrirProdutosNota();
+    qrySeriacoesNota.Close();
+    qrySeriacoesNota.ParamByName("ID_NOTAFISCAL")->SetAsInteger(inteiro(N, "ID_NOTAFISCAL"));
+    if (comSerie) {
+        qrySeriacoesNota.Open();
+        qrySeriacoesNota.FetchAll();
+    } else {
+        qrySeriacoesNota.OpenEmpty();
     }
+    const auto indEscala = codigo(StrParaIndEscala, "S", "indEscala");
+    TCodigoItem<TpcnIndicadorTotal> indTot(StrParaIndicadorTotal, "indTot");
+    TCodigoItem<TpcnOrigemMercadoria> orig(StrParaOrigemMercadoria, "orig");
+    TCodigoItem<TpcnDeterminacaoBaseIcms> modBC(StrParaDeterminacaoBaseIcms, "modBC");
+    TCodigoItem<TpcnDeterminacaoBaseIcmsST> modBCST(StrParaDeterminacaoBaseIcmsST, "modBCST");
+    TCodigoItem<TpcnCSOSNIcms> CSOSN(StrParaCSOSN, "CSOSN");
     const int modoIdDest = FConfig.ModoDeterminacaoIdDest;
     const int destinoOperacao = inteiro(N, "DESTINO_OPERACAO");
     const std::string ufEmpresa = FConfig.UF;
@@ -502,23 +566,23 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
     for (I.First(); !I.Eof(); I.Next()) {
         TDetCollectionItem& det = nfe.Det.New();
         TProd& p = det.Prod;
-        p.cProd = texto(I, "COD_ITEM");
-        p.nItem = inteiro(I, "ITEM");
-        p.xProd = texto(I, "DESCRICAO");
-        p.cEAN = gtin(texto(I, "GTIN"));
-        p.cBarra = texto(I, "CODIGO_BARRAS");
-        p.NCM = digitos(texto(I, "CLASS_FISCAL"));
-        p.EXTIPI = aparado(I, "EX_IPI");
-        p.indEscala = codigo(StrParaIndEscala, "S", "indEscala");
-        p.CEST = aparado(I, "CEST");
-        const int cfop = inteiro(I, "CFOP");
+        p.cProd = texto(ci, "COD_ITEM");
+        p.nItem = inteiro(ci, "ITEM");
+        p.xProd = texto(ci, "DESCRICAO");
+        p.cEAN = gtin(texto(ci, "GTIN"));
+        p.cBarra = texto(ci, "CODIGO_BARRAS");
+        p.NCM = digitos(texto(ci, "CLASS_FISCAL"));
+        p.EXTIPI = aparado(ci, "EX_IPI");
+        p.indEscala = indEscala;
+        p.CEST = aparado(ci, "CEST");
+        const int cfop = inteiro(ci, "CFOP");
         p.CFOP = std::to_string(cfop);
-        p.uCom = aparado(I, "UNIDADE");
-        p.qCom = moeda(I, "QUANTIDADE");
-        p.vUnCom = moeda(I, "VALOR_UNITARIO").ToDouble();
-        if (I.FieldByName("VALOR_UNITARIO")->DataType() == db::TFieldType::ftFloat)
-            p.vUnCom = I.FieldByName("VALOR_UNITARIO")->AsFloat();
-        p.vProd = moeda(I, "VALOR_TOTAL");
+        p.uCom = aparado(ci, "UNIDADE");
+        p.qCom = moeda(ci, "QUANTIDADE");
+        p.vUnCom = moeda(ci, "VALOR_UNITARIO").ToDouble();
+        if (ci.Campo("VALOR_UNITARIO")->DataType() == db::TFieldType::ftFloat)
+            p.vUnCom = ci.Campo("VALOR_UNITARIO")->AsFloat();
+        p.vProd = moeda(ci, "VALOR_TOTAL");
         if (!NFCe && destinoOperacao == 0 && modoIdDest == 1) {
             const char c = p.CFOP.empty() ? '0' : p.CFOP[0];
             const char* id = (c == '1' || c == '5') ? "1" : (c == '2' || c == '6') ? "2" : (c == '3' || c == '7') ? "3" : nullptr;
@@ -538,14 +602,14 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
             p.qTrib = p.qCom;
             p.vUnTrib = p.vUnCom;
         }
-        p.vFrete = moeda(I, "VALOR_FRETE");
-        p.vSeg = moeda(I, "VALOR_SEGURO");
-        p.vDesc = moeda(I, "VALOR_DESCONTO");
-        p.vOutro = moeda(I, "VALOR_DESPESAS");
-        p.IndTot = codigo(StrParaIndicadorTotal, std::to_string(inteiro(I, "SOMAR_TOTAL")), "indTot");
+        p.vFrete = moeda(ci, "VALOR_FRETE");
+        p.vSeg = moeda(ci, "VALOR_SEGURO");
+        p.vDesc = moeda(ci, "VALOR_DESCONTO");
+        p.vOutro = moeda(ci, "VALOR_DESPESAS");
+        p.IndTot = indTot(std::to_string(inteiro(ci, "SOMAR_TOTAL")));
 
         // Item text and FCP text.
-        std::string info = texto(I, "INFORMACOES_ADICIONAIS");
+        std::string info = texto(ci, "INFORMACOES_ADICIONAIS");
         if (!NFCe) info = rtl::Trim(info);
         info = rtl::StringReplace(info, "\r\n", ";", rtl::rfReplaceAll);
         const std::string fcp = TextoFCPItem(I, crt);
@@ -559,11 +623,10 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
         // ICMS.
         TImposto& imp = det.Imposto;
         TICMS& icms = imp.ICMS;
-        const std::string icmsCST = texto(I, "ICMS_CST");
-        const int csosn = inteiro(I, "CSOSN");
+        const std::string icmsCST = texto(ci, "ICMS_CST");
+        const int csosn = inteiro(ci, "CSOSN");
         const bool normal = crt == "2" || crt == "3";
-        icms.orig = codigo(StrParaOrigemMercadoria,
-                           normal ? rtl::Copy(icmsCST, 1, 1) : std::to_string(csosn / 1000), "orig");
+        icms.orig = orig(normal ? rtl::Copy(icmsCST, 1, 1) : std::to_string(csosn / 1000));
         std::string cst = icmsCST.size() >= 2 ? icmsCST.substr(icmsCST.size() - 2) : icmsCST;
         if (normal || !cst.empty()) {
             bool ok = false;
@@ -571,113 +634,112 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
             if (ok) icms.CST = v;
             else if (normal) throw rtl::Exception(rtl::Format("Valor '%s' inválido para CST", {cst}));
         }
-        icms.modBC = codigo(StrParaDeterminacaoBaseIcms, std::to_string(inteiro(I, "ICMS_MODALIDADE_BC")), "modBC");
-        icms.pRedBC = moeda(I, "ICMS_REDUCAO_BC");
-        icms.vBC = moeda(I, "ICMS_BASECALC");
-        icms.pICMS = moeda(I, "ICMS");
-        icms.pDif = moeda(I, "ICMS_DIFERIMENTO");
+        icms.modBC = modBC(std::to_string(inteiro(ci, "ICMS_MODALIDADE_BC")));
+        icms.pRedBC = moeda(ci, "ICMS_REDUCAO_BC");
+        icms.vBC = moeda(ci, "ICMS_BASECALC");
+        icms.pICMS = moeda(ci, "ICMS");
+        icms.pDif = moeda(ci, "ICMS_DIFERIMENTO");
         if (crt == "1" && std::to_string(csosn % 1000).rfind('2', 0) == 0) icms.pICMS = Currency();
         if (!NFCe && layout4 && cst == "60" && !codigoANP.empty()) {
             const int anp = inteiroDe(codigoANP);
             if (std::find(std::begin(CombustiveisANP), std::end(CombustiveisANP), anp) != std::end(CombustiveisANP))
                 icms.CST = cstRep60;
         }
-        icms.vICMS = moeda(I, "VALOR_ICMS");
-        icms.vICMSOp = moeda(I, "VALOR_ICMS_OPERACAO");
-        icms.vICMSDif = moeda(I, "VALOR_ICMS_DIFERIDO");
-        icms.modBCST = codigo(StrParaDeterminacaoBaseIcmsST, std::to_string(inteiro(I, "ICMS_MODALIDADE_BC_ST")),
-                              "modBCST");
-        icms.pRedBCST = moeda(I, "ICMS_REDUCAO_BC_ST");
-        icms.pMVAST = moeda(I, "ICMS_MARGEM_ST");
-        icms.vBCST = icms.vBCSTRet = moeda(I, "ICMS_BASECALC_ST");
-        icms.pICMSST = moeda(I, "ICMS_ST");
-        icms.vICMSST = icms.vICMSSTRet = moeda(I, "VALOR_ICMS_ST");
-        icms.vBCFCP = moeda(I, "ICMS_BASECALC_FCP");
-        icms.pFCPDif = moeda(I, "ICMS_DIFERIMENTO_FCP");
-        icms.pFCP = moeda(I, "ICMS_FCP");
-        icms.vFCP = moeda(I, "VALOR_ICMS_FCP");
-        icms.vFCPDif = moeda(I, "VALOR_ICMS_FCP_DIFERIDO");
-        icms.vFCPEfet = moeda(I, "VALOR_ICMS_FCP_EFETIVO");
-        icms.vBCFCPST = moeda(I, "ICMS_BASECALC_FCP_ST");
-        icms.pFCPST = icms.pFCPSTRet = moeda(I, "ICMS_FCP_ST");
-        icms.vFCPST = moeda(I, "VALOR_ICMS_FCP_ST");
-        if (!I.FieldByName("ICMS_MOTIVO_DESON")->IsNull())
-            icms.motDesICMS = codigo(StrParaMotivoDesoneracao, std::to_string(inteiro(I, "ICMS_MOTIVO_DESON")),
+        icms.vICMS = moeda(ci, "VALOR_ICMS");
+        icms.vICMSOp = moeda(ci, "VALOR_ICMS_OPERACAO");
+        icms.vICMSDif = moeda(ci, "VALOR_ICMS_DIFERIDO");
+        icms.modBCST = modBCST(std::to_string(inteiro(ci, "ICMS_MODALIDADE_BC_ST")));
+        icms.pRedBCST = moeda(ci, "ICMS_REDUCAO_BC_ST");
+        icms.pMVAST = moeda(ci, "ICMS_MARGEM_ST");
+        icms.vBCST = icms.vBCSTRet = moeda(ci, "ICMS_BASECALC_ST");
+        icms.pICMSST = moeda(ci, "ICMS_ST");
+        icms.vICMSST = icms.vICMSSTRet = moeda(ci, "VALOR_ICMS_ST");
+        icms.vBCFCP = moeda(ci, "ICMS_BASECALC_FCP");
+        icms.pFCPDif = moeda(ci, "ICMS_DIFERIMENTO_FCP");
+        icms.pFCP = moeda(ci, "ICMS_FCP");
+        icms.vFCP = moeda(ci, "VALOR_ICMS_FCP");
+        icms.vFCPDif = moeda(ci, "VALOR_ICMS_FCP_DIFERIDO");
+        icms.vFCPEfet = moeda(ci, "VALOR_ICMS_FCP_EFETIVO");
+        icms.vBCFCPST = moeda(ci, "ICMS_BASECALC_FCP_ST");
+        icms.pFCPST = icms.pFCPSTRet = moeda(ci, "ICMS_FCP_ST");
+        icms.vFCPST = moeda(ci, "VALOR_ICMS_FCP_ST");
+        if (!ci.Campo("ICMS_MOTIVO_DESON")->IsNull())
+            icms.motDesICMS = codigo(StrParaMotivoDesoneracao, std::to_string(inteiro(ci, "ICMS_MOTIVO_DESON")),
                                      "motDesICMS");
-        icms.vICMSDeson = moeda(I, "VALOR_ICMS_DESON");
+        icms.vICMSDeson = moeda(ci, "VALOR_ICMS_DESON");
         if (icms.vICMSDeson > Currency())
             icms.indDeduzDeson = codigo(StrParaIndicadorEx, inteiro(N, "REM_DESON_ICMS_VALOR_NF") == 0 ? "1" : "0",
                                         "indDeduzDeson");
-        if (!I.FieldByName("ICMS_MOTIVO_DESON_ST")->IsNull())
-            icms.motDesICMSST = codigo(StrParaMotivoDesoneracao, std::to_string(inteiro(I, "ICMS_MOTIVO_DESON_ST")),
+        if (!ci.Campo("ICMS_MOTIVO_DESON_ST")->IsNull())
+            icms.motDesICMSST = codigo(StrParaMotivoDesoneracao, std::to_string(inteiro(ci, "ICMS_MOTIVO_DESON_ST")),
                                        "motDesICMSST");
-        icms.vICMSSTDeson = moeda(I, "VALOR_ICMS_DESON_ST");
+        icms.vICMSSTDeson = moeda(ci, "VALOR_ICMS_DESON_ST");
         if (cst == "02" || cst == "15" || cst == "53" || cst == "61") {
-            icms.qBCMono = moeda(I, "ICMS_BASECALC_QTD_MONO");
-            icms.adRemICMS = moeda(I, "ICMS_ADREM");
-            icms.vICMSMonoOp = moeda(I, "VALOR_ICMS_MONO_OP");
-            icms.pDif = moeda(I, "ICMS_MONO_DIFERIMENTO");
-            icms.vICMSMonoDif = moeda(I, "VALOR_ICMS_MONO_DIF");
-            icms.vICMSMono = moeda(I, "VALOR_ICMS_MONO");
-            icms.qBCMonoReten = moeda(I, "ICMS_BASECALC_QTD_MONO_RETEN");
-            icms.adRemICMSReten = moeda(I, "ICMS_ADREM_RETEN");
-            icms.vICMSMonoReten = moeda(I, "VALOR_ICMS_MONO_RETEN");
-            icms.pRedAdRem = moeda(I, "ICMS_RED_ALIQ_ADREM");
-            if (!I.FieldByName("ICMS_MOTIVO_RED_ALIQ_ADREM")->IsNull())
-                icms.motRedAdRem = codigo(StrParaMotRedAdRem, std::to_string(inteiro(I, "ICMS_MOTIVO_RED_ALIQ_ADREM")),
+            icms.qBCMono = moeda(ci, "ICMS_BASECALC_QTD_MONO");
+            icms.adRemICMS = moeda(ci, "ICMS_ADREM");
+            icms.vICMSMonoOp = moeda(ci, "VALOR_ICMS_MONO_OP");
+            icms.pDif = moeda(ci, "ICMS_MONO_DIFERIMENTO");
+            icms.vICMSMonoDif = moeda(ci, "VALOR_ICMS_MONO_DIF");
+            icms.vICMSMono = moeda(ci, "VALOR_ICMS_MONO");
+            icms.qBCMonoReten = moeda(ci, "ICMS_BASECALC_QTD_MONO_RETEN");
+            icms.adRemICMSReten = moeda(ci, "ICMS_ADREM_RETEN");
+            icms.vICMSMonoReten = moeda(ci, "VALOR_ICMS_MONO_RETEN");
+            icms.pRedAdRem = moeda(ci, "ICMS_RED_ALIQ_ADREM");
+            if (!ci.Campo("ICMS_MOTIVO_RED_ALIQ_ADREM")->IsNull())
+                icms.motRedAdRem = codigo(StrParaMotRedAdRem, std::to_string(inteiro(ci, "ICMS_MOTIVO_RED_ALIQ_ADREM")),
                                           "motRedAdRem");
-            icms.qBCMonoRet = moeda(I, "ICMS_BASECALC_QTD_MONO_RET");
-            icms.adRemICMSRet = moeda(I, "ICMS_ADREM_RET");
-            icms.vICMSMonoRet = moeda(I, "VALOR_ICMS_MONO_RET");
+            icms.qBCMonoRet = moeda(ci, "ICMS_BASECALC_QTD_MONO_RET");
+            icms.adRemICMSRet = moeda(ci, "ICMS_ADREM_RET");
+            icms.vICMSMonoRet = moeda(ci, "VALOR_ICMS_MONO_RET");
         }
-        if (!normal) icms.CSOSN = codigo(StrParaCSOSN, std::to_string(csosn % 1000), "CSOSN");
-        icms.pCredSN = moeda(I, "CREDITO_SN");
-        icms.vCredICMSSN = moeda(I, "VALOR_CREDITO_SN");
+        if (!normal) icms.CSOSN = CSOSN(std::to_string(csosn % 1000));
+        icms.pCredSN = moeda(ci, "CREDITO_SN");
+        icms.vCredICMSSN = moeda(ci, "VALOR_CREDITO_SN");
         s.MaiorCreditoSN = std::max(s.MaiorCreditoSN, icms.pCredSN);
 
         if (!NFCe && inteiro(N, "DESTINACAO_MERCADORIAS") == 0 && DestinoOperacaoParaStr(nfe.Ide.idDest) == "2" &&
             inteiro(N, "TIPO_IE_DESTINATARIO") == 9) {
             TICMSUFDest& u = imp.ICMSUFDest;
-            u.vBCUFDest = moeda(I, "ICMS_BASECALC_UF_DEST");
-            u.vBCFCPUFDest = moeda(I, "ICMS_BASECALC_FCP_UF_DEST");
-            u.pFCPUFDest = moeda(I, "ICMS_FCP_UF_DEST");
-            u.pICMSUFDest = moeda(I, "ICMS_UF_DEST");
-            u.pICMSInter = moeda(I, "ICMS_INTERESTADUAL");
-            u.pICMSInterPart = moeda(I, "ICMS_PART_UF_DEST");
-            u.vFCPUFDest = moeda(I, "VALOR_FCP_UF_DEST");
-            u.vICMSUFDest = moeda(I, "VALOR_ICMS_UF_DEST");
-            u.vICMSUFRemet = moeda(I, "VALOR_ICMS_UF_REM");
+            u.vBCUFDest = moeda(ci, "ICMS_BASECALC_UF_DEST");
+            u.vBCFCPUFDest = moeda(ci, "ICMS_BASECALC_FCP_UF_DEST");
+            u.pFCPUFDest = moeda(ci, "ICMS_FCP_UF_DEST");
+            u.pICMSUFDest = moeda(ci, "ICMS_UF_DEST");
+            u.pICMSInter = moeda(ci, "ICMS_INTERESTADUAL");
+            u.pICMSInterPart = moeda(ci, "ICMS_PART_UF_DEST");
+            u.vFCPUFDest = moeda(ci, "VALOR_FCP_UF_DEST");
+            u.vICMSUFDest = moeda(ci, "VALOR_ICMS_UF_DEST");
+            u.vICMSUFRemet = moeda(ci, "VALOR_ICMS_UF_REM");
         }
         if (!NFCe) {
             TIPI& ipi = imp.IPI;
-            if (!aparado(I, "IPI_CST").empty()) {
+            if (!aparado(ci, "IPI_CST").empty()) {
                 bool ok = false;
-                TpcnCstIpi v = StrParaCSTIPI(ok, aparado(I, "IPI_CST"));
+                TpcnCstIpi v = StrParaCSTIPI(ok, aparado(ci, "IPI_CST"));
                 if (ok) ipi.CST = v;
             }
-            ipi.cEnq = aparado(I, "IPI_COD_ENQ");
-            ipi.vBC = moeda(I, "IPI_BASECALC");
-            ipi.pIPI = moeda(I, "IPI");
-            ipi.vIPI = moeda(I, "VALOR_IPI");
-            det.pDevol = moeda(I, "PERC_DEVOLUCAO");
-            det.vIPIDevol = moeda(I, "VALOR_IPI_DEVOLUCAO");
+            ipi.cEnq = aparado(ci, "IPI_COD_ENQ");
+            ipi.vBC = moeda(ci, "IPI_BASECALC");
+            ipi.pIPI = moeda(ci, "IPI");
+            ipi.vIPI = moeda(ci, "VALOR_IPI");
+            det.pDevol = moeda(ci, "PERC_DEVOLUCAO");
+            det.vIPIDevol = moeda(ci, "VALOR_IPI_DEVOLUCAO");
         }
-        preencherPISCOFINS(imp, I, "PIS_BASECALC", "COFINS_BASECALC");
-        imp.vTotTrib = moeda(I, "VALOR_TRIBUTOS");
+        preencherPISCOFINS(imp, ci, "PIS_BASECALC", "COFINS_BASECALC");
+        imp.vTotTrib = moeda(ci, "VALOR_TRIBUTOS");
         s.TotalTributos += imp.vTotTrib;
         if (imp.vTotTrib > Currency()) {
-            const std::string cst = texto(I, "ICMS_CST");
+            const std::string cst = texto(ci, "ICMS_CST");
             const char origem = cst.empty() ? '0' : cst[0];
-            somarIBPT(s, false, DMIbpt().Procurar(aparado(I, "CLASS_FISCAL"), aparado(I, "EX_IPI"), tabNCM, false, true),
-                      moeda(I, "VALOR_TOTAL") - moeda(I, "VALOR_DESCONTO"),
+            somarIBPT(s, false, DMIbpt().Procurar(aparado(ci, "CLASS_FISCAL"), aparado(ci, "EX_IPI"), tabNCM, false, true),
+                      moeda(ci, "VALOR_TOTAL") - moeda(ci, "VALOR_DESCONTO"),
                       origem == '0' || origem == '3' || origem == '4' || origem == '5');
         }
-        p.cBenef = texto(I, "COD_BENEFICIO_FISCAL");
-        p.xPed = texto(I, "PEDCOMPRA_NUMERO");
-        if (inteiro(I, "PEDCOMPRA_ITEM") > 0) p.nItemPed = std::to_string(inteiro(I, "PEDCOMPRA_ITEM"));
+        p.cBenef = texto(ci, "COD_BENEFICIO_FISCAL");
+        p.xPed = texto(ci, "PEDCOMPRA_NUMERO");
+        if (inteiro(ci, "PEDCOMPRA_ITEM") > 0) p.nItemPed = std::to_string(inteiro(ci, "PEDCOMPRA_ITEM"));
         if (!NFCe) {
-            imp.II.vBc = moeda(I, "II_BASECALC");
-            imp.II.vII = moeda(I, "VALOR_II");
+            imp.II.vBc = moeda(ci, "II_BASECALC");
+            imp.II.vII = moeda(ci, "VALOR_II");
             // The purchase's import declaration matters only to an import item.
             if (cfop / 1000 == 3) AbrirImportacao();
             if (cfop / 1000 == 3 && !qyImportacao.IsEmpty()) {
@@ -690,18 +752,18 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
                 di.cExportador = texto(qyImportacao, "COD_EXPORTADOR");
                 di.vAFRMM = moeda(qyImportacao, "VALOR_AFRMM");
                 TAdiCollectionItem& adi = di.adi.New();
-                adi.nAdicao = inteiro(I, "NUMERO_ADICAO");
-                adi.nSeqAdi = inteiro(I, "SEQ_ITEM_ADICAO");
-                adi.cFabricante = texto(I, "COD_FABRICANTE_ADICAO");
-                adi.vDescDI = moeda(I, "DESCONTO_ADICAO");
-                adi.nDraw = texto(I, "DRAWBACK");
+                adi.nAdicao = inteiro(ci, "NUMERO_ADICAO");
+                adi.nSeqAdi = inteiro(ci, "SEQ_ITEM_ADICAO");
+                adi.cFabricante = texto(ci, "COD_FABRICANTE_ADICAO");
+                adi.vDescDI = moeda(ci, "DESCONTO_ADICAO");
+                adi.nDraw = texto(ci, "DRAWBACK");
             }
             if (cfop >= 7000 || cfop == 3503) {
                 TdetExportCollectionItem& ex = p.detExport.New();
-                ex.nDraw = texto(I, "DRAWBACK");
-                ex.nRE = texto(I, "EXPORTA_REGISTRO");
-                ex.chNFe = texto(I, "EXPORTA_CHAVE_NFE");
-                ex.qExport = moeda(I, "EXPORTA_QUANTIDADE");
+                ex.nDraw = texto(ci, "DRAWBACK");
+                ex.nRE = texto(ci, "EXPORTA_REGISTRO");
+                ex.chNFe = texto(ci, "EXPORTA_CHAVE_NFE");
+                ex.qExport = moeda(ci, "EXPORTA_QUANTIDADE");
                 s.Exportacao = true;
             }
         }
@@ -710,8 +772,16 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
     if (marca && I.BookmarkValid(marca)) I.GotoBookmark(marca);
     I.EnableControls();
 
+    preencherServicos(nfe, NFCe, s);
+    return s;
+}
+
+void TDMNotasFiscais::preencherServicos(TNFe& nfe, bool NFCe, TSomasItens& s) {
+    const bool layout4 = nfe.infNFe.Versao >= 4;
+    auto gtin = [this](const std::string& v) { return GTINDocumento(v); };
     // Service items, numbered after the products.
     TDataSet& S = dstServicos;
+    TCamposLidos cs(S);
     for (S.First(); !S.Eof(); S.Next()) {
         TDetCollectionItem& det = nfe.Det.New();
         TProd& p = det.Prod;
@@ -746,7 +816,7 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
         s.ISS += iss.vISSQN;
         s.PISServicos += moeda(S, "VALOR_PIS");
         s.COFINSServicos += moeda(S, "VALOR_COFINS");
-        preencherPISCOFINS(det.Imposto, S, "PIS_BASECALC", "COFINS_BASECALC");
+        preencherPISCOFINS(det.Imposto, cs, "PIS_BASECALC", "COFINS_BASECALC");
         det.Imposto.vTotTrib = moeda(S, "VALOR_TRIBUTOS");
         s.TotalTributos += det.Imposto.vTotTrib;
         if (det.Imposto.vTotTrib > Currency()) {
@@ -760,7 +830,6 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
         det.infAdProd = texto(S, "INFORMACOES_ADICIONAIS");
         s.TemServicos = true;
     }
-    return s;
 }
 
 void TDMNotasFiscais::somarIBPT(TSomasItens& s, bool Servico, const TIBPTaxRegistro* r, Currency Base, bool Nacional) {
@@ -772,7 +841,7 @@ void TDMNotasFiscais::somarIBPT(TSomasItens& s, bool Servico, const TIBPTaxRegis
     s.MunicipalIBPT += parte(r->Municipal);
 }
 
-void TDMNotasFiscais::preencherPISCOFINS(TImposto& imp, TDataSet& d, const char* basePIS, const char* baseCOFINS) {
+void TDMNotasFiscais::preencherPISCOFINS(TImposto& imp, TCamposLidosNota& d, const char* basePIS, const char* baseCOFINS) {
     const std::string cstPIS = aparado(d, "PIS_CST");
     if (!cstPIS.empty()) imp.PIS.CST = codigo(StrParaCSTPIS, cstPIS, "CST do PIS");
     if (cstPIS == "03" || cstPIS == "52") {
