@@ -12,12 +12,13 @@ namespace quarv {
 namespace {
 
 // The one walk behind both generic lookups: n entries reached by index.
+// The last entry of the value gives its code: walked from the end, the
+// first one found.
 template <class Valor, class Codigo>
 std::string ParaStrPor(int valor, size_t n, Valor valorDe, Codigo codigoDe) {
-    std::string_view r;
-    for (size_t i = 0; i < n; ++i)
-        if (valorDe(i) == valor) r = codigoDe(i);
-    return std::string(r);
+    for (size_t i = n; i-- > 0;)
+        if (valorDe(i) == valor) return std::string(codigoDe(i));
+    return std::string();
 }
 
 template <class Valor, class Codigo>

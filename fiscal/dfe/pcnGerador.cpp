@@ -80,10 +80,18 @@ std::string TextoCurrency(rtl::Currency v) {
     return s;
 }
 
+// A number's text made in a buffer of the caller's.
+struct TNumeroCurto {
+    char Texto[96];
+    size_t Tamanho = 0;   // 0: it did not fit
+    std::string_view View() const { return {Texto, Tamanho}; }
+};
+
 // Fixed decimals from an integer of 10^-escala units already rounded:
-// sinal, parte inteira, separador, casas.
+// sinal, parte inteira, separador, casas. The usual value is made in `curto`
+// (left empty when it does not fit there, and then appended to out).
 void AppendFixo(std::string& out, bool negativo, uint64_t inteiro, uint64_t fracao, int casas,
-                std::string_view separador, int minimoTotal) {
+                std::string_view separador, int minimoTotal, TNumeroCurto* curto = nullptr) {
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, inteiro);
     const int nInt = static_cast<int>(r.ptr - buf);
@@ -92,10 +100,10 @@ void AppendFixo(std::string& out, bool negativo, uint64_t inteiro, uint64_t frac
     auto fr = std::to_chars(fb, fb + sizeof fb, fracao);
     const int nf = static_cast<int>(fr.ptr - fb);
     const int zeros = total < minimoTotal ? minimoTotal - total : 0;
-    // The usual value is made in one buffer and appended at once.
-    char t[96];
-    if (zeros + total + 1 + nf <= static_cast<int>(sizeof t) && separador.size() <= 8) {
-        char* p = t;
+    TNumeroCurto local;
+    TNumeroCurto& t = curto ? *curto : local;
+    if (zeros + total + 1 + nf <= static_cast<int>(sizeof t.Texto) && separador.size() <= 8) {
+        char* p = t.Texto;
         if (negativo) *p++ = '-';
         for (int i = 0; i < zeros; ++i) *p++ = '0';
         for (int i = 0; i < nInt; ++i) *p++ = buf[i];
@@ -104,9 +112,11 @@ void AppendFixo(std::string& out, bool negativo, uint64_t inteiro, uint64_t frac
             for (int i = nf; i < casas; ++i) *p++ = '0';
             for (int i = 0; i < nf; ++i) *p++ = fb[i];
         }
-        out.append(t, static_cast<size_t>(p - t));
+        t.Tamanho = static_cast<size_t>(p - t.Texto);
+        if (!curto) out.append(t.Texto, t.Tamanho);
         return;
     }
+    t.Tamanho = 0;
     if (negativo) out += '-';
     if (zeros > 0) out.append(static_cast<size_t>(zeros), '0');
     out.append(buf, r.ptr);
@@ -118,7 +128,8 @@ void AppendFixo(std::string& out, bool negativo, uint64_t inteiro, uint64_t frac
 }
 
 // Halves away from zero on the exact value of the Currency.
-void FormatarCurrency(std::string& out, rtl::Currency v, int casas, std::string_view sep, int minimo) {
+void FormatarCurrency(std::string& out, rtl::Currency v, int casas, std::string_view sep, int minimo,
+                      TNumeroCurto* curto = nullptr) {
     int64_t raw = v.Raw();
     const bool neg = raw < 0;
     uint64_t a = neg ? static_cast<uint64_t>(-(raw + 1)) + 1 : static_cast<uint64_t>(raw);
@@ -132,7 +143,7 @@ void FormatarCurrency(std::string& out, rtl::Currency v, int casas, std::string_
         inteiro = q / escala;
         fracao = q % escala;
         if (q == 0 && neg) {
-            AppendFixo(out, false, 0, 0, casas, sep, minimo);
+            AppendFixo(out, false, 0, 0, casas, sep, minimo, curto);
             return;
         }
     } else if (casas > 4) {
@@ -140,7 +151,7 @@ void FormatarCurrency(std::string& out, rtl::Currency v, int casas, std::string_
         for (int i = 4; i < casas; ++i) mul *= 10;
         fracao *= mul;
     }
-    AppendFixo(out, neg && (inteiro != 0 || fracao != 0), inteiro, fracao, casas, sep, minimo);
+    AppendFixo(out, neg && (inteiro != 0 || fracao != 0), inteiro, fracao, casas, sep, minimo, curto);
 }
 
 // Sign, zeros up to minimo characters, the integer digits, and at casas > 0
@@ -167,6 +178,37 @@ bool FormatarDoubleCurto(std::string& out, double v, int casas, std::string_view
     if (casas < 0 || casas > 10) return false;
     const double a = std::fabs(v);
     if (!(a < 1e15) || std::nextafter(a, 1e16) - a >= kUltimaCasa[casas]) return false;
+    // The decimal of fewest places that reads back to the double is that
+    // shortest form. Where its digits, as an integer of k places, are below
+    // 2^53, that integer divided by 10^k in doubles is exactly how the
+    // decimal reads back (both exact, the division rounded as reading
+    // rounds); with the double's step finer than 10^-k no other decimal of k
+    // places reads back to it.
+    static constexpr double kPotencia[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    static constexpr uint64_t kPotenciaInteira[] = {1,         10,         100,         1000,
+                                                    10000,     100000,     1000000,     10000000,
+                                                    100000000, 1000000000, 10000000000ull};
+    for (int k = 0; k <= casas; ++k) {
+        const double e = a * kPotencia[k];
+        if (!(e < 9007199254740992.0)) break;
+        const double m = std::nearbyint(e);
+        if (m / kPotencia[k] != a) continue;
+        const uint64_t digitos = static_cast<uint64_t>(m);
+        char ib[24], fb[24];
+        const auto ri = std::to_chars(ib, ib + sizeof ib, digitos / kPotenciaInteira[k]);
+        char* f = fb;
+        if (k > 0) {
+            // The k places, zeros on the left.
+            char t[24];
+            const auto rf = std::to_chars(t, t + sizeof t, digitos % kPotenciaInteira[k]);
+            const int n = static_cast<int>(rf.ptr - t);
+            for (int i = n; i < k; ++i) *f++ = '0';
+            for (int i = 0; i < n; ++i) *f++ = t[i];
+        }
+        AppendDecimal(out, v < 0 && digitos != 0, std::string_view(ib, static_cast<size_t>(ri.ptr - ib)),
+                      std::string_view(fb, static_cast<size_t>(f - fb)), casas, sep, minimo);
+        return true;
+    }
     char buf[40];
     const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed);
     if (res.ec != std::errc()) return false;
@@ -356,19 +398,9 @@ bool TGerador::Ignorado(std::string_view abertura) {
 
 void TGerador::Abrir(std::string_view tag, TAtributosXml atributos) {
     FWriter.StartElement(tag);
-    const size_t inicioTag = FWriter.Result().size() - tag.size() - 1;
-    const size_t inicio = FCadeia.size();
-    FCadeia += '<';
-    FCadeia += tag;
-    for (const auto& [nome, valor] : atributos) {
-        FWriter.Attribute(nome, valor);
-        FCadeia += ' ';
-        FCadeia += nome;
-        FCadeia += "=\"";
-        FCadeia += xml::EscapeAttribute(valor);
-        FCadeia += '"';
-    }
-    TNivel nivel{-1};
+    const size_t inicioTag = FWriter.Size() - tag.size() - 1;
+    for (const auto& [nome, valor] : atributos) FWriter.Attribute(nome, valor);
+    TNivel nivel{inicioTag, FWriter.Size()};
     if (!FGrupoVigiado.empty() && FEscrito.Tamanho == 0 && !FVigiadoAberto && tag == FGrupoVigiado) {
         // Its start tag is made again for the canonical form: what counts
         // is written after it.
@@ -376,25 +408,33 @@ void TGerador::Abrir(std::string_view tag, TAtributosXml atributos) {
         FInicioVigiado = inicioTag;
         FNaoCanonicosVigiado = FWriter.NaoCanonicos();
     }
-    if (Ignorado(std::string_view(FCadeia).substr(inicio + 1))) {
-        FCadeia.resize(inicio);
-    } else {
-        nivel.Cadeia = static_cast<long>(inicio);
+    FNiveis.push_back(nivel);
+}
+
+// An open group's start tag stays as written until the group ends (the
+// writer only appends), its attributes escaped as the chain shows them.
+const std::string& TGerador::TagNivel() {
+    FCadeia.clear();
+    const std::string& texto = FWriter.Result();
+    for (const TNivel& n : FNiveis) {
+        const std::string_view abertura = std::string_view(texto).substr(n.InicioTag + 1, n.FimTag - n.InicioTag - 1);
+        if (Ignorado(abertura)) continue;
+        FCadeia += '<';
+        FCadeia += abertura;
         FCadeia += '>';
     }
-    FNiveis.push_back(nivel);
+    return FCadeia;
 }
 
 void TGerador::wGrupo(std::string_view tag, std::string_view /*ID*/, TAtributosXml atributos) {
     if (!tag.empty() && tag.front() == '/') {
         if (FNiveis.empty()) return;
-        if (FNiveis.back().Cadeia >= 0) FCadeia.resize(static_cast<size_t>(FNiveis.back().Cadeia));
         const bool vigiado = FNiveis.back().Vigiado;
         FNiveis.pop_back();
         FWriter.EndElement();
         if (vigiado) {
             FVigiadoAberto = false;
-            FEscrito.Tamanho = FWriter.Result().size() - FInicioVigiado;
+            FEscrito.Tamanho = FWriter.Size() - FInicioVigiado;
             FEscrito.Canonico = FWriter.NaoCanonicos() == FNaoCanonicosVigiado;
         }
         return;
@@ -440,9 +480,10 @@ void TGerador::SuspenderIdentacao(bool suspender) {
     FWriter.SetIndent(!suspender && Opcoes.IdentarXML ? Opcoes.TamanhoIdentacao : 0);
 }
 
-void TGerador::Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+// Made inline in each wCampo: its arguments are many, and the call was a good part of a field.
+[[gnu::always_inline]] inline void TGerador::Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
                      int ocorrencias, std::string_view texto, bool vazio, const TValorOriginal& original,
-                     std::string_view descricao, bool filtro, bool simples) {
+                     const std::string_view& descricao, bool filtro, bool simples) {
     if (CasasDecimais(tipo) >= 0) {
         ++min;
         ++max;
@@ -489,7 +530,7 @@ void TGerador::Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view T
 }
 
 void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                      int ocorrencias, std::string_view valor, std::string_view descricao, bool filtro) {
+                      int ocorrencias, std::string_view valor, const std::string_view& descricao, bool filtro) {
     if (ocorrencias < 0) return;
     switch (tipo) {
         case tcInt:
@@ -516,7 +557,7 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
 }
 
 void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                      int ocorrencias, int64_t valor, std::string_view descricao, bool filtro) {
+                      int ocorrencias, int64_t valor, const std::string_view& descricao, bool filtro) {
     if (ocorrencias < 0) return;
     if (tipo == tcStr || tipo == tcEsp) {
         std::string t;
@@ -543,7 +584,7 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
 }
 
 void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                      int ocorrencias, double valor, std::string_view descricao, bool filtro) {
+                      int ocorrencias, double valor, const std::string_view& descricao, bool filtro) {
     if (ocorrencias < 0) return;
     std::string texto;
     bool vazio = false;
@@ -592,7 +633,7 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
 }
 
 void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                      int ocorrencias, rtl::Currency valor, std::string_view descricao, bool filtro) {
+                      int ocorrencias, rtl::Currency valor, const std::string_view& descricao, bool filtro) {
     if (ocorrencias < 0) return;
     const int casas = CasasDecimais(tipo);
     if (casas < 0) {
@@ -606,11 +647,13 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
         return;
     }
     FTexto.clear();
-    FormatarCurrency(FTexto, valor, casas, Opcoes.DecimalChar, min + 1);
+    TNumeroCurto curto;
+    FormatarCurrency(FTexto, valor, casas, Opcoes.DecimalChar, min + 1, &curto);
     TValorOriginal o;
     o.Tipo = TValorOriginal::Moeda;
     o.C = valor;
-    Campo(tipo, ID, TAG, min, max, ocorrencias, FTexto, valor.IsZero() && ocorrencias == 0, o, descricao, filtro, true);
+    Campo(tipo, ID, TAG, min, max, ocorrencias, curto.Tamanho ? curto.View() : std::string_view(FTexto),
+          valor.IsZero() && ocorrencias == 0, o, descricao, filtro, true);
 }
 
 void TGerador::wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::string_view CNPJCPF,

@@ -76,31 +76,33 @@ public:
     void wElementoVazio(std::string_view tag);
 
     // One field under the field-writing convention. The value's C++ type only
-    // carries it; `tipo` decides how it is written.
+    // carries it; `tipo` decides how it is written. The description, for the
+    // alerts only, is passed by reference: a view passed on the stack was
+    // read back whole before it had been stored, at every field.
     void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                int ocorrencias, std::string_view valor, std::string_view descricao = {},
+                int ocorrencias, std::string_view valor, const std::string_view& descricao = {},
                 bool filtro = true);
     void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                int ocorrencias, const char* valor, std::string_view descricao = {},
+                int ocorrencias, const char* valor, const std::string_view& descricao = {},
                 bool filtro = true) {
         wCampo(tipo, ID, TAG, min, max, ocorrencias, std::string_view(valor), descricao, filtro);
     }
     void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                int ocorrencias, const std::string& valor, std::string_view descricao = {},
+                int ocorrencias, const std::string& valor, const std::string_view& descricao = {},
                 bool filtro = true) {
         wCampo(tipo, ID, TAG, min, max, ocorrencias, std::string_view(valor), descricao, filtro);
     }
     void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                int ocorrencias, int64_t valor, std::string_view descricao = {}, bool filtro = true);
+                int ocorrencias, int64_t valor, const std::string_view& descricao = {}, bool filtro = true);
     void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                int ocorrencias, int valor, std::string_view descricao = {}, bool filtro = true) {
+                int ocorrencias, int valor, const std::string_view& descricao = {}, bool filtro = true) {
         wCampo(tipo, ID, TAG, min, max, ocorrencias, static_cast<int64_t>(valor), descricao, filtro);
     }
     // Numbers, dates (tcDat), date-times without offset (tcDatHor) and times (tcHor).
     void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                int ocorrencias, double valor, std::string_view descricao = {}, bool filtro = true);
+                int ocorrencias, double valor, const std::string_view& descricao = {}, bool filtro = true);
     void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                int ocorrencias, rtl::Currency valor, std::string_view descricao = {},
+                int ocorrencias, rtl::Currency valor, const std::string_view& descricao = {},
                 bool filtro = true);
 
     // A CNPJ or CPF by its number of digits (IDs of the CNPJ and CPF tags).
@@ -118,8 +120,9 @@ public:
     // space must stay as signed).
     void SuspenderIdentacao(bool suspender);
 
-    // The chain of tracked open groups ("<det nItem=\"1\"><prod>").
-    const std::string& TagNivel() const { return FCadeia; }
+    // The chain of tracked open groups ("<det nItem=\"1\"><prod>"), made
+    // from their start tags in the text when asked for (an alert).
+    const std::string& TagNivel();
 
     // The first group of this name opened by wGrupo after each LimparArquivo
     // is watched as it is written (GrupoEscrito): the one a writer signs.
@@ -128,21 +131,23 @@ public:
 
 private:
     struct TNivel {
-        long Cadeia;   // where the group's opening starts in FCadeia, -1 when not tracked
+        // The group's start tag in the text: from its '<' to the end of its
+        // attributes.
+        size_t InicioTag, FimTag;
         bool Vigiado = false;   // the watched group
     };
     struct TValorOriginal;
 
     void Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
                int ocorrencias, std::string_view texto, bool vazio, const TValorOriginal& original,
-               std::string_view descricao, bool filtro, bool simples);
+               const std::string_view& descricao, bool filtro, bool simples);
     bool Ignorado(std::string_view abertura);
     void Abrir(std::string_view tag, TAtributosXml atributos);
     void AplicarOpcoes();
 
     xml::TXmlWriter FWriter;
     std::vector<TNivel> FNiveis;
-    std::string FCadeia;   // the openings of the tracked groups, outermost first
+    std::string FCadeia;   // TagNivel's text, made again at each call
     std::string FTexto;   // scratch for formatting
     // IgnorarTagNivel as last split: its text and the (start, size) of each name.
     std::string FIgnorarLido;

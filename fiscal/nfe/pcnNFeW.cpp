@@ -532,7 +532,7 @@ void TNFeW::GerarDetProd(int Index) {
     gtin(p.cEAN, "I03", "cEAN");
     G.wCampo(tcStr, "I03a", "cBarra", 3, 30, 0, p.cBarra, "Código de barras diferente do padrão GTIN");
     const bool homologacao = NFe.Ide.modelo == 65 && NFe.Ide.tpAmb == taHomologacao && p.nItem == 1;
-    G.wCampo(tcStr, "I04", "xProd", 1, 120, 1, homologacao ? std::string(ProdutoHomologacao) : p.xProd,
+    G.wCampo(tcStr, "I04", "xProd", 1, 120, 1, homologacao ? ProdutoHomologacao : std::string_view(p.xProd),
              "Descrição do produto ou serviço");
     G.wCampo(tcStr, "I05", "NCM", 2, 8, Versao(200) ? 1 : 0, p.NCM, "Código NCM");
     {
@@ -1285,18 +1285,24 @@ void TNFeW::GerarPISOuCOFINS(int Index, bool cofins) {
         x.vAliqProd.IsZero() && !naoTributado && x.cst != 49 && x.cst != 99)
         return;
     const int pMax = Usar_tcDe4 ? 7 : 5;
-    const std::string nome = cofins ? "COFINS" : "PIS";
-    const char s = cofins ? 'S' : 'Q';
-    auto id = [s](int n) {
-        std::string r(1, s);
-        if (n < 10) r += '0';
-        r += std::to_string(n);
-        return r;
+    // The layout IDs (alerts only) and the groups' names, as constants.
+    static constexpr std::string_view kIdsPIS[] = {"", "Q01", "Q02", "Q03", "Q04", "Q05",
+                                                   "Q06", "Q07", "Q08", "Q09", "Q10", "Q11"};
+    static constexpr std::string_view kIdsCOFINS[] = {"", "S01", "S02", "S03", "S04", "S05",
+                                                      "S06", "S07", "S08", "S09", "S10", "S11"};
+    struct TGrupos {
+        std::string_view Nome, Aliq, Qtde, NT, Outr, FimNome, FimAliq, FimQtde, FimNT, FimOutr;
     };
+    static constexpr TGrupos kPIS{"PIS", "PISAliq", "PISQtde", "PISNT", "PISOutr",
+                                  "/PIS", "/PISAliq", "/PISQtde", "/PISNT", "/PISOutr"};
+    static constexpr TGrupos kCOFINS{"COFINS", "COFINSAliq", "COFINSQtde", "COFINSNT", "COFINSOutr",
+                                     "/COFINS", "/COFINSAliq", "/COFINSQtde", "/COFINSNT", "/COFINSOutr"};
+    const TGrupos& g = cofins ? kCOFINS : kPIS;
+    auto id = [cofins](int n) { return cofins ? kIdsCOFINS[n] : kIdsPIS[n]; };
     // Field numbers of CST, vBC, p, qBCProd, vAliqProd, v.
     const int nCST = 6, nBC = 7, nP = 8, nQ = cofins ? 9 : 10, nAliq = cofins ? 10 : 11, nV = cofins ? 11 : 9;
-    const std::string tagP = cofins ? "pCOFINS" : "pPIS";
-    const std::string tagV = cofins ? "vCOFINS" : "vPIS";
+    const std::string_view tagP = cofins ? "pCOFINS" : "pPIS";
+    const std::string_view tagV = cofins ? "vCOFINS" : "vPIS";
     // Descriptions (alerts only) of CST, vBC, percentage, rate in reais and value.
     const std::string_view dCST = cofins ? "Código de situação tributária do COFINS" : "Código de situação tributária do PIS";
     const std::string_view dBC = cofins ? "Valor da base de cálculo do COFINS" : "Valor da base de cálculo do PIS";
@@ -1314,34 +1320,35 @@ void TNFeW::GerarPISOuCOFINS(int Index, bool cofins) {
     };
     auto valor = [&]() { G.wCampo(tcDe2, id(nV), tagV, 1, 15, 1, x.v, dV); };
 
-    G.wGrupo(nome, id(1));
+    G.wGrupo(g.Nome, id(1));
     if (x.cst == 1 || x.cst == 2) {
-        G.wGrupo(nome + "Aliq", id(2));
+        G.wGrupo(g.Aliq, id(2));
         campoCST(); porValor(); valor();
-        G.wGrupo("/" + nome + "Aliq");
+        G.wGrupo(g.FimAliq);
     } else if (x.cst == 3) {
-        G.wGrupo(nome + "Qtde", id(3));
+        G.wGrupo(g.Qtde, id(3));
         campoCST(); porQuantidade(); valor();
-        G.wGrupo("/" + nome + "Qtde");
+        G.wGrupo(g.FimQtde);
     } else if (naoTributado) {
-        G.wGrupo(nome + "NT", id(4));
+        G.wGrupo(g.NT, id(4));
         campoCST();
-        G.wGrupo("/" + nome + "NT");
+        G.wGrupo(g.FimNT);
     } else if (x.cst >= 49) {
         const bool quantidade = Positivo(x.vAliqProd + x.qBCProd);
         if (Positivo(x.p + x.vBC) && quantidade)
-            G.wAlerta(id(5), nome + "Outr", "Grupo PIS outras operações",
-                      "As TAG <vBC> e <" + tagP + "> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>");
-        G.wGrupo(nome + "Outr", id(5));
+            G.wAlerta(id(5), g.Outr, "Grupo PIS outras operações",
+                      "As TAG <vBC> e <" + std::string(tagP) +
+                          "> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>");
+        G.wGrupo(g.Outr, id(5));
         campoCST();
         if (!quantidade)
             porValor();
         else
             porQuantidade();
         valor();
-        G.wGrupo("/" + nome + "Outr");
+        G.wGrupo(g.FimOutr);
     }
-    G.wGrupo("/" + nome);
+    G.wGrupo(g.FimNome);
 }
 
 void TNFeW::GerarPISSTOuCOFINSST(int Index, bool cofins) {

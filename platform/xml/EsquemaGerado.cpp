@@ -49,12 +49,9 @@ inline uint32_t ProximoCp(const unsigned char*& p) {
     return r;
 }
 
-// Names and values are short: compared here byte by byte, with no call.
+// Names and values are short: compared here with no call.
 inline bool Igual(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
+    return a.size() == b.size() && leitor::BytesIguais(a.data(), b.data(), a.size());
 }
 inline bool Menor(std::string_view a, std::string_view b) {
     const size_t n = std::min(a.size(), b.size());
@@ -82,6 +79,11 @@ bool Casa(const TPadrao& p, std::string_view v) {
     const uint8_t* ascii = p.ascii;
     const uint16_t* transicoes = p.transicoes;
     const uint32_t n = p.nClasses;
+    // The row ends as state * n: the state is taken by a multiplication with
+    // ceil(2^32 / n), exact for every row of the table, and the inverse is
+    // made while the characters are gone over (a division would wait for
+    // the last one).
+    const uint64_t inverso = 0xFFFFFFFFull / n + 1;
     uint32_t linha = n;  // state 1
     while (s < fim) {
         uint32_t classe;
@@ -95,7 +97,7 @@ bool Casa(const TPadrao& p, std::string_view v) {
         linha = transicoes[linha + classe];
         if (linha == 0) return false;
     }
-    return p.finais[linha / n] != 0;
+    return p.finais[(linha * inverso) >> 32] != 0;
 }
 
 // base64Binary as the library reads it: characters outside the alphabet are
@@ -204,8 +206,9 @@ public:
         return nErros_ ? TResultado::Invalido : TResultado::Valido;
     }
 
-    void Inicio(std::string_view nome, const Ch* uri, bool, size_t n, const std::string_view* nomes,
-                const std::string* valores, const char* onde) {
+    // The reader's calls, made inline in its loop.
+    [[gnu::always_inline]] void Inicio(std::string_view nome, const Ch* uri, bool, size_t n,
+                                       const std::string_view* nomes, const std::string* valores, const char* onde) {
         const int ns = Namespace(uri);
         uint16_t elemento = kNenhum;
         uint32_t indice = 0;
@@ -235,7 +238,7 @@ public:
         copiado_ = false;
     }
 
-    void Fim() {
+    [[gnu::always_inline]] void Fim() {
         TQuadro& q = pilha_.back();
         if (q.elemento != kNenhum) {
             if (q.simples) {
@@ -251,7 +254,7 @@ public:
         copiado_ = false;
     }
 
-    void Texto(const char* p, size_t n) {
+    [[gnu::always_inline]] void Texto(const char* p, size_t n) {
         if (NoValor(p, n)) return;
         TQuadro& q = pilha_.back();
         for (size_t i = 0; i < n; ++i)

@@ -122,6 +122,31 @@ struct TTabela {
 inline const TTabela kTabela;
 
 inline bool NomeInicial(unsigned char c) { return kTabela.nomeInicial[c]; }
+
+// The first and the last word of n bytes (one to two words long) at a and b
+// are the same.
+template <class W>
+inline bool PontasIguais(const char* a, const char* b, size_t n) {
+    W a0, a1, b0, b1;
+    std::memcpy(&a0, a, sizeof(W));
+    std::memcpy(&b0, b, sizeof(W));
+    std::memcpy(&a1, a + n - sizeof(W), sizeof(W));
+    std::memcpy(&b1, b + n - sizeof(W), sizeof(W));
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
+// Whether the n bytes at a and b are the same. Names are short: up to 16
+// bytes they are compared in two overlapping words, with no call.
+[[gnu::always_inline]] inline bool BytesIguais(const char* a, const char* b, size_t n) {
+    if (n >= 8 && n <= 16) return PontasIguais<uint64_t>(a, b, n);
+    if (n >= 4 && n < 8) return PontasIguais<uint32_t>(a, b, n);
+    if (n < 4) {
+        for (size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    return std::memcmp(a, b, n) == 0;
+}
 inline bool Espaco(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 template <class H>
@@ -412,8 +437,7 @@ private:
         p_ += 2;  // "</"
         // The name of the open element, and nothing more of a name.
         const std::string_view esperado = pilha_.back().nome;
-        if (static_cast<size_t>(fim_ - p_) < esperado.size() ||
-            std::memcmp(p_, esperado.data(), esperado.size()) != 0)
+        if (static_cast<size_t>(fim_ - p_) < esperado.size() || !BytesIguais(p_, esperado.data(), esperado.size()))
             return false;
         p_ += esperado.size();
         if (p_ < fim_ && (kTabela.nome[static_cast<unsigned char>(*p_)] || *p_ == ':')) return false;

@@ -1,6 +1,7 @@
 #include "platform/xml/XmlWriter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/xml/XmlInternal.h"
@@ -25,39 +26,89 @@ bool TextoCanonico(std::string_view t) {
     }
     return true;
 }
-// A prefixed name.
-inline bool Prefixado(std::string_view nome) { return nome.find(':') != std::string_view::npos; }
+// A prefixed name. Names are short: up to 16 bytes looked over a word at a
+// time (a byte is ':' where it xors to zero with it), with no call.
+inline bool TemDoisPontos(uint64_t w) {
+    const uint64_t x = w ^ 0x3A3A3A3A3A3A3A3Aull;
+    return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
+}
+inline bool Prefixado(std::string_view nome) {
+    const size_t n = nome.size();
+    if (n >= 8 && n <= 16) {
+        uint64_t a, b;
+        std::memcpy(&a, nome.data(), 8);
+        std::memcpy(&b, nome.data() + n - 8, 8);
+        return TemDoisPontos(a) || TemDoisPontos(b);
+    }
+    for (char c : nome)
+        if (c == ':') return true;
+    return false;
+}
+// The first and the last word of n bytes (one to two words long) copied.
+template <class W>
+inline void CopiarPontas(char* p, const char* q, size_t n) {
+    W a, b;
+    std::memcpy(&a, q, sizeof(W));
+    std::memcpy(&b, q + n - sizeof(W), sizeof(W));
+    std::memcpy(p, &a, sizeof(W));
+    std::memcpy(p + n - sizeof(W), &b, sizeof(W));
+}
+// Copies s to p and moves p past it. A field's names and values are mostly
+// under 16 bytes: those are moved in two overlapping words, with no call.
+inline void CopiarCurto(char*& p, std::string_view s) {
+    const char* q = s.data();
+    const size_t n = s.size();
+    if (n >= 8 && n <= 16) CopiarPontas<uint64_t>(p, q, n);
+    else if (n >= 4 && n < 8) CopiarPontas<uint32_t>(p, q, n);
+    else if (n < 4) for (size_t i = 0; i < n; ++i) p[i] = q[i];
+    else std::memcpy(p, q, n);
+    p += n;
+}
 }  // namespace
 
-TXmlWriter::TXmlWriter(size_t reserve) { out_.reserve(reserve); }
+TXmlWriter::TXmlWriter(size_t reserve) { out_.resize(reserve); }
+
+void TXmlWriter::Grow(size_t n) {
+    // The whole capacity the string has; past it the string doubles it.
+    out_.resize(std::max(len_ + n, out_.capacity()));
+}
+
+void TXmlWriter::Put(std::string_view s) {
+    char* p = Room(s.size());
+    CopiarCurto(p, s);
+    Written(p);
+}
 
 TXmlWriter& TXmlWriter::Declaration() {
     ++naoCanonicos_;
-    out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    Put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     return *this;
 }
 
 void TXmlWriter::CloseStartTag() {
     if (tagOpen_) {
-        out_ += '>';
+        Put('>');
         tagOpen_ = false;
     }
 }
 
 void TXmlWriter::NewLine(size_t level) {
-    if (indent_ <= 0 || out_.empty()) return;
+    if (indent_ <= 0 || len_ == 0) return;
     ++naoCanonicos_;
-    out_ += lineBreak_;
-    out_.append(level * static_cast<size_t>(indent_), ' ');
+    Put(lineBreak_);
+    const size_t n = level * static_cast<size_t>(indent_);
+    char* p = Room(n);
+    std::memset(p, ' ', n);
+    Written(p + n);
 }
 
 TXmlWriter& TXmlWriter::StartElement(std::string_view name) {
     if (name.empty()) throw EXmlError("Nome de elemento XML vazio");
     CloseStartTag();
     NewLine(stack_.size());
-    out_ += '<';
-    stack_.push_back({out_.size(), name.size()});
-    out_ += name;
+    Put('<');
+    stack_.push_back({len_, name.size()});
+    Put(name);
     if (Prefixado(name)) ++naoCanonicos_;
     ultimoAtributo_.clear();
     tagOpen_ = true;
@@ -67,11 +118,14 @@ TXmlWriter& TXmlWriter::StartElement(std::string_view name) {
 
 TXmlWriter& TXmlWriter::Attribute(std::string_view name, std::string_view value) {
     if (!tagOpen_) throw EXmlError("Atributo \"" + std::string(name) + "\" fora de uma marca de início");
-    out_ += ' ';
-    out_ += name;
-    out_ += "=\"";
-    detail::AppendAttribute(out_, value);
-    out_ += '"';
+    Put(' ');
+    Put(name);
+    Put('=');
+    Put('"');
+    escaped_.clear();
+    detail::AppendAttribute(escaped_, value);
+    Put(escaped_);
+    Put('"');
     // Canonical XML sorts the attributes by name and declares namespaces apart.
     if (Prefixado(name) || name == "xmlns" || !(std::string_view(ultimoAtributo_) < name))
         ++naoCanonicos_;
@@ -82,7 +136,9 @@ TXmlWriter& TXmlWriter::Attribute(std::string_view name, std::string_view value)
 TXmlWriter& TXmlWriter::Text(std::string_view text) {
     if (text.empty()) return *this;
     CloseStartTag();
-    detail::AppendText(out_, text);
+    escaped_.clear();
+    detail::AppendText(escaped_, text);
+    Put(escaped_);
     return *this;
 }
 
@@ -90,21 +146,21 @@ TXmlWriter& TXmlWriter::EscapedText(std::string_view text) {
     if (text.empty()) return *this;
     if (!TextoCanonico(text)) ++naoCanonicos_;
     CloseStartTag();
-    out_ += text;
+    Put(text);
     return *this;
 }
 
 TXmlWriter& TXmlWriter::CData(std::string_view text) {
     ++naoCanonicos_;
     CloseStartTag();
-    out_ += "<![CDATA[";
+    Put("<![CDATA[");
     size_t start = 0;
     for (size_t p; (p = text.find("]]>", start)) != std::string_view::npos; start = p + 2) {
-        out_.append(text.data() + start, p + 2 - start);
-        out_ += "]]><![CDATA[";
+        Put(text.substr(start, p + 2 - start));
+        Put("]]><![CDATA[");
     }
-    out_.append(text.data() + start, text.size() - start);
-    out_ += "]]>";
+    Put(text.substr(start));
+    Put("]]>");
     return *this;
 }
 
@@ -112,30 +168,28 @@ TXmlWriter& TXmlWriter::Raw(std::string_view xml) {
     if (xml.empty()) return *this;
     ++naoCanonicos_;
     CloseStartTag();
-    out_ += xml;
+    Put(xml);
     hadChildElement_ = true;
     return *this;
-}
-
-void TXmlWriter::Reserve(size_t n) {
-    if (out_.capacity() - out_.size() < n) out_.reserve(std::max(out_.capacity() * 2, out_.size() + n));
 }
 
 TXmlWriter& TXmlWriter::EndElement() {
     if (stack_.empty()) throw EXmlError("Fim de elemento XML sem elemento aberto");
     if (tagOpen_ && shortEmpty_) {
         ++naoCanonicos_;
-        out_ += "/>";
+        Put("/>");
         tagOpen_ = false;
     } else {
         CloseStartTag();
         if (hadChildElement_) NewLine(stack_.size() - 1);
         const Open o = stack_.back();
         // Room first: the name is copied from the text itself.
-        Reserve(o.size + 3);
-        out_ += "</";
-        out_.append(out_.data() + o.at, o.size);
-        out_ += '>';
+        char* p = Room(o.size + 3);
+        *p++ = '<';
+        *p++ = '/';
+        CopiarCurto(p, std::string_view(out_.data() + o.at, o.size));
+        *p++ = '>';
+        Written(p);
     }
     stack_.pop_back();
     hadChildElement_ = true;
@@ -144,8 +198,7 @@ TXmlWriter& TXmlWriter::EndElement() {
 
 TXmlWriter& TXmlWriter::EscapedElement(std::string_view name, std::string_view text, bool textoCanonico) {
     if (name.empty()) throw EXmlError("Nome de elemento XML vazio");
-    char b[256];
-    if (text.empty() || 2 * name.size() + text.size() + 5 > sizeof b) {
+    if (text.empty()) {
         StartElement(name);
         EscapedText(text);
         return EndElement();
@@ -153,21 +206,17 @@ TXmlWriter& TXmlWriter::EscapedElement(std::string_view name, std::string_view t
     if (Prefixado(name) || (!textoCanonico && !TextoCanonico(text))) ++naoCanonicos_;
     CloseStartTag();
     NewLine(stack_.size());
-    // A field's names and value are short: made in one buffer, appended once.
-    char* p = b;
-    auto copiar = [&p](std::string_view s) {
-        std::memcpy(p, s.data(), s.size());
-        p += s.size();
-    };
+    // Written straight into the room, in one go.
+    char* p = Room(2 * name.size() + text.size() + 5);
     *p++ = '<';
-    copiar(name);
+    CopiarCurto(p, name);
     *p++ = '>';
-    copiar(text);
+    CopiarCurto(p, text);
     *p++ = '<';
     *p++ = '/';
-    copiar(name);
+    CopiarCurto(p, name);
     *p++ = '>';
-    out_.append(b, static_cast<size_t>(p - b));
+    Written(p);
     hadChildElement_ = true;
     return *this;
 }
@@ -186,14 +235,16 @@ TXmlWriter& TXmlWriter::EmptyElement(std::string_view name) {
 
 std::string TXmlWriter::Take() {
     if (!stack_.empty()) throw EXmlError("Elemento XML não fechado: " + std::string(OpenName(stack_.back())));
+    out_.resize(len_);
     std::string r = std::move(out_);
+    out_ = std::string();
     Clear();
     return r;
 }
 
 void TXmlWriter::Clear() {
     naoCanonicos_ = 0;
-    out_.clear();
+    len_ = 0;
     stack_.clear();
     tagOpen_ = false;
     hadChildElement_ = false;

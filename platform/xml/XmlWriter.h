@@ -56,7 +56,16 @@ public:
     size_t NaoCanonicos() const { return naoCanonicos_; }
 
     int Depth() const { return static_cast<int>(stack_.size()); }
-    const std::string& Result() const { return out_; }
+    // The text so far (its bytes stay where they are while more is written,
+    // unless the text must grow). Asking for it cuts off the room made
+    // beyond the text, which the next write makes again: while writing, ask
+    // for Size(); like any writer, one thread at a time.
+    const std::string& Result() const {
+        if (out_.size() != len_) out_.resize(len_);
+        return out_;
+    }
+    // Its size, with no need of the string.
+    size_t Size() const { return len_; }
     // The text so far; the writer is left empty. Raises EXmlError when an
     // element is still open.
     std::string Take();
@@ -64,8 +73,15 @@ public:
 
 private:
     void CloseStartTag();
-    // Room for n more bytes without a reallocation in between.
-    void Reserve(size_t n);
+    // Where the next n bytes go (written there, then counted by Written).
+    char* Room(size_t n) {
+        if (out_.size() - len_ < n) Grow(n);
+        return out_.data() + len_;
+    }
+    void Grow(size_t n);
+    void Written(const char* end) { len_ = static_cast<size_t>(end - out_.data()); }
+    void Put(char c) { *Room(1) = c; ++len_; }
+    void Put(std::string_view s);
     void NewLine(size_t level);
 
     // The name of an open element, where its start tag holds it in out_.
@@ -73,9 +89,13 @@ private:
         size_t at;
         size_t size;
     };
-    std::string_view OpenName(const Open& o) const { return std::string_view(out_).substr(o.at, o.size); }
+    std::string_view OpenName(const Open& o) const { return std::string_view(out_.data() + o.at, o.size); }
 
-    std::string out_;
+    // The text is its first len_ bytes; the rest is room already made, so a
+    // field goes in with no call (Result() cuts the room off).
+    mutable std::string out_;
+    size_t len_ = 0;
+    std::string escaped_;   // a value escaped, on its way into the text
     std::vector<Open> stack_;
     bool tagOpen_ = false;
     bool hadChildElement_ = false;

@@ -237,6 +237,26 @@ TEST(XmlWriter, LongEmptyElementsIndentAndMisuse) {
     EXPECT_THROW(none.EndElement(), EXmlError);
 }
 
+// The text asked for while writing is what was written so far, however the
+// room beyond it grew, and writing goes on after it as if it had not been
+// asked for.
+TEST(XmlWriter, ResultIsTheTextSoFarWhileWriting) {
+    TXmlWriter w(16);
+    w.StartElement("a");
+    EXPECT_EQ(w.Result(), "<a");
+    EXPECT_EQ(w.Size(), 2u);
+    const std::string meio = "<a><b>" + std::string(40, 'x') + "</b>";
+    w.EscapedElement("b", std::string(40, 'x'));
+    EXPECT_EQ(w.Result(), meio);
+    EXPECT_EQ(w.Size(), meio.size());
+    w.EscapedElement("c", "1").EndElement();
+    EXPECT_EQ(w.Result(), meio + "<c>1</c></a>");
+    w.Clear();
+    EXPECT_EQ(w.Result(), "");
+    w.StartElement("d").EndElement();
+    EXPECT_EQ(w.Take(), "<d/>");
+}
+
 // An element of escaped text written at once gives what its three steps give,
 // an empty text as an empty element, a long one as well as a short one.
 TEST(XmlWriter, EscapedElementIsStartTextEnd) {
