@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -531,7 +532,20 @@ TEST_F(EmissaoNFCe, ContingenciaOfflineEDepoisOLoteOffline) {
         const std::string nfe = ConferirNFe(xml, std::string("offline-") + std::to_string(numero));
         EXPECT_EQ(Entre(xml, "tpEmis"), "9");
         EXPECT_EQ(Entre(xml, "xJust"), "Contingencia automatica por problemas tecnicos");   // accents removed
-        EXPECT_EQ(Entre(xml, "dhCont").substr(0, 10), rtl::FormatDateTime("yyyy-mm-dd", rtl::Date()));
+        {
+            // The contingency's date is today's on the clock the document states
+            // (its offset), whatever the station's zone and hour.
+            const std::string dhCont = Entre(xml, "dhCont");
+            ASSERT_EQ(dhCont.size(), 25u) << dhCont;
+            const int sinal = dhCont[19] == '-' ? -1 : 1;
+            const long desvio = sinal * (std::stol(dhCont.substr(20, 2)) * 3600 + std::stol(dhCont.substr(23, 2)) * 60);
+            const std::time_t agora = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) + desvio;
+            std::tm tm{};
+            gmtime_r(&agora, &tm);
+            char hoje[11];
+            std::strftime(hoje, sizeof hoje, "%Y-%m-%d", &tm);
+            EXPECT_EQ(dhCont.substr(0, 10), hoje) << dhCont;
+        }
         const size_t id = xml.find("Id=\"NFe");
         ASSERT_NE(id, std::string::npos);
         EXPECT_EQ(xml[id + 7 + 34], '9');   // the key's emission type
