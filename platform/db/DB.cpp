@@ -401,8 +401,7 @@ std::string TField::asStringGeral(const TRecordBuffer* b) const {
 }
 
 int64_t TField::asLargeIntGeral(const TRecordBuffer* b) const {
-    if (b && (slot_ < 0 || slotIsNull(*b))) b = nullptr;
-    if (!b) return 0;
+    if (!b || slot_ < 0 || slotIsNull(*b)) return 0;
     if (inStr_) return parsedText<int64_t>(*b, 0, [](const std::string& t) { return rtl::StrToInt64(t); });
     int64_t n = b->num[slot_];
     if (type_ == TFieldType::ftFloat) return static_cast<int64_t>(std::llround(toDouble(n)));
@@ -420,8 +419,7 @@ int64_t TField::asLargeIntGeral(const TRecordBuffer* b) const {
 void TField::raiseInteger() const { raiseConvert(*this, "Integer"); }
 
 double TField::asFloatGeral(const TRecordBuffer* b) const {
-    if (b && (slot_ < 0 || slotIsNull(*b))) b = nullptr;
-    if (!b) return 0;
+    if (!b || slot_ < 0 || slotIsNull(*b)) return 0;
     if (inStr_) return parsedText<double>(*b, 0, [](const std::string& t) { return rtl::StrToFloat(t); });
     int64_t n = b->num[slot_];
     if (type_ == TFieldType::ftFloat || isDateType(type_)) return toDouble(n);
@@ -430,8 +428,7 @@ double TField::asFloatGeral(const TRecordBuffer* b) const {
 }
 
 rtl::Currency TField::asCurrencyGeral(const TRecordBuffer* b) const {
-    if (b && (slot_ < 0 || slotIsNull(*b))) b = nullptr;
-    if (!b) return rtl::Currency();
+    if (!b || slot_ < 0 || slotIsNull(*b)) return rtl::Currency();
     if (inStr_)
         return parsedText<rtl::Currency>(*b, rtl::Currency(), [](const std::string& t) { return rtl::StrToCurr(t); });
     int64_t n = b->num[slot_];
@@ -441,8 +438,7 @@ rtl::Currency TField::asCurrencyGeral(const TRecordBuffer* b) const {
 }
 
 rtl::TDateTime TField::asDateTimeGeral(const TRecordBuffer* b) const {
-    if (b && (slot_ < 0 || slotIsNull(*b))) b = nullptr;
-    if (!b) return 0;
+    if (!b || slot_ < 0 || slotIsNull(*b)) return 0;
     if (inStr_) return parsedText<double>(*b, 0, [](const std::string& t) { return rtl::StrToDateTime(t); });
     int64_t n = b->num[slot_];
     if (isDateType(type_) || type_ == TFieldType::ftFloat) return toDouble(n);
@@ -450,8 +446,7 @@ rtl::TDateTime TField::asDateTimeGeral(const TRecordBuffer* b) const {
 }
 
 bool TField::asBooleanGeral(const TRecordBuffer* b) const {
-    if (b && (slot_ < 0 || slotIsNull(*b))) b = nullptr;
-    if (!b) return false;
+    if (!b || slot_ < 0 || slotIsNull(*b)) return false;
     if (inStr_) return parsedText<bool>(*b, false, [](const std::string& t) { return rtl::StrToBool(t); });
     int64_t n = b->num[slot_];
     if (type_ == TFieldType::ftFloat) return toDouble(n) != 0;

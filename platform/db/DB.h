@@ -248,8 +248,6 @@ private:
     std::string defaultText(bool display) const;
     bool slotIsNull(const TRecordBuffer& b) const;
     const TRecordBuffer* readBuf() const;
-    // The current record's buffer, nullptr when the value is null.
-    const TRecordBuffer* valueBuf() const;
     // A text-stored value read as another type; blank text gives def.
     template <class T, class Parse>
     T parsedText(const TRecordBuffer& b, T def, Parse parse) const {
@@ -612,11 +610,6 @@ inline bool TField::slotIsNull(const TRecordBuffer& b) const {
 }
 
 inline const TRecordBuffer* TField::readBuf() const { return ds_->activeBuffer(); }
-
-inline const TRecordBuffer* TField::valueBuf() const {
-    const TRecordBuffer* b = readBuf();
-    return !b || slot_ < 0 || slotIsNull(*b) ? nullptr : b;
-}
 
 inline int64_t TField::AsLargeInt() const {
     const TRecordBuffer* b = readBuf();
