@@ -97,11 +97,11 @@ struct TField::TSavedValue {
     std::string str;
     bool null = false;
 
-    static TSavedValue take(TRecordBuffer& b, int slot, bool inStr, size_t nullWord, int bitIndex) {
+    static TSavedValue take(const TField& f, TRecordBuffer& b) {
         TSavedValue s;
-        if (inStr) s.str = b.str[slot];
-        else s.num = b.num[slot];
-        s.null = (static_cast<uint64_t>(b.num[nullWord]) >> bitIndex) & 1;
+        if (f.inStr_) s.str = b.str[f.slot_];
+        else s.num = b.num[f.slot_];
+        s.null = f.slotIsNull(b);
         return s;
     }
 };
@@ -288,9 +288,8 @@ void TField::changed(TRecordBuffer& b, TSavedValue&& saved) {
             // Put the previous value back.
             if (inStr_) b.str[slot_] = std::move(saved.str);
             else b.num[slot_] = saved.num;
-            uint64_t& w = reinterpret_cast<uint64_t&>(b.num[ds_->nullBase_ + index_ / 64]);
-            uint64_t bit = uint64_t(1) << (index_ % 64);
-            w = (w & ~bit) | (saved.null ? bit : 0);
+            uint64_t& w = reinterpret_cast<uint64_t&>(b.num[nullWord_]);
+            w = (w & ~nullMask_) | (saved.null ? nullMask_ : 0);
             throw;
         }
     }
@@ -309,29 +308,26 @@ void TField::changed(TRecordBuffer& b, TSavedValue&& saved) {
 
 void TField::storeNum(int64_t bits) {
     TRecordBuffer& b = writeBuf();
-    size_t nw = ds_->nullBase_ + index_ / 64;
-    TSavedValue saved = TSavedValue::take(b, slot_, false, nw, index_ % 64);
+    TSavedValue saved = TSavedValue::take(*this, b);
     b.num[slot_] = bits;
-    reinterpret_cast<uint64_t&>(b.num[nw]) &= ~(uint64_t(1) << (index_ % 64));
+    reinterpret_cast<uint64_t&>(b.num[nullWord_]) &= ~nullMask_;
     changed(b, std::move(saved));
 }
 
 void TField::storeStr(std::string s) {
     TRecordBuffer& b = writeBuf();
-    size_t nw = ds_->nullBase_ + index_ / 64;
-    TSavedValue saved = TSavedValue::take(b, slot_, true, nw, index_ % 64);
+    TSavedValue saved = TSavedValue::take(*this, b);
     b.str[slot_] = std::move(s);
-    reinterpret_cast<uint64_t&>(b.num[nw]) &= ~(uint64_t(1) << (index_ % 64));
+    reinterpret_cast<uint64_t&>(b.num[nullWord_]) &= ~nullMask_;
     changed(b, std::move(saved));
 }
 
 void TField::Clear() {
     TRecordBuffer& b = writeBuf();
-    size_t nw = ds_->nullBase_ + index_ / 64;
-    TSavedValue saved = TSavedValue::take(b, slot_, inStr_, nw, index_ % 64);
+    TSavedValue saved = TSavedValue::take(*this, b);
     if (inStr_) b.str[slot_].clear();
     else b.num[slot_] = 0;
-    reinterpret_cast<uint64_t&>(b.num[nw]) |= uint64_t(1) << (index_ % 64);
+    reinterpret_cast<uint64_t&>(b.num[nullWord_]) |= nullMask_;
     changed(b, std::move(saved));
 }
 

@@ -246,7 +246,7 @@ private:
     [[noreturn]] void raiseInteger() const;
     std::string getText(bool display) const;
     std::string defaultText(bool display) const;
-    bool slotIsNull(const TRecordBuffer& b) const;
+    bool slotIsNull(const TRecordBuffer& b) const;   // the field bound
     const TRecordBuffer* readBuf() const;
     // A text-stored value read as another type; blank text gives def.
     template <class T, class Parse>
@@ -276,7 +276,6 @@ private:
     // While bound: the field's null flag, its word in the record and its bit.
     size_t nullWord_ = 0;
     uint64_t nullMask_ = 0;
-    bool nuloVinculado(const TRecordBuffer& b) const { return (static_cast<uint64_t>(b.num[nullWord_]) & nullMask_) != 0; }
 };
 
 // Hashes a name given as any text, so that a map keyed by std::string finds
@@ -605,15 +604,14 @@ inline const TRecordBuffer* TDataSet::activeBuffer() const {
 }
 
 inline bool TField::slotIsNull(const TRecordBuffer& b) const {
-    const uint64_t w = static_cast<uint64_t>(b.num[ds_->nullBase_ + static_cast<size_t>(index_) / 64]);
-    return (w >> (index_ % 64)) & 1;
+    return (static_cast<uint64_t>(b.num[nullWord_]) & nullMask_) != 0;
 }
 
 inline const TRecordBuffer* TField::readBuf() const { return ds_->activeBuffer(); }
 
 inline int64_t TField::AsLargeInt() const {
     const TRecordBuffer* b = readBuf();
-    if (leitura_ == TLeitura::Inteiro && b) return nuloVinculado(*b) ? 0 : b->num[static_cast<size_t>(slot_)];
+    if (leitura_ == TLeitura::Inteiro && b) return slotIsNull(*b) ? 0 : b->num[static_cast<size_t>(slot_)];
     return asLargeIntGeral(b);
 }
 
@@ -625,35 +623,35 @@ inline int TField::AsInteger() const {
 
 inline bool TField::AsBoolean() const {
     const TRecordBuffer* b = readBuf();
-    if (leitura_ == TLeitura::Inteiro && b) return !nuloVinculado(*b) && b->num[static_cast<size_t>(slot_)] != 0;
+    if (leitura_ == TLeitura::Inteiro && b) return !slotIsNull(*b) && b->num[static_cast<size_t>(slot_)] != 0;
     return asBooleanGeral(b);
 }
 
 inline rtl::Currency TField::AsCurrency() const {
     const TRecordBuffer* b = readBuf();
     if (leitura_ == TLeitura::Moeda && b)
-        return nuloVinculado(*b) ? rtl::Currency() : rtl::Currency::FromRaw(b->num[static_cast<size_t>(slot_)]);
+        return slotIsNull(*b) ? rtl::Currency() : rtl::Currency::FromRaw(b->num[static_cast<size_t>(slot_)]);
     return asCurrencyGeral(b);
 }
 
 inline double TField::AsFloat() const {
     const TRecordBuffer* b = readBuf();
     if ((leitura_ == TLeitura::Real || leitura_ == TLeitura::Data) && b)
-        return nuloVinculado(*b) ? 0 : std::bit_cast<double>(b->num[static_cast<size_t>(slot_)]);
+        return slotIsNull(*b) ? 0 : std::bit_cast<double>(b->num[static_cast<size_t>(slot_)]);
     return asFloatGeral(b);
 }
 
 inline rtl::TDateTime TField::AsDateTime() const {
     const TRecordBuffer* b = readBuf();
     if ((leitura_ == TLeitura::Data || leitura_ == TLeitura::Real) && b)
-        return nuloVinculado(*b) ? 0 : std::bit_cast<double>(b->num[static_cast<size_t>(slot_)]);
+        return slotIsNull(*b) ? 0 : std::bit_cast<double>(b->num[static_cast<size_t>(slot_)]);
     return asDateTimeGeral(b);
 }
 
 inline std::string TField::AsString() const {
     const TRecordBuffer* b = readBuf();
     if (leitura_ == TLeitura::Texto && b)
-        return nuloVinculado(*b) ? std::string() : b->str[static_cast<size_t>(slot_)];
+        return slotIsNull(*b) ? std::string() : b->str[static_cast<size_t>(slot_)];
     return asStringGeral(b);
 }
 
