@@ -194,12 +194,8 @@ void liberarBloco(void* m, size_t numCount, size_t strCount) noexcept {
 }  // namespace
 
 void TRecordBuffer::Reset(size_t numCount, size_t strCount, const int64_t* inicial) {
-    auto numeros = [&] {
-        if (inicial) std::memcpy(num.p_, inicial, numCount * sizeof(int64_t));
-        else std::memset(num.p_, 0, numCount * sizeof(int64_t));
-    };
     if (num.p_ && num.n_ == numCount && str.n_ == strCount) {
-        numeros();
+        std::memcpy(num.p_, inicial, numCount * sizeof(int64_t));
         for (size_t i = 0; i < strCount; ++i) str.p_[i].clear();
         return;
     }
@@ -208,7 +204,7 @@ void TRecordBuffer::Reset(size_t numCount, size_t strCount, const int64_t* inici
     void* m = alocarBloco(numCount, strCount);
     num.p_ = static_cast<int64_t*>(m);
     num.n_ = numCount;
-    numeros();
+    std::memcpy(num.p_, inicial, numCount * sizeof(int64_t));
     str.p_ = reinterpret_cast<std::string*>(num.p_ + numCount);
     str.n_ = strCount;
     for (size_t i = 0; i < strCount; ++i) ::new (str.p_ + i) std::string();
@@ -704,19 +700,12 @@ void TDataSet::BindFields() {
         f->nullMask_ = uint64_t(1) << (f->index_ % 64);
     }
     const size_t n = fields_.list_.size();
-    inicialCampos_ = n;
     inicial_.assign(numSlots_ + (n + 63) / 64, 0);
     for (size_t w = 0; w < (n + 63) / 64; ++w) inicial_[numSlots_ + w] = nulosIniciais(n, w);
     bound_ = true;
 }
 
-void TDataSet::InitBuffer(TRecordBuffer& b) const {
-    const size_t n = fields_.list_.size(), nullWords = (n + 63) / 64;
-    if (inicialCampos_ == n && inicial_.size() == numSlots_ + nullWords) return b.Reset(inicial_.size(), strSlots_, inicial_.data());
-    b.Reset(numSlots_ + nullWords, strSlots_);
-    // Every field starts null.
-    for (size_t w = 0; w < nullWords; ++w) b.num[numSlots_ + w] = nulosIniciais(n, w);
-}
+void TDataSet::InitBuffer(TRecordBuffer& b) const { b.Reset(inicial_.size(), strSlots_, inicial_.data()); }
 
 TRecord& TDataSet::NewRecordSlot() {
     records_.emplace_back();
@@ -786,6 +775,7 @@ void TDataSet::Close() {
         f->leitura_ = TField::TLeitura::Nenhuma;
     }
     numSlots_ = strSlots_ = 0;
+    inicial_.clear();
     DataEvent(deActiveChange);
     if (AfterClose) AfterClose(*this);
 }
@@ -796,8 +786,8 @@ bool TDataSet::fetchNext() {
         // The one record is reused: every field null again, the texts keep
         // their room for the next row.
         TRecord& r = records_.front();
-        size_t n = fields_.list_.size();
-        for (size_t w = 0; w < (n + 63) / 64; ++w) r.values.num[numSlots_ + w] = nulosIniciais(n, w);
+        const auto nulos = inicial_.begin() + static_cast<std::ptrdiff_t>(numSlots_);
+        std::copy(nulos, inicial_.end(), r.values.num.data() + numSlots_);
         if (!FetchRecord(r.values)) {
             allFetched_ = true;
             return false;

@@ -100,9 +100,9 @@ public:
     }
     ~TRecordBuffer() { release(); }
 
-    // numCount numeric slots of 0 (or copied from inicial) and strCount
-    // empty texts; the previous values go.
-    void Reset(size_t numCount, size_t strCount, const int64_t* inicial = nullptr);
+    // numCount numeric slots copied from inicial and strCount empty texts;
+    // the previous values go.
+    void Reset(size_t numCount, size_t strCount, const int64_t* inicial);
     // Empties the list, the records' memory given back in runs (closing a
     // set of many rows).
     static void ReleaseAll(std::vector<TRecord>& Records) noexcept;
@@ -576,10 +576,8 @@ private:
     size_t numSlots_ = 0;
     size_t strSlots_ = 0;
     size_t nullBase_ = 0;
-    // A new record's numbers as the fields were bound (0, every field null),
-    // for that many fields.
+    // A new record's numbers while the fields are bound: 0, every field null.
     std::vector<int64_t> inicial_;
-    size_t inicialCampos_ = 0;
     TBookmark nextId_ = 1;
     std::vector<TDataLink*> links_;
     size_t persistentCount_ = 0;
