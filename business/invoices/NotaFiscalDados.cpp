@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -23,6 +22,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnConversao.h"
 #include "framework/CadastrosBasicos.h"
+#include "platform/db/CamposPorNome.h"
 #include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBSQL.h"
 #include "platform/os/Folders.h"
@@ -72,31 +72,6 @@ V exato(const db::TField* f) {
         return V(static_cast<int>(f->AsLargeInt()));
     return V(f->AsCurrency());
 }
-
-// What a name written in the code stands for, found by the name's address:
-// a small table of the addresses last seen, a map behind it. A note looks up
-// some hundred names per item.
-template <class T>
-class TPorEndereco {
-public:
-    T*& operator[](const char* nome) {
-        TEntrada& e = FTabela[(reinterpret_cast<uintptr_t>(nome) >> 3) % FTabela.size()];
-        if (e.nome != nome) e = {nome, &FMapa[nome]};
-        return *e.valor;
-    }
-    void clear() {
-        FTabela.fill({});
-        FMapa.clear();
-    }
-
-private:
-    struct TEntrada {
-        const char* nome = nullptr;
-        T** valor = nullptr;
-    };
-    std::array<TEntrada, 512> FTabela{};
-    std::unordered_map<const char*, T*> FMapa;   // nodes stay in place as names are added
-};
 
 // A statement query whose parameter values stay in place for the next
 // statement with a parameter of the same name; each text is prepared once.
@@ -157,7 +132,7 @@ private:
     db::TIBDatabase* FBd;
     db::TIBTransaction* FTr;
     std::map<std::string, db::TParam> FValores;   // nodes stay in place as values are added
-    TPorEndereco<db::TParam> FPorEndereco;
+    rtl::TPorEndereco<db::TParam*> FPorEndereco;
     std::unordered_map<std::string, TPreparado> FPreparados;   // nodes stay in place as statements are added
     std::pair<const std::string, TPreparado>* FUltimo = nullptr;
     unsigned FVez = 1;
@@ -610,21 +585,9 @@ std::string TDMNotaFiscal::NaturezaOperacao(int TipoNF, int CFOP) {
 
 namespace {
 
-// The fields of an open query by the names written in the code, each
-// looked up by name once (a note reads some sixty per item).
-class TCampos {
-public:
-    explicit TCampos(db::TDataSet& ds) : FDs(ds) {}
-    db::TField* operator()(const char* nome) {
-        db::TField*& f = FCampos[nome];
-        if (!f) f = FDs.FieldByName(nome);
-        return f;
-    }
-
-private:
-    db::TDataSet& FDs;
-    TPorEndereco<db::TField> FCampos;
-};
+// The fields of an open query by the names written in the code (a note reads
+// some sixty per item).
+using TCampos = db::TCamposPorNome;
 
 // A source item as the computations take it (goods and services alike).
 TItemCalculo lerItemCalculo(TCampos& F) {

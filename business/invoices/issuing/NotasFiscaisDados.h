@@ -16,6 +16,7 @@
 #include "business/tax/ValorExato.h"
 #include "common/LeiturasLembradas.h"
 #include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/db/CamposPorNome.h"
 #include "platform/db/IBCustomDataSet.h"
 #include "platform/db/IBQuery.h"
 #include "platform/rtl/Currency.h"
@@ -124,10 +125,6 @@ void DescreverRespostaNFSe(const nfse::TNFSeWebserviceResponse& Resposta);
 inline constexpr const char* MensagemSemCertificado =
     "Certificado digital não informado. Acesse a opção Manutenção > Parâmetros > Fiscal e selecione o certificado "
     "digital";
-
-// The fields of a data set by the names one build asks for, each found
-// once per build.
-class TCamposLidosNota;
 
 class TDMNotasFiscais : public TDMCadastro1xNQUARV {
 public:
@@ -726,7 +723,7 @@ private:
     void preencherProduto(TDetCollectionItem& det, std::string& info, std::string& codigoANP, bool NFCe);
     static void somarIBPT(TSomasItens& s, bool Servico, const TIBPTaxRegistro* r, rtl::Currency Base, bool Nacional);
     void preencherServicos(TNFe& nfe, bool NFCe, TSomasItens& s);
-    static void preencherPISCOFINS(TImposto& imp, TCamposLidosNota& d, const char* basePIS, const char* baseCOFINS);
+    static void preencherPISCOFINS(TImposto& imp, db::TCamposPorNome& d, const char* basePIS, const char* baseCOFINS);
     // One build reads the company's settings through one object (each reads
     // the station's file when made).
     void configurarArquivosNFe(TParametros& par);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <unordered_map>
 
 #include "business/tax/ValorExato.h"
 #include "common/Funcoes.h"
@@ -101,34 +100,7 @@ void acrescentar(std::string& campo, const std::string& sep, const std::string& 
 }
 std::string valorTexto(Currency v) { return rtl::FormatCurr(",0.00", v); }
 
-}  // namespace
-
-// The names are literals: a name's address stands for it, so each is found
-// in the data set once per build and then by its address alone.
-class TCamposLidosNota {
-public:
-    explicit TCamposLidosNota(TDataSet& d) : d_(d) { campos_.reserve(256); }
-    TDataSet& DataSet() const { return d_; }
-    // Null when the set has no such field.
-    TField* Achar(const char* nome) {
-        auto [it, novo] = campos_.try_emplace(nome, nullptr);
-        if (novo) it->second = d_.FindField(nome);
-        return it->second;
-    }
-    // Raises, as FieldByName, when the set has no such field.
-    TField* Campo(const char* nome) {
-        TField* f = Achar(nome);
-        return f ? f : d_.FieldByName(nome);
-    }
-
-private:
-    TDataSet& d_;
-    std::unordered_map<const char*, TField*> campos_;
-};
-
-namespace {
-
-using TCamposLidos = TCamposLidosNota;
+using TCamposLidos = db::TCamposPorNome;
 std::string texto(TCamposLidos& d, const char* c) { return d.Campo(c)->AsString(); }
 std::string aparado(TCamposLidos& d, const char* c) { return rtl::Trim(d.Campo(c)->AsString()); }
 int inteiro(TCamposLidos& d, const char* c) { return d.Campo(c)->AsInteger(); }
@@ -841,7 +813,7 @@ void TDMNotasFiscais::somarIBPT(TSomasItens& s, bool Servico, const TIBPTaxRegis
     s.MunicipalIBPT += parte(r->Municipal);
 }
 
-void TDMNotasFiscais::preencherPISCOFINS(TImposto& imp, TCamposLidosNota& d, const char* basePIS, const char* baseCOFINS) {
+void TDMNotasFiscais::preencherPISCOFINS(TImposto& imp, db::TCamposPorNome& d, const char* basePIS, const char* baseCOFINS) {
     const std::string cstPIS = aparado(d, "PIS_CST");
     if (!cstPIS.empty()) imp.PIS.CST = codigo(StrParaCSTPIS, cstPIS, "CST do PIS");
     if (cstPIS == "03" || cstPIS == "52") {
