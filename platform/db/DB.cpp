@@ -97,11 +97,11 @@ struct TField::TSavedValue {
     std::string str;
     bool null = false;
 
-    static TSavedValue take(TRecordBuffer& b, int slot, bool inStr, size_t nullWord, int bitIndex) {
+    static TSavedValue take(const TField& f, TRecordBuffer& b) {
         TSavedValue s;
-        if (inStr) s.str = b.str[slot];
-        else s.num = b.num[slot];
-        s.null = (static_cast<uint64_t>(b.num[nullWord]) >> bitIndex) & 1;
+        if (f.inStr_) s.str = b.str[f.slot_];
+        else s.num = b.num[f.slot_];
+        s.null = f.slotIsNull(b);
         return s;
     }
 };
@@ -194,12 +194,8 @@ void liberarBloco(void* m, size_t numCount, size_t strCount) noexcept {
 }  // namespace
 
 void TRecordBuffer::Reset(size_t numCount, size_t strCount, const int64_t* inicial) {
-    auto numeros = [&] {
-        if (inicial) std::memcpy(num.p_, inicial, numCount * sizeof(int64_t));
-        else std::memset(num.p_, 0, numCount * sizeof(int64_t));
-    };
     if (num.p_ && num.n_ == numCount && str.n_ == strCount) {
-        numeros();
+        std::memcpy(num.p_, inicial, numCount * sizeof(int64_t));
         for (size_t i = 0; i < strCount; ++i) str.p_[i].clear();
         return;
     }
@@ -208,7 +204,7 @@ void TRecordBuffer::Reset(size_t numCount, size_t strCount, const int64_t* inici
     void* m = alocarBloco(numCount, strCount);
     num.p_ = static_cast<int64_t*>(m);
     num.n_ = numCount;
-    numeros();
+    std::memcpy(num.p_, inicial, numCount * sizeof(int64_t));
     str.p_ = reinterpret_cast<std::string*>(num.p_ + numCount);
     str.n_ = strCount;
     for (size_t i = 0; i < strCount; ++i) ::new (str.p_ + i) std::string();
@@ -288,9 +284,8 @@ void TField::changed(TRecordBuffer& b, TSavedValue&& saved) {
             // Put the previous value back.
             if (inStr_) b.str[slot_] = std::move(saved.str);
             else b.num[slot_] = saved.num;
-            uint64_t& w = reinterpret_cast<uint64_t&>(b.num[ds_->nullBase_ + index_ / 64]);
-            uint64_t bit = uint64_t(1) << (index_ % 64);
-            w = (w & ~bit) | (saved.null ? bit : 0);
+            uint64_t& w = reinterpret_cast<uint64_t&>(b.num[nullWord_]);
+            w = (w & ~nullMask_) | (saved.null ? nullMask_ : 0);
             throw;
         }
     }
@@ -309,29 +304,26 @@ void TField::changed(TRecordBuffer& b, TSavedValue&& saved) {
 
 void TField::storeNum(int64_t bits) {
     TRecordBuffer& b = writeBuf();
-    size_t nw = ds_->nullBase_ + index_ / 64;
-    TSavedValue saved = TSavedValue::take(b, slot_, false, nw, index_ % 64);
+    TSavedValue saved = TSavedValue::take(*this, b);
     b.num[slot_] = bits;
-    reinterpret_cast<uint64_t&>(b.num[nw]) &= ~(uint64_t(1) << (index_ % 64));
+    reinterpret_cast<uint64_t&>(b.num[nullWord_]) &= ~nullMask_;
     changed(b, std::move(saved));
 }
 
 void TField::storeStr(std::string s) {
     TRecordBuffer& b = writeBuf();
-    size_t nw = ds_->nullBase_ + index_ / 64;
-    TSavedValue saved = TSavedValue::take(b, slot_, true, nw, index_ % 64);
+    TSavedValue saved = TSavedValue::take(*this, b);
     b.str[slot_] = std::move(s);
-    reinterpret_cast<uint64_t&>(b.num[nw]) &= ~(uint64_t(1) << (index_ % 64));
+    reinterpret_cast<uint64_t&>(b.num[nullWord_]) &= ~nullMask_;
     changed(b, std::move(saved));
 }
 
 void TField::Clear() {
     TRecordBuffer& b = writeBuf();
-    size_t nw = ds_->nullBase_ + index_ / 64;
-    TSavedValue saved = TSavedValue::take(b, slot_, inStr_, nw, index_ % 64);
+    TSavedValue saved = TSavedValue::take(*this, b);
     if (inStr_) b.str[slot_].clear();
     else b.num[slot_] = 0;
-    reinterpret_cast<uint64_t&>(b.num[nw]) |= uint64_t(1) << (index_ % 64);
+    reinterpret_cast<uint64_t&>(b.num[nullWord_]) |= nullMask_;
     changed(b, std::move(saved));
 }
 
@@ -401,8 +393,7 @@ std::string TField::asStringGeral(const TRecordBuffer* b) const {
 }
 
 int64_t TField::asLargeIntGeral(const TRecordBuffer* b) const {
-    if (b && (slot_ < 0 || slotIsNull(*b))) b = nullptr;
-    if (!b) return 0;
+    if (!b || slot_ < 0 || slotIsNull(*b)) return 0;
     if (inStr_) return parsedText<int64_t>(*b, 0, [](const std::string& t) { return rtl::StrToInt64(t); });
     int64_t n = b->num[slot_];
     if (type_ == TFieldType::ftFloat) return static_cast<int64_t>(std::llround(toDouble(n)));
@@ -420,8 +411,7 @@ int64_t TField::asLargeIntGeral(const TRecordBuffer* b) const {
 void TField::raiseInteger() const { raiseConvert(*this, "Integer"); }
 
 double TField::asFloatGeral(const TRecordBuffer* b) const {
-    if (b && (slot_ < 0 || slotIsNull(*b))) b = nullptr;
-    if (!b) return 0;
+    if (!b || slot_ < 0 || slotIsNull(*b)) return 0;
     if (inStr_) return parsedText<double>(*b, 0, [](const std::string& t) { return rtl::StrToFloat(t); });
     int64_t n = b->num[slot_];
     if (type_ == TFieldType::ftFloat || isDateType(type_)) return toDouble(n);
@@ -430,8 +420,7 @@ double TField::asFloatGeral(const TRecordBuffer* b) const {
 }
 
 rtl::Currency TField::asCurrencyGeral(const TRecordBuffer* b) const {
-    if (b && (slot_ < 0 || slotIsNull(*b))) b = nullptr;
-    if (!b) return rtl::Currency();
+    if (!b || slot_ < 0 || slotIsNull(*b)) return rtl::Currency();
     if (inStr_)
         return parsedText<rtl::Currency>(*b, rtl::Currency(), [](const std::string& t) { return rtl::StrToCurr(t); });
     int64_t n = b->num[slot_];
@@ -441,8 +430,7 @@ rtl::Currency TField::asCurrencyGeral(const TRecordBuffer* b) const {
 }
 
 rtl::TDateTime TField::asDateTimeGeral(const TRecordBuffer* b) const {
-    if (b && (slot_ < 0 || slotIsNull(*b))) b = nullptr;
-    if (!b) return 0;
+    if (!b || slot_ < 0 || slotIsNull(*b)) return 0;
     if (inStr_) return parsedText<double>(*b, 0, [](const std::string& t) { return rtl::StrToDateTime(t); });
     int64_t n = b->num[slot_];
     if (isDateType(type_) || type_ == TFieldType::ftFloat) return toDouble(n);
@@ -450,8 +438,7 @@ rtl::TDateTime TField::asDateTimeGeral(const TRecordBuffer* b) const {
 }
 
 bool TField::asBooleanGeral(const TRecordBuffer* b) const {
-    if (b && (slot_ < 0 || slotIsNull(*b))) b = nullptr;
-    if (!b) return false;
+    if (!b || slot_ < 0 || slotIsNull(*b)) return false;
     if (inStr_) return parsedText<bool>(*b, false, [](const std::string& t) { return rtl::StrToBool(t); });
     int64_t n = b->num[slot_];
     if (type_ == TFieldType::ftFloat) return toDouble(n) != 0;
@@ -713,19 +700,12 @@ void TDataSet::BindFields() {
         f->nullMask_ = uint64_t(1) << (f->index_ % 64);
     }
     const size_t n = fields_.list_.size();
-    inicialCampos_ = n;
     inicial_.assign(numSlots_ + (n + 63) / 64, 0);
     for (size_t w = 0; w < (n + 63) / 64; ++w) inicial_[numSlots_ + w] = nulosIniciais(n, w);
     bound_ = true;
 }
 
-void TDataSet::InitBuffer(TRecordBuffer& b) const {
-    const size_t n = fields_.list_.size(), nullWords = (n + 63) / 64;
-    if (inicialCampos_ == n && inicial_.size() == numSlots_ + nullWords) return b.Reset(inicial_.size(), strSlots_, inicial_.data());
-    b.Reset(numSlots_ + nullWords, strSlots_);
-    // Every field starts null.
-    for (size_t w = 0; w < nullWords; ++w) b.num[numSlots_ + w] = nulosIniciais(n, w);
-}
+void TDataSet::InitBuffer(TRecordBuffer& b) const { b.Reset(inicial_.size(), strSlots_, inicial_.data()); }
 
 TRecord& TDataSet::NewRecordSlot() {
     records_.emplace_back();
@@ -795,6 +775,7 @@ void TDataSet::Close() {
         f->leitura_ = TField::TLeitura::Nenhuma;
     }
     numSlots_ = strSlots_ = 0;
+    inicial_.clear();
     DataEvent(deActiveChange);
     if (AfterClose) AfterClose(*this);
 }
@@ -805,8 +786,8 @@ bool TDataSet::fetchNext() {
         // The one record is reused: every field null again, the texts keep
         // their room for the next row.
         TRecord& r = records_.front();
-        size_t n = fields_.list_.size();
-        for (size_t w = 0; w < (n + 63) / 64; ++w) r.values.num[numSlots_ + w] = nulosIniciais(n, w);
+        const auto nulos = inicial_.begin() + static_cast<std::ptrdiff_t>(numSlots_);
+        std::copy(nulos, inicial_.end(), r.values.num.data() + numSlots_);
         if (!FetchRecord(r.values)) {
             allFetched_ = true;
             return false;

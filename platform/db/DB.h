@@ -100,9 +100,9 @@ public:
     }
     ~TRecordBuffer() { release(); }
 
-    // numCount numeric slots of 0 (or copied from inicial) and strCount
-    // empty texts; the previous values go.
-    void Reset(size_t numCount, size_t strCount, const int64_t* inicial = nullptr);
+    // numCount numeric slots copied from inicial and strCount empty texts;
+    // the previous values go.
+    void Reset(size_t numCount, size_t strCount, const int64_t* inicial);
     // Empties the list, the records' memory given back in runs (closing a
     // set of many rows).
     static void ReleaseAll(std::vector<TRecord>& Records) noexcept;
@@ -246,10 +246,8 @@ private:
     [[noreturn]] void raiseInteger() const;
     std::string getText(bool display) const;
     std::string defaultText(bool display) const;
-    bool slotIsNull(const TRecordBuffer& b) const;
+    bool slotIsNull(const TRecordBuffer& b) const;   // the field bound
     const TRecordBuffer* readBuf() const;
-    // The current record's buffer, nullptr when the value is null.
-    const TRecordBuffer* valueBuf() const;
     // A text-stored value read as another type; blank text gives def.
     template <class T, class Parse>
     T parsedText(const TRecordBuffer& b, T def, Parse parse) const {
@@ -278,7 +276,6 @@ private:
     // While bound: the field's null flag, its word in the record and its bit.
     size_t nullWord_ = 0;
     uint64_t nullMask_ = 0;
-    bool nuloVinculado(const TRecordBuffer& b) const { return (static_cast<uint64_t>(b.num[nullWord_]) & nullMask_) != 0; }
 };
 
 // Hashes a name given as any text, so that a map keyed by std::string finds
@@ -579,10 +576,8 @@ private:
     size_t numSlots_ = 0;
     size_t strSlots_ = 0;
     size_t nullBase_ = 0;
-    // A new record's numbers as the fields were bound (0, every field null),
-    // for that many fields.
+    // A new record's numbers while the fields are bound: 0, every field null.
     std::vector<int64_t> inicial_;
-    size_t inicialCampos_ = 0;
     TBookmark nextId_ = 1;
     std::vector<TDataLink*> links_;
     size_t persistentCount_ = 0;
@@ -607,20 +602,14 @@ inline const TRecordBuffer* TDataSet::activeBuffer() const {
 }
 
 inline bool TField::slotIsNull(const TRecordBuffer& b) const {
-    const uint64_t w = static_cast<uint64_t>(b.num[ds_->nullBase_ + static_cast<size_t>(index_) / 64]);
-    return (w >> (index_ % 64)) & 1;
+    return (static_cast<uint64_t>(b.num[nullWord_]) & nullMask_) != 0;
 }
 
 inline const TRecordBuffer* TField::readBuf() const { return ds_->activeBuffer(); }
 
-inline const TRecordBuffer* TField::valueBuf() const {
-    const TRecordBuffer* b = readBuf();
-    return !b || slot_ < 0 || slotIsNull(*b) ? nullptr : b;
-}
-
 inline int64_t TField::AsLargeInt() const {
     const TRecordBuffer* b = readBuf();
-    if (leitura_ == TLeitura::Inteiro && b) return nuloVinculado(*b) ? 0 : b->num[static_cast<size_t>(slot_)];
+    if (leitura_ == TLeitura::Inteiro && b) return slotIsNull(*b) ? 0 : b->num[static_cast<size_t>(slot_)];
     return asLargeIntGeral(b);
 }
 
@@ -632,35 +621,35 @@ inline int TField::AsInteger() const {
 
 inline bool TField::AsBoolean() const {
     const TRecordBuffer* b = readBuf();
-    if (leitura_ == TLeitura::Inteiro && b) return !nuloVinculado(*b) && b->num[static_cast<size_t>(slot_)] != 0;
+    if (leitura_ == TLeitura::Inteiro && b) return !slotIsNull(*b) && b->num[static_cast<size_t>(slot_)] != 0;
     return asBooleanGeral(b);
 }
 
 inline rtl::Currency TField::AsCurrency() const {
     const TRecordBuffer* b = readBuf();
     if (leitura_ == TLeitura::Moeda && b)
-        return nuloVinculado(*b) ? rtl::Currency() : rtl::Currency::FromRaw(b->num[static_cast<size_t>(slot_)]);
+        return slotIsNull(*b) ? rtl::Currency() : rtl::Currency::FromRaw(b->num[static_cast<size_t>(slot_)]);
     return asCurrencyGeral(b);
 }
 
 inline double TField::AsFloat() const {
     const TRecordBuffer* b = readBuf();
     if ((leitura_ == TLeitura::Real || leitura_ == TLeitura::Data) && b)
-        return nuloVinculado(*b) ? 0 : std::bit_cast<double>(b->num[static_cast<size_t>(slot_)]);
+        return slotIsNull(*b) ? 0 : std::bit_cast<double>(b->num[static_cast<size_t>(slot_)]);
     return asFloatGeral(b);
 }
 
 inline rtl::TDateTime TField::AsDateTime() const {
     const TRecordBuffer* b = readBuf();
     if ((leitura_ == TLeitura::Data || leitura_ == TLeitura::Real) && b)
-        return nuloVinculado(*b) ? 0 : std::bit_cast<double>(b->num[static_cast<size_t>(slot_)]);
+        return slotIsNull(*b) ? 0 : std::bit_cast<double>(b->num[static_cast<size_t>(slot_)]);
     return asDateTimeGeral(b);
 }
 
 inline std::string TField::AsString() const {
     const TRecordBuffer* b = readBuf();
     if (leitura_ == TLeitura::Texto && b)
-        return nuloVinculado(*b) ? std::string() : b->str[static_cast<size_t>(slot_)];
+        return slotIsNull(*b) ? std::string() : b->str[static_cast<size_t>(slot_)];
     return asStringGeral(b);
 }
 

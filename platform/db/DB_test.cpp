@@ -21,6 +21,7 @@ public:
     explicit RowsDataSet(std::vector<Row> rows) : rows_(std::move(rows)) {}
     int fetched = 0;
     using TDataSet::TrackUpdates;
+    using TDataSet::Unidirectional;
 
 protected:
     void InternalOpen() override {
@@ -320,6 +321,23 @@ TEST(DataSetCore, RequiredReadOnlyValidateAndChangeEvents) {
     };
     EXPECT_EQ(name->DisplayText(), "[Bea]");
     EXPECT_EQ(name->Text(), "<Bea>");
+}
+
+TEST(DataSetCore, AUnidirectionalSetsReusedRowStartsEveryFieldNull) {
+    // The one record is read again for each row: a calculated field given a
+    // value only on the first row is null on the next.
+    RowsDataSet ds(sampleRows());
+    ds.Unidirectional = true;
+    TField* calc = ds.AddField("DOBRO", TFieldType::ftInteger, 0, TFieldKind::fkCalculated);
+    ds.OnCalcFields = [&](TDataSet& d) {
+        if (d.FieldByName("CODIGO")->AsInteger() == 1) calc->SetAsInteger(2);
+    };
+    ds.Open();
+    EXPECT_EQ(calc->AsInteger(), 2);
+    ds.Next();
+    ASSERT_FALSE(ds.Eof());
+    EXPECT_EQ(ds.FieldByName("CODIGO")->AsInteger(), 2);
+    EXPECT_TRUE(calc->IsNull());
 }
 
 TEST(DataSetCore, CalculatedFieldsAndPersistentFields) {
