@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -73,15 +75,25 @@ void NovoPonto(std::optional<db::TIBSavepoint>& ponto, db::TIBDatabase* bd, db::
 }
 
 // The tries of a save that meets another station's rows (the point of sale
-// tries its sale as many times).
+// tries its sale as many times), and the least time they take together: as
+// long as that many waits for a held row. Most conflicts are with a save that
+// has already ended (a station holds its rows for a few milliseconds) and are
+// over in a moment; on a busy network the same row may be met at try after
+// try, each time by such a save. A row held all along is told once both the
+// tries and the time have run out.
 constexpr int TentativasGravacao = 5;
+constexpr auto TempoTentativasGravacao = std::chrono::seconds(TentativasGravacao * EsperaBloqueioSegundos);
+
+bool TentarDeNovo(int tentativa, std::chrono::steady_clock::time_point primeira) {
+    return tentativa < TentativasGravacao || std::chrono::steady_clock::now() - primeira < TempoTentativasGravacao;
+}
 
 // A short pause drawn at random, up to twice as long at each try (5, 10, 20,
-// 40 ms): stations that met on each other's rows do not meet again at once,
-// and a row many stations are saving gets to each in turn.
+// 40 ms, then 40 ms): stations that met on each other's rows do not meet
+// again at once, and a row many stations are saving gets to each in turn.
 void PausaEntreTentativas(int tentativa) {
     static thread_local std::minstd_rand sorteio(std::random_device{}());
-    std::uniform_int_distribution<int> ms(0, 5 << (tentativa - 1));
+    std::uniform_int_distribution<int> ms(0, 5 << (std::min(tentativa, 4) - 1));
     std::this_thread::sleep_for(std::chrono::milliseconds(ms(sorteio)));
 }
 
@@ -470,7 +482,9 @@ bool TDMCadastro::Gravar() {
         // Another station saving the same rows at the same moment (the
         // stock of a product both sell) is no failure of this save: what it
         // wrote is undone and written again, with the same edits and the
-        // same key, a few times before the user is told.
+        // same key, until the tries run out (TentarDeNovo) and the user is
+        // told.
+        const auto primeira = std::chrono::steady_clock::now();
         for (int tentativa = 1;; ++tentativa) {
             const auto inicio = std::chrono::steady_clock::now();
             try {
@@ -483,7 +497,7 @@ bool TDMCadastro::Gravar() {
                 AntesConfirmar();
                 break;
             } catch (const db::EIBError& e) {
-                if (!e.IsUpdateConflict() || tentativa >= TentativasGravacao) throw;
+                if (!e.IsUpdateConflict() || !TentarDeNovo(tentativa, primeira)) throw;
                 ponto->Undo();
                 ponto.reset();
                 desfazerLog();

@@ -52,6 +52,25 @@ protected:
                        "insert into CAD_TESTE (CODIGO, NOME, VALOR) values (3, 'GAMA', 30)",
                        "set generator GEN_CAD_TESTE to 3"});
     }
+    // The test database through a connection of another station.
+    void AbrirOutraEstacao(db::TIBDatabase& outra) {
+        outra.DatabaseName = bd->DatabaseName;
+        outra.Params() = bd->Params();
+        outra.Open();
+    }
+    // A short save of that station: it writes now and commits ms later, on
+    // the thread returned.
+    static std::jthread Segurar(db::TIBDatabase& outra, const char* sql, int ms) {
+        auto tr = NovaTransacao(&outra);
+        db::TIBSQL q(&outra, tr.get());
+        tr->StartTransaction();
+        q.SQL().SetText(sql);
+        q.ExecQuery();
+        return std::jthread([tr = std::move(tr), ms]() mutable {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            tr->Commit();
+        });
+    }
     int Contar(const std::string& sql) { return std::stoi(Valor(*bd, sql)); }
     int Logs(const std::string& tipo) {
         return Contar("select count(*) from LOG_TABELAS where TABELA = 'CAD_TESTE' and TIPO = '" + tipo + "'");
@@ -576,9 +595,7 @@ TEST_F(Cadastro, DescricaoDoBloqueio) {
     // Without details: the server's monitoring tables, here on a running
     // transaction of a connection of this process that published nothing.
     db::TIBDatabase outra;
-    outra.DatabaseName = bd->DatabaseName;
-    outra.Params() = bd->Params();
-    outra.Open();
+    AbrirOutraEstacao(outra);
     db::TIBTransaction tr(&outra);
     tr.StartTransaction();
     db::EIBError semDetalhes(db::isc::lock_conflict, -913,
@@ -594,26 +611,13 @@ TEST_F(Cadastro, DescricaoDoBloqueio) {
 TEST_F(Cadastro, UmaGravacaoQueEncontraOutraEstacaoGravandoGravaDeNovo) {
     Linhas();
     db::TIBDatabase outra;
-    outra.DatabaseName = bd->DatabaseName;
-    outra.Params() = bd->Params();
-    outra.Open();
-    auto segurar = [&](const char* sql, int ms) {
-        auto tr = NovaTransacao(&outra);
-        db::TIBSQL q(&outra, tr.get());
-        tr->StartTransaction();
-        q.SQL().SetText(sql);
-        q.ExecQuery();
-        return std::jthread([tr = std::move(tr), ms]() mutable {
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-            tr->Commit();
-        });
-    };
+    AbrirOutraEstacao(outra);
     // An edit of the row the other station is saving.
     ASSERT_TRUE(dm->Localizar("CODIGO", "1"));
     dm->Alterar();
     dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("DESTA ESTACAO");
     // (Joined however the test ends.)
-    std::jthread outraGravando = segurar("update CAD_TESTE set VALOR = 7 where CODIGO = 1", 300);
+    std::jthread outraGravando = Segurar(outra, "update CAD_TESTE set VALOR = 7 where CODIGO = 1", 300);
     EXPECT_TRUE(dm->Gravar());
     outraGravando.join();
     EXPECT_EQ(Valor(*bd, "select NOME from CAD_TESTE where CODIGO = 1"), "DESTA ESTACAO");
@@ -627,7 +631,7 @@ TEST_F(Cadastro, UmaGravacaoQueEncontraOutraEstacaoGravandoGravaDeNovo) {
         q.SQL().SetText("update CAD_TESTE set VALOR = VALOR + 1 where CODIGO = 2");
         q.ExecQuery();
     };
-    outraGravando = segurar("update CAD_TESTE set VALOR = 50 where CODIGO = 2", 300);
+    outraGravando = Segurar(outra, "update CAD_TESTE set VALOR = 50 where CODIGO = 2", 300);
     EXPECT_TRUE(dm->Gravar());
     outraGravando.join();
     EXPECT_EQ(dm->GetChavePrincipal(), "4");
@@ -641,6 +645,59 @@ TEST_F(Cadastro, UmaGravacaoQueEncontraOutraEstacaoGravandoGravaDeNovo) {
     // (A new record's key is taken before the save, empty.)
     for (const char* linha : {"[A] TDMTeste[1] : conflito na tentativa 1 (", "[A] TDMTeste[] : conflito na tentativa 1 ("})
         EXPECT_NE(texto.find(linha), std::string::npos) << texto;
+    outra.Close();
+}
+
+// A row every station writes (the stock of a product all of them sell) met
+// at try after try, each time held by another station's short save that
+// then ends: every try could succeed, so the save goes on past the count of
+// tries while they have taken less than the waits for a lock would, and is
+// written once with nothing shown. A row held through every wait (another
+// user's open edit) is told after those tries, with the rows as they were.
+TEST_F(Cadastro, ConflitosSeguidosDeGravacoesCurtasNaoEsgotamAsTentativas) {
+    Linhas();
+    db::TIBDatabase outra;
+    AbrirOutraEstacao(outra);
+    constexpr int kConflitos = 8;
+    int tentativas = 0;
+    std::jthread outraGravando;
+    dm->HookAntesConfirmar = [&] {
+        if (++tentativas <= kConflitos) {
+            // The other station writes the row first, while this save waits for it.
+            if (outraGravando.joinable()) outraGravando.join();
+            outraGravando = Segurar(outra, "update CAD_TESTE set VALOR = VALOR + 1 where CODIGO = 2", 30);
+        }
+        db::TIBSQL q(bd, &dm->TRLocal);
+        q.SQL().SetText("update CAD_TESTE set VALOR = VALOR + 100 where CODIGO = 2");
+        q.ExecQuery();
+    };
+    ASSERT_TRUE(dm->Localizar("CODIGO", "1"));
+    dm->Alterar();
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("DESTA ESTACAO");
+    EXPECT_TRUE(dm->Gravar());
+    if (outraGravando.joinable()) outraGravando.join();
+    EXPECT_EQ(tentativas, kConflitos + 1);
+    EXPECT_TRUE(dialogs->Shown().empty());
+    EXPECT_EQ(Valor(*bd, "select VALOR from CAD_TESTE where CODIGO = 2"), std::to_string(20 + kConflitos + 100));
+    EXPECT_EQ(Valor(*bd, "select NOME from CAD_TESTE where CODIGO = 1"), "DESTA ESTACAO");
+    EXPECT_EQ(Logs("A"), 1);
+
+    // Held through every wait: told, and nothing of the save is written.
+    auto segura = NovaTransacao(&outra);
+    db::TIBSQL q(&outra, segura.get());
+    segura->StartTransaction();
+    q.SQL().SetText("update CAD_TESTE set VALOR = 0 where CODIGO = 2");
+    q.ExecQuery();
+    tentativas = kConflitos;   // no more short saves of the other station
+    ASSERT_TRUE(dm->Localizar("CODIGO", "1"));
+    dm->Alterar();
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("OUTRA VEZ");
+    dialogs->ExpectMessage("Registro em uso na rede", ui::mrOk, ui::mtError);
+    EXPECT_FALSE(dm->Gravar());
+    segura->Commit();
+    EXPECT_GE(tentativas - kConflitos, 5) << "the tries of a row held through each wait";
+    EXPECT_EQ(Valor(*bd, "select NOME from CAD_TESTE where CODIGO = 1"), "DESTA ESTACAO");
+    EXPECT_EQ(Logs("A"), 1);
     outra.Close();
 }
 
