@@ -101,7 +101,9 @@ bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup
     }
     if (!falhaServico.empty()) linhas.Add(falhaServico);
 
-    bool incompleto = false;
+    // A failure the started service reported is the backup's own, whether or
+    // not its text came with the closing line yet.
+    bool incompleto = !falhaServico.empty() && servico.Started();
     for (int i = 0; i < linhas.Count() && !incompleto; ++i)
         incompleto = linhas[i].find(TextoBackupIncompleto) != std::string::npos;
 

@@ -16,8 +16,10 @@ inline constexpr const char* TextoBackupIncompleto = "Exiting before completion 
 // tamanho) with verbose output appended to linhas and saved to arquivoLog
 // (when given; an existing log is deleted first). True only when the service
 // ran to its end without an error of its own and its output does not hold
-// TextoBackupIncompleto. With interativo the failures are shown in boxes;
-// erro receives the reason of a failure in every case.
+// TextoBackupIncompleto. A failure the service reports once it has the backup
+// is a failed run, as that line is; one before it (the services manager out of
+// reach) is a failed preparation. With interativo the failures are shown in
+// boxes; erro receives the reason of a failure in every case.
 //
 // Where the server runs on this machine (embedded, or a server on this host)
 // the backup is written as "<arquivoBackup>.<station>-<process>.parcial" and

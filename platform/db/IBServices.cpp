@@ -43,6 +43,7 @@ std::string TIBBackupService::ServiceName() const {
 }
 
 void TIBBackupService::Execute() {
+    started_ = false;
     if (DatabaseName.empty()) throw EDatabaseError("Banco de dados não informado para o backup");
     if (BackupFiles.empty()) throw EDatabaseError("Arquivo de backup não informado");
 
@@ -73,6 +74,7 @@ void TIBBackupService::Execute() {
     const unsigned startLen = start.b->getBufferLength(st.w());
     const unsigned char* startBuf = start.b->getBuffer(st.w());
     st.Check();
+    started_ = true;
     svc.s->start(st.w(), startLen, startBuf);
     st.Check();
 

@@ -39,6 +39,16 @@ public:
     // reached, refuses the request, or reports that the backup failed; the
     // output read before the failure has been delivered already.
     void Execute();
+
+    // Whether the last Execute handed the backup to the services manager. A
+    // failure raised after that is the backup's own (a database that cannot
+    // be read, a file that cannot be written), in whatever words the service
+    // tells it: the engine may report it before it has added its closing
+    // line. A failure before it means the service could not be used at all.
+    bool Started() const { return started_; }
+
+private:
+    bool started_ = false;
 };
 
 }  // namespace db

@@ -45,6 +45,7 @@ TEST_F(BackupServiceTest, LocalBackupDeliversVerboseOutputAndWritesTheFile) {
     TIBBackupService s = Service(test::SharedTestDatabase().DatabaseName, file);
     EXPECT_EQ(s.ServiceName(), "service_mgr");
     s.Execute();
+    EXPECT_TRUE(s.Started());
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_GT(std::filesystem::file_size(file), 0u);
     bool sawTable = false;
@@ -63,9 +64,16 @@ TEST_F(BackupServiceTest, QuietBackupStillRunsToTheEnd) {
     EXPECT_TRUE(lines.empty());
 }
 
+// Told by the service that had the backup, however soon it fails; a services
+// manager out of reach never had it.
 TEST_F(BackupServiceTest, AMissingDatabaseIsTheServicesOwnFailure) {
     TIBBackupService s = Service(test::TempFolder() + "/nao_existe.fdb", test::TempFolder() + "/x.fbk");
     EXPECT_THROW(s.Execute(), EIBError);
+    EXPECT_TRUE(s.Started());
+    TIBBackupService fora = Service("/x.fdb", test::TempFolder() + "/y.fbk");
+    fora.ServerName = "127.0.0.1/1";
+    EXPECT_THROW(fora.Execute(), EIBError);
+    EXPECT_FALSE(fora.Started());
 }
 
 TEST_F(BackupServiceTest, AnUnwritableTargetFails) {
