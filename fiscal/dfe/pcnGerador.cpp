@@ -135,13 +135,20 @@ void FormatarCurrency(std::string& out, rtl::Currency v, int casas, std::string_
     uint64_t a = neg ? static_cast<uint64_t>(-(raw + 1)) + 1 : static_cast<uint64_t>(raw);
     uint64_t inteiro = a / 10000, fracao = a % 10000;
     if (casas < 4) {
-        uint64_t div = 1;
-        for (int i = casas; i < 4; ++i) div *= 10;
-        uint64_t escala = 10000 / div;
-        uint64_t q = a / div, resto = a % div;
-        if (resto * 2 >= div) ++q;
-        inteiro = q / escala;
-        fracao = q % escala;
+        // By constants, which the compiler turns into multiplications.
+        uint64_t q = 0;
+        const auto arredondar = [&]<uint64_t div>() {
+            constexpr uint64_t escala = 10000 / div;
+            q = a / div + (a % div * 2 >= div ? 1 : 0);
+            inteiro = q / escala;
+            fracao = q % escala;
+        };
+        switch (casas) {
+            case 3: arredondar.template operator()<10>(); break;
+            case 2: arredondar.template operator()<100>(); break;
+            case 1: arredondar.template operator()<1000>(); break;
+            default: arredondar.template operator()<10000>(); break;
+        }
         if (q == 0 && neg) {
             AppendFixo(out, false, 0, 0, casas, sep, minimo, curto);
             return;
@@ -288,7 +295,7 @@ TExame Examinar(std::string_view s, bool espacos) {
     const char* p = s.data();
     size_t n = s.size();
     uint64_t alto = 0, especial = 0, duplo = 0, brancoAnterior = 0;
-    auto palavra = [&](uint64_t v) {
+    auto palavra = [&](uint64_t v) __attribute__((always_inline)) {
         alto |= v;
         especial |= BytesControle(v) | BytesIguais(v, '&') | BytesIguais(v, '<') | BytesIguais(v, '>') |
                     BytesIguais(v, '"') | BytesIguais(v, '\'');
@@ -299,16 +306,37 @@ TExame Examinar(std::string_view s, bool espacos) {
         brancoAnterior = branco;
     };
     if constexpr (std::endian::native == std::endian::little) {
-        for (; n >= 8; p += 8, n -= 8) {
+        if (n >= 8) {
+            const char* fim = p + n;
+            for (; n >= 8; p += 8, n -= 8) {
+                uint64_t v;
+                std::memcpy(&v, p, 8);
+                palavra(v);
+            }
+            if (n > 0) {
+                // The rest as the last eight bytes, over some already seen:
+                // every pair of blanks they hold lies within the word.
+                uint64_t v;
+                std::memcpy(&v, fim - 8, 8);
+                brancoAnterior = 0;
+                palavra(v);
+            }
+        } else if (n > 0) {
+            // Fewer than eight bytes put together in a register (a word
+            // copied through memory byte by byte was read back whole before
+            // its bytes had been stored), completed with letters, which
+            // match nothing.
             uint64_t v;
-            std::memcpy(&v, p, 8);
-            palavra(v);
-        }
-        if (n > 0) {
-            // The rest, completed with letters, which match nothing.
-            uint64_t v = 'A' * Uns;
-            std::memcpy(&v, p, n);
-            palavra(v);
+            if (n >= 4) {
+                uint32_t a, b;
+                std::memcpy(&a, p, 4);
+                std::memcpy(&b, p + n - 4, 4);
+                v = a | (static_cast<uint64_t>(b) << (8 * (n - 4)));
+            } else {
+                const auto byte = [p](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(p[i])); };
+                v = byte(0) | (byte(n / 2) << (8 * (n / 2))) | (byte(n - 1) << (8 * (n - 1)));
+            }
+            palavra(v | (('A' * Uns) << (8 * n)));
         }
     } else {
         char anterior = 0;
@@ -400,7 +428,11 @@ void TGerador::Abrir(std::string_view tag, TAtributosXml atributos) {
     FWriter.StartElement(tag);
     const size_t inicioTag = FWriter.Size() - tag.size() - 1;
     for (const auto& [nome, valor] : atributos) FWriter.Attribute(nome, valor);
-    TNivel nivel{inicioTag, FWriter.Size()};
+    // Stored in place: a level made on the stack and copied was read back
+    // whole right after its flag had been written alone.
+    TNivel& nivel = FNiveis.emplace_back();
+    nivel.InicioTag = inicioTag;
+    nivel.FimTag = FWriter.Size();
     if (!FGrupoVigiado.empty() && FEscrito.Tamanho == 0 && !FVigiadoAberto && tag == FGrupoVigiado) {
         // Its start tag is made again for the canonical form: what counts
         // is written after it.
@@ -408,7 +440,6 @@ void TGerador::Abrir(std::string_view tag, TAtributosXml atributos) {
         FInicioVigiado = inicioTag;
         FNaoCanonicosVigiado = FWriter.NaoCanonicos();
     }
-    FNiveis.push_back(nivel);
 }
 
 // An open group's start tag stays as written until the group ends (the
@@ -520,8 +551,8 @@ void TGerador::SuspenderIdentacao(bool suspender) {
         FWriter.EmptyElement(TAG);
     } else if (ocorrencias == 1 || !vazio) {
         if (filtro && exame.PrecisaFiltro) {
-            FWriter.EscapedElement(TAG, LimparTextoXml(texto, Opcoes.RetirarEspacos, Opcoes.RetirarAcentos, true,
-                                                       Opcoes.QuebraLinha));
+            LimparTextoXml(FLimpo, texto, Opcoes.RetirarEspacos, Opcoes.RetirarAcentos, true, Opcoes.QuebraLinha);
+            FWriter.EscapedElement(TAG, FLimpo);
         } else {
             // A text that needs no filter holds nothing canonical XML writes otherwise.
             FWriter.EscapedElement(TAG, texto, !exame.PrecisaFiltro);
@@ -546,6 +577,9 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
         case tcEsp:
         default: {
             const std::string_view t = Aparar(valor);
+            // An empty optional field is not written, and no rule it could
+            // break applies to it.
+            if (t.empty() && ocorrencias == 0 && max >= 0) return;
             const bool digitos = tipo == tcEsp && !t.empty() && rtl::IsDigits(t);
             if (tipo == tcEsp && !t.empty() && !digitos) wAlerta(ID, TAG, descricao, MsgInvalido);
             TValorOriginal o;
@@ -645,6 +679,13 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
             wCampo(tipo, ID, TAG, min, max, ocorrencias, valor.ToDouble(), descricao, filtro);
         }
         return;
+    }
+    if (ocorrencias == 0 && valor.IsZero()) {
+        // An optional zero is not written: only its size could raise an
+        // alert, that of "0", the separator and the places, with zeros to
+        // the minimum.
+        const int zero = 1 + (casas > 0 ? casas + static_cast<int>(Opcoes.DecimalChar.size()) : 0);
+        if (std::max(zero, min + 1) <= max + 1) return;
     }
     FTexto.clear();
     TNumeroCurto curto;

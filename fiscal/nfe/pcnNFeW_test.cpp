@@ -383,6 +383,33 @@ TEST(Gerador, FilterAndLengthSeeEveryByteAtAnyPosition) {
     }
 }
 
+// An optional empty text or zero amount is not written; a rule still
+// applies to it where its text would break the maximum size: that of a
+// zero counts its places and the zeros up to the minimum.
+TEST(Gerador, OptionalEmptyValuesWriteNothingButTheirSizeRule) {
+    TGerador g;
+    g.wGrupo("g");
+    g.wCampo(tcStr, "A", "s", 1, 60, 0, "  ");
+    g.wCampo(tcEsp, "A", "e", 4, 4, 0, "");
+    g.wCampo(tcStr, "A", "negativo", 1, -1, 0, "");            // no size fits: the alert stays
+    g.wCampo(tcDe2, "A", "v2", 1, 15, 0, rtl::Currency());
+    g.wCampo(tcDe2, "A", "v2curto", 1, 2, 0, rtl::Currency());  // "0.00" over 3
+    g.wCampo(tcDe4, "A", "v4justo", 1, 5, 0, rtl::Currency());  // "0.0000" in 6
+    g.wCampo(tcDe4, "A", "v4curto", 1, 4, 0, rtl::Currency());
+    g.wCampo(tcDe2, "A", "minimo", 5, 5, 0, rtl::Currency());   // "000.00" in 6
+    g.wCampo(tcDe2, "A", "minimoCurto", 5, 4, 0, rtl::Currency());
+    g.wCampo(tcDe2, "A", "v2sim", 1, 15, 0, rtl::Currency(1));
+    g.wGrupo("/g");
+    EXPECT_EQ(g.ArquivoFormatoXML(), "<g><v2sim>1.00</v2sim></g>");
+    const std::vector<std::string> esperado = {
+        "TAG:<g> ID:A/negativo() - Tamanho maior que o máximo permitido [].",
+        "TAG:<g> ID:A/v2curto() - Tamanho maior que o máximo permitido [0].",
+        "TAG:<g> ID:A/v4curto() - Tamanho maior que o máximo permitido [0].",
+        "TAG:<g> ID:A/minimoCurto() - Tamanho maior que o máximo permitido [0].",
+    };
+    EXPECT_EQ(g.ListaDeAlertas, esperado);
+}
+
 TEST(Gerador, CNPJCPFFilling) {
     TGerador g;
     g.wCampoCNPJCPF("E02", "E03", "");               // required, empty: fourteen zeros

@@ -28,18 +28,29 @@ bool TextoCanonico(std::string_view t) {
 }
 // A prefixed name. Names are short: up to 16 bytes looked over a word at a
 // time (a byte is ':' where it xors to zero with it), with no call.
-inline bool TemDoisPontos(uint64_t w) {
-    const uint64_t x = w ^ 0x3A3A3A3A3A3A3A3Aull;
-    return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
+template <class W>
+inline bool TemDoisPontos(W w) {
+    constexpr W uns = static_cast<W>(0x0101010101010101ull);
+    const W x = w ^ static_cast<W>(0x3A * uns);
+    return ((x - uns) & ~x & static_cast<W>(0x80 * uns)) != 0;
 }
-inline bool Prefixado(std::string_view nome) {
+[[gnu::always_inline]] inline bool Prefixado(std::string_view nome) {
     const size_t n = nome.size();
+    const char* q = nome.data();
     if (n >= 8 && n <= 16) {
         uint64_t a, b;
-        std::memcpy(&a, nome.data(), 8);
-        std::memcpy(&b, nome.data() + n - 8, 8);
+        std::memcpy(&a, q, 8);
+        std::memcpy(&b, q + n - 8, 8);
         return TemDoisPontos(a) || TemDoisPontos(b);
     }
+    if (n >= 4 && n < 8) {
+        uint32_t a, b;
+        std::memcpy(&a, q, 4);
+        std::memcpy(&b, q + n - 4, 4);
+        return TemDoisPontos(a) || TemDoisPontos(b);
+    }
+    // Up to three bytes: the first, the middle and the last are all of them.
+    if (n < 4) return n > 0 && (q[0] == ':' || q[n / 2] == ':' || q[n - 1] == ':');
     for (char c : nome)
         if (c == ':') return true;
     return false;
