@@ -83,15 +83,59 @@ std::string TextoCurrency(rtl::Currency v) {
 // A number's text made in a buffer of the caller's.
 struct TNumeroCurto {
     char Texto[96];
-    size_t Tamanho = 0;   // 0: it did not fit
-    std::string_view View() const { return {Texto, Tamanho}; }
+    size_t Inicio = 0, Tamanho = 0;   // Tamanho 0: it did not fit
+    std::string_view View() const { return {Texto + Inicio, Tamanho}; }
 };
 
 // Fixed decimals from an integer of 10^-escala units already rounded:
-// sinal, parte inteira, separador, casas. The usual value is made in `curto`
-// (left empty when it does not fit there, and then appended to out).
+// sinal, parte inteira, separador, casas (fracao below 10^casas). The usual
+// value is made in `curto`, from its last digit back (left empty when it
+// does not fit there, and then appended to out).
 void AppendFixo(std::string& out, bool negativo, uint64_t inteiro, uint64_t fracao, int casas,
                 std::string_view separador, int minimoTotal, TNumeroCurto* curto = nullptr) {
+    TNumeroCurto local;
+    TNumeroCurto& t = curto ? *curto : local;
+    // At most 20 integer digits, 10 places and 8 bytes of separator, the
+    // zeros to the minimum and the sign.
+    if (separador.size() <= 8 && casas <= 10 && minimoTotal <= 48) {
+        // Two digits at a time from their table.
+        static constexpr char kPares[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
+        char* const fim = t.Texto + sizeof t.Texto;
+        char* p = fim;
+        int i = 0;
+        for (; i + 2 <= casas; i += 2) {
+            p -= 2;
+            std::memcpy(p, kPares + 2 * (fracao % 100), 2);
+            fracao /= 100;
+        }
+        if (i < casas) *--p = static_cast<char>('0' + fracao % 10);
+        if (casas > 0) {
+            if (separador.size() == 1) {
+                *--p = separador[0];
+            } else {
+                p -= separador.size();
+                for (size_t k = 0; k < separador.size(); ++k) p[k] = separador[k];
+            }
+        }
+        char* const unidades = p;
+        while (inteiro >= 10) {
+            p -= 2;
+            std::memcpy(p, kPares + 2 * (inteiro % 100), 2);
+            inteiro /= 100;
+        }
+        // The digit left over, or the integer part's only zero.
+        if (inteiro != 0 || p == unidades) *--p = static_cast<char>('0' + inteiro);
+        while (fim - p < minimoTotal) *--p = '0';
+        if (negativo) *--p = '-';
+        t.Inicio = static_cast<size_t>(p - t.Texto);
+        t.Tamanho = static_cast<size_t>(fim - p);
+        if (!curto) out.append(p, t.Tamanho);
+        return;
+    }
+    t.Tamanho = 0;
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, inteiro);
     const int nInt = static_cast<int>(r.ptr - buf);
@@ -100,23 +144,6 @@ void AppendFixo(std::string& out, bool negativo, uint64_t inteiro, uint64_t frac
     auto fr = std::to_chars(fb, fb + sizeof fb, fracao);
     const int nf = static_cast<int>(fr.ptr - fb);
     const int zeros = total < minimoTotal ? minimoTotal - total : 0;
-    TNumeroCurto local;
-    TNumeroCurto& t = curto ? *curto : local;
-    if (zeros + total + 1 + nf <= static_cast<int>(sizeof t.Texto) && separador.size() <= 8) {
-        char* p = t.Texto;
-        if (negativo) *p++ = '-';
-        for (int i = 0; i < zeros; ++i) *p++ = '0';
-        for (int i = 0; i < nInt; ++i) *p++ = buf[i];
-        if (casas > 0) {
-            for (char c : separador) *p++ = c;
-            for (int i = nf; i < casas; ++i) *p++ = '0';
-            for (int i = 0; i < nf; ++i) *p++ = fb[i];
-        }
-        t.Tamanho = static_cast<size_t>(p - t.Texto);
-        if (!curto) out.append(t.Texto, t.Tamanho);
-        return;
-    }
-    t.Tamanho = 0;
     if (negativo) out += '-';
     if (zeros > 0) out.append(static_cast<size_t>(zeros), '0');
     out.append(buf, r.ptr);
