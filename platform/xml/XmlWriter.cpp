@@ -26,55 +26,6 @@ bool TextoCanonico(std::string_view t) {
     }
     return true;
 }
-// A prefixed name. Names are short: up to 16 bytes looked over a word at a
-// time (a byte is ':' where it xors to zero with it), with no call.
-template <class W>
-inline bool TemDoisPontos(W w) {
-    constexpr W uns = static_cast<W>(0x0101010101010101ull);
-    const W x = w ^ static_cast<W>(0x3A * uns);
-    return ((x - uns) & ~x & static_cast<W>(0x80 * uns)) != 0;
-}
-[[gnu::always_inline]] inline bool Prefixado(std::string_view nome) {
-    const size_t n = nome.size();
-    const char* q = nome.data();
-    if (n >= 8 && n <= 16) {
-        uint64_t a, b;
-        std::memcpy(&a, q, 8);
-        std::memcpy(&b, q + n - 8, 8);
-        return TemDoisPontos(a) || TemDoisPontos(b);
-    }
-    if (n >= 4 && n < 8) {
-        uint32_t a, b;
-        std::memcpy(&a, q, 4);
-        std::memcpy(&b, q + n - 4, 4);
-        return TemDoisPontos(a) || TemDoisPontos(b);
-    }
-    // Up to three bytes: the first, the middle and the last are all of them.
-    if (n < 4) return n > 0 && (q[0] == ':' || q[n / 2] == ':' || q[n - 1] == ':');
-    for (char c : nome)
-        if (c == ':') return true;
-    return false;
-}
-// The first and the last word of n bytes (one to two words long) copied.
-template <class W>
-inline void CopiarPontas(char* p, const char* q, size_t n) {
-    W a, b;
-    std::memcpy(&a, q, sizeof(W));
-    std::memcpy(&b, q + n - sizeof(W), sizeof(W));
-    std::memcpy(p, &a, sizeof(W));
-    std::memcpy(p + n - sizeof(W), &b, sizeof(W));
-}
-// Copies s to p and moves p past it. A field's names and values are mostly
-// under 16 bytes: those are moved in two overlapping words, with no call.
-inline void CopiarCurto(char*& p, std::string_view s) {
-    const char* q = s.data();
-    const size_t n = s.size();
-    if (n >= 8 && n <= 16) CopiarPontas<uint64_t>(p, q, n);
-    else if (n >= 4 && n < 8) CopiarPontas<uint32_t>(p, q, n);
-    else if (n < 4) for (size_t i = 0; i < n; ++i) p[i] = q[i];
-    else std::memcpy(p, q, n);
-    p += n;
-}
 }  // namespace
 
 TXmlWriter::TXmlWriter(size_t reserve) { out_.resize(reserve); }
@@ -207,7 +158,7 @@ TXmlWriter& TXmlWriter::EndElement() {
     return *this;
 }
 
-TXmlWriter& TXmlWriter::EscapedElement(std::string_view name, std::string_view text, bool textoCanonico) {
+TXmlWriter& TXmlWriter::EscapedElementGeral(std::string_view name, std::string_view text, bool textoCanonico) {
     if (name.empty()) throw EXmlError("Nome de elemento XML vazio");
     if (text.empty()) {
         StartElement(name);
@@ -217,19 +168,7 @@ TXmlWriter& TXmlWriter::EscapedElement(std::string_view name, std::string_view t
     if (Prefixado(name) || (!textoCanonico && !TextoCanonico(text))) ++naoCanonicos_;
     CloseStartTag();
     NewLine(stack_.size());
-    // Written straight into the room, in one go.
-    char* p = Room(2 * name.size() + text.size() + 5);
-    *p++ = '<';
-    CopiarCurto(p, name);
-    *p++ = '>';
-    CopiarCurto(p, text);
-    *p++ = '<';
-    *p++ = '/';
-    CopiarCurto(p, name);
-    *p++ = '>';
-    Written(p);
-    hadChildElement_ = true;
-    return *this;
+    return Campo(name, text);
 }
 
 TXmlWriter& TXmlWriter::Element(std::string_view name, std::string_view text) {
