@@ -840,7 +840,7 @@ bool LimparTextoLatino(std::string& destino, std::string_view texto, bool retira
     destino.resize(texto.size() * 6);
     char* const inicio = destino.data();
     char* o = inicio;
-    const auto por = [&](char c) {
+    const auto por = [&](char c) __attribute__((always_inline)) {
         const auto entidade = [&o](std::string_view e) {
             std::memcpy(o, e.data(), e.size());
             o += e.size();

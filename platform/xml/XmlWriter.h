@@ -85,13 +85,13 @@ private:
     // over a word at a time (a byte is ':' where it xors to zero with it),
     // with no call.
     template <class W>
-    static bool TemDoisPontos(W w) {
+    [[gnu::always_inline]] static bool TemDoisPontos(W w) {
         constexpr W uns = static_cast<W>(0x0101010101010101ull);
         const W x = w ^ static_cast<W>(0x3A * uns);
         return ((x - uns) & ~x & static_cast<W>(0x80 * uns)) != 0;
     }
     template <class W>
-    static bool TemDoisPontosNasPontas(const char* q, size_t n) {
+    [[gnu::always_inline]] static bool TemDoisPontosNasPontas(const char* q, size_t n) {
         W a, b;
         std::memcpy(&a, q, sizeof(W));
         std::memcpy(&b, q + n - sizeof(W), sizeof(W));
@@ -108,7 +108,7 @@ private:
     }
     // The first and the last word of n bytes (one to two words long) copied.
     template <class W>
-    static void CopiarPontas(char* p, const char* q, size_t n) {
+    [[gnu::always_inline]] static void CopiarPontas(char* p, const char* q, size_t n) {
         W a, b;
         std::memcpy(&a, q, sizeof(W));
         std::memcpy(&b, q + n - sizeof(W), sizeof(W));
