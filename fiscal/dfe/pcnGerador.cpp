@@ -91,8 +91,9 @@ struct TNumeroCurto {
 // sinal, parte inteira, separador, casas (fracao below 10^casas). The usual
 // value is made in `curto`, from its last digit back (left empty when it
 // does not fit there, and then appended to out).
-void AppendFixo(std::string& out, bool negativo, uint64_t inteiro, uint64_t fracao, int casas,
-                std::string_view separador, int minimoTotal, TNumeroCurto* curto = nullptr) {
+[[gnu::always_inline]] inline void AppendFixo(std::string& out, bool negativo, uint64_t inteiro, uint64_t fracao,
+                                              int casas, std::string_view separador, int minimoTotal,
+                                              TNumeroCurto* curto = nullptr) {
     TNumeroCurto local;
     TNumeroCurto& t = curto ? *curto : local;
     // At most 20 integer digits, 10 places and 8 bytes of separator, the
@@ -324,8 +325,10 @@ TExame Examinar(std::string_view s, bool espacos) {
     uint64_t alto = 0, especial = 0, duplo = 0, brancoAnterior = 0;
     auto palavra = [&](uint64_t v) __attribute__((always_inline)) {
         alto |= v;
-        especial |= BytesControle(v) | BytesIguais(v, '&') | BytesIguais(v, '<') | BytesIguais(v, '>') |
-                    BytesIguais(v, '"') | BytesIguais(v, '\'');
+        // '&' and '\'' (0x26, 0x27) differ in their last bit alone, '<' and '>'
+        // (0x3C, 0x3E) in the one before: each pair is one comparison.
+        especial |= BytesControle(v) | BytesIguais(v | Uns, '\'') | BytesIguais(v | (2 * Uns), '>') |
+                    BytesIguais(v, '"');
         const uint64_t branco = BytesIguais(v, ' ');
         // A blank after a blank: the byte before in the same word, or the
         // last byte of the word before.

@@ -414,7 +414,8 @@ TEST(Gerador, FilterAndLengthSeeEveryByteAtAnyPosition) {
     struct Caso {
         std::string_view dentro, escrito;
     };
-    const Caso casos[] = {{"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"  ", " "}, {"\xC3\xA3", "a"}, {"\n", "|"}};
+    const Caso casos[] = {{"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"},  {"'", "&#39;"},  {"\"", "&quot;"},
+                          {"  ", " "},    {"\xC3\xA3", "a"}, {"\n", "|"}, {"=?%", "=?%"}};
     for (size_t pos = 0; pos < 20; ++pos) {
         for (const auto& c : casos) {
             // Letters around it, so that trimming takes no blank away.
