@@ -834,10 +834,12 @@ namespace {
 // LimparTextoXml in one pass for the usual text: printable ASCII and the
 // letters and signs of U+0080 to U+00FF, which the schemas accept as they
 // are. False (destino then undefined) for anything else.
-bool LimparTextoLatino(std::string& destino, std::string_view texto, bool retirarEspacos, bool retirarAcentos) {
+bool LimparTextoLatino(std::string& destino, std::string_view texto, bool retirarEspacos, bool retirarAcentos,
+                       bool& canonico) {
     // Written through a pointer: a byte of the text gives at most six
     // ("&quot;"), a letter of two bytes at most two plain ones.
     destino.resize(texto.size() * 6);
+    canonico = true;
     char* const inicio = destino.data();
     char* o = inicio;
     const auto por = [&](char c) __attribute__((always_inline)) {
@@ -849,8 +851,14 @@ bool LimparTextoLatino(std::string& destino, std::string_view texto, bool retira
             case '&': entidade("&amp;"); break;
             case '<': entidade("&lt;"); break;
             case '>': entidade("&gt;"); break;
-            case '"': entidade("&quot;"); break;
-            case '\'': entidade("&#39;"); break;
+            case '"':
+                entidade("&quot;");
+                canonico = false;
+                break;
+            case '\'':
+                entidade("&#39;");
+                canonico = false;
+                break;
             case ' ':
                 if (retirarEspacos && o > inicio && o[-1] == ' ') break;
                 *o++ = c;
@@ -888,10 +896,12 @@ bool LimparTextoLatino(std::string& destino, std::string_view texto, bool retira
 
 }  // namespace
 
-void LimparTextoXml(std::string& destino, std::string_view texto, bool retirarEspacos, bool retirarAcentos,
+bool LimparTextoXml(std::string& destino, std::string_view texto, bool retirarEspacos, bool retirarAcentos,
                     bool substituirQuebras, std::string_view quebraLinha) {
-    if (!LimparTextoLatino(destino, texto, retirarEspacos, retirarAcentos))
-        destino = LimparTextoXml(texto, retirarEspacos, retirarAcentos, substituirQuebras, quebraLinha);
+    bool canonico = false;
+    if (LimparTextoLatino(destino, texto, retirarEspacos, retirarAcentos, canonico)) return canonico;
+    destino = LimparTextoXml(texto, retirarEspacos, retirarAcentos, substituirQuebras, quebraLinha);
+    return false;
 }
 
 std::string LimparTextoXml(std::string_view texto, bool retirarEspacos, bool retirarAcentos,

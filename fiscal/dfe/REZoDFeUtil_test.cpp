@@ -495,11 +495,19 @@ TEST(Textos, CleaningIntoABufferGivesTheSameText) {
     for (const char* t : textos)
         for (int opcoes = 0; opcoes < 4; ++opcoes) {
             const bool espacos = opcoes & 1, acentos = opcoes & 2;
-            LimparTextoXml(buffer, t, espacos, acentos, true, "|");
+            const bool canonico = LimparTextoXml(buffer, t, espacos, acentos, true, "|");
             EXPECT_EQ(buffer, LimparTextoXml(t, espacos, acentos, true, "|")) << t << " opções " << opcoes;
+            // Said canonical only where canonical XML writes it back as it is.
+            if (canonico) {
+                EXPECT_TRUE(buffer.find("&quot;") == std::string::npos && buffer.find("&#39;") == std::string::npos &&
+                            buffer.find('>') == std::string::npos)
+                    << buffer;
+            }
         }
-    LimparTextoXml(buffer, " Ñ & Ü ", true, true, true, "|");
-    EXPECT_EQ(buffer, "N &amp; U");
+    EXPECT_TRUE(LimparTextoXml(buffer, " Ñ & Ü <b> ", true, true, true, "|"));
+    EXPECT_EQ(buffer, "N &amp; U &lt;b&gt;");
+    EXPECT_FALSE(LimparTextoXml(buffer, "a \"b\"", true, true, true, "|"));
+    EXPECT_FALSE(LimparTextoXml(buffer, "d'água", true, true, true, "|"));
 }
 
 TEST(Assinatura, TechnicalResponsibleHash) {

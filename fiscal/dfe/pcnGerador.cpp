@@ -581,8 +581,9 @@ void TGerador::SuspenderIdentacao(bool suspender) {
         FWriter.EmptyElement(TAG);
     } else if (ocorrencias == 1 || !vazio) {
         if (filtro && exame.PrecisaFiltro) {
-            LimparTextoXml(FLimpo, texto, Opcoes.RetirarEspacos, Opcoes.RetirarAcentos, true, Opcoes.QuebraLinha);
-            FWriter.EscapedElement(TAG, FLimpo);
+            const bool canonico =
+                LimparTextoXml(FLimpo, texto, Opcoes.RetirarEspacos, Opcoes.RetirarAcentos, true, Opcoes.QuebraLinha);
+            FWriter.EscapedElement(TAG, FLimpo, canonico);
         } else {
             // A text that needs no filter holds nothing canonical XML writes otherwise.
             FWriter.EscapedElement(TAG, texto, !exame.PrecisaFiltro);

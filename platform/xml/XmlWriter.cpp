@@ -67,10 +67,12 @@ void TXmlWriter::NewLine(size_t level) {
 TXmlWriter& TXmlWriter::StartElement(std::string_view name) {
     if (name.empty()) throw EXmlError("Nome de elemento XML vazio");
     CloseStartTag();
-    NewLine(stack_.size());
-    Put('<');
-    stack_.push_back({len_, name.size()});
-    Put(name);
+    if (indent_ > 0) NewLine(stack_.size());
+    char* p = Room(name.size() + 1);
+    *p++ = '<';
+    stack_.push_back({len_ + 1, name.size()});
+    CopiarCurto(p, name);
+    Written(p);
     if (Prefixado(name)) ++naoCanonicos_;
     ultimoAtributo_.clear();
     tagOpen_ = true;
@@ -143,7 +145,7 @@ TXmlWriter& TXmlWriter::EndElement() {
         tagOpen_ = false;
     } else {
         CloseStartTag();
-        if (hadChildElement_) NewLine(stack_.size() - 1);
+        if (hadChildElement_ && indent_ > 0) NewLine(stack_.size() - 1);
         const Open o = stack_.back();
         // Room first: the name is copied from the text itself.
         char* p = Room(o.size + 3);
