@@ -79,6 +79,24 @@ TEST(Certificado, EachDigestSignsWithItsOwnKeptContext) {
         }
 }
 
+// Signed from the canonical form a writer gives: the bytes the tree gives,
+// and no text where a byte beyond ASCII, wherever it falls in the Signature,
+// would have the tree write the document again.
+TEST(Assinatura, SignedFromTheCanonicalTextAsTheTreeSignsIt) {
+    const std::string xml = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe1\" versao=\"4.00\">"
+                            "<a>1</a></infNFe></NFe>";
+    const std::string_view canonico[] = {"<infNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" Id=\"NFe1\" versao=\"4.00\">",
+                                         "<a>1</a></infNFe>"};
+    for (size_t k = 0; k < 18; ++k) {
+        TOpcoesAssinatura o;
+        o.AtributosSignature = " Id=\"" + std::string(k, 'x') + "e\"";
+        const std::string pelaArvore = AssinarXml(xml, "NFe", "infNFe", Cert(), o).Xml;
+        EXPECT_EQ(AssinarTextoCanonico(xml, "NFe", "infNFe", canonico, "NFe1", Cert(), o).Xml, pelaArvore) << k;
+        o.AtributosSignature = " Id=\"" + std::string(k, 'x') + "\xC3\xA9\"";
+        EXPECT_EQ(AssinarTextoCanonico(xml, "NFe", "infNFe", canonico, "NFe1", Cert(), o).Xml, "") << k;
+    }
+}
+
 TEST(Certificado, WrongPasswordAndGarbageAreReported) {
     try {
         TCertificado::CarregarDados(Material().Pkcs12, "errada");
