@@ -47,13 +47,6 @@ TXmlWriter& TXmlWriter::Declaration() {
     return *this;
 }
 
-void TXmlWriter::CloseStartTag() {
-    if (tagOpen_) {
-        Put('>');
-        tagOpen_ = false;
-    }
-}
-
 void TXmlWriter::NewLine(size_t level) {
     if (indent_ <= 0 || len_ == 0) return;
     ++naoCanonicos_;
@@ -82,14 +75,34 @@ TXmlWriter& TXmlWriter::StartElement(std::string_view name) {
 
 TXmlWriter& TXmlWriter::Attribute(std::string_view name, std::string_view value) {
     if (!tagOpen_) throw EXmlError("Atributo \"" + std::string(name) + "\" fora de uma marca de início");
-    Put(' ');
-    Put(name);
-    Put('=');
-    Put('"');
-    escaped_.clear();
-    detail::AppendAttribute(escaped_, value);
-    Put(escaped_);
-    Put('"');
+    // A value with nothing to escape (the usual one) goes in with the name in one room.
+    bool simples = true;
+    for (const char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == '&' || c == '<' || c == '"') {
+            simples = false;
+            break;
+        }
+    }
+    if (simples) {
+        char* p = Room(name.size() + value.size() + 4);
+        *p++ = ' ';
+        CopiarCurto(p, name);
+        *p++ = '=';
+        *p++ = '"';
+        CopiarCurto(p, value);
+        *p++ = '"';
+        Written(p);
+    } else {
+        Put(' ');
+        Put(name);
+        Put('=');
+        Put('"');
+        escaped_.clear();
+        detail::AppendAttribute(escaped_, value);
+        Put(escaped_);
+        Put('"');
+    }
     // Canonical XML sorts the attributes by name and declares namespaces apart.
     if (Prefixado(name) || name == "xmlns" || !(std::string_view(ultimoAtributo_) < name))
         ++naoCanonicos_;

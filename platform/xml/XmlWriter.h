@@ -141,7 +141,12 @@ private:
         hadChildElement_ = true;
         return *this;
     }
-    void CloseStartTag();
+    void CloseStartTag() {
+        if (tagOpen_) {
+            Put('>');
+            tagOpen_ = false;
+        }
+    }
     // Where the next n bytes go (written there, then counted by Written).
     char* Room(size_t n) {
         if (out_.size() - len_ < n) Grow(n);
