@@ -386,11 +386,11 @@ TExame Examinar(std::string_view s, bool espacos) {
 }
 
 // Trimming as rtl::Trim does (characters up to the blank), without a copy.
-std::string_view Aparar(std::string_view s) {
+[[gnu::always_inline]] inline std::string_view Aparar(std::string_view s) {
     size_t a = 0, b = s.size();
     while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
     while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-    return s.substr(a, b - a);
+    return std::string_view(s.data() + a, b - a);
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ private:
         }
     }
     // Where the next n bytes go (written there, then counted by Written).
-    char* Room(size_t n) {
+    [[gnu::always_inline]] char* Room(size_t n) {
         if (out_.size() - len_ < n) Grow(n);
         return out_.data() + len_;
     }
