@@ -263,7 +263,7 @@ BENCHMARK(BM_NFe50Itens_SobreAssinaturaRSA)->Unit(benchmark::kMillisecond)->UseR
 // function of their own, which a counter takes alone:
 //   valgrind --tool=callgrind --toggle-collect='*RodadasContadas*'
 //   bench_nfew --benchmark_filter=InstrucoesPorNota/0
-// (the count over the 20 rounds of the counter's "Collected" line).
+// (the "Collected" count, over the rounds the profile shows as calls).
 __attribute__((noinline)) void RodadasContadas(const std::function<void()>& Rodada, int Rodadas) {
     for (int i = 0; i < Rodadas; ++i) Rodada();
 }
