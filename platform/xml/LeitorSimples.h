@@ -23,6 +23,10 @@
 
 #include "platform/rtl/Strings.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace xml::detail::leitor {
 
 using Ch = unsigned char;
@@ -123,6 +127,46 @@ inline const TTabela kTabela;
 
 inline bool NomeInicial(unsigned char c) { return kTabela.nomeInicial[c]; }
 
+// The first byte from p on (before fim) that is not plain text, or that is
+// not a name character: sixteen bytes at a time while sixteen remain, the
+// same classes as kTabela.
+inline const char* FimDoSimples(const char* p, const char* fim) {
+#if defined(__SSE2__)
+    const __m128i espaco = _mm_set1_epi8(0x20), tab = _mm_set1_epi8('\t'), linha = _mm_set1_epi8('\n');
+    const __m128i menor = _mm_set1_epi8('<'), ecomercial = _mm_set1_epi8('&'), colchete = _mm_set1_epi8(']');
+    for (; fim - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Below the space (as signed bytes: 0x80 and above too), but for tab and line feed.
+        __m128i fora = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, linha)),
+                                        _mm_cmplt_epi8(v, espaco));
+        fora = _mm_or_si128(fora, _mm_or_si128(_mm_cmpeq_epi8(v, menor),
+                                               _mm_or_si128(_mm_cmpeq_epi8(v, ecomercial), _mm_cmpeq_epi8(v, colchete))));
+        if (const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(fora))) return p + __builtin_ctz(m);
+    }
+#endif
+    while (p < fim && kTabela.simples[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+}
+inline const char* FimDoNome(const char* p, const char* fim) {
+#if defined(__SSE2__)
+    const __m128i a = _mm_set1_epi8('a' - 1), z = _mm_set1_epi8('z' + 1), zero = _mm_set1_epi8('0' - 1),
+                  nove = _mm_set1_epi8('9' + 1), caixa = _mm_set1_epi8(0x20), sublinhado = _mm_set1_epi8('_'),
+                  hifen = _mm_set1_epi8('-'), ponto = _mm_set1_epi8('.');
+    for (; fim - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Letters of either case (signed: bytes from 0x80 on are none), digits, '_', '-', '.'.
+        const __m128i minuscula = _mm_or_si128(v, caixa);
+        __m128i nome = _mm_and_si128(_mm_cmpgt_epi8(minuscula, a), _mm_cmplt_epi8(minuscula, z));
+        nome = _mm_or_si128(nome, _mm_and_si128(_mm_cmpgt_epi8(v, zero), _mm_cmplt_epi8(v, nove)));
+        nome = _mm_or_si128(nome, _mm_or_si128(_mm_cmpeq_epi8(v, sublinhado),
+                                               _mm_or_si128(_mm_cmpeq_epi8(v, hifen), _mm_cmpeq_epi8(v, ponto))));
+        if (const unsigned m = ~static_cast<unsigned>(_mm_movemask_epi8(nome)) & 0xFFFF) return p + __builtin_ctz(m);
+    }
+#endif
+    while (p < fim && kTabela.nome[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+}
+
 // The first and the last word of n bytes (one to two words long) at a and b
 // are the same.
 template <class W>
@@ -182,7 +226,7 @@ private:
     bool Nome(std::string_view& out) {
         const char* i = p_;
         if (i >= fim_ || !NomeInicial(static_cast<unsigned char>(*i))) return false;
-        while (i < fim_ && kTabela.nome[static_cast<unsigned char>(*i)]) ++i;
+        i = FimDoNome(i + 1, fim_);
         if (i < fim_ && *i == ':') return false;  // prefixes: left to the library
         if (i - p_ > 1000) return false;
         out = std::string_view(p_, static_cast<size_t>(i - p_));
@@ -333,7 +377,7 @@ private:
         bool copiado = false;
         texto_.clear();
         for (;;) {
-            while (p_ < fim_ && kTabela.simples[static_cast<unsigned char>(*p_)]) ++p_;
+            p_ = FimDoSimples(p_, fim_);
             if (p_ >= fim_) return false;
             const unsigned char c = static_cast<unsigned char>(*p_);
             if (c == '<') break;
