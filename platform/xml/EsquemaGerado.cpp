@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ inline uint32_t ProximoCp(const unsigned char*& p) {
 }
 
 // Names and values are short: compared here with no call.
-inline bool Igual(std::string_view a, std::string_view b) {
+[[gnu::always_inline]] inline bool Igual(std::string_view a, std::string_view b) {
     return a.size() == b.size() && leitor::BytesIguais(a.data(), b.data(), a.size());
 }
 inline bool Menor(std::string_view a, std::string_view b) {
@@ -73,7 +74,7 @@ size_t CodePoints(std::string_view v) {
     return n;
 }
 
-bool Casa(const TPadrao& p, std::string_view v) {
+bool PeloAutomato(const TPadrao& p, std::string_view v) {
     auto s = reinterpret_cast<const unsigned char*>(v.data());
     const auto* fim = s + v.size();
     const uint8_t* ascii = p.ascii;
@@ -98,6 +99,78 @@ bool Casa(const TPadrao& p, std::string_view v) {
         if (linha == 0) return false;
     }
     return p.finais[(linha * inverso) >> 32] != 0;
+}
+
+// Whether the bytes of a word are all ASCII digits: a byte b below 0x80 is
+// one when b + 0x50 reaches 0x80 and b + 0x46 does not (no carry leaves a
+// byte below 0x80; a byte from 0x80 on is refused by its own high bit).
+template <class W>
+inline W ForaDosDigitos(W w) {
+    constexpr W um = static_cast<W>(0x0101010101010101ull);
+    return (~(w + um * 0x50) | (w + um * 0x46) | w) & (um * 0x80);
+}
+template <class W>
+inline W Palavra(const char* p) {
+    W w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// The digits in [i, n) of s: up to 16 in two words that may overlap.
+inline bool SoDigitos(const char* s, size_t i, size_t n) {
+    const size_t m = n - i;
+    s += i;
+    if (m >= 8 && m <= 16) return (ForaDosDigitos(Palavra<uint64_t>(s)) | ForaDosDigitos(Palavra<uint64_t>(s + m - 8))) == 0;
+    if (m >= 4 && m < 8) return (ForaDosDigitos(Palavra<uint32_t>(s)) | ForaDosDigitos(Palavra<uint32_t>(s + m - 4))) == 0;
+    unsigned ruins = 0;
+    for (size_t k = 0; k < m; ++k) ruins |= static_cast<unsigned char>(s[k] - '0') > 9 ? 1u : 0u;
+    return ruins == 0;
+}
+
+[[gnu::always_inline]] inline bool Casa(const TPadrao& p, std::string_view v) {
+    const char* s = v.data();
+    const size_t n = v.size();
+    switch (p.forma) {
+        case TForma::Automato: break;
+        case TForma::Digitos:
+            if (!p.literal.empty() && Igual(v, p.literal)) return true;
+            return n < 64 && (p.comprimentos >> n & 1) && SoDigitos(s, 0, n);
+        case TForma::Decimal: {
+            if (n == 0) return false;
+            const bool zero = s[0] == '0';
+            size_t i = 1;
+            if (!zero) {
+                if (static_cast<unsigned char>(s[0] - '1') > 8) return false;
+                while (i < n && static_cast<unsigned char>(s[i] - '0') <= 9) ++i;
+                if (i > p.inteiroMax) return false;
+            }
+            size_t k = 0;
+            if (i < n) {
+                if (s[i] != '.') return false;
+                k = n - i - 1;
+                if (k == 0 || k > 31 || !SoDigitos(s, i + 1, n)) return false;
+            }
+            if (!((zero ? p.fracZero : p.fracInteiro) >> k & 1)) return false;
+            if (zero && k && p.zeroNaoNulo) {
+                bool nulo = true;
+                for (size_t j = i + 1; j < n; ++j) nulo = nulo && s[j] == '0';
+                if (nulo) return false;
+            }
+            return true;
+        }
+        case TForma::Texto: {
+            if (n == 0) return false;
+            unsigned controle = 0, alto = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const unsigned char c = static_cast<unsigned char>(s[i]);
+                controle |= c < 0x20 ? 1u : 0u;
+                alto |= c;
+            }
+            if (alto & 0x80) break;  // beyond ASCII: the automaton
+            return !controle && s[0] != ' ' && s[n - 1] != ' ';
+        }
+    }
+    return PeloAutomato(p, v);
 }
 
 // base64Binary as the library reads it: characters outside the alphabet are
@@ -586,6 +659,11 @@ private:
 const TEsquema* const kEsquemas[] = {&kNFe400, &kCTe400, &kCTeOS400, &kGTVe400, &kCTeSimp400, &kMDFe300};
 
 }  // namespace
+
+std::span<const TEsquema* const> EsquemasGerados() { return kEsquemas; }
+
+bool CasaPadrao(const TPadrao& p, std::string_view v) { return Casa(p, v); }
+bool CasaPeloAutomato(const TPadrao& p, std::string_view v) { return PeloAutomato(p, v); }
 
 const TEsquema* EsquemaGeradoPara(const std::string& caminho) {
     const std::filesystem::path arquivo(caminho);
