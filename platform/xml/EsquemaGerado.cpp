@@ -117,7 +117,7 @@ inline W Palavra(const char* p) {
 }
 
 // The digits in [i, n) of s: up to 16 in two words that may overlap.
-inline bool SoDigitos(const char* s, size_t i, size_t n) {
+[[gnu::always_inline]] inline bool SoDigitos(const char* s, size_t i, size_t n) {
     const size_t m = n - i;
     s += i;
     if (m >= 8 && m <= 16) return (ForaDosDigitos(Palavra<uint64_t>(s)) | ForaDosDigitos(Palavra<uint64_t>(s + m - 8))) == 0;
@@ -176,16 +176,22 @@ inline bool SoDigitos(const char* s, size_t i, size_t n) {
 // base64Binary as the library reads it: characters outside the alphabet are
 // passed over, the padding must close a quantum whose unused bits are zero.
 // The decoded size, or -1 when not a value.
+struct TBase64 {
+    int8_t valor[256];
+    constexpr TBase64() : valor() {
+        for (int c = 0; c < 256; ++c) valor[c] = -1;
+        for (int c = 'A'; c <= 'Z'; ++c) valor[c] = static_cast<int8_t>(c - 'A');
+        for (int c = 'a'; c <= 'z'; ++c) valor[c] = static_cast<int8_t>(c - 'a' + 26);
+        for (int c = '0'; c <= '9'; ++c) valor[c] = static_cast<int8_t>(c - '0' + 52);
+        valor[static_cast<int>('+')] = 62;
+        valor[static_cast<int>('/')] = 63;
+        valor[static_cast<int>('=')] = 64;
+    }
+};
+constexpr TBase64 kBase64;
+
 long Base64(std::string_view v) {
-    auto dec = [](unsigned char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        if (c == '=') return 64;
-        return -1;
-    };
+    auto dec = [](unsigned char c) -> int { return kBase64.valor[c]; };
     size_t i = 0, k = 0;
     long n = 0, pad = 0;
     int ultimo = -1;
@@ -527,55 +533,80 @@ private:
     // Checks a value against a simple type; false when refused (or uncertain).
     bool Valor(const TTipoSimples& t, std::string_view bruto, const char* onde, const TAtributo* atributo,
                std::string_view& v) {
-        v = bruto;
-        if (t.espaco != TEspaco::Preservar) {
-            bool muda = false;
-            for (size_t i = 0; i < bruto.size() && !muda; ++i) {
-                const char c = bruto[i];
-                if (c == '\t' || c == '\n' || c == '\r') muda = true;
-                else if (c == ' ' && t.espaco == TEspaco::Colapsar &&
-                         (i == 0 || i + 1 == bruto.size() || bruto[i + 1] == ' '))
-                    muda = true;
-            }
-            if (muda) {
-                std::string& s = normalizado_;
-                s.clear();
-                for (char c : bruto) {
-                    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-                    if (t.espaco == TEspaco::Colapsar && c == ' ' && (s.empty() || s.back() == ' ')) continue;
-                    s += c;
-                }
-                if (t.espaco == TEspaco::Colapsar && !s.empty() && s.back() == ' ') s.pop_back();
-                v = s;
-            }
-        }
-        auto recusa = [&](const std::string& m) {
-            std::string caminho = Caminho();
-            if (atributo) caminho += "/@" + std::string(atributo->nome);
-            Erro(onde, caminho + ": o valor '" + std::string(v) + "' " + m +
-                           (t.nome.empty() ? std::string() : " do tipo " + std::string(t.nome)));
-            return false;
-        };
+        v = t.espaco == TEspaco::Preservar ? bruto : Normalizado(t.espaco, bruto);
         // Counted only for a type with a length facet (base64 counts bytes).
         const bool comprimentos = t.comprimento >= 0 || t.minimo >= 0 || t.maximo >= 0;
         long tamanho = comprimentos && t.base != TBase::Base64 ? static_cast<long>(CodePoints(v)) : 0;
+        if (t.base != TBase::String && !ValorDaBase(t, v, onde, atributo, tamanho)) return false;
+        if (t.comprimento >= 0 && tamanho != t.comprimento)
+            return Recusar(t, v, onde, atributo, TMotivo::Comprimento, tamanho, t.comprimento);
+        if (t.minimo >= 0 && tamanho < t.minimo) return Recusar(t, v, onde, atributo, TMotivo::Minimo, tamanho, t.minimo);
+        if (t.maximo >= 0 && tamanho > t.maximo) return Recusar(t, v, onde, atributo, TMotivo::Maximo, tamanho, t.maximo);
+        if (t.nValores) {
+            const std::string_view* ini = e_.valores + t.primeiroValor;
+            const std::string_view* fim = ini + t.nValores;
+            const std::string_view* achado = std::lower_bound(ini, fim, v, Menor);
+            if (achado == fim || !Igual(*achado, v)) return Recusar(t, v, onde, atributo, TMotivo::Valores);
+        }
+        for (uint16_t k = 0; k < t.nPadroes; ++k) {
+            const uint16_t padrao = e_.padroesDosTipos[t.primeiroPadrao + k];
+            if (!Casa(e_.padroes[padrao], v)) return Recusar(t, v, onde, atributo, TMotivo::Padrao, 0, padrao);
+        }
+        return true;
+    }
+
+    // The value with white space replaced or collapsed, as the type says.
+    [[gnu::noinline]] std::string_view Normalizado(TEspaco espaco, std::string_view bruto) {
+        bool muda = false;
+        // Up to the first byte that may be white space (or not ASCII), in
+        // blocks of eight: nothing before it changes.
+        size_t i = 0;
+        if (!bruto.empty() && bruto[0] != ' ')
+            for (; i + 8 <= bruto.size(); i += 8) {
+                uint64_t w;
+                std::memcpy(&w, bruto.data() + i, 8);
+                // A byte of 0x20 or below, or of 0x80 or above.
+                if (((w - 0x2121212121212121ull) | w) & 0x8080808080808080ull) break;
+            }
+        for (; i < bruto.size() && !muda; ++i) {
+            const char c = bruto[i];
+            if (c == '\t' || c == '\n' || c == '\r') muda = true;
+            else if (c == ' ' && espaco == TEspaco::Colapsar && (i == 0 || i + 1 == bruto.size() || bruto[i + 1] == ' '))
+                muda = true;
+        }
+        if (!muda) return bruto;
+        std::string& s = normalizado_;
+        s.clear();
+        for (char c : bruto) {
+            if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+            if (espaco == TEspaco::Colapsar && c == ' ' && (s.empty() || s.back() == ' ')) continue;
+            s += c;
+        }
+        if (espaco == TEspaco::Colapsar && !s.empty() && s.back() == ' ') s.pop_back();
+        return s;
+    }
+
+    // The checks of a built-in type other than string; false when refused
+    // (or uncertain). A base64 value's size goes to tamanho.
+    [[gnu::noinline]] bool ValorDaBase(const TTipoSimples& t, std::string_view v, const char* onde,
+                                       const TAtributo* atributo, long& tamanho) {
         switch (t.base) {
             case TBase::String: break;
             case TBase::Id: {
                 std::string valor(v);
                 if (xmlValidateNCName(reinterpret_cast<const xmlChar*>(valor.c_str()), 0) != 0)
-                    return recusa("não é um identificador (ID) válido");
+                    return Recusar(t, v, onde, atributo, TMotivo::Id);
                 for (const std::string& id : ids_)
-                    if (id == valor) return recusa("repete um identificador (ID) já usado no documento");
+                    if (id == valor) return Recusar(t, v, onde, atributo, TMotivo::IdRepetido);
                 ids_.push_back(std::move(valor));
                 break;
             }
             case TBase::AnyUri:
-                if (!Uri(v)) return recusa("não é um URI válido");
+                if (!Uri(v)) return Recusar(t, v, onde, atributo, TMotivo::Uri);
                 break;
             case TBase::Base64:
                 tamanho = Base64(v);
-                if (tamanho < 0) return recusa("não está em base64");
+                if (tamanho < 0) return Recusar(t, v, onde, atributo, TMotivo::Base64);
                 break;
             case TBase::GYearMonth: {
                 long am = 0;
@@ -584,43 +615,63 @@ private:
                     incerto_ = true;
                     return false;
                 }
-                if (r == TResultado::Invalido) return recusa("não é um ano e mês (AAAA-MM) válido");
-                if (t.minimoInclusivo != INT32_MIN && am < t.minimoInclusivo) {
-                    const long mn = t.minimoInclusivo;
-                    char b[32];
-                    std::snprintf(b, sizeof b, "%04ld-%02ld", mn / 12, mn % 12 + 1);
-                    return recusa("é anterior ao mínimo de " + std::string(b));
-                }
+                if (r == TResultado::Invalido) return Recusar(t, v, onde, atributo, TMotivo::AnoMes);
+                if (t.minimoInclusivo != INT32_MIN && am < t.minimoInclusivo)
+                    return Recusar(t, v, onde, atributo, TMotivo::AnoMesMinimo);
                 break;
             }
         }
+        return true;
+    }
+
+    enum class TMotivo { Id, IdRepetido, Uri, Base64, AnoMes, AnoMesMinimo, Comprimento, Minimo, Maximo, Valores, Padrao };
+
+    // The error of a refused value; false. tamanho and limite: the lengths
+    // compared, or limite the pattern's index.
+    [[gnu::noinline, gnu::cold]] bool Recusar(const TTipoSimples& t, std::string_view v, const char* onde,
+                                              const TAtributo* atributo, TMotivo motivo, long tamanho = 0,
+                                              long limite = 0) {
         const char* unidade = t.base == TBase::Base64 ? " bytes" : " caracteres";
-        if (t.comprimento >= 0 && tamanho != t.comprimento)
-            return recusa("tem " + std::to_string(tamanho) + unidade + "; o tamanho exigido é " +
-                          std::to_string(t.comprimento));
-        if (t.minimo >= 0 && tamanho < t.minimo)
-            return recusa("tem " + std::to_string(tamanho) + unidade + ", menos que o mínimo de " +
-                          std::to_string(t.minimo));
-        if (t.maximo >= 0 && tamanho > t.maximo)
-            return recusa("tem " + std::to_string(tamanho) + unidade + ", mais que o máximo de " +
-                          std::to_string(t.maximo));
-        if (t.nValores) {
-            const std::string_view* ini = e_.valores + t.primeiroValor;
-            const std::string_view* fim = ini + t.nValores;
-            const std::string_view* achado = std::lower_bound(ini, fim, v, Menor);
-            if (achado == fim || !Igual(*achado, v)) {
+        std::string m;
+        switch (motivo) {
+            case TMotivo::Id: m = "não é um identificador (ID) válido"; break;
+            case TMotivo::IdRepetido: m = "repete um identificador (ID) já usado no documento"; break;
+            case TMotivo::Uri: m = "não é um URI válido"; break;
+            case TMotivo::Base64: m = "não está em base64"; break;
+            case TMotivo::AnoMes: m = "não é um ano e mês (AAAA-MM) válido"; break;
+            case TMotivo::AnoMesMinimo: {
+                const long mn = t.minimoInclusivo;
+                char b[32];
+                std::snprintf(b, sizeof b, "%04ld-%02ld", mn / 12, mn % 12 + 1);
+                m = "é anterior ao mínimo de " + std::string(b);
+                break;
+            }
+            case TMotivo::Comprimento:
+                m = "tem " + std::to_string(tamanho) + unidade + "; o tamanho exigido é " + std::to_string(limite);
+                break;
+            case TMotivo::Minimo:
+                m = "tem " + std::to_string(tamanho) + unidade + ", menos que o mínimo de " + std::to_string(limite);
+                break;
+            case TMotivo::Maximo:
+                m = "tem " + std::to_string(tamanho) + unidade + ", mais que o máximo de " + std::to_string(limite);
+                break;
+            case TMotivo::Valores: {
+                const std::string_view* ini = e_.valores + t.primeiroValor;
+                const std::string_view* fim = ini + t.nValores;
                 std::string lista;
                 for (const std::string_view* i = ini; i < fim && i - ini < 12; ++i)
                     lista += (lista.empty() ? "'" : ", '") + std::string(*i) + "'";
                 if (t.nValores > 12) lista += ", ...";
-                return recusa("não está entre os valores permitidos (" + lista + ")");
+                m = "não está entre os valores permitidos (" + lista + ")";
+                break;
             }
+            case TMotivo::Padrao: m = "não segue o padrão '" + std::string(e_.padroes[limite].texto) + "'"; break;
         }
-        for (uint16_t k = 0; k < t.nPadroes; ++k) {
-            const TPadrao& p = e_.padroes[e_.padroesDosTipos[t.primeiroPadrao + k]];
-            if (!Casa(p, v)) return recusa("não segue o padrão '" + std::string(p.texto) + "'");
-        }
-        return true;
+        std::string caminho = Caminho();
+        if (atributo) caminho += "/@" + std::string(atributo->nome);
+        Erro(onde, caminho + ": o valor '" + std::string(v) + "' " + m +
+                       (t.nome.empty() ? std::string() : " do tipo " + std::string(t.nome)));
+        return false;
     }
 
     // /NFe/infNFe/det[2]/prod: the open elements, a repeated one with its number.
