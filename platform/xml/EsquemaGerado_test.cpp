@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/xml/EsquemaGerado.h"
+#include "platform/xml/Schema.h"
 #include "platform/xml/XmlInternal.h"
 
 namespace xml {
@@ -100,6 +101,27 @@ TEST(PadroesGerados, EveryShapeGivesTheAutomatonsVerdict) {
     EXPECT_GT(formas[static_cast<int>(TForma::Digitos)], 0);
     EXPECT_GT(formas[static_cast<int>(TForma::Decimal)], 0);
     EXPECT_GT(formas[static_cast<int>(TForma::Texto)], 0);
+}
+
+// A collapsed value (the note's Id) with white space at every place: at
+// either end it goes, inside it stays and breaks the pattern.
+TEST(PadroesGerados, CollapsedValuesLoseWhiteSpaceOnlyAtTheirEnds) {
+    auto schema = TXmlSchema::Load(std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30/nfe_v4.00.xsd");
+    ASSERT_TRUE(schema->TemValidadorGerado());
+    const std::string id = "NFe" + std::string(44, '3');
+    for (const char* espaco : {" ", "\t", "  "})
+        for (size_t i = 0; i <= id.size(); ++i) {
+            const std::string valor = id.substr(0, i) + espaco + id.substr(i);
+            const std::string xml = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"" +
+                                    valor + "\"></infNFe></NFe>";
+            std::vector<std::string> erros;
+            EXPECT_FALSE(schema->Validate(xml, &erros, TValidadorXml::Gerado));  // no content
+            std::string todos;
+            for (const auto& e : erros) todos += e + "\n";
+            const bool noMeio = i > 0 && i < id.size();
+            const std::string recusa = "/NFe/infNFe/@Id: o valor '" + id.substr(0, i) + " " + id.substr(i) + "'";
+            EXPECT_EQ(todos.find(noMeio ? recusa : "/@Id") != std::string::npos, noMeio) << i << "\n" << todos;
+        }
 }
 
 }  // namespace
