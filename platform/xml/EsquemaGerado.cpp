@@ -276,9 +276,7 @@ public:
     static constexpr bool kAmpersandComoReferencia = false;
 
     TValidacao(const TEsquema& e, std::string_view xml, std::vector<std::string>* erros)
-        : e_(e), inicioTexto_(xml.data()), erros_(erros) {
-        pilha_.reserve(32);
-    }
+        : e_(e), inicioTexto_(xml.data()), erros_(erros) {}
 
     TResultado Resultado() const {
         if (incerto_) return TResultado::Incerto;
@@ -697,7 +695,8 @@ private:
     std::vector<std::string>* erros_;
     size_t nErros_ = 0;
     bool incerto_ = false;
-    std::vector<TQuadro> pilha_;
+    // One more than the reader's depth: an empty element starts and ends there.
+    leitor::TPilha<TQuadro, leitor::kProfundidadeMaxima + 1> pilha_;
     std::vector<std::pair<const Ch*, int>> cacheNs_;
     std::vector<std::string> ids_;
     std::vector<std::string> unicos_;

@@ -17,8 +17,11 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/Strings.h"
@@ -38,6 +41,35 @@ inline constexpr std::string_view kXmlnsNs = "http://www.w3.org/2000/xmlns/";
 // The parser's own limits without XML_PARSE_HUGE, with a margin.
 inline constexpr size_t kProfundidadeMaxima = 200;
 inline constexpr size_t kTextoMaximo = 8u << 20;
+
+// A stack of at most N entries, kept in place (the reader's depth is bounded).
+template <class T, size_t N>
+class TPilha {
+    static_assert(std::is_trivially_destructible_v<T>);
+
+public:
+    TPilha() = default;
+    TPilha(const TPilha&) = delete;
+    TPilha& operator=(const TPilha&) = delete;
+    bool empty() const { return n_ == 0; }
+    size_t size() const { return n_; }
+    T& back() { return Itens()[n_ - 1]; }
+    const T& back() const { return Itens()[n_ - 1]; }
+    const T& operator[](size_t i) const { return Itens()[i]; }
+    const T* begin() const { return Itens(); }
+    const T* end() const { return Itens() + n_; }
+    template <class... A>
+    T& emplace_back(A&&... a) {
+        return *::new (static_cast<void*>(bytes_ + n_++ * sizeof(T))) T(std::forward<A>(a)...);
+    }
+    void pop_back() { --n_; }
+
+private:
+    T* Itens() { return std::launder(reinterpret_cast<T*>(bytes_)); }
+    const T* Itens() const { return std::launder(reinterpret_cast<const T*>(bytes_)); }
+    alignas(T) unsigned char bytes_[N * sizeof(T)];
+    size_t n_ = 0;
+};
 
 // Names and namespace URIs as NUL-terminated strings that stay put while the
 // validator holds them (the whole run). Kept per thread across runs; an
@@ -130,7 +162,7 @@ inline bool NomeInicial(unsigned char c) { return kTabela.nomeInicial[c]; }
 // The first byte from p on (before fim) that is not plain text, or that is
 // not a name character: sixteen bytes at a time while sixteen remain, the
 // same classes as kTabela.
-inline const char* FimDoSimples(const char* p, const char* fim) {
+[[gnu::always_inline]] inline const char* FimDoSimples(const char* p, const char* fim) {
 #if defined(__SSE2__)
     const __m128i espaco = _mm_set1_epi8(0x20), tab = _mm_set1_epi8('\t'), linha = _mm_set1_epi8('\n');
     const __m128i menor = _mm_set1_epi8('<'), ecomercial = _mm_set1_epi8('&'), colchete = _mm_set1_epi8(']');
@@ -147,7 +179,7 @@ inline const char* FimDoSimples(const char* p, const char* fim) {
     while (p < fim && kTabela.simples[static_cast<unsigned char>(*p)]) ++p;
     return p;
 }
-inline const char* FimDoNome(const char* p, const char* fim) {
+[[gnu::always_inline]] inline const char* FimDoNome(const char* p, const char* fim) {
 #if defined(__SSE2__)
     const __m128i a = _mm_set1_epi8('a' - 1), z = _mm_set1_epi8('z' + 1), zero = _mm_set1_epi8('0' - 1),
                   nove = _mm_set1_epi8('9' + 1), caixa = _mm_set1_epi8(0x20), sublinhado = _mm_set1_epi8('_'),
@@ -215,7 +247,7 @@ private:
         const Ch* uri;  // default namespace in scope for the children
     };
 
-    void PularEspacos() {
+    [[gnu::always_inline]] void PularEspacos() {
         while (p_ < fim_ && Espaco(*p_)) ++p_;
     }
     bool Literal(std::string_view s) {
@@ -223,7 +255,7 @@ private:
         p_ += s.size();
         return true;
     }
-    bool Nome(std::string_view& out) {
+    [[gnu::always_inline]] bool Nome(std::string_view& out) {
         const char* i = p_;
         if (i >= fim_ || !NomeInicial(static_cast<unsigned char>(*i))) return false;
         i = FimDoNome(i + 1, fim_);
@@ -473,7 +505,7 @@ private:
         if (pilha_.size() >= kProfundidadeMaxima) return false;
         h_.Inicio(nome, uri, temDeclaracao, n, nomesAtributos_.data(), valores_.data(), inicio);
         if (vazio) h_.Fim();
-        else pilha_.push_back({nome, uri});
+        else pilha_.emplace_back(TAberto{nome, uri});
         return true;
     }
 
@@ -517,7 +549,7 @@ private:
     const char* fim_;
     H& h_;
     TNomes& nomes_;
-    std::vector<TAberto> pilha_;
+    TPilha<TAberto, kProfundidadeMaxima> pilha_;
     std::vector<std::string> valores_;
     std::vector<std::string_view> nomesAtributos_;
     std::string texto_;

@@ -83,5 +83,22 @@ TEST(LeitorSimples, NameEndsWhereItsFirstByteThatNoNameHoldsFalls) {
             }
 }
 
+// Elements are read down to the reader's depth, an empty one at the bottom
+// counting as a level; one level more is left to the library.
+TEST(LeitorSimples, DepthUpToTheLimitIsReadAndBeyondItIsNot) {
+    for (size_t abertos : {kProfundidadeMaxima - 2, kProfundidadeMaxima - 1, kProfundidadeMaxima}) {
+        std::string xml;
+        for (size_t i = 0; i < abertos; ++i) xml += "<e>";
+        xml += "<vazio/>";
+        for (size_t i = 0; i < abertos; ++i) xml += "</e>";
+        TEventos e;
+        const bool cabe = abertos + 1 <= kProfundidadeMaxima;
+        EXPECT_EQ(Ler(xml, e), cabe) << abertos;
+        if (cabe) {
+            EXPECT_EQ(e.nomes.size(), abertos + 1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace xml::detail::leitor
