@@ -303,7 +303,7 @@ public:
         const TElemento& el = e_.elementos[atual.elemento];
         if (el.complexo) {
             atual.complexo = &e_.complexos[el.tipo];
-            Atributos(*atual.complexo, n, nomes, valores, onde);
+            if (n || atual.complexo->nAtributos) Atributos(*atual.complexo, n, nomes, valores, onde);
             if (atual.complexo->conteudo == TConteudo::Simples) atual.simples = &e_.simples[atual.complexo->tipoSimples];
         } else {
             atual.simples = &e_.simples[el.tipo];
@@ -490,7 +490,7 @@ private:
                 if (nomes[i] != campo) continue;
                 std::string chave = std::to_string(u) + '\n' + valores[i];
                 for (size_t j = pai.inicioUnicos; j < unicos_.size(); ++j)
-                    if (unicos_[j] == chave) {
+                    if (Igual(unicos_[j], chave)) {
                         Erro(onde, Caminho() + ": o valor '" + valores[i] + "' do atributo '" + std::string(campo) +
                                        "' se repete entre os elementos de '" + std::string(pai.nome) + "'");
                         break;
