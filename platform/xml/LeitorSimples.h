@@ -513,6 +513,21 @@ private:
         p_ += 2;  // "</"
         // The name of the open element, and nothing more of a name.
         const std::string_view esperado = pilha_.back().nome;
+#if defined(__SSE2__)
+        // The usual end tag, the name and '>' right after it, compared sixteen
+        // bytes at a time (the open name lies before p_ in the same text).
+        if (esperado.size() < 16 && fim_ - p_ > 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(esperado.data()));
+            const unsigned iguais = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+            if ((~iguais & ((1u << esperado.size()) - 1)) == 0 && p_[esperado.size()] == '>') {
+                p_ += esperado.size() + 1;
+                pilha_.pop_back();
+                h_.Fim();
+                return true;
+            }
+        }
+#endif
         if (static_cast<size_t>(fim_ - p_) < esperado.size() || !BytesIguais(p_, esperado.data(), esperado.size()))
             return false;
         p_ += esperado.size();

@@ -83,6 +83,27 @@ TEST(LeitorSimples, NameEndsWhereItsFirstByteThatNoNameHoldsFalls) {
             }
 }
 
+// An end tag names the open element and nothing more, whatever the name's
+// length, wherever a byte differs, and near the text's end or far from it.
+TEST(LeitorSimples, EndTagNamesTheOpenElementExactly) {
+    for (size_t n = 1; n <= 20; ++n)
+        for (const char* depois : {"", "<b>xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx</b>"}) {
+            const std::string nome = "n" + std::string(n - 1, 'm');
+            auto documento = [&](const std::string& fim) { return "<r><" + nome + ">v" + fim + depois + "</r>"; };
+            TEventos e;
+            EXPECT_TRUE(Ler(documento("</" + nome + ">"), e)) << nome;
+            EXPECT_TRUE(Ler(documento("</" + nome + " \n>"), e)) << nome;
+            EXPECT_FALSE(Ler(documento("</" + nome + "m>"), e)) << nome;
+            EXPECT_FALSE(Ler(documento("</" + nome + ":x>"), e)) << nome;
+            EXPECT_FALSE(Ler(documento("</" + nome.substr(0, n - 1) + ">"), e)) << nome;
+            for (size_t i = 0; i < n; ++i) {
+                std::string outro = nome;
+                outro[i] = 'X';
+                EXPECT_FALSE(Ler(documento("</" + outro + ">"), e)) << outro;
+            }
+        }
+}
+
 // Elements are read down to the reader's depth, an empty one at the bottom
 // counting as a level; one level more is left to the library.
 TEST(LeitorSimples, DepthUpToTheLimitIsReadAndBeyondItIsNot) {
