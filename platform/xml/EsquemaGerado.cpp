@@ -10,6 +10,7 @@
 #include <libxml/uri.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -276,7 +277,7 @@ public:
     static constexpr bool kAmpersandComoReferencia = false;
 
     TValidacao(const TEsquema& e, std::string_view xml, std::vector<std::string>* erros)
-        : e_(e), inicioTexto_(xml.data()), erros_(erros) {}
+        : e_(e), inicioTexto_(xml.data()), fimTexto_(xml.data() + xml.size()), erros_(erros) {}
 
     TResultado Resultado() const {
         if (incerto_) return TResultado::Incerto;
@@ -405,11 +406,21 @@ private:
         }
         if (q.quebrado) return 0;
         const TEstado& s = e_.estados[q.complexo->primeiroEstado + q.estado];
+        // The name's first eight bytes, as the transitions hold them.
+        const size_t n = nome.size();
+        uint64_t prefixo = 0;
+        if (std::endian::native == std::endian::little && fimTexto_ - nome.data() >= 8) {
+            std::memcpy(&prefixo, nome.data(), 8);
+            if (n < 8) prefixo &= (uint64_t{1} << (8 * n)) - 1;
+        } else {
+            for (size_t i = 0; i < n && i < 8; ++i) prefixo |= uint64_t{static_cast<unsigned char>(nome[i])} << (8 * i);
+        }
         for (uint32_t k = 0; k < s.nTransicoes; ++k) {
             const TTransicao& t = e_.transicoes[s.primeiraTransicao + k];
             if (t.elemento != kQualquer) {
+                if (t.prefixo != prefixo || t.tamanho != n) continue;
                 const TElemento& d = e_.elementos[t.elemento];
-                if (!Igual(d.nome, nome) || d.ns != ns) continue;
+                if ((n > 8 && !leitor::BytesIguais(nome.data() + 8, d.nome.data() + 8, n - 8)) || d.ns != ns) continue;
             }
             const TEstado& destino = e_.estados[q.complexo->primeiroEstado + t.destino];
             if (t.repete) {
@@ -692,6 +703,7 @@ private:
 
     const TEsquema& e_;
     const char* inicioTexto_;
+    const char* fimTexto_;
     std::vector<std::string>* erros_;
     size_t nErros_ = 0;
     bool incerto_ = false;

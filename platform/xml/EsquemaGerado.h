@@ -84,6 +84,8 @@ struct TTransicao {
     uint16_t elemento;  // the particle's declaration
     uint16_t destino;   // state within the type
     uint8_t repete;     // 1: the same position again (one more occurrence)
+    uint8_t tamanho;    // the element's name: its length
+    uint64_t prefixo;   // and its first eight bytes, little-endian, the rest zero
 };
 
 struct TTipoComplexo {

@@ -124,5 +124,24 @@ TEST(PadroesGerados, CollapsedValuesLoseWhiteSpaceOnlyAtTheirEnds) {
         }
 }
 
+// A child is told by its whole name: one that shares the expected name's
+// length and first eight bytes is still another element.
+TEST(PadroesGerados, ChildrenAreToldByTheirWholeName) {
+    auto schema = TXmlSchema::Load(std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30/nfe_v4.00.xsd");
+    ASSERT_TRUE(schema->TemValidadorGerado());
+    for (const char* filho : {"infNFeSupl", "infNFeSupX", "infNFeSup", "infNFeSupll", "InfNFeSupl"}) {
+        const std::string xml = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" +
+                                std::string(44, '3') + "\"/><" + filho + "/></NFe>";
+        std::vector<std::string> erros;
+        EXPECT_FALSE(schema->Validate(xml, &erros, TValidadorXml::Gerado));
+        std::string todos;
+        for (const auto& e : erros) todos += e + "\n";
+        const bool esperado = std::string_view(filho) == "infNFeSupl";
+        EXPECT_EQ(todos.find("/NFe: o elemento '" + std::string(filho) + "' não é esperado") == std::string::npos,
+                  esperado)
+            << filho << "\n" << todos;
+    }
+}
+
 }  // namespace
 }  // namespace xml

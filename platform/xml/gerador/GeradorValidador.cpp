@@ -855,7 +855,14 @@ public:
                     est << "    {" << nTr << ", " << e.trans.size() << ", " << int(e.final) << ", 0, " << e.minimo
                         << ", " << e.maximo << "},\n";
                     for (auto& t : e.trans) {
-                        tr << "    {" << t.elemento << ", " << t.destino << ", " << int(t.repete) << "},\n";
+                        // The element's name: its length and first eight bytes (little-endian).
+                        const std::string nome = t.elemento == 0xFFFE ? std::string() : elementos_[t.elemento].nome;
+                        if (nome.size() > 255) Falha("nome de elemento longo demais: " + nome);
+                        uint64_t prefixo = 0;
+                        for (size_t k = 0; k < nome.size() && k < 8; ++k)
+                            prefixo |= uint64_t{static_cast<unsigned char>(nome[k])} << (8 * k);
+                        tr << "    {" << t.elemento << ", " << t.destino << ", " << int(t.repete) << ", " << nome.size()
+                           << ", 0x" << std::hex << prefixo << std::dec << "ull},\n";
                         ++nTr;
                     }
                     ++nEst;
