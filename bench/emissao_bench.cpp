@@ -6,6 +6,7 @@
 // runs both paths in turn in each iteration and gives their ratio (wall and
 // CPU), which a loaded machine disturbs much less than two runs apart.
 #include <benchmark/benchmark.h>
+#include <firebird/Interface.h>
 
 #include <chrono>
 #include <ctime>
@@ -205,34 +206,118 @@ BENCHMARK(BM_InstrucoesPorNota)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::
 // their key column (1), and the note's header select (2). They show how
 // much of the opening a narrower item select could save: the engine reads
 // a row for about as long as it takes twenty of its columns.
+// The next four run on the client library alone, each row fetched into
+// its message and left there: the module's item select (3), the same
+// columns with no expression (4: each stored column as it is), the key
+// column alone (5), and the key with 75 constants (6). The first against 0
+// is the data set's share of the opening; the first two apart are the
+// expressions' share; the last against 5 is what the engine takes for each
+// column of each row whatever it holds (a constant costs about as much as
+// a stored column).
+struct TLeituraCrua {
+    Firebird::ThrowStatusWrapper st{Firebird::fb_get_master_interface()->getStatus()};
+    Firebird::ITransaction* tra = nullptr;
+    Firebird::IStatement* stmt = nullptr;
+    Firebird::IMessageMetadata* meta = nullptr;
+    std::vector<unsigned char> buf;
+    TLeituraCrua(db::TIBDatabase& bd, db::TIBTransaction& tr, const std::string& sql) {
+        tra = tr.Handle();
+        stmt = bd.Handle()->prepare(&st, tra, 0, sql.c_str(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        meta = stmt->getOutputMetadata(&st);
+        buf.resize(meta->getMessageLength(&st));
+    }
+    ~TLeituraCrua() {
+        meta->release();
+        stmt->free(&st);
+        st.dispose();
+    }
+    TLeituraCrua(const TLeituraCrua&) = delete;
+    TLeituraCrua& operator=(const TLeituraCrua&) = delete;
+};
+
+// A value put in the place of each parameter, for the client library's
+// statement, which takes none by name.
+std::string ComValores(std::string sql, int Nota, int Crt) {
+    for (const auto& [nome, valor] : {std::pair<std::string, int>{":ID_NOTAFISCAL", Nota}, {":CRT_NOTA", Crt}})
+        for (size_t p = sql.find(nome); p != std::string::npos; p = sql.find(nome))
+            sql.replace(p, nome.size(), std::to_string(valor));
+    return sql;
+}
+
+// The note's item select with each column read as it is stored: the empty
+// text as it is, the CST as the item holds it.
+std::string ColunasSemExpressoes(std::string sql) {
+    const std::string nulo = "nullif(I.INFORMACOES_ADICIONAIS, '') INFORMACOES_ADICIONAIS";
+    const size_t n = sql.find(nulo);
+    if (n != std::string::npos) sql.replace(n, nulo.size(), "I.INFORMACOES_ADICIONAIS");
+    const size_t cst = sql.find(", IIF(coalesce(cast(:CRT_NOTA"), fim = sql.find("\nfrom ITENS_NOTAFISCAL I");
+    return sql.replace(cst, fim - cst, ", I.ICMS_CST CST_CSOSN");
+}
+
+int Ler(db::TIBQuery& q, int Nota) {
+    q.Close();
+    q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(Nota);
+    q.Open();
+    q.FetchAll();
+    return q.RecordCount();
+}
+
+__attribute__((noinline)) int LerNota(db::TIBQuery& q, int Nota) { return Ler(q, Nota); }
+
+__attribute__((noinline)) int LerNotaCrua(TLeituraCrua& l) {
+    Firebird::IResultSet* rs = l.stmt->openCursor(&l.st, l.tra, nullptr, nullptr, l.meta, 0);
+    int linhas = 0;
+    while (rs->fetchNext(&l.st, l.buf.data()) == Firebird::IStatus::RESULT_OK) ++linhas;
+    rs->close(&l.st);
+    return linhas;
+}
+
+// For a count of instructions (over every call the benchmark made, the
+// first of the reads through a data set apart, as it prepares):
+//   valgrind --tool=callgrind --toggle-collect='*LerNota*'
+//   bench_emissao --benchmark_filter=LeiturasDaNota/0 --benchmark_min_time=0.1
 void BM_LeiturasDaNota(benchmark::State& state) {
     TAmbiente& a = Ambiente();
     TDMNotasFiscais* dm = ui::New<TDMNotasFiscais>(nullptr, &a.bd);
     dm->Localizar("ID_NOTAFISCAL", std::to_string(a.nota));
+    const std::string itens = dm->TabelaDetalhe.SelectSQL().Text();
+    const int crt = dm->TabelaPrincipal.FieldByName("CRT")->AsInteger();
+    if (state.range(0) >= 3) {
+        std::string sql = "select I.ITEM";
+        if (state.range(0) == 6)
+            for (int i = 0; i < 75; ++i) sql += ", 1 C" + std::to_string(i);
+        sql += " from ITENS_NOTAFISCAL I where I.ID_NOTAFISCAL = :ID_NOTAFISCAL order by I.ITEM";
+        if (state.range(0) == 3) sql = itens;
+        if (state.range(0) == 4) sql = ColunasSemExpressoes(itens);
+        sql = ComValores(sql, a.nota, crt);
+        TLeituraCrua l(a.bd, dm->TRLocal, sql);
+        int linhas = 0;
+        for (auto _ : state) linhas = LerNotaCrua(l);
+        state.counters["colunas"] = static_cast<double>(l.meta->getCount(&l.st));
+        state.counters["linhas"] = linhas;
+        ui::Free(dm);
+        return;
+    }
     db::TIBQuery q(nullptr);
     q.SetDatabase(&a.bd);
     q.SetTransaction(&dm->TRLocal);
     switch (state.range(0)) {
         case 0:
-            q.SQL().SetText(dm->TabelaDetalhe.SelectSQL().Text());
-            q.ParamByName("CRT_NOTA")->SetAsInteger(dm->TabelaPrincipal.FieldByName("CRT")->AsInteger());
+            q.SQL().SetText(itens);
+            q.ParamByName("CRT_NOTA")->SetAsInteger(crt);
             break;
         case 1:
             q.SQL().SetText("select I.ITEM from ITENS_NOTAFISCAL I where I.ID_NOTAFISCAL = :ID_NOTAFISCAL order by I.ITEM");
             break;
         default: q.SQL().SetText(dm->GetSQLPrincipal() + "\nwhere ID_NOTAFISCAL = :ID_NOTAFISCAL");
     }
-    for (auto _ : state) {
-        q.Close();
-        q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(a.nota);
-        q.Open();
-        q.FetchAll();
-    }
+    Ler(q, a.nota);
+    for (auto _ : state) LerNota(q, a.nota);
     state.counters["colunas"] = static_cast<double>(q.Fields().Count());
     state.counters["linhas"] = q.RecordCount();
     ui::Free(dm);
 }
-BENCHMARK(BM_LeiturasDaNota)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LeiturasDaNota)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -548,13 +548,17 @@ TEST_F(Emissao, EveryItemCarriesItsOwnCodes) {
     const int id = teste::NotaDeVenda(bd, "55", 9533, 9201, {{"NF1", "UN", 1, 1, "10"}, {"NF1", "UN", 1, 1, "10"}, {"NF1", "UN", 1, 1, "10"}}, 1);
     const std::string n = std::to_string(id);
     Executar(bd, {"update ITENS_NOTAFISCAL set ICMS_CST = '000', ICMS_MODALIDADE_BC = 3, ICMS_MODALIDADE_BC_ST = 4, "
-                  "SOMAR_TOTAL = 1, CSOSN = 102 where ITEM in (1, 3) and ID_NOTAFISCAL = " + n,
+                  "SOMAR_TOTAL = 1, CSOSN = 102, IPI_CST = '50', PIS_CST = '01', COFINS_CST = '01' "
+                  "where ITEM in (1, 3) and ID_NOTAFISCAL = " + n,
                   "update ITENS_NOTAFISCAL set ICMS_CST = '260', ICMS_MODALIDADE_BC = 1, ICMS_MODALIDADE_BC_ST = 2, "
-                  "SOMAR_TOTAL = 0, CSOSN = 2500 where ITEM = 2 and ID_NOTAFISCAL = " + n});
+                  "SOMAR_TOTAL = 0, CSOSN = 2500, IPI_CST = '99', PIS_CST = '49', COFINS_CST = '06' "
+                  "where ITEM = 2 and ID_NOTAFISCAL = " + n});
     bool ok = false;
     const struct {
-        const char *orig, *modBC, *modBCST, *indTot, *CSOSN;
-    } itens[] = {{"0", "3", "4", "1", "102"}, {"2", "1", "2", "0", "500"}, {"0", "3", "4", "1", "102"}};
+        const char *orig, *modBC, *modBCST, *indTot, *CSOSN, *CST, *IPI, *PIS, *COFINS;
+    } itens[] = {{"0", "3", "4", "1", "102", "00", "50", "01", "01"},
+                 {"2", "1", "2", "0", "500", "60", "99", "49", "06"},
+                 {"0", "3", "4", "1", "102", "00", "50", "01", "01"}};
     for (const char* crt : {"3", "1"}) {
         Executar(bd, {std::string("update NOTASFISCAIS set CRT = ") + crt + " where ID_NOTAFISCAL = " + n});
         teste::AbrirNota(*dm, id);
@@ -570,9 +574,26 @@ TEST_F(Emissao, EveryItemCarriesItsOwnCodes) {
             EXPECT_EQ(nfe.Det[i].Prod.IndTot, StrParaIndicadorTotal(ok, itens[i].indTot));
             if (std::string(crt) == "1") {
                 EXPECT_EQ(icms.CSOSN, StrParaCSOSN(ok, itens[i].CSOSN));
+            } else {
+                EXPECT_EQ(icms.CST, StrParaCSTICMS(ok, itens[i].CST));
             }
+            EXPECT_EQ(nfe.Det[i].Imposto.IPI.CST, StrParaCSTIPI(ok, itens[i].IPI));
+            EXPECT_EQ(nfe.Det[i].Imposto.PIS.CST, StrParaCSTPIS(ok, itens[i].PIS));
+            EXPECT_EQ(nfe.Det[i].Imposto.COFINS.CST, StrParaCSTCOFINS(ok, itens[i].COFINS));
         }
     }
+    // More situations than the build keeps codes for, and one met again
+    // after the others.
+    const char* const pis[] = {"01", "02", "04", "05", "06", "02", "01"};
+    const int sete = teste::NotaDeVenda(bd, "55", 9534, 9201, std::vector<teste::TItemVendaTeste>(7, {"NF1", "UN", 1, 1, "10"}), 2);
+    for (int i = 0; i < 7; ++i)
+        Executar(bd, {std::string("update ITENS_NOTAFISCAL set PIS_CST = '") + pis[i] + "' where ITEM = " +
+                      std::to_string(i + 1) + " and ID_NOTAFISCAL = " + std::to_string(sete)});
+    teste::AbrirNota(*dm, sete);
+    dm->GerarNFe();
+    TNFe& nfe = dm->NFE().NotasFiscais()[0].NFe();
+    ASSERT_EQ(nfe.Det.Count(), 7);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(nfe.Det[i].Imposto.PIS.CST, StrParaCSTPIS(ok, pis[i])) << "item " << i + 1;
 }
 
 // The products are read by the items' codes: every item carries its own

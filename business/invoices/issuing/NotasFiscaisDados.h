@@ -723,7 +723,9 @@ private:
     void preencherProduto(TDetCollectionItem& det, std::string& info, std::string& codigoANP, bool NFCe);
     static void somarIBPT(TSomasItens& s, bool Servico, const TIBPTaxRegistro* r, rtl::Currency Base, bool Nacional);
     void preencherServicos(TNFe& nfe, bool NFCe, TSomasItens& s);
-    static void preencherPISCOFINS(TImposto& imp, db::TCamposPorNome& d, const char* basePIS, const char* baseCOFINS);
+    struct TCodigosPISCOFINS;
+    static void preencherPISCOFINS(TImposto& imp, db::TCamposPorNome& d, const char* basePIS, const char* baseCOFINS,
+                                   TCodigosPISCOFINS& Codigos);
     // One build reads the company's settings through one object (each reads
     // the station's file when made).
     void configurarArquivosNFe(TParametros& par);

@@ -105,27 +105,43 @@ std::string texto(TCamposLidos& d, const char* c) { return d.Campo(c)->AsString(
 std::string aparado(TCamposLidos& d, const char* c) { return rtl::Trim(d.Campo(c)->AsString()); }
 int inteiro(TCamposLidos& d, const char* c) { return d.Campo(c)->AsInteger(); }
 Currency moeda(TCamposLidos& d, const char* c) { return moedaDoCampo(d.Achar(c)); }
-// The code of a layout enumeration read per item, converted again only when
-// it differs from the item before's.
+// The code of a layout enumeration read per item. The last few values met
+// keep their codes (a note's items mostly repeat two or three situations,
+// often in turns): a value is converted only when none of them is it.
 template <class T>
 class TCodigoItem {
 public:
     TCodigoItem(T (*Conversao)(bool&, std::string_view), const char* Campo) : conversao_(Conversao), campo_(Campo) {}
     T operator()(const std::string& valor) {
-        if (!lido_ || valor != valor_) {
-            codigo_ = codigo(conversao_, valor, campo_);
-            valor_ = valor;
-            lido_ = true;
+        T v{};
+        if (!Ler(valor, v)) throw rtl::Exception(rtl::Format("Valor '%s' inválido para %s", {valor, std::string(campo_)}));
+        return v;
+    }
+    // The code, or false for a value the enumeration does not know.
+    bool Ler(std::string_view valor, T& Codigo) {
+        TLido* l = nullptr;
+        for (size_t i = 0; i < lidos_ && !l; ++i)
+            if (vistos_[i].Valor == valor) l = &vistos_[i];
+        if (!l) {
+            l = &vistos_[lidos_ < Vistos ? lidos_++ : proximo_++ % Vistos];
+            l->Valor = valor;
+            l->Codigo = conversao_(l->Ok, valor);
         }
-        return codigo_;
+        if (l->Ok) Codigo = l->Codigo;
+        return l->Ok;
     }
 
 private:
+    static constexpr size_t Vistos = 4;
+    struct TLido {
+        std::string Valor;
+        T Codigo{};
+        bool Ok = false;
+    };
     T (*conversao_)(bool&, std::string_view);
     const char* campo_;
-    std::string valor_;
-    T codigo_{};
-    bool lido_ = false;
+    TLido vistos_[Vistos];
+    size_t lidos_ = 0, proximo_ = 0;
 };
 
 const int CombustiveisANP[] = {
@@ -493,6 +509,12 @@ Currency somarItens(TDataSet& I, const char* Coluna) {
 }
 }  // namespace
 
+// The PIS and COFINS situations of a build's items or services.
+struct TDMNotasFiscais::TCodigosPISCOFINS {
+    TCodigoItem<TpcnCstPis> PIS{StrParaCSTPIS, "CST do PIS"};
+    TCodigoItem<TpcnCstCofins> COFINS{StrParaCSTCOFINS, "CST da COFINS"};
+};
+
 Currency TDMNotasFiscais::SomarPISItens() { return somarItens(TabelaDetalhe, "VALOR_PIS"); }
 Currency TDMNotasFiscais::SomarCOFINSItens() { return somarItens(TabelaDetalhe, "VALOR_COFINS"); }
 
@@ -530,6 +552,9 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
     TCodigoItem<TpcnDeterminacaoBaseIcms> modBC(StrParaDeterminacaoBaseIcms, "modBC");
     TCodigoItem<TpcnDeterminacaoBaseIcmsST> modBCST(StrParaDeterminacaoBaseIcmsST, "modBCST");
     TCodigoItem<TpcnCSOSNIcms> CSOSN(StrParaCSOSN, "CSOSN");
+    TCodigoItem<TpcnCSTIcms> cstICMS(StrParaCSTICMS, "CST");
+    TCodigoItem<TpcnCstIpi> cstIpi(StrParaCSTIPI, "CST do IPI");
+    TCodigosPISCOFINS cstPISCOFINS;
     const int modoIdDest = FConfig.ModoDeterminacaoIdDest;
     const int destinoOperacao = inteiro(N, "DESTINO_OPERACAO");
     const std::string ufEmpresa = FConfig.UF;
@@ -600,12 +625,8 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
         const bool normal = crt == "2" || crt == "3";
         icms.orig = orig(normal ? rtl::Copy(icmsCST, 1, 1) : std::to_string(csosn / 1000));
         std::string cst = icmsCST.size() >= 2 ? icmsCST.substr(icmsCST.size() - 2) : icmsCST;
-        if (normal || !cst.empty()) {
-            bool ok = false;
-            TpcnCSTIcms v = StrParaCSTICMS(ok, cst);
-            if (ok) icms.CST = v;
-            else if (normal) throw rtl::Exception(rtl::Format("Valor '%s' inválido para CST", {cst}));
-        }
+        if ((normal || !cst.empty()) && !cstICMS.Ler(cst, icms.CST) && normal)
+            throw rtl::Exception(rtl::Format("Valor '%s' inválido para CST", {cst}));
         icms.modBC = modBC(std::to_string(inteiro(ci, "ICMS_MODALIDADE_BC")));
         icms.pRedBC = moeda(ci, "ICMS_REDUCAO_BC");
         icms.vBC = moeda(ci, "ICMS_BASECALC");
@@ -684,11 +705,8 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
         }
         if (!NFCe) {
             TIPI& ipi = imp.IPI;
-            if (!aparado(ci, "IPI_CST").empty()) {
-                bool ok = false;
-                TpcnCstIpi v = StrParaCSTIPI(ok, aparado(ci, "IPI_CST"));
-                if (ok) ipi.CST = v;
-            }
+            const std::string cstIPI = aparado(ci, "IPI_CST");
+            if (!cstIPI.empty()) cstIpi.Ler(cstIPI, ipi.CST);
             ipi.cEnq = aparado(ci, "IPI_COD_ENQ");
             ipi.vBC = moeda(ci, "IPI_BASECALC");
             ipi.pIPI = moeda(ci, "IPI");
@@ -696,7 +714,7 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
             det.pDevol = moeda(ci, "PERC_DEVOLUCAO");
             det.vIPIDevol = moeda(ci, "VALOR_IPI_DEVOLUCAO");
         }
-        preencherPISCOFINS(imp, ci, "PIS_BASECALC", "COFINS_BASECALC");
+        preencherPISCOFINS(imp, ci, "PIS_BASECALC", "COFINS_BASECALC", cstPISCOFINS);
         imp.vTotTrib = moeda(ci, "VALOR_TRIBUTOS");
         s.TotalTributos += imp.vTotTrib;
         if (imp.vTotTrib > Currency()) {
@@ -754,6 +772,7 @@ void TDMNotasFiscais::preencherServicos(TNFe& nfe, bool NFCe, TSomasItens& s) {
     // Service items, numbered after the products.
     TDataSet& S = dstServicos;
     TCamposLidos cs(S);
+    TCodigosPISCOFINS cstPISCOFINS;
     for (S.First(); !S.Eof(); S.Next()) {
         TDetCollectionItem& det = nfe.Det.New();
         TProd& p = det.Prod;
@@ -788,7 +807,7 @@ void TDMNotasFiscais::preencherServicos(TNFe& nfe, bool NFCe, TSomasItens& s) {
         s.ISS += iss.vISSQN;
         s.PISServicos += moeda(S, "VALOR_PIS");
         s.COFINSServicos += moeda(S, "VALOR_COFINS");
-        preencherPISCOFINS(det.Imposto, cs, "PIS_BASECALC", "COFINS_BASECALC");
+        preencherPISCOFINS(det.Imposto, cs, "PIS_BASECALC", "COFINS_BASECALC", cstPISCOFINS);
         det.Imposto.vTotTrib = moeda(S, "VALOR_TRIBUTOS");
         s.TotalTributos += det.Imposto.vTotTrib;
         if (det.Imposto.vTotTrib > Currency()) {
@@ -813,9 +832,10 @@ void TDMNotasFiscais::somarIBPT(TSomasItens& s, bool Servico, const TIBPTaxRegis
     s.MunicipalIBPT += parte(r->Municipal);
 }
 
-void TDMNotasFiscais::preencherPISCOFINS(TImposto& imp, db::TCamposPorNome& d, const char* basePIS, const char* baseCOFINS) {
+void TDMNotasFiscais::preencherPISCOFINS(TImposto& imp, db::TCamposPorNome& d, const char* basePIS, const char* baseCOFINS,
+                                         TCodigosPISCOFINS& Codigos) {
     const std::string cstPIS = aparado(d, "PIS_CST");
-    if (!cstPIS.empty()) imp.PIS.CST = codigo(StrParaCSTPIS, cstPIS, "CST do PIS");
+    if (!cstPIS.empty()) imp.PIS.CST = Codigos.PIS(cstPIS);
     if (cstPIS == "03" || cstPIS == "52") {
         imp.PIS.qBCProd = moeda(d, basePIS);
         imp.PIS.vAliqProd = moeda(d, "PIS");
@@ -825,7 +845,7 @@ void TDMNotasFiscais::preencherPISCOFINS(TImposto& imp, db::TCamposPorNome& d, c
     }
     imp.PIS.vPIS = moeda(d, "VALOR_PIS");
     const std::string cstCOFINS = aparado(d, "COFINS_CST");
-    if (!cstCOFINS.empty()) imp.COFINS.CST = codigo(StrParaCSTCOFINS, cstCOFINS, "CST da COFINS");
+    if (!cstCOFINS.empty()) imp.COFINS.CST = Codigos.COFINS(cstCOFINS);
     if (cstCOFINS == "03" || cstCOFINS == "52") {
         imp.COFINS.qBCProd = moeda(d, baseCOFINS);
         imp.COFINS.vAliqProd = moeda(d, "COFINS");
