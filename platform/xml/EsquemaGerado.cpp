@@ -304,6 +304,7 @@ public:
         const TElemento& el = e_.elementos[atual.elemento];
         if (el.complexo) {
             atual.complexo = &e_.complexos[el.tipo];
+            atual.estados = e_.estados + atual.complexo->primeiroEstado;
             if (n || atual.complexo->nAtributos) Atributos(*atual.complexo, n, nomes, valores, onde);
             if (atual.complexo->conteudo == TConteudo::Simples) atual.simples = &e_.simples[atual.complexo->tipoSimples];
         } else {
@@ -322,7 +323,7 @@ public:
             if (q.simples) {
                 ValidarTexto(q);
             } else if (q.complexo && q.complexo->conteudo == TConteudo::Elementos && !q.quebrado) {
-                const TEstado& s = e_.estados[q.complexo->primeiroEstado + q.estado];
+                const TEstado& s = q.estados[q.estado];
                 if (!s.final || q.contagem < s.minimo) Erro(q.onde, Caminho() + ": conteúdo incompleto; " + Esperados(q));
             }
             if (e_.elementos[q.elemento].nUnicos) unicos_.resize(q.inicioUnicos);
@@ -358,7 +359,7 @@ private:
     struct TQuadro {
         TQuadro(std::string_view n, const Ch* u, const char* o, uint16_t e, uint32_t i)
             : nome(n), uri(u), onde(o), complexo(nullptr), simples(nullptr), contagem(0), indice(i),
-              inicioUnicos(0), elemento(e), estado(0), quebrado(false), textoRecusado(false) {}
+              inicioUnicos(0), estados(nullptr), elemento(e), estado(0), quebrado(false), textoRecusado(false) {}
         std::string_view nome;
         const Ch* uri;
         const char* onde;
@@ -367,6 +368,7 @@ private:
         uint32_t contagem;
         uint32_t indice;  // 1-based among repeated siblings, 0 when the particle does not repeat
         uint32_t inicioUnicos;
+        const TEstado* estados;  // the content model's states, once complexo is known
         uint16_t elemento;
         uint16_t estado;
         bool quebrado;
@@ -405,7 +407,7 @@ private:
             return 0;
         }
         if (q.quebrado) return 0;
-        const TEstado& s = e_.estados[q.complexo->primeiroEstado + q.estado];
+        const TEstado& s = q.estados[q.estado];
         // The name's first eight bytes, as the transitions hold them.
         const size_t n = nome.size();
         uint64_t prefixo = 0;
@@ -422,7 +424,7 @@ private:
                 const TElemento& d = e_.elementos[t.elemento];
                 if ((n > 8 && !leitor::BytesIguais(nome.data() + 8, d.nome.data() + 8, n - 8)) || d.ns != ns) continue;
             }
-            const TEstado& destino = e_.estados[q.complexo->primeiroEstado + t.destino];
+            const TEstado& destino = q.estados[t.destino];
             if (t.repete) {
                 if (s.maximo && q.contagem >= s.maximo) {
                     Erro(onde, Caminho() + ": o elemento " + Nome(nome, uri) + " excede o máximo de " +
@@ -450,7 +452,7 @@ private:
 
     // What may come next in q (the repeated position's element first).
     std::string Esperados(const TQuadro& q) const {
-        const TEstado& s = e_.estados[q.complexo->primeiroEstado + q.estado];
+        const TEstado& s = q.estados[q.estado];
         std::string r;
         auto nomeDe = [&](uint16_t el) {
             return el == kQualquer ? std::string("qualquer elemento") : "'" + std::string(e_.elementos[el].nome) + "'";
