@@ -70,11 +70,20 @@ bool EmitirNota(TNFe& nfe, TNFeW& w, const xml::TXmlSchema& schema,
     return schema.Validate(std::string_view(texto), nullptr, validador);
 }
 
-void BM_NFe50Itens_EscreverAssinarValidar(benchmark::State& state) {
+// The 50-item note and its writer, as every side writes it.
+struct TNotaCinquenta {
     TNFe nfe;
-    teste::NotaCinquentaItens(nfe, false);
-    TNFeW w(nfe);
-    w.Gerador.Opcoes.TimeZoneConf.ModoDeteccao = tzPCN;
+    TNFeW w{nfe};
+    TNotaCinquenta() {
+        teste::NotaCinquentaItens(nfe, false);
+        w.Gerador.Opcoes.TimeZoneConf.ModoDeteccao = tzPCN;
+    }
+};
+
+void BM_NFe50Itens_EscreverAssinarValidar(benchmark::State& state) {
+    TNotaCinquenta nota;
+    TNFe& nfe = nota.nfe;
+    TNFeW& w = nota.w;
     auto schema = Schema();
     Certificado();
     // Steady state: the schema compiled, the buffers grown, the caches warm.
@@ -90,6 +99,7 @@ void BM_NFe50Itens_Escrever(benchmark::State& state) {
     TNFe nfe;
     teste::NotaCinquentaItens(nfe, false);
     TNFeW w(nfe);
+    w.Gerador.Opcoes.TimeZoneConf.ModoDeteccao = tzPCN;
     for (auto _ : state) {
         w.GerarXml();
         benchmark::DoNotOptimize(w.Gerador.ArquivoFormatoXML().data());
@@ -158,42 +168,61 @@ void BM_NFe50Itens_ValidarLibxml2(benchmark::State& state) {
 BENCHMARK(BM_NFe50Itens_ValidarLibxml2)->Unit(benchmark::kMicrosecond);
 
 // The floor of a signed document: one RSA-2048 signature (PKCS#1 v1.5 of a
-// SHA-256 digest) by OpenSSL alone with the note's key, beside the whole
-// note validated by the generated validator and by the library's, in rounds
-// of as many of each, taking turns at going first (razao: a note over a
-// signature; razao_libxml2: the same with the library's validator).
+// SHA-256 digest) by OpenSSL alone with the note's key.
+class TAssinaturaRSA {
+public:
+    TAssinaturaRSA() {
+        const std::string& pem = Material().KeyPem;
+        BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+        chave_ = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
+        BIO_free(bio);
+        ctx_ = chave_ ? EVP_PKEY_CTX_new(chave_, nullptr) : nullptr;
+        ok_ = ctx_ && EVP_PKEY_sign_init(ctx_) == 1 && EVP_PKEY_CTX_set_rsa_padding(ctx_, RSA_PKCS1_PADDING) == 1 &&
+              EVP_PKEY_CTX_set_signature_md(ctx_, EVP_sha256()) == 1;
+        SHA256(reinterpret_cast<const unsigned char*>("SignedInfo"), 10, resumo_);
+    }
+    TAssinaturaRSA(const TAssinaturaRSA&) = delete;
+    TAssinaturaRSA& operator=(const TAssinaturaRSA&) = delete;
+    ~TAssinaturaRSA() {
+        EVP_PKEY_CTX_free(ctx_);
+        EVP_PKEY_free(chave_);
+    }
+    // False once a signature failed (or the key could not be read).
+    bool Ok() const { return ok_; }
+    void Assinar() {
+        size_t n = sizeof assinatura_;
+        ok_ = ok_ && EVP_PKEY_sign(ctx_, assinatura_, &n, resumo_, sizeof resumo_) == 1;
+        benchmark::DoNotOptimize(assinatura_);
+    }
+
+private:
+    EVP_PKEY* chave_ = nullptr;
+    EVP_PKEY_CTX* ctx_ = nullptr;
+    bool ok_ = false;
+    unsigned char resumo_[SHA256_DIGEST_LENGTH];
+    unsigned char assinatura_[512];
+};
+
+// The whole note, validated by the generated validator and by the library's,
+// beside one signature, in rounds of as many of each, taking turns at going
+// first (razao: a note over a signature; razao_libxml2: the same with the
+// library's validator).
 void BM_NFe50Itens_SobreAssinaturaRSA(benchmark::State& state) {
     constexpr int kPorRodada = 20;
-    TNFe nfe;
-    teste::NotaCinquentaItens(nfe, false);
-    TNFeW w(nfe);
-    w.Gerador.Opcoes.TimeZoneConf.ModoDeteccao = tzPCN;
+    TNotaCinquenta nota;
+    TNFe& nfe = nota.nfe;
+    TNFeW& w = nota.w;
     auto schema = Schema();
-    const std::string& pem = Material().KeyPem;
-    BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
-    EVP_PKEY* chave = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
-    BIO_free(bio);
-    EVP_PKEY_CTX* ctx = chave ? EVP_PKEY_CTX_new(chave, nullptr) : nullptr;
-    if (!ctx || EVP_PKEY_sign_init(ctx) != 1 || EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) != 1 ||
-        EVP_PKEY_CTX_set_signature_md(ctx, EVP_sha256()) != 1) {
+    TAssinaturaRSA rsa;
+    if (!rsa.Ok()) {
         state.SkipWithError("chave RSA");
-        EVP_PKEY_CTX_free(ctx);
-        EVP_PKEY_free(chave);
         return;
     }
-    unsigned char resumo[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>("SignedInfo"), 10, resumo);
-    unsigned char assinatura[512];
     bool ok = true;
-    auto assinar = [&] {
-        size_t n = sizeof assinatura;
-        ok = EVP_PKEY_sign(ctx, assinatura, &n, resumo, sizeof resumo) == 1 && ok;
-        benchmark::DoNotOptimize(assinatura);
-    };
     for (int i = 0; i < 20; ++i) {
         EmitirNota(nfe, w, *schema);
         EmitirNota(nfe, w, *schema, xml::TValidadorXml::Libxml2);
-        assinar();
+        rsa.Assinar();
     }
     const std::function<void()> trabalhos[3] = {
         [&] {
@@ -204,7 +233,7 @@ void BM_NFe50Itens_SobreAssinaturaRSA(benchmark::State& state) {
                 ok = EmitirNota(nfe, w, *schema, xml::TValidadorXml::Libxml2) && ok;
         },
         [&] {
-            for (int i = 0; i < kPorRodada; ++i) assinar();
+            for (int i = 0; i < kPorRodada; ++i) rsa.Assinar();
         }};
     for (auto _ : state) {
         std::vector<double> tempos[3], razao, razaoLibxml2;
@@ -224,11 +253,38 @@ void BM_NFe50Itens_SobreAssinaturaRSA(benchmark::State& state) {
         state.counters["razao"] = bench::Mediana(razao);
         state.counters["razao_libxml2"] = bench::Mediana(razaoLibxml2);
     }
-    if (!ok) state.SkipWithError("nota inválida ou assinatura falhou");
-    EVP_PKEY_CTX_free(ctx);
-    EVP_PKEY_free(chave);
+    if (!ok || !rsa.Ok()) state.SkipWithError("nota inválida ou assinatura falhou");
 }
 BENCHMARK(BM_NFe50Itens_SobreAssinaturaRSA)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The instructions of each side, for a count that the machine's load does
+// not move: after a first round, rounds of one side (0 the note written,
+// signed and validated; 1 one signature alone; 2 the writing alone) in a
+// function of their own, which a counter takes alone:
+//   valgrind --tool=callgrind --toggle-collect='*RodadasContadas*'
+//   bench_nfew --benchmark_filter=InstrucoesPorNota/0
+// (the "Collected" count, over the rounds the profile shows as calls).
+__attribute__((noinline)) void RodadasContadas(const std::function<void()>& Rodada, int Rodadas) {
+    for (int i = 0; i < Rodadas; ++i) Rodada();
+}
+
+void BM_NFe50Itens_InstrucoesPorNota(benchmark::State& state) {
+    TNotaCinquenta nota;
+    TNFe& nfe = nota.nfe;
+    TNFeW& w = nota.w;
+    auto schema = Schema();
+    TAssinaturaRSA rsa;
+    bool ok = rsa.Ok();
+    const std::function<void()> rodadas[3] = {[&] { ok = EmitirNota(nfe, w, *schema) && ok; }, [&] { rsa.Assinar(); },
+                                              [&] { w.GerarXml(); }};
+    const std::function<void()>& rodada = rodadas[state.range(0)];
+    for (auto _ : state) {
+        rodada();
+        RodadasContadas(rodada, 20);
+    }
+    if (!ok || !rsa.Ok()) state.SkipWithError("nota inválida ou assinatura falhou");
+}
+BENCHMARK(BM_NFe50Itens_InstrucoesPorNota)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------------------
 // The plain path beside ours, interleaved in one loop: libxml2 parses the

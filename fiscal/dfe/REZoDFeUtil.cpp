@@ -829,6 +829,81 @@ std::string SomenteAceitosPeloSchema(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+// LimparTextoXml in one pass for the usual text: printable ASCII and the
+// letters and signs of U+0080 to U+00FF, which the schemas accept as they
+// are. False (destino then undefined) for anything else.
+bool LimparTextoLatino(std::string& destino, std::string_view texto, bool retirarEspacos, bool retirarAcentos,
+                       bool& canonico) {
+    // Written through a pointer: a byte of the text gives at most six
+    // ("&quot;"), a letter of two bytes at most two plain ones.
+    destino.resize(texto.size() * 6);
+    canonico = true;
+    char* const inicio = destino.data();
+    char* o = inicio;
+    const auto por = [&](char c) __attribute__((always_inline)) {
+        const auto entidade = [&o](std::string_view e) {
+            std::memcpy(o, e.data(), e.size());
+            o += e.size();
+        };
+        switch (c) {
+            case '&': entidade("&amp;"); break;
+            case '<': entidade("&lt;"); break;
+            case '>': entidade("&gt;"); break;
+            case '"':
+                entidade("&quot;");
+                canonico = false;
+                break;
+            case '\'':
+                entidade("&#39;");
+                canonico = false;
+                break;
+            case ' ':
+                if (retirarEspacos && o > inicio && o[-1] == ' ') break;
+                *o++ = c;
+                break;
+            default: *o++ = c;
+        }
+    };
+    const size_t n = texto.size();
+    for (size_t i = 0; i < n;) {
+        const auto b = static_cast<unsigned char>(texto[i]);
+        if (b >= 0x20 && b < 0x80) {
+            por(texto[i]);
+            ++i;
+            continue;
+        }
+        if ((b != 0xC2 && b != 0xC3) || i + 1 >= n || (static_cast<unsigned char>(texto[i + 1]) & 0xC0) != 0x80)
+            return false;
+        const std::string_view letra =
+            retirarAcentos
+                ? rtl::PlainLetter(static_cast<char32_t>(((b & 0x1F) << 6) | (static_cast<unsigned char>(texto[i + 1]) & 0x3F)))
+                : std::string_view();
+        if (letra.empty()) {
+            *o++ = texto[i];
+            *o++ = texto[i + 1];
+        } else {
+            for (char c : letra) por(c);
+        }
+        i += 2;
+    }
+    const std::string_view aparado = rtl::TrimView(std::string_view(inicio, static_cast<size_t>(o - inicio)));
+    if (aparado.data() != inicio) std::memmove(inicio, aparado.data(), aparado.size());
+    destino.resize(aparado.size());
+    return true;
+}
+
+}  // namespace
+
+bool LimparTextoXml(std::string& destino, std::string_view texto, bool retirarEspacos, bool retirarAcentos,
+                    bool substituirQuebras, std::string_view quebraLinha) {
+    bool canonico = false;
+    if (LimparTextoLatino(destino, texto, retirarEspacos, retirarAcentos, canonico)) return canonico;
+    destino = LimparTextoXml(texto, retirarEspacos, retirarAcentos, substituirQuebras, quebraLinha);
+    return false;
+}
+
 std::string LimparTextoXml(std::string_view texto, bool retirarEspacos, bool retirarAcentos,
                            bool substituirQuebras, std::string_view quebraLinha) {
     const std::string aceitos = SomenteAceitosPeloSchema(texto);

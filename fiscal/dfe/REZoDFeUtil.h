@@ -199,6 +199,11 @@ std::string FormatarNumeroNFSe(std::string_view numero);
 std::string LimparTextoXml(std::string_view texto, bool retirarEspacos = true,
                            bool retirarAcentos = true, bool substituirQuebras = true,
                            std::string_view quebraLinha = "|");
+// The same into destino (what it held is replaced), with no new string for
+// the usual text. True where the text is known to hold only what canonical
+// XML writes as it is (no quotes written as references).
+bool LimparTextoXml(std::string& destino, std::string_view texto, bool retirarEspacos, bool retirarAcentos,
+                    bool substituirQuebras, std::string_view quebraLinha);
 std::string PreencherZerosNumero(int64_t numero, int tamanho);
 int PosicaoAPartirDe(std::string_view busca, std::string_view texto, int inicio);
 

@@ -473,6 +473,43 @@ TEST(Textos, CleaningXmlText) {
               "Frete - pago &quot;à vista&quot;... &#39;ok&#39; Lódz EUR5 fim");
 }
 
+// The form that writes into a buffer of the caller's takes the usual text
+// (ASCII and U+0080 to U+00FF) in one pass of its own: it gives what the
+// string form gives, for every option, and for any other text falls back to it.
+TEST(Textos, CleaningIntoABufferGivesTheSameText) {
+    const char* const textos[] = {
+        "PRODUTO DE TESTE NÚMERO 1",
+        "  Ação  &  <b>  \"x\" 'y'  ",
+        "ÆØß×÷ þ Ý ÿ \xC2\xA0nbsp\xC2\xA0 º ª ©",   // plain letters of two, none, signs
+        "a  \xC2\xA0  b   ",
+        "\xC3\x89",                                     // É alone
+        " ",
+        "",
+        "Á  \x7F  é",
+        "a\r\nb\tc",                                    // control characters: the general rules
+        "Łódź — “x”",                                    // beyond U+00FF
+        "trunc\xC3",                                     // a sequence cut short
+        "\xC3(",                                         // not a continuation byte
+    };
+    std::string buffer = "what the buffer held before, longer than any of the texts";
+    for (const char* t : textos)
+        for (int opcoes = 0; opcoes < 4; ++opcoes) {
+            const bool espacos = opcoes & 1, acentos = opcoes & 2;
+            const bool canonico = LimparTextoXml(buffer, t, espacos, acentos, true, "|");
+            EXPECT_EQ(buffer, LimparTextoXml(t, espacos, acentos, true, "|")) << t << " opções " << opcoes;
+            // Said canonical only where canonical XML writes it back as it is.
+            if (canonico) {
+                EXPECT_TRUE(buffer.find("&quot;") == std::string::npos && buffer.find("&#39;") == std::string::npos &&
+                            buffer.find('>') == std::string::npos)
+                    << buffer;
+            }
+        }
+    EXPECT_TRUE(LimparTextoXml(buffer, " Ñ & Ü <b> ", true, true, true, "|"));
+    EXPECT_EQ(buffer, "N &amp; U &lt;b&gt;");
+    EXPECT_FALSE(LimparTextoXml(buffer, "a \"b\"", true, true, true, "|"));
+    EXPECT_FALSE(LimparTextoXml(buffer, "d'água", true, true, true, "|"));
+}
+
 TEST(Assinatura, TechnicalResponsibleHash) {
     // Example of the technical note: CSRT G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO and
     // key 41180678393592000146558900000006041028190697 give

@@ -56,6 +56,11 @@ std::string EnumeradoParaStr(int valor, TTabelaEnumerado t) {
         [&](size_t i) { return t[i].Codigo; });
 }
 
+TIndiceEnumerado::TIndiceEnumerado(TTabelaEnumerado tabela) : tabela_(tabela) {
+    // Walked forward, a later entry of the value takes its place.
+    for (size_t i = 0; i < tabela.size(); ++i) posicao_[tabela[i].Valor] = static_cast<uint32_t>(i + 1);
+}
+
 int StrParaEnumerado(bool& ok, std::string_view s, TTabelaEnumerado t) {
     return StrParaPor(
         ok, s, t.size(), [&](size_t i) { return int(t[i].Valor); },

@@ -35,6 +35,20 @@ int StrParaEnumerado(bool& ok, std::string_view s, std::span<const std::string_v
 // The same rules over a table of pairs (an empty table gives "" / 0 with ok false).
 std::string EnumeradoParaStr(int valor, TTabelaEnumerado tabela);
 int StrParaEnumerado(bool& ok, std::string_view s, TTabelaEnumerado tabela);
+// The code EnumeradoParaStr gives for each value of a table, found by the
+// value at once (each enumeration's writing keeps one).
+class TIndiceEnumerado {
+public:
+    explicit TIndiceEnumerado(TTabelaEnumerado tabela);
+    std::string_view Codigo(int valor) const {
+        return valor >= 0 && valor < 256 && posicao_[valor] != 0 ? tabela_[posicao_[valor] - 1].Codigo
+                                                                 : std::string_view();
+    }
+
+private:
+    TTabelaEnumerado tabela_;
+    uint32_t posicao_[256] = {};   // 1 + the entry's index; 0: none
+};
 
 // A table-driven enumeration as seen by generic code (tests, tools): its type
 // name, the table used for writing and the one used for reading (the same one

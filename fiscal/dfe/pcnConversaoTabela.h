@@ -9,8 +9,11 @@
     QUARV_ESCRITA(Tipo, ParaStr, tabela)               \
     QUARV_LEITURA(Tipo, StrPara, tabela)
 
-#define QUARV_ESCRITA(Tipo, ParaStr, tabela) \
-    std::string ParaStr(Tipo v) { return ::quarv::EnumeradoParaStr(static_cast<int>(v), tabela); }
+#define QUARV_ESCRITA(Tipo, ParaStr, tabela)                           \
+    std::string ParaStr(Tipo v) {                                        \
+        static const ::quarv::TIndiceEnumerado indice(tabela);           \
+        return std::string(indice.Codigo(static_cast<int>(v)));          \
+    }
 
 #define QUARV_LEITURA(Tipo, StrPara, tabela)                                   \
     Tipo StrPara(bool& ok, std::string_view s) {                               \

@@ -83,15 +83,60 @@ std::string TextoCurrency(rtl::Currency v) {
 // A number's text made in a buffer of the caller's.
 struct TNumeroCurto {
     char Texto[96];
-    size_t Tamanho = 0;   // 0: it did not fit
-    std::string_view View() const { return {Texto, Tamanho}; }
+    size_t Inicio = 0, Tamanho = 0;   // Tamanho 0: it did not fit
+    std::string_view View() const { return {Texto + Inicio, Tamanho}; }
 };
 
 // Fixed decimals from an integer of 10^-escala units already rounded:
-// sinal, parte inteira, separador, casas. The usual value is made in `curto`
-// (left empty when it does not fit there, and then appended to out).
-void AppendFixo(std::string& out, bool negativo, uint64_t inteiro, uint64_t fracao, int casas,
-                std::string_view separador, int minimoTotal, TNumeroCurto* curto = nullptr) {
+// sinal, parte inteira, separador, casas (fracao below 10^casas). The usual
+// value is made in `curto`, from its last digit back (left empty when it
+// does not fit there, and then appended to out).
+[[gnu::always_inline]] inline void AppendFixo(std::string& out, bool negativo, uint64_t inteiro, uint64_t fracao,
+                                              int casas, std::string_view separador, int minimoTotal,
+                                              TNumeroCurto* curto = nullptr) {
+    TNumeroCurto local;
+    TNumeroCurto& t = curto ? *curto : local;
+    // At most 20 integer digits, 10 places and 8 bytes of separator, the
+    // zeros to the minimum and the sign.
+    if (separador.size() <= 8 && casas <= 10 && minimoTotal <= 48) {
+        // Two digits at a time from their table.
+        static constexpr char kPares[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
+        char* const fim = t.Texto + sizeof t.Texto;
+        char* p = fim;
+        int i = 0;
+        for (; i + 2 <= casas; i += 2) {
+            p -= 2;
+            std::memcpy(p, kPares + 2 * (fracao % 100), 2);
+            fracao /= 100;
+        }
+        if (i < casas) *--p = static_cast<char>('0' + fracao % 10);
+        if (casas > 0) {
+            if (separador.size() == 1) {
+                *--p = separador[0];
+            } else {
+                p -= separador.size();
+                for (size_t k = 0; k < separador.size(); ++k) p[k] = separador[k];
+            }
+        }
+        char* const unidades = p;
+        while (inteiro >= 10) {
+            p -= 2;
+            std::memcpy(p, kPares + 2 * (inteiro % 100), 2);
+            inteiro /= 100;
+        }
+        // The digit left over, or the integer part's only zero.
+        if (inteiro != 0 || p == unidades) *--p = static_cast<char>('0' + inteiro);
+        while (fim - p < minimoTotal) *--p = '0';
+        if (negativo) *--p = '-';
+        t.Inicio = static_cast<size_t>(p - t.Texto);
+        t.Tamanho = static_cast<size_t>(fim - p);
+        if (!curto) out.append(p, t.Tamanho);
+        return;
+    }
+    t.Tamanho = 0;
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, inteiro);
     const int nInt = static_cast<int>(r.ptr - buf);
@@ -100,23 +145,6 @@ void AppendFixo(std::string& out, bool negativo, uint64_t inteiro, uint64_t frac
     auto fr = std::to_chars(fb, fb + sizeof fb, fracao);
     const int nf = static_cast<int>(fr.ptr - fb);
     const int zeros = total < minimoTotal ? minimoTotal - total : 0;
-    TNumeroCurto local;
-    TNumeroCurto& t = curto ? *curto : local;
-    if (zeros + total + 1 + nf <= static_cast<int>(sizeof t.Texto) && separador.size() <= 8) {
-        char* p = t.Texto;
-        if (negativo) *p++ = '-';
-        for (int i = 0; i < zeros; ++i) *p++ = '0';
-        for (int i = 0; i < nInt; ++i) *p++ = buf[i];
-        if (casas > 0) {
-            for (char c : separador) *p++ = c;
-            for (int i = nf; i < casas; ++i) *p++ = '0';
-            for (int i = 0; i < nf; ++i) *p++ = fb[i];
-        }
-        t.Tamanho = static_cast<size_t>(p - t.Texto);
-        if (!curto) out.append(t.Texto, t.Tamanho);
-        return;
-    }
-    t.Tamanho = 0;
     if (negativo) out += '-';
     if (zeros > 0) out.append(static_cast<size_t>(zeros), '0');
     out.append(buf, r.ptr);
@@ -135,13 +163,20 @@ void FormatarCurrency(std::string& out, rtl::Currency v, int casas, std::string_
     uint64_t a = neg ? static_cast<uint64_t>(-(raw + 1)) + 1 : static_cast<uint64_t>(raw);
     uint64_t inteiro = a / 10000, fracao = a % 10000;
     if (casas < 4) {
-        uint64_t div = 1;
-        for (int i = casas; i < 4; ++i) div *= 10;
-        uint64_t escala = 10000 / div;
-        uint64_t q = a / div, resto = a % div;
-        if (resto * 2 >= div) ++q;
-        inteiro = q / escala;
-        fracao = q % escala;
+        // By constants, which the compiler turns into multiplications.
+        uint64_t q = 0;
+        const auto arredondar = [&]<uint64_t div>() {
+            constexpr uint64_t escala = 10000 / div;
+            q = a / div + (a % div * 2 >= div ? 1 : 0);
+            inteiro = q / escala;
+            fracao = q % escala;
+        };
+        switch (casas) {
+            case 3: arredondar.template operator()<10>(); break;
+            case 2: arredondar.template operator()<100>(); break;
+            case 1: arredondar.template operator()<1000>(); break;
+            default: arredondar.template operator()<10000>(); break;
+        }
         if (q == 0 && neg) {
             AppendFixo(out, false, 0, 0, casas, sep, minimo, curto);
             return;
@@ -288,10 +323,12 @@ TExame Examinar(std::string_view s, bool espacos) {
     const char* p = s.data();
     size_t n = s.size();
     uint64_t alto = 0, especial = 0, duplo = 0, brancoAnterior = 0;
-    auto palavra = [&](uint64_t v) {
+    auto palavra = [&](uint64_t v) __attribute__((always_inline)) {
         alto |= v;
-        especial |= BytesControle(v) | BytesIguais(v, '&') | BytesIguais(v, '<') | BytesIguais(v, '>') |
-                    BytesIguais(v, '"') | BytesIguais(v, '\'');
+        // '&' and '\'' (0x26, 0x27) differ in their last bit alone, '<' and '>'
+        // (0x3C, 0x3E) in the one before: each pair is one comparison.
+        especial |= BytesControle(v) | BytesIguais(v | Uns, '\'') | BytesIguais(v | (2 * Uns), '>') |
+                    BytesIguais(v, '"');
         const uint64_t branco = BytesIguais(v, ' ');
         // A blank after a blank: the byte before in the same word, or the
         // last byte of the word before.
@@ -299,16 +336,37 @@ TExame Examinar(std::string_view s, bool espacos) {
         brancoAnterior = branco;
     };
     if constexpr (std::endian::native == std::endian::little) {
-        for (; n >= 8; p += 8, n -= 8) {
+        if (n >= 8) {
+            const char* fim = p + n;
+            for (; n >= 8; p += 8, n -= 8) {
+                uint64_t v;
+                std::memcpy(&v, p, 8);
+                palavra(v);
+            }
+            if (n > 0) {
+                // The rest as the last eight bytes, over some already seen:
+                // every pair of blanks they hold lies within the word.
+                uint64_t v;
+                std::memcpy(&v, fim - 8, 8);
+                brancoAnterior = 0;
+                palavra(v);
+            }
+        } else if (n > 0) {
+            // Fewer than eight bytes put together in a register (a word
+            // copied through memory byte by byte was read back whole before
+            // its bytes had been stored), completed with letters, which
+            // match nothing.
             uint64_t v;
-            std::memcpy(&v, p, 8);
-            palavra(v);
-        }
-        if (n > 0) {
-            // The rest, completed with letters, which match nothing.
-            uint64_t v = 'A' * Uns;
-            std::memcpy(&v, p, n);
-            palavra(v);
+            if (n >= 4) {
+                uint32_t a, b;
+                std::memcpy(&a, p, 4);
+                std::memcpy(&b, p + n - 4, 4);
+                v = a | (static_cast<uint64_t>(b) << (8 * (n - 4)));
+            } else {
+                const auto byte = [p](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(p[i])); };
+                v = byte(0) | (byte(n / 2) << (8 * (n / 2))) | (byte(n - 1) << (8 * (n - 1)));
+            }
+            palavra(v | (('A' * Uns) << (8 * n)));
         }
     } else {
         char anterior = 0;
@@ -328,11 +386,11 @@ TExame Examinar(std::string_view s, bool espacos) {
 }
 
 // Trimming as rtl::Trim does (characters up to the blank), without a copy.
-std::string_view Aparar(std::string_view s) {
+[[gnu::always_inline]] inline std::string_view Aparar(std::string_view s) {
     size_t a = 0, b = s.size();
     while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
     while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-    return s.substr(a, b - a);
+    return std::string_view(s.data() + a, b - a);
 }
 
 }  // namespace
@@ -400,7 +458,11 @@ void TGerador::Abrir(std::string_view tag, TAtributosXml atributos) {
     FWriter.StartElement(tag);
     const size_t inicioTag = FWriter.Size() - tag.size() - 1;
     for (const auto& [nome, valor] : atributos) FWriter.Attribute(nome, valor);
-    TNivel nivel{inicioTag, FWriter.Size()};
+    // Stored in place: a level made on the stack and copied was read back
+    // whole right after its flag had been written alone.
+    TNivel& nivel = FNiveis.emplace_back();
+    nivel.InicioTag = inicioTag;
+    nivel.FimTag = FWriter.Size();
     if (!FGrupoVigiado.empty() && FEscrito.Tamanho == 0 && !FVigiadoAberto && tag == FGrupoVigiado) {
         // Its start tag is made again for the canonical form: what counts
         // is written after it.
@@ -408,7 +470,6 @@ void TGerador::Abrir(std::string_view tag, TAtributosXml atributos) {
         FInicioVigiado = inicioTag;
         FNaoCanonicosVigiado = FWriter.NaoCanonicos();
     }
-    FNiveis.push_back(nivel);
 }
 
 // An open group's start tag stays as written until the group ends (the
@@ -520,8 +581,9 @@ void TGerador::SuspenderIdentacao(bool suspender) {
         FWriter.EmptyElement(TAG);
     } else if (ocorrencias == 1 || !vazio) {
         if (filtro && exame.PrecisaFiltro) {
-            FWriter.EscapedElement(TAG, LimparTextoXml(texto, Opcoes.RetirarEspacos, Opcoes.RetirarAcentos, true,
-                                                       Opcoes.QuebraLinha));
+            const bool canonico =
+                LimparTextoXml(FLimpo, texto, Opcoes.RetirarEspacos, Opcoes.RetirarAcentos, true, Opcoes.QuebraLinha);
+            FWriter.EscapedElement(TAG, FLimpo, canonico);
         } else {
             // A text that needs no filter holds nothing canonical XML writes otherwise.
             FWriter.EscapedElement(TAG, texto, !exame.PrecisaFiltro);
@@ -546,6 +608,9 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
         case tcEsp:
         default: {
             const std::string_view t = Aparar(valor);
+            // An empty optional field is not written, and no rule it could
+            // break applies to it.
+            if (t.empty() && ocorrencias == 0 && max >= 0) return;
             const bool digitos = tipo == tcEsp && !t.empty() && rtl::IsDigits(t);
             if (tipo == tcEsp && !t.empty() && !digitos) wAlerta(ID, TAG, descricao, MsgInvalido);
             TValorOriginal o;
@@ -645,6 +710,13 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
             wCampo(tipo, ID, TAG, min, max, ocorrencias, valor.ToDouble(), descricao, filtro);
         }
         return;
+    }
+    if (ocorrencias == 0 && valor.IsZero()) {
+        // An optional zero is not written: only its size could raise an
+        // alert, that of "0", the separator and the places, with zeros to
+        // the minimum.
+        const int zero = 1 + (casas > 0 ? casas + static_cast<int>(Opcoes.DecimalChar.size()) : 0);
+        if (std::max(zero, min + 1) <= max + 1) return;
     }
     FTexto.clear();
     TNumeroCurto curto;

@@ -133,7 +133,7 @@ private:
     struct TNivel {
         // The group's start tag in the text: from its '<' to the end of its
         // attributes.
-        size_t InicioTag, FimTag;
+        size_t InicioTag = 0, FimTag = 0;
         bool Vigiado = false;   // the watched group
     };
     struct TValorOriginal;
@@ -149,6 +149,7 @@ private:
     std::vector<TNivel> FNiveis;
     std::string FCadeia;   // TagNivel's text, made again at each call
     std::string FTexto;   // scratch for formatting
+    std::string FLimpo;   // a text value after the text filter
     // IgnorarTagNivel as last split: its text and the (start, size) of each name.
     std::string FIgnorarLido;
     std::vector<std::pair<size_t, size_t>> FIgnorados;

@@ -318,6 +318,58 @@ TEST(Gerador, DoublesWrittenAsTheirDecimalRounding) {
         }
 }
 
+// An amount is written as its exact value rounded (halves away from zero) to
+// the field's places: every digit, the separator, the zeros up to the minimum
+// and the sign, for values from the smallest to the largest.
+TEST(Gerador, AmountsWrittenInFixedPlaces) {
+    std::vector<int64_t> brutos = {0, 1, 4, 5, 9, 10, 49, 50, 99, 100, 999, 1000, 5000, 9999, 10000, 99995,
+                                   123456789, 1000000000000000000, 9223372036854775807};
+    uint64_t x = 0x2545F4914F6CDD1Dull;
+    for (int i = 0; i < 300; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        brutos.push_back(static_cast<int64_t>(x % (uint64_t{1} << (x >> 58))));
+    }
+    const size_t n = brutos.size();
+    for (size_t i = 0; i < n; ++i) brutos.push_back(-brutos[i]);
+    brutos.push_back(INT64_MIN);
+    const TpcnTipoCampo tipos[] = {tcDe1, tcDe2, tcDe3, tcDe4, tcDe6, tcDe10};
+    const int casasDe[] = {1, 2, 3, 4, 6, 10};
+    for (const int64_t bruto : brutos)
+        for (size_t k = 0; k < std::size(tipos); ++k)
+            for (const int minimo : {0, 12}) {
+                const int casas = casasDe[k];
+                const bool negativo = bruto < 0;
+                const unsigned __int128 a =
+                    negativo ? static_cast<unsigned __int128>(-(static_cast<__int128>(bruto))) : bruto;
+                unsigned __int128 escala = 1, q = a;
+                if (casas < 4) {
+                    for (int c = casas; c < 4; ++c) escala *= 10;
+                    q = (2 * a + escala) / (2 * escala);
+                } else {
+                    for (int c = 4; c < casas; ++c) q *= 10;
+                }
+                unsigned __int128 base = 1;
+                for (int c = 0; c < casas; ++c) base *= 10;
+                const auto texto = [](unsigned __int128 v, size_t largura) {
+                    std::string t;
+                    do {
+                        t.insert(t.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+                        v /= 10;
+                    } while (v != 0);
+                    if (t.size() < largura) t.insert(0, largura - t.size(), '0');
+                    return t;
+                };
+                std::string esperado = texto(q / base, 1) + "," + texto(q % base, static_cast<size_t>(casas));
+                if (static_cast<int>(esperado.size()) < minimo + 1)
+                    esperado.insert(0, static_cast<size_t>(minimo + 1) - esperado.size(), '0');
+                if (negativo && q != 0) esperado.insert(0, "-");
+                TGerador g;
+                g.Opcoes.DecimalChar = ",";
+                g.wCampo(tipos[k], "A", "v", minimo, 40, 1, rtl::Currency::FromRaw(bruto));
+                EXPECT_EQ(g.ArquivoFormatoXML(), "<v>" + esperado + "</v>") << bruto << " " << casas << " " << minimo;
+            }
+}
+
 TEST(Gerador, EveryAlertOfTheConventionAndItsText) {
     TGerador g;
     g.wGrupo("det", "H01", {{"nItem", "1"}});
@@ -362,7 +414,8 @@ TEST(Gerador, FilterAndLengthSeeEveryByteAtAnyPosition) {
     struct Caso {
         std::string_view dentro, escrito;
     };
-    const Caso casos[] = {{"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"  ", " "}, {"\xC3\xA3", "a"}, {"\n", "|"}};
+    const Caso casos[] = {{"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"},  {"'", "&#39;"},  {"\"", "&quot;"},
+                          {"  ", " "},    {"\xC3\xA3", "a"}, {"\n", "|"}, {"=?%", "=?%"}};
     for (size_t pos = 0; pos < 20; ++pos) {
         for (const auto& c : casos) {
             // Letters around it, so that trimming takes no blank away.
@@ -381,6 +434,33 @@ TEST(Gerador, FilterAndLengthSeeEveryByteAtAnyPosition) {
         ASSERT_EQ(g.ListaDeAlertas.size(), 1u) << pos;
         EXPECT_TRUE(TemAlerta(g, "ID:A/t() - Tamanho maior que o máximo permitido")) << g.ListaDeAlertas[0];
     }
+}
+
+// An optional empty text or zero amount is not written; a rule still
+// applies to it where its text would break the maximum size: that of a
+// zero counts its places and the zeros up to the minimum.
+TEST(Gerador, OptionalEmptyValuesWriteNothingButTheirSizeRule) {
+    TGerador g;
+    g.wGrupo("g");
+    g.wCampo(tcStr, "A", "s", 1, 60, 0, "  ");
+    g.wCampo(tcEsp, "A", "e", 4, 4, 0, "");
+    g.wCampo(tcStr, "A", "negativo", 1, -1, 0, "");            // no size fits: the alert stays
+    g.wCampo(tcDe2, "A", "v2", 1, 15, 0, rtl::Currency());
+    g.wCampo(tcDe2, "A", "v2curto", 1, 2, 0, rtl::Currency());  // "0.00" over 3
+    g.wCampo(tcDe4, "A", "v4justo", 1, 5, 0, rtl::Currency());  // "0.0000" in 6
+    g.wCampo(tcDe4, "A", "v4curto", 1, 4, 0, rtl::Currency());
+    g.wCampo(tcDe2, "A", "minimo", 5, 5, 0, rtl::Currency());   // "000.00" in 6
+    g.wCampo(tcDe2, "A", "minimoCurto", 5, 4, 0, rtl::Currency());
+    g.wCampo(tcDe2, "A", "v2sim", 1, 15, 0, rtl::Currency(1));
+    g.wGrupo("/g");
+    EXPECT_EQ(g.ArquivoFormatoXML(), "<g><v2sim>1.00</v2sim></g>");
+    const std::vector<std::string> esperado = {
+        "TAG:<g> ID:A/negativo() - Tamanho maior que o máximo permitido [].",
+        "TAG:<g> ID:A/v2curto() - Tamanho maior que o máximo permitido [0].",
+        "TAG:<g> ID:A/v4curto() - Tamanho maior que o máximo permitido [0].",
+        "TAG:<g> ID:A/minimoCurto() - Tamanho maior que o máximo permitido [0].",
+    };
+    EXPECT_EQ(g.ListaDeAlertas, esperado);
 }
 
 TEST(Gerador, CNPJCPFFilling) {

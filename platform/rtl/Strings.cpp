@@ -102,6 +102,8 @@ std::string_view TrimRightView(std::string_view s) {
     return s.substr(0, n);
 }
 
+}  // namespace
+
 // Plain letter(s) for an accented Latin letter; empty when cp has none.
 std::string_view PlainLetter(char32_t cp) {
     static const char* const latin1[64] = {
@@ -127,8 +129,6 @@ std::string_view PlainLetter(char32_t cp) {
     }
     return {};
 }
-
-}  // namespace
 
 int Length(std::string_view s) {
     int n = 0;

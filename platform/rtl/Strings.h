@@ -113,6 +113,8 @@ inline bool OitoAlgarismos(const char* p, uint64_t& valor) {
 }
 // Accented Latin letters to their plain letters ("Ç" -> "C", "ã" -> "a").
 std::string RemoveAccents(std::string_view s);
+// The plain letter RemoveAccents puts for one code point ("" where it keeps it).
+std::string_view PlainLetter(char32_t cp);
 
 bool IsDigits(std::string_view s);   // non-empty and all 0-9
 

@@ -6,6 +6,7 @@
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/provider.h>
+#include <openssl/rsa.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 #include <openssl/x509v3.h>
@@ -27,7 +28,12 @@ struct TCertificado::Impl {
     // The certificate in Base64 (DER), made once: every signature carries it.
     mutable std::once_flag base64Feito;
     mutable std::string base64;
+    // An RSA key's signing context of each digest (SHA-1, SHA-256, SHA-512),
+    // made at its first signature and used by one signature at a time.
+    mutable std::mutex assinaturaMutex;
+    mutable EVP_PKEY_CTX* assinatura[3] = {};
     ~Impl() {
+        for (EVP_PKEY_CTX* c : assinatura) EVP_PKEY_CTX_free(c);
         X509_free(cert);
         EVP_PKEY_free(key);
     }
@@ -329,9 +335,45 @@ std::string TCertificado::ChavePrivadaPEM() const {
     return BioText(b.get());
 }
 
+namespace {
+
+// PKCS#1 v1.5 of the digest of `dados` with an RSA key's context kept for
+// that digest (the same bytes EVP_DigestSign gives: the padding is
+// deterministic). False where the key takes no such context.
+bool AssinarRSA(EVP_PKEY* key, std::mutex& m, EVP_PKEY_CTX*& ctx, const EVP_MD* md, std::string_view dados,
+                std::string& sig) {
+    if (EVP_PKEY_get_base_id(key) != EVP_PKEY_RSA) return false;
+    unsigned char resumo[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    if (EVP_Digest(dados.data(), dados.size(), resumo, &n, md, nullptr) != 1) return false;
+    std::lock_guard lock(m);
+    if (!ctx) {
+        EVP_PKEY_CTX* c = EVP_PKEY_CTX_new(key, nullptr);
+        if (!c || EVP_PKEY_sign_init(c) != 1 || EVP_PKEY_CTX_set_rsa_padding(c, RSA_PKCS1_PADDING) != 1 ||
+            EVP_PKEY_CTX_set_signature_md(c, md) != 1) {
+            EVP_PKEY_CTX_free(c);
+            return false;
+        }
+        ctx = c;
+    }
+    size_t len = static_cast<size_t>(EVP_PKEY_get_size(key));
+    sig.resize(len);
+    if (EVP_PKEY_sign(ctx, reinterpret_cast<unsigned char*>(sig.data()), &len, resumo, n) != 1) return false;
+    sig.resize(len);
+    return true;
+}
+
+}  // namespace
+
 std::string TCertificado::Assinar(std::string_view dados, TAlgoritmoDigest alg) const {
     const Impl& i = Need(impl_);
     if (!i.key) throw EXmlError("O certificado digital não tem chave privada");
+    {
+        const size_t k = alg == TAlgoritmoDigest::SHA256 ? 1 : alg == TAlgoritmoDigest::SHA512 ? 2 : 0;
+        std::string sig;
+        if (AssinarRSA(i.key, i.assinaturaMutex, i.assinatura[k], Md(alg), dados, sig)) return sig;
+        ERR_clear_error();
+    }
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     // One signature per context: the final step need not keep a copy of it.
     if (ctx) EVP_MD_CTX_set_flags(ctx, EVP_MD_CTX_FLAG_FINALISE);

@@ -10,9 +10,11 @@
 #include <libxml/uri.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,7 +52,7 @@ inline uint32_t ProximoCp(const unsigned char*& p) {
 }
 
 // Names and values are short: compared here with no call.
-inline bool Igual(std::string_view a, std::string_view b) {
+[[gnu::always_inline]] inline bool Igual(std::string_view a, std::string_view b) {
     return a.size() == b.size() && leitor::BytesIguais(a.data(), b.data(), a.size());
 }
 inline bool Menor(std::string_view a, std::string_view b) {
@@ -73,7 +75,7 @@ size_t CodePoints(std::string_view v) {
     return n;
 }
 
-bool Casa(const TPadrao& p, std::string_view v) {
+bool PeloAutomato(const TPadrao& p, std::string_view v) {
     auto s = reinterpret_cast<const unsigned char*>(v.data());
     const auto* fim = s + v.size();
     const uint8_t* ascii = p.ascii;
@@ -100,19 +102,97 @@ bool Casa(const TPadrao& p, std::string_view v) {
     return p.finais[(linha * inverso) >> 32] != 0;
 }
 
+// Whether the bytes of a word are all ASCII digits: a byte b below 0x80 is
+// one when b + 0x50 reaches 0x80 and b + 0x46 does not (no carry leaves a
+// byte below 0x80; a byte from 0x80 on is refused by its own high bit).
+template <class W>
+inline W ForaDosDigitos(W w) {
+    constexpr W um = static_cast<W>(0x0101010101010101ull);
+    return (~(w + um * 0x50) | (w + um * 0x46) | w) & (um * 0x80);
+}
+template <class W>
+inline W Palavra(const char* p) {
+    W w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// The digits in [i, n) of s: up to 16 in two words that may overlap.
+[[gnu::always_inline]] inline bool SoDigitos(const char* s, size_t i, size_t n) {
+    const size_t m = n - i;
+    s += i;
+    if (m >= 8 && m <= 16) return (ForaDosDigitos(Palavra<uint64_t>(s)) | ForaDosDigitos(Palavra<uint64_t>(s + m - 8))) == 0;
+    if (m >= 4 && m < 8) return (ForaDosDigitos(Palavra<uint32_t>(s)) | ForaDosDigitos(Palavra<uint32_t>(s + m - 4))) == 0;
+    unsigned ruins = 0;
+    for (size_t k = 0; k < m; ++k) ruins |= static_cast<unsigned char>(s[k] - '0') > 9 ? 1u : 0u;
+    return ruins == 0;
+}
+
+[[gnu::always_inline]] inline bool Casa(const TPadrao& p, std::string_view v) {
+    const char* s = v.data();
+    const size_t n = v.size();
+    switch (p.forma) {
+        case TForma::Automato: break;
+        case TForma::Digitos:
+            if (!p.literal.empty() && Igual(v, p.literal)) return true;
+            return n < 64 && (p.comprimentos >> n & 1) && SoDigitos(s, 0, n);
+        case TForma::Decimal: {
+            if (n == 0) return false;
+            const bool zero = s[0] == '0';
+            size_t i = 1;
+            if (!zero) {
+                if (static_cast<unsigned char>(s[0] - '1') > 8) return false;
+                while (i < n && static_cast<unsigned char>(s[i] - '0') <= 9) ++i;
+                if (i > p.inteiroMax) return false;
+            }
+            size_t k = 0;
+            if (i < n) {
+                if (s[i] != '.') return false;
+                k = n - i - 1;
+                if (k == 0 || k > 31 || !SoDigitos(s, i + 1, n)) return false;
+            }
+            if (!((zero ? p.fracZero : p.fracInteiro) >> k & 1)) return false;
+            if (zero && k && p.zeroNaoNulo) {
+                bool nulo = true;
+                for (size_t j = i + 1; j < n; ++j) nulo = nulo && s[j] == '0';
+                if (nulo) return false;
+            }
+            return true;
+        }
+        case TForma::Texto: {
+            if (n == 0) return false;
+            unsigned controle = 0, alto = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const unsigned char c = static_cast<unsigned char>(s[i]);
+                controle |= c < 0x20 ? 1u : 0u;
+                alto |= c;
+            }
+            if (alto & 0x80) break;  // beyond ASCII: the automaton
+            return !controle && s[0] != ' ' && s[n - 1] != ' ';
+        }
+    }
+    return PeloAutomato(p, v);
+}
+
 // base64Binary as the library reads it: characters outside the alphabet are
 // passed over, the padding must close a quantum whose unused bits are zero.
 // The decoded size, or -1 when not a value.
+struct TBase64 {
+    int8_t valor[256];
+    constexpr TBase64() : valor() {
+        for (int c = 0; c < 256; ++c) valor[c] = -1;
+        for (int c = 'A'; c <= 'Z'; ++c) valor[c] = static_cast<int8_t>(c - 'A');
+        for (int c = 'a'; c <= 'z'; ++c) valor[c] = static_cast<int8_t>(c - 'a' + 26);
+        for (int c = '0'; c <= '9'; ++c) valor[c] = static_cast<int8_t>(c - '0' + 52);
+        valor[static_cast<int>('+')] = 62;
+        valor[static_cast<int>('/')] = 63;
+        valor[static_cast<int>('=')] = 64;
+    }
+};
+constexpr TBase64 kBase64;
+
 long Base64(std::string_view v) {
-    auto dec = [](unsigned char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        if (c == '=') return 64;
-        return -1;
-    };
+    auto dec = [](unsigned char c) -> int { return kBase64.valor[c]; };
     size_t i = 0, k = 0;
     long n = 0, pad = 0;
     int ultimo = -1;
@@ -197,9 +277,7 @@ public:
     static constexpr bool kAmpersandComoReferencia = false;
 
     TValidacao(const TEsquema& e, std::string_view xml, std::vector<std::string>* erros)
-        : e_(e), inicioTexto_(xml.data()), erros_(erros) {
-        pilha_.reserve(32);
-    }
+        : e_(e), inicioTexto_(xml.data()), fimTexto_(xml.data() + xml.size()), erros_(erros) {}
 
     TResultado Resultado() const {
         if (incerto_) return TResultado::Incerto;
@@ -226,7 +304,8 @@ public:
         const TElemento& el = e_.elementos[atual.elemento];
         if (el.complexo) {
             atual.complexo = &e_.complexos[el.tipo];
-            Atributos(*atual.complexo, n, nomes, valores, onde);
+            atual.estados = e_.estados + atual.complexo->primeiroEstado;
+            if (n || atual.complexo->nAtributos) Atributos(*atual.complexo, n, nomes, valores, onde);
             if (atual.complexo->conteudo == TConteudo::Simples) atual.simples = &e_.simples[atual.complexo->tipoSimples];
         } else {
             atual.simples = &e_.simples[el.tipo];
@@ -244,7 +323,7 @@ public:
             if (q.simples) {
                 ValidarTexto(q);
             } else if (q.complexo && q.complexo->conteudo == TConteudo::Elementos && !q.quebrado) {
-                const TEstado& s = e_.estados[q.complexo->primeiroEstado + q.estado];
+                const TEstado& s = q.estados[q.estado];
                 if (!s.final || q.contagem < s.minimo) Erro(q.onde, Caminho() + ": conteúdo incompleto; " + Esperados(q));
             }
             if (e_.elementos[q.elemento].nUnicos) unicos_.resize(q.inicioUnicos);
@@ -280,7 +359,7 @@ private:
     struct TQuadro {
         TQuadro(std::string_view n, const Ch* u, const char* o, uint16_t e, uint32_t i)
             : nome(n), uri(u), onde(o), complexo(nullptr), simples(nullptr), contagem(0), indice(i),
-              inicioUnicos(0), elemento(e), estado(0), quebrado(false), textoRecusado(false) {}
+              inicioUnicos(0), estados(nullptr), elemento(e), estado(0), quebrado(false), textoRecusado(false) {}
         std::string_view nome;
         const Ch* uri;
         const char* onde;
@@ -289,6 +368,7 @@ private:
         uint32_t contagem;
         uint32_t indice;  // 1-based among repeated siblings, 0 when the particle does not repeat
         uint32_t inicioUnicos;
+        const TEstado* estados;  // the content model's states, once complexo is known
         uint16_t elemento;
         uint16_t estado;
         bool quebrado;
@@ -327,14 +407,24 @@ private:
             return 0;
         }
         if (q.quebrado) return 0;
-        const TEstado& s = e_.estados[q.complexo->primeiroEstado + q.estado];
+        const TEstado& s = q.estados[q.estado];
+        // The name's first eight bytes, as the transitions hold them.
+        const size_t n = nome.size();
+        uint64_t prefixo = 0;
+        if (std::endian::native == std::endian::little && fimTexto_ - nome.data() >= 8) {
+            std::memcpy(&prefixo, nome.data(), 8);
+            if (n < 8) prefixo &= (uint64_t{1} << (8 * n)) - 1;
+        } else {
+            for (size_t i = 0; i < n && i < 8; ++i) prefixo |= uint64_t{static_cast<unsigned char>(nome[i])} << (8 * i);
+        }
         for (uint32_t k = 0; k < s.nTransicoes; ++k) {
             const TTransicao& t = e_.transicoes[s.primeiraTransicao + k];
             if (t.elemento != kQualquer) {
+                if (t.prefixo != prefixo || t.tamanho != n) continue;
                 const TElemento& d = e_.elementos[t.elemento];
-                if (!Igual(d.nome, nome) || d.ns != ns) continue;
+                if ((n > 8 && !leitor::BytesIguais(nome.data() + 8, d.nome.data() + 8, n - 8)) || d.ns != ns) continue;
             }
-            const TEstado& destino = e_.estados[q.complexo->primeiroEstado + t.destino];
+            const TEstado& destino = q.estados[t.destino];
             if (t.repete) {
                 if (s.maximo && q.contagem >= s.maximo) {
                     Erro(onde, Caminho() + ": o elemento " + Nome(nome, uri) + " excede o máximo de " +
@@ -362,7 +452,7 @@ private:
 
     // What may come next in q (the repeated position's element first).
     std::string Esperados(const TQuadro& q) const {
-        const TEstado& s = e_.estados[q.complexo->primeiroEstado + q.estado];
+        const TEstado& s = q.estados[q.estado];
         std::string r;
         auto nomeDe = [&](uint16_t el) {
             return el == kQualquer ? std::string("qualquer elemento") : "'" + std::string(e_.elementos[el].nome) + "'";
@@ -413,7 +503,7 @@ private:
                 if (nomes[i] != campo) continue;
                 std::string chave = std::to_string(u) + '\n' + valores[i];
                 for (size_t j = pai.inicioUnicos; j < unicos_.size(); ++j)
-                    if (unicos_[j] == chave) {
+                    if (Igual(unicos_[j], chave)) {
                         Erro(onde, Caminho() + ": o valor '" + valores[i] + "' do atributo '" + std::string(campo) +
                                        "' se repete entre os elementos de '" + std::string(pai.nome) + "'");
                         break;
@@ -454,55 +544,80 @@ private:
     // Checks a value against a simple type; false when refused (or uncertain).
     bool Valor(const TTipoSimples& t, std::string_view bruto, const char* onde, const TAtributo* atributo,
                std::string_view& v) {
-        v = bruto;
-        if (t.espaco != TEspaco::Preservar) {
-            bool muda = false;
-            for (size_t i = 0; i < bruto.size() && !muda; ++i) {
-                const char c = bruto[i];
-                if (c == '\t' || c == '\n' || c == '\r') muda = true;
-                else if (c == ' ' && t.espaco == TEspaco::Colapsar &&
-                         (i == 0 || i + 1 == bruto.size() || bruto[i + 1] == ' '))
-                    muda = true;
-            }
-            if (muda) {
-                std::string& s = normalizado_;
-                s.clear();
-                for (char c : bruto) {
-                    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-                    if (t.espaco == TEspaco::Colapsar && c == ' ' && (s.empty() || s.back() == ' ')) continue;
-                    s += c;
-                }
-                if (t.espaco == TEspaco::Colapsar && !s.empty() && s.back() == ' ') s.pop_back();
-                v = s;
-            }
-        }
-        auto recusa = [&](const std::string& m) {
-            std::string caminho = Caminho();
-            if (atributo) caminho += "/@" + std::string(atributo->nome);
-            Erro(onde, caminho + ": o valor '" + std::string(v) + "' " + m +
-                           (t.nome.empty() ? std::string() : " do tipo " + std::string(t.nome)));
-            return false;
-        };
+        v = t.espaco == TEspaco::Preservar ? bruto : Normalizado(t.espaco, bruto);
         // Counted only for a type with a length facet (base64 counts bytes).
         const bool comprimentos = t.comprimento >= 0 || t.minimo >= 0 || t.maximo >= 0;
         long tamanho = comprimentos && t.base != TBase::Base64 ? static_cast<long>(CodePoints(v)) : 0;
+        if (t.base != TBase::String && !ValorDaBase(t, v, onde, atributo, tamanho)) return false;
+        if (t.comprimento >= 0 && tamanho != t.comprimento)
+            return Recusar(t, v, onde, atributo, TMotivo::Comprimento, tamanho, t.comprimento);
+        if (t.minimo >= 0 && tamanho < t.minimo) return Recusar(t, v, onde, atributo, TMotivo::Minimo, tamanho, t.minimo);
+        if (t.maximo >= 0 && tamanho > t.maximo) return Recusar(t, v, onde, atributo, TMotivo::Maximo, tamanho, t.maximo);
+        if (t.nValores) {
+            const std::string_view* ini = e_.valores + t.primeiroValor;
+            const std::string_view* fim = ini + t.nValores;
+            const std::string_view* achado = std::lower_bound(ini, fim, v, Menor);
+            if (achado == fim || !Igual(*achado, v)) return Recusar(t, v, onde, atributo, TMotivo::Valores);
+        }
+        for (uint16_t k = 0; k < t.nPadroes; ++k) {
+            const uint16_t padrao = e_.padroesDosTipos[t.primeiroPadrao + k];
+            if (!Casa(e_.padroes[padrao], v)) return Recusar(t, v, onde, atributo, TMotivo::Padrao, 0, padrao);
+        }
+        return true;
+    }
+
+    // The value with white space replaced or collapsed, as the type says.
+    [[gnu::noinline]] std::string_view Normalizado(TEspaco espaco, std::string_view bruto) {
+        bool muda = false;
+        // Up to the first byte that may be white space (or not ASCII), in
+        // blocks of eight: nothing before it changes.
+        size_t i = 0;
+        if (!bruto.empty() && bruto[0] != ' ')
+            for (; i + 8 <= bruto.size(); i += 8) {
+                uint64_t w;
+                std::memcpy(&w, bruto.data() + i, 8);
+                // A byte of 0x20 or below, or of 0x80 or above.
+                if (((w - 0x2121212121212121ull) | w) & 0x8080808080808080ull) break;
+            }
+        for (; i < bruto.size() && !muda; ++i) {
+            const char c = bruto[i];
+            if (c == '\t' || c == '\n' || c == '\r') muda = true;
+            else if (c == ' ' && espaco == TEspaco::Colapsar && (i == 0 || i + 1 == bruto.size() || bruto[i + 1] == ' '))
+                muda = true;
+        }
+        if (!muda) return bruto;
+        std::string& s = normalizado_;
+        s.clear();
+        for (char c : bruto) {
+            if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+            if (espaco == TEspaco::Colapsar && c == ' ' && (s.empty() || s.back() == ' ')) continue;
+            s += c;
+        }
+        if (espaco == TEspaco::Colapsar && !s.empty() && s.back() == ' ') s.pop_back();
+        return s;
+    }
+
+    // The checks of a built-in type other than string; false when refused
+    // (or uncertain). A base64 value's size goes to tamanho.
+    [[gnu::noinline]] bool ValorDaBase(const TTipoSimples& t, std::string_view v, const char* onde,
+                                       const TAtributo* atributo, long& tamanho) {
         switch (t.base) {
             case TBase::String: break;
             case TBase::Id: {
                 std::string valor(v);
                 if (xmlValidateNCName(reinterpret_cast<const xmlChar*>(valor.c_str()), 0) != 0)
-                    return recusa("não é um identificador (ID) válido");
+                    return Recusar(t, v, onde, atributo, TMotivo::Id);
                 for (const std::string& id : ids_)
-                    if (id == valor) return recusa("repete um identificador (ID) já usado no documento");
+                    if (id == valor) return Recusar(t, v, onde, atributo, TMotivo::IdRepetido);
                 ids_.push_back(std::move(valor));
                 break;
             }
             case TBase::AnyUri:
-                if (!Uri(v)) return recusa("não é um URI válido");
+                if (!Uri(v)) return Recusar(t, v, onde, atributo, TMotivo::Uri);
                 break;
             case TBase::Base64:
                 tamanho = Base64(v);
-                if (tamanho < 0) return recusa("não está em base64");
+                if (tamanho < 0) return Recusar(t, v, onde, atributo, TMotivo::Base64);
                 break;
             case TBase::GYearMonth: {
                 long am = 0;
@@ -511,43 +626,63 @@ private:
                     incerto_ = true;
                     return false;
                 }
-                if (r == TResultado::Invalido) return recusa("não é um ano e mês (AAAA-MM) válido");
-                if (t.minimoInclusivo != INT32_MIN && am < t.minimoInclusivo) {
-                    const long mn = t.minimoInclusivo;
-                    char b[32];
-                    std::snprintf(b, sizeof b, "%04ld-%02ld", mn / 12, mn % 12 + 1);
-                    return recusa("é anterior ao mínimo de " + std::string(b));
-                }
+                if (r == TResultado::Invalido) return Recusar(t, v, onde, atributo, TMotivo::AnoMes);
+                if (t.minimoInclusivo != INT32_MIN && am < t.minimoInclusivo)
+                    return Recusar(t, v, onde, atributo, TMotivo::AnoMesMinimo);
                 break;
             }
         }
+        return true;
+    }
+
+    enum class TMotivo { Id, IdRepetido, Uri, Base64, AnoMes, AnoMesMinimo, Comprimento, Minimo, Maximo, Valores, Padrao };
+
+    // The error of a refused value; false. tamanho and limite: the lengths
+    // compared, or limite the pattern's index.
+    [[gnu::noinline, gnu::cold]] bool Recusar(const TTipoSimples& t, std::string_view v, const char* onde,
+                                              const TAtributo* atributo, TMotivo motivo, long tamanho = 0,
+                                              long limite = 0) {
         const char* unidade = t.base == TBase::Base64 ? " bytes" : " caracteres";
-        if (t.comprimento >= 0 && tamanho != t.comprimento)
-            return recusa("tem " + std::to_string(tamanho) + unidade + "; o tamanho exigido é " +
-                          std::to_string(t.comprimento));
-        if (t.minimo >= 0 && tamanho < t.minimo)
-            return recusa("tem " + std::to_string(tamanho) + unidade + ", menos que o mínimo de " +
-                          std::to_string(t.minimo));
-        if (t.maximo >= 0 && tamanho > t.maximo)
-            return recusa("tem " + std::to_string(tamanho) + unidade + ", mais que o máximo de " +
-                          std::to_string(t.maximo));
-        if (t.nValores) {
-            const std::string_view* ini = e_.valores + t.primeiroValor;
-            const std::string_view* fim = ini + t.nValores;
-            const std::string_view* achado = std::lower_bound(ini, fim, v, Menor);
-            if (achado == fim || !Igual(*achado, v)) {
+        std::string m;
+        switch (motivo) {
+            case TMotivo::Id: m = "não é um identificador (ID) válido"; break;
+            case TMotivo::IdRepetido: m = "repete um identificador (ID) já usado no documento"; break;
+            case TMotivo::Uri: m = "não é um URI válido"; break;
+            case TMotivo::Base64: m = "não está em base64"; break;
+            case TMotivo::AnoMes: m = "não é um ano e mês (AAAA-MM) válido"; break;
+            case TMotivo::AnoMesMinimo: {
+                const long mn = t.minimoInclusivo;
+                char b[32];
+                std::snprintf(b, sizeof b, "%04ld-%02ld", mn / 12, mn % 12 + 1);
+                m = "é anterior ao mínimo de " + std::string(b);
+                break;
+            }
+            case TMotivo::Comprimento:
+                m = "tem " + std::to_string(tamanho) + unidade + "; o tamanho exigido é " + std::to_string(limite);
+                break;
+            case TMotivo::Minimo:
+                m = "tem " + std::to_string(tamanho) + unidade + ", menos que o mínimo de " + std::to_string(limite);
+                break;
+            case TMotivo::Maximo:
+                m = "tem " + std::to_string(tamanho) + unidade + ", mais que o máximo de " + std::to_string(limite);
+                break;
+            case TMotivo::Valores: {
+                const std::string_view* ini = e_.valores + t.primeiroValor;
+                const std::string_view* fim = ini + t.nValores;
                 std::string lista;
                 for (const std::string_view* i = ini; i < fim && i - ini < 12; ++i)
                     lista += (lista.empty() ? "'" : ", '") + std::string(*i) + "'";
                 if (t.nValores > 12) lista += ", ...";
-                return recusa("não está entre os valores permitidos (" + lista + ")");
+                m = "não está entre os valores permitidos (" + lista + ")";
+                break;
             }
+            case TMotivo::Padrao: m = "não segue o padrão '" + std::string(e_.padroes[limite].texto) + "'"; break;
         }
-        for (uint16_t k = 0; k < t.nPadroes; ++k) {
-            const TPadrao& p = e_.padroes[e_.padroesDosTipos[t.primeiroPadrao + k]];
-            if (!Casa(p, v)) return recusa("não segue o padrão '" + std::string(p.texto) + "'");
-        }
-        return true;
+        std::string caminho = Caminho();
+        if (atributo) caminho += "/@" + std::string(atributo->nome);
+        Erro(onde, caminho + ": o valor '" + std::string(v) + "' " + m +
+                       (t.nome.empty() ? std::string() : " do tipo " + std::string(t.nome)));
+        return false;
     }
 
     // /NFe/infNFe/det[2]/prod: the open elements, a repeated one with its number.
@@ -570,10 +705,12 @@ private:
 
     const TEsquema& e_;
     const char* inicioTexto_;
+    const char* fimTexto_;
     std::vector<std::string>* erros_;
     size_t nErros_ = 0;
     bool incerto_ = false;
-    std::vector<TQuadro> pilha_;
+    // One more than the reader's depth: an empty element starts and ends there.
+    leitor::TPilha<TQuadro, leitor::kProfundidadeMaxima + 1> pilha_;
     std::vector<std::pair<const Ch*, int>> cacheNs_;
     std::vector<std::string> ids_;
     std::vector<std::string> unicos_;
@@ -586,6 +723,11 @@ private:
 const TEsquema* const kEsquemas[] = {&kNFe400, &kCTe400, &kCTeOS400, &kGTVe400, &kCTeSimp400, &kMDFe300};
 
 }  // namespace
+
+std::span<const TEsquema* const> EsquemasGerados() { return kEsquemas; }
+
+bool CasaPadrao(const TPadrao& p, std::string_view v) { return Casa(p, v); }
+bool CasaPeloAutomato(const TPadrao& p, std::string_view v) { return PeloAutomato(p, v); }
 
 const TEsquema* EsquemaGeradoPara(const std::string& caminho) {
     const std::filesystem::path arquivo(caminho);

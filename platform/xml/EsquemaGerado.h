@@ -18,6 +18,19 @@ constexpr uint16_t kNenhum = 0xFFFF;
 // A transition's element: any element at all, its content skipped.
 constexpr uint16_t kQualquer = 0xFFFE;
 
+// How a pattern is checked: by its automaton, or, where the generator found
+// the pattern to take exactly the texts of a plain shape, by that shape:
+//   Digitos  ASCII digits, the length n allowed where bit n of `comprimentos`
+//            is set, or else the text `literal` (when not empty);
+//   Decimal  a whole part of "0" or of 1 to `inteiroMax` digits not starting
+//            with 0 (0: only "0"), then a point and k digits where bit k of
+//            `fracZero` (after "0") or `fracInteiro` (after another) is set,
+//            bit 0 standing for no point at all; with `zeroNaoNulo`, 0's
+//            fraction is not all zeros;
+//   Texto    one or more characters from U+0020 to U+00FF, not starting or
+//            ending with a space.
+enum class TForma : uint8_t { Automato, Digitos, Decimal, Texto };
+
 // A pattern's automaton. The code points fall into classes: below 128 by
 // `ascii`, above by the interval of `inicios` they fall in (`classes` gives
 // the class of each interval). State 0 refuses for good; state 1 starts.
@@ -30,6 +43,12 @@ struct TPadrao {
     const uint8_t* classes;
     const uint16_t* transicoes;  // [estado * nClasses + classe]: the next state * nClasses
     const uint8_t* finais;       // one per state
+    TForma forma;
+    uint8_t inteiroMax;
+    uint8_t zeroNaoNulo;
+    uint32_t fracZero, fracInteiro;
+    uint64_t comprimentos;
+    std::string_view literal;
 };
 
 struct TTipoSimples {
@@ -65,6 +84,8 @@ struct TTransicao {
     uint16_t elemento;  // the particle's declaration
     uint16_t destino;   // state within the type
     uint8_t repete;     // 1: the same position again (one more occurrence)
+    uint8_t tamanho;    // the element's name: its length
+    uint64_t prefixo;   // and its first eight bytes, little-endian, the rest zero
 };
 
 struct TTipoComplexo {
@@ -108,6 +129,7 @@ struct TEsquema {
     const std::string_view* unicos;
     const uint16_t* raizes;  // the global elements
     uint16_t nRaizes;
+    uint16_t nPadroes;
 };
 
 }  // namespace xml::gerado

@@ -17,11 +17,18 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/Strings.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace xml::detail::leitor {
 
@@ -34,6 +41,35 @@ inline constexpr std::string_view kXmlnsNs = "http://www.w3.org/2000/xmlns/";
 // The parser's own limits without XML_PARSE_HUGE, with a margin.
 inline constexpr size_t kProfundidadeMaxima = 200;
 inline constexpr size_t kTextoMaximo = 8u << 20;
+
+// A stack of at most N entries, kept in place (the reader's depth is bounded).
+template <class T, size_t N>
+class TPilha {
+    static_assert(std::is_trivially_destructible_v<T>);
+
+public:
+    TPilha() = default;
+    TPilha(const TPilha&) = delete;
+    TPilha& operator=(const TPilha&) = delete;
+    bool empty() const { return n_ == 0; }
+    size_t size() const { return n_; }
+    T& back() { return Itens()[n_ - 1]; }
+    const T& back() const { return Itens()[n_ - 1]; }
+    const T& operator[](size_t i) const { return Itens()[i]; }
+    const T* begin() const { return Itens(); }
+    const T* end() const { return Itens() + n_; }
+    template <class... A>
+    T& emplace_back(A&&... a) {
+        return *::new (static_cast<void*>(bytes_ + n_++ * sizeof(T))) T(std::forward<A>(a)...);
+    }
+    void pop_back() { --n_; }
+
+private:
+    T* Itens() { return std::launder(reinterpret_cast<T*>(bytes_)); }
+    const T* Itens() const { return std::launder(reinterpret_cast<const T*>(bytes_)); }
+    alignas(T) unsigned char bytes_[N * sizeof(T)];
+    size_t n_ = 0;
+};
 
 // Names and namespace URIs as NUL-terminated strings that stay put while the
 // validator holds them (the whole run). Kept per thread across runs; an
@@ -123,6 +159,46 @@ inline const TTabela kTabela;
 
 inline bool NomeInicial(unsigned char c) { return kTabela.nomeInicial[c]; }
 
+// The first byte from p on (before fim) that is not plain text, or that is
+// not a name character: sixteen bytes at a time while sixteen remain, the
+// same classes as kTabela.
+[[gnu::always_inline]] inline const char* FimDoSimples(const char* p, const char* fim) {
+#if defined(__SSE2__)
+    const __m128i espaco = _mm_set1_epi8(0x20), tab = _mm_set1_epi8('\t'), linha = _mm_set1_epi8('\n');
+    const __m128i menor = _mm_set1_epi8('<'), ecomercial = _mm_set1_epi8('&'), colchete = _mm_set1_epi8(']');
+    for (; fim - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Below the space (as signed bytes: 0x80 and above too), but for tab and line feed.
+        __m128i fora = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, linha)),
+                                        _mm_cmplt_epi8(v, espaco));
+        fora = _mm_or_si128(fora, _mm_or_si128(_mm_cmpeq_epi8(v, menor),
+                                               _mm_or_si128(_mm_cmpeq_epi8(v, ecomercial), _mm_cmpeq_epi8(v, colchete))));
+        if (const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(fora))) return p + __builtin_ctz(m);
+    }
+#endif
+    while (p < fim && kTabela.simples[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+}
+[[gnu::always_inline]] inline const char* FimDoNome(const char* p, const char* fim) {
+#if defined(__SSE2__)
+    const __m128i a = _mm_set1_epi8('a' - 1), z = _mm_set1_epi8('z' + 1), zero = _mm_set1_epi8('0' - 1),
+                  nove = _mm_set1_epi8('9' + 1), caixa = _mm_set1_epi8(0x20), sublinhado = _mm_set1_epi8('_'),
+                  hifen = _mm_set1_epi8('-'), ponto = _mm_set1_epi8('.');
+    for (; fim - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Letters of either case (signed: bytes from 0x80 on are none), digits, '_', '-', '.'.
+        const __m128i minuscula = _mm_or_si128(v, caixa);
+        __m128i nome = _mm_and_si128(_mm_cmpgt_epi8(minuscula, a), _mm_cmplt_epi8(minuscula, z));
+        nome = _mm_or_si128(nome, _mm_and_si128(_mm_cmpgt_epi8(v, zero), _mm_cmplt_epi8(v, nove)));
+        nome = _mm_or_si128(nome, _mm_or_si128(_mm_cmpeq_epi8(v, sublinhado),
+                                               _mm_or_si128(_mm_cmpeq_epi8(v, hifen), _mm_cmpeq_epi8(v, ponto))));
+        if (const unsigned m = ~static_cast<unsigned>(_mm_movemask_epi8(nome)) & 0xFFFF) return p + __builtin_ctz(m);
+    }
+#endif
+    while (p < fim && kTabela.nome[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+}
+
 // The first and the last word of n bytes (one to two words long) at a and b
 // are the same.
 template <class W>
@@ -171,7 +247,7 @@ private:
         const Ch* uri;  // default namespace in scope for the children
     };
 
-    void PularEspacos() {
+    [[gnu::always_inline]] void PularEspacos() {
         while (p_ < fim_ && Espaco(*p_)) ++p_;
     }
     bool Literal(std::string_view s) {
@@ -179,10 +255,10 @@ private:
         p_ += s.size();
         return true;
     }
-    bool Nome(std::string_view& out) {
+    [[gnu::always_inline]] bool Nome(std::string_view& out) {
         const char* i = p_;
         if (i >= fim_ || !NomeInicial(static_cast<unsigned char>(*i))) return false;
-        while (i < fim_ && kTabela.nome[static_cast<unsigned char>(*i)]) ++i;
+        i = FimDoNome(i + 1, fim_);
         if (i < fim_ && *i == ':') return false;  // prefixes: left to the library
         if (i - p_ > 1000) return false;
         out = std::string_view(p_, static_cast<size_t>(i - p_));
@@ -333,7 +409,7 @@ private:
         bool copiado = false;
         texto_.clear();
         for (;;) {
-            while (p_ < fim_ && kTabela.simples[static_cast<unsigned char>(*p_)]) ++p_;
+            p_ = FimDoSimples(p_, fim_);
             if (p_ >= fim_) return false;
             const unsigned char c = static_cast<unsigned char>(*p_);
             if (c == '<') break;
@@ -429,7 +505,7 @@ private:
         if (pilha_.size() >= kProfundidadeMaxima) return false;
         h_.Inicio(nome, uri, temDeclaracao, n, nomesAtributos_.data(), valores_.data(), inicio);
         if (vazio) h_.Fim();
-        else pilha_.push_back({nome, uri});
+        else pilha_.emplace_back(TAberto{nome, uri});
         return true;
     }
 
@@ -437,6 +513,21 @@ private:
         p_ += 2;  // "</"
         // The name of the open element, and nothing more of a name.
         const std::string_view esperado = pilha_.back().nome;
+#if defined(__SSE2__)
+        // The usual end tag, the name and '>' right after it, compared sixteen
+        // bytes at a time (the open name lies before p_ in the same text).
+        if (esperado.size() < 16 && fim_ - p_ > 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(esperado.data()));
+            const unsigned iguais = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+            if ((~iguais & ((1u << esperado.size()) - 1)) == 0 && p_[esperado.size()] == '>') {
+                p_ += esperado.size() + 1;
+                pilha_.pop_back();
+                h_.Fim();
+                return true;
+            }
+        }
+#endif
         if (static_cast<size_t>(fim_ - p_) < esperado.size() || !BytesIguais(p_, esperado.data(), esperado.size()))
             return false;
         p_ += esperado.size();
@@ -473,7 +564,7 @@ private:
     const char* fim_;
     H& h_;
     TNomes& nomes_;
-    std::vector<TAberto> pilha_;
+    TPilha<TAberto, kProfundidadeMaxima> pilha_;
     std::vector<std::string> valores_;
     std::vector<std::string_view> nomesAtributos_;
     std::string texto_;

@@ -1,5 +1,7 @@
 #include "platform/xml/Signature.h"
 
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 
 #include "platform/rtl/Codec.h"
@@ -130,9 +132,16 @@ std::string MontarAssinatura(std::string_view id, bool incluirX509, std::string_
 }
 
 bool IsAscii(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
+    // Eight bytes at a time: a byte beyond ASCII has its high bit set.
+    uint64_t alto = 0;
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        alto |= w;
+    }
+    for (; i < s.size(); ++i) alto |= static_cast<unsigned char>(s[i]);
+    return (alto & 0x8080808080808080ull) == 0;
 }
 
 // Where the end tag of the root element starts in the text (npos when the

@@ -54,6 +54,49 @@ TEST(Certificado, LoadsPkcs12AndReadsItsFields) {
     EXPECT_FALSE(c.VerificarAssinatura("abd", sig, TAlgoritmoDigest::SHA256));
 }
 
+// An RSA key keeps one signing context per digest: signatures of each digest
+// in turn, and of two keys in turn, verify under that digest and that key
+// alone, and give the bytes another loading of the key gives (PKCS#1 v1.5 is
+// deterministic).
+TEST(Certificado, EachDigestSignsWithItsOwnKeptContext) {
+    const TCertificado& c = Cert();
+    const TCertificado outro = TCertificado::CarregarDados(Material().Pkcs12, Material().Senha);
+    const teste::TCertificadoTeste m2 = teste::GerarCertificadoTeste();
+    const TCertificado segundo = TCertificado::CarregarDados(m2.Pkcs12, m2.Senha);
+    const TAlgoritmoDigest algoritmos[] = {TAlgoritmoDigest::SHA1, TAlgoritmoDigest::SHA256, TAlgoritmoDigest::SHA1,
+                                           TAlgoritmoDigest::SHA512, TAlgoritmoDigest::SHA256};
+    for (int rodada = 0; rodada < 2; ++rodada)
+        for (const TAlgoritmoDigest alg : algoritmos) {
+            const std::string dados = "SignedInfo " + std::to_string(static_cast<int>(alg)) + std::to_string(rodada);
+            const std::string sig = c.Assinar(dados, alg);
+            EXPECT_EQ(sig.size(), 256u);
+            for (const TAlgoritmoDigest outra : {TAlgoritmoDigest::SHA1, TAlgoritmoDigest::SHA256, TAlgoritmoDigest::SHA512})
+                EXPECT_EQ(c.VerificarAssinatura(dados, sig, outra), outra == alg) << static_cast<int>(alg);
+            EXPECT_EQ(sig, outro.Assinar(dados, alg));
+            const std::string sig2 = segundo.Assinar(dados, alg);
+            EXPECT_TRUE(segundo.VerificarAssinatura(dados, sig2, alg));
+            EXPECT_FALSE(c.VerificarAssinatura(dados, sig2, alg));
+        }
+}
+
+// Signed from the canonical form a writer gives: the bytes the tree gives,
+// and no text where a byte beyond ASCII, wherever it falls in the Signature,
+// would have the tree write the document again.
+TEST(Assinatura, SignedFromTheCanonicalTextAsTheTreeSignsIt) {
+    const std::string xml = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe1\" versao=\"4.00\">"
+                            "<a>1</a></infNFe></NFe>";
+    const std::string_view canonico[] = {"<infNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" Id=\"NFe1\" versao=\"4.00\">",
+                                         "<a>1</a></infNFe>"};
+    for (size_t k = 0; k < 18; ++k) {
+        TOpcoesAssinatura o;
+        o.AtributosSignature = " Id=\"" + std::string(k, 'x') + "e\"";
+        const std::string pelaArvore = AssinarXml(xml, "NFe", "infNFe", Cert(), o).Xml;
+        EXPECT_EQ(AssinarTextoCanonico(xml, "NFe", "infNFe", canonico, "NFe1", Cert(), o).Xml, pelaArvore) << k;
+        o.AtributosSignature = " Id=\"" + std::string(k, 'x') + "\xC3\xA9\"";
+        EXPECT_EQ(AssinarTextoCanonico(xml, "NFe", "infNFe", canonico, "NFe1", Cert(), o).Xml, "") << k;
+    }
+}
+
 TEST(Certificado, WrongPasswordAndGarbageAreReported) {
     try {
         TCertificado::CarregarDados(Material().Pkcs12, "errada");

@@ -1,5 +1,6 @@
 #pragma once
 // Shared helpers of the XML layer's sources; not for use outside platform/xml.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@ struct _xmlSchema;
 
 namespace xml::gerado {
 struct TEsquema;
+struct TPadrao;
 }
 
 namespace xml::detail {
@@ -30,6 +32,11 @@ const gerado::TEsquema* EsquemaGeradoPara(const std::string& caminho);
 // ForaDoSubconjunto: the text is outside the reader's plain XML, or holds a
 // value the tables leave to the library.
 TLeituraDireta ValidarGerado(const gerado::TEsquema& esquema, std::string_view xml, std::vector<std::string>* erros);
+// Every generated schema; whether a value matches a pattern as the
+// validator checks it (by its shape where it has one) and by its automaton.
+std::span<const gerado::TEsquema* const> EsquemasGerados();
+bool CasaPadrao(const gerado::TPadrao& p, std::string_view v);
+bool CasaPeloAutomato(const gerado::TPadrao& p, std::string_view v);
 
 // Canonical XML 1.0 of an element's subtree, elements in `excluded` left out.
 std::string CanonicalElement(_xmlNode* element, const std::vector<TXmlNode>* excluded);

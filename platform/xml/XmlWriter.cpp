@@ -26,44 +26,6 @@ bool TextoCanonico(std::string_view t) {
     }
     return true;
 }
-// A prefixed name. Names are short: up to 16 bytes looked over a word at a
-// time (a byte is ':' where it xors to zero with it), with no call.
-inline bool TemDoisPontos(uint64_t w) {
-    const uint64_t x = w ^ 0x3A3A3A3A3A3A3A3Aull;
-    return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
-}
-inline bool Prefixado(std::string_view nome) {
-    const size_t n = nome.size();
-    if (n >= 8 && n <= 16) {
-        uint64_t a, b;
-        std::memcpy(&a, nome.data(), 8);
-        std::memcpy(&b, nome.data() + n - 8, 8);
-        return TemDoisPontos(a) || TemDoisPontos(b);
-    }
-    for (char c : nome)
-        if (c == ':') return true;
-    return false;
-}
-// The first and the last word of n bytes (one to two words long) copied.
-template <class W>
-inline void CopiarPontas(char* p, const char* q, size_t n) {
-    W a, b;
-    std::memcpy(&a, q, sizeof(W));
-    std::memcpy(&b, q + n - sizeof(W), sizeof(W));
-    std::memcpy(p, &a, sizeof(W));
-    std::memcpy(p + n - sizeof(W), &b, sizeof(W));
-}
-// Copies s to p and moves p past it. A field's names and values are mostly
-// under 16 bytes: those are moved in two overlapping words, with no call.
-inline void CopiarCurto(char*& p, std::string_view s) {
-    const char* q = s.data();
-    const size_t n = s.size();
-    if (n >= 8 && n <= 16) CopiarPontas<uint64_t>(p, q, n);
-    else if (n >= 4 && n < 8) CopiarPontas<uint32_t>(p, q, n);
-    else if (n < 4) for (size_t i = 0; i < n; ++i) p[i] = q[i];
-    else std::memcpy(p, q, n);
-    p += n;
-}
 }  // namespace
 
 TXmlWriter::TXmlWriter(size_t reserve) { out_.resize(reserve); }
@@ -85,13 +47,6 @@ TXmlWriter& TXmlWriter::Declaration() {
     return *this;
 }
 
-void TXmlWriter::CloseStartTag() {
-    if (tagOpen_) {
-        Put('>');
-        tagOpen_ = false;
-    }
-}
-
 void TXmlWriter::NewLine(size_t level) {
     if (indent_ <= 0 || len_ == 0) return;
     ++naoCanonicos_;
@@ -105,10 +60,12 @@ void TXmlWriter::NewLine(size_t level) {
 TXmlWriter& TXmlWriter::StartElement(std::string_view name) {
     if (name.empty()) throw EXmlError("Nome de elemento XML vazio");
     CloseStartTag();
-    NewLine(stack_.size());
-    Put('<');
-    stack_.push_back({len_, name.size()});
-    Put(name);
+    if (indent_ > 0) NewLine(stack_.size());
+    char* p = Room(name.size() + 1);
+    *p++ = '<';
+    stack_.push_back({len_ + 1, name.size()});
+    CopiarCurto(p, name);
+    Written(p);
     if (Prefixado(name)) ++naoCanonicos_;
     ultimoAtributo_.clear();
     tagOpen_ = true;
@@ -118,14 +75,34 @@ TXmlWriter& TXmlWriter::StartElement(std::string_view name) {
 
 TXmlWriter& TXmlWriter::Attribute(std::string_view name, std::string_view value) {
     if (!tagOpen_) throw EXmlError("Atributo \"" + std::string(name) + "\" fora de uma marca de início");
-    Put(' ');
-    Put(name);
-    Put('=');
-    Put('"');
-    escaped_.clear();
-    detail::AppendAttribute(escaped_, value);
-    Put(escaped_);
-    Put('"');
+    // A value with nothing to escape (the usual one) goes in with the name in one room.
+    bool simples = true;
+    for (const char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == '&' || c == '<' || c == '"') {
+            simples = false;
+            break;
+        }
+    }
+    if (simples) {
+        char* p = Room(name.size() + value.size() + 4);
+        *p++ = ' ';
+        CopiarCurto(p, name);
+        *p++ = '=';
+        *p++ = '"';
+        CopiarCurto(p, value);
+        *p++ = '"';
+        Written(p);
+    } else {
+        Put(' ');
+        Put(name);
+        Put('=');
+        Put('"');
+        escaped_.clear();
+        detail::AppendAttribute(escaped_, value);
+        Put(escaped_);
+        Put('"');
+    }
     // Canonical XML sorts the attributes by name and declares namespaces apart.
     if (Prefixado(name) || name == "xmlns" || !(std::string_view(ultimoAtributo_) < name))
         ++naoCanonicos_;
@@ -181,7 +158,7 @@ TXmlWriter& TXmlWriter::EndElement() {
         tagOpen_ = false;
     } else {
         CloseStartTag();
-        if (hadChildElement_) NewLine(stack_.size() - 1);
+        if (hadChildElement_ && indent_ > 0) NewLine(stack_.size() - 1);
         const Open o = stack_.back();
         // Room first: the name is copied from the text itself.
         char* p = Room(o.size + 3);
@@ -196,7 +173,7 @@ TXmlWriter& TXmlWriter::EndElement() {
     return *this;
 }
 
-TXmlWriter& TXmlWriter::EscapedElement(std::string_view name, std::string_view text, bool textoCanonico) {
+TXmlWriter& TXmlWriter::EscapedElementGeral(std::string_view name, std::string_view text, bool textoCanonico) {
     if (name.empty()) throw EXmlError("Nome de elemento XML vazio");
     if (text.empty()) {
         StartElement(name);
@@ -206,19 +183,7 @@ TXmlWriter& TXmlWriter::EscapedElement(std::string_view name, std::string_view t
     if (Prefixado(name) || (!textoCanonico && !TextoCanonico(text))) ++naoCanonicos_;
     CloseStartTag();
     NewLine(stack_.size());
-    // Written straight into the room, in one go.
-    char* p = Room(2 * name.size() + text.size() + 5);
-    *p++ = '<';
-    CopiarCurto(p, name);
-    *p++ = '>';
-    CopiarCurto(p, text);
-    *p++ = '<';
-    *p++ = '/';
-    CopiarCurto(p, name);
-    *p++ = '>';
-    Written(p);
-    hadChildElement_ = true;
-    return *this;
+    return Campo(name, text);
 }
 
 TXmlWriter& TXmlWriter::Element(std::string_view name, std::string_view text) {

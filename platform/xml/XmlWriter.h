@@ -2,6 +2,8 @@
 // A fast streaming XML writer into one string. Compact by default (the tax
 // documents are written without white space between elements); text and
 // attribute values are escaped, raw XML may be inserted as it is.
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +40,13 @@ public:
     // The same for a caller that knows the text holds only what canonical
     // XML writes as it is (no references, '<', '>', quotes or control
     // characters): it is not gone over for NaoCanonicos.
-    TXmlWriter& EscapedElement(std::string_view name, std::string_view text, bool textoCanonico);
+    [[gnu::always_inline]] TXmlWriter& EscapedElement(std::string_view name, std::string_view text, bool textoCanonico) {
+        // The usual field, a simple name and a canonical text in compact
+        // writing, straight into the room with no call.
+        if (textoCanonico && !tagOpen_ && indent_ <= 0 && !text.empty() && !name.empty() && !Prefixado(name))
+            return Campo(name, text);
+        return EscapedElementGeral(name, text, textoCanonico);
+    }
 
     void SetShortEmptyElements(bool on) { shortEmpty_ = on; }
     // Indentation by this many spaces per level (0, the default: compact).
@@ -72,9 +80,75 @@ public:
     void Clear();
 
 private:
-    void CloseStartTag();
+    TXmlWriter& EscapedElementGeral(std::string_view name, std::string_view text, bool textoCanonico);
+    // Whether a name holds a ':'. Names are short: up to 16 bytes looked
+    // over a word at a time (a byte is ':' where it xors to zero with it),
+    // with no call.
+    template <class W>
+    [[gnu::always_inline]] static bool TemDoisPontos(W w) {
+        constexpr W uns = static_cast<W>(0x0101010101010101ull);
+        const W x = w ^ static_cast<W>(0x3A * uns);
+        return ((x - uns) & ~x & static_cast<W>(0x80 * uns)) != 0;
+    }
+    template <class W>
+    [[gnu::always_inline]] static bool TemDoisPontosNasPontas(const char* q, size_t n) {
+        W a, b;
+        std::memcpy(&a, q, sizeof(W));
+        std::memcpy(&b, q + n - sizeof(W), sizeof(W));
+        return TemDoisPontos(a) || TemDoisPontos(b);
+    }
+    [[gnu::always_inline]] static bool Prefixado(std::string_view nome) {
+        const size_t n = nome.size();
+        const char* q = nome.data();
+        if (n >= 8 && n <= 16) return TemDoisPontosNasPontas<uint64_t>(q, n);
+        if (n >= 4 && n < 8) return TemDoisPontosNasPontas<uint32_t>(q, n);
+        // Up to three bytes: the first, the middle and the last are all of them.
+        if (n < 4) return n > 0 && (q[0] == ':' || q[n / 2] == ':' || q[n - 1] == ':');
+        return nome.find(':') != std::string_view::npos;
+    }
+    // The first and the last word of n bytes (one to two words long) copied.
+    template <class W>
+    [[gnu::always_inline]] static void CopiarPontas(char* p, const char* q, size_t n) {
+        W a, b;
+        std::memcpy(&a, q, sizeof(W));
+        std::memcpy(&b, q + n - sizeof(W), sizeof(W));
+        std::memcpy(p, &a, sizeof(W));
+        std::memcpy(p + n - sizeof(W), &b, sizeof(W));
+    }
+    // Copies s to p and moves p past it. A field's names and values are mostly
+    // under 16 bytes: those are moved in two overlapping words, with no call.
+    [[gnu::always_inline]] static void CopiarCurto(char*& p, std::string_view s) {
+        const char* q = s.data();
+        const size_t n = s.size();
+        if (n >= 8 && n <= 16) CopiarPontas<uint64_t>(p, q, n);
+        else if (n >= 4 && n < 8) CopiarPontas<uint32_t>(p, q, n);
+        else if (n < 4) for (size_t i = 0; i < n; ++i) p[i] = q[i];
+        else std::memcpy(p, q, n);
+        p += n;
+    }
+    // <name>text</name> straight into the room, in one go.
+    [[gnu::always_inline]] TXmlWriter& Campo(std::string_view name, std::string_view text) {
+        char* p = Room(2 * name.size() + text.size() + 5);
+        *p++ = '<';
+        CopiarCurto(p, name);
+        *p++ = '>';
+        CopiarCurto(p, text);
+        *p++ = '<';
+        *p++ = '/';
+        CopiarCurto(p, name);
+        *p++ = '>';
+        Written(p);
+        hadChildElement_ = true;
+        return *this;
+    }
+    void CloseStartTag() {
+        if (tagOpen_) {
+            Put('>');
+            tagOpen_ = false;
+        }
+    }
     // Where the next n bytes go (written there, then counted by Written).
-    char* Room(size_t n) {
+    [[gnu::always_inline]] char* Room(size_t n) {
         if (out_.size() - len_ < n) Grow(n);
         return out_.data() + len_;
     }

@@ -218,6 +218,18 @@ TEST(XmlWriter, WritesCompactEscapedXml) {
     EXPECT_EQ(w.Depth(), 0);
 }
 
+// Each byte an attribute value escapes, alone in the value, and the bytes it keeps.
+TEST(XmlWriter, AttributeValuesEscapeEachSpecialByteAlone) {
+    const std::pair<std::string_view, std::string_view> casos[] = {
+        {"a\"b", "a&quot;b"}, {"a&b", "a&amp;b"}, {"a<b", "a&lt;b"},   {"a\tb", "a&#x9;b"}, {"a\nb", "a&#xA;b"},
+        {"a\rb", "a&#xD;b"},  {"a\x01" "b", "ab"},   {"a>'b", "a>'b"},   {"NFe351", "NFe351"}, {"", ""}};
+    for (const auto& [valor, escrito] : casos) {
+        TXmlWriter w;
+        w.StartElement("e").Attribute("a", valor).EndElement();
+        EXPECT_EQ(w.Take(), "<e a=\"" + std::string(escrito) + "\"/>") << valor;
+    }
+}
+
 TEST(XmlWriter, LongEmptyElementsIndentAndMisuse) {
     TXmlWriter w;
     w.SetShortEmptyElements(false);

@@ -540,6 +540,145 @@ TDfa Compilar(const std::string& padrao) {
 }
 
 // ---------------------------------------------------------------------------
+// Patterns of a plain shape, which the validator checks with no automaton: a
+// string of ASCII digits of given lengths (with at most one word besides), a
+// decimal number, and the text of printable Latin-1 characters with no space
+// at either end. A shape is taken only when its own automaton is the
+// pattern's, state for state: the check can never mean something else.
+
+struct TForma {
+    enum T { Automato, Digitos, Decimal, Texto } tipo = Automato;
+    uint64_t comprimentos = 0;  // Digitos: bit L, digit strings of length L
+    std::string literal;        // Digitos: the one word accepted besides
+    int inteiroMax = 0;         // Decimal: digits of a whole part other than 0
+    uint32_t fracZero = 0;      // Decimal: 0 with k fraction digits (bit 0: 0 alone)
+    uint32_t fracInteiro = 0;   // Decimal: the same after another whole part
+    bool zeroNaoNulo = false;   // Decimal: 0's fraction must not be all zeros
+};
+
+// Whether the automaton takes an ASCII text.
+bool Aceita(const TDfa& d, const std::string& texto) {
+    int s = 1;
+    for (unsigned char c : texto) {
+        const size_t k =
+            static_cast<size_t>(std::upper_bound(d.limites.begin(), d.limites.end(), c) - d.limites.begin() - 1);
+        s = d.trans[s][d.classeDoIntervalo[k]];
+        if (s == 0) return false;
+    }
+    return d.finais[s] != 0;
+}
+
+// Whether two automata take the same texts: every pair of states reached by
+// the same input agrees on being final.
+bool Equivalentes(const TDfa& a, const TDfa& b) {
+    std::set<uint32_t> cortes(a.limites.begin(), a.limites.end());
+    cortes.insert(b.limites.begin(), b.limites.end());
+    auto classe = [](const TDfa& d, uint32_t cp) {
+        return d.classeDoIntervalo[static_cast<size_t>(
+            std::upper_bound(d.limites.begin(), d.limites.end(), cp) - d.limites.begin() - 1)];
+    };
+    std::set<std::pair<uint16_t, uint16_t>> classes;
+    for (uint32_t c : cortes) classes.insert({classe(a, c), classe(b, c)});
+    std::set<std::pair<int, int>> vistos{{1, 1}};
+    std::vector<std::pair<int, int>> fila{{1, 1}};
+    while (!fila.empty()) {
+        const auto [x, y] = fila.back();
+        fila.pop_back();
+        if ((a.finais[x] != 0) != (b.finais[y] != 0)) return false;
+        for (const auto& [ca, cb] : classes) {
+            const std::pair<int, int> p{a.trans[x][ca], b.trans[y][cb]};
+            if (vistos.insert(p).second) fila.push_back(p);
+        }
+    }
+    return true;
+}
+
+std::string Juntar(const std::vector<std::string>& ramos) {
+    std::string r;
+    for (size_t i = 0; i < ramos.size(); ++i) r += (i ? "|" : "") + ramos[i];
+    return r;
+}
+
+TForma FormaDigitos(const TDfa& d) {
+    TForma f;
+    for (int n = 0; n < 64; ++n)
+        if (Aceita(d, std::string(static_cast<size_t>(n), '5'))) f.comprimentos |= uint64_t{1} << n;
+    if (!f.comprimentos) return {};
+    // A word among the pattern's alternatives ("ISENTO").
+    if (d.texto.find_first_of("()") == std::string::npos) {
+        size_t ini = 0;
+        for (;;) {
+            const size_t fim = std::min(d.texto.find('|', ini), d.texto.size());
+            const std::string ramo = d.texto.substr(ini, fim - ini);
+            const bool palavra = !ramo.empty() && std::all_of(ramo.begin(), ramo.end(), [](char c) {
+                return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ';
+            });
+            if (palavra && f.literal.empty()) f.literal = ramo;
+            if (fim == d.texto.size()) break;
+            ini = fim + 1;
+        }
+    }
+    std::vector<std::string> ramos;
+    if (!f.literal.empty()) ramos.push_back(f.literal);
+    for (int n = 0; n < 64; ++n)
+        if (f.comprimentos >> n & 1) ramos.push_back("[0-9]{" + std::to_string(n) + "}");
+    if (!Equivalentes(d, Compilar(Juntar(ramos)))) return {};
+    f.tipo = TForma::Digitos;
+    return f;
+}
+
+TForma FormaDecimal(const TDfa& d) {
+    TForma f;
+    auto fracoes = [&](const std::string& inteiro) {
+        uint32_t m = Aceita(d, inteiro) ? 1 : 0;
+        for (int k = 1; k < 32; ++k)
+            if (Aceita(d, inteiro + "." + std::string(static_cast<size_t>(k), '5'))) m |= uint32_t{1} << k;
+        return m;
+    };
+    f.fracZero = fracoes("0");
+    f.fracInteiro = fracoes("5");
+    if (f.fracInteiro) {
+        const int k = __builtin_ctz(f.fracInteiro);
+        const std::string sufixo = k ? "." + std::string(static_cast<size_t>(k), '5') : "";
+        for (int n = 1; n <= 40; ++n)
+            if (Aceita(d, std::string(static_cast<size_t>(n), '5') + sufixo)) f.inteiroMax = n;
+    }
+    if (f.fracZero & ~1u)
+        f.zeroNaoNulo = !Aceita(d, "0." + std::string(static_cast<size_t>(__builtin_ctz(f.fracZero & ~1u)), '0'));
+    std::vector<std::string> ramos;
+    if (f.fracZero & 1) ramos.push_back("0");
+    for (int k = 1; k < 32; ++k) {
+        if (!(f.fracZero >> k & 1)) continue;
+        if (!f.zeroNaoNulo) {
+            ramos.push_back("0\\.[0-9]{" + std::to_string(k) + "}");
+            continue;
+        }
+        for (int i = 0; i < k; ++i)
+            ramos.push_back("0\\.[0-9]{" + std::to_string(i) + "}[1-9][0-9]{" + std::to_string(k - 1 - i) + "}");
+    }
+    if (f.inteiroMax) {
+        const std::string inteiro = "[1-9][0-9]{0," + std::to_string(f.inteiroMax - 1) + "}";
+        if (f.fracInteiro & 1) ramos.push_back(inteiro);
+        for (int k = 1; k < 32; ++k)
+            if (f.fracInteiro >> k & 1) ramos.push_back(inteiro + "\\.[0-9]{" + std::to_string(k) + "}");
+    }
+    if (ramos.empty() || !Equivalentes(d, Compilar(Juntar(ramos)))) return {};
+    f.tipo = TForma::Decimal;
+    return f;
+}
+
+TForma Forma(const TDfa& d) {
+    static const TDfa texto = Compilar("[!-\u00ff]{1}[ -\u00ff]{0,}[!-\u00ff]{1}|[!-\u00ff]{1}");
+    if (Equivalentes(d, texto)) {
+        TForma f;
+        f.tipo = TForma::Texto;
+        return f;
+    }
+    if (TForma f = FormaDigitos(d); f.tipo != TForma::Automato) return f;
+    return FormaDecimal(d);
+}
+
+// ---------------------------------------------------------------------------
 // The schema model.
 
 struct TSimples {
@@ -664,9 +803,14 @@ public:
             ini_[i] = ini.size();
         }
         o << "\nconstexpr TPadrao kPadroes[] = {\n";
-        for (size_t i = 0; i < dfas_.size(); ++i)
+        static const char* const kFormas[] = {"Automato", "Digitos", "Decimal", "Texto"};
+        for (size_t i = 0; i < dfas_.size(); ++i) {
+            const TForma f = Forma(dfas_[i]);
             o << "    {" << Literal(dfas_[i].texto) << ", " << dfas_[i].nClasses << ", " << ini_[i] << ", kP" << i
-              << "A, kP" << i << "I, kP" << i << "C, kP" << i << "T, kP" << i << "F},\n";
+              << "A, kP" << i << "I, kP" << i << "C, kP" << i << "T, kP" << i << "F, TForma::" << kFormas[f.tipo]
+              << ", " << f.inteiroMax << ", " << int(f.zeroNaoNulo) << ", " << f.fracZero << "u, " << f.fracInteiro
+              << "u, " << f.comprimentos << "ull, " << Literal(f.literal) << "},\n";
+        }
         if (dfas_.empty()) o << "    {},\n";
         o << "};\n\n";
         // Simple types.
@@ -711,7 +855,14 @@ public:
                     est << "    {" << nTr << ", " << e.trans.size() << ", " << int(e.final) << ", 0, " << e.minimo
                         << ", " << e.maximo << "},\n";
                     for (auto& t : e.trans) {
-                        tr << "    {" << t.elemento << ", " << t.destino << ", " << int(t.repete) << "},\n";
+                        // The element's name: its length and first eight bytes (little-endian).
+                        const std::string nome = t.elemento == 0xFFFE ? std::string() : elementos_[t.elemento].nome;
+                        if (nome.size() > 255) Falha("nome de elemento longo demais: " + nome);
+                        uint64_t prefixo = 0;
+                        for (size_t k = 0; k < nome.size() && k < 8; ++k)
+                            prefixo |= uint64_t{static_cast<unsigned char>(nome[k])} << (8 * k);
+                        tr << "    {" << t.elemento << ", " << t.destino << ", " << int(t.repete) << ", " << nome.size()
+                           << ", 0x" << std::hex << prefixo << std::dec << "ull},\n";
                         ++nTr;
                     }
                     ++nEst;
@@ -745,7 +896,8 @@ public:
         o << "};\n\n}  // namespace\n\nextern const TEsquema " << simbolo << ";\nconst TEsquema " << simbolo << " = {\n"
           << "    " << Literal(raiz) << ", kArquivos, " << arquivos_.size() << ", kNamespaces, "
           << namespaces_.size() << ", kPadroes, kPadroesDosTipos, kValores, kSimples, kAtributos, kComplexos,\n"
-          << "    kEstados, kTransicoes, kElementos, kUnicos, kRaizes, " << raizes_.size() << "};\n\n"
+          << "    kEstados, kTransicoes, kElementos, kUnicos, kRaizes, " << raizes_.size() << ", " << dfas_.size()
+          << "};\n\n"
           << "}  // namespace xml::gerado\n";
         std::ofstream f(saida, std::ios::binary);
         f << o.str();

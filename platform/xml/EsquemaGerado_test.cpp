@@ -1,0 +1,147 @@
+// The patterns of the generated schemas that are checked by their shape
+// rather than by their automaton.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/xml/EsquemaGerado.h"
+#include "platform/xml/Schema.h"
+#include "platform/xml/XmlInternal.h"
+
+namespace xml {
+namespace {
+
+using gerado::TForma;
+using gerado::TPadrao;
+
+const TPadrao* PadraoDoTexto(std::string_view texto) {
+    for (const gerado::TEsquema* e : detail::EsquemasGerados())
+        for (uint16_t i = 0; i < e->nPadroes; ++i)
+            if (e->padroes[i].texto == texto) return &e->padroes[i];
+    return nullptr;
+}
+
+// The values most notes hold take a shape; a pattern that means a little more
+// than any shape keeps its automaton.
+TEST(PadroesGerados, ShapesTakenWhereThePatternMeansExactlyThat) {
+    const struct {
+        const char* padrao;
+        TForma forma;
+    } casos[] = {
+        {"0|0\\.[0-9]{2}|[1-9]{1}[0-9]{0,12}(\\.[0-9]{2})?", TForma::Decimal},
+        {"0|0\\.[0-9]{1,10}|[1-9]{1}[0-9]{0,10}|[1-9]{1}[0-9]{0,10}(\\.[0-9]{1,10})?", TForma::Decimal},
+        {"0\\.[0-9]{1}[1-9]{1}|0\\.[1-9]{1}[0-9]{1}|[1-9]{1}[0-9]{0,12}(\\.[0-9]{2})?", TForma::Decimal},
+        {"0\\.[0-9]{2,4}|[1-9]{1}[0-9]{0,2}(\\.[0-9]{2,4})?", TForma::Decimal},
+        {"SEM GTIN|[0-9]{0}|[0-9]{8}|[0-9]{12,14}", TForma::Digitos},
+        {"[0-9]{2}|[0-9]{8}", TForma::Digitos},
+        {"[0-9]{11}|[0-9]{13}|ISENTO", TForma::Digitos},
+        {"[!-\u00ff]{1}[ -\u00ff]{0,}[!-\u00ff]{1}|[!-\u00ff]{1}", TForma::Texto},
+        // 100 apart, digits beyond ASCII, a first digit of its own.
+        {"0(\\.[0-9]{2,4})?|[1-9]{1}[0-9]{0,1}(\\.[0-9]{2,4})?|100(\\.0{2,4})?", TForma::Automato},
+        {"\\d{3}", TForma::Automato},
+        {"[1,2,3,5,6,7]{1}[0-9]{3}", TForma::Automato},
+        {"NFe[0-9]{44}", TForma::Automato},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.padrao);
+        const TPadrao* p = PadraoDoTexto(c.padrao);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(static_cast<int>(p->forma), static_cast<int>(c.forma));
+    }
+}
+
+// A value at each edge of each shape, and many made at random from the
+// characters the shapes tell apart: on every pattern of every generated
+// schema the check by shape gives the automaton's verdict.
+TEST(PadroesGerados, EveryShapeGivesTheAutomatonsVerdict) {
+    std::vector<std::string> valores = {
+        "", "0", "00", "0.", ".5", "5.", "0.0", "0.00", "0.01", "0.10", "0.000", "0.0001", "01", "10", "1.5",
+        "1.50", "1.505", "1.5050", "1.50505", "-1", "+1", "1e5", "1,50", " 1", "1 ", "9999999999999.99",
+        "99999999999999.99", "1000000000000", "10000000000000", "0." + std::string(31, '1'),
+        "1." + std::string(32, '1'), std::string(63, '1'), std::string(64, '1'), "SEM GTIN", "SEM GTI",
+        "SEM GTINS", "sem gtin", "ISENTO", "ISENTOS", "ISENT0", "12345678", "1234567", "1234567890123",
+        "12345678901234", "123456789012345", "A", " ", "A ", " A", "A B", "A  B", "A\tB", "\tA", "A\x7f", "~",
+        "\xc3\x81GUA", "\xc3\xbf", "\xc4\x80", "A\xe2\x80\x94" "B", "\xc3\x81 ", "12345678\xc2\xa0",
+    };
+    // Every length of digits, and of a whole part and a fraction.
+    for (size_t n = 0; n < 66; ++n) {
+        valores.push_back(std::string(n, '7'));
+        valores.push_back("0" + std::string(n, '0'));
+    }
+    for (size_t a = 0; a < 16; ++a)
+        for (size_t b = 0; b < 13; ++b) {
+            valores.push_back(std::string(a, '7') + "." + std::string(b, '3'));
+            valores.push_back("0." + std::string(b, '0') + (a % 2 ? "" : "4"));
+        }
+    std::mt19937 sorte(147);
+    const std::string alfabeto[] = {"0", "1", "5", "9", ".", " ", "A", "-", "\xc3\xa9", "\xc4\x80"};
+    for (int i = 0; i < 4000; ++i) {
+        std::string v;
+        const int n = std::uniform_int_distribution<int>(0, 18)(sorte);
+        const int letras = i % 2 ? 5 : 10;  // half of them digits and points only
+        for (int k = 0; k < n; ++k) v += alfabeto[std::uniform_int_distribution<int>(0, letras - 1)(sorte)];
+        valores.push_back(v);
+    }
+    int formas[4] = {};
+    for (const gerado::TEsquema* e : detail::EsquemasGerados())
+        for (uint16_t i = 0; i < e->nPadroes; ++i) {
+            const TPadrao& p = e->padroes[i];
+            if (p.forma == TForma::Automato) continue;
+            ++formas[static_cast<int>(p.forma)];
+            int aceitos = 0;
+            for (const std::string& v : valores) {
+                const bool automato = detail::CasaPeloAutomato(p, v);
+                aceitos += automato;
+                ASSERT_EQ(detail::CasaPadrao(p, v), automato) << e->raiz << ": '" << p.texto << "' on '" << v << "'";
+            }
+            EXPECT_GT(aceitos, 0) << p.texto;
+        }
+    EXPECT_GT(formas[static_cast<int>(TForma::Digitos)], 0);
+    EXPECT_GT(formas[static_cast<int>(TForma::Decimal)], 0);
+    EXPECT_GT(formas[static_cast<int>(TForma::Texto)], 0);
+}
+
+// A collapsed value (the note's Id) with white space at every place: at
+// either end it goes, inside it stays and breaks the pattern.
+TEST(PadroesGerados, CollapsedValuesLoseWhiteSpaceOnlyAtTheirEnds) {
+    auto schema = TXmlSchema::Load(std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30/nfe_v4.00.xsd");
+    ASSERT_TRUE(schema->TemValidadorGerado());
+    const std::string id = "NFe" + std::string(44, '3');
+    for (const char* espaco : {" ", "\t", "  "})
+        for (size_t i = 0; i <= id.size(); ++i) {
+            const std::string valor = id.substr(0, i) + espaco + id.substr(i);
+            const std::string xml = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"" +
+                                    valor + "\"></infNFe></NFe>";
+            std::vector<std::string> erros;
+            EXPECT_FALSE(schema->Validate(xml, &erros, TValidadorXml::Gerado));  // no content
+            std::string todos;
+            for (const auto& e : erros) todos += e + "\n";
+            const bool noMeio = i > 0 && i < id.size();
+            const std::string recusa = "/NFe/infNFe/@Id: o valor '" + id.substr(0, i) + " " + id.substr(i) + "'";
+            EXPECT_EQ(todos.find(noMeio ? recusa : "/@Id") != std::string::npos, noMeio) << i << "\n" << todos;
+        }
+}
+
+// A child is told by its whole name: one that shares the expected name's
+// length and first eight bytes is still another element.
+TEST(PadroesGerados, ChildrenAreToldByTheirWholeName) {
+    auto schema = TXmlSchema::Load(std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30/nfe_v4.00.xsd");
+    ASSERT_TRUE(schema->TemValidadorGerado());
+    for (const char* filho : {"infNFeSupl", "infNFeSupX", "infNFeSup", "infNFeSupll", "InfNFeSupl"}) {
+        const std::string xml = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" +
+                                std::string(44, '3') + "\"/><" + filho + "/></NFe>";
+        std::vector<std::string> erros;
+        EXPECT_FALSE(schema->Validate(xml, &erros, TValidadorXml::Gerado));
+        std::string todos;
+        for (const auto& e : erros) todos += e + "\n";
+        const bool esperado = std::string_view(filho) == "infNFeSupl";
+        EXPECT_EQ(todos.find("/NFe: o elemento '" + std::string(filho) + "' não é esperado") == std::string::npos,
+                  esperado)
+            << filho << "\n" << todos;
+    }
+}
+
+}  // namespace
+}  // namespace xml
