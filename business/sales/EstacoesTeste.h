@@ -484,12 +484,15 @@ inline TResumo RodarCarga(const TCarga& carga, const TBaseCarga& base, const TIn
         TViva& v = vivas[sorteio() % vivas.size()];
         if (v.pid <= 0) continue;
         // Every other kill waits for the station to be inside a save, and
-        // falls a few milliseconds into it.
+        // falls a few milliseconds into it; a save over by then (a short
+        // one) is let go, and the kill waits for the next.
         if (k % 2 == 0) {
             const auto ate = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-            while (!Gravando(v.config.Diario) && std::chrono::steady_clock::now() < ate)
-                std::this_thread::sleep_for(std::chrono::microseconds(500));
-            std::this_thread::sleep_for(std::chrono::microseconds(sorteio() % 15000));
+            do {
+                while (!Gravando(v.config.Diario) && std::chrono::steady_clock::now() < ate)
+                    std::this_thread::sleep_for(std::chrono::microseconds(500));
+                std::this_thread::sleep_for(std::chrono::microseconds(sorteio() % 15000));
+            } while (!Gravando(v.config.Diario) && std::chrono::steady_clock::now() < ate);
         }
         (Gravando(v.config.Diario) ? r.MortesGravando : r.MortesFora)++;
         kill(v.pid, SIGKILL);
