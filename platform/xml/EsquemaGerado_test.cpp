@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/xml/EsquemaGerado.h"
 #include "platform/xml/Schema.h"
 #include "platform/xml/XmlInternal.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace xml {
 namespace {
@@ -141,6 +145,25 @@ TEST(PadroesGerados, ChildrenAreToldByTheirWholeName) {
                   esperado)
             << filho << "\n" << todos;
     }
+}
+
+// A text the library parses (an end tag that is not the open element's) is
+// read within its bounds: it ends where the next page may not be read.
+TEST(PadroesGerados, TextLeftToTheLibraryIsReadWithinItsBounds) {
+    auto schema = TXmlSchema::Load(std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30/nfe_v4.00.xsd");
+    ASSERT_TRUE(schema->TemValidadorGerado());
+    const std::string xml = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" +
+                            std::string(44, '3') + "\"><ide></infNFe></NFe>";
+    const size_t pagina = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* m = mmap(nullptr, 2 * pagina, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(m, MAP_FAILED);
+    char* fim = static_cast<char*>(m) + pagina;
+    ASSERT_EQ(mprotect(fim, pagina, PROT_NONE), 0);
+    std::memcpy(fim - xml.size(), xml.data(), xml.size());
+    std::vector<std::string> erros;
+    EXPECT_FALSE(schema->Validate(std::string_view(fim - xml.size(), xml.size()), &erros, TValidadorXml::Gerado));
+    EXPECT_FALSE(erros.empty());
+    munmap(m, 2 * pagina);
 }
 
 }  // namespace

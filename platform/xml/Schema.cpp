@@ -166,11 +166,12 @@ void FimContado(void* ctx, const xmlChar* local, const xmlChar* prefixo, const x
 // the text is well-formed and valid.
 bool ValidaEmFluxo(xmlSchemaPtr schema, std::string_view xml) {
     if (xml.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
-    // The parser reads the caller's text in place (no copy of the document).
+    // The parser reads a copy of the text: over the caller's text in place it
+    // reads past its end (after an end tag that is not the open element's).
     xmlParserCtxtPtr pc = xmlNewParserCtxt();
     if (!pc) return false;
     xmlParserInputBufferPtr buf =
-        xmlParserInputBufferCreateStatic(xml.data(), static_cast<int>(xml.size()), XML_CHAR_ENCODING_NONE);
+        xmlParserInputBufferCreateMem(xml.data(), static_cast<int>(xml.size()), XML_CHAR_ENCODING_NONE);
     xmlParserInputPtr entrada = buf ? xmlNewIOInputStream(pc, buf, XML_CHAR_ENCODING_NONE) : nullptr;
     if (!entrada) {
         if (buf) xmlFreeParserInputBuffer(buf);
