@@ -113,9 +113,9 @@ class TCodigoItem {
 public:
     TCodigoItem(T (*Conversao)(bool&, std::string_view), const char* Campo) : conversao_(Conversao), campo_(Campo) {}
     T operator()(const std::string& valor) {
+        // A value the enumeration does not know is refused by codigo, with its message.
         T v{};
-        if (!Ler(valor, v)) throw rtl::Exception(rtl::Format("Valor '%s' inválido para %s", {valor, std::string(campo_)}));
-        return v;
+        return Ler(valor, v) ? v : codigo(conversao_, valor, campo_);
     }
     // The code, or false for a value the enumeration does not know.
     bool Ler(std::string_view valor, T& Codigo) {
@@ -625,8 +625,8 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
         const bool normal = crt == "2" || crt == "3";
         icms.orig = orig(normal ? rtl::Copy(icmsCST, 1, 1) : std::to_string(csosn / 1000));
         std::string cst = icmsCST.size() >= 2 ? icmsCST.substr(icmsCST.size() - 2) : icmsCST;
-        if ((normal || !cst.empty()) && !cstICMS.Ler(cst, icms.CST) && normal)
-            throw rtl::Exception(rtl::Format("Valor '%s' inválido para CST", {cst}));
+        if (normal) icms.CST = cstICMS(cst);
+        else if (!cst.empty()) cstICMS.Ler(cst, icms.CST);
         icms.modBC = modBC(std::to_string(inteiro(ci, "ICMS_MODALIDADE_BC")));
         icms.pRedBC = moeda(ci, "ICMS_REDUCAO_BC");
         icms.vBC = moeda(ci, "ICMS_BASECALC");
