@@ -662,9 +662,12 @@ TEST_F(Cadastro, ConflitosSeguidosDeGravacoesCurtasNaoEsgotamAsTentativas) {
     int tentativas = 0;
     std::jthread outraGravando;
     dm->HookAntesConfirmar = [&] {
+        // A wait that ran out before the other station's save ended (a loaded
+        // machine) leaves that save holding the row: it ends before the next
+        // try, so that only the tries asked for meet a conflict.
+        if (outraGravando.joinable()) outraGravando.join();
         if (++tentativas <= kConflitos) {
             // The other station writes the row first, while this save waits for it.
-            if (outraGravando.joinable()) outraGravando.join();
             outraGravando = Segurar(outra, "update CAD_TESTE set VALOR = VALOR + 1 where CODIGO = 2", 30);
         }
         db::TIBSQL q(bd, &dm->TRLocal);
