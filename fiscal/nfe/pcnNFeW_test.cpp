@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <random>
+#include <regex>
 
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
@@ -144,6 +146,47 @@ TEST(ValidadorGerado, DamagedNotesGetTheLibrarysVerdict) {
     const auto r = xml::teste::ConferirDanos(*schema, notas, 1200, 127);
     EXPECT_EQ(r.divergencia, "");
     EXPECT_GT(r.recusados, 400) << "most damages break a rule";
+}
+
+// The same notes, damaged at random, with every end tag written "</x >":
+// the same refusals, message for message, whichever way each element was read
+// (an element of plain text alone in one step, any other element by element).
+TEST(ValidadorGerado, EndTagsWrittenEitherWayGiveTheSameMessages) {
+    auto schema = SchemaNFe();
+    ASSERT_TRUE(schema->TemValidadorGerado());
+    std::vector<std::string> notas;
+    for (const auto& f : teste::FixturesNFe()) notas.push_back(NotaAssinada(f.Preencher));
+    auto espacado = [](std::string xml) {
+        for (size_t p = xml.find("</"); p != std::string::npos; p = xml.find("</", p + 2))
+            xml.insert(xml.find('>', p), " ");
+        return xml;
+    };
+    // A repeated simple element, its second value refused: the path numbers it.
+    std::string nve = notas[0];
+    const size_t ncm = nve.find("</NCM>") + 6;
+    nve.insert(ncm, "<NVE>AB1234</NVE><NVE>AB12</NVE>");
+    std::vector<std::string> textos = {nve};
+    std::mt19937 sorte(149);
+    for (int i = 0; i < 600; ++i) textos.push_back(xml::teste::Danificar(notas[i % notas.size()], sorte));
+    int recusados = 0;
+    for (const std::string& xml : textos) {
+        std::vector<std::string> direto, passo;
+        const bool valido = schema->Validate(xml, &direto, xml::TValidadorXml::Gerado);
+        ASSERT_EQ(schema->Validate(espacado(xml), &passo, xml::TValidadorXml::Gerado), valido) << xml;
+        // (a text that does not parse is told by the column, which the spaces move)
+        auto semColuna = [](const std::vector<std::string>& erros) {
+            return std::regex_replace(Juntar(erros), std::regex("coluna [0-9]+"), "coluna");
+        };
+        ASSERT_EQ(semColuna(direto), semColuna(passo)) << xml;
+        recusados += !valido;
+    }
+    EXPECT_NE(Juntar([&] {
+                  std::vector<std::string> e;
+                  schema->Validate(nve, &e, xml::TValidadorXml::Gerado);
+                  return e;
+              }()).find("/prod/NVE[2]: o valor 'AB12'"),
+              std::string::npos);
+    EXPECT_GT(recusados, 200) << "most damages break a rule";
 }
 
 // One broken rule of each kind, in a written NF-e (or the NFC-e): both

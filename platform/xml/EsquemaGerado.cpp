@@ -287,9 +287,39 @@ public:
     // The reader's calls, made inline in its loop.
     [[gnu::always_inline]] void Inicio(std::string_view nome, const Ch* uri, bool, size_t n,
                                        const std::string_view* nomes, const std::string* valores, const char* onde) {
+        uint32_t indice = 0;
+        const uint16_t elemento = Declarado(nome, uri, onde, indice);
+        Abrir(nome, uri, onde, elemento, indice, n, nomes, valores);
+    }
+
+    // An element with no attributes and only plain text in it: a child of
+    // a simple type has its value checked with no frame of its own (a
+    // refusal names it after the open ones); any other goes the usual way.
+    [[gnu::always_inline]] void Folha(std::string_view nome, const Ch* uri, const char* onde, const char* p,
+                                      size_t n) {
+        uint32_t indice = 0;
+        const uint16_t elemento = Declarado(nome, uri, onde, indice);
+        if (elemento != kNenhum && !e_.elementos[elemento].complexo) {
+            folha_ = nome;
+            indiceFolha_ = indice;
+            std::string_view normalizado;
+            Valor(e_.simples[e_.elementos[elemento].tipo], std::string_view(p, n), onde, nullptr, normalizado);
+            folha_ = {};
+            texto_ = {};
+            copiado_ = false;
+            return;
+        }
+        Abrir(nome, uri, onde, elemento, indice, 0, nullptr, nullptr);
+        if (n) Texto(p, n);
+        Fim();
+    }
+
+    // The declaration of the element that starts (kNenhum when there is
+    // none to check it by), and its number among repeated siblings.
+    [[gnu::always_inline]] uint16_t Declarado(std::string_view nome, const Ch* uri, const char* onde,
+                                              uint32_t& indice) {
         const int ns = Namespace(uri);
         uint16_t elemento = kNenhum;
-        uint32_t indice = 0;
         if (pilha_.empty()) {
             for (uint16_t i = 0; i < e_.nRaizes; ++i) {
                 const TElemento& r = e_.elementos[e_.raizes[i]];
@@ -299,6 +329,12 @@ public:
         } else {
             indice = Filho(pilha_.back(), nome, ns, uri, onde, elemento);
         }
+        return elemento;
+    }
+
+    [[gnu::always_inline]] void Abrir(std::string_view nome, const Ch* uri, const char* onde, uint16_t elemento,
+                                      uint32_t indice, size_t n, const std::string_view* nomes,
+                                      const std::string* valores) {
         TQuadro& atual = pilha_.emplace_back(nome, uri, onde, elemento, indice);
         if (atual.elemento == kNenhum) return;
         const TElemento& el = e_.elementos[atual.elemento];
@@ -375,7 +411,15 @@ private:
         bool textoRecusado;
     };
 
-    int Namespace(const Ch* uri) {
+    // The schema's index of a namespace (-1: none of its own); the last one
+    // asked for is at hand, as siblings share theirs.
+    [[gnu::always_inline]] int Namespace(const Ch* uri) {
+        if (uri == ultimoUri_) return ultimoNs_;
+        ultimoUri_ = uri;
+        ultimoNs_ = NamespaceDoCache(uri);
+        return ultimoNs_;
+    }
+    [[gnu::noinline]] int NamespaceDoCache(const Ch* uri) {
         if (!uri) return NamespaceDe("");
         for (auto& [p, i] : cacheNs_)
             if (p == uri) return i;
@@ -399,11 +443,11 @@ private:
     // The child `nome` of the element q: its declaration into filho (left
     // alone when it has none), the
     // position's occurrence number back (0 when the particle does not repeat).
-    uint32_t Filho(TQuadro& q, std::string_view nome, int ns, const Ch* uri, const char* onde, uint16_t& filho) {
+    [[gnu::always_inline]] uint32_t Filho(TQuadro& q, std::string_view nome, int ns, const Ch* uri, const char* onde,
+                                          uint16_t& filho) {
         if (q.elemento == kNenhum) return 0;
         if (!q.complexo || q.complexo->conteudo != TConteudo::Elementos) {
-            Erro(onde, Caminho() + ": o elemento " + Nome(nome, uri) + " não é permitido (o conteúdo é " +
-                           (q.simples ? "um valor simples" : "vazio") + ")");
+            FilhoRecusado(q, nome, uri, onde, TRecusaFilho::Conteudo);
             return 0;
         }
         if (q.quebrado) return 0;
@@ -427,16 +471,13 @@ private:
             const TEstado& destino = q.estados[t.destino];
             if (t.repete) {
                 if (s.maximo && q.contagem >= s.maximo) {
-                    Erro(onde, Caminho() + ": o elemento " + Nome(nome, uri) + " excede o máximo de " +
-                                   std::to_string(s.maximo) + " ocorrências");
-                    q.quebrado = true;
+                    FilhoRecusado(q, nome, uri, onde, TRecusaFilho::Maximo);
                     return 0;
                 }
                 ++q.contagem;
             } else {
                 if (q.estado != 0 && q.contagem < s.minimo) {
-                    Erro(onde, Caminho() + ": o elemento " + Nome(nome, uri) + " não é esperado; " + Esperados(q));
-                    q.quebrado = true;
+                    FilhoRecusado(q, nome, uri, onde, TRecusaFilho::Inesperado);
                     return 0;
                 }
                 q.estado = t.destino;
@@ -445,9 +486,29 @@ private:
             if (t.elemento != kQualquer) filho = t.elemento;  // else its content is not looked at
             return destino.maximo != 1 ? q.contagem : 0;
         }
-        Erro(onde, Caminho() + ": o elemento " + Nome(nome, uri) + " não é esperado; " + Esperados(q));
-        q.quebrado = true;
+        FilhoRecusado(q, nome, uri, onde, TRecusaFilho::Inesperado);
         return 0;
+    }
+
+    enum class TRecusaFilho { Conteudo, Maximo, Inesperado };
+    // The error of a child q does not take; but for one of an element that
+    // has no child elements at all, q takes no other child either.
+    [[gnu::noinline, gnu::cold]] void FilhoRecusado(TQuadro& q, std::string_view nome, const Ch* uri,
+                                                    const char* onde, TRecusaFilho motivo) {
+        switch (motivo) {
+            case TRecusaFilho::Conteudo:
+                Erro(onde, Caminho() + ": o elemento " + Nome(nome, uri) + " não é permitido (o conteúdo é " +
+                               (q.simples ? "um valor simples" : "vazio") + ")");
+                return;
+            case TRecusaFilho::Maximo:
+                Erro(onde, Caminho() + ": o elemento " + Nome(nome, uri) + " excede o máximo de " +
+                               std::to_string(q.estados[q.estado].maximo) + " ocorrências");
+                break;
+            case TRecusaFilho::Inesperado:
+                Erro(onde, Caminho() + ": o elemento " + Nome(nome, uri) + " não é esperado; " + Esperados(q));
+                break;
+        }
+        q.quebrado = true;
     }
 
     // What may come next in q (the repeated position's element first).
@@ -688,11 +749,13 @@ private:
     // /NFe/infNFe/det[2]/prod: the open elements, a repeated one with its number.
     std::string Caminho() const {
         std::string r;
-        for (const TQuadro& q : pilha_) {
+        auto mais = [&r](std::string_view nome, uint32_t indice) {
             r += '/';
-            r += q.nome;
-            if (q.indice) r += "[" + std::to_string(q.indice) + "]";
-        }
+            r += nome;
+            if (indice) r += "[" + std::to_string(indice) + "]";
+        };
+        for (const TQuadro& q : pilha_) mais(q.nome, q.indice);
+        if (!folha_.empty()) mais(folha_, indiceFolha_);
         return r;
     }
 
@@ -712,8 +775,13 @@ private:
     // One more than the reader's depth: an empty element starts and ends there.
     leitor::TPilha<TQuadro, leitor::kProfundidadeMaxima + 1> pilha_;
     std::vector<std::pair<const Ch*, int>> cacheNs_;
+    const Ch* ultimoUri_ = nullptr;
+    int ultimoNs_ = NamespaceDe("");
     std::vector<std::string> ids_;
     std::vector<std::string> unicos_;
+    // The element Folha checks, while it is checked.
+    std::string_view folha_;
+    uint32_t indiceFolha_ = 0;
     std::string_view texto_;
     bool copiado_ = false;
     std::string buffer_;

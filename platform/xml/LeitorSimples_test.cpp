@@ -121,5 +121,103 @@ TEST(LeitorSimples, DepthUpToTheLimitIsReadAndBeyondItIsNot) {
     }
 }
 
+// The reader's events as one line; with kFolha the handler takes a leaf in
+// one call, written down as the three events it stands for.
+template <bool kFolha>
+struct TRegistro {
+    static constexpr bool kAmpersandComoReferencia = false;
+    std::string eventos;
+    int folhas = 0;
+    void Inicio(std::string_view nome, const Ch*, bool, size_t n, const std::string_view*, const std::string*,
+                const char*) {
+        eventos += "<" + std::string(nome) + (n ? " @" : "");
+    }
+    void Fim() { eventos += ">"; }
+    void Texto(const char* p, size_t n) { eventos += "|" + std::string(p, n) + "|"; }
+    void CData(const char* p, size_t n) { eventos += "[" + std::string(p, n) + "]"; }
+    void Folha(std::string_view nome, const Ch* uri, const char* onde, const char* p, size_t n)
+        requires kFolha
+    {
+        ++folhas;
+        Inicio(nome, uri, false, 0, nullptr, nullptr, onde);
+        if (n) Texto(p, n);
+        Fim();
+    }
+};
+
+// An element of plain text alone is read in one step: the same events, the
+// same verdict as element by element, and wherever anything else is in it
+// (a reference, a byte beyond ASCII, markup, an attribute, an end tag written
+// otherwise) it is read element by element.
+TEST(LeitorSimples, PlainLeavesAreReadInOneStepWithTheSameEvents) {
+    const std::string longe = "<b>xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx</b>";
+    const struct {
+        std::string xml;
+        int folhas;  // -1: refused
+    } casos[] = {
+        {"<r><a>v</a></r>", 1},
+        {"<r><a>v</a>" + longe + "</r>", 2},
+        {"<r><a></a></r>", 1},
+        {"<r><a> \t\n</a></r>", 1},
+        {"<r><abcdefghijklmnopq>v</abcdefghijklmnopq>" + longe + "</r>", 2},
+        {"<r><a>x&amp;y</a></r>", 0},
+        {"<r><a>\xc3\xa9</a></r>", 0},
+        {"<r><a>x]y</a></r>", 0},
+        {"<r><a>x<![CDATA[y]]></a></r>", 0},
+        {"<r><a>v</a ></r>", 0},
+        {"<r><a>v</a >" + longe + "</r>", 1},
+        {"<r><a x=\"1\">v</a></r>", 0},
+        {"<r><a xmlns=\"u\">v</a></r>", 0},
+        {"<r><a>v<c/></a></r>", 0},
+        {"<r><a>v<c>w</c></a></r>", 1},
+        {"<r><a/></r>", 0},
+        {"<a>v</a>", 0},
+        {"<r><a>v</ab></r>", -1},
+        {"<r><a>v</a:x></r>", -1},
+        {"<r><a>v</b></r>", -1},
+        {"<r><a>v</b>" + longe + "</r>", -1},
+        {"<r><a>v</a", -1},
+        {"<r><a>v</", -1},
+        {"<r><a>v", -1},
+        {"<r><a>v\r</a></r>", -1},
+        {"<r><a>]]></a></r>", -1},
+    };
+    for (const auto& c : casos) {
+        const std::string& xml = c.xml;
+        TNomes nomes;
+        TRegistro<false> passo;
+        TRegistro<true> folha;
+        const bool lido = TLeitor<TRegistro<false>>(xml, passo, nomes).Ler();
+        ASSERT_EQ(TLeitor<TRegistro<true>>(xml, folha, nomes).Ler(), lido) << xml;
+        EXPECT_EQ(lido, c.folhas >= 0) << xml;
+        if (!lido) continue;
+        EXPECT_EQ(folha.eventos, passo.eventos) << xml;
+        EXPECT_EQ(folha.folhas, c.folhas) << xml;
+    }
+    // An end tag one byte off, or a byte short or long, for names of every
+    // length, near the text's end and far from it.
+    for (size_t n = 1; n <= 20; ++n)
+        for (const std::string& depois : {std::string(), longe}) {
+            const std::string nome = "n" + std::string(n - 1, 'm');
+            std::vector<std::string> fins = {nome, nome + "m", nome.substr(0, n - 1), nome + " "};
+            for (size_t i = 0; i < n; ++i) {
+                fins.push_back(nome);
+                fins.back()[i] = 'X';
+            }
+            for (const std::string& fim : fins) {
+                const std::string xml = "<r><" + nome + ">v</" + fim + ">" + depois + "</r>";
+                TNomes nomes;
+                TRegistro<false> passo;
+                TRegistro<true> folha;
+                const bool lido = TLeitor<TRegistro<false>>(xml, passo, nomes).Ler();
+                ASSERT_EQ(TLeitor<TRegistro<true>>(xml, folha, nomes).Ler(), lido) << xml;
+                ASSERT_EQ(lido, fim == nome || fim == nome + " ") << xml;
+                if (lido) {
+                    EXPECT_EQ(folha.eventos, passo.eventos) << xml;
+                }
+            }
+        }
+}
+
 }  // namespace
 }  // namespace xml::detail::leitor
