@@ -128,7 +128,27 @@ inline W Palavra(const char* p) {
     return ruins == 0;
 }
 
-[[gnu::always_inline]] inline bool Casa(const TPadrao& p, std::string_view v) {
+// Whether every byte is from 0x20 to 0x7F (a character a byte, none of them
+// a control character but DEL): a word at a time, the last one overlapping.
+template <class W>
+inline W ForaDoVisivel(W w) {
+    constexpr W um = static_cast<W>(0x0101010101010101ull);
+    return ((w - um * 0x20) | w) & (um * 0x80);
+}
+[[gnu::always_inline]] inline bool Visivel(const char* s, size_t n) {
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (ForaDoVisivel(Palavra<uint64_t>(s + i))) return false;
+        return ForaDoVisivel(Palavra<uint64_t>(s + n - 8)) == 0;
+    }
+    if (n >= 4) return (ForaDoVisivel(Palavra<uint32_t>(s)) | ForaDoVisivel(Palavra<uint32_t>(s + n - 4))) == 0;
+    unsigned fora = 0;
+    for (size_t i = 0; i < n; ++i) fora |= static_cast<unsigned char>(s[i] - 0x20) >= 0x60 ? 1u : 0u;
+    return fora == 0;
+}
+
+// visivel: what Visivel says of v, or -1 while not yet asked.
+[[gnu::always_inline]] inline bool Casa(const TPadrao& p, std::string_view v, int visivel) {
     const char* s = v.data();
     const size_t n = v.size();
     switch (p.forma) {
@@ -161,6 +181,7 @@ inline W Palavra(const char* p) {
         }
         case TForma::Texto: {
             if (n == 0) return false;
+            if (visivel < 0 ? Visivel(s, n) : visivel) return s[0] != ' ' && s[n - 1] != ' ';
             unsigned controle = 0, alto = 0;
             for (size_t i = 0; i < n; ++i) {
                 const unsigned char c = static_cast<unsigned char>(s[i]);
@@ -608,7 +629,12 @@ private:
         v = t.espaco == TEspaco::Preservar ? bruto : Normalizado(t.espaco, bruto);
         // Counted only for a type with a length facet (base64 counts bytes).
         const bool comprimentos = t.comprimento >= 0 || t.minimo >= 0 || t.maximo >= 0;
-        long tamanho = comprimentos && t.base != TBase::Base64 ? static_cast<long>(CodePoints(v)) : 0;
+        int visivel = -1;
+        long tamanho = 0;
+        if (comprimentos && t.base != TBase::Base64) {
+            visivel = Visivel(v.data(), v.size());
+            tamanho = static_cast<long>(visivel ? v.size() : CodePoints(v));
+        }
         if (t.base != TBase::String && !ValorDaBase(t, v, onde, atributo, tamanho)) return false;
         if (t.comprimento >= 0 && tamanho != t.comprimento)
             return Recusar(t, v, onde, atributo, TMotivo::Comprimento, tamanho, t.comprimento);
@@ -617,12 +643,19 @@ private:
         if (t.nValores) {
             const std::string_view* ini = e_.valores + t.primeiroValor;
             const std::string_view* fim = ini + t.nValores;
-            const std::string_view* achado = std::lower_bound(ini, fim, v, Menor);
-            if (achado == fim || !Igual(*achado, v)) return Recusar(t, v, onde, atributo, TMotivo::Valores);
+            // A short list is gone over; a long one searched in its order.
+            bool achado = false;
+            if (t.nValores <= 16) {
+                for (const std::string_view* i = ini; i < fim && !achado; ++i) achado = Igual(*i, v);
+            } else {
+                const std::string_view* i = std::lower_bound(ini, fim, v, Menor);
+                achado = i != fim && Igual(*i, v);
+            }
+            if (!achado) return Recusar(t, v, onde, atributo, TMotivo::Valores);
         }
         for (uint16_t k = 0; k < t.nPadroes; ++k) {
             const uint16_t padrao = e_.padroesDosTipos[t.primeiroPadrao + k];
-            if (!Casa(e_.padroes[padrao], v)) return Recusar(t, v, onde, atributo, TMotivo::Padrao, 0, padrao);
+            if (!Casa(e_.padroes[padrao], v, visivel)) return Recusar(t, v, onde, atributo, TMotivo::Padrao, 0, padrao);
         }
         return true;
     }
@@ -794,7 +827,7 @@ const TEsquema* const kEsquemas[] = {&kNFe400, &kCTe400, &kCTeOS400, &kGTVe400, 
 
 std::span<const TEsquema* const> EsquemasGerados() { return kEsquemas; }
 
-bool CasaPadrao(const TPadrao& p, std::string_view v) { return Casa(p, v); }
+bool CasaPadrao(const TPadrao& p, std::string_view v) { return Casa(p, v, -1); }
 bool CasaPeloAutomato(const TPadrao& p, std::string_view v) { return PeloAutomato(p, v); }
 
 const TEsquema* EsquemaGeradoPara(const std::string& caminho) {

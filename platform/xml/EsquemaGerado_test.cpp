@@ -107,6 +107,43 @@ TEST(PadroesGerados, EveryShapeGivesTheAutomatonsVerdict) {
     EXPECT_GT(formas[static_cast<int>(TForma::Texto)], 0);
 }
 
+// A byte that is not printable ASCII (a control character, DEL, a character
+// beyond ASCII) at every place of a text of every length up to 24: the text
+// shape gives the automaton's verdict, and a length counts characters, not
+// bytes (natOp: 1 to 60 characters).
+TEST(PadroesGerados, TextIsCheckedAndCountedWhereverItsFirstOtherByteFalls) {
+    std::vector<const TPadrao*> textos;
+    for (const gerado::TEsquema* e : detail::EsquemasGerados())
+        for (uint16_t i = 0; i < e->nPadroes; ++i)
+            if (e->padroes[i].forma == TForma::Texto) textos.push_back(&e->padroes[i]);
+    ASSERT_FALSE(textos.empty());
+    const char* const outros[] = {"\t", "\x01", "\x1f", "\x7f", "\xc3\xa9", "\xe2\x80\x94"};
+    for (size_t n = 1; n <= 24; ++n)
+        for (size_t i = 0; i < n; ++i)
+            for (const char* outro : outros) {
+                const std::string v = std::string(i, 'A') + outro + std::string(n - 1 - i, 'B');
+                for (const TPadrao* p : textos)
+                    ASSERT_EQ(detail::CasaPadrao(*p, v), detail::CasaPeloAutomato(*p, v)) << p->texto << " '" << v << "'";
+            }
+    auto schema = TXmlSchema::Load(std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30/nfe_v4.00.xsd");
+    ASSERT_TRUE(schema->TemValidadorGerado());
+    for (size_t n : {59, 60, 61})
+        for (size_t i = 0; i < n; i += 7) {
+            const std::string natOp = std::string(i, 'A') + "\xc3\xa9" + std::string(n - 1 - i, 'B');
+            const std::string xml = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" +
+                                    std::string(44, '3') + "\"><ide><cUF>35</cUF><cNF>12345678</cNF><natOp>" + natOp +
+                                    "</natOp></ide></infNFe></NFe>";
+            std::vector<std::string> erros;
+            EXPECT_FALSE(schema->Validate(xml, &erros, TValidadorXml::Gerado));  // ide ends early
+            std::string todos;
+            for (const auto& e : erros) todos += e + "\n";
+            EXPECT_EQ(todos.find("/natOp: o valor") == std::string::npos, n <= 60) << n << " " << i << "\n" << todos;
+            if (n > 60) {
+                EXPECT_NE(todos.find("tem 61 caracteres, mais que o máximo de 60"), std::string::npos) << todos;
+            }
+        }
+}
+
 // A collapsed value (the note's Id) with white space at every place: at
 // either end it goes, inside it stays and breaks the pattern.
 TEST(PadroesGerados, CollapsedValuesLoseWhiteSpaceOnlyAtTheirEnds) {
