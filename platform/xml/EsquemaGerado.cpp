@@ -362,6 +362,7 @@ public:
         if (el.complexo) {
             atual.complexo = &e_.complexos[el.tipo];
             atual.estados = e_.estados + atual.complexo->primeiroEstado;
+            if (atual.complexo->conteudo == TConteudo::Elementos) atual.filhos = TFilhos::Conferidos;
             if (n || atual.complexo->nAtributos) Atributos(*atual.complexo, n, nomes, valores, onde);
             if (atual.complexo->conteudo == TConteudo::Simples) atual.simples = &e_.simples[atual.complexo->tipoSimples];
         } else {
@@ -379,7 +380,7 @@ public:
         if (q.elemento != kNenhum) {
             if (q.simples) {
                 ValidarTexto(q);
-            } else if (q.complexo && q.complexo->conteudo == TConteudo::Elementos && !q.quebrado) {
+            } else if (q.filhos == TFilhos::Conferidos) {
                 const TEstado& s = q.estados[q.estado];
                 if (!s.final || q.contagem < s.minimo) Erro(q.onde, Caminho() + ": conteúdo incompleto; " + Esperados(q));
             }
@@ -413,10 +414,16 @@ public:
     }
 
 private:
+    // What is done with an element's children: checked by its content model,
+    // not looked at (an element of no declaration, or one whose content
+    // broke its model), or refused (its content is a value or nothing).
+    enum class TFilhos : uint8_t { Conferidos, Ignorados, Recusados };
+
     struct TQuadro {
         TQuadro(std::string_view n, const Ch* u, const char* o, uint16_t e, uint32_t i)
             : nome(n), uri(u), onde(o), complexo(nullptr), simples(nullptr), contagem(0), indice(i),
-              inicioUnicos(0), estados(nullptr), elemento(e), estado(0), quebrado(false), textoRecusado(false) {}
+              inicioUnicos(0), estados(nullptr), elemento(e), estado(0),
+              filhos(e == kNenhum ? TFilhos::Ignorados : TFilhos::Recusados), textoRecusado(false) {}
         std::string_view nome;
         const Ch* uri;
         const char* onde;
@@ -428,7 +435,7 @@ private:
         const TEstado* estados;  // the content model's states, once complexo is known
         uint16_t elemento;
         uint16_t estado;
-        bool quebrado;
+        TFilhos filhos;
         bool textoRecusado;
     };
 
@@ -466,12 +473,10 @@ private:
     // position's occurrence number back (0 when the particle does not repeat).
     [[gnu::always_inline]] uint32_t Filho(TQuadro& q, std::string_view nome, int ns, const Ch* uri, const char* onde,
                                           uint16_t& filho) {
-        if (q.elemento == kNenhum) return 0;
-        if (!q.complexo || q.complexo->conteudo != TConteudo::Elementos) {
-            FilhoRecusado(q, nome, uri, onde, TRecusaFilho::Conteudo);
+        if (q.filhos != TFilhos::Conferidos) [[unlikely]] {
+            if (q.filhos == TFilhos::Recusados) FilhoRecusado(q, nome, uri, onde, TRecusaFilho::Conteudo);
             return 0;
         }
-        if (q.quebrado) return 0;
         const TEstado& s = q.estados[q.estado];
         // The name's first eight bytes, as the transitions hold them.
         const size_t n = nome.size();
@@ -482,14 +487,16 @@ private:
         } else {
             for (size_t i = 0; i < n && i < 8; ++i) prefixo |= uint64_t{static_cast<unsigned char>(nome[i])} << (8 * i);
         }
+        const TTransicao* transicoes = e_.transicoes + s.primeiraTransicao;
         for (uint32_t k = 0; k < s.nTransicoes; ++k) {
-            const TTransicao& t = e_.transicoes[s.primeiraTransicao + k];
-            if (t.elemento != kQualquer) {
-                if (t.prefixo != prefixo || t.tamanho != n) continue;
-                const TElemento& d = e_.elementos[t.elemento];
-                if ((n > 8 && !leitor::BytesIguais(nome.data() + 8, d.nome.data() + 8, n - 8)) || d.ns != ns) continue;
+            const TTransicao& t = transicoes[k];
+            // Any element (no name is empty), or the one of this name and namespace.
+            if (t.prefixo != prefixo || t.tamanho != n || t.ns != ns) {
+                if (t.elemento != kQualquer) continue;
+            } else if (n > 8 &&
+                       !leitor::BytesIguais(nome.data() + 8, e_.elementos[t.elemento].nome.data() + 8, n - 8)) {
+                continue;
             }
-            const TEstado& destino = q.estados[t.destino];
             if (t.repete) {
                 if (s.maximo && q.contagem >= s.maximo) {
                     FilhoRecusado(q, nome, uri, onde, TRecusaFilho::Maximo);
@@ -505,7 +512,7 @@ private:
                 q.contagem = 1;
             }
             if (t.elemento != kQualquer) filho = t.elemento;  // else its content is not looked at
-            return destino.maximo != 1 ? q.contagem : 0;
+            return t.numerado ? q.contagem : 0;
         }
         FilhoRecusado(q, nome, uri, onde, TRecusaFilho::Inesperado);
         return 0;
@@ -529,7 +536,7 @@ private:
                 Erro(onde, Caminho() + ": o elemento " + Nome(nome, uri) + " não é esperado; " + Esperados(q));
                 break;
         }
-        q.quebrado = true;
+        q.filhos = TFilhos::Ignorados;
     }
 
     // What may come next in q (the repeated position's element first).

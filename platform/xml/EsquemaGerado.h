@@ -84,8 +84,10 @@ struct TTransicao {
     uint16_t elemento;  // the particle's declaration
     uint16_t destino;   // state within the type
     uint8_t repete;     // 1: the same position again (one more occurrence)
-    uint8_t tamanho;    // the element's name: its length
-    uint64_t prefixo;   // and its first eight bytes, little-endian, the rest zero
+    uint8_t tamanho;    // the element's name: its length (0 for any element)
+    uint8_t ns;         // its namespace (0xFF for any element)
+    uint8_t numerado;   // 1: the destination may occur more than once (its occurrences are numbered)
+    uint64_t prefixo;   // the name's first eight bytes, little-endian, the rest zero
 };
 
 struct TTipoComplexo {

@@ -20,6 +20,15 @@ namespace {
 using gerado::TForma;
 using gerado::TPadrao;
 
+// The generated validator's refusals of a text it must refuse, one a line.
+std::string Recusas(const TXmlSchema& schema, const std::string& xml) {
+    std::vector<std::string> erros;
+    EXPECT_FALSE(schema.Validate(xml, &erros, TValidadorXml::Gerado));
+    std::string todos;
+    for (const auto& e : erros) todos += e + "\n";
+    return todos;
+}
+
 const TPadrao* PadraoDoTexto(std::string_view texto) {
     for (const gerado::TEsquema* e : detail::EsquemasGerados())
         for (uint16_t i = 0; i < e->nPadroes; ++i)
@@ -133,10 +142,7 @@ TEST(PadroesGerados, TextIsCheckedAndCountedWhereverItsFirstOtherByteFalls) {
             const std::string xml = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" +
                                     std::string(44, '3') + "\"><ide><cUF>35</cUF><cNF>12345678</cNF><natOp>" + natOp +
                                     "</natOp></ide></infNFe></NFe>";
-            std::vector<std::string> erros;
-            EXPECT_FALSE(schema->Validate(xml, &erros, TValidadorXml::Gerado));  // ide ends early
-            std::string todos;
-            for (const auto& e : erros) todos += e + "\n";
+            const std::string todos = Recusas(*schema, xml);  // ide ends early
             EXPECT_EQ(todos.find("/natOp: o valor") == std::string::npos, n <= 60) << n << " " << i << "\n" << todos;
             if (n > 60) {
                 EXPECT_NE(todos.find("tem 61 caracteres, mais que o máximo de 60"), std::string::npos) << todos;
@@ -155,10 +161,7 @@ TEST(PadroesGerados, CollapsedValuesLoseWhiteSpaceOnlyAtTheirEnds) {
             const std::string valor = id.substr(0, i) + espaco + id.substr(i);
             const std::string xml = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"" +
                                     valor + "\"></infNFe></NFe>";
-            std::vector<std::string> erros;
-            EXPECT_FALSE(schema->Validate(xml, &erros, TValidadorXml::Gerado));  // no content
-            std::string todos;
-            for (const auto& e : erros) todos += e + "\n";
+            const std::string todos = Recusas(*schema, xml);  // no content
             const bool noMeio = i > 0 && i < id.size();
             const std::string recusa = "/NFe/infNFe/@Id: o valor '" + id.substr(0, i) + " " + id.substr(i) + "'";
             EXPECT_EQ(todos.find(noMeio ? recusa : "/@Id") != std::string::npos, noMeio) << i << "\n" << todos;
@@ -173,14 +176,19 @@ TEST(PadroesGerados, ChildrenAreToldByTheirWholeName) {
     for (const char* filho : {"infNFeSupl", "infNFeSupX", "infNFeSup", "infNFeSupll", "InfNFeSupl"}) {
         const std::string xml = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" +
                                 std::string(44, '3') + "\"/><" + filho + "/></NFe>";
-        std::vector<std::string> erros;
-        EXPECT_FALSE(schema->Validate(xml, &erros, TValidadorXml::Gerado));
-        std::string todos;
-        for (const auto& e : erros) todos += e + "\n";
+        const std::string todos = Recusas(*schema, xml);
         const bool esperado = std::string_view(filho) == "infNFeSupl";
         EXPECT_EQ(todos.find("/NFe: o elemento '" + std::string(filho) + "' não é esperado") == std::string::npos,
                   esperado)
             << filho << "\n" << todos;
+    }
+    // And by its namespace: the signature's element, in its own or in the note's.
+    for (const char* ns : {" xmlns=\"http://www.w3.org/2000/09/xmldsig#\"", "", " xmlns=\"urn:outro\""}) {
+        const std::string xml = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" +
+                                std::string(44, '3') + "\"/><Signature" + ns + "/></NFe>";
+        const std::string todos = Recusas(*schema, xml);
+        const bool proprio = std::string_view(ns).find("xmldsig") != std::string_view::npos;
+        EXPECT_EQ(todos.find("/NFe: o elemento 'Signature'") == std::string::npos, proprio) << ns << "\n" << todos;
     }
 }
 

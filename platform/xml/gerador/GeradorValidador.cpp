@@ -861,8 +861,11 @@ public:
                         uint64_t prefixo = 0;
                         for (size_t k = 0; k < nome.size() && k < 8; ++k)
                             prefixo |= uint64_t{static_cast<unsigned char>(nome[k])} << (8 * k);
+                        const int ns = t.elemento == 0xFFFE ? 0xFF : elementos_[t.elemento].ns;
+                        if (t.elemento != 0xFFFE && ns >= 0xFF) Falha("namespaces demais");
                         tr << "    {" << t.elemento << ", " << t.destino << ", " << int(t.repete) << ", " << nome.size()
-                           << ", 0x" << std::hex << prefixo << std::dec << "ull},\n";
+                           << ", " << ns << ", " << int(automato[t.destino].maximo != 1) << ", 0x" << std::hex
+                           << prefixo << std::dec << "ull},\n";
                         ++nTr;
                     }
                     ++nEst;
