@@ -324,7 +324,7 @@ public:
             folha_ = nome;
             indiceFolha_ = indice;
             std::string_view normalizado;
-            Valor(e_.simples[e_.elementos[elemento].tipo], std::string_view(p, n), onde, nullptr, normalizado);
+            ValorEmLinha(e_.simples[e_.elementos[elemento].tipo], std::string_view(p, n), onde, nullptr, normalizado);
             folha_ = {};
             texto_ = {};
             copiado_ = false;
@@ -633,6 +633,10 @@ private:
     // Checks a value against a simple type; false when refused (or uncertain).
     bool Valor(const TTipoSimples& t, std::string_view bruto, const char* onde, const TAtributo* atributo,
                std::string_view& v) {
+        return ValorEmLinha(t, bruto, onde, atributo, v);
+    }
+    [[gnu::always_inline]] bool ValorEmLinha(const TTipoSimples& t, std::string_view bruto, const char* onde,
+                                             const TAtributo* atributo, std::string_view& v) {
         v = t.espaco == TEspaco::Preservar ? bruto : Normalizado(t.espaco, bruto);
         // Counted only for a type with a length facet (base64 counts bytes).
         const bool comprimentos = t.comprimento >= 0 || t.minimo >= 0 || t.maximo >= 0;
