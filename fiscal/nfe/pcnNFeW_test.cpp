@@ -189,6 +189,40 @@ TEST(ValidadorGerado, EndTagsWrittenEitherWayGiveTheSameMessages) {
     EXPECT_GT(recusados, 200) << "most damages break a rule";
 }
 
+// A key unique among siblings is told by its whole value: the items' numbers
+// 1 to 50 (a prefix of one another) stand, one written twice is refused, and
+// an algorithm one byte off the other is not taken for it.
+TEST(ValidadorGerado, KeysUniqueAmongSiblingsAreToldByTheirWholeValue) {
+    const std::string nota = NotaAssinada([](TNFe& nfe) { teste::NotaCinquentaItens(nfe, false); });
+    auto schema = SchemaNFe();
+    ASSERT_TRUE(schema->TemValidadorGerado());
+    auto recusas = [&](const std::string& xml) {
+        std::vector<std::string> erros;
+        EXPECT_FALSE(schema->Validate(xml, &erros, xml::TValidadorXml::Gerado));
+        EXPECT_FALSE(schema->Validate(xml, nullptr, xml::TValidadorXml::Libxml2));
+        return Juntar(erros);
+    };
+    std::vector<std::string> erros;
+    EXPECT_TRUE(schema->Validate(nota, &erros, xml::TValidadorXml::Gerado)) << Juntar(erros);
+    const size_t ultimo = nota.find("<det nItem=\"50\">");
+    ASSERT_NE(ultimo, std::string::npos);
+    for (const char* repetido : {"1", "49", "5"}) {
+        std::string xml = nota;
+        xml.replace(ultimo + 12, 2, repetido);
+        EXPECT_NE(recusas(xml).find("/NFe/infNFe/det[50]: o valor '" + std::string(repetido) +
+                                    "' do atributo 'nItem' se repete entre os elementos de 'infNFe'"),
+                  std::string::npos)
+            << repetido << "\n" << recusas(xml);
+    }
+    const std::string envelope = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
+    const std::string c14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+    std::string xml = nota;
+    xml.replace(xml.rfind(c14n), c14n.size(), envelope.substr(0, envelope.size() - 1) + "E");
+    const std::string r = recusas(xml);
+    EXPECT_NE(r.find("não está entre os valores permitidos"), std::string::npos) << r;
+    EXPECT_EQ(r.find("se repete"), std::string::npos) << r;
+}
+
 // One broken rule of each kind, in a written NF-e (or the NFC-e): both
 // validators refuse it, ours naming the element's path and the rule.
 TEST(ValidadorGerado, EachKindOfBrokenRuleIsRefusedByBoth) {

@@ -55,6 +55,12 @@ inline uint32_t ProximoCp(const unsigned char*& p) {
 [[gnu::always_inline]] inline bool Igual(std::string_view a, std::string_view b) {
     return a.size() == b.size() && leitor::BytesIguais(a.data(), b.data(), a.size());
 }
+// The first eight bytes of a text (fewer when shorter, the rest zero), as one word.
+inline uint64_t Prefixo(std::string_view v) {
+    uint64_t r = 0;
+    std::memcpy(&r, v.data(), std::min<size_t>(v.size(), 8));
+    return r;
+}
 inline bool Menor(std::string_view a, std::string_view b) {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i)
@@ -384,7 +390,10 @@ public:
                 const TEstado& s = q.estados[q.estado];
                 if (!s.final || q.contagem < s.minimo) Erro(q.onde, Caminho() + ": conteúdo incompleto; " + Esperados(q));
             }
-            if (e_.elementos[q.elemento].nUnicos) unicos_.resize(q.inicioUnicos);
+            if (e_.elementos[q.elemento].nUnicos && q.inicioUnicos < unicos_.size()) {
+                textoUnicos_.resize(unicos_[q.inicioUnicos].inicio);
+                unicos_.resize(q.inicioUnicos);
+            }
         }
         pilha_.pop_back();
         texto_ = {};
@@ -590,14 +599,20 @@ private:
             const std::string_view campo = e_.unicos[ep.primeiroUnico + u];
             for (size_t i = 0; i < n; ++i) {
                 if (nomes[i] != campo) continue;
-                std::string chave = std::to_string(u) + '\n' + valores[i];
-                for (size_t j = pai.inicioUnicos; j < unicos_.size(); ++j)
-                    if (Igual(unicos_[j], chave)) {
-                        Erro(onde, Caminho() + ": o valor '" + valores[i] + "' do atributo '" + std::string(campo) +
-                                       "' se repete entre os elementos de '" + std::string(pai.nome) + "'");
-                        break;
-                    }
-                unicos_.push_back(std::move(chave));
+                const TUnico novo = {Prefixo(valores[i]), static_cast<uint32_t>(textoUnicos_.size()),
+                                     static_cast<uint32_t>(valores[i].size()), u};
+                for (size_t j = pai.inicioUnicos; j < unicos_.size(); ++j) {
+                    const TUnico& a = unicos_[j];
+                    if (a.prefixo != novo.prefixo || a.tamanho != novo.tamanho || a.campo != u ||
+                        (a.tamanho > 8 && std::memcmp(textoUnicos_.data() + a.inicio + 8, valores[i].data() + 8,
+                                                      a.tamanho - 8) != 0))
+                        continue;
+                    Erro(onde, Caminho() + ": o valor '" + valores[i] + "' do atributo '" + std::string(campo) +
+                                   "' se repete entre os elementos de '" + std::string(pai.nome) + "'");
+                    break;
+                }
+                unicos_.push_back(novo);
+                textoUnicos_ += valores[i];
             }
         }
     }
@@ -822,7 +837,16 @@ private:
     const Ch* ultimoUri_ = nullptr;
     int ultimoNs_ = NamespaceDe("");
     std::vector<std::string> ids_;
-    std::vector<std::string> unicos_;
+    // The values met of the attributes unique among siblings, in the scopes
+    // still open (each scope's from its parent's inicioUnicos on); their
+    // text one after the other in textoUnicos_.
+    struct TUnico {
+        uint64_t prefixo;  // the first eight bytes, the rest zero
+        uint32_t inicio, tamanho;
+        uint16_t campo;  // which of the parent's unique attributes
+    };
+    std::vector<TUnico> unicos_;
+    std::string textoUnicos_;
     // The element Folha checks, while it is checked.
     std::string_view folha_;
     uint32_t indiceFolha_ = 0;
