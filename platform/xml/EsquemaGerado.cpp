@@ -252,9 +252,13 @@ long Base64(std::string_view v) {
     return total;
 }
 
+// The URIs parsed on this thread.
+thread_local size_t urisLidos = 0;
+
 // anyURI as the library reads it: the characters a URI may not hold become
 // '_' and the rest must parse as a URI reference.
-bool Uri(std::string_view v) {
+bool UriLido(std::string_view v) {
+    ++urisLidos;
     std::string t(v);
     for (char& ch : t) {
         const unsigned char c = static_cast<unsigned char>(ch);
@@ -263,6 +267,20 @@ bool Uri(std::string_view v) {
     xmlURIPtr u = xmlParseURI(t.c_str());
     if (!u) return false;
     xmlFreeURI(u);
+    return true;
+}
+
+// The same, the last URIs accepted on this thread kept: a document names
+// the same few algorithms over and over.
+bool Uri(std::string_view v) {
+    constexpr size_t kGuardados = 8;
+    thread_local std::string aceitos[kGuardados];
+    thread_local size_t proximo = 0;
+    for (const std::string& a : aceitos)
+        if (Igual(a, v)) return !a.empty() || UriLido(v);
+    if (!UriLido(v)) return false;
+    aceitos[proximo].assign(v);
+    proximo = (proximo + 1) % kGuardados;
     return true;
 }
 
@@ -863,6 +881,7 @@ const TEsquema* const kEsquemas[] = {&kNFe400, &kCTe400, &kCTeOS400, &kGTVe400, 
 std::span<const TEsquema* const> EsquemasGerados() { return kEsquemas; }
 
 bool CasaPadrao(const TPadrao& p, std::string_view v) { return Casa(p, v, -1); }
+size_t UrisLidos() { return urisLidos; }
 bool CasaPeloAutomato(const TPadrao& p, std::string_view v) { return PeloAutomato(p, v); }
 
 const TEsquema* EsquemaGeradoPara(const std::string& caminho) {

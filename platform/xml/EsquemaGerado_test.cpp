@@ -150,6 +150,35 @@ TEST(PadroesGerados, TextIsCheckedAndCountedWhereverItsFirstOtherByteFalls) {
         }
 }
 
+// The URIs a signature names (its algorithms, its reference) are parsed once
+// and then known on this thread; one that does not parse is refused each time.
+TEST(PadroesGerados, UrisAcceptedAreKnownAfterwardAndRefusedOnesRefusedEachTime) {
+    auto schema = TXmlSchema::Load(std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30/nfe_v4.00.xsd");
+    ASSERT_TRUE(schema->TemValidadorGerado());
+    auto nota = [](const std::string& referencia) {
+        const std::string dsig = "http://www.w3.org/2000/09/xmldsig#";
+        return "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" +
+               std::string(44, '3') + "\"/><Signature xmlns=\"" + dsig +
+               "\"><SignedInfo><CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+               "<SignatureMethod Algorithm=\"" + dsig + "rsa-sha1\"/><Reference URI=\"" + referencia +
+               "\"><Transforms><Transform Algorithm=\"" + dsig + "enveloped-signature\"/></Transforms>"
+               "<DigestMethod Algorithm=\"" + dsig + "sha1\"/><DigestValue>AAAA</DigestValue></Reference>"
+               "</SignedInfo><SignatureValue>AAAA</SignatureValue></Signature></NFe>";
+    };
+    const std::string primeira = nota("#NFe" + std::string(44, '3'));
+    Recusas(*schema, primeira);  // infNFe is empty
+    const size_t antes = detail::UrisLidos();
+    EXPECT_EQ(Recusas(*schema, primeira).find("URI"), std::string::npos);
+    EXPECT_EQ(detail::UrisLidos(), antes);
+    EXPECT_EQ(Recusas(*schema, nota("#NFe" + std::string(44, '4'))).find("URI"), std::string::npos);
+    EXPECT_EQ(detail::UrisLidos(), antes + 1);
+    for (int vez = 0; vez < 2; ++vez) {
+        const std::string todos = Recusas(*schema, nota("http://[::1"));
+        EXPECT_NE(todos.find("/Reference/@URI: o valor 'http://[::1' não é um URI válido"), std::string::npos) << todos;
+        EXPECT_EQ(detail::UrisLidos(), antes + 2 + vez);
+    }
+}
+
 // A collapsed value (the note's Id) with white space at every place: at
 // either end it goes, inside it stays and breaks the pattern.
 TEST(PadroesGerados, CollapsedValuesLoseWhiteSpaceOnlyAtTheirEnds) {
