@@ -223,6 +223,32 @@ TEST(ValidadorGerado, KeysUniqueAmongSiblingsAreToldByTheirWholeValue) {
     EXPECT_EQ(r.find("se repete"), std::string::npos) << r;
 }
 
+// The signature's value in base64 of many lengths, with a byte out of the
+// alphabet (padding, white space, a character beyond ASCII) at every place:
+// both validators give the same verdict.
+TEST(ValidadorGerado, Base64ValuesGetTheLibrarysVerdictWhereverAByteFalls) {
+    const std::string nota = NotaAssinada(teste::NotaUmItem);
+    auto schema = SchemaNFe();
+    ASSERT_TRUE(schema->TemValidadorGerado());
+    const size_t ini = nota.find("<SignatureValue>") + 16, fim = nota.find("</SignatureValue>");
+    ASSERT_LT(ini, fim);
+    int aceitos = 0, recusados = 0;
+    for (size_t n : {15, 16, 17, 20, 31, 32, 36, 47, 48})
+        for (size_t i = 0; i < n; ++i)
+            for (const char* outro : {"=", "==", "*", " ", "\t", "-", "\xc3\xa9", "A"}) {
+                std::string valor;
+                for (size_t k = 0; k < n; ++k) valor += "Zm9vYmFy+/09"[k % 12];
+                valor.replace(i, 1, outro);
+                std::string xml = nota;
+                xml.replace(ini, fim - ini, valor);
+                const bool gerado = schema->Validate(xml, nullptr, xml::TValidadorXml::Gerado);
+                ASSERT_EQ(gerado, schema->Validate(xml, nullptr, xml::TValidadorXml::Libxml2)) << valor;
+                (gerado ? aceitos : recusados)++;
+            }
+    EXPECT_GT(aceitos, 100);
+    EXPECT_GT(recusados, 100);
+}
+
 // One broken rule of each kind, in a written NF-e (or the NFC-e): both
 // validators refuse it, ours naming the element's path and the rule.
 TEST(ValidadorGerado, EachKindOfBrokenRuleIsRefusedByBoth) {

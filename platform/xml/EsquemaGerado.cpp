@@ -23,6 +23,10 @@
 #include "platform/xml/LeitorSimples.h"
 #include "platform/xml/XmlInternal.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace xml::gerado {
 extern const TEsquema kNFe400, kCTe400, kCTeOS400, kGTVe400, kCTeSimp400, kMDFe300;
 }  // namespace xml::gerado
@@ -223,6 +227,25 @@ long Base64(std::string_view v) {
     size_t i = 0, k = 0;
     long n = 0, pad = 0;
     int ultimo = -1;
+#if defined(__SSE2__)
+    // Sixteen characters of the alphabet at a time (letters, digits, '+'
+    // and '/'); a block with anything else in it goes one by one.
+    const __m128i antesA = _mm_set1_epi8('A' - 1), depoisZ = _mm_set1_epi8('Z' + 1), caixa = _mm_set1_epi8(0x20),
+                  antes0 = _mm_set1_epi8('0' - 1), depois9 = _mm_set1_epi8('9' + 1), mais = _mm_set1_epi8('+'),
+                  barra = _mm_set1_epi8('/');
+    while (v.size() - k >= 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v.data() + k));
+        const __m128i minuscula = _mm_or_si128(c, caixa);
+        __m128i alfabeto = _mm_and_si128(_mm_cmpgt_epi8(minuscula, _mm_or_si128(antesA, caixa)),
+                                         _mm_cmplt_epi8(minuscula, _mm_or_si128(depoisZ, caixa)));
+        alfabeto = _mm_or_si128(alfabeto, _mm_and_si128(_mm_cmpgt_epi8(c, antes0), _mm_cmplt_epi8(c, depois9)));
+        alfabeto = _mm_or_si128(alfabeto, _mm_or_si128(_mm_cmpeq_epi8(c, mais), _mm_cmpeq_epi8(c, barra)));
+        if (_mm_movemask_epi8(alfabeto) != 0xFFFF) break;
+        n += 16;
+        k += 16;
+        ultimo = dec(static_cast<unsigned char>(v[k - 1]));
+    }
+#endif
     for (; k < v.size(); ++k) {
         const int d = dec(static_cast<unsigned char>(v[k]));
         if (d < 0) continue;
