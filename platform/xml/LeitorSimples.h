@@ -475,7 +475,9 @@ private:
         const Ch* declarado = nullptr;
         bool temDeclaracao = false;
         size_t n = 0;
-        for (;;) {
+        // The usual start tag closes right after its name.
+        const bool semAtributos = p_ < fim_ && *p_ == '>';
+        while (!semAtributos) {
             const char* antes = p_;
             PularEspacos();
             if (p_ >= fim_) return false;
