@@ -512,7 +512,7 @@ private:
         if (pilha_.size() >= kProfundidadeMaxima) return false;
         if constexpr (requires { h_.Folha(nome, uri, inicio, p_, n); }) {
             // <x>text</x>: the text and the end tag read here, at once.
-            if (!vazio && n == 0 && !temDeclaracao && !pilha_.empty()) {
+            if ((semAtributos || (!vazio && n == 0 && !temDeclaracao)) && !pilha_.empty()) {
                 const char* fimTexto = FimDoSimples(p_, fim_);
                 if (fim_ - fimTexto > 2 && fimTexto[0] == '<' && fimTexto[1] == '/')
                     if (const char* depois = FimExato(fimTexto + 2, nome)) {
