@@ -693,6 +693,20 @@ private:
     }
     [[gnu::always_inline]] bool ValorEmLinha(const TTipoSimples& t, std::string_view bruto, const char* onde,
                                              const TAtributo* atributo, std::string_view& v) {
+        switch (t.checagem) {
+            case TChecagem::UmPadrao: {
+                v = bruto;
+                const uint16_t padrao = e_.padroesDosTipos[t.primeiroPadrao];
+                return Casa(e_.padroes[padrao], v, -1) || Recusar(t, v, onde, atributo, TMotivo::Padrao, 0, padrao);
+            }
+            case TChecagem::PoucosValores: {
+                v = bruto;
+                for (const std::string_view *i = e_.valores + t.primeiroValor, *fim = i + t.nValores; i < fim; ++i)
+                    if (Igual(*i, v)) return true;
+                return Recusar(t, v, onde, atributo, TMotivo::Valores);
+            }
+            case TChecagem::Geral: break;
+        }
         v = t.espaco == TEspaco::Preservar ? bruto : Normalizado(t.espaco, bruto);
         // Counted only for a type with a length facet (base64 counts bytes).
         const bool comprimentos = t.comprimento >= 0 || t.minimo >= 0 || t.maximo >= 0;

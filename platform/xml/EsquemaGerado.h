@@ -51,10 +51,16 @@ struct TPadrao {
     std::string_view literal;
 };
 
+// The checks a simple type comes down to, where they are few: a string kept
+// as written, of no length facet, held to one pattern alone or to at most 16
+// values alone.
+enum class TChecagem : uint8_t { Geral, UmPadrao, PoucosValores };
+
 struct TTipoSimples {
     std::string_view nome;  // empty for an anonymous type
     TBase base;
     TEspaco espaco;
+    TChecagem checagem;
     int32_t comprimento, minimo, maximo;  // -1: no such facet
     uint16_t primeiroPadrao, nPadroes;    // into padroesDosTipos: all must match
     uint32_t primeiroValor, nValores;     // into valores, sorted: one must match

@@ -825,8 +825,15 @@ public:
             v.erase(std::unique(v.begin(), v.end()), v.end());
             const size_t v0 = valores.size();
             valores.insert(valores.end(), v.begin(), v.end());
+            const bool simples = s.base == "string" && s.espaco == 0 && s.comprimento < 0 && s.minimo < 0 &&
+                                 s.maximo < 0 && s.minimoInclusivo == INT32_MIN;
+            const char* checagem = !simples                                                       ? "Geral"
+                                   : s.padroes.size() == 1 && !s.temValores                      ? "UmPadrao"
+                                   : s.padroes.empty() && s.temValores && !v.empty() && v.size() <= 16 ? "PoucosValores"
+                                                                                                  : "Geral";
             o << "    {" << Literal(s.nome) << ", TBase::" << BaseCpp(s.base) << ", TEspaco::"
-              << (s.espaco == 0 ? "Preservar" : s.espaco == 1 ? "Substituir" : "Colapsar") << ", " << s.comprimento
+              << (s.espaco == 0 ? "Preservar" : s.espaco == 1 ? "Substituir" : "Colapsar") << ", TChecagem::"
+              << checagem << ", " << s.comprimento
               << ", " << s.minimo << ", " << s.maximo << ", " << p0 << ", " << s.padroes.size() << ", " << v0 << ", "
               << (s.temValores ? v.size() : 0) << ", "
               << (s.minimoInclusivo == INT32_MIN ? std::string("INT32_MIN") : std::to_string(s.minimoInclusivo))
