@@ -372,9 +372,9 @@ public:
             indiceFolha_ = indice;
             std::string_view normalizado;
             ValorEmLinha(e_.simples[e_.elementos[elemento].tipo], std::string_view(p, n), onde, nullptr, normalizado);
+            // texto_ stays as it is: it holds the value of an open element of
+            // simple content, and the open one holds elements.
             folha_ = {};
-            texto_ = {};
-            copiado_ = false;
             return;
         }
         Abrir(nome, uri, onde, elemento, indice, 0, nullptr, nullptr);
