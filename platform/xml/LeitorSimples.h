@@ -391,13 +391,26 @@ private:
         out.clear();
         for (;;) {
             if (p_ >= fim_ || out.size() > kTextoMaximo) return false;
+            // A run of bytes kept as they are: plain text, ']' too, but the
+            // quote, tab and line feed.
+            const char* ini = p_;
+            for (; p_ < fim_; ++p_) {
+                const unsigned char c = static_cast<unsigned char>(*p_);
+                if (!(kTabela.simples[c] || c == ']') || c == static_cast<unsigned char>(aspas) || c == '\t' ||
+                    c == '\n')
+                    break;
+            }
+            if (p_ != ini) {
+                out.append(ini, static_cast<size_t>(p_ - ini));
+                continue;
+            }
             const unsigned char c = static_cast<unsigned char>(*p_);
             if (c == static_cast<unsigned char>(aspas)) {
                 ++p_;
                 return true;
             }
-            if (kTabela.simples[c] || c == ']') {
-                out += (c == '\t' || c == '\n') ? ' ' : static_cast<char>(c);
+            if (c == '\t' || c == '\n') {
+                out += ' ';
                 ++p_;
             } else if (c == '&') {
                 if (!Referencia(out, true)) return false;

@@ -29,14 +29,18 @@ bool Ler(const std::string& xml, TEventos& e) {
     return leitor.Ler();
 }
 
+// A byte (or reference) placed in a text: whether the reader takes it, and
+// as what.
+struct TByte {
+    const char* byte;
+    bool aceito;
+    const char* lido;
+};
+
 // One byte (or reference) of each kind in a text of every length up to 40,
 // at every place in it, with the document ending soon after or far after.
 TEST(LeitorSimples, TextEndsWhereItsFirstByteOutsidePlainTextFalls) {
-    const struct {
-        const char* byte;
-        bool aceito;
-        const char* lido;
-    } casos[] = {
+    const TByte casos[] = {
         {"\t", true, "\t"},       {"\n", true, "\n"},      {"\r", false, ""},       {"\x01", false, ""},
         {"\x1f", false, ""},      {"\x7f", true, "\x7f"},  {" ", true, " "},        {">", true, ">"},
         {"]", true, "]"},         {"]]>", false, ""},      {"&amp;", true, "&"},    {"&lt;", true, "<"},
@@ -128,9 +132,10 @@ struct TRegistro {
     static constexpr bool kAmpersandComoReferencia = false;
     std::string eventos;
     int folhas = 0;
-    void Inicio(std::string_view nome, const Ch*, bool, size_t n, const std::string_view*, const std::string*,
-                const char*) {
-        eventos += "<" + std::string(nome) + (n ? " @" : "");
+    void Inicio(std::string_view nome, const Ch*, bool, size_t n, const std::string_view* nomes,
+                const std::string* valores, const char*) {
+        eventos += "<" + std::string(nome);
+        for (size_t i = 0; i < n; ++i) eventos += " " + std::string(nomes[i]) + "=[" + valores[i] + "]";
     }
     void Fim() { eventos += ">"; }
     void Texto(const char* p, size_t n) { eventos += "|" + std::string(p, n) + "|"; }
@@ -217,6 +222,48 @@ TEST(LeitorSimples, PlainLeavesAreReadInOneStepWithTheSameEvents) {
                 }
             }
         }
+}
+
+// The first attribute's value of the last element that has one.
+struct TValores {
+    static constexpr bool kAmpersandComoReferencia = false;
+    std::string valor;
+    void Inicio(std::string_view, const Ch*, bool, size_t n, const std::string_view*, const std::string* valores,
+                const char*) {
+        if (n) valor = valores[0];
+    }
+    void Fim() {}
+    void Texto(const char*, size_t) {}
+    void CData(const char*, size_t) {}
+};
+
+// An attribute value of every length up to 24 with a byte (or reference) of
+// each kind at every place, between either quote.
+TEST(LeitorSimples, AttributeValuesAreReadWhereverTheirOtherBytesFall) {
+    const TByte casos[] = {
+        {"\t", true, " "},     {"\n", true, " "},      {"]", true, "]"},           {">", true, ">"},
+        {"&amp;", true, "&"}, {"&lt;", true, "<"},    {"&#233;", true, "\xc3\xa9"}, {"\xc3\xa9", true, "\xc3\xa9"},
+        {"\x7f", true, "\x7f"}, {"\r", false, ""},     {"<", false, ""},           {"\x01", false, ""},
+        {"\xff", false, ""},   {"&x;", false, ""},
+    };
+    for (const auto& c : casos)
+        for (char aspas : {'"', '\''})
+            for (size_t n = 0; n <= 24; ++n)
+                for (size_t i = 0; i <= n; ++i) {
+                    const std::string antes(i, 'a'), resto(n - i, 'z');
+                    const std::string xml = std::string("<r v=") + aspas + antes + c.byte + resto + aspas + "/>";
+                    TNomes nomes;
+                    TValores e;
+                    ASSERT_EQ(TLeitor<TValores>(xml, e, nomes).Ler(), c.aceito) << xml;
+                    if (c.aceito) {
+                        ASSERT_EQ(e.valor, antes + c.lido + resto) << xml;
+                    }
+                }
+    // The other quote is a byte of the value.
+    TNomes nomes;
+    TRegistro<false> e;
+    ASSERT_TRUE(TLeitor<TRegistro<false>>("<r a=\"x'y\" b='x\"y'/>", e, nomes).Ler());
+    EXPECT_EQ(e.eventos, "<r a=[x'y] b=[x\"y]>");
 }
 
 }  // namespace
