@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <random>
+#include <regex>
 
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
@@ -144,6 +146,107 @@ TEST(ValidadorGerado, DamagedNotesGetTheLibrarysVerdict) {
     const auto r = xml::teste::ConferirDanos(*schema, notas, 1200, 127);
     EXPECT_EQ(r.divergencia, "");
     EXPECT_GT(r.recusados, 400) << "most damages break a rule";
+}
+
+// The same notes, damaged at random, with every end tag written "</x >":
+// the same refusals, message for message, whichever way each element was read
+// (an element of plain text alone in one step, any other element by element).
+TEST(ValidadorGerado, EndTagsWrittenEitherWayGiveTheSameMessages) {
+    auto schema = SchemaNFe();
+    ASSERT_TRUE(schema->TemValidadorGerado());
+    std::vector<std::string> notas;
+    for (const auto& f : teste::FixturesNFe()) notas.push_back(NotaAssinada(f.Preencher));
+    auto espacado = [](std::string xml) {
+        for (size_t p = xml.find("</"); p != std::string::npos; p = xml.find("</", p + 2))
+            xml.insert(xml.find('>', p), " ");
+        return xml;
+    };
+    // A repeated simple element, its second value refused: the path numbers it.
+    std::string nve = notas[0];
+    const size_t ncm = nve.find("</NCM>") + 6;
+    nve.insert(ncm, "<NVE>AB1234</NVE><NVE>AB12</NVE>");
+    std::vector<std::string> textos = {nve};
+    std::mt19937 sorte(149);
+    for (int i = 0; i < 600; ++i) textos.push_back(xml::teste::Danificar(notas[i % notas.size()], sorte));
+    int recusados = 0;
+    for (const std::string& xml : textos) {
+        std::vector<std::string> direto, passo;
+        const bool valido = schema->Validate(xml, &direto, xml::TValidadorXml::Gerado);
+        ASSERT_EQ(schema->Validate(espacado(xml), &passo, xml::TValidadorXml::Gerado), valido) << xml;
+        // (a text that does not parse is told by the column, which the spaces move)
+        auto semColuna = [](const std::vector<std::string>& erros) {
+            return std::regex_replace(Juntar(erros), std::regex("coluna [0-9]+"), "coluna");
+        };
+        ASSERT_EQ(semColuna(direto), semColuna(passo)) << xml;
+        recusados += !valido;
+    }
+    EXPECT_NE(Juntar([&] {
+                  std::vector<std::string> e;
+                  schema->Validate(nve, &e, xml::TValidadorXml::Gerado);
+                  return e;
+              }()).find("/prod/NVE[2]: o valor 'AB12'"),
+              std::string::npos);
+    EXPECT_GT(recusados, 200) << "most damages break a rule";
+}
+
+// A key unique among siblings is told by its whole value: the items' numbers
+// 1 to 50 (a prefix of one another) stand, one written twice is refused, and
+// an algorithm one byte off the other is not taken for it.
+TEST(ValidadorGerado, KeysUniqueAmongSiblingsAreToldByTheirWholeValue) {
+    const std::string nota = NotaAssinada([](TNFe& nfe) { teste::NotaCinquentaItens(nfe, false); });
+    auto schema = SchemaNFe();
+    ASSERT_TRUE(schema->TemValidadorGerado());
+    auto recusas = [&](const std::string& xml) {
+        std::vector<std::string> erros;
+        EXPECT_FALSE(schema->Validate(xml, &erros, xml::TValidadorXml::Gerado));
+        EXPECT_FALSE(schema->Validate(xml, nullptr, xml::TValidadorXml::Libxml2));
+        return Juntar(erros);
+    };
+    std::vector<std::string> erros;
+    EXPECT_TRUE(schema->Validate(nota, &erros, xml::TValidadorXml::Gerado)) << Juntar(erros);
+    const size_t ultimo = nota.find("<det nItem=\"50\">");
+    ASSERT_NE(ultimo, std::string::npos);
+    for (const char* repetido : {"1", "49", "5"}) {
+        std::string xml = nota;
+        xml.replace(ultimo + 12, 2, repetido);
+        EXPECT_NE(recusas(xml).find("/NFe/infNFe/det[50]: o valor '" + std::string(repetido) +
+                                    "' do atributo 'nItem' se repete entre os elementos de 'infNFe'"),
+                  std::string::npos)
+            << repetido << "\n" << recusas(xml);
+    }
+    const std::string envelope = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
+    const std::string c14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+    std::string xml = nota;
+    xml.replace(xml.rfind(c14n), c14n.size(), envelope.substr(0, envelope.size() - 1) + "E");
+    const std::string r = recusas(xml);
+    EXPECT_NE(r.find("não está entre os valores permitidos"), std::string::npos) << r;
+    EXPECT_EQ(r.find("se repete"), std::string::npos) << r;
+}
+
+// The signature's value in base64 of many lengths, with a byte out of the
+// alphabet (padding, white space, a character beyond ASCII) at every place:
+// both validators give the same verdict.
+TEST(ValidadorGerado, Base64ValuesGetTheLibrarysVerdictWhereverAByteFalls) {
+    const std::string nota = NotaAssinada(teste::NotaUmItem);
+    auto schema = SchemaNFe();
+    ASSERT_TRUE(schema->TemValidadorGerado());
+    const size_t ini = nota.find("<SignatureValue>") + 16, fim = nota.find("</SignatureValue>");
+    ASSERT_LT(ini, fim);
+    int aceitos = 0, recusados = 0;
+    for (size_t n : {15, 16, 17, 20, 31, 32, 36, 47, 48})
+        for (size_t i = 0; i < n; ++i)
+            for (const char* outro : {"=", "==", "*", " ", "\t", "-", "\xc3\xa9", "A"}) {
+                std::string valor;
+                for (size_t k = 0; k < n; ++k) valor += "Zm9vYmFy+/09"[k % 12];
+                valor.replace(i, 1, outro);
+                std::string xml = nota;
+                xml.replace(ini, fim - ini, valor);
+                const bool gerado = schema->Validate(xml, nullptr, xml::TValidadorXml::Gerado);
+                ASSERT_EQ(gerado, schema->Validate(xml, nullptr, xml::TValidadorXml::Libxml2)) << valor;
+                (gerado ? aceitos : recusados)++;
+            }
+    EXPECT_GT(aceitos, 100);
+    EXPECT_GT(recusados, 100);
 }
 
 // One broken rule of each kind, in a written NF-e (or the NFC-e): both

@@ -23,6 +23,10 @@
 #include "platform/xml/LeitorSimples.h"
 #include "platform/xml/XmlInternal.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace xml::gerado {
 extern const TEsquema kNFe400, kCTe400, kCTeOS400, kGTVe400, kCTeSimp400, kMDFe300;
 }  // namespace xml::gerado
@@ -54,6 +58,12 @@ inline uint32_t ProximoCp(const unsigned char*& p) {
 // Names and values are short: compared here with no call.
 [[gnu::always_inline]] inline bool Igual(std::string_view a, std::string_view b) {
     return a.size() == b.size() && leitor::BytesIguais(a.data(), b.data(), a.size());
+}
+// The first eight bytes of a text (fewer when shorter, the rest zero), as one word.
+inline uint64_t Prefixo(std::string_view v) {
+    uint64_t r = 0;
+    std::memcpy(&r, v.data(), std::min<size_t>(v.size(), 8));
+    return r;
 }
 inline bool Menor(std::string_view a, std::string_view b) {
     const size_t n = std::min(a.size(), b.size());
@@ -128,7 +138,27 @@ inline W Palavra(const char* p) {
     return ruins == 0;
 }
 
-[[gnu::always_inline]] inline bool Casa(const TPadrao& p, std::string_view v) {
+// Whether every byte is from 0x20 to 0x7F (a character a byte, none of them
+// a control character but DEL): a word at a time, the last one overlapping.
+template <class W>
+inline W ForaDoVisivel(W w) {
+    constexpr W um = static_cast<W>(0x0101010101010101ull);
+    return ((w - um * 0x20) | w) & (um * 0x80);
+}
+[[gnu::always_inline]] inline bool Visivel(const char* s, size_t n) {
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (ForaDoVisivel(Palavra<uint64_t>(s + i))) return false;
+        return ForaDoVisivel(Palavra<uint64_t>(s + n - 8)) == 0;
+    }
+    if (n >= 4) return (ForaDoVisivel(Palavra<uint32_t>(s)) | ForaDoVisivel(Palavra<uint32_t>(s + n - 4))) == 0;
+    unsigned fora = 0;
+    for (size_t i = 0; i < n; ++i) fora |= static_cast<unsigned char>(s[i] - 0x20) >= 0x60 ? 1u : 0u;
+    return fora == 0;
+}
+
+// visivel: what Visivel says of v, or -1 while not yet asked.
+[[gnu::always_inline]] inline bool Casa(const TPadrao& p, std::string_view v, int visivel) {
     const char* s = v.data();
     const size_t n = v.size();
     switch (p.forma) {
@@ -161,6 +191,7 @@ inline W Palavra(const char* p) {
         }
         case TForma::Texto: {
             if (n == 0) return false;
+            if (visivel < 0 ? Visivel(s, n) : visivel) return s[0] != ' ' && s[n - 1] != ' ';
             unsigned controle = 0, alto = 0;
             for (size_t i = 0; i < n; ++i) {
                 const unsigned char c = static_cast<unsigned char>(s[i]);
@@ -196,6 +227,25 @@ long Base64(std::string_view v) {
     size_t i = 0, k = 0;
     long n = 0, pad = 0;
     int ultimo = -1;
+#if defined(__SSE2__)
+    // Sixteen characters of the alphabet at a time (letters, digits, '+'
+    // and '/'); a block with anything else in it goes one by one.
+    const __m128i antesA = _mm_set1_epi8('A' - 1), depoisZ = _mm_set1_epi8('Z' + 1), caixa = _mm_set1_epi8(0x20),
+                  antes0 = _mm_set1_epi8('0' - 1), depois9 = _mm_set1_epi8('9' + 1), mais = _mm_set1_epi8('+'),
+                  barra = _mm_set1_epi8('/');
+    while (v.size() - k >= 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v.data() + k));
+        const __m128i minuscula = _mm_or_si128(c, caixa);
+        __m128i alfabeto = _mm_and_si128(_mm_cmpgt_epi8(minuscula, _mm_or_si128(antesA, caixa)),
+                                         _mm_cmplt_epi8(minuscula, _mm_or_si128(depoisZ, caixa)));
+        alfabeto = _mm_or_si128(alfabeto, _mm_and_si128(_mm_cmpgt_epi8(c, antes0), _mm_cmplt_epi8(c, depois9)));
+        alfabeto = _mm_or_si128(alfabeto, _mm_or_si128(_mm_cmpeq_epi8(c, mais), _mm_cmpeq_epi8(c, barra)));
+        if (_mm_movemask_epi8(alfabeto) != 0xFFFF) break;
+        n += 16;
+        k += 16;
+        ultimo = dec(static_cast<unsigned char>(v[k - 1]));
+    }
+#endif
     for (; k < v.size(); ++k) {
         const int d = dec(static_cast<unsigned char>(v[k]));
         if (d < 0) continue;
@@ -225,9 +275,13 @@ long Base64(std::string_view v) {
     return total;
 }
 
+// The URIs parsed on this thread.
+thread_local size_t urisLidos = 0;
+
 // anyURI as the library reads it: the characters a URI may not hold become
 // '_' and the rest must parse as a URI reference.
-bool Uri(std::string_view v) {
+bool UriLido(std::string_view v) {
+    ++urisLidos;
     std::string t(v);
     for (char& ch : t) {
         const unsigned char c = static_cast<unsigned char>(ch);
@@ -236,6 +290,20 @@ bool Uri(std::string_view v) {
     xmlURIPtr u = xmlParseURI(t.c_str());
     if (!u) return false;
     xmlFreeURI(u);
+    return true;
+}
+
+// The same, the last URIs accepted on this thread kept: a document names
+// the same few algorithms over and over.
+bool Uri(std::string_view v) {
+    constexpr size_t kGuardados = 8;
+    thread_local std::string aceitos[kGuardados];
+    thread_local size_t proximo = 0;
+    for (const std::string& a : aceitos)
+        if (Igual(a, v)) return !a.empty() || UriLido(v);
+    if (!UriLido(v)) return false;
+    aceitos[proximo].assign(v);
+    proximo = (proximo + 1) % kGuardados;
     return true;
 }
 
@@ -287,9 +355,39 @@ public:
     // The reader's calls, made inline in its loop.
     [[gnu::always_inline]] void Inicio(std::string_view nome, const Ch* uri, bool, size_t n,
                                        const std::string_view* nomes, const std::string* valores, const char* onde) {
+        uint32_t indice = 0;
+        const uint16_t elemento = Declarado(nome, uri, onde, indice);
+        Abrir(nome, uri, onde, elemento, indice, n, nomes, valores);
+    }
+
+    // An element with no attributes and only plain text in it: a child of
+    // a simple type has its value checked with no frame of its own (a
+    // refusal names it after the open ones); any other goes the usual way.
+    [[gnu::always_inline]] void Folha(std::string_view nome, const Ch* uri, const char* onde, const char* p,
+                                      size_t n) {
+        uint32_t indice = 0;
+        const uint16_t elemento = Declarado(nome, uri, onde, indice);
+        if (elemento != kNenhum && !e_.elementos[elemento].complexo) {
+            folha_ = nome;
+            indiceFolha_ = indice;
+            std::string_view normalizado;
+            ValorEmLinha(e_.simples[e_.elementos[elemento].tipo], std::string_view(p, n), onde, nullptr, normalizado);
+            // texto_ stays as it is: it holds the value of an open element of
+            // simple content, and the open one holds elements.
+            folha_ = {};
+            return;
+        }
+        Abrir(nome, uri, onde, elemento, indice, 0, nullptr, nullptr);
+        if (n) Texto(p, n);
+        Fim();
+    }
+
+    // The declaration of the element that starts (kNenhum when there is
+    // none to check it by), and its number among repeated siblings.
+    [[gnu::always_inline]] uint16_t Declarado(std::string_view nome, const Ch* uri, const char* onde,
+                                              uint32_t& indice) {
         const int ns = Namespace(uri);
         uint16_t elemento = kNenhum;
-        uint32_t indice = 0;
         if (pilha_.empty()) {
             for (uint16_t i = 0; i < e_.nRaizes; ++i) {
                 const TElemento& r = e_.elementos[e_.raizes[i]];
@@ -299,12 +397,19 @@ public:
         } else {
             indice = Filho(pilha_.back(), nome, ns, uri, onde, elemento);
         }
+        return elemento;
+    }
+
+    [[gnu::always_inline]] void Abrir(std::string_view nome, const Ch* uri, const char* onde, uint16_t elemento,
+                                      uint32_t indice, size_t n, const std::string_view* nomes,
+                                      const std::string* valores) {
         TQuadro& atual = pilha_.emplace_back(nome, uri, onde, elemento, indice);
         if (atual.elemento == kNenhum) return;
         const TElemento& el = e_.elementos[atual.elemento];
         if (el.complexo) {
             atual.complexo = &e_.complexos[el.tipo];
             atual.estados = e_.estados + atual.complexo->primeiroEstado;
+            if (atual.complexo->conteudo == TConteudo::Elementos) atual.filhos = TFilhos::Conferidos;
             if (n || atual.complexo->nAtributos) Atributos(*atual.complexo, n, nomes, valores, onde);
             if (atual.complexo->conteudo == TConteudo::Simples) atual.simples = &e_.simples[atual.complexo->tipoSimples];
         } else {
@@ -322,11 +427,14 @@ public:
         if (q.elemento != kNenhum) {
             if (q.simples) {
                 ValidarTexto(q);
-            } else if (q.complexo && q.complexo->conteudo == TConteudo::Elementos && !q.quebrado) {
+            } else if (q.filhos == TFilhos::Conferidos) {
                 const TEstado& s = q.estados[q.estado];
                 if (!s.final || q.contagem < s.minimo) Erro(q.onde, Caminho() + ": conteúdo incompleto; " + Esperados(q));
             }
-            if (e_.elementos[q.elemento].nUnicos) unicos_.resize(q.inicioUnicos);
+            if (e_.elementos[q.elemento].nUnicos && q.inicioUnicos < unicos_.size()) {
+                textoUnicos_.resize(unicos_[q.inicioUnicos].inicio);
+                unicos_.resize(q.inicioUnicos);
+            }
         }
         pilha_.pop_back();
         texto_ = {};
@@ -356,10 +464,16 @@ public:
     }
 
 private:
+    // What is done with an element's children: checked by its content model,
+    // not looked at (an element of no declaration, or one whose content
+    // broke its model), or refused (its content is a value or nothing).
+    enum class TFilhos : uint8_t { Conferidos, Ignorados, Recusados };
+
     struct TQuadro {
         TQuadro(std::string_view n, const Ch* u, const char* o, uint16_t e, uint32_t i)
             : nome(n), uri(u), onde(o), complexo(nullptr), simples(nullptr), contagem(0), indice(i),
-              inicioUnicos(0), estados(nullptr), elemento(e), estado(0), quebrado(false), textoRecusado(false) {}
+              inicioUnicos(0), estados(nullptr), elemento(e), estado(0),
+              filhos(e == kNenhum ? TFilhos::Ignorados : TFilhos::Recusados), textoRecusado(false) {}
         std::string_view nome;
         const Ch* uri;
         const char* onde;
@@ -371,11 +485,19 @@ private:
         const TEstado* estados;  // the content model's states, once complexo is known
         uint16_t elemento;
         uint16_t estado;
-        bool quebrado;
+        TFilhos filhos;
         bool textoRecusado;
     };
 
-    int Namespace(const Ch* uri) {
+    // The schema's index of a namespace (-1: none of its own); the last one
+    // asked for is at hand, as siblings share theirs.
+    [[gnu::always_inline]] int Namespace(const Ch* uri) {
+        if (uri == ultimoUri_) return ultimoNs_;
+        ultimoUri_ = uri;
+        ultimoNs_ = NamespaceDoCache(uri);
+        return ultimoNs_;
+    }
+    [[gnu::noinline]] int NamespaceDoCache(const Ch* uri) {
         if (!uri) return NamespaceDe("");
         for (auto& [p, i] : cacheNs_)
             if (p == uri) return i;
@@ -399,14 +521,12 @@ private:
     // The child `nome` of the element q: its declaration into filho (left
     // alone when it has none), the
     // position's occurrence number back (0 when the particle does not repeat).
-    uint32_t Filho(TQuadro& q, std::string_view nome, int ns, const Ch* uri, const char* onde, uint16_t& filho) {
-        if (q.elemento == kNenhum) return 0;
-        if (!q.complexo || q.complexo->conteudo != TConteudo::Elementos) {
-            Erro(onde, Caminho() + ": o elemento " + Nome(nome, uri) + " não é permitido (o conteúdo é " +
-                           (q.simples ? "um valor simples" : "vazio") + ")");
+    [[gnu::always_inline]] uint32_t Filho(TQuadro& q, std::string_view nome, int ns, const Ch* uri, const char* onde,
+                                          uint16_t& filho) {
+        if (q.filhos != TFilhos::Conferidos) [[unlikely]] {
+            if (q.filhos == TFilhos::Recusados) FilhoRecusado(q, nome, uri, onde, TRecusaFilho::Conteudo);
             return 0;
         }
-        if (q.quebrado) return 0;
         const TEstado& s = q.estados[q.estado];
         // The name's first eight bytes, as the transitions hold them.
         const size_t n = nome.size();
@@ -417,37 +537,56 @@ private:
         } else {
             for (size_t i = 0; i < n && i < 8; ++i) prefixo |= uint64_t{static_cast<unsigned char>(nome[i])} << (8 * i);
         }
+        const TTransicao* transicoes = e_.transicoes + s.primeiraTransicao;
         for (uint32_t k = 0; k < s.nTransicoes; ++k) {
-            const TTransicao& t = e_.transicoes[s.primeiraTransicao + k];
-            if (t.elemento != kQualquer) {
-                if (t.prefixo != prefixo || t.tamanho != n) continue;
-                const TElemento& d = e_.elementos[t.elemento];
-                if ((n > 8 && !leitor::BytesIguais(nome.data() + 8, d.nome.data() + 8, n - 8)) || d.ns != ns) continue;
+            const TTransicao& t = transicoes[k];
+            // Any element (no name is empty), or the one of this name and namespace.
+            if (t.prefixo != prefixo || t.tamanho != n || t.ns != ns) {
+                if (t.elemento != kQualquer) continue;
+            } else if (n > 8 &&
+                       !leitor::BytesIguais(nome.data() + 8, e_.elementos[t.elemento].nome.data() + 8, n - 8)) {
+                continue;
             }
-            const TEstado& destino = q.estados[t.destino];
             if (t.repete) {
                 if (s.maximo && q.contagem >= s.maximo) {
-                    Erro(onde, Caminho() + ": o elemento " + Nome(nome, uri) + " excede o máximo de " +
-                                   std::to_string(s.maximo) + " ocorrências");
-                    q.quebrado = true;
+                    FilhoRecusado(q, nome, uri, onde, TRecusaFilho::Maximo);
                     return 0;
                 }
                 ++q.contagem;
             } else {
                 if (q.estado != 0 && q.contagem < s.minimo) {
-                    Erro(onde, Caminho() + ": o elemento " + Nome(nome, uri) + " não é esperado; " + Esperados(q));
-                    q.quebrado = true;
+                    FilhoRecusado(q, nome, uri, onde, TRecusaFilho::Inesperado);
                     return 0;
                 }
                 q.estado = t.destino;
                 q.contagem = 1;
             }
             if (t.elemento != kQualquer) filho = t.elemento;  // else its content is not looked at
-            return destino.maximo != 1 ? q.contagem : 0;
+            return t.numerado ? q.contagem : 0;
         }
-        Erro(onde, Caminho() + ": o elemento " + Nome(nome, uri) + " não é esperado; " + Esperados(q));
-        q.quebrado = true;
+        FilhoRecusado(q, nome, uri, onde, TRecusaFilho::Inesperado);
         return 0;
+    }
+
+    enum class TRecusaFilho { Conteudo, Maximo, Inesperado };
+    // The error of a child q does not take; but for one of an element that
+    // has no child elements at all, q takes no other child either.
+    [[gnu::noinline, gnu::cold]] void FilhoRecusado(TQuadro& q, std::string_view nome, const Ch* uri,
+                                                    const char* onde, TRecusaFilho motivo) {
+        switch (motivo) {
+            case TRecusaFilho::Conteudo:
+                Erro(onde, Caminho() + ": o elemento " + Nome(nome, uri) + " não é permitido (o conteúdo é " +
+                               (q.simples ? "um valor simples" : "vazio") + ")");
+                return;
+            case TRecusaFilho::Maximo:
+                Erro(onde, Caminho() + ": o elemento " + Nome(nome, uri) + " excede o máximo de " +
+                               std::to_string(q.estados[q.estado].maximo) + " ocorrências");
+                break;
+            case TRecusaFilho::Inesperado:
+                Erro(onde, Caminho() + ": o elemento " + Nome(nome, uri) + " não é esperado; " + Esperados(q));
+                break;
+        }
+        q.filhos = TFilhos::Ignorados;
     }
 
     // What may come next in q (the repeated position's element first).
@@ -501,14 +640,20 @@ private:
             const std::string_view campo = e_.unicos[ep.primeiroUnico + u];
             for (size_t i = 0; i < n; ++i) {
                 if (nomes[i] != campo) continue;
-                std::string chave = std::to_string(u) + '\n' + valores[i];
-                for (size_t j = pai.inicioUnicos; j < unicos_.size(); ++j)
-                    if (Igual(unicos_[j], chave)) {
-                        Erro(onde, Caminho() + ": o valor '" + valores[i] + "' do atributo '" + std::string(campo) +
-                                       "' se repete entre os elementos de '" + std::string(pai.nome) + "'");
-                        break;
-                    }
-                unicos_.push_back(std::move(chave));
+                const TUnico novo = {Prefixo(valores[i]), static_cast<uint32_t>(textoUnicos_.size()),
+                                     static_cast<uint32_t>(valores[i].size()), u};
+                for (size_t j = pai.inicioUnicos; j < unicos_.size(); ++j) {
+                    const TUnico& a = unicos_[j];
+                    if (a.prefixo != novo.prefixo || a.tamanho != novo.tamanho || a.campo != u ||
+                        (a.tamanho > 8 && std::memcmp(textoUnicos_.data() + a.inicio + 8, valores[i].data() + 8,
+                                                      a.tamanho - 8) != 0))
+                        continue;
+                    Erro(onde, Caminho() + ": o valor '" + valores[i] + "' do atributo '" + std::string(campo) +
+                                   "' se repete entre os elementos de '" + std::string(pai.nome) + "'");
+                    break;
+                }
+                unicos_.push_back(novo);
+                textoUnicos_ += valores[i];
             }
         }
     }
@@ -544,10 +689,33 @@ private:
     // Checks a value against a simple type; false when refused (or uncertain).
     bool Valor(const TTipoSimples& t, std::string_view bruto, const char* onde, const TAtributo* atributo,
                std::string_view& v) {
+        return ValorEmLinha(t, bruto, onde, atributo, v);
+    }
+    [[gnu::always_inline]] bool ValorEmLinha(const TTipoSimples& t, std::string_view bruto, const char* onde,
+                                             const TAtributo* atributo, std::string_view& v) {
+        switch (t.checagem) {
+            case TChecagem::UmPadrao: {
+                v = bruto;
+                const uint16_t padrao = e_.padroesDosTipos[t.primeiroPadrao];
+                return Casa(e_.padroes[padrao], v, -1) || Recusar(t, v, onde, atributo, TMotivo::Padrao, 0, padrao);
+            }
+            case TChecagem::PoucosValores: {
+                v = bruto;
+                for (const std::string_view *i = e_.valores + t.primeiroValor, *fim = i + t.nValores; i < fim; ++i)
+                    if (Igual(*i, v)) return true;
+                return Recusar(t, v, onde, atributo, TMotivo::Valores);
+            }
+            case TChecagem::Geral: break;
+        }
         v = t.espaco == TEspaco::Preservar ? bruto : Normalizado(t.espaco, bruto);
         // Counted only for a type with a length facet (base64 counts bytes).
         const bool comprimentos = t.comprimento >= 0 || t.minimo >= 0 || t.maximo >= 0;
-        long tamanho = comprimentos && t.base != TBase::Base64 ? static_cast<long>(CodePoints(v)) : 0;
+        int visivel = -1;
+        long tamanho = 0;
+        if (comprimentos && t.base != TBase::Base64) {
+            visivel = Visivel(v.data(), v.size());
+            tamanho = static_cast<long>(visivel ? v.size() : CodePoints(v));
+        }
         if (t.base != TBase::String && !ValorDaBase(t, v, onde, atributo, tamanho)) return false;
         if (t.comprimento >= 0 && tamanho != t.comprimento)
             return Recusar(t, v, onde, atributo, TMotivo::Comprimento, tamanho, t.comprimento);
@@ -556,12 +724,19 @@ private:
         if (t.nValores) {
             const std::string_view* ini = e_.valores + t.primeiroValor;
             const std::string_view* fim = ini + t.nValores;
-            const std::string_view* achado = std::lower_bound(ini, fim, v, Menor);
-            if (achado == fim || !Igual(*achado, v)) return Recusar(t, v, onde, atributo, TMotivo::Valores);
+            // A short list is gone over; a long one searched in its order.
+            bool achado = false;
+            if (t.nValores <= 16) {
+                for (const std::string_view* i = ini; i < fim && !achado; ++i) achado = Igual(*i, v);
+            } else {
+                const std::string_view* i = std::lower_bound(ini, fim, v, Menor);
+                achado = i != fim && Igual(*i, v);
+            }
+            if (!achado) return Recusar(t, v, onde, atributo, TMotivo::Valores);
         }
         for (uint16_t k = 0; k < t.nPadroes; ++k) {
             const uint16_t padrao = e_.padroesDosTipos[t.primeiroPadrao + k];
-            if (!Casa(e_.padroes[padrao], v)) return Recusar(t, v, onde, atributo, TMotivo::Padrao, 0, padrao);
+            if (!Casa(e_.padroes[padrao], v, visivel)) return Recusar(t, v, onde, atributo, TMotivo::Padrao, 0, padrao);
         }
         return true;
     }
@@ -688,11 +863,13 @@ private:
     // /NFe/infNFe/det[2]/prod: the open elements, a repeated one with its number.
     std::string Caminho() const {
         std::string r;
-        for (const TQuadro& q : pilha_) {
+        auto mais = [&r](std::string_view nome, uint32_t indice) {
             r += '/';
-            r += q.nome;
-            if (q.indice) r += "[" + std::to_string(q.indice) + "]";
-        }
+            r += nome;
+            if (indice) r += "[" + std::to_string(indice) + "]";
+        };
+        for (const TQuadro& q : pilha_) mais(q.nome, q.indice);
+        if (!folha_.empty()) mais(folha_, indiceFolha_);
         return r;
     }
 
@@ -712,8 +889,22 @@ private:
     // One more than the reader's depth: an empty element starts and ends there.
     leitor::TPilha<TQuadro, leitor::kProfundidadeMaxima + 1> pilha_;
     std::vector<std::pair<const Ch*, int>> cacheNs_;
+    const Ch* ultimoUri_ = nullptr;
+    int ultimoNs_ = NamespaceDe("");
     std::vector<std::string> ids_;
-    std::vector<std::string> unicos_;
+    // The values met of the attributes unique among siblings, in the scopes
+    // still open (each scope's from its parent's inicioUnicos on); their
+    // text one after the other in textoUnicos_.
+    struct TUnico {
+        uint64_t prefixo;  // the first eight bytes, the rest zero
+        uint32_t inicio, tamanho;
+        uint16_t campo;  // which of the parent's unique attributes
+    };
+    std::vector<TUnico> unicos_;
+    std::string textoUnicos_;
+    // The element Folha checks, while it is checked.
+    std::string_view folha_;
+    uint32_t indiceFolha_ = 0;
     std::string_view texto_;
     bool copiado_ = false;
     std::string buffer_;
@@ -726,7 +917,8 @@ const TEsquema* const kEsquemas[] = {&kNFe400, &kCTe400, &kCTeOS400, &kGTVe400, 
 
 std::span<const TEsquema* const> EsquemasGerados() { return kEsquemas; }
 
-bool CasaPadrao(const TPadrao& p, std::string_view v) { return Casa(p, v); }
+bool CasaPadrao(const TPadrao& p, std::string_view v) { return Casa(p, v, -1); }
+size_t UrisLidos() { return urisLidos; }
 bool CasaPeloAutomato(const TPadrao& p, std::string_view v) { return PeloAutomato(p, v); }
 
 const TEsquema* EsquemaGeradoPara(const std::string& caminho) {

@@ -51,10 +51,16 @@ struct TPadrao {
     std::string_view literal;
 };
 
+// The checks a simple type comes down to, where they are few: a string kept
+// as written, of no length facet, held to one pattern alone or to at most 16
+// values alone.
+enum class TChecagem : uint8_t { Geral, UmPadrao, PoucosValores };
+
 struct TTipoSimples {
     std::string_view nome;  // empty for an anonymous type
     TBase base;
     TEspaco espaco;
+    TChecagem checagem;
     int32_t comprimento, minimo, maximo;  // -1: no such facet
     uint16_t primeiroPadrao, nPadroes;    // into padroesDosTipos: all must match
     uint32_t primeiroValor, nValores;     // into valores, sorted: one must match
@@ -84,8 +90,10 @@ struct TTransicao {
     uint16_t elemento;  // the particle's declaration
     uint16_t destino;   // state within the type
     uint8_t repete;     // 1: the same position again (one more occurrence)
-    uint8_t tamanho;    // the element's name: its length
-    uint64_t prefixo;   // and its first eight bytes, little-endian, the rest zero
+    uint8_t tamanho;    // the element's name: its length (0 for any element)
+    uint8_t ns;         // its namespace (0xFF for any element)
+    uint8_t numerado;   // 1: the destination may occur more than once (its occurrences are numbered)
+    uint64_t prefixo;   // the name's first eight bytes, little-endian, the rest zero
 };
 
 struct TTipoComplexo {

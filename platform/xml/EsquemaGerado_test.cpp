@@ -20,6 +20,15 @@ namespace {
 using gerado::TForma;
 using gerado::TPadrao;
 
+// The generated validator's refusals of a text it must refuse, one a line.
+std::string Recusas(const TXmlSchema& schema, const std::string& xml) {
+    std::vector<std::string> erros;
+    EXPECT_FALSE(schema.Validate(xml, &erros, TValidadorXml::Gerado));
+    std::string todos;
+    for (const auto& e : erros) todos += e + "\n";
+    return todos;
+}
+
 const TPadrao* PadraoDoTexto(std::string_view texto) {
     for (const gerado::TEsquema* e : detail::EsquemasGerados())
         for (uint16_t i = 0; i < e->nPadroes; ++i)
@@ -107,6 +116,69 @@ TEST(PadroesGerados, EveryShapeGivesTheAutomatonsVerdict) {
     EXPECT_GT(formas[static_cast<int>(TForma::Texto)], 0);
 }
 
+// A byte that is not printable ASCII (a control character, DEL, a character
+// beyond ASCII) at every place of a text of every length up to 24: the text
+// shape gives the automaton's verdict, and a length counts characters, not
+// bytes (natOp: 1 to 60 characters).
+TEST(PadroesGerados, TextIsCheckedAndCountedWhereverItsFirstOtherByteFalls) {
+    std::vector<const TPadrao*> textos;
+    for (const gerado::TEsquema* e : detail::EsquemasGerados())
+        for (uint16_t i = 0; i < e->nPadroes; ++i)
+            if (e->padroes[i].forma == TForma::Texto) textos.push_back(&e->padroes[i]);
+    ASSERT_FALSE(textos.empty());
+    const char* const outros[] = {"\t", "\x01", "\x1f", "\x7f", "\xc3\xa9", "\xe2\x80\x94"};
+    for (size_t n = 1; n <= 24; ++n)
+        for (size_t i = 0; i < n; ++i)
+            for (const char* outro : outros) {
+                const std::string v = std::string(i, 'A') + outro + std::string(n - 1 - i, 'B');
+                for (const TPadrao* p : textos)
+                    ASSERT_EQ(detail::CasaPadrao(*p, v), detail::CasaPeloAutomato(*p, v)) << p->texto << " '" << v << "'";
+            }
+    auto schema = TXmlSchema::Load(std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30/nfe_v4.00.xsd");
+    ASSERT_TRUE(schema->TemValidadorGerado());
+    for (size_t n : {59, 60, 61})
+        for (size_t i = 0; i < n; i += 7) {
+            const std::string natOp = std::string(i, 'A') + "\xc3\xa9" + std::string(n - 1 - i, 'B');
+            const std::string xml = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" +
+                                    std::string(44, '3') + "\"><ide><cUF>35</cUF><cNF>12345678</cNF><natOp>" + natOp +
+                                    "</natOp></ide></infNFe></NFe>";
+            const std::string todos = Recusas(*schema, xml);  // ide ends early
+            EXPECT_EQ(todos.find("/natOp: o valor") == std::string::npos, n <= 60) << n << " " << i << "\n" << todos;
+            if (n > 60) {
+                EXPECT_NE(todos.find("tem 61 caracteres, mais que o máximo de 60"), std::string::npos) << todos;
+            }
+        }
+}
+
+// The URIs a signature names (its algorithms, its reference) are parsed once
+// and then known on this thread; one that does not parse is refused each time.
+TEST(PadroesGerados, UrisAcceptedAreKnownAfterwardAndRefusedOnesRefusedEachTime) {
+    auto schema = TXmlSchema::Load(std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30/nfe_v4.00.xsd");
+    ASSERT_TRUE(schema->TemValidadorGerado());
+    auto nota = [](const std::string& referencia) {
+        const std::string dsig = "http://www.w3.org/2000/09/xmldsig#";
+        return "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" +
+               std::string(44, '3') + "\"/><Signature xmlns=\"" + dsig +
+               "\"><SignedInfo><CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+               "<SignatureMethod Algorithm=\"" + dsig + "rsa-sha1\"/><Reference URI=\"" + referencia +
+               "\"><Transforms><Transform Algorithm=\"" + dsig + "enveloped-signature\"/></Transforms>"
+               "<DigestMethod Algorithm=\"" + dsig + "sha1\"/><DigestValue>AAAA</DigestValue></Reference>"
+               "</SignedInfo><SignatureValue>AAAA</SignatureValue></Signature></NFe>";
+    };
+    const std::string primeira = nota("#NFe" + std::string(44, '3'));
+    Recusas(*schema, primeira);  // infNFe is empty
+    const size_t antes = detail::UrisLidos();
+    EXPECT_EQ(Recusas(*schema, primeira).find("URI"), std::string::npos);
+    EXPECT_EQ(detail::UrisLidos(), antes);
+    EXPECT_EQ(Recusas(*schema, nota("#NFe" + std::string(44, '4'))).find("URI"), std::string::npos);
+    EXPECT_EQ(detail::UrisLidos(), antes + 1);
+    for (int vez = 0; vez < 2; ++vez) {
+        const std::string todos = Recusas(*schema, nota("http://[::1"));
+        EXPECT_NE(todos.find("/Reference/@URI: o valor 'http://[::1' não é um URI válido"), std::string::npos) << todos;
+        EXPECT_EQ(detail::UrisLidos(), antes + 2 + vez);
+    }
+}
+
 // A collapsed value (the note's Id) with white space at every place: at
 // either end it goes, inside it stays and breaks the pattern.
 TEST(PadroesGerados, CollapsedValuesLoseWhiteSpaceOnlyAtTheirEnds) {
@@ -118,10 +190,7 @@ TEST(PadroesGerados, CollapsedValuesLoseWhiteSpaceOnlyAtTheirEnds) {
             const std::string valor = id.substr(0, i) + espaco + id.substr(i);
             const std::string xml = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"" +
                                     valor + "\"></infNFe></NFe>";
-            std::vector<std::string> erros;
-            EXPECT_FALSE(schema->Validate(xml, &erros, TValidadorXml::Gerado));  // no content
-            std::string todos;
-            for (const auto& e : erros) todos += e + "\n";
+            const std::string todos = Recusas(*schema, xml);  // no content
             const bool noMeio = i > 0 && i < id.size();
             const std::string recusa = "/NFe/infNFe/@Id: o valor '" + id.substr(0, i) + " " + id.substr(i) + "'";
             EXPECT_EQ(todos.find(noMeio ? recusa : "/@Id") != std::string::npos, noMeio) << i << "\n" << todos;
@@ -136,14 +205,19 @@ TEST(PadroesGerados, ChildrenAreToldByTheirWholeName) {
     for (const char* filho : {"infNFeSupl", "infNFeSupX", "infNFeSup", "infNFeSupll", "InfNFeSupl"}) {
         const std::string xml = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" +
                                 std::string(44, '3') + "\"/><" + filho + "/></NFe>";
-        std::vector<std::string> erros;
-        EXPECT_FALSE(schema->Validate(xml, &erros, TValidadorXml::Gerado));
-        std::string todos;
-        for (const auto& e : erros) todos += e + "\n";
+        const std::string todos = Recusas(*schema, xml);
         const bool esperado = std::string_view(filho) == "infNFeSupl";
         EXPECT_EQ(todos.find("/NFe: o elemento '" + std::string(filho) + "' não é esperado") == std::string::npos,
                   esperado)
             << filho << "\n" << todos;
+    }
+    // And by its namespace: the signature's element, in its own or in the note's.
+    for (const char* ns : {" xmlns=\"http://www.w3.org/2000/09/xmldsig#\"", "", " xmlns=\"urn:outro\""}) {
+        const std::string xml = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" +
+                                std::string(44, '3') + "\"/><Signature" + ns + "/></NFe>";
+        const std::string todos = Recusas(*schema, xml);
+        const bool proprio = std::string_view(ns).find("xmldsig") != std::string_view::npos;
+        EXPECT_EQ(todos.find("/NFe: o elemento 'Signature'") == std::string::npos, proprio) << ns << "\n" << todos;
     }
 }
 

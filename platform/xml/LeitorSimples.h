@@ -12,6 +12,11 @@
 //   Fim()                      the element opened last ends
 //   Texto(data, size)          character data (references replaced)
 //   CData(data, size)          a CDATA section
+// A handler that also has
+//   Folha(local name, default namespace, start of the tag, data, size)
+// gets an element with no attributes whose whole content is plain text (no
+// reference, markup or byte beyond ASCII) in that one call, in place of
+// Inicio, Texto (when the text is not empty) and Fim.
 // H::kAmpersandComoReferencia: an ampersand in an attribute value goes on as
 // "&#38;" (what the library's parser hands its validator).
 #include <cstdint>
@@ -386,13 +391,26 @@ private:
         out.clear();
         for (;;) {
             if (p_ >= fim_ || out.size() > kTextoMaximo) return false;
+            // A run of bytes kept as they are: plain text, ']' too, but the
+            // quote, tab and line feed.
+            const char* ini = p_;
+            for (; p_ < fim_; ++p_) {
+                const unsigned char c = static_cast<unsigned char>(*p_);
+                if (!(kTabela.simples[c] || c == ']') || c == static_cast<unsigned char>(aspas) || c == '\t' ||
+                    c == '\n')
+                    break;
+            }
+            if (p_ != ini) {
+                out.append(ini, static_cast<size_t>(p_ - ini));
+                continue;
+            }
             const unsigned char c = static_cast<unsigned char>(*p_);
             if (c == static_cast<unsigned char>(aspas)) {
                 ++p_;
                 return true;
             }
-            if (kTabela.simples[c] || c == ']') {
-                out += (c == '\t' || c == '\n') ? ' ' : static_cast<char>(c);
+            if (c == '\t' || c == '\n') {
+                out += ' ';
                 ++p_;
             } else if (c == '&') {
                 if (!Referencia(out, true)) return false;
@@ -470,7 +488,9 @@ private:
         const Ch* declarado = nullptr;
         bool temDeclaracao = false;
         size_t n = 0;
-        for (;;) {
+        // The usual start tag closes right after its name.
+        const bool semAtributos = p_ < fim_ && *p_ == '>';
+        while (!semAtributos) {
             const char* antes = p_;
             PularEspacos();
             if (p_ >= fim_) return false;
@@ -503,31 +523,55 @@ private:
         if (temDeclaracao) uri = declarado;
 
         if (pilha_.size() >= kProfundidadeMaxima) return false;
+        if constexpr (requires { h_.Folha(nome, uri, inicio, p_, n); }) {
+            // <x>text</x>: the text and the end tag read here, at once.
+            if ((semAtributos || (!vazio && n == 0 && !temDeclaracao)) && !pilha_.empty()) {
+                const char* fimTexto = FimDoSimples(p_, fim_);
+                if (fim_ - fimTexto > 2 && fimTexto[0] == '<' && fimTexto[1] == '/')
+                    if (const char* depois = FimExato(fimTexto + 2, nome)) {
+                        h_.Folha(nome, uri, inicio, p_, static_cast<size_t>(fimTexto - p_));
+                        p_ = depois;
+                        return true;
+                    }
+            }
+        }
         h_.Inicio(nome, uri, temDeclaracao, n, nomesAtributos_.data(), valores_.data(), inicio);
         if (vazio) h_.Fim();
         else pilha_.emplace_back(TAberto{nome, uri});
         return true;
     }
 
-    bool Fim() {
+    // The usual end tag at p (after "</"): the name and '>' right after it.
+    // Where it ends, or null when the tag is written otherwise (or is not
+    // that element's). The name lies before p in the same text.
+    [[gnu::always_inline]] const char* FimExato(const char* p, std::string_view esperado) const {
+#if defined(__SSE2__)
+        // Sixteen bytes at a time.
+        if (esperado.size() < 16 && fim_ - p > 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(esperado.data()));
+            const unsigned iguais = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+            if ((~iguais & ((1u << esperado.size()) - 1)) == 0 && p[esperado.size()] == '>')
+                return p + esperado.size() + 1;
+            return nullptr;
+        }
+#endif
+        if (static_cast<size_t>(fim_ - p) <= esperado.size() || !BytesIguais(p, esperado.data(), esperado.size()) ||
+            p[esperado.size()] != '>')
+            return nullptr;
+        return p + esperado.size() + 1;
+    }
+
+    [[gnu::always_inline]] bool Fim() {
         p_ += 2;  // "</"
         // The name of the open element, and nothing more of a name.
         const std::string_view esperado = pilha_.back().nome;
-#if defined(__SSE2__)
-        // The usual end tag, the name and '>' right after it, compared sixteen
-        // bytes at a time (the open name lies before p_ in the same text).
-        if (esperado.size() < 16 && fim_ - p_ > 16) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(esperado.data()));
-            const unsigned iguais = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
-            if ((~iguais & ((1u << esperado.size()) - 1)) == 0 && p_[esperado.size()] == '>') {
-                p_ += esperado.size() + 1;
-                pilha_.pop_back();
-                h_.Fim();
-                return true;
-            }
+        if (const char* depois = FimExato(p_, esperado)) {
+            p_ = depois;
+            pilha_.pop_back();
+            h_.Fim();
+            return true;
         }
-#endif
         if (static_cast<size_t>(fim_ - p_) < esperado.size() || !BytesIguais(p_, esperado.data(), esperado.size()))
             return false;
         p_ += esperado.size();

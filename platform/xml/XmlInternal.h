@@ -37,6 +37,9 @@ TLeituraDireta ValidarGerado(const gerado::TEsquema& esquema, std::string_view x
 std::span<const gerado::TEsquema* const> EsquemasGerados();
 bool CasaPadrao(const gerado::TPadrao& p, std::string_view v);
 bool CasaPeloAutomato(const gerado::TPadrao& p, std::string_view v);
+// How many anyURI values the generated validator has parsed on this thread
+// (those it accepted a little before are not parsed again).
+size_t UrisLidos();
 
 // Canonical XML 1.0 of an element's subtree, elements in `excluded` left out.
 std::string CanonicalElement(_xmlNode* element, const std::vector<TXmlNode>* excluded);

@@ -825,8 +825,15 @@ public:
             v.erase(std::unique(v.begin(), v.end()), v.end());
             const size_t v0 = valores.size();
             valores.insert(valores.end(), v.begin(), v.end());
+            const bool simples = s.base == "string" && s.espaco == 0 && s.comprimento < 0 && s.minimo < 0 &&
+                                 s.maximo < 0 && s.minimoInclusivo == INT32_MIN;
+            const char* checagem = !simples                                                       ? "Geral"
+                                   : s.padroes.size() == 1 && !s.temValores                      ? "UmPadrao"
+                                   : s.padroes.empty() && s.temValores && !v.empty() && v.size() <= 16 ? "PoucosValores"
+                                                                                                  : "Geral";
             o << "    {" << Literal(s.nome) << ", TBase::" << BaseCpp(s.base) << ", TEspaco::"
-              << (s.espaco == 0 ? "Preservar" : s.espaco == 1 ? "Substituir" : "Colapsar") << ", " << s.comprimento
+              << (s.espaco == 0 ? "Preservar" : s.espaco == 1 ? "Substituir" : "Colapsar") << ", TChecagem::"
+              << checagem << ", " << s.comprimento
               << ", " << s.minimo << ", " << s.maximo << ", " << p0 << ", " << s.padroes.size() << ", " << v0 << ", "
               << (s.temValores ? v.size() : 0) << ", "
               << (s.minimoInclusivo == INT32_MIN ? std::string("INT32_MIN") : std::to_string(s.minimoInclusivo))
@@ -861,8 +868,11 @@ public:
                         uint64_t prefixo = 0;
                         for (size_t k = 0; k < nome.size() && k < 8; ++k)
                             prefixo |= uint64_t{static_cast<unsigned char>(nome[k])} << (8 * k);
+                        const int ns = t.elemento == 0xFFFE ? 0xFF : elementos_[t.elemento].ns;
+                        if (t.elemento != 0xFFFE && ns >= 0xFF) Falha("namespaces demais");
                         tr << "    {" << t.elemento << ", " << t.destino << ", " << int(t.repete) << ", " << nome.size()
-                           << ", 0x" << std::hex << prefixo << std::dec << "ull},\n";
+                           << ", " << ns << ", " << int(automato[t.destino].maximo != 1) << ", 0x" << std::hex
+                           << prefixo << std::dec << "ull},\n";
                         ++nTr;
                     }
                     ++nEst;
