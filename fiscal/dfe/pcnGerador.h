@@ -198,7 +198,8 @@ private:
                      int ocorrencias, std::string_view valor, const std::string_view& descricao, bool filtro);
     void wCampoMoeda(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
                      int ocorrencias, rtl::Currency valor, const std::string_view& descricao, bool filtro);
-    // Trimmed as rtl::Trim trims (characters up to the blank), as a view.
+    // Trimmed as rtl::TrimView trims (characters up to the blank), its view
+    // made with no bounds check.
     [[gnu::always_inline]] static std::string_view Aparado(std::string_view s) {
         size_t a = 0, b = s.size();
         while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
