@@ -186,15 +186,16 @@ void AppendDecimal(std::string& out, bool neg, std::string_view inteiro, std::st
     }
 }
 
-// The digits of the shortest decimal that reads back to the double, when
-// they hold no more than casas places and the double's step is finer than
-// the last place: rounding at casas keeps that decimal (no half to round)
-// and the fixed form of the double is it, completed with zeros.
-bool FormatarDoubleCurto(std::string& out, double v, int casas, std::string_view sep, int minimo) {
+// Whether a (not negative, below 10^15) has a step finer than the last of
+// casas places (0 to 10).
+bool PassoFino(double a, int casas) {
     static constexpr double kUltimaCasa[] = {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10};
-    if (casas < 0 || casas > 10) return false;
-    const double a = std::fabs(v);
-    if (!(a < 1e15) || std::nextafter(a, 1e16) - a >= kUltimaCasa[casas]) return false;
+    return a < 1e15 && std::nextafter(a, 1e16) - a < kUltimaCasa[casas];
+}
+
+// Where the shortest decimal that reads back to a (of a fine step) has at
+// most casas places: its digits as an integer of k places.
+bool DigitosCurtos(double a, int casas, uint64_t& digitos, int& k) {
     // The decimal of fewest places that reads back to the double is that
     // shortest form. Where its digits, as an integer of k places, are below
     // 2^53, that integer divided by 10^k in doubles is exactly how the
@@ -202,15 +203,32 @@ bool FormatarDoubleCurto(std::string& out, double v, int casas, std::string_view
     // rounds); with the double's step finer than 10^-k no other decimal of k
     // places reads back to it.
     static constexpr double kPotencia[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
-    static constexpr uint64_t kPotenciaInteira[] = {1,         10,         100,         1000,
-                                                    10000,     100000,     1000000,     10000000,
-                                                    100000000, 1000000000, 10000000000ull};
-    for (int k = 0; k <= casas; ++k) {
+    for (k = 0; k <= casas; ++k) {
         const double e = a * kPotencia[k];
         if (!(e < 9007199254740992.0)) break;
         const double m = std::nearbyint(e);
         if (m / kPotencia[k] != a) continue;
-        const uint64_t digitos = static_cast<uint64_t>(m);
+        digitos = static_cast<uint64_t>(m);
+        return true;
+    }
+    return false;
+}
+
+constexpr uint64_t kPotenciaInteira[] = {1,         10,         100,         1000,
+                                         10000,     100000,     1000000,     10000000,
+                                         100000000, 1000000000, 10000000000ull};
+
+// The digits of the shortest decimal that reads back to the double, when
+// they hold no more than casas places and the double's step is finer than
+// the last place: rounding at casas keeps that decimal (no half to round)
+// and the fixed form of the double is it, completed with zeros.
+bool FormatarDoubleCurto(std::string& out, double v, int casas, std::string_view sep, int minimo) {
+    if (casas < 0 || casas > 10) return false;
+    const double a = std::fabs(v);
+    if (!PassoFino(a, casas)) return false;
+    uint64_t digitos;
+    int k;
+    if (DigitosCurtos(a, casas, digitos, k)) {
         char ib[24], fb[24];
         const auto ri = std::to_chars(ib, ib + sizeof ib, digitos / kPotenciaInteira[k]);
         char* f = fb;
@@ -682,7 +700,7 @@ template <int C>
 
 }  // namespace
 
-int TGerador::TextoMoeda(rtl::Currency valor, int casas, char separador, int minimo, TNumeroCurto& t) {
+int TGerador::TextoDecimal(rtl::Currency valor, int casas, char separador, int minimo, TNumeroCurto& t) {
     // Within these the text is always made in t.
     if (casas > 10 || minimo > 48) return 0;
     switch (casas) {
@@ -694,6 +712,21 @@ int TGerador::TextoMoeda(rtl::Currency valor, int casas, char separador, int min
     }
     std::string nada;
     FormatarCurrency(nada, valor, casas, std::string_view(&separador, 1), minimo, &t);
+    return static_cast<int>(t.Tamanho);
+}
+
+int TGerador::TextoDecimal(double valor, int casas, char separador, int minimo, TNumeroCurto& t) {
+    // Within these the text is always made in t; a double that is not
+    // finite, or whose shortest decimal holds more places, the general way.
+    if (casas < 0 || casas > 10 || minimo > 48 || !std::isfinite(valor)) return 0;
+    uint64_t digitos;
+    int k;
+    const double a = std::fabs(valor);
+    if (!PassoFino(a, casas) || !DigitosCurtos(a, casas, digitos, k)) return 0;
+    std::string nada;
+    AppendFixo(nada, valor < 0 && digitos != 0, digitos / kPotenciaInteira[k],
+               digitos % kPotenciaInteira[k] * kPotenciaInteira[casas - k], casas, std::string_view(&separador, 1),
+               minimo, &t);
     return static_cast<int>(t.Tamanho);
 }
 
@@ -754,8 +787,8 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
     Campo(tcInt, ID, TAG, min, max, ocorrencias, FTexto, valor == 0 && ocorrencias == 0, o, descricao, filtro, true);
 }
 
-void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                      int ocorrencias, double valor, const std::string_view& descricao, bool filtro) {
+void TGerador::wCampoReal(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                          int ocorrencias, double valor, const std::string_view& descricao, bool filtro) {
     if (ocorrencias < 0) return;
     std::string texto;
     bool vazio = false;

@@ -141,23 +141,17 @@ public:
         wCampo(tipo, ID, TAG, min, max, ocorrencias, static_cast<int64_t>(valor), descricao, filtro);
     }
     // Numbers, dates (tcDat), date-times without offset (tcDatHor) and times (tcHor).
-    void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                int ocorrencias, double valor, const std::string_view& descricao = {}, bool filtro = true);
+    [[gnu::always_inline]] void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min,
+                                       int max, int ocorrencias, double valor,
+                                       const std::string_view& descricao = {}, bool filtro = true) {
+        if (!DecimalDireto(tipo, TAG, min, max, ocorrencias, valor, valor == 0))
+            wCampoReal(tipo, ID, TAG, min, max, ocorrencias, valor, descricao, filtro);
+    }
     [[gnu::always_inline]] void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min,
                                        int max, int ocorrencias, rtl::Currency valor,
                                        const std::string_view& descricao = {}, bool filtro = true) {
-        // Places count in the size as one more character for the separator.
-        const int casas = CasasDecimaisCampo(tipo);
-        if (casas >= 0 && ocorrencias >= 0 && (ocorrencias != 0 || !valor.IsZero()) &&
-            Opcoes.DecimalChar.size() == 1) {
-            TNumeroCurto t;
-            const int n = TextoMoeda(valor, casas, Opcoes.DecimalChar[0], min + 1, t);
-            if (n > 0 && n >= min + 1 && n <= max + 1) {
-                FWriter.EscapedElement(TAG, t.View(), true);
-                return;
-            }
-        }
-        wCampoMoeda(tipo, ID, TAG, min, max, ocorrencias, valor, descricao, filtro);
+        if (!DecimalDireto(tipo, TAG, min, max, ocorrencias, valor, valor.IsZero()))
+            wCampoMoeda(tipo, ID, TAG, min, max, ocorrencias, valor, descricao, filtro);
     }
 
     // A CNPJ or CPF by its number of digits (IDs of the CNPJ and CPF tags).
@@ -193,11 +187,29 @@ private:
     };
     struct TValorOriginal;
 
+    // A decimal field written straight into the text: false where it takes
+    // the general way (an optional zero, a size its rule refuses, a text the
+    // short form does not make). Places count in the size as one more
+    // character for the separator.
+    template <class V>
+    [[gnu::always_inline]] bool DecimalDireto(TpcnTipoCampo tipo, std::string_view TAG, int min, int max,
+                                              int ocorrencias, V valor, bool zero) {
+        const int casas = CasasDecimaisCampo(tipo);
+        if (casas < 0 || ocorrencias < 0 || (ocorrencias == 0 && zero) || Opcoes.DecimalChar.size() != 1)
+            return false;
+        TNumeroCurto t;
+        const int n = TextoDecimal(valor, casas, Opcoes.DecimalChar[0], min + 1, t);
+        if (n <= 0 || n < min + 1 || n > max + 1) return false;
+        FWriter.EscapedElement(TAG, t.View(), true);
+        return true;
+    }
     // The general ways of wCampo.
     void wCampoTexto(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
                      int ocorrencias, std::string_view valor, const std::string_view& descricao, bool filtro);
     void wCampoMoeda(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
                      int ocorrencias, rtl::Currency valor, const std::string_view& descricao, bool filtro);
+    void wCampoReal(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                    int ocorrencias, double valor, const std::string_view& descricao, bool filtro);
     // Trimmed as rtl::TrimView trims (characters up to the blank), its view
     // made with no bounds check.
     [[gnu::always_inline]] static std::string_view Aparado(std::string_view s) {
@@ -211,7 +223,10 @@ private:
     static bool TextoSemFiltro(std::string_view s, bool espacos);
     // An amount in `casas` fixed places (halves away from zero) with zeros up
     // to `minimo` characters, in t; its size, 0 when it does not fit there.
-    static int TextoMoeda(rtl::Currency valor, int casas, char separador, int minimo, TNumeroCurto& t);
+    static int TextoDecimal(rtl::Currency valor, int casas, char separador, int minimo, TNumeroCurto& t);
+    // A double in `casas` fixed places where its shortest decimal holds no
+    // more (the text the general way writes), in t; 0 otherwise.
+    static int TextoDecimal(double valor, int casas, char separador, int minimo, TNumeroCurto& t);
 
     void Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
                int ocorrencias, std::string_view texto, bool vazio, const TValorOriginal& original,

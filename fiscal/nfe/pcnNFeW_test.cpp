@@ -555,6 +555,39 @@ TEST(Gerador, SizeRulesHoldAtTheirBoundsForTextsAndAmounts) {
             EXPECT_TRUE(TemAlerta(g, c.alerta)) << g.ListaDeAlertas[0];
         }
     }
+    // The same of amounts given as doubles, those written as their shortest
+    // decimal and those rounded.
+    struct CasoReal {
+        TpcnTipoCampo tipo;
+        int min, max, ocorrencias;
+        double valor;
+        std::string_view escrito, alerta;
+    };
+    const CasoReal reais[] = {
+        {tcDe4, 1, 5, 1, 2.5, "<v>2.5000</v>", ""},
+        {tcDe4, 1, 4, 1, 2.5, "<v>2.5000</v>", "maior que o máximo permitido [2.5]"},
+        {tcDe4, 6, 9, 1, 2.5, "<v>02.5000</v>", ""},
+        {tcDe2, 1, 3, 1, 2.345, "<v>2.35</v>", ""},
+        {tcDe2, 1, 2, 1, -2.345, "<v>-2.35</v>", "maior que o máximo permitido [-2.345]"},
+        {tcDe2, 1, 3, 1, -0.0, "<v>0.00</v>", ""},
+        {tcDe2, 1, 15, 0, 0.0, "", ""},
+        {tcDe2, 1, 2, 0, 0.0, "", "maior que o máximo permitido [0]"},
+        {tcDe10, 1, 11, 1, 1.1, "<v>1.1000000000</v>", ""},
+    };
+    for (const auto& c : reais) {
+        TGerador g;
+        g.wGrupo("g", "", {{"a", "1"}});
+        g.wCampo(c.tipo, "A", "v", c.min, c.max, c.ocorrencias, c.valor, "V");
+        g.wGrupo("/g");
+        EXPECT_EQ(g.ArquivoFormatoXML(), c.escrito.empty() ? "<g a=\"1\"/>" : "<g a=\"1\">" + std::string(c.escrito) + "</g>")
+            << c.valor << " " << c.max;
+        if (c.alerta.empty()) {
+            EXPECT_TRUE(g.ListaDeAlertas.empty()) << c.valor << " " << g.ListaDeAlertas[0];
+        } else {
+            ASSERT_EQ(g.ListaDeAlertas.size(), 1u) << c.valor;
+            EXPECT_TRUE(TemAlerta(g, c.alerta)) << g.ListaDeAlertas[0];
+        }
+    }
 }
 
 TEST(Gerador, CNPJCPFFilling) {
