@@ -544,20 +544,16 @@ const std::string& TGerador::TagNivel() {
     return FCadeia;
 }
 
-void TGerador::wGrupo(std::string_view tag, std::string_view /*ID*/, TAtributosXml atributos) {
-    if (!tag.empty() && tag.front() == '/') {
-        if (FNiveis.empty()) return;
-        const bool vigiado = FNiveis.back().Vigiado;
-        FNiveis.pop_back();
-        FWriter.EndElement();
-        if (vigiado) {
-            FVigiadoAberto = false;
-            FEscrito.Tamanho = FWriter.Size() - FInicioVigiado;
-            FEscrito.Canonico = FWriter.NaoCanonicos() == FNaoCanonicosVigiado;
-        }
-        return;
+void TGerador::Fechar() {
+    if (FNiveis.empty()) return;
+    const bool vigiado = FNiveis.back().Vigiado;
+    FNiveis.pop_back();
+    FWriter.EndElement();
+    if (vigiado) {
+        FVigiadoAberto = false;
+        FEscrito.Tamanho = FWriter.Size() - FInicioVigiado;
+        FEscrito.Canonico = FWriter.NaoCanonicos() == FNaoCanonicosVigiado;
     }
-    Abrir(tag, atributos);
 }
 
 void TGerador::wGrupoVazio(std::string_view tag, TAtributosXml atributos) {

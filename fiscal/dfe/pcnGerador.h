@@ -91,7 +91,13 @@ public:
 
     // Opens the group `tag` (with its attributes, values unescaped) or, for
     // "/name", closes the innermost group. ID is the group's layout ID.
-    void wGrupo(std::string_view tag, std::string_view ID = {}, TAtributosXml atributos = {});
+    [[gnu::always_inline]] void wGrupo(std::string_view tag, std::string_view ID = {}, TAtributosXml atributos = {}) {
+        (void)ID;
+        if (!tag.empty() && tag.front() == '/')
+            Fechar();
+        else
+            Abrir(tag, atributos);
+    }
     // Opens and at once closes a group holding only attributes
     // (<name attr="..."/>).
     void wGrupoVazio(std::string_view tag, TAtributosXml atributos);
@@ -233,6 +239,8 @@ private:
                const std::string_view& descricao, bool filtro, bool simples);
     bool Ignorado(std::string_view abertura);
     void Abrir(std::string_view tag, TAtributosXml atributos);
+    // Closes the innermost group (nothing when none is open).
+    void Fechar();
     void AplicarOpcoes();
 
     xml::TXmlWriter FWriter;
