@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
@@ -24,21 +27,6 @@ constexpr std::string_view MsgNenhumValor = "Nenhum valor informado";
 constexpr std::string_view MsgMenor = "Tamanho menor que o mínimo permitido";
 constexpr std::string_view MsgMaior = "Tamanho maior que o máximo permitido";
 constexpr std::string_view MsgInvalido = "Conteúdo inválido";
-
-int CasasDecimais(TpcnTipoCampo tipo) {
-    switch (tipo) {
-        case tcDe1: return 1;
-        case tcDe2: return 2;
-        case tcDe3: return 3;
-        case tcDe4: return 4;
-        case tcDe5: return 5;
-        case tcDe6: return 6;
-        case tcDe7: return 7;
-        case tcDe8: return 8;
-        case tcDe10: return 10;
-        default: return -1;
-    }
-}
 
 void AppendInt(std::string& out, int64_t v) {
     char buf[24];
@@ -80,12 +68,11 @@ std::string TextoCurrency(rtl::Currency v) {
     return s;
 }
 
-// A number's text made in a buffer of the caller's.
-struct TNumeroCurto {
-    char Texto[96];
-    size_t Inicio = 0, Tamanho = 0;   // Tamanho 0: it did not fit
-    std::string_view View() const { return {Texto + Inicio, Tamanho}; }
-};
+// The digits of 0 to 99, two at a time.
+constexpr char kPares[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 // Fixed decimals from an integer of 10^-escala units already rounded:
 // sinal, parte inteira, separador, casas (fracao below 10^casas). The usual
@@ -99,11 +86,6 @@ struct TNumeroCurto {
     // At most 20 integer digits, 10 places and 8 bytes of separator, the
     // zeros to the minimum and the sign.
     if (separador.size() <= 8 && casas <= 10 && minimoTotal <= 48) {
-        // Two digits at a time from their table.
-        static constexpr char kPares[] =
-            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-            "8081828384858687888990919293949596979899";
         char* const fim = t.Texto + sizeof t.Texto;
         char* p = fim;
         int i = 0;
@@ -204,15 +186,16 @@ void AppendDecimal(std::string& out, bool neg, std::string_view inteiro, std::st
     }
 }
 
-// The digits of the shortest decimal that reads back to the double, when
-// they hold no more than casas places and the double's step is finer than
-// the last place: rounding at casas keeps that decimal (no half to round)
-// and the fixed form of the double is it, completed with zeros.
-bool FormatarDoubleCurto(std::string& out, double v, int casas, std::string_view sep, int minimo) {
+// Whether a (not negative, below 10^15) has a step finer than the last of
+// casas places (0 to 10).
+bool PassoFino(double a, int casas) {
     static constexpr double kUltimaCasa[] = {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10};
-    if (casas < 0 || casas > 10) return false;
-    const double a = std::fabs(v);
-    if (!(a < 1e15) || std::nextafter(a, 1e16) - a >= kUltimaCasa[casas]) return false;
+    return a < 1e15 && std::nextafter(a, 1e16) - a < kUltimaCasa[casas];
+}
+
+// Where the shortest decimal that reads back to a (of a fine step) has at
+// most casas places: its digits as an integer of k places.
+bool DigitosCurtos(double a, int casas, uint64_t& digitos, int& k) {
     // The decimal of fewest places that reads back to the double is that
     // shortest form. Where its digits, as an integer of k places, are below
     // 2^53, that integer divided by 10^k in doubles is exactly how the
@@ -220,15 +203,32 @@ bool FormatarDoubleCurto(std::string& out, double v, int casas, std::string_view
     // rounds); with the double's step finer than 10^-k no other decimal of k
     // places reads back to it.
     static constexpr double kPotencia[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
-    static constexpr uint64_t kPotenciaInteira[] = {1,         10,         100,         1000,
-                                                    10000,     100000,     1000000,     10000000,
-                                                    100000000, 1000000000, 10000000000ull};
-    for (int k = 0; k <= casas; ++k) {
+    for (k = 0; k <= casas; ++k) {
         const double e = a * kPotencia[k];
         if (!(e < 9007199254740992.0)) break;
         const double m = std::nearbyint(e);
         if (m / kPotencia[k] != a) continue;
-        const uint64_t digitos = static_cast<uint64_t>(m);
+        digitos = static_cast<uint64_t>(m);
+        return true;
+    }
+    return false;
+}
+
+constexpr uint64_t kPotenciaInteira[] = {1,         10,         100,         1000,
+                                         10000,     100000,     1000000,     10000000,
+                                         100000000, 1000000000, 10000000000ull};
+
+// The digits of the shortest decimal that reads back to the double, when
+// they hold no more than casas places and the double's step is finer than
+// the last place: rounding at casas keeps that decimal (no half to round)
+// and the fixed form of the double is it, completed with zeros.
+bool FormatarDoubleCurto(std::string& out, double v, int casas, std::string_view sep, int minimo) {
+    if (casas < 0 || casas > 10) return false;
+    const double a = std::fabs(v);
+    if (!PassoFino(a, casas)) return false;
+    uint64_t digitos;
+    int k;
+    if (DigitosCurtos(a, casas, digitos, k)) {
         char ib[24], fb[24];
         const auto ri = std::to_chars(ib, ib + sizeof ib, digitos / kPotenciaInteira[k]);
         char* f = fb;
@@ -319,7 +319,72 @@ inline uint64_t BytesIguais(uint64_t v, unsigned char c) { return BytesZero(v ^ 
 // Bytes below 0x20 (control characters).
 inline uint64_t BytesControle(uint64_t v) { return ~(((v & Baixos) + (0x60 * Uns)) | v) & Altos; }
 
+#if defined(__SSE2__)
+// Sixteen bytes at a time, a bit of each mask per byte. Up to sixteen bytes
+// are read as two words, the second ending at the text's end (every pair of
+// neighbours lies within one of them), put together in one register.
+TExame ExaminarSse2(const char* p, size_t n, bool espacos) {
+    unsigned alto = 0, especial = 0, duplo = 0;
+    const auto mascaras = [&](__m128i v, unsigned& brancos) __attribute__((always_inline)) {
+        alto |= static_cast<unsigned>(_mm_movemask_epi8(v));
+        // Below 0x20 as signed bytes: the control characters, and every byte
+        // from 0x80 (counted apart above). '&' and '\'' differ in their last
+        // bit alone, '<' and '>' in the one before.
+        const __m128i e =
+            _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)),
+                                      _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(1)), _mm_set1_epi8('\''))),
+                         _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(2)), _mm_set1_epi8('>')),
+                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
+        especial |= static_cast<unsigned>(_mm_movemask_epi8(e));
+        brancos = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
+    };
+    // Letters, which match nothing, where a short text leaves room.
+    constexpr uint64_t kLetras = 0x4141414141414141ull;
+    unsigned b = 0;
+    if (n >= 16) {
+        const char* fim = p + n;
+        unsigned anterior = 0;   // bit 0: the byte before the block is a blank
+        for (; n >= 16; p += 16, n -= 16) {
+            mascaras(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), b);
+            duplo |= b & ((b << 1) | anterior);
+            anterior = b >> 15;
+        }
+        if (n > 0) {
+            // The last sixteen bytes, over some already seen.
+            mascaras(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fim - 16)), b);
+            duplo |= b & (b << 1);
+        }
+    } else if (n >= 8) {
+        uint64_t a, z;
+        std::memcpy(&a, p, 8);
+        std::memcpy(&z, p + n - 8, 8);
+        mascaras(_mm_set_epi64x(static_cast<long long>(z), static_cast<long long>(a)), b);
+        // The second word's first byte does not follow the first's last.
+        duplo |= b & (b << 1) & ~0x100u;
+    } else if (n >= 4) {
+        uint32_t a, z;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&z, p + n - 4, 4);
+        mascaras(_mm_set_epi64x(static_cast<long long>(kLetras),
+                                static_cast<long long>(a | (static_cast<uint64_t>(z) << 32))),
+                 b);
+        duplo |= b & (b << 1) & ~0x10u;
+    } else if (n > 0) {
+        // The first, the middle and the last byte are all of them, each in its place.
+        const auto byte = [p](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(p[i])); };
+        const uint64_t v = byte(0) | (byte(n / 2) << (8 * (n / 2))) | (byte(n - 1) << (8 * (n - 1)));
+        mascaras(_mm_set_epi64x(static_cast<long long>(kLetras), static_cast<long long>(v | (kLetras << (8 * n)))), b);
+        duplo |= b & (b << 1);
+    }
+    const bool ascii = alto == 0;
+    return {ascii, !ascii || especial != 0 || (espacos && duplo != 0)};
+}
+#endif
+
 TExame Examinar(std::string_view s, bool espacos) {
+#if defined(__SSE2__)
+    return ExaminarSse2(s.data(), s.size(), espacos);
+#endif
     const char* p = s.data();
     size_t n = s.size();
     uint64_t alto = 0, especial = 0, duplo = 0, brancoAnterior = 0;
@@ -383,14 +448,6 @@ TExame Examinar(std::string_view s, bool espacos) {
     // Any text beyond ASCII goes through the filter: it may hold characters
     // the schemas refuse (above U+00FF).
     return {ascii, !ascii || especial != 0 || (espacos && duplo != 0)};
-}
-
-// Trimming as rtl::Trim does (characters up to the blank), without a copy.
-[[gnu::always_inline]] inline std::string_view Aparar(std::string_view s) {
-    size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-    return std::string_view(s.data() + a, b - a);
 }
 
 }  // namespace
@@ -487,20 +544,16 @@ const std::string& TGerador::TagNivel() {
     return FCadeia;
 }
 
-void TGerador::wGrupo(std::string_view tag, std::string_view /*ID*/, TAtributosXml atributos) {
-    if (!tag.empty() && tag.front() == '/') {
-        if (FNiveis.empty()) return;
-        const bool vigiado = FNiveis.back().Vigiado;
-        FNiveis.pop_back();
-        FWriter.EndElement();
-        if (vigiado) {
-            FVigiadoAberto = false;
-            FEscrito.Tamanho = FWriter.Size() - FInicioVigiado;
-            FEscrito.Canonico = FWriter.NaoCanonicos() == FNaoCanonicosVigiado;
-        }
-        return;
+void TGerador::Fechar() {
+    if (FNiveis.empty()) return;
+    const bool vigiado = FNiveis.back().Vigiado;
+    FNiveis.pop_back();
+    FWriter.EndElement();
+    if (vigiado) {
+        FVigiadoAberto = false;
+        FEscrito.Tamanho = FWriter.Size() - FInicioVigiado;
+        FEscrito.Canonico = FWriter.NaoCanonicos() == FNaoCanonicosVigiado;
     }
-    Abrir(tag, atributos);
 }
 
 void TGerador::wGrupoVazio(std::string_view tag, TAtributosXml atributos) {
@@ -545,7 +598,7 @@ void TGerador::SuspenderIdentacao(bool suspender) {
 [[gnu::always_inline]] inline void TGerador::Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
                      int ocorrencias, std::string_view texto, bool vazio, const TValorOriginal& original,
                      const std::string_view& descricao, bool filtro, bool simples) {
-    if (CasasDecimais(tipo) >= 0) {
+    if (CasasDecimaisCampo(tipo) >= 0) {
         ++min;
         ++max;
     }
@@ -591,14 +644,96 @@ void TGerador::SuspenderIdentacao(bool suspender) {
     }
 }
 
-void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                      int ocorrencias, std::string_view valor, const std::string_view& descricao, bool filtro) {
+bool TGerador::TextoSemFiltro(std::string_view s, bool espacos) {
+    const TExame exame = Examinar(s, espacos);
+    return exame.Ascii && !exame.PrecisaFiltro;
+}
+
+namespace {
+
+// An amount of at most four places (the Currency's own) as FormatarCurrency
+// writes it, with the places a constant: rounded by a constant divisor, its
+// places and integer digits two at a time from their table, from the last back.
+template <int C>
+[[gnu::always_inline]] inline int MoedaFixa(int64_t raw, char separador, int minimo, TNumeroCurto& t) {
+    static_assert(C >= 1 && C <= 4);
+    constexpr uint64_t kDiv = C == 4 ? 1 : C == 3 ? 10 : C == 2 ? 100 : 1000;
+    constexpr uint64_t kEscala = 10000 / kDiv;
+    const bool neg = raw < 0;
+    const uint64_t a = neg ? static_cast<uint64_t>(-(raw + 1)) + 1 : static_cast<uint64_t>(raw);
+    const uint64_t q = kDiv == 1 ? a : a / kDiv + (a % kDiv * 2 >= kDiv ? 1 : 0);
+    uint64_t inteiro = q / kEscala, fracao = q % kEscala;
+    char* const fim = t.Texto + sizeof t.Texto;
+    char* p = fim;
+    if constexpr (C >= 2) {
+        p -= 2;
+        std::memcpy(p, kPares + 2 * (fracao % 100), 2);
+        fracao /= 100;
+    }
+    if constexpr (C == 4) {
+        p -= 2;
+        std::memcpy(p, kPares + 2 * fracao, 2);
+    }
+    if constexpr (C == 1 || C == 3) *--p = static_cast<char>('0' + fracao);
+    *--p = separador;
+    while (inteiro >= 100) {
+        p -= 2;
+        std::memcpy(p, kPares + 2 * (inteiro % 100), 2);
+        inteiro /= 100;
+    }
+    if (inteiro >= 10) {
+        p -= 2;
+        std::memcpy(p, kPares + 2 * inteiro, 2);
+    } else {
+        *--p = static_cast<char>('0' + inteiro);
+    }
+    while (fim - p < minimo) *--p = '0';
+    if (neg && q != 0) *--p = '-';
+    t.Inicio = static_cast<size_t>(p - t.Texto);
+    t.Tamanho = static_cast<size_t>(fim - p);
+    return static_cast<int>(t.Tamanho);
+}
+
+}  // namespace
+
+int TGerador::TextoDecimal(rtl::Currency valor, int casas, char separador, int minimo, TNumeroCurto& t) {
+    // Within these the text is always made in t.
+    if (casas > 10 || minimo > 48) return 0;
+    switch (casas) {
+        case 2: return MoedaFixa<2>(valor.Raw(), separador, minimo, t);
+        case 4: return MoedaFixa<4>(valor.Raw(), separador, minimo, t);
+        case 3: return MoedaFixa<3>(valor.Raw(), separador, minimo, t);
+        case 1: return MoedaFixa<1>(valor.Raw(), separador, minimo, t);
+        default: break;
+    }
+    std::string nada;
+    FormatarCurrency(nada, valor, casas, std::string_view(&separador, 1), minimo, &t);
+    return static_cast<int>(t.Tamanho);
+}
+
+int TGerador::TextoDecimal(double valor, int casas, char separador, int minimo, TNumeroCurto& t) {
+    // Within these the text is always made in t; a double that is not
+    // finite, or whose shortest decimal holds more places, the general way.
+    if (casas < 0 || casas > 10 || minimo > 48 || !std::isfinite(valor)) return 0;
+    uint64_t digitos;
+    int k;
+    const double a = std::fabs(valor);
+    if (!PassoFino(a, casas) || !DigitosCurtos(a, casas, digitos, k)) return 0;
+    std::string nada;
+    AppendFixo(nada, valor < 0 && digitos != 0, digitos / kPotenciaInteira[k],
+               digitos % kPotenciaInteira[k] * kPotenciaInteira[casas - k], casas, std::string_view(&separador, 1),
+               minimo, &t);
+    return static_cast<int>(t.Tamanho);
+}
+
+void TGerador::wCampoTexto(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                           int ocorrencias, std::string_view valor, const std::string_view& descricao, bool filtro) {
     if (ocorrencias < 0) return;
     switch (tipo) {
         case tcInt:
         case tcInt64: {
             int64_t v = 0;
-            const std::string_view t = Aparar(valor);
+            const std::string_view t = Aparado(valor);
             auto r = std::from_chars(t.data(), t.data() + t.size(), v);
             if (r.ec != std::errc() || r.ptr != t.data() + t.size()) v = 0;
             wCampo(tipo, ID, TAG, min, max, ocorrencias, v, descricao, filtro);
@@ -607,7 +742,7 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
         case tcStr:
         case tcEsp:
         default: {
-            const std::string_view t = Aparar(valor);
+            const std::string_view t = Aparado(valor);
             // An empty optional field is not written, and no rule it could
             // break applies to it.
             if (t.empty() && ocorrencias == 0 && max >= 0) return;
@@ -630,7 +765,7 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
         wCampo(tipo, ID, TAG, min, max, ocorrencias, std::string_view(t), descricao, filtro);
         return;
     }
-    if (CasasDecimais(tipo) >= 0) {
+    if (CasasDecimaisCampo(tipo) >= 0) {
         wCampo(tipo, ID, TAG, min, max, ocorrencias, rtl::Currency(static_cast<long long>(valor)), descricao,
                filtro);
         return;
@@ -648,8 +783,8 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
     Campo(tcInt, ID, TAG, min, max, ocorrencias, FTexto, valor == 0 && ocorrencias == 0, o, descricao, filtro, true);
 }
 
-void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                      int ocorrencias, double valor, const std::string_view& descricao, bool filtro) {
+void TGerador::wCampoReal(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                          int ocorrencias, double valor, const std::string_view& descricao, bool filtro) {
     if (ocorrencias < 0) return;
     std::string texto;
     bool vazio = false;
@@ -684,7 +819,7 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
                    filtro);
             return;
         default: {
-            const int casas = CasasDecimais(tipo);
+            const int casas = CasasDecimaisCampo(tipo);
             vazio = valor == 0 && ocorrencias == 0;
             FormatarDouble(texto, valor, casas < 0 ? 2 : casas, Opcoes.DecimalChar, min + 1);
             tipo = casas < 0 ? tcDe2 : tipo;
@@ -697,10 +832,10 @@ void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view 
     Campo(tipo, ID, TAG, min, max, ocorrencias, texto, vazio, o, descricao, filtro, true);
 }
 
-void TGerador::wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                      int ocorrencias, rtl::Currency valor, const std::string_view& descricao, bool filtro) {
+void TGerador::wCampoMoeda(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                           int ocorrencias, rtl::Currency valor, const std::string_view& descricao, bool filtro) {
     if (ocorrencias < 0) return;
-    const int casas = CasasDecimais(tipo);
+    const int casas = CasasDecimaisCampo(tipo);
     if (casas < 0) {
         if (tipo == tcInt || tipo == tcInt64) {
             const int64_t raw = valor.Raw();

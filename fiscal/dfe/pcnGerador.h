@@ -39,6 +39,29 @@ public:
     TTimeZoneConf TimeZoneConf;
 };
 
+// The fixed places of a field type (-1: not a decimal type).
+constexpr int CasasDecimaisCampo(TpcnTipoCampo tipo) {
+    switch (tipo) {
+        case tcDe1: return 1;
+        case tcDe2: return 2;
+        case tcDe3: return 3;
+        case tcDe4: return 4;
+        case tcDe5: return 5;
+        case tcDe6: return 6;
+        case tcDe7: return 7;
+        case tcDe8: return 8;
+        case tcDe10: return 10;
+        default: return -1;
+    }
+}
+
+// A number's text, made from its last byte back in a buffer of the caller's.
+struct TNumeroCurto {
+    char Texto[96];
+    size_t Inicio = 0, Tamanho = 0;   // Tamanho 0: it did not fit
+    std::string_view View() const { return {Texto + Inicio, Tamanho}; }
+};
+
 using TAtributosXml = std::initializer_list<std::pair<std::string_view, std::string_view>>;
 
 // A group as the generator wrote it: its size in the text from its start tag
@@ -68,7 +91,13 @@ public:
 
     // Opens the group `tag` (with its attributes, values unescaped) or, for
     // "/name", closes the innermost group. ID is the group's layout ID.
-    void wGrupo(std::string_view tag, std::string_view ID = {}, TAtributosXml atributos = {});
+    [[gnu::always_inline]] void wGrupo(std::string_view tag, std::string_view ID = {}, TAtributosXml atributos = {}) {
+        (void)ID;
+        if (!tag.empty() && tag.front() == '/')
+            Fechar();
+        else
+            Abrir(tag, atributos);
+    }
     // Opens and at once closes a group holding only attributes
     // (<name attr="..."/>).
     void wGrupoVazio(std::string_view tag, TAtributosXml atributos);
@@ -79,17 +108,36 @@ public:
     // carries it; `tipo` decides how it is written. The description, for the
     // alerts only, is passed by reference: a view passed on the stack was
     // read back whole before it had been stored, at every field.
-    void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                int ocorrencias, std::string_view valor, const std::string_view& descricao = {},
-                bool filtro = true);
-    void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                int ocorrencias, const char* valor, const std::string_view& descricao = {},
-                bool filtro = true) {
+    //
+    // The usual field is written by the first lines, made at the caller's
+    // (where its type, tag and sizes are mostly constants): a text with
+    // nothing for the filter, an amount of fixed places, of a size its rule
+    // allows, goes straight into the text. Anything else, and every field
+    // that may raise an alert, takes the general way.
+    [[gnu::always_inline]] void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min,
+                                       int max, int ocorrencias, std::string_view valor,
+                                       const std::string_view& descricao = {}, bool filtro = true) {
+        if (tipo == tcStr && ocorrencias >= 0) {
+            const std::string_view t = Aparado(valor);
+            const int n = static_cast<int>(t.size());
+            // An empty optional text is not written, and no rule it could
+            // break applies to it.
+            if (n == 0 && ocorrencias == 0 && max >= 0) return;
+            if (n > 0 && n >= min && n <= max && TextoSemFiltro(t, Opcoes.RetirarEspacos)) {
+                FWriter.EscapedElement(TAG, t, true);
+                return;
+            }
+        }
+        wCampoTexto(tipo, ID, TAG, min, max, ocorrencias, valor, descricao, filtro);
+    }
+    [[gnu::always_inline]] void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min,
+                                       int max, int ocorrencias, const char* valor,
+                                       const std::string_view& descricao = {}, bool filtro = true) {
         wCampo(tipo, ID, TAG, min, max, ocorrencias, std::string_view(valor), descricao, filtro);
     }
-    void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                int ocorrencias, const std::string& valor, const std::string_view& descricao = {},
-                bool filtro = true) {
+    [[gnu::always_inline]] void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min,
+                                       int max, int ocorrencias, const std::string& valor,
+                                       const std::string_view& descricao = {}, bool filtro = true) {
         wCampo(tipo, ID, TAG, min, max, ocorrencias, std::string_view(valor), descricao, filtro);
     }
     void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
@@ -99,11 +147,18 @@ public:
         wCampo(tipo, ID, TAG, min, max, ocorrencias, static_cast<int64_t>(valor), descricao, filtro);
     }
     // Numbers, dates (tcDat), date-times without offset (tcDatHor) and times (tcHor).
-    void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                int ocorrencias, double valor, const std::string_view& descricao = {}, bool filtro = true);
-    void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
-                int ocorrencias, rtl::Currency valor, const std::string_view& descricao = {},
-                bool filtro = true);
+    [[gnu::always_inline]] void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min,
+                                       int max, int ocorrencias, double valor,
+                                       const std::string_view& descricao = {}, bool filtro = true) {
+        if (!DecimalDireto(tipo, TAG, min, max, ocorrencias, valor, valor == 0))
+            wCampoReal(tipo, ID, TAG, min, max, ocorrencias, valor, descricao, filtro);
+    }
+    [[gnu::always_inline]] void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min,
+                                       int max, int ocorrencias, rtl::Currency valor,
+                                       const std::string_view& descricao = {}, bool filtro = true) {
+        if (!DecimalDireto(tipo, TAG, min, max, ocorrencias, valor, valor.IsZero()))
+            wCampoMoeda(tipo, ID, TAG, min, max, ocorrencias, valor, descricao, filtro);
+    }
 
     // A CNPJ or CPF by its number of digits (IDs of the CNPJ and CPF tags).
     void wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::string_view CNPJCPF,
@@ -138,11 +193,54 @@ private:
     };
     struct TValorOriginal;
 
+    // A decimal field written straight into the text: false where it takes
+    // the general way (an optional zero, a size its rule refuses, a text the
+    // short form does not make). Places count in the size as one more
+    // character for the separator.
+    template <class V>
+    [[gnu::always_inline]] bool DecimalDireto(TpcnTipoCampo tipo, std::string_view TAG, int min, int max,
+                                              int ocorrencias, V valor, bool zero) {
+        const int casas = CasasDecimaisCampo(tipo);
+        if (casas < 0 || ocorrencias < 0 || (ocorrencias == 0 && zero) || Opcoes.DecimalChar.size() != 1)
+            return false;
+        TNumeroCurto t;
+        const int n = TextoDecimal(valor, casas, Opcoes.DecimalChar[0], min + 1, t);
+        if (n <= 0 || n < min + 1 || n > max + 1) return false;
+        FWriter.EscapedElement(TAG, t.View(), true);
+        return true;
+    }
+    // The general ways of wCampo.
+    void wCampoTexto(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                     int ocorrencias, std::string_view valor, const std::string_view& descricao, bool filtro);
+    void wCampoMoeda(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                     int ocorrencias, rtl::Currency valor, const std::string_view& descricao, bool filtro);
+    void wCampoReal(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                    int ocorrencias, double valor, const std::string_view& descricao, bool filtro);
+    // Trimmed as rtl::TrimView trims (characters up to the blank), its view
+    // made with no bounds check.
+    [[gnu::always_inline]] static std::string_view Aparado(std::string_view s) {
+        size_t a = 0, b = s.size();
+        while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
+        while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
+        return std::string_view(s.data() + a, b - a);
+    }
+    // Whether a text is ASCII and holds nothing the text filter changes
+    // (double blanks count when `espacos`).
+    static bool TextoSemFiltro(std::string_view s, bool espacos);
+    // An amount in `casas` fixed places (halves away from zero) with zeros up
+    // to `minimo` characters, in t; its size, 0 when it does not fit there.
+    static int TextoDecimal(rtl::Currency valor, int casas, char separador, int minimo, TNumeroCurto& t);
+    // A double in `casas` fixed places where its shortest decimal holds no
+    // more (the text the general way writes), in t; 0 otherwise.
+    static int TextoDecimal(double valor, int casas, char separador, int minimo, TNumeroCurto& t);
+
     void Campo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
                int ocorrencias, std::string_view texto, bool vazio, const TValorOriginal& original,
                const std::string_view& descricao, bool filtro, bool simples);
     bool Ignorado(std::string_view abertura);
     void Abrir(std::string_view tag, TAtributosXml atributos);
+    // Closes the innermost group (nothing when none is open).
+    void Fechar();
     void AplicarOpcoes();
 
     xml::TXmlWriter FWriter;

@@ -20,7 +20,7 @@ constexpr std::string_view ProdutoHomologacao = "NOTA FISCAL EMITIDA EM AMBIENTE
 
 
 bool Positivo(Currency v) { return v > Currency(); }
-bool Filled(std::string_view s) { return !rtl::Trim(s).empty(); }
+bool Filled(std::string_view s) { return !rtl::TrimView(s).empty(); }
 int CodigoInt(const std::string& codigo) {
     int r = 0;
     for (char c : codigo) {
@@ -85,7 +85,7 @@ bool TNFeW::GerarXml() {
     FormatoValor10ou4 = Versao(200) ? tcDe10 : tcDe4;
     FUFEmitente = CodigoUFParaUF(NFe.Ide.cUF);
 
-    const std::string& doc = rtl::Trim(NFe.Avulsa.CNPJ).empty() ? NFe.Emit.CNPJCPF : NFe.Avulsa.CNPJ;
+    const std::string& doc = rtl::TrimView(NFe.Avulsa.CNPJ).empty() ? NFe.Emit.CNPJCPF : NFe.Avulsa.CNPJ;
     FChaveNFe = MontarChaveAcesso(NFe.Ide.cUF, NFe.Ide.dEmi, doc, NFe.Ide.serie, NFe.Ide.nNF,
                                   CodigoInt(TipoEmissaoParaStr(NFe.Ide.tpEmis)), NFe.Ide.cNF, NFe.Ide.modelo);
     NFe.infNFe.SetID("NFe" + FChaveNFe);
@@ -344,7 +344,7 @@ void TNFeW::GerarEnderEmit() {
 
 void TNFeW::GerarAvulsa() {
     const auto& a = NFe.Avulsa;
-    if (rtl::Trim(a.CNPJ).empty()) return;
+    if (rtl::TrimView(a.CNPJ).empty()) return;
     auto& G = Gerador;
     G.wGrupo("avulsa", "D01");
     G.wCampo(tcStr, "D02", "CNPJ", 14, 14, 1, a.CNPJ, "CNPJ do órgão emitente");
@@ -385,7 +385,7 @@ void TNFeW::GerarDest() {
             G.wCampo(tcStr, "E17", "IE", 0, 14, 1, d.IE, "Inscrição Estadual do destinatário");
         } else if (d.IE == "ISENTO") {
             G.wCampo(tcStr, "E17", "IE", 0, 14, 1, d.IE, "Inscrição Estadual do destinatário");
-        } else if (nfe || !rtl::Trim(d.IE).empty()) {
+        } else if (nfe || !rtl::TrimView(d.IE).empty()) {
             G.wCampo(tcStr, "E17", "IE", 0, 14, 1, rtl::SomenteNumeros(d.IE), "Inscrição Estadual do destinatário");
         }
         if (Opcoes.ValidarInscricoes && !d.IE.empty() && d.IE != "ISENTO" && !ValidarIE(d.IE, UFDest))
@@ -425,7 +425,7 @@ void TNFeW::GerarEnderDest(std::string& UFDest) {
 }
 
 void TNFeW::GerarLocal(const TLocal& l, char prefixo) {
-    if (rtl::Trim(l.xLgr).empty()) return;
+    if (rtl::TrimView(l.xLgr).empty()) return;
     auto& G = Gerador;
     const bool retirada = prefixo == 'F';
     auto id = [prefixo](const char* n) { return std::string(1, prefixo) + n; };
@@ -524,7 +524,7 @@ void TNFeW::GerarDetProd(int Index) {
     G.wGrupo("prod", "I01");
     G.wCampo(tcStr, "I02", "cProd", 1, 60, 1, p.cProd, "Código do produto ou serviço");
     auto gtin = [&](std::string& valor, std::string_view id, std::string_view tag) {
-        if (Versao(400) && rtl::Trim(valor).empty()) valor = SemGTIN;
+        if (Versao(400) && rtl::TrimView(valor).empty()) valor = SemGTIN;
         G.wCampo(tcStr, id, tag, 0, 14, 1, valor, "GTIN (Global Trade Item Number) do produto");
         if (!valor.empty() && valor != SemGTIN && !ValidarGTIN(valor))
             G.wAlerta(id, tag, "GTIN (Global Trade Item Number) do produto", "Dígito verificador do GTIN inválido");
@@ -535,8 +535,10 @@ void TNFeW::GerarDetProd(int Index) {
     G.wCampo(tcStr, "I04", "xProd", 1, 120, 1, homologacao ? ProdutoHomologacao : std::string_view(p.xProd),
              "Descrição do produto ou serviço");
     G.wCampo(tcStr, "I05", "NCM", 2, 8, Versao(200) ? 1 : 0, p.NCM, "Código NCM");
+    // The digits of a code as a view of it where it holds nothing else.
+    std::string digitos;
     {
-        const size_t n = rtl::SomenteNumeros(p.NCM).size();
+        const size_t n = rtl::SomenteNumeros(p.NCM, digitos).size();
         if (n != 2 && n != 8) G.wAlerta("I05", "NCM", "Código NCM", MsgInvalido);
     }
     for (const auto& nve : p.NVE) {
@@ -545,7 +547,8 @@ void TNFeW::GerarDetProd(int Index) {
     }
     if (p.NVE.Count() > 8) AlertaOcorrencias("I05a", "NVE", DescNumeroItem, 8);
     if (Versao(400)) {
-        const std::string cest = rtl::SomenteNumeros(p.CEST);
+        std::string memoriaCest;
+        const std::string_view cest = rtl::SomenteNumeros(p.CEST, memoriaCest);
         if (!cest.empty()) {
             G.wCampo(tcStr, "I05c", "CEST", 7, 7, 1, cest, "Código especificador da substituição tributária");
             if (p.indEscala != ieNenhum)
@@ -565,7 +568,7 @@ void TNFeW::GerarDetProd(int Index) {
         G.wCampo(tcStr, "I05w", "CEST", 7, 7, 0, rtl::SomenteNumeros(p.CEST), "Código especificador da substituição tributária");
     }
     G.wCampo(tcStr, "I06", "EXTIPI", 2, 3, 0, p.EXTIPI, "EX TIPI");
-    G.wCampo(tcEsp, "I08", "CFOP", 4, 4, 1, rtl::SomenteNumeros(p.CFOP), "Código fiscal de operações e prestações");
+    G.wCampo(tcEsp, "I08", "CFOP", 4, 4, 1, rtl::SomenteNumeros(p.CFOP, digitos), "Código fiscal de operações e prestações");
     G.wCampo(tcStr, "I09", "uCom", 1, 6, 1, p.uCom, "Unidade comercial");
     G.wCampo(tcDe4, "I10", "qCom", 0, 15, 1, p.qCom, "Quantidade comercial");
     G.wCampo(FormatoValor10ou4, "I10a", "vUnCom", 0, 21, 1, p.vUnCom, "Valor unitário de comercialização");
@@ -583,7 +586,7 @@ void TNFeW::GerarDetProd(int Index) {
     GerarDetProdDI(Index);
     GerarDetProdDetExport(Index);
     G.wCampo(tcStr, "I30", "xPed", 1, 15, 0, p.xPed, "Número do pedido de compra");
-    G.wCampo(tcStr, "I31", "nItemPed", 1, 6, 0, rtl::SomenteNumeros(p.nItemPed), "Item do pedido de compra");
+    G.wCampo(tcStr, "I31", "nItemPed", 1, 6, 0, rtl::SomenteNumeros(p.nItemPed, digitos), "Item do pedido de compra");
     G.wCampo(tcStr, "I70", "nFCI", 36, 36, 0, p.nFCI, "Número de controle da FCI");
     if (Versao(400)) GerarDetProdRastro(Index);
     GerarDetProdVeicProd(Index);
@@ -591,7 +594,7 @@ void TNFeW::GerarDetProd(int Index) {
     GerarDetProdArma(Index);
     GerarDetProdComb(Index);
     G.wCampo(tcStr, "L109", "nRECOPI", 20, 20, 0, p.nRECOPI, "Número do RECOPI");
-    if (!rtl::Trim(p.nRECOPI).empty() && !ValidarNumeroRECOPI(p.nRECOPI))
+    if (!rtl::TrimView(p.nRECOPI).empty() && !ValidarNumeroRECOPI(p.nRECOPI))
         G.wAlerta("L109", "nRECOPI", "Número do RECOPI", MsgInvalido);
     G.wGrupo("/prod");
 }
@@ -624,7 +627,7 @@ void TNFeW::GerarDetProdDI(int Index) {
             G.wCampo(tcStr, "I28", "cFabricante", 1, 60, 1, adi.cFabricante, "Código do fabricante estrangeiro");
             G.wCampo(tcDe2, "I29", "vDescDI", 0, 15, 0, adi.vDescDI, "Valor do desconto do item da DI");
             G.wCampo(tcStr, "I29a", "nDraw", 1, 20, 0, adi.nDraw, "Número do ato concessório de drawback");
-            if (!rtl::Trim(adi.nDraw).empty() && !ValidarNumeroDrawback(adi.nDraw))
+            if (!rtl::TrimView(adi.nDraw).empty() && !ValidarNumeroDrawback(adi.nDraw))
                 G.wAlerta("I29a", "nDraw", "Número do ato concessório de drawback", MsgInvalido);
             G.wGrupo("/adi");
         }
@@ -640,7 +643,7 @@ void TNFeW::GerarDetProdDetExport(int Index) {
     for (const auto& ex : p.detExport) {
         G.wGrupo("detExport", "I50");
         G.wCampo(tcStr, "I51", "nDraw", 1, 20, 0, ex.nDraw, "Número do ato concessório de drawback");
-        if (!rtl::Trim(ex.nDraw).empty() && !ValidarNumeroDrawback(ex.nDraw))
+        if (!rtl::TrimView(ex.nDraw).empty() && !ValidarNumeroDrawback(ex.nDraw))
             G.wAlerta("I51", "nDraw", "Número do ato concessório de drawback", MsgInvalido);
         if (!ex.nRE.empty() || !ex.chNFe.empty()) {
             G.wGrupo("exportInd", "I52");
@@ -676,7 +679,7 @@ void TNFeW::GerarDetProdRastro(int Index) {
 void TNFeW::GerarDetProdVeicProd(int Index) {
     auto& G = Gerador;
     const auto& v = NFe.Det[Index].Prod.veicProd;
-    if (rtl::Trim(v.chassi).empty()) return;
+    if (rtl::TrimView(v.chassi).empty()) return;
     G.wGrupo("veicProd", "J01");
     G.wCampo(tcStr, "J02", "tpOp", 1, 1, 1, TipoOperacaoParaStr(v.tpOP), "Tipo da operação");
     G.wCampo(tcStr, "J03", "chassi", 17, 17, 1, v.chassi, "Chassi do veículo");
@@ -773,7 +776,7 @@ void TNFeW::GerarDetProdComb(int Index) {
     } else {
         G.wCampo(tcDe4, "L102a", "pMixGN", 0, 6, 0, c.pMixGN, "Percentual de gás natural para o produto GLP");
     }
-    if (!rtl::Trim(c.CODIF).empty()) G.wCampo(tcEsp, "L103", "CODIF", 0, 21, 1, c.CODIF, "Código de autorização / registro do CODIF");
+    if (!rtl::TrimView(c.CODIF).empty()) G.wCampo(tcEsp, "L103", "CODIF", 0, 21, 1, c.CODIF, "Código de autorização / registro do CODIF");
     if (!c.qTemp.IsZero()) G.wCampo(tcDe4, "L104", "qTemp", 1, 16, 1, c.qTemp, "Quantidade de combustível faturada à temperatura ambiente");
 
     auto cide = [&]() {
@@ -828,7 +831,7 @@ void TNFeW::GerarDetProdComb(int Index) {
             G.wGrupo("/ICMSInter");
         }
         if (Positivo(c.ICMSCons.vBCICMSSTCons) || Positivo(c.ICMSCons.vICMSSTCons) ||
-            !rtl::Trim(c.ICMSCons.UFcons).empty()) {
+            !rtl::TrimView(c.ICMSCons.UFcons).empty()) {
             G.wGrupo("ICMSCons", "L117");
             G.wCampo(tcDe2, "L118", "vBCICMSSTCons", 1, 15, 1, c.ICMSCons.vBCICMSSTCons, "BC do ICMS ST da UF de consumo");
             G.wCampo(tcDe2, "L119", "vICMSSTCons", 1, 15, 1, c.ICMSCons.vICMSSTCons, "Valor do ICMS ST da UF de consumo");
@@ -971,30 +974,32 @@ private:
 };
 
 void TGrupoICMS::RegimeNormal() const {
-    std::string sufixo, idCodigo;
+    // The group by the CST: its start and end, and its layout ID.
+    struct TNome {
+        std::string_view Abre, Fecha, Id;
+    } n{"ICMS", "/ICMS", "N"};
     switch (icms.CST) {
-        case cst00: sufixo = "00"; idCodigo = "02"; break;
-        case cst10: sufixo = "10"; idCodigo = "03"; break;
-        case cst20: sufixo = "20"; idCodigo = "04"; break;
-        case cst30: sufixo = "30"; idCodigo = "05"; break;
-        case cst40: case cst41: case cst50: sufixo = "40"; idCodigo = "06"; break;
-        case cst51: sufixo = "51"; idCodigo = "07"; break;
-        case cst60: sufixo = "60"; idCodigo = "08"; break;
-        case cst70: sufixo = "70"; idCodigo = "09"; break;
-        case cst80: sufixo = "80"; idCodigo = "10"; break;
-        case cst81: sufixo = "81"; idCodigo = "11"; break;
-        case cst90: sufixo = "90"; idCodigo = "12"; break;
-        case cstPart10: case cstPart90: sufixo = "Part"; idCodigo = "10a"; break;
-        case cstRep41: sufixo = "ST"; idCodigo = "10b"; break;
-        case cstRep60: sufixo = v400 ? "ST" : "60"; idCodigo = "10b"; break;
-        case cst02: sufixo = "02"; idCodigo = "13"; break;
-        case cst15: sufixo = "15"; idCodigo = "14"; break;
-        case cst53: sufixo = "53"; idCodigo = "15"; break;
-        case cst61: sufixo = "61"; idCodigo = "16"; break;
+        case cst00: n = {"ICMS00", "/ICMS00", "N02"}; break;
+        case cst10: n = {"ICMS10", "/ICMS10", "N03"}; break;
+        case cst20: n = {"ICMS20", "/ICMS20", "N04"}; break;
+        case cst30: n = {"ICMS30", "/ICMS30", "N05"}; break;
+        case cst40: case cst41: case cst50: n = {"ICMS40", "/ICMS40", "N06"}; break;
+        case cst51: n = {"ICMS51", "/ICMS51", "N07"}; break;
+        case cst60: n = {"ICMS60", "/ICMS60", "N08"}; break;
+        case cst70: n = {"ICMS70", "/ICMS70", "N09"}; break;
+        case cst80: n = {"ICMS80", "/ICMS80", "N10"}; break;
+        case cst81: n = {"ICMS81", "/ICMS81", "N11"}; break;
+        case cst90: n = {"ICMS90", "/ICMS90", "N12"}; break;
+        case cstPart10: case cstPart90: n = {"ICMSPart", "/ICMSPart", "N10a"}; break;
+        case cstRep41: n = {"ICMSST", "/ICMSST", "N10b"}; break;
+        case cstRep60: n = v400 ? TNome{"ICMSST", "/ICMSST", "N10b"} : TNome{"ICMS60", "/ICMS60", "N10b"}; break;
+        case cst02: n = {"ICMS02", "/ICMS02", "N13"}; break;
+        case cst15: n = {"ICMS15", "/ICMS15", "N14"}; break;
+        case cst53: n = {"ICMS53", "/ICMS53", "N15"}; break;
+        case cst61: n = {"ICMS61", "/ICMS61", "N16"}; break;
         default: break;
     }
-    const std::string grupo = "ICMS" + sufixo;
-    G.wGrupo(grupo, "N" + idCodigo);
+    G.wGrupo(n.Abre, n.Id);
     orig(1);
     cst();
     switch (icms.CST) {
@@ -1136,22 +1141,24 @@ void TGrupoICMS::RegimeNormal() const {
             break;
         default: break;
     }
-    G.wGrupo("/" + grupo);
+    G.wGrupo(n.Fecha);
 }
 
 void TGrupoICMS::SimplesNacional() const {
-    std::string sufixo, idCodigo;
+    // The group by the CSOSN: its start and end, and its layout ID.
+    struct TNome {
+        std::string_view Abre, Fecha, Id;
+    } n{"ICMSSN", "/ICMSSN", "N"};
     switch (icms.CSOSN) {
-        case csosn101: sufixo = "101"; idCodigo = "10c"; break;
-        case csosn102: case csosn103: case csosn300: case csosn400: sufixo = "102"; idCodigo = "10d"; break;
-        case csosn201: sufixo = "201"; idCodigo = "10e"; break;
-        case csosn202: case csosn203: sufixo = "202"; idCodigo = "10f"; break;
-        case csosn500: sufixo = "500"; idCodigo = "10g"; break;
-        case csosn900: sufixo = "900"; idCodigo = "10h"; break;
+        case csosn101: n = {"ICMSSN101", "/ICMSSN101", "N10c"}; break;
+        case csosn102: case csosn103: case csosn300: case csosn400: n = {"ICMSSN102", "/ICMSSN102", "N10d"}; break;
+        case csosn201: n = {"ICMSSN201", "/ICMSSN201", "N10e"}; break;
+        case csosn202: case csosn203: n = {"ICMSSN202", "/ICMSSN202", "N10f"}; break;
+        case csosn500: n = {"ICMSSN500", "/ICMSSN500", "N10g"}; break;
+        case csosn900: n = {"ICMSSN900", "/ICMSSN900", "N10h"}; break;
         default: break;
     }
-    const std::string grupo = "ICMSSN" + sufixo;
-    G.wGrupo(grupo, "N" + idCodigo);
+    G.wGrupo(n.Abre, n.Id);
     const bool origOpcional = icms.CSOSN == csosn102 || icms.CSOSN == csosn103 || icms.CSOSN == csosn300 ||
                               icms.CSOSN == csosn400 || icms.CSOSN == csosn900;
     orig(origOpcional ? 0 : 1);
@@ -1180,7 +1187,7 @@ void TGrupoICMS::SimplesNacional() const {
             break;
         default: break;
     }
-    G.wGrupo("/" + grupo);
+    G.wGrupo(n.Fecha);
 }
 
 }  // namespace
@@ -1245,8 +1252,9 @@ void TNFeW::GerarIPI(int Index) {
 void TNFeW::GerarII(int Index) {
     const auto& det = NFe.Det[Index];
     const auto& ii = det.Imposto.II;
+    std::string digitos;
     if (!Positivo(ii.vBc) && !Positivo(ii.vDespAdu) && !Positivo(ii.vII) && !Positivo(ii.vIOF) &&
-        !rtl::SomenteNumeros(det.Prod.CFOP).starts_with("3"))
+        !rtl::SomenteNumeros(det.Prod.CFOP, digitos).starts_with("3"))
         return;
     auto& G = Gerador;
     G.wGrupo("II", "P01");
@@ -1356,19 +1364,18 @@ void TNFeW::GerarPISSTOuCOFINSST(int Index, bool cofins) {
     const auto& imp = NFe.Det[Index].Imposto;
     Currency vBC, p, q, aliq, v;
     bool indicador;
-    std::string indicadorTexto;
     if (cofins) {
         const auto& c = imp.COFINSST;
         vBC = c.vBC; p = c.pCOFINS; q = c.qBCProd; aliq = c.vAliqProd; v = c.vCOFINS;
         indicador = c.indSomaCOFINSST != iscNenhum;
-        indicadorTexto = IndSomaCOFINSSTParaStr(c.indSomaCOFINSST);
     } else {
         const auto& c = imp.PISST;
         vBC = c.vBc; p = c.pPis; q = c.qBCProd; aliq = c.vAliqProd; v = c.vPIS;
         indicador = c.indSomaPISST != ispNenhum;
-        indicadorTexto = IndSomaPISSTParaStr(c.indSomaPISST);
     }
     if (!Positivo(vBC) && !Positivo(p) && !Positivo(q) && !Positivo(aliq) && !Positivo(v)) return;
+    const std::string indicadorTexto = cofins ? IndSomaCOFINSSTParaStr(imp.COFINSST.indSomaCOFINSST)
+                                              : IndSomaPISSTParaStr(imp.PISST.indSomaPISST);
     const int pMax = Usar_tcDe4 ? 7 : 5;
     const std::string nome = cofins ? "COFINSST" : "PISST";
     const char l = cofins ? 'T' : 'R';

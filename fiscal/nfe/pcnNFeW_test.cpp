@@ -566,6 +566,133 @@ TEST(Gerador, OptionalEmptyValuesWriteNothingButTheirSizeRule) {
     EXPECT_EQ(g.ListaDeAlertas, esperado);
 }
 
+// A text of any size, with a byte the filter changes at any place, or two
+// blanks at any two neighbouring places, is written as the filter writes
+// it; a text it leaves alone is written as it is.
+TEST(Gerador, TextsOfEverySizeSeeEveryByteTheFilterChanges) {
+    const std::string_view trocados[] = {"&", "<", ">", "'", "\"", "\x01", "\x1F", "\n", "\xC3\xA7"};
+    const std::string_view mantidos[] = {" ", "=", "?", "%", ";", "~", "\x7F", "(", "]"};
+    for (size_t n = 1; n <= 40; ++n)
+        for (size_t pos = 0; pos < n; ++pos) {
+            const auto texto = [&](std::string_view dentro) {
+                std::string t(n, 'a');
+                t.replace(pos, 1, dentro);
+                return t;
+            };
+            // Control characters and blanks inside, where trimming takes none away.
+            const auto aparado = [&](std::string_view dentro) {
+                return static_cast<unsigned char>(dentro[0]) <= ' ' && (pos == 0 || pos == n - 1);
+            };
+            for (const auto dentro : trocados) {
+                if (aparado(dentro)) continue;
+                const std::string t = texto(dentro);
+                TGerador g;
+                g.wCampo(tcStr, "A", "s", 1, 60, 1, t);
+                EXPECT_EQ(g.ArquivoFormatoXML(), "<s>" + LimparTextoXml(t) + "</s>") << n << " " << pos;
+            }
+            for (const auto dentro : mantidos) {
+                if (aparado(dentro)) continue;
+                const std::string t = texto(dentro);
+                TGerador g;
+                g.wCampo(tcStr, "A", "s", 1, 60, 1, t);
+                EXPECT_EQ(g.ArquivoFormatoXML(), "<s>" + t + "</s>") << n << " " << pos;
+            }
+            if (pos > 0 && pos + 2 < n) {
+                const std::string t = texto("  ").substr(0, n);
+                TGerador g;
+                g.wCampo(tcStr, "A", "s", 1, 60, 1, t);
+                EXPECT_EQ(g.ArquivoFormatoXML(), "<s>" + LimparTextoXml(t) + "</s>") << n << " " << pos;
+                TGerador comEspacos;
+                comEspacos.Opcoes.RetirarEspacos = false;
+                comEspacos.wCampo(tcStr, "A", "s", 1, 60, 1, t);
+                EXPECT_EQ(comEspacos.ArquivoFormatoXML(), "<s>" + t + "</s>") << n << " " << pos;
+            }
+        }
+}
+
+// A text or an amount whose size is just within its rule is written with no
+// alert; one a character beyond either bound, or empty where it is
+// required, is written with its alert. An amount's separator and places
+// count in its size, and it is completed with zeros up to its minimum; at
+// the first field after a start tag the tag is closed.
+TEST(Gerador, SizeRulesHoldAtTheirBoundsForTextsAndAmounts) {
+    struct Caso {
+        TpcnTipoCampo tipo;
+        int min, max, ocorrencias;
+        std::string_view texto;   // "" with an amount
+        int64_t bruto;
+        std::string_view escrito, alerta;   // alerta "": none
+    };
+    const Caso casos[] = {
+        {tcStr, 4, 4, 1, "abcd", 0, "abcd", ""},
+        {tcStr, 5, 9, 1, "abcd", 0, "abcd", "menor que o mínimo permitido [abcd]"},
+        {tcStr, 1, 3, 0, "abcd", 0, "abcd", "maior que o máximo permitido [abcd]"},
+        {tcStr, 1, 3, 1, " ab ", 0, "ab", ""},
+        {tcStr, 1, 9, 1, "", 0, "", "Nenhum valor informado"},
+        {tcStr, 0, 9, 1, "", 0, "", ""},
+        {tcStr, 1, 4, 1, "\xC3\xA7" "abc", 0, "cabc", ""},   // four characters
+        {tcDe2, 4, 4, 1, "", 123400, "12.34", ""},
+        {tcDe2, 5, 9, 1, "", 123400, "012.34", ""},   // zeros up to the minimum
+        {tcDe2, 1, 3, 1, "", 123400, "12.34", "maior que o máximo permitido [12.34]"},
+        {tcDe2, 1, 3, 1, "", -23400, "-2.34", "maior que o máximo permitido [-2.34]"},
+        {tcDe2, 1, 4, 0, "", -23400, "-2.34", ""},
+        {tcDe4, 1, 5, 1, "", 1, "0.0001", ""},
+        {tcDe3, 1, 5, 1, "", 99995, "10.000", ""},   // rounded into the units
+        {tcDe1, 2, 2, 1, "", -499, "0.0", ""},
+        {tcDe2, 1, 15, 1, "", 0, "0.00", ""},
+    };
+    for (const auto& c : casos) {
+        TGerador g;
+        g.wGrupo("g", "", {{"a", "1"}});
+        if (c.texto.empty() && c.tipo != tcStr)
+            g.wCampo(c.tipo, "A", "v", c.min, c.max, c.ocorrencias, rtl::Currency::FromRaw(c.bruto), "V");
+        else
+            g.wCampo(c.tipo, "A", "v", c.min, c.max, c.ocorrencias, c.texto, "V");
+        g.wGrupo("/g");
+        const std::string campo = c.escrito.empty() ? "<v/>" : "<v>" + std::string(c.escrito) + "</v>";
+        EXPECT_EQ(g.ArquivoFormatoXML(), "<g a=\"1\">" + campo + "</g>") << c.escrito << " " << c.max;
+        if (c.alerta.empty()) {
+            EXPECT_TRUE(g.ListaDeAlertas.empty()) << c.escrito << " " << g.ListaDeAlertas[0];
+        } else {
+            ASSERT_EQ(g.ListaDeAlertas.size(), 1u) << c.escrito;
+            EXPECT_TRUE(TemAlerta(g, c.alerta)) << g.ListaDeAlertas[0];
+        }
+    }
+    // The same of amounts given as doubles, those written as their shortest
+    // decimal and those rounded.
+    struct CasoReal {
+        TpcnTipoCampo tipo;
+        int min, max, ocorrencias;
+        double valor;
+        std::string_view escrito, alerta;
+    };
+    const CasoReal reais[] = {
+        {tcDe4, 1, 5, 1, 2.5, "<v>2.5000</v>", ""},
+        {tcDe4, 1, 4, 1, 2.5, "<v>2.5000</v>", "maior que o máximo permitido [2.5]"},
+        {tcDe4, 6, 9, 1, 2.5, "<v>02.5000</v>", ""},
+        {tcDe2, 1, 3, 1, 2.345, "<v>2.35</v>", ""},
+        {tcDe2, 1, 2, 1, -2.345, "<v>-2.35</v>", "maior que o máximo permitido [-2.345]"},
+        {tcDe2, 1, 3, 1, -0.0, "<v>0.00</v>", ""},
+        {tcDe2, 1, 15, 0, 0.0, "", ""},
+        {tcDe2, 1, 2, 0, 0.0, "", "maior que o máximo permitido [0]"},
+        {tcDe10, 1, 11, 1, 1.1, "<v>1.1000000000</v>", ""},
+    };
+    for (const auto& c : reais) {
+        TGerador g;
+        g.wGrupo("g", "", {{"a", "1"}});
+        g.wCampo(c.tipo, "A", "v", c.min, c.max, c.ocorrencias, c.valor, "V");
+        g.wGrupo("/g");
+        EXPECT_EQ(g.ArquivoFormatoXML(), c.escrito.empty() ? "<g a=\"1\"/>" : "<g a=\"1\">" + std::string(c.escrito) + "</g>")
+            << c.valor << " " << c.max;
+        if (c.alerta.empty()) {
+            EXPECT_TRUE(g.ListaDeAlertas.empty()) << c.valor << " " << g.ListaDeAlertas[0];
+        } else {
+            ASSERT_EQ(g.ListaDeAlertas.size(), 1u) << c.valor;
+            EXPECT_TRUE(TemAlerta(g, c.alerta)) << g.ListaDeAlertas[0];
+        }
+    }
+}
+
 TEST(Gerador, CNPJCPFFilling) {
     TGerador g;
     g.wCampoCNPJCPF("E02", "E03", "");               // required, empty: fourteen zeros

@@ -43,7 +43,7 @@ public:
     [[gnu::always_inline]] TXmlWriter& EscapedElement(std::string_view name, std::string_view text, bool textoCanonico) {
         // The usual field, a simple name and a canonical text in compact
         // writing, straight into the room with no call.
-        if (textoCanonico && !tagOpen_ && indent_ <= 0 && !text.empty() && !name.empty() && !Prefixado(name))
+        if (textoCanonico && indent_ <= 0 && !text.empty() && !name.empty() && !Prefixado(name))
             return Campo(name, text);
         return EscapedElementGeral(name, text, textoCanonico);
     }
@@ -126,9 +126,14 @@ private:
         else std::memcpy(p, q, n);
         p += n;
     }
-    // <name>text</name> straight into the room, in one go.
+    // <name>text</name> straight into the room, in one go (after the '>'
+    // of a start tag still open).
     [[gnu::always_inline]] TXmlWriter& Campo(std::string_view name, std::string_view text) {
-        char* p = Room(2 * name.size() + text.size() + 5);
+        char* p = Room(2 * name.size() + text.size() + 6);
+        if (tagOpen_) {
+            *p++ = '>';
+            tagOpen_ = false;
+        }
         *p++ = '<';
         CopiarCurto(p, name);
         *p++ = '>';
