@@ -48,32 +48,35 @@ inline constexpr size_t kProfundidadeMaxima = 200;
 inline constexpr size_t kTextoMaximo = 8u << 20;
 
 // A stack of at most N entries, kept in place (the reader's depth is bounded).
+// It holds where its entries end, so the top is at hand with no multiplication.
 template <class T, size_t N>
 class TPilha {
     static_assert(std::is_trivially_destructible_v<T>);
 
 public:
-    TPilha() = default;
+    TPilha() : fim_(Itens()) {}
     TPilha(const TPilha&) = delete;
     TPilha& operator=(const TPilha&) = delete;
-    bool empty() const { return n_ == 0; }
-    size_t size() const { return n_; }
-    T& back() { return Itens()[n_ - 1]; }
-    const T& back() const { return Itens()[n_ - 1]; }
+    bool empty() const { return fim_ == Itens(); }
+    size_t size() const { return static_cast<size_t>(fim_ - Itens()); }
+    T& back() { return fim_[-1]; }
+    const T& back() const { return fim_[-1]; }
     const T& operator[](size_t i) const { return Itens()[i]; }
     const T* begin() const { return Itens(); }
-    const T* end() const { return Itens() + n_; }
+    const T* end() const { return fim_; }
     template <class... A>
     T& emplace_back(A&&... a) {
-        return *::new (static_cast<void*>(bytes_ + n_++ * sizeof(T))) T(std::forward<A>(a)...);
+        T* novo = ::new (static_cast<void*>(fim_)) T(std::forward<A>(a)...);
+        fim_ = novo + 1;
+        return *novo;
     }
-    void pop_back() { --n_; }
+    void pop_back() { --fim_; }
 
 private:
     T* Itens() { return std::launder(reinterpret_cast<T*>(bytes_)); }
     const T* Itens() const { return std::launder(reinterpret_cast<const T*>(bytes_)); }
     alignas(T) unsigned char bytes_[N * sizeof(T)];
-    size_t n_ = 0;
+    T* fim_;
 };
 
 // Names and namespace URIs as NUL-terminated strings that stay put while the
