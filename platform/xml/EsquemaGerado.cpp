@@ -641,21 +641,70 @@ private:
             for (size_t i = 0; i < n; ++i) {
                 if (nomes[i] != campo) continue;
                 const TUnico novo = {Prefixo(valores[i]), static_cast<uint32_t>(textoUnicos_.size()),
-                                     static_cast<uint32_t>(valores[i].size()), u};
-                for (size_t j = pai.inicioUnicos; j < unicos_.size(); ++j) {
-                    const TUnico& a = unicos_[j];
-                    if (a.prefixo != novo.prefixo || a.tamanho != novo.tamanho || a.campo != u ||
-                        (a.tamanho > 8 && std::memcmp(textoUnicos_.data() + a.inicio + 8, valores[i].data() + 8,
-                                                      a.tamanho - 8) != 0))
-                        continue;
+                                     static_cast<uint32_t>(valores[i].size()), u, HashUnico(valores[i], u)};
+                if (UnicoVisto(novo, valores[i], pai.inicioUnicos))
                     Erro(onde, Caminho() + ": o valor '" + valores[i] + "' do atributo '" + std::string(campo) +
                                    "' se repete entre os elementos de '" + std::string(pai.nome) + "'");
-                    break;
-                }
-                unicos_.push_back(novo);
+                GuardarUnico(novo);
                 textoUnicos_ += valores[i];
             }
         }
+    }
+
+    // Where the values of unique attributes are: a table of their places in
+    // unicos_ (one more than the place; 0 free), by a hash of the value and
+    // its field. A place at or past the end of unicos_ is left over from a
+    // scope that ended, and one may have been taken since by another value:
+    // the value itself is always compared. The table is made again from
+    // unicos_ when it is half full.
+    struct TUnico {
+        uint64_t prefixo;  // the first eight bytes, the rest zero
+        uint32_t inicio, tamanho;
+        uint16_t campo;  // which of the parent's unique attributes
+        uint32_t hash;
+    };
+    static uint32_t HashUnico(std::string_view v, uint16_t campo) {
+        uint64_t a = Prefixo(v), b = v.size() << 16 | campo;
+        if (v.size() > 8) {
+            uint64_t fim;
+            std::memcpy(&fim, v.data() + v.size() - 8, 8);
+            b ^= fim * 0xFF51AFD7ED558CCDull;
+        }
+        const uint64_t h = a * 0x9E3779B97F4A7C15ull ^ b * 0xC2B2AE3D27D4EB4Full;
+        return static_cast<uint32_t>(h ^ (h >> 32));
+    }
+    // Whether the value is among those of the scope from inicio on.
+    bool UnicoVisto(const TUnico& novo, std::string_view v, uint32_t inicio) const {
+        if (tabelaUnicos_.empty()) return false;
+        const size_t mascara = tabelaUnicos_.size() - 1;
+        for (size_t i = novo.hash & mascara;; i = (i + 1) & mascara) {
+            const uint32_t lugar = tabelaUnicos_[i];
+            if (!lugar) return false;
+            if (lugar - 1 < inicio || lugar - 1 >= unicos_.size()) continue;
+            const TUnico& a = unicos_[lugar - 1];
+            if (a.hash == novo.hash && a.prefixo == novo.prefixo && a.tamanho == novo.tamanho &&
+                a.campo == novo.campo &&
+                (a.tamanho <= 8 || std::memcmp(textoUnicos_.data() + a.inicio + 8, v.data() + 8, a.tamanho - 8) == 0))
+                return true;
+        }
+    }
+    void GuardarUnico(const TUnico& novo) {
+        unicos_.push_back(novo);
+        if ((ocupadasUnicos_ + 1) * 2 > tabelaUnicos_.size()) {
+            size_t tamanho = 16;
+            while (tamanho < unicos_.size() * 4) tamanho *= 2;
+            tabelaUnicos_.assign(tamanho, 0);
+            ocupadasUnicos_ = 0;
+            for (uint32_t j = 0; j + 1 < unicos_.size(); ++j) PorNaTabela(j);
+        }
+        PorNaTabela(static_cast<uint32_t>(unicos_.size() - 1));
+    }
+    void PorNaTabela(uint32_t j) {
+        const size_t mascara = tabelaUnicos_.size() - 1;
+        size_t i = unicos_[j].hash & mascara;
+        while (tabelaUnicos_[i]) i = (i + 1) & mascara;
+        tabelaUnicos_[i] = j + 1;
+        ++ocupadasUnicos_;
     }
 
     // Text of an element of simple content goes to its value (true), as does
@@ -895,12 +944,9 @@ private:
     // The values met of the attributes unique among siblings, in the scopes
     // still open (each scope's from its parent's inicioUnicos on); their
     // text one after the other in textoUnicos_.
-    struct TUnico {
-        uint64_t prefixo;  // the first eight bytes, the rest zero
-        uint32_t inicio, tamanho;
-        uint16_t campo;  // which of the parent's unique attributes
-    };
     std::vector<TUnico> unicos_;
+    std::vector<uint32_t> tabelaUnicos_;
+    size_t ocupadasUnicos_ = 0;
     std::string textoUnicos_;
     // The element Folha checks, while it is checked.
     std::string_view folha_;

@@ -221,6 +221,45 @@ TEST(PadroesGerados, ChildrenAreToldByTheirWholeName) {
     }
 }
 
+// A value unique among its siblings is refused where it repeats in its own
+// scope, however many values came before it, and only there: the note's item
+// numbers are not among the signature's transforms.
+TEST(PadroesGerados, UniqueValuesRepeatOnlyWithinTheirScope) {
+    auto schema = TXmlSchema::Load(std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30/nfe_v4.00.xsd");
+    ASSERT_TRUE(schema->TemValidadorGerado());
+    auto itens = [](int n) {
+        std::string r;
+        for (int i = 1; i <= n; ++i) r += "<det nItem=\"" + std::to_string(i) + "\"/>";
+        return r;
+    };
+    auto transformacoes = [](std::initializer_list<const char*> as) {
+        std::string r = "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><CanonicalizationMethod/>"
+                        "<SignatureMethod/><Reference URI=\"\"><Transforms>";
+        for (const char* a : as) r += "<Transform Algorithm=\"" + std::string(a) + "\"/>";
+        return r + "</Transforms></Reference></SignedInfo></Signature>";
+    };
+    const struct {
+        std::string det, assinatura;
+        std::string repete;  // empty: none
+    } casos[] = {
+        {itens(3), transformacoes({"4", "5"}), ""},
+        {itens(2) + "<det nItem=\"1\"/>", "", "o valor '1' do atributo 'nItem'"},
+        {itens(40) + "<det nItem=\"3\"/>", "", "o valor '3' do atributo 'nItem'"},
+        {itens(3), transformacoes({"1", "2"}), ""},
+        {itens(3), transformacoes({"2", "2"}), "o valor '2' do atributo 'Algorithm'"},
+    };
+    for (const auto& c : casos) {
+        const std::string xml = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" +
+                                std::string(44, '3') + "\"><ide/><emit/>" + c.det + "<total/><transp/><pag/></infNFe>" +
+                                c.assinatura + "</NFe>";
+        const std::string todos = Recusas(*schema, xml);
+        EXPECT_EQ(todos.find("se repete") != std::string::npos, !c.repete.empty()) << c.repete << "\n" << todos;
+        if (!c.repete.empty()) {
+            EXPECT_NE(todos.find(c.repete), std::string::npos) << todos;
+        }
+    }
+}
+
 // A text the library parses (an end tag that is not the open element's) is
 // read within its bounds: it ends where the next page may not be read.
 TEST(PadroesGerados, TextLeftToTheLibraryIsReadWithinItsBounds) {
