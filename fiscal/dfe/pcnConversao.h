@@ -244,6 +244,15 @@ enum TpcnRegTribISSQN : uint8_t {
     RTISSMEI, RTISSMEEPP, RTISSNenhum
 };
 
+// The codes written at every item, as views of their tables' texts.
+std::string_view CSTICMSParaStrVista(TpcnCSTIcms v);
+std::string_view CSOSNParaStrVista(TpcnCSOSNIcms v);
+std::string_view OrigemMercadoriaParaStrVista(TpcnOrigemMercadoria v);
+std::string_view CSTIPIParaStrVista(TpcnCstIpi v);
+std::string_view CSTPISParaStrVista(TpcnCstPis v);
+std::string_view CSTCOFINSParaStrVista(TpcnCstCofins v);
+std::string_view DeterminacaoBaseIcmsParaStrVista(TpcnDeterminacaoBaseIcms v);
+std::string_view DeterminacaoBaseIcmsSTParaStrVista(TpcnDeterminacaoBaseIcmsST v);
 std::string CSTICMSParaStr(TpcnCSTIcms v);
 TpcnCSTIcms StrParaCSTICMS(bool& ok, std::string_view s);
 std::string CSTICMSParaIdGrupo(TpcnCSTIcms v);

@@ -4,16 +4,19 @@
 // table is written once, as data.
 #include "fiscal/dfe/pcnConversao.h"
 
-// Value to code and code to value over one table.
+// Value to code and code to value over one table. Writing gives the code
+// also as a view of the table's constant text (ParaStr followed by "Vista";
+// "" for a value with no code).
 #define QUARV_CONVERSAO(Tipo, ParaStr, StrPara, tabela) \
     QUARV_ESCRITA(Tipo, ParaStr, tabela)               \
     QUARV_LEITURA(Tipo, StrPara, tabela)
 
 #define QUARV_ESCRITA(Tipo, ParaStr, tabela)                           \
-    std::string ParaStr(Tipo v) {                                        \
+    std::string_view ParaStr##Vista(Tipo v) {                            \
         static const ::quarv::TIndiceEnumerado indice(tabela);           \
-        return std::string(indice.Codigo(static_cast<int>(v)));          \
-    }
+        return indice.Codigo(static_cast<int>(v));                       \
+    }                                                                    \
+    std::string ParaStr(Tipo v) { return std::string(ParaStr##Vista(v)); }
 
 #define QUARV_LEITURA(Tipo, StrPara, tabela)                                   \
     Tipo StrPara(bool& ok, std::string_view s) {                               \

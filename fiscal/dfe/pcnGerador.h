@@ -140,6 +140,20 @@ public:
                                        const std::string_view& descricao = {}, bool filtro = true) {
         wCampo(tipo, ID, TAG, min, max, ocorrencias, std::string_view(valor), descricao, filtro);
     }
+    // A text field holding a code of a conversion table (a few letters or
+    // digits, as the tables hold them): such a code of a size its rule allows
+    // goes straight in, with no trimming and no look for the filter; any
+    // other text (a value with no code) is written as wCampo writes it.
+    [[gnu::always_inline]] void wCodigo(std::string_view ID, std::string_view TAG, int min, int max,
+                                        int ocorrencias, std::string_view codigo,
+                                        const std::string_view& descricao = {}) {
+        const int n = static_cast<int>(codigo.size());
+        if (ocorrencias >= 0 && n > 0 && n >= min && n <= max && n <= 4 && CodigoSimples(codigo)) {
+            FWriter.EscapedElement(TAG, codigo, true);
+            return;
+        }
+        wCampoTexto(tcStr, ID, TAG, min, max, ocorrencias, codigo, descricao, true);
+    }
     void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
                 int ocorrencias, int64_t valor, const std::string_view& descricao = {}, bool filtro = true);
     void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min, int max,
@@ -223,6 +237,14 @@ private:
         while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
         while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
         return std::string_view(s.data() + a, b - a);
+    }
+    // Whether every byte of a short text is an ASCII letter or digit.
+    [[gnu::always_inline]] static bool CodigoSimples(std::string_view s) {
+        for (const char c : s) {
+            const unsigned char l = static_cast<unsigned char>(c) | 0x20;   // letters as lower case
+            if (!((c >= '0' && c <= '9') || (l >= 'a' && l <= 'z'))) return false;
+        }
+        return true;
     }
     // Whether a text is ASCII and holds nothing the text filter changes
     // (double blanks count when `espacos`).

@@ -138,6 +138,7 @@ std::string IndIntermedParaStr(TindIntermed v);
 TindIntermed StrParaIndIntermed(bool& ok, std::string_view s);
 std::string ModeloECFParaStr(TpcnECFModRef v);
 TpcnECFModRef StrParaModeloECF(bool& ok, std::string_view s);
+std::string_view IndicadorTotalParaStrVista(TpcnIndicadorTotal v);   // as a view of its table
 std::string IndicadorTotalParaStr(TpcnIndicadorTotal v);
 TpcnIndicadorTotal StrParaIndicadorTotal(bool& ok, std::string_view s);
 std::string IndEscalaParaStr(TpcnIndEscala v);

@@ -21,7 +21,7 @@ constexpr std::string_view ProdutoHomologacao = "NOTA FISCAL EMITIDA EM AMBIENTE
 
 bool Positivo(Currency v) { return v > Currency(); }
 bool Filled(std::string_view s) { return !rtl::TrimView(s).empty(); }
-int CodigoInt(const std::string& codigo) {
+int CodigoInt(std::string_view codigo) {
     int r = 0;
     for (char c : codigo) {
         if (c < '0' || c > '9') return 0;
@@ -582,7 +582,7 @@ void TNFeW::GerarDetProd(int Index) {
     G.wCampo(tcDe2, "I16", "vSeg", 0, 15, 0, p.vSeg, "Valor total do seguro");
     G.wCampo(tcDe2, "I17", "vDesc", 0, 15, 0, p.vDesc, "Valor do desconto");
     G.wCampo(tcDe2, "I17a", "vOutro", 0, 15, 0, p.vOutro, "Outras despesas acessórias");
-    if (Versao(200)) G.wCampo(tcStr, "I17b", "indTot", 1, 1, 1, IndicadorTotalParaStr(p.IndTot), "Indica se o valor do item entra no total da NF-e");
+    if (Versao(200)) G.wCodigo("I17b", "indTot", 1, 1, 1, IndicadorTotalParaStrVista(p.IndTot), "Indica se o valor do item entra no total da NF-e");
     GerarDetProdDI(Index);
     GerarDetProdDetExport(Index);
     G.wCampo(tcStr, "I30", "xPed", 1, 15, 0, p.xPed, "Número do pedido de compra");
@@ -886,13 +886,13 @@ private:
     bool Forcar938() const { return forcar938_; }
     bool Forcar906() const { return forcar906_; }
 
-    void modBC() const { G.wCampo(tcStr, "N13", "modBC", 1, 1, 1, DeterminacaoBaseIcmsParaStr(icms.modBC), "Modalidade de determinação da BC do ICMS"); }
+    void modBC() const { G.wCodigo("N13", "modBC", 1, 1, 1, DeterminacaoBaseIcmsParaStrVista(icms.modBC), "Modalidade de determinação da BC do ICMS"); }
     void vBC() const { G.wCampo(tcDe2, "N15", "vBC", 1, 15, 1, icms.vBC, "Valor da BC do ICMS"); }
     void pICMS() const { G.wCampo(P, "N16", "pICMS", 1, pMax, 1, icms.pICMS, "Alíquota do imposto"); }
     void vICMS() const { G.wCampo(tcDe2, "N17", "vICMS", 1, 15, 1, icms.vICMS, "Valor do ICMS"); }
     void pRedBC(int oc) const { G.wCampo(P, "N14", "pRedBC", 1, pMax, oc, icms.pRedBC, "Percentual da redução de BC"); }
     void blocoST(bool pMVAde2) const {
-        G.wCampo(tcStr, "N18", "modBCST", 1, 1, 1, DeterminacaoBaseIcmsSTParaStr(icms.modBCST), "Modalidade de determinação da BC do ICMS ST");
+        G.wCodigo("N18", "modBCST", 1, 1, 1, DeterminacaoBaseIcmsSTParaStrVista(icms.modBCST), "Modalidade de determinação da BC do ICMS ST");
         if (pMVAde2)
             G.wCampo(tcDe2, "N19", "pMVAST", 1, 5, 0, icms.pMVAST, "Percentual da margem de valor adicionado do ICMS ST");
         else
@@ -957,9 +957,9 @@ private:
         G.wCampo(tcStr, "N24", "UFST", 2, 2, 1, icms.UFST, "UF para qual é devido o ICMS ST");
     }
     void orig(int oc) const {
-        G.wCampo(tcStr, "N11", "orig", 1, 1, oc, OrigemMercadoriaParaStr(icms.orig), "Origem da mercadoria");
+        G.wCodigo("N11", "orig", 1, 1, oc, OrigemMercadoriaParaStrVista(icms.orig), "Origem da mercadoria");
     }
-    void cst() const { G.wCampo(tcStr, "N12", "CST", 2, 2, 1, CSTICMSParaStr(icms.CST), "Tributação do ICMS"); }
+    void cst() const { G.wCodigo("N12", "CST", 2, 2, 1, CSTICMSParaStrVista(icms.CST), "Tributação do ICMS"); }
     void credSN() const {
         G.wCampo(P, "N29", "pCredSN", 1, pMax, 1, icms.pCredSN, "Alíquota aplicável de cálculo do crédito (Simples Nacional)");
         G.wCampo(tcDe2, "N30", "vCredICMSSN", 1, 15, 1, icms.vCredICMSSN, "Valor do crédito do ICMS que pode ser aproveitado");
@@ -1162,7 +1162,7 @@ void TGrupoICMS::SimplesNacional() const {
     const bool origOpcional = icms.CSOSN == csosn102 || icms.CSOSN == csosn103 || icms.CSOSN == csosn300 ||
                               icms.CSOSN == csosn400 || icms.CSOSN == csosn900;
     orig(origOpcional ? 0 : 1);
-    G.wCampo(tcStr, "N12a", "CSOSN", 3, 3, 1, CSOSNParaStr(icms.CSOSN), "Código de situação da operação - Simples Nacional");
+    G.wCodigo("N12a", "CSOSN", 3, 3, 1, CSOSNParaStrVista(icms.CSOSN), "Código de situação da operação - Simples Nacional");
     switch (icms.CSOSN) {
         case csosn101: credSN(); break;
         case csosn201: blocoST(false); blocoFCPST(1); credSN(); break;
@@ -1226,7 +1226,7 @@ void TNFeW::GerarIPI(int Index) {
     G.wCampo(tcStr, "O06", "cEnq", 3, 3, 1, ipi.cEnq, "Código de enquadramento legal do IPI");
     if (!tributado) {
         G.wGrupo("IPINT", "O08");
-        G.wCampo(tcStr, "O09", "CST", 2, 2, 1, CSTIPIParaStr(ipi.CST), "Código da situação tributária do IPI");
+        G.wCodigo("O09", "CST", 2, 2, 1, CSTIPIParaStrVista(ipi.CST), "Código da situação tributária do IPI");
         G.wGrupo("/IPINT");
     } else {
         const bool porValor = Positivo(ipi.pIPI + ipi.vBC);
@@ -1235,7 +1235,7 @@ void TNFeW::GerarIPI(int Index) {
             G.wAlerta("O07", "IPITrib", "IPI Tributável",
                       "As TAG <vBC> e <pIPI> não podem ser informadas em conjunto com as TAG <qUnid> e <vUnid>");
         G.wGrupo("IPITrib", "O07");
-        G.wCampo(tcStr, "O09", "CST", 2, 2, 1, CSTIPIParaStr(ipi.CST), "Código da situação tributária do IPI");
+        G.wCodigo("O09", "CST", 2, 2, 1, CSTIPIParaStrVista(ipi.CST), "Código da situação tributária do IPI");
         if (!porQuantidade) {
             G.wCampo(tcDe2, "O10", "vBC", 1, 15, 1, ipi.vBC, "Valor da BC do IPI");
             G.wCampo(FormatoValor4ou2, "O13", "pIPI", 1, pMax, 1, ipi.pIPI, "Alíquota do IPI");
@@ -1270,7 +1270,7 @@ namespace {
 // PIS and COFINS share their layout; this view reads either one.
 struct TPisCofins {
     int cst;   // the numeric CST code
-    std::string cstTexto;
+    std::string_view cstTexto;
     Currency vBC, p, v, qBCProd, vAliqProd;
 };
 
@@ -1281,10 +1281,10 @@ void TNFeW::GerarPISOuCOFINS(int Index, bool cofins) {
     const auto& imp = NFe.Det[Index].Imposto;
     TPisCofins x;
     if (cofins) {
-        x = {0, CSTCOFINSParaStr(imp.COFINS.CST), imp.COFINS.vBC, imp.COFINS.pCOFINS, imp.COFINS.vCOFINS,
+        x = {0, CSTCOFINSParaStrVista(imp.COFINS.CST), imp.COFINS.vBC, imp.COFINS.pCOFINS, imp.COFINS.vCOFINS,
              imp.COFINS.qBCProd, imp.COFINS.vAliqProd};
     } else {
-        x = {0, CSTPISParaStr(imp.PIS.CST), imp.PIS.vBC, imp.PIS.pPIS, imp.PIS.vPIS, imp.PIS.qBCProd,
+        x = {0, CSTPISParaStrVista(imp.PIS.CST), imp.PIS.vBC, imp.PIS.pPIS, imp.PIS.vPIS, imp.PIS.qBCProd,
              imp.PIS.vAliqProd};
     }
     x.cst = CodigoInt(x.cstTexto);
@@ -1317,7 +1317,7 @@ void TNFeW::GerarPISOuCOFINS(int Index, bool cofins) {
     const std::string_view dP = cofins ? "Alíquota do COFINS (em percentual)" : "Alíquota do PIS (em percentual)";
     const std::string_view dAliq = cofins ? "Alíquota do COFINS (em reais)" : "Alíquota do PIS (em reais)";
     const std::string_view dV = cofins ? "Valor do COFINS" : "Valor do PIS";
-    auto campoCST = [&]() { G.wCampo(tcStr, id(nCST), "CST", 2, 2, 1, x.cstTexto, dCST); };
+    auto campoCST = [&]() { G.wCodigo(id(nCST), "CST", 2, 2, 1, x.cstTexto, dCST); };
     auto porValor = [&]() {
         G.wCampo(tcDe2, id(nBC), "vBC", 1, 15, 1, x.vBC, dBC);
         G.wCampo(FormatoValor4ou2, id(nP), tagP, 1, pMax, 1, x.p, dP);

@@ -566,6 +566,31 @@ TEST(Gerador, OptionalEmptyValuesWriteNothingButTheirSizeRule) {
     EXPECT_EQ(g.ListaDeAlertas, esperado);
 }
 
+// A code of a table is written, and raises the alerts, as the same text
+// given to wCampo: a code that fits goes straight in; a missing one, one of a
+// size the rule refuses and anything but letters and digits take wCampo's way.
+TEST(Gerador, CodesWrittenAsTheirTextWouldBe) {
+    struct TCaso {
+        std::string_view codigo;
+        int min, max, ocorrencias;
+    };
+    const TCaso casos[] = {
+        {"0", 1, 1, 1},   {"00", 2, 2, 1}, {"101", 3, 3, 1}, {"Ab9", 1, 3, 1}, {"", 1, 1, 1},
+        {"", 1, 1, 0},    {"1", 2, 2, 1},  {"123", 1, 2, 1}, {"12345", 1, 9, 1}, {"1", 1, 1, -1},
+        {" 1", 1, 1, 1},  {"1 ", 1, 2, 1}, {"&", 1, 1, 1},   {"<1", 1, 2, 1}, {"\xC3\xA7", 1, 2, 1},
+        {"1\x01", 1, 2, 1}, {"1'", 1, 2, 1},
+    };
+    for (const auto& c : casos) {
+        TGerador codigo, texto;
+        for (TGerador* g : {&codigo, &texto}) g->wGrupo("g");
+        codigo.wCodigo("A", "c", c.min, c.max, c.ocorrencias, c.codigo, "Código");
+        texto.wCampo(tcStr, "A", "c", c.min, c.max, c.ocorrencias, c.codigo, "Código");
+        for (TGerador* g : {&codigo, &texto}) g->wGrupo("/g");
+        EXPECT_EQ(codigo.ArquivoFormatoXML(), texto.ArquivoFormatoXML()) << c.codigo;
+        EXPECT_EQ(codigo.ListaDeAlertas, texto.ListaDeAlertas) << c.codigo;
+    }
+}
+
 // A text of any size, with a byte the filter changes at any place, or two
 // blanks at any two neighbouring places, is written as the filter writes
 // it; a text it leaves alone is written as it is.
