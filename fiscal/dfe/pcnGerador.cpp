@@ -15,6 +15,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnConversao.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/DigitosPares.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
@@ -68,12 +69,6 @@ std::string TextoCurrency(rtl::Currency v) {
     return s;
 }
 
-// The digits of 0 to 99, two at a time.
-constexpr char kPares[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // Fixed decimals from an integer of 10^-escala units already rounded:
 // sinal, parte inteira, separador, casas (fracao below 10^casas). The usual
 // value is made in `curto`, from its last digit back (left empty when it
@@ -90,8 +85,7 @@ constexpr char kPares[] =
         char* p = fim;
         int i = 0;
         for (; i + 2 <= casas; i += 2) {
-            p -= 2;
-            std::memcpy(p, kPares + 2 * (fracao % 100), 2);
+            p = rtl::DoisDigitosAntes(p, fracao % 100);
             fracao /= 100;
         }
         if (i < casas) *--p = static_cast<char>('0' + fracao % 10);
@@ -103,14 +97,7 @@ constexpr char kPares[] =
                 for (size_t k = 0; k < separador.size(); ++k) p[k] = separador[k];
             }
         }
-        char* const unidades = p;
-        while (inteiro >= 10) {
-            p -= 2;
-            std::memcpy(p, kPares + 2 * (inteiro % 100), 2);
-            inteiro /= 100;
-        }
-        // The digit left over, or the integer part's only zero.
-        if (inteiro != 0 || p == unidades) *--p = static_cast<char>('0' + inteiro);
+        p = rtl::DigitosAntes(p, inteiro);
         while (fim - p < minimoTotal) *--p = '0';
         if (negativo) *--p = '-';
         t.Inicio = static_cast<size_t>(p - t.Texto);
@@ -666,27 +653,15 @@ template <int C>
     char* const fim = t.Texto + sizeof t.Texto;
     char* p = fim;
     if constexpr (C >= 2) {
-        p -= 2;
-        std::memcpy(p, kPares + 2 * (fracao % 100), 2);
+        p = rtl::DoisDigitosAntes(p, fracao % 100);
         fracao /= 100;
     }
     if constexpr (C == 4) {
-        p -= 2;
-        std::memcpy(p, kPares + 2 * fracao, 2);
+        p = rtl::DoisDigitosAntes(p, fracao);
     }
     if constexpr (C == 1 || C == 3) *--p = static_cast<char>('0' + fracao);
     *--p = separador;
-    while (inteiro >= 100) {
-        p -= 2;
-        std::memcpy(p, kPares + 2 * (inteiro % 100), 2);
-        inteiro /= 100;
-    }
-    if (inteiro >= 10) {
-        p -= 2;
-        std::memcpy(p, kPares + 2 * inteiro, 2);
-    } else {
-        *--p = static_cast<char>('0' + inteiro);
-    }
+    p = rtl::DigitosAntes(p, inteiro);
     while (fim - p < minimo) *--p = '0';
     if (neg && q != 0) *--p = '-';
     t.Inicio = static_cast<size_t>(p - t.Texto);

@@ -13,6 +13,7 @@
 
 #include "business/declarations/ArquivoDeclaracao.h"
 #include "platform/rtl/Currency.h"
+#include "platform/rtl/DigitosPares.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
@@ -87,12 +88,6 @@ const TFormatSettings& VirgulaDecimal() {
     return fs;
 }
 
-// The digits of 00 to 99, two at a time.
-constexpr char ParesDeDigitos[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 void AnexarMoedaDuasCasas(std::string& s, int64_t raw) {
     const bool negativo = raw < 0;
     uint64_t u = negativo ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
@@ -100,21 +95,9 @@ void AnexarMoedaDuasCasas(std::string& s, int64_t raw) {
     // Written backwards into a buffer, then appended at once.
     char buf[32];
     char* p = buf + sizeof buf;
-    p -= 2;
-    std::memcpy(p, ParesDeDigitos + 2 * (u % 100), 2);
+    p = rtl::DoisDigitosAntes(p, u % 100);
     *--p = ',';
-    uint64_t inteiro = u / 100;
-    while (inteiro >= 100) {
-        p -= 2;
-        std::memcpy(p, ParesDeDigitos + 2 * (inteiro % 100), 2);
-        inteiro /= 100;
-    }
-    if (inteiro >= 10) {
-        p -= 2;
-        std::memcpy(p, ParesDeDigitos + 2 * inteiro, 2);
-    } else {
-        *--p = static_cast<char>('0' + inteiro);
-    }
+    p = rtl::DigitosAntes(p, u / 100);
     if (negativo && u != 0) *--p = '-';
     s.append(p, static_cast<size_t>(buf + sizeof buf - p));
 }
