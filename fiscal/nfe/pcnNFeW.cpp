@@ -1,5 +1,6 @@
 #include "fiscal/nfe/pcnNFeW.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "fiscal/dfe/REZoDFeUtil.h"
@@ -1252,9 +1253,11 @@ void TNFeW::GerarIPI(int Index) {
 void TNFeW::GerarII(int Index) {
     const auto& det = NFe.Det[Index];
     const auto& ii = det.Imposto.II;
-    std::string digitos;
+    // An import's CFOP starts with 3 (its first digit, whatever is written around it).
+    const std::string_view cfop = det.Prod.CFOP;
+    const auto digito = std::find_if(cfop.begin(), cfop.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!Positivo(ii.vBc) && !Positivo(ii.vDespAdu) && !Positivo(ii.vII) && !Positivo(ii.vIOF) &&
-        !rtl::SomenteNumeros(det.Prod.CFOP, digitos).starts_with("3"))
+        (digito == cfop.end() || *digito != '3'))
         return;
     auto& G = Gerador;
     G.wGrupo("II", "P01");
