@@ -18,6 +18,7 @@
 #include "fiscal/dfe/pcnSignature.h"
 #include "fiscal/dfe/pcnTimeZone.h"
 #include "platform/rtl/Currency.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/xml/XmlWriter.h"
 
@@ -117,13 +118,15 @@ public:
     [[gnu::always_inline]] void wCampo(TpcnTipoCampo tipo, std::string_view ID, std::string_view TAG, int min,
                                        int max, int ocorrencias, std::string_view valor,
                                        const std::string_view& descricao = {}, bool filtro = true) {
-        if (tipo == tcStr && ocorrencias >= 0) {
+        if ((tipo == tcStr || tipo == tcEsp) && ocorrencias >= 0) {
             const std::string_view t = Aparado(valor);
             const int n = static_cast<int>(t.size());
             // An empty optional text is not written, and no rule it could
             // break applies to it.
             if (n == 0 && ocorrencias == 0 && max >= 0) return;
-            if (n > 0 && n >= min && n <= max && TextoSemFiltro(t, Opcoes.RetirarEspacos)) {
+            // A text of digits (tcEsp) holds nothing for the filter either.
+            if (n > 0 && n >= min && n <= max &&
+                (tipo == tcEsp ? rtl::IsDigits(t) : TextoSemFiltro(t, Opcoes.RetirarEspacos))) {
                 FWriter.EscapedElement(TAG, t, true);
                 return;
             }

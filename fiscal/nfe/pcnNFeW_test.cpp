@@ -656,6 +656,11 @@ TEST(Gerador, SizeRulesHoldAtTheirBoundsForTextsAndAmounts) {
         {tcStr, 1, 9, 1, "", 0, "", "Nenhum valor informado"},
         {tcStr, 0, 9, 1, "", 0, "", ""},
         {tcStr, 1, 4, 1, "\xC3\xA7" "abc", 0, "cabc", ""},   // four characters
+        {tcEsp, 4, 4, 1, " 5102 ", 0, "5102", ""},
+        {tcEsp, 5, 9, 1, "5102", 0, "5102", "menor que o mínimo permitido [5102]"},
+        {tcEsp, 1, 3, 1, "5102", 0, "5102", "maior que o máximo permitido [5102]"},
+        {tcEsp, 1, 9, 1, "5.10", 0, "5.10", "Conteúdo inválido"},
+        {tcEsp, 1, 9, 1, "51 0", 0, "51 0", "Conteúdo inválido"},
         {tcDe2, 4, 4, 1, "", 123400, "12.34", ""},
         {tcDe2, 5, 9, 1, "", 123400, "012.34", ""},   // zeros up to the minimum
         {tcDe2, 1, 3, 1, "", 123400, "12.34", "maior que o máximo permitido [12.34]"},
