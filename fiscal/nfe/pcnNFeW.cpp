@@ -870,6 +870,12 @@ void TNFeW::GerarImposto(int Index) {
 
 namespace {
 
+// A group by its end tag ("/name") and its layout ID.
+struct TGrupoNomeado {
+    std::string_view Fim, Id;
+    std::string_view Nome() const { return {Fim.data() + 1, Fim.size() - 1}; }
+};
+
 // The fields of an item's ICMS group, in the layout's order: the group of
 // the normal regime (by CST) or of the Simples Nacional (by CSOSN), made of
 // the pieces they share.
@@ -975,32 +981,30 @@ private:
 };
 
 void TGrupoICMS::RegimeNormal() const {
-    // The group by the CST: its start and end, and its layout ID.
-    struct TNome {
-        std::string_view Abre, Fecha, Id;
-    } n{"ICMS", "/ICMS", "N"};
+    // The group by the CST.
+    TGrupoNomeado n{"/ICMS", "N"};
     switch (icms.CST) {
-        case cst00: n = {"ICMS00", "/ICMS00", "N02"}; break;
-        case cst10: n = {"ICMS10", "/ICMS10", "N03"}; break;
-        case cst20: n = {"ICMS20", "/ICMS20", "N04"}; break;
-        case cst30: n = {"ICMS30", "/ICMS30", "N05"}; break;
-        case cst40: case cst41: case cst50: n = {"ICMS40", "/ICMS40", "N06"}; break;
-        case cst51: n = {"ICMS51", "/ICMS51", "N07"}; break;
-        case cst60: n = {"ICMS60", "/ICMS60", "N08"}; break;
-        case cst70: n = {"ICMS70", "/ICMS70", "N09"}; break;
-        case cst80: n = {"ICMS80", "/ICMS80", "N10"}; break;
-        case cst81: n = {"ICMS81", "/ICMS81", "N11"}; break;
-        case cst90: n = {"ICMS90", "/ICMS90", "N12"}; break;
-        case cstPart10: case cstPart90: n = {"ICMSPart", "/ICMSPart", "N10a"}; break;
-        case cstRep41: n = {"ICMSST", "/ICMSST", "N10b"}; break;
-        case cstRep60: n = v400 ? TNome{"ICMSST", "/ICMSST", "N10b"} : TNome{"ICMS60", "/ICMS60", "N10b"}; break;
-        case cst02: n = {"ICMS02", "/ICMS02", "N13"}; break;
-        case cst15: n = {"ICMS15", "/ICMS15", "N14"}; break;
-        case cst53: n = {"ICMS53", "/ICMS53", "N15"}; break;
-        case cst61: n = {"ICMS61", "/ICMS61", "N16"}; break;
+        case cst00: n = {"/ICMS00", "N02"}; break;
+        case cst10: n = {"/ICMS10", "N03"}; break;
+        case cst20: n = {"/ICMS20", "N04"}; break;
+        case cst30: n = {"/ICMS30", "N05"}; break;
+        case cst40: case cst41: case cst50: n = {"/ICMS40", "N06"}; break;
+        case cst51: n = {"/ICMS51", "N07"}; break;
+        case cst60: n = {"/ICMS60", "N08"}; break;
+        case cst70: n = {"/ICMS70", "N09"}; break;
+        case cst80: n = {"/ICMS80", "N10"}; break;
+        case cst81: n = {"/ICMS81", "N11"}; break;
+        case cst90: n = {"/ICMS90", "N12"}; break;
+        case cstPart10: case cstPart90: n = {"/ICMSPart", "N10a"}; break;
+        case cstRep41: n = {"/ICMSST", "N10b"}; break;
+        case cstRep60: n = v400 ? TGrupoNomeado{"/ICMSST", "N10b"} : TGrupoNomeado{"/ICMS60", "N10b"}; break;
+        case cst02: n = {"/ICMS02", "N13"}; break;
+        case cst15: n = {"/ICMS15", "N14"}; break;
+        case cst53: n = {"/ICMS53", "N15"}; break;
+        case cst61: n = {"/ICMS61", "N16"}; break;
         default: break;
     }
-    G.wGrupo(n.Abre, n.Id);
+    G.wGrupo(n.Nome(), n.Id);
     orig(1);
     cst();
     switch (icms.CST) {
@@ -1142,24 +1146,22 @@ void TGrupoICMS::RegimeNormal() const {
             break;
         default: break;
     }
-    G.wGrupo(n.Fecha);
+    G.wGrupo(n.Fim);
 }
 
 void TGrupoICMS::SimplesNacional() const {
-    // The group by the CSOSN: its start and end, and its layout ID.
-    struct TNome {
-        std::string_view Abre, Fecha, Id;
-    } n{"ICMSSN", "/ICMSSN", "N"};
+    // The group by the CSOSN.
+    TGrupoNomeado n{"/ICMSSN", "N"};
     switch (icms.CSOSN) {
-        case csosn101: n = {"ICMSSN101", "/ICMSSN101", "N10c"}; break;
-        case csosn102: case csosn103: case csosn300: case csosn400: n = {"ICMSSN102", "/ICMSSN102", "N10d"}; break;
-        case csosn201: n = {"ICMSSN201", "/ICMSSN201", "N10e"}; break;
-        case csosn202: case csosn203: n = {"ICMSSN202", "/ICMSSN202", "N10f"}; break;
-        case csosn500: n = {"ICMSSN500", "/ICMSSN500", "N10g"}; break;
-        case csosn900: n = {"ICMSSN900", "/ICMSSN900", "N10h"}; break;
+        case csosn101: n = {"/ICMSSN101", "N10c"}; break;
+        case csosn102: case csosn103: case csosn300: case csosn400: n = {"/ICMSSN102", "N10d"}; break;
+        case csosn201: n = {"/ICMSSN201", "N10e"}; break;
+        case csosn202: case csosn203: n = {"/ICMSSN202", "N10f"}; break;
+        case csosn500: n = {"/ICMSSN500", "N10g"}; break;
+        case csosn900: n = {"/ICMSSN900", "N10h"}; break;
         default: break;
     }
-    G.wGrupo(n.Abre, n.Id);
+    G.wGrupo(n.Nome(), n.Id);
     const bool origOpcional = icms.CSOSN == csosn102 || icms.CSOSN == csosn103 || icms.CSOSN == csosn300 ||
                               icms.CSOSN == csosn400 || icms.CSOSN == csosn900;
     orig(origOpcional ? 0 : 1);
@@ -1188,7 +1190,7 @@ void TGrupoICMS::SimplesNacional() const {
             break;
         default: break;
     }
-    G.wGrupo(n.Fecha);
+    G.wGrupo(n.Fim);
 }
 
 }  // namespace

@@ -735,6 +735,21 @@ private:
         Valor(*q.simples, copiado_ ? std::string_view(buffer_) : texto_, q.onde, nullptr, normalizado);
     }
 
+    // Whether v is one of t's values gone over one by one (a short list).
+    [[gnu::always_inline]] bool NaLista(const TTipoSimples& t, std::string_view v) const {
+        for (const std::string_view *i = e_.valores + t.primeiroValor, *fim = i + t.nValores; i < fim; ++i)
+            if (Igual(*i, v)) return true;
+        return false;
+    }
+    // The same of any list: a long one searched in its order.
+    [[gnu::always_inline]] bool NosValores(const TTipoSimples& t, std::string_view v) const {
+        if (t.nValores <= 16) return NaLista(t, v);
+        const std::string_view* ini = e_.valores + t.primeiroValor;
+        const std::string_view* fim = ini + t.nValores;
+        const std::string_view* i = std::lower_bound(ini, fim, v, Menor);
+        return i != fim && Igual(*i, v);
+    }
+
     // Checks a value against a simple type; false when refused (or uncertain).
     bool Valor(const TTipoSimples& t, std::string_view bruto, const char* onde, const TAtributo* atributo,
                std::string_view& v) {
@@ -748,12 +763,9 @@ private:
                 const uint16_t padrao = e_.padroesDosTipos[t.primeiroPadrao];
                 return Casa(e_.padroes[padrao], v, -1) || Recusar(t, v, onde, atributo, TMotivo::Padrao, 0, padrao);
             }
-            case TChecagem::PoucosValores: {
+            case TChecagem::PoucosValores:
                 v = bruto;
-                for (const std::string_view *i = e_.valores + t.primeiroValor, *fim = i + t.nValores; i < fim; ++i)
-                    if (Igual(*i, v)) return true;
-                return Recusar(t, v, onde, atributo, TMotivo::Valores);
-            }
+                return NaLista(t, v) || Recusar(t, v, onde, atributo, TMotivo::Valores);
             case TChecagem::Geral: break;
         }
         v = t.espaco == TEspaco::Preservar ? bruto : Normalizado(t.espaco, bruto);
@@ -770,19 +782,7 @@ private:
             return Recusar(t, v, onde, atributo, TMotivo::Comprimento, tamanho, t.comprimento);
         if (t.minimo >= 0 && tamanho < t.minimo) return Recusar(t, v, onde, atributo, TMotivo::Minimo, tamanho, t.minimo);
         if (t.maximo >= 0 && tamanho > t.maximo) return Recusar(t, v, onde, atributo, TMotivo::Maximo, tamanho, t.maximo);
-        if (t.nValores) {
-            const std::string_view* ini = e_.valores + t.primeiroValor;
-            const std::string_view* fim = ini + t.nValores;
-            // A short list is gone over; a long one searched in its order.
-            bool achado = false;
-            if (t.nValores <= 16) {
-                for (const std::string_view* i = ini; i < fim && !achado; ++i) achado = Igual(*i, v);
-            } else {
-                const std::string_view* i = std::lower_bound(ini, fim, v, Menor);
-                achado = i != fim && Igual(*i, v);
-            }
-            if (!achado) return Recusar(t, v, onde, atributo, TMotivo::Valores);
-        }
+        if (t.nValores && !NosValores(t, v)) return Recusar(t, v, onde, atributo, TMotivo::Valores);
         for (uint16_t k = 0; k < t.nPadroes; ++k) {
             const uint16_t padrao = e_.padroesDosTipos[t.primeiroPadrao + k];
             if (!Casa(e_.padroes[padrao], v, visivel)) return Recusar(t, v, onde, atributo, TMotivo::Padrao, 0, padrao);
