@@ -20,7 +20,6 @@
 #include "pos/DMVendaInterno.h"
 #include "pos/Configuracoes.h"
 #include "pos/Dados.h"
-#include "pos/PagamentoPIX.h"
 #include "pos/QrCodePIXForm.h"
 
 namespace quarv::pdv {
@@ -236,21 +235,6 @@ std::unique_ptr<dev::TREZoPosPrinter> TDMVenda::ImpressoraDoTerminal() {
 void TDMVenda::ImprimirRelatorioPIX(const std::string& nome,
                                     const std::vector<std::pair<std::string, rtl::Variant>>& parametros) {
     ImprimirRelatorioArmazenado(&BD(), nome, "QR Code PIX", parametros);
-}
-
-bool VendaComPIXConfirmado(db::TIBDatabase& bd, int numeroVenda) {
-    bool pago = false;
-    Consultar(bd, "select count(*) from VENDA_AVISTA where NUMERO = :NUMERO and PIX_SITUACAO = 2",
-              [&](db::TIBSQL& q) { q.ParamByName("NUMERO")->SetAsInteger(numeroVenda); },
-              [&](db::TIBSQL& q) { pago = !q.Eof() && q.Fields(0)->AsInteger() > 0; });
-    return pago;
-}
-
-std::string MensagemVendaComPIXConfirmado(int numeroVenda) {
-    return rtl::Format(
-        "A venda %d tem pagamento PIX confirmado e não foi excluída. Estorne o PIX pelo menu da tela de pagamento "
-        "antes de excluir a venda.",
-        {numeroVenda});
 }
 
 }  // namespace quarv::pdv

@@ -12,7 +12,6 @@
 #include "platform/json/Json.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ScriptedInteraction.h"
-#include "pos/PagamentoPIX.h"
 #include "pos/QrCodePIXForm.h"
 #include "pos/TesteVenda.h"
 

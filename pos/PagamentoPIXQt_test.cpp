@@ -34,7 +34,6 @@
 #include "pos/DMVenda.h"
 #include "pos/Dados.h"
 #include "pos/FecharVenda.h"
-#include "pos/PagamentoPIX.h"
 #include "pos/QrCodePIXForm.h"
 #include "pos/TelaPrinc.h"
 #include "pos/TesteVenda.h"
@@ -212,7 +211,6 @@ TEST_F(VendaComPIXQt, DinheiroEPIXConfirmadoNaVenda) {
     EXPECT_EQ(rtl::Trim(e2e).size(), 32u);
     EXPECT_EQ(ValorSQL("select PIX_TXID from VENDA_AVISTA where NUMERO = " + numero + " and FORMA_PAGAMENTO = 20"),
               fake.UltimoTxId());
-    EXPECT_TRUE(VendaComPIXConfirmado(dm->BDDados(), rtl::StrToInt(numero)));
     ui::Free(t);
 }
 

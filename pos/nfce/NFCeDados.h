@@ -204,6 +204,13 @@ private:
         std::string CNPJ, Bandeira;
     };
     TCartaoTEF CartaoTEF(int Numero, const std::string& Autorizacao);
+    // The lines naming each payment of the sale received through a PSP or
+    // the TEF (the shared rows, then the terminal's card records none of
+    // them names), to refund before the sale can go.
+    std::vector<std::string> PagamentosAEstornar(int Numero, int IDNotaFiscal);
+    // The sale of a denied note: deleted, or kept with its payments and no
+    // longer waiting for an NFC-e when money stays received; the alert's text.
+    std::string TratarVendaDenegada(int Numero, int IDNotaFiscal);
     void concluirNFCe(TGravacaoNFCe& g);
     void parametrosPISCOFINS(db::TIBSQL& q, const TItemVendaNFCe& i);
     enum class TRespostaConsulta { Desconhecida, Autorizada, Denegada, AutorizadaOutroConteudo };

@@ -4,12 +4,15 @@
 // sale screen calls.
 #include <chrono>
 #include <cmath>
+#include <set>
 
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "business/invoices/issuing/IntegracaoSIEG.h"
 #include "business/invoices/issuing/NotasFiscaisDados.h"
+#include "business/invoices/issuing/PagamentosEstorno.h"
 #include "business/invoices/issuing/RepositorioXMLDados.h"
 #include "fiscal/nfe/NFeDANFeESCPOS.h"
 #include "fiscal/nfe/REZoNFe.h"
@@ -31,7 +34,6 @@
 #include "pos/Configuracoes.h"
 #include "pos/DMVenda.h"
 #include "pos/Dados.h"
-#include "pos/PagamentoPIX.h"
 #include "pos/RelatorioDM.h"
 #include "pos/TelaPrinc.h"
 #include "pos/nfce/NFCeDados.h"
@@ -425,14 +427,8 @@ void TDMNFCe::EmitirNFCe(int Numero, TREZoNFeDANFeESCPOS* DANFE_ESC, const std::
     if (situacao == 3) {
         std::string alerta =
             "NFCe emitida foi DENEGADA pelo fisco! DANFe NFC-e não será impresso!\r\nRegularize a situação com o fisco.";
-        if (LerConfiguracaoBool("pdv.excluir_venda_nfce_denegada", true, true, FBanco)) {
-            // A PIX already received stays with its sale: it must be refunded
-            // before the sale can go.
-            if (VendaComPIXConfirmado(*FBanco, Numero))
-                alerta += "\r\n" + MensagemVendaComPIXConfirmado(Numero);
-            else if (DMVenda)
-                DMVenda->ExcluirVenda(Numero, 0, "NFCe denegada pelo fisco!");
-        }
+        if (LerConfiguracaoBool("pdv.excluir_venda_nfce_denegada", true, true, FBanco))
+            alerta += TratarVendaDenegada(Numero, id);
         throw EMsgAlertaItem(alerta);
     }
     if (FSemXMLAutorizado) return;   // the authorised document is not at hand
@@ -441,6 +437,54 @@ void TDMNFCe::EmitirNFCe(int Numero, TREZoNFeDANFeESCPOS* DANFE_ESC, const std::
         ImprimirDANFCE(id, false);
         Log(rtl::Format("ImprimirNFCe [%7.7d]: %ds", {Numero, t.Segundos()}));
     });
+}
+
+std::vector<std::string> TDMNFCe::PagamentosAEstornar(int Numero, int IDNotaFiscal) {
+    std::vector<std::string> linhas;
+    std::set<std::string> autorizacoes;
+    for (const TPagamentoAEstornar& p : PagamentosAEstornarVenda(FBanco, Numero, IDNotaFiscal)) {
+        autorizacoes.insert(p.Identificacao);
+        linhas.push_back(DescreverPagamentoAEstornar(p, "pela tela de vendas do QUARVERP", "pelo menu Administrador TEF"));
+    }
+    // A card the terminal approved is paid whatever the sale's row kept of it.
+    if (BancoCartoes && BancoCartoes->Connected()) {
+        db::TIBTransaction tr(BancoCartoes);
+        db::TTransactionGuard leitura(tr);
+        db::TIBSQL q(BancoCartoes, &tr);
+        q.SQL().SetText("select VALOR, AUTORIZACAO, NSU from PAGAMENTOS where NUMERO = :NUMERO order by ID");
+        q.ParamByName("NUMERO")->SetAsInteger(Numero);
+        for (q.ExecQuery(); !q.Eof(); q.Next()) {
+            TPagamentoAEstornar p;
+            p.Tipo = TPagamentoAEstornar::Cartao;
+            p.Valor = q.Fields(0)->AsCurrency();
+            p.Identificacao = rtl::Trim(q.Fields(1)->AsString());
+            if (!p.Identificacao.empty() && autorizacoes.count(p.Identificacao)) continue;
+            if (p.Identificacao.empty()) p.Identificacao = "NSU " + rtl::Trim(q.Fields(2)->AsString());
+            linhas.push_back(DescreverPagamentoAEstornar(p, "", "pelo menu Administrador TEF"));
+        }
+        q.Close();
+    }
+    return linhas;
+}
+
+std::string TDMNFCe::TratarVendaDenegada(int Numero, int IDNotaFiscal) {
+    const std::vector<std::string> pagamentos = PagamentosAEstornar(Numero, IDNotaFiscal);
+    if (pagamentos.empty()) {
+        if (DMVenda) DMVenda->ExcluirVenda(Numero, 0, "NFCe denegada pelo fisco!");
+        return {};
+    }
+    // Money received stays with its sale, which no longer waits for a note.
+    NaTransacaoPropria(FBanco, [&](db::TIBSQL& q) {
+        q.SQL().SetText("update VENDAS set EMITIUCUPOM = 'N' where NUMERO = :NUMERO and EMITIUCUPOM = 'X'");
+        q.ParamByName("NUMERO")->SetAsInteger(Numero);
+        q.ExecQuery();
+    });
+    std::string texto = rtl::Format("\r\nA venda %d tem pagamento confirmado e não foi excluída: ela foi desvinculada "
+                                    "da NFC-e denegada.\r\nEstorne antes de excluir a venda:",
+                                    {Numero});
+    for (const std::string& l : pagamentos) texto += "\r\n- " + l;
+    Log(rtl::Format("EmitirNFCePDV [%d]: %s", {Numero, texto}));
+    return texto;
 }
 
 void TDMNFCe::ImprimirResumoNFCe(int Numero, TREZoNFeDANFeESCPOS* DANFE_ESC) {

@@ -626,6 +626,78 @@ TEST_F(EmissaoNFCe, DenegadaExcluiAVendaSemImprimir) {
     EXPECT_FALSE(impressora.EsperarCupons(1, 300));
 }
 
+// Money received stays with its sale when the NFC-e is denied: a TEF card
+// whose answer named no acquirer, a card the terminal alone recorded, and a
+// PIX confirmed by hand in QUARVERP's window before the note went. The sale
+// keeps its rows and no longer waits for a note; the alert names where each
+// payment is refunded.
+TEST_F(EmissaoNFCe, DenegadaMantemAVendaComPagamentoRecebido) {
+    ExecutarSQL("update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, CONTA, TEF, "
+                "TIPO_NFCE) values (720, 'CARTAO CREDITO TEF', 'CCT', 1, 0, 99999, 1, '03')");
+    const std::string e2e = "E0000000020270101120000000000009";
+    struct Caso {
+        const char* nome;
+        int forma;
+        const char* autorizacao;   // the TEF's answer (-: no card)
+        std::string depois;        // what QUARVERP wrote on the sale before the note
+        std::string aviso;
+    } const casos[] = {
+        {"a TEF card without the acquirer's CNPJ", 720, "A900", "",
+         "- Cartão de R$ 30,00 (autorização A900): cancele-o pelo menu Administrador TEF"},
+        {"a card the terminal alone recorded", 720, "", "",
+         "- Cartão de R$ 30,00 (autorização NSU 900): cancele-o pelo menu Administrador TEF"},
+        {"a PIX confirmed by hand", 1, "-",
+         "update VENDA_AVISTA set FORMA_PAGAMENTO = 8, PIX_SITUACAO = 6, PIX_E2E = '" + e2e + "'",
+         "- PIX de R$ 30,00 (E2E " + e2e + "): estorne-o pela tela de vendas do QUARVERP"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        venda->ExecutarTEF = [&](db::TDataSet& p) {
+            if (p.FieldByName("FORMA_PAGAMENTO")->AsInteger() != 720) return true;
+            tef::TREZoTEFDResp r;
+            r.Rede = "REDECARD";
+            r.NSU = "900";
+            r.NFCeSAT.Bandeira = "2";
+            r.NFCeSAT.Autorizacao = c.autorizacao;
+            venda->InserirPagamentoTEF(r);
+            return true;
+        };
+        Abrir();
+        for (const char* p : {"P1", "P2", "P3"}) Item(p, 1, Currency(10));
+        TelaPagamentoOK = [&] {
+            venda->CancelarPagamentosPendentes();
+            Pagamento(c.forma, Currency(30));
+            return true;
+        };
+        ASSERT_TRUE(venda->FecharVenda());
+        ASSERT_TRUE(venda->GravarVenda());
+        const std::string numero = ValorSQL("select max(NUMERO) from VENDAS");
+        venda->LimparVenda();
+        if (!c.depois.empty()) ExecutarSQL(c.depois + " where NUMERO = " + numero);
+        autoridade->Roteiro({"NFeAutorizacao4", quarv::teste::TAutoridadeFalsa::TFalha::Nenhuma, 302});
+        auto m = Modulo();
+        std::string alerta;
+        try {
+            m->EmitirNFCe(std::stoi(numero), &esc, {});
+        } catch (const EMsgAlertaItem& e) {
+            alerta = e.Message();
+        }
+        EXPECT_EQ(alerta.rfind("NFCe emitida foi DENEGADA pelo fisco!", 0), 0u) << alerta;
+        EXPECT_NE(alerta.find("A venda " + numero + " tem pagamento confirmado e não foi excluída"), std::string::npos)
+            << alerta;
+        EXPECT_NE(alerta.find(c.aviso), std::string::npos) << alerta;
+        EXPECT_EQ(alerta.find("tela de pagamento"), std::string::npos) << alerta;
+        EXPECT_EQ(ValorSQL("select EMITIUCUPOM || '|' || (select count(*) || '|' || sum(VALOR_RECEBIDO) from "
+                           "VENDA_AVISTA A where A.NUMERO = V.NUMERO) from VENDAS V where NUMERO = " + numero),
+                  "N|1|30.0000");
+        EXPECT_EQ(Nota(std::stoi(numero), "SITUACAO"), "3");
+        EXPECT_EQ(ValorSQL("select count(*) from LOG_TABELAS where TABELA = 'VENDAS' and TIPO = 'E' and CHAVE = '" +
+                           numero + "'"),
+                  "0");
+        EXPECT_FALSE(impressora.EsperarCupons(1, 300));
+    }
+}
+
 TEST_F(EmissaoNFCe, RejeicaoMostraOTextoEImprimeOResumo) {
     const int numero = Vender();
     autoridade->Roteiro({"NFeAutorizacao4", quarv::teste::TAutoridadeFalsa::TFalha::Nenhuma, 539});

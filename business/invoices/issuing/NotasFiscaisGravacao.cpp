@@ -21,6 +21,7 @@
 #include "business/invoices/issuing/CartaCorrecaoDialog.h"
 #include "fiscal/dfe/FuncoesEmissao.h"
 #include "business/invoices/issuing/NotasFiscaisDados.h"
+#include "business/invoices/issuing/PagamentosEstorno.h"
 #include "business/invoices/issuing/RepositorioXMLDados.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
@@ -511,33 +512,10 @@ bool TDMNotasFiscais::PodeExcluirVenda() {
 }
 
 std::vector<std::string> TDMNotasFiscais::PagamentosAEstornar(int Venda) {
-    const int id = GetIDNotaFiscal();
-    return NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
-        q.SQL().SetText(
-            "select 'P', VA.VALOR_RECEBIDO, VA.PIX_E2E from VENDA_AVISTA VA\n"
-            "where VA.NUMERO = :VENDA and VA.PIX_SITUACAO in (2, 6)\n"
-            "union all\n"
-            "select iif(NP.FORMA_PAGAMENTO = '17', 'T', 'C'), NP.VALOR, NP.CODIGO_AUTORIZACAO_CARTAO\n"
-            "from NF_PAGAMENTOS NP where NP.ID_NOTAFISCAL = :ID_NOTAFISCAL and NP.FORMA_PAGAMENTO in ('03', '04', "
-            "'17')\n"
-            "and coalesce(trim(NP.CNPJ_OPERADORA_CARTAO), '') <> '' and coalesce(trim(NP.CODIGO_AUTORIZACAO_CARTAO), "
-            "'') <> ''\n"
-            // A PIX of the PSP is already named by its sale row.
-            "and not exists (select 1 from VENDA_AVISTA VA where VA.NUMERO = :VENDA and coalesce(VA.PIX_E2E, '') <> "
-            "'' and NP.CODIGO_AUTORIZACAO_CARTAO starting with VA.PIX_E2E)");
-        q.ParamByName("VENDA")->SetAsInteger(Venda);
-        q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(id);
-        std::vector<std::string> linhas;
-        for (q.ExecQuery(); !q.Eof(); q.Next()) {
-            const std::string tipo = q.Fields(0)->AsString();
-            const std::string valor = rtl::FormatCurr(",0.00", q.Fields(1)->AsCurrency());
-            const std::string ident = rtl::Trim(q.Fields(2)->AsString());
-            linhas.push_back(tipo == "P"   ? rtl::Format("PIX de R$ %s (E2E %s): estorne-o pela tela de vendas", {valor, ident})
-                             : tipo == "T" ? rtl::Format("PIX pelo TEF de R$ %s (autorização %s): estorne-o pelo TEF", {valor, ident})
-                                           : rtl::Format("Cartão de R$ %s (autorização %s): cancele-o pelo TEF", {valor, ident}));
-        }
-        return linhas;
-    });
+    std::vector<std::string> linhas;
+    for (const TPagamentoAEstornar& p : PagamentosAEstornarVenda(FBancoDados, Venda, GetIDNotaFiscal()))
+        linhas.push_back(DescreverPagamentoAEstornar(p, "pela tela de vendas", "pelo TEF"));
+    return linhas;
 }
 
 TDMNotasFiscais::TVinculoVendaPDV TDMNotasFiscais::DecidirVinculoVendaPDV() {

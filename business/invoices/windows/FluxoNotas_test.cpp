@@ -443,7 +443,10 @@ void FluxoNotas::CancelarNFCeEmCadaModo(const TFotos& foto) {
 // the operator is told what to refund; a sale whose PIX was refunded, or
 // paid by a card typed by hand, goes as before.
 void FluxoNotas::CancelarNFCeComPagamentoRecebido(const TFotos& foto) {
-    Executar(bd, {"delete from CONFIGURACAO where NOME = 'parametros.vendas.bloquear_alteracao_venda_em_lote'"});
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'parametros.vendas.bloquear_alteracao_venda_em_lote'",
+                  "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_CONTA, "
+                  "PAGAR_CONTA, TIPO_NFCE, TEF) values (721, 'CARTAO DEBITO TEF', 'CDT', 1, 0, 'B', 0, '04', 1) "
+                  "matching (CODIGO)"});
     const std::string e2e = "E0000000020270101120000000000001";
     struct Caso {
         const char* nome;
@@ -461,6 +464,9 @@ void FluxoNotas::CancelarNFCeComPagamentoRecebido(const TFotos& foto) {
          "update NF_PAGAMENTOS set CNPJ_OPERADORA_CARTAO = '01027058000191', BANDEIRA_CARTAO = '02', "
          "CODIGO_AUTORIZACAO_CARTAO = '123456'",
          "", "- Cartão de R$ 10,00 (autorização 123456): cancele-o pelo TEF"},
+        {"a TEF card whose answer named no acquirer", 1,
+         "update VENDA_AVISTA set FORMA_PAGAMENTO = 721, NUMERO_AUTORIZACAO = 'A901'", "", "",
+         "- Cartão de R$ 10,00 (autorização A901): cancele-o pelo TEF"},
         {"a refunded PIX", 0, "update VENDA_AVISTA set FORMA_PAGAMENTO = 8, PIX_SITUACAO = 4, PIX_E2E = '" + e2e + "'",
          "", "", ""},
         {"a card typed by hand", 1, "update VENDA_AVISTA set FORMA_PAGAMENTO = 7, NUMERO_AUTORIZACAO = '654321'", "",
