@@ -26,6 +26,7 @@
 #include "framework/CondicaoCampo.h"
 #include "framework/HistoricoAlteracoesDados.h"
 #include "framework/JanelasCadastro.h"
+#include "framework/TentativasConflito.h"
 #include "platform/db/DB.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
@@ -72,29 +73,6 @@ private:
 // The savepoint of a save or a deletion (kept on the stack: one a save).
 void NovoPonto(std::optional<db::TIBSavepoint>& ponto, db::TIBDatabase* bd, db::TIBTransaction& tr) {
     ponto.emplace(bd, &tr, "QUARV_GRAVAR");
-}
-
-// The tries of a save that meets another station's rows (the point of sale
-// tries its sale as many times), and the least time they take together: as
-// long as that many waits for a held row. Most conflicts are with a save that
-// has already ended (a station holds its rows for a few milliseconds) and are
-// over in a moment; on a busy network the same row may be met at try after
-// try, each time by such a save. A row held all along is told once both the
-// tries and the time have run out.
-constexpr int TentativasGravacao = 5;
-constexpr auto TempoTentativasGravacao = std::chrono::seconds(TentativasGravacao * EsperaBloqueioSegundos);
-
-bool TentarDeNovo(int tentativa, std::chrono::steady_clock::time_point primeira) {
-    return tentativa < TentativasGravacao || std::chrono::steady_clock::now() - primeira < TempoTentativasGravacao;
-}
-
-// A short pause drawn at random, up to twice as long at each try (5, 10, 20,
-// 40 ms, then 40 ms): stations that met on each other's rows do not meet
-// again at once, and a row many stations are saving gets to each in turn.
-void PausaEntreTentativas(int tentativa) {
-    static thread_local std::minstd_rand sorteio(std::random_device{}());
-    std::uniform_int_distribution<int> ms(0, 5 << (std::min(tentativa, 4) - 1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms(sorteio)));
 }
 
 // A commit that failed leaves the written rows on the transaction: they go,
@@ -482,7 +460,7 @@ bool TDMCadastro::Gravar() {
         // Another station saving the same rows at the same moment (the
         // stock of a product both sell) is no failure of this save: what it
         // wrote is undone and written again, with the same edits and the
-        // same key, until the tries run out (TentarDeNovo) and the user is
+        // same key, until the tries run out (TentarDeNovoAposConflito) and the user is
         // told.
         const auto primeira = std::chrono::steady_clock::now();
         for (int tentativa = 1;; ++tentativa) {
@@ -497,7 +475,7 @@ bool TDMCadastro::Gravar() {
                 AntesConfirmar();
                 break;
             } catch (const db::EIBError& e) {
-                if (!e.IsUpdateConflict() || !TentarDeNovo(tentativa, primeira)) throw;
+                if (!e.IsUpdateConflict() || !TentarDeNovoAposConflito(tentativa, primeira)) throw;
                 ponto->Undo();
                 ponto.reset();
                 desfazerLog();

@@ -335,6 +335,97 @@ TEST_F(EsquemaTest, TheCashPaymentsOfEarlierSalesBecomeMovementsOnOpenDaysOnly) 
     tr->Commit();
 }
 
+// A database whose cash rows were booked by the older rule: a cash row left
+// with the state of an older PIX charge got no movement, a card row was
+// credited in full on the sale's date. The step brings the movements of open
+// days to the rule of the definitions: the cash row gets its movement, the
+// card row moves to its credit date for what was kept less its fee; a PIX
+// row cancelled stays without one, and a closed day keeps what it has.
+TEST_F(EsquemaTest, TheCashRowsOfOpenDaysFollowTheirMethodAndCreditDate) {
+    TIBSQL q(&bd, tr.get());
+    auto executar = [&](std::initializer_list<const char*> comandos) {
+        for (const char* sql : comandos) {
+            q.SQL().SetText(sql);
+            q.ExecQuery();
+        }
+        tr->Commit();
+    };
+    executar({"drop trigger VENDA_AVISTA_MOVCONTAS", "drop trigger VENDAS_MOVCONTAS", "drop trigger PCCOMPRA_MOVCONTAS",
+              "delete from GERAL_DEFINICOES where NOME in ('vendas_caixa', 'compras_caixa')",
+              "delete from GERAL_ESQUEMA where PASSO in (991, 996)",
+              // A sale's return refunded in cash, a purchase on term.
+              "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (1, 'DV', 1, '2026-03-03')",
+              "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (2, 'CP', 1, '2026-03-03')",
+              "insert into PCCOMPRA (NUMPEDIDO, PARCELA, TIPO, DATAVENCTO, VALOR, CONTA, RESPONSAVEL) values "
+              "(1, 1, 0, '2026-03-03', 12, 99999, 5)",
+              "insert into PCCOMPRA (NUMPEDIDO, PARCELA, TIPO, DATAVENCTO, VALOR, RESPONSAVEL) values "
+              "(2, 1, 1, '2026-04-03', 40, 5)",
+              "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE) values "
+              "(901, 'PIX', 1, 0, 7, '17')",
+              "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE) values "
+              "(902, 'CARTAO', 1, 0, 8, '03')",
+              "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 'V', '2026-03-03', 1, 5)",
+              "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (2, 'V', '2026-03-02', 1, 5)",
+              "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA, PIX_SITUACAO) "
+              "values (1, 1, 'VV', 1, 20, 99999, 3)",
+              "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA, PIX_SITUACAO) "
+              "values (1, 2, 'VV', 901, 30, 7, 3)",
+              "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA, TAXA_ADM, "
+              "DIAS_CREDITO) values (1, 3, 'VV', 902, 100, 8, 2.5, 30)",
+              "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA, TAXA_ADM, "
+              "DIAS_CREDITO) values (2, 1, 'VV', 902, 100, 8, 2.5, 30)",
+              "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, VALOR, TIPOLANCTO, NUMVENDA, AVISTA_ITEM) "
+              "values (9001, '2026-03-03', 8, 100, 'VV', 1, 3)",
+              "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, VALOR, TIPOLANCTO, NUMVENDA, AVISTA_ITEM) "
+              "values (9002, '2026-03-02', 8, 100, 'VV', 2, 1)",
+              "insert into CAIXA (CONTA, DATA, SITUACAO) values (8, '2026-03-02', 1)"});
+    const std::string movimentos =
+        "select list(NUMVENDA || '/' || AVISTA_ITEM || ':' || CONTA_CREDITO || ':' || trim(TIPOLANCTO) || ':' || "
+        "VALOR || ':' || DATA, ' ') from (select * from MOVCONTAS where NUMVENDA is not null "
+        "order by NUMVENDA, AVISTA_ITEM)";
+    EXPECT_EQ(AtualizarBaseDados(bd), 2);
+    EXPECT_EQ(umValor(movimentos),
+              "1/1:99999:VV:20.0000:2026-03-03 1/3:8:VV:97.5000:2026-04-02 2/1:8:VV:100.0000:2026-03-02");
+    EXPECT_EQ(umValor("select list(NUMCOMPRA || '/' || AVISTA_ITEM || ':' || CONTA_DEBITO || ':' || trim(TIPOLANCTO) "
+                      "|| ':' || VALOR || ':' || DATA || ':' || RESPONSAVEL) from MOVCONTAS where NUMCOMPRA is not null"),
+              "1/1:99999:DV:12.0000:2026-03-03:5");
+    tr->Commit();
+    executar({"delete from CAIXA", "delete from VENDAS", "delete from COMPRAS",
+              "delete from FORMA_PAGAMENTO where CODIGO in (901, 902)"});
+    EXPECT_EQ(umValor("select count(*) from MOVCONTAS"), "0");
+    tr->Commit();
+}
+
+// The sellers' commission payables written with four decimals: the open
+// ones come to the cent, a paid one and a payable of no sale keep theirs.
+TEST_F(EsquemaTest, OpenCommissionPayablesAreRoundedToTheCent) {
+    TIBSQL q(&bd, tr.get());
+    for (const char* sql : {"delete from GERAL_ESQUEMA where PASSO = 992",
+                            "insert into PAGAR (ID, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, VALORPAGO) values "
+                            "(801, '2026-03-03', '2026-03-03', '2026-04-03', 1.2299, 0)",
+                            "insert into PAGAR (ID, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, VALORPAGO) values "
+                            "(802, '2026-03-03', '2026-03-03', '2026-04-03', 1.2299, 1)",
+                            "insert into PAGAR (ID, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, VALORPAGO) values "
+                            "(803, '2026-03-03', '2026-03-03', '2026-04-03', 3.3333, 0)",
+                            "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, COMISSAO_PAGAR_ID) values "
+                            "(1, 'V', '2026-03-03', 1, 5, 801)",
+                            "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, COMISSAO_PAGAR_ID) values "
+                            "(2, 'V', '2026-03-03', 1, 5, 802)"}) {
+        q.SQL().SetText(sql);
+        q.ExecQuery();
+    }
+    tr->Commit();
+    EXPECT_EQ(AtualizarBaseDados(bd), 1);
+    EXPECT_EQ(umValor("select list(ID || ':' || VALOR, ' ') from (select * from PAGAR order by ID)"),
+              "801:1.2300 802:1.2299 803:3.3333");
+    tr->Commit();
+    for (const char* sql : {"delete from VENDAS", "delete from PAGAR"}) {
+        q.SQL().SetText(sql);
+        q.ExecQuery();
+    }
+    tr->Commit();
+}
+
 TEST(Esquema, EmptyDatabaseIsBroughtUpStepByStep) {
     TIBDatabase bd;
     test::CreateTestDatabase(bd, "vazio.fdb");

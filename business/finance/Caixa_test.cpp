@@ -403,9 +403,9 @@ TEST_F(Caixa, TheCashPaymentsOfASaleAreMovementsOfTheirAccounts) {
         {"update VENDA_AVISTA set VALOR_RECEBIDO = 70, TIPO = 'EN' where NUMERO = 9901 and ITEM = 1",
          "99999:EN:65:10:7:VENDAS:0009901 8:VV:30:10:8:-:0009901"},
         {"update VENDA_AVISTA set TIPO = 'VV' where NUMERO = 9901 and ITEM = 1", ambos},
-        {"update VENDA_AVISTA set PIX_SITUACAO = 1 where NUMERO = 9901 and ITEM = 2",
-         "99999:VV:65:10:7:VENDAS:0009901"},   // a PIX charge not paid yet
-        {"update VENDA_AVISTA set PIX_SITUACAO = 2 where NUMERO = 9901 and ITEM = 2", ambos},
+        // A row of a method that is no PIX counts whatever state an older
+        // charge left on it (a PIX row's charge: the sales' PIX tests).
+        {"update VENDA_AVISTA set PIX_SITUACAO = 3 where NUMERO = 9901 and ITEM = 2", ambos},
         {"update VENDAS set FUNCIONARIO = 7 where NUMERO = 9901",
          "99999:VV:65:10:7:VENDAS:0009901 8:VV:30:10:7:-:0009901"},
         {"update VENDAS set FUNCIONARIO = 8, DATA = " + antes + " where NUMERO = 9901",
@@ -452,6 +452,43 @@ TEST_F(Caixa, TheCashPaymentsOfASaleAreMovementsOfTheirAccounts) {
     // Reopened, the sale goes and its movements with it.
     Executar(*bd, {"delete from CAIXA_INDIVIDUAL", "delete from VENDAS where NUMERO = 9901"});
     EXPECT_EQ(movimentos(), "");
+}
+
+// A purchase paid in cash and a sale's return refunded in cash are
+// movements out of the cash on the day they were paid, by their
+// responsible, and the cash desk's day counts them; an instalment on term is
+// a payable (its payments move the cash), and on a closed day nothing of
+// them moves.
+TEST_F(Caixa, APurchaseAndAReturnPaidInCashLeaveTheCashOnTheirDay) {
+    const std::string dia = sqlData(kDia);
+    auto dm = teste::NovoModulo<TDMCaixa>(*bd);
+    const Currency antes = dm->TotalDebitos(7, kDia);
+    Executar(*bd, {"delete from COMPRAS where NUMPEDIDO in (9951, 9952)",
+                   "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (9951, 'CP', 7, " + dia + ")",
+                   "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (9952, 'DV', 8, " + dia + ")",
+                   "insert into PCCOMPRA (NUMPEDIDO, PARCELA, TIPO, DATAVENCTO, VALOR, CONTA, RESPONSAVEL, DESPESA) "
+                   "values (9951, 1, 0, " + dia + ", 40, 99999, 7, 'MERCADORIAS')",
+                   "insert into PCCOMPRA (NUMPEDIDO, PARCELA, TIPO, DATAVENCTO, VALOR, RESPONSAVEL) values "
+                   "(9951, 2, 1, " + sqlData(kDia + 30) + ", 60, 7)",
+                   "insert into PCCOMPRA (NUMPEDIDO, PARCELA, TIPO, DATAVENCTO, VALOR, CONTA, RESPONSAVEL) values "
+                   "(9952, 1, 0, " + dia + ", 25, 99999, 7)"});
+    const std::string movimentos =
+        "select list(trim(TIPOLANCTO) || ':' || CONTA_DEBITO || ':' || cast(VALOR as integer) || ':' || RESPONSAVEL "
+        "|| ':' || coalesce(DESPESA, '-') || ':' || HISTORICO, ' ') from (select * from MOVCONTAS where NUMCOMPRA in "
+        "(9951, 9952) and DATA = " + dia + " order by NUMCOMPRA, AVISTA_ITEM)";
+    EXPECT_EQ(Texto(movimentos), "PC:99999:40:7:MERCADORIAS:COMPRA 0009951 DV:99999:25:7:-:DEVOLUÇÃO DE VENDA 0009952");
+    EXPECT_EQ(dm->TotalDebitos(7, kDia), antes + Currency(65));
+    Executar(*bd, {"update PCCOMPRA set VALOR = 45 where NUMPEDIDO = 9951 and PARCELA = 1"});
+    EXPECT_EQ(dm->TotalDebitos(7, kDia), antes + Currency(70));
+    Executar(*bd, {"insert into CAIXA_INDIVIDUAL (CONTA, RESPONSAVEL, DATA, SITUACAO) values (99999, 7, " + dia + ", 1)"});
+    try {
+        Executar(*bd, {"update PCCOMPRA set VALOR = 50 where NUMPEDIDO = 9951 and PARCELA = 1"});
+        ADD_FAILURE() << "a payment moved on a closed day";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Movimento do dia já está fechado!"), std::string::npos) << e.what();
+    }
+    Executar(*bd, {"delete from CAIXA_INDIVIDUAL", "delete from COMPRAS where NUMPEDIDO in (9951, 9952)"});
+    EXPECT_EQ(Texto("select count(*) from MOVCONTAS where NUMCOMPRA in (9951, 9952)"), "0");
 }
 
 // The dialog: the rules of the cash choice and the responsible, a date

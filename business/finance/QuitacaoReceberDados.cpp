@@ -23,8 +23,10 @@
 #include "payments/pix/IntegracaoPIXDados.h"
 #include "payments/pix/JanelaCobrancaPIX.h"
 #include "framework/PaginaTexto.h"
+#include "framework/TentativasConflito.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBCustomDataSet.h"
+#include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -827,10 +829,14 @@ void TDMQuitacaoReceber::gravarRecebimento(db::TIBSQL& Insercao, db::TIBSQL& Tit
     // it meanwhile (or still holds it) makes this receipt fail.
     Titulo.ParamByName("NUMDOC")->SetAsString(numdoc);
     Titulo.ExecQuery();
-    const bool aberto = !Titulo.Eof() && Titulo.FieldByName("SITUACAO")->AsInteger() != 1 &&
-                        Titulo.FieldByName("SITUACAO")->AsInteger() != 4;
+    const int situacao = Titulo.Eof() ? -1 : Titulo.FieldByName("SITUACAO")->AsInteger();
+    const bool aberto = situacao != -1 && situacao != 1 && situacao != 4;
     const Currency recebidoAntes = aberto ? moeda(*Titulo.FieldByName("VALORREC")) : Currency();
     Titulo.Close();
+    if (situacao == 1)
+        throw rtl::Exception(rtl::Format("O documento '%s' foi quitado por outra estação enquanto esta quitação era "
+                                         "feita. Nada foi gravado.",
+                                         {numdoc}));
     if (!aberto || recebidoAntes != moeda(f("TOTAL_RECEBIDO")))
         throw rtl::Exception(rtl::Format("O documento '%s' foi alterado por outra estação depois de adicionado à "
                                          "quitação. Adicione-o novamente.",
@@ -884,7 +890,9 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
         throw rtl::Exception("Operação cancelada pelo usuário");
     const int dias = diasCredito(forma.DiasCredito, forma.ProximoDiaUtil);
 
-    auto TRBaixa = NovaTransacao(FBancoDados);
+    // A title another station is settling at the same moment is waited for
+    // a moment, and the receipt written again once that one ended.
+    auto TRBaixa = NovaTransacaoGravacao(FBancoDados);
     db::TIBSQL QyRecebimentos(FBancoDados, TRBaixa.get());
     QyRecebimentos.SQL().SetText(
         "insert into RECEBIMENTOS (CARTEIRA, COBRADOR, CONFIRMADO, CONTA, DATA_CONFIRMACAO, DATAREC, DESCONTO,\n"
@@ -920,14 +928,21 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
         for (cdsSelecao.First(); !cdsSelecao.Eof(); cdsSelecao.Next()) {
             const std::string numdoc = cdsSelecao.FieldByName("NUMDOC")->AsString();
             try {
-                gravarRecebimento(QyRecebimentos, titulo, numero, FormaPagamento, Conta, Responsavel, Carteira,
-                                  forma.TaxaAdm, dias);
+                RepetirEmConflito(FBancoDados, *TRBaixa, "QUARV_BAIXA_TITULO", [&] {
+                    gravarRecebimento(QyRecebimentos, titulo, numero, FormaPagamento, Conta, Responsavel, Carteira,
+                                      forma.TaxaAdm, dias);
+                });
             } catch (const rtl::Exception& e) {
                 // Nothing of this settlement stays (the guard undoes it);
                 // the PIX charge and the list are kept, so that trying
                 // again reuses a paid charge.
                 FLancados.clear();
                 log(numdoc, e.Message());
+                const auto* banco = dynamic_cast<const db::EIBError*>(&e);
+                if (banco && banco->IsUpdateConflict())
+                    throw rtl::Exception(rtl::Format("Erro na baixa do documento Nº '%s'.\r\rO documento está sendo "
+                                                     "quitado por outra estação. Tente novamente em instantes.",
+                                                     {numdoc}));
                 throw rtl::Exception(rtl::Format("Erro na baixa do documento Nº '%s'.\r\rMensagem original:\r%s",
                                                  {numdoc, e.Message()}));
             }

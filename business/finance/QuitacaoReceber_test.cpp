@@ -794,6 +794,17 @@ protected:
         }
         return "posted";
     }
+    // Another station's connection to the same database.
+    void TerceiraEstacao(db::TIBDatabase& outra) {
+        outra.DatabaseName = bdA.DatabaseName;
+        TOpcoesBaseDados o;
+        auto s = db::test::ServerSettings();
+        o.Usuario = s["QUARV_FB_USER"];
+        o.Senha = s["QUARV_FB_PASSWORD"];
+        o.GravacaoForcada = false;
+        AplicarOpcoes(outra, o);
+        outra.Open();
+    }
     TUsuario usuarioAntes;
     db::TIBDatabase bdA, bdB;
 };
@@ -804,14 +815,7 @@ TEST_F(QuitacaoDuasEstacoes, OnePostsTheOtherIsRefused) {
     // Held by a third station: refused, nothing written.
     {
         db::TIBDatabase outra;
-        outra.DatabaseName = bdA.DatabaseName;
-        TOpcoesBaseDados o;
-        auto s = db::test::ServerSettings();
-        o.Usuario = s["QUARV_FB_USER"];
-        o.Senha = s["QUARV_FB_PASSWORD"];
-        o.GravacaoForcada = false;
-        AplicarOpcoes(outra, o);
-        outra.Open();
+        TerceiraEstacao(outra);
         auto tr = NovaTransacao(&outra);
         db::TIBSQL q(&outra, tr.get());
         q.SQL().SetText("update RECEBER set HISTORICO = 'OUTRA' where NUMDOC = '00000001'");
@@ -826,6 +830,38 @@ TEST_F(QuitacaoDuasEstacoes, OnePostsTheOtherIsRefused) {
     EXPECT_EQ(Recusa(*b), "Erro na baixa do documento Nº '00000001'.");
     EXPECT_EQ(b->cdsSelecao.RecordCount(), 1) << "the list is kept";
     EXPECT_EQ(teste::Valor(bdB, "select count(*) || ':' || sum(VALORREC) from RECEBIMENTOS"), "1:100.0000");
+    EXPECT_EQ(teste::Valor(bdB, "select SITUACAO || ':' || VALORREC from RECEBER"), "1:100.0000");
+}
+
+// Two stations settling one title at the same moment: the other one's
+// receipt is being written when this one's starts; this one waits for it,
+// finds the title settled and says so in plain words. One receipt.
+TEST_F(QuitacaoDuasEstacoes, AtTheSameMomentOneReceiptAndAPlainMessage) {
+    auto b = Estacao(bdB);
+    db::TIBDatabase outra;
+    TerceiraEstacao(outra);
+    auto tr = NovaTransacao(&outra);
+    db::TIBSQL q(&outra, tr.get());
+    q.SQL().SetText("insert into RECEBIMENTOS (NUMDOC, NUMREC, VALORREC, DATAREC, CONTA, FORMA_PAGAMENTO, "
+                    "RESPONSAVEL, CONFIRMADO, DATA_CONFIRMACAO) values ('00000001', 1, 100, current_date, 99999, 1, "
+                    "8, 1, current_date)");
+    tr->StartTransaction();   // transaction by hand: the other station's settlement, still being written
+    q.ExecQuery();
+    std::thread outraEstacao([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        tr->Commit();
+    });
+    std::string mensagem;
+    try {
+        b->Executar(1, 99999, 7, "", false, false);
+    } catch (const rtl::Exception& e) {
+        mensagem = e.Message();
+    }
+    outraEstacao.join();
+    outra.Close();
+    EXPECT_EQ(mensagem, "Erro na baixa do documento Nº '00000001'.\r\rMensagem original:\rO documento '00000001' foi "
+                        "quitado por outra estação enquanto esta quitação era feita. Nada foi gravado.");
+    EXPECT_EQ(teste::Valor(bdB, "select count(*) || ':' || min(RESPONSAVEL) from RECEBIMENTOS"), "1:8");
     EXPECT_EQ(teste::Valor(bdB, "select SITUACAO || ':' || VALORREC from RECEBER"), "1:100.0000");
 }
 

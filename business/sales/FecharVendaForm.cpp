@@ -196,6 +196,7 @@ void TFormFecharVenda::montar() {
         return i;
     };
     CancelarcobrancaPIX1 = itemPIX("CancelarcobrancaPIX1", "Cancelar cobrança PIX", &TDMVendas::CancelarCobrancaPIX);
+    ConsultarcobrancaPIX1 = itemPIX("ConsultarcobrancaPIX1", "Consultar cobrança PIX", &TDMVendas::ConsultarCobrancaPIX);
     EstornarcobrancaPIX1 = itemPIX("EstornarcobrancaPIX1", "Estornar cobrança PIX", &TDMVendas::EstornarCobrancaPIX);
     grdAVista->SetPopupMenu(menuPIX);
     dm_.FocarFormaPagamentoAVista = [this] {
@@ -344,6 +345,8 @@ void TFormFecharVenda::AtualizarEstado() {
     btnConfirmar->SetEnabled(editando);
     const bool comAVista = dm_.dstAVista.Active() && !dm_.dstAVista.IsEmpty();
     CancelarcobrancaPIX1->SetEnabled(comAVista && !rtl::Trim(dm_.AVista("PIX_TXID").AsString()).empty());
+    ConsultarcobrancaPIX1->SetEnabled(comAVista && dm_.AVista("PIX_SITUACAO").AsInteger() == 1 &&
+                                      !rtl::Trim(dm_.AVista("PIX_TXID").AsString()).empty());
     EstornarcobrancaPIX1->SetEnabled(comAVista && !rtl::Trim(dm_.AVista("PIX_E2E").AsString()).empty());
     btnCancelarAlteracoes->SetEnabled(editando);
     btnIncluirParcela->SetEnabled(editavel && cabecalho && !editando);

@@ -62,6 +62,7 @@ public:
     TframeEdicaoCampoEstrangeiroLabelTop* frmCentroCustoAVista = nullptr;   // "Centro de custo" of the cash row
     ui::TDBGrid* grdAVista = nullptr;
     ui::TMenuItem* CancelarcobrancaPIX1 = nullptr;   // "Cancelar cobrança PIX"
+    ui::TMenuItem* ConsultarcobrancaPIX1 = nullptr;  // "Consultar cobrança PIX"
     ui::TMenuItem* EstornarcobrancaPIX1 = nullptr;   // "Estornar cobrança PIX"
     ui::TButton* btnConfirmar = nullptr;          // "Confirmar"
     ui::TButton* btnCancelarAlteracoes = nullptr; // "Cancelar alterações"

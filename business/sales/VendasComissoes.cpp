@@ -142,7 +142,11 @@ void TDMVendas::LancarComissaoPagar() {
     }
     const bool nova = TabelaPrincipal.State() == TDataSetState::dsInsert ||
                       TabelaPrincipal.UpdateStatus() == db::TUpdateStatus::usInserted;
-    const bool lancar = GetTipo() == "V" && Cab("VCOMISSAO").AsCurrency() > Currency() &&
+    // A payable is paid in cents: the sale's commission to the cent as an
+    // item's is (cut instead of rounded when commissions go by value).
+    const double comissao = Cab("VCOMISSAO").AsCurrency().ToDouble();
+    const Currency valor = FConfig.ComissaoPorValor ? CortarCentavos(comissao) : ArredondarCentavos(comissao);
+    const bool lancar = GetTipo() == "V" && valor > Currency() &&
                         (nova || FTipoCarregado != "V" || existe ||
                          ui::MessageDlg("Lançar comissão nas contas a pagar?", ui::mtConfirmation, ui::mbYesNo, 
                                         ui::mbYes) == ui::mrYes);
@@ -169,7 +173,7 @@ void TDMVendas::LancarComissaoPagar() {
         if (centro.empty()) TBPagar.FieldByName("CENTRO_CUSTO")->Clear();
         else TBPagar.FieldByName("CENTRO_CUSTO")->SetAsString(centro);
         TBPagar.FieldByName("HISTORICO")->SetAsString(rtl::Format("COM. VENDA Nº %7.7d", {Cab("NUMERO").AsInteger()}));
-        TBPagar.FieldByName("VALOR")->SetAsCurrency(Cab("VCOMISSAO").AsCurrency());
+        TBPagar.FieldByName("VALOR")->SetAsCurrency(valor);
         TBPagar.Post();
         GravarLogTabela(existe ? 'A' : 'I', "PAGAR", id.AsVariant(),
                         rtl::Format("Comissão do pedido nº %d", {Cab("NUMERO").AsInteger()}), &TRLocal);

@@ -371,13 +371,17 @@ public:
     // and the charge window follows it; its end-to-end id and state come
     // back into the row.
     void CobrarPIX();
-    // The closing window's "Cancelar cobrança PIX" and "Estornar cobrança
-    // PIX" of the current cash row, with the sale in edit: the provider
-    // removes the open charge (state 3) or refunds the paid one (state 4).
-    // A row already stored gets its new state at once on a transaction of
-    // its own, so that cancelling the sale's edit cannot lose what the
-    // provider did.
+    // The closing window's "Cancelar cobrança PIX", "Consultar cobrança
+    // PIX" and "Estornar cobrança PIX" of the current cash row, with the
+    // sale in edit: the provider removes the open charge (state 3), says
+    // whether an open one (a sale recorded with its charge unpaid) was paid
+    // (2) or removed (3), or refunds the paid one (state 4, written before
+    // the provider is asked). A row already stored gets its new state at
+    // once on a transaction of its own, so that cancelling the sale's edit
+    // cannot lose what the provider did; the database books the money moved
+    // as a movement of that day.
     void CancelarCobrancaPIX();
+    void ConsultarCobrancaPIX();
     void EstornarCobrancaPIX();
     // The waits between the provider's answers (tests make them instant).
     std::function<void(int ms)> Pausar;
@@ -392,7 +396,7 @@ public:
     // Cancelling an edit: the guard of every cash row whose charge this edit
     // made or changed (a charge stored with the sale stays as stored).
     void VerificarCobrancasPIXDaEdicao();
-    void GravarSituacaoPIXArmazenada(int situacao);
+    void GravarSituacaoPIXArmazenada(int situacao, const std::string& e2e = std::string());
     void aguardar(int ms);
     // The supervisor dialog (the registered one, else the login's): who
     // authorised, code 0 or less when nobody.

@@ -400,6 +400,45 @@ TEST_F(Vendas, MainSelectHidesTableOrdersAndOtherSellersSales) {
     EXPECT_THROW(ValoresDistintos("NOME; drop table VENDAS", "PESSOAS", bd), rtl::Exception);
 }
 
+// A card payment reaches its account on its credit date (the sale's plus the
+// method's credit days) for what is left after the card's fee.
+TEST_F(Vendas, ACardSaleIsCreditedOnItsCreditDateNetOfItsFee) {
+    teste::Executar(*bd, {"update or insert into CONTAS (CODIGO, SITUACAO, TIPO, DATA, NUMERO, DESCRICAO, GRAU, "
+                          "ANALITICA) values (502, 1, 'B', current_date, '555-1', 'BANCO DO CARTAO', 1, 0) "
+                          "matching (CODIGO)",
+                          "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE, "
+                          "TAXA_ADM, DIAS_CREDITO) values (13, 'CREDITO LOJA', 1, 0, 502, '03', 2.5, 30) "
+                          "matching (CODIGO)"});
+    NovaVenda(201, 1);
+    NovoItem("P2", 1);
+    dm->dstAVista.Append();
+    dm->AVista("FORMA_PAGAMENTO").SetAsInteger(13);
+    dm->AVista("VALOR_RECEBIDO").SetAsCurrency(Currency(50));
+    dm->GravarPagamentoAVista();
+    EXPECT_EQ(dm->AVista("VALOR_CREDITO").AsCurrency(), Currency::FromDouble(48.75));
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select list(CONTA_CREDITO || ':' || VALOR || ':' || (DATA - current_date)) from MOVCONTAS "
+                    "where NUMVENDA = " + Cab("NUMERO").AsString()),
+              "502:48.7500:30");
+    teste::Executar(*bd, {"delete from VENDAS", "delete from FORMA_PAGAMENTO where CODIGO = 13",
+                          "delete from CONTAS where CODIGO = 502"});
+}
+
+// The sale's rate comes back from its items' commissions to three decimals,
+// and its value (24,50 x 5,020 %) holds four: the payable is in cents, the
+// items' own 1,23.
+TEST_F(Vendas, ATermSaleOf24_50GivesItsSellerACommissionPayableInCents) {
+    NovaVenda(201, 2);
+    NovoItem("P1", 2.45);
+    ASSERT_EQ(Cab("VALORTOTAL").AsCurrency(), Currency::FromDouble(24.5));
+    EXPECT_EQ(Cab("TOTALVCOM").AsCurrency(), Currency::FromDouble(1.23));
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select cast(VALOR as varchar(20)) from PAGAR where ID = (select COMISSAO_PAGAR_ID from VENDAS "
+                    "where NUMERO = " +
+                    Cab("NUMERO").AsString() + ")"),
+              "1.2300");
+}
+
 TEST_F(Vendas, APaidCommissionPayableIsKeptAtResave) {
     NovaVenda(201, 2);
     NovoItem("P1", 3);

@@ -5,6 +5,7 @@
 // closing window's operations, whose new state reaches a stored row at once.
 #include <gtest/gtest.h>
 
+#include "business/finance/ManutencaoContaDados.h"
 #include "business/sales/VendasDados.h"
 #include "business/sales/VendasPIXTeste.h"
 #include "business/sales/VendasTeste.h"
@@ -32,6 +33,7 @@ protected:
         dm->Pausar = [this](int ms) { pausas.push_back(ms); };
     }
     void TearDown() override {
+        teste::Executar(*bd, {"delete from CAIXA where CONTA = 501"});
         RegistrarJanelaCobrancaPIX(nullptr);
         teste::LimparPIXVendas(*bd);
         teste::VendasTeste::TearDown();
@@ -39,8 +41,9 @@ protected:
     db::TField& AV(const char* c) { return dm->AVista(c); }
     // A cash sale of one P2 (50.00) paid by PIX, the row confirmed as in the
     // closing window.
-    void VendaPIX(int cliente = 201) {
+    void VendaPIX(int cliente = 201, rtl::TDateTime dia = 0) {
         NovaVenda(cliente, 1);
+        if (dia != 0) Cab("DATA").SetAsDateTime(dia);
         NovoItem("P2", 1);
         dm->dstAVista.Append();
         AV("FORMA_PAGAMENTO").SetAsInteger(12);
@@ -134,6 +137,94 @@ TEST_F(CobrancaPIXVenda, ACashRowIsChargedFollowedUntilPaidAndRefunded) {
     dm->Alterar();
     EXPECT_NO_THROW(dm->dstAVista.Delete());
     dm->Desistir();
+}
+
+// Money that moves after its sale's day was closed is a movement of the day
+// it moves: a PIX sale of yesterday refunded today is today's debit of its
+// account, and a charge left open yesterday and found paid today is today's
+// credit; the closed day keeps the balance it was closed with, and the sale
+// its own movement.
+TEST_F(CobrancaPIXVenda, MoneyMovedAfterItsDayWasClosedIsBookedOnTheDayItMoves) {
+    const rtl::TDateTime ontem = rtl::IncDay(rtl::Date(), -1);
+    auto movimentos = [&](const std::string& n) {
+        return Texto("select list(trim(TIPOLANCTO) || ':' || iif(CONTA_CREDITO is null, 'D', 'C') || ':' || "
+                     "coalesce(CONTA_CREDITO, CONTA_DEBITO) || ':' || cast(VALOR as integer) || ':' || "
+                     "iif(DATA = current_date, 'hoje', iif(DATA = current_date - 1, 'ontem', DATA)), ' ') "
+                     "from (select * from MOVCONTAS where NUMVENDA = " + n + " order by NUMLANCTO)");
+    };
+    fake.RoteiroStatus = {"ATIVA", "CONCLUIDA"};
+    JanelaConsultando(2);
+    VendaPIX(201, ontem);
+    ASSERT_EQ(AV("PIX_SITUACAO").AsInteger(), 2);
+    ASSERT_TRUE(dm->Gravar());
+    const std::string paga = Cab("NUMERO").AsString();
+    JanelaConsultando(1);
+    VendaPIX(202, ontem);
+    ASSERT_EQ(AV("PIX_SITUACAO").AsInteger(), 1);
+    ASSERT_TRUE(dm->Gravar());
+    const std::string aberta = Cab("NUMERO").AsString();
+    EXPECT_EQ(movimentos(paga), "VV:C:501:50:ontem");
+    EXPECT_EQ(movimentos(aberta), "") << "an unpaid charge brought nothing in";
+
+    TDMManutencaoConta m(bd);
+    this->dialogs->ExpectMessage("Confirma o fechamento do movimento?", ui::mrYes);
+    m.FecharMovimento(501, 0, true, ontem);
+    const std::string fechamento = "select cast(SALDO_FINAL as integer) from CAIXA where CONTA = 501 and DATA = " +
+                                   teste::DataSQL(ontem);
+    const std::string saldoFechado = Texto(fechamento);
+    ASSERT_FALSE(saldoFechado.empty());
+
+    // The refund, today.
+    ASSERT_TRUE(dm->Localizar("NUMERO", paga));
+    dm->Alterar();
+    this->dialogs->ExpectMessage("Deseja realmente ESTORNAR a cobrança?", ui::mrYes);
+    dm->EstornarCobrancaPIX();
+    EXPECT_EQ(Armazenado(paga, "PIX_SITUACAO"), "4");
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(movimentos(paga), "VV:C:501:50:ontem EV:D:501:50:hoje");
+
+    // The open charge asked about today: paid.
+    ASSERT_TRUE(dm->Localizar("NUMERO", aberta));
+    dm->Alterar();
+    this->dialogs->ExpectMessage("Pagamento PIX confirmado.", ui::mrOk);
+    dm->ConsultarCobrancaPIX();
+    EXPECT_EQ(Armazenado(aberta, "PIX_SITUACAO"), "2");
+    EXPECT_EQ(Armazenado(aberta, "char_length(PIX_E2E)"), "32") << "kept for a refund";
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(movimentos(aberta), "RV:C:501:50:hoje");
+
+    EXPECT_EQ(Texto(fechamento), saldoFechado);
+    EXPECT_EQ(m.CalcularSaldo(501, 0, ontem), Currency(std::stoi(saldoFechado)));
+    EXPECT_EQ(m.CalcularSaldo(501, 0, rtl::Date()) - m.CalcularSaldo(501, 0, ontem), Currency());
+}
+
+// A cash row that once held a PIX charge, cancelled and paid in cash
+// instead: it forgets the charge and its money is in the cash; a row of a
+// method that is no PIX counts whatever state an older charge left on it.
+TEST_F(CobrancaPIXVenda, ACashRowThatWasOnceACancelledPIXIsInTheCash) {
+    auto caixa = [&](const std::string& n) {
+        return Texto("select list(trim(TIPOLANCTO) || ':' || CONTA_CREDITO || ':' || cast(VALOR as integer), ' ') "
+                     "from MOVCONTAS where NUMVENDA = " + n);
+    };
+    fake.RoteiroStatus = {"ATIVA"};
+    JanelaConsultando(1);
+    VendaPIX();
+    ASSERT_EQ(AV("PIX_SITUACAO").AsInteger(), 1);
+    this->dialogs->ExpectMessage("Deseja realmente cancelar a cobrança?", ui::mrYes);
+    dm->CancelarCobrancaPIX();
+    ASSERT_EQ(AV("PIX_SITUACAO").AsInteger(), 3);
+    dm->dstAVista.Edit();
+    AV("FORMA_PAGAMENTO").SetAsInteger(1);
+    EXPECT_EQ(AV("PIX_SITUACAO").AsInteger(), 0);
+    EXPECT_EQ(AV("PIX_TXID").AsString(), "");
+    EXPECT_EQ(AV("CONTA").AsInteger(), 99999);
+    dm->dstAVista.Post();
+    ASSERT_TRUE(dm->Gravar());
+    const std::string n = Cab("NUMERO").AsString();
+    EXPECT_EQ(caixa(n), "VV:99999:50");
+    // As an older program left one: the cash row still in state 3.
+    teste::Executar(*bd, {"update VENDA_AVISTA set PIX_SITUACAO = 3, VALOR_RECEBIDO = 40 where NUMERO = " + n});
+    EXPECT_EQ(caixa(n), "VV:99999:40");
 }
 
 TEST_F(CobrancaPIXVenda, AnOpenChargeIsKeptGuardedAndCancelledForGood) {

@@ -695,9 +695,10 @@ void TDMVendas::avValidarForma(db::TField& f) {
     bool achou = false;
     std::string descricao;
     int conta = 0, dias = 0, proximoUtil = 0;
+    bool pix = false;
     Currency taxa;
     ExecutarConsulta("select DESCRICAO, CONTA, TAXA_ADM, coalesce(DIAS_CREDITO, 0),\n"
-                     " coalesce(DATA_CREDITO_PROXIMO_DIA_UTIL, 0) from FORMA_PAGAMENTO\n"
+                     " coalesce(DATA_CREDITO_PROXIMO_DIA_UTIL, 0), iif(TIPO_NFCE = '17', 1, 0) from FORMA_PAGAMENTO\n"
                      "where CODIGO = :CODIGO and TIPO = 0 and coalesce(SITUACAO, 1) = 1",
                      [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(f.AsInteger()); },
                      [&](db::TIBSQL& q) {
@@ -707,8 +708,15 @@ void TDMVendas::avValidarForma(db::TField& f) {
                          taxa = q.Fields(2)->AsCurrency();
                          dias = q.Fields(3)->AsInteger();
                          proximoUtil = q.Fields(4)->AsInteger();
+                         pix = q.Fields(5)->AsInteger() != 0;
                      });
     if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {f.DisplayLabel(), f.AsString()}));
+    // A row taken away from PIX forgets its charge: a cancelled or refunded
+    // charge is no part of the cash or card payment it becomes.
+    if (!pix) {
+        Atribuir(AVista("PIX_SITUACAO"), 0);
+        for (const char* c : {"PIX_TXID", "PIX_E2E", "PIX_QRCODE"}) Atribuir(AVista(c), std::string());
+    }
     Atribuir(AVista("DESCRICAO_FORMA"), descricao);
     if (conta > 0) {
         try {
@@ -920,20 +928,15 @@ void TDMVendas::CobrarPIX() {
     }
 }
 
-void TDMVendas::GravarSituacaoPIXArmazenada(int situacao) {
+void TDMVendas::GravarSituacaoPIXArmazenada(int situacao, const std::string& e2e) {
     if (!db::InEditModes(dstAVista.State())) dstAVista.Edit();
     Atribuir(AVista("PIX_SITUACAO"), situacao);
+    if (!e2e.empty()) Atribuir(AVista("PIX_E2E"), e2e);
     if (dstAVista.UpdateStatus() == db::TUpdateStatus::usInserted) return;
     const rtl::Variant numero = AVista("NUMERO").OldValue();
     const rtl::Variant item = AVista("ITEM").OldValue();
     if (numero.IsNull() || item.IsNull()) return;
-    NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
-        q.SQL().SetText("update VENDA_AVISTA set PIX_SITUACAO = :S where NUMERO = :N and ITEM = :I");
-        q.ParamByName("S")->SetAsInteger(situacao);
-        q.ParamByName("N")->SetAsInteger(numero.AsInteger());
-        q.ParamByName("I")->SetAsInteger(item.AsInteger());
-        q.ExecQuery();
-    });
+    GravarSituacaoPIXAVista(FBancoDados, numero.AsInteger(), item.AsInteger(), situacao, e2e);
 }
 
 void TDMVendas::CancelarCobrancaPIX() {
@@ -974,20 +977,53 @@ void TDMVendas::EstornarCobrancaPIX() {
     std::unique_ptr<TConfiguracaoPIX> cfg = ConfiguracaoPIXAVista();
     if (!cfg) return;
     TDMIntegracaoPIX& pix = DMIntegracaoPIX(FBancoDados);
-    if (!pix.SolicitarEstornoPIX(*cfg, e2e, AVista("VALOR_RECEBIDO").AsCurrency()))
-        throw rtl::Exception("Falha ao estornar o pagamento");
+    // The refund is recorded (and booked as today's debit) before the
+    // provider is asked for it, so that money given back is never left
+    // unrecorded; only a refund the provider plainly did not make gives the
+    // row its paid state back (booked as today's credit).
+    GravarSituacaoPIXArmazenada(4);
+    auto naoRealizado = [this](const char* mensagem) {
+        GravarSituacaoPIXArmazenada(2);
+        throw rtl::Exception(mensagem);
+    };
+    bool pedido = true;
+    try {
+        pedido = pix.SolicitarEstornoPIX(*cfg, e2e, AVista("VALOR_RECEBIDO").AsCurrency());
+    } catch (const std::exception&) {
+        // No answer: whether it was made is asked below.
+    }
+    if (!pedido) naoRealizado("Falha ao estornar o pagamento");
     for (;;) {
         aguardar(1000);
         const TREZoPIXStatusDevolucao s = pix.StatusEstornoPIX(*cfg, e2e);
-        if (s == TREZoPIXStatusDevolucao::stdDEVOLVIDO) {
-            GravarSituacaoPIXArmazenada(4);
-            return;
-        }
+        if (s == TREZoPIXStatusDevolucao::stdDEVOLVIDO) return;
         // A refund the provider did not make, or none listed, leaves the
         // payment confirmed: asking again would never end.
         if (s != TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO)
-            throw rtl::Exception("O estorno não foi realizado pelo PSP. O pagamento continua confirmado.");
+            naoRealizado("O estorno não foi realizado pelo PSP. O pagamento continua confirmado.");
+        // Being made: it stays recorded as refunded.
         if (!Confirmar("Consulta do estorno: EM PROCESSAMENTO. Tentar consultar novamente?", false)) return;
+    }
+}
+
+void TDMVendas::ConsultarCobrancaPIX() {
+    if (!CabecalhoEmEdicao() || !dstAVista.Active() || dstAVista.IsEmpty()) return;
+    if (AVista("PIX_SITUACAO").AsInteger() != 1)
+        throw rtl::Exception("Pagamento não gerado ou já processado. Não é possível consultar");
+    std::unique_ptr<TConfiguracaoPIX> cfg = ConfiguracaoPIXAVista();
+    if (!cfg) return;
+    TDMIntegracaoPIX& pix = DMIntegracaoPIX(FBancoDados);
+    pix.ConsultarCobrancaPIX(*cfg, rtl::Trim(AVista("PIX_TXID").AsString()));
+    const TREZoPIXCobCompleta& completa = pix.GetPIX().PSP()->epCob().CobCompleta;
+    const int situacao = SituacaoPIXDoStatus(completa.status);
+    if (situacao == 2) {
+        GravarSituacaoPIXArmazenada(2, completa.pix.Count() > 0 ? completa.pix[0].endToEndId() : std::string());
+        ui::ShowMessage("Pagamento PIX confirmado.");
+    } else if (situacao == 3) {
+        GravarSituacaoPIXArmazenada(3);
+        ui::ShowMessage("Cobrança PIX removida: o pagamento não foi recebido.");
+    } else {
+        ui::ShowMessage("Cobrança PIX ainda não paga.");
     }
 }
 

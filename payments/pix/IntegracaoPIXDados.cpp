@@ -3,6 +3,7 @@
 #include "common/ContasIntegracao.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
+#include "common/TransacaoPropria.h"
 #include "platform/os/Version.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
@@ -263,6 +264,19 @@ int SituacaoPIXAposJanela(TREZoPIXStatusCobranca s, const std::string& TxID) {
 bool TDMIntegracaoPIX::CobrancaAtiva(TConfiguracaoPIX& c, const std::string& txid) {
     ConsultarCobrancaPIX(c, txid);
     return PIXCD.PSP()->epCob().CobCompleta.status == TREZoPIXStatusCobranca::stcATIVA;
+}
+
+void GravarSituacaoPIXAVista(db::TIBDatabase* bd, int Numero, int Item, int Situacao, const std::string& EndToEnd) {
+    NaTransacaoPropria(bd, [&](db::TIBSQL& q) {
+        q.SQL().SetText("update VENDA_AVISTA set PIX_SITUACAO = :S, PIX_E2E = coalesce(cast(:E as varchar(35)), PIX_E2E)\n"
+                        "where NUMERO = :N and ITEM = :I");
+        q.ParamByName("S")->SetAsInteger(Situacao);
+        if (EndToEnd.empty()) q.ParamByName("E")->Clear();
+        else q.ParamByName("E")->SetAsString(EndToEnd);
+        q.ParamByName("N")->SetAsInteger(Numero);
+        q.ParamByName("I")->SetAsInteger(Item);
+        q.ExecQuery();
+    });
 }
 
 void VerificarCobrancaPIX(int Situacao, const std::string& TxID, TConfiguracaoPIX* Configuracao, db::TIBDatabase* bd) {

@@ -78,6 +78,16 @@ private:
 void VerificarCobrancaPIX(int Situacao, const std::string& TxID, TConfiguracaoPIX* Configuracao,
                           db::TIBDatabase* bd = nullptr);
 
+// Writes the new state of a stored sale's cash row (its end-to-end id too
+// when given), committed in a transaction of its own. The database books the
+// money that moves with it as a movement of today: a refund (4) or a charge
+// removed after it counted as a debit, a late confirmation (2, 6) as a
+// credit; the sale day's movement stays as it was. A refund is written
+// before the provider is asked for it, and written back to 2 only when the
+// provider plainly did not make it.
+void GravarSituacaoPIXAVista(db::TIBDatabase* bd, int Numero, int Item, int Situacao,
+                             const std::string& EndToEnd = std::string());
+
 // The debtor of a charge from a client's document (digits only: a CPF below
 // 12 digits, else a CNPJ) and name; none without a document.
 void PreencherDevedorPIX(TREZoPIXCobSolicitada& Cobranca, const std::string& Documento, const std::string& Nome);

@@ -1,0 +1,58 @@
+#include "framework/TentativasConflito.h"
+
+#include <algorithm>
+#include <random>
+#include <thread>
+
+#include "common/UnitDados.h"
+#include "platform/db/IBCustomDataSet.h"
+#include "platform/db/IBError.h"
+
+namespace quarv {
+
+namespace {
+// The tries of a save that meets another station's rows (the point of sale
+// tries its sale as many times), and the least time they take together: as
+// long as that many waits for a held row. Most conflicts are with a save that
+// has already ended (a station holds its rows for a few milliseconds) and are
+// over in a moment; on a busy network the same row may be met at try after
+// try, each time by such a save. A row held all along is told once both the
+// tries and the time have run out.
+constexpr int TentativasGravacao = 5;
+constexpr auto TempoTentativasGravacao = std::chrono::seconds(TentativasGravacao * EsperaBloqueioSegundos);
+}  // namespace
+
+bool TentarDeNovoAposConflito(int tentativa, std::chrono::steady_clock::time_point primeira) {
+    return tentativa < TentativasGravacao || std::chrono::steady_clock::now() - primeira < TempoTentativasGravacao;
+}
+
+// Up to twice as long at each try (5, 10, 20, 40 ms, then 40 ms): stations
+// that met on each other's rows do not meet again at once, and a row many
+// stations are saving gets to each in turn.
+void PausaEntreTentativas(int tentativa) {
+    static thread_local std::minstd_rand sorteio(std::random_device{}());
+    std::uniform_int_distribution<int> ms(0, 5 << (std::min(tentativa, 4) - 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms(sorteio)));
+}
+
+void RepetirEmConflito(db::TIBDatabase* Bd, db::TIBTransaction& Tr, const char* Nome,
+                       const std::function<void()>& Trabalho) {
+    const auto primeira = std::chrono::steady_clock::now();
+    for (int tentativa = 1;; ++tentativa) {
+        db::TIBSavepoint ponto(Bd, &Tr, Nome);
+        try {
+            Trabalho();
+            ponto.Release();
+            return;
+        } catch (const db::EIBError& e) {
+            ponto.Undo();
+            if (!e.IsUpdateConflict() || !TentarDeNovoAposConflito(tentativa, primeira)) throw;
+        } catch (...) {
+            ponto.Undo();
+            throw;
+        }
+        PausaEntreTentativas(tentativa);
+    }
+}
+
+}  // namespace quarv
