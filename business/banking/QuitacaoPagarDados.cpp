@@ -14,6 +14,7 @@
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/CampoEstrangeiroDados.h"
+#include "framework/TentativasConflito.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
@@ -852,6 +853,51 @@ void TDMQuitacaoPagar::emitirCheque(db::TIBTransaction& Transacao, int& Cheque, 
     log(Transacao, "CHEQUES", std::to_string(emitido->NumLancto), "I");
 }
 
+// The payments of one payable of the list, once it is seen as the list
+// valued it: another station that paid it meanwhile (or changed what is
+// due) makes it fail, with nothing written.
+void TDMQuitacaoPagar::pagarConta(db::TIBTransaction& Transacao, db::TIBSQL& Titulo, db::TIBSQL& Proximo,
+                                  db::TIBSQL& Pagamento, int Id, const std::string& Credor, Currency DevidoNaSelecao,
+                                  int Conta, int Responsavel, bool EmitirCheques, bool PorCredor, int& Cheque,
+                                  TItemDocumentoArray& Escritos) {
+    Titulo.ParamByName("ID")->SetAsInteger(Id);
+    Titulo.ExecQuery();
+    const bool existe = !Titulo.Eof();
+    const Currency devido = existe ? Titulo.Fields(0)->AsCurrency() : Currency();
+    Titulo.Close();
+    if (!existe) throw rtl::Exception("A conta não existe mais: foi excluída por outra estação.");
+    if (devido <= Currency() && DevidoNaSelecao > Currency())
+        throw rtl::Exception("A conta foi paga por outra estação enquanto esta quitação era feita. Nada foi gravado.");
+    if (devido != DevidoNaSelecao)
+        throw rtl::Exception("A conta foi alterada por outra estação depois de adicionada à quitação. "
+                             "Adicione-a novamente.");
+    Proximo.ParamByName("ID")->SetAsInteger(Id);
+    Proximo.ExecQuery();
+    const int numero = Proximo.Eof() || Proximo.Fields(0)->IsNull() ? 1 : std::max(1, Proximo.Fields(0)->AsInteger());
+    Proximo.Close();
+    int i = 0;
+    for (cdsPagamentos.First(); !cdsPagamentos.Eof(); cdsPagamentos.Next()) {
+        if (cdsPagamentos.FieldByName("ID")->AsInteger() != Id) continue;
+        const int numpag = numero + i++;
+        const Currency valor = Moeda(*cdsPagamentos.FieldByName("VALOR_PAGO"));
+        Pagamento.ParamByName("ID")->SetAsInteger(Id);
+        Pagamento.ParamByName("NUMPAG")->SetAsInteger(numpag);
+        Pagamento.ParamByName("JUROPAGO")->SetAsCurrency(Moeda(*cdsPagamentos.FieldByName("JUROS")));
+        Pagamento.ParamByName("DESCONTO")->SetAsCurrency(Moeda(*cdsPagamentos.FieldByName("DESCONTO")));
+        Pagamento.ParamByName("DATAPAGTO")->SetAsDate(std::floor(FDataQuitacao));
+        Pagamento.ParamByName("VALORPAGO")->SetAsCurrency(valor);
+        Pagamento.ParamByName("CONTA")->SetAsInteger(Conta);
+        Pagamento.ParamByName("RESPONSAVEL")->SetAsInteger(Responsavel);
+        const int forma = cdsPagamentos.FieldByName("FORMA_PAGAMENTO")->AsInteger();
+        if (forma > 0) Pagamento.ParamByName("FORMA_PAGAMENTO")->SetAsInteger(forma);
+        else Pagamento.ParamByName("FORMA_PAGAMENTO")->Clear();
+        Pagamento.ExecQuery();
+        log(Transacao, "PAGAR", std::to_string(Id), "A");
+        Escritos.push_back({std::to_string(Id), numpag});
+        if (EmitirCheques) emitirCheque(Transacao, Cheque, PorCredor, Conta, Id, numpag, Credor, valor);
+    }
+}
+
 bool TDMQuitacaoPagar::Quitar(ui::TProgressBar* Barra, ui::TLabel* Rotulo, bool PorCredor, int& Cheque,
                               bool EmitirCheques, int Responsavel, int Conta) {
     cdsSelecao.CheckBrowseMode();
@@ -877,8 +923,12 @@ bool TDMQuitacaoPagar::Quitar(ui::TProgressBar* Barra, ui::TLabel* Rotulo, bool 
     };
     const int chequeInicial = Cheque;
     TItemDocumentoArray escritos;
-    auto transacao = NovaTransacao(FBancoDados);
-    db::TIBSQL proximo(FBancoDados);
+    // A payable another station is paying at the same moment is waited for
+    // a moment, and this payment written again once that one ended.
+    auto transacao = NovaTransacaoGravacao(FBancoDados);
+    db::TIBSQL titulo(FBancoDados, transacao.get());
+    titulo.SQL().SetText("select (VALOR + JUROS - DESCONTO - VALORPAGO) from PAGAR where ID = :ID with lock");
+    db::TIBSQL proximo(FBancoDados, transacao.get());
     proximo.SQL().SetText("select MAX(NUMPAG)+1 as NUMPAG from PAGAMENTOS PM where PM.ID = :ID");
     db::TIBSQL pagamento(FBancoDados, transacao.get());
     pagamento.SQL().SetText(
@@ -895,32 +945,17 @@ bool TDMQuitacaoPagar::Quitar(ui::TProgressBar* Barra, ui::TLabel* Rotulo, bool 
             id = cdsSelecao.FieldByName("ID")->AsInteger();
             documento = cdsSelecao.FieldByName("NUMERO_DOCUMENTO")->AsString();
             const std::string credor = cdsSelecao.FieldByName("NOME_CREDOR")->AsString();
-            int numero = 1;
-            ConsultarLinhas(
-                proximo.SQL().Text(), [&](db::TIBSQL& q) { q.ParamByName("ID")->SetAsInteger(id); },
-                [&](db::TIBSQL& q) { numero = std::max(1, q.Fields(0)->IsNull() ? 1 : q.Fields(0)->AsInteger()); },
-                FBancoDados);
-            int i = 0;
-            for (cdsPagamentos.First(); !cdsPagamentos.Eof(); cdsPagamentos.Next()) {
-                if (cdsPagamentos.FieldByName("ID")->AsInteger() != id) continue;
-                const int numpag = numero + i++;
-                const Currency valor = Moeda(*cdsPagamentos.FieldByName("VALOR_PAGO"));
-                pagamento.ParamByName("ID")->SetAsInteger(id);
-                pagamento.ParamByName("NUMPAG")->SetAsInteger(numpag);
-                pagamento.ParamByName("JUROPAGO")->SetAsCurrency(Moeda(*cdsPagamentos.FieldByName("JUROS")));
-                pagamento.ParamByName("DESCONTO")->SetAsCurrency(Moeda(*cdsPagamentos.FieldByName("DESCONTO")));
-                pagamento.ParamByName("DATAPAGTO")->SetAsDate(std::floor(FDataQuitacao));
-                pagamento.ParamByName("VALORPAGO")->SetAsCurrency(valor);
-                pagamento.ParamByName("CONTA")->SetAsInteger(Conta);
-                pagamento.ParamByName("RESPONSAVEL")->SetAsInteger(Responsavel);
-                const int forma = cdsPagamentos.FieldByName("FORMA_PAGAMENTO")->AsInteger();
-                if (forma > 0) pagamento.ParamByName("FORMA_PAGAMENTO")->SetAsInteger(forma);
-                else pagamento.ParamByName("FORMA_PAGAMENTO")->Clear();
-                pagamento.ExecQuery();
-                log(*transacao, "PAGAR", std::to_string(id), "A");
-                escritos.push_back({std::to_string(id), numpag});
-                if (EmitirCheques) emitirCheque(*transacao, Cheque, PorCredor, Conta, id, numpag, credor, valor);
-            }
+            const Currency devidoNaSelecao = Moeda(*cdsSelecao.FieldByName("VALOR_DEVIDO"));
+            const size_t escritosAntes = escritos.size(), chequesAntes = FCheques.size();
+            const int chequeAntes = Cheque;
+            RepetirEmConflito(FBancoDados, *transacao, "QUARV_BAIXA_CONTA", [&] {
+                // A try that met a conflict left nothing: its rows went with its savepoint.
+                escritos.erase(escritos.begin() + static_cast<std::ptrdiff_t>(escritosAntes), escritos.end());
+                FCheques.erase(FCheques.begin() + static_cast<std::ptrdiff_t>(chequesAntes), FCheques.end());
+                Cheque = chequeAntes;
+                pagarConta(*transacao, titulo, proximo, pagamento, id, credor, devidoNaSelecao, Conta, Responsavel,
+                           EmitirCheques, PorCredor, Cheque, escritos);
+            });
             if (Barra) Barra->StepBy(1);
             ui::Application().ProcessMessages();
         }

@@ -136,6 +136,9 @@ private:
     void log(db::TIBTransaction& Transacao, const std::string& Tabela, const std::string& Chave, const char* Tipo);
     void emitirCheque(db::TIBTransaction& Transacao, int& Cheque, bool PorCredor, int Conta, int Id, int NumPag,
                       const std::string& NomeCredor, rtl::Currency Valor);
+    void pagarConta(db::TIBTransaction& Transacao, db::TIBSQL& Titulo, db::TIBSQL& Proximo, db::TIBSQL& Pagamento,
+                    int Id, const std::string& Credor, rtl::Currency DevidoNaSelecao, int Conta, int Responsavel,
+                    bool EmitirCheques, bool PorCredor, int& Cheque, TItemDocumentoArray& Escritos);
 
     db::TIBDatabase* FBancoDados;
     db::TClientDataSet cdsClone;   // the duplicate check's cursor

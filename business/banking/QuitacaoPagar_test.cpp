@@ -199,6 +199,24 @@ TEST_F(QuitacaoPagar, Cheques) {
     EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'CHEQUES' and TIPO = 'I'"), "6");
 }
 
+// A payable another station paid after it was listed here is refused in
+// plain words, and nothing of this settlement is written: the other
+// station's payment is the only one.
+TEST_F(QuitacaoPagar, APayablePaidMeanwhileByAnotherStationIsRefused) {
+    Adicionar();
+    Executar(*bd, {"insert into PAGAMENTOS (ID, NUMPAG, DATAPAGTO, VALORPAGO, CONTA, RESPONSAVEL) values "
+                   "(9002, 1, '2026-04-09', 50, 99999, 78)"});
+    dialogs->ExpectMessage("Erro na baixa da conta\r\n\r\nID: 9002\r\nNº documento: NF-2.\r\n\r\nMensagem: A conta foi "
+                           "paga por outra estação enquanto esta quitação era feita. Nada foi gravado.",
+                           ui::mrOk, ui::mtError);
+    int cheque = 10;
+    EXPECT_FALSE(dm->Quitar(nullptr, nullptr, false, cheque, true, 77, teste::kContaBB));
+    EXPECT_EQ(cheque, 10);
+    EXPECT_EQ(Texto("select count(*) || ':' || min(RESPONSAVEL) || ':' || sum(VALORPAGO) from PAGAMENTOS"),
+              "1:78:50.0000");
+    EXPECT_EQ(Texto("select count(*) from CHEQUES"), "0");
+}
+
 // A failure on the second payable leaves the first unpaid too, names the
 // second, and keeps the list.
 TEST_F(QuitacaoPagar, AFailureWritesNothing) {
