@@ -15,6 +15,7 @@
 #include "platform/ui/Dialogs.h"
 #include "registers/ConsultaProdutoVenda.h"
 #include "pos/Acesso.h"
+#include "pos/CobrancasPIXLocais.h"
 #include "pos/Dados.h"
 #include "pos/DMVendaInterno.h"
 #include "pos/SelecionarTabela.h"

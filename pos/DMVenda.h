@@ -48,6 +48,8 @@ namespace quarv::pdv {
 
 class TDMDados;
 class TFormQrCodePIX;
+class TCobrancasPIXLocais;
+struct TCobrancaPIXLocal;
 
 // Item-entry errors: shown by the sale screen in the large alert window.
 class EMsgAlertaItem : public rtl::Exception {
@@ -156,6 +158,16 @@ public:
     std::function<dev::TREZoPosPrinter*()> ImpressoraRecibo;
     // A pause between recording attempts (tests count them).
     std::function<void(int ms)> Pausar;
+    // Called at each step of a PIX charge's life that a failure must
+    // survive ("criada", "paga", "estorno"); tests kill the program there.
+    std::function<void(const std::string& momento)> MomentoPIX;
+
+    // The terminal's PIX charges an earlier run left unended, settled at the
+    // start: a charge recorded with its sale is closed; one paid without a
+    // sale is refunded; one open is cancelled at its PSP; one recorded
+    // unpaid with its sale is asked about again and the sale's row follows.
+    // The lines tell the operator what was done (empty: nothing to tell).
+    std::vector<std::string> RetomarCobrancasPIX();
 
     // ---- Open sale
     bool AbrirVenda(int CodVendedor);
@@ -401,6 +413,14 @@ private:
     // and the account has a PSP; null otherwise.
     std::unique_ptr<TConfiguracaoPIX> ConfiguracaoPIXPagamento();
     void EditarPagamento();
+    // The terminal's record of its PIX charges (its own connection).
+    TCobrancasPIXLocais& CobrancasPIX();
+    // The charges of the recorded sale's rows, ended in the terminal's record.
+    void MarcarCobrancasPIXGravadas();
+    // The current row's charge, as the terminal keeps it; a failure is logged.
+    void AtualizarCobrancaPIXLocal(int situacao);
+    // One charge left by an earlier run; the line for the operator.
+    std::string RetomarCobrancaPIX(const TCobrancaPIXLocal& c);
     std::unique_ptr<dev::TREZoPosPrinter> ImpressoraDoTerminal();
     void ImprimirRelatorioPIX(const std::string& nome,
                               const std::vector<std::pair<std::string, rtl::Variant>>& parametros);
@@ -418,6 +438,7 @@ private:
     void AtualizarParcelamento(const struct TVendaGravada& venda, db::TIBTransaction& tr);
 
     TDMDados& FDados;
+    std::unique_ptr<TCobrancasPIXLocais> FCobrancasPIX;
     std::unique_ptr<db::TIBQuery> FqryProdutos, FqryConsultaPrecos, FqryPrecos, FqryVenda2Via, FqryPrazos,
         FqryFormaPagto, FqryConvenios, FqryClientes, FqryTransportador, FqryPedido, FqryItensPedido, FqryPacote,
         FqryItensPacote, FqryContas;

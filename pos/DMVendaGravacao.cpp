@@ -16,6 +16,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/DMVenda.h"
+#include "pos/CobrancasPIXLocais.h"
 #include "pos/DMVendaInterno.h"
 #include "pos/Dados.h"
 
@@ -239,6 +240,7 @@ bool TDMVenda::GravarVenda() {
             }
         }
         guarda.Commit();
+        MarcarCobrancasPIXGravadas();
         return true;
     } catch (const rtl::Exception& e) {
         // The sale stays open, its row back in edit; a database error is
@@ -250,6 +252,19 @@ bool TDMVenda::GravarVenda() {
         if (!erro) throw;
         MostrarErroFirebird(*erro, FDados.DescreverBloqueio(*erro));
         return false;
+    }
+}
+
+void TDMVenda::MarcarCobrancasPIXGravadas() {
+    for (cdsPagamento.First(); !cdsPagamento.Eof(); cdsPagamento.Next()) {
+        const std::string txid = rtl::Trim(P("PIX_TXID").AsString());
+        if (txid.empty()) continue;
+        try {
+            CobrancasPIX().MarcarGravada(txid);
+        } catch (const std::exception& e) {
+            // The next start finds the charge with its sale.
+            Log(rtl::Format("MarcarCobrancaPIXGravada [%s]: %s", {txid, std::string(e.what())}));
+        }
     }
 }
 

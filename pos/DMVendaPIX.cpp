@@ -6,6 +6,7 @@
 
 #include "common/ContasIntegracao.h"
 #include "common/Parametro.h"
+#include "common/TransacaoPropria.h"
 #include "common/Funcoes.h"
 #include "common/Usuario.h"
 #include "pos/RelatorioDM.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Dialogs.h"
 #include "pos/DMVenda.h"
 #include "pos/DMVendaInterno.h"
+#include "pos/CobrancasPIXLocais.h"
 #include "pos/Configuracoes.h"
 #include "pos/Dados.h"
 #include "pos/QrCodePIXForm.h"
@@ -93,10 +95,31 @@ void TDMVenda::GerarCobrancaPIXPagamento() {
             SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(0));
             return;
         }
+        const std::string txid = cob.CobGerada.txId();
+        // Kept before anyone can pay it: a charge the terminal cannot keep
+        // is cancelled at its PSP and never shown.
+        try {
+            TCobrancaPIXLocal local;
+            local.TxId = txid;
+            local.Numero = V("NUMERO").AsInteger();
+            local.Conta = P("CONTA").AsInteger();
+            local.Valor = P("VALOR").AsCurrency();
+            CobrancasPIX().Registrar(local);
+        } catch (const std::exception& e) {
+            Log(rtl::Format("RegistrarCobrancaPIX [%s]: %s", {txid, std::string(e.what())}));
+            cob.CobRevisada.Clear();
+            cob.CobRevisada.status = TREZoPIXStatusCobranca::stcREMOVIDA_PELO_USUARIO_RECEBEDOR;
+            if (!cob.RevisarCobrancaImediata(txid)) Log("CancelarCobrancaPIX [" + txid + "]: falha ao cancelar");
+            SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(0));
+            throw rtl::Exception("Não foi possível guardar a cobrança PIX no arquivo local do PDV e ela foi "
+                                 "cancelada.\r\n" + std::string(e.what()) +
+                                 "\r\nTente novamente ou selecione outra forma de pagamento.");
+        }
         SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(1));
-        SetCampoSilencioso(P("PIX_TXID"), rtl::Variant(cob.CobGerada.txId()));
+        SetCampoSilencioso(P("PIX_TXID"), rtl::Variant(txid));
         qr = pix.QRCodeCobrancaGerada();
         SetCampoSilencioso(P("PIX_QRCODE"), rtl::Variant(qr));
+        if (MomentoPIX) MomentoPIX("criada");
     }
 
     TREZoPSP& psp = *pix.GetPIX().PSP();
@@ -141,10 +164,12 @@ void TDMVenda::GerarCobrancaPIXPagamento() {
     // A charge confirmed by hand by an authorised user counts as paid.
     if (manual && situacao != 3) situacao = 2;
     SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(situacao));
+    AtualizarCobrancaPIXLocal(situacao);
     if (situacao == 3) {
         SetCampoSilencioso(P("PIX_TXID"), rtl::Variant(std::string()));
         SetCampoSilencioso(P("PIX_QRCODE"), rtl::Variant(std::string()));
     }
+    if (situacao == 2 && MomentoPIX) MomentoPIX("paga");
     // A removed charge is never a payment; an open one only where the
     // setting allows it.
     if (situacao == 3 || (!FDados.FPermitirPIXNaoConfirmado && situacao != 2))
@@ -176,6 +201,7 @@ void TDMVenda::CancelarPagamentoPIX() {
     pix.ConsultarCobrancaPIX(*cfg, txid);
     EditarPagamento();
     SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(3));
+    AtualizarCobrancaPIXLocal(3);
 }
 
 void TDMVenda::EstornarPagamentoPIX() {
@@ -195,6 +221,12 @@ void TDMVenda::EstornarPagamentoPIX() {
     std::unique_ptr<TConfiguracaoPIX> cfg = ConfiguracaoPIXPagamento();
     if (!cfg) return;
     TDMIntegracaoPIX& pix = DMIntegracaoPIX(&BD());
+    const std::string txid = rtl::Trim(P("PIX_TXID").AsString());
+    try {
+        CobrancasPIX().MarcarEstorno(txid);
+    } catch (const std::exception& e) {
+        Log(rtl::Format("MarcarEstornoPIX [%s]: %s", {txid, std::string(e.what())}));
+    }
     if (!pix.SolicitarEstornoPIX(*cfg, e2e, P("VALOR").AsCurrency()))
         throw rtl::Exception("Falha ao estornar o pagamento");
     // The PSP settles the refund on its own time; the queries are bounded.
@@ -205,6 +237,7 @@ void TDMVenda::EstornarPagamentoPIX() {
         if (s == TREZoPIXStatusDevolucao::stdDEVOLVIDO) {
             EditarPagamento();
             SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(4));
+            AtualizarCobrancaPIXLocal(4);
             return;
         }
         if (s == TREZoPIXStatusDevolucao::stdNAO_REALIZADO)
@@ -214,6 +247,147 @@ void TDMVenda::EstornarPagamentoPIX() {
             return;
     }
     throw rtl::Exception("O estorno não foi confirmado pelo PSP. Consulte-o novamente mais tarde.");
+}
+
+TCobrancasPIXLocais& TDMVenda::CobrancasPIX() {
+    if (!FCobrancasPIX) FCobrancasPIX = std::make_unique<TCobrancasPIXLocais>();
+    return *FCobrancasPIX;
+}
+
+void TDMVenda::AtualizarCobrancaPIXLocal(int situacao) {
+    const std::string txid = rtl::Trim(P("PIX_TXID").AsString());
+    if (txid.empty()) return;
+    try {
+        CobrancasPIX().AtualizarSituacao(txid, situacao, rtl::Trim(P("PIX_E2E").AsString()));
+    } catch (const std::exception& e) {
+        // The next start asks the PSP what the record missed.
+        Log(rtl::Format("AtualizarCobrancaPIX [%s]: %s", {txid, std::string(e.what())}));
+    }
+}
+
+namespace {
+
+// The state of the charge's row on the shared database (-1: no such row).
+int SituacaoPIXGravada(db::TIBDatabase& bd, int numero, const std::string& txid) {
+    int situacao = -1;
+    Consultar(bd, "select first 1 PIX_SITUACAO from VENDA_AVISTA where NUMERO = :NUMERO and PIX_TXID = :TXID",
+              [&](db::TIBSQL& q) {
+                  q.ParamByName("NUMERO")->SetAsInteger(numero);
+                  q.ParamByName("TXID")->SetAsString(txid);
+              },
+              [&](db::TIBSQL& q) {
+                  if (!q.Eof()) situacao = q.Fields(0)->AsInteger();
+              });
+    return situacao;
+}
+
+}  // namespace
+
+std::vector<std::string> TDMVenda::RetomarCobrancasPIX() {
+    std::vector<TCobrancaPIXLocal> pendentes;
+    try {
+        pendentes = CobrancasPIX().Pendentes();
+    } catch (const std::exception& e) {
+        Log(std::string("RetomarCobrancasPIX: ") + e.what());
+        return {std::string("Não foi possível ler as cobranças PIX do arquivo local do PDV: ") + e.what()};
+    }
+    std::vector<std::string> linhas;
+    for (const TCobrancaPIXLocal& c : pendentes) {
+        std::string linha;
+        try {
+            linha = RetomarCobrancaPIX(c);
+        } catch (const std::exception& e) {
+            linha = rtl::Format("Cobrança PIX %s de R$ %s (venda %d): %s. Ela será verificada na próxima abertura.",
+                                {c.TxId, rtl::FormatCurr(",0.00", c.Valor), c.Numero, std::string(e.what())});
+        }
+        if (linha.empty()) continue;
+        Log("RetomarCobrancasPIX: " + linha);
+        linhas.push_back(linha);
+    }
+    return linhas;
+}
+
+std::string TDMVenda::RetomarCobrancaPIX(const TCobrancaPIXLocal& c) {
+    TCobrancasPIXLocais& locais = CobrancasPIX();
+    const std::string valor = rtl::FormatCurr(",0.00", c.Valor);
+    const int gravada = SituacaoPIXGravada(BD(), c.Numero, c.TxId);
+    // Recorded with its sale, paid or settled in QUARVERP: the sale holds it.
+    if (gravada >= 0 && gravada != 1) {
+        locais.AtualizarSituacao(c.TxId, gravada);
+        locais.MarcarGravada(c.TxId);
+        return {};
+    }
+    std::unique_ptr<TConfiguracaoPIX> cfg = GetConfiguracaoPIX(c.Conta, &BD());
+    if (!cfg || cfg->PSP == pspNenhum) throw rtl::Exception(rtl::Format("a conta %d não tem PSP", {c.Conta}));
+    TDMIntegracaoPIX& pix = DMIntegracaoPIX(&BD());
+    pix.ConsultarCobrancaPIX(*cfg, c.TxId);   // sets the account's PSP up
+    TREZoPixEndPointCob& cob = pix.GetPIX().PSP()->epCob();
+    const TREZoPIXStatusCobranca status = cob.CobCompleta.status;
+    const std::string e2e = cob.CobCompleta.pix.Count() > 0 ? rtl::Trim(cob.CobCompleta.pix[0].endToEndId()) : c.E2E;
+    if (gravada == 1) {
+        // A sale recorded with its charge unpaid: its row follows the PSP.
+        const int situacao = status == TREZoPIXStatusCobranca::stcCONCLUIDA ? 2
+                             : status == TREZoPIXStatusCobranca::stcREMOVIDA_PELO_PSP ||
+                                       status == TREZoPIXStatusCobranca::stcREMOVIDA_PELO_USUARIO_RECEBEDOR
+                                 ? 3
+                                 : 1;
+        if (situacao == 1) return {};
+        NaTransacaoPropria(&BD(), [&](db::TIBSQL& q) {
+            q.SQL().SetText("update VENDA_AVISTA set PIX_SITUACAO = :SITUACAO,\n"
+                            "PIX_E2E = coalesce(nullif(cast(:E2E as varchar(35)), ''), PIX_E2E)\n"
+                            "where NUMERO = :NUMERO and PIX_TXID = :TXID and PIX_SITUACAO = 1");
+            q.ParamByName("SITUACAO")->SetAsInteger(situacao);
+            q.ParamByName("E2E")->SetAsString(situacao == 2 ? e2e : std::string());
+            q.ParamByName("NUMERO")->SetAsInteger(c.Numero);
+            q.ParamByName("TXID")->SetAsString(c.TxId);
+            q.ExecQuery();
+        });
+        locais.AtualizarSituacao(c.TxId, situacao, situacao == 2 ? e2e : std::string());
+        locais.MarcarGravada(c.TxId);
+        return situacao == 2 ? rtl::Format("Venda %d: o PIX de R$ %s gravado sem confirmação foi pago e está "
+                                           "confirmado.",
+                                           {c.Numero, valor})
+                             : rtl::Format("Venda %d: a cobrança PIX de R$ %s gravada sem confirmação não foi paga "
+                                           "e foi removida pelo PSP. Receba o valor de outra forma.",
+                                           {c.Numero, valor});
+    }
+    switch (status) {
+    case TREZoPIXStatusCobranca::stcATIVA: {
+        cob.CobRevisada.Clear();
+        cob.CobRevisada.status = TREZoPIXStatusCobranca::stcREMOVIDA_PELO_USUARIO_RECEBEDOR;
+        if (!cob.RevisarCobrancaImediata(c.TxId)) throw rtl::Exception("falha ao cancelar a cobrança");
+        locais.AtualizarSituacao(c.TxId, 3);
+        return rtl::Format("Cobrança PIX de R$ %s da venda %d, não concluída e não paga: cancelada.",
+                           {valor, c.Numero});
+    }
+    case TREZoPIXStatusCobranca::stcREMOVIDA_PELO_PSP:
+    case TREZoPIXStatusCobranca::stcREMOVIDA_PELO_USUARIO_RECEBEDOR:
+        locais.AtualizarSituacao(c.TxId, 3);
+        return {};
+    case TREZoPIXStatusCobranca::stcCONCLUIDA: break;
+    case TREZoPIXStatusCobranca::stcNENHUM: throw rtl::Exception("o PSP não informou a situação da cobrança");
+    }
+    // Paid with no sale to hold it: the money goes back to the payer. The
+    // refund's id is the payment's own, so asking again never refunds twice.
+    if (e2e.empty()) throw rtl::Exception("o PSP não informou o pagamento da cobrança paga");
+    locais.AtualizarSituacao(c.TxId, 2, e2e);
+    TREZoPIXStatusDevolucao devolucao =
+        c.Estorno ? pix.StatusEstornoPIX(*cfg, e2e) : TREZoPIXStatusDevolucao::stdNENHUM;
+    if (devolucao == TREZoPIXStatusDevolucao::stdNENHUM || devolucao == TREZoPIXStatusDevolucao::stdNAO_REALIZADO) {
+        locais.MarcarEstorno(c.TxId);
+        if (!pix.SolicitarEstornoPIX(*cfg, e2e, c.Valor)) throw rtl::Exception("falha ao pedir o estorno ao PSP");
+        if (MomentoPIX) MomentoPIX("estorno");
+        if (Pausar) Pausar(1000);
+        devolucao = pix.StatusEstornoPIX(*cfg, e2e);
+    }
+    if (devolucao != TREZoPIXStatusDevolucao::stdDEVOLVIDO)
+        return rtl::Format("O PIX de R$ %s (E2E %s) foi pago, mas a venda %d não foi gravada: o estorno foi pedido "
+                           "ao PSP e será conferido na próxima abertura.",
+                           {valor, e2e, c.Numero});
+    locais.AtualizarSituacao(c.TxId, 4);
+    return rtl::Format("O PIX de R$ %s (E2E %s) foi pago, mas a venda %d não foi gravada: o valor foi estornado ao "
+                       "pagador.",
+                       {valor, e2e, c.Numero});
 }
 
 std::unique_ptr<dev::TREZoPosPrinter> TDMVenda::ImpressoraDoTerminal() {

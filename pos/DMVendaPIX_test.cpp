@@ -3,6 +3,7 @@
 // with the "D" id and the rule that a removed charge is never a payment.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 #include "common/ContasIntegracao.h"
@@ -229,6 +230,70 @@ TEST_F(VendaPIX, RemovidaNaJanelaERecusaDoPSP) {
     venda->ConfirmarPagamento();
     EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 0);
     EXPECT_EQ(janelas, 1);
+}
+
+// What an earlier run left, settled at the next start: a sale recorded with
+// its charge unpaid follows the PSP (paid since: its row is confirmed with
+// the payment's id); a charge paid for a sale that was never recorded (the
+// program died) is refunded once; an open one is cancelled; nothing is left
+// for the start after.
+TEST_F(VendaPIX, AberturaSeguinteConfereAsCobrancasDeixadas) {
+    fake.RoteiroStatus = {"ATIVA"};
+    Pagamento(21, rtl::Currency(20));
+    ASSERT_EQ(P("PIX_SITUACAO").AsInteger(), 1);
+    ASSERT_TRUE(Fechar());
+    ASSERT_TRUE(venda->GravarVenda());
+    const std::string gravada = V("NUMERO").AsString();
+    const std::string txGravada = fake.UltimoTxId();
+    venda->LimparVenda();
+    // The next sale's charge is shown, and the program dies.
+    auto morta = [&](rtl::Currency valor) {
+        Abrir();
+        Item("P1", 1, valor);
+        Pagamento(21, valor);
+        const std::string numero = V("NUMERO").AsString();
+        venda.reset();
+        venda = std::make_unique<TDMVenda>(*dados);
+        venda->Pausar = [](int) {};
+        venda->ModoImpressaoCupom = [this] { return Modo; };
+        venda->MostrarQrCodePIX = [](TFormQrCodePIX& j) { j.tmrConsultaTimer(); };
+        return numero;
+    };
+    const std::string perdida = morta(rtl::Currency(15));
+    const std::string txPerdida = fake.UltimoTxId();
+    // Both paid since.
+    fake.DefinirRoteiroStatus({"CONCLUIDA"});
+    const std::vector<std::string> linhas = venda->RetomarCobrancasPIX();
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_EQ(linhas[0], "Venda " + std::to_string(std::stoi(gravada)) +
+                             ": o PIX de R$ 20,00 gravado sem confirmação foi pago e está confirmado.");
+    EXPECT_EQ(linhas[1].find("O PIX de R$ 15,00 (E2E "), 0u) << linhas[1];
+    EXPECT_NE(linhas[1].find("foi pago, mas a venda " + std::to_string(std::stoi(perdida)) +
+                             " não foi gravada: o valor foi estornado ao pagador."),
+              std::string::npos)
+        << linhas[1];
+    std::map<std::string, testepix::TPSPFalso::TCobrancaFeita> cobrancas;
+    for (const auto& c : fake.Cobrancas()) cobrancas[c.TxId] = c;
+    EXPECT_EQ(ValorSQL("select PIX_SITUACAO || '|' || PIX_E2E from VENDA_AVISTA where NUMERO = " + gravada),
+              "2|" + cobrancas[txGravada].E2E);
+    EXPECT_EQ(cobrancas[txGravada].Devolucoes, 0);
+    EXPECT_EQ(cobrancas[txPerdida].Devolucoes, 1);
+    EXPECT_EQ(ValorSQL("select count(*) from VENDAS where NUMERO = " + perdida), "0");
+
+    // An open charge of a sale never recorded is cancelled at its PSP.
+    fake.DefinirRoteiroStatus({"ATIVA"});
+    const std::string aberta = morta(rtl::Currency(7));
+    const std::string txAberta = fake.UltimoTxId();
+    const std::vector<std::string> depois = venda->RetomarCobrancasPIX();
+    ASSERT_EQ(depois.size(), 1u);
+    EXPECT_EQ(depois[0], "Cobrança PIX de R$ 7,00 da venda " + std::to_string(std::stoi(aberta)) +
+                             ", não concluída e não paga: cancelada.");
+    for (const auto& c : fake.Cobrancas()) {
+        if (c.TxId == txAberta) {
+            EXPECT_EQ(c.Status, "REMOVIDA_PELO_USUARIO_RECEBEDOR");
+        }
+    }
+    EXPECT_TRUE(venda->RetomarCobrancasPIX().empty());
 }
 
 // The Shipay provider: the order's reference carries the cash and sale

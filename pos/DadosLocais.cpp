@@ -218,8 +218,12 @@ TDMDadosLocais::TDMDadosLocais(ui::TComponent* AOwner) : ui::TComponent(AOwner) 
     SetName("DMDadosLocais");
     ConexaoPDV.Name = "ConexaoPDV";
     ConexaoPDV.LoginPrompt = false;
-    ConexaoPDV.DatabaseName = rtl::ToNativePath(ArquivoBanco());
-    ParametrosRecuperacao().AplicarParametros(ConexaoPDV);
+    PrepararConexao(ConexaoPDV);
+}
+
+void TDMDadosLocais::PrepararConexao(db::TIBDatabase& bd) {
+    bd.DatabaseName = rtl::ToNativePath(ArquivoBanco());
+    ParametrosRecuperacao().AplicarParametros(bd);
 }
 
 TDMDadosLocais::~TDMDadosLocais() {

@@ -27,6 +27,8 @@ public:
     // The recovery file and the log file.
     static std::string ArquivoBanco();
     static std::string ArquivoLog();
+    // A connection to the recovery file with the terminal's credentials.
+    static void PrepararConexao(db::TIBDatabase& bd);
 
     // The sale row (current record of venda), every item and every cash
     // payment, under the number, in one transaction.

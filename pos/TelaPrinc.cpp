@@ -424,7 +424,17 @@ void TFTelaPrinc::FormCreate() {
     ui::Application().ProcessMessages();
     if (DMDados) DMDados->ValidarIEHabilitada();
     ConfigurarTEF();
+    RetomarCobrancasPIX();
     RetomarVendasPendentes();
+}
+
+void TFTelaPrinc::RetomarCobrancasPIX() {
+    if (!Venda || !DMDados || !DMDados->Conectado()) return;
+    const std::vector<std::string> linhas = Venda->RetomarCobrancasPIX();
+    if (linhas.empty()) return;
+    std::string texto = "Cobranças PIX da execução anterior:";
+    for (const std::string& l : linhas) texto += "\r\n" + l;
+    ui::MessageDlg(texto, ui::mtWarning, ui::mbOK);
 }
 
 void TFTelaPrinc::RetomarVendasPendentes() {

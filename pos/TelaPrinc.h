@@ -259,6 +259,9 @@ public:
     void AtualizarTabelaIBPT();
     // Hands the receipt printer to the TEF and greets on the pin pad.
     void ConfigurarTEF();
+    // At the start: the PIX charges an earlier run left unended, told to
+    // the operator.
+    void RetomarCobrancasPIX();
     // At the start: the sales an earlier run left unfinished.
     void RetomarVendasPendentes();
     // Whether the last skin file applied (empty: none).

@@ -234,6 +234,8 @@ protected:
                               "'pdv.' or NOME starting with 'pacotes.'",
                               "delete from PACOTES"})
             ExecutarSQL(s);
+        // The terminal's PIX charges go with the sales they belonged to.
+        ExecutarSQLEm(Ambiente().dados + "PDVQUARV.FDB", "delete from PIX_COBRANCA");
         LimparUsuario(Usuario);
         Usuario.Codigo = 101;
         Usuario.Nome = "ANA MARIA";

@@ -468,6 +468,36 @@ void CriarBaseLocal(TBaseLocal base, const std::string& caminho, const TOpcoesBa
     bd.Close();
 }
 
+namespace {
+// Tables added to a local file after its first version: each one missing is
+// made by its statement in the file's text ("create table <name> (" up to
+// ");"), the names coming from the caller's list, never from data.
+void criarTabelasLocaisNovas(TIBDatabase& bd, std::string_view arquivo, std::initializer_list<const char*> tabelas) {
+    std::string_view texto;
+    for (const auto& [n, t] : TextosEsquemaLocal())
+        if (n == arquivo) texto = t;
+    for (const char* tabela : tabelas) {
+        TIBTransaction tr(&bd);
+        paramsPadrao(tr);
+        TTransactionGuard guarda(tr);
+        TIBSQL q(&bd, &tr);
+        q.SQL().SetText("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = :T");
+        q.ParamByName("T")->SetAsString(tabela);
+        q.ExecQuery();
+        const bool existe = q.Fields(0)->AsInteger() > 0;
+        q.Close();
+        if (existe) continue;
+        const size_t ini = texto.find(std::string("create table ") + tabela + " (");
+        const size_t fim = ini == std::string_view::npos ? ini : texto.find(");", ini);
+        if (fim == std::string_view::npos)
+            throw EEsquema(std::string("Tabela ") + tabela + " ausente do esquema local " + std::string(arquivo));
+        q.SQL().SetText(std::string(texto.substr(ini, fim + 1 - ini)));
+        q.ExecQuery();
+        guarda.Commit();
+    }
+}
+}  // namespace
+
 void AtualizarBaseLocal(TBaseLocal base, TIBDatabase& bd) {
     struct TColunaNova {
         const char* tabela;
@@ -477,7 +507,10 @@ void AtualizarBaseLocal(TBaseLocal base, TIBDatabase& bd) {
     // Columns added after the first version of each file.
     static const TColunaNova pagamentos[] = {{"PAGAMENTOS", "BANDEIRA", "varchar(2)"},
                                              {"PAGAMENTOS", "AUTORIZACAO", "varchar(40)"}};
-    if (base != TBaseLocal::Pagamentos) return;
+    if (base == TBaseLocal::Recuperacao) {
+        criarTabelasLocaisNovas(bd, "PDVQUARV", {"PIX_COBRANCA"});
+        return;
+    }
     for (const TColunaNova& c : pagamentos) {
         TIBTransaction tr(&bd);
         paramsPadrao(tr);

@@ -92,8 +92,8 @@ const char* NomeArquivoBaseLocal(TBaseLocal base);
 const std::vector<std::pair<std::string_view, std::string_view>>& TextosEsquemaLocal();
 // Creates the file (which must not exist) with its tables.
 void CriarBaseLocal(TBaseLocal base, const std::string& caminho, const TOpcoesBaseDados& opcoes);
-// Adds to a file an earlier version made the columns it lacks (the program
-// calls it once connected to the file).
+// Adds to a file an earlier version made the columns and tables it lacks
+// (the program calls it once connected to the file).
 void AtualizarBaseLocal(TBaseLocal base, db::TIBDatabase& bd);
 // Creates, in the folder, each of the two files that is missing; returns the
 // names of those made.

@@ -472,6 +472,43 @@ TEST(Esquema, ANewDatabaseTakesItsNameOnlyWhenWholeAndKeepsForcedWrites) {
     bd.DropDatabase();
 }
 
+// A terminal's recovery file made by an earlier version (without the table
+// of its PIX charges) gets it when the program connects, once, and keeps
+// its sales.
+TEST(Esquema, AnOlderRecoveryFileGetsTheTableOfPIXCharges) {
+    (void)test::TempFolder();
+    rtl::ForceDirectories(test::TempFolder());
+    const std::string caminho = test::TempFolder() + "/PDVQUARV-antigo.FDB";
+    rtl::DeleteFile(caminho);
+    TOpcoesBaseDados o;
+    o.GravacaoForcada = false;
+    CriarBaseLocal(TBaseLocal::Recuperacao, caminho, o);
+    TIBDatabase bd;
+    bd.DatabaseName = caminho;
+    test::SetTestParams(bd);
+    bd.Open();
+    auto executar = [&](const std::string& sql) {
+        TIBTransaction tr(&bd);
+        TTransactionGuard g(tr);
+        TIBSQL q(&bd, &tr);
+        q.SQL().SetText(sql);
+        q.ExecQuery();
+        std::string r = q.Eof() || q.FieldCount() == 0 ? "" : q.Fields(0)->AsString();
+        q.Close();
+        g.Commit();
+        return r;
+    };
+    executar("drop table PIX_COBRANCA");
+    executar("insert into VENDA (NUMERO) values (7)");
+    AtualizarBaseLocal(TBaseLocal::Recuperacao, bd);
+    AtualizarBaseLocal(TBaseLocal::Recuperacao, bd);   // nothing left to add
+    executar("insert into PIX_COBRANCA (TXID, NUMERO, CONTA, VALOR) values ('tx1', 7, 99999, 20)");
+    EXPECT_EQ(executar("select c.TXID || '/' || c.SITUACAO || '/' || c.GRAVADA || '/' || c.ESTORNO || '/' || "
+                       "(select count(*) from VENDA) from PIX_COBRANCA c"),
+              "tx1/1/0/0/1");
+    bd.DropDatabase();
+}
+
 // A terminal's card file made by an earlier version (without the columns
 // of the card's NFC-e data) gets them when the program connects, once.
 TEST(Esquema, AnOlderTerminalCardFileGetsTheColumnsItLacks) {

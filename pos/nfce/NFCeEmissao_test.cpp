@@ -37,6 +37,9 @@
 #include "platform/db/SharedEngine.h"
 #include "platform/devices/testing/ImpressoraVirtual.h"
 #include "platform/net/testing/TestServer.h"
+#include "payments/pix/testing/PSPFalso.h"
+#include "common/ContasIntegracao.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/os/Process.h"
 #include "platform/report/Preview.h"
 #include "platform/rtl/testing/Amostras.h"
@@ -47,6 +50,7 @@
 #include "pos/Configuracoes.h"
 #include "pos/FecharVenda.h"
 #include "pos/MsgAlertaForm.h"
+#include "pos/QrCodePIXForm.h"
 #include "pos/TelaPrinc.h"
 #include "pos/TesteVenda.h"
 #include "payments/tef/TEFD.h"
@@ -1213,7 +1217,12 @@ TEST_F(EmissaoNFCe, VendasMortasEmMomentosAleatoriosSaoConcluidasNaAberturaSegui
 // NFC-e authorised with its nfeProc, or stored offline), every document the
 // authority authorised is a note's with its protocol, every card is
 // confirmed with its sale, and no card backup is left in the data folder's
-// "TEF", where the program keeps them.
+// "TEF", where the program keeps them. Then a PIX sale against the fake PSP,
+// killed after its charge was created and kept (before its QR code), after
+// the charge was paid and before the sale was recorded, and a start killed
+// after it asked the PSP to refund a charge paid without a sale: after every
+// start no charge is left open, every paid one is the payment of a recorded
+// sale or refunded once and recorded so, and no sale has two charges.
 TEST_F(EmissaoNFCe, TelaMortaEmCadaMomentoCriticoConcluiNaAberturaSeguinte) {
     static bool operador = [] {
         CriarOperador(781, "MORTE", "CAIXA MORTE", GerarHashSenha("1"), 1);
@@ -1247,6 +1256,33 @@ TEST_F(EmissaoNFCe, TelaMortaEmCadaMomentoCriticoConcluiNaAberturaSeguinte) {
         c.Gravar();
     }
     LiberarConfiguracoes();
+    // The PSP of the cash account and a PIX method on it; the station trusts
+    // the fakes' authority.
+    quarv::testepix::TPSPFalso psp;
+    for (const std::string& sql :
+         {std::string("update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, CONTA, "
+                      "TIPO_NFCE) values (722, 'PIX BALCAO', 'PXB', 1, 0, 99999, '17')"),
+          std::string("delete from CONFIGURACAO where NOME starting with 'parametros.pix.'"),
+          std::string("insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.pix.ambiente', 1, '0')"),
+          "insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.pix.sicredi.host_teste', 0, '" +
+              psp.Host() + "')"})
+        ExecutarSQL(sql);
+    {
+        TConfiguracaoPIX c;
+        psp.PreencherConfiguracao(c);
+        c.Gravar(99999, &dados->BDDados());
+    }
+    rtl::TIniFile(ArquivoIniUsuario()).WriteString("Certificado", "ArquivoCA", raiz + "/ca.pem");
+    const std::string recuperacao = Ambiente().dados + "PDVQUARV.FDB";
+    auto valorLocal = [&](const std::string& sql) {
+        db::TIBDatabase bd;
+        bd.DatabaseName = recuperacao;
+        db::test::SetTestParams(bd);
+        bd.Open();
+        std::string v = ValorSQL(bd, sql);
+        bd.Close();
+        return v;
+    };
     db::TIBSQL(&dados->ConexaoLOCAL);   // the terminal's database exists
     std::vector<std::string> ambiente = SoltarParaFilhos();
     ambiente.push_back("QUARV_CLISITEF_REGISTRO=" + registro);
@@ -1290,6 +1326,24 @@ TEST_F(EmissaoNFCe, TelaMortaEmCadaMomentoCriticoConcluiNaAberturaSeguinte) {
         EXPECT_EQ(linhasDoRegistro("Finaliza|1|"), vendas);
         EXPECT_EQ(linhasDoRegistro("Finaliza|0|"), 0);
         EXPECT_TRUE(rtl::FindFiles(pastaTEF, "REZo_CliSiTef_*.tef", {}).empty()) << "a card backup left in " << pastaTEF;
+        // The PIX charges: none open, each paid one a recorded sale's payment
+        // or refunded once, and the terminal's record settled.
+        for (const auto& c : psp.Cobrancas()) {
+            SCOPED_TRACE(c.TxId);
+            EXPECT_NE(c.Status, "ATIVA");
+            EXPECT_LE(c.Devolucoes, 1);
+            if (c.E2E.empty()) continue;
+            const bool vendida = ValorSQL("select count(*) from VENDA_AVISTA where PIX_SITUACAO = 2 and PIX_TXID = '" +
+                                          c.TxId + "'") == "1";
+            const bool estornada =
+                c.Devolucoes == 1 && valorLocal("select SITUACAO from PIX_COBRANCA where TXID = '" + c.TxId + "'") == "4";
+            EXPECT_NE(vendida, estornada) << "paga: vendida " << vendida << ", estornada " << estornada;
+        }
+        EXPECT_EQ(valorLocal("select count(*) from PIX_COBRANCA where SITUACAO not in (3, 4) and (GRAVADA = 0 or "
+                             "SITUACAO = 1)"),
+                  "0");
+        EXPECT_EQ(valorLocal("select count(*) from (select NUMERO from PIX_COBRANCA group by NUMERO having count(*) > 1)"),
+                  "0");
     };
     struct TJanela {
         const char* nome;
@@ -1336,17 +1390,57 @@ TEST_F(EmissaoNFCe, TelaMortaEmCadaMomentoCriticoConcluiNaAberturaSeguinte) {
             SoltarParaFilhos();
         }
     }
+    // The PIX moments: the charge kept, then killed; paid, then killed; a
+    // start killed after asking the refund of a charge paid without a sale.
+    const char* const momentosPIX[] = {"pix-criada", "pix-paga", "pix-estorno"};
+    int vendasPIX = 0;
+    conexao(true);
+    for (const char* momento : momentosPIX) {
+        const std::string m = momento;
+        for (int r = 0; r < 4; ++r) {
+            psp.DefinirRoteiroStatus({m == "pix-criada" ? "ATIVA" : "CONCLUIDA"});
+            ++vendasPIX;
+            const std::string venda = m == "pix-estorno" ? "pix-paga" : m;
+            const TFilho f = RodarFilho(ambiente, "MortesTela.DISABLED_Filho", {"QUARV_PDV_JANELA=" + venda}, -1);
+            if (f.morto && f.recado == venda) ++mortes[venda];
+            else ADD_FAILURE() << venda << ": não morreu no momento (" << f.recado << ")";
+            if (m == "pix-estorno") {
+                const TFilho e = RodarFilho(ambiente, "MortesTela.DISABLED_Filho", {"QUARV_PDV_JANELA=" + m}, -1);
+                if (e.morto && e.recado == m) ++mortes[m];
+                else ADD_FAILURE() << m << ": não morreu no momento (" << e.recado << ")";
+            }
+            const TFilho retomada = RodarFilho(ambiente, "MortesTela.DISABLED_Filho", {"QUARV_PDV_JANELA="}, -1);
+            EXPECT_TRUE(retomada.saiuBem) << retomada.recado;
+            Reconectar();
+            conferir(m + " " + std::to_string(r));
+            SoltarParaFilhos();
+        }
+    }
+    // One charge for each PIX sale, none made twice.
+    EXPECT_EQ(static_cast<int>(psp.Cobrancas().size()), vendasPIX);
+    int pagas = 0, estornadas = 0;
+    for (const auto& c : psp.Cobrancas()) {
+        pagas += !c.E2E.empty();
+        estornadas += c.Devolucoes;
+    }
     const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
     Reconectar();
     for (const TJanela& j : janelas) EXPECT_GE(mortes[j.nome], 10) << j.nome;
+    EXPECT_GE(mortes["pix-criada"], 4);
+    EXPECT_GE(mortes["pix-paga"], 8);
+    EXPECT_GE(mortes["pix-estorno"], 4);
     std::cout << "[ mortes ]";
     for (const TJanela& j : janelas) std::cout << " " << j.nome << ": " << mortes[j.nome];
+    for (const char* m : momentosPIX) std::cout << " " << m << ": " << mortes[m];
+    std::cout << "; PIX: " << psp.Cobrancas().size() << " cobranças, " << pagas << " pagas, " << estornadas
+              << " estornadas";
     std::cout << "; " << ValorSQL("select count(*) from VENDAS") << " vendas, " << autoridade->Autorizadas().size()
               << " NFC-e autorizadas, "
               << ValorSQL("select count(*) from NOTASFISCAIS where MODELO = '65' and NFE_TIPO_EMISSAO = '9'")
               << " em contingência off-line, em " << static_cast<int>(segundos) << " s" << std::endl;
     rtl::DeleteFile(Ambiente().programa + "CliSiTef32I.dll");
-    ExecutarSQL("delete from CONFIGURACAO where NOME starting with 'tef.'");
+    ExecutarSQL("delete from CONFIGURACAO where NOME starting with 'tef.' or NOME starting with 'parametros.pix.'");
+    rtl::TIniFile(ArquivoIniUsuario()).DeleteKey("Certificado", "ArquivoCA");
     TConfiguracoes& c = Configuracoes();
     c.INF_Modelo = 1;
     c.INF_Tipo = pdv::tcSerial;
@@ -1443,6 +1537,7 @@ namespace {
 // by credit card) and the alerts answered as an operator would.
 class TOperadorAutomatico : public ui::IInteraction {
 public:
+    int Forma = 720;   // the method of the whole amount
     ui::TModalResult MessageBox(const ui::TMessageRequest& r) override {
         std::cerr << "[mensagem] " << r.Text << std::endl;
         for (ui::TMsgDlgBtn b : {ui::mbOK, ui::mbYes})
@@ -1462,7 +1557,7 @@ public:
             auto& j = static_cast<TFFecharVenda&>(f);
             db::TDataSet& p = DMVenda->cdsPagamento;
             if (!db::InEditModes(p.State())) DMVenda->NovoPagamento();
-            p.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(720);
+            p.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(Forma);
             p.FieldByName("VALOR")->SetAsCurrency(DMVenda->TotalGeral());
             try {
                 j.Confirmar();
@@ -1504,11 +1599,19 @@ TEST(MortesTela, DISABLED_Filho) {
         ApontarParaFalsos(m, raiz);
         if (janela == "autorizada" || janela == "assinada-offline") m.AntesDeAtualizarNota = [&](int) { matar(); };
     });
-    ui::Application().SetInteraction(std::make_shared<TOperadorAutomatico>());
+    auto operador = std::make_shared<TOperadorAutomatico>();
+    const bool pix = janela.starts_with("pix-");
+    if (pix) operador->Forma = 722;
+    ui::Application().SetInteraction(operador);
+    // The customer pays while the QR code is shown (when the PSP says so).
+    venda.MostrarQrCodePIX = [](TFormQrCodePIX& j) { j.tmrConsultaTimer(); };
+    venda.MomentoPIX = [&](const std::string& m) {
+        if (janela == "pix-" + m) matar();
+    };
+    venda.Pausar = [](int) {};
     auto* t = ui::New<TFTelaPrinc>(&ui::Application());
     ObterTEF().Pausar = [](int) {};
-    venda.Pausar = [](int) {};
-    if (!janela.empty()) {
+    if (!janela.empty() && janela != "pix-estorno") {
         t->AntesDoPasso = [&](int passo) {
             if ((janela == "gravada" && passo == 9) || (janela == "aprovada" && passo == 10)) matar();
         };

@@ -1,7 +1,8 @@
 /* The point of sale's recovery database ("PDVQUARV.FDB" beside the program):
    a copy of each recorded sale, written after the sale reached the shared
-   database, and a scratch list of item codes and quantities. Nothing reads
-   the copy back; it only survives a failure of the network or the server. */
+   database, a scratch list of item codes and quantities, and the PIX charges
+   of the terminal. Nothing reads the copy back; it only survives a failure of
+   the network or the server. The charges are read at every start. */
 create table VENDA (
   NUMERO integer not null,
   DATA date,
@@ -67,4 +68,22 @@ create index VENDA_AVISTA_NUMERO on VENDA_AVISTA (NUMERO, ITEM);
 create table RECUPERA (
   COD_ITEM varchar(20),
   QUANTIDADE numeric(18,4)
+);
+
+/* Each PIX charge the terminal made, kept before its QR code is shown and
+   followed until it ends: recorded with its sale (GRAVADA 1), cancelled (3)
+   or refunded (4). SITUACAO as the sale's payment row: 1 open, 2 paid,
+   3 cancelled, 4 refunded. ESTORNO 1: the refund was asked of the PSP. A
+   charge left open or paid without a sale is settled at the next start. */
+create table PIX_COBRANCA (
+  TXID varchar(35) not null primary key,
+  NUMERO integer not null,
+  CONTA integer not null,
+  VALOR numeric(18,4) not null,
+  SITUACAO integer default 1 not null,
+  E2E varchar(35),
+  GRAVADA integer default 0 not null,
+  ESTORNO integer default 0 not null,
+  CRIADA timestamp default localtimestamp,
+  ATUALIZADA timestamp default localtimestamp
 );
