@@ -237,7 +237,7 @@ void TMercadoPagoRefund::DoWriteToJSon(TJSONObject& o) const {
 void TMercadoPagoRefund::DoReadFromJSon(const TJSONObject& o) {
     id = static_cast<int32_t>(LerInteiro(o, "id"));
     paymentId = static_cast<int32_t>(LerInteiro(o, "payment_id"));
-    amount = LerValor(o, "amount");
+    amount = LerValorObrigatorio(o, "amount");
     dataCreated = LerDataZ(o, "date_created");
     uniqueSequenceNumber = LerTexto(o, "unique_sequence_number");
     refundMode = LerTexto(o, "refund_mode");
@@ -292,7 +292,7 @@ void TMercadoPagoPayment::DoReadFromJSon(const TJSONObject& o) {
     statusDetail = LerTexto(o, "status_detail");
     currencyId = LerTexto(o, "currency_id");
     paymentMethodID = LerTexto(o, "payment_method_id");
-    transactionAmount = LerValor(o, "transaction_amount");
+    transactionAmount = LerValorObrigatorio(o, "transaction_amount");
     transactionAmountRefunded = LerValor(o, "transaction_amount_refunded");
     payer.ReadFromJSon(o);
     pointOfInteraction.ReadFromJSon(o);

@@ -391,39 +391,59 @@ void Data(json::TJSONObject& o, std::string_view chave, rtl::TDateTime v, bool s
 std::string LerTexto(const json::TJSONObject& o, std::string_view chave) { return o.GetString(chave); }
 int64_t LerInteiro(const json::TJSONObject& o, std::string_view chave) { return o.GetInt64(chave); }
 bool LerFlag(const json::TJSONObject& o, std::string_view chave) { return o.GetBoolean(chave); }
+namespace {
+// The APIs' form of money ("^\d{1,10}\.\d{2}$" and its shorter forms):
+// digits, then at most two decimals after a point; no sign, no exponent.
+bool FormaDeValor(std::string_view texto) {
+    const size_t ponto = texto.find('.');
+    const std::string_view inteiro = texto.substr(0, ponto);
+    const std::string_view fracao = ponto == std::string_view::npos ? std::string_view() : texto.substr(ponto + 1);
+    auto algarismos = [](std::string_view t) {
+        return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return !inteiro.empty() && inteiro.size() <= 13 && algarismos(inteiro) &&
+           (ponto == std::string_view::npos || (!fracao.empty() && fracao.size() <= 2 && algarismos(fracao)));
+}
+std::string TextoDoValor(const json::TJSONValue& v) {
+    return v.IsString() || v.IsNumber() ? rtl::Trim(v.AsString()) : v.ToJSON();
+}
+[[noreturn]] void ValorInvalido(std::string_view chave, const std::string& texto) {
+    throw EREZoPixException("Valor inválido em " + std::string(chave) + ": '" + texto + "'");
+}
+}  // namespace
+
 double LerNumeroValor(const json::TJSONObject& o, std::string_view chave, bool& presente) {
     const json::TJSONValue* v = o.Find(chave);
     presente = v != nullptr;
     if (!v) return 0;
-    // Money is a number, or a string of digits with at most two decimals (the
-    // APIs' "^\d{1,10}\.\d{2}$" and its shorter forms); no sign, no exponent.
-    const std::string texto = v->IsString() || v->IsNumber() ? rtl::Trim(v->AsString()) : v->ToJSON();
+    // A number, or a string of money's form; no sign, no exponent in a string.
+    const std::string texto = TextoDoValor(*v);
     bool ok = false;
     double d = 0;
     if (v->IsNumber()) {
         d = v->AsDouble();
         ok = std::isfinite(d) && d >= 0 && d < 1e13;
     } else if (v->IsString()) {
-        const size_t ponto = texto.find('.');
-        const std::string_view inteiro = std::string_view(texto).substr(0, ponto);
-        const std::string_view fracao = ponto == std::string::npos ? std::string_view() : std::string_view(texto).substr(ponto + 1);
-        auto algarismos = [](std::string_view t) {
-            return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-        };
-        ok = !inteiro.empty() && inteiro.size() <= 13 && algarismos(inteiro) &&
-             (ponto == std::string::npos || (!fracao.empty() && fracao.size() <= 2 && algarismos(fracao)));
+        ok = FormaDeValor(texto);
         if (ok) d = rtl::StrToFloat(texto, rtl::InvariantFormatSettings());
     }
-    if (!ok) throw EREZoPixException("Valor inválido em " + std::string(chave) + ": '" + texto + "'");
+    if (!ok) ValorInvalido(chave, texto);
     return d;
 }
 
 rtl::Currency LerValor(const json::TJSONObject& o, std::string_view chave) {
-    bool presente = false;
-    const double d = LerNumeroValor(o, chave, presente);
-    if (!presente) return rtl::Currency();
     const json::TJSONValue* v = o.Find(chave);
-    return v->IsNumber() ? rtl::Currency::FromDoubleHalfUp(d) : PixTextToAmount(v->AsString());
+    if (!v) return rtl::Currency();
+    // Money has one form whether the PSP writes it as a string or as a
+    // number: 10.005 or 1e3 is no amount of the API, in either.
+    const std::string texto = TextoDoValor(*v);
+    if (!(v->IsString() || v->IsNumber()) || !FormaDeValor(texto)) ValorInvalido(chave, texto);
+    return PixTextToAmount(texto);
+}
+
+rtl::Currency LerValorObrigatorio(const json::TJSONObject& o, std::string_view chave) {
+    if (!o.Find(chave)) throw EREZoPixException("Valor ausente em " + std::string(chave));
+    return LerValor(o, chave);
 }
 void LerDataHora(const json::TJSONObject& o, std::string_view chave, rtl::TDateTime& v, int& bias) {
     const json::TJSONValue* j = o.Find(chave);

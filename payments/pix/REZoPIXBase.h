@@ -160,13 +160,17 @@ void Data(json::TJSONObject& o, std::string_view chave, rtl::TDateTime v, bool s
 std::string LerTexto(const json::TJSONObject& o, std::string_view chave);
 int64_t LerInteiro(const json::TJSONObject& o, std::string_view chave);
 bool LerFlag(const json::TJSONObject& o, std::string_view chave);
-// Money of a PSP's answer: absent is 0; a number (finite, not negative) or a
-// string of digits with at most two decimals; anything else (null, an
-// object, "NaN", "0x1F", "1e400", "-10.00") raises EREZoPixException
-// "Valor inválido em <chave>: '<texto>'".
+// Money of a PSP's answer: absent is 0; a number or a string of digits
+// with at most two decimals after a point; anything else (null, an object,
+// "NaN", "0x1F", 1e3, 10.005, "-10.00") raises EREZoPixException "Valor
+// inválido em <chave>: '<texto>'".
 rtl::Currency LerValor(const json::TJSONObject& o, std::string_view chave);
-// The same rule for a number that is not money (a quantity, a balance in
-// cents); `presente` tells whether the key was there.
+// The same for an amount the answer must carry: absent raises "Valor
+// ausente em <chave>".
+rtl::Currency LerValorObrigatorio(const json::TJSONObject& o, std::string_view chave);
+// A number that is not money (a quantity, a balance in cents): a finite
+// number not negative, or a string of money's form; `presente` tells
+// whether the key was there.
 double LerNumeroValor(const json::TJSONObject& o, std::string_view chave, bool& presente);
 void LerDataHora(const json::TJSONObject& o, std::string_view chave, rtl::TDateTime& v, int& bias);
 rtl::TDateTime LerData(const json::TJSONObject& o, std::string_view chave);

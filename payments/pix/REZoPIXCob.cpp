@@ -92,7 +92,7 @@ void TREZoPIXCobValor::DoWriteToJSon(TJSONObject& o) const {
     retirada.WriteToJSon(o);
 }
 void TREZoPIXCobValor::DoReadFromJSon(const TJSONObject& o) {
-    original = LerValor(o, "original");
+    original = LerValorObrigatorio(o, "original");
     modalidadeAlteracao = LerInteiro(o, "modalidadeAlteracao") == 1;
     retirada.ReadFromJSon(o);
 }
@@ -394,7 +394,7 @@ void TREZoPIXCobVValor::DoWriteToJSon(TJSONObject& o) const {
     multa.WriteToJSon(o);
 }
 void TREZoPIXCobVValor::DoReadFromJSon(const TJSONObject& o) {
-    original = LerValor(o, "original");
+    original = LerValorObrigatorio(o, "original");
     abatimento.ReadFromJSon(o);
     desconto.ReadFromJSon(o);
     juros.ReadFromJSon(o);

@@ -120,7 +120,7 @@ void TREZoPIXDevolucao::DoReadFromJSon(const TJSONObject& o) {
 // ---- value components -----------------------------------------------------------------------
 
 void TREZoPIXValor::DoWriteToJSon(TJSONObject& o) const { Valor(o, "valor", valor, true); }
-void TREZoPIXValor::DoReadFromJSon(const TJSONObject& o) { valor = LerValor(o, "valor"); }
+void TREZoPIXValor::DoReadFromJSon(const TJSONObject& o) { valor = LerValorObrigatorio(o, "valor"); }
 
 void TREZoPIXSaqueTroco::SetprestadorDoServicoDeSaque(int64_t v) {
     Verificar(CheckIspb(v));
@@ -253,7 +253,7 @@ void TREZoPIX::DoWriteToJSon(TJSONObject& o) const {
 void TREZoPIX::DoReadFromJSon(const TJSONObject& o) {
     fendToEndId = LerTexto(o, "endToEndId");
     ftxid = LerTexto(o, "txid");
-    valor = LerValor(o, "valor");
+    valor = LerValorObrigatorio(o, "valor");
     componentesValor.ReadFromJSon(o);
     chave = LerTexto(o, "chave");
     LerDataHora(o, "horario", horario, horario_Bias);

@@ -77,7 +77,7 @@ TEST(PixSchemas, CobrancaCompletaDoPSP) {
 // neither is refused with its key named, never read as 0.
 TEST(PixSchemas, ValoresQueNaoSaoValorSaoRecusados) {
     for (const char* ruim : {R"("NaN")", R"("0x1F")", R"("1e400")", R"("-10.00")", "-10.00", "null", "{}", "[]",
-                             R"("")", R"("10,00")", R"("10.001")", "true"}) {
+                             R"("")", R"("10,00")", R"("10.001")", "true", "10.005", "1e3", R"("1e3")", "1.5E2"}) {
         SCOPED_TRACE(ruim);
         TREZoPIXCobCompleta c;
         try {
@@ -87,7 +87,27 @@ TEST(PixSchemas, ValoresQueNaoSaoValorSaoRecusados) {
             EXPECT_EQ(std::string(e.what()).rfind("Valor inválido em original: '", 0), 0u) << e.what();
         }
     }
-    for (const char* bom : {R"("37.00")", R"("37")", "37", "37.5"}) {
+    // An answer that must carry its amount and does not: refused, never 0,00.
+    for (const char* semValor : {R"({"valor":{}})", R"({"valor":{"modalidadeAlteracao":1}})"}) {
+        SCOPED_TRACE(semValor);
+        TREZoPIXCobCompleta c;
+        try {
+            c.SetAsJSON(semValor);
+            ADD_FAILURE() << "read as " << c.valor.original.ToDouble();
+        } catch (const EREZoPixException& e) {
+            EXPECT_STREQ(e.what(), "Valor ausente em original");
+        }
+    }
+    {
+        TREZoPIX p;
+        try {
+            p.SetAsJSON(R"({"endToEndId":"E12345678202405101730abcdefghijk","txid":"abc"})");
+            ADD_FAILURE() << "read as " << p.valor.ToDouble();
+        } catch (const EREZoPixException& e) {
+            EXPECT_STREQ(e.what(), "Valor ausente em valor");
+        }
+    }
+    for (const char* bom : {R"("37.00")", R"("37")", "37", "37.5", "37.00"}) {
         TREZoPIXCobCompleta c;
         c.SetAsJSON(std::string(R"({"valor":{"original":)") + bom + "}}");
         EXPECT_EQ(c.valor.original.ToDouble(), std::string(bom) == "37.5" ? 37.5 : 37) << bom;
