@@ -955,8 +955,14 @@ namespace {
 
 std::string juntarAparado(const std::string& a, const std::string& b) { return rtl::Trim(a + " " + b); }
 
-// An NFS-e's number whole (0 when it is no number).
-int64_t NumeroNFSe(const std::string& numero) { return rtl::StrToInt64Def(rtl::Trim(numero), 0); }
+// An NFS-e's number whole: digits alone, at most 15 (as the national numbers
+// are); anything else is refused naming the field, never read as 0.
+int64_t NumeroNFSe(const std::string& numero) {
+    const std::string t = rtl::Trim(numero);
+    if (t.empty() || t.size() > 15 || digitos(t) != t)
+        throw rtl::Exception("Número da NFS-e inválido (Numero): '" + t + "'");
+    return rtl::StrToInt64(t);
+}
 
 // A rate setting ("impostos.pis") as a number; 0 when unreadable.
 double taxaConfiguracao(const char* Chave, db::TIBDatabase* bd) {

@@ -85,6 +85,18 @@ TEST_F(ImportacaoNFSe, ALongNationalNumberIsKeptWholeAndFoundTheSecondTime) {
     EXPECT_EQ(Valor(bd, "select count(*) from NOTASFISCAIS"), "2");
 }
 
+// A number that is not all digits is refused with its field named, and no
+// note is made: it is never recorded as note 0.
+TEST_F(ImportacaoNFSe, ANumberThatIsNotDigitsIsRefused) {
+    Executar(bd, {"delete from NOTASFISCAIS"});
+    for (const char* numero : {"77A", "7 7", "-77", "1234567890123456"}) {
+        SCOPED_TRACE(numero);
+        const std::string a = arquivo("numero.xml", trocar(xml, "<nNFSe>77</nNFSe>", std::string("<nNFSe>") + numero + "</nNFSe>"));
+        EXPECT_EQ(Erro([&] { dm->ImportarXMLNFSe(a, 0); }), std::string("Número da NFS-e inválido (Numero): '") + numero + "'");
+        EXPECT_EQ(Valor(bd, "select count(*) from NOTASFISCAIS"), "0");
+    }
+}
+
 TEST_F(ImportacaoNFSe, TheRPSNoteOfTheSameSeriesAndNumberBecomesTheNFSe) {
     Executar(bd, {"update NOTASFISCAIS set MODELO = '3R', SERIE = 'A', NUMERO = 15, NFE_CHAVE = null, "
                   "REPOSITORIO_ID = null where ID_NOTAFISCAL = " + std::to_string(id)});
