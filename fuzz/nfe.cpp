@@ -5,7 +5,10 @@
 #include "fiscal/nfe/pcnNFe.h"
 #include "fiscal/nfe/pcnNFeR.h"
 #include "fiscal/nfe/pcnRetConsSitNFe.h"
+#include "fiscal/dfe/pcnLeitor.h"
 #include "fuzz/Fuzz.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     using quarv::fuzz::Recusa;
@@ -22,6 +25,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
             quarv::fuzz::Exigir(nfe.Det[i].Prod.qCom >= 0 && nfe.Det[i].Prod.vProd >= Currency() &&
                                     nfe.Det[i].Prod.vUnCom >= 0,
                                 "itens sem sinal");
+        // The note's total and its first item's amount, as written: digits,
+        // a point and the field's two decimals or none, and read as that.
+        quarv::TLeitor l;
+        l.SetArquivo(texto);
+        l.Restringir("infNFe");
+        auto comoEscrito = [](std::string_view t, Currency lido) {
+            const size_t ponto = t.find('.');
+            quarv::fuzz::Exigir(!t.empty() && t.find_first_not_of("0123456789.") == std::string_view::npos &&
+                                    ponto != 0 && (ponto == std::string_view::npos || t.size() - ponto == 3),
+                                "valor na forma do leiaute");
+            quarv::fuzz::Exigir(rtl::StrToCurr(rtl::StringReplace(std::string(t), ".", ",", rtl::rfReplaceAll)) == lido,
+                                "valor lido como escrito");
+        };
+        if (l.rExtrai(1, "total") && l.rExtrai(2, "ICMSTot")) comoEscrito(l.rCampoTexto("vNF"), nfe.Total.ICMSTot.vNF);
+        if (nfe.Det.Count() > 0 && l.rExtrai(1, "det") && l.rExtrai(2, "prod") && l.Existe("vProd"))
+            comoEscrito(l.rCampoTexto("vProd"), nfe.Det[0].Prod.vProd);
     });
     // A document its one reading accepts is the one the reader reads: the
     // same signed element, the protocol of its key.

@@ -171,6 +171,17 @@ const TNFe* TDMCompras::nfeConferida(const std::string& Recebido, const std::str
     const std::string chave = recebido.Chave;
     if (!recebido.TemProtocolo || recebido.ChaveProtocolo.empty() || nfe.infNFe.ID() != chave)
         throw rtl::Exception("NF-e não processada. Não consta chave da NF-e");
+    // Only an authorisation makes the note one to book: a protocol of use
+    // denied or of a rejection, or one without its number, is none.
+    const std::string& status = recebido.StatusProtocolo;
+    const std::string situacao = "cStat " + status + " - " + recebido.MotivoProtocolo;
+    if (status == "110" || status == "301" || status == "302" || status == "303")
+        throw rtl::Exception("NF-e com uso denegado, não pode ser importada. Protocolo: " + situacao);
+    if (status != "100" && status != "150")
+        throw rtl::Exception("NF-e não autorizada, não pode ser importada. Protocolo: " + situacao);
+    if (recebido.NumeroProtocolo.empty() || digitos(recebido.NumeroProtocolo) != recebido.NumeroProtocolo)
+        throw rtl::Exception("NF-e não autorizada, não pode ser importada: o protocolo não traz o número da "
+                             "autorização (nProt)");
     try {
         nota.Validar();
     } catch (const std::exception& e) {

@@ -22,6 +22,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/rtl/Codec.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -145,6 +146,19 @@ TEST_F(ImportacaoNFe, BadDocumentsAreRefusedBeforeTheEntryChanges) {
          "o digVal do protocolo de autorização"},
         {"dtd.xml", teste::Trocar(proc, "<nfeProc", "<!DOCTYPE nfeProc [<!ENTITY x \"4800.00\">]><nfeProc"),
          "o XML contém uma DTD"},
+        // A protocol that is no authorisation: use denied, a rejection, no number.
+        {"denegada.xml",
+         teste::Trocar(teste::Trocar(proc, "<cStat>100</cStat>", "<cStat>302</cStat>"), "Autorizado o uso da NF-e",
+                       "Uso Denegado: Irregularidade fiscal do destinatario"),
+         "NF-e com uso denegado, não pode ser importada. Protocolo: cStat 302 - Uso Denegado: Irregularidade fiscal "
+         "do destinatario"},
+        {"rejeitada.xml",
+         teste::Trocar(teste::Trocar(proc, "<cStat>100</cStat>", "<cStat>539</cStat>"), "Autorizado o uso da NF-e",
+                       "Rejeicao: Duplicidade de NF-e, com diferenca na Chave de Acesso"),
+         "NF-e não autorizada, não pode ser importada. Protocolo: cStat 539 - Rejeicao: Duplicidade de NF-e, com "
+         "diferenca na Chave de Acesso"},
+        {"semnprot.xml", teste::Trocar(proc, "<nProt>135260000000001</nProt>", ""),
+         "o protocolo não traz o número da autorização (nProt)"},
     };
     dm->Novo();
     T("FORNECEDOR").SetAsInteger(7001);
@@ -525,8 +539,14 @@ TEST_F(ImportacaoNFe, UnreadableAmountsAreRefusedWithTheirField) {
         const char* tag;
         const char* valor;
     };
-    const Caso casos[] = {{"vNF", "0x10"},    {"vNF", "--1"},    {"vNF", "1.79e309"}, {"vNF", "-100.00"},
-                          {"qCom", "-2.0000"}, {"vUnCom", "1e5"}, {"vProd", "12,3,4x"}};
+    // Beside what is no number at all, what a reader could take for one: the
+    // thousands marks, the comma, a point without a digit before it, the
+    // decimals the field does not have, the empty total.
+    const Caso casos[] = {{"vNF", "0x10"},     {"vNF", "--1"},      {"vNF", "1.79e309"}, {"vNF", "-100.00"},
+                          {"qCom", "-2.0000"},  {"vUnCom", "1e5"},   {"vProd", "12,3,4x"}, {"vNF", "48.00.00"},
+                          {"vNF", "4.800.00"},  {"vNF", "1,234.56"}, {"vNF", "1.234,56"}, {"vICMS", "1,2,3"},
+                          {"vNF", ".48"},       {"vNF", ""},         {"vNF", "48."},      {"vNF", "48.001"},
+                          {"vProd", "10.5"},    {"qCom", "2.00000"}};
     auto contagem = [&] {
         return Texto("select (select count(*) from COMPRAS) || '|' || (select count(*) from UNIDADES) || '|' || "
                      "(select count(*) from PESSOAS) from RDB$DATABASE");
@@ -554,6 +574,39 @@ TEST_F(ImportacaoNFe, UnreadableAmountsAreRefusedWithTheirField) {
     }
     dm->Desistir();
     EXPECT_EQ(contagem(), antes);
+}
+
+// Base64 allows whitespace inside a value: a DigestValue broken over lines
+// (signed so, the signature verifying) is the protocol's digVal all the same.
+TEST_F(ImportacaoNFe, AWrappedDigestIsReadAsBase64Allows) {
+    TNFe nfe;
+    Nota(nfe, 2201);
+    xml::TXmlDocument doc = xml::TXmlDocument::Parse(NFeProc(nfe, CertificadoFornecedor()));
+    const xml::TXmlNode si = doc.Root().Find("SignedInfo");
+    xml::TXmlNode digest = si.Find("DigestValue");
+    const std::string valor = digest.Text();
+    ASSERT_EQ(valor, nfe.signature.DigestValue);
+    digest.SetText("\n        " + valor.substr(0, 12) + "\n        " + valor.substr(12) + "\n      ");
+    const xml::TCertificado certificado =
+        xml::TCertificado::CarregarDados(CertificadoFornecedor().Pkcs12, CertificadoFornecedor().Senha);
+    doc.Root().Find("SignatureValue")
+        .SetText(rtl::Base64Encode(certificado.Assinar(si.Canonical(), xml::TAlgoritmoDigest::SHA1)));
+    const std::string texto = doc.ToString(true);
+    ASSERT_NE(texto.find(valor.substr(0, 12) + "\n"), std::string::npos);
+    if (Executa("command -v xmlsec1") == 0) {
+        EXPECT_EQ(Executa("xmlsec1 --verify --insecure --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe '" +
+                          Gravar("conferir.xml", texto) + "'"),
+                  0);
+    }
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+    if (Texto("select count(*) from PESSOAS where CPF_CNPJ = '12.345.678/0001-95'") == "0")
+        dialogs->ExpectMessage("não está cadastrado", ui::mrNo);
+    dm->ImportarXMLNFe(Gravar("quebrado.xml", texto), true);
+    EXPECT_EQ(T("CHAVE_DFE").AsString(), nfe.infNFe.ID());
+    EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 2);
+    dm->Desistir();
 }
 
 // The signer's certificate: valid on the issue date, and its chain checked

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "fiscal/dfe/REZoException.h"
+#include "platform/rtl/Codec.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Signature.h"
 #include "platform/xml/Xml.h"
@@ -28,6 +29,18 @@ xml::TXmlNode Unico(const xml::TXmlNode& raiz, std::string_view nome) {
     if (r.empty()) Recusar("o XML não contém o elemento " + std::string(nome));
     if (r.size() > 1) Recusar("o XML contém mais de um elemento " + std::string(nome));
     return r.front();
+}
+
+// A Base64 value as its bytes' one spelling: the whitespace that Base64
+// allows inside (a line broken every 76 characters, an indented value) is
+// no difference. A text that is not Base64 stays as written, trimmed: it
+// matches no digest.
+std::string Base64Canonico(const std::string& texto) {
+    try {
+        return rtl::Base64Encode(rtl::Base64Decode(texto));
+    } catch (const rtl::EConvertError&) {
+        return rtl::Trim(texto);
+    }
 }
 
 }  // namespace
@@ -95,8 +108,8 @@ TDocumentoRecebido VerificarDocumentoRecebido(std::string_view xml, const TTipoD
         const std::vector<xml::TXmlNode> refs = si ? si.Children("Reference") : std::vector<xml::TXmlNode>{};
         if (refs.size() != 1 || refs.front().Attribute("URI") != "#" + r.Id)
             Recusar("a assinatura não se refere ao elemento " + std::string(tipo.Informacoes) + " lido (" + r.Id + ")");
-        r.DigestValue = rtl::Trim(refs.front().Child("DigestValue", kDsig).Text());
-        r.X509Certificate = rtl::Trim(
+        r.DigestValue = Base64Canonico(refs.front().Child("DigestValue", kDsig).Text());
+        r.X509Certificate = Base64Canonico(
             assinatura.Child("KeyInfo", kDsig).Child("X509Data", kDsig).Child("X509Certificate", kDsig).Text());
     }
     if (verificarAssinatura) {
@@ -116,7 +129,10 @@ TDocumentoRecebido VerificarDocumentoRecebido(std::string_view xml, const TTipoD
         r.TemProtocolo = true;
         const xml::TXmlNode infProt = protocolos.front().Child("infProt");
         r.ChaveProtocolo = rtl::Trim(infProt.ChildText(tipo.Chave));
-        r.DigestProtocolo = rtl::Trim(infProt.ChildText("digVal"));
+        r.DigestProtocolo = Base64Canonico(infProt.ChildText("digVal"));
+        r.StatusProtocolo = rtl::Trim(infProt.ChildText("cStat"));
+        r.MotivoProtocolo = rtl::Trim(infProt.ChildText("xMotivo"));
+        r.NumeroProtocolo = rtl::Trim(infProt.ChildText("nProt"));
         if (r.ChaveProtocolo != r.Chave)
             Recusar("a chave do protocolo de autorização (" + r.ChaveProtocolo + ") não é a do documento (" + r.Chave +
                     ")");

@@ -39,11 +39,14 @@ struct TDocumentoRecebido {
     bool Assinado = false;        // a signature of the document is there
     bool AssinaturaValida = false;
     std::string ErroAssinatura;   // why not
-    std::string DigestValue;      // of the document's signature
-    std::string X509Certificate;  // the signer's certificate (Base64 DER)
+    std::string DigestValue;      // of the document's signature (Base64 without whitespace)
+    std::string X509Certificate;  // the signer's certificate (Base64 DER, without whitespace)
     bool TemProtocolo = false;
     std::string ChaveProtocolo;
-    std::string DigestProtocolo;  // digVal
+    std::string DigestProtocolo;  // digVal (Base64 without whitespace)
+    std::string StatusProtocolo;  // cStat
+    std::string MotivoProtocolo;  // xMotivo
+    std::string NumeroProtocolo;  // nProt
 };
 
 // The checks above on `xml`; raises EREZoDFeException ("Documento fiscal

@@ -251,7 +251,14 @@ std::string TLeitor::rCampo(TpcnTipoCampo tipo, std::string_view tag) const {
 
 int64_t TLeitor::rCampoInt(std::string_view tag) const { return ParaInteiro(rCampoTexto(tag)); }
 
-double TLeitor::rCampoDec(std::string_view tag) const { return ParaDecimal(rCampoTexto(tag), 0, tag, !SemSinal); }
+double TLeitor::rCampoDec(std::string_view tag) const {
+    if (!FormaDoLeiaute) return ParaDecimal(rCampoTexto(tag), 0, tag, !SemSinal);
+    // Absent, the field is 0; present, it has the layout's form, if empty too.
+    const int i = Procurar(FAtual, tag, false);
+    if (i < 0) return 0;
+    return ParaDecimalDoLeiaute(ApararEspacos(Conteudo(FElementos[static_cast<size_t>(i)])), tag, !SemSinal,
+                                CasasDoCampo ? CasasDoCampo(tag) : TCasas{});
+}
 
 rtl::TDateTime TLeitor::rCampoData(TpcnTipoCampo tipo, std::string_view tag) const {
     return ParaData(tipo, rCampoTexto(tag), tag);
@@ -435,6 +442,35 @@ double TLeitor::ParaDecimal(std::string_view texto, double padrao, std::string_v
     const auto r = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::fixed);
     // No amount or quantity of a fiscal layout comes near 10^14.
     if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !(std::abs(v) < 1e14)) throw invalido();
+    return v;
+}
+
+double TLeitor::ParaDecimalDoLeiaute(std::string_view texto, std::string_view campo, bool comSinal, TCasas casas) {
+    const std::string_view t = ApararEspacos(texto);
+    const auto invalido = [&]() {
+        return EREZoException("Valor inválido em " + std::string(campo) + ": '" + std::string(t) + "'");
+    };
+    const auto algarismos = [&](size_t de) {
+        size_t ate = de;
+        while (ate < t.size() && t[ate] >= '0' && t[ate] <= '9') ++ate;
+        return ate - de;
+    };
+    size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+    if (i == 1 && !comSinal) throw invalido();
+    const size_t inteiros = algarismos(i);
+    i += inteiros;
+    size_t decimais = 0;
+    if (i < t.size() && t[i] == '.') {
+        decimais = algarismos(i + 1);
+        i += 1 + decimais;
+        if (decimais == 0 || static_cast<int>(decimais) < casas.Minimo || static_cast<int>(decimais) > casas.Maximo)
+            throw invalido();
+    }
+    // No amount or quantity of a fiscal layout comes near 10^14.
+    if (inteiros == 0 || i != t.size() || inteiros > 14) throw invalido();
+    double v = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::fixed);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size()) throw invalido();
     return v;
 }
 

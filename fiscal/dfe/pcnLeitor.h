@@ -36,6 +36,13 @@ namespace quarv {
 
 class TSignature;
 
+// The decimals a field of a layout may have, its least and its most (a value
+// may also have none).
+struct TCasasDoCampo {
+    int Minimo = 1;
+    int Maximo = 10;
+};
+
 class TLeitor {
 public:
     // The whole text (indexed at once).
@@ -55,6 +62,13 @@ public:
     bool Restringir(std::string_view tag);
     // Decimal fields of a layout without signs: a negative one is refused.
     bool SemSinal = false;
+    using TCasas = TCasasDoCampo;
+    // Decimal fields held to the layout's form, for a layout whose schema
+    // writes every decimal so (the NF-e's): see ParaDecimalDoLeiaute; a
+    // field present but empty is refused too. CasasDoCampo, when set, gives
+    // each field's decimals.
+    bool FormaDoLeiaute = false;
+    TCasas (*CasasDoCampo)(std::string_view tag) = nullptr;
 
     // The raw content of the field (trimmed, not decoded); "" when absent.
     std::string_view rCampoTexto(std::string_view tag) const;
@@ -83,6 +97,12 @@ public:
     // '<texto>'".
     static double ParaDecimal(std::string_view texto, double padrao = 0, std::string_view campo = {},
                               bool comSinal = true);
+    // A decimal of a layout's form: digits, at most one "." with digits on
+    // both sides and none or `casas` decimals after it, a "-" in front when
+    // comSinal; no "," and no thousands mark. Anything else, the empty text
+    // included, raises "Valor inválido em <campo>: '<texto>'".
+    static double ParaDecimalDoLeiaute(std::string_view texto, std::string_view campo, bool comSinal = false,
+                                       TCasas casas = {});
     // A layout version attribute: padrao when empty or not a number.
     static double VersaoOuPadrao(std::string_view texto, double padrao);
     static rtl::TDateTime ParaData(TpcnTipoCampo tipo, std::string_view texto, std::string_view tag = {});

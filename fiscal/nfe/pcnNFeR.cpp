@@ -12,6 +12,33 @@ using TCampos = TCamposLeitor;
 
 int InteiroEstrito(std::string_view texto) { return TLeitor::ParaInteiroEstrito(texto); }
 
+// The decimals of a field of the NF-e layout (its schema's types): the
+// amounts ("v" and a capital) have two, but the unit values (up to ten), the
+// unit and rate amounts of a quantity (four) and the counters' readings
+// (three); the rates ("p") two to four; the weights three; the quantities
+// one to four, a lot's one to three, the fuel totals' one to ten.
+TLeitor::TCasas CasasNFe(std::string_view tag) {
+    using C = TLeitor::TCasas;
+    if (tag == "vUnCom" || tag == "vUnTrib" || tag == "qTotAnt" || tag == "qTotGer" || tag == "qTotMes" ||
+        tag == "qtde")
+        return C{1, 10};
+    if (tag == "vAliqProd" || tag == "vUnid") return C{1, 4};
+    if (tag == "vEncIni" || tag == "vEncFin" || tag == "pesoB" || tag == "pesoL") return C{3, 3};
+    if (tag == "vAliq") return C{2, 4};
+    if (tag == "qLote" || tag == "qVolEmb") return C{1, 3};
+    if (tag == "pBio" || tag == "pOrig") return C{1, 4};
+    if (tag == "pDevol" || tag == "pRedAdRem") return C{2, 2};
+    const bool maiuscula = tag.size() > 1 && tag[1] >= 'A' && tag[1] <= 'Z';
+    if (maiuscula && tag[0] == 'v') return C{2, 2};
+    if (maiuscula && tag[0] == 'p') return C{2, 4};
+    if (maiuscula && tag[0] == 'q') return C{1, 4};
+    return C{};
+}
+
+double DecimalNFe(std::string_view texto, std::string_view tag) {
+    return TLeitor::ParaDecimalDoLeiaute(texto, tag, false, CasasNFe(tag));
+}
+
 }  // namespace
 
 bool TNFeR::LerXml() {
@@ -19,6 +46,10 @@ bool TNFeR::LerXml() {
     // The note's groups from its infNFe alone (the element its signature
     // names); the layout's values have no sign.
     L.SemSinal = true;
+    // Every decimal of the layout is written one way ("1234.56"): a value
+    // in another form is no value of the note, whoever wrote it.
+    L.FormaDoLeiaute = true;
+    L.CasasDoCampo = CasasNFe;
     L.Restringir("infNFe");
     const std::string id = L.rAtributo("Id=", "infNFe");
     if (id.find_first_of("0123456789") == std::string::npos)
@@ -264,9 +295,9 @@ void TNFeR::LerProd(TProd& p) {
             for (int k = 1; L.rExtrai(3, "gCred", k); ++k) {
                 auto& c = p.CredPresumido.New();
                 c.cCredPresumido = f.s("cCredPresumido");
-                c.pCredPresumido = k <= nP ? TLeitor::ParaDecimal(pcts[static_cast<size_t>(k) - 1], 0, "pCredPresumido", false) : 0;
+                c.pCredPresumido = k <= nP ? DecimalNFe(pcts[static_cast<size_t>(k) - 1], "pCredPresumido") : 0;
                 c.vCredPresumido =
-                    k <= nV ? Currency::FromDouble(TLeitor::ParaDecimal(vals[static_cast<size_t>(k) - 1], 0, "vCredPresumido", false)) : Currency();
+                    k <= nV ? Currency::FromDouble(DecimalNFe(vals[static_cast<size_t>(k) - 1], "vCredPresumido")) : Currency();
             }
             L.rExtrai(2, "prod");
         }
@@ -636,6 +667,8 @@ void TNFeR::LerTotal() {
     const TCampos f{L};
     if (!L.rExtrai(1, "total")) return;
     if (L.rExtrai(2, "ICMSTot")) {
+        // The note's total is no optional value: without it there is no note.
+        if (!L.Existe("vNF")) throw EREZoException("Valor ausente em vNF");
         TICMSTot& t = NFe.Total.ICMSTot;
         t.vBC = f.c("vBC");
         t.vICMS = f.c("vICMS");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <functional>
 
 #include "fiscal/dfe/REZoException.h"
@@ -85,7 +87,7 @@ TEST(NFeR, EveryFixtureWrapsValidatesAndReadsBackToTheSameNote) {
     }
 }
 
-// A note written by another program: comma decimals, a CDATA QR code,
+// A note written by another program: a CDATA QR code,
 // apostrophes for attributes, offsets, upper-case field tags, an item number
 // with a leading zero, two items repeating the same tags.
 constexpr std::string_view NotaTerceiro = R"(<?xml version='1.0' encoding='UTF-8'?>
@@ -99,22 +101,22 @@ constexpr std::string_view NotaTerceiro = R"(<?xml version='1.0' encoding='UTF-8
 <xBairro>Centro</xBairro><cMun>3550308</cMun><xMun>São Paulo</xMun><UF>SP</UF><CEP>01001000</CEP></enderEmit>
 <IE>111111111111</IE><CRT>3</CRT></emit>
 <det nItem='01'><prod><cProd>A1</cProd><cEAN>SEM GTIN</cEAN><xProd>Parafuso</xProd><NCM>73181500</NCM><CFOP>5102</CFOP>
-<uCom>UN</uCom><QCOM>1.234,5000</QCOM><vUnCom>2,50</vUnCom><vProd>3.086,25</vProd><cEANTrib>SEM GTIN</cEANTrib>
+<uCom>UN</uCom><QCOM>1234.5000</QCOM><vUnCom>2.50</vUnCom><vProd>3086.25</vProd><cEANTrib>SEM GTIN</cEANTrib>
 <uTrib>UN</uTrib><qTrib>1234.5</qTrib><vUnTrib>2.5</vUnTrib><indTot>1</indTot>
 <rastro><nLote>L1</nLote><qLote>10</qLote><dFab>2023-12-01</dFab><dVal>2025-12-01</dVal></rastro></prod>
-<imposto><ICMS><ICMSST><orig>0</orig><CST>60</CST><vBCSTRet>10,00</vBCSTRet></ICMSST></ICMS>
+<imposto><ICMS><ICMSST><orig>0</orig><CST>60</CST><vBCSTRet>10.00</vBCSTRet></ICMSST></ICMS>
 <IPI><cEnq>999</cEnq></IPI></imposto></det>
 <det nItem='2'><prod><cProd>B2</cProd><xProd>Porca</xProd><CFOP>5102</CFOP><qCom>2</qCom><vProd>4.00</vProd>
 <rastro><nLote>L2</nLote><qLote>20</qLote></rastro></prod>
 <imposto><ICMS><ICMSPart><orig>1</orig><CST>10</CST><vBC>4.00</vBC><pBCOp>100</pBCOp><UFST>RJ</UFST></ICMSPart>
 </ICMS><IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vBC>4.00</vBC><pIPI>5</pIPI><vIPI>0.20</vIPI></IPITrib></IPI>
 </imposto></det>
-<total><ICMSTot><vBC>4.00</vBC><vNF>3.090,25</vNF></ICMSTot></total>
+<total><ICMSTot><vBC>4.00</vBC><vNF>3090.25</vNF></ICMSTot></total>
 <transp><modFrete>9</modFrete></transp>
 <cobr><fat><nFat>1234</nFat><vOrig>3090.25</vOrig><vLiq>3090.25</vLiq></fat><dup><nDup>001</nDup>
 <dVenc>2024-02-15</dVenc><vDup>3090.25</vDup></dup><dup><nDup>002</nDup><dVenc>2024-03-15</dVenc>
 <vDup>0.00</vDup></dup></cobr>
-<pag><detPag><tPag>15</tPag><vPag>3090,25</vPag></detPag><vTroco>0</vTroco></pag>
+<pag><detPag><tPag>15</tPag><vPag>3090.25</vPag></detPag><vTroco>0</vTroco></pag>
 <infAdic><infCpl>Pedido 77</infCpl><obsCont xCampo='Vendedor'><xTexto>Ana</xTexto></obsCont></infAdic>
 </infNFe><infNFeSupl><qrCode><![CDATA[https://qr.example/?p=1&x=2]]></qrCode><urlChave>url</urlChave></infNFeSupl>
 </NFe><protNFe versao='4.00'><infProt><tpAmb>2</tpAmb><chNFe>35240112345678000195550010000012341000012348</chNFe>
@@ -140,7 +142,7 @@ TEST(NFeR, ThirdPartyNoteReadsByTheRules) {
     const auto& i1 = n.Det[0];
     EXPECT_EQ(i1.Prod.nItem, 1);   // "01", read from its own element
     EXPECT_EQ(i1.Prod.cProd, "A1");
-    EXPECT_EQ(i1.Prod.qCom, Currency::FromDouble(1234.5));   // QCOM, comma decimals
+    EXPECT_EQ(i1.Prod.qCom, Currency::FromDouble(1234.5));   // QCOM
     EXPECT_EQ(i1.Prod.vProd, Currency::FromDouble(3086.25));
     EXPECT_DOUBLE_EQ(i1.Prod.vUnCom, 2.5);
     ASSERT_EQ(i1.Prod.rastro.Count(), 1);
@@ -169,6 +171,29 @@ TEST(NFeR, ThirdPartyNoteReadsByTheRules) {
     EXPECT_EQ(n.infNFeSupl.qrCode, "https://qr.example/?p=1&x=2");
     EXPECT_EQ(n.procNFe.nProt, "135240000000001");
     EXPECT_EQ(n.procNFe.dhRecbto, rtl::EncodeDateTime(2024, 1, 15, 10, 31, 2, 0));
+
+    // The layout writes its decimals one way: a comma, a thousands mark or
+    // decimals the field does not have are no value of it.
+    for (const auto& [de, para, erro] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+             {"<QCOM>1234.5000</QCOM>", "<QCOM>1.234,5000</QCOM>", "Valor inválido em qCom: '1.234,5000'"},
+             {"<vProd>3086.25</vProd>", "<vProd>3086,25</vProd>", "Valor inválido em vProd: '3086,25'"},
+             {"<vNF>3090.25</vNF>", "<vNF>3090.250</vNF>", "Valor inválido em vNF: '3090.250'"},
+             {"<vNF>3090.25</vNF>", "<vNF> </vNF>", "Valor inválido em vNF: ''"},
+             {"<vNF>3090.25</vNF>", "", "Valor ausente em vNF"},
+             {"<vUnCom>2.50</vUnCom>", "<vUnCom>2.5000000000</vUnCom>", ""},
+             {"<vUnCom>2.50</vUnCom>", "<vUnCom>2.50000000000</vUnCom>", "Valor inválido em vUnCom: '2.50000000000'"}}) {
+        SCOPED_TRACE(para);
+        std::string texto(NotaTerceiro);
+        texto.replace(texto.find(de), std::string_view(de).size(), para);
+        TNFe outra;
+        try {
+            TNFeR(outra).LerXml(texto);
+            EXPECT_STREQ("", erro);
+            EXPECT_DOUBLE_EQ(outra.Det[0].Prod.vUnCom, 2.5);
+        } catch (const EREZoException& e) {
+            EXPECT_STREQ(e.what(), erro);
+        }
+    }
 }
 
 TEST(NFeR, FailuresAndVersionRules) {
