@@ -8,6 +8,7 @@
 #include "business/banking/BancoTeste.h"
 #include "business/banking/OFXReader.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -161,6 +162,25 @@ TEST_F(Conciliacao, AStatementThatDoesNotReadKeepsTheLists) {
     std::ofstream(ruim) << "<OFX>\n<STMTTRN>\n<TRNAMT>-150\n</STMTTRN>\n";
     EXPECT_THROW(dm->CarregarExtrato(ruim), EOFXInvalido);
     EXPECT_EQ(dm->cdsExtrato.RecordCount(), 3);
+}
+
+// The bank's statement written on one line (as OFX 2 files and some banks'
+// SGML are): the same lines, amounts and days as one tag a line.
+TEST_F(Conciliacao, AStatementOnOneLineReadsItsLines) {
+    std::ifstream in(std::string(QUARV_SOURCE_DIR) + "/business/banking/testdata/extrato_bb.ofx");
+    std::string linha, texto;
+    while (std::getline(in, linha)) texto += linha.starts_with('<') ? linha : linha + "\r\n";
+    ASSERT_EQ(texto.find("</STMTTRN>\r\n"), std::string::npos);
+    const std::string arquivo = (std::filesystem::temp_directory_path() / "uma-linha.ofx").string();
+    std::ofstream(arquivo, std::ios::binary) << texto;
+    dm->CarregarExtrato(arquivo);
+    db::TDataSet& e = dm->cdsExtrato;
+    std::string lido;
+    for (e.First(); !e.Eof(); e.Next())
+        lido += rtl::FormatDateTime("dd/mm/yyyy", e.FieldByName("DATA")->AsDateTime()) + " " +
+                e.FieldByName("DC")->AsString() + " " + rtl::FormatCurr("0.00", e.FieldByName("VALOR")->AsCurrency()) +
+                " " + e.FieldByName("NUMDOC")->AsString() + "|";
+    EXPECT_EQ(lido, "31/01/2024 D 300,00 123|01/02/2024 C 200,00 |02/02/2024 D 50,00 ABC|");
 }
 
 // A mark the database refuses leaves every other mark unwritten; a

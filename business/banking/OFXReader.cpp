@@ -19,108 +19,28 @@ namespace quarv {
 
 namespace {
 
+// The tags the reader knows.
+enum TTag : uint8_t {
+    tOutra, tOFX, tBANKID, tACCTID, tACCTTYPE, tLEDGERBAL, tBALAMT, tSTMTTRN, tTRNTYPE, tDTPOSTED, tFITID,
+    tCHECKNUM, tMEMO, tTRNAMT
+};
 
-// The tags the reader knows, each a bit of a line's set.
-constexpr unsigned tOFX = 1u << 0, tBANKID = 1u << 1, tACCTID = 1u << 2, tACCTTYPE = 1u << 3, tLEDGERBAL = 1u << 4,
-                   tFIMLEDGERBAL = 1u << 5, tBALAMT = 1u << 6, tSTMTTRN = 1u << 7, tFIMSTMTTRN = 1u << 8,
-                   tTRNTYPE = 1u << 9, tDTPOSTED = 1u << 10, tFITID = 1u << 11, tCHECKNUM = 1u << 12,
-                   tMEMO = 1u << 13, tTRNAMT = 1u << 14;
+char maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// A tag's name (up to eight bytes) in one word with every byte's 0x20 bit
-// set: the known names' letters then match in either case. The only other
-// byte of those names, the leading "/", is checked on its own.
-uint64_t nomeDobrado(const char* nome, size_t n, const char* fim) {
-    uint64_t w = 0;
-    if (fim - nome >= 8) {
-        std::memcpy(&w, nome, 8);
-        if (n < 8) w &= (uint64_t{1} << (8 * n)) - 1;
-    } else {
-        for (size_t i = 0; i < n; ++i) w |= static_cast<uint64_t>(static_cast<unsigned char>(nome[i])) << (8 * i);
-    }
-    return w | (0x2020202020202020ull & ((n >= 8) ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1));
-}
-constexpr uint64_t palavra(const char* s) {
-    uint64_t w = 0;
-    for (size_t i = 0; s[i] && i < 8; ++i) w |= static_cast<uint64_t>(static_cast<unsigned char>(s[i] | 0x20)) << (8 * i);
-    return w;
-}
-
-// The bit of a known tag name (whatever its case), 0 for any other.
-unsigned bitDaTag(const char* nome, size_t n, const char* fim) {
-    if (n < 3 || n > 10) return 0;
-    if (n > 8) {
-        // LEDGERBAL and /LEDGERBAL.
-        const size_t de = n - 9;
-        if (de == 1 && nome[0] != '/') return 0;
-        if (nomeDobrado(nome + de, 8, fim) != palavra("LEDGERBA") || (nome[n - 1] | 0x20) != 'l') return 0;
-        return de ? tFIMLEDGERBAL : tLEDGERBAL;
-    }
-    const uint64_t w = nomeDobrado(nome, n, fim);
-    unsigned bit = 0;
-    switch (n) {
-        case 3: bit = w == palavra("OFX") ? tOFX : 0u; break;
-        case 4: bit = w == palavra("MEMO") ? tMEMO : 0u; break;
-        case 5: bit = w == palavra("FITID") ? tFITID : 0u; break;
-        case 6:
-            bit = w == palavra("TRNAMT")   ? tTRNAMT
-                  : w == palavra("BANKID") ? tBANKID
-                  : w == palavra("ACCTID") ? tACCTID
-                  : w == palavra("BALAMT") ? tBALAMT
-                                           : 0u;
-            break;
-        case 7: bit = w == palavra("STMTTRN") ? tSTMTTRN : w == palavra("TRNTYPE") ? tTRNTYPE : 0u; break;
-        default:
-            if (nome[0] == '/') return w == palavra("/STMTTRN") ? tFIMSTMTTRN : 0u;
-            bit = w == palavra("DTPOSTED")   ? tDTPOSTED
-                  : w == palavra("CHECKNUM") ? tCHECKNUM
-                  : w == palavra("ACCTTYPE") ? tACCTTYPE
-                                             : 0u;
-            break;
-    }
-    return bit;
-}
-
-// The next "<", ">" or line break from p (fim when none), eight bytes at a
-// time.
-const char* proximoEspecial(const char* p, const char* fim) {
-    constexpr uint64_t kUns = 0x0101010101010101ull, kAltos = 0x8080808080808080ull;
-    constexpr uint64_t kMenor = kUns * '<', kMaior = kUns * '>', kQuebra = kUns * '\n';
-    auto zero = [](uint64_t x) { return (x - kUns) & ~x & kAltos; };
-#ifdef __SSE2__
-    const __m128i menor = _mm_set1_epi8('<'), maior = _mm_set1_epi8('>'), quebra = _mm_set1_epi8('\n');
-    while (fim - p >= 16) {
-        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, menor), _mm_cmpeq_epi8(w, maior)),
-                                       _mm_cmpeq_epi8(w, quebra));
-        const int bits = _mm_movemask_epi8(m);
-        if (bits) return p + __builtin_ctz(static_cast<unsigned>(bits));
-        p += 16;
-    }
-#endif
-    while (fim - p >= 8) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        const uint64_t achou = zero(w ^ kMenor) | zero(w ^ kMaior) | zero(w ^ kQuebra);
-        if (achou) return p + (__builtin_ctzll(achou) >> 3);
-        p += 8;
-    }
-    while (p < fim && *p != '<' && *p != '>' && *p != '\n') ++p;
-    return p;
-}
-
-// The end of a tag's name from p: the first "<", ">" or line break in its
-// eleven bytes, or the eleventh byte (fim when nearer).
-const char* fimDoNome(const char* p, const char* fim) {
-#ifdef __SSE2__
-    if (fim - p >= 16) {
-        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, _mm_set1_epi8('<')), _mm_cmpeq_epi8(w, _mm_set1_epi8('>'))),
-                                       _mm_cmpeq_epi8(w, _mm_set1_epi8('\n')));
-        const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(m)) & 0x7FFu;
-        return bits ? p + __builtin_ctz(bits) : p + 11;
-    }
-#endif
-    return proximoEspecial(p, std::min(fim, p + 11));
+// The tag of a name, whatever its case.
+TTag tagDoNome(std::string_view nome) {
+    static constexpr std::pair<std::string_view, TTag> kNomes[] = {
+        {"OFX", tOFX},          {"BANKID", tBANKID},     {"ACCTID", tACCTID},     {"ACCTTYPE", tACCTTYPE},
+        {"LEDGERBAL", tLEDGERBAL}, {"BALAMT", tBALAMT},  {"STMTTRN", tSTMTTRN},   {"TRNTYPE", tTRNTYPE},
+        {"DTPOSTED", tDTPOSTED}, {"FITID", tFITID},      {"CHECKNUM", tCHECKNUM}, {"MEMO", tMEMO},
+        {"TRNAMT", tTRNAMT}};
+    if (nome.size() < 3 || nome.size() > 9) return tOutra;
+    char m[9];
+    for (size_t i = 0; i < nome.size(); ++i) m[i] = maiuscula(nome[i]);
+    const std::string_view n(m, nome.size());
+    for (const auto& [texto, tag] : kNomes)
+        if (texto == n) return tag;
+    return tOutra;
 }
 
 std::string_view aparar(std::string_view s) {
@@ -137,94 +57,139 @@ int inteiro(std::string_view s) {
     return (ec == std::errc() && p == s.data() + s.size()) ? v : 0;
 }
 
-// The statement's lines, read one after the other.
-struct TLeitura {
-    std::string_view resto;
-    size_t atual = 0;   // 0-based number of the current line
-
-    // The line's text, its known tags and its value (after the first ">"
-    // up to the next "<"), in one pass over its bytes.
-    struct TLinha {
-        std::string_view texto, valor;
-        unsigned tags = 0;
-    };
-    bool ler(TLinha& linha) {
-        if (resto.empty()) return false;
-        const char* inicio = resto.data();
-        const char* fim = inicio + resto.size();
-        const char* p = inicio;
-        const char* valor = nullptr;       // after the first ">"
-        const char* fimValor = nullptr;    // the first "<" after it
-        unsigned tags = 0;
-        while (p < fim && *p != '\n') {
-            const char c = *p;
-            if (c == '>') {
-                if (!valor) valor = p + 1;
-                ++p;
-            } else if (c == '<') {
-                if (valor && !fimValor) fimValor = p;
-                const char* nome = p + 1;
-                const char* q = fimDoNome(nome, fim);
-                if (q < fim && *q == '>') {
-                    tags |= bitDaTag(nome, static_cast<size_t>(q - nome), fim);
-                    if (!valor) valor = q + 1;
-                    p = q + 1;
-                } else {
-                    p = q;
+// A value's text with the format's character entities read (the same in
+// SGML and XML); any other "&" stays as written.
+std::string_view semEntidades(std::string_view v, std::string& copia) {
+    if (v.find('&') == std::string_view::npos) return v;
+    static constexpr std::pair<std::string_view, char> kEntidades[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\'' }, {"&nbsp;", ' '}};
+    copia.clear();
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (v[i] == '&') {
+            bool lida = false;
+            for (const auto& [nome, letra] : kEntidades)
+                if (v.substr(i, nome.size()) == nome) {
+                    copia += letra;
+                    i += nome.size() - 1;
+                    lida = true;
+                    break;
                 }
-            } else {
-                p = proximoEspecial(p + 1, fim);
-            }
+            if (lida) continue;
         }
-        const char* corte = p;
-        resto = p < fim ? std::string_view(p + 1, static_cast<size_t>(fim - p - 1)) : std::string_view();
-        std::string_view texto(inicio, static_cast<size_t>(corte - inicio));
-        if (!texto.empty() && texto.back() == '\r') texto.remove_suffix(1);
-        const char* fimTexto = texto.data() + texto.size();
-        linha.texto = texto;
-        linha.tags = tags;
-        if (!valor || valor > fimTexto) {
-            linha.valor = {};
-        } else {
-            const char* ate = fimValor && fimValor < fimTexto ? fimValor : fimTexto;
-            linha.valor = aparar(std::string_view(valor, static_cast<size_t>(ate - valor)));
-        }
-        return true;
+        copia += v[i];
     }
+    return copia;
+}
 
-    [[noreturn]] void falhar(const char* texto, std::string_view valor) const {
-        throw EOFXInvalido(rtl::Format("%s na linha %d do extrato: \"%s\"",
-                                       {texto, static_cast<int>(atual + 1), std::string(aparar(valor))}));
-    }
-    rtl::Currency valor(const TLinha& linha) const {
-        rtl::Currency v;
-        const std::string_view t = linha.valor;
-        if (!LerValorOFX(t, v)) falhar("Valor inválido", t);
-        return v;
-    }
-    rtl::TDateTime data(const TLinha& linha) const {
-        const std::string_view t = linha.valor;
-        rtl::TDateTime d = 0;
-        auto digitos = [&](size_t de, size_t n) {
-            int v = 0;
-            for (size_t i = de; i < de + n; ++i) {
-                if (t[i] < '0' || t[i] > '9') return 0;
-                v = v * 10 + (t[i] - '0');
-            }
-            return v;
-        };
-        if (t.size() < 8 || !rtl::TryEncodeDate(digitos(0, 4), digitos(4, 2), digitos(6, 2), d))
-            falhar("Data inválida", t);
-        return d;
-    }
-    // The next line of a block; the end of the file inside it is an error.
-    TLinha proxima(const char* bloco) {
-        TLinha l;
-        if (!ler(l)) throw EOFXInvalido(rtl::Format("Bloco <%s> sem fim no extrato", {std::string(bloco)}));
-        ++atual;
-        return l;
-    }
+// One tag of the statement, start or end, with the text after it up to the
+// next tag (its value, when the tag is a field's).
+struct TElemento {
+    TTag tag = tOutra;
+    bool fim = false;
+    std::string_view valor;
+    int linha = 0;   // 1-based, of the tag
 };
+
+// The statement's tags one after the other, wherever they stand on their
+// lines: the SGML form (fields and blocks left open, one a line or several)
+// and the XML form (each closed, on any line) read alike. Comments,
+// processing instructions and declarations are passed over.
+class TLeitura {
+public:
+    explicit TLeitura(std::string_view t) : t_(t) {}
+
+    bool proximo(TElemento& e) {
+        for (;;) {
+            const size_t a = t_.find('<', p_);
+            if (a == std::string_view::npos) {
+                p_ = t_.size();
+                return false;
+            }
+            contar(a);
+            if (t_.compare(a, 4, "<!--") == 0) {
+                pular(t_.find("-->", a + 4), 3);
+                continue;
+            }
+            if (a + 1 < t_.size() && (t_[a + 1] == '?' || t_[a + 1] == '!')) {
+                pular(t_.find('>', a), 1);
+                continue;
+            }
+            const size_t b = t_.find_first_of("<>", a + 1);
+            if (b == std::string_view::npos || t_[b] == '<') {
+                // A "<" that opens no tag: text.
+                p_ = a + 1;
+                continue;
+            }
+            std::string_view nome = t_.substr(a + 1, b - a - 1);
+            e.fim = !nome.empty() && nome.front() == '/';
+            if (e.fim) nome.remove_prefix(1);
+            if (!nome.empty() && nome.back() == '/') nome.remove_suffix(1);   // <X/>: an empty element
+            while (!nome.empty() && (nome.back() == ' ' || nome.back() == '\t' || nome.back() == '\r' || nome.back() == '\n'))
+                nome.remove_suffix(1);
+            e.tag = tagDoNome(nome);
+            e.linha = linha_;
+            contar(b + 1);
+            const size_t c = t_.find('<', b + 1);
+            e.valor = aparar(t_.substr(b + 1, (c == std::string_view::npos ? t_.size() : c) - b - 1));
+            return true;
+        }
+    }
+    int linha() const { return linha_; }
+
+private:
+    // The line count up to `ate`.
+    void contar(size_t ate) {
+        linha_ += static_cast<int>(std::count(t_.begin() + static_cast<std::ptrdiff_t>(p_),
+                                              t_.begin() + static_cast<std::ptrdiff_t>(ate), '\n'));
+        p_ = ate;
+    }
+    void pular(size_t f, size_t n) { contar(f == std::string_view::npos ? t_.size() : f + n); }
+
+    std::string_view t_;
+    size_t p_ = 0;
+    int linha_ = 1;
+};
+
+[[noreturn]] void falhar(const char* texto, const char* campo, const TElemento& e) {
+    throw EOFXInvalido(rtl::Format("%s em %s na linha %d do extrato: \"%s\"",
+                                   {texto, campo, e.linha, std::string(e.valor)}));
+}
+
+rtl::Currency valor(const TElemento& e, const char* campo) {
+    rtl::Currency v;
+    if (!LerValorOFX(e.valor, v)) falhar("Valor inválido", campo, e);
+    return v;
+}
+
+// DTPOSTED: "YYYYMMDD", then the time and its zone if any.
+rtl::TDateTime data(const TElemento& e) {
+    const std::string_view t = e.valor;
+    rtl::TDateTime d = 0;
+    auto digitos = [&](size_t de, size_t n) {
+        int v = 0;
+        for (size_t i = de; i < de + n; ++i) {
+            if (t[i] < '0' || t[i] > '9') return 0;
+            v = v * 10 + (t[i] - '0');
+        }
+        return v;
+    };
+    if (t.size() < 8 || !rtl::TryEncodeDate(digitos(0, 4), digitos(4, 2), digitos(6, 2), d))
+        falhar("Data inválida", "DTPOSTED", e);
+    return d;
+}
+
+// The sign a transaction type's amount has: +1 money in, -1 money out, 0
+// either (the format's types whose sign the amount tells, and a type the
+// format does not define).
+int sinalDoTipo(std::string_view tipo) {
+    std::string t(tipo);
+    for (char& c : t) c = maiuscula(c);
+    for (const char* entra : {"CREDIT", "DIV", "DEP", "DIRECTDEP"})
+        if (t == entra) return 1;
+    for (const char* sai : {"DEBIT", "FEE", "SRVCHG", "CHECK", "PAYMENT", "CASH", "DIRECTDEBIT", "REPEATPMT"})
+        if (t == sai) return -1;
+    return 0;   // INT, ATM, POS, XFER, HOLD, OTHER and the unknown ones
+}
 
 // Whether every byte is ASCII (eight at a time).
 bool soAscii(std::string_view s) {
@@ -247,44 +212,50 @@ bool soAscii(std::string_view s) {
     return true;
 }
 
-// An OFX 2 statement is XML: its tags may stand on one line, values closed
-// by their end tags and escaped. It becomes the one-tag-a-line form the
-// reader scans: a line break before every tag, the entities of the texts
-// read. A statement in the SGML form is left as it is.
-bool FormaXML(std::string_view t) {
-    const size_t ofx = t.find("<OFX>") != std::string_view::npos ? t.find("<OFX>") : t.find("<ofx>");
-    const std::string_view cabecalho = t.substr(0, std::min(ofx, t.size()));
-    if (cabecalho.find("<?OFX") != std::string_view::npos || cabecalho.find("<?xml") != std::string_view::npos)
-        return true;
-    if (ofx == std::string_view::npos) return false;
-    // Another tag on the line of "<OFX>".
-    const size_t fimLinha = t.find('\n', ofx);
-    return t.substr(ofx + 5, fimLinha == std::string_view::npos ? std::string_view::npos : fimLinha - ofx - 5)
-               .find('<') != std::string_view::npos;
-}
-
-std::string LinhasDoXML(std::string_view t) {
-    std::string r;
-    r.reserve(t.size() + t.size() / 8);
-    for (size_t i = 0; i < t.size(); ++i) {
-        const char c = t[i];
-        if (c == '<' && !r.empty() && r.back() != '\n') r += '\n';
-        if (c == '&') {
-            // "&lt;" and "&gt;" stay as written: read, they would be tags.
-            static const std::pair<std::string_view, char> entidades[] = {{"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
-            bool lida = false;
-            for (const auto& [nome, letra] : entidades)
-                if (t.substr(i, nome.size()) == nome) {
-                    r += letra;
-                    i += nome.size() - 1;
-                    lida = true;
-                    break;
-                }
-            if (lida) continue;
+// The code page the statement declares, before its <OFX>: the SGML header's
+// ENCODING and CHARSET, the XML declaration's encoding. One the reader does
+// not know is refused, naming it: its text would be read as another's.
+void conferirCodificacao(std::string_view t) {
+    size_t fim = std::string_view::npos;
+    for (const char* ofx : {"<OFX", "<ofx", "<Ofx"}) fim = std::min(fim, t.find(ofx));
+    const std::string_view cabecalho = t.substr(0, std::min(fim, t.size()));
+    auto conhecida = [](std::string nome, std::initializer_list<const char*> nomes) {
+        for (char& c : nome) c = maiuscula(c);
+        for (const char* n : nomes)
+            if (nome == n) return true;
+        return false;
+    };
+    auto recusar = [](std::string_view nome) {
+        throw EOFXInvalido(rtl::Format("Codificação '%s' do extrato não reconhecida", {std::string(nome)}));
+    };
+    auto campo = [&](std::string_view chave) -> std::string_view {
+        for (size_t p = cabecalho.find(chave); p != std::string_view::npos; p = cabecalho.find(chave, p + 1)) {
+            if (p > 0 && cabecalho[p - 1] != '\n' && cabecalho[p - 1] != '\r') continue;
+            const size_t f = cabecalho.find_first_of("\r\n", p);
+            return aparar(cabecalho.substr(p + chave.size(), (f == std::string_view::npos ? cabecalho.size() : f) -
+                                                                 p - chave.size()));
         }
-        r += c;
+        return {};
+    };
+    if (const std::string_view e = campo("ENCODING:"); !e.empty() && !conhecida(std::string(e), {"USASCII", "UTF-8", "UTF8"}))
+        recusar(e);
+    if (const std::string_view c = campo("CHARSET:");
+        !c.empty() && !conhecida(std::string(c), {"1252", "WINDOWS-1252", "CP1252", "ISO-8859-1", "8859-1", "LATIN1",
+                                                  "NONE", "UTF-8", "UTF8", "USASCII", "US-ASCII"}))
+        recusar(c);
+    if (const size_t d = cabecalho.find("<?xml"); d != std::string_view::npos) {
+        const std::string_view declaracao = cabecalho.substr(d, cabecalho.find("?>", d) - d);
+        if (const size_t e = declaracao.find("encoding"); e != std::string_view::npos) {
+            const size_t a = declaracao.find_first_of("\"'", e);
+            const size_t b = a == std::string_view::npos ? a : declaracao.find(declaracao[a], a + 1);
+            if (b != std::string_view::npos) {
+                const std::string_view nome = declaracao.substr(a + 1, b - a - 1);
+                if (!conhecida(std::string(nome), {"UTF-8", "UTF8", "US-ASCII", "USASCII", "ASCII", "ISO-8859-1",
+                                                   "LATIN1", "WINDOWS-1252", "CP1252"}))
+                    recusar(nome);
+            }
+        }
     }
-    return r;
 }
 
 }  // namespace
@@ -319,19 +290,33 @@ bool LerValorOFX(std::string_view Texto, rtl::Currency& Valor) {
         negativo = t[0] == '-';
         t.remove_prefix(1);
     }
-    // The last separator must be followed by exactly two digits.
-    const size_t n = t.size();
+    // Digits, then at most one decimal mark ("." or ",") with digits after
+    // it; no thousands marks. The ten-thousandths hold four decimals: more
+    // are read only when they are zeros.
     auto digito = [](char c) { return c >= '0' && c <= '9'; };
-    if (n < 4 || (t[n - 3] != '.' && t[n - 3] != ',') || !digito(t[n - 2]) || !digito(t[n - 1])) return false;
-    int64_t centavos = 0;
-    int digitos = 0;
-    for (char c : t) {
-        if (c == '.' || c == ',') continue;
-        if (c < '0' || c > '9') return false;
-        if (++digitos > 16) return false;
-        centavos = centavos * 10 + (c - '0');
+    size_t i = 0;
+    int64_t inteiro = 0;
+    while (i < t.size() && digito(t[i])) {
+        if (i >= 14) return false;   // no account moves 10^14
+        inteiro = inteiro * 10 + (t[i] - '0');
+        ++i;
     }
-    Valor = rtl::Currency::FromRaw((negativo ? -centavos : centavos) * (rtl::Currency::Scale / 100));
+    if (i == 0) return false;
+    int64_t fracao = 0;
+    if (i < t.size()) {
+        if (t[i] != '.' && t[i] != ',') return false;
+        const size_t de = ++i;
+        while (i < t.size() && digito(t[i])) {
+            const size_t casa = i - de;
+            if (casa < 4) fracao = fracao * 10 + (t[i] - '0');
+            else if (t[i] != '0') return false;
+            ++i;
+        }
+        if (i == de || i != t.size()) return false;
+        for (size_t casa = std::min<size_t>(i - de, 4); casa < 4; ++casa) fracao *= 10;
+    }
+    const int64_t bruto = inteiro * rtl::Currency::Scale + fracao * (rtl::Currency::Scale / 10000);
+    Valor = rtl::Currency::FromRaw(negativo ? -bruto : bruto);
     return true;
 }
 
@@ -357,7 +342,20 @@ bool TOFXReader::Ler() {
     return LerTexto(rtl::ReadFileBytes(OFXFile));
 }
 
+namespace {
+
+// A transaction refused for a field it lacks or that contradicts another,
+// named by its FITID.
+[[noreturn]] void lancamentoInvalido(const TOFXItem& item, int linha, const std::string& motivo) {
+    const std::string id = item.Identificador.empty() ? std::string("sem FITID")
+                                                      : "FITID \"" + std::string(item.Identificador) + "\"";
+    throw EOFXInvalido(rtl::Format("Lançamento %s na linha %d do extrato: %s", {id, linha, motivo}));
+}
+
+}  // namespace
+
 bool TOFXReader::LerTexto(const std::string& Conteudo) {
+    conferirCodificacao(Conteudo);
     // The statement's code page: UTF-8 when it reads as such, else the
     // single-byte page the banks write.
     std::string convertido;
@@ -366,70 +364,92 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
         convertido = rtl::ToUtf8(Conteudo, rtl::TEncoding::Windows1252);
         texto = &convertido;
     }
-    std::string linhas;
-    if (FormaXML(*texto)) {
-        linhas = LinhasDoXML(*texto);
-        texto = &linhas;
-    }
     auto textos = std::make_shared<TTextosOFX>();
-    auto guardar = [&textos](std::string_view v) { return textos->Guardar(v); };
+    std::string copia;
+    auto guardar = [&](std::string_view v) { return textos->Guardar(semEntidades(v, copia)); };
 
     TLeitura r{std::string_view(*texto)};
-    bool inicio = false;
+    bool inicio = false, fechado = false;
     int banco = 0;
     std::string conta, tipoConta;
     bool contaLida = false;
     rtl::Currency saldoFinal, soma;
     std::vector<TOFXItem> itens;
     itens.reserve(texto->size() / 128 + 1);
-    TLeitura::TLinha l;
-    for (bool primeira = true; r.ler(l); primeira = false) {
-        if (!primeira) ++r.atual;
-        unsigned tags = l.tags;
+    TElemento e;
+    // The next tag of a block; the end of the file inside it is an error.
+    auto proximaDe = [&](const char* bloco) {
+        if (!r.proximo(e)) throw EOFXInvalido(rtl::Format("Bloco <%s> sem fim no extrato", {std::string(bloco)}));
+        if (e.tag == tOFX || (e.tag == tSTMTTRN && !e.fim) || (e.tag == tLEDGERBAL && !e.fim))
+            throw EOFXInvalido(rtl::Format("Bloco <%s> sem fim na linha %d do extrato", {std::string(bloco), e.linha}));
+    };
+    while (r.proximo(e)) {
         if (!inicio) {
-            inicio = tags & tOFX;
-            if (!inicio) continue;
+            inicio = e.tag == tOFX && !e.fim;
+            continue;
         }
-        if (tags & tBANKID) {
-            banco = inteiro(l.valor);
-        } else if (tags & tACCTID) {
-            // One account a file: the statements of two would mix their
-            // lines and balances.
-            if (contaLida && conta != l.valor)
-                throw EOFXInvalido(rtl::Format("O arquivo traz extratos de mais de uma conta (%s e %s). Importe o "
-                                               "extrato de uma conta por vez.",
-                                               {conta, std::string(l.valor)}));
-            contaLida = true;
-            conta = std::string(l.valor);
-        } else if (tags & tACCTTYPE) {
-            tipoConta = std::string(l.valor);
-        } else if (tags & tLEDGERBAL) {
-            saldoFinal = rtl::Currency();
-            while (!(tags & tFIMLEDGERBAL)) {
-                l = r.proxima("LEDGERBAL");
-                tags = l.tags;
-                if (tags & tBALAMT) saldoFinal = r.valor(l);
-            }
-        } else if (tags & tSTMTTRN) {
-            TOFXItem& item = itens.emplace_back();
-            while (!(tags & tFIMSTMTTRN)) {
-                l = r.proxima("STMTTRN");
-                tags = l.tags;
-                if (tags & tTRNTYPE) item.Tipo = guardar(l.valor);
-                else if (tags & tDTPOSTED) item.Data = r.data(l);
-                else if (tags & tFITID) item.Identificador = guardar(l.valor);
-                else if (tags & tCHECKNUM) item.Documento = guardar(l.valor);
-                else if (tags & tMEMO) item.Historico = guardar(l.valor);
-                else if (tags & tTRNAMT) {
-                    item.Valor = r.valor(l);
-                    soma -= item.Valor;
+        if (e.fim) {
+            fechado = fechado || e.tag == tOFX;
+            continue;
+        }
+        switch (e.tag) {
+            case tBANKID: banco = inteiro(e.valor); break;
+            case tACCTID:
+                // One account a file: the statements of two would mix their
+                // lines and balances.
+                if (contaLida && conta != e.valor)
+                    throw EOFXInvalido(rtl::Format("O arquivo traz extratos de mais de uma conta (%s e %s). Importe o "
+                                                   "extrato de uma conta por vez.",
+                                                   {conta, std::string(e.valor)}));
+                contaLida = true;
+                conta = std::string(e.valor);
+                break;
+            case tACCTTYPE: tipoConta = std::string(e.valor); break;
+            case tLEDGERBAL:
+                saldoFinal = rtl::Currency();
+                for (proximaDe("LEDGERBAL"); !(e.fim && e.tag == tLEDGERBAL); proximaDe("LEDGERBAL"))
+                    if (e.tag == tBALAMT && !e.fim) saldoFinal = valor(e, "BALAMT");
+                break;
+            case tSTMTTRN: {
+                const int linha = e.linha;
+                TOFXItem& item = itens.emplace_back();
+                bool temValor = false, temData = false;
+                for (proximaDe("STMTTRN"); !(e.fim && e.tag == tSTMTTRN); proximaDe("STMTTRN")) {
+                    if (e.fim) continue;
+                    switch (e.tag) {
+                        case tTRNTYPE: item.Tipo = guardar(e.valor); break;
+                        case tDTPOSTED:
+                            item.Data = data(e);
+                            temData = true;
+                            break;
+                        case tFITID: item.Identificador = guardar(e.valor); break;
+                        case tCHECKNUM: item.Documento = guardar(e.valor); break;
+                        case tMEMO: item.Historico = guardar(e.valor); break;
+                        case tTRNAMT:
+                            item.Valor = valor(e, "TRNAMT");
+                            temValor = true;
+                            break;
+                        default: break;
+                    }
                 }
+                // Neither an amount nor a day is ever guessed.
+                if (!temValor) lancamentoInvalido(item, linha, "sem o valor (TRNAMT)");
+                if (!temData) lancamentoInvalido(item, linha, "sem a data (DTPOSTED)");
+                const int sinal = sinalDoTipo(item.Tipo);
+                if ((sinal > 0 && item.Valor < rtl::Currency()) || (sinal < 0 && item.Valor > rtl::Currency()))
+                    lancamentoInvalido(item, linha,
+                                       rtl::Format("o valor (TRNAMT) %s não condiz com o tipo (TRNTYPE) %s, de %s",
+                                                   {rtl::FormatCurr("0.00", item.Valor), std::string(item.Tipo),
+                                                    std::string(sinal > 0 ? "crédito" : "débito")}));
+                soma -= item.Valor;
+                break;
             }
+            default: break;
         }
     }
     // A statement cut short (no closing of its OFX element) is no statement
     // with fewer lines: it is refused.
-    if (inicio && texto->rfind("</OFX>") == std::string::npos && texto->rfind("</ofx>") == std::string::npos)
+    if (inicio && !fechado)
         throw EOFXInvalido("Extrato OFX incompleto: o arquivo termina antes do fim do extrato (</OFX>)");
     // Only a statement read to its end replaces what the reader held.
     FItens = std::move(itens);

@@ -1,10 +1,13 @@
 #pragma once
-// A bank statement in OFX (the SGML form, one tag per line): the bank, the
+// A bank statement in OFX, the SGML form (1.x: fields and blocks left open)
+// or the XML form (2.x), its tags one a line or several: the bank, the
 // account, the ledger balance and the transactions in file order. Only the
 // tags the reconciliation needs are read; no tree is built. A file that
-// does not read (an amount without exactly two decimals, an impossible
-// date, a block left open) raises an error naming the line and leaves what
-// an earlier reading gave.
+// does not read raises an error naming the line and leaves what an earlier
+// reading gave: an amount or a date that does not read (named by its tag),
+// a transaction without its amount (TRNAMT) or its day (DTPOSTED), or whose
+// amount's sign contradicts its type (TRNTYPE), named by its FITID; a block
+// left open; a code page declared that the reader does not know.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,9 +62,10 @@ private:
     std::vector<TOFXItem> FItens;
 };
 
-// The amount of an OFX value: "." and "," as separators, exactly two
-// decimals ("-1.234,56" and "-1234.56" both -1234.56). False when it does
-// not read so.
+// The amount of an OFX value: a sign or none, digits, and at most one
+// decimal mark ("." or ",") with one or more decimals ("-50.5", "-50,50" and
+// "-50" all read; the ten-thousandths keep four, further ones must be
+// zeros). False for anything else, thousands marks included ("1.234,56").
 bool LerValorOFX(std::string_view Texto, rtl::Currency& Valor);
 
 }  // namespace quarv

@@ -30,9 +30,11 @@ std::string extrato(const std::string& transacoes, const std::string& saldo = "<
            transacoes + "</BANKTRANLIST>\n<LEDGERBAL>\n" + saldo + "\n</LEDGERBAL>\n</OFX>\n";
 }
 
+// A transaction whose type agrees with its amount's sign.
 std::string transacao(const std::string& valor, const std::string& data = "20240131120000[-3:BRT]",
                       const std::string& extra = "") {
-    return "<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>" + data + "\n<TRNAMT>" + valor + "\n" + extra + "</STMTTRN>\n";
+    return std::string("<STMTTRN>\n<TRNTYPE>") + (valor.starts_with('-') ? "DEBIT" : "CREDIT") + "\n<DTPOSTED>" + data +
+           "\n<TRNAMT>" + valor + "\n" + extra + "</STMTTRN>\n";
 }
 
 TEST(OFXReader, AStatementWithItsHeaderBalancesAndLines) {
@@ -127,6 +129,8 @@ TEST(OFXReader, FilesThatAreNoStatement) {
     EXPECT_EQ(r.Quantidade(), 0);
 }
 
+// Any amount the format writes: a sign, a point or a comma as the decimal
+// mark, none to several decimals; never a thousands mark.
 TEST(OFXReader, Amounts) {
     struct Caso {
         const char* texto;
@@ -135,20 +139,180 @@ TEST(OFXReader, Amounts) {
     };
     for (const Caso& c : std::initializer_list<Caso>{{"-150.00", true, "-150,00"},
                                                      {"-150,00", true, "-150,00"},
-                                                     {"-1.234,56", true, "-1234,56"},
-                                                     {"1,234.56", true, "1234,56"},
                                                      {" +7.05 ", true, "7,05"},
-                                                     {"-150", false, ""},
-                                                     {"12,5", false, ""},
-                                                     {"1.234", false, ""},
-                                                     {"12.345", false, ""},
+                                                     {"-150", true, "-150,00"},
+                                                     {"12,5", true, "12,50"},
+                                                     {"-50.5", true, "-50,50"},
+                                                     {"1.234", true, "1,234"},
+                                                     {"0.1250", true, "0,125"},
+                                                     {"3.14000000", true, "3,14"},
+                                                     {"-1.234,56", false, ""},
+                                                     {"1,234.56", false, ""},
+                                                     {"1.2.3,45", false, ""},
+                                                     {"10.12345", false, ""},
                                                      {"1O.00", false, ""},
+                                                     {"1e3", false, ""},
+                                                     {"--1.00", false, ""},
+                                                     {"12.", false, ""},
                                                      {"", false, ""},
+                                                     {"-", false, ""},
                                                      {".50", false, ""}}) {
         Currency v;
         EXPECT_EQ(LerValorOFX(c.texto, v), c.le) << c.texto;
         if (c.le) {
             EXPECT_EQ(v, teste::Reais(c.valor)) << c.texto;
+        }
+    }
+}
+
+// Statements as the format writes them, through the reconciliation's
+// reader: SGML (1.x) and XML (2.x), one tag a line or the whole statement
+// on one line; each missing field, each type against each sign, each
+// amount form: the items read, or the exact refusal.
+TEST(OFXReader, StatementsAsTheFormatWritesThem) {
+    using TCampos = std::vector<std::pair<std::string, std::string>>;
+    struct TForma {
+        const char* nome;
+        bool xml;
+        const char* quebra;
+    };
+    const TForma formas[] = {{"SGML por linha", false, "\r\n"},
+                             {"SGML em uma linha", false, ""},
+                             {"XML por linha", true, "\n"},
+                             {"XML em uma linha", true, ""}};
+    // The statement of these transactions in that form.
+    auto montar = [](const TForma& f, const std::vector<TCampos>& transacoes) {
+        const std::string q = f.quebra;
+        auto campo = [&](const std::string& tag, const std::string& v) {
+            return "<" + tag + ">" + v + (f.xml ? "</" + tag + ">" : "") + q;
+        };
+        std::string t = f.xml ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + q + "<?OFX OFXHEADER=\"200\" VERSION=\"220\"?>" + q
+                              : "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nCHARSET:1252\r\n\r\n";
+        t += "<OFX>" + q + "<BANKMSGSRSV1>" + q + "<STMTTRNRS>" + q + "<STMTRS>" + q + "<BANKACCTFROM>" + q +
+             campo("BANKID", "104") + campo("ACCTID", "000123456") + "</BANKACCTFROM>" + q + "<BANKTRANLIST>" + q;
+        for (const TCampos& c : transacoes) {
+            t += "<STMTTRN>" + q;
+            for (const auto& [tag, v] : c) t += campo(tag, v);
+            t += "</STMTTRN>" + q;
+        }
+        t += "</BANKTRANLIST>" + q + "<LEDGERBAL>" + q + campo("BALAMT", "1000.00") + "</LEDGERBAL>" + q +
+             "</STMTRS>" + q + "</STMTTRNRS>" + q + "</BANKMSGSRSV1>" + q + "</OFX>" + q;
+        return t;
+    };
+    auto lancamento = [](const std::string& tipo, const std::string& valor, const std::string& fitid) {
+        return TCampos{{"TRNTYPE", tipo}, {"DTPOSTED", "20240131120000[-3:BRT]"}, {"TRNAMT", valor},
+                       {"FITID", fitid}, {"MEMO", "PAG &amp; CIA"}};
+    };
+    auto sem = [](TCampos c, const std::string& tag) {
+        std::erase_if(c, [&](const auto& p) { return p.first == tag; });
+        return c;
+    };
+    struct Caso {
+        std::string nome;
+        std::vector<TCampos> transacoes;
+        std::string lido;   // "tipo valor FITID" of each item, or the refusal
+        int transacaoRecusada = -1;   // whose line the refusal names
+    };
+    std::vector<Caso> casos{
+        {"dois lançamentos", {lancamento("DEBIT", "-150.00", "A1"), lancamento("CREDIT", "200.00", "A2")},
+         "DEBIT -150,00 A1|CREDIT 200,00 A2|saldo inicial 950,00"},
+        {"sem TRNAMT", {lancamento("DEBIT", "-1.00", "A1"), sem(lancamento("DEBIT", "-1.00", "B7"), "TRNAMT")},
+         "Lançamento FITID \"B7\" na linha %d do extrato: sem o valor (TRNAMT)", 1},
+        {"sem DTPOSTED", {sem(lancamento("CREDIT", "5.00", "B8"), "DTPOSTED")},
+         "Lançamento FITID \"B8\" na linha %d do extrato: sem a data (DTPOSTED)", 0},
+        {"sem FITID nem TRNAMT", {sem(sem(lancamento("CREDIT", "5.00", ""), "FITID"), "TRNAMT")},
+         "Lançamento sem FITID na linha %d do extrato: sem o valor (TRNAMT)", 0},
+    };
+    // Each type the format defines, with money in and money out.
+    const std::pair<const char*, int> tipos[] = {
+        {"CREDIT", 1},      {"DEBIT", -1},  {"INT", 0},       {"DIV", 1},         {"FEE", -1},
+        {"SRVCHG", -1},     {"DEP", 1},     {"ATM", 0},       {"POS", 0},         {"XFER", 0},
+        {"CHECK", -1},      {"PAYMENT", -1}, {"CASH", -1},    {"DIRECTDEP", 1},   {"DIRECTDEBIT", -1},
+        {"REPEATPMT", -1},  {"OTHER", 0}};
+    for (const auto& [tipo, sinal] : tipos)
+        for (const char* valor : {"10.00", "-10.00", "0.00"}) {
+            const int deste = std::string(valor) == "0.00" ? 0 : valor[0] == '-' ? -1 : 1;
+            const bool contra = sinal != 0 && deste != 0 && sinal != deste;
+            casos.push_back({std::string(tipo) + " " + valor, {lancamento(tipo, valor, "T1")},
+                             contra ? std::string("Lançamento FITID \"T1\" na linha %d do extrato: o valor (TRNAMT) ") +
+                                          (deste > 0 ? "10,00" : "-10,00") + " não condiz com o tipo (TRNTYPE) " + tipo +
+                                          ", de " + (sinal > 0 ? "crédito" : "débito")
+                                    : std::string(tipo) + " " + rtl::FormatCurr("0.00", Currency::FromDouble(std::stod(valor))) +
+                                          " T1|saldo inicial " + rtl::FormatCurr("0.00", Currency(1000) - Currency::FromDouble(std::stod(valor))),
+                             contra ? 0 : -1});
+        }
+    // Each amount form.
+    for (const auto& [valor, lido] : std::vector<std::pair<std::string, std::string>>{
+             {"-50.5", "-50,50"}, {"-50,5", "-50,50"}, {"-50", "-50,00"}, {"-0.1", "-0,10"}, {"-7.0500", "-7,05"}}) {
+        casos.push_back({"valor " + valor, {lancamento("DEBIT", valor, "V1")},
+                         "DEBIT " + lido + " V1|saldo inicial " +
+                             rtl::FormatCurr("0.00", Currency(1000) - Currency::FromDouble(std::stod(lido.substr(0, lido.find(',')) + "." + lido.substr(lido.find(',') + 1))))});
+    }
+    for (const char* valor : {"-1.2.3,45", "-1.234,56", "-1,234.56", "-.50", "-1e3", "-10.12345", "-10,00-"})
+        casos.push_back({std::string("valor ") + valor, {lancamento("DEBIT", valor, "V2")},
+                         std::string("Valor inválido em TRNAMT na linha %v do extrato: \"") + valor + "\"", 0});
+
+    for (const TForma& f : formas)
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(f.nome) + ": " + c.nome);
+            const std::string texto = montar(f, c.transacoes);
+            // The line of the refused transaction's <STMTTRN> (of its amount for a value).
+            auto linhaDe = [&](const std::string& marca) {
+                size_t p = 0;
+                for (int k = 0; k <= c.transacaoRecusada; ++k) p = texto.find("<STMTTRN>", p + 1);
+                if (!marca.empty()) p = texto.find(marca, p);
+                return 1 + static_cast<int>(std::count(texto.begin(), texto.begin() + static_cast<std::ptrdiff_t>(p), '\n'));
+            };
+            std::string esperado = c.lido;
+            if (const size_t d = esperado.find("%d"); d != std::string::npos) esperado.replace(d, 2, std::to_string(linhaDe("")));
+            if (const size_t v = esperado.find("%v"); v != std::string::npos) esperado.replace(v, 2, std::to_string(linhaDe("<TRNAMT>")));
+            TOFXReader r;
+            std::string lido;
+            try {
+                if (!r.LerTexto(texto)) lido = "não é extrato";
+                for (const TOFXItem& i : r.Itens()) {
+                    EXPECT_EQ(i.Data, EncodeDate(2024, 1, 31));
+                    EXPECT_EQ(i.Historico, "PAG & CIA");
+                    lido += std::string(i.Tipo) + " " + rtl::FormatCurr("0.00", i.Valor) + " " + std::string(i.Identificador) + "|";
+                }
+                lido += "saldo inicial " + rtl::FormatCurr("0.00", r.SaldoInicial);
+                EXPECT_EQ(r.Banco, 104);
+                EXPECT_EQ(r.Conta, "000123456");
+                EXPECT_EQ(r.SaldoFinal, Currency(1000));
+            } catch (const EOFXInvalido& e) {
+                lido = e.what();
+            }
+            EXPECT_EQ(lido, esperado);
+        }
+}
+
+// A code page the statement declares and the reader does not know is
+// refused, naming it; the ones the banks write read.
+TEST(OFXReader, AnUnknownCodePageIsRefused) {
+    const std::string corpo = extrato(transacao("-1.00", "20240131", "<MEMO>D\xC9" "BITO\n"));
+    const std::string sgml = corpo.substr(corpo.find("<OFX>"));
+    struct Caso {
+        std::string texto, erro;
+    };
+    for (const Caso& c : std::vector<Caso>{
+             {"OFXHEADER:100\r\nENCODING:USASCII\r\nCHARSET:KOI8-R\r\n\r\n" + sgml,
+              "Codificação 'KOI8-R' do extrato não reconhecida"},
+             {"OFXHEADER:100\r\nENCODING:EBCDIC\r\nCHARSET:1252\r\n\r\n" + sgml,
+              "Codificação 'EBCDIC' do extrato não reconhecida"},
+             {"<?xml version=\"1.0\" encoding=\"KOI8-R\"?>\n<?OFX OFXHEADER=\"200\"?>\n" + sgml,
+              "Codificação 'KOI8-R' do extrato não reconhecida"},
+             {"OFXHEADER:100\r\nENCODING:USASCII\r\nCHARSET:1252\r\n\r\n" + sgml, ""},
+             {"OFXHEADER:100\r\nENCODING:UTF-8\r\nCHARSET:NONE\r\n\r\n" + sgml, ""},
+             {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + sgml, ""}}) {
+        SCOPED_TRACE(c.texto.substr(0, 50));
+        TOFXReader r;
+        try {
+            ASSERT_TRUE(r.LerTexto(c.texto));
+            EXPECT_EQ(c.erro, "");
+            ASSERT_EQ(r.Quantidade(), 1);
+            EXPECT_EQ(r.Item(0).Historico, "DÉBITO");
+        } catch (const EOFXInvalido& e) {
+            EXPECT_EQ(std::string(e.what()), c.erro);
         }
     }
 }
@@ -163,10 +327,13 @@ TEST(OFXReader, ABadStatementChangesNothing) {
         std::string texto, mensagem;
     };
     for (const Caso& c : std::vector<Caso>{
-             {extrato(transacao("-10.00") + transacao("-150")), "Valor inválido na linha 19 do extrato: \"-150\""},
-             {extrato(transacao("12,5")), "Valor inválido na linha 14 do extrato: \"12,5\""},
-             {extrato(transacao("1.00", "20240231")), "Data inválida na linha 13 do extrato: \"20240231\""},
-             {extrato(transacao("1.00"), "<BALAMT>1000"), "Valor inválido na linha 18 do extrato: \"1000\""},
+             {extrato(transacao("-10.00") + transacao("-1.234,56")),
+              "Valor inválido em TRNAMT na linha 19 do extrato: \"-1.234,56\""},
+             {extrato(transacao("12,5,0")), "Valor inválido em TRNAMT na linha 14 do extrato: \"12,5,0\""},
+             {extrato(transacao("1.00", "20240231")), "Data inválida em DTPOSTED na linha 13 do extrato: \"20240231\""},
+             {extrato(transacao("1.00"), "<BALAMT>1.000,00"),
+              "Valor inválido em BALAMT na linha 18 do extrato: \"1.000,00\""},
+             {"<OFX>\n<STMTTRN>\n<TRNAMT>1.00\n<STMTTRN>\n", "Bloco <STMTTRN> sem fim na linha 4 do extrato"},
              {"<OFX>\n<STMTTRN>\n<TRNAMT>1.00\n", "Bloco <STMTTRN> sem fim no extrato"},
              {"<OFX>\n<LEDGERBAL>\n<BALAMT>1.00\n", "Bloco <LEDGERBAL> sem fim no extrato"},
              // Cut short between its lines or before its balance: never a
@@ -195,12 +362,12 @@ TEST(OFXReader, BlocksAndBalances) {
     EXPECT_EQ(r.SaldoInicial, teste::Reais("850,00"));
     EXPECT_EQ(r.Item(1).Documento, "77");
     EXPECT_EQ(r.Item(1).Data, EncodeDate(2024, 1, 31));
-    // A transaction closed on its own line is empty; tags of that line are
-    // not read.
-    ASSERT_TRUE(r.LerTexto(extrato("<STMTTRN><TRNAMT>9.99</STMTTRN>\n")));
+    // A transaction on one line reads as one of several lines.
+    ASSERT_TRUE(r.LerTexto(extrato("<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240131<TRNAMT>9.99</STMTTRN>\n")));
     ASSERT_EQ(r.Quantidade(), 1);
-    EXPECT_EQ(r.Item(0).Valor, Currency());
-    EXPECT_EQ(r.SaldoInicial, r.SaldoFinal);
+    EXPECT_EQ(r.Item(0).Valor, teste::Reais("9,99"));
+    EXPECT_EQ(r.Item(0).Data, EncodeDate(2024, 1, 31));
+    EXPECT_EQ(r.SaldoInicial, teste::Reais("990,01"));
     // An empty statement reads (with no lines).
     ASSERT_TRUE(r.LerTexto(extrato("")));
     EXPECT_EQ(r.Quantidade(), 0);
@@ -216,7 +383,7 @@ TEST(OFXReader, TagNamesAndTheTextsKept) {
     TOFXReader r;
     const std::string longo(70000, 'x');
     {
-        std::string texto = extrato("<stmttrn>\n<TrnAmt>-1.00\n<memo>Primeiro\n<MEMOS>outro\n<\x0fSTMTTRN>\n"
+        std::string texto = extrato("<stmttrn>\n<TrnAmt>-1.00\n<DtPosted>20240131\n<memo>Primeiro\n<MEMOS>outro\n<\x0fSTMTTRN>\n"
                                     "<CheckNum>12\n</StmtTrn>\n" +
                                     transacao("2.00", "20240131", "<MEMO>" + longo + "\n<FITID>F2\n"));
         ASSERT_TRUE(r.LerTexto(texto));
@@ -230,7 +397,7 @@ TEST(OFXReader, TagNamesAndTheTextsKept) {
     EXPECT_EQ(copia.Item(0).Documento, "12");
     EXPECT_EQ(copia.Item(1).Historico, longo);
     EXPECT_EQ(copia.Item(1).Identificador, "F2");
-    EXPECT_EQ(copia.Item(1).Tipo, "DEBIT");
+    EXPECT_EQ(copia.Item(1).Tipo, "CREDIT");
 }
 
 // What an independent reader (libofx's ofxdump) reads of each fixture: the
