@@ -233,7 +233,12 @@ void TWebServicesConfNFSe::Assign(const TWebServicesConf& origem) {
 }
 
 void TWebServicesConfNFSe::LerParams() {
-    const std::string base = LerParamsResource();
+    std::string base = LerParamsResource();
+    const std::string entregue =
+        rtl::Trim(static_cast<TConfiguracoesNFSe&>(Configuracoes()).Arquivos().IniServicosPrograma);
+    if (!entregue.empty() && rtl::FileExists(entregue))
+        if (const std::string texto = rtl::ReadFileBytes(entregue); !Aparar(texto).empty())
+            base = MesclarTabelaCidades(base, texto);
     const std::string arquivo = LerParamsIniServicos();
     FSecoesArquivo.clear();
     Params.SetText(Aparar(arquivo).empty() ? base : MesclarTabelaCidades(base, arquivo, &FSecoesArquivo));

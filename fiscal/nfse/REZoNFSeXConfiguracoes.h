@@ -137,6 +137,10 @@ public:
     std::string PathNFSe;
     std::string PathCan;
     bool NomeLongoNFSe = false;
+    // The city table delivered with the programs (read only), laid over the
+    // built-in one before the user's file (IniServicos); empty or missing:
+    // none.
+    std::string IniServicosPrograma;
 
     bool TabServicosExt() const { return FTabServicosExt; }
     // Stores the flag and writes it into the component's provider at once.

@@ -36,6 +36,8 @@
 #include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtUiTest.h"
 #include "common/BinarioDados.h"
+#include "common/PastasIntocadas.h"
+#include "platform/os/Folders.h"
 #include "platform/ui/StdCtrls.h"
 #include "registers/parameters/EnderecosNFSeDialog.h"
 #include "registers/parameters/UnitParametros.h"
@@ -246,18 +248,19 @@ TEST_F(StatusCTeJanela, RespostaDoServico) {
 class ProvedorNFSeJanela : public ui::qt::QtUiTest {};
 
 // The NFS-e page names the provider and version the company's city takes
-// and the table they came from: the program's, then the user's file of the
-// folder "nfse.path_config" names, which gives the city its own provider.
+// and the table they came from: the program's (built in, or delivered in the
+// program folder), then the user's file of the folder an administrator names
+// in "nfse.path_config", which gives the city its own provider.
 TEST_F(ProvedorNFSeJanela, OProvedorDaCidadeDaEmpresa) {
     db::TIBDatabase& bd = teste::BaseParametros();
     const std::string endereco = "(select ENDERECO from PARAMETROS where EMPRESA = 1)";
     const std::string cidade = teste::Valor(bd, "select CIDADE from ENDERECOS where ID = " + endereco);
     teste::Executar(bd, {"update ENDERECOS set CIDADE = (select first 1 CODIGO from CIDADES where IBGE = 3106200) "
                          "where ID = " + endereco});
+    const std::string entregue = PastaAplicacao() + "NFSe/REZoNFSeXServicos.ini";
     const std::string pasta = db::test::TempFolder() + "/parametros-nfse";
     rtl::ForceDirectories(pasta);
     rtl::DeleteFile(pasta + "/REZoNFSeXServicos.ini");
-    GravarConfiguracao("nfse.path_config", TipoConfigTexto, rtl::Variant(pasta), &bd);
     auto legenda = [&] {
         TServicosFiscaisParametros servicos(&bd);
         RegistrarServicosFiscaisParametros(&servicos);
@@ -272,8 +275,13 @@ TEST_F(ProvedorNFSeJanela, OProvedorDaCidadeDaEmpresa) {
         return texto;
     };
     EXPECT_EQ(legenda(), "Provedor: BHISS 1.00 (tabela do programa)");
+    rtl::ForceDirectories(PastaAplicacao() + "NFSe");
+    rtl::WriteFileBytes(entregue, "[3106200]\nProvedor=ISSNet\n");
+    EXPECT_EQ(legenda(), "Provedor: ISSNet 1.00 (tabela do programa)");
+    GravarConfiguracao("nfse.path_config", TipoConfigTexto, rtl::Variant(pasta), &bd);
     rtl::WriteFileBytes(pasta + "/REZoNFSeXServicos.ini", "[3106200]\nProvedor=Betha\n");
     EXPECT_EQ(legenda(), "Provedor: Betha 1.00 (tabela do usuário)");
+    rtl::DeleteTree(PastaAplicacao() + "NFSe");
     teste::Executar(bd, {"update ENDERECOS set CIDADE = " + cidade + " where ID = " + endereco});
     ExcluirConfiguracao("nfse.path_config", &bd);
 }
@@ -282,17 +290,21 @@ TEST_F(ProvedorNFSeJanela, OProvedorDaCidadeDaEmpresa) {
 // without addresses: its emission is told the address it lacks, before
 // anything is built; on the NFS-e page the user types the two addresses and
 // the service namespace that member needs (the keys it does not need are not
-// asked), saved with the row into the user's table file of
-// "nfse.path_config"; the next emission reaches the city's server.
+// asked), saved with the row into the user's table file ("NFSe" in the
+// user's data folder while no administrator names another folder: the
+// program folder and the machine-wide one are written by nobody); the next
+// emission reaches the city's server.
 TEST_F(ProvedorNFSeJanela, EnderecosDigitadosNaJanela) {
     db::TIBDatabase& bd = teste::BaseParametros();
     const std::string endereco = "(select ENDERECO from PARAMETROS where EMPRESA = 1)";
     const std::string cidade = teste::Valor(bd, "select CIDADE from ENDERECOS where ID = " + endereco);
     teste::Executar(bd, {"update ENDERECOS set CIDADE = (select first 1 CODIGO from CIDADES where IBGE = 3106200) "
                          "where ID = " + endereco});
-    const std::string pasta = db::test::TempFolder() + "/parametros-nfse-enderecos";
+    ExcluirConfiguracao("nfse.path_config", &bd);
+    const std::string pasta = os::GetSpecialFolder(os::TSpecialFolder::UserData) + "/" + PastaFabricante + "/" +
+                              NomeAplicacao() + "/NFSe";
     rtl::DeleteTree(pasta);
-    GravarConfiguracao("nfse.path_config", TipoConfigTexto, rtl::Variant(pasta), &bd);
+    const teste::TPastasIntocadas intocadas;
     nfse::RegistrarProvedoresNFSe();
     nfse::teste::TServidorCidade s;
     s.Rota("POST", "/bh", [](const auto&) { return nfse::teste::TServidorCidade::FalhaSoap11("soap:Server", "teste"); });
@@ -357,6 +369,7 @@ TEST_F(ProvedorNFSeJanela, EnderecosDigitadosNaJanela) {
     EXPECT_EQ(depois.find("X011"), std::string::npos) << depois;
     ASSERT_EQ(s.Recebidas().size(), 1u) << depois;
     EXPECT_EQ(nfse::teste::TServidorCidade::AcaoDe(s.Recebidas()[0]).rfind("http://ws.bh.teste/", 0), 0u);
+    EXPECT_EQ(intocadas.Escritos("REZoNFSeXServicos.ini"), std::vector<std::string>{});
     teste::Executar(bd, {"update ENDERECOS set CIDADE = " + cidade + " where ID = " + endereco});
     ExcluirConfiguracao("nfse.path_config", &bd);
 }

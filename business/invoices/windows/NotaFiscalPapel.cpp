@@ -8,7 +8,6 @@
 #include "framework/CadastrosBasicos.h"
 #include "framework/PaginaTexto.h"
 #include "platform/db/IBSQL.h"
-#include "platform/os/Folders.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -508,10 +507,15 @@ void ImprimirNotaFiscalModelo(int IdNotaFiscal, const std::string& Modelo, const
 }
 
 std::string PastaLayoutsNF() {
-    const std::string pasta =
-        rtl::IncludeTrailingPathDelimiter(os::GetSpecialFolder(os::TSpecialFolder::MachineConfig, true)) + "Layouts";
+    const std::string pasta = PastaDados() + "Layouts";
     if (!rtl::ForceDirectories(pasta)) throw rtl::Exception("Não foi possível criar a pasta " + pasta);
     return pasta;
+}
+
+std::string ArquivoLayoutNF(const std::string& Nome) {
+    const std::string usuario = rtl::IncludeTrailingPathDelimiter(PastaLayoutsNF()) + Nome;
+    const std::string entregue = PastaAplicacao() + "Layouts" + rtl::PathDelim + Nome;
+    return !rtl::FileExists(usuario) && rtl::FileExists(entregue) ? entregue : usuario;
 }
 
 void ImprimirNotaFiscalLayout(int IdNotaFiscal, const std::string& Modelo, const std::string& Serie,

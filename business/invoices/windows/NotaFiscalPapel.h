@@ -86,10 +86,16 @@ void ImprimirNotasFiscais(int IdNotaFiscal, const std::string& Modelo, const std
 void ImprimirNotaFiscalModelo(int IdNotaFiscal, const std::string& Modelo, const std::string& Serie,
                               int NumeroInicial, int NumeroFinal, const std::string& ArquivoLayout, bool Visualizar);
 // With built-in layout IndiceModelo + 1 (0 to 3), first written as
-// "Layouts/Modelo00N.lnf" in the program's data folder.
+// "Layouts/Modelo00N.lnf" in the program's folder of the user's data folder
+// (a template for the user's own layout).
 void ImprimirNotaFiscalLayout(int IdNotaFiscal, const std::string& Modelo, const std::string& Serie,
                               int NumeroInicial, int NumeroFinal, int IndiceModelo, bool Visualizar);
-// Where the built-in layouts are written ("<data folder>/Layouts"), made when missing.
+// Where the built-in layouts are written: "Layouts" in the program's folder of
+// the user's data folder, made when missing.
 std::string PastaLayoutsNF();
+// A layout file of that name: the user's (PastaLayoutsNF) when there, else the
+// one delivered with the programs ("Layouts" in the program folder, read
+// only) when there, else the user's.
+std::string ArquivoLayoutNF(const std::string& Nome);
 
 }  // namespace quarv

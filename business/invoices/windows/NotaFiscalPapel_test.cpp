@@ -12,8 +12,10 @@
 #include "business/invoices/windows/ModeloNotaFiscal.h"
 #include "business/invoices/windows/NotaFiscalSelecao.h"
 #include "business/invoices/windows/NotasFiscais.h"
+#include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
+#include "common/PastasIntocadas.h"
 #include "framework/EdicaoNumero.h"
 #include "framework/ModeloDFFrame.h"
 #include "platform/ui/StdCtrls.h"
@@ -382,7 +384,9 @@ TEST_F(NotaPapelBanco, BuiltInLayoutWritesItsFileAndPrintsEachPaperNoteOnce) {
                                "(%d, 1, 'TRANSPORTADORA EVENTO', 2)", {id}),
                    rtl::Format("insert into NF_TRANSPORTADOR (ID_NOTAFISCAL, ITEM, NOME, TIPO_ENVIO) values "
                                "(%d, 2, 'TRANSPORTADORA PROPRIA', 1)", {id})});
+    const teste::TPastasIntocadas intocadas;
     ImprimirNotaFiscalLayout(0, "01", "1", 0, 0, 1, false);
+    EXPECT_EQ(intocadas.Escritos(), std::vector<std::string>{});
     EXPECT_FALSE(visualizou);
     EXPECT_EQ(titulo, "Nota Fiscal");
     EXPECT_EQ(paginas, 2);
@@ -394,8 +398,9 @@ TEST_F(NotaPapelBanco, BuiltInLayoutWritesItsFileAndPrintsEachPaperNoteOnce) {
     EXPECT_EQ(texto.find("EVENTO"), std::string::npos);
     rtl::teste::GuardarAmostra(Area, "modelo2-banco-previa.txt", texto);
     rtl::teste::GuardarAmostra(Area, "modelo2-banco-impressora.prn", bytes);
-    const std::string arquivo =
-        os::GetSpecialFolder(os::TSpecialFolder::MachineConfig) + "/Layouts/Modelo002.lnf";
+    // The template of the user's own layouts, in the user's data folder.
+    const std::string arquivo = os::GetSpecialFolder(os::TSpecialFolder::UserData) + "/Teralim Rudaziza/" +
+                                NomeAplicacao() + "/Layouts/Modelo002.lnf";
     ASSERT_TRUE(rtl::FileExists(arquivo));
 
     // A custom layout: the written file with the number moved; one note by its id.
@@ -464,9 +469,18 @@ TEST_F(NotaPapelBanco, ATemplateOfOursGivesItsVariablesAndAForeignOneIsRefused) 
     }
 }
 
+// Through the menu's window, as an ordinary user: the machine-wide folder and
+// the program folder are written by no choice, preview or print.
 TEST_F(NotaPapelBanco, TheSelectionFromTheMenuPrintsPaperNotesAndRemembersItsChoices) {
     nota("01", 701, "CLIENTE SELECAO");
     nota("01", 702, "CLIENTE FORA");
+    // A layout delivered with the programs, with the number moved.
+    TModeloNF entregue = ModeloNFPadrao(2);
+    entregue.NumeroNF.Y = 60;
+    const std::string pastaEntregue = os::GetSpecialFolder(os::TSpecialFolder::Program) + "/Layouts";
+    rtl::ForceDirectories(pastaEntregue);
+    entregue.Gravar(pastaEntregue + "/Modelo001.lnf");
+    const teste::TPastasIntocadas intocadas;
     LimparRegistrosMenu();
     ui::TForm* principal = nullptr;
     ui::Application().CreateForm(principal);
@@ -520,16 +534,33 @@ TEST_F(NotaPapelBanco, TheSelectionFromTheMenuPrintsPaperNotesAndRemembersItsCho
     EXPECT_EQ(paginas, 1);
     EXPECT_NE(texto.find("CLIENTE SELECAO"), std::string::npos);
     EXPECT_EQ(texto.find("CLIENTE FORA"), std::string::npos);
+    f->cbLayoutNF->SetItemIndex(1);
+    f->cbLayoutNFChange();
+    f->edNotaInicial->SetValor(701);
+    f->edNotaFinal->SetValor(701);
+    f->BtImprimir->Click();
+    EXPECT_FALSE(visualizou);
+    EXPECT_NE(texto.find("CLIENTE SELECAO"), std::string::npos);
+    EXPECT_EQ(texto.find("CLIENTE FORA"), std::string::npos);
     // Cleared, and the choices back from the user's file.
     EXPECT_EQ(f->edNotaInicial->Valor(), 0);
     EXPECT_EQ(f->FrameModeloDF->GetModelo(), "01");
     EXPECT_EQ(f->cbLayoutNF->ItemIndex(), 1);
     EXPECT_EQ(GetIniFile().ReadString("FormSENotaFiscal", "cbLayoutNF", ""), "1");
 
+    // A custom layout: by default the one delivered with the programs, while
+    // the user has none of that name.
+    GetIniFile().WriteInteger("FormSENotaFiscal", "cbLayoutNF", 4);
+    f->NovaSelecao();
+    ASSERT_TRUE(f->edLayoutNF->Enabled());
+    EXPECT_EQ(f->edLayoutNF->Text(), pastaEntregue + "/Modelo001.lnf");
+    f->edNotaInicial->SetValor(701);
+    f->edNotaFinal->SetValor(701);
+    f->BtVisualizar->Click();
+    EXPECT_EQ(linhasDaPagina(texto, 1)[3].find("0000701"), 59u) << texto;
     // A custom layout whose file is gone: all defaults, nothing positioned.
     f->cbLayoutNF->SetItemIndex(4);
     f->cbLayoutNFChange();
-    EXPECT_TRUE(f->edLayoutNF->Enabled());
     f->edLayoutNF->SetText(pasta() + "/sumiu.lnf");
     texto = "?";
     f->BtImprimir->Click();
@@ -543,6 +574,7 @@ TEST_F(NotaPapelBanco, TheSelectionFromTheMenuPrintsPaperNotesAndRemembersItsCho
     f->NovaSelecao();
     EXPECT_EQ(f->cbLayoutNF->ItemIndex(), -1);
     falha("Selecione o modelo de layout");
+    EXPECT_EQ(intocadas.Escritos(), std::vector<std::string>{});
     ui::Free(f);
     ui::Free(principal);
     LimparRegistrosMenu();

@@ -140,7 +140,7 @@ void TFormSENotaFiscal::NovaSelecao() {
     cbLayoutNF->SetItemIndex(indice >= 0 && indice <= 4 ? indice : -1);
     cbLayoutNFChange();
     if (edLayoutNF->Enabled()) {
-        std::string arquivo = rtl::IncludeTrailingPathDelimiter(PastaLayoutsNF()) + "Modelo001.lnf";
+        std::string arquivo = ArquivoLayoutNF("Modelo001.lnf");
         arquivo = maquina.ReadString("Padrao", "LayoutNF", arquivo);
         arquivo = usuario.ReadString("Padrao", "LayoutNF", arquivo);
         edLayoutNF->SetText(usuario.ReadString(Secao, "edLayoutNF", arquivo));

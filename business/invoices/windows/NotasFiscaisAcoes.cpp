@@ -46,7 +46,7 @@ std::string modeloNota(TDMNotasFiscais& d) {
 void imprimirPreImpresso(TDMNotasFiscais& d, bool visualizar) {
     int indice = GetIniFile2().ReadInteger("Padrao", "ModeloFormNF", 0);
     indice = GetIniFile().ReadInteger("Padrao", "ModeloFormNF", indice);
-    std::string layout = rtl::IncludeTrailingPathDelimiter(PastaLayoutsNF()) + "Modelo001.lnf";
+    std::string layout = ArquivoLayoutNF("Modelo001.lnf");
     layout = GetIniFile2().ReadString("Padrao", "LayoutNF", layout);
     layout = GetIniFile().ReadString("Padrao", "LayoutNF", layout);
     if (indice < 0) throw rtl::Exception(rtl::Format("Modelo de formulário de nota fiscal inválido: %d", {indice}));
