@@ -98,7 +98,7 @@ TFormEditarRelatorio::TFormEditarRelatorio(ui::TComponent* AOwner, int Usuario, 
 
 TFormEditarRelatorio::~TFormEditarRelatorio() {
     QyRelatorios.Close();
-    if (TRRelatorios.InTransaction()) TRRelatorios.Commit();
+    db::RollbackQuietly(TRRelatorios);
 }
 
 void TFormEditarRelatorio::SetTamanhoMinimoJustificativa(int Tamanho) { FDMRelatorio->SetQtdMinimaJustificativa(Tamanho); }

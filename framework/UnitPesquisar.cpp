@@ -104,7 +104,7 @@ TFormPesquisar::~TFormPesquisar() {
     qy_->BeforeClose = nullptr;
     qy_->AfterOpen = nullptr;
     qy_->Close();
-    if (trPesquisa_->InTransaction()) trPesquisa_->Commit();
+    db::RollbackQuietly(*trPesquisa_);
 }
 
 db::TIBQuery& TFormPesquisar::QyPesquisa() { return *qy_; }

@@ -135,7 +135,7 @@ TDMAvisoVencimentos::TDMAvisoVencimentos(ui::TComponent* AOwner, db::TIBDatabase
 TDMAvisoVencimentos::~TDMAvisoVencimentos() {
     QyDocumentos.Close();
     QyTotais.Close();
-    if (TrLocal && TrLocal->InTransaction()) TrLocal->Commit();
+    if (TrLocal) db::RollbackQuietly(*TrLocal);
 }
 
 void TDMAvisoVencimentos::FormatarTotal(db::TField& Campo, bool Oculto, const char* Formato) {

@@ -67,7 +67,8 @@ TDMQuitacaoCheques::TDMQuitacaoCheques(ui::TComponent* AOwner, db::TIBDatabase* 
 
 TDMQuitacaoCheques::~TDMQuitacaoCheques() {
     QyQtCheques.Close();
-    if (FTransacao && FTransacao->InTransaction()) FTransacao->Commit();
+    // Every post and delete was committed as it was made.
+    if (FTransacao) db::RollbackQuietly(*FTransacao);
 }
 
 // What is posted stays for the station (until settled or given up).

@@ -108,7 +108,7 @@ TDMQuitacaoReceber::TDMQuitacaoReceber(ui::TComponent* AOwner, db::TIBDatabase* 
 TDMQuitacaoReceber::~TDMQuitacaoReceber() {
     QyREC.reset();
     QyItemCobranca.reset();
-    if (TRLocal && TRLocal->InTransaction()) TRLocal->Commit();
+    if (TRLocal) db::RollbackQuietly(*TRLocal);
 }
 
 void TDMQuitacaoReceber::criarSelecao() {

@@ -227,7 +227,7 @@ TFormConsultaPrecos::TFormConsultaPrecos(ui::TComponent* AOwner, db::TIBDatabase
 
 TFormConsultaPrecos::~TFormConsultaPrecos() {
     qryConsulta.Close();
-    if (FTransacao && FTransacao->InTransaction()) FTransacao->Commit();
+    if (FTransacao) db::RollbackQuietly(*FTransacao);
 }
 
 void TFormConsultaPrecos::aposAbrir() {

@@ -133,7 +133,7 @@ TFormGRComprasVendas::TFormGRComprasVendas(ui::TComponent* AOwner) : ui::TForm(A
 
 TFormGRComprasVendas::~TFormGRComprasVendas() {
     if (QyComprasVendas.Active()) QyComprasVendas.Close();
-    if (FTransacao && FTransacao->InTransaction()) FTransacao->Commit();
+    if (FTransacao) db::RollbackQuietly(*FTransacao);
 }
 
 void TFormGRComprasVendas::Carregar() {

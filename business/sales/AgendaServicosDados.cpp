@@ -178,12 +178,9 @@ TDMAgendaServicos::TDMAgendaServicos(ui::TComponent* AOwner, db::TIBDatabase* bd
 
 TDMAgendaServicos::~TDMAgendaServicos() {
     ui::Free(FProdutos);
-    if (TRLocal.InTransaction()) {
-        try {
-            TRLocal.Commit();
-        } catch (const std::exception&) {
-        }
-    }
+    // The schedule is written by Gravar in a transaction of its own; this
+    // one only read.
+    db::RollbackQuietly(TRLocal);
 }
 
 TDMProdutos& TDMAgendaServicos::Produtos() {

@@ -125,6 +125,20 @@ TEST_F(AgendaServicosDados, TheServiceDescriptionChangesOnlyByChoosingAService) 
     EXPECT_EQ(dm.AgendamentoAnterior(rtl::Date()), 0);
 }
 
+// The module freed with a service half-typed writes nothing: the schedule is
+// written only by saving it.
+TEST_F(AgendaServicosDados, FreedMidEditWritesNothing) {
+    const std::string antes = Texto("select count(*) from AGENDA_SERVICOS") + "/" +
+                              Texto("select count(*) from OBJETO_OS");
+    auto* dm = new TDMAgendaServicos(nullptr, bd);
+    dm->CarregarDia(rtl::Date());
+    Servico(*dm, "REVIS", 0);
+    dm->IncluirAgendamento();
+    dm->cdsAgendamentos.FieldByName("CODIGO_SERVICO")->SetAsString("REVIS");
+    ui::Free(dm);
+    EXPECT_EQ(Texto("select count(*) from AGENDA_SERVICOS") + "/" + Texto("select count(*) from OBJETO_OS"), antes);
+}
+
 // Two services for a client's vehicle, rescheduled to another day, a service
 // order made of them, the agenda report; the refusals on the way.
 TEST_F(AgendaServicos, ScheduleRescheduleAndMakeAServiceOrder) {

@@ -213,13 +213,9 @@ TDMMesa::TDMMesa(ui::TComponent* AOwner, db::TIBDatabase* bd)
 
 TDMMesa::~TDMMesa() {
     OnProdutoLocalizado = nullptr;
-    for (db::TIBTransaction* t : {&trPedido, &trConsulta})
-        if (t->InTransaction()) {
-            try {
-                t->Commit();
-            } catch (const std::exception&) {
-            }
-        }
+    // Each change of the table is committed as it is made: what is still
+    // open when the tile goes is half-done work, and goes with it.
+    for (db::TIBTransaction* t : {&trPedido, &trConsulta}) db::RollbackQuietly(*t);
 }
 
 void TDMMesa::carregarPadroes(bool verificar) {

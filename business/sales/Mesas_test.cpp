@@ -476,6 +476,27 @@ TEST_F(Mesas, TheTipRowFollowsTheServiceAndADeclinedTipLeavesNone) {
     EXPECT_TRUE(dm.LerMesa(m)) << "free";
 }
 
+// A tile freed in the middle of a change of its order leaves the order as
+// its last finished step wrote it.
+TEST_F(Mesas, ATileFreedMidChangeLeavesTheOrderAsLastWritten) {
+    auto* dm = new TDMMesa(nullptr, bd);
+    TMesa m(8);
+    dm->LerMesa(m);
+    m.Funcionario = 101;
+    m.Situacao = SituacaoMesaOcupada;
+    dm->IniciarAtendimento(m);
+    dm->AbrirAtendimento(m);
+    dm->LancarItem(m, "P2", false, 2);
+    const std::string n = std::to_string(m.PedidoID);
+    // The item's row written, its order's totals not yet.
+    ASSERT_TRUE(dm->qryItem.Locate("PRODUTO", rtl::Variant(std::string("P2"))));
+    dm->qryItem.Edit();
+    dm->qryItem.FieldByName("QUANT")->SetAsFloat(5);
+    dm->qryItem.Post();
+    ui::Free(dm);
+    EXPECT_EQ(Texto("select QUANT from ITVENDA where PRODUTO = 'P2' and NUMERO = " + n), "2");
+}
+
 // Two stations starting one table: one order and a refusal.
 TEST_F(Mesas, TwoStationsStartingOneTableMakeOneOrder) {
     db::TIBDatabase outra;

@@ -153,10 +153,7 @@ TFormMonitorNFe::TFormMonitorNFe(ui::TComponent* AOwner, db::TIBDatabase* BancoD
 TFormMonitorNFe::~TFormMonitorNFe() {
     LiberarArquivoControle();
     qryVendas.Close();
-    try {
-        if (FLeitura && FLeitura->InTransaction()) FLeitura->Commit();
-    } catch (const std::exception&) {
-    }
+    if (FLeitura) db::RollbackQuietly(*FLeitura);
     ui::Free(FNotas);
     ui::Free(FGeracao);
 }
