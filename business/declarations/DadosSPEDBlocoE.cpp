@@ -131,14 +131,17 @@ void TDMSPED::GerarAjustesObrigacoesICMS(TDeclaracaoSPED& Declaracao, int Apurac
             r.SetCodAjuste(codigo), r.SetDescricaoComplementar(descricao), r.SetValor(valor), r.Gravar();
         }
         auto processos = Consulta(
-            "select NUMERO_DA, NUMERO_PROCESSO, DESCRICAO, COMPLEMENTO from AJUSTE_ICMS_PROCESSOS where ID = :ID and "
-            "ITEM = :ITEM order by SUBITEM");
+            "select NUMERO_DA, NUMERO_PROCESSO, ORIGEM_PROCESSO, DESCRICAO, COMPLEMENTO from AJUSTE_ICMS_PROCESSOS where "
+            "ID = :ID and ITEM = :ITEM order by SUBITEM");
         processos->ParamByName("ID")->SetAsInteger(Apuracao);
         processos->ParamByName("ITEM")->SetAsInteger(item);
         for (processos->ExecQuery(); !processos->Eof(); processos->Next()) {
             auto preencher = [&](auto&& r) {
                 r.SetNumeroDA(Texto(*processos, "NUMERO_DA"));
-                r.SetNumeroProcesso(Texto(*processos, "NUMERO_PROCESSO"));
+                const std::string processo = Texto(*processos, "NUMERO_PROCESSO");
+                r.SetNumeroProcesso(processo);
+                // The origin the user chose goes with the process it qualifies.
+                if (!Trim(processo).empty()) r.SetOrigemProcesso(Texto(*processos, "ORIGEM_PROCESSO"));
                 r.SetDescricaoResumida(Texto(*processos, "DESCRICAO"));
                 r.SetDescricaoComplementar(Texto(*processos, "COMPLEMENTO"));
                 r.Gravar();

@@ -780,6 +780,12 @@ TEST_F(LivrosFiscais, AnAdjustmentsProcessAndDocumentReachBlockE) {
     p.FieldByName("DESCRICAO")->SetAsString("LIMINAR");
     p.FieldByName("COMPLEMENTO")->SetAsString("MANDADO DE SEGURANCA");
     p.Post();
+    // An origin with no process number to qualify stays out of the file.
+    p.Append();
+    p.FieldByName("NUMERO_DA")->SetAsString("DA-779");
+    p.FieldByName("ORIGEM_PROCESSO")->SetText(f.grdProcessos->Columns()[2]->PickList[3]);
+    p.FieldByName("DESCRICAO")->SetAsString("GUIA");
+    p.Post();
 
     ASSERT_TRUE(f.tabAjuste->UserSelect(1));
     EXPECT_TRUE(f.grdDocumentosAjuste->Visible());
@@ -803,14 +809,15 @@ TEST_F(LivrosFiscais, AnAdjustmentsProcessAndDocumentReachBlockE) {
     f.BtGravar->Click();
     ASSERT_NE(d.TabelaPrincipal.State(), db::TDataSetState::dsEdit);
     EXPECT_EQ(teste::Valor(bd, "select ITEM || ';' || SUBITEM || ';' || NUMERO_DA || ';' || ORIGEM_PROCESSO from "
-                               "AJUSTE_ICMS_PROCESSOS where ID = " + janeiro),
+                               "AJUSTE_ICMS_PROCESSOS where ID = " + janeiro + " and SUBITEM = 1"),
               teste::Valor(bd, "select max(ITEM) from AJUSTE_ICMS where ID = " + janeiro) + ";1;DA-778;2");
     EXPECT_EQ(teste::Valor(bd, "select PESSOA || ';' || NUMERO || ';' || VALOR from AJUSTE_ICMS_DF where ID = " + janeiro),
               fornecedor + ";4321;12.50");
 
     ArquivoDoMes(bd, mes, "ajuste-", [&](const std::string&, const std::string& bytes) {
         EXPECT_NE(bytes.find("\r\n|E111|DF020001|CREDITO PRESUMIDO|12,5|\r\n"
-                             "|E112|DA-778|PROC-2025-01||LIMINAR|MANDADO DE SEGURANCA|\r\n"
+                             "|E112|DA-778|PROC-2025-01|2|LIMINAR|MANDADO DE SEGURANCA|\r\n"
+                             "|E112|DA-779|||GUIA||\r\n"
                              "|E113|" + fornecedor + "|55|1||000004321|05012025|" + mes.Produtos[0] + "|12,5||\r\n"),
                   std::string::npos)
             << bytes.substr(bytes.find("|E110|"), 400);
