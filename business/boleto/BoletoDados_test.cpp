@@ -1906,3 +1906,22 @@ TEST_F(ImpressaoBoletos, BoletoRecusadoNaoImprimeNenhum) {
     EXPECT_THROW(ImprimirBoletos(p), rtl::Exception);
     EXPECT_EQ(execucoes, 0);
 }
+
+// The discount typed as the screens write amounts reads as typed, grouped
+// thousands and all.
+TEST_F(JanelaGerar, ODescontoDigitadoLeComoDigitado) {
+    auto* form = ui::New<TFormGerarBoleto>(nullptr);
+    form->Show();
+    form->chkUsarDescontoPadrao->SetChecked(false);
+    form->chkUsarDescontoPadraoClick();
+    const struct {
+        const char *digitado, *lido;
+    } casos[] = {{"1.500,00", "1500,00"}, {"1500,00", "1500,00"}, {"1.500", "1500,00"}, {"12.345,6", "12345,60"},
+                 {"2.5", "2,50"},         {"0,75", "0,75"},       {"1.50,00", "0,00"},  {"abc", "0,00"}};
+    for (const auto& c : casos) {
+        form->edDesconto->SetText(c.digitado);
+        form->edDesconto->OnExit(form->edDesconto);
+        EXPECT_EQ(form->edDesconto->Text(), c.lido) << c.digitado;
+    }
+    ui::Free(form);
+}

@@ -22,6 +22,7 @@
 #include "platform/rtl/IniFile.h"
 #include "business/boleto/FuncoesCobranca.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
@@ -49,21 +50,17 @@ std::string lerTexto(const std::string& chave, const std::string& padrao, bool g
     return v;
 }
 
-// A typed decimal in the Brazilian form ("2,5"; "2.5" taken too); 0 when it
-// is not a number.
+// A typed decimal in the Brazilian form ("2,5", "1.500,25"; "2.5" taken too);
+// 0 when it is not a number.
 double decimal(const std::string& texto) {
-    std::string t = rtl::Trim(texto);
-    std::replace(t.begin(), t.end(), '.', ',');
     double v = 0;
-    return rtl::TryStrToFloat(t, v) ? v : 0;
+    return rtl::TryTypedToFloat(texto, v) ? v : 0;
 }
 
-// An amount typed with "," or "." as the decimal separator; 0 when it is none.
+// An amount as typed ("1.500,00", "1500,00", "2.5"); 0 when it is none.
 rtl::Currency moeda(const std::string& texto) {
-    std::string t = rtl::Trim(texto);
-    std::replace(t.begin(), t.end(), '.', ',');
     rtl::Currency v;
-    return rtl::TryStrToCurr(t, v) ? v : rtl::Currency();
+    return rtl::TryTypedToCurr(texto, v) ? v : rtl::Currency();
 }
 
 int64_t inteiro64(const std::string& texto) {

@@ -15,6 +15,7 @@
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
@@ -289,8 +290,9 @@ void TFormRenegociacaoReceber::AdicionarTitulos() {
     try {
         const std::string pedido = rtl::Trim(FramePedido->Text());
         const std::string valor = rtl::Trim(edLimite->Text());
-        dm->AdicionarTitulos(pedido.empty() ? 0 : rtl::StrToInt(pedido), false,
-                             valor.empty() ? rtl::Currency() : rtl::StrToCurr(valor), limite(FEmissaoInicial),
+        rtl::Currency teto;
+        if (!valor.empty() && !rtl::TryTypedToCurr(valor, teto)) teto = rtl::StrToCurr(valor);   // says why not
+        dm->AdicionarTitulos(pedido.empty() ? 0 : rtl::StrToInt(pedido), false, teto, limite(FEmissaoInicial),
                              limite(FEmissaoFinal), limite(FVencimentoInicial), limite(FVencimentoFinal));
     } catch (...) {
         fim();

@@ -12,6 +12,7 @@
 #include "framework/filtroProduto.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -19,10 +20,10 @@ namespace quarv {
 
 double NumeroDigitado(const ui::TEdit* Caixa, double Padrao) {
     std::string t = rtl::Trim(Caixa->Text());
-    std::replace(t.begin(), t.end(), '.', ',');
     if (const size_t p = t.find('%'); p != std::string::npos) t.erase(p);
     t = rtl::Trim(t);
-    return t.empty() ? Padrao : rtl::StrToFloatDef(t, Padrao);
+    double v = Padrao;
+    return !t.empty() && rtl::TryTypedToFloat(t, v) ? v : Padrao;
 }
 
 ui::TCheckBox* CaixaSelecao(TFormMSelecRel& F, const char* Nome, int X, int Y, const char* Texto, int Largura) {

@@ -19,6 +19,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/Dialogs.h"
 #include "registers/ConsultaProdutoVenda.h"
 
@@ -498,7 +499,8 @@ void TDMMesa::LancarItem(TMesa& Mesa, const std::string& Texto, bool Remover, do
     if (Parametros().GetPermitirAlteracaoPrecoPDV() || preco == Currency()) {
         std::string resposta = rtl::FormatCurr(",0.00", preco);
         if (!ui::InputQuery("Preço de venda", "Informe o preço de venda:", resposta)) return;
-        preco = ArredondarCentavos(rtl::StrToCurrDef(rtl::Trim(resposta), Currency()).ToDouble());
+        if (!rtl::TryTypedToCurr(resposta, preco)) preco = Currency();
+        preco = ArredondarCentavos(preco.ToDouble());
     }
     bool achou = false;
     for (qryItem.First(); !qryItem.Eof(); qryItem.Next())
@@ -544,8 +546,8 @@ void TDMMesa::DescontoItem(TMesa& Mesa) {
     std::string resposta;
     if (!ui::InputQuery("Desconto do item", "Informe o valor do desconto:", resposta)) return;
     if (rtl::Trim(resposta).empty()) return;
-    const Currency valor = rtl::StrToCurrDef(rtl::Trim(resposta), Currency());
-    if (valor < Currency()) return;
+    Currency valor;
+    if (!rtl::TryTypedToCurr(resposta, valor) || valor < Currency()) return;
     const Currency total = qryItem.FieldByName("VALORTOTAL")->AsCurrency();
     if (total == Currency()) return;
     const Currency antigo = qryItem.FieldByName("VDESCONTO")->AsCurrency();

@@ -8,6 +8,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/PoolBlocos.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 
 namespace db {
 
@@ -566,6 +567,17 @@ std::string TField::getText(bool display) const {
 
 void TField::SetText(std::string_view text) {
     if (OnSetText) return OnSetText(*this, std::string(text));
+    // A number typed as the screens show it ("1.500,00").
+    if (!inStr_ && (type_ == TFieldType::ftFloat || isCurrType(type_))) {
+        const std::string t = rtl::Trim(text);
+        if (type_ == TFieldType::ftFloat) {
+            double d = 0;
+            if (!t.empty() && rtl::TryTypedToFloat(t, d)) return SetAsFloat(d);
+        } else {
+            rtl::Currency c;
+            if (!t.empty() && rtl::TryTypedToCurr(t, c)) return SetAsCurrency(c);
+        }
+    }
     SetAsString(text);
 }
 

@@ -420,6 +420,13 @@ TEST(DataSetCore, TextsFollowTheBrazilianFormatsAndDisplayFormat) {
     price->SetAsString("2,5");
     EXPECT_EQ(price->AsCurrency(), rtl::Currency::FromRaw(25000));
     EXPECT_THROW(price->SetAsString("abc"), rtl::EConvertError);
+    // What a user types back reads as the screen shows it.
+    price->SetAsCurrency(rtl::Currency::FromRaw(12345678));
+    price->SetText(price->DisplayText());
+    EXPECT_EQ(price->AsCurrency(), rtl::Currency::FromRaw(12345700));
+    price->SetText("1.500,00");
+    EXPECT_EQ(price->AsCurrency(), rtl::Currency::FromRaw(15000000));
+    EXPECT_THROW(price->SetText("1.50,00"), rtl::EConvertError);
     ds.Cancel();
 }
 

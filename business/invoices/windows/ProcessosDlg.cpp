@@ -11,6 +11,7 @@
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "registers/DadosClientes.h"
@@ -96,7 +97,7 @@ void TdlgDA::gravar() {
     FDocumento.Numero = edNumero->Text();
     FDocumento.Autenticacao = edAutenticacao->Text();
     // Money keeps four decimals.
-    FDocumento.Valor = rtl::StrToCurrDef(rtl::Trim(edValor->Text()), rtl::Currency());
+    if (!rtl::TryTypedToCurr(edValor->Text(), FDocumento.Valor)) FDocumento.Valor = rtl::Currency();
     FDocumento.DataVencimento = edVencimento->Data();
     FDocumento.DataPagamento = edPagamento->Data();
     FDocumento.Fixa = chkFixar->Checked();
