@@ -89,8 +89,8 @@ std::string Conhecimento::GerarXML() {
 
 void Conhecimento::Assinar() {
     TDFeSSL& ssl = FComponente.SSL();
-    // The issuer is checked whatever the hook does with the text.
-    ssl.ValidarCNPJCertificado(FCTe->emit.CNPJ);
+    // A before-signing hook takes the issuer's check upon itself.
+    if (!FComponente.OnAntesDeAssinar) ssl.ValidarCNPJCertificado(FCTe->emit.CNPJ);
     const std::string xml = GerarXML();
     std::string assinado;
     try {

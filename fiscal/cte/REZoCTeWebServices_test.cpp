@@ -184,6 +184,24 @@ TEST_F(CTeServicosFalsos, RoadCTeAuthorisedCorrectedCancelledAndQueried) {
     SemErros();
 }
 
+// The issuer of another root than the certificate's is refused before
+// signing, unless a before-signing hook takes the check upon itself.
+TEST_F(CTeServicosFalsos, TheIssuerIsCheckedUnlessAHookSigns) {
+    Conhecimento& d = Novo(teste::Rodo);
+    d.CTe().emit.CNPJ = "12345678000195";
+    try {
+        d.Assinar();
+        ADD_FAILURE() << "signed for another company";
+    } catch (const EREZoDFeException& e) {
+        EXPECT_EQ(e.Message(), "O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
+    }
+    int chamadas = 0;
+    cte.OnAntesDeAssinar = [&](std::string&) { ++chamadas; };
+    EXPECT_NO_THROW(d.Assinar());
+    EXPECT_EQ(chamadas, 1);
+    cte.OnAntesDeAssinar = nullptr;
+}
+
 TEST_F(CTeServicosFalsos, RefusedBeforeAnyByteIsSent) {
     // A homologation document on a production component.
     cte.Configuracoes().WebServices().Ambiente = taProducao;

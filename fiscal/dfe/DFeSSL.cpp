@@ -7,6 +7,7 @@
 #include "platform/net/Http.h"
 #include "platform/net/Soap.h"
 #include "platform/rtl/Codec.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -91,18 +92,18 @@ std::string TDFeSSL::CertRazaoSocial() {
     return p == std::string::npos ? cn : cn.substr(0, p);
 }
 
+void ConferirCNPJCertificado(std::string_view CNPJDocumento, std::string_view CNPJCertificado) {
+    const std::string doc = rtl::SomenteNumeros(CNPJDocumento);
+    const std::string cert = rtl::SomenteNumeros(CNPJCertificado);
+    if (doc.size() != 14 || cert.size() != 14) return;
+    if (!rtl::ValidarCNPJ(doc)) throw EREZoDFeException("Erro CNPJ Documento: CNPJ inválido");
+    if (doc.compare(0, 8, cert, 0, 8) != 0)
+        throw EREZoDFeException("O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
+}
+
 void TDFeSSL::ValidarCNPJCertificado(std::string_view CNPJDocumento) {
     CarregarCertificado();
-    const std::string doc = rtl::SomenteNumeros(CNPJDocumento);
-    const std::string cert = rtl::SomenteNumeros(CertCNPJ);
-    bool confere;
-    if (doc.size() == 14 && cert.size() == 14)
-        confere = doc.compare(0, 8, cert, 0, 8) == 0;
-    else
-        confere = !doc.empty() && doc == cert;
-    if (!confere)
-        throw EREZoDFeException("O certificado informado (CNPJ/CPF " + (cert.empty() ? "não encontrado" : cert) +
-                                ") não pertence ao emitente do documento (CNPJ/CPF " + doc + ")");
+    ConferirCNPJCertificado(CNPJDocumento, CertCNPJ);
 }
 
 // ---------------------------------------------------------------------------

@@ -43,6 +43,13 @@ enum TSSLDgst : uint8_t { dgstMD2, dgstMD4, dgstMD5, dgstRMD160, dgstSHA, dgstSH
 // Internal error code of a send that ran out of time.
 inline constexpr int CodigoErroTimeOut = 10060;
 
+// Where the issuer and the certificate are both companies (14 digits each),
+// the issuer's CNPJ must be a valid one ("Erro CNPJ Documento: " and why not)
+// of the certificate's root, its first eight digits ("O CNPJ do Documento é
+// diferente do CNPJ do Certificado Digital"); any other pair passes. Raises
+// EREZoDFeException.
+void ConferirCNPJCertificado(std::string_view CNPJDocumento, std::string_view CNPJCertificado);
+
 class TDFeSSL {
 public:
     TDFeSSL();
@@ -82,9 +89,7 @@ public:
     rtl::TDateTime CertDataVenc();
     std::string CertNumeroSerie();
     std::string CertRazaoSocial();
-    // The certificate fits a document of this issuer when its CNPJ has the
-    // issuer's root (the first eight digits, as the authorities check) or,
-    // for a CPF, when it is the same. Raises EREZoDFeException otherwise.
+    // ConferirCNPJCertificado of the issuer against the loaded certificate.
     void ValidarCNPJCertificado(std::string_view CNPJDocumento);
 
     // ----- XML

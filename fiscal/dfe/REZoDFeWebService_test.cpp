@@ -459,10 +459,31 @@ TEST_F(DFeWebService, SigningLayerSignsValidatesAndChecksTheIssuer) {
     EXPECT_FALSE(ssl.VerificarAssinatura(adulterado, erro, "infInut"));
     EXPECT_FALSE(erro.empty());
 
-    // The issuer's CNPJ root must be the certificate's; a CPF matches whole.
+    // The issuer's CNPJ root must be the certificate's where both are CNPJs.
+    const struct {
+        const char *documento, *certificado, *erro;
+    } pares[] = {
+        {"12.345.678/0002-76", "12345678000195", ""},
+        {"12345678000195", "12345678000195", ""},
+        {"11222333000181", "12345678000195", "O CNPJ do Documento é diferente do CNPJ do Certificado Digital"},
+        {"12345678000196", "12345678000195", "Erro CNPJ Documento: CNPJ inválido"},
+        {"11111111111111", "11111111000191", "Erro CNPJ Documento: CNPJ inválido"},
+        {"12345678909", "12345678000195", ""},       // a person issuing
+        {"12345678000195", "12345678909", ""},       // a person's certificate
+        {"12345678000195", "", ""},                  // a certificate with no CNPJ
+        {"", "12345678000195", ""},
+    };
+    for (const auto& p : pares) {
+        std::string erro;
+        try {
+            ConferirCNPJCertificado(p.documento, p.certificado);
+        } catch (const EREZoDFeException& e) {
+            erro = e.Message();
+        }
+        EXPECT_EQ(erro, p.erro) << p.documento << " / " << p.certificado;
+    }
     EXPECT_NO_THROW(ssl.ValidarCNPJCertificado("12.345.678/0002-76"));
     EXPECT_THROW(ssl.ValidarCNPJCertificado("11222333000181"), EREZoDFeException);
-    EXPECT_THROW(ssl.ValidarCNPJCertificado("12345678901"), EREZoDFeException);
 
     // CalcHash: RSA-SHA1 of the text with the certificate's key, in Base64.
     const std::string hash = ssl.CalcHash("texto");

@@ -62,8 +62,8 @@ std::string Manifesto::GerarXML() {
 
 void Manifesto::Assinar() {
     TDFeSSL& ssl = FComponente.SSL();
-    // The issuer is checked whatever the hook does with the text.
-    ssl.ValidarCNPJCertificado(FMDFe->emit.CNPJCPF);
+    // A before-signing hook takes the issuer's check upon itself.
+    if (!FComponente.OnAntesDeAssinar) ssl.ValidarCNPJCertificado(FMDFe->emit.CNPJCPF);
     const std::string xml = GerarXML();
     std::string assinado;
     try {

@@ -210,6 +210,39 @@ TEST_F(MDFeServicosFalsos, CancellationTakesTheDocumentsProtocol) {
     SemErros();
 }
 
+// The issuer against the certificate (11222333000181) before signing: a
+// company of another root or with wrong digits is refused, a person passes,
+// and a before-signing hook takes the check upon itself.
+TEST_F(MDFeServicosFalsos, TheIssuerIsCheckedAgainstTheCertificateUnlessAHookSigns) {
+    const struct {
+        const char *emitente, *erro;
+    } casos[] = {{"11222333000181", ""},
+                 {"11.222.333/0002-62", ""},
+                 {"12345678000195", "O CNPJ do Documento é diferente do CNPJ do Certificado Digital"},
+                 {"11222333000182", "Erro CNPJ Documento: CNPJ inválido"},
+                 {"12345678909", ""}};
+    for (const auto& c : casos) {
+        mdfe.Manifestos().Clear();
+        Manifesto& m = Novo();
+        m.MDFe().emit.CNPJCPF = c.emitente;
+        std::string erro;
+        try {
+            m.Assinar();
+        } catch (const EREZoDFeException& e) {
+            erro = e.Message();
+        }
+        EXPECT_EQ(erro, c.erro) << c.emitente;
+    }
+    int chamadas = 0;
+    mdfe.OnAntesDeAssinar = [&](std::string&) { ++chamadas; };
+    mdfe.Manifestos().Clear();
+    Manifesto& m = Novo();
+    m.MDFe().emit.CNPJCPF = "12345678000195";
+    EXPECT_NO_THROW(m.Assinar());
+    EXPECT_EQ(chamadas, 1);
+    mdfe.OnAntesDeAssinar = nullptr;
+}
+
 TEST_F(MDFeServicosFalsos, RefusedBeforeAnyByteIsSent) {
     // A homologation manifest on a production component.
     mdfe.Configuracoes().WebServices().Ambiente = taProducao;
