@@ -176,7 +176,8 @@ TEST(RegrasRemessa, BancoEFormatoEscolhemOEscritor) {
         E escritor;
     } casos[] = {{1, 0, E::Motor},    {3, 2, E::Motor},    {33, 1, E::Motor},   {237, 2, E::Motor},
                  {748, 0, E::Motor},  {756, 0, E::Motor},  {756, 1, E::Motor},  {756, 2, E::Legado},
-                 {756, 3, E::Nenhum}, {104, 0, E::Legado}, {341, 2, E::Legado}, {422, 0, E::Legado}};
+                 {756, 3, E::Nenhum}, {104, 0, E::Legado}, {341, 2, E::Legado}, {422, 0, E::Legado},
+                 {41, 0, E::Motor},   {77, 2, E::Motor},   {999, 0, E::Legado}};
     for (const auto& c : casos) EXPECT_EQ(EscritorRemessa(c.banco, c.formato), c.escritor) << c.banco << "/" << c.formato;
     // Caixa by the wallet standard: SICOB and SINCO by the legacy unit, SIGCB by the engine.
     EXPECT_EQ(EscritorRemessa(104, 0, 1), E::Legado);
@@ -480,6 +481,24 @@ TEST_F(Remessas, CaixaSIGCBPeloLayoutDoMotor) {
     teste::ConferirCampos(l[2], {{1, "1040001300001P"}}, "segmento P");
     EXPECT_EQ(std::stoi(l[l.size() - 2].substr(17, 6)), static_cast<int>(l.size()) - 2) << "trailer do lote";
     EXPECT_EQ(std::stoi(l.back().substr(23, 6)), static_cast<int>(l.size())) << "trailer do arquivo";
+}
+
+// Banrisul, which the legacy pack has no unit for: its remittance is the
+// engine's, not "not available".
+TEST_F(Remessas, BanrisulPeloMotor) {
+    Executar(*bd, {"update or insert into BANCOS (NUMBANCO, NOME) values ('041', 'BANRISUL') matching (NUMBANCO)",
+                   "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMERODIGITO, NUMBANCO, AGENCIA, "
+                   "AGENCIADIGITO, CODCEDENTE, DESCRICAO) values (30, 1, 'B', '1234567', '8', '041', '1102', '0', "
+                   "'1234567', 'BANRISUL') matching (CODIGO)",
+                   "insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, "
+                   "MAX_NOSSO_NUMERO) values (30, '1', 0, '', 1, 0)"});
+    const TCarteiraBoleto banrisul{30, "1", 0, ""};
+    dialogs->ExpectMessage("Arquivo de remessa gerado", ui::mrOk, ui::mtInformation);
+    ASSERT_EQ(Gerar(banrisul, 1), 3);
+    dm->RegistrarBoletos(banrisul);
+    const auto l = Registros("banrisul.rem");
+    ASSERT_GE(l.size(), 5u);
+    EXPECT_NE(l[0].find("041"), std::string::npos) << l[0];
 }
 
 TEST_F(Remessas, NumeroPorContaECarteiraEDefaults) {

@@ -15,6 +15,7 @@
 #include "payments/boleto/legacy/LegCobranca.h"
 #include "payments/boleto/legacy/LegUnidade.h"
 #include "business/boleto/FuncoesCobranca.h"
+#include "business/boleto/TratarRetornoDados.h"
 #include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
@@ -234,7 +235,7 @@ TEscritorRemessa EscritorRemessa(int Banco, int Formato, int Padrao) {
             return Formato == 0 || Formato == 1 ? TEscritorRemessa::Motor
                    : Formato == 2              ? TEscritorRemessa::Legado
                                                : TEscritorRemessa::Nenhum;
-        default: return TEscritorRemessa::Legado;
+        default: return SoMotorConheceBanco(Banco) ? TEscritorRemessa::Motor : TEscritorRemessa::Legado;
     }
 }
 
@@ -760,10 +761,13 @@ void TDMRemessa::GerarRemessaBoleto() {
                 if (r.Padrao != 0) b.Banco.SetLayoutVersaoArquivo(810);
                 break;
             default:
-                throw rtl::Exception(rtl::Format(
-                    "Não há suporte para geração de remessa para o banco %s. Verifique o código do banco ou contate o "
-                    "suporte",
-                    {r.NumBanco}));
+                // A bank only the engine knows is written by its layout.
+                if (!SoMotorConheceBanco(numBanco))
+                    throw rtl::Exception(rtl::Format(
+                        "Não há suporte para geração de remessa para o banco %s. Verifique o código do banco ou "
+                        "contate o suporte",
+                        {r.NumBanco}));
+                b.Banco.SetTipoCobranca(b.GetTipoCobranca(numBanco, r.Carteira));
         }
         TREZoCedente& c = b.Cedente;
         if (numBanco == 748) {

@@ -223,7 +223,19 @@ TLeitorRetorno LeitorRetorno(int Banco, size_t TamanhoLinha) {
     if (TamanhoLinha == 240)
         for (const int b : {756, 237, 341, 21, 389, 422})
             if (Banco == b) return TLeitorRetorno::Motor;
-    return TLeitorRetorno::Legado;
+    return SoMotorConheceBanco(Banco) ? TLeitorRetorno::Motor : TLeitorRetorno::Legado;
+}
+
+bool SoMotorConheceBanco(int Banco) {
+    // The legacy pack would only say such a bank is not available.
+    lg::RegistrarUnidadesLeg();
+    if (Banco <= 0 || lg::CriarClasseLeg(rtl::Format("TLegBanco%.3d", {Banco}))) return false;
+    boleto::RegistrarLayoutsBoleto();
+    try {
+        return boleto::TREZoBoleto().GetTipoCobranca(Banco) != boleto::cobNenhum;
+    } catch (const rtl::Exception&) {
+        return false;   // not a bank of the engine either: the legacy pack says so
+    }
 }
 
 Currency RatearValor(Currency& Sobra, Currency Valor, Currency ValorParte, Currency ValorDocumento) {

@@ -51,6 +51,9 @@ std::string DescricaoOcorrenciaLegado(int Tipo);
 
 // Which reader a return goes to, from its first line's length and bank code.
 enum class TLeitorRetorno { Motor, Legado };
+// A bank the legacy pack has no unit for (Banrisul, Banco do Nordeste, Inter
+// ...) and the engine knows: its files are the engine's.
+bool SoMotorConheceBanco(int Banco);
 TLeitorRetorno LeitorRetorno(int Banco, size_t TamanhoLinha);
 
 // A share of a title's amount for one of its receivables: the amount times

@@ -61,7 +61,9 @@ TEST(RegrasRetorno, LeitorPeloBancoETamanhoEAcoes) {
                  {341, 240, TLeitorRetorno::Motor},  {341, 400, TLeitorRetorno::Legado},
                  {21, 240, TLeitorRetorno::Motor},   {389, 240, TLeitorRetorno::Motor},
                  {422, 240, TLeitorRetorno::Motor},  {399, 240, TLeitorRetorno::Legado},
-                 {356, 240, TLeitorRetorno::Legado}};
+                 {356, 240, TLeitorRetorno::Legado}, {41, 400, TLeitorRetorno::Motor},
+                 {41, 240, TLeitorRetorno::Motor},   {4, 400, TLeitorRetorno::Motor},
+                 {77, 240, TLeitorRetorno::Motor},   {999, 400, TLeitorRetorno::Legado}};
     for (const auto& c : casos)
         EXPECT_EQ(LeitorRetorno(c.banco, c.tamanho), c.leitor) << c.banco << "/" << c.tamanho;
     EXPECT_EQ(DescricaoAcao(4), "Liquidar título");

@@ -36,6 +36,13 @@ std::string Retorno400(const std::string& banco) {
     return h.s + "\r\n" + pago.s + "\r\n9" + std::string(399, ' ') + "\r\n";
 }
 
+// The same under Banrisul's number, with its amounts where its layout reads them.
+std::string Banrisul400() {
+    std::string r = Retorno400("041");
+    r.replace(402 + 279, 13, std::string(13, '0'));
+    return r;
+}
+
 class LeitoresRetorno : public teste::TesteFinanceiro {
 protected:
     void SetUp() override {
@@ -63,6 +70,8 @@ TEST_F(LeitoresRetorno, CadaArquivoPeloSeuLeitor) {
         {"sicoob-cnab400.ret", Retorno400("756"), 1, "756 - ", atLiquidar},
         {"sicoob-cnab240.ret", teste::RetornoSicoob240({{"12345", "150"}}), 0, "756 - ", atLiquidar},
         {"bradesco-cnab240.ret", teste::RetornoBradesco240({{"12345678901", "250"}}), 0, "237 - ", atLiquidar},
+        // No legacy unit: the engine's.
+        {"banrisul-cnab400.ret", Banrisul400(), 0, "041 - ", atLiquidar},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
