@@ -9,7 +9,9 @@
 
 #include "platform/json/Json.h"
 #include "platform/rtl/DocumentosBR.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv {
@@ -139,6 +141,24 @@ std::string CheckEndToEndId(std::string_view id) {
 
 std::string CheckIspb(int64_t ispb) {
     return ispb >= 100000000 ? "Código ISPB fora da Faixa, 0-99999999" : std::string();
+}
+
+std::unique_ptr<rtl::TMemIniFile> PixIniDe(std::string_view aIniStr) {
+    auto ini = std::make_unique<rtl::TMemIniFile>();
+    const auto tem = [&](char c) { return aIniStr.find(c) != std::string_view::npos; };
+    if (tem('[') && tem(']') && tem('=')) {
+        ini->SetText(aIniStr);
+        return ini;
+    }
+    const std::string nome = rtl::Trim(aIniStr);
+    const bool plausivel = !nome.empty() && rtl::Length(nome) <= 254 &&
+                           std::none_of(nome.begin(), nome.end(), [](char c) {
+                               return static_cast<unsigned char>(c) < ' ' || std::string_view("<>\"|?*").find(c) !=
+                                                                                 std::string_view::npos;
+                           });
+    if (!plausivel) throw EREZoPixException("String INI informada não é válida.");
+    if (!rtl::FileExists(nome)) throw EREZoPixException(rtl::Format("Arquivo: %s não encontrado.", {nome}));
+    return std::make_unique<rtl::TMemIniFile>(nome);
 }
 
 std::string NewPixId() {

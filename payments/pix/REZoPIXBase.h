@@ -16,6 +16,9 @@
 namespace json {
 class TJSONObject;
 }
+namespace rtl {
+class TMemIniFile;
+}
 
 namespace quarv {
 
@@ -47,6 +50,12 @@ class EREZoPixException : public rtl::Exception {
 public:
     using rtl::Exception::Exception;
 };
+
+// The INI a request is loaded from: INI content when the text holds "[",
+// "]" and "=", otherwise the name of an INI file, which must be a plausible
+// name ("String INI informada não é válida.") of a file that exists
+// ("Arquivo: %s não encontrado."). Raises EREZoPixException.
+std::unique_ptr<rtl::TMemIniFile> PixIniDe(std::string_view aIniStr);
 
 TREZoPIXTipoChave PixKeyKind(std::string_view chave);
 std::string CheckPixKey(std::string_view chave);

@@ -1,12 +1,39 @@
 #include "payments/pix/REZoPIXCob.h"
 
 #include "platform/json/Json.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv {
 
 using namespace pixjson;
 using json::TJSONObject;
+
+namespace {
+
+// The position of an enumeration value in the INI (0 when the key is
+// missing); a position the enumeration lacks is refused, naming the key.
+template <class E>
+E PosicaoIni(const rtl::TMemIniFile& ini, const char* Secao, const char* Chave, E Ultimo) {
+    const int n = ini.ReadInteger(Secao, Chave, 0);
+    if (n < 0 || n > static_cast<int>(Ultimo))
+        throw EREZoPixException(rtl::Format("Valor inválido para %s: %d", {Chave, n}));
+    return static_cast<E>(n);
+}
+
+rtl::Currency ValorIni(const rtl::TMemIniFile& ini, const char* Secao, const char* Chave) {
+    return rtl::Currency::FromDouble(ini.ReadFloat(Secao, Chave, 0));
+}
+
+// The payer's CPF or CNPJ and name, through their setters, where given.
+void LerDevedorIni(const rtl::TMemIniFile& ini, const char* Secao, TREZoPIXDevedorRecebedorBase& d) {
+    if (const std::string v = ini.ReadString(Secao, "devedorCPF", ""); !v.empty()) d.Setcpf(v);
+    if (const std::string v = ini.ReadString(Secao, "devedorCNPJ", ""); !v.empty()) d.Setcnpj(v);
+    if (const std::string v = ini.ReadString(Secao, "devedorNome", ""); !v.empty()) d.Setnome(v);
+}
+
+}  // namespace
 
 // ---- calendar -----------------------------------------------------------------------------------
 
@@ -128,6 +155,20 @@ void TREZoPIXCobBase::LerBase(const TJSONObject& o) {
     fsolicitacaoPagador = LerTexto(o, "solicitacaoPagador");
     infoAdicionais.ReadFromJSon(o);
 }
+void TREZoPIXCobBase::CarregarIni(std::string_view aIniStr, const char* Secao, TREZoPIXStatusCobranca* status) {
+    const auto ini = PixIniDe(aIniStr);
+    LerIni(*ini, Secao);
+    if (status) *status = PosicaoIni(*ini, Secao, "status", TREZoPIXStatusCobranca::stcREMOVIDA_PELO_PSP);
+}
+void TREZoPIXCobBase::LerInfoAdicionaisIni(const rtl::TMemIniFile& ini) {
+    for (int i = 1;; ++i) {
+        const std::string secao = "infoAdicionais" + rtl::Format("%.3d", {i});
+        if (!ini.SectionExists(secao)) break;
+        TREZoPIXInfoAdicional* par = infoAdicionais.New();
+        par->Setnome(ini.ReadString(secao, "nome", ""));
+        par->Setvalor(ini.ReadString(secao, "valor", ""));
+    }
+}
 
 // ---- requests ---------------------------------------------------------------------------------
 
@@ -163,6 +204,17 @@ void TREZoPIXCobSolicitada::DoReadFromJSon(const TJSONObject& o) {
     valor.ReadFromJSon(o);
     LerBase(o);
 }
+void TREZoPIXCobSolicitada::LerIni(const rtl::TMemIniFile& ini, const char* Secao) {
+    fchave = ini.ReadString(Secao, "chave", "");
+    fsolicitacaoPagador = ini.ReadString(Secao, "solicitacaoPagador", "");
+    calendario.expiracao = ini.ReadInteger(Secao, "expiracao", 3600);
+    valor.original = ValorIni(ini, Secao, "valorOriginal");
+    valor.modalidadeAlteracao = ini.ReadBool(Secao, "modalidadeAlteracao", false);
+    LerDevedorIni(ini, Secao, devedor);
+    LerInfoAdicionaisIni(ini);
+}
+void TREZoPIXCobSolicitada::LoadFromIni(std::string_view aIniStr) { CarregarIni(aIniStr, "CobSolicitada"); }
+void TREZoPIXCobRevisada::LoadFromIni(std::string_view aIniStr) { CarregarIni(aIniStr, "CobRevisada", &status); }
 
 void TREZoPIXCobBaseCopiaCola::Clear() {
     TREZoPIXCobBase::Clear();
@@ -426,6 +478,31 @@ void TREZoPIXCobVSolicitada::DoReadFromJSon(const TJSONObject& o) {
     loc.ReadFromJSon(o);
     valor.ReadFromJSon(o);
 }
+void TREZoPIXCobVSolicitada::LerIni(const rtl::TMemIniFile& ini, const char* Secao) {
+    if (const std::string v = ini.ReadString(Secao, "chave", ""); !v.empty()) Setchave(v);
+    if (const std::string v = ini.ReadString(Secao, "solicitacaoPagador", ""); !v.empty()) SetsolicitacaoPagador(v);
+    calendario.Setcriacao(ini.ReadDateTime(Secao, "criacao", 0));
+    calendario.criacao_Bias = ini.ReadInteger(Secao, "criacaoBias", 0);
+    calendario.SetdataDeVencimento(ini.ReadDateTime(Secao, "dataDeVencimento", 0));
+    calendario.validadeAposVencimento = ini.ReadInteger(Secao, "validadeAposVencimento", 0);
+    valor.original = ValorIni(ini, Secao, "valorOriginal");
+    valor.multa.modalidade =
+        PosicaoIni(ini, Secao, "multaModalidade", TREZoPIXValoresModalidade::pvmPercentual);
+    valor.multa.valorPerc = ValorIni(ini, Secao, "multaValorPercentual");
+    valor.juros.modalidade =
+        PosicaoIni(ini, Secao, "jurosModalidade", TREZoPIXJurosModalidade::pjmPercentualAnoDiasUteis);
+    valor.juros.valorPerc = ValorIni(ini, Secao, "jurosValorPercentual");
+    valor.abatimento.modalidade =
+        PosicaoIni(ini, Secao, "abatimentoModalidade", TREZoPIXValoresModalidade::pvmPercentual);
+    valor.abatimento.valorPerc = ValorIni(ini, Secao, "abatimentoValorPercentual");
+    valor.desconto.modalidade =
+        PosicaoIni(ini, Secao, "descontoModalidade", TREZoPIXDescontoModalidade::pdmPercentualDiaUtil);
+    valor.desconto.valorPerc = ValorIni(ini, Secao, "descontoValorPercentual");
+    LerDevedorIni(ini, Secao, devedor);
+    LerInfoAdicionaisIni(ini);
+}
+void TREZoPIXCobVSolicitada::LoadFromIni(std::string_view aIniStr) { CarregarIni(aIniStr, "CobVSolicitada"); }
+void TREZoPIXCobVRevisada::LoadFromIni(std::string_view aIniStr) { CarregarIni(aIniStr, "CobVRevisada", &status); }
 
 void TREZoPIXCobVGerada::Clear() {
     TREZoPIXCobBaseCopiaCola::Clear();

@@ -139,8 +139,18 @@ public:
     TREZoPIXInfoAdicionalArray infoAdicionais;
     void Clear() override;
     bool IsEmpty() const override;
+    // Fills a request from INI content or an INI file (PixIniDe) without
+    // clearing it first; nothing in the base.
+    virtual void LoadFromIni(std::string_view aIniStr) { (void)aIniStr; }
 
 protected:
+    // The pairs of the sections "infoAdicionais001", "infoAdicionais002" ...
+    // up to the first one missing, appended through the pair's setters.
+    void LerInfoAdicionaisIni(const rtl::TMemIniFile& ini);
+    // The section's keys (LerIni) and, for a revision, its "status" (the
+    // status's position).
+    void CarregarIni(std::string_view aIniStr, const char* Secao, TREZoPIXStatusCobranca* status = nullptr);
+    virtual void LerIni(const rtl::TMemIniFile& ini, const char* Secao) { (void)ini, (void)Secao; }
     void EscreverBase(json::TJSONObject& o) const;
     void LerBase(const json::TJSONObject& o);
     void AssignBase(const TREZoPIXCobBase& s);
@@ -157,8 +167,11 @@ public:
     void Clear() override;
     bool IsEmpty() const override;
     void Assign(const TREZoPIXCobSolicitada& s);
+    // Section "CobSolicitada"; the key and the message kept as read.
+    void LoadFromIni(std::string_view aIniStr) override;
 
 protected:
+    void LerIni(const rtl::TMemIniFile& ini, const char* Secao) override;
     void DoWriteToJSon(json::TJSONObject& o) const override;
     void DoReadFromJSon(const json::TJSONObject& o) override;
 };
@@ -166,6 +179,8 @@ protected:
 class TREZoPIXCobRevisada : public TREZoPIXComStatus<TREZoPIXCobSolicitada> {
 public:
     using TREZoPIXComStatus::TREZoPIXComStatus;
+    // Section "CobRevisada", with "status" (the status's position).
+    void LoadFromIni(std::string_view aIniStr) override;
 };
 
 class TREZoPIXCobBaseCopiaCola : public TREZoPIXCobBase {
@@ -357,15 +372,20 @@ public:
     TREZoPIXCobVValor valor;
     void Clear() override;
     bool IsEmpty() const override;
+    // Section "CobVSolicitada"; the key and the message through their setters.
+    void LoadFromIni(std::string_view aIniStr) override;
 
 protected:
     void DoWriteToJSon(json::TJSONObject& o) const override;
     void DoReadFromJSon(const json::TJSONObject& o) override;
+    void LerIni(const rtl::TMemIniFile& ini, const char* Secao) override;
 };
 
 class TREZoPIXCobVRevisada : public TREZoPIXComStatus<TREZoPIXCobVSolicitada> {
 public:
     using TREZoPIXComStatus::TREZoPIXComStatus;
+    // Section "CobVRevisada", with "status" (the status's position).
+    void LoadFromIni(std::string_view aIniStr) override;
 };
 
 class TREZoPIXCobVGerada : public TREZoPIXCobBaseCopiaCola {

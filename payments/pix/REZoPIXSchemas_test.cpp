@@ -2,6 +2,8 @@
 
 #include "payments/pix/REZoPIXCob.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFile.h"
 
 using namespace quarv;
 
@@ -184,3 +186,79 @@ TEST(PixSchemas, InfoAdicionaisELimites) {
 }
 
 }  // namespace
+
+// A request loaded from what the INI writer wrote, as content and as a file:
+// the defaults, the pairs up to the first missing counter, appended to the
+// pairs already there; the refusals of a text that is neither.
+TEST(PixSchemas, PedidosLidosDoIni) {
+    rtl::TMemIniFile escrito;
+    escrito.WriteString("CobSolicitada", "chave", "loja@empresa.com.br");
+    escrito.WriteString("CobSolicitada", "solicitacaoPagador", "Pedido 12");
+    escrito.WriteFloat("CobSolicitada", "valorOriginal", 1500.25);
+    escrito.WriteBool("CobSolicitada", "modalidadeAlteracao", true);
+    escrito.WriteString("CobSolicitada", "devedorCPF", "111.444.777-35");
+    escrito.WriteString("CobSolicitada", "devedorNome", "Ana");
+    escrito.WriteString("infoAdicionais001", "nome", "Pedido");
+    escrito.WriteString("infoAdicionais001", "valor", "12");
+    escrito.WriteString("infoAdicionais003", "nome", "Depois da falta");
+    escrito.WriteString("CobRevisada", "status", "3");
+    TREZoPIXCobSolicitada c;
+    c.infoAdicionais.New()->Setnome("Antes");
+    c.LoadFromIni(escrito.Text());
+    EXPECT_EQ(c.AsJSON(), R"({"calendario":{"expiracao":3600},"devedor":{"cpf":"11144477735","nome":"Ana"},)"
+                          R"("valor":{"original":"1500.25","modalidadeAlteracao":1},"chave":"loja@empresa.com.br",)"
+                          R"("solicitacaoPagador":"Pedido 12","infoAdicionais":[{"nome":"Antes","valor":""},)"
+                          R"({"nome":"Pedido","valor":"12"}]})");
+    TREZoPIXCobRevisada r;
+    r.LoadFromIni(escrito.Text());
+    EXPECT_EQ(r.status, TREZoPIXStatusCobranca::stcREMOVIDA_PELO_USUARIO_RECEBEDOR);
+    EXPECT_EQ(r.calendario.expiracao, 3600);
+
+    rtl::TMemIniFile v(rtl::CreateTempFile({}, "cobv", ".ini"));
+    v.WriteString("CobVSolicitada", "chave", "11144477735");
+    v.WriteDateTime("CobVSolicitada", "dataDeVencimento", rtl::EncodeDate(2027, 3, 10) + 0.5);
+    v.WriteInteger("CobVSolicitada", "validadeAposVencimento", 30);
+    v.WriteFloat("CobVSolicitada", "valorOriginal", 250);
+    v.WriteInteger("CobVSolicitada", "multaModalidade", 2);
+    v.WriteFloat("CobVSolicitada", "multaValorPercentual", 2);
+    v.WriteInteger("CobVSolicitada", "jurosModalidade", 3);
+    v.WriteFloat("CobVSolicitada", "jurosValorPercentual", 1.5);
+    v.WriteInteger("CobVSolicitada", "descontoModalidade", 3);
+    v.WriteFloat("CobVSolicitada", "descontoValorPercentual", 0.5);
+    v.WriteString("CobVSolicitada", "devedorCNPJ", "11.222.333/0001-81");
+    v.WriteString("CobVSolicitada", "devedorNome", "Empresa");
+    v.WriteInteger("CobVRevisada", "status", 1);
+    v.WriteString("CobVRevisada", "chave", "x");
+    v.UpdateFile();
+    TREZoPIXCobVSolicitada cv;
+    cv.LoadFromIni(v.FileName());
+    EXPECT_EQ(cv.AsJSON(), R"({"chave":"11144477735","calendario":{"dataDeVencimento":"2027-03-10",)"
+                           R"("validadeAposVencimento":30},"devedor":{"cnpj":"11222333000181","nome":"Empresa"},)"
+                           R"("valor":{"original":"250.00","desconto":{"modalidade":3,"valorPerc":"0.50"},)"
+                           R"("juros":{"modalidade":3,"valorPerc":"1.50"},"multa":{"modalidade":2,"valorPerc":"2.00"}}})");
+    TREZoPIXCobVRevisada rv;
+    try {
+        rv.LoadFromIni(v.FileName());
+        ADD_FAILURE() << "a key the due-date request checks";
+    } catch (const EREZoPixException& e) {
+        EXPECT_NE(std::string(e.what()).find("Chave Inválida"), std::string::npos) << e.what();
+    }
+    rtl::DeleteFile(v.FileName());
+    for (const char* texto : {"", "pedido<1>.ini", "a\tb.ini"}) {
+        try {
+            cv.LoadFromIni(texto);
+            ADD_FAILURE() << texto;
+        } catch (const EREZoPixException& e) {
+            EXPECT_STREQ(e.what(), "String INI informada não é válida.") << texto;
+        }
+    }
+    try {
+        cv.LoadFromIni(v.FileName());
+        ADD_FAILURE();
+    } catch (const EREZoPixException& e) {
+        EXPECT_EQ(std::string(e.what()), "Arquivo: " + v.FileName() + " não encontrado.");
+    }
+    rtl::TMemIniFile fora;
+    fora.WriteInteger("CobVSolicitada", "jurosModalidade", 9);
+    EXPECT_THROW(TREZoPIXCobVSolicitada().LoadFromIni(fora.Text()), EREZoPixException);
+}
