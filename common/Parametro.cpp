@@ -12,6 +12,7 @@
 #include "common/Funcoes.h"
 #include "common/IniComum.h"
 #include "common/LeiturasLembradas.h"
+#include "common/Senhas.h"
 #include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "platform/db/ConsultaCacheada.h"
@@ -1010,6 +1011,33 @@ std::string TParametros::GetPortaINFPosPrinter() {
 
 TTipoInscricao TParametros::GetTipoInscricao() {
     return SomenteNumeros(GetCNPJCPF()).size() == 11 ? tiCpf : tiCnpj;
+}
+
+TAtualizarPreco TParametros::GetAtualizarPrecoCustoAposCompra() {
+    if (GetParametro("ATUPREC") != "S") return apNunca;
+    const bool data = GetAtualizarPrecoCustoAposComprasApenasSeDataMaior();
+    const bool maior = GetParametro("ATUPREC_MAIOR") == "S";
+    return maior && data ? apQuandoValorEDataMaior : maior ? apQuandoValorMaior : data ? apQuandoDataMaior : apSempre;
+}
+
+TAtualizarPreco TParametros::GetAtualizarPrecoCustoAposTransferencia() {
+    return GetParametro("ATUPREC_TRANSF") == "S" ? apSempre : apNunca;
+}
+
+TAtualizarPreco TParametros::GetAtualizarPrecoVendaAposVenda() {
+    if (GetParametro("ATUPREV") != "S") return apNunca;
+    return GetParametro("ATUPREV_MAIOR") == "S" ? apQuandoValorMaior : apSempre;
+}
+
+void TParametros::SetSenhaAjuste(const std::string& Codigo) {
+    const std::string hash = GerarHashSenha(Codigo);
+    NaTransacaoPropria(FDatabase, [&](TIBSQL& q) {
+        q.SQL().SetText("update PARAMETROS set SENHAAJUSTE = :SENHAAJUSTE where EMPRESA = :EMPRESA_ATUAL");
+        q.ParamByName("SENHAAJUSTE")->SetAsString(hash);
+        q.ParamByName("EMPRESA_ATUAL")->SetAsInteger(1);
+        q.ExecQuery();
+    });
+    ParametrosAlterados();
 }
 
 TComissaoServicos TParametros::GetTipoComissaoServicos() {

@@ -281,6 +281,7 @@ enum TPrecoCustoInsumoProducao { prCusto, prVenda, prCustoMedio };
 enum TPrecoCustoTransferencia { prtfCustoReposicao, prtfPrecoVenda, prtfCustoMedio, prtfCustoGerencial, prtfCompra };
 enum TTamanhoPapel { CartaA4, Razao };
 enum TValorParcela { vpBruto, vpLiquido };
+enum TAtualizarPreco { apSempre, apNunca, apQuandoValorMaior, apQuandoDataMaior, apQuandoValorEDataMaior };
 // Certificate library: the Windows store (here a PKCS#12 file named by a
 // station setting) or the file kept in BINARIO.
 enum TBibliotecaDFe { biWinCrypt, biOpenSSL };
@@ -397,6 +398,22 @@ public:
 
     TTipoInscricao GetTipoInscricao();
     TComissaoServicos GetTipoComissaoServicos();
+    // ATUPREC "S" updates the cost after a purchase: only when higher
+    // (ATUPREC_MAIOR "S"), only when the purchase is newer (the key
+    // AtualizarPrecoCustoAposComprasApenasSeDataMaior), both, or always.
+    TAtualizarPreco GetAtualizarPrecoCustoAposCompra();
+    // ATUPREC_TRANSF "S": always, else never.
+    TAtualizarPreco GetAtualizarPrecoCustoAposTransferencia();
+    // ATUPREV "S": always, or only when higher (ATUPREV_MAIOR "S").
+    TAtualizarPreco GetAtualizarPrecoVendaAposVenda();
+    // Kept by this object only.
+    int GetAtualizarFornecedorAposCompra() const { return FAtualizarFornecedorAposCompra; }
+    void SetAtualizarFornecedorAposCompra(int v) { FAtualizarFornecedorAposCompra = v; }
+    int GetModeloImpressaoDocumentos() const { return FModeloImpressaoDocumentos; }
+    void SetModeloImpressaoDocumentos(int v) { FModeloImpressaoDocumentos = v; }
+    // The stock-adjustment access code, kept as its salted hash (the column
+    // holds no code in the clear); a failed write raises, rolled back.
+    void SetSenhaAjuste(const std::string& Codigo);
     // The idle time of the main window (a time of day); 0 when not one.
     rtl::TDateTime GetTempoOciosidadeParaDesconexao();
     // Messages kept as a count and one key per line, each line followed by
@@ -456,6 +473,7 @@ private:
     TCamposComprovante FCamposComprovante;
     std::unique_ptr<rtl::TCustomIniFile> FTerminal;
     unsigned char FJustificarExclusao = 2;
+    int FAtualizarFornecedorAposCompra = 0, FModeloImpressaoDocumentos = 0;
     int FQtdMinimaJustificativaExclusao = -1;
     std::string FPathArquivoCertificado;
     std::unique_ptr<TArquivosCredenciais> FArquivos;

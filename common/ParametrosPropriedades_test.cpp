@@ -9,6 +9,7 @@
 #include "common/Global.h"
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
+#include "common/Senhas.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Currency.h"
@@ -354,6 +355,54 @@ TEST(PropriedadesParametros, RegrasProprias) {
     EXPECT_EQ(semConexao.GetRazaoSocial(), "");
     EXPECT_FALSE(semConexao.GetConfirmarRecalculoPrecos());
     EXPECT_EQ(semConexao.GetTamanhoMaximoFotoProduto(), 960);
+}
+
+// The price-update rules of the company row, the columns read by name, and
+// the access code written as its hash.
+TEST(PropriedadesParametros, AtualizacaoDePrecosEDadosDoCaixa) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    TParametros par(&bd);
+    const struct {
+        const char *atuprec, *maior;
+        bool data;
+        TAtualizarPreco esperado;
+    } compras[] = {{"N", "S", true, apNunca},
+                   {"S", "N", false, apSempre},
+                   {"S", "S", false, apQuandoValorMaior},
+                   {"S", "N", true, apQuandoDataMaior},
+                   {"S", "S", true, apQuandoValorEDataMaior}};
+    for (const auto& c : compras) {
+        SCOPED_TRACE(std::string(c.atuprec) + c.maior + (c.data ? " data" : ""));
+        ColocarColuna(bd, "ATUPREC", c.atuprec, TP::Texto);
+        ColocarColuna(bd, "ATUPREC_MAIOR", c.maior, TP::Texto);
+        par.SetAtualizarPrecoCustoAposComprasApenasSeDataMaior(c.data);
+        EXPECT_EQ(par.GetAtualizarPrecoCustoAposCompra(), c.esperado);
+    }
+    ColocarColuna(bd, "ATUPREV", "S", TP::Texto);
+    ColocarColuna(bd, "ATUPREV_MAIOR", "S", TP::Texto);
+    EXPECT_EQ(par.GetAtualizarPrecoVendaAposVenda(), apQuandoValorMaior);
+    ColocarColuna(bd, "ATUPREV", "s", TP::Texto);
+    EXPECT_EQ(par.GetAtualizarPrecoVendaAposVenda(), apNunca) << "the test is case-sensitive";
+    ColocarColuna(bd, "ATUPREC_TRANSF", "S", TP::Texto);
+    EXPECT_EQ(par.GetAtualizarPrecoCustoAposTransferencia(), apSempre);
+    ColocarColuna(bd, "VENDESPECIAL", "42", TP::Texto);
+    EXPECT_EQ(par.GetVendedorEspecial(), 42);
+    ColocarColuna(bd, "FECHAR_VENDA_NO_CAIXA", "2", TP::Texto);
+    EXPECT_TRUE(par.GetFecharVendaNoCaixa());
+    ColocarColuna(bd, "FECHAR_COMPRA_NO_CAIXA", "0", TP::Texto);
+    EXPECT_FALSE(par.GetFecharCompraNoCaixa());
+    ColocarColuna(bd, "TIPO_RATEIO_FRETE", "V", TP::Texto);
+    EXPECT_EQ(par.GetTipoRateioFrete(), 'V');
+    par.SetModeloImpressaoDocumentos(3);
+    EXPECT_EQ(par.GetModeloImpressaoDocumentos(), 3);
+    EXPECT_EQ(TParametros(&bd).GetModeloImpressaoDocumentos(), 0) << "kept by the object alone";
+
+    par.SetSenhaAjuste("4321");
+    const std::string guardado = par.GetSenhaAjuste();
+    EXPECT_NE(guardado.find_first_not_of(' '), std::string::npos);
+    EXPECT_EQ(guardado.find("4321"), std::string::npos) << "no code in the clear";
+    EXPECT_TRUE(VerificarSenha("4321", guardado));
+    EXPECT_FALSE(VerificarSenha("1234", guardado));
 }
 
 }  // namespace

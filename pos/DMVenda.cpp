@@ -496,14 +496,8 @@ void TDMVenda::SetData2Via(rtl::TDateTime data) {
 }
 
 TRamoComercial TDMVenda::GetRamoComercial() {
-    std::string ramo;
-    Consultar(
-        BD(), "select RAMOCOML from PARAMETROS where EMPRESA = 1", [](TIBSQL&) {},
-        [&](TIBSQL& q) {
-            if (!q.Eof()) ramo = rtl::Trim(q.Fields(0)->AsString());
-        });
     TRamoComercial r = rcConjugado;
-    const char c = ramo.empty() ? ' ' : ramo[0];
+    const char c = TParametros(&BD()).GetRamoComercial();
     if (c == 'A' || c == 'V') r = rcComercio;
     else if (c == 'I') r = rcIndustria;
     else if (c == 'S') r = rcServicos;
@@ -800,14 +794,9 @@ double TDMVenda::CalcularPercentualPromocao(const std::string& CodigoProduto, in
 double TDMVenda::CalcularPercentualComissao(const std::string& CodigoProduto, int Vendedor, int Prazo,
                                             double PercDesc) {
     db::TIBDatabase& bd = BD();
-    std::string modo;
-    Consultar(
-        bd, "select TIPOCOMI from PARAMETROS where EMPRESA = 1", [](TIBSQL&) {},
-        [&](TIBSQL& q) {
-            if (!q.Eof()) modo = rtl::Trim(q.Fields(0)->AsString());
-        });
+    const char modo = TParametros(&bd).GetTipoComissao();
     double r = 0;
-    if (modo == "F") {
+    if (modo == 'F') {
         bool achou = false;
         double v = 0, p = 0, vd = 0, pd = 0, pr = 0;
         std::string tipo;
@@ -837,7 +826,7 @@ double TDMVenda::CalcularPercentualComissao(const std::string& CodigoProduto, in
         const char t = tipo.empty() ? ' ' : tipo[0];
         if (t == 'C' || t == 'P') r = PercDesc > 0 ? pd : p;
         else if (t == 'V') r = PercDesc > 0 ? vd : v;
-    } else if (modo == "P") {
+    } else if (modo == 'P') {
         Consultar(
             bd, "select COMISSAO from PRODUTOS where CODIGO = :CODIGO_PRODUTO",
             [&](TIBSQL& q) { q.ParamByName("CODIGO_PRODUTO")->SetAsString(CodigoProduto); },

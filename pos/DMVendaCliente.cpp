@@ -326,8 +326,8 @@ bool TDMVenda::ValidarClientePrazo(int Cliente, int Prazo, std::string& Mensagem
     Mensagem.clear();
     const char tipo = TipoVendaPrazo(Prazo);
     TParametros& par = Parametros();
-    const std::string bloquear = rtl::Trim(par.GetParametro("BLOQVDPRZ"));
-    const int dias = rtl::StrToIntDef(rtl::Trim(par.GetParametro("BLOQVDPRZDIAS")), 0);
+    const bool bloquear = par.GetBloquearVendaPrazo();
+    const int dias = par.GetDiasAtrasoParaBloqueio();
     if (tipo == 'V') return true;
     std::string situacao, motivo;
     Currency limite, saldo;
@@ -358,7 +358,7 @@ bool TDMVenda::ValidarClientePrazo(int Cliente, int Prazo, std::string& Mensagem
         return false;
     }
     if (s == 'V') return true;
-    if (bloquear == "S" && temVencimento) {
+    if (bloquear && temVencimento) {
         const double atraso = std::trunc(FDados.DataAtual() - vencimento);
         if (atraso > dias) {
             Mensagem = "Há contas vencidas para este cliente";

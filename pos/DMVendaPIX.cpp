@@ -127,7 +127,7 @@ void TDMVenda::GerarCobrancaPIXPagamento() {
     f->SetTipo(tqpDinamico);
     f->SetChave(psp.ChavePIX());
     f->SetDocumento(P("PIX_TXID").AsString());
-    f->SetFavorecido(Parametros().GetParametro("RAZAOSOCIAL"));
+    f->SetFavorecido(Parametros().GetRazaoSocial());
     f->SetValor(P("VALOR").AsCurrency());
     f->epCob = &psp.epCob();
     f->txId = P("PIX_TXID").AsString();
