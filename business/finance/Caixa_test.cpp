@@ -445,6 +445,10 @@ TEST_F(Caixa, TheCashPaymentsOfASaleAreMovementsOfTheirAccounts) {
         }
     }
     EXPECT_EQ(movimentos(), ambos);
+    // Another user editing the sale becomes its cash row's responsible:
+    // that moves no money, and the closed day's movement stays as it was.
+    Executar(*bd, {"update VENDA_AVISTA set RESPONSAVEL = 8, RECEITA = 'OUTRA' where NUMERO = 9901 and ITEM = 1"});
+    EXPECT_EQ(movimentos(), ambos);
     EXPECT_EQ(Texto("select sum(VALOR_RECEBIDO) from VENDA_AVISTA where NUMERO = 9901"), "100");
     Executar(*bd, {"update VENDA_AVISTA set VALOR_RECEBIDO = 40 where NUMERO = 9901 and ITEM = 2",
                    "update VENDAS set TOTALGERAL = 105 where NUMERO = 9901"});

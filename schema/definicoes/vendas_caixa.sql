@@ -14,7 +14,9 @@
    The sale's movement follows its row and its sale in their own transaction
    (written, rewritten or removed when the row or the sale's type, date or
    seller change, removed with the row or the sale), and on a closed day the
-   trigger of the movements refuses that as it refuses any movement. Money
+   trigger of the movements refuses that as it refuses any movement; a
+   change that moves no money (the responsible, the revenue) leaves a closed
+   day's movement as it is. Money
    that moves later is a movement of its own day instead: a PIX charge
    refunded, cancelled or confirmed after the sale (a change of the
    situation of a PIX row) books the difference between what the row now
@@ -47,6 +49,9 @@ declare variable V_GRUPO varchar(50);
 declare variable V_CENTRO_CUSTO varchar(20);
 declare variable V_HISTORICO varchar(65);
 declare variable V_PIX smallint = 0;
+declare variable V_DATA_ORIGINAL date;
+declare variable V_RESPONSAVEL_ORIGINAL integer;
+declare variable V_FECHADO smallint;
 begin
   select iif(V.TIPO = 'V' and (F.TIPO_NFCE is distinct from '17' or coalesce(A.PIX_SITUACAO, 0) in (0, 2, 6)),
       A.CONTA, null), A.CONTA,
@@ -62,9 +67,9 @@ begin
   into :V_CONTA, :V_CONTA_LINHA, :V_DATA, :V_VALOR, :V_RESPONSAVEL, :V_TIPO, :V_RECEITA, :V_GRUPO, :V_CENTRO_CUSTO,
     :V_PIX;
   if (V_CONTA is null) then V_VALOR = 0;
-  select first 1 NUMLANCTO, VALOR, CONTA_CREDITO from MOVCONTAS
+  select first 1 NUMLANCTO, VALOR, CONTA_CREDITO, DATA, RESPONSAVEL from MOVCONTAS
   where NUMVENDA = :NUMERO and AVISTA_ITEM = :ITEM and TIPOLANCTO in ('VV', 'EN')
-  into :V_NUMLANCTO, :V_ORIGINAL, :V_CONTA_ORIGINAL;
+  into :V_NUMLANCTO, :V_ORIGINAL, :V_CONTA_ORIGINAL, :V_DATA_ORIGINAL, :V_RESPONSAVEL_ORIGINAL;
   select coalesce(sum(iif(CONTA_CREDITO is null, -VALOR, VALOR)), 0), max(coalesce(CONTA_CREDITO, CONTA_DEBITO))
   from MOVCONTAS
   where NUMVENDA = :NUMERO and AVISTA_ITEM = :ITEM and TIPOLANCTO in ('EV', 'RV')
@@ -100,10 +105,20 @@ begin
     values (gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), :V_DATA, :V_CONTA, lpad(:NUMERO, 7, '0'), :V_HISTORICO, :V_VALOR,
       :V_RESPONSAVEL, :V_TIPO, :V_RECEITA, :V_GRUPO, :V_CENTRO_CUSTO, 0, 0, :NUMERO, :ITEM);
   else
+  begin
+    -- A change that moves no money (another user editing the sale becomes
+    -- the row's responsible, its revenue changes) leaves the movement of a
+    -- closed day as it was closed.
+    if (V_ORIGINAL = V_VALOR and V_CONTA_ORIGINAL = V_CONTA and V_DATA_ORIGINAL = V_DATA) then
+    begin
+      execute procedure SP_DIA_FECHADO :V_CONTA, :V_RESPONSAVEL_ORIGINAL, :V_DATA returning_values :V_FECHADO;
+      if (V_FECHADO = 1) then exit;
+    end
     update MOVCONTAS set DATA = :V_DATA, CONTA_CREDITO = :V_CONTA, CONTA_DEBITO = null, HISTORICO = :V_HISTORICO,
       VALOR = :V_VALOR, RESPONSAVEL = :V_RESPONSAVEL, TIPOLANCTO = :V_TIPO, DESPESA = :V_RECEITA, GRUPO = :V_GRUPO,
       CENTRO_CUSTO = :V_CENTRO_CUSTO
     where NUMLANCTO = :V_NUMLANCTO;
+  end
 end^
 
 create or alter trigger VENDA_AVISTA_MOVCONTAS for VENDA_AVISTA active after insert or update or delete position 20 as
