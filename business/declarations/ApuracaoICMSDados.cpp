@@ -746,6 +746,31 @@ TResultadoApuracaoICMS CalcularCreditosICMS(int Tipo, const std::string& UF, rtl
     return r;
 }
 
+void ExigirReducoesZ(rtl::TDateTime DI, rtl::TDateTime DF, db::TIBDatabase* bd, const std::string& Depois) {
+    std::string faltam;
+    ConsultarLinhas(
+        "select e.DESCRICAO, e.NR_SERIE, c.DATA_MOVIMENTO from CUPOM_FISCAL c inner join IMPFISCAIS e on "
+        "(e.IMPFISCAL_ID = c.IMPFISCAL_ID) where c.SITUACAO = 0 and c.DATA_MOVIMENTO between :DATA_INICIAL and "
+        ":DATA_FINAL and not exists (select 1 from REDUCAOZ z where z.IMPFISCAL_ID = c.IMPFISCAL_ID and z.DATA = "
+        "c.DATA_MOVIMENTO) group by c.IMPFISCAL_ID, e.DESCRICAO, e.NR_SERIE, c.DATA_MOVIMENTO order by "
+        "c.DATA_MOVIMENTO, c.IMPFISCAL_ID",
+        [&](db::TIBSQL& q) {
+            q.ParamByName("DATA_INICIAL")->SetAsDate(DI);
+            q.ParamByName("DATA_FINAL")->SetAsDate(DF);
+        },
+        [&](db::TIBSQL& q) {
+            const std::string serie = rtl::Trim(q.FieldByName("NR_SERIE")->AsString());
+            faltam += rtl::Format("%sNão há redução Z do ECF %s%s em %s", {faltam.empty() ? "" : "\r",
+                                  rtl::Trim(q.FieldByName("DESCRICAO")->AsString()),
+                                  serie.empty() ? std::string() : " (série " + serie + ")",
+                                  rtl::FormatDateTime("dd/mm/yyyy", q.FieldByName("DATA_MOVIMENTO")->AsDateTime())});
+        },
+        bd);
+    if (!faltam.empty())
+        throw rtl::Exception(faltam + "\r\rOs cupons do dia são declarados pela sua redução Z: lance-a em "
+                                      "Movimentação > Reduções Z e " + Depois);
+}
+
 TResultadoApuracaoICMS CalcularDebitosICMS(int Tipo, const std::string& UF, rtl::TDateTime DI, rtl::TDateTime DF,
                                            db::TIBDatabase* bd, bool ComProgresso) {
     TResultadoApuracaoICMS r;
@@ -796,7 +821,10 @@ TResultadoApuracaoICMS CalcularDebitosICMS(int Tipo, const std::string& UF, rtl:
         }
         {
             // The coupons of a day with its Z reduction, their items not
-            // cancelled: the file's C490 and so its debits hold no others.
+            // cancelled: the file's C490 and so its debits hold no others. A
+            // day without one stops the recalculation: its debits are not
+            // left out in silence.
+            ExigirReducoesZ(DI, DF, bd, "recalcule a apuração.");
             TPassoRecalculo passo(ComProgresso, "Recalculando débitos: Cupons Fiscais");
             passo.Somar("Recalculando débitos: Cupons Fiscais",
                         "select i.CFOP, cast(sum(i.VALOR_ICMS) as DM_MOEDA) from CUPOM_FISCAL c inner join "

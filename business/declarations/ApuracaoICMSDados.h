@@ -182,5 +182,11 @@ TResultadoApuracaoICMS CalcularCreditosICMS(int Tipo, const std::string& UF, rtl
 TResultadoApuracaoICMS CalcularDebitosICMS(int Tipo, const std::string& UF, rtl::TDateTime DataInicial,
                                            rtl::TDateTime DataFinal, db::TIBDatabase* BancoDados,
                                            bool ComProgresso = false);
+// The coupons of the period are declared by their day's Z reduction: a day
+// of a printer with coupons in force and no Z reduction stops the
+// assessment and the file ("Não há redução Z do ECF CAIXA 1 (série …) em
+// 26/01/2025"), every such day named; Depois is what the user does next.
+void ExigirReducoesZ(rtl::TDateTime DataInicial, rtl::TDateTime DataFinal, db::TIBDatabase* BancoDados,
+                     const std::string& Depois);
 
 }  // namespace quarv

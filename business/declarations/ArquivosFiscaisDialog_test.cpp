@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <tuple>
 
+#include "business/declarations/ApuracaoICMSDados.h"
+#include "business/declarations/CupomFiscalDados.h"
 #include "business/declarations/DadosSPED.h"
 #include "business/declarations/DadosSintegra.h"
 #include "business/declarations/ArquivosFiscaisTeste.h"
@@ -56,6 +59,13 @@ std::vector<std::string> Linhas(const std::string& texto, std::initializer_list<
     return r;
 }
 
+// Statements run when the test ends, however it ends: what it changed put back.
+struct TAoFim {
+    db::TIBDatabase& bd;
+    std::vector<std::string> sql;
+    ~TAoFim() { Executar(bd, sql); }
+};
+
 class ArquivosFiscais : public teste::TArquivosFiscaisTeste {
 protected:
     ArquivosFiscais() : teste::TArquivosFiscaisTeste("sped") {}
@@ -69,6 +79,26 @@ protected:
     }
     std::string Arquivo(int mes_, int ano) const {
         return pasta + "/" + NomeArquivoSPEDFiscal(mes->CNPJ, EncodeDate(ano, mes_, 1));
+    }
+    // January's Sintegra confirmed and written, its success reported.
+    void ConfirmarSintegra(TdlgArquivosFiscais& d) {
+        dialogs->ExpectMessage("Layout: Sintegra\r\rMês: Janeiro\rAno: 2025\r\rDestino: " + pasta +
+                                   "\r\rConfirma a geração do arquivo?",
+                               ui::mrYes);
+        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+        d.btnGerarClick();
+    }
+    // January's file from the menu: the error's text, "(nenhum)" when the
+    // success is reported.
+    std::string GerarJaneiro(bool Sucesso) {
+        std::string erro;
+        PeloMenu([&](TdlgArquivosFiscais& d) {
+            Escolher(d, 1, 2025, pasta);
+            dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+            if (Sucesso) dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+            erro = teste::Erro([&] { d.btnGerarClick(); });
+        });
+        return erro;
     }
 };
 
@@ -224,6 +254,130 @@ TEST_F(ArquivosFiscais, NoFileAndTheOldOneKeptWhenTheGenerationFails) {
     gerar(pasta + "/ocupado", {{"Tentar novamente?", ui::mrNo}}, "");
     EXPECT_TRUE(rtl::DirectoryExists(ocupado));
     EXPECT_EQ(rtl::ReadFileBytes(arquivo), "antigo");
+}
+
+// A coupon of a day whose Z reduction nobody typed: the file and the ICMS
+// assessment's recalculation stop, naming the printer and the day; its
+// sale is not left out of the debits in silence.
+TEST_F(ArquivosFiscais, CouponsOfADayWithoutItsZReductionStopTheFileAndTheAssessment) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    int cupom = 0;
+    {
+        auto dm = teste::NovoModulo<TDMCupomFiscal>(bd);
+        dm->Novo();
+        teste::PreencherCupom(*dm, mes->ImpFiscal, 110, EncodeDate(2025, 1, 27), {{"1002", 1}});
+        ASSERT_TRUE(dm->Gravar());
+        cupom = dm->TabelaPrincipal.FieldByName("ID_CUPOMFISCAL")->AsInteger();
+    }
+    const TAoFim restaurar{bd, {"delete from ITEM_CUPOMFISCAL where ID_CUPOMFISCAL = " + std::to_string(cupom),
+                                "delete from CUPOM_FISCAL where ID_CUPOMFISCAL = " + std::to_string(cupom)}};
+    const std::string falta =
+        "Não há redução Z do ECF " +
+        Valor(bd, "select DESCRICAO from IMPFISCAIS where IMPFISCAL_ID = " + std::to_string(mes->ImpFiscal)) +
+        " (série " + Valor(bd, "select NR_SERIE from IMPFISCAIS where IMPFISCAL_ID = " + std::to_string(mes->ImpFiscal)) +
+        ") em 27/01/2025\r\rOs cupons do dia são declarados pela sua redução Z: lance-a em Movimentação > Reduções Z e ";
+    EXPECT_EQ(GerarJaneiro(false), falta + "gere o arquivo novamente.");
+    EXPECT_FALSE(rtl::FileExists(Arquivo(1, 2025)));
+    // January's assessment recalculated: its debits are not made without the
+    // coupon.
+    auto a = teste::NovoModulo<TDMApuracaoICMS>(bd);
+    ASSERT_TRUE(a->Localizar("ID", std::to_string(mes->Apuracoes[0])));
+    a->Alterar();
+    EXPECT_EQ(teste::Erro([&] { a->RecalcularDebitos(); }), falta + "recalcule a apuração.");
+    a->Desistir();
+}
+
+// January's ordinary assessment with a debit adjustment of 500,00 and no
+// obligation to pay: E110 would ask for what E116 does not give. Not
+// written; with the obligation, written and checked.
+TEST_F(ArquivosFiscais, AnAmountToPayWithoutItsObligationsStopsTheFile) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string id = std::to_string(mes->Apuracoes[0]);
+    const TAoFim restaurar{bd, {"update APURACAO_ICMS set TOTAL_AJUSTES_DEBITO = 0 where ID = " + id,
+                                "delete from ICMS_RECOLHER where ID = " + id}};
+    Executar(bd, {"update APURACAO_ICMS set TOTAL_AJUSTES_DEBITO = 500 where ID = " + id});
+    const std::string arquivo = Arquivo(1, 2025);
+    EXPECT_EQ(GerarJaneiro(false), "E116: o E110 tem 203,33 a recolher (com os débitos especiais), mas as obrigações a "
+                            "recolher da apuração do ICMS de 01/2025 somam 0,00.\r\rLance na apuração do período as "
+                            "obrigações do imposto a recolher e gere o arquivo novamente.");
+    EXPECT_FALSE(rtl::FileExists(arquivo));
+    Executar(bd, {"insert into ICMS_RECOLHER (ID, ITEM, OBRIGACAO, VALOR, DATA_VENCIMENTO, CODIGO_RECEITA, "
+                  "MES_REFERENCIA) values (" + id + ", 1, '000', 203.33, '2025-02-10', '1325', '012025')"});
+    ASSERT_EQ(GerarJaneiro(true), "(nenhum)");
+    rtl::teste::GuardarAmostraArquivo("sped", "obrigacoes-" + rtl::ExtractFileName(arquivo), arquivo);
+    int codigo = 0;
+    const std::string saida = Verificar(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    EXPECT_NE(rtl::ReadFileBytes(arquivo).find("\r\n|E116|000|203,33|10022025|1325|||||012025|\r\n"),
+              std::string::npos);
+}
+
+// A sale with ICMS-ST (60,00 on NF-e 1, to the company's own state) and no ST
+// assessment: not written, the state named. With the assessment
+// recalculated and its obligation, E200/E210 declare it; the checker
+// refuses the file without them or with another retention.
+TEST_F(ArquivosFiscais, AnSTSaleWithoutItsSTAssessmentStopsTheFile) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string nota = std::to_string(mes->Notas[0]);
+    const TAoFim restaurar{bd, {"update ITENS_NOTAFISCAL set ICMS_BASECALC_ST = null, ICMS_ST = null, VALOR_ICMS_ST = "
+                                "null where ITEM = 1 and ID_NOTAFISCAL = " + nota,
+                                "update NOTASFISCAIS set BASECALC_ICMS_SUBST = null, VALOR_ICMS_SUBST = null, "
+                                "VALOR_TOTAL_NOTA = VALOR_TOTAL_NOTA - 60 where ID_NOTAFISCAL = " + nota,
+                                "delete from APURACAO_ICMS where TIPO_APURACAO = 3 and DATA_INICIAL = '2025-01-01'"}};
+    Executar(bd, {"update ITENS_NOTAFISCAL set ICMS_BASECALC_ST = 500, ICMS_ST = 12, VALOR_ICMS_ST = 60 where ITEM = 1 "
+                  "and ID_NOTAFISCAL = " + nota,
+                  "update NOTASFISCAIS set BASECALC_ICMS_SUBST = 500, VALOR_ICMS_SUBST = 60, VALOR_TOTAL_NOTA = "
+                  "VALOR_TOTAL_NOTA + 60 where ID_NOTAFISCAL = " + nota});
+    const std::string arquivo = Arquivo(1, 2025);
+    EXPECT_EQ(GerarJaneiro(false), "Não há apuração de ICMS Substituição Tributária lançada para o período para as UF [DF]");
+    EXPECT_FALSE(rtl::FileExists(arquivo));
+    {
+        auto a = teste::NovoModulo<TDMApuracaoICMS>(bd);
+        a->Novo();
+        db::TDataSet& t = a->TabelaPrincipal;
+        t.FieldByName("TIPO_APURACAO")->SetAsInteger(3);
+        t.FieldByName("UF")->SetAsString("DF");
+        t.FieldByName("ANO")->SetAsInteger(2025);
+        t.FieldByName("MES")->SetAsInteger(1);
+        a->RecalcularCreditos();
+        a->RecalcularDebitos();
+        EXPECT_EQ(t.FieldByName("TOTAL_DEBITOS")->AsCurrency(), rtl::Currency::FromDouble(60));
+        db::TDataSet& r = a->dstICMSRecolher;
+        r.Append();
+        r.FieldByName("OBRIGACAO")->SetAsString("002");
+        r.FieldByName("VALOR")->SetAsCurrency(t.FieldByName("ICMS_RECOLHER")->AsCurrency());
+        r.FieldByName("DATA_VENCIMENTO")->SetAsDateTime(EncodeDate(2025, 2, 10));
+        r.FieldByName("MES_REFERENCIA")->SetAsString("012025");
+        r.FieldByName("CODIGO_RECEITA")->SetAsString("1325");
+        r.Post();
+        ASSERT_TRUE(a->Gravar());
+    }
+    ASSERT_EQ(GerarJaneiro(true), "(nenhum)");
+    rtl::teste::GuardarAmostraArquivo("sped", "st-" + rtl::ExtractFileName(arquivo), arquivo);
+    int codigo = 0;
+    const std::string saida = Verificar(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    const auto e210 = Linhas(bytes, {"E200", "E210"});
+    ASSERT_EQ(e210.size(), 2u) << bytes;
+    EXPECT_EQ(e210[0], "|E200|DF|01012025|31012025|");
+    // VL_RETENCAO_ST (field 08, REG being 01) is the notes' 60,00.
+    auto campos = rtl::SplitString(e210[1].substr(1, e210[1].size() - 2), "|");
+    ASSERT_GT(campos.size(), 7u);
+    EXPECT_EQ(campos[7], "60") << e210[1];
+    campos[7] = "50";
+    std::string outraRetencao = "|";
+    for (const std::string& c : campos) outraRetencao += c + "|";
+    for (const auto& [de, para, queixa] :
+         {std::tuple<std::string, std::string, std::string>{"|E200|DF|", "|E200|GO|",
+                                                            "ICMS-ST de 60.00 retido nas notas de saída para DF sem o seu E200"},
+          {e210[1], outraRetencao, "E210 de DF: VL_RETENCAO_ST 50.00 mas as notas de saída retêm 60.00"}}) {
+        std::string errado = bytes;
+        errado.replace(errado.find(de), de.size(), para);
+        rtl::WriteFileBytes(pasta + "/errado.txt", errado);
+        const std::string q = Verificar(pasta + "/errado.txt", codigo);
+        EXPECT_NE(q.find(queixa), std::string::npos) << queixa << "\n" << q;
+    }
 }
 
 TEST_F(ArquivosFiscais, FebruaryListsTheYearEndStockAfterItsWarning) {
@@ -592,11 +746,7 @@ TEST_F(ArquivosFiscais, SintegraOfJanuaryFromTheMenu) {
         EXPECT_EQ(d.FrameSintegra10->cbCampo12->ItemIndex(), 0);
         RetratarEm(d, "sintegra", "dlgArquivosFiscais-Sintegra");
         d.FrameSintegra10->cbCampo12->SetItemIndex(1);
-        dialogs->ExpectMessage("Layout: Sintegra\r\rMês: Janeiro\rAno: 2025\r\rDestino: " + pasta +
-                                   "\r\rConfirma a geração do arquivo?",
-                               ui::mrYes);
-        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
-        d.btnGerarClick();
+        ConfirmarSintegra(d);
     });
     const std::string arquivo = pasta + "/SINTEGRA_12345678000195_012025.txt";
     ASSERT_TRUE(rtl::FileExists(arquivo));
@@ -681,6 +831,64 @@ TEST_F(ArquivosFiscais, SintegraOfJanuaryFromTheMenu) {
         const std::string falhas = teste::VerificarSintegra(copia, codigo);
         EXPECT_NE(codigo, 0);
         EXPECT_NE(falhas.find(e.erro), std::string::npos) << falhas;
+    }
+}
+
+// The supplier's NF-e 3101 with 32,00 of the issuer's freight and 60,00 of
+// ICMS-ST in its total: item 991 and the record 53 beside its records 54,
+// which add up to its record 50; the checker refuses the file without them.
+TEST_F(ArquivosFiscais, SintegraOfAnEntryWithFreightAndST) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string compra = std::to_string(mes->Compras[0]);
+    const std::string r50m = Valor(bd, "select ID_R50M from COMPRAS where NUMPEDIDO = " + compra);
+    ASSERT_EQ(Valor(bd, "select count(*) from SINTEGRA_R50D where ID_R50M = " + r50m), "1");
+    const std::string r54 = Valor(bd, "select ID_R54 from ITCOMPRA where ITEM = 1 and NUMPEDIDO = " + compra);
+    ASSERT_EQ(Valor(bd, "select count(*) from COMPRAS where coalesce(FRETE, 0) = 0 and NUMPEDIDO = " + compra), "1");
+    const std::string marca = Valor(bd, "select coalesce(AD_FRT_TNOTA, 'N') from COMPRAS where NUMPEDIDO = " + compra);
+    const TAoFim restaurar{bd, {"update COMPRAS set FRETE = null, AD_FRT_TNOTA = '" + marca + "' where NUMPEDIDO = " +
+                                    compra,
+                                "update SINTEGRA_R50D set VALOR_TOTAL = VALOR_TOTAL - 92, BASECALC_ICMS_ST = 0, "
+                                "VALOR_ICMS_ST = 0 where ID_R50M = " + r50m,
+                                "update SINTEGRA_R54 set BASECALC_ICMS_SUBST = null where ID_R54 = " + r54}};
+    Executar(bd, {"update COMPRAS set FRETE = 32, AD_FRT_TNOTA = 'S' where NUMPEDIDO = " + compra,
+                  "update SINTEGRA_R50D set VALOR_TOTAL = VALOR_TOTAL + 92, BASECALC_ICMS_ST = 500, VALOR_ICMS_ST = "
+                  "60 where ID_R50M = " + r50m,
+                  "update SINTEGRA_R54 set BASECALC_ICMS_SUBST = 500 where ID_R54 = " + r54});
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        EscolherSintegra(d, pasta);
+        ConfirmarSintegra(d);
+    });
+    const std::string arquivo = pasta + "/SINTEGRA_12345678000195_012025.txt";
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sintegra", "frete-st-" + rtl::ExtractFileName(arquivo), bytes);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSintegra(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    std::string frete, st;
+    for (const std::string& l : Registros(bytes, "54"))
+        if (l.compare(21, 6, "003101") == 0 && l.compare(34, 3, "991") == 0) frete = l;
+    for (const std::string& l : Registros(bytes, "53"))
+        if (l.compare(45, 6, "003101") == 0) st = l;
+    ASSERT_FALSE(frete.empty()) << bytes;
+    EXPECT_EQ(frete.substr(62, 12), "000000003200");
+    ASSERT_FALSE(st.empty()) << bytes;
+    EXPECT_EQ(st.substr(56, 26), "00000000500000000000006000") << "its base and ICMS retained";
+    EXPECT_LT(bytes.rfind("\r\n50"), bytes.find("\r\n53"));
+    EXPECT_LT(bytes.rfind("\r\n53"), bytes.find("\r\n54"));
+    for (const std::string& linha : {frete, st}) {
+        std::string t = bytes;
+        t.erase(t.find(linha + "\r\n"), linha.size() + 2);
+        const std::string copia = pasta + "/estragado.txt";
+        rtl::WriteFileBytes(copia, t);
+        const std::string falhas = teste::VerificarSintegra(copia, codigo);
+        EXPECT_NE(falhas.find("registro 50 da entrada 77889900000166/55/1/003101 de total"), std::string::npos)
+            << falhas;
+        if (linha == st) {
+            EXPECT_NE(falhas.find("entrada 77889900000166/55/1/003101 com base de ICMS-ST nos registros 54 e sem o "
+                                  "registro 53"),
+                      std::string::npos)
+                << falhas;
+        }
     }
 }
 

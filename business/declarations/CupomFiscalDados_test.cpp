@@ -36,6 +36,18 @@ protected:
         teste::MesFiscal(*dialogs);
         bd = &teste::BaseEmpresaSPED();
     }
+    // The coupons and Z reductions of the printers the tests made go with
+    // them: a day left without its reduction would stop the month's files.
+    void TearDown() override {
+        const std::string impressoras =
+            "(select IMPFISCAL_ID from IMPFISCAIS where NR_SERIE starting with 'SERIE-CAIXA ')";
+        teste::Executar(*bd, {"delete from ITEM_CUPOMFISCAL where ID_CUPOMFISCAL in (select ID_CUPOMFISCAL from "
+                              "CUPOM_FISCAL where IMPFISCAL_ID in " + impressoras + ")",
+                              "delete from CUPOM_FISCAL where IMPFISCAL_ID in " + impressoras,
+                              "delete from REDUCAOZ_TOTAIS where IMPFISCAL_ID in " + impressoras,
+                              "delete from REDUCAOZ where IMPFISCAL_ID in " + impressoras});
+        ui::UiTest::TearDown();
+    }
     // A printer of the model given (its stored value), made in its register.
     int NovaImpressora(int Modelo, const std::string& Descricao) {
         auto dm = teste::NovoModulo<TDMImpFiscais>(*bd);
@@ -233,9 +245,14 @@ TEST_F(CuponsFiscais, ADayIsReducedOnceAndOnlyReducedCouponsAreDebits) {
     dm->TabelaDetalhe.Edit();
     dm->TabelaDetalhe.FieldByName("CANCELADO")->SetAsInteger(1);
     dm->TabelaDetalhe.Post();
-    ASSERT_TRUE(dm->Gravar());
     const rtl::TDateTime inicio = EncodeDate(2025, 3, 1), fim = EncodeDate(2025, 3, 31);
     const Currency semReducao = CalcularDebitosICMS(taOperacoesProprias, "", inicio, fim, bd).Total;
+    ASSERT_TRUE(dm->Gravar());
+    // Before its Z reduction the day's coupon is not left out: the
+    // recalculation stops, naming the printer and the day.
+    EXPECT_EQ(teste::Erro([&] { CalcularDebitosICMS(taOperacoesProprias, "", inicio, fim, bd); }),
+              "Não há redução Z do ECF CAIXA Z (série SERIE-CAIXA Z) em 10/03/2025\r\rOs cupons do dia são declarados "
+              "pela sua redução Z: lance-a em Movimentação > Reduções Z e recalcule a apuração.");
     auto z = teste::NovoModulo<TDMReducaoZ>(*bd);
     z->Novo();
     teste::PreencherReducaoZ(*z, ecf, EncodeDate(2025, 3, 10), 1, {{"T2000", R("50.00")}});

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "business/declarations/ApuracaoICMSDados.h"
 #include "business/declarations/DadosSPED.h"
 #include "business/declarations/DeclaracaoSPED.h"
 #include "business/declarations/SelecoesSPED.h"
@@ -29,6 +30,7 @@ const char* const colunasApuracao =
     "TOTAL_DEDUCOES, ICMS_RECOLHER, SALDO_FINAL, DEBITOS_ESPECIAIS";
 
 Currency M(db::TIBSQL& q, const char* c) { return q.FieldByName(c)->AsCurrency(); }
+std::string Reais(Currency v) { return FormatFloat("#,##0.00", v.ToDouble()); }
 
 // A register of the declaration with its type set.
 template <class R>
@@ -44,7 +46,12 @@ const char* const ufEmpresa =
 
 }  // namespace
 
-void TDMSPED::Validar() { ValidarApuracaoICMS(); }
+void TDMSPED::Validar() {
+    ValidarApuracaoICMS();
+    // Block C declares coupons by their day's Z reduction (C405 and its
+    // C490): a day without one would leave its sales out of the file.
+    ExigirReducoesZ(FDataInicial, FDataFinal, banco(), "gere o arquivo novamente.");
+}
 
 void TDMSPED::ValidarApuracaoICMS() {
     Progredir("Validando apuração de ICMS no período...", 0);
@@ -108,6 +115,40 @@ void TDMSPED::ValidarApuracaoICMS() {
     if (!faltam.empty())
         mensagem += (mensagem.empty() ? "" : "\r") +
                     Format("Não há apuração de ICMS FCP lançada para o período para as UF [%s]", {lista(faltam)});
+    // The ICMS-ST the issued notes withheld, per state of destination (the
+    // state whose ST assessment takes it): each needs its E200/E210, whose
+    // retention is the notes'.
+    faltam.clear();
+    std::string retencoes;
+    {
+        const std::string uf = std::string("coalesce(N.UF_DESTINATARIO, ") + ufEmpresa + ")";
+        auto q = Consulta("select X.UF, cast(sum(X.ST) as DM_MOEDA), (select count(*) from APURACAO_ICMS a where "
+                          "a.DATA_INICIAL = :DATA_INICIAL and a.DATA_FINAL = :DATA_FINAL and a.TIPO_APURACAO = 3 and "
+                          "a.UF = X.UF), (select cast(sum(a.TOTAL_DEBITOS) as DM_MOEDA) from APURACAO_ICMS a where "
+                          "a.DATA_INICIAL = :DATA_INICIAL and a.DATA_FINAL = :DATA_FINAL and a.TIPO_APURACAO = 3 and "
+                          "a.UF = X.UF) from (select " + uf + " UF, I.VALOR_ICMS_ST ST from NOTASFISCAIS N inner join "
+                          "ITENS_NOTAFISCAL I on (I.ID_NOTAFISCAL = N.ID_NOTAFISCAL) where coalesce(N.DATASAIDA, "
+                          "N.DATAEMISSAO) between :DATA_INICIAL and :DATA_FINAL and N.SITUACAO = 0 and I.CFOP between "
+                          "5000 and 6999 and coalesce(I.VALOR_ICMS_ST, 0) <> 0) X group by X.UF order by X.UF");
+        periodo(*q);
+        for (q->ExecQuery(); !q->Eof(); q->Next()) {
+            const std::string estado = Trim(q->Fields(0)->AsString());
+            const Currency notas = q->Fields(1)->AsCurrency();
+            if (q->Fields(2)->AsInteger() == 0) faltam.push_back(estado);
+            else if (q->Fields(3)->AsCurrency() != notas)
+                retencoes += Format("\rE210 de %s: a apuração do ICMS Substituição Tributária tem %s de retenção, "
+                                    "mas as notas do período retêm %s",
+                                    {estado, FormatFloat("#,##0.00", q->Fields(3)->AsCurrency().ToDouble()),
+                                     FormatFloat("#,##0.00", notas.ToDouble())});
+        }
+    }
+    if (!faltam.empty())
+        mensagem += (mensagem.empty() ? "" : "\r") +
+                    Format("Não há apuração de ICMS Substituição Tributária lançada para o período para as UF [%s]",
+                           {lista(faltam)});
+    if (!retencoes.empty())
+        mensagem += (mensagem.empty() ? "" : "\r") + retencoes.substr(1) +
+                    "\r\rRecalcule a apuração do período (Movimentação > Apurações) e gere o arquivo novamente.";
     // The run's progress window goes with the error (the driver frees it).
     if (!mensagem.empty()) throw Exception(mensagem);
 }
@@ -198,6 +239,20 @@ void TDMSPED::GerarAjustesObrigacoesICMS(TDeclaracaoSPED& Declaracao, int Apurac
     }
 }
 
+void TDMSPED::ExigirObrigacoes(int Apuracao, const char* Registro, const std::string& Pai, Currency Recolher,
+                               const char* Apurado) {
+    auto o = Consulta("select cast(coalesce(sum(VALOR), 0) as DM_MOEDA) from ICMS_RECOLHER where ID = :ID");
+    o->ParamByName("ID")->SetAsInteger(Apuracao);
+    o->ExecQuery();
+    const Currency obrigacoes = o->Fields(0)->AsCurrency();
+    if (obrigacoes != Recolher)
+        throw Exception(Format("%s: o %s tem %s a recolher (com os débitos especiais), mas as obrigações a recolher "
+                               "da apuração %s de %s somam %s.\r\rLance na apuração do período as obrigações do "
+                               "imposto a recolher e gere o arquivo novamente.",
+                               {Registro, Pai, Reais(Recolher), Apurado, FormatDateTime("mm/yyyy", FDataInicial),
+                                Reais(obrigacoes)}));
+}
+
 void TDMSPED::GerarRegistrosE100(TDeclaracaoSPED& Declaracao) {
     Progredir("Processando registros E100: Apuração do ICMS", 0);
     auto e100 = comTipo(Declaracao.RegistroE100(), "E100");
@@ -234,8 +289,14 @@ void TDMSPED::GerarRegistrosE100(TDeclaracaoSPED& Declaracao) {
     r.SetValorICMS(apurado - M(*q, "TOTAL_DEDUCOES"));
     r.SetSaldoFinal(saldo < Currency() ? -saldo : Currency());
     r.SetExtraApuracao(M(*q, "DEBITOS_ESPECIAIS"));
+    // The obligations are what E110 asks to pay (its debits and credits are
+    // the file's documents'): an assessment saved without its amount to pay,
+    // or with another, is not declared.
+    const int id = q->FieldByName("ID")->AsInteger();
+    const Currency recolher = apurado - M(*q, "TOTAL_DEDUCOES") + M(*q, "DEBITOS_ESPECIAIS");
+    ExigirObrigacoes(id, "E116", "E110", recolher, "do ICMS");
     r.Gravar();
-    GerarAjustesObrigacoesICMS(Declaracao, q->FieldByName("ID")->AsInteger(), '1');
+    GerarAjustesObrigacoesICMS(Declaracao, id, '1');
     Avancar();
 }
 
@@ -269,8 +330,12 @@ void TDMSPED::GerarRegistrosE200(TDeclaracaoSPED& Declaracao) {
         r.SetImpostoRecolher(M(*q, "SALDO_APURADO") - M(*q, "TOTAL_DEDUCOES"));
         r.SetSaldoFinal(M(*q, "SALDO_FINAL"));
         r.SetExtraApuracao(M(*q, "DEBITOS_ESPECIAIS"));
+        const int id = q->FieldByName("ID")->AsInteger();
+        ExigirObrigacoes(id, "E250", "E210 de " + Trim(Texto(*q, "UF")),
+                         M(*q, "SALDO_APURADO") - M(*q, "TOTAL_DEDUCOES") + M(*q, "DEBITOS_ESPECIAIS"),
+                         "do ICMS Substituição Tributária");
         r.Gravar();
-        GerarAjustesObrigacoesICMS(Declaracao, q->FieldByName("ID")->AsInteger(), '2');
+        GerarAjustesObrigacoesICMS(Declaracao, id, '2');
         Avancar();
     }
 }

@@ -84,6 +84,21 @@ const char* const sqlRegistro50S =
     "order by N.DATAEMISSAO, N.NUMERO, I.CFOP, I.ICMS, I.ICMS_CST";
 #undef QUARV_SINTEGRA_PARCELA
 
+// The freight (991), insurance (992) and other expenses (999) the entry's
+// note adds to its total (as the entry computes it), as items of their own,
+// as the issued notes give theirs.
+#define QUARV_SINTEGRA_DESPESA_ENTRADA(item, valor)                                                            \
+    "select PE.CPF_CNPJ, M.MODELO, M.SERIE, C.NOTAFISCAL NUMERO, C.DATAENTRADA DATA, 0, cast('' as varchar(3)), " \
+    item ", cast('' as varchar(16)), cast('' as varchar(120)), cast('' as varchar(6)), "                        \
+    "cast(1 as double precision), cast(" valor " as double precision), cast(0 as numeric(18,4)), "               \
+    "cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), cast(0 as numeric(18,2)), cast(0 as numeric(9,4)), "   \
+    "cast(0 as numeric(9,4)), cast('' as varchar(8)) "                                                           \
+    "from COMPRAS C join PESSOAS PE on PE.CODIGO = C.FORNECEDOR join SINTEGRA_R50M M on M.ID_R50M = C.ID_R50M "  \
+    "where C.DATAENTRADA between :DATAINI and :DATAFIN and M.MODELO in " QUARV_SINTEGRA_MODELOS_54 " "          \
+    "and C.TIPO in ('CP', 'CM', 'RD', 'CC', 'EC', 'ET', 'RR', 'DV', 'BB') and C.TIPO_NOTA_FISCAL = 1 and "       \
+    "C.NOTAFISCAL > 0 and " valor " > 0 "
+#define QUARV_SINTEGRA_NA_NOTA(marca, coluna) "case when C." marca " = 'S' then coalesce(C." coluna ", 0) else 0 end"
+
 const char* const sqlRegistro54E =
     "select PE.CPF_CNPJ, M.MODELO, M.SERIE, C.NOTAFISCAL NUMERO, C.DATAENTRADA DATA, IT.CFOP, "
     "cast(IT.CST_ICMS as varchar(3)) CST, IT.ITEM, IT.PRODUTO, P.DESCRICAO, P.UNIDADE, "
@@ -115,7 +130,27 @@ const char* const sqlRegistro54E =
     "join SINTEGRA_R54 R on R.ID_R54 = IT.ID_R54 "
     "where T.DATA_ENTRADA_SAIDA between :DATAINI and :DATAFIN and M.MODELO in " QUARV_SINTEGRA_MODELOS_54 " "
     "and T.TIPO = 'E' and T.NOTAFISCAL > 0 "
+    "union " QUARV_SINTEGRA_DESPESA_ENTRADA("991", QUARV_SINTEGRA_NA_NOTA("AD_FRT_TNOTA", "FRETE"))
+    "union " QUARV_SINTEGRA_DESPESA_ENTRADA("992", QUARV_SINTEGRA_NA_NOTA("AD_SEG_TNOTA", "SEGURO"))
+    "union " QUARV_SINTEGRA_DESPESA_ENTRADA("999", "(" QUARV_SINTEGRA_NA_NOTA("AD_OUT_TNOTA", "OUTROS") " + "
+                                                   QUARV_SINTEGRA_NA_NOTA("AD_DSP_TNOTA", "DESPESAS") ")")
     "order by 5, 4, 8";
+#undef QUARV_SINTEGRA_NA_NOTA
+#undef QUARV_SINTEGRA_DESPESA_ENTRADA
+
+// The ICMS-ST of the entries (records 53), per CFOP of their fiscal lines.
+const char* const sqlRegistro53E =
+    "select PE.CPF_CNPJ, PE.RG_IE, CI.UF, M.MODELO, M.SERIE, M.SITUACAO, C.DATAENTRADA DATA, C.NOTAFISCAL NUMERO, "
+    "D.CFOP, cast(sum(D.BASECALC_ICMS_ST) as numeric(18,2)) BASECALC_ICMS_ST, "
+    "cast(sum(D.VALOR_ICMS_ST) as numeric(18,2)) VALOR_ICMS_ST "
+    "from SINTEGRA_R50D D join SINTEGRA_R50M M on M.ID_R50M = D.ID_R50M "
+    "join COMPRAS C on C.ID_R50M = M.ID_R50M "
+    "left join FORNECEDORES F on F.CODIGO = C.FORNECEDOR left join PESSOAS PE on PE.CODIGO = F.CODIGO "
+    "left join ENDERECOS EN on EN.ID = PE.ENDERECO left join CIDADES CI on CI.CODIGO = EN.CIDADE "
+    "where C.DATAENTRADA between :DATAINI and :DATAFIN and M.MODELO in " QUARV_SINTEGRA_MODELOS_50 " "
+    "and C.TIPO <> 'PC' and C.TIPO_NOTA_FISCAL = 1 and C.NOTAFISCAL > 0 and coalesce(D.VALOR_ICMS_ST, 0) > 0 "
+    "group by PE.CPF_CNPJ, PE.RG_IE, CI.UF, M.MODELO, M.SERIE, M.SITUACAO, C.DATAENTRADA, C.NOTAFISCAL, D.CFOP "
+    "order by 7, 8, 9";
 
 // The items of the issued notes and, per note, its freight (991), insurance
 // (992) and other expenses (999) as items of their own.
@@ -181,6 +216,20 @@ struct TCampos {
 std::string OuIsento(const std::string& IE) { return Trim(IE).empty() ? std::string("ISENTO") : IE; }
 std::string Digitos(const std::string& Texto) { return ManterCaracteres(Texto, "0123456789"); }
 
+// The document received of a record 50 or 53: its issuer, day and state,
+// model, series, number and CFOP.
+template <class R>
+void DocumentoRecebido(R& r, const TCampos& c) {
+    r.SetCNPJ(c.Texto("CPF_CNPJ"));
+    r.SetIE(OuIsento(c.Texto("RG_IE")));
+    r.SetDataEmissaoRecebimento(c.Data("DATA"));
+    r.SetUF(c.Texto("UF"));
+    r.SetModelo(Trim(c.Texto("MODELO")));
+    r.SetSerie(Trim(c.Texto("SERIE")));
+    r.SetNumero(Trim(c.Texto("NUMERO")));
+    r.SetCFOP(c.Texto("CFOP"));
+}
+
 // A record 75 due, kept until every 54 is written.
 struct TProduto75 {
     std::string Codigo, Descricao, Unidade, NCM;
@@ -207,6 +256,7 @@ private:
 
 const char* sintegra::SQLRegistro50E() { return sqlRegistro50E; }
 const char* sintegra::SQLRegistro50S() { return sqlRegistro50S; }
+const char* sintegra::SQLRegistro53E() { return sqlRegistro53E; }
 const char* sintegra::SQLRegistro54E() { return sqlRegistro54E; }
 const char* sintegra::SQLRegistro54S() { return sqlRegistro54S; }
 const char* sintegra::SQLRegistro70E() { return sqlRegistro70E; }
@@ -279,14 +329,7 @@ void TDMSintegra::Gerar() {
         for (db::TIBSQL& q = Consulta(qyRegistro50E, sqlRegistro50E); !q.Eof(); q.Next()) {
             const TCampos c{q};
             TRegistro50 r = d.NovoRegistro50();
-            r.SetCNPJ(c.Texto("CPF_CNPJ"));
-            r.SetIE(OuIsento(c.Texto("RG_IE")));
-            r.SetDataEmissaoRecebimento(c.Data("DATA"));
-            r.SetUF(c.Texto("UF"));
-            r.SetModelo(Trim(c.Texto("MODELO")));
-            r.SetSerie(Trim(c.Texto("SERIE")));
-            r.SetNumero(Trim(c.Texto("NUMERO")));
-            r.SetCFOP(c.Texto("CFOP"));
+            DocumentoRecebido(r, c);
             r.SetEmitente(c.Texto("TNF"));
             r.SetValor_Total(c.Moeda("VALOR_TOTAL"));
             r.SetB_ICMS(c.Moeda("BASECALC_ICMS"));
@@ -315,6 +358,21 @@ void TDMSintegra::Gerar() {
             r.SetIsentaNaoTributada(c.Moeda("ISENTA_NAOTRIBUTADA"));
             r.SetOutras(c.Moeda("OUTRAS"));
             r.SetAliquota(c.Moeda("ICMS"));
+            if (const char* s = c.Situacao("SITUACAO")) r.SetSituacao(s);
+            r.Gravar();
+        }
+
+        registro = "53";
+        for (db::TIBSQL& q = Consulta(qyRegistro53E, sqlRegistro53E); !q.Eof(); q.Next()) {
+            const TCampos c{q};
+            TRegistro53 r = d.NovoRegistro53();
+            DocumentoRecebido(r, c);
+            r.SetEmitente("T");
+            r.SetB_ICMS_ST(c.Moeda("BASECALC_ICMS_ST"));
+            r.SetICMS_Retido(c.Moeda("VALOR_ICMS_ST"));
+            // The note's freight, insurance and other expenses are its items
+            // 991, 992 and 999.
+            r.SetDespesasAcessorias(Currency());
             if (const char* s = c.Situacao("SITUACAO")) r.SetSituacao(s);
             r.Gravar();
         }

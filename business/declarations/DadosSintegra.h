@@ -33,6 +33,7 @@ namespace sintegra {
 // The readings of the generator (:DATAINI, :DATAFIN).
 const char* SQLRegistro50E();
 const char* SQLRegistro50S();
+const char* SQLRegistro53E();
 const char* SQLRegistro54E();
 const char* SQLRegistro54S();
 const char* SQLRegistro70E();
@@ -51,7 +52,8 @@ public:
     void Gerar();
 
     // The readings, prepared once per data module.
-    std::unique_ptr<db::TIBSQL> qyRegistro50E, QyRegistro50S, qyRegistro54E, QyRegistro54S, qyRegistro70E;
+    std::unique_ptr<db::TIBSQL> qyRegistro50E, QyRegistro50S, qyRegistro53E, qyRegistro54E, QyRegistro54S,
+        qyRegistro70E;
 
 private:
     db::TIBSQL& Consulta(std::unique_ptr<db::TIBSQL>& q, const char* SQL);

@@ -375,7 +375,8 @@ TEST_F(LivrosFiscais, AnAssessmentMadeThroughItsWindow) {
 // (13), 1605 (17), 5102 (50) and 5929 (30) with the adjustments DF10000001
 // (4, a credit), DF70000001 (9, a special debit) and DF40000001 (6, a
 // debit); a coupon item of 1605 (2) on a reduced day and one of 5102 (40)
-// on a day without reduction; a CT-e of 1605 (3). December 2016 and
+// of a cancelled coupon on a day without reduction (a coupon in force there
+// stops the recalculation); a CT-e of 1605 (3). December 2016 and
 // January 2017: a model 65 note to a consumer in Goiás (its state's share
 // 10, FCP 2, the origin's 1.50), a model 55 one to Bahia (origin's 2.50,
 // FCP 3 to Bahia) and, in January, a model 55 one to Goiás (FCP 4). Every
@@ -447,14 +448,14 @@ TEST_F(LivrosFiscais, TheRecalculationsFollowTheRulesOfEachKind) {
         sql.push_back(rtl::Format("insert into NOTASFISCAIS_TEXTOS_AJUSTES (ID_NOTAFISCAL, TEXTO, ITEM, COD_AJUSTE, "
                                   "VALOR_ICMS) values (973104, 9201, %d, '%s', %s)",
                                   {item, codigo, valor}));
-    // The coupons: the reduced day's and another day's.
+    // The coupons: the reduced day's and another day's, cancelled.
     sql.push_back("insert into REDUCAOZ (IMPFISCAL_ID, DATA, COO, CRZ, CRO) values (" + impressora +
                   ", '2023-07-10', 900, 900, 1)");
-    for (const auto& [id, dia, cfop, icms] :
-         {std::tuple{973301, "2023-07-10", "1605", "2"}, std::tuple{973302, "2023-07-11", "5102", "40"}}) {
+    for (const auto& [id, dia, cfop, icms, situacao] : {std::tuple{973301, "2023-07-10", "1605", "2", 0},
+                                                        std::tuple{973302, "2023-07-11", "5102", "40", 2}}) {
         sql.push_back(rtl::Format("insert into CUPOM_FISCAL (ID_CUPOMFISCAL, IMPFISCAL_ID, COO, DATAHORA_EMISSAO, "
-                                  "DATA_MOVIMENTO, SITUACAO) values (%d, %s, %d, '%s 10:00', '%s', 0)",
-                                  {id, impressora, id, dia, dia}));
+                                  "DATA_MOVIMENTO, SITUACAO) values (%d, %s, %d, '%s 10:00', '%s', %d)",
+                                  {id, impressora, id, dia, dia, situacao}));
         sql.push_back(rtl::Format("insert into ITEM_CUPOMFISCAL (ID_CUPOMFISCAL, ITEM, COD_ITEM, DESCRICAO, CFOP, "
                                   "QUANTIDADE, UNIDADE, VALOR_UNITARIO, CODIGO_TOTALIZADOR, ICMS_CST, VALOR_ICMS) values "
                                   "(%d, 1, '1001', 'ARROZ', %s, 1, 'UN', 10, 'T2000', '000', %s)",

@@ -20,7 +20,10 @@
 #include "platform/db/Conexao.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Forms.h"
 
@@ -59,12 +62,15 @@ Currency MoedaDe(db::TDataSet& d, const char* c) {
     return f->IsNull() ? Currency() : f->AsCurrency();
 }
 
+// The purchases of every model whose entries blocks A, C and D of the file
+// write with their credits (the services taken of block A and the consumer
+// documents of C395 among them).
 const std::string sqlCompras =
     "select CP.NUMPEDIDO, CP.ID_R50M, CP.NATUREZA_BC_CREDITO, R.SITUACAO from COMPRAS CP left join SINTEGRA_R50M R "
     "on R.ID_R50M = CP.ID_R50M where CP.TIPO in ('CP', 'CM', 'RD', 'CC', 'EC', 'ET', 'RR', 'DV', 'BB') and "
     "CP.TIPO_NOTA_FISCAL = 1 and CP.NOTAFISCAL > 0 and CP.DATAENTRADA between :DATA_INICIAL and :DATA_FINAL and "
     "(select MODELO from SINTEGRA_R50M where ID_R50M = CP.ID_R50M) in ('01', '1B', '04', '55', '06', '28', '07', "
-    "'08', '8B', '09', '10', '11', '26', '27', '57', '63', '67', '21', '22', '66') and (:TODOS = 1 or exists "
+    "'08', '8B', '09', '10', '11', '26', '27', '57', '63', '67', '21', '22', '66', '02', '2D', '2E', '59', '03', '3A', '3B', '3E') and (:TODOS = 1 or exists "
     "(select ID_R50M from SINTEGRA_R50D R50D where R50D.ID_R50M = CP.ID_R50M and R50D.VALOR_PIS > 0 and "
     "R50D.VALOR_COFINS > 0)) order by CP.NUMPEDIDO";
 const std::string sqlItensCompra =
@@ -101,9 +107,6 @@ TClassePisCofins ClassificarLinhaPisCofins(const std::string& CST, TOrigemLinhaP
     if (std::none_of(std::begin(cstsPisCofins), std::end(cstsPisCofins), [&](const char* x) { return c == x; }))
         c = "01";
     const bool compra = Origem == TOrigemLinhaPisCofins::Compra;
-    auto credito = [&](const char* tipo) {
-        return Incidencia == 1 ? TClassePisCofins{} : TClassePisCofins{TDestinoPisCofins::Credito, tipo};
-    };
     if (c == "01" || c == "02" || c == "03") {
         if (compra) return {};
         if (Incidencia == 0 || Incidencia == 2) return {TDestinoPisCofins::Debito, c};
@@ -113,15 +116,23 @@ TClassePisCofins ClassificarLinhaPisCofins(const std::string& CST, TOrigemLinhaP
     if (c == "05" && Origem == TOrigemLinhaPisCofins::Mercadoria) return {TDestinoPisCofins::Debito, "32"};
     if (c == "04" || c == "05" || c == "06" || c == "07" || c == "08" || c == "09")
         return compra ? TClassePisCofins{} : TClassePisCofins{TDestinoPisCofins::OutraReceita, c};
-    if (c == "50")
-        return credito(Origem == TOrigemLinhaPisCofins::Servico || MesmaAliquota(AliquotaPIS, AliquotaBasicaPIS)
-                           ? "101"
-                           : "102");
-    static const std::map<std::string, const char*> tipos = {{"51", "102"}, {"52", "103"}, {"60", "201"},
-                                                             {"61", "202"}, {"62", "203"}, {"70", "301"},
-                                                             {"71", "302"}, {"72", "303"}};
-    if (auto t = tipos.find(c); t != tipos.end()) return credito(t->second);
-    return {};
+    // The credits: CST 50 to 56 of the acquisitions with credit, 60 to 66 of
+    // the presumed credits, each by the markets whose revenue it is linked
+    // to (the type's first digit: 1 taxed in the domestic market, 2 not
+    // taxed in it, 3 exports); the type's last two, the rate (01 the basic
+    // one, 02 another; a service line's, 01) or 07, another presumed
+    // credit. 67, 70 to 75, 98 and 99 give no credit.
+    static const std::map<std::string, const char*> mercados = {
+        {"50", "1"},  {"51", "2"},  {"52", "3"},  {"53", "12"}, {"54", "13"}, {"55", "23"}, {"56", "123"},
+        {"60", "1"},  {"61", "2"},  {"62", "3"},  {"63", "12"}, {"64", "13"}, {"65", "23"}, {"66", "123"}};
+    const auto m = mercados.find(c);
+    if (m == mercados.end() || Incidencia == 1) return {};
+    const char* tipo = c[0] == '6' ? "07"
+                       : Origem == TOrigemLinhaPisCofins::Servico || MesmaAliquota(AliquotaPIS, AliquotaBasicaPIS)
+                           ? "01"
+                           : "02";
+    if (m->second[1] == 0) return {TDestinoPisCofins::Credito, m->second + std::string(tipo)};
+    return {TDestinoPisCofins::CreditoRateado, tipo, m->second};
 }
 
 // One pass: the database read, its read-only transaction, the progress
@@ -208,8 +219,11 @@ void TDMApuracaoPisCofins::RecalcularApuracao() {
 
     lerOpcoesApuracao();
     CarregarFiliais();
+    FRateados.clear();
+    FReceitaMercado = {};
     ApurarBaseDados("");
     for (const std::string& filial : std::vector<std::string>(FFiliais)) ApurarBaseDados(filial);
+    ratearCreditos();
     utilizarCreditos();
 }
 
@@ -313,8 +327,7 @@ void TDMApuracaoPisCofins::apurarCompras(TPassagem& P) {
                 const std::string cst = Texto(i, cofins ? "CST_COFINS" : "CST_PIS");
                 const TClassePisCofins k = ClassificarLinhaPisCofins(cst, TOrigemLinhaPisCofins::Compra, FIncidencia,
                                                                      Numero(i, "PIS"), FAliquotaPIS);
-                if (k.Destino == TDestinoPisCofins::Credito)
-                    acumularCredito(k.Codigo, base, Numero(i, cofins ? "COFINS" : "PIS"), c.Natureza, cst);
+                creditoDaLinha(k, base, Numero(i, cofins ? "COFINS" : "PIS"), c.Natureza, cst);
             }
             i.Close();
         }
@@ -366,6 +379,7 @@ void TDMApuracaoPisCofins::apurarNotas(TPassagem& P) {
             db::TIBSQL& l = P.Consulta(SQLLinhasNota(mercadoria ? "ITENS_NOTAFISCAL" : "SERVICOS_NOTAFISCAL"));
             l.ParamByName("ID_NOTAFISCAL")->SetAsInteger(id);
             struct TLinha {
+                int CFOP;
                 std::string CST, Produto;
                 double AliquotaPIS, Aliquota;
                 Currency Base, Valor;
@@ -373,16 +387,18 @@ void TDMApuracaoPisCofins::apurarNotas(TPassagem& P) {
             std::vector<TLinha> linhas;
             for (l.ExecQuery(); !l.Eof(); l.Next())
                 if (!CFOPSemEfeito(Inteiro(l, "CFOP")))
-                    linhas.push_back({Texto(l, cofins ? "COFINS_CST" : "PIS_CST"), Texto(l, "COD_ITEM"), Numero(l, "PIS"),
+                    linhas.push_back({Inteiro(l, "CFOP"), Texto(l, cofins ? "COFINS_CST" : "PIS_CST"), Texto(l, "COD_ITEM"), Numero(l, "PIS"),
                                       Numero(l, cofins ? "COFINS" : "PIS"),
                                       Moeda(l, cofins ? "COFINS_BASECALC" : "PIS_BASECALC"), Moeda(l, "VALOR_TOTAL")});
             l.Close();
             for (const TLinha& x : linhas) {
                 const TClassePisCofins k = ClassificarLinhaPisCofins(x.CST, origem, FIncidencia, x.AliquotaPIS,
                                                                      FAliquotaPIS);
+                somarReceita(x.CFOP, k.Destino, x.Valor);
                 switch (k.Destino) {
                 case TDestinoPisCofins::Credito:
-                    acumularCredito(k.Codigo, x.Base, x.Aliquota, mercadoria ? naturezaNota() : "01", x.CST);
+                case TDestinoPisCofins::CreditoRateado:
+                    creditoDaLinha(k, x.Base, x.Aliquota, mercadoria ? naturezaNota() : "01", x.CST);
                     break;
                 case TDestinoPisCofins::Debito:
                     acumularDebito(k.Codigo, x.Valor, x.Base, mercadoria && k.Codigo == "32" ? basica : x.Aliquota);
@@ -411,6 +427,7 @@ void TDMApuracaoPisCofins::apurarConhecimentos(TPassagem& P) {
                     "", false, natureza, FBancoDados);
     natureza = rtl::Trim(natureza);
     struct TConhecimento {
+        int CFOP;
         std::string CST;
         double AliquotaPIS, Aliquota;
         Currency Base, Valor;
@@ -420,14 +437,16 @@ void TDMApuracaoPisCofins::apurarConhecimentos(TPassagem& P) {
     Periodo(q, TabelaPrincipal);
     for (q.ExecQuery(); !q.Eof(); q.Next())
         if (Inteiro(q, "SITUACAO") == 0 && !CFOPSemEfeito(Inteiro(q, "CFOP")))
-            lista.push_back({Texto(q, cofins ? "COFINS_CST" : "PIS_CST"), Numero(q, "PIS"),
+            lista.push_back({Inteiro(q, "CFOP"), Texto(q, cofins ? "COFINS_CST" : "PIS_CST"), Numero(q, "PIS"),
                              Numero(q, cofins ? "COFINS" : "PIS"), Moeda(q, cofins ? "COFINS_BC" : "PIS_BC"),
                              Moeda(q, FCampoValorCTe == 1 ? "PRESTACAO_VALOR_RECEBER" : "PRESTACAO_VALOR")});
     q.Close();
     for (const TConhecimento& c : lista) {
         const TClassePisCofins k =
             ClassificarLinhaPisCofins(c.CST, TOrigemLinhaPisCofins::Servico, FIncidencia, c.AliquotaPIS, FAliquotaPIS);
-        if (k.Destino == TDestinoPisCofins::Credito) acumularCredito(k.Codigo, c.Base, c.Aliquota, "01", c.CST);
+        somarReceita(c.CFOP, k.Destino, c.Valor);
+        if (k.Destino == TDestinoPisCofins::Credito || k.Destino == TDestinoPisCofins::CreditoRateado)
+            creditoDaLinha(k, c.Base, c.Aliquota, "01", c.CST);
         else if (k.Destino == TDestinoPisCofins::Debito) acumularDebito(k.Codigo, c.Valor, c.Base, basica);
         else if (k.Destino == TDestinoPisCofins::OutraReceita) acumularOutraReceita(k.Codigo, c.Valor, &natureza, false);
     }
@@ -499,6 +518,56 @@ void TDMApuracaoPisCofins::acumularCredito(const std::string& Tipo, Currency Bas
     }
     d.FieldByName("BASE_CALCULO")->SetAsCurrency(MoedaDe(d, "BASE_CALCULO") + Base);
     d.Post();
+}
+
+void TDMApuracaoPisCofins::creditoDaLinha(const TClassePisCofins& Classe, Currency Base, double Aliquota,
+                                          const std::string& Natureza, const std::string& CST) {
+    if (Classe.Destino == TDestinoPisCofins::Credito) acumularCredito(Classe.Codigo, Base, Aliquota, Natureza, CST);
+    else if (Classe.Destino == TDestinoPisCofins::CreditoRateado)
+        FRateados.push_back({Classe.Codigo, Classe.Mercados, Natureza, CST, Base, Aliquota});
+}
+
+void TDMApuracaoPisCofins::somarReceita(int CFOP, TDestinoPisCofins Destino, Currency Valor) {
+    if (Destino != TDestinoPisCofins::Debito && Destino != TDestinoPisCofins::OutraReceita) return;
+    FReceitaMercado[CFOP / 1000 == 7 ? 2 : Destino == TDestinoPisCofins::Debito ? 0 : 1] += Valor;
+}
+
+void TDMApuracaoPisCofins::ratearCreditos() {
+    static const char* const nomes[] = {"tributada no mercado interno", "não tributada no mercado interno",
+                                        "de exportação"};
+    for (const TCreditoRateado& c : FRateados) {
+        Currency total;
+        std::vector<int> comReceita;
+        for (char m : c.Mercados) {
+            const int i = m - '1';
+            if (FReceitaMercado[i] > Currency()) {
+                total += FReceitaMercado[i];
+                comReceita.push_back(i);
+            }
+        }
+        if (comReceita.empty()) {
+            std::string faltam;
+            for (size_t k = 0; k < c.Mercados.size(); ++k)
+                faltam += std::string(k == 0 ? "" : k + 1 == c.Mercados.size() ? " nem " : ", ") + nomes[c.Mercados[k] - '1'];
+            throw rtl::Exception(rtl::Format(
+                "O crédito do CST %s (base de %s) é rateado pela receita do mês entre os mercados a que se vincula, "
+                "mas o mês não tem receita %s.\r\rLance as vendas do mês ou informe nas entradas o CST do mercado a "
+                "que o crédito se vincula, e recalcule a apuração.",
+                {c.CST, rtl::FormatFloat("#,##0.00", c.Base.ToDouble()), faltam}));
+        }
+        Currency repartido;
+        for (size_t k = 0; k < comReceita.size(); ++k) {
+            const int i = comReceita[k];
+            const Currency parte =
+                k + 1 == comReceita.size()
+                    ? c.Base - repartido
+                    : rtl::RoundCurrHalfUp(Currency::FromDoubleHalfUp(c.Base.ToDouble() * FReceitaMercado[i].ToDouble() /
+                                                                       total.ToDouble()),
+                                           2);
+            repartido += parte;
+            if (parte != Currency()) acumularCredito(std::to_string(i + 1) + c.Tipo, parte, c.Aliquota, c.Natureza, c.CST);
+        }
+    }
 }
 
 void TDMApuracaoPisCofins::acumularDebito(const std::string& Codigo, Currency Receita, Currency Base,

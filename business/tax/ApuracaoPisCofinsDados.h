@@ -10,6 +10,7 @@
 // and net value; the month's totals from the credit used and the net
 // contributions of each regime (codes starting "0" non-cumulative, "5"
 // cumulative), the amount due and the amounts to pay.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,13 +43,21 @@ std::vector<std::string> CodigosReceitaValidos(const std::string& Tabela, rtl::T
 // revenue without contribution of a CST, or nowhere. Purchases give credits
 // only; a CST that is empty or unknown counts as "01"; the incidence is the
 // EFD option (0 non-cumulative, 1 cumulative, 2 both) and with 1 no credit
-// is taken. A line of CST 50 is of type 101 when its PIS rate is the basic
-// one, in a COFINS assessment too.
+// is taken. A credit line of CST 50 to 56 is of type x01 when its PIS rate
+// is the basic one (in a COFINS assessment too; a service line's always),
+// else x02; of CST 60 to 66, x07. A credit linked to the revenue of more
+// than one market (CST 53 to 56, 63 to 66) is apportioned: its Codigo is the
+// type's last two digits and Mercados the markets' first digits ("12",
+// "13", "23", "123").
 enum class TOrigemLinhaPisCofins { Mercadoria, Servico, Compra };
-enum class TDestinoPisCofins { Nenhum, Credito, Debito, OutraReceita };
+enum class TDestinoPisCofins { Nenhum, Credito, CreditoRateado, Debito, OutraReceita };
 struct TClassePisCofins {
+    TClassePisCofins() = default;
+    TClassePisCofins(TDestinoPisCofins D, std::string C, std::string M = {})
+        : Destino(D), Codigo(std::move(C)), Mercados(std::move(M)) {}
     TDestinoPisCofins Destino = TDestinoPisCofins::Nenhum;
     std::string Codigo;
+    std::string Mercados;
 };
 TClassePisCofins ClassificarLinhaPisCofins(const std::string& CST, TOrigemLinhaPisCofins Origem, int Incidencia,
                                            double AliquotaPIS, double AliquotaBasicaPIS);
@@ -126,6 +135,25 @@ private:
     void utilizarCreditos();
     void acumularCredito(const std::string& Tipo, rtl::Currency Base, double Aliquota, const std::string& Natureza,
                          const std::string& CST);
+    // A line's credit by its class: of its type, or kept to be apportioned
+    // over its markets once the month's revenue is known.
+    void creditoDaLinha(const TClassePisCofins& Classe, rtl::Currency Base, double Aliquota,
+                        const std::string& Natureza, const std::string& CST);
+    // A revenue line of the month in its market: exports by their CFOP (7…),
+    // the rest taxed or not in the domestic market by where its CST sends it.
+    void somarReceita(int CFOP, TDestinoPisCofins Destino, rtl::Currency Valor);
+    // The kept credits split over their markets in proportion to the month's
+    // revenue of each (the last market with revenue takes the cents left);
+    // without revenue in any of its markets the recalculation stops, naming
+    // the credit and the markets.
+    void ratearCreditos();
+    struct TCreditoRateado {
+        std::string Tipo, Mercados, Natureza, CST;
+        rtl::Currency Base;
+        double Aliquota = 0;
+    };
+    std::vector<TCreditoRateado> FRateados;
+    std::array<rtl::Currency, 3> FReceitaMercado{};   // taxed, not taxed in the domestic market, exports
     void acumularDebito(const std::string& Codigo, rtl::Currency Receita, rtl::Currency Base, double Aliquota);
     // Natureza: the revenue nature, "" when the product is unknown (no
     // detail); Descrever: goods lines fill the nature's description.

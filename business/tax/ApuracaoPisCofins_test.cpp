@@ -375,6 +375,7 @@ TEST(ApuracaoPisCofinsCST, EachLineGoesWhereItsCSTSends) {
         double aliquotaPIS;
         D destino;
         const char* codigo;
+        const char* mercados = "";
     } casos[] = {
         {"01", O::Mercadoria, 0, 1.65, D::Debito, "01"},  {"02", O::Servico, 2, 1.65, D::Debito, "02"},
         {"03", O::Mercadoria, 1, 1.65, D::Debito, "53"},  {"01", O::Compra, 0, 1.65, D::Nenhum, ""},
@@ -382,18 +383,33 @@ TEST(ApuracaoPisCofinsCST, EachLineGoesWhereItsCSTSends) {
         {"xx", O::Servico, 0, 0, D::Debito, "01"},        {"04", O::Servico, 0, 0, D::OutraReceita, "04"},
         {"05", O::Mercadoria, 0, 0, D::Debito, "32"},     {"05", O::Servico, 0, 0, D::OutraReceita, "05"},
         {"05", O::Compra, 0, 0, D::Nenhum, ""},           {"09", O::Mercadoria, 1, 0, D::OutraReceita, "09"},
+        // Credits by the markets of their revenue and the rate.
         {"50", O::Mercadoria, 0, 1.65, D::Credito, "101"}, {"50", O::Mercadoria, 0, 1.2, D::Credito, "102"},
         {"50", O::Compra, 2, 1.650000000000001, D::Credito, "101"}, {"50", O::Servico, 0, 1.2, D::Credito, "101"},
-        {"50", O::Mercadoria, 1, 1.65, D::Nenhum, ""},    {"51", O::Compra, 0, 0, D::Credito, "102"},
-        {"52", O::Servico, 0, 0, D::Credito, "103"},      {"60", O::Mercadoria, 0, 0, D::Credito, "201"},
-        {"62", O::Compra, 0, 0, D::Credito, "203"},       {"71", O::Mercadoria, 0, 0, D::Credito, "302"},
-        {"72", O::Servico, 2, 0, D::Credito, "303"},      {"49", O::Mercadoria, 0, 0, D::Nenhum, ""},
-        {"73", O::Compra, 0, 0, D::Nenhum, ""},           {"99", O::Servico, 0, 0, D::Nenhum, ""},
+        {"50", O::Mercadoria, 1, 1.65, D::Nenhum, ""},    {"51", O::Compra, 0, 0, D::Credito, "202"},
+        {"51", O::Compra, 0, 1.65, D::Credito, "201"},    {"52", O::Servico, 0, 0, D::Credito, "301"},
+        {"52", O::Compra, 0, 0.8, D::Credito, "302"},
+        // Apportioned between markets: the type's last digits and the markets.
+        {"53", O::Mercadoria, 0, 1.2, D::CreditoRateado, "02", "12"},
+        {"54", O::Compra, 0, 1.65, D::CreditoRateado, "01", "13"},
+        {"55", O::Servico, 2, 0.8, D::CreditoRateado, "01", "23"},
+        {"56", O::Compra, 0, 1.65, D::CreditoRateado, "01", "123"}, {"56", O::Compra, 1, 1.65, D::Nenhum, ""},
+        // Presumed credits.
+        {"60", O::Mercadoria, 0, 0, D::Credito, "107"},   {"61", O::Compra, 0, 1.65, D::Credito, "207"},
+        {"62", O::Compra, 0, 0, D::Credito, "307"},       {"63", O::Compra, 0, 1.65, D::CreditoRateado, "07", "12"},
+        {"66", O::Compra, 0, 0, D::CreditoRateado, "07", "123"},
+        // No credit.
+        {"67", O::Compra, 0, 1.65, D::Nenhum, ""},        {"70", O::Compra, 0, 1.65, D::Nenhum, ""},
+        {"71", O::Mercadoria, 0, 0, D::Nenhum, ""},       {"72", O::Servico, 2, 0, D::Nenhum, ""},
+        {"75", O::Compra, 0, 1.65, D::Nenhum, ""},        {"49", O::Mercadoria, 0, 0, D::Nenhum, ""},
+        {"73", O::Compra, 0, 0, D::Nenhum, ""},           {"98", O::Compra, 0, 1.65, D::Nenhum, ""},
+        {"99", O::Servico, 0, 0, D::Nenhum, ""},
     };
     for (const auto& c : casos) {
         const TClassePisCofins k = ClassificarLinhaPisCofins(c.cst, c.origem, c.incidencia, c.aliquotaPIS, 1.65);
         EXPECT_EQ(k.Destino, c.destino) << c.cst << " " << static_cast<int>(c.origem) << " " << c.incidencia;
         EXPECT_EQ(k.Codigo, c.codigo) << c.cst << " " << static_cast<int>(c.origem) << " " << c.incidencia;
+        EXPECT_EQ(k.Mercados, c.mercados) << c.cst;
     }
     EXPECT_TRUE(MesmaAliquota(0, 1e-13));
     EXPECT_FALSE(MesmaAliquota(1.65, 1.6500001));
@@ -541,15 +557,15 @@ TEST_F(RecalculoPisCofins, TheMonthsDocumentsGiveCreditsContributionsAndOtherRev
     EXPECT_FALSE(dm->Recalculando());
     EXPECT_EQ(dialogs->Pending(), 0u);
 
-    // Credits: the purchase's 101 and 102 (the first line's rate, 1.2 %, over
-    // 500 + 300), the note's goods line of CST 50 (no purchase booked from
-    // it: its credit without detail), its service line (nature "01") and
-    // the entry note's line (its purchase's nature).
+    // Credits: the purchase's 101, 102 and the CST 51's 202 (of the revenue
+    // not taxed, at another rate), the note's goods line of CST 50 (no
+    // purchase booked from it: its credit without detail), its service line
+    // (nature "01") and the entry note's line (its purchase's nature).
     EXPECT_EQ(Linhas(dm->TabelaDetalhe, {"TIPO_CREDITO", "BASE_CALCULO", "ALIQUOTA", "VALOR_CREDITO",
                                          "VALOR_CRED_UTILIZADO"}),
-              "101 1200 1,65 19,8 19,8; 102 800 1,2 9,6 9,6");
+              "101 1200 1,65 19,8 19,8; 102 500 1,2 6 6; 202 300 0,8 2,4 2,4");
     EXPECT_EQ(Linhas(dm->dstDetCreditos, {"TIPO_CREDITO", "NATUREZA_CREDITO", "CST", "BASE_CALCULO"}),
-              "101 01 50 1040; 102 01 50 500; 102 01 51 300; 101 02 50 60");
+              "101 01 50 1040; 102 01 50 500; 202 01 51 300; 101 02 50 60");
     // Contributions: CST 01 of the note and the CT-e, the CFOP 5929 line and
     // the cancelled note left out; CST 05 goods at the basic rate as "32".
     EXPECT_EQ(Linhas(dm->dstDetDebitos, {"COD_CONTRIB_SOCIAL", "VALOR_TOTAL", "BASE_CALCULO", "ALIQUOTA",
@@ -561,9 +577,9 @@ TEST_F(RecalculoPisCofins, TheMonthsDocumentsGiveCreditsContributionsAndOtherRev
     EXPECT_EQ(Linhas(dm->dstDetIsentas, {"CST", "NATUREZA_RECEITA", "VALOR_RECEITA_BRUTA"}),
               "06 101 300; 06 000 120; 05 101 80");
     EXPECT_EQ(a.FieldByName("VALOR_BRUTO_CONTRIB_NCUM")->AsCurrency(), R("84.15"));
-    EXPECT_EQ(a.FieldByName("VALOR_CRED_UTILIZADO")->AsCurrency(), R("29.4"));
+    EXPECT_EQ(a.FieldByName("VALOR_CRED_UTILIZADO")->AsCurrency(), R("28.2"));
     EXPECT_EQ(a.FieldByName("VALOR_RETIDO_NCUM")->AsCurrency(), R("0"));
-    EXPECT_EQ(a.FieldByName("VALOR_RECOLHER")->AsCurrency(), R("54.75"));
+    EXPECT_EQ(a.FieldByName("VALOR_RECOLHER")->AsCurrency(), R("55.95"));
     ASSERT_TRUE(dm->Gravar());
     EXPECT_EQ(Valor(teste::BaseParametros(), "select count(*) from APURACAO_PIS_DET_CREDITOS"), "4");
 
@@ -593,11 +609,63 @@ TEST_F(RecalculoPisCofins, InTheCofinsTheCST50CreditTypeFollowsThePISRate) {
     dm->RecalcularApuracao();
     // Every line's COFINS rate is the basic 7.6 %; the purchase line of PIS
     // 1.2 % is of type 102 all the same.
-    EXPECT_EQ(Linhas(dm->TabelaDetalhe, {"TIPO_CREDITO", "BASE_CALCULO", "ALIQUOTA"}), "101 1200 7,6; 102 800 7,6");
+    EXPECT_EQ(Linhas(dm->TabelaDetalhe, {"TIPO_CREDITO", "BASE_CALCULO", "ALIQUOTA"}),
+              "101 1200 7,6; 102 500 7,6; 202 300 7,6");
     EXPECT_EQ(Linhas(dm->dstDetDebitos, {"COD_CONTRIB_SOCIAL", "ALIQUOTA", "VALOR_BRUTO_CONTRIB"}),
               "01 7,6 387,6; 32 7,6 15,2");
     EXPECT_EQ(Linhas(dm->dstDetIsentas, {"CST", "NATUREZA_RECEITA"}), "06 102; 06 000; 05 102");
     dm->Desistir();
+}
+
+// A purchase line linked to the revenue of more than one market has its
+// credit split by the month's revenue of each: March's taxed revenue (the
+// note's CST 01 and 05 goods, the CT-e of CST 01: 5,300.00), the revenue
+// not taxed (CST 06 goods and CT-e, the CST 05 service: 525.00) and the
+// exports (CFOP 7…). Without revenue in any of its markets the
+// recalculation stops, naming them.
+TEST_F(RecalculoPisCofins, ApportionedCreditsFollowTheMonthsRevenueOfEachMarket) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    const struct {
+        std::vector<std::string> sql;
+        const char* creditos;   // the rows of the credit details added to the month's own, or the error
+        bool erro;
+    } casos[] = {
+        {{"update SINTEGRA_R54 set CST_PIS = '53', CST_COFINS = '53' where ID_R54 = 9803",
+          "update ITCOMPRA set PIS = 1.65 where ID_R54 = 9803"},
+         "101 01 53 272,96; 201 01 53 27,04", false},
+        // The first goods line of CST 06 exported: 300.00 of exports.
+        {{"update SINTEGRA_R54 set CST_PIS = '56', CST_COFINS = '56' where ID_R54 = 9803",
+          "update ITENS_NOTAFISCAL set CFOP = 7102 where ID_NOTAFISCAL = 9801 and ITEM = 4"},
+         "101 01 56 272,96; 201 01 56 11,59; 301 01 56 15,45", false},
+        {{"update SINTEGRA_R54 set CST_PIS = '55', CST_COFINS = '55' where ID_R54 = 9803",
+          "delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = 9801 and PIS_CST = '06'",
+          "delete from SERVICOS_NOTAFISCAL where ID_NOTAFISCAL = 9801 and PIS_CST = '05'",
+          "update CONHECIMENTO set PIS_CST = '01', COFINS_CST = '01' where ID = 9803"},
+         "O crédito do CST 55 (base de 300,00) é rateado pela receita do mês entre os mercados a que se vincula, mas "
+         "o mês não tem receita não tributada no mercado interno nem de exportação.\r\rLance as vendas do mês ou "
+         "informe nas entradas o CST do mercado a que o crédito se vincula, e recalcule a apuração.",
+         true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sql.front());
+        Executar(bd, c.sql);
+        auto dm = NovoMarco();
+        dialogs->ExpectMessage(perguntaRecalculo, ui::mrYes);
+        if (c.erro) {
+            EXPECT_EQ(teste::Erro([&] { dm->RecalcularApuracao(); }), c.creditos);
+            dm->Desistir();
+            continue;
+        }
+        dm->RecalcularApuracao();
+        EXPECT_EQ(Linhas(dm->dstDetCreditos, {"TIPO_CREDITO", "NATUREZA_CREDITO", "CST", "BASE_CALCULO"}),
+                  std::string("101 01 50 1040; 102 01 50 500; 101 02 50 60; ") + c.creditos);
+        // Each type's base with its part.
+        rtl::Currency soma;
+        for (dm->TabelaDetalhe.First(); !dm->TabelaDetalhe.Eof(); dm->TabelaDetalhe.Next())
+            soma += dm->TabelaDetalhe.FieldByName("BASE_CALCULO")->AsCurrency();
+        EXPECT_EQ(soma, R("2000"));
+        dm->Desistir();
+    }
 }
 
 TEST_F(RecalculoPisCofins, WithoutDocumentsWithoutCreditOrABranchThatDoesNotOpen) {

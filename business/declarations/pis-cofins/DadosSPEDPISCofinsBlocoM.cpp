@@ -4,6 +4,7 @@
 // blocks F and 1 are written without data.
 #include "business/declarations/pis-cofins/DadosSPEDPISCofinsBlocos.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -19,7 +20,6 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
-#include "platform/ui/Dialogs.h"
 
 using namespace rtl;
 using namespace quarv::efdcampos;
@@ -63,6 +63,10 @@ constexpr const char* sqlCreditos =
 constexpr const char* sqlDetCreditos =
     "select NATUREZA_CREDITO, CST, BASE_CALCULO, DESCRICAO from APURACAO_PIS_DET_CREDITOS where ID = :ID and "
     "upper(TIPO_CREDITO) = upper(:TIPO_CREDITO) order by NATUREZA_CREDITO, CST";
+// A CST's base of one nature over every credit type it was apportioned to.
+constexpr const char* sqlBasesCST =
+    "select NATUREZA_CREDITO, CST, sum(BASE_CALCULO) BASE_CALCULO from APURACAO_PIS_DET_CREDITOS where ID = :ID "
+    "group by NATUREZA_CREDITO, CST";
 constexpr const char* sqlAjustesCred =
     "select TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE, NUMERO_DOC, DESCRICAO, DATA_REFERENCIA from AJUSTES_PIS_CRED "
     "where ID = :ID and upper(TIPO_CREDITO) = upper(:TIPO_CREDITO) order by ITEM";
@@ -181,6 +185,42 @@ void ReceitaIsenta(auto& m, db::TIBSQL& q) {
     m.DESC_COMPL = Texto(q, "DESCRICAO_COMPLEMENTAR");
 }
 
+// The products of the period's issued notes whose lines of a CST without
+// contribution (04 to 09) have no revenue nature of the tax: "1002 - ARROZ".
+constexpr const char* sqlSemNaturezaPIS =
+    "select distinct I.COD_ITEM, P.DESCRICAO from ITENS_NOTAFISCAL I join NOTASFISCAIS N on N.ID_NOTAFISCAL = "
+    "I.ID_NOTAFISCAL left join PRODUTOS P on P.CODIGO = I.COD_ITEM where N.DATASAIDA between :DATA_INICIAL and "
+    ":DATA_FINAL and N.SITUACAO = 0 and I.PIS_CST = :CST and coalesce(P.PIS_NATUREZA_RECEITA, '') in ('', '000') "
+    "order by 1";
+constexpr const char* sqlSemNaturezaCOFINS =
+    "select distinct I.COD_ITEM, P.DESCRICAO from ITENS_NOTAFISCAL I join NOTASFISCAIS N on N.ID_NOTAFISCAL = "
+    "I.ID_NOTAFISCAL left join PRODUTOS P on P.CODIGO = I.COD_ITEM where N.DATASAIDA between :DATA_INICIAL and "
+    ":DATA_FINAL and N.SITUACAO = 0 and I.COFINS_CST = :CST and coalesce(P.COFINS_NATUREZA_RECEITA, '') in ('', "
+    "'000') order by 1";
+
+// A revenue without contribution is detailed by its nature (M410, M810):
+// the authority's table has no code 000, and no empty one. The file stops
+// naming the products to complete.
+[[noreturn]] void SemNaturezaReceita(TDMSPEDPISCofins& dm, bool PIS, const std::string& CST) {
+    db::TIBSQL& q = dm.Consulta(PIS ? "M.PIS.semnatureza" : "M.COFINS.semnatureza",
+                                PIS ? sqlSemNaturezaPIS : sqlSemNaturezaCOFINS);
+    q.ParamByName("DATA_INICIAL")->SetAsDate(dm.DataInicial);
+    q.ParamByName("DATA_FINAL")->SetAsDate(dm.DataFinal);
+    q.ParamByName("CST")->SetAsString(CST);
+    std::string produtos;
+    for (q.ExecQuery(); !q.Eof(); q.Next())
+        produtos += (produtos.empty() ? "" : ", ") + Texto(q, "COD_ITEM") +
+                    (Texto(q, "DESCRICAO").empty() ? std::string() : " - " + Texto(q, "DESCRICAO"));
+    q.Close();
+    throw Exception(Format("A receita do CST %s %s de %s não tem a natureza da receita (%s)%s.\r\rInforme a "
+                           "natureza da receita %s no cadastro %s, recalcule a apuração e gere o arquivo novamente.",
+                           {CST, PIS ? "do PIS" : "da COFINS", FormatDateTime("mm/yyyy", dm.DataInicial),
+                            PIS ? "M410" : "M810", produtos.empty() ? std::string() : ": produto " + produtos,
+                            PIS ? "do PIS" : "da COFINS",
+                            produtos.empty() ? "dos produtos (ou nas configurações dos conhecimentos de transporte)"
+                                             : "do produto"}));
+}
+
 // The assessment of one contribution; false when the period has none.
 bool CopiarApuracao(TDMSPEDPISCofins& dm, int Imposto) {
     efd::TBloco_M& M = dm.SPED.Bloco_M();
@@ -200,6 +240,15 @@ bool CopiarApuracao(TDMSPEDPISCofins& dm, int Imposto) {
     db::TIBSQL& c = dm.Consulta(chave("creditos").c_str(), sqlCreditos);
     db::TIBSQL& dc = dm.Consulta(chave("detcreditos").c_str(), sqlDetCreditos);
     db::TIBSQL& ac = dm.Consulta(chave("ajustescred").c_str(), sqlAjustesCred);
+    // VL_BC_PIS_TOT is the base of the CST and nature in full; VL_BC_PIS the
+    // part of it that goes with the credit's type (the same unless the
+    // credit was apportioned between markets).
+    std::map<std::pair<std::string, std::string>, Currency> basesCST;
+    db::TIBSQL& bc = dm.Consulta(chave("basescst").c_str(), sqlBasesCST);
+    bc.ParamByName("ID")->SetAsInteger(id);
+    for (bc.ExecQuery(); !bc.Eof(); bc.Next())
+        basesCST[{Texto(bc, "NATUREZA_CREDITO"), Texto(bc, "CST")}] = Valor(bc, "BASE_CALCULO");
+    bc.Close();
     c.ParamByName("ID")->SetAsInteger(id);
     for (c.ExecQuery(); !c.Eof(); c.Next()) {
         const std::string tipo = Texto(c, "TIPO_CREDITO");
@@ -221,23 +270,24 @@ bool CopiarApuracao(TDMSPEDPISCofins& dm, int Imposto) {
         int detalhes = 0;
         for (dc.ExecQuery(); !dc.Eof(); dc.Next(), ++detalhes) {
             const Currency base = Valor(dc, "BASE_CALCULO");
+            const Currency total = basesCST[{Texto(dc, "NATUREZA_CREDITO"), Texto(dc, "CST")}];
             const uint8_t natureza = NaturezaCredito(Texto(dc, "NATUREZA_CREDITO"));
             if (pis) {
                 efd::TRegistroM105& d = *M.NovoRegistroM105();
                 d.NAT_BC_CRED = natureza;
                 d.CST_PIS = PosicaoCST(efd::TabCstPis, Texto(dc, "CST"));
-                d.VL_BC_PIS_TOT = Variant(base);
+                d.VL_BC_PIS_TOT = Variant(total);
                 d.VL_BC_PIS_CUM = Variant(Currency());
-                d.VL_BC_PIS_NC = Variant(base);
+                d.VL_BC_PIS_NC = Variant(total);
                 d.VL_BC_PIS = Variant(base);
                 d.DESC_CRED = Texto(dc, "DESCRICAO");
             } else {
                 efd::TRegistroM505& d = *M.NovoRegistroM505();
                 d.NAT_BC_CRED = natureza;
                 d.CST_COFINS = PosicaoCST(efd::TabCstCofins, Texto(dc, "CST"));
-                d.VL_BC_COFINS_TOT = Variant(base);
+                d.VL_BC_COFINS_TOT = Variant(total);
                 d.VL_BC_COFINS_CUM = Variant(Currency());
-                d.VL_BC_COFINS_NC = Variant(base);
+                d.VL_BC_COFINS_NC = Variant(total);
                 d.VL_BC_COFINS = Variant(base);
                 d.DESC_CRED = Texto(dc, "DESCRICAO");
             }
@@ -340,8 +390,10 @@ bool CopiarApuracao(TDMSPEDPISCofins& dm, int Imposto) {
         di.ParamByName("ID")->SetAsInteger(id);
         di.ParamByName("CST")->SetAsString(cst);
         for (di.ExecQuery(); !di.Eof(); di.Next()) {
+            const std::string natureza = Texto(di, "NATUREZA_RECEITA");
+            if (natureza.empty() || natureza == "000") SemNaturezaReceita(dm, pis, cst);
             auto detalhe = [&](auto& m) {
-                m.NAT_REC = Texto(di, "NATUREZA_RECEITA");
+                m.NAT_REC = natureza;
                 m.VL_REC = Valor(di, "VALOR_RECEITA_BRUTA");
                 m.COD_CTA = Texto(di, "COD_CONTA");
                 m.DESC_COMPL = Texto(di, "DESCRICAO_COMPLEMENTAR");
@@ -363,60 +415,73 @@ Currency ComoMoeda(const Variant& v) { return v.IsNull() ? Currency() : v.AsCurr
 Currency ComoMoeda(const Currency& v) { return v; }
 
 // Per rate (to 4 decimals) of one tax: the bases and contributions of the
-// exit lines of taxable CSTs (01, 02), and how many lines (each rounded on
-// its own).
+// exit lines of taxable CSTs (01, 02), how many lines (each rounded on its
+// own) and the documents they come from ("C170 da nota 12", "C381").
 struct TSomaAliquota {
     Currency Base, Contribuicao;
     int Linhas = 0;
+    std::vector<std::string> Documentos;
+    void Somar(Currency B, Currency C, const std::string& Documento) {
+        Base += B;
+        Contribuicao += C;
+        ++Linhas;
+        if (std::find(Documentos.begin(), Documentos.end(), Documento) == Documentos.end())
+            Documentos.push_back(Documento);
+    }
 };
 using TSomasPorAliquota = std::array<std::map<int64_t, TSomaAliquota>, 2>;
+// Per CST of one tax: the credit bases of the entry lines.
+using TSomasPorCST = std::array<std::map<std::string, TSomaAliquota>, 2>;
 int64_t ChaveAliquota(double Aliquota) { return static_cast<int64_t>(std::llround(Aliquota * 10000)); }
 
 // What the file's documents hold for block M: per tax (0 PIS, 1 COFINS),
-// the sums of their taxable exit lines per rate, and whether they have any
-// contribution or credit to assess (an exit line of CST 01, 02, 03 or 05
-// with a base or a contribution, a credit line of CST 50 to 66 with a
-// base).
+// the sums of their taxable exit lines per rate and of their credit lines
+// per CST, and whether they have any contribution or credit to assess (an
+// exit line of CST 01, 02, 03 or 05 with a base or a contribution, a credit
+// line of CST 50 to 66 with a base).
 struct TDocumentosBlocoM {
     TSomasPorAliquota Saidas;
+    TSomasPorCST Creditos;
     std::array<bool, 2> AApurar{};
 };
 
 TDocumentosBlocoM DocumentosDoArquivo(TDMSPEDPISCofins& dm) {
     TDocumentosBlocoM r;
-    auto linha = [&](int imposto, bool saida, uint8_t cst, Currency base, double aliquota, Currency contribuicao) {
+    auto linha = [&](int imposto, bool saida, uint8_t cst, Currency base, double aliquota, Currency contribuicao,
+                     const std::string& documento) {
         const std::string c = imposto == 0 ? efd::CstPisParaTexto(cst) : efd::CstCofinsParaTexto(cst);
-        if (saida && (c == "01" || c == "02")) {
-            TSomaAliquota& s = r.Saidas[imposto][ChaveAliquota(aliquota)];
-            s.Base += base;
-            s.Contribuicao += contribuicao;
-            ++s.Linhas;
-        }
+        if (saida && (c == "01" || c == "02"))
+            r.Saidas[imposto][ChaveAliquota(aliquota)].Somar(base, contribuicao, documento);
+        if (!saida && CSTDeCredito(c) && base > Currency()) r.Creditos[imposto][c].Somar(base, {}, documento);
         if ((saida && (c == "01" || c == "02" || c == "03" || c == "05") &&
              (base > Currency() || contribuicao > Currency())) ||
             (!saida && CSTDeCredito(c) && base > Currency()))
             r.AApurar[imposto] = true;
     };
-    auto pis = [&](const auto& l, bool saida) {
+    auto pis = [&](const auto& l, bool saida, const std::string& documento) {
         for (int i = 0; i < l.Count(); ++i)
             linha(0, saida, l[i]->CST_PIS, ComoMoeda(l[i]->VL_BC_PIS), ComoNumero(l[i]->ALIQ_PIS),
-                  ComoMoeda(l[i]->VL_PIS));
+                  ComoMoeda(l[i]->VL_PIS), documento);
     };
-    auto cofins = [&](const auto& l, bool saida) {
+    auto cofins = [&](const auto& l, bool saida, const std::string& documento) {
         for (int i = 0; i < l.Count(); ++i)
             linha(1, saida, l[i]->CST_COFINS, ComoMoeda(l[i]->VL_BC_COFINS), ComoNumero(l[i]->ALIQ_COFINS),
-                  ComoMoeda(l[i]->VL_COFINS));
+                  ComoMoeda(l[i]->VL_COFINS), documento);
     };
-    auto ambos = [&](const auto& l, bool saida) {
-        pis(l, saida);
-        cofins(l, saida);
+    auto ambos = [&](const auto& l, bool saida, const std::string& documento) {
+        pis(l, saida, documento);
+        cofins(l, saida, documento);
     };
-    // The PIS and COFINS lines of each document of a list (members of its register).
-    auto par = [&](const auto& documentos, auto linhasPIS, auto linhasCOFINS, bool saida) {
+    // The PIS and COFINS lines of each document of a list (members of its
+    // register), named by the register of the lines.
+    auto par = [&](const auto& documentos, auto linhasPIS, auto linhasCOFINS, bool saida, const char* registro) {
         for (int k = 0; k < documentos.Count(); ++k) {
-            pis((*documentos[k]).*linhasPIS, saida);
-            cofins((*documentos[k]).*linhasCOFINS, saida);
+            pis((*documentos[k]).*linhasPIS, saida, registro);
+            cofins((*documentos[k]).*linhasCOFINS, saida, registro);
         }
+    };
+    auto daNota = [](const char* registro, const std::string& numero) {
+        return std::string(registro) + " da nota " + rtl::Trim(numero);
     };
     using namespace efd;
     const auto& c010 = dm.SPED.Bloco_C().RegistroC001()->RegistroC010;
@@ -424,71 +489,104 @@ TDocumentosBlocoM DocumentosDoArquivo(TDMSPEDPISCofins& dm) {
         const TRegistroC010& e = *c010[i];
         for (int k = 0; k < e.RegistroC100.Count(); ++k) {
             const TRegistroC100& d = *e.RegistroC100[k];
-            ambos(d.RegistroC170, d.IND_OPER == 1);
-            ambos(d.RegistroC175, d.IND_OPER == 1);
+            ambos(d.RegistroC170, d.IND_OPER == 1, daNota("C170", d.NUM_DOC));
+            ambos(d.RegistroC175, d.IND_OPER == 1, daNota("C175", d.NUM_DOC));
         }
-        par(e.RegistroC180, &TRegistroC180::RegistroC181, &TRegistroC180::RegistroC185, true);
-        par(e.RegistroC380, &TRegistroC380::RegistroC381, &TRegistroC380::RegistroC385, true);
-        for (int k = 0; k < e.RegistroC395.Count(); ++k) ambos(e.RegistroC395[k]->RegistroC396, false);
+        par(e.RegistroC180, &TRegistroC180::RegistroC181, &TRegistroC180::RegistroC185, true, "C181");
+        par(e.RegistroC380, &TRegistroC380::RegistroC381, &TRegistroC380::RegistroC385, true, "C381");
+        for (int k = 0; k < e.RegistroC395.Count(); ++k) ambos(e.RegistroC395[k]->RegistroC396, false, "C396");
         for (int k = 0; k < e.RegistroC400.Count(); ++k)
-            par(e.RegistroC400[k]->RegistroC405, &TRegistroC405::RegistroC481, &TRegistroC405::RegistroC485, true);
-        par(e.RegistroC490, &TRegistroC490::RegistroC491, &TRegistroC490::RegistroC495, true);
-        par(e.RegistroC500, &TRegistroC500::RegistroC501, &TRegistroC500::RegistroC505, false);
-        par(e.RegistroC600, &TRegistroC600::RegistroC601, &TRegistroC600::RegistroC605, true);
+            par(e.RegistroC400[k]->RegistroC405, &TRegistroC405::RegistroC481, &TRegistroC405::RegistroC485, true,
+                "C481");
+        par(e.RegistroC490, &TRegistroC490::RegistroC491, &TRegistroC490::RegistroC495, true, "C491");
+        par(e.RegistroC500, &TRegistroC500::RegistroC501, &TRegistroC500::RegistroC505, false, "C501");
+        par(e.RegistroC600, &TRegistroC600::RegistroC601, &TRegistroC600::RegistroC605, true, "C601");
     }
     const auto& d010 = dm.SPED.Bloco_D().RegistroD001()->RegistroD010;
     for (int i = 0; i < d010.Count(); ++i) {
         const TRegistroD010& e = *d010[i];
-        par(e.RegistroD100, &TRegistroD100::RegistroD101, &TRegistroD100::RegistroD105, false);
-        par(e.RegistroD200, &TRegistroD200::RegistroD201, &TRegistroD200::RegistroD205, true);
-        par(e.RegistroD500, &TRegistroD500::RegistroD501, &TRegistroD500::RegistroD505, false);
+        par(e.RegistroD100, &TRegistroD100::RegistroD101, &TRegistroD100::RegistroD105, false, "D101");
+        par(e.RegistroD200, &TRegistroD200::RegistroD201, &TRegistroD200::RegistroD205, true, "D201");
+        par(e.RegistroD500, &TRegistroD500::RegistroD501, &TRegistroD500::RegistroD505, false, "D501");
     }
     const auto& a010 = dm.SPED.Bloco_A().RegistroA001()->RegistroA010;
     for (int i = 0; i < a010.Count(); ++i)
-        for (int k = 0; k < a010[i]->RegistroA100.Count(); ++k)
-            ambos(a010[i]->RegistroA100[k]->RegistroA170, a010[i]->RegistroA100[k]->IND_OPER == 1);
+        for (int k = 0; k < a010[i]->RegistroA100.Count(); ++k) {
+            const TRegistroA100& d = *a010[i]->RegistroA100[k];
+            ambos(d.RegistroA170, d.IND_OPER == 1, daNota("A170", d.NUM_DOC));
+        }
     return r;
 }
 
-// The differences, per tax and rate, between the assessment (M210, M610)
-// and the documents' exit lines: bases to the cent, contributions beyond
-// the lines' own rounding (half a cent a line, and a cent); empty when they
-// agree.
-std::string DiferencasBlocoM(TDMSPEDPISCofins& dm, const TSomasPorAliquota& Documentos) {
+// The documents of a sum, for the message: the first few.
+std::string ListaDocumentos(const TSomaAliquota& s) {
+    if (s.Documentos.empty()) return "";
+    std::string r;
+    for (size_t i = 0; i < s.Documentos.size() && i < 4; ++i) r += (i ? ", " : "") + s.Documentos[i];
+    if (s.Documentos.size() > 4) r += ", …";
+    return " (" + r + ")";
+}
+
+// The differences between the assessment copied into block M and the
+// documents of the file, per tax: the contributions (M210, M610) per rate
+// against the exit lines, bases to the cent and contributions beyond the
+// lines' own rounding (half a cent a line, and a cent); the credit bases
+// (M105, M505) per CST against the entry lines, to the cent (but in the
+// cumulative regime, which has none). Only the taxes whose assessment was
+// copied; empty when they agree.
+std::string DiferencasBlocoM(TDMSPEDPISCofins& dm, const TDocumentosBlocoM& Documentos,
+                             const std::array<bool, 2>& Copiadas) {
     TSomasPorAliquota apuradas;
+    TSomasPorCST creditos;
     efd::TRegistroM001& m = *dm.SPED.Bloco_M().RegistroM001();
     for (int i = 0; i < m.RegistroM200->RegistroM210.Count(); ++i) {
         const efd::TRegistroM210& r = *m.RegistroM200->RegistroM210[i];
-        TSomaAliquota& s = apuradas[0][ChaveAliquota(ComoNumero(r.ALIQ_PIS))];
-        s.Base += ComoMoeda(r.VL_BC_CONT);
-        s.Contribuicao += ComoMoeda(r.VL_CONT_APUR);
+        apuradas[0][ChaveAliquota(ComoNumero(r.ALIQ_PIS))].Somar(ComoMoeda(r.VL_BC_CONT), ComoMoeda(r.VL_CONT_APUR), {});
     }
     for (int i = 0; i < m.RegistroM600->RegistroM610.Count(); ++i) {
         const efd::TRegistroM610& r = *m.RegistroM600->RegistroM610[i];
-        TSomaAliquota& s = apuradas[1][ChaveAliquota(ComoNumero(r.ALIQ_COFINS))];
-        s.Base += ComoMoeda(r.VL_BC_CONT);
-        s.Contribuicao += ComoMoeda(r.VL_CONT_APUR);
+        apuradas[1][ChaveAliquota(ComoNumero(r.ALIQ_COFINS))].Somar(ComoMoeda(r.VL_BC_CONT), ComoMoeda(r.VL_CONT_APUR),
+                                                                     {});
     }
+    for (int i = 0; i < m.RegistroM100.Count(); ++i)
+        for (int k = 0; k < m.RegistroM100[i]->RegistroM105.Count(); ++k) {
+            const efd::TRegistroM105& d = *m.RegistroM100[i]->RegistroM105[k];
+            creditos[0][efd::CstPisParaTexto(d.CST_PIS)].Somar(ComoMoeda(d.VL_BC_PIS), {}, {});
+        }
+    for (int i = 0; i < m.RegistroM500.Count(); ++i)
+        for (int k = 0; k < m.RegistroM500[i]->RegistroM505.Count(); ++k) {
+            const efd::TRegistroM505& d = *m.RegistroM500[i]->RegistroM505[k];
+            creditos[1][efd::CstCofinsParaTexto(d.CST_COFINS)].Somar(ComoMoeda(d.VL_BC_COFINS), {}, {});
+        }
+    // Half a cent, and a cent, in ten-thousandths.
+    const auto distancia = [](Currency a, Currency b) { return std::llabs((a - b).Raw()); };
     std::string r;
     for (int imposto : {0, 1}) {
-        if (apuradas[imposto].empty()) continue;
+        if (!Copiadas[imposto]) continue;
+        const char* registro = imposto == 0 ? "M210" : "M610";
         std::map<int64_t, std::pair<TSomaAliquota, TSomaAliquota>> todas;
         for (const auto& [a, v] : apuradas[imposto]) todas[a].first = v;
-        for (const auto& [a, v] : Documentos[imposto]) todas[a].second = v;
+        for (const auto& [a, v] : Documentos.Saidas[imposto]) todas[a].second = v;
         for (const auto& [a, v] : todas) {
-            const char* nome = imposto == 0 ? "PIS" : "COFINS";
             const std::string aliquota = FormatFloat("0.00##", a / 10000.0);
-            // Half a cent, and a cent, in ten-thousandths.
-            const auto distancia = [](Currency a, Currency b) { return std::llabs((a - b).Raw()); };
             if (distancia(v.first.Base, v.second.Base) >= 50)
-                r += Format("\r%s à alíquota de %s%%: base %s na apuração, %s nos documentos",
-                            {nome, aliquota, FormatFloat("#,##0.00", v.first.Base.ToDouble()),
-                             FormatFloat("#,##0.00", v.second.Base.ToDouble())});
+                r += Format("\r%s à alíquota de %s%%: base %s na apuração, %s nos documentos%s",
+                            {registro, aliquota, Reais(v.first.Base), Reais(v.second.Base), ListaDocumentos(v.second)});
             if (distancia(v.first.Contribuicao, v.second.Contribuicao) > 100 + 50 * int64_t{v.second.Linhas})
-                r += Format("\r%s à alíquota de %s%%: contribuição %s na apuração, %s nos documentos",
-                            {nome, aliquota, FormatFloat("#,##0.00", v.first.Contribuicao.ToDouble()),
-                             FormatFloat("#,##0.00", v.second.Contribuicao.ToDouble())});
+                r += Format("\r%s à alíquota de %s%%: contribuição %s na apuração, %s nos documentos%s",
+                            {registro, aliquota, Reais(v.first.Contribuicao), Reais(v.second.Contribuicao),
+                             ListaDocumentos(v.second)});
         }
+        // In the cumulative regime alone the assessment takes no credit.
+        if (dm.IncidenciaTributaria == "1") continue;
+        const char* detalhe = imposto == 0 ? "M105" : "M505";
+        std::map<std::string, std::pair<TSomaAliquota, TSomaAliquota>> porCST;
+        for (const auto& [c, v] : creditos[imposto]) porCST[c].first = v;
+        for (const auto& [c, v] : Documentos.Creditos[imposto]) porCST[c].second = v;
+        for (const auto& [c, v] : porCST)
+            if (distancia(v.first.Base, v.second.Base) >= 50)
+                r += Format("\r%s do CST %s: base de crédito %s na apuração, %s nos documentos%s",
+                            {detalhe, c, Reais(v.first.Base), Reais(v.second.Base), ListaDocumentos(v.second)});
     }
     return r;
 }
@@ -512,9 +610,10 @@ void GerarBlocoM(TDMSPEDPISCofins& dm) {
     // A tax the documents owe (or credit) needs its assessment of the month:
     // without it the file is not written, and the user is told which to make.
     std::string faltam;
+    std::array<bool, 2> copiadas{};
     for (int imposto : {0, 1}) {
-        const bool copiada = CopiarApuracao(dm, imposto);
-        if (copiada) m001.IND_MOV = efd::TREZoIndMov::imComDados;
+        copiadas[imposto] = CopiarApuracao(dm, imposto);
+        if (copiadas[imposto]) m001.IND_MOV = efd::TREZoIndMov::imComDados;
         else if (documentos.AApurar[imposto])
             faltam += Format("%sNão há apuração %s lançada para o período %s",
                              {faltam.empty() ? "" : "\r", imposto == 0 ? "do PIS" : "da COFINS",
@@ -525,15 +624,16 @@ void GerarBlocoM(TDMSPEDPISCofins& dm) {
         throw Exception(faltam + "\r\rOs documentos do arquivo têm contribuições a apurar: faça a apuração do período "
                                  "(Movimentação > Apurações) e gere o arquivo novamente.");
     }
-    if (m001.IND_MOV == efd::TREZoIndMov::imComDados) {
-        // The saved assessment against the file's own documents, per tax and
-        // rate: a hand-edited or outdated one is told, naming the difference.
-        const std::string diferencas = DiferencasBlocoM(dm, documentos.Saidas);
-        if (!diferencas.empty()) {
-            const std::string aviso = "A apuração de PIS/COFINS salva difere dos documentos do arquivo:" + diferencas;
-            dm.RegistrarLog(aviso);
-            ui::MessageDlg(aviso + "\r\rConfira a apuração do período.", ui::mtWarning, ui::mbOK);
-        }
+    // The saved assessment against the file's own documents: one made before
+    // the month's last documents were entered (or edited by hand) would
+    // declare what the documents do not; the file is not written.
+    const std::string diferencas = DiferencasBlocoM(dm, documentos, copiadas);
+    if (!diferencas.empty()) {
+        const std::string erro = "A apuração de PIS/COFINS de " + FormatDateTime("mm/yyyy", dm.DataInicial) +
+                                 " difere dos documentos do arquivo:" + diferencas;
+        dm.RegistrarLog(StringReplace(erro, "\r", "; ", rfReplaceAll));
+        throw Exception(erro + "\r\rRecalcule a apuração do período (Movimentação > Apurações) e gere o arquivo "
+                               "novamente.");
     }
     dm.RegistrarLog("Bloco M");
 }

@@ -103,48 +103,97 @@ void ApuracaoJaneiro(db::TIBDatabase& bd) {
     });
 }
 
-TEST_F(BlocoMEFD, TheMonthsAssessmentsGiveBlockMAndItsFieldsAddUp) {
+// Filled by hand, the assessment is not the month's documents': the file is
+// not written, the user told where they differ (per tax and rate, per
+// credit CST) and from which documents.
+TEST_F(BlocoMEFD, AnAssessmentApartFromTheDocumentsStopsTheFile) {
     ApuracaoJaneiro(teste::BaseEmpresaSPED());
-    // Filled by hand, the assessment is not the month's documents': the file
-    // is written and the user told where they differ, per tax and rate.
-    dialogs->ExpectMessage("A apuração de PIS/COFINS salva difere dos documentos do arquivo:\r"
-                           "PIS à alíquota de 0,65%: base 12.307,69 na apuração, 0,00 nos documentos\r"
-                           "PIS à alíquota de 0,65%: contribuição 80,00 na apuração, 0,00 nos documentos\r"
-                           "PIS à alíquota de 1,65%: base 10.000,00 na apuração, 2.478,04 nos documentos\r"
-                           "PIS à alíquota de 1,65%: contribuição 165,00 na apuração, 40,91 nos documentos\r"
-                           "COFINS à alíquota de 7,60%: base 10.000,00 na apuração, 2.478,04 nos documentos\r"
-                           "COFINS à alíquota de 7,60%: contribuição 760,00 na apuração, 188,33 nos documentos\r\r"
-                           "Confira a apuração do período.",
-                           ui::mrOk, ui::mtWarning);
+    TDMSPEDPISCofins dm(nullptr, false, "", &teste::BaseEmpresaSPED());
+    dm.DataInicial = mes->DataInicial;
+    dm.DataFinal = mes->DataFinal;
+    dm.NomeArquivo = pasta + "/efd.txt";
+    const std::string erro = teste::Erro([&] { dm.Gerar(); });
+    // The documents hold CST 01 at 1.65 % and 7.6 % summing 2,478.04, with
+    // 40.91 and 188.33 of contribution, none at 0.65 %, and the credit lines
+    // of CST 50 of the purchases, the energy bill and the bought CT-e.
+    const auto linhas = rtl::SplitString(erro, "\r");
+    ASSERT_EQ(linhas.size(), 11u) << erro;
+    EXPECT_EQ(linhas[0], "A apuração de PIS/COFINS de 01/2025 difere dos documentos do arquivo:");
+    const std::string notas = " (C170 da nota 1, C170 da nota 2, C175 da nota 1, C170 da nota 3, …)";
+    const std::string entradas = " (C170 da nota 3101, C170 da nota 3102, C501, D101)";
+    EXPECT_EQ(std::vector<std::string>(linhas.begin() + 1, linhas.begin() + 9),
+              (std::vector<std::string>{
+                  "M210 à alíquota de 0,65%: base 12.307,69 na apuração, 0,00 nos documentos",
+                  "M210 à alíquota de 0,65%: contribuição 80,00 na apuração, 0,00 nos documentos",
+                  "M210 à alíquota de 1,65%: base 10.000,00 na apuração, 2.478,04 nos documentos" + notas,
+                  "M210 à alíquota de 1,65%: contribuição 165,00 na apuração, 40,91 nos documentos" + notas,
+                  "M105 do CST 50: base de crédito 1.000,00 na apuração, 4.963,80 nos documentos" + entradas,
+                  "M610 à alíquota de 7,60%: base 10.000,00 na apuração, 2.478,04 nos documentos" + notas,
+                  "M610 à alíquota de 7,60%: contribuição 760,00 na apuração, 188,33 nos documentos" + notas,
+                  "M505 do CST 50: base de crédito 0,00 na apuração, 4.963,80 nos documentos" + entradas}));
+    EXPECT_EQ(linhas[10], "Recalcule a apuração do período (Movimentação > Apurações) e gere o arquivo novamente.");
+    EXPECT_FALSE(rtl::FileExists(dm.NomeArquivo));
+}
+
+// One field of a line ("|REG|…|"), REG being field 0.
+std::string Campo(const std::string& linha, size_t n) {
+    const auto c = rtl::SplitString(linha.substr(1, linha.size() - 2), "|");
+    return n < c.size() ? c[n] : std::string();
+}
+
+// January's assessments recalculated, then completed in their windows'
+// pages: the PIS credits kept for later, a revenue code of the contribution,
+// an adjustment of the credit and one of the contribution (of no value), a
+// cooperative of the code in two rows, and exempt revenue with its detail.
+TEST_F(BlocoMEFD, TheMonthsAssessmentsGiveBlockMAndItsFieldsAddUp) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    const std::string pis = teste::Valor(bd, "select ID from APURACAO_PIS_COFINS where IMPOSTO = 0 and "
+                                             "DATA_INICIAL = '2025-01-01'");
+    const std::string credito = teste::Valor(bd, "select first 1 TIPO_CREDITO from APURACAO_PIS_COFINS_CREDITOS "
+                                                 "where ID = " + pis + " order by TIPO_CREDITO");
+    Executar(bd, {
+        "update APURACAO_PIS_DET_DEBITOS set COD_RECEITA = '6912' where ID = " + pis + " and COD_CONTRIB_SOCIAL = '01'",
+        // The credits kept for a later month: the contribution is paid.
+        "update APURACAO_PIS_COFINS_CREDITOS set VALOR_CRED_UTILIZADO = 0 where ID = " + pis,
+        "update APURACAO_PIS_COFINS set VALOR_CRED_UTILIZADO = 0, VALOR_LIQ_CONTRIB_NCUM = VALOR_BRUTO_CONTRIB_NCUM, "
+        "VALOR_RECOLHER_NCUM = VALOR_BRUTO_CONTRIB_NCUM, VALOR_RECOLHER = VALOR_BRUTO_CONTRIB_NCUM + "
+        "coalesce(VALOR_RECOLHER_CUM, 0) where ID = " + pis,
+        "insert into AJUSTES_PIS_CRED (ID, TIPO_CREDITO, ITEM, TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE, NUMERO_DOC, "
+        "DESCRICAO, DATA_REFERENCIA) values (" + pis + ", '" + credito + "', 1, 1, 0, '03', 'LEI 1', 'AJUSTE LEGAL', "
+        "'2025-01-31')",
+        "insert into APURACAO_PIS_SOC_COOP (ID, COD_CONTRIB_SOCIAL, TIPO_COOPERATIVA, BASE_CALCULO_ANTES_EXC, "
+        "VALOR_EXCLUSAO_GERAL, VALOR_EXCLUSAO_ESP_COOP) values (" + pis + ", '01', '01', 600, 50, 50)",
+        "insert into APURACAO_PIS_SOC_COOP (ID, COD_CONTRIB_SOCIAL, TIPO_COOPERATIVA, BASE_CALCULO_ANTES_EXC, "
+        "VALOR_EXCLUSAO_GERAL, VALOR_EXCLUSAO_ESP_COOP) values (" + pis + ", '01', '02', 400, 0, 0)",
+        "insert into AJUSTES_PIS_DEB (ID, COD_CONTRIB_SOCIAL, ITEM, TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE, "
+        "DESCRICAO) values (" + pis + ", '01', 1, 0, 0, '05', 'SEM EFEITO')",
+        "insert into APURACAO_PIS_ISENTAS (ID, CST, VALOR_RECEITA_BRUTA, COD_CONTA, DESCRICAO_COMPLEMENTAR) values "
+        "(" + pis + ", '06', 500, '3.1.01', 'ALIQUOTA ZERO')",
+        "insert into APURACAO_PIS_DET_ISENTAS (ID, CST, NATUREZA_RECEITA, VALOR_RECEITA_BRUTA) values (" + pis + ", "
+        "'06', '101', 500)",
+        // Another period's assessment is not taken.
+        "insert into APURACAO_PIS_COFINS (ID, DATA_INICIAL, DATA_FINAL, IMPOSTO, VALOR_RECOLHER) values (9603, "
+        "'2024-12-16', '2025-01-15', 0, 999)",
+    });
     const std::string bytes = Gerar(mes->DataInicial, mes->DataFinal);
-    rtl::teste::GuardarAmostra("efd-contribuicoes", "parcial-blocoM-efd.txt", bytes);
+    rtl::teste::GuardarAmostra("efd-contribuicoes", "blocoM-efd.txt", bytes);
     int codigo = 0;
     const std::string saida = Verificar(codigo);
-    // The assessment is filled by hand, not recalculated from the month: a
-    // file the checker refuses. It finds its bases and contributions apart
-    // from the file's documents (CST 01 at 1.65 % and 7.6 % sum 2,478.04,
-    // with 40.91 and 188.33 of contribution; none at 0.65 %), and nothing
-    // else.
-    const auto falhas = rtl::SplitString(rtl::Trim(saida), "\n");
-    ASSERT_EQ(falhas.size(), 6u) << saida;
-    for (const char* f : {"M210 à alíquota 0.65: base 12307.69, os documentos do arquivo somam 0.00",
-                          "M210 à alíquota 0.65: contribuição 80.00, os documentos do arquivo somam 0.00",
-                          "M210 à alíquota 1.65: base 10000.00, os documentos do arquivo somam 2478.04",
-                          "M210 à alíquota 1.65: contribuição 165.00, os documentos do arquivo somam 40.91",
-                          "M610 à alíquota 7.6: base 10000.00, os documentos do arquivo somam 2478.04",
-                          "M610 à alíquota 7.6: contribuição 760.00, os documentos do arquivo somam 188.33"})
-        EXPECT_NE(saida.find(f), std::string::npos) << f << "\n" << saida;
+    EXPECT_EQ(codigo, 0) << saida;
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M001"), std::vector<std::string>{"|M001|0|"});
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "F001"), std::vector<std::string>{"|F001|1|"});
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "1001"), std::vector<std::string>{"|1001|1|"});
-    ASSERT_EQ(teste::LinhasDoRegistro(bytes, "M100").size(), 1u) << bytes;
-    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M105").size(), 1u);
+    ASSERT_FALSE(teste::LinhasDoRegistro(bytes, "M100").empty()) << bytes;
+    EXPECT_FALSE(teste::LinhasDoRegistro(bytes, "M105").empty());
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M110").size(), 1u);
-    ASSERT_EQ(teste::LinhasDoRegistro(bytes, "M200").size(), 1u);
-    // The amounts due by revenue code add up to fields 08 and 12 of M200.
-    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M205"),
-              (std::vector<std::string>{"|M205|08|006912|150,00|", "|M205|12|008109|80,00|"}));
-    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M210").size(), 2u);
+    const auto m200 = teste::LinhasDoRegistro(bytes, "M200");
+    ASSERT_EQ(m200.size(), 1u);
+    // The amount due of the revenue code is field 08 of M200 (REG is 01).
+    const std::string devido = Campo(m200[0], 7);
+    ASSERT_NE(devido, "0,00") << m200[0];
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M205"), (std::vector<std::string>{"|M205|08|006912|" + devido + "|"}));
+    EXPECT_FALSE(teste::LinhasDoRegistro(bytes, "M210").empty());
     // The company is no cooperative: the model writes no M211 for it.
     EXPECT_TRUE(teste::LinhasDoRegistro(bytes, "M211").empty());
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M220").size(), 1u);
@@ -152,23 +201,31 @@ TEST_F(BlocoMEFD, TheMonthsAssessmentsGiveBlockMAndItsFieldsAddUp) {
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M410").size(), 1u);
     ASSERT_EQ(teste::LinhasDoRegistro(bytes, "M600").size(), 1u);
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M605").size(), 0u) << "the COFINS has no revenue codes";
-    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M610").size(), 1u);
+    EXPECT_FALSE(teste::LinhasDoRegistro(bytes, "M610").empty());
     // The checker sees an M205 that does not add up to its M200.
     std::string errado = bytes;
-    errado.replace(errado.find("|M205|08|006912|150,00|"), 23, "|M205|08|006912|140,00|");
+    const std::string m205 = "|M205|08|006912|" + devido + "|";
+    errado.replace(errado.find(m205), m205.size(), "|M205|08|006912|0,01|");
     rtl::WriteFileBytes(pasta + "/errado.txt", errado);
     const std::string queixa = teste::VerificarEFD(pasta + "/errado.txt", codigo);
-    EXPECT_NE(queixa.find("M200 campo 08 nos M205: 150.00, deveria ser 140.00"), std::string::npos) << queixa;
+    EXPECT_NE(queixa.find("M200 campo 08 nos M205: "), std::string::npos) << queixa;
     // A credit without the detail of its base, a wrong credit and the
-    // assessment's contribution off its base × rate.
+    // credit details' bases apart from the entries' (4,963.80 of CST 50).
+    const std::string m100 = teste::LinhasDoRegistro(bytes, "M100")[0];
     errado = bytes;
-    errado.erase(errado.find("|M105|"), errado.find("\r\n", errado.find("|M105|")) + 2 - errado.find("|M105|"));
-    errado.replace(errado.find("|M100|101|0|1000,00|1,6500|||16,50|"), 35, "|M100|101|0|1000,00|1,6500|||17,50|");
+    for (size_t p; (p = errado.find("\r\n|M105|")) != std::string::npos;)
+        errado.erase(p + 2, errado.find("\r\n", p + 2) - p);
+    auto campos = rtl::SplitString(m100.substr(1, m100.size() - 2), "|");
+    campos[7] = "0,01";
+    std::string m100errado = "|";
+    for (const std::string& c : campos) m100errado += c + "|";
+    errado.replace(errado.find(m100), m100.size(), m100errado);
     rtl::WriteFileBytes(pasta + "/errado.txt", errado);
-    const std::string credito = teste::VerificarEFD(pasta + "/errado.txt", codigo);
-    for (const char* f : {"M100 de crédito 101 sem M105 que detalhe a sua base",
-                          "M100 VL_CRED 17,50, 1000,00 × 1,6500 % dá 16.50"})
-        EXPECT_NE(credito.find(f), std::string::npos) << f << "\n" << credito;
+    const std::string credito2 = teste::VerificarEFD(pasta + "/errado.txt", codigo);
+    for (const std::string& f : {"M100 de crédito " + Campo(m100, 1) + " sem M105 que detalhe a sua base",
+                                 "M100 VL_CRED 0,01, " + Campo(m100, 3) + " × " + Campo(m100, 4) + " % dá ",
+                                 std::string("M105 do CST 50: base de crédito 0.00, as entradas do arquivo somam 4963.80")})
+        EXPECT_NE(credito2.find(f), std::string::npos) << f << "\n" << credito2;
 }
 
 // A month whose documents owe (and credit) PIS and COFINS and has no

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "business/declarations/ArquivosFiscaisDialog.h"
 #include "business/declarations/ArquivosFiscaisTeste.h"
 #include "business/declarations/MesFiscalTeste.h"
@@ -301,6 +303,150 @@ TEST_F(EFDContribuicoes, ContributionsAgreeWithTheirBasesAndCreditsCarryTheirNat
         EXPECT_NE(q.find(e.queixa), std::string::npos) << e.queixa << "\n" << q;
     }
     rtl::DeleteFile(pasta + "/errado.txt");
+}
+
+// The assessment made, then a sale entered: the file would declare the
+// month without it. It is not written, the user told which assessment to
+// make again and from which documents; made again, the file agrees. A
+// credit detail edited by hand after it stops the file the same way.
+TEST_F(EFDContribuicoes, AnAssessmentMadeBeforeTheMonthsLastSaleStopsTheFile) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        ~TRestaurar() {
+            Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = 9011",
+                          "delete from NOTASFISCAIS where ID_NOTAFISCAL = 9011"});
+        }
+    } restaurar{bd};
+    // A consumer note of 600,00 at CST 01, entered after the assessment.
+    Executar(bd, {"insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, DATASAIDA, "
+                  "SITUACAO, VALOR_TOTAL_NOTA, TIPO_PAGAMENTO) values (9011, 7, '02', '1', 'S', '2025-01-29', "
+                  "'2025-01-29', 0, 600, 0)",
+                  "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, QUANTIDADE, "
+                  "VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, CFOP, PIS_CST, PIS, PIS_BASECALC, VALOR_PIS, "
+                  "COFINS_CST, COFINS, COFINS_BASECALC, VALOR_COFINS, SOMAR_TOTAL) values (9011, 1, '1001', 'ARROZ', "
+                  "'UN', 60, 10, 600, 0, 5102, '01', 1.65, 600, 9.90, '01', 7.6, 600, 45.60, 1)"});
+    const std::string notas = " (C170 da nota 1, C170 da nota 2, C175 da nota 1, C170 da nota 3, …)";
+    const std::string refazer = "\r\rRecalcule a apuração do período (Movimentação > Apurações) e gere o arquivo "
+                                "novamente.";
+    EXPECT_EQ(Gerar(pasta, false),
+              "A apuração de PIS/COFINS de 01/2025 difere dos documentos do arquivo:\r"
+              "M210 à alíquota de 1,65%: base 2.478,04 na apuração, 3.078,04 nos documentos" + notas + "\r"
+              "M210 à alíquota de 1,65%: contribuição 40,89 na apuração, 50,81 nos documentos" + notas + "\r"
+              "M610 à alíquota de 7,60%: base 2.478,04 na apuração, 3.078,04 nos documentos" + notas + "\r"
+              "M610 à alíquota de 7,60%: contribuição 188,33 na apuração, 233,93 nos documentos" + notas + refazer);
+    EXPECT_FALSE(rtl::FileExists(Arquivo()));
+    teste::ExcluirApuracoesPisCofins(bd, 2025, 1);
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    ASSERT_EQ(Gerar(pasta, true), "");
+    Verificar(Arquivo(), "reapurado-" + rtl::ExtractFileName(Arquivo()));
+    EXPECT_NE(rtl::ReadFileBytes(Arquivo()).find("|C381|01|1001|600,00|600,00|1,6500|"), std::string::npos);
+    rtl::DeleteFile(Arquivo());
+    Executar(bd, {"update APURACAO_PIS_DET_CREDITOS set BASE_CALCULO = BASE_CALCULO + 100 where CST = '50' and "
+                  "ID = (select ID from APURACAO_PIS_COFINS where IMPOSTO = 1 and DATA_INICIAL = '2025-01-01') and "
+                  "NATUREZA_CREDITO = '01'"});
+    EXPECT_EQ(Gerar(pasta, false), "A apuração de PIS/COFINS de 01/2025 difere dos documentos do arquivo:\r"
+                                   "M505 do CST 50: base de crédito 5.063,80 na apuração, 4.963,80 nos documentos "
+                                   "(C170 da nota 3101, C170 da nota 3102, C501, D101)" + refazer);
+    EXPECT_FALSE(rtl::FileExists(Arquivo()));
+}
+
+// January's first purchase line of each group of credit CSTs: its credit
+// in block M of the types its CST gives (the apportioned one by the month's
+// revenue, all of it taxed in the domestic market), none for an
+// acquisition without credit; the checker agrees, and block M read on its
+// own details the line's base under those types alone.
+TEST_F(EFDContribuicoes, EachGroupOfCreditCSTsGivesItsCreditsInBlockM) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string r54 = teste::Valor(bd, "select ID_R54 from ITCOMPRA where ITEM = 1 and NUMPEDIDO = " +
+                                                 std::to_string(mes->Compras[0]));
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        std::string r54;
+        ~TRestaurar() {
+            Executar(bd, {"update SINTEGRA_R54 set CST_PIS = '50', CST_COFINS = '50' where ID_R54 = " + r54});
+        }
+    } restaurar{bd, r54};
+    const struct {
+        const char* cst;
+        std::vector<std::string> tipos;   // the M100 whose M105 carry the CST
+    } casos[] = {{"51", {"201"}}, {"52", {"301"}}, {"56", {"101"}}, {"61", {"207"}}, {"66", {"107"}}, {"70", {}},
+                 {"98", {}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cst);
+        Executar(bd, {std::string("update SINTEGRA_R54 set CST_PIS = '") + c.cst + "', CST_COFINS = '" + c.cst +
+                      "' where ID_R54 = " + r54});
+        teste::ExcluirApuracoesPisCofins(bd, 2025, 1);
+        teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+        rtl::DeleteFile(Arquivo());
+        ASSERT_EQ(Gerar(pasta, true), "");
+        Verificar(Arquivo(), std::string("cst") + c.cst + "-" + rtl::ExtractFileName(Arquivo()));
+        // The file read on its own: the C170 of the line, and block M.
+        const auto linhas = rtl::SplitString(rtl::ReadFileBytes(Arquivo()), "\r\n");
+        std::string base, tipo;
+        std::vector<std::string> tipos;
+        double detalhado = 0;
+        for (const std::string& l : linhas) {
+            const auto f = rtl::SplitString(l.size() > 2 ? l.substr(1, l.size() - 2) : "", "|");
+            if (f.empty()) continue;
+            if (f[0] == "C170" && f.size() > 25 && f[24] == c.cst) base = f[25];
+            if (f[0] == "M100") tipo = f[1];
+            if (f[0] == "M105" && f[2] == c.cst) {
+                if (std::find(tipos.begin(), tipos.end(), tipo) == tipos.end()) tipos.push_back(tipo);
+                detalhado += std::stod(rtl::StringReplace(f[6], ",", ".", rtl::rfReplaceAll));
+            }
+        }
+        ASSERT_FALSE(base.empty()) << "the C170 of CST " << c.cst;
+        EXPECT_EQ(tipos, c.tipos);
+        EXPECT_NEAR(detalhado, c.tipos.empty() ? 0 : std::stod(rtl::StringReplace(base, ",", ".", rtl::rfReplaceAll)),
+                    0.005);
+    }
+}
+
+// A consumer note's sale at CST 06 (rate zero) of a product without its
+// revenue nature: the file would say |M410|000|; it stops, naming the
+// product. With the nature in the product's register, M410 and M810 carry
+// it; the checker refuses the code 000.
+TEST_F(EFDContribuicoes, ARevenueWithoutContributionNeedsItsNature) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        ~TRestaurar() {
+            Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = 9012",
+                          "delete from NOTASFISCAIS where ID_NOTAFISCAL = 9012",
+                          "update PRODUTOS set PIS_NATUREZA_RECEITA = null, COFINS_NATUREZA_RECEITA = null where "
+                          "CODIGO = '1002'"});
+        }
+    } restaurar{bd};
+    Executar(bd, {"insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, DATASAIDA, "
+                  "SITUACAO, VALOR_TOTAL_NOTA, TIPO_PAGAMENTO) values (9012, 8, '02', '1', 'S', '2025-01-29', "
+                  "'2025-01-29', 0, 400, 0)",
+                  "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, QUANTIDADE, "
+                  "VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, CFOP, PIS_CST, PIS, PIS_BASECALC, VALOR_PIS, "
+                  "COFINS_CST, COFINS, COFINS_BASECALC, VALOR_COFINS, SOMAR_TOTAL) values (9012, 1, '1002', 'FEIJAO', "
+                  "'UN', 40, 10, 400, 0, 5102, '06', 0, 0, 0, '06', 0, 0, 0, 1)"});
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    const std::string descricao = teste::Valor(bd, "select DESCRICAO from PRODUTOS where CODIGO = '1002'");
+    EXPECT_EQ(Gerar(pasta, false), "A receita do CST 06 do PIS de 01/2025 não tem a natureza da receita (M410): produto "
+                                   "1002 - " + descricao + ".\r\rInforme a natureza da receita do PIS no cadastro do "
+                                   "produto, recalcule a apuração e gere o arquivo novamente.");
+    EXPECT_FALSE(rtl::FileExists(Arquivo()));
+    Executar(bd, {"update PRODUTOS set PIS_NATUREZA_RECEITA = '101', COFINS_NATUREZA_RECEITA = '101' where CODIGO = "
+                  "'1002'"});
+    teste::ExcluirApuracoesPisCofins(bd, 2025, 1);
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    ASSERT_EQ(Gerar(pasta, true), "");
+    Verificar(Arquivo(), "natureza-" + rtl::ExtractFileName(Arquivo()));
+    const std::string bytes = rtl::ReadFileBytes(Arquivo());
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M410"), std::vector<std::string>{"|M410|101|400,00|||"});
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M810"), std::vector<std::string>{"|M810|101|400,00|||"});
+    std::string errado = bytes;
+    errado.replace(errado.find("|M410|101|"), 10, "|M410|000|");
+    rtl::WriteFileBytes(pasta + "/errado.txt", errado);
+    int codigo = 0;
+    const std::string q = teste::VerificarEFD(pasta + "/errado.txt", codigo);
+    EXPECT_NE(q.find("M410 com natureza da receita '000', que a tabela da receita não tem"), std::string::npos) << q;
 }
 
 TEST_F(EFDContribuicoes, NoAccountantOrAFailedWriteGivesNoFile) {

@@ -32,12 +32,15 @@ EFD-Contribuições), independently of the program that writes the file:
   D101/D105, D201/D205, D501/D505, F100, F120, F130) is its base times its
   rate (a cent apart); a credit line (CST 50 to 66) with a base has a rate
   above 0, and, where the register has the field, its credit-base nature
-  (NAT_BC_CRED);
+  (NAT_BC_CRED); a revenue without contribution (M410, M810) carries a
+  nature of three digits other than 000;
 - block M against the documents: per rate, M210's (M610's) bases are the
   bases of the file's exit lines of taxable CSTs (01, 02) and their
   contributions the sum of those lines' contributions (half a cent a line
-  and a cent apart, each line rounded on its own); a file whose documents
-  hold a contribution or a credit has a block M with data;
+  and a cent apart, each line rounded on its own); per CST, the credit
+  bases of M105 (M505, VL_BC_PIS) are the bases of the file's entry lines
+  of that credit CST (50 to 66); a file whose documents hold a contribution
+  or a credit has a block M with data;
 - each credit of block M: M100 (M500) VL_CRED = VL_BC × ALIQ, detailed by
   its M105 (M505) whose bases add up to its own, using no more than it has
   available (VL_CRED_DESC ≤ VL_CRED_DISP) and carrying the rest
@@ -216,7 +219,7 @@ def verificar(caminho):
             if int(c[1]) != len(linhas):
                 erros.append(f"linha {n}: 9999 diz {c[1]}, o arquivo tem {len(linhas)} linhas")
     for regras in (verificar_bloco_m, verificar_blocos_a_d, verificar_csts, verificar_m_documentos,
-                   verificar_creditos_m, verificar_linhas):
+                   verificar_creditos_m, verificar_m_creditos_documentos, verificar_linhas):
         erros.extend(regras(linhas))
     if listados != contagem:
         for reg in sorted(set(listados) | set(contagem)):
@@ -368,6 +371,52 @@ def verificar_m_documentos(linhas):
     return erros
 
 
+# The entry detail lines with credit: register -> the document register
+# whose IND_OPER (field 01) tells an entry ("0"), None when the register is
+# an entry's own.
+CREDITOS_M = {"C170": "C100", "A170": "A100", "C191": None, "C195": None, "C396": None, "C501": None,
+              "C505": None, "D101": None, "D105": None, "D501": None, "D505": None}
+
+
+def verificar_m_creditos_documentos(linhas):
+    """Per tax and credit CST, the bases of block M's credit details (M105,
+    M505: VL_BC_PIS, field 06) are the bases of the file's entry lines of
+    that CST, to the cent; a tax whose consolidation (M200, M600) is absent,
+    or a file of the cumulative regime alone (0110 COD_INC_TRIB 2), is not
+    compared."""
+    erros = []
+    documentos = ({}, {})
+    apurados = ({}, {})
+    linha_m = [None, None]
+    for n, c, pais in com_documento(linhas):
+        reg = c[0]
+        if reg == "0110" and len(c) > 1 and c[1] == "2":
+            return erros   # the cumulative regime alone takes no credit
+        if reg in CREDITOS_M:
+            pai = CREDITOS_M[reg]
+            if pai is not None and (pais.get(pai) is None or pais[pai][1] != "0"):
+                continue
+            for k, campos in enumerate(LINHAS_CONTRIBUICAO[reg]):
+                if campos is None or max(campos) >= len(c):
+                    continue
+                if cst_credito(c[campos[0]]) and _valor(c[campos[1]]) > 0:
+                    documentos[k][c[campos[0]]] = documentos[k].get(c[campos[0]], 0.0) + _valor(c[campos[1]])
+        elif reg in ("M105", "M505") and len(c) >= 7:
+            k = 0 if reg == "M105" else 1
+            apurados[k][c[2]] = apurados[k].get(c[2], 0.0) + _valor(c[6])
+        elif reg in ("M200", "M600"):
+            linha_m[0 if reg == "M200" else 1] = n
+    for k, nome in ((0, "M105"), (1, "M505")):
+        if linha_m[k] is None:
+            continue
+        for cst in sorted(set(documentos[k]) | set(apurados[k])):
+            a, d = apurados[k].get(cst, 0.0), documentos[k].get(cst, 0.0)
+            if abs(a - d) > 0.005:
+                erros.append(f"linha {linha_m[k]}: {nome} do CST {cst}: base de crédito {a:.2f}, as entradas do "
+                             f"arquivo somam {d:.2f}")
+    return erros
+
+
 def verificar_creditos_m(linhas):
     """Each credit of block M: M100 (M500) VL_CRED = VL_BC × ALIQ, detailed
     by its M105 (M505), whose bases (VL_BC_PIS, field 06) add up to its
@@ -480,6 +529,8 @@ def verificar_linhas(linhas):
                                  f"{c[base]} × {c[aliquota]} % dá {_reais(esperado)}")
             if cst_credito(c[cst]) and _valor(c[base]) > 0 and c[aliquota] != "" and _valor(c[aliquota]) == 0:
                 erros.append(f"linha {n}: {reg} de crédito (CST {c[cst]}) com base {c[base]} e alíquota 0")
+        if reg in ("M410", "M810") and len(c) > 1 and (not c[1].isdigit() or len(c[1]) != 3 or c[1] == "000"):
+            erros.append(f"linha {n}: {reg} com natureza da receita '{c[1]}', que a tabela da receita não tem")
         k = NATUREZA_CREDITO.get(reg)
         if k is not None and k < len(c) and not c[k]:
             csts = [x[0] for x in LINHAS_CONTRIBUICAO.get(reg, ()) if x is not None]

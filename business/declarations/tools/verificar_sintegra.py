@@ -12,7 +12,10 @@ each pair equal to the number of lines of its type and the "99" total equal
 to the number of lines of the file. Between records: the models of records
 50, 54 and 70 those the manual gives each; every record 54 with the record 50
 of its document (CNPJ, model, series, number and, but for the items 991 to
-999, the CFOP); no transport document in records 50 or 54; every product of
+999, the CFOP); an entry's records 50 total its records 54 (values less
+discounts, with IPI and the items 991 to 999) and the ST of its records 53,
+and an entry whose items carry a base of ST has its record 53; no
+transport document in records 50 or 54; every product of
 a record 54 (items up to 990) with its record 75, and every record 75 with
 its NCM.
 
@@ -179,6 +182,36 @@ def entre_registros(texto):
             erros.append(f"linha {n}: registro 54 de um documento de transporte do registro 70")
         if item.isdigit() and int(item) <= 990:
             codigos.setdefault(campo(l, 38, 14).strip().upper(), n)
+    # The entries of goods (records 50 of a third party's note, "T", of a
+    # model with items): their total is
+    # their records 54 (the product values less discounts, with IPI, the
+    # items 991 to 999 with them) and the ST their records 53 declare; a note
+    # whose items carry a base of ST has its record 53.
+    def valor(l, inicio, tamanho):
+        texto = campo(l, inicio, tamanho)
+        return int(texto) / 100 if texto.isdigit() else 0.0
+    entradas = {}
+    for n, l in por_tipo.get("50", []):
+        if campo(l, 56, 1) == "T" and campo(l, 41, 2) in MODELOS["54"]:
+            chave = (campo(l, 3, 14), campo(l, 41, 2), campo(l, 43, 3).strip(), campo(l, 46, 6))
+            e = entradas.setdefault(chave, [n, 0.0, 0.0, 0.0, False])
+            e[1] += valor(l, 57, 13)
+    for n, l in por_tipo.get("53", []):
+        chave = (campo(l, 3, 14), campo(l, 41, 2), campo(l, 43, 3).strip(), campo(l, 46, 6))
+        if chave in entradas:
+            entradas[chave][3] += valor(l, 70, 13)
+    for n, l in por_tipo.get("54", []):
+        chave = (campo(l, 3, 14), campo(l, 17, 2), campo(l, 19, 3).strip(), campo(l, 22, 6))
+        if chave in entradas:
+            entradas[chave][2] += valor(l, 63, 12) - valor(l, 75, 12) + valor(l, 111, 12)
+            entradas[chave][4] = entradas[chave][4] or valor(l, 99, 12) > 0
+    for chave, (n, total, itens, st, com_st) in entradas.items():
+        if abs(total - itens - st) > 0.005:
+            erros.append(f"linha {n}: registro 50 da entrada {'/'.join(chave)} de total {total:.2f}, mas os "
+                         f"registros 54 somam {itens:.2f} e os registros 53 retêm {st:.2f}")
+        if com_st and st == 0:
+            erros.append(f"linha {n}: entrada {'/'.join(chave)} com base de ICMS-ST nos registros 54 e sem o "
+                         f"registro 53")
     for chave in notas:
         if (chave[0], chave[1], chave[3]) in transportes:
             erros.append(f"registro 50 de um documento de transporte do registro 70: {'/'.join(chave)}")

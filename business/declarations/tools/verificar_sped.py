@@ -30,7 +30,9 @@ likewise; E110's debits and credits against the ICMS of the analytic
 registers (C190, C320, C390, C490, C590, D190, D590) by their CFOP, its
 balance, amount to pay and balance carried by the guide's formulas, and the
 E116 (E250) obligations against E110's (E210's) amount to pay plus special
-debits; the consumer notes (model 02) declared once, by the file's profile
+debits; each state of the ST withheld on the exit notes (C100 VL_ICMS_ST, by
+their participant's state) has its E200, whose E210 VL_RETENCAO_ST is that
+sum; the consumer notes (model 02) declared once, by the file's profile
 (profile A note by note in C350 to C390, profile B by runs in C300 to C321),
 no note of a C350 inside a C300's run; each state's E310 DIFAL and FCP
 debits against the destination amounts of the issued notes (C101) and CT-e
@@ -437,6 +439,7 @@ def verificar_apuracao(registros, erros):
     obrigacoes("E110", "E116", 13, 15)
     obrigacoes("E210", "E250", 13, 15)
     verificar_difal(registros, erros)
+    verificar_st(registros, erros)
     obrigacoes("E310", "E316", 10, 12, 20, 22)
     verificar_ipi(registros, erros)
     verificar_ciap(registros, erros)
@@ -509,6 +512,32 @@ UF_IBGE = {"11": "RO", "12": "AC", "13": "AM", "14": "RR", "15": "PA", "16": "AP
            "22": "PI", "23": "CE", "24": "RN", "25": "PB", "26": "PE", "27": "AL", "28": "SE", "29": "BA",
            "31": "MG", "32": "ES", "33": "RJ", "35": "SP", "41": "PR", "42": "SC", "43": "RS", "50": "MS",
            "51": "MT", "52": "GO", "53": "DF"}
+
+
+def verificar_st(registros, erros):
+    """The ICMS-ST withheld on the exit notes (C100 VL_ICMS_ST), by the state
+    of their participant (the company's own without one): each state has
+    its E200, whose E210 VL_RETENCAO_ST is that sum."""
+    municipio = {c[1]: c[7] for _, c in registros if c[0] == "0150"}
+    propria = registros[0][1][8] if registros and registros[0][1][0] == "0000" else ""
+    st = collections.defaultdict(float)
+    for _, c in registros:
+        if c[0] == "C100" and len(c) > 23 and c[1] == "1" and numero(c[23]) > 0:
+            uf = UF_IBGE.get(municipio.get(c[3], "")[:2]) or propria
+            st[uf] += numero(c[23])
+    estados = {}
+    estado = None
+    for n, c in registros:
+        if c[0] == "E200":
+            estado = c[1]
+        elif c[0] == "E210" and estado is not None:
+            estados[estado] = (n, numero(c[7]) if len(c) > 7 else 0.0)
+    for uf, valor in sorted(st.items()):
+        if uf not in estados:
+            erros.append(f"ICMS-ST de {valor:.2f} retido nas notas de saída para {uf} sem o seu E200")
+        elif abs(estados[uf][1] - valor) > 0.005:
+            erros.append(f"linha {estados[uf][0]}: E210 de {uf}: VL_RETENCAO_ST {estados[uf][1]:.2f} mas as notas "
+                         f"de saída retêm {valor:.2f}")
 
 
 def verificar_difal(registros, erros):
