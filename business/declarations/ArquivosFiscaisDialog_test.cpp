@@ -289,7 +289,8 @@ TEST_F(ArquivosFiscais, CouponsOfADayWithoutItsZReductionStopTheFileAndTheAssess
 
 // January's ordinary assessment with a debit adjustment of 500,00 and no
 // obligation to pay: E110 would ask for what E116 does not give. Not
-// written; with the obligation, written and checked.
+// written; nor with a DIFAL obligation short of E310; with the obligations,
+// written and checked.
 TEST_F(ArquivosFiscais, AnAmountToPayWithoutItsObligationsStopsTheFile) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     const std::string id = std::to_string(mes->Apuracoes[0]);
@@ -303,6 +304,18 @@ TEST_F(ArquivosFiscais, AnAmountToPayWithoutItsObligationsStopsTheFile) {
     EXPECT_FALSE(rtl::FileExists(arquivo));
     Executar(bd, {"insert into ICMS_RECOLHER (ID, ITEM, OBRIGACAO, VALOR, DATA_VENCIMENTO, CODIGO_RECEITA, "
                   "MES_REFERENCIA) values (" + id + ", 1, '000', 203.33, '2025-02-10', '1325', '012025')"});
+    // Goiás's DIFAL (23,79) and FCP (1,80) with an obligation a real short:
+    // E316 would not be what E310 asks.
+    const std::string difal = std::to_string(mes->ApuracoesDIFAL[0]);
+    Executar(bd, {"update ICMS_RECOLHER set VALOR = VALOR - 1 where ID = " + difal});
+    {
+        const TAoFim devolver{bd, {"update ICMS_RECOLHER set VALOR = VALOR + 1 where ID = " + difal}};
+        EXPECT_EQ(GerarJaneiro(false), "E316: o E310 de GO tem 25,59 a recolher (com os débitos especiais), mas as "
+                                       "obrigações a recolher da apuração do ICMS Diferencial de Alíquota e FCP de "
+                                       "01/2025 somam 24,59.\r\rLance na apuração do período as obrigações do imposto a "
+                                       "recolher e gere o arquivo novamente.");
+        EXPECT_FALSE(rtl::FileExists(arquivo));
+    }
     ASSERT_EQ(GerarJaneiro(true), "(nenhum)");
     rtl::teste::GuardarAmostraArquivo("sped", "obrigacoes-" + rtl::ExtractFileName(arquivo), arquivo);
     int codigo = 0;

@@ -400,10 +400,11 @@ private:
     // Block E (ICMS): the month's assessments must exist before anything is
     // written; each group writes its assessments' adjustments and obligations.
     void ValidarApuracaoICMS();
-    // The obligations of an assessment (E116, E250) are what its register
-    // asks to pay, its special debits with it; otherwise the file stops.
-    void ExigirObrigacoes(int Apuracao, const char* Registro, const std::string& Pai, rtl::Currency Recolher,
-                          const char* Apurado);
+    // The obligations of a register's assessments (E116, E250, E316) are what
+    // the register asks to pay, its special debits with it; otherwise the
+    // file stops.
+    void ExigirObrigacoes(const std::vector<int>& Apuracoes, const char* Registro, const std::string& Pai,
+                          rtl::Currency Recolher, const char* Apurado);
     void GerarAjustesObrigacoesICMS(spedfiscal::TDeclaracaoSPED& Declaracao, int Apuracao, char Grupo);
     db::TIBDatabase* FBanco;
     std::unique_ptr<db::TIBTransaction> FTransacao;

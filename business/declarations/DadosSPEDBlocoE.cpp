@@ -239,12 +239,16 @@ void TDMSPED::GerarAjustesObrigacoesICMS(TDeclaracaoSPED& Declaracao, int Apurac
     }
 }
 
-void TDMSPED::ExigirObrigacoes(int Apuracao, const char* Registro, const std::string& Pai, Currency Recolher,
-                               const char* Apurado) {
+void TDMSPED::ExigirObrigacoes(const std::vector<int>& Apuracoes, const char* Registro, const std::string& Pai,
+                               Currency Recolher, const char* Apurado) {
     auto o = Consulta("select cast(coalesce(sum(VALOR), 0) as DM_MOEDA) from ICMS_RECOLHER where ID = :ID");
-    o->ParamByName("ID")->SetAsInteger(Apuracao);
-    o->ExecQuery();
-    const Currency obrigacoes = o->Fields(0)->AsCurrency();
+    Currency obrigacoes;
+    for (int id : Apuracoes) {
+        o->ParamByName("ID")->SetAsInteger(id);
+        o->ExecQuery();
+        obrigacoes += o->Fields(0)->AsCurrency();
+        o->Close();
+    }
     if (obrigacoes != Recolher)
         throw Exception(Format("%s: o %s tem %s a recolher (com os débitos especiais), mas as obrigações a recolher "
                                "da apuração %s de %s somam %s.\r\rLance na apuração do período as obrigações do "
@@ -294,7 +298,7 @@ void TDMSPED::GerarRegistrosE100(TDeclaracaoSPED& Declaracao) {
     // or with another, is not declared.
     const int id = q->FieldByName("ID")->AsInteger();
     const Currency recolher = apurado - M(*q, "TOTAL_DEDUCOES") + M(*q, "DEBITOS_ESPECIAIS");
-    ExigirObrigacoes(id, "E116", "E110", recolher, "do ICMS");
+    ExigirObrigacoes({id}, "E116", "E110", recolher, "do ICMS");
     r.Gravar();
     GerarAjustesObrigacoesICMS(Declaracao, id, '1');
     Avancar();
@@ -331,7 +335,7 @@ void TDMSPED::GerarRegistrosE200(TDeclaracaoSPED& Declaracao) {
         r.SetSaldoFinal(M(*q, "SALDO_FINAL"));
         r.SetExtraApuracao(M(*q, "DEBITOS_ESPECIAIS"));
         const int id = q->FieldByName("ID")->AsInteger();
-        ExigirObrigacoes(id, "E250", "E210 de " + Trim(Texto(*q, "UF")),
+        ExigirObrigacoes({id}, "E250", "E210 de " + Trim(Texto(*q, "UF")),
                          M(*q, "SALDO_APURADO") - M(*q, "TOTAL_DEDUCOES") + M(*q, "DEBITOS_ESPECIAIS"),
                          "do ICMS Substituição Tributária");
         r.Gravar();
@@ -389,7 +393,6 @@ void TDMSPED::GerarRegistrosE300(TDeclaracaoSPED& Declaracao) {
         r.SetValorICMSFCP(v("SALDO_APURADO", 2) - v("TOTAL_DEDUCOES", 2));
         r.SetSaldoFinalFCP(v("SALDO_FINAL", 2));
         r.SetExtraApuracaoFCP(v("DEBITOS_ESPECIAIS", 2));
-        r.Gravar();
         auto ids = Consulta("select ID from APURACAO_ICMS where DATA_INICIAL = :DATA_INICIAL and DATA_FINAL = "
                             ":DATA_FINAL and UF = :UF and TIPO_APURACAO in (1, 2) order by TIPO_APURACAO, ID");
         ids->ParamByName("DATA_INICIAL")->SetAsDate(FDataInicial);
@@ -397,6 +400,11 @@ void TDMSPED::GerarRegistrosE300(TDeclaracaoSPED& Declaracao) {
         ids->ParamByName("UF")->SetAsString(uf);
         std::vector<int> apuracoes;
         for (ids->ExecQuery(); !ids->Eof(); ids->Next()) apuracoes.push_back(ids->Fields(0)->AsInteger());
+        Currency recolher;
+        for (int tipo : {1, 2})
+            recolher += v("SALDO_APURADO", tipo) - v("TOTAL_DEDUCOES", tipo) + v("DEBITOS_ESPECIAIS", tipo);
+        ExigirObrigacoes(apuracoes, "E316", "E310 de " + uf, recolher, "do ICMS Diferencial de Alíquota e FCP");
+        r.Gravar();
         for (int id : apuracoes) GerarAjustesObrigacoesICMS(Declaracao, id, '3');
         Avancar();
     }
