@@ -178,7 +178,10 @@ TDocElement* TConfigMsgDados::ElementoDe(TServicoNFSe s) {
 
 // ---- Schemas ---------------------------------------------------------------------------
 
-void TConfigSchemas::SetSchemas(std::string_view nome) {
+void TConfigSchemas::SetSchemas(std::string_view nome) { DefinirSchemas(nome, false); }
+void TConfigSchemas::SetSchemasOferecidos(std::string_view nome) { DefinirSchemas(nome, true); }
+
+void TConfigSchemas::DefinirSchemas(std::string_view nome, bool manterRecusados) {
     const std::string n(nome);
     for (std::string* s : {&Recepcionar, &ConsultarSituacao, &ConsultarLote, &ConsultarNFSeRps,
                            &ConsultarNFSe, &ConsultarNFSePorChave, &ConsultarNFSePorFaixa,
@@ -186,7 +189,7 @@ void TConfigSchemas::SetSchemas(std::string_view nome) {
                            &GerarNFSe, &RecepcionarSincrono, &SubstituirNFSe, &AbrirSessao, &FecharSessao,
                            &Teste, &GerarToken, &EnviarEvento, &ConsultarEvento, &ConsultarDFe,
                            &ConsultarParam, &ConsultarSeqRps, &ConsultarLinkNFSe})
-        *s = n;
+        if (!manterRecusados || *s != "***") *s = n;
     Validar = true;
 }
 

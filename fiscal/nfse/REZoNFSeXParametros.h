@@ -175,6 +175,9 @@ public:
     bool ExigeNameSpace = false;      // ProNameSpace / HomNameSpace
     bool ExigeXMLNameSpace = false;   // ProXMLNameSpace / HomXMLNameSpace
     bool ExigeSoapAction = false;     // ProSoapAction / HomSoapAction
+    // The member's own words for a key it asks for, as the parameters
+    // window labels it ("" the window's own).
+    std::string RotuloNameSpace, RotuloXMLNameSpace, RotuloSoapAction;
 
     // The 23 addresses of one environment ("Pro"/"Hom" + operation; every one
     // but Recepcionar defaults to Recepcionar).
@@ -299,8 +302,13 @@ public:
 
     // Every schema name := nome, Validar := true.
     void SetSchemas(std::string_view nome);
+    // The same, the operations marked "***" (refused) left so.
+    void SetSchemasOferecidos(std::string_view nome);
     // The schema of an operation.
     const std::string& SchemaDe(TServicoNFSe servico) const;
+
+private:
+    void DefinirSchemas(std::string_view nome, bool manterRecusados);
 };
 
 }  // namespace quarv::nfse

@@ -241,9 +241,10 @@ bool TREZoNFSeXProvider::ConferirTabela(TNFSeWebserviceResponse& r, TServicoNFSe
     const std::string a = homologacao ? "Hom" : "Pro";
     std::string faltam;
     // (in homologation the production value stands in where the test one is
-    // not given, as the members read it)
+    // not given, as the members read it; a value without its scheme and host
+    // is as good as none)
     auto exigir = [&](bool exige, const std::string& pro, const std::string& hom, const char* chave) {
-        if (!exige || !rtl::Trim(pro).empty() || (homologacao && !rtl::Trim(hom).empty())) return;
+        if (!exige || EnderecoAbsoluto(homologacao && !rtl::Trim(hom).empty() ? hom : pro)) return;
         faltam += (faltam.empty() ? "" : ", ") + a + chave;
     };
     exigir(w.ExigeNameSpace, w.Producao.NameSpace, w.Homologacao.NameSpace, "NameSpace");
@@ -718,8 +719,10 @@ void TREZoNFSeXProvider::Executar(TNFSeWebserviceResponse& resposta, const TPass
             resposta.EnvelopeEnvio = ws->Envio;
             resposta.EnvelopeRetorno = ws->Retorno;
         }
-        // The text may quote the address or the request: credentials masked.
-        resposta.Erros.Adicionar("X999", "Erro de Conexão: " + (ws ? ws->MascararCredenciais(e.what()) : std::string(e.what())));
+        if (dynamic_cast<const ENFSeEnderecoInvalido*>(&e))
+            resposta.Erros.Adicionar("X011", e.what());   // refused before it left
+        else   // the text may quote the address or the request: credentials masked
+            resposta.Erros.Adicionar("X999", "Erro de Conexão: " + (ws ? ws->MascararCredenciais(e.what()) : std::string(e.what())));
         resposta.Sucesso = false;
     }
     if (resposta.Sucesso) {

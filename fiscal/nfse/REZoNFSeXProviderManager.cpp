@@ -184,15 +184,16 @@ struct TChavesDaClasse {
     int Chaves;
 };
 constexpr TChavesDaClasse ChavesExigidas[] = {
-    {"TREZoNFSeProviderABase201", ckNameSpace},
+    {"TREZoNFSeProviderABase201", ckNameSpace | ckXMLNameSpace},
     {"TREZoNFSeProviderActcon201", ckNameSpace},
     {"TREZoNFSeProviderActcon202", ckNameSpace},
-    {"TREZoNFSeProviderAdm201", ckNameSpace},
+    {"TREZoNFSeProviderAdm201", ckNameSpace | ckXMLNameSpace},
     {"TREZoNFSeProviderADPM203", ckNameSpace},
     {"TREZoNFSeProviderAsten202", ckNameSpace},
     {"TREZoNFSeProviderBetha", ckXMLNameSpace},
     {"TREZoNFSeProviderBetha202", ckXMLNameSpace},
     {"TREZoNFSeProviderBHISS", ckNameSpace},
+    {"TREZoNFSeProviderCenti202", ckXMLNameSpace | ckSoapAction},
     {"TREZoNFSeProviderDataSmart202", ckNameSpace},
     {"TREZoNFSeProviderDBSeller204", ckNameSpace},
     {"TREZoNFSeProviderDeISS203", ckNameSpace},
@@ -209,7 +210,7 @@ constexpr TChavesDaClasse ChavesExigidas[] = {
     {"TREZoNFSeProviderFisco203", ckNameSpace},
     {"TREZoNFSeProviderFuturize202", ckNameSpace},
     {"TREZoNFSeProviderGestaoISS202", ckNameSpace},
-    {"TREZoNFSeProviderGinfes", ckNameSpace},
+    {"TREZoNFSeProviderGinfes", ckNameSpace | ckXMLNameSpace},
     {"TREZoNFSeProviderGiss204", ckNameSpace | ckXMLNameSpace},
     {"TREZoNFSeProviderGovDigital200", ckNameSpace},
     {"TREZoNFSeProviderGovDigital201", ckNameSpace},
@@ -221,7 +222,7 @@ constexpr TChavesDaClasse ChavesExigidas[] = {
     {"TREZoNFSeProviderISSDSF", ckNameSpace | ckXMLNameSpace},
     {"TREZoNFSeProviderISSe201", ckSoapAction},
     {"TREZoNFSeProviderISSFortaleza", ckNameSpace | ckXMLNameSpace},
-    {"TREZoNFSeProviderISSGoiania200", ckNameSpace},
+    {"TREZoNFSeProviderISSGoiania200", ckNameSpace | ckXMLNameSpace},
     {"TREZoNFSeProviderISSIntel", ckNameSpace},
     {"TREZoNFSeProviderISSLegal203", ckNameSpace},
     {"TREZoNFSeProviderISSNatal", ckNameSpace},
@@ -230,8 +231,9 @@ constexpr TChavesDaClasse ChavesExigidas[] = {
     {"TREZoNFSeProviderISSPortoVelho200", ckNameSpace},
     {"TREZoNFSeProviderISSSJP", ckNameSpace | ckXMLNameSpace},
     {"TREZoNFSeProviderLibre204", ckNameSpace},
-    {"TREZoNFSeProviderMegaSoft200", ckNameSpace},
+    {"TREZoNFSeProviderMegaSoft200", ckNameSpace | ckXMLNameSpace},
     {"TREZoNFSeProviderMetropolisWeb", ckNameSpace},
+    {"TREZoNFSeProviderMitra200", ckXMLNameSpace},
     {"TREZoNFSeProviderModernizacaoPublica202", ckNameSpace},
     {"TREZoNFSeProviderNEAInformatica200", ckNameSpace},
     {"TREZoNFSeProviderProdata201", ckNameSpace},
@@ -254,6 +256,7 @@ constexpr TChavesDaClasse ChavesExigidas[] = {
     {"TREZoNFSeProviderSimplISS203", ckNameSpace},
     {"TREZoNFSeProviderSintese204", ckNameSpace},
     {"TREZoNFSeProviderSisPMJP202", ckNameSpace},
+    {"TREZoNFSeProviderSpeedGov", ckXMLNameSpace},
     {"TREZoNFSeProviderSSInformatica203", ckNameSpace},
     {"TREZoNFSeProviderSudoeste202", ckNameSpace},
     {"TREZoNFSeProviderTinus", ckXMLNameSpace},
@@ -261,6 +264,25 @@ constexpr TChavesDaClasse ChavesExigidas[] = {
     {"TREZoNFSeProviderVirtual202", ckNameSpace},
     {"TREZoNFSeProviderWebISS", ckXMLNameSpace},
     {"TREZoNFSeProviderWebISS202", ckNameSpace},
+};
+
+// The members whose messages follow an ABRASF layout and that carry no
+// schema of their own: their messages are validated, before they are sent,
+// against the layout's published schema (each of their messages shown to
+// pass it in the tests); the operations a member refuses stay refused.
+struct TSchemaABRASF {
+    std::string_view Classe, Pasta, Arquivo;
+};
+constexpr std::string_view Abrasf201 = "ABRASF/2.01", Abrasf202 = "ABRASF/2.02";
+constexpr std::string_view Xsd201 = "nfse_v201.xsd", Xsd202 = "nfse_v202.xsd";
+constexpr TSchemaABRASF SchemasABRASF[] = {
+    {"TREZoNFSeProviderADPM203", Abrasf202, Xsd202},         {"TREZoNFSeProviderCoplan201", Abrasf201, Xsd201},
+    {"TREZoNFSeProviderDataSmart202", Abrasf202, Xsd202},    {"TREZoNFSeProvidereReceita202", Abrasf202, Xsd202},
+    {"TREZoNFSeProviderGestaoISS202", Abrasf202, Xsd202},    {"TREZoNFSeProviderGovDigital200", Abrasf201, Xsd201},
+    {"TREZoNFSeProviderGovDigital201", Abrasf201, Xsd201},   {"TREZoNFSeProviderIsaneto203", Abrasf202, Xsd202},
+    {"TREZoNFSeProviderISSLegal203", Abrasf202, Xsd202},     {"TREZoNFSeProviderISSPortoVelho200", Abrasf201, Xsd201},
+    {"TREZoNFSeProviderLink3200", Abrasf201, Xsd201},        {"TREZoNFSeProviderRLZ203", Abrasf202, Xsd202},
+    {"TREZoNFSeProviderTiplan203", Abrasf202, Xsd202},       {"TREZoNFSeProviderVersaTecnologia200", Abrasf201, Xsd201},
 };
 
 std::mutex& Trava() {
@@ -312,6 +334,11 @@ TProvedorNFSePtr TREZoNFSeXProviderManager::ObterProvedor(TREZoNFSeX& componente
             w.ExigeNameSpace = c.Chaves & ckNameSpace;
             w.ExigeXMLNameSpace = c.Chaves & ckXMLNameSpace;
             w.ExigeSoapAction = c.Chaves & ckSoapAction;
+        }
+    for (const TSchemaABRASF& s : SchemasABRASF)
+        if (s.Classe == classe && !p->SchemasDisponiveis) {
+            p->ConfigSchemas().SetSchemasOferecidos(s.Arquivo);
+            p->UsarPastaSchemasPublicados(s.Pasta);
         }
     return p;
 }

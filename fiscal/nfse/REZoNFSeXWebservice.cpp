@@ -1,5 +1,6 @@
 #include "fiscal/nfse/REZoNFSeXWebservice.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -498,6 +499,12 @@ std::string TREZoNFSeXWebservice::ExecutarCabecalho(const std::string& soapActio
                                                     const TListaNomes& nomes, const TListaNomes& nameSpaces,
                                                     const std::string& cabecalho) {
     Envio = GerarEnvelope(mensagem, soapAction, nameSpaces, cabecalho);
+    try {
+        ConferirEnderecos(soapAction);
+    } catch (const ENFSeEnderecoInvalido&) {
+        Envio.clear();   // nothing went
+        throw;
+    }
     ArquivarEnvio(Envio, DadosMsg);
     VerificarCertificado();
     EnviarRequisicao(soapAction);
@@ -506,6 +513,186 @@ std::string TREZoNFSeXWebservice::ExecutarCabecalho(const std::string& soapActio
     const std::string resultado = LocalizarResultado(Retorno, nomes);
     ArquivarResposta(resultado);
     return resultado;
+}
+
+// ---------------------------------------------------------------------------
+// Namespaces, schema locations and SOAP actions that cannot stand
+
+namespace {
+
+bool LetraAscii(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The text's character references and the five entities replaced, once.
+std::string SemEntidades(std::string_view t) {
+    static constexpr std::pair<std::string_view, char> Entidades[] = {
+        {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&amp;", '&'}};
+    std::string r;
+    r.reserve(t.size());
+    for (size_t i = 0; i < t.size();) {
+        bool trocou = false;
+        if (t[i] == '&')
+            for (const auto& [nome, c] : Entidades)
+                if (t.substr(i, nome.size()) == nome) {
+                    r += c;
+                    i += nome.size();
+                    trocou = true;
+                    break;
+                }
+        if (!trocou) r += t[i++];
+    }
+    return r;
+}
+
+// The value of the attribute whose name ends at `fim` (blanks, "=", a
+// quoted value); false when no value follows.
+bool ValorAtributo(std::string_view t, size_t fim, std::string& valor) {
+    size_t i = fim;
+    while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
+    if (i >= t.size() || t[i] != '=') return false;
+    ++i;
+    while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
+    if (i >= t.size() || (t[i] != '"' && t[i] != '\'')) return false;
+    const size_t f = t.find(t[i], i + 1);
+    if (f == std::string_view::npos) return false;
+    valor = SemEntidades(t.substr(i + 1, f - i - 1));
+    return true;
+}
+
+bool InicioDeAtributo(std::string_view t, size_t i) {
+    return i > 0 && std::isspace(static_cast<unsigned char>(t[i - 1]));
+}
+
+void Anotar(std::vector<TEnderecoInvalido>& r, std::string tipo, std::string valor) {
+    TEnderecoInvalido e{std::move(tipo), std::move(valor)};
+    if (std::find(r.begin(), r.end(), e) == r.end()) r.push_back(std::move(e));
+}
+
+void ConferirTexto(std::string_view t, std::vector<TEnderecoInvalido>& r, int profundidade) {
+    std::string v;
+    // xmlns="…" and xmlns:p="…" (a default namespace left empty undeclares
+    // it, as XML allows; a prefix cannot be bound to nothing)
+    for (size_t i = t.find("xmlns"); i != std::string_view::npos; i = t.find("xmlns", i + 5)) {
+        if (!InicioDeAtributo(t, i)) continue;
+        size_t fim = i + 5;
+        const bool prefixado = fim < t.size() && t[fim] == ':';
+        if (prefixado)
+            while (fim < t.size() && !std::isspace(static_cast<unsigned char>(t[fim])) && t[fim] != '=') ++fim;
+        if (!ValorAtributo(t, fim, v)) continue;
+        if (rtl::Trim(v).empty() && !prefixado) continue;
+        if (!NameSpaceAceitavel(v)) Anotar(r, "namespace", v);
+    }
+    // xsi:schemaLocation="ns local …" and xsi:noNamespaceSchemaLocation="local"
+    for (size_t i = t.find("chemaLocation"); i != std::string_view::npos; i = t.find("chemaLocation", i + 13)) {
+        if (i == 0 || (t[i - 1] != 's' && t[i - 1] != 'S')) continue;
+        const bool semNameSpace = i >= 12 && t.substr(i - 12, 11) == "noNamespace";
+        if (!ValorAtributo(t, i + 13, v)) continue;
+        for (char& c : v)
+            if (std::isspace(static_cast<unsigned char>(c))) c = ' ';
+        std::vector<std::string> partes;
+        for (const std::string& p : rtl::SplitString(rtl::Trim(v), " "))
+            if (!rtl::Trim(p).empty()) partes.push_back(rtl::Trim(p));
+        if (partes.empty() || (!semNameSpace && partes.size() % 2 != 0)) {
+            Anotar(r, "localização de schema", v);
+            continue;
+        }
+        for (size_t k = 0; k < partes.size(); ++k) {
+            const std::string& p = partes[k];
+            const bool local = semNameSpace || k % 2 == 1;
+            const bool ruim = local ? (p[0] == '/' || (p.find("://") != std::string::npos && !EnderecoAbsoluto(p)))
+                                    : !NameSpaceAceitavel(p);
+            if (ruim) Anotar(r, local ? "localização de schema" : "namespace", p);
+        }
+    }
+    // A message carried escaped (or escaped twice) is read as it arrives.
+    if (profundidade < 3 && (t.find("&lt;") != std::string_view::npos || t.find("&amp;lt;") != std::string_view::npos))
+        ConferirTexto(SemEntidades(t), r, profundidade + 1);
+}
+
+}  // namespace
+
+bool EnderecoAbsoluto(std::string_view valor) {
+    const std::string v = rtl::Trim(valor);
+    if (v.empty() || !LetraAscii(v[0])) return false;
+    size_t i = 1;
+    auto doEsquema = [](char c) { return LetraAscii(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; };
+    while (i < v.size() && doEsquema(v[i])) ++i;
+    if (i >= v.size() || v[i] != ':') return false;
+    const std::string_view resto = std::string_view(v).substr(i + 1);
+    if (resto.substr(0, 2) == "//") {
+        const size_t fim = resto.find_first_of("/?#", 2);
+        std::string_view autoridade = resto.substr(2, fim == std::string_view::npos ? fim : fim - 2);
+        if (const size_t arroba = autoridade.rfind('@'); arroba != std::string_view::npos)
+            autoridade.remove_prefix(arroba + 1);
+        const size_t porta = autoridade.rfind(':');
+        if (porta != std::string_view::npos && autoridade.find(']') == std::string_view::npos)
+            autoridade = autoridade.substr(0, porta);
+        return !autoridade.empty();
+    }
+    return resto.find_first_not_of('/') != std::string_view::npos;
+}
+
+bool NameSpaceAceitavel(std::string_view valor) {
+    const std::string v = rtl::Trim(valor);
+    if (v.empty()) return false;
+    const size_t fimNome = v.find_first_of(":/?#");
+    if (fimNome != std::string::npos && v[fimNome] == ':') return EnderecoAbsoluto(v);
+    // No scheme: a name, not a path, fragment or query left without its base.
+    const unsigned char c = static_cast<unsigned char>(v[0]);
+    return std::isalnum(c) || c == '_' || c >= 0x80;
+}
+
+std::vector<TEnderecoInvalido> EnderecosInvalidos(std::string_view texto, std::string_view soapAction) {
+    std::vector<TEnderecoInvalido> r;
+    const std::string acao = rtl::Trim(soapAction);
+    if (!acao.empty() && (acao[0] == '/' || acao[0] == '#' || acao[0] == '?' || acao[0] == ':' ||
+                          (acao.find(':') != std::string::npos && acao.find("://") != std::string::npos &&
+                           !EnderecoAbsoluto(acao))))
+        Anotar(r, "ação SOAP", acao);
+    ConferirTexto(texto, r, 0);
+    return r;
+}
+
+void TREZoNFSeXWebservice::ConferirEnderecos(const std::string& soapAction) const {
+    std::vector<TEnderecoInvalido> ruins = EnderecosInvalidos(Envio, soapAction);
+    // The message alone where the transport carries it in a form of its own
+    // (Base64, gzip, a JSON string).
+    if (Envio.find(DadosMsg) == std::string::npos)
+        for (TEnderecoInvalido& e : EnderecosInvalidos(DadosMsg))
+            if (std::find(ruins.begin(), ruins.end(), e) == ruins.end()) ruins.push_back(std::move(e));
+    if (ruins.empty()) return;
+    IREZoNFSeXProvider* p = FREZoNFSe->Provider();
+    const TGeralConfNFSe& g = Configuracoes().Geral();
+    const bool homologacao = Configuracoes().WebServices().AmbienteCodigo() == 2;
+    const std::string a = homologacao ? "Hom" : "Pro";
+    // The key behind the value: the first of the keys it is built from that
+    // the table leaves empty or gives without its host (both when neither).
+    auto chave = [&](const TEnderecoInvalido& e) {
+        std::vector<std::pair<const char*, std::string>> candidatas;
+        if (p) {
+            const TConfigWebServices& w = p->ConfigWebServices();
+            const TWebserviceInfo& i = homologacao ? w.Homologacao : w.Producao;
+            auto valor = [&](const std::string& hom, const std::string& pro) { return rtl::Trim(hom).empty() ? pro : hom; };
+            const std::string xmlns = homologacao ? valor(i.XMLNameSpace, w.Producao.XMLNameSpace) : i.XMLNameSpace;
+            if (e.Tipo == "ação SOAP") candidatas.emplace_back("SoapAction", i.SoapAction);
+            else candidatas.emplace_back("XMLNameSpace", xmlns);
+            candidatas.emplace_back("NameSpace", i.NameSpace);
+        }
+        for (const auto& [nome, valor] : candidatas)
+            if (!EnderecoAbsoluto(valor)) return a + nome;
+        std::string todas;
+        for (const auto& [nome, valor] : candidatas) todas += (todas.empty() ? "" : " ou ") + a + nome;
+        return todas.empty() ? a + "NameSpace" : todas;
+    };
+    std::string chaves, valores;
+    for (const TEnderecoInvalido& e : ruins) {
+        const std::string k = chave(e);
+        if (chaves.find(k) == std::string::npos) chaves += (chaves.empty() ? "" : ", ") + k;
+        valores += (valores.empty() ? "" : ", ") + e.Tipo + " \"" + e.Valor + "\"";
+    }
+    throw ENFSeEnderecoInvalido("A tabela de municípios não informa, para " + g.xMunicipio() + "/" + g.xUF() +
+                                " (provedor " + g.xProvedor() + "), " + chaves +
+                                ": informe-o em Parâmetros › NFS-e. A mensagem sairia com " + valores +
+                                " (vazio, sem a sua base ou sem o seu host); nada foi enviado.");
 }
 
 #define QUARV_OPERACAO_WS(nome)                                                                    \

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fiscal/dfe/REZoException.h"
 #include "fiscal/nfse/REZoNFSeXConversao.h"
 #include "platform/net/Http.h"
 
@@ -29,6 +30,38 @@ class TREZoNFSeX;
 class TConfiguracoesNFSe;
 
 using TListaNomes = std::vector<std::string>;
+
+// A namespace, schema location or SOAP action of a request that no outside
+// party can take: empty, a path without its base, or a scheme without the
+// host it needs.
+struct TEnderecoInvalido {
+    std::string Tipo;    // "namespace", "localização de schema" or "ação SOAP"
+    std::string Valor;
+    bool operator==(const TEnderecoInvalido&) const = default;
+};
+// Whether a namespace or address is absolute: a scheme, and, where the
+// scheme is followed by "//", a host ("urn:x" and "http:/x" stand, "http://",
+// "https:///x" and "/x.xsd" do not).
+bool EnderecoAbsoluto(std::string_view valor);
+// Whether a namespace of a message stands: absolute, or a bare name as a
+// service's own description may give it ("nfse", "issqnwebev3v2"); not
+// empty, not a path or fragment without its base ("/nfse.xsd", what a key
+// left empty leaves of "<key>/nfse.xsd"), not a scheme without its host.
+bool NameSpaceAceitavel(std::string_view valor);
+// The namespaces and schema locations declared in the text, the messages it
+// carries escaped or in CDATA included (a schema location may name a file
+// beside its namespace, but not a path without its host), and the SOAP
+// action (empty, or a bare operation name, stands; a path or a scheme
+// without its host does not): those that cannot stand, each once.
+std::vector<TEnderecoInvalido> EnderecosInvalidos(std::string_view texto, std::string_view soapAction = {});
+
+// A request refused before it leaves because a namespace, schema location or
+// SOAP action built from the city table cannot stand (the text names the
+// table's key to give): reported as "X011", nothing sent.
+class ENFSeEnderecoInvalido : public EREZoDFeException {
+public:
+    using EREZoDFeException::EREZoDFeException;
+};
 
 class TREZoNFSeXWebservice {
 public:
@@ -116,6 +149,10 @@ public:
     static constexpr int MaximoRetentativas = 3;
 
 protected:
+    // Raises ENFSeEnderecoInvalido, naming the city table's key to give,
+    // when the request as enveloped (or its message) or its SOAP action holds
+    // a namespace, schema location or action that cannot stand.
+    void ConferirEnderecos(const std::string& soapAction) const;
     // Takes the request fresh (headers and body cleared) for the envelope.
     void NovaRequisicao();
     void Arquivar(const std::string& texto, const std::string& tag, bool soap, uint8_t formato, bool salvar);

@@ -253,5 +253,58 @@ TEST_F(NFSeFalhas, MissingAddress) {
                                     "configurado: informe-o em Parâmetros › NFS-e.");
 }
 
+// The namespaces, schema locations and SOAP action of a request before it
+// leaves: what a key left empty or given without its host leaves of them is
+// found, in the envelope and in the message it carries escaped (twice too) or
+// in CDATA; absolute ones and the bare names a service's own description
+// gives stand.
+TEST(EnderecosDoEnvio, OsQueNaoSeSustentam) {
+    struct TCaso {
+        std::string Texto, Acao;
+        std::vector<std::string> Ruins;   // "tipo valor"
+    };
+    const TCaso casos[] = {
+        {"<a xmlns=\"http://www.abrasf.org.br/nfse.xsd\" xmlns:x=\"urn:x\"><b xmlns=\"\"/></a>", "http://t.org/Acao", {}},
+        {"<a xmlns=\"issqnwebev3v2\" xmlns:ws=\"http:/www.one-slash.br\"/>", "Abrasf2action/AENVIAR", {}},
+        {"<a xmlns=\"/xsd/nfse_gyn_v02.xsd\"/>", "", {"namespace /xsd/nfse_gyn_v02.xsd"}},
+        {"<a xmlns=\"http://\"/>", "https:///EnviarLoteRpsEnvio",
+         {"ação SOAP https:///EnviarLoteRpsEnvio", "namespace http://"}},
+        {"<a xmlns:p=\"\"/>", "/RecepcionarLoteRps", {"ação SOAP /RecepcionarLoteRps", "namespace "}},
+        {"<e><m>&lt;Lote xmlns=&quot;/nfse.xsd&quot;/&gt;</m></e>", "", {"namespace /nfse.xsd"}},
+        {"<e><m>&amp;lt;Lote xmlns:t=&amp;quot;https://:8080/t&amp;quot;/&amp;gt;</m></e>", "", {"namespace https://:8080/t"}},
+        {"<e><m><![CDATA[<Lote xmlns='#x'/>]]></m></e>", "", {"namespace #x"}},
+        {"<a xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"http://a.br/ns el-nfse.xsd\"/>", "", {}},
+        {"<a xsi:schemaLocation=\"/nfse.xsd /WsNFe2/xsd/Lote.xsd\"/>", "",
+         {"namespace /nfse.xsd", "localização de schema /WsNFe2/xsd/Lote.xsd"}},
+    };
+    for (const TCaso& c : casos) {
+        std::vector<std::string> achados;
+        for (const TEnderecoInvalido& e : EnderecosInvalidos(c.Texto, c.Acao)) achados.push_back(e.Tipo + " " + e.Valor);
+        EXPECT_EQ(achados, c.Ruins) << c.Texto;
+    }
+}
+
+// A request whose namespace cannot stand is refused before it leaves: the
+// key to give named, nothing sent or saved.
+TEST_F(NFSeFalhas, NameSpaceSemBaseRecusadoAntesDeSair) {
+    TServidorCidade s;
+    s.Rota("POST", "/ws", [](const auto&) { return TServidorCidade::Soap11("<r/>"); });
+    a.UsarCidade(3550308, TabelaCidade(s.Url("/ws")));
+    ASSERT_NE(a.Componente.Provider(), nullptr);
+    TREZoNFSeXWebserviceSoap11 w(&a.Componente, "text/xml", "POST", s.Url("/ws"), svRecepcionar);
+    try {
+        w.Executar("http://t.org/Acao", "<m><x>&lt;Lote xmlns=&quot;/nfse.xsd&quot;/&gt;</x></m>", {}, {});
+        ADD_FAILURE() << "sent";
+    } catch (const ENFSeEnderecoInvalido& e) {
+        EXPECT_EQ(std::string(e.what()), "A tabela de municípios não informa, para São Paulo/SP (provedor AEG), "
+                                         "HomXMLNameSpace: informe-o em Parâmetros › NFS-e. A mensagem sairia com "
+                                         "namespace \"/nfse.xsd\" (vazio, sem a sua base ou sem o seu host); nada foi "
+                                         "enviado.");
+    }
+    EXPECT_TRUE(w.Envio.empty());
+    EXPECT_TRUE(s.Recebidas().empty());
+    EXPECT_TRUE(a.Arquivos("-soap.xml").empty());
+}
+
 }  // namespace
 }  // namespace quarv::nfse

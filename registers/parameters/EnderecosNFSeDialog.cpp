@@ -17,11 +17,19 @@ ui::TEdit* campo(TdlgEnderecosNFSe* d, const char* nome, const char* rotulo, int
     return e;
 }
 
-void mostrar(TdlgEnderecosNFSe* d, ui::TEdit* e, bool visivel) {
+// The edit and its label shown only when asked for, the label in the
+// member's words where it gives them.
+void mostrar(TdlgEnderecosNFSe* d, ui::TEdit* e, bool visivel, const std::string& rotulo, const char* padrao) {
     e->SetVisible(visivel);
-    if (auto* l = dynamic_cast<ui::TLabel*>(d->FindComponent(std::string("lb") + (e->Name().c_str() + 3))))
+    if (auto* l = dynamic_cast<ui::TLabel*>(d->FindComponent(std::string("lb") + (e->Name().c_str() + 3)))) {
         l->SetVisible(visivel);
+        l->SetCaption(rotulo.empty() ? std::string(padrao) : rotulo);
+    }
 }
+
+constexpr const char* RotuloNameSpace = "&Namespace do serviço:";
+constexpr const char* RotuloXMLNameSpace = "Namespace das &mensagens:";
+constexpr const char* RotuloSoapAction = "Base da ação &SOAP:";
 
 }  // namespace
 
@@ -37,9 +45,9 @@ TdlgEnderecosNFSe::TdlgEnderecosNFSe(ui::TComponent* AOwner) : TdlgModelo(AOwner
     lblProvedor = ui::Place<ui::TLabel>(pnlDialog, this, "lblProvedor", 12, 8, 480, 15, "");
     edtProducao = campo(this, "edtProducao", "Endereço de &produção:", 30);
     edtHomologacao = campo(this, "edtHomologacao", "Endereço de &homologação:", 72);
-    edtNameSpace = campo(this, "edtNameSpace", "&Namespace do serviço:", 114);
-    edtXMLNameSpace = campo(this, "edtXMLNameSpace", "Namespace das &mensagens:", 156);
-    edtSoapAction = campo(this, "edtSoapAction", "Base da ação &SOAP:", 198);
+    edtNameSpace = campo(this, "edtNameSpace", RotuloNameSpace, 114);
+    edtXMLNameSpace = campo(this, "edtXMLNameSpace", RotuloXMLNameSpace, 156);
+    edtSoapAction = campo(this, "edtSoapAction", RotuloSoapAction, 198);
 }
 
 void TdlgEnderecosNFSe::Mostrar(const TEnderecosNFSe& e, const std::string& Provedor) {
@@ -49,9 +57,9 @@ void TdlgEnderecosNFSe::Mostrar(const TEnderecosNFSe& e, const std::string& Prov
     edtNameSpace->SetText(e.NameSpace);
     edtXMLNameSpace->SetText(e.XMLNameSpace);
     edtSoapAction->SetText(e.SoapAction);
-    mostrar(this, edtNameSpace, e.PedeNameSpace);
-    mostrar(this, edtXMLNameSpace, e.PedeXMLNameSpace);
-    mostrar(this, edtSoapAction, e.PedeSoapAction);
+    mostrar(this, edtNameSpace, e.PedeNameSpace, e.RotuloNameSpace, RotuloNameSpace);
+    mostrar(this, edtXMLNameSpace, e.PedeXMLNameSpace, e.RotuloXMLNameSpace, RotuloXMLNameSpace);
+    mostrar(this, edtSoapAction, e.PedeSoapAction, e.RotuloSoapAction, RotuloSoapAction);
 }
 
 void TdlgEnderecosNFSe::Ler(TEnderecosNFSe& e) const {

@@ -67,6 +67,8 @@ struct TEnderecosNFSe {
     std::string XMLNameSpace;            // the messages' (Pro/HomXMLNameSpace)
     std::string SoapAction;              // the SOAP action base (Pro/HomSoapAction)
     bool PedeNameSpace = false, PedeXMLNameSpace = false, PedeSoapAction = false;
+    // The member's own label of each key asked for ("" the dialog's).
+    std::string RotuloNameSpace, RotuloXMLNameSpace, RotuloSoapAction;
     bool Disponivel = false;             // false: the city has no provider (or the
                                          // fiscal services are not there)
 };

@@ -163,6 +163,9 @@ TEnderecosNFSe TServicosFiscaisParametros::EnderecosNFSe(int IBGE) {
     r.PedeNameSpace = w.ExigeNameSpace;
     r.PedeXMLNameSpace = w.ExigeXMLNameSpace;
     r.PedeSoapAction = w.ExigeSoapAction;
+    r.RotuloNameSpace = w.RotuloNameSpace;
+    r.RotuloXMLNameSpace = w.RotuloXMLNameSpace;
+    r.RotuloSoapAction = w.RotuloSoapAction;
     return r;
 }
 

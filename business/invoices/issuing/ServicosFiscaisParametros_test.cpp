@@ -21,13 +21,18 @@
 #include "registers/parameters/ParametrosDados.h"
 
 #ifdef QUARV_TESTE_QT
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <regex>
+#include <set>
 
 #include "fiscal/nfse/ConfiguracaoNFSe.h"
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
+#include "fiscal/nfse/REZoNFSeXProvider.h"
 #include "fiscal/nfse/REZoNFSeXWebservicesResponse.h"
 #include "fiscal/nfse/providers/REZoNFSeXProviders.h"
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
@@ -245,7 +250,33 @@ TEST_F(StatusCTeJanela, RespostaDoServico) {
     ExcluirConfiguracao("cte.path_schemas", &bd);
 }
 
-class ProvedorNFSeJanela : public ui::qt::QtUiTest {};
+class ProvedorNFSeJanela : public ui::qt::QtUiTest {
+protected:
+    // The NFS-e page's "Endereços..." dialog, filled by `preencher` and
+    // confirmed; `antesDeGravar` runs before the page is saved.
+    void EditarEnderecos(db::TIBDatabase& bd, const std::function<void(TdlgEnderecosNFSe&)>& preencher,
+                         const std::function<void()>& antesDeGravar = {}) {
+        TServicosFiscaisParametros servicos(&bd);
+        RegistrarServicosFiscaisParametros(&servicos);
+        auto* dm = ui::New<TDMParametros>(nullptr, &bd);
+        auto* form = ui::New<TFormParametros>(nullptr, dm, false);
+        form->SetFecharAoGravar(false);
+        form->Show();
+        EXPECT_TRUE(form->btnEnderecosNFSe->Visible());
+        dialogs->ExpectModal("dlgEnderecosNFSe", [&](ui::TCustomForm& f) {
+            auto& d = static_cast<TdlgEnderecosNFSe&>(f);
+            preencher(d);
+            EXPECT_EQ(ui::qt::UnknownLayoutFaults(d), std::vector<std::string>{});
+            d.btnOk->Click();
+        });
+        form->btnEnderecosNFSe->Click();
+        if (antesDeGravar) antesDeGravar();
+        form->BtGravar->Click();
+        ui::Free(form);
+        ui::Free(dm);
+        RegistrarServicosFiscaisParametros(nullptr);
+    }
+};
 
 // The NFS-e page names the provider and version the company's city takes
 // and the table they came from: the program's (built in, or delivered in the
@@ -331,15 +362,7 @@ TEST_F(ProvedorNFSeJanela, EnderecosDigitadosNaJanela) {
         << antes;
     EXPECT_TRUE(s.Recebidas().empty());
 
-    TServicosFiscaisParametros servicos(&bd);
-    RegistrarServicosFiscaisParametros(&servicos);
-    auto* dm = ui::New<TDMParametros>(nullptr, &bd);
-    auto* form = ui::New<TFormParametros>(nullptr, dm, false);
-    form->SetFecharAoGravar(false);
-    form->Show();
-    ASSERT_TRUE(form->btnEnderecosNFSe->Visible());
-    dialogs->ExpectModal("dlgEnderecosNFSe", [&](ui::TCustomForm& f) {
-        auto& d = static_cast<TdlgEnderecosNFSe&>(f);
+    EditarEnderecos(bd, [&](TdlgEnderecosNFSe& d) {
         EXPECT_EQ(d.lblProvedor->Caption(), "Provedor: BHISS 1.00 (tabela do programa)");
         EXPECT_EQ(d.edtProducao->Text(), "");
         EXPECT_TRUE(d.edtNameSpace->Visible());
@@ -348,16 +371,8 @@ TEST_F(ProvedorNFSeJanela, EnderecosDigitadosNaJanela) {
         ui::TypeText(d.edtProducao, s.Url("/bh"));
         ui::TypeText(d.edtHomologacao, " " + s.Url("/bh") + " ");
         ui::TypeText(d.edtNameSpace, "http://ws.bh.teste");
-        EXPECT_EQ(ui::qt::UnknownLayoutFaults(d), std::vector<std::string>{});
         EXPECT_TRUE(ui::qt::SaveScreenshot(d, ui::qt::QtUiTest::OutputDir() + "/dlgEnderecosNFSe.png"));
-        d.btnOk->Click();
-    });
-    form->btnEnderecosNFSe->Click();
-    EXPECT_FALSE(rtl::FileExists(pasta + "/REZoNFSeXServicos.ini")) << "held until the save";
-    form->BtGravar->Click();
-    ui::Free(form);
-    ui::Free(dm);
-    RegistrarServicosFiscaisParametros(nullptr);
+    }, [&] { EXPECT_FALSE(rtl::FileExists(pasta + "/REZoNFSeXServicos.ini")) << "held until the save"; });
 
     const rtl::TIniFile ini(pasta + "/REZoNFSeXServicos.ini", rtl::TEncoding::UTF8);
     EXPECT_EQ(ini.ReadString("3106200", "ProRecepcionar", ""), s.Url("/bh"));
@@ -372,6 +387,104 @@ TEST_F(ProvedorNFSeJanela, EnderecosDigitadosNaJanela) {
     EXPECT_EQ(intocadas.Escritos("REZoNFSeXServicos.ini"), std::vector<std::string>{});
     teste::Executar(bd, {"update ENDERECOS set CIDADE = " + cidade + " where ID = " + endereco});
     ExcluirConfiguracao("nfse.path_config", &bd);
+}
+
+// The elements with an "Id" attribute of a document, for xmlsec1's --id-attr.
+std::string AtributosIdXmlsec(const std::string& texto) {
+    static const std::regex id(R"re(<(?:[\w.-]+:)?([\w.-]+)\s[^>]*\bId=")re");
+    std::set<std::string> nomes;
+    for (auto i = std::sregex_iterator(texto.begin(), texto.end(), id); i != std::sregex_iterator(); ++i)
+        nomes.insert((*i)[1].str());
+    std::string r;
+    for (const std::string& n : nomes) r += " --id-attr:Id '" + n + "'";
+    return r;
+}
+
+// A company in Goiânia or Joinville, cities whose members build the
+// messages' namespace from the table: the NFS-e page asks for every key the
+// member needs (Goiânia: the service's and the messages' namespaces;
+// Joinville: nothing but the addresses, its namespace the host the user
+// types); once typed and saved, the issued message carries an absolute
+// namespace, and xmlsec1 canonicalises it and verifies its signature.
+TEST_F(ProvedorNFSeJanela, CidadesQueMontamONameSpace) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    const std::string endereco = "(select ENDERECO from PARAMETROS where EMPRESA = 1)";
+    const std::string cidade = teste::Valor(bd, "select CIDADE from ENDERECOS where ID = " + endereco);
+    nfse::RegistrarProvedoresNFSe();
+    struct TCaso {
+        int Ibge;
+        const char* Nome;
+        const char* UF;
+        bool PedeNameSpaces;
+        const char* NameSpaceMensagem;   // "" the host of the address
+    };
+    for (const TCaso& c : {TCaso{5208707, "Goiânia", "GO", true, "http://nfse.goiania.teste/xsd/nfse_gyn_v02.xsd"},
+                           TCaso{4209102, "Joinville", "SC", false, ""}}) {
+        SCOPED_TRACE(c.Nome);
+        teste::Executar(bd, {"update ENDERECOS set CIDADE = (select first 1 CODIGO from CIDADES where IBGE = " +
+                             std::to_string(c.Ibge) + ") where ID = " + endereco});
+        const std::string pasta = db::test::TempFolder() + "/parametros-nfse-ns-" + std::to_string(c.Ibge);
+        rtl::DeleteTree(pasta);
+        GravarConfiguracao("nfse.path_config", TipoConfigTexto, rtl::Variant(pasta), &bd);
+        nfse::teste::TServidorCidade s;
+        s.Rota("POST", "/nfse", [](const auto&) { return nfse::teste::TServidorCidade::FalhaSoap11("soap:Server", "teste"); });
+        std::string mensagem, pastaEmissao;
+        // An emission of the note module's table (the folder the setting names).
+        auto emitir = [&] {
+            nfse::teste::TAmbienteNFSe a("parametros-nfse-ns-" + std::to_string(c.Ibge));
+            a.UsarEmitente();
+            UsarTabelaCidadesNFSe(a.Componente, &bd);
+            nfse::TGeralConfNFSe& g = a.Componente.Configuracoes().Geral();
+            g.ConsultaLoteAposEnvio = false;
+            g.SetCodigoMunicipio(c.Ibge);
+            a.Componente.NotasFiscais().Clear();
+            nfse::TNFSe& n = a.Componente.NotasFiscais().New().NFSe();
+            nfse::teste::PreencherRpsServico(n, "15", std::to_string(c.Ibge));
+            nfse::teste::PreencherTomador(n, std::to_string(c.Ibge), c.UF);
+            n.Servico.CodigoTributacaoMunicipio = "0107";
+            a.Componente.EmitirLote("10");
+            mensagem = a.Componente.WebService().Emite.ArquivoEnvio;
+            pastaEmissao = a.Pasta;
+            return a.Componente.WebService().Emite.Erros.Texto();
+        };
+        const std::string antes = emitir();
+        EXPECT_NE(antes.find("X010 - "), std::string::npos) << antes;
+
+        EditarEnderecos(bd, [&](TdlgEnderecosNFSe& d) {
+            EXPECT_EQ(d.edtNameSpace->Visible(), c.PedeNameSpaces);
+            if (c.PedeNameSpaces) {   // in the member's words
+                const auto* l = dynamic_cast<ui::TLabel*>(d.FindComponent("lbXMLNameSpace"));
+                ASSERT_NE(l, nullptr);
+                EXPECT_EQ(l->Caption(), "Endereço base dos sche&mas (sem \"/xsd/...\"):");
+            }
+            EXPECT_EQ(d.edtXMLNameSpace->Visible(), c.PedeNameSpaces);
+            EXPECT_FALSE(d.edtSoapAction->Visible());
+            ui::TypeText(d.edtProducao, s.Url("/nfse"));
+            ui::TypeText(d.edtHomologacao, s.Url("/nfse"));
+            if (c.PedeNameSpaces) {
+                ui::TypeText(d.edtNameSpace, "http://nfse.goiania.teste");
+                ui::TypeText(d.edtXMLNameSpace, "http://nfse.goiania.teste");
+            }
+            EXPECT_TRUE(ui::qt::SaveScreenshot(d, ui::qt::QtUiTest::OutputDir() + "/dlgEnderecosNFSe-" +
+                                                      std::to_string(c.Ibge) + ".png"));
+        });
+
+        const std::string depois = emitir();
+        EXPECT_EQ(depois.find("X010"), std::string::npos) << depois;
+        EXPECT_EQ(depois.find("X011"), std::string::npos) << depois;
+        ASSERT_EQ(s.Recebidas().size(), 1u) << depois;
+        const std::string esperado =
+            *c.NameSpaceMensagem ? std::string(c.NameSpaceMensagem) : "http://" + nfse::HostDaUrl(s.Url("/nfse"));
+        EXPECT_NE(mensagem.find(" xmlns=\"" + esperado + "\""), std::string::npos) << mensagem.substr(0, 300);
+        const std::string arquivo = pastaEmissao + "/mensagem.xml";
+        xml::teste::GravarArquivo(arquivo, mensagem);
+        const std::string comando = "xmlsec1 --verify --node-xpath \"(//*[local-name()='Signature'])[1]\"" +
+                                    AtributosIdXmlsec(mensagem) + " --trusted-pem '" + pastaEmissao + "/ca.pem' '" +
+                                    arquivo + "' >'" + arquivo + ".xmlsec.txt' 2>&1";
+        EXPECT_EQ(std::system(comando.c_str()), 0) << rtl::ReadFileBytes(arquivo + ".xmlsec.txt");
+        ExcluirConfiguracao("nfse.path_config", &bd);
+    }
+    teste::Executar(bd, {"update ENDERECOS set CIDADE = " + cidade + " where ID = " + endereco});
 }
 #endif
 

@@ -767,7 +767,8 @@ TEST_F(Grupo, Layouts203SendTheirBatch) {
         SCOPED_TRACE(c.Provedor);
         Cidade(c.Provedor, {}, true, "2.03");
         a.Componente.NotasFiscais().Clear();
-        Nota();
+        // (the month the layout requires: Tiplan's batch is validated against ABRASF 2.02)
+        Nota().Competencia = rtl::EncodeDate(2024, 3, 1);
         const std::string resultado = c.Resultado;
         Responder([resultado](const TRequisicaoTeste&) {
             return "<x><" + resultado + ">&lt;EnviarLoteRpsResposta&gt;&lt;Protocolo&gt;P7&lt;/Protocolo&gt;"

@@ -176,8 +176,9 @@ TEST_P(MembroEmissao, SendsItsEnvelopeAndReadsItsAnswer) {
     const auto q = s.Recebidas();
     ASSERT_GE(q.size(), 1u) << r.Erros.Texto();
     const std::string corpo = CorpoDe(q[0]);
-    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), c.Acao);
-    EXPECT_EQ(corpo.rfind(c.Corpo, 0), 0u) << corpo.substr(0, 300);
+    auto noHost = [&](const std::string& t) { return Substituir(t, "%HOST%", HostDaUrl(s.Url("/ws"))); };
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), noHost(c.Acao));
+    EXPECT_EQ(corpo.rfind(noHost(c.Corpo), 0), 0u) << corpo.substr(0, 300);
     EXPECT_EQ(q[0].Cabecalho("Content-Type").rfind("text/xml", 0), 0u);
     EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
     EXPECT_EQ(r.Protocolo, "P1") << r.Erros.Texto();
@@ -346,8 +347,9 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoEmissao{"ISSLegal", "2.03", "", "ISSLegal203", WsTeste + "/RecepcionarLoteRpsSincrono",
                      "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\"",
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}},
-        TCasoEmissao{"ISSJoinville", "2.04", "", "ISSJoinville204", "https://ws.teste/EnviarLoteRpsEnvio",
-                     "<EnviarLoteRpsEnvio xmlns=\"http://ws.teste\"><LoteRps Id=\"Lote_10\" versao=\"2.04\">",
+        // (%HOST%: the host of the fake's address)
+        TCasoEmissao{"ISSJoinville", "2.04", "", "ISSJoinville204", "https://%HOST%/EnviarLoteRpsEnvio",
+                     "<EnviarLoteRpsEnvio xmlns=\"http://%HOST%\"><LoteRps Id=\"Lote_10\" versao=\"2.04\">",
                      {"EnviarLoteRpsResposta"}},
         TCasoEmissao{"ISSGoiania", "2.00", "", "ISSGoiania200", WsTeste + "/ws/GerarNfse",
                      "<ws:GerarNfse><ws:ArquivoXML>&lt;GerarNfseEnvio xmlns=\"" + WsTeste + "/xsd/nfse_gyn_v02.xsd\"",
@@ -1075,11 +1077,22 @@ TEST_F(Membro, ISSPortoVelhoRegimeCodes) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(p.StrToRegimeEspecialTributacao(ok, "5"), retNenhum);
     EXPECT_FALSE(ok);
+    // Written in the city's code; left out when the RPS sets none (never
+    // empty); a regime the city has no code for refused, the field named.
     TNotaFiscal& n = Nota("15");
+    n.NFSe().RegimeEspecialTributacao = retMicroempresarioIndividual;
+    std::string x = a.Escrever(n.NFSe());
+    EXPECT_NE(x.find("<RegimeEspecialTributacao>7</RegimeEspecialTributacao>"), std::string::npos) << x;
+    n.NFSe().RegimeEspecialTributacao = retNenhum;
+    x = a.Escrever(n.NFSe());
+    EXPECT_EQ(x.find("RegimeEspecialTributacao"), std::string::npos) << x;
     n.NFSe().RegimeEspecialTributacao = retMicroempresaMunicipal;
-    const std::string x = a.Escrever(n.NFSe());
-    EXPECT_NE(x.find("<RegimeEspecialTributacao"), std::string::npos) << x;
-    EXPECT_EQ(x.find("<RegimeEspecialTributacao>1"), std::string::npos) << x;
+    try {
+        a.Escrever(n.NFSe());
+        ADD_FAILURE() << "a regime without the city's code written";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("RegimeEspecialTributacao: ", 0), 0u) << e.what();
+    }
 }
 
 TEST_F(Membro, ISSLegalAndADPMAuthorizationOnEveryRequest) {
@@ -1103,12 +1116,14 @@ TEST_F(Membro, ISSLegalAndADPMAuthorizationOnEveryRequest) {
 }
 
 TEST_F(Membro, ISSJoinvilleHostsAndBatchQuery) {
-    // The host of each environment, in the message and in the action.
+    // The host of each environment's address, in the message and in the
+    // action (a namespace key of the table is not read).
     auto cidade = [&] {
         a.UsarCidade(3550308, "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=ISSJoinville\nVersao=2.04\nProRecepcionar=" +
                                   s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") +
                                   "\nProNameSpace=https://nfse.prod.teste/\nHomNameSpace=http://nfse.hom.teste\n");
     };
+    const std::string host = HostDaUrl(s.Url("/ws"));
     cidade();
     std::string corpo, acao;
     auto comp = [](const std::string& numero, const std::string& rps) {
@@ -1130,17 +1145,18 @@ TEST_F(Membro, ISSJoinvilleHostsAndBatchQuery) {
     ASSERT_EQ(a.Componente.NotasFiscais().Count(), 2);
     EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "901");
     EXPECT_EQ(a.Componente.NotasFiscais()[1].NFSe().Numero, "902");
-    EXPECT_EQ(acao, "https://nfse.hom.teste/ConsultarLoteRpsEnvio");
-    EXPECT_NE(corpo.find("<soapenv:Body><ConsultarLoteRpsEnvio xmlns=\"http://nfse.hom.teste\">"), std::string::npos)
+    EXPECT_EQ(acao, "https://" + host + "/ConsultarLoteRpsEnvio");
+    EXPECT_NE(corpo.find("<soapenv:Body><ConsultarLoteRpsEnvio xmlns=\"http://" + host + "\">"), std::string::npos)
         << corpo;
     rtl::teste::GuardarAmostra("nfse/ISSJoinville204", "consultar-lote-soap.xml", corpo);
 
     a.Componente.Configuracoes().WebServices().Ambiente = taProducao;
     cidade();
     a.Componente.ConsultarLoteRps("P1", "10");
-    EXPECT_EQ(acao, "https://nfse.prod.teste/ConsultarLoteRpsEnvio");
-    EXPECT_NE(corpo.find("<ConsultarLoteRpsEnvio xmlns=\"http://nfse.prod.teste\">"), std::string::npos) << corpo;
-    EXPECT_NE(corpo.find("xmlns=\"https://nfse.prod.teste/\""), std::string::npos) << corpo;
+    EXPECT_EQ(acao, "https://" + host + "/ConsultarLoteRpsEnvio");
+    EXPECT_NE(corpo.find("<ConsultarLoteRpsEnvio xmlns=\"http://" + host + "\">"), std::string::npos) << corpo;
+    EXPECT_NE(corpo.find("xmlns=\"https://" + host + "/\""), std::string::npos) << corpo;
+    EXPECT_EQ(corpo.find("nfse.prod.teste"), std::string::npos) << corpo;
 }
 
 TEST_F(Membro, ISSDigitalSecretsInTheProviderIdentification) {

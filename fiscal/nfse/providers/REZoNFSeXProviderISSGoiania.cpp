@@ -129,7 +129,11 @@ public:
         s.ConsultarServicoPrestado = s.ConsultarServicoTomado = s.CancelarNfse = s.SubstituirNfse = false;
         FConfigAssinar.LoteGerarNFSe = true;
         FConfigAssinar.IdAtrib = false;
+        // Both namespaces are the city's server with a path of the member's:
+        // the user gives the server, as the window asks for it.
         SetXmlNameSpace(XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)) + "/xsd/nfse_gyn_v02.xsd");
+        FConfigWebServices.RotuloNameSpace = "Endereço &base do serviço (sem \"/ws/\"):";
+        FConfigWebServices.RotuloXMLNameSpace = "Endereço base dos sche&mas (sem \"/xsd/...\"):";
         SetSchemas("nfse_gyn_v02.xsd");
         FConfigSchemas.Validar = false;
         SchemasDisponiveis = false;

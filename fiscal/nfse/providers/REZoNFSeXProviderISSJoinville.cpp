@@ -1,6 +1,7 @@
 // ISSJoinville204: the bare message as the SOAP body, posted under
-// "https://<host>/<root>", its namespace "http://<host>" from the host of
-// the environment (the city table's ProNameSpace or HomNameSpace); only the
+// "https://<host>/<root>", its namespace "http://<host>", the host the one
+// of the environment's address (the city table's ProRecepcionar or
+// HomRecepcionar, as the user gives it: no other key to ask for); only the
 // asynchronous batch, the batch query, the query by RPS and the
 // cancellation; schemas in a folder of each environment; the batch query's
 // notes found by their "NumeroRps".
@@ -16,12 +17,10 @@
 namespace quarv::nfse {
 
 namespace {
-// The host of a namespace: its scheme and final "/" taken off.
-std::string HostJoinville(std::string ns) {
-    for (std::string_view esquema : {"https://", "http://"})
-        if (ns.rfind(esquema, 0) == 0) ns.erase(0, esquema.size());
-    while (!ns.empty() && ns.back() == '/') ns.pop_back();
-    return ns;
+// The host of the environment's address ("" when it has none).
+std::string HostJoinville(const TConfigWebServices& w, bool homologacao) {
+    const std::string& hom = w.Homologacao.Recepcionar;
+    return HostDaUrl(rtl::Trim(homologacao && !rtl::Trim(hom).empty() ? hom : w.Producao.Recepcionar));
 }
 }  // namespace
 
@@ -63,7 +62,9 @@ protected:
             case svCancelarNFSe: raiz = "CancelarNfseEnvio", resposta = "CancelarNfseResposta"; break;
             default: return false;
         }
-        const std::string base = "https://" + HostJoinville(NameSpaceCidade()) + "/";
+        IREZoNFSeXProvider* p = FREZoNFSe->Provider();
+        const std::string base =
+            "https://" + (p ? HostJoinville(p->ConfigWebServices(), Homologacao()) : std::string()) + "/";
         c.Acao = base + std::string(raiz);
         c.Corpo = msg;
         c.Respostas = {std::string(resposta)};
@@ -89,9 +90,7 @@ public:
         TConfigAssinar& a = FConfigAssinar;
         a.Rps = a.LoteRps = a.CancelarNFSe = true;
         DefinirVersoes(*this, "2.04", "2.04", false);
-        const bool homologacao = AmbienteHomologacao(*this);
-        const TConfigWebServices& w = FConfigWebServices;
-        SetXmlNameSpace("http://" + HostJoinville(homologacao ? w.Homologacao.NameSpace : w.Producao.NameSpace));
+        SetXmlNameSpace("http://" + HostJoinville(FConfigWebServices, AmbienteHomologacao(*this)));
         FConfigMsgDados.GerarPrestadorLoteRps = true;
         SetSchemas("nfse_v2-04.xsd");
     }

@@ -1,5 +1,6 @@
 // ISSPortoVelho200: the ABRASF request pair under the "nfse" prefix, the
-// special tax regime always written, in its own codes. ISSLegal203 (data
+// special tax regime in its own codes, left out when the RPS sets none (the
+// layout lets it out, and refuses it empty). ISSLegal203 (data
 // version 2.03) calls the same way and sends the authorisation key in the
 // "Authorization" header of every request.
 #include "fiscal/nfse/REZoNFSeX.h"
@@ -32,9 +33,14 @@ class TNFSeW_ISSPortoVelho200 : public TNFSeW_ABRASFv2 {
 public:
     using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
     std::string NomeClasse() const override { return "TNFSeW_ISSPortoVelho200"; }
-    void Configuracao() override {
-        TNFSeW_ABRASFv2::Configuracao();
-        OcorrenciaRegimeEspecialTributacao = 1;
+    // A regime the city has no code for is refused, the field named, rather
+    // than written empty or dropped.
+    bool GerarXml() override {
+        const TnfseRegimeEspecialTributacao r = FNFSe->RegimeEspecialTributacao;
+        if (r != retNenhum && CodigoDoValor(CodigosRegimePortoVelho, r).empty())
+            throw EREZoDFeException("RegimeEspecialTributacao: o regime especial de tributação do RPS " +
+                                    FNFSe->IdentificacaoRps.Numero + " não tem código no provedor ISSPortoVelho.");
+        return TNFSeW_ABRASFv2::GerarXml();
     }
 };
 

@@ -145,6 +145,8 @@ CIDADES = {
 NAMESPACES = (
     ("Betha", "XMLNameSpace", "Betha/2.02/nfse_v202.xsd", "inteiro"),
     ("2304400", "XMLNameSpace", "Ginfes/3/servico_enviar_lote_rps_envio_v03.xsd", "host"),
+    ("4125506", "XMLNameSpace", "Ginfes/3/servico_enviar_lote_rps_envio_v03.xsd", "host"),
+    ("Ginfes", "XMLNameSpace", "Ginfes/3/servico_enviar_lote_rps_envio_v03.xsd", "host"),
 )
 CHAVES_VAZIAS = {"Kalana": ("ProConsultarNFSe", "ProCancelarNFSe")}
 

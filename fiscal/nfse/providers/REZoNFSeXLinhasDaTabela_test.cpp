@@ -1,0 +1,283 @@
+// Every row of the city table the program ships that names a member (the
+// national standard's aside), one case for each member and version, and the
+// members no shipped row names whose messages take a namespace from the
+// table, through a row the user writes: the row as it stands, the fake
+// server's address and only the keys the parameters window asks for (each
+// given the test's own value), then one issue. Every request that reaches
+// the fake is read for its namespaces, schema locations and SOAP action (the
+// messages it carries escaped or in CDATA unpacked), and the message is
+// checked against the schema that describes its layout, where the project
+// carries one. The requests stay under test-output/nfse/linhas/<case>/.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "fiscal/nfse/REZoNFSeX.h"
+#include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
+#include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
+#include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/REZoNFSeXServicos.h"
+#include "fiscal/nfse/providers/REZoNFSeXProviders.h"
+#include "fiscal/nfse/testing/AmbienteNFSe.h"
+#include "fiscal/nfse/testing/ServidorCidade.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/Amostras.h"
+
+namespace quarv::nfse::linhas {
+
+using teste::TAmbienteNFSe;
+using teste::TRequisicaoTeste;
+using teste::TServidorCidade;
+
+struct TLinha {
+    std::string Provedor, Versao;
+    int Ibge;
+    bool DoUsuario;   // a row the user writes (no shipped row names the member)
+};
+
+// One shipped row for each member and version, in the table's order.
+std::vector<TLinha> LinhasDaTabela() {
+    std::vector<TLinha> r;
+    std::set<std::string> vistos;
+    std::string secao, provedor, versao;
+    auto fechar = [&] {
+        if (secao.empty() || provedor.empty() || provedor == "PadraoNacional") return;
+        const std::string v = versao.empty() ? "1.00" : versao;
+        if (vistos.insert(provedor + " " + v).second) r.push_back({provedor, v, std::stoi(secao), false});
+    };
+    for (const std::string& bruta : rtl::SplitString(TextoServicosNFSe(), "\n")) {
+        const std::string l = rtl::Trim(bruta);
+        if (l.size() > 2 && l.front() == '[' && l.back() == ']') {
+            fechar();
+            secao = l.substr(1, l.size() - 2);
+            if (secao.find_first_not_of("0123456789") != std::string::npos) secao.clear();
+            provedor.clear(), versao.clear();
+        } else if (l.rfind("Provedor=", 0) == 0) {
+            provedor = l.substr(9);
+        } else if (l.rfind("Versao=", 0) == 0) {
+            versao = l.substr(7);
+        }
+    }
+    fechar();
+    // The members whose messages or actions take the table's namespaces
+    // and that no shipped row names, each in a municipality of the national
+    // standard the user's row gives to it.
+    for (const auto& [p, v] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"ABase", "2.01"}, {"Adm", "2.01"}, {"Centi", "2.02"}, {"Ginfes", "1.00"}, {"MegaSoft", "2.00"},
+             {"Mitra", "2.00"}, {"SpeedGov", "1.00"}, {"Siappa", "1.00"}, {"Rudaziza4R", "2.00"}})
+        r.push_back({p, v, 3539103, true});
+    return r;
+}
+
+std::string NomeCaso(const TLinha& l);
+// (as gtest names a failed case)
+void PrintTo(const TLinha& l, std::ostream* o) { *o << l.Provedor << " " << l.Versao << " [" << l.Ibge << "]"; }
+
+std::string NomeCaso(const TLinha& l) {
+    std::string v = l.Versao;
+    v.erase(std::remove(v.begin(), v.end(), '.'), v.end());
+    return l.Provedor + v;
+}
+
+// The schema of an ABRASF layout that the member's messages follow where it
+// carries none of its own (below the installed Schemas folder).
+const std::map<std::string, std::string>& SchemasABRASF() {
+    static const std::map<std::string, std::string> m = {
+        {"ISSPortoVelho200", "ABRASF/2.01/nfse_v201.xsd"},
+    };
+    return m;
+}
+
+// ---------------------------------------------------------------------------
+// What a request declares, read with none of the program's code
+
+struct TDeclaracao {
+    std::string Tipo, Valor;
+};
+
+std::string Desescapar(std::string t) {
+    for (const auto& [de, para] : {std::pair<const char*, const char*>{"&lt;", "<"}, {"&gt;", ">"},
+                                   {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}})
+        t = rtl::StringReplace(t, de, para, rtl::rfReplaceAll);
+    return t;
+}
+
+// A URI with its scheme and, after "//", its host.
+bool Absoluto(const std::string& v) {
+    static const std::regex uri(R"(^[A-Za-z][A-Za-z0-9+.-]*:(//[^/?#:@]+|//[^/?#]*@[^/?#:]+|[^/]|/[^/]).*$)");
+    return std::regex_match(v, uri);
+}
+
+// A namespace absolute, or a bare name as a service's own description may
+// give it ("nfse", "issqnwebev3v2"): not empty, not a path left without its
+// base ("/nfse.xsd").
+bool Aceitavel(const std::string& v) {
+    static const std::regex nome(R"(^[A-Za-z0-9_][^:]*$)");
+    return Absoluto(v) || (std::regex_match(v, nome) && v.find_first_of("?#") == std::string::npos);
+}
+
+// The namespaces and schema locations the text declares (and those of the
+// text it carries escaped, twice escaped or in CDATA) that are empty, a path
+// without its base or a scheme without its host.
+std::vector<TDeclaracao> DeclaracoesRuins(const std::string& texto) {
+    std::vector<TDeclaracao> r;
+    static const std::regex xmlns(R"re(\sxmlns(:[A-Za-z_][\w.-]*)?\s*=\s*("([^"]*)"|'([^']*)'))re");
+    static const std::regex local(R"re(\s[\w.-]+:(noNamespaceS|s)chemaLocation\s*=\s*"([^"]*)")re");
+    std::string t = texto;
+    for (int nivel = 0; nivel < 3; ++nivel) {
+        for (auto i = std::sregex_iterator(t.begin(), t.end(), xmlns); i != std::sregex_iterator(); ++i) {
+            const std::string v = Desescapar((*i)[3].matched ? (*i)[3].str() : (*i)[4].str());
+            if (v.empty() && !(*i)[1].matched) continue;   // the default namespace undeclared
+            if (!Aceitavel(v)) r.push_back({"xmlns" + (*i)[1].str(), v});
+        }
+        for (auto i = std::sregex_iterator(t.begin(), t.end(), local); i != std::sregex_iterator(); ++i) {
+            const std::vector<std::string> partes = rtl::SplitString(rtl::Trim((*i)[2].str()), " ");
+            for (size_t k = 0; k < partes.size(); ++k)
+                if (partes[k].empty() || partes[k][0] == '/' || ((*i)[1].str() == "s" && k % 2 == 0 && !Aceitavel(partes[k])))
+                    r.push_back({"schemaLocation", partes[k]});
+        }
+        if (t.find("&lt;") == std::string::npos && t.find("&amp;lt;") == std::string::npos) break;
+        t = Desescapar(t);
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+
+class LinhaDaTabela : public ::testing::TestWithParam<TLinha> {
+protected:
+    void SetUp() override {
+        RegistrarProvedoresNFSe();
+        a.UsarEmitente();
+        TGeralConfNFSe& g = a.Componente.Configuracoes().Geral();
+        g.Emitente.RazSocial = "EMPRESA TESTE LTDA";
+        g.Emitente.InscMun = "12345678";
+        g.Emitente.WSFraseSecr = "frase";
+        g.Emitente.WSChaveAutoriz = "chave-autorizacao";
+        g.CNPJPrefeitura = "46395000000139";
+        a.Componente.Configuracoes().Arquivos().SetPathSchemas(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/");
+        a.Componente.WebService().GerarToken.Token = "token-teste";
+        for (const char* metodo : {"POST", "GET"})
+            s.Rota(metodo, "*", [](const TRequisicaoTeste&) {
+                return TServidorCidade::Soap11("<Resposta><Mensagem>sem conteudo</Mensagem></Resposta>");
+            });
+    }
+
+    // The user's row: the member where the user names it, the addresses
+    // and the keys given.
+    void Linha(const std::string& chaves) {
+        const TLinha& l = GetParam();
+        std::string t = "[" + std::to_string(l.Ibge) + "]\n";
+        if (l.DoUsuario) t += "Provedor=" + l.Provedor + "\nVersao=" + l.Versao + "\n";
+        t += "ProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n" + chaves;
+        a.UsarCidade(l.Ibge, t);
+    }
+
+    TServidorCidade s;
+    TAmbienteNFSe a{"linhas-" + NomeCaso(GetParam())};
+};
+
+TEST_P(LinhaDaTabela, EmiteComOQueAJanelaPede) {
+    const TLinha& l = GetParam();
+    const std::string nome = NomeCaso(l);
+    Linha("");
+    IREZoNFSeXProvider* p = a.Componente.Provider();
+    ASSERT_NE(p, nullptr) << nome;
+    ASSERT_EQ(a.Componente.Configuracoes().Geral().xProvedor(), l.Provedor);
+    // What the window asks for, each given a value of the test's own.
+    // (a key the row already gives shows in the window with its value,
+    // which the user keeps)
+    const TConfigWebServices& w = p->ConfigWebServices();
+    std::string chaves;
+    auto dar = [&](bool pede, const std::string& atual, const char* chave, const char* valor) {
+        if (pede && atual.empty())
+            chaves += std::string("Pro") + chave + "=" + valor + "\nHom" + chave + "=" + valor + "\n";
+    };
+    dar(w.ExigeNameSpace, w.Producao.NameSpace, "NameSpace", "http://servico.teste.gov.br/nfse");
+    dar(w.ExigeXMLNameSpace, w.Producao.XMLNameSpace, "XMLNameSpace", "http://mensagens.teste.gov.br");
+    dar(w.ExigeSoapAction, w.Producao.SoapAction, "SoapAction", "http://acao.teste.gov.br");
+    Linha(chaves);
+    p = a.Componente.Provider();
+
+    a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+    a.Componente.NotasFiscais().Clear();
+    TNFSe& n = a.Componente.NotasFiscais().New().NFSe();
+    teste::PreencherRpsServico(n, "15", std::to_string(l.Ibge));
+    teste::PreencherTomador(n, std::to_string(l.Ibge), "SP");
+    n.IdentificacaoRps.Serie = "1";
+    n.OptanteSimplesNacional = snNao;
+    n.IncentivadorCultural = snNao;
+    n.Servico.CodigoCnae = "6201501";
+    n.Servico.CodigoTributacaoMunicipio = "0107";
+    n.Servico.ExigibilidadeISS = exiExigivel;
+    n.Servico.MunicipioIncidencia = l.Ibge;
+    n.Servico.Valores.BaseCalculo = 100;
+    n.Servico.Valores.ValorIss = 5;
+    n.Servico.Valores.ValorLiquidoNfse = 100;
+    n.Prestador.RazaoSocial = "EMPRESA TESTE LTDA";
+    n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "12345678";
+    n.Tomador.Contato.Email = "cliente@teste.com.br";
+    TItemServicoCollectionItem& item = n.Servico.ItemServico.New();
+    item.Descricao = "Suporte";
+    item.ItemListaServico = "01.07";
+    item.Quantidade = 1;
+    item.ValorUnitario = item.ValorTotal = item.BaseCalculo = 100;
+    item.Aliquota = 5;
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+    const std::string erros = r.Erros.Texto();
+    for (const char* codigo : {"X010", "X011", "X800", "X801"})
+        EXPECT_EQ(erros.find(codigo), std::string::npos) << nome << ": " << erros.substr(0, 600);
+
+    const auto recebidas = s.Recebidas();
+    ASSERT_FALSE(recebidas.empty()) << nome << " sent nothing: " << erros.substr(0, 400);
+    const std::string area = "nfse/linhas/" + nome;
+    for (size_t k = 0; k < recebidas.size(); ++k) {
+        const TRequisicaoTeste& q = recebidas[k];
+        rtl::teste::GuardarAmostra(area, "requisicao-" + std::to_string(k + 1) + ".txt", q.Corpo);
+        const std::string acao = TServidorCidade::AcaoDe(q);
+        EXPECT_FALSE(!acao.empty() && (acao[0] == '/' || acao[0] == '#' ||
+                                       (acao.find("://") != std::string::npos && !Absoluto(acao))))
+            << nome << ": SOAP action " << acao;
+        for (const TDeclaracao& d : DeclaracoesRuins(q.Corpo))
+            ADD_FAILURE() << nome << ": request " << k + 1 << " declares " << d.Tipo << "=\"" << d.Valor << "\"";
+    }
+    for (const TDeclaracao& d : DeclaracoesRuins(r.ArquivoEnvio))
+        ADD_FAILURE() << nome << ": the message declares " << d.Tipo << "=\"" << d.Valor << "\"";
+
+    // The message against the schema of its layout: the one the member
+    // validates against, where the project carries it, and the ABRASF one
+    // its messages follow.
+    std::set<std::string> schemas;
+    const TConfigSchemas& cs = p->ConfigSchemas();
+    const auto* b = dynamic_cast<const TREZoNFSeXProvider*>(p);
+    if (cs.Validar && b && b->SchemasDisponiveis) {
+        const TServicoNFSe sv = r.ModoEnvio == mdGerarNFSe     ? svGerarNFSe
+                                : r.ModoEnvio == mdLoteSincrono ? svRecepcionarSincrono
+                                                                : svRecepcionar;
+        const std::string& arquivo = cs.SchemaDe(sv);
+        if (!arquivo.empty() && arquivo != "***" && rtl::FileExists(p->ObterPastaSchemas() + arquivo))
+            schemas.insert(p->ObterPastaSchemas() + arquivo);
+    }
+    if (const auto i = SchemasABRASF().find(nome); i != SchemasABRASF().end())
+        schemas.insert(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/" + i->second);
+    if (r.ArquivoEnvio.empty()) return;
+    const std::string mensagem = rtl::teste::GuardarAmostra(area, "mensagem.xml", r.ArquivoEnvio);
+    for (const std::string& schema : schemas) {
+        const std::string log = mensagem + ".xmllint.txt";
+        const int rc =
+            std::system(("xmllint --noout --schema '" + schema + "' '" + mensagem + "' >'" + log + "' 2>&1").c_str());
+        EXPECT_EQ(rc, 0) << nome << " against " << schema << ":\n" << rtl::ReadFileBytes(log).substr(0, 800);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabela, LinhaDaTabela, ::testing::ValuesIn(LinhasDaTabela()),
+                         [](const ::testing::TestParamInfo<TLinha>& i) { return NomeCaso(i.param); });
+
+}  // namespace quarv::nfse::linhas
+
