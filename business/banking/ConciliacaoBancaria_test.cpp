@@ -164,13 +164,17 @@ TEST_F(Conciliacao, AStatementThatDoesNotReadKeepsTheLists) {
     EXPECT_EQ(dm->cdsExtrato.RecordCount(), 3);
 }
 
-// The bank's statement written on one line (as OFX 2 files and some banks'
-// SGML are): the same lines, amounts and days as one tag a line.
+// The bank's statement written on one line after its <OFX> (as some banks'
+// SGML is): the same lines, amounts and days as one tag a line.
 TEST_F(Conciliacao, AStatementOnOneLineReadsItsLines) {
     std::ifstream in(std::string(QUARV_SOURCE_DIR) + "/business/banking/testdata/extrato_bb.ofx");
     std::string linha, texto;
-    while (std::getline(in, linha)) texto += linha.starts_with('<') ? linha : linha + "\r\n";
+    while (std::getline(in, linha)) {
+        if (linha.ends_with('\r')) linha.pop_back();
+        texto += linha.starts_with('<') && linha != "<OFX>" ? linha : linha + "\r\n";
+    }
     ASSERT_EQ(texto.find("</STMTTRN>\r\n"), std::string::npos);
+    ASSERT_NE(texto.find("<OFX>\r\n<SIGNONMSGSRSV1>"), std::string::npos);
     const std::string arquivo = (std::filesystem::temp_directory_path() / "uma-linha.ofx").string();
     std::ofstream(arquivo, std::ios::binary) << texto;
     dm->CarregarExtrato(arquivo);

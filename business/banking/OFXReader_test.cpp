@@ -175,11 +175,14 @@ TEST(OFXReader, StatementsAsTheFormatWritesThem) {
         const char* nome;
         bool xml;
         const char* quebra;
+        const char* aposOFX;   // after the <OFX> tag
     };
-    const TForma formas[] = {{"SGML por linha", false, "\r\n"},
-                             {"SGML em uma linha", false, ""},
-                             {"XML por linha", true, "\n"},
-                             {"XML em uma linha", true, ""}};
+    const TForma formas[] = {{"SGML por linha", false, "\r\n", "\r\n"},
+                             {"SGML em uma linha", false, "", ""},
+                             {"SGML em uma linha após <OFX>", false, "", "\r\n"},
+                             {"XML por linha", true, "\n", "\n"},
+                             {"XML em uma linha", true, "", ""},
+                             {"XML em uma linha após <OFX>", true, "", "\n"}};
     // The statement of these transactions in that form.
     auto montar = [](const TForma& f, const std::vector<TCampos>& transacoes) {
         const std::string q = f.quebra;
@@ -188,7 +191,7 @@ TEST(OFXReader, StatementsAsTheFormatWritesThem) {
         };
         std::string t = f.xml ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + q + "<?OFX OFXHEADER=\"200\" VERSION=\"220\"?>" + q
                               : "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nCHARSET:1252\r\n\r\n";
-        t += "<OFX>" + q + "<BANKMSGSRSV1>" + q + "<STMTTRNRS>" + q + "<STMTRS>" + q + "<BANKACCTFROM>" + q +
+        t += "<OFX>" + std::string(f.aposOFX) + "<BANKMSGSRSV1>" + q + "<STMTTRNRS>" + q + "<STMTRS>" + q + "<BANKACCTFROM>" + q +
              campo("BANKID", "104") + campo("ACCTID", "000123456") + "</BANKACCTFROM>" + q + "<BANKTRANLIST>" + q;
         for (const TCampos& c : transacoes) {
             t += "<STMTTRN>" + q;
