@@ -1090,6 +1090,9 @@ NOME nfse.ambiente
 VALOR 1" \
   "Confirma o ambiente de produção? /  / Os documentos fiscais emitidos a partir de agora terão validade jurídica e serão enviados à SEFAZ de produção."
 terminar quarverp-2
+# The password typed at the login stays out of the step log.
+grep -q "^ok texto edSenha \*\*\*$" "$raiz/quarverp-2.log" || falha "the login's password step is not in the step log"
+grep -qF -- "$senha" "$raiz/quarverp-2.log" && falha "the step log holds the password typed at the login"
 senha_maria="$(grep -o "Matrícula: 2 / Senha inicial: [^ ]*" "$raiz/execucao/quarverp-2.senhas" | head -1 | awk '{ print $NF }')"
 [ -n "$senha_maria" ] || falha "no initial password shown for the second employee"
 

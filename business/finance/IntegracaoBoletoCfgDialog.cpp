@@ -137,6 +137,7 @@ TdlgIntegracaoCfg::TdlgIntegracaoCfg(ui::TComponent* AOwner) : TdlgModelo(AOwner
     gbChavePIX = ui::Place<ui::TGroupBox>(p, this, "gbChavePIX", 0, 0, 10, 76, "Chave PIX do recebedor");
     lbChavePIX = rotulo(this, gbChavePIX, "lbChavePIX", "C&have", 8, 20, 80);
     edChavePIX = ui::Place<ui::TEdit>(gbChavePIX, this, "edChavePIX", 8, 36, 260, 21);
+    edChavePIX->Secreto = true;
     edChavePIX->OnChange = [this](ui::TObject*) { edChavePIXChange(); };
     lbTipoChavePIX = rotulo(this, gbChavePIX, "lbTipoChavePIX", "Tipo", 276, 20, 80);
     cbTipoChavePIX = ui::Place<ui::TComboBox>(gbChavePIX, this, "cbTipoChavePIX", 276, 36, 140, 21);

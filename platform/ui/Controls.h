@@ -105,6 +105,11 @@ public:
     void SetHint(std::string_view h);
     bool ShowHint = false;
 
+    // A control whose text is a secret (a key, a password) even where it is
+    // shown: what records the user's input (the step log) keeps it masked.
+    // An edit with a PasswordChar is one as well.
+    bool Secreto = false;
+
     int Left() const { return left_; }
     int Top() const { return top_; }
     int Width() const { return width_; }

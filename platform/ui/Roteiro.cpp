@@ -282,6 +282,13 @@ private:
         return nullptr;
     }
     int64_t agora() const { return Application().Clock().NowMs(); }
+    bool textoSecreto(const std::string& nome) {
+        TCustomForm* f = formulario(atual_);
+        auto* c = f ? dynamic_cast<TControl*>(localizar(*f, nome)) : nullptr;
+        if (!c) return true;
+        const auto* e = dynamic_cast<TCustomEdit*>(c);
+        return c->Secreto || (e && e->PasswordChar() != 0);
+    }
     // The window shown modally last and still open: a user reaches no other.
     TCustomForm* modalAberta() {
         while (!modais_.empty()) {
@@ -303,13 +310,17 @@ private:
             timer_->SetEnabled(false);
             return;
         }
-        const std::string passo = passos_[proximo_];
+        std::string passo = passos_[proximo_];
         std::istringstream in(passo);
         std::string comando, nome;
         in >> comando >> nome;
         std::string resto;
         std::getline(in, resto);
         if (!resto.empty() && resto.front() == ' ') resto.erase(0, 1);
+        // The text typed into a secret control (or into one that is not
+        // there, which may be) is kept out of the log, whatever follows.
+        if (comando == "texto" && !resto.empty() && textoSecreto(nome))
+            passo = passo.substr(0, passo.size() - resto.size()) + "***";
         if (comando == "janela") {
             if (!esperandoDesde_) esperandoDesde_ = agora();
             if (formulario(nome)) {

@@ -207,6 +207,39 @@ TEST_F(Roteiro, PasswordsShownInMessagesAreMaskedInTheLog) {
     Free(f);
 }
 
+// A login: the password typed into its password box, and a key typed into
+// a control the window marks as secret (shown, not masked on screen), reach
+// the controls whole and the log as "***"; other texts stay as typed.
+TEST_F(Roteiro, TextTypedIntoSecretControlsIsMaskedInTheLog) {
+    auto* f = New<TForm>(nullptr);
+    f->SetName("FormAcesso");
+    f->SetBounds(0, 0, 300, 200);
+    auto* matricula = Place<TEdit>(f, "edMatricula", 8, 8, 100, 21);
+    auto* senha = Place<TEdit>(f, "edSenha", 8, 36, 100, 21);
+    senha->SetPasswordChar(U'*');
+    auto* chave = Place<TEdit>(f, "edChavePIX", 8, 64, 200, 21);
+    chave->Secreto = true;
+    f->Show();
+    const std::string saida = executar(
+        "janela FormAcesso\n"
+        "texto edMatricula 17\n"
+        "texto edSenha s3nh4 c0m espaco\n"
+        "texto edChavePIX 5f0e2a7c-chave\n"
+        "texto edSumiu outr4s3nh4\n"
+        "fim\n");
+    EXPECT_EQ(matricula->Text(), "17");
+    EXPECT_EQ(senha->Text(), "s3nh4 c0m espaco");
+    EXPECT_EQ(chave->Text(), "5f0e2a7c-chave");
+    EXPECT_NE(saida.find("ok texto edMatricula 17\n"), std::string::npos) << saida;
+    EXPECT_NE(saida.find("ok texto edSenha ***\n"), std::string::npos) << saida;
+    EXPECT_NE(saida.find("ok texto edChavePIX ***\n"), std::string::npos) << saida;
+    // (A control that is not there may be the password's: its text is kept out too.)
+    EXPECT_NE(saida.find("FALHA texto edSumiu ***: controle inexistente"), std::string::npos) << saida;
+    for (const char* segredo : {"s3nh4", "5f0e2a7c", "outr4s3nh4"})
+        EXPECT_EQ(saida.find(segredo), std::string::npos) << segredo << "\n" << saida;
+    Free(f);
+}
+
 // What the steps did not foresee ends the run with the reason: a control
 // that is not there, a button the message lacks, an input box with no
 // answer (cancelled).
