@@ -45,6 +45,31 @@ install(CODE "
     file(CREATE_LINK \"\${relativo}/\${programa}\" \"\${raiz}/${CMAKE_INSTALL_BINDIR}/\${programa}\" SYMBOLIC)
   endforeach()
 ")
+# The maker's machine-wide folder (the programs' machine-wide settings and
+# the installation's credential key): /etc/xdg for a prefix of /usr or
+# /usr/local, else <prefix>/etc/xdg (named to the programs by XDG_CONFIG_DIRS).
+# Installed as root it belongs to the group of the programs' users, "quarv"
+# (QUARV_GRUPO in the environment names another), made when missing on a
+# system prefix: set-group-ID and written by the group, so that a key or a
+# setting a user's program makes there is the group's. The package's
+# postinst does the same; a staged install (DESTDIR) leaves it to that.
+install(CODE "
+  if(NOT \"\$ENV{DESTDIR}\" STREQUAL \"\")
+    return()
+  endif()
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\" OR CMAKE_INSTALL_PREFIX STREQUAL \"/usr/local\")
+    set(xdg /etc/xdg)
+    set(sistema ON)
+  else()
+    set(xdg \"\${CMAKE_INSTALL_PREFIX}/etc/xdg\")
+    set(sistema OFF)
+  endif()
+  execute_process(COMMAND \"${CMAKE_CURRENT_SOURCE_DIR}/pasta-maquina.sh\" \"\${xdg}/Teralim Rudaziza\" \"\${sistema}\"
+                  RESULT_VARIABLE r)
+  if(NOT r EQUAL 0)
+    message(FATAL_ERROR \"the machine-wide folder \${xdg}/Teralim Rudaziza could not be made\")
+  endif()
+")
 foreach(programa IN LISTS quarv_instalados)
   if(NOT DEFINED quarv_entrada_${programa})
     continue()
@@ -77,4 +102,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, fonts-dejavu-core, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# The machine-wide folder with the programs' users' group, made at the
+# package's install (the same script as cmake --install's).
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/pasta-maquina.sh ${CMAKE_CURRENT_BINARY_DIR}/debian/postinst COPYONLY)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_BINARY_DIR}/debian/postinst)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

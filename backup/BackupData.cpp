@@ -249,8 +249,9 @@ bool PedeJanelaAgendamento(const std::vector<std::string>& argumentos) {
 int ExecutarArquivex(const std::vector<std::string>& argumentos,
                      const std::function<void(TDMBackup&)>& mostrarJanela) {
     ui::Application().SetTitle("Teralim Backup");
-    // The installation's credential key, made at the first start.
-    PrepararChaveCredenciais();
+    // The installation's credential key, made at the first start (a key out
+    // of this user's reach told in a message only where a window opens).
+    PrepararChaveCredenciais(!ExecucaoAutomatica(argumentos));
     std::string arquivoLog = PastaDados() + NomeAplicacao() + ".log";
     try {
         TIniComum ini;

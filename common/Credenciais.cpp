@@ -1,12 +1,15 @@
 #include "common/Credenciais.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
 
 namespace quarv {
 
@@ -55,29 +59,72 @@ std::string ChaveDoIni() {
     return hex.empty() ? std::string() : ChaveDeTexto(hex, "Configurações/ChaveCredenciais");
 }
 
+// A key file as this user finds it.
+struct TArquivoChave {
+    std::string Chave;       // empty when there is none or it cannot be read
+    bool Ilegivel = false;   // there, but not this user's to read
+    std::string Erro;        // why, when Ilegivel
+};
+
 // The key of a file; empty when there is no file. One that is there but
-// cannot be read is an error of the installation, said as such: making
-// another key in its place would seal secrets the other users cannot read.
-std::string ChaveDoArquivo(const std::string& arquivo) {
+// cannot be read (another account made it, out of this user's reach) is
+// said as such, and no other key is made in its place: that would seal
+// secrets the other users cannot read.
+TArquivoChave LerArquivoChave(const std::string& arquivo) {
+    TArquivoChave r;
     struct stat st {};
     // (A folder the user may not search hides the key as well.)
-    if (::stat(ToNativePath(arquivo).c_str(), &st) != 0 && errno != EACCES) return {};
+    if (::stat(ToNativePath(arquivo).c_str(), &st) != 0 && errno != EACCES) return r;
     std::string texto;
     try {
         texto = ReadFileBytes(arquivo);
     } catch (const Exception& e) {
-        throw Exception("A chave das credenciais deste computador não pode ser lida (" + arquivo + "): " +
-                        e.Message() + ". Peça ao administrador que dê ao usuário acesso de leitura a ela.");
+        r.Ilegivel = true;
+        r.Erro = e.Message();
+        return r;
     }
-    return ChaveDeTexto(texto, arquivo);
+    r.Chave = ChaveDeTexto(texto, arquivo);
+    return r;
 }
 
-// The station's keys, the one that seals first.
+std::string ChaveDoArquivo(const std::string& arquivo) { return LerArquivoChave(arquivo).Chave; }
+
+// The group the machine-wide folder gives the programs' users: the folder's
+// own, unless it is the administrator's (then the one the install makes).
+std::string GrupoDaPastaMaquina() {
+    struct stat st {};
+    const std::string pasta = ExtractFileDir(ArquivoChaveCredenciaisMaquina());
+    if (::stat(ToNativePath(pasta).c_str(), &st) == 0 && st.st_gid != 0)
+        if (const group* g = ::getgrgid(st.st_gid)) return g->gr_name;
+    return GrupoProgramas;
+}
+
+std::string NomeDoUsuario() {
+    if (const passwd* p = ::getpwuid(::geteuid())) return p->pw_name;
+    return std::to_string(::geteuid());
+}
+
+// Said once a process in the log (and by the start-up to the user, see
+// PrepararChaveCredenciais): the machine's key is there but not this user's
+// to read, and what the administrator does.
+std::atomic<bool> avisado{false}, mostrado{false};
+
+void AvisarChaveIlegivel(const TArquivoChave& maquina) {
+    if (avisado.exchange(true)) return;
+    try {
+        GravarLog("[A] Chave das credenciais: " + TextoChaveIlegivel(maquina.Erro));
+    } catch (const std::exception&) {
+    }
+}
+
+// The station's keys, the one that seals first; a machine key this user
+// cannot read is left out (and said, once).
 std::vector<std::string> Chaves() {
+    const TArquivoChave maquina = LerArquivoChave(ArquivoChaveCredenciaisMaquina());
     std::vector<std::string> r;
-    for (std::string c : {ChaveDoIni(), ChaveDoArquivo(ArquivoChaveCredenciaisMaquina()),
-                          ChaveDoArquivo(ArquivoChaveCredenciaisUsuario())})
+    for (std::string c : {ChaveDoIni(), maquina.Chave, ChaveDoArquivo(ArquivoChaveCredenciaisUsuario())})
         if (!c.empty() && std::find(r.begin(), r.end(), c) == r.end()) r.push_back(std::move(c));
+    if (maquina.Ilegivel) AvisarChaveIlegivel(maquina);
     return r;
 }
 
@@ -163,12 +210,27 @@ bool Decifrar(const std::string& chave, const std::string& dados, std::string& s
 std::string ArquivoChaveCredenciaisMaquina() { return ArquivoChaveEm(os::TSpecialFolder::MachineConfig); }
 std::string ArquivoChaveCredenciaisUsuario() { return ArquivoChaveEm(os::TSpecialFolder::UserConfig); }
 
+std::string TextoChaveIlegivel(const std::string& Motivo) {
+    const std::string arquivo = ArquivoChaveCredenciaisMaquina(), grupo = GrupoDaPastaMaquina(),
+                      usuario = NomeDoUsuario();
+    return "A chave das credenciais deste computador (" + arquivo + ") não pode ser lida pelo usuário " + usuario +
+           (Motivo.empty() ? "" : " (" + Motivo + ")") +
+           ": as credenciais gravadas com ela não abrem aqui, e as que este usuário gravar usam a chave dele (" +
+           ArquivoChaveCredenciaisUsuario() + "), que os outros usuários e estações não leem. Peça ao administrador "
+           "que dê a chave ao grupo " + grupo + " (chgrp " + grupo + " \"" + arquivo + "\"; chmod 0640 \"" + arquivo +
+           "\") e inclua o usuário nesse grupo (adduser " + usuario + " " + grupo + ", vale a partir do próximo login).";
+}
+
 std::string GarantirChaveCredenciais() {
     if (!ChaveDoIni().empty()) return {};
     const std::string maquina = ArquivoChaveCredenciaisMaquina(), usuario = ArquivoChaveCredenciaisUsuario();
-    if (!ChaveDoArquivo(maquina).empty()) return maquina;
+    const TArquivoChave daMaquina = LerArquivoChave(maquina);
+    if (!daMaquina.Chave.empty()) return maquina;
+    // Another account's key, out of this user's reach: the user's own key
+    // opens what it sealed and seals what this user types, said once.
+    if (daMaquina.Ilegivel) AvisarChaveIlegivel(daMaquina);
     if (!ChaveDoArquivo(usuario).empty()) return usuario;
-    if (CriarArquivoChave(maquina, 0640, true)) {
+    if (!daMaquina.Ilegivel && CriarArquivoChave(maquina, 0640, true)) {
         (void)ChaveDoArquivo(maquina);   // readable as made
         return maquina;
     }
@@ -179,9 +241,13 @@ std::string GarantirChaveCredenciais() {
     throw Exception("Não foi possível criar a chave das credenciais em " + usuario);
 }
 
-void PrepararChaveCredenciais() {
+void PrepararChaveCredenciais(bool Mostrar) {
     try {
         GarantirChaveCredenciais();
+        if (Mostrar)
+            if (const TArquivoChave maquina = LerArquivoChave(ArquivoChaveCredenciaisMaquina());
+                maquina.Ilegivel && !mostrado.exchange(true))
+                ui::MessageDlg(TextoChaveIlegivel(maquina.Erro), ui::mtWarning, ui::mbOK);
     } catch (const std::exception& e) {
         try {
             GravarLog(std::string("[E] Chave das credenciais: ") + e.what());
@@ -211,6 +277,8 @@ std::string DecodificarSegredo(const std::string& armazenado) {
         std::string texto;
         for (const std::string& chave : chaves)
             if (Decifrar(chave, dados, texto)) return texto;
+        if (const TArquivoChave maquina = LerArquivoChave(ArquivoChaveCredenciaisMaquina()); maquina.Ilegivel)
+            throw Exception("Credencial armazenada com outra chave: " + TextoChaveIlegivel(maquina.Erro));
         throw Exception("Credencial armazenada inválida ou gravada com a chave das credenciais de outro computador: "
                         "copie para este a chave das estações que usam esta base de dados (" +
                         ArquivoChaveCredenciaisMaquina() + ")");

@@ -14,6 +14,15 @@
 //     administrator and the programs' users;
 //   - where the user may not write the machine-wide folder, the user's own
 //     (<user folder>/Teralim Rudaziza/credenciais.chave, mode 0600).
+// A machine-wide key that this user cannot read (another account made it
+// out of this user's reach) is left aside: the user's own key, made when
+// missing, opens what it sealed and seals what this user types, which the
+// other users and stations cannot read; that is said once a process, in the
+// log ("[A] Chave das credenciais: ...") and by the start-up to the user,
+// with what the administrator does (the key given to the folder's group,
+// the user added to it). The install makes the machine-wide folder
+// set-group-ID with the programs' users' group (GrupoProgramas), so that a
+// key made there is that group's.
 // A key set by hand in the machine-wide INI ("Configurações",
 // "ChaveCredenciais", 64 hexadecimal digits) comes before both. Secrets are
 // sealed with the first key found and read with any of them, so that a key
@@ -24,6 +33,10 @@
 
 namespace quarv {
 
+// The group of the programs' users that the install gives the machine-wide
+// folder.
+inline constexpr const char* GrupoProgramas = "quarv";
+
 // Where the key is kept machine-wide and for this user.
 std::string ArquivoChaveCredenciaisMaquina();
 std::string ArquivoChaveCredenciaisUsuario();
@@ -32,12 +45,18 @@ std::string ArquivoChaveCredenciaisUsuario();
 // none (machine-wide when this user may write there, else the user's own;
 // two programs starting at once keep one key). Returns the file of the key
 // in use (empty when it is the INI's). A key file that cannot be read, or
-// one that cannot be made, raises.
+// one that cannot be made, raises; a machine-wide key this user cannot read
+// does not (see above).
 std::string GarantirChaveCredenciais();
 // The programs' start-up hook: GarantirChaveCredenciais, its error logged
 // ("[E] Chave das credenciais: ..."), never raised; the secrets then say it
-// where they are used.
-void PrepararChaveCredenciais();
+// where they are used. With Mostrar, a machine-wide key this user cannot
+// read is also told in a message (once a process).
+void PrepararChaveCredenciais(bool Mostrar = false);
+// What the user is told of a machine-wide key this user cannot read: the
+// file, the group and what the administrator does (Motivo: the system's
+// reason, when known).
+std::string TextoChaveIlegivel(const std::string& Motivo = {});
 
 // The sealed form of a secret ("{qv2}" + Base64 of nonce, text and tag);
 // empty stays empty. The key is made when there is none yet.

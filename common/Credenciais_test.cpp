@@ -17,6 +17,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/Codec.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
@@ -162,13 +163,35 @@ TEST_F(Credenciais, SegredosSeladosPorPadraoELidosComAsChavesDaEstacao) {
     rtl::TIniFile(ArquivoIniComum()).DeleteKey("Configurações", "ChaveCredenciais");
     EXPECT_THROW(DecodificarSegredo(doIni), rtl::Exception);
 
-    // A key file that is there but cannot be read is said as such, and no
-    // other key takes its place.
+    // A machine key that is there but cannot be read (another account's, out
+    // of this user's reach; a folder in its place binds root as well) locks
+    // nobody out: the user's own key is made, seals what this user types and
+    // opens it; what the machine key sealed says why it does not open and
+    // what the administrator does, and the log says it once.
+    rtl::DeleteFile(ArquivoChaveCredenciaisUsuario());
     rtl::DeleteFile(ArquivoChaveCredenciaisMaquina());
     rtl::ForceDirectories(ArquivoChaveCredenciaisMaquina());
-    EXPECT_THROW(GarantirChaveCredenciais(), rtl::Exception);
-    EXPECT_THROW(CodificarSegredo("y"), rtl::Exception);
-    EXPECT_FALSE(rtl::FileExists(ArquivoChaveCredenciaisUsuario()));
+    EXPECT_EQ(GarantirChaveCredenciais(), ArquivoChaveCredenciaisUsuario());
+    EXPECT_EQ(Modo(ArquivoChaveCredenciaisUsuario()), 0600u);
+    const std::string proprio = CodificarSegredo("y");
+    EXPECT_EQ(DecodificarSegredo(proprio), "y");
+    try {
+        DecodificarSegredo(lacrado);
+        ADD_FAILURE() << "read without the machine key";
+    } catch (const rtl::Exception& e) {
+        for (const std::string& parte : {"A chave das credenciais deste computador (" +
+                                             ArquivoChaveCredenciaisMaquina() + ") não pode ser lida pelo usuário",
+                                         std::string("chmod 0640"), std::string("adduser ")})
+            EXPECT_NE(e.Message().find(parte), std::string::npos) << parte << "\n" << e.Message();
+    }
+    EXPECT_EQ(GarantirChaveCredenciais(), ArquivoChaveCredenciaisUsuario());
+    const std::string log = rtl::ReadFileBytes(ArquivoLog({}, rtl::Now()));
+    size_t avisos = 0;
+    for (size_t i = log.find("[A] Chave das credenciais: A chave das credenciais deste computador");
+         i != std::string::npos; i = log.find("[A] Chave das credenciais:", i + 1))
+        ++avisos;
+    EXPECT_EQ(avisos, 1u) << log;
+    EXPECT_EQ(log.find("[E] Chave das credenciais"), std::string::npos) << log;
 }
 
 // Every stored credential written as the programs write them, on a new

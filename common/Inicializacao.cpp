@@ -124,7 +124,7 @@ TInicializacao InicializacaoQUARVERP() {
     ini.Titulo = "Teralim QUARV";
     ini.TituloJanelaPrincipal = "Teralim QUARV - Gestão Empresarial";
     // The installation's credential key, made at the first start.
-    ini.Modulos.push_back({"ChaveCredenciais", PrepararChaveCredenciais, nullptr});
+    ini.Modulos.push_back({"ChaveCredenciais", [] { PrepararChaveCredenciais(true); }, nullptr});
     // The automatic backup joins the data module before it connects.
     ini.Modulos.push_back({"BackupAutomatico", RegistrarBackupAutomatico, nullptr});
     // The login signs in to the maker's API when its address is set.

@@ -80,7 +80,7 @@ int ExecutarPDVQUARV(const std::function<void()>& instalarInterface) {
     if (VerificarInstanciaAnterior(LerPermitirMultiplasInstancias() ? 9999 : 1)) return 0;
     if (instalarInterface) instalarInterface();
     // The installation's credential key, made at the first start.
-    PrepararChaveCredenciais();
+    PrepararChaveCredenciais(true);
     auto& app = ui::Application();
     ui::SetOnEndRequest([](int sinal) {
         if (DMDados)

@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# The installation's credential key among the accounts of one station, on the
+# installed copy (cmake --install into the test's prefix, with a group of the
+# test's for the programs' users): the install gives the machine-wide folder
+# to that group, set-group-ID. Then, through ARQUIVEX's window and its
+# unattended run, each account started as the user does (offscreen, driven by
+# a step file):
+#   - caio, of no group, saves an entry with its database password while the
+#     station has no machine key and the folder is not his to write: his own
+#     key seals it;
+#   - ana, of the group, saves hers: her first start makes the machine key,
+#     the group's (0640, never everyone's);
+#   - bia, of the group, runs ana's entry unattended: the same key opens it;
+#   - caio, now that a machine key he cannot read is there, still runs his
+#     entry (his own key opens his password), and his window opens, saying
+#     once, in a message and in the log, what the administrator must do (the
+#     file, the group).
+# Run as root only (it makes the group and two users, and takes them away);
+# elsewhere it is skipped. The pictures and the step logs stay in
+# build/test-output/chave-maquina. Run by CTest through cmake/pastas-teste.sh.
+set -u
+. "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
+cmake="$1"
+build="$2"
+if [ "$(id -u)" != 0 ]; then
+  echo "skipped: the accounts and the group of this test are made as root"
+  exit 77
+fi
+saida="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/chave-maquina"
+raiz="$(mktemp -d /tmp/quarv-chave.XXXXXX)" || exit 1
+sufixo="$(basename "$raiz" | cut -d. -f2 | tr 'A-Z' 'a-z' | tr -cd 'a-z0-9')"
+grupo="qvg$sufixo" ana="qva$sufixo" bia="qvb$sufixo"
+pid=""
+limpar() {
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  wait 2>/dev/null
+  userdel "$ana" 2>/dev/null
+  userdel "$bia" 2>/dev/null
+  groupdel "$grupo" 2>/dev/null
+  rm -rf "$raiz"
+}
+trap limpar EXIT
+guardar() {
+  [ -d "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
+  rm -rf "$saida"
+  mkdir -p "$saida/logs"
+  cp -r "$raiz"/fotos-* "$raiz"/*.log "$saida"/ 2>/dev/null
+  find "$raiz"/casa-* -name '*.log' -exec cp {} "$saida/logs/" \; 2>/dev/null
+  return 0
+}
+falha() {
+  echo "FALHA: $*"
+  for f in "$raiz"/*.log "$raiz"/*.saida; do [ -f "$f" ] && { echo "== $f"; tail -20 "$f"; }; done
+  guardar
+  exit 1
+}
+
+groupadd "$grupo" || falha "the group could not be made"
+useradd --system --no-create-home --no-user-group --gid nogroup --groups "$grupo" --shell /usr/sbin/nologin "$ana" &&
+  useradd --system --no-create-home --no-user-group --gid nogroup --groups "$grupo" --shell /usr/sbin/nologin "$bia" ||
+  falha "the users could not be made"
+
+# The install, as the README gives it, naming the test's group.
+chmod 755 "$raiz"
+prefixo="$raiz/prefixo"
+QUARV_GRUPO="$grupo" "$cmake" --install "$build" --prefix "$prefixo" >"$raiz/instalacao.saida" 2>&1 ||
+  falha "the install failed"
+maquina="$prefixo/etc/xdg"
+pasta="$maquina/Teralim Rudaziza"
+chave="$pasta/credenciais.chave"
+[ "$(stat -c '%G %a' "$pasta" 2>&1)" = "$grupo 2775" ] ||
+  falha "the install did not give the machine-wide folder to the programs' group: $(stat -c '%U:%G %a' "$pasta" 2>&1)"
+
+# Each account with the folders its desktop session gives it.
+locpath="$(localidade_legivel "$raiz/locale")"
+comum="$raiz/comum"
+mkdir -p "$comum/copias"
+chmod 1777 "$comum" "$comum/copias"
+for u in "$ana" "$bia" nobody; do
+  mkdir -p "$raiz/casa-$u/copias" "$raiz/execucao-$u" "$raiz/temp-$u" "$raiz/fotos-$u"
+  chown -R "$u" "$raiz/casa-$u" "$raiz/execucao-$u" "$raiz/temp-$u" "$raiz/fotos-$u"
+  chmod 700 "$raiz/execucao-$u"
+done
+como() {
+  local u="$1"
+  shift
+  setpriv --reuid="$u" --regid="$(id -g "$u")" --init-groups -- env -i PATH="/usr/local/bin:/usr/bin:/bin" \
+    HOME="$raiz/casa-$u" USER="$u" LANG="${LANG:-pt_BR.UTF-8}" ${LC_ALL:+LC_ALL="$LC_ALL"} \
+    ${locpath:+LOCPATH="$locpath"} XDG_RUNTIME_DIR="$raiz/execucao-$u" TMPDIR="$raiz/temp-$u" \
+    XDG_CONFIG_DIRS="$maquina" QUARV_SCREENSHOT_DIR="$raiz/fotos-$u" QT_QPA_PLATFORM=offscreen "$@"
+}
+# The window of ARQUIVEX as the account ($1), the run named $2, with the step
+# file read from the input; the messages shown, one a line, are $3 ("-":
+# the caller reads them).
+janela() {
+  local u="$1" nome="$2" esperadas="$3"
+  cat > "$raiz/$nome.roteiro"
+  chmod 644 "$raiz/$nome.roteiro"
+  : > "$raiz/$nome.log"
+  chmod 666 "$raiz/$nome.log"
+  como "$u" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$raiz/$nome.log" "$prefixo/bin/ARQUIVEX" \
+    >"$raiz/$nome.saida" 2>&1 &
+  pid=$!
+  esperar_passos "$raiz/$nome.log" "$nome"
+  [ "$esperadas" = "-" ] || conferir_mensagens "$nome" "$(cat "$raiz/$nome.log")" "$esperadas"
+  # (The window writes a log only when it has something to say.)
+  [ -z "$(find "$raiz/casa-$u" -name '*.log' 2>/dev/null)" ] || conferir_logs "$raiz/casa-$u"
+}
+# An entry of the database with its password ($2) into the folder $3.
+passos_entrada() {
+  cat <<PASSOS
+janela FormPrincipal
+texto FrameNovoAgendamento1/edBancoDados $comum/BASE.FDB
+texto FrameNovoAgendamento1/edDestinoBackup $3
+texto FrameNovoAgendamento1/edUsername SYSDBA
+texto FrameNovoAgendamento1/edPassword $2
+marca FrameNovoAgendamento1/chkZip não
+clique AddButton
+espera 300
+foto $1.png
+fim
+PASSOS
+}
+# The unattended run as the account ($1), into the folder $2: one copy more.
+executar() {
+  local u="$1" destino="$2" antes
+  antes="$(ls "$destino"/*.fbk 2>/dev/null | wc -l)"
+  como "$u" "$prefixo/bin/ARQUIVEX" /EXECUTAR >"$raiz/executar-$u.saida" 2>&1 ||
+    falha "ARQUIVEX /EXECUTAR as $u failed: $(grep -rh "Falha\|\[E\]" "$raiz/casa-$u" --include='*.log' | tail -3)"
+  [ "$(ls "$destino"/*.fbk 2>/dev/null | wc -l)" = $((antes + 1)) ] || falha "ARQUIVEX as $u made no copy in $destino"
+  conferir_logs "$raiz/casa-$u"
+}
+selada() { grep -rqs "^Password={qv2}" "$@"; }
+
+# The database the entries back up, where every account reaches it.
+como "$ana" "$prefixo/bin/quarv-schema" criar "$comum/BASE.FDB" >"$raiz/schema.saida" 2>&1 ||
+  falha "the database could not be made: $(tail -3 "$raiz/schema.saida")"
+chmod 666 "$comum/BASE.FDB"
+
+# caio (nobody), of no group, before any machine key: his own key.
+janela nobody caio-1 "" < <(passos_entrada caio-1 "s3nh4-do-caio" "$raiz/casa-nobody/copias")
+[ -e "$chave" ] && falha "a machine key was made in a folder caio may not write"
+[ "$(stat -c '%U %a' "$raiz/casa-nobody/.config/Teralim Rudaziza/credenciais.chave" 2>&1)" = "nobody 600" ] ||
+  falha "caio has no key of his own"
+selada "$raiz/casa-nobody/.config" || falha "caio's password was not saved sealed"
+
+# ana, of the group: her first start makes the machine key, the group's.
+janela "$ana" ana-1 "" < <(passos_entrada ana-1 "s3nh4-da-ana" "$comum/copias")
+[ "$(stat -c '%U %G %a' "$chave" 2>&1)" = "$ana $grupo 640" ] ||
+  falha "the machine key is not the group's alone: $(stat -c '%U %G %a' "$chave" 2>&1)"
+selada "$pasta/ARQUIVEX" || falha "ana's password was not saved sealed in the machine-wide settings"
+[ -e "$raiz/casa-$ana/.config/Teralim Rudaziza/credenciais.chave" ] && falha "ana made a key of her own"
+
+# bia, of the group, opens what ana sealed.
+executar "$bia" "$comum/copias"
+
+# caio, with a machine key he cannot read: his own key still opens his
+# password; his window opens and says what the administrator must do.
+como nobody test -r "$chave" && falha "caio reads the group's key"
+executar nobody "$raiz/casa-nobody/copias"
+aviso="A chave das credenciais deste computador ($chave) não pode ser lida pelo usuário nobody"
+grep -rqF "[A] Chave das credenciais: $aviso" "$raiz/casa-nobody" --include='*.log' ||
+  falha "the log does not say the machine key cannot be read"
+janela nobody caio-2 - <<'PASSOS'
+janela FormPrincipal
+foto caio-2.png
+fim
+PASSOS
+mensagens="$(grep "^mensagem:" "$raiz/caio-2.log")"
+[ "$(printf '%s\n' "$mensagens" | grep -c .)" = 1 ] && printf '%s\n' "$mensagens" | grep -qF "mensagem: $aviso" ||
+  falha "caio-2: not the one message of the machine key: $mensagens"
+for o in "grupo $grupo" "chgrp $grupo \"$chave\"" "chmod 0640 \"$chave\"" "adduser nobody $grupo"; do
+  printf '%s\n' "$mensagens" | grep -qF -- "$o" || falha "caio-2: the message does not say \"$o\": $mensagens"
+done
+[ -s "$raiz/fotos-nobody/FormPrincipal.txt" ] || falha "caio-2: no window of ARQUIVEX"
+guardar
+echo "ok"
