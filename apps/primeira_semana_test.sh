@@ -1035,7 +1035,9 @@ conferir 30-login "the first employee logged in" \
   "USUARIO 2
 STATUS 1"
 # The signature's summary confirmed (the key and the time as the XML has
-# them): a new installation trusts no authority for signatures yet.
+# them): the supplier's signer comes from the authority chosen as the
+# station's "Autoridades (CA)" in the parameters, so the import trusts it and
+# gives no warning.
 chave_fornecedor="$(grep -o '<chNFe>[0-9]*</chNFe>' "$raiz/autoridade/fornecedor-nfe.xml" | head -1 | tr -dc 0-9)"
 [ "${#chave_fornecedor}" = 44 ] || falha "the supplier's NF-e has no key"
 conferir 31-importacao "the supplier's NF-e entered, its item found by the supplier's code" \
@@ -1051,7 +1053,7 @@ PRODUTO 1
 QUANT 10.0000
 VALORUNIT 15.0000
 ESTOQUEC 27.0000" \
-  "Chave da NFe: $chave_fornecedor / Emissão: @DATAHORA@ / Série: 1 / Número: 4321 / Emitente: 11.444.777/0001-61 - ATACADO BOM PRECO LTDA / Valor da nota fiscal: 150,00 /  / Assinado por: 11.444.777/0001-61 - ATACADO BOM PRECO LTDA / Atenção: assinatura não verificada por uma autoridade confiável /  / Confirma a importação da NFe?"
+  "Chave da NFe: $chave_fornecedor / Emissão: @DATAHORA@ / Série: 1 / Número: 4321 / Emitente: 11.444.777/0001-61 - ATACADO BOM PRECO LTDA / Valor da nota fiscal: 150,00 /  / Assinado por: 11.444.777/0001-61 - ATACADO BOM PRECO LTDA /  / Confirma a importação da NFe?"
 conferir 32-grupo "the cash desk's group" \
   "select G.CODIGO, G.DESCRICAO, G.LIMDESCVENDA, G.MANTEMCAIXA from GRUPOS G where G.CODIGO = 'A';" \
   "CODIGO A

@@ -207,10 +207,22 @@ const TNFe* TDMCompras::nfeConferida(const std::string& Recebido, const std::str
                 validade = "Certificado fora da validade na emissão da NF-e (válido de " +
                            rtl::FormatDateTime("dd/mm/yyyy", cert.ValidoDe()) + " a " +
                            rtl::FormatDateTime("dd/mm/yyyy", cert.ValidoAte()) + ")";
-            std::string pasta;
+            // The folder of the purchases' setting and the station's file
+            // ("Autoridades (CA)" of the fiscal page); a file named but gone
+            // is said, and trusts nothing.
+            std::string pasta, autoridades, faltaArquivo;
             LerConfiguracao("compras.pasta_autoridades_confiaveis", "", true, pasta, FBancoDados);
             pasta = rtl::Trim(pasta);
-            autoridadeConfiavel = !pasta.empty() && cert.VerificarCadeia(ExpandirCaminho(pasta), emissao, cadeia);
+            try {
+                autoridades = AutoridadesEstacao();
+            } catch (const std::exception& e) {
+                faltaArquivo = e.what();
+            }
+            if (!pasta.empty() || !autoridades.empty())
+                autoridadeConfiavel = cert.VerificarCadeia(pasta.empty() ? std::string() : ExpandirCaminho(pasta),
+                                                           emissao, cadeia, autoridades);
+            if (!autoridadeConfiavel && !faltaArquivo.empty())
+                cadeia = faltaArquivo + (cadeia.empty() ? std::string() : "; " + cadeia);
         } catch (const std::exception&) {
             cnpjCertificado.clear();
         }

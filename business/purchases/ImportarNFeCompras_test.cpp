@@ -668,6 +668,57 @@ TEST_F(ImportacaoNFe, TheSignersChainAndValidityAreChecked) {
     ExcluirConfiguracao("compras.pasta_autoridades_confiaveis", bd);
 }
 
+// The station's authorities file ("Autoridades (CA)" of the fiscal page,
+// saved for the user as the window saves it) is trusted as the purchases'
+// folder is: a note signed under its authority imports without the warning;
+// one with the supplier's CNPJ under another authority keeps it; a file named
+// but gone is said, and trusts nothing.
+TEST_F(ImportacaoNFe, TheStationsAuthoritiesFileIsTrustedAsWell) {
+    ExcluirConfiguracao("compras.pasta_autoridades_confiaveis", bd);
+    const std::string ca = pasta + "/autoridades-estacao.pem";
+    xml::teste::GravarArquivo(ca, teste::AutoridadeFornecedor().CertPem);
+    TParametros(bd).Gravar(Propriedade(TIdPropriedade::ArquivoAutoridades), rtl::Variant(ca));
+    ASSERT_EQ(ArquivoAutoridadesEstacao(), ca);
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    auto perguntado = [&] { return dialogs->Shown().back().Text; };
+    auto importar = [&](int numero, const xml::teste::TCertificadoTeste& assinante) {
+        TNFe nfe;
+        Nota(nfe, numero);
+        dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrNo);
+        dm->ImportarXMLNFe(Gravar("estacao-" + std::to_string(numero) + ".xml", NFeProc(nfe, assinante)), false);
+        EXPECT_EQ(perguntado().find("ASSINATURA INVÁLIDA!"), std::string::npos) << perguntado();
+        EXPECT_TRUE(T("CHAVE_DFE").IsNull());
+    };
+    importar(2301, CertificadoFornecedor());
+    EXPECT_EQ(perguntado().find("não verificada"), std::string::npos) << perguntado();
+
+    xml::teste::TOpcoesCertificadoTeste o;
+    o.CommonName = "OUTRA AUTORIDADE";
+    o.Autoridade = true;
+    o.DiasInicio = -3650;
+    o.DiasValidade = 7300;
+    o.Serial = 97;
+    const xml::teste::TCertificadoTeste outra = xml::teste::GerarCertificadoTeste(o);
+    xml::teste::TOpcoesCertificadoTeste f;
+    f.Emissor = &outra;
+    f.DiasInicio = -3000;
+    f.DiasValidade = 6000;
+    f.Serial = 98;
+    importar(2302, xml::teste::GerarCertificadoTeste(f));
+    EXPECT_NE(perguntado().find("Atenção: assinatura não verificada por uma autoridade confiável"), std::string::npos)
+        << perguntado();
+
+    rtl::DeleteFile(ca);
+    importar(2303, CertificadoFornecedor());
+    EXPECT_NE(perguntado().find("assinatura não verificada por uma autoridade confiável (Arquivo de autoridades "
+                                "certificadoras não encontrado: " + ca),
+              std::string::npos)
+        << perguntado();
+    dm->Desistir();
+    TParametros(bd).Gravar(Propriedade(TIdPropriedade::ArquivoAutoridades), rtl::Variant(std::string()));
+}
+
 // Through the entry window's "Importar XML DF-e" on an installed copy, with no
 // schema path set by anyone: a note off its schema is caught by the delivered
 // schemas (the question defaulting to Yes) and a sound one passes them

@@ -254,12 +254,33 @@ std::string TCertificado::NumeroSerie() const {
     return r;
 }
 
-bool TCertificado::VerificarCadeia(const std::string& pastaAutoridades, int64_t momentoUnix, std::string& erro) const {
+bool TCertificado::VerificarCadeia(const std::string& pastaAutoridades, int64_t momentoUnix, std::string& erro,
+                                   std::string_view arquivoAutoridades) const {
     erro.clear();
     X509* alvo = Need(impl_).cert;
     std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)> loja(X509_STORE_new(), X509_STORE_free);
     if (!loja) return erro = "Sem memória para a cadeia do certificado", false;
     int autoridades = 0;
+    auto carregar = [&](std::string_view bytes) {
+        const int antes = autoridades;
+        {
+            std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())),
+                                                          BIO_free);
+            while (X509* c = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
+                if (X509_STORE_add_cert(loja.get(), c) == 1) ++autoridades;
+                X509_free(c);
+            }
+            ERR_clear_error();
+        }
+        if (autoridades == antes) {
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
+            if (X509* c = d2i_X509(nullptr, &p, static_cast<long>(bytes.size()))) {
+                if (X509_STORE_add_cert(loja.get(), c) == 1) ++autoridades;
+                X509_free(c);
+            }
+            ERR_clear_error();
+        }
+    };
     if (!pastaAutoridades.empty() && rtl::DirectoryExists(pastaAutoridades))
         for (const std::string& arquivo : rtl::FindFiles(pastaAutoridades, "*", {.FullPaths = true})) {
             std::string bytes;
@@ -268,25 +289,9 @@ bool TCertificado::VerificarCadeia(const std::string& pastaAutoridades, int64_t 
             } catch (const rtl::Exception&) {
                 continue;
             }
-            const int antes = autoridades;
-            {
-                std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())),
-                                                              BIO_free);
-                while (X509* c = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
-                    if (X509_STORE_add_cert(loja.get(), c) == 1) ++autoridades;
-                    X509_free(c);
-                }
-                ERR_clear_error();
-            }
-            if (autoridades == antes) {
-                const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
-                if (X509* c = d2i_X509(nullptr, &p, static_cast<long>(bytes.size()))) {
-                    if (X509_STORE_add_cert(loja.get(), c) == 1) ++autoridades;
-                    X509_free(c);
-                }
-                ERR_clear_error();
-            }
+            carregar(bytes);
         }
+    if (!arquivoAutoridades.empty()) carregar(arquivoAutoridades);
     if (autoridades == 0) return erro = "Nenhuma autoridade certificadora confiável configurada", false;
     std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> ctx(X509_STORE_CTX_new(), X509_STORE_CTX_free);
     if (!ctx || X509_STORE_CTX_init(ctx.get(), loja.get(), alvo, nullptr) != 1)

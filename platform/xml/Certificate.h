@@ -61,10 +61,12 @@ public:
     bool VerificarAssinatura(std::string_view dados, std::string_view assinatura, TAlgoritmoDigest alg) const;
 
     // Whether the certificate is valid at `momentoUnix` and its chain leads to
-    // one of the authorities in the files of `pastaAutoridades` (PEM, one or
-    // more certificates each, or DER; intermediates may be there too; each
-    // of them counts as trusted). false with the reason in `erro`.
-    bool VerificarCadeia(const std::string& pastaAutoridades, int64_t momentoUnix, std::string& erro) const;
+    // one of the authorities in the files of `pastaAutoridades` or in
+    // `autoridades` (the bytes of one more such file): PEM, one or more
+    // certificates each, or DER; intermediates may be there too; each of
+    // them counts as trusted. false with the reason in `erro`.
+    bool VerificarCadeia(const std::string& pastaAutoridades, int64_t momentoUnix, std::string& erro,
+                         std::string_view autoridades = {}) const;
 
     struct Impl;
     const Impl* Internal() const { return impl_.get(); }

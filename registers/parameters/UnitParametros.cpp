@@ -133,6 +133,10 @@ const std::vector<TOpcaoParametro>& OpcoesParametros() {
          {"Alterar", "Perguntar", "Ignorar"}},
         {6, "Ação ao validar assinatura na entrada de XML:", "compras.acao_validar_assinatura", T::Lista,
          {"Bloquear", "Perguntar", "Ignorar"}},
+        // The authorities the purchase import trusts besides the station's
+        // file of the fiscal page.
+        {6, "Autoridades confiáveis (entrada de XML):", "compras.pasta_autoridades_confiaveis", T::Arquivo, {}, 0, 0,
+         nullptr, {}, nullptr, "edPastaAutoridades"},
         {6, "Valor base para verificação do limite de pagamento", "parametros.pagar.valor_base_limite_credito",
          T::Lista, {"Saldo do dia", "Saldo final"}},
         {6, "Limite de crédito padrão:", "parametros.limite_credito.padrao", T::Texto},
@@ -765,6 +769,11 @@ void TFormParametros::montarOpcoes(std::vector<TFluxo>& Fluxos, TFluxo& Fundo) {
                 // The file name is typed or asked for.
                 auto* b = ui::Place<ui::TButton>(f.Pai, this, nome + "Botao", c->Left() + largura + 4, top, 24, 21, "...");
                 b->OnClick = [edit = static_cast<ui::TEdit*>(c), filtro = o.Filtro](ui::TObject*) {
+                    if (!filtro) {
+                        std::string pasta = edit->Text();
+                        if (ui::SelectDirectory("Selecione a pasta", "", pasta)) edit->SetText(pasta);
+                        return;
+                    }
                     ui::TOpenDialog d;
                     d.Filter = filtro ? filtro : "";
                     d.FileName = edit->Text();

@@ -57,7 +57,8 @@ enum class TTipoOpcao {
     Texto,        // edit of the text (or number) as stored
     Percentual,   // edit of a rate shown as "##0.###%"
     Inteiro,      // spin edit of an integer from Base to Tamanho
-    Arquivo,      // edit of a file name with a button asking for the file (Filtro)
+    Arquivo,      // edit of a file name with a button asking for the file (Filtro), or for
+                  // a folder where there is no Filtro
     Titulo        // a heading of the controls below it (no setting)
 };
 
@@ -84,7 +85,7 @@ struct TOpcaoParametro {
     std::vector<std::string> (*Fonte)() = nullptr;
     // Keys written with the same value (loaded from Propriedade only).
     std::vector<const char*> Copias{};
-    const char* Filtro = nullptr;    // Arquivo: the file dialog's filter
+    const char* Filtro = nullptr;    // Arquivo: the file dialog's filter (none: a folder)
     // The control's component name; without one, "op" and the option's
     // number (its place in this list).
     const char* Nome = nullptr;

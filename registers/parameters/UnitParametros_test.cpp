@@ -146,6 +146,11 @@ TEST_F(FormParametros, AmbienteProducaoSoConfirmadoEAutoridadesDaEstacao) {
     EXPECT_EQ(ambiente->Text(), "Produção");
     const std::string autoridades = ::testing::TempDir() + "autoridades-estacao.pem";
     ui::TypeText(static_cast<ui::TEdit*>(form->FindComponent("edArquivoCA")), autoridades);
+    // The purchase import's folder of trusted authorities, chosen by its button.
+    const std::string pastaAutoridades = ::testing::TempDir() + "autoridades-compras";
+    dialogs->ExpectFile(ui::TDialogKind::Folder, {pastaAutoridades});
+    static_cast<ui::TButton*>(form->FindComponent("edPastaAutoridadesBotao"))->Click();
+    EXPECT_EQ(static_cast<ui::TEdit*>(form->FindComponent("edPastaAutoridades"))->Text(), pastaAutoridades);
     PreencherLinha();
     Codigo("1");
     form->BtGravar->Click();
@@ -153,6 +158,7 @@ TEST_F(FormParametros, AmbienteProducaoSoConfirmadoEAutoridadesDaEstacao) {
     for (const char* chave : {"nfe.ambiente", "cte.ambiente", "mdfe.ambiente", "nfse.ambiente"})
         EXPECT_EQ(Chave(chave), "1") << chave;
     EXPECT_EQ(ArquivoAutoridadesEstacao(), autoridades);
+    EXPECT_EQ(Chave("compras.pasta_autoridades_confiaveis"), pastaAutoridades);
     // Production loaded asks nothing when chosen again.
     ambiente->UserSelect(1);
     ambiente->UserSelect(0);
