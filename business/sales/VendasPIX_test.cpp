@@ -198,6 +198,41 @@ TEST_F(CobrancaPIXVenda, MoneyMovedAfterItsDayWasClosedIsBookedOnTheDayItMoves) 
     EXPECT_EQ(m.CalcularSaldo(501, 0, rtl::Date()) - m.CalcularSaldo(501, 0, ontem), Currency());
 }
 
+// A counter sale recorded with its charge unpaid (the counter stores the
+// row at state 1 with the charge's txid) is looked at again in this
+// program's sale: asked about, found paid, confirmed and booked today.
+TEST_F(CobrancaPIXVenda, ACounterSaleRecordedUnpaidIsAskedAboutAndConfirmed) {
+    // The charge the counter made at the provider, paid since.
+    fake.RoteiroStatus = {"CONCLUIDA"};
+    std::unique_ptr<TConfiguracaoPIX> cfg = GetConfiguracaoPIX(501, bd);
+    ASSERT_TRUE(cfg);
+    TDMIntegracaoPIX& pix = DMIntegracaoPIX(bd);
+    pix.AtualizarConfiguracaoPIX_PSP(*cfg);
+    TREZoPixEndPointCob& cob = pix.GetPIX().PSP()->epCob();
+    cob.CobSolicitada.Clear();
+    cob.CobSolicitada.Setchave(pix.GetPIX().PSP()->ChavePIX());
+    cob.CobSolicitada.calendario.expiracao = 3600;
+    cob.CobSolicitada.valor.original = Currency(50);
+    ASSERT_TRUE(cob.CriarCobrancaImediata());
+    const std::string txid = cob.CobGerada.txId();
+    ASSERT_FALSE(txid.empty());
+    teste::Executar(*bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, PRAZO, TOTALGERAL) values "
+                          "(9801, 'V', current_date, 201, 101, 1, 50)",
+                          "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA, "
+                          "RESPONSAVEL, PIX_SITUACAO, PIX_TXID) values (9801, 1, 'VV', 12, 50, 501, 101, 1, '" +
+                              txid + "')"});
+    EXPECT_EQ(Texto("select count(*) from MOVCONTAS where NUMVENDA = 9801"), "0");
+    ASSERT_TRUE(dm->Localizar("NUMERO", "9801"));
+    dm->Alterar();
+    this->dialogs->ExpectMessage("Pagamento PIX confirmado.", ui::mrOk);
+    dm->ConsultarCobrancaPIX();
+    dm->Desistir();
+    EXPECT_EQ(Armazenado("9801", "PIX_SITUACAO"), "2") << "written at once";
+    EXPECT_EQ(Texto("select trim(TIPOLANCTO) || ':' || CONTA_CREDITO || ':' || cast(VALOR as integer) || ':' || "
+                    "iif(DATA = current_date, 'hoje', DATA) from MOVCONTAS where NUMVENDA = 9801"),
+              "RV:501:50:hoje");
+}
+
 // A cash row that once held a PIX charge, cancelled and paid in cash
 // instead: it forgets the charge and its money is in the cash; a row of a
 // method that is no PIX counts whatever state an older charge left on it.
