@@ -44,7 +44,7 @@ grep -q "^mensagem: Novo usuário cadastrado" "$raiz/cadastro.log" || falha "the
 
 # The automatic backup at the entry, into a drive that is not there.
 : > "$raiz/unidade"
-ini="$QUARV_MACHINE_DIR/Teralim Rudaziza/QUARVERP/QUARVERP.ini"
+ini="$XDG_CONFIG_DIRS/Teralim Rudaziza/QUARVERP/QUARVERP.ini"
 mkdir -p "$(dirname "$ini")"
 # (The settings files are Windows-1252, as the administrators' tools write them.)
 printf '[Configura\xe7\xf5es]\r\nAutoCopia=1\r\nVerificarCopia=0\r\nDestinoCopia=%s\r\n' "$raiz/unidade/COPIA" > "$ini"
@@ -63,7 +63,7 @@ grep -q "^Caption: Acesso ao QUARV" "$saida/FormAcesso.txt" || falha "not the lo
 [ -e "$raiz/unidade/COPIA" ] && falha "something was written where the drive should be"
 # The log says it, and nothing else went wrong.
 erros_esperados=("\[E\] BackupAutomatico \[$raiz/unidade/COPIA/QUARV_")
-conferir_logs "$QUARV_USER_DATA_DIR"
-grep -rq "\[E\] BackupAutomatico \[$raiz/unidade/COPIA/" "$QUARV_USER_DATA_DIR" --include='*.log' ||
+conferir_logs "$XDG_DATA_HOME"
+grep -rq "\[E\] BackupAutomatico \[$raiz/unidade/COPIA/" "$XDG_DATA_HOME" --include='*.log' ||
   falha "the failed backup is not in the log"
 echo "ok"

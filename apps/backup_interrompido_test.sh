@@ -32,7 +32,7 @@ set term ; ^
 commit;
 SQL
 
-pasta_ini="$QUARV_MACHINE_DIR/Teralim Rudaziza/ARQUIVEX"
+pasta_ini="$XDG_CONFIG_DIRS/Teralim Rudaziza/ARQUIVEX"
 mkdir -p "$pasta_ini"
 printf '[Geral]\r\nQtdAgendamentos=1\r\n[1]\r\nBancoDados=%s\r\nDestino=%s\r\nPreservar=2\r\nZip=0\r\n' \
   "$banco" "$destino" > "$pasta_ini/ARQUIVEX.ini"

@@ -28,8 +28,8 @@ preparar() {   # a fresh set of folders for one case
   caso="$raiz/$1"
   mkdir -p "$caso"/u "$caso"/d "$caso"/m "$caso"/p "$caso"/l "$caso"/r "$caso"/t "$caso"/s
   chmod 700 "$caso/r"
-  export QUARV_USER_DIR="$caso/u" QUARV_USER_DATA_DIR="$caso/d" QUARV_MACHINE_DIR="$caso/m"
-  export QUARV_PROGRAM_DIR="$caso/p" QUARV_LOCK_DIR="$caso/l" QUARV_RUNTIME_DIR="$caso/r"
+  export XDG_CONFIG_HOME="$caso/u" XDG_DATA_HOME="$caso/d" XDG_CONFIG_DIRS="$caso/m"
+  export QUARV_PROGRAM_DIR="$caso/p" QUARV_LOCK_DIR="$caso/l" XDG_RUNTIME_DIR="$caso/r"
   export QUARV_TEMP_DIR="$caso/t" QUARV_SCREENSHOT_DIR="$caso/s" QT_QPA_PLATFORM=offscreen
 }
 base() {   # the program's database setting: a file, or a server that does not answer

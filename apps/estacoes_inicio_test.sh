@@ -30,7 +30,7 @@ falha() {
 }
 # What the machines share: the program and the engine's files of the shared
 # database (its lock folder), as the stations of a shop share a server.
-export QUARV_PROGRAM_DIR="$raiz/p" QUARV_RUNTIME_DIR="$raiz/r" QT_QPA_PLATFORM=offscreen
+export QUARV_PROGRAM_DIR="$raiz/p" XDG_RUNTIME_DIR="$raiz/r" QT_QPA_PLATFORM=offscreen
 mkdir -p "$raiz/p" "$raiz/r"
 chmod 700 "$raiz/r"
 senha=segredo
@@ -58,7 +58,7 @@ PASSOS
 done
 # All at once.
 for i in $(seq 1 $estacoes); do
-  QUARV_USER_DIR="$raiz/u$i" QUARV_USER_DATA_DIR="$raiz/d$i" QUARV_MACHINE_DIR="$raiz/m$i" QUARV_LOCK_DIR="$raiz/l$i" \
+  XDG_CONFIG_HOME="$raiz/u$i" XDG_DATA_HOME="$raiz/d$i" XDG_CONFIG_DIRS="$raiz/m$i" QUARV_LOCK_DIR="$raiz/l$i" \
     QUARV_SCREENSHOT_DIR="$raiz/s$i" QUARV_ROTEIRO="$raiz/e$i.roteiro" QUARV_ROTEIRO_LOG="$raiz/e$i.log" \
     "$quarverp" >"$raiz/e$i.saida" 2>&1 &
   pids+=($!)

@@ -98,7 +98,10 @@ executar() {
   chmod 644 "$raiz/$nome.roteiro"
   : > "$raiz/$nome.log"
   chmod 666 "$raiz/$nome.log"
-  como "${ambiente[@]}" "$@" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$raiz/$nome.log" \
+  local iniciar=como
+  # (No XDG_CONFIG_DIRS among the run's own variables: the machine's folder is the test's.)
+  [[ " $* " == *" XDG_CONFIG_DIRS="* ]] || ! declare -F como_sem_xdg >/dev/null || iniciar=como_sem_xdg
+  "$iniciar" "${ambiente[@]}" "$@" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$raiz/$nome.log" \
     "$prefixo/bin/$programa" >"$raiz/$nome.saida" 2>&1 &
   pid=$!
   esperar_passos "$raiz/$nome.log" "$nome"
@@ -108,9 +111,22 @@ executar() {
 }
 
 # The point of sale first, on a desktop that names its settings folders and,
-# the third time, on one that does not (the /etc/xdg fallback).
+# the third time, on one that does not (the /etc/xdg fallback): as root in a
+# mount namespace of its own where /etc/xdg is an empty folder of the test, so
+# that nothing the machine holds there changes the result; where no such
+# namespace can be made the third run names the test's folder too.
+extra_sem_xdg=("${maquina[@]}")
+if [ "$(id -u)" = 0 ] && unshare -m -- true 2>/dev/null; then
+  mkdir -p "$raiz/etc-xdg"
+  chmod 755 "$raiz/etc-xdg"
+  extra_sem_xdg=()
+  como_sem_xdg() {
+    exec unshare -m -- sh -c 'mount --bind "$0" /etc/xdg && shift && exec setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"' \
+      "$raiz/etc-xdg" - "$@"
+  }
+fi
 for vez in 1 2 3; do
-  [ "$vez" = 3 ] && extra=() || extra=("${maquina[@]}")
+  [ "$vez" = 3 ] && extra=("${extra_sem_xdg[@]}") || extra=("${maquina[@]}")
   rm -f "$raiz/fotos/FAcesso.txt"
   executar "pdvquarv-$vez" PDVQUARV "" "${extra[@]}" <<'PASSOS'
 janela FAcesso

@@ -70,7 +70,7 @@ TEST(JanelasPDVQUARV, CadaJanelaDoOperadorComSuasPaginasPassaNaVerificacao) {
     // The shared database as the schema tool makes it, with its first user,
     // named in the station's settings; the terminal's files in the user's
     // data folder of the program.
-    const std::string dados = std::getenv("QUARV_USER_DATA_DIR");
+    const std::string dados = std::getenv("XDG_DATA_HOME");
     const std::string programa = std::getenv("QUARV_PROGRAM_DIR");
     rtl::ForceDirectories(dados);
     rtl::ForceDirectories(programa);

@@ -14,8 +14,8 @@ esquema="$3"
 raiz="$(mktemp -d)"
 pids=()
 trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$raiz"' EXIT
-export QUARV_USER_DIR="$raiz/u" QUARV_USER_DATA_DIR="$raiz/d" QUARV_MACHINE_DIR="$raiz/m"
-export QUARV_PROGRAM_DIR="$raiz/p" QUARV_LOCK_DIR="$raiz/l" QUARV_RUNTIME_DIR="$raiz/r" QT_QPA_PLATFORM=offscreen
+export XDG_CONFIG_HOME="$raiz/u" XDG_DATA_HOME="$raiz/d" XDG_CONFIG_DIRS="$raiz/m"
+export QUARV_PROGRAM_DIR="$raiz/p" QUARV_LOCK_DIR="$raiz/l" XDG_RUNTIME_DIR="$raiz/r" QT_QPA_PLATFORM=offscreen
 mkdir -p "$raiz/p" "$raiz/r"
 chmod 700 "$raiz/r"
 falha() { echo "FALHA: $*"; cat "$raiz"/d/*/*/Log/*.log 2>/dev/null | tail -20; exit 1; }

@@ -17,7 +17,7 @@ trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$raiz"' EXIT
 falha() { echo "FALHA: $*"; [ -f "$saida/FormPrincipal.txt" ] && cat "$saida/FormPrincipal.txt" | head -20; exit 1; }
 
 : > "$raiz/maquina"
-export QUARV_MACHINE_DIR="$raiz/maquina"
+export XDG_CONFIG_DIRS="$raiz/maquina"
 saida="${QUARV_TEST_OUTPUT_DIR:-$raiz}/primeiro-inicio"
 rm -rf "$saida"
 mkdir -p "$saida"
@@ -37,7 +37,7 @@ janela="$saida/FormPrincipal.txt"
 [ -s "$saida/FormPrincipal.png" ] || falha "no picture of the main window"
 grep -qx "Caption: EMPRESA DEMONSTRAÇÃO - Teralim QUARV" "$janela" || falha "not the demonstration company"
 grep -q "\[(cadastrar)\]" "$janela" || falha "not logged in to register the first employee"
-grep -qF "[$QUARV_USER_DATA_DIR/Teralim Rudaziza/QUARVERP/DADOS/QUARV.FDB]" "$janela" ||
+grep -qF "[$XDG_DATA_HOME/Teralim Rudaziza/QUARVERP/DADOS/QUARV.FDB]" "$janela" ||
   falha "not connected to the user's own database"
 for item in "  &Cadastros" "    P&essoas..." "    &Produtos e serviços..." "  &Movimentação" "  &Relatórios" \
             "  Manu&tenção" "    Manutenção de &backup..." "    &Parâmetros..." "  &Ajuda" "    &Sobre..."; do
@@ -46,10 +46,10 @@ done
 [ "$(grep -c '^  [^ ]' "$janela")" -ge 8 ] || falha "menus missing"
 [ "$(sed -n '/^Menu:/,$p' "$janela" | grep -c '^ ')" -ge 250 ] || falha "the menu is not whole"
 # The first-use settings are the user's own; the machine-wide place is as it was.
-grep -q "CaminhoBD=" "$QUARV_USER_DIR/Teralim Rudaziza/QUARVERP/QUARVERP-maquina.ini" ||
+grep -q "CaminhoBD=" "$XDG_CONFIG_HOME/Teralim Rudaziza/QUARVERP/QUARVERP-maquina.ini" ||
   falha "the database path is not in the user's settings"
-[ -f "$QUARV_MACHINE_DIR" ] && [ ! -s "$QUARV_MACHINE_DIR" ] || falha "the machine-wide place was changed"
+[ -f "$XDG_CONFIG_DIRS" ] && [ ! -s "$XDG_CONFIG_DIRS" ] || falha "the machine-wide place was changed"
 ls "$saida"/*.txt | grep -v -e FormPrincipal -e FormSplash && falha "another window came up on the way"
 # Nor an error in the log.
-conferir_logs "$QUARV_USER_DATA_DIR"
+conferir_logs "$XDG_DATA_HOME"
 echo "ok"

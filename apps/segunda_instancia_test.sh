@@ -11,7 +11,7 @@ pids=()
 # The instances started here are stopped outright: the database engine they
 # carry holds on to SIGTERM.
 trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$raiz"' EXIT
-export QUARV_USER_DIR="$raiz/u" QUARV_USER_DATA_DIR="$raiz/d" QUARV_MACHINE_DIR="$raiz/m" QUARV_PROGRAM_DIR="$raiz/p"
+export XDG_CONFIG_HOME="$raiz/u" XDG_DATA_HOME="$raiz/d" XDG_CONFIG_DIRS="$raiz/m" QUARV_PROGRAM_DIR="$raiz/p"
 export QUARV_LOCK_DIR="$raiz/l" QT_QPA_PLATFORM=offscreen
 falha() { echo "FALHA: $*"; exit 1; }
 log() { cat "$raiz"/d/*/*/Log/*.log 2>/dev/null; }   # the user's data folder of each program

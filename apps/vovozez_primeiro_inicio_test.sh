@@ -47,7 +47,9 @@ ambiente=(env -i PATH="/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" LANG="${L
 maquina=(XDG_CONFIG_DIRS="$raiz/maquina")
 # Without XDG_CONFIG_DIRS the programs fall back to /etc/xdg: a run as root
 # would write the machine's own folder, so it sees an empty folder of the test
-# there instead (a mount namespace); an ordinary user cannot write it anyway.
+# there instead (a mount namespace). An ordinary user cannot make one: its
+# starts "without" name the test's folder too, so that nothing the machine
+# holds in /etc/xdg changes the result.
 sem_xdg=()
 if [ "$(id -u)" = 0 ]; then
   mkdir -p "$raiz/etc-xdg"
@@ -62,7 +64,7 @@ executar() {
   local nome="$1" script="$2"
   shift 2
   local extra=("${maquina[@]}") isolar=()
-  [ "${1:-}" = sem-xdg ] && extra=() && isolar=("${sem_xdg[@]}")
+  [ "${1:-}" = sem-xdg ] && [ "${#sem_xdg[@]}" -gt 0 ] && extra=() && isolar=("${sem_xdg[@]}")
   cat > "$raiz/$nome.roteiro"
   : > "$raiz/$nome.log"
   "${isolar[@]}" "${ambiente[@]}" "${extra[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$raiz/$nome.log" \

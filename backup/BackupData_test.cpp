@@ -11,10 +11,12 @@
 #include "common/Credenciais.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
+#include "common/IniComum.h"
 #include "common/PastasTeste.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
@@ -273,7 +275,7 @@ TEST(ArquivexExecutar, BacksUpEmbeddedAndServerDatabasesAndReportsEveryOutcome) 
     WriteFileBytes(d1 + "/antigo.zip", "zip");
     WriteFileBytes(d1 + "/antigo.log", "log");
     {
-        TIniFile ini(quarv::ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(quarv::ArquivoIniComum());
         TDMBackup dm(ini);
         dm.Add(local, d1, "SYSDBA", "masterkey", 2, true);
         dm.Add(remoto, d2, srv.Usuario, "senha-errada", 2, true);
@@ -286,7 +288,8 @@ TEST(ArquivexExecutar, BacksUpEmbeddedAndServerDatabasesAndReportsEveryOutcome) 
 
     EXPECT_EQ(ExecutarArquivex({"/EXECUTAR"}), 1) << "the scheduler sees the failed entries";
 
-    const TIniFile ini(quarv::ArquivoIniComum());
+    // The records of the run are the running user's, over the schedule.
+    const quarv::TIniComum ini;
     EXPECT_FALSE(FileExists(d1 + "/antigo.zip"));
     EXPECT_FALSE(FileExists(d1 + "/antigo.log"));
     EXPECT_EQ(ini.ReadInteger("1", "IdUltimoBackup", 0), 2);

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Runs one test command with every folder a program may write inside a fresh
-# temporary folder of its own, removed afterwards: the program's user,
-# user-data, machine-wide, program, temporary, lock, document and runtime
-# folders, and the home and XDG folders that libraries (fonts, the window
-# system) write to. Tests that need other folders still set their own.
+# Runs one test command in a user's session made for it in a fresh temporary
+# folder, removed afterwards: what a user's session sets (HOME, the XDG
+# folders, TMPDIR) names folders of its own, and the machine-wide settings
+# folder (XDG_CONFIG_DIRS) one that holds only what an administrator would
+# have put there (the station's credential key). The programs find their folders from these as
+# they do on a user's machine. Two folders have no variable of a session:
+# the program's own folder, of a program that is not installed, is a
+# temporary one of its own (QUARV_PROGRAM_DIR), and the machine's lock
+# folder one of its own (QUARV_LOCK_DIR), so that tests run side by side do
+# not take each other's locks. QUARV_PASTAS_TESTE names the folder (a test
+# program started alone runs itself again through this script).
 set -u
 # As root, the embedded database engine appends to the installed server's log
 # (/var/log/firebird, a folder no setting moves): the test then runs in a
@@ -18,21 +24,30 @@ trap 'rm -rf "$raiz"' EXIT
 if [ -n "${QUARV_TESTE_ISOLADO:-}" ]; then
   mkdir -p "$raiz/firebird-log"
   mount --bind "$raiz/firebird-log" /var/log/firebird || exit 1
+  trap 'umount /var/log/firebird; rm -rf "$raiz"' EXIT
 fi
-for p in casa casa/.config casa/.local/share casa/.cache usuario dados maquina programa temp travas \
-         documentos execucao execucao/firebird; do
+for p in casa casa/.config casa/.local/share casa/.cache casa/Documentos maquina programa temp travas \
+         execucao execucao/firebird; do
   mkdir -p "$raiz/$p"
 done
 chmod 700 "$raiz/execucao"
+# The station's credential key, as the first start of the programs on the
+# machine made it (by its administrator, or a user of the folder's group).
+mkdir -p "$raiz/maquina/Teralim Rudaziza"
+(umask 027 && od -An -N32 -tx1 /dev/urandom | tr -d ' \n' | tr a-f A-F >"$raiz/maquina/Teralim Rudaziza/credenciais.chave" &&
+  echo >>"$raiz/maquina/Teralim Rudaziza/credenciais.chave")
+# The documents folder as a session in Portuguese names it.
+echo 'XDG_DOCUMENTS_DIR="$HOME/Documentos"' >"$raiz/casa/.config/user-dirs.dirs"
+# Only the variables of a session and the two above: none of the program's
+# own that move one of its folders.
+unset QUARV_USER_DIR QUARV_USER_DATA_DIR QUARV_MACHINE_DIR QUARV_TEMP_DIR QUARV_DOCUMENTS_DIR QUARV_RUNTIME_DIR \
+  XDG_DOCUMENTS_DIR
 export HOME="$raiz/casa" XDG_CONFIG_HOME="$raiz/casa/.config" XDG_DATA_HOME="$raiz/casa/.local/share" \
   XDG_CACHE_HOME="$raiz/casa/.cache" XDG_STATE_HOME="$raiz/casa/.local/state" XDG_CONFIG_DIRS="$raiz/maquina" \
   XDG_RUNTIME_DIR="$raiz/execucao" TMPDIR="$raiz/temp" PYTHONDONTWRITEBYTECODE=1 \
-  QUARV_USER_DIR="$raiz/usuario" QUARV_USER_DATA_DIR="$raiz/dados" QUARV_MACHINE_DIR="$raiz/maquina" \
-  QUARV_PROGRAM_DIR="$raiz/programa" QUARV_TEMP_DIR="$raiz/temp" QUARV_LOCK_DIR="$raiz/travas" \
-  QUARV_DOCUMENTS_DIR="$raiz/documentos" QUARV_RUNTIME_DIR="$raiz/execucao"
+  QUARV_PROGRAM_DIR="$raiz/programa" QUARV_LOCK_DIR="$raiz/travas" QUARV_PASTAS_TESTE="$raiz"
 # The embedded database engine keeps its lock files there too.
 export FIREBIRD_LOCK="$raiz/execucao/firebird"
-unset XDG_DOCUMENTS_DIR
 # The tests run in the locale of the system's users. A machine that lacks it
 # gets it compiled into the test's folder from the sources of the "locales"
 # package.

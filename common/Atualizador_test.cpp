@@ -10,6 +10,7 @@
 #include "common/PastasTeste.h"
 #include "common/Progresso.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/UiTest.h"
@@ -37,7 +38,7 @@ protected:
     void SetUp() override {
         ui::UiTest::SetUp();
         WriteFileBytes(raiz + "/chave.pem", chave.PublicaPem());
-        TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         ini.WriteString("Atualizador", "ChavePublica", raiz + "/chave.pem");
         ini.WriteString("Atualizador", "Origem", raiz + "/rede/QUARVERP");
         ForceDirectories(raiz + "/rede");
@@ -119,7 +120,7 @@ protected:
         Atualizacao::SetUp();
         const std::string pem = raiz + "/autoridade.pem";
         WriteFileBytes(pem, net::teste::TServidorTeste::Autoridade().CertPem);
-        TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         ini.WriteString("ServicosWeb", "Endereco", servidor.Url(""));
         ini.WriteString("ServicosWeb", "Autoridades", pem);
         instalador = "#!/bin/sh\necho \"$@\" > \"" + raiz + "/instalado\"\n";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #ifdef QUARV_TESTE_QT
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/ui/qt/QtUiTest.h"
 #endif
 
@@ -30,6 +31,9 @@ protected:
     static void TearDownTestSuite() { delete banco; }
     void SetUp() override {
         ui::UiTest::SetUp();
+        // The backup window is the station administrator's: its schedule and
+        // the record of its backups are kept in the machine-wide settings.
+        vigia::TesteDoAdministrador();
         servico = std::make_unique<teste::TServicoLogBackupFalso>(raiz);
         servico->servidor.Rota("POST", "/ws/TRWS_BackupConsulta.php", [](const net::teste::TRequisicaoTeste&) {
             net::teste::TRespostaTeste r;
@@ -38,7 +42,7 @@ protected:
             return r;
         });
         pasta = raiz + "/copias";
-        TIniFile comum(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador comum(ArquivoIniComum());
         comum.WriteString("Backup.empresa", "DiretorioDestino", pasta);
         dm.SetCNPJ("12345678000195");
         dm.SetRazaoSocial("Empresa Teste Ltda");
@@ -119,7 +123,7 @@ TEST_F(JanelaBackup, TheStartUpCheckWarnsAndOpensTheWindowOncePerPeriod) {
     item->SetVisible(false);
     VerificarBackups(item);
     EXPECT_TRUE(dialogs->Shown().empty()) << "the user does not see the backup window";
-    EXPECT_EQ(TIniFile(ArquivoIniComum()).ReadString("Backup.estacao_aviso", "UltimaVerificacao.0", ""), "");
+    EXPECT_EQ(quarv::vigia::TIniAdministrador(ArquivoIniComum()).ReadString("Backup.estacao_aviso", "UltimaVerificacao.0", ""), "");
 
     item->SetVisible(true);
     std::string razao;
@@ -162,7 +166,7 @@ protected:
 
 TEST_F(ConfiguracaoJanelaBackup, ShowsTheStoredSettingsAndWritesThemAfterAChange) {
     {
-        TIniFile comum(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador comum(ArquivoIniComum());
         comum.WriteBool("Configurações", "AutoCopia", true);   // the station default
         comum.WriteInteger("Backup.empresa", "Intervalo", 12);
         comum.WriteInteger("Backup.empresa", "TipoVerificacao", 2);
@@ -221,7 +225,7 @@ TEST_F(ConfiguracaoJanelaBackup, ShowsTheStoredSettingsAndWritesThemAfterAChange
 TEST_F(ConfiguracaoJanelaBackup, AMachineIniThatCannotBeWrittenLocksTheSettings) {
     // The machine-wide folder cannot be made: a file stands in its way.
     WriteFileBytes(raiz + "/bloqueio", "");
-    ::setenv("QUARV_MACHINE_DIR", (raiz + "/bloqueio/maquina").c_str(), 1);
+    ::setenv("XDG_CONFIG_DIRS", (raiz + "/bloqueio/maquina").c_str(), 1);
     TFormBackup* f = Abrir(*banco);
     for (ui::TControl* c : std::initializer_list<ui::TControl*>{f->chkAtivar, f->edDiretorio, f->edIntervalo,
                                                                  f->edManter, f->cbExecutar, f->chkCompactar})
@@ -276,7 +280,7 @@ TEST_F(ConfiguracaoJanelaBackup, ATransferIsRecordedInTheSettingsStore) {
 TEST_F(JanelaBackup, TheMenuOpensTheWindowOnTheConnectedDatabaseAndBacksItUp) {
     teste::TEstacaoTeste estacao("estacao_backup.fdb", "12.345.678/0001-95");
     ASSERT_TRUE(estacao.dm->Conectado());
-    TIniFile(ArquivoIniComum()).WriteString("Backup.estacao_backup", "DiretorioDestino", pasta);
+    quarv::vigia::TIniAdministrador(ArquivoIniComum()).WriteString("Backup.estacao_backup", "DiretorioDestino", pasta);
     LimparRegistrosMenu();
     RegistrarJanelaBackup();
     ui::TForm principal;

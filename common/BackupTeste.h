@@ -16,6 +16,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "schema/Esquema.h"
@@ -135,7 +136,7 @@ public:
         });
         const std::string pem = pastaTeste + "/autoridade.pem";
         rtl::WriteFileBytes(pem, net::teste::TServidorTeste::Autoridade().CertPem);
-        rtl::TIniFile comum(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador comum(ArquivoIniComum());
         comum.WriteString("ServicosWeb", "Endereco", servidor.Url(""));
         comum.WriteString("ServicosWeb", "Autoridades", pem);
     }

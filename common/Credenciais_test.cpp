@@ -16,6 +16,7 @@
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
@@ -28,10 +29,13 @@ using namespace quarv;
 
 namespace {
 
-// A station at its first start: none of the test program's keys.
+// A station at its first start: none of the test program's keys. (These
+// tests are about the key a start makes in the machine-wide folder: that
+// folder is not watched here.)
 class Credenciais : public teste::PastasTemporarias {
 protected:
     void SetUp() override {
+        vigia::Esquecer(maquina);
         rtl::DeleteFile(ArquivoChaveCredenciaisMaquina());
         rtl::DeleteFile(ArquivoChaveCredenciaisUsuario());
     }
@@ -133,9 +137,9 @@ TEST_F(Credenciais, SegredosSeladosPorPadraoELidosComAsChavesDaEstacao) {
     // The administrator's first start makes the machine-wide key later: it
     // seals from then on, and what the user's key sealed still reads.
     rtl::DeleteFile(maquina);
-    ::setenv("QUARV_USER_DIR", (raiz + "/administrador").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (raiz + "/administrador").c_str(), 1);
     EXPECT_EQ(GarantirChaveCredenciais(), ArquivoChaveCredenciaisMaquina());
-    ::setenv("QUARV_USER_DIR", usuario.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", usuario.c_str(), 1);
     const std::string daMaquina = CodificarSegredo("outra");
     EXPECT_EQ(DecodificarSegredo(daMaquina), "outra");
     EXPECT_EQ(DecodificarSegredo(doUsuario), "senha-do-smtp");
@@ -156,11 +160,11 @@ TEST_F(Credenciais, SegredosSeladosPorPadraoELidosComAsChavesDaEstacao) {
 
     // A key set by hand in the machine-wide INI seals first; the files' keys
     // still read.
-    rtl::TIniFile(ArquivoIniComum()).WriteString("Configurações", "ChaveCredenciais", std::string(64, 'a'));
+    quarv::vigia::TIniAdministrador(ArquivoIniComum()).WriteString("Configurações", "ChaveCredenciais", std::string(64, 'a'));
     const std::string doIni = CodificarSegredo("x");
     EXPECT_EQ(DecodificarSegredo(doIni), "x");
     EXPECT_EQ(DecodificarSegredo(lacrado), "outra");
-    rtl::TIniFile(ArquivoIniComum()).DeleteKey("Configurações", "ChaveCredenciais");
+    quarv::vigia::TIniAdministrador(ArquivoIniComum()).DeleteKey("Configurações", "ChaveCredenciais");
     EXPECT_THROW(DecodificarSegredo(doIni), rtl::Exception);
 
     // A machine key that is there but cannot be read (another account's, out

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "common/Funcoes.h"
+#include "common/IniComum.h"
 #include "common/MenuPrincipal.h"
 #include "common/PastasTeste.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/UiTest.h"
 
@@ -17,9 +19,9 @@ class JanelaAtualizador : public ui::UiTest, public teste::TPastasTemporarias {
 protected:
     void SetUp() override {
         ui::UiTest::SetUp();
-        TIniFile(ArquivoIniComum()).WriteString("Atualizador", "Origem", "/rede/antigo/QUARVERP");
+        quarv::vigia::TIniAdministrador(ArquivoIniComum()).WriteString("Atualizador", "Origem", "/rede/antigo/QUARVERP");
     }
-    std::string Origem() { return TIniFile(ArquivoIniComum()).ReadString("Atualizador", "Origem", ""); }
+    std::string Origem() { return TIniComum().ReadString("Atualizador", "Origem", ""); }
 };
 
 TEST_F(JanelaAtualizador, OkWritesTheChosenProgramAndCancelKeepsTheOldOne) {

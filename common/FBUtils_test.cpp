@@ -15,6 +15,7 @@
 #include "platform/db/TestDatabase.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/os/System.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
@@ -49,7 +50,7 @@ protected:
         return {caminho, "SYSDBA", "masterkey", "empresa", "", "QUARV"};
     }
     void Configurar(int manter, bool compactar) {
-        TIniFile comum(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador comum(ArquivoIniComum());
         comum.WriteString("Backup.empresa", "DiretorioDestino", pasta);
         comum.WriteInteger("Backup.empresa", "Manter", manter);
         comum.WriteBool("Backup.empresa", "Compactar", compactar);
@@ -127,7 +128,7 @@ TEST_F(Backup, EnviarLogBackupPostsTheFormAndSwallowsFailures) {
     EXPECT_EQ(r[0].Corpo,
               "NOME_SISTEMA=QUARV&CNPJ=12345678000195&DATA=2024-03-01&HORA=08%3A09%3A10&SUCESSO=1"
               "&DIR_DESTINO=%2Fc%C3%B3pias%2F&DROPBOX=0");
-    TIniFile(ArquivoIniComum()).WriteString("ServicosWeb", "Endereco", "https://127.0.0.1:1");
+    quarv::vigia::TIniAdministrador(ArquivoIniComum()).WriteString("ServicosWeb", "Endereco", "https://127.0.0.1:1");
     EXPECT_FALSE(EnviarLogBackup("1", "QUARV", "/x/", quando, false));
 }
 
@@ -155,7 +156,7 @@ TEST_F(Backup, AutomaticBackupIsDueOnlyByItsSettingsAndZips) {
     Configurar(2, true);
     const TDateTime agora = EncodeDateTime(2025, 1, 13, 9, 30, 0, 0);
     EXPECT_FALSE(BackupAutomatico(Banco(), 0, true, agora)) << "automatic backup off";
-    TIniFile(ArquivoIniComum()).WriteBool("Backup.empresa", "Ativar", true);
+    quarv::vigia::TIniAdministrador(ArquivoIniComum()).WriteBool("Backup.empresa", "Ativar", true);
     EXPECT_FALSE(BackupAutomatico(Banco(), 1, true, agora)) << "set for the start only";
     dialogs->ExpectMessage("Backup concluído com sucesso", ui::mrOk);
     EXPECT_TRUE(BackupAutomatico(Banco(), 0, true, agora));
@@ -198,7 +199,7 @@ TEST_F(Backup, AnUnreachableDestinationIsToldLoggedAndReportedAtEitherMoment) {
     for (const Caso& c : casos) {
         for (int momento : {0, 1}) {
             SCOPED_TRACE(std::string(c.pasta) + " " + std::to_string(momento));
-            TIniFile comum(ArquivoIniComum());
+            quarv::vigia::TIniAdministrador comum(ArquivoIniComum());
             comum.WriteBool("Backup.empresa", "Ativar", true);
             comum.WriteInteger("Backup.empresa", "TipoVerificacao", 2);
             comum.WriteString("Backup.empresa", "DiretorioDestino", raiz + c.pasta);
@@ -257,7 +258,7 @@ TEST_F(Backup, CopyWalksTheSlotsKeptByTheChosenBasesSettings) {
     const std::string externo = CreateTempDir("/dev/shm", "quarv-copia");
     if (externo.empty()) GTEST_SKIP() << "no second file system";
     Configurar(2, false);
-    TIniFile(ArquivoIniComum()).WriteInteger("Backup.Loja Centro", "Manter", 4);
+    quarv::vigia::TIniAdministrador(ArquivoIniComum()).WriteInteger("Backup.Loja Centro", "Manter", 4);
     ForceDirectories(pasta);
     TIniFile usuario(ArquivoIniUsuario());
     for (int slot = 1; slot <= 4; ++slot) {

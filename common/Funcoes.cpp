@@ -37,13 +37,14 @@ std::string NomeAplicacao(std::string_view arquivo) {
 }
 
 namespace {
-// <base>/Teralim Rudaziza/<program>/, created when it can be; a folder the
-// user may not create (a machine-wide one without rights) still gives its path,
-// so reading finds the defaults and writing reports the failure.
+// <base>/Teralim Rudaziza/<program>/. The user's folders are created when
+// they can be; the machine-wide one is the administrator's, made only by what
+// writes a file there: reading finds the defaults, and a write the user may not
+// make reports the failure.
 std::string PastaDoPrograma(os::TSpecialFolder base, std::string_view programa = {}) {
     const std::string pasta = IncludeTrailingPathDelimiter(PathCombine(
         PathCombine(os::GetSpecialFolder(base), PastaFabricante), programa.empty() ? NomeAplicacao() : std::string(programa)));
-    if (!DirectoryExists(pasta)) ForceDirectories(pasta);
+    if (base != os::TSpecialFolder::MachineConfig && !DirectoryExists(pasta)) ForceDirectories(pasta);
     return pasta;
 }
 
@@ -53,6 +54,11 @@ std::string NomeArquivoIni() { return ChangeFileExt(ExtractFileName(os::ProgramF
 std::string PastaUsuario() { return PastaDoPrograma(os::TSpecialFolder::UserConfig); }
 std::string PastaComum() { return PastaDoPrograma(os::TSpecialFolder::MachineConfig); }
 std::string PastaDados() { return PastaDoPrograma(os::TSpecialFolder::UserData); }
+std::string PastaSkinsUsuario() { return PastaDados() + "Skins" + PathDelim; }
+std::string ArquivoSkin(const std::string& nome) {
+    const std::string usuario = PastaSkinsUsuario() + nome;
+    return FileExists(usuario) ? usuario : PastaAplicacao() + "Skins" + PathDelim + nome;
+}
 std::string PastaLogs() {
     const std::string pasta = PastaDados() + "Log" + PathDelim;
     if (!DirectoryExists(pasta)) ForceDirectories(pasta);

@@ -41,6 +41,11 @@ std::string PastaComum();
 std::string PastaDados();
 // Its "Log" folder, created when missing, with a trailing separator.
 std::string PastaLogs();
+// The user's skins ("Skins/" of the user's data folder, where a download
+// goes), and the file of a skin: the user's, else the one the install put
+// beside the program ("Skins/", named even when missing).
+std::string PastaSkinsUsuario();
+std::string ArquivoSkin(const std::string& nome);
 // The per-user and machine-wide INI files of the program.
 std::string ArquivoIniUsuario();
 std::string ArquivoIniComum();

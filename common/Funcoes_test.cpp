@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/PastasTeste.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -305,14 +306,14 @@ TEST_F(PastasPrograma, PastasEArquivosIni) {
     EXPECT_EQ(PastaUsuario(), pu);
     EXPECT_EQ(PastaComum(), pc);
     EXPECT_TRUE(rtl::DirectoryExists(pu));
-    EXPECT_TRUE(rtl::DirectoryExists(pc));
+    EXPECT_FALSE(rtl::DirectoryExists(pc)) << "the machine-wide folder is the administrator's";
     EXPECT_EQ(ArquivoIniUsuario(), pu + "quarv_common_test.ini");
     EXPECT_EQ(ArquivoIniComum(), pc + "quarv_common_test.ini");
 }
 
 TEST_F(PastasPrograma, PastaComumSemPermissaoDaOCaminho) {
     rtl::WriteFileBytes(raiz + "/bloqueio", "x");
-    ::setenv("QUARV_MACHINE_DIR", (raiz + "/bloqueio").c_str(), 1);
+    ::setenv("XDG_CONFIG_DIRS", (raiz + "/bloqueio").c_str(), 1);
     EXPECT_EQ(PastaComum(), raiz + "/bloqueio/Teralim Rudaziza/quarv_common_test/");
 }
 
@@ -482,10 +483,10 @@ TEST_F(FormsEDialogos, MostrarFormModalLiberaAoFechar) {
 TEST_F(FormsEDialogos, ProgramasConfigurados) {
     dialogs->ExpectMessage("não está disponível", ui::mrOk, ui::mtInformation);
     EXPECT_FALSE(ExecutarProgramaConfigurado(ProgramaCalculadora));
-    rtl::TIniFile(ArquivoIniComum()).WriteString("Programas", ProgramaCalculadora, "true --x");
+    quarv::vigia::TIniAdministrador(ArquivoIniComum()).WriteString("Programas", ProgramaCalculadora, "true --x");
     EXPECT_EQ(ProgramaConfigurado(ProgramaCalculadora), "true --x");
     EXPECT_TRUE(ExecutarProgramaConfigurado(ProgramaCalculadora, {"y"}));
-    rtl::TIniFile(ArquivoIniComum()).WriteString("Programas", ProgramaCalculadora, "/nao/existe");
+    quarv::vigia::TIniAdministrador(ArquivoIniComum()).WriteString("Programas", ProgramaCalculadora, "/nao/existe");
     dialogs->ExpectMessage("", ui::mrOk, ui::mtError);
     EXPECT_FALSE(ExecutarProgramaConfigurado(ProgramaCalculadora));
 }

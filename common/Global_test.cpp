@@ -8,6 +8,7 @@
 
 #include "common/Funcoes.h"
 #include "common/PastasTeste.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -271,9 +272,9 @@ protected:
 
 TEST_F(Sessao, RemotaPeloAmbienteOuPelaFerramentaDeSuporte) {
     EXPECT_FALSE(SessaoRemota());
-    rtl::TIniFile(ArquivoIniComum()).WriteString("Programas", ProgramaSuporteRemoto, NomeAplicacao());
+    quarv::vigia::TIniAdministrador(ArquivoIniComum()).WriteString("Programas", ProgramaSuporteRemoto, NomeAplicacao());
     EXPECT_TRUE(SessaoRemota()) << "the configured support tool is running";
-    rtl::TIniFile(ArquivoIniComum()).WriteString("Programas", ProgramaSuporteRemoto, "");
+    quarv::vigia::TIniAdministrador(ArquivoIniComum()).WriteString("Programas", ProgramaSuporteRemoto, "");
     ::setenv("SSH_CONNECTION", "10.0.0.1 5000 10.0.0.2 22", 1);
     EXPECT_TRUE(SessaoRemota());
     ::unsetenv("SSH_CONNECTION");

@@ -13,6 +13,7 @@
 #include "common/UnitSplash.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Locks.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
@@ -32,7 +33,7 @@ protected:
         return rtl::FileExists(arquivo) ? rtl::ReadFileBytes(arquivo) : std::string();
     }
     void InstanciaUnica() {
-        rtl::TIniFile(ArquivoIniComum()).WriteBool("Configurações", "PermitirMultiplasInstancias", false);
+        quarv::vigia::TIniAdministrador(ArquivoIniComum()).WriteBool("Configurações", "PermitirMultiplasInstancias", false);
     }
     // Closes the main window from the loop, as the user's click would.
     void FecharJanelaPrincipal() {

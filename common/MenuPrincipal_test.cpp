@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -220,7 +221,7 @@ class MenuPrincipalIPTest : public MenuPrincipalTest {
 protected:
     void SetUp() override {
         MenuPrincipalTest::SetUp();
-        rtl::TIniFile(ArquivoIniComum()).WriteString("ServicosWeb", "Endereco", servidor.Url(""));
+        quarv::vigia::TIniAdministrador(ArquivoIniComum()).WriteString("ServicosWeb", "Endereco", servidor.Url(""));
     }
     teste::TPastasTemporarias pastas;
     net::teste::TServidorTeste servidor{net::teste::TOpcoesServidorTeste{false}};

@@ -1,5 +1,7 @@
 #include "common/Parametro.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -640,13 +642,17 @@ std::string TParametros::GetParametro(const std::string& FieldName) {
 }
 
 bool TParametros::PodeGravarTerminal() {
-    try {
-        Terminal().WriteString("UpdateTest", "CurrenTimestamp", DateTimeToStr(Now()));
-        Terminal().UpdateFile();
-        return true;
-    } catch (...) {
-        return false;
+    // Asked without writing: the file, or else the nearest folder of its path
+    // that exists (where the write would make the rest).
+    const std::string arquivo = Terminal().FileName();
+    if (FileExists(arquivo)) return ::access(ToNativePath(arquivo).c_str(), W_OK) == 0;
+    std::string pasta = ExtractFileDir(arquivo);
+    while (!pasta.empty() && ::access(ToNativePath(pasta).c_str(), F_OK) != 0) {
+        const std::string acima = ExtractFileDir(pasta);
+        if (acima == pasta) break;
+        pasta = acima;
     }
+    return DirectoryExists(pasta) && ::access(ToNativePath(pasta).c_str(), W_OK | X_OK) == 0;
 }
 
 bool TParametros::GetJustificarExclusao() {

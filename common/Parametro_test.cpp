@@ -401,9 +401,9 @@ TEST_F(ParametrosPastas, LinhaDaEmpresaETerminal) {
     p.SetDatabase(&fechada);
     EXPECT_EQ(p.GetParametro("RAZAOSOCIAL"), "");
 
+    // Asked without writing into the station's settings.
     EXPECT_TRUE(p.PodeGravarTerminal());
-    EXPECT_FALSE(GetIniFile2().ReadString("UpdateTest", "CurrenTimestamp", "").empty())
-        << "the shared object sees the parameters object's write";
+    EXPECT_FALSE(rtl::FileExists(ArquivoIniComum()));
 }
 
 TEST_F(ParametrosPastas, CachesDaJustificativa) {

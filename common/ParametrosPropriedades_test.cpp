@@ -12,6 +12,7 @@
 #include "common/Senhas.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBSQL.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
@@ -509,6 +510,9 @@ TEST_F(PropriedadesIni, RegrasDosDocumentosFiscais) {
 // The station's settings: INI files, the backup's older keys, the point of
 // sale's INI.
 TEST_F(PropriedadesIni, RegrasDaEstacao) {
+    // The station's own settings (its printer, the point of sale's INI) are
+    // kept machine-wide by its administrator, whom the test plays.
+    vigia::TesteDoAdministrador();
     db::TIBDatabase& bd = teste::BaseParametros();
     TParametros par(&bd);
     rtl::TCustomIniFile& maquina = GetIniFile2();

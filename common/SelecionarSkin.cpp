@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <set>
 
 #include "common/Atualizador.h"
 #include "common/CRC.h"
@@ -33,7 +34,10 @@ namespace {
 
 constexpr const char* kErroDownload = "Erro no download do arquivo. Tente novamente";
 
-std::string pastaSkins() { return PastaAplicacao() + "Skins/"; }
+// The user's skins (where a download goes) and those the install put beside
+// the program (Funcoes.h).
+std::string pastaSkins() { return PastaSkinsUsuario(); }
+std::string pastaSkinsEntregues() { return PastaAplicacao() + "Skins/"; }
 
 void apagarBaixado(const std::string& arquivo) {
     rtl::DeleteFile(arquivo);
@@ -52,7 +56,7 @@ struct TPastaPropria {
     std::string pasta;
 };
 
-// Every entry below "Skins/" of the program's folder: names that already
+// Every entry below "Skins/" of the user's data folder: names that already
 // begin with "Skins/" keep it, the others go into it. The zip layer refuses
 // names that climb out.
 void extrairSkins(const std::string& zip) {
@@ -61,7 +65,7 @@ void extrairSkins(const std::string& zip) {
     const bool comPasta = std::all_of(entradas.begin(), entradas.end(), [](const rtl::TZipEntry& e) {
         return rtl::StartsText("Skins/", rtl::StringReplace(e.Name, "\\", "/", rtl::rfReplaceAll));
     });
-    const std::string destino = comPasta ? PastaAplicacao() : pastaSkins();
+    const std::string destino = comPasta ? PastaDados() : pastaSkins();
     rtl::ForceDirectories(destino);
     rtl::ZipExtractAll(zip, destino);
 }
@@ -163,13 +167,16 @@ void TFormSelecionarSkin::SetSkinSelecionada(const std::string& Valor) {
 void TFormSelecionarSkin::CarregarSkins() {
     const std::string atual = SkinSelecionada();
     lbSkins->Items().Clear();
-    for (const std::string& nome : rtl::FindFiles(pastaSkins(), "*.skn")) lbSkins->Items().Add(nome);
+    std::set<std::string> nomes;
+    for (const std::string& pasta : {pastaSkins(), pastaSkinsEntregues()})
+        for (const std::string& nome : rtl::FindFiles(pasta, "*.skn")) nomes.insert(nome);
+    for (const std::string& nome : nomes) lbSkins->Items().Add(nome);
     SetSkinSelecionada(atual);
 }
 
 void TFormSelecionarSkin::aplicarSelecionada() {
     const std::string nome = SkinSelecionada();
-    if (!nome.empty() && FSkinData.Carregar) FSkinData.Carregar(pastaSkins() + nome);
+    if (!nome.empty() && FSkinData.Carregar) FSkinData.Carregar(ArquivoSkin(nome));
 }
 
 void TFormSelecionarSkin::SkinClicada() { aplicarSelecionada(); }
@@ -226,7 +233,7 @@ void SelecionarSkin(TSkinData SkinData) {
 std::string ArquivoSuporteRemoto() {
     const rtl::TIniFile ini(ArquivoIniComum());
     const std::string nome = rtl::ExtractFileName(rtl::Trim(ini.ReadString("ServicosWeb", "SuporteRemoto", "")));
-    return PastaAplicacao() + (nome.empty() || nome == "." || nome == ".." ? std::string("SuporteRemoto") : nome);
+    return PastaDados() + (nome.empty() || nome == "." || nome == ".." ? std::string("SuporteRemoto") : nome);
 }
 
 void AtivarSuporteRemoto() {

@@ -1,7 +1,9 @@
 #pragma once
-// "Selecionar skin": the ".skn" files of "Skins/" beside the program, applied
-// at once when clicked; the skin download from the maker's link list; and the
-// download and start of the remote-support tool.
+// "Selecionar skin": the ".skn" files of "Skins/" of the user's data folder
+// and of those the install put beside the program, applied at once when
+// clicked; the skin download from the maker's link list (into the user's
+// "Skins/"); and the download (into the user's data folder) and start of the
+// remote-support tool.
 //
 // The maker's link list is the INI text at "/ws/links.txt" of the maker's web
 // services (ServicosFabricante), sections [Skins] and [TeamViewer] with "URL"
@@ -83,7 +85,7 @@ private:
 void SelecionarSkin(TSkinData SkinData);
 
 // The remote-support tool: the machine-wide INI, section "ServicosWeb", names
-// its file in the program's folder ("SuporteRemoto", default "SuporteRemoto")
+// its file in the user's data folder ("SuporteRemoto", default "SuporteRemoto")
 // and the support telephone of the confirmation ("TelefoneSuporte").
 std::string ArquivoSuporteRemoto();
 // "Ativar acesso remoto...": confirms, downloads when needed and starts it.

@@ -11,6 +11,7 @@
 #include "common/Funcoes.h"
 #include "common/PastasTeste.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
@@ -30,7 +31,7 @@ protected:
         ui::UiTest::SetUp();
         rtl::WriteFileBytes(raiz + "/chave.pem", chave.PublicaPem());
         rtl::WriteFileBytes(raiz + "/autoridade.pem", net::teste::TServidorTeste::Autoridade().CertPem);
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         ini.WriteString("Atualizador", "ChavePublica", raiz + "/chave.pem");
         ini.WriteString("ServicosWeb", "Endereco", servidor.Url(""));
         ini.WriteString("ServicosWeb", "Autoridades", raiz + "/autoridade.pem");
@@ -97,12 +98,12 @@ TEST_F(DownloadsFabricante, SkinsAreExtractedIntoTheirFolderOnlyWithTheListedCrc
     f->FazerDownload();
     ASSERT_EQ(f->lbSkins->Count(), 2);
     EXPECT_EQ(f->lbSkins->Items()[0], "Azul.skn");
-    EXPECT_EQ(rtl::ReadFileBytes(PastaAplicacao() + "Skins/Verde.skn"), "skin Skins/Verde.skn");
+    EXPECT_EQ(rtl::ReadFileBytes(PastaDados() + "Skins/Verde.skn"), "skin Skins/Verde.skn");
     // Names without the folder go into it too.
     links.clear();
     Publicar("Skins", "/arquivos/skins.zip", Zip({"Rosa.skn"}));
     f->FazerDownload();
-    EXPECT_TRUE(rtl::FileExists(PastaAplicacao() + "Skins/Rosa.skn"));
+    EXPECT_TRUE(rtl::FileExists(PastaDados() + "Skins/Rosa.skn"));
     EXPECT_FALSE(rtl::FileExists(PastaAplicacao() + "Rosa.skn"));
     // A CRC differing only in letter case, a bad signature, an empty CRC.
     links.clear();
@@ -114,7 +115,7 @@ TEST_F(DownloadsFabricante, SkinsAreExtractedIntoTheirFolderOnlyWithTheListedCrc
     Publicar("Skins", "/arquivos/skins.zip", Zip({"Skins/Cinza.skn"}));
     assinaturas["/arquivos/skins.zip"] = chave.Assinar("outra coisa");
     EXPECT_EQ(Mensagem([&] { f->FazerDownload(); }), "Erro no download do arquivo. Tente novamente");
-    EXPECT_FALSE(rtl::FileExists(PastaAplicacao() + "Skins/Cinza.skn"));
+    EXPECT_FALSE(rtl::FileExists(PastaDados() + "Skins/Cinza.skn"));
     links = "[Skins]\r\nURL=" + servidor.Url("/arquivos/skins.zip") + "\r\nCRC32=\r\n";
     EXPECT_EQ(Mensagem([&] { f->FazerDownload(); }), "Erro ao obter os parâmetros do servidor");
     EXPECT_EQ(f->lbSkins->Count(), 3);
@@ -136,7 +137,7 @@ TEST_F(DownloadsFabricante, TheRemoteSupportToolIsDownloadedOnceAndStarted) {
     dialogs->ExpectMessage("Se solicitado por um de nossos atendentes", ui::mrOk);
     AtivarSuporteRemoto();
     EXPECT_EQ(baixados["/arquivos/suporte"], 1);
-    EXPECT_EQ(ArquivoSuporteRemoto(), PastaAplicacao() + "suporte.sh");
+    EXPECT_EQ(ArquivoSuporteRemoto(), PastaDados() + "suporte.sh");
     EXPECT_EQ(esperarMarca(1), 1u);
     // Present with the right CRC: started with no download.
     dialogs->ExpectMessage("ACESSO REMOTO", ui::mrOk);
@@ -156,8 +157,10 @@ TEST_F(DownloadsFabricante, TheRemoteSupportToolIsDownloadedOnceAndStarted) {
 class SelecaoSkin : public ui::UiTest, public teste::TPastasTemporarias {};
 
 TEST_F(SelecaoSkin, ClickingPreviewsTickingActivatesAndOkWritesTheDatabasesSection) {
-    rtl::ForceDirectories(PastaAplicacao() + "Skins");
-    for (const char* n : {"Azul.skn", "Verde.skn", "leia-me.txt"}) rtl::WriteFileBytes(PastaAplicacao() + "Skins/" + n, "x");
+    quarv::vigia::ComoAdministrador([&] {
+        rtl::ForceDirectories(PastaAplicacao() + "Skins");
+        for (const char* n : {"Azul.skn", "Verde.skn", "leia-me.txt"}) rtl::WriteFileBytes(PastaAplicacao() + "Skins/" + n, "x");
+    });
     {
         rtl::TIniFile ini(ArquivoIniUsuario());
         ini.WriteString("Configurações", "Skin", "Verde.skn");

@@ -38,7 +38,7 @@ std::string LerTexto(std::string_view b, size_t pos) {
 
 }  // namespace
 
-std::string ArquivoBaseDados() { return PastaAplicacao() + "BASE.DAT"; }
+std::string ArquivoBaseDados() { return PastaUsuario() + "BASE.DAT"; }
 
 TBaseDados::TBaseDados(std::string arquivo) : arquivo_(std::move(arquivo)) { Carregar(); }
 
@@ -64,7 +64,12 @@ TRegistroBaseDados TBaseDados::DecodificarRegistro(std::string_view b) {
 
 void TBaseDados::Carregar() {
     Limpar();
-    if (!rtl::FileExists(arquivo_)) {
+    std::string origem = arquivo_;
+    // The user's list not made yet: the one an administrator left beside the
+    // program is read (and the user's own written at the first save).
+    if (!rtl::FileExists(origem) && origem == ArquivoBaseDados() && rtl::FileExists(PastaAplicacao() + "BASE.DAT"))
+        origem = PastaAplicacao() + "BASE.DAT";
+    if (!rtl::FileExists(origem)) {
         try {
             rtl::WriteFileBytes(arquivo_, "");
         } catch (const rtl::Exception&) {
@@ -72,7 +77,7 @@ void TBaseDados::Carregar() {
         }
         return;
     }
-    const std::string dados = rtl::ReadFileBytes(arquivo_);
+    const std::string dados = rtl::ReadFileBytes(origem);
     // Whole records only: a partial last record (a torn write) is left out.
     for (size_t pos = 0; pos + TamanhoRegistroBaseDados <= dados.size(); pos += TamanhoRegistroBaseDados)
         Adicionar(DecodificarRegistro(std::string_view(dados).substr(pos, TamanhoRegistroBaseDados)));

@@ -1,5 +1,7 @@
 #pragma once
-// BASE.DAT: the list of known databases beside the program, a sequence of
+// BASE.DAT: the user's list of known databases (in the user's settings
+// folder; until the user saves one, the list an administrator left beside the
+// program is read), a sequence of
 // 524-byte records (no header), little-endian:
 //   0   int32     ordinal (0, 1, 2 ... rewritten from the list order)
 //   4   1 + 255   path: length byte, then Windows-1252 characters
@@ -22,7 +24,7 @@ struct TRegistroBaseDados {
 
 inline constexpr size_t TamanhoRegistroBaseDados = 524;
 
-// BASE.DAT in the program's folder.
+// BASE.DAT in the user's settings folder of the program.
 std::string ArquivoBaseDados();
 
 class TBaseDados {

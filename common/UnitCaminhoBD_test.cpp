@@ -7,6 +7,7 @@
 #include "common/Global.h"
 #include "common/PastasTeste.h"
 #include "common/UnitFormBaseDados.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/Spin.h"
@@ -62,11 +63,11 @@ TEST_F(CaminhoBD, ConfiguracoesNoIniComSenhaEmbaralhada) {
     EXPECT_TRUE(c.Configurado());
     EXPECT_EQ(c.GetNomeServidor(), "SRV");
     EXPECT_EQ(c.GetPassword(), "s3gr3d0=;x");
-    const std::string guardada = rtl::TIniFile(ArquivoIniComum()).ReadString("Configurações", "db_Password", "");
+    const std::string guardada = quarv::vigia::TIniAdministrador(ArquivoIniComum()).ReadString("Configurações", "db_Password", "");
     EXPECT_TRUE(SegredoSelado(guardada)) << "sealed with the installation's key: " << guardada;
     EXPECT_EQ(guardada.find("s3gr3d0"), std::string::npos);
     // Older values, the scrambled text and its bare bytes, still read.
-    rtl::TIniFile(ArquivoIniComum()).WriteString("Configurações", "db_Password", CodificarTexto("Zé"));
+    quarv::vigia::TIniAdministrador(ArquivoIniComum()).WriteString("Configurações", "db_Password", CodificarTexto("Zé"));
     EXPECT_EQ(c.GetPassword(), "Zé");
     rtl::WriteFileBytes(ArquivoIniComum(), "[Configura\xE7\xF5" "es]\r\nTipoServidor=1\r\ndb_Password=" +
                                               EmbaralharXOR("Abc") + "\r\n");
@@ -122,9 +123,15 @@ TEST_F(CaminhoBD, CancelarNaoGrava) {
 }
 
 TEST_F(CaminhoBD, ListaDeBasesEscolhidaSalvaNoOK) {
-    TBaseDados inicial(ArquivoBaseDados());
-    inicial.Adicionar({0, "/dados/matriz.fdb", "Matriz", 1});
-    inicial.Salvar();
+    // The list an administrator left beside the program is read until the
+    // user saves one, which goes to the user's own folder.
+    quarv::vigia::ComoAdministrador([] {
+        TBaseDados estacao(PastaAplicacao() + "BASE.DAT");
+        estacao.Adicionar({0, "/dados/matriz.fdb", "Matriz", 1});
+        estacao.Salvar();
+    });
+    EXPECT_EQ(ArquivoBaseDados(), PastaUsuario() + "BASE.DAT");
+    EXPECT_EQ(TBaseDados(ArquivoBaseDados()).Quantidade(), 1);
 
     // Without a choice OK refuses; "+" adds an entry; OK saves and returns it.
     dialogs->ExpectModal("FormBaseDados", [](ui::TCustomForm& form) {

@@ -347,7 +347,7 @@ void TDMDados::AplicarSkin() {
     if (!ativo) return;
     const std::string nome = ini.ReadString(secao, "Skin", ini.ReadString("Configurações", "Skin", ""));
     if (nome.empty()) return;
-    const std::string arquivo = PastaAplicacao() + "Skins/" + nome;
+    const std::string arquivo = ArquivoSkin(nome);
     if (!rtl::FileExists(arquivo)) {
         ui::MessageBox("", "Arquivo '" + arquivo + "' não encontrado.", ui::mtError, ui::mbOK);
         return;

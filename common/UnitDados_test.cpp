@@ -14,6 +14,7 @@
 #include "common/UnitFormBaseDados.h"
 #include "platform/db/DB.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/Forms.h"
@@ -89,10 +90,10 @@ protected:
     teste::TPastasTemporarias pastas;
     void SetUp() override {
         ui::UiTest::SetUp();
-        ::setenv("QUARV_USER_DATA_DIR", (pastas.raiz + "/dadosusuario").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (pastas.raiz + "/dadosusuario").c_str(), 1);
     }
     void TearDown() override {
-        ::unsetenv("QUARV_USER_DATA_DIR");
+        ::unsetenv("XDG_DATA_HOME");
         ui::UiTest::TearDown();
     }
     void Configurar(const std::string& caminho, int tipo = tsLocal) {
@@ -141,7 +142,7 @@ TEST_F(Dados, BackupAutomaticoQueFalhaNaoImpedeAConexao) {
     Configurar(BaseTeste());
     rtl::WriteFileBytes(pastas.raiz + "/unidade", "");
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         ini.WriteBool("Configurações", "AutoCopia", true);
         ini.WriteInteger("Configurações", "VerificarCopia", 2);
         ini.WriteString("Configurações", "DestinoCopia", pastas.raiz + "/unidade/copias");
@@ -163,7 +164,13 @@ TEST_F(Dados, BackupAutomaticoQueFalhaNaoImpedeAConexao) {
 TEST_F(Dados, CaminhoErradoMostraErroENadaGrava) {
     const std::string errado = pastas.raiz + "/nao/existe.fdb";
     Configurar(errado);
-    const std::string iniAntes = rtl::ReadFileBytes(ArquivoIniComum());
+    auto ini = [] {
+        std::string t;
+        for (const std::string& a : {ArquivoIniComum(), ArquivoIniComumUsuario()})
+            t += (rtl::FileExists(a) ? rtl::ReadFileBytes(a) : std::string()) + "\n--\n";
+        return t;
+    };
+    const std::string iniAntes = ini();
     dialogs->ExpectMessage("Erro de E/S. O arquivo não existe", ui::mrOk, ui::mtError)
         .ExpectMessage("Erro de E/S. O arquivo não existe", ui::mrOk, ui::mtError);
     {
@@ -178,7 +185,7 @@ TEST_F(Dados, CaminhoErradoMostraErroENadaGrava) {
     EXPECT_FALSE(rtl::FileExists(errado));
     EXPECT_EQ(std::string(), TDMDados(nullptr, {"-x"}).GetVersaoBanco()) << "not connected";
     EXPECT_FALSE(rtl::DirectoryExists(pastas.raiz + "/nao"));
-    EXPECT_EQ(rtl::ReadFileBytes(ArquivoIniComum()), iniAntes);
+    EXPECT_EQ(ini(), iniAntes);
     EXPECT_EQ(DMDados, nullptr);
 }
 
@@ -212,7 +219,7 @@ TEST_F(Dados, PrimeiroUsoCriaBaseComEmpresaDeDemonstracao) {
     EXPECT_TRUE(rtl::FileExists(caminho));
     // The path is this user's alone, even where the machine-wide file could
     // take it.
-    EXPECT_FALSE(rtl::TIniFile(ArquivoIniComum()).ValueExists("Configurações", "CaminhoBD"));
+    EXPECT_FALSE(quarv::vigia::TIniAdministrador(ArquivoIniComum()).ValueExists("Configurações", "CaminhoBD"));
     EXPECT_EQ(rtl::TIniFile(ArquivoIniComumUsuario()).ReadString("Configurações", "CaminhoBD", ""), caminho);
     TDMDados dm(nullptr, {"-x"});
     ASSERT_TRUE(dm.Conectado());
@@ -238,7 +245,7 @@ TEST_F(Dados, PrimeiroUsoRespeitaABaseDefinidaPeloAdministrador) {
     // (the machine-wide file can be written here): no database of the
     // user's own is made.
     Configurar(BaseTeste());
-    EXPECT_EQ(rtl::TIniFile(ArquivoIniComum()).ReadString("Configurações", "CaminhoBD", ""), BaseTeste());
+    EXPECT_EQ(quarv::vigia::TIniAdministrador(ArquivoIniComum()).ReadString("Configurações", "CaminhoBD", ""), BaseTeste());
     EXPECT_FALSE(rtl::FileExists(ArquivoIniComumUsuario()));
     EXPECT_EQ(PrepararPrimeiroUso(false), "");
     EXPECT_FALSE(rtl::DirectoryExists(pastas.raiz + "/dadosusuario/Teralim Rudaziza"));
@@ -271,8 +278,10 @@ TEST_F(Dados, SkinAusenteMostraErro) {
     {
         TDMDados dm(nullptr, {"-x"});
         EXPECT_TRUE(carregado.empty());
-        rtl::ForceDirectories(PastaAplicacao() + "Skins");
-        rtl::WriteFileBytes(PastaAplicacao() + "Skins/Azul.skn", "x");
+        quarv::vigia::ComoAdministrador([&] {
+            rtl::ForceDirectories(PastaAplicacao() + "Skins");
+            rtl::WriteFileBytes(PastaAplicacao() + "Skins/Azul.skn", "x");
+        });
         dm.AplicarSkin();
         EXPECT_EQ(carregado, PastaAplicacao() + "Skins/Azul.skn");
     }
@@ -287,8 +296,10 @@ TEST_F(Dados, OSkinDoUsuarioFicaAtivoNoQUARVERP) {
     rtl::TIniFile ini(ArquivoIniUsuario());
     ini.WriteBool("dados.Configurações", "AtivarSkins", true);
     ini.WriteString("dados.Configurações", "Skin", "Azul.skn");
-    rtl::ForceDirectories(PastaAplicacao() + "Skins");
-    rtl::WriteFileBytes(PastaAplicacao() + "Skins/Azul.skn", "QWidget { background: #DDEEFF; }");
+    quarv::vigia::ComoAdministrador([&] {
+        rtl::ForceDirectories(PastaAplicacao() + "Skins");
+        rtl::WriteFileBytes(PastaAplicacao() + "Skins/Azul.skn", "QWidget { background: #DDEEFF; }");
+    });
     const TServicosDados servicos = ServicosDados();
     TInicializacao inicio = InicializacaoQUARVERP();
     auto skin = std::find_if(inicio.Modulos.begin(), inicio.Modulos.end(),

@@ -13,6 +13,7 @@
 #include "common/PastasTeste.h"
 #include "common/Usuario.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/UiTest.h"
@@ -35,7 +36,7 @@ protected:
         const long n = BIO_get_mem_data(b.get(), &p);
         WriteFileBytes(raiz + "/chave.pem", std::string(p, static_cast<size_t>(n)));
         WriteFileBytes(raiz + "/autoridade.pem", net::teste::TServidorTeste::Autoridade().CertPem);
-        TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         ini.WriteString("Atualizador", "ChavePublica", raiz + "/chave.pem");
         ini.WriteString("ServicosWeb", "Endereco", servidor.Url(""));
         ini.WriteString("ServicosWeb", "Autoridades", raiz + "/autoridade.pem");

@@ -43,10 +43,10 @@ protected:
     void SetUp() override {
         pasta = rtl::CreateTempDir({}, "quarv-acesso");
         ::chmod(pasta.c_str(), 0700);
-        ::setenv("QUARV_RUNTIME_DIR", pasta.c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", pasta.c_str(), 1);
     }
     void TearDown() override {
-        ::unsetenv("QUARV_RUNTIME_DIR");
+        ::unsetenv("XDG_RUNTIME_DIR");
         rtl::DeleteTree(pasta);
     }
     std::string pasta;

@@ -18,6 +18,7 @@
 #include "framework/UnitMCadastro.h"
 #include "framework/filtroDataIniFin.h"
 #include "framework/filtroFuncionario.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/DBCtrls.h"
@@ -204,7 +205,7 @@ TEST_F(CentralCaixa, RulesOfTheDesk) {
     EXPECT_FALSE(f->btnEmitirNFCe->Enabled()) << "no NFC-e token";
 
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         ini.WriteString("INF", "Protocolo", "14");
         ini.UpdateFile();
     }

@@ -11,6 +11,7 @@
 #include "framework/CadastroTeste.h"
 #include "framework/EdicaoMemoIni.h"
 #include "platform/db/DBClient.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/UiTest.h"
 #include "framework/filtroCobranca.h"
@@ -110,7 +111,7 @@ TEST_F(FramesEdicao, MemoGuardadoPorDescricao) {
     // A text placed in the all-users file is offered, and saved to the
     // user's file only.
     {
-        rtl::TIniFile comum(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador comum(ArquivoIniComum());
         comum.WriteString("NotaFiscal", "DadosAd_Observacoes_B_QtdLinhas", "2");
         comum.WriteString("NotaFiscal", "DadosAd_Observacoes_B_Linha1", "linha comum 1");
         comum.WriteString("NotaFiscal", "DadosAd_Observacoes_B_Linha2", "linha comum 2");
@@ -123,7 +124,7 @@ TEST_F(FramesEdicao, MemoGuardadoPorDescricao) {
     f->mmMemo->SetText("minha");
     dialogs->ExpectInput("Descricao", std::string("B"));
     f->btnSalvarClick();
-    EXPECT_EQ(rtl::TIniFile(ArquivoIniComum()).ReadString("NotaFiscal", "DadosAd_Observacoes_B_QtdLinhas", ""), "2");
+    EXPECT_EQ(quarv::vigia::TIniAdministrador(ArquivoIniComum()).ReadString("NotaFiscal", "DadosAd_Observacoes_B_QtdLinhas", ""), "2");
     EXPECT_EQ(rtl::TIniFile(ArquivoIniUsuario()).ReadString("NotaFiscal_BASE", "DadosAd_Observacoes_B_Linha1", ""),
               "minha");
     EXPECT_EQ(LerLinhasIni("B", "NotaFiscal", "NotaFiscal_BASE", "DadosAd_Observacoes"), "minha");

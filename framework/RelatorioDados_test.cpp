@@ -14,6 +14,7 @@
 #include "common/Global.h"
 #include "common/Parametro.h"
 #include "common/Usuario.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Format.h"
 #include "common/PastasTeste.h"
 #include "framework/SelecaoTeste.h"
@@ -194,7 +195,7 @@ TEST_F(Relatorios, EdicaoPeloEditorComJustificativa) {
                                         "#!/bin/sh\nsleep 1\nsed -i 's/ANTES/DEPOIS/' \"$1\"\n");
     ::chmod(script.c_str(), 0700);
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         ini.WriteString("Programas", ProgramaEditorTexto, script);
     }
     r.SetUsuario(1);
@@ -214,7 +215,7 @@ TEST_F(Relatorios, EdicaoPeloEditorComJustificativa) {
 
     // An editor that saves nothing: nothing asked, nothing changed.
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         ini.WriteString("Programas", ProgramaEditorTexto, "true");
     }
     dialogs->ExpectInput("Informe o motivo da alteração", std::string("sem mudança alguma"));
@@ -421,7 +422,7 @@ TEST_F(Relatorios, CatalogoImportaPastaSemPararNoModeloRuim) {
     const std::string dir = raiz + "/rels";
     rtl::ForceDirectories(dir);
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         ini.WriteString("Configurações", "DiretórioRelatórios", dir);
     }
     EXPECT_EQ(DiretorioRelatorios(), dir + "/");
@@ -463,7 +464,7 @@ TEST_F(Relatorios, CatalogoDosModelosEntregues) {
     const std::string dir = raiz + "/entregues";
     rtl::ForceDirectories(dir);
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         ini.WriteString("Configurações", "DiretórioRelatórios", dir);
     }
     LiberarCatalogo();
@@ -634,7 +635,7 @@ TEST_F(Relatorios, EditarRelatoriosNaJanela) {
     const std::string script = Escrever(pasta, "editor.sh", "#!/bin/sh\nsleep 1\nsed -i 's/ANTES/DEPOIS/' \"$1\"\n");
     ::chmod(script.c_str(), 0700);
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         ini.WriteString("Programas", ProgramaEditorTexto, script);
     }
     auto* f = ui::New<TFormEditarRelatorio>(nullptr, 1, &Base());
@@ -753,7 +754,7 @@ TEST_F(Contas, PixSemChavesGravaOnzeComSegredosCodificados) {
 
 TEST_F(Contas, SegredosCifradosComAChaveDaEstacao) {
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         ini.WriteString("Configurações", "ChaveCredenciais", std::string(64, 'a'));
     }
     const std::string guardado = CodificarSegredo("client-secret");
@@ -764,12 +765,12 @@ TEST_F(Contas, SegredosCifradosComAChaveDaEstacao) {
     adulterado[8] = adulterado[8] == 'A' ? 'B' : 'A';
     EXPECT_THROW(DecodificarSegredo(adulterado), rtl::Exception);
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         ini.WriteString("Configurações", "ChaveCredenciais", std::string(64, 'b'));
     }
     EXPECT_THROW(DecodificarSegredo(guardado), rtl::Exception);
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         ini.DeleteKey("Configurações", "ChaveCredenciais");
     }
     EXPECT_THROW(DecodificarSegredo(guardado), rtl::Exception);

@@ -16,6 +16,7 @@
 #include "framework/RelatorioDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/report/Render.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/testing/Amostras.h"
@@ -125,10 +126,12 @@ protected:
     // put in the installation's report folder, where ImportarRelatoriosPasta
     // takes them.
     static void CopiarModelos(const std::string& pastaFonte, std::initializer_list<const char*> nomes) {
-        rtl::ForceDirectories(DiretorioRelatorios());
-        for (const char* n : nomes)
-            rtl::WriteFileBytes(DiretorioRelatorios() + n + ".xml",
-                                rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/" + pastaFonte + "/" + n + ".xml"));
+        quarv::vigia::ComoAdministrador([&] {
+            rtl::ForceDirectories(DiretorioRelatorios());
+            for (const char* n : nomes)
+                rtl::WriteFileBytes(DiretorioRelatorios() + n + ".xml",
+                                    rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/" + pastaFonte + "/" + n + ".xml"));
+        });
     }
     // The report made now as text, its PDF kept as a sample of the area.
     std::string ImpressoComoAmostra(const std::string& area, const std::string& amostra) {

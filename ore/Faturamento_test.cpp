@@ -13,6 +13,7 @@
 #include "ore/Programa.h"
 #include "ore/TesteVovozez.h"
 #include "platform/db/SharedEngine.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/ui/Forms.h"
@@ -395,13 +396,15 @@ namespace {
 TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
     // The delivered templates as the start imports them into the own store.
     const std::string pasta = DiretorioRelatorios();
-    rtl::ForceDirectories(pasta);
-    for (const char* f : {"EntradaVovozez.xml", "DemonstrativoLacres.xml", "BoletimAnaliseMin1.xml",
-                          "ReciboDestinatario1.xml", "EtiquetaPesagemMin1.xml", "EmbarqueVovozez1.xml",
-                          "EmbarqueVovozez2.xml", "EntradaVovozez1.xml", "EntradaVovozez2.xml", "EntradaVovozez4.xml",
-                          "EmbarqueVovozez.xml", "DemonstrativoLacres2.xml", "DemonstrativoLacres3.xml",
-                          "ReciboVovozez1.xml", "EntradaVovozez3.xml"})
-        rtl::WriteFileBytes(pasta + f, rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR "/ore/Relatorios/") + f));
+    quarv::vigia::ComoAdministrador([&] {
+        rtl::ForceDirectories(pasta);
+        for (const char* f : {"EntradaVovozez.xml", "DemonstrativoLacres.xml", "BoletimAnaliseMin1.xml",
+                              "ReciboDestinatario1.xml", "EtiquetaPesagemMin1.xml", "EmbarqueVovozez1.xml",
+                              "EmbarqueVovozez2.xml", "EntradaVovozez1.xml", "EntradaVovozez2.xml", "EntradaVovozez4.xml",
+                              "EmbarqueVovozez.xml", "DemonstrativoLacres2.xml", "DemonstrativoLacres3.xml",
+                              "ReciboVovozez1.xml", "EntradaVovozez3.xml"})
+            rtl::WriteFileBytes(pasta + f, rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR "/ore/Relatorios/") + f));
+    });
     RegistrarRelatorios();
     EXPECT_EQ(ImportarRelatoriosPasta(&Dados().bdDados, [](const std::string&) {}), 15);
     Executar(Dados().bdDados, "update or insert into EMBARQUE (ID, DATA, NUMERO_EMBARQUE, NOME_CLIENTE, PESO_UMIDO, "

@@ -11,14 +11,16 @@
 #include <memory>
 #include <string>
 
+#include "common/Credenciais.h"
 #include "common/Senhas.h"
 #include "common/Usuario.h"
-#include "ore/Parametro.h"
 #include "ore/ConfiguracaoBD.h"
+#include "ore/Parametro.h"
 #include "ore/UnitDados.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/Component.h"
@@ -45,21 +47,24 @@ inline TAmbiente& Ambiente() {
         r.raiz = rtl::CreateTempDir({}, "quarv-vovozez");
         limpeza.raiz = r.raiz;
         r.programa = r.raiz + "/programa/";
-        rtl::ForceDirectories(r.programa + "DADOS");
-        ::setenv("QUARV_USER_DIR", (r.raiz + "/usuario").c_str(), 1);
-        ::setenv("QUARV_USER_DATA_DIR", (r.raiz + "/dados").c_str(), 1);
-        ::setenv("QUARV_MACHINE_DIR", (r.raiz + "/maquina").c_str(), 1);
+        rtl::ForceDirectories(r.programa);
+        rtl::ForceDirectories(r.raiz + "/dados-vovozez");
+        ::setenv("XDG_CONFIG_HOME", (r.raiz + "/usuario").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (r.raiz + "/dados").c_str(), 1);
+        ::setenv("XDG_CONFIG_DIRS", (r.raiz + "/maquina").c_str(), 1);
         ::setenv("QUARV_PROGRAM_DIR", r.programa.c_str(), 1);
         ::setenv("QUARV_LOCK_DIR", (r.raiz + "/travas").c_str(), 1);
+        // The station's credential key, as the first start on the machine made it.
+        vigia::ComoAdministrador([] { GarantirChaveCredenciais(); });
         DefinirIteracoesSenha(IteracoesSenhaMinimo);
         r.quarv = r.raiz + "/QUARV.FDB";
-        r.vovozez = r.programa + "DADOS/VOVOZEZ.FDB";
+        r.vovozez = r.raiz + "/dados-vovozez/VOVOZEZ.FDB";
         TOpcoesBaseDados o;
         o.GravacaoForcada = false;
         CriarBaseDados(r.quarv, o);
         CriarBaseVovozez(r.vovozez, o);
         rtl::ForceDirectories(rtl::ExtractFilePath(ArquivoIniVovozez()));
-        rtl::TIniFile ini(ArquivoIniVovozez());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniVovozez());
         ini.WriteInteger(SecaoVovozez, "TipoServidor", 0);
         ini.WriteInteger(SecaoVovozez, "db_ProtocoloFirebird", 0);
         ini.WriteString(SecaoVovozez, "CaminhoBD", r.vovozez);

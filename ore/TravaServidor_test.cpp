@@ -19,6 +19,7 @@
 #include "ore/Parametro.h"
 #include "ore/TesteVovozez.h"
 #include "ore/UnitDados.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Files.h"
 #include "platform/ui/Forms.h"
 #include "schema/EsquemaTeste.h"
@@ -51,7 +52,7 @@ void ConfigurarEstacao() {
     const std::string host = servidor.substr(0, servidor.find('/'));
     const std::string porta = servidor.find('/') == std::string::npos ? "3050" : servidor.substr(servidor.find('/') + 1);
     (void)vovozez::teste::Ambiente();
-    rtl::TIniFile ini(ArquivoIniVovozez());
+    quarv::vigia::TIniAdministrador ini(ArquivoIniVovozez());
     TConfiguracaoBDVovozez proprio(ini);
     proprio.SetTipoServidor(tsRemoto);
     proprio.SetProtocolo(pbTCPIP);

@@ -61,8 +61,8 @@ TEST_F(DadosPDV, BaseLocalDeOutroProgramaEncerra) {
     // A copy of the local file whose GERAL names another program, in another
     // program folder.
     struct TPasta {
-        explicit TPasta(const std::string& p) { ::setenv("QUARV_USER_DATA_DIR", p.c_str(), 1); }
-        ~TPasta() { ::setenv("QUARV_USER_DATA_DIR", (Ambiente().raiz + "/dados").c_str(), 1); }
+        explicit TPasta(const std::string& p) { ::setenv("XDG_DATA_HOME", p.c_str(), 1); }
+        ~TPasta() { ::setenv("XDG_DATA_HOME", (Ambiente().raiz + "/dados").c_str(), 1); }
     };
     // (A data folder below a file is one the program cannot write.)
     const std::string outro = Ambiente().raiz + "/outro/", fechada = Ambiente().raiz + "/arquivo/pasta/";
@@ -104,8 +104,8 @@ TEST_F(DadosPDV, BaseLocalDeOutroProgramaEncerra) {
 // folder (and keeps those there on the next start).
 TEST_F(DadosPDV, PrimeiroInicioFazAsBasesLocais) {
     struct TPasta {
-        explicit TPasta(const std::string& p) { ::setenv("QUARV_USER_DATA_DIR", p.c_str(), 1); }
-        ~TPasta() { ::setenv("QUARV_USER_DATA_DIR", (Ambiente().raiz + "/dados").c_str(), 1); }
+        explicit TPasta(const std::string& p) { ::setenv("XDG_DATA_HOME", p.c_str(), 1); }
+        ~TPasta() { ::setenv("XDG_DATA_HOME", (Ambiente().raiz + "/dados").c_str(), 1); }
     } troca(Ambiente().raiz + "/novo-usuario");
     const std::string pasta = PastaDados();
     for (int inicio = 1; inicio <= 2; ++inicio) {

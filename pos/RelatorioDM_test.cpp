@@ -5,6 +5,7 @@
 
 #include "platform/db/IBQuery.h"
 #include "platform/os/Process.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/report/Render.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -25,9 +26,11 @@ protected:
     void SetUp() override {
         (void)Ambiente();
         // Installed beside the program, as the build lays it out.
-        rtl::ForceDirectories(Ambiente().programa + "Relatorios");
-        rtl::WriteFileBytes(Ambiente().programa + "Relatorios/QRCodePIX1.xml",
-                            rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/pos/Relatorios/QRCodePIX1.xml"));
+        quarv::vigia::ComoAdministrador([&] {
+            rtl::ForceDirectories(Ambiente().programa + "Relatorios");
+            rtl::WriteFileBytes(Ambiente().programa + "Relatorios/QRCodePIX1.xml",
+                                rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/pos/Relatorios/QRCodePIX1.xml"));
+        });
         ExecutarSQL("delete from RELATORIO where NOME = 'QRCodePIX1'");
         dm = std::make_unique<TDMDados>();
         Configuracoes().INF_ImpressoraGrafico = "";

@@ -11,6 +11,7 @@
 #include "payments/tef/TEFD.h"
 #include "platform/devices/PosPrinter.h"
 #include "platform/devices/testing/ImpressoraVirtual.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
@@ -58,7 +59,7 @@ protected:
         UiTest::TearDown();
         LiberarTEF();
         ExecutarSQL("delete from CONFIGURACAO where NOME starting with 'tef.'");
-        rtl::DeleteFile(Ambiente().programa + "CliSiTef32I.dll");
+        quarv::vigia::ComoAdministrador([&] { rtl::DeleteFile(Ambiente().programa + "CliSiTef32I.dll"); });
         ::unsetenv("QUARV_CLISITEF_REGISTRO");
         dm.reset();
         TConfiguracoes& c = Configuracoes();
@@ -107,7 +108,7 @@ protected:
 // up whole (the TEF's menu, the company on the pin pad) and the alert comes
 // over the shown screen, not inside its creation.
 TEST_F(TEFPDV, ImpressoraSemPapelNaAberturaAvisaSobreATelaJaMontada) {
-    rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll");
+    quarv::vigia::ComoAdministrador([&] { rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll"); });
     CliSiTef();
     impressora.StatusPapel = 0x72;
     TFTelaPrinc* t = Criar();
@@ -129,7 +130,7 @@ TEST_F(TEFPDV, ImpressoraSemPapelNaAberturaAvisaSobreATelaJaMontada) {
 }
 
 TEST_F(TEFPDV, ATelaEntregaAImpressoraEMostraAEmpresaNoPinPad) {
-    rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll");
+    quarv::vigia::ComoAdministrador([&] { rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll"); });
     CliSiTef();
     TFTelaPrinc* t = Criar();
     t->Show();
@@ -176,7 +177,7 @@ TEST_F(TEFPDV, ATelaEntregaAImpressoraEMostraAEmpresaNoPinPad) {
 }
 
 TEST_F(TEFPDV, SemProvedorNadaChegaABibliotecaESemElaOErroEMostrado) {
-    rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll");
+    quarv::vigia::ComoAdministrador([&] { rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll"); });
     TFTelaPrinc* primeira = Criar();
     EXPECT_FALSE(ObterTEF().Habilitado());
     EXPECT_FALSE(primeira->miAdministradorTEF->Enabled());
@@ -185,7 +186,7 @@ TEST_F(TEFPDV, SemProvedorNadaChegaABibliotecaESemElaOErroEMostrado) {
 
     // The provider set, the library missing: the error is shown and the
     // screen goes on without TEF.
-    rtl::DeleteFile(Ambiente().programa + "CliSiTef32I.dll");
+    quarv::vigia::ComoAdministrador([&] { rtl::DeleteFile(Ambiente().programa + "CliSiTef32I.dll"); });
     CliSiTef();
     ui::Free(primeira);
     Login();
@@ -198,7 +199,7 @@ TEST_F(TEFPDV, SemProvedorNadaChegaABibliotecaESemElaOErroEMostrado) {
 }
 
 TEST_F(TEFPDV, CodigoDaLojaQueNaoENumeroNomeiaAChaveEDeixaOTEFDesligado) {
-    rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll");
+    quarv::vigia::ComoAdministrador([&] { rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll"); });
     CliSiTef();
     ExecutarSQL("update CONFIGURACAO set VALOR = '12A' where NOME = 'tef.1.codigo_loja'");
     LiberarParametros();

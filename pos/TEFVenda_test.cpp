@@ -19,6 +19,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/devices/PosPrinter.h"
 #include "platform/devices/testing/ImpressoraVirtual.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/ui/Menus.h"
 #include "common/UnitDados.h"
 #include "platform/rtl/Encoding.h"
@@ -88,7 +89,7 @@ protected:
         std::filesystem::remove_all(Ambiente().dados + "TEF");
         ::setenv("QUARV_CLISITEF_REGISTRO", registro.c_str(), 1);
         ::setenv("QUARV_CLISITEF_ROTEIRO", roteiro.c_str(), 1);
-        rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll");
+        quarv::vigia::ComoAdministrador([&] { rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll"); });
         LimparUsuario(Usuario);
         LiberarParametros();
         LiberarConfiguracoes();
@@ -110,7 +111,7 @@ protected:
         venda.reset();
         dm.reset();
         ExecutarSQL("delete from CONFIGURACAO where NOME starting with 'tef.' or NOME starting with 'pdv.'");
-        rtl::DeleteFile(Ambiente().programa + "CliSiTef32I.dll");
+        quarv::vigia::ComoAdministrador([&] { rtl::DeleteFile(Ambiente().programa + "CliSiTef32I.dll"); });
         ::unsetenv("QUARV_CLISITEF_REGISTRO");
         ::unsetenv("QUARV_CLISITEF_ROTEIRO");
         TConfiguracoes& c = Configuracoes();

@@ -546,7 +546,7 @@ void TFTelaPrinc::AplicarSkin() {
         motor.Desativar();
         return;
     }
-    const std::string arquivo = PastaAplicacao() + "Skins/" + Configuracoes().Skin;
+    const std::string arquivo = ArquivoSkin(Configuracoes().Skin);
     if (rtl::ExtractFileName(Configuracoes().Skin).empty() || !rtl::FileExists(arquivo)) {
         motor.Desativar();
         if (DMDados) DMDados->GravarLog("Skin não encontrada: " + arquivo);

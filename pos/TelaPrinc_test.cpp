@@ -1,3 +1,4 @@
+#include "platform/os/testing/PastasVigiadas.h"
 #include "pos/TelaPrinc.h"
 
 #include <gtest/gtest.h>
@@ -178,9 +179,11 @@ TEST_F(TelaVenda, CarregandoGiraEnquantoVisivel) {
 }
 
 TEST_F(TelaVenda, SkinDoTerminalSoComEfeitosVisuais) {
-    rtl::ForceDirectories(Ambiente().programa + "Skins");
-    rtl::WriteFileBytes(Ambiente().programa + "Skins/Azul.skn", "QWidget { background: #DDEEFF; }");
-    rtl::WriteFileBytes(Ambiente().programa + "Skins/Verde.skn", "QWidget { background: #DDFFDD; }");
+    quarv::vigia::ComoAdministrador([&] {
+        rtl::ForceDirectories(Ambiente().programa + "Skins");
+        rtl::WriteFileBytes(Ambiente().programa + "Skins/Azul.skn", "QWidget { background: #DDEEFF; }");
+        rtl::WriteFileBytes(Ambiente().programa + "Skins/Verde.skn", "QWidget { background: #DDFFDD; }");
+    });
     Configuracoes().SetSkin("Azul.skn");
     // Off (the default): no skin, the menu item disabled.
     Login("JOAO", "1");

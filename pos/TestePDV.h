@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "common/Credenciais.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/Senhas.h"
@@ -16,6 +17,7 @@
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Files.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -31,9 +33,9 @@ struct TAmbiente {
 
 // The folders of the program moved into the environment's folder.
 inline void DefinirPastas(const TAmbiente& r) {
-    ::setenv("QUARV_USER_DIR", (r.raiz + "/usuario").c_str(), 1);
-    ::setenv("QUARV_USER_DATA_DIR", (r.raiz + "/dados").c_str(), 1);
-    ::setenv("QUARV_MACHINE_DIR", (r.raiz + "/maquina").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (r.raiz + "/usuario").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (r.raiz + "/dados").c_str(), 1);
+    ::setenv("XDG_CONFIG_DIRS", (r.raiz + "/maquina").c_str(), 1);
     ::setenv("QUARV_PROGRAM_DIR", r.programa.c_str(), 1);
     ::setenv("QUARV_LOCK_DIR", (r.raiz + "/travas").c_str(), 1);
 }
@@ -82,6 +84,8 @@ inline TAmbiente& Ambiente() {
         r.programa = r.raiz + "/programa/";
         rtl::ForceDirectories(r.programa);
         DefinirPastas(r);
+        // The station's credential key, as the first start on the machine made it.
+        vigia::ComoAdministrador([] { GarantirChaveCredenciais(); });
         DefinirIteracoesSenha(IteracoesSenhaMinimo);
         r.banco = r.raiz + "/QUARV.FDB";
         TOpcoesBaseDados o;

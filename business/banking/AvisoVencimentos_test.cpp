@@ -10,6 +10,7 @@
 #include "framework/Interfaces.h"
 #include "framework/InterfacesCobranca.h"
 #include "business/finance/ServicosFinanceiro.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/IniFile.h"
 
 #ifdef QUARV_TESTE_QT
@@ -107,7 +108,7 @@ TEST_F(Avisos, SwitchedOffShowsNothing) {
     TDMAvisoVencimentos::MostrarAvisos(true, true, true, true);
     EXPECT_FALSE(mostrou);
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         ini.WriteString("Configurações", "MostrarAvisoVencimentos", "1");
         ini.UpdateFile();
     }
@@ -117,7 +118,7 @@ TEST_F(Avisos, SwitchedOffShowsNothing) {
     TDMAvisoVencimentos::MostrarAvisos(false, false, false, false);
     EXPECT_FALSE(mostrou) << "nothing allowed: nothing to show";
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         ini.WriteString("Configurações", "MostrarAvisoVencimentos", "0");
         ini.UpdateFile();
     }
@@ -139,7 +140,7 @@ TEST_F(AvisosJanela, AfterLogin) {
     RegistrarFinanceiro();
     RegistrarBanco();
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         ini.WriteString("Configurações", "MostrarAvisoVencimentos", "1");
         ini.UpdateFile();
     }
@@ -157,7 +158,7 @@ TEST_F(AvisosJanela, AfterLogin) {
     ServicosCobranca().AvisarVencimentos(true, false, false, true);
     EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         ini.WriteString("Configurações", "MostrarAvisoVencimentos", "0");
         ini.UpdateFile();
     }

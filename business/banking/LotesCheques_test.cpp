@@ -15,6 +15,7 @@
 #include "framework/RelatorioDados.h"
 #include "platform/devices/Portas.h"
 #include "platform/devices/testing/ParceiroSerial.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/ExtCtrls.h"
@@ -144,7 +145,7 @@ TEST_F(LotesCheques, TheSerialReader) {
     dev::teste::TLeitorSimulado leitora;
     dev::DefinirCaminhosSeriais([&](int n) { return n == 3 ? leitora.Caminho() : std::string(); });
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         ini.WriteString("Configurações", "HabilitarLeitoraCheques", "1");
         ini.WriteString("Configurações", "PortaLeitoraCheques", "COM3");
         ini.UpdateFile();

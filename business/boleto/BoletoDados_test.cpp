@@ -19,6 +19,7 @@
 #include "business/boleto/Remessa.h"
 #include "business/boleto/RemessaDados.h"
 #include "platform/db/IBSQL.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/testing/Amostras.h"
@@ -777,7 +778,7 @@ TEST_F(JanelaGerar, RegistrarAposAGeracaoNoBancoFalso) {
     const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
     rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao})
             ini.WriteString("BoletoOnline", k, falso.Host());
         ini.WriteString("BoletoOnline", "Autoridades", autoridade);
@@ -1025,7 +1026,7 @@ TEST_F(Online, RegistrarNoBancoFalsoComUmToken) {
     const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
     rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao})
             ini.WriteString("BoletoOnline", k, falso.Host());
         ini.WriteString("BoletoOnline", "Autoridades", autoridade);
@@ -1058,7 +1059,7 @@ TEST_F(Online, UmTokenPorBancoMesmoComOMesmoCliente) {
     const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
     rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao, boleto::kSicrediApi})
             ini.WriteString("BoletoOnline", k, falso.Host());
         ini.WriteString("BoletoOnline", "Autoridades", autoridade);
@@ -1099,7 +1100,7 @@ TEST_F(Online, RegistrarNasApisDosOutrosBancos) {
     const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
     rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         for (const char* k : {boleto::kCredisisWS, boleto::kSicrediApi, boleto::kBradescoApiProducao})
             ini.WriteString("BoletoOnline", k, falso.Host());
         for (const char* k : {boleto::kSicoobApiProducao, boleto::kSicoobToken})
@@ -1157,7 +1158,7 @@ TEST_F(Online, FalhasDoBancoFalsoNaoMudamOBoleto) {
     const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
     rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
     auto hosts = [&](bool comAutoridade) {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao})
             ini.WriteString("BoletoOnline", k, falso.Host());
         ini.WriteString("BoletoOnline", "Autoridades", comAutoridade ? autoridade : std::string());
@@ -1210,7 +1211,7 @@ TEST_F(Online, RegistroSemRespostaRecuperadoPelaConsultaDoBanco) {
     const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
     rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao})
             ini.WriteString("BoletoOnline", k, falso.Host());
         ini.WriteString("BoletoOnline", "Autoridades", autoridade);
@@ -1732,7 +1733,7 @@ TEST_F(JanelasBoleto, BotoesOnlineNoBancoFalso) {
     const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
     rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao})
             ini.WriteString("BoletoOnline", k, falso.Host());
         ini.WriteString("BoletoOnline", "Autoridades", autoridade);

@@ -35,13 +35,13 @@ protected:
         RegistrarBancoPrincipal([] { return &BaseEmpresaSPED(); });
         LiberarParametros();
         pasta = rtl::CreateTempDir({}, "quarv-arquivos-fiscais-");
-        ::setenv("QUARV_USER_DATA_DIR", (pasta + "/dados").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (pasta + "/dados").c_str(), 1);
     }
     void TearDown() override {
         LiberarParametros();
         RegistrarBancoPrincipal({});
         rtl::DeleteTree(pasta);
-        ::unsetenv("QUARV_USER_DATA_DIR");
+        ::unsetenv("XDG_DATA_HOME");
         ui::UiTest::TearDown();
     }
     // The dialog as the menu opens it; Agir works on it while it is modal.

@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         ui::UiTest::SetUp();
         pasta = rtl::CreateTempDir({}, "quarv-sped-");
-        ::setenv("QUARV_USER_DATA_DIR", (pasta + "/dados").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (pasta + "/dados").c_str(), 1);
         dm = std::make_unique<TDMSPED>(nullptr, &teste::BaseEmpresaSPED());
         dm->SetFinalidade("0");
         dm->SetPerfil('A');
@@ -60,7 +60,7 @@ protected:
             EXPECT_EQ(codigo, 0) << rtl::ExtractFileName(arquivo) << "\n" << saida;
         }
         rtl::DeleteTree(pasta);
-        ::unsetenv("QUARV_USER_DATA_DIR");
+        ::unsetenv("XDG_DATA_HOME");
         ui::UiTest::TearDown();
     }
     std::vector<std::string> Log() {

@@ -460,7 +460,7 @@ protected:
         RegistrarBancoPrincipal([b = bd] { return b; });
         LiberarParametros();
         pasta = rtl::CreateTempDir({}, "quarv-entradas-nfe-");
-        ::setenv("QUARV_USER_DATA_DIR", (pasta + "/dados").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (pasta + "/dados").c_str(), 1);
         teste::InstalarEsquemasNFe(QUARV_PASTA_PROGRAMAS);
         antes = Usuario;
         Usuario.Codigo = 1;
@@ -470,7 +470,7 @@ protected:
         Usuario = antes;
         LiberarParametros();
         RegistrarBancoPrincipal({});
-        ::unsetenv("QUARV_USER_DATA_DIR");
+        ::unsetenv("XDG_DATA_HOME");
         ui::UiTest::TearDown();
     }
     // The store's own set-up: its state registration, the ICMS credit of

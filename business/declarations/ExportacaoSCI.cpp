@@ -11,7 +11,6 @@
 #include "common/UnitDados.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
-#include "platform/os/Folders.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -340,8 +339,7 @@ void TExportacaoSCI::Executar(bool Clientes, bool Fornecedores, bool Produtos, b
         return;
     std::string texto;
     for (const std::string& e : FErros) texto += e + "\r\n";
-    const std::string lista =
-        IncludeTrailingPathDelimiter(os::GetSpecialFolder(os::TSpecialFolder::Program)) + "ERROS_EXPORTACAO_SCI.txt";
+    const std::string lista = PastaDados() + "ERROS_EXPORTACAO_SCI.txt";
     WriteFileBytes(lista, FromUtf8(texto, TEncoding::Windows1252));
     ExecutarProgramaConfigurado(ProgramaEditorTexto, {lista});
 }

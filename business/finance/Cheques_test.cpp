@@ -23,6 +23,7 @@
 #include "business/finance/UnitFichaPessoa.h"
 #include "business/finance/UnitTipoDocumento.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/ui/ExtCtrls.h"
 #include "framework/AbrirCadastro.h"
 #include "framework/UnitMCadastro.h"
@@ -501,7 +502,7 @@ TEST_F(Cheques, ReadingThroughTheSerialReader) {
     dev::teste::TLeitorSimulado leitora;
     dev::DefinirCaminhosSeriais([&](int n) { return n == 4 ? leitora.Caminho() : std::string(); });
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         ini.WriteString("Configurações", "HabilitarLeitoraCheques", "1");
         ini.WriteString("Configurações", "PortaLeitoraCheques", "COM4");
         ini.UpdateFile();

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #ifdef QUARV_TESTE_QT
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/ui/qt/QtUiTest.h"
 #endif
 
@@ -200,7 +201,7 @@ TEST_F(Duplicatas, TheSaleKindFollowsTheSettings) {
     Executar(*bd, {"update RECEBER set NUMFATURA = 4321 where NUMDOC = 'D1'"});
     const std::string padrao = GravarModeloPadraoDuplicata();
     {
-        rtl::TIniFile comum(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador comum(ArquivoIniComum());
         comum.WriteBool("Comprovante", "TDuplicata", true);
         comum.WriteInteger("Duplicata", "TipoImpressao", idPreImpressoMatricial);
         comum.WriteString("Duplicata", "Layout", padrao);

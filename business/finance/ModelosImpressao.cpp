@@ -1,6 +1,7 @@
 #include "business/finance/ModelosImpressao.h"
 
-#include "platform/os/Folders.h"
+#include "common/Funcoes.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
@@ -255,9 +256,8 @@ void TModeloBoleto::Salvar(const std::string& Arquivo) const {
 }
 
 std::string ArquivoModeloPadrao(int Modelo, const std::string& Extensao) {
-    const std::string pasta =
-        rtl::IncludeTrailingPathDelimiter(os::GetSpecialFolder(os::TSpecialFolder::MachineConfig, true)) + "Layouts";
-    rtl::ForceDirectories(pasta);
+    const std::string pasta = PastaDados() + "Layouts";
+    if (!rtl::ForceDirectories(pasta)) throw rtl::Exception("Não foi possível criar a pasta " + pasta);
     return rtl::IncludeTrailingPathDelimiter(pasta) + rtl::Format("Modelo%3.3d", {Modelo + 1}) + Extensao;
 }
 

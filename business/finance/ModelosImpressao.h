@@ -120,8 +120,8 @@ public:
     bool operator==(const TModeloBoleto&) const = default;
 };
 
-// The folder "Layouts" beside the program (made when missing) and the file
-// of a built-in model in it: "Modelo" + (Modelo + 1) in three digits + Extensao.
+// The folder "Layouts" of the user's data folder (made when missing; printing
+// writes the built-in model there) and the file of a built-in model in it: "Modelo" + (Modelo + 1) in three digits + Extensao.
 std::string ArquivoModeloPadrao(int Modelo, const std::string& Extensao);
 
 // Weights 2 to 9 from the rightmost digit of the number in six digits;

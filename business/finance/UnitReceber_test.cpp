@@ -25,6 +25,7 @@
 #include "framework/JanelasCadastro.h"
 #include "framework/UnitPesquisar.h"
 #include "framework/VariantesTeste.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
@@ -232,7 +233,7 @@ TEST_F(FormsFinanceiro, ThePrintoutsOfATitle) {
     imp.Boleto = [&](const TPedidoBoletoReceber& p) { boleto = p; };
     RegistrarImpressoesReceber(imp);
     {
-        rtl::TIniFile comum(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador comum(ArquivoIniComum());
         comum.WriteInteger("Duplicata", "TipoImpressao", 3);
         comum.WriteString("Duplicata", "Layout", "/modelos/todos.ldp");
         comum.UpdateFile();

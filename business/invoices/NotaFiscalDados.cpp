@@ -25,7 +25,6 @@
 #include "platform/db/CamposPorNome.h"
 #include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBSQL.h"
-#include "platform/os/Folders.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -936,8 +935,7 @@ void TDMNotaFiscal::TPassosGeracao::CalcularItens() {
     const TOrigens& origens = *origensLidas;
     const TConsultasNotaFiscal& sqls = *consultas;
     if (const char* d = std::getenv("QUARV_DEPURAR_SQL"); d && *d) {
-        const std::string pasta =
-            rtl::IncludeTrailingPathDelimiter(os::GetSpecialFolder(os::TSpecialFolder::Program)) + "Debug";
+        const std::string pasta = PastaDados() + "Debug";
         rtl::ForceDirectories(pasta);
         std::ofstream(pasta + "/SQLItensBase.sql")
             << sqls.Itens(0, Modelo, Opcoes.IncluirServicos, cfg.AgruparItens, cfg.AgruparItensValorUnitario);

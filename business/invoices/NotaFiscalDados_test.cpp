@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "business/invoices/NotasTeste.h"
+#include "common/Funcoes.h"
 #include "registers/IBPTDados.h"
 #include "registers/IBPTTeste.h"
 #include "platform/net/testing/TestServer.h"
@@ -906,12 +907,12 @@ TEST(GeracaoNotaServidor, TwoStationsTakingOneNumber) {
 namespace {
 
 // With the diagnostics switch on, the composed item select is kept under the
-// program's folder.
+// user's data folder (never beside the program).
 TEST_F(GeracaoNota, DiagnosticsSwitchKeepsTheItemSelect) {
     ::setenv("QUARV_DEPURAR_SQL", "1", 1);
     gerar("55", {"9301"}, 1);
     ::unsetenv("QUARV_DEPURAR_SQL");
-    const std::string arquivo = os::GetSpecialFolder(os::TSpecialFolder::Program) + "/Debug/SQLItensBase.sql";
+    const std::string arquivo = PastaDados() + "Debug/SQLItensBase.sql";
     ASSERT_TRUE(std::filesystem::exists(arquivo));
     EXPECT_GT(std::filesystem::file_size(arquivo), 100u);
 }

@@ -19,10 +19,19 @@ namespace quarv {
 
 using db::TFieldType;
 
+namespace {
+std::string SubpastaImagens() { return std::string("Etiquetas") + rtl::PathDelim + "Imagens" + rtl::PathDelim; }
+}  // namespace
+
 std::string PastaImagensEtiquetas() {
-    const std::string pasta = PastaComum() + "Etiquetas" + rtl::PathDelim + "Imagens" + rtl::PathDelim;
+    const std::string pasta = PastaDados() + SubpastaImagens();
     if (!rtl::DirectoryExists(pasta)) rtl::ForceDirectories(pasta);
     return pasta;
+}
+
+std::string ArquivoImagemEtiqueta(const std::string& nome) {
+    const std::string usuario = PastaImagensEtiquetas() + nome, maquina = PastaComum() + SubpastaImagens() + nome;
+    return !rtl::FileExists(usuario) && rtl::FileExists(maquina) ? maquina : usuario;
 }
 
 namespace {

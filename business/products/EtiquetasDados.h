@@ -18,9 +18,13 @@ namespace quarv {
 // The kinds of label a layout's fields belong to.
 enum TTipoEtiqueta { teClientes = 0, teProdutos = 1 };
 
-// The folder the label pictures are read from (created when missing), with a
-// trailing separator.
+// The folder of the user's label pictures, where a chosen picture is copied
+// (in the user's data folder, created when missing), with a trailing
+// separator.
 std::string PastaImagensEtiquetas();
+// The file of a label picture: the user's, else the one the administrator put
+// in the machine-wide settings folder (Etiquetas/Imagens), else the user's.
+std::string ArquivoImagemEtiqueta(const std::string& nome);
 
 class TDMEtiquetas : public TDMCadastro {
 public:

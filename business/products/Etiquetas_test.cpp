@@ -19,6 +19,8 @@
 #include "framework/RelatorioCatalogo.h"
 #include "framework/SelecaoTeste.h"
 #include "framework/filtroProduto.h"
+#include "platform/os/Folders.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/report/Printer.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
@@ -196,7 +198,7 @@ TEST_F(Etiquetas, PadraoDoEscolhedor) {
     EXPECT_EQ(f->GetEtiqueta(), 0) << "nothing stored";
     EXPECT_EQ(f->Tipo(), "");
     {
-        rtl::TIniFile comum(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador comum(ArquivoIniComum());
         comum.WriteInteger("Etiquetas", "ModeloPadrao", 9103);
         comum.UpdateFile();
     }
@@ -290,6 +292,21 @@ TEST_F(Etiquetas, GraficoEmMilimetrosComBarrasEImagem) {
     // A picture name cannot leave the folder.
     Executar(*bd, {"update ETIQ_CAMPOS set CAMPO = '..' where CODIGO = 9111 and ITEM = 3"});
     EXPECT_THROW(ImprimirEtiquetasProdutos(false, {{"ET-1", 1}}, 1, 1, 9111, 1, false, "", false), rtl::Exception);
+
+    // The pictures the user chooses are the user's; one the administrator put
+    // in the machine-wide settings folder is printed too.
+    EXPECT_EQ(PastaImagensEtiquetas().rfind(os::GetSpecialFolder(os::TSpecialFolder::UserData) + "/", 0), 0u);
+    Executar(*bd, {"update ETIQ_CAMPOS set CAMPO = 'maquina.bmp' where CODIGO = 9111 and ITEM = 3"});
+    const std::string maquina = PastaComum() + "Etiquetas/Imagens/";
+    vigia::ComoAdministrador([&] {
+        rtl::ForceDirectories(maquina);
+        rtl::WriteFileBytes(maquina + "maquina.bmp", bmp);
+    });
+    ImprimirEtiquetasProdutos(false, {{"ET-1", 1}}, 1, 1, 9111, 1, false, "", false);
+    imagens = 0;
+    for (const auto& it : report::Printer().Document().Pages.at(0).Items) imagens += it.kind == K::Image;
+    EXPECT_EQ(imagens, 1);
+    vigia::ComoAdministrador([&] { rtl::DeleteTree(PastaComum() + "Etiquetas"); });
 }
 
 TEST_F(Etiquetas, MatricialUmaPaginaPorLinhaDeEtiquetas) {

@@ -128,12 +128,12 @@ std::string valorCampo(db::TDataSet& produtos, const std::string& campo, const s
     return f->AsString();
 }
 
-// A picture of the labels' images folder; nothing is read from elsewhere.
+// A picture of the labels' images folders; nothing is read from elsewhere.
 std::string lerImagem(const std::string& campo) {
     const std::string nome = rtl::ExtractFileName(campo);
     if (nome.empty() || nome == "." || nome == "..")
         throw rtl::Exception(rtl::Format("Imagem inválida: %s", {campo}));
-    const std::string arquivo = PastaImagensEtiquetas() + nome;
+    const std::string arquivo = ArquivoImagemEtiqueta(nome);
     if (!rtl::FileExists(arquivo)) throw rtl::Exception(rtl::Format("Arquivo '%s' não encontrado.", {arquivo}));
     return rtl::ReadFileBytes(arquivo);
 }

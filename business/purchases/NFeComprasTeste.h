@@ -14,6 +14,7 @@
 #include "fiscal/nfe/pcnNFeW.h"
 #include "fiscal/nfe/pcnProcNFe.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/xml/Certificate.h"
@@ -26,14 +27,16 @@ namespace quarv::teste {
 // NF-e schemas of the build's program folder copied there, so the import
 // finds them by its settings alone.
 inline void InstalarEsquemasNFe(const std::string& PastaProgramas) {
-    const std::filesystem::path nfe = std::filesystem::path(PastaAplicacao()) / "Schemas" / "NFe";
-    std::filesystem::create_directories(nfe.parent_path());
-    std::filesystem::copy(PastaProgramas + "/Schemas/NFe", nfe,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
-    for (const auto& e : std::filesystem::recursive_directory_iterator(nfe))
-        std::filesystem::permissions(e.path(), std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                                   std::filesystem::perms::others_write,
-                                     std::filesystem::perm_options::remove);
+    vigia::ComoAdministrador([&] {
+        const std::filesystem::path nfe = std::filesystem::path(PastaAplicacao()) / "Schemas" / "NFe";
+        std::filesystem::create_directories(nfe.parent_path());
+        std::filesystem::copy(PastaProgramas + "/Schemas/NFe", nfe,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+        for (const auto& e : std::filesystem::recursive_directory_iterator(nfe))
+            std::filesystem::permissions(e.path(), std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                                       std::filesystem::perms::others_write,
+                                         std::filesystem::perm_options::remove);
+    });
 }
 
 // The supplier's authority (the folder of trusted authorities may hold it).

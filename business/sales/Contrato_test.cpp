@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #ifdef QUARV_TESTE_QT
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/ui/qt/QtUiTest.h"
 #endif
 
@@ -212,7 +213,7 @@ TEST_F(Contrato, AfterASaleFromTheQuickPrint) {
 TEST_F(Contrato, TheSelectionWindowFromTheMenu) {
     const int n = Venda(2);
     {
-        rtl::TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         ini.WriteInteger("Contrato", "TipoContrato", tcContratoCliente);
         ini.UpdateFile();
     }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #ifdef QUARV_TESTE_QT
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/ui/qt/QtUiTest.h"
 #endif
 
@@ -115,14 +116,14 @@ TEST_F(PreVendasJanela, CaptureStartsTheCompanionProgram) {
         }
         EXPECT_EQ(Texto("select VALOR from CONFIGURACAO where NOME = 'mobile.caminho'"), "{app}\\Vendalink.exe");
         EXPECT_TRUE(f.btnCapturar->Enabled());
-        StandIn(pastas.programa);
+        quarv::vigia::ComoAdministrador([&] { StandIn(pastas.programa); });
         f.btnCapturar->Click();
         EXPECT_EQ(rtl::ReadFileBytes(pastas.raiz + "/args.txt"), "/capturar /s 1234\n");
         EXPECT_EQ(rtl::ReadFileBytes(pastas.raiz + "/modo.txt"), "600\n") << "owner-only";
         EXPECT_FALSE(rtl::FileExists(TInfoAcesso::ArquivoAcesso(1234))) << "removed after the wait";
         EXPECT_EQ(Numeros(f), "6501 ") << "only the pending ones";
         // A program that cannot start is reported; one elsewhere is refused.
-        StandIn(pastas.programa, 0644);
+        quarv::vigia::ComoAdministrador([&] { StandIn(pastas.programa, 0644); });
         try {
             f.btnCapturar->Click();
             ADD_FAILURE() << "not executable";

@@ -17,6 +17,7 @@
 #include "framework/VariantesTeste.h"
 #include "platform/net/TabelasSped.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -74,7 +75,7 @@ protected:
         db::TIBDatabase& bd = teste::BaseParametros();
         RegistrarBancoPrincipal([&bd] { return &bd; });
         WriteFileBytes(raiz + "/autoridade.pem", net::teste::TServidorTeste::Autoridade().CertPem);
-        TIniFile ini(ArquivoIniComum());
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
         ini.WriteString("TabelasSPED", "Endereco", servidor.Url(""));
         ini.WriteString("TabelasSPED", "Autoridades", raiz + "/autoridade.pem");
         ini.WriteString("ServicosWeb", "Endereco", servidor.Url(""));

@@ -92,7 +92,8 @@ TEST(MalaDiretaIni, CustomisationReadsTheProgramsIniFile) {
     const std::string pasta = os::GetSpecialFolder(os::TSpecialFolder::Program, true);
     std::string nome = rtl::ExtractFileName(os::ProgramFileName());
     nome = nome.substr(0, nome.find('.')) + ".INI";
-    std::ofstream(rtl::IncludeTrailingPathDelimiter(pasta) + nome) << "[Empresa]\r\nSlogan=Qualidade sempre\r\n";
+    vigia::ComoAdministrador(
+        [&] { std::ofstream(rtl::IncludeTrailingPathDelimiter(pasta) + nome) << "[Empresa]\r\nSlogan=Qualidade sempre\r\n"; });
     EXPECT_EQ(SubstituirMarcadores("<<Personalizacao:Empresa->Slogan>>", nullptr), "Qualidade sempre");
     EXPECT_EQ(SubstituirMarcadores("<<Personalizacao:Empresa->Outra>>", nullptr), "");
 }

@@ -15,7 +15,7 @@ namespace {
 class AmbienteUsuario : public rtl::test::TempFolderTest {};
 
 TEST_F(AmbienteUsuario, AVariableGoesToTheUserFileAndTheProcess) {
-    SetEnv("QUARV_USER_DIR", dir_.c_str());
+    SetEnv("XDG_CONFIG_HOME", dir_.c_str());
     SetEnv("QUARV_TESTE_A", nullptr);
     SetEnv("QUARV_TESTE_B", nullptr);
     ASSERT_TRUE(GravarVariavelUsuario("QUARV_TESTE_A", "um=dois"));
@@ -34,7 +34,7 @@ TEST_F(AmbienteUsuario, AVariableGoesToTheUserFileAndTheProcess) {
     const std::string fechada = dir_ + "/fechada";
     rtl::ForceDirectories(fechada);
     ::chmod(fechada.c_str(), 0500);
-    SetEnv("QUARV_USER_DIR", fechada.c_str());
+    SetEnv("XDG_CONFIG_HOME", fechada.c_str());
     if (::geteuid() != 0) {
         EXPECT_FALSE(GravarVariavelUsuario("QUARV_TESTE_A", "depois"));
         EXPECT_STREQ(std::getenv("QUARV_TESTE_A"), "antes");

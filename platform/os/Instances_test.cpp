@@ -20,7 +20,7 @@ class Instancias : public rtl::test::TempFolderTest {
 protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        SetEnv("QUARV_RUNTIME_DIR", (dir_ + "/run").c_str());
+        SetEnv("XDG_RUNTIME_DIR", (dir_ + "/run").c_str());
     }
     // A second process that registers under the name, reports 'R' on the
     // pipe, 'F' whenever asked to come forward, and ends when its input

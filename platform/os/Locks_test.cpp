@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         TempFolderTest::SetUp();
         SetEnv("QUARV_LOCK_DIR", dir_.c_str());
-        SetEnv("QUARV_RUNTIME_DIR", (dir_ + "/run").c_str());
+        SetEnv("XDG_RUNTIME_DIR", (dir_ + "/run").c_str());
     }
 
     // A child process that takes the single-instance lock, reports it on a

@@ -481,39 +481,9 @@ void TOverlayIniFile::readDocument(const std::function<void(const IniDocument&)>
 }
 
 void TOverlayIniFile::changeDocument(bool creates, const std::function<bool(IniDocument&)>& f) {
-    // The shared file first, where it may be written.
-    std::vector<std::pair<std::string, std::string>> keys;
-    std::vector<std::string> sections;
-    bool shared = false;
-    try {
-        if (prepareFolder(FileName(), creates)) {
-            FolderLock lock(FileName());
-            bool bom = false;
-            IniDocument doc(false, true);
-            doc.Parse(readIniText(FileName(), encoding_, &bom));
-            if (f(doc)) {
-                writeIniText(FileName(), encoding_, bom, doc.Serialize());
-                keys = doc.TouchedKeys();
-                sections = doc.ErasedSections();
-                shared = true;
-            }
-        }
-    } catch (const EInOutError&) {
-    } catch (const EIniFileException&) {
-    }
-    TIniFile user(userFileName_, encoding_);
-    if (!shared) {
-        user.changeDocument(creates, f);
-        return;
-    }
-    // What was changed there no longer hides behind the user's values.
-    if (!FileExists(userFileName_)) return;
-    user.changeDocument(false, [&](IniDocument& doc) {
-        bool changed = false;
-        for (const auto& [s, k] : keys) changed = doc.DeleteKey(s, k) || changed;
-        for (const auto& s : sections) changed = doc.EraseSection(s) || changed;
-        return changed;
-    });
+    // The shared file is the administrator's: it is never written here, even
+    // by a process that could (root, or a user of its folder's group).
+    TIniFile(userFileName_, encoding_).changeDocument(creates, f);
 }
 
 // ---- TSnapshotIniFile ----

@@ -126,11 +126,10 @@ private:
 
 // A shared file (machine-wide settings) with a file of the user's over it.
 // Reads look in the user's file first, then in the shared one. A change goes
-// to the shared file where this process may write it, and the user's file
-// loses the keys so changed (the shared value shows again); where the shared
-// file cannot be written (its folder belongs to the administrator: the usual
-// case) the change goes to the user's file. A key deleted only from the
-// user's file still reads from the shared one.
+// to the user's file, whoever runs the program (root included): the shared
+// file is the administrator's, written by hand or by a window that writes it
+// alone, and one user's values never reach the other users of the machine.
+// A key deleted only from the user's file still reads from the shared one.
 class TOverlayIniFile : public TCustomIniFile {
 public:
     TOverlayIniFile(std::string sharedFileName, std::string userFileName,

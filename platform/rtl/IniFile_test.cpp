@@ -180,38 +180,32 @@ TEST_F(IniFileTest, UnwritableFileRaisesAndKeepsTheOldText) {
     EXPECT_EQ(ini.ReadString("S", "k", ""), "v");
 }
 
-TEST_F(IniFileTest, OverlayReadsTheUsersValuesFirstAndWritesWhereItMay) {
+TEST_F(IniFileTest, OverlayReadsTheUsersValuesFirstAndWritesTheUsersFile) {
     const char* S = "Configurações";
-    // The shared file can be written: changes go there, and the user's value
-    // of a key so changed goes away.
+    // The shared file could be written (as by root): changes still go to the
+    // user's file, and the shared one stays as the administrator left it.
+    TIniFile(Path("maquina/a.ini")).WriteString(S, "CaminhoBD", "/srv/adm.fdb");
+    const std::string antes = ReadFileBytes(Path("maquina/a.ini"));
     TOverlayIniFile ini(Path("maquina/a.ini"), Path("usuario/a.ini"));
+    EXPECT_EQ(ini.ReadString(S, "CaminhoBD", ""), "/srv/adm.fdb");
     ini.WriteString(S, "CaminhoBD", "/srv/base.fdb");
-    EXPECT_EQ(TIniFile(Path("maquina/a.ini")).ReadString(S, "CaminhoBD", ""), "/srv/base.fdb");
-    EXPECT_FALSE(FileExists(Path("usuario/a.ini")));
+    EXPECT_EQ(ini.ReadString(S, "CaminhoBD", ""), "/srv/base.fdb");
+    EXPECT_EQ(TIniFile(Path("usuario/a.ini")).ReadString(S, "CaminhoBD", ""), "/srv/base.fdb");
     TIniFile usuario(Path("usuario/a.ini"));
-    usuario.WriteString(S, "CaminhoBD", "/home/u/base.fdb");
     usuario.WriteString(S, "SoDoUsuario", "\"1\"");
     usuario.WriteString("Outra", "k", "v");
-    EXPECT_EQ(ini.ReadString(S, "CaminhoBD", ""), "/home/u/base.fdb");
     EXPECT_EQ(ini.ReadString(S, "SoDoUsuario", ""), "1");
     TStringList nomes;
     ini.ReadSection(S, nomes);
     EXPECT_EQ(nomes.Count(), 2);
     ini.ReadSections(nomes);
     EXPECT_EQ(nomes.Count(), 2);
-    ini.WriteString(S, "CaminhoBD", "/srv/outra.fdb");
-    EXPECT_EQ(ini.ReadString(S, "CaminhoBD", ""), "/srv/outra.fdb");
-    EXPECT_FALSE(usuario.ValueExists(S, "CaminhoBD"));
-    EXPECT_TRUE(usuario.ValueExists(S, "SoDoUsuario"));
-    // Even when the value written is the one the shared file already holds.
-    usuario.WriteString(S, "CaminhoBD", "/home/u/base.fdb");
-    ini.WriteString(S, "CaminhoBD", "/srv/outra.fdb");
-    EXPECT_EQ(ini.ReadString(S, "CaminhoBD", ""), "/srv/outra.fdb");
-    ini.EraseSection(S);
-    EXPECT_FALSE(ini.SectionExists(S));
-    EXPECT_TRUE(ini.SectionExists("Outra"));
+    // A key deleted from the user's file reads from the shared one again.
+    ini.DeleteKey(S, "CaminhoBD");
+    EXPECT_EQ(ini.ReadString(S, "CaminhoBD", ""), "/srv/adm.fdb");
     ini.DeleteKey("Outra", "k");
     EXPECT_FALSE(ini.SectionExists("Outra"));
+    EXPECT_EQ(ReadFileBytes(Path("maquina/a.ini")), antes);
 
     // The shared file cannot be written (a file where its folder should be:
     // that binds root too): the user's file takes the change.

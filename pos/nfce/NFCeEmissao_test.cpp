@@ -41,6 +41,7 @@
 #include "common/ContasIntegracao.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/os/Process.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/report/Preview.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/rtl/Files.h"
@@ -1079,9 +1080,11 @@ TEST_F(EmissaoNFCe, SegundaViaImprimeODANFCEAutorizado) {
     const int pedidos = autoridade->Requisicoes("NFeAutorizacao4");
     const std::string chave = Nota(numero, "NFE_CHAVE");
     // The DANFCE's template installed beside the program, as the build lays it out.
-    rtl::ForceDirectories(Ambiente().programa + "Report");
-    rtl::WriteFileBytes(Ambiente().programa + "Report/DANFeNFCe.fr3",
-                        rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/fiscal/printouts/Report/DANFeNFCe.fr3"));
+    quarv::vigia::ComoAdministrador([&] {
+        rtl::ForceDirectories(Ambiente().programa + "Report");
+        rtl::WriteFileBytes(Ambiente().programa + "Report/DANFeNFCe.fr3",
+                            rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/fiscal/printouts/Report/DANFeNFCe.fr3"));
+    });
     RegistrarEmissorNFCePDV([this](TDMNFCe& m) { Preparar(m); });
     std::string texto;
     {
@@ -1243,7 +1246,7 @@ TEST_F(EmissaoNFCe, TelaMortaEmCadaMomentoCriticoConcluiNaAberturaSeguinte) {
           "update or insert into NCM (CODIGO, TIPO, DESCRICAO) values ('09012100', 4, 'CAFE TORRADO')"})
         ExecutarSQL(sql);
     const std::string registro = raiz + "/clisitef.txt", roteiro = raiz + "/roteiro.txt";
-    rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll");
+    quarv::vigia::ComoAdministrador([&] { rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll"); });
     // The card backups live in the user's data folder of the program.
     const std::string pastaTEF = Ambiente().dados + "TEF";
     std::filesystem::remove_all(pastaTEF);
@@ -1438,7 +1441,7 @@ TEST_F(EmissaoNFCe, TelaMortaEmCadaMomentoCriticoConcluiNaAberturaSeguinte) {
               << " NFC-e autorizadas, "
               << ValorSQL("select count(*) from NOTASFISCAIS where MODELO = '65' and NFE_TIPO_EMISSAO = '9'")
               << " em contingência off-line, em " << static_cast<int>(segundos) << " s" << std::endl;
-    rtl::DeleteFile(Ambiente().programa + "CliSiTef32I.dll");
+    quarv::vigia::ComoAdministrador([&] { rtl::DeleteFile(Ambiente().programa + "CliSiTef32I.dll"); });
     ExecutarSQL("delete from CONFIGURACAO where NOME starting with 'tef.' or NOME starting with 'parametros.pix.'");
     rtl::TIniFile(ArquivoIniUsuario()).DeleteKey("Certificado", "ArquivoCA");
     TConfiguracoes& c = Configuracoes();

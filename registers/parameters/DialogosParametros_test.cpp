@@ -177,7 +177,7 @@ TEST_F(DialogosParametros, ListasDeCodigosEResponsavelTecnico) {
 // "Carregar IBPTax" stores the chosen file in the database.
 TEST_F(DialogosParametros, CarregarTabelaIBPT) {
     Executar(*bd, {"delete from TABELA_IBPT"});
-    const std::string pasta = std::getenv("QUARV_USER_DIR") ? std::getenv("QUARV_USER_DIR") : "/tmp";
+    const std::string pasta = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "/tmp";
     rtl::ForceDirectories(pasta);
     const std::string arquivo = pasta + "/ibpt-janela.csv";
     rtl::WriteFileBytes(arquivo, "codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;"

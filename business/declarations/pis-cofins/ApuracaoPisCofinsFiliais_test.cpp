@@ -50,7 +50,7 @@ protected:
         RegistrarBancoPrincipal([] { return &teste::BaseEmpresaSPED(); });
         LiberarParametros();
         pasta = rtl::CreateTempDir({}, "quarv-apuracao-filiais-");
-        ::setenv("QUARV_USER_DATA_DIR", (pasta + "/dados").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (pasta + "/dados").c_str(), 1);
         RegistrarBlocosApuracaoEFD();
         Limpar();
     }
@@ -64,7 +64,7 @@ protected:
         LiberarParametros();
         RegistrarBancoPrincipal({});
         rtl::DeleteTree(pasta);
-        ::unsetenv("QUARV_USER_DATA_DIR");
+        ::unsetenv("XDG_DATA_HOME");
         ui::UiTest::TearDown();
     }
     static void Limpar() {

@@ -31,7 +31,7 @@ protected:
         RegistrarBancoPrincipal([] { return &teste::BaseEmpresaSPED(); });
         LiberarParametros();
         pasta = rtl::CreateTempDir({}, "quarv-efd-blocom-");
-        ::setenv("QUARV_USER_DATA_DIR", (pasta + "/dados").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (pasta + "/dados").c_str(), 1);
         RegistrarBlocosApuracaoEFD();
     }
     void TearDown() override {
@@ -42,7 +42,7 @@ protected:
         LiberarParametros();
         RegistrarBancoPrincipal({});
         rtl::DeleteTree(pasta);
-        ::unsetenv("QUARV_USER_DATA_DIR");
+        ::unsetenv("XDG_DATA_HOME");
         ui::UiTest::TearDown();
     }
     std::string Gerar(rtl::TDateTime inicio, rtl::TDateTime fim) {

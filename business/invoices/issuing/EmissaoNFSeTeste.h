@@ -22,6 +22,7 @@
 #include "fiscal/nfse/testing/ServidorCidade.h"
 #include "platform/json/Json.h"
 #include "platform/net/testing/SmtpServer.h"
+#include "platform/os/testing/PastasVigiadas.h"
 
 namespace quarv::teste {
 
@@ -56,9 +57,11 @@ protected:
         std::filesystem::create_directories(r + "/Schemas/PadraoNacional/1.00");
         std::filesystem::copy(std::string(QUARV_DATA_DIR) + "/schemas/nfse-nacional/v1.00",
                               r + "/Schemas/PadraoNacional/1.00", std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
-        rtl::ForceDirectories(pastas.programa + "/Report");
-        rtl::WriteFileBytes(pastas.programa + "/Report/DANFSE.fr3",
-                            rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/fiscal/nfse/printouts/Report/DANFSE.fr3"));
+        quarv::vigia::ComoAdministrador([&] {
+            rtl::ForceDirectories(pastas.programa + "/Report");
+            rtl::WriteFileBytes(pastas.programa + "/Report/DANFSE.fr3",
+                                rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/fiscal/nfse/printouts/Report/DANFSE.fr3"));
+        });
         rtl::ForceDirectories(r + "/NFSe");
         rtl::WriteFileBytes(r + "/NFSe/REZoNFSeXServicos.ini",
                             "[PadraoNacional]\nHomRecepcionar=" + cidade.Url("/SefinNacional") +

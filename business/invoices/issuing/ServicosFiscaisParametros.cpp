@@ -66,6 +66,9 @@ std::string TServicosFiscaisParametros::ConsultarServicoNFe(const TConfiguracaoC
     PrepararConsulta(nfe, c);
     cfg.WebServices().SetTimeOut(par.GetNFeTimeout());
     cfg.Arquivos().SetPathSchemas(ExpandirCaminho(par.GetPathSchemasNFe()));
+    // The exchanged messages go where the setting names (the user's data
+    // folder by default), never beside the program.
+    cfg.Arquivos().SetPathSalvar(ExpandirCaminho(par.GetPathSalvarNFe()));
     ConfigurarVersaoNFe(nfe, FBancoDados);
     if (AntesDeConsultar) AntesDeConsultar(cfg);
     nfe.CarregarIniServicos(false);
@@ -75,9 +78,11 @@ std::string TServicosFiscaisParametros::ConsultarServicoNFe(const TConfiguracaoC
 }
 
 std::string TServicosFiscaisParametros::ConsultarServicoCTe(const TConfiguracaoConsultaServico& c) {
+    TParametros par(FBancoDados);
     TREZoCTe cte;
     TConfiguracoesCTe& cfg = cte.Configuracoes();
     PrepararConsulta(cte, c);
+    cfg.Arquivos().SetPathSalvar(ExpandirCaminho(par.GetPathSalvarCTe()));
     // 4.00 unless the setting names a known layout (0 "2.00", 1 "3.00", 2 "4.00").
     cfg.Geral().SetVersaoDF(cte::ve400);
     const int versao = LerConfiguracaoInt("cte.versao_xml", -1, true, FBancoDados);

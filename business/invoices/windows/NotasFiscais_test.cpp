@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/ui/Menus.h"
 
 #include <tuple>
@@ -304,7 +305,9 @@ TEST_F(FormNotas, PaperNotePrintsOnItsForm) {
     // A form model above 3 prints through the layout file of "LayoutNF":
     // here built-in form 1 written out as a file, which then prints the same.
     const std::string arquivo = pastas->programa + "/FormularioNF.lnf";
-    ModeloNFPadrao(2).Gravar(arquivo);
+    quarv::vigia::ComoAdministrador([&] {
+        ModeloNFPadrao(2).Gravar(arquivo);
+    });
     GetIniFile().WriteInteger("Padrao", "ModeloFormNF", 5);
     GetIniFile().WriteString("Padrao", "LayoutNF", arquivo);
     RegistrarSaidaPaginaTexto({[&](const TPaginaTexto& p, const std::string&, bool v) { impressos.emplace_back(p.Texto(), v); }});
@@ -332,13 +335,15 @@ TEST_F(FormNotas, AnRPSIsNotMailed) {
 // DANFSe template beside the program; the note reopened as the window shows it.
 void GuardarNFSe(db::TIBDatabase& bd, TDMNotasFiscais& dm, int id, const std::string& pasta) {
     nfse::RegistrarProvedoresNFSe();
-    rtl::ForceDirectories(pasta + "/Report");
-    rtl::WriteFileBytes(pasta + "/Report/DANFSE.fr3",
-                        rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/fiscal/nfse/printouts/Report/DANFSE.fr3"));
-    rtl::ForceDirectories(pasta + "/NFSe");
-    rtl::WriteFileBytes(pasta + "/NFSe/REZoNFSeXServicos.ini",
-                        "[ISSSaoPaulo]\nProLinkURL=https://nfe.teste/%NumeroNFSe%\n[3550308]\nNome=São Paulo\nUF=SP\n"
-                        "Provedor=ISSSaoPaulo\n");
+    quarv::vigia::ComoAdministrador([&] {
+        rtl::ForceDirectories(pasta + "/Report");
+        rtl::WriteFileBytes(pasta + "/Report/DANFSE.fr3",
+                            rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/fiscal/nfse/printouts/Report/DANFSE.fr3"));
+        rtl::ForceDirectories(pasta + "/NFSe");
+        rtl::WriteFileBytes(pasta + "/NFSe/REZoNFSeXServicos.ini",
+                            "[ISSSaoPaulo]\nProLinkURL=https://nfe.teste/%NumeroNFSe%\n[3550308]\nNome=São Paulo\nUF=SP\n"
+                            "Provedor=ISSSaoPaulo\n");
+    });
     const std::string xml =
         "<NFe xmlns=\"http://www.prefeitura.sp.gov.br/nfe\"><ChaveNFe><InscricaoPrestador>12345678"
         "</InscricaoPrestador><NumeroNFe>4471</NumeroNFe><CodigoVerificacao>QX7R-22KD</CodigoVerificacao></ChaveNFe>"

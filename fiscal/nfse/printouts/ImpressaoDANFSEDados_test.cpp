@@ -14,6 +14,7 @@
 #include "platform/db/IBQuery.h"
 #include "platform/net/testing/SmtpServer.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/report/Preview.h"
 #include "platform/report/ReportTest.h"
 #include "platform/rtl/Files.h"
@@ -57,9 +58,11 @@ protected:
         nfse::RegistrarProvedoresNFSe();
         // The template beside the program, and the city table of the NFS-e
         // configuration folder naming São Paulo's provider.
-        rtl::ForceDirectories(pastas.programa + "/Report");
-        rtl::WriteFileBytes(pastas.programa + "/Report/DANFSE.fr3",
-                            rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/fiscal/nfse/printouts/Report/DANFSE.fr3"));
+        quarv::vigia::ComoAdministrador([&] {
+            rtl::ForceDirectories(pastas.programa + "/Report");
+            rtl::WriteFileBytes(pastas.programa + "/Report/DANFSE.fr3",
+                                rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/fiscal/nfse/printouts/Report/DANFSE.fr3"));
+        });
         const std::string config = pastas.raiz + "/nfse";
         rtl::ForceDirectories(config);
         rtl::WriteFileBytes(config + "/REZoNFSeXServicos.ini",

@@ -42,7 +42,7 @@ class PayGoWeb : public ::testing::Test {
 protected:
     void SetUp() override {
         pasta = rtl::CreateTempDir({}, "quarv-tef-pgweb");
-        ::setenv("QUARV_USER_DIR", (pasta + "/usuario").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (pasta + "/usuario").c_str(), 1);
         for (const char* v : VariaveisPGWeb) ::unsetenv(v);
         ASSERT_TRUE(biblioteca.Carregar(std::string(QUARV_PGWEB_COMPLETA) + "/PGWebLib.dll")) << biblioteca.Erro();
         roteiro = reinterpret_cast<quarv::tef::teste::TObterRoteiroPGWeb>(biblioteca.Endereco("QuarvPGWebRoteiro"))();
@@ -61,7 +61,7 @@ protected:
     void TearDown() override {
         host.reset();
         for (const char* v : VariaveisPGWeb) ::unsetenv(v);
-        ::unsetenv("QUARV_USER_DIR");
+        ::unsetenv("XDG_CONFIG_HOME");
         rtl::DeleteTree(pasta);
     }
     TREZoTEFDPayGoWeb& p() { return tef.TEFPayGoWeb(); }

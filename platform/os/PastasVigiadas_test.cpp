@@ -1,0 +1,120 @@
+#include "platform/os/testing/PastasVigiadas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/os/Folders.h"
+#include "platform/os/Process.h"
+#include "platform/rtl/Files.h"
+
+namespace {
+
+using quarv::vigia::ComoAdministrador;
+using quarv::vigia::EscritasNasPastasVigiadas;
+
+// The test programs run in a user's session of their own: the machine-wide
+// folder is a temporary one named by XDG_CONFIG_DIRS, the program's one of its
+// own too, and neither is the machine's.
+TEST(PastasVigiadas, AsPastasDaInstalacaoSaoAsDaSessaoDoTeste) {
+    const char* sessao = std::getenv("QUARV_PASTAS_TESTE");
+    ASSERT_TRUE(sessao && *sessao);
+    const std::vector<std::string> pastas = quarv::vigia::PastasDaInstalacao();
+    ASSERT_EQ(pastas.size(), 2u);
+    for (const std::string& p : pastas) EXPECT_EQ(p.rfind(sessao, 0), 0u) << p;
+    EXPECT_EQ(pastas[0], std::string(std::getenv("XDG_CONFIG_DIRS")));
+    EXPECT_EQ(os::GetSpecialFolder(os::TSpecialFolder::UserConfig).rfind(sessao, 0), 0u);
+    EXPECT_EQ(os::GetSpecialFolder(os::TSpecialFolder::Home).rfind(sessao, 0), 0u);
+}
+
+// A file written into either folder is named, as written, changed or removed;
+// what the test puts there as the administrator is not.
+TEST(PastasVigiadas, NomeiaCadaArquivoEscritoNaPastaDaMaquinaOuDoPrograma) {
+    const std::vector<std::string> pastas = quarv::vigia::PastasDaInstalacao();
+    const std::string maquina = pastas[0] + "/Plantada/plantado.ini";
+    const std::string programa = pastas[1] + "/Layouts/plantado.lnf";
+    ASSERT_TRUE(EscritasNasPastasVigiadas().empty());
+    rtl::ForceDirectories(pastas[0] + "/Plantada");
+    rtl::WriteFileBytes(maquina, "x");
+    rtl::ForceDirectories(pastas[1] + "/Layouts");
+    rtl::WriteFileBytes(programa, "x");
+    const std::vector<std::string> esperadas = {pastas[0] + "/Plantada (criado)", maquina + " (criado)",
+                                                pastas[1] + "/Layouts (criado)", programa + " (criado)"};
+    EXPECT_EQ(EscritasNasPastasVigiadas(), esperadas);
+    rtl::WriteFileBytes(maquina, "xy");
+    EXPECT_EQ(EscritasNasPastasVigiadas(), std::vector<std::string>{maquina + " (alterado)"});
+    rtl::DeleteFile(programa);
+    EXPECT_EQ(EscritasNasPastasVigiadas(), std::vector<std::string>{programa + " (removido)"});
+
+    ComoAdministrador([&] {
+        rtl::WriteFileBytes(programa, "modelo da instalação");
+        rtl::WriteFileBytes(maquina, "[Configurações]");
+    });
+    EXPECT_TRUE(EscritasNasPastasVigiadas().empty());
+    ComoAdministrador([&] {
+        rtl::DeleteTree(pastas[0] + "/Plantada");
+        rtl::DeleteTree(pastas[1] + "/Layouts");
+    });
+}
+
+// A write made before the administrator's stays a write.
+TEST(PastasVigiadas, OAdministradorNaoCobreOQueOProgramaEscreveuAntes) {
+    const std::string pasta = quarv::vigia::PastasDaInstalacao()[0];
+    rtl::WriteFileBytes(pasta + "/do-programa", "x");
+    ComoAdministrador([&] { rtl::WriteFileBytes(pasta + "/do-administrador", "x"); });
+    EXPECT_EQ(EscritasNasPastasVigiadas(), std::vector<std::string>{pasta + "/do-programa (criado)"});
+    ComoAdministrador([&] {
+        rtl::DeleteFile(pasta + "/do-programa");
+        rtl::DeleteFile(pasta + "/do-administrador");
+    });
+}
+
+// A fixture's folders are watched while it lives.
+TEST(PastasVigiadas, AsPastasDeUmaFixture) {
+    const std::string pasta = rtl::CreateTempDir({}, "quarv-vigiada");
+    quarv::vigia::Vigiar(pasta);
+    rtl::WriteFileBytes(pasta + "/escrito", "x");
+    EXPECT_EQ(EscritasNasPastasVigiadas(), std::vector<std::string>{pasta + "/escrito (criado)"});
+    quarv::vigia::Esquecer(pasta);
+    rtl::DeleteTree(pasta);
+    EXPECT_TRUE(EscritasNasPastasVigiadas().empty());
+}
+
+// Run only by the test below, in a program of their own.
+TEST(PastasVigiadas, DISABLED_EscreveNaPastaDaMaquina) {
+    const std::string pasta = quarv::vigia::PastasDaInstalacao()[0] + "/Teralim Rudaziza";
+    rtl::ForceDirectories(pasta);
+    rtl::WriteFileBytes(pasta + "/plantado.ini", "x");
+}
+TEST(PastasVigiadas, DISABLED_EscreveNaPastaDoPrograma) {
+    rtl::WriteFileBytes(quarv::vigia::PastasDaInstalacao()[1] + "/plantado.lnf", "x");
+}
+
+// The test program started alone (outside the test wrapper) runs in a
+// session of its own, and a test that writes into the machine-wide or the
+// program folder fails, naming the file.
+TEST(PastasVigiadas, UmTesteQueEscreveFalhaNomeandoOArquivo) {
+    const std::string saida = rtl::CreateTempDir({}, "quarv-vigia") + "/saida.txt";
+    const std::pair<const char*, const char*> casos[] = {
+        {"PastasVigiadas.DISABLED_EscreveNaPastaDaMaquina", "/maquina/Teralim Rudaziza/plantado.ini (criado)"},
+        {"PastasVigiadas.DISABLED_EscreveNaPastaDoPrograma", "/programa/plantado.lnf (criado)"},
+    };
+    for (const auto& [teste, nomeado] : casos) {
+        const os::TRunResult r = os::RunProgram(
+            "/bin/sh",
+            {"-c", "exec env -u QUARV_PASTAS_TESTE \"$0\" --gtest_also_run_disabled_tests --gtest_filter=\"$1\" >\"$2\" 2>&1",
+             os::ProgramFileName(), teste, saida},
+            120000);
+        const std::string texto = rtl::ReadFileBytes(saida);
+        EXPECT_NE(r.ExitCode, 0) << texto;
+        EXPECT_NE(texto.find("[  FAILED  ] " + std::string(teste)), std::string::npos) << texto;
+        EXPECT_NE(texto.find("quarv-teste."), std::string::npos) << texto;   // the wrapper's folders
+        EXPECT_NE(texto.find(nomeado), std::string::npos) << texto;
+        EXPECT_EQ(texto.find("/etc/xdg/Teralim"), std::string::npos) << texto;
+    }
+    rtl::DeleteTree(rtl::ExtractFileDir(saida));
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// The folders no test writes: the machine-wide settings folder and the
+// program's folder, which on a user's machine belong to the administrator
+// and to the install. Every test program watches them (MainTeste.cpp): after
+// each test their listing is compared with the one taken at its start, and
+// each file created, changed or removed fails the test, named. The listing
+// is compared, not the rights, so the check holds whoever runs the tests,
+// root included.
+//
+// Watched after each test: the machine-wide and program folders the programs
+// find at the test's start (Folders.h), the session's own (the test programs
+// run in one made for them: MainTeste.cpp), and the folders of every test
+// fixture alive (Vigiar). What a test itself puts there, as the administrator
+// or the install would, it puts inside ComoAdministrador. (The machine's own
+// /etc/xdg, which other processes of the machine may write meanwhile, is
+// listed by .ci/run before and after the whole run.)
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/IniFile.h"
+
+namespace quarv::vigia {
+
+// The machine-wide settings folder and the program folder, as the programs
+// find them now.
+std::vector<std::string> PastasDaInstalacao();
+
+// Watches the folder from now on (its listing now is what the test put
+// there), until Esquecer. A fixture calls it once it has put in the folder
+// what an administrator would have; maquina: a machine-wide settings folder.
+void Vigiar(const std::string& pasta, bool maquina = false);
+
+// The running test plays the station's administrator, whose windows (the
+// backup schedule, the station's settings) keep what they set in the
+// machine-wide settings folder: what it writes there is not reported. The
+// program folder stays watched. Until the test's end.
+void TesteDoAdministrador();
+
+// Fails the running test naming each file written in the folder since it was
+// last listed, and stops watching it (a fixture calls it before it removes
+// its folders).
+void Esquecer(const std::string& pasta);
+
+// What acao writes into the watched folders is what the administrator or
+// the install put there: the listing afterwards is the new reference.
+void ComoAdministrador(const std::function<void()>& acao);
+
+// A settings file the test writes as the administrator would (the
+// machine-wide INI of a station): each change is made in ComoAdministrador.
+class TIniAdministrador : public rtl::TIniFile {
+public:
+    using rtl::TIniFile::TIniFile;
+
+protected:
+    void changeDocument(bool creates, const std::function<bool(rtl::IniDocument&)>& f) override {
+        ComoAdministrador([&] { rtl::TIniFile::changeDocument(creates, f); });
+    }
+};
+
+// Each entry written in the watched folders since their listing was taken,
+// as "<path> (criado|alterado|removido)"; the listing taken anew. For the
+// test of the watch itself.
+std::vector<std::string> EscritasNasPastasVigiadas();
+
+// The main of the test programs: registers the watch with GoogleTest.
+void RegistrarVigiaDasPastas();
+
+}  // namespace quarv::vigia
