@@ -20,6 +20,7 @@
 #include "common/MenuPrincipal.h"
 #include "framework/UnitMCadastro.h"
 #include "platform/db/DB.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -102,6 +103,9 @@ bool NovoRegistro(ui::TCustomForm& form) {
 }  // namespace
 
 TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
+    // Every window of the menu, the administrator's among them (the station's
+    // settings, the backup schedule), saved as the administrator does.
+    quarv::vigia::TesteDoAdministrador();
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ui::ResetApplication();
     teste::TRoteiroJanelas roteiro(Pasta());

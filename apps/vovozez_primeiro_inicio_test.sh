@@ -134,9 +134,10 @@ fim
 PASSOS
   grep -q "variável não associada\|unbound variable" "$raiz/inicio-$vez.saida" && falha "the script stopped on an unset variable"
 done
-# As root the fallback was the test's folder mounted over /etc/xdg.
-[ "$(id -u)" != 0 ] || [ -d "$raiz/etc-xdg/Teralim Rudaziza" ] ||
-  falha "the starts without XDG_CONFIG_DIRS did not take the machine's folder /etc/xdg"
+# As root the fallback was the test's folder mounted over /etc/xdg: the
+# machine-wide folder is the administrator's, and no start wrote into it.
+[ "$(id -u)" != 0 ] || [ -z "$(ls -A "$raiz/etc-xdg")" ] ||
+  falha "the starts without XDG_CONFIG_DIRS wrote into the machine's folder /etc/xdg: $(cd "$raiz/etc-xdg" && find . | tr '\n' ' ')"
 [ "$(ls "$fonte/build/apps/RelatoriosVovozez" | grep -c '\.xml$')" = "$entregues" ] ||
   falha "delivered templates were removed"
 guardados="$(printf 'set list on; select NOME from RELATORIO;\n' | "${ambiente[@]}" \

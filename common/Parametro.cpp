@@ -645,7 +645,8 @@ bool TParametros::PodeGravarTerminal() {
     // Asked without writing: the file, or else the nearest folder of its path
     // that exists (where the write would make the rest).
     const std::string arquivo = Terminal().FileName();
-    if (FileExists(arquivo)) return ::access(ToNativePath(arquivo).c_str(), W_OK) == 0;
+    if (::access(ToNativePath(arquivo).c_str(), F_OK) == 0)
+        return FileExists(arquivo) && ::access(ToNativePath(arquivo).c_str(), W_OK) == 0;
     std::string pasta = ExtractFileDir(arquivo);
     while (!pasta.empty() && ::access(ToNativePath(pasta).c_str(), F_OK) != 0) {
         const std::string acima = ExtractFileDir(pasta);

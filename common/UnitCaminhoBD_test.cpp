@@ -47,6 +47,8 @@ protected:
 };
 
 TEST_F(CaminhoBD, ConfiguracoesNoIniComSenhaEmbaralhada) {
+    // The station's database settings and key, as its administrator keeps them.
+    quarv::vigia::TesteDoAdministrador();
     TConfiguracaoCaminhoBDIni& c = TFormCaminhoBD::Configuracao();
     EXPECT_FALSE(c.Configurado());
     EXPECT_EQ(c.GetTipoServidor(), tsLocal);

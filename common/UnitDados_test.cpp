@@ -244,7 +244,12 @@ TEST_F(Dados, PrimeiroUsoRespeitaABaseDefinidaPeloAdministrador) {
     // The administrator named the database for every user of the machine
     // (the machine-wide file can be written here): no database of the
     // user's own is made.
-    Configurar(BaseTeste());
+    quarv::vigia::ComoAdministrador([] {
+        TConfiguracaoCaminhoBDIni maquina(ArquivoIniComum());
+        maquina.SetTipoServidor(tsLocal);
+        maquina.SetProtocolo(pbLocal);
+        maquina.SetCaminhoBD(BaseTeste());
+    });
     EXPECT_EQ(quarv::vigia::TIniAdministrador(ArquivoIniComum()).ReadString("Configurações", "CaminhoBD", ""), BaseTeste());
     EXPECT_FALSE(rtl::FileExists(ArquivoIniComumUsuario()));
     EXPECT_EQ(PrepararPrimeiroUso(false), "");

@@ -30,6 +30,7 @@
 #include "framework/UnitPesquisar.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -848,6 +849,9 @@ protected:
 };
 
 TEST_F(JanelasDoMenu, NenhumTextoCortadoNenhumBotaoInvisivel) {
+    // Every window of the menu, the administrator's among them (the station's
+    // settings, the backup schedule), saved as the administrator does.
+    quarv::vigia::TesteDoAdministrador();
     dialogs->ExpectModal("FormAcesso", [this](ui::TCustomForm& form) {
         auto& f = dynamic_cast<TFormAcesso&>(form);
         Verificar(f);

@@ -1,3 +1,4 @@
+#include "platform/os/testing/PastasVigiadas.h"
 #include "registers/parameters/UnitParametros.h"
 
 #include <gtest/gtest.h>
@@ -363,6 +364,7 @@ TEST_F(FormParametros, SegredosAntigosSaoSeladosNaProximaGravacao) {
 // stops root too): a save that changed none of the terminal's settings says
 // nothing of them; one that did names only what it changed.
 TEST_F(FormParametros, TerminalSemPermissaoAvisaSoDoQueMudou) {
+    vigia::TesteDoAdministrador();   // who takes the right to write it away
     form->SetFecharAoGravar(false);
     const std::string arquivo = ArquivoIniComum();
     struct TVolta {
@@ -480,8 +482,10 @@ TEST_F(FormParametros, SubpaginasFiscaisPercentuaisEListasNFSe) {
 // Page A: the printer model read from the older key, the fields of each
 // connection type, the cheque printer's file, the lists stored as texts.
 TEST_F(FormParametros, ImpressorasDoTerminal) {
+    // The station's printers are its administrator's, kept machine-wide.
+    vigia::TesteDoAdministrador();
     form->SetFecharAoGravar(false);
-    rtl::TCustomIniFile& ini = GetIniFile2();
+    quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
     ini.DeleteKey("INF", "Protocolo");
     ini.WriteInteger("INF", "Modelo", 2);
     ini.WriteBool("INF", "AtivarNFCe", true);

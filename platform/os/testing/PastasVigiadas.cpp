@@ -31,6 +31,7 @@ using TListagem = std::map<std::string, TEntrada>;
 bool Entrada(const std::string& caminho, TEntrada& e) {
     struct stat st {};
     if (::lstat(caminho.c_str(), &st) != 0) return false;
+    e = TEntrada{};
     e.tipo = st.st_mode & S_IFMT;
     // A folder changes with what it holds, which is listed itself.
     if (!S_ISDIR(st.st_mode)) {
