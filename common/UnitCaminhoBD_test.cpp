@@ -47,7 +47,8 @@ protected:
 };
 
 TEST_F(CaminhoBD, ConfiguracoesNoIniComSenhaEmbaralhada) {
-    // The station's database settings and key, as its administrator keeps them.
+    // The user's settings over the station's (a change is the user's); the key
+    // removed below is the station's, as its administrator may.
     quarv::vigia::TesteDoAdministrador();
     TConfiguracaoCaminhoBDIni& c = TFormCaminhoBD::Configuracao();
     EXPECT_FALSE(c.Configurado());
@@ -65,13 +66,13 @@ TEST_F(CaminhoBD, ConfiguracoesNoIniComSenhaEmbaralhada) {
     EXPECT_TRUE(c.Configurado());
     EXPECT_EQ(c.GetNomeServidor(), "SRV");
     EXPECT_EQ(c.GetPassword(), "s3gr3d0=;x");
-    const std::string guardada = quarv::vigia::TIniAdministrador(ArquivoIniComum()).ReadString("Configurações", "db_Password", "");
+    const std::string guardada = rtl::TIniFile(ArquivoIniComumUsuario()).ReadString("Configurações", "db_Password", "");
     EXPECT_TRUE(SegredoSelado(guardada)) << "sealed with the installation's key: " << guardada;
     EXPECT_EQ(guardada.find("s3gr3d0"), std::string::npos);
     // Older values, the scrambled text and its bare bytes, still read.
-    quarv::vigia::TIniAdministrador(ArquivoIniComum()).WriteString("Configurações", "db_Password", CodificarTexto("Zé"));
+    rtl::TIniFile(ArquivoIniComumUsuario()).WriteString("Configurações", "db_Password", CodificarTexto("Zé"));
     EXPECT_EQ(c.GetPassword(), "Zé");
-    rtl::WriteFileBytes(ArquivoIniComum(), "[Configura\xE7\xF5" "es]\r\nTipoServidor=1\r\ndb_Password=" +
+    rtl::WriteFileBytes(ArquivoIniComumUsuario(), "[Configura\xE7\xF5" "es]\r\nTipoServidor=1\r\ndb_Password=" +
                                               EmbaralharXOR("Abc") + "\r\n");
     EXPECT_EQ(c.GetPassword(), "Abc");
     // Without the key the file alone tells nothing.

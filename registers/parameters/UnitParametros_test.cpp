@@ -485,12 +485,14 @@ TEST_F(FormParametros, ImpressorasDoTerminal) {
     // The station's printers are its administrator's, kept machine-wide.
     vigia::TesteDoAdministrador();
     form->SetFecharAoGravar(false);
-    quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
-    ini.DeleteKey("INF", "Protocolo");
-    ini.WriteInteger("INF", "Modelo", 2);
-    ini.WriteBool("INF", "AtivarNFCe", true);
-    ini.WriteInteger("INF", "Tipo", 0);
-    ini.WriteInteger("CHQ", "BaudRate", 4800);
+    quarv::vigia::TIniAdministrador maquina(ArquivoIniComum());
+    maquina.DeleteKey("INF", "Protocolo");
+    maquina.WriteInteger("INF", "Modelo", 2);
+    maquina.WriteBool("INF", "AtivarNFCe", true);
+    maquina.WriteInteger("INF", "Tipo", 0);
+    maquina.WriteInteger("CHQ", "BaudRate", 4800);
+    // Read back as the programs read the station's settings.
+    rtl::TCustomIniFile& ini = GetIniFile2();
     form->CarregarConfiguracoesTerminal();
     auto* modelo = Lista("INF|Protocolo");
     EXPECT_EQ(modelo->Text(), "Daruma") << "old model 2 is number 3";

@@ -18,6 +18,7 @@
 #include "common/PastasIntocadas.h"
 #include "framework/EdicaoNumero.h"
 #include "framework/ModeloDFFrame.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/ui/StdCtrls.h"
 #include "business/invoices/windows/TelasNotasTeste.h"
 #include "framework/PaginaTexto.h"
@@ -478,8 +479,10 @@ TEST_F(NotaPapelBanco, TheSelectionFromTheMenuPrintsPaperNotesAndRemembersItsCho
     TModeloNF entregue = ModeloNFPadrao(2);
     entregue.NumeroNF.Y = 60;
     const std::string pastaEntregue = os::GetSpecialFolder(os::TSpecialFolder::Program) + "/Layouts";
-    rtl::ForceDirectories(pastaEntregue);
-    entregue.Gravar(pastaEntregue + "/Modelo001.lnf");
+    quarv::vigia::ComoAdministrador([&] {
+        rtl::ForceDirectories(pastaEntregue);
+        entregue.Gravar(pastaEntregue + "/Modelo001.lnf");
+    });
     const teste::TPastasIntocadas intocadas;
     LimparRegistrosMenu();
     ui::TForm* principal = nullptr;
