@@ -423,9 +423,13 @@ TEST_F(ProvedorNFSeJanela, CidadesQueMontamONameSpace) {
         SCOPED_TRACE(c.Nome);
         teste::Executar(bd, {"update ENDERECOS set CIDADE = (select first 1 CODIGO from CIDADES where IBGE = " +
                              std::to_string(c.Ibge) + ") where ID = " + endereco});
-        const std::string pasta = db::test::TempFolder() + "/parametros-nfse-ns-" + std::to_string(c.Ibge);
+        // The user's table where the window writes it while no administrator
+        // names another folder.
+        ExcluirConfiguracao("nfse.path_config", &bd);
+        const std::string pasta = os::GetSpecialFolder(os::TSpecialFolder::UserData) + "/" + PastaFabricante + "/" +
+                                  NomeAplicacao() + "/NFSe";
         rtl::DeleteTree(pasta);
-        GravarConfiguracao("nfse.path_config", TipoConfigTexto, rtl::Variant(pasta), &bd);
+        const teste::TPastasIntocadas intocadas;
         nfse::teste::TServidorCidade s;
         s.Rota("POST", "/nfse", [](const auto&) { return nfse::teste::TServidorCidade::FalhaSoap11("soap:Server", "teste"); });
         std::string mensagem, pastaEmissao;
@@ -482,7 +486,8 @@ TEST_F(ProvedorNFSeJanela, CidadesQueMontamONameSpace) {
                                     AtributosIdXmlsec(mensagem) + " --trusted-pem '" + pastaEmissao + "/ca.pem' '" +
                                     arquivo + "' >'" + arquivo + ".xmlsec.txt' 2>&1";
         EXPECT_EQ(std::system(comando.c_str()), 0) << rtl::ReadFileBytes(arquivo + ".xmlsec.txt");
-        ExcluirConfiguracao("nfse.path_config", &bd);
+        EXPECT_EQ(intocadas.Escritos("REZoNFSeXServicos.ini"), std::vector<std::string>{});
+        rtl::DeleteTree(pasta);
     }
     teste::Executar(bd, {"update ENDERECOS set CIDADE = " + cidade + " where ID = " + endereco});
 }
