@@ -254,8 +254,10 @@ int ExecutarArquivex(const std::vector<std::string>& argumentos,
     PrepararChaveCredenciais(!ExecucaoAutomatica(argumentos));
     std::string arquivoLog = PastaDados() + NomeAplicacao() + ".log";
     try {
-        TIniComum ini;
-        TDMBackup dm(ini);
+        // The schedule is the station's: every account of it (and the
+        // unattended run) backs up the same databases.
+        const std::unique_ptr<rtl::TCustomIniFile> ini = IniDaEstacao();
+        TDMBackup dm(*ini);
         dm.MostrarJanela = mostrarJanela;
         arquivoLog = dm.ArquivoLog;
         ui::SetOnEndRequest([arquivoLog](int sinal) {

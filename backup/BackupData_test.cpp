@@ -268,6 +268,9 @@ TEST(ArquivexExecutar, BacksUpEmbeddedAndServerDatabasesAndReportsEveryOutcome) 
                      << e.Message();
     }
     quarv::teste::TServicoLogBackupFalso servico(pastas.raiz);
+    // The account that runs the test may write the schedule's folder, as the
+    // station's administrator does: the run keeps its records in the schedule.
+    quarv::vigia::TesteDoAdministrador();
     const std::string d1 = pastas.raiz + "/local", d2 = pastas.raiz + "/remoto/";
     ForceDirectories(d1);
     ForceDirectories(d2);
@@ -288,7 +291,7 @@ TEST(ArquivexExecutar, BacksUpEmbeddedAndServerDatabasesAndReportsEveryOutcome) 
 
     EXPECT_EQ(ExecutarArquivex({"/EXECUTAR"}), 1) << "the scheduler sees the failed entries";
 
-    // The records of the run are the running user's, over the schedule.
+    // The records of the run, read as the programs read the schedule.
     const quarv::TIniComum ini;
     EXPECT_FALSE(FileExists(d1 + "/antigo.zip"));
     EXPECT_FALSE(FileExists(d1 + "/antigo.log"));

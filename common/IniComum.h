@@ -6,6 +6,8 @@
 // file (ArquivoIniComumUsuario), which is read first. So a user with no right
 // on the machine-wide folder still keeps their settings, and their values
 // never reach the other users of the machine.
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/rtl/IniFile.h"
@@ -19,5 +21,17 @@ public:
     // with that user's values over it.
     explicit TIniComum(std::string_view programa);
 };
+
+// The machine-wide INI of the program for what keeps the station's own
+// settings (the backup schedule, which every account of the station runs):
+// the machine-wide file itself where this account may write it (the
+// administrator, or a user of the group its folder belongs to), else
+// TIniComum, so that a user with no right there still keeps their own.
+std::unique_ptr<rtl::TCustomIniFile> IniDaEstacao();
+
+// Whether this account may write the file, asked without writing: the file,
+// or else the nearest folder of its path that exists (where the write would
+// make the rest).
+bool PodeGravarArquivo(const std::string& arquivo);
 
 }  // namespace quarv

@@ -641,20 +641,7 @@ std::string TParametros::GetParametro(const std::string& FieldName) {
     return v[0];
 }
 
-bool TParametros::PodeGravarTerminal() {
-    // Asked without writing: the file, or else the nearest folder of its path
-    // that exists (where the write would make the rest).
-    const std::string arquivo = Terminal().FileName();
-    if (::access(ToNativePath(arquivo).c_str(), F_OK) == 0)
-        return FileExists(arquivo) && ::access(ToNativePath(arquivo).c_str(), W_OK) == 0;
-    std::string pasta = ExtractFileDir(arquivo);
-    while (!pasta.empty() && ::access(ToNativePath(pasta).c_str(), F_OK) != 0) {
-        const std::string acima = ExtractFileDir(pasta);
-        if (acima == pasta) break;
-        pasta = acima;
-    }
-    return DirectoryExists(pasta) && ::access(ToNativePath(pasta).c_str(), W_OK | X_OK) == 0;
-}
+bool TParametros::PodeGravarTerminal() { return PodeGravarArquivo(Terminal().FileName()); }
 
 bool TParametros::GetJustificarExclusao() {
     if (FJustificarExclusao == 2)
