@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <thread>
 
 #include "business/invoices/NotasTeste.h"
 #include "common/PastasTeste.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "pos/nfce/NFCeDados.h"
 #include "schema/EsquemaTeste.h"
 
@@ -54,6 +58,53 @@ TEST(NFCeDuasEstacoes, MesmoCaixaTomaNumerosDistintos) {
     EXPECT_EQ(Valor(a, "select VALOR from CONFIGURACAO where NOME = 'notafiscal.proximo_numero_65_1'"), "3");
     EXPECT_EQ(Valor(a, "select count(*) from NFE_CODIGO where MODELO = '65'"), "2");
     b.Close();
+    a.DropDatabase();
+}
+
+// A counter note keeps the station's instant, not the database server's:
+// with the station's zone set away from the server machine's (two zones, one
+// note each), the note's date and time are those of the station's clock.
+TEST(NFCeDuasEstacoes, ANoteKeepsTheStationsClockNotTheServers) {
+    quarv::teste::TPastasTemporarias pastas;
+    db::TIBDatabase a;
+    if (!quarv::teste::BaseNoServidor("nfce_relogio.fdb", {&a}))
+        GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
+    quarv::teste::PrepararCadastrosNotas(a);
+    const char* tz = std::getenv("TZ");
+    const std::string zonaOriginal = tz ? tz : "";
+    struct TZona {
+        bool tinha;
+        std::string zona;
+        ~TZona() {
+            if (tinha) ::setenv("TZ", zona.c_str(), 1);
+            else ::unsetenv("TZ");
+            ::tzset();
+        }
+    } restaurar{tz != nullptr, zonaOriginal};
+    int venda = 9311;
+    for (const char* zona : {"America/Sao_Paulo", "Asia/Kathmandu"}) {
+        SCOPED_TRACE(zona);
+        ::setenv("TZ", zona, 1);
+        ::tzset();
+        quarv::teste::VendaTeste(a, venda, 9201, {{"NF1", "UN", 1, 1, "10"}});
+        TDMNFCe estacao(&a);
+        const rtl::TDateTime antes = rtl::Now();
+        const int id = estacao.GerarNotaFiscal(venda++);
+        const rtl::TDateTime depois = rtl::Now();
+        ASSERT_GT(id, 0);
+        db::TIBTransaction tr(&a);
+        tr.StartTransaction();
+        db::TIBSQL q(&a, &tr);
+        q.SQL().SetText("select DATAEMISSAO + HORAEMISSAO from NOTASFISCAIS where ID_NOTAFISCAL = " +
+                        std::to_string(id));
+        q.ExecQuery();
+        const rtl::TDateTime gravada = q.Fields(0)->AsDateTime();
+        q.Close();
+        tr.Commit();
+        const double segundo = 1.0 / 86400;
+        EXPECT_GE(gravada, antes - segundo) << rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", gravada);
+        EXPECT_LE(gravada, depois + segundo) << rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", gravada);
+    }
     a.DropDatabase();
 }
 

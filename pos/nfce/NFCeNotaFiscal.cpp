@@ -230,11 +230,11 @@ int TDMNFCe::GerarNotaFiscal(int Numero) {
         try {
             db::TTransactionGuard guarda(tr);
             const int numero = ProximoNumeroNFCe(caixa, tr);
-            // One reading of the server's clock for the date and the time.
-            q.SQL().SetText("select LOCALTIMESTAMP from RDB$DATABASE");
-            q.ExecQuery();
-            const rtl::TDateTime agora = q.Fields(0)->AsDateTime();
-            q.Close();
+            // One reading of the station's clock for the date and the time:
+            // a note keeps the clock of the station that made it (its
+            // document takes the instant into its state's zone); the database
+            // server's machine may run in another zone.
+            const rtl::TDateTime agora = rtl::Now();
 
             TGravacaoNFCe g{Numero, caixa, uf, cli, tot, origemTributos, infCompl, contingenciaChave, tr, q};
             g.id = id;
