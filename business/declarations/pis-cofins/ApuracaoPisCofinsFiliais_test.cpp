@@ -3,6 +3,10 @@
 // saved, and copied by block M of the month's EFD-Contribuições file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofinsBlocos.h"
@@ -50,6 +54,8 @@ protected:
         RegistrarBancoPrincipal([] { return &teste::BaseEmpresaSPED(); });
         LiberarParametros();
         pasta = rtl::CreateTempDir({}, "quarv-apuracao-filiais-");
+        // The session's data folder, a fresh one for each test, given back after it.
+        if (const char* v = std::getenv("XDG_DATA_HOME")) dadosSessao = v;
         ::setenv("XDG_DATA_HOME", (pasta + "/dados").c_str(), 1);
         RegistrarBlocosApuracaoEFD();
         Limpar();
@@ -64,7 +70,8 @@ protected:
         LiberarParametros();
         RegistrarBancoPrincipal({});
         rtl::DeleteTree(pasta);
-        ::unsetenv("XDG_DATA_HOME");
+        if (dadosSessao) ::setenv("XDG_DATA_HOME", dadosSessao->c_str(), 1);
+        else ::unsetenv("XDG_DATA_HOME");
         ui::UiTest::TearDown();
     }
     static void Limpar() {
@@ -78,6 +85,7 @@ protected:
     }
     const teste::TMesFiscal* mes = nullptr;
     std::string pasta;
+    std::optional<std::string> dadosSessao;
 };
 
 // The stored revenue codes of the payment form, as the SPED table gives them.
