@@ -235,6 +235,27 @@ function(quarv_add_test)
   endif()
 endfunction()
 
+# quarv_add_test_no_relogio(NAME <name> INSTANTE <"yyyy-mm-dd hh:mm:ss UTC"> [ZONA <zone>]
+#                           COMMAND <command> [args...])
+#
+# A quarv_add_test whose command, and every program it starts, reads the
+# clock from the instant given on (faketime, scripts/deps.txt), on a machine
+# whose zone is ZONA (UTC by default): midnight and a month's turn tested on
+# any day. The monotonic clock, that time-outs read, stays the machine's.
+function(quarv_add_test_no_relogio)
+  cmake_parse_arguments(T "" "NAME;INSTANTE;ZONA" "COMMAND" ${ARGN})
+  if(NOT T_ZONA)
+    set(T_ZONA UTC)
+  endif()
+  quarv_add_test(NAME ${T_NAME} COMMAND faketime ${T_INSTANTE} ${T_COMMAND})
+  set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "FAKETIME_DONT_FAKE_MONOTONIC=1" "TZ=${T_ZONA}")
+  if(QUARV_SANITIZE)
+    # The clock's library is loaded before the sanitizers' runtime.
+    set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT
+      "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_init_order=1:print_summary=1:verify_asan_link_order=0")
+  endif()
+endfunction()
+
 # Under QUARV_SANITIZE every test, and every program it starts, stops at the
 # first report of either sanitizer (no test passes with one), with the stack
 # of an undefined behaviour, and reports leaks but those of the libraries in

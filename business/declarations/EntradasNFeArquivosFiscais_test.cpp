@@ -14,6 +14,8 @@
 #include "business/declarations/ArquivosFiscaisDialog.h"
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/declarations/Sintegra10Frame.h"
+#include "business/invoices/NotaFiscalDados.h"
+#include "business/invoices/NotasTeste.h"
 #include "business/purchases/DadosCompras.h"
 #include "business/purchases/NFeComprasTeste.h"
 #include "business/purchases/ServicosCompras.h"
@@ -24,6 +26,8 @@
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
 #include "framework/CadastroTeste.h"
 #include "platform/db/TestDatabase.h"
@@ -553,14 +557,14 @@ protected:
     // A file of the month made from the menu: the layout, the current month,
     // the folder; the answers after "Gerar"; the error it stops with, if any
     // (the program shows it in its error box).
-    std::string Gerar(int Layout, const std::function<void()>& Respostas) {
+    std::string Gerar(int Layout, const std::function<void()>& Respostas, rtl::TDateTime Dia = rtl::Date()) {
         std::string erro;
         dialogs->ExpectModal("dlgArquivosFiscais", [&](ui::TCustomForm& f) {
             auto& d = dynamic_cast<TdlgArquivosFiscais&>(f);
             d.cbArquivoFiscal->SetItemIndex(Layout);
             d.cbArquivoFiscalChange();
             int ano, mes, dia;
-            rtl::DecodeDate(rtl::Date(), ano, mes, dia);
+            rtl::DecodeDate(Dia, ano, mes, dia);
             d.cbMes->SetItemIndex(mes - 1);
             d.seAno->SetValue(ano);
             d.edDestino->SetText(pasta);
@@ -783,6 +787,110 @@ TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMon
         EXPECT_EQ(itens, nota.Itens.size());
         EXPECT_EQ(opr, nota.vNF) << "the C190 of the note";
         EXPECT_EQ(cfops190, std::set<int>(forma.CFOP.begin(), forma.CFOP.end()));
+    }
+    LimparRegistrosMenu();
+}
+
+// A note made from a sale on the station's date, for the company in São
+// Paulo, is stored on its state's clock and declared on that day: at 01:30
+// UTC on a month's first day (the test's second run, under faketime, with the
+// station in UTC) it is the previous month's, in Sintegra's record 50 and
+// SPED Fiscal's C100 of that month and in neither file of the station's.
+TEST_F(EntradasNFe, ANoteIsDeclaredOnItsStatesDayNotTheStations) {
+    Loja();
+    const std::string endereco = Valor(*bd, "select ENDERECO from PARAMETROS where EMPRESA = 1");
+    const std::string cidade = Valor(*bd, "select CIDADE from ENDERECOS where ID = " + endereco);
+    struct TVolta {
+        db::TIBDatabase& bd;
+        std::string endereco, cidade;
+        ~TVolta() {
+            Executar(bd, {"update ENDERECOS set CIDADE = " + cidade + " where ID = " + endereco,
+                          "update PARAMETROS set INSCEST = '0741234500168' where EMPRESA = 1",
+                          "delete from NOTASFISCAIS where NUMERO = 1 and MODELO = '55'"});
+            LiberarParametros();
+        }
+    } volta{*bd, endereco, cidade};
+    teste::PrepararCadastrosNotas(*bd);
+    Executar(*bd, {"update PARAMETROS set INSCEST = '110042490114' where EMPRESA = 1"});
+    LiberarParametros();
+    ASSERT_EQ(TParametros(bd).GetUF(), "SP");
+    // A product whose ICMS was withheld before (CST 60): the month owes none.
+    teste::VendaTeste(*bd, 9601, 9201, {{"NF2", "UN", 1, 2, "10"}});
+    const rtl::TDateTime inicio = AgoraNoFuso("SP", TTimeZoneConf());
+    const rtl::TDateTime estacao = rtl::Date();
+    TDMNotaFiscal geracao(nullptr, bd);
+    TDadosAdicionais dados;
+    TOpcoesNotaFiscal opcoes;
+    const int id = geracao.GerarNotaFiscal("55", "1", 0, 0, "", {"9601"}, 1, 1, 0, 1, 9, 0, estacao, estacao, dados,
+                                           opcoes);
+    ASSERT_GT(id, 0);
+    const rtl::TDateTime dia = std::floor(inicio);
+    ASSERT_EQ(std::floor(AgoraNoFuso("SP", TTimeZoneConf())), dia) << "the state's midnight passed meanwhile";
+    const std::string n = std::to_string(id);
+    EXPECT_EQ(Valor(*bd, "select DATAEMISSAO from NOTASFISCAIS where ID_NOTAFISCAL = " + n),
+              rtl::FormatDateTime("dd/mm/yyyy", dia));
+    // Authorised, with the key of its date as the issue builds it.
+    const std::string chave = MontarChaveAcesso(35, dia, "11222333000181", 1, 1, 1, 12345678, 55);
+    Executar(*bd, {"update NOTASFISCAIS set SITUACAO = 0, NFE_CHAVE = '" + chave + "', NFE_PROTOCOLO_AUTORIZACAO = "
+                   "'135270000000001' where ID_NOTAFISCAL = " + n});
+    menu = teste::NovoMenuPrincipal([] { RegistrarArquivosFiscais(); });
+    int ano, mes, d;
+    // Each month's file: the note's record 50 and C100 in the state's month
+    // only.
+    std::vector<rtl::TDateTime> meses{dia};
+    if (rtl::FormatDateTime("yyyymm", estacao) != rtl::FormatDateTime("yyyymm", dia)) meses.insert(meses.begin(), estacao);
+    // Each month's ICMS assessment, unless an earlier test made it (the
+    // station's month first: a new assessment starts on the previous month).
+    for (rtl::TDateTime m : meses) {
+        rtl::DecodeDate(m, ano, mes, d);
+        if (Valor(*bd, "select count(*) from APURACAO_ICMS where TIPO_APURACAO = 0 and DATA_INICIAL = '" +
+                           rtl::FormatDateTime("yyyy-mm-01", m) + "'") == "0")
+            teste::ApuracaoICMSDoMes(*bd, ano, mes);
+    }
+    for (rtl::TDateTime m : meses) {
+        SCOPED_TRACE(rtl::FormatDateTime("mm/yyyy", m));
+        const bool doMes = m == dia;
+        rtl::DecodeDate(m, ano, mes, d);
+        GravarConfiguracao("efd_icms_ipi.versao_leiaute." + std::to_string(ano), TipoConfigTexto,
+                           rtl::Variant(std::string("0") + std::to_string(std::min(ano, 2026) - 2006)), bd);
+        auto sucesso = [&] { dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation); };
+        ASSERT_EQ(Gerar(0, sucesso, m), "");
+        const std::string sintegra = pasta + "/SINTEGRA_11222333000181_" + rtl::FormatDateTime("mmyyyy", m) + ".txt";
+        const std::string bytesSintegra = rtl::ReadFileBytes(sintegra);
+        int codigo = 0;
+        std::string saida = teste::VerificarSintegra(sintegra, codigo);
+        EXPECT_EQ(codigo, 0) << saida;
+        bool r50 = false;
+        for (const std::string& l : LinhasTexto(bytesSintegra))
+            if (l.rfind("50", 0) == 0 && l.substr(40, 2) == "55" && l.substr(45, 6) == "000001") {
+                r50 = true;
+                EXPECT_EQ(l.substr(30, 8), rtl::FormatDateTime("yyyymmdd", dia)) << l;
+            }
+        EXPECT_EQ(r50, doMes);
+        // February's file lists the year-end stock, after its warning.
+        ASSERT_EQ(Gerar(1,
+                        [&] {
+                            if (mes == 2)
+                                dialogs->ExpectMessage("passou a considerar os itens inativos no inventário", ui::mrOk);
+                            sucesso();
+                        },
+                        m),
+                  "");
+        const std::string sped = pasta + "/SPEDFISCAL_11222333000181_" + rtl::FormatDateTime("yyyymm", m) + ".txt";
+        const std::string bytesSPED = rtl::ReadFileBytes(sped);
+        saida = teste::VerificarSPED(sped, codigo);
+        EXPECT_EQ(codigo, 0) << saida;
+        bool c100 = false;
+        for (const std::string& l : LinhasTexto(bytesSPED))
+            if (l.find("|" + chave + "|") != std::string::npos) {
+                c100 = true;
+                EXPECT_EQ(Campos(l)[9], rtl::FormatDateTime("ddmmyyyy", dia)) << l;
+            }
+        EXPECT_EQ(c100, doMes);
+        if (doMes) {
+            rtl::teste::GuardarAmostra("sintegra", "virada-" + rtl::ExtractFileName(sintegra), bytesSintegra);
+            rtl::teste::GuardarAmostra("sped", "virada-" + rtl::ExtractFileName(sped), bytesSPED);
+        }
     }
     LimparRegistrosMenu();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -21,6 +22,8 @@
 #include "common/UnitDados.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/dfe/pcnGerador.h"
+#include "fiscal/dfe/pcnTimeZone.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/CamposPorNome.h"
 #include "platform/db/ConsultaCacheada.h"
@@ -1119,21 +1122,29 @@ void TDMNotaFiscal::TPassosGeracao::GravarCabecalho() {
     const TConsultasNotaFiscal& sqls = *consultas;
     rtl::TDateTime servidor = 0;
     linhas("select LOCALTIMESTAMP from RDB$DATABASE", [&](TIBSQL& q) { servidor = q.Fields(0)->AsDateTime(); });
-    const rtl::TDateTime agora = rtl::Now();
-    auto hora = [&](db::TParam& p, rtl::TDateTime data) {
-        if (rtl::SameDate(servidor, data))
-            p.SetAsTime(agora - static_cast<int>(agora));
-        else
-            p.Clear();
+    // A note keeps the instant on its state's clock, as its document carries
+    // it: a date of today (the station's, the server's or the state's, which
+    // differ near midnight when a machine runs in another zone) is now on
+    // that clock, so the books and the document agree on the day and month.
+    const rtl::TDateTime agora = AgoraNoFuso(ufEmpresa, TTimeZoneConf());
+    auto hoje = [&](rtl::TDateTime data) {
+        return rtl::SameDate(data, agora) || rtl::SameDate(data, rtl::Now()) || rtl::SameDate(data, servidor);
+    };
+    auto gravar = [&](db::TParam& dia, db::TParam& hora, rtl::TDateTime data) {
+        if (!hoje(data)) {
+            dia.SetAsDate(static_cast<int>(data));
+            hora.Clear();
+            return;
+        }
+        dia.SetAsDate(static_cast<int>(std::floor(agora)));
+        hora.SetAsTime(agora - std::floor(agora));
     };
     const bool consumidor = ModeloConsumidor(Modelo);
     cmd["ID_NOTAFISCAL"].SetAsInteger(id);
     cmd["SITUACAO"].SetAsInteger(Modelo == "55" || Modelo == "65" || Modelo == "3R" ? 4 : 0);
     cmd["NUMERO_NOTAFISCAL"].SetAsInteger(Numero);
-    cmd["DATA_EMISSAO"].SetAsDate(static_cast<int>(DataEmissao));
-    hora(cmd["HORA_EMISSAO"], DataEmissao);
-    cmd["DATA_SAIDA"].SetAsDate(static_cast<int>(DataSaida));
-    hora(cmd["HORA_SAIDA"], DataSaida);
+    gravar(cmd["DATA_EMISSAO"], cmd["HORA_EMISSAO"], DataEmissao);
+    gravar(cmd["DATA_SAIDA"], cmd["HORA_SAIDA"], DataSaida);
     cmd["MODELO"].SetAsString(Modelo);
     cmd["SERIE"].SetAsString(Serie);
     cmd["TIPO"].SetAsString(std::string(1, tipo.Tipo));

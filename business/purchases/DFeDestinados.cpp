@@ -785,9 +785,9 @@ int TDFeDestinados::ManifestarDFe(const std::string& Chave, TManifestacaoDFe Tip
     ev.SetcOrgao(91);
     ev.chNFe = Chave;
     ev.CNPJ = CNPJEmpresa();
-    // The server's clock on the clock of the authority the event goes to.
-    ev.dhEvento = DataHoraNoFuso(DataHoraServidor(FBancoDados), UFDoOrgao(ev.cOrgao()),
-                                 nfe.Configuracoes().WebServices().TimeZoneConf);
+    // Now on the clock of the authority the event goes to (the database
+    // server's machine may run in another zone).
+    ev.dhEvento = AgoraNoFuso(UFDoOrgao(ev.cOrgao()), nfe.Configuracoes().WebServices().TimeZoneConf);
     ev.tpEvento = EventoDaManifestacao(Tipo);
     ev.versaoEvento = "1.00";
     ev.detEvento.xJust = Texto;
@@ -834,8 +834,7 @@ int TDFeDestinados::EnviarManifestacaoCTe(const std::string& Chave, TManifestaca
     ev.SetcOrgao(uf);
     ev.chCTe = Chave;
     ev.CNPJ = CNPJEmpresa();
-    ev.dhEvento = DataHoraNoFuso(DataHoraServidor(FBancoDados), UFDoOrgao(ev.cOrgao()),
-                                 cte.Configuracoes().WebServices().TimeZoneConf);
+    ev.dhEvento = AgoraNoFuso(UFDoOrgao(ev.cOrgao()), cte.Configuracoes().WebServices().TimeZoneConf);
     ev.tpEvento = Tipo == TManifestacaoDFe::Desacordo ? tePrestDesacordo : teCancPrestDesacordo;
     ev.detEvento.xOBS = Texto;
     // Sent to the state of the key, the station's state back afterwards.

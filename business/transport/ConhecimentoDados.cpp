@@ -13,6 +13,7 @@
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "fiscal/cte/REZoCTe.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/cte/REZoCTeConfiguracoes.h"
 #include "business/transport/NumeracaoTransporte.h"
 #include "framework/CadastrosBasicos.h"
@@ -548,7 +549,8 @@ void TDMConhecimento::TabelaPrincipalNewRecord(TDataSet& DataSet) {
     f("NUMERO").SetAsInteger(0);
     f("MODELO").SetAsString("57");
     f("SERIE").SetAsString("1");
-    const rtl::TDateTime agora = DataHoraServidor(FBancoDados);
+    // On the state's clock, as the document and its key carry it.
+    const rtl::TDateTime agora = AgoraNoFuso(par.GetUF(), TTimeZoneConf());
     f("EMISSAO").SetAsDateTime(agora);
     f("HORA_EMISSAO").SetAsDateTime(agora - static_cast<long long>(agora));
     const int crt = par.GetCRT();

@@ -239,9 +239,8 @@ void gerarCTeIdentificacao(TDMConhecimento& dm, TContextoCTe& x) {
     ide.mod = inteiroDe(modelo);
     ide.serie = inteiroDe(texto(ct, "SERIE"));
     ide.nCT = inteiro(ct, "NUMERO");
-    // The conhecimento keeps the station's clock; the document its state's.
-    ide.dhEmi = DataHoraNoFuso(data(ct, "EMISSAO"), CodigoUFParaUF(ide.cUF),
-                               dm.CTE().Configuracoes().WebServices().TimeZoneConf);
+    // The conhecimento keeps its times on its state's clock, as the document.
+    ide.dhEmi = data(ct, "EMISSAO");
     ide.tpImp = tiRetrato;
     ide.tpEmis = codigo(StrParaTipoEmissao, texto(ct, "CTE_FORMA_EMISSAO"));
     ide.tpCTe = codigo(cte::StrToTipoCTe, texto(ct, "CTE_FINALIDADE"));

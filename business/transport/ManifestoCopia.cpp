@@ -2,7 +2,9 @@
 #include "business/transport/ManifestoDados.h"
 #include "business/transport/RegrasDesligadas.h"
 #include "common/Funcoes.h"
+#include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
 
@@ -70,7 +72,7 @@ void TDMManifesto::DuplicarMDFe() {
     }
     copiarColunas(o, n, {"VALOR_TOTAL_CARGA", "TIPO_UNIDADE", "PESOB_TOTAL", "INFORMACOES_ADICIONAIS",
                          "INFORMACOES_COMPLEMENTARES"});
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = AgoraNoFuso(TParametros(FBancoDados).GetUF(), TTimeZoneConf());
     n.FieldByName("DATAHORA_EMISSAO")->SetAsDateTime(agora);
     n.FieldByName("HORA_EMISSAO")->SetAsDateTime(agora);
 

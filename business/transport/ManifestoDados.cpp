@@ -8,6 +8,7 @@
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/mdfe/REZoMDFe.h"
 #include "fiscal/printouts/ImpressaoDAMDFEDados.h"
 #include "framework/CadastrosBasicos.h"
@@ -532,7 +533,8 @@ void TDMManifesto::TabelaPrincipalNewRecord(TDataSet& DataSet) {
     f("RNTRC").SetAsString(rntrc);
     f("MODELO").SetAsString("58");
     f("SERIE").SetAsString("1");
-    const rtl::TDateTime agora = DataHoraServidor(FBancoDados);
+    // On the state's clock, as the document and its key carry it.
+    const rtl::TDateTime agora = AgoraNoFuso(par.GetUF(), TTimeZoneConf());
     f("DATAHORA_EMISSAO").SetAsDateTime(agora);
     f("HORA_EMISSAO").SetAsDateTime(agora);
     f("TIPO_EMISSAO").SetAsInteger(1);

@@ -235,9 +235,8 @@ void TDMManifesto::GerarMDFe() {
     ide.serie = inteiroDe(texto(m, "SERIE"));
     ide.nMDF = inteiro(m, "NUMERO");
     ide.cMDF = dstNFECodigo.IsEmpty() ? 0 : inteiro(dstNFECodigo, "CODIGO");
-    // The manifest keeps the station's clock; the document its state's.
-    const TTimeZoneConf& fuso = cfg.WebServices().TimeZoneConf;
-    ide.dhEmi = DataHoraNoFuso(m.FieldByName("DATAHORA_EMISSAO")->AsDateTime(), par.GetUF(), fuso);
+    // The manifest keeps its times on its state's clock, as the document.
+    ide.dhEmi = m.FieldByName("DATAHORA_EMISSAO")->AsDateTime();
     const int modalidade = inteiro(m, "MODALIDADE");
     ide.modal = modalidade == 2 ? moAereo : modalidade == 3 ? moAquaviario : modalidade == 4 ? moFerroviario : moRodoviario;
     const int emitente = inteiro(m, "TIPO_EMITENTE");
@@ -250,7 +249,7 @@ void TDMManifesto::GerarMDFe() {
     ide.UFIni = texto(m, "UF_CARREGAMENTO");
     ide.UFFim = texto(m, "UF_DESCARREGAMENTO");
     if (!m.FieldByName("DATAHORA_VIAGEM")->IsNull() && m.FieldByName("DATAHORA_VIAGEM")->AsDateTime() > 0)
-        ide.dhIniViagem = DataHoraNoFuso(m.FieldByName("DATAHORA_VIAGEM")->AsDateTime(), par.GetUF(), fuso);
+        ide.dhIniViagem = m.FieldByName("DATAHORA_VIAGEM")->AsDateTime();
     if (versao == ve300) {
         ide.indCanalVerde = inteiro(m, "CANAL_VERDE") != 0 ? isnSim : isnNao;
         ide.indCarregaPosterior = inteiro(m, "CARREGAMENTO_POSTERIOR") != 0 ? isnSim : isnNao;

@@ -117,11 +117,8 @@ bool TDMManifesto::ImportarMDFe(const std::string& Arquivo) {
             S(t, "SERIE", std::to_string(ide.serie));
             I(t, "NUMERO", ide.nMDF);
             I(t, "SITUACAO", prot.cStat == 100 ? 0 : prot.cStat == 101 ? 1 : prot.cStat == 132 ? 5 : 4);
-            // The manifest keeps the station's clock (its sending writes
-            // the state's again).
-            const TTimeZoneConf& fuso = MDFe().Configuracoes().WebServices().TimeZoneConf;
-            const std::string uf = CodigoUFParaUF(ide.cUF);
-            const rtl::TDateTime emissao = DataHoraDoFuso(ide.dhEmi, uf, fuso);
+            // The manifest keeps the document's clock, its state's.
+            const rtl::TDateTime emissao = ide.dhEmi;
             D(t, "DATAHORA_EMISSAO", emissao);
             D(t, "HORA_EMISSAO", emissao - std::floor(emissao));
             I(t, "TIPO_EMISSAO", rtl::StrToIntDef(TipoEmissaoParaStr(ide.tpEmis), 1));
@@ -136,7 +133,7 @@ bool TDMManifesto::ImportarMDFe(const std::string& Arquivo) {
             I(t, "CARREGAMENTO_POSTERIOR", ide.indCarregaPosterior == isnSim ? 1 : 0);
             S(t, "UF_CARREGAMENTO", ide.UFIni);
             S(t, "UF_DESCARREGAMENTO", ide.UFFim);
-            D(t, "DATAHORA_VIAGEM", DataHoraDoFuso(ide.dhIniViagem, uf, fuso));
+            D(t, "DATAHORA_VIAGEM", ide.dhIniViagem);
             const TprodPred& p = d.prodPred;
             if (!p.xProd.empty()) {
                 S(t, "TIPO_CARGA", TpCargaMDFeToStr(p.tpCarga));

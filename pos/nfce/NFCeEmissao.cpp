@@ -97,7 +97,7 @@ void TDMNFCe::SetNFCeOffline(int Numero, const std::string& Motivo) {
     TNFe& nfe = comp.NotasFiscais()[0].NFe();
     nfe.Ide.tpEmis = teOffLine;
     nfe.Ide.xJust = JustificativaContingenciaAutomatica;
-    nfe.Ide.dhCont = Notas().NoFusoDoDocumento(DataHoraServidor(FBanco));
+    nfe.Ide.dhCont = Notas().AgoraDoDocumento();
     // A new key (the emission type is part of it), then signed again.
     comp.NotasFiscais().GerarNFe();
     comp.NotasFiscais().Assinar(true);

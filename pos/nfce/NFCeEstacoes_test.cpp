@@ -9,6 +9,7 @@
 
 #include "business/invoices/NotasTeste.h"
 #include "common/PastasTeste.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -61,10 +62,11 @@ TEST(NFCeDuasEstacoes, MesmoCaixaTomaNumerosDistintos) {
     a.DropDatabase();
 }
 
-// A counter note keeps the station's instant, not the database server's:
-// with the station's zone set away from the server machine's (two zones, one
-// note each), the note's date and time are those of the station's clock.
-TEST(NFCeDuasEstacoes, ANoteKeepsTheStationsClockNotTheServers) {
+// A counter note keeps the instant it was made, on its state's clock (as
+// its document and key carry it), not the database server's clock (its
+// machine runs in UTC) nor the station's: with the station in UTC and in
+// Kathmandu (+05:45), the note's date and time are those of São Paulo.
+TEST(NFCeDuasEstacoes, ANoteKeepsTheInstantOnItsStatesClockNotTheServersNorTheStations) {
     quarv::teste::TPastasTemporarias pastas;
     db::TIBDatabase a;
     if (!quarv::teste::BaseNoServidor("nfce_relogio.fdb", {&a}))
@@ -82,15 +84,15 @@ TEST(NFCeDuasEstacoes, ANoteKeepsTheStationsClockNotTheServers) {
         }
     } restaurar{tz != nullptr, zonaOriginal};
     int venda = 9311;
-    for (const char* zona : {"America/Sao_Paulo", "Asia/Kathmandu"}) {
+    for (const char* zona : {"UTC", "Asia/Kathmandu"}) {
         SCOPED_TRACE(zona);
         ::setenv("TZ", zona, 1);
         ::tzset();
         quarv::teste::VendaTeste(a, venda, 9201, {{"NF1", "UN", 1, 1, "10"}});
         TDMNFCe estacao(&a);
-        const rtl::TDateTime antes = rtl::Now();
+        const rtl::TDateTime antes = AgoraNoFuso("SP", TTimeZoneConf());
         const int id = estacao.GerarNotaFiscal(venda++);
-        const rtl::TDateTime depois = rtl::Now();
+        const rtl::TDateTime depois = AgoraNoFuso("SP", TTimeZoneConf());
         ASSERT_GT(id, 0);
         db::TIBTransaction tr(&a);
         tr.StartTransaction();

@@ -10,6 +10,8 @@
 #include "common/Usuario.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/dfe/pcnGerador.h"
+#include "fiscal/dfe/pcnTimeZone.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBQuery.h"
@@ -230,11 +232,11 @@ int TDMNFCe::GerarNotaFiscal(int Numero) {
         try {
             db::TTransactionGuard guarda(tr);
             const int numero = ProximoNumeroNFCe(caixa, tr);
-            // One reading of the station's clock for the date and the time:
-            // a note keeps the clock of the station that made it (its
-            // document takes the instant into its state's zone); the database
-            // server's machine may run in another zone.
-            const rtl::TDateTime agora = rtl::Now();
+            // One reading of the clock for the date and the time: a note
+            // keeps the instant on its state's clock, as its document and key
+            // carry it, whatever zone the station or the database server's
+            // machine runs in.
+            const rtl::TDateTime agora = AgoraNoFuso(uf, TTimeZoneConf());
 
             TGravacaoNFCe g{Numero, caixa, uf, cli, tot, origemTributos, infCompl, contingenciaChave, tr, q};
             g.id = id;

@@ -79,9 +79,9 @@ void TDMNFCe::GerarNFCeXML(int IDNotaFiscal, const std::vector<std::string>& Men
     if (nfe.Ide.tpEmis == teOffLine && rtl::Trim(nfe.Ide.xJust).empty()) {
         // An offline document must carry its reason and moment.
         nfe.Ide.xJust = JustificativaContingenciaAutomatica;
-        nfe.Ide.dhCont = dm.NoFusoDoDocumento(DataHoraServidor(FBanco));
+        nfe.Ide.dhCont = dm.AgoraDoDocumento();
     } else if (nfe.Ide.tpEmis == teOffLine && nfe.Ide.dhCont <= 0) {
-        nfe.Ide.dhCont = dm.NoFusoDoDocumento(DataHoraServidor(FBanco));
+        nfe.Ide.dhCont = dm.AgoraDoDocumento();
     }
 
     // Items: generic NCM, tax burden and IBPT sums.

@@ -16,6 +16,7 @@
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/REZoNFeWebServices.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/nfe/pcnNFe.h"
 #include "fiscal/nfe/testing/AutoridadeFalsa.h"
 #include "platform/net/testing/TestServer.h"
@@ -48,40 +49,49 @@ TEST_F(Emissao, AnNFeIsAuthorisedSynchronously) {
     semErros();
 }
 
-// Whatever the machine's zone, a note of the company in São Paulo issued now
-// carries the instant of the clock at -03:00 (a machine in UTC wrote its own
-// clock with the state's offset: three hours ahead, which the authority
-// refuses with 703); the note keeps the station's clock.
-TEST_F(Emissao, TheIssueTimeIsTheClocksInstantInTheStatesZoneWhateverTheMachines) {
+// Whatever the machine's zone, a note of the company in São Paulo made and
+// issued now keeps the instant on the clock at -03:00, as its document and
+// key carry it: a station in UTC stored its own clock (at 01:30 UTC on a
+// month's first day, the next month for a document of the previous one) or
+// wrote it with the state's offset, three hours ahead (rejection 703). The
+// test also runs with the clock at 2027-02-01 01:30 UTC (faketime): the note
+// is then stored, keyed and dated on 31 January.
+TEST_F(Emissao, ANoteKeepsTheInstantOnItsStatesClockAsItsDocumentWhateverTheMachinesZone) {
     Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
     const char* antes = std::getenv("TZ");
     const std::string guardado = antes ? antes : "";
+    const TTimeZoneConf estado;
+    const double segundo = 1.0 / 86400;
     int numero = 20;
-    for (const char* zona : {"UTC", "America/Manaus", "America/Sao_Paulo"}) {
+    for (const char* zona : {"UTC", "Asia/Kathmandu", "America/Sao_Paulo"}) {
         SCOPED_TRACE(zona);
         ::setenv("TZ", zona, 1);
         ::tzset();
         novoModulo();
         ++numero;
+        const rtl::TDateTime inicio = AgoraNoFuso("SP", estado);
+        // Made from the sale on the station's date, as the window offers it.
         const int id = teste::NotaDeVenda(bd, "55", 9500 + numero, 9201, {{"NF1", "UN", 1, 2, "10"}}, numero);
-        // The station's clock, as the window shows it and a user types it.
-        const rtl::TDateTime agora = rtl::Now();
-        Executar(bd, {"update NOTASFISCAIS set DATAEMISSAO = '" + rtl::FormatDateTime("yyyy-mm-dd", agora) +
-                      "', HORAEMISSAO = '" + rtl::FormatDateTime("hh:nn:ss", agora) + "' where ID_NOTAFISCAL = " +
-                      std::to_string(id)});
+        const rtl::TDateTime fim = AgoraNoFuso("SP", estado);
+        // As stored: "yyyy-mm-dd hh:nn:ss.ffff".
+        std::string texto = nota(id, "cast(DATAEMISSAO + HORAEMISSAO as varchar(24))").substr(0, 19);
+        ASSERT_EQ(texto.size(), 19u) << texto;
+        texto[10] = 'T';
+        const auto campo = [&](size_t de, size_t n) { return std::stoi(texto.substr(de, n)); };
+        const rtl::TDateTime gravada =
+            rtl::EncodeDateTime(campo(0, 4), campo(5, 2), campo(8, 2), campo(11, 2), campo(14, 2), campo(17, 2), 0);
+        EXPECT_GE(gravada, inicio - segundo) << texto;
+        EXPECT_LE(gravada, fim + segundo) << texto;
         dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
         emitir(id);
         ASSERT_EQ(nota(id, "SITUACAO"), "0");
         const std::string xml = TDMRepositorioXML::LerXML(std::stoi(nota(id, "REPOSITORIO_ID")), &bd);
         const size_t i = xml.find("<dhEmi>");
         ASSERT_NE(i, std::string::npos);
-        const std::string dh = xml.substr(i + 7, 25);
-        EXPECT_EQ(dh.substr(19), "-03:00") << dh;
-        const rtl::TDateTime relogio =
-            rtl::EncodeDateTime(std::stoi(dh.substr(0, 4)), std::stoi(dh.substr(5, 2)), std::stoi(dh.substr(8, 2)),
-                                std::stoi(dh.substr(11, 2)), std::stoi(dh.substr(14, 2)), std::stoi(dh.substr(17, 2)), 0);
+        EXPECT_EQ(xml.substr(i + 7, 25), texto + "-03:00");
+        EXPECT_EQ(nota(id, "NFE_CHAVE").substr(2, 4), rtl::FormatDateTime("yymm", gravada));
         const rtl::TDateTime utc = rtl::UnixToDateTime(static_cast<int64_t>(std::time(nullptr)));
-        EXPECT_NEAR((relogio + 3.0 / 24 - utc) * 24 * 60, 0.0, 2.0) << dh << " is not the clock's instant";
+        EXPECT_NEAR((gravada + 3.0 / 24 - utc) * 24 * 60, 0.0, 2.0) << texto << " is not the clock's instant";
     }
     if (antes) ::setenv("TZ", guardado.c_str(), 1);
     else ::unsetenv("TZ");

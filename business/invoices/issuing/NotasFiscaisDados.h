@@ -228,10 +228,10 @@ public:
     // Today, for the certificate's expiry (a test sets another day).
     std::function<rtl::TDateTime()> Hoje;
     // The clock the documents of the company's state are written in (the
-    // component's time-zone setting): a time the station keeps in its own
-    // clock (the note's emission, a contingency's start) as that clock reads
-    // it, and now on the clock of the authority an event goes to.
-    rtl::TDateTime NoFusoDoDocumento(rtl::TDateTime Local);
+    // component's time-zone setting), which the notes keep their times in
+    // (emission, exit, a contingency's start): now on it, and now on the
+    // clock of the authority an event goes to.
+    rtl::TDateTime AgoraDoDocumento();
     rtl::TDateTime AgoraParaOrgao(int cOrgao);
     // The recipient's IE at the state service; by default the component's
     // registration query.

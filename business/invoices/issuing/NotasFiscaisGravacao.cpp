@@ -384,7 +384,7 @@ TResultadoLote TDMNotasFiscais::GerarNFCesEmEdicao() {
                        rtl::Variant(std::string("Contingência automática por problemas técnicos")), FBancoDados, false,
                        rtl::Variant(std::string()));
     GravarConfiguracao("nfce.datahora_contingencia", TipoConfigTexto,
-                       rtl::Variant(rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", DataHoraServidor(FBancoDados))),
+                       rtl::Variant(rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", AgoraDoDocumento())),
                        FBancoDados, false, rtl::Variant(std::string()));
     auto status = [&](const std::string& s) {
         progresso->SetStatus(s);

@@ -205,10 +205,9 @@ void TDMNotasFiscais::GerarNFSe() {
     x.IdentificacaoRps.Tipo = nfse::trRPS;
     const rtl::TDateTime emissao = std::floor(N.FieldByName("DATAEMISSAO")->AsDateTime());
     const rtl::TDateTime hora = N.FieldByName("HORAEMISSAO")->AsDateTime();
-    // The station's clock as the clock of the company's state (the DPS
-    // writes its offset; the older layouts that clock alone).
-    x.DataEmissao = DataHoraNoFuso(emissao + (hora - std::floor(hora)), FConfig.UF,
-                                   comp.Configuracoes().WebServices().TimeZoneConf);
+    // The note keeps the clock of the company's state (the DPS writes its
+    // offset; the older layouts that clock alone).
+    x.DataEmissao = emissao + (hora - std::floor(hora));
     x.DataEmissaoRps = x.DataEmissao;
     x.Competencia = std::floor(N.FieldByName("DATASAIDA")->AsDateTime());
     if (x.Competencia <= 0) x.Competencia = emissao;

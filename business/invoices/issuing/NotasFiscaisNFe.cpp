@@ -155,8 +155,8 @@ const int CombustiveisANP[] = {
 
 }  // namespace
 
-rtl::TDateTime TDMNotasFiscais::NoFusoDoDocumento(rtl::TDateTime Local) {
-    return DataHoraNoFuso(Local, FConfig.UF, FNFe->Configuracoes().WebServices().TimeZoneConf);
+rtl::TDateTime TDMNotasFiscais::AgoraDoDocumento() {
+    return AgoraNoFuso(FConfig.UF, FNFe->Configuracoes().WebServices().TimeZoneConf);
 }
 
 rtl::TDateTime TDMNotasFiscais::AgoraParaOrgao(int cOrgao) {
@@ -322,13 +322,16 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
     ide.serie = rtl::StrToIntDef(rtl::Trim(texto(N, "SERIE")), 0);
     ide.cNF = dstNFECodigo.IsEmpty() ? 0 : inteiro(dstNFECodigo, "CODIGO");
     ide.cDV = dstNFECodigo.IsEmpty() ? 0 : rtl::StrToIntDef(texto(dstNFECodigo, "DV"), 0);
-    // The note keeps its times in the station's clock; the document has them
-    // in its state's (a station in UTC writes the real instant).
+    // The note keeps its times on its state's clock, as the document carries
+    // them (the books read the same day and month as the key and dhEmi).
     rtl::TDateTime emissao = dataHora(N, "DATAEMISSAO", "HORAEMISSAO");
-    if (FConfig.UsarHoraAtualEmissao) emissao = std::floor(emissao) + (rtl::Now() - std::floor(rtl::Now()));
-    ide.dEmi = NoFusoDoDocumento(emissao);
+    if (FConfig.UsarHoraAtualEmissao) {
+        const rtl::TDateTime agora = AgoraDoDocumento();
+        emissao = std::floor(emissao) + (agora - std::floor(agora));
+    }
+    ide.dEmi = emissao;
     if (!N.FieldByName("DATASAIDA")->IsNull()) {
-        ide.dSaiEnt = NoFusoDoDocumento(dataHora(N, "DATASAIDA", "HORASAIDA"));
+        ide.dSaiEnt = dataHora(N, "DATASAIDA", "HORASAIDA");
         // An exit is never before the issue, which the authority refuses
         // (506): one on the day of issue without its own time, or stored
         // before an issue time taken later (the current hour), leaves with it.
@@ -371,7 +374,7 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
             throw rtl::Exception(svc ? "Justificativa para contingência SVC não foi informada"
                                      : "Justificativa para contingência EPEC não foi informada");
         ide.xJust = just;
-        ide.dhCont = NoFusoDoDocumento(rtl::Now());
+        ide.dhCont = AgoraDoDocumento();
         GravarConfiguracao(chave, TipoConfigTexto, rtl::Variant(just), FBancoDados, false,
                            rtl::Variant(std::string("Webservices normais estão offline")));
     } else if (NFCe && (tpEmis == "4" || tpEmis == "9")) {
@@ -379,9 +382,10 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
         LerConfiguracao("nfce.motivo_contingencia", "", true, motivo, FBancoDados);
         LerConfiguracao("nfce.datahora_contingencia", "", true, momento, FBancoDados);
         ide.xJust = motivo;
-        // The moment the company switched; now when the key does not hold
-        // one (the point of sale goes offline without writing it).
-        ide.dhCont = NoFusoDoDocumento(rtl::StrToDateTimeDef(momento, rtl::Now()));
+        // The moment the company switched, kept on the state's clock as the
+        // note's times are; now when the key does not hold one (the point of
+        // sale goes offline without writing it).
+        ide.dhCont = rtl::StrToDateTimeDef(momento, AgoraDoDocumento());
     }
 
     // Issuer.

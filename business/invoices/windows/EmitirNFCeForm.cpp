@@ -7,6 +7,8 @@
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "business/invoices/issuing/NotasFiscaisDados.h"
+#include "fiscal/dfe/pcnGerador.h"
+#include "fiscal/dfe/pcnTimeZone.h"
 #include "fiscal/nfe/pcnConversaoNFe.h"
 #include "business/invoices/windows/ControlesNotas.h"
 #include "business/invoices/windows/NotasFiscais.h"
@@ -341,7 +343,7 @@ void TFormEmitirNFCe::cbTipoEmissaoNFeChange() {
         }
         GravarConfiguracao("nfce.motivo_contingencia", TipoConfigTexto, rtl::Variant(motivo), FBancoDados);
         GravarConfiguracao("nfce.datahora_contingencia", TipoConfigTexto,
-                           rtl::Variant(rtl::DateTimeToStr(DataHoraServidor(FBancoDados))), FBancoDados);
+                           rtl::Variant(rtl::DateTimeToStr(AgoraNoFuso(TParametros(FBancoDados).GetUF(), TTimeZoneConf()))), FBancoDados);
         GravarConfiguracao("nfce.contingencia_offline", TipoConfigBooleano, rtl::Variant(1), FBancoDados);
     } else {
         GravarConfiguracao("nfce.contingencia_offline", TipoConfigBooleano, rtl::Variant(0), FBancoDados);

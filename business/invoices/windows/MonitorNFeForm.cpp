@@ -328,7 +328,7 @@ void TFormMonitorNFe::AtualizarTipoEmissao() {
 void TFormMonitorNFe::escreverContingencia(bool Offline, const std::string& Motivo) {
     GravarConfiguracao("nfce.motivo_contingencia", TipoConfigTexto, rtl::Variant(Motivo), FBancoDados);
     GravarConfiguracao("nfce.datahora_contingencia", TipoConfigTexto,
-                       rtl::Variant(rtl::DateTimeToStr(DataHoraServidor(FBancoDados))), FBancoDados);
+                       rtl::Variant(rtl::DateTimeToStr(FNotas->AgoraDoDocumento())), FBancoDados);
     GravarConfiguracao("nfce.contingencia_offline", TipoConfigBooleano, rtl::Variant(Offline ? 1 : 0), FBancoDados);
 }
 
