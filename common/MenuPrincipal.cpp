@@ -61,6 +61,7 @@ const std::vector<TItemMenuPrincipal> kItens = {
     {"", "&Movimentação", "Movimentao1", "", A::Submenu, "", "", 0},
     {"Movimentao1", "&Entradas/compras...", "EntradasCompras1", "", A::Cadastro, "TFormCompras", "Entradas/Compras", 0},
     {"Movimentao1", "Saídas/&vendas...", "SadasVendas1", "", A::Cadastro, "TFormVendas", "Vendas/Saídas", 0},
+    {"Movimentao1", "Cobranças PIX em aberto...", "CobrancasPIXemAberto1", "", A::Form, "TFormCobrancasPIX", "Cobranças PIX em aberto", 0},
     {"Movimentao1", "&Trocas...", "rocas1", "", A::Cadastro, "TFormTrocas", "Trocas", 0},
     {"Movimentao1", "Tr&ansferências/remessas...", "ransferncias1", "", A::Cadastro, "TFormTransferencias", "Transferências/remessas", 0},
     {"Movimentao1", "&Devolução a fornecedor...", "Devoluo1", "", A::Cadastro, "TFormDevolucaoFornecedor", "Devolução a Fornecedor", 0},

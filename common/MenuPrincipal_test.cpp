@@ -53,7 +53,7 @@ protected:
 }  // namespace
 
 TEST_F(MenuPrincipalTest, ArvoreCompletaComNomesLegendasEAtalhos) {
-    EXPECT_EQ(ItensMenuPrincipal().size(), 286u);
+    EXPECT_EQ(ItensMenuPrincipal().size(), 287u);
     EXPECT_EQ(menu->Menu()->Items().Count(), 8);
     EXPECT_EQ(menu->Menu()->Name(), "MenuPrincipal");
     std::set<std::string> nomes;
@@ -71,6 +71,7 @@ TEST_F(MenuPrincipalTest, ArvoreCompletaComNomesLegendasEAtalhos) {
         {"ndices1", "Índices...", "OutrosCadastros1", ""},
         {"TrocarUsurio1", "Trocar usuár&io...", "Cadastros1", "F11"},
         {"rocas1", "&Trocas...", "Movimentao1", ""},
+        {"CobrancasPIXemAberto1", "Cobranças PIX em aberto...", "Movimentao1", ""},
         {"Entregas2", "&Entregas..", "Movimentao1", ""},
         {"Renegociao1", "&Renegociação...", "ContasaReceber1", ""},
         {"EmitirNFCe1", "Emitir NFC-e...", "Movimentao1", "F9"},

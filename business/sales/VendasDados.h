@@ -41,6 +41,7 @@ class TIBSQL;
 namespace quarv {
 
 class TConfiguracaoPIX;
+struct TCobrancaPIXAVista;
 class TDMCentroCusto;
 class TDMClientes;
 class TDMEndereco;
@@ -393,6 +394,7 @@ public:
     // PIX payment method (null when none or no provider).
     void VerificarCobrancaPIX();
     std::unique_ptr<TConfiguracaoPIX> ConfiguracaoPIXAVista();
+    TCobrancaPIXAVista CobrancaPIXDoAVista();
     // Cancelling an edit: the guard of every cash row whose charge this edit
     // made or changed (a charge stored with the sale stays as stored).
     void VerificarCobrancasPIXDaEdicao();

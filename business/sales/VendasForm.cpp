@@ -13,6 +13,7 @@
 #include "business/sales/UnitSEContrato.h"
 #include "business/sales/SelecoesEntregasServicos.h"
 #include "business/sales/AgendaServicosForm.h"
+#include "business/sales/CobrancasPIXForm.h"
 #include "business/sales/MesasForm.h"
 #include "business/sales/PreVendasForm.h"
 #include "business/sales/UnitSEPreVendas.h"
@@ -629,6 +630,7 @@ void RegistrarTelasVendas() {
     RegistrarTelaTrocas();
     RegistrarTelaTransferencias();
     RegistrarTelaMesas();
+    RegistrarTelaCobrancasPIX();
     RegistrarTelaPreVendas();
     RegistrarTelaAgendaServicos();
     // The sale form on a module of another window (a pre-sale, a service

@@ -20,6 +20,7 @@
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/UnitPesquisar.h"
+#include "business/finance/ManutencaoContaDados.h"
 #include "business/sales/filtroPedido.h"
 #include "registers/FiltroCCustoFrame.h"
 #include "business/sales/VendasTeste.h"
@@ -222,6 +223,86 @@ TEST_F(FormVendas, ACashSaleClosesInTheClosingWindow) {
     EXPECT_EQ(Numero("select VALOR_RECEBIDO from VENDA_AVISTA where NUMERO = " + n), 120);
     EXPECT_EQ(Numero("select VALOR_TROCO from VENDA_AVISTA where NUMERO = " + n), 20);
     EXPECT_EQ(Estoque("P2"), 98);
+}
+
+// A card whose money reached its account on a day since closed, cancelled
+// afterwards (its row taken out of the sale, or the sale deleted): the
+// acquirer takes the money back today, a debit of its own kind; the closed
+// day keeps the balance it was closed with and the sale its movement.
+TEST_F(FormVendas, ACardCancelledAfterItsDayWasClosedIsTodaysDebit) {
+    const rtl::TDateTime ontem = rtl::IncDay(rtl::Date(), -1);
+    teste::Executar(*bd, {"update or insert into CONTAS (CODIGO, SITUACAO, TIPO, DATA, NUMERO, DESCRICAO, GRAU, "
+                          "ANALITICA) values (502, 1, 'B', current_date, '555-1', 'BANCO DO CARTAO', 1, 0) "
+                          "matching (CODIGO)",
+                          "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE, "
+                          "TAXA_ADM, DIAS_CREDITO) values (14, 'DEBITO LOJA', 1, 0, 502, '04', 2, 0) "
+                          "matching (CODIGO)"});
+    auto vendaNoCartao = [&] {
+        form->BtNovo->Click();
+        Cab("CLIENTE").SetAsInteger(201);
+        Cab("PRAZO").SetAsInteger(1);
+        Cab("DATA").SetAsDateTime(ontem);
+        dm->TabelaDetalhe.Append();
+        Item("PRODUTO").SetAsString("P2");
+        Item("QUANT").SetAsFloat(1);
+        dm->TabelaDetalhe.Post();
+        VendasTeste::dialogs->ExpectModal("FormFecharVenda", [this](ui::TCustomForm& janela) {
+            TFormFecharVenda& f = Fechar(janela);
+            dm->AVista("FORMA_PAGAMENTO").SetAsInteger(14);
+            f.btnConfirmar->Click();
+            f.btnFechar->Click();
+        });
+        form->BtGravar->Click();
+        EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+        return Cab("NUMERO").AsString();
+    };
+    auto movimentos = [&](const std::string& n) {
+        return Texto("select list(trim(TIPOLANCTO) || ':' || iif(CONTA_CREDITO is null, 'D', 'C') || ':' || "
+                     "coalesce(CONTA_CREDITO, CONTA_DEBITO) || ':' || VALOR || ':' || "
+                     "iif(DATA = current_date, 'hoje', iif(DATA = current_date - 1, 'ontem', DATA)), ' ') "
+                     "from (select * from MOVCONTAS where NUMVENDA = " + n + " order by NUMLANCTO)");
+    };
+    const std::string trocada = vendaNoCartao();
+    const std::string excluida = vendaNoCartao();
+    EXPECT_EQ(movimentos(trocada), "VV:C:502:49.0000:ontem");
+    TDMManutencaoConta m(bd);
+    VendasTeste::dialogs->ExpectMessage("Confirma o fechamento do movimento?", ui::mrYes);
+    m.FecharMovimento(502, 0, true, ontem);
+    const std::string fechamento =
+        "select SALDO_FINAL from CAIXA where CONTA = 502 and DATA = " + teste::DataSQL(ontem);
+    const std::string saldoFechado = Texto(fechamento);
+    ASSERT_EQ(saldoFechado, "98");
+
+    // The card taken out of the sale, paid in cash instead.
+    ASSERT_TRUE(dm->Localizar("NUMERO", trocada));
+    form->BtAlterar->Click();
+    VendasTeste::dialogs->ExpectModal("FormFecharVenda", [this](ui::TCustomForm& janela) {
+        TFormFecharVenda& f = Fechar(janela);
+        f.btnRemoverParcela->Click();
+        f.btnIncluirParcela->Click();
+        dm->AVista("FORMA_PAGAMENTO").SetAsInteger(1);
+        f.btnConfirmar->Click();
+        f.btnFechar->Click();
+    });
+    form->BtGravar->Click();
+    ASSERT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(movimentos(trocada), "VV:C:502:49.0000:ontem EC:D:502:49.0000:hoje VV:C:99999:50.0000:ontem");
+    EXPECT_EQ(Texto("select HISTORICO from MOVCONTAS where TIPOLANCTO = 'EC' and NUMVENDA = " + trocada),
+              "CANCELAMENTO DE CARTÃO DA VENDA " + rtl::Format("%7.7d", {std::stoi(trocada)}));
+
+    // The other sale deleted.
+    ASSERT_TRUE(dm->Localizar("NUMERO", excluida));
+    VendasTeste::dialogs->ExpectMessage("Confirma a exclusão do registro?", ui::mrYes);
+    form->BtExcluir->Click();
+    EXPECT_EQ(Texto("select count(*) from VENDAS where NUMERO = " + excluida), "0");
+    EXPECT_EQ(movimentos(excluida), "VV:C:502:49.0000:ontem EC:D:502:49.0000:hoje");
+
+    EXPECT_EQ(Texto(fechamento), saldoFechado);
+    EXPECT_EQ(m.CalcularSaldo(502, 0, ontem), Currency::FromDouble(98));
+    EXPECT_EQ(m.CalcularSaldo(502, 0, rtl::Date()), Currency());
+    teste::Executar(*bd, {"delete from CAIXA where CONTA = 502", "delete from VENDAS",
+                          "delete from MOVCONTAS where CONTA_CREDITO = 502 or CONTA_DEBITO = 502",
+                          "delete from FORMA_PAGAMENTO where CODIGO = 14", "delete from CONTAS where CODIGO = 502"});
 }
 
 TEST_F(FormVendas, TheClosingWindowRegeneratesInstalmentsAndAsksAboutChange) {

@@ -5,11 +5,15 @@
 // closing window's operations, whose new state reaches a stored row at once.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "business/finance/ManutencaoContaDados.h"
+#include "business/sales/CobrancasPIXForm.h"
 #include "business/sales/VendasDados.h"
 #include "business/sales/VendasPIXTeste.h"
 #include "business/sales/VendasTeste.h"
 #include "common/ContasIntegracao.h"
+#include "common/MenuPrincipalTeste.h"
 #include "payments/pix/IntegracaoPIXDados.h"
 #include "payments/pix/JanelaCobrancaPIX.h"
 #include "payments/pix/REZoPixCD.h"
@@ -17,6 +21,10 @@
 #include "payments/pix/testing/ShipayFalso.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Strings.h"
+
+#ifdef QUARV_TESTE_QT
+#include "platform/ui/qt/QtUiTest.h"
+#endif
 
 using namespace quarv;
 using quarv::testepix::TPSPFalso;
@@ -65,6 +73,41 @@ protected:
     }
     std::string Armazenado(const std::string& numero, const char* coluna) {
         return Texto(std::string("select ") + coluna + " from VENDA_AVISTA where NUMERO = " + numero);
+    }
+    // A charge made at the provider as the counter makes it; its txid.
+    std::string CobrancaNoPSP(Currency valor) {
+        std::unique_ptr<TConfiguracaoPIX> cfg = GetConfiguracaoPIX(501, bd);
+        EXPECT_TRUE(cfg);
+        if (!cfg) return {};
+        TDMIntegracaoPIX& pix = DMIntegracaoPIX(bd);
+        pix.AtualizarConfiguracaoPIX_PSP(*cfg);
+        TREZoPixEndPointCob& cob = pix.GetPIX().PSP()->epCob();
+        cob.CobSolicitada.Clear();
+        cob.CobSolicitada.Setchave(pix.GetPIX().PSP()->ChavePIX());
+        cob.CobSolicitada.calendario.expiracao = 3600;
+        cob.CobSolicitada.valor.original = valor;
+        EXPECT_TRUE(cob.CriarCobrancaImediata());
+        EXPECT_FALSE(cob.CobGerada.txId().empty());
+        return cob.CobGerada.txId();
+    }
+    // A counter sale recorded with its charge unpaid, as the counter stores
+    // it: its PIX row at state 1 with the charge's txid.
+    void VendaBalcaoNaoPaga(int numero, const std::string& txid, int reais, const std::string& dia = "current_date",
+                            int forma = 12, int situacao = 1) {
+        const std::string n = std::to_string(numero), v = std::to_string(reais);
+        teste::Executar(*bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, PRAZO, TOTALGERAL) "
+                              "values (" + n + ", 'V', " + dia + ", 201, 101, 1, " + v + ")",
+                              "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA, "
+                              "RESPONSAVEL, PIX_SITUACAO, PIX_TXID) values (" + n + ", 1, 'VV', " +
+                                  std::to_string(forma) + ", " + v + ", 501, 101, " + std::to_string(situacao) +
+                                  ", '" + txid + "')"});
+    }
+    // The account's day closed as the cash maintenance closes it; the query
+    // of the balance it was closed with.
+    std::string FecharDia(TDMManutencaoConta& m, rtl::TDateTime dia) {
+        this->dialogs->ExpectMessage("Confirma o fechamento do movimento?", ui::mrYes);
+        m.FecharMovimento(501, 0, true, dia);
+        return "select SALDO_FINAL from CAIXA where CONTA = 501 and DATA = " + teste::DataSQL(dia);
     }
     json::TJSONObject UltimaCriacao() const {
         std::string ultimo;
@@ -167,10 +210,7 @@ TEST_F(CobrancaPIXVenda, MoneyMovedAfterItsDayWasClosedIsBookedOnTheDayItMoves) 
     EXPECT_EQ(movimentos(aberta), "") << "an unpaid charge brought nothing in";
 
     TDMManutencaoConta m(bd);
-    this->dialogs->ExpectMessage("Confirma o fechamento do movimento?", ui::mrYes);
-    m.FecharMovimento(501, 0, true, ontem);
-    const std::string fechamento = "select cast(SALDO_FINAL as integer) from CAIXA where CONTA = 501 and DATA = " +
-                                   teste::DataSQL(ontem);
+    const std::string fechamento = FecharDia(m, ontem);
     const std::string saldoFechado = Texto(fechamento);
     ASSERT_FALSE(saldoFechado.empty());
 
@@ -204,23 +244,7 @@ TEST_F(CobrancaPIXVenda, MoneyMovedAfterItsDayWasClosedIsBookedOnTheDayItMoves) 
 TEST_F(CobrancaPIXVenda, ACounterSaleRecordedUnpaidIsAskedAboutAndConfirmed) {
     // The charge the counter made at the provider, paid since.
     fake.RoteiroStatus = {"CONCLUIDA"};
-    std::unique_ptr<TConfiguracaoPIX> cfg = GetConfiguracaoPIX(501, bd);
-    ASSERT_TRUE(cfg);
-    TDMIntegracaoPIX& pix = DMIntegracaoPIX(bd);
-    pix.AtualizarConfiguracaoPIX_PSP(*cfg);
-    TREZoPixEndPointCob& cob = pix.GetPIX().PSP()->epCob();
-    cob.CobSolicitada.Clear();
-    cob.CobSolicitada.Setchave(pix.GetPIX().PSP()->ChavePIX());
-    cob.CobSolicitada.calendario.expiracao = 3600;
-    cob.CobSolicitada.valor.original = Currency(50);
-    ASSERT_TRUE(cob.CriarCobrancaImediata());
-    const std::string txid = cob.CobGerada.txId();
-    ASSERT_FALSE(txid.empty());
-    teste::Executar(*bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, PRAZO, TOTALGERAL) values "
-                          "(9801, 'V', current_date, 201, 101, 1, 50)",
-                          "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA, "
-                          "RESPONSAVEL, PIX_SITUACAO, PIX_TXID) values (9801, 1, 'VV', 12, 50, 501, 101, 1, '" +
-                              txid + "')"});
+    VendaBalcaoNaoPaga(9801, CobrancaNoPSP(Currency(50)), 50);
     EXPECT_EQ(Texto("select count(*) from MOVCONTAS where NUMVENDA = 9801"), "0");
     ASSERT_TRUE(dm->Localizar("NUMERO", "9801"));
     dm->Alterar();
@@ -231,6 +255,81 @@ TEST_F(CobrancaPIXVenda, ACounterSaleRecordedUnpaidIsAskedAboutAndConfirmed) {
     EXPECT_EQ(Texto("select trim(TIPOLANCTO) || ':' || CONTA_CREDITO || ':' || cast(VALOR as integer) || ':' || "
                     "iif(DATA = current_date, 'hoje', DATA) from MOVCONTAS where NUMVENDA = 9801"),
               "RV:501:50:hoje");
+}
+
+// The list of open charges, from the menu: every PIX row whose charge is
+// still open, of any sale, the counter's recorded unpaid included, and no
+// other. Asked about, one found paid is confirmed and booked today although
+// its sale's day was closed; one still open stays listed until cancelled at
+// the provider.
+TEST_F(CobrancaPIXVenda, TheListOfOpenChargesAsksConfirmsAndCancelsEach) {
+    const rtl::TDateTime ontem = rtl::IncDay(rtl::Date(), -1);
+    fake.RoteiroStatus = {"ATIVA"};
+    VendaBalcaoNaoPaga(9811, CobrancaNoPSP(Currency(50)), 50, teste::DataSQL(ontem));
+    VendaBalcaoNaoPaga(9812, CobrancaNoPSP(Currency(30)), 30);
+    VendaBalcaoNaoPaga(9813, "", 20, "current_date", 12, 2);      // paid
+    VendaBalcaoNaoPaga(9814, "TXIDANTIGO", 15, "current_date", 1, 1);   // cash now: an old charge's state
+    TDMManutencaoConta m(bd);
+    const std::string fechamento = FecharDia(m, ontem);
+    const std::string saldoFechado = Texto(fechamento);
+    ASSERT_FALSE(saldoFechado.empty());
+
+    TMenuPrincipal* menu = teste::NovoMenuPrincipal([this] {
+        RegistrarTela("CobrancasPIXemAberto1",
+                      TTela{&typeid(TFormCobrancasPIX),
+                            [this](ui::TComponent* dono) -> ui::TCustomForm* { return new TFormCobrancasPIX(dono, bd); },
+                            {}});
+    });
+#ifdef QUARV_TESTE_QT
+    // A real window: saved and its layout checked as it is shown.
+    ui::qt::InstallForTest(this->dialogs, "vendas");
+#endif
+    menu->Item("CobrancasPIXemAberto1")->Click();
+    auto* f = ui::Screen().FindForm<TFormCobrancasPIX>();
+    ASSERT_NE(f, nullptr);
+    f->Pausar = [this](int ms) { pausas.push_back(ms); };
+    auto listadas = [&] {
+        std::string r;
+        const db::TBookmark marca = f->qyCobrancas.GetBookmark();
+        for (f->qyCobrancas.First(); !f->qyCobrancas.Eof(); f->qyCobrancas.Next())
+            r += (r.empty() ? "" : " ") + f->qyCobrancas.FieldByName("NUMERO")->AsString();
+        if (f->qyCobrancas.BookmarkValid(marca)) f->qyCobrancas.GotoBookmark(marca);
+        return r;
+    };
+    EXPECT_EQ(listadas(), "9811 9812");
+    EXPECT_EQ(f->lblTotal->Caption(), "2 cobrança(s) em aberto, R$ 80,00");
+
+    // The counter's sale of yesterday, paid since.
+    f->qyCobrancas.First();
+    fake.RoteiroStatus = {"CONCLUIDA"};
+    this->dialogs->ExpectMessage("Pagamento PIX confirmado.", ui::mrOk);
+    f->btnConsultar->Click();
+    EXPECT_EQ(Armazenado("9811", "PIX_SITUACAO || ':' || char_length(PIX_E2E)"), "2:32");
+    EXPECT_EQ(Texto("select list(trim(TIPOLANCTO) || ':' || CONTA_CREDITO || ':' || cast(VALOR as integer) || ':' || "
+                    "iif(DATA = current_date, 'hoje', DATA), ' ') from MOVCONTAS where NUMVENDA = 9811"),
+              "RV:501:50:hoje");
+    EXPECT_EQ(Texto(fechamento), saldoFechado) << "the closed day stays as closed";
+    EXPECT_EQ(listadas(), "9812");
+
+    // Still open: asked, it stays; cancelled at the provider, it goes.
+    fake.RoteiroStatus = {"ATIVA"};
+    this->dialogs->ExpectMessage("Cobrança PIX ainda não paga.", ui::mrOk);
+    f->btnConsultar->Click();
+    EXPECT_EQ(listadas(), "9812");
+    this->dialogs->ExpectMessage("Deseja realmente cancelar a cobrança?", ui::mrYes);
+    f->btnCancelar->Click();
+    EXPECT_EQ(Armazenado("9812", "PIX_SITUACAO"), "3");
+    EXPECT_EQ(pausas, std::vector<int>{1000});
+    std::set<std::string> naPSP;
+    for (const auto& c : fake.Cobrancas()) naPSP.insert(c.Valor + ":" + c.Status);
+    EXPECT_EQ(naPSP, (std::set<std::string>{"30.00:REMOVIDA_PELO_USUARIO_RECEBEDOR", "50.00:CONCLUIDA"}));
+    EXPECT_EQ(Texto("select count(*) from MOVCONTAS where NUMVENDA = 9812"), "0") << "no money moved";
+    EXPECT_EQ(listadas(), "");
+    EXPECT_EQ(f->lblTotal->Caption(), "Nenhuma cobrança PIX em aberto.");
+    EXPECT_FALSE(f->btnConsultar->Enabled());
+    EXPECT_FALSE(f->btnCancelar->Enabled());
+    f->Close();
+    ui::Free(f);
 }
 
 // A cash row that once held a PIX charge, cancelled and paid in cash

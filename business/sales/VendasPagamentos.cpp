@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "business/finance/FormaPagamentoDados.h"
+#include "business/sales/CobrancaPIXAVista.h"
 #include "business/sales/VendasDados.h"
 #include "common/ContasIntegracao.h"
 #include "common/FuncoesSQL.h"
@@ -597,7 +598,15 @@ bool TDMVendas::CalcularTroco() {
 
 void TDMVendas::avNovo(db::TDataSet& d) {
     Atribuir(*d.FieldByName("NUMERO"), Cab("NUMERO").AsInteger());
-    Atribuir(*d.FieldByName("ITEM"), FMaiorAVista + 1);
+    // A card row removed after its day was closed leaves its movements
+    // with its item number: a new row takes a number none of them names.
+    int maior = FMaiorAVista;
+    ExecutarConsulta("select max(AVISTA_ITEM) from MOVCONTAS where NUMVENDA = :NUMERO",
+                     [&](db::TIBSQL& q) { q.ParamByName("NUMERO")->SetAsInteger(Cab("NUMERO").AsInteger()); },
+                     [&](db::TIBSQL& q) {
+                         if (!q.Fields(0)->IsNull()) maior = std::max(maior, q.Fields(0)->AsInteger());
+                     });
+    Atribuir(*d.FieldByName("ITEM"), maior + 1);
     const std::string tipo = FTipoPagamento == 0 ? "VV" : "EN";
     Atribuir(*d.FieldByName("TIPO"), tipo);
     int forma = FConfig.FormaVistaPadrao;
@@ -803,13 +812,15 @@ void TDMVendas::GravarPagamentoAVista() {
 
 std::unique_ptr<TConfiguracaoPIX> TDMVendas::ConfiguracaoPIXAVista() {
     if (!dstAVista.Active() || AVista("FORMA_PAGAMENTO").IsNull()) return nullptr;
-    bool pix = false;
-    ExecutarConsulta("select 1 from FORMA_PAGAMENTO where CODIGO = :CODIGO and TIPO_NFCE = '17'",
-                     [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(AVista("FORMA_PAGAMENTO").AsInteger()); },
-                     [&](db::TIBSQL&) { pix = true; });
-    if (!pix) return nullptr;
-    auto c = GetConfiguracaoPIX(AVista("CONTA").AsInteger(), FBancoDados);
-    if (!c || c->PSP == pspNenhum) return nullptr;
+    return ConfiguracaoPIXDaForma(FBancoDados, AVista("FORMA_PAGAMENTO").AsInteger(), AVista("CONTA").AsInteger());
+}
+
+TCobrancaPIXAVista TDMVendas::CobrancaPIXDoAVista() {
+    TCobrancaPIXAVista c;
+    c.FormaPagamento = AVista("FORMA_PAGAMENTO").AsInteger();
+    c.Conta = AVista("CONTA").AsInteger();
+    c.Situacao = AVista("PIX_SITUACAO").AsInteger();
+    c.TxId = AVista("PIX_TXID").AsString();
     return c;
 }
 
@@ -941,23 +952,10 @@ void TDMVendas::GravarSituacaoPIXArmazenada(int situacao, const std::string& e2e
 
 void TDMVendas::CancelarCobrancaPIX() {
     if (!CabecalhoEmEdicao() || !dstAVista.Active() || dstAVista.IsEmpty()) return;
-    if (AVista("PIX_SITUACAO").AsInteger() != 1)
-        throw rtl::Exception("Pagamento não gerado ou já processado. Não é possível cancelar");
-    std::unique_ptr<TConfiguracaoPIX> cfg = ConfiguracaoPIXAVista();
-    if (!cfg) return;
-    TDMIntegracaoPIX& pix = DMIntegracaoPIX(FBancoDados);
-    const std::string txid = rtl::Trim(AVista("PIX_TXID").AsString());
-    pix.ConsultarCobrancaPIX(*cfg, txid);
-    TREZoPixEndPointCob& cob = pix.GetPIX().PSP()->epCob();
-    if (cob.CobCompleta.status == TREZoPIXStatusCobranca::stcCONCLUIDA)
-        throw rtl::Exception("Pagamento confirmado. Não é possível cancelar a cobrança.");
-    if (!Confirmar("Deseja realmente cancelar a cobrança?", true)) return;
-    cob.CobRevisada.Clear();
-    cob.CobRevisada.status = TREZoPIXStatusCobranca::stcREMOVIDA_PELO_USUARIO_RECEBEDOR;
-    if (!cob.RevisarCobrancaImediata(txid)) throw rtl::Exception("Falha ao cancelar o pagamento");
-    aguardar(1000);
-    pix.ConsultarCobrancaPIX(*cfg, txid);
-    GravarSituacaoPIXArmazenada(3);
+    CancelarCobrancaPIXAVista(
+        FBancoDados, CobrancaPIXDoAVista(),
+        [this](int situacao, const std::string& e2e) { GravarSituacaoPIXArmazenada(situacao, e2e); },
+        [this](int ms) { aguardar(ms); });
 }
 
 void TDMVendas::EstornarCobrancaPIX() {
@@ -1008,23 +1006,9 @@ void TDMVendas::EstornarCobrancaPIX() {
 
 void TDMVendas::ConsultarCobrancaPIX() {
     if (!CabecalhoEmEdicao() || !dstAVista.Active() || dstAVista.IsEmpty()) return;
-    if (AVista("PIX_SITUACAO").AsInteger() != 1)
-        throw rtl::Exception("Pagamento não gerado ou já processado. Não é possível consultar");
-    std::unique_ptr<TConfiguracaoPIX> cfg = ConfiguracaoPIXAVista();
-    if (!cfg) return;
-    TDMIntegracaoPIX& pix = DMIntegracaoPIX(FBancoDados);
-    pix.ConsultarCobrancaPIX(*cfg, rtl::Trim(AVista("PIX_TXID").AsString()));
-    const TREZoPIXCobCompleta& completa = pix.GetPIX().PSP()->epCob().CobCompleta;
-    const int situacao = SituacaoPIXDoStatus(completa.status);
-    if (situacao == 2) {
-        GravarSituacaoPIXArmazenada(2, completa.pix.Count() > 0 ? completa.pix[0].endToEndId() : std::string());
-        ui::ShowMessage("Pagamento PIX confirmado.");
-    } else if (situacao == 3) {
-        GravarSituacaoPIXArmazenada(3);
-        ui::ShowMessage("Cobrança PIX removida: o pagamento não foi recebido.");
-    } else {
-        ui::ShowMessage("Cobrança PIX ainda não paga.");
-    }
+    ConsultarCobrancaPIXAVista(FBancoDados, CobrancaPIXDoAVista(), [this](int situacao, const std::string& e2e) {
+        GravarSituacaoPIXArmazenada(situacao, e2e);
+    });
 }
 
 void TDMVendas::aguardar(int ms) {

@@ -1,0 +1,44 @@
+#pragma once
+// The open PIX charge of a sale's cash row asked about at its account's
+// provider or cancelled there. The closing window runs these on its current
+// row and the list of open charges on any stored row; each writes the row's
+// new state through the caller, which records it at once.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace db {
+class TIBDatabase;
+}
+
+namespace quarv {
+
+class TConfiguracaoPIX;
+
+struct TCobrancaPIXAVista {
+    int FormaPagamento = 0;
+    int Conta = 0;
+    int Situacao = 0;
+    std::string TxId;
+};
+
+// Writes the row's new state (and the payment's end-to-end id when given).
+using TGravarSituacaoPIX = std::function<void(int situacao, const std::string& e2e)>;
+
+// The account's PIX set-up when the payment method is a PIX one (its NFC-e
+// code "17") and the account has a provider; null otherwise.
+std::unique_ptr<TConfiguracaoPIX> ConfiguracaoPIXDaForma(db::TIBDatabase* bd, int FormaPagamento, int Conta);
+
+// An open charge (state 1) asked about: paid, 2 with the payment's
+// end-to-end id ("Pagamento PIX confirmado."); removed, 3; otherwise the
+// user is told it is not paid yet. Nothing at a row of no provider.
+void ConsultarCobrancaPIXAVista(db::TIBDatabase* bd, const TCobrancaPIXAVista& Cobranca,
+                                const TGravarSituacaoPIX& Gravar);
+
+// An open charge removed at the provider once the user confirms, then 3;
+// refused when not open or already paid. Aguardar waits before the charge
+// is asked again.
+void CancelarCobrancaPIXAVista(db::TIBDatabase* bd, const TCobrancaPIXAVista& Cobranca,
+                               const TGravarSituacaoPIX& Gravar, const std::function<void(int ms)>& Aguardar);
+
+}  // namespace quarv

@@ -1,0 +1,178 @@
+#include "business/sales/CobrancasPIXForm.h"
+
+#include <chrono>
+#include <thread>
+
+#include "common/MenuPrincipal.h"
+#include "common/TransacaoPropria.h"
+#include "common/UnitDados.h"
+#include "framework/LayoutForm.h"
+#include "payments/pix/IntegracaoPIXDados.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv {
+
+namespace {
+
+struct TColunaCobranca {
+    const char* Campo;
+    const char* Rotulo;
+    int Largura;
+};
+const TColunaCobranca Colunas[] = {
+    {"NUMERO", "Venda", 70},
+    {"DATA", "Data", 80},
+    {"NOME_CLIENTE", "Cliente", 200},
+    {"VALOR_RECEBIDO", "Valor R$", 80},
+    {"DESCRICAO_FORMA", "Forma de pagamento", 130},
+    {"DESCRICAO_CONTA", "Conta", 130},
+    {"PIX_TXID", "Identificação da cobrança (txid)", 250},
+};
+
+}  // namespace
+
+TFormCobrancasPIX::TFormCobrancasPIX(ui::TComponent* AOwner, db::TIBDatabase* bd)
+    : ui::TForm(AOwner),
+      trCobrancas(bd ? bd : GetBancoDados()),
+      qyCobrancas(bd ? bd : GetBancoDados(), &trCobrancas),
+      bd_(bd ? bd : GetBancoDados()) {
+    SetName("FormCobrancasPIX");
+    SetCaption("Cobranças PIX em aberto");
+    SetClientWidth(980);
+    SetClientHeight(400);
+    KeyPreview = true;
+    for (const char* p : {"read_committed", "rec_version", "nowait"}) trCobrancas.Params().Add(p);
+    qyCobrancas.SQL().SetText(
+        "select A.NUMERO, A.ITEM, V.DATA, P.NOME_RAZAOSOCIAL NOME_CLIENTE, A.VALOR_RECEBIDO, F.DESCRICAO "
+        "DESCRICAO_FORMA,\n  C.DESCRICAO DESCRICAO_CONTA, A.PIX_TXID, A.FORMA_PAGAMENTO, A.CONTA, A.PIX_SITUACAO\n"
+        "from VENDA_AVISTA A\ninner join VENDAS V on (V.NUMERO = A.NUMERO)\n"
+        "inner join FORMA_PAGAMENTO F on (F.CODIGO = A.FORMA_PAGAMENTO)\n"
+        "left join PESSOAS P on (P.CODIGO = V.CLIENTE)\nleft join CONTAS C on (C.CODIGO = A.CONTA)\n"
+        "where A.PIX_SITUACAO = 1 and F.TIPO_NFCE = '17'\norder by V.DATA, A.NUMERO, A.ITEM");
+    dsCobrancas.AutoEdit = false;
+    dsCobrancas.SetDataSet(&qyCobrancas);
+    grdCobrancas = ui::Place<ui::TDBGrid>(this, "grdCobrancas", 8, 8, 964, 346);
+    grdCobrancas->SetAnchors(ui::akLeft | ui::akTop | ui::akRight | ui::akBottom);
+    grdCobrancas->SetOptions(ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines | ui::dgRowLines |
+                             ui::dgRowSelect | ui::dgAlwaysShowSelection);
+    grdCobrancas->SetReadOnly(true);
+    grdCobrancas->SetDataSource(&dsCobrancas);
+    for (const auto& c : Colunas) {
+        auto* col = grdCobrancas->Columns().Add();
+        col->SetFieldName(c.Campo);
+        col->Title.Caption = c.Rotulo;
+        col->SetWidth(c.Largura);
+    }
+    auto botao = [this](const char* nome, int x, int largura, const char* texto, std::function<void()> acao) {
+        auto* b = ui::Place<ui::TButton>(this, nome, x, 364, largura, 25, texto);
+        b->SetAnchors(ui::akLeft | ui::akBottom);
+        b->OnClick = [acao = std::move(acao)](ui::TObject*) { acao(); };
+        return b;
+    };
+    btnConsultar = botao("btnConsultar", 8, 130, "C&onsultar no PSP", [this] { Consultar(); });
+    btnCancelar = botao("btnCancelar", 144, 130, "&Cancelar cobrança", [this] { CancelarCobranca(); });
+    btnAtualizar = botao("btnAtualizar", 280, 90, "&Atualizar", [this] { Listar(); });
+    btnFechar = botao("btnFechar", 882, 90, "&Fechar", [this] { Close(); });
+    btnFechar->SetAnchors(ui::akRight | ui::akBottom);
+    lblTotal = ui::Place<ui::TLabel>(this, "lblTotal", 380, 369, 400, 17, "");
+    lblTotal->SetAnchors(ui::akLeft | ui::akBottom);
+    grdCobrancas->OnDblClick = [this](ui::TObject*) { Consultar(); };
+    OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        if (k == ui::VK_ESCAPE) {
+            k = 0;
+            Close();
+        } else if (k == ui::VK_F5) {
+            k = 0;
+            Listar();
+        }
+    };
+    OnCreate = [this](ui::TObject*) { RestaurarLayoutForm(*this); };
+    OnClose = [this](ui::TObject*, ui::TCloseAction&) { SalvarLayoutForm(*this); };
+    Listar();
+}
+
+TFormCobrancasPIX::~TFormCobrancasPIX() { qyCobrancas.Close(); }
+
+void TFormCobrancasPIX::Listar() {
+    int numero = 0, item = 0;
+    if (qyCobrancas.Active() && !qyCobrancas.IsEmpty()) {
+        numero = qyCobrancas.FieldByName("NUMERO")->AsInteger();
+        item = qyCobrancas.FieldByName("ITEM")->AsInteger();
+    }
+    qyCobrancas.Close();
+    if (trCobrancas.InTransaction()) trCobrancas.Commit();
+    if (!bd_ || !bd_->Connected()) return;
+    NovaLeitura(trCobrancas);
+    qyCobrancas.Open();
+    for (const auto& c : Colunas)
+        if (db::TField* f = qyCobrancas.FindField(c.Campo)) f->SetDisplayLabel(c.Rotulo);
+    if (db::TField* f = qyCobrancas.FindField("NUMERO")) f->DisplayFormat = "0000000";
+    if (db::TField* f = qyCobrancas.FindField("VALOR_RECEBIDO")) f->DisplayFormat = ",0.00";
+    rtl::Currency total;
+    int quantas = 0;
+    bool achou = false;
+    db::TBookmark marca = 0;
+    for (qyCobrancas.First(); !qyCobrancas.Eof(); qyCobrancas.Next()) {
+        ++quantas;
+        total += qyCobrancas.FieldByName("VALOR_RECEBIDO")->AsCurrency();
+        if (!achou && qyCobrancas.FieldByName("NUMERO")->AsInteger() == numero &&
+            qyCobrancas.FieldByName("ITEM")->AsInteger() == item) {
+            marca = qyCobrancas.GetBookmark();
+            achou = true;
+        }
+    }
+    if (achou) qyCobrancas.GotoBookmark(marca);
+    else qyCobrancas.First();
+    lblTotal->SetCaption(quantas == 0 ? std::string("Nenhuma cobrança PIX em aberto.")
+                                      : rtl::Format("%d cobrança(s) em aberto, R$ %s",
+                                                    {quantas, rtl::FormatCurr(",0.00", total)}));
+    atualizarEstado();
+}
+
+void TFormCobrancasPIX::atualizarEstado() {
+    const bool linha = qyCobrancas.Active() && !qyCobrancas.IsEmpty();
+    btnConsultar->SetEnabled(linha);
+    btnCancelar->SetEnabled(linha);
+}
+
+void TFormCobrancasPIX::executar(
+    const std::function<void(const TCobrancaPIXAVista&, const TGravarSituacaoPIX&)>& operacao) {
+    if (!qyCobrancas.Active() || qyCobrancas.IsEmpty()) return;
+    const int numero = qyCobrancas.FieldByName("NUMERO")->AsInteger();
+    const int item = qyCobrancas.FieldByName("ITEM")->AsInteger();
+    TCobrancaPIXAVista c;
+    c.FormaPagamento = qyCobrancas.FieldByName("FORMA_PAGAMENTO")->AsInteger();
+    c.Conta = qyCobrancas.FieldByName("CONTA")->AsInteger();
+    c.Situacao = qyCobrancas.FieldByName("PIX_SITUACAO")->AsInteger();
+    c.TxId = qyCobrancas.FieldByName("PIX_TXID")->AsString();
+    try {
+        operacao(c, [this, numero, item](int situacao, const std::string& e2e) {
+            GravarSituacaoPIXAVista(bd_, numero, item, situacao, e2e);
+        });
+    } catch (...) {
+        Listar();
+        throw;
+    }
+    Listar();
+}
+
+void TFormCobrancasPIX::Consultar() {
+    executar([this](const TCobrancaPIXAVista& c, const TGravarSituacaoPIX& gravar) {
+        ConsultarCobrancaPIXAVista(bd_, c, gravar);
+    });
+}
+
+void TFormCobrancasPIX::CancelarCobranca() {
+    executar([this](const TCobrancaPIXAVista& c, const TGravarSituacaoPIX& gravar) {
+        CancelarCobrancaPIXAVista(bd_, c, gravar, [this](int ms) {
+            if (Pausar) Pausar(ms);
+            else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        });
+    });
+}
+
+void RegistrarTelaCobrancasPIX() { RegistrarTela<TFormCobrancasPIX>("CobrancasPIXemAberto1"); }
+
+}  // namespace quarv
