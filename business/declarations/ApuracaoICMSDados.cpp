@@ -584,9 +584,12 @@ const char* const filtroNotas =
 const char* const fornecedorDaUF =
     " inner join PESSOAS pe on (pe.CODIGO = cp.FORNECEDOR) inner join ENDERECOS en on (en.ID = pe.ENDERECO)"
     " inner join CIDADES ci on (ci.CODIGO = en.CIDADE)";
+// The ST class of a CFOP: 0 a return, 1 a reimbursement, 2 another entry
+// (its ST another credit), 3 an exit, whose ST is the retention the debits
+// count and no credit at all.
 const char* const classeST =
     "case when %s in (1410, 1411, 1414, 1415, 1660, 1661, 1662, 2410, 2411, 2414, 2415, 2660, 2661, 2662) then 0"
-    " when %s in (1603, 2603) then 1 else 2 end";
+    " when %s in (1603, 2603) then 1 when %s < 4000 then 2 else 3 end";
 const char* const cidadeEmpresa =
     " left join PARAMETROS PA on (PA.EMPRESA = 1) left join ENDERECOS EN on (EN.ID = PA.ENDERECO)"
     " left join CIDADES CI on (CI.CODIGO = EN.CIDADE)";
@@ -653,6 +656,13 @@ bool cfopCredito(const std::string& c) {
 char car(const std::string& codigo, size_t posicao) { return codigo.size() >= posicao ? codigo[posicao - 1] : ' '; }
 bool em(char c, const char* lista) { return c != ' ' && std::string_view(lista).find(c) != std::string_view::npos; }
 
+// Returns and reimbursements to the ST credits, other entries to the other
+// credits; an exit's ST gives none.
+void somarClasseST(TResultadoApuracaoICMS& r, const std::string& classe, Currency v) {
+    if (classe == "0" || classe == "1") r.Total += v;
+    else if (classe == "2") r.Ajustes += v;
+}
+
 void exigirUF(const std::string& uf) {
     if (rtl::Trim(uf).empty()) throw rtl::Exception("Nenhuma UF informada");
 }
@@ -704,16 +714,14 @@ TResultadoApuracaoICMS CalcularCreditosICMS(int Tipo, const std::string& UF, rtl
         exigirUF(UF);
         {
             TPassoRecalculo passo(ComProgresso, "Recalculando créditos: Devoluções/Ressarcimentos");
-            const std::string classeCompra = rtl::Format(classeST, {"d.CFOP", "d.CFOP"});
+            const std::string classeCompra = rtl::Format(classeST, {"d.CFOP", "d.CFOP", "d.CFOP"});
             passo.Somar("Recalculando créditos: Devoluções/Ressarcimentos",
                         "select " + classeCompra + " TIPO_OPERACAO, cast(sum(d.VALOR_ICMS_ST) as DM_MOEDA)" +
                             montar(filtroCompras,
                                    std::string(" inner join SINTEGRA_R50D d on (d.ID_R50M = cp.ID_R50M)") +
                                        fornecedorDaUF,
                                    "and ci.UF = :UF group by 1"),
-                        DI, DF, UF, bd, [&](const std::string& c, Currency v) {
-                            (c == "2" ? r.Ajustes : r.Total) += v;
-                        });
+                        DI, DF, UF, bd, [&](const std::string& c, Currency v) { somarClasseST(r, c, v); });
             passo.Somar("Recalculando créditos: Ajustes",
                         "select a.COD_AJUSTE, cast(sum(a.VALOR_ICMS) as DM_MOEDA)" +
                             montar(filtroCompras,
@@ -725,14 +733,12 @@ TResultadoApuracaoICMS CalcularCreditosICMS(int Tipo, const std::string& UF, rtl
                         });
         }
         TPassoRecalculo passo(ComProgresso, "Recalculando créditos: Notas Fiscais");
-        const std::string classeNota = rtl::Format(classeST, {"i.CFOP", "i.CFOP"});
+        const std::string classeNota = rtl::Format(classeST, {"i.CFOP", "i.CFOP", "i.CFOP"});
         passo.Somar("Recalculando créditos: Notas Fiscais",
                     "select " + classeNota + " TIPO_CREDITO, cast(sum(i.VALOR_ICMS_ST) as DM_MOEDA)" +
                         montar(filtroNotas, " inner join ITENS_NOTAFISCAL i on (i.ID_NOTAFISCAL = n.ID_NOTAFISCAL)",
                                "and n.UF_DESTINATARIO = :UF group by 1"),
-                    DI, DF, UF, bd, [&](const std::string& c, Currency v) {
-                        (c == "2" ? r.Ajustes : r.Total) += v;
-                    });
+                    DI, DF, UF, bd, [&](const std::string& c, Currency v) { somarClasseST(r, c, v); });
         passo.Somar("Recalculando créditos: ajustes",
                     "select a.COD_AJUSTE, cast(sum(a.VALOR_ICMS) as DM_MOEDA)" +
                         montar(filtroNotas,

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <tuple>
 
+#include "business/declarations/ApuracaoICMS.h"
 #include "business/declarations/ApuracaoICMSDados.h"
+#include "business/declarations/CupomFiscal.h"
 #include "business/declarations/CupomFiscalDados.h"
 #include "business/declarations/DadosSPED.h"
 #include "business/declarations/DadosSintegra.h"
@@ -344,27 +346,42 @@ TEST_F(ArquivosFiscais, AnSTSaleWithoutItsSTAssessmentStopsTheFile) {
     const std::string arquivo = Arquivo(1, 2025);
     EXPECT_EQ(GerarJaneiro(false), "Não há apuração de ICMS Substituição Tributária lançada para o período para as UF [DF]");
     EXPECT_FALSE(rtl::FileExists(arquivo));
-    {
-        auto a = teste::NovoModulo<TDMApuracaoICMS>(bd);
-        a->Novo();
-        db::TDataSet& t = a->TabelaPrincipal;
-        t.FieldByName("TIPO_APURACAO")->SetAsInteger(3);
-        t.FieldByName("UF")->SetAsString("DF");
-        t.FieldByName("ANO")->SetAsInteger(2025);
-        t.FieldByName("MES")->SetAsInteger(1);
-        a->RecalcularCreditos();
-        a->RecalcularDebitos();
-        EXPECT_EQ(t.FieldByName("TOTAL_DEBITOS")->AsCurrency(), rtl::Currency::FromDouble(60));
-        db::TDataSet& r = a->dstICMSRecolher;
-        r.Append();
-        r.FieldByName("OBRIGACAO")->SetAsString("002");
-        r.FieldByName("VALOR")->SetAsCurrency(t.FieldByName("ICMS_RECOLHER")->AsCurrency());
-        r.FieldByName("DATA_VENCIMENTO")->SetAsDateTime(EncodeDate(2025, 2, 10));
-        r.FieldByName("MES_REFERENCIA")->SetAsString("012025");
-        r.FieldByName("CODIGO_RECEITA")->SetAsString("1325");
-        r.Post();
-        ASSERT_TRUE(a->Gravar());
-    }
+    // The ST assessment of DF made in its window from the menu: both
+    // "Recalcular" pressed, the amount to pay given its obligation, saved.
+    // The sale's 60,00 withheld is the ST due; a sale gives no ST credit.
+    RegistrarTelasLivrosFiscais();
+    ASSERT_NE(menu, nullptr);
+    menu->Executar("ApuraodoICMS1");
+    ui::Application().ProcessMessages();
+    LimparRegistrosMenu();
+    auto* f = ui::Screen().FindForm<TFormApuracaoICMS>();
+    ASSERT_NE(f, nullptr);
+    f->BtNovo->Click();
+    db::TDataSet& t = f->DMApuracao().TabelaPrincipal;
+    t.FieldByName("TIPO_APURACAO")->SetAsInteger(3);
+    t.FieldByName("UF")->SetAsString("DF");
+    t.FieldByName("ANO")->SetAsInteger(2025);
+    t.FieldByName("MES")->SetAsInteger(1);
+    f->btnRecalcularCreditos->Click();
+    f->btnRecalcularDebitos->Click();
+    auto figura = [&](const char* campo) {
+        return rtl::FormatFloat("0.00", t.FieldByName(campo)->AsCurrency().ToDouble());
+    };
+    EXPECT_EQ(figura("TOTAL_DEBITOS") + " " + figura("TOTAL_CREDITOS") + " " + figura("AJUSTES_CREDITO") + " " +
+                  figura("ICMS_RECOLHER"),
+              "60,00 0,00 0,00 60,00");
+    Retratar(*f, "apuracao-st");
+    f->PCEdicao->SetActivePage(f->tsICMSRecolher);
+    ui::Application().ProcessMessages();
+    f->btnNovoICMSRecolher->Click();
+    db::TDataSet& r = f->DMApuracao().dstICMSRecolher;
+    r.FieldByName("OBRIGACAO")->SetAsString("002");
+    r.FieldByName("VALOR")->SetAsCurrency(t.FieldByName("ICMS_RECOLHER")->AsCurrency());
+    r.FieldByName("DATA_VENCIMENTO")->SetAsDateTime(EncodeDate(2025, 2, 10));
+    r.FieldByName("CODIGO_RECEITA")->SetAsString("1325");
+    f->BtGravar->Click();
+    ASSERT_FALSE(db::InEditModes(t.State()));
+    ui::Free(f);
     ASSERT_EQ(GerarJaneiro(true), "(nenhum)");
     rtl::teste::GuardarAmostraArquivo("sped", "st-" + rtl::ExtractFileName(arquivo), arquivo);
     int codigo = 0;
@@ -374,17 +391,27 @@ TEST_F(ArquivosFiscais, AnSTSaleWithoutItsSTAssessmentStopsTheFile) {
     const auto e210 = Linhas(bytes, {"E200", "E210"});
     ASSERT_EQ(e210.size(), 2u) << bytes;
     EXPECT_EQ(e210[0], "|E200|DF|01012025|31012025|");
-    // VL_RETENCAO_ST (field 08, REG being 01) is the notes' 60,00.
     auto campos = rtl::SplitString(e210[1].substr(1, e210[1].size() - 2), "|");
     ASSERT_GT(campos.size(), 7u);
+    // Read on its own (REG being field 01): the notes' 60,00 withheld
+    // (field 08), no credit of documents (04, 05 and 07), 60,00 to pay (13).
     EXPECT_EQ(campos[7], "60") << e210[1];
-    campos[7] = "50";
-    std::string outraRetencao = "|";
-    for (const std::string& c : campos) outraRetencao += c + "|";
+    EXPECT_EQ(campos[3] + " " + campos[4] + " " + campos[6] + " " + campos[12], "0 0 0 60") << e210[1];
+    const auto comCampo = [&](size_t k, const std::string& v) {
+        auto outros = campos;
+        outros[k] = v;
+        std::string l = "|";
+        for (const std::string& c : outros) l += c + "|";
+        return l;
+    };
     for (const auto& [de, para, queixa] :
          {std::tuple<std::string, std::string, std::string>{"|E200|DF|", "|E200|GO|",
                                                             "ICMS-ST de 60.00 retido nas notas de saída para DF sem o seu E200"},
-          {e210[1], outraRetencao, "E210 de DF: VL_RETENCAO_ST 50.00 mas as notas de saída retêm 60.00"}}) {
+          {e210[1], comCampo(7, "50"), "E210 de DF: VL_RETENCAO_ST 50.00 mas as notas de saída retêm 60.00"},
+          {e210[1], comCampo(6, "60"),
+           "E210 de DF: VL_AJ_CREDITOS_ST 60.00 mas as outras entradas e os ajustes dos documentos dão 0.00"},
+          {e210[1], comCampo(3, "60"),
+           "E210 de DF: VL_DEVOL_ST + VL_RESSARC_ST 60.00 mas as entradas devolvidas e ressarcidas têm 0.00"}}) {
         std::string errado = bytes;
         errado.replace(errado.find(de), de.size(), para);
         rtl::WriteFileBytes(pasta + "/errado.txt", errado);

@@ -32,7 +32,8 @@ balance, amount to pay and balance carried by the guide's formulas, and the
 E116 (E250) obligations against E110's (E210's) amount to pay plus special
 debits; each state of the ST withheld on the exit notes (C100 VL_ICMS_ST, by
 their participant's state) has its E200, whose E210 VL_RETENCAO_ST is that
-sum; the consumer notes (model 02) declared once, by the file's profile
+sum, whose returns and reimbursements are the ST of its entries at those
+CFOPs and whose document credits come from its entries alone; the consumer notes (model 02) declared once, by the file's profile
 (profile A note by note in C350 to C390, profile B by runs in C300 to C321),
 no note of a C350 inside a C300's run; each state's E310 DIFAL and FCP
 debits against the destination amounts of the issued notes (C101) and CT-e
@@ -514,17 +515,42 @@ UF_IBGE = {"11": "RO", "12": "AC", "13": "AM", "14": "RR", "15": "PA", "16": "AP
            "51": "MT", "52": "GO", "53": "DF"}
 
 
+# The CFOPs of the ST returned (VL_DEVOL_ST) and reimbursed (VL_RESSARC_ST).
+CFOP_DEVOLUCAO_ST = {"1410", "1411", "1414", "1415", "1660", "1661", "1662", "2410", "2411", "2414", "2415", "2660",
+                     "2661", "2662"}
+CFOP_RESSARCIMENTO_ST = {"1603", "2603"}
+
+
 def verificar_st(registros, erros):
     """The ICMS-ST withheld on the exit notes (C100 VL_ICMS_ST), by the state
     of their participant (the company's own without one): each state has
-    its E200, whose E210 VL_RETENCAO_ST is that sum."""
+    its E200, whose E210 VL_RETENCAO_ST is that sum. On the credit side, the
+    ST of the state's entry documents (C190 of an entry C100): VL_DEVOL_ST
+    and VL_RESSARC_ST together are that of the return and reimbursement
+    CFOPs, and VL_AJ_CREDITOS_ST, the credits of the documents, is no more
+    than that of the other entries plus the documents' ST adjustments
+    (C197 whose code's fourth character is 1); an exit gives no ST credit."""
     municipio = {c[1]: c[7] for _, c in registros if c[0] == "0150"}
     propria = registros[0][1][8] if registros and registros[0][1][0] == "0000" else ""
     st = collections.defaultdict(float)
+    devolvido = collections.defaultdict(float)
+    outras_entradas = collections.defaultdict(float)
+    entrada = None
     for _, c in registros:
-        if c[0] == "C100" and len(c) > 23 and c[1] == "1" and numero(c[23]) > 0:
+        if c[0] == "C100":
             uf = UF_IBGE.get(municipio.get(c[3], "")[:2]) or propria
-            st[uf] += numero(c[23])
+            entrada = uf if c[1] == "0" else None
+            if len(c) > 23 and c[1] == "1" and numero(c[23]) > 0:
+                st[uf] += numero(c[23])
+        elif c[0] == "C190" and entrada is not None and len(c) > 8:
+            if c[2] in CFOP_DEVOLUCAO_ST or c[2] in CFOP_RESSARCIMENTO_ST:
+                devolvido[entrada] += numero(c[8])
+            else:
+                outras_entradas[entrada] += numero(c[8])
+        elif c[0] == "C197" and entrada is not None and len(c) > 6 and c[1][3:4] == "1":
+            outras_entradas[entrada] += numero(c[6])
+        elif c[0][:1] != "C":
+            entrada = None
     estados = {}
     estado = None
     for n, c in registros:
@@ -532,6 +558,15 @@ def verificar_st(registros, erros):
             estado = c[1]
         elif c[0] == "E210" and estado is not None:
             estados[estado] = (n, numero(c[7]) if len(c) > 7 else 0.0)
+            if len(c) > 6:
+                devolucoes = numero(c[3]) + numero(c[4])
+                if abs(devolucoes - devolvido[estado]) > 0.005:
+                    erros.append(f"linha {n}: E210 de {estado}: VL_DEVOL_ST + VL_RESSARC_ST {devolucoes:.2f} mas as "
+                                 f"entradas devolvidas e ressarcidas têm {devolvido[estado]:.2f} de ICMS-ST")
+                if numero(c[6]) > outras_entradas[estado] + 0.005:
+                    erros.append(f"linha {n}: E210 de {estado}: VL_AJ_CREDITOS_ST {numero(c[6]):.2f} mas as outras "
+                                 f"entradas e os ajustes dos documentos dão {outras_entradas[estado]:.2f} de crédito "
+                                 f"de ICMS-ST")
     for uf, valor in sorted(st.items()):
         if uf not in estados:
             erros.append(f"ICMS-ST de {valor:.2f} retido nas notas de saída para {uf} sem o seu E200")
