@@ -440,6 +440,7 @@ TEST_F(ArquivosFiscais, FebruaryListsTheYearEndStockAfterItsWarning) {
         d.btnGerarClick();
     });
     ASSERT_TRUE(rtl::FileExists(arquivo));
+    rtl::teste::GuardarAmostraArquivo("sped", rtl::ExtractFileName(arquivo), arquivo);
     const std::string bytes = rtl::ReadFileBytes(arquivo);
     int codigo = 0;
     EXPECT_EQ(Verificar(arquivo, codigo), "ok: " + std::to_string(std::count(bytes.begin(), bytes.end(), '\n')) +
@@ -1014,6 +1015,7 @@ TEST_F(ArquivosFiscais, SintegraOfAMonthWithoutDocuments) {
     dm.NomeArquivo = pasta + "/SINTEGRA_12345678000195_032025.txt";
     dm.Gerar();
     const std::string bytes = rtl::ReadFileBytes(dm.NomeArquivo);
+    rtl::teste::GuardarAmostraArquivo("sintegra", rtl::ExtractFileName(dm.NomeArquivo), dm.NomeArquivo);
     int codigo = 0;
     const std::string saida = teste::VerificarSintegra(dm.NomeArquivo, codigo);
     EXPECT_EQ(codigo, 0) << saida;

@@ -63,6 +63,18 @@ protected:
         ::unsetenv("XDG_DATA_HOME");
         ui::UiTest::TearDown();
     }
+    // The month's file written: each file written keeps its sample
+    // (<test>-<nome>-<file name>) and goes through the checker.
+    bool Gerar(const std::string& nome) {
+        const bool gerado = dm->GerarArquivo();
+        if (gerado) {
+            rtl::teste::GuardarAmostraArquivo("sped", nome + "-" + rtl::ExtractFileName(arquivo), arquivo);
+            int codigo = 0;
+            const std::string saida = teste::VerificarSPED(arquivo, codigo);
+            EXPECT_EQ(codigo, 0) << nome << "\n" << saida;
+        }
+        return gerado;
+    }
     std::vector<std::string> Log() {
         const std::string log = spedfiscal::TDeclaracaoSPED::ArquivoLogSped();
         if (!rtl::FileExists(log)) return {};
@@ -699,11 +711,8 @@ TEST_F(GeracaoSPED, TheReceivedDocumentsFollowTheirRules) {
     const TComprasDoCaso limpeza{bd, 9101, 9105};
     for (const auto& c : casos) GravarCompra(bd, mes.Fornecedor, c);
     Periodo(2025, 3, mes.CNPJ);
-    ASSERT_TRUE(dm->GerarArquivo());
+    ASSERT_TRUE(Gerar("entradas"));
     const std::string bytes = rtl::ReadFileBytes(arquivo);
-    int codigo = 0;
-    const std::string saida = teste::VerificarSPED(arquivo, codigo);
-    EXPECT_EQ(codigo, 0) << saida;
     // The debits of the file are those the assessment's recalculation counts.
     EXPECT_EQ(dm->TotalDebitosICMS,
               CalcularDebitosICMS(taOperacoesProprias, "", EncodeDate(2025, 3, 1), EncodeDate(2025, 3, 31), &bd).Total);
@@ -728,7 +737,7 @@ TEST_F(GeracaoSPED, TheReceivedDocumentsFollowTheirRules) {
 
     // Profile C: no C170, the C190 still.
     dm->SetPerfil('C');
-    ASSERT_TRUE(dm->GerarArquivo());
+    ASSERT_TRUE(Gerar("entradas-perfil-C"));
     const auto perfilC = GrupoC100(rtl::ReadFileBytes(arquivo), 9104);
     EXPECT_EQ(perfilC.size(), 2u);
     EXPECT_EQ(perfilC.back(), "|C190|000|2102|12|100|100|12|0|0|0|0||");
@@ -747,11 +756,8 @@ TEST_F(GeracaoSPED, C100AgreesWithItsC190AndBlock1SaysWhatFollows) {
                                       {}});
     Periodo(2025, 3, mes.CNPJ);
     dm->SetGerarRegistro1601(true);
-    ASSERT_TRUE(dm->GerarArquivo());
+    ASSERT_TRUE(Gerar("c190"));
     const std::string bytes = rtl::ReadFileBytes(arquivo);
-    int codigo = 0;
-    const std::string saida = teste::VerificarSPED(arquivo, codigo);
-    EXPECT_EQ(codigo, 0) << saida;
     const auto grupo = GrupoC100(bytes, 9106);
     ASSERT_GE(grupo.size(), 4u);
     EXPECT_NE(grupo[0].find("|130|0|0|0|0|130|15,6|0|0|"), std::string::npos) << grupo[0];
@@ -833,7 +839,7 @@ TEST_F(GeracaoSPED, ANotesReferencedKeysGiveTheirC113) {
                   "insert into NF_NFE (ID_NOTAFISCAL, CHAVE_NFE) values (990021, '" + Chave(9106) + "')",
                   "insert into NF_NFE (ID_NOTAFISCAL, CHAVE_NFE) values (990021, '" + desconhecida + "')"});
     Periodo(2025, 3, mes.CNPJ);
-    ASSERT_TRUE(dm->GerarArquivo());
+    ASSERT_TRUE(Gerar("c113"));
     const auto grupo = GrupoC100(rtl::ReadFileBytes(arquivo), 990021);
     std::vector<std::string> c113;
     for (const std::string& l : grupo)
@@ -851,7 +857,7 @@ TEST_F(GeracaoSPED, ANotesReferencedKeysGiveTheirC113) {
     EXPECT_TRUE(nomeada(desconhecida)) << "the key left out is named in the log";
     // A purchase booked without its invoice date: no C113 without a day.
     Executar(bd, {"update COMPRAS set DATAFATURA = null where NUMPEDIDO = 9106"});
-    ASSERT_TRUE(dm->GerarArquivo());
+    ASSERT_TRUE(Gerar("c113-sem-data-da-fatura"));
     c113.clear();
     for (const std::string& l : GrupoC100(rtl::ReadFileBytes(arquivo), 990021))
         if (l.rfind("|C113|", 0) == 0) c113.push_back(l);
@@ -873,7 +879,7 @@ TEST_F(GeracaoSPED, AnIssuedReversalIsACreditAndAPaperNoteGivesItsBill) {
     limpar();
     const rtl::TDateTime inicio = EncodeDate(2025, 3, 1), fim = EncodeDate(2025, 3, 31);
     Periodo(2025, 3, mes.CNPJ);
-    ASSERT_TRUE(dm->GerarArquivo());
+    ASSERT_TRUE(Gerar("antes-das-notas"));
     const rtl::Currency debitos = dm->TotalDebitosICMS, creditos = dm->TotalCreditosICMS;
     const TResultadoApuracaoICMS debitosApuracao = CalcularDebitosICMS(taOperacoesProprias, "", inicio, fim, &bd),
                                  creditosApuracao = CalcularCreditosICMS(taOperacoesProprias, "", inicio, fim, &bd);
@@ -898,7 +904,7 @@ TEST_F(GeracaoSPED, AnIssuedReversalIsACreditAndAPaperNoteGivesItsBill) {
                   "(990032, 1, '2025-04-14', 60)",
                   "insert into PARCELAS_NOTAFISCAL (ID_NOTAFISCAL, NUM_PARCELA, DATA_VENCTO, VALOR) values "
                   "(990032, 2, '2025-05-14', 40)"});
-    ASSERT_TRUE(dm->GerarArquivo());
+    ASSERT_TRUE(Gerar("estorno-e-papel"));
     const std::string bytes = rtl::ReadFileBytes(arquivo);
     EXPECT_EQ(GrupoC100(bytes, 990031).back(), "|C190|090|5605|7|100|100|7|0|0|0|0||");
     EXPECT_EQ(dm->TotalCreditosICMS - creditos, rtl::Currency(7));
@@ -1033,10 +1039,10 @@ TEST_F(GeracaoSPED, TheReceiverOfAnElectronicPaymentIsAParticipant) {
                   "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('contas." + conta +
                       ".pessoa', 4, '9401') matching (NOME)"});
     dm->SetGerarRegistro1601(true);
-    ASSERT_TRUE(dm->GerarArquivo());
+    ASSERT_TRUE(Gerar("com-1601"));
     EXPECT_NE(rtl::ReadFileBytes(arquivo).find("|0150|9401|INSTITUICAO DE PAGAMENTO SA|"), std::string::npos);
     dm->SetGerarRegistro1601(false);
-    ASSERT_TRUE(dm->GerarArquivo());
+    ASSERT_TRUE(Gerar("sem-1601"));
     EXPECT_EQ(rtl::ReadFileBytes(arquivo).find("|0150|9401|"), std::string::npos);
 }
 
@@ -1193,7 +1199,7 @@ TEST_F(GeracaoSPED, FebruaryGivesTheInventoryTheCIAPTheProductionAndTheElectroni
     // restricted to the stock stops at K280.
     for (int leiaute : {0, 2}) {
         dm->SetLeiauteBlocoK(leiaute);
-        ASSERT_TRUE(dm->GerarArquivo());
+        ASSERT_TRUE(Gerar("blocoK-leiaute-" + std::to_string(leiaute)));
         const std::string k = rtl::ReadFileBytes(arquivo);
         for (const char* r : {"K230", "K250", "K290", "K291"})
             EXPECT_EQ(k.find(std::string("\r\n|") + r + "|") != std::string::npos, leiaute == 0) << leiaute << " " << r;
@@ -1249,11 +1255,8 @@ TEST_F(GeracaoSPED, TheExportDeclarationsOfTheMonthGiveBlockOnesExports) {
     });
     arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, mes.DataInicial);
     dm->SetNomeArquivo(arquivo);
-    ASSERT_TRUE(dm->GerarArquivo());
+    ASSERT_TRUE(Gerar("exportacao"));
     const std::string bytes = rtl::ReadFileBytes(arquivo);
-    int codigo = 0;
-    const std::string saida = teste::VerificarSPED(arquivo, codigo);
-    EXPECT_EQ(codigo, 0) << saida;
     EXPECT_NE(bytes.find("\r\n|1010|S|N|N|N|N|N|N|N|N|N|N|N|N|\r\n"), std::string::npos);
     const size_t primeiro = bytes.find("\r\n|1100|");
     ASSERT_NE(primeiro, std::string::npos);

@@ -615,6 +615,8 @@ TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMon
     int ano, mes, dia;
     rtl::DecodeDate(rtl::Date(), ano, mes, dia);
     teste::ApuracaoICMSDoMes(*bd, ano, mes);
+    const std::string sintegra =
+        pasta + "/SINTEGRA_11222333000181_" + rtl::FormatDateTime("mmyyyy", rtl::Date()) + ".txt";
     EXPECT_EQ(Gerar(0, [&] {
                   dialogs->ExpectMessage("Arquivo fiscal gerado, mas as entradas abaixo não têm dados fiscais e "
                                          "ficaram fora dele:\r\n\r\nEntrada " +
@@ -623,6 +625,11 @@ TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMon
                                          ui::mrOk, ui::mtWarning);
               }),
               "");
+    // The file written without that entry is one the checker reads as well.
+    rtl::teste::GuardarAmostraArquivo("sintegra", "sem-a-entrada-" + rtl::ExtractFileName(sintegra), sintegra);
+    int codigo = 0;
+    std::string saida = teste::VerificarSintegra(sintegra, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
     TDMCompras& dm = *f->DMCompras();
     ASSERT_TRUE(dm.Localizar("NUMPEDIDO", antiga));
     f->BtAlterar->Click();
@@ -664,13 +671,10 @@ TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMon
     // ---- Sintegra of the month ----
     EXPECT_EQ(Gerar(0, [&] { dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation); }),
               "");
-    const std::string sintegra =
-        pasta + "/SINTEGRA_11222333000181_" + rtl::FormatDateTime("mmyyyy", rtl::Date()) + ".txt";
     ASSERT_TRUE(rtl::FileExists(sintegra));
     const std::string bytesSintegra = rtl::ReadFileBytes(sintegra);
     rtl::teste::GuardarAmostra("sintegra", rtl::ExtractFileName(sintegra), bytesSintegra);
-    int codigo = 0;
-    std::string saida = teste::VerificarSintegra(sintegra, codigo);
+    saida = teste::VerificarSintegra(sintegra, codigo);
     EXPECT_EQ(codigo, 0) << saida;
 
     // ---- SPED Fiscal of the month: a year after the last layout this
