@@ -247,6 +247,9 @@ TEST_F(EnvioConhecimentoTeste, RodoviarioEmitidoGuardaChaveProtocoloEXMLProcessa
     std::string erros;
     EXPECT_TRUE(xml::ValidarXml(xml, SchemasCTe + "/procCTe_v4.00.xsd", erros)) << erros;
     rtl::teste::GuardarAmostra("transporte", "cteProc-rodoviario.xml", xml);
+    EXPECT_EQ(teste::EmissaoForaDoRelogioDoEstado(
+                  Valor(bd, "select cast(EMISSAO as varchar(24)) from CONHECIMENTO where ID = " + id), xml, chave),
+              "");
     // The key's code is the one stored for the number.
     EXPECT_EQ(std::stoi(chave.substr(35, 8)),
               std::stoi(Valor(bd, "select CODIGO from NFE_CODIGO where MODELO = '57' and SERIE = '1' and NUMERO = " +

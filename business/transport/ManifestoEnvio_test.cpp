@@ -258,6 +258,7 @@ TEST_F(EnvioManifestoTeste, RodoviarioEmitidoGuardaChaveProtocoloEXMLProcessado)
     std::string erros;
     EXPECT_TRUE(xml::ValidarXml(xml, SchemasMDFe + "/procMDFe_v3.00.xsd", erros)) << erros;
     rtl::teste::GuardarAmostra("transport", "mdfeProc-rodoviario.xml", xml);
+    EXPECT_EQ(teste::EmissaoForaDoRelogioDoEstado(coluna("cast(DATAHORA_EMISSAO as varchar(24))"), xml, chave), "");
     EXPECT_EQ(std::stoi(chave.substr(35, 8)),
               std::stoi(Valor(bd, "select CODIGO from NFE_CODIGO where MODELO = '58' and SERIE = '1' and NUMERO = 1")));
 
