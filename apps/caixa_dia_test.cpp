@@ -3,7 +3,9 @@
 // sale screen and payment window); in QUARVERP a cash sale with change, a
 // sale with a down payment and a cash sale that is then deleted (the sale
 // window and its closing window), two payables paid from the cash (the
-// settlement window), and the day closed at the cashier's desk. The desk's
+// settlement window), a purchase paid in cash (the purchases window), a
+// cash sale returned with its refund in cash (the sale window's return,
+// saved in the purchases window), and the day closed at the cashier's desk. The desk's
 // summary and the closing's final balance are the balance worked out by
 // hand from what the day received and paid.
 #include <gtest/gtest.h>
@@ -13,6 +15,9 @@
 #include <thread>
 
 #include "business/banking/UnitQtPagar.h"
+#include "business/purchases/DadosCompras.h"
+#include "business/purchases/ServicosCompras.h"
+#include "business/purchases/UnitCompras.h"
 #include "business/sales/FecharVendaForm.h"
 #include "business/sales/VendasDados.h"
 #include "business/sales/VendasForm.h"
@@ -29,6 +34,7 @@
 #include "platform/devices/PosPrinter.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
@@ -79,6 +85,7 @@ protected:
         LimparUsuario(Usuario);
     }
     std::string Valor(const std::string& sql) { return pdv::teste::ValorSQL(sql); }
+    int ComprarEDevolver(TMenuPrincipal& menu);
 
     // PDVQUARV: the operator logs in, types two of P1 (10,00 each) and
     // closes the sale with 50,00 in cash: 30,00 of change.
@@ -132,6 +139,93 @@ protected:
         LimparUsuario(Usuario);
     }
 };
+
+// QUARVERP's menu: four of ABC bought from the supplier for 10,00, paid in
+// cash in the purchases window; then twenty of ABC sold for 50,00 in cash in
+// the sale window and returned whole from it ("Gerar devolução"), the
+// return completed and saved in the purchases window it opens, its refund
+// the entry's cash payment. The returned sale's number.
+int DiaDeCaixa::ComprarEDevolver(TMenuPrincipal& menu) {
+    menu.Item("EntradasCompras1")->Click();
+    auto* compras = ui::Screen().FindForm<TFormCompras>();
+    EXPECT_NE(compras, nullptr);
+    if (!compras) return 0;
+    auto& dc = dynamic_cast<TDMCompras&>(*compras->GetDM());
+    compras->BtNovo->Click();
+    dialogs->ExpectMessage("deve ser marcado como fornecedor. Continuar?", ui::mrYes, ui::mtConfirmation);
+    dc.TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(900);
+    dc.TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(7301);
+    dc.TabelaDetalhe.Append();
+    dc.TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("ABC");
+    dc.TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(4);
+    dc.TabelaDetalhe.FieldByName("VALORUNIT")->SetAsCurrency(Currency::FromDouble(2.5));
+    dc.TabelaDetalhe.Post();
+    // One instalment paid at once from the cash: the method "1", the
+    // entry's whole amount.
+    compras->tsItensParcelamento->SetActivePage(compras->tsParcelamento);
+    dc.EditarParcelas();
+    dc.dstParcelamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(1);
+    EXPECT_EQ(dc.dstParcelamento.FieldByName("VALOR")->AsCurrency(), Currency(10));
+    EXPECT_EQ(dc.dstParcelamento.FieldByName("CONTA")->AsInteger(), 99999);
+    compras->btnConfirmarParcela->Click();
+    if (db::InEditModes(dc.dstParcelamento.State())) dc.dstParcelamento.Cancel();   // the new empty one
+    compras->BtGravar->Click();
+    EXPECT_FALSE(dc.EmEdicao()) << "the purchase was saved";
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    compras->Close();
+    ui::Application().ProcessMessages();
+
+    // The sale, from the menu, paid in cash in its closing window.
+    menu.Item("SadasVendas1")->Click();
+    auto* vendas = ui::Screen().FindForm<TFormVendas>();
+    EXPECT_NE(vendas, nullptr);
+    if (!vendas) return 0;
+    auto& dv = dynamic_cast<TDMVendas&>(*vendas->GetDM());
+    vendas->BtNovo->Click();
+    dv.TabelaPrincipal.FieldByName("CLIENTE")->SetAsInteger(201);
+    dv.TabelaPrincipal.FieldByName("PRAZO")->SetAsInteger(1);
+    dv.TabelaDetalhe.Append();
+    dv.TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("ABC");
+    dv.TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(20);
+    dv.TabelaDetalhe.Post();
+    dialogs->ExpectModal("FormFecharVenda", [&](ui::TCustomForm& janela) {
+        auto& f = dynamic_cast<TFormFecharVenda&>(janela);
+        if (dv.dstAVista.IsEmpty()) dv.dstAVista.Append();
+        else dv.dstAVista.Edit();
+        dv.AVista("FORMA_PAGAMENTO").SetAsInteger(1);
+        dv.AVista("VALOR_RECEBIDO").SetAsCurrency(Currency(50));
+        dv.dstAVista.Post();
+        f.btnConfirmar->Click();
+        f.btnFechar->Click();
+    });
+    // The print window offered after the sale: closed without printing.
+    dialogs->ExpectModal("FormImpressaoRapida", [](ui::TCustomForm& janela) { janela.SetModalResult(ui::mrCancel); });
+    vendas->BtGravar->Click();
+    EXPECT_EQ(dv.TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+    const int numero = dv.TabelaPrincipal.FieldByName("NUMERO")->AsInteger();
+    // Returned whole: the purchases window opens on the return entry, whose
+    // cash payment gives the 50,00 back; the user types the note and saves.
+    dialogs->ExpectModal("FormCompras", [&](ui::TCustomForm& janela) {
+        auto& f = dynamic_cast<TFormCompras&>(janela);
+        auto& d = dynamic_cast<TDMCompras&>(*f.GetDM());
+        EXPECT_EQ(d.TabelaPrincipal.FieldByName("TIPO")->AsString(), "DV");
+        EXPECT_EQ(d.dstParcelamento.RecordCount(), 1);
+        EXPECT_EQ(d.dstParcelamento.FieldByName("TIPO")->AsInteger(), 0);
+        EXPECT_EQ(d.dstParcelamento.FieldByName("VALOR")->AsCurrency(), Currency(50));
+        d.TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(7302);
+        f.BtGravar->Click();
+        EXPECT_FALSE(d.EmEdicao()) << "the return was saved";
+        f.Close();
+    });
+    vendas->btnGerarDevolucao->Click();
+    EXPECT_EQ(Valor(rtl::Format("select count(*) from COMPRAS where TIPO = 'DV' and OBSERVACOES containing '%7.7d'",
+                                {numero})),
+              "1");
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    vendas->Close();
+    ui::Application().ProcessMessages();
+    return numero;
+}
 
 TEST_F(DiaDeCaixa, VendasPagamentosEFechamentoDoDiaDaoOSaldoCalculadoAMao) {
     VendaNoBalcao();
@@ -199,7 +293,11 @@ TEST_F(DiaDeCaixa, VendasPagamentosEFechamentoDoDiaDaoOSaldoCalculadoAMao) {
     EXPECT_EQ(Valor(rtl::Format("select count(*) from RECEBER where NUMFATURA = %d", {entrada})), "1");
 
     // The two bills paid from the cash in the settlement window.
-    auto* menu = teste::NovoMenuPrincipal(RegistrarQuitacaoPagar);
+    auto* menu = teste::NovoMenuPrincipal([] {
+        RegistrarQuitacaoPagar();
+        RegistrarCompras();
+        RegistrarTelasVendas();
+    });
     menu->Item("Quitao1")->Click();
     auto* pagar = ui::Screen().FindForm<TFormQtPagar>();
     ASSERT_NE(pagar, nullptr);
@@ -213,24 +311,38 @@ TEST_F(DiaDeCaixa, VendasPagamentosEFechamentoDoDiaDaoOSaldoCalculadoAMao) {
     EXPECT_EQ(Valor("select '' || sum(VALORPAGO) from PAGAMENTOS"), "57.5000");
     EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
 
+    // A purchase paid in cash and a sale returned with its refund in cash.
+    const int devolvida = ComprarEDevolver(*menu);
+    ASSERT_FALSE(HasFatalFailure());
+
     // The desk, the whole cash: in 20 (the counter, 50 less 30 of change) +
-    // 30 (50 less 20) + 40 (the down payment); out 45 + 12,50; the deleted
-    // sale is gone. 90,00 - 57,50 = 32,50.
+    // 30 (50 less 20) + 40 (the down payment) + 50 (the sale returned); out
+    // 45 + 12,50 + 10 (the purchase) + 50 (the refund); the deleted sale is
+    // gone. 140,00 - 117,50 = 22,50.
     auto* desk = new TFormCentralCaixa(nullptr, &bd);
     desk->rbLancamentos->SetChecked(true);
     desk->SetVisao(2);
     desk->rgCaixa->SetItemIndex(0);
     EXPECT_EQ(desk->Responsavel(), 0);
-    EXPECT_EQ(desk->edCreditos->Text(), "90,00");
-    EXPECT_EQ(desk->edDebitos->Text(), "57,50");
-    EXPECT_EQ(desk->Saldo(), Currency::FromDouble(32.5));
-    EXPECT_EQ(desk->edSaldo->Text(), "32,50");
+    EXPECT_EQ(desk->edCreditos->Text(), "140,00");
+    EXPECT_EQ(desk->edDebitos->Text(), "117,50");
+    EXPECT_EQ(desk->Saldo(), Currency::FromDouble(22.5));
+    EXPECT_EQ(desk->edSaldo->Text(), "22,50");
     dialogs->ExpectMessage("Confirma o fechamento", ui::mrYes, ui::mtConfirmation);
     desk->btnFecharReabrir->Click();
     EXPECT_EQ(desk->edSituacao->Text(), "FECHADO");
     ui::Free(desk);
     EXPECT_EQ(Valor("select SITUACAO || '/' || SALDO_FINAL from CAIXA where CONTA = 99999 and DATA = current_date"),
-              "1/32.5000");
+              "1/22.5000");
+    // The purchase's and the refund's movements, out of the cash today by
+    // the cashier; the returned sale keeps its own.
+    EXPECT_EQ(Valor("select list(trim(TIPOLANCTO) || ':' || CONTA_DEBITO || ':' || cast(VALOR as integer) || ':' || "
+                    "RESPONSAVEL || ':' || iif(DATA = current_date, 'hoje', DATA), ' ') from (select * from MOVCONTAS "
+                    "where NUMCOMPRA is not null order by NUMLANCTO)"),
+              "PC:99999:10:711:hoje DV:99999:50:711:hoje");
+    EXPECT_EQ(Valor(rtl::Format("select list(trim(TIPOLANCTO) || ':' || CONTA_CREDITO || ':' || cast(VALOR as integer)) "
+                                "from MOVCONTAS where NUMVENDA = %d", {devolvida})),
+              "VV:99999:50");
     EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
     LimparRegistrosMenu();
     RegistrarBancoPrincipal({});

@@ -943,6 +943,11 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
                     throw rtl::Exception(rtl::Format("Erro na baixa do documento Nº '%s'.\r\rO documento está sendo "
                                                      "quitado por outra estação. Tente novamente em instantes.",
                                                      {numdoc}));
+                // The engine's text is named as such; this settlement's own
+                // refusal (settled or changed meanwhile) is said as it is.
+                if (!banco)
+                    throw rtl::Exception(
+                        rtl::Format("Erro na baixa do documento Nº '%s'.\r\r%s", {numdoc, e.Message()}));
                 throw rtl::Exception(rtl::Format("Erro na baixa do documento Nº '%s'.\r\rMensagem original:\r%s",
                                                  {numdoc, e.Message()}));
             }

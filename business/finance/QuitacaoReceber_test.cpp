@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "business/finance/ConfirmacaoRecebimentos.h"
 #include "business/finance/ConfirmacaoRecebimentosDados.h"
 #include "business/finance/FinanceiroTeste.h"
 #include "business/finance/JurosCarencia.h"
 #include "business/finance/UnitQtReceber.h"
+#include "business/finance/UnitReceber.h"
 #include "business/finance/filtroConta.h"
 #include "common/MenuPrincipal.h"
 #include "common/MenuPrincipalTeste.h"
@@ -767,8 +769,6 @@ protected:
         if (!teste::BaseNoServidor("quitacao.fdb", {&bdA, &bdB}))
             GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
         teste::CadastrosFinanceiro(bdA);
-        Executar(bdA, {"insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, SITUACAO, FORMAPAGTO) "
-                       "values ('00000001', 501, current_date - 5, current_date + 10, 100, 0, 5)"});
         usuarioAntes = Usuario;
         Usuario.Codigo = 7;
         Usuario.Master = 1;
@@ -778,6 +778,10 @@ protected:
         if (bdA.Connected()) bdA.DropDatabase();
         Usuario = usuarioAntes;
         ui::UiTest::TearDown();
+    }
+    void Titulo() {
+        Executar(bdA, {"insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, SITUACAO, FORMAPAGTO) "
+                       "values ('00000001', 501, current_date - 5, current_date + 10, 100, 0, 5)"});
     }
     static std::unique_ptr<TDMQuitacaoReceber> Estacao(db::TIBDatabase& bd) {
         auto dm = std::make_unique<TDMQuitacaoReceber>(nullptr, &bd);
@@ -810,6 +814,7 @@ protected:
 };
 
 TEST_F(QuitacaoDuasEstacoes, OnePostsTheOtherIsRefused) {
+    Titulo();
     auto a = Estacao(bdA);
     auto b = Estacao(bdB);
     // Held by a third station: refused, nothing written.
@@ -837,6 +842,7 @@ TEST_F(QuitacaoDuasEstacoes, OnePostsTheOtherIsRefused) {
 // receipt is being written when this one's starts; this one waits for it,
 // finds the title settled and says so in plain words. One receipt.
 TEST_F(QuitacaoDuasEstacoes, AtTheSameMomentOneReceiptAndAPlainMessage) {
+    Titulo();
     auto b = Estacao(bdB);
     db::TIBDatabase outra;
     TerceiraEstacao(outra);
@@ -859,10 +865,91 @@ TEST_F(QuitacaoDuasEstacoes, AtTheSameMomentOneReceiptAndAPlainMessage) {
     }
     outraEstacao.join();
     outra.Close();
-    EXPECT_EQ(mensagem, "Erro na baixa do documento Nº '00000001'.\r\rMensagem original:\rO documento '00000001' foi "
-                        "quitado por outra estação enquanto esta quitação era feita. Nada foi gravado.");
+    EXPECT_EQ(mensagem, "Erro na baixa do documento Nº '00000001'.\r\rO documento '00000001' foi quitado por outra "
+                        "estação enquanto esta quitação era feita. Nada foi gravado.");
     EXPECT_EQ(teste::Valor(bdB, "select count(*) || ':' || min(RESPONSAVEL) from RECEBIMENTOS"), "1:8");
     EXPECT_EQ(teste::Valor(bdB, "select SITUACAO || ':' || VALORREC from RECEBER"), "1:100.0000");
+}
+
+// As the users meet it: the title typed in the receivables window of one
+// station; the settlement window open at both stations, the title added to
+// each list; the first settles it in cash, the second, pressing "Quitar"
+// after it, is shown in plain words that it was settled meanwhile, and
+// writes nothing. One receipt.
+TEST_F(QuitacaoDuasEstacoes, TwoSettlementWindowsOneReceiptAndAPlainMessage) {
+    auto* menu = teste::NovoMenuPrincipal([] {
+        RegistrarTela<TFormReceber>("Lanamento2");
+        RegistrarQuitacaoReceber();
+    });
+    // Each station's window on its own connection to the server.
+    auto abrir = [&](db::TIBDatabase& bd, const char* item) -> ui::TCustomForm* {
+        RegistrarBancoPrincipal([&bd] { return &bd; });
+        std::set<ui::TCustomForm*> antes;
+        for (int i = 0; i < ui::Screen().FormCount(); ++i) antes.insert(ui::Screen().Forms(i));
+        menu->Item(item)->Click();
+        for (int i = 0; i < ui::Screen().FormCount(); ++i)
+            if (!antes.count(ui::Screen().Forms(i))) return ui::Screen().Forms(i);
+        return nullptr;
+    };
+    auto* receber = dynamic_cast<TFormReceber*>(abrir(bdA, "Lanamento2"));
+    ASSERT_NE(receber, nullptr);
+    receber->BtNovo->Click();
+    db::TDataSet& t = receber->GetDM()->TabelaPrincipal;
+    t.FieldByName("NUMDOC")->SetAsString("00000001");
+    t.FieldByName("CLIENTE")->SetAsInteger(501);
+    t.FieldByName("VALOR")->SetAsCurrency(Currency(100));
+    t.FieldByName("DATAVENCTO")->SetAsDateTime(rtl::Date() + 10);
+    t.FieldByName("HISTORICO")->SetAsString("SERVICO PRESTADO");
+    receber->BtGravar->Click();
+    ASSERT_EQ(teste::Valor(bdA, "select count(*) from RECEBER where NUMDOC = '00000001' and SITUACAO = 0"), "1");
+    receber->Close();
+    ui::Application().ProcessMessages();
+
+    // This station's window from its menu; the other station's program
+    // (this process holds one main menu, whose item shows its open window)
+    // makes the same window on its own connection.
+    auto estacao = [&](db::TIBDatabase& bd, bool menuDestaEstacao) {
+        TFormQtReceber* f = nullptr;
+        if (menuDestaEstacao) {
+            f = dynamic_cast<TFormQtReceber*>(abrir(bd, "Quitao2"));
+        } else {
+            RegistrarBancoPrincipal([&bd] { return &bd; });
+            f = ui::New<TFormQtReceber>(nullptr);
+            f->Show();
+        }
+        EXPECT_NE(f, nullptr);
+        if (!f) return f;
+        f->edDataQuitacao->SetData(rtl::Date());
+        f->edDataQuitacaoChange();
+        f->FrameDevedor->SetCodigo(501);
+        f->BtAdicionar->Click();
+        EXPECT_EQ(f->Modulo().cdsSelecao.RecordCount(), 1);
+        EXPECT_EQ(f->FrameConta->CodigoConta, 99999);
+        f->chkImprimirListagem->SetChecked(false);
+        f->chkImprimirRecibos->SetChecked(false);
+        return f;
+    };
+    TFormQtReceber* a = estacao(bdA, true);
+    TFormQtReceber* b = estacao(bdB, false);
+    ASSERT_TRUE(a && b);
+    a->BtQuitar->Click();
+    EXPECT_TRUE(a->Modulo().cdsSelecao.IsEmpty()) << "settled: a new settlement starts";
+    // The second station's "Quitar", its refusal shown by the program's handler.
+    dialogs->ExpectMessage("foi quitado por outra estação", ui::mrOk, ui::mtError);
+    ui::Application().Post([b] { b->BtQuitar->Click(); });
+    ui::Application().ProcessMessages();
+    ASSERT_FALSE(dialogs->Shown().empty());
+    EXPECT_EQ(dialogs->Shown().back().Text, "Erro na baixa do documento Nº '00000001'.\r\rO documento '00000001' foi "
+                                            "quitado por outra estação enquanto esta quitação era feita. Nada foi "
+                                            "gravado.");
+    EXPECT_EQ(b->Modulo().cdsSelecao.RecordCount(), 1) << "the list is kept";
+    EXPECT_EQ(teste::Valor(bdB, "select count(*) || ':' || sum(VALORREC) from RECEBIMENTOS"), "1:100.0000");
+    EXPECT_EQ(teste::Valor(bdB, "select SITUACAO || ':' || VALORREC from RECEBER"), "1:100.0000");
+    a->Close();
+    b->Close();
+    ui::Application().ProcessMessages();
+    LimparRegistrosMenu();
+    RegistrarBancoPrincipal({});
 }
 
 }  // namespace teste_quitacao

@@ -424,21 +424,6 @@ TEST_F(Vendas, ACardSaleIsCreditedOnItsCreditDateNetOfItsFee) {
                           "delete from CONTAS where CODIGO = 502"});
 }
 
-// The sale's rate comes back from its items' commissions to three decimals,
-// and its value (24,50 x 5,020 %) holds four: the payable is in cents, the
-// items' own 1,23.
-TEST_F(Vendas, ATermSaleOf24_50GivesItsSellerACommissionPayableInCents) {
-    NovaVenda(201, 2);
-    NovoItem("P1", 2.45);
-    ASSERT_EQ(Cab("VALORTOTAL").AsCurrency(), Currency::FromDouble(24.5));
-    EXPECT_EQ(Cab("TOTALVCOM").AsCurrency(), Currency::FromDouble(1.23));
-    ASSERT_TRUE(dm->Gravar());
-    EXPECT_EQ(Texto("select cast(VALOR as varchar(20)) from PAGAR where ID = (select COMISSAO_PAGAR_ID from VENDAS "
-                    "where NUMERO = " +
-                    Cab("NUMERO").AsString() + ")"),
-              "1.2300");
-}
-
 TEST_F(Vendas, APaidCommissionPayableIsKeptAtResave) {
     NovaVenda(201, 2);
     NovoItem("P1", 3);

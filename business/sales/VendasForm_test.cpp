@@ -7,6 +7,7 @@
 
 #include "common/Inicializacao.h"
 
+#include "business/finance/UnitPagar.h"
 #include "business/sales/ExcluirOrcamentosDialog.h"
 #include "business/sales/FecharVendaForm.h"
 #include "business/sales/GerarReceituarioAgronomicoDialog.h"
@@ -14,7 +15,9 @@
 #include "business/sales/LotesPedidoDados.h"
 #include "business/sales/UnitLotes.h"
 #include "business/sales/ReceituarioAgronomicoDados.h"
+#include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
+#include "common/UnitDados.h"
 #include "common/Senhas.h"
 #include "common/UnitAcesso.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
@@ -411,6 +414,55 @@ TEST_F(FormVendas, TheSellerSearchListsActiveSellersOnly) {
     EXPECT_EQ(std::count(listados.begin(), listados.end(), 102), 0) << "not a seller";
     EXPECT_EQ(Cab("FUNCIONARIO").AsInteger(), 101);
     dm->Desistir();
+}
+
+// A term sale of 24,50 made in the window, its seller chosen in the
+// seller search: the seller's commission (24,50 x 5,020 %) is a payable in
+// cents, as the payables window shows it and as it is stored, which the
+// seller can be paid exactly.
+TEST_F(FormVendas, ATermSaleOf24_50GivesItsSellerACommissionPayableInCents) {
+    form->BtNovo->Click();
+    Cab("CLIENTE").SetAsInteger(201);
+    Cab("FUNCIONARIO").Clear();
+    VendasTeste::dialogs->ExpectModal("FormPesquisar", [&](ui::TCustomForm& p) {
+        auto& pesquisa = dynamic_cast<TFormPesquisar&>(p);
+        pesquisa.Pesquisar();
+        ASSERT_TRUE(pesquisa.QyPesquisa().Locate("CODIGO", rtl::Variant(101)));
+        pesquisa.BtnOKClick();
+    });
+    form->edVendedor->SetFocus();
+    ui::TKey tecla = ui::VK_F5;
+    form->OnKeyDown(form, tecla, 0);
+    ASSERT_EQ(Cab("FUNCIONARIO").AsInteger(), 101);
+    Cab("PRAZO").SetAsInteger(2);
+    dm->TabelaDetalhe.Append();
+    Item("PRODUTO").SetAsString("P1");
+    Item("QUANT").SetAsFloat(2.45);
+    dm->TabelaDetalhe.Post();
+    ASSERT_EQ(Cab("VALORTOTAL").AsCurrency(), Currency::FromDouble(24.5));
+    EXPECT_EQ(Cab("TOTALVCOM").AsCurrency(), Currency::FromDouble(1.23)) << "the items' commissions";
+    form->BtGravar->Click();
+    ASSERT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(VendasTeste::dialogs->Pending(), 0u) << VendasTeste::dialogs->PendingDescription();
+    const std::string id = Texto("select COMISSAO_PAGAR_ID from VENDAS where NUMERO = " + Cab("NUMERO").AsString());
+    ASSERT_FALSE(id.empty()) << "no commission payable";
+
+    RegistrarBancoPrincipal([this] { return bd; });
+    auto* menu = teste::NovoMenuPrincipal([] { RegistrarTela<TFormPagar>("Lanamento1"); });
+    menu->Item("Lanamento1")->Click();
+    auto* pagar = ui::Screen().FindForm<TFormPagar>();
+    ASSERT_NE(pagar, nullptr);
+    ASSERT_TRUE(pagar->GetDM()->Localizar("ID", id));
+    db::TDataSet& t = pagar->GetDM()->TabelaPrincipal;
+    EXPECT_EQ(t.FieldByName("FORNECEDOR")->AsInteger(), 101) << "the seller's";
+    EXPECT_EQ(pagar->edValor->Text(), "1,23");
+    EXPECT_EQ(t.FieldByName("VALOR")->AsCurrency(), Currency::FromDouble(1.23)) << t.FieldByName("VALOR")->AsString();
+    EXPECT_EQ(t.FieldByName("DEVIDO")->AsCurrency(), Currency::FromDouble(1.23));
+    pagar->Close();
+    ui::Application().ProcessMessages();
+    LimparRegistrosMenu();
+    RegistrarBancoPrincipal({});
+    EXPECT_EQ(Texto("select cast(VALOR as varchar(20)) from PAGAR where ID = " + id), "1.2300");
 }
 
 // "Importar orçamento" and "Repetir pedido" show by their settings;

@@ -432,6 +432,12 @@ TEST_F(CobrancaPIXVenda, AChargeConfirmedByHandIsState6) {
     EXPECT_EQ(AV("PIX_SITUACAO").AsInteger(), 6);
     EXPECT_TRUE(AV("PIX_E2E").AsString().empty()) << "no payment received";
     dm->dstAVista.Post();
+    // The row opened again (a double click in the closing window) and
+    // confirmed, as leaving the window does: it is not charged once more.
+    dm->EditarPagamentoAVista();
+    dm->GravarPagamentoAVista();
+    EXPECT_EQ(janelas, 1);
+    EXPECT_EQ(AV("PIX_SITUACAO").AsInteger(), 6);
     EXPECT_TRUE(dm->Gravar());
 }
 

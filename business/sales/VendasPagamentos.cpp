@@ -860,7 +860,12 @@ void TDMVendas::VerificarCobrancasPIXDaEdicao() {
 void TDMVendas::CobrarPIX() {
     if (!dstAVista.Active() || !db::InEditModes(dstAVista.State())) return;
     const std::string tipo = rtl::Trim(Cab("TIPO").AsString());
-    if ((tipo != "V" && tipo != "M") || AVista("PIX_SITUACAO").AsInteger() == 2) return;
+    // Paid (by the provider or confirmed by hand), or paid and given back:
+    // no new charge. A refund leaves the row in edit, and the closing
+    // window's exit confirms it; charged again, the customer would be asked
+    // to pay what was just given back.
+    const int atual = AVista("PIX_SITUACAO").AsInteger();
+    if ((tipo != "V" && tipo != "M") || atual == 2 || atual == 6 || atual == 4) return;
     std::unique_ptr<TConfiguracaoPIX> cfg = ConfiguracaoPIXAVista();
     if (!cfg) return;
     TDMIntegracaoPIX& pix = DMIntegracaoPIX(FBancoDados);
