@@ -229,9 +229,10 @@ TEST_F(FormVendas, ACashSaleClosesInTheClosingWindow) {
 }
 
 // A card whose money reached its account on a day since closed, cancelled
-// afterwards (its row taken out of the sale, or the sale deleted): the
-// acquirer takes the money back today, a debit of its own kind; the closed
-// day keeps the balance it was closed with and the sale its movement.
+// afterwards (its row taken out of the sale or lessened, or the sale
+// deleted): the acquirer takes the money back today, a debit of its own
+// kind; the closed day keeps the balance it was closed with and the sale its
+// movement. A card of a day still open goes with its row as before.
 TEST_F(FormVendas, ACardCancelledAfterItsDayWasClosedIsTodaysDebit) {
     const rtl::TDateTime ontem = rtl::IncDay(rtl::Date(), -1);
     teste::Executar(*bd, {"update or insert into CONTAS (CODIGO, SITUACAO, TIPO, DATA, NUMERO, DESCRICAO, GRAU, "
@@ -240,11 +241,11 @@ TEST_F(FormVendas, ACardCancelledAfterItsDayWasClosedIsTodaysDebit) {
                           "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE, "
                           "TAXA_ADM, DIAS_CREDITO) values (14, 'DEBITO LOJA', 1, 0, 502, '04', 2, 0) "
                           "matching (CODIGO)"});
-    auto vendaNoCartao = [&] {
+    auto vendaNoCartao = [&](rtl::TDateTime dia) {
         form->BtNovo->Click();
         Cab("CLIENTE").SetAsInteger(201);
         Cab("PRAZO").SetAsInteger(1);
-        Cab("DATA").SetAsDateTime(ontem);
+        Cab("DATA").SetAsDateTime(dia);
         dm->TabelaDetalhe.Append();
         Item("PRODUTO").SetAsString("P2");
         Item("QUANT").SetAsFloat(1);
@@ -265,8 +266,10 @@ TEST_F(FormVendas, ACardCancelledAfterItsDayWasClosedIsTodaysDebit) {
                      "iif(DATA = current_date, 'hoje', iif(DATA = current_date - 1, 'ontem', DATA)), ' ') "
                      "from (select * from MOVCONTAS where NUMVENDA = " + n + " order by NUMLANCTO)");
     };
-    const std::string trocada = vendaNoCartao();
-    const std::string excluida = vendaNoCartao();
+    const std::string trocada = vendaNoCartao(ontem);
+    const std::string excluida = vendaNoCartao(ontem);
+    const std::string reduzida = vendaNoCartao(ontem);
+    const std::string deHoje = vendaNoCartao(rtl::Date());
     EXPECT_EQ(movimentos(trocada), "VV:C:502:49.0000:ontem");
     TDMManutencaoConta m(bd);
     VendasTeste::dialogs->ExpectMessage("Confirma o fechamento do movimento?", ui::mrYes);
@@ -274,7 +277,7 @@ TEST_F(FormVendas, ACardCancelledAfterItsDayWasClosedIsTodaysDebit) {
     const std::string fechamento =
         "select SALDO_FINAL from CAIXA where CONTA = 502 and DATA = " + teste::DataSQL(ontem);
     const std::string saldoFechado = Texto(fechamento);
-    ASSERT_EQ(saldoFechado, "98");
+    ASSERT_EQ(saldoFechado, "147");
 
     // The card taken out of the sale, paid in cash instead.
     ASSERT_TRUE(dm->Localizar("NUMERO", trocada));
@@ -300,9 +303,33 @@ TEST_F(FormVendas, ACardCancelledAfterItsDayWasClosedIsTodaysDebit) {
     EXPECT_EQ(Texto("select count(*) from VENDAS where NUMERO = " + excluida), "0");
     EXPECT_EQ(movimentos(excluida), "VV:C:502:49.0000:ontem EC:D:502:49.0000:hoje");
 
+    // The card lessened: 30 of it on the card, the rest in cash; the
+    // difference goes back today.
+    ASSERT_TRUE(dm->Localizar("NUMERO", reduzida));
+    form->BtAlterar->Click();
+    VendasTeste::dialogs->ExpectModal("FormFecharVenda", [this](ui::TCustomForm& janela) {
+        TFormFecharVenda& f = Fechar(janela);
+        dm->EditarPagamentoAVista();
+        dm->AVista("VALOR_RECEBIDO").SetAsCurrency(Currency(30));
+        f.btnConfirmar->Click();
+        dm->AVista("FORMA_PAGAMENTO").SetAsInteger(1);
+        EXPECT_EQ(dm->AVista("VALOR_RECEBIDO").AsCurrency(), Currency(20));
+        f.btnConfirmar->Click();
+        f.btnFechar->Click();
+    });
+    form->BtGravar->Click();
+    ASSERT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(movimentos(reduzida), "VV:C:502:49.0000:ontem EC:D:502:19.6000:hoje VV:C:99999:20.0000:ontem");
+
+    // A card of a day still open simply goes with its sale.
+    ASSERT_TRUE(dm->Localizar("NUMERO", deHoje));
+    VendasTeste::dialogs->ExpectMessage("Confirma a exclusão do registro?", ui::mrYes);
+    form->BtExcluir->Click();
+    EXPECT_EQ(movimentos(deHoje), "");
+
     EXPECT_EQ(Texto(fechamento), saldoFechado);
-    EXPECT_EQ(m.CalcularSaldo(502, 0, ontem), Currency::FromDouble(98));
-    EXPECT_EQ(m.CalcularSaldo(502, 0, rtl::Date()), Currency());
+    EXPECT_EQ(m.CalcularSaldo(502, 0, ontem), Currency::FromDouble(147));
+    EXPECT_EQ(m.CalcularSaldo(502, 0, rtl::Date()), Currency::FromDouble(29.4));
     teste::Executar(*bd, {"delete from CAIXA where CONTA = 502", "delete from VENDAS",
                           "delete from MOVCONTAS where CONTA_CREDITO = 502 or CONTA_DEBITO = 502",
                           "delete from FORMA_PAGAMENTO where CODIGO = 14", "delete from CONTAS where CODIGO = 502"});
