@@ -7,23 +7,27 @@
 # people window; the second, with the backup set in the machine-wide
 # settings, ends on the login window. Each start is driven by a step file
 # (QUARV_ROTEIRO); the pictures and the step logs stay in
-# build/test-output/backup-inacessivel. Run by CTest through
-# cmake/pastas-teste.sh (every folder of the program in a fresh temporary one).
+# build/test-output/backup-inacessivel. The installed program ($1, the
+# prefix), started as an ordinary user (apps/passos-teste.sh:
+# usuario_da_instalacao). Run by CTest through cmake/pastas-teste.sh (every
+# folder of the program in a fresh temporary one).
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
-programa="$1"
 raiz="$(mktemp -d)"
+chmod 755 "$raiz"
 pid=""
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$raiz"' EXIT
 saida="${QUARV_TEST_OUTPUT_DIR:-$raiz}/backup-inacessivel"
-rm -rf "$saida"
-mkdir -p "$saida"
 falha() {
   echo "FALHA: $*"
   for f in "$raiz"/*.log "$raiz"/*.saida; do [ -f "$f" ] && { echo "== $f"; tail -20 "$f"; }; done
   cp "$raiz"/*.log "$saida"/ 2>/dev/null
   exit 1
 }
+usuario_da_instalacao "$1"
+programa="$instalado/QUARVERP"
+rm -rf "$saida"
+pasta_do_usuario "$saida"
 
 # Starts QUARVERP on the step file read from the input until its end; $1 the
 # run's name.
@@ -31,7 +35,8 @@ executar() {
   local nome="$1"
   cat > "$raiz/$nome.roteiro"
   : > "$raiz/$nome.log"
-  QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$raiz/$nome.log" QUARV_SCREENSHOT_DIR="$saida" \
+  chmod 666 "$raiz/$nome.log"
+  "${como[@]}" env QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$raiz/$nome.log" QUARV_SCREENSHOT_DIR="$saida" \
     QT_QPA_PLATFORM=offscreen "$programa" >"$raiz/$nome.saida" 2>&1 &
   pid=$!
   esperar_passos "$raiz/$nome.log" "$nome"
@@ -66,4 +71,5 @@ erros_esperados=("\[E\] BackupAutomatico \[$raiz/unidade/COPIA/QUARV_")
 conferir_logs "$XDG_DATA_HOME"
 grep -rq "\[E\] BackupAutomatico \[$raiz/unidade/COPIA/" "$XDG_DATA_HOME" --include='*.log' ||
   falha "the failed backup is not in the log"
+conferir_instalacao
 echo "ok"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The counter's PIX and cards, as an ordinary user on a new database, through
-# the programs' own windows and their start scripts (which do not build:
-# QUARV_SEM_COMPILAR), offscreen, each driven by one step file. QUARVERP
+# the programs' own windows, on the installed copy ($2, the prefix; the card
+# client's library and the authority's services table put beside the
+# programs by the administrator: apps/passos-teste.sh, copia_da_instalacao),
+# offscreen, each start driven by one step file. QUARVERP
 # registers an employee, a product and its tax rule, the company's state
 # registration, certificate and CSC, the terminal's card provider, the
 # shop's bank account with its PIX integration (the bank's certificate and
@@ -24,21 +26,16 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
 fonte="$1"
-quarverp="$2"
 autoridade_falsa="$3"
 psp_falso="$4"
 clisitef="$5"
-if [ "$(realpath "$fonte/build/apps/QUARVERP" 2>/dev/null)" != "$(realpath "$quarverp")" ]; then
-  echo "the start scripts run $fonte/build, not this build: skipped"
-  exit 77
-fi
 saida="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/balcao"
 raiz="$(mktemp -d /tmp/quarv-balcao.XXXXXX)" || exit 1
 pid=""
 pid_autoridade=""
 pid_psp=""
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; for p in "$pid_autoridade" "$pid_psp"; do [ -n "$p" ] && kill "$p" 2>/dev/null; done
-  wait 2>/dev/null; chmod -R u+w "$raiz/programa" 2>/dev/null; rm -rf "$raiz"' EXIT
+  wait 2>/dev/null; remover_copia_da_instalacao "$raiz/prefixo"; rm -rf "$raiz"' EXIT
 guardar() {
   [ -n "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
   rm -rf "$saida"
@@ -58,13 +55,10 @@ falha() {
 }
 
 chmod 755 "$raiz"
-mkdir -p "$raiz"/{casa,execucao,temp,fotos,programa,maquina,arquivos,autoridade,psp,autoridade-teste}
-programas="$(dirname "$quarverp")"
-for f in Report Schemas Relatorios CidadesISSGoiania.txt; do
-  [ -e "$programas/$f" ] && cp -r "$programas/$f" "$raiz/programa/"
-done
-# The card client's library beside the programs, where the vendor's goes.
-cp "$clisitef/CliSiTef32I.dll" "$raiz/programa/" || falha "no CliSiTef stand-in in $clisitef"
+mkdir -p "$raiz"/{casa,execucao,temp,fotos,maquina,arquivos,autoridade,psp,autoridade-teste}
+usuario_da_instalacao "$2"
+programas="$prefixo_instalado/lib/quarv"
+[ -f "$clisitef/CliSiTef32I.dll" ] || falha "no CliSiTef stand-in in $clisitef"
 # The fakes, each a process of its own, issuing their certificates from one
 # authority of the run.
 export QUARV_AUTORIDADE_TESTE="$raiz/autoridade-teste"
@@ -88,7 +82,10 @@ iniciar_falso psp "$raiz/psp" "$psp_falso" "$raiz/psp"
 pid_psp=$ultimo_falso
 unset QUARV_AUTORIDADE_TESTE
 cmp -s "$raiz/autoridade/ca.pem" "$raiz/psp/ca.pem" || falha "the fakes do not share their authority"
-cp "$raiz/autoridade/REZoNFeServicos.ini" "$raiz/programa/"
+# The card client's library beside the programs, where the vendor's goes,
+# and the authority's services table, as the administrator puts them there.
+copia_da_instalacao "$raiz/prefixo" "$clisitef/CliSiTef32I.dll" "$raiz/autoridade/REZoNFeServicos.ini"
+programas="$prefixo_instalado/lib/quarv"
 # The bank's files for the PIX integration: its certificate for the shop,
 # the shop's key and the request it made for it.
 cp "$raiz/psp/cliente.pem" "$raiz/psp/cliente.key" "$raiz/arquivos/"
@@ -101,7 +98,6 @@ sistema=/etc/ssl/certs/ca-certificates.crt
 [ -f "$sistema" ] || { echo "no system bundle of authorities ($sistema): skipped"; exit 77; }
 cat "$sistema" "$raiz/autoridade/ca.pem" > "$raiz/autoridades.crt"
 chmod 644 "$raiz/autoridades.crt"
-chmod -R a-w "$raiz/programa"
 if [ "$(id -u)" = 0 ]; then
   chown -R 65534:65534 "$raiz"/{casa,execucao,temp,fotos,arquivos}
   como() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
@@ -130,9 +126,9 @@ chmod 666 "$raiz"/clisitef-*.txt
 ambiente=(env -i PATH="/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" USER=nobody LANG="${LANG:-pt_BR.UTF-8}"
   ${LC_ALL:+LC_ALL="$LC_ALL"} ${locpath:+LOCPATH="$locpath"}
   XDG_RUNTIME_DIR="$raiz/execucao" XDG_CONFIG_DIRS="$raiz/maquina" TMPDIR="$raiz/temp"
-  QUARV_PROGRAM_DIR="$raiz/programa" QUARV_SCREENSHOT_DIR="$raiz/fotos"
+  QUARV_SCREENSHOT_DIR="$raiz/fotos"
   QUARV_CLISITEF_ROTEIRO="$raiz/clisitef-roteiro.txt" QUARV_CLISITEF_REGISTRO="$raiz/clisitef-registro.txt"
-  QT_QPA_PLATFORM="offscreen:configfile=$raiz/telas.json" QUARV_SEM_COMPILAR=1)
+  QT_QPA_PLATFORM="offscreen:configfile=$raiz/telas.json")
 banco="$raiz/casa/.local/share/Teralim Rudaziza/QUARVERP/DADOS/QUARV.FDB"
 : > "$raiz/conferencias.txt"
 
@@ -141,7 +137,7 @@ sql() {
     FIREBIRD_LOCK="$raiz/execucao/firebird" isql-fb -q -user SYSDBA "$banco" 2>&1
 }
 iniciar() {
-  local nome="$1" script="$fonte/scripts/$2"
+  local nome="$1" programa="$instalado/$2"
   sed "s|@RAIZ@|$raiz|g" > "$raiz/$nome.roteiro"
   chmod 644 "$raiz/$nome.roteiro"
   : > "$raiz/$nome.log"
@@ -151,7 +147,7 @@ iniciar() {
   # (The passwords the messages show stay out of the log: whole only in the
   # user's runtime folder.)
   confiando "${ambiente[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$log" \
-    QUARV_ROTEIRO_SENHAS="$raiz/execucao/$nome.senhas" "$script" >"$raiz/$nome.saida" 2>&1 &
+    QUARV_ROTEIRO_SENHAS="$raiz/execucao/$nome.senhas" "$programa" >"$raiz/$nome.saida" 2>&1 &
   pid=$!
 }
 # Waits for the step "foto $1.png", checks that only the messages matching
@@ -206,7 +202,7 @@ pagamentos() { tr -d '\n' < "$1" | grep -o '<pag>.*</pag>'; }
 # A support setting that has no window: the PIX services of the providers'
 # test environment, the PSP's there (an install points them as it points the
 # authority's table).
-iniciar quarverp run-quarverp.sh <<PASSOS
+iniciar quarverp QUARVERP <<PASSOS
 janela FormPrincipal
 foto 0-FormPrincipal.png
 aguarda 0-FormPrincipal.ok
@@ -383,7 +379,7 @@ senha="$(grep -o "Senha inicial: [^ ]*" "$raiz/execucao/quarverp.senhas" | head 
 
 # ---- The counter, in PDVQUARV ------------------------------------------------------------
 lidas=0
-iniciar pdvquarv run-pdvquarv.sh <<PASSOS
+iniciar pdvquarv PDVQUARV <<PASSOS
 janela FAcesso
 texto edMatricula 1
 texto edSenha $senha
@@ -530,7 +526,7 @@ esperar_passos "$log" pdvquarv
 nota_pix="$(sql "select VN.ID_NOTAFISCAL N from VENDAS_NOTASFISCAIS VN where VN.NUMERO = $venda_pix;" |
   awk '$1 == "N" { print $2 }')"
 [ -n "$nota_pix" ] || falha "the PIX sale has no note"
-iniciar quarverp-cancelamento run-quarverp.sh <<PASSOS
+iniciar quarverp-cancelamento QUARVERP <<PASSOS
 janela FormAcesso
 texto edMatricula 1
 tecla Tab
@@ -613,5 +609,6 @@ resultado="$(python3 "$fonte/payments/pix/testing/validar_openapi.py" "$fonte/da
 # receipt printer: the operator declined to retry them).
 erros_esperados=('Erro ao executar "OnComandaECFAbreVinculado"')
 conferir_logs "$raiz/casa"
+conferir_instalacao
 guardar
 echo "ok"

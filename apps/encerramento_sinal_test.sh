@@ -6,14 +6,13 @@
 # says why and holds no error line (a database that does not answer is told
 # in a message, not logged as an error: no case expects one). Also run as
 # "timeout 10 PROGRAM", the way a session manager or a service stops it. Each
-# case gets folders of its own. Run by CTest through cmake/pastas-teste.sh.
+# case gets folders of its own. The installed programs ($1, the prefix),
+# started as an ordinary user (apps/passos-teste.sh: usuario_da_instalacao).
+# Run by CTest through cmake/pastas-teste.sh.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
-quarverp="$1"
-pdv="$2"
-esquema="$3"
-arquivex="$4"
 raiz="$(mktemp -d)"
+chmod 755 "$raiz"
 pid=""
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$raiz"' EXIT
 falha() {
@@ -22,22 +21,28 @@ falha() {
   [ -n "${caso:-}" ] && cat "$caso/saida" 2>/dev/null | tail -10
   exit 1
 }
+usuario_da_instalacao "$1"
+quarverp="$instalado/QUARVERP"
+pdv="$instalado/PDVQUARV"
+esquema="$instalado/quarv-schema"
+arquivex="$instalado/ARQUIVEX"
 vivo() { local s; s="$(ps -o stat= -p "$1" 2>/dev/null)"; [ -n "$s" ] && [ "${s:0:1}" != "Z" ]; }
 
-preparar() {   # a fresh set of folders for one case
+preparar() {   # a fresh set of folders for one case: the user's, and a machine folder
   caso="$raiz/$1"
-  mkdir -p "$caso"/u "$caso"/d "$caso"/m "$caso"/p "$caso"/l "$caso"/r "$caso"/t "$caso"/s
+  mkdir -p "$caso"/m
+  pasta_do_usuario "$caso"/u "$caso"/d "$caso"/l "$caso"/r "$caso"/t "$caso"/s
   chmod 700 "$caso/r"
   export XDG_CONFIG_HOME="$caso/u" XDG_DATA_HOME="$caso/d" XDG_CONFIG_DIRS="$caso/m"
-  export QUARV_PROGRAM_DIR="$caso/p" QUARV_LOCK_DIR="$caso/l" XDG_RUNTIME_DIR="$caso/r"
-  export QUARV_TEMP_DIR="$caso/t" QUARV_SCREENSHOT_DIR="$caso/s" QT_QPA_PLATFORM=offscreen
+  export QUARV_LOCK_DIR="$caso/l" XDG_RUNTIME_DIR="$caso/r"
+  export TMPDIR="$caso/t" QUARV_SCREENSHOT_DIR="$caso/s" QT_QPA_PLATFORM=offscreen
 }
 base() {   # the program's database setting: a file, or a server that does not answer
   mkdir -p "$caso/m/Teralim Rudaziza/$1"
   printf '[Configura\xe7\xf5es]\r\nTipoServidor=0\r\ndb_Protocolo=0\r\nCaminhoBD=%s\r\n' "$2" \
     > "$caso/m/Teralim Rudaziza/$1/$1.ini"
 }
-iniciar() { "$@" >"$caso/saida" 2>&1 & pid=$!; }
+iniciar() { "${como[@]}" "$@" >"$caso/saida" 2>&1 & pid=$!; }
 esperar_janela() {   # the window's name (its picture's text file)
   for _ in $(seq 1 1800); do
     [ -s "$caso/s/$1.txt" ] && return 0
@@ -65,7 +70,8 @@ encerrar() {   # signal (TERM, INT, HUP), what is open
   conferir_logs "$caso/d"
 }
 
-"$esquema" criar "$raiz/QUARV.FDB" >/dev/null || falha "the schema tool could not make the database"
+pasta_do_usuario "$raiz/base"
+como "$esquema" criar "$raiz/base/QUARV.FDB" >/dev/null || falha "the schema tool could not make the database"
 
 # The point of sale's first start on a shared database that does not
 # answer: its connection message is open (a message box: no picture of it is
@@ -79,8 +85,8 @@ encerrar TERM "PDVQUARV with its connection message"
 
 # Its login window on the shared database, ended by Ctrl+C.
 preparar pdv-login
-"$esquema" local "$caso/d/Teralim Rudaziza/PDVQUARV" >/dev/null || falha "the schema tool could not make the local files"
-base PDVQUARV "$raiz/QUARV.FDB"
+como "$esquema" local "$caso/d/Teralim Rudaziza/PDVQUARV" >/dev/null || falha "the schema tool could not make the local files"
+base PDVQUARV "$raiz/base/QUARV.FDB"
 iniciar "$pdv"
 esperar_janela FAcesso
 encerrar INT "PDVQUARV with its login window"
@@ -108,10 +114,10 @@ encerrar TERM "ARQUIVEX with its schedule window"
 # As "timeout 10 PROGRAM" stops them: both end by themselves, no SIGKILL.
 for programa in "$pdv" "$quarverp"; do
   preparar "timeout-$(basename "$programa")"
-  "$esquema" local "$caso/d/Teralim Rudaziza/PDVQUARV" >/dev/null || falha "the schema tool could not make the local files"
+  como "$esquema" local "$caso/d/Teralim Rudaziza/PDVQUARV" >/dev/null || falha "the schema tool could not make the local files"
   base "$(basename "$programa")" "127.0.0.1/1:/nao/existe.fdb"
   inicio=$(date +%s)
-  timeout -k 20 10 "$programa" >"$caso/saida" 2>&1
+  como timeout -k 20 10 "$programa" >"$caso/saida" 2>&1
   rc=$?
   fim=$(date +%s)
   [ "$rc" -eq 124 ] || falha "timeout 10 $(basename "$programa"): status $rc (124: ended by itself on SIGTERM)"
@@ -120,4 +126,5 @@ for programa in "$pdv" "$quarverp"; do
     falha "timeout 10 $(basename "$programa"): the log does not say why it ended"
   conferir_logs "$caso/d"
 done
+conferir_instalacao
 echo "ok"

@@ -7,19 +7,18 @@
 # shop opens its counters in the morning. Every one reaches its windows with
 # no message and no error in its log: the settings each writes on its first
 # read of a new database do not fail for the others writing them at the same
-# moment. Run by CTest through cmake/pastas-teste.sh; the step logs and
-# pictures stay in build/test-output/estacoes-inicio.
+# moment. The installed programs ($1, the prefix), started as an ordinary
+# user (apps/passos-teste.sh: usuario_da_instalacao). Run by CTest through
+# cmake/pastas-teste.sh; the step logs and pictures stay in
+# build/test-output/estacoes-inicio.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
-quarverp="$1"
-esquema="$2"
 estacoes=6
 raiz="$(mktemp -d)"
+chmod 755 "$raiz"
 pids=()
 trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$raiz"' EXIT
 saida="${QUARV_TEST_OUTPUT_DIR:-$raiz}/estacoes-inicio"
-rm -rf "$saida"
-mkdir -p "$saida"
 falha() {
   echo "FALHA: $*"
   for i in $(seq 1 $estacoes); do
@@ -28,18 +27,26 @@ falha() {
   done
   exit 1
 }
-# What the machines share: the program and the engine's files of the shared
-# database (its lock folder), as the stations of a shop share a server.
-export QUARV_PROGRAM_DIR="$raiz/p" XDG_RUNTIME_DIR="$raiz/r" QT_QPA_PLATFORM=offscreen
-mkdir -p "$raiz/p" "$raiz/r"
-chmod 700 "$raiz/r"
+usuario_da_instalacao "$1"
+quarverp="$instalado/QUARVERP"
+esquema="$instalado/quarv-schema"
+rm -rf "$saida"
+mkdir -p "$saida"
+# What the machines share: the programs and the engine's files of the shared
+# database (its lock folder, in the session's runtime folder), as the
+# stations of a shop share a server; the database file in a folder of the
+# user's.
+pasta_do_usuario "$raiz/base"
 senha=segredo
-QUARV_SENHA_INICIAL="$senha" "$esquema" criar "$raiz/QUARV.FDB" >/dev/null ||
+como env QUARV_SENHA_INICIAL="$senha" "$esquema" criar "$raiz/base/QUARV.FDB" >/dev/null ||
   falha "the schema tool could not make the database"
 
 for i in $(seq 1 $estacoes); do
-  mkdir -p "$raiz/m$i/Teralim Rudaziza/QUARVERP" "$raiz/s$i"
-  printf '[Configura\xe7\xf5es]\r\nTipoServidor=0\r\ndb_Protocolo=0\r\nCaminhoBD=%s\r\n' "$raiz/QUARV.FDB" \
+  mkdir -p "$raiz/m$i/Teralim Rudaziza/QUARVERP"
+  pasta_do_usuario "$raiz/u$i" "$raiz/d$i" "$raiz/l$i" "$raiz/s$i"
+  : > "$raiz/e$i.log"
+  chmod 666 "$raiz/e$i.log"
+  printf '[Configura\xe7\xf5es]\r\nTipoServidor=0\r\ndb_Protocolo=0\r\nCaminhoBD=%s\r\n' "$raiz/base/QUARV.FDB" \
     > "$raiz/m$i/Teralim Rudaziza/QUARVERP/QUARVERP.ini"
   cat > "$raiz/e$i.roteiro" <<PASSOS
 janela FormAcesso
@@ -58,7 +65,7 @@ PASSOS
 done
 # All at once.
 for i in $(seq 1 $estacoes); do
-  XDG_CONFIG_HOME="$raiz/u$i" XDG_DATA_HOME="$raiz/d$i" XDG_CONFIG_DIRS="$raiz/m$i" QUARV_LOCK_DIR="$raiz/l$i" \
+  "${como[@]}" env XDG_CONFIG_HOME="$raiz/u$i" XDG_DATA_HOME="$raiz/d$i" XDG_CONFIG_DIRS="$raiz/m$i" QUARV_LOCK_DIR="$raiz/l$i" \
     QUARV_SCREENSHOT_DIR="$raiz/s$i" QUARV_ROTEIRO="$raiz/e$i.roteiro" QUARV_ROTEIRO_LOG="$raiz/e$i.log" \
     "$quarverp" >"$raiz/e$i.saida" 2>&1 &
   pids+=($!)
@@ -71,4 +78,5 @@ for i in $(seq 1 $estacoes); do
   cp "$raiz/s$i/compras.png" "$saida/compras-$i.png" 2>/dev/null
 done
 conferir_logs "$raiz"/d*
+conferir_instalacao
 echo "ok"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The installed copy as an ordinary user meets it, on a machine that may also
 # run the Firebird server (whose lock folder /tmp/firebird that user may not
-# write): the README's install command (cmake --install, into a prefix of
-# this test's) puts the programs, the schema tool, what they read beside
-# themselves and the desktop entries in a folder the user cannot write; each
-# of the four programs, started from the prefix's links with no script,
+# write): the README's install command (cmake --install, into the tests'
+# prefix, made and checked by the fixture test QUARV_instalado, see
+# apps/instalar_test.sh) puts the programs, the schema tool, what they read
+# beside themselves and the desktop entries in a folder the user cannot
+# write ($1 names it); each of the four programs, started from the prefix's
+# links with no script,
 # reaches its main window three times, every log read after each start, with
 # the exact messages expected and no error line. The point of sale starts
 # first on the account: it makes its local files and QUARVERP's first-use
@@ -19,12 +21,10 @@
 # cmake/pastas-teste.sh.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
-cmake="$1"
-build="$2"
 saida="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/instalacao"
 raiz="$(mktemp -d /tmp/quarv-instalacao.XXXXXX)" || exit 1
 pid=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; wait 2>/dev/null; chmod -R u+w "$raiz" 2>/dev/null; rm -rf "$raiz"' EXIT
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$raiz"' EXIT
 falha() {
   echo "FALHA: $*"
   for f in "$raiz"/*.log "$raiz"/*.saida; do [ -f "$f" ] && { echo "== $f"; tail -20 "$f"; }; done
@@ -40,25 +40,10 @@ guardar() {
   return 0
 }
 
-# The install, as the README gives it, into a prefix nobody but its owner may
-# write (and its owner no more than anyone).
+# The install, as the README gives it, into a prefix nobody may write (the
+# fixture test QUARV_instalado made it, and checked what it holds).
 chmod 755 "$raiz"
-prefixo="$raiz/prefixo"
-"$cmake" --install "$build" --prefix "$prefixo" >"$raiz/instalacao.saida" 2>&1 || falha "the install failed"
-programas="$prefixo/lib/quarv"
-for p in QUARVERP PDVQUARV VOVOZEZ ARQUIVEX quarv-schema; do
-  [ -x "$prefixo/bin/$p" ] && [ "$(realpath "$prefixo/bin/$p")" = "$programas/$p" ] || falha "no $p in $prefixo/bin"
-done
-for f in Schemas/NFe/nfe_v4.00.xsd Relatorios/RelatorioBase.xml RelatoriosVovozez/RelatorioBase.xml Report/DANFE.fr3 \
-         CidadesISSGoiania.txt; do
-  [ -f "$programas/$f" ] || falha "the program folder has no $f"
-done
-for p in quarverp pdvquarv vovozez arquivex; do
-  entrada="$prefixo/share/applications/$p.desktop"
-  grep -qx "Exec=$programas/${p^^}" "$entrada" 2>/dev/null || falha "$entrada does not start the installed program"
-done
-chmod -R a-w "$prefixo"
-chmod a+rx "$raiz"
+prefixo="$(realpath -e "$1")" || falha "no installed copy at $1 (the test QUARV_instalado makes it)"
 instalacao() { find "$prefixo" -printf '%P %s %T@\n' | sort; }
 instalacao > "$raiz/instalacao.antes"
 

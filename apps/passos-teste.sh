@@ -1,5 +1,80 @@
 # Sourced by the tests that start the programs as a user does.
 #
+# Those that start the installed programs as a user does:
+# usuario_da_instalacao LINK: the programs are those of the installed copy
+# the fixture test QUARV_instalado made (apps/instalar_test.sh; LINK, the
+# build's "instalado", names its prefix, read-only to everyone), started by
+# "como COMMAND..." (started in the background: "${como[@]}" COMMAND... &,
+# so that $! is the command's own process) as an ordinary user in the
+# session cmake/pastas-teste.sh
+# made: as root, "nobody", to whom the session's own folders are given (the
+# home, the runtime, temporary and lock folders, the screenshots' folder),
+# the machine folder staying root's, but for its credential key, which the
+# user's group may read (as the install gives it to the programs' group);
+# as another user, that user. The program folder is the installed program's
+# own: QUARV_PROGRAM_DIR is not passed on. Sets prefixo_instalado and
+# instalado (its bin folder, the programs' links) and lists the prefix, which
+# conferir_instalacao lists again, failing through the caller's falha() when
+# anything in it changed. "pasta_do_usuario FOLDER..." makes folders of the
+# test that the user writes.
+usuario_da_instalacao() {
+  prefixo_instalado="$(realpath -e "$1" 2>/dev/null)" && [ -x "$prefixo_instalado/bin/QUARVERP" ] ||
+    falha "no installed copy at $1 (the test QUARV_instalado makes it: run the tests through ctest)"
+  instalado="$prefixo_instalado/bin"
+  if [ "$(id -u)" = 0 ]; then
+    local sessao="${QUARV_PASTAS_TESTE:?run through cmake/pastas-teste.sh}"
+    chmod 755 "$sessao"
+    chown -R 65534:65534 "$HOME" "$XDG_RUNTIME_DIR" "$TMPDIR" "$QUARV_LOCK_DIR"
+    [ -f "$sessao/maquina/Teralim Rudaziza/credenciais.chave" ] &&
+      chgrp 65534 "$sessao/maquina/Teralim Rudaziza/credenciais.chave"
+    if [ -n "${QUARV_SCREENSHOT_DIR:-}" ]; then
+      mkdir -p "$QUARV_SCREENSHOT_DIR" && chown 65534:65534 "$QUARV_SCREENSHOT_DIR"
+    fi
+    [ -n "${LOCPATH:-}" ] && export LOCPATH="$(localidade_legivel "$sessao/locale-usuario")"
+    como=(env -u QUARV_PROGRAM_DIR setpriv --reuid=65534 --regid=65534 --clear-groups --)
+    pasta_do_usuario() { mkdir -p "$@" && chown 65534:65534 "$@"; }
+  else
+    como=(env -u QUARV_PROGRAM_DIR)
+    pasta_do_usuario() { mkdir -p "$@"; }
+  fi
+  como() { "${como[@]}" "$@"; }
+  listar_instalacao > "$sessao_instalacao_antes"
+}
+# copia_da_instalacao FOLDER FILE...: the installed copy as an administrator
+# who put files beside the programs (a vendor's library, a services table)
+# has it, for one test: FOLDER holds the prefix's folders, read-only, with
+# hard links to the shared copy's files (nothing is copied; nothing of them
+# may change) and the FILEs in its program folder. prefixo_instalado and
+# instalado then name it, and its listing is taken anew.
+# remover_copia_da_instalacao FOLDER removes it (its folders only are made
+# writable: the linked files are the shared copy's).
+copia_da_instalacao() {
+  local destino="$1"
+  shift
+  cp -al "$prefixo_instalado" "$destino" || falha "could not link the installed copy into $destino"
+  find "$destino" -type d -exec chmod u+w {} +
+  cp "$@" "$destino/lib/quarv/" || falha "could not put $* beside the programs"
+  local f
+  for f in "$@"; do chmod a+r "$destino/lib/quarv/$(basename "$f")"; done
+  find "$destino" -type d -exec chmod a-w {} +
+  prefixo_instalado="$(realpath "$destino")"
+  instalado="$prefixo_instalado/bin"
+  listar_instalacao > "$sessao_instalacao_antes"
+}
+remover_copia_da_instalacao() {
+  [ -d "$1" ] || return 0
+  find "$1" -type d -exec chmod u+w {} +
+  rm -rf "$1"
+}
+sessao_instalacao_antes="${QUARV_PASTAS_TESTE:-/tmp}/instalacao.antes"
+listar_instalacao() { find "$prefixo_instalado" -printf '%P %y %m %s %T@\n' | sort; }
+conferir_instalacao() {
+  local mudou
+  mudou="$(diff "$sessao_instalacao_antes" <(listar_instalacao))" ||
+    falha "the installed copy changed ($prefixo_instalado):"$'\n'"$(printf '%s\n' "$mudou" | head -20)"
+  return 0
+}
+
 # Those that drive a program by a step file (QUARV_ROTEIRO):
 # esperar_passos LOG [NAME]: waits until the program started as $pid has
 # written "ok fim" to LOG (its step log), failing through the caller's

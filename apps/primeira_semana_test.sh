@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A shop's first week, as an ordinary user on a new database, through the
 # programs' own windows, on the installed copy: the README's install command
-# (cmake --install, into a prefix of this test's, the program folder then
-# read-only) and each program started from the prefix's links, offscreen,
+# (cmake --install, into the tests' prefix, $1, read-only; this test's copy of
+# it adds the services table the administrator puts beside the programs:
+# apps/passos-teste.sh, copia_da_instalacao) and each program started from
+# the prefix's links, offscreen,
 # each start driven by one step file (QUARV_ROTEIRO), at least three starts
 # of each program, every log read after each start.
 #
@@ -48,15 +50,13 @@
 # cmake/pastas-teste.sh.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
-cmake="$1"
-build="$2"
-autoridade_falsa="$3"
+autoridade_falsa="$2"
 saida="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/primeira-semana"
 raiz="$(mktemp -d /tmp/quarv-semana.XXXXXX)" || exit 1
 pid=""
 pid_autoridade=""
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$pid_autoridade" ] && kill "$pid_autoridade" 2>/dev/null
-  wait 2>/dev/null; chmod -R u+w "$raiz/prefixo" 2>/dev/null; rm -rf "$raiz"' EXIT
+  wait 2>/dev/null; remover_copia_da_instalacao "$raiz/prefixo"; rm -rf "$raiz"' EXIT
 guardar() {
   [ -n "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
   rm -rf "$saida"
@@ -80,11 +80,9 @@ falha() {
 
 chmod 755 "$raiz"
 mkdir -p "$raiz"/{casa,execucao,temp,fotos,arquivos,arquivos/remessa,autoridade}
-# The install, as the README gives it, into a prefix nobody but its owner may
-# write.
-prefixo="$raiz/prefixo"
-"$cmake" --install "$build" --prefix "$prefixo" >"$raiz/instalacao.saida" 2>&1 || falha "the install failed"
-programas="$prefixo/lib/quarv"
+# The install, as the README gives it, into a prefix nobody may write.
+usuario_da_instalacao "$1"
+programas="$prefixo_instalado/lib/quarv"
 # The tax authority the notes go to: the tests' fake one as a process of its
 # own, on 127.0.0.1 over HTTPS, with its own authority, its server's
 # certificate, the A1 certificate of the new database's demonstration
@@ -104,8 +102,9 @@ chmod 644 "$raiz"/autoridade/*
 # by the administrator; then the program folder is the installed copy's:
 # nobody writes there (read-only, and root's own when run as root); what it
 # holds is listed to compare at the end.
-cp "$raiz/autoridade/REZoNFeServicos.ini" "$programas/"
-chmod -R a-w "$prefixo"
+copia_da_instalacao "$raiz/prefixo" "$raiz/autoridade/REZoNFeServicos.ini"
+prefixo="$prefixo_instalado"
+programas="$prefixo/lib/quarv"
 (cd "$prefixo" && find . | sort) > "$raiz/prefixo-antes.txt"
 if [ "$(id -u)" = 0 ]; then
   chown -R 65534:65534 "$raiz"/{casa,execucao,temp,fotos,arquivos}
@@ -1394,5 +1393,6 @@ done
 # Nothing of the week was written beside the programs.
 novos="$(cd "$prefixo" && find . | sort | comm -13 "$raiz/prefixo-antes.txt" -)"
 [ -z "$novos" ] || falha "written in the program folder: $novos"
+conferir_instalacao
 guardar
 echo "ok"

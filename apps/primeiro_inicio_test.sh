@@ -6,22 +6,26 @@
 # demonstration company, logged in to register the first employee, with the
 # whole menu, no message on the way and no error in its log. The main
 # window's picture and its
-# description stay in build/test-output/primeiro-inicio. Run by CTest through
-# cmake/pastas-teste.sh (every folder of the program in a fresh temporary one).
+# description stay in build/test-output/primeiro-inicio. The installed
+# program ($1, the prefix), started as an ordinary user (apps/passos-teste.sh:
+# usuario_da_instalacao). Run by CTest through cmake/pastas-teste.sh (every
+# folder of the program in a fresh temporary one).
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
-programa="$1"
+falha() { echo "FALHA: $*"; [ -f "$saida/FormPrincipal.txt" ] && cat "$saida/FormPrincipal.txt" | head -20; exit 1; }
+usuario_da_instalacao "$1"
+programa="$instalado/QUARVERP"
 raiz="$(mktemp -d)"
+chmod 755 "$raiz"
 pid=""
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$raiz"' EXIT
-falha() { echo "FALHA: $*"; [ -f "$saida/FormPrincipal.txt" ] && cat "$saida/FormPrincipal.txt" | head -20; exit 1; }
 
 : > "$raiz/maquina"
 export XDG_CONFIG_DIRS="$raiz/maquina"
 saida="${QUARV_TEST_OUTPUT_DIR:-$raiz}/primeiro-inicio"
 rm -rf "$saida"
-mkdir -p "$saida"
-QUARV_SCREENSHOT_DIR="$saida" QT_QPA_PLATFORM=offscreen "$programa" >"$raiz/saida" 2>&1 &
+pasta_do_usuario "$saida"
+"${como[@]}" env QUARV_SCREENSHOT_DIR="$saida" QT_QPA_PLATFORM=offscreen "$programa" >"$raiz/saida" 2>&1 &
 pid=$!
 for _ in $(seq 1 600); do
   [ -s "$saida/FormPrincipal.txt" ] && break
@@ -50,6 +54,7 @@ grep -q "CaminhoBD=" "$XDG_CONFIG_HOME/Teralim Rudaziza/QUARVERP/QUARVERP-maquin
   falha "the database path is not in the user's settings"
 [ -f "$XDG_CONFIG_DIRS" ] && [ ! -s "$XDG_CONFIG_DIRS" ] || falha "the machine-wide place was changed"
 ls "$saida"/*.txt | grep -v -e FormPrincipal -e FormSplash && falha "another window came up on the way"
-# Nor an error in the log.
+# Nor an error in the log, nor a file written into the installed copy.
 conferir_logs "$XDG_DATA_HOME"
+conferir_instalacao
 echo "ok"

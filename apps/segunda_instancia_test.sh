@@ -2,20 +2,23 @@
 # With PermitirMultiplasInstancias off, a second QUARVERP ends at once,
 # silently, while the first runs; a copy under another file name starts; with
 # the rule on (the default) a second one starts as well. No copy logs an
-# error.
+# error. The installed programs ($1, the prefix), started as an ordinary user
+# (apps/passos-teste.sh: usuario_da_instalacao), with a machine folder of the
+# test's. Run by CTest through cmake/pastas-teste.sh.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
-programa="$1"
+falha() { echo "FALHA: $*"; exit 1; }
+usuario_da_instalacao "$1"
+programa="$instalado/QUARVERP"
 raiz="$(mktemp -d)"
+chmod 755 "$raiz"
 pids=()
 # The instances started here are stopped outright: the database engine they
 # carry holds on to SIGTERM.
 trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$raiz"' EXIT
-export XDG_CONFIG_HOME="$raiz/u" XDG_DATA_HOME="$raiz/d" XDG_CONFIG_DIRS="$raiz/m" QUARV_PROGRAM_DIR="$raiz/p"
-export QUARV_LOCK_DIR="$raiz/l" QT_QPA_PLATFORM=offscreen
-falha() { echo "FALHA: $*"; exit 1; }
-log() { cat "$raiz"/d/*/*/Log/*.log 2>/dev/null; }   # the user's data folder of each program
-iniciar() { "$1" >/dev/null 2>&1 & pids+=($!); }
+export XDG_CONFIG_DIRS="$raiz/m"
+log() { cat "$XDG_DATA_HOME"/*/*/Log/*.log 2>/dev/null; }   # the user's data folder of each program
+iniciar() { "${como[@]}" "$1" >/dev/null 2>&1 & pids+=($!); }
 esperar_inicios() {   # until the logs show n starts
   for _ in $(seq 1 100); do
     [ "$(log | grep -c 'Início')" -ge "$1" ] && return 0
@@ -31,15 +34,16 @@ regra() {   # program name, 0 or 1
 regra QUARVERP 0
 iniciar "$programa"
 esperar_inicios 1 || exit 1
-timeout 10 "$programa" >"$raiz/saida" 2>&1
+como timeout 10 "$programa" >"$raiz/saida" 2>&1
 rc=$?
 [ "$rc" -eq 0 ] || { echo "second instance ended with $rc"; exit 1; }
 [ "$(log | grep -c 'Início')" -eq 1 ] || { echo "second instance wrote to the log"; log; exit 1; }
 [ -s "$raiz/saida" ] && { echo "second instance printed:"; cat "$raiz/saida"; exit 1; }
 kill -0 "${pids[0]}" || { echo "first instance is gone"; exit 1; }
 
+# (A copy of the installed program elsewhere, by the administrator.)
 mkdir -p "$raiz/bin"
-cp "$programa" "$raiz/bin/QUARVERP2"
+cp "$(realpath "$programa")" "$raiz/bin/QUARVERP2"
 regra QUARVERP2 0
 iniciar "$raiz/bin/QUARVERP2"
 esperar_inicios 2 || exit 1
@@ -47,6 +51,7 @@ esperar_inicios 2 || exit 1
 regra QUARVERP 1
 iniciar "$programa"
 esperar_inicios 3 || exit 1
-# No copy logged an error.
-conferir_logs "$raiz/d"
+# No copy logged an error; nothing was written into the installed copy.
+conferir_logs "$XDG_DATA_HOME"
+conferir_instalacao
 echo "ok"

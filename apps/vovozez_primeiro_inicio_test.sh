@@ -11,7 +11,10 @@
 # program runs offscreen as a
 # second process driven by a step file (QUARV_ROTEIRO); the scripts do not
 # build (QUARV_SEM_COMPILAR). The pictures and step logs stay in
-# build/test-output/vovozez-primeiro-uso. Run by CTest through
+# build/test-output/vovozez-primeiro-uso. This test is about the start
+# scripts of a developer's checkout (scripts/run-*.sh), which start the
+# programs of its build folder: it runs from the build tree, not from the
+# installed copy (QUARV_instalacao starts that one). Run by CTest through
 # cmake/pastas-teste.sh.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"

@@ -1,12 +1,16 @@
 #include "framework/RelatorioCatalogo.h"
 
+#include <chrono>
+
 #include "common/IniComum.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/UnitDados.h"
 #include "common/UnitSplash.h"
 #include "framework/RelatorioDados.h"
+#include "framework/TentativasConflito.h"
 #include "platform/db/IBDatabase.h"
+#include "platform/db/IBError.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
@@ -52,23 +56,36 @@ int ImportarRelatoriosPasta(db::TIBDatabase* bd, const TAvisoImportacao& aviso) 
         const TRelatorio& r = **it;
         const std::string arquivo = pasta + r.Arquivo;
         if (!FileExists(arquivo)) continue;
-        try {
-            if (store.TemOriginal(r.Nome, r.Titulo, arquivo)) {
-                ++importados;
-                continue;
-            }
-            avisar(Format("Carregando relatório '%s'", {r.Nome}));
-            store.ImportarRelatorio(r.Nome, r.Titulo, 0, arquivo);
-        } catch (const Exception& e) {
-            // One bad template must not keep the program from starting: the
-            // others go on.
+        const auto primeira = std::chrono::steady_clock::now();
+        for (int tentativa = 1;; ++tentativa) {
             try {
-                GravarLog("[E] ImportarRelatoriosPasta: " + r.Arquivo + ": " + e.Message());
-            } catch (const Exception&) {
+                if (!store.TemOriginal(r.Nome, r.Titulo, arquivo)) {
+                    avisar(Format("Carregando relatório '%s'", {r.Nome}));
+                    store.ImportarRelatorio(r.Nome, r.Titulo, 0, arquivo);
+                }
+                ++importados;
+                break;
+            } catch (const Exception& e) {
+                // Another station writing the same template at the same moment
+                // (the stations of a new database started together): read
+                // again, it is there, or written again. A row that station
+                // replaced while this one read it ("BLOB not found") is read
+                // again as well, a few times.
+                const auto* ib = dynamic_cast<const db::EIBError*>(&e);
+                const bool conflito = ib && (ib->IsUpdateConflict() || ib->HasCode(db::isc::unique_key_violation));
+                if ((conflito && TentarDeNovoAposConflito(tentativa, primeira)) || (ib && !conflito && tentativa < 3)) {
+                    PausaEntreTentativas(tentativa);
+                    continue;
+                }
+                // One bad template must not keep the program from starting: the
+                // others go on.
+                try {
+                    GravarLog("[E] ImportarRelatoriosPasta: " + r.Arquivo + ": " + e.Message());
+                } catch (const Exception&) {
+                }
+                break;
             }
-            continue;
         }
-        ++importados;
     }
     avisar("Aguarde... Carregando...");
     return importados;

@@ -82,6 +82,25 @@ TEST(PastasVigiadas, AsPastasDeUmaFixture) {
     EXPECT_TRUE(EscritasNasPastasVigiadas().empty());
 }
 
+// The listing for a check in the middle of a test: what was there when it
+// was made is not named, what one action wrote since is (only the file asked
+// about, when one is).
+TEST(PastasVigiadas, UmaAcaoNoMeioDoTeste) {
+    const std::vector<std::string> pastas = quarv::vigia::PastasDaInstalacao();
+    const std::string antes = pastas[1] + "/antes.lnf", tabela = pastas[0] + "/tabela.ini";
+    ComoAdministrador([&] { rtl::WriteFileBytes(antes, "x"); });
+    const quarv::vigia::TPastasIntocadas intocadas;
+    EXPECT_TRUE(intocadas.Escritas().empty());
+    rtl::WriteFileBytes(tabela, "x");
+    rtl::WriteFileBytes(pastas[1] + "/outro.lnf", "x");
+    EXPECT_EQ(intocadas.Escritas("tabela.ini"), std::vector<std::string>{tabela + " (criado)"});
+    EXPECT_EQ(intocadas.Escritas().size(), 2u);
+    EXPECT_TRUE(intocadas.Escritas("antes.lnf").empty());
+    ComoAdministrador([&] {
+        for (const std::string& a : {antes, tabela, pastas[1] + "/outro.lnf"}) rtl::DeleteFile(a);
+    });
+}
+
 // Run only by the test below, in a program of their own.
 TEST(PastasVigiadas, DISABLED_EscreveNaPastaDaMaquina) {
     const std::string pasta = quarv::vigia::PastasDaInstalacao()[0] + "/Teralim Rudaziza";

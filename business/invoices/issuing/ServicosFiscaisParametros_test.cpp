@@ -41,7 +41,7 @@
 #include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtUiTest.h"
 #include "common/BinarioDados.h"
-#include "common/PastasIntocadas.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/os/Folders.h"
 #include "platform/ui/StdCtrls.h"
 #include "registers/parameters/EnderecosNFSeDialog.h"
@@ -335,7 +335,7 @@ TEST_F(ProvedorNFSeJanela, EnderecosDigitadosNaJanela) {
     const std::string pasta = os::GetSpecialFolder(os::TSpecialFolder::UserData) + "/" + PastaFabricante + "/" +
                               NomeAplicacao() + "/NFSe";
     rtl::DeleteTree(pasta);
-    const teste::TPastasIntocadas intocadas;
+    const vigia::TPastasIntocadas intocadas;
     nfse::RegistrarProvedoresNFSe();
     nfse::teste::TServidorCidade s;
     s.Rota("POST", "/bh", [](const auto&) { return nfse::teste::TServidorCidade::FalhaSoap11("soap:Server", "teste"); });
@@ -384,7 +384,7 @@ TEST_F(ProvedorNFSeJanela, EnderecosDigitadosNaJanela) {
     EXPECT_EQ(depois.find("X011"), std::string::npos) << depois;
     ASSERT_EQ(s.Recebidas().size(), 1u) << depois;
     EXPECT_EQ(nfse::teste::TServidorCidade::AcaoDe(s.Recebidas()[0]).rfind("http://ws.bh.teste/", 0), 0u);
-    EXPECT_EQ(intocadas.Escritos("REZoNFSeXServicos.ini"), std::vector<std::string>{});
+    EXPECT_EQ(intocadas.Escritas("REZoNFSeXServicos.ini"), std::vector<std::string>{});
     teste::Executar(bd, {"update ENDERECOS set CIDADE = " + cidade + " where ID = " + endereco});
     ExcluirConfiguracao("nfse.path_config", &bd);
 }
@@ -429,7 +429,7 @@ TEST_F(ProvedorNFSeJanela, CidadesQueMontamONameSpace) {
         const std::string pasta = os::GetSpecialFolder(os::TSpecialFolder::UserData) + "/" + PastaFabricante + "/" +
                                   NomeAplicacao() + "/NFSe";
         rtl::DeleteTree(pasta);
-        const teste::TPastasIntocadas intocadas;
+        const vigia::TPastasIntocadas intocadas;
         nfse::teste::TServidorCidade s;
         s.Rota("POST", "/nfse", [](const auto&) { return nfse::teste::TServidorCidade::FalhaSoap11("soap:Server", "teste"); });
         std::string mensagem, pastaEmissao;
@@ -486,7 +486,7 @@ TEST_F(ProvedorNFSeJanela, CidadesQueMontamONameSpace) {
                                     AtributosIdXmlsec(mensagem) + " --trusted-pem '" + pastaEmissao + "/ca.pem' '" +
                                     arquivo + "' >'" + arquivo + ".xmlsec.txt' 2>&1";
         EXPECT_EQ(std::system(comando.c_str()), 0) << rtl::ReadFileBytes(arquivo + ".xmlsec.txt");
-        EXPECT_EQ(intocadas.Escritos("REZoNFSeXServicos.ini"), std::vector<std::string>{});
+        EXPECT_EQ(intocadas.Escritas("REZoNFSeXServicos.ini"), std::vector<std::string>{});
         rtl::DeleteTree(pasta);
     }
     teste::Executar(bd, {"update ENDERECOS set CIDADE = " + cidade + " where ID = " + endereco});

@@ -15,7 +15,6 @@
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
-#include "common/PastasIntocadas.h"
 #include "framework/EdicaoNumero.h"
 #include "framework/ModeloDFFrame.h"
 #include "platform/os/testing/PastasVigiadas.h"
@@ -385,9 +384,9 @@ TEST_F(NotaPapelBanco, BuiltInLayoutWritesItsFileAndPrintsEachPaperNoteOnce) {
                                "(%d, 1, 'TRANSPORTADORA EVENTO', 2)", {id}),
                    rtl::Format("insert into NF_TRANSPORTADOR (ID_NOTAFISCAL, ITEM, NOME, TIPO_ENVIO) values "
                                "(%d, 2, 'TRANSPORTADORA PROPRIA', 1)", {id})});
-    const teste::TPastasIntocadas intocadas;
+    const vigia::TPastasIntocadas intocadas;
     ImprimirNotaFiscalLayout(0, "01", "1", 0, 0, 1, false);
-    EXPECT_EQ(intocadas.Escritos(), std::vector<std::string>{});
+    EXPECT_EQ(intocadas.Escritas(), std::vector<std::string>{});
     EXPECT_FALSE(visualizou);
     EXPECT_EQ(titulo, "Nota Fiscal");
     EXPECT_EQ(paginas, 2);
@@ -483,7 +482,7 @@ TEST_F(NotaPapelBanco, TheSelectionFromTheMenuPrintsPaperNotesAndRemembersItsCho
         rtl::ForceDirectories(pastaEntregue);
         entregue.Gravar(pastaEntregue + "/Modelo001.lnf");
     });
-    const teste::TPastasIntocadas intocadas;
+    const vigia::TPastasIntocadas intocadas;
     LimparRegistrosMenu();
     ui::TForm* principal = nullptr;
     ui::Application().CreateForm(principal);
@@ -577,7 +576,7 @@ TEST_F(NotaPapelBanco, TheSelectionFromTheMenuPrintsPaperNotesAndRemembersItsCho
     f->NovaSelecao();
     EXPECT_EQ(f->cbLayoutNF->ItemIndex(), -1);
     falha("Selecione o modelo de layout");
-    EXPECT_EQ(intocadas.Escritos(), std::vector<std::string>{});
+    EXPECT_EQ(intocadas.Escritas(), std::vector<std::string>{});
     ui::Free(f);
     ui::Free(principal);
     LimparRegistrosMenu();

@@ -58,15 +58,19 @@ TListagem Listar(const std::string& pasta) {
     return l;
 }
 
-std::vector<std::string> Diferencas(const TListagem& antes, const TListagem& depois) {
+// Each entry created, changed or removed (only those of that file name, when
+// one is given).
+std::vector<std::string> Diferencas(const TListagem& antes, const TListagem& depois, const std::string& nome = {}) {
+    auto conta = [&](const std::string& c) { return nome.empty() || fs::path(c).filename() == nome; };
     std::vector<std::string> r;
     for (const auto& [c, e] : depois) {
+        if (!conta(c)) continue;
         const auto a = antes.find(c);
         if (a == antes.end()) r.push_back(c + " (criado)");
         else if (!(a->second == e)) r.push_back(c + " (alterado)");
     }
     for (const auto& [c, e] : antes)
-        if (!depois.count(c)) r.push_back(c + " (removido)");
+        if (!depois.count(c) && conta(c)) r.push_back(c + " (removido)");
     return r;
 }
 
@@ -199,6 +203,24 @@ std::vector<std::string> EscritasNasPastasVigiadas() {
     TVigia& v = Vigia();
     std::lock_guard<std::mutex> g(v.m);
     return v.Escritas();
+}
+
+struct TPastasIntocadas::TListagens {
+    std::vector<std::pair<std::string, TListagem>> pastas;
+};
+
+TPastasIntocadas::TPastasIntocadas() : FAntes(std::make_unique<TListagens>()) {
+    for (const std::string& p : PastasDaInstalacao())
+        if (!p.empty()) FAntes->pastas.emplace_back(p, Listar(p));
+}
+
+TPastasIntocadas::~TPastasIntocadas() = default;
+
+std::vector<std::string> TPastasIntocadas::Escritas(const std::string& nome) const {
+    std::vector<std::string> r;
+    for (const auto& [pasta, antes] : FAntes->pastas)
+        for (std::string& d : Diferencas(antes, Listar(pasta), nome)) r.push_back(std::move(d));
+    return r;
 }
 
 void RegistrarVigiaDasPastas() {

@@ -15,6 +15,7 @@
 // /etc/xdg, which other processes of the machine may write meanwhile, is
 // listed by .ci/run before and after the whole run.)
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,23 @@ protected:
 // as "<path> (criado|alterado|removido)"; the listing taken anew. For the
 // test of the watch itself.
 std::vector<std::string> EscritasNasPastasVigiadas();
+
+// The installation's folders (PastasDaInstalacao) listed when made, for a
+// check in the middle of a test (that one action wrote nothing there):
+// Escritas() names each entry written since, as the watch names them (only
+// those of that file name, when one is given).
+class TPastasIntocadas {
+public:
+    TPastasIntocadas();
+    ~TPastasIntocadas();
+    TPastasIntocadas(const TPastasIntocadas&) = delete;
+    TPastasIntocadas& operator=(const TPastasIntocadas&) = delete;
+    std::vector<std::string> Escritas(const std::string& nome = {}) const;
+
+private:
+    struct TListagens;
+    std::unique_ptr<TListagens> FAntes;
+};
 
 // The main of the test programs: registers the watch with GoogleTest.
 void RegistrarVigiaDasPastas();
