@@ -891,10 +891,10 @@ TEST_F(EntradasNFe, ANoteIsDeclaredOnItsStatesDayNotTheStations) {
                 EXPECT_EQ(Campos(l)[9], rtl::FormatDateTime("ddmmyyyy", dia)) << l;
             }
         EXPECT_EQ(c100, doMes);
-        if (doMes) {
-            rtl::teste::GuardarAmostra("sintegra", "virada-" + rtl::ExtractFileName(sintegra), bytesSintegra);
-            rtl::teste::GuardarAmostra("sped", "virada-" + rtl::ExtractFileName(sped), bytesSPED);
-        }
+        // Each month's files kept, the one without the note as well.
+        const std::string prefixo = doMes ? "virada-" : "virada-sem-a-nota-";
+        rtl::teste::GuardarAmostra("sintegra", prefixo + rtl::ExtractFileName(sintegra), bytesSintegra);
+        rtl::teste::GuardarAmostra("sped", prefixo + rtl::ExtractFileName(sped), bytesSPED);
     }
     LimparRegistrosMenu();
 }
