@@ -21,9 +21,9 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <string>
 
+#include "apps/ProcessoFalso.h"
 #include "fiscal/nfe/pcnNFe.h"
 #include "fiscal/nfe/pcnNFeW.h"
 #include "fiscal/nfe/pcnProcNFe.h"
@@ -34,12 +34,6 @@
 #include "platform/rtl/Format.h"
 
 namespace {
-
-void gravar(const std::string& caminho, const std::string& conteudo) {
-    std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
-    f << conteudo;
-    if (!f) throw std::runtime_error("não foi possível gravar " + caminho);
-}
 
 // The supplier's authorised NF-e to the recipient (see above).
 std::string NFeFornecedor(const std::string& nome, const std::string& cnpj, const std::string& destinatario) {
@@ -109,12 +103,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string pasta = argv[1];
-    // The signals are waited for here, not delivered to the server's threads.
-    sigset_t sinais;
-    sigemptyset(&sinais);
-    sigaddset(&sinais, SIGTERM);
-    sigaddset(&sinais, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+    sigset_t sinais = quarv::teste::BloquearSinaisDeFim();
     try {
         quarv::teste::TAutoridadeFalsa autoridade(argv[2]);
         xml::teste::TOpcoesCertificadoTeste o;
@@ -123,26 +112,26 @@ int main(int argc, char** argv) {
         o.Emissor = &net::teste::TServidorTeste::Autoridade();
         o.Serial = 1001;
         o.Senha = argv[4];
-        gravar(pasta + "/certificado.pfx", xml::teste::GerarCertificadoTeste(o).Pkcs12);
-        gravar(pasta + "/ca.pem", quarv::teste::TAutoridadeFalsa::CertificadoAutoridadePem());
-        gravar(pasta + "/REZoNFeServicos.ini", autoridade.IniServicos());
+        quarv::teste::GravarArquivoFalso(pasta + "/certificado.pfx", xml::teste::GerarCertificadoTeste(o).Pkcs12);
+        quarv::teste::GravarArquivoFalso(pasta + "/ca.pem", quarv::teste::TAutoridadeFalsa::CertificadoAutoridadePem());
+        quarv::teste::GravarArquivoFalso(pasta + "/REZoNFeServicos.ini", autoridade.IniServicos());
         if (argc == 7) {
             const std::string fornecedor = argv[5];
             const size_t dois = fornecedor.rfind(':');
-            gravar(pasta + "/fornecedor-nfe.xml",
+            quarv::teste::GravarArquivoFalso(pasta + "/fornecedor-nfe.xml",
                    NFeFornecedor(fornecedor.substr(0, dois), fornecedor.substr(dois + 1), argv[6]));
         }
-        gravar(pasta + "/pronto", autoridade.Url("") + "\n");
+        quarv::teste::GravarArquivoFalso(pasta + "/pronto", autoridade.Url("") + "\n");
         int sinal = 0;
         sigwait(&sinais, &sinal);
         std::string autorizadas, erros;
         for (const auto& [chave, protocolo] : autoridade.Autorizadas()) {
             autorizadas += chave + " " + protocolo + "\n";
-            gravar(pasta + "/" + chave + "-nfe.xml", autoridade.DocumentoDe(chave));
+            quarv::teste::GravarArquivoFalso(pasta + "/" + chave + "-nfe.xml", autoridade.DocumentoDe(chave));
         }
         for (const auto& e : autoridade.Erros()) erros += e + "\n";
-        gravar(pasta + "/autorizadas.txt", autorizadas);
-        gravar(pasta + "/erros.txt", erros);
+        quarv::teste::GravarArquivoFalso(pasta + "/autorizadas.txt", autorizadas);
+        quarv::teste::GravarArquivoFalso(pasta + "/erros.txt", erros);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -209,42 +209,13 @@ aguarda 0-FormPrincipal.ok
 # The employee who sells at the counter.
 $(passos_funcionario)
 # The product's supplier.
-clique BtNovo
-espera 300
-opcao rgPessoa Jurídica
-texto edNome ATACADO BOM PRECO LTDA
-texto edCPFCNPJ 11444777000161
-marca chkFornecedor sim
-marca chkCliente não
-texto edLogradouro AVENIDA DAS INDUSTRIAS
-texto edNumero 500
-texto edBairro SETOR INDUSTRIAL
-texto edCEP 70610000
-texto edCidade Brasília
-clique BtGravar
-espera 1000
+$(passos_fornecedor)
 # A section, a unit, a tax rule and the product.
 $(passos_cadastros_basicos)
 janela FormPrincipal
 menu ProdutosServios1
 janela FormProdutos
-clique BtNovo
-espera 300
-texto edDescricao ARROZ TIPO 1 5KG
-texto FrameUnidade/edCodigo UN
-tecla Tab
-texto edFator 1
-texto FrameSecao/edCodigo 1
-tecla Tab
-texto FrameTributacao/edCodigo 1
-tecla Tab
-texto edNCM 10063021
-texto FrameFornecedor/edCodigo 3
-tecla Tab
-texto edPCompra 15
-texto edPVista 25
-clique BtGravar
-espera 1000
+$(passos_produto 'ARROZ TIPO 1 5KG' 1 10063021 3 15 25)
 foto 1-cadastros.png
 aguarda 1-cadastros.ok
 # The company's state registration, its certificate and CSC (fiscal page);

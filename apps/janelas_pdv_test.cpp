@@ -1,14 +1,17 @@
-// Every window of PDVQUARV an operator reaches, as the operator meets it: a
-// new database made by the schema tool with its first user (marked a seller,
-// as the employee register does for an operator), the terminal's
-// two local files beside the program, the program started through its own
-// registration (the Qt backend offscreen), the operator's login, then every
-// item of the sale screen's menu and every key that opens a window; each
-// window is shown with every page of its page controls. The pictures, their
-// layout checks and the lists of the windows shown ("janelas.txt"), of the
-// faults found ("falhas.txt") and of the messages met ("mensagens.txt") stay
-// in build/test-output/janelas-pdv; a fault not on the list of known ones
-// fails the test.
+// Every window of PDVQUARV an operator reaches, as the operator meets it on
+// a new account: the manager registers the operator in QUARVERP's people
+// window (QUARVERP itself, started as a second process on its own steps,
+// QUARV_ROTEIRO: its first use makes the account's database; a new employee
+// is a seller), then PDVQUARV starts through its own registration (the Qt
+// backend offscreen) with nothing prepared: it makes the terminal's two
+// local files and takes the database QUARVERP uses on the account. The
+// operator logs in with the initial password the people window told, then
+// every item of the sale screen's menu and every key that opens a window;
+// each window is shown with every page of its page controls. The pictures,
+// their layout checks and the lists of the windows shown ("janelas.txt"), of
+// the faults found ("falhas.txt") and of the messages met ("mensagens.txt")
+// stay in build/test-output/janelas-pdv; a fault not on the list of known
+// ones fails the test.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,9 +22,7 @@
 #include "apps/RegistroPDVQUARV.h"
 #include "apps/RoteiroJanelas.h"
 #include "common/Funcoes.h"
-#include "common/UnitCaminhoBD.h"
-#include "platform/db/IBDatabase.h"
-#include "platform/db/IBSQL.h"
+#include "platform/os/Process.h"
 #include "platform/rtl/Files.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
@@ -29,20 +30,18 @@
 #include "pos/Acesso.h"
 #include "pos/Programa.h"
 #include "pos/TelaPrinc.h"
-#include "schema/Esquema.h"
 
 using namespace quarv;
 
 namespace {
 
-const char* const kMatricula = "ADMIN";
-const char* const kSenha = "pdv-janelas";
-
-// The operator logs in with the database's first user wherever the login
-// asks; everything else is answered as the other walks answer it.
+// The operator logs in with the employee the manager registered wherever
+// the login asks; everything else is answered as the other walks answer it.
 class TInteracaoPDV : public teste::TInteracaoRoteiro {
 public:
-    using TInteracaoRoteiro::TInteracaoRoteiro;
+    TInteracaoPDV(teste::TRoteiroJanelas& roteiro, std::string matricula, std::string senha)
+        : TInteracaoRoteiro(roteiro), kMatricula(std::move(matricula)), kSenha(std::move(senha)) {}
+    const std::string kMatricula, kSenha;
     void ModalStarted(ui::TCustomForm& form) override {
         auto* acesso = dynamic_cast<pdv::TFAcesso*>(&form);
         if (!acesso) return TInteracaoRoteiro::ModalStarted(form);
@@ -57,9 +56,58 @@ public:
 
 std::string Pasta() { return ui::qt::TestOutputDir() + "/janelas-pdv"; }
 
+// QUARVERP started as the manager does on the account, offscreen, driven by
+// its steps: its first use makes the account's database; the first employee
+// is registered in the people window, which tells the initial password.
+// Returns that password (the step driver keeps the messages that show one,
+// whole, in a file of its own).
+std::string CadastrarOperadorNoQUARVERP() {
+    const std::string pasta = (std::filesystem::temp_directory_path() / "quarverp-operador").string();
+    rtl::ForceDirectories(pasta);
+    rtl::WriteFileBytes(pasta + "/passos",
+                        "janela FormPrincipal\n"
+                        "menu Pessoas1\n"
+                        "janela FormContatos\n"
+                        "clique BtNovo\n"
+                        "espera 300\n"
+                        "opcao rgPessoa Masculino\n"
+                        "texto edNome JOSE DA SILVA OPERADOR\n"
+                        "texto edCPFCNPJ 52998224725\n"
+                        "marca chkFuncionario sim\n"
+                        "texto edLogradouro QUADRA 10 CASA 5\n"
+                        "texto edBairro ASA SUL\n"
+                        "texto edCEP 70200000\n"
+                        "texto edCidade Brasília\n"
+                        "tecla Tab\n"
+                        "clique BtGravar\n"
+                        "espera 1000\n"
+                        "fim\n");
+    const std::pair<const char*, std::string> ambiente[] = {{"QUARV_ROTEIRO", pasta + "/passos"},
+                                                            {"QUARV_ROTEIRO_LOG", pasta + "/passos.log"},
+                                                            {"QUARV_ROTEIRO_SENHAS", pasta + "/senhas"},
+                                                            {"QT_QPA_PLATFORM", "offscreen"}};
+    for (const auto& [nome, valor] : ambiente) ::setenv(nome, valor.c_str(), 1);
+    const os::TRunResult r = os::RunProgram(QUARV_QUARVERP, {}, 180000);
+    for (const auto& [nome, valor] : ambiente) ::unsetenv(nome);
+    const std::string log = rtl::FileExists(pasta + "/passos.log") ? rtl::ReadFileBytes(pasta + "/passos.log") : "";
+    EXPECT_EQ(r.ExitCode, 0) << log;
+    EXPECT_NE(log.find("ok fim"), std::string::npos) << log;
+    const std::string senhas = rtl::FileExists(pasta + "/senhas") ? rtl::ReadFileBytes(pasta + "/senhas") : "";
+    const std::string rotulo = "Senha inicial: ";
+    const size_t p = senhas.find(rotulo);
+    EXPECT_NE(p, std::string::npos) << log;
+    if (p == std::string::npos) return {};
+    const size_t i = p + rotulo.size();
+    return senhas.substr(i, senhas.find_first_of(" \r\n", i) - i);
+}
+
 }  // namespace
 
 TEST(JanelasPDVQUARV, CadaJanelaDoOperadorComSuasPaginasPassaNaVerificacao) {
+    // Nothing but what the manager does in QUARVERP: the program makes the
+    // rest at its start.
+    const std::string senha = CadastrarOperadorNoQUARVERP();
+    ASSERT_FALSE(senha.empty());
     // The sale screen fills the station's screen: an offscreen one of a
     // shop's monitor (1366 by 768), not the 800-pixel square of the plugin.
     const std::string tela = (std::filesystem::temp_directory_path() / "tela-pdv.json").string();
@@ -67,39 +115,14 @@ TEST(JanelasPDVQUARV, CadaJanelaDoOperadorComSuasPaginasPassaNaVerificacao) {
                               R"({"name": "PDV", "x": 0, "y": 0, "width": 1366, "height": 768,)"
                               R"( "logicalDpiX": 96, "logicalDpiY": 96, "dpr": 1}]})");
     ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + tela).c_str(), 1);
-    // The shared database as the schema tool makes it, with its first user,
-    // named in the station's settings; the terminal's files in the user's
-    // data folder of the program.
-    const std::string dados = std::getenv("XDG_DATA_HOME");
     const std::string programa = std::getenv("QUARV_PROGRAM_DIR");
-    rtl::ForceDirectories(dados);
-    rtl::ForceDirectories(programa);
-    TOpcoesBaseDados opcoes;
-    opcoes.SenhaInicial = kSenha;
-    CriarBaseDados(dados + "/QUARV.FDB", opcoes);
-    {
-        // Only a seller operates the terminal: the manager marks the first
-        // user so in the employee register.
-        db::TIBDatabase bd;
-        bd.DatabaseName = dados + "/QUARV.FDB";
-        AplicarOpcoes(bd, opcoes);
-        bd.Open();
-        db::TIBTransaction tr(&bd);
-        tr.StartTransaction();
-        db::TIBSQL q(&bd, &tr);
-        q.SQL().SetText("update FUNCIONARIOS set VENDEDOR = 'S' where MATRICULA = :MATRICULA");
-        q.ParamByName("MATRICULA")->SetAsString(kMatricula);
-        q.ExecQuery();
-        q.Close();
-        tr.Commit();
-        bd.Close();
-    }
-    TConfiguracaoCaminhoBDIni().GravarBaseUsuario(dados + "/QUARV.FDB");
-    CriarBasesLocais(PastaDados(), opcoes);
+    // (The program's data folder: of this test program's name here.)
+    const std::string locais = PastaDados();
+    EXPECT_FALSE(rtl::FileExists(locais + "PDVQUARV.FDB"));
 
     ui::ResetApplication();
     teste::TRoteiroJanelas roteiro(Pasta());
-    auto interacao = std::make_shared<TInteracaoPDV>(roteiro);
+    auto interacao = std::make_shared<TInteracaoPDV>(roteiro, "1", senha);
     static int argc = 1;
     static char nome[] = "PDVQUARV";
     static char* argv[] = {nome, nullptr};
@@ -158,6 +181,9 @@ TEST(JanelasPDVQUARV, CadaJanelaDoOperadorComSuasPaginasPassaNaVerificacao) {
     }
     EXPECT_GE(passos, 10);
     EXPECT_GE(roteiro.Janelas.size(), 4u);
+    // The terminal's files, made by the program in the user's data folder.
+    EXPECT_TRUE(rtl::FileExists(locais + "PDVQUARV.FDB"));
+    EXPECT_TRUE(rtl::FileExists(locais + "DADOS.FDB"));
     // The program folder is an installed copy's: nothing of the session is
     // written beside the programs.
     for (const auto& e : std::filesystem::recursive_directory_iterator(programa)) ADD_FAILURE() << e.path();

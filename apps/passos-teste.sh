@@ -75,6 +75,16 @@ conferir_instalacao() {
   return 0
 }
 
+# falha MESSAGE...: says the failure with the end of the run's step logs and
+# outputs (the *.log and *.saida of the test's folder $raiz), keeps what the
+# test keeps (its own guardar) and ends the test; a test may define its own.
+falha() {
+  echo "FALHA: $*"
+  for f in "$raiz"/*.log "$raiz"/*.saida; do [ -f "$f" ] && { echo "== $f"; tail -30 "$f"; }; done
+  guardar
+  exit 1
+}
+
 # Those that drive a program by a step file (QUARV_ROTEIRO):
 # esperar_passos LOG [NAME]: waits until the program started as $pid has
 # written "ok fim" to LOG (its step log), failing through the caller's
@@ -256,4 +266,67 @@ texto edAliquota 18
 clique BtGravar
 espera 800
 PASSOS
+}
+# passos_cliente: the client ANA CLIENTE DA SILVA (CPF, an address in
+# Brasília), from the people window (new, saved, left there);
+passos_cliente() {
+  cat <<'PASSOS'
+clique BtNovo
+espera 300
+opcao rgPessoa Feminino
+texto edNome ANA CLIENTE DA SILVA
+texto edCPFCNPJ 11144477735
+marca chkCliente sim
+texto edLogradouro RUA DAS FLORES
+texto edNumero 100
+texto edBairro CENTRO
+texto edCEP 70040010
+texto edCidade Brasília
+tecla Tab
+clique BtGravar
+espera 1000
+PASSOS
+}
+# passos_fornecedor: the supplier ATACADO BOM PRECO LTDA, likewise;
+passos_fornecedor() {
+  cat <<'PASSOS'
+clique BtNovo
+espera 300
+opcao rgPessoa Jurídica
+texto edNome ATACADO BOM PRECO LTDA
+texto edCPFCNPJ 11444777000161
+marca chkFornecedor sim
+marca chkCliente não
+texto edLogradouro AVENIDA DAS INDUSTRIAS
+texto edNumero 500
+texto edBairro SETOR INDUSTRIAL
+texto edCEP 70610000
+texto edCidade Brasília
+clique BtGravar
+espera 1000
+PASSOS
+}
+# passos_produto DESCRIPTION TAX_RULE NCM SUPPLIER PURCHASE SALE [STEPS]: a
+# product of the unit UN and the section 1, from the products window (new,
+# saved, left there); STEPS (lines) are done before the save.
+passos_produto() {
+  cat <<PASSOS
+clique BtNovo
+espera 300
+texto edDescricao $1
+texto FrameUnidade/edCodigo UN
+tecla Tab
+texto edFator 1
+texto FrameSecao/edCodigo 1
+tecla Tab
+texto FrameTributacao/edCodigo $2
+tecla Tab
+texto edNCM $3
+texto FrameFornecedor/edCodigo $4
+tecla Tab
+texto edPCompra $5
+texto edPVista $6
+PASSOS
+  [ -n "${7:-}" ] && printf '%s\n' "$7"
+  printf 'clique BtGravar\nespera 1000\n'
 }

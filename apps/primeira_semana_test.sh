@@ -247,37 +247,15 @@ PASSOS
 foto 1-funcionario.png
 aguarda 1-funcionario.ok
 # A client with CPF and address.
-clique BtNovo
-espera 300
-opcao rgPessoa Feminino
-texto edNome ANA CLIENTE DA SILVA
-texto edCPFCNPJ 11144477735
-marca chkCliente sim
-texto edLogradouro RUA DAS FLORES
-texto edNumero 100
-texto edBairro CENTRO
-texto edCEP 70040010
-texto edCidade Brasília
-tecla Tab
-clique BtGravar
-espera 1000
+PASSOS
+  passos_cliente
+  cat <<'PASSOS'
 foto 2-cliente.png
 aguarda 2-cliente.ok
 # A supplier.
-clique BtNovo
-espera 300
-opcao rgPessoa Jurídica
-texto edNome ATACADO BOM PRECO LTDA
-texto edCPFCNPJ 11444777000161
-marca chkFornecedor sim
-marca chkCliente não
-texto edLogradouro AVENIDA DAS INDUSTRIAS
-texto edNumero 500
-texto edBairro SETOR INDUSTRIAL
-texto edCEP 70610000
-texto edCidade Brasília
-clique BtGravar
-espera 1000
+PASSOS
+  passos_fornecedor
+  cat <<'PASSOS'
 foto 3-fornecedor.png
 aguarda 3-fornecedor.ok
 # A section, a unit and a tax rule for the products.
@@ -290,40 +268,10 @@ aguarda 4-cadastros-basicos.ok
 janela FormPrincipal
 menu ProdutosServios1
 janela FormProdutos
-clique BtNovo
-espera 300
-texto edDescricao ARROZ TIPO 1 5KG
-texto FrameUnidade/edCodigo UN
-tecla Tab
-texto edFator 1
-texto FrameSecao/edCodigo 1
-tecla Tab
-texto FrameTributacao/edCodigo 1
-tecla Tab
-texto edNCM 10063021
-texto FrameFornecedor/edCodigo 4
-tecla Tab
-texto edPCompra 15
-texto edPVista 25
-clique BtGravar
-espera 1000
-clique BtNovo
-espera 300
-texto edDescricao FEIJAO CARIOCA 1KG
-texto FrameUnidade/edCodigo UN
-tecla Tab
-texto edFator 1
-texto FrameSecao/edCodigo 1
-tecla Tab
-texto FrameTributacao/edCodigo 1
-tecla Tab
-texto edNCM 07133319
-texto FrameFornecedor/edCodigo 4
-tecla Tab
-texto edPCompra 6
-texto edPVista 9,90
-clique BtGravar
-espera 1000
+PASSOS
+  passos_produto 'ARROZ TIPO 1 5KG' 1 10063021 4 15 25
+  passos_produto 'FEIJAO CARIOCA 1KG' 1 07133319 4 6 9,90
+  cat <<'PASSOS'
 foto 5-produtos.png
 aguarda 5-produtos.ok
 # A purchase from the supplier that raises the stock: the entry starts.

@@ -27,16 +27,11 @@
 #include <string>
 #include <vector>
 
+#include "apps/ProcessoFalso.h"
 #include "payments/pix/testing/PSPFalso.h"
 #include "platform/json/Json.h"
 
 namespace {
-
-void gravar(const std::string& caminho, const std::string& conteudo) {
-    std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
-    f << conteudo;
-    if (!f) throw std::runtime_error("não foi possível gravar " + caminho);
-}
 
 std::string ler(const std::string& caminho) {
     std::ifstream f(caminho, std::ios::binary);
@@ -67,19 +62,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string pasta = argv[1];
-    sigset_t sinais;
-    sigemptyset(&sinais);
-    sigaddset(&sinais, SIGTERM);
-    sigaddset(&sinais, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+    sigset_t sinais = quarv::teste::BloquearSinaisDeFim();
     try {
         quarv::testepix::TPSPFalso psp;
-        gravar(pasta + "/ca.pem", quarv::testepix::TPSPFalso::AutoridadePem());
-        gravar(pasta + "/cliente.pem", quarv::testepix::TPSPFalso::CertificadoCliente().CertPem);
-        gravar(pasta + "/cliente.key", quarv::testepix::TPSPFalso::CertificadoCliente().KeyPem);
-        gravar(pasta + "/credenciais", "client_id=" + psp.ClientID + "\nclient_secret=" + psp.ClientSecret +
+        quarv::teste::GravarArquivoFalso(pasta + "/ca.pem", quarv::testepix::TPSPFalso::AutoridadePem());
+        quarv::teste::GravarArquivoFalso(pasta + "/cliente.pem", quarv::testepix::TPSPFalso::CertificadoCliente().CertPem);
+        quarv::teste::GravarArquivoFalso(pasta + "/cliente.key", quarv::testepix::TPSPFalso::CertificadoCliente().KeyPem);
+        quarv::teste::GravarArquivoFalso(pasta + "/credenciais", "client_id=" + psp.ClientID + "\nclient_secret=" + psp.ClientSecret +
                                            "\nchave=" + psp.ChavePIX + "\n");
-        gravar(pasta + "/pronto", psp.Host() + "\n");
+        quarv::teste::GravarArquivoFalso(pasta + "/pronto", psp.Host() + "\n");
         std::string roteiro;
         const timespec espera{0, 100 * 1000 * 1000};
         for (;;) {
@@ -101,9 +92,9 @@ int main(int argc, char** argv) {
             o.AddPair("esquema", c.Esquema);
             o.AddPair("json", c.Json);
         }
-        gravar(pasta + "/cobrancas.txt", cobrancas);
-        gravar(pasta + "/recebidas.txt", recebidas);
-        gravar(pasta + "/corpos.json", corpos.ToJSON());
+        quarv::teste::GravarArquivoFalso(pasta + "/cobrancas.txt", cobrancas);
+        quarv::teste::GravarArquivoFalso(pasta + "/recebidas.txt", recebidas);
+        quarv::teste::GravarArquivoFalso(pasta + "/corpos.json", corpos.ToJSON());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -1,0 +1,319 @@
+#!/usr/bin/env bash
+# What an ordinary user's own actions write, and where, on the installed
+# copy: the README's install command (cmake --install, into a prefix of this
+# test's, then read-only), QUARVERP started from the prefix's link by an
+# account whose session gives HOME and no XDG_*_HOME folder (the default
+# ones under HOME), the machine-wide settings folder the install's
+# (<prefix>/etc/xdg, the README's for such a prefix) and not the user's to
+# write; driven through its own menu and windows by a step file
+# (QUARV_ROTEIRO), offscreen, on the new database it makes. The user
+# registers an employee (the seller), a client, a supplier, two products (goods and a service of the list of
+# services) and their tax rules, sells the goods and generates a model "01"
+# note of the sale, previews it (saved to PDF from the preview) and prints
+# it on the station's text printer (the print system here a stand-in that
+# keeps the job); then, as a shop in Joinville, whose municipal member
+# the program's city table names without addresses, enters the company's
+# city, municipal registration, A1 certificate and the authorities the
+# station trusts in the parameters window, types the member's addresses in
+# the NFS-e page's "Endereços...", saves them, and issues an RPS of a sale
+# of the service, which reaches the city's server (the tests' fake one, a
+# process of its own) at the address typed. The print's layout goes to the
+# user's data folder, the city table the user typed to the user's NFS-e
+# table; nothing is written in the prefix (the program folder and the
+# machine-wide one). Run as root, the program runs as "nobody". The step
+# file, the logs, the pictures, the PDF and the printed job stay in
+# build/test-output/pastas-usuario. Run by CTest through
+# cmake/pastas-teste.sh.
+set -u
+. "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
+cmake="$1"
+build="$2"
+cidade_falsa="$3"
+saida="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/pastas-usuario"
+raiz="$(mktemp -d /tmp/quarv-pastas-usuario.XXXXXX)" || exit 1
+pid=""
+pid_cidade=""
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$pid_cidade" ] && kill "$pid_cidade" 2>/dev/null
+  wait 2>/dev/null; chmod -R u+w "$raiz" 2>/dev/null; rm -rf "$raiz"' EXIT
+guardar() {
+  [ -n "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
+  rm -rf "$saida"
+  mkdir -p "$saida/logs"
+  cp -r "$raiz"/fotos/* "$raiz"/arquivos/* "$raiz"/*.log "$raiz"/*.roteiro "$raiz"/*.saida "$saida"/ 2>/dev/null
+  cp "$raiz"/cidade/recebidas.txt "$saida"/ 2>/dev/null
+  find "$raiz/casa" -name '*.log' -exec cp {} "$saida/logs/" \; 2>/dev/null
+  return 0
+}
+
+chmod 755 "$raiz"
+mkdir -p "$raiz"/{casa,execucao,temp,fotos,arquivos,cidade,bin}
+prefixo="$raiz/prefixo"
+"$cmake" --install "$build" --prefix "$prefixo" >"$raiz/instalacao.saida" 2>&1 || falha "the install failed"
+maquina="$prefixo/etc/xdg"
+[ -d "$maquina/Teralim Rudaziza" ] || falha "the install made no machine-wide folder in $maquina"
+# The fake city server, with the authority of its certificate and the A1
+# certificate of the new database's demonstration company.
+"$cidade_falsa" "$raiz/cidade" "EMPRESA DEMONSTRACAO LTDA:11222333000181" 1234 > "$raiz/cidade.saida" 2>&1 &
+pid_cidade=$!
+for _ in $(seq 1 300); do
+  [ -f "$raiz/cidade/pronto" ] && break
+  kill -0 "$pid_cidade" 2>/dev/null || break
+  sleep 0.1
+done
+[ -f "$raiz/cidade/pronto" ] || falha "the fake city server did not start: $(cat "$raiz/cidade.saida")"
+chmod 644 "$raiz"/cidade/*
+url_cidade="$(cat "$raiz/cidade/pronto")"
+# The prefix is the installed copy's: nobody writes there; what it holds is
+# listed to compare at the end.
+chmod -R a-w "$prefixo"
+instalacao() { find "$prefixo" -printf '%P %s %T@\n' | sort; }
+instalacao > "$raiz/instalacao.antes"
+# The station's print system, as far as the programs see it: one text
+# printer, whose jobs are kept.
+printf '#!/bin/sh\necho Matricial\n' > "$raiz/bin/lpstat"
+printf '#!/bin/sh\nfor a; do f="$a"; done\necho "$*" >> "%s/arquivos/lp.txt"\ncp "$f" "%s/arquivos/impressao-$(ls "%s/arquivos" | grep -c "^impressao-").prn"\n' \
+  "$raiz" "$raiz" "$raiz" > "$raiz/bin/lp"
+chmod 755 "$raiz"/bin/*
+if [ "$(id -u)" = 0 ]; then
+  chown -R 65534:65534 "$raiz"/{casa,execucao,temp,fotos,arquivos}
+  como() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
+else
+  como() { "$@"; }
+fi
+chmod 700 "$raiz/execucao"
+locpath="$(localidade_legivel "$raiz/locale")"
+# A session as a desktop gives it: HOME, the runtime folder and the
+# machine-wide settings folder of the install; no XDG_*_HOME.
+ambiente=(env -i PATH="$raiz/bin:/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" USER=nobody
+  LANG="${LANG:-pt_BR.UTF-8}" ${LC_ALL:+LC_ALL="$LC_ALL"} ${locpath:+LOCPATH="$locpath"}
+  XDG_RUNTIME_DIR="$raiz/execucao" XDG_CONFIG_DIRS="$maquina" TMPDIR="$raiz/temp"
+  QUARV_SCREENSHOT_DIR="$raiz/fotos" QT_QPA_PLATFORM=offscreen)
+dados="$raiz/casa/.local/share/Teralim Rudaziza/QUARVERP"
+
+# The steps of a sale for cash to the client by the seller, from the main
+# window: of the product $1, $2 of it; saved, closed in money, nothing
+# printed, left in the sales window.
+passos_venda() {
+  cat <<PASSOS
+menu SadasVendas1
+janela FormVendas
+clique BtNovo
+espera 500
+texto edCliente 3
+tecla Tab
+texto edVendedor 2
+tecla Tab
+texto edPrazo 1
+tecla Tab
+espera 300
+texto GrdDetalhe 1
+tecla Enter GrdDetalhe
+texto GrdDetalhe $1
+tecla Enter GrdDetalhe
+espera 300
+tecla Enter GrdDetalhe
+texto GrdDetalhe $2
+tecla Enter GrdDetalhe
+espera 300
+tecla Baixo GrdDetalhe
+tecla Esc GrdDetalhe
+espera 300
+clique BtGravar
+janela FormFecharVenda
+espera 500
+clique btnFechar
+janela FormImpressaoRapida
+clique btnCancelar
+janela FormVendas
+espera 1000
+PASSOS
+}
+
+# The steps: the registers, the paper note, the company in Joinville,
+# the member's addresses and the RPS.
+{
+  cat <<'PASSOS'
+janela FormPrincipal
+foto 0-principal.png
+# The seller, the first employee.
+PASSOS
+  passos_funcionario
+  cat <<'PASSOS'
+# A client with CPF and address, the products' supplier.
+PASSOS
+  passos_cliente
+  passos_fornecedor
+  passos_cadastros_basicos
+  cat <<'PASSOS'
+# The services' tax rule: ISS at 2 %.
+clique BtNovo
+espera 300
+texto edCodigo 2
+linha cbIncidencia 2
+texto edAliquotaISS 2
+clique BtGravar
+espera 800
+foto 2-tributacoes.png
+# The goods and the service (of the list of services' item 1.07).
+janela FormPrincipal
+menu ProdutosServios1
+janela FormProdutos
+PASSOS
+  passos_produto 'ARROZ TIPO 1 5KG' 1 10063021 4 15 25
+  passos_produto 'SUPORTE TECNICO' 2 00000000 4 0 100 $'aba PCEdicao 2\ntexto edLST 107'
+  cat <<'PASSOS'
+foto 3-produtos.png
+# A sale of the goods, for cash, and its paper note (model 01).
+janela FormPrincipal
+PASSOS
+  passos_venda 1 2
+  cat <<'PASSOS'
+foto 4-venda.png
+clique btnGerarNotaFiscal
+janela dlgGerarNotaFiscal
+espera 500
+linha cbModelo 1
+espera 300
+texto frameCFOP/edCodigo 5102
+tecla Tab
+espera 300
+foto 5-gerar-nota-papel.png
+clique btnGerar
+janela FormNotasFiscais
+espera 1000
+foto 5-nota-papel.png
+# Previewed, saved to PDF from the preview, then printed.
+arquivo arquivos/nota-papel.pdf
+clique btnVisualizar
+janela FormVisualizaRelatorio
+espera 500
+foto 6-nota-papel-previa.png
+clique sbPDF
+espera 1000
+clique btFecha
+janela FormNotasFiscais
+clique btnImprimir
+janela FormConfiguraImpressao
+item cbImpressora Matricial
+foto 7-configurar-impressao.png
+clique BtOK
+janela FormNotasFiscais
+espera 1000
+foto 7-nota-papel-impressa.png
+clique BtFechar
+# The company in Joinville: its city from the search, its municipal
+# registration; the A1 certificate (loaded into the user's store), the
+# authorities the station trusts; the member's addresses typed in the NFS-e
+# page's "Endereços..."; the parameters saved.
+janela FormPrincipal
+menu Parmetros1
+janela FormParametros
+espera 500
+texto edIM 12345
+clique btnPesquisarCidade
+janela FormPesquisar
+espera 300
+item CBCampoPesq Cidade
+texto edPesquisa JOINVILLE
+clique BtPesquisar
+espera 800
+linha GrdPesquisa 1
+foto 8-cidade.png
+clique btnOK
+janela FormParametros
+espera 300
+aba PCEdicao 8
+arquivo @RAIZ@/cidade/certificado.pfx
+entrada 1234
+resposta Sim Confirma o carregamento
+clique btnCertificado
+espera 500
+texto edArquivoCA @RAIZ@/cidade/ca.pem
+foto 9-fiscal.png
+clique btnEnderecosNFSe
+janela dlgEnderecosNFSe
+texto edtProducao @CIDADE@/joinville
+texto edtHomologacao @CIDADE@/joinville
+foto 10-enderecos-nfse.png
+clique btnOk
+janela FormParametros
+espera 300
+clique BtGravar
+espera 1000
+janela FormPrincipal
+foto 11-parametros.png
+# A sale of the service and its RPS, issued from the note window.
+PASSOS
+  passos_venda 2 1
+  cat <<'PASSOS'
+clique btnGerarNotaFiscal
+janela dlgGerarNotaFiscal
+espera 500
+linha cbModelo 4
+espera 300
+foto 12-gerar-rps.png
+clique btnGerar
+janela FormNotasFiscais
+espera 1000
+foto 12-rps.png
+resposta Sim Confirma o envio?
+clique btnImprimir
+espera 3000
+foto 13-rps-enviado.png
+fim
+PASSOS
+} | sed -e "s|@RAIZ@|$raiz|g" -e "s|@CIDADE@|$url_cidade|g" > "$raiz/quarverp.roteiro"
+chmod 644 "$raiz/quarverp.roteiro"
+log="$raiz/quarverp.log"
+: > "$log"
+chmod 666 "$log"
+como "${ambiente[@]}" QUARV_ROTEIRO="$raiz/quarverp.roteiro" QUARV_ROTEIRO_LOG="$log" \
+  "$prefixo/bin/QUARVERP" > "$raiz/quarverp.saida" 2>&1 &
+pid=$!
+esperar_passos "$log" quarverp
+# The city server, stopped, tells what reached it.
+kill "$pid_cidade"
+wait "$pid_cidade" 2>/dev/null
+pid_cidade=""
+guardar
+conferir_mensagens quarverp "$(cat "$log")" "Novo usuário cadastrado /  / Matrícula: 1 / Senha inicial: ****
+Informações do certificado digital: /  / Nº de série: 03E9 / CN: EMPRESA DEMONSTRACAO LTDA:11222333000181 / CNPJ: 11.222.333/0001-81 / Validade: @DATAHORA@ /  / Biblioteca: OpenSSL /  / Confirma o carregamento do arquivo?
+ATENÇÃO /  / A impressão do valor aproximado dos tributos em documentos fiscais de venda a consumidor final é obrigatória pela Lei Federal nº 12.741/2012. / O método de cálculo do valor aproximado encontra-se DESATIVADO no sistema. / Acesse o menu Manutenção -> Parâmetros -> Fiscal e informe o método de cálculo. / Clique em OK para continuar sem a impressão do valor aproximado dos tributos.
+NFS-e gerada e pronta para o envio. / Confira todos os dados antes de enviar a NFS-e. /  / Confirma o envio?
+Método: Enviar Lote Assíncrono / Lote: 1 / Data: 30/12/1899 / Protocolo:  / Sucesso: FALHA /   / Erros: / Código...: X999 / Mensagem.: Erro de Conexão: soap:Server - Lote recusado pelo servidor de teste / Correção.: "
+# The city's refusal is the one error the logs may hold.
+erros_esperados=("Lote recusado pelo servidor de teste")
+conferir_logs "$raiz/casa"
+
+# The paper note, read alone: the preview's PDF and the printer's job (ESC/P,
+# raw, to the printer chosen).
+texto="$(pdftotext -layout "$raiz/arquivos/nota-papel.pdf" - 2>&1)" || falha "the preview's PDF: $texto"
+for esperado in 0000001 "ANA CLIENTE DA SILVA" "111.444.777-35" "ARROZ TIPO 1 5KG" "50,00"; do
+  grep -qF -- "$esperado" <<< "$texto" || falha "the preview's PDF has no \"$esperado\""
+done
+[ "$(ls "$raiz"/arquivos/impressao-*.prn 2>/dev/null | wc -l)" = 1 ] || falha "not one print job: $(ls "$raiz/arquivos")"
+grep -qx -- "-d Matricial -n 1 -o raw -- .*" "$raiz/arquivos/lp.txt" || falha "the job did not go raw to the printer: $(cat "$raiz/arquivos/lp.txt")"
+impresso="$(tr -d '\000-\011\013-\037' < "$raiz/arquivos/impressao-0.prn")"
+[ "$(head -c 2 "$raiz/arquivos/impressao-0.prn")" = $'\e@' ] || falha "the job does not start with the printer's reset"
+for esperado in 0000001 "ANA CLIENTE DA SILVA" "ARROZ TIPO 1 5KG" "50,00"; do
+  grep -qF -- "$esperado" <<< "$impresso" || falha "the printed note has no \"$esperado\""
+done
+# Its layout, the built-in model written as the user's template, in the
+# user's data folder.
+grep -q "^\[" "$dados/Layouts/Modelo001.lnf" 2>/dev/null || falha "no layout in the user's data folder: $(ls -R "$dados")"
+
+# The city's addresses in the user's NFS-e table, and the RPS sent there.
+tabela="$dados/NFSe/REZoNFSeXServicos.ini"
+[ -f "$tabela" ] || falha "no NFS-e city table in the user's data folder: $(ls -R "$dados")"
+for chave in ProRecepcionar HomRecepcionar; do
+  grep -qxF "$chave=$url_cidade/joinville" <(sed -n '/^\[4209102\]/,/^\[/p' "$tabela" | tr -d '\r') ||
+    falha "the user's table has not Joinville's $chave typed: $(cat "$tabela")"
+done
+grep -qF "POST /joinville $url_cidade/" "$raiz/cidade/recebidas.txt" 2>/dev/null ||
+  falha "the RPS did not reach the address typed: $(cat "$raiz/cidade/recebidas.txt" 2>/dev/null)"
+
+# Nothing written in the prefix: the program folder and the machine-wide
+# settings folder are as the install left them.
+novos="$(instalacao | diff "$raiz/instalacao.antes" - | grep '^[<>]')"
+[ -z "$novos" ] || falha "written in the installed copy (the program or the machine-wide folder):"$'\n'"$novos"
+echo "ok"
