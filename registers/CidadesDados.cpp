@@ -75,7 +75,11 @@ TDMCidades::TDMCidades(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool
     db::TField* f = AdicionarCampo(TabelaPrincipal, "CODIGO", TFieldType::ftInteger, 0, "Código", 1, true);
     f->Origin = "CI.CODIGO";
     f->DisplayFormat = "00000";
-    AdicionarCampo(TabelaPrincipal, "CIDADE", TFieldType::ftString, 50, "Cidade", 0, true)->Origin = "CI.CIDADE";
+    f = AdicionarCampo(TabelaPrincipal, "CIDADE", TFieldType::ftString, 50, "Cidade", 0, true);
+    f->Origin = "CI.CIDADE";
+    // Shown as wide as the longest name of a Brazilian city (32 letters), the
+    // country's name narrower: the search shows every column in its window.
+    f->DisplayWidth = 32;
     AdicionarCampo(TabelaPrincipal, "UF", TFieldType::ftString, 2, "UF", 0, true)->Origin = "CI.UF";
     f = AdicionarCampo(TabelaPrincipal, "IBGE", TFieldType::ftInteger, 0, "Cód. IBGE");
     f->Origin = "CI.IBGE";
@@ -86,6 +90,7 @@ TDMCidades::TDMCidades(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool
     f->OnValidate = [this](db::TField& c) { PAISValidate(c); };
     f = AdicionarCampo(TabelaPrincipal, "NOME_PAIS", TFieldType::ftString, 40, "País");
     f->Origin = "PA.NOME";
+    f->DisplayWidth = 12;
     f->OnValidate = [this](db::TField& c) { NOME_PAISValidate(c); };
     f->OnChange = [this](db::TField& c) { NOME_PAISChange(c); };
     DefinirSQLAtualizacao(TabelaPrincipal, "CIDADES", {"CODIGO", "CIDADE", "UF", "IBGE", "PAIS"}, {"CODIGO"},
