@@ -1,40 +1,39 @@
 #!/usr/bin/env bash
 # What an ordinary user's own actions write, and where, on the installed
-# copy: the README's install command (cmake --install, into a prefix of this
-# test's, then read-only), QUARVERP started from the prefix's link by an
-# account whose session gives HOME and no XDG_*_HOME folder (the default
-# ones under HOME), the machine-wide settings folder the install's
-# (<prefix>/etc/xdg, the README's for such a prefix) and not the user's to
-# write; driven through its own menu and windows by a step file
-# (QUARV_ROTEIRO), offscreen, on the new database it makes. The user
-# registers an employee (the seller), a client, a supplier, two products (goods and a service of the list of
-# services) and their tax rules, sells the goods and generates a model "01"
-# note of the sale, previews it (saved to PDF from the preview) and prints
-# it on the station's text printer (the print system here a stand-in that
-# keeps the job); then, as a shop in Joinville, whose municipal member
-# the program's city table names without addresses, enters the company's
-# city, municipal registration, A1 certificate and the authorities the
-# station trusts in the parameters window, types the member's addresses in
-# the NFS-e page's "Endereços...", saves them, and issues an RPS of a sale
-# of the service, which reaches the city's server (the tests' fake one, a
-# process of its own) at the address typed. The print's layout goes to the
-# user's data folder, the city table the user typed to the user's NFS-e
-# table; nothing is written in the prefix (the program folder and the
-# machine-wide one). Run as root, the program runs as "nobody". The step
-# file, the logs, the pictures, the PDF and the printed job stay in
+# copy ($1: the read-only prefix of the README's install command, the fixture
+# QUARV_instalado; apps/passos-teste.sh: usuario_da_instalacao): QUARVERP
+# started from the prefix's link by an account whose session gives HOME and
+# no XDG_*_HOME folder (the default ones under HOME), the machine-wide
+# settings folder the install's (<prefix>/etc/xdg, the README's for such a
+# prefix), not the user's to write; driven through its own menu and windows
+# by a step file (QUARV_ROTEIRO), offscreen, on the new database it makes.
+# The user registers an employee (the seller), a client, a supplier, two
+# products (goods and a service of the list of services) and their tax
+# rules, sells the goods and generates a model "01" note of the sale,
+# previews it (saved to PDF from the preview) and prints it on the station's
+# text printer (the print system here a stand-in that keeps the job); then,
+# as a shop in Joinville, whose municipal member the program's city table
+# names without addresses, enters the company's city, municipal
+# registration, A1 certificate and the authorities the station trusts in the
+# parameters window, types the member's addresses in the NFS-e page's
+# "Endereços...", saves them, and issues an RPS of a sale of the service,
+# which reaches the city's server (the tests' fake one, a process of its
+# own, $2) at the address typed. The print's layout goes to the user's data
+# folder, the city table the user typed to the user's NFS-e table; nothing
+# is written in the prefix (the program folder and the machine-wide one).
+# Run as root, the program runs as "nobody". The step file, the logs, the
+# pictures, the PDF and the printed job stay in
 # build/test-output/pastas-usuario. Run by CTest through
 # cmake/pastas-teste.sh.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
-cmake="$1"
-build="$2"
-cidade_falsa="$3"
+cidade_falsa="$2"
 saida="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/pastas-usuario"
 raiz="$(mktemp -d /tmp/quarv-pastas-usuario.XXXXXX)" || exit 1
 pid=""
 pid_cidade=""
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$pid_cidade" ] && kill "$pid_cidade" 2>/dev/null
-  wait 2>/dev/null; chmod -R u+w "$raiz" 2>/dev/null; rm -rf "$raiz"' EXIT
+  wait 2>/dev/null; rm -rf "$raiz"' EXIT
 guardar() {
   [ -n "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
   rm -rf "$saida"
@@ -47,8 +46,8 @@ guardar() {
 
 chmod 755 "$raiz"
 mkdir -p "$raiz"/{casa,execucao,temp,fotos,arquivos,cidade,bin}
-prefixo="$raiz/prefixo"
-"$cmake" --install "$build" --prefix "$prefixo" >"$raiz/instalacao.saida" 2>&1 || falha "the install failed"
+usuario_da_instalacao "$1"
+prefixo="$prefixo_instalado"
 maquina="$prefixo/etc/xdg"
 [ -d "$maquina/Teralim Rudaziza" ] || falha "the install made no machine-wide folder in $maquina"
 # The fake city server, with the authority of its certificate and the A1
@@ -63,11 +62,6 @@ done
 [ -f "$raiz/cidade/pronto" ] || falha "the fake city server did not start: $(cat "$raiz/cidade.saida")"
 chmod 644 "$raiz"/cidade/*
 url_cidade="$(cat "$raiz/cidade/pronto")"
-# The prefix is the installed copy's: nobody writes there; what it holds is
-# listed to compare at the end.
-chmod -R a-w "$prefixo"
-instalacao() { find "$prefixo" -printf '%P %s %T@\n' | sort; }
-instalacao > "$raiz/instalacao.antes"
 # The station's print system, as far as the programs see it: one text
 # printer, whose jobs are kept.
 printf '#!/bin/sh\necho Matricial\n' > "$raiz/bin/lpstat"
@@ -87,7 +81,7 @@ locpath="$(localidade_legivel "$raiz/locale")"
 ambiente=(env -i PATH="$raiz/bin:/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" USER=nobody
   LANG="${LANG:-pt_BR.UTF-8}" ${LC_ALL:+LC_ALL="$LC_ALL"} ${locpath:+LOCPATH="$locpath"}
   XDG_RUNTIME_DIR="$raiz/execucao" XDG_CONFIG_DIRS="$maquina" TMPDIR="$raiz/temp"
-  QUARV_SCREENSHOT_DIR="$raiz/fotos" QT_QPA_PLATFORM=offscreen)
+  ${QUARV_LOCK_DIR:+QUARV_LOCK_DIR="$QUARV_LOCK_DIR"} QUARV_SCREENSHOT_DIR="$raiz/fotos" QT_QPA_PLATFORM=offscreen)
 dados="$raiz/casa/.local/share/Teralim Rudaziza/QUARVERP"
 
 # The steps of a sale for cash to the client by the seller, from the main
@@ -314,6 +308,5 @@ grep -qF "POST /joinville $url_cidade/" "$raiz/cidade/recebidas.txt" 2>/dev/null
 
 # Nothing written in the prefix: the program folder and the machine-wide
 # settings folder are as the install left them.
-novos="$(instalacao | diff "$raiz/instalacao.antes" - | grep '^[<>]')"
-[ -z "$novos" ] || falha "written in the installed copy (the program or the machine-wide folder):"$'\n'"$novos"
+conferir_instalacao
 echo "ok"
