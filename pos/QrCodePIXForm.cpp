@@ -328,18 +328,16 @@ void TFormQrCodePIX::tmrConsultaTimer() {
 
 void TFormQrCodePIX::ConfirmarManualmente() {
     tmrConsulta->SetEnabled(false);
-    if (!Usuario.Master && !Usuario.EstornarCobrancaPIX) {
-        const int quem = SolicitarAutorizacao ? SolicitarAutorizacao("Confirmar cobrança PIX manualmente") : 0;
-        bool pode = false;
-        if (quem > 0 && CarregarPermissoesAutorizador) {
-            TUsuario autorizador;
+    try {
+        AutorizarConfirmacaoManualPIX(Usuario, [this](const std::string& motivo, TUsuario& autorizador) {
+            const int quem = SolicitarAutorizacao ? SolicitarAutorizacao(motivo) : 0;
+            if (quem <= 0 || !CarregarPermissoesAutorizador) return;
             CarregarPermissoesAutorizador(autorizador, quem);
-            pode = autorizador.Master || autorizador.EstornarCobrancaPIX;
-        }
-        if (!pode) {
-            tmrConsulta->SetEnabled(true);
-            throw rtl::Exception("Usuário sem permissões suficientes para esta operação");
-        }
+            autorizador.Codigo = quem;
+        });
+    } catch (...) {
+        tmrConsulta->SetEnabled(true);
+        throw;
     }
     ConfirmadoManual = true;
     SetModalResult(ui::mrOk);

@@ -390,8 +390,14 @@ TEST_F(EsquemaTest, TheCashRowsOfOpenDaysFollowTheirMethodAndCreditDate) {
                       "|| ':' || VALOR || ':' || DATA || ':' || RESPONSAVEL) from MOVCONTAS where NUMCOMPRA is not null"),
               "1/1:99999:DV:12.0000:2026-03-03:5");
     tr->Commit();
+    // The cards' money moved on days now past: their sales deleted leave
+    // today's "EC" beside them, taken away here with the rest.
     executar({"delete from CAIXA", "delete from VENDAS", "delete from COMPRAS",
               "delete from FORMA_PAGAMENTO where CODIGO in (901, 902)"});
+    EXPECT_EQ(umValor("select list(AVISTA_ITEM || ':' || trim(TIPOLANCTO), ' ') from (select * from MOVCONTAS "
+                      "where NUMVENDA = 1 order by DATA)"),
+              "3:VV 3:EC");
+    executar({"delete from MOVCONTAS where NUMVENDA is not null"});
     EXPECT_EQ(umValor("select count(*) from MOVCONTAS"), "0");
     tr->Commit();
 }

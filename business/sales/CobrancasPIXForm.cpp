@@ -3,11 +3,13 @@
 #include <chrono>
 #include <thread>
 
+#include "business/sales/VendasDados.h"
 #include "common/MenuPrincipal.h"
 #include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "framework/LayoutForm.h"
 #include "payments/pix/IntegracaoPIXDados.h"
+#include "payments/pix/JanelaCobrancaPIX.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/StdCtrls.h"
@@ -73,10 +75,12 @@ TFormCobrancasPIX::TFormCobrancasPIX(ui::TComponent* AOwner, db::TIBDatabase* bd
     };
     btnConsultar = botao("btnConsultar", 8, 130, "C&onsultar no PSP", [this] { Consultar(); });
     btnCancelar = botao("btnCancelar", 144, 130, "&Cancelar cobrança", [this] { CancelarCobranca(); });
-    btnAtualizar = botao("btnAtualizar", 280, 90, "&Atualizar", [this] { Listar(); });
+    btnConfirmarManual =
+        botao("btnConfirmarManual", 280, 160, "Confirmar &manualmente", [this] { ConfirmarManualmente(); });
+    btnAtualizar = botao("btnAtualizar", 446, 90, "&Atualizar", [this] { Listar(); });
     btnFechar = botao("btnFechar", 882, 90, "&Fechar", [this] { Close(); });
     btnFechar->SetAnchors(ui::akRight | ui::akBottom);
-    lblTotal = ui::Place<ui::TLabel>(this, "lblTotal", 380, 369, 400, 17, "");
+    lblTotal = ui::Place<ui::TLabel>(this, "lblTotal", 546, 369, 330, 17, "");
     lblTotal->SetAnchors(ui::akLeft | ui::akBottom);
     grdCobrancas->OnDblClick = [this](ui::TObject*) { Consultar(); };
     OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
@@ -86,6 +90,9 @@ TFormCobrancasPIX::TFormCobrancasPIX(ui::TComponent* AOwner, db::TIBDatabase* bd
         } else if (k == ui::VK_F5) {
             k = 0;
             Listar();
+        } else if (k == ui::VK_F8) {
+            k = 0;
+            if (btnConfirmarManual->Enabled()) ConfirmarManualmente();
         }
     };
     OnCreate = [this](ui::TObject*) { RestaurarLayoutForm(*this); };
@@ -135,6 +142,7 @@ void TFormCobrancasPIX::atualizarEstado() {
     const bool linha = qyCobrancas.Active() && !qyCobrancas.IsEmpty();
     btnConsultar->SetEnabled(linha);
     btnCancelar->SetEnabled(linha);
+    btnConfirmarManual->SetEnabled(linha);
 }
 
 void TFormCobrancasPIX::executar(
@@ -170,6 +178,17 @@ void TFormCobrancasPIX::CancelarCobranca() {
             if (Pausar) Pausar(ms);
             else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         });
+    });
+}
+
+void TFormCobrancasPIX::ConfirmarManualmente() {
+    executar([this](const TCobrancaPIXAVista&, const TGravarSituacaoPIX& gravar) {
+        AutorizarConfirmacaoManualPIX(Usuario, [this](const std::string& motivo, TUsuario& autorizador) {
+            TPedidoAutorizacao pedido;
+            pedido.Texto = motivo;
+            PedirAutorizacaoVenda(pedido, autorizador, bd_);
+        });
+        gravar(6, std::string());
     });
 }
 

@@ -2,9 +2,9 @@
 // "Cobranças PIX em aberto": every cash row of a sale whose PIX charge is
 // still open (state 1), this program's and the counter's sales recorded
 // with their charge unpaid alike, each asked about at its account's provider
-// (found paid it is confirmed, found removed it leaves the list) or
-// cancelled there. The state written books its money as the database does
-// for any late change of a charge.
+// (found paid it is confirmed, found removed it leaves the list), cancelled
+// there, or confirmed by hand. The state written books its money as the
+// database does for any late change of a charge.
 #include <functional>
 
 #include "business/sales/CobrancaPIXAVista.h"
@@ -31,12 +31,16 @@ public:
     db::TDataSource dsCobrancas;
     ui::TDBGrid* grdCobrancas = nullptr;
     ui::TLabel* lblTotal = nullptr;
-    ui::TButton *btnConsultar = nullptr, *btnCancelar = nullptr, *btnAtualizar = nullptr, *btnFechar = nullptr;
+    ui::TButton *btnConsultar = nullptr, *btnCancelar = nullptr, *btnConfirmarManual = nullptr,
+               *btnAtualizar = nullptr, *btnFechar = nullptr;
 
     // The open charges again, the selected one kept when still listed.
     void Listar();
     void Consultar();
     void CancelarCobranca();
+    // The payment confirmed by hand (state 6), with the authorisation the
+    // charge window's F8 asks; booked as received today.
+    void ConfirmarManualmente();
 
     // The waits between the provider's answers (tests make them instant).
     std::function<void(int ms)> Pausar;

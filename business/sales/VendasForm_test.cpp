@@ -228,11 +228,12 @@ TEST_F(FormVendas, ACashSaleClosesInTheClosingWindow) {
     EXPECT_EQ(Estoque("P2"), 98);
 }
 
-// A card whose money reached its account on a day since closed, cancelled
-// afterwards (its row taken out of the sale or lessened, or the sale
-// deleted): the acquirer takes the money back today, a debit of its own
-// kind; the closed day keeps the balance it was closed with and the sale its
-// movement. A card of a day still open goes with its row as before.
+// A card whose money reached its account before today (on a day since
+// closed, or one still open), cancelled afterwards (its row taken out of the
+// sale or lessened, or the sale deleted): the acquirer takes the money back
+// today, a debit of its own kind; the earlier day keeps its balance and the
+// sale its movement. A card whose credit date is today or later has moved no
+// money yet and goes with its row.
 TEST_F(FormVendas, ACardCancelledAfterItsDayWasClosedIsTodaysDebit) {
     const rtl::TDateTime ontem = rtl::IncDay(rtl::Date(), -1);
     teste::Executar(*bd, {"update or insert into CONTAS (CODIGO, SITUACAO, TIPO, DATA, NUMERO, DESCRICAO, GRAU, "
@@ -240,8 +241,19 @@ TEST_F(FormVendas, ACardCancelledAfterItsDayWasClosedIsTodaysDebit) {
                           "matching (CODIGO)",
                           "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE, "
                           "TAXA_ADM, DIAS_CREDITO) values (14, 'DEBITO LOJA', 1, 0, 502, '04', 2, 0) "
+                          "matching (CODIGO)",
+                          // A card of another account, whose days stay open,
+                          // and one credited two days after the sale.
+                          "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, DATA, NUMERO, DESCRICAO, GRAU, "
+                          "ANALITICA) values (503, 1, 'B', current_date, '555-2', 'BANCO DO CREDITO', 1, 0) "
+                          "matching (CODIGO)",
+                          "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE, "
+                          "TAXA_ADM, DIAS_CREDITO) values (15, 'CREDITO LOJA', 1, 0, 503, '03', 2, 0) "
+                          "matching (CODIGO)",
+                          "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE, "
+                          "TAXA_ADM, DIAS_CREDITO) values (16, 'CREDITO 2 DIAS', 1, 0, 503, '03', 2, 2) "
                           "matching (CODIGO)"});
-    auto vendaNoCartao = [&](rtl::TDateTime dia) {
+    auto vendaNoCartao = [&](rtl::TDateTime dia, int forma = 14) {
         form->BtNovo->Click();
         Cab("CLIENTE").SetAsInteger(201);
         Cab("PRAZO").SetAsInteger(1);
@@ -250,9 +262,9 @@ TEST_F(FormVendas, ACardCancelledAfterItsDayWasClosedIsTodaysDebit) {
         Item("PRODUTO").SetAsString("P2");
         Item("QUANT").SetAsFloat(1);
         dm->TabelaDetalhe.Post();
-        VendasTeste::dialogs->ExpectModal("FormFecharVenda", [this](ui::TCustomForm& janela) {
+        VendasTeste::dialogs->ExpectModal("FormFecharVenda", [this, forma](ui::TCustomForm& janela) {
             TFormFecharVenda& f = Fechar(janela);
-            dm->AVista("FORMA_PAGAMENTO").SetAsInteger(14);
+            dm->AVista("FORMA_PAGAMENTO").SetAsInteger(forma);
             f.btnConfirmar->Click();
             f.btnFechar->Click();
         });
@@ -263,14 +275,20 @@ TEST_F(FormVendas, ACardCancelledAfterItsDayWasClosedIsTodaysDebit) {
     auto movimentos = [&](const std::string& n) {
         return Texto("select list(trim(TIPOLANCTO) || ':' || iif(CONTA_CREDITO is null, 'D', 'C') || ':' || "
                      "coalesce(CONTA_CREDITO, CONTA_DEBITO) || ':' || VALOR || ':' || "
-                     "iif(DATA = current_date, 'hoje', iif(DATA = current_date - 1, 'ontem', DATA)), ' ') "
+                     "iif(DATA = current_date, 'hoje', iif(DATA = current_date - 1, 'ontem', "
+                     "iif(DATA = current_date + 1, 'amanha', DATA))), ' ') "
                      "from (select * from MOVCONTAS where NUMVENDA = " + n + " order by NUMLANCTO)");
     };
     const std::string trocada = vendaNoCartao(ontem);
     const std::string excluida = vendaNoCartao(ontem);
     const std::string reduzida = vendaNoCartao(ontem);
     const std::string deHoje = vendaNoCartao(rtl::Date());
+    const std::string abertaExcluida = vendaNoCartao(ontem, 15);
+    const std::string abertaReduzida = vendaNoCartao(ontem, 15);
+    const std::string aCreditar = vendaNoCartao(ontem, 16);
+    const std::string abertaTrocada = vendaNoCartao(ontem, 15);
     EXPECT_EQ(movimentos(trocada), "VV:C:502:49.0000:ontem");
+    EXPECT_EQ(movimentos(aCreditar), "VV:C:503:49.0000:amanha");
     TDMManutencaoConta m(bd);
     VendasTeste::dialogs->ExpectMessage("Confirma o fechamento do movimento?", ui::mrYes);
     m.FecharMovimento(502, 0, true, ontem);
@@ -297,42 +315,74 @@ TEST_F(FormVendas, ACardCancelledAfterItsDayWasClosedIsTodaysDebit) {
               "CANCELAMENTO DE CARTÃO DA VENDA " + rtl::Format("%7.7d", {std::stoi(trocada)}));
 
     // The other sale deleted.
-    ASSERT_TRUE(dm->Localizar("NUMERO", excluida));
-    VendasTeste::dialogs->ExpectMessage("Confirma a exclusão do registro?", ui::mrYes);
-    form->BtExcluir->Click();
-    EXPECT_EQ(Texto("select count(*) from VENDAS where NUMERO = " + excluida), "0");
+    auto excluir = [&](const std::string& n) {
+        ASSERT_TRUE(dm->Localizar("NUMERO", n));
+        VendasTeste::dialogs->ExpectMessage("Confirma a exclusão do registro?", ui::mrYes);
+        form->BtExcluir->Click();
+        EXPECT_EQ(Texto("select count(*) from VENDAS where NUMERO = " + n), "0");
+    };
+    excluir(excluida);
     EXPECT_EQ(movimentos(excluida), "VV:C:502:49.0000:ontem EC:D:502:49.0000:hoje");
 
     // The card lessened: 30 of it on the card, the rest in cash; the
     // difference goes back today.
-    ASSERT_TRUE(dm->Localizar("NUMERO", reduzida));
+    auto reduzir = [&](const std::string& n) {
+        ASSERT_TRUE(dm->Localizar("NUMERO", n));
+        form->BtAlterar->Click();
+        VendasTeste::dialogs->ExpectModal("FormFecharVenda", [this](ui::TCustomForm& janela) {
+            TFormFecharVenda& f = Fechar(janela);
+            dm->EditarPagamentoAVista();
+            dm->AVista("VALOR_RECEBIDO").SetAsCurrency(Currency(30));
+            f.btnConfirmar->Click();
+            dm->AVista("FORMA_PAGAMENTO").SetAsInteger(1);
+            EXPECT_EQ(dm->AVista("VALOR_RECEBIDO").AsCurrency(), Currency(20));
+            f.btnConfirmar->Click();
+            f.btnFechar->Click();
+        });
+        form->BtGravar->Click();
+        ASSERT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+    };
+    reduzir(reduzida);
+    EXPECT_EQ(movimentos(reduzida), "VV:C:502:49.0000:ontem EC:D:502:19.6000:hoje VV:C:99999:20.0000:ontem");
+
+    // A card whose money has not moved yet (credited today, or tomorrow
+    // though sold yesterday) simply goes with its sale.
+    excluir(deHoje);
+    EXPECT_EQ(movimentos(deHoje), "");
+    excluir(aCreditar);
+    EXPECT_EQ(movimentos(aCreditar), "");
+
+    // A card credited yesterday, a day still open, has moved its money all
+    // the same: cancelled or lessened, the difference goes back today.
+    excluir(abertaExcluida);
+    EXPECT_EQ(movimentos(abertaExcluida), "VV:C:503:49.0000:ontem EC:D:503:49.0000:hoje");
+    reduzir(abertaReduzida);
+    EXPECT_EQ(movimentos(abertaReduzida), "VV:C:503:49.0000:ontem EC:D:503:19.6000:hoje VV:C:99999:20.0000:ontem");
+    // The card's own row turned to cash: the card goes back today and the
+    // cash comes in today.
+    ASSERT_TRUE(dm->Localizar("NUMERO", abertaTrocada));
     form->BtAlterar->Click();
     VendasTeste::dialogs->ExpectModal("FormFecharVenda", [this](ui::TCustomForm& janela) {
         TFormFecharVenda& f = Fechar(janela);
         dm->EditarPagamentoAVista();
-        dm->AVista("VALOR_RECEBIDO").SetAsCurrency(Currency(30));
-        f.btnConfirmar->Click();
         dm->AVista("FORMA_PAGAMENTO").SetAsInteger(1);
-        EXPECT_EQ(dm->AVista("VALOR_RECEBIDO").AsCurrency(), Currency(20));
+        EXPECT_EQ(dm->AVista("CONTA").AsInteger(), 99999);
         f.btnConfirmar->Click();
         f.btnFechar->Click();
     });
     form->BtGravar->Click();
     ASSERT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
-    EXPECT_EQ(movimentos(reduzida), "VV:C:502:49.0000:ontem EC:D:502:19.6000:hoje VV:C:99999:20.0000:ontem");
-
-    // A card of a day still open simply goes with its sale.
-    ASSERT_TRUE(dm->Localizar("NUMERO", deHoje));
-    VendasTeste::dialogs->ExpectMessage("Confirma a exclusão do registro?", ui::mrYes);
-    form->BtExcluir->Click();
-    EXPECT_EQ(movimentos(deHoje), "");
+    EXPECT_EQ(movimentos(abertaTrocada), "VV:C:503:49.0000:ontem EC:D:503:49.0000:hoje RV:C:99999:50.0000:hoje");
+    EXPECT_EQ(m.CalcularSaldo(503, 0, ontem), Currency::FromDouble(147)) << "yesterday keeps what it was credited";
+    EXPECT_EQ(m.CalcularSaldo(503, 0, rtl::Date()), Currency::FromDouble(29.4));
 
     EXPECT_EQ(Texto(fechamento), saldoFechado);
     EXPECT_EQ(m.CalcularSaldo(502, 0, ontem), Currency::FromDouble(147));
     EXPECT_EQ(m.CalcularSaldo(502, 0, rtl::Date()), Currency::FromDouble(29.4));
-    teste::Executar(*bd, {"delete from CAIXA where CONTA = 502", "delete from VENDAS",
-                          "delete from MOVCONTAS where CONTA_CREDITO = 502 or CONTA_DEBITO = 502",
-                          "delete from FORMA_PAGAMENTO where CODIGO = 14", "delete from CONTAS where CODIGO = 502"});
+    teste::Executar(*bd, {"delete from CAIXA where CONTA in (502, 503)", "delete from VENDAS",
+                          "delete from MOVCONTAS where CONTA_CREDITO in (502, 503) or CONTA_DEBITO in (502, 503)",
+                          "delete from FORMA_PAGAMENTO where CODIGO in (14, 15, 16)",
+                          "delete from CONTAS where CODIGO in (502, 503)"});
 }
 
 TEST_F(FormVendas, TheClosingWindowRegeneratesInstalmentsAndAsksAboutChange) {

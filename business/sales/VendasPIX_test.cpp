@@ -261,7 +261,7 @@ TEST_F(CobrancaPIXVenda, ACounterSaleRecordedUnpaidIsAskedAboutAndConfirmed) {
 // still open, of any sale, the counter's recorded unpaid included, and no
 // other. Asked about, one found paid is confirmed and booked today although
 // its sale's day was closed; one still open stays listed until cancelled at
-// the provider.
+// the provider; one confirmed by hand is booked today likewise.
 TEST_F(CobrancaPIXVenda, TheListOfOpenChargesAsksConfirmsAndCancelsEach) {
     const rtl::TDateTime ontem = rtl::IncDay(rtl::Date(), -1);
     fake.RoteiroStatus = {"ATIVA"};
@@ -298,6 +298,10 @@ TEST_F(CobrancaPIXVenda, TheListOfOpenChargesAsksConfirmsAndCancelsEach) {
     };
     EXPECT_EQ(listadas(), "9811 9812");
     EXPECT_EQ(f->lblTotal->Caption(), "2 cobrança(s) em aberto, R$ 80,00");
+    auto movimentos = [&](const std::string& n) {
+        return Texto("select list(trim(TIPOLANCTO) || ':' || CONTA_CREDITO || ':' || cast(VALOR as integer) || ':' || "
+                     "iif(DATA = current_date, 'hoje', DATA), ' ') from MOVCONTAS where NUMVENDA = " + n);
+    };
 
     // The counter's sale of yesterday, paid since.
     f->qyCobrancas.First();
@@ -305,8 +309,7 @@ TEST_F(CobrancaPIXVenda, TheListOfOpenChargesAsksConfirmsAndCancelsEach) {
     this->dialogs->ExpectMessage("Pagamento PIX confirmado.", ui::mrOk);
     f->btnConsultar->Click();
     EXPECT_EQ(Armazenado("9811", "PIX_SITUACAO || ':' || char_length(PIX_E2E)"), "2:32");
-    EXPECT_EQ(Texto("select list(trim(TIPOLANCTO) || ':' || CONTA_CREDITO || ':' || cast(VALOR as integer) || ':' || "
-                    "iif(DATA = current_date, 'hoje', DATA), ' ') from MOVCONTAS where NUMVENDA = 9811"),
+    EXPECT_EQ(movimentos("9811"),
               "RV:501:50:hoje");
     EXPECT_EQ(Texto(fechamento), saldoFechado) << "the closed day stays as closed";
     EXPECT_EQ(listadas(), "9812");
@@ -328,6 +331,35 @@ TEST_F(CobrancaPIXVenda, TheListOfOpenChargesAsksConfirmsAndCancelsEach) {
     EXPECT_EQ(f->lblTotal->Caption(), "Nenhuma cobrança PIX em aberto.");
     EXPECT_FALSE(f->btnConsultar->Enabled());
     EXPECT_FALSE(f->btnCancelar->Enabled());
+    EXPECT_FALSE(f->btnConfirmarManual->Enabled());
+
+    // Another counter sale of yesterday recorded unpaid, confirmed by hand
+    // with the charge window's own authorisation: a user without the right
+    // needs a supervisor who has it; then it is received today.
+    VendaBalcaoNaoPaga(9815, CobrancaNoPSP(Currency(25)), 25, teste::DataSQL(ontem));
+    f->btnAtualizar->Click();
+    EXPECT_EQ(listadas(), "9815");
+    UsuarioComum();
+    Autoriza(SemDireitos());
+    try {
+        f->btnConfirmarManual->Click();
+        ADD_FAILURE() << "confirmed by hand without the right";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Usuário sem permissões suficientes para esta operação");
+    }
+    ASSERT_EQ(Pedidos.size(), 1u);
+    EXPECT_EQ(Pedidos.back().Texto, "Confirmar cobrança PIX manualmente");
+    EXPECT_EQ(Armazenado("9815", "PIX_SITUACAO"), "1");
+    EXPECT_EQ(listadas(), "9815");
+    TUsuario quemPodeEstornar = SemDireitos();
+    quemPodeEstornar.EstornarCobrancaPIX = 1;
+    Autoriza(quemPodeEstornar);
+    f->btnConfirmarManual->Click();
+    EXPECT_EQ(Armazenado("9815", "PIX_SITUACAO"), "6");
+    EXPECT_EQ(movimentos("9815"),
+              "RV:501:25:hoje");
+    EXPECT_EQ(Texto(fechamento), saldoFechado) << "the closed day stays as closed";
+    EXPECT_EQ(listadas(), "");
     f->Close();
     ui::Free(f);
 }

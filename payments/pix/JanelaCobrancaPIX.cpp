@@ -18,4 +18,12 @@ bool MostrarJanelaCobrancaPIX(const TCobrancaPIXJanela& cobranca) {
     return janela()(cobranca);
 }
 
+void AutorizarConfirmacaoManualPIX(const TUsuario& usuario, const TAutorizarPIX& Autorizar) {
+    if (usuario.Master || usuario.EstornarCobrancaPIX) return;
+    TUsuario autorizador;
+    if (Autorizar) Autorizar("Confirmar cobrança PIX manualmente", autorizador);
+    if (autorizador.Codigo > 0 && (autorizador.Master || autorizador.EstornarCobrancaPIX)) return;
+    throw rtl::Exception("Usuário sem permissões suficientes para esta operação");
+}
+
 }  // namespace quarv

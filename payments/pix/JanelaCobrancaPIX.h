@@ -39,4 +39,12 @@ void RegistrarJanelaCobrancaPIX(TJanelaCobrancaPIX janela);
 // Raises "Janela de cobrança PIX não disponível" when none is registered.
 bool MostrarJanelaCobrancaPIX(const TCobrancaPIXJanela& cobranca);
 
+// A payment confirmed by hand ("Confirmar cobrança PIX manualmente"): the
+// user's own when master or allowed to refund PIX charges, else a
+// supervisor's with that right, asked through Autorizar (who answered goes
+// into the authoriser, code 0 or less when nobody). Raises "Usuário sem
+// permissões suficientes para esta operação" when nobody may.
+using TAutorizarPIX = std::function<void(const std::string& motivo, TUsuario& autorizador)>;
+void AutorizarConfirmacaoManualPIX(const TUsuario& usuario, const TAutorizarPIX& Autorizar);
+
 }  // namespace quarv

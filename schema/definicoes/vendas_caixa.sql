@@ -26,13 +26,17 @@
    row has such movements every later change is booked that way too.
 
    A card (a method of NFC-e code "03" or "04", or one of the TEF that is no
-   PIX) whose money reached its account on a day since closed and that is
-   cancelled afterwards (its row removed or lessened, its sale removed or no
-   longer a sale) is money the acquirer takes back on the day of the
-   cancellation: the movements of the closed day stay, and what they hold
+   PIX) moves its money on its credit date. One whose movement is dated
+   before today (its money already reached its account, that day closed or
+   not) and that is cancelled afterwards (its row removed or lessened, its
+   sale removed or no longer a sale) is money the acquirer takes back on the
+   day of the cancellation: the earlier movements stay, and what they hold
    goes back as a new movement dated today, "EC" debiting the account
    ("CANCELAMENTO DE CARTÃO DA VENDA nnnnnnn"), linked by NUMVENDA and
-   AVISTA_ITEM as the sale's own.
+   AVISTA_ITEM as the sale's own; a card's row turned to a method that is no
+   card is such a cancellation, and what the row brings in now is booked
+   today. A card whose credit date is today or later has moved no money yet:
+   its movement follows its row.
 
    Reports that add the sales from VENDA_AVISTA themselves (the income
    statement, the counter's movement report, the register 1601) read only
@@ -65,27 +69,21 @@ begin
     :V_TIPO, :RECEITA, :GRUPO, :CENTRO_CUSTO, 0, 0, :NUMERO, :ITEM);
 end^
 
-/* A card's row removed (or its sale): when a movement of it lies on a closed
-   day its movements stay and what they hold goes back today; MANTIDO 1 then,
-   0 when its movements may simply go with it. */
+/* A card's row removed (or its sale): when a movement of it is dated before
+   today (money that already moved) its movements stay and what they hold
+   goes back today; MANTIDO 1 then, 0 when its movements may simply go with
+   it. */
 create or alter procedure SP_MOVCONTAS_CARTAO_REMOVIDO (NUMERO integer, ITEM integer) returns (MANTIDO smallint) as
 declare variable V_CONTA integer;
 declare variable V_RESPONSAVEL integer;
-declare variable V_DATA date;
-declare variable V_FECHADO smallint;
 declare variable V_SALDO numeric(18,4);
 declare variable V_RECEITA varchar(50);
 declare variable V_GRUPO varchar(50);
 declare variable V_CENTRO_CUSTO varchar(20);
 begin
   MANTIDO = 0;
-  for select coalesce(CONTA_CREDITO, CONTA_DEBITO), RESPONSAVEL, DATA from MOVCONTAS
-      where NUMVENDA = :NUMERO and AVISTA_ITEM = :ITEM and TIPOLANCTO in ('VV', 'EN', 'EV', 'RV', 'EC')
-      into :V_CONTA, :V_RESPONSAVEL, :V_DATA do
-  begin
-    execute procedure SP_DIA_FECHADO :V_CONTA, :V_RESPONSAVEL, :V_DATA returning_values :V_FECHADO;
-    if (V_FECHADO = 1) then MANTIDO = 1;
-  end
+  if (exists(select 1 from MOVCONTAS where NUMVENDA = :NUMERO and AVISTA_ITEM = :ITEM
+      and TIPOLANCTO in ('VV', 'EN', 'EV', 'RV', 'EC') and DATA < current_date)) then MANTIDO = 1;
   if (MANTIDO = 0) then exit;
   select coalesce(sum(iif(CONTA_CREDITO is null, -VALOR, VALOR)), 0) from MOVCONTAS
   where NUMVENDA = :NUMERO and AVISTA_ITEM = :ITEM and TIPOLANCTO in ('VV', 'EN', 'EV', 'RV', 'EC')
@@ -144,13 +142,10 @@ begin
   from MOVCONTAS
   where NUMVENDA = :NUMERO and AVISTA_ITEM = :ITEM and TIPOLANCTO in ('EV', 'RV', 'EC')
   into :V_AJUSTES, :V_CONTA_AJUSTE;
-  -- A card whose money is in a closed day: a cancellation is today's.
-  if (V_CARTAO = 1 and V_NUMLANCTO is not null and V_AGORA = 0) then
-  begin
-    execute procedure SP_DIA_FECHADO :V_CONTA_ORIGINAL, :V_RESPONSAVEL_ORIGINAL, :V_DATA_ORIGINAL
-      returning_values :V_FECHADO;
-    if (V_FECHADO = 1 and V_VALOR < V_ORIGINAL + V_AJUSTES) then V_AGORA = 1;
-  end
+  -- A card whose money already moved (credited before today): a
+  -- cancellation is today's.
+  if (V_CARTAO = 1 and V_NUMLANCTO is not null and V_AGORA = 0 and V_DATA_ORIGINAL < current_date
+      and V_VALOR < V_ORIGINAL + V_AJUSTES) then V_AGORA = 1;
 
   if (V_AGORA = 1 or V_AJUSTES <> 0 or V_CONTA_AJUSTE is not null) then
   begin
@@ -217,6 +212,15 @@ begin
         and TIPOLANCTO in ('VV', 'EN', 'EV', 'RV', 'EC');
   end
   if (deleting) then exit;
+  -- A card's row turned to a method that is no card: the card is cancelled
+  -- as when its row is removed, and the row's money is then booked today.
+  if (updating and new.NUMERO = old.NUMERO and new.ITEM = old.ITEM
+      and new.FORMA_PAGAMENTO is distinct from old.FORMA_PAGAMENTO
+      and exists(select 1 from FORMA_PAGAMENTO where CODIGO = old.FORMA_PAGAMENTO and (TIPO_NFCE in ('03', '04')
+        or (coalesce(TEF, 0) <> 0 and TIPO_NFCE is distinct from '17')))
+      and not exists(select 1 from FORMA_PAGAMENTO where CODIGO = new.FORMA_PAGAMENTO and (TIPO_NFCE in ('03', '04')
+        or (coalesce(TEF, 0) <> 0 and TIPO_NFCE is distinct from '17')))) then
+    execute procedure SP_MOVCONTAS_CARTAO_REMOVIDO old.NUMERO, old.ITEM returning_values :V_MANTIDO;
   -- A PIX row of the same method whose charge changed: money that moved now.
   if (updating and new.NUMERO = old.NUMERO and new.ITEM = old.ITEM
       and new.FORMA_PAGAMENTO is not distinct from old.FORMA_PAGAMENTO
