@@ -22,7 +22,7 @@ protected:
     NotaFiscal& NotaValida(void (*preencher)(TNFe&) = teste::NotaUmItem) {
         NotaFiscal& n = nfe.NotasFiscais().Add();
         preencher(n.NFe());
-        n.NFe().Ide.dEmi = rtl::Now();
+        teste::EmitirEm(n.NFe(), rtl::Now());
         n.NFe().Ide.dSaiEnt = 0;
         n.NFe().Ide.tpAmb = taProducao;
         n.NFe().Emit.IE = "110042490114";

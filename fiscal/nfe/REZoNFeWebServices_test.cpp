@@ -62,7 +62,7 @@ protected:
     // (the authority's rules check both).
     void Agora(TNFe& d) {
         d.Emit.IE = "110042490114";
-        d.Ide.dEmi = AgoraSP();
+        teste::EmitirEm(d, AgoraSP());
         if (d.Ide.dSaiEnt != 0) d.Ide.dSaiEnt = d.Ide.dEmi;
     }
     NotaFiscal& NovaNota(int numero = 1, void (*preencher)(TNFe&) = teste::NotaUmItem) {

@@ -1,7 +1,9 @@
 #include "platform/rtl/Files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -202,10 +204,20 @@ TEST_F(DiskFiles, DatesInLocalTime) {
     WriteFileBytes(f, "x");
     d = EncodeDateTime(2024, 3, 10, 15, 30, 0, 250);
     ASSERT_TRUE(FileSetDate(f, d));
-    EXPECT_NEAR(FileDateTime(f), d, 1e-9);
+    // The instant the file system keeps, asked of the kernel itself.
+    struct statx sx {};
+    ASSERT_EQ(::syscall(SYS_statx, AT_FDCWD, f.c_str(), 0, STATX_MTIME, &sx), 0);
+    EXPECT_EQ(sx.stx_mtime.tv_sec, 1710095400);
+    EXPECT_EQ(sx.stx_mtime.tv_nsec, 250000000);
+    // A faked clock (a run under faketime) shifts the C library's file times
+    // by its own offset: FileDateTime reads through it.
+    struct stat st {};
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    const double desvio = static_cast<double>(st.st_mtim.tv_sec - sx.stx_mtime.tv_sec) / 86400.0;
+    EXPECT_NEAR(FileDateTime(f), d + desvio, 1e-9);
     SetEnv("TZ", "UTC0");
     ::tzset();
-    EXPECT_NEAR(FileDateTime(f), d + 3.0 / 24.0, 1e-9);
+    EXPECT_NEAR(FileDateTime(f), d + desvio + 3.0 / 24.0, 1e-9);
     SetEnv("TZ", nullptr);
     ::tzset();
 }

@@ -1,5 +1,7 @@
 #include "fiscal/nfe/testing/NFeTeste.h"
 
+#include <cmath>
+
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "platform/xml/Signature.h"
 #include "platform/xml/Xml.h"
@@ -212,6 +214,12 @@ void Totalizar(TNFe& nfe) {
         if (nfe.Cobr.Dup.Count() > 0) nfe.Cobr.Dup[0].vDup = t.vNF;
     }
     if (nfe.Ide.modelo == 55 && nfe.pag.Count() > 0) nfe.pag[0].vPag = t.vNF;
+}
+
+void EmitirEm(TNFe& nfe, rtl::TDateTime dEmi) {
+    const double dias = std::floor(dEmi) - std::floor(nfe.Ide.dEmi);
+    nfe.Ide.dEmi = dEmi;
+    for (int k = 0; k < nfe.Cobr.Dup.Count(); ++k) nfe.Cobr.Dup[k].dVenc += dias;
 }
 
 void NotaUmItem(TNFe& nfe) {

@@ -16,6 +16,9 @@ void PreencherNFeBase(TNFe& nfe, int modelo = 55);
 // Appends a product item numbered after the last one; the ICMS group is chosen
 // by cst (regime normal) or csosn (Simples Nacional issuers).
 TDetCollectionItem& AdicionarItem(TNFe& nfe, TpcnCSTIcms cst = cst00, TpcnCSOSNIcms csosn = csosn102);
+// Moves the note's emission to dEmi, its instalments' due dates by as many
+// days: a note of the fixture issued now keeps its instalments after it.
+void EmitirEm(TNFe& nfe, rtl::TDateTime dEmi);
 // Fills the totals from the items (vProd, vBC, vICMS, vPIS, vCOFINS, vNF).
 void Totalizar(TNFe& nfe);
 
