@@ -36,8 +36,7 @@ protected:
         db::TDataSet& t = dm->TabelaPrincipal;
         t.FieldByName("TIPO_APURACAO")->SetAsInteger(Tipo);
         if (*UF) t.FieldByName("UF")->SetAsString(UF);
-        t.FieldByName("ANO")->SetAsInteger(2024);
-        t.FieldByName("MES")->SetAsInteger(Mes);
+        teste::MesDaApuracao(t, 2024, Mes);
         return dm;
     }
     static std::string Campos(TDMApuracaoICMS& dm, std::initializer_list<const char*> campos) {

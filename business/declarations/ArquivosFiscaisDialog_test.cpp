@@ -360,8 +360,7 @@ TEST_F(ArquivosFiscais, AnSTSaleWithoutItsSTAssessmentStopsTheFile) {
     db::TDataSet& t = f->DMApuracao().TabelaPrincipal;
     t.FieldByName("TIPO_APURACAO")->SetAsInteger(3);
     t.FieldByName("UF")->SetAsString("DF");
-    t.FieldByName("ANO")->SetAsInteger(2025);
-    t.FieldByName("MES")->SetAsInteger(1);
+    teste::MesDaApuracao(t, 2025, 1);
     f->btnRecalcularCreditos->Click();
     f->btnRecalcularDebitos->Click();
     auto figura = [&](const char* campo) {

@@ -260,8 +260,7 @@ TEST_F(GeracaoSPED, AnElectricityBillGivesItsC500) {
     {
         auto apuracao = teste::NovoModulo<TDMApuracaoICMS>(bd);
         apuracao->Novo();
-        apuracao->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
-        apuracao->TabelaPrincipal.FieldByName("MES")->SetAsInteger(5);
+        teste::MesDaApuracao(apuracao->TabelaPrincipal, 2025, 5);
         ASSERT_TRUE(apuracao->Gravar());
     }
     // A bill of the model booked as a purchase of one item.

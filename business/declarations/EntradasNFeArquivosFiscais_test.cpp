@@ -681,12 +681,19 @@ TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMon
     // program knows needs its code from the administrator first ----
     const std::string chaveVersao = "efd_icms_ipi.versao_leiaute." + std::to_string(ano);
     if (ano > 2026) {
-        const std::string erro = Gerar(1, [] {});
+        const std::string erro = Gerar(1, [&] {
+            if (mes == 2) dialogs->ExpectMessage("passou a considerar os itens inativos no inventário", ui::mrOk);
+        });
         EXPECT_NE(erro.find("não conhecida por esta versão do QUARV"), std::string::npos) << erro;
         EXPECT_NE(erro.find("\"" + chaveVersao + "\""), std::string::npos) << erro;
         GravarConfiguracao(chaveVersao, TipoConfigTexto, rtl::Variant(std::string("0") + std::to_string(ano - 2006)), bd);
     }
-    EXPECT_EQ(Gerar(1, [&] { dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation); }),
+    // February's file lists the year-end stock, after its warning.
+    EXPECT_EQ(Gerar(1,
+                    [&] {
+                        if (mes == 2) dialogs->ExpectMessage("passou a considerar os itens inativos no inventário", ui::mrOk);
+                        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+                    }),
               "");
     const std::string sped = pasta + "/SPEDFISCAL_11222333000181_" + rtl::FormatDateTime("yyyymm", rtl::Date()) + ".txt";
     ASSERT_TRUE(rtl::FileExists(sped));

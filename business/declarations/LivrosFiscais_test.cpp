@@ -322,8 +322,7 @@ TEST_F(LivrosFiscais, AnAssessmentMadeThroughItsWindow) {
     EXPECT_EQ(f.tsICMSRecolher->Caption(), "&3 ICMS a Recolher");
     f.BtNovo->Click();
     db::TDataSet& t = f.DMApuracao().TabelaPrincipal;
-    t.FieldByName("ANO")->SetAsInteger(2025);
-    t.FieldByName("MES")->SetAsInteger(7);
+    teste::MesDaApuracao(t, 2025, 7);
     EXPECT_FALSE(f.edUF->Enabled()) << "kind 0 has no state";
     f.btnRecalcularCreditos->Click();
     f.btnRecalcularDebitos->Click();
@@ -357,9 +356,8 @@ TEST_F(LivrosFiscais, AnAssessmentMadeThroughItsWindow) {
                                "DATA_FINAL = '2025-07-31' and TIPO_APURACAO = 0"),
               "1");
     f.BtNovo->Click();
-    t.FieldByName("ANO")->SetAsInteger(2025);
     dialogs->ExpectMessage("Apuração de ICMS já gerada para os dados informados.", ui::mrOk);
-    t.FieldByName("MES")->SetAsInteger(7);
+    teste::MesDaApuracao(t, 2025, 7);
     dialogs->ExpectMessage("Apuração de ICMS já gerada para os dados informados.", ui::mrOk);
     f.BtGravar->Click();
     EXPECT_EQ(teste::Valor(bd, "select count(*) from APURACAO_ICMS where DATA_INICIAL = '2025-07-01'"), "1");
@@ -530,8 +528,7 @@ TEST_F(LivrosFiscais, TheRecalculationsFollowTheRulesOfEachKind) {
         f.BtNovo->Click();
         t.FieldByName("TIPO_APURACAO")->SetAsInteger(c.tipo);
         if (*c.uf) t.FieldByName("UF")->SetAsString(c.uf);
-        t.FieldByName("ANO")->SetAsInteger(c.ano);
-        t.FieldByName("MES")->SetAsInteger(c.mes);
+        teste::MesDaApuracao(t, c.ano, c.mes);
         // Figures typed before: each is replaced.
         for (const char* campo : creditos) t.FieldByName(campo)->SetAsCurrency(rtl::Currency(99));
         for (const char* campo : debitos) t.FieldByName(campo)->SetAsCurrency(rtl::Currency(88));
@@ -547,8 +544,7 @@ TEST_F(LivrosFiscais, TheRecalculationsFollowTheRulesOfEachKind) {
     }
     // Browsing a saved assessment, "Recalcular" changes nothing.
     f.BtNovo->Click();
-    t.FieldByName("ANO")->SetAsInteger(2023);
-    t.FieldByName("MES")->SetAsInteger(7);
+    teste::MesDaApuracao(t, 2023, 7);
     t.FieldByName("TOTAL_DEBITOS")->SetAsCurrency(rtl::Currency(5));
     f.BtGravar->Click();
     ASSERT_FALSE(db::InEditModes(t.State()));
@@ -610,8 +606,7 @@ TEST_F(LivrosFiscais, TheStockTaxationChangeReplacesTheAdjustments) {
     TDMApuracaoICMS& d = f.DMApuracao();
     db::TDataSet& t = d.TabelaPrincipal;
     db::TDataSet& a = d.TabelaDetalhe;
-    t.FieldByName("ANO")->SetAsInteger(2025);
-    t.FieldByName("MES")->SetAsInteger(8);
+    teste::MesDaApuracao(t, 2025, 8);
     f.PCEdicao->SetActivePage(f.tsAjustes);
     ui::Application().ProcessMessages();
     EXPECT_TRUE(f.btnRecalcularAjustes->Enabled());

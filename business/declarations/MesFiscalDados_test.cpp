@@ -34,6 +34,7 @@
 #include "framework/UnitMCadastro.h"
 #include "framework/VariantesTeste.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/Math.h"
@@ -210,8 +211,7 @@ int NovaApuracaoICMS(db::TIBDatabase& bd, int ano, int mes, int tipo = 0, const 
         t.FieldByName("TIPO_APURACAO")->SetAsInteger(tipo);
         t.FieldByName("UF")->SetAsString(uf);
     }
-    t.FieldByName("ANO")->SetAsInteger(ano);
-    t.FieldByName("MES")->SetAsInteger(mes);
+    MesDaApuracao(t, ano, mes);
     dm->RecalcularCreditos();
     dm->RecalcularDebitos();
     // A state's DIFAL or FCP to pay, as "&3 ICMS a Recolher" takes it (the
@@ -235,8 +235,7 @@ int NovaApuracaoICMS(db::TIBDatabase& bd, int ano, int mes, int tipo = 0, const 
 void NovaApuracaoIPI(db::TIBDatabase& bd, int ano, int mes) {
     auto dm = NovoModulo<TDMApuracaoIPI>(bd);
     dm->Novo();
-    dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(ano);
-    dm->TabelaPrincipal.FieldByName("MES")->SetAsInteger(mes);
+    MesDaApuracao(dm->TabelaPrincipal, ano, mes);
     dm->RecalcularApuracao();
     if (!dm->Gravar()) throw rtl::Exception("A apuração do IPI não foi gravada");
 }
@@ -703,9 +702,24 @@ int ApuracaoICMSDoMes(db::TIBDatabase& bd, int Ano, int Mes) { return NovaApurac
 
 void ContabilistaDaEmpresa(db::TIBDatabase& bd) { NovoContabilista(bd); }
 
+void MesDaApuracao(db::TDataSet& Apuracao, int Ano, int Mes) {
+    Apuracao.FieldByName("MES")->SetAsInteger(Mes);
+    Apuracao.FieldByName("ANO")->SetAsInteger(Ano);
+}
+
 const TMesFiscal& MesFiscal(ui::TScriptedInteraction& dialogos) {
-    static const TMesFiscal mes = EntrarMes(BaseEmpresaSPED(), dialogos);
-    return mes;
+    // An entry that failed left its rows behind: entering it again would stop
+    // on them ("CPF/CNPJ já cadastrado"), so every later test is given the
+    // first failure instead.
+    static std::string falha;
+    if (!falha.empty()) throw rtl::Exception("O mês fiscal dos testes não foi entrado: " + falha);
+    try {
+        static const TMesFiscal mes = EntrarMes(BaseEmpresaSPED(), dialogos);
+        return mes;
+    } catch (const std::exception& e) {
+        falha = e.what();
+        throw;
+    }
 }
 
 }  // namespace quarv::teste

@@ -40,6 +40,10 @@ namespace ui {
 class TScriptedInteraction;
 }
 
+namespace db {
+class TDataSet;
+}
+
 namespace quarv {
 class TDMCupomFiscal;
 class TDMReducaoZ;
@@ -103,6 +107,11 @@ db::TIBDatabase& BaseEmpresaSPED();
 const TMesFiscal& MesFiscal(ui::TScriptedInteraction& dialogos);
 // The same month entered into another schema database (a branch's).
 TMesFiscal EntrarMesFiscal(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos);
+// The month of a new assessment (ICMS, IPI) typed as its window's order
+// has it: the month, then the year. The other order passes through the
+// typed year's default month, whose assessment may already be saved (the
+// new record's month is the one before today's).
+void MesDaApuracao(db::TDataSet& Apuracao, int Ano, int Mes);
 // The ordinary ICMS assessment of a month, made with "Recalcular" and saved
 // as the assessment window does; its ID.
 int ApuracaoICMSDoMes(db::TIBDatabase& bd, int Ano, int Mes);
