@@ -17,6 +17,17 @@
 # conferir_instalacao lists again, failing through the caller's falha() when
 # anything in it changed. "pasta_do_usuario FOLDER..." makes folders of the
 # test that the user writes.
+# relogio: the run's clock, for the programs started in a clean environment
+# (env -i): under a faked clock (faketime: its library and its offset from
+# the real clock) every process of the test reads the same instant in the
+# same zone; empty on the machine's clock. The offset is the same in every
+# process, so faketime's shared memory, which the user the programs run as
+# may not open, is not passed on.
+relogio=()
+if [ -n "${FAKETIME:-}" ]; then
+  relogio=(LD_PRELOAD="${LD_PRELOAD:-}" FAKETIME="$FAKETIME"
+    ${FAKETIME_DONT_FAKE_MONOTONIC:+FAKETIME_DONT_FAKE_MONOTONIC="$FAKETIME_DONT_FAKE_MONOTONIC"} ${TZ:+TZ="$TZ"})
+fi
 usuario_da_instalacao() {
   prefixo_instalado="$(realpath -e "$1" 2>/dev/null)" && [ -x "$prefixo_instalado/bin/QUARVERP" ] ||
     falha "no installed copy at $1 (the test QUARV_instalado makes it: run the tests through ctest)"

@@ -123,7 +123,7 @@ chmod 644 "$raiz/telas.json"
 # given.
 printf '#!/bin/sh\ncp "$1" "%s/arquivos/fluxo-de-caixa.html"\n' "$raiz" > "$raiz/abrir.sh"
 chmod 755 "$raiz/abrir.sh"
-ambiente=(env -i PATH="/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" USER=nobody LANG="${LANG:-pt_BR.UTF-8}"
+ambiente=(env -i "${relogio[@]}" PATH="/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" USER=nobody LANG="${LANG:-pt_BR.UTF-8}"
   ${LC_ALL:+LC_ALL="$LC_ALL"} ${locpath:+LOCPATH="$locpath"}
   XDG_RUNTIME_DIR="$raiz/execucao" XDG_CONFIG_DIRS="$raiz/maquina" TMPDIR="$raiz/temp"
   QUARV_SCREENSHOT_DIR="$raiz/fotos" QUARV_OPENER="$raiz/abrir.sh"

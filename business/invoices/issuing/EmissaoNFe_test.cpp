@@ -283,9 +283,7 @@ TEST_F(Emissao, AnAuthorisationWhoseSaveFailsIsSavedAgain) {
 }
 
 TEST_F(Emissao, TheOfflineBatchSendsAStoredNFCeAndCountsIt) {
-    Configurar(bd, "nfce.contingencia_offline", "1", 1);
-    Configurar(bd, "nfce.motivo_contingencia", "Sem conexao com a internet no momento da venda");
-    Configurar(bd, "nfce.datahora_contingencia", "15/12/2026 10:00:00");
+    teste::EntrarEmContingenciaOffline(bd, *dm);
     const int id = teste::NotaDeVenda(bd, "65", 9523, 9202, {{"NF1", "UN", 1, 1, "100"}}, 40);
     Executar(bd, {"delete from CONFIGURACAO where NOME = 'nfce.contingencia_offline'"});
     EXPECT_EQ(nota(id, "NFE_TIPO_EMISSAO"), "9");
@@ -360,9 +358,7 @@ TEST_F(Emissao, TheQueryUploadsAnAuthorisedNoteAndTheBuildChecksTheVaultFolder) 
 }
 
 TEST_F(Emissao, ImproperUseStopsTheBatch) {
-    Configurar(bd, "nfce.contingencia_offline", "1", 1);
-    Configurar(bd, "nfce.motivo_contingencia", "Sem conexao com a internet no momento da venda");
-    Configurar(bd, "nfce.datahora_contingencia", "15/12/2026 10:00:00");
+    teste::EntrarEmContingenciaOffline(bd, *dm);
     const int a = teste::NotaDeVenda(bd, "65", 9524, 9202, {{"NF1", "UN", 1, 1, "100"}}, 41);
     const int b = teste::NotaDeVenda(bd, "65", 9525, 9202, {{"NF1", "UN", 1, 1, "100"}}, 42);
     Executar(bd, {"delete from CONFIGURACAO where NOME = 'nfce.contingencia_offline'"});
@@ -484,9 +480,7 @@ TEST_F(Emissao, AnEPECNoteIsStoredSignedAndItsEventRegistered) {
 }
 
 TEST_F(Emissao, TheStopButtonEndsTheBatchAfterTheNoteInHand) {
-    Configurar(bd, "nfce.contingencia_offline", "1", 1);
-    Configurar(bd, "nfce.motivo_contingencia", "Sem conexao com a internet no momento da venda");
-    Configurar(bd, "nfce.datahora_contingencia", "15/12/2026 10:00:00");
+    teste::EntrarEmContingenciaOffline(bd, *dm);
     const int a = teste::NotaDeVenda(bd, "65", 9531, 9202, {{"NF1", "UN", 1, 1, "100"}}, 41);
     const int b = teste::NotaDeVenda(bd, "65", 9532, 9202, {{"NF1", "UN", 1, 1, "50"}}, 42);
     Executar(bd, {"delete from CONFIGURACAO where NOME = 'nfce.contingencia_offline'"});

@@ -28,6 +28,7 @@
 #include "platform/net/testing/TestServer.h"
 #include "platform/report/ReportTest.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/UiTest.h"
 #include "framework/VariantesTeste.h"
@@ -75,6 +76,15 @@ inline const xml::teste::TCertificadoTeste& CertificadoEmpresa() {
 inline void Configurar(db::TIBDatabase& bd, const std::string& chave, const std::string& valor, int tipo = 4) {
     Executar(bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('" + chave + "', " +
                   std::to_string(tipo) + ", '" + valor + "') matching (NOME)"});
+}
+
+// The company went into offline contingency an hour ago, on the clock its
+// notes are written in (the authority refuses an entry of over 30 days).
+inline void EntrarEmContingenciaOffline(db::TIBDatabase& bd, TDMNotasFiscais& dm) {
+    Configurar(bd, "nfce.contingencia_offline", "1", 1);
+    Configurar(bd, "nfce.motivo_contingencia", "Sem conexao com a internet no momento da venda");
+    Configurar(bd, "nfce.datahora_contingencia",
+               rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", dm.AgoraDoDocumento() - 1.0 / 24.0));
 }
 
 inline int Executa(const std::string& comando) { return std::system((comando + " >/dev/null 2>&1").c_str()); }

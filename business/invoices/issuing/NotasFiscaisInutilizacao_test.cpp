@@ -240,9 +240,7 @@ TEST_F(Inutilizacao, ThePendingNFCeBatchCancelsWhatWasAuthorisedAndVoidsTheRest)
     // offline contingency); all three left pending cancellation.
     const int autorizada = teste::NotaDeVenda(bd, "65", 9541, 9202, {{"NF1", "UN", 1, 1, "100"}}, 61);
     emitir(autorizada);
-    Configurar(bd, "nfce.contingencia_offline", "1", 1);
-    Configurar(bd, "nfce.motivo_contingencia", "Sem conexao com a internet no momento da venda");
-    Configurar(bd, "nfce.datahora_contingencia", "15/12/2026 10:00:00");
+    teste::EntrarEmContingenciaOffline(bd, *dm);
     std::vector<int> desconhecidas;
     for (int i = 0; i < 2; ++i) {
         novoModulo();

@@ -35,8 +35,16 @@ there ends it.
 import json
 import os
 import re
+import select
 import sys
 import time
+
+
+def esperar(segundos):
+    """Waits so long. time.sleep waits for an instant of the monotonic clock,
+    which a faked clock (a run under faketime) refuses with EINVAL; a wait
+    of so many seconds holds under either."""
+    select.select([], [], [], segundos)
 
 LINHA = re.compile(r"^(\d{3,})-(\d{3}) = (.*)$")
 COM_RESPOSTA = {"ADM", "CRT", "CHQ", "CNC", "PRE", "CDP", "PIX"}
@@ -81,7 +89,7 @@ class Gerenciador:
     def esperar_apagado(self, arquivo, limite=30):
         fim = time.time() + limite
         while os.path.exists(arquivo) and time.time() < fim:
-            time.sleep(0.005)
+            esperar(0.005)
 
     # ---- checks ---------------------------------------------------------
 
@@ -141,7 +149,7 @@ class Gerenciador:
         if modo_status == "nenhum":
             return
         if modo_status == "atraso":
-            time.sleep(float(p.get("atraso", 2)))
+            esperar(float(p.get("atraso", 2)))
         self.escrever(self.c["sts"], ["000-000 = " + header, "001-000 = " + ident, "999-999 = 0"])
         if header in SO_STATUS or header not in COM_RESPOSTA:
             return
@@ -240,7 +248,7 @@ class Gerenciador:
         while time.time() < fim and not os.path.exists(parar):
             req = self.c["req"]
             if not os.path.exists(req):
-                time.sleep(0.005)
+                esperar(0.005)
                 continue
             try:
                 with open(req, "rb") as f:

@@ -45,6 +45,13 @@ import socket
 import sys
 import time
 
+
+def esperar(segundos):
+    """Waits so long. time.sleep waits for an instant of the monotonic clock,
+    which a faked clock (a run under faketime) refuses with EINVAL; a wait
+    of so many seconds holds under either."""
+    select.select([], [], [], segundos)
+
 TERMINADOR = b"\r\n\t\t\r\n\t\t\t\r\n\t\t\r\n\t"
 LINHA = re.compile(r'^([a-z0-9_]+) ?= ?"(.*)$', re.S)
 
@@ -211,7 +218,7 @@ class Cliente:
             return False
         if passo.get("silencio"):
             return True
-        time.sleep(passo.get("atraso", 0))
+        esperar(passo.get("atraso", 0))
         conn.sendall(self.quadro_resposta(p, passo.get("resposta", {})))
         return not passo.get("fechar_depois")
 
