@@ -241,13 +241,14 @@ endfunction()
 # A quarv_add_test whose command, and every program it starts, reads the
 # clock from the instant given on (faketime, scripts/deps.txt), on a machine
 # whose zone is ZONA (UTC by default): midnight and a month's turn tested on
-# any day. The monotonic clock, that time-outs read, stays the machine's.
+# any day. The monotonic clock, that time-outs read, stays the machine's
+# (cmake/no-relogio.sh).
 function(quarv_add_test_no_relogio)
   cmake_parse_arguments(T "" "NAME;INSTANTE;ZONA" "COMMAND" ${ARGN})
   if(NOT T_ZONA)
     set(T_ZONA UTC)
   endif()
-  quarv_add_test(NAME ${T_NAME} COMMAND faketime ${T_INSTANTE} ${T_COMMAND})
+  quarv_add_test(NAME ${T_NAME} COMMAND ${PROJECT_SOURCE_DIR}/cmake/no-relogio.sh ${T_INSTANTE} ${T_COMMAND})
   set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "FAKETIME_DONT_FAKE_MONOTONIC=1" "TZ=${T_ZONA}")
   if(QUARV_SANITIZE)
     # The clock's library is loaded before the sanitizers' runtime.
