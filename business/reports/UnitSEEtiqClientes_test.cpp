@@ -113,7 +113,7 @@ TEST_F(EtiquetasClientes, FiltrosDaConsulta) {
                    "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
                    "(7502, 'V', current_date - 100, 7502, 7590, 900)",
                    "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
-                   "(7503, 'V', '2026-03-10', 7503, 7590, 10)"});
+                   "(7503, 'V', current_date - 200, 7503, 7590, 10)"});
     struct Caso {
         const char* nome;
         TFiltroEtiquetasClientes filtro;
@@ -143,9 +143,9 @@ TEST_F(EtiquetasClientes, FiltrosDaConsulta) {
          }), {7501, 7503, 7505}},
         {"ordered by birthday", com([](auto& f) { f.OrdenarAniversario = true; }), {7503, 7501, 7505, 7504, 7502}},
         {"no sale in 30 days", com([](auto& f) { f.DiasUltCompra = 30; }), {7502, 7503, 7504, 7505}},
-        {"bought in March 2026", com([](auto& f) {
-             f.DataCompraInicial = rtl::EncodeDate(2026, 3, 1);
-             f.DataCompraFinal = rtl::EncodeDate(2026, 3, 31);
+        {"bought in the weeks around 200 days ago", com([](auto& f) {
+             f.DataCompraInicial = rtl::Date() - 210;
+             f.DataCompraFinal = rtl::Date() - 190;
          }), {7503}},
         {"bought from one date on", com([](auto& f) { f.DataCompraInicial = rtl::Date() - 10; }), {7501}},
         {"class A: the biggest buyer of the year", com([](auto& f) { f.Classificacao = "A"; }), {7502}},
