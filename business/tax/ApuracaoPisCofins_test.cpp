@@ -128,8 +128,8 @@ TEST_F(ApuracaoPisCofins, ThePagesEditTheirRowsInFieldsWithLookupsAndLists) {
     EXPECT_FALSE(dm.TabelaDetalhe.Active() && db::InEditModes(dm.TabelaDetalhe.State()));
 
     f->BtNovo->Click();
-    dm.TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
     dm.TabelaPrincipal.FieldByName("MES")->SetAsInteger(4);
+    dm.TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
 
     // A credit: its type from the look-up that shows code and description.
     f->PCEdicao->SetActivePage(f->tsCreditos);
@@ -241,8 +241,8 @@ TEST_F(ApuracaoPisCofins, TheFormulasCascadeFromTheRowsToTheAmountsToPay) {
     dm->Novo();
     db::TDataSet& a = dm->TabelaPrincipal;
     EXPECT_EQ(a.FieldByName("IMPOSTO")->AsInteger(), 0);
-    a.FieldByName("ANO")->SetAsInteger(2025);
     a.FieldByName("MES")->SetAsInteger(2);
+    a.FieldByName("ANO")->SetAsInteger(2025);
     EXPECT_EQ(a.FieldByName("DATA_INICIAL")->AsDateTime(), rtl::EncodeDate(2025, 2, 1));
     EXPECT_EQ(a.FieldByName("DATA_FINAL")->AsDateTime(), rtl::EncodeDate(2025, 2, 28));
 
@@ -298,9 +298,9 @@ TEST_F(ApuracaoPisCofins, TheFormulasCascadeFromTheRowsToTheAmountsToPay) {
 
     // A second PIS assessment of the same month is refused; a COFINS one is not.
     dm->Novo();
-    dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
+    dm->TabelaPrincipal.FieldByName("MES")->SetAsInteger(2);
     try {
-        dm->TabelaPrincipal.FieldByName("MES")->SetAsInteger(2);
+        dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
         ADD_FAILURE() << "no error";
     } catch (const rtl::Exception& e) {
         EXPECT_EQ(e.Message(), "Apuração do PIS para o mês '2/2025' já está cadastrada");
@@ -309,8 +309,8 @@ TEST_F(ApuracaoPisCofins, TheFormulasCascadeFromTheRowsToTheAmountsToPay) {
     auto cofins = teste::NovoModulo<TDMApuracaoPisCofins>(bd);
     cofins->SetImposto(1);
     cofins->Novo();
-    cofins->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
     cofins->TabelaPrincipal.FieldByName("MES")->SetAsInteger(2);
+    cofins->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
     EXPECT_TRUE(cofins->Gravar());
 }
 
@@ -319,8 +319,8 @@ TEST_F(ApuracaoPisCofins, DetailsAndAdjustmentsFeedTheirCreditAndGoWithIt) {
     auto dm = teste::NovoModulo<TDMApuracaoPisCofins>(bd);
     dm->SetImposto(1);
     dm->Novo();
-    dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
     dm->TabelaPrincipal.FieldByName("MES")->SetAsInteger(3);
+    dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
     db::TDataSet& c = dm->TabelaDetalhe;
     c.Append();
     c.FieldByName("TIPO_CREDITO")->SetAsString("101");
@@ -525,8 +525,8 @@ protected:
         auto dm = teste::NovoModulo<TDMApuracaoPisCofins>(teste::BaseParametros());
         dm->SetImposto(0);
         dm->Novo();
-        dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
         dm->TabelaPrincipal.FieldByName("MES")->SetAsInteger(3);
+        dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
         return dm;
     }
 };
@@ -603,8 +603,8 @@ TEST_F(RecalculoPisCofins, InTheCofinsTheCST50CreditTypeFollowsThePISRate) {
     auto dm = teste::NovoModulo<TDMApuracaoPisCofins>(teste::BaseParametros());
     dm->SetImposto(1);
     dm->Novo();
-    dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
     dm->TabelaPrincipal.FieldByName("MES")->SetAsInteger(3);
+    dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
     dialogs->ExpectMessage(perguntaRecalculo, ui::mrYes);
     dm->RecalcularApuracao();
     // Every line's COFINS rate is the basic 7.6 %; the purchase line of PIS
