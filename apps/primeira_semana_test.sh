@@ -71,12 +71,6 @@ guardar() {
   find "$raiz/casa" -name '*.log' -exec cp {} "$saida/logs/" \; 2>/dev/null
   return 0
 }
-falha() {
-  echo "FALHA: $*"
-  for f in "$raiz"/*.log "$raiz"/*.saida; do [ -f "$f" ] && { echo "== $f"; tail -30 "$f"; }; done
-  guardar
-  exit 1
-}
 
 chmod 755 "$raiz"
 mkdir -p "$raiz"/{casa,execucao,temp,fotos,arquivos,arquivos/remessa,autoridade}
