@@ -27,13 +27,20 @@ enum TTag : uint8_t {
 
 char maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+constexpr std::pair<std::string_view, TTag> kNomes[] = {
+    {"OFX", tOFX},          {"BANKID", tBANKID},     {"ACCTID", tACCTID},     {"ACCTTYPE", tACCTTYPE},
+    {"LEDGERBAL", tLEDGERBAL}, {"BALAMT", tBALAMT},  {"STMTTRN", tSTMTTRN},   {"TRNTYPE", tTRNTYPE},
+    {"DTPOSTED", tDTPOSTED}, {"FITID", tFITID},      {"CHECKNUM", tCHECKNUM}, {"MEMO", tMEMO},
+    {"TRNAMT", tTRNAMT}};
+
+const char* nomeDaTag(TTag tag) {
+    for (const auto& [texto, t] : kNomes)
+        if (t == tag) return texto.data();
+    return "";
+}
+
 // The tag of a name, whatever its case.
 TTag tagDoNome(std::string_view nome) {
-    static constexpr std::pair<std::string_view, TTag> kNomes[] = {
-        {"OFX", tOFX},          {"BANKID", tBANKID},     {"ACCTID", tACCTID},     {"ACCTTYPE", tACCTTYPE},
-        {"LEDGERBAL", tLEDGERBAL}, {"BALAMT", tBALAMT},  {"STMTTRN", tSTMTTRN},   {"TRNTYPE", tTRNTYPE},
-        {"DTPOSTED", tDTPOSTED}, {"FITID", tFITID},      {"CHECKNUM", tCHECKNUM}, {"MEMO", tMEMO},
-        {"TRNAMT", tTRNAMT}};
     if (nome.size() < 3 || nome.size() > 9) return tOutra;
     char m[9];
     for (size_t i = 0; i < nome.size(); ++i) m[i] = maiuscula(nome[i]);
@@ -87,8 +94,32 @@ struct TElemento {
     TTag tag = tOutra;
     bool fim = false;
     std::string_view valor;
-    int linha = 0;   // 1-based, of the tag
+    int linha = 0;        // 1-based, of the tag
+    int linhaValor = 0;   // of the value's first character
+    // A value with CDATA sections: the text and the sections' characters
+    // joined, its entities already read (valor points here).
+    bool lido = false;
+    std::string composto;
 };
+
+// The end of a tag opened at `a`: its ">" outside quoted attribute values;
+// npos when a "<" or the end of the text comes first.
+size_t fimDaTag(std::string_view t, size_t a) {
+    char aspas = 0;
+    for (size_t i = a + 1; i < t.size(); ++i) {
+        const char c = t[i];
+        if (aspas) {
+            if (c == aspas) aspas = 0;
+        } else if (c == '"' || c == '\'') {
+            aspas = c;
+        } else if (c == '>') {
+            return i;
+        } else if (c == '<') {
+            return std::string_view::npos;
+        }
+    }
+    return std::string_view::npos;
+}
 
 // The statement's tags one after the other, wherever they stand on their
 // lines: the SGML form (fields and blocks left open, one a line or several)
@@ -110,12 +141,16 @@ public:
                 pular(t_.find("-->", a + 4), 3);
                 continue;
             }
+            if (t_.compare(a, 9, "<![CDATA[") == 0) {   // a section between tags: no value of a field
+                pular(t_.find("]]>", a + 9), 3);
+                continue;
+            }
             if (a + 1 < t_.size() && (t_[a + 1] == '?' || t_[a + 1] == '!')) {
                 pular(t_.find('>', a), 1);
                 continue;
             }
-            const size_t b = t_.find_first_of("<>", a + 1);
-            if (b == std::string_view::npos || t_[b] == '<') {
+            const size_t b = fimDaTag(t_, a);
+            if (b == std::string_view::npos) {
                 // A "<" that opens no tag: text.
                 p_ = a + 1;
                 continue;
@@ -124,19 +159,57 @@ public:
             e.fim = !nome.empty() && nome.front() == '/';
             if (e.fim) nome.remove_prefix(1);
             if (!nome.empty() && nome.back() == '/') nome.remove_suffix(1);   // <X/>: an empty element
-            while (!nome.empty() && (nome.back() == ' ' || nome.back() == '\t' || nome.back() == '\r' || nome.back() == '\n'))
-                nome.remove_suffix(1);
+            // The name ends where its attributes begin (<OFX xmlns="...">).
+            nome = nome.substr(0, std::min(nome.size(), nome.find_first_of(" \t\r\n")));
             e.tag = tagDoNome(nome);
             e.linha = linha_;
             contar(b + 1);
-            const size_t c = t_.find('<', b + 1);
-            e.valor = aparar(t_.substr(b + 1, (c == std::string_view::npos ? t_.size() : c) - b - 1));
+            lerValor(e, b + 1);
             return true;
         }
     }
     int linha() const { return linha_; }
 
 private:
+    // The text after a tag up to the next one, trimmed: its value when the
+    // tag is a field's. CDATA sections in it are text, read as written.
+    void lerValor(TElemento& e, size_t de) {
+        size_t c = t_.find('<', de);
+        const auto primeiraLinha = [&](size_t ate) {
+            size_t i = de;
+            while (i < ate && static_cast<unsigned char>(t_[i]) <= ' ') ++i;
+            return linha_ + static_cast<int>(std::count(t_.begin() + static_cast<std::ptrdiff_t>(de),
+                                                        t_.begin() + static_cast<std::ptrdiff_t>(i), '\n'));
+        };
+        e.lido = false;
+        if (c == std::string_view::npos || t_.compare(c, 9, "<![CDATA[") != 0) {
+            e.valor = aparar(t_.substr(de, (c == std::string_view::npos ? t_.size() : c) - de));
+            e.linhaValor = primeiraLinha(c == std::string_view::npos ? t_.size() : c);
+            return;
+        }
+        e.composto.clear();
+        std::string copia;
+        for (size_t q = de;;) {
+            c = t_.find('<', q);
+            e.composto += semEntidades(t_.substr(q, (c == std::string_view::npos ? t_.size() : c) - q), copia);
+            if (c == std::string_view::npos || t_.compare(c, 9, "<![CDATA[") != 0) break;
+            const size_t f = t_.find("]]>", c + 9);
+            if (f == std::string_view::npos) {
+                contar(c);
+                throw EOFXInvalido(rtl::Format("Seção CDATA sem fim na linha %d do extrato", {linha_}));
+            }
+            e.composto.append(t_.substr(c + 9, f - c - 9));
+            q = f + 3;
+        }
+        const size_t fim = c == std::string_view::npos ? t_.size() : c;
+        e.linhaValor = primeiraLinha(fim);
+        const std::string_view aparado = aparar(e.composto);
+        e.composto = std::string(aparado);
+        e.valor = e.composto;
+        e.lido = true;
+        contar(fim);   // past the sections: their "<" and ">" are no tags
+    }
+
     // The line count up to `ate`.
     void contar(size_t ate) {
         linha_ += static_cast<int>(std::count(t_.begin() + static_cast<std::ptrdiff_t>(p_),
@@ -352,6 +425,16 @@ namespace {
     throw EOFXInvalido(rtl::Format("Lançamento %s na linha %d do extrato: %s", {id, linha, motivo}));
 }
 
+// A second statement in the file, or anything after the end of the first,
+// is refused: two statements would be read as one.
+[[noreturn]] void segundoOFX(int linha) {
+    throw EOFXInvalido(
+        rtl::Format("Um segundo extrato (<OFX>) na linha %d do extrato. Importe um extrato por arquivo.", {linha}));
+}
+[[noreturn]] void aposOFim(int linha) {
+    throw EOFXInvalido(rtl::Format("Conteúdo após o fim do extrato (</OFX>) na linha %d do extrato", {linha}));
+}
+
 }  // namespace
 
 bool TOFXReader::LerTexto(const std::string& Conteudo) {
@@ -366,10 +449,13 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
     }
     auto textos = std::make_shared<TTextosOFX>();
     std::string copia;
-    auto guardar = [&](std::string_view v) { return textos->Guardar(semEntidades(v, copia)); };
+    auto guardar = [&](const TElemento& el) {
+        return textos->Guardar(el.lido ? el.valor : semEntidades(el.valor, copia));
+    };
 
     TLeitura r{std::string_view(*texto)};
     bool inicio = false, fechado = false;
+    int textoApos = 0;   // the line of text after the end of the statement
     int banco = 0;
     std::string conta, tipoConta;
     bool contaLida = false;
@@ -388,11 +474,21 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
             inicio = e.tag == tOFX && !e.fim;
             continue;
         }
+        if (fechado) {
+            // A second statement is named as such, though text (its
+            // header) came first.
+            if (e.tag == tOFX && !e.fim) segundoOFX(e.linha);
+            aposOFim(textoApos ? textoApos : e.linha);
+        }
         if (e.fim) {
-            fechado = fechado || e.tag == tOFX;
+            if (e.tag == tOFX) {
+                fechado = true;
+                if (!e.valor.empty()) textoApos = e.linhaValor;
+            }
             continue;
         }
         switch (e.tag) {
+            case tOFX: segundoOFX(e.linha);
             case tBANKID: banco = inteiro(e.valor); break;
             case tACCTID:
                 // One account a file: the statements of two would mix their
@@ -405,26 +501,38 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
                 conta = std::string(e.valor);
                 break;
             case tACCTTYPE: tipoConta = std::string(e.valor); break;
-            case tLEDGERBAL:
+            case tLEDGERBAL: {
                 saldoFinal = rtl::Currency();
+                bool temSaldo = false;
                 for (proximaDe("LEDGERBAL"); !(e.fim && e.tag == tLEDGERBAL); proximaDe("LEDGERBAL"))
-                    if (e.tag == tBALAMT && !e.fim) saldoFinal = valor(e, "BALAMT");
+                    if (e.tag == tBALAMT && !e.fim) {
+                        if (temSaldo) falhar("Campo repetido", "BALAMT", e);
+                        saldoFinal = valor(e, "BALAMT");
+                        temSaldo = true;
+                    }
                 break;
+            }
             case tSTMTTRN: {
                 const int linha = e.linha;
                 TOFXItem& item = itens.emplace_back();
                 bool temValor = false, temData = false;
+                // A field given twice in one transaction: which one the bank
+                // meant is not ours to guess.
+                uint32_t lidos = 0;
                 for (proximaDe("STMTTRN"); !(e.fim && e.tag == tSTMTTRN); proximaDe("STMTTRN")) {
                     if (e.fim) continue;
+                    const uint32_t bit = 1u << e.tag;
+                    if (e.tag != tOutra && (lidos & bit)) falhar("Campo repetido", nomeDaTag(e.tag), e);
+                    lidos |= bit;
                     switch (e.tag) {
-                        case tTRNTYPE: item.Tipo = guardar(e.valor); break;
+                        case tTRNTYPE: item.Tipo = guardar(e); break;
                         case tDTPOSTED:
                             item.Data = data(e);
                             temData = true;
                             break;
-                        case tFITID: item.Identificador = guardar(e.valor); break;
-                        case tCHECKNUM: item.Documento = guardar(e.valor); break;
-                        case tMEMO: item.Historico = guardar(e.valor); break;
+                        case tFITID: item.Identificador = guardar(e); break;
+                        case tCHECKNUM: item.Documento = guardar(e); break;
+                        case tMEMO: item.Historico = guardar(e); break;
                         case tTRNAMT:
                             item.Valor = valor(e, "TRNAMT");
                             temValor = true;
@@ -451,6 +559,7 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
     // with fewer lines: it is refused.
     if (inicio && !fechado)
         throw EOFXInvalido("Extrato OFX incompleto: o arquivo termina antes do fim do extrato (</OFX>)");
+    if (textoApos) aposOFim(textoApos);
     // Only a statement read to its end replaces what the reader held.
     FItens = std::move(itens);
     FTextos = std::move(textos);

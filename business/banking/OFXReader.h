@@ -2,12 +2,15 @@
 // A bank statement in OFX, the SGML form (1.x: fields and blocks left open)
 // or the XML form (2.x), its tags one a line or several: the bank, the
 // account, the ledger balance and the transactions in file order. Only the
-// tags the reconciliation needs are read; no tree is built. A file that
-// does not read raises an error naming the line and leaves what an earlier
-// reading gave: an amount or a date that does not read (named by its tag),
-// a transaction without its amount (TRNAMT) or its day (DTPOSTED), or whose
+// tags the reconciliation needs are read; no tree is built. Tags may carry
+// attributes (<OFX xmlns="...">) and values CDATA sections (read as text).
+// A file that does not read raises an error naming the line and leaves
+// what an earlier reading gave: an amount or a date that does not read, or
+// a field given twice in one transaction (named by its tag); a
+// transaction without its amount (TRNAMT) or its day (DTPOSTED), or whose
 // amount's sign contradicts its type (TRNTYPE), named by its FITID; a block
-// left open; a code page declared that the reader does not know.
+// left open; a second statement (<OFX>) or anything after the end of the
+// first; a code page declared that the reader does not know.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
@@ -452,6 +453,89 @@ TLidoExterno lerComOfxdump(const std::string& arquivo) {
     return l;
 }
 
+// One statement a file, each field once a transaction: a field given twice
+// (whichever the reader reads), a second statement or anything after the
+// end is refused naming its line, in the SGML and the XML form alike; the
+// reader keeps what it held.
+TEST(OFXReader, AFieldTwiceASecondStatementOrContentAfterTheEndIsRefused) {
+    // The fields of a transaction the reader reads, and a second value of each.
+    const std::pair<const char*, const char*> campos[] = {{"TRNTYPE", "CREDIT"},   {"DTPOSTED", "20240215"},
+                                                          {"TRNAMT", "-5000.00"},  {"FITID", "B2"},
+                                                          {"CHECKNUM", "78"},      {"MEMO", "outro"}};
+    auto linhaDe = [](const std::string& texto, size_t p) {
+        return 1 + static_cast<int>(std::count(texto.begin(), texto.begin() + static_cast<std::ptrdiff_t>(p), '\n'));
+    };
+    // The statement in SGML (one tag a line) or in XML on one line.
+    auto forma = [](std::string sgml, bool xml) {
+        if (!xml) return sgml;
+        std::string x;
+        for (const std::string& l : rtl::SplitString(sgml.substr(sgml.find("<OFX>")), "\n")) {
+            const std::string t = rtl::Trim(l);
+            if (t.empty()) continue;
+            const size_t f = t.find('>');
+            x += t;
+            if (f + 1 < t.size() && t[0] == '<' && t[1] != '/') x += "</" + t.substr(1, f - 1) + ">";
+        }
+        return "<?xml version=\"1.0\"?><?OFX OFXHEADER=\"200\" VERSION=\"220\"?>\n" + x + "\n";
+    };
+    struct Caso {
+        std::string nome, texto, mensagem;
+    };
+    std::vector<Caso> casos;
+    const std::string base = transacao("-5.00", "20240131", "<FITID>A1\n<CHECKNUM>77\n<MEMO>PAGAMENTO\n");
+    for (const bool xml : {false, true})
+        for (const auto& [campo, outro] : campos) {
+            const std::string t = std::string("<") + campo + ">";
+            std::string repetido = base;
+            repetido.insert(repetido.find("</STMTTRN>"), t + outro + "\n");
+            const std::string texto = forma(extrato(transacao("1.00") + repetido), xml);
+            const size_t p = texto.rfind(t);
+            casos.push_back({std::string(xml ? "XML " : "SGML ") + campo + " repetido", texto,
+                             rtl::Format("Campo repetido em %s na linha %d do extrato: \"%s\"",
+                                         {std::string(campo), linhaDe(texto, p), std::string(outro)})});
+        }
+    {
+        const std::string texto = extrato(transacao("1.00"), "<BALAMT>1000.00\n<BALAMT>10.00");
+        casos.push_back({"BALAMT repetido", texto,
+                         rtl::Format("Campo repetido em BALAMT na linha %d do extrato: \"10.00\"",
+                                     {linhaDe(texto, texto.rfind("<BALAMT>"))})});
+    }
+    for (const bool xml : {false, true}) {
+        const std::string um = forma(extrato(transacao("-5.00")), xml);
+        const std::string nome = xml ? "XML " : "SGML ";
+        // Two statements of the one account, one after the other.
+        const std::string dois = um + forma(extrato(transacao("-7.00")), xml);
+        casos.push_back({nome + "dois extratos", dois,
+                         rtl::Format("Um segundo extrato (<OFX>) na linha %d do extrato. Importe um extrato por "
+                                     "arquivo.",
+                                     {linhaDe(dois, dois.find("<OFX>", um.size()))})});
+        const std::string depois = um + forma(transacao("-7.00"), false);
+        casos.push_back({nome + "lançamento após o fim", depois,
+                         rtl::Format("Conteúdo após o fim do extrato (</OFX>) na linha %d do extrato",
+                                     {linhaDe(depois, um.size())})});
+        const std::string texto = um + "\n\n  SALDO FINAL 1000,00\n";
+        casos.push_back({nome + "texto após o fim", texto,
+                         rtl::Format("Conteúdo após o fim do extrato (</OFX>) na linha %d do extrato",
+                                     {linhaDe(texto, texto.find("SALDO"))})});
+        casos.push_back({nome + "um extrato, brancos após o fim", um + "\r\n \t\r\n\x1a", ""});
+    }
+    TOFXReader r;
+    ASSERT_TRUE(r.LerTexto(extrato(transacao("-10.00") + transacao("20.00"))));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::string lido;
+        try {
+            EXPECT_TRUE(r.LerTexto(c.texto));
+            EXPECT_EQ(r.Quantidade(), 1);
+        } catch (const EOFXInvalido& e) {
+            lido = e.what();
+            EXPECT_EQ(r.Quantidade(), 2);
+        }
+        EXPECT_EQ(lido, c.mensagem);
+        ASSERT_TRUE(r.LerTexto(extrato(transacao("-10.00") + transacao("20.00"))));
+    }
+}
+
 TEST(OFXReader, ReadsAsAnIndependentReader) {
     if (executar("command -v ofxdump").empty()) GTEST_SKIP() << "ofxdump (Debian package ofx) not installed";
     for (const char* nome : {"extrato_bb.ofx", "extrato_sicoob.ofx"}) {
@@ -467,6 +551,71 @@ TEST(OFXReader, ReadsAsAnIndependentReader) {
         }
         EXPECT_EQ(r.SaldoFinal, externo(e.saldo)) << nome;
     }
+}
+
+// A root with its attributes (as OFX 2 writes its namespace), tags with
+// attributes and memos in CDATA sections read as the independent reader
+// reads them: the sections' text as written, "&", "<" and ">" included.
+TEST(OFXReader, AnAttributedRootAndCDATAReadAsAnIndependentReader) {
+    const std::string texto =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<?OFX OFXHEADER=\"200\" VERSION=\"220\" SECURITY=\"NONE\" OLDFILEUID=\"NONE\" NEWFILEUID=\"NONE\"?>\n"
+        "<OFX xmlns=\"http://ofx.net/ifx/2.0/ofx\" xml:lang='pt-BR'>\n"
+        "<SIGNONMSGSRSV1><SONRS><STATUS><CODE>0</CODE><SEVERITY>INFO</SEVERITY></STATUS>"
+        "<DTSERVER>20240131120000</DTSERVER><LANGUAGE>POR</LANGUAGE></SONRS></SIGNONMSGSRSV1>\n"
+        "<BANKMSGSRSV1><STMTTRNRS><TRNUID>1</TRNUID><STATUS><CODE>0</CODE><SEVERITY>INFO</SEVERITY></STATUS>"
+        "<STMTRS><CURDEF>BRL</CURDEF>\n"
+        "<BANKACCTFROM><BANKID>104</BANKID><ACCTID>000123456</ACCTID><ACCTTYPE>CHECKING</ACCTTYPE></BANKACCTFROM>\n"
+        "<BANKTRANLIST><DTSTART>20240101120000</DTSTART><DTEND>20240131120000</DTEND>\n"
+        "<STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20240131120000</DTPOSTED><TRNAMT>-5.00</TRNAMT>"
+        "<FITID>A1</FITID><MEMO><![CDATA[PAG & CIA <LTDA>]]></MEMO></STMTTRN>\n"
+        "<STMTTRN><TRNTYPE>CREDIT</TRNTYPE><DTPOSTED>20240131120000</DTPOSTED><TRNAMT>20.00</TRNAMT>"
+        "<FITID>A2</FITID><MEMO>TED <![CDATA[de A&B]]> &amp; cia</MEMO></STMTTRN>\n"
+        "</BANKTRANLIST>\n<LEDGERBAL><BALAMT>1000.00</BALAMT><DTASOF>20240131120000</DTASOF></LEDGERBAL>"
+        "</STMTRS></STMTTRNRS></BANKMSGSRSV1>\n</OFX>\n";
+    TOFXReader r;
+    ASSERT_TRUE(r.LerTexto(texto));
+    EXPECT_EQ(r.Banco, 104);
+    EXPECT_EQ(r.Conta, "000123456");
+    ASSERT_EQ(r.Quantidade(), 2);
+    EXPECT_EQ(r.Item(0).Historico, "PAG & CIA <LTDA>");
+    EXPECT_EQ(r.Item(1).Historico, "TED de A&B & cia");
+    EXPECT_EQ(r.Item(1).Identificador, "A2");
+    EXPECT_EQ(r.SaldoInicial, teste::Reais("985,00"));
+    // Attributes on any tag, a quoted ">" inside one.
+    std::string atributos = texto;
+    atributos.replace(atributos.find("<STMTTRN>"), 9, "<STMTTRN id=\"t>1\">");
+    atributos.replace(atributos.find("<TRNAMT>"), 8, "<TRNAMT moeda='BRL'>");
+    ASSERT_TRUE(r.LerTexto(atributos));
+    ASSERT_EQ(r.Quantidade(), 2);
+    EXPECT_EQ(r.Item(0).Valor, teste::Reais("-5,00"));
+    EXPECT_EQ(r.Item(0).Historico, "PAG & CIA <LTDA>");
+    // A section left open names its line.
+    std::string aberta = texto;
+    aberta.erase(aberta.find("]]>"), 3);
+    aberta = aberta.substr(0, aberta.find("]]>"));
+    try {
+        r.LerTexto(aberta);
+        ADD_FAILURE() << "an open CDATA read";
+    } catch (const EOFXInvalido& e) {
+        EXPECT_STREQ(e.what(), "Seção CDATA sem fim na linha 8 do extrato");
+    }
+
+    if (executar("command -v ofxdump").empty()) GTEST_SKIP() << "ofxdump (Debian package ofx) not installed";
+    const std::string arquivo = (std::filesystem::temp_directory_path() / "ofx_atributos_cdata.ofx").string();
+    rtl::WriteFileBytes(arquivo, texto);
+    std::vector<std::string> memos;
+    for (const std::string& linha : rtl::SplitString(executar("ofxdump '" + arquivo + "' 2>/dev/null"), "\n"))
+        if (std::string v = depoisDe(linha, "Extra transaction information (memo):"); !v.empty()) memos.push_back(v);
+    const TLidoExterno e = lerComOfxdump(arquivo);
+    ASSERT_TRUE(r.LerTexto(texto));
+    ASSERT_EQ(e.valores.size(), 2u);
+    ASSERT_EQ(memos.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(r.Item(i).Valor, externo(e.valores[static_cast<size_t>(i)]));
+        EXPECT_EQ(r.Item(i).Historico, memos[static_cast<size_t>(i)]);
+    }
+    EXPECT_EQ(r.SaldoFinal, externo(e.saldo));
 }
 
 }  // namespace
