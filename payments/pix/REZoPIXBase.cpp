@@ -324,7 +324,12 @@ void TREZoPIXSchema::ReadFromJSon(const json::TJSONObject& aJSon) {
         DoReadFromJSon(aJSon);
         return;
     }
-    if (const json::TJSONObject* o = aJSon.GetObject(fpObjectName)) DoReadFromJSon(*o);
+    // A group is an object: anything else in its place is no group of the
+    // API, and one the answer must carry is never read as empty.
+    const json::TJSONValue* v = aJSon.Find(fpObjectName);
+    if (v && v->IsObject()) DoReadFromJSon(v->AsObject());
+    else if (v && !v->IsNull()) throw EREZoPixException("Grupo inválido em " + fpObjectName + ": " + v->ToJSON());
+    else if (fObrigatorio) throw EREZoPixException("Grupo ausente em " + fpObjectName);
 }
 
 std::string TREZoPIXSchema::AsJSON() const {

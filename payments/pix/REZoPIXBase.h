@@ -95,6 +95,11 @@ public:
     bool IsBacen() const { return fIsBacen; }
     virtual void SetIsBacen(bool v) { fIsBacen = v; }
     const std::string& ObjectName() const { return fpObjectName; }
+    // A group the answer holding it must carry (the API description's
+    // "required"): reading refuses it absent or null ("Grupo ausente em
+    // <nome>"). Set by the owner that holds it as such.
+    bool Obrigatorio() const { return fObrigatorio; }
+    void SetObrigatorio(bool v) { fObrigatorio = v; }
 
     std::string AsJSON() const;
     void SetAsJSON(std::string_view texto);
@@ -112,6 +117,7 @@ protected:
     [[noreturn]] void NaoImplementado(const char* metodo) const;
 
     bool fIsBacen = false;
+    bool fObrigatorio = false;
     std::string fpObjectName;
 };
 

@@ -3,6 +3,7 @@
 // ("cobv"): the create and revise requests, the charge as the provider
 // returns it, the charge with its payments and the list query results.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "payments/pix/REZoPIXSchemas.h"
@@ -197,7 +198,11 @@ protected:
 
 class TREZoPIXCobGerada : public TREZoPIXCobBaseCopiaCola {
 public:
-    explicit TREZoPIXCobGerada(std::string nome = {}) : TREZoPIXCobBaseCopiaCola(std::move(nome)) { Clear(); }
+    explicit TREZoPIXCobGerada(std::string nome = {}) : TREZoPIXCobBaseCopiaCola(std::move(nome)) {
+        calendario.SetObrigatorio(true);
+        valor.SetObrigatorio(true);
+        Clear();
+    }
     TREZoPIXCalendarioCobGerada calendario;
     const std::string& txId() const { return ftxId; }
     void SettxId(std::string_view v);
@@ -227,7 +232,10 @@ using TREZoPIXCobCompletaArray = TREZoPIXArrayDe<TREZoPIXCobCompleta>;
 
 class TREZoPIXParametrosConsultaCob : public TREZoPIXSchema {
 public:
-    TREZoPIXParametrosConsultaCob() : TREZoPIXSchema("parametros") { Clear(); }
+    TREZoPIXParametrosConsultaCob() : TREZoPIXSchema("parametros") {
+        paginacao.SetObrigatorio(true);
+        Clear();
+    }
     rtl::TDateTime inicio = 0, fim = 0;
     std::string cpf, cnpj, status;
     bool locationPresente = false;
@@ -242,7 +250,9 @@ protected:
 
 class TREZoPIXCobsConsultadas : public TREZoPIXSchema {
 public:
-    explicit TREZoPIXCobsConsultadas(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) {}
+    explicit TREZoPIXCobsConsultadas(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) {
+        parametros.SetObrigatorio(true);
+    }
     TREZoPIXParametrosConsultaCob parametros;
     TREZoPIXCobCompletaArray cobs{"cobs"};
     void Clear() override { parametros.Clear(); cobs.Clear(); }
@@ -390,7 +400,11 @@ public:
 
 class TREZoPIXCobVGerada : public TREZoPIXCobBaseCopiaCola {
 public:
-    explicit TREZoPIXCobVGerada(std::string nome = {}) : TREZoPIXCobBaseCopiaCola(std::move(nome)) { Clear(); }
+    explicit TREZoPIXCobVGerada(std::string nome = {}) : TREZoPIXCobBaseCopiaCola(std::move(nome)) {
+        for (TREZoPIXSchema* g : std::initializer_list<TREZoPIXSchema*>{&calendario, &devedor, &recebedor, &valor})
+            g->SetObrigatorio(true);
+        Clear();
+    }
     TREZoPIXCalendarioCobVGerada calendario;
     std::string txId;
     int revisao = 0;
@@ -416,7 +430,9 @@ using TREZoPIXCobVCompletaArray = TREZoPIXArrayDe<TREZoPIXCobVCompleta>;
 
 class TREZoPIXCobsVConsultadas : public TREZoPIXSchema {
 public:
-    explicit TREZoPIXCobsVConsultadas(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) {}
+    explicit TREZoPIXCobsVConsultadas(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) {
+        parametros.SetObrigatorio(true);
+    }
     TREZoPIXParametrosConsultaCob parametros;
     TREZoPIXCobVCompletaArray cobs{"cobs"};
     void Clear() override { parametros.Clear(); cobs.Clear(); }

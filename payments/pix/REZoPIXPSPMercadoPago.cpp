@@ -174,11 +174,13 @@ void TREZoPSPMercadoPago::PagamentoParaCobranca(const TMercadoPagoPayment& p, TR
     }
 }
 
-void TREZoPSPMercadoPago::ReembolsoParaDevolucao(const TMercadoPagoRefund& r, TREZoPIXDevolucao& d) {
+void TREZoPSPMercadoPago::ReembolsoParaDevolucao(const TMercadoPagoRefund& r, TREZoPIXDevolucao& d) const {
     d.SetIsBacen(false);
     d.Setid(std::to_string(r.id));
     d.valor = r.amount;
-    d.horario.solicitacao = r.dataCreated;
+    // The refund's request time is part of every refund of the API: the
+    // provider's, else now (this answer is to the request).
+    d.horario.solicitacao = double(r.dataCreated) > 0 ? r.dataCreated : AgoraPSP();
     d.status = StatusDevolucao(r.status);
 }
 
@@ -218,6 +220,8 @@ void TREZoPSPMercadoPago::ConverterResposta(const std::string& endPoint, const s
             const TMercadoPagoPayment& p = fPagamentosConsultados.results[i];
             if (Pago(p.status)) PagamentoParaPix(p, *lista.pix.New());
         }
+        const auto& pg = fPagamentosConsultados.paging;
+        lista.parametros.paginacao.Preencher(pg.total, pg.limit, pg.offset);
         body = lista.AsJSON();
     } else if (endPoint == "/pix" && metodo == "GET") {
         fPagamentoGerado.SetAsJSON(body);
@@ -244,6 +248,8 @@ void TREZoPSPMercadoPago::ConverterResposta(const std::string& endPoint, const s
             PagamentoParaCobranca(p, c);
             if (Pago(p.status)) PagamentoParaPix(p, *c.pix.New());
         }
+        const auto& pg = fPagamentosConsultados.paging;
+        lista.parametros.paginacao.Preencher(pg.total, pg.limit, pg.offset);
         body = lista.AsJSON();
     } else if (endPoint == "/cob" && metodo == "GET") {
         fPagamentoGerado.SetAsJSON(body);

@@ -45,7 +45,7 @@ private:
     // The standard documents of a payment and of a refund.
     void PagamentoParaCobranca(const TMercadoPagoPayment& p, TREZoPIXCobGerada& c);
     void PagamentoParaPix(const TMercadoPagoPayment& p, TREZoPIX& pix);
-    static void ReembolsoParaDevolucao(const TMercadoPagoRefund& r, TREZoPIXDevolucao& d);
+    void ReembolsoParaDevolucao(const TMercadoPagoRefund& r, TREZoPIXDevolucao& d) const;
 
     TMercadoPagoPaymentUpdate fPagamentoAtualizado;
     TMercadoPagoPayment fPagamentoGerado;

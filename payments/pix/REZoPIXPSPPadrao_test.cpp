@@ -285,6 +285,33 @@ TEST_P(PSPPadrao, CobrancaConsultaDevolucaoECancelamento) {
     GuardarTroca();
 }
 
+// Each provider's client refuses a charge answer without its amount's
+// group, or with it null, naming it: never a charge of 0,00.
+TEST_P(PSPPadrao, UmaCobrancaSemOGrupoDoValorEhRecusada) {
+    ASSERT_TRUE(Criar(rtl::Currency(37))) << psp->epCob().Problema().detail;
+    const std::string txid = psp->epCob().CobGerada.txId();
+    const std::string inicio = R"({"calendario":{"criacao":"2026-12-17T09:30:00.000-03:00","expiracao":600},)"
+                               R"("txid":")" + txid + R"(","revisao":0,"status":"CONCLUIDA","chave":")" +
+                               psp->ChavePIX() + "\"";
+    for (const std::string& valor : {std::string(), std::string(R"(,"valor":null)")}) {
+        SCOPED_TRACE(valor.empty() ? "sem valor" : "valor nulo");
+        net::teste::TRespostaTeste r;
+        r.Status = 200;
+        r.ContentType = "application/json";
+        r.Corpo = inicio + valor + "}";
+        fake->Proxima(r);
+        std::string erro;
+        try {
+            psp->epCob().ConsultarCobrancaImediata(txid);
+        } catch (const EREZoPixException& e) {
+            erro = e.what();
+        }
+        EXPECT_EQ(erro, "Grupo ausente em valor");
+        EXPECT_EQ(psp->epCob().CobCompleta.valor.original, rtl::Currency());
+        EXPECT_EQ(psp->epCob().CobCompleta.status, TREZoPIXStatusCobranca::stcNENHUM);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Provedores, PSPPadrao, ::testing::ValuesIn(Casos()),
                          [](const auto& info) { return std::string(info.param.Nome); });
 

@@ -372,6 +372,7 @@ std::string TREZoPSPShipay::OrderInfoParaPix(const std::string& resposta) {
         d.status = StatusDevolucao(i.status);
         d.Setmotivo(rtl::Copy(i.message, 1, 140));
         d.valor = i.paid_amount;
+        d.horario.solicitacao = double(i.updated_at) > 0 ? i.updated_at : AgoraPSP();
     }
     return p.AsJSON();
 }
@@ -394,6 +395,7 @@ std::string TREZoPSPShipay::ListaParaCobs(const std::string& resposta) {
         Info(c.infoAdicionais, "order_id", d.order_id);
         if (!d.wallet_payment_id.empty()) Info(c.infoAdicionais, "wallet_payment_id", d.wallet_payment_id);
     }
+    l.parametros.paginacao.Preencher(fOrdersList.total, fOrdersList.count, fOrdersList.offset);
     return l.AsJSON();
 }
 
@@ -411,6 +413,7 @@ std::string TREZoPSPShipay::ListaParaPix(const std::string& resposta) {
         p.horario = d.order_payment_date;
         p.SetinfoPagador(d.customer_name);
     }
+    l.parametros.paginacao.Preencher(fOrdersList.total, fOrdersList.count, fOrdersList.offset);
     return l.AsJSON();
 }
 
@@ -424,6 +427,9 @@ std::string TREZoPSPShipay::RespostaParaDevolucao(const std::string& resposta) {
     d.Setid(SemTracos(fOrderInfo.order_id));
     d.status = StatusDevolucao(fOrderInfo.status);
     d.Setmotivo(rtl::Copy(fOrderInfo.message, 1, 140));
+    // The refund's request time is part of every refund of the API: the
+    // order's last change, else now (this answer is to the request).
+    d.horario.solicitacao = double(fOrderInfo.updated_at) > 0 ? fOrderInfo.updated_at : AgoraPSP();
     return d.AsJSON();
 }
 

@@ -1,5 +1,7 @@
 #include "payments/pix/REZoPIXSchemas.h"
 
+#include <algorithm>
+
 #include "platform/json/Json.h"
 #include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Format.h"
@@ -188,8 +190,11 @@ void TREZoPIXComponentesValor::DoWriteToJSon(TJSONObject& o) const {
     desconto.WriteToJSon(o);
 }
 void TREZoPIXComponentesValor::DoReadFromJSon(const TJSONObject& o) {
-    if (o.GetObject("original")) original.ReadFromJSon(o);
-    else original.valor = LerValor(o, "original");
+    // The original as a group, or (as some providers write it) as the
+    // amount alone; null is no original.
+    const json::TJSONValue* v = o.Find("original");
+    if (v && v->IsObject()) original.ReadFromJSon(o);
+    else if (v && !v->IsNull()) original.valor = LerValor(o, "original");
     saque.ReadFromJSon(o);
     troco.ReadFromJSon(o);
     juros.ReadFromJSon(o);
@@ -370,6 +375,12 @@ void TREZoPIXPaginacao::Assign(const TREZoPIXPaginacao& s) {
     itensPorPagina = s.itensPorPagina;
     quantidadeDePaginas = s.quantidadeDePaginas;
     quantidadeTotalDeItens = s.quantidadeTotalDeItens;
+}
+void TREZoPIXPaginacao::Preencher(int total, int porPagina, int deslocamento) {
+    quantidadeTotalDeItens = total;
+    itensPorPagina = porPagina > 0 ? porPagina : total;
+    paginaAtual = porPagina > 0 ? deslocamento / porPagina : 0;
+    quantidadeDePaginas = porPagina > 0 ? std::max(1, (total + porPagina - 1) / porPagina) : 1;
 }
 void TREZoPIXPaginacao::DoWriteToJSon(TJSONObject& o) const {
     Inteiro(o, "itensPorPagina", itensPorPagina, true);

@@ -44,7 +44,10 @@ protected:
 
 class TREZoPIXDevolucao : public TREZoPIXDevolucaoSolicitada {
 public:
-    explicit TREZoPIXDevolucao(std::string nome = {}) : TREZoPIXDevolucaoSolicitada(std::move(nome)) { Clear(); }
+    explicit TREZoPIXDevolucao(std::string nome = {}) : TREZoPIXDevolucaoSolicitada(std::move(nome)) {
+        horario.SetObrigatorio(true);
+        Clear();
+    }
     const std::string& id() const { return fid; }
     void Setid(std::string_view v);
     std::string rtrId;
@@ -192,6 +195,10 @@ public:
     void Clear() override { paginaAtual = itensPorPagina = quantidadeDePaginas = quantidadeTotalDeItens = 0; }
     bool IsEmpty() const override;
     void Assign(const TREZoPIXPaginacao& s);
+    // The paging of a provider's list as the API gives it: the number of
+    // items, a page's size (0: one page of them all) and the first item's
+    // position; a list of none is one page.
+    void Preencher(int total, int porPagina, int deslocamento);
 
 protected:
     void DoWriteToJSon(json::TJSONObject& o) const override;
@@ -200,7 +207,10 @@ protected:
 
 class TREZoPIXParametrosConsultaPix : public TREZoPIXSchema {
 public:
-    TREZoPIXParametrosConsultaPix() : TREZoPIXSchema("parametros") { Clear(); }
+    TREZoPIXParametrosConsultaPix() : TREZoPIXSchema("parametros") {
+        paginacao.SetObrigatorio(true);
+        Clear();
+    }
     rtl::TDateTime inicio = 0, fim = 0;
     std::string txid, cpf, cnpj;
     bool txIdPresente = false, devolucaoPresente = false;
@@ -215,7 +225,9 @@ protected:
 
 class TREZoPIXConsultados : public TREZoPIXSchema {
 public:
-    explicit TREZoPIXConsultados(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) {}
+    explicit TREZoPIXConsultados(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) {
+        parametros.SetObrigatorio(true);
+    }
     TREZoPIXParametrosConsultaPix parametros;
     TREZoPIXArray pix{"pix"};
     void Clear() override { parametros.Clear(); pix.Clear(); }

@@ -9,6 +9,9 @@ using namespace quarv;
 
 namespace {
 
+// The calendar every charge answer carries.
+const std::string kCalendario = R"("calendario":{"criacao":"2024-05-10T14:30:00.000-03:00","expiracao":3600})";
+
 TEST(PixSchemas, RegraDeEscritaEOrdem) {
     TREZoPIXCobSolicitada c;
     EXPECT_EQ(c.AsJSON(), "{}");
@@ -83,18 +86,19 @@ TEST(PixSchemas, ValoresQueNaoSaoValorSaoRecusados) {
         SCOPED_TRACE(ruim);
         TREZoPIXCobCompleta c;
         try {
-            c.SetAsJSON(std::string(R"({"txid":"7978c0c97ea847e78e8849634473c1f1","valor":{"original":)") + ruim + "}}");
+            c.SetAsJSON(std::string(R"({"txid":"7978c0c97ea847e78e8849634473c1f1",)") + kCalendario +
+                        R"(,"valor":{"original":)" + ruim + "}}");
             ADD_FAILURE() << "read as " << c.valor.original.ToDouble();
         } catch (const EREZoPixException& e) {
             EXPECT_EQ(std::string(e.what()).rfind("Valor inválido em original: '", 0), 0u) << e.what();
         }
     }
     // An answer that must carry its amount and does not: refused, never 0,00.
-    for (const char* semValor : {R"({"valor":{}})", R"({"valor":{"modalidadeAlteracao":1}})"}) {
+    for (const char* semValor : {R"("valor":{}})", R"("valor":{"modalidadeAlteracao":1}})"}) {
         SCOPED_TRACE(semValor);
         TREZoPIXCobCompleta c;
         try {
-            c.SetAsJSON(semValor);
+            c.SetAsJSON("{" + kCalendario + "," + semValor);
             ADD_FAILURE() << "read as " << c.valor.original.ToDouble();
         } catch (const EREZoPixException& e) {
             EXPECT_STREQ(e.what(), "Valor ausente em original");
@@ -111,7 +115,7 @@ TEST(PixSchemas, ValoresQueNaoSaoValorSaoRecusados) {
     }
     for (const char* bom : {R"("37.00")", R"("37")", "37", "37.5", "37.00"}) {
         TREZoPIXCobCompleta c;
-        c.SetAsJSON(std::string(R"({"valor":{"original":)") + bom + "}}");
+        c.SetAsJSON("{" + kCalendario + R"(,"valor":{"original":)" + bom + "}}");
         EXPECT_EQ(c.valor.original.ToDouble(), std::string(bom) == "37.5" ? 37.5 : 37) << bom;
     }
 }
@@ -127,7 +131,7 @@ TEST(PixSchemas, SettersComIsBacen) {
     EXPECT_THROW(p.SetendToEndId("E1"), EREZoPixException);
 
     TREZoPIXCobGerada g;
-    g.SetAsJSON(R"({"txid":"abc12345678901234567"})");
+    g.SetAsJSON("{" + kCalendario + R"(,"valor":{"original":"1.00"},"txid":"abc12345678901234567"})");
     EXPECT_EQ(g.txId(), "abc12345678901234567");   // the reader does not check
     g.SetIsBacen(true);
     EXPECT_THROW(g.SettxId("abc12345678901234567"), EREZoPixException);

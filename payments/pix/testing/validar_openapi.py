@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks JSON bodies against the schemas of an OpenAPI 3.0 description.
 
-Usage: validar_openapi.py openapi.yaml corpos.json
+Usage: validar_openapi.py [--grupos] openapi.yaml corpos.json
 
 corpos.json is a list of {"esquema": name, "json": text}. Each text is read
 and checked against components/schemas/<name>: types (with "nullable"),
@@ -9,7 +9,9 @@ required properties, enumerations, string lengths and patterns, number
 bounds, array items and the combinators allOf, anyOf and oneOf, resolving
 "$ref" inside the document. A small structural check of our own: the
 validators that know the OpenAPI dialect are not packaged for this system.
-Prints one line per fault and exits 1 when there is any.
+Prints one line per fault and exits 1 when there is any. With --grupos it
+lists instead each object-valued property of each body (a group) and
+whether the description requires it.
 """
 import json
 import re
@@ -43,23 +45,36 @@ def tipo_ok(valor, tipo):
     return True
 
 
-def validar(doc, esquema, valor, caminho, erros):
+def validar(doc, esquema, valor, caminho, erros, conhecidas=None):
+    """conhecidas: the properties of the schema an allOf part belongs to.
+    Two faults of the description are passed over: a "required" name that
+    no part of the schema defines (CobVGerada's "logradouro", the list's
+    "idCob"), and oneOf alternatives that do not exclude each other (the
+    withdrawal's "saque" or "troco"): the one whose properties hold every
+    key of the value is taken."""
     if "$ref" in esquema:
-        validar(doc, resolver(doc, esquema["$ref"]), valor, caminho, erros)
+        validar(doc, resolver(doc, esquema["$ref"]), valor, caminho, erros, conhecidas)
         return
     if valor is None:
         if not esquema.get("nullable", False) and "type" in esquema:
             erros.append(f"{caminho}: nulo não permitido")
         return
-    for sub in esquema.get("allOf", []):
-        validar(doc, sub, valor, caminho, erros)
+    if "allOf" in esquema:
+        todas = set(propriedades(doc, esquema)[0]) | (conhecidas or set())
+        for sub in esquema["allOf"]:
+            validar(doc, sub, valor, caminho, erros, todas)
     for chave in ("anyOf", "oneOf"):
         if chave in esquema:
             validos = 0
+            cobrem = 0
             for sub in esquema[chave]:
                 e = []
                 validar(doc, sub, valor, caminho, e)
                 validos += not e
+                if not e and isinstance(valor, dict) and set(valor) <= set(propriedades(doc, sub)[0]):
+                    cobrem += 1
+            if chave == "oneOf" and validos > 1 and cobrem == 1:
+                validos = 1
             if validos == 0 or (chave == "oneOf" and validos > 1):
                 erros.append(f"{caminho}: {validos} alternativas de {chave} aceitam o valor")
     tipo = esquema.get("type")
@@ -88,8 +103,9 @@ def validar(doc, esquema, valor, caminho, erros):
         for i, item in enumerate(valor):
             validar(doc, esquema["items"], item, f"{caminho}[{i}]", erros)
     if isinstance(valor, dict):
+        definidas = set(esquema.get("properties", {})) | (conhecidas or set())
         for req in esquema.get("required", []):
-            if req not in valor:
+            if req not in valor and req in definidas:
                 erros.append(f"{caminho}: falta {req}")
         props = esquema.get("properties", {})
         for nome, sub in props.items():
@@ -102,11 +118,83 @@ def validar(doc, esquema, valor, caminho, erros):
                     erros.append(f"{caminho}: propriedade {nome} não prevista")
 
 
+def resolvido(doc, esquema):
+    while "$ref" in esquema:
+        esquema = resolver(doc, esquema["$ref"])
+    return esquema
+
+
+def e_objeto(doc, esquema):
+    esquema = resolvido(doc, esquema)
+    if esquema.get("type") == "object" or "properties" in esquema:
+        return True
+    if "type" in esquema:
+        return False
+    return any(e_objeto(doc, s) for k in ("allOf", "oneOf", "anyOf") for s in esquema.get(k, []))
+
+
+def propriedades(doc, esquema):
+    """The properties and the required names of a schema, its allOf merged;
+    the properties of its oneOf and anyOf alternatives too, none of them
+    required."""
+    esquema = resolvido(doc, esquema)
+    props, obrig = dict(esquema.get("properties", {})), set(esquema.get("required", []))
+    for s in esquema.get("allOf", []):
+        p, o = propriedades(doc, s)
+        props.update(p)
+        obrig |= o
+    for k in ("oneOf", "anyOf"):
+        for s in esquema.get(k, []):
+            for nome, sub in propriedades(doc, s)[0].items():
+                props.setdefault(nome, sub)
+    return props, obrig
+
+
+def grupos(doc, esquema, valor, caminho, saida):
+    """Each object-valued property of the body, required or not."""
+    esquema = resolvido(doc, esquema)
+    if isinstance(valor, list):
+        itens = esquema.get("items")
+        for s in esquema.get("allOf", []):
+            itens = itens or resolvido(doc, s).get("items")
+        for i, item in enumerate(valor):
+            if itens:
+                grupos(doc, itens, item, f"{caminho}/{i}", saida)
+        return
+    if not isinstance(valor, dict):
+        return
+    props, obrig = propriedades(doc, esquema)
+    for nome, sub in props.items():
+        if nome not in valor:
+            continue
+        aqui = f"{caminho}/{nome}" if caminho else nome
+        if e_objeto(doc, sub) and isinstance(valor[nome], dict):
+            saida.append(("obrigatorio" if nome in obrig else "opcional", aqui))
+        grupos(doc, sub, valor[nome], aqui, saida)
+
+
+def listar_grupos(doc, corpos):
+    """--grupos: one line per object-valued property of each body, tab
+    separated: the body's index, "obrigatorio" or "opcional", its path."""
+    esquemas = doc["components"]["schemas"]
+    for i, c in enumerate(corpos):
+        saida = []
+        grupos(doc, esquemas[c["esquema"]], json.loads(c["json"]), "", saida)
+        for tipo, caminho in saida:
+            print(f"{i}\t{tipo}\t{caminho}")
+
+
 def main():
+    listar = sys.argv[1] == "--grupos"
+    if listar:
+        del sys.argv[1]
     with open(sys.argv[1], encoding="utf-8") as f:
         doc = yaml.safe_load(f)
     with open(sys.argv[2], encoding="utf-8") as f:
         corpos = json.load(f)
+    if listar:
+        listar_grupos(doc, corpos)
+        return
     esquemas = doc["components"]["schemas"]
     falhas = 0
     for i, c in enumerate(corpos):

@@ -1,0 +1,175 @@
+// A PSP's answer without a group the API description requires is refused
+// naming it, never read as an empty group: each group of a complete answer
+// of each kind the endpoints read, taken from the description itself, is
+// removed, made null and given as a text in turn.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "payments/pix/REZoPIXCob.h"
+#include "platform/json/Json.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+#include "platform/xml/testing/TestCertificates.h"
+
+using namespace quarv;
+
+namespace {
+
+// Complete answers of the API, one of each kind an endpoint reads, with
+// every optional group the description allows.
+const char* const kPix =
+    R"({"endToEndId":"E12345678202405101730abcdefghijk","txid":"7978c0c97ea847e78e8849634473c1f1",)"
+    R"("valor":"37.00","chave":"loja@empresa.com.br","horario":"2024-05-10T14:31:00.000-03:00",)"
+    R"("infoPagador":"pagamento","componentesValor":{"original":{"valor":"37.00"},)"
+    R"("saque":{"valor":"10.00","modalidadeAgente":"AGTEC","prestadorDeServicoDeSaque":"12345678"}},)"
+    R"("devolucoes":[{"id":"D12345678202405101730abcdefghijk","rtrId":"D1234567820240510173012345678901",)"
+    R"("valor":"7.00","natureza":"ORIGINAL","descricao":"troca","status":"DEVOLVIDO",)"
+    R"("horario":{"solicitacao":"2024-05-10T15:00:00.000-03:00","liquidacao":"2024-05-10T15:00:01.000-03:00"}}]})";
+
+std::string CobCompleta() {
+    return std::string(R"({"calendario":{"criacao":"2024-05-10T14:30:00.000-03:00","expiracao":3600},)"
+                       R"("txid":"7978c0c97ea847e78e8849634473c1f1","revisao":0,)"
+                       R"("devedor":{"cpf":"11144477735","nome":"Ana"},)"
+                       R"("loc":{"id":789,"location":"pix.example.com/qr/v2/9d36b84f","tipoCob":"cob","txid":"7978c0c97ea847e78e8849634473c1f1",)"
+                       R"("criacao":"2024-05-10T14:30:00.000-03:00"},)"
+                       R"("location":"pix.example.com/qr/v2/9d36b84f","status":"CONCLUIDA",)"
+                       R"("valor":{"original":"37.00","modalidadeAlteracao":0,"retirada":{"saque":{"valor":"10.00",)"
+                       R"("modalidadeAlteracao":0,"modalidadeAgente":"AGTEC","prestadorDoServicoDeSaque":"12345678"}}},)"
+                       R"("chave":"loja@empresa.com.br","solicitacaoPagador":"obrigado",)"
+                       R"("infoAdicionais":[{"nome":"pedido","valor":"42"}],"pix":[)") +
+           kPix + "]}";
+}
+
+std::string CobVCompleta() {
+    return std::string(R"({"calendario":{"criacao":"2024-05-10T14:30:00.000-03:00","dataDeVencimento":"2024-06-10",)"
+                       R"("validadeAposVencimento":30},"txid":"7978c0c97ea847e78e8849634473c1f1","revisao":1,)"
+                       R"("loc":{"id":790,"location":"pix.example.com/qr/v2/cobv/9d36b84f","tipoCob":"cobv","txid":"7978c0c97ea847e78e8849634473c1f1",)"
+                       R"("criacao":"2024-05-10T14:30:00.000-03:00"},"status":"ATIVA",)"
+                       R"("devedor":{"logradouro":"Rua A, 1","cidade":"Curitiba","uf":"PR","cep":"80000000",)"
+                       R"("cpf":"11144477735","nome":"Ana"},)"
+                       R"("recebedor":{"logradouro":"Rua B, 2","cidade":"Curitiba","uf":"PR","cep":"80000001",)"
+                       R"("cnpj":"11222333000181","nome":"Loja"},)"
+                       R"("valor":{"original":"100.00","multa":{"modalidade":2,"valorPerc":"2.00"},)"
+                       R"("juros":{"modalidade":2,"valorPerc":"1.00"},"abatimento":{"modalidade":1,"valorPerc":"5.00"},)"
+                       R"("desconto":{"modalidade":1,"descontoDataFixa":[{"data":"2024-06-01","valorPerc":"3.00"}]}},)"
+                       R"("chave":"loja@empresa.com.br","pix":[)") +
+           kPix + "]}";
+}
+
+const char* const kParametros =
+    R"("parametros":{"inicio":"2024-05-01T00:00:00Z","fim":"2024-05-31T23:59:59Z",)"
+    R"("paginacao":{"paginaAtual":0,"itensPorPagina":100,"quantidadeDePaginas":1,"quantidadeTotalDeItens":1}})";
+
+// Each answer, the class its endpoint reads it with and the description's
+// schema it follows.
+struct TResposta {
+    const char* Esquema;
+    std::string Json;
+    std::function<std::unique_ptr<TREZoPIXSchema>()> Classe;
+};
+
+template <class T>
+std::function<std::unique_ptr<TREZoPIXSchema>()> De() {
+    return [] { return std::make_unique<T>(); };
+}
+
+std::vector<TResposta> Respostas() {
+    std::string gerada = CobCompleta(), vGerada = CobVCompleta();
+    gerada = gerada.substr(0, gerada.find(R"(,"pix":[)")) + "}";
+    vGerada = vGerada.substr(0, vGerada.find(R"(,"pix":[)")) + "}";
+    return {{"CobGerada", gerada, De<TREZoPIXCobGerada>()},
+            {"CobCompleta", CobCompleta(), De<TREZoPIXCobCompleta>()},
+            {"CobVGerada", vGerada, De<TREZoPIXCobVGerada>()},
+            {"CobVCompleta", CobVCompleta(), De<TREZoPIXCobVCompleta>()},
+            {"Pix", kPix, De<TREZoPIX>()},
+            {"Devolucao",
+             R"({"id":"D12345678202405101730abcdefghijk","rtrId":"D1234567820240510173012345678901","valor":"7.00",)"
+             R"("status":"EM_PROCESSAMENTO","horario":{"solicitacao":"2024-05-10T15:00:00.000-03:00"}})",
+             De<TREZoPIXDevolucao>()},
+            {"PixConsultados", std::string("{") + kParametros + R"(,"pix":[)" + kPix + "]}", De<TREZoPIXConsultados>()},
+            {"CobsConsultadas", std::string("{") + kParametros + R"(,"cobs":[)" + gerada + "]}",
+             De<TREZoPIXCobsConsultadas>()},
+            {"CobsVConsultadas", std::string("{") + kParametros + R"(,"cobs":[)" + vGerada + "]}",
+             De<TREZoPIXCobsVConsultadas>()}};
+}
+
+std::string Executar(const std::string& comando) {
+    std::string saida;
+    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(comando.c_str(), "r"), pclose);
+    if (!p) return saida;
+    char b[4096];
+    while (size_t n = fread(b, 1, sizeof b, p.get())) saida.append(b, n);
+    return saida;
+}
+
+// The value under a path ("cobs/0/pix/0/devolucoes/0/horario") and the
+// object holding it.
+json::TJSONObject& Pai(json::TJSONObject& raiz, const std::vector<std::string>& partes) {
+    json::TJSONValue* v = nullptr;
+    json::TJSONObject* o = &raiz;
+    for (size_t i = 0; i + 1 < partes.size(); ++i) {
+        if (v && v->IsArray()) v = &v->AsArray()[std::stoi(partes[i])];
+        else v = o->Find(partes[i]);
+        if (v->IsObject()) o = &v->AsObject();
+    }
+    return *o;
+}
+
+TEST(PixRespostas, CadaGrupoQueADescricaoExigeEhRecusadoAusente) {
+    const std::vector<TResposta> respostas = Respostas();
+    const std::string pasta = xml::teste::PastaTeste("pix_grupos");
+    json::TJSONArray corpos;
+    for (const TResposta& r : respostas) {
+        json::TJSONObject& o = corpos.AddObject();
+        o.AddPair("esquema", r.Esquema);
+        o.AddPair("json", r.Json);
+    }
+    const std::string arquivo = pasta + "/respostas.json";
+    rtl::WriteFileBytes(arquivo, corpos.ToJSON());
+    const std::string validador = std::string("python3 ") + QUARV_SOURCE_DIR + "/payments/pix/testing/validar_openapi.py ";
+    const std::string descricao = std::string(QUARV_DATA_DIR) + "/referencia/pix/openapi.yaml ";
+    // The answers are the API's, whole.
+    ASSERT_EQ(std::system((validador + descricao + arquivo + " > " + pasta + "/validacao.txt 2>&1").c_str()), 0)
+        << rtl::ReadFileBytes(pasta + "/validacao.txt");
+    // Their groups, as the description has them.
+    std::map<size_t, std::vector<std::pair<bool, std::string>>> grupos;
+    int obrigatorios = 0;
+    for (const std::string& linha : rtl::SplitString(Executar(validador + "--grupos " + descricao + arquivo), "\n")) {
+        const std::vector<std::string> c = rtl::SplitString(linha, "\t");
+        if (c.size() != 3) continue;
+        grupos[std::stoul(c[0])].emplace_back(c[1] == "obrigatorio", c[2]);
+        obrigatorios += c[1] == "obrigatorio";
+    }
+    ASSERT_EQ(grupos.size(), respostas.size());
+    EXPECT_GT(obrigatorios, 0);
+    for (size_t i = 0; i < respostas.size(); ++i) {
+        const TResposta& r = respostas[i];
+        r.Classe()->SetAsJSON(r.Json);   // the whole answer reads
+        for (const auto& [obrigatorio, caminho] : grupos[i]) {
+            const std::vector<std::string> partes = rtl::SplitString(caminho, "/");
+            const std::string nome = partes.back();
+            // Absent, null, and a text in its place.
+            for (int forma = 0; forma < 3; ++forma) {
+                SCOPED_TRACE(std::string(r.Esquema) + " " + caminho + (forma == 0 ? " ausente" : forma == 1 ? " nulo" : " texto"));
+                json::TJSONObject o = json::TJSONObject::Parse(r.Json);
+                json::TJSONObject& pai = Pai(o, partes);
+                if (forma == 0) pai.Remove(nome);
+                else pai.AddPair(nome, forma == 1 ? json::TJSONValue() : json::TJSONValue("x"));
+                std::string erro;
+                try {
+                    r.Classe()->SetAsJSON(o.ToJSON());
+                } catch (const EREZoPixException& e) {
+                    erro = e.what();
+                }
+                if (forma == 2) EXPECT_NE(erro.find(" em " + nome + ": "), std::string::npos) << erro;
+                else EXPECT_EQ(erro, obrigatorio ? "Grupo ausente em " + nome : std::string());
+            }
+        }
+    }
+}
+
+}  // namespace
