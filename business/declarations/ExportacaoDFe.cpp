@@ -252,6 +252,9 @@ void TExportacaoDFe::ExportarEventosNFe(const std::string& Modelo, const std::st
         "n.NFE_PROTOCOLO_AUTORIZACAO, n.NFE_DATAHORA_AUTORIZACAO, ";
     const std::string pessoa =
         " and n.MODELO = :MODELO and (:CODIGO_DESTINATARIO = 0 or n.CODIGO_DESTINATARIO = :CODIGO_DESTINATARIO)";
+    // Each event goes to the month of the day the authority registered it,
+    // on the state's clock (a letter's record date, written by a server in
+    // another zone, can be the next day).
     const std::string sql =
         "select " + colunas +
         "rc.ARQUIVO_XML ARQUIVO_XML_EVENTO, n.NFE_PROTOCOLO_CANCELAMENTO PROTOCOLO_EVENTO, "
@@ -270,7 +273,8 @@ void TExportacaoDFe::ExportarEventosNFe(const std::string& Modelo, const std::st
         "cast(cast(cc.CC_XML as blob sub_type text character set UTF8) as blob sub_type binary), cc.PROTOCOLO_AUTORIZACAO, cc.DATAHORA_AUTORIZACAO, cast(:TP_EVENTO_CCE as char(6)), cc.NUMERO "
         "from NF_CC cc inner join NOTASFISCAIS n on (n.ID_NOTAFISCAL = cc.ID_NOTAFISCAL) "
         "inner join REPOSITORIO_XML rn on (rn.ID = n.REPOSITORIO_ID) "
-        "where cc.DATA between :DATA_INICIAL and :DATA_FINAL and cc.PROTOCOLO_AUTORIZACAO is not null and "
+        "where coalesce(cast(cc.DATAHORA_AUTORIZACAO as DM_DATA), cc.DATA) between :DATA_INICIAL and :DATA_FINAL and "
+        "cc.PROTOCOLO_AUTORIZACAO is not null and "
         "cc.CC_XML is not null" + pessoa + " order by 2, 3, 4";
     struct TEvento {
         std::string Chave, Tipo, XMLNota, XMLEvento;

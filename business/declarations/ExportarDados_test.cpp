@@ -708,17 +708,32 @@ TEST_F(ExportacaoDFe, TransportDocumentsInTheirFolders) {
 namespace {
 
 // A correction letter of the month lands in EventoNFe under its type, key
-// and sequence.
+// and sequence, in the month the authority registered it: one of 31/12 at
+// 23:50 in Brasília, recorded on 01/01 by a server kept in UTC, goes into
+// December's pack, not January's.
 TEST_F(ExportacaoDFe, CorrectionLettersAsEvents) {
+    const std::string nota = std::to_string(mes->Notas[0]);
     Executar(*bd, {"insert into NF_CC (ID_NOTAFISCAL, NUMERO, DATA, PROTOCOLO_AUTORIZACAO, DATAHORA_AUTORIZACAO, "
-                   "CC_XML) values (" + std::to_string(mes->Notas[0]) +
-                   ", 1, '2025-01-11', '153250000000999', '2025-01-11 09:00:00', '<procEventoNFe/>')"});
+                   "CC_XML) values (" + nota + ", 1, '2025-01-11', '153250000000999', '2025-01-11 09:00:00', "
+                   "'<procEventoNFe/>')",
+                   "insert into NF_CC (ID_NOTAFISCAL, NUMERO, DATA, PROTOCOLO_AUTORIZACAO, DATAHORA_AUTORIZACAO, "
+                   "CC_XML) values (" + nota + ", 2, '2025-01-01', '153240000000998', '2024-12-31 23:50:00', "
+                   "'<procEventoNFe>31/12</procEventoNFe>')"});
+    struct TApagar {
+        db::TIBDatabase& bd;
+        std::string nota;
+        ~TApagar() { Executar(bd, {"delete from NF_CC where ID_NOTAFISCAL = " + nota}); }
+    } apagar{*bd, nota};
     TOpcoesExportarDFe o;
     o.NFCe = o.CTe = o.MDFe = o.NFSe = o.DFeDestinados = false;
     dialogs->ExpectMessage("3 arquivos exportados", ui::mrOk, ui::mtInformation);
-    TDMExportar::ExportarDFe(bd, pasta, mes->DataInicial, mes->DataFinal, o);
-    Executar(*bd, {"delete from NF_CC where ID_NOTAFISCAL = " + std::to_string(mes->Notas[0])});
-    EXPECT_EQ(LerArquivo(pasta + "/EventoNFe/110110" + chaves[0] + "01-procEventoNFe.xml"), "<procEventoNFe/>");
+    TDMExportar::ExportarDFe(bd, pasta + "/janeiro", mes->DataInicial, mes->DataFinal, o);
+    EXPECT_EQ(LerArquivo(pasta + "/janeiro/EventoNFe/110110" + chaves[0] + "01-procEventoNFe.xml"), "<procEventoNFe/>");
+    EXPECT_FALSE(rtl::FileExists(pasta + "/janeiro/EventoNFe/110110" + chaves[0] + "02-procEventoNFe.xml"));
+    dialogs->ExpectMessage("1 arquivos exportados", ui::mrOk, ui::mtInformation);
+    TDMExportar::ExportarDFe(bd, pasta + "/dezembro", rtl::EncodeDate(2024, 12, 1), rtl::EncodeDate(2024, 12, 31), o);
+    EXPECT_EQ(LerArquivo(pasta + "/dezembro/EventoNFe/110110" + chaves[0] + "02-procEventoNFe.xml"),
+              "<procEventoNFe>31/12</procEventoNFe>");
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "business/transport/CartaCorrecaoCTeDados.h"
 
+#include <cmath>
+
+#include "common/Parametro.h"
 #include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Strings.h"
@@ -215,7 +219,8 @@ void TDMCartaCorrecaoCTe::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xN::TabelaPrincipalNewRecord(DataSet);
     DataSet.FieldByName("ID")->SetAsInteger(FIDConhecimento);
     AtribuirCalculado(*DataSet.FieldByName("NUMERO"), rtl::Variant(ProximoNumeroCarta(FIDConhecimento)));
-    DataSet.FieldByName("DATA")->SetAsDateTime(DataHoraServidor(FBancoDados));
+    // The letter's day is the issuer state's, the clock of its event.
+    DataSet.FieldByName("DATA")->SetAsDateTime(std::floor(AgoraNoFuso(TParametros(FBancoDados).GetUF(), TTimeZoneConf())));
     DataSet.FieldByName("VERSAO")->SetAsString("1.00");
     abrirItens();
 }

@@ -89,7 +89,7 @@ const Itens TiposCarroceria = {{"", ""},          {"00 - Não aplicável", "0"},
                                {"02 - Fechada/Baú", "2"}, {"03 - Granelera", "3"}, {"04 - Porta Container", "4"},
                                {"05 - Sider", "5"}};
 const Itens TiposVeiculo = {{"0 - Tração", "0"}, {"1 - Reboque", "1"}};
-const Itens Propriedades = {{"Próprio", "0"}, {"Terceiro", "1"}};
+const Itens PropriedadesVeiculo = {{"Próprio", "0"}, {"Terceiro", "1"}};
 const Itens TiposProprietario = {{"0 - TAC Agregado", "0"}, {"1 - TAC Independente", "1"}, {"2 - Outros", "2"}};
 const Itens Direcoes = {{"Norte", "N"}, {"Leste", "L"}, {"Sul", "S"}, {"Oeste", "O"}};
 const Itens TiposNavegacao = {{"0-Interior", "0"}, {"1-Cabotagem", "1"}};
@@ -654,7 +654,7 @@ void TFormConhecimento::montarTransporte() {
     lista(*this, v, "DBEdit27", "Tipo de rodado", &dsVeiculos, "TIPO_RODADO", TiposRodado, 8, 84, 180);
     lista(*this, v, "DBEdit28", "Tipo de carroceria", &dsVeiculos, "TIPO_CARROCERIA", TiposCarroceria, 194, 84, 180);
     lista(*this, v, "DBEdit29", "Tipo de veículo", &dsVeiculos, "TIPO", TiposVeiculo, 380, 84, 120);
-    lista(*this, v, "DBEdit30", "Propriedade", &dsVeiculos, "PROPRIEDADE", Propriedades, 506, 84, 100);
+    lista(*this, v, "DBEdit30", "Propriedade", &dsVeiculos, "PROPRIEDADE", PropriedadesVeiculo, 506, 84, 100);
     chkVeiculoEmitente = ui::Place<ui::TDBCheckBox>(v, this, "chkVeiculoEmitente", 8, 128, 460, 19,
                                                     "Veículo pertence ao emissor do conhecimento de transporte");
     chkVeiculoEmitente->SetDataSource(&dsVeiculos);

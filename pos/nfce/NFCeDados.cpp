@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "fiscal/nfe/ConfiguracaoNFe.h"
 #include "fiscal/dfe/FuncoesEmissao.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "business/invoices/issuing/IntegracaoSIEG.h"
 #include "business/invoices/issuing/NotasFiscaisDados.h"
 #include "fiscal/nfe/REZoNFe.h"
@@ -66,7 +68,7 @@ Currency Percentual(Currency base, double taxa) { return base * (taxa / 100.0); 
 
 TDMNFCe::TDMNFCe(db::TIBDatabase* bd)
     : FBanco(bd ? bd : GetBancoDados()), FParametros(std::make_unique<TParametros>(FBanco)) {
-    Hoje = [this] { return std::floor(DataHoraServidor(FBanco)); };
+    Agora = [] { return rtl::UnixToDateTime(static_cast<int64_t>(std::time(nullptr))); };
     TestarConexao = [this](const std::string& url) {
         return net::TestarConexaoURL(url, std::max(1000, FParametros->GetNFeTimeout()));
     };
@@ -132,17 +134,25 @@ void TDMNFCe::VerificarCertificado() {
     FCertificadoValido = true;
     const rtl::TDateTime guardada = FParametros->GetValidadeCertificadoDigitalNfe();
     if (guardada <= 0) return;
-    rtl::TDateTime vencimento = guardada;
+    // The certificate ends at an instant (UTC); the days are the shop's, on
+    // its state's clock, whatever zone the station or the server keeps.
+    const std::string uf = FParametros->GetUF();
+    const TTimeZoneConf fuso;
+    auto naLoja = [&](rtl::TDateTime utc) { return DataHoraUTCNoFuso(utc, uf, fuso); };
+    rtl::TDateTime vencimento = 0;
     try {
         vencimento = NFE().SSL().CertDataVenc();
     } catch (const std::exception& e) {
         Log(rtl::Format("ValidarCertificado: %s", {std::string(e.what())}));
-        FCertificadoValido = false;
-        vencimento = guardada;
+        // The stored validity is a day of the shop's calendar: the
+        // certificate counts as ended when that day begins.
+        vencimento = guardada - (naLoja(guardada) - guardada);
     }
-    const rtl::TDateTime hoje = Hoje();
-    FCertificadoValido = vencimento > hoje;
-    const int diasRestantes = static_cast<int>(std::trunc(vencimento - std::floor(hoje)));
+    const rtl::TDateTime agora = Agora();
+    FCertificadoValido = vencimento > agora;
+    const rtl::TDateTime hoje = std::floor(naLoja(agora));
+    const int diasRestantes =
+        FCertificadoValido ? static_cast<int>(std::floor(naLoja(vencimento)) - hoje) : -1;
     rtl::TCustomIniFile& ini = GetIniFile();
     const rtl::TDateTime ultimo = ini.ReadDate("Avisos", "UltimoAvisoValidadeCertificado", 0);
     if (std::floor(hoje) - std::floor(ultimo) < 1) return;

@@ -183,8 +183,8 @@ public:
     // The connectivity test: a TCP connection to the URL's host and port
     // within the time-out.
     std::function<bool(const std::string& url)> TestarConexao;
-    // The day of the certificate check (a test moves it).
-    std::function<rtl::TDateTime()> Hoje;
+    // The instant (UTC) of the certificate check (a test moves it).
+    std::function<rtl::TDateTime()> Agora;
     // Runs inside the note's transaction before it commits (a test makes it
     // fail) and after the send (a test stops the authority there).
     std::function<void()> AntesDeGravarNota;

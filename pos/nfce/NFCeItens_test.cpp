@@ -6,6 +6,7 @@
 #include "fiscal/nfe/REZoNFe.h"
 #include "pos/TesteVenda.h"
 #include "pos/nfce/NFCeDados.h"
+#include "platform/xml/testing/TestCertificates.h"
 
 namespace quarv::pdv::teste {
 namespace {
@@ -167,6 +168,7 @@ TEST_F(ItensNFCe, VersoesDoLeiauteEQRCode) {
     }
 }
 
+// The warning once a day of the shop's clock (noon in Brasília, 15:00 UTC).
 TEST_F(ItensNFCe, AvisoDoCertificadoUmaVezPorDia) {
     const rtl::TDateTime hoje = rtl::EncodeDate(2026, 3, 10);
     auto validade = [](rtl::TDateTime d) {
@@ -178,19 +180,47 @@ TEST_F(ItensNFCe, AvisoDoCertificadoUmaVezPorDia) {
     validade(hoje + 10);
     TDialogos d;
     auto verificar = [&](rtl::TDateTime dia) {
-        nfce->Hoje = [dia] { return dia; };
+        nfce->Agora = [dia] { return dia + 15.0 / 24; };
         LiberarParametros();
         nfce->VerificarCertificado();
     };
     d.script.ExpectMessage("O certificado digital em uso está prestes a expirar. 10 dias restantes", ui::mrOk);
     verificar(hoje);
-    verificar(hoje + 0.5);   // the same day: nothing
+    verificar(hoje + 0.3);   // the same day: nothing
     validade(hoje - 1);
     d.script.ExpectMessage("O certificado digital expirou! Todas as NFC-e serão emitidas em contingência!\r\rAcesse o "
                            "QUARV e carregue um novo certificado digital", ui::mrOk);
     verificar(hoje + 1);
     validade(0);
     verificar(hoje + 2);   // no stored expiry: no check at all
+}
+
+// The certificate ends at an instant: a minute after it, on its last day,
+// it has expired (the day's midnight is no longer its end); a minute
+// before, it is still valid, with the day it ends as its last.
+TEST_F(ItensNFCe, OCertificadoVencePeloInstante) {
+    xml::teste::TOpcoesCertificadoTeste o;
+    o.DiasValidade = 2;
+    const xml::teste::TCertificadoTeste c = xml::teste::GerarCertificadoTeste(o);
+    auto& cert = nfce->NFE().Configuracoes().Certificados();
+    cert.SetDadosPFX(c.Pkcs12);
+    cert.SetSenha(c.Senha);
+    const rtl::TDateTime vencimento = nfce->NFE().SSL().CertDataVenc();
+    ExecutarSQL("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('nfe.certificado_digital.validade', "
+                "4, '" + rtl::FormatDateTime("dd/mm/yyyy", vencimento) + "') matching (NOME)");
+    TDialogos d;
+    const rtl::TDateTime minuto = 1.0 / (24 * 60);
+    for (const auto& [agora, mensagem] :
+         {std::pair{vencimento + minuto, std::string("O certificado digital expirou! Todas as NFC-e serão emitidas em "
+                                                      "contingência!")},
+          std::pair{vencimento - minuto, std::string("O certificado digital em uso está prestes a expirar. ")}}) {
+        SCOPED_TRACE(rtl::FormatDateTime("dd/mm/yyyy hh:nn", agora) + " UTC");
+        GetIniFile().DeleteKey("Avisos", "UltimoAvisoValidadeCertificado");
+        d.script.ExpectMessage(mensagem, ui::mrOk, ui::mtWarning);
+        nfce->Agora = [agora] { return agora; };
+        LiberarParametros();
+        nfce->VerificarCertificado();
+    }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "business/invoices/issuing/CartaCorrecaoDados.h"
 
+#include <cmath>
+
+#include "common/Parametro.h"
 #include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/IBSQL.h"
 
@@ -47,7 +51,9 @@ void TDMCartaCorrecao::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastro::TabelaPrincipalNewRecord(DataSet);
     DataSet.FieldByName("ID_NOTAFISCAL")->SetAsInteger(FNotaFiscal);
     AtribuirCalculado(*DataSet.FieldByName("NUMERO"), rtl::Variant(ProximoNumeroCartaCorrecao(FNotaFiscal, FBancoDados)));
-    DataSet.FieldByName("DATA")->SetAsDateTime(DataHoraServidor(FBancoDados));
+    // The letter's day is the issuer state's, the clock of its event (a
+    // server kept in UTC is already in the next day at 21:00 in Brasília).
+    DataSet.FieldByName("DATA")->SetAsDateTime(std::floor(AgoraNoFuso(TParametros(FBancoDados).GetUF(), TTimeZoneConf())));
     DataSet.FieldByName("TEXTO_ACENTUADO")->SetAsInteger(1);
     DataSet.FieldByName("VERSAO")->SetAsString("1.00");
 }

@@ -2,6 +2,7 @@
 // the fake authority on 127.0.0.1, recorded on the note with its XML.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <regex>
@@ -416,6 +417,12 @@ TEST_F(Emissao, ACorrectionLetterIsNumberedSentRecordedAndSaved) {
     EXPECT_EQ(Valor(bd, "select list(NUMERO || ' ' || VERSAO || ' ' || TEXTO_ACENTUADO, ', ') from NF_CC where "
                         "ID_NOTAFISCAL = " + std::to_string(id)),
               "1 1.00 1, 2 1.00 1");
+    // Dated on the issuer state's day, the clock of their events (the test
+    // also runs at 01:30 UTC, still the day before in São Paulo).
+    const std::string dia = rtl::FormatDateTime("yyyy-mm-dd", std::floor(AgoraNoFuso("SP", TTimeZoneConf())));
+    EXPECT_EQ(Valor(bd, "select count(*) from NF_CC where ID_NOTAFISCAL = " + std::to_string(id) + " and DATA = '" +
+                            dia + "'"),
+              "2");
 
     teste::AbrirNota(*dm, id);
     ASSERT_TRUE(dm->dstCC.Locate("NUMERO", rtl::Variant(1)));
