@@ -584,9 +584,10 @@ const char* const filtroNotas =
 const char* const fornecedorDaUF =
     " inner join PESSOAS pe on (pe.CODIGO = cp.FORNECEDOR) inner join ENDERECOS en on (en.ID = pe.ENDERECO)"
     " inner join CIDADES ci on (ci.CODIGO = en.CIDADE)";
-// The ST class of a CFOP: 0 a return, 1 a reimbursement, 2 another entry
-// (its ST another credit), 3 an exit, whose ST is the retention the debits
-// count and no credit at all.
+// The ST class of a CFOP: 0 a return, 1 a reimbursement, 2 another entry,
+// 3 an exit. Only returns and reimbursements credit the ST the company
+// withholds: another entry's ST (an ordinary purchase's, already paid to
+// the supplier) and an exit's (the retention the debits count) give none.
 const char* const classeST =
     "case when %s in (1410, 1411, 1414, 1415, 1660, 1661, 1662, 2410, 2411, 2414, 2415, 2660, 2661, 2662) then 0"
     " when %s in (1603, 2603) then 1 when %s < 4000 then 2 else 3 end";
@@ -656,11 +657,10 @@ bool cfopCredito(const std::string& c) {
 char car(const std::string& codigo, size_t posicao) { return codigo.size() >= posicao ? codigo[posicao - 1] : ' '; }
 bool em(char c, const char* lista) { return c != ' ' && std::string_view(lista).find(c) != std::string_view::npos; }
 
-// Returns and reimbursements to the ST credits, other entries to the other
-// credits; an exit's ST gives none.
+// Returns and reimbursements to the ST credits; any other entry's ST and an
+// exit's give none.
 void somarClasseST(TResultadoApuracaoICMS& r, const std::string& classe, Currency v) {
     if (classe == "0" || classe == "1") r.Total += v;
-    else if (classe == "2") r.Ajustes += v;
 }
 
 void exigirUF(const std::string& uf) {

@@ -330,7 +330,10 @@ TEST_F(ArquivosFiscais, AnAmountToPayWithoutItsObligationsStopsTheFile) {
 // A sale with ICMS-ST (60,00 on NF-e 1, to the company's own state) and no ST
 // assessment: not written, the state named. With the assessment
 // recalculated and its obligation, E200/E210 declare it; the checker
-// refuses the file without them or with another retention.
+// refuses the file without them or with another retention. The month's
+// entries from a supplier in DF: an ordinary purchase with ST (CFOP 1403,
+// 25,00 paid to the supplier) lowers nothing, the return of a sale with ST
+// (CFOP 1411, 10,00) is a credit: 50,00 to pay.
 TEST_F(ArquivosFiscais, AnSTSaleWithoutItsSTAssessmentStopsTheFile) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     const std::string nota = std::to_string(mes->Notas[0]);
@@ -343,12 +346,29 @@ TEST_F(ArquivosFiscais, AnSTSaleWithoutItsSTAssessmentStopsTheFile) {
                   "and ID_NOTAFISCAL = " + nota,
                   "update NOTASFISCAIS set BASECALC_ICMS_SUBST = 500, VALOR_ICMS_SUBST = 60, VALOR_TOTAL_NOTA = "
                   "VALOR_TOTAL_NOTA + 60 where ID_NOTAFISCAL = " + nota});
+    // The entries' product goes after them (the picker lists every product).
+    const TAoFim produto{bd, {"delete from PRODUTOS_TRIBUTACOES where PRODUTO = '1901'",
+                              "delete from PRODUTOS where CODIGO = '1901'"}};
+    struct TEntradas {
+        db::TIBDatabase& bd;
+        std::vector<int> numeros;
+        ~TEntradas() {
+            for (int n : numeros) teste::ExcluirCompra(bd, n);
+        }
+    } entradas{bd, {}};
+    entradas.numeros.push_back(teste::NovaCompraComST(bd, *dialogs, mes->Concessionaria, 7701, EncodeDate(2025, 1, 21),
+                                                      "1901", rtl::Currency(100), 1403, rtl::Currency(125),
+                                                      rtl::Currency(25)));
+    entradas.numeros.push_back(teste::NovaCompraComST(bd, *dialogs, mes->Concessionaria, 7702, EncodeDate(2025, 1, 22),
+                                                      "1901", rtl::Currency(40), 1411, rtl::Currency(50),
+                                                      rtl::Currency(10)));
     const std::string arquivo = Arquivo(1, 2025);
     EXPECT_EQ(GerarJaneiro(false), "Não há apuração de ICMS Substituição Tributária lançada para o período para as UF [DF]");
     EXPECT_FALSE(rtl::FileExists(arquivo));
     // The ST assessment of DF made in its window from the menu: both
     // "Recalcular" pressed, the amount to pay given its obligation, saved.
-    // The sale's 60,00 withheld is the ST due; a sale gives no ST credit.
+    // The sale's 60,00 withheld is the ST due; a sale gives no ST credit,
+    // nor does the ordinary purchase: the return's 10,00 alone.
     RegistrarTelasLivrosFiscais();
     ASSERT_NE(menu, nullptr);
     menu->Executar("ApuraodoICMS1");
@@ -368,7 +388,7 @@ TEST_F(ArquivosFiscais, AnSTSaleWithoutItsSTAssessmentStopsTheFile) {
     };
     EXPECT_EQ(figura("TOTAL_DEBITOS") + " " + figura("TOTAL_CREDITOS") + " " + figura("AJUSTES_CREDITO") + " " +
                   figura("ICMS_RECOLHER"),
-              "60,00 0,00 0,00 60,00");
+              "60,00 10,00 0,00 50,00");
     Retratar(*f, "apuracao-st");
     f->PCEdicao->SetActivePage(f->tsICMSRecolher);
     ui::Application().ProcessMessages();
@@ -393,9 +413,10 @@ TEST_F(ArquivosFiscais, AnSTSaleWithoutItsSTAssessmentStopsTheFile) {
     auto campos = rtl::SplitString(e210[1].substr(1, e210[1].size() - 2), "|");
     ASSERT_GT(campos.size(), 7u);
     // Read on its own (REG being field 01): the notes' 60,00 withheld
-    // (field 08), no credit of documents (04, 05 and 07), 60,00 to pay (13).
+    // (field 08), the return's 10,00 (04 with 05), no other credit of
+    // documents (07), 50,00 to pay (13).
     EXPECT_EQ(campos[7], "60") << e210[1];
-    EXPECT_EQ(campos[3] + " " + campos[4] + " " + campos[6] + " " + campos[12], "0 0 0 60") << e210[1];
+    EXPECT_EQ(campos[3] + " " + campos[4] + " " + campos[6] + " " + campos[12], "10 0 0 50") << e210[1];
     const auto comCampo = [&](size_t k, const std::string& v) {
         auto outros = campos;
         outros[k] = v;
@@ -407,10 +428,9 @@ TEST_F(ArquivosFiscais, AnSTSaleWithoutItsSTAssessmentStopsTheFile) {
          {std::tuple<std::string, std::string, std::string>{"|E200|DF|", "|E200|GO|",
                                                             "ICMS-ST de 60.00 retido nas notas de saída para DF sem o seu E200"},
           {e210[1], comCampo(7, "50"), "E210 de DF: VL_RETENCAO_ST 50.00 mas as notas de saída retêm 60.00"},
-          {e210[1], comCampo(6, "60"),
-           "E210 de DF: VL_AJ_CREDITOS_ST 60.00 mas as outras entradas e os ajustes dos documentos dão 0.00"},
+          {e210[1], comCampo(6, "25"), "E210 de DF: VL_AJ_CREDITOS_ST 25.00 mas os ajustes dos documentos dão 0.00"},
           {e210[1], comCampo(3, "60"),
-           "E210 de DF: VL_DEVOL_ST + VL_RESSARC_ST 60.00 mas as entradas devolvidas e ressarcidas têm 0.00"}}) {
+           "E210 de DF: VL_DEVOL_ST + VL_RESSARC_ST 60.00 mas as entradas devolvidas e ressarcidas têm 10.00"}}) {
         std::string errado = bytes;
         errado.replace(errado.find(de), de.size(), para);
         rtl::WriteFileBytes(pasta + "/errado.txt", errado);

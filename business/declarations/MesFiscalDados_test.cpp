@@ -35,6 +35,7 @@
 #include "framework/VariantesTeste.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FlagGuard.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/Math.h"
@@ -254,6 +255,7 @@ struct TItemCompraMes {
     Currency ValorUnitario;
     int CFOP;
     double Aliquota;
+    Currency BaseST = {}, ST = {};   // the ICMS-ST the document gives
 };
 
 // A purchase entry of the document with its key (when it has one; the NF-e's
@@ -286,11 +288,18 @@ int GravarCompraMes(db::TIBDatabase& bd, ui::TScriptedInteraction* dialogos, int
         I("QUANT").SetAsFloat(i.Quantidade);
         I("VALORUNIT").SetAsCurrency(i.ValorUnitario);
         I("CFOP").SetAsInteger(i.CFOP);
-        I("CST_ICMS").SetAsString("000");
+        I("CST_ICMS").SetAsString(i.ST > Currency() ? "060" : "000");
+        // The CST suggests the CFOP; the document's is the one it gives.
+        if (i.ST > Currency()) I("CFOP").SetAsInteger(i.CFOP);
         I("BASECALC_ICMS").SetAsCurrency(I("VALORTOTAL").AsCurrency());
         I("ICMS").SetAsFloat(i.Aliquota);
         I("ALIQ_ICMS").SetAsFloat(i.Aliquota);
         I("VALOR_ICMS").SetAsCurrency(rtl::RoundCurrHalfUp(I("VALORTOTAL").AsCurrency() * (i.Aliquota / 100), 2));
+        if (i.ST > Currency()) {
+            I("BASECALC_ICMS_ST").SetAsCurrency(i.BaseST);
+            I("VALOR_ICMS_ST").SetAsCurrency(i.ST);
+            T("AD_ICM_TNOTA").SetAsString("S");   // the note's total carries it
+        }
         dm->TabelaDetalhe.Post();
     }
     T("MODELO").SetAsString(modelo);
@@ -620,6 +629,30 @@ int NovaContaComprada(db::TIBDatabase& bd, int Fornecedor, const char* Modelo, c
                       const std::string& Chave) {
     return GravarCompraMes(bd, nullptr, Fornecedor, Modelo, Numero, Emissao, Entrada, Chave,
                            {{Produto, 1, Valor, CFOP, Aliquota}}, 0);
+}
+
+int NovaCompraComST(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos, int Fornecedor, int Numero,
+                    TDateTime Data, const char* Produto, Currency Total, int CFOP, Currency BaseST, Currency ST) {
+    if (Valor(bd, std::string("select count(*) from PRODUTOS where CODIGO = '") + Produto + "'") == "0") {
+        const std::string preco = rtl::NumberToText(Total.ToDouble());
+        NovoProduto(bd, {Produto, "REFRIGERANTE COLA 2L", "22021000", preco.c_str(), preco.c_str()}, Fornecedor);
+    }
+    const std::string cnpj = rtl::SomenteNumeros(Valor(bd, "select CPF_CNPJ from PESSOAS where CODIGO = " +
+                                                          std::to_string(Fornecedor)));
+    const int uf = std::stoi(Valor(bd, "select substring(C.IBGE from 1 for 2) from PESSOAS P join ENDERECOS E on "
+                                       "E.ID = P.ENDERECO join CIDADES C on C.CODIGO = E.CIDADE where P.CODIGO = " +
+                                       std::to_string(Fornecedor)));
+    return GravarCompraMes(bd, &dialogos, Fornecedor, "55", Numero, Data, Data,
+                           MontarChaveAcesso(uf, Data, cnpj, 1, Numero, 1, 20000000 + Numero, 55),
+                           {{Produto, 1, Total, CFOP, 0, BaseST, ST}}, 0);
+}
+
+void ExcluirCompra(db::TIBDatabase& bd, int NumPedido) {
+    // By a user with the right to delete entries.
+    const rtl::TFlagGuard direito(Usuario.ExcluirEntrada);
+    auto dm = NovoModulo<TDMCompras>(bd);
+    if (!dm->Localizar("NUMPEDIDO", std::to_string(NumPedido)) || !dm->Excluir())
+        throw rtl::Exception(rtl::Format("A compra %d não foi excluída", {NumPedido}));
 }
 
 void NovoCFOP(db::TIBDatabase& bd, int CFOP, const std::string& Natureza) {

@@ -154,6 +154,16 @@ void PreencherReducaoZ(TDMReducaoZ& dm, int ImpFiscal, rtl::TDateTime Data, int 
 int NovaContaComprada(db::TIBDatabase& bd, int Fornecedor, const char* Modelo, const char* Produto, int Numero,
                       rtl::TDateTime Emissao, rtl::TDateTime Entrada, rtl::Currency Valor, double Aliquota, int CFOP,
                       const std::string& Chave = {});
+// A purchase entry of the participant's NF-e (model 55 series 1, the key of
+// its CNPJ and state) of one item at the CFOP with no ICMS of its own and
+// the ICMS-ST the document gives, its fiscal records recalculated, paid in
+// cash at entry; gives NUMPEDIDO. The product is registered first when new
+// (the month's own products keep their cost and stock). ExcluirCompra removes an entry through the
+// purchases module, as the window's "Excluir" does.
+int NovaCompraComST(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos, int Fornecedor, int Numero,
+                    rtl::TDateTime Data, const char* Produto, rtl::Currency Total, int CFOP, rtl::Currency BaseST,
+                    rtl::Currency ST);
+void ExcluirCompra(db::TIBDatabase& bd, int NumPedido);
 // A CFOP the CFOP register lacks, with its nature.
 void NovoCFOP(db::TIBDatabase& bd, int CFOP, const std::string& Natureza);
 // A CT-e of the company's (model 57 series 1, CST 00) of the sender's goods

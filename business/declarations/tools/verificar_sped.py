@@ -33,7 +33,8 @@ E116 (E250) obligations against E110's (E210's) amount to pay plus special
 debits; each state of the ST withheld on the exit notes (C100 VL_ICMS_ST, by
 their participant's state) has its E200, whose E210 VL_RETENCAO_ST is that
 sum, whose returns and reimbursements are the ST of its entries at those
-CFOPs and whose document credits come from its entries alone; the consumer notes (model 02) declared once, by the file's profile
+CFOPs and whose document credits are no more than the documents' ST
+adjustments (an ordinary entry's ST credits nothing); the consumer notes (model 02) declared once, by the file's profile
 (profile A note by note in C350 to C390, profile B by runs in C300 to C321),
 no note of a C350 inside a C300's run; each state's E310 DIFAL and FCP
 debits against the destination amounts of the issued notes (C101) and CT-e
@@ -528,13 +529,14 @@ def verificar_st(registros, erros):
     ST of the state's entry documents (C190 of an entry C100): VL_DEVOL_ST
     and VL_RESSARC_ST together are that of the return and reimbursement
     CFOPs, and VL_AJ_CREDITOS_ST, the credits of the documents, is no more
-    than that of the other entries plus the documents' ST adjustments
-    (C197 whose code's fourth character is 1); an exit gives no ST credit."""
+    than the documents' ST adjustments (C197 whose code's fourth character
+    is 1): the ST of an ordinary entry was paid to the supplier and credits
+    nothing, and an exit gives no ST credit."""
     municipio = {c[1]: c[7] for _, c in registros if c[0] == "0150"}
     propria = registros[0][1][8] if registros and registros[0][1][0] == "0000" else ""
     st = collections.defaultdict(float)
     devolvido = collections.defaultdict(float)
-    outras_entradas = collections.defaultdict(float)
+    ajustes_documentos = collections.defaultdict(float)
     entrada = None
     for _, c in registros:
         if c[0] == "C100":
@@ -545,10 +547,8 @@ def verificar_st(registros, erros):
         elif c[0] == "C190" and entrada is not None and len(c) > 8:
             if c[2] in CFOP_DEVOLUCAO_ST or c[2] in CFOP_RESSARCIMENTO_ST:
                 devolvido[entrada] += numero(c[8])
-            else:
-                outras_entradas[entrada] += numero(c[8])
         elif c[0] == "C197" and entrada is not None and len(c) > 6 and c[1][3:4] == "1":
-            outras_entradas[entrada] += numero(c[6])
+            ajustes_documentos[entrada] += numero(c[6])
         elif c[0][:1] != "C":
             entrada = None
     estados = {}
@@ -563,10 +563,9 @@ def verificar_st(registros, erros):
                 if abs(devolucoes - devolvido[estado]) > 0.005:
                     erros.append(f"linha {n}: E210 de {estado}: VL_DEVOL_ST + VL_RESSARC_ST {devolucoes:.2f} mas as "
                                  f"entradas devolvidas e ressarcidas têm {devolvido[estado]:.2f} de ICMS-ST")
-                if numero(c[6]) > outras_entradas[estado] + 0.005:
-                    erros.append(f"linha {n}: E210 de {estado}: VL_AJ_CREDITOS_ST {numero(c[6]):.2f} mas as outras "
-                                 f"entradas e os ajustes dos documentos dão {outras_entradas[estado]:.2f} de crédito "
-                                 f"de ICMS-ST")
+                if numero(c[6]) > ajustes_documentos[estado] + 0.005:
+                    erros.append(f"linha {n}: E210 de {estado}: VL_AJ_CREDITOS_ST {numero(c[6]):.2f} mas os ajustes "
+                                 f"dos documentos dão {ajustes_documentos[estado]:.2f} de crédito de ICMS-ST")
     for uf, valor in sorted(st.items()):
         if uf not in estados:
             erros.append(f"ICMS-ST de {valor:.2f} retido nas notas de saída para {uf} sem o seu E200")
