@@ -28,6 +28,7 @@
 #include "framework/DadosMCadastro1xN.h"
 #include "framework/UnitMCadastro.h"
 #include "framework/UnitSenha.h"
+#include "platform/rtl/testing/PastaAmostras.h"
 #include "registers/ContatosDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
@@ -39,7 +40,7 @@ using namespace quarv;
 
 namespace {
 
-std::string Pasta() { return ui::qt::TestOutputDir() + "/cadastros-novo"; }
+std::string Pasta() { return rtl::amostras::PastaAmostras("cadastros-novo"); }
 
 // One value of the main row.
 void Campo(TDMCadastro& dm, const char* nome, const std::string& valor) {

@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 std::map<std::string, std::vector<std::string>> LerFalhas() {
     std::map<std::string, std::vector<std::string>> falhas;
     const fs::path raiz = ui::qt::TestOutputDir();
-    const fs::path estragadas = ui::qt::SpoiltWindowsDir();
+    // Every run's spoilt windows (test-output/estragadas/<run>).
+    const fs::path estragadas = raiz / "estragadas";
     if (!fs::exists(raiz)) return falhas;
     for (auto it = fs::recursive_directory_iterator(raiz); it != fs::recursive_directory_iterator(); ++it) {
         if (it->is_directory() && it->path() == estragadas) {

@@ -24,6 +24,7 @@
 #include "common/Funcoes.h"
 #include "platform/os/Process.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/testing/PastaAmostras.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -54,7 +55,7 @@ public:
     }
 };
 
-std::string Pasta() { return ui::qt::TestOutputDir() + "/janelas-pdv"; }
+std::string Pasta() { return rtl::amostras::PastaAmostras("janelas-pdv"); }
 
 // QUARVERP started as the manager does on the account, offscreen, driven by
 // its steps: its first use makes the account's database; the first employee

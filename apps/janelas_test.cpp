@@ -22,6 +22,7 @@
 #include "platform/db/DB.h"
 #include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/testing/PastaAmostras.h"
 #include "platform/ui/StdCtrls.h"
 
 using namespace quarv;
@@ -53,7 +54,7 @@ const std::map<std::string, std::string> kComMensagem = {
 // Of those, the ones that then open no window.
 const std::set<std::string> kSemJanela = {"Atualizartotaldetributosdeprodutos1"};
 
-std::string Pasta() { return ui::qt::TestOutputDir() + "/janelas"; }
+std::string Pasta() { return rtl::amostras::PastaAmostras("janelas"); }
 
 // A new record of a register window, its required fields given a value of
 // their kind (what a clerk types before saving): texts as long as the field

@@ -45,7 +45,7 @@ const std::string NsAbrasf = "http://www.abrasf.org.br/nfse.xsd";
 // The demonstration company of a new database stands in Brasília.
 constexpr int Brasilia = 5300108;
 
-std::string Pasta() { return ui::qt::TestOutputDir() + "/nfse-programa"; }
+std::string Pasta() { return rtl::teste::PastaAmostras("nfse-programa"); }
 
 // What a user sets up: the station's certificate file and its password,
 // homologation, the folder of the city table, and the schema folder where

@@ -218,9 +218,12 @@ endfunction()
 # A CTest test whose command runs with every folder a program may write (the
 # program's own folders, home, XDG and temporary folders) in a fresh temporary
 # folder removed afterwards (cmake/pastas-teste.sh), the Qt offscreen platform,
-# QUARV_TEST_OUTPUT_DIR naming where screenshots and other artefacts go, and
-# QUARV_SCREENSHOT_DIR a folder of the test's own there: every window the test
-# shows is saved and its layout checked as it is shown.
+# QUARV_TEST_OUTPUT_DIR naming where screenshots and other artefacts go,
+# QUARV_TESTE_EXECUCAO the test's name, under which its samples go there
+# (test-output/<area>/<name>/, rtl::teste::PastaAmostras: a program run twice
+# at once never shares a file with its other run), and QUARV_SCREENSHOT_DIR a
+# folder of the test's own there: every window the test shows is saved and its
+# layout checked as it is shown.
 function(quarv_add_test)
   cmake_parse_arguments(T "" "NAME;WORKING_DIRECTORY" "COMMAND" ${ARGN})
   if(NOT T_WORKING_DIRECTORY)
@@ -229,7 +232,7 @@ function(quarv_add_test)
   add_test(NAME ${T_NAME} COMMAND ${PROJECT_SOURCE_DIR}/cmake/pastas-teste.sh ${T_COMMAND}
     WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
   set_tests_properties(${T_NAME} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUARV_TEST_OUTPUT_DIR=${PROJECT_BINARY_DIR}/test-output;QUARV_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/test-output/mostradas/${T_NAME}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUARV_TEST_OUTPUT_DIR=${PROJECT_BINARY_DIR}/test-output;QUARV_TESTE_EXECUCAO=${T_NAME};QUARV_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/test-output/mostradas/${T_NAME}")
   if(QUARV_SANITIZE)
     set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT ${QUARV_SANITIZER_ENV})
   endif()

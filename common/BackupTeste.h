@@ -58,13 +58,7 @@ struct TServidorFirebirdTeste {
     std::string Usuario, Senha;
 };
 inline TServidorFirebirdTeste ServidorFirebirdTeste() {
-    const char* pasta = std::getenv("QUARV_TEST_OUTPUT_DIR");
-    std::ifstream in(std::string(pasta ? pasta : QUARV_TEST_OUTPUT_DIR) + "/firebird-server.env");
-    std::map<std::string, std::string> v;
-    std::string linha;
-    while (std::getline(in, linha))
-        if (const size_t igual = linha.find('='); igual != std::string::npos)
-            v[linha.substr(0, igual)] = linha.substr(igual + 1);
+    auto v = db::test::ServerSettings();
     return {v["QUARV_FB_SERVER"], v["QUARV_FB_DATA"], v["QUARV_FB_USER"], v["QUARV_FB_PASSWORD"]};
 }
 

@@ -12,6 +12,7 @@
 #include "common/Inicializacao.h"
 #include "common/PastasTeste.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/testing/PastaAmostras.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/qt/QtBackend.h"
@@ -24,8 +25,7 @@ namespace {
 // name, and other test programs save windows of the same names (the main
 // window) at the same time.
 std::string PastaSaida() {
-    const char* env = std::getenv("QUARV_TEST_OUTPUT_DIR");
-    return std::string(env && *env ? env : QUARV_TEST_OUTPUT_DIR) + "/quarverp/inicio";
+    return rtl::amostras::PastaAmostras("quarverp/inicio");
 }
 }  // namespace
 

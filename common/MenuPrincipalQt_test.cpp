@@ -10,6 +10,7 @@
 #include "common/MenuFrame.h"
 #include "common/MenuPrincipal.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/testing/PastaAmostras.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ScriptedInteraction.h"
@@ -21,9 +22,7 @@ using namespace quarv;
 
 TEST(MenuPrincipalQt, JanelaPrincipalComMenuSalvaComoImagem) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const char* env = std::getenv("QUARV_TEST_OUTPUT_DIR");
-    const std::string saida = std::string(env && *env ? env : QUARV_TEST_OUTPUT_DIR) + "/quarverp";
-    rtl::ForceDirectories(saida);
+    const std::string saida = rtl::amostras::PastaAmostras("quarverp");
 
     ui::ResetApplication();
     static int argc = 1;

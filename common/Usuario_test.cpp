@@ -6,6 +6,7 @@
 
 #include "common/Global.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/testing/VariavelAmbiente.h"
 
 using namespace quarv;
 
@@ -43,13 +44,14 @@ protected:
     void SetUp() override {
         pasta = rtl::CreateTempDir({}, "quarv-acesso");
         ::chmod(pasta.c_str(), 0700);
-        ::setenv("XDG_RUNTIME_DIR", pasta.c_str(), 1);
+        execucao.emplace("XDG_RUNTIME_DIR", pasta);
     }
     void TearDown() override {
-        ::unsetenv("XDG_RUNTIME_DIR");
+        execucao.reset();
         rtl::DeleteTree(pasta);
     }
     std::string pasta;
+    std::optional<rtl::test::TVariavelDefinida> execucao;
 };
 
 TEST_F(ArquivoAcesso, TextoArquivoPrivadoELidoUmaVez) {

@@ -36,6 +36,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/PastaAmostras.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
@@ -792,9 +793,7 @@ TEST_F(Principal, DefinirGruposSoComOsGruposExistentes) {
 // backend (offscreen), saved for the reviewer.
 TEST_F(Principal, JanelaPrincipalNoQtSalvaComoImagem) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const char* env = std::getenv("QUARV_TEST_OUTPUT_DIR");
-    const std::string saida = std::string(env && *env ? env : QUARV_TEST_OUTPUT_DIR) + "/quarverp";
-    rtl::ForceDirectories(saida);
+    const std::string saida = rtl::amostras::PastaAmostras("quarverp");
     static int argc = 1;
     static char nome[] = "QUARVERP";
     static char* argv[] = {nome, nullptr};

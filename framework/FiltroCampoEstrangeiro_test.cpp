@@ -8,6 +8,7 @@
 #include "framework/FiltroCampoEstrangeiroMultiplo.h"
 #include "framework/FiltroFormaPagtoLabelTopFrame.h"
 #include "framework/UnitMCadastro.h"
+#include "platform/rtl/testing/PastaAmostras.h"
 #include "platform/ui/UiTest.h"
 
 #ifdef QUARV_TESTE_QT
@@ -302,8 +303,7 @@ TEST_F(FiltroEstrangeiro, FramesEmJanelaQt) {
     auto* painel = Novo<TframeEdicaoCampoEstrangeiro>();
     painel->Inicializar("Teste:", &fonte, "CODIGO", "NOME");
     form->Show();
-    const std::string saida = QUARV_TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(saida);
+    const std::string saida = rtl::amostras::PastaAmostras("telas");
     EXPECT_TRUE(ui::qt::SaveScreenshot(*form, saida + "/FramesFiltro.png"));
     ui::Free(painel);
 }

@@ -165,9 +165,7 @@ inline std::string JanelasReais(const std::shared_ptr<ui::TScriptedInteraction>&
     static char* argv[] = {nome, nullptr};
     ui::qt::InstallQtBackend(argc, argv);
     ui::Application().SetInteraction(dialogos);
-    const std::string saida = QUARV_TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(saida);
-    return saida;
+    return rtl::teste::PastaAmostras("telas");
 }
 #endif
 

@@ -9,6 +9,7 @@
 #include "framework/DadosMCadastro.h"
 #include "framework/HistoricoAlteracoes.h"
 #include "framework/UnitFiltrar.h"
+#include "platform/rtl/testing/PastaAmostras.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
@@ -345,8 +346,7 @@ TEST_F(FormCadastro, JanelaQt) {
     ASSERT_TRUE(f->GetDM()->Localizar("CODIGO", "1"));
     f->Show();
     ui::Application().ProcessMessages();
-    const std::string saida = QUARV_TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(saida);
+    const std::string saida = rtl::amostras::PastaAmostras("telas");
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, saida + "/FormMCadastro.png"));
     EXPECT_EQ(f->SBBarra->Panels(0).Text, "Visualizando registros");
     f->BtAlterar->Click();

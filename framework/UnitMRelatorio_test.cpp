@@ -100,8 +100,7 @@ TEST_F(RelatorioAntigo, SelecaoVisualizaEEnviaPelaContaDois) {
         EXPECT_FALSE(previa.sbFirst->Enabled());
         EXPECT_FALSE(previa.sbLast->Enabled());
         EXPECT_TRUE(previa.btImprime->Enabled());
-        std::filesystem::create_directories(QUARV_TEST_OUTPUT_DIR);
-        report::SavePng(previa.Relatorio().Pages.at(0), std::string(QUARV_TEST_OUTPUT_DIR) + "/RelatorioAntigo.png");
+        report::SavePng(previa.Relatorio().Pages.at(0), rtl::teste::PastaAmostras("relatorios") + "/RelatorioAntigo.png");
         const std::string texto = teste::TextoDoPdf(report::RenderPdf(previa.Relatorio()), pasta);
         EXPECT_NE(texto.find("Vendas03/2026:resumo"), std::string::npos) << texto;
         EXPECT_NE(texto.find("EMPRESADOTESTE"), std::string::npos);

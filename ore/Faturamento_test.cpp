@@ -16,6 +16,7 @@
 #include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/testing/PastaAmostras.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ScriptedInteraction.h"
 
@@ -420,8 +421,7 @@ TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
     ASSERT_TRUE(dm.Abrir(66));
     dm.Alterar();
     dm.Gravar();
-    const std::string saida = std::string(QUARV_TEST_OUTPUT_DIR) + "/vovozez";
-    rtl::ForceDirectories(saida);
+    const std::string saida = rtl::amostras::PastaAmostras("vovozez");
     TDMRelatorio& r = DMRelatorio();
     r.SetBancoDados(&Dados().bdDados);
     Executar(Dados().bdDados, "update or insert into EMBARQUE_ENTRADA (EMBARQUE_ID, ENTRADA_ID) values (966, 66) "

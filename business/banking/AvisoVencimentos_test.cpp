@@ -15,6 +15,7 @@
 
 #ifdef QUARV_TESTE_QT
 #include "business/banking/AvisoVencimentos.h"
+#include "platform/rtl/testing/PastaAmostras.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/StdCtrls.h"
@@ -149,8 +150,7 @@ TEST_F(AvisosJanela, AfterLogin) {
         EXPECT_EQ(f.Caption(), "Aviso de vencimentos");
         ui::Application().ProcessMessages();
         EXPECT_EQ(ui::qt::UnknownLayoutFaults(f), std::vector<std::string>{});
-        const std::string pasta = std::string(QUARV_TEST_OUTPUT_DIR) + "/banco";
-        std::filesystem::create_directories(pasta);
+        const std::string pasta = rtl::amostras::PastaAmostras("banco");
         EXPECT_TRUE(ui::qt::SaveScreenshot(f, pasta + "/FormAvisoVencimentos.png"));
         EXPECT_EQ(f.edReceber->Text(), "*****");
         f.btnFechar->Click();

@@ -12,6 +12,7 @@
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/testing/PastaAmostras.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/UiTest.h"
 #ifdef QUARV_TESTE_QT
@@ -63,8 +64,7 @@ protected:
 #ifdef QUARV_TESTE_QT
         ui::Application().ProcessMessages();
         EXPECT_EQ(ui::qt::UnknownLayoutFaults(f), std::vector<std::string>{}) << nome;
-        const std::string dir = ui::qt::TestOutputDir() + "/" + area;
-        rtl::ForceDirectories(dir);
+        const std::string dir = rtl::amostras::PastaAmostras(area);
         EXPECT_TRUE(ui::qt::SaveScreenshot(f, dir + "/" + nome + ".png")) << nome;
 #else
         (void)f, (void)area, (void)nome;

@@ -547,8 +547,7 @@ protected:
 #ifdef QUARV_TESTE_QT
         ui::Application().ProcessMessages();
         EXPECT_EQ(ui::qt::UnknownLayoutFaults(f), std::vector<std::string>{}) << nome;
-        const std::string dir = ui::qt::TestOutputDir() + "/compras-nfe";
-        rtl::ForceDirectories(dir);
+        const std::string dir = rtl::teste::PastaAmostras("compras-nfe");
         EXPECT_TRUE(ui::qt::SaveScreenshot(f, dir + "/" + nome + ".png")) << nome;
 #else
         (void)f, (void)nome;

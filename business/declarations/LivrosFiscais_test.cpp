@@ -756,7 +756,7 @@ TEST_F(LivrosFiscais, AnAdjustmentsProcessAndDocumentReachBlockE) {
     }
 #ifdef QUARV_TESTE_QT
     EXPECT_EQ(ui::qt::UnknownLayoutFaults(f), std::vector<std::string>{});
-    EXPECT_TRUE(ui::qt::SaveScreenshot(f, ui::qt::TestOutputDir() + "/livros-fiscais/FormApuracaoICMS_Ajustes.png"));
+    EXPECT_TRUE(ui::qt::SaveScreenshot(f, rtl::teste::PastaAmostras("livros-fiscais") + "/FormApuracaoICMS_Ajustes.png"));
 #endif
     f.nvAjuste->BtnClick(ui::nbPost);
     ASSERT_EQ(a.State(), db::TDataSetState::dsBrowse);

@@ -24,6 +24,7 @@
 #include "business/finance/UnitTipoDocumento.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "platform/os/testing/PastasVigiadas.h"
+#include "platform/rtl/testing/PastaAmostras.h"
 #include "platform/ui/ExtCtrls.h"
 #include "framework/AbrirCadastro.h"
 #include "framework/UnitMCadastro.h"
@@ -55,9 +56,7 @@ using quarv::teste::Executar;
 namespace {
 
 std::string Amostras() {
-    const std::string pasta = std::string(QUARV_TEST_OUTPUT_DIR) + "/caixa";
-    std::filesystem::create_directories(pasta);
-    return pasta;
+    return rtl::amostras::PastaAmostras("caixa");
 }
 
 // A CMC-7 line of bank, agency, number and account, its check digits made here.
@@ -608,8 +607,7 @@ TEST_F(ChequesJanelas, TheWindowsFromTheMenu) {
     menu->Item("Cadastro1")->Click();
     auto* f = ui::Screen().FindForm<TFormCheques>();
     ASSERT_NE(f, nullptr);
-    const std::string pasta = OutputDir() + "/caixa";
-    std::filesystem::create_directories(pasta);
+    const std::string pasta = rtl::amostras::PastaAmostras("caixa");
     for (const char* lancto : {"7001", "7002"}) {
         ASSERT_TRUE(f->DMCheques()->Localizar("NUMLANCTO", lancto));
         ui::Application().ProcessMessages();

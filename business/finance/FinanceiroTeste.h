@@ -14,6 +14,7 @@
 #include "framework/SelecaoTeste.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/testing/PastaAmostras.h"
 #include "platform/ui/UiTest.h"
 
 namespace quarv::teste {
@@ -52,12 +53,11 @@ protected:
 };
 
 // The text pages printed while it lives, caught instead of previewed or
-// printed; samples kept under test-output/<Area>.
+// printed; samples kept under test-output/<Area>/<run>.
 class TPaginasCapturadas {
 public:
     explicit TPaginasCapturadas(const std::string& Area)
-        : Pasta(std::string(QUARV_TEST_OUTPUT_DIR) + "/" + Area) {
-        std::filesystem::create_directories(Pasta);
+        : Pasta(rtl::amostras::PastaAmostras(Area)) {
         RegistrarSaidaPaginaTexto({[this](const TPaginaTexto& p, const std::string& t, bool v) {
             Texto = p.Texto();
             Titulo = t;

@@ -7,6 +7,7 @@
 
 #ifdef QUARV_TESTE_QT
 #include "platform/os/testing/PastasVigiadas.h"
+#include "platform/rtl/testing/PastaAmostras.h"
 #include "platform/ui/qt/QtUiTest.h"
 #endif
 
@@ -57,8 +58,7 @@ protected:
             this->titulo = titulo;
             paginas = p.Paginas();
         }});
-        pasta = std::string(QUARV_TEST_OUTPUT_DIR) + "/receber";
-        std::filesystem::create_directories(pasta);
+        pasta = rtl::amostras::PastaAmostras("receber");
     }
     void TearDown() override {
         RegistrarSaidaPaginaTexto({});

@@ -12,6 +12,7 @@
 #include "platform/devices/Portas.h"
 #include "platform/devices/testing/ParceiroSerial.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/rtl/testing/PastaAmostras.h"
 #include "platform/ui/UiTest.h"
 
 using namespace quarv;
@@ -19,9 +20,7 @@ using namespace quarv;
 namespace {
 
 std::string AmostrasLayout() {
-    const std::string pasta = std::string(QUARV_TEST_OUTPUT_DIR) + "/caixa";
-    std::filesystem::create_directories(pasta);
-    return pasta;
+    return rtl::amostras::PastaAmostras("caixa");
 }
 
 // The digits of a small script written apart (dados_teste/digito_cheque.py):

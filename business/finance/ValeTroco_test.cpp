@@ -15,6 +15,7 @@
 #include "platform/report/Render.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/PastaAmostras.h"
 #include "platform/ui/StdCtrls.h"
 
 using namespace quarv;
@@ -24,9 +25,7 @@ using rtl::Currency;
 namespace {
 
 std::string AmostrasVale() {
-    const std::string pasta = std::string(QUARV_TEST_OUTPUT_DIR) + "/caixa";
-    std::filesystem::create_directories(pasta);
-    return pasta;
+    return rtl::amostras::PastaAmostras("caixa");
 }
 
 void Gravar(const std::string& arquivo, const std::string& dados) {

@@ -587,8 +587,7 @@ protected:
     // schema and its detail against the event's.
     void Amostra(TDFeDestinados& dfe, const std::string& nome, const char* schemaDetalhe) {
         const std::string envio = dfe.NFE().WebServices().EnvEvento.DadosMsg;
-        const std::string saida = std::string(QUARV_TEST_OUTPUT_DIR) + "/dfe";
-        rtl::ForceDirectories(saida);
+        const std::string saida = rtl::teste::PastaAmostras("dfe");
         const std::string arquivo = saida + "/" + nome + ".xml";
         xml::teste::GravarArquivo(arquivo, envio);
         ASSERT_EQ(Executa("command -v xmllint"), 0) << "xmllint ausente (pacote libxml2-utils)";

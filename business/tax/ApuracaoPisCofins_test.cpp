@@ -13,6 +13,7 @@
 #include "common/UnitDados.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/PastaAmostras.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "framework/CadastroTeste.h"
 #include "framework/VariantesTeste.h"
@@ -72,8 +73,7 @@ TEST_F(ApuracaoPisCofins, BothMenuItemsOpenTheWindowOfTheirContributionWithItsFo
 #ifdef QUARV_TESTE_QT
             ui::Application().ProcessMessages();
             EXPECT_EQ(ui::qt::UnknownLayoutFaults(*f), std::vector<std::string>{}) << titulo << " " << p;
-            const std::string dir = ui::qt::TestOutputDir() + "/apuracao-pis-cofins";
-            rtl::ForceDirectories(dir);
+            const std::string dir = rtl::amostras::PastaAmostras("apuracao-pis-cofins");
             EXPECT_TRUE(ui::qt::SaveScreenshot(*f, dir + "/" + f->Name() + "-" + std::to_string(p + 1) + ".png"));
 #endif
         }

@@ -426,8 +426,7 @@ TEST_F(DANFEFR, DanfceRollQrCodeAndPrinting) {
 TEST_F(DANFEFR, DanfeAndDanfceReadTheSameInTheUsersLocale) {
     danfce.SetREZoNFe(&nfe);
     danfce.MostraPreview = false;
-    const std::string keep = std::string(QUARV_TEST_OUTPUT_DIR) + "/danfe";
-    rtl::ForceDirectories(keep);
+    const std::string keep = rtl::teste::PastaAmostras("danfe");
     int vez = 0;
     const auto [c, br] = rtl::test::NosDoisLocales([&] {
         const std::string sufixo = vez++ == 0 ? "c" : "pt_BR";
@@ -521,8 +520,7 @@ TEST_F(DANFEFR, PreviewInAWindow) {
     TREZoNFeFRClass::MostrarPreview = [&](report::TFormVisualizaRelatorio& f) {
         f.SetWindowState(ui::wsNormal);
         f.Show();
-        std::string out = std::string(QUARV_TEST_OUTPUT_DIR) + "/danfe";
-        std::filesystem::create_directories(out);
+        const std::string out = rtl::teste::PastaAmostras("danfe");
         mostrou = ui::qt::SaveScreenshot(f, out + "/preview-danfe.png");
         f.Hide();
     };

@@ -14,6 +14,7 @@
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/IBScript.h"
+#include "platform/rtl/testing/PastaAmostras.h"
 
 namespace db::test {
 
@@ -149,19 +150,21 @@ inline void ExecuteSharedScript(const std::string& script) {
 
 // How to reach the private server of the multi-station tests
 // (scripts/test-services.sh): QUARV_FB_SERVER, QUARV_FB_DATA, QUARV_FB_USER,
-// QUARV_FB_PASSWORD; empty when it was not started.
+// QUARV_FB_PASSWORD; empty when it was not started. QUARV_FB_DATA is a
+// folder of this run's own there (made here): a program run twice at once
+// (on another clock) never makes, nor removes, the other run's databases.
 inline std::map<std::string, std::string> ServerSettings() {
     std::map<std::string, std::string> s;
-    const char* dir = std::getenv("QUARV_TEST_OUTPUT_DIR");
-#ifdef QUARV_TEST_OUTPUT_DIR
-    std::ifstream in(std::string(dir ? dir : QUARV_TEST_OUTPUT_DIR) + "/firebird-server.env");
-#else
-    std::ifstream in(std::string(dir ? dir : ".") + "/firebird-server.env");
-#endif
+    std::ifstream in(rtl::amostras::PastaSaidaDosTestes() / "firebird-server.env");
     std::string line;
     while (std::getline(in, line)) {
         size_t eq = line.find('=');
         if (eq != std::string::npos) s[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    if (const auto d = s.find("QUARV_FB_DATA"); d != s.end()) {
+        d->second += "/" + rtl::amostras::ExecucaoDoTeste();
+        std::error_code erro;
+        std::filesystem::create_directories(d->second, erro);
     }
     return s;
 }

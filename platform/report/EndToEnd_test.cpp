@@ -13,6 +13,7 @@
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/testing/PastaAmostras.h"
 
 using namespace report;
 
@@ -83,8 +84,7 @@ TEST(EndToEnd, StoredTemplateToPdfAndEmail) {
     TPreparedReport p = r.Prepare();
     ASSERT_EQ(p.Pages.size(), 1u);
 
-    std::string out = QUARV_TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(out);
+    const std::string out = rtl::amostras::PastaAmostras("relatorios");
     std::string pdf = out + "/DadosEmpresa1.pdf";
     SavePdf(p, pdf);
     SavePng(p.Pages[0], out + "/DadosEmpresa1.png", 96);

@@ -279,8 +279,7 @@ TEST_F(PreviewTest, ShownAsAWindow) {
     auto* f = ui::New<TFormVisualizaRelatorio>(&ui::Application(), paginas(2));
     f->SetWindowState(ui::wsNormal);
     f->Show();
-    std::string out = QUARV_TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(out);
+    const std::string out = rtl::teste::PastaAmostras("relatorios");
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, out + "/FormVisualizaRelatorio.png"));
     ui::Free(f);
 }

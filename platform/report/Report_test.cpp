@@ -16,6 +16,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/LocaleTest.h"
+#include "platform/rtl/testing/PastaAmostras.h"
 
 using namespace report;
 using rtl::Variant;
@@ -555,8 +556,7 @@ TEST(Render, PdfTextAndPngPage) {
     EncodeBarcode(bc.Barcode, "QR", bc.Modules, bc.Columns);
     p.Pages[0].Items.push_back(bc);
 
-    std::string out = QUARV_TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(out);
+    const std::string out = rtl::amostras::PastaAmostras("relatorios");
     std::string pdf = out + "/report_lista.pdf";
     SavePdf(p, pdf, {"Clientes", "QUARVERP", "Exportado do QUARVERP", "QUARVERP", {}, {}, {}});
     SavePng(p.Pages[0], out + "/report_lista_p1.png", 96);

@@ -202,7 +202,7 @@ TEST_F(ApuracaoFiliais, TheHeadOfficeAndABranchRecalculatedInTheWindowsGiveBlock
             f->PCEdicao->SetActivePageIndex(p);
             ui::Application().ProcessMessages();
             EXPECT_EQ(ui::qt::UnknownLayoutFaults(*f), std::vector<std::string>{}) << titulo << " " << p;
-            EXPECT_TRUE(ui::qt::SaveScreenshot(*f, ui::qt::TestOutputDir() + "/apuracao-pis-cofins/" + f->Name() +
+            EXPECT_TRUE(ui::qt::SaveScreenshot(*f, rtl::teste::PastaAmostras("apuracao-pis-cofins") + "/" + f->Name() +
                                                        "-recalculada-" + std::to_string(p + 1) + ".png"));
         }
 #endif

@@ -16,6 +16,7 @@
 #include "platform/report/Render.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/testing/VariavelAmbiente.h"
 
 using namespace quarv;
 using quarv::teste::Configurar;
@@ -29,6 +30,7 @@ class Acoes : public teste::TEmissaoTeste {
 protected:
     teste::TSpoolerTeste spooler;
     net::teste::TServidorSmtpTeste smtp{{net::teste::TModoTlsSmtp::StartTls, "loja", "segredo"}};
+    std::optional<rtl::test::TVariavelDefinida> tmpdir;
 
     void SetUp() override {
         teste::TEmissaoTeste::SetUp();
@@ -41,11 +43,11 @@ protected:
         Usuario.Master = 1;
         // What is made for an e-mail goes into a temporary folder of the test.
         rtl::ForceDirectories(temporaria());
-        ::setenv("TMPDIR", temporaria().c_str(), 1);
+        tmpdir.emplace("TMPDIR", temporaria());
     }
     void TearDown() override {
         TREZoNFeFRClass::Spooler = nullptr;
-        ::unsetenv("TMPDIR");
+        tmpdir.reset();
         Usuario.Master = 0;
         Usuario.ExcluirVenda = false;
         teste::TEmissaoTeste::TearDown();

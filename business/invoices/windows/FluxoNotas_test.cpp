@@ -29,6 +29,7 @@
 #include "platform/report/ReportTest.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/testing/Amostras.h"
+#include "platform/rtl/testing/VariavelAmbiente.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -75,6 +76,7 @@ TFormNotasFiscais* RegistroAberto() {
 class FluxoNotas : public teste::TEmissaoTeste {
 protected:
     teste::TSpoolerTeste spooler;
+    std::optional<rtl::test::TVariavelDefinida> tmpdir;
     net::teste::TServidorSmtpTeste smtp{{net::teste::TModoTlsSmtp::StartTls, "loja", "segredo"}};
 
     void SetUp() override {
@@ -91,11 +93,11 @@ protected:
         TREZoNFeFRClass::Spooler = &spooler;
         // What is made for an e-mail goes into a temporary folder of the test.
         rtl::ForceDirectories(r + "/tmp");
-        ::setenv("TMPDIR", (r + "/tmp").c_str(), 1);
+        tmpdir.emplace("TMPDIR", r + "/tmp");
     }
     void TearDown() override {
         TREZoNFeFRClass::Spooler = nullptr;
-        ::unsetenv("TMPDIR");
+        tmpdir.reset();
         teste::EncerrarTelasNotas();
         teste::TEmissaoTeste::TearDown();
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/testing/PastasVigiadas.h"
+#include "platform/rtl/testing/PastaAmostras.h"
 #include "platform/ui/Menus.h"
 
 #include <tuple>
@@ -486,8 +487,7 @@ protected:
 TEST_F(FormNotasJanela, StoredNFSePreviewPictured) {
     const int id = Nota("55", 7410, 1);
     GuardarNFSe(*bd, *dm, id, pastas->programa);
-    const std::string pasta = ui::qt::TestOutputDir() + "/nfse/danfse";
-    rtl::ForceDirectories(pasta);
+    const std::string pasta = rtl::amostras::PastaAmostras("nfse/danfse");
     dialogs->ExpectModal("FormVisualizaRelatorio", [&](ui::TCustomForm& f) {
         ui::Application().ProcessMessages();
         EXPECT_TRUE(ui::qt::SaveScreenshot(f, pasta + "/FormVisualizaRelatorio_DANFSe.png"));
@@ -506,7 +506,7 @@ TEST_F(FormNotasJanela, VoidingDialogPictured) {
         EXPECT_EQ(d.cbModelo->ItemIndex(), -1);
         EXPECT_EQ(d.edModelo->Text(), "");
         EXPECT_EQ(ui::qt::UnknownLayoutFaults(f), std::vector<std::string>{});
-        EXPECT_TRUE(ui::qt::SaveScreenshot(f, ui::qt::TestOutputDir() + "/notas/dlgInutilizarNfe.png"));
+        EXPECT_TRUE(ui::qt::SaveScreenshot(f, rtl::amostras::PastaAmostras("notas") + "/dlgInutilizarNfe.png"));
         f.SetModalResult(ui::mrCancel);
     });
     form->btnInutilizar->Click();
@@ -521,7 +521,7 @@ TEST_F(FormNotasJanela, InterestedTransporterDialogPictured) {
     dialogs->ExpectModal("dlgInclusaoAutorizacaoTransportadorNFe", [&](ui::TCustomForm& f) {
         ui::Application().ProcessMessages();
         EXPECT_EQ(ui::qt::UnknownLayoutFaults(f), std::vector<std::string>{});
-        EXPECT_TRUE(ui::qt::SaveScreenshot(f, ui::qt::TestOutputDir() + "/notas/dlgInclusaoAutorizacaoTransportadorNFe.png"));
+        EXPECT_TRUE(ui::qt::SaveScreenshot(f, rtl::amostras::PastaAmostras("notas") + "/dlgInclusaoAutorizacaoTransportadorNFe.png"));
         f.SetModalResult(ui::mrCancel);
     });
     form->btnIncluirAutorizacaoTransportador->Click();

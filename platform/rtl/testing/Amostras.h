@@ -2,7 +2,10 @@
 // Samples for review: a copy of each file the system writes for an outside
 // party (fiscal XML, bank files, tax files, receipt-printer bytes, PDFs,
 // e-mails) that a test produces, kept under the test output folder
-// (QUARV_TEST_OUTPUT_DIR) as <area>/<test case>-<name>. Header only: every
+// (QUARV_TEST_OUTPUT_DIR) as <area>/<run>/<test case>-<name>. The run is the
+// CTest test's name (QUARV_TESTE_EXECUCAO, set by quarv_add_test), else the
+// program's: a program run twice at once (on another clock, another display)
+// never writes, nor reads back, a file of its other run. Header only: every
 // test program links the test framework it asks for the test's name.
 #include <gtest/gtest.h>
 
@@ -12,22 +15,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/testing/PastaAmostras.h"
+
 namespace rtl::teste {
 
-// The folder <output>/<area>, made when missing.
-inline std::string PastaAmostras(const std::string& area) {
-    const char* d = std::getenv("QUARV_TEST_OUTPUT_DIR");
-    std::filesystem::path p;
-    if (d && *d) p = d;
-#ifdef QUARV_TEST_OUTPUT_DIR
-    else p = QUARV_TEST_OUTPUT_DIR;
-#else
-    else p = std::filesystem::temp_directory_path() / "quarv-test-output";
-#endif
-    if (!area.empty()) p /= area;
-    std::filesystem::create_directories(p);
-    return p.string();
-}
+using amostras::ExecucaoDoTeste;
+using amostras::PastaAmostras;
+using amostras::PastaSaidaDosTestes;
 
 // "Suite.Caso" of the running test (parameters included), usable as a file
 // name; empty outside a test.

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/testing/PastaAmostras.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/qt/QtBackend.h"
 
@@ -77,15 +78,13 @@ private:
     bool had_ = false;
 };
 
-// Where artefacts go (QUARV_TEST_OUTPUT_DIR).
-inline std::string TestOutputDir() {
-    const char* env = std::getenv("QUARV_TEST_OUTPUT_DIR");
-    return env && *env ? env : QUARV_TEST_OUTPUT_DIR;
-}
+// The test output folder (QUARV_TEST_OUTPUT_DIR), that every run shares: a
+// test's pictures go to a folder of its own run there (rtl::amostras::PastaAmostras).
+inline std::string TestOutputDir() { return rtl::amostras::PastaSaidaDosTestes().string(); }
 
-// The folder of the windows spoilt on purpose, which the test of every
-// screenshot passes over.
-inline std::string SpoiltWindowsDir() { return TestOutputDir() + "/estragadas"; }
+// The folder of the windows spoilt on purpose (this run's), which the test of
+// every screenshot passes over.
+inline std::string SpoiltWindowsDir() { return rtl::amostras::PastaAmostras("estragadas"); }
 
 // While it lives, the faults screenshots find are kept here instead, and
 // windows shown are saved among the spoilt ones (the tests of the check
@@ -116,19 +115,13 @@ inline std::string InstallForTest(const std::shared_ptr<IInteraction>& dialogs, 
     static char* argv[] = {name, nullptr};
     InstallQtBackend(argc, argv);
     Application().SetInteraction(dialogs);
-    std::string dir = TestOutputDir() + "/" + subfolder;
-    std::filesystem::create_directories(dir);
-    return dir;
+    return rtl::amostras::PastaAmostras(subfolder);
 }
 
 class QtUiTest : public UiTest {
 public:
-    // Where screenshots go (QUARV_TEST_OUTPUT_DIR), made when missing.
-    static std::string OutputDir() {
-        std::string dir = TestOutputDir();
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
+    // Where screenshots go (test-output/telas/<run>), made when missing.
+    static std::string OutputDir() { return rtl::amostras::PastaAmostras("telas"); }
     // The window shown, its layout checked and its picture saved as
     // "<Nome>.png" in OutputDir(); then freed.
     static void MostrarConferirELiberar(TCustomForm* form, const std::string& nome) {

@@ -14,6 +14,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/rtl/testing/PastaAmostras.h"
+
 namespace xml::teste {
 
 namespace {
@@ -126,11 +128,7 @@ std::string Pkcs12Legado(const TCertificadoTeste& c, const std::string& senha) {
 }
 
 std::string PastaTeste(const std::string& nome) {
-    const char* base = std::getenv("QUARV_TEST_OUTPUT_DIR");
-    std::filesystem::path p = base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
-    p /= nome;
-    std::filesystem::create_directories(p);
-    return p.string();
+    return rtl::amostras::PastaAmostras(nome);
 }
 
 TPastaPropria::TPastaPropria(const std::string& prefixo) {
