@@ -1,7 +1,9 @@
 #include "platform/os/testing/PastasVigiadas.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -59,6 +61,32 @@ TEST(PastasVigiadas, NomeiaCadaArquivoEscritoNaPastaDaMaquinaOuDoPrograma) {
     });
 }
 
+// Rights and owner are part of the listing: a chmod of a file already there
+// (the station's credential key made readable to all) is named with both
+// modes, and one of the folder itself too.
+TEST(PastasVigiadas, UmaMudancaDeModoEhNomeada) {
+    const std::string pasta = quarv::vigia::PastasDaInstalacao()[0] + "/Teralim Rudaziza";
+    const std::string chave = pasta + "/credenciais.chave";
+    ASSERT_TRUE(rtl::FileExists(chave));
+    struct stat antes {}, pastaAntes {};
+    ASSERT_EQ(::stat(chave.c_str(), &antes), 0);
+    ASSERT_EQ(::stat(pasta.c_str(), &pastaAntes), 0);
+    ASSERT_TRUE(EscritasNasPastasVigiadas().empty());
+    ::chmod(chave.c_str(), 0644);
+    ::chmod(pasta.c_str(), 0777);
+    char esperado[32];
+    std::snprintf(esperado, sizeof esperado, "modo %04o -> 0644", static_cast<unsigned>(antes.st_mode & 07777));
+    const std::vector<std::string> escritas = EscritasNasPastasVigiadas();
+    ASSERT_EQ(escritas.size(), 2u);
+    EXPECT_EQ(escritas[0].rfind(pasta + " (modo ", 0), 0u) << escritas[0];
+    EXPECT_NE(escritas[0].find("-> 0777)"), std::string::npos) << escritas[0];
+    EXPECT_EQ(escritas[1], chave + " (" + esperado + ")");
+    ComoAdministrador([&] {
+        ::chmod(chave.c_str(), antes.st_mode & 07777);
+        ::chmod(pasta.c_str(), pastaAntes.st_mode & 07777);
+    });
+}
+
 // A write made before the administrator's stays a write.
 TEST(PastasVigiadas, OAdministradorNaoCobreOQueOProgramaEscreveuAntes) {
     const std::string pasta = quarv::vigia::PastasDaInstalacao()[0];
@@ -111,14 +139,33 @@ TEST(PastasVigiadas, DISABLED_EscreveNaPastaDoPrograma) {
     rtl::WriteFileBytes(quarv::vigia::PastasDaInstalacao()[1] + "/plantado.lnf", "x");
 }
 
+// Run only by the test below: a suite whose set-up writes into the program
+// folder, and one whose tear-down removes what it put there as the install.
+class DISABLED_PreparaEscrevendo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { rtl::WriteFileBytes(quarv::vigia::PastasDaInstalacao()[1] + "/da-suite.lnf", "x"); }
+};
+TEST_F(DISABLED_PreparaEscrevendo, Caso) {}
+class DISABLED_EncerraRemovendo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ComoAdministrador([] { rtl::WriteFileBytes(quarv::vigia::PastasDaInstalacao()[1] + "/instalado.lnf", "x"); });
+    }
+    static void TearDownTestSuite() { rtl::DeleteFile(quarv::vigia::PastasDaInstalacao()[1] + "/instalado.lnf"); }
+};
+TEST_F(DISABLED_EncerraRemovendo, Caso) {}
+
 // The test program started alone (outside the test wrapper) runs in a
 // session of its own, and a test that writes into the machine-wide or the
-// program folder fails, naming the file.
+// program folder fails, naming the file; so does the suite whose set-up or
+// tear-down writes there.
 TEST(PastasVigiadas, UmTesteQueEscreveFalhaNomeandoOArquivo) {
     const std::string saida = rtl::CreateTempDir({}, "quarv-vigia") + "/saida.txt";
     const std::pair<const char*, const char*> casos[] = {
         {"PastasVigiadas.DISABLED_EscreveNaPastaDaMaquina", "/maquina/Teralim Rudaziza/plantado.ini (criado)"},
         {"PastasVigiadas.DISABLED_EscreveNaPastaDoPrograma", "/programa/plantado.lnf (criado)"},
+        {"DISABLED_PreparaEscrevendo.*", "/programa/da-suite.lnf (criado)"},
+        {"DISABLED_EncerraRemovendo.*", "/programa/instalado.lnf (removido)"},
     };
     for (const auto& [teste, nomeado] : casos) {
         const os::TRunResult r = os::RunProgram(
@@ -128,7 +175,8 @@ TEST(PastasVigiadas, UmTesteQueEscreveFalhaNomeandoOArquivo) {
             120000);
         const std::string texto = rtl::ReadFileBytes(saida);
         EXPECT_NE(r.ExitCode, 0) << texto;
-        EXPECT_NE(texto.find("[  FAILED  ] " + std::string(teste)), std::string::npos) << texto;
+        const std::string falhou = std::string(teste).substr(0, std::string(teste).find(".*"));
+        EXPECT_NE(texto.find("[  FAILED  ] " + falhou), std::string::npos) << texto;
         EXPECT_NE(texto.find("quarv-teste."), std::string::npos) << texto;   // the wrapper's folders
         EXPECT_NE(texto.find(nomeado), std::string::npos) << texto;
         EXPECT_EQ(texto.find("/etc/xdg/Teralim"), std::string::npos) << texto;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -21,6 +22,8 @@ namespace fs = std::filesystem;
 
 struct TEntrada {
     unsigned tipo = 0;
+    unsigned modo = 0;   // the rights and the set-id bits
+    unsigned dono = 0, grupo = 0;
     std::intmax_t tamanho = 0;
     std::int64_t modificado = 0;
     std::uintmax_t inode = 0;
@@ -33,6 +36,9 @@ bool Entrada(const std::string& caminho, TEntrada& e) {
     if (::lstat(caminho.c_str(), &st) != 0) return false;
     e = TEntrada{};
     e.tipo = st.st_mode & S_IFMT;
+    e.modo = st.st_mode & 07777;
+    e.dono = st.st_uid;
+    e.grupo = st.st_gid;
     // A folder changes with what it holds, which is listed itself.
     if (!S_ISDIR(st.st_mode)) {
         e.tamanho = st.st_size;
@@ -58,6 +64,26 @@ TListagem Listar(const std::string& pasta) {
     return l;
 }
 
+// What changed in an entry: "alterado" for its content, "modo 0644 -> 0666"
+// and "dono 0:0 -> 1000:1000" for its rights.
+std::string Alteracao(const TEntrada& a, const TEntrada& d) {
+    auto octal = [](unsigned m) {
+        char b[8];
+        std::snprintf(b, sizeof b, "%04o", m);
+        return std::string(b);
+    };
+    std::vector<std::string> partes;
+    if (a.tipo != d.tipo || a.tamanho != d.tamanho || a.modificado != d.modificado || a.inode != d.inode)
+        partes.push_back("alterado");
+    if (a.modo != d.modo) partes.push_back("modo " + octal(a.modo) + " -> " + octal(d.modo));
+    if (a.dono != d.dono || a.grupo != d.grupo)
+        partes.push_back("dono " + std::to_string(a.dono) + ":" + std::to_string(a.grupo) + " -> " +
+                         std::to_string(d.dono) + ":" + std::to_string(d.grupo));
+    std::string r;
+    for (const std::string& p : partes) r += (r.empty() ? "" : ", ") + p;
+    return r;
+}
+
 // Each entry created, changed or removed (only those of that file name, when
 // one is given).
 std::vector<std::string> Diferencas(const TListagem& antes, const TListagem& depois, const std::string& nome = {}) {
@@ -67,7 +93,7 @@ std::vector<std::string> Diferencas(const TListagem& antes, const TListagem& dep
         if (!conta(c)) continue;
         const auto a = antes.find(c);
         if (a == antes.end()) r.push_back(c + " (criado)");
-        else if (!(a->second == e)) r.push_back(c + " (alterado)");
+        else if (!(a->second == e)) r.push_back(c + " (" + Alteracao(a->second, e) + ")");
     }
     for (const auto& [c, e] : antes)
         if (!depois.count(c) && conta(c)) r.push_back(c + " (removido)");
@@ -84,7 +110,9 @@ struct TVigia {
     std::mutex m;
     std::vector<TPasta> fixas;      // of the fixtures alive
     std::vector<TPasta> doTeste;    // the installation's, found at the test's start
+    std::vector<TPasta> programa;   // the installation's, found at the program's start
     bool administrador = false;     // the running test plays the station's administrator
+    bool emTeste = false;
 
     bool Vigiada(const std::string& c) const {
         auto igual = [&](const TPasta& p) { return p.caminho == c; };
@@ -94,16 +122,28 @@ struct TVigia {
     void ParaCada(F f) {
         for (TPasta& p : fixas) f(p);
         for (TPasta& p : doTeste) f(p);
+        for (TPasta& p : programa) f(p);
     }
+    // What was written in the folders since they were listed; each listed
+    // anew. In a test: its folders and the fixtures'; outside one (a suite's
+    // set-up or tear-down, a global environment's, between two tests): the
+    // fixtures' and those the program found at its start.
     std::vector<std::string> Escritas() {
         std::vector<std::string> r;
-        ParaCada([&](TPasta& p) {
+        auto comparar = [&](TPasta& p) {
             TListagem agora = Listar(p.caminho);
-            if (!(administrador && p.maquina))
+            if (!(emTeste && administrador && p.maquina))
                 for (std::string& d : Diferencas(p.referencia, agora)) r.push_back(std::move(d));
             p.referencia = std::move(agora);
-        });
+        };
+        for (TPasta& p : fixas) comparar(p);
+        for (TPasta& p : emTeste ? doTeste : programa) comparar(p);
         return r;
+    }
+    // The folders the program found at its start listed anew, after a test
+    // that compared them as its own.
+    void RelistarPrograma() {
+        for (TPasta& p : programa) p.referencia = Listar(p.caminho);
     }
 };
 
@@ -112,26 +152,43 @@ TVigia& Vigia() {
     return v;
 }
 
-void Relatar(const std::vector<std::string>& escritas) {
+void Relatar(const std::vector<std::string>& escritas, const char* quando = nullptr) {
     if (escritas.empty()) return;
-    std::string texto = "Escrito na pasta da máquina ou do programa, que só o administrador e a instalação escrevem:";
+    std::string texto = "Escrito na pasta da máquina ou do programa, que só o administrador e a instalação escrevem";
+    texto += quando ? std::string(" (") + quando + "):" : ":";
     for (const std::string& e : escritas) texto += "\n  " + e;
-    if (::testing::UnitTest::GetInstance()->current_test_info())
-        ADD_FAILURE() << texto;
-    else
-        std::cerr << texto << "\n";
+    // Outside a test the failure is the suite's, or the program's: either
+    // fails the run.
+    ADD_FAILURE() << texto;
+}
+
+// Outside the tests themselves: between the program's start and its end,
+// the suites' set-up and tear-down and the global environments' included.
+std::vector<std::string> EscritasForaDosTestes() {
+    TVigia& v = Vigia();
+    std::lock_guard<std::mutex> g(v.m);
+    return v.Escritas();
 }
 
 class TOuvinte : public ::testing::EmptyTestEventListener {
+    void OnTestProgramStart(const ::testing::UnitTest&) override {
+        TVigia& v = Vigia();
+        const std::vector<std::string> pastas = PastasDaInstalacao();
+        std::lock_guard<std::mutex> g(v.m);
+        v.programa.clear();
+        for (size_t i = 0; i < pastas.size(); ++i)
+            if (!pastas[i].empty()) v.programa.push_back({pastas[i], Listar(pastas[i]), i == 0});
+    }
     void OnTestStart(const ::testing::TestInfo&) override {
+        Relatar(EscritasForaDosTestes(), "antes do teste: na preparação da suíte ou entre dois testes");
         TVigia& v = Vigia();
         const std::vector<std::string> pastas = PastasDaInstalacao();
         std::lock_guard<std::mutex> g(v.m);
         v.doTeste.clear();
         v.administrador = false;
+        v.emTeste = true;
         for (size_t i = 0; i < pastas.size(); ++i)
             if (!pastas[i].empty() && !v.Vigiada(pastas[i])) v.doTeste.push_back({pastas[i], Listar(pastas[i]), i == 0});
-        for (TPasta& p : v.fixas) p.referencia = Listar(p.caminho);
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         TVigia& v = Vigia();
@@ -140,8 +197,17 @@ class TOuvinte : public ::testing::EmptyTestEventListener {
             std::lock_guard<std::mutex> g(v.m);
             escritas = v.Escritas();
             v.doTeste.clear();
+            v.emTeste = false;
+            v.administrador = false;
+            v.RelistarPrograma();
         }
         Relatar(escritas);
+    }
+    void OnTestSuiteEnd(const ::testing::TestSuite&) override {
+        Relatar(EscritasForaDosTestes(), "no encerramento da suíte");
+    }
+    void OnEnvironmentsTearDownEnd(const ::testing::UnitTest&) override {
+        Relatar(EscritasForaDosTestes(), "no fim do programa de testes");
     }
 };
 
@@ -170,7 +236,7 @@ void Esquecer(const std::string& pasta) {
         std::lock_guard<std::mutex> g(v.m);
         for (auto i = v.fixas.begin(); i != v.fixas.end(); ++i)
             if (i->caminho == pasta) {
-                if (!(v.administrador && i->maquina)) escritas = Diferencas(i->referencia, Listar(pasta));
+                if (!(v.emTeste && v.administrador && i->maquina)) escritas = Diferencas(i->referencia, Listar(pasta));
                 v.fixas.erase(i);
                 break;
             }

@@ -2,18 +2,23 @@
 // The folders no test writes: the machine-wide settings folder and the
 // program's folder, which on a user's machine belong to the administrator
 // and to the install. Every test program watches them (MainTeste.cpp): after
-// each test their listing is compared with the one taken at its start, and
-// each file created, changed or removed fails the test, named. The listing
-// is compared, not the rights, so the check holds whoever runs the tests,
-// root included.
+// each test their listing (each entry's type, size, modification time,
+// inode, rights and owner) is compared with the one taken at its start, and
+// each file created, changed, re-permissioned or removed fails the test,
+// named. The listing is compared, not the rights, so the check holds
+// whoever runs the tests, root included.
 //
 // Watched after each test: the machine-wide and program folders the programs
 // find at the test's start (Folders.h), the session's own (the test programs
 // run in one made for them: MainTeste.cpp), and the folders of every test
-// fixture alive (Vigiar). What a test itself puts there, as the administrator
-// or the install would, it puts inside ComoAdministrador. (The machine's own
-// /etc/xdg, which other processes of the machine may write meanwhile, is
-// listed by .ci/run before and after the whole run.)
+// fixture alive (Vigiar). Watched outside the tests too: those the program
+// found at its start and the fixtures', from the program's start to its end,
+// so that a suite's set-up or tear-down (or a global environment's) that
+// writes there fails the suite. What a test itself puts there, as the
+// administrator or the install would, it puts inside ComoAdministrador. (The
+// machine's own /etc/xdg and the maker's folders of the home, which other
+// processes of the machine may write meanwhile, are compared by .ci/run
+// before and after the whole run.)
 #include <functional>
 #include <memory>
 #include <string>
