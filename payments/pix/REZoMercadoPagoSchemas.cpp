@@ -34,14 +34,15 @@ E Ler(const char* const (&textos)[N], std::string_view s, bool maiusculas = fals
     return static_cast<E>(0);
 }
 
+// The provider's times are kept in UTC: read with their offset applied
+// ("09:00:00.000-04:00" is 13:00), written with "Z".
 void DataZ(TJSONObject& o, std::string_view chave, rtl::TDateTime v, bool sempre = false) {
     DataHora(o, chave, v, 0, sempre);
 }
 rtl::TDateTime LerDataZ(const TJSONObject& o, std::string_view chave) {
-    rtl::TDateTime v = 0;
-    int bias = 0;
-    LerDataHora(o, chave, v, bias);
-    return v;
+    const json::TJSONValue* j = o.Find(chave);
+    if (!j || j->IsNull()) return 0;
+    return PixTextToUTC(j->AsString());
 }
 // A text or a number as text.
 std::string LerId(const TJSONObject& o, std::string_view chave) {

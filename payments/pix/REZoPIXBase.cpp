@@ -282,6 +282,36 @@ int PixTextToBias(std::string_view t) {
     return s[0] == '-' ? minutos : -minutos;
 }
 
+bool PixTextOffset(std::string_view t, int& bias) {
+    // After the time of day ("yyyy-mm-ddThh:nn:ss"), not the date's dashes.
+    if (t.size() <= 19) return false;
+    if (t.back() == 'Z' || t.back() == 'z') {
+        bias = 0;
+        return true;
+    }
+    if (t.size() < 25) return false;
+    const std::string_view s = t.substr(t.size() - 6);
+    const int h = Digitos2(s, 1), m = Digitos2(s, 4);
+    if ((s[0] != '+' && s[0] != '-') || s[3] != ':' || h < 0 || m < 0) return false;
+    bias = s[0] == '-' ? h * 60 + m : -(h * 60 + m);
+    return true;
+}
+
+rtl::TDateTime PixTextToUTC(std::string_view t) {
+    const rtl::TDateTime v = PixTextToDateTime(t);
+    int bias = 0;
+    if (double(v) == 0 || !PixTextOffset(t, bias)) return v;
+    return rtl::IncMinute(v, bias);
+}
+
+int SegundosAteExpiracao(rtl::TDateTime criacao, rtl::TDateTime expiracao) {
+    const int64_t segundos = rtl::SecondsBetween(expiracao, criacao);
+    if (expiracao < criacao && rtl::MilliSecondsBetween(expiracao, criacao) > 0)
+        throw EREZoPixException("Expiração da cobrança (" + PixDateTimeToText(expiracao, 0) +
+                                ") anterior à sua criação (" + PixDateTimeToText(criacao, 0) + ")");
+    return static_cast<int>(segundos);
+}
+
 std::string PixDateToText(rtl::TDateTime d) {
     int y, m, dd;
     rtl::DecodeDate(d, y, m, dd);

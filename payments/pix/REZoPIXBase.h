@@ -80,6 +80,17 @@ std::string PixDateTimeToText(rtl::TDateTime dt, int bias);
 rtl::TDateTime PixTextToDateTime(std::string_view texto);
 // The bias of the text's suffix; -1 when it has none.
 int PixTextToBias(std::string_view texto);
+// Whether the text of a date and time ends with an offset ("Z", "-04:00"),
+// and its bias when it does.
+bool PixTextOffset(std::string_view texto, int& bias);
+// The instant of the text in UTC: its offset applied (a provider that
+// answers in -04:00 and a station in another zone read one instant); a text
+// without one is taken as it is.
+rtl::TDateTime PixTextToUTC(std::string_view texto);
+// The seconds a charge lasts, from its creation to its expiry, both of one
+// clock: an expiry earlier than the creation is refused
+// (EREZoPixException), naming both.
+int SegundosAteExpiracao(rtl::TDateTime criacao, rtl::TDateTime expiracao);
 std::string PixDateToText(rtl::TDateTime d);
 rtl::TDateTime PixTextToDate(std::string_view texto);
 

@@ -159,8 +159,12 @@ void TREZoPSPMercadoPago::AjustarCorpoEndPoint(const std::string& method, const 
 
 void TREZoPSPMercadoPago::PagamentoParaCobranca(const TMercadoPagoPayment& p, TREZoPIXCobGerada& c) {
     c.SetIsBacen(false);
+    // Both instants in UTC (the payment's own offsets applied when read).
+    if (double(p.dateCreated) == 0) throw EREZoPixException("Data de criação ausente em date_created");
+    if (double(p.dateExpiration) == 0) throw EREZoPixException("Data de expiração ausente em date_of_expiration");
     c.calendario.criacao = p.dateCreated;
-    c.calendario.expiracao = static_cast<int>(rtl::SecondsBetween(p.dateExpiration, p.dateCreated));
+    c.calendario.criacao_Bias = 0;
+    c.calendario.expiracao = SegundosAteExpiracao(p.dateCreated, p.dateExpiration);
     c.SettxId(p.id);
     c.status = StatusCobranca(p.status);
     c.pixCopiaECola = p.pointOfInteraction.transactionData.qrcode;

@@ -11,6 +11,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
+#include "platform/rtl/testing/VariavelAmbiente.h"
 #include "platform/xml/testing/TestCertificates.h"
 
 using namespace quarv;
@@ -57,6 +58,7 @@ protected:
         psp.HttpSend().AddTrustedAuthorities(TMercadoPagoFalso::AutoridadePem());
         psp.SetAccessToken(fake.AccessToken);
         psp.Agora = [this] { return relogio; };
+        UmRelogio();
         psp.OnDepoisAutenticar = [this](const std::string&, rtl::TDateTime) { ++autenticacoes; };
         cd.SetPSP(&psp);
     }
@@ -70,6 +72,12 @@ protected:
         }
         rtl::teste::GuardarAmostra("pix", "mercadopago-pedidos.json", a.ToJSON());
         rtl::teste::GuardarAmostra("pix", "mercadopago-trace.log", rtl::ReadFileBytes(cd.ArqLOG));
+    }
+    // The fake creates its payments at the station's clock (the instant of
+    // relogio in the machine's zone now), in the provider's offset; minutos
+    // after it.
+    void UmRelogio(int minutos = 0) {
+        fake.Criacao = PixDateTimeToText(rtl::IncMinute(rtl::LocalToUTC(relogio), minutos - 240), 240);
     }
     bool Criar(rtl::Currency valor, int expiracao = 3600) {
         TREZoPIXCobSolicitada& s = psp.epCob().CobSolicitada;
@@ -99,6 +107,7 @@ TEST_F(MercadoPagoNoFalso, CriacaoEmQualquerFuso) {
         SCOPED_TRACE(tz);
         setenv("TZ", tz, 1);
         tzset();
+        UmRelogio();
         ASSERT_TRUE(Criar(rtl::Currency(50))) << psp.epCob().Problema().detail;
         const auto q = fake.Recebidas().back();
         EXPECT_EQ(q.Metodo + " " + q.Caminho, "POST /v1/payments");
@@ -139,7 +148,7 @@ TEST_F(MercadoPagoNoFalso, ConsultaEstornoListasECancelamento) {
     EXPECT_EQ(psp.epCob().CobCompleta.status, TREZoPIXStatusCobranca::stcCONCLUIDA);
     ASSERT_EQ(psp.epCob().CobCompleta.pix.Count(), 1);
     EXPECT_EQ(psp.epCob().CobCompleta.pix[0].valor, rtl::Currency(50));
-    EXPECT_EQ(psp.epCob().CobCompleta.calendario.expiracao, 3600 + 3600);   // the fake's creation is 09:00 -04:00
+    EXPECT_EQ(psp.epCob().CobCompleta.calendario.expiracao, 3600);
     const std::string e2e = psp.epCob().CobCompleta.pix[0].endToEndId();
     EXPECT_EQ(e2e, id);
 
@@ -195,6 +204,39 @@ TEST_F(MercadoPagoNoFalso, ConsultaEstornoListasECancelamento) {
     EXPECT_EQ(psp.epCob().Problema().status, 404);
     EXPECT_EQ(psp.epCob().Problema().detail, "Payment not found");
     EXPECT_EQ(psp.ResponseError().message, "Payment not found");
+}
+
+// The charge lasts from the payment's creation to its expiry as instants:
+// the provider's "-04:00" and the station's zone apart, an hour asked is an
+// hour read, in every zone; the creation is kept as its instant. An expiry
+// before the creation (a provider's clock an hour and a half ahead) is
+// refused, naming both.
+TEST_F(MercadoPagoNoFalso, ExpiracaoEmInstantesEmQualquerFuso) {
+    for (const char* tz : {"BRT3", "JST-9", "UTC0"}) {
+        SCOPED_TRACE(tz);
+        const rtl::test::TVariavelDefinida fuso("TZ", tz);
+        tzset();
+        UmRelogio();
+        ASSERT_TRUE(Criar(rtl::Currency(10))) << psp.epCob().Problema().detail;
+        EXPECT_EQ(psp.epCob().CobGerada.calendario.expiracao, 3600);
+        const std::string id = psp.epCob().CobGerada.txId();
+        ASSERT_TRUE(psp.epCob().ConsultarCobrancaImediata(id));
+        const TREZoPIXCobCompleta& c = psp.epCob().CobCompleta;
+        EXPECT_EQ(c.calendario.expiracao, 3600);
+        EXPECT_EQ(PixDateTimeToText(rtl::IncMinute(c.calendario.criacao, c.calendario.criacao_Bias), 0),
+                  PixDateTimeToText(rtl::LocalToUTC(relogio), 0));
+        UmRelogio(90);
+        try {
+            Criar(rtl::Currency(10));
+            ADD_FAILURE() << "a reversed expiry was taken";
+        } catch (const EREZoPixException& e) {
+            const rtl::TDateTime utc = rtl::LocalToUTC(relogio);
+            EXPECT_EQ(std::string(e.what()), "Expiração da cobrança (" + PixDateTimeToText(rtl::IncHour(utc, 1), 0) +
+                                                 ") anterior à sua criação (" +
+                                                 PixDateTimeToText(rtl::IncMinute(utc, 90), 0) + ")");
+        }
+    }
+    tzset();
 }
 
 TEST_F(MercadoPagoNoFalso, Recusa401EQRCodeInvalido) {

@@ -298,7 +298,7 @@ std::string TREZoPSPShipay::OrderCriadaParaCobGerada(const std::string& resposta
     g.calendario.criacao = criacao;
     const rtl::TDateTime expira =
         double(fOrderCreated.expiration_date) == 0 ? rtl::IncMinute(criacao, 60) : fOrderCreated.expiration_date;
-    g.calendario.expiracao = static_cast<int>(rtl::SecondsBetween(expira, criacao));
+    g.calendario.expiracao = SegundosAteExpiracao(criacao, expira);
     g.SettxId(SemTracos(fOrderCreated.order_id));
     g.status = StatusCobranca(fOrderCreated.status);
     g.pixCopiaECola = fOrderCreated.qr_code_text;
@@ -331,7 +331,7 @@ std::string TREZoPSPShipay::OrderInfoParaCobCompleta(const std::string& resposta
     c.SetIsBacen(false);
     c.calendario.criacao = i.created_at;
     const rtl::TDateTime expira = double(i.expiration_date) == 0 ? rtl::IncMinute(i.created_at, 60) : i.expiration_date;
-    c.calendario.expiracao = static_cast<int>(rtl::SecondsBetween(expira, i.created_at));
+    c.calendario.expiracao = SegundosAteExpiracao(i.created_at, expira);
     c.valor.original = i.total_order;
     c.SettxId(SemTracos(i.order_id));
     c.status = StatusCobranca(i.status);
@@ -388,7 +388,7 @@ std::string TREZoPSPShipay::ListaParaCobs(const std::string& resposta) {
         c.calendario.criacao = d.order_created_at;
         const rtl::TDateTime expira = double(d.order_expiration_date) == 0 ? rtl::IncMinute(d.order_created_at, 60)
                                                                            : d.order_expiration_date;
-        c.calendario.expiracao = static_cast<int>(rtl::SecondsBetween(expira, d.order_created_at));
+        c.calendario.expiracao = SegundosAteExpiracao(d.order_created_at, expira);
         c.valor.original = d.total_order;
         c.SettxId(SemTracos(d.order_id));
         c.status = StatusCobranca(d.status);

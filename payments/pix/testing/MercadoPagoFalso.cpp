@@ -11,7 +11,6 @@ using net::teste::TRequisicaoTeste;
 using net::teste::TRespostaTeste;
 
 namespace {
-const char* kCriacao = "2026-12-17T09:00:00.000-04:00";
 
 TRespostaTeste Erro(int status, const std::string& erro, const std::string& mensagem) {
     TJSONObject o;
@@ -89,7 +88,7 @@ TRespostaTeste TMercadoPagoFalso::Atender(const TRequisicaoTeste& r) {
     const auto pagamento = [&](const Pagamento& pg) {
         TJSONObject o;
         o.AddPair("id", std::stoll(pg.id));
-        o.AddPair("date_created", kCriacao);
+        o.AddPair("date_created", Criacao);
         o.AddPair("date_of_expiration", pg.expira);
         o.AddPair("status", pg.status);
         o.AddPair("currency_id", "BRL");

@@ -28,6 +28,10 @@ public:
     std::string StatusReembolso = "approved";
     // The "qr_code" of new payments (empty: a valid code of their own).
     std::string QRCode;
+    // The "date_created" of every payment, in the provider's offset: a test
+    // gives it the station's clock (the provider creates a payment when the
+    // station asks).
+    std::string Criacao = "2026-12-17T09:00:00.000-04:00";
     // The next call (any route) is answered 401 once.
     void Recusar401();
 
