@@ -10,6 +10,7 @@
 #include "framework/FiltrosTeste.h"
 #include "framework/Interfaces.h"
 #include "framework/VariantesTeste.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/StdCtrls.h"
 #include "registers/PessoasDados.h"
@@ -199,11 +200,16 @@ TEST_F(Pagar, APurchasePayableKeepsWhatThePurchaseGaveIt) {
 }
 
 // The creditor's balance is its account statement's: 501 owes us 20 from
-// 10/02/2027 on (a debit entry), and its limit is 50.
+// ten days after today on (a debit entry), and its limit is 50. The
+// payable itself is owed to 501 from its issue, today. Every date is the
+// test's clock's: the balance is weighed on both sides of the debit entry
+// on any day the test runs.
 TEST_F(Pagar, ACreditorOverItsLimitNeedsARelease) {
+    const rtl::TDateTime hoje = rtl::Date(), debito = hoje + 10;
     Executar(*bd, {"update CLIENTES set LIMITE = 50 where CODIGO = 501",
                    "insert into FICHA_PESSOA (NUMLANCTO, DATA, NUMDOC, PESSOA, HISTORICO, DC, VALOR) values "
-                   "(gen_id(GEN_FICHA_PESSOA_NUMLANCTO, 1), '2027-02-10', 'F1', 501, 'ADIANTAMENTO', 'D', 20)"});
+                   "(gen_id(GEN_FICHA_PESSOA_NUMLANCTO, 1), '" + rtl::FormatDateTime("yyyy-mm-dd", debito) +
+                       "', 'F1', 501, 'ADIANTAMENTO', 'D', 20)"});
     ASSERT_EQ(Texto("select SALDO from PESSOAS where CODIGO = 501"), "-20");
     Usuario.Master = 0;
     Usuario.LiberarPagamento = 0;
@@ -256,19 +262,25 @@ TEST_F(Pagar, ACreditorOverItsLimitNeedsARelease) {
     // the limit, and 80 - 140 on its day.
     dm->Alterar();
     dm->TabelaDetalhe.Append();
-    P("DATAPAGTO").SetAsDateTime(EncodeDate(2027, 2, 9));
+    P("DATAPAGTO").SetAsDateTime(debito - 1);
     P("VALORPAGO").SetAsCurrency(Currency(140));
     EXPECT_EQ(P("VALORPAGO").AsCurrency(), Currency(140));
     autorizar(nullptr, kSenha, "80,00");
     dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
-    EXPECT_THROW(P("DATAPAGTO").SetAsDateTime(EncodeDate(2027, 2, 10)), rtl::Exception);
-    EXPECT_EQ(P("DATAPAGTO").AsDateTime(), EncodeDate(2027, 2, 9));
+    EXPECT_THROW(P("DATAPAGTO").SetAsDateTime(debito), rtl::Exception);
+    EXPECT_EQ(P("DATAPAGTO").AsDateTime(), debito - 1);
 
     // The user's own right releases without asking anyone.
     Usuario.LiberarPagamento = 1;
     dialogs->ExpectMessage("Limite de crédito ultrapassado", ui::mrOk);
-    P("DATAPAGTO").SetAsDateTime(EncodeDate(2027, 2, 10));
-    EXPECT_EQ(P("DATAPAGTO").AsDateTime(), EncodeDate(2027, 2, 10));
+    P("DATAPAGTO").SetAsDateTime(debito);
+    EXPECT_EQ(P("DATAPAGTO").AsDateTime(), debito);
+    // Dated before the payable's issue (today), the payment meets the
+    // balance of that day, which holds neither the payable nor the debit
+    // entry: 0 - 140.
+    dialogs->ExpectMessage("Limite de crédito ultrapassado\rSaldo Atual: R$ 0,00", ui::mrOk, ui::mtInformation);
+    P("DATAPAGTO").SetAsDateTime(hoje - 1);
+    EXPECT_EQ(P("DATAPAGTO").AsDateTime(), hoje - 1);
     dm->Desistir();
 
     // A creditor without a client row has no limit.
