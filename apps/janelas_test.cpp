@@ -54,6 +54,14 @@ const std::map<std::string, std::string> kComMensagem = {
 // Of those, the ones that then open no window.
 const std::set<std::string> kSemJanela = {"Atualizartotaldetributosdeprodutos1"};
 
+// The windows of the station's administrator, which keep what they set in
+// the machine-wide settings: the backup schedule (it finds whether its user
+// may write them by writing them). Every other window is the ordinary
+// user's, who writes nothing into the machine-wide or the program folder
+// (the folder watch fails the test naming what she wrote): the parameters
+// and the database's path among them, closed without saving.
+const std::set<std::string> kDoAdministrador = {"ManutenodeBackup1"};
+
 std::string Pasta() { return rtl::amostras::PastaAmostras("janelas"); }
 
 // A new record of a register window, its required fields given a value of
@@ -104,9 +112,6 @@ bool NovoRegistro(ui::TCustomForm& form) {
 }  // namespace
 
 TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
-    // Every window of the menu, the administrator's among them (the station's
-    // settings, the backup schedule), saved as the administrator does.
-    quarv::vigia::TesteDoAdministrador();
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ui::ResetApplication();
     teste::TRoteiroJanelas roteiro(Pasta());
@@ -144,7 +149,9 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
             }
             ++itens;
             const size_t janelas = roteiro.Janelas.size(), mensagens = roteiro.Mensagens.size();
-            roteiro.Passo(item.Nome, [&] { menu->Executar(item.Nome); });
+            const auto abrir = [&] { roteiro.Passo(item.Nome, [&] { menu->Executar(item.Nome); }); };
+            if (kDoAdministrador.count(item.Nome)) quarv::vigia::ComoAdministradorDaEstacao(abrir);
+            else abrir();
             const auto esperada = kComMensagem.find(item.Nome);
             for (size_t m = mensagens; m < roteiro.Mensagens.size(); ++m) {
                 const std::string& msg = roteiro.Mensagens[m];

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "business/sales/AgendaServicosForm.h"
@@ -848,9 +849,15 @@ protected:
 };
 
 TEST_F(JanelasDoMenu, NenhumTextoCortadoNenhumBotaoInvisivel) {
-    // Every window of the menu, the administrator's among them (the station's
-    // settings, the backup schedule), saved as the administrator does.
-    quarv::vigia::TesteDoAdministrador();
+    // Every window of the menu as an ordinary user opens it, who writes
+    // nothing into the machine-wide or the program folder; the station's
+    // administrator's own (the backup schedule, which keeps its settings
+    // there) as she does.
+    const std::set<std::string> doAdministrador = {"ManutenodeBackup1"};
+    const auto comoQuemAbre = [&](const std::string& item, const std::function<void()>& abrir) {
+        if (doAdministrador.count(item)) quarv::vigia::ComoAdministradorDaEstacao(abrir);
+        else abrir();
+    };
     dialogs->ExpectModal("FormAcesso", [this](ui::TCustomForm& form) {
         auto& f = dynamic_cast<TFormAcesso&>(form);
         Verificar(f);
@@ -867,11 +874,13 @@ TEST_F(JanelasDoMenu, NenhumTextoCortadoNenhumBotaoInvisivel) {
     for (const TItemMenuPrincipal& item : ItensMenuPrincipal()) {
         const TTela* tela = TelaDoItem(item.Nome);
         if (!tela || !tela->Criar) continue;
-        ui::TCustomForm* form = tela->Criar(nullptr);
-        form->Show();
-        Verificar(*form);
+        comoQuemAbre(item.Nome, [&] {
+            ui::TCustomForm* form = tela->Criar(nullptr);
+            form->Show();
+            Verificar(*form);
+            ui::Free(form);
+        });
         abertas.push_back(item.Nome);
-        ui::Free(form);
     }
     EXPECT_GE(abertas.size(), 9u);
 
@@ -883,7 +892,7 @@ TEST_F(JanelasDoMenu, NenhumTextoCortadoNenhumBotaoInvisivel) {
             vista = true;
             f.SetModalResult(ui::mrCancel);
         });
-        principal->MenuPrincipal->Executar(item);
+        comoQuemAbre(item, [&] { principal->MenuPrincipal->Executar(item); });
         EXPECT_TRUE(vista) << item;
         for (const auto& f : dialogs->Failures()) ADD_FAILURE() << item << ": " << f;
         dialogs->Clear();

@@ -99,6 +99,22 @@ TEST(PastasVigiadas, OAdministradorNaoCobreOQueOProgramaEscreveuAntes) {
     });
 }
 
+// The station's administrator at her window writes the machine-wide
+// settings; what the window writes into the program folder is still named.
+TEST(PastasVigiadas, OAdministradorDaEstacaoNaoCobreAPastaDoPrograma) {
+    const std::vector<std::string> pastas = quarv::vigia::PastasDaInstalacao();
+    const std::string estacao = pastas[0] + "/estacao.ini", programa = pastas[1] + "/da-janela.lnf";
+    quarv::vigia::ComoAdministradorDaEstacao([&] {
+        rtl::WriteFileBytes(estacao, "[Estacao]");
+        rtl::WriteFileBytes(programa, "x");
+    });
+    EXPECT_EQ(EscritasNasPastasVigiadas(), std::vector<std::string>{programa + " (criado)"});
+    ComoAdministrador([&] {
+        rtl::DeleteFile(estacao);
+        rtl::DeleteFile(programa);
+    });
+}
+
 // A fixture's folders are watched while it lives.
 TEST(PastasVigiadas, AsPastasDeUmaFixture) {
     const std::string pasta = rtl::CreateTempDir({}, "quarv-vigiada");

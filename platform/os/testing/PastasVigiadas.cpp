@@ -244,12 +244,18 @@ void Esquecer(const std::string& pasta) {
     Relatar(escritas);
 }
 
-void ComoAdministrador(const std::function<void()>& acao) {
+namespace {
+
+// What acao writes into the watched folders (only the machine-wide settings
+// folders, with soMaquina) is the new reference.
+void ComoAdministrador(const std::function<void()>& acao, bool soMaquina) {
     TVigia& v = Vigia();
     std::vector<std::pair<std::string, TListagem>> antes;
     {
         std::lock_guard<std::mutex> g(v.m);
-        v.ParaCada([&](TPasta& p) { antes.emplace_back(p.caminho, Listar(p.caminho)); });
+        v.ParaCada([&](TPasta& p) {
+            if (p.maquina || !soMaquina) antes.emplace_back(p.caminho, Listar(p.caminho));
+        });
     }
     acao();
     std::lock_guard<std::mutex> g(v.m);
@@ -264,6 +270,12 @@ void ComoAdministrador(const std::function<void()>& acao) {
             if (!depois.count(c)) p.referencia.erase(c);
     });
 }
+
+}  // namespace
+
+void ComoAdministrador(const std::function<void()>& acao) { ComoAdministrador(acao, false); }
+
+void ComoAdministradorDaEstacao(const std::function<void()>& acao) { ComoAdministrador(acao, true); }
 
 std::vector<std::string> EscritasNasPastasVigiadas() {
     TVigia& v = Vigia();

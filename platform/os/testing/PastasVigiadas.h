@@ -52,6 +52,11 @@ void Esquecer(const std::string& pasta);
 // the install put there: the listing afterwards is the new reference.
 void ComoAdministrador(const std::function<void()>& acao);
 
+// The station's administrator at one of her windows (the station's settings,
+// the backup schedule): what acao writes into the machine-wide settings
+// folders is not reported; the program folder stays watched.
+void ComoAdministradorDaEstacao(const std::function<void()>& acao);
+
 // A settings file the test writes as the administrator would (the
 // machine-wide INI of a station): each change is made in ComoAdministrador.
 class TIniAdministrador : public rtl::TIniFile {
