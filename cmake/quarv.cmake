@@ -260,6 +260,26 @@ function(quarv_add_test_no_relogio)
   endif()
 endfunction()
 
+# quarv_no_fim_do_mes(<test program>...)
+#
+# Each test program again, whole, on a faked clock at a month's last evening
+# in the shop's zone (31/03/2027 22:30 in America/Sao_Paulo, already the
+# next month's first day in UTC): the CTest test <program>_fim_do_mes (its
+# "_test" left out), beside the day's run, each writing its samples apart.
+set(QUARV_FIM_DO_MES "2027-04-01 01:30:00 UTC")
+function(quarv_no_fim_do_mes)
+  foreach(alvo IN LISTS ARGN)
+    if(NOT TARGET ${alvo})
+      continue()
+    endif()
+    string(REGEX REPLACE "_test$" "" nome ${alvo})
+    get_target_property(pasta ${alvo} BINARY_DIR)
+    quarv_add_test_no_relogio(NAME ${nome}_fim_do_mes INSTANTE ${QUARV_FIM_DO_MES} ZONA America/Sao_Paulo
+      COMMAND $<TARGET_FILE:${alvo}>)
+    set_tests_properties(${nome}_fim_do_mes PROPERTIES WORKING_DIRECTORY ${pasta})
+  endforeach()
+endfunction()
+
 # Under QUARV_SANITIZE every test, and every program it starts, stops at the
 # first report of either sanitizer (no test passes with one), with the stack
 # of an undefined behaviour, and reports leaks but those of the libraries in
