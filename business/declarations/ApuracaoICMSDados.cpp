@@ -131,7 +131,7 @@ TDMApuracaoICMS::TDMApuracaoICMS(ui::TComponent* AOwner, db::TIBDatabase* BancoD
         for (db::TIBDataSet* l : {&dstAjusteDF, &dstAjusteProcessos})
             if (l->Active())
                 while (!l->IsEmpty()) l->Delete();
-        if (const char* c = campoDoAjuste(FClasseAjuste)) atribuir(c, valorApuracao(TabelaPrincipal, c) - FValorAjuste);
+        if (const char* c = CampoDoAjusteICMS(FClasseAjuste)) atribuir(c, valorApuracao(TabelaPrincipal, c) - FValorAjuste);
         FClasseAjuste.clear();
         FValorAjuste = Currency();
     };
@@ -507,7 +507,7 @@ void TDMApuracaoICMS::AntesConfirmar() {
 
 // ---- Adjustments -----------------------------------------------------------------------
 
-const char* TDMApuracaoICMS::campoDoAjuste(const std::string& Codigo) {
+const char* CampoDoAjusteICMS(const std::string& Codigo) {
     const std::string c = rtl::Trim(Codigo);
     if (c.size() < 4) return nullptr;
     switch (c[3]) {
@@ -540,10 +540,10 @@ void TDMApuracaoICMS::TabelaDetalheAfterScroll(TDataSet& DataSet) {
 void TDMApuracaoICMS::TabelaDetalheAfterPost(TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheAfterPost(DataSet);
     FUltimoAjuste = std::max(FUltimoAjuste, DataSet.FieldByName("ITEM")->AsInteger());
-    if (const char* c = campoDoAjuste(FClasseAjuste)) atribuir(c, valorApuracao(TabelaPrincipal, c) - FValorAjuste);
+    if (const char* c = CampoDoAjusteICMS(FClasseAjuste)) atribuir(c, valorApuracao(TabelaPrincipal, c) - FValorAjuste);
     FClasseAjuste = DataSet.FieldByName("AJUSTE")->AsString();
     FValorAjuste = DataSet.FieldByName("VALOR")->AsCurrency();
-    if (const char* c = campoDoAjuste(FClasseAjuste)) atribuir(c, valorApuracao(TabelaPrincipal, c) + FValorAjuste);
+    if (const char* c = CampoDoAjusteICMS(FClasseAjuste)) atribuir(c, valorApuracao(TabelaPrincipal, c) + FValorAjuste);
 }
 
 void TDMApuracaoICMS::NovoAjuste() {

@@ -18,6 +18,11 @@ namespace quarv {
 
 enum TTipoApuracaoICMS { taOperacoesProprias = 0, taDIFAL = 1, taFCP = 2, taST = 3 };
 
+// The assessment's total an adjustment code's 4th character names: 0 other
+// debits, 1 reversed credits, 2 other credits, 3 reversed debits, 4
+// deductions, 5 special debits (null for any other).
+const char* CampoDoAjusteICMS(const std::string& Codigo);
+
 class TDMApuracaoICMS : public TDMCadastro1xNQUARV {
 public:
     explicit TDMApuracaoICMS(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
@@ -112,8 +117,6 @@ private:
     void lembrarMovimentacao();
     bool ciapEditavel();
     void validarChaveAlterada();
-    // The total a code's 4th character names (null for none).
-    const char* campoDoAjuste(const std::string& Codigo);
     rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
     int FTipo = 0;
     std::string FUF;

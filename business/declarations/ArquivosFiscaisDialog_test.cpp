@@ -18,9 +18,11 @@
 #include "business/declarations/SPEDFiscal0000Frame.h"
 #include "business/declarations/SelecionarProdutosDialog.h"
 #include "business/declarations/Sintegra10Frame.h"
+#include "business/tax/TipoAjusteICMSDados.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "framework/BotoesEdicaoPeqFrame.h"
 #include "framework/CadastroTeste.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/rtl/DateTime.h"
@@ -29,6 +31,7 @@
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/EditButtons.h"
 #include "platform/ui/ScriptedInteraction.h"
@@ -289,16 +292,57 @@ TEST_F(ArquivosFiscais, CouponsOfADayWithoutItsZReductionStopTheFileAndTheAssess
     a->Desistir();
 }
 
-// January's ordinary assessment with a debit adjustment of 500,00 and no
-// obligation to pay: E110 would ask for what E116 does not give. Not
-// written; nor with a DIFAL obligation short of E310; with the obligations,
-// written and checked.
+// January's ordinary assessment given a debit adjustment of 500,00 on its
+// adjustments page, and no obligation to pay: E110 would ask for what E116
+// does not give. Not written; nor with a DIFAL obligation short of E310;
+// with the obligations, written and checked.
 TEST_F(ArquivosFiscais, AnAmountToPayWithoutItsObligationsStopsTheFile) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     const std::string id = std::to_string(mes->Apuracoes[0]);
-    const TAoFim restaurar{bd, {"update APURACAO_ICMS set TOTAL_AJUSTES_DEBITO = 0 where ID = " + id,
+    // The totals the adjustment moves, as the fixture left them.
+    std::string antes;
+    for (const char* c : {"TOTAL_AJUSTES_DEBITO", "SALDO_APURADO", "ICMS_RECOLHER", "SALDO_FINAL"})
+        antes += std::string(antes.empty() ? "" : ", ") + c + " = " +
+                 Valor(bd, std::string("select cast(coalesce(") + c + ", 0) as varchar(24)) from APURACAO_ICMS where ID = " + id);
+    const TAoFim restaurar{bd, {"update APURACAO_ICMS set " + antes + " where ID = " + id,
+                                "delete from AJUSTE_ICMS where ID = " + id,
                                 "delete from ICMS_RECOLHER where ID = " + id}};
-    Executar(bd, {"update APURACAO_ICMS set TOTAL_AJUSTES_DEBITO = 500 where ID = " + id});
+    {
+        auto codigo = teste::NovoModulo<TDMTipoAjusteICMS>(bd);
+        if (!codigo->Localizar("CODIGO", "DF000001")) {
+            codigo->Novo();
+            codigo->TabelaPrincipal.FieldByName("CODIGO")->SetAsString("DF000001");
+            codigo->TabelaPrincipal.FieldByName("DESCRICAO")->SetAsString("OUTROS DEBITOS");
+            codigo->TabelaPrincipal.FieldByName("UF")->SetAsString("DF");
+            ASSERT_TRUE(codigo->Gravar());
+        }
+    }
+    if (!menu) menu = teste::NovoMenuPrincipal();
+    RegistrarTelasLivrosFiscais();
+    menu->Executar("ApuraodoICMS1");
+    ui::Application().ProcessMessages();
+    LimparRegistrosMenu();
+    auto* f = ui::Screen().FindForm<TFormApuracaoICMS>();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->DMApuracao().Localizar("ID", id));
+    f->BtAlterar->Click();
+    f->PCEdicao->SetActivePage(f->tsAjustes);
+    ui::Application().ProcessMessages();
+    f->fbAjustes->btnNovo->Click();
+    const int item = f->cbAjuste->Items().IndexOf("DF000001 - OUTROS DEBITOS");
+    ASSERT_GE(item, 0);
+    f->cbAjuste->UserSelect(item);
+    auto* valor = dynamic_cast<ui::TDBEdit*>(f->FindComponent("edValorAjuste"));
+    ASSERT_NE(valor, nullptr);
+    valor->SetFocus();
+    valor->SelectAll();
+    ui::TypeText(valor, "500,00");
+    valor->UpdateRecord();
+    f->nvAjuste->BtnClick(ui::nbPost);
+    f->BtGravar->Click();
+    ASSERT_FALSE(db::InEditModes(f->DMApuracao().TabelaPrincipal.State()));
+    ui::Free(f);
+    EXPECT_EQ(Valor(bd, "select TOTAL_AJUSTES_DEBITO from APURACAO_ICMS where ID = " + id), "500");
     const std::string arquivo = Arquivo(1, 2025);
     EXPECT_EQ(GerarJaneiro(false), "E116: o E110 tem 203,33 a recolher (com os débitos especiais), mas as obrigações a "
                             "recolher da apuração do ICMS de 01/2025 somam 0,00.\r\rLance na apuração do período as "
@@ -323,8 +367,62 @@ TEST_F(ArquivosFiscais, AnAmountToPayWithoutItsObligationsStopsTheFile) {
     int codigo = 0;
     const std::string saida = Verificar(arquivo, codigo);
     EXPECT_EQ(codigo, 0) << saida;
-    EXPECT_NE(rtl::ReadFileBytes(arquivo).find("\r\n|E116|000|203,33|10022025|1325|||||012025|\r\n"),
-              std::string::npos);
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    EXPECT_NE(bytes.find("\r\n|E116|000|203,33|10022025|1325|||||012025|\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\n|E111|DF000001||500|\r\n"), std::string::npos);
+    // The checker holds E110's other debits to their E111.
+    std::string errado = bytes;
+    errado.replace(errado.find("|E111|DF000001||500|"), 20, "|E111|DF000001||400|");
+    rtl::WriteFileBytes(pasta + "/errado.txt", errado);
+    const std::string queixa = Verificar(pasta + "/errado.txt", codigo);
+    EXPECT_NE(queixa.find("E110 VL_TOT_AJ_DEBITOS 500 mas os E111 que o compõem somam 400.00"), std::string::npos)
+        << queixa;
+}
+
+// Every adjustment total of every kind of assessment of the month (the
+// ordinary one, Goiás's DIFAL and FCP and an ST one of DF) stored apart from
+// its adjustments (as an assessment changed outside its window): the file
+// stops, naming the adjustments' register, the field and both values. The
+// totals are the ones the adjustment codes feed, but the special debits,
+// which the documents' adjustments feed too.
+TEST_F(ArquivosFiscais, AnAdjustmentTotalApartFromItsAdjustmentsStopsTheFile) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const TAoFim restaurar{bd, {"delete from APURACAO_ICMS where TIPO_APURACAO = 3 and DATA_INICIAL = '2025-01-01'"}};
+    {
+        auto st = teste::NovoModulo<TDMApuracaoICMS>(bd);
+        st->Novo();
+        st->TabelaPrincipal.FieldByName("TIPO_APURACAO")->SetAsInteger(3);
+        st->TabelaPrincipal.FieldByName("UF")->SetAsString("DF");
+        teste::MesDaApuracao(st->TabelaPrincipal, 2025, 1);
+        ASSERT_TRUE(st->Gravar());
+    }
+    const struct {
+        std::string id;
+        const char *filho, *pai;
+    } apuracoes[] = {{std::to_string(mes->Apuracoes[0]), "E111", "E110"},
+                     {std::to_string(mes->ApuracoesDIFAL[0]), "E311", "E310 de GO"},
+                     {std::to_string(mes->ApuracoesDIFAL[1]), "E311", "E310 de GO"},
+                     {Valor(bd, "select ID from APURACAO_ICMS where TIPO_APURACAO = 3 and DATA_INICIAL = '2025-01-01'"),
+                      "E220", "E210 de DF"}};
+    int casos = 0;
+    for (char tipo = '0'; tipo <= '9'; ++tipo) {
+        const char* campo = CampoDoAjusteICMS(std::string("DF0") + tipo + "0001");
+        if (!campo || std::string(campo) == "DEBITOS_ESPECIAIS") continue;
+        for (const auto& a : apuracoes) {
+            SCOPED_TRACE(std::string(campo) + " " + a.pai + " " + a.id);
+            const std::string antes = Valor(bd, std::string("select cast(coalesce(") + campo +
+                                                    ", 0) as varchar(24)) from APURACAO_ICMS where ID = " + a.id);
+            const TAoFim devolver{bd, {std::string("update APURACAO_ICMS set ") + campo + " = " + antes +
+                                       " where ID = " + a.id}};
+            Executar(bd, {std::string("update APURACAO_ICMS set ") + campo + " = " + campo + " + 7 where ID = " + a.id});
+            const std::string erro = GerarJaneiro(false);
+            EXPECT_EQ(erro.rfind(std::string(a.filho) + ": o " + a.pai + " tem 7,00 de ", 0), 0u) << erro;
+            EXPECT_NE(erro.find("somam 0,00"), std::string::npos) << erro;
+            EXPECT_FALSE(rtl::FileExists(Arquivo(1, 2025)));
+            ++casos;
+        }
+    }
+    EXPECT_EQ(casos, 5 * 4) << "other debits and credits, their reversals and the deductions";
 }
 
 // A sale with ICMS-ST (60,00 on NF-e 1, to the company's own state) and no ST

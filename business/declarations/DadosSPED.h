@@ -406,6 +406,18 @@ private:
     void ExigirObrigacoes(const std::vector<int>& Apuracoes, const char* Registro, const std::string& Pai,
                           rtl::Currency Recolher, const char* Apurado);
     void GerarAjustesObrigacoesICMS(spedfiscal::TDeclaracaoSPED& Declaracao, int Apuracao, char Grupo);
+    // The adjustment fields of a register (E110, E210, E310) are the sums of
+    // its assessments' adjustments (E111, E220, E311) of the totals each
+    // takes (by the code, CampoDoAjusteICMS); otherwise the file stops,
+    // naming each field with both values.
+    struct TCampoAjustes {
+        const char* Campo;                    // the register's field, "VL_TOT_AJ_DEBITOS"
+        const char* Descricao;                // "outros débitos"
+        std::vector<std::string> Totais;      // the assessment's totals it sums
+        rtl::Currency Valor;                  // as the register writes it
+    };
+    void ExigirAjustes(const std::vector<int>& Apuracoes, const char* Ajustes, const std::string& Pai,
+                       const std::vector<TCampoAjustes>& Campos, const char* Apurado);
     db::TIBDatabase* FBanco;
     std::unique_ptr<db::TIBTransaction> FTransacao;
     std::vector<TContaAnalitica> FContasAnaliticas;

@@ -2,6 +2,7 @@
 // from the ordinary assessment, E200 to E250 per ICMS-ST state, E300 to E316
 // per DIFAL / FCP state, and E500 to E530 copied from the IPI assessment of
 // the exact period.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,33 @@ void TDMSPED::ExigirObrigacoes(const std::vector<int>& Apuracoes, const char* Re
                                 Reais(obrigacoes)}));
 }
 
+void TDMSPED::ExigirAjustes(const std::vector<int>& Apuracoes, const char* Ajustes, const std::string& Pai,
+                            const std::vector<TCampoAjustes>& Campos, const char* Apurado) {
+    auto q = Consulta("select AJUSTE, cast(coalesce(sum(VALOR), 0) as DM_MOEDA) from AJUSTE_ICMS where ID = :ID "
+                      "group by 1");
+    std::map<std::string, Currency> porTotal;
+    for (int id : Apuracoes) {
+        q->ParamByName("ID")->SetAsInteger(id);
+        for (q->ExecQuery(); !q->Eof(); q->Next())
+            if (const char* total = CampoDoAjusteICMS(q->Fields(0)->AsString()))
+                porTotal[total] += q->Fields(1)->AsCurrency();
+        q->Close();
+    }
+    std::string diferencas;
+    for (const TCampoAjustes& c : Campos) {
+        Currency soma;
+        for (const std::string& t : c.Totais) soma += porTotal[t];
+        if (soma != c.Valor)
+            diferencas += Format("\r%s: o %s tem %s de %s (%s), mas os ajustes de %s da apuração %s de %s somam %s",
+                                 {Ajustes, Pai, Reais(c.Valor), c.Descricao, c.Campo, c.Descricao, Apurado,
+                                  FormatDateTime("mm/yyyy", FDataInicial), Reais(soma)});
+    }
+    if (!diferencas.empty())
+        throw Exception(diferencas.substr(1) + "\r\rOs totais de ajustes da apuração são os dos seus ajustes: confira "
+                                               "os ajustes da apuração do período (Movimentação > Apurações) e gere o "
+                                               "arquivo novamente.");
+}
+
 void TDMSPED::GerarRegistrosE100(TDeclaracaoSPED& Declaracao) {
     Progredir("Processando registros E100: Apuração do ICMS", 0);
     auto e100 = comTipo(Declaracao.RegistroE100(), "E100");
@@ -297,6 +325,13 @@ void TDMSPED::GerarRegistrosE100(TDeclaracaoSPED& Declaracao) {
     // the file's documents'): an assessment saved without its amount to pay,
     // or with another, is not declared.
     const int id = q->FieldByName("ID")->AsInteger();
+    ExigirAjustes({id}, "E111", "E110",
+                  {{"VL_TOT_AJ_DEBITOS", "outros débitos", {"TOTAL_AJUSTES_DEBITO"}, M(*q, "TOTAL_AJUSTES_DEBITO")},
+                   {"VL_ESTORNOS_CRED", "estornos de créditos", {"ESTORNOS_CREDITO"}, M(*q, "ESTORNOS_CREDITO")},
+                   {"VL_TOT_AJ_CREDITOS", "outros créditos", {"TOTAL_AJUSTES_CREDITO"}, M(*q, "TOTAL_AJUSTES_CREDITO")},
+                   {"VL_ESTORNOS_DEB", "estornos de débitos", {"ESTORNOS_DEBITO"}, M(*q, "ESTORNOS_DEBITO")},
+                   {"VL_TOT_DED", "deduções", {"TOTAL_DEDUCOES"}, M(*q, "TOTAL_DEDUCOES")}},
+                  "do ICMS");
     const Currency recolher = apurado - M(*q, "TOTAL_DEDUCOES") + M(*q, "DEBITOS_ESPECIAIS");
     ExigirObrigacoes({id}, "E116", "E110", recolher, "do ICMS");
     r.Gravar();
@@ -335,6 +370,15 @@ void TDMSPED::GerarRegistrosE200(TDeclaracaoSPED& Declaracao) {
         r.SetSaldoFinal(M(*q, "SALDO_FINAL"));
         r.SetExtraApuracao(M(*q, "DEBITOS_ESPECIAIS"));
         const int id = q->FieldByName("ID")->AsInteger();
+        ExigirAjustes({id}, "E220", "E210 de " + Trim(Texto(*q, "UF")),
+                      {{"VL_OUT_CRED_ST", "outros créditos e estornos de débitos",
+                        {"ESTORNOS_DEBITO", "TOTAL_AJUSTES_CREDITO"},
+                        M(*q, "ESTORNOS_DEBITO") + M(*q, "TOTAL_AJUSTES_CREDITO")},
+                       {"VL_OUT_DEB_ST", "outros débitos e estornos de créditos",
+                        {"ESTORNOS_CREDITO", "TOTAL_AJUSTES_DEBITO"},
+                        M(*q, "ESTORNOS_CREDITO") + M(*q, "TOTAL_AJUSTES_DEBITO")},
+                       {"VL_DEDUCOES_ST", "deduções", {"TOTAL_DEDUCOES"}, M(*q, "TOTAL_DEDUCOES")}},
+                      "do ICMS Substituição Tributária");
         ExigirObrigacoes({id}, "E250", "E210 de " + Trim(Texto(*q, "UF")),
                          M(*q, "SALDO_APURADO") - M(*q, "TOTAL_DEDUCOES") + M(*q, "DEBITOS_ESPECIAIS"),
                          "do ICMS Substituição Tributária");
@@ -393,13 +437,31 @@ void TDMSPED::GerarRegistrosE300(TDeclaracaoSPED& Declaracao) {
         r.SetValorICMSFCP(v("SALDO_APURADO", 2) - v("TOTAL_DEDUCOES", 2));
         r.SetSaldoFinalFCP(v("SALDO_FINAL", 2));
         r.SetExtraApuracaoFCP(v("DEBITOS_ESPECIAIS", 2));
-        auto ids = Consulta("select ID from APURACAO_ICMS where DATA_INICIAL = :DATA_INICIAL and DATA_FINAL = "
-                            ":DATA_FINAL and UF = :UF and TIPO_APURACAO in (1, 2) order by TIPO_APURACAO, ID");
+        auto ids = Consulta("select ID, TIPO_APURACAO from APURACAO_ICMS where DATA_INICIAL = :DATA_INICIAL and "
+                            "DATA_FINAL = :DATA_FINAL and UF = :UF and TIPO_APURACAO in (1, 2) order by TIPO_APURACAO, "
+                            "ID");
         ids->ParamByName("DATA_INICIAL")->SetAsDate(FDataInicial);
         ids->ParamByName("DATA_FINAL")->SetAsDate(FDataFinal);
         ids->ParamByName("UF")->SetAsString(uf);
         std::vector<int> apuracoes;
-        for (ids->ExecQuery(); !ids->Eof(); ids->Next()) apuracoes.push_back(ids->Fields(0)->AsInteger());
+        std::map<int, std::vector<int>> porTipo;
+        for (ids->ExecQuery(); !ids->Eof(); ids->Next()) {
+            apuracoes.push_back(ids->Fields(0)->AsInteger());
+            porTipo[ids->Fields(1)->AsInteger()].push_back(ids->Fields(0)->AsInteger());
+        }
+        // Each of the state's two assessments against its own adjustments.
+        for (int tipo : {1, 2}) {
+            const bool difal = tipo == 1;
+            ExigirAjustes(porTipo[tipo], "E311", "E310 de " + uf,
+                          {{difal ? "VL_OUT_DEB_DIFAL" : "VL_OUT_DEB_FCP", "outros débitos e estornos de créditos",
+                        {"ESTORNOS_CREDITO", "TOTAL_AJUSTES_DEBITO"},
+                            v("AJUSTES_DEBITO", tipo) + v("ESTORNOS_CREDITO", tipo) + v("TOTAL_AJUSTES_DEBITO", tipo)},
+                           {difal ? "VL_OUT_CRED_DIFAL" : "VL_OUT_CRED_FCP", "outros créditos e estornos de débitos",
+                        {"ESTORNOS_DEBITO", "TOTAL_AJUSTES_CREDITO"},
+                            v("AJUSTES_CREDITO", tipo) + v("ESTORNOS_DEBITO", tipo) + v("TOTAL_AJUSTES_CREDITO", tipo)},
+                           {difal ? "VL_DEDUCOES_DIFAL" : "VL_DEDUCOES_FCP", "deduções", {"TOTAL_DEDUCOES"}, v("TOTAL_DEDUCOES", tipo)}},
+                          difal ? "do ICMS Diferencial de Alíquota" : "do ICMS FCP");
+        }
         Currency recolher;
         for (int tipo : {1, 2})
             recolher += v("SALDO_APURADO", tipo) - v("TOTAL_DEDUCOES", tipo) + v("DEBITOS_ESPECIAIS", tipo);

@@ -30,7 +30,8 @@ likewise; E110's debits and credits against the ICMS of the analytic
 registers (C190, C320, C390, C490, C590, D190, D590) by their CFOP, its
 balance, amount to pay and balance carried by the guide's formulas, and the
 E116 (E250) obligations against E110's (E210's) amount to pay plus special
-debits; each state of the ST withheld on the exit notes (C100 VL_ICMS_ST, by
+debits; E110's, E210's and E310's adjustment fields against their E111, E220
+and E311 by the kind of the code; each state of the ST withheld on the exit notes (C100 VL_ICMS_ST, by
 their participant's state) has its E200, whose E210 VL_RETENCAO_ST is that
 sum, whose returns and reimbursements are the ST of its entries at those
 CFOPs and whose document credits are no more than the documents' ST
@@ -438,6 +439,7 @@ def verificar_apuracao(registros, erros):
                 fechar_grupo()
                 grupo = None
         fechar_grupo()
+    verificar_ajustes(registros, erros)
     obrigacoes("E110", "E116", 13, 15)
     obrigacoes("E210", "E250", 13, 15)
     verificar_difal(registros, erros)
@@ -445,6 +447,52 @@ def verificar_apuracao(registros, erros):
     obrigacoes("E310", "E316", 10, 12, 20, 22)
     verificar_ipi(registros, erros)
     verificar_ciap(registros, erros)
+
+
+# The fields of an assessment register that sum its adjustments, by the
+# guide: the register, its adjustments' register, and for each field (1-based)
+# its name, the adjustments' codes it takes (the code's 3rd character, None
+# for any, and its 4th characters) and whether the documents may add to it
+# (deductions: the field is no less than the adjustments).
+AJUSTES_APURACAO = {
+    "E110": ("E111", [(4, "VL_TOT_AJ_DEBITOS", None, "0", False), (5, "VL_ESTORNOS_CRED", None, "1", False),
+                      (8, "VL_TOT_AJ_CREDITOS", None, "2", False), (9, "VL_ESTORNOS_DEB", None, "3", False),
+                      (12, "VL_TOT_DED", None, "4", True)]),
+    "E210": ("E220", [(6, "VL_OUT_CRED_ST", None, "23", False), (9, "VL_OUT_DEB_ST", None, "01", False),
+                      (12, "VL_DEDUCOES_ST", None, "4", True)]),
+    "E310": ("E311", [(5, "VL_OUT_DEB_DIFAL", "2", "01", False), (7, "VL_OUT_CRED_DIFAL", "2", "23", False),
+                      (9, "VL_DEDUCOES_DIFAL", "2", "4", True), (15, "VL_OUT_DEB_FCP", "3", "01", False),
+                      (17, "VL_OUT_CRED_FCP", "3", "23", False), (19, "VL_DEDUCOES_FCP", "3", "4", True)]),
+}
+
+
+def verificar_ajustes(registros, erros):
+    """E110, E210 and E310's adjustment fields against the sums of their
+    E111, E220 and E311 (VL_AJ_APUR) by the code's kind: its 4th character
+    (0 other debits, 1 reversed credits, 2 other credits, 3 reversed debits,
+    4 deductions) and, for E311, its 3rd (2 DIFAL, 3 FCP)."""
+    def fechar(grupo):
+        if grupo is None:
+            return
+        n, c, ajustes = grupo
+        for k, nome, terceiro, quartos, minimo in AJUSTES_APURACAO[c[0]][1]:
+            soma = sum(numero(a[3]) for a in ajustes if len(a[1]) >= 4 and a[1][3] in quartos
+                       and (terceiro is None or a[1][2] == terceiro))
+            valor = numero(c[k - 1]) if len(c) >= k else 0.0
+            if (valor < soma - 0.005) if minimo else abs(valor - soma) > 0.005:
+                erros.append(f"linha {n}: {c[0]} {nome} {c[k - 1]} mas os {AJUSTES_APURACAO[c[0]][0]} que o "
+                             f"compõem somam {soma:.2f}")
+    grupo = None
+    for n, c in registros:
+        if c[0] in AJUSTES_APURACAO:
+            fechar(grupo)
+            grupo = (n, c, [])
+        elif grupo is not None and c[0] == AJUSTES_APURACAO[grupo[1][0]][0] and len(c) >= 4:
+            grupo[2].append(c)
+        elif grupo is not None and c[0][:2] != grupo[1][0][:2]:
+            fechar(grupo)
+            grupo = None
+    fechar(grupo)
 
 
 def verificar_ciap(registros, erros):
