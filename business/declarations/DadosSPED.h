@@ -379,6 +379,7 @@ private:
     void ConferirTotaisNotaC100(const TNotaC100& Nota);
     // False for a cancelled note, whose C100 is all it has.
     bool GravarRegistroC100Nota(spedfiscal::TDeclaracaoSPED& Declaracao, const TNotaC100& Nota);
+    void ExigirCamposC100(const TNotaC100& Nota);
     void GravarRegistroC101Nota(spedfiscal::TDeclaracaoSPED& Declaracao, const TNotaC100& Nota);
     void LerTextosNotaC100(TNotaC100& Nota);
     void GravarRegistrosC110Nota(spedfiscal::TDeclaracaoSPED& Declaracao, TNotaC100& Nota);

@@ -289,6 +289,20 @@ bool TDMSPED::GravarRegistroC100Compra(TDeclaracaoSPED& Declaracao, const TCompr
     r.SetValorCOFINS(Moeda(c, "R50_VALOR_COFINS"));
     r.SetValorPISSubst(Currency());
     r.SetValorCOFINSSubst(Currency());
+    // Declared with what the layout requires of its model and situation, or
+    // the file stops naming the entry and what it lacks.
+    sped::TDocumentoC100 d;
+    d.Modelo = modelo;
+    d.Situacao = situacao;
+    d.Chave = Texto(c, "CHAVE_NFE");
+    d.Participante = Trim(Texto(c, "FORNECEDOR"));
+    d.ParticipanteCadastrado = c.FieldByName("FORNECEDOR_CADASTRADO")->AsInteger() > 0;
+    d.ComAnalitico = !Compra.Doc.empty();
+    const std::string faltas = sped::FaltasC100(d);
+    if (!faltas.empty())
+        throw Exception(Format("A nota fiscal %s (modelo %s, série %s) da entrada %d não tem o que o registro C100 "
+                               "exige: %s.\r\rComplete os dados fiscais da entrada e gere o arquivo novamente.",
+                               {Trim(Texto(c, "NOTAFISCAL")), modelo, Compra.Serie, Compra.Numero, faltas}));
     if (cancelada) {
         // A cancelled document keeps its identification; an NF-e also its
         // key, as the practical guide asks.

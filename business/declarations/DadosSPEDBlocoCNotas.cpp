@@ -32,9 +32,12 @@ using sped::Moeda;
 using sped::Numero;
 using sped::Texto;
 
-const char* const filtroNotas =
-    "coalesce(n.DATASAIDA, n.DATAEMISSAO) between :DATA_INICIAL and :DATA_FINAL and n.MODELO in ('01', '1B', '04', "
-    "'55', '65') and n.SITUACAO in (0, 1)";
+const std::string filtroNotas = [] {
+    std::string modelos;
+    for (const std::string& m : sped::ModelosNotasC100()) modelos += (modelos.empty() ? "'" : ", '") + m + "'";
+    return "coalesce(n.DATASAIDA, n.DATAEMISSAO) between :DATA_INICIAL and :DATA_FINAL and n.MODELO in (" + modelos +
+           ") and n.SITUACAO in (0, 1)";
+}();
 
 struct TItemNota {
     int Item = 0, CFOP = 0;
@@ -112,7 +115,8 @@ void TDMSPED::AbrirNotasC100(TNotaC100& Nota) {
                     "n.VALOR_TOTAL_SERVICOS, n.VALOR_FRETE, n.VALOR_SEGURO, n.DESPESAS_ACESSORIAS, n.BASECALC_ICMS, "
                     "n.VALOR_ICMS, n.BASECALC_ICMS_SUBST, n.VALOR_ICMS_SUBST, n.VALOR_TOTAL_IPI, n.VALOR_TOTAL_PIS, "
                     "n.VALOR_TOTAL_COFINS, n.VALOR_FCP_UF_DEST, n.VALOR_ICMS_UF_DEST, n.VALOR_ICMS_UF_REM, "
-                    "(select count(*) from NF_CF cf where cf.ID_NOTAFISCAL = n.ID_NOTAFISCAL) VINC_CF "
+                    "(select count(*) from NF_CF cf where cf.ID_NOTAFISCAL = n.ID_NOTAFISCAL) VINC_CF, "
+                    "(select count(*) from PESSOAS pe where pe.CODIGO = n.CODIGO_DESTINATARIO) DESTINATARIO_CADASTRADO "
                     "from NOTASFISCAIS n where ") +
         filtroNotas + " order by n.ID_NOTAFISCAL");
     ExecutarNoPeriodo(*Nota.Notas);
@@ -255,6 +259,7 @@ bool TDMSPED::GravarRegistroC100Nota(TDeclaracaoSPED& Declaracao, const TNotaC10
     r.SetValorPISSubst(Currency());
     r.SetValorCOFINSSubst(Currency());
     if (Nota.NFCe) r.LimparCampos({4, 23, 24, 25, 26, 27, 28, 29});
+    ExigirCamposC100(Nota);
     if (Nota.Cancelada) {
         r.LimparCampos({4, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29});
         r.Gravar();
@@ -266,6 +271,29 @@ bool TDMSPED::GravarRegistroC100Nota(TDeclaracaoSPED& Declaracao, const TNotaC10
     }
     r.Gravar();
     return true;
+}
+
+// A note is declared with what the layout requires of its model and
+// situation (its key, its participant and its analytic register), or the
+// file stops naming it and what it lacks.
+void TDMSPED::ExigirCamposC100(const TNotaC100& Nota) {
+    db::TIBSQL& n = *Nota.Notas;
+    sped::TDocumentoC100 d;
+    d.Modelo = Nota.Modelo;
+    d.Situacao = Nota.Cancelada ? "02" : Nota.VinculadaCupons && !FContabilizarDebitos5929 ? "08" : "00";
+    d.Chave = Texto(n, "NFE_CHAVE");
+    d.Participante = Trim(Texto(n, "CODIGO_DESTINATARIO"));
+    d.ParticipanteCadastrado = n.FieldByName("DESTINATARIO_CADASTRADO")->AsInteger() > 0;
+    d.ComAnalitico = !Nota.Doc.empty() || !Nota.DocServicos.empty();
+    const std::string faltas = sped::FaltasC100(d);
+    if (!faltas.empty())
+        throw Exception(Format("A nota fiscal %s (modelo %s, série %s) emitida em %s não tem o que o registro C100 "
+                               "exige: %s.\r\rComplete a nota e gere o arquivo novamente.",
+                               {Trim(Texto(n, "NUMERO")), Nota.Modelo, Trim(Texto(n, "SERIE")),
+                                n.FieldByName("DATAEMISSAO")->IsNull()
+                                    ? std::string()
+                                    : FormatDateTime("dd/mm/yyyy", n.FieldByName("DATAEMISSAO")->AsDateTime()),
+                                faltas}));
 }
 
 void TDMSPED::GravarRegistroC101Nota(TDeclaracaoSPED& Declaracao, const TNotaC100& Nota) {

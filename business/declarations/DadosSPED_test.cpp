@@ -14,7 +14,9 @@
 #include "business/declarations/DeclaracaoSPED.h"
 #include "business/declarations/ApuracaoICMSDados.h"
 #include "business/declarations/MesFiscalTeste.h"
+#include "business/declarations/SelecoesSPED.h"
 #include "business/purchases/DadosCompras.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
 #include "framework/VariantesTeste.h"
 #include "framework/CadastroTeste.h"
 #include "platform/db/IBDatabase.h"
@@ -613,7 +615,13 @@ struct TCompraCaso {
     std::vector<std::string> esperado;   // the group's lines, "{F}" the supplier, "{K}" the key
 };
 
-std::string Chave(int numero) { return "3525037788990000016655" + rtl::Format("%.3d%.9d", {1, numero}) + "1234567890"; }
+// The supplier's NF-e key of the number, its check digit computed.
+std::string Chave(int numero) {
+    const std::string corpo = "3525037788990000016655" + rtl::Format("%.3d%.9d", {1, numero}) + "123456789";
+    int digito = 0;
+    CalcularDigitoChave(corpo, digito);
+    return corpo + std::to_string(digito);
+}
 
 void GravarCompra(db::TIBDatabase& bd, int fornecedor, const TCompraCaso& c, const char* entrada = "2025-03-05") {
     const std::string n = std::to_string(c.Numero);
@@ -815,7 +823,7 @@ TEST_F(GeracaoSPED, AnIssuedNoteWhoseTotalsDifferFromItsItemsStopsTheFile) {
 TEST_F(GeracaoSPED, ANotesReferencedKeysGiveTheirC113) {
     const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
-    const std::string propria = "53250312345678000195550010009900221000000017";
+    const std::string propria = MontarChaveAcesso(53, EncodeDate(2025, 3, 3), "12345678000195", 1, 990022, 1, 990022, 55);
     const std::string desconhecida = "35250399887766000155550010000777771000000019";
     const TCompraCaso compra = {"a booked purchase", 9106, 0, nullptr, "1", "S", "0", "0",
                                 {{"000", 2102, 12, "100", "100", "12"}}, {}};
@@ -830,10 +838,22 @@ TEST_F(GeracaoSPED, ANotesReferencedKeysGiveTheirC113) {
     } limpeza{limpar};
     limpar();
     GravarCompra(bd, mes.Fornecedor, compra);
+    // Two issued NF-e of the DF client, each of one item, with its key.
+    const std::string cliente = std::to_string(mes.ClienteDF);
+    auto item = [](int id) {
+        return "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, QUANTIDADE, UNIDADE, VALOR_TOTAL, CFOP, "
+               "ICMS_CST) values (" + std::to_string(id) + ", 1, '1001', 1, 'UN', 100, 5102, '040')";
+    };
     Executar(bd, {"insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SERIE, SITUACAO, TIPO, MODELO, DATAEMISSAO, "
-                  "NFE_CHAVE) values (990022, 990022, '1', 0, 'S', '55', '2025-03-03', '" + propria + "')",
-                  "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SERIE, SITUACAO, TIPO, MODELO, DATAEMISSAO) "
-                  "values (990021, 990021, '1', 0, 'S', '55', '2025-03-12')",
+                  "NFE_CHAVE, CODIGO_DESTINATARIO, VALOR_TOTAL_NOTA, VALOR_TOTAL_PRODUTOS) values (990022, 990022, '1', "
+                  "0, 'S', '55', '2025-03-03', '" + propria + "', " + cliente + ", 100, 100)",
+                  item(990022),
+                  "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SERIE, SITUACAO, TIPO, MODELO, DATAEMISSAO, "
+                  "NFE_CHAVE, CODIGO_DESTINATARIO, VALOR_TOTAL_NOTA, VALOR_TOTAL_PRODUTOS) values (990021, 990021, '1', "
+                  "0, 'S', '55', '2025-03-12', '" +
+                      MontarChaveAcesso(53, EncodeDate(2025, 3, 12), "12345678000195", 1, 990021, 1, 990021, 55) + "', " +
+                      cliente + ", 100, 100)",
+                  item(990021),
                   "insert into NF_NFE (ID_NOTAFISCAL, CHAVE_NFE) values (990021, '" + propria + "')",
                   "insert into NF_NFE (ID_NOTAFISCAL, CHAVE_NFE) values (990021, '" + Chave(9106) + "')",
                   "insert into NF_NFE (ID_NOTAFISCAL, CHAVE_NFE) values (990021, '" + desconhecida + "')"});
@@ -846,7 +866,7 @@ TEST_F(GeracaoSPED, ANotesReferencedKeysGiveTheirC113) {
     // In the order of the keys.
     EXPECT_EQ(c113, (std::vector<std::string>{
                         "|C113|0|1|" + std::to_string(mes.Fornecedor) + "|55|1||000009106|02032025|" + Chave(9106) + "|",
-                        "|C113|1|0||55|1||000990022|03032025|" + propria + "|"}))
+                        "|C113|1|0|" + cliente + "|55|1||000990022|03032025|" + propria + "|"}))
         << rtl::ReadFileBytes(arquivo);
     auto nomeada = [&](const std::string& chave) {
         for (const std::string& l : Log())
@@ -860,7 +880,7 @@ TEST_F(GeracaoSPED, ANotesReferencedKeysGiveTheirC113) {
     c113.clear();
     for (const std::string& l : GrupoC100(rtl::ReadFileBytes(arquivo), 990021))
         if (l.rfind("|C113|", 0) == 0) c113.push_back(l);
-    EXPECT_EQ(c113, (std::vector<std::string>{"|C113|1|0||55|1||000990022|03032025|" + propria + "|"}));
+    EXPECT_EQ(c113, (std::vector<std::string>{"|C113|1|0|" + cliente + "|55|1||000990022|03032025|" + propria + "|"}));
     EXPECT_TRUE(nomeada(Chave(9106)));
 }
 
@@ -883,13 +903,18 @@ TEST_F(GeracaoSPED, AnIssuedReversalIsACreditAndAPaperNoteGivesItsBill) {
     const TResultadoApuracaoICMS debitosApuracao = CalcularDebitosICMS(taOperacoesProprias, "", inicio, fim, &bd),
                                  creditosApuracao = CalcularCreditosICMS(taOperacoesProprias, "", inicio, fim, &bd);
 
-    // A note's ICMS totals are its items' (the one item below: base 100).
-    auto nota = [](int id, const char* modelo, int pagamento, const char* icms) {
+    // A note's ICMS totals are its items' (the one item below: base 100);
+    // the NF-e with its key, both to the DF client.
+    auto nota = [&](int id, const char* modelo, int pagamento, const char* icms) {
+        const std::string chave = std::string(modelo) == "55" ? "'" + MontarChaveAcesso(53, EncodeDate(2025, 3, 14),
+                                                                                         "12345678000195", 1, id, 1,
+                                                                                         id, 55) + "'"
+                                                              : std::string("null");
         return rtl::Format("insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SERIE, SITUACAO, TIPO, MODELO, "
                            "DATAEMISSAO, TIPO_PAGAMENTO, FATURA_NUMERO, VALOR_TOTAL_NOTA, VALOR_TOTAL_PRODUTOS, "
-                           "BASECALC_ICMS, VALOR_ICMS) values (%d, %d, '1', 0, 'S', '%s', '2025-03-14', %d, 'FAT-%d', "
-                           "100, 100, 100, %s)",
-                           {id, id, modelo, pagamento, id, icms});
+                           "BASECALC_ICMS, VALOR_ICMS, NFE_CHAVE, CODIGO_DESTINATARIO) values (%d, %d, '1', 0, 'S', "
+                           "'%s', '2025-03-14', %d, 'FAT-%d', 100, 100, 100, %s, %s, %d)",
+                           {id, id, modelo, pagamento, id, icms, chave, mes.ClienteDF});
     };
     auto item = [](int id, int cfop, const char* icms) {
         return rtl::Format("insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, QUANTIDADE, UNIDADE, "
@@ -919,6 +944,61 @@ TEST_F(GeracaoSPED, AnIssuedReversalIsACreditAndAPaperNoteGivesItsBill) {
     EXPECT_EQ(fatura, (std::vector<std::string>{"|C140|0|99|DUPLICATA MERCANTIL|FAT-990032|2|100|",
                                                 "|C141|1|14042025|60|", "|C141|2|14052025|40|"}))
         << bytes;
+}
+
+// Every model of the issued notes block C declares, in force and cancelled,
+// complete and with one of the things the layout requires of it missing:
+// the access key (an NF-e's or NFC-e's, cancelled too), the participant (but
+// an NFC-e's) or the items that give its analytic register. The file stops
+// naming the note and what it lacks; it is written (and checked) when the
+// model or the situation does not require it.
+TEST_F(GeracaoSPED, AnIssuedNoteLackingWhatItsModelRequiresStopsTheFile) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    auto limpar = [&] { Executar(bd, {"delete from NOTASFISCAIS where ID_NOTAFISCAL = 990041"}); };
+    struct TLimpar {
+        std::function<void()> f;
+        ~TLimpar() { f(); }
+    } limpeza{limpar};
+    Periodo(2025, 3, mes.CNPJ);
+    const char* const faltas[] = {"", "a chave de acesso (CHV_NFE)", "o participante (COD_PART)",
+                                  "itens que deem o seu registro analítico (C190)"};
+    int paradas = 0;
+    for (const std::string& modelo : sped::ModelosNotasC100())
+        for (int situacao : {0, 1})
+            for (int falta = 0; falta < 4; ++falta) {
+                SCOPED_TRACE(modelo + (situacao ? " cancelada" : " normal") + " sem " + faltas[falta]);
+                limpar();
+                rtl::DeleteFile(arquivo);
+                const bool eletronica = modelo == "55" || modelo == "65";
+                const std::string chave =
+                    eletronica && falta != 1
+                        ? "'" + MontarChaveAcesso(53, EncodeDate(2025, 3, 14), "12345678000195", 1, 990041, 1, 990041,
+                                                  std::stoi(modelo)) + "'"
+                        : std::string("null");
+                std::vector<std::string> sql = {rtl::Format(
+                    "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SERIE, SITUACAO, TIPO, MODELO, DATAEMISSAO, "
+                    "NFE_CHAVE, CODIGO_DESTINATARIO, VALOR_TOTAL_NOTA, VALOR_TOTAL_PRODUTOS) values (990041, 990041, "
+                    "'1', %d, 'S', '%s', '2025-03-14', %s, %s, 100, 100)",
+                    {situacao, modelo, chave, falta == 2 ? std::string("null") : std::to_string(mes.ClienteDF)})};
+                if (falta != 3)
+                    sql.push_back("insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, QUANTIDADE, UNIDADE, "
+                                  "VALOR_TOTAL, CFOP, ICMS_CST) values (990041, 1, '1001', 1, 'UN', 100, 5102, '040')");
+                Executar(bd, sql);
+                const bool exige = (falta == 1 && eletronica) ||
+                                   (situacao == 0 && ((falta == 2 && modelo != "65") || falta == 3));
+                if (!exige) {
+                    EXPECT_TRUE(Gerar("c100-" + modelo + "-" + std::to_string(situacao) + "-" + std::to_string(falta)));
+                    continue;
+                }
+                ++paradas;
+                EXPECT_EQ(teste::Erro([&] { dm->GerarArquivo(); }),
+                          "A nota fiscal 990041 (modelo " + modelo + ", série 1) emitida em 14/03/2025 não tem o que o "
+                          "registro C100 exige: " + faltas[falta] + ".\r\rComplete a nota e gere o arquivo "
+                          "novamente.");
+                EXPECT_FALSE(rtl::FileExists(arquivo));
+            }
+    EXPECT_EQ(paradas, 2 * 2 + 4 + 5) << "the keys of both situations, the participants and the items in force";
 }
 
 TEST_F(GeracaoSPED, BlockZeroDeclaresWhatTheDocumentsUse) {

@@ -20,6 +20,7 @@
 #include "business/purchases/NFeComprasTeste.h"
 #include "business/purchases/ServicosCompras.h"
 #include "business/purchases/UnitCompras.h"
+#include "registers/EdicaoSintegraR50.h"
 #include "common/BaseTesteParametros.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/Funcoes.h"
@@ -37,6 +38,7 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/EditButtons.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/Spin.h"
@@ -686,6 +688,34 @@ TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMon
         EXPECT_NE(erro.find("não conhecida por esta versão do QUARV"), std::string::npos) << erro;
         EXPECT_NE(erro.find("\"" + chaveVersao + "\""), std::string::npos) << erro;
         GravarConfiguracao(chaveVersao, TipoConfigTexto, rtl::Variant(std::string("0") + std::to_string(ano - 2006)), bd);
+    }
+    // The old entry has no access key: the month's file names it and what
+    // it lacks; the key typed in the entry's window and its fiscal records
+    // recalculated, the file is written.
+    EXPECT_EQ(Gerar(1,
+                    [&] {
+                        if (mes == 2) dialogs->ExpectMessage("passou a considerar os itens inativos no inventário", ui::mrOk);
+                    }),
+              "A nota fiscal 7199 (modelo 55, série 1) da entrada " + antiga + " não tem o que o registro C100 exige: a "
+              "chave de acesso (CHV_NFE).\r\rComplete os dados fiscais da entrada e gere o arquivo novamente.");
+    {
+        menu->Executar("EntradasCompras1");
+        ui::Application().ProcessMessages();
+        auto* entradas = ui::Screen().FindForm<TFormCompras>();
+        ASSERT_NE(entradas, nullptr);
+        ASSERT_TRUE(entradas->DMCompras()->Localizar("NUMPEDIDO", antiga));
+        entradas->BtAlterar->Click();
+        dialogs->ExpectMessage("Deseja fazer o download do documento fiscal?", ui::mrNo);
+        entradas->edChaveDFe->SetFocus();
+        ui::TypeText(entradas->edChaveDFe, MontarChaveAcesso(53, rtl::Date(), "33000167000101", 1, 7199, 1, 71990000, 55));
+        entradas->edChaveDFe->UpdateRecord();
+        // Its fiscal records rebuilt from the entry, the key with them.
+        entradas->PCEdicao->SetActivePage(entradas->tsDadosFiscais);
+        entradas->FrameSintegraR50->btnRecalcular->Click();
+        ui::Application().ProcessMessages();
+        entradas->BtGravar->Click();
+        ASSERT_FALSE(entradas->DMCompras()->EmEdicao()) << dialogs->Shown().back().Text;
+        ui::Free(entradas);
     }
     // February's file lists the year-end stock, after its warning.
     EXPECT_EQ(Gerar(1,

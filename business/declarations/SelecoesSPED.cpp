@@ -1,5 +1,8 @@
 #include "business/declarations/SelecoesSPED.h"
 
+#include <vector>
+
+#include "fiscal/dfe/REZoDFeUtil.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
@@ -374,6 +377,32 @@ std::string SomaR50D(const char* c) {
     return std::string(", (select sum(D.") + c + ") from SINTEGRA_R50D D where D.ID_R50M = R.ID_R50M) R50_" + c;
 }
 
+const std::vector<std::string>& ModelosNotasC100() {
+    static const std::vector<std::string> modelos = {"01", "1B", "04", "55", "65"};
+    return modelos;
+}
+
+std::string FaltasC100(const TDocumentoC100& d) {
+    const bool eletronica = d.Modelo == "55" || d.Modelo == "65";
+    const bool regular = d.Situacao == "00" || d.Situacao == "01" || d.Situacao == "06" || d.Situacao == "07" ||
+                         d.Situacao == "08";
+    std::vector<std::string> faltas;
+    const std::string chave = rtl::Trim(d.Chave);
+    if (eletronica && d.Situacao != "05" && !(chave.size() == 44 && rtl::IsDigits(chave) && ValidarChaveAcesso(chave)))
+        faltas.push_back(chave.empty() ? "a chave de acesso (CHV_NFE)"
+                                       : "uma chave de acesso válida (CHV_NFE " + chave + ")");
+    if (regular && d.Modelo != "65") {
+        if (rtl::Trim(d.Participante).empty()) faltas.push_back("o participante (COD_PART)");
+        else if (!d.ParticipanteCadastrado)
+            faltas.push_back("o cadastro do participante " + rtl::Trim(d.Participante) + " (0150)");
+    }
+    if (regular && !d.ComAnalitico) faltas.push_back("itens que deem o seu registro analítico (C190)");
+    std::string r;
+    for (size_t i = 0; i < faltas.size(); ++i)
+        r += (i == 0 ? "" : i + 1 == faltas.size() ? " e " : ", ") + faltas[i];
+    return r;
+}
+
 const std::string& SQLComprasC100() {
     const auto soma = SomaR50D;
     static const std::string sql =
@@ -382,7 +411,7 @@ const std::string& SQLComprasC100() {
         "CP.DESPESAS, CP.VALOR_ICMS, CP.VALOR_IPI, CP.RETENCAO, CP.DESON_ICMS, CP.AD_ICM_TNOTA, CP.AD_DSC_TNOTA, "
         "CP.AD_FRT_TNOTA, CP.AD_SEG_TNOTA, CP.AD_OUT_TNOTA, CP.AD_IPI_TNOTA, CP.AD_DSP_TNOTA, "
         "CP.AD_DESON_ICMS_TNOTA, R.ID_R50M, R.MODELO, R.SERIE, R.SITUACAO, R.DATA_ESCRITURACAO_EXTEMPORANEA, "
-        "R.CHAVE_NFE" +
+        "R.CHAVE_NFE, (select count(*) from PESSOAS PE where PE.CODIGO = CP.FORNECEDOR) FORNECEDOR_CADASTRADO" +
         soma("BASECALC_ICMS") + soma("VALOR_ICMS") + soma("BASECALC_ICMS_ST") + soma("VALOR_ICMS_ST") +
         soma("VALOR_IPI") + soma("VALOR_PIS") + soma("VALOR_COFINS") +
         ", (select max(PC.TIPO) from PCCOMPRA PC where PC.NUMPEDIDO = CP.NUMPEDIDO) TIPO_PAGAMENTO"

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
@@ -62,6 +63,19 @@ TTotaisICMS SomarTotaisICMS(const Itens& Lista) {
     }
     return t;
 }
+
+// The models of the notes the company issued that block C declares in C100.
+const std::vector<std::string>& ModelosNotasC100();
+// What the layout requires of a C100 for its model and situation and the
+// document lacks, "" when nothing: the access key of an electronic note
+// (models 55 and 65, 44 digits with their check digit), but a voided number
+// (05); for a regular one (00, 01, 06, 07, 08) its participant, registered
+// (its 0150), but an NFC-e's, and its analytic register (C190).
+struct TDocumentoC100 {
+    std::string Modelo, Situacao, Chave, Participante;
+    bool ParticipanteCadastrado = false, ComAnalitico = false;
+};
+std::string FaltasC100(const TDocumentoC100& Documento);
 
 // The booked purchases of the period (alias CP, fiscal entry R): of the
 // purchase kinds with a fiscal note, booked (the extemporaneous booking date,

@@ -15,7 +15,10 @@ lines of each type, 9990 and 9999 right. From the practical guide as well:
 every participant, item, unit and text code a register uses is declared once
 in block 0 (0150, 0200, 0190, 0450, 0460); every child register follows its
 parent; the 0000 period and CNPJ match the file name
-"SPEDFISCAL_<CNPJ>_<yyyymm>.txt" (when it has that form); each C100's ICMS,
+"SPEDFISCAL_<CNPJ>_<yyyymm>.txt" (when it has that form); each C100 with
+what the layout requires of its model and situation (an NF-e's or NFC-e's
+valid access key, a regular document's participant and C190, no children
+under a cancelled one); each C100's ICMS,
 ST and IPI bases and values equal the sums of its C190; each C500, D100 and
 D500 its ICMS bases and values those of its C590, D190 or D590; every CFOP of
 a document (C170 and its analytic registers) fits its direction (1, 2 or 3 on
@@ -267,9 +270,60 @@ def verificar_guia(linhas, nome_arquivo, leiaute, erros):
             inventario(h005, soma)
             h005, soma = ((n, campos) if campos[0] == "H005" else None), 0.0
     inventario(h005, soma)
+    verificar_c100(registros, erros)
     verificar_documentos(registros, erros)
     verificar_bloco1(registros, erros)
     verificar_apuracao(registros, erros)
+
+
+def chave_valida(chave):
+    """44 digits whose last is the modulus-11 check digit of the others
+    (weights 2 to 9 from the right)."""
+    if len(chave) != 44 or not chave.isdigit():
+        return False
+    soma = sum(int(d) * (2 + i % 8) for i, d in enumerate(reversed(chave[:43])))
+    resto = soma % 11
+    return int(chave[43]) == (0 if resto < 2 else 11 - resto)
+
+
+# A C100's situations: regular (its participant, but an NFC-e's, and at least
+# one C190), and those of an identification alone (no child register).
+SITUACOES_REGULARES = {"00", "01", "06", "07", "08"}
+SITUACOES_SEM_FILHOS = {"02", "03", "04", "05"}
+
+
+def verificar_c100(registros, erros):
+    """What the layout requires of a C100 for its model and situation: the
+    access key of an NF-e or NFC-e (models 55 and 65) but of a voided number
+    (05), 44 digits with their check digit; the participant of a regular
+    document but an NFC-e; a C190 for every regular document; no child
+    register under a cancelled, denied or voided one."""
+    def fechar(doc):
+        if doc is None:
+            return
+        n, c, filhos = doc
+        situacao, modelo = c[5], c[4]
+        if modelo in ("55", "65") and situacao != "05" and not chave_valida(c[8]):
+            erros.append(f"linha {n}: C100 {c[7]} do modelo {modelo} sem chave de acesso válida ({c[8]!r})")
+        if situacao in SITUACOES_REGULARES:
+            if modelo != "65" and not c[3]:
+                erros.append(f"linha {n}: C100 {c[7]} sem o participante (COD_PART)")
+            if "C190" not in filhos:
+                erros.append(f"linha {n}: C100 {c[7]} de situação {situacao} sem C190")
+        if situacao in SITUACOES_SEM_FILHOS and filhos:
+            erros.append(f"linha {n}: C100 {c[7]} de situação {situacao} com registros filhos "
+                         f"({', '.join(sorted(set(filhos)))})")
+    doc = None
+    for n, c in registros:
+        if c[0] == "C100":
+            fechar(doc)
+            doc = (n, c, []) if len(c) > 8 else None
+        elif doc is not None and c[0].startswith("C1"):
+            doc[2].append(c[0])
+        else:
+            fechar(doc)
+            doc = None
+    fechar(doc)
 
 
 # The flags of 1010 (field, name) and the registers each announces.
