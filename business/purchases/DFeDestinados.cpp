@@ -389,11 +389,11 @@ bool TDFeDestinados::IncluirEventoDFe(const std::string& Chave, TpcnTpEvento Tip
 
 bool TDFeDestinados::documentoAceito(const TdocZipCollectionItem& Pacote, int64_t NSU) {
     const TTipoDocumentoRecebido* tipo = nullptr;
-    static constexpr TTipoDocumentoRecebido DocumentoCTeOS{"CTeOS", "infCte", "protCTe", "chCTe", "CTe"};
     switch (Pacote.schema) {
         case schprocNFe: tipo = &DocumentoNFe; break;
         case schprocCTe: tipo = &DocumentoCTe; break;
         case schprocCTeOS: tipo = &DocumentoCTeOS; break;
+        case schprocGTVe: tipo = &DocumentoGTVe; break;
         case schprocMDFe: tipo = &DocumentoMDFe; break;
         default: return true;
     }
@@ -409,12 +409,20 @@ bool TDFeDestinados::documentoAceito(const TdocZipCollectionItem& Pacote, int64_
     }
 }
 
+bool TDFeDestinados::documentoLido(const TdocZipCollectionItem& Pacote, int64_t NSU) {
+    if (Pacote.Recusa.empty()) return true;
+    Log(rtl::Format("[E] DistribuicaoDFe [%s, %s]: Documento fiscal recusado: %s",
+                    {Pacote.resDFe.chDFe, std::to_string(NSU), Pacote.Recusa}));
+    return false;
+}
+
 bool TDFeDestinados::ProcessarDocZip(const TdocZipCollection& Pacotes, const std::string& CNPJ) {
     const std::string documento = rtl::SomenteNumeros(CNPJ);
     bool ok = true;
     for (int i = 0; i < Pacotes.Count(); ++i) {
         const TdocZipCollectionItem& p = Pacotes[i];
         const int64_t nsu = rtl::StrToInt64Def(rtl::Trim(p.NSU), 0);
+        if (!documentoLido(p, nsu)) continue;
         switch (p.schema) {
             case schresNFe:
             case schprocNFe: {
@@ -553,6 +561,7 @@ bool TDFeDestinados::processarTransporte(const TRetDistDFeInt& r, const std::str
     for (int i = 0; i < r.docZip.Count(); ++i) {
         const TdocZipCollectionItem& p = r.docZip[i];
         const int64_t nsu = rtl::StrToInt64Def(rtl::Trim(p.NSU), 0);
+        if (!documentoLido(p, nsu)) continue;
         const bool documentoCompleto = MDFe ? p.schema == schprocMDFe
                                             : p.schema == schprocCTe || p.schema == schprocCTeOS ||
                                                   p.schema == schprocGTVe;
@@ -979,7 +988,8 @@ bool TDFeDestinados::BaixarNFe(const std::string& Chave, int& CStat, std::string
     CStat = r.cStat;
     Motivo = r.xMotivo;
     if (r.cStat != 138 || r.docZip.Count() == 0 || r.docZip[0].schema != schprocNFe) return false;
-    if (!documentoAceito(r.docZip[0], rtl::StrToInt64Def(rtl::Trim(r.docZip[0].NSU), 0))) return false;
+    const int64_t nsu = rtl::StrToInt64Def(rtl::Trim(r.docZip[0].NSU), 0);
+    if (!documentoLido(r.docZip[0], nsu) || !documentoAceito(r.docZip[0], nsu)) return false;
     AtualizarXMLDFeDestinado(chave, r.docZip[0].XML);
     return true;
 }

@@ -179,6 +179,9 @@ private:
     bool processarTransporte(const TRetDistDFeInt& r, const std::string& CNPJ, bool MDFe);
     // Whether the package's full document passes its reading's checks
     // (logged when not).
+    // A package its reading refused (TdocZipCollectionItem::Recusa): logged
+    // with its NSU, false.
+    bool documentoLido(const TdocZipCollectionItem& Pacote, int64_t NSU);
     bool documentoAceito(const TdocZipCollectionItem& Pacote, int64_t NSU);
     // A 137: stored, logged and, interactive, told.
     void nadaEncontrado(int Modelo, const std::string& CNPJ, const std::string& Motivo, bool Interativo);

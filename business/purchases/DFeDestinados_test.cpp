@@ -91,17 +91,18 @@ std::string ResNFe(int n, const char* situacao = "1") {
 }
 
 // The full document, to the company or (outra) to someone else, signed by
-// the supplier, its protocol carrying the digest.
+// the supplier, its protocol carrying the digest: the supplier's note of the
+// purchase tests, of the summary's key and day.
 std::string ProcNFe(int n, bool outra = false) {
-    const std::string chave = ChaveNFe(n);
-    return teste::Reassinar(std::string("<nfeProc xmlns=\"") + NS + "\" versao=\"4.00\"><NFe><infNFe Id=\"NFe" + chave +
-           "\" versao=\"4.00\"><ide><dhEmi>2026-12-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF></ide><emit><CNPJ>"
-           "12345678000195</CNPJ><xNome>FORNECEDOR COMPLETO</xNome><IE>110042490114</IE></emit><dest><CNPJ>" +
-           (outra ? "99888777000166" : CNPJEmpresa) + "</CNPJ></dest><total><ICMSTot><vNF>99.90</vNF></ICMSTot>"
-           "</total></infNFe></NFe><protNFe versao=\"4.00\"><infProt><chNFe>" + chave +
-           "</chNFe><dhRecbto>2026-12-10T10:00:05-03:00</dhRecbto><nProt>135260000000002</nProt><digVal>"
-           "AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal><cStat>100</cStat></infProt></protNFe></nfeProc>",
-                            teste::CertificadoFornecedor());
+    TNFe nfe;
+    teste::Nota(nfe, n);
+    nfe.Ide.cNF = 10000000 + n;
+    nfe.Ide.dEmi = rtl::EncodeDateTime(2026, 12, 10, 10, 0, 0, 0);
+    nfe.Ide.dSaiEnt = nfe.Ide.dEmi;
+    if (outra) nfe.Dest.CNPJCPF = "99888777000166";
+    const std::string proc = teste::NFeProc(nfe, teste::CertificadoFornecedor());
+    EXPECT_EQ(nfe.infNFe.ID(), ChaveNFe(n));
+    return proc;
 }
 
 std::string Cancelamento(int n) {

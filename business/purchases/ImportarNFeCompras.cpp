@@ -179,16 +179,20 @@ const TNFe* TDMCompras::nfeConferida(const std::string& Recebido, const std::str
         throw rtl::Exception("NF-e com uso denegado, não pode ser importada. Protocolo: " + situacao);
     if (status != "100" && status != "150")
         throw rtl::Exception("NF-e não autorizada, não pode ser importada. Protocolo: " + situacao);
-    if (recebido.NumeroProtocolo.empty() || digitos(recebido.NumeroProtocolo) != recebido.NumeroProtocolo)
+    if (recebido.NumeroProtocolo.empty())
         throw rtl::Exception("NF-e não autorizada, não pode ser importada: o protocolo não traz o número da "
                              "autorização (nProt)");
-    try {
-        nota.Validar();
-    } catch (const std::exception& e) {
-        if (ui::MessageDlg(std::string(e.what()) + "\r\n\r\nContinuar?", ui::mtConfirmation, ui::mbYesNo, ui::mbYes) !=
-            ui::mrYes)
-            return nullptr;
-    }
+    // The protocol's number as its layout writes it (TProt: 15 or 17 digits).
+    const std::string& nProt = recebido.NumeroProtocolo;
+    if (digitos(nProt) != nProt || (nProt.size() != 15 && nProt.size() != 17))
+        throw rtl::Exception("NF-e não autorizada, não pode ser importada: o número da autorização (nProt) '" + nProt +
+                             "' não tem 15 nem 17 algarismos");
+    // A note of the authority's test environment has no fiscal value: a
+    // company whose notes go to production books none.
+    if ((nfe.Ide.tpAmb == taHomologacao || recebido.AmbienteProtocolo == "2") &&
+        LerConfiguracaoInt("nfe.ambiente", 2, false, FBancoDados) == 1)
+        throw rtl::Exception("NF-e emitida em homologação (tpAmb 2), sem valor fiscal: não pode ser importada numa "
+                             "empresa em produção");
     std::string mensagem;
     bool assinaturaValida = recebido.AssinaturaValida;
     bool autoridadeConfiavel = false;
@@ -249,6 +253,26 @@ const TNFe* TDMCompras::nfeConferida(const std::string& Recebido, const std::str
     if (!assinaturaValida) mensagem = rtl::Trim(mensagem) + "\r\n\r\nASSINATURA INVÁLIDA!";
     const int acao = LerConfiguracaoInt("compras.acao_validar_assinatura", 0, true, FBancoDados);
     if (acao == 0 && !assinaturaValida) throw rtl::Exception(mensagem);
+    // The totals held to the items as the authority holds them on receipt.
+    const std::vector<TDiferencaDeTotalNFe> diferencas = DiferencasDeTotaisNFe(nfe);
+    if (!diferencas.empty()) {
+        std::string texto = "Os valores da NF-e não conferem com os seus itens:";
+        for (const TDiferencaDeTotalNFe& d : diferencas)
+            texto += "\r\n" + (d.nItem ? "item " + std::to_string(d.nItem) + ": " : std::string()) + d.Campo + " " +
+                     rtl::FormatCurr(",0.00", d.Nota) + " na nota, " + rtl::FormatCurr(",0.00", d.Itens) + " " +
+                     d.Origem + " (" + d.Regra + ")";
+        throw rtl::Exception(texto);
+    }
+    // What the form checks leave (an element out of order, one the layout
+    // does not know) is asked, and the answer that changes nothing is the
+    // default.
+    try {
+        nota.Validar();
+    } catch (const std::exception& e) {
+        if (ui::MessageDlg(std::string(e.what()) + "\r\n\r\nContinuar?", ui::mtConfirmation, ui::mbYesNo, ui::mbNo) !=
+            ui::mrYes)
+            return nullptr;
+    }
     if (acao != 2 && ui::MessageDlg(mensagem + "\r\n\r\nConfirma a importação da NFe?", ui::mtConfirmation,
                                     ui::mbYesNo, ui::mbNo) != ui::mrYes)
         return nullptr;

@@ -468,14 +468,11 @@ TEST_F(ImportacaoNFe, ATypedKeyFindsOrRegistersItsSender) {
     dm->Desistir();
 }
 
-// The question after a schema error defaults to Yes and the one before an
-// import to No (No changes nothing); the signature setting is stored as 0. The file
+// The question after a schema error and the one before an import default
+// to No (No changes nothing); the signature setting is stored as 0. The file
 // named after an entry's key is only a 44-digit key in the data folder, and
 // it goes once the entry is committed, not when a save fails.
 TEST_F(ImportacaoNFe, TheQuestionsDefaultToNoAndTheKeysFileGoesOnlyAfterTheCommit) {
-    TNFe foraDoEsquema;
-    Nota(foraDoEsquema, 5001);
-    foraDoEsquema.Det[0].Prod.NCM = "123";
     TNFe boa;
     Nota(boa, 5002);
     const std::string proc = NFeProc(boa, CertificadoFornecedor());
@@ -483,8 +480,8 @@ TEST_F(ImportacaoNFe, TheQuestionsDefaultToNoAndTheKeysFileGoesOnlyAfterTheCommi
     T("FORNECEDOR").SetAsInteger(7001);
     auto ultimoPadrao = [&] { return dialogs->Shown().back().Default; };
     dialogs->ExpectMessage("Continuar?", ui::mrNo);
-    dm->ImportarXMLNFe(Gravar("esquema.xml", NFeProc(foraDoEsquema, CertificadoFornecedor())), true);
-    EXPECT_EQ(ultimoPadrao(), ui::mbYes);
+    dm->ImportarXMLNFe(Gravar("esquema.xml", teste::NFeProcForaDoEsquema(5001)), true);
+    EXPECT_EQ(ultimoPadrao(), ui::mbNo);
     dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrNo);
     dm->ImportarXMLNFe(Gravar("boa.xml", proc), true);
     EXPECT_EQ(ultimoPadrao(), ui::mbNo);
@@ -721,20 +718,17 @@ TEST_F(ImportacaoNFe, TheStationsAuthoritiesFileIsTrustedAsWell) {
 
 // Through the entry window's "Importar XML DF-e" on an installed copy, with no
 // schema path set by anyone: a note off its schema is caught by the delivered
-// schemas (the question defaulting to Yes) and a sound one passes them
+// schemas (the question defaulting to No) and a sound one passes them
 // without a question.
 TEST_F(ImportacaoNFe, TheWindowsImportValidatesAgainstTheInstalledSchemas) {
     auto* f = ui::New<TFormCompras>(nullptr, dm.get(), false);
     f->Show();
     dm->Novo();
     T("FORNECEDOR").SetAsInteger(7001);
-    TNFe foraDoEsquema;
-    Nota(foraDoEsquema, 2301);
-    foraDoEsquema.Det[0].Prod.NCM = "123";
-    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {Gravar("fora.xml", NFeProc(foraDoEsquema, CertificadoFornecedor()))})
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {Gravar("fora.xml", teste::NFeProcForaDoEsquema(2301))})
         .ExpectMessage("Continuar?", ui::mrNo);
     f->btnAbrirXML->Click();
-    EXPECT_EQ(dialogs->Shown().back().Default, ui::mbYes);
+    EXPECT_EQ(dialogs->Shown().back().Default, ui::mbNo);
     EXPECT_EQ(dialogs->Shown().back().Text.find("Erro ao carregar o schema"), std::string::npos)
         << dialogs->Shown().back().Text;
     EXPECT_TRUE(T("CHAVE_DFE").IsNull());

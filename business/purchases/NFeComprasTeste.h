@@ -134,6 +134,15 @@ inline std::string Trocar(std::string texto, const std::string& de, const std::s
     return texto;
 }
 
+// The supplier's note off its schema where no field check looks: an element
+// the layout does not know in the first item's product, signed with it.
+inline std::string NFeProcForaDoEsquema(int numero) {
+    TNFe nfe;
+    Nota(nfe, numero);
+    return Reassinar(Trocar(NFeProc(nfe, CertificadoFornecedor()), "</xProd>", "</xProd><xProdNovo>X</xProdNovo>"),
+                     CertificadoFornecedor());
+}
+
 // A forged note put before the signed one: the signed infNFe (same Id) with
 // the total and the first item's quantity a hundred times over, in an NFe of
 // its own, as it is or inside a processing instruction.

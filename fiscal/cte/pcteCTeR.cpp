@@ -486,7 +486,7 @@ void TCTeR::LerUnidades(TinfUnidCargaCollection& cargas, TinfUnidTranspCollectio
         t.tpUnidTransp = f.cod(StrParaTipoUnidadeTransporte, "tpUnidTransp");
         t.idUnidTransp = f.s("idUnidTransp");
         // The unit's own quantity, never one of its cargo units'.
-        t.qtdRat = TLeitor::ParaDecimal(L.rCampoFilhoTexto("qtdRat"), 0, "qtdRat");
+        t.qtdRat = L.rCampoFilhoDec("qtdRat");
         LerGrupos(L, nivel + 1, "lacUnidTransp", t.lacUnidTransp,
                  [&](TLacreCollectionItem& l) { l.nLacre = f.s("nLacre"); });
         LerUnidadesCarga(t.infUnidCarga, nivel + 1);

@@ -19,7 +19,11 @@ int Inteiro(const xml::TXmlNode& n, std::string_view nome) {
     const std::string d = rtl::SomenteNumeros(Texto(n, nome));
     return d.empty() ? 0 : static_cast<int>(std::stoll(d.substr(0, 9)));
 }
-double Decimal(const xml::TXmlNode& n, std::string_view nome) { return TLeitor::ParaDecimal(Texto(n, nome), 0, nome); }
+// 0 when absent; present, of the layout's form (an empty one refused).
+double Decimal(const xml::TXmlNode& n, std::string_view nome) {
+    const xml::TXmlNode c = n.Child(nome);
+    return c ? TLeitor::ParaDecimalDoLeiaute(rtl::Trim(c.Text()), nome, true) : 0;
+}
 rtl::TDateTime DataHora(const xml::TXmlNode& n, std::string_view nome) {
     return TLeitor::ParaData(tcDatHor, Texto(n, nome));
 }

@@ -133,6 +133,7 @@ TDocumentoRecebido VerificarDocumentoRecebido(std::string_view xml, const TTipoD
         r.StatusProtocolo = rtl::Trim(infProt.ChildText("cStat"));
         r.MotivoProtocolo = rtl::Trim(infProt.ChildText("xMotivo"));
         r.NumeroProtocolo = rtl::Trim(infProt.ChildText("nProt"));
+        r.AmbienteProtocolo = rtl::Trim(infProt.ChildText("tpAmb"));
         if (r.ChaveProtocolo != r.Chave)
             Recusar("a chave do protocolo de autorização (" + r.ChaveProtocolo + ") não é a do documento (" + r.Chave +
                     ")");
@@ -140,6 +141,11 @@ TDocumentoRecebido VerificarDocumentoRecebido(std::string_view xml, const TTipoD
             Recusar("o digVal do protocolo de autorização (" + r.DigestProtocolo +
                     ") não é o DigestValue da assinatura do documento (" + r.DigestValue + ")");
     }
+
+    // Every field its layout requires, and every value of its form: what is
+    // missing or unreadable is no value of the document, whoever signed it.
+    const std::vector<xml::TCampoRecusado> campos = xml::CamposRecusados(tipo.Leiaute, documento);
+    if (!campos.empty()) Recusar(xml::TextoDasRecusas(campos));
     return r;
 }
 

@@ -11,13 +11,19 @@
 //  - a signature of the document that does not name, by its Reference URI,
 //    the Id of the element that is read;
 //  - an authorisation protocol (at most one) whose key is not the
-//    document's, or whose digVal is not the signature's digest.
+//    document's, or whose digVal is not the signature's digest;
+//  - a group, field or attribute that its layout requires and that is
+//    absent, or a value not of its field's form, empty included (the layout
+//    compiled into the build from the official schema: CamposDoLeiaute.h),
+//    each named.
 // The signature itself is verified on the same parse; its result is told
 // apart (a document whose signature does not verify is the caller's to
 // refuse or ask about). The readers then take their values from that very
 // element (TLeitor::Restringir).
 #include <string>
 #include <string_view>
+
+#include "platform/xml/CamposDoLeiaute.h"
 
 namespace quarv {
 
@@ -27,11 +33,17 @@ struct TTipoDocumentoRecebido {
     std::string_view Protocolo;   // "protNFe"
     std::string_view Chave;       // "chNFe", the key in the protocol
     std::string_view Prefixo;     // "NFe", before the key in the Id
+    xml::TLeiaute Leiaute;        // the document element's layout
 };
 
-inline constexpr TTipoDocumentoRecebido DocumentoNFe{"NFe", "infNFe", "protNFe", "chNFe", "NFe"};
-inline constexpr TTipoDocumentoRecebido DocumentoCTe{"CTe", "infCte", "protCTe", "chCTe", "CTe"};
-inline constexpr TTipoDocumentoRecebido DocumentoMDFe{"MDFe", "infMDFe", "protMDFe", "chMDFe", "MDFe"};
+inline constexpr TTipoDocumentoRecebido DocumentoNFe{"NFe", "infNFe", "protNFe", "chNFe", "NFe", xml::TLeiaute::NFe400};
+inline constexpr TTipoDocumentoRecebido DocumentoCTe{"CTe", "infCte", "protCTe", "chCTe", "CTe", xml::TLeiaute::CTe400};
+inline constexpr TTipoDocumentoRecebido DocumentoCTeOS{"CTeOS", "infCte", "protCTe", "chCTe", "CTe",
+                                                       xml::TLeiaute::CTeOS400};
+inline constexpr TTipoDocumentoRecebido DocumentoGTVe{"GTVe", "infCte", "protCTe", "chCTe", "CTe",
+                                                      xml::TLeiaute::GTVe400};
+inline constexpr TTipoDocumentoRecebido DocumentoMDFe{"MDFe", "infMDFe", "protMDFe", "chMDFe", "MDFe",
+                                                      xml::TLeiaute::MDFe300};
 
 struct TDocumentoRecebido {
     std::string Id;               // of the signed element ("NFe3526...")
@@ -47,6 +59,7 @@ struct TDocumentoRecebido {
     std::string StatusProtocolo;  // cStat
     std::string MotivoProtocolo;  // xMotivo
     std::string NumeroProtocolo;  // nProt
+    std::string AmbienteProtocolo;  // tpAmb ("1" production, "2" homologation)
 };
 
 // The checks above on `xml`; raises EREZoDFeException ("Documento fiscal

@@ -11,6 +11,8 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/xml/CamposDoLeiaute.h"
+#include "platform/xml/Xml.h"
 
 namespace quarv {
 
@@ -99,7 +101,8 @@ bool TRetDistDFeInt::LerXml() {
         maxNSU = l.rCampo(tcStr, "maxNSU");
         for (int k = 1; l.rExtrai(2, "docZip", k); ++k) {
             const std::string nsu = l.rAtributo("NSU");
-            const TSchemaDFe schema = StrParaSchemaDFe(l.rAtributo("schema"));
+            const std::string nomeSchema = l.rAtributo("schema");
+            const TSchemaDFe schema = StrParaSchemaDFe(nomeSchema);
             const std::string_view g = l.Grupo();
             const size_t gt = g.find('>');
             const size_t fim = g.rfind("</docZip");
@@ -117,7 +120,7 @@ bool TRetDistDFeInt::LerXml() {
             item.NSU = nsu;
             item.schema = schema;
             item.InfZip = std::move(infZip);
-            LerDocumento(item, documento);
+            LerDocumento(item, documento, nomeSchema);
         }
         return true;
     } catch (const EREZoDFeException&) {
@@ -127,10 +130,53 @@ bool TRetDistDFeInt::LerXml() {
     }
 }
 
-void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& item, const std::string& documento) {
+// One document of the answer: a document that cannot be stored is told in
+// its Recusa (and logged by whoever stores the answer), the answer's other
+// documents read all the same, so that one bad document never holds the
+// queue back.
+void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& item, const std::string& documento,
+                                  std::string_view schema) {
+    try {
+        // The content is the document its schema attribute declares.
+        TLeitor l;
+        l.SetArquivo(documento);
+        std::string raiz = l.NomeRaiz();
+        if (const size_t c = raiz.find(':'); c != std::string::npos) raiz = raiz.substr(c + 1);
+        const bool proc = raiz.size() > 4 && raiz.compare(raiz.size() - 4, 4, "Proc") == 0;
+        TSchemaDFe declarado{};
+        bool conhecido = true;
+        try {
+            declarado = StrParaSchemaDFe(proc ? "schproc" + raiz.substr(0, raiz.size() - 4) : "sch" + raiz);
+        } catch (const EREZoException&) {
+            conhecido = false;
+        }
+        if (!conhecido || declarado != item.schema)
+            throw EREZoDFeException("o documento (" + raiz + ") não é o do schema declarado (" +
+                                    std::string(schema) + ")");
+        if (raiz == "resNFe") {
+            const xml::TXmlDocument doc = xml::TXmlDocument::Parse(documento);
+            const std::vector<xml::TCampoRecusado> campos =
+                xml::CamposRecusados(xml::TLeiaute::ResNFe101, doc.Root());
+            if (!campos.empty()) throw EREZoDFeException(xml::TextoDasRecusas(campos));
+        }
+        LerCampos(item, documento);
+    } catch (const std::exception& e) {
+        item.Recusa = e.what();
+    }
+}
+
+void TRetDistDFeInt::LerCampos(TdocZipCollectionItem& item, const std::string& documento) {
     const std::string& T = FtpDFe;
     TLeitor l;
     l.SetArquivo(documento);
+    // The values of these layouts have no sign.
+    l.SemSinal = true;
+    // A value the row keeps: present, and of its form.
+    auto obrigatorio = [&](std::string_view grupo, std::string_view campo) {
+        if (!l.Existe(campo))
+            throw EREZoException("Campo obrigatório ausente: " + std::string(campo) + " (em " + std::string(grupo) + ")");
+        return rtl::Currency::FromDouble(l.rCampoDec(campo));
+    };
     auto tipoEvento = [&](const TLeitor& x) {
         bool ok = false;
         return StrParaTipoEventoDFe(ok, x.rCampo(tcStr, "tpEvento"), T);
@@ -145,7 +191,7 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& item, const std::string
         r.dhEmi = l.rCampoData(tcDatHor, "dhEmi");
         bool ok = false;
         r.tpNF = StrParaTipoNF(ok, l.rCampo(tcStr, "tpNF"));
-        r.vNF = rtl::Currency::FromDouble(l.rCampoDec("vNF"));
+        r.vNF = obrigatorio("res" + T, "vNF");
         r.digVal = l.rCampo(tcStr, "digVal");
         r.dhRecbto = l.rCampoData(tcDatHor, "dhRecbto");
         r.nProt = l.rCampo(tcStr, "nProt");
@@ -191,8 +237,16 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& item, const std::string
                 bool ok = false;
                 r.tpNF = StrParaTipoNF(ok, l.rCampo(tcStr, "tpNF"));
             }
-            if (l.rExtrai(3, "total")) r.vNF = rtl::Currency::FromDouble(l.rCampoDec("vNF"));
-            if (r.vNF == 0 && l.rExtrai(3, "vPrest")) r.vNF = rtl::Currency::FromDouble(l.rCampoDec("vTPrest"));
+            // The note's total, the service's for a CT-e (a GTV-e and an
+            // MDF-e carry none of either).
+            if (T == "NFe") {
+                if (!l.rExtrai(3, "total") || !l.rExtrai(4, "ICMSTot"))
+                    throw EREZoException("Grupo obrigatório ausente: ICMSTot (em infNFe/total)");
+                r.vNF = obrigatorio("ICMSTot", "vNF");
+            } else if (T == "CTe" && item.schema != schprocGTVe) {
+                if (!l.rExtrai(3, "vPrest")) throw EREZoException("Grupo obrigatório ausente: vPrest (em infCte)");
+                r.vNF = obrigatorio("vPrest", "vTPrest");
+            }
         }
         if (l.rExtrai(2, "infProt")) {
             r.digVal = l.rCampo(tcStr, "digVal");

@@ -6,6 +6,7 @@
 // classes serves NF-e, CT-e and MDF-e by their tags.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "fiscal/dfe/REZoObjectList.h"
 #include "fiscal/dfe/pcnConversao.h"
@@ -153,6 +154,10 @@ public:
     TresDFe resDFe;
     TresEvento resEvento;
     TprocEvento procEvento;
+    // Why the document is none to store, where it was read so: a required
+    // field absent or a value not of its layout's form (each named), or a
+    // document other than the schema declared. Empty when read.
+    std::string Recusa;
 };
 using TdocZipCollection = TREZoObjectList<TdocZipCollectionItem>;
 
@@ -181,7 +186,8 @@ public:
     bool LerXMLFromFile(const std::string& caminhoArquivo);
 
 private:
-    void LerDocumento(TdocZipCollectionItem& item, const std::string& documento);
+    void LerDocumento(TdocZipCollectionItem& item, const std::string& documento, std::string_view schema);
+    void LerCampos(TdocZipCollectionItem& item, const std::string& documento);
     std::string FtpDFe;
 };
 

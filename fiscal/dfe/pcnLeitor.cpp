@@ -252,7 +252,6 @@ std::string TLeitor::rCampo(TpcnTipoCampo tipo, std::string_view tag) const {
 int64_t TLeitor::rCampoInt(std::string_view tag) const { return ParaInteiro(rCampoTexto(tag)); }
 
 double TLeitor::rCampoDec(std::string_view tag) const {
-    if (!FormaDoLeiaute) return ParaDecimal(rCampoTexto(tag), 0, tag, !SemSinal);
     // Absent, the field is 0; present, it has the layout's form, if empty too.
     const int i = Procurar(FAtual, tag, false);
     if (i < 0) return 0;
@@ -343,6 +342,15 @@ std::string_view TLeitor::rCampoFilhoTexto(std::string_view tag) const {
     return {};
 }
 
+double TLeitor::rCampoFilhoDec(std::string_view tag) const {
+    if (FAtual.Primeiro < 0) return 0;
+    for (int i = FAtual.Primeiro + 1; i <= FAtual.Ultimo; i = FElementos[static_cast<size_t>(i)].Ultimo + 1)
+        if (IgualSemCaixa(Nome(FElementos[static_cast<size_t>(i)]), tag))
+            return ParaDecimalDoLeiaute(ApararEspacos(Conteudo(FElementos[static_cast<size_t>(i)])), tag, !SemSinal,
+                                        CasasDoCampo ? CasasDoCampo(tag) : TCasas{});
+    return 0;
+}
+
 // ---------------------------------------------------------------------------
 // Conversions
 
@@ -409,42 +417,6 @@ int64_t TLeitor::ParaInteiro(std::string_view t) {
     return algum ? v : 0;
 }
 
-double TLeitor::ParaDecimal(std::string_view texto, double padrao, std::string_view campo, bool comSinal) {
-    const std::string_view aparado = ApararEspacos(texto);
-    if (aparado.empty()) return padrao;
-    const auto invalido = [&]() {
-        return EREZoException("Valor inválido em " + std::string(campo) + ": '" + std::string(aparado) + "'");
-    };
-    std::string t;
-    t.reserve(aparado.size());
-    size_t i = 0;
-    if (aparado[0] == '-') {
-        if (!comSinal) throw invalido();
-        t += '-';
-        i = 1;
-    }
-    // Digits and decimal marks only; the last mark is the decimal one.
-    const size_t ultimaMarca = aparado.find_last_of(".,");
-    bool algarismo = false;
-    for (; i < aparado.size(); ++i) {
-        const char c = aparado[i];
-        if (c >= '0' && c <= '9') {
-            t += c;
-            algarismo = true;
-        } else if (c == '.' || c == ',') {
-            if (i == ultimaMarca) t += '.';
-        } else {
-            throw invalido();
-        }
-    }
-    if (!algarismo) throw invalido();
-    double v = 0;
-    const auto r = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::fixed);
-    // No amount or quantity of a fiscal layout comes near 10^14.
-    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !(std::abs(v) < 1e14)) throw invalido();
-    return v;
-}
-
 double TLeitor::ParaDecimalDoLeiaute(std::string_view texto, std::string_view campo, bool comSinal, TCasas casas) {
     const std::string_view t = ApararEspacos(texto);
     const auto invalido = [&]() {
@@ -476,7 +448,7 @@ double TLeitor::ParaDecimalDoLeiaute(std::string_view texto, std::string_view ca
 
 double TLeitor::VersaoOuPadrao(std::string_view texto, double padrao) {
     try {
-        return ParaDecimal(texto, padrao, "versao", false);
+        return ParaDecimalDoLeiaute(texto, "versao");
     } catch (const EREZoException&) {
         return padrao;
     }

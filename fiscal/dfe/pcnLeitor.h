@@ -10,18 +10,21 @@
 //  - rCampo(tipo, tag) takes the content of the first element `tag` of the
 //    group (name matched without regard to case), trimmed, converted by the
 //    type (tcStr decodes the XML character references, tcEsp keeps the text
-//    as written, tcInt keeps only the digits, tcDe* read points and commas as
-//    decimal marks, tcDat/tcDatHor/tcHor read by position, keeping the
-//    clock time written and dropping any UTC offset);
+//    as written, tcInt keeps only the digits, tcDat/tcDatHor/tcHor read by
+//    position, keeping the clock time written and dropping any UTC offset);
+//  - rCampoDec(tag) reads a decimal as the fiscal layouts write it (see
+//    ParaDecimalDoLeiaute): an absent field is 0, a present one is of that
+//    form or refused, the empty one too;
 //  - rAtributo("Id=", "infNFe") reads an attribute of the first element of
 //    that name in the group ("Reference URI=" names element and attribute);
 //  - Restringir(tag) makes the first element `tag` the whole text for what
 //    follows (level 0), so that a reader takes its groups from that element
 //    alone and not from whatever else the text holds.
 // An invalid date or time raises EREZoException with the conversion error; a
-// decimal field that is not a number ("0x10", "--1", "1e5", one too large for
-// any amount) raises "Valor inválido em <tag>: '<texto>'", and so does a
-// negative one while SemSinal is set (layouts whose values have no sign).
+// decimal field not of the layout's form ("0x10", "--1", "1e5", "1,5",
+// "1.234,56", "48.00.00", "", one too large for any amount) raises "Valor
+// inválido em <tag>: '<texto>'", and so does a negative one while SemSinal is
+// set (layouts whose values have no sign).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -63,11 +66,7 @@ public:
     // Decimal fields of a layout without signs: a negative one is refused.
     bool SemSinal = false;
     using TCasas = TCasasDoCampo;
-    // Decimal fields held to the layout's form, for a layout whose schema
-    // writes every decimal so (the NF-e's): see ParaDecimalDoLeiaute; a
-    // field present but empty is refused too. CasasDoCampo, when set, gives
-    // each field's decimals.
-    bool FormaDoLeiaute = false;
+    // Each field's decimals, when set (the NF-e's); else one to ten.
     TCasas (*CasasDoCampo)(std::string_view tag) = nullptr;
 
     // The raw content of the field (trimmed, not decoded); "" when absent.
@@ -87,23 +86,20 @@ public:
     // The trimmed content of the first direct child `tag` (matched without
     // regard to case) of the current group; "" when it has none.
     std::string_view rCampoFilhoTexto(std::string_view tag) const;
+    // The decimal of that direct child, as rCampoDec reads one (0 when absent).
+    double rCampoFilhoDec(std::string_view tag) const;
     std::string_view ConteudoOcorrencia(std::string_view tag, int k) const;
 
     // The conversions on their own.
     static int64_t ParaInteiro(std::string_view texto);
-    // A decimal: digits with "." or "," as the decimal mark (with more than
-    // one mark the first ones go: "1.234,56"), a "-" in front when comSinal;
-    // empty gives padrao, anything else raises "Valor inválido em <campo>:
-    // '<texto>'".
-    static double ParaDecimal(std::string_view texto, double padrao = 0, std::string_view campo = {},
-                              bool comSinal = true);
     // A decimal of a layout's form: digits, at most one "." with digits on
     // both sides and none or `casas` decimals after it, a "-" in front when
     // comSinal; no "," and no thousands mark. Anything else, the empty text
     // included, raises "Valor inválido em <campo>: '<texto>'".
     static double ParaDecimalDoLeiaute(std::string_view texto, std::string_view campo, bool comSinal = false,
                                        TCasas casas = {});
-    // A layout version attribute: padrao when empty or not a number.
+    // A layout version attribute: padrao when empty or not a decimal of the
+    // layout's form.
     static double VersaoOuPadrao(std::string_view texto, double padrao);
     static rtl::TDateTime ParaData(TpcnTipoCampo tipo, std::string_view texto, std::string_view tag = {});
     static std::string DecodificarEntidades(std::string_view texto);

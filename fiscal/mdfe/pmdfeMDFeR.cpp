@@ -274,7 +274,7 @@ void TMDFeR::LerUnidades(TinfUnidTranspCTeCollection& lista, int nivel) {
         t.tpUnidTransp = f.cod(StrParaTipoUnidadeTransporte, "tpUnidTransp");
         t.idUnidTransp = f.s("idUnidTransp");
         // The unit's own quantity, never one of its cargo units'.
-        t.qtdRat = rtl::Currency::FromDouble(TLeitor::ParaDecimal(L.rCampoFilhoTexto("qtdRat"), 0, "qtdRat")).ToDouble();
+        t.qtdRat = rtl::Currency::FromDouble(L.rCampoFilhoDec("qtdRat")).ToDouble();
         LerGrupos(L, nivel + 1, "lacUnidTransp", t.lacUnidTransp, [&](TlacresCollectionItem& l) { l.nLacre = f.s("nLacre"); });
         LerGrupos(L, nivel + 1, "infUnidCarga", t.infUnidCarga, [&](TinfUnidCargaCollectionItem& c) {
             c.tpUnidCarga = f.cod(StrParaTipoUnidadeCarga, "tpUnidCarga");

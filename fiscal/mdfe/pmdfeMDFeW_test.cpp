@@ -226,7 +226,6 @@ TEST(MDFeR, ReadingRulesAndBadInput) {
     texto.replace(texto.find("<prop>"), 6, "<UF>SP</UF>\n  <prop>");
     texto.replace(texto.find("veicTracao>"), 11, "veicPrincipal>");
     texto.replace(texto.find("</veicTracao>"), 13, "</veicPrincipal>");
-    texto.replace(texto.find("<infMDFe versao=\"3.00\""), 22, "<infMDFe versao=\"3,00\"");
     texto.replace(texto.find("<cMDF>"), 6, "<cMDF>000");
     texto.erase(texto.find("<cMDF>000") + 9, 3);
     TMDFe m;
@@ -256,6 +255,10 @@ TEST(MDFeR, ReadingRulesAndBadInput) {
     EXPECT_EQ(erro(semId), "Não encontrei o atributo: Id");
     std::string semVersao = xml;
     semVersao.replace(semVersao.find("<infMDFe versao=\"3.00\""), 22, "<infMDFe versao=\"abc\"");
+    EXPECT_EQ(erro(semVersao), "Não encontrei o atributo: versao");
+    // A comma is no decimal mark of the layout: no version is read from it.
+    semVersao = xml;
+    semVersao.replace(semVersao.find("<infMDFe versao=\"3.00\""), 22, "<infMDFe versao=\"3,00\"");
     EXPECT_EQ(erro(semVersao), "Não encontrei o atributo: versao");
     std::string semCodigo = xml;
     const size_t c = semCodigo.find("<cMDF>");

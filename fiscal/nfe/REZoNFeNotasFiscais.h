@@ -34,6 +34,21 @@ struct TRecepcaoRegrasNFe {
 // before sending and the tests' fake authority share them.
 std::string FalhasRegrasNegocioNFe(const TNFe& nfe, const TRecepcaoRegrasNFe& recepcao);
 
+// A value of the note that those rules hold to what its items make (a total
+// to their sum, an item's vProd to its quantity times its unit value, the
+// duplicates to the invoice's net value), where the two differ.
+struct TDiferencaDeTotalNFe {
+    std::string Regra;   // "610-Rejeição: Total da NF difere ..."
+    std::string Campo;   // "vNF"
+    int nItem = 0;       // the item's number; 0 for a value of the note
+    rtl::Currency Nota;  // as the note has it
+    rtl::Currency Itens; // as its items make it
+    std::string Origem;  // "pela soma dos itens", "por qCom × vUnCom"
+};
+// Every such difference, in the rules' order; the same rules the offline
+// check and the fake authority apply.
+std::vector<TDiferencaDeTotalNFe> DiferencasDeTotaisNFe(const TNFe& nfe);
+
 class NotaFiscal {
 public:
     explicit NotaFiscal(TREZoNFe& componente);

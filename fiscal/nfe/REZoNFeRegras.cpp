@@ -52,6 +52,19 @@ public:
     void FalhaItem(bool cond, std::string_view msg, int nItem) {
         if (cond) E.append(msg).append(std::to_string(nItem)).append("]\r\n");
     }
+    // A rule that holds a value of the note to what its items make: the
+    // failure also kept with both values (DiferencasDeTotaisNFe).
+    std::vector<TDiferencaDeTotalNFe> Diferencas;
+    void Confere(bool cond, std::string_view msg, const char* campo, Currency nota, Currency itens,
+                 const char* origem, int nItem = 0) {
+        if (!cond) return;
+        if (nItem)
+            FalhaItem(true, msg, nItem);
+        else
+            Falha(true, msg);
+        Diferencas.push_back({std::string(msg) + (nItem ? std::to_string(nItem) + "]" : ""), campo, nItem, nota,
+                              itens, origem});
+    }
 
     bool ChaveConfere() const {
         const std::string k = Dig(n.infNFe.ID());
@@ -257,8 +270,9 @@ public:
             soma += d2.vDup;
         }
         if (n.Cobr.Dup.Count() > 0)
-            Falha((f.vLiq > 0 && f.vLiq > soma) || soma < f.vOrig - f.vDesc,
-                  "851-Rejeição: Soma do valor das parcelas difere do Valor Líquido da Fatura");
+            Confere((f.vLiq > 0 && f.vLiq > soma) || soma < f.vOrig - f.vDesc,
+                    "851-Rejeição: Soma do valor das parcelas difere do Valor Líquido da Fatura", "vLiq",
+                    f.vLiq > 0 ? f.vLiq : f.vOrig - f.vDesc, soma, "pela soma das duplicatas (vDup)");
     }
 
     void TabelaD() {
@@ -287,18 +301,22 @@ public:
             FalhaItem(!servico && rtl::Length(rtl::Trim(p.NCM)) < 8,
                       "777-Rejeição: Obrigatória a informação do NCM completo [nItem: ", ni);
             if (nfce) ItensNFCe(it);
-            FalhaItem(normal && Difere(p.vUnCom * p.qCom.ToDouble(), p.vProd.ToDouble(), 0.01),
-                      "629-Rejeição: Valor do Produto difere do produto Valor Unitário de Comercialização e "
-                      "Quantidade Comercial [nItem: ",
-                      ni);
-            FalhaItem(normal && Difere(p.vUnTrib * p.qTrib.ToDouble(), p.vProd.ToDouble(), 0.01),
-                      "630-Rejeição: Valor do Produto difere do produto Valor Unitário de Tributação e Quantidade "
-                      "Tributável [nItem: ",
-                      ni);
+            Confere(normal && Difere(p.vUnCom * p.qCom.ToDouble(), p.vProd.ToDouble(), 0.01),
+                    "629-Rejeição: Valor do Produto difere do produto Valor Unitário de Comercialização e "
+                    "Quantidade Comercial [nItem: ",
+                    "vProd", p.vProd, Currency::FromDoubleHalfUp(p.vUnCom * p.qCom.ToDouble()),
+                    "por qCom × vUnCom", ni);
+            Confere(normal && Difere(p.vUnTrib * p.qTrib.ToDouble(), p.vProd.ToDouble(), 0.01),
+                    "630-Rejeição: Valor do Produto difere do produto Valor Unitário de Tributação e Quantidade "
+                    "Tributável [nItem: ",
+                    "vProd", p.vProd, Currency::FromDoubleHalfUp(p.vUnTrib * p.qTrib.ToDouble()),
+                    "por qTrib × vUnTrib", ni);
             const bool cstBase = icms.CST == cst00 || icms.CST == cst10 || icms.CST == cst20 || icms.CST == cst70;
-            FalhaItem(normal && cstBase &&
-                          Difere(icms.pICMS.ToDouble() / 100 * icms.vBC.ToDouble(), icms.vICMS.ToDouble(), 0.01),
-                      "528-Rejeição: Valor do ICMS difere do produto BC e Alíquota [nItem: ", ni);
+            Confere(normal && cstBase &&
+                        Difere(icms.pICMS.ToDouble() / 100 * icms.vBC.ToDouble(), icms.vICMS.ToDouble(), 0.01),
+                    "528-Rejeição: Valor do ICMS difere do produto BC e Alíquota [nItem: ", "vICMS", icms.vICMS,
+                    Currency::FromDoubleHalfUp(icms.pICMS.ToDouble() / 100 * icms.vBC.ToDouble()), "por vBC × pICMS",
+                    ni);
             FalhaItem(icms.motDesICMS == mdiSuframa && n.Dest.ISUF.empty(),
                       "625-Rejeição: Inscrição SUFRAMA deve ser informada na venda com isenção para ZFM [nItem: ", ni);
             const TISSQN& iss = imp.ISSQN;
@@ -350,34 +368,41 @@ public:
                                : sProd + sST + sFrete + sSeg + sOutro + sII + sIPI + sServ + sFCPST + sMonoReten +
                                      sIPIDevol + sPISST + sCOFINSST - (sDesc + sDeson);
         const bool nfe = n.Ide.modelo == 55;
-        Falha(sBC != K.vBC, "531-Rejeição: Total da BC ICMS difere do somatório dos itens");
-        Falha(sICMS != K.vICMS, "532-Rejeição: Total do ICMS difere do somatório dos itens");
-        Falha(sDeson != K.vICMSDeson, "795-Rejeição: Total do ICMS desonerado difere do somatório dos itens");
-        Falha(sBCST != K.vBCST, "533-Rejeição: Total da BC ICMS-ST difere do somatório dos itens");
-        Falha(sST != K.vST, "534-Rejeição: Total do ICMS-ST difere do somatório dos itens");
-        Falha(Difere(sProd.ToDouble(), K.vProd.ToDouble(), 0.009),
-              "564-Rejeição: Total do Produto / Serviço difere do somatório dos itens");
-        Falha(sFrete != K.vFrete, "535-Rejeição: Total do Frete difere do somatório dos itens");
-        Falha(sSeg != K.vSeg, "536-Rejeição: Total do Seguro difere do somatório dos itens");
-        Falha(sDesc != K.vDesc, "537-Rejeição: Total do Desconto difere do somatório dos itens");
-        Falha(sII != K.vII, "601-Rejeição: Total do II difere do somatório dos itens");
-        Falha(sIPI != K.vIPI, "538-Rejeição: Total do IPI difere do somatório dos itens");
-        Falha(sPIS != K.vPIS, "602-Rejeição: Total do PIS difere do somatório dos itens sujeitos ao ICMS");
-        Falha(sCOFINS != K.vCOFINS, "603-Rejeição: Total da COFINS difere do somatório dos itens sujeitos ao ICMS");
-        Falha(sOutro != K.vOutro, "604-Rejeição: Total do vOutro difere do somatório dos itens");
-        Falha(sPISServ != I.vPIS, "608-Rejeição: Total do PIS difere do somatório dos itens sujeitos ao ISSQN");
-        Falha(sCOFINSServ != I.vCOFINS, "609-Rejeição: Total da COFINS difere do somatório dos itens sujeitos ao "
-                                        "ISSQN");
-        Falha(sFCP != K.vFCP, "861-Rejeição: Total do FCP difere do somatório dos itens");
-        Falha(nfe && sFCPST != K.vFCPST, "862-Rejeição: Total do FCP ST difere do somatório dos itens");
-        Falha(nfe && sFCPSTRet != K.vFCPSTRet, "859-Rejeição: Total do FCP retido anteriormente por Substituição "
-                                               "Tributária difere do somatório dos itens");
-        Falha(nfe && sIPIDevol != K.vIPIDevol, "863-Rejeição: Total do IPI devolvido difere do somatório dos itens");
-        Falha(!importacao && Difere(T.ToDouble(), K.vNF.ToDouble(), 0.009) &&
-                  Difere((T + sDeson).ToDouble(), K.vNF.ToDouble(), 0.009),
-              "610-Rejeição: Total da NF difere do somatório dos Valores compõe o valor Total da NF.");
-        Falha(sTotTrib != K.vTotTrib, "685-Rejeição: Total do Valor Aproximado dos Tributos difere do somatório dos "
-                                      "itens");
+        Confere(sBC != K.vBC, "531-Rejeição: Total da BC ICMS difere do somatório dos itens", "vBC", K.vBC, sBC, "pela soma dos itens");
+        Confere(sICMS != K.vICMS, "532-Rejeição: Total do ICMS difere do somatório dos itens", "vICMS", K.vICMS, sICMS, "pela soma dos itens");
+        Confere(sDeson != K.vICMSDeson, "795-Rejeição: Total do ICMS desonerado difere do somatório dos itens", "vICMSDeson", K.vICMSDeson, sDeson, "pela soma dos itens");
+        Confere(sBCST != K.vBCST, "533-Rejeição: Total da BC ICMS-ST difere do somatório dos itens", "vBCST", K.vBCST, sBCST, "pela soma dos itens");
+        Confere(sST != K.vST, "534-Rejeição: Total do ICMS-ST difere do somatório dos itens", "vST", K.vST, sST, "pela soma dos itens");
+        Confere(Difere(sProd.ToDouble(), K.vProd.ToDouble(), 0.009),
+                "564-Rejeição: Total do Produto / Serviço difere do somatório dos itens", "vProd", K.vProd, sProd,
+                "pela soma dos itens");
+        Confere(sFrete != K.vFrete, "535-Rejeição: Total do Frete difere do somatório dos itens", "vFrete", K.vFrete, sFrete, "pela soma dos itens");
+        Confere(sSeg != K.vSeg, "536-Rejeição: Total do Seguro difere do somatório dos itens", "vSeg", K.vSeg, sSeg, "pela soma dos itens");
+        Confere(sDesc != K.vDesc, "537-Rejeição: Total do Desconto difere do somatório dos itens", "vDesc", K.vDesc, sDesc, "pela soma dos itens");
+        Confere(sII != K.vII, "601-Rejeição: Total do II difere do somatório dos itens", "vII", K.vII, sII, "pela soma dos itens");
+        Confere(sIPI != K.vIPI, "538-Rejeição: Total do IPI difere do somatório dos itens", "vIPI", K.vIPI, sIPI, "pela soma dos itens");
+        Confere(sPIS != K.vPIS, "602-Rejeição: Total do PIS difere do somatório dos itens sujeitos ao ICMS", "vPIS", K.vPIS, sPIS, "pela soma dos itens");
+        Confere(sCOFINS != K.vCOFINS, "603-Rejeição: Total da COFINS difere do somatório dos itens sujeitos ao ICMS",
+                "vCOFINS", K.vCOFINS, sCOFINS, "pela soma dos itens");
+        Confere(sOutro != K.vOutro, "604-Rejeição: Total do vOutro difere do somatório dos itens", "vOutro", K.vOutro, sOutro, "pela soma dos itens");
+        Confere(sPISServ != I.vPIS, "608-Rejeição: Total do PIS difere do somatório dos itens sujeitos ao ISSQN", "vPIS", I.vPIS, sPISServ, "pela soma dos itens");
+        Confere(sCOFINSServ != I.vCOFINS,
+                "609-Rejeição: Total da COFINS difere do somatório dos itens sujeitos ao ISSQN", "vCOFINS", I.vCOFINS,
+                sCOFINSServ, "pela soma dos itens");
+        Confere(sFCP != K.vFCP, "861-Rejeição: Total do FCP difere do somatório dos itens", "vFCP", K.vFCP, sFCP, "pela soma dos itens");
+        Confere(nfe && sFCPST != K.vFCPST, "862-Rejeição: Total do FCP ST difere do somatório dos itens", "vFCPST", K.vFCPST, sFCPST, "pela soma dos itens");
+        Confere(nfe && sFCPSTRet != K.vFCPSTRet,
+                "859-Rejeição: Total do FCP retido anteriormente por Substituição Tributária difere do somatório dos "
+                "itens",
+                "vFCPSTRet", K.vFCPSTRet, sFCPSTRet, "pela soma dos itens");
+        Confere(nfe && sIPIDevol != K.vIPIDevol, "863-Rejeição: Total do IPI devolvido difere do somatório dos itens", "vIPIDevol", K.vIPIDevol, sIPIDevol, "pela soma dos itens");
+        Confere(!importacao && Difere(T.ToDouble(), K.vNF.ToDouble(), 0.009) &&
+                    Difere((T + sDeson).ToDouble(), K.vNF.ToDouble(), 0.009),
+                "610-Rejeição: Total da NF difere do somatório dos Valores compõe o valor Total da NF.", "vNF", K.vNF, T,
+                "pela soma dos itens");
+        Confere(sTotTrib != K.vTotTrib,
+                "685-Rejeição: Total do Valor Aproximado dos Tributos difere do somatório dos itens", "vTotTrib",
+                K.vTotTrib, sTotTrib, "pela soma dos itens");
         Pagamentos();
     }
 
@@ -533,6 +558,17 @@ std::string FalhasRegrasNegocioNFe(const TNFe& nfe, const TRecepcaoRegrasNFe& re
     regras.TabelaD();
     regras.Itens();
     return std::move(regras.E);
+}
+
+std::vector<TDiferencaDeTotalNFe> DiferencasDeTotaisNFe(const TNFe& nfe) {
+    // Only the rules that hold values to the items are kept: the receipt's
+    // moment and the authority's environment are no matter of theirs.
+    TRecepcaoRegrasNFe recepcao;
+    recepcao.Agora = nfe.Ide.dEmi;
+    TRegras regras(nfe, recepcao, nfe.Ide.dEmi);
+    if (nfe.Ide.modelo == 55) regras.TabelaC();
+    regras.Itens();
+    return std::move(regras.Diferencas);
 }
 
 bool NotaFiscal::ValidarRegrasdeNegocios() {

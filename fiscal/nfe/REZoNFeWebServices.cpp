@@ -830,7 +830,7 @@ void TNFeEnvEvento::DefinirDadosMsg() {
     DadosMsg = cabecalho + assinados + "</envEvento>";
     Msg.clear();
     std::string erro;
-    if (!FPNFe.SSL().Validar(DadosMsg, FPNFe.GerarNomeArqSchema(FPLayout, TLeitor::ParaDecimal(VersaoServico, 0, "versao")),
+    if (!FPNFe.SSL().Validar(DadosMsg, FPNFe.GerarNomeArqSchema(FPLayout, TLeitor::VersaoOuPadrao(VersaoServico, 0)),
                              erro) ||
         detalhes == schErro) {
         if (detalhes == schErro && erro.empty()) erro = "Schema do Evento não foi definido";
@@ -838,7 +838,7 @@ void TNFeEnvEvento::DefinirDadosMsg() {
     }
     // Each event's details by their own schema.
     const std::string arquivoDetalhes =
-        FPNFe.GerarNomeArqSchemaEvento(detalhes, TLeitor::ParaDecimal(VersaoServico, 0, "versao"));
+        FPNFe.GerarNomeArqSchemaEvento(detalhes, TLeitor::VersaoOuPadrao(VersaoServico, 0));
     for (size_t p = naoAssinados.find("<detEvento"); p != std::string::npos;
          p = naoAssinados.find("<detEvento", p + 1)) {
         const size_t ini = naoAssinados.find('>', p) + 1;
@@ -1026,7 +1026,8 @@ bool TDistribuicaoDFe::TratarResposta() {
     for (int i = 0; i < r.docZip.Count(); ++i) {
         TdocZipCollectionItem& d = r.docZip[i];
         FNomeArq.clear();
-        if (d.XML.empty()) continue;
+        // A document its reading refused is no document to keep.
+        if (d.XML.empty() || !d.Recusa.empty()) continue;
         // Names come from the answer: letters and digits only.
         std::string nome;
         switch (d.schema) {

@@ -627,10 +627,11 @@ TEST_F(NFeServicosFalsos, DistributionNamesCleansAndSavesByTheSwitches) {
                                "110111</tpEvento><nSeqEvento>1</nSeqEvento><xEvento>Cancelamento</xEvento><dhRecbto>"
                                "2024-12-02T10:00:05-03:00</dhRecbto><nProt>135240000000002</nProt></resEvento>";
     const std::string nota = "<nfeProc versao=\"4.00\" " + ns + "><NFe " + ns + "><infNFe versao=\"4.00\" Id=\"NFe" +
-                             chave + "\"><emit><CNPJ>12345678000195</CNPJ><xNome>Loja</xNome></emit></infNFe></NFe>"
-                             "</nfeProc>";
+                             chave + "\"><emit><CNPJ>12345678000195</CNPJ><xNome>Loja</xNome></emit><total>"
+                             "<ICMSTot><vNF>150.25</vNF></ICMSTot></total></infNFe></NFe></nfeProc>";
     const std::string cte = "<cteProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/cte\"><CTe/></cteProc>";
-    // A summary whose key would climb out of the folder.
+    // A summary whose key would climb out of the folder: no key of the
+    // layout's form, it is refused and saved nowhere.
     const std::string hostil = "<resNFe versao=\"1.01\" " + ns + "><chNFe>../../x</chNFe><CNPJ>12345678000195</CNPJ>"
                                "</resNFe>";
     autoridade.Distribuicao(DocZip("000000000000001", "resNFe_v1.01.xsd", resumo) +
@@ -642,15 +643,15 @@ TEST_F(NFeServicosFalsos, DistributionNamesCleansAndSavesByTheSwitches) {
     auto& d = nfe.WebServices().DistribuicaoDFe;
     EXPECT_EQ(d.retDistDFeInt->cStat, 138);
     ASSERT_EQ(d.retDistDFeInt->docZip.Count(), 5);
-    ASSERT_EQ(d.ListaArqs.size(), 4u);
+    ASSERT_EQ(d.ListaArqs.size(), 3u);
     EXPECT_TRUE(d.ListaArqs[0].ends_with("/" + chave + "-resNFe.xml"));
     EXPECT_TRUE(d.ListaArqs[1].ends_with("/110111" + chave + "01-resEventoNFe.xml"));
     EXPECT_TRUE(d.ListaArqs[2].ends_with("/" + chave + "-nfe.xml"));
-    EXPECT_TRUE(d.ListaArqs[3].ends_with("/x-resNFe.xml")) << d.ListaArqs[3];
     EXPECT_TRUE(rtl::FileExists(d.ListaArqs[0]));
     EXPECT_FALSE(rtl::FileExists(d.ListaArqs[1]));   // events only with SalvarEvento
     EXPECT_TRUE(rtl::FileExists(d.ListaArqs[2]));
-    EXPECT_EQ(d.ListaArqs[3].find(".."), std::string::npos);
+    EXPECT_NE(d.retDistDFeInt->docZip[4].Recusa.find("Valor inválido em chNFe: '../../x'"), std::string::npos)
+        << d.retDistDFeInt->docZip[4].Recusa;
     SemErros();
 }
 

@@ -52,7 +52,8 @@ std::string XMLAutorizadoDe(TREZoNFe& comp, const std::string& Chave, const std:
         if (comp.DistribuicaoDFePorChaveNFe(std::stoi(Chave.substr(0, 2)), Chave.substr(6, 14), Chave)) {
             const TRetDistDFeInt& r = *comp.WebServices().DistribuicaoDFe.retDistDFeInt;
             for (int i = 0; i < r.docZip.Count(); ++i)
-                if (r.docZip[i].schema == schprocNFe && DocumentoAutorizado(r.docZip[i].XML) &&
+                if (r.docZip[i].schema == schprocNFe && r.docZip[i].Recusa.empty() &&
+                    DocumentoAutorizado(r.docZip[i].XML) &&
                     !NFeComDigest(r.docZip[i].XML, Chave, DigVal).empty()) {
                     Origem = "pela distribuição de documentos da SEFAZ";
                     return r.docZip[i].XML;

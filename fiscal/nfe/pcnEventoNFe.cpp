@@ -405,6 +405,13 @@ E Codigo(E (*f)(bool&, std::string_view), const xml::TXmlNode& pai, std::string_
     return f(ok, Texto(pai, nome));
 }
 
+// A decimal of the event's layout: 0 when absent; present, of the layout's
+// form (an empty one refused).
+double Decimal(const xml::TXmlNode& pai, std::string_view nome, bool comSinal) {
+    const xml::TXmlNode n = pai.Child(nome);
+    return n ? TLeitor::ParaDecimalDoLeiaute(rtl::Trim(n.Text()), nome, comSinal) : 0;
+}
+
 void LerParteEvento(const xml::TXmlNode& inf, TInfEvento& ev) {
     ev.id = inf.Attribute("Id");
     ev.SetcOrgao(Inteiro(inf, "cOrgao"));
@@ -431,8 +438,8 @@ void LerParteEvento(const xml::TXmlNode& inf, TInfEvento& ev) {
     d.dhEntrega = DataHora(det, "dhEntrega");
     d.nDoc = Texto(det, "nDoc");
     d.xNome = Texto(det, "xNome");
-    d.latGPS = TLeitor::ParaDecimal(Texto(det, "latGPS"), 0, "latGPS");
-    d.longGPS = TLeitor::ParaDecimal(Texto(det, "longGPS"), 0, "longGPS");
+    d.latGPS = Decimal(det, "latGPS", true);
+    d.longGPS = Decimal(det, "longGPS", true);
     d.hashComprovante = Texto(det, "hashComprovante");
     d.dhHashComprovante = DataHora(det, "dhHashComprovante");
     d.nProtEvento = Texto(det, "nProtEvento");
@@ -448,9 +455,9 @@ void LerParteEvento(const xml::TXmlNode& inf, TInfEvento& ev) {
         d.dest.CNPJCPF = CNPJouCPF(dest);
         d.dest.idEstrangeiro = Texto(dest, "idEstrangeiro");
         d.dest.IE = Texto(dest, "IE");
-        d.vNF = rtl::Currency::FromDouble(TLeitor::ParaDecimal(Texto(dest, "vNF"), 0, "vNF", false));
-        d.vICMS = rtl::Currency::FromDouble(TLeitor::ParaDecimal(Texto(dest, "vICMS"), 0, "vICMS", false));
-        d.vST = rtl::Currency::FromDouble(TLeitor::ParaDecimal(Texto(dest, "vST"), 0, "vST", false));
+        d.vNF = rtl::Currency::FromDouble(Decimal(dest, "vNF", false));
+        d.vICMS = rtl::Currency::FromDouble(Decimal(dest, "vICMS", false));
+        d.vST = rtl::Currency::FromDouble(Decimal(dest, "vST", false));
     }
     if (const xml::TXmlNode aut = det.Child("autXML")) d.autXML.New().CNPJCPF = CNPJouCPF(aut);
 }

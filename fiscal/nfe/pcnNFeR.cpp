@@ -46,9 +46,8 @@ bool TNFeR::LerXml() {
     // The note's groups from its infNFe alone (the element its signature
     // names); the layout's values have no sign.
     L.SemSinal = true;
-    // Every decimal of the layout is written one way ("1234.56"): a value
-    // in another form is no value of the note, whoever wrote it.
-    L.FormaDoLeiaute = true;
+    // Every decimal of the layout is written one way ("1234.56"), with the
+    // field's own decimals: a value in another form is no value of the note.
     L.CasasDoCampo = CasasNFe;
     L.Restringir("infNFe");
     const std::string id = L.rAtributo("Id=", "infNFe");

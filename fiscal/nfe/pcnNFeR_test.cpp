@@ -257,23 +257,28 @@ TEST(NFeR, GroupsComeFromTheInfNFeAlone) {
 }
 
 TEST(LeitorConversoes, DecimalIntegerAndDateRules) {
-    EXPECT_DOUBLE_EQ(TLeitor::ParaDecimal("1.234,56"), 1234.56);
-    EXPECT_DOUBLE_EQ(TLeitor::ParaDecimal("12.50"), 12.5);
-    EXPECT_DOUBLE_EQ(TLeitor::ParaDecimal(""), 0);
-    EXPECT_DOUBLE_EQ(TLeitor::ParaDecimal(" -3,5 "), -3.5);
-    // What is no number of the field's form is refused with the field named,
-    // never read as 0; without sign, a negative one too.
+    EXPECT_DOUBLE_EQ(TLeitor::ParaDecimalDoLeiaute("12.50", "vNF"), 12.5);
+    EXPECT_DOUBLE_EQ(TLeitor::ParaDecimalDoLeiaute(" -3.5 ", "vNF", true), -3.5);
+    EXPECT_DOUBLE_EQ(TLeitor::ParaDecimalDoLeiaute("48", "vNF"), 48);
+    // What is no number of the layout's form is refused with the field
+    // named, never read as 0 nor as another number: the marks of the
+    // lenient readings ("1.234,56", "1,2,3", "1.2.3,45", "48.00.00") and the
+    // empty text too; without sign, a negative one.
     for (const char* ruim : {"abc", "0x10", "--1", "1.79e309", "1e5", "+1", "1 000", "inf", "nan", "-", ".",
-                             "123456789012345678"}) {
+                             "123456789012345678", "1.234,56", "1,2,3", "1.2.3,45", "48.00.00", "4,80", "", ".48",
+                             "48."}) {
         SCOPED_TRACE(ruim);
         try {
-            TLeitor::ParaDecimal(ruim, 0, "vNF");
+            TLeitor::ParaDecimalDoLeiaute(ruim, "vNF", true);
             ADD_FAILURE() << "read";
         } catch (const EREZoException& e) {
             EXPECT_EQ(e.Message(), std::string("Valor inválido em vNF: '") + ruim + "'");
         }
     }
-    EXPECT_THROW(TLeitor::ParaDecimal("-100.00", 0, "vNF", false), EREZoException);
+    EXPECT_THROW(TLeitor::ParaDecimalDoLeiaute("-100.00", "vNF", false), EREZoException);
+    EXPECT_DOUBLE_EQ(TLeitor::VersaoOuPadrao("4.00", 1), 4);
+    EXPECT_DOUBLE_EQ(TLeitor::VersaoOuPadrao("4.0.0", 1), 1);
+    EXPECT_DOUBLE_EQ(TLeitor::VersaoOuPadrao("4,00", 1), 1);
     // The note's reader: its values have no sign.
     TNFe n;
     try {

@@ -28,7 +28,7 @@
 #endif
 
 namespace xml::gerado {
-extern const TEsquema kNFe400, kCTe400, kCTeOS400, kGTVe400, kCTeSimp400, kMDFe300;
+extern const TEsquema kNFe400, kCTe400, kCTeOS400, kGTVe400, kCTeSimp400, kMDFe300, kResNFe101;
 }  // namespace xml::gerado
 
 namespace xml::detail {
@@ -454,6 +454,22 @@ public:
                 q.textoRecusado = true;
                 return;
             }
+    }
+
+    // One value outside a reading (CamposDoLeiaute's walk of a tree): false,
+    // with the reason in motivo, when the type refuses it; a value whose
+    // check the tables leave to the library counts as taken.
+    bool ValorAvulso(const TTipoSimples& t, std::string_view v, const TAtributo* atributo, std::string& motivo) {
+        motivo.clear();
+        motivo_ = &motivo;
+        std::string_view normalizado;
+        const bool ok = ValorEmLinha(t, v, nullptr, atributo, normalizado);
+        motivo_ = nullptr;
+        if (!ok && incerto_) {
+            incerto_ = false;
+            return true;
+        }
+        return ok;
     }
 
     void CData(const char* p, size_t n) {
@@ -902,6 +918,10 @@ private:
             }
             case TMotivo::Padrao: m = "não segue o padrão '" + std::string(e_.padroes[limite].texto) + "'"; break;
         }
+        if (motivo_) {
+            *motivo_ = m + (t.nome.empty() ? std::string() : " do tipo " + std::string(t.nome));
+            return false;
+        }
         std::string caminho = Caminho();
         if (atributo) caminho += "/@" + std::string(atributo->nome);
         Erro(onde, caminho + ": o valor '" + std::string(v) + "' " + m +
@@ -955,13 +975,29 @@ private:
     bool copiado_ = false;
     std::string buffer_;
     std::string normalizado_;
+    // Set while ValorAvulso checks a value: a refusal's reason goes there.
+    std::string* motivo_ = nullptr;
 };
 
-const TEsquema* const kEsquemas[] = {&kNFe400, &kCTe400, &kCTeOS400, &kGTVe400, &kCTeSimp400, &kMDFe300};
+const TEsquema* const kEsquemas[] = {&kNFe400, &kCTe400, &kCTeOS400, &kGTVe400, &kCTeSimp400, &kMDFe300, &kResNFe101};
 
 }  // namespace
 
 std::span<const TEsquema* const> EsquemasGerados() { return kEsquemas; }
+
+struct TConferenciaDeValores::Impl {
+    explicit Impl(const TEsquema& e) : validacao(e, {}, nullptr) {}
+    TValidacao validacao;
+};
+
+TConferenciaDeValores::TConferenciaDeValores(const TEsquema& esquema)
+    : esquema_(esquema), impl_(std::make_unique<Impl>(esquema)) {}
+TConferenciaDeValores::~TConferenciaDeValores() = default;
+
+bool TConferenciaDeValores::Conferir(uint16_t tipoSimples, std::string_view valor, const TAtributo* atributo,
+                                     std::string& motivo) {
+    return impl_->validacao.ValorAvulso(esquema_.simples[tipoSimples], valor, atributo, motivo);
+}
 
 bool CasaPadrao(const TPadrao& p, std::string_view v) { return Casa(p, v, -1); }
 size_t UrisLidos() { return urisLidos; }

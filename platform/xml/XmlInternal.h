@@ -1,5 +1,7 @@
 #pragma once
 // Shared helpers of the XML layer's sources; not for use outside platform/xml.
+#include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@ struct _xmlSchema;
 namespace xml::gerado {
 struct TEsquema;
 struct TPadrao;
+struct TAtributo;
 }
 
 namespace xml::detail {
@@ -36,6 +39,21 @@ TLeituraDireta ValidarGerado(const gerado::TEsquema& esquema, std::string_view x
 // validator checks it (by its shape where it has one) and by its automaton.
 std::span<const gerado::TEsquema* const> EsquemasGerados();
 bool CasaPadrao(const gerado::TPadrao& p, std::string_view v);
+// Values checked one by one by a generated schema's simple types, as its
+// validator checks them (the IDs met so far remembered, as in one document).
+class TConferenciaDeValores {
+public:
+    explicit TConferenciaDeValores(const gerado::TEsquema& esquema);
+    ~TConferenciaDeValores();
+    // False when refused, with the reason ("não segue o padrão ...").
+    bool Conferir(uint16_t tipoSimples, std::string_view valor, const gerado::TAtributo* atributo,
+                  std::string& motivo);
+
+private:
+    struct Impl;
+    const gerado::TEsquema& esquema_;
+    std::unique_ptr<Impl> impl_;
+};
 bool CasaPeloAutomato(const gerado::TPadrao& p, std::string_view v);
 // How many anyURI values the generated validator has parsed on this thread
 // (those it accepted a little before are not parsed again).

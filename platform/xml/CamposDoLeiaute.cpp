@@ -1,0 +1,409 @@
+// The fields of a document against a generated schema's tables, on the
+// parsed tree: each group's children aligned with its content model by the
+// fewest elements added (a shortest path over the model's states and the
+// children read so far), each value through the validator's own checks.
+#include "platform/xml/CamposDoLeiaute.h"
+
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <climits>
+#include <string_view>
+
+#include "platform/xml/EsquemaGerado.h"
+#include "platform/xml/XmlInternal.h"
+
+namespace xml {
+
+namespace {
+
+using namespace gerado;
+
+constexpr int kInfinito = INT_MAX / 4;
+
+std::string_view Texto(const xmlChar* s) { return s ? std::string_view(reinterpret_cast<const char*>(s)) : ""; }
+
+const TEsquema& EsquemaDo(TLeiaute leiaute) {
+    std::string_view raiz;
+    switch (leiaute) {
+        case TLeiaute::NFe400: raiz = "nfe_v4.00.xsd"; break;
+        case TLeiaute::CTe400: raiz = "cte_v4.00.xsd"; break;
+        case TLeiaute::CTeOS400: raiz = "cteOS_v4.00.xsd"; break;
+        case TLeiaute::GTVe400: raiz = "GTVe_v4.00.xsd"; break;
+        case TLeiaute::CTeSimp400: raiz = "cteSimp_v4.00.xsd"; break;
+        case TLeiaute::MDFe300: raiz = "mdfe_v3.00.xsd"; break;
+        case TLeiaute::ResNFe101: raiz = "resNFe_v1.01.xsd"; break;
+    }
+    for (const TEsquema* e : detail::EsquemasGerados())
+        if (e->raiz == raiz) return *e;
+    throw EXmlError("leiaute não compilado: " + std::string(raiz));
+}
+
+// The schema's index of the element's namespace (-1: one it does not know).
+int NamespaceDe(const TEsquema& e, const xmlNode* n) {
+    const std::string_view uri = n->ns ? Texto(n->ns->href) : "";
+    for (uint16_t i = 0; i < e.nNamespaces; ++i)
+        if (e.namespaces[i] == uri) return i;
+    return -1;
+}
+
+bool Casa(const TEsquema& e, const TTransicao& t, const xmlNode* n, int ns) {
+    if (t.elemento == kQualquer) return true;
+    const TElemento& el = e.elementos[t.elemento];
+    return el.ns == ns && el.nome == Texto(n->name);
+}
+
+std::string NomeDe(const TEsquema& e, uint16_t elemento) {
+    return elemento == kQualquer ? std::string("qualquer elemento") : std::string(e.elementos[elemento].nome);
+}
+
+// The content model of a complex type as a graph: a node is a state with
+// how many consecutive occurrences of its position have been met, up to its
+// least (what lets the model leave it).
+class TModelo {
+public:
+    TModelo(const TEsquema& e, const TTipoComplexo& c) : e_(e), estados_(e.estados + c.primeiroEstado) {
+        inicio_.resize(c.nEstados + 1);
+        for (uint16_t s = 0; s < c.nEstados; ++s)
+            inicio_[s + 1] = inicio_[s] + 1 + (s == 0 ? 0 : estados_[s].minimo);
+    }
+    int Nos() const { return inicio_.back(); }
+    int Inicial() const { return 0; }
+    bool Aceita(int no) const {
+        const auto [s, k] = Estado(no);
+        return estados_[s].final && Satisfeito(s, k);
+    }
+    // Every edge of the node: f(transition, node reached).
+    template <class F>
+    void Arestas(int no, F&& f) const {
+        const auto [s, k] = Estado(no);
+        const TEstado& st = estados_[s];
+        for (uint32_t i = 0; i < st.nTransicoes; ++i) {
+            const TTransicao& t = e_.transicoes[st.primeiraTransicao + i];
+            if (t.repete) {
+                f(t, No(s, std::min<int>(k + 1, st.minimo)));
+            } else if (Satisfeito(s, k)) {
+                f(t, No(t.destino, std::min<int>(1, estados_[t.destino].minimo)));
+            }
+        }
+    }
+
+private:
+    std::pair<uint16_t, int> Estado(int no) const {
+        const auto i = std::upper_bound(inicio_.begin(), inicio_.end(), no) - inicio_.begin() - 1;
+        return {static_cast<uint16_t>(i), no - inicio_[static_cast<size_t>(i)]};
+    }
+    int No(uint16_t s, int k) const { return inicio_[s] + k; }
+    bool Satisfeito(uint16_t s, int k) const { return s == 0 || k >= estados_[s].minimo; }
+
+    const TEsquema& e_;
+    const TEstado* estados_;
+    std::vector<int> inicio_;
+};
+
+class TConferencia {
+public:
+    explicit TConferencia(const TEsquema& e) : e_(e), valores_(e) {}
+
+    void Elemento(const xmlNode* n, uint16_t decl, const std::string& caminho) {
+        const TElemento& el = e_.elementos[decl];
+        if (!el.complexo) {
+            Valor(el.tipo, TXmlNode(const_cast<xmlNode*>(n)).Text(), caminho, nullptr);
+            return;
+        }
+        const TTipoComplexo& c = e_.complexos[el.tipo];
+        Atributos(n, c, caminho);
+        switch (c.conteudo) {
+            case TConteudo::Simples:
+                Valor(c.tipoSimples, TXmlNode(const_cast<xmlNode*>(n)).Text(), caminho, nullptr);
+                break;
+            case TConteudo::Elementos: Filhos(n, c, caminho); break;
+            case TConteudo::Vazio: break;
+        }
+    }
+
+    std::vector<TCampoRecusado> recusas;
+
+private:
+    void Valor(uint16_t tipo, const std::string& valor, const std::string& caminho, const TAtributo* atributo) {
+        std::string motivo;
+        if (valores_.Conferir(tipo, valor, atributo, motivo)) return;
+        TCampoRecusado r;
+        r.Motivo = TCampoRecusado::TMotivo::Valor;
+        r.Caminho = caminho;
+        const std::string campo = caminho.substr(caminho.rfind('/') + 1);
+        r.Campos.push_back(atributo ? campo : campo.substr(0, campo.find('[')));
+        r.Valor = valor;
+        r.Texto = "Valor inválido em " + r.Campos.front().substr(atributo ? 1 : 0) + ": '" + valor + "' (" + caminho +
+                  ": " + (valor.empty() ? std::string("campo vazio") : motivo) + ")";
+        recusas.push_back(std::move(r));
+    }
+
+    void Atributos(const xmlNode* n, const TTipoComplexo& c, const std::string& caminho) {
+        for (uint32_t k = 0; k < c.nAtributos; ++k) {
+            const TAtributo& a = e_.atributos[c.primeiroAtributo + k];
+            const xmlAttr* achado = nullptr;
+            for (const xmlAttr* p = n->properties; p && !achado; p = p->next)
+                if (!p->ns && Texto(p->name) == a.nome) achado = p;
+            if (!achado) {
+                if (a.obrigatorio) {
+                    TCampoRecusado r;
+                    r.Caminho = caminho;
+                    r.Campos.push_back("@" + std::string(a.nome));
+                    r.Texto = "Atributo obrigatório ausente: " + std::string(a.nome) + " (em " + caminho + ")";
+                    recusas.push_back(std::move(r));
+                }
+                continue;
+            }
+            xmlChar* v = xmlNodeListGetString(n->doc, achado->children, 1);
+            const std::string valor(Texto(v));
+            xmlFree(v);
+            Valor(a.tipo, valor, caminho + "/@" + std::string(a.nome), &a);
+        }
+    }
+
+    // The children aligned with the model at the fewest elements added:
+    // ida[i][no] the fewest added to reach the node having read i children,
+    // volta[i][no] the fewest still to add from there to the end.
+    void Filhos(const xmlNode* n, const TTipoComplexo& c, const std::string& caminho) {
+        std::vector<const xmlNode*> filhos;
+        std::vector<int> ns;
+        for (const xmlNode* f = n->children; f; f = f->next)
+            if (f->type == XML_ELEMENT_NODE) {
+                filhos.push_back(f);
+                ns.push_back(NamespaceDe(e_, f));
+            }
+        const TModelo m(e_, c);
+        const size_t total = filhos.size(), nos = static_cast<size_t>(m.Nos());
+        std::vector<int> ida((total + 1) * nos, kInfinito), volta((total + 1) * nos, kInfinito);
+        auto I = [&](size_t i, int no) -> int& { return ida[i * nos + static_cast<size_t>(no)]; };
+        auto V = [&](size_t i, int no) -> int& { return volta[i * nos + static_cast<size_t>(no)]; };
+        // The elements added at one place cost one each: relaxed until no node improves.
+        auto adicionarIda = [&](size_t i) {
+            for (bool mudou = true; mudou;) {
+                mudou = false;
+                for (int u = 0; u < m.Nos(); ++u) {
+                    if (I(i, u) >= kInfinito) continue;
+                    m.Arestas(u, [&](const TTransicao&, int v) {
+                        if (I(i, u) + 1 < I(i, v)) {
+                            I(i, v) = I(i, u) + 1;
+                            mudou = true;
+                        }
+                    });
+                }
+            }
+        };
+        auto adicionarVolta = [&](size_t i) {
+            for (bool mudou = true; mudou;) {
+                mudou = false;
+                for (int u = 0; u < m.Nos(); ++u)
+                    m.Arestas(u, [&](const TTransicao&, int v) {
+                        if (V(i, v) < kInfinito && V(i, v) + 1 < V(i, u)) {
+                            V(i, u) = V(i, v) + 1;
+                            mudou = true;
+                        }
+                    });
+            }
+        };
+        I(0, m.Inicial()) = 0;
+        for (size_t i = 0;; ++i) {
+            adicionarIda(i);
+            if (i == total) break;
+            for (int u = 0; u < m.Nos(); ++u) {
+                if (I(i, u) >= kInfinito) continue;
+                m.Arestas(u, [&](const TTransicao& t, int v) {
+                    if (Casa(e_, t, filhos[i], ns[i])) I(i + 1, v) = std::min(I(i + 1, v), I(i, u));
+                });
+            }
+        }
+        for (int u = 0; u < m.Nos(); ++u)
+            if (m.Aceita(u)) V(total, u) = 0;
+        for (size_t i = total + 1; i-- > 0;) {
+            if (i < total)
+                for (int u = 0; u < m.Nos(); ++u)
+                    m.Arestas(u, [&](const TTransicao& t, int v) {
+                        if (V(i + 1, v) < kInfinito && Casa(e_, t, filhos[i], ns[i])) V(i, u) = std::min(V(i, u), V(i + 1, v));
+                    });
+            adicionarVolta(i);
+        }
+        const int custo = V(0, m.Inicial());
+
+        // How many of each name, to number the repeated ones in the paths.
+        auto caminhoDo = [&](size_t i) {
+            const std::string_view nome = Texto(filhos[i]->name);
+            int ordem = 0, iguais = 0;
+            for (size_t j = 0; j < total; ++j)
+                if (Texto(filhos[j]->name) == nome) {
+                    ++iguais;
+                    if (j <= i) ++ordem;
+                }
+            return caminho + "/" + std::string(nome) + (iguais > 1 ? "[" + std::to_string(ordem) + "]" : "");
+        };
+        if (custo >= kInfinito) {
+            // Not to be completed by adding: each child by the first
+            // declaration of its name in the model.
+            for (size_t i = 0; i < total; ++i) {
+                const uint16_t d = DeclaracaoPeloNome(c, filhos[i], ns[i]);
+                if (d != kNenhum) Elemento(filhos[i], d, caminhoDo(i));
+            }
+            return;
+        }
+        if (custo > 0) {
+            std::vector<std::string> faltam;
+            bool grupos = true;
+            for (size_t i = 0; i <= total; ++i)
+                for (int u = 0; u < m.Nos(); ++u) {
+                    if (I(i, u) >= kInfinito) continue;
+                    m.Arestas(u, [&](const TTransicao& t, int v) {
+                        if (I(i, u) + 1 + V(i, v) != custo) return;
+                        const std::string nome = NomeDe(e_, t.elemento);
+                        if (std::find(faltam.begin(), faltam.end(), nome) != faltam.end()) return;
+                        faltam.push_back(nome);
+                        grupos = grupos && t.elemento != kQualquer && e_.elementos[t.elemento].complexo;
+                    });
+                }
+            Ausentes(caminho, std::move(faltam), grupos, custo);
+        }
+        // Each child by its place in one best alignment.
+        int no = m.Inicial();
+        for (size_t i = 0; i < total; ++i) {
+            // Elements added before it, along the best way.
+            for (bool andou = true; andou;) {
+                andou = false;
+                bool consome = false;
+                m.Arestas(no, [&](const TTransicao& t, int v) {
+                    consome = consome || (Casa(e_, t, filhos[i], ns[i]) && I(i, no) + V(i + 1, v) == custo);
+                });
+                if (consome) break;
+                int proximo = -1;
+                m.Arestas(no, [&](const TTransicao&, int v) {
+                    if (proximo < 0 && I(i, no) + 1 == I(i, v) && I(i, v) + V(i, v) == custo) proximo = v;
+                });
+                if (proximo < 0) break;
+                no = proximo;
+                andou = true;
+            }
+            uint16_t d = kNenhum;
+            int seguinte = -1;
+            m.Arestas(no, [&](const TTransicao& t, int v) {
+                if (seguinte < 0 && Casa(e_, t, filhos[i], ns[i]) && I(i, no) + V(i + 1, v) == custo) {
+                    seguinte = v;
+                    d = t.elemento;
+                }
+            });
+            if (seguinte < 0) return;   // no best way goes on (cannot happen)
+            if (d != kQualquer) Elemento(filhos[i], d, caminhoDo(i));
+            no = seguinte;
+        }
+    }
+
+    uint16_t DeclaracaoPeloNome(const TTipoComplexo& c, const xmlNode* f, int ns) const {
+        const TEstado* estados = e_.estados + c.primeiroEstado;
+        for (uint16_t s = 0; s < c.nEstados; ++s)
+            for (uint32_t i = 0; i < estados[s].nTransicoes; ++i) {
+                const TTransicao& t = e_.transicoes[estados[s].primeiraTransicao + i];
+                if (t.elemento != kQualquer && Casa(e_, t, f, ns)) return t.elemento;
+            }
+        return kNenhum;
+    }
+
+    void Ausentes(const std::string& caminho, std::vector<std::string> faltam, bool grupos, int quantos) {
+        TCampoRecusado r;
+        r.Caminho = caminho;
+        const std::string tipo = grupos ? "Grupo" : "Campo";
+        if (faltam.size() == 1) {
+            r.Texto = tipo + " obrigatório ausente: " + faltam.front() + " (em " + caminho + ")";
+        } else {
+            std::string lista;
+            for (size_t i = 0; i < faltam.size(); ++i)
+                lista += (i == 0 ? "" : quantos > 1 ? ", " : i + 1 == faltam.size() ? " ou " : ", ") + faltam[i];
+            r.Texto = quantos > 1 ? tipo + "s obrigatórios ausentes em " + caminho + ": " + lista
+                                  : tipo + " obrigatório ausente em " + caminho + ": " + lista;
+        }
+        r.Campos = std::move(faltam);
+        recusas.push_back(std::move(r));
+    }
+
+    const TEsquema& e_;
+    detail::TConferenciaDeValores valores_;
+};
+
+uint16_t Raiz(const TEsquema& e, const xmlNode* n) {
+    const int ns = NamespaceDe(e, n);
+    for (uint16_t i = 0; i < e.nRaizes; ++i) {
+        const TElemento& r = e.elementos[e.raizes[i]];
+        if (r.nome == Texto(n->name) && r.ns == ns) return e.raizes[i];
+    }
+    return kNenhum;
+}
+
+bool Decimal(const TEsquema& e, const TTipoSimples& t) {
+    if (t.nPadroes == 0) return false;
+    for (uint16_t k = 0; k < t.nPadroes; ++k) {
+        const std::string_view p = e.padroes[e.padroesDosTipos[t.primeiroPadrao + k]].texto;
+        if (p.find("\\.") == std::string_view::npos) return false;
+        for (char ch : p)
+            if (std::string_view("0123456789[]{}()|?\\.,-").find(ch) == std::string_view::npos) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<TCampoRecusado> CamposRecusados(TLeiaute leiaute, const TXmlNode& documento) {
+    const TEsquema& e = EsquemaDo(leiaute);
+    const xmlNode* n = documento.Raw();
+    const uint16_t raiz = n ? Raiz(e, n) : kNenhum;
+    if (raiz == kNenhum)
+        throw EXmlError("o elemento " + (n ? std::string(Texto(n->name)) : std::string()) +
+                        " não é o documento do leiaute " + std::string(e.raiz));
+    TConferencia c(e);
+    c.Elemento(n, raiz, "/" + std::string(Texto(n->name)));
+    return std::move(c.recusas);
+}
+
+std::string TextoDasRecusas(const std::vector<TCampoRecusado>& recusas) {
+    constexpr size_t kNomeadas = 10;
+    std::string r;
+    for (size_t i = 0; i < recusas.size() && i < kNomeadas; ++i) r += (i ? "\r\n" : "") + recusas[i].Texto;
+    if (recusas.size() > kNomeadas) r += "\r\n(e mais " + std::to_string(recusas.size() - kNomeadas) + ")";
+    return r;
+}
+
+TNaturezaCampo NaturezaNoLeiaute(TLeiaute leiaute, const TXmlNode& no) {
+    const TEsquema& e = EsquemaDo(leiaute);
+    std::vector<const xmlNode*> linha;
+    for (const xmlNode* n = no.Raw(); n && n->type == XML_ELEMENT_NODE; n = n->parent) linha.push_back(n);
+    // From the outermost element the layout declares as its document down.
+    uint16_t d = kNenhum;
+    while (!linha.empty() && d == kNenhum) {
+        d = Raiz(e, linha.back());
+        linha.pop_back();
+    }
+    if (d == kNenhum) return TNaturezaCampo::NaoDeclarado;
+    while (!linha.empty()) {
+        const TElemento& pai = e.elementos[d];
+        if (!pai.complexo) return TNaturezaCampo::NaoDeclarado;
+        const TTipoComplexo& c = e.complexos[pai.tipo];
+        const xmlNode* f = linha.back();
+        linha.pop_back();
+        const int ns = NamespaceDe(e, f);
+        d = kNenhum;
+        const TEstado* estados = e.estados + c.primeiroEstado;
+        for (uint16_t s = 0; s < c.nEstados && d == kNenhum; ++s)
+            for (uint32_t i = 0; i < estados[s].nTransicoes && d == kNenhum; ++i) {
+                const TTransicao& t = e.transicoes[estados[s].primeiraTransicao + i];
+                if (t.elemento != kQualquer && Casa(e, t, f, ns)) d = t.elemento;
+            }
+        if (d == kNenhum) return TNaturezaCampo::NaoDeclarado;
+    }
+    const TElemento& el = e.elementos[d];
+    if (el.complexo) {
+        const TTipoComplexo& c = e.complexos[el.tipo];
+        if (c.conteudo != TConteudo::Simples) return TNaturezaCampo::Grupo;
+        return Decimal(e, e.simples[c.tipoSimples]) ? TNaturezaCampo::Decimal : TNaturezaCampo::Valor;
+    }
+    return Decimal(e, e.simples[el.tipo]) ? TNaturezaCampo::Decimal : TNaturezaCampo::Valor;
+}
+
+}  // namespace xml

@@ -1,0 +1,58 @@
+#pragma once
+// A document held field by field to a layout compiled into the build (the
+// tables of EsquemaGerado.h, made from the official schemas): every group,
+// field or attribute the layout requires that is absent, and every value,
+// required or not, that is not of its field's form (an empty one included).
+// What the layout allows in another order, or does not know, is not this
+// check's: the schema validation tells it.
+//
+// A field counts as absent where the children of its group could take the
+// layout's form by adding elements alone (no child moved or dropped); the
+// fewest such elements are named, the alternatives of a choice together
+// ("CNPJ ou CPF"). A group whose children cannot be completed so (one out of
+// place, one the layout does not know) is left to the schema validation, and
+// its children are still checked where their declaration is known.
+#include <string>
+#include <vector>
+
+#include "platform/xml/Xml.h"
+
+namespace xml {
+
+// The layouts compiled into the build.
+enum class TLeiaute { NFe400, CTe400, CTeOS400, GTVe400, CTeSimp400, MDFe300, ResNFe101 };
+
+struct TCampoRecusado {
+    enum class TMotivo { Ausente, Valor };
+    TMotivo Motivo = TMotivo::Ausente;
+    // The group it is missing from, or the value's own path
+    // ("/NFe/infNFe/det[2]/prod/vProd", an attribute as ".../@nItem").
+    std::string Caminho;
+    // Ausente: the fields of which the layout wants one (or, with more than
+    // one missing, each of them); Valor: the field ("vProd", "@versao").
+    std::vector<std::string> Campos;
+    std::string Valor;
+    // The refusal as the user reads it:
+    //   "Campo obrigatório ausente: vNF (em /NFe/infNFe/total/ICMSTot)"
+    //   "Grupo obrigatório ausente: ICMSTot (em /NFe/infNFe/total)"
+    //   "Campo obrigatório ausente em /NFe/infNFe/emit: CNPJ ou CPF"
+    //   "Valor inválido em vNF: '48.00.00' (/NFe/infNFe/total/ICMSTot/vNF: não segue o padrão ...)"
+    std::string Texto;
+};
+
+// The refusals of `documento` (the layout's document element: NFe, CTe,
+// MDFe, resNFe...), in document order; empty when it has every required
+// field and every value of its form. Raises EXmlError when the element is
+// not the layout's document element.
+std::vector<TCampoRecusado> CamposRecusados(TLeiaute leiaute, const TXmlNode& documento);
+// Their texts one a line ("\r\n"), the first ten, then how many more.
+std::string TextoDasRecusas(const std::vector<TCampoRecusado>& recusas);
+
+// What the layout declares an element of a document as, found through its
+// ancestors up to the document element: a group (child elements), a decimal
+// value (every pattern of its type a number with a decimal point), another
+// value, or nothing the layout declares at that place.
+enum class TNaturezaCampo { NaoDeclarado, Grupo, Decimal, Valor };
+TNaturezaCampo NaturezaNoLeiaute(TLeiaute leiaute, const TXmlNode& no);
+
+}  // namespace xml
