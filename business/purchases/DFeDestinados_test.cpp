@@ -15,6 +15,7 @@
 #include "business/purchases/DadosCompras.h"
 #include "business/purchases/ManifestacaoDestinatarioDFeForm.h"
 #include "business/purchases/NFeComprasTeste.h"
+#include "common/Global.h"
 #include "business/purchases/UnitCompras.h"
 #include "common/PastasTeste.h"
 #include "common/Usuario.h"
@@ -221,6 +222,17 @@ protected:
             c.CarregarIniServicos(false);
         };
     }
+    // The MDF-e services pointed at their fake.
+    static std::string SchemasMDFe() { return std::string(QUARV_DATA_DIR) + "/schemas/mdfe/v3.00"; }
+    void ApontarMDFe(teste::TAutoridadeFalsaMDFe& autoridadeMDFe) {
+        GravarConfiguracao("mdfe.path_schemas", TipoConfigTexto, rtl::Variant(SchemasMDFe()), bd);
+        xml::teste::GravarArquivo(ambiente.pasta + "/servicos-mdfe.ini", autoridadeMDFe.IniServicos());
+        TDFeDestinados::AoConfigurarMDFe = [this](TREZoMDFe& m) {
+            m.Configuracoes().Arquivos().SetIniServicos(ambiente.pasta + "/servicos-mdfe.ini");
+            m.Configuracoes().Certificados().SetArquivoCA(ambiente.pasta + "/ca.pem");
+            m.CarregarIniServicos(false);
+        };
+    }
 };
 
 // 120 packages come over three answers of the background task (each run one
@@ -401,6 +413,50 @@ TEST_F(DistribuicaoDFe, BadInputMovesNothing) {
     EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 1u);
 }
 
+// Summaries whose value is not of the layout's form, or missing, and a
+// package whose content is not the document its schema declares: none is
+// stored, each is logged naming what is wrong, the NSU moves past them.
+TEST_F(DistribuicaoDFe, SummariesNotOfTheirFormAreNotStored) {
+    const std::string bom = ResNFe(1);
+    const auto comValor = [&](int n, const std::string& v) {
+        return teste::Trocar(ResNFe(n), "<vNF>" + std::to_string(n) + ".50</vNF>", v);
+    };
+    const struct {
+        std::string schema, xml, nome;
+    } casos[] = {
+        {"resNFe_v1.01.xsd", comValor(2, "<vNF>48.00.00</vNF>"), "vNF"},
+        {"resNFe_v1.01.xsd", comValor(3, "<vNF>1,2,3</vNF>"), "vNF"},
+        {"resNFe_v1.01.xsd", comValor(4, "<vNF>1.2.3,45</vNF>"), "vNF"},
+        {"resNFe_v1.01.xsd", comValor(5, "<vNF></vNF>"), "vNF"},
+        {"resNFe_v1.01.xsd", comValor(6, ""), "vNF"},
+        {"resNFe_v1.01.xsd", teste::Trocar(ResNFe(7), "<nProt>135260000000001</nProt>", "<nProt>1</nProt>"), "nProt"},
+        {"resNFe_v1.01.xsd", ProcNFe(8), "nfeProc"},
+    };
+    TPacotes fila;
+    for (const auto& c : casos) fila.push_back({c.schema, c.xml});
+    fila.push_back({"resNFe_v1.01.xsd", bom});
+    autoridade.Enfileirar(CNPJEmpresa, fila);
+    const std::string log0 = [] {
+        try {
+            return rtl::ReadFileBytes(ArquivoLog({}, rtl::Now()));
+        } catch (const std::exception&) {
+            return std::string();
+        }
+    }();
+    TDFeDestinados dfe(bd);
+    dfe.DistribuicaoDFe(55, false);
+    EXPECT_EQ(Valor("select list(CHAVE_DFE) from DFE_DESTINADOS"), ChaveNFe(1));
+    EXPECT_EQ(dfe.GetUltimoNSU(55), static_cast<int64_t>(fila.size()));
+    std::string log = rtl::ReadFileBytes(ArquivoLog({}, rtl::Now()));
+    if (log.rfind(log0, 0) == 0) log = log.substr(log0.size());
+    for (size_t k = 0; k < std::size(casos); ++k) {
+        SCOPED_TRACE(std::to_string(k + 1) + " " + casos[k].nome);
+        const size_t p = log.find(", " + std::to_string(k + 1) + "]: Documento fiscal recusado: ");
+        ASSERT_NE(p, std::string::npos) << log;
+        EXPECT_TRUE(teste::Nomeia(log.substr(p, log.find('\n', p) - p), casos[k].nome)) << log.substr(p, 300);
+    }
+}
+
 // A transport document alone, signed by its issuer, under the authority's
 // protocol of its key and digest ("cte": cteProc, protCTe, chCTe).
 std::string Autorizado(const std::string& modelo, const std::string& versao, const char* documento,
@@ -415,25 +471,47 @@ std::string Autorizado(const std::string& modelo, const std::string& versao, con
                             teste::CertificadoFornecedor(), documento, informacoes);
 }
 
+// A road CT-e of that number and issuer, authorised.
+std::string CTeAutorizado(TREZoCTe& gerador, int numero, const char* emitente) {
+    cte::Conhecimento& d = gerador.Conhecimentos().Add();
+    cte::teste::Rodo(d.CTe());
+    d.CTe().ide.nCT = numero;
+    d.CTe().ide.cCT = 10000000 + numero;
+    d.CTe().emit.CNPJ = emitente;
+    gerador.Conhecimentos().GerarCTe();
+    std::string x = d.XMLOriginal();
+    // The document alone (the writer wraps it with the protocol of its
+    // sample), under the authority's protocol of its key and digest.
+    x = x.substr(x.find("<CTe"), x.find("</CTe>") + 6 - x.find("<CTe"));
+    return Autorizado("cte", "4.00", "CTe", "infCte", x, d.NumID());
+}
+
+// A road MDF-e of that number, authorised; contratada: the company contracts
+// its transport, its contract number a free text of "€", an emoji and a CJK
+// letter.
+std::string MDFeAutorizado(TREZoMDFe& gerador, int numero, bool contratada) {
+    mdfe::Manifesto& d = gerador.Manifestos().Add();
+    mdfe::teste::Rodo(d.MDFe());
+    d.MDFe().ide.nMDF = numero;
+    d.MDFe().ide.cMDF = 10000000 + numero;
+    if (contratada) d.MDFe().rodo.infANTT.infContratante[0].CNPJCPF = CNPJEmpresa;
+    gerador.Manifestos().GerarMDFe();
+    std::string x = d.XMLOriginal();
+    if (x.rfind("<?xml", 0) == 0) x = x.substr(x.find("?>") + 2);
+    if (contratada)
+        x = teste::Trocar(x, "</infContratante>",
+                          "<infContrato><NroContrato>CT €🙂中 7</NroContrato><vContratoGlobal>1000.00"
+                          "</vContratoGlobal></infContrato></infContratante>");
+    return Autorizado("mdfe", "3.00", "MDFe", "infMDFe", x, d.NumID());
+}
+
 // The CT-e queue: the CT-e of which the company is the issuer or the taker
 // is addressed to it; the NSU stored after the rows.
 TEST_F(DistribuicaoDFe, TheCTeQueueStoresItsDocuments) {
     teste::TAutoridadeFalsaTransporte transporte{SchemasCTe()};
     ApontarCTe(transporte);
     TREZoCTe gerador;
-    auto proc = [&](int numero, const char* emitente) {
-        cte::Conhecimento& d = gerador.Conhecimentos().Add();
-        cte::teste::Rodo(d.CTe());
-        d.CTe().ide.nCT = numero;
-        d.CTe().ide.cCT = 10000000 + numero;
-        d.CTe().emit.CNPJ = emitente;
-        gerador.Conhecimentos().GerarCTe();
-        std::string x = d.XMLOriginal();
-        // The document alone (the writer wraps it with the protocol of its
-        // sample), under the authority's protocol of its key and digest.
-        x = x.substr(x.find("<CTe"), x.find("</CTe>") + 6 - x.find("<CTe"));
-        return Autorizado("cte", "4.00", "CTe", "infCte", x, d.NumID());
-    };
+    auto proc = [&](int numero, const char* emitente) { return CTeAutorizado(gerador, numero, emitente); };
     const std::string propria = proc(1, CNPJEmpresa), alheia = proc(2, "99888777000166");
     transporte.Distribuicao({{"procCTe_v4.00.xsd", propria}, {"procCTe_v4.00.xsd", alheia}});
     TDFeDestinados dfe(bd);
@@ -508,31 +586,11 @@ TEST_F(DistribuicaoDFe, TheTaskAsksForTransportDocumentsOnlyOfACompanyThatDealsW
 // delivered it, byte for byte, and its signature verifies on what is read
 // back.
 TEST_F(DistribuicaoDFe, TheMDFeQueueStoresItsDocuments) {
-    const std::string schemasMDFe = std::string(QUARV_DATA_DIR) + "/schemas/mdfe/v3.00";
+    const std::string schemasMDFe = SchemasMDFe();
     teste::TAutoridadeFalsaMDFe autoridadeMDFe{schemasMDFe};
-    GravarConfiguracao("mdfe.path_schemas", TipoConfigTexto, rtl::Variant(schemasMDFe), bd);
-    xml::teste::GravarArquivo(ambiente.pasta + "/servicos-mdfe.ini", autoridadeMDFe.IniServicos());
-    TDFeDestinados::AoConfigurarMDFe = [this](TREZoMDFe& m) {
-        m.Configuracoes().Arquivos().SetIniServicos(ambiente.pasta + "/servicos-mdfe.ini");
-        m.Configuracoes().Certificados().SetArquivoCA(ambiente.pasta + "/ca.pem");
-        m.CarregarIniServicos(false);
-    };
+    ApontarMDFe(autoridadeMDFe);
     TREZoMDFe gerador;
-    auto proc = [&](int numero, bool contratada) {
-        mdfe::Manifesto& d = gerador.Manifestos().Add();
-        mdfe::teste::Rodo(d.MDFe());
-        d.MDFe().ide.nMDF = numero;
-        d.MDFe().ide.cMDF = 10000000 + numero;
-        if (contratada) d.MDFe().rodo.infANTT.infContratante[0].CNPJCPF = CNPJEmpresa;
-        gerador.Manifestos().GerarMDFe();
-        std::string x = d.XMLOriginal();
-        if (x.rfind("<?xml", 0) == 0) x = x.substr(x.find("?>") + 2);
-        if (contratada)
-            x = teste::Trocar(x, "</infContratante>",
-                              "<infContrato><NroContrato>CT €🙂中 7</NroContrato><vContratoGlobal>1000.00"
-                              "</vContratoGlobal></infContrato></infContratante>");
-        return Autorizado("mdfe", "3.00", "MDFe", "infMDFe", x, d.NumID());
-    };
+    auto proc = [&](int numero, bool contratada) { return MDFeAutorizado(gerador, numero, contratada); };
     const std::string contratada = proc(1, true), alheia = proc(2, false);
     autoridadeMDFe.Distribuicao({{"procMDFe_v3.00.xsd", contratada}, {"procMDFe_v3.00.xsd", alheia}});
     TDFeDestinados dfe(bd);
@@ -549,6 +607,76 @@ TEST_F(DistribuicaoDFe, TheMDFeQueueStoresItsDocuments) {
     EXPECT_TRUE(lido.AssinaturaValida) << lido.ErroAssinatura;
     for (const auto& e : autoridadeMDFe.Erros()) ADD_FAILURE() << e;
     TDFeDestinados::AoConfigurarMDFe = nullptr;
+    ExcluirConfiguracao("mdfe.path_schemas", bd);
+}
+
+// Every decimal and group the CT-e and MDF-e layouts require (as the
+// build's tables of their schemas say), taken out of an authorised document
+// in turn and the document signed again: the distribution stores none of
+// them, asks nothing, logs each with its NSU naming the field, and moves on
+// past them to the sound document after them.
+TEST_F(DistribuicaoDFe, TransportDocumentsWithoutARequiredFieldAreRefusedByName) {
+    teste::TAutoridadeFalsaTransporte transporte{SchemasCTe()};
+    ApontarCTe(transporte);
+    const std::string schemasMDFe = SchemasMDFe();
+    teste::TAutoridadeFalsaMDFe autoridadeMDFe{schemasMDFe};
+    ApontarMDFe(autoridadeMDFe);
+    TREZoCTe geradorCTe;
+    TREZoMDFe geradorMDFe;
+    struct Documento {
+        int modelo;
+        std::string intacto, esquema, schemaDistribuicao;
+        xml::TLeiaute leiaute;
+        const char *documento, *informacoes;
+        std::function<void(const TPacotes&)> enfileirar;
+    } documentos[] = {
+        {57, CTeAutorizado(geradorCTe, 31, CNPJEmpresa), SchemasCTe() + "/cte_v4.00.xsd", "procCTe_v4.00.xsd",
+         xml::TLeiaute::CTe400, "CTe", "infCte", [&](const TPacotes& p) { transporte.Distribuicao(p); }},
+        {58, MDFeAutorizado(geradorMDFe, 32, true), schemasMDFe + "/mdfe_v3.00.xsd", "procMDFe_v3.00.xsd",
+         xml::TLeiaute::MDFe300, "MDFe", "infMDFe", [&](const TPacotes& p) { autoridadeMDFe.Distribuicao(p); }},
+    };
+    const auto lerLog = [] {
+        std::string texto;
+        try {
+            texto = rtl::ReadFileBytes(ArquivoLog({}, rtl::Now()));
+        } catch (const std::exception&) {
+        }
+        return texto;
+    };
+    TDFeDestinados dfe(bd);
+    int linhas = 0;
+    for (const Documento& d : documentos) {
+        SCOPED_TRACE(d.documento);
+        const std::vector<teste::TSemCampo> casos = teste::SemCadaCampoObrigatorio(
+            d.intacto, d.leiaute, d.esquema, d.documento, [&](const std::string& t) {
+                return teste::Reassinar(t, teste::CertificadoFornecedor(), d.documento, d.informacoes);
+            });
+        EXPECT_GT(casos.size(), 10u);
+        TPacotes fila;
+        for (const auto& c : casos) fila.push_back({d.schemaDistribuicao, c.Texto});
+        fila.push_back({d.schemaDistribuicao, d.intacto});
+        d.enfileirar(fila);
+        const std::string antes = lerLog();
+        dfe.DistribuicaoDFe(d.modelo, false);
+        std::string log = lerLog();
+        log = log.rfind(antes, 0) == 0 ? log.substr(antes.size()) : log;
+        EXPECT_EQ(Linhas(), ++linhas) << "the sound document alone";
+        EXPECT_EQ(dfe.GetUltimoNSU(d.modelo), static_cast<int64_t>(fila.size()));
+        EXPECT_EQ(dialogs->Shown().size(), 0u);
+        for (size_t k = 0; k < casos.size(); ++k) {
+            SCOPED_TRACE(casos[k].Caminho);
+            const size_t p = log.find(", " + std::to_string(k + 1) + "]: ");
+            ASSERT_NE(p, std::string::npos) << log;
+            const std::string linha = log.substr(p, log.find('\n', p) - p);
+            EXPECT_NE(log.rfind("[E] DistribuicaoDFe", p), std::string::npos);
+            EXPECT_TRUE(teste::Nomeia(linha, casos[k].Campo)) << linha;
+        }
+    }
+    for (const auto& e : transporte.Erros()) ADD_FAILURE() << e;
+    for (const auto& e : autoridadeMDFe.Erros()) ADD_FAILURE() << e;
+    TDFeDestinados::AoConfigurarCTe = nullptr;
+    TDFeDestinados::AoConfigurarMDFe = nullptr;
+    ExcluirConfiguracao("cte.path_schemas", bd);
     ExcluirConfiguracao("mdfe.path_schemas", bd);
 }
 

@@ -93,6 +93,22 @@ protected:
     }
     std::string Texto(const std::string& sql) { return teste::Valor(*bd, sql); }
     db::TField& T(const char* c) { return *dm->TabelaPrincipal.FieldByName(c); }
+    // The import of that text into the entry in edit (of supplier 7001)
+    // refused, its message as `confere` wants it, before any question, the
+    // entry as it was.
+    void Recusada(const std::string& texto, const std::function<bool(const std::string&)>& confere) {
+        const size_t perguntas = dialogs->Shown().size();
+        try {
+            dm->ImportarXMLNFe(Gravar("recusada.xml", texto), true);
+            ADD_FAILURE() << "accepted";
+        } catch (const rtl::Exception& e) {
+            EXPECT_TRUE(confere(e.what())) << e.what();
+        }
+        EXPECT_EQ(dialogs->Shown().size(), perguntas) << "a question before the refusal";
+        EXPECT_EQ(T("FORNECEDOR").AsInteger(), 7001);
+        EXPECT_TRUE(T("CHAVE_DFE").IsNull());
+        EXPECT_TRUE(dm->TabelaDetalhe.IsEmpty());
+    }
     db::TField& I(const char* c) { return *dm->TabelaDetalhe.FieldByName(c); }
     std::string pasta;
     teste::TModulo<TDMCompras> dm;
@@ -571,6 +587,145 @@ TEST_F(ImportacaoNFe, UnreadableAmountsAreRefusedWithTheirField) {
     }
     dm->Desistir();
     EXPECT_EQ(contagem(), antes);
+}
+
+// Every decimal and group the layout requires, as the build's tables of the
+// NF-e schema say, taken out of the supplier's signed note in turn (signed
+// again without it, so that only the rule is tried): the import refuses it
+// naming the field, before any question, and nothing is stored.
+TEST_F(ImportacaoNFe, EveryRequiredDecimalAndGroupTakenOutIsRefusedByName) {
+    TNFe nfe;
+    Nota(nfe, 2401, 0);   // one item: the item's group is required too
+    const std::vector<teste::TSemCampo> casos = teste::SemCadaCampoObrigatorio(
+        NFeProc(nfe, CertificadoFornecedor()), xml::TLeiaute::NFe400,
+        std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30/nfe_v4.00.xsd", "NFe",
+        [](const std::string& t) { return teste::Reassinar(t, CertificadoFornecedor()); });
+    // The note's own groups and totals among them.
+    for (const char* c : {"ide", "emit", "det", "prod", "imposto", "ICMS", "total", "ICMSTot", "vNF", "vProd", "qCom",
+                          "vUnCom", "transp", "pag", "detPag", "vPag", "vDup"}) {
+        bool achado = false;
+        for (const auto& k : casos) achado = achado || k.Campo == c;
+        EXPECT_TRUE(achado) << c << " is not among the required fields found";
+    }
+    auto contagem = [&] {
+        return Texto("select (select count(*) from COMPRAS) || '|' || (select count(*) from UNIDADES) || '|' || "
+                     "(select count(*) from PESSOAS) || '|' || (select count(*) from PAGAR) from RDB$DATABASE");
+    };
+    const std::string antes = contagem();
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caminho);
+        Recusada(c.Texto, [&](const std::string& m) { return teste::Nomeia(m, c.Campo); });
+    }
+    dm->Desistir();
+    EXPECT_EQ(contagem(), antes);
+}
+
+// A note whose values contradict its items, as the authority's receipt
+// rules hold them (those the fake authority applies to the company's own
+// notes): refused before any question, naming the field and both values.
+TEST_F(ImportacaoNFe, TotalsThatContradictTheirItemsAreRefusedNamingBothValues) {
+    const auto reais = [](Currency v) { return rtl::FormatCurr(",0.00", v); };
+    struct Caso {
+        const char* nome;
+        std::function<void(TNFe&)> mudar;
+        std::function<std::string(const TNFe&)> esperado;
+    };
+    const Caso casos[] = {
+        {"vNF", [](TNFe& n) { n.Total.ICMSTot.vNF = n.Total.ICMSTot.vNF * Currency(100); },
+         [&](const TNFe& n) {
+             return "vNF " + reais(n.Total.ICMSTot.vNF) + " na nota, " + reais(n.Total.ICMSTot.vProd) +
+                    " pela soma dos itens";
+         }},
+        {"vProd do item", [](TNFe& n) { n.Det[0].Prod.vUnCom = n.Det[0].Prod.vUnTrib = n.Det[0].Prod.vUnCom * 10; },
+         [&](const TNFe& n) {
+             return "item 1: vProd " + reais(n.Det[0].Prod.vProd) + " na nota, " +
+                    reais(Currency::FromDouble(n.Det[0].Prod.vUnCom * n.Det[0].Prod.qCom.ToDouble())) +
+                    " por qCom × vUnCom";
+         }},
+        {"vICMS do item", [](TNFe& n) { n.Det[0].Imposto.ICMS.vICMS += Currency(5); },
+         [&](const TNFe& n) { return "item 1: vICMS " + reais(n.Det[0].Imposto.ICMS.vICMS) + " na nota"; }},
+        {"vICMS total", [](TNFe& n) { n.Total.ICMSTot.vICMS += Currency(5); },
+         [&](const TNFe& n) {
+             return "vICMS " + reais(n.Total.ICMSTot.vICMS) + " na nota, " +
+                    reais(n.Total.ICMSTot.vICMS - Currency(5)) + " pela soma dos itens";
+         }},
+        {"duplicatas", [](TNFe& n) { n.Cobr.Dup[0].vDup = n.Cobr.Dup[0].vDup - Currency(1); },
+         [&](const TNFe& n) {
+             return "vLiq " + reais(n.Cobr.Fat.vLiq) + " na nota, " + reais(n.Cobr.Fat.vLiq - Currency(1)) +
+                    " pela soma das duplicatas";
+         }},
+    };
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    int numero = 2501;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TNFe nfe;
+        Nota(nfe, numero++, 0);
+        c.mudar(nfe);
+        const std::string texto = NFeProc(nfe, CertificadoFornecedor());
+        Recusada(texto, [&](const std::string& m) { return m.find(c.esperado(nfe)) != std::string::npos; });
+    }
+    dm->Desistir();
+}
+
+// The protocol's number held to its layout's form, and a homologation note
+// (tpAmb 2, of no fiscal value) refused by a company in production, in the
+// note or in its protocol; the same note passes on to the question in a
+// company still in homologation.
+TEST_F(ImportacaoNFe, TheProtocolsNumberAndTheEnvironmentAreHeldToTheCompany) {
+    TNFe nfe;
+    Nota(nfe, 2601, 0);
+    const std::string proc = NFeProc(nfe, CertificadoFornecedor());
+    TNFe producao;
+    Nota(producao, 2602, 0);
+    producao.Ide.tpAmb = taProducao;
+    const std::string procProducao =
+        teste::Trocar(NFeProc(producao, CertificadoFornecedor()), "<tpAmb>2</tpAmb>", "<tpAmb>1</tpAmb>", "<infProt>");
+    struct Caso {
+        const char* nome;
+        std::string texto;
+        const char* ambiente;   // nfe.ambiente
+        const char* erro;       // empty: the confirmation is asked
+    } casos[] = {
+        {"nProt de um algarismo", teste::Trocar(proc, "<nProt>135260000000001</nProt>", "<nProt>1</nProt>"), "2",
+         "o número da autorização (nProt) '1' não tem 15 nem 17 algarismos"},
+        {"nProt de 16", teste::Trocar(proc, "<nProt>135260000000001</nProt>", "<nProt>1352600000000012</nProt>"), "2",
+         "o número da autorização (nProt) '1352600000000012' não tem 15 nem 17 algarismos"},
+        {"nProt de 17", teste::Trocar(proc, "<nProt>135260000000001</nProt>", "<nProt>13526000000000123</nProt>"), "2",
+         ""},
+        {"homologação em produção", proc, "1", "NF-e emitida em homologação (tpAmb 2)"},
+        {"protocolo de homologação em produção",
+         teste::Trocar(procProducao, "<tpAmb>1</tpAmb>", "<tpAmb>2</tpAmb>", "<infProt>"), "1",
+         "NF-e emitida em homologação (tpAmb 2)"},
+        {"produção em produção", procProducao, "1", ""},
+        {"homologação em homologação", proc, "2", ""},
+    };
+    // The fiscal page's "Ambiente" as the parameters window stores it; a
+    // new database's homologation given back.
+    const auto ambiente = [&](const char* v) {
+        GravarConfiguracao("nfe.ambiente", TipoConfigInteiro, rtl::Variant(std::stoi(v)), bd);
+    };
+    struct TAmbiente {
+        std::function<void(const char*)> gravar;
+        ~TAmbiente() { gravar("2"); }
+    } restaura{ambiente};
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ambiente(c.ambiente);
+        if (*c.erro) {
+            Recusada(c.texto, [&](const std::string& m) { return m.find(c.erro) != std::string::npos; });
+            continue;
+        }
+        dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrNo);
+        dm->ImportarXMLNFe(Gravar("protocolo.xml", c.texto), true);
+        EXPECT_TRUE(T("CHAVE_DFE").IsNull());
+    }
+    dm->Desistir();
 }
 
 // Base64 allows whitespace inside a value: a DigestValue broken over lines

@@ -191,7 +191,7 @@ void TRetDistDFeInt::LerCampos(TdocZipCollectionItem& item, const std::string& d
         r.dhEmi = l.rCampoData(tcDatHor, "dhEmi");
         bool ok = false;
         r.tpNF = StrParaTipoNF(ok, l.rCampo(tcStr, "tpNF"));
-        r.vNF = obrigatorio("res" + T, "vNF");
+        r.vNF = obrigatorio("/res" + T, "vNF");
         r.digVal = l.rCampo(tcStr, "digVal");
         r.dhRecbto = l.rCampoData(tcDatHor, "dhRecbto");
         r.nProt = l.rCampo(tcStr, "nProt");
@@ -240,12 +240,14 @@ void TRetDistDFeInt::LerCampos(TdocZipCollectionItem& item, const std::string& d
             // The note's total, the service's for a CT-e (a GTV-e and an
             // MDF-e carry none of either).
             if (T == "NFe") {
-                if (!l.rExtrai(3, "total") || !l.rExtrai(4, "ICMSTot"))
-                    throw EREZoException("Grupo obrigatório ausente: ICMSTot (em infNFe/total)");
-                r.vNF = obrigatorio("ICMSTot", "vNF");
+                if (!l.rExtrai(3, "total")) throw EREZoException("Grupo obrigatório ausente: total (em /NFe/infNFe)");
+                if (!l.rExtrai(4, "ICMSTot"))
+                    throw EREZoException("Grupo obrigatório ausente: ICMSTot (em /NFe/infNFe/total)");
+                r.vNF = obrigatorio("/NFe/infNFe/total/ICMSTot", "vNF");
             } else if (T == "CTe" && item.schema != schprocGTVe) {
-                if (!l.rExtrai(3, "vPrest")) throw EREZoException("Grupo obrigatório ausente: vPrest (em infCte)");
-                r.vNF = obrigatorio("vPrest", "vTPrest");
+                const std::string inf = item.schema == schprocCTeOS ? "/CTeOS/infCte" : "/CTe/infCte";
+                if (!l.rExtrai(3, "vPrest")) throw EREZoException("Grupo obrigatório ausente: vPrest (em " + inf + ")");
+                r.vNF = obrigatorio(inf + "/vPrest", "vTPrest");
             }
         }
         if (l.rExtrai(2, "infProt")) {
