@@ -128,6 +128,33 @@ std::string ResEvento(int n, const char* tipo) {
 
 using TPacotes = std::vector<std::pair<std::string, std::string>>;
 
+// Where the program's log stands: its file of the day and its size, to read
+// what comes after (in that file and, past midnight, in the next day's).
+struct TMarcaLog {
+    std::string arquivo;
+    size_t tamanho = 0;
+};
+std::string LerArquivoLog(const std::string& arquivo) {
+    try {
+        return rtl::ReadFileBytes(arquivo);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+TMarcaLog MarcarLog() {
+    TMarcaLog m;
+    m.arquivo = ArquivoLog({}, rtl::Now());
+    m.tamanho = LerArquivoLog(m.arquivo).size();
+    return m;
+}
+std::string LogDesde(const TMarcaLog& m) {
+    std::string r = LerArquivoLog(m.arquivo);
+    r = r.size() >= m.tamanho ? r.substr(m.tamanho) : r;
+    const std::string agora = ArquivoLog({}, rtl::Now());
+    if (agora != m.arquivo) r += LerArquivoLog(agora);
+    return r;
+}
+
 // Summaries of the numbers given.
 TPacotes Resumos(int de, int ate) {
     TPacotes r;
@@ -436,19 +463,12 @@ TEST_F(DistribuicaoDFe, SummariesNotOfTheirFormAreNotStored) {
     for (const auto& c : casos) fila.push_back({c.schema, c.xml});
     fila.push_back({"resNFe_v1.01.xsd", bom});
     autoridade.Enfileirar(CNPJEmpresa, fila);
-    const std::string log0 = [] {
-        try {
-            return rtl::ReadFileBytes(ArquivoLog({}, rtl::Now()));
-        } catch (const std::exception&) {
-            return std::string();
-        }
-    }();
+    const TMarcaLog antes = MarcarLog();
     TDFeDestinados dfe(bd);
     dfe.DistribuicaoDFe(55, false);
     EXPECT_EQ(Valor("select list(CHAVE_DFE) from DFE_DESTINADOS"), ChaveNFe(1));
     EXPECT_EQ(dfe.GetUltimoNSU(55), static_cast<int64_t>(fila.size()));
-    std::string log = rtl::ReadFileBytes(ArquivoLog({}, rtl::Now()));
-    if (log.rfind(log0, 0) == 0) log = log.substr(log0.size());
+    const std::string log = LogDesde(antes);
     for (size_t k = 0; k < std::size(casos); ++k) {
         SCOPED_TRACE(std::to_string(k + 1) + " " + casos[k].nome);
         const size_t p = log.find(", " + std::to_string(k + 1) + "]: Documento fiscal recusado: ");
@@ -635,14 +655,6 @@ TEST_F(DistribuicaoDFe, TransportDocumentsWithoutARequiredFieldAreRefusedByName)
         {58, MDFeAutorizado(geradorMDFe, 32, true), schemasMDFe + "/mdfe_v3.00.xsd", "procMDFe_v3.00.xsd",
          xml::TLeiaute::MDFe300, "MDFe", "infMDFe", [&](const TPacotes& p) { autoridadeMDFe.Distribuicao(p); }},
     };
-    const auto lerLog = [] {
-        std::string texto;
-        try {
-            texto = rtl::ReadFileBytes(ArquivoLog({}, rtl::Now()));
-        } catch (const std::exception&) {
-        }
-        return texto;
-    };
     TDFeDestinados dfe(bd);
     int linhas = 0;
     for (const Documento& d : documentos) {
@@ -656,10 +668,9 @@ TEST_F(DistribuicaoDFe, TransportDocumentsWithoutARequiredFieldAreRefusedByName)
         for (const auto& c : casos) fila.push_back({d.schemaDistribuicao, c.Texto});
         fila.push_back({d.schemaDistribuicao, d.intacto});
         d.enfileirar(fila);
-        const std::string antes = lerLog();
+        const TMarcaLog antes = MarcarLog();
         dfe.DistribuicaoDFe(d.modelo, false);
-        std::string log = lerLog();
-        log = log.rfind(antes, 0) == 0 ? log.substr(antes.size()) : log;
+        const std::string log = LogDesde(antes);
         EXPECT_EQ(Linhas(), ++linhas) << "the sound document alone";
         EXPECT_EQ(dfe.GetUltimoNSU(d.modelo), static_cast<int64_t>(fila.size()));
         EXPECT_EQ(dialogs->Shown().size(), 0u);
