@@ -3,9 +3,9 @@
 // answers' text and stored in DFE_DESTINADOS through the purchase module's
 // package processing (each row on a transaction of its own), against a plain
 // loop doing the least the same rows need: cut out each docZip, Base64 and
-// gunzip it, parse it with libxml2, verify a full document's signature on
-// that parse and write its row with one prepared statement (one commit per
-// answer). Both ways side by side in rounds; the counters are the medians of
+// gunzip it, parse it with libxml2, hold its fields to the layout
+// (CamposRecusados), verify a full document's signature on that parse and
+// write its row with one prepared statement (one commit per answer). Both ways side by side in rounds; the counters are the medians of
 // their times and of the ratio, module over plain.
 #include <benchmark/benchmark.h>
 
@@ -16,12 +16,16 @@
 #include "bench/lado_a_lado.h"
 #include "business/purchases/DFeDestinados.h"
 #include "fiscal/dfe/pcnDistDFeInt.h"
+#include "fiscal/nfe/pcnNFeW.h"
+#include "fiscal/nfe/pcnProcNFe.h"
+#include "fiscal/nfe/testing/NFeTeste.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Compress.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/Format.h"
+#include "platform/xml/CamposDoLeiaute.h"
 #include "platform/xml/Certificate.h"
 #include "platform/xml/Signature.h"
 #include "platform/xml/Xml.h"
@@ -49,17 +53,36 @@ std::string Chave(int n) {
     return c + "1" + std::string(8 - std::to_string(n % 100000000).size(), '0') + std::to_string(n % 100000000) + "0";
 }
 
-// A full document signed by its issuer, the protocol carrying its digest.
-std::string Assinado(const std::string& proc) {
+// A supplier's full note of 20 items (number n) to the company, signed by
+// its issuer, the protocol carrying its digest.
+std::string Completo(int n) {
     static const xml::TCertificado certificado = [] {
-        const xml::teste::TCertificadoTeste c = xml::teste::GerarCertificadoTeste();
+        xml::teste::TOpcoesCertificadoTeste o;
+        // Valid on the note's issue date (2026-12-15) whatever the day it runs.
+        o.DiasInicio = -3000;
+        o.DiasValidade = 6000;
+        const xml::teste::TCertificadoTeste c = xml::teste::GerarCertificadoTeste(o);
         return xml::TCertificado::CarregarDados(c.Pkcs12, c.Senha);
     }();
-    const xml::TResultadoAssinatura r = xml::AssinarXml(proc, "NFe", "infNFe", certificado);
-    std::string texto = r.Xml;
-    const size_t a = texto.find("<digVal>") + 8;
-    texto.replace(a, texto.find("</digVal>") - a, r.DigestValue);
-    return texto;
+    TNFe nfe;
+    teste::PreencherNFeBase(nfe);
+    nfe.Ide.nNF = n;
+    nfe.Ide.cNF = 10000000 + n;
+    for (int i = 0; i < 20; ++i) teste::AdicionarItem(nfe);
+    teste::Totalizar(nfe);
+    nfe.Cobr.Dup.Clear();
+    nfe.Cobr.Fat.vOrig = nfe.Cobr.Fat.vLiq = nfe.Total.ICMSTot.vNF;
+    for (int i = 0; i < nfe.pag.Count(); ++i) nfe.pag[i].vPag = nfe.Total.ICMSTot.vNF;
+    TNFeW w(nfe);
+    TProcNFe p;
+    p.Versao = "4.00";
+    p.XML_NFe = teste::AssinarNota(nfe, w, certificado);
+    p.XML_prot = "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP</verAplic><chNFe>" +
+                 nfe.infNFe.ID() + "</chNFe><dhRecbto>2026-12-15T10:35:00-03:00</dhRecbto><nProt>135260000000002"
+                 "</nProt><digVal>" + nfe.signature.DigestValue + "</digVal><cStat>100</cStat><xMotivo>Autorizado"
+                 "</xMotivo></infProt></protNFe>";
+    p.GerarXML();
+    return p.Gerador().ArquivoFormatoXML();
 }
 
 // Package n: a summary, every tenth a full document, every 25th a cancellation.
@@ -77,21 +100,7 @@ std::pair<std::string, std::string> Pacote(int n) {
                     Chave(n - 1) + "</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>"
                     "2026-12-11T09:00:02-03:00</dhRegEvento><nProt>135260000000003</nProt></infEvento></retEvento>"
                     "</procEventoNFe>"};
-    if (n % 10 == 0) {
-        std::string itens;
-        for (int i = 1; i <= 20; ++i)
-            itens += "<det nItem=\"" + std::to_string(i) + "\"><prod><cProd>P" + std::to_string(i) +
-                     "</cProd><xProd>PRODUTO DE TESTE " + std::to_string(i) + "</xProd><NCM>84719012</NCM><CFOP>5102"
-                     "</CFOP><uCom>UN</uCom><qCom>1.0000</qCom><vUnCom>10.00</vUnCom><vProd>10.00</vProd></prod></det>";
-        return {"procNFe_v4.00.xsd",
-                Assinado("<nfeProc xmlns=\"" + NS + "\" versao=\"4.00\"><NFe><infNFe Id=\"NFe" + chave +
-                    "\" versao=\"4.00\"><ide><dhEmi>2026-12-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF></ide><emit><CNPJ>"
-                    "12345678000195</CNPJ><xNome>FORNECEDOR COMPLETO</xNome><IE>110042490114</IE></emit><dest><CNPJ>"
-                    "11222333000181</CNPJ></dest>" + itens + "<total><ICMSTot><vNF>200.00</vNF></ICMSTot></total>"
-                    "</infNFe></NFe><protNFe versao=\"4.00\"><infProt><chNFe>" + chave + "</chNFe><dhRecbto>"
-                    "2026-12-10T10:00:05-03:00</dhRecbto><nProt>135260000000002</nProt><digVal>AAAAAAAAAAAAAAAAAAAAAAAAAAA="
-                    "</digVal><cStat>100</cStat></infProt></protNFe></nfeProc>")};
-    }
+    if (n % 10 == 0) return {"procNFe_v4.00.xsd", Completo(n)};
     return {"resNFe_v1.01.xsd",
             "<resNFe xmlns=\"" + NS + "\" versao=\"1.01\"><chNFe>" + chave + "</chNFe><CNPJ>12345678000195</CNPJ>"
             "<xNome>FORNECEDOR " + std::to_string(n) + "</xNome><IE>110042490114</IE><dhEmi>2026-12-10T10:00:00-03:00"
@@ -170,8 +179,12 @@ std::string Texto(const xml::TXmlNode& n, const char* nome) { return n ? n.Child
                     continue;
                 }
                 const bool completo = raiz.LocalName() == "nfeProc";
-                if (completo && !xml::VerificarAssinaturaXml(x).Valida) continue;
                 const auto inf = completo ? raiz.Child("NFe").Child("infNFe") : raiz;
+                if (!xml::CamposRecusados(completo ? xml::TLeiaute::NFe400 : xml::TLeiaute::ResNFe101,
+                                          completo ? inf.Parent() : raiz)
+                         .empty())
+                    continue;
+                if (completo && !xml::VerificarAssinaturaXml(x).Valida) continue;
                 const auto emit = completo ? inf.Child("emit") : raiz;
                 ins.ParamByName("C")->SetAsString(completo ? Texto(raiz.Child("protNFe").Child("infProt"), "chNFe")
                                                            : Texto(raiz, "chNFe"));
