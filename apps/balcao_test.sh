@@ -51,6 +51,7 @@ guardar() {
 chmod 755 "$raiz"
 mkdir -p "$raiz"/{casa,execucao,temp,fotos,maquina,arquivos,autoridade,psp,autoridade-teste}
 usuario_da_instalacao "$2"
+pasta_maquina_do_grupo "$raiz/maquina"
 programas="$prefixo_instalado/lib/quarv"
 [ -f "$clisitef/CliSiTef32I.dll" ] || falha "no CliSiTef stand-in in $clisitef"
 # The fakes, each a process of its own, issuing their certificates from one
@@ -70,7 +71,7 @@ iniciar_falso() {   # name, folder, command...
   exit 1
 }
 iniciar_falso autoridade "$raiz/autoridade" "$autoridade_falsa" "$raiz/autoridade" "$programas/Schemas/NFe" \
-  "EMPRESA DEMONSTRACAO LTDA:11222333000181" 1234
+  "EMPRESA DEMONSTRACAO LTDA:11222333000181" "C3rt1f1c4d0-A1"
 pid_autoridade=$ultimo_falso
 iniciar_falso psp "$raiz/psp" "$psp_falso" "$raiz/psp"
 pid_psp=$ultimo_falso
@@ -225,7 +226,7 @@ item cbBiblioteca OpenSSL
 texto edCSC 0123456789ABCDEF
 texto edIdCSC 1
 arquivo @RAIZ@/autoridade/certificado.pfx
-entrada 1234
+entrada C3rt1f1c4d0-A1
 resposta Sim Confirma o carregamento
 clique btnCertificado
 espera 500

@@ -7,10 +7,16 @@
 # a step file):
 #   - caio, of no group, saves an entry with its database password while the
 #     station has no machine key and the folder is not his to write: his own
-#     key seals it;
-#   - ana, of the group, saves hers: her first start makes the machine key,
-#     the group's (0640, never everyone's);
-#   - bia, of the group, runs ana's entry unattended: the same key opens it;
+#     key seals it, and his window says so (the key, the group, what the
+#     administrator does);
+#   - dani, of no group yet, does the same; added to the group, at her next
+#     login she saves another entry: the machine key is made then, the
+#     group's (0640, never everyone's), though she has a key of her own, and
+#     seals it, without a word;
+#   - ana, of the group, saves hers with the same key, making none of her own,
+#     into the station's schedule dani made (the group's to write);
+#   - bia, of the group, runs dani's and ana's entries unattended: the same
+#     key opens them;
 #   - caio, now that a machine key he cannot read is there, still runs his
 #     entry (his own key opens his password), and his window opens, saying
 #     once, in a message and in the log, what the administrator must do (the
@@ -29,13 +35,14 @@ fi
 saida="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/chave-maquina"
 raiz="$(mktemp -d /tmp/quarv-chave.XXXXXX)" || exit 1
 sufixo="$(basename "$raiz" | cut -d. -f2 | tr 'A-Z' 'a-z' | tr -cd 'a-z0-9')"
-grupo="qvg$sufixo" ana="qva$sufixo" bia="qvb$sufixo"
+grupo="qvg$sufixo" ana="qva$sufixo" bia="qvb$sufixo" dani="qvd$sufixo"
 pid=""
 limpar() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
   wait 2>/dev/null
   userdel "$ana" 2>/dev/null
   userdel "$bia" 2>/dev/null
+  userdel "$dani" 2>/dev/null
   groupdel "$grupo" 2>/dev/null
   rm -rf "$raiz"
 }
@@ -57,7 +64,8 @@ falha() {
 
 groupadd "$grupo" || falha "the group could not be made"
 useradd --system --no-create-home --no-user-group --gid nogroup --groups "$grupo" --shell /usr/sbin/nologin "$ana" &&
-  useradd --system --no-create-home --no-user-group --gid nogroup --groups "$grupo" --shell /usr/sbin/nologin "$bia" ||
+  useradd --system --no-create-home --no-user-group --gid nogroup --groups "$grupo" --shell /usr/sbin/nologin "$bia" &&
+  useradd --system --no-create-home --no-user-group --gid nogroup --shell /usr/sbin/nologin "$dani" ||
   falha "the users could not be made"
 
 # The install, as the README gives it, naming the test's group.
@@ -76,7 +84,7 @@ locpath="$(localidade_legivel "$raiz/locale")"
 comum="$raiz/comum"
 mkdir -p "$comum/copias"
 chmod 1777 "$comum" "$comum/copias"
-for u in "$ana" "$bia" nobody; do
+for u in "$ana" "$bia" "$dani" nobody; do
   mkdir -p "$raiz/casa-$u/copias" "$raiz/execucao-$u" "$raiz/temp-$u" "$raiz/fotos-$u"
   chown -R "$u" "$raiz/casa-$u" "$raiz/execucao-$u" "$raiz/temp-$u" "$raiz/fotos-$u"
   chmod 700 "$raiz/execucao-$u"
@@ -121,38 +129,70 @@ foto $1.png
 fim
 PASSOS
 }
-# The unattended run as the account ($1), into the folder $2: one copy more.
+# The unattended run as the account ($1), into the folders given after it:
+# one copy more in each.
 executar() {
-  local u="$1" destino="$2" antes
-  antes="$(ls "$destino"/*.fbk 2>/dev/null | wc -l)"
+  local u="$1" destino
+  shift
+  local -A antes=()
+  for destino in "$@"; do antes[$destino]="$(ls "$destino"/*.fbk 2>/dev/null | wc -l)"; done
   como "$u" "$prefixo/bin/ARQUIVEX" /EXECUTAR >"$raiz/executar-$u.saida" 2>&1 ||
     falha "ARQUIVEX /EXECUTAR as $u failed: $(grep -rh "Falha\|\[E\]" "$raiz/casa-$u" --include='*.log' | tail -3)"
-  [ "$(ls "$destino"/*.fbk 2>/dev/null | wc -l)" = $((antes + 1)) ] || falha "ARQUIVEX as $u made no copy in $destino"
+  for destino in "$@"; do
+    [ "$(ls "$destino"/*.fbk 2>/dev/null | wc -l)" = $((antes[$destino] + 1)) ] ||
+      falha "ARQUIVEX as $u made no copy in $destino"
+  done
   conferir_logs "$raiz/casa-$u"
 }
 selada() { grep -rqs "^Password={qv2}" "$@"; }
+# What a user's window says of her own key sealing her secrets (the user $1).
+aviso_chave_propria() {
+  printf '%s' "As credenciais que o usuário $1 gravar neste computador usam a chave dele" \
+    " ($raiz/casa-$1/.config/Teralim Rudaziza/credenciais.chave), que os outros usuários e estações não leem:" \
+    " a chave das credenciais deste computador ($chave) não existe e este usuário não pode criá-la." \
+    " Peça ao administrador que inclua o usuário no grupo $grupo (adduser $1 $grupo, vale a partir do próximo login)."
+}
 
 # The database the entries back up, where every account reaches it.
 como "$ana" "$prefixo/bin/quarv-schema" criar "$comum/BASE.FDB" >"$raiz/schema.saida" 2>&1 ||
   falha "the database could not be made: $(tail -3 "$raiz/schema.saida")"
 chmod 666 "$comum/BASE.FDB"
 
-# caio (nobody), of no group, before any machine key: his own key.
-janela nobody caio-1 "" < <(passos_entrada caio-1 "s3nh4-do-caio" "$raiz/casa-nobody/copias")
+# caio (nobody), of no group, before any machine key: his own key, and his
+# window says so.
+janela nobody caio-1 "$(aviso_chave_propria nobody)" < <(passos_entrada caio-1 "s3nh4-do-caio" "$raiz/casa-nobody/copias")
 [ -e "$chave" ] && falha "a machine key was made in a folder caio may not write"
 [ "$(stat -c '%U %a' "$raiz/casa-nobody/.config/Teralim Rudaziza/credenciais.chave" 2>&1)" = "nobody 600" ] ||
   falha "caio has no key of his own"
 selada "$raiz/casa-nobody/.config" || falha "caio's password was not saved sealed"
+grep -rqF "[A] Chave das credenciais: $(aviso_chave_propria nobody)" "$raiz/casa-nobody" --include='*.log' ||
+  falha "caio's log does not say his own key sealed his password"
 
-# ana, of the group: her first start makes the machine key, the group's.
+# dani, of no group yet: her own key; added to the group, at her next login
+# her save makes the machine key, the group's, which seals it.
+mkdir -p "$comum/copias-dani" && chmod 1777 "$comum/copias-dani"
+janela "$dani" dani-1 "$(aviso_chave_propria "$dani")" < <(passos_entrada dani-1 "s3nh4-da-dani-1" "$raiz/casa-$dani/copias")
+propria="$raiz/casa-$dani/.config/Teralim Rudaziza/credenciais.chave"
+[ "$(stat -c '%U %a' "$propria" 2>&1)" = "$dani 600" ] || falha "dani has no key of her own"
+[ -e "$chave" ] && falha "a machine key was made in a folder dani may not write yet"
+usermod -a -G "$grupo" "$dani" || falha "dani could not be added to the group"
+janela "$dani" dani-2 "" < <(passos_entrada dani-2 "s3nh4-da-dani-2" "$comum/copias-dani")
+[ "$(stat -c '%U %G %a' "$chave" 2>&1)" = "$dani $grupo 640" ] ||
+  falha "dani, with a key of her own, did not make the group's machine key: $(stat -c '%U %G %a' "$chave" 2>&1)"
+[ "$(stat -c '%U %a' "$propria" 2>&1)" = "$dani 600" ] || falha "dani's own key is gone"
+selada "$pasta/ARQUIVEX" || falha "dani's password was not saved sealed in the machine-wide settings"
+# The station's schedule she made is the group's to write as well.
+[ "$(stat -c '%G %a' "$pasta/ARQUIVEX" "$pasta/ARQUIVEX/ARQUIVEX.ini" 2>&1 | tr '\n' ' ')" = "$grupo 2775 $grupo 664 " ] ||
+  falha "the station's schedule is not the group's to write: $(stat -c '%n %U:%G %a' "$pasta/ARQUIVEX" "$pasta/ARQUIVEX"/* 2>&1)"
+
+# ana, of the group: the machine key seals hers; she makes none of her own.
 janela "$ana" ana-1 "" < <(passos_entrada ana-1 "s3nh4-da-ana" "$comum/copias")
-[ "$(stat -c '%U %G %a' "$chave" 2>&1)" = "$ana $grupo 640" ] ||
-  falha "the machine key is not the group's alone: $(stat -c '%U %G %a' "$chave" 2>&1)"
-selada "$pasta/ARQUIVEX" || falha "ana's password was not saved sealed in the machine-wide settings"
+[ "$(stat -c '%U %G %a' "$chave" 2>&1)" = "$dani $grupo 640" ] ||
+  falha "the machine key changed: $(stat -c '%U %G %a' "$chave" 2>&1)"
 [ -e "$raiz/casa-$ana/.config/Teralim Rudaziza/credenciais.chave" ] && falha "ana made a key of her own"
 
-# bia, of the group, opens what ana sealed.
-executar "$bia" "$comum/copias"
+# bia, of the group, opens what dani and ana sealed.
+executar "$bia" "$comum/copias-dani" "$comum/copias"
 
 # caio, with a machine key he cannot read: his own key still opens his
 # password; his window opens and says what the administrator must do.

@@ -51,6 +51,15 @@ usuario_da_instalacao() {
   como() { "${como[@]}" "$@"; }
   listar_instalacao > "$sessao_instalacao_antes"
 }
+# pasta_maquina_do_grupo FOLDER: the maker's machine-wide folder under
+# FOLDER (a test's own XDG_CONFIG_DIRS) as the install makes it
+# (apps/pasta-maquina.sh) for the group of the programs' users, of which the
+# user the programs run as is: as root, nobody's own group; else the user's
+# own folder. The first start there makes the station's credential key.
+pasta_maquina_do_grupo() {
+  QUARV_GRUPO="$(getent group 65534 | cut -d: -f1)" sh "$(dirname "${BASH_SOURCE[0]}")/pasta-maquina.sh" \
+    "$1/Teralim Rudaziza" OFF >/dev/null || falha "the machine-wide folder $1 could not be made"
+}
 # copia_da_instalacao FOLDER FILE...: the installed copy as an administrator
 # who put files beside the programs (a vendor's library, a services table)
 # has it, for one test: FOLDER holds the prefix's folders, read-only, with
@@ -101,7 +110,8 @@ falha() {
 # written "ok fim" to LOG (its step log), failing through the caller's
 # falha() on a failed step, on the program's end before its steps did, or
 # after three minutes; then waits ten seconds at most for the program to end,
-# kills it and clears pid.
+# kills it and clears pid; then the log is checked for the passwords its
+# steps typed (senhas_nos_passos).
 esperar_passos() {
   local log="$1" nome="${2:+$2: }"
   for _ in $(seq 1 1800); do
@@ -117,6 +127,72 @@ esperar_passos() {
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   pid=""
+  local vazadas
+  vazadas="$(senhas_nos_passos "$log")"
+  [ -z "$vazadas" ] || falha "${nome}the step log holds a password its steps typed:"$'\n'"$vazadas"
+  return 0
+}
+
+# senhas_nos_passos LOG [STEPS]: the lines of the step log LOG that hold a
+# password the step file STEPS (LOG's own name with ".roteiro" in place of
+# ".log" by default; none there: nothing to check) typed, as a whole word:
+# the answer of each "entrada" step that a password box took (the log's
+# input-box lines, "entrada: <prompt> (senha)", taken in the order the
+# answers were given, "cancela entrada" among them), and the text of each
+# "texto" step that the log masks (a password box or a control marked
+# secret: its "ok" line, the n-th of that control, ends in "***"), the
+# latter in the driver's own lines only (a message the program shows may
+# hold the same text from elsewhere: a PIX key that is the company's CNPJ,
+# which the certificate names). Texts of fewer than four characters are not
+# looked for.
+senhas_nos_passos() {
+  local log="$1" roteiro="${2:-${1%.log}.roteiro}"
+  [ -f "$roteiro" ] && [ -f "$log" ] || return 0
+  awk -v roteiro="$roteiro" '
+    function palavra(c) { return c ~ /[[:alnum:]_]/ }
+    # Whether the line holds the text with no letter, digit or "_" beside it.
+    function inteira(linha, t,   i, resto, antes, depois) {
+      resto = linha
+      while ((i = index(resto, t)) > 0) {
+        antes = i > 1 ? substr(resto, i - 1, 1) : ""
+        depois = substr(resto, i + length(t), 1)
+        if (!palavra(antes) && !palavra(depois)) return 1
+        resto = substr(resto, i + 1)
+      }
+      return 0
+    }
+    BEGIN {
+      while ((getline l < roteiro) > 0) {
+        sub(/\r$/, "", l); sub(/ +$/, "", l); sub(/^ +/, "", l)
+        if (l ~ /^entrada /) respostas[++nr] = substr(l, 9)
+        else if (l ~ /^cancela entrada/) respostas[++nr] = ""
+        else if (l ~ /^texto [^ ]+ /) {
+          split(l, p, " ")
+          t = l; sub(/^texto +[^ ]+ /, "", t)
+          textos[p[2], ++nt[p[2]]] = t
+        }
+      }
+    }
+    { linhas[++n] = $0 }
+    /^entrada: / {
+      ++ne
+      if ($0 ~ / \(senha\)$/ && respostas[ne] != "") senhas[respostas[ne]] = 1
+    }
+    /^ok texto [^ ]+ / {
+      split($0, p, " ")
+      k = ++vistos[p[3]]
+      if ($0 ~ / \*\*\*$/ && (p[3], k) in textos) secretos[textos[p[3], k]] = 1
+    }
+    END {
+      for (s in senhas) {
+        if (length(s) < 4) continue
+        for (i = 1; i <= n; ++i) if (inteira(linhas[i], s)) print linhas[i]
+      }
+      for (s in secretos) {
+        if (length(s) < 4 || s in senhas) continue
+        for (i = 1; i <= n; ++i) if (linhas[i] !~ /^mensagem: / && inteira(linhas[i], s)) print linhas[i]
+      }
+    }' "$log"
 }
 
 # conferir_mensagens NAME STEPS EXPECTED: the messages of the step log's lines

@@ -52,7 +52,7 @@ maquina="$prefixo/etc/xdg"
 [ -d "$maquina/Teralim Rudaziza" ] || falha "the install made no machine-wide folder in $maquina"
 # The fake city server, with the authority of its certificate and the A1
 # certificate of the new database's demonstration company.
-"$cidade_falsa" "$raiz/cidade" "EMPRESA DEMONSTRACAO LTDA:11222333000181" 1234 > "$raiz/cidade.saida" 2>&1 &
+"$cidade_falsa" "$raiz/cidade" "EMPRESA DEMONSTRACAO LTDA:11222333000181" "C3rt1f1c4d0-A1" > "$raiz/cidade.saida" 2>&1 &
 pid_cidade=$!
 for _ in $(seq 1 300); do
   [ -f "$raiz/cidade/pronto" ] && break
@@ -218,7 +218,7 @@ janela FormParametros
 espera 300
 aba PCEdicao 8
 arquivo @RAIZ@/cidade/certificado.pfx
-entrada 1234
+entrada C3rt1f1c4d0-A1
 resposta Sim Confirma o carregamento
 clique btnCertificado
 espera 500
@@ -270,8 +270,17 @@ kill "$pid_cidade"
 wait "$pid_cidade" 2>/dev/null
 pid_cidade=""
 guardar
+# The certificate's password is the first secret the user saves: where the
+# install found no group of the programs' users (the machine-wide folder
+# root's), it is sealed with the user's own key, as the user is told.
+chave_propria=""
+if [ "$(id -u)" = 0 ] && [ "$(stat -c %g "$maquina/Teralim Rudaziza")" = 0 ]; then
+  pasta_chave="$maquina/Teralim Rudaziza"
+  chave_propria="As credenciais que o usuário nobody gravar neste computador usam a chave dele ($raiz/casa/.config/Teralim Rudaziza/credenciais.chave), que os outros usuários e estações não leem: a chave das credenciais deste computador ($pasta_chave/credenciais.chave) não existe e este usuário não pode criá-la. Peça ao administrador que dê a pasta ao grupo quarv (chgrp quarv \"$pasta_chave\"; chmod 2775 \"$pasta_chave\") e inclua o usuário no grupo quarv (adduser nobody quarv, vale a partir do próximo login)."
+fi
 conferir_mensagens quarverp "$(cat "$log")" "Novo usuário cadastrado /  / Matrícula: 1 / Senha inicial: ****
 Informações do certificado digital: /  / Nº de série: 03E9 / CN: EMPRESA DEMONSTRACAO LTDA:11222333000181 / CNPJ: 11.222.333/0001-81 / Validade: @DATAHORA@ /  / Biblioteca: OpenSSL /  / Confirma o carregamento do arquivo?
+$chave_propria
 ATENÇÃO /  / A impressão do valor aproximado dos tributos em documentos fiscais de venda a consumidor final é obrigatória pela Lei Federal nº 12.741/2012. / O método de cálculo do valor aproximado encontra-se DESATIVADO no sistema. / Acesse o menu Manutenção -> Parâmetros -> Fiscal e informe o método de cálculo. / Clique em OK para continuar sem a impressão do valor aproximado dos tributos.
 NFS-e gerada e pronta para o envio. / Confira todos os dados antes de enviar a NFS-e. /  / Confirma o envio?
 Método: Enviar Lote Assíncrono / Lote: 1 / Data: 30/12/1899 / Protocolo:  / Sucesso: FALHA /   / Erros: / Código...: X999 / Mensagem.: Erro de Conexão: soap:Server - Lote recusado pelo servidor de teste / Correção.: "
@@ -293,8 +302,9 @@ for esperado in 0000001 "ANA CLIENTE DA SILVA" "ARROZ TIPO 1 5KG" "50,00"; do
   grep -qF -- "$esperado" <<< "$impresso" || falha "the printed note has no \"$esperado\""
 done
 # Its layout, the built-in model written as the user's template, in the
-# user's data folder.
-grep -q "^\[" "$dados/Layouts/Modelo001.lnf" 2>/dev/null || falha "no layout in the user's data folder: $(ls -R "$dados")"
+# user's data folder, under no name of a layout delivered with the programs.
+grep -q "^\[" "$dados/Layouts/ModeloInterno001.lnf" 2>/dev/null || falha "no layout in the user's data folder: $(ls -R "$dados")"
+[ -e "$dados/Layouts/Modelo001.lnf" ] && falha "the built-in model took the delivered layout's name"
 
 # The city's addresses in the user's NFS-e table, and the RPS sent there.
 tabela="$dados/NFSe/REZoNFSeXServicos.ini"

@@ -73,16 +73,18 @@ guardar() {
 }
 
 chmod 755 "$raiz"
-mkdir -p "$raiz"/{casa,execucao,temp,fotos,arquivos,arquivos/remessa,autoridade}
-# The install, as the README gives it, into a prefix nobody may write.
+mkdir -p "$raiz"/{casa,execucao,temp,fotos,arquivos,arquivos/remessa,autoridade,maquina}
+# The install, as the README gives it, into a prefix nobody may write; the
+# station's machine-wide folder the programs' group's, of which the user is.
 usuario_da_instalacao "$1"
+pasta_maquina_do_grupo "$raiz/maquina"
 programas="$prefixo_instalado/lib/quarv"
 # The tax authority the notes go to: the tests' fake one as a process of its
 # own, on 127.0.0.1 over HTTPS, with its own authority, its server's
 # certificate, the A1 certificate of the new database's demonstration
 # company, which the user loads in the parameters window, and the supplier's
 # authorised NF-e the user imports.
-"$autoridade_falsa" "$raiz/autoridade" "$programas/Schemas/NFe" "EMPRESA DEMONSTRACAO LTDA:11222333000181" 1234 \
+"$autoridade_falsa" "$raiz/autoridade" "$programas/Schemas/NFe" "EMPRESA DEMONSTRACAO LTDA:11222333000181" "C3rt1f1c4d0-A1" \
   "ATACADO BOM PRECO LTDA:11444777000161" 11222333000181 > "$raiz/autoridade.saida" 2>&1 &
 pid_autoridade=$!
 for _ in $(seq 1 300); do
@@ -414,7 +416,7 @@ espera 500
 texto edInscEst 0730000000147
 aba PCEdicao 8
 arquivo @RAIZ@/autoridade/certificado.pfx
-entrada 1234
+entrada C3rt1f1c4d0-A1
 resposta Sim Confirma o carregamento
 clique btnCertificado
 espera 500

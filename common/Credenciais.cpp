@@ -23,6 +23,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
 
 namespace quarv {
 
@@ -89,14 +90,25 @@ TArquivoChave LerArquivoChave(const std::string& arquivo) {
 
 std::string ChaveDoArquivo(const std::string& arquivo) { return LerArquivoChave(arquivo).Chave; }
 
-// The group the machine-wide folder gives the programs' users: the folder's
-// own, unless it is the administrator's (then the one the install makes).
+// The group the machine-wide folder gives the programs' users: the key's
+// own, else the folder's, unless it is the administrator's (then the one
+// the install makes when told none).
 std::string GrupoDaPastaMaquina() {
-    struct stat st {};
-    const std::string pasta = ExtractFileDir(ArquivoChaveCredenciaisMaquina());
-    if (::stat(ToNativePath(pasta).c_str(), &st) == 0 && st.st_gid != 0)
-        if (const group* g = ::getgrgid(st.st_gid)) return g->gr_name;
+    const std::string arquivo = ArquivoChaveCredenciaisMaquina();
+    for (const std::string& caminho : {arquivo, ExtractFileDir(arquivo)}) {
+        struct stat st {};
+        if (::stat(ToNativePath(caminho).c_str(), &st) == 0 && st.st_gid != 0)
+            if (const group* g = ::getgrgid(st.st_gid)) return g->gr_name;
+    }
     return GrupoProgramas;
+}
+
+// Whether the folder is the programs' group's to write (what the install
+// makes of it).
+bool PastaDoGrupo(const std::string& pasta) {
+    struct stat st {};
+    return ::stat(ToNativePath(pasta).c_str(), &st) == 0 && st.st_gid != 0 && (st.st_mode & S_IWGRP) &&
+           (st.st_mode & S_ISGID);
 }
 
 std::string NomeDoUsuario() {
@@ -104,27 +116,49 @@ std::string NomeDoUsuario() {
     return std::to_string(::geteuid());
 }
 
-// Said once a process in the log (and by the start-up to the user, see
-// PrepararChaveCredenciais): the machine's key is there but not this user's
-// to read, and what the administrator does.
-std::atomic<bool> avisado{false}, mostrado{false};
+// Said once a process in the log, and to the user where the program shows
+// messages (PrepararChaveCredenciais): the machine's key is there but not
+// this user's to read, or the secrets this user saves are sealed with a key
+// of the user's own, and what the administrator does.
+enum TAviso { ChaveIlegivel, ChaveDoUsuario };
+std::atomic<bool> avisado[2] = {false, false}, mostrado[2] = {false, false}, naTela{false};
 
-void AvisarChaveIlegivel(const TArquivoChave& maquina) {
-    if (avisado.exchange(true)) return;
-    try {
-        GravarLog("[A] Chave das credenciais: " + TextoChaveIlegivel(maquina.Erro));
-    } catch (const std::exception&) {
+void Avisar(TAviso aviso, const std::string& texto, bool mensagem) {
+    if (!avisado[aviso].exchange(true)) {
+        try {
+            GravarLog("[A] Chave das credenciais: " + texto);
+        } catch (const std::exception&) {
+        }
     }
+    // After what the user did (a save) has ended: no window waits on it.
+    if (mensagem && naTela && !mostrado[aviso].exchange(true))
+        ui::Application().Post([texto] { ui::MessageDlg(texto, ui::mtWarning, ui::mbOK); });
 }
 
-// The station's keys, the one that seals first; a machine key this user
-// cannot read is left out (and said, once).
-std::vector<std::string> Chaves() {
-    const TArquivoChave maquina = LerArquivoChave(ArquivoChaveCredenciaisMaquina());
-    std::vector<std::string> r;
-    for (std::string c : {ChaveDoIni(), maquina.Chave, ChaveDoArquivo(ArquivoChaveCredenciaisUsuario())})
-        if (!c.empty() && std::find(r.begin(), r.end(), c) == r.end()) r.push_back(std::move(c));
-    if (maquina.Ilegivel) AvisarChaveIlegivel(maquina);
+void AvisarChaveIlegivel(const TArquivoChave& maquina) {
+    Avisar(ChaveIlegivel, TextoChaveIlegivel(maquina.Erro), false);
+}
+
+// The station's keys, the one that seals first (Selante: which); a machine
+// key this user cannot read is left out (and said, once).
+enum class TSelante { Nenhuma, Ini, Maquina, Usuario };
+struct TChaves {
+    std::vector<std::string> Lista;
+    TSelante Selante = TSelante::Nenhuma;
+    TArquivoChave Maquina;
+};
+TChaves Chaves() {
+    TChaves r;
+    r.Maquina = LerArquivoChave(ArquivoChaveCredenciaisMaquina());
+    const std::pair<std::string, TSelante> chaves[] = {{ChaveDoIni(), TSelante::Ini},
+                                                       {r.Maquina.Chave, TSelante::Maquina},
+                                                       {ChaveDoArquivo(ArquivoChaveCredenciaisUsuario()), TSelante::Usuario}};
+    for (const auto& [c, selante] : chaves) {
+        if (c.empty() || std::find(r.Lista.begin(), r.Lista.end(), c) != r.Lista.end()) continue;
+        if (r.Lista.empty()) r.Selante = selante;
+        r.Lista.push_back(c);
+    }
+    if (r.Maquina.Ilegivel) AvisarChaveIlegivel(r.Maquina);
     return r;
 }
 
@@ -221,6 +255,20 @@ std::string TextoChaveIlegivel(const std::string& Motivo) {
            "\") e inclua o usuário nesse grupo (adduser " + usuario + " " + grupo + ", vale a partir do próximo login).";
 }
 
+std::string TextoChaveDoUsuario() {
+    const std::string arquivo = ArquivoChaveCredenciaisMaquina(), pasta = ExtractFileDir(arquivo),
+                      grupo = GrupoDaPastaMaquina(), usuario = NomeDoUsuario();
+    return "As credenciais que o usuário " + usuario + " gravar neste computador usam a chave dele (" +
+           ArquivoChaveCredenciaisUsuario() +
+           "), que os outros usuários e estações não leem: a chave das credenciais deste computador (" + arquivo +
+           ") não existe e este usuário não pode criá-la. Peça ao administrador que " +
+           (PastaDoGrupo(pasta) ? std::string()
+                                : "dê a pasta ao grupo " + grupo + " (chgrp " + grupo + " \"" + pasta +
+                                      "\"; chmod 2775 \"" + pasta + "\") e ") +
+           "inclua o usuário no grupo " + grupo + " (adduser " + usuario + " " + grupo +
+           ", vale a partir do próximo login).";
+}
+
 std::string GarantirChaveCredenciais() {
     if (!ChaveDoIni().empty()) return {};
     const std::string maquina = ArquivoChaveCredenciaisMaquina(), usuario = ArquivoChaveCredenciaisUsuario();
@@ -229,11 +277,13 @@ std::string GarantirChaveCredenciais() {
     // Another account's key, out of this user's reach: the user's own key
     // opens what it sealed and seals what this user types, said once.
     if (daMaquina.Ilegivel) AvisarChaveIlegivel(daMaquina);
-    if (!ChaveDoArquivo(usuario).empty()) return usuario;
+    // No machine key yet: made wherever the folder lets this user, even one
+    // with a key of her own (which still opens what it sealed).
     if (!daMaquina.Ilegivel && CriarArquivoChave(maquina, 0640, true)) {
         (void)ChaveDoArquivo(maquina);   // readable as made
         return maquina;
     }
+    if (!ChaveDoArquivo(usuario).empty()) return usuario;
     if (CriarArquivoChave(usuario, 0600, false)) {
         (void)ChaveDoArquivo(usuario);
         return usuario;
@@ -242,11 +292,12 @@ std::string GarantirChaveCredenciais() {
 }
 
 void PrepararChaveCredenciais(bool Mostrar) {
+    if (Mostrar) naTela = true;
     try {
         GarantirChaveCredenciais();
         if (Mostrar)
             if (const TArquivoChave maquina = LerArquivoChave(ArquivoChaveCredenciaisMaquina());
-                maquina.Ilegivel && !mostrado.exchange(true))
+                maquina.Ilegivel && !mostrado[ChaveIlegivel].exchange(true))
                 ui::MessageDlg(TextoChaveIlegivel(maquina.Erro), ui::mtWarning, ui::mbOK);
     } catch (const std::exception& e) {
         try {
@@ -258,19 +309,25 @@ void PrepararChaveCredenciais(bool Mostrar) {
 
 std::string CodificarSegredo(const std::string& texto) {
     if (texto.empty()) return {};
-    std::vector<std::string> chaves = Chaves();
-    if (chaves.empty()) {
+    TChaves chaves = Chaves();
+    if (chaves.Selante != TSelante::Ini && chaves.Selante != TSelante::Maquina) {
+        // A machine key made since (or makeable now) seals in place of the
+        // user's own.
         GarantirChaveCredenciais();
         chaves = Chaves();
     }
-    if (chaves.empty()) throw Exception("Chave das credenciais não encontrada neste computador");
-    return std::string(MarcaCifrado) + Base64Encode(Cifrar(chaves.front(), texto));
+    if (chaves.Lista.empty()) throw Exception("Chave das credenciais não encontrada neste computador");
+    if (chaves.Selante == TSelante::Usuario) {
+        if (chaves.Maquina.Ilegivel) Avisar(ChaveIlegivel, TextoChaveIlegivel(chaves.Maquina.Erro), true);
+        else Avisar(ChaveDoUsuario, TextoChaveDoUsuario(), true);
+    }
+    return std::string(MarcaCifrado) + Base64Encode(Cifrar(chaves.Lista.front(), texto));
 }
 
 std::string DecodificarSegredo(const std::string& armazenado) {
     if (SegredoSelado(armazenado)) {
         const std::string dados = Base64Decode(std::string_view(armazenado).substr(MarcaCifrado.size()));
-        const std::vector<std::string> chaves = Chaves();
+        const std::vector<std::string> chaves = Chaves().Lista;
         if (chaves.empty())
             throw Exception("Chave das credenciais não encontrada neste computador (" +
                             ArquivoChaveCredenciaisMaquina() + ")");

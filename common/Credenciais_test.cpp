@@ -79,8 +79,16 @@ TEST_F(Credenciais, AChaveEFeitaNoPrimeiroInicioEGuardadaForaDaBase) {
     EXPECT_EQ(GarantirChaveCredenciais(), ArquivoChaveCredenciaisUsuario());
     EXPECT_EQ(Modo(ArquivoChaveCredenciaisUsuario()), 0600u);
     EXPECT_NE(rtl::ReadFileBytes(ArquivoChaveCredenciaisUsuario()), chave);
+    const std::string propria = rtl::ReadFileBytes(ArquivoChaveCredenciaisUsuario());
+    // The folder made later (the user given its group): the machine key is
+    // made then, though she has a key of her own, which stays.
+    rtl::DeleteFile(maquina);
+    EXPECT_EQ(GarantirChaveCredenciais(), ArquivoChaveCredenciaisMaquina());
+    EXPECT_EQ(Modo(ArquivoChaveCredenciaisMaquina()), 0640u);
+    EXPECT_EQ(rtl::ReadFileBytes(ArquivoChaveCredenciaisUsuario()), propria);
 
     // Four programs starting at once.
+    rtl::DeleteTree(maquina);
     rtl::DeleteFile(maquina);
     rtl::DeleteFile(ArquivoChaveCredenciaisUsuario());
     std::vector<pid_t> filhos;
@@ -112,9 +120,14 @@ TEST_F(Credenciais, AChaveEFeitaNoPrimeiroInicioEGuardadaForaDaBase) {
 // and the message says where the key belongs.
 TEST_F(Credenciais, SegredosSeladosPorPadraoELidosComAsChavesDaEstacao) {
     rtl::DeleteTree(maquina);
-    rtl::WriteFileBytes(maquina, "");   // the user's own key first
+    rtl::WriteFileBytes(maquina, "");   // the user's own key first, said in the log
     const std::string doUsuario = CodificarSegredo("senha-do-smtp");
     EXPECT_TRUE(SegredoSelado(doUsuario)) << doUsuario;
+    const std::string avisoProprio = "[A] Chave das credenciais: " + TextoChaveDoUsuario();
+    for (const std::string& parte : {ArquivoChaveCredenciaisUsuario(), ArquivoChaveCredenciaisMaquina(),
+                                     std::string("adduser ")})
+        EXPECT_NE(avisoProprio.find(parte), std::string::npos) << parte << "\n" << avisoProprio;
+    EXPECT_NE(rtl::ReadFileBytes(ArquivoLog({}, rtl::Now())).find(avisoProprio), std::string::npos);
     EXPECT_EQ(doUsuario.find("senha-do-smtp"), std::string::npos);
     EXPECT_NE(CodificarSegredo("senha-do-smtp"), doUsuario) << "a fresh nonce each time";
     EXPECT_EQ(DecodificarSegredo(doUsuario), "senha-do-smtp");

@@ -26,7 +26,10 @@ public:
 // settings (the backup schedule, which every account of the station runs):
 // the machine-wide file itself where this account may write it (the
 // administrator, or a user of the group its folder belongs to), else
-// TIniComum, so that a user with no right there still keeps their own.
+// TIniComum, so that a user with no right there still keeps their own. In
+// the programs' group's folder, the file and its folder a user makes are the
+// group's to write as well (0664, 2775), so the next user of the group
+// writes the same schedule.
 std::unique_ptr<rtl::TCustomIniFile> IniDaEstacao();
 
 // Whether this account may write the file, asked without writing: the file,

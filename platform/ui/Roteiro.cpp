@@ -319,8 +319,12 @@ private:
         if (!resto.empty() && resto.front() == ' ') resto.erase(0, 1);
         // The text typed into a secret control (or into one that is not
         // there, which may be) is kept out of the log, whatever follows.
+        const std::string digitado = passo;
         if (comando == "texto" && !resto.empty() && textoSecreto(nome))
             passo = passo.substr(0, passo.size() - resto.size()) + "***";
+        // An answer given ahead for an input box, which may be a password's:
+        // the box's own line says it where it is not.
+        if (comando == "entrada" && passo.size() > comando.size()) passo = "entrada ***";
         if (comando == "janela") {
             if (!esperandoDesde_) esperandoDesde_ = agora();
             if (formulario(nome)) {
@@ -360,7 +364,8 @@ private:
         }
         if (comando == "resposta" || comando == "entrada" || comando == "arquivo" || comando == "cancela") {
             // The text or path whole, its spaces kept.
-            const std::string tudo = passo.size() > comando.size() ? passo.substr(comando.size() + 1) : std::string();
+            const std::string tudo =
+                digitado.size() > comando.size() ? digitado.substr(comando.size() + 1) : std::string();
             responder(passo, comando, nome, resto, tudo);
             return;
         }

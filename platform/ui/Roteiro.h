@@ -61,8 +61,12 @@
 // same message ten times in a row with no answer given ends the run,
 // answered No or Cancel). An input box or file dialog with no answer given
 // is cancelled, logged as a failure, and ends the program; a password typed
-// is never logged, nor one a message shows: what follows a label that names
-// a password ("Senha inicial: ...") is logged as "****". A test that needs
+// is never logged, nor one a message shows: the text of "texto" into a
+// password box or a control marked secret is logged as "***", and so is the
+// answer of every "entrada" step (the box, when it asks, logs
+// "entrada: <prompt> = <answer>", or "entrada: <prompt> (senha)" for a
+// password's); what follows a label that names a password ("Senha inicial:
+// ...") in a message is logged as "****". A test that needs
 // such a password names a file of its own (QUARV_ROTEIRO_SENHAS): those
 // messages are appended there whole (the file made readable by its owner
 // only).

@@ -219,23 +219,33 @@ TEST_F(Roteiro, TextTypedIntoSecretControlsIsMaskedInTheLog) {
     senha->SetPasswordChar(U'*');
     auto* chave = Place<TEdit>(f, "edChavePIX", 8, 64, 200, 21);
     chave->Secreto = true;
+    // The certificate's password asked in a password box.
+    std::string doCertificado;
+    auto* certificado = Place<TButton>(f, "btCertificado", 8, 92, 100, 25, "Certificado");
+    certificado->OnClick = [&](TObject*) { PasswordQuery("Certificado", "Informe a senha", doCertificado); };
     f->Show();
     const std::string saida = executar(
         "janela FormAcesso\n"
         "texto edMatricula 17\n"
         "texto edSenha s3nh4 c0m espaco\n"
         "texto edChavePIX 5f0e2a7c-chave\n"
+        "entrada c3rt-s3nh4\n"
+        "clique btCertificado\n"
+        "espera 200\n"
         "texto edSumiu outr4s3nh4\n"
         "fim\n");
     EXPECT_EQ(matricula->Text(), "17");
     EXPECT_EQ(senha->Text(), "s3nh4 c0m espaco");
     EXPECT_EQ(chave->Text(), "5f0e2a7c-chave");
+    EXPECT_EQ(doCertificado, "c3rt-s3nh4");
     EXPECT_NE(saida.find("ok texto edMatricula 17\n"), std::string::npos) << saida;
     EXPECT_NE(saida.find("ok texto edSenha ***\n"), std::string::npos) << saida;
     EXPECT_NE(saida.find("ok texto edChavePIX ***\n"), std::string::npos) << saida;
+    EXPECT_NE(saida.find("ok entrada ***\n"), std::string::npos) << saida;
+    EXPECT_NE(saida.find("entrada: Informe a senha (senha)\n"), std::string::npos) << saida;
     // (A control that is not there may be the password's: its text is kept out too.)
     EXPECT_NE(saida.find("FALHA texto edSumiu ***: controle inexistente"), std::string::npos) << saida;
-    for (const char* segredo : {"s3nh4", "5f0e2a7c", "outr4s3nh4"})
+    for (const char* segredo : {"s3nh4", "5f0e2a7c", "outr4s3nh4", "c3rt"})
         EXPECT_EQ(saida.find(segredo), std::string::npos) << segredo << "\n" << saida;
     Free(f);
 }

@@ -284,7 +284,9 @@ private:
         }
         if (t.isEmpty()) return;
         const int need = QFontMetrics(font).horizontalAdvance(t);
-        if (need > room) fault(c, rtl::Format("text \"%s\" needs %d px, has %d", {u(t), need, room}));
+        // (A secret's text stays out of the report.)
+        if (need > room)
+            fault(c, rtl::Format("text \"%s\" needs %d px, has %d", {c->Secreto ? std::string("***") : u(t), need, room}));
     }
 
     // The cells of a grid's rows in view, against their columns: one fault
