@@ -14,6 +14,7 @@
 #include "business/invoices/windows/NotasFiscais.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/EdicaoNumero.h"
+#include "framework/Interfaces.h"
 #include "business/sales/filtroPedido.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
@@ -434,7 +435,9 @@ void TFormEmitirNFCe::btnEmitirCupomClick() {
         dm->EmitirImprimirNFe(false);
     } catch (const std::exception& e) {
         ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
-        // The register on the same note, to correct and emit it there.
+        // The register on the same note, to correct and emit it there, for
+        // a user the notes' menu item is given to.
+        if (!ClasseFormDoMenu("NotasFiscais1")) return;
         auto* f = CreateComDM<TFormNotasFiscais>(nullptr, dm, false);
         f->SetFecharAoGravar(true);
         f->SetModoModal(true);

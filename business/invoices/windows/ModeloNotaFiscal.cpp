@@ -170,6 +170,12 @@ void TModeloNF::Gravar(const std::string& ArquivoLayout) const {
     ini.UpdateFile();
 }
 
+std::string TModeloNF::Texto() const {
+    rtl::TMemIniFile ini;
+    percorrer(*this, TEscritor{ini});
+    return ini.Text();
+}
+
 void TModeloNF::DefinirCampo(TCampoNF& Campo, int X, int Y, int Tamanho, int EspacamentoApos, bool Inexistente,
                              const std::string& Mascara, uint8_t Alinhamento, uint8_t TamanhoFonte) {
     Campo = TCampoNF{X, Y, Tamanho, Inexistente, EspacamentoApos, Mascara, Alinhamento, TamanhoFonte};

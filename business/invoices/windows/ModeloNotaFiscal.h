@@ -97,6 +97,8 @@ public:
     // to disk; the remembered name stays. The INI layer's error, naming the
     // file, when it cannot be written.
     void Gravar(const std::string& ArquivoLayout) const;
+    // The text Gravar writes into a new file.
+    std::string Texto() const;
 
     static void DefinirCampo(TCampoNF& Campo, int X, int Y, int Tamanho, int EspacamentoApos, bool Inexistente,
                              const std::string& Mascara, uint8_t Alinhamento, uint8_t TamanhoFonte);

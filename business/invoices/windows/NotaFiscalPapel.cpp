@@ -10,6 +10,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv {
@@ -512,16 +513,34 @@ std::string PastaLayoutsNF() {
     return pasta;
 }
 
+namespace {
+// Whether the file holds one of the built-in layouts just as writing it
+// leaves it.
+bool LayoutInterno(const std::string& Arquivo) {
+    std::string texto;
+    try {
+        texto = rtl::TMemIniFile(Arquivo).Text();
+    } catch (const std::exception&) {
+        return false;
+    }
+    for (int modelo = 1; modelo <= 4; ++modelo)
+        if (texto == ModeloNFPadrao(modelo).Texto()) return true;
+    return false;
+}
+}  // namespace
+
 std::string ArquivoLayoutNF(const std::string& Nome) {
     const std::string usuario = rtl::IncludeTrailingPathDelimiter(PastaLayoutsNF()) + Nome;
     const std::string entregue = PastaAplicacao() + "Layouts" + rtl::PathDelim + Nome;
-    return !rtl::FileExists(usuario) && rtl::FileExists(entregue) ? entregue : usuario;
+    if (!rtl::FileExists(entregue)) return usuario;
+    return !rtl::FileExists(usuario) || LayoutInterno(usuario) ? entregue : usuario;
 }
 
 void ImprimirNotaFiscalLayout(int IdNotaFiscal, const std::string& Modelo, const std::string& Serie,
                               int NumeroInicial, int NumeroFinal, int IndiceModelo, bool Visualizar) {
     const TModeloNF layout = ModeloNFPadrao(IndiceModelo + 1);
-    layout.Gravar(rtl::IncludeTrailingPathDelimiter(PastaLayoutsNF()) + rtl::Format("Modelo%3.3d.lnf", {IndiceModelo + 1}));
+    layout.Gravar(rtl::IncludeTrailingPathDelimiter(PastaLayoutsNF()) +
+                  rtl::Format("ModeloInterno%3.3d.lnf", {IndiceModelo + 1}));
     ImprimirNotasFiscais(IdNotaFiscal, Modelo, Serie, NumeroInicial, NumeroFinal, layout, Visualizar);
 }
 

@@ -86,8 +86,9 @@ void ImprimirNotasFiscais(int IdNotaFiscal, const std::string& Modelo, const std
 void ImprimirNotaFiscalModelo(int IdNotaFiscal, const std::string& Modelo, const std::string& Serie,
                               int NumeroInicial, int NumeroFinal, const std::string& ArquivoLayout, bool Visualizar);
 // With built-in layout IndiceModelo + 1 (0 to 3), first written as
-// "Layouts/Modelo00N.lnf" in the program's folder of the user's data folder
-// (a template for the user's own layout).
+// "Layouts/ModeloInterno00N.lnf" in the program's folder of the user's data
+// folder (a template for the user's own layout; never under the name of a
+// layout delivered with the programs, which it would hide).
 void ImprimirNotaFiscalLayout(int IdNotaFiscal, const std::string& Modelo, const std::string& Serie,
                               int NumeroInicial, int NumeroFinal, int IndiceModelo, bool Visualizar);
 // Where the built-in layouts are written: "Layouts" in the program's folder of
@@ -95,7 +96,9 @@ void ImprimirNotaFiscalLayout(int IdNotaFiscal, const std::string& Modelo, const
 std::string PastaLayoutsNF();
 // A layout file of that name: the user's (PastaLayoutsNF) when there, else the
 // one delivered with the programs ("Layouts" in the program folder, read
-// only) when there, else the user's.
+// only) when there, else the user's. A user's file that holds a built-in
+// layout as a print of the built-in forms wrote it under that name (earlier
+// versions did) yields to the delivered one.
 std::string ArquivoLayoutNF(const std::string& Nome);
 
 }  // namespace quarv

@@ -400,7 +400,7 @@ TEST_F(NotaPapelBanco, BuiltInLayoutWritesItsFileAndPrintsEachPaperNoteOnce) {
     rtl::teste::GuardarAmostra(Area, "modelo2-banco-impressora.prn", bytes);
     // The template of the user's own layouts, in the user's data folder.
     const std::string arquivo = os::GetSpecialFolder(os::TSpecialFolder::UserData) + "/Teralim Rudaziza/" +
-                                NomeAplicacao() + "/Layouts/Modelo002.lnf";
+                                NomeAplicacao() + "/Layouts/ModeloInterno002.lnf";
     ASSERT_TRUE(rtl::FileExists(arquivo));
 
     // A custom layout: the written file with the number moved; one note by its id.
@@ -550,16 +550,44 @@ TEST_F(NotaPapelBanco, TheSelectionFromTheMenuPrintsPaperNotesAndRemembersItsCho
     EXPECT_EQ(f->cbLayoutNF->ItemIndex(), 1);
     EXPECT_EQ(GetIniFile().ReadString("FormSENotaFiscal", "cbLayoutNF", ""), "1");
 
-    // A custom layout: by default the one delivered with the programs, while
-    // the user has none of that name.
-    GetIniFile().WriteInteger("FormSENotaFiscal", "cbLayoutNF", 4);
-    f->NovaSelecao();
-    ASSERT_TRUE(f->edLayoutNF->Enabled());
-    EXPECT_EQ(f->edLayoutNF->Text(), pastaEntregue + "/Modelo001.lnf");
+    // Built-in form 0 printed: it takes no name of a delivered layout.
+    f->cbLayoutNF->SetItemIndex(0);
+    f->cbLayoutNFChange();
     f->edNotaInicial->SetValor(701);
     f->edNotaFinal->SetValor(701);
     f->BtVisualizar->Click();
-    EXPECT_EQ(linhasDaPagina(texto, 1)[3].find("0000701"), 59u) << texto;
+    EXPECT_EQ(paginas, 1);
+    const std::string pastaDoUsuario = os::GetSpecialFolder(os::TSpecialFolder::UserData) + "/Teralim Rudaziza/" +
+                                       NomeAplicacao() + "/Layouts/";
+    EXPECT_TRUE(rtl::FileExists(pastaDoUsuario + "ModeloInterno001.lnf"));
+    EXPECT_FALSE(rtl::FileExists(pastaDoUsuario + "Modelo001.lnf"));
+
+    // A custom layout: by default the one delivered with the programs, while
+    // the user has none of that name of her own: form 0 printed before, or
+    // a built-in layout an earlier version's print left under that name.
+    const auto entregueNaImpressao = [&](const char* caso) {
+        SCOPED_TRACE(caso);
+        GetIniFile().WriteInteger("FormSENotaFiscal", "cbLayoutNF", 4);
+        GetIniFile().DeleteKey("FormSENotaFiscal", "edLayoutNF");
+        f->NovaSelecao();
+        ASSERT_TRUE(f->edLayoutNF->Enabled());
+        EXPECT_EQ(f->edLayoutNF->Text(), pastaEntregue + "/Modelo001.lnf");
+        f->edNotaInicial->SetValor(701);
+        f->edNotaFinal->SetValor(701);
+        f->BtVisualizar->Click();
+        EXPECT_EQ(linhasDaPagina(texto, 1)[3].find("0000701"), 59u) << texto;
+    };
+    entregueNaImpressao("after form 0");
+    ModeloNFPadrao(1).Gravar(pastaDoUsuario + "Modelo001.lnf");
+    entregueNaImpressao("an earlier version's built-in layout");
+    // The user's own layout of that name comes first.
+    TModeloNF proprio = ModeloNFPadrao(1);
+    proprio.NumeroNF.Y = 50;
+    proprio.Gravar(pastaDoUsuario + "Modelo001.lnf");
+    GetIniFile().DeleteKey("FormSENotaFiscal", "edLayoutNF");
+    f->NovaSelecao();
+    EXPECT_EQ(f->edLayoutNF->Text(), pastaDoUsuario + "Modelo001.lnf");
+    rtl::DeleteFile(pastaDoUsuario + "Modelo001.lnf");
     // A custom layout whose file is gone: all defaults, nothing positioned.
     f->cbLayoutNF->SetItemIndex(4);
     f->cbLayoutNFChange();

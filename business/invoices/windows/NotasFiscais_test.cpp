@@ -318,6 +318,28 @@ TEST_F(FormNotas, PaperNotePrintsOnItsForm) {
     GetIniFile().DeleteKey("Padrao", "LayoutNF");
     ASSERT_EQ(impressos.size(), 3u);
     EXPECT_EQ(impressos[2].first, impressos[1].first);
+
+    // Built-in form 0 printed by the user, then the administrator's layout
+    // for the station (form 5 in the machine-wide settings, on the file
+    // delivered with the programs, its number moved): the printout follows
+    // that layout.
+    TModeloNF entregue = ModeloNFPadrao(2);
+    entregue.NumeroNF.Y = 60;
+    quarv::vigia::ComoAdministrador([&] {
+        rtl::ForceDirectories(pastas->programa + "/Layouts");
+        entregue.Gravar(pastas->programa + "/Layouts/Modelo001.lnf");
+    });
+    GetIniFile().WriteInteger("Padrao", "ModeloFormNF", 0);
+    RegistrarSaidaPaginaTexto({[&](const TPaginaTexto& p, const std::string&, bool v) { impressos.emplace_back(p.Texto(), v); }});
+    form->btnVisualizar->Click();
+    GetIniFile().DeleteKey("Padrao", "ModeloFormNF");
+    quarv::vigia::TIniAdministrador(ArquivoIniComum()).WriteInteger("Padrao", "ModeloFormNF", 5);
+    form->btnVisualizar->Click();
+    RegistrarSaidaPaginaTexto({});
+    quarv::vigia::TIniAdministrador(ArquivoIniComum()).DeleteKey("Padrao", "ModeloFormNF");
+    ASSERT_EQ(impressos.size(), 5u);
+    EXPECT_NE(impressos[4].first, impressos[3].first) << "form 0 again";
+    EXPECT_EQ(impressos[4].first.find(numero), 61u) << "line 3, column 60 of the delivered layout: " << impressos[4].first;
 }
 
 // A service note mails only as an NFS-e: an RPS not yet converted is sent to
