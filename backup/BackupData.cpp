@@ -40,6 +40,8 @@ std::string Secao(int n) { return IntToStr(n); }
 // the backups, so the line then goes to the standard error.
 void GravarLinhaLog(const std::string& arquivo, const std::string& mensagem) {
     try {
+        // (It names the databases and their folders: the owner's and group's.)
+        const TArquivosPrivados privados;
         TOpcoesLog opcoes;
         opcoes.Arquivo = arquivo;
         opcoes.Datado = false;
@@ -96,7 +98,15 @@ int TDMBackup::DataModuleCreate(const std::vector<std::string>& argumentos) {
         MostrarJanela(*this);
         return 0;
     }
-    if (ExecucaoAutomatica(argumentos)) return Run(false) ? 0 : 1;   // the scheduler sees a failure
+    if (ExecucaoAutomatica(argumentos)) {
+        // An unattended run that backs nothing up is no success either.
+        if (QtdAgendamentos() <= 0) {
+            GravarLogPrograma(TextoNenhumAgendamento);
+            std::cerr << TextoNenhumAgendamento << "\n";
+            return 1;
+        }
+        return Run(false) ? 0 : 1;   // the scheduler sees a failure
+    }
     return 0;
 }
 
@@ -193,7 +203,7 @@ TResultadoAgendamento TDMBackup::Executar(int item, bool mostrarMsgErros) {
         if (!FazerBackup(a.BancoDados, fbk, linhas, {}, a.Username, a.Password, TamanhoArquivoBackup, false, &erro)) {
             r.Erro = erro;
         } else {
-            linhas.SaveToFile(log);
+            GravarRelatorioBackup(linhas, log);
 
             const int preservar = a.Preservar < 1 ? 1 : a.Preservar;
             int slot = ini_.ReadInteger(secao, "IdUltimoBackup", 0) + 1;

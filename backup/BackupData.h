@@ -15,6 +15,10 @@ namespace quarv::arquivex {
 // entry named by its number from "1".
 inline constexpr const char* SecaoGeral = "Geral";
 
+// What an unattended run with no entry logs and says (it ends with 1).
+inline constexpr const char* TextoNenhumAgendamento =
+    "Nenhum banco de dados agendado para backup: inclua-os na janela de agendamento (ARQUIVEX sem /EXECUTAR).";
+
 // One backup entry as the run reads it.
 struct TAgendamento {
     std::string BancoDados;
@@ -49,7 +53,9 @@ public:
     // Handles the command line (the first argument only, in upper case):
     // none or "/CONFIGURAR" shows the schedule window, "/EXECUTAR" runs every
     // entry unattended; anything else does nothing. The result is the
-    // program's exit status: 1 when an unattended run had a failing entry.
+    // program's exit status: 1 when an unattended run had a failing entry,
+    // or none to run (TextoNenhumAgendamento, in the log and on the standard
+    // error).
     int DataModuleCreate(const std::vector<std::string>& argumentos);
 
     void Add(const std::string& ABancoDados, const std::string& ADestino, const std::string& Username,

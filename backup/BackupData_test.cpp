@@ -1,6 +1,7 @@
 #include "backup/BackupData.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <mutex>
 #include <tuple>
@@ -143,6 +144,17 @@ TEST_F(Arquivex, ExecutarBacksUpEveryEntryKeepsGenerationsZipsAndReports) {
     EXPECT_EQ(r[1].Parametro("DIR_DESTINO"), destino2) << "the folder exactly as stored";
     EXPECT_EQ(r[0].Parametro("DROPBOX"), "0");
     EXPECT_EQ(LogPrograma().size(), 6u) << "every outcome is in the run log";
+
+    // Every file of the run is its owner's and group's only, as the database.
+    std::vector<std::string> feitos = {dm->ArquivoLog};
+    for (const std::string& pasta : {destino1, destino2})
+        for (const std::string& nome : Arquivos(pasta, "*")) feitos.push_back(IncludeTrailingPathDelimiter(pasta) + nome);
+    EXPECT_EQ(feitos.size(), 1u + 4u + 6u);
+    for (const std::string& f : feitos) {
+        struct stat st {};
+        ASSERT_EQ(::stat(f.c_str(), &st), 0) << f;
+        EXPECT_EQ(st.st_mode & 0777 & ~0640u, 0u) << f << " " << std::oct << (st.st_mode & 0777);
+    }
 }
 
 TEST_F(Arquivex, AFailingEntryIsReportedAndTheOthersStillRun) {
@@ -242,9 +254,13 @@ TEST(ArquivexSwitches, OnlyTheScheduleWindowNeedsADisplay) {
         EXPECT_FALSE(PedeJanelaAgendamento(a)) << a[0];
 }
 
-TEST_F(Arquivex, NoEntriesDoesNothing) {
-    EXPECT_EQ(dm->DataModuleCreate({"/EXECUTAR"}), 0);
+// An unattended run with nothing to back up says so and is no success.
+TEST_F(Arquivex, NoEntriesIsLoggedAndEndsInFailure) {
+    EXPECT_EQ(dm->DataModuleCreate({"/EXECUTAR"}), 1);
     EXPECT_TRUE(Relatos().empty());
+    const std::vector<std::string> log = LogPrograma();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(TextoNenhumAgendamento), std::string::npos) << log[0];
 }
 
 }  // namespace

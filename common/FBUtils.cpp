@@ -1,6 +1,7 @@
 #include "common/FBUtils.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,6 +40,18 @@ std::string NomeParcial(const std::string& arquivoBackup) {
 bool ProcessoEmExecucao(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
 }  // namespace
+
+TArquivosPrivados::TArquivosPrivados() {
+    const mode_t m = ::umask(027);
+    ::umask(m | 027);
+    antes_ = m;
+}
+TArquivosPrivados::~TArquivosPrivados() { ::umask(static_cast<mode_t>(antes_)); }
+
+void GravarRelatorioBackup(const TStringList& linhas, const std::string& arquivo) {
+    const TArquivosPrivados privados;
+    linhas.SaveToFile(arquivo);
+}
 
 bool ServidorNestaMaquina(std::string_view servidor) {
     std::string host(servidor.substr(0, servidor.find('/')));
@@ -93,6 +106,7 @@ bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup
     // The service's own verdict: an error raised while it runs.
     std::string falhaServico;
     try {
+        const TArquivosPrivados privados;
         servico.Execute();
     } catch (const rtl::Exception& e) {
         falhaServico = e.Message();
@@ -114,12 +128,15 @@ bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup
             if (std::rename(ToNativePath(destino).c_str(), ToNativePath(arquivoBackup).c_str()) != 0) {
                 falhaNome = "Não foi possível gravar o backup em " + arquivoBackup + ": " + SysErrorMessage(errno);
                 linhas.Add(falhaNome);
+            } else {
+                // A server of this account that gave the file a wider mode.
+                (void)::chmod(ToNativePath(arquivoBackup).c_str(), 0640);
             }
         }
         if (FileExists(destino)) DeleteFile(destino);
     }
 
-    if (!arquivoLog.empty()) linhas.SaveToFile(arquivoLog);
+    if (!arquivoLog.empty()) GravarRelatorioBackup(linhas, arquivoLog);
 
     if (!falhaServico.empty() && !incompleto) {
         if (erro) *erro = falhaServico;
@@ -157,6 +174,7 @@ void LiberarGeracao(const std::string& registrado, const std::string& novoBackup
 }
 
 std::string CompactarBackup(const std::string& backup) {
+    const TArquivosPrivados privados;
     const std::string zip = ChangeFileExt(backup, ".zip");
     TZipWriter z(zip);
     z.AddFile(backup, ExtractFileName(backup));

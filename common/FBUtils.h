@@ -23,13 +23,33 @@ inline constexpr const char* TextoBackupIncompleto = "Exiting before completion 
 //
 // Where the server runs on this machine (embedded, or a server on this host)
 // the backup is written as "<arquivoBackup>.<station>-<process>.parcial" and
-// renamed to arquivoBackup only after that success; a failure removes it. A
+// renamed to arquivoBackup only after that success; a failure removes it. The
+// backup and its report are made readable by their owner and group only
+// (TArquivosPrivados; a server elsewhere, or of another account, keeps its
+// own mode). A
 // file under a backup's name is therefore always a complete backup. Before it
 // starts, what interrupted backups of this station left in the folder (their
 // process no longer runs) is removed.
 bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup, rtl::TStringList& linhas,
                  const std::string& arquivoLog, const std::string& usuario, const std::string& senha,
                  int tamanho, bool interativo, std::string* erro = nullptr);
+
+// While it lives, the files this process makes are readable by their owner
+// and group only (027 added to the process's mask), as the database is: a
+// backup holds every customer's data and the users' password hashes.
+class TArquivosPrivados {
+public:
+    TArquivosPrivados();
+    ~TArquivosPrivados();
+    TArquivosPrivados(const TArquivosPrivados&) = delete;
+    TArquivosPrivados& operator=(const TArquivosPrivados&) = delete;
+
+private:
+    unsigned antes_;
+};
+// A backup's report (the service's output) saved beside it, made private
+// as the backup.
+void GravarRelatorioBackup(const rtl::TStringList& linhas, const std::string& arquivo);
 
 // Whether the server part of a database path (db::TConexao::ServidorComPorta,
 // with or without "/port") is this machine: empty, localhost, a loopback address or
@@ -55,7 +75,7 @@ std::string LerCNPJBanco(const std::string& bancoDados, const std::string& usuar
 void LiberarGeracao(const std::string& registrado, const std::string& novoBackup);
 
 // Zips backup (a ".fbk") into the same name with ".zip", holding the file
-// under its own name; the zip's path. Raises rtl::EZipError on failure and
+// under its own name (private as the backup); the zip's path. Raises rtl::EZipError on failure and
 // then leaves no archive behind.
 std::string CompactarBackup(const std::string& backup);
 
