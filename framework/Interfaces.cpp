@@ -25,6 +25,10 @@ const TTela* ClasseFormDoMenu(std::string_view item) {
     return tela && tela->Criar ? tela : nullptr;
 }
 
+void ExigirTelaDoMenu(std::string_view item) {
+    if (!ClasseFormDoMenu(item)) throw rtl::Exception(MsgSemPermissao);
+}
+
 namespace {
 
 constexpr const char* kProdutos = "Produtos e estoque";

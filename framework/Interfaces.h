@@ -49,6 +49,9 @@ public:
 // exists, is visible to the current user (it and every menu above it) and
 // has a registered screen; null otherwise.
 const TTela* ClasseFormDoMenu(std::string_view item);
+// Every road to a register window other than its menu item checks the right
+// that item gives: MsgSemPermissao unless ClasseFormDoMenu(item) has it.
+void ExigirTelaDoMenu(std::string_view item);
 
 // The registration of one service: the registered object, else the default.
 template <class I, class Padrao>

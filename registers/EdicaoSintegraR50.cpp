@@ -2,6 +2,7 @@
 
 #include "common/Funcoes.h"
 #include "framework/ControlesCadastro.h"
+#include "framework/Interfaces.h"
 #include "framework/InterfacesNotasFiscais.h"
 #include "framework/ModeloDFFrame.h"
 #include "framework/UnitMCadastro.h"
@@ -318,6 +319,7 @@ void TframeSintegraR50::btnLimparObsClick() {
 }
 
 void TframeSintegraR50::btnNovoClick() {
+    ExigirTelaDoMenu("Textos1");
     auto* dm = ui::New<TDMTextos>(this);
     try {
         dm->Novo();

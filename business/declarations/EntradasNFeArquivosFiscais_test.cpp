@@ -45,6 +45,7 @@
 #include "platform/ui/UiTest.h"
 #include "platform/xml/Xml.h"
 #include "registers/ContatosForm.h"
+#include "registers/ServicosPessoas.h"
 #include "schema/Esquema.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtUiTest.h"
@@ -592,6 +593,7 @@ TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMon
     Loja();
     const std::vector<TForma> formas = Formas(7100);
     menu = teste::NovoMenuPrincipal([] {
+        RegistrarCadastrosPessoas();
         RegistrarCompras();
         RegistrarArquivosFiscais();
     });

@@ -18,6 +18,7 @@
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/Interfaces.h"
 #include "framework/CampoEstrangeiroDados.h"
 #include "framework/DadosMCadastroQUARV.h"
 #include "framework/SelecaoGridDialog.h"
@@ -100,6 +101,7 @@ void TDMAjuste::localizarOuCadastrar(const std::string& Campo, const std::string
             throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {Rotulo, Valor}));
         // A new product carrying the typed value, saved in the products
         // window; then the look-up runs again.
+        ExigirTelaDoMenu("ProdutosServios1");
         auto* produtos = ui::New<TDMProdutos>(this, FBancoDados);
         try {
             produtos->Novo();

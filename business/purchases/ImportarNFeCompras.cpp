@@ -19,6 +19,7 @@
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/Interfaces.h"
 #include "framework/UnitMCadastro.h"
 #include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBDatabase.h"
@@ -507,6 +508,7 @@ void TDMCompras::itemDaNFe(const TDetCollectionItem& det, int i, int crt, bool c
 int TDMCompras::cadastrarFornecedor(const std::string& Documento, const std::function<void(TDMContatos&)>& Preencher) {
     // A new supplier with the document, which the user completes and saves
     // in the people window; only a person saved with that document is taken.
+    ExigirTelaDoMenu("Pessoas1");
     auto* pessoas = ui::New<TDMContatos>(this, FBancoDados);
     struct Liberar {
         TDMContatos* m;

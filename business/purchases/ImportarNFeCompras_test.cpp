@@ -16,6 +16,7 @@
 #include "fiscal/nfe/pcnProcNFe.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
 #include "common/Funcoes.h"
+#include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
 #include "common/Progresso.h"
 #include "fiscal/dfe/DocumentoRecebido.h"
@@ -31,9 +32,11 @@
 #include "platform/xml/Xml.h"
 #include "platform/xml/testing/TestCertificates.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/Menus.h"
 #include "registers/CidadesDados.h"
 #include "registers/ContatosDados.h"
 #include "registers/ContatosForm.h"
+#include "registers/ServicosPessoas.h"
 #include "schema/Esquema.h"
 
 using namespace quarv;
@@ -80,6 +83,9 @@ protected:
         pasta = xml::teste::PastaTeste(std::string("compras/") +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
         teste::InstalarEsquemasNFe(QUARV_PASTA_PROGRAMAS);
+        // The main window's menu: the people window opens for a user its
+        // item is given to.
+        menu = teste::NovoMenuPrincipal([] { RegistrarCadastrosPessoas(); });
         dm = teste::NovoModulo<TDMCompras>(*bd);
     }
     void TearDown() override {
@@ -111,6 +117,7 @@ protected:
     }
     db::TField& I(const char* c) { return *dm->TabelaDetalhe.FieldByName(c); }
     std::string pasta;
+    TMenuPrincipal* menu = nullptr;
     teste::TModulo<TDMCompras> dm;
 };
 
@@ -304,6 +311,58 @@ TEST_F(ImportacaoNFe, ASupplierNFeBecomesAnEntryThatMovesStockAndMakesPayables) 
     EXPECT_TRUE(rtl::FileExists(pasta + "/outra.xml")) << "a file the user chose is the user's";
 }
 
+
+// A user whom the rights give no people window (its menu item hidden, as
+// the main window's rights step leaves it) meets the refusal where the
+// import would open it for the unknown issuer, and the entry stays as it
+// was; so does the typed key's unknown sender.
+TEST_F(ImportacaoNFe, AnUnknownIssuerIsRegisteredOnlyWithThePeopleRegistersRight) {
+    TNFe nfe;
+    Nota(nfe, 3051);
+    const std::string arquivo = Gravar("sem-direito.xml", NFeProc(nfe, CertificadoFornecedor()));
+    // The issuer unknown for this test (the other tests' registration kept
+    // under another document meanwhile).
+    Executar(*bd, {"update PESSOAS set CPF_CNPJ = 'FORA DO TESTE' where CPF_CNPJ = '12.345.678/0001-95'"});
+    struct TDevolver {
+        db::TIBDatabase& bd;
+        ~TDevolver() {
+            Executar(bd, {"update PESSOAS set CPF_CNPJ = '12.345.678/0001-95' where CPF_CNPJ = 'FORA DO TESTE'"});
+        }
+    } devolver{*bd};
+    const std::string pessoas = Texto("select count(*) from PESSOAS");
+    menu->Item("Pessoas1")->SetVisible(false);
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes)
+        .ExpectMessage("Emitente da nota fiscal (12.345.678/0001-95 - EMPRESA TESTE LTDA) não está cadastrado",
+                       ui::mrYes);
+    try {
+        dm->ImportarXMLNFe(arquivo, true);
+        ADD_FAILURE() << "the people window opened without its right";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), MsgSemPermissao);
+    }
+    EXPECT_EQ(ui::Screen().FindForm<TFormContatos>(), nullptr) << "a people window is open";
+    EXPECT_TRUE(T("CHAVE_DFE").IsNull());
+    EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 0);
+    EXPECT_EQ(Texto("select count(*) from PESSOAS"), pessoas);
+    dm->Desistir();
+
+    // The key typed for a CT-e of the same unregistered sender.
+    dm->Novo();
+    dialogs->ExpectMessage("CPF/CNPJ '12.345.678/0001-95' não localizado.\r\rCadastrar agora?", ui::mrYes);
+    try {
+        T("CHAVE_DFE").SetAsString(
+            MontarChaveAcesso(35, rtl::EncodeDate(2026, 11, 5), "12345678000195", 3, 4568, 1, 12345678, 57));
+        ADD_FAILURE() << "the people window opened without its right";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), MsgSemPermissao);
+    }
+    EXPECT_TRUE(T("CHAVE_DFE").IsNull());
+    EXPECT_EQ(Texto("select count(*) from PESSOAS"), pessoas);
+    dm->Desistir();
+    menu->Item("Pessoas1")->SetVisible(true);
+}
 
 // The items load under the progress window, which shows every tenth item
 // and is gone once they are in.

@@ -842,6 +842,7 @@ std::string TDMCompras::localizarOuCadastrarProduto(const db::TField& Campo, TCh
             throw rtl::Exception(rtl::Format("%s '%s' não encontrada", {Campo.DisplayLabel(), valor}));
         // A new product carrying the typed value, saved in the products
         // window; then the search runs again.
+        ExigirTelaDoMenu("ProdutosServios1");
         TProdutosItem produtos(this, FBancoDados, false);
         produtos.dm->Novo();
         if (Chave == TChaveProduto::Referencia) {

@@ -6,6 +6,7 @@
 #include "business/sales/filtroPedido.h"
 #include "common/Funcoes.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/Interfaces.h"
 #include "framework/filtroCliente.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
@@ -84,6 +85,7 @@ void TFormSEContrato::VisualizaImprime(ui::TObject* Sender) {
 void TFormSEContrato::EditarContrato() {
     const int tipo = cbContrato->ItemIndex();
     if (tipo < tcContratoCliente || tipo > tcContratoServico) return;
+    ExigirTelaDoMenu("Textos1");
     auto* dm = ui::New<TDMTextos>(this);
     try {
         dm->SetMalaDireta(true);

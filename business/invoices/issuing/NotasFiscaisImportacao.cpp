@@ -24,6 +24,7 @@
 #include "fiscal/nfse/REZoNFSeXConversao.h"
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/Interfaces.h"
 #include "framework/UnitMCadastro.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
@@ -257,6 +258,7 @@ static bool cadastrarPessoaImportada(TDMNotasFiscais& dm, db::TIBDatabase* bd, T
     if (Automatico) {
         if (!contatos->Gravar()) return false;
     } else {
+        ExigirTelaDoMenu("Pessoas1");
         AbrirFormCadastro(ClasseFormContatosDireta(), contatos, true, true, true);
     }
     if (!t.Active() || t.IsEmpty() || t.State() != db::TDataSetState::dsBrowse) return false;
