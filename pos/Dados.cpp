@@ -350,7 +350,8 @@ void TDMDados::GravarLog(const std::string& texto) {
         const std::string arquivo = CaminhoArquivoLog();
         std::FILE* f = std::fopen(arquivo.c_str(), "ab");
         if (!f) throw rtl::Exception("Não foi possível abrir o arquivo \"" + arquivo + "\"");
-        const std::string bytes = rtl::FromUtf8(linha, rtl::TEncoding::Windows1252) + "\r\n";
+        // UTF-8, as the other programs' logs.
+        const std::string bytes = linha + "\r\n";
         const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
         if (std::fclose(f) != 0 || !ok) throw rtl::Exception("Erro ao gravar \"" + arquivo + "\"");
     } catch (const std::exception& e) {

@@ -328,7 +328,7 @@ void TDMDadosLocais::LimparRecupera() {
 void TDMDadosLocais::GravarLog(const std::string& msg) {
     const std::string linha = rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", rtl::Now()) + " - " + DobrarQuebras(msg);
     std::FILE* f = std::fopen(ArquivoLog().c_str(), "ab");
-    const std::string bytes = rtl::FromUtf8(linha, rtl::TEncoding::Windows1252) + "\r\n";
+    const std::string bytes = linha + "\r\n";   // UTF-8, as the other programs' logs
     if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::cerr << linha << "\n";
     if (f) std::fclose(f);
 }

@@ -18,6 +18,7 @@
 #include "platform/devices/testing/ParceiroSerial.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Menus.h"
@@ -215,11 +216,9 @@ TEST_F(BalcaoVenda, VendaComLeitorEtiquetaBalancaPagamentoEGaveta) {
     EXPECT_EQ(impressora.Cupons().back().Gavetas, std::vector<int>{1});
     std::ifstream log(dm->CaminhoArquivoLog(), std::ios::binary);
     const std::string texto((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    // The log is written in Windows-1252.
-    EXPECT_NE(texto.find(rtl::FromUtf8("*** Comando de abertura de gaveta acionado por 711-CAIXA às ",
-                                       rtl::TEncoding::Windows1252)),
-              std::string::npos)
-        << texto;
+    // The log is written in UTF-8.
+    EXPECT_NE(texto.find("*** Comando de abertura de gaveta acionado por 711-CAIXA às "), std::string::npos) << texto;
+    EXPECT_TRUE(rtl::IsValidUtf8(texto)) << texto;
     EXPECT_NE(texto.find("GravarVenda ["), std::string::npos);
     ui::Free(t);
 }

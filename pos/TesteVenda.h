@@ -310,9 +310,9 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    // Whether the log holds the text (the file is in Windows-1252).
+    // Whether the log holds the text (the file is in UTF-8).
     bool LogContem(const std::string& texto) {
-        return Log().find(rtl::FromUtf8(texto, rtl::TEncoding::Windows1252)) != std::string::npos;
+        return Log().find(texto) != std::string::npos;
     }
     static rtl::Currency C(double v) { return rtl::Currency::FromDouble(v); }
 

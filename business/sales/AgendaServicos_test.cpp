@@ -14,6 +14,7 @@
 #include "framework/EdicaoData.h"
 #include "framework/RelatorioDados.h"
 #include "framework/filtroCliente.h"
+#include "platform/db/IBSQL.h"
 #include "platform/os/Process.h"
 #include "platform/report/Preview.h"
 #include "platform/rtl/Files.h"
@@ -135,6 +136,13 @@ TEST_F(AgendaServicosDados, FreedMidEditWritesNothing) {
     Servico(*dm, "REVIS", 0);
     dm->IncluirAgendamento();
     dm->cdsAgendamentos.FieldByName("CODIGO_SERVICO")->SetAsString("REVIS");
+    // What went into the module's own transaction on the way (it only reads:
+    // anything there is undone, never committed).
+    dm->TRLocal.EnsureStarted();
+    db::TIBSQL escrita(bd, &dm->TRLocal);
+    escrita.SQL().SetText("insert into OBJETO_OS (ID, DESCRICAO) values (gen_id(GEN_OBJETO_OS_ID, 1), 'PELA METADE')");
+    escrita.ExecQuery();
+    escrita.Close();
     ui::Free(dm);
     EXPECT_EQ(Texto("select count(*) from AGENDA_SERVICOS") + "/" + Texto("select count(*) from OBJETO_OS"), antes);
 }

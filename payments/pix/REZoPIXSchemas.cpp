@@ -5,6 +5,7 @@
 #include "platform/json/Json.h"
 #include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv {
@@ -61,6 +62,16 @@ void TREZoPIXDevolucaoSolicitada::Assign(const TREZoPIXDevolucaoSolicitada& s) {
     fdescricao = s.fdescricao;
     natureza = s.natureza;
     valor = s.valor;
+}
+void TREZoPIXDevolucaoSolicitada::LoadFromIni(std::string_view aIniStr) {
+    constexpr const char* Secao = "DevolucaoSolicitada";
+    const auto ini = PixIniDe(aIniStr);
+    fdescricao = ini->ReadString(Secao, "descricao", "");
+    const int n = ini->ReadInteger(Secao, "naturezaDevolucao", 0);
+    if (n < 0 || n > static_cast<int>(TREZoPIXNaturezaDevolucao::ndRETIRADA))
+        throw EREZoPixException(rtl::Format("Valor inválido para naturezaDevolucao: %d", {n}));
+    natureza = static_cast<TREZoPIXNaturezaDevolucao>(n);
+    valor = rtl::Currency::FromDouble(ini->ReadFloat(Secao, "valor", 0));
 }
 void TREZoPIXDevolucaoSolicitada::DoWriteToJSon(TJSONObject& o) const {
     Texto(o, "descricao", fdescricao);

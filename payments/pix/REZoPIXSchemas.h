@@ -35,6 +35,11 @@ public:
     void Clear() override;
     bool IsEmpty() const override;
     void Assign(const TREZoPIXDevolucaoSolicitada& s);
+    // Fills the request from INI content or an INI file (PixIniDe), section
+    // "DevolucaoSolicitada", without clearing it first: "descricao" kept as
+    // read, "naturezaDevolucao" (the nature's position, 0 by default),
+    // "valor" (0 by default).
+    void LoadFromIni(std::string_view aIniStr);
 
 protected:
     void DoWriteToJSon(json::TJSONObject& o) const override;

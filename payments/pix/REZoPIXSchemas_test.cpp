@@ -265,4 +265,25 @@ TEST(PixSchemas, PedidosLidosDoIni) {
     rtl::TMemIniFile fora;
     fora.WriteInteger("CobVSolicitada", "jurosModalidade", 9);
     EXPECT_THROW(TREZoPIXCobVSolicitada().LoadFromIni(fora.Text()), EREZoPixException);
+
+    // The refund request: its description as read (no cut), its nature by
+    // position, its amount; a nature past the last refused.
+    rtl::TMemIniFile devolucao;
+    devolucao.WriteString("DevolucaoSolicitada", "descricao", std::string(150, 'd'));
+    devolucao.WriteInteger("DevolucaoSolicitada", "naturezaDevolucao", 2);
+    devolucao.WriteFloat("DevolucaoSolicitada", "valor", 12.5);
+    TREZoPIXDevolucaoSolicitada d;
+    d.LoadFromIni(devolucao.Text());
+    EXPECT_EQ(d.AsJSON(), R"({"descricao":")" + std::string(150, 'd') + R"(","natureza":"RETIRADA","valor":"12.50"})");
+    TREZoPIXDevolucaoSolicitada padrao;
+    padrao.LoadFromIni("[DevolucaoSolicitada]\nvalor=3\n");
+    EXPECT_EQ(padrao.natureza, TREZoPIXNaturezaDevolucao::ndNENHUMA);
+    EXPECT_EQ(padrao.AsJSON(), R"({"valor":"3.00"})");
+    devolucao.WriteInteger("DevolucaoSolicitada", "naturezaDevolucao", 3);
+    try {
+        TREZoPIXDevolucaoSolicitada().LoadFromIni(devolucao.Text());
+        ADD_FAILURE() << "a nature past the last";
+    } catch (const EREZoPixException& e) {
+        EXPECT_STREQ(e.what(), "Valor inválido para naturezaDevolucao: 3");
+    }
 }

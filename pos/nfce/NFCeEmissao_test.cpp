@@ -558,7 +558,7 @@ TEST_F(EmissaoNFCe, ContingenciaOfflineEDepoisOLoteOffline) {
         bool achou = false;
         for (const std::string& l : rtl::SplitString(Log(), "\n"))
             if (l.find(rtl::Format("SetNFCeOffline [%7.7d]: ", {numero})) != std::string::npos)
-                achou = achou || !c.motivo || l.find(rtl::FromUtf8(c.motivo, rtl::TEncoding::Windows1252)) != std::string::npos;
+                achou = achou || !c.motivo || l.find(c.motivo) != std::string::npos;
         EXPECT_EQ(achou, c.motivo != nullptr) << (c.motivo ? c.motivo : "");
         offline.emplace_back(numero, nfe);
         if (std::string(c.nome) == "HTTP 500") processadaAntes = numero;
