@@ -246,7 +246,7 @@ conferir_logs() {
   [ -z "$erros" ] || falha "error lines in the programs' logs:"$'\n'"$erros"
   return 0
 }
-# The error lines of a log file, as UTF-8 (the point of sale writes
+# The error lines of a log file, as UTF-8 (an older point of sale wrote
 # Windows-1252): the loggers' mark "[E]"; the backup program's failures
 # ("Falha no backup", "Não foi possível"); the engine's and the backup tool's
 # "ERROR", or a line telling an "ERRO" or an "Erro ao" doing something; every
