@@ -1188,6 +1188,14 @@ TEST_F(Online, FalhasDoBancoFalsoNaoMudamOBoleto) {
     EXPECT_EQ(recusa.substr(0, 4), "400 ") << recusa;
     EXPECT_NE(recusa.find("Convênio encerrado"), std::string::npos) << recusa;
     EXPECT_EQ(situacao(), "0");
+    // An answer of success that does not read (nor does the query the
+    // bank's record is then asked for) registers nothing.
+    falso.Proxima({201, R"({"numero":"00012345670000000001","valor": <truncado)", "application/json", {}, 0});
+    falso.Proxima({200, "<html>Servico indisponivel", "text/html", {}, 0});
+    const std::string ilegivel = teste::Erro([&] { dm->RegistrarBoletoOnline(); });
+    EXPECT_NE(ilegivel.find("Resposta do banco não pôde ser lida (HTTP 201): "), std::string::npos) << ilegivel;
+    EXPECT_EQ(situacao(), "0");
+    EXPECT_TRUE(falso.Boletos().empty());
     configurar(falso.ClientSecret, 300);
     falso.Proxima({201, "{}", "application/json", {}, 3000});
     EXPECT_NE(teste::Erro([&] { dm->RegistrarBoletoOnline(); }).find("HTTP_Code=0"), std::string::npos);

@@ -705,8 +705,8 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TREZoBoletoRetornoWS& r) {
         default: break;
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 
@@ -782,8 +782,8 @@ bool TRetornoEnvio_BancoBrasil_API::LerListaRetorno() {
             t.ValorPago = ws::Valor(b, "valorPago");
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 

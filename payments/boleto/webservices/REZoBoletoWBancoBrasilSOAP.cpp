@@ -195,8 +195,8 @@ bool TRetornoEnvio_BancoBrasil::LerRetorno(TREZoBoletoRetornoWS& r) {
         r.DadosRet.IDBoleto.LinhaDig = texto("linhaDigitavel");
         r.DadosRet.IDBoleto.NossoNum = texto("textoNumeroTITULOCobrancaBb");
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 

@@ -266,8 +266,8 @@ bool TRetornoEnvio_Banrisul::LerRetorno(TREZoBoletoRetornoWS& r) {
             t.Carteira = ws::Texto(x, "carteira");
             hibrido();
             t.NumeroDocumento = ws::Texto(x, "seu_numero");
-            t.DataRegistro = DataISOWS(ws::Texto(x, "data_emissao"));
-            t.Vencimento = DataISOWS(ws::Texto(x, "data_vencimento"));
+            t.DataRegistro = ws::Data(x, "data_emissao");
+            t.Vencimento = ws::Data(x, "data_vencimento");
             t.ValorDocumento = ws::Valor(x, "valor_nominal");
             t.CodigoEstadoTituloCobranca = ws::Texto(x, "situacao_banrisul");
             static const struct {
@@ -277,10 +277,10 @@ bool TRetornoEnvio_Banrisul::LerRetorno(TREZoBoletoRetornoWS& r) {
             for (const auto& s : situacoes)
                 if (t.CodigoEstadoTituloCobranca == s.codigo) t.EstadoTituloCobranca = s.texto;
             if (t.CodigoEstadoTituloCobranca == "L") {
-                t.DataMovimento = t.DataDocumento = DataISOWS(ws::Texto(x, "data_emissao"));
+                t.DataMovimento = t.DataDocumento = ws::Data(x, "data_emissao");
                 if (const TJSONObject* op2 = ws::Objeto(x, "operacoes")) {
-                    t.DataCredito = DataISOWS(ws::Texto(*op2, "data_credito"));
-                    t.DataBaixa = DataISOWS(ws::Texto(*op2, "data_pagamento"));
+                    t.DataCredito = ws::Data(*op2, "data_credito");
+                    t.DataBaixa = ws::Data(*op2, "data_pagamento");
                     t.ValorAtual = ws::Valor(*op2, "valor_pagamento");
                     t.ValorPago = ws::Valor(*op2, "valor_cobrado");
                     t.ValorRecebido = ws::Valor(*op2, "valor_creditado_debitado");
@@ -300,8 +300,8 @@ bool TRetornoEnvio_Banrisul::LerRetorno(TREZoBoletoRetornoWS& r) {
             }
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 

@@ -445,8 +445,8 @@ bool TRetornoEnvio_Bradesco::LerRetorno(TREZoBoletoRetornoWS& r) {
         t.TxId = ws::Texto(o, "iconcPgtoSpi");
         t.EMV = ws::Texto(o, "wqrcdPdraoMercd");
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 

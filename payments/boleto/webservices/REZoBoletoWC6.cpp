@@ -245,15 +245,15 @@ bool TRetornoEnvio_C6::LerRetorno(TREZoBoletoRetornoWS& r) {
         t.IndicadorEsquemaCobranca = t.Carteira == "3";
         t.SeuNumero.clear();
         if (op == tpInclui) return true;
-        t.Vencimento = DataISOWS(ws::Texto(o, "due_date"));
+        t.Vencimento = ws::Data(o, "due_date");
         t.ValorDocumento = ws::Valor(o, "amount");
         t.ValorAtual = ws::Valor(o, "amount");
         if (const TJSONArray* p = ws::Lista(o, "payments"); p && p->Count() > 0 && (*p)[0].IsObject()) {
             const TJSONObject& x = (*p)[0].AsObject();
-            t.DataCredito = t.DataBaixa = t.DataMovimento = DataISOWS(ws::Texto(x, "date"));
+            t.DataCredito = t.DataBaixa = t.DataMovimento = ws::Data(x, "date");
             t.ValorPago = t.ValorRecebido = ws::Valor(x, "amount");
         }
-        t.DataRegistro = DataISOWS(ws::Texto(o, "emission_date"));
+        t.DataRegistro = ws::Data(o, "emission_date");
         t.EstadoTituloCobranca = ws::Texto(o, "status");
         if (const TJSONObject* j = ws::Objeto(o, "interest")) {
             const std::string tipo = ws::Texto(*j, "type");
@@ -310,8 +310,8 @@ bool TRetornoEnvio_C6::LerRetorno(TREZoBoletoRetornoWS& r) {
             t.Sacado.Email = ws::Texto(*p, "email");
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 

@@ -510,8 +510,8 @@ bool TRetornoEnvio_Caixa::LerRetorno(TREZoBoletoRetornoWS& r) {
             t.PercentualMaxPagamento = valor(p, "PERCENTUAL_MAXIMO");
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 

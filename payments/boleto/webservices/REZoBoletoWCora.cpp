@@ -47,7 +47,7 @@ void boletoCora(const TJSONObject& e, TREZoBoletoRetornoWS& r, int tamanho) {
 }
 
 void faturaCora(const TJSONObject& o, TREZoBoletoTituloRet& t) {
-    if (const TJSONObject* p = ws::Objeto(o, "payment_terms")) t.Vencimento = DataISOWS(ws::Texto(*p, "due_date"));
+    if (const TJSONObject* p = ws::Objeto(o, "payment_terms")) t.Vencimento = ws::Data(*p, "due_date");
     t.ValorDocumento = ws::Valor(o, "total_amount") / 100;   // cents
     t.ValorAtual = ws::Valor(o, "total_amount") / 100;   // cents
     t.ValorPago = ws::Valor(o, "total_paid") / 100;
@@ -64,12 +64,12 @@ void faturaCora(const TJSONObject& o, TREZoBoletoTituloRet& t) {
     if (ws::Valor(multa, "rate") > 0) {
         t.PercentualMulta = ws::Valor(multa, "rate");
         t.MultaValorFixo = false;
-        t.DataMulta = DataISOWS(ws::Texto(multa, "date"));
+        t.DataMulta = ws::Data(multa, "date");
     } else if (ws::Valor(multa, "amount") > 0) {
         t.PercentualMulta = ws::Valor(multa, "amount");
         t.MultaValorFixo = true;
         t.ValorMulta = ws::Valor(multa, "amount");
-        t.DataMulta = DataISOWS(ws::Texto(multa, "date"));
+        t.DataMulta = ws::Data(multa, "date");
     } else {
         t.PercentualMulta = rtl::Currency();
         t.ValorMulta = rtl::Currency();
@@ -81,17 +81,17 @@ void faturaCora(const TJSONObject& o, TREZoBoletoTituloRet& t) {
         const rtl::Currency v = ws::Valor(desconto, "value");
         t.ValorDesconto = tipo == "FIXED" ? v / 100 : v;
         t.CodigoDesconto = tipo == "FIXED" ? 1 : 2;
-        t.DataDesconto = DataISOWS(ws::Texto(desconto, "data"));
+        t.DataDesconto = ws::Data(desconto, "data");
     } else {
         t.ValorDesconto = rtl::Currency();
         t.CodigoDesconto = 0;
     }
     t.SeuNumero = ws::Texto(o, "code");
-    t.DataRegistro = DataISOWS(ws::Texto(o, "created_at"));
+    t.DataRegistro = ws::Data(o, "created_at");
     t.EstadoTituloCobranca = ws::Texto(o, "status");
-    t.DataMovimento = t.DataCredito = DataISOWS(ws::Texto(o, "occurrence_date"));
+    t.DataMovimento = t.DataCredito = ws::Data(o, "occurrence_date");
     t.DataBaixa = t.EstadoTituloCobranca == "CANCELLED" || t.EstadoTituloCobranca == "PAID"
-                      ? DataISOWS(ws::Texto(o, "occurrence_date"))
+                      ? ws::Data(o, "occurrence_date")
                       : 0;
 }
 
@@ -343,8 +343,8 @@ bool TRetornoEnvio_Cora::LerRetorno(TREZoBoletoRetornoWS& r) {
             }
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 
@@ -380,8 +380,8 @@ bool TRetornoEnvio_Cora::LerListaRetorno() {
             }
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 

@@ -231,8 +231,8 @@ bool TRetornoEnvio_Credisis::LerRetorno(TREZoBoletoRetornoWS& r) {
             }
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 

@@ -259,8 +259,8 @@ bool TRetornoEnvio_Cresol::LerRetorno(TREZoBoletoRetornoWS& r) {
             }
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 

@@ -89,7 +89,7 @@ void encargos(const TJSONObject& o, TREZoBoletoTituloRet& t, const char* chaveDe
             t.CodigoMoraJuros = 2;
             t.ValorMoraJuros = rtl::Currency();
         }
-        if (datas && t.CodigoMoraJuros != 2) t.DataMoraJuros = DataISOWS(ws::Texto(*m, "data"));
+        if (datas && t.CodigoMoraJuros != 2) t.DataMoraJuros = ws::Data(*m, "data");
     }
     if (const TJSONObject* m = ws::Objeto(o, "multa")) {
         const std::string c = ws::Texto(*m, "codigo");
@@ -105,7 +105,7 @@ void encargos(const TJSONObject& o, TREZoBoletoTituloRet& t, const char* chaveDe
             t.ValorMulta = rtl::Currency();
             t.MultaValorFixo = false;
         }
-        if (datas && (c == "PERCENTUAL" || c == "VALORFIXO")) t.DataMulta = DataISOWS(ws::Texto(*m, "data"));
+        if (datas && (c == "PERCENTUAL" || c == "VALORFIXO")) t.DataMulta = ws::Data(*m, "data");
     }
     if (const TJSONObject* d = ws::Objeto(o, chaveDesconto)) {
         const std::string c = ws::Texto(*d, "codigo");
@@ -119,7 +119,7 @@ void encargos(const TJSONObject& o, TREZoBoletoTituloRet& t, const char* chaveDe
             t.ValorDesconto = rtl::Currency();
             t.CodigoDesconto = 0;
         }
-        if (datas && t.CodigoDesconto != 0) t.DataDesconto = DataISOWS(ws::Texto(*d, "data"));
+        if (datas && t.CodigoDesconto != 0) t.DataDesconto = ws::Data(*d, "data");
     }
 }
 
@@ -146,22 +146,22 @@ void codigosBoleto(const TJSONObject& o, TREZoBoletoRetornoWS& r) {
 void tituloV2(const TJSONObject& o, TREZoBoletoRetornoWS& r, bool lista) {
     TREZoBoletoTituloRet& t = r.DadosRet.TituloRet;
     codigosBoleto(o, r);
-    t.Vencimento = DataISOWS(ws::Texto(o, "dataVencimento"));
+    t.Vencimento = ws::Data(o, "dataVencimento");
     t.ValorDocumento = ws::Valor(o, "valorNominal");
     t.ValorAtual = ws::Valor(o, "valorNominal");
     const std::string recebido = ws::Tem(o, "valorTotalRecebimento") || lista ? "valorTotalRecebimento" : "valorTotalRecebido";
     t.ValorPago = ws::Valor(o, recebido);
     if (!lista) t.ValorRecebido = t.ValorPago;
     t.SeuNumero = ws::Texto(o, "seuNumero");
-    t.DataRegistro = DataISOWS(ws::Texto(o, "dataEmissao"));
+    t.DataRegistro = ws::Data(o, "dataEmissao");
     t.EstadoTituloCobranca = ws::Texto(o, "situacao");
-    t.DataMovimento = t.DataCredito = DataISOWS(ws::Texto(o, "dataHoraSituacao"));
+    t.DataMovimento = t.DataCredito = ws::Data(o, "dataHoraSituacao");
     encargos(o, t, "desconto1", true);
     if (const TJSONObject* p = ws::Objeto(o, "pagador")) pagadorRetorno(*p, t.Sacado, "logradouro");
     if (lista && baixada(t.EstadoTituloCobranca, false)) {
         if (rtl::AnsiUpperCase(t.EstadoTituloCobranca) == "PAGO")
             t.ValorRecebido = t.ValorPago = ws::Valor(o, "valorTotalRecebimento");
-        t.DataBaixa = DataISOWS(ws::Texto(o, "dataHoraSituacao"));
+        t.DataBaixa = ws::Data(o, "dataHoraSituacao");
     }
 }
 
@@ -456,21 +456,21 @@ bool TRetornoEnvio_Inter_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             t.CodigoSolicitacao = ws::Texto(*c, "codigoSolicitacao");
             if (Titulo && !t.CodigoSolicitacao.empty()) Titulo->NossoNumeroCorrespondente() = t.CodigoSolicitacao;
             t.SeuNumero = ws::Texto(*c, "seuNumero");
-            t.Vencimento = DataISOWS(ws::Texto(*c, "dataVencimento"));
-            t.DataDocumento = t.DataRegistro = DataISOWS(ws::Texto(*c, "dataEmissao"));
+            t.Vencimento = ws::Data(*c, "dataVencimento");
+            t.DataDocumento = t.DataRegistro = ws::Data(*c, "dataEmissao");
             t.ValorDocumento = ws::Valor(*c, "valorNominal");
             t.ValorAtual = ws::Valor(*c, "valorNominal");
             t.ValorPago = t.ValorRecebido = ws::Valor(*c, "valorTotalRecebido");
             encargos(*c, t, "descontos", false);
-            t.DataMovimento = t.DataCredito = DataISOWS(ws::Texto(*c, "dataSituacao"));
+            t.DataMovimento = t.DataCredito = ws::Data(*c, "dataSituacao");
             if (const TJSONObject* p = ws::Objeto(*c, "pagador")) pagadorRetorno(*p, t.Sacado, "endereco");
             t.EstadoTituloCobranca = ws::Texto(*c, "situacao");
             const std::string s = rtl::AnsiUpperCase(t.EstadoTituloCobranca);
-            if (baixada(s, true) || s == "MARCADO_RECEBIDO") t.DataBaixa = DataISOWS(ws::Texto(*c, "dataSituacao"));
+            if (baixada(s, true) || s == "MARCADO_RECEBIDO") t.DataBaixa = ws::Data(*c, "dataSituacao");
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 
@@ -508,18 +508,18 @@ bool TRetornoEnvio_Inter_API::LerListaRetorno() {
                 t.ValorDocumento = ws::Valor(*c, "valorNominal");
                 t.ValorAtual = ws::Valor(*c, "valorNominal");
                 t.ValorPago = ws::Valor(*c, "valorTotalRecebido");
-                t.Vencimento = DataISOWS(ws::Texto(*c, "dataVencimento"));
+                t.Vencimento = ws::Data(*c, "dataVencimento");
                 t.SeuNumero = ws::Texto(*c, "seuNumero");
-                t.DataRegistro = DataISOWS(ws::Texto(*c, "dataEmissao"));
+                t.DataRegistro = ws::Data(*c, "dataEmissao");
                 t.EstadoTituloCobranca = ws::Texto(*c, "situacao");
-                t.DataMovimento = t.DataCredito = DataISOWS(ws::Texto(*c, "dataSituacao"));
+                t.DataMovimento = t.DataCredito = ws::Data(*c, "dataSituacao");
                 const std::string s = rtl::AnsiUpperCase(t.EstadoTituloCobranca);
                 if (baixada(s, true)) {
                     if (s == "PAGO" || s == "RECEBIDO") {
                         t.CodigoEstadoTituloCobranca = ws::Texto(*c, "origemRecebimento");
                         t.ValorPago = t.ValorRecebido = ws::Valor(*c, "valorTotalRecebido");
                     }
-                    t.DataBaixa = DataISOWS(ws::Texto(*c, "dataSituacao"));
+                    t.DataBaixa = ws::Data(*c, "dataSituacao");
                 }
                 if (const TJSONObject* p = ws::Objeto(*c, "pagador")) {
                     t.Sacado.NomeSacado = ws::Texto(*p, "nome");
@@ -533,8 +533,8 @@ bool TRetornoEnvio_Inter_API::LerListaRetorno() {
             }
         }
         return true;
-    } catch (const std::exception&) {
-        return pix;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 

@@ -223,9 +223,9 @@ bool TRetornoEnvio_Itau::LerRetorno(TREZoBoletoRetornoWS& r) {
             t.CodBarras = id.CodBarras = ws::Texto(o, "codigo_barras");
             t.LinhaDig = id.LinhaDig = ws::Texto(o, "numero_linha_digitavel");
             t.NossoNumero = id.NossoNum = ws::Texto(o, "nosso_numero");
-            t.Vencimento = DataISOWS(ws::Texto(o, "vencimento_titulo"));
-            t.DataProcessamento = DataISOWS(ws::Texto(o, "data_processamento"));
-            t.DataDocumento = DataISOWS(ws::Texto(o, "data_emissao"));
+            t.Vencimento = ws::Data(o, "vencimento_titulo");
+            t.DataProcessamento = ws::Data(o, "data_processamento");
+            t.DataDocumento = ws::Data(o, "data_emissao");
             t.Carteira = ws::Texto(o, "tipo_carteira_titulo");
             t.SeuNumero = ws::Texto(o, "seu_numero");
             t.EspecieDoc = ws::Texto(o, "especie");
@@ -253,8 +253,8 @@ bool TRetornoEnvio_Itau::LerRetorno(TREZoBoletoRetornoWS& r) {
                 }
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 

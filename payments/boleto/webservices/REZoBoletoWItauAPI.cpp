@@ -550,7 +550,7 @@ void individualConsulta(const TJSONObject& i, TREZoBoletoRetornoWS& r) {
     t.EstadoTituloCobranca = ws::Texto(i, "situacao_geral_boleto");
     t.CodigoEstadoTituloCobranca = SituacaoItau(t.EstadoTituloCobranca);
     t.NossoNumero = ws::Texto(i, "numero_nosso_numero");
-    t.Vencimento = DataISOWS(ws::Texto(i, "data_vencimento"));
+    t.Vencimento = ws::Data(i, "data_vencimento");
     t.SeuNumero = ws::Texto(i, "texto_seu_numero");
     t.CodBarras = ws::Texto(i, "codigo_barras");
     t.LinhaDig = ws::Texto(i, "numero_linha_digitavel");
@@ -614,7 +614,7 @@ bool TRetornoEnvio_Itau_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             t.Carteira = ws::Texto(x, "codigo_carteira");
             t.ValorDocumento = ws::Valor(x, "valor_total_titulo") / 100;
             t.EspecieDoc = ws::Texto(x, "codigo_especie");
-            t.DataDocumento = DataISOWS(ws::Texto(x, "data_emissao"));
+            t.DataDocumento = ws::Data(x, "data_emissao");
             if (const TJSONObject* p = ws::Objeto(x, "pagador")) {
                 const TJSONObject* pessoa = ws::Objeto(*p, "pessoa");
                 if (pessoa) {
@@ -648,9 +648,9 @@ bool TRetornoEnvio_Itau_API::LerRetorno(TREZoBoletoRetornoWS& r) {
                     id.NossoNum = ws::Texto(i, "numero_nosso_numero");
                     if (id.NossoNum.empty() && Titulo) id.NossoNum = Titulo->GetNossoNumero();
                     t.NossoNumero = id.NossoNum;
-                    t.Vencimento = DataISOWS(ws::Texto(i, "data_vencimento"));
+                    t.Vencimento = ws::Data(i, "data_vencimento");
                     t.SeuNumero = ws::Texto(i, "texto_seu_numero");
-                    t.DataProcessamento = DataISOWS(ws::Texto(i, "data_processamento"));
+                    t.DataProcessamento = ws::Data(i, "data_processamento");
                     t.UsoBanco = ws::Texto(i, "uso_banco");
                     t.ValorDesconto = ws::Valor(i, "valor_desconto");
                     t.ValorOutrasDeducoes = ws::Valor(i, "valor_outra_deducao");
@@ -677,7 +677,7 @@ bool TRetornoEnvio_Itau_API::LerRetorno(TREZoBoletoRetornoWS& r) {
                     id.Id = ws::Texto(e, "id_boleto");
                     const TJSONObject* b = ws::Objeto(e, "dado_boleto");
                     if (!b) continue;
-                    t.DataRegistro = t.DataDocumento = DataISOWS(ws::Texto(*b, "data_emissao"));
+                    t.DataRegistro = t.DataDocumento = ws::Data(*b, "data_emissao");
                     t.ValorAbatimento = ws::Valor(*b, "valor_abatimento");
                     if (const TJSONObject* q = ws::Objeto(*b, "qrcode_pix")) t.EMV = ws::Texto(*q, "emv");
                     if (const TJSONArray* ind = ws::Lista(*b, "dados_individuais_boleto"))
@@ -699,8 +699,8 @@ bool TRetornoEnvio_Itau_API::LerRetorno(TREZoBoletoRetornoWS& r) {
                 }
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 
@@ -739,13 +739,13 @@ bool TRetornoEnvio_Itau_API::LerListaRetorno() {
             r->DadosRet.IDBoleto.Id = ws::Texto(e, "id_boleto");
             const TJSONObject* b = ws::Objeto(e, "dado_boleto");
             if (!b) continue;
-            t.DataRegistro = DataISOWS(ws::Texto(*b, "data_emissao"));
+            t.DataRegistro = ws::Data(*b, "data_emissao");
             if (const TJSONArray* ind = ws::Lista(*b, "dados_individuais_boleto"))
                 for (const TJSONValue& v : *ind) {
                     if (!v.IsObject()) continue;
                     const TJSONObject& i = v.AsObject();
                     individualConsulta(i, *r);
-                    t.DataProcessamento = DataISOWS(ws::Texto(i, "data_processamento"));
+                    t.DataProcessamento = ws::Data(i, "data_processamento");
                     t.UsoBanco = ws::Texto(i, "uso_banco");
                     t.ValorDesconto = ws::Valor(i, "valor_desconto");
                     t.ValorOutrasDeducoes = ws::Valor(i, "valor_outra_deducao");
@@ -757,15 +757,15 @@ bool TRetornoEnvio_Itau_API::LerListaRetorno() {
             if (const TJSONArray* pg = ws::Lista(*b, "pagamentos_cobranca"))
                 for (const TJSONValue& p : *pg) {
                     if (!p.IsObject()) continue;
-                    t.DataMovimento = t.DataProcessamento = DataISOWS(ws::Texto(p.AsObject(), "data_inclusao_pagamento"));
+                    t.DataMovimento = t.DataProcessamento = ws::Data(p.AsObject(), "data_inclusao_pagamento");
                     t.ValorPago = ws::Valor(p.AsObject(), "valor_pago_total_cobranca");
                 }
             if (const TJSONObject* q = ws::Objeto(*b, "qrcode_pix")) t.EMV = ws::Texto(*q, "emv");
             if (const TJSONObject* baixa = ws::Objeto(*b, "baixa")) baixaConsulta(*baixa, t, false);
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 

@@ -392,13 +392,13 @@ bool TRetornoEnvio_Kobana::LerRetorno(TREZoBoletoRetornoWS& r) {
             t.CodBarras = id.CodBarras = ws::Texto(o, "barcode");
             t.LinhaDig = id.LinhaDig = ws::Texto(o, "line");
             t.NossoNumero = id.NossoNum = ws::Texto(o, "processed_our_number");
-            t.Vencimento = DataISOWS(ws::Texto(o, "expire_at"));
+            t.Vencimento = ws::Data(o, "expire_at");
             t.ValorDocumento = ws::Valor(o, "amount");
             t.EspecieDoc = ws::Texto(o, "document_type_label");
         };
         if (op == tpInclui) {
             codigos();
-            t.DataDocumento = DataISOWS(ws::Texto(o, "document_date"));
+            t.DataDocumento = ws::Data(o, "document_date");
             t.ValorDesconto = ws::Valor(o, "discount_value");
             t.NumeroDocumento = ws::Texto(o, "document_number");
             t.SeuNumero = rtl::Trim(t.NumeroDocumento);
@@ -422,8 +422,8 @@ bool TRetornoEnvio_Kobana::LerRetorno(TREZoBoletoRetornoWS& r) {
             default: break;
             }
             t.NumeroDocumento = t.SeuNumero = rtl::Trim(ws::Texto(o, "document_number"));
-            t.DataRegistro = DataISOWS(ws::Texto(o, "created_at"));
-            t.DataCredito = DataISOWS(ws::Texto(o, "paid_at"));
+            t.DataRegistro = ws::Data(o, "created_at");
+            t.DataCredito = ws::Data(o, "paid_at");
             t.EstadoTituloCobranca = ws::Texto(o, "status");
             const std::string s = rtl::AnsiUpperCase(t.EstadoTituloCobranca);
             if (s == "OPENED") t.CodigoEstadoTituloCobranca = "1";
@@ -433,8 +433,8 @@ bool TRetornoEnvio_Kobana::LerRetorno(TREZoBoletoRetornoWS& r) {
             pagadorKobana(o, t.Sacado);
         }
         return valor;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 
@@ -451,7 +451,7 @@ bool TRetornoEnvio_Kobana::LerListaRetorno() {
             r.DadosRet.IDBoleto.NossoNum = ws::Texto(e, "processed_our_number");
             r.IndicadorContinuidade = false;
             t.NossoNumero = r.DadosRet.IDBoleto.NossoNum;
-            t.Vencimento = DataISOWS(ws::Texto(e, "expire_at"));
+            t.Vencimento = ws::Data(e, "expire_at");
             t.ValorDocumento = ws::Valor(e, "amount");
             t.ValorAtual = ws::Valor(e, "amount");
             t.ValorPago = ws::Valor(e, "paid_amount");
@@ -460,8 +460,8 @@ bool TRetornoEnvio_Kobana::LerListaRetorno() {
             pagadorKobana(e, t.Sacado);
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 

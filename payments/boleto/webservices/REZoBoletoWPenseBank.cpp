@@ -377,8 +377,8 @@ bool TRetornoEnvio_PenseBank_API::LerRetorno(TREZoBoletoRetornoWS& r) {
         t.LinhaDig = id.LinhaDig;
         t.NossoNumero = id.NossoNum;
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 
@@ -430,8 +430,8 @@ bool TRetornoEnvio_PenseBank_API::LerListaRetorno() {
             if (s == "LIQUIDADO" || s == "BAIXADO POR SOLICITACAO") t.ValorPago = ws::Valor(e, "valor");
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 

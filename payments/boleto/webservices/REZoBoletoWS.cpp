@@ -511,6 +511,17 @@ void TRetornoEnvioClass::IniciarRetorno(TREZoBoletoRetornoWS& r) const {
     if (REZoBoleto) r.Header.Operacao = REZoBoleto->Configuracoes.WebService.Operacao;
 }
 
+void TRetornoEnvioClass::LerResposta(int indice) {
+    ErroLeitura.clear();
+    RetornoEnvio(indice);
+    if (ErroLeitura.empty() || HTTPResultCode < 200 || HTTPResultCode >= 300) return;
+    const std::string erro =
+        rtl::Format("Resposta do banco não pôde ser lida (HTTP %d): %s", {HTTPResultCode, ErroLeitura});
+    // The engine reports the answer's text: the reason goes with it.
+    RetornoHTTP = rtl::Trim(RetornoHTTP + "\r\n" + erro);
+    throw EREZoBoletoWSException(erro);
+}
+
 TREZoBoletoRetornoWS& TRetornoEnvioClass::NovoRetornoLista() const {
     TREZoBoletoRetornoWS& r = REZoBoleto->AdicionarRetornoWeb();
     IniciarRetorno(r);
@@ -746,7 +757,7 @@ bool TBoletoWS::Enviar() {
             RetornoWS = BancoWS->RetornoWS;
             RetornoBancoWS->SetRetWS(RetornoWS);
             RetornoBancoWS->DadosEnviados = corpo;
-            RetornoBancoWS->RetornoEnvio(0);
+            RetornoBancoWS->LerResposta(0);
             return resultado;
         }
         for (size_t i = 0; i < REZoBoleto->ListadeBoletos.size(); ++i) {
@@ -756,7 +767,7 @@ bool TBoletoWS::Enviar() {
             RetornoWS = BancoWS->RetornoWS;
             RetornoBancoWS->SetRetWS(RetornoWS);
             RetornoBancoWS->DadosEnviados = corpo;
-            RetornoBancoWS->RetornoEnvio(static_cast<int>(i));
+            RetornoBancoWS->LerResposta(static_cast<int>(i));
             const int lote = BancoWS->LoteRequisicoes;
             if (lote > 0 && i > 0 && i % static_cast<size_t>(lote) == 0 && BancoWS->IntervaloLote > 0)
                 Pausar(BancoWS->IntervaloLote);

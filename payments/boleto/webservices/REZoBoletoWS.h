@@ -167,6 +167,11 @@ public:
     virtual bool LerListaRetorno();
     virtual bool LerRetorno(TREZoBoletoRetornoWS& retorno);
     virtual bool RetornoEnvio(int indice);
+    // The answer to the title of this index read (RetornoEnvio); an answer
+    // of success (HTTP 2xx) that does not read raises "Resposta do banco não
+    // pôde ser lida (HTTP <status>): <why>": it is never taken for a title
+    // registered, changed or found with nothing in it.
+    void LerResposta(int indice);
     virtual std::string NomeClasse() const { return "TRetornoEnvioClass"; }
     void SetRetWS(std::string_view v) { RetWS = rtl::Trim(v); }
     // What every reading starts with: the status, the body sent and the operation.
@@ -180,9 +185,16 @@ public:
     int CodigoErroSocket = 0;
     std::string RetornoHTTP;
     int HTTPResultCode = 0;
+    // Why the last answer did not read (empty: it read).
+    std::string ErroLeitura;
 
 protected:
     [[noreturn]] void naoImplementado(const char* metodo) const;
+    // What a reader that failed gives: the failure kept, false.
+    bool LeituraFalhou(const std::exception& e) {
+        ErroLeitura = e.what();
+        return false;
+    }
 };
 
 // ---- REST base ---------------------------------------------------------------------------

@@ -132,9 +132,11 @@ bool TRetornoEnvioSOAP::RetornoEnvio(int indice) {
     // Parsed as it came: the parser decodes the entities of the texts.
     try {
         Leitor = xml::TXmlDocument::Parse(RetWS);
-    } catch (const std::exception&) {
-        // Not XML: the reader finds nothing.
+    } catch (const std::exception& e) {
+        // Not XML: the reader finds nothing, and an answer of success that
+        // is not XML is none.
         Leitor = xml::TXmlDocument();
+        if (!rtl::Trim(RetWS).empty()) LeituraFalhou(e);
     }
     if (!REZoBoleto || REZoBoleto->ListadeBoletos.empty()) return LerListaRetorno();
     Titulo = REZoBoleto->ListadeBoletos.at(static_cast<size_t>(indice)).get();

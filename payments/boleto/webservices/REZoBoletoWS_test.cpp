@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <set>
 
 #include "payments/boleto/banks/BancoTeste.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
@@ -282,6 +284,101 @@ TEST_F(Frente, TabelaDeClientesPorCobrancaEVersao) {
         EXPECT_EQ(front.RetornoBancoWS->NomeClasse(), c.retorno) << c.tipo << " " << c.versao;
     }
     b.Cedente.IntegradoraBoleto = tibNenhum;
+}
+
+// An answer of success that does not read is no success, for every reader
+// of the table (each collection type, version and integrator): it raises,
+// naming the status and the failure; an error status still tells its own.
+TEST_F(Frente, UmaRespostaDeSucessoQueNaoSeLeEhRecusada) {
+    RegistrarServicosWebBoleto();
+    std::set<std::string> lidas;
+    for (int tipo = 0; tipo < QuantidadeTiposCobranca; ++tipo)
+        for (const char* versao : {"", "V1", "V2", "V3"})
+            for (const TREZoIntegradoraBoleto integradora : {tibNenhum, tibKobana}) {
+                b.Configuracoes.WebService.VersaoDF = versao;
+                b.Cedente.IntegradoraBoleto = integradora;
+                TBoletoWS front(b);
+                front.DefinirClasseWS(static_cast<TREZoTipoCobranca>(tipo));
+                if (!front.RetornoBancoWS) continue;
+                TRetornoEnvioClass& leitor = *front.RetornoBancoWS;
+                if (leitor.NomeClasse() == "TRetornoEnvioClass" || !lidas.insert(leitor.NomeClasse()).second) continue;
+                for (const TOperacao op : {tpInclui, tpAltera, tpBaixa, tpConsultaDetalhe, tpConsulta}) {
+                    SCOPED_TRACE(leitor.NomeClasse() + " " + TipoOperacaoToStr(op));
+                    b.Configuracoes.WebService.Operacao = op;
+                    b.ListadeBoletos.clear();
+                    b.ListaRetornoWeb.clear();
+                    if (op != tpConsulta) teste::TituloComSacado(b, "1", "1", "10,00");
+                    for (const int status : {200, 201, 400}) {
+                        leitor.HTTPResultCode = status;
+                        leitor.SetRetWS("{\"valor\": 10.0, <truncado");
+                        std::string erro;
+                        try {
+                            leitor.LerResposta(0);
+                        } catch (const EREZoBoletoWSException& e) {
+                            erro = e.what();
+                        }
+                        if (erro.find("nao Implementado") != std::string::npos) break;   // an operation it has not
+                        if (status == 400) EXPECT_EQ(erro, "");
+                        else EXPECT_EQ(erro.rfind("Resposta do banco não pôde ser lida (HTTP " + std::to_string(status) +
+                                                      "): ",
+                                                  0),
+                                       0u)
+                            << erro;
+                    }
+                }
+            }
+    b.Cedente.IntegradoraBoleto = tibNenhum;
+    EXPECT_GE(lidas.size(), 20u);
+}
+
+// Amounts and dates of the banks' answers by their form: what is there and
+// does not read is refused naming its key, never read as zero.
+TEST(LeituraJSONWS, ValoresEDatasPelaForma) {
+    // What a key's JSON value reads as, by the reader given, or its refusal.
+    auto lido = [](const char* chave, const std::string& json, const std::function<std::string(const json::TJSONObject&)>& ler) {
+        try {
+            return ler(json::TJSONObject::Parse(std::string("{\"") + chave + "\":" + json + "}"));
+        } catch (const EREZoBoletoWSException& e) {
+            return std::string(e.what());
+        }
+    };
+    const auto valor = [](const json::TJSONObject& o) { return rtl::FormatCurr("0.00##", ws::Valor(o, "valor")); };
+    const auto data = [](const json::TJSONObject& o) { return rtl::FormatDateTime("dd/mm/yyyy", ws::Data(o, "data")); };
+    const struct {
+        bool ehValor;
+        const char* json;
+        const char* lido;   // as read, or the refusal
+    } casos[] = {{true, "150", "150,00"},
+                 {true, "150.5", "150,50"},
+                 {true, "\"150.50\"", "150,50"},
+                 {true, "\"150,50\"", "150,50"},
+                 {true, "\" 7.0500 \"", "7,05"},
+                 {true, "0.015", "0,015"},
+                 {true, "\"00000000000015000\"", "15000,00"},
+                 {true, "null", "0,00"},
+                 {true, "\"abc\"", "Valor inválido em valor: 'abc'"},
+                 {true, "\"1.234,56\"", "Valor inválido em valor: '1.234,56'"},
+                 {true, "\"-150.00\"", "Valor inválido em valor: '-150.00'"},
+                 {true, "-150.00", "Valor inválido em valor: '-150.00'"},
+                 {true, "1e2", "Valor inválido em valor: '1e2'"},
+                 {true, "\"1e2\"", "Valor inválido em valor: '1e2'"},
+                 {true, "\"\"", "Valor inválido em valor: ''"},
+                 {true, "\"12.\"", "Valor inválido em valor: '12.'"},
+                 {true, "10.12345", "Valor inválido em valor: '10.12345'"},
+                 {true, "true", "Valor inválido em valor: 'true'"},
+                 {true, "{}", "Valor inválido em valor: '{}'"},
+                 {false, "\"2024-05-31\"", "31/05/2024"},
+                 {false, "\"2024-05-31T10:11:12-03:00\"", "31/05/2024"},
+                 {false, "\"\"", "30/12/1899"},
+                 {false, "null", "30/12/1899"},
+                 {false, "\"2024-02-30\"", "Data inválida em data: '2024-02-30'"},
+                 {false, "\"31/05/2024\"", "Data inválida em data: '31/05/2024'"},
+                 {false, "\"20240531\"", "Data inválida em data: '20240531'"},
+                 {false, "\"amanhã\"", "Data inválida em data: 'amanhã'"},
+                 {false, "20240531", "Data inválida em data: '20240531'"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(c.ehValor ? lido("Valor", c.json, valor) : lido("data", c.json, data), c.lido) << c.json;
+    EXPECT_EQ(ws::Valor(json::TJSONObject::Parse("{}"), "valor"), rtl::Currency());
 }
 
 TEST_F(Frente, PastaDoLogCriadaSoComNivel) {
@@ -714,6 +811,38 @@ TEST_F(BancoBrasilAPI, RejeicoesEAnswersVazias) {
     b.ListadeBoletos[0]->RetornoWeb() = {};
     EXPECT_TRUE(Enviar(tpInclui));
     EXPECT_EQ(b.ListadeBoletos[0]->RetornoWeb().DadosRet.TituloRet.Contrato, "19581316");
+}
+
+// A query answered with an amount that does not read is refused naming its
+// key: the title is not shown as of 0,00.
+TEST_F(BancoBrasilAPI, ConsultaComValorIlegivelEhRecusada) {
+    Titulo("5");
+    ASSERT_TRUE(Enviar(tpInclui));
+    ASSERT_TRUE(Enviar(tpConsultaDetalhe));
+    const std::string corpo = b.ListadeBoletos[0]->RetornoWeb().JSON;
+    ASSERT_NE(corpo.find(R"("valorOriginalTituloCobranca":150)"), std::string::npos) << corpo;
+    for (const char* ruim : {R"("abc")", R"("1.234,56")", R"("-150.00")", "1e2", "true"}) {
+        SCOPED_TRACE(ruim);
+        std::string alterado = corpo;
+        const std::string chave = R"("valorOriginalTituloCobranca":)";
+        const size_t p = alterado.find(chave) + chave.size();
+        alterado.replace(p, alterado.find_first_of(",}", p) - p, ruim);
+        banco.Proxima(respostaJSON(200, alterado));
+        b.ListadeBoletos[0]->RetornoWeb() = {};
+        std::string erro;
+        try {
+            Enviar(tpConsultaDetalhe);
+        } catch (const std::exception& e) {
+            erro = e.what();
+        }
+        std::string texto = ruim;
+        if (texto.front() == '"') texto = texto.substr(1, texto.size() - 2);
+        EXPECT_NE(erro.find("Resposta do banco não pôde ser lida (HTTP 200): Valor inválido em "
+                            "valorOriginalTituloCobranca: '" + texto + "'"),
+                  std::string::npos)
+            << erro;
+        EXPECT_EQ(b.ListadeBoletos[0]->RetornoWeb().DadosRet.TituloRet.ValorDocumento, rtl::Currency());
+    }
 }
 
 TEST_F(BancoBrasilAPI, FalhasDeTokenTransporteECertificado) {
@@ -2210,7 +2339,8 @@ TEST_F(CaixaSOAP, ValoresPelosDecimaisExatos) {
     EXPECT_EQ(ws::Valor(o, "valor"), grande);   // keys without regard to case
     EXPECT_EQ(ws::Valor(o, "texto"), Currency::FromRaw(100500));
     EXPECT_EQ(ws::Valor(o, "centavos") / 100, Currency::FromRaw(199900));
-    EXPECT_EQ(ws::Valor(o, "nada"), Currency());
+    // A text that is no amount is refused, never read as zero.
+    EXPECT_THROW(ws::Valor(o, "nada"), EREZoBoletoWSException);
     EXPECT_EQ(ws::Quantia(grande).ToJSON(), "12345678901234.5678");
 
     TREZoTitulo& t = Titulo("123");
@@ -3239,8 +3369,16 @@ TEST_F(Cresol, VencimentoConsultaBaixaERecusas) {
     t.OcorrenciaOriginal.Tipo = 3;
     EXPECT_THROW(Enviar(tpAltera), EREZoBoleto);
     EXPECT_EQ(banco.Chamadas().size(), antes);
+    // Two titles for the one asked for: no reading of it, and no success.
     banco.Proxima(respostaJSON(200, R"([{"id":"1"},{"id":"2"}])"));
-    EXPECT_TRUE(Enviar(tpConsultaDetalhe));
+    try {
+        Enviar(tpConsultaDetalhe);
+        ADD_FAILURE() << "two titles read as the one";
+    } catch (const EREZoBoleto& e) {
+        EXPECT_NE(e.Message().find("Resposta do banco não pôde ser lida (HTTP 200): Retorno com mais de um título."),
+                  std::string::npos)
+            << e.Message();
+    }
     banco.Proxima(respostaJSON(404, R"({"code":"404","message":"Título não encontrado"})"));
     EXPECT_FALSE(Enviar(tpConsultaDetalhe));
     ASSERT_EQ(t.RetornoWeb().ListaRejeicao.size(), 1u);

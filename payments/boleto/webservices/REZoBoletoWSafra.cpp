@@ -213,8 +213,8 @@ bool TRetornoEnvio_Safra::LerRetorno(TREZoBoletoRetornoWS& r) {
                 t.NossoNumero = id.NossoNum;
             }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 
@@ -255,10 +255,10 @@ bool TRetornoEnvio_Safra::LerListaRetorno() {
             if (const TJSONObject* m = ws::Objeto(e, "mora")) t.ValorMoraJuros = ws::Valor(*m, "valor");
             if (const TJSONObject* m = ws::Objeto(e, "multa")) t.PercentualMulta = ws::Valor(*m, "taxa");
             t.SeuNumero = ws::Texto(e, "seuNumero");
-            t.DataRegistro = DataISOWS(ws::Texto(e, "dataEmissao"));
-            t.Vencimento = DataISOWS(ws::Texto(e, "dataVencimento"));
+            t.DataRegistro = ws::Data(e, "dataEmissao");
+            t.Vencimento = ws::Data(e, "dataVencimento");
             t.EstadoTituloCobranca = ws::Texto(e, "situacao");
-            t.DataMovimento = t.DataCredito = DataISOWS(ws::Texto(e, "dataHoraSituacao"));
+            t.DataMovimento = t.DataCredito = ws::Data(e, "dataHoraSituacao");
             if (const TJSONObject* p = ws::Objeto(e, "pagador")) {
                 t.Sacado.NomeSacado = ws::Texto(*p, "nome");
                 t.Sacado.Cidade = ws::Texto(*p, "cidade");
@@ -272,12 +272,12 @@ bool TRetornoEnvio_Safra::LerListaRetorno() {
             const std::string s = t.EstadoTituloCobranca;
             if (s == "CANCELADO" || s == "EXPIRADO" || s == "PAGO") {
                 t.ValorPago = ws::Valor(e, "valorNominal");
-                t.DataBaixa = DataISOWS(ws::Texto(e, "dataHoraSituacao"));
+                t.DataBaixa = ws::Data(e, "dataHoraSituacao");
             }
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 

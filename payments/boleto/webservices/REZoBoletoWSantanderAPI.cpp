@@ -387,10 +387,10 @@ bool TRetornoEnvio_Santander_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             t.CodBarras = id.CodBarras = ws::Texto(o, ws::Tem(o, "barCode") ? "barCode" : "barcode");
             t.LinhaDig = id.LinhaDig = ws::Texto(o, "digitableLine");
             t.NossoNumero = id.NossoNum = ws::Texto(o, "bankNumber");
-            t.Vencimento = DataISOWS(ws::Texto(o, "dueDate"));
+            t.Vencimento = ws::Data(o, "dueDate");
             t.SeuNumero = ws::Texto(o, "clientNumber");
-            t.DataProcessamento = DataISOWS(ws::Texto(o, "entryDate"));
-            t.DataDocumento = DataISOWS(ws::Texto(o, "issueDate"));
+            t.DataProcessamento = ws::Data(o, "entryDate");
+            t.DataDocumento = ws::Data(o, "issueDate");
             t.ValorDocumento = ws::Valor(o, "nominalValue");
             t.EMV = ws::Texto(o, "qrCodePix");
             t.URLPix = ws::Texto(o, "qrCodeUrl");
@@ -414,14 +414,14 @@ bool TRetornoEnvio_Santander_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             const TJSONObject& o = elemento(0);
             t.NossoNumero = ws::Texto(o, "bankNumber");
             t.SeuNumero = ws::Texto(o, "clientNumber");
-            t.Vencimento = DataISOWS(ws::Texto(o, "dueDate"));
-            t.DataDocumento = DataISOWS(ws::Texto(o, "issueDate"));
+            t.Vencimento = ws::Data(o, "dueDate");
+            t.DataDocumento = ws::Data(o, "issueDate");
             t.ValorDocumento = ws::Valor(o, "nominalValue");
             t.EstadoTituloCobranca = ws::Texto(o, "status");
             const TJSONObject* slip = ws::Objeto(o, "bankSlipData");
             if (slip) {
-                t.DataProcessamento = DataISOWS(ws::Texto(*slip, "processingDate"));
-                t.DataRegistro = DataISOWS(ws::Texto(*slip, "entryDate"));
+                t.DataProcessamento = ws::Data(*slip, "processingDate");
+                t.DataRegistro = ws::Data(*slip, "entryDate");
                 t.DiasDeProtesto = ws::Inteiro(*slip, "protestQuantityDays");
                 t.QtdeParcelas = ws::Inteiro(*slip, "parcelsQuantity");
                 t.Parcela = ws::Inteiro(*slip, "paidParcelsQuantity");
@@ -446,8 +446,8 @@ bool TRetornoEnvio_Santander_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             if (simples == 0) {
                 t.NossoNumero = ws::Texto(s, "bankNumber");
                 t.SeuNumero = ws::Texto(s, "clientNumber");
-                if (t.Vencimento == 0) t.Vencimento = DataISOWS(ws::Texto(s, "dueDate"));
-                if (t.DataDocumento == 0) t.DataDocumento = DataISOWS(ws::Texto(s, "issueDate"));
+                if (t.Vencimento == 0) t.Vencimento = ws::Data(s, "dueDate");
+                if (t.DataDocumento == 0) t.DataDocumento = ws::Data(s, "issueDate");
                 if (t.ValorDocumento == rtl::Currency()) t.ValorDocumento = ws::Valor(s, "nominalValue");
             }
             if (t.CodigoEstadoTituloCobranca.empty()) t.CodigoEstadoTituloCobranca = ws::Texto(s, "statusComplement");
@@ -459,9 +459,9 @@ bool TRetornoEnvio_Santander_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             const TJSONObject& l = elemento(std::min(liquidacao, n - 1));
             if (const TJSONArray* sd = ws::Lista(l, "settlementData"); sd && sd->Count() > 0 && (*sd)[0].IsObject()) {
                 const TJSONObject& x = (*sd)[0].AsObject();
-                if (t.DataCredito == 0) t.DataCredito = DataISOWS(ws::Texto(x, "settlementCreditDate"));
-                if (t.DataMovimento == 0) t.DataMovimento = DataISOWS(ws::Texto(x, "settlementDate"));
-                if (t.DataBaixa == 0) t.DataBaixa = DataISOWS(ws::Texto(x, "settlementDate"));
+                if (t.DataCredito == 0) t.DataCredito = ws::Data(x, "settlementCreditDate");
+                if (t.DataMovimento == 0) t.DataMovimento = ws::Data(x, "settlementDate");
+                if (t.DataBaixa == 0) t.DataBaixa = ws::Data(x, "settlementDate");
                 t.ValorPago = ws::Valor(x, "settlementCreditedValue");
                 if (t.CodigoEstadoTituloCobranca.empty()) t.CodigoEstadoTituloCobranca = ws::Texto(x, "settlementDescription");
                 if (t.EstadoTituloCobranca.empty()) t.EstadoTituloCobranca = ws::Texto(x, "status");
@@ -469,14 +469,14 @@ bool TRetornoEnvio_Santander_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             }
             if (const TJSONArray* wd = ws::Lista(l, "writeOffData"); wd && wd->Count() > 0 && (*wd)[0].IsObject()) {
                 const TJSONObject& x = (*wd)[0].AsObject();
-                if (t.DataBaixa == 0) t.DataBaixa = DataISOWS(ws::Texto(x, "writeOffDate"));
+                if (t.DataBaixa == 0) t.DataBaixa = ws::Data(x, "writeOffDate");
                 if (t.ValorPago == rtl::Currency()) t.ValorPago = ws::Valor(x, "writeOffValue");
                 if (t.CodigoEstadoTituloCobranca.empty()) t.CodigoEstadoTituloCobranca = ws::Texto(x, "writeOffDescription");
             }
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 

@@ -98,8 +98,8 @@ bool TRetornoEnvio_Santander::LerRetorno(TREZoBoletoRetornoWS& r) {
             r.DadosRet.ControleNegocial.Retorno = texto(g, "ticket");
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 

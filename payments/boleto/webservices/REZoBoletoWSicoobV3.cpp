@@ -426,8 +426,8 @@ bool TRetornoEnvio_Sicoob_V3::LerRetorno(TREZoBoletoRetornoWS& r) {
         if (op == tpInclui) lerInclusao(*res, r);
         else lerDetalhe(*res, r);
         return resultado;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 
@@ -631,8 +631,8 @@ bool TRetornoEnvio_Sicoob_V3::LerListaRetorno() {
             }
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 
@@ -817,8 +817,8 @@ bool TRetornoEnvio_Sicoob::LerRetorno(TREZoBoletoRetornoWS& r) {
             }
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 

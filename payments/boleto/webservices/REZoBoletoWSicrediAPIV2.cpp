@@ -348,9 +348,9 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TREZoBoletoRetornoWS& r) {
                 t.Sacado.NomeSacado = ws::Texto(*p, "nome");
                 t.Sacado.CNPJCPF = ws::Texto(*p, "documento");
             }
-            t.DataRegistro = DataISOWS(ws::Texto(o, "dataEmissao"));
-            t.Vencimento = DataISOWS(ws::Texto(o, "dataVencimento"));
-            t.DataBaixa = DataISOWS(ws::Texto(o, "dataPagamento"));
+            t.DataRegistro = ws::Data(o, "dataEmissao");
+            t.Vencimento = ws::Data(o, "dataVencimento");
+            t.DataBaixa = ws::Data(o, "dataPagamento");
             t.HoraBaixa = horaSicredi(ws::Texto(o, "dataPagamento"));
             t.ValorDocumento = ws::Valor(o, "valorNominal");
             t.EstadoTituloCobranca = rtl::AnsiUpperCase(ws::Texto(o, "situacao"));
@@ -359,7 +359,7 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TREZoBoletoRetornoWS& r) {
                 t.CodigoEstadoTituloCobranca = "1";
             if (s.find("BAIXADO POR SOLICITACAO") != std::string::npos) {
                 t.CodigoEstadoTituloCobranca = "7";
-                t.DataBaixa = DataISOWS(ws::Texto(o, "dataBaixa"));
+                t.DataBaixa = ws::Data(o, "dataBaixa");
                 t.HoraBaixa = horaSicredi(ws::Texto(o, "dataBaixa"));
             }
             if (s.find("LIQUIDADO") != std::string::npos) t.CodigoEstadoTituloCobranca = "6";
@@ -374,7 +374,7 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TREZoBoletoRetornoWS& r) {
                     t.ValorPago = ws::Valor(*l, "valor");
                     t.ValorMoraJuros = ws::Valor(*l, "juros");
                     t.ValorAbatimento = ws::Valor(*l, "abatimento");
-                    t.DataBaixa = DataISOWS(ws::Texto(*l, "data"));
+                    t.DataBaixa = ws::Data(*l, "data");
                     t.HoraBaixa = horaSicredi(ws::Texto(*l, "data"));
                     t.ValorDesconto = ws::Valor(*l, "desconto");
                     t.ValorMulta = ws::Valor(*l, "multa");
@@ -385,7 +385,7 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TREZoBoletoRetornoWS& r) {
                 for (int i = 0; i < d->Count() && i < 3; ++i) {
                     if (!(*d)[i].IsObject()) continue;
                     *valores[i] = ws::Valor((*d)[i].AsObject(), "valorDesconto");
-                    *datas[i] = DataISOWS(ws::Texto((*d)[i].AsObject(), "dataLimite"));
+                    *datas[i] = ws::Data((*d)[i].AsObject(), "dataLimite");
                 }
             }
         } else if (op == tpBaixa) {
@@ -406,15 +406,15 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TREZoBoletoRetornoWS& r) {
             t.NossoNumero = id.NossoNum;
         } else if (op == tpBaixa) {
             t.NossoNumero = ws::Texto(o, "nossoNumero");
-            t.DataBaixa = DataISOWS(ws::Texto(o, "dataMovimento"));
+            t.DataBaixa = ws::Data(o, "dataMovimento");
             t.HoraBaixa = horaSicredi(ws::Texto(o, "dataMovimento"));
         } else if (op == tpAltera) {
             t.NossoNumero = ws::Texto(o, "nossoNumero");
-            t.DataMovimento = DataISOWS(ws::Texto(o, "dataMovimento"));
+            t.DataMovimento = ws::Data(o, "dataMovimento");
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 
@@ -452,7 +452,7 @@ bool TRetornoEnvio_Sicredi_APIV2::LerListaRetorno() {
             t.CodBarras = id.CodBarras;
             t.LinhaDig = id.LinhaDig;
             t.NossoNumero = id.NossoNum;
-            t.DataBaixa = t.DataCredito = DataISOWS(ws::Texto(m, "dataPagamento"));
+            t.DataBaixa = t.DataCredito = ws::Data(m, "dataPagamento");
             t.HoraBaixa = horaSicredi(ws::Texto(m, "dataPagamento"));
             t.SeuNumero = ws::Texto(m, "seuNumero");
             t.ValorAtual = ws::Valor(m, "valor");
@@ -466,8 +466,8 @@ bool TRetornoEnvio_Sicredi_APIV2::LerListaRetorno() {
             t.Informativo.Add(ws::Texto(m, "tipoLiquidacao"));
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 

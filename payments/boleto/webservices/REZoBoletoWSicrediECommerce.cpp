@@ -45,14 +45,14 @@ void lerTitulo(const TJSONObject& m, TREZoBoletoRetornoWS& r) {
     t.CodBarras = id.CodBarras;
     t.LinhaDig = id.LinhaDig;
     t.NossoNumero = id.NossoNum;
-    t.Vencimento = DataISOWS(ws::Texto(m, "dataVencimento"));
+    t.Vencimento = ws::Data(m, "dataVencimento");
     t.ValorDocumento = ws::Valor(m, "valor");
     t.ValorAtual = ws::Valor(m, "valor");
     t.EstadoTituloCobranca = ws::Texto(m, "situacao");
     t.SeuNumero = ws::Texto(m, "seuNumero");
     if (t.EstadoTituloCobranca == "LIQUIDADO" || t.EstadoTituloCobranca == "BAIXADO POR SOLICITACAO") {
         t.ValorPago = ws::Valor(m, "valorLiquidado");
-        t.DataCredito = DataISOWS(ws::Texto(m, "dataliquidacao"));
+        t.DataCredito = ws::Data(m, "dataliquidacao");
     }
 }
 
@@ -286,8 +286,8 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerRetorno(TREZoBoletoRetornoWS& r) {
             if (a.Count() > 0 && a[0].IsObject()) lerTitulo(a[0].AsObject(), r);
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 
@@ -305,11 +305,11 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerListaRetorno() {
             if (!primeiro) r = &REZoBoleto->AdicionarRetornoWeb();
             primeiro = false;
             lerTitulo(v.AsObject(), *r);
-            r->DadosRet.TituloRet.DataRegistro = DataISOWS(ws::Texto(v.AsObject(), "dataemissao"));
+            r->DadosRet.TituloRet.DataRegistro = ws::Data(v.AsObject(), "dataemissao");
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return LeituraFalhou(e);
     }
 }
 
