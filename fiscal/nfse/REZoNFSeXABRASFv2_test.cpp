@@ -296,14 +296,15 @@ TEST_F(ABRASFv2, ReadsAnNfseWithItsCancellation) {
     EXPECT_EQ(n.SituacaoNfse, snCancelado);
 
     // The same inside a tcCompNfse wrapper; without the declaration's
-    // ValorServicos the value stays the net one.
+    // ValorServicos there is no service value: the net one is no stand-in.
     TNFSe m;
     const std::string sem = CompNfseEmitida({}, "");
     const std::string envolta = rtl::StringReplace(rtl::StringReplace(sem, "<Nfse>", "<tcCompNfse><Nfse>", {}),
                                                    "</Nfse>", "</Nfse></tcCompNfse>", {});
     ASSERT_TRUE(Provedor().InterpretarXml(envolta, m, tratado, tipo));
     EXPECT_EQ(m.Numero, "321");
-    EXPECT_EQ(m.Servico.Valores.ValorServicos, 90);
+    EXPECT_EQ(m.Servico.Valores.ValorServicos, 0);
+    EXPECT_EQ(m.Servico.Valores.ValorLiquidoNfse, 90);
 }
 
 TEST_F(ABRASFv2, ReadsABareRpsAndWithheldIss) {

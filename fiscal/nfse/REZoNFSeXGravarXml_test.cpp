@@ -98,10 +98,12 @@ TEST_F(NFSeBases, MoneyFieldsByTheirDecimals) {
     EXPECT_EQ(NumeroCurto(Currency(100)), "100");
 
     const std::pair<const char*, Currency> lidos[] = {
-        {"12345678901234.5678", grande}, {" 10,05 ", Currency::FromRaw(100500)}, {"-0.015", Currency::FromRaw(-150)},
-        {"", Currency()}, {"abc", Currency()},
+        {"12345678901234.5678", grande}, {" 10,05 ", Currency::FromRaw(100500)}, {"", Currency()},
     };
-    for (const auto& [texto, valor] : lidos) EXPECT_EQ(TNFSeRClass::TextoParaMoeda(texto), valor) << texto;
+    for (const auto& [texto, valor] : lidos) EXPECT_EQ(TNFSeRClass::TextoParaMoeda(texto, "v"), valor) << texto;
+    // A sign or a text that is no amount is refused, never read as 0.
+    for (const char* ruim : {"-0.015", "abc", "1.234,56", "1e2"})
+        EXPECT_THROW(TNFSeRClass::TextoParaMoeda(ruim, "v"), ENFSeLeitura) << ruim;
 }
 
 TEST_F(NFSeBases, ItemsConsolidatedAndReadBack) {

@@ -417,38 +417,112 @@ int TNFSeRClass::Inteiro(const xml::TXmlNode& pai, std::string_view nome) {
     return static_cast<int>(Inteiro64(pai, nome));
 }
 
-int64_t TNFSeRClass::Inteiro64(const xml::TXmlNode& pai, std::string_view nome) {
-    const std::string t = rtl::SomenteNumeros(Texto(pai, nome));
-    if (t.empty()) return 0;
-    int64_t v = 0;
-    return rtl::TryStrToInt64(t.substr(0, 18), v) ? v : 0;
-}
-
 namespace {
 
-// A decimal comma alone is read as the point.
-std::string TextoDecimalComPonto(std::string_view texto) {
-    std::string t = rtl::Trim(texto);
-    if (t.find(',') != std::string::npos && t.find('.') == std::string::npos) t[t.find(',')] = '.';
-    return t;
+[[noreturn]] void ilegivel(const char* oQue, std::string_view campo, std::string_view texto) {
+    throw ENFSeLeitura(std::string(oQue) + " em " + std::string(campo) + ": '" + std::string(texto) + "'");
+}
+
+// The element under the name, and whether it is there.
+bool Presente(const xml::TXmlNode& pai, std::string_view nome) { return !pai.IsNull() && !pai.Child(nome).IsNull(); }
+
+// The layout's decimal: digits, then at most one decimal mark ("." or ",")
+// with digits after it; no sign, no exponent, no thousands mark.
+bool FormaDecimal(std::string_view t) {
+    const size_t marca = t.find_first_of(".,");
+    auto digitos = [](std::string_view d) {
+        return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return digitos(t.substr(0, marca)) && (marca == std::string_view::npos || digitos(t.substr(marca + 1)));
+}
+
+// "1234,56" as "1234.56".
+std::string ComPonto(std::string_view t) {
+    std::string r(t);
+    for (char& c : r)
+        if (c == ',') c = '.';
+    return r;
+}
+
+// Whether a date-time text of the layout reads whole: "YYYY-MM-DD", then
+// nothing, or "T" (or a blank) and "hh:mm", seconds, their fraction and an
+// offset ("Z", "-03:00") if any.
+bool DataHoraInteira(std::string_view texto) {
+    const std::string aparado = rtl::Trim(texto);
+    const std::string_view s = aparado;
+    size_t i = 0;
+    int a = 0, m = 0, d = 0;
+    rtl::TDateTime data = 0;
+    if (!LerInt(s, i, 4, a) || i >= s.size() || s[i++] != '-' || !LerInt(s, i, 2, m) || i >= s.size() ||
+        s[i++] != '-' || !LerInt(s, i, 2, d) || !rtl::TryEncodeDate(a, m, d, data))
+        return false;
+    if (i == s.size()) return true;
+    if (s[i] != 'T' && s[i] != ' ') return false;
+    ++i;
+    int h = 0, n = 0, seg = 0;
+    if (!LerInt(s, i, 2, h) || i >= s.size() || s[i++] != ':' || !LerInt(s, i, 2, n)) return false;
+    if (i < s.size() && s[i] == ':' && (++i, !LerInt(s, i, 2, seg))) return false;
+    rtl::TDateTime hora = 0;
+    if (!rtl::TryEncodeTime(h, n, seg, 0, hora)) return false;
+    if (i < s.size() && s[i] == '.') {
+        const size_t de = ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+        if (i == de) return false;
+    }
+    if (i == s.size()) return true;
+    if (s[i] == 'Z') return i + 1 == s.size();
+    int oh = 0, om = 0;
+    return (s[i] == '-' || s[i] == '+') && (++i, LerInt(s, i, 2, oh)) && i < s.size() && s[i++] == ':' &&
+           LerInt(s, i, 2, om) && i == s.size() && oh <= 14 && om < 60;
 }
 
 }  // namespace
 
-double TNFSeRClass::TextoParaDecimal(std::string_view texto) {
-    const std::string t = TextoDecimalComPonto(texto);
-    double v = 0;
-    return !t.empty() && rtl::TryStrToFloat(t, v, rtl::InvariantFormatSettings()) ? v : 0;
+int64_t TNFSeRClass::Inteiro64(const xml::TXmlNode& pai, std::string_view nome) {
+    if (!Presente(pai, nome)) return 0;
+    const std::string t = Texto(pai, nome);
+    int64_t v = 0;
+    if (t.empty()) return 0;   // an empty code is none
+    if (t.size() > 18 || t.find_first_not_of("0123456789") != std::string::npos ||
+        !rtl::TryStrToInt64(t, v))
+        ilegivel("Número inválido", nome, t);
+    return v;
 }
 
-rtl::Currency TNFSeRClass::TextoParaMoeda(std::string_view texto) {
-    const std::string t = TextoDecimalComPonto(texto);
+double TNFSeRClass::TextoParaDecimal(std::string_view texto, std::string_view campo) {
+    const std::string t = rtl::Trim(texto);
+    if (t.empty()) return 0;
+    double v = 0;
+    if (!FormaDecimal(t) || !rtl::TryStrToFloat(ComPonto(t), v, rtl::InvariantFormatSettings()))
+        ilegivel("Valor inválido", campo, t);
+    return v;
+}
+
+rtl::Currency TNFSeRClass::TextoParaMoeda(std::string_view texto, std::string_view campo) {
+    const std::string t = rtl::Trim(texto);
+    if (t.empty()) return rtl::Currency();
+    // Money keeps four decimals: further ones must be zeros.
+    const size_t marca = t.find_first_of(".,");
     rtl::Currency v;
-    return !t.empty() && rtl::TryStrToCurr(t, v, rtl::InvariantFormatSettings()) ? v : rtl::Currency();
+    if (!FormaDecimal(t) ||
+        (marca != std::string::npos && t.size() - marca - 1 > 4 && t.find_first_not_of('0', marca + 5) != std::string::npos) ||
+        !rtl::TryStrToCurr(ComPonto(t), v, rtl::InvariantFormatSettings()))
+        ilegivel("Valor inválido", campo, t);
+    return v;
+}
+
+rtl::Currency TNFSeRClass::Moeda(const xml::TXmlNode& pai, std::string_view nome) {
+    if (!Presente(pai, nome)) return rtl::Currency();
+    const std::string t = Texto(pai, nome);
+    if (t.empty()) ilegivel("Valor inválido", nome, t);
+    return TextoParaMoeda(t, nome);
 }
 
 double TNFSeRClass::Decimal(const xml::TXmlNode& pai, std::string_view nome) {
-    return TextoParaDecimal(Texto(pai, nome));
+    if (!Presente(pai, nome)) return 0;
+    const std::string t = Texto(pai, nome);
+    if (t.empty()) ilegivel("Valor inválido", nome, t);
+    return TextoParaDecimal(t, nome);
 }
 
 rtl::TDateTime TNFSeRClass::TextoParaDataHora(std::string_view s) {
@@ -476,24 +550,36 @@ rtl::TDateTime TNFSeRClass::TextoParaDataHora(std::string_view s) {
     return data;
 }
 
+rtl::TDateTime TNFSeRClass::TextoParaDataHora(std::string_view texto, std::string_view campo) {
+    const std::string t = rtl::Trim(texto);
+    if (t.empty()) return 0;
+    if (!DataHoraInteira(t)) ilegivel("Data inválida", campo, t);
+    return TextoParaDataHora(t);
+}
+
 rtl::TDateTime TNFSeRClass::Data(const xml::TXmlNode& pai, std::string_view nome) {
-    return std::trunc(TextoParaDataHora(Texto(pai, nome)));
+    return std::trunc(DataHora(pai, nome));
 }
 
 rtl::TDateTime TNFSeRClass::DataHora(const xml::TXmlNode& pai, std::string_view nome) {
-    return TextoParaDataHora(Texto(pai, nome));
+    // An empty date is none; one that is there reads whole.
+    return Presente(pai, nome) ? TextoParaDataHora(Texto(pai, nome), nome) : rtl::TDateTime(0);
 }
 
 rtl::TDateTime TNFSeRClass::DataPorTipo(const xml::TXmlNode& pai, std::string_view nome, uint8_t tipo) {
     if (tipo == fkDatBR || tipo == TipoDataMesDiaAno) {
+        if (!Presente(pai, nome)) return 0;
         const std::string t = Texto(pai, nome);
+        if (t.empty()) return 0;
+        // A date year first, as other members of the layout write it.
+        if (DataHoraInteira(t)) return TextoParaDataHora(t);
         size_t i = 0;
         int d = 0, m = 0, a = 0;
         rtl::TDateTime r = 0;
         if (LerInt(t, i, 2, d) && i < t.size() && t[i++] == '/' && LerInt(t, i, 2, m) && i < t.size() &&
             t[i++] == '/' && LerInt(t, i, 4, a)) {
             if (tipo == TipoDataMesDiaAno) std::swap(d, m);
-            if (!rtl::TryEncodeDate(a, m, d, r)) return 0;
+            if (!rtl::TryEncodeDate(a, m, d, r)) ilegivel("Data inválida", nome, t);
             // A time after the date ("10:30:00" or "T10:30:00").
             int h = 0, mi = 0, se = 0;
             if (i < t.size() && (t[i] == ' ' || t[i] == 'T')) ++i;
@@ -507,7 +593,7 @@ rtl::TDateTime TNFSeRClass::DataPorTipo(const xml::TXmlNode& pai, std::string_vi
             }
             return r;
         }
-        return 0;
+        ilegivel("Data inválida", nome, t);
     }
     return tipo == fkDat ? Data(pai, nome) : DataHora(pai, nome);
 }

@@ -8,8 +8,12 @@
 // Reading conventions (the helpers below): an element is a direct child
 // found by its local name (a namespace prefix is ignored, the first match
 // wins); an absent element reads as "", 0 or the zero date; texts are
-// trimmed; decimals take "." (or ",") as separator; dates are read year
-// first, with or without a time part (an offset is ignored).
+// trimmed; numbers are digits, decimals digits with at most one decimal
+// mark ("." or ","), neither with a sign, an exponent or a thousands mark;
+// dates are read year first, with or without a time part (an offset is
+// ignored). A number, a decimal or a date that is there and does not read
+// so (an empty amount or decimal included) raises ENFSeLeitura naming the
+// element: it is never read as 0. An empty number or date is none.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +21,7 @@
 #include "fiscal/nfse/REZoNFSeXClass.h"
 #include "fiscal/nfse/REZoNFSeXGravarXml.h"
 #include "fiscal/nfse/REZoNFSeXServicos.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/StringList.h"
 #include "platform/xml/Xml.h"
 
@@ -40,6 +45,12 @@ public:
 
 private:
     TEscopoTabServicos* FAnterior;
+};
+
+// A value of the document that does not read by the layout's form.
+class ENFSeLeitura : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
 };
 
 class TNFSeRClass {
@@ -97,9 +108,7 @@ public:
     static int64_t Inteiro64(const xml::TXmlNode& pai, std::string_view nome);
     static double Decimal(const xml::TXmlNode& pai, std::string_view nome);
     // Money: the number read from its decimal text, to the ten-thousandth.
-    static rtl::Currency Moeda(const xml::TXmlNode& pai, std::string_view nome) {
-        return TextoParaMoeda(Texto(pai, nome));
-    }
+    static rtl::Currency Moeda(const xml::TXmlNode& pai, std::string_view nome);
     static rtl::TDateTime Data(const xml::TXmlNode& pai, std::string_view nome);
     static rtl::TDateTime DataHora(const xml::TXmlNode& pai, std::string_view nome);
     // By field kind: fkDat, fkDatHor, fkDatBR (dd/mm/yyyy) and the others as dates.
@@ -109,10 +118,17 @@ public:
     static constexpr uint8_t TipoDataMesDiaAno = 18;
     static rtl::TDateTime DataPorTipo(const xml::TXmlNode& pai, std::string_view nome, uint8_t tipo);
     static bool Logico(const xml::TXmlNode& pai, std::string_view nome);
+    // A date-time text year first, as far as it reads (0 when its date does
+    // not): for texts the reader composes.
     static rtl::TDateTime TextoParaDataHora(std::string_view texto);
-    static double TextoParaDecimal(std::string_view texto);
-    // "1234.56" or "1234,56" read exactly; zero for anything else.
-    static rtl::Currency TextoParaMoeda(std::string_view texto);
+    // The same of a field's text, which must read whole: empty is 0, else
+    // ENFSeLeitura "Data inválida em <campo>: '<texto>'".
+    static rtl::TDateTime TextoParaDataHora(std::string_view texto, std::string_view campo);
+    // A field's decimal text ("1234.56" or "1234,56"): empty is 0; anything
+    // else than the layout's form raises "Valor inválido em <campo>: '<texto>'".
+    static double TextoParaDecimal(std::string_view texto, std::string_view campo);
+    // The same for money, exact to the ten-thousandth.
+    static rtl::Currency TextoParaMoeda(std::string_view texto, std::string_view campo);
 
 protected:
     // The opening of an own layout's reading: the provider's line-break

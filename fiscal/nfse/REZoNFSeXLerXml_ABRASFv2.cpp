@@ -48,7 +48,9 @@ void TNFSeR_ABRASFv2::CalcularDerivados(bool comTaxaTurismo, bool zerarIssRetido
     v.SomaRetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll + v.ValorCpp;
     const rtl::Currency liquido = v.ValorServicos - v.SomaRetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
                            v.DescontoIncondicionado - v.DescontoCondicionado;
-    if (v.ValorLiquidoNfse == 0 || v.ValorLiquidoNfse > liquido) v.ValorLiquidoNfse = liquido;
+    // The net value the document gives stands; it is worked out only where
+    // the document has none.
+    if (v.ValorLiquidoNfse == 0) v.ValorLiquidoNfse = liquido;
     v.TotalNota = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
     if (comTaxaTurismo) v.TotalNota += v.ValorTaxaTurismo;
 }
@@ -157,7 +159,6 @@ void TNFSeR_ABRASFv2::ExtrairValoresNfse(const TNo& infNfse) {
     v.Aliquota = vn.Aliquota;
     v.ValorIss = vn.ValorIss;
     v.ValorLiquidoNfse = vn.ValorLiquidoNfse;
-    v.ValorServicos = vn.ValorLiquidoNfse;
 }
 
 void TNFSeR_ABRASFv2::ExtrairDeclaracaoPrestacaoServico(const TNo& e) {
@@ -276,8 +277,8 @@ void TNFSeR_ABRASFv2::ExtrairValores(const TNo& servico) {
         else campo = Decimal(g, nome);
     };
     auto retido = [&](TnfseSimNao& campo, std::string_view nome) { campo = p.StrToSimNao(ok, Texto(g, nome)); };
+    // The service value is the document's own: never another value in its place.
     v.ValorServicos = Moeda(g, "ValorServicos");
-    if (v.ValorServicos == 0) v.ValorServicos = v.ValorLiquidoNfse;
     v.ValorDeducoes = Moeda(g, "ValorDeducoes");
     seZero(v.AliquotaPis, "AliquotaPis");
     retido(v.RetidoPis, "RetidoPis");

@@ -22,6 +22,7 @@
 #include "fiscal/nfe/pcnConversaoNFe.h"
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXConversao.h"
+#include "fiscal/nfse/REZoNFSeXLerXml.h"
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/Interfaces.h"
@@ -966,6 +967,28 @@ int64_t NumeroNFSe(const std::string& numero) {
     return rtl::StrToInt64(t);
 }
 
+// The RPS number of an NFS-e: 0 when it names none; digits alone otherwise
+// (the column holds a 32-bit number), never a number made of part of them.
+int NumeroRPS(const std::string& numero) {
+    const std::string t = rtl::Trim(numero);
+    int v = 0;
+    if (t.empty()) return 0;
+    if (digitos(t) != t || t.size() > 9 || !rtl::TryStrToInt(t, v))
+        throw rtl::Exception("Número do RPS inválido (IdentificacaoRps.Numero): '" + t + "'");
+    return v;
+}
+
+// What the note must have, held before any question: its number, its RPS
+// number's form, its issue date and a service value (which the readers
+// never make up from another).
+void ConferirNFSeImportada(const nfse::TNFSe& n) {
+    NumeroNFSe(n.Numero);
+    NumeroRPS(n.IdentificacaoRps.Numero);
+    if (!(n.DataEmissao > 0)) throw rtl::Exception("Data de emissão da NFS-e ausente (DataEmissao)");
+    if (!(n.Servico.Valores.ValorServicos > Currency()))
+        throw rtl::Exception("Valor dos serviços da NFS-e ausente ou zero (ValorServicos)");
+}
+
 // A rate setting ("impostos.pis") as a number; 0 when unreadable.
 double taxaConfiguracao(const char* Chave, db::TIBDatabase* bd) {
     std::string t;
@@ -1053,12 +1076,17 @@ bool TDMNotasFiscais::ImportarXMLNFSe(const std::string& FileName, int Provedor)
     try {
         if (Provedor != 0) CarregarNFSeComProvedor(comp, xml, static_cast<nfse::TnfseProvedor>(Provedor));
         else comp.NotasFiscais().LoadFromString(xml);
+    } catch (const nfse::ENFSeLeitura&) {
+        // A value of the file that does not read: refused naming it.
+        comp.NotasFiscais().Clear();
+        throw;
     } catch (const std::exception&) {
         comp.NotasFiscais().Clear();
     }
     if (comp.NotasFiscais().Count() == 0 || rtl::Trim(comp.NotasFiscais().GetItem(0).NFSe().Numero).empty())
         throw rtl::Exception("Este não é um arquivo de NFS-e válido");
     const nfse::TNFSe& n = comp.NotasFiscais().GetItem(0).NFSe();
+    ConferirNFSeImportada(n);
     if (rtl::Trim(n.Servico.Discriminacao).empty() && n.Servico.ItemServico.Count() == 0 &&
         !Confirmar("Nenhum serviço localizado no arquivo. O arquivo da NFSe pode estar em padrão diferente do "
                    "selecionado.\r\n\r\nDeseja continuar a importação mesmo assim?",
@@ -1098,7 +1126,7 @@ bool TDMNotasFiscais::ImportarXMLNFSe(const std::string& FileName, int Provedor)
     desligarRegrasImportacao(*this, eventos);
     try {
         // The RPS recorded before becomes the NFS-e.
-        const int rps = LocalizarNotaRPS(n.IdentificacaoRps.Serie, rtl::StrToIntDef(rtl::Trim(n.IdentificacaoRps.Numero), 0));
+        const int rps = LocalizarNotaRPS(n.IdentificacaoRps.Serie, NumeroRPS(n.IdentificacaoRps.Numero));
         if (rps > 0) {
             if (!Localizar("ID_NOTAFISCAL", std::to_string(rps)) || N.IsEmpty() ||
                 N.FieldByName("ID_NOTAFISCAL")->AsInteger() != rps)
@@ -1132,7 +1160,7 @@ void TDMNotasFiscais::preencherNFSeImportada(const nfse::TNFSe& n, const std::st
     N.FieldByName("TIPO")->SetAsString("S");
     N.FieldByName("DESTINACAO_MERCADORIAS")->SetAsInteger(0);
     N.FieldByName("SITUACAO")->SetAsInteger(n.SituacaoNfse == nfse::snCancelado ? 1 : 0);
-    if (n.DataEmissao > 0) N.FieldByName("DATAEMISSAO")->SetAsDateTime(std::floor(n.DataEmissao));
+    N.FieldByName("DATAEMISSAO")->SetAsDateTime(std::floor(n.DataEmissao));
     N.FieldByName("NATUREZA_OPERACAO")->SetAsString("PRESTAÇÃO DE SERVIÇOS");
     N.FieldByName("CRT")->SetAsString(n.OptanteSimplesNacional == nfse::snSim ? "1" : "3");
     N.FieldByName("NFE_FINALIDADE")->SetAsString("1");
@@ -1143,7 +1171,7 @@ void TDMNotasFiscais::preencherNFSeImportada(const nfse::TNFSe& n, const std::st
     N.FieldByName("NFE_PROTOCOLO_AUTORIZACAO")->Clear();
     N.FieldByName("NFE_DATAHORA_AUTORIZACAO")->Clear();
     texto(N, "RPS_SERIE", n.IdentificacaoRps.Serie);
-    N.FieldByName("RPS_NUMERO")->SetAsInteger(rtl::StrToIntDef(rtl::Trim(n.IdentificacaoRps.Numero), 0));
+    N.FieldByName("RPS_NUMERO")->SetAsInteger(NumeroRPS(n.IdentificacaoRps.Numero));
     if (Tomador > 0) N.FieldByName("CODIGO_DESTINATARIO")->SetAsInteger(Tomador);
     texto(N, "NOME_DESTINATARIO", t.RazaoSocial);
     {
@@ -1296,7 +1324,7 @@ void TDMNotasFiscais::preencherNFSeImportada(const nfse::TNFSe& n, const std::st
     }
     FMaiorItemServico = MaiorItem(dstServicos);
     texto(N, "RPS_SERIE", n.IdentificacaoRps.Serie);
-    N.FieldByName("RPS_NUMERO")->SetAsInteger(rtl::StrToIntDef(rtl::Trim(n.IdentificacaoRps.Numero), 0));
+    N.FieldByName("RPS_NUMERO")->SetAsInteger(NumeroRPS(n.IdentificacaoRps.Numero));
 }
 
 }  // namespace quarv

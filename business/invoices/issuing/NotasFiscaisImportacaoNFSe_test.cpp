@@ -97,6 +97,56 @@ TEST_F(ImportacaoNFSe, ANumberThatIsNotDigitsIsRefused) {
     }
 }
 
+// An amount, a number or a date of the file that does not read by the
+// layout's form, or that the note must have and lacks, is refused naming
+// its field, before any question and with nothing stored: never a note of
+// 0,00, a negative one, an RPS number made of part of its digits or a note
+// without its issue date.
+TEST_F(ImportacaoNFSe, OddAmountsNumbersAndDatesAreRefusedWithNothingStored) {
+    Executar(bd, {"delete from NOTASFISCAIS"});
+    // The element's text in the authorised file, replaced.
+    auto com = [&](const std::string& elemento, const std::string& texto) {
+        const std::string a = "<" + elemento + ">", f = "</" + elemento + ">";
+        const size_t i = xml.find(a), j = xml.find(f, i);
+        EXPECT_NE(i, std::string::npos) << elemento;
+        return xml.substr(0, i + a.size()) + texto + xml.substr(j);
+    };
+    auto sem = [&](const std::string& elemento) {
+        const size_t i = xml.find("<" + elemento + ">"), f = xml.find("</" + elemento + ">", i);
+        EXPECT_NE(i, std::string::npos) << elemento;
+        return xml.substr(0, i) + xml.substr(f + elemento.size() + 3);
+    };
+    struct Caso {
+        std::string texto, erro;
+    };
+    std::vector<Caso> casos;
+    for (const char* v : {"1.234,56", "abc", "", "-100.00", "1e2", "100.00.00", " ", "100,00.5"})
+        casos.push_back({com("vServ", v), std::string("Valor inválido em vServ: '") + rtl::Trim(v) + "'"});
+    casos.push_back({com("vISSQN", "x"), "Valor inválido em vISSQN: 'x'"});
+    casos.push_back({com("vLiq", "-90.00"), "Valor inválido em vLiq: '-90.00'"});
+    for (const char* n : {"5a1", "5 1", "-51", "1234567890"})
+        casos.push_back({com("nDPS", n), std::string("Número do RPS inválido (IdentificacaoRps.Numero): '") + n + "'"});
+    for (const char* d : {"ontem", "2024-13-45T10:00:00-03:00", "2024-03-05T25:00:00-03:00", "05/03/2024",
+                          "2024-03-05T10:00:00-03:0x"})
+        casos.push_back({com("dhEmi", d), std::string("Data inválida em dhEmi: '") + d + "'"});
+    casos.push_back({com("dhEmi", ""), "Data de emissão da NFS-e ausente (DataEmissao)"});
+    casos.push_back({sem("vServ"), "Valor dos serviços da NFS-e ausente ou zero (ValorServicos)"});
+    casos.push_back({com("vServ", "0.00"), "Valor dos serviços da NFS-e ausente ou zero (ValorServicos)"});
+    const std::string repositorio = Valor(bd, "select count(*) from REPOSITORIO_XML");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.erro);
+        dialogs->Clear();
+        const std::string a = arquivo("estranho.xml", c.texto);
+        EXPECT_EQ(Erro([&] { dm->ImportarXMLNFSe(a, 0); }), c.erro);
+        EXPECT_TRUE(dialogs->Shown().empty()) << "a question before the refusal";
+        EXPECT_EQ(Valor(bd, "select count(*) from NOTASFISCAIS"), "0");
+        EXPECT_EQ(Valor(bd, "select count(*) from REPOSITORIO_XML"), repositorio);
+    }
+    // The file as it came reads, so each refusal above is its own field's.
+    ASSERT_TRUE(dm->ImportarXMLNFSe(arquivo("inteiro.xml", xml), 0));
+    EXPECT_EQ(ultima("cast(VALOR_TOTAL_SERVICOS as integer) || '/' || RPS_NUMERO"), "100/51");
+}
+
 TEST_F(ImportacaoNFSe, TheRPSNoteOfTheSameSeriesAndNumberBecomesTheNFSe) {
     Executar(bd, {"update NOTASFISCAIS set MODELO = '3R', SERIE = 'A', NUMERO = 15, NFE_CHAVE = null, "
                   "REPOSITORIO_ID = null where ID_NOTAFISCAL = " + std::to_string(id)});

@@ -2673,8 +2673,9 @@ TEST_F(Membro, CentiReaderCompletesTheNoteAmounts) {
         EXPECT_EQ(n->Prestador.RazaoSocial, "A & B");
     }
     {
-        // The root "Nfse" itself; the services amount from the net amount;
-        // ISS not withheld; the declaration's RPS number wins.
+        // The root "Nfse" itself; a services amount of 0 stays 0 (the net
+        // amount is no stand-in for it); ISS not withheld; the declaration's
+        // RPS number wins.
         const auto n = a.Ler("<Nfse><InfNfse><Numero>8</Numero><IdentificacaoRps>12</IdentificacaoRps><IssRetido>0"
                              "</IssRetido><ValoresNfse><ValorServicos>0</ValorServicos><ValorLiquidoNfse>100.00"
                              "</ValorLiquidoNfse><ValorIss>5.00</ValorIss></ValoresNfse>" +
@@ -2683,7 +2684,7 @@ TEST_F(Membro, CentiReaderCompletesTheNoteAmounts) {
                              "</InfNfse></Nfse>");
         EXPECT_EQ(n->Numero, "8");
         EXPECT_EQ(n->IdentificacaoRps.Numero, "15");
-        EXPECT_EQ(n->Servico.Valores.ValorServicos, rtl::Currency(100));
+        EXPECT_EQ(n->Servico.Valores.ValorServicos, rtl::Currency(0));
         EXPECT_EQ(n->Servico.Valores.ValorIssRetido, rtl::Currency(0));
         EXPECT_EQ(n->Servico.Valores.ValorLiquidoNfse, rtl::Currency(100));
         EXPECT_EQ(n->Servico.ResponsavelRetencao, rtTomador);

@@ -102,12 +102,12 @@ std::string TextoJ(const TJSONObject& o, std::string_view chave) {
 double NumeroJ(const TJSONObject& o, std::string_view chave) {
     const TJSONValue* v = o.Find(chave);
     if (!v) return 0;
-    return v->IsString() ? TNFSeRClass::TextoParaDecimal(v->AsString()) : v->AsDouble();
+    return v->IsString() ? TNFSeRClass::TextoParaDecimal(v->AsString(), chave) : v->AsDouble();
 }
 rtl::Currency MoedaJ(const TJSONObject& o, std::string_view chave) {
     const TJSONValue* v = o.Find(chave);
     if (!v) return rtl::Currency();
-    return v->IsString() ? TNFSeRClass::TextoParaMoeda(v->AsString()) : v->AsCurrency();
+    return v->IsString() ? TNFSeRClass::TextoParaMoeda(v->AsString(), chave) : v->AsCurrency();
 }
 
 std::string Digitos(std::string_view t, size_t tamanho) {

@@ -135,8 +135,6 @@ private:
         v.Aliquota = vn.Aliquota;
         v.ValorIss = vn.ValorIss;
         v.ValorLiquidoNfse = vn.ValorLiquidoNfse;
-        if (v.ValorLiquidoNfse > rtl::Currency() && !(v.ValorServicos > rtl::Currency()))
-            v.ValorServicos = v.ValorLiquidoNfse;
         v.SomaRetencoesFederais = v.ValorIr + v.ValorInss + v.ValorPis + v.ValorCofins + v.ValorCsll;
         v.TotalNota = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
     }
@@ -208,8 +206,10 @@ private:
         s.MunicipioIncidencia = Inteiro(e, "MunicipioIncidencia");
         s.NumeroProcesso = Texto(e, "NumeroProcesso");
         v.ValorIssRetido = v.IssRetido == stRetencao ? v.ValorIss : rtl::Currency();
-        v.ValorLiquidoNfse = v.ValorServicos - v.SomaRetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
-                             v.DescontoIncondicionado - v.DescontoCondicionado;
+        // The NFS-e's own net value stands; it is worked out where it has none.
+        if (v.ValorLiquidoNfse == rtl::Currency())
+            v.ValorLiquidoNfse = v.ValorServicos - v.SomaRetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
+                                 v.DescontoIncondicionado - v.DescontoCondicionado;
     }
 
     void LerValores(const TNo& no) {
@@ -226,7 +226,6 @@ private:
             if (campo == 0) campo = Decimal(e, nome);
         };
         v.ValorServicos = Moeda(e, "ValorServicos");
-        if (v.ValorServicos == zero) v.ValorServicos = v.ValorLiquidoNfse;
         v.ValorDeducoes = Moeda(e, "ValorDeducoes");
         struct TImposto {
             double& Aliquota;

@@ -181,8 +181,8 @@ public:
 
 private:
     static std::string T(const TNo& e, std::string_view nome) { return std::string(rtl::Trim(Texto(e, nome))); }
-    static double D(const TNo& e, std::string_view nome) { return TextoParaDecimal(T(e, nome)); }
-    static rtl::Currency M(const TNo& e, std::string_view nome) { return TextoParaMoeda(T(e, nome)); }
+    static double D(const TNo& e, std::string_view nome) { return TextoParaDecimal(T(e, nome), nome); }
+    static rtl::Currency M(const TNo& e, std::string_view nome) { return TextoParaMoeda(T(e, nome), nome); }
 
     void LerNFSe(const TNo& raiz) {
         TNFSe& n = *FNFSe;

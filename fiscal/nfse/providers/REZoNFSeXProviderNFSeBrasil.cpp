@@ -54,14 +54,21 @@ std::string TextoNumeroNFSeBrasil(std::string texto) {
     return t;
 }
 
-// The fixed regional format reads "," as the decimal separator.
-double NumeroNFSeBrasil(std::string texto) {
+// The fixed regional format reads "," as the decimal separator; empty is
+// 0, a text that does not read is refused naming its field.
+double NumeroNFSeBrasil(std::string texto, std::string_view campo) {
     double v = 0;
-    return rtl::TryStrToFloat(TextoNumeroNFSeBrasil(std::move(texto)), v) ? v : 0;
+    const std::string t = rtl::Trim(texto);
+    if (!t.empty() && !rtl::TryStrToFloat(TextoNumeroNFSeBrasil(t), v))
+        throw ENFSeLeitura("Valor inválido em " + std::string(campo) + ": '" + t + "'");
+    return v;
 }
-rtl::Currency MoedaNFSeBrasil(std::string texto) {
+rtl::Currency MoedaNFSeBrasil(std::string texto, std::string_view campo) {
     rtl::Currency v;
-    return rtl::TryStrToCurr(TextoNumeroNFSeBrasil(std::move(texto)), v) ? v : rtl::Currency();
+    const std::string t = rtl::Trim(texto);
+    if (!t.empty() && !rtl::TryStrToCurr(TextoNumeroNFSeBrasil(t), v))
+        throw ENFSeLeitura("Valor inválido em " + std::string(campo) + ": '" + t + "'");
+    return v;
 }
 
 std::string SemReais(std::string texto) { return Substituir(std::move(texto), "R$", ""); }
@@ -211,7 +218,7 @@ private:
         return ano > 0 && mes >= 1 && mes <= 12 && rtl::TryEncodeDate(ano, mes, 1, d) ? d : 0;
     }
     static rtl::Currency Valor(const TNo& e, std::string_view nome) {
-        return MoedaNFSeBrasil(Texto(e, nome));
+        return MoedaNFSeBrasil(Texto(e, nome), nome);
     }
 
     void LerServico(const TNo& s) {
@@ -251,8 +258,8 @@ private:
         v.ValorIss = Valor(e, "ValorISS");
         v.OutrasRetencoes = Valor(e, "OutrasRetencoes");
         v.BaseCalculo = Valor(e, "BaseCalculo");
-        v.Aliquota = NumeroNFSeBrasil(Texto(e, "AliquotaServicos"));
-        const rtl::Currency liquido = MoedaNFSeBrasil(Texto(e, "ValorLiquidoNFSe"));
+        v.Aliquota = NumeroNFSeBrasil(Texto(e, "AliquotaServicos"), "AliquotaServicos");
+        const rtl::Currency liquido = MoedaNFSeBrasil(Texto(e, "ValorLiquidoNFSe"), "ValorLiquidoNFSe");
         if (!liquido.IsZero()) v.ValorLiquidoNfse = liquido;
         v.ValorIssRetido = Valor(e, "ValorISSRetido");
         v.DescontoCondicionado = Valor(e, "ValorDescontoCondicionado");

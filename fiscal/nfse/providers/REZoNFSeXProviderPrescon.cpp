@@ -258,7 +258,7 @@ public:
             // The rate may come as "5.00%": the mark dropped, the point a comma.
             const std::string a = rtl::StringReplace(rtl::StringReplace(Texto(s, "aliquota"), "%", "", rtl::rfReplaceAll),
                                                      ".", ",", rtl::rfReplaceAll);
-            v.Aliquota = TextoParaDecimal(a);
+            v.Aliquota = TextoParaDecimal(a, "aliquota");
             v.ValorInss = Moeda(s, "inss");
             v.ValorIr = Moeda(s, "ir");
             v.ValorCsll = Moeda(s, "csll");

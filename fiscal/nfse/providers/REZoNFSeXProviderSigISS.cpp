@@ -368,7 +368,7 @@ void TNFSeR_SigISS::LerNFSe(const xml::TXmlNode& raiz) {
         v.IssRetido = stNormal;
     } else {
         v.IssRetido = stRetencao;
-        v.ValorIssRetido = TextoParaMoeda(retido);
+        v.ValorIssRetido = TextoParaMoeda(retido, "ISSRetido");
     }
     v.SomaRetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
     v.ValorLiquidoNfse = v.ValorServicos - (v.SomaRetencoesFederais + v.ValorDeducoes + v.ValorIssRetido +

@@ -18,6 +18,7 @@
 
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
+#include "fiscal/nfse/REZoNFSeXLerXml.h"
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
 #include "fiscal/nfse/providers/REZoNFSeXProviders.h"
@@ -787,6 +788,61 @@ TEST_P(TodosOsMembros, SemNameSpacesNaTabela) {
                 EXPECT_EQ(saida.find(falta), std::string::npos) << nome << " " << op << ": " << saida.substr(0, 300);
         }
     });
+}
+
+// Each member's reader reads its own RPS's amounts by the layout's form:
+// the first amount of the service (100,00) given as a text that is no
+// amount of the layout is refused naming its element, never read as 0, as
+// a negative value or as another number.
+TEST_P(TodosOsMembros, UmValorIlegivelDoRpsEhRecusado) {
+    const TMembroTabela& m = GetParam();
+    Cidade(m);
+    ASSERT_NE(a.Componente.Provider(), nullptr) << m.Classe;
+    NovaNota("51");
+    std::string rps;
+    try {
+        rps = a.Escrever(a.Componente.NotasFiscais().Last().NFSe());
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "no RPS of its own: " << e.what();
+    }
+    try {
+        if (a.Ler(rps)->Servico.Valores.ValorServicos != rtl::Currency(100))
+            GTEST_SKIP() << "its reader does not read its RPS's service value";
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "its reader does not read its own RPS: " << e.what();
+    }
+    // The first element whose whole text is the amount 100.
+    xml::TXmlDocument d;
+    try {
+        d = xml::TXmlDocument::Parse(rps);
+    } catch (const std::exception&) {
+        GTEST_SKIP() << "an RPS that is not XML";
+    }
+    std::string elemento;
+    std::function<void(const xml::TXmlNode&)> procurar = [&](const xml::TXmlNode& n) {
+        for (xml::TXmlNode f = n.FirstChild(); f && elemento.empty(); f = f.NextSibling()) {
+            const std::string t = rtl::Trim(f.Text());
+            if (!f.FirstChild() && std::regex_match(t, std::regex("100([.,]0+)?"))) elemento = f.LocalName();
+            else procurar(f);
+        }
+    };
+    procurar(d.Root());
+    ASSERT_FALSE(elemento.empty()) << rps.substr(0, 400);
+    const std::regex valor("(<(?:[A-Za-z0-9_]+:)?" + elemento + "(?: [^>]*)?>)\\s*100(?:[.,]0+)?\\s*(</)");
+    ASSERT_TRUE(std::regex_search(rps, valor)) << elemento;
+    for (const char* ruim : {"abc", "1.234,56", "-100.00", "1e2", "100.00.00"}) {
+        SCOPED_TRACE(std::string(elemento) + " " + ruim);
+        std::smatch achado;
+        std::regex_search(rps, achado, valor);
+        const std::string texto = achado.prefix().str() + achado[1].str() + ruim + achado[2].str() + achado.suffix().str();
+        std::string erro;
+        try {
+            a.Ler(texto);
+        } catch (const ENFSeLeitura& e) {
+            erro = e.what();
+        }
+        EXPECT_EQ(erro, "Valor inválido em " + elemento + ": '" + ruim + "'");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabela, TodosOsMembros, ::testing::ValuesIn(MembrosDaTabela()),
