@@ -52,6 +52,9 @@ public:
     // Run on each window a step left open, once it is pictured and before
     // it is closed (a second picture of it in another state).
     std::function<void(ui::TCustomForm&)> AposRegistrar;
+    // Run on each modal window met, once it is pictured and before it is
+    // cancelled.
+    std::function<void(ui::TCustomForm&)> AntesDeFecharModal;
 
     // The window with each page of its page controls, each a picture (a
     // window met again is pictured again under a numbered name).
@@ -170,6 +173,7 @@ public:
     bool FileDialog(const ui::TFileRequest&, std::vector<std::string>&) override { return false; }
     void ModalStarted(ui::TCustomForm& form) override {
         Roteiro.Registrar(form);
+        if (Roteiro.AntesDeFecharModal) Roteiro.AntesDeFecharModal(form);
         form.SetModalResult(ui::mrCancel);
     }
 

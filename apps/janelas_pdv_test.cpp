@@ -19,6 +19,7 @@
 #include <string>
 #include <tuple>
 
+#include "apps/DigitacaoValores.h"
 #include "apps/RegistroPDVQUARV.h"
 #include "apps/RoteiroJanelas.h"
 #include "common/Funcoes.h"
@@ -128,6 +129,11 @@ TEST(JanelasPDVQUARV, CadaJanelaDoOperadorComSuasPaginasPassaNaVerificacao) {
     static char nome[] = "PDVQUARV";
     static char* argv[] = {nome, nullptr};
     RegistrarPDVQUARV();
+    // The amounts typed into every money control (the supply's, the
+    // withdrawal's, the change voucher's).
+    teste::TDigitacaoValores valores(roteiro);
+    roteiro.AposRegistrar = [&](ui::TCustomForm& form) { valores.Janela(form); };
+    roteiro.AntesDeFecharModal = [&](ui::TCustomForm& form) { valores.Janela(form); };
     roteiro.Origem = "(início)";
     int passos = 0;
     // The walk starts once the sale screen is up after the login, nothing
@@ -175,6 +181,8 @@ TEST(JanelasPDVQUARV, CadaJanelaDoOperadorComSuasPaginasPassaNaVerificacao) {
     });
     EXPECT_EQ(codigo, 0);
     roteiro.EscreverListas();
+    valores.Escrever(Pasta() + "/valores.txt");
+    EXPECT_GE(valores.Controles, 3) << "the supply's, the withdrawal's and the voucher's amount";
     // The operator got in, and reached the windows of the menu and the keys.
     for (const std::string& m : roteiro.Mensagens) {
         EXPECT_EQ(m.find("Acesso ao sistema negado"), std::string::npos) << m;

@@ -8,13 +8,16 @@
 // test. So does an item whose window is not registered (but those the menu
 // itself leaves out, named below), an item that raises or shows a message
 // on its way, and one after which no window is open. Each register window is
-// pictured a second time in insert mode, its required fields filled.
+// pictured a second time in insert mode, its required fields filled. Into
+// every control of every window that edits money the table of amounts is
+// typed (apps/DigitacaoValores.h; "valores.txt").
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 #include <string>
 
+#include "apps/DigitacaoValores.h"
 #include "apps/RegistroQUARVERP.h"
 #include "apps/RoteiroJanelas.h"
 #include "common/MenuPrincipal.h"
@@ -125,12 +128,16 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
         ui::Application().SetInteraction(interacao);
     };
     int itens = 0;
+    // The amounts typed into every money control, a register's in a new record.
+    teste::TDigitacaoValores valores(roteiro);
     roteiro.AposRegistrar = [&](ui::TCustomForm& form) {
         const std::string origem = roteiro.Origem;
         roteiro.Origem = origem + " (novo registro)";
         if (NovoRegistro(form)) roteiro.Registrar(form);
+        valores.Janela(form);
         roteiro.Origem = origem;
     };
+    roteiro.AntesDeFecharModal = [&](ui::TCustomForm& form) { valores.Janela(form); };
     ui::Application().Post([&] {
         ui::TCustomForm* principal = ui::Application().MainForm();
         ASSERT_NE(principal, nullptr);
@@ -166,5 +173,7 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
     });
     EXPECT_EQ(ExecutarSistema(ini), 0);
     roteiro.EscreverListas();
+    valores.Escrever(Pasta() + "/valores.txt");
     EXPECT_GT(itens, 0);
+    EXPECT_GE(valores.Controles, 40) << "the money controls the walk typed into";
 }

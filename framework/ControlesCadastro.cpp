@@ -58,6 +58,7 @@ T* campoComRotulo(ui::TComponent& Dono, ui::TWinControl* Pai, const std::string&
     auto* e = ui::Place<T>(Pai, &Dono, Nome, X, Y + 16, Largura, 21);
     e->SetDataSource(Fonte);
     e->SetDataField(Campo);
+    e->Campo = ui::CampoDoRotulo(Rotulo);
     return e;
 }
 template <class T>
@@ -225,13 +226,6 @@ void NavegacaoGradeEdicao(ui::TDBGrid& Grade, std::function<bool()> Editavel) {
         if (ui::TCustomForm* f = Grade.ParentForm()) f->KeyPreview = true;
     };
     Grade.OnKeyPress = [&Grade, conjunto, Editavel](ui::TObject*, char32_t& k) {
-        db::TField* f = Grade.SelectedField();
-        if (k == U',' || k == U'.') {
-            using T = db::TFieldType;
-            if (f && (f->DataType() == T::ftBCD || f->DataType() == T::ftFloat || f->DataType() == T::ftCurrency))
-                k = static_cast<char32_t>(rtl::FormatSettings().DecimalSeparator);
-            return;
-        }
         if (k != U'\r') return;
         k = 0;
         Grade.UpdateCell();

@@ -106,8 +106,8 @@ ui::TPanel* PainelCadastro(ui::TComponent& Dono, ui::TWinControl* Pai, const std
 // key preview off (back on when leaving), selects the first column and
 // appends a row to an empty set when Editavel says rows may be added; Enter
 // moves to the next writable column, and from the last posts the row and goes
-// to the next (a new one at the end while Editavel); "," and "." type the
-// decimal separator in a number.
+// to the next (a new one at the end while Editavel). A number is typed as the
+// screens show numbers ("2.50", "1.500,00"): the field reads it.
 void NavegacaoGradeEdicao(ui::TDBGrid& Grade, std::function<bool()> Editavel);
 // A field written from an entry of a pick list ("code - description"): an
 // integer field takes the number before the first "-" (an empty text clears

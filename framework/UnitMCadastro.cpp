@@ -377,10 +377,6 @@ void TFormMCadastro::PulaPagina(ui::TObject* Sender, char32_t& Key) {
     SelectNext(dynamic_cast<ui::TWinControl*>(Sender), true, true);
 }
 
-void TFormMCadastro::edValorKeyPress(ui::TObject*, char32_t& Key) {
-    if (Key == U',' || Key == U'.') Key = static_cast<char32_t>(rtl::FormatSettings().DecimalSeparator);
-}
-
 // ---- Openers -------------------------------------------------------------------------------------
 
 TFormMCadastro* AdotarFormCadastro(TFormMCadastro* form, ui::TComponent* AOwner) {

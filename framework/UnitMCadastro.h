@@ -108,8 +108,6 @@ public:
     virtual void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field);
     // Attached to the last control of a page: Enter moves to the next page.
     void PulaPagina(ui::TObject* Sender, char32_t& Key);
-    // Attached to value fields: "," and "." type the decimal separator.
-    void edValorKeyPress(ui::TObject* Sender, char32_t& Key);
     void btnRelatoriosClick(ui::TObject* Sender);
     void ChamaHistoricoAlteracoes(ui::TObject* Sender);
     void btnDefinirValorSequenciaClick(ui::TObject* Sender);

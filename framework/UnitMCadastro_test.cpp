@@ -319,7 +319,7 @@ TEST_F(FormCadastro, ExcluirEmListaVaziaAvisaNenhumRegistro) {
     f->BtExcluir->Click();
 }
 
-TEST_F(FormCadastro, EnterPassaParaOProximoCampoEValoresUsamVirgula) {
+TEST_F(FormCadastro, EnterPassaParaOProximoCampo) {
     TFormTeste* f = Abrir();
     f->Show();
     f->BtNovo->Click();
@@ -328,9 +328,6 @@ TEST_F(FormCadastro, EnterPassaParaOProximoCampoEValoresUsamVirgula) {
     f->FormKeyPress(f, k);
     EXPECT_EQ(k, U'\0');
     EXPECT_NE(f->ActiveControl(), f->edNome);
-    char32_t ponto = U'.';
-    f->edValorKeyPress(nullptr, ponto);
-    EXPECT_EQ(ponto, U',');
     f->BtDesistir->Click();
 }
 

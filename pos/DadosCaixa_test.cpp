@@ -180,7 +180,8 @@ TEST_F(CaixaPDV, SupplyWindowRecordsOnceAndPrintsAgain) {
 
     f->edValorPago->SetText("1.234,50");
     f->edDiscriminacao->SetText("TROCO DO DIA");
-    dialogos.script.ExpectMessage("Confirma a emissão o Suprimento?", ui::mrYes, ui::mtConfirmation);
+    dialogos.script.ExpectMessage("Confirma a emissão o Suprimento no valor de R$ 1.234,50?", ui::mrYes,
+                                  ui::mtConfirmation);
     dialogos.script.ExpectMessage("", ui::mrOk, ui::mtError);   // the printer's failure
     f->btnOK->Click();
     EXPECT_EQ(f->ModalResult(), ui::mrNone) << "the window stays open";

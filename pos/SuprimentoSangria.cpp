@@ -57,7 +57,8 @@ TFormSuprimentoSangria::TFormSuprimentoSangria(ui::TComponent* AOwner, TDMDados&
     edDescricaoFormaPagto = ui::Place<ui::TEdit>(this, "edDescricaoFormaPagto", 182, 8, 230, 23, "");
     edDescricaoFormaPagto->SetReadOnly(true);
     ui::Place<ui::TLabel>(this, "lbValorPago", 8, 44, 100, 17, "Valor:");
-    edValorPago = ui::Place<ui::TEdit>(this, "edValorPago", 116, 40, 120, 23, "");
+    edValorPago = ui::Place<ui::TEditMoeda>(this, "edValorPago", 116, 40, 120, 23, "");
+    edValorPago->Campo = "Valor";
     edValorPago->Alignment = ui::taRightJustify;
     ui::Place<ui::TLabel>(this, "lbDiscriminacao", 8, 76, 100, 17, "Discriminação:");
     edDiscriminacao = ui::Place<ui::TEdit>(this, "edDiscriminacao", 116, 72, 296, 23, "");
@@ -176,13 +177,14 @@ void TFormSuprimentoSangria::PesquisarCentroCusto() {
 }
 
 void TFormSuprimentoSangria::btnOKClick() {
-    // Thousands separators typed or not.
-    rtl::Currency v;
-    if (!rtl::TryStrToCurr(rtl::StringReplace(rtl::Trim(edValorPago->Text()), ".", "", rtl::rfReplaceAll), v)) v = rtl::Currency();
+    const rtl::Currency v = edValorPago->Valor();
     if (v <= rtl::Currency()) throw rtl::Exception("Valor deve ser maior que zero");
     const bool suprimento = FTipo == tlSuprimento;
     if (!FGravado) {
-        if (!Confirmar(std::string("Confirma a emissão ") + (suprimento ? "o Suprimento" : "a Sangria") + "?", false, this))
+        // The amount as it was read, for the operator to see before it is recorded.
+        if (!Confirmar(std::string("Confirma a emissão ") + (suprimento ? "o Suprimento" : "a Sangria") +
+                           " no valor de R$ " + rtl::FormatCurr(",0.00", v) + "?",
+                       false, this))
             return;
         const std::string ccusto = rtl::Trim(edCCusto->Text());
         if (suprimento)

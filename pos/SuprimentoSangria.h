@@ -15,6 +15,7 @@ namespace ui {
 class TButton;
 class TComboBox;
 class TEdit;
+class TEditMoeda;
 class TPanel;
 }  // namespace ui
 
@@ -32,7 +33,7 @@ public:
 
     ui::TEdit* edFormaPagto = nullptr;
     ui::TEdit* edDescricaoFormaPagto = nullptr;
-    ui::TEdit* edValorPago = nullptr;
+    ui::TEditMoeda* edValorPago = nullptr;
     ui::TEdit* edDiscriminacao = nullptr;
     ui::TPanel* pnContabil = nullptr;
     ui::TComboBox* cbDespesa = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
@@ -398,7 +399,7 @@ void TFTelaPrinc::AdicionarItem() {
     } else if (FPermitirAlteracaoPreco || precoProduto == zero) {
         std::string t = rtl::FormatCurr(",0.00", FPreco);
         if (!ui::InputQuery("Preço de venda", "Informe o preço de venda:", t)) return;
-        FPreco = ArredondarCentavos(rtl::Currency::FromDouble(ConverterTextoValor(t)));
+        FPreco = ArredondarCentavos(rtl::TypedToCurr(t, "Preço de venda"));
         if (FPreco <= zero) throw EMsgAlertaItem("Preço inválido");
         InserirItem();
     } else {

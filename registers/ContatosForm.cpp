@@ -76,7 +76,9 @@ public:
                        int largura, ui::TLabel** lb = nullptr) {
         ui::TLabel* l = RotuloCadastro(f_, pai_, "lb" + nome.substr(2), rotulo, x_, y_);
         if (lb) *lb = l;
-        return caixa<ui::TDBEdit>(nome, ds, campo, largura, 16, larguraTexto(rotulo));
+        auto* e = caixa<ui::TDBEdit>(nome, ds, campo, largura, 16, larguraTexto(rotulo));
+        e->Campo = ui::CampoDoRotulo(rotulo);
+        return e;
     }
     ui::TDBComboBox* Combo(const std::string& nome, const std::string& rotulo, TDataSource& ds,
                            const std::string& campo, int largura) {
@@ -538,11 +540,12 @@ void TFormContatos::montarAnatomiaSaude() {
                 const std::string sufixo = std::string(tipo) + std::to_string(s) + "O" + std::to_string(c);
                 RotuloCadastro(*this, g, "lblV" + sufixo, "", 8, 19 + (c - 1) * 24);
                 TMontador v(*this, g, 8 + olho, 0);
+                // Each eye's measure is named as its column's label names it.
                 for (const char* medida : {"Esf", "Cil", "Eixo", "DNP", "Altura", "Adicao"}) {
                     if (c == 1)
                         v.Campo("edV" + sufixo + medida, medida, dsAnatomia, "", caixa);
                     else
-                        v.Caixa("edV" + sufixo + medida, dsAnatomia, "", caixa, 40);
+                        v.Caixa("edV" + sufixo + medida, dsAnatomia, "", caixa, 40)->Campo = medida;
                 }
             }
             fimVisao = std::max(fimVisao, y + 84);
@@ -815,12 +818,10 @@ void TFormContatos::montarTeclas() {
             if (k == ui::VK_F5) DM().PesquisarPreco();
             if (k == ui::VK_F6) abrirTela(ClasseFormPrecos());
         };
-    for (ui::TDBEdit* e : {edLimite, edPadComissao, edSalario})
-        e->OnKeyPress = [this](ui::TObject* s, char32_t& k) { edValorKeyPress(s, k); };
     // Grids: the form leaves the keys to a grid while it has the focus (Enter
     // walks its columns and rows); entering one starts on its first column
-    // and appends a row to an empty writable grid; "," or "." in a number
-    // column is the decimal separator.
+    // and appends a row to an empty writable grid. A number is typed as the
+    // screens show numbers: the field reads it.
     for (ui::TDBGrid* g : {grdAutorizados, grdTaxas, grdContas, grdPIX}) {
         g->OnEnter = [this, g](ui::TObject*) {
             KeyPreview = false;
@@ -829,13 +830,6 @@ void TFormContatos::montarTeclas() {
             if (!g->ReadOnly() && d && d->Active() && d->IsEmpty() && d->CanModify()) d->Append();
         };
         g->OnExit = [this](ui::TObject*) { KeyPreview = true; };
-        g->OnKeyPress = [this, g](ui::TObject* s, char32_t& k) {
-            const db::TField* f = g->SelectedField();
-            if (!f) return;
-            const db::TFieldType t = f->DataType();
-            if (t == db::TFieldType::ftFloat || t == db::TFieldType::ftCurrency || t == db::TFieldType::ftBCD)
-                edValorKeyPress(s, k);
-        };
     }
 }
 

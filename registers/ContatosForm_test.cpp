@@ -237,21 +237,12 @@ TEST_F(FormContatosTeste, RegionListPhoneHintsAndGridKeys) {
         j.dm->TabelaPrincipal.FieldByName("CELULAR")->SetText(c.digitado);
         EXPECT_EQ(f.edCelular->Hint(), c.dica) << c.digitado;
     }
-    // A grid has the keys while it has the focus; a "." in a number column
-    // is the decimal separator.
+    // A grid has the keys while it has the focus.
     Alternar(f.chkConvenio);
     ASSERT_TRUE(f.KeyPreview);
     f.grdTaxas->OnEnter(f.grdTaxas);
     EXPECT_FALSE(f.KeyPreview);
     EXPECT_EQ(j.dm->dstConvenioTaxa.State(), db::TDataSetState::dsInsert) << "an empty grid gets a row";
-    f.grdTaxas->SetSelectedIndex(1);
-    char32_t ponto = U'.';
-    f.grdTaxas->OnKeyPress(f.grdTaxas, ponto);
-    EXPECT_EQ(ponto, U',');
-    f.grdTaxas->SetSelectedIndex(0);
-    ponto = U'.';
-    f.grdTaxas->OnKeyPress(f.grdTaxas, ponto);
-    EXPECT_EQ(ponto, U'.') << "an integer column";
     f.grdTaxas->OnExit(f.grdTaxas);
     EXPECT_TRUE(f.KeyPreview);
     f.BtDesistir->Click();

@@ -277,7 +277,7 @@ void TFormConciliacaoBancaria::Iniciarquitaodecontasapagar1Click() {
         f->edDataQuitacao->SetData(e.FieldByName("DATA")->AsDateTime());
         f->FrameConta->SetConta(FrameConta->CodigoConta);
         f->FrameContaCodigoChange();
-        f->edLimite->SetText(MoedaTexto(Moeda(*e.FieldByName("VALOR"))));
+        f->edLimite->SetValor(Moeda(*e.FieldByName("VALOR")));
         f->edDataQuitacaoChange();
         f->ShowModal();
     } catch (...) {
@@ -297,7 +297,7 @@ void TFormConciliacaoBancaria::Iniciarquitaodecontasareceber1Click() {
     try {
         f->edDataQuitacao->SetData(e.FieldByName("DATA")->AsDateTime());
         f->FrameConta->SetConta(FrameConta->CodigoConta);
-        f->edLimite->SetText(MoedaTexto(Moeda(*e.FieldByName("VALOR"))));
+        f->edLimite->SetValor(Moeda(*e.FieldByName("VALOR")));
         f->edDataQuitacaoChange();
         f->ShowModal();
     } catch (...) {

@@ -18,12 +18,6 @@ namespace quarv {
 
 using rtl::Currency;
 
-namespace {
-
-Currency lerMoeda(const ui::TEdit& e) { return LerMoeda(e.Text()); }
-
-}  // namespace
-
 TFormDesdobramentoPagamentos::TFormDesdobramentoPagamentos(ui::TComponent* AOwner, TDMQuitacaoPagar& DM)
     : ui::TForm(AOwner), FDM(DM) {
     SetName("FormDesdobramentoPagamentos");
@@ -69,7 +63,9 @@ void TFormDesdobramentoPagamentos::montar() {
                                      ClasseFormDoMenu("FormasdePagamento1"));
     auto valor = [&](const char* nome, const char* texto, int x) {
         ui::Place<ui::TLabel>(this, this, {}, x, 262, 100, 13, texto);
-        return ui::Place<ui::TEdit>(this, this, nome, x, 278, 100, 21);
+        auto* e = ui::Place<ui::TEditMoeda>(this, this, nome, x, 278, 100, 21);
+        e->Campo = texto;
+        return e;
     };
     edValorPago = valor("edValorPago", "Valor pago", 8);
     edJuros = valor("edJuros", "Juros", 116);
@@ -106,7 +102,7 @@ void TFormDesdobramentoPagamentos::mostrarTotais() {
 void TFormDesdobramentoPagamentos::btnNovoClick() {
     FDM.NovoPagamento();
     FrameFormaPagamento->SetCodigo(TParametros(FDM.BancoDados()).GetFormaPagamentoPagarPadrao());
-    for (ui::TEdit* e : {edValorPago, edJuros, edDesconto}) e->SetText(MoedaTexto(Currency()));
+    for (ui::TEditMoeda* e : {edValorPago, edJuros, edDesconto}) e->SetValor(Currency());
     if (FrameFormaPagamento->CanFocus()) FrameFormaPagamento->SetFocus();
 }
 
@@ -116,17 +112,17 @@ void TFormDesdobramentoPagamentos::btnAlterarClick() {
         return;
     }
     FrameFormaPagamento->SetCodigo(FDM.FormaPagamentoAtual());
-    edJuros->SetText(MoedaTexto(FDM.JurosAtual()));
-    edDesconto->SetText(MoedaTexto(FDM.DescontoAtual()));
-    edValorPago->SetText(MoedaTexto(FDM.ValorAtual()));
+    edJuros->SetValor(FDM.JurosAtual());
+    edDesconto->SetValor(FDM.DescontoAtual());
+    edValorPago->SetValor(FDM.ValorAtual());
     if (FrameFormaPagamento->CanFocus()) FrameFormaPagamento->SetFocus();
 }
 
 // Confirming after a click on the grid (neither mode) does nothing.
 void TFormDesdobramentoPagamentos::btnConfirmarClick() {
     if (FDM.ModoDesdobramento() == 0) return;
-    FDM.ConfirmarPagamento(FrameFormaPagamento->GetCodigo(), lerMoeda(*edDesconto), lerMoeda(*edJuros),
-                           lerMoeda(*edValorPago));
+    FDM.ConfirmarPagamento(FrameFormaPagamento->GetCodigo(), edDesconto->Valor(), edJuros->Valor(),
+                           edValorPago->Valor());
     mostrarTotais();
     FDM.cdsPagamentos.Next();
     if (FDM.cdsPagamentos.Eof()) btnNovoClick();
@@ -142,9 +138,9 @@ void TFormDesdobramentoPagamentos::GrdPagamentosMouseDown() {
     FDM.SetModoDesdobramento(0);
     if (FDM.cdsPagamentos.IsEmpty()) return;
     FrameFormaPagamento->SetCodigo(FDM.FormaPagamentoAtual());
-    edJuros->SetText(MoedaTexto(FDM.JurosAtual()));
-    edDesconto->SetText(MoedaTexto(FDM.DescontoAtual()));
-    edValorPago->SetText(MoedaTexto(FDM.ValorAtual()));
+    edJuros->SetValor(FDM.JurosAtual());
+    edDesconto->SetValor(FDM.DescontoAtual());
+    edValorPago->SetValor(FDM.ValorAtual());
 }
 
 }  // namespace quarv

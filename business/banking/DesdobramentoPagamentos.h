@@ -8,6 +8,7 @@ namespace ui {
 class TButton;
 class TDBGrid;
 class TEdit;
+class TEditMoeda;
 class TLabel;
 class TMenuItem;
 class TPopupMenu;
@@ -28,9 +29,9 @@ public:
     ui::TLabel* lbRestante = nullptr;
     ui::TDBGrid* GrdPagamentos = nullptr;
     TFrameFiltroCampoEstrangeiro* FrameFormaPagamento = nullptr;
-    ui::TEdit* edValorPago = nullptr;
-    ui::TEdit* edJuros = nullptr;
-    ui::TEdit* edDesconto = nullptr;
+    ui::TEditMoeda* edValorPago = nullptr;
+    ui::TEditMoeda* edJuros = nullptr;
+    ui::TEditMoeda* edDesconto = nullptr;
     ui::TButton* btnConfirmar = nullptr;
     ui::TButton* btnCancelar = nullptr;
     ui::TButton* btnNovo = nullptr;

@@ -123,7 +123,8 @@ void TFormQtPagar::montar() {
     chkCooperado = ui::Place<ui::TCheckBox>(gbFiltro, this, "chkCooperado", 568, 90, 110, 17, "Cooperado");
     chkNaoCooperado = ui::Place<ui::TCheckBox>(gbFiltro, this, "chkNaoCooperado", 568, 110, 110, 17, "Não-cooperado");
     rotulo(this, gbFiltro, "&Limite:", 8, 134, 80);
-    edLimite = ui::Place<ui::TEdit>(gbFiltro, this, "edLimite", 8, 150, 100, 21);
+    edLimite = ui::Place<ui::TEditMoeda>(gbFiltro, this, "edLimite", 8, 150, 100, 21);
+    edLimite->Campo = "Limite";
     rotulo(this, gbFiltro, "Saldo:", 116, 134, 80);
     edSaldo = ui::Place<ui::TEdit>(gbFiltro, this, "edSaldo", 116, 150, 100, 21);
     edSaldo->SetReadOnly(true);
@@ -335,7 +336,7 @@ void TFormQtPagar::limparFiltros() {
 
 void TFormQtPagar::BtAdicionarClick() {
     if (!FramePeriodo->Validar(false, true)) return;
-    const Currency limite = LerMoeda(edLimite->Text());
+    const Currency limite = edLimite->Valor();
     if (limite < Currency()) throw rtl::Exception("Limite não pode ser inferior a 0");
     const std::string despesa = rtl::Trim(FrameDespesa->Text()), grupo = rtl::Trim(FrameGrupo->Text()),
                       credorAvulso = rtl::Trim(FrameCredorAvulso->Text());

@@ -14,6 +14,7 @@ class TCheckBox;
 class TComboBox;
 class TDBGrid;
 class TEdit;
+class TEditMoeda;
 class TGroupBox;
 class TLabel;
 class TMenuItem;
@@ -49,7 +50,7 @@ public:
     TFrameFiltroCompra* FramePedido = nullptr;
     ui::TCheckBox* chkCooperado = nullptr;
     ui::TCheckBox* chkNaoCooperado = nullptr;
-    ui::TEdit* edLimite = nullptr;
+    ui::TEditMoeda* edLimite = nullptr;
     ui::TEdit* edSaldo = nullptr;
     ui::TButton* btnTransferirSaldo = nullptr;
     ui::TButton* btnImprimirHistorico = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
-// Amounts as the bank operations' windows show and read them.
+// Amounts as the bank operations' windows show them (a typed amount is read
+// by ui::TEditMoeda).
 #include <string>
 
 #include "platform/db/DB.h"
@@ -9,16 +10,6 @@
 namespace quarv {
 
 inline std::string MoedaTexto(rtl::Currency v) { return rtl::FormatCurr(",0.00", v); }
-
-// The digits, the sign and the decimal comma of a typed amount (0 when it
-// does not read).
-inline rtl::Currency LerMoeda(const std::string& Texto) {
-    std::string s;
-    for (char c : Texto)
-        if ((c >= '0' && c <= '9') || c == ',' || c == '-') s += c;
-    rtl::Currency v;
-    return rtl::TryStrToCurr(s, v) ? v : rtl::Currency();
-}
 
 // A money field's value, 0 when empty.
 inline rtl::Currency Moeda(const db::TField& f) { return f.IsNull() ? rtl::Currency() : f.AsCurrency(); }

@@ -1936,7 +1936,8 @@ TEST_F(ImpressaoBoletos, BoletoRecusadoNaoImprimeNenhum) {
 }
 
 // The discount typed as the screens write amounts reads as typed, grouped
-// thousands and all.
+// thousands and all, when the user leaves the field; what is no amount is
+// refused naming the field, and stays as typed.
 TEST_F(JanelaGerar, ODescontoDigitadoLeComoDigitado) {
     auto* form = ui::New<TFormGerarBoleto>(nullptr);
     form->Show();
@@ -1945,11 +1946,25 @@ TEST_F(JanelaGerar, ODescontoDigitadoLeComoDigitado) {
     const struct {
         const char *digitado, *lido;
     } casos[] = {{"1.500,00", "1500,00"}, {"1500,00", "1500,00"}, {"1.500", "1500,00"}, {"12.345,6", "12345,60"},
-                 {"2.5", "2,50"},         {"0,75", "0,75"},       {"1.50,00", "0,00"},  {"abc", "0,00"}};
+                 {"2.5", "2,50"},         {"0,75", "0,75"},       {"R$ 1.500,00", "1500,00"},
+                 {"1.50,00", nullptr},    {"abc", nullptr},       {"1e3", nullptr}, {"1,500.00", nullptr}};
     for (const auto& c : casos) {
+        form->edDesconto->SetFocus();
         form->edDesconto->SetText(c.digitado);
-        form->edDesconto->OnExit(form->edDesconto);
-        EXPECT_EQ(form->edDesconto->Text(), c.lido) << c.digitado;
+        std::string erro;
+        try {
+            form->edDiasDesconto->SetFocus();
+        } catch (const rtl::EConvertError& e) {
+            erro = e.Message();
+        }
+        if (c.lido) {
+            EXPECT_EQ(erro, "") << c.digitado;
+            EXPECT_EQ(form->edDesconto->Text(), c.lido) << c.digitado;
+        } else {
+            EXPECT_EQ(erro, std::string("'") + c.digitado + "' não é um valor válido para o campo 'Desconto'");
+            EXPECT_EQ(form->edDesconto->Text(), c.digitado);
+            EXPECT_EQ(form->ActiveControl(), form->edDesconto) << "the focus stays";
+        }
     }
     ui::Free(form);
 }

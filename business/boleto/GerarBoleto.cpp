@@ -50,17 +50,10 @@ std::string lerTexto(const std::string& chave, const std::string& padrao, bool g
     return v;
 }
 
-// A typed decimal in the Brazilian form ("2,5", "1.500,25"; "2.5" taken too);
-// 0 when it is not a number.
-double decimal(const std::string& texto) {
-    double v = 0;
-    return rtl::TryTypedToFloat(texto, v) ? v : 0;
-}
-
-// An amount as typed ("1.500,00", "1500,00", "2.5"); 0 when it is none.
-rtl::Currency moeda(const std::string& texto) {
-    rtl::Currency v;
-    return rtl::TryTypedToCurr(texto, v) ? v : rtl::Currency();
+// A typed rate in the Brazilian form ("2,5", "1.500,25"; "2.5" taken too);
+// 0 when nothing is typed; text that is no number is refused naming the field.
+double decimal(const ui::TEdit& e, const char* campo) {
+    return rtl::Trim(e.Text()).empty() ? 0 : rtl::TypedToFloat(e.Text(), campo);
 }
 
 int64_t inteiro64(const std::string& texto) {
@@ -179,11 +172,9 @@ void TFormGerarBoleto::montar() {
     chkUsarDescontoPadrao->SetChecked(true);
     chkUsarDescontoPadrao->OnClick = [this](ui::TObject*) { chkUsarDescontoPadraoClick(); };
     lbDesconto = rotulo(this, gbDesconto, "lbDesconto", "Desconto R$", 8, 48, 76);
-    edDesconto = Controle<ui::TEdit>(this, gbDesconto, "edDesconto", 88, 44, 90, 21);
-    edDesconto->OnExit = [this](ui::TObject*) {
-        if (!rtl::Trim(edDesconto->Text()).empty())
-            edDesconto->SetText(rtl::FormatCurr("0.00", moeda(edDesconto->Text())));
-    };
+    edDesconto = Controle<ui::TEditMoeda>(this, gbDesconto, "edDesconto", 88, 44, 90, 21);
+    edDesconto->Campo = "Desconto";
+    edDesconto->Formato = "0.00";
     lbDiasDesconto = rotulo(this, gbDesconto, "lbDiasDesconto", "Dias", 196, 48, 30);
     edDiasDesconto = Controle<ui::TEdit>(this, gbDesconto, "edDiasDesconto", 230, 44, 50, 21);
     chkUsarTaxaMultaJurosPadraoClick();
@@ -457,10 +448,10 @@ void TFormGerarBoleto::AdicionarSelecao() {
         f.FormaPagamento = FrameFormaPagto->GetCodigo();
         f.IncluirVinculados = chkIncluirVinculados->Checked();
         f.UsarTaxasPadrao = chkUsarTaxaMultaJurosPadrao->Checked();
-        f.TaxaMulta = decimal(edMulta->Text());
-        f.TaxaJuros = decimal(edJuros->Text());
+        f.TaxaMulta = decimal(*edMulta, "Multa");
+        f.TaxaJuros = decimal(*edJuros, "Juros (a.m.)");
         f.UsarDescontoPadrao = chkUsarDescontoPadrao->Checked();
-        f.Desconto = moeda(edDesconto->Text());
+        f.Desconto = edDesconto->Valor();
         f.DiasDesconto = static_cast<int>(inteiro64(edDiasDesconto->Text()));
         FDMBoleto->SelecionarTitulos(f);
         mostrarSelecao();
@@ -537,7 +528,7 @@ void TFormGerarBoleto::chkUsarDescontoPadraoClick() {
 
 void TFormGerarBoleto::edPercentualEditExit(ui::TEdit& Edit) {
     if (rtl::Trim(Edit.Text()).empty()) return;
-    const double v = decimal(Edit.Text());
+    const double v = decimal(Edit, &Edit == edMulta ? "Multa" : "Juros (a.m.)");
     const int casas = CasasDecimaisNecessarias(v);
     Edit.SetText(rtl::FormatFloat(casas == 0 ? "0" : "0." + std::string(static_cast<size_t>(casas), '0'), v));
 }

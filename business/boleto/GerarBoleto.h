@@ -19,6 +19,7 @@ class TCheckBox;
 class TComboBox;
 class TDBGrid;
 class TEdit;
+class TEditMoeda;
 class TGroupBox;
 class TLabel;
 class TSpeedButton;
@@ -78,7 +79,7 @@ public:
     ui::TCheckBox* chkUsarDescontoPadrao = nullptr;
     ui::TLabel* lbDesconto = nullptr;
     ui::TLabel* lbDiasDesconto = nullptr;
-    ui::TEdit* edDesconto = nullptr;
+    ui::TEditMoeda* edDesconto = nullptr;
     ui::TEdit* edDiasDesconto = nullptr;
     ui::TButton* btnAdicionar = nullptr;
     ui::TCheckBox* chkAgruparCliente = nullptr;

@@ -87,7 +87,8 @@ void TFormRenegociacaoReceber::montar() {
     rotuloRenegociacao(*this, gbTitulos, "lbPedido", "Pedido", 352, 20);
     FramePedido = ui::Place<ui::TEdit>(gbTitulos, this, "FramePedido", 352, 36, 80, 21);
     rotuloRenegociacao(*this, gbTitulos, "lbLimite", "Limite R$", 440, 20);
-    edLimite = ui::Place<ui::TEdit>(gbTitulos, this, "edLimite", 440, 36, 100, 21);
+    edLimite = ui::Place<ui::TEditMoeda>(gbTitulos, this, "edLimite", 440, 36, 100, 21);
+    edLimite->Campo = "Limite R$";
     btnAddTitulo = ui::Place<ui::TButton>(gbTitulos, this, "btnAddTitulo", 548, 34, 90, 25, "&Adicionar");
     btnAddTitulo->OnClick = [this](ui::TObject*) { AdicionarTitulos(); };
     // The base form's detail grid moves here, under the fields.
@@ -289,9 +290,7 @@ void TFormRenegociacaoReceber::AdicionarTitulos() {
     };
     try {
         const std::string pedido = rtl::Trim(FramePedido->Text());
-        const std::string valor = rtl::Trim(edLimite->Text());
-        rtl::Currency teto;
-        if (!valor.empty() && !rtl::TryTypedToCurr(valor, teto)) teto = rtl::StrToCurr(valor);   // says why not
+        const rtl::Currency teto = edLimite->Valor();
         dm->AdicionarTitulos(pedido.empty() ? 0 : rtl::StrToInt(pedido), false, teto, limite(FEmissaoInicial),
                              limite(FEmissaoFinal), limite(FVencimentoInicial), limite(FVencimentoFinal));
     } catch (...) {

@@ -14,6 +14,7 @@ class TDBEdit;
 class TDBGrid;
 class TDBMemo;
 class TEdit;
+class TEditMoeda;
 class TGroupBox;
 class TMenuItem;
 class TSpinEdit;
@@ -44,7 +45,7 @@ public:
     TframeFiltroDataIniFin* FrameEmissao = nullptr;
     TframeFiltroDataIniFin* FrameVencimento = nullptr;
     ui::TEdit* FramePedido = nullptr;            // sale number, empty = any
-    ui::TEdit* edLimite = nullptr;               // "Limite R$"
+    ui::TEditMoeda* edLimite = nullptr;          // "Limite R$"
     ui::TButton* btnAddTitulo = nullptr;         // "&Adicionar"
 
     ui::TGroupBox* gbParcelamento = nullptr;     // "&Parcelamento"

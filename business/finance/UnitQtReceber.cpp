@@ -50,15 +50,6 @@ TFrameFiltroCampoEstrangeiro* quadro(TFrameFiltroCampoEstrangeiro* f, ui::TWinCo
     return f;
 }
 
-std::string moedaTexto(Currency v) { return rtl::FormatCurr("R$ ,0.00", v); }
-
-// The digits and the decimal separator of a typed amount.
-std::string soNumero(const std::string& t) {
-    std::string r;
-    for (char c : t)
-        if ((c >= '0' && c <= '9') || c == ',' || c == '-') r += c;
-    return r;
-}
 
 int inteiro(const ui::TEdit& e) {
     return static_cast<int>(rtl::StrToFloatDef(rtl::Trim(e.Text()), 0));
@@ -157,7 +148,8 @@ void TFormQtReceber::montar() {
     rotulo(this, GBFiltroREC, "Venda", 334, 100, 60);
     edVenda = ui::Place<ui::TEdit>(GBFiltroREC, this, "edVenda", 334, 116, 80, 21);
     rotulo(this, GBFiltroREC, "Limite:", 422, 100, 60);
-    edLimite = ui::Place<ui::TEdit>(GBFiltroREC, this, "edLimite", 422, 116, 100, 21);
+    edLimite = ui::Place<ui::TEditMoeda>(GBFiltroREC, this, "edLimite", 422, 116, 100, 21);
+    edLimite->Campo = "Limite";
     rotulo(this, GBFiltroREC, "Nº autorização:", 530, 100, 110);
     edNumAutorizacao = ui::Place<ui::TEdit>(GBFiltroREC, this, "edNumAutorizacao", 530, 116, 140, 21);
     GBFiltroCOB = ui::Place<ui::TGroupBox>(this, this, "GBFiltroCOB", 8, 52, 964, 160, "Cobrança");
@@ -223,7 +215,9 @@ void TFormQtReceber::montar() {
     int x = 8;
     auto total = [&](const char* nome, const char* texto, bool editavel, ui::TSpeedButton** botao, const char* dica) {
         rotulo(this, this, texto, x, 440, 110);
-        auto* e = ui::Place<ui::TEdit>(this, this, nome, x, 456, 110, 21);
+        auto* e = ui::Place<ui::TEditMoeda>(this, this, nome, x, 456, 110, 21);
+        e->Campo = ui::CampoDoRotulo(texto);
+        e->Formato = "R$ ,0.00";
         e->SetReadOnly(!editavel);
         if (botao) {
             *botao = ui::Place<ui::TSpeedButton>(this, this, std::string("btn") + (nome + 2), x + 112, 456, 23, 21, "%");
@@ -316,12 +310,12 @@ void TFormQtReceber::NovaQuitacao() {
 }
 
 void TFormQtReceber::Atualizar() {
-    edValorRecebido->SetText(moedaTexto(FDM->TotalRecebido()));
-    edTotalDesc->SetText(moedaTexto(FDM->TotalDesconto()));
-    edTotalJuros->SetText(moedaTexto(FDM->TotalJuros()));
-    edTotalMulta->SetText(moedaTexto(FDM->TotalMulta()));
-    edTaxaCobranca->SetText(moedaTexto(FDM->TotalTaxaCobranca()));
-    edComissao->SetText(moedaTexto(FDM->TotalComissao()));
+    edValorRecebido->SetValor(FDM->TotalRecebido());
+    edTotalDesc->SetValor(FDM->TotalDesconto());
+    edTotalJuros->SetValor(FDM->TotalJuros());
+    edTotalMulta->SetValor(FDM->TotalMulta());
+    edTaxaCobranca->SetValor(FDM->TotalTaxaCobranca());
+    edComissao->SetValor(FDM->TotalComissao());
 }
 
 void TFormQtReceber::cbFiltroChange() {
@@ -338,7 +332,8 @@ void TFormQtReceber::limparFiltros() {
     FrameVencimento->Limpar();
     FrameEmissao->Limpar();
     FrameFPFiltro->Limpar();
-    for (ui::TEdit* e : {edCidade, edVenda, edLote, edNumAutorizacao, edLimite, edCobranca}) e->SetText("");
+    for (ui::TEdit* e : std::initializer_list<ui::TEdit*>{edCidade, edVenda, edLote, edNumAutorizacao, edLimite, edCobranca})
+        e->SetText("");
 }
 
 void TFormQtReceber::BtAdicionarClick() {
@@ -354,8 +349,7 @@ void TFormQtReceber::BtAdicionarClick() {
     f.Cobranca = inteiro(*edCobranca);
     f.Lote = inteiro(*edLote);
     f.Venda = inteiro(*edVenda);
-    Currency limite;
-    if (rtl::TryStrToCurr(soNumero(edLimite->Text()), limite)) f.Limite = limite;
+    f.Limite = edLimite->Valor();
     f.Cidade = rtl::Trim(edCidade->Text());
     f.VencimentoInicial = FrameVencimento->GetDataInicial();
     f.VencimentoFinal = FrameVencimento->GetDataFinal();
@@ -460,20 +454,18 @@ void TFormQtReceber::chkConcederDescontoAntecipadoClick() {
     carregarTaxas();
 }
 
-void TFormQtReceber::edTotalExit(ui::TEdit* Edit) {
-    Currency valor;
-    if (!rtl::TryStrToCurr(soNumero(Edit->Text()), valor))
-        throw rtl::EConvertError(rtl::Format("Valor '%s' inválido", {Edit->Text()}));
+void TFormQtReceber::edTotalExit(ui::TEditMoeda* Edit) {
+    const Currency valor = Edit->Valor();
     if (Edit == edTotalDesc && valor != FDM->TotalDesconto()) FDM->DefinirDescontoTotal(valor);
     else if (Edit == edTotalJuros && valor != FDM->TotalJuros()) FDM->DefinirJurosTotal(valor);
     else if (Edit == edTotalMulta && valor != FDM->TotalMulta()) FDM->DefinirMultaTotal(valor);
     Atualizar();
 }
 
-void TFormQtReceber::CalcularPercentualSubTotal(ui::TEdit* Edit) {
+void TFormQtReceber::CalcularPercentualSubTotal(ui::TEditMoeda* Edit) {
     double p = 0;
     if (!CalcularPercentual(p, 2)) return;
-    Edit->SetText(moedaTexto(rtl::RoundCurrHalfUp(FDM->TotalDevido() * (p / 100.0), 2)));
+    Edit->SetValor(rtl::RoundCurrHalfUp(FDM->TotalDevido() * (p / 100.0), 2));
 }
 
 // ---- Print options -------------------------------------------------------------------------

@@ -16,6 +16,7 @@ class TCheckBox;
 class TComboBox;
 class TDBGrid;
 class TEdit;
+class TEditMoeda;
 class TGroupBox;
 class TLabel;
 class TMenuItem;
@@ -45,7 +46,7 @@ public:
 
     ui::TComboBox* cbFiltro = nullptr;
     ui::TGroupBox* GBFiltroREC = nullptr;
-    ui::TEdit* edLimite = nullptr;
+    ui::TEditMoeda* edLimite = nullptr;
     ui::TEdit* edNumAutorizacao = nullptr;
     TFrameFiltroCliente* FrameDevedor = nullptr;
     ui::TEdit* edCidade = nullptr;
@@ -64,15 +65,15 @@ public:
     ui::TMenuItem* Removertodos1 = nullptr;
     ui::TMenuItem* Mostrardetalhesdottulo1 = nullptr;
     ui::TMenuItem* Mostrardetalhesdavenda1 = nullptr;
-    ui::TEdit* edValorRecebido = nullptr;
-    ui::TEdit* edTotalDesc = nullptr;
-    ui::TEdit* edTotalJuros = nullptr;
-    ui::TEdit* edTotalMulta = nullptr;
+    ui::TEditMoeda* edValorRecebido = nullptr;
+    ui::TEditMoeda* edTotalDesc = nullptr;
+    ui::TEditMoeda* edTotalJuros = nullptr;
+    ui::TEditMoeda* edTotalMulta = nullptr;
     ui::TSpeedButton* btnTotalDesc = nullptr;
     ui::TSpeedButton* btnTotalJuros = nullptr;
     ui::TSpeedButton* btnTotalMulta = nullptr;
-    ui::TEdit* edTaxaCobranca = nullptr;
-    ui::TEdit* edComissao = nullptr;
+    ui::TEditMoeda* edTaxaCobranca = nullptr;
+    ui::TEditMoeda* edComissao = nullptr;
     TframeJurosCarencia* FrameJurosCarencia = nullptr;
     ui::TCheckBox* chkConcederDescontoAntecipado = nullptr;
     TFrameFiltroCampoEstrangeiro* FrameFP = nullptr;
@@ -100,9 +101,9 @@ public:
     void chkConcederDescontoAntecipadoClick();
     void edDataQuitacaoChange();
     // Leaving a total: its amount spread over the titles.
-    void edTotalExit(ui::TEdit* Edit);
+    void edTotalExit(ui::TEditMoeda* Edit);
     // The percentage dialog on the titles' due total into the edit.
-    void CalcularPercentualSubTotal(ui::TEdit* Edit);
+    void CalcularPercentualSubTotal(ui::TEditMoeda* Edit);
 
 private:
     void montar();

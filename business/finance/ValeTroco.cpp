@@ -233,7 +233,8 @@ TFormValeTroco::TFormValeTroco(ui::TComponent* AOwner, db::TIBDatabase* BancoDad
     edData->SetData(DataHoraServidor(BancoDados));
     edData->SetEnabled(false);
     rotulo("lbValor", "Valor:", 72);
-    edValor = caixa("edValor", 72, 110);
+    edValor = ui::Place<ui::TEditMoeda>(this, this, "edValor", 100, 72, 110, 23);
+    edValor->Campo = "Valor";
     rotulo("lbHistorico", "Histórico:", 102);
     edHistorico = caixa("edHistorico", 102, 272);
     edHistorico->SetMaxLength(200);
@@ -254,7 +255,7 @@ TFormValeTroco::TFormValeTroco(ui::TComponent* AOwner, db::TIBDatabase* BancoDad
     };
 }
 
-void TFormValeTroco::SetValor(rtl::Currency Valor) { edValor->SetText(dinheiro(Valor)); }
+void TFormValeTroco::SetValor(rtl::Currency Valor) { edValor->SetValor(Valor); }
 
 void TFormValeTroco::btnOKClick() {
     btnOK->SetEnabled(false);
@@ -266,10 +267,8 @@ void TFormValeTroco::btnOKClick() {
             f->btnCancelar->SetEnabled(true);
         }
     } reabilitar{this};
-    rtl::Currency valor;
-    if (!rtl::TryStrToCurr(rtl::StringReplace(rtl::Trim(edValor->Text()), ".", "", rtl::rfReplaceAll), valor) ||
-        valor <= rtl::Currency())
-        throw rtl::Exception("Valor inválido!");
+    const rtl::Currency valor = edValor->Valor();
+    if (valor <= rtl::Currency()) throw rtl::Exception("Valor inválido!");
     if (!Confirmar("Confirma a emissão do vale-troco?")) return;
     std::unique_ptr<dev::TREZoPosPrinter> daEstacao = Impressora ? nullptr : ImpressoraValeTroco(bd_);
     NumeroEmitido = EmitirValeTroco(Impressora ? Impressora() : daEstacao.get(), edDestinatario->Text(),

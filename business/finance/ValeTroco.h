@@ -22,6 +22,7 @@ class TREZoPosPrinter;
 namespace ui {
 class TButton;
 class TEdit;
+class TEditMoeda;
 }  // namespace ui
 
 namespace quarv {
@@ -70,7 +71,7 @@ public:
 
     ui::TEdit* edDestinatario = nullptr;
     TEdicaoData* edData = nullptr;
-    ui::TEdit* edValor = nullptr;
+    ui::TEditMoeda* edValor = nullptr;
     ui::TEdit* edHistorico = nullptr;
     ui::TButton* btnOK = nullptr;
     ui::TButton* btnCancelar = nullptr;

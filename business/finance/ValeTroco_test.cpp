@@ -169,12 +169,15 @@ TEST_F(ValeTroco, TheDialog) {
     auto* f = ui::New<TFormValeTroco>(nullptr, bd);
     EXPECT_FALSE(f->edData->Enabled());
     f->edDestinatario->SetText("ANA");
-    f->edValor->SetText("abc");
-    try {
-        f->btnOKClick();
-        ADD_FAILURE();
-    } catch (const rtl::Exception& e) {
-        EXPECT_STREQ(e.what(), "Valor inválido!");
+    for (const auto& [texto, erro] : {std::pair{"abc", "'abc' não é um valor válido para o campo 'Valor'"},
+                                      {"0,00", "Valor inválido!"}}) {
+        f->edValor->SetText(texto);
+        try {
+            f->btnOKClick();
+            ADD_FAILURE() << texto;
+        } catch (const rtl::Exception& e) {
+            EXPECT_STREQ(e.what(), erro);
+        }
     }
     EXPECT_TRUE(f->btnOK->Enabled());
     f->SetValor(Currency::FromDouble(7.25));

@@ -18,9 +18,10 @@ namespace quarv::compras {
 
 class TFigura {
 public:
-    // Taxa: a rate shown "0.00##"; otherwise an amount shown ",0.00".
+    // Taxa: a rate shown "0.00##"; otherwise an amount shown ",0.00". Campo
+    // names the figure in the refusal of a text that is no number.
     TFigura(ui::TComponent* Dono, ui::TWinControl* Pai, const char* Nome, int X, int Y, int Largura, bool Digitavel,
-            bool Taxa);
+            bool Taxa, const char* Campo);
     ui::TEdit* Edit = nullptr;
     // Run when the user typed another value (after it was kept).
     std::function<void()> AoDigitar;
@@ -33,6 +34,7 @@ public:
 private:
     double FNumero = 0;
     bool FTaxa;
+    std::string FCampo;
     bool FMostrando = false;
     void mostrar();
 };

@@ -26,8 +26,8 @@ TdlgICMSDIFALEntrada::TdlgICMSDIFALEntrada(ui::TComponent* AOwner) : TdlgModelo(
     auto linha = [&](const char* rotulo, std::unique_ptr<TFigura>* taxa, const char* nomeTaxa,
                      std::unique_ptr<TFigura>& valor, const char* nomeValor, bool valorDigitavel) {
         RotuloFigura(this, p, "", rotulo, 8, y + 4, 200);
-        if (taxa) *taxa = std::make_unique<TFigura>(this, p, nomeTaxa, 212, y, 64, true, true);
-        valor = std::make_unique<TFigura>(this, p, nomeValor, 284, y, 110, valorDigitavel, false);
+        if (taxa) *taxa = std::make_unique<TFigura>(this, p, nomeTaxa, 212, y, 64, true, true, rotulo);
+        valor = std::make_unique<TFigura>(this, p, nomeValor, 284, y, 110, valorDigitavel, false, rotulo);
         y += 26;
     };
     linha("Valor do item sem frete", nullptr, nullptr, edValor, "edValor", true);

@@ -23,8 +23,8 @@ TdlgICMSSTEntrada::TdlgICMSSTEntrada(ui::TComponent* AOwner) : TdlgModelo(AOwner
     auto linha = [&](const char* rotulo, std::unique_ptr<TFigura>* taxa, const char* nomeTaxa,
                      std::unique_ptr<TFigura>& valor, const char* nomeValor, bool valorDigitavel) {
         RotuloFigura(this, p, "", rotulo, 8, y + 4, 200);
-        if (taxa) *taxa = std::make_unique<TFigura>(this, p, nomeTaxa, 212, y, 64, true, true);
-        valor = std::make_unique<TFigura>(this, p, nomeValor, 284, y, 110, valorDigitavel, false);
+        if (taxa) *taxa = std::make_unique<TFigura>(this, p, nomeTaxa, 212, y, 64, true, true, rotulo);
+        valor = std::make_unique<TFigura>(this, p, nomeValor, 284, y, 110, valorDigitavel, false, rotulo);
         y += 26;
     };
     linha("Valor do item", nullptr, nullptr, edValor, "edValor", true);
@@ -35,7 +35,7 @@ TdlgICMSSTEntrada::TdlgICMSSTEntrada(ui::TComponent* AOwner) : TdlgModelo(AOwner
     cbTipoFrete->Items().Add("FOB");
     cbTipoFrete->SetItemIndex(tfCIF);
     cbTipoFrete->OnChange = [this](ui::TObject*) { total(); };
-    edValorFrete = std::make_unique<TFigura>(this, p, "edValorFrete", 284, y, 110, true, false);
+    edValorFrete = std::make_unique<TFigura>(this, p, "edValorFrete", 284, y, 110, true, false, "Frete");
     y += 26;
     linha("Valor total", nullptr, nullptr, edValorTotal, "edValorTotal", false);
     linha("Margem ICMS-ST", &edMargemICMSST, "edMargemICMSST", edValorMargemICMSST, "edValorMargemICMSST", false);

@@ -499,8 +499,7 @@ void TDMMesa::LancarItem(TMesa& Mesa, const std::string& Texto, bool Remover, do
     if (Parametros().GetPermitirAlteracaoPrecoPDV() || preco == Currency()) {
         std::string resposta = rtl::FormatCurr(",0.00", preco);
         if (!ui::InputQuery("Preço de venda", "Informe o preço de venda:", resposta)) return;
-        if (!rtl::TryTypedToCurr(resposta, preco)) preco = Currency();
-        preco = ArredondarCentavos(preco.ToDouble());
+        preco = ArredondarCentavos(rtl::TypedToCurr(resposta, "Preço de venda").ToDouble());
     }
     bool achou = false;
     for (qryItem.First(); !qryItem.Eof(); qryItem.Next())
@@ -546,8 +545,8 @@ void TDMMesa::DescontoItem(TMesa& Mesa) {
     std::string resposta;
     if (!ui::InputQuery("Desconto do item", "Informe o valor do desconto:", resposta)) return;
     if (rtl::Trim(resposta).empty()) return;
-    Currency valor;
-    if (!rtl::TryTypedToCurr(resposta, valor) || valor < Currency()) return;
+    const Currency valor = rtl::TypedToCurr(resposta, "Desconto do item");
+    if (valor < Currency()) return;
     const Currency total = qryItem.FieldByName("VALORTOTAL")->AsCurrency();
     if (total == Currency()) return;
     const Currency antigo = qryItem.FieldByName("VDESCONTO")->AsCurrency();

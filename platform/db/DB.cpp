@@ -567,16 +567,11 @@ std::string TField::getText(bool display) const {
 
 void TField::SetText(std::string_view text) {
     if (OnSetText) return OnSetText(*this, std::string(text));
-    // A number typed as the screens show it ("1.500,00").
-    if (!inStr_ && (type_ == TFieldType::ftFloat || isCurrType(type_))) {
-        const std::string t = rtl::Trim(text);
-        if (type_ == TFieldType::ftFloat) {
-            double d = 0;
-            if (!t.empty() && rtl::TryTypedToFloat(t, d)) return SetAsFloat(d);
-        } else {
-            rtl::Currency c;
-            if (!t.empty() && rtl::TryTypedToCurr(t, c)) return SetAsCurrency(c);
-        }
+    // A number typed as the screens show it ("1.500,00"); what it is not is
+    // refused naming the field.
+    if (!inStr_ && (type_ == TFieldType::ftFloat || isCurrType(type_)) && !rtl::Trim(text).empty()) {
+        if (type_ == TFieldType::ftFloat) return SetAsFloat(rtl::TypedToFloat(text, DisplayLabel()));
+        return SetAsCurrency(rtl::TypedToCurr(text, DisplayLabel()));
     }
     SetAsString(text);
 }

@@ -427,6 +427,19 @@ TEST(DataSetCore, TextsFollowTheBrazilianFormatsAndDisplayFormat) {
     price->SetText("1.500,00");
     EXPECT_EQ(price->AsCurrency(), rtl::Currency::FromRaw(15000000));
     EXPECT_THROW(price->SetText("1.50,00"), rtl::EConvertError);
+    price->SetText("R$ 2.50");
+    EXPECT_EQ(price->AsCurrency(), rtl::Currency::FromRaw(25000));
+    // What it cannot read is refused naming the field, the value kept.
+    for (const char* t : {"1e3", "1,500.00"}) {
+        try {
+            price->SetText(t);
+            ADD_FAILURE() << t;
+        } catch (const rtl::EConvertError& e) {
+            EXPECT_EQ(e.Message(), "'" + std::string(t) + "' não é um valor válido para o campo '" +
+                                       price->DisplayLabel() + "'");
+        }
+        EXPECT_EQ(price->AsCurrency(), rtl::Currency::FromRaw(25000));
+    }
     ds.Cancel();
 }
 

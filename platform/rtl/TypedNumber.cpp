@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
 
 namespace rtl {
@@ -10,12 +11,35 @@ namespace rtl {
 namespace {
 
 // The typed text with its grouping taken out; false when the separators do
-// not stand where the settings' format puts them.
-bool UngroupTyped(std::string_view s, const TFormatSettings& fs, std::string& out) {
-    out = Trim(s);
+// not stand where the settings' format puts them, or when anything but
+// digits, the two separators and one leading sign is typed (an exponent, a
+// blank inside). An amount may begin with the currency symbol, before or
+// after its sign.
+bool UngroupTyped(std::string_view s, const TFormatSettings& fs, bool simbolo, std::string& out) {
+    std::string t = Trim(s);
+    std::string sinal;
+    auto tirarSinal = [&] {
+        if (sinal.empty() && !t.empty() && (t[0] == '-' || t[0] == '+')) {
+            sinal = t.substr(0, 1);
+            t = Trim(std::string_view(t).substr(1));
+        }
+    };
+    tirarSinal();
+    const std::string& moeda = fs.CurrencyString;
+    if (simbolo && !moeda.empty() && t.size() > moeda.size() && SameText(t.substr(0, moeda.size()), moeda)) {
+        t = Trim(std::string_view(t).substr(moeda.size()));
+        tirarSinal();
+    }
     const char mil = fs.ThousandSeparator, dec = fs.DecimalSeparator;
-    if (mil == '\0' || mil == dec || out.find(mil) == std::string::npos) return true;
-    size_t b = (!out.empty() && (out[0] == '-' || out[0] == '+')) ? 1 : 0;
+    bool digito = false;
+    for (char c : t) {
+        if (c >= '0' && c <= '9') digito = true;
+        else if (c != dec && (c != mil || mil == '\0')) return false;
+    }
+    if (!digito || std::count(t.begin(), t.end(), dec) > 1) return false;
+    out = sinal + t;
+    if (mil == '\0' || mil == dec || t.find(mil) == std::string::npos) return true;
+    const size_t b = sinal.size();
     size_t e = out.find(dec);
     const bool semDecimal = e == std::string::npos;
     if (semDecimal) e = out.size();
@@ -27,20 +51,20 @@ bool UngroupTyped(std::string_view s, const TFormatSettings& fs, std::string& ou
             agrupado = digitos >= 1 && (grupos == 0 ? digitos <= 3 : digitos == 3);
             digitos = 0;
             ++grupos;
-        } else if (out[i] >= '0' && out[i] <= '9') {
-            ++digitos;
         } else {
-            agrupado = false;
+            ++digitos;
         }
     }
     agrupado = agrupado && digitos == 3;
     if (agrupado) {
-        std::string t = out.substr(0, b);
+        std::string r = out.substr(0, b);
         for (size_t i = b; i < out.size(); ++i)
-            if (i >= e || out[i] != mil) t.push_back(out[i]);
-        out = t;
+            if (i >= e || out[i] != mil) r.push_back(out[i]);
+        out = r;
         return true;
     }
+    // One separator that groups nothing, with no decimal separator typed:
+    // the decimal point of a keyboard that has no other.
     if (!semDecimal || grupos != 1) return false;
     std::replace(out.begin(), out.end(), mil, dec);
     return true;
@@ -50,12 +74,28 @@ bool UngroupTyped(std::string_view s, const TFormatSettings& fs, std::string& ou
 
 bool TryTypedToCurr(std::string_view s, Currency& out, const TFormatSettings& fs) {
     std::string t;
-    return UngroupTyped(s, fs, t) && TryStrToCurr(t, out, fs);
+    return UngroupTyped(s, fs, true, t) && TryStrToCurr(t, out, fs);
 }
 
 bool TryTypedToFloat(std::string_view s, double& out, const TFormatSettings& fs) {
     std::string t;
-    return UngroupTyped(s, fs, t) && TryStrToFloat(t, out, fs);
+    return UngroupTyped(s, fs, false, t) && TryStrToFloat(t, out, fs);
+}
+
+std::string TypedRefusal(std::string_view s, std::string_view campo) {
+    return "'" + Trim(s) + "' não é um valor válido para o campo '" + std::string(campo) + "'";
+}
+
+Currency TypedToCurr(std::string_view s, std::string_view campo, const TFormatSettings& fs) {
+    Currency v;
+    if (!TryTypedToCurr(s, v, fs)) throw EConvertError(TypedRefusal(s, campo));
+    return v;
+}
+
+double TypedToFloat(std::string_view s, std::string_view campo, const TFormatSettings& fs) {
+    double v = 0;
+    if (!TryTypedToFloat(s, v, fs)) throw EConvertError(TypedRefusal(s, campo));
+    return v;
 }
 
 }  // namespace rtl

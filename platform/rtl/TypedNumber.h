@@ -10,9 +10,19 @@ namespace rtl {
 // A number in the settings' format as a screen shows it: the decimal
 // separator, and the thousand separator grouping the integer part in threes
 // ("1.500,00", "1500,00", "1.500"); with no decimal separator, one thousand
-// separator that groups nothing is the decimal point ("2.5"). False for any
-// other text.
+// separator that groups nothing is the decimal point ("2.5", "1.50", ".5").
+// Digits, those separators and a sign only: no exponent ("1e3"), no blank
+// inside. An amount may begin with the currency symbol ("R$ 1.500,00"), as
+// the screens show amounts. False for any other text.
 bool TryTypedToCurr(std::string_view s, Currency& out, const TFormatSettings& fs = FormatSettings());
 bool TryTypedToFloat(std::string_view s, double& out, const TFormatSettings& fs = FormatSettings());
+
+// The same, for a field a user typed into: text it cannot read is refused
+// naming the field ("'1e3' não é um valor válido para o campo 'Valor'");
+// never taken as 0.
+Currency TypedToCurr(std::string_view s, std::string_view campo, const TFormatSettings& fs = FormatSettings());
+double TypedToFloat(std::string_view s, std::string_view campo, const TFormatSettings& fs = FormatSettings());
+// That refusal's text.
+std::string TypedRefusal(std::string_view s, std::string_view campo);
 
 }  // namespace rtl

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StockGlyphs.h"
 
@@ -22,8 +24,15 @@ bool IsDecimalField(const TField* f) {
     }
 }
 
-char32_t DecimalKey(const TField* f, char32_t key) {
-    return (key == U',' || key == U'.') && IsDecimalField(f) ? U',' : key;
+void SetTypedText(TField& f, const std::string& text, std::string_view campo) {
+    if (text.empty() && !f.IsText()) return f.Clear();
+    if (IsDecimalField(&f) && !f.OnSetText && !rtl::Trim(text).empty()) {
+        rtl::Currency c;
+        double d = 0;
+        const bool lido = f.DataType() == TFieldType::ftFloat ? rtl::TryTypedToFloat(text, d) : rtl::TryTypedToCurr(text, c);
+        if (!lido) throw rtl::EConvertError(rtl::TypedRefusal(text, campo.empty() ? f.DisplayLabel() : std::string(campo)));
+    }
+    f.SetText(text);
 }
 
 // ---------------------------------------------------------- TFieldDataLink

@@ -26,10 +26,14 @@
 
 namespace ui {
 
-// True for the field types where "," and "." type the decimal separator.
+// True for the field types that hold a number with decimals (shown on the
+// right). What is typed into them stays as typed, "." and "," alike: the
+// field reads it as the screens show numbers (rtl::TypedToCurr).
 bool IsDecimalField(const db::TField* f);
-// The key as typed into a field: "," or "." become "," in decimal fields.
-char32_t DecimalKey(const db::TField* f, char32_t key);
+// Writes what the user typed into the field (empty text clears a field that
+// holds no text). A number the field cannot read is refused naming it as the
+// window shows it (campo; the field's display label when empty).
+void SetTypedText(db::TField& f, const std::string& text, std::string_view campo = {});
 
 // Ties a control to one field of a data source.
 class TFieldDataLink : public db::TDataLink {
@@ -132,6 +136,9 @@ public:
     }
     // Writes the typed value into the field now.
     void UpdateRecord() { link_.UpdateRecord(); }
+    // The field's name as the window labels it, in the refusal of a text the
+    // field cannot read (the field's display label when empty).
+    std::string Campo;
 
     void DefaultKeyPress(char32_t& Key) override {
         if (Key == 27 && link_.IsModified()) {
@@ -140,7 +147,6 @@ public:
             Key = 0;
             return;
         }
-        Key = DecimalKey(link_.Field(), Key);
         Base::DefaultKeyPress(Key);
     }
 
@@ -177,10 +183,7 @@ protected:
     virtual std::string fieldText(db::TField& f, bool editing) const {
         return editing ? f.Text() : f.DisplayText();
     }
-    virtual void setFieldText(db::TField& f, const std::string& text) {
-        if (text.empty() && !f.IsText()) f.Clear();
-        else f.SetText(text);
-    }
+    virtual void setFieldText(db::TField& f, const std::string& text) { SetTypedText(f, text, Campo); }
     void showField() { showField(Base::Focused()); }
     void showField(bool editing) {
         loading_ = true;

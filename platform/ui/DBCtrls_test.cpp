@@ -182,14 +182,27 @@ TEST_F(DBControls, ReadOnlyFieldsSetsAndSourcesRefuseTyping) {
     EXPECT_TRUE(edNome->ReadOnly());
 }
 
-TEST_F(DBControls, CommaAndPointBothTypeTheDecimalSeparator) {
-    for (const char* typed : {"3,75", "3.75"}) {
+// What is typed stays as typed; the field reads it as the screens show
+// numbers: the point that groups nothing is the decimal one, the one that
+// groups thousands is not, and what is no number is refused naming the field.
+TEST_F(DBControls, CommaAndPointReadAsTheScreensShowNumbers) {
+    for (const auto& [typed, raw] : {std::pair{"3,75", 37500}, {"3.75", 37500}, {"1.500", 15000000},
+                                     {"1.500,25", 15002500}, {"R$ 2,50", 25000}}) {
         edPreco->SelectAll();
         TypeText(edPreco, typed);
-        EXPECT_EQ(edPreco->Text(), "3,75") << typed;
+        EXPECT_EQ(edPreco->Text(), typed);
         p.ds.Post();
-        EXPECT_EQ(p.f("PRECO")->AsCurrency(), rtl::Currency::FromRaw(37500)) << typed;
+        EXPECT_EQ(p.f("PRECO")->AsCurrency(), rtl::Currency::FromRaw(raw)) << typed;
     }
+    edPreco->SelectAll();
+    TypeText(edPreco, "1e3");
+    try {
+        p.ds.Post();
+        ADD_FAILURE() << "1e3 read";
+    } catch (const rtl::EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'1e3' não é um valor válido para o campo '" + p.f("PRECO")->DisplayLabel() + "'");
+    }
+    p.ds.Cancel();
     // A text field keeps the point.
     edNome->SelectAll();
     TypeText(edNome, "v1.5");
@@ -537,7 +550,7 @@ TEST_F(DBGridTest, EditingInTheGridAndEnterWalkingTheColumns) {
     EXPECT_EQ(p.f("NOME")->AsString(), "Soja");
     EXPECT_EQ(grid->SelectedIndex(), 2);
     TypeText(grid, "7.5");
-    EXPECT_EQ(grid->CellText(0, 2), "7,5");
+    EXPECT_EQ(grid->CellText(0, 2), "7.5");
     SendKey(grid, VK_RETURN);   // last column: post, next row, first editable column
     EXPECT_EQ(p.ds.State(), db::TDataSetState::dsBrowse);
     EXPECT_EQ(p.ds.RecNo(), 2);

@@ -379,9 +379,10 @@ void TDBGrid::UpdateCell() {
     // (Text typed for an edit that has since ended is dropped.)
     const bool editando = ds && (ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert);
     if (editorModified_ && f && editando) {
-        // A value the field refuses keeps the editor open with the text.
-        if (editorText_.empty() && !f->IsText()) f->Clear();
-        else f->SetText(editorText_);
+        // A value the field refuses keeps the editor open with the text; a
+        // number it cannot read is refused naming the column's title.
+        const TColumn* col = selectedIndex_ >= 0 && selectedIndex_ < columns_.Count() ? columns_[selectedIndex_] : nullptr;
+        SetTypedText(*f, editorText_, col ? std::string_view(col->Title.Caption) : std::string_view());
     }
     editorMode_ = false;
     editorModified_ = false;
@@ -398,7 +399,7 @@ void TDBGrid::typeEditor(char32_t c) {
     if (c == 8) {
         if (!t.empty()) t.pop_back();
     } else {
-        t.push_back(DecimalKey(SelectedField(), c));
+        t.push_back(c);
     }
     editorText_ = rtl::FromUtf32(t);
     editorModified_ = true;

@@ -12,8 +12,9 @@
 // - Editing (dgEditing, not ReadOnly, column and field writable, the source's
 //   AutoEdit or the set already editing): typing starts the cell editor with
 //   the typed character (F2 starts it with the field's text); the text goes to
-//   the field when the cell is left, on Enter, or when the set posts. "," and
-//   "." in float, currency and BCD fields type ",".
+//   the field when the cell is left, on Enter, or when the set posts; the
+//   field reads a number as the screens show them (rtl::TypedToCurr), "."
+//   and "," as typed.
 // - Selection: dgRowSelect selects whole rows (no editing); dgMultiSelect
 //   keeps SelectedRows (bookmarks): Ctrl+click toggles a row, Shift+click
 //   extends from the last clicked row, a plain click selects only that row;

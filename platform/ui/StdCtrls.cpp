@@ -5,7 +5,9 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
 #include "platform/rtl/CharCase.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 
 namespace ui {
 
@@ -177,6 +179,41 @@ void TCustomEdit::DefaultKeyDown(TKey& Key, TShiftState Shift) {
 void TCustomEdit::DoEnter() {
     if (AutoSelect) SelectAll();
     TWinControl::DoEnter();
+}
+
+// ------------------------------------------------------------- TEditMoeda
+
+bool TEditMoeda::Vazio() const { return rtl::Trim(Text()).empty(); }
+
+rtl::Currency TEditMoeda::Valor() const {
+    if (Vazio()) return rtl::Currency();
+    return rtl::TypedToCurr(Text(), Campo.empty() ? Name() : Campo);
+}
+
+void TEditMoeda::SetValor(rtl::Currency v) { SetText(rtl::FormatCurr(Formato, v)); }
+
+std::string CampoDoRotulo(std::string_view rotulo) {
+    std::string c;
+    for (size_t i = 0; i < rotulo.size(); ++i) {
+        if (rotulo[i] == '&' && i + 1 < rotulo.size() && rotulo[i + 1] != '&') continue;
+        if (rotulo[i] == '&') ++i;
+        c += rotulo[i];
+    }
+    c = rtl::Trim(c);
+    if (!c.empty() && c.back() == ':') c = rtl::Trim(std::string_view(c).substr(0, c.size() - 1));
+    return c;
+}
+
+void TEditMoeda::DoExit() {
+    if (!Vazio()) {
+        // Shown as read, unless the format would show another amount (more
+        // decimals typed than it shows).
+        const rtl::Currency v = Valor();
+        const std::string t = rtl::FormatCurr(Formato, v);
+        rtl::Currency mostrado;
+        if (!ReadOnly() && rtl::TryTypedToCurr(t, mostrado) && mostrado == v) SetText(t);
+    }
+    TEdit::DoExit();
 }
 
 // ------------------------------------------------------------------ TMemo

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Controls.h"
 
@@ -74,6 +75,32 @@ private:
 class TEdit : public TCustomEdit {
 public:
     using TCustomEdit::TCustomEdit;
+};
+
+// The name a field's label gives it, for the messages about the field: its
+// caption without hotkey marks and final colon ("Descon&to", "Valor R$:").
+std::string CampoDoRotulo(std::string_view rotulo);
+
+// An edit of an amount of money. What is typed is read as the screens show
+// amounts (rtl::TypedToCurr: "2.50" and "2,50" are 2,50, "1.500" and
+// "1.500,00" are 1.500,00); text it cannot read is refused naming the field
+// (Campo, as the window labels it), never taken as 0. Leaving it refuses such
+// text (the focus stays) and shows what was read in Formato (when Formato
+// shows that very amount).
+class TEditMoeda : public TEdit {
+public:
+    explicit TEditMoeda(TComponent* AOwner = nullptr) : TEdit(AOwner) {}
+    std::string Campo;
+    std::string Formato = ",0.00";
+    // Nothing typed (blanks only).
+    bool Vazio() const;
+    // The amount typed; 0 when nothing is. Raises for text it cannot read.
+    rtl::Currency Valor() const;
+    // Shows the amount in Formato.
+    void SetValor(rtl::Currency v);
+
+protected:
+    void DoExit() override;
 };
 
 class TMemo : public TCustomEdit {

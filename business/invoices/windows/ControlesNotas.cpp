@@ -26,6 +26,13 @@ ui::TEdit* TextoNota(ui::TComponent& Dono, ui::TWinControl* Pai, std::string_vie
     return comRotulo<ui::TEdit>(Dono, Pai, Nome, Rotulo, X, Y, Largura);
 }
 
+ui::TEditMoeda* MoedaNota(ui::TComponent& Dono, ui::TWinControl* Pai, std::string_view Nome, std::string_view Rotulo,
+                          int X, int Y, int Largura) {
+    auto* e = comRotulo<ui::TEditMoeda>(Dono, Pai, Nome, Rotulo, X, Y, Largura);
+    e->Campo = ui::CampoDoRotulo(Rotulo);
+    return e;
+}
+
 TEdicaoNumero* NumeroNota(ui::TComponent& Dono, ui::TWinControl* Pai, std::string_view Nome,
                           std::string_view Rotulo, int X, int Y, int Largura) {
     return comRotulo<TEdicaoNumero>(Dono, Pai, Nome, Rotulo, X, Y, Largura);

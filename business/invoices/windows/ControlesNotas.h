@@ -12,6 +12,7 @@ class TCheckBox;
 class TComboBox;
 class TComponent;
 class TEdit;
+class TEditMoeda;
 class TLabel;
 class TWinControl;
 }  // namespace ui
@@ -25,6 +26,9 @@ ui::TLabel* RotuloNota(ui::TComponent& Dono, ui::TWinControl* Pai, std::string_v
                        int Largura = 0);
 ui::TEdit* TextoNota(ui::TComponent& Dono, ui::TWinControl* Pai, std::string_view Nome, std::string_view Rotulo,
                      int X, int Y, int Largura);
+// An amount, named in its refusals as its label names it.
+ui::TEditMoeda* MoedaNota(ui::TComponent& Dono, ui::TWinControl* Pai, std::string_view Nome, std::string_view Rotulo,
+                          int X, int Y, int Largura);
 TEdicaoNumero* NumeroNota(ui::TComponent& Dono, ui::TWinControl* Pai, std::string_view Nome,
                           std::string_view Rotulo, int X, int Y, int Largura);
 TEdicaoData* DataNota(ui::TComponent& Dono, ui::TWinControl* Pai, std::string_view Nome, std::string_view Rotulo,

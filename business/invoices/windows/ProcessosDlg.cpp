@@ -75,7 +75,8 @@ TdlgDA::TdlgDA(ui::TComponent* AOwner, TDocArrecadacao& Documento) : TdlgModelo(
     edUF->SetMaxLength(2);
     edNumero = TextoNota(*this, pnlDialog, "edNumero", "Número", 8, 52, 180);
     edAutenticacao = TextoNota(*this, pnlDialog, "edAutenticacao", "Autenticação:", 196, 52, 200);
-    edValor = TextoNota(*this, pnlDialog, "edValor", "Valor R$:", 8, 96, 110);
+    edValor = MoedaNota(*this, pnlDialog, "edValor", "Valor R$:", 8, 96, 110);
+    edValor->Formato = "0.00";
     edVencimento = DataNota(*this, pnlDialog, "edVencimento", "Vencimento:", 126, 96);
     edPagamento = DataNota(*this, pnlDialog, "edPagamento", "Pagamento:", 226, 96);
     chkFixar = MarcaNota(*this, pnlDialog, "chkFixar", "&Fixar", 8, 144);
@@ -83,7 +84,7 @@ TdlgDA::TdlgDA(ui::TComponent* AOwner, TDocArrecadacao& Documento) : TdlgModelo(
     edUF->SetText(Documento.UF);
     edNumero->SetText(Documento.Numero);
     edAutenticacao->SetText(Documento.Autenticacao);
-    edValor->SetText(rtl::FormatCurr("0.00", Documento.Valor));
+    edValor->SetValor(Documento.Valor);
     edVencimento->SetData(Documento.DataVencimento);
     edPagamento->SetData(Documento.DataPagamento);
     chkFixar->SetChecked(Documento.Fixa);
@@ -97,7 +98,7 @@ void TdlgDA::gravar() {
     FDocumento.Numero = edNumero->Text();
     FDocumento.Autenticacao = edAutenticacao->Text();
     // Money keeps four decimals.
-    if (!rtl::TryTypedToCurr(edValor->Text(), FDocumento.Valor)) FDocumento.Valor = rtl::Currency();
+    FDocumento.Valor = edValor->Valor();
     FDocumento.DataVencimento = edVencimento->Data();
     FDocumento.DataPagamento = edPagamento->Data();
     FDocumento.Fixa = chkFixar->Checked();

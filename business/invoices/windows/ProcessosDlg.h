@@ -15,6 +15,7 @@ namespace ui {
 class TCheckBox;
 class TComboBox;
 class TEdit;
+class TEditMoeda;
 }  // namespace ui
 
 namespace quarv {
@@ -43,7 +44,7 @@ public:
     ui::TEdit* edUF;
     ui::TEdit* edNumero;
     ui::TEdit* edAutenticacao;
-    ui::TEdit* edValor;
+    ui::TEditMoeda* edValor;
     TEdicaoData* edVencimento;
     TEdicaoData* edPagamento;
     ui::TCheckBox* chkFixar;

@@ -10,6 +10,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -17,9 +18,10 @@ namespace quarv {
 
 namespace {
 
-double numero(const ui::TEdit* e) {
-    double v = 0;
-    return rtl::TryStrToFloat(rtl::Trim(e->Text()), v) ? v : 0;
+// A number as the screens show them ("1.234,5"; "2.50" too); 0 when nothing
+// is typed, and text that is no number refused naming the field.
+double numero(const ui::TEdit* e, const char* campo) {
+    return rtl::Trim(e->Text()).empty() ? 0 : rtl::TypedToFloat(e->Text(), campo);
 }
 
 }  // namespace
@@ -71,18 +73,19 @@ std::string TdlgUnidadeTributavelNotaFiscal::descricaoUnidade(const std::string&
 }
 
 void TdlgUnidadeTributavelNotaFiscal::quantidadeTributavelAlterada() {
-    const double q = numero(edQtdTributavel);
-    if (q > 0) SetValorUnitTributavel(FTotal.ToDouble() / q);
+    // Taken as it is typed, once it reads as a number.
+    double q = 0;
+    if (rtl::TryTypedToFloat(edQtdTributavel->Text(), q) && q > 0) SetValorUnitTributavel(FTotal.ToDouble() / q);
 }
 
 std::string TdlgUnidadeTributavelNotaFiscal::GetCodBarrasTributavel() const { return edCodBarrasTributavel->Text(); }
 std::string TdlgUnidadeTributavelNotaFiscal::GetGTINTributavel() const { return edGTINTributavel->Text(); }
-double TdlgUnidadeTributavelNotaFiscal::GetQtdComercial() const { return numero(edQtdComercial); }
-double TdlgUnidadeTributavelNotaFiscal::GetQtdTributavel() const { return numero(edQtdTributavel); }
+double TdlgUnidadeTributavelNotaFiscal::GetQtdComercial() const { return numero(edQtdComercial, "Quant."); }
+double TdlgUnidadeTributavelNotaFiscal::GetQtdTributavel() const { return numero(edQtdTributavel, "Quant."); }
 std::string TdlgUnidadeTributavelNotaFiscal::GetUnidadeComercial() const { return edUnidadeComercial->Text(); }
 std::string TdlgUnidadeTributavelNotaFiscal::GetUnidadeTributavel() const { return edUnidadeTributavel->Text(); }
-double TdlgUnidadeTributavelNotaFiscal::GetValorUnitComercial() const { return numero(edUnitComercial); }
-double TdlgUnidadeTributavelNotaFiscal::GetValorUnitTributavel() const { return numero(edUnitTributavel); }
+double TdlgUnidadeTributavelNotaFiscal::GetValorUnitComercial() const { return numero(edUnitComercial, "Unit. R$"); }
+double TdlgUnidadeTributavelNotaFiscal::GetValorUnitTributavel() const { return numero(edUnitTributavel, "Unit. R$"); }
 void TdlgUnidadeTributavelNotaFiscal::SetCodBarrasComercial(const std::string& v) { edCodBarrasComercial->SetText(v); }
 void TdlgUnidadeTributavelNotaFiscal::SetCodBarrasTributavel(const std::string& v) {
     edCodBarrasTributavel->SetText(v);

@@ -152,7 +152,8 @@ TEST_F(QtGridTest, GridAndDataAwareEditsInAWindow) {
     Application().ProcessMessages();
     EXPECT_EQ(m->data(m->index(3, 1)).toString(), QString::fromUtf8("Óleo de soja"));
 
-    // Typing "." into the price's window edit gives the decimal comma.
+    // Typed into the price's window edit, "." stays; the field reads it as
+    // the decimal point (it groups nothing).
     f->edPreco->SetFocus();
     Application().ProcessMessages();
     auto* preco = qobject_cast<QLineEdit*>(static_cast<qt::Peer*>(f->edPreco->Peer())->widget.data());
@@ -162,8 +163,8 @@ TEST_F(QtGridTest, GridAndDataAwareEditsInAWindow) {
         QApplication::sendEvent(preco, &press);
     }
     Application().ProcessMessages();
-    EXPECT_EQ(f->edPreco->Text(), "2,5");
-    EXPECT_EQ(preco->text(), "2,5");
+    EXPECT_EQ(f->edPreco->Text(), "2.5");
+    EXPECT_EQ(preco->text(), "2.5");
     ds.Post();
     EXPECT_EQ(ds.FieldByName("PRECO")->AsCurrency(), rtl::Currency::FromRaw(25000));
 

@@ -1,0 +1,390 @@
+#pragma once
+// What the walks of the programs' windows type into every control that edits
+// money, found from the controls themselves: an amount edit
+// (ui::TEditMoeda), a data-aware edit or a grid column of a field with
+// decimals (currency, exact or floating). Each amount of the table is typed
+// key by key, as a user types it, and the field is left; it must read as the
+// screens read typed numbers ("2.50" and "2,50" are 2,50; "1.500" and
+// "1.500,00" are 1.500,00) or be refused with the field named as the window
+// labels it ("'1e3' não é um valor válido para o campo 'Valor'"), the same
+// in every window. An editable plain edit that shows an amount when its
+// window opens is a money control the program reads as plain text: a fault
+// too. The outcomes are listed in "valores.txt" beside the walk's pictures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "apps/RoteiroJanelas.h"
+#include "platform/db/DB.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace quarv::teste {
+
+class TDigitacaoValores {
+public:
+    // The amounts typed into each control.
+    static const std::vector<std::string>& Valores() {
+        static const std::vector<std::string> v = {"2.50",   "10.50",       "1.500,00", "1,500.00",
+                                                   "1e3",    "R$ 1.500,00", "2,5",      "1.500"};
+        return v;
+    }
+
+    explicit TDigitacaoValores(TRoteiroJanelas& roteiro) : roteiro_(roteiro) {}
+
+    int Controles = 0;   // money controls typed into
+
+    // Every money control of the window, on every page of its page controls.
+    void Janela(ui::TCustomForm& form) {
+        if (digitando_) return;   // a window opened while typing is only pictured
+        struct TDigitando {
+            TDigitacaoValores& d;
+            size_t mensagens;
+            // What the window said meanwhile belongs to this list, not to the walk's.
+            ~TDigitando() {
+                for (size_t i = mensagens; i < d.roteiro_.Mensagens.size(); ++i)
+                    d.linhas_.push_back("  " + d.roteiro_.Mensagens[i]);
+                d.roteiro_.Mensagens.resize(mensagens);
+                d.digitando_ = false;
+            }
+        } digitando{*this, roteiro_.Mensagens.size()};
+        digitando_ = true;
+        form_ = &form;
+        legendas_.clear();
+        legendas(form);
+        percorrer(form);
+    }
+
+    void Escrever(const std::string& arquivo) const {
+        std::ofstream f(arquivo);
+        for (const std::string& l : linhas_) f << l << "\n";
+        f << Controles << " controles de valor\n";
+    }
+
+private:
+    enum class TLeitura { Moeda, Decimal };
+
+    static std::string normal(std::string_view t) {
+        std::string r;
+        for (size_t i = 0; i < t.size(); ++i)
+            if (t[i] != '&') r += t[i];
+        r = rtl::Trim(r);
+        while (!r.empty() && (r.back() == ':' || r.back() == ' ')) r.pop_back();
+        return rtl::AnsiLowerCase(r);
+    }
+
+    // The captions the window shows (its labels, boxes, grid titles): a
+    // refusal names a field by one of them.
+    void legendas(ui::TWinControl& pai) {
+        for (int i = 0; i < pai.ControlCount(); ++i) {
+            ui::TControl* c = pai.Controls(i);
+            auto* folha = dynamic_cast<ui::TTabSheet*>(c);
+            if (folha ? !folha->TabVisible() : !c->Visible()) continue;
+            if (dynamic_cast<ui::TLabel*>(c) || dynamic_cast<ui::TGroupBox*>(c) || dynamic_cast<ui::TTabSheet*>(c) ||
+                dynamic_cast<ui::TButtonControl*>(c) || dynamic_cast<ui::TRadioGroup*>(c) || dynamic_cast<ui::TPanel*>(c))
+                legendas_.insert(normal(c->Caption()));
+            if (auto* g = dynamic_cast<ui::TDBGrid*>(c))
+                for (int k = 0; k < g->Columns().Count(); ++k) legendas_.insert(normal(titulo(*g->Columns()[k])));
+            if (auto* w = dynamic_cast<ui::TWinControl*>(c)) legendas(*w);
+        }
+    }
+
+    // A grid column's title as shown: its caption, or its field's label.
+    static std::string titulo(const ui::TColumn& c) {
+        if (!c.Title.Caption.empty()) return c.Title.Caption;
+        return c.Field() ? c.Field()->DisplayLabel() : c.FieldName();
+    }
+
+    bool nomeado(const std::string& campo) const {
+        const std::string c = normal(campo);
+        if (c.empty()) return false;
+        for (const std::string& l : legendas_)
+            if (l.find(c) != std::string::npos) return true;
+        return false;
+    }
+
+    void percorrer(ui::TWinControl& pai) {
+        for (int i = 0; i < pai.ControlCount(); ++i) {
+            auto* w = dynamic_cast<ui::TWinControl*>(pai.Controls(i));
+            if (!w || !w->Visible()) continue;
+            if (auto* pc = dynamic_cast<ui::TPageControl*>(w)) {
+                ui::TTabSheet* ativa = pc->ActivePage();
+                for (int p = 0; p < pc->PageCount(); ++p) {
+                    ui::TTabSheet* folha = pc->Pages(p);
+                    if (!folha->TabVisible()) continue;
+                    pc->SetActivePage(folha);
+                    ui::Application().ProcessMessages();
+                    percorrer(*folha);
+                }
+                if (ativa && ativa->TabVisible()) pc->SetActivePage(ativa);
+                continue;
+            }
+            // What the window raises on the way (a rule refusing the typing
+            // itself, a set that cannot edit now) ends this control.
+            try {
+                controle(*w);
+            } catch (const std::exception& e) {
+                linhas_.push_back("  " + nome(*w) + ": " + e.what());
+                sair();
+            }
+            percorrer(*w);
+        }
+    }
+
+    static bool decimal(const db::TField* f, TLeitura& l) {
+        if (!f || f->ReadOnly || f->Calculated()) return false;
+        switch (f->DataType()) {
+            case db::TFieldType::ftCurrency:
+            case db::TFieldType::ftBCD: l = TLeitura::Moeda; return true;
+            case db::TFieldType::ftFloat: l = TLeitura::Decimal; return true;
+            default: return false;
+        }
+    }
+
+    // What the screens read of the text: the amount, or "" when refused.
+    static bool esperado(TLeitura l, const std::string& texto, double& v) {
+        if (l == TLeitura::Decimal) return rtl::TryTypedToFloat(texto, v);
+        rtl::Currency c;
+        if (!rtl::TryTypedToCurr(texto, c)) return false;
+        v = c.ToDouble();
+        return true;
+    }
+
+    // The value a field was given by what was typed, as the field's own
+    // check first sees it (before the window's rules act on it).
+    struct TLeituraCampo {
+        db::TField& f;
+        db::TFieldNotifyEvent antes;
+        bool lido = false;
+        double valor = 0;
+        explicit TLeituraCampo(db::TField& c) : f(c), antes(c.OnValidate) {
+            f.OnValidate = [this](db::TField& x) {
+                if (!lido) {
+                    lido = true;
+                    valor = x.IsNull() ? 0 : x.AsFloat();
+                }
+                if (antes) antes(x);
+            };
+        }
+        ~TLeituraCampo() { f.OnValidate = antes; }
+        TLeituraCampo(const TLeituraCampo&) = delete;
+        TLeituraCampo& operator=(const TLeituraCampo&) = delete;
+        // Read: the value given, or (a value equal to the one held) the field's.
+        bool Leu(const std::string& erro, double& v) const {
+            if (lido) v = valor;
+            else if (erro.empty()) v = f.IsNull() ? 0 : f.AsFloat();
+            return lido || erro.empty();
+        }
+    };
+
+    std::string nome(const ui::TControl& c) const { return form_->Name() + "." + c.Name(); }
+
+    void falha(const std::string& onde, const std::string& texto, const std::string& o) {
+        ADD_FAILURE() << onde << " (" << roteiro_.Origem << "): '" << texto << "' " << o;
+        linhas_.push_back("  FALHA '" + texto + "' " + o);
+    }
+
+    // The outcome of one amount: read (v) or refused (erro).
+    void conferir(const std::string& onde, TLeitura l, const std::string& campo, const std::string& texto, bool leu,
+                  double v, const std::string& erro) {
+        double e = 0;
+        const bool aceita = esperado(l, texto, e);
+        std::string linha = "  '" + texto + "' ";
+        if (aceita && leu && std::fabs(v - e) < 1e-6) {
+            linhas_.push_back(linha + "lido " + rtl::FormatFloat(",0.00##", v) +
+                              (erro.empty() ? "" : "; regra da janela: " + erro));
+        } else if (aceita && leu) {
+            falha(onde, texto, "lido " + rtl::FormatFloat(",0.00##", v) + ", e não " + rtl::FormatFloat(",0.00##", e));
+        } else if (aceita) {
+            // A rule of the window about the amount read (a limit, a sign).
+            if (erro == rtl::TypedRefusal(texto, campo)) falha(onde, texto, "recusado, e não lido: " + erro);
+            else linhas_.push_back(linha + "regra da janela: " + erro);
+        } else if (leu) {
+            falha(onde, texto, "lido " + rtl::FormatFloat(",0.00##", v) + ", e não recusado");
+        } else if (erro != rtl::TypedRefusal(texto, campo)) {
+            falha(onde, texto, "recusado sem nomear o campo: " + erro);
+        } else if (!nomeado(campo)) {
+            falha(onde, texto, "recusado com um nome que a janela não mostra: '" + campo + "'");
+        } else {
+            linhas_.push_back(linha + "recusado: " + erro);
+        }
+    }
+
+    // Leaves the control as a click elsewhere does; the error it raises.
+    std::string sair() {
+        try {
+            form_->SetActiveControl(nullptr);
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return {};
+    }
+
+    bool focar(ui::TWinControl& c) {
+        if (!c.Showing() || !c.EffectivelyEnabled() || !c.CanFocus()) return false;
+        try {
+            c.SetFocus();
+        } catch (const std::exception&) {
+            return false;
+        }
+        ui::Application().ProcessMessages();
+        return form_->ActiveControl() == &c;
+    }
+
+    void controle(ui::TWinControl& w) {
+        if (auto* m = dynamic_cast<ui::TEditMoeda*>(&w)) return moeda(*m);
+        if (auto* g = dynamic_cast<ui::TDBGrid*>(&w)) return grade(*g);
+        if (auto* d = dynamic_cast<ui::TDBEdit*>(&w)) return dados(*d);
+        auto* e = dynamic_cast<ui::TCustomEdit*>(&w);
+        if (!e || dynamic_cast<ui::TDBMemo*>(&w) || dynamic_cast<ui::TDBComboBox*>(&w) ||
+            dynamic_cast<ui::TDBSpinEdit*>(&w) || e->ReadOnly() || !e->Showing() || !e->EffectivelyEnabled())
+            return;
+        static const std::regex quantia(R"(^(R\$ ?)?-?\d{1,3}(\.\d{3})*,\d{2}$)");
+        if (std::regex_match(e->Text(), quantia)) {
+            linhas_.push_back(nome(w) + ": edição de texto mostrando '" + e->Text() + "'");
+            ADD_FAILURE() << nome(w) << " (" << roteiro_.Origem << ") shows the amount '" << e->Text()
+                          << "' in a plain edit: no money control reads it";
+        }
+    }
+
+    void moeda(ui::TEditMoeda& m) {
+        if (m.ReadOnly() || !focar(m)) return;
+        ++Controles;
+        const std::string onde = nome(m) + " [" + m.Campo + "]";
+        linhas_.push_back(onde + " (" + roteiro_.Origem + ")");
+        for (const std::string& t : Valores()) {
+            if (!focar(m)) break;
+            m.SelectAll();
+            ui::TypeText(&m, t);
+            bool leu = false;
+            double v = 0;
+            std::string erro;
+            try {
+                v = m.Valor().ToDouble();
+                leu = true;
+            } catch (const rtl::EConvertError& e) {
+                erro = e.what();
+            }
+            conferir(onde, TLeitura::Moeda, m.Campo, t, leu, v, erro);
+            const std::string saida = sair();
+            if (!leu && saida != erro) falha(onde, t, "ao sair: '" + saida + "', e não '" + erro + "'");
+            if (!leu && form_->ActiveControl() != &m) falha(onde, t, "ao sair, o campo perdeu o foco");
+            if (leu && !saida.empty()) linhas_.push_back("    ao sair: " + saida);
+            if (!leu) m.SetText("");   // as the user clears it
+        }
+        sair();
+    }
+
+    void dados(ui::TDBEdit& d) {
+        TLeitura l;
+        db::TField* f = d.Field();
+        if (!decimal(f, l) || d.ReadOnly() || !focar(d)) return;
+        const std::string campo = d.Campo.empty() ? f->DisplayLabel() : d.Campo;
+        const std::string onde = nome(d) + " [" + campo + "]";
+        bool contado = false;
+        for (const std::string& t : Valores()) {
+            if (!focar(d)) break;
+            d.SelectAll();
+            ui::TypeText(&d, t);
+            if (d.Text() != t) {
+                // Not editable now (the set neither editing nor able to).
+                if (!contado) break;
+                falha(onde, t, "digitado ficou '" + d.Text() + "'");
+                continue;
+            }
+            if (!contado) {
+                contado = true;
+                ++Controles;
+                linhas_.push_back(onde + " (" + roteiro_.Origem + ")");
+            }
+            std::string erro;
+            double v = 0;
+            bool leu = false;
+            {
+                TLeituraCampo leitura(*f);
+                erro = sair();
+                leu = leitura.Leu(erro, v);
+            }
+            conferir(onde, l, campo, t, leu, v, erro);
+            if (!erro.empty()) {
+                d.DataLink().Reset();
+                sair();
+            }
+        }
+        sair();
+    }
+
+    void grade(ui::TDBGrid& g) {
+        if (g.ReadOnly() || !(g.Options() & ui::dgEditing) || !focar(g)) return;
+        db::TDataSet* ds = g.DataSource() ? g.DataSource()->DataSet() : nullptr;
+        // The row the typing began is given up, as Esc does.
+        struct TDesistir {
+            db::TDataSet* ds;
+            ~TDesistir() {
+                if (ds && ds->Active() && db::InEditModes(ds->State())) {
+                    try {
+                        ds->Cancel();
+                    } catch (const std::exception&) {
+                    }
+                }
+            }
+        } desistir{ds};
+        for (int k = 0; k < g.Columns().Count(); ++k) {
+            ui::TColumn* col = g.Columns()[k];
+            TLeitura l;
+            db::TField* f = col->Field();
+            if (!col->Visible() || col->ReadOnly || !decimal(f, l)) continue;
+            g.SetSelectedIndex(k);
+            if (g.SelectedIndex() != k || !g.CanEditCell()) continue;
+            ++Controles;
+            const std::string campo = titulo(*col);
+            const std::string onde = nome(g) + "." + f->FieldName() + " [" + campo + "]";
+            linhas_.push_back(onde + " (" + roteiro_.Origem + ")");
+            for (const std::string& t : Valores()) {
+                ui::TypeText(&g, t);
+                if (g.EditorText() != t) {
+                    falha(onde, t, "digitado ficou '" + g.EditorText() + "'");
+                    ui::SendKey(&g, ui::VK_ESCAPE);
+                    continue;
+                }
+                std::string erro;
+                double v = 0;
+                bool leu = false;
+                {
+                    TLeituraCampo leitura(*f);
+                    try {
+                        g.UpdateCell();
+                    } catch (const std::exception& e) {
+                        erro = e.what();
+                    }
+                    leu = leitura.Leu(erro, v);
+                }
+                conferir(onde, l, campo, t, leu, v, erro);
+                if (!erro.empty()) ui::SendKeyDown(&g, ui::VK_ESCAPE);   // drops the typing
+            }
+        }
+        sair();
+    }
+
+    TRoteiroJanelas& roteiro_;
+    ui::TCustomForm* form_ = nullptr;
+    bool digitando_ = false;
+    std::set<std::string> legendas_;
+    std::vector<std::string> linhas_;
+};
+
+}  // namespace quarv::teste
