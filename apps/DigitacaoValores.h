@@ -5,14 +5,17 @@
 // decimals (currency, exact or floating). Each amount of the table is typed
 // key by key, as a user types it, and the field is left; it must read as the
 // screens read typed numbers ("2.50" and "2,50" are 2,50; "1.500" and
-// "1.500,00" are 1.500,00) or be refused with the field named as the window
-// labels it ("'1e3' não é um valor válido para o campo 'Valor'"), the same
-// in every window. An editable plain edit that shows an amount when its
-// window opens is a money control the program reads as plain text: a fault
-// too. The outcomes are listed in "valores.txt" beside the walk's pictures.
+// "1.500,00" are 1.500,00; "R$ 1.500,00" in a money field) or be refused
+// with the field named as the window labels it ("'1e3' não é um valor válido
+// para o campo 'Valor'"), the same in every window. An editable plain edit
+// that shows an amount when its window opens is a money control the program
+// reads as plain text: a fault too, and so is one labelled as an amount
+// ("Valor", "... R$"). The outcomes are listed in "valores.txt" beside the
+// walk's pictures.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -25,7 +28,6 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
-#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
@@ -37,10 +39,18 @@ namespace quarv::teste {
 
 class TDigitacaoValores {
 public:
-    // The amounts typed into each control.
-    static const std::vector<std::string>& Valores() {
-        static const std::vector<std::string> v = {"2.50",   "10.50",       "1.500,00", "1,500.00",
-                                                   "1e3",    "R$ 1.500,00", "2,5",      "1.500"};
+    // An amount typed and what the screens read of it: in a money field
+    // (currency, exact decimals, an amount edit) and in a field of another
+    // number with decimals (a rate, a quantity); NAN is refused.
+    struct TValor {
+        const char* Digitado;
+        double Moeda, Decimal;
+    };
+    static const std::vector<TValor>& Valores() {
+        static const std::vector<TValor> v = {
+            {"2.50", 2.5, 2.5},         {"10.50", 10.5, 10.5},           {"1.500,00", 1500, 1500},
+            {"1,500.00", NAN, NAN},     {"1e3", NAN, NAN},               {"R$ 1.500,00", 1500, NAN},
+            {"2,5", 2.5, 2.5},          {"1.500", 1500, 1500}};
         return v;
     }
 
@@ -155,13 +165,20 @@ private:
         }
     }
 
-    // What the screens read of the text: the amount, or "" when refused.
+    // The refusal of a text that is no number, the field named.
+    static std::string recusa(const std::string& texto, const std::string& campo) {
+        return "'" + texto + "' não é um valor válido para o campo '" + campo + "'";
+    }
+
+    // What the screens read of the text: the amount, or false when refused.
     static bool esperado(TLeitura l, const std::string& texto, double& v) {
-        if (l == TLeitura::Decimal) return rtl::TryTypedToFloat(texto, v);
-        rtl::Currency c;
-        if (!rtl::TryTypedToCurr(texto, c)) return false;
-        v = c.ToDouble();
-        return true;
+        for (const TValor& x : Valores())
+            if (texto == x.Digitado) {
+                v = l == TLeitura::Moeda ? x.Moeda : x.Decimal;
+                return !std::isnan(v);
+            }
+        ADD_FAILURE() << "'" << texto << "' is not in the table";
+        return false;
     }
 
     // The value a field was given by what was typed, as the field's own
@@ -211,11 +228,11 @@ private:
             falha(onde, texto, "lido " + rtl::FormatFloat(",0.00##", v) + ", e não " + rtl::FormatFloat(",0.00##", e));
         } else if (aceita) {
             // A rule of the window about the amount read (a limit, a sign).
-            if (erro == rtl::TypedRefusal(texto, campo)) falha(onde, texto, "recusado, e não lido: " + erro);
+            if (erro == recusa(texto, campo)) falha(onde, texto, "recusado, e não lido: " + erro);
             else linhas_.push_back(linha + "regra da janela: " + erro);
         } else if (leu) {
             falha(onde, texto, "lido " + rtl::FormatFloat(",0.00##", v) + ", e não recusado");
-        } else if (erro != rtl::TypedRefusal(texto, campo)) {
+        } else if (erro != recusa(texto, campo)) {
             falha(onde, texto, "recusado sem nomear o campo: " + erro);
         } else if (!nomeado(campo)) {
             falha(onde, texto, "recusado com um nome que a janela não mostra: '" + campo + "'");
@@ -249,16 +266,48 @@ private:
         if (auto* m = dynamic_cast<ui::TEditMoeda*>(&w)) return moeda(*m);
         if (auto* g = dynamic_cast<ui::TDBGrid*>(&w)) return grade(*g);
         if (auto* d = dynamic_cast<ui::TDBEdit*>(&w)) return dados(*d);
-        auto* e = dynamic_cast<ui::TCustomEdit*>(&w);
-        if (!e || dynamic_cast<ui::TDBMemo*>(&w) || dynamic_cast<ui::TDBComboBox*>(&w) ||
-            dynamic_cast<ui::TDBSpinEdit*>(&w) || e->ReadOnly() || !e->Showing() || !e->EffectivelyEnabled())
-            return;
+        // A plain edit (not a list, a spin, a memo or a data-aware edit).
+        auto* e = dynamic_cast<ui::TEdit*>(&w);
+        if (!e || e->ReadOnly() || !e->Showing() || !e->EffectivelyEnabled()) return;
         static const std::regex quantia(R"(^(R\$ ?)?-?\d{1,3}(\.\d{3})*,\d{2}$)");
+        const std::string rotulo = rotuloDe(*e);
         if (std::regex_match(e->Text(), quantia)) {
             linhas_.push_back(nome(w) + ": edição de texto mostrando '" + e->Text() + "'");
             ADD_FAILURE() << nome(w) << " (" << roteiro_.Origem << ") shows the amount '" << e->Text()
                           << "' in a plain edit: no money control reads it";
+        } else if (rotulo.find("r$") != std::string::npos || rotulo.rfind("valor", 0) == 0) {
+            linhas_.push_back(nome(w) + ": edição de texto sob o rótulo '" + rotulo + "'");
+            ADD_FAILURE() << nome(w) << " (" << roteiro_.Origem << ") is labelled '" << rotulo
+                          << "' but is a plain edit: no money control reads it";
         }
+    }
+
+    // The caption of the label that names a control: the nearest label of
+    // its parent ending just left of it on its row, or standing just above it.
+    static std::string rotuloDe(const ui::TControl& c) {
+        const ui::TWinControl* pai = c.Parent();
+        if (!pai) return {};
+        const ui::TLabel* melhor = nullptr;
+        int distancia = 1 << 30;
+        for (int i = 0; i < pai->ControlCount(); ++i) {
+            const auto* l = dynamic_cast<const ui::TLabel*>(pai->Controls(i));
+            if (!l || !l->Visible() || l->Caption().empty()) continue;
+            int d = 0;
+            const int meio = l->Top() + l->Height() / 2;
+            if (meio >= c.Top() && meio <= c.Top() + c.Height() && l->Left() < c.Left() &&
+                l->Left() + l->Width() <= c.Left() + 4)
+                d = std::max(0, c.Left() - (l->Left() + l->Width()));   // on its left
+            else if (l->Top() + l->Height() <= c.Top() + 2 && c.Top() - l->Top() <= 24 &&
+                     std::abs(l->Left() - c.Left()) <= 8)
+                d = c.Top() - l->Top();   // above it, at its left edge
+            else
+                continue;
+            if (d < distancia) {
+                distancia = d;
+                melhor = l;
+            }
+        }
+        return melhor && distancia <= 40 ? normal(melhor->Caption()) : std::string();
     }
 
     void moeda(ui::TEditMoeda& m) {
@@ -266,7 +315,8 @@ private:
         ++Controles;
         const std::string onde = nome(m) + " [" + m.Campo + "]";
         linhas_.push_back(onde + " (" + roteiro_.Origem + ")");
-        for (const std::string& t : Valores()) {
+        for (const TValor& x : Valores()) {
+            const std::string t = x.Digitado;
             if (!focar(m)) break;
             m.SelectAll();
             ui::TypeText(&m, t);
@@ -296,20 +346,24 @@ private:
         const std::string campo = d.Campo.empty() ? f->DisplayLabel() : d.Campo;
         const std::string onde = nome(d) + " [" + campo + "]";
         bool contado = false;
-        for (const std::string& t : Valores()) {
+        for (const TValor& x : Valores()) {
+            const std::string t = x.Digitado;
             if (!focar(d)) break;
+            const std::string antes = d.Text();
             d.SelectAll();
             ui::TypeText(&d, t);
-            if (d.Text() != t) {
-                // Not editable now (the set neither editing nor able to).
-                if (!contado) break;
-                falha(onde, t, "digitado ficou '" + d.Text() + "'");
-                continue;
-            }
+            // Not editable now (the set neither editing nor able to).
+            if (d.Text() == antes && antes != t) break;
             if (!contado) {
                 contado = true;
                 ++Controles;
                 linhas_.push_back(onde + " (" + roteiro_.Origem + ")");
+            }
+            if (d.Text() != t) {
+                falha(onde, t, "digitado ficou '" + d.Text() + "'");
+                d.DataLink().Reset();
+                sair();
+                continue;
             }
             std::string erro;
             double v = 0;
@@ -317,6 +371,15 @@ private:
             {
                 TLeituraCampo leitura(*f);
                 erro = sair();
+                // The window moved the focus meanwhile (a row begun): the
+                // text is written as a post would write it.
+                if (erro.empty() && d.DataLink().IsModified()) {
+                    try {
+                        d.UpdateRecord();
+                    } catch (const std::exception& e) {
+                        erro = e.what();
+                    }
+                }
                 leu = leitura.Leu(erro, v);
             }
             conferir(onde, l, campo, t, leu, v, erro);
@@ -354,7 +417,8 @@ private:
             const std::string campo = titulo(*col);
             const std::string onde = nome(g) + "." + f->FieldName() + " [" + campo + "]";
             linhas_.push_back(onde + " (" + roteiro_.Origem + ")");
-            for (const std::string& t : Valores()) {
+            for (const TValor& x : Valores()) {
+            const std::string t = x.Digitado;
                 ui::TypeText(&g, t);
                 if (g.EditorText() != t) {
                     falha(onde, t, "digitado ficou '" + g.EditorText() + "'");

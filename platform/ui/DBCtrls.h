@@ -152,7 +152,20 @@ public:
 
 protected:
     void TypeChar(char32_t c) override {
-        if (c != U'\r' && c != U'\t' && !startEdit()) return;
+        if (c != U'\r' && c != U'\t') {
+            // Going into edit may show the field anew (a new row of an empty
+            // set with its default): what is typed then replaces the whole
+            // value shown, as it replaces the selection otherwise.
+            const std::string antes = Base::Text();
+            const int inicio = Base::SelStart(), tamanho = Base::SelLength();
+            if (!startEdit()) return;
+            if (Base::Text() != antes) {
+                Base::SelectAll();
+            } else {
+                Base::SetSelStart(inicio);
+                Base::SetSelLength(tamanho);
+            }
+        }
         Base::TypeChar(c);
     }
     void DeleteChars(bool forward) override {

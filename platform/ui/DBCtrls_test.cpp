@@ -644,3 +644,42 @@ TEST_F(DBGridTest, MultipleSelectionTitleClickResizeAndRowColours) {
 }
 
 }  // namespace
+
+// An amount selected whole and typed over in a record not yet in edit is
+// replaced by what is typed: going into edit keeps the selection.
+TEST_F(DBControls, TypingOverTheSelectedValueReplacesIt) {
+    p.f("PRECO")->DisplayFormat = ",0.00";
+    form->Show();
+    edNome->SetFocus();
+    for (const char* typed : {"2.50", "1.500,00"}) {
+        edPreco->SetFocus();
+        ASSERT_EQ(p.ds.State(), db::TDataSetState::dsBrowse);
+        edPreco->SelectAll();
+        TypeText(edPreco, typed);
+        EXPECT_EQ(edPreco->Text(), typed);
+        edNome->SetFocus();
+        p.ds.Post();
+    }
+    EXPECT_EQ(p.f("PRECO")->AsCurrency(), rtl::Currency(1500));
+}
+
+// Typed into an empty set, the first key starts a new row showing its
+// default: what is typed replaces that value, not comes before it.
+TEST_F(DBControls, TypingIntoAnEmptySetReplacesTheNewRowsDefault) {
+    db::TDataSet vazio;
+    vazio.AddField("VALOR", TFieldType::ftBCD, 2)->DisplayFormat = ",0.00";
+    vazio.Open();
+    vazio.OnNewRecord = [](db::TDataSet& d) { d.FieldByName("VALOR")->SetAsCurrency(rtl::Currency()); };
+    db::TDataSource fonte;
+    fonte.SetDataSet(&vazio);
+    auto* ed = make<TDBEdit>("edValor", "VALOR");
+    ed->SetDataSource(&fonte);
+    ed->SetDataField("VALOR");
+    form->Show();
+    ed->SetFocus();
+    ed->SelectAll();
+    TypeText(ed, "2.50");
+    EXPECT_EQ(ed->Text(), "2.50");
+    edNome->SetFocus();
+    EXPECT_EQ(vazio.FieldByName("VALOR")->AsCurrency(), rtl::Currency::FromRaw(25000));
+}
