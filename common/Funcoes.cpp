@@ -548,6 +548,12 @@ bool Feriado(TDateTime data) {
     return false;
 }
 
+TDateTime DataCredito(TDateTime dia, int diasCredito, bool proximoDiaUtil) {
+    TDateTime d = IncDay(DateOf(dia), diasCredito);
+    while (proximoDiaUtil && (DayOfWeek(d) == 1 || DayOfWeek(d) == 7 || Feriado(d))) d = IncDay(d, 1);
+    return d;
+}
+
 // ---- System -----------------------------------------------------------------
 
 std::string NomeComputador() { return os::ComputerName(); }

@@ -200,6 +200,12 @@ std::string DiferencaDatasTexto(rtl::TDateTime anterior, rtl::TDateTime posterio
 rtl::TDateTime DomingoPascoa(int ano);
 // National holidays, fixed and movable.
 bool Feriado(rtl::TDateTime data);
+// The day a payment's money reaches its account: the day it was taken plus
+// its method's credit days (DIAS_CREDITO), moved on past Saturdays, Sundays
+// and holidays to the next working day when the method says so
+// (DATA_CREDITO_PROXIMO_DIA_UTIL). The one rule of every card row and
+// receipt.
+rtl::TDateTime DataCredito(rtl::TDateTime dia, int diasCredito, bool proximoDiaUtil);
 
 // ---- System -----------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -249,6 +250,7 @@ void TDMDados::BDDadosAfterConnect() {
         std::lock_guard<std::mutex> g(mutex_);
         nomeLembrado_ = BDDados.DatabaseName;
     }
+    AcertarRelogioLoja(BDDados);
     RegistrarEventos();
     if (ServicosDados().AtualizarStatusSessao) ServicosDados().AtualizarStatusSessao(1);
     if (ServicosDados().ConfigurarAposConexao) ServicosDados().ConfigurarAposConexao(BDDados);
@@ -464,6 +466,50 @@ int32_t GenID(std::string_view gerador, int incremento, TIBDatabase* bd) {
 rtl::TDateTime DataHoraServidor(TIBDatabase* bd) {
     return ValorUnico(bd, "select LOCALTIMESTAMP from RDB$DATABASE", [](const TField& f) { return f.AsDateTime(); });
 }
+
+namespace {
+std::function<rtl::TDateTime(TIBDatabase&)>& relogioLoja() {
+    static std::function<rtl::TDateTime(TIBDatabase&)> r;
+    return r;
+}
+}  // namespace
+
+void RegistrarRelogioLoja(std::function<rtl::TDateTime(TIBDatabase&)> RelogioLoja) {
+    relogioLoja() = std::move(RelogioLoja);
+}
+
+void AcertarRelogioLoja(TIBDatabase& bd) {
+    if (!relogioLoja()) return;
+    try {
+        AcertarRelogioLoja(bd, relogioLoja()(bd));
+    } catch (const std::exception& e) {
+        Log(std::string("[E] AcertarRelogioLoja: ") + e.what());
+    }
+}
+
+void AcertarRelogioLoja(TIBDatabase& bd, rtl::TDateTime Agora) {
+    const rtl::TDateTime servidor = ValorUnico(&bd, "select LOCALTIMESTAMP from RDB$DATABASE",
+                                               [](const TField& f) { return f.AsDateTime(); });
+    constexpr int kQuarto = 15 * 60;
+    const long long segundos = std::llround((Agora - servidor) * 86400.0 / kQuarto) * kQuarto;
+    const std::unique_ptr<TIBTransaction> tr = NovaTransacao(&bd);
+    TTransactionGuard guarda(*tr);
+    TIBSQL& q = db::InstrucaoCacheada(
+        bd, *tr, "select rdb$set_context('USER_SESSION', 'RELOGIO_LOJA', :SEGUNDOS) from RDB$DATABASE");
+    q.ParamByName("SEGUNDOS")->SetAsString(std::to_string(segundos));
+    q.ExecQuery();
+    q.Close();
+    guarda.Commit();
+}
+
+rtl::TDateTime AgoraLoja(TIBDatabase* bd) {
+    return ValorUnico(bd,
+                      "select dateadd(coalesce(cast(rdb$get_context('USER_SESSION', 'RELOGIO_LOJA') as integer), 0) "
+                      "second to LOCALTIMESTAMP) from RDB$DATABASE",
+                      [](const TField& f) { return f.AsDateTime(); });
+}
+
+rtl::TDateTime DiaLoja(TIBDatabase* bd) { return std::floor(AgoraLoja(bd)); }
 
 std::string VersaoBanco(TIBDatabase* bd) {
     return ValorUnico(bd, "select coalesce((select first 1 trim(VERSAO_BANCO) from GERAL), '') from RDB$DATABASE",

@@ -208,6 +208,25 @@ void ValidarIdentificador(std::string_view nome);
 int32_t GenID(std::string_view gerador, int incremento = 1, db::TIBDatabase* bd = nullptr);
 // "select LOCALTIMESTAMP from RDB$DATABASE".
 rtl::TDateTime DataHoraServidor(db::TIBDatabase* bd = nullptr);
+
+// The shop's clock on the database: money is booked on the shop's day (the
+// company's state's clock, as its notes keep it) wherever the server runs.
+// Each program connection tells its session how far the shop's clock is
+// from the server's (the session's RELOGIO_LOJA, in seconds, whole quarters
+// of an hour, so that a station whose clock is a few minutes off moves no
+// day), and the database's DIA_LOJA() is the server's clock moved by it (the
+// server's own date for a session told nothing). The programs register the
+// shop's clock at start (RelogioLoja: now on the company's state's clock);
+// without one, AcertarRelogioLoja does nothing.
+void RegistrarRelogioLoja(std::function<rtl::TDateTime(db::TIBDatabase&)> RelogioLoja);
+// Tells the session of the connection; a failure is logged (the session then
+// keeps the server's day).
+void AcertarRelogioLoja(db::TIBDatabase& bd);
+void AcertarRelogioLoja(db::TIBDatabase& bd, rtl::TDateTime AgoraLoja);
+// The shop's date and time as the connection's session counts them (the
+// server's where the session was told nothing), and the shop's day.
+rtl::TDateTime AgoraLoja(db::TIBDatabase* bd = nullptr);
+rtl::TDateTime DiaLoja(db::TIBDatabase* bd = nullptr);
 // GERAL.VERSAO_BANCO trimmed, "" when the row is missing.
 std::string VersaoBanco(db::TIBDatabase* bd = nullptr);
 // One change-log row through SP_GERALOG on the transaction (not committed

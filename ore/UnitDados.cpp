@@ -4,6 +4,7 @@
 #include <cctype>
 #include <thread>
 
+#include "business/finance/ServicosFinanceiro.h"
 #include "common/ErrosFirebird.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
@@ -71,6 +72,10 @@ TDMDados::TDMDados(ui::TComponent* AOwner) : ui::TComponent(AOwner), EventosBD(&
     EventosBD.Name = "EventosBD";
     EventosBD.OnEventAlert = [this](db::TIBEvents&, const std::string& nome, int) { EventosBDEventAlert(nome); };
     bdDados.AfterConnect = [this](TIBDatabase&) { RegistrarEventos(); };
+    // The purchases and payables written into the business-management
+    // database are booked on the shop's day.
+    RegistrarRelogioLojaDaEmpresa();
+    bdQuarv.AfterConnect = [](TIBDatabase& bd) { AcertarRelogioLoja(bd); };
     if (!DMDados) DMDados = this;
     // The system's shared routines (login, sessions, change log) work on
     // the business-management database.

@@ -72,6 +72,16 @@ void TCobrancasPIXLocais::MarcarEstorno(const std::string& txid) {
              {});
 }
 
+void TCobrancasPIXLocais::ConcluirEstorno(const std::string& txid) {
+    Executar("update PIX_COBRANCA set SITUACAO = 4, ESTORNO = 2, ATUALIZADA = localtimestamp where TXID = :TXID",
+             {{"TXID", txid}}, {});
+}
+
+void TCobrancasPIXLocais::DesfazerEstorno(const std::string& txid) {
+    Executar("update PIX_COBRANCA set SITUACAO = 2, ESTORNO = 0, ATUALIZADA = localtimestamp where TXID = :TXID",
+             {{"TXID", txid}}, {});
+}
+
 void TCobrancasPIXLocais::MarcarGravada(const std::string& txid) {
     Executar("update PIX_COBRANCA set GRAVADA = 1, ATUALIZADA = localtimestamp where TXID = :TXID", {{"TXID", txid}},
              {});
@@ -84,7 +94,8 @@ std::vector<TCobrancaPIXLocal> TCobrancasPIXLocais::Pendentes() {
     db::TIBSQL q(&FBanco);
     db::TTransactionGuard leitura(*CriarTransacaoBD(q, &FBanco));
     q.SQL().SetText("select TXID, NUMERO, CONTA, VALOR, SITUACAO, E2E, GRAVADA, ESTORNO from PIX_COBRANCA\n"
-                    "where SITUACAO not in (3, 4) and (GRAVADA = 0 or SITUACAO = 1) order by CRIADA, TXID");
+                    "where (SITUACAO not in (3, 4) and (GRAVADA = 0 or SITUACAO = 1)) or ESTORNO = 1\n"
+                    "order by CRIADA, TXID");
     std::vector<TCobrancaPIXLocal> r;
     for (q.ExecQuery(); !q.Eof(); q.Next()) {
         TCobrancaPIXLocal c;
@@ -95,7 +106,7 @@ std::vector<TCobrancaPIXLocal> TCobrancasPIXLocais::Pendentes() {
         c.Situacao = q.Fields(4)->AsInteger();
         c.E2E = rtl::Trim(q.Fields(5)->AsString());
         c.Gravada = q.Fields(6)->AsInteger() != 0;
-        c.Estorno = q.Fields(7)->AsInteger() != 0;
+        c.Estorno = q.Fields(7)->AsInteger() == 1;
         r.push_back(std::move(c));
     }
     q.Close();

@@ -19,7 +19,7 @@ struct TCobrancaPIXLocal {
     int Situacao = 1;      // as the payment row's: 1 open, 2 paid, 3 cancelled, 4 refunded
     std::string E2E;
     bool Gravada = false;  // recorded with its sale on the shared database
-    bool Estorno = false;  // its refund was asked of the PSP
+    bool Estorno = false;  // its refund was asked of the PSP and is not settled yet
 };
 
 class TCobrancasPIXLocais {
@@ -34,12 +34,19 @@ public:
     void Registrar(const TCobrancaPIXLocal& c);
     // Its state (and end-to-end id when given); raises on failure.
     void AtualizarSituacao(const std::string& txid, int situacao, const std::string& e2e = {});
-    // The refund is about to be asked of the PSP.
+    // The refund is about to be asked of the PSP: the charge is followed
+    // until the PSP settles it (ConcluirEstorno, DesfazerEstorno), recorded
+    // with its sale or not.
     void MarcarEstorno(const std::string& txid);
+    // The PSP gave the money back (state 4).
+    void ConcluirEstorno(const std::string& txid);
+    // The PSP did not make the refund: the payment stays received (state 2).
+    void DesfazerEstorno(const std::string& txid);
     // Recorded with the sale.
     void MarcarGravada(const std::string& txid);
     // The charges not yet ended: neither cancelled nor refunded, and either
-    // not recorded with a sale or recorded unpaid.
+    // not recorded with a sale or recorded unpaid; and every one whose
+    // refund the PSP has not settled yet.
     std::vector<TCobrancaPIXLocal> Pendentes();
 
 private:

@@ -445,6 +445,7 @@ int TDMVenda::VendedorPadrao() const { return Usuario.Codigo; }
 void TDMVenda::DataSetVendaFUNCIONARIOValidate() { DadosVenda.CodVendedor = V("FUNCIONARIO").AsInteger(); }
 
 void TDMVenda::LimparVenda() {
+    FEstornosPendentes.clear();   // the terminal's record follows them
     cdsPagamento.EmptyDataSet();
     if (cdsItemVenda.Active()) cdsItemVenda.EmptyDataSet();
     if (cdsVenda.Active()) {

@@ -10,6 +10,7 @@
 // headless.
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -419,8 +420,18 @@ private:
     void MarcarCobrancasPIXGravadas();
     // The current row's charge, as the terminal keeps it; a failure is logged.
     void AtualizarCobrancaPIXLocal(int situacao);
+    // A refund the PSP made: ended in the terminal's record.
+    void ConcluirEstornoPIX(const std::string& txid);
+    // At the closing, each refund of this sale the PSP had not settled yet is
+    // asked again: made, it is ended; not made, the payment counts again and
+    // the closing stops naming it; still in processing (or unanswered), the
+    // sale closes without the payment and the next start settles it.
+    void ConferirEstornosPIX();
     // One charge left by an earlier run; the line for the operator.
     std::string RetomarCobrancaPIX(const TCobrancaPIXLocal& c);
+    // A refund the PSP had not settled when the run ended (gravada: the
+    // state of its row on the shared database, -1 for no row).
+    std::string RetomarEstornoPIX(const TCobrancaPIXLocal& c, int gravada);
     std::unique_ptr<dev::TREZoPosPrinter> ImpressoraDoTerminal();
     void ImprimirRelatorioPIX(const std::string& nome,
                               const std::vector<std::pair<std::string, rtl::Variant>>& parametros);
@@ -439,6 +450,7 @@ private:
 
     TDMDados& FDados;
     std::unique_ptr<TCobrancasPIXLocais> FCobrancasPIX;
+    std::set<std::string> FEstornosPendentes;   // txids of this sale's refunds the PSP has not settled
     std::unique_ptr<db::TIBQuery> FqryProdutos, FqryConsultaPrecos, FqryPrecos, FqryVenda2Via, FqryPrazos,
         FqryFormaPagto, FqryConvenios, FqryClientes, FqryTransportador, FqryPedido, FqryItensPedido, FqryPacote,
         FqryItensPacote, FqryContas;

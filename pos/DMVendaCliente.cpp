@@ -49,7 +49,8 @@ void TDMVenda::CriarConsultasCadastro() {
                      "order by pz.DESCRICAO");
     PrepararConsulta(*FqryFormaPagto, bd,
                      "select FP.CODIGO, FP.DESCRICAO, FP.SIGLA, FP.TIPO, FP.TIPO_CONTA, FP.CONTA, CT.NUMERO NUMERO_CONTA,\n"
-                     "  FP.TAXA_ADM, FP.DIAS_CREDITO, FP.TIPO_CONVENIO, FP.PESSOA, PE.NOME_RAZAOSOCIAL NOME_CONVENIADO,\n"
+                     "  FP.TAXA_ADM, FP.DIAS_CREDITO, FP.DATA_CREDITO_PROXIMO_DIA_UTIL, FP.TIPO_CONVENIO, FP.PESSOA,\n"
+                     "  PE.NOME_RAZAOSOCIAL NOME_CONVENIADO,\n"
                      "  FP.TEF, FP.TIPO_NFCE, FP.PREENCHER_VALOR_PDV\n"
                      "from FORMA_PAGAMENTO FP\nleft join CONTAS CT on (CT.CODIGO = FP.CONTA)\n"
                      "left join PESSOAS PE on (PE.CODIGO = FP.PESSOA)\n"

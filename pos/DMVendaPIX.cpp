@@ -222,31 +222,106 @@ void TDMVenda::EstornarPagamentoPIX() {
     if (!cfg) return;
     TDMIntegracaoPIX& pix = DMIntegracaoPIX(&BD());
     const std::string txid = rtl::Trim(P("PIX_TXID").AsString());
+    // The refund is recorded before the PSP is asked: the row pays nothing
+    // from now on (the sale never closes with it as received) and the
+    // terminal's file follows the refund until the PSP settles it, at the
+    // sale's closing or at a later start. Only a refund the PSP plainly did
+    // not make gives the payment back.
+    EditarPagamento();
+    SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(4));
     try {
+        CobrancasPIX().AtualizarSituacao(txid, 4);
         CobrancasPIX().MarcarEstorno(txid);
     } catch (const std::exception& e) {
         Log(rtl::Format("MarcarEstornoPIX [%s]: %s", {txid, std::string(e.what())}));
     }
-    if (!pix.SolicitarEstornoPIX(*cfg, e2e, P("VALOR").AsCurrency()))
-        throw rtl::Exception("Falha ao estornar o pagamento");
+    auto naoRealizado = [&](const std::string& mensagem) {
+        EditarPagamento();
+        SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(2));
+        FEstornosPendentes.erase(txid);
+        try {
+            CobrancasPIX().DesfazerEstorno(txid);
+        } catch (const std::exception& e) {
+            Log(rtl::Format("DesfazerEstornoPIX [%s]: %s", {txid, std::string(e.what())}));
+        }
+        throw rtl::Exception(mensagem);
+    };
+    FEstornosPendentes.insert(txid);
+    bool pedido = true;
+    try {
+        pedido = pix.SolicitarEstornoPIX(*cfg, e2e, P("VALOR").AsCurrency());
+    } catch (const std::exception& e) {
+        // No answer: whether it was made is asked below.
+        Log(rtl::Format("SolicitarEstornoPIX [%s]: %s", {txid, std::string(e.what())}));
+    }
+    if (!pedido) naoRealizado("Falha ao estornar o pagamento");
     // The PSP settles the refund on its own time; the queries are bounded.
     constexpr int kMaximoConsultas = 30;
     for (int i = 0; i < kMaximoConsultas; ++i) {
         if (Pausar) Pausar(1000);
         const TREZoPIXStatusDevolucao s = pix.StatusEstornoPIX(*cfg, e2e);
         if (s == TREZoPIXStatusDevolucao::stdDEVOLVIDO) {
-            EditarPagamento();
-            SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(4));
-            AtualizarCobrancaPIXLocal(4);
+            ConcluirEstornoPIX(txid);
             return;
         }
         if (s == TREZoPIXStatusDevolucao::stdNAO_REALIZADO)
-            throw rtl::Exception("O PSP informou que o estorno não foi realizado");
+            naoRealizado("O PSP informou que o estorno não foi realizado. O pagamento continua confirmado.");
         if (s == TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO &&
             !Confirmar("Consulta do estorno: EM PROCESSAMENTO. Tentar consultar novamente?", false))
             return;
     }
-    throw rtl::Exception("O estorno não foi confirmado pelo PSP. Consulte-o novamente mais tarde.");
+    throw rtl::Exception("O estorno não foi confirmado pelo PSP. Ele será conferido no fechamento da venda e na "
+                         "próxima abertura.");
+}
+
+void TDMVenda::ConcluirEstornoPIX(const std::string& txid) {
+    FEstornosPendentes.erase(txid);
+    try {
+        CobrancasPIX().ConcluirEstorno(txid);
+    } catch (const std::exception& e) {
+        // The next start asks the PSP again.
+        Log(rtl::Format("ConcluirEstornoPIX [%s]: %s", {txid, std::string(e.what())}));
+    }
+}
+
+void TDMVenda::ConferirEstornosPIX() {
+    if (FEstornosPendentes.empty() || !cdsPagamento.Active()) return;
+    db::TClientDataSet& p = cdsPagamento;
+    const db::TBookmark marca = p.GetBookmark();
+    std::string naoRealizados;
+    for (p.First(); !p.Eof(); p.Next()) {
+        const std::string txid = rtl::Trim(P("PIX_TXID").AsString());
+        if (P("PIX_SITUACAO").AsInteger() != 4 || !FEstornosPendentes.count(txid)) continue;
+        std::unique_ptr<TConfiguracaoPIX> cfg = ConfiguracaoPIXPagamento();
+        if (!cfg) continue;
+        TREZoPIXStatusDevolucao s = TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO;
+        try {
+            s = DMIntegracaoPIX(&BD()).StatusEstornoPIX(*cfg, rtl::Trim(P("PIX_E2E").AsString()));
+        } catch (const std::exception& e) {
+            // Unanswered: the sale goes without the payment, and the next
+            // start asks again.
+            Log(rtl::Format("ConferirEstornoPIX [%s]: %s", {txid, std::string(e.what())}));
+        }
+        if (s == TREZoPIXStatusDevolucao::stdDEVOLVIDO) {
+            ConcluirEstornoPIX(txid);
+        } else if (s != TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO) {
+            // Not made: the money stayed with the shop, and pays again.
+            FEstornosPendentes.erase(txid);
+            p.Edit();
+            SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(2));
+            p.Post();
+            try {
+                CobrancasPIX().DesfazerEstorno(txid);
+            } catch (const std::exception& e) {
+                Log(rtl::Format("DesfazerEstornoPIX [%s]: %s", {txid, std::string(e.what())}));
+            }
+            naoRealizados += "\r\nR$ " + rtl::FormatCurr(",0.00", P("VALOR").AsCurrency());
+        }
+    }
+    if (p.BookmarkValid(marca)) p.GotoBookmark(marca);
+    if (!naoRealizados.empty())
+        throw rtl::Exception("O PSP informou que o estorno destes pagamentos PIX não foi realizado; eles voltaram a "
+                             "contar como recebidos. Confira os pagamentos da venda:" + naoRealizados);
 }
 
 TCobrancasPIXLocais& TDMVenda::CobrancasPIX() {
@@ -311,6 +386,7 @@ std::string TDMVenda::RetomarCobrancaPIX(const TCobrancaPIXLocal& c) {
     TCobrancasPIXLocais& locais = CobrancasPIX();
     const std::string valor = rtl::FormatCurr(",0.00", c.Valor);
     const int gravada = SituacaoPIXGravada(BD(), c.Numero, c.TxId);
+    if (c.Estorno && c.Situacao == 4) return RetomarEstornoPIX(c, gravada);
     // Recorded with its sale, paid or settled in QUARVERP: the sale holds it.
     if (gravada >= 0 && gravada != 1) {
         locais.AtualizarSituacao(c.TxId, gravada);
@@ -384,10 +460,52 @@ std::string TDMVenda::RetomarCobrancaPIX(const TCobrancaPIXLocal& c) {
         return rtl::Format("O PIX de R$ %s (E2E %s) foi pago, mas a venda %d não foi gravada: o estorno foi pedido "
                            "ao PSP e será conferido na próxima abertura.",
                            {valor, e2e, c.Numero});
-    locais.AtualizarSituacao(c.TxId, 4);
+    locais.ConcluirEstorno(c.TxId);
     return rtl::Format("O PIX de R$ %s (E2E %s) foi pago, mas a venda %d não foi gravada: o valor foi estornado ao "
                        "pagador.",
                        {valor, e2e, c.Numero});
+}
+
+std::string TDMVenda::RetomarEstornoPIX(const TCobrancaPIXLocal& c, int gravada) {
+    TCobrancasPIXLocais& locais = CobrancasPIX();
+    const std::string valor = rtl::FormatCurr(",0.00", c.Valor);
+    std::unique_ptr<TConfiguracaoPIX> cfg = GetConfiguracaoPIX(c.Conta, &BD());
+    if (!cfg || cfg->PSP == pspNenhum) throw rtl::Exception(rtl::Format("a conta %d não tem PSP", {c.Conta}));
+    if (c.E2E.empty()) throw rtl::Exception("o estorno não tem o identificador do pagamento (E2E)");
+    const TREZoPIXStatusDevolucao s = DMIntegracaoPIX(&BD()).StatusEstornoPIX(*cfg, c.E2E);
+    if (s == TREZoPIXStatusDevolucao::stdDEVOLVIDO) {
+        locais.ConcluirEstorno(c.TxId);
+        if (gravada >= 0) locais.MarcarGravada(c.TxId);
+        return {};
+    }
+    if (s == TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO)
+        return rtl::Format("Venda %d: o estorno do PIX de R$ %s continua em processamento no PSP. Ele será conferido "
+                           "na próxima abertura.",
+                           {c.Numero, valor});
+    // Not made: the money stayed with the shop.
+    locais.DesfazerEstorno(c.TxId);
+    if (gravada < 0) {
+        // No sale holds the payment: it goes back to the payer as any paid
+        // charge of a sale never recorded.
+        TCobrancaPIXLocal paga = c;
+        paga.Situacao = 2;
+        paga.Estorno = false;
+        return RetomarCobrancaPIX(paga);
+    }
+    locais.MarcarGravada(c.TxId);
+    if (gravada != 4) return {};   // settled in QUARVERP meanwhile: the sale holds it
+    // Received after all, booked as today's credit; only over the refund
+    // this terminal recorded.
+    NaTransacaoPropria(&BD(), [&](db::TIBSQL& q) {
+        q.SQL().SetText("update VENDA_AVISTA set PIX_SITUACAO = 2\n"
+                        "where NUMERO = :NUMERO and PIX_TXID = :TXID and PIX_SITUACAO = 4");
+        q.ParamByName("NUMERO")->SetAsInteger(c.Numero);
+        q.ParamByName("TXID")->SetAsString(c.TxId);
+        q.ExecQuery();
+    });
+    return rtl::Format("Venda %d: o PSP não realizou o estorno do PIX de R$ %s. O pagamento continua recebido e foi "
+                       "lançado no caixa de hoje.",
+                       {c.Numero, valor});
 }
 
 std::unique_ptr<dev::TREZoPosPrinter> TDMVenda::ImpressoraDoTerminal() {

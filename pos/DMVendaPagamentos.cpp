@@ -152,7 +152,16 @@ void TDMVenda::cdsPagamentoFORMA_PAGAMENTOValidate() {
     const rtl::Variant descricao = fp.FieldByName("DESCRICAO")->AsVariant();
     const rtl::Variant sigla = fp.FieldByName("SIGLA")->AsVariant();
     const rtl::Variant taxa = fp.FieldByName("TAXA_ADM")->AsVariant();
-    const rtl::Variant dias = fp.FieldByName("DIAS_CREDITO")->AsVariant();
+    // The credit date by the one rule of both programs: the method's days
+    // from the sale's day, moved to the next working day when it says so.
+    rtl::Variant dias = fp.FieldByName("DIAS_CREDITO")->AsVariant();
+    if (!dias.IsNull() && cdsVenda.Active() && !V("DATA").IsNull()) {
+        const rtl::TDateTime venda = rtl::DateOf(V("DATA").AsDateTime());
+        dias = rtl::Variant(static_cast<int>(
+            DataCredito(venda, fp.FieldByName("DIAS_CREDITO")->AsInteger(),
+                        fp.FieldByName("DATA_CREDITO_PROXIMO_DIA_UTIL")->AsInteger() != 0) -
+            venda));
+    }
     const int pessoa = fp.FieldByName("PESSOA")->AsInteger();
     const int conta = fp.FieldByName("CONTA")->AsInteger();
     const bool preencher = fp.FieldByName("PREENCHER_VALOR_PDV")->AsInteger() != 0;
@@ -453,6 +462,7 @@ void TDMVenda::ValidarFechamento() {
     if (!VendaAberta()) return;
     for (const char* c : {"CLIENTE", "PRAZO"})
         if (V(c).IsNull()) throw rtl::Exception(rtl::Format("Campo %s não pode ser nulo", {V(c).DisplayLabel()}));
+    ConferirEstornosPIX();
     ConfirmarPIXNaoPago();
     const bool nfce = ModoImpressaoCupom && ModoImpressaoCupom() == TModoCupomVenda::NFCe;
     if (!nfce) return;

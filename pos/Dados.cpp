@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "business/finance/ServicosFinanceiro.h"
 #include "common/ConfiguracaoCaminhoBD.h"
 #include "common/ErrosFirebird.h"
 #include "common/Funcoes.h"
@@ -87,6 +88,9 @@ TDMDados::TDMDados(ui::TComponent* AOwner) : ui::TComponent(AOwner) {
         Reconectar();
         return &ConexaoQUARV;
     });
+    // Money is booked on the shop's day: the connection tells the database
+    // the shop's clock.
+    RegistrarRelogioLojaDaEmpresa();
     PrepararPrimeiroInicio();
     ConectarBancoDados();
     ConectarBancoLocal();
@@ -202,6 +206,7 @@ void TDMDados::ValidarEstruturaBancoLocal() {
 }
 
 void TDMDados::ConexaoAfterConnect() {
+    AcertarRelogioLoja(ConexaoQUARV);
     // The instance rule of the next start follows the database's setting.
     try {
         rtl::TCustomIniFile& ini = GetIniFile();
@@ -279,7 +284,9 @@ void TDMDados::ValidarIEHabilitada() {
 
 rtl::TDateTime TDMDados::DataAtual() {
     if (!Reconectar()) throw rtl::Exception(ultimoErro_);
-    return DataHoraServidor(&ConexaoQUARV);
+    // The server's clock on the shop's: a server kept in another zone never
+    // moves a sale to another day.
+    return AgoraLoja(&ConexaoQUARV);
 }
 
 std::string TDMDados::GetConfiguracao(const std::string& nome, const std::string& padrao) {

@@ -34,7 +34,7 @@ int lancar(bool Suprimento, const TLancamentoCaixa& l, db::TIBDatabase* bd) {
                         "values (gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), 99999, :DATA, :NUMDOC, :HISTORICO, :VALOR, "
                         ":DESPESA, :GRUPO" + (comCentro ? ", :CENTRO_CUSTO" : "") +
                         ", 0, 0, 'LD', :RESPONSAVEL)\nreturning NUMLANCTO");
-        q.ParamByName("DATA")->SetAsDate(std::floor(DataHoraServidor(bd)));
+        q.ParamByName("DATA")->SetAsDate(DiaLoja(bd));
         q.ParamByName("NUMDOC")->SetAsString(l.NumDoc);
         q.ParamByName("HISTORICO")->SetAsString(rtl::FromUtf32(rtl::ToUtf32(l.Discriminacao).substr(0, 65)));
         q.ParamByName("VALOR")->SetAsCurrency(l.Valor);
@@ -62,6 +62,8 @@ std::vector<std::string> cabecalhoComTitulo(const std::string& Titulo, bool SemF
 const char* rotuloGrupo(const std::string& tipo) {
     if (tipo == "VV") return "VENDAS À VISTA";
     if (tipo == "EN") return "ENTRADAS";
+    if (tipo == "RV") return "RECEBIDO APÓS A VENDA";
+    if (tipo == "EV") return "ESTORNOS E CANCELAMENTOS";
     if (tipo == "VP") return "VENDAS A PRAZO";
     if (tipo == "RB") return "RECEBIMENTOS";
     if (tipo == "PM") return "PAGAMENTOS";
@@ -73,7 +75,7 @@ const char* rotuloGrupo(const std::string& tipo) {
 // The signed amount of a row: money in, out, or nothing (term sales).
 rtl::Currency comSinal(const TLinhaMovimentoCaixa& l) {
     if (l.Tipo == "VP") return {};
-    if (l.Tipo == "PM" || l.Tipo == "OD" || l.Tipo == "CV") return -l.Valor;
+    if (l.Tipo == "PM" || l.Tipo == "OD" || l.Tipo == "CV" || l.Tipo == "EV") return -l.Valor;
     return l.Valor;
 }
 
@@ -93,7 +95,7 @@ std::vector<std::string> CabecalhoEmpresaCupom(bool SemFormatacao, db::TIBDataba
 }
 
 std::string LinhaOperadorCupom(db::TIBDatabase* BancoDados) {
-    return rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", DataHoraServidor(BancoDados)) + "     " +
+    return rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", AgoraLoja(BancoDados)) + "     " +
            rtl::Format("%5.5d", {Usuario.Codigo}) + "-" + TruncarNaPalavra(Usuario.Nome, 20);
 }
 
@@ -131,58 +133,87 @@ std::vector<std::string> LinhasSuprimentoSangria(bool Suprimento, rtl::Currency 
 }
 
 const std::string& SQLMovimentoCaixa() {
-    // The cash rows of a sale count what stayed in the drawer: received less change.
+    // The cash rows of sales count the money the day booked for them, as the
+    // accounts hold it: a PIX once paid, on the day it was paid; a refund, a
+    // late confirmation or a payment changed on a later sale's row on its own
+    // day. A card counts on its sale's day for what was kept (its account
+    // gets it on its credit date), and its cancellation on its own day.
+    static const std::string cartao =
+        "(F.TIPO_NFCE in ('03', '04') or (coalesce(F.TEF, 0) <> 0 and F.TIPO_NFCE is distinct from '17'))";
     static const std::string sql =
-        "select 1 ORDEM, 'VV' TIPO, A.FORMA_PAGAMENTO FP, F.DESCRICAO,\n"
-        "  sum(A.VALOR_RECEBIDO - coalesce(A.VALOR_TROCO, 0)) VALOR\n"
-        "from VENDAS V\n"
-        "inner join VENDA_AVISTA A on (A.NUMERO = V.NUMERO)\n"
+        "select 1 ORDEM, 'VV' TIPO, FP, DESCRICAO, sum(VALOR) VALOR from (\n"
+        "  select A.FORMA_PAGAMENTO FP, F.DESCRICAO, iif(M.CONTA_CREDITO is null, -M.VALOR, M.VALOR) VALOR\n"
+        "  from MOVCONTAS M\n"
+        "  inner join VENDA_AVISTA A on (A.NUMERO = M.NUMVENDA and A.ITEM = M.AVISTA_ITEM)\n"
+        "  inner join FORMA_PAGAMENTO F on (F.CODIGO = A.FORMA_PAGAMENTO)\n"
+        "  where M.TIPOLANCTO in ('VV', 'EN') and M.DATA = :DATA and M.RESPONSAVEL = :VENDEDOR\n"
+        "    and not " + cartao + "\n"
+        "    and (:MOSTRAR_ENTRADAS = 0 or A.TIPO = 'VV')\n"
+        "  union all\n"
+        "  select A.FORMA_PAGAMENTO, F.DESCRICAO, A.VALOR_RECEBIDO - coalesce(A.VALOR_TROCO, 0)\n"
+        "  from VENDAS V\n"
+        "  inner join VENDA_AVISTA A on (A.NUMERO = V.NUMERO)\n"
+        "  inner join FORMA_PAGAMENTO F on (F.CODIGO = A.FORMA_PAGAMENTO)\n"
+        "  where V.TIPO = 'V' and V.DATA = :DATA and coalesce(A.RESPONSAVEL, V.FUNCIONARIO) = :VENDEDOR\n"
+        "    and " + cartao + "\n"
+        "    and (:MOSTRAR_ENTRADAS = 0 or A.TIPO = 'VV')\n"
+        ") group by 1, 2, 3, 4\n"
+        "union\n"
+        "select 2, 'EN', A.FORMA_PAGAMENTO, F.DESCRICAO, sum(iif(M.CONTA_CREDITO is null, -M.VALOR, M.VALOR))\n"
+        "from MOVCONTAS M\n"
+        "inner join VENDA_AVISTA A on (A.NUMERO = M.NUMVENDA and A.ITEM = M.AVISTA_ITEM)\n"
         "inner join FORMA_PAGAMENTO F on (F.CODIGO = A.FORMA_PAGAMENTO)\n"
-        "where V.TIPO = 'V' and V.DATA = :DATA and V.FUNCIONARIO = :VENDEDOR\n"
-        "  and (:MOSTRAR_ENTRADAS = 0 or A.TIPO = 'VV')\n"
+        "where M.TIPOLANCTO = 'EN' and M.DATA = :DATA and M.RESPONSAVEL = :VENDEDOR\n"
+        "  and :MOSTRAR_ENTRADAS = 1 and M.VALOR <> 0\n"
         "group by 1, 2, 3, 4\n"
         "union\n"
-        "select 2, 'EN', A.FORMA_PAGAMENTO, F.DESCRICAO, sum(A.VALOR_RECEBIDO - coalesce(A.VALOR_TROCO, 0))\n"
-        "from VENDAS V\n"
-        "inner join VENDA_AVISTA A on (A.NUMERO = V.NUMERO)\n"
-        "inner join FORMA_PAGAMENTO F on (F.CODIGO = A.FORMA_PAGAMENTO)\n"
-        "where V.TIPO = 'V' and V.DATA = :DATA and V.FUNCIONARIO = :VENDEDOR\n"
-        "  and :MOSTRAR_ENTRADAS = 1 and A.TIPO = 'EN' and A.VALOR_RECEBIDO <> 0\n"
+        "select 3, 'RV', coalesce(A.FORMA_PAGAMENTO, 0), coalesce(F.DESCRICAO, 'PAGAMENTO EXCLUÍDO'), sum(M.VALOR)\n"
+        "from MOVCONTAS M\n"
+        "left join VENDA_AVISTA A on (A.NUMERO = M.NUMVENDA and A.ITEM = M.AVISTA_ITEM)\n"
+        "left join FORMA_PAGAMENTO F on (F.CODIGO = A.FORMA_PAGAMENTO)\n"
+        "where M.TIPOLANCTO = 'RV' and M.DATA = :DATA and M.RESPONSAVEL = :VENDEDOR\n"
         "group by 1, 2, 3, 4\n"
         "union\n"
-        "select 3, 'VP', P.FORMA_PAGAMENTO, F.DESCRICAO, coalesce(sum(P.VALOR - coalesce(P.PROMOCIONAL, 0)), 0)\n"
+        "select 4, 'EV', coalesce(A.FORMA_PAGAMENTO, 0), coalesce(F.DESCRICAO, 'PAGAMENTO EXCLUÍDO'), sum(M.VALOR)\n"
+        "from MOVCONTAS M\n"
+        "left join VENDA_AVISTA A on (A.NUMERO = M.NUMVENDA and A.ITEM = M.AVISTA_ITEM)\n"
+        "left join FORMA_PAGAMENTO F on (F.CODIGO = A.FORMA_PAGAMENTO)\n"
+        "where M.TIPOLANCTO in ('EV', 'EC') and M.DATA = :DATA and M.RESPONSAVEL = :VENDEDOR\n"
+        "group by 1, 2, 3, 4\n"
+        "union\n"
+        "select 5, 'VP', P.FORMA_PAGAMENTO, F.DESCRICAO, coalesce(sum(P.VALOR - coalesce(P.PROMOCIONAL, 0)), 0)\n"
         "from VENDAS V\n"
         "inner join PCVENDA P on (P.NUMERO = V.NUMERO)\n"
         "inner join FORMA_PAGAMENTO F on (F.CODIGO = P.FORMA_PAGAMENTO)\n"
         "where V.TIPO = 'V' and V.DATA = :DATA and V.FUNCIONARIO = :VENDEDOR\n"
         "group by 1, 2, 3, 4\n"
         "union\n"
-        "select 4, 'RB', R.FORMA_PAGAMENTO, F.DESCRICAO, coalesce(sum(R.VALORREC), 0)\n"
+        "select 6, 'RB', R.FORMA_PAGAMENTO, F.DESCRICAO, coalesce(sum(R.VALORREC), 0)\n"
         "from RECEBIMENTOS R\n"
         "left join FORMA_PAGAMENTO F on (F.CODIGO = R.FORMA_PAGAMENTO)\n"
         "where R.DATAREC = :DATA and R.RESPONSAVEL = :VENDEDOR\n"
         "group by 1, 2, 3, 4\n"
         "union\n"
-        "select 5, 'CV', P.FORMA_PAGAMENTO, F.DESCRICAO, sum(P.VALOR)\n"
+        "select 7, 'CV', P.FORMA_PAGAMENTO, F.DESCRICAO, sum(P.VALOR)\n"
         "from COMPRAS C\n"
         "inner join PCCOMPRA P on (P.NUMPEDIDO = C.NUMPEDIDO)\n"
         "left join FORMA_PAGAMENTO F on (F.CODIGO = P.FORMA_PAGAMENTO)\n"
         "where C.DATAFATURA = :DATA and P.RESPONSAVEL = :VENDEDOR and P.TIPO = 0\n"
         "group by 1, 2, 3, 4\n"
         "union\n"
-        "select 6, 'PM', G.FORMA_PAGAMENTO, F.DESCRICAO, coalesce(sum(G.VALORPAGO), 0)\n"
+        "select 8, 'PM', G.FORMA_PAGAMENTO, F.DESCRICAO, coalesce(sum(G.VALORPAGO), 0)\n"
         "from PAGAMENTOS G\n"
         "left join FORMA_PAGAMENTO F on (F.CODIGO = G.FORMA_PAGAMENTO)\n"
         "where G.DATAPAGTO = :DATA and G.RESPONSAVEL = :VENDEDOR\n"
         "group by 1, 2, 3, 4\n"
         "union\n"
-        "select 7, 'OC', 0, M.DESPESA, coalesce(sum(M.VALOR), 0)\n"
+        "select 9, 'OC', 0, M.DESPESA, coalesce(sum(M.VALOR), 0)\n"
         "from VW_MOVCONTAS M\n"
         "where M.CONTA = 99999 and M.TIPOLANCTO in ('LD', 'VT') and M.DC = 'C' and M.DATA = :DATA\n"
         "  and M.TRANSFERENCIA = 0 and M.RESPONSAVEL = :VENDEDOR\n"
         "group by 1, 2, 3, 4\n"
         "union\n"
-        "select 8, 'OD', 0, M.DESPESA, coalesce(sum(M.VALOR), 0)\n"
+        "select 10, 'OD', 0, M.DESPESA, coalesce(sum(M.VALOR), 0)\n"
         "from VW_MOVCONTAS M\n"
         "where M.CONTA = 99999 and M.TIPOLANCTO in ('LD', 'TA') and M.DC = 'D' and M.DATA = :DATA\n"
         "  and M.TRANSFERENCIA = 0 and M.RESPONSAVEL = :VENDEDOR\n"
@@ -209,7 +240,7 @@ std::vector<TLinhaMovimentoCaixa> LerMovimentoCaixa(rtl::TDateTime Data, int Ope
 
 std::vector<std::string> MontarMovimentoCaixa(bool SemFormatacao, bool ImprimirCabecalho, rtl::TDateTime Data,
                                               db::TIBDatabase* BancoDados) {
-    const rtl::TDateTime dia = std::floor(Data == 0 ? DataHoraServidor(BancoDados) : Data);
+    const rtl::TDateTime dia = std::floor(Data == 0 ? DiaLoja(BancoDados) : Data);
     const std::vector<TLinhaMovimentoCaixa> linhas = LerMovimentoCaixa(dia, Usuario.Codigo, BancoDados);
     const std::string separador = SemFormatacao ? std::string(48, '-') : "</linha_simples>";
     const std::string c = SemFormatacao ? "" : "<c>", cn = SemFormatacao ? "" : "<c><n>", fn = SemFormatacao ? "" : "</n>";
@@ -259,7 +290,7 @@ std::vector<std::string> MontarMovimentoCaixa(bool SemFormatacao, bool ImprimirC
 }
 
 bool FecharCaixaOperador(TDMManutencaoConta& Manutencao, db::TIBDatabase* BancoDados) {
-    const rtl::TDateTime agora = DataHoraServidor(BancoDados);
+    const rtl::TDateTime agora = AgoraLoja(BancoDados);
     if (Manutencao.GetSituacao(kContaCaixa, Usuario.Codigo, false, agora) == scFechado)
         throw rtl::Exception("Caixa já está fechado");
     Manutencao.FecharMovimento(kContaCaixa, Usuario.Codigo, false, agora);
@@ -267,7 +298,7 @@ bool FecharCaixaOperador(TDMManutencaoConta& Manutencao, db::TIBDatabase* BancoD
 }
 
 bool ReabrirCaixaOperador(TDMManutencaoConta& Manutencao, db::TIBDatabase* BancoDados) {
-    const rtl::TDateTime agora = DataHoraServidor(BancoDados);
+    const rtl::TDateTime agora = AgoraLoja(BancoDados);
     if (Manutencao.GetSituacao(kContaCaixa, Usuario.Codigo, false, agora) != scFechado)
         throw rtl::Exception("Caixa desse dia ainda não foi fechado");
     Manutencao.ReabrirMovimento(kContaCaixa, Usuario.Codigo, false, agora);

@@ -50,15 +50,18 @@ struct TLinhaMovimentoCaixa {
     std::string Descricao;
     rtl::Currency Valor;
 };
-// The operator's day: cash and term sales, down payments (with
-// "resumo_diario.mostrar_entradas"), receipts, cash purchases, payments,
-// other credits and debits of the cash, in that order.
+// The operator's day: cash sales (the money the day booked for them: a PIX
+// once paid; a card on its sale's day), down payments (with
+// "resumo_diario.mostrar_entradas"), money received after the sale (a PIX
+// confirmed later, a payment changed on a later day), refunds and
+// cancellations, term sales, receipts, cash purchases, payments, other
+// credits and debits of the cash, in that order.
 // Its one statement (parameters DATA, VENDEDOR, MOSTRAR_ENTRADAS).
 const std::string& SQLMovimentoCaixa();
 std::vector<TLinhaMovimentoCaixa> LerMovimentoCaixa(rtl::TDateTime Data, int Operador,
                                                     db::TIBDatabase* BancoDados = nullptr);
-// The report's lines (the logged-in operator's day; Data 0: today on the
-// server): header when asked, operator and date, the cash's state, each
+// The report's lines (the logged-in operator's day; Data 0: the shop's
+// today): header when asked, operator and date, the cash's state, each
 // group with its total and rows, the balance.
 std::vector<std::string> MontarMovimentoCaixa(bool SemFormatacao, bool ImprimirCabecalho, rtl::TDateTime Data,
                                               db::TIBDatabase* BancoDados = nullptr);

@@ -801,14 +801,7 @@ TFormaQuitacao lerForma(db::TIBDatabase* bd, int Codigo) {
 }  // namespace
 
 int TDMQuitacaoReceber::diasCredito(int Dias, bool ProximoDiaUtil) const {
-    if (!ProximoDiaUtil) return Dias;
-    int d = Dias;
-    for (;;) {
-        const TDateTime credito = FDataQuitacao + d;
-        const int semana = rtl::DayOfWeek(credito);   // 1 Sunday .. 7 Saturday
-        if (semana != 1 && semana != 7 && !Feriado(credito)) return d;
-        ++d;
-    }
+    return static_cast<int>(DataCredito(FDataQuitacao, Dias, ProximoDiaUtil) - rtl::DateOf(FDataQuitacao));
 }
 
 void TDMQuitacaoReceber::log(const std::string& NumDoc, const std::string& Mensagem) {

@@ -930,13 +930,7 @@ void TDMReceber::validarFormaRecebimento(db::TField& Campo) {
     db::TIBDataSet& d = TabelaDetalhe;
     definir(*d.FieldByName("SIGLA_FP"), sigla);
     const rtl::TDateTime data = d.FieldByName("DATAREC")->IsNull() ? 0 : d.FieldByName("DATAREC")->AsDateTime();
-    if (proximoUtil && data > 0)
-        for (;;) {
-            const rtl::TDateTime credito = data + dias;
-            const int dia = rtl::DayOfWeek(credito);
-            if (dia != 1 && dia != 7 && !Feriado(credito)) break;
-            ++dias;
-        }
+    if (data > 0) dias = static_cast<int>(DataCredito(data, dias, proximoUtil != 0) - rtl::DateOf(data));
     definir(*d.FieldByName("DIAS_CREDITO"), dias);
 }
 

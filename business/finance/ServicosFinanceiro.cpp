@@ -1,6 +1,9 @@
 #include "business/finance/ServicosFinanceiro.h"
 
 #include "business/finance/CobrancaDados.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "business/finance/ContasDados.h"
 #include "business/finance/FormaPagamentoDados.h"
 #include "business/finance/PagarDados.h"
@@ -120,7 +123,13 @@ void RegistrarAvisoVencimentosCobranca(std::function<void(bool, bool, bool, bool
 
 void RegistrarNovoUsuarioCobranca(std::function<void()> Aplicar) { novoUsuario() = std::move(Aplicar); }
 
+void RegistrarRelogioLojaDaEmpresa() {
+    RegistrarRelogioLoja(
+        [](db::TIBDatabase& bd) { return AgoraNoFuso(TParametros(&bd).GetUF(), TTimeZoneConf()); });
+}
+
 void RegistrarFinanceiro() {
+    RegistrarRelogioLojaDaEmpresa();
     static TServicosCobrancaReceber cobranca;
     RegistrarServicosCobranca(&cobranca);
     static TServicosFinanceiro servicos;

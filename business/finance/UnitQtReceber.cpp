@@ -430,8 +430,7 @@ void TFormQtReceber::atualizarDataCredito() {
         edDataCredito->SetText("");
         return;
     }
-    d = std::floor(d) + FDiasCredito;
-    while (FProximoDiaUtil && (rtl::DayOfWeek(d) == 1 || rtl::DayOfWeek(d) == 7 || Feriado(d))) d += 1;
+    d = DataCredito(d, FDiasCredito, FProximoDiaUtil);
     edDataCredito->SetText(rtl::FormatDateTime("dd/mm/yyyy", d));
 }
 

@@ -15,6 +15,7 @@
 #include "business/sales/LotesPedidoDados.h"
 #include "business/sales/UnitLotes.h"
 #include "business/sales/ReceituarioAgronomicoDados.h"
+#include "common/Funcoes.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -26,7 +27,10 @@
 #include "business/finance/ManutencaoContaDados.h"
 #include "business/sales/filtroPedido.h"
 #include "registers/FiltroCCustoFrame.h"
+#include "business/sales/VendasPIXTeste.h"
 #include "business/sales/VendasTeste.h"
+#include "payments/pix/JanelaCobrancaPIX.h"
+#include "payments/pix/REZoPixCD.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
@@ -292,6 +296,10 @@ TEST_F(FormVendas, ACardCancelledAfterItsDayWasClosedIsTodaysDebit) {
     TDMManutencaoConta m(bd);
     VendasTeste::dialogs->ExpectMessage("Confirma o fechamento do movimento?", ui::mrYes);
     m.FecharMovimento(502, 0, true, ontem);
+    // The cash account's day closed too: the cash that replaces a card comes
+    // in today.
+    VendasTeste::dialogs->ExpectMessage("Confirma o fechamento do movimento?", ui::mrYes);
+    m.FecharMovimento(99999, 0, true, ontem);
     const std::string fechamento =
         "select SALDO_FINAL from CAIXA where CONTA = 502 and DATA = " + teste::DataSQL(ontem);
     const std::string saldoFechado = Texto(fechamento);
@@ -310,7 +318,7 @@ TEST_F(FormVendas, ACardCancelledAfterItsDayWasClosedIsTodaysDebit) {
     });
     form->BtGravar->Click();
     ASSERT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
-    EXPECT_EQ(movimentos(trocada), "VV:C:502:49.0000:ontem EC:D:502:49.0000:hoje VV:C:99999:50.0000:ontem");
+    EXPECT_EQ(movimentos(trocada), "VV:C:502:49.0000:ontem EC:D:502:49.0000:hoje RV:C:99999:50.0000:hoje");
     EXPECT_EQ(Texto("select HISTORICO from MOVCONTAS where TIPOLANCTO = 'EC' and NUMVENDA = " + trocada),
               "CANCELAMENTO DE CARTÃO DA VENDA " + rtl::Format("%7.7d", {std::stoi(trocada)}));
 
@@ -343,7 +351,7 @@ TEST_F(FormVendas, ACardCancelledAfterItsDayWasClosedIsTodaysDebit) {
         ASSERT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
     };
     reduzir(reduzida);
-    EXPECT_EQ(movimentos(reduzida), "VV:C:502:49.0000:ontem EC:D:502:19.6000:hoje VV:C:99999:20.0000:ontem");
+    EXPECT_EQ(movimentos(reduzida), "VV:C:502:49.0000:ontem EC:D:502:19.6000:hoje RV:C:99999:20.0000:hoje");
 
     // A card whose money has not moved yet (credited today, or tomorrow
     // though sold yesterday) simply goes with its sale.
@@ -357,7 +365,7 @@ TEST_F(FormVendas, ACardCancelledAfterItsDayWasClosedIsTodaysDebit) {
     excluir(abertaExcluida);
     EXPECT_EQ(movimentos(abertaExcluida), "VV:C:503:49.0000:ontem EC:D:503:49.0000:hoje");
     reduzir(abertaReduzida);
-    EXPECT_EQ(movimentos(abertaReduzida), "VV:C:503:49.0000:ontem EC:D:503:19.6000:hoje VV:C:99999:20.0000:ontem");
+    EXPECT_EQ(movimentos(abertaReduzida), "VV:C:503:49.0000:ontem EC:D:503:19.6000:hoje RV:C:99999:20.0000:hoje");
     // The card's own row turned to cash: the card goes back today and the
     // cash comes in today.
     ASSERT_TRUE(dm->Localizar("NUMERO", abertaTrocada));
@@ -379,10 +387,122 @@ TEST_F(FormVendas, ACardCancelledAfterItsDayWasClosedIsTodaysDebit) {
     EXPECT_EQ(Texto(fechamento), saldoFechado);
     EXPECT_EQ(m.CalcularSaldo(502, 0, ontem), Currency::FromDouble(147));
     EXPECT_EQ(m.CalcularSaldo(502, 0, rtl::Date()), Currency::FromDouble(29.4));
-    teste::Executar(*bd, {"delete from CAIXA where CONTA in (502, 503)", "delete from VENDAS",
+    teste::Executar(*bd, {"delete from CAIXA where CONTA in (502, 503, 99999)", "delete from VENDAS",
                           "delete from MOVCONTAS where CONTA_CREDITO in (502, 503) or CONTA_DEBITO in (502, 503)",
                           "delete from FORMA_PAGAMENTO where CODIGO in (14, 15, 16)",
                           "delete from CONTAS where CODIGO in (502, 503)"});
+}
+
+// A PIX recorded unpaid on a day since closed, its account's and the cash
+// account's: the provider removed the charge, and the customer pays today,
+// in cash first, then by card instead. Each change is money of today, the
+// closed days keep the balances they were closed with, and the card is
+// credited counting from today by its method's rule (one day, on the next
+// working day).
+TEST_F(FormVendas, APIXOfAClosedDayPaidInCashThenByCardIsBookedToday) {
+    testepix::TPSPFalso fake;
+    teste::ConfigurarPIXVendas(*bd, fake);
+    struct TLimpar {
+        db::TIBDatabase& bd;
+        ~TLimpar() {
+            RegistrarJanelaCobrancaPIX(nullptr);
+            teste::LimparPIXVendas(bd);
+        }
+    } limpar{*bd};
+    const rtl::TDateTime hoje = rtl::Date(), ontem = rtl::IncDay(hoje, -1);
+    teste::Executar(*bd, {"update or insert into CONTAS (CODIGO, SITUACAO, TIPO, DATA, NUMERO, DESCRICAO, GRAU, "
+                          "ANALITICA) values (504, 1, 'B', current_date, '555-4', 'BANCO DO CARTAO UTIL', 1, 0) "
+                          "matching (CODIGO)",
+                          "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE, "
+                          "TAXA_ADM, DIAS_CREDITO, DATA_CREDITO_PROXIMO_DIA_UTIL) values (17, 'CREDITO DIA UTIL', 1, 0, "
+                          "504, '03', 0, 1, 1) matching (CODIGO)"});
+    // The charge window asks the provider once: the charge is still open.
+    RegistrarJanelaCobrancaPIX([](const TCobrancaPIXJanela& c) {
+        EXPECT_TRUE(c.Cob->ConsultarCobrancaImediata(c.TxId, 0));
+        return false;
+    });
+    fake.RoteiroStatus = {"ATIVA"};
+    form->BtNovo->Click();
+    Cab("CLIENTE").SetAsInteger(201);
+    Cab("PRAZO").SetAsInteger(1);
+    Cab("DATA").SetAsDateTime(ontem);
+    dm->TabelaDetalhe.Append();
+    Item("PRODUTO").SetAsString("P2");
+    Item("QUANT").SetAsFloat(1);
+    dm->TabelaDetalhe.Post();
+    VendasTeste::dialogs->ExpectModal("FormFecharVenda", [this](ui::TCustomForm& janela) {
+        TFormFecharVenda& f = Fechar(janela);
+        dm->AVista("FORMA_PAGAMENTO").SetAsInteger(12);
+        f.btnConfirmar->Click();
+        EXPECT_EQ(dm->AVista("PIX_SITUACAO").AsInteger(), 1);
+        f.btnFechar->Click();
+    });
+    form->BtGravar->Click();
+    ASSERT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+    const std::string n = Cab("NUMERO").AsString();
+    auto movimentos = [&] {
+        return Texto("select list(trim(TIPOLANCTO) || ':' || iif(CONTA_CREDITO is null, 'D', 'C') || ':' || "
+                     "coalesce(CONTA_CREDITO, CONTA_DEBITO) || ':' || cast(VALOR as integer) || ':' || "
+                     "iif(DATA = current_date, 'hoje', iif(DATA = current_date - 1, 'ontem', DATA)), ' ') "
+                     "from (select * from MOVCONTAS where NUMVENDA = " + n + " order by NUMLANCTO)");
+    };
+    EXPECT_EQ(movimentos(), "") << "an unpaid charge brought nothing in";
+
+    TDMManutencaoConta m(bd);
+    for (int conta : {501, 99999, 504}) {
+        VendasTeste::dialogs->ExpectMessage("Confirma o fechamento do movimento?", ui::mrYes);
+        m.FecharMovimento(conta, 0, true, ontem);
+    }
+    const std::string fechados = "select list(CONTA || ':' || cast(SALDO_FINAL as integer), ' ') from (select * "
+                                 "from CAIXA where DATA = " + teste::DataSQL(ontem) + " order by CONTA)";
+    const std::string saldos = Texto(fechados);
+
+    // Today the provider has removed it; asked from the closing window, then
+    // paid in cash.
+    fake.RoteiroStatus = {"REMOVIDA_PELO_PSP"};
+    ASSERT_TRUE(dm->Localizar("NUMERO", n));
+    form->BtAlterar->Click();
+    VendasTeste::dialogs->ExpectModal("FormFecharVenda", [this](ui::TCustomForm& janela) {
+        TFormFecharVenda& f = Fechar(janela);
+        VendasTeste::dialogs->ExpectMessage("Cobrança PIX removida: o pagamento não foi recebido.", ui::mrOk);
+        f.ConsultarcobrancaPIX1->Click();
+        EXPECT_EQ(dm->AVista("PIX_SITUACAO").AsInteger(), 3);
+        dm->EditarPagamentoAVista();
+        dm->AVista("FORMA_PAGAMENTO").SetAsInteger(1);
+        EXPECT_EQ(dm->AVista("CONTA").AsInteger(), 99999);
+        f.btnConfirmar->Click();
+        f.btnFechar->Click();
+    });
+    form->BtGravar->Click();
+    ASSERT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(movimentos(), "RV:C:99999:50:hoje");
+    EXPECT_EQ(Texto("select HISTORICO from MOVCONTAS where NUMVENDA = " + n),
+              "RECEBIMENTO DA VENDA " + rtl::Format("%7.7d", {std::stoi(n)}));
+
+    // Then the customer pays by card after all: the cash goes out with the
+    // row (it came in today), and the card is the account's on its credit
+    // date, counted from today.
+    form->BtAlterar->Click();
+    VendasTeste::dialogs->ExpectModal("FormFecharVenda", [this](ui::TCustomForm& janela) {
+        TFormFecharVenda& f = Fechar(janela);
+        dm->EditarPagamentoAVista();
+        dm->AVista("FORMA_PAGAMENTO").SetAsInteger(17);
+        f.btnConfirmar->Click();
+        f.btnFechar->Click();
+    });
+    form->BtGravar->Click();
+    ASSERT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+    rtl::TDateTime credito = rtl::IncDay(hoje, 1);
+    while (rtl::DayOfWeek(credito) == 1 || rtl::DayOfWeek(credito) == 7 || Feriado(credito))
+        credito = rtl::IncDay(credito, 1);
+    EXPECT_EQ(movimentos(), "VV:C:504:50:" + rtl::FormatDateTime("yyyy-mm-dd", credito));
+    EXPECT_EQ(Texto("select DIAS_CREDITO from VENDA_AVISTA where NUMERO = " + n),
+              std::to_string(static_cast<int>(credito - ontem)))
+        << "kept as days after the sale's date";
+    EXPECT_EQ(Texto(fechados), saldos) << "the closed days keep their balances";
+    teste::Executar(*bd, {"delete from CAIXA where CONTA in (501, 504, 99999)", "delete from VENDAS",
+                          "delete from MOVCONTAS where NUMVENDA is not null", "delete from FORMA_PAGAMENTO where CODIGO = 17",
+                          "delete from CONTAS where CODIGO = 504"});
 }
 
 TEST_F(FormVendas, TheClosingWindowRegeneratesInstalmentsAndAsksAboutChange) {

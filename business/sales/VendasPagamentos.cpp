@@ -735,11 +735,14 @@ void TDMVendas::avValidarForma(db::TField& f) {
         }
     }
     Atribuir(AVista("TAXA_ADM"), taxa);
-    if (proximoUtil != 0 && !Cab("DATA").IsNull()) {
+    if ((dias != 0 || proximoUtil != 0) && !Cab("DATA").IsNull()) {
+        // A card taken on a stored sale of an earlier day is taken today: its
+        // credit date counts from today (the row keeps it as days after the
+        // sale's date).
         const rtl::TDateTime venda = rtl::DateOf(Cab("DATA").AsDateTime());
-        rtl::TDateTime d = rtl::IncDay(venda, dias);
-        while (rtl::DayOfWeek(d) == 1 || rtl::DayOfWeek(d) == 7 || Feriado(d)) d = rtl::IncDay(d, 1);
-        dias = rtl::DaysBetween(venda, d);
+        rtl::TDateTime desde = venda;
+        if (TabelaPrincipal.State() != db::TDataSetState::dsInsert) desde = std::max(venda, DiaLoja(FBancoDados));
+        dias = static_cast<int>(DataCredito(desde, dias, proximoUtil != 0) - venda);
     }
     Atribuir(AVista("DIAS_CREDITO"), dias);
 }

@@ -191,12 +191,34 @@ void TDMIntegracaoPIX::AtualizarConfiguracaoPIX_PSP(TConfiguracaoPIX& c) {
         PIXCD.PSP()->HttpSend().AddTrustedAuthorities(autoridades);
 }
 
-void TDMIntegracaoPIX::ConsultarCobrancaPIX(TConfiguracaoPIX& c, const std::string& txid) {
+void TDMIntegracaoPIX::ConsultarCobrancaPIX(TConfiguracaoPIX& c, const std::string& txid, rtl::Currency valor) {
     AtualizarConfiguracaoPIX_PSP(c);
     if (rtl::Trim(txid).empty()) throw rtl::Exception("Nenhum TxID para ser consultado");
     TREZoPixEndPointCob& cob = PIXCD.PSP()->epCob();
     if (!cob.ConsultarCobrancaImediata(txid, 0))
         throw rtl::Exception("Erro ao consultar cobrança\r\n" + cob.Problema().title + "\r\n" + cob.Problema().detail);
+    ConferirCobrancaPIX(cob.CobCompleta, txid, valor);
+}
+
+void ConferirCobrancaPIX(const TREZoPIXCobCompleta& Cobranca, const std::string& TxId, rtl::Currency Valor) {
+    const std::string pedida = rtl::Trim(TxId);
+    const std::string respondida = rtl::Trim(Cobranca.txId());
+    if (respondida.empty())
+        throw rtl::Exception("A resposta do PSP não informa o txid da cobrança (txid consultado: " + pedida +
+                             "). Nada foi gravado.");
+    if (respondida != pedida)
+        throw rtl::Exception("A resposta do PSP é de outra cobrança: txid consultado " + pedida + ", txid da resposta " +
+                             respondida + ". Nada foi gravado.");
+    if (Cobranca.status != TREZoPIXStatusCobranca::stcCONCLUIDA) return;
+    if (Cobranca.pix.Count() == 0)
+        throw rtl::Exception("O PSP informou a cobrança " + pedida +
+                             " concluída sem o PIX recebido (campo \"pix\"). Nada foi gravado.");
+    if (Valor == rtl::Currency()) return;
+    rtl::Currency pago;
+    for (int i = 0; i < Cobranca.pix.Count(); ++i) pago += Cobranca.pix[i].valor;
+    if (pago != Valor)
+        throw rtl::Exception("O PSP informou a cobrança " + pedida + " paga com R$ " + rtl::FormatCurr(",0.00", pago) +
+                             ", mas o valor cobrado é R$ " + rtl::FormatCurr(",0.00", Valor) + ". Nada foi gravado.");
 }
 
 void TDMIntegracaoPIX::ConsultarDevolucaoPIX(TConfiguracaoPIX& c, const std::string& e2e) {

@@ -48,7 +48,11 @@ public:
     TREZoPixCD& GetPIX() { return PIXCD; }
     void AtualizarConfiguracaoPIX();
     void AtualizarConfiguracaoPIX_PSP(TConfiguracaoPIX& configuracao);
-    void ConsultarCobrancaPIX(TConfiguracaoPIX& configuracao, const std::string& txid);
+    // The charge queried, its answer held to it (ConferirCobrancaPIX): the
+    // txid asked and, once paid, the amount charged (valor; zero when the
+    // caller does not know it: the txid alone).
+    void ConsultarCobrancaPIX(TConfiguracaoPIX& configuracao, const std::string& txid,
+                              rtl::Currency valor = rtl::Currency());
     void ConsultarDevolucaoPIX(TConfiguracaoPIX& configuracao, const std::string& e2e);
     bool CobrancaAtiva(TConfiguracaoPIX& configuracao, const std::string& txid);
     // The copy-and-paste text of the charge just created (trimmed), or, when
@@ -87,6 +91,13 @@ void VerificarCobrancaPIX(int Situacao, const std::string& TxID, TConfiguracaoPI
 // provider plainly did not make it.
 void GravarSituacaoPIXAVista(db::TIBDatabase* bd, int Numero, int Item, int Situacao,
                              const std::string& EndToEnd = std::string());
+
+// A PSP's answer about a charge is taken only for the charge asked: its
+// txid must be the one asked, and a charge reported paid (concluded) must
+// list the PIX received, adding up to the amount charged (Valor, when not
+// zero). Anything else raises naming both values, before anything is
+// recorded.
+void ConferirCobrancaPIX(const TREZoPIXCobCompleta& Cobranca, const std::string& TxId, rtl::Currency Valor);
 
 // The debtor of a charge from a client's document (digits only: a CPF below
 // 12 digits, else a CNPJ) and name; none without a document.

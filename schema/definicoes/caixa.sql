@@ -4,6 +4,19 @@
 
 set term ^ ;
 
+/* The shop's day: the date on the shop's clock (the company's state's, as
+   its notes keep it), which each program connection tells its session when
+   it connects, as the seconds that clock is ahead of the server's
+   (RELOGIO_LOJA); the server's own date for a session told nothing. Money is
+   booked on it wherever the server runs. */
+create or alter function DIA_LOJA returns date as
+declare variable V_SEGUNDOS varchar(255);
+begin
+  V_SEGUNDOS = rdb$get_context('USER_SESSION', 'RELOGIO_LOJA');
+  if (V_SEGUNDOS is null) then return current_date;
+  return cast(dateadd(cast(V_SEGUNDOS as integer) second to localtimestamp) as date);
+end^
+
 /* Each movement seen from each account it touches: "D" money out (VALOR_DC
    negative), "C" money in; a transfer gives one row on each side. */
 create or alter view VW_MOVCONTAS (NUMLANCTO, DATA, NUMDOC, CONTA, DESPESA, GRUPO, CENTRO_CUSTO, HISTORICO, DC,
@@ -99,13 +112,13 @@ begin
 end^
 
 /* One history row per change of a cheque's situation, dated by its
-   situation date (today when none). */
+   situation date (the shop's day when none). */
 create or alter trigger CHEQUES_SITUACAO_AIU for CHEQUES active after insert or update position 0 as
 begin
   if (inserting or new.SITUACAO is distinct from old.SITUACAO
       or new.DATA_SITUACAO is distinct from old.DATA_SITUACAO) then
     update or insert into CHEQUES_SITUACAO (NUMLANCTO, DATA, SITUACAO)
-    values (new.NUMLANCTO, coalesce(new.DATA_SITUACAO, current_date), coalesce(new.SITUACAO, 0))
+    values (new.NUMLANCTO, coalesce(new.DATA_SITUACAO, DIA_LOJA()), coalesce(new.SITUACAO, 0))
     matching (NUMLANCTO, DATA, SITUACAO);
 end^
 

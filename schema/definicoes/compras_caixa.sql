@@ -31,7 +31,7 @@ begin
   into :V_TIPO, :V_DATA;
   insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_DEBITO, NUMDOC, HISTORICO, VALOR, RESPONSAVEL, TIPOLANCTO, DESPESA,
     GRUPO, CENTRO_CUSTO, DEBITO_CONCILIADO, CREDITO_CONCILIADO, NUMCOMPRA, AVISTA_ITEM)
-  values (gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), coalesce(:V_DATA, current_date), new.CONTA, lpad(new.NUMPEDIDO, 7, '0'),
+  values (gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), coalesce(:V_DATA, DIA_LOJA()), new.CONTA, lpad(new.NUMPEDIDO, 7, '0'),
     iif(:V_TIPO = 'DV', cast('DEVOLUÇÃO DE VENDA ' as varchar(20)), 'COMPRA ') || lpad(new.NUMPEDIDO, 7, '0'), new.VALOR, new.RESPONSAVEL,
     coalesce(:V_TIPO, 'PC'), new.DESPESA, new.GRUPO, new.CENTRO_CUSTO, 0, 0, new.NUMPEDIDO, new.PARCELA);
 end^

@@ -16,7 +16,7 @@ begin
     if (coalesce(new.CONFIRMADO, 0) = 1 and coalesce(new.VALORREC, 0) <> 0) then
       insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, NUMDOC, HISTORICO, VALOR, RESPONSAVEL, TIPOLANCTO,
         RECNUMDOC, RECPARC)
-      values (gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), coalesce(new.DATA_CONFIRMACAO, new.DATAREC, current_date), new.CONTA,
+      values (gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), coalesce(new.DATA_CONFIRMACAO, new.DATAREC, DIA_LOJA()), new.CONTA,
         new.NUMDOC, 'RECEBIMENTO ' || new.NUMDOC || '/' || new.NUMREC, new.VALORREC, new.RESPONSAVEL, 'RC',
         new.NUMDOC, new.NUMREC);
 end^
@@ -29,7 +29,7 @@ begin
     if (coalesce(new.VALORPAGO, 0) <> 0) then
       insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_DEBITO, NUMDOC, HISTORICO, VALOR, RESPONSAVEL, TIPOLANCTO,
         PAGAR_ID, PAGPARC)
-      values (gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), coalesce(new.DATAPAGTO, current_date), new.CONTA, new.ID,
+      values (gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), coalesce(new.DATAPAGTO, DIA_LOJA()), new.CONTA, new.ID,
         'PAGAMENTO ' || new.ID || '/' || new.NUMPAG, new.VALORPAGO, new.RESPONSAVEL, 'PG', new.ID, new.NUMPAG);
 end^
 

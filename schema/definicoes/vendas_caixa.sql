@@ -11,36 +11,42 @@
    confirmed by hand); a row of any other method counts whatever situation an
    earlier PIX charge left on it.
 
-   The sale's movement follows its row and its sale in their own transaction
-   (written, rewritten or removed when the row or the sale's type, date or
-   seller change, removed with the row or the sale), and on a closed day the
-   trigger of the movements refuses that as it refuses any movement; a
-   change that moves no money (the responsible, the revenue) leaves a closed
-   day's movement as it is. Money
-   that moves later is a movement of its own day instead: a PIX charge
-   refunded, cancelled or confirmed after the sale (a change of the
-   situation of a PIX row) books the difference between what the row now
-   brings in and what its movements hold as a new movement dated today, "EV"
-   debiting the account for money given back, "RV" crediting it for money
-   received; the sale's movement stays as it was, whichever day it is. Once a
-   row has such movements every later change is booked that way too.
+   Days are the shop's (DIA_LOJA(): the company's state's clock, which each
+   program connection tells the database), wherever the server runs.
 
-   A card (a method of NFC-e code "03" or "04", or one of the TEF that is no
-   PIX) moves its money on its credit date. One whose movement is dated
-   before today (its money already reached its account, that day closed or
-   not) and that is cancelled afterwards (its row removed or lessened, its
-   sale removed or no longer a sale) is money the acquirer takes back on the
-   day of the cancellation: the earlier movements stay, and what they hold
-   goes back as a new movement dated today, "EC" debiting the account
-   ("CANCELAMENTO DE CARTÃO DA VENDA nnnnnnn"), linked by NUMVENDA and
-   AVISTA_ITEM as the sale's own; a card's row turned to a method that is no
-   card is such a cancellation, and what the row brings in now is booked
-   today. A card whose credit date is today or later has moved no money yet:
-   its movement follows its row.
+   A sale of today, and a sale written in this very transaction (typed with
+   an earlier date: the typing of that day), has its movements follow its
+   rows and itself in their own transaction (written, rewritten or removed
+   when the row or the sale's type, date or seller change, removed with the
+   row or the sale); on a closed day the trigger of the movements refuses
+   that as it refuses any movement, so that correcting the typing of a
+   closed day is refused with its reason ("Movimento do dia já está
+   fechado!", the account and the day); a change that moves no money (the
+   responsible, the revenue) leaves a closed day's movement as it is. A PIX
+   charge of such a sale refunded, cancelled or confirmed later books the
+   difference as a movement of its own day (below).
+
+   Money that moves on a later day is a movement of that day: every change
+   of a row of an earlier sale (its PIX charge refunded, cancelled or
+   confirmed, its method, account or amount changed, the row added or
+   removed) leaves the movements dated before today as they are (money that
+   already moved, its day closed or not) and books today what the row holds
+   now less what they hold: "EV" debiting an account for money given back
+   ("ESTORNO PIX DA VENDA nnnnnnn", "ESTORNO DA VENDA nnnnnnn"), "EC" for a
+   card the acquirer takes back ("CANCELAMENTO DE CARTÃO DA VENDA nnnnnnn"),
+   "RV" crediting it for money received now ("PIX CONFIRMADO DA VENDA
+   nnnnnnn", "RECEBIMENTO DA VENDA nnnnnnn"), all linked by NUMVENDA and
+   AVISTA_ITEM; what the past movements hold on an account the row no longer
+   pays into goes back there today. A card (a method of NFC-e code "03" or
+   "04", or one of the TEF that is no PIX) moves its money on its credit
+   date, counted from the day it was taken (today for a card taken on an
+   earlier sale, never a day past): its movement is the sale's "VV" or "EN"
+   of that day, and a movement dated today or later has moved no money yet,
+   so it follows its row.
 
    Reports that add the sales from VENDA_AVISTA themselves (the income
-   statement, the counter's movement report, the register 1601) read only
-   their own kinds of movement, so these are never "LD", "TA", "FP" or "VT". */
+   statement, the register 1601) read only their own kinds of movement, so
+   these are never "LD", "TA", "FP" or "VT". */
 
 set term ^ ;
 
@@ -64,38 +70,87 @@ begin
   V_HISTORICO = V_HISTORICO || lpad(NUMERO, 7, '0');
   insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, CONTA_DEBITO, NUMDOC, HISTORICO, VALOR, RESPONSAVEL,
     TIPOLANCTO, DESPESA, GRUPO, CENTRO_CUSTO, DEBITO_CONCILIADO, CREDITO_CONCILIADO, NUMVENDA, AVISTA_ITEM)
-  values (gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), current_date, iif(:DIFERENCA > 0, :CONTA, null),
+  values (gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), DIA_LOJA(), iif(:DIFERENCA > 0, :CONTA, null),
     iif(:DIFERENCA < 0, :CONTA, null), lpad(:NUMERO, 7, '0'), :V_HISTORICO, abs(:DIFERENCA), :RESPONSAVEL,
     :V_TIPO, :RECEITA, :GRUPO, :CENTRO_CUSTO, 0, 0, :NUMERO, :ITEM);
 end^
 
-/* A card's row removed (or its sale): when a movement of it is dated before
-   today (money that already moved) its movements stay and what they hold
-   goes back today; MANTIDO 1 then, 0 when its movements may simply go with
-   it. */
-create or alter procedure SP_MOVCONTAS_CARTAO_REMOVIDO (NUMERO integer, ITEM integer) returns (MANTIDO smallint) as
+/* What a payment method is for the movements: PIX (NFC-e code "17") and
+   card (codes "03" and "04", or a TEF method that is no PIX). */
+create or alter procedure SP_FORMA_MOVCONTAS (FORMA integer) returns (PIX smallint, CARTAO smallint) as
+begin
+  PIX = 0;
+  CARTAO = 0;
+  select iif(TIPO_NFCE = '17', 1, 0),
+    iif(TIPO_NFCE in ('03', '04') or (coalesce(TEF, 0) <> 0 and TIPO_NFCE is distinct from '17'), 1, 0)
+  from FORMA_PAGAMENTO where CODIGO = :FORMA
+  into :PIX, :CARTAO;
+end^
+
+/* A row of an earlier sale changed (or removed: CONTA null) now: its
+   movements dated before today stay; those of today or later follow the
+   row and are written again; what the row holds now (VALOR on CONTA from
+   DATA, its credit date: today or later) less what the past movements hold
+   is booked today, and what they hold on another account goes back there
+   today. PIX_ANTERIOR and CARTAO_ANTERIOR tell what the past movements were
+   (the row's method before the change). */
+create or alter procedure SP_MOVCONTAS_AVISTA_POSTERIOR (NUMERO integer, ITEM integer, CONTA integer,
+  VALOR numeric(18,4), DATA date, TIPO char(2), PIX smallint, CARTAO smallint, PIX_ANTERIOR smallint,
+  CARTAO_ANTERIOR smallint, RESPONSAVEL integer, RECEITA varchar(50), GRUPO varchar(50),
+  CENTRO_CUSTO varchar(20)) as
+declare variable V_HOJE date;
 declare variable V_CONTA integer;
-declare variable V_RESPONSAVEL integer;
 declare variable V_SALDO numeric(18,4);
+declare variable V_PASSADO numeric(18,4) = 0;
+declare variable V_RESPONSAVEL integer;
 declare variable V_RECEITA varchar(50);
 declare variable V_GRUPO varchar(50);
 declare variable V_CENTRO_CUSTO varchar(20);
 begin
-  MANTIDO = 0;
-  if (exists(select 1 from MOVCONTAS where NUMVENDA = :NUMERO and AVISTA_ITEM = :ITEM
-      and TIPOLANCTO in ('VV', 'EN', 'EV', 'RV', 'EC') and DATA < current_date)) then MANTIDO = 1;
-  if (MANTIDO = 0) then exit;
-  select coalesce(sum(iif(CONTA_CREDITO is null, -VALOR, VALOR)), 0) from MOVCONTAS
-  where NUMVENDA = :NUMERO and AVISTA_ITEM = :ITEM and TIPOLANCTO in ('VV', 'EN', 'EV', 'RV', 'EC')
-  into :V_SALDO;
-  select first 1 coalesce(CONTA_CREDITO, CONTA_DEBITO), RESPONSAVEL, DESPESA, GRUPO, CENTRO_CUSTO from MOVCONTAS
-  where NUMVENDA = :NUMERO and AVISTA_ITEM = :ITEM and TIPOLANCTO in ('VV', 'EN')
-  into :V_CONTA, :V_RESPONSAVEL, :V_RECEITA, :V_GRUPO, :V_CENTRO_CUSTO;
-  execute procedure SP_MOVCONTAS_AVISTA_AJUSTE :NUMERO, :ITEM, :V_CONTA, -:V_SALDO, 0, 1, :V_RESPONSAVEL, :V_RECEITA,
-    :V_GRUPO, :V_CENTRO_CUSTO;
+  V_HOJE = DIA_LOJA();
+  if (CONTA is null) then VALOR = 0;
+  if (DATA is null or DATA < V_HOJE) then DATA = V_HOJE;
+  delete from MOVCONTAS where NUMVENDA = :NUMERO and AVISTA_ITEM = :ITEM
+    and TIPOLANCTO in ('VV', 'EN', 'EV', 'RV', 'EC') and DATA >= :V_HOJE;
+  for select coalesce(CONTA_CREDITO, CONTA_DEBITO), sum(iif(CONTA_CREDITO is null, -VALOR, VALOR))
+      from MOVCONTAS
+      where NUMVENDA = :NUMERO and AVISTA_ITEM = :ITEM and TIPOLANCTO in ('VV', 'EN', 'EV', 'RV', 'EC')
+        and DATA < :V_HOJE
+      group by 1
+      into :V_CONTA, :V_SALDO
+  do
+  begin
+    if (V_CONTA is not distinct from CONTA and DATA = V_HOJE and VALOR <> 0) then
+      V_PASSADO = V_SALDO;
+    else if (V_SALDO <> 0) then
+    begin
+      select first 1 RESPONSAVEL, DESPESA, GRUPO, CENTRO_CUSTO from MOVCONTAS
+      where NUMVENDA = :NUMERO and AVISTA_ITEM = :ITEM and coalesce(CONTA_CREDITO, CONTA_DEBITO) = :V_CONTA
+        and DATA < :V_HOJE
+      order by DATA
+      into :V_RESPONSAVEL, :V_RECEITA, :V_GRUPO, :V_CENTRO_CUSTO;
+      execute procedure SP_MOVCONTAS_AVISTA_AJUSTE :NUMERO, :ITEM, :V_CONTA, -:V_SALDO, :PIX_ANTERIOR,
+        :CARTAO_ANTERIOR, :V_RESPONSAVEL, :V_RECEITA, :V_GRUPO, :V_CENTRO_CUSTO;
+    end
+  end
+  if (VALOR = 0) then exit;
+  if (DATA = V_HOJE) then
+    execute procedure SP_MOVCONTAS_AVISTA_AJUSTE :NUMERO, :ITEM, :CONTA, :VALOR - :V_PASSADO, :PIX, :CARTAO,
+      :RESPONSAVEL, :RECEITA, :GRUPO, :CENTRO_CUSTO;
+  else
+    -- A card credited later: the sale's own movement on its credit date.
+    insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, NUMDOC, HISTORICO, VALOR, RESPONSAVEL, TIPOLANCTO,
+      DESPESA, GRUPO, CENTRO_CUSTO, DEBITO_CONCILIADO, CREDITO_CONCILIADO, NUMVENDA, AVISTA_ITEM)
+    values (gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), :DATA, :CONTA, lpad(:NUMERO, 7, '0'),
+      iif(:TIPO = 'EN', cast('ENTRADA DA VENDA ' as varchar(20)), 'VENDA ') || lpad(:NUMERO, 7, '0'), :VALOR,
+      :RESPONSAVEL, :TIPO, :RECEITA, :GRUPO, :CENTRO_CUSTO, 0, 0, :NUMERO, :ITEM);
 end^
 
-create or alter procedure SP_MOVCONTAS_AVISTA (NUMERO integer, ITEM integer, EVENTO smallint = 0) as
+/* EVENTO: 1 the PIX charge of the row changed (money that moved now), 2 the
+   sale itself changed (its type, date or seller: the typing of its day), 0
+   the row changed. FORMA_ANTERIOR: the row's method before the change. */
+create or alter procedure SP_MOVCONTAS_AVISTA (NUMERO integer, ITEM integer, EVENTO smallint = 0,
+  FORMA_ANTERIOR integer = null) as
 declare variable V_NUMLANCTO integer;
 declare variable V_ORIGINAL numeric(18,4);
 declare variable V_CONTA_ORIGINAL integer;
@@ -118,8 +173,13 @@ declare variable V_RESPONSAVEL_ORIGINAL integer;
 declare variable V_FECHADO smallint;
 declare variable V_CARTAO smallint = 0;
 declare variable V_AGORA smallint;
+declare variable V_DATA_VENDA date;
+declare variable V_HOJE date;
+declare variable V_PIX_ANTERIOR smallint;
+declare variable V_CARTAO_ANTERIOR smallint;
 begin
-  V_AGORA = EVENTO;
+  V_AGORA = iif(EVENTO = 1, 1, 0);
+  V_HOJE = DIA_LOJA();
   select iif(V.TIPO = 'V' and (F.TIPO_NFCE is distinct from '17' or coalesce(A.PIX_SITUACAO, 0) in (0, 2, 6)),
       A.CONTA, null), A.CONTA,
     V.DATA + coalesce(A.DIAS_CREDITO, 0),
@@ -127,14 +187,31 @@ begin
       - round((coalesce(A.VALOR_RECEBIDO, 0) - coalesce(A.VALOR_TROCO, 0)) * coalesce(A.TAXA_ADM, 0) / 100, 2),
     coalesce(A.RESPONSAVEL, V.FUNCIONARIO), iif(trim(A.TIPO) = 'EN', 'EN', 'VV'), A.RECEITA, A.GRUPO, A.CENTRO_CUSTO,
     iif(F.TIPO_NFCE = '17', 1, 0),
-    iif(F.TIPO_NFCE in ('03', '04') or (coalesce(F.TEF, 0) <> 0 and F.TIPO_NFCE is distinct from '17'), 1, 0)
+    iif(F.TIPO_NFCE in ('03', '04') or (coalesce(F.TEF, 0) <> 0 and F.TIPO_NFCE is distinct from '17'), 1, 0),
+    V.DATA
   from VENDA_AVISTA A
   inner join VENDAS V on (V.NUMERO = A.NUMERO)
   left join FORMA_PAGAMENTO F on (F.CODIGO = A.FORMA_PAGAMENTO)
   where A.NUMERO = :NUMERO and A.ITEM = :ITEM
   into :V_CONTA, :V_CONTA_LINHA, :V_DATA, :V_VALOR, :V_RESPONSAVEL, :V_TIPO, :V_RECEITA, :V_GRUPO, :V_CENTRO_CUSTO,
-    :V_PIX, :V_CARTAO;
+    :V_PIX, :V_CARTAO, :V_DATA_VENDA;
   if (V_CONTA is null) then V_VALOR = 0;
+
+  -- A row of an earlier sale (not the one this transaction writes): money
+  -- that moves now.
+  if (EVENTO <> 2 and V_DATA_VENDA < V_HOJE
+      and rdb$get_context('USER_TRANSACTION', 'VENDA_INCLUIDA') is distinct from
+        (NUMERO || ':' || current_transaction)) then
+  begin
+    V_PIX_ANTERIOR = V_PIX;
+    V_CARTAO_ANTERIOR = V_CARTAO;
+    if (FORMA_ANTERIOR is not null) then
+      execute procedure SP_FORMA_MOVCONTAS :FORMA_ANTERIOR returning_values :V_PIX_ANTERIOR, :V_CARTAO_ANTERIOR;
+    execute procedure SP_MOVCONTAS_AVISTA_POSTERIOR :NUMERO, :ITEM, :V_CONTA, :V_VALOR, :V_DATA, :V_TIPO, :V_PIX,
+      :V_CARTAO, :V_PIX_ANTERIOR, :V_CARTAO_ANTERIOR, :V_RESPONSAVEL, :V_RECEITA, :V_GRUPO, :V_CENTRO_CUSTO;
+    exit;
+  end
+
   select first 1 NUMLANCTO, VALOR, CONTA_CREDITO, DATA, RESPONSAVEL from MOVCONTAS
   where NUMVENDA = :NUMERO and AVISTA_ITEM = :ITEM and TIPOLANCTO in ('VV', 'EN')
   into :V_NUMLANCTO, :V_ORIGINAL, :V_CONTA_ORIGINAL, :V_DATA_ORIGINAL, :V_RESPONSAVEL_ORIGINAL;
@@ -144,7 +221,7 @@ begin
   into :V_AJUSTES, :V_CONTA_AJUSTE;
   -- A card whose money already moved (credited before today): a
   -- cancellation is today's.
-  if (V_CARTAO = 1 and V_NUMLANCTO is not null and V_AGORA = 0 and V_DATA_ORIGINAL < current_date
+  if (V_CARTAO = 1 and V_NUMLANCTO is not null and V_AGORA = 0 and V_DATA_ORIGINAL < V_HOJE
       and V_VALOR < V_ORIGINAL + V_AJUSTES) then V_AGORA = 1;
 
   if (V_AGORA = 1 or V_AJUSTES <> 0 or V_CONTA_AJUSTE is not null) then
@@ -188,9 +265,17 @@ begin
   end
 end^
 
+/* The sale this transaction writes: its rows are the typing of its day. */
+create or alter trigger VENDAS_INCLUIDA for VENDAS active after insert position 20 as
+declare variable V integer;
+begin
+  V = rdb$set_context('USER_TRANSACTION', 'VENDA_INCLUIDA', new.NUMERO || ':' || current_transaction);
+end^
+
 create or alter trigger VENDA_AVISTA_MOVCONTAS for VENDA_AVISTA active after insert or update or delete position 20 as
 declare variable V_EVENTO smallint = 0;
-declare variable V_MANTIDO smallint = 0;
+declare variable V_PIX smallint;
+declare variable V_CARTAO smallint;
 begin
   if (updating and new.NUMERO = old.NUMERO and new.ITEM = old.ITEM
       and new.CONTA is not distinct from old.CONTA and new.TIPO is not distinct from old.TIPO
@@ -204,30 +289,28 @@ begin
     exit;
   if (deleting or new.NUMERO <> old.NUMERO or new.ITEM <> old.ITEM) then
   begin
-    if (exists(select 1 from FORMA_PAGAMENTO where CODIGO = old.FORMA_PAGAMENTO and (TIPO_NFCE in ('03', '04')
-        or (coalesce(TEF, 0) <> 0 and TIPO_NFCE is distinct from '17')))) then
-      execute procedure SP_MOVCONTAS_CARTAO_REMOVIDO old.NUMERO, old.ITEM returning_values :V_MANTIDO;
-    if (V_MANTIDO = 0) then
+    -- Money of the row that moved on an earlier day stays, and goes back
+    -- today; a movement of today or later goes with the row.
+    if (exists(select 1 from MOVCONTAS where NUMVENDA = old.NUMERO and AVISTA_ITEM = old.ITEM
+        and TIPOLANCTO in ('VV', 'EN', 'EV', 'RV', 'EC') and DATA < DIA_LOJA())) then
+    begin
+      execute procedure SP_FORMA_MOVCONTAS old.FORMA_PAGAMENTO returning_values :V_PIX, :V_CARTAO;
+      execute procedure SP_MOVCONTAS_AVISTA_POSTERIOR old.NUMERO, old.ITEM, null, 0, null, 'VV', :V_PIX, :V_CARTAO,
+        :V_PIX, :V_CARTAO, null, null, null, null;
+    end
+    else
       delete from MOVCONTAS where NUMVENDA = old.NUMERO and AVISTA_ITEM = old.ITEM
         and TIPOLANCTO in ('VV', 'EN', 'EV', 'RV', 'EC');
   end
   if (deleting) then exit;
-  -- A card's row turned to a method that is no card: the card is cancelled
-  -- as when its row is removed, and the row's money is then booked today.
-  if (updating and new.NUMERO = old.NUMERO and new.ITEM = old.ITEM
-      and new.FORMA_PAGAMENTO is distinct from old.FORMA_PAGAMENTO
-      and exists(select 1 from FORMA_PAGAMENTO where CODIGO = old.FORMA_PAGAMENTO and (TIPO_NFCE in ('03', '04')
-        or (coalesce(TEF, 0) <> 0 and TIPO_NFCE is distinct from '17')))
-      and not exists(select 1 from FORMA_PAGAMENTO where CODIGO = new.FORMA_PAGAMENTO and (TIPO_NFCE in ('03', '04')
-        or (coalesce(TEF, 0) <> 0 and TIPO_NFCE is distinct from '17')))) then
-    execute procedure SP_MOVCONTAS_CARTAO_REMOVIDO old.NUMERO, old.ITEM returning_values :V_MANTIDO;
   -- A PIX row of the same method whose charge changed: money that moved now.
   if (updating and new.NUMERO = old.NUMERO and new.ITEM = old.ITEM
       and new.FORMA_PAGAMENTO is not distinct from old.FORMA_PAGAMENTO
       and new.PIX_SITUACAO is distinct from old.PIX_SITUACAO
       and exists(select 1 from FORMA_PAGAMENTO where CODIGO = new.FORMA_PAGAMENTO and TIPO_NFCE = '17')) then
     V_EVENTO = 1;
-  execute procedure SP_MOVCONTAS_AVISTA new.NUMERO, new.ITEM, :V_EVENTO;
+  execute procedure SP_MOVCONTAS_AVISTA new.NUMERO, new.ITEM, :V_EVENTO,
+    iif(updating and new.NUMERO = old.NUMERO and new.ITEM = old.ITEM, old.FORMA_PAGAMENTO, null);
 end^
 
 create or alter trigger VENDAS_MOVCONTAS for VENDAS active after update position 20 as
@@ -236,7 +319,14 @@ begin
   if (new.TIPO is distinct from old.TIPO or new.DATA is distinct from old.DATA
       or new.FUNCIONARIO is distinct from old.FUNCIONARIO) then
     for select ITEM from VENDA_AVISTA where NUMERO = new.NUMERO into :V_ITEM do
-      execute procedure SP_MOVCONTAS_AVISTA new.NUMERO, :V_ITEM, 0;
+      execute procedure SP_MOVCONTAS_AVISTA new.NUMERO, :V_ITEM, 2;
+end^
+
+/* The card's removal of an earlier version is the rule of every row now. */
+execute block as
+begin
+  if (exists(select 1 from RDB$PROCEDURES where RDB$PROCEDURE_NAME = 'SP_MOVCONTAS_CARTAO_REMOVIDO')) then
+    execute statement 'drop procedure SP_MOVCONTAS_CARTAO_REMOVIDO';
 end^
 
 set term ; ^
