@@ -159,10 +159,21 @@ void TDMVenda::GerarCobrancaPIXPagamento() {
     ui::Free(f);
 
     TREZoPIXCobCompleta& completa = psp.epCob().CobCompleta;
+    // The PSP's last answer is taken only for this charge and its amount:
+    // anything else leaves the row as it was (its charge generated).
+    if (!manual && completa.status != TREZoPIXStatusCobranca::stcNENHUM)
+        ConferirCobrancaPIX(completa, P("PIX_TXID").AsString(), P("VALOR").AsCurrency());
     if (completa.pix.Count() > 0) SetCampoSilencioso(P("PIX_E2E"), rtl::Variant(completa.pix[0].endToEndId()));
     int situacao = SituacaoPIXAposJanela(completa.status, P("PIX_TXID").AsString());
-    // A charge confirmed by hand by an authorised user counts as paid.
-    if (manual && situacao != 3) situacao = 2;
+    // A charge confirmed by hand by an authorised user counts as paid, and
+    // is taken off the PSP so that the customer cannot pay it as well.
+    if (manual && situacao != 3) {
+        situacao = 2;
+        const TRetiradaCobrancaPIX r = RetirarCobrancaConfirmadaManualmente(*cfg, P("PIX_TXID").AsString(),
+                                                                            P("VALOR").AsCurrency(), &BD());
+        if (r.Paga && !r.E2E.empty()) SetCampoSilencioso(P("PIX_E2E"), rtl::Variant(r.E2E));
+        if (!r.Aviso.empty()) ui::ShowMessage(r.Aviso);
+    }
     SetCampoSilencioso(P("PIX_SITUACAO"), rtl::Variant(situacao));
     AtualizarCobrancaPIXLocal(situacao);
     if (situacao == 3) {
@@ -190,7 +201,7 @@ void TDMVenda::CancelarPagamentoPIX() {
     if (!cfg) return;
     TDMIntegracaoPIX& pix = DMIntegracaoPIX(&BD());
     const std::string txid = P("PIX_TXID").AsString();
-    pix.ConsultarCobrancaPIX(*cfg, txid);
+    pix.ConsultarCobrancaPIX(*cfg, txid, P("VALOR").AsCurrency());
     TREZoPixEndPointCob& cob = pix.GetPIX().PSP()->epCob();
     if (cob.CobCompleta.status == TREZoPIXStatusCobranca::stcCONCLUIDA)
         throw rtl::Exception("Pagamento confirmado. Não é possível cancelar a cobrança.");
@@ -396,7 +407,7 @@ std::string TDMVenda::RetomarCobrancaPIX(const TCobrancaPIXLocal& c) {
     std::unique_ptr<TConfiguracaoPIX> cfg = GetConfiguracaoPIX(c.Conta, &BD());
     if (!cfg || cfg->PSP == pspNenhum) throw rtl::Exception(rtl::Format("a conta %d não tem PSP", {c.Conta}));
     TDMIntegracaoPIX& pix = DMIntegracaoPIX(&BD());
-    pix.ConsultarCobrancaPIX(*cfg, c.TxId);   // sets the account's PSP up
+    pix.ConsultarCobrancaPIX(*cfg, c.TxId, c.Valor);   // sets the account's PSP up
     TREZoPixEndPointCob& cob = pix.GetPIX().PSP()->epCob();
     const TREZoPIXStatusCobranca status = cob.CobCompleta.status;
     const std::string e2e = cob.CobCompleta.pix.Count() > 0 ? rtl::Trim(cob.CobCompleta.pix[0].endToEndId()) : c.E2E;

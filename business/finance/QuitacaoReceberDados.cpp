@@ -1095,8 +1095,20 @@ bool TDMQuitacaoReceber::ReceberPIX(int FormaPagamento, int Conta, Currency Valo
     j.BancoDados = FBancoDados;
     const bool manual = MostrarJanelaCobrancaPIX(j);
     TREZoPIXCobCompleta& completa = psp.epCob().CobCompleta;
+    // The PSP's last answer is taken only for this charge and its amount.
+    if (!manual && completa.status != TREZoPIXStatusCobranca::stcNENHUM)
+        ConferirCobrancaPIX(completa, FFluxoPIX.TxId, Valor);
     if (completa.pix.Count() > 0) FFluxoPIX.E2EId = completa.pix[0].endToEndId();
     FFluxoPIX.Situacao = manual ? 6 : SituacaoPIXDoStatus(completa.status);
+    if (manual) {
+        // Taken off the PSP, so that the customer cannot pay it as well.
+        const TRetiradaCobrancaPIX r = RetirarCobrancaConfirmadaManualmente(*cfg, FFluxoPIX.TxId, Valor, FBancoDados);
+        if (r.Paga) {
+            FFluxoPIX.Situacao = 2;
+            if (!r.E2E.empty()) FFluxoPIX.E2EId = r.E2E;
+        }
+        if (!r.Aviso.empty()) ui::ShowMessage(r.Aviso);
+    }
     if (FFluxoPIX.Situacao == 3) {
         FFluxoPIX.TxId.clear();
         FFluxoPIX.QRCode.clear();

@@ -31,7 +31,7 @@ void ConsultarCobrancaPIXAVista(db::TIBDatabase* bd, const TCobrancaPIXAVista& C
     std::unique_ptr<TConfiguracaoPIX> cfg = ConfiguracaoPIXDaForma(bd, Cobranca.FormaPagamento, Cobranca.Conta);
     if (!cfg) return;
     TDMIntegracaoPIX& pix = DMIntegracaoPIX(bd);
-    pix.ConsultarCobrancaPIX(*cfg, rtl::Trim(Cobranca.TxId));
+    pix.ConsultarCobrancaPIX(*cfg, rtl::Trim(Cobranca.TxId), Cobranca.Valor);
     const TREZoPIXCobCompleta& completa = pix.GetPIX().PSP()->epCob().CobCompleta;
     const int situacao = SituacaoPIXDoStatus(completa.status);
     if (situacao == 2) {
@@ -53,7 +53,7 @@ void CancelarCobrancaPIXAVista(db::TIBDatabase* bd, const TCobrancaPIXAVista& Co
     if (!cfg) return;
     TDMIntegracaoPIX& pix = DMIntegracaoPIX(bd);
     const std::string txid = rtl::Trim(Cobranca.TxId);
-    pix.ConsultarCobrancaPIX(*cfg, txid);
+    pix.ConsultarCobrancaPIX(*cfg, txid, Cobranca.Valor);
     TREZoPixEndPointCob& cob = pix.GetPIX().PSP()->epCob();
     if (cob.CobCompleta.status == TREZoPIXStatusCobranca::stcCONCLUIDA)
         throw rtl::Exception("Pagamento confirmado. Não é possível cancelar a cobrança.");

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/rtl/Currency.h"
+
 namespace db {
 class TIBDatabase;
 }
@@ -20,6 +22,7 @@ struct TCobrancaPIXAVista {
     int Conta = 0;
     int Situacao = 0;
     std::string TxId;
+    rtl::Currency Valor;   // the amount charged
 };
 
 // Writes the row's new state (and the payment's end-to-end id when given).

@@ -155,9 +155,12 @@ void TFormCobrancasPIX::executar(
     c.Conta = qyCobrancas.FieldByName("CONTA")->AsInteger();
     c.Situacao = qyCobrancas.FieldByName("PIX_SITUACAO")->AsInteger();
     c.TxId = qyCobrancas.FieldByName("PIX_TXID")->AsString();
+    c.Valor = qyCobrancas.FieldByName("VALOR_RECEBIDO")->AsCurrency();
     try {
-        operacao(c, [this, numero, item](int situacao, const std::string& e2e) {
-            GravarSituacaoPIXAVista(bd_, numero, item, situacao, e2e);
+        // Written over the state the list showed: a row another station
+        // settled meanwhile is refused, and nothing is booked.
+        operacao(c, [this, numero, item, lida = c.Situacao](int situacao, const std::string& e2e) {
+            GravarSituacaoPIXAVista(bd_, numero, item, situacao, lida, e2e);
         });
     } catch (...) {
         Listar();
@@ -182,13 +185,23 @@ void TFormCobrancasPIX::CancelarCobranca() {
 }
 
 void TFormCobrancasPIX::ConfirmarManualmente() {
-    executar([this](const TCobrancaPIXAVista&, const TGravarSituacaoPIX& gravar) {
+    executar([this](const TCobrancaPIXAVista& c, const TGravarSituacaoPIX& gravar) {
         AutorizarConfirmacaoManualPIX(Usuario, [this](const std::string& motivo, TUsuario& autorizador) {
             TPedidoAutorizacao pedido;
             pedido.Texto = motivo;
             PedirAutorizacaoVenda(pedido, autorizador, bd_);
         });
+        // Taken off the provider, so that the customer cannot pay it too.
+        TRetiradaCobrancaPIX r;
+        if (std::unique_ptr<TConfiguracaoPIX> cfg = ConfiguracaoPIXDaForma(bd_, c.FormaPagamento, c.Conta))
+            r = RetirarCobrancaConfirmadaManualmente(*cfg, c.TxId, c.Valor, bd_);
+        if (r.Paga) {
+            gravar(2, r.E2E);
+            ui::ShowMessage("Pagamento PIX confirmado.");
+            return;
+        }
         gravar(6, std::string());
+        if (!r.Aviso.empty()) ui::ShowMessage(r.Aviso);
     });
 }
 

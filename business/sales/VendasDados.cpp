@@ -726,6 +726,7 @@ void TDMVendas::TabelaPrincipalBeforeOpen(db::TDataSet& DataSet) {
 
 void TDMVendas::lembrarCabecalho(bool reabrirDetalhes) {
     FLimiteCreditoTestado = false;
+    FSituacaoPIXGravada.clear();
     FMaiorParcela = 0;
     FTotalAPrazoCarregado = Cab("TOTAL_APRAZO").AsCurrency();
     PrazoAtual();

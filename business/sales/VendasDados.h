@@ -649,6 +649,9 @@ public:
     // when the first one is posted.
     double FPDescontoPendente = 0;
     rtl::TDateTime FDataAnterior = 0, FHoraAnterior = 0;
+    // The PIX state this station last wrote to a stored cash row (number,
+    // item) in this edit: a later write is guarded on it.
+    std::map<std::pair<int, int>, int> FSituacaoPIXGravada;
     rtl::Currency FTotalAPrazoCarregado;
     int FPrazoUltimaGeracao = 0;
     rtl::TDateTime FDataUltimaGeracao = 0;

@@ -824,6 +824,7 @@ TCobrancaPIXAVista TDMVendas::CobrancaPIXDoAVista() {
     c.Conta = AVista("CONTA").AsInteger();
     c.Situacao = AVista("PIX_SITUACAO").AsInteger();
     c.TxId = AVista("PIX_TXID").AsString();
+    c.Valor = AVista("VALOR_RECEBIDO").AsCurrency();
     return c;
 }
 
@@ -938,8 +939,21 @@ void TDMVendas::CobrarPIX() {
     const bool manual = MostrarJanelaCobrancaPIX(j);
 
     TREZoPIXCobCompleta& completa = psp.epCob().CobCompleta;
+    // The PSP's last answer is taken only for this charge and its amount.
+    if (!manual && completa.status != TREZoPIXStatusCobranca::stcNENHUM)
+        ConferirCobrancaPIX(completa, AVista("PIX_TXID").AsString(), AVista("VALOR_RECEBIDO").AsCurrency());
     if (completa.pix.Count() > 0) Atribuir(AVista("PIX_E2E"), completa.pix[0].endToEndId());
-    const int situacao = manual ? 6 : SituacaoPIXAposJanela(completa.status, AVista("PIX_TXID").AsString());
+    int situacao = manual ? 6 : SituacaoPIXAposJanela(completa.status, AVista("PIX_TXID").AsString());
+    if (manual) {
+        // Taken off the PSP, so that the customer cannot pay it as well.
+        const TRetiradaCobrancaPIX r = RetirarCobrancaConfirmadaManualmente(
+            *cfg, AVista("PIX_TXID").AsString(), AVista("VALOR_RECEBIDO").AsCurrency(), FBancoDados);
+        if (r.Paga) {
+            situacao = 2;
+            if (!r.E2E.empty()) Atribuir(AVista("PIX_E2E"), r.E2E);
+        }
+        if (!r.Aviso.empty()) ui::ShowMessage(r.Aviso);
+    }
     Atribuir(AVista("PIX_SITUACAO"), situacao);
     if (situacao == 3) {
         Atribuir(AVista("PIX_TXID"), std::string());
@@ -949,13 +963,24 @@ void TDMVendas::CobrarPIX() {
 
 void TDMVendas::GravarSituacaoPIXArmazenada(int situacao, const std::string& e2e) {
     if (!db::InEditModes(dstAVista.State())) dstAVista.Edit();
+    // Stored at once, over the state this row was read with (or last
+    // written): a change another station made meanwhile is refused with its
+    // state, and the row keeps what it had.
+    if (dstAVista.UpdateStatus() != db::TUpdateStatus::usInserted) {
+        const rtl::Variant numero = AVista("NUMERO").OldValue();
+        const rtl::Variant item = AVista("ITEM").OldValue();
+        if (!numero.IsNull() && !item.IsNull()) {
+            const std::pair<int, int> chave{numero.AsInteger(), item.AsInteger()};
+            const auto gravada = FSituacaoPIXGravada.find(chave);
+            const rtl::Variant lida = AVista("PIX_SITUACAO").OldValue();
+            const int anterior =
+                gravada != FSituacaoPIXGravada.end() ? gravada->second : lida.IsNull() ? 0 : lida.AsInteger();
+            GravarSituacaoPIXAVista(FBancoDados, chave.first, chave.second, situacao, anterior, e2e);
+            FSituacaoPIXGravada[chave] = situacao;
+        }
+    }
     Atribuir(AVista("PIX_SITUACAO"), situacao);
     if (!e2e.empty()) Atribuir(AVista("PIX_E2E"), e2e);
-    if (dstAVista.UpdateStatus() == db::TUpdateStatus::usInserted) return;
-    const rtl::Variant numero = AVista("NUMERO").OldValue();
-    const rtl::Variant item = AVista("ITEM").OldValue();
-    if (numero.IsNull() || item.IsNull()) return;
-    GravarSituacaoPIXAVista(FBancoDados, numero.AsInteger(), item.AsInteger(), situacao, e2e);
 }
 
 void TDMVendas::CancelarCobrancaPIX() {

@@ -288,17 +288,76 @@ bool TDMIntegracaoPIX::CobrancaAtiva(TConfiguracaoPIX& c, const std::string& txi
     return PIXCD.PSP()->epCob().CobCompleta.status == TREZoPIXStatusCobranca::stcATIVA;
 }
 
-void GravarSituacaoPIXAVista(db::TIBDatabase* bd, int Numero, int Item, int Situacao, const std::string& EndToEnd) {
-    NaTransacaoPropria(bd, [&](db::TIBSQL& q) {
+std::string TextoSituacaoPIX(int Situacao) {
+    static const char* const textos[] = {"(não integrado)",    "Cobrança gerada", "Confirmado",
+                                         "Cobrança cancelada", "Cobrança estornada", "(erro)",
+                                         "Confirmado manualmente"};
+    return Situacao >= 0 && Situacao <= 6 ? textos[Situacao] : "(nenhum)";
+}
+
+void GravarSituacaoPIXAVista(db::TIBDatabase* bd, int Numero, int Item, int Situacao, int Anterior,
+                             const std::string& EndToEnd) {
+    int agora = -1;
+    const bool gravada = NaTransacaoPropria(bd, [&](db::TIBSQL& q) {
         q.SQL().SetText("update VENDA_AVISTA set PIX_SITUACAO = :S, PIX_E2E = coalesce(cast(:E as varchar(35)), PIX_E2E)\n"
-                        "where NUMERO = :N and ITEM = :I");
+                        "where NUMERO = :N and ITEM = :I and coalesce(PIX_SITUACAO, 0) = :ANTERIOR");
         q.ParamByName("S")->SetAsInteger(Situacao);
         if (EndToEnd.empty()) q.ParamByName("E")->Clear();
         else q.ParamByName("E")->SetAsString(EndToEnd);
         q.ParamByName("N")->SetAsInteger(Numero);
         q.ParamByName("I")->SetAsInteger(Item);
+        q.ParamByName("ANTERIOR")->SetAsInteger(Anterior);
         q.ExecQuery();
+        if (q.RowsAffected() > 0) return true;
+        q.Close();
+        q.SQL().SetText("select coalesce(PIX_SITUACAO, 0) from VENDA_AVISTA where NUMERO = :N and ITEM = :I");
+        q.ParamByName("N")->SetAsInteger(Numero);
+        q.ParamByName("I")->SetAsInteger(Item);
+        q.ExecQuery();
+        if (!q.Eof()) agora = q.Fields(0)->AsInteger();
+        return false;
     });
+    if (gravada) return;
+    if (agora < 0)
+        throw rtl::Exception(rtl::Format("O pagamento %d da venda %7.7d foi excluído em outra estação. Nada foi "
+                                         "gravado.",
+                                         {Item, Numero}));
+    throw rtl::Exception(rtl::Format("A situação do PIX da venda %7.7d mudou em outra estação: agora é \"%s\". Nada "
+                                     "foi gravado.",
+                                     {Numero, TextoSituacaoPIX(agora)}));
+}
+
+TRetiradaCobrancaPIX RetirarCobrancaConfirmadaManualmente(TConfiguracaoPIX& c, const std::string& TxId,
+                                                          rtl::Currency Valor, db::TIBDatabase* bd) {
+    TRetiradaCobrancaPIX r;
+    const std::string txid = rtl::Trim(TxId);
+    const std::string aviso = "A cobrança PIX confirmada manualmente continua ativa no PSP e ainda pode ser paga "
+                              "pelo cliente";
+    if (txid.empty()) return r;
+    TDMIntegracaoPIX& pix = DMIntegracaoPIX(bd);
+    try {
+        pix.ConsultarCobrancaPIX(c, txid, Valor);
+    } catch (const std::exception& e) {
+        r.Aviso = aviso + ":\r\n" + e.what();
+        return r;
+    }
+    TREZoPixEndPointCob& cob = pix.GetPIX().PSP()->epCob();
+    if (cob.CobCompleta.status == TREZoPIXStatusCobranca::stcCONCLUIDA) {
+        r.Paga = true;
+        if (cob.CobCompleta.pix.Count() > 0) r.E2E = rtl::Trim(cob.CobCompleta.pix[0].endToEndId());
+        return r;
+    }
+    if (cob.CobCompleta.status != TREZoPIXStatusCobranca::stcATIVA) return r;   // already removed
+    cob.CobRevisada.Clear();
+    cob.CobRevisada.status = TREZoPIXStatusCobranca::stcREMOVIDA_PELO_USUARIO_RECEBEDOR;
+    bool removida = false;
+    try {
+        removida = cob.RevisarCobrancaImediata(txid);
+    } catch (const std::exception&) {
+        removida = false;
+    }
+    if (!removida) r.Aviso = aviso + (cob.Problema().title.empty() ? std::string(".") : ": " + cob.Problema().title + ".");
+    return r;
 }
 
 void VerificarCobrancaPIX(int Situacao, const std::string& TxID, TConfiguracaoPIX* Configuracao, db::TIBDatabase* bd) {

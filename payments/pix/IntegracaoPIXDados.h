@@ -89,8 +89,25 @@ void VerificarCobrancaPIX(int Situacao, const std::string& TxID, TConfiguracaoPI
 // credit; the sale day's movement stays as it was. A refund is written
 // before the provider is asked for it, and written back to 2 only when the
 // provider plainly did not make it.
-void GravarSituacaoPIXAVista(db::TIBDatabase* bd, int Numero, int Item, int Situacao,
+// Written only over the state the caller read (Anterior): when another
+// station changed it meanwhile, nothing is written and the user is told
+// the state it has now.
+void GravarSituacaoPIXAVista(db::TIBDatabase* bd, int Numero, int Item, int Situacao, int Anterior,
                              const std::string& EndToEnd = std::string());
+// The text of a cash row's PIX state, as the windows show it.
+std::string TextoSituacaoPIX(int Situacao);
+
+// A charge confirmed by hand is taken off its PSP, so that the customer
+// cannot pay it as well: found paid there meanwhile, it is paid (Paga, with
+// the payment's end-to-end id); otherwise it is removed where the PSP allows
+// it, and Aviso tells the user when it stays payable.
+struct TRetiradaCobrancaPIX {
+    bool Paga = false;
+    std::string E2E;
+    std::string Aviso;
+};
+TRetiradaCobrancaPIX RetirarCobrancaConfirmadaManualmente(TConfiguracaoPIX& Configuracao, const std::string& TxId,
+                                                          rtl::Currency Valor, db::TIBDatabase* bd = nullptr);
 
 // A PSP's answer about a charge is taken only for the charge asked: its
 // txid must be the one asked, and a charge reported paid (concluded) must
