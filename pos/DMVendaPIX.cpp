@@ -508,8 +508,11 @@ std::string TDMVenda::RetomarEstornoPIX(const TCobrancaPIXLocal& c, int gravada)
     // Received after all, booked as today's credit; only over the refund
     // this terminal recorded.
     NaTransacaoPropria(&BD(), [&](db::TIBSQL& q) {
-        q.SQL().SetText("update VENDA_AVISTA set PIX_SITUACAO = 2\n"
+        // A refunded row stays on record without an amount: it is given back.
+        q.SQL().SetText("update VENDA_AVISTA set PIX_SITUACAO = 2,\n"
+                        "VALOR_RECEBIDO = iif(coalesce(VALOR_RECEBIDO, 0) = 0, :VALOR, VALOR_RECEBIDO)\n"
                         "where NUMERO = :NUMERO and PIX_TXID = :TXID and PIX_SITUACAO = 4");
+        q.ParamByName("VALOR")->SetAsCurrency(c.Valor);
         q.ParamByName("NUMERO")->SetAsInteger(c.Numero);
         q.ParamByName("TXID")->SetAsString(c.TxId);
         q.ExecQuery();

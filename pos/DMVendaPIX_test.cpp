@@ -199,6 +199,58 @@ TEST_F(VendaPIX, PIXEstornadoNaoContaComoPago) {
               "21:4:0.0000 1:0:20.0000");
 }
 
+// A refund the PSP leaves in processing, and the operator stops asking: the
+// row is refunded from the moment it is asked for, so the sale closes
+// without the PIX as a receipt (paid in cash instead); the closing asks the
+// PSP once more, and the next start settles it: the PSP did not make it
+// after all, so the payment is received again and booked today.
+TEST_F(VendaPIX, EstornoEmProcessamentoNaoFechaAVendaComOPIXRecebido) {
+    fake.RoteiroStatus = {"CONCLUIDA"};
+    fake.RoteiroDevolucao = {"EM_PROCESSAMENTO"};
+    Pagamento(21, rtl::Currency(20));
+    ASSERT_EQ(P("PIX_SITUACAO").AsInteger(), 2);
+    dialogs->ExpectMessage("Deseja realmente ESTORNAR a cobrança?", ui::mrYes);
+    dialogs->ExpectMessage("Consulta do estorno: EM PROCESSAMENTO. Tentar consultar novamente?", ui::mrNo);
+    venda->EstornarPagamentoPIX();
+    venda->cdsPagamento.Post();
+    EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 4);
+    EXPECT_EQ(V("VALOR_PAGO").AsCurrency(), rtl::Currency());
+    Pagamento(1, rtl::Currency(20));
+    ASSERT_TRUE(Fechar());
+    venda->ValidarFechamento();
+    ASSERT_TRUE(venda->GravarVenda());
+    const std::string n = V("NUMERO").AsString();
+    EXPECT_EQ(ValorSQL("select list(FORMA_PAGAMENTO || ':' || PIX_SITUACAO || ':' || VALOR_RECEBIDO, ' ') from "
+                       "(select * from VENDA_AVISTA where NUMERO = " + n + " order by ITEM)"),
+              "21:4:0.0000 1:0:20.0000");
+    auto movimentos = [&] {
+        return ValorSQL("select list(trim(TIPOLANCTO) || ':' || coalesce(CONTA_CREDITO, -CONTA_DEBITO) || ':' || "
+                        "cast(VALOR as integer), ' ') from (select * from MOVCONTAS where NUMVENDA = " + n +
+                        " order by NUMLANCTO)");
+    };
+    EXPECT_EQ(movimentos(), "VV:99999:20") << "the PIX being refunded is no receipt";
+    venda->LimparVenda();
+
+    // The next start: still in processing, it is kept for the start after;
+    // then the PSP says it was not made.
+    std::vector<std::string> linhas = venda->RetomarCobrancasPIX();
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0], "Venda " + std::to_string(std::stoi(n)) +
+                             ": o estorno do PIX de R$ 20,00 continua em processamento no PSP. Ele será conferido "
+                             "na próxima abertura.");
+    fake.RoteiroDevolucao = {"NAO_REALIZADO"};
+    linhas = venda->RetomarCobrancasPIX();
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0], "Venda " + std::to_string(std::stoi(n)) +
+                             ": o PSP não realizou o estorno do PIX de R$ 20,00. O pagamento continua recebido e foi "
+                             "lançado no caixa de hoje.");
+    EXPECT_EQ(ValorSQL("select PIX_SITUACAO || ':' || VALOR_RECEBIDO from VENDA_AVISTA where NUMERO = " + n +
+                       " and ITEM = 1"),
+              "2:20.0000");
+    EXPECT_EQ(movimentos(), "VV:99999:20 RV:99999:20");
+    EXPECT_TRUE(venda->RetomarCobrancasPIX().empty());
+}
+
 // Unconfirmed PIX is allowed by default, but the closing asks before it
 // goes without its payment.
 TEST_F(VendaPIX, FechamentoComPIXNaoPagoPergunta) {

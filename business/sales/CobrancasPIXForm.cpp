@@ -157,6 +157,9 @@ void TFormCobrancasPIX::executar(
     c.TxId = qyCobrancas.FieldByName("PIX_TXID")->AsString();
     c.Valor = qyCobrancas.FieldByName("VALOR_RECEBIDO")->AsCurrency();
     try {
+        // A row another station settled since it was listed is refused
+        // before the provider is asked anything.
+        ConferirSituacaoPIXAVista(bd_, numero, item, c.Situacao);
         // Written over the state the list showed: a row another station
         // settled meanwhile is refused, and nothing is booked.
         operacao(c, [this, numero, item, lida = c.Situacao](int situacao, const std::string& e2e) {

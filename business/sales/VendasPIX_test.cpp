@@ -364,6 +364,85 @@ TEST_F(CobrancaPIXVenda, TheListOfOpenChargesAsksConfirmsAndCancelsEach) {
     ui::Free(f);
 }
 
+// The list of open charges acts only on what it listed and on answers for
+// the charge it asked: a row another station refunded since it was listed
+// is not confirmed by hand (nothing booked, the provider not asked); an
+// answer for another txid, or one paying 0,01 of a 25,00 charge, records
+// nothing. A charge confirmed by hand is removed at the provider, so that
+// the customer cannot pay it as well.
+TEST_F(CobrancaPIXVenda, TheListActsOnlyOnWhatItListedAndOnAnswersForTheChargeAsked) {
+    fake.RoteiroStatus = {"ATIVA"};
+    const std::string txRefundada = CobrancaNoPSP(Currency(25));
+    const std::string txConsultada = CobrancaNoPSP(Currency(25));
+    VendaBalcaoNaoPaga(9821, txRefundada, 25);
+    VendaBalcaoNaoPaga(9822, txConsultada, 25);
+    TMenuPrincipal* menu = teste::NovoMenuPrincipal([this] {
+        RegistrarTela("CobrancasPIXemAberto1",
+                      TTela{&typeid(TFormCobrancasPIX),
+                            [this](ui::TComponent* dono) -> ui::TCustomForm* { return new TFormCobrancasPIX(dono, bd); },
+                            {}});
+    });
+    menu->Item("CobrancasPIXemAberto1")->Click();
+    auto* f = ui::Screen().FindForm<TFormCobrancasPIX>();
+    ASSERT_NE(f, nullptr);
+    auto linha = [&](const std::string& n) { ASSERT_TRUE(f->qyCobrancas.Locate("NUMERO", rtl::Variant(std::stoi(n)))); };
+    auto erro = [&](db::TIBDatabase*, const std::function<void()>& acao) {
+        try {
+            acao();
+        } catch (const rtl::Exception& e) {
+            return std::string(e.what());
+        }
+        return std::string("(nenhum erro)");
+    };
+    auto nada = [&](const std::string& n) {
+        return Texto("select count(*) from MOVCONTAS where NUMVENDA = " + n);
+    };
+
+    // Another station confirmed and refunded 9821 meanwhile.
+    teste::Executar(*bd, {"update VENDA_AVISTA set PIX_SITUACAO = 4 where NUMERO = 9821"});
+    linha("9821");
+    EXPECT_EQ(erro(bd, [&] { f->btnConfirmarManual->Click(); }),
+              "A situação do PIX da venda 0009821 mudou em outra estação: agora é \"Cobrança estornada\". Nada foi "
+              "gravado.");
+    EXPECT_EQ(Armazenado("9821", "PIX_SITUACAO"), "4");
+    EXPECT_EQ(nada("9821"), "0");
+    for (const auto& c : fake.Cobrancas())
+        if (c.TxId == txRefundada) EXPECT_EQ(c.Status, "ATIVA") << "the provider was not asked";
+
+    // Answers that are not of the charge asked, or pay less than it.
+    auto resposta = [&](const std::string& txid, const std::string& pago) {
+        fake.Proxima(testepix::RespostaJSON(
+            200, "{\"calendario\":{\"criacao\":\"2026-12-16T10:00:00.000-03:00\",\"expiracao\":3600},\"txid\":\"" +
+                     txid + "\",\"revisao\":0,\"status\":\"CONCLUIDA\",\"valor\":{\"original\":\"25.00\"},"
+                     "\"chave\":\"11222333000181\",\"pix\":[{\"endToEndId\":\"E12345678202612161000abcdefghijk\","
+                     "\"txid\":\"" + txid + "\",\"valor\":\"" + pago + "\","
+                     "\"horario\":\"2026-12-16T10:00:00.000-03:00\"}]}"));
+    };
+    f->btnAtualizar->Click();
+    linha("9822");
+    resposta("OutraCobrancaQualquer0000000001", "25.00");
+    EXPECT_EQ(erro(bd, [&] { f->btnConsultar->Click(); }),
+              "A resposta do PSP é de outra cobrança: txid consultado " + txConsultada +
+                  ", txid da resposta OutraCobrancaQualquer0000000001. Nada foi gravado.");
+    linha("9822");
+    resposta(txConsultada, "0.01");
+    EXPECT_EQ(erro(bd, [&] { f->btnConsultar->Click(); }),
+              "O PSP informou a cobrança " + txConsultada +
+                  " paga com R$ 0,01, mas o valor cobrado é R$ 25,00. Nada foi gravado.");
+    EXPECT_EQ(Armazenado("9822", "PIX_SITUACAO"), "1");
+    EXPECT_EQ(nada("9822"), "0");
+
+    // Confirmed by hand: received today, and removed at the provider.
+    linha("9822");
+    f->btnConfirmarManual->Click();
+    EXPECT_EQ(Armazenado("9822", "PIX_SITUACAO"), "6");
+    EXPECT_EQ(nada("9822"), "1");
+    for (const auto& c : fake.Cobrancas())
+        if (c.TxId == txConsultada) EXPECT_EQ(c.Status, "REMOVIDA_PELO_USUARIO_RECEBEDOR");
+    f->Close();
+    ui::Free(f);
+}
+
 // A cash row that once held a PIX charge, cancelled and paid in cash
 // instead: it forgets the charge and its money is in the cash; a row of a
 // method that is no PIX counts whatever state an older charge left on it.

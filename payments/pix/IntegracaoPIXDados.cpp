@@ -295,9 +295,36 @@ std::string TextoSituacaoPIX(int Situacao) {
     return Situacao >= 0 && Situacao <= 6 ? textos[Situacao] : "(nenhum)";
 }
 
+namespace {
+// The row's state now; -1 when the row is gone.
+int SituacaoPIXAtual(db::TIBDatabase* bd, int Numero, int Item) {
+    return NaTransacaoPropria(bd, [&](db::TIBSQL& q) {
+        q.SQL().SetText("select coalesce(PIX_SITUACAO, 0) from VENDA_AVISTA where NUMERO = :N and ITEM = :I");
+        q.ParamByName("N")->SetAsInteger(Numero);
+        q.ParamByName("I")->SetAsInteger(Item);
+        q.ExecQuery();
+        return q.Eof() ? -1 : q.Fields(0)->AsInteger();
+    });
+}
+
+[[noreturn]] void RecusarSituacaoMudada(int Numero, int Item, int Agora) {
+    if (Agora < 0)
+        throw rtl::Exception(rtl::Format("O pagamento %d da venda %7.7d foi excluído em outra estação. Nada foi "
+                                         "gravado.",
+                                         {Item, Numero}));
+    throw rtl::Exception(rtl::Format("A situação do PIX da venda %7.7d mudou em outra estação: agora é \"%s\". Nada "
+                                     "foi gravado.",
+                                     {Numero, TextoSituacaoPIX(Agora)}));
+}
+}  // namespace
+
+void ConferirSituacaoPIXAVista(db::TIBDatabase* bd, int Numero, int Item, int Anterior) {
+    const int agora = SituacaoPIXAtual(bd, Numero, Item);
+    if (agora != Anterior) RecusarSituacaoMudada(Numero, Item, agora);
+}
+
 void GravarSituacaoPIXAVista(db::TIBDatabase* bd, int Numero, int Item, int Situacao, int Anterior,
                              const std::string& EndToEnd) {
-    int agora = -1;
     const bool gravada = NaTransacaoPropria(bd, [&](db::TIBSQL& q) {
         q.SQL().SetText("update VENDA_AVISTA set PIX_SITUACAO = :S, PIX_E2E = coalesce(cast(:E as varchar(35)), PIX_E2E)\n"
                         "where NUMERO = :N and ITEM = :I and coalesce(PIX_SITUACAO, 0) = :ANTERIOR");
@@ -308,23 +335,9 @@ void GravarSituacaoPIXAVista(db::TIBDatabase* bd, int Numero, int Item, int Situ
         q.ParamByName("I")->SetAsInteger(Item);
         q.ParamByName("ANTERIOR")->SetAsInteger(Anterior);
         q.ExecQuery();
-        if (q.RowsAffected() > 0) return true;
-        q.Close();
-        q.SQL().SetText("select coalesce(PIX_SITUACAO, 0) from VENDA_AVISTA where NUMERO = :N and ITEM = :I");
-        q.ParamByName("N")->SetAsInteger(Numero);
-        q.ParamByName("I")->SetAsInteger(Item);
-        q.ExecQuery();
-        if (!q.Eof()) agora = q.Fields(0)->AsInteger();
-        return false;
+        return q.RowsAffected() > 0;
     });
-    if (gravada) return;
-    if (agora < 0)
-        throw rtl::Exception(rtl::Format("O pagamento %d da venda %7.7d foi excluído em outra estação. Nada foi "
-                                         "gravado.",
-                                         {Item, Numero}));
-    throw rtl::Exception(rtl::Format("A situação do PIX da venda %7.7d mudou em outra estação: agora é \"%s\". Nada "
-                                     "foi gravado.",
-                                     {Numero, TextoSituacaoPIX(agora)}));
+    if (!gravada) RecusarSituacaoMudada(Numero, Item, SituacaoPIXAtual(bd, Numero, Item));
 }
 
 TRetiradaCobrancaPIX RetirarCobrancaConfirmadaManualmente(TConfiguracaoPIX& c, const std::string& TxId,

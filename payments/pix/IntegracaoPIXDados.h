@@ -94,6 +94,9 @@ void VerificarCobrancaPIX(int Situacao, const std::string& TxID, TConfiguracaoPI
 // the state it has now.
 void GravarSituacaoPIXAVista(db::TIBDatabase* bd, int Numero, int Item, int Situacao, int Anterior,
                              const std::string& EndToEnd = std::string());
+// Raises as GravarSituacaoPIXAVista does when the row's state is no longer
+// the one read: checked before the provider is asked anything.
+void ConferirSituacaoPIXAVista(db::TIBDatabase* bd, int Numero, int Item, int Anterior);
 // The text of a cash row's PIX state, as the windows show it.
 std::string TextoSituacaoPIX(int Situacao);
 
