@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "business/finance/CaixaDados.h"
+#include "business/finance/CaixaOperador.h"
+#include "payments/pix/IntegracaoPIXDados.h"
 #include "business/finance/ResumoFinanceiro.h"
 #include "business/finance/UnitCaixa.h"
 #include "business/finance/UnitSECaixa.h"
@@ -181,6 +183,55 @@ TEST_F(CentralCaixa, ADayAtTheDesk) {
     EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
     Usuario.Master = 1;
     ui::Free(f);
+}
+
+// The operator's movement report at the counter and the desk agree on a day
+// of PIX into the cash: a charge still unpaid brings nothing in, one paid
+// and refunded the same day is in and out again, one of yesterday confirmed
+// today is today's; the report shows the refund and the late confirmation
+// on their own lines.
+TEST_F(CentralCaixa, TheOperatorsReportAndTheDeskAgreeOnADayOfPIX) {
+    const std::string ontem = teste::DataSQL(rtl::IncDay(rtl::Date(), -1));
+    teste::Executar(*bd, {"update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE) "
+                          "values (22, 'PIX CAIXA', 1, 0, 99999, '17') matching (CODIGO)"});
+    // As the counter records its sales: the PIX rows with their state.
+    auto venda = [&](int numero, const std::string& dia, int forma, int valor, int situacao) {
+        const std::string n = std::to_string(numero), v = std::to_string(valor);
+        teste::Executar(*bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, PRAZO, TOTALGERAL) "
+                              "values (" + n + ", 'V', " + dia + ", 201, 101, 1, " + v + ")",
+                              "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA, "
+                              "RESPONSAVEL, PIX_SITUACAO, PIX_TXID) values (" + n + ", 1, 'VV', " +
+                                  std::to_string(forma) + ", " + v + ", 99999, 101, " + std::to_string(situacao) +
+                                  ", 'TX" + n + "')"});
+    };
+    venda(9901, "current_date", 22, 10, 1);   // unpaid
+    venda(9902, "current_date", 22, 20, 2);   // paid, refunded below
+    venda(9903, ontem, 22, 25, 1);            // unpaid yesterday, confirmed below
+    venda(9904, "current_date", 1, 30, 0);    // cash
+    GravarSituacaoPIXAVista(bd, 9902, 1, 4, 2);
+    GravarSituacaoPIXAVista(bd, 9903, 1, 2, 1, "E12345678202612161000abcdefghijk");
+
+    std::string t;
+    for (const std::string& l : MontarMovimentoCaixa(true, false, 0, bd)) t += l + "\n";
+    auto linha = [](const std::string& a, const std::string& b, size_t w) {
+        size_t letras = 0;
+        for (unsigned char c : a) letras += (c & 0xC0) != 0x80;
+        return a + std::string(w - letras - b.size(), ' ') + b + "\n";
+    };
+    EXPECT_NE(t.find(linha("VENDAS À VISTA", "50,00", 48)), std::string::npos) << t;
+    EXPECT_NE(t.find("     " + linha("PIX CAIXA", "20,00", 43)), std::string::npos) << "the unpaid charge is no sale: " << t;
+    EXPECT_NE(t.find(linha("RECEBIDO APÓS A VENDA", "25,00", 48)), std::string::npos) << t;
+    EXPECT_NE(t.find(linha("ESTORNOS E CANCELAMENTOS", "-20,00", 48)), std::string::npos) << t;
+    EXPECT_NE(t.find(linha("SALDO R$", "55,00", 48)), std::string::npos) << t;
+
+    auto* f = new TFormCentralCaixa(nullptr, bd);
+    f->rbLancamentos->SetChecked(true);
+    f->SetVisao(2);
+    EXPECT_EQ(f->Responsavel(), 101);
+    EXPECT_EQ(f->Saldo(), rtl::Currency(55)) << "the desk's balance of the day";
+    ui::Free(f);
+    teste::Executar(*bd, {"delete from VENDAS where NUMERO between 9901 and 9904", "delete from MOVCONTAS",
+                          "delete from FORMA_PAGAMENTO where CODIGO = 22"});
 }
 
 // A non-master cashier works on "Individual" with their own code; the
