@@ -3,9 +3,13 @@
 // with the "D" id and the rule that a removed charge is never a payment.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 
+#include "business/finance/CaixaOperador.h"
 #include "common/ContasIntegracao.h"
 #include "payments/pix/IntegracaoPIXDados.h"
 #include "payments/pix/testing/PSPFalso.h"
@@ -249,6 +253,51 @@ TEST_F(VendaPIX, EstornoEmProcessamentoNaoFechaAVendaComOPIXRecebido) {
               "2:20.0000");
     EXPECT_EQ(movimentos(), "VV:99999:20 RV:99999:20");
     EXPECT_TRUE(venda->RetomarCobrancasPIX().empty());
+}
+
+// The database server keeps UTC and the shop is in São Paulo: in the
+// evening the server's date is already the next day's. The counter's
+// connection tells the database the shop's clock, so that a sale made now,
+// a PIX of yesterday refunded now and a supply now are all the shop's day
+// (a month's last, while the server is on the next month's first: the run
+// on that faked clock, quarv_pos_dia_da_loja, meets it).
+TEST_F(VendaPIX, OnAServerInUTCTheMoneyOfTheEveningIsTheShopsDay) {
+    db::TIBDatabase& bd = dados->BDDados();
+    const std::string servidor = ValorSQL("select current_date from RDB$DATABASE");
+    // The shop's clock: São Paulo is three hours behind UTC.
+    const auto agora = std::chrono::system_clock::now() - std::chrono::hours(3);
+    const std::time_t t = std::chrono::system_clock::to_time_t(agora);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    const rtl::TDateTime hoje = rtl::EncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    const std::string loja = rtl::FormatDateTime("yyyy-mm-dd", hoje);
+    if (std::getenv("QUARV_DIAS_DIFERENTES")) ASSERT_NE(servidor, loja) << "the faked clock puts them apart";
+    EXPECT_EQ(ValorSQL(bd, "select cast(DIA_LOJA() as varchar(10)) from RDB$DATABASE"), loja);
+
+    // A sale now.
+    fake.RoteiroStatus = {"CONCLUIDA"};
+    Pagamento(21, rtl::Currency(20));
+    ASSERT_TRUE(Fechar());
+    ASSERT_TRUE(venda->GravarVenda());
+    const std::string n = V("NUMERO").AsString();
+    venda->LimparVenda();
+    EXPECT_EQ(ValorSQL("select cast(DATA as varchar(10)) from VENDAS where NUMERO = " + n), loja);
+    EXPECT_EQ(ValorSQL("select list(trim(TIPOLANCTO) || ':' || cast(DATA as varchar(10))) from MOVCONTAS where NUMVENDA = " + n),
+              "VV:" + loja);
+
+    // A PIX of yesterday, refunded now as the list of charges writes it.
+    ExecutarSQL("execute block as begin insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, PRAZO) values (9851, 'V', " +
+                DataSQL(rtl::IncDay(hoje, -1)) + ", 1, 101, 1); "
+                "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA, RESPONSAVEL, "
+                "PIX_SITUACAO, PIX_TXID) values (9851, 1, 'VV', 21, 30, 99999, 101, 2, 'TXONTEM'); end");
+    GravarSituacaoPIXAVista(&bd, 9851, 1, 4, 2);
+    EXPECT_EQ(ValorSQL("select list(trim(TIPOLANCTO) || ':' || cast(DATA as varchar(10)), ' ') from (select * from "
+                       "MOVCONTAS where NUMVENDA = 9851 order by NUMLANCTO)"),
+              "VV:" + rtl::FormatDateTime("yyyy-mm-dd", rtl::IncDay(hoje, -1)) + " EV:" + loja);
+
+    // A supply now.
+    const int l = LancarSuprimento({"", "SUPRIMENTO", "", "", "TROCO", rtl::Currency(50), 101}, &bd);
+    EXPECT_EQ(ValorSQL("select cast(DATA as varchar(10)) from MOVCONTAS where NUMLANCTO = " + std::to_string(l)), loja);
 }
 
 // Unconfirmed PIX is allowed by default, but the closing asks before it

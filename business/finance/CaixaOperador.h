@@ -32,8 +32,8 @@ struct TLancamentoCaixa {
     rtl::Currency Valor;
     int Responsavel = 0;
 };
-// The entry into (supply) or out of (withdrawal) the cash, dated at the
-// server's time, committed; its number. A failure is logged with the
+// The entry into (supply) or out of (withdrawal) the cash, dated on the
+// shop's day (DiaLoja), committed; its number. A failure is logged with the
 // prefix "LancarSuprimento: " or "LancarSangria: ", rolled back and raised.
 int LancarSuprimento(const TLancamentoCaixa& Lancamento, db::TIBDatabase* BancoDados = nullptr);
 int LancarSangria(const TLancamentoCaixa& Lancamento, db::TIBDatabase* BancoDados = nullptr);
