@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 
 #include "platform/db/IBSQL.h"
@@ -289,6 +291,38 @@ TEST_F(EsquemaTest, TheSaleItemsUpkeepOfAnOlderStockStepIsBroughtUpToDate) {
 // day still open for its account and responsible, none for an order, an
 // unpaid PIX charge or a closed day; the definitions then keep each one
 // (a change of the row rewrites its movement, never a second).
+// Every trigger and procedure that books money (writes an account movement
+// or a cheque's situation) dates it on the shop's day, DIA_LOJA(), never on
+// the server's own clock: listed from the database's own catalogue.
+TEST_F(EsquemaTest, EveryTriggerAndProcedureThatBooksMoneyDatesItOnTheShopsDay) {
+    TIBSQL q(&bd, tr.get());
+    q.SQL().SetText(
+        "select trim(RDB$TRIGGER_NAME), RDB$TRIGGER_SOURCE from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0\n"
+        "union all\n"
+        "select trim(RDB$PROCEDURE_NAME), RDB$PROCEDURE_SOURCE from RDB$PROCEDURES where coalesce(RDB$SYSTEM_FLAG, 0) = 0");
+    std::vector<std::string> lidos, doServidor;
+    for (q.ExecQuery(); !q.Eof(); q.Next()) {
+        std::string fonte = q.Fields(1)->AsString();
+        for (char& c : fonte) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const bool escreve = [&] {
+            for (const char* t : {"INTO MOVCONTAS", "UPDATE MOVCONTAS", "DELETE FROM MOVCONTAS", "INTO CHEQUES_SITUACAO"})
+                if (fonte.find(t) != std::string::npos) return true;
+            return false;
+        }();
+        if (!escreve) continue;
+        const std::string nome = q.Fields(0)->AsString();
+        lidos.push_back(nome);
+        for (const char* relogio : {"CURRENT_DATE", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP", "'NOW'", "'TODAY'"})
+            if (fonte.find(relogio) != std::string::npos) doServidor.push_back(nome + ": " + relogio);
+    }
+    q.Close();
+    EXPECT_EQ(doServidor, std::vector<std::string>{});
+    for (const char* esperado : {"VENDA_AVISTA_MOVCONTAS", "SP_MOVCONTAS_AVISTA", "SP_MOVCONTAS_AVISTA_AJUSTE",
+                                 "SP_MOVCONTAS_AVISTA_POSTERIOR", "RECEBIMENTOS_MOVCONTAS", "PAGAMENTOS_MOVCONTAS",
+                                 "PCCOMPRA_MOVCONTAS", "CHEQUES_SITUACAO_AIU"})
+        EXPECT_NE(std::find(lidos.begin(), lidos.end(), esperado), lidos.end()) << esperado << " was not looked at";
+}
+
 TEST_F(EsquemaTest, TheCashPaymentsOfEarlierSalesBecomeMovementsOnOpenDaysOnly) {
     TIBSQL q(&bd, tr.get());
     auto executar = [&](std::initializer_list<const char*> comandos) {
@@ -327,10 +361,12 @@ TEST_F(EsquemaTest, TheCashPaymentsOfEarlierSalesBecomeMovementsOnOpenDaysOnly) 
     EXPECT_EQ(AtualizarBaseDados(bd), 1);
     EXPECT_EQ(umValor(movimentos), "1/1:99999:VV:45.5000:5 4/1:99999:EN:15.0000:6");
     tr->Commit();
+    // A change of an earlier day's row now is money of today.
     executar({"update VENDA_AVISTA set VALOR_RECEBIDO = 60 where NUMERO = 1 and ITEM = 1"});
-    EXPECT_EQ(umValor(movimentos), "1/1:99999:VV:55.5000:5 4/1:99999:EN:15.0000:6");
+    EXPECT_EQ(umValor(movimentos), "1/1:99999:VV:45.5000:5 4/1:99999:EN:15.0000:6 1/1:99999:RV:10.0000:5");
     tr->Commit();
-    executar({"delete from VENDAS", "delete from CAIXA", "delete from CAIXA_INDIVIDUAL"});
+    executar({"delete from CAIXA", "delete from CAIXA_INDIVIDUAL", "delete from VENDAS",
+              "delete from MOVCONTAS where NUMVENDA is not null"});
     EXPECT_EQ(umValor("select count(*) from MOVCONTAS"), "0");
     tr->Commit();
 }
@@ -390,13 +426,13 @@ TEST_F(EsquemaTest, TheCashRowsOfOpenDaysFollowTheirMethodAndCreditDate) {
                       "|| ':' || VALOR || ':' || DATA || ':' || RESPONSAVEL) from MOVCONTAS where NUMCOMPRA is not null"),
               "1/1:99999:DV:12.0000:2026-03-03:5");
     tr->Commit();
-    // The cards' money moved on days now past: their sales deleted leave
-    // today's "EC" beside them, taken away here with the rest.
+    // The money moved on days now past: their sales deleted leave today's
+    // "EV" and, for the card, "EC" beside them, taken away here with the rest.
     executar({"delete from CAIXA", "delete from VENDAS", "delete from COMPRAS",
               "delete from FORMA_PAGAMENTO where CODIGO in (901, 902)"});
     EXPECT_EQ(umValor("select list(AVISTA_ITEM || ':' || trim(TIPOLANCTO), ' ') from (select * from MOVCONTAS "
                       "where NUMVENDA = 1 order by DATA)"),
-              "3:VV 3:EC");
+              "1:VV 3:VV 1:EV 3:EC");
     executar({"delete from MOVCONTAS where NUMVENDA is not null"});
     EXPECT_EQ(umValor("select count(*) from MOVCONTAS"), "0");
     tr->Commit();
