@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitCaminhoBD.h"
 #include "common/UnitMCaminhoBD.h"
@@ -266,6 +267,33 @@ TEST_F(Gravacao, VendaAVistaDeTresItensPorCodigoDeBarras) {
     EXPECT_EQ(Valor("select VALOR from CONFIGURACAO where NOME = 'vendas.123.promocao_externa'"), "");
     venda->LimparVenda();
     EXPECT_FALSE(venda->VendaAberta());
+}
+
+// A card whose method gives its money on the next working day: days that
+// land on a Saturday move on to the following working day, as QUARVERP
+// counts them.
+TEST_F(Gravacao, UmCartaoCreditadoNoProximoDiaUtil) {
+    Abrir();
+    const rtl::TDateTime dia = rtl::DateOf(V("DATA").AsDateTime());
+    int ateSabado = (7 - rtl::DayOfWeek(dia)) % 7;   // 1 Sunday .. 7 Saturday
+    if (ateSabado == 0) ateSabado = 7;
+    ExecutarSQL("update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, CONTA, TIPO_NFCE, "
+                "TEF, DIAS_CREDITO, DATA_CREDITO_PROXIMO_DIA_UTIL) values (23, 'CARTAO DIA UTIL', 'CDU', 1, 0, 99999, "
+                "'03', 0, " + std::to_string(ateSabado) + ", 1) matching (CODIGO)");
+    rtl::TDateTime credito = rtl::IncDay(dia, ateSabado);
+    ASSERT_EQ(rtl::DayOfWeek(credito), 7);
+    while (rtl::DayOfWeek(credito) == 1 || rtl::DayOfWeek(credito) == 7 || Feriado(credito))
+        credito = rtl::IncDay(credito, 1);
+    const int numero = V("NUMERO").AsInteger();
+    Item("P1", 2, Currency(10));
+    ASSERT_TRUE(Fechar({{23, 20}}));
+    ASSERT_TRUE(venda->GravarVenda());
+    EXPECT_EQ(Valor("select DIAS_CREDITO from VENDA_AVISTA where NUMERO = " + std::to_string(numero)),
+              std::to_string(static_cast<int>(credito - dia)));
+    EXPECT_EQ(Valor("select cast(DATA as varchar(10)) from MOVCONTAS where NUMVENDA = " + std::to_string(numero)),
+              rtl::FormatDateTime("yyyy-mm-dd", credito));
+    venda->LimparVenda();
+    ExecutarSQL("delete from FORMA_PAGAMENTO where CODIGO = 23");
 }
 
 TEST_F(Gravacao, TrocoNasLinhasEmDinheiro) {

@@ -443,6 +443,31 @@ TEST_F(CobrancaPIXVenda, TheListActsOnlyOnWhatItListedAndOnAnswersForTheChargeAs
     ui::Free(f);
 }
 
+// A sale being edited here while another station settles its charge: the
+// save would write back the state it read, so it is refused, and the
+// charge keeps what the other station wrote (its money booked once).
+TEST_F(CobrancaPIXVenda, ASaleSavedOverAChargeSettledElsewhereIsRefused) {
+    fake.RoteiroStatus = {"ATIVA"};
+    JanelaConsultando(1);
+    VendaPIX();
+    ASSERT_EQ(AV("PIX_SITUACAO").AsInteger(), 1);
+    ASSERT_TRUE(dm->Gravar());
+    const std::string n = Cab("NUMERO").AsString();
+    dm->Alterar();
+    GravarSituacaoPIXAVista(bd, std::stoi(n), 1, 2, 1, "E12345678202612161000abcdefghijk");
+    dm->dstAVista.Edit();
+    AV("RECEITA").SetAsString("BALCAO");
+    dm->dstAVista.Post();
+    this->dialogs->ExpectMessage("O registro não foi alterado: ele foi excluído ou modificado por outro usuário",
+                                 ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    dm->Desistir();
+    EXPECT_EQ(Armazenado(n, "PIX_SITUACAO"), "2");
+    EXPECT_EQ(Texto("select list(trim(TIPOLANCTO) || ':' || cast(VALOR as integer), ' ') from MOVCONTAS where "
+                    "NUMVENDA = " + n),
+              "RV:50") << "confirmed by the other station, booked once";
+}
+
 // A cash row that once held a PIX charge, cancelled and paid in cash
 // instead: it forgets the charge and its money is in the cash; a row of a
 // method that is no PIX counts whatever state an older charge left on it.

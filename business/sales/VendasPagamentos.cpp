@@ -128,6 +128,12 @@ void TDMVendas::criarCamposPagamentos() {
                            "TAXA_ADM", "NUMERO_AUTORIZACAO", "DIAS_CREDITO", "VALOR_TROCO", "RECEITA", "GRUPO",
                            "CENTRO_CUSTO", "PIX_SITUACAO", "PIX_TXID", "PIX_E2E", "PIX_QRCODE"},
                           {"NUMERO", "ITEM"});
+    // The row's PIX state is written over the one it was read with (or the
+    // one this station already stored): a charge another station settled
+    // meanwhile refuses the save, which the user is told.
+    a.ModifySQL().SetText(a.ModifySQL().Text() +
+                          " and (coalesce(PIX_SITUACAO, 0) = coalesce(:OLD_PIX_SITUACAO, 0)"
+                          " or coalesce(PIX_SITUACAO, 0) = coalesce(:PIX_SITUACAO, 0))");
 
     db::TIBDataSet& i = dstIndicacao;
     AdicionarCampo(i, "NUMERO", TFieldType::ftInteger, 0, "Nº pedido", 1);
