@@ -399,6 +399,13 @@ public:
     // made or changed (a charge stored with the sale stays as stored).
     void VerificarCobrancasPIXDaEdicao();
     void GravarSituacaoPIXArmazenada(int situacao, const std::string& e2e = std::string());
+    // The PIX state this station knows a stored cash row has: the one it was
+    // read with, or the one this station stored since.
+    int SituacaoPIXConhecida(int numero, int item);
+    // Before a save: a stored cash row whose PIX charge another station
+    // settled since it was read refuses the save (its state would be
+    // written back), naming the state it has now.
+    void ConferirSituacoesPIXArmazenadas();
     void aguardar(int ms);
     // The supervisor dialog (the registered one, else the login's): who
     // authorised, code 0 or less when nobody.

@@ -112,6 +112,13 @@ void TDMVendas::AntesGravar(bool& Cancelar) {
         return;
     }
     try {
+        ConferirSituacoesPIXArmazenadas();
+    } catch (const rtl::Exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        Cancelar = true;
+        return;
+    }
+    try {
         ValidarAberturaOS();
     } catch (const rtl::Exception& e) {
         ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);

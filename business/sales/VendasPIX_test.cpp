@@ -458,7 +458,8 @@ TEST_F(CobrancaPIXVenda, ASaleSavedOverAChargeSettledElsewhereIsRefused) {
     dm->dstAVista.Edit();
     AV("RECEITA").SetAsString("BALCAO");
     dm->dstAVista.Post();
-    this->dialogs->ExpectMessage("O registro não foi alterado: ele foi excluído ou modificado por outro usuário",
+    this->dialogs->ExpectMessage("A situação do PIX da venda " + rtl::Format("%7.7d", {std::stoi(n)}) +
+                                     " mudou em outra estação: agora é \"Confirmado\". Nada foi gravado.",
                                  ui::mrOk);
     EXPECT_FALSE(dm->Gravar());
     dm->Desistir();

@@ -128,12 +128,6 @@ void TDMVendas::criarCamposPagamentos() {
                            "TAXA_ADM", "NUMERO_AUTORIZACAO", "DIAS_CREDITO", "VALOR_TROCO", "RECEITA", "GRUPO",
                            "CENTRO_CUSTO", "PIX_SITUACAO", "PIX_TXID", "PIX_E2E", "PIX_QRCODE"},
                           {"NUMERO", "ITEM"});
-    // The row's PIX state is written over the one it was read with (or the
-    // one this station already stored): a charge another station settled
-    // meanwhile refuses the save, which the user is told.
-    a.ModifySQL().SetText(a.ModifySQL().Text() +
-                          " and (coalesce(PIX_SITUACAO, 0) = coalesce(:OLD_PIX_SITUACAO, 0)"
-                          " or coalesce(PIX_SITUACAO, 0) = coalesce(:PIX_SITUACAO, 0))");
 
     db::TIBDataSet& i = dstIndicacao;
     AdicionarCampo(i, "NUMERO", TFieldType::ftInteger, 0, "Nº pedido", 1);
@@ -967,6 +961,33 @@ void TDMVendas::CobrarPIX() {
     }
 }
 
+int TDMVendas::SituacaoPIXConhecida(int numero, int item) {
+    const auto gravada = FSituacaoPIXGravada.find({numero, item});
+    if (gravada != FSituacaoPIXGravada.end()) return gravada->second;
+    const rtl::Variant lida = AVista("PIX_SITUACAO").OldValue();
+    return lida.IsNull() ? 0 : lida.AsInteger();
+}
+
+void TDMVendas::ConferirSituacoesPIXArmazenadas() {
+    if (!dstAVista.Active() || dstAVista.IsEmpty()) return;
+    const db::TBookmark marca = dstAVista.GetBookmark();
+    struct TVolta {
+        db::TIBDataSet& d;
+        db::TBookmark m;
+        ~TVolta() {
+            if (d.BookmarkValid(m)) d.GotoBookmark(m);
+        }
+    } volta{dstAVista, marca};
+    for (dstAVista.First(); !dstAVista.Eof(); dstAVista.Next()) {
+        if (dstAVista.UpdateStatus() != db::TUpdateStatus::usModified) continue;
+        const rtl::Variant numero = AVista("NUMERO").OldValue();
+        const rtl::Variant item = AVista("ITEM").OldValue();
+        if (numero.IsNull() || item.IsNull()) continue;
+        ConferirSituacaoPIXAVista(FBancoDados, numero.AsInteger(), item.AsInteger(),
+                                  SituacaoPIXConhecida(numero.AsInteger(), item.AsInteger()));
+    }
+}
+
 void TDMVendas::GravarSituacaoPIXArmazenada(int situacao, const std::string& e2e) {
     if (!db::InEditModes(dstAVista.State())) dstAVista.Edit();
     // Stored at once, over the state this row was read with (or last
@@ -977,11 +998,8 @@ void TDMVendas::GravarSituacaoPIXArmazenada(int situacao, const std::string& e2e
         const rtl::Variant item = AVista("ITEM").OldValue();
         if (!numero.IsNull() && !item.IsNull()) {
             const std::pair<int, int> chave{numero.AsInteger(), item.AsInteger()};
-            const auto gravada = FSituacaoPIXGravada.find(chave);
-            const rtl::Variant lida = AVista("PIX_SITUACAO").OldValue();
-            const int anterior =
-                gravada != FSituacaoPIXGravada.end() ? gravada->second : lida.IsNull() ? 0 : lida.AsInteger();
-            GravarSituacaoPIXAVista(FBancoDados, chave.first, chave.second, situacao, anterior, e2e);
+            GravarSituacaoPIXAVista(FBancoDados, chave.first, chave.second, situacao,
+                                    SituacaoPIXConhecida(chave.first, chave.second), e2e);
             FSituacaoPIXGravada[chave] = situacao;
         }
     }
