@@ -380,7 +380,20 @@ TEST_F(Caixa, EntriesOnAClosedDayAreRefused) {
 // revenue; it follows its row and its sale, and on a closed day nothing of
 // it moves, as for any movement.
 TEST_F(Caixa, TheCashPaymentsOfASaleAreMovementsOfTheirAccounts) {
-    const std::string dia = sqlData(kDia), antes = sqlData(kDia - 1);
+    // A sale of today: its movements follow it (one of an earlier day is
+    // money of today, the sales' tests).
+    const rtl::TDateTime hoje = rtl::Date();
+    const std::string dia = sqlData(hoje), antes = sqlData(hoje - 1);
+    const std::string d = ":" + rtl::FormatDateTime("d", hoje) + ":", a = ":" + rtl::FormatDateTime("d", hoje - 1) + ":";
+    auto noDia = [&](std::string texto) {
+        for (size_t k = texto.find(":10:"); k != std::string::npos; k = texto.find(":10:", k + d.size()))
+            texto.replace(k, 4, d);
+        for (size_t k = texto.find(":9:"); k != std::string::npos; k = texto.find(":9:", k + a.size()))
+            texto.replace(k, 3, a);
+        return texto;
+    };
+    auto dmDia = teste::NovoModulo<TDMCaixa>(*bd);
+    const Currency creditosAntes = dmDia->TotalCreditos(7, hoje);
     auto movimentos = [&] {
         return Texto("select list(CONTA_CREDITO || ':' || trim(TIPOLANCTO) || ':' || cast(VALOR as integer) || ':' || "
                      "extract(day from DATA) || ':' || RESPONSAVEL || ':' || coalesce(DESPESA, '-') || ':' || "
@@ -393,7 +406,7 @@ TEST_F(Caixa, TheCashPaymentsOfASaleAreMovementsOfTheirAccounts) {
                    "RECEITA) values (9901, 1, 'VV', 70, 5, 99999, 7, 'VENDAS')",
                    "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, CONTA) values (9901, 2, 'VV', 30, 8)"});
     EXPECT_EQ(movimentos(), "") << "an order brings no money in";
-    const std::string ambos = "99999:VV:65:10:7:VENDAS:0009901 8:VV:30:10:8:-:0009901";
+    const std::string ambos = noDia("99999:VV:65:10:7:VENDAS:0009901 8:VV:30:10:8:-:0009901");
     struct Passo {
         std::string sql, esperado;
     } const passos[] = {
@@ -419,11 +432,10 @@ TEST_F(Caixa, TheCashPaymentsOfASaleAreMovementsOfTheirAccounts) {
     for (const Passo& p : passos) {
         SCOPED_TRACE(p.sql);
         Executar(*bd, {p.sql});
-        EXPECT_EQ(movimentos(), p.esperado);
+        EXPECT_EQ(movimentos(), noDia(p.esperado));
     }
     // The cash desk's day sees the sale: cashier 7 takes 65 in.
-    auto dm = teste::NovoModulo<TDMCaixa>(*bd);
-    EXPECT_EQ(dm->TotalCreditos(7, kDia), Currency(65 + 15));
+    EXPECT_EQ(dmDia->TotalCreditos(7, hoje) - creditosAntes, Currency(65));
 
     // Cashier 7's day closed: the cash row, the sale's date or type, the
     // sale itself stay as they are; the bank row (cashier 8) still moves,
@@ -452,7 +464,7 @@ TEST_F(Caixa, TheCashPaymentsOfASaleAreMovementsOfTheirAccounts) {
     EXPECT_EQ(Texto("select sum(VALOR_RECEBIDO) from VENDA_AVISTA where NUMERO = 9901"), "100");
     Executar(*bd, {"update VENDA_AVISTA set VALOR_RECEBIDO = 40 where NUMERO = 9901 and ITEM = 2",
                    "update VENDAS set TOTALGERAL = 105 where NUMERO = 9901"});
-    EXPECT_EQ(movimentos(), "99999:VV:65:10:7:VENDAS:0009901 8:VV:40:10:8:-:0009901");
+    EXPECT_EQ(movimentos(), noDia("99999:VV:65:10:7:VENDAS:0009901 8:VV:40:10:8:-:0009901"));
     // Reopened, the sale goes and its movements with it.
     Executar(*bd, {"delete from CAIXA_INDIVIDUAL", "delete from VENDAS where NUMERO = 9901"});
     EXPECT_EQ(movimentos(), "");
