@@ -237,6 +237,9 @@ TEST_F(DiaDeCaixa, VendasPagamentosEFechamentoDoDiaDaoOSaldoCalculadoAMao) {
     bd.DatabaseName = pdv::teste::Ambiente().banco;
     db::test::SetTestParams(bd);
     bd.Open();
+    // As QUARVERP's connection does: the shop's clock told to the database.
+    AcertarRelogioLoja(bd);
+    const std::string hoje = "'" + rtl::FormatDateTime("yyyy-mm-dd", DiaLoja(&bd)) + "'";
     RegistrarBancoPrincipal([&bd] { return &bd; });
     Usuario.Codigo = 711;
     Usuario.Nome = "CAIXA UM";
@@ -332,12 +335,12 @@ TEST_F(DiaDeCaixa, VendasPagamentosEFechamentoDoDiaDaoOSaldoCalculadoAMao) {
     desk->btnFecharReabrir->Click();
     EXPECT_EQ(desk->edSituacao->Text(), "FECHADO");
     ui::Free(desk);
-    EXPECT_EQ(Valor("select SITUACAO || '/' || SALDO_FINAL from CAIXA where CONTA = 99999 and DATA = current_date"),
+    EXPECT_EQ(Valor("select SITUACAO || '/' || SALDO_FINAL from CAIXA where CONTA = 99999 and DATA = " + hoje),
               "1/22.5000");
     // The purchase's and the refund's movements, out of the cash today by
     // the cashier; the returned sale keeps its own.
     EXPECT_EQ(Valor("select list(trim(TIPOLANCTO) || ':' || CONTA_DEBITO || ':' || cast(VALOR as integer) || ':' || "
-                    "RESPONSAVEL || ':' || iif(DATA = current_date, 'hoje', DATA), ' ') from (select * from MOVCONTAS "
+                    "RESPONSAVEL || ':' || iif(DATA = " + hoje + ", 'hoje', DATA), ' ') from (select * from MOVCONTAS "
                     "where NUMCOMPRA is not null order by NUMLANCTO)"),
               "PC:99999:10:711:hoje DV:99999:50:711:hoje");
     EXPECT_EQ(Valor(rtl::Format("select list(trim(TIPOLANCTO) || ':' || CONTA_CREDITO || ':' || cast(VALOR as integer)) "

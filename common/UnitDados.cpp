@@ -511,6 +511,16 @@ rtl::TDateTime AgoraLoja(TIBDatabase* bd) {
 
 rtl::TDateTime DiaLoja(TIBDatabase* bd) { return std::floor(AgoraLoja(bd)); }
 
+rtl::TDateTime DiaLojaPadrao(TIBDatabase* bd) {
+    try {
+        TIBDatabase* banco = BancoOuPrincipal(bd);
+        if (banco && banco->Connected()) return DiaLoja(banco);
+    } catch (const std::exception& e) {
+        Log(std::string("[E] DiaLojaPadrao: ") + e.what());
+    }
+    return rtl::Date();
+}
+
 std::string VersaoBanco(TIBDatabase* bd) {
     return ValorUnico(bd, "select coalesce((select first 1 trim(VERSAO_BANCO) from GERAL), '') from RDB$DATABASE",
                       [](const TField& f) { return f.AsString(); });

@@ -227,6 +227,9 @@ void AcertarRelogioLoja(db::TIBDatabase& bd, rtl::TDateTime AgoraLoja);
 // server's where the session was told nothing), and the shop's day.
 rtl::TDateTime AgoraLoja(db::TIBDatabase* bd = nullptr);
 rtl::TDateTime DiaLoja(db::TIBDatabase* bd = nullptr);
+// The shop's day for a new document's default date: the station's date when
+// the database cannot be asked (no connection yet).
+rtl::TDateTime DiaLojaPadrao(db::TIBDatabase* bd = nullptr);
 // GERAL.VERSAO_BANCO trimmed, "" when the row is missing.
 std::string VersaoBanco(db::TIBDatabase* bd = nullptr);
 // One change-log row through SP_GERALOG on the transaction (not committed

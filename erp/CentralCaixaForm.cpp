@@ -152,7 +152,7 @@ TFormCentralCaixa::TFormCentralCaixa(ui::TComponent* AOwner, db::TIBDatabase* Ba
     RestaurarLargurasColunas(*grdPedidos, Name(), DMVendas->dstPedidosPendentes.Name);
     RestaurarLargurasColunas(*grdLancamentos, Name(), DMCaixa->TabelaPrincipal.Name);
     SetVisao(0);
-    edData->SetData(rtl::DateOf(DataHoraServidor(bd_)));
+    edData->SetData(DiaLoja(bd_));
     SetDia(edData->Data());
 }
 

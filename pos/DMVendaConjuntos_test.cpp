@@ -22,10 +22,12 @@ namespace {
 class ClientePrazo : public VendaTeste {};
 
 TEST_F(ClientePrazo, CreditoDoClienteNoPrazo) {
+    // Days counted from the counter's today (the shop's).
+    const rtl::TDateTime hoje = rtl::DateOf(dados->DataAtual());
     ExecutarSQL("insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, SITUACAO, VALOR) values ('T6', 201, " +
-                DataSQL(rtl::IncDay(rtl::Date(), -6)) + ", 0, 10)");
+                DataSQL(rtl::IncDay(hoje, -6)) + ", 0, 10)");
     ExecutarSQL("insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, SITUACAO, VALOR) values ('T7', 204, " +
-                DataSQL(rtl::IncDay(rtl::Date(), -60)) + ", 0, 10)");
+                DataSQL(rtl::IncDay(hoje, -60)) + ", 0, 10)");
     struct Caso {
         int cliente, prazo;
         double total;
@@ -46,7 +48,7 @@ TEST_F(ClientePrazo, CreditoDoClienteNoPrazo) {
         EXPECT_EQ(venda->ValidarClientePrazo(c.cliente, c.prazo, m, C(c.total)), c.valido) << c.cliente;
         EXPECT_EQ(m, c.mensagem) << c.cliente;
     }
-    ExecutarSQL("update RECEBER set DATAVENCTO = " + DataSQL(rtl::IncDay(rtl::Date(), -5)) + " where NUMDOC = 'T6'");
+    ExecutarSQL("update RECEBER set DATAVENCTO = " + DataSQL(rtl::IncDay(hoje, -5)) + " where NUMDOC = 'T6'");
     std::string m;
     EXPECT_TRUE(venda->ValidarClientePrazo(201, 2, m, Currency(10)));
     // Through the term field.

@@ -93,14 +93,19 @@ TEST_F(CaixaPDV, MovementOnTheGraphicPrinter) {
 // both give the groups and the balance of 135,00.
 TEST_F(CaixaPDV, MovementOfADayOnBothPrinters) {
     ExecutarSQL("delete from VENDAS where FUNCIONARIO = 7011");
+    TDMDados dm;
+    // The counter's sales of its today (the shop's).
+    const std::string hoje = "'" + rtl::FormatDateTime("yyyy-mm-dd", dm.DataAtual()) + "'";
     for (const auto& [numero, recebido, troco] : {std::tuple{97011, "50", "5"}, std::tuple{97012, "20", "0"}}) {
         const std::string n = std::to_string(numero);
-        ExecutarSQL("insert into VENDAS (NUMERO, TIPO, DATA, HORA, CLIENTE, FUNCIONARIO, EMITIUCUPOM) values (" + n +
-                    ", 'V', current_date, current_time, coalesce((select min(CODIGO) from CLIENTES), 0), 7011, 'N')");
-        ExecutarSQL("insert into VENDA_AVISTA (NUMERO, ITEM, FORMA_PAGAMENTO, TIPO, VALOR_RECEBIDO, VALOR_TROCO, "
-                    "RESPONSAVEL, CONTA) values (" + n + ", 1, 1, 'VV', " + recebido + ", " + troco + ", 7011, 99999)");
+        // In one transaction, as the counter records a sale.
+        ExecutarSQL("execute block as begin insert into VENDAS (NUMERO, TIPO, DATA, HORA, CLIENTE, FUNCIONARIO, "
+                    "EMITIUCUPOM) values (" + n + ", 'V', " + hoje +
+                    ", current_time, coalesce((select min(CODIGO) from CLIENTES), 0), 7011, 'N'); "
+                    "insert into VENDA_AVISTA (NUMERO, ITEM, FORMA_PAGAMENTO, TIPO, VALOR_RECEBIDO, VALOR_TROCO, "
+                    "RESPONSAVEL, CONTA) values (" + n + ", 1, 1, 'VV', " + recebido + ", " + troco +
+                    ", 7011, 99999); end");
     }
-    TDMDados dm;
     dm.LancarSuprimento("", "SUPRIMENTO", "ECF", "", "TROCO INICIAL", rtl::Currency(100), Usuario.Codigo);
     dm.LancarSangria("", "SANGRIA", "ECF", "", "DEPOSITO", rtl::Currency(30), Usuario.Codigo);
     // Each group's line and the balance's, with their amounts (the receipt

@@ -87,7 +87,7 @@ TDMQuitacaoPagar::TDMQuitacaoPagar(ui::TComponent* AOwner, db::TIBDatabase* Banc
     : ui::TComponent(AOwner), FBancoDados(BancoDados ? BancoDados : GetBancoDados()) {
     SetName("DMQuitacaoPagar");
     FUsuario = quarv::Usuario.Codigo;
-    FDataQuitacao = rtl::Date();
+    FDataQuitacao = DiaLojaPadrao(FBancoDados);
     FDMPessoas = ui::New<TDMPessoas2>(this, FBancoDados, true);
     FDMFormaPagamento = ui::New<TDMFormaPagamento>(this, FBancoDados, true);
     FDMFormaPagamento->SetMostrarInativos(false);

@@ -302,8 +302,9 @@ void TFormQtPagar::Reiniciar() {
     Barra->SetVisible(false);
     LbAguarde->SetVisible(false);
     BtQuitar->SetEnabled(true);
-    edDataQuitacao->SetData(rtl::Date());
-    FDM->SetDataQuitacao(rtl::Date());
+    const rtl::TDateTime hoje = DiaLojaPadrao(FDM->BancoDados());
+    edDataQuitacao->SetData(hoje);
+    FDM->SetDataQuitacao(hoje);
     FrameResponsavel->SetLiberado(Usuario.Master != 0);
     FrameResponsavel->SetCodigo(Usuario.Codigo);
     FrameResponsavel->SetEnabled(Usuario.Master != 0);

@@ -5,6 +5,7 @@
 #include "business/finance/AutorizacaoFinanceiro.h"
 #include "business/finance/ManutencaoContaDados.h"
 #include "registers/GruposDados.h"
+#include "common/UnitDados.h"
 #include "common/FuncoesSQL.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
@@ -143,7 +144,7 @@ void TDMCaixa::criarPesquisas() {
 void TDMCaixa::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastroQUARV::TabelaPrincipalNewRecord(DataSet);
     DataSet.FieldByName("CONTA")->SetAsInteger(ContaCaixa);
-    DataSet.FieldByName("DATA")->SetAsDateTime(rtl::Date());
+    DataSet.FieldByName("DATA")->SetAsDateTime(DiaLojaPadrao(FBancoDados));
     DataSet.FieldByName("DC")->SetAsString("D");
     DataSet.FieldByName("VALOR")->SetAsCurrency(rtl::Currency());
     DataSet.FieldByName("RESPONSAVEL")->SetAsInteger(ResponsavelUsuario());

@@ -99,7 +99,7 @@ TDMQuitacaoReceber::TDMQuitacaoReceber(ui::TComponent* AOwner, db::TIBDatabase* 
     TRLocal = NovaTransacao(FBancoDados);
     criarSelecao();
     FUsuario = Usuario.Codigo;
-    FDataQuitacao = FUltimaDataAceita = rtl::Date();
+    FDataQuitacao = FUltimaDataAceita = DiaLojaPadrao(FBancoDados);
     TParametros p(FBancoDados);
     FConcederDesconto = FConcederDescontoAceito = p.GetConcederDescontoRecebimentoAntecipado();
     lembrarReferencias();
@@ -533,7 +533,7 @@ void TDMQuitacaoReceber::NovaQuitacao() {
     TParametros p(FBancoDados);
     FConcederDesconto = p.GetConcederDescontoRecebimentoAntecipado();
     FCobrarComissaoCliente = p.GetCobrarComissaoCobrancaDoCliente();
-    ValidarDataQuitacao(rtl::Date());
+    ValidarDataQuitacao(DiaLojaPadrao(FBancoDados));
     lembrarReferencias();
     LimparFluxoPIX();
 }

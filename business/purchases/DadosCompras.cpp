@@ -171,7 +171,7 @@ void TDMCompras::definirCabecalho() {
     campo("NUMPEDIDO", TFieldType::ftInteger, 0, "Pedido nº", "CP.NUMPEDIDO", 1, true)->DisplayFormat = "0000000";
     campo("TIPO", TFieldType::ftFixedChar, 2, "Tipo de entrada", "CP.TIPO", 0, true)->OnChange = [this](db::TField& f) {
         if (!EmEdicao() || f.AsString().empty() || f.AsString()[0] != 'C') return;
-        const rtl::TDateTime hoje = rtl::Date();
+        const rtl::TDateTime hoje = DiaLojaPadrao(FBancoDados);
         if (TabelaPrincipal.FieldByName("DATAFATURA")->IsNull()) TabelaPrincipal.FieldByName("DATAFATURA")->SetAsDateTime(hoje);
         if (TabelaPrincipal.FieldByName("DATAENTRADA")->IsNull())
             TabelaPrincipal.FieldByName("DATAENTRADA")->SetAsDateTime(hoje);
@@ -576,7 +576,7 @@ void TDMCompras::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
         rtl::TFlagGuard g(FAcumulando);
         auto f = [&](const char* n) { return DataSet.FieldByName(n); };
         f("TIPO")->SetAsString("CP");
-        const rtl::TDateTime hoje = rtl::Date();
+        const rtl::TDateTime hoje = DiaLojaPadrao(FBancoDados);
         f("DATAPEDIDO")->SetAsDateTime(hoje);
         f("SITUACAO_PEDIDO")->SetAsInteger(0);
         f("TIPO_DEVOLUCAO")->SetAsInteger(1);

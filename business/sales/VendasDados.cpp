@@ -788,7 +788,7 @@ void TDMVendas::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     Atribuir(Cab("TIPO"), tipo);
     FTipoAnterior = tipo;
     if (FConfig.TransportadorPadrao > 0) Atribuir(Cab("TRANSPORTADOR"), FConfig.TransportadorPadrao);
-    Atribuir(Cab("DATA"), rtl::Date());
+    Atribuir(Cab("DATA"), DiaLojaPadrao(FBancoDados));
     Atribuir(Cab("HORA"), rtl::Time());
     const std::string& tc = FConfig.TipoComissao;
     if (tc == "F" || tc == "P") Atribuir(Cab("TIPOCOM"), std::string("P"));
