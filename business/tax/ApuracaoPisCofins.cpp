@@ -63,16 +63,19 @@ ui::TDBGrid* TFormApuracaoPisCofins::gradeAjustes(ui::TWinControl* Pagina, const
                                                   const char* Chave, const char* Titulo, int Y, int Altura) {
     ui::TDBGrid* g = GradeCadastro(*this, Pagina, Nome, Fonte,
                                    {{Chave, Titulo, 50},
+                                    {"ALIQUOTA", "Alíquota", 55},
                                     {"ITEM", "Item", 35},
                                     {"TIPO_AJUSTE", "Tipo de ajuste", 100},
                                     {"VALOR_AJUSTE", "Valor", 80},
                                     {"COD_AJUSTE", "Código do ajuste", 105},
                                     {"NUMERO_DOC", "Nº do documento", 105},
-                                    {"DESCRICAO", "Descrição", 180},
+                                    {"DESCRICAO", "Descrição", 125},
                                     {"DATA_REFERENCIA", "Data de referência", 115}},
                                    16, Y, 816, Altura);
-    g->Columns()[2]->PickList.Add("0 - Redução");
-    g->Columns()[2]->PickList.Add("1 - Acréscimo");
+    // The rate is the credit's or the contribution's the adjustment is of.
+    g->Columns()[1]->ReadOnly = true;
+    g->Columns()[3]->PickList.Add("0 - Redução");
+    g->Columns()[3]->PickList.Add("1 - Acréscimo");
     return g;
 }
 
@@ -221,13 +224,14 @@ void TFormApuracaoPisCofins::montarCreditos() {
     tabCreditos->TabsChanged();
     grdDetCreditos = GradeCadastro(*this, c, "grdDetCreditos", &dsDetCreditos,
                                    {{"TIPO_CREDITO", "Tipo", 40},
+                                    {"ALIQUOTA", "Alíquota", 55},
                                     {"NATUREZA_CREDITO", "Natureza", 60},
-                                    {"DESCRICAO_NATUREZA", "Descrição da natureza", 330},
+                                    {"DESCRICAO_NATUREZA", "Descrição da natureza", 290},
                                     {"CST", "CST", 35},
                                     {"BASE_CALCULO", "Base de cálculo", 95},
-                                    {"DESCRICAO", "Descrição", 210}},
+                                    {"DESCRICAO", "Descrição", 195}},
                                    16, 366, 816, 230);
-    grdDetCreditos->Columns()[2]->ReadOnly = true;
+    for (int i : {1, 3}) grdDetCreditos->Columns()[i]->ReadOnly = true;
     grdAjustesCreditos = gradeAjustes(c, "grdAjustesCreditos", &dsAjustesCreditos, "TIPO_CREDITO", "Tipo", 366, 230);
     alternarGrades(*tabCreditos, {grdDetCreditos, grdAjustesCreditos});
 }
@@ -298,12 +302,14 @@ void TFormApuracaoPisCofins::montarDebitos() {
     tabDebitos->TabsChanged();
     grdCooperativas = GradeCadastro(*this, d, "grdCooperativas", &dsCooperativas,
                                     {{"COD_CONTRIB_SOCIAL", "Código", 50},
-                                     {"TIPO_COOPERATIVA", "Tipo de cooperativa", 260},
+                                     {"ALIQUOTA", "Alíquota", 55},
+                                     {"TIPO_COOPERATIVA", "Tipo de cooperativa", 225},
                                      {"BASE_CALCULO_ANTES_EXC", "Base de Cálculo Bruta", 135},
                                      {"VALOR_EXCLUSAO_GERAL", "Exclusão geral", 95},
                                      {"VALOR_EXCLUSAO_ESP_COOP", "Exclusão específica", 115},
                                      {"BASE_CALCULO", "Base de cálculo", 100}},
                                     16, 366, 816, 230);
+    grdCooperativas->Columns()[1]->ReadOnly = true;
     grdAjustesDebitos = gradeAjustes(d, "grdAjustesDebitos", &dsAjustesDebitos, "COD_CONTRIB_SOCIAL", "Código", 366, 230);
     alternarGrades(*tabDebitos, {grdCooperativas, grdAjustesDebitos});
 }

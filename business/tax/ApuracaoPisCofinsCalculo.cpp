@@ -482,12 +482,14 @@ std::string TDMApuracaoPisCofins::descricaoNatureza(const char* SQL, const std::
 void TDMApuracaoPisCofins::acumularCredito(const std::string& Tipo, Currency Base, double Aliquota,
                                            const std::string& Natureza, const std::string& CST) {
     db::TIBDataSet& c = TabelaDetalhe;
-    if (c.Locate("TIPO_CREDITO", rtl::Variant(Tipo))) c.Edit();
+    // One credit row per type and rate (to the 4 decimals it is kept with):
+    // lines at differentiated rates are credited each at its own.
+    const Currency aliquota = Currency::FromDoubleHalfUp(Aliquota);
+    if (LocalizarPorAliquota(c, "TIPO_CREDITO", Tipo, aliquota)) c.Edit();
     else {
-        // The rate of a type is that of its first line.
         c.Append();
         c.FieldByName("TIPO_CREDITO")->SetAsString(Tipo);
-        c.FieldByName("ALIQUOTA")->SetAsFloat(Aliquota);
+        c.FieldByName("ALIQUOTA")->SetAsCurrency(aliquota);
     }
     c.FieldByName("BASE_CALCULO")->SetAsCurrency(MoedaDe(c, "BASE_CALCULO") + Base);
     // Used in full for now; the end of the recalculation keeps what the
@@ -504,7 +506,8 @@ void TDMApuracaoPisCofins::acumularCredito(const std::string& Tipo, Currency Bas
         auto igual = [&](const char* campo, const std::string& v) {
             return rtl::SameText(rtl::Trim(d.FieldByName(campo)->AsString()), v);
         };
-        if (igual("TIPO_CREDITO", Tipo) && igual("NATUREZA_CREDITO", Natureza) && igual("CST", CST)) {
+        if (igual("TIPO_CREDITO", Tipo) && MoedaDe(d, "ALIQUOTA") == aliquota && igual("NATUREZA_CREDITO", Natureza) &&
+            igual("CST", CST)) {
             achou = true;
             break;
         }
@@ -573,11 +576,14 @@ void TDMApuracaoPisCofins::ratearCreditos() {
 void TDMApuracaoPisCofins::acumularDebito(const std::string& Codigo, Currency Receita, Currency Base,
                                           double Aliquota) {
     db::TIBDataSet& d = dstDetDebitos;
-    if (d.Locate("COD_CONTRIB_SOCIAL", rtl::Variant(Codigo))) d.Edit();
+    // One row per code and rate: a month of differentiated rates (CST 02 at
+    // 2,1 % and at 2,2 %) is assessed at each.
+    const Currency aliquota = Currency::FromDoubleHalfUp(Aliquota);
+    if (LocalizarPorAliquota(d, "COD_CONTRIB_SOCIAL", Codigo, aliquota)) d.Edit();
     else {
         d.Append();
         d.FieldByName("COD_CONTRIB_SOCIAL")->SetAsString(Codigo);
-        d.FieldByName("ALIQUOTA")->SetAsFloat(Aliquota);
+        d.FieldByName("ALIQUOTA")->SetAsCurrency(aliquota);
     }
     d.FieldByName("VALOR_TOTAL")->SetAsCurrency(MoedaDe(d, "VALOR_TOTAL") + Receita);
     d.FieldByName("BASE_CALCULO")->SetAsCurrency(MoedaDe(d, "BASE_CALCULO") + Base);

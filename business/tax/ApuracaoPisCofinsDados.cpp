@@ -19,6 +19,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FlagGuard.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
@@ -188,11 +189,12 @@ TDMApuracaoPisCofins::TDMApuracaoPisCofins(ui::TComponent* AOwner, db::TIBDataba
     c.SelectSQL().SetText(
         "select ID, TIPO_CREDITO, ORIGEM_CREDITO, BASE_CALCULO, ALIQUOTA, VALOR_CREDITO, VALOR_AJ_ACRESCIMO, "
         "VALOR_AJ_REDUCAO, VALOR_CRED_DIFERIDO, VALOR_CRED_DISPONIVEL, VALOR_CRED_UTILIZADO, SALDO_FINAL from "
-        "APURACAO_PIS_COFINS_CREDITOS where ID = :ID order by TIPO_CREDITO");
+        "APURACAO_PIS_COFINS_CREDITOS where ID = :ID order by TIPO_CREDITO, ALIQUOTA");
+    // A credit type is one row per rate (M100, M500 per rate).
     DefinirSQLAtualizacao(c, "APURACAO_PIS_COFINS_CREDITOS",
                           {"ID", "TIPO_CREDITO", "ORIGEM_CREDITO", "BASE_CALCULO", "ALIQUOTA", "VALOR_CREDITO",
                            "VALOR_AJ_ACRESCIMO", "VALOR_AJ_REDUCAO", "VALOR_CRED_DIFERIDO", "VALOR_CRED_UTILIZADO"},
-                          {"ID", "TIPO_CREDITO"});
+                          {"ID", "TIPO_CREDITO", "ALIQUOTA"});
     auto valorCredito = [this](TField&) {
         db::TDataSet& d = TabelaDetalhe;
         Definir(d, "VALOR_CREDITO", Aplicar(Moeda(d, "BASE_CALCULO"), Numero(d, "ALIQUOTA")));
@@ -223,21 +225,24 @@ void TDMApuracaoPisCofins::definirDetalhes() {
         db::TIBDataSet& d = dstDetCreditos;
         AdicionarCampo(d, "ID", TFieldType::ftInteger, 0, "ID", 0, true);
         AdicionarCampo(d, "TIPO_CREDITO", TFieldType::ftFixedChar, 3, "Tipo", 0, true);
+        Aliquota(d, "ALIQUOTA", "Alíquota");
         AdicionarCampo(d, "NATUREZA_CREDITO", TFieldType::ftFixedChar, 2, "Natureza", 0, true);
         AdicionarCampo(d, "DESCRICAO_NATUREZA", TFieldType::ftString, 256, "Descrição da natureza");
         AdicionarCampo(d, "CST", TFieldType::ftFixedChar, 2, "CST", 0, true);
         Dinheiro(d, "BASE_CALCULO", "Base de cálculo");
         AdicionarCampo(d, "DESCRICAO", TFieldType::ftString, 40, "Descrição");
         d.SelectSQL().SetText(
-            "select D.ID, D.TIPO_CREDITO, D.NATUREZA_CREDITO, N.DESCRICAO DESCRICAO_NATUREZA, D.CST, D.BASE_CALCULO, "
-            "D.DESCRICAO from APURACAO_PIS_DET_CREDITOS D left join TIPO_NATUREZA_CRED_PIS_COFINS N on N.CODIGO = "
-            "D.NATUREZA_CREDITO where D.ID = :ID order by D.TIPO_CREDITO, D.NATUREZA_CREDITO, D.CST");
+            "select D.ID, D.TIPO_CREDITO, D.ALIQUOTA, D.NATUREZA_CREDITO, N.DESCRICAO DESCRICAO_NATUREZA, D.CST, "
+            "D.BASE_CALCULO, D.DESCRICAO from APURACAO_PIS_DET_CREDITOS D left join TIPO_NATUREZA_CRED_PIS_COFINS N on "
+            "N.CODIGO = D.NATUREZA_CREDITO where D.ID = :ID order by D.TIPO_CREDITO, D.ALIQUOTA, D.NATUREZA_CREDITO, "
+            "D.CST");
         DefinirSQLAtualizacao(d, "APURACAO_PIS_DET_CREDITOS",
-                              {"ID", "TIPO_CREDITO", "NATUREZA_CREDITO", "CST", "BASE_CALCULO", "DESCRICAO"},
-                              {"ID", "TIPO_CREDITO", "NATUREZA_CREDITO", "CST"});
+                              {"ID", "TIPO_CREDITO", "ALIQUOTA", "NATUREZA_CREDITO", "CST", "BASE_CALCULO", "DESCRICAO"},
+                              {"ID", "TIPO_CREDITO", "ALIQUOTA", "NATUREZA_CREDITO", "CST"});
         d.OnNewRecord = [this](db::TDataSet& n) {
             n.FieldByName("ID")->SetAsInteger(TabelaPrincipal.FieldByName("ID")->AsInteger());
             n.FieldByName("TIPO_CREDITO")->SetAsString(TabelaDetalhe.FieldByName("TIPO_CREDITO")->AsString());
+            n.FieldByName("ALIQUOTA")->SetAsCurrency(Moeda(TabelaDetalhe, "ALIQUOTA"));
             n.FieldByName("BASE_CALCULO")->SetAsCurrency(Currency());
         };
     }
@@ -247,6 +252,7 @@ void TDMApuracaoPisCofins::definirDetalhes() {
         AdicionarCampo(d, "ID", TFieldType::ftInteger, 0, "ID", 0, true);
         AdicionarCampo(d, chave, TFieldType::ftFixedChar, std::string(chave) == "TIPO_CREDITO" ? 3 : 2, "Código", 0,
                        true);
+        Aliquota(d, "ALIQUOTA", "Alíquota");
         AdicionarCampo(d, "ITEM", TFieldType::ftInteger, 0, "Item", 0, true);
         TField* tipo = AdicionarCampo(d, "TIPO_AJUSTE", TFieldType::ftInteger, 0, "Tipo");
         tipo->OnGetText = [](TField& f, std::string& t, bool) {
@@ -259,15 +265,17 @@ void TDMApuracaoPisCofins::definirDetalhes() {
         AdicionarCampo(d, "DESCRICAO", TFieldType::ftString, 120, "Descrição");
         AdicionarCampo(d, "DATA_REFERENCIA", TFieldType::ftDate, 0, "Data de referência");
         d.SelectSQL().SetText(std::string("select ID, ") + chave +
-                              ", ITEM, TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE, NUMERO_DOC, DESCRICAO, DATA_REFERENCIA "
-                              "from " + tabela + " where ID = :ID order by ID, " + chave + ", ITEM");
+                              ", ALIQUOTA, ITEM, TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE, NUMERO_DOC, DESCRICAO, "
+                              "DATA_REFERENCIA from " + tabela + " where ID = :ID order by ID, " + chave +
+                              ", ALIQUOTA, ITEM");
         DefinirSQLAtualizacao(d, tabela,
-                              {"ID", chave, "ITEM", "TIPO_AJUSTE", "VALOR_AJUSTE", "COD_AJUSTE", "NUMERO_DOC",
-                               "DESCRICAO", "DATA_REFERENCIA"},
+                              {"ID", chave, "ALIQUOTA", "ITEM", "TIPO_AJUSTE", "VALOR_AJUSTE", "COD_AJUSTE",
+                               "NUMERO_DOC", "DESCRICAO", "DATA_REFERENCIA"},
                               {"ID", chave, "ITEM"});
         d.OnNewRecord = [this, &pai, chave](db::TDataSet& n) {
             n.FieldByName("ID")->SetAsInteger(TabelaPrincipal.FieldByName("ID")->AsInteger());
             n.FieldByName(chave)->SetAsString(pai.FieldByName(chave)->AsString());
+            n.FieldByName("ALIQUOTA")->SetAsCurrency(Moeda(pai, "ALIQUOTA"));
             n.FieldByName("ITEM")->SetAsInteger(++FUltimoItem);
             n.FieldByName("TIPO_AJUSTE")->SetAsInteger(0);
             n.FieldByName("VALOR_AJUSTE")->SetAsCurrency(Currency());
@@ -294,12 +302,13 @@ void TDMApuracaoPisCofins::definirDetalhes() {
         d.SelectSQL().SetText(
             "select ID, COD_CONTRIB_SOCIAL, COD_RECEITA, VALOR_TOTAL, BASE_CALCULO, ALIQUOTA, VALOR_BRUTO_CONTRIB, "
             "VALOR_AJ_ACRESCIMO, VALOR_AJ_REDUCAO, VALOR_DIFERIDO, VALOR_DIFERIDO_ANTERIOR, VALOR_LIQ_CONTRIB from "
-            "APURACAO_PIS_DET_DEBITOS where ID = :ID order by COD_CONTRIB_SOCIAL");
+            "APURACAO_PIS_DET_DEBITOS where ID = :ID order by COD_CONTRIB_SOCIAL, ALIQUOTA");
+        // A social contribution code is one row per rate (M210, M610 per rate).
         DefinirSQLAtualizacao(d, "APURACAO_PIS_DET_DEBITOS",
                               {"ID", "COD_CONTRIB_SOCIAL", "COD_RECEITA", "VALOR_TOTAL", "BASE_CALCULO", "ALIQUOTA",
                                "VALOR_BRUTO_CONTRIB", "VALOR_AJ_ACRESCIMO", "VALOR_AJ_REDUCAO", "VALOR_DIFERIDO",
                                "VALOR_DIFERIDO_ANTERIOR"},
-                              {"ID", "COD_CONTRIB_SOCIAL"});
+                              {"ID", "COD_CONTRIB_SOCIAL", "ALIQUOTA"});
         auto bruto = [this](TField&) {
             db::TDataSet& t = dstDetDebitos;
             Definir(t, "VALOR_BRUTO_CONTRIB", Aplicar(Moeda(t, "BASE_CALCULO"), Numero(t, "ALIQUOTA")));
@@ -331,6 +340,7 @@ void TDMApuracaoPisCofins::definirDetalhes() {
             if (const char* antes = campo(FCodigoDebito)) somarNaApuracao(antes, FDebitoLiquido, Currency());
             if (const char* depois = campo(rtl::Trim(t.FieldByName("COD_CONTRIB_SOCIAL")->AsString())))
                 somarNaApuracao(depois, Currency(), Moeda(t, "VALOR_LIQ_CONTRIB"));
+            seguirChave({&dstCooperativas, &dstAjustesDebitos}, "COD_CONTRIB_SOCIAL", FCodigoDebito, FAliquotaDebito, t);
             lembrarDebito();
         };
         d.BeforeDelete = [this](db::TDataSet& t) {
@@ -347,6 +357,7 @@ void TDMApuracaoPisCofins::definirDetalhes() {
         db::TIBDataSet& d = dstCooperativas;
         AdicionarCampo(d, "ID", TFieldType::ftInteger, 0, "ID", 0, true);
         AdicionarCampo(d, "COD_CONTRIB_SOCIAL", TFieldType::ftFixedChar, 2, "Código", 0, true);
+        Aliquota(d, "ALIQUOTA", "Alíquota");
         TField* tipo = AdicionarCampo(d, "TIPO_COOPERATIVA", TFieldType::ftFixedChar, 2, "Tipo de cooperativa", 0, true);
         tipo->OnGetText = [](TField& f, std::string& t, bool) {
             static const char* const tipos[] = {"01 - Cooperativa de Produção Agropecuária", "02 - Cooperativa de Consumo",
@@ -362,13 +373,13 @@ void TDMApuracaoPisCofins::definirDetalhes() {
         Dinheiro(d, "VALOR_EXCLUSAO_ESP_COOP", "Exclusão específica");
         Dinheiro(d, "BASE_CALCULO", "Base de cálculo");
         d.SelectSQL().SetText(
-            "select ID, COD_CONTRIB_SOCIAL, TIPO_COOPERATIVA, BASE_CALCULO_ANTES_EXC, VALOR_EXCLUSAO_GERAL, "
+            "select ID, COD_CONTRIB_SOCIAL, ALIQUOTA, TIPO_COOPERATIVA, BASE_CALCULO_ANTES_EXC, VALOR_EXCLUSAO_GERAL, "
             "VALOR_EXCLUSAO_ESP_COOP, BASE_CALCULO from APURACAO_PIS_SOC_COOP where ID = :ID order by "
-            "COD_CONTRIB_SOCIAL, TIPO_COOPERATIVA");
+            "COD_CONTRIB_SOCIAL, ALIQUOTA, TIPO_COOPERATIVA");
         DefinirSQLAtualizacao(d, "APURACAO_PIS_SOC_COOP",
-                              {"ID", "COD_CONTRIB_SOCIAL", "TIPO_COOPERATIVA", "BASE_CALCULO_ANTES_EXC",
+                              {"ID", "COD_CONTRIB_SOCIAL", "ALIQUOTA", "TIPO_COOPERATIVA", "BASE_CALCULO_ANTES_EXC",
                                "VALOR_EXCLUSAO_GERAL", "VALOR_EXCLUSAO_ESP_COOP"},
-                              {"ID", "COD_CONTRIB_SOCIAL", "TIPO_COOPERATIVA"});
+                              {"ID", "COD_CONTRIB_SOCIAL", "ALIQUOTA", "TIPO_COOPERATIVA"});
         auto base = [this](TField&) {
             db::TDataSet& t = dstCooperativas;
             Definir(t, "BASE_CALCULO", Moeda(t, "BASE_CALCULO_ANTES_EXC") - Moeda(t, "VALOR_EXCLUSAO_GERAL") -
@@ -379,6 +390,7 @@ void TDMApuracaoPisCofins::definirDetalhes() {
         d.OnNewRecord = [this](db::TDataSet& n) {
             n.FieldByName("ID")->SetAsInteger(TabelaPrincipal.FieldByName("ID")->AsInteger());
             n.FieldByName("COD_CONTRIB_SOCIAL")->SetAsString(dstDetDebitos.FieldByName("COD_CONTRIB_SOCIAL")->AsString());
+            n.FieldByName("ALIQUOTA")->SetAsCurrency(Moeda(dstDetDebitos, "ALIQUOTA"));
             for (const char* v : {"BASE_CALCULO_ANTES_EXC", "VALOR_EXCLUSAO_GERAL", "VALOR_EXCLUSAO_ESP_COOP"})
                 n.FieldByName(v)->SetAsCurrency(Currency());
         };
@@ -434,13 +446,16 @@ void TDMApuracaoPisCofins::definirDetalhes() {
     };
     somarNoPai(dstAjustesCreditos, "TIPO_CREDITO", TabelaDetalhe, ajuste);
     somarNoPai(dstAjustesDebitos, "COD_CONTRIB_SOCIAL", dstDetDebitos, ajuste);
-    // A credit or a contribution goes with the rows below it; revenue
-    // without contribution with its detail.
-    auto cascata = [this](db::TIBDataSet& pai, const char* chave, std::initializer_list<db::TIBDataSet*> filhos) {
+    // A credit or a contribution goes with the rows below it (those of its
+    // code and rate); revenue without contribution with its detail.
+    auto cascata = [this](db::TIBDataSet& pai, const char* chave, bool porAliquota,
+                          std::initializer_list<db::TIBDataSet*> filhos) {
         auto antes = pai.BeforeDelete;
-        pai.BeforeDelete = [this, &pai, chave, filhos = std::vector<db::TIBDataSet*>(filhos), antes](db::TDataSet& d) {
+        pai.BeforeDelete = [this, &pai, chave, porAliquota, filhos = std::vector<db::TIBDataSet*>(filhos),
+                            antes](db::TDataSet& d) {
             if (antes) antes(d);
             const std::string valor = rtl::Trim(pai.FieldByName(chave)->AsString());
+            const Currency aliquota = porAliquota ? Moeda(pai, "ALIQUOTA") : Currency();
             FRemovendo = true;
             struct TFim {
                 bool& b;
@@ -449,15 +464,22 @@ void TDMApuracaoPisCofins::definirDetalhes() {
             for (db::TIBDataSet* f : filhos) {
                 if (!f->Active()) continue;
                 for (f->First(); !f->Eof();)
-                    if (rtl::SameText(rtl::Trim(f->FieldByName(chave)->AsString()), valor)) f->Delete();
+                    if (rtl::SameText(rtl::Trim(f->FieldByName(chave)->AsString()), valor) &&
+                        (!porAliquota || Moeda(*f, "ALIQUOTA") == aliquota))
+                        f->Delete();
                     else f->Next();
                 f->First();
             }
         };
     };
-    cascata(TabelaDetalhe, "TIPO_CREDITO", {&dstDetCreditos, &dstAjustesCreditos});
-    cascata(dstDetDebitos, "COD_CONTRIB_SOCIAL", {&dstCooperativas, &dstAjustesDebitos});
-    cascata(dstIsentas, "CST", {&dstDetIsentas});
+    cascata(TabelaDetalhe, "TIPO_CREDITO", true, {&dstDetCreditos, &dstAjustesCreditos});
+    cascata(dstDetDebitos, "COD_CONTRIB_SOCIAL", true, {&dstCooperativas, &dstAjustesDebitos});
+    cascata(dstIsentas, "CST", false, {&dstDetIsentas});
+}
+
+bool TDMApuracaoPisCofins::LocalizarPorAliquota(db::TIBDataSet& D, const char* Campo, const std::string& Codigo,
+                                                Currency Aliquota) {
+    return D.Active() && D.Locate(std::string(Campo) + ";ALIQUOTA", {rtl::Variant(rtl::Trim(Codigo)), rtl::Variant(Aliquota)});
 }
 
 void TDMApuracaoPisCofins::somarNoPai(db::TIBDataSet& Filho, const char* Chave, db::TIBDataSet& Pai,
@@ -470,10 +492,12 @@ void TDMApuracaoPisCofins::somarNoPai(db::TIBDataSet& Filho, const char* Chave, 
             *lembrado = {campo, valor};
         }
     };
-    // Puts the value on (sinal 1) or takes it off (-1) the parent row.
-    auto aplicar = [this, &Pai, Chave](const std::string& chave, const std::string& campo, Currency valor, int sinal) {
+    // Puts the value on (sinal 1) or takes it off (-1) the parent row, the
+    // one of the child's code and rate.
+    auto aplicar = [this, &Pai, Chave](const std::string& chave, Currency aliquota, const std::string& campo,
+                                       Currency valor, int sinal) {
         if (campo.empty() || valor.IsZero() || !Pai.Active()) return;
-        if (!Pai.Locate(Chave, rtl::Variant(chave))) return;
+        if (!LocalizarPorAliquota(Pai, Chave, chave, aliquota)) return;
         const bool editava = Editando(Pai);
         if (!editava) Pai.Edit();
         TField* f = Pai.FieldByName(campo);
@@ -494,15 +518,16 @@ void TDMApuracaoPisCofins::somarNoPai(db::TIBDataSet& Filho, const char* Chave, 
         if (FRemovendo) return;
         if (baseCredito && FRecalculando) return lembrar(d);
         const std::string chave = rtl::Trim(d.FieldByName(Chave)->AsString());
-        aplicar(chave, lembrado->first, lembrado->second, -1);
+        const Currency aliquota = Moeda(d, "ALIQUOTA");
+        aplicar(chave, aliquota, lembrado->first, lembrado->second, -1);
         auto [campo, valor] = Parcela(d);
-        aplicar(chave, campo, valor, 1);
+        aplicar(chave, aliquota, campo, valor, 1);
         lembrar(d);
     };
     Filho.BeforeDelete = [this, aplicar, Chave, Parcela, baseCredito](db::TDataSet& d) {
         if (FRemovendo || (baseCredito && FRecalculando)) return;
         auto [campo, valor] = Parcela(d);
-        aplicar(rtl::Trim(d.FieldByName(Chave)->AsString()), campo, valor, -1);
+        aplicar(rtl::Trim(d.FieldByName(Chave)->AsString()), Moeda(d, "ALIQUOTA"), campo, valor, -1);
     };
 }
 
@@ -601,18 +626,43 @@ void TDMApuracaoPisCofins::TabelaDetalheAfterScroll(db::TDataSet& DataSet) {
 void TDMApuracaoPisCofins::TabelaDetalheAfterPost(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheAfterPost(DataSet);
     somarNaApuracao("VALOR_CRED_UTILIZADO", FCreditoUtilizado, Moeda(DataSet, "VALOR_CRED_UTILIZADO"));
+    seguirChave({&dstDetCreditos, &dstAjustesCreditos}, "TIPO_CREDITO", FTipoCredito, FAliquotaCredito, DataSet);
     lembrarCredito();
+}
+
+void TDMApuracaoPisCofins::seguirChave(std::initializer_list<db::TIBDataSet*> Filhos, const char* Campo,
+                                       const std::string& Codigo, Currency Aliquota, db::TDataSet& Pai) {
+    const std::string codigo = rtl::Trim(Pai.FieldByName(Campo)->AsString());
+    const Currency aliquota = Moeda(Pai, "ALIQUOTA");
+    if (Codigo.empty() || FRecalculando || (rtl::SameText(codigo, Codigo) && aliquota == Aliquota)) return;
+    // Their values stay where they are: the same row's under its new key.
+    const rtl::TFlagGuard mudando(FRemovendo);
+    for (db::TIBDataSet* f : Filhos) {
+        if (!f->Active()) continue;
+        // Each row moved is found again from the first: its key changes.
+        while (LocalizarPorAliquota(*f, Campo, Codigo, Aliquota)) {
+            f->Edit();
+            f->FieldByName(Campo)->SetAsString(codigo);
+            f->FieldByName("ALIQUOTA")->SetAsCurrency(aliquota);
+            f->Post();
+        }
+        f->First();
+    }
 }
 
 void TDMApuracaoPisCofins::lembrarCredito() {
     db::TDataSet& d = TabelaDetalhe;
-    FCreditoUtilizado = d.Active() && !d.IsEmpty() ? Moeda(d, "VALOR_CRED_UTILIZADO") : Currency();
+    const bool ha = d.Active() && !d.IsEmpty();
+    FCreditoUtilizado = ha ? Moeda(d, "VALOR_CRED_UTILIZADO") : Currency();
+    FTipoCredito = ha ? rtl::Trim(d.FieldByName("TIPO_CREDITO")->AsString()) : std::string();
+    FAliquotaCredito = ha ? Moeda(d, "ALIQUOTA") : Currency();
 }
 
 void TDMApuracaoPisCofins::lembrarDebito() {
     db::TDataSet& d = dstDetDebitos;
     const bool ha = d.Active() && !d.IsEmpty();
     FCodigoDebito = ha ? rtl::Trim(d.FieldByName("COD_CONTRIB_SOCIAL")->AsString()) : std::string();
+    FAliquotaDebito = ha ? Moeda(d, "ALIQUOTA") : Currency();
     FDebitoLiquido = ha ? Moeda(d, "VALOR_LIQ_CONTRIB") : Currency();
 }
 

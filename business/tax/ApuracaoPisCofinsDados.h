@@ -12,6 +12,7 @@
 // cumulative), the amount due and the amounts to pay.
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -168,6 +169,9 @@ private:
     double FAliquotaPIS = 0, FAliquotaCOFINS = 0;
     int FCampoValorCTe = 0;
 
+    // The row of the code and rate (its exact 4 decimals) made current.
+    static bool LocalizarPorAliquota(db::TIBDataSet& D, const char* Campo, const std::string& Codigo,
+                                     rtl::Currency Aliquota);
     void abrirDetalhes();
     void definirDetalhes();
     void lembrarCredito();
@@ -179,8 +183,14 @@ private:
     int FImposto = 0;
     std::string FMesAno;           // of the row as loaded or last saved
     rtl::Currency FCreditoUtilizado;  // the current credit row's, as remembered
-    std::string FCodigoDebito;     // the current debit row's code and net value
-    rtl::Currency FDebitoLiquido;
+    std::string FTipoCredito;         // and its key, its type and rate
+    rtl::Currency FAliquotaCredito;
+    std::string FCodigoDebito;     // the current debit row's code, rate and net value
+    rtl::Currency FAliquotaDebito, FDebitoLiquido;
+    // The rows below a credit or a contribution whose code or rate was
+    // changed follow it to its new key.
+    void seguirChave(std::initializer_list<db::TIBDataSet*> Filhos, const char* Campo, const std::string& Codigo,
+                     rtl::Currency Aliquota, db::TDataSet& Pai);
     int FUltimoItem = 0;           // the highest adjustment ITEM loaded or given
 };
 

@@ -158,18 +158,20 @@ TEST_F(ApuracaoPisCofins, ThePagesEditTheirRowsInFieldsWithLookupsAndLists) {
     EXPECT_FALSE(f->grdDetCreditos->Visible());
     ASSERT_TRUE(f->grdAjustesCreditos->Visible());
     ui::TDBGrid* g = f->grdAjustesCreditos;
-    EXPECT_EQ(g->Columns()[2]->PickList.IndexOf("1 - Acréscimo"), 1);
-    EXPECT_GE(g->Columns()[4]->PickList.IndexOf("01 - Ajuste oriundo de ação judicial"), 0);
-    EXPECT_GE(f->grdDetCreditos->Columns()[1]->PickList.IndexOf("01 - Aquisição de bens para revenda"), 0);
+    EXPECT_EQ(g->Columns()[3]->PickList.IndexOf("1 - Acréscimo"), 1);
+    EXPECT_GE(g->Columns()[5]->PickList.IndexOf("01 - Ajuste oriundo de ação judicial"), 0);
+    EXPECT_GE(f->grdDetCreditos->Columns()[2]->PickList.IndexOf("01 - Aquisição de bens para revenda"), 0);
     dm.dstAjustesCreditos.Append();
-    g->CellClick(0, 2);
+    g->CellClick(0, 3);
     EXPECT_TRUE(g->EditorMode()) << "a cell with a list opens its editor";
     ASSERT_TRUE(g->SetCellText("1 - Acréscimo"));
-    g->CellClick(0, 4);
+    g->CellClick(0, 5);
     ASSERT_TRUE(g->SetCellText("01 - Ajuste oriundo de ação judicial"));
-    g->CellClick(0, 3);
+    g->CellClick(0, 4);
     ASSERT_TRUE(g->SetCellText("0,7"));
     dm.dstAjustesCreditos.Post();
+    // The adjustment is of the credit's type and rate.
+    EXPECT_EQ(dm.dstAjustesCreditos.FieldByName("ALIQUOTA")->AsCurrency(), R("1.65"));
     EXPECT_EQ(dm.dstAjustesCreditos.FieldByName("TIPO_AJUSTE")->AsInteger(), 1);
     EXPECT_EQ(rtl::Trim(dm.dstAjustesCreditos.FieldByName("COD_AJUSTE")->AsString()), "01");
     EXPECT_EQ(c.FieldByName("VALOR_AJ_ACRESCIMO")->AsCurrency(), R("0.7"));
@@ -189,7 +191,7 @@ TEST_F(ApuracaoPisCofins, ThePagesEditTheirRowsInFieldsWithLookupsAndLists) {
     f->nvDebitos->BtnClick(ui::nbPost);
     EXPECT_EQ(dm.dstDetDebitos.FieldByName("VALOR_LIQ_CONTRIB")->AsCurrency(), R("6.5"));
     EXPECT_EQ(dm.TabelaPrincipal.FieldByName("VALOR_BRUTO_CONTRIB_CUM")->AsCurrency(), R("6.5"));
-    EXPECT_GE(f->grdCooperativas->Columns()[1]->PickList.IndexOf("06 - Cooperativa de Médicos"), 0);
+    EXPECT_GE(f->grdCooperativas->Columns()[2]->PickList.IndexOf("06 - Cooperativa de Médicos"), 0);
     ASSERT_TRUE(f->tabDebitos->UserSelect(1));
     EXPECT_TRUE(f->grdAjustesDebitos->Visible());
     EXPECT_FALSE(f->grdCooperativas->Visible());
@@ -560,12 +562,13 @@ TEST_F(RecalculoPisCofins, TheMonthsDocumentsGiveCreditsContributionsAndOtherRev
     // Credits: the purchase's 101, 102 and the CST 51's 202 (of the revenue
     // not taxed, at another rate), the note's goods line of CST 50 (no
     // purchase booked from it: its credit without detail), its service line
-    // (nature "01") and the entry note's line (its purchase's nature).
+    // (nature "01", a service's type 101 at its own rate of 1,2 %: a row of
+    // its own) and the entry note's line (its purchase's nature).
     EXPECT_EQ(Linhas(dm->TabelaDetalhe, {"TIPO_CREDITO", "BASE_CALCULO", "ALIQUOTA", "VALOR_CREDITO",
                                          "VALOR_CRED_UTILIZADO"}),
-              "101 1200 1,65 19,8 19,8; 102 500 1,2 6 6; 202 300 0,8 2,4 2,4");
-    EXPECT_EQ(Linhas(dm->dstDetCreditos, {"TIPO_CREDITO", "NATUREZA_CREDITO", "CST", "BASE_CALCULO"}),
-              "101 01 50 1040; 102 01 50 500; 202 01 51 300; 101 02 50 60");
+              "101 1160 1,65 19,14 19,14; 102 500 1,2 6 6; 202 300 0,8 2,4 2,4; 101 40 1,2 0,48 0,48");
+    EXPECT_EQ(Linhas(dm->dstDetCreditos, {"TIPO_CREDITO", "ALIQUOTA", "NATUREZA_CREDITO", "CST", "BASE_CALCULO"}),
+              "101 1,65 01 50 1000; 102 1,2 01 50 500; 202 0,8 01 51 300; 101 1,2 01 50 40; 101 1,65 02 50 60");
     // Contributions: CST 01 of the note and the CT-e, the CFOP 5929 line and
     // the cancelled note left out; CST 05 goods at the basic rate as "32".
     EXPECT_EQ(Linhas(dm->dstDetDebitos, {"COD_CONTRIB_SOCIAL", "VALOR_TOTAL", "BASE_CALCULO", "ALIQUOTA",
@@ -577,11 +580,11 @@ TEST_F(RecalculoPisCofins, TheMonthsDocumentsGiveCreditsContributionsAndOtherRev
     EXPECT_EQ(Linhas(dm->dstDetIsentas, {"CST", "NATUREZA_RECEITA", "VALOR_RECEITA_BRUTA"}),
               "06 101 300; 06 000 120; 05 101 80");
     EXPECT_EQ(a.FieldByName("VALOR_BRUTO_CONTRIB_NCUM")->AsCurrency(), R("84.15"));
-    EXPECT_EQ(a.FieldByName("VALOR_CRED_UTILIZADO")->AsCurrency(), R("28.2"));
+    EXPECT_EQ(a.FieldByName("VALOR_CRED_UTILIZADO")->AsCurrency(), R("28.02"));
     EXPECT_EQ(a.FieldByName("VALOR_RETIDO_NCUM")->AsCurrency(), R("0"));
-    EXPECT_EQ(a.FieldByName("VALOR_RECOLHER")->AsCurrency(), R("55.95"));
+    EXPECT_EQ(a.FieldByName("VALOR_RECOLHER")->AsCurrency(), R("56.13"));
     ASSERT_TRUE(dm->Gravar());
-    EXPECT_EQ(Valor(teste::BaseParametros(), "select count(*) from APURACAO_PIS_DET_CREDITOS"), "4");
+    EXPECT_EQ(Valor(teste::BaseParametros(), "select count(*) from APURACAO_PIS_DET_CREDITOS"), "5");
 
     // Cumulative only: no purchase read, no credit, CST 01 as "51".
     {
@@ -632,11 +635,11 @@ TEST_F(RecalculoPisCofins, ApportionedCreditsFollowTheMonthsRevenueOfEachMarket)
     } casos[] = {
         {{"update SINTEGRA_R54 set CST_PIS = '53', CST_COFINS = '53' where ID_R54 = 9803",
           "update ITCOMPRA set PIS = 1.65 where ID_R54 = 9803"},
-         "101 01 53 272,96; 201 01 53 27,04", false},
+         "101 1,65 01 53 272,96; 201 1,65 01 53 27,04", false},
         // The first goods line of CST 06 exported: 300.00 of exports.
         {{"update SINTEGRA_R54 set CST_PIS = '56', CST_COFINS = '56' where ID_R54 = 9803",
           "update ITENS_NOTAFISCAL set CFOP = 7102 where ID_NOTAFISCAL = 9801 and ITEM = 4"},
-         "101 01 56 272,96; 201 01 56 11,59; 301 01 56 15,45", false},
+         "101 1,65 01 56 272,96; 201 1,65 01 56 11,59; 301 1,65 01 56 15,45", false},
         {{"update SINTEGRA_R54 set CST_PIS = '55', CST_COFINS = '55' where ID_R54 = 9803",
           "delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = 9801 and PIS_CST = '06'",
           "delete from SERVICOS_NOTAFISCAL where ID_NOTAFISCAL = 9801 and PIS_CST = '05'",
@@ -657,8 +660,9 @@ TEST_F(RecalculoPisCofins, ApportionedCreditsFollowTheMonthsRevenueOfEachMarket)
             continue;
         }
         dm->RecalcularApuracao();
-        EXPECT_EQ(Linhas(dm->dstDetCreditos, {"TIPO_CREDITO", "NATUREZA_CREDITO", "CST", "BASE_CALCULO"}),
-                  std::string("101 01 50 1040; 102 01 50 500; 101 02 50 60; ") + c.creditos);
+        EXPECT_EQ(Linhas(dm->dstDetCreditos, {"TIPO_CREDITO", "ALIQUOTA", "NATUREZA_CREDITO", "CST", "BASE_CALCULO"}),
+                  std::string("101 1,65 01 50 1000; 102 1,2 01 50 500; 101 1,2 01 50 40; 101 1,65 02 50 60; ") +
+                      c.creditos);
         // Each type's base with its part.
         rtl::Currency soma;
         for (dm->TabelaDetalhe.First(); !dm->TabelaDetalhe.Eof(); dm->TabelaDetalhe.Next())

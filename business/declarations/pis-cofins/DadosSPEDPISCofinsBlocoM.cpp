@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include "business/declarations/efd-contribuicoes/REZoEPCBloco_1.h"
 #include "business/declarations/efd-contribuicoes/REZoEPCBloco_F.h"
@@ -59,29 +60,30 @@ constexpr const char* sqlApuracao =
 constexpr const char* sqlCreditos =
     "select TIPO_CREDITO, ORIGEM_CREDITO, BASE_CALCULO, ALIQUOTA, VALOR_CREDITO, VALOR_AJ_ACRESCIMO, "
     "VALOR_AJ_REDUCAO, VALOR_CRED_DIFERIDO, VALOR_CRED_DISPONIVEL, VALOR_CRED_UTILIZADO, SALDO_FINAL from "
-    "APURACAO_PIS_COFINS_CREDITOS where ID = :ID order by TIPO_CREDITO";
+    "APURACAO_PIS_COFINS_CREDITOS where ID = :ID order by TIPO_CREDITO, ALIQUOTA";
 constexpr const char* sqlDetCreditos =
     "select NATUREZA_CREDITO, CST, BASE_CALCULO, DESCRICAO from APURACAO_PIS_DET_CREDITOS where ID = :ID and "
-    "upper(TIPO_CREDITO) = upper(:TIPO_CREDITO) order by NATUREZA_CREDITO, CST";
-// A CST's base of one nature over every credit type it was apportioned to.
+    "upper(TIPO_CREDITO) = upper(:TIPO_CREDITO) and ALIQUOTA = :ALIQUOTA order by NATUREZA_CREDITO, CST";
+// A CST's base of one nature and rate over every credit type it was
+// apportioned to.
 constexpr const char* sqlBasesCST =
-    "select NATUREZA_CREDITO, CST, sum(BASE_CALCULO) BASE_CALCULO from APURACAO_PIS_DET_CREDITOS where ID = :ID "
-    "group by NATUREZA_CREDITO, CST";
+    "select NATUREZA_CREDITO, CST, ALIQUOTA, sum(BASE_CALCULO) BASE_CALCULO from APURACAO_PIS_DET_CREDITOS where ID = "
+    ":ID group by NATUREZA_CREDITO, CST, ALIQUOTA";
 constexpr const char* sqlAjustesCred =
     "select TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE, NUMERO_DOC, DESCRICAO, DATA_REFERENCIA from AJUSTES_PIS_CRED "
-    "where ID = :ID and upper(TIPO_CREDITO) = upper(:TIPO_CREDITO) order by ITEM";
+    "where ID = :ID and upper(TIPO_CREDITO) = upper(:TIPO_CREDITO) and ALIQUOTA = :ALIQUOTA order by ITEM";
 constexpr const char* sqlDebitos =
     "select COD_CONTRIB_SOCIAL, COD_RECEITA, VALOR_TOTAL, BASE_CALCULO, ALIQUOTA, VALOR_BRUTO_CONTRIB, "
     "VALOR_AJ_ACRESCIMO, VALOR_AJ_REDUCAO, VALOR_DIFERIDO, VALOR_DIFERIDO_ANTERIOR, VALOR_LIQ_CONTRIB from "
-    "APURACAO_PIS_DET_DEBITOS where ID = :ID order by COD_CONTRIB_SOCIAL";
+    "APURACAO_PIS_DET_DEBITOS where ID = :ID order by COD_CONTRIB_SOCIAL, ALIQUOTA";
 constexpr const char* sqlCooperativas =
     "select min(TIPO_COOPERATIVA) TIPO_COOPERATIVA, sum(BASE_CALCULO_ANTES_EXC) BASE_CALCULO_ANTES_EXC, "
     "sum(VALOR_EXCLUSAO_GERAL) VALOR_EXCLUSAO_GERAL, sum(VALOR_EXCLUSAO_ESP_COOP) VALOR_EXCLUSAO_ESP_COOP, "
     "sum(BASE_CALCULO) BASE_CALCULO, count(*) QUANTAS from APURACAO_PIS_SOC_COOP where ID = :ID and "
-    "COD_CONTRIB_SOCIAL = :COD";
+    "COD_CONTRIB_SOCIAL = :COD and ALIQUOTA = :ALIQUOTA";
 constexpr const char* sqlAjustesDeb =
     "select TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE, NUMERO_DOC, DESCRICAO, DATA_REFERENCIA from AJUSTES_PIS_DEB where "
-    "ID = :ID and COD_CONTRIB_SOCIAL = :COD order by ITEM";
+    "ID = :ID and COD_CONTRIB_SOCIAL = :COD and ALIQUOTA = :ALIQUOTA order by ITEM";
 constexpr const char* sqlIsentas =
     "select CST, VALOR_RECEITA_BRUTA, COD_CONTA, DESCRICAO_COMPLEMENTAR from APURACAO_PIS_ISENTAS where ID = :ID "
     "order by CST";
@@ -243,15 +245,16 @@ bool CopiarApuracao(TDMSPEDPISCofins& dm, int Imposto) {
     // VL_BC_PIS_TOT is the base of the CST and nature in full; VL_BC_PIS the
     // part of it that goes with the credit's type (the same unless the
     // credit was apportioned between markets).
-    std::map<std::pair<std::string, std::string>, Currency> basesCST;
+    std::map<std::tuple<std::string, std::string, int64_t>, Currency> basesCST;
     db::TIBSQL& bc = dm.Consulta(chave("basescst").c_str(), sqlBasesCST);
     bc.ParamByName("ID")->SetAsInteger(id);
     for (bc.ExecQuery(); !bc.Eof(); bc.Next())
-        basesCST[{Texto(bc, "NATUREZA_CREDITO"), Texto(bc, "CST")}] = Valor(bc, "BASE_CALCULO");
+        basesCST[{Texto(bc, "NATUREZA_CREDITO"), Texto(bc, "CST"), Valor(bc, "ALIQUOTA").Raw()}] = Valor(bc, "BASE_CALCULO");
     bc.Close();
     c.ParamByName("ID")->SetAsInteger(id);
     for (c.ExecQuery(); !c.Eof(); c.Next()) {
         const std::string tipo = Texto(c, "TIPO_CREDITO");
+        const Currency aliquota = Valor(c, "ALIQUOTA");
         if (pis) {
             efd::TRegistroM100& m = *M.NovoRegistroM100();
             Credito<efd::TRegistroM100, efd::TRegistroM105, efd::TRegistroM110>(m, c);
@@ -267,10 +270,11 @@ bool CopiarApuracao(TDMSPEDPISCofins& dm, int Imposto) {
         }
         dc.ParamByName("ID")->SetAsInteger(id);
         dc.ParamByName("TIPO_CREDITO")->SetAsString(tipo);
+        dc.ParamByName("ALIQUOTA")->SetAsCurrency(aliquota);
         int detalhes = 0;
         for (dc.ExecQuery(); !dc.Eof(); dc.Next(), ++detalhes) {
             const Currency base = Valor(dc, "BASE_CALCULO");
-            const Currency total = basesCST[{Texto(dc, "NATUREZA_CREDITO"), Texto(dc, "CST")}];
+            const Currency total = basesCST[{Texto(dc, "NATUREZA_CREDITO"), Texto(dc, "CST"), aliquota.Raw()}];
             const uint8_t natureza = NaturezaCredito(Texto(dc, "NATUREZA_CREDITO"));
             if (pis) {
                 efd::TRegistroM105& d = *M.NovoRegistroM105();
@@ -302,6 +306,7 @@ bool CopiarApuracao(TDMSPEDPISCofins& dm, int Imposto) {
                                    {pis ? "do PIS" : "da COFINS", FormatDateTime("mm/yyyy", dm.DataInicial), tipo}));
         ac.ParamByName("ID")->SetAsInteger(id);
         ac.ParamByName("TIPO_CREDITO")->SetAsString(tipo);
+        ac.ParamByName("ALIQUOTA")->SetAsCurrency(aliquota);
         for (ac.ExecQuery(); !ac.Eof(); ac.Next()) {
             if (pis) Ajuste(*M.NovoRegistroM110(), ac);
             else Ajuste(*M.NovoRegistroM510(), ac);
@@ -354,9 +359,12 @@ bool CopiarApuracao(TDMSPEDPISCofins& dm, int Imposto) {
             Contribuicao(m, d);
             m.ALIQ_COFINS = Variant(Numero(d, "ALIQUOTA"));
         }
-        // The cooperative exclusions of the code, summed into its one M211.
+        // The cooperative exclusions of the code and rate, summed into its
+        // one M211.
+        const Currency aliquota = Valor(d, "ALIQUOTA");
         co.ParamByName("ID")->SetAsInteger(id);
         co.ParamByName("COD")->SetAsString(cod);
+        co.ParamByName("ALIQUOTA")->SetAsCurrency(aliquota);
         co.ExecQuery();
         if (!co.Eof() && co.FieldByName("QUANTAS")->AsInteger() > 0) {
             if (pis) Cooperativa(*M.NovoRegistroM211(), co);
@@ -365,6 +373,7 @@ bool CopiarApuracao(TDMSPEDPISCofins& dm, int Imposto) {
         co.Close();
         ad.ParamByName("ID")->SetAsInteger(id);
         ad.ParamByName("COD")->SetAsString(cod);
+        ad.ParamByName("ALIQUOTA")->SetAsCurrency(aliquota);
         for (ad.ExecQuery(); !ad.Eof(); ad.Next()) {
             if (pis) Ajuste(*M.NovoRegistroM220(), ad);
             else Ajuste(*M.NovoRegistroM620(), ad);

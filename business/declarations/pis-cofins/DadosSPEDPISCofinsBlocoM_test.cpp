@@ -72,22 +72,23 @@ void ApuracaoJaneiro(db::TIBDatabase& bd) {
         "insert into APURACAO_PIS_COFINS_CREDITOS (ID, TIPO_CREDITO, ORIGEM_CREDITO, BASE_CALCULO, ALIQUOTA, "
         "VALOR_CREDITO, VALOR_AJ_ACRESCIMO, VALOR_AJ_REDUCAO, VALOR_CRED_DIFERIDO, VALOR_CRED_UTILIZADO) values "
         "(9601, '101', 0, 1000, 1.65, 16.5, 1, 0, 0, 15)",
-        "insert into APURACAO_PIS_DET_CREDITOS (ID, TIPO_CREDITO, NATUREZA_CREDITO, CST, BASE_CALCULO, DESCRICAO) "
-        "values (9601, '101', '01', '50', 1000, 'COMPRAS PARA REVENDA')",
-        "insert into AJUSTES_PIS_CRED (ID, TIPO_CREDITO, ITEM, TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE, NUMERO_DOC, "
-        "DESCRICAO, DATA_REFERENCIA) values (9601, '101', 1, 1, 1, '03', 'LEI 1', 'AJUSTE LEGAL', '2025-01-31')",
+        "insert into APURACAO_PIS_DET_CREDITOS (ID, TIPO_CREDITO, ALIQUOTA, NATUREZA_CREDITO, CST, BASE_CALCULO, "
+        "DESCRICAO) values (9601, '101', 1.65, '01', '50', 1000, 'COMPRAS PARA REVENDA')",
+        "insert into AJUSTES_PIS_CRED (ID, TIPO_CREDITO, ALIQUOTA, ITEM, TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE, "
+        "NUMERO_DOC, DESCRICAO, DATA_REFERENCIA) values (9601, '101', 1.65, 1, 1, 1, '03', 'LEI 1', 'AJUSTE LEGAL', "
+        "'2025-01-31')",
         "insert into APURACAO_PIS_DET_DEBITOS (ID, COD_CONTRIB_SOCIAL, COD_RECEITA, VALOR_TOTAL, BASE_CALCULO, "
         "ALIQUOTA, VALOR_BRUTO_CONTRIB, VALOR_AJ_ACRESCIMO, VALOR_AJ_REDUCAO, VALOR_DIFERIDO, VALOR_DIFERIDO_ANTERIOR) "
         "values (9601, '01', '6912', 10000, 10000, 1.65, 165, 0, 0, 0, 0)",
         "insert into APURACAO_PIS_DET_DEBITOS (ID, COD_CONTRIB_SOCIAL, COD_RECEITA, VALOR_TOTAL, BASE_CALCULO, "
         "ALIQUOTA, VALOR_BRUTO_CONTRIB, VALOR_AJ_ACRESCIMO, VALOR_AJ_REDUCAO, VALOR_DIFERIDO, VALOR_DIFERIDO_ANTERIOR) "
         "values (9601, '51', '8109', 12307.69, 12307.69, 0.65, 80, 0, 0, 0, 0)",
-        "insert into APURACAO_PIS_SOC_COOP (ID, COD_CONTRIB_SOCIAL, TIPO_COOPERATIVA, BASE_CALCULO_ANTES_EXC, "
-        "VALOR_EXCLUSAO_GERAL, VALOR_EXCLUSAO_ESP_COOP) values (9601, '01', '01', 600, 50, 50)",
-        "insert into APURACAO_PIS_SOC_COOP (ID, COD_CONTRIB_SOCIAL, TIPO_COOPERATIVA, BASE_CALCULO_ANTES_EXC, "
-        "VALOR_EXCLUSAO_GERAL, VALOR_EXCLUSAO_ESP_COOP) values (9601, '01', '02', 400, 0, 0)",
-        "insert into AJUSTES_PIS_DEB (ID, COD_CONTRIB_SOCIAL, ITEM, TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE, "
-        "DESCRICAO) values (9601, '01', 1, 0, 0, '05', 'SEM EFEITO')",
+        "insert into APURACAO_PIS_SOC_COOP (ID, COD_CONTRIB_SOCIAL, ALIQUOTA, TIPO_COOPERATIVA, BASE_CALCULO_ANTES_EXC, "
+        "VALOR_EXCLUSAO_GERAL, VALOR_EXCLUSAO_ESP_COOP) values (9601, '01', 1.65, '01', 600, 50, 50)",
+        "insert into APURACAO_PIS_SOC_COOP (ID, COD_CONTRIB_SOCIAL, ALIQUOTA, TIPO_COOPERATIVA, BASE_CALCULO_ANTES_EXC, "
+        "VALOR_EXCLUSAO_GERAL, VALOR_EXCLUSAO_ESP_COOP) values (9601, '01', 1.65, '02', 400, 0, 0)",
+        "insert into AJUSTES_PIS_DEB (ID, COD_CONTRIB_SOCIAL, ALIQUOTA, ITEM, TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE, "
+        "DESCRICAO) values (9601, '01', 1.65, 1, 0, 0, '05', 'SEM EFEITO')",
         "insert into APURACAO_PIS_ISENTAS (ID, CST, VALOR_RECEITA_BRUTA, COD_CONTA, DESCRICAO_COMPLEMENTAR) values "
         "(9601, '06', 500, '3.1.01', 'ALIQUOTA ZERO')",
         "insert into APURACAO_PIS_DET_ISENTAS (ID, CST, NATUREZA_RECEITA, VALOR_RECEITA_BRUTA) values (9601, '06', "
@@ -151,7 +152,10 @@ TEST_F(BlocoMEFD, TheMonthsAssessmentsGiveBlockMAndItsFieldsAddUp) {
     const std::string pis = teste::Valor(bd, "select ID from APURACAO_PIS_COFINS where IMPOSTO = 0 and "
                                              "DATA_INICIAL = '2025-01-01'");
     const std::string credito = teste::Valor(bd, "select first 1 TIPO_CREDITO from APURACAO_PIS_COFINS_CREDITOS "
-                                                 "where ID = " + pis + " order by TIPO_CREDITO");
+                                                 "where ID = " + pis + " order by TIPO_CREDITO, ALIQUOTA");
+    const std::string aliquota = teste::Valor(bd, "select first 1 cast(ALIQUOTA as varchar(12)) from "
+                                                  "APURACAO_PIS_COFINS_CREDITOS where ID = " + pis +
+                                                  " order by TIPO_CREDITO, ALIQUOTA");
     Executar(bd, {
         "update APURACAO_PIS_DET_DEBITOS set COD_RECEITA = '6912' where ID = " + pis + " and COD_CONTRIB_SOCIAL = '01'",
         // The credits kept for a later month: the contribution is paid.
@@ -159,15 +163,15 @@ TEST_F(BlocoMEFD, TheMonthsAssessmentsGiveBlockMAndItsFieldsAddUp) {
         "update APURACAO_PIS_COFINS set VALOR_CRED_UTILIZADO = 0, VALOR_LIQ_CONTRIB_NCUM = VALOR_BRUTO_CONTRIB_NCUM, "
         "VALOR_RECOLHER_NCUM = VALOR_BRUTO_CONTRIB_NCUM, VALOR_RECOLHER = VALOR_BRUTO_CONTRIB_NCUM + "
         "coalesce(VALOR_RECOLHER_CUM, 0) where ID = " + pis,
-        "insert into AJUSTES_PIS_CRED (ID, TIPO_CREDITO, ITEM, TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE, NUMERO_DOC, "
-        "DESCRICAO, DATA_REFERENCIA) values (" + pis + ", '" + credito + "', 1, 1, 0, '03', 'LEI 1', 'AJUSTE LEGAL', "
-        "'2025-01-31')",
-        "insert into APURACAO_PIS_SOC_COOP (ID, COD_CONTRIB_SOCIAL, TIPO_COOPERATIVA, BASE_CALCULO_ANTES_EXC, "
-        "VALOR_EXCLUSAO_GERAL, VALOR_EXCLUSAO_ESP_COOP) values (" + pis + ", '01', '01', 600, 50, 50)",
-        "insert into APURACAO_PIS_SOC_COOP (ID, COD_CONTRIB_SOCIAL, TIPO_COOPERATIVA, BASE_CALCULO_ANTES_EXC, "
-        "VALOR_EXCLUSAO_GERAL, VALOR_EXCLUSAO_ESP_COOP) values (" + pis + ", '01', '02', 400, 0, 0)",
-        "insert into AJUSTES_PIS_DEB (ID, COD_CONTRIB_SOCIAL, ITEM, TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE, "
-        "DESCRICAO) values (" + pis + ", '01', 1, 0, 0, '05', 'SEM EFEITO')",
+        "insert into AJUSTES_PIS_CRED (ID, TIPO_CREDITO, ALIQUOTA, ITEM, TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE, "
+        "NUMERO_DOC, DESCRICAO, DATA_REFERENCIA) values (" + pis + ", '" + credito + "', " + aliquota + ", 1, 1, 0, "
+        "'03', 'LEI 1', 'AJUSTE LEGAL', '2025-01-31')",
+        "insert into APURACAO_PIS_SOC_COOP (ID, COD_CONTRIB_SOCIAL, ALIQUOTA, TIPO_COOPERATIVA, BASE_CALCULO_ANTES_EXC, "
+        "VALOR_EXCLUSAO_GERAL, VALOR_EXCLUSAO_ESP_COOP) values (" + pis + ", '01', 1.65, '01', 600, 50, 50)",
+        "insert into APURACAO_PIS_SOC_COOP (ID, COD_CONTRIB_SOCIAL, ALIQUOTA, TIPO_COOPERATIVA, BASE_CALCULO_ANTES_EXC, "
+        "VALOR_EXCLUSAO_GERAL, VALOR_EXCLUSAO_ESP_COOP) values (" + pis + ", '01', 1.65, '02', 400, 0, 0)",
+        "insert into AJUSTES_PIS_DEB (ID, COD_CONTRIB_SOCIAL, ALIQUOTA, ITEM, TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE, "
+        "DESCRICAO) values (" + pis + ", '01', 1.65, 1, 0, 0, '05', 'SEM EFEITO')",
         "insert into APURACAO_PIS_ISENTAS (ID, CST, VALOR_RECEITA_BRUTA, COD_CONTA, DESCRICAO_COMPLEMENTAR) values "
         "(" + pis + ", '06', 500, '3.1.01', 'ALIQUOTA ZERO')",
         "insert into APURACAO_PIS_DET_ISENTAS (ID, CST, NATUREZA_RECEITA, VALOR_RECEITA_BRUTA) values (" + pis + ", "

@@ -14,12 +14,14 @@
 #include "business/declarations/pis-cofins/FilialEFDTeste.h"
 #include "business/declarations/pis-cofins/ListaDBdlg.h"
 #include "business/declarations/pis-cofins/SPEDPISCofins0000Frame.h"
+#include "business/tax/ApuracaoPisCofinsDados.h"
 #include "common/Funcoes.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
 #include "common/Progresso.h"
 #include "common/UnitCaminhoBD.h"
 #include "common/UnitDados.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
 #include "framework/CadastroTeste.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/IBDatabase.h"
@@ -29,6 +31,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/Buttons.h"
@@ -350,6 +353,143 @@ TEST_F(EFDContribuicoes, AnAssessmentMadeBeforeTheMonthsLastSaleStopsTheFile) {
                                    "M505 do CST 50: base de crédito 5.063,80 na apuração, 4.963,80 nos documentos "
                                    "(C170 da nota 3101, C170 da nota 3102, C501, D101)" + refazer);
     EXPECT_FALSE(rtl::FileExists(Arquivo()));
+}
+
+// A pharmacy's month of differentiated rates: an NF-e with two CST 02 lines of
+// 1.000,00, one at 2,1 % / 9,9 % and one at 2,2 % / 10,3 %. Each rate is a
+// contribution row of its own, assessed as the documents carry it (PIS
+// 43,00, COFINS 202,00), and the file writes one M210 and one M610 per rate;
+// recalculated, the same.
+TEST_F(EFDContribuicoes, EachDifferentiatedRateIsAssessedAndWrittenApart) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        ~TRestaurar() {
+            Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = 9013",
+                          "delete from NOTASFISCAIS where ID_NOTAFISCAL = 9013"});
+        }
+    } restaurar{bd};
+    auto linha = [](int item, const char* pis, const char* cofins) {
+        const double p = rtl::TextToNumber(pis), c = rtl::TextToNumber(cofins);
+        return rtl::Format("insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, QUANTIDADE, "
+                           "VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, CFOP, ICMS_CST, PIS_CST, PIS, PIS_BASECALC, "
+                           "VALOR_PIS, COFINS_CST, COFINS, COFINS_BASECALC, VALOR_COFINS, SOMAR_TOTAL) values (9013, %d, "
+                           "'1001', 'ARROZ', 'UN', 100, 10, 1000, 0, 5102, '040', '02', %s, 1000, %s, '02', %s, 1000, "
+                           "%s, 1)",
+                           {item, pis, rtl::NumberToText(p * 10), cofins, rtl::NumberToText(c * 10)});
+    };
+    Executar(bd, {"insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, DATASAIDA, "
+                  "SITUACAO, VALOR_TOTAL_NOTA, VALOR_TOTAL_PRODUTOS, TIPO_PAGAMENTO, CODIGO_DESTINATARIO, NFE_CHAVE) "
+                  "values (9013, 13, '55', '1', 'S', '2025-01-29', '2025-01-29', 0, 2000, 2000, 0, " +
+                      std::to_string(mes->ClienteDF) + ", '" +
+                      MontarChaveAcesso(53, rtl::EncodeDate(2025, 1, 29), "12345678000195", 1, 13, 1, 13, 55) + "')",
+                  linha(1, "2.1", "9.9"), linha(2, "2.2", "10.3")});
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    auto apurado = [&](int imposto) {
+        return Valor(bd, "select list(D.ALIQUOTA || ' ' || D.BASE_CALCULO || ' ' || D.VALOR_BRUTO_CONTRIB, '; ') from "
+                         "(select ALIQUOTA, BASE_CALCULO, VALOR_BRUTO_CONTRIB from APURACAO_PIS_DET_DEBITOS where "
+                         "COD_CONTRIB_SOCIAL = '02' and ID = (select ID from APURACAO_PIS_COFINS where IMPOSTO = " +
+                         std::to_string(imposto) + " and DATA_INICIAL = '2025-01-01') order by ALIQUOTA) D");
+    };
+    EXPECT_EQ(apurado(0), "2.1000 1000.00 21.00; 2.2000 1000.00 22.00");
+    EXPECT_EQ(apurado(1), "9.9000 1000.00 99.00; 10.3000 1000.00 103.00");
+    ASSERT_EQ(Gerar(pasta, true), "");
+    Verificar(Arquivo(), "aliquotas-diferenciadas-" + rtl::ExtractFileName(Arquivo()));
+    const std::string bytes = rtl::ReadFileBytes(Arquivo());
+    for (const auto& [registro, aliquotas] :
+         {std::pair{"M210", std::vector<std::string>{"2,1000", "2,2000"}},
+          std::pair{"M610", std::vector<std::string>{"9,9000", "10,3000"}}}) {
+        std::vector<std::string> doCodigo;
+        for (const std::string& l : teste::LinhasDoRegistro(bytes, registro))
+            if (l.rfind(std::string("|") + registro + "|02|", 0) == 0) doCodigo.push_back(l);
+        ASSERT_EQ(doCodigo.size(), 2u) << registro << "\n" << bytes;
+        for (size_t i = 0; i < 2; ++i)
+            EXPECT_NE(doCodigo[i].find("|1000,00|"), std::string::npos) << doCodigo[i];
+        EXPECT_NE(doCodigo[0].find("|" + aliquotas[0] + "|"), std::string::npos) << doCodigo[0];
+        EXPECT_NE(doCodigo[1].find("|" + aliquotas[1] + "|"), std::string::npos) << doCodigo[1];
+    }
+    // Assessed again, the same rows.
+    teste::ExcluirApuracoesPisCofins(bd, 2025, 1);
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    EXPECT_EQ(apurado(0), "2.1000 1000.00 21.00; 2.2000 1000.00 22.00");
+}
+
+// An assessment stored before the rows were kept per rate: the schema's
+// step keys each credit and contribution row by its rate and gives the rows
+// below each (the credit's base detail and adjustments, the contribution's
+// cooperative exclusions and adjustments) their row's rate; the assessment
+// window reads them as before, each below its own row. The database is a
+// new one with the step's tables put back as they were before it (a
+// database made at an earlier step would not take today's definitions).
+TEST(EsquemaApuracaoPisCofins, AStoredAssessmentKeepsItsRowsBelowTheirRate) {
+    db::TIBDatabase antiga;
+    teste::CriarBaseTeste(antiga, "apuracao-por-aliquota.fdb");
+    const int passo = std::stoi(Valor(antiga, "select PASSO from GERAL_ESQUEMA where NOME = '953_apuracao_pis_aliquotas'"));
+    for (const std::string& sql : std::vector<std::string>{
+             "alter table APURACAO_PIS_DET_CREDITOS drop constraint PK_APURACAO_PIS_DET_CREDITOS",
+             "alter table APURACAO_PIS_DET_CREDITOS drop ALIQUOTA",
+             "alter table APURACAO_PIS_DET_CREDITOS add constraint PK_APURACAO_PIS_DET_CREDITOS primary key (ID, "
+             "TIPO_CREDITO, NATUREZA_CREDITO, CST)",
+             "alter table APURACAO_PIS_SOC_COOP drop constraint PK_APURACAO_PIS_SOC_COOP",
+             "alter table APURACAO_PIS_SOC_COOP drop ALIQUOTA",
+             "alter table APURACAO_PIS_SOC_COOP add constraint PK_APURACAO_PIS_SOC_COOP primary key (ID, "
+             "COD_CONTRIB_SOCIAL, TIPO_COOPERATIVA)",
+             "alter table AJUSTES_PIS_CRED drop ALIQUOTA", "alter table AJUSTES_PIS_DEB drop ALIQUOTA",
+             "alter table APURACAO_PIS_COFINS_CREDITOS drop constraint PK_APURACAO_PIS_COFINS_CREDITOS",
+             "alter table APURACAO_PIS_COFINS_CREDITOS alter ALIQUOTA drop not null",
+             "alter table APURACAO_PIS_COFINS_CREDITOS add constraint PK_APURACAO_PIS_COFINS_CREDITOS primary key (ID, "
+             "TIPO_CREDITO)",
+             "alter table APURACAO_PIS_DET_DEBITOS drop constraint PK_APURACAO_PIS_DET_DEBITOS",
+             "alter table APURACAO_PIS_DET_DEBITOS alter ALIQUOTA drop not null",
+             "alter table APURACAO_PIS_DET_DEBITOS add constraint PK_APURACAO_PIS_DET_DEBITOS primary key (ID, "
+             "COD_CONTRIB_SOCIAL)",
+             "delete from GERAL_ESQUEMA where PASSO = " + std::to_string(passo)})
+        Executar(antiga, {sql});
+    Executar(antiga, {
+        "insert into APURACAO_PIS_COFINS (ID, DATA_INICIAL, DATA_FINAL, IMPOSTO, VALOR_BRUTO_CONTRIB_NCUM) values "
+        "(77, '2024-11-01', '2024-11-30', 0, 16.5)",
+        "insert into APURACAO_PIS_COFINS_CREDITOS (ID, TIPO_CREDITO, BASE_CALCULO, ALIQUOTA, VALOR_CREDITO) values "
+        "(77, '101', 1000, 1.65, 16.5)",
+        "insert into APURACAO_PIS_COFINS_CREDITOS (ID, TIPO_CREDITO, BASE_CALCULO, ALIQUOTA, VALOR_CREDITO) values "
+        "(77, '102', 100, 2.1, 2.1)",
+        "insert into APURACAO_PIS_DET_CREDITOS (ID, TIPO_CREDITO, NATUREZA_CREDITO, CST, BASE_CALCULO) values (77, "
+        "'101', '01', '50', 1000)",
+        "insert into APURACAO_PIS_DET_CREDITOS (ID, TIPO_CREDITO, NATUREZA_CREDITO, CST, BASE_CALCULO) values (77, "
+        "'102', '01', '50', 100)",
+        "insert into AJUSTES_PIS_CRED (ID, TIPO_CREDITO, ITEM, TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE) values (77, '102', "
+        "1, 1, 1, '03')",
+        "insert into APURACAO_PIS_DET_DEBITOS (ID, COD_CONTRIB_SOCIAL, VALOR_TOTAL, BASE_CALCULO, ALIQUOTA, "
+        "VALOR_BRUTO_CONTRIB) values (77, '02', 1000, 1000, 2.1, 21)",
+        "insert into APURACAO_PIS_SOC_COOP (ID, COD_CONTRIB_SOCIAL, TIPO_COOPERATIVA, BASE_CALCULO_ANTES_EXC) values "
+        "(77, '02', '01', 100)",
+        "insert into AJUSTES_PIS_DEB (ID, COD_CONTRIB_SOCIAL, ITEM, TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE) values (77, "
+        "'02', 2, 0, 0, '05')",
+    });
+    EXPECT_EQ(AtualizarBaseDados(antiga), 1);
+    EXPECT_EQ(Valor(antiga, "select count(*) from GERAL_ESQUEMA where PASSO = " + std::to_string(passo)), "1");
+    for (const auto& [tabela, esperado] :
+         {std::pair{"APURACAO_PIS_DET_CREDITOS", "101 1.6500; 102 2.1000"}, std::pair{"AJUSTES_PIS_CRED", "102 2.1000"},
+          std::pair{"APURACAO_PIS_SOC_COOP", "02 2.1000"}, std::pair{"AJUSTES_PIS_DEB", "02 2.1000"}}) {
+        const std::string codigo = std::string(tabela).find("DEB") != std::string::npos ||
+                                           std::string(tabela).find("COOP") != std::string::npos
+                                       ? "COD_CONTRIB_SOCIAL"
+                                       : "TIPO_CREDITO";
+        EXPECT_EQ(Valor(antiga, "select list(trim(" + codigo + ") || ' ' || ALIQUOTA, '; ') from (select " + codigo +
+                                    ", ALIQUOTA from " + tabela + " where ID = 77 order by 1)"),
+                  esperado)
+            << tabela;
+    }
+    // A second row of type 101 at another rate now has a place of its own.
+    Executar(antiga, {"insert into APURACAO_PIS_COFINS_CREDITOS (ID, TIPO_CREDITO, BASE_CALCULO, ALIQUOTA) values (77, "
+                      "'101', 10, 2.2)"});
+    auto dm = teste::NovoModulo<TDMApuracaoPisCofins>(antiga);
+    dm->SetImposto(0);
+    ASSERT_TRUE(dm->Localizar("ID", "77"));
+    db::TDataSet& d = dm->dstDetCreditos;
+    std::string lidos;
+    for (d.First(); !d.Eof(); d.Next())
+        lidos += rtl::Trim(d.FieldByName("TIPO_CREDITO")->AsString()) + " " + d.FieldByName("ALIQUOTA")->AsString() + ";";
+    EXPECT_EQ(lidos, "101 1,65;102 2,1;");
 }
 
 // January's first purchase line of each group of credit CSTs: its credit
