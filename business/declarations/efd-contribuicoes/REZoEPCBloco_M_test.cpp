@@ -92,7 +92,7 @@ TEST_F(BlocoM, RegistersByNatureVersionAndPayroll) {
         std::vector<std::string> recusas = {
             "M100 VL_BC vazio, os M105 somam 300.00", "M100 VL_BC vazio, os M105 somam 200.00",
             "M105 de crédito (CST 50) sem a natureza da base (NAT_BC_CRED)", "M200 campo 08 nos M205",
-            "M210 à alíquota 1.65: base 1000.00, os documentos do arquivo somam 0.00",
+            "M210 do código 01 à alíquota 1.65: base 1000.00, os documentos do arquivo somam 0.00",
             "M105 do CST 50: base de crédito 500.00, as entradas do arquivo somam 0.00"};
         if (k.versao == TREZoCodVer::cvVersao004) recusas.push_back("M210 VL_CONT_APUR 0,00, 1000,00 × 1,6500 % dá 16.50");
         const auto linhas = Gravar(c, nome, recusas);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "business/declarations/efd-contribuicoes/REZoEPCBloco_1.h"
@@ -16,6 +17,9 @@
 #include "business/declarations/efd-contribuicoes/REZoTXTUtils.h"
 #include "business/declarations/pis-cofins/CamposEFD.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
+#include "business/tax/ApuracaoPisCofinsDados.h"
+#include "common/Funcoes.h"
+#include "common/Parametro.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -420,111 +424,240 @@ bool CopiarApuracao(TDMSPEDPISCofins& dm, int Imposto) {
 
 double ComoNumero(const Variant& v) { return v.IsNull() ? 0.0 : v.AsDouble(); }
 double ComoNumero(double v) { return v; }
+double ComoNumero(const Currency& v) { return v.ToDouble(); }
 Currency ComoMoeda(const Variant& v) { return v.IsNull() ? Currency() : v.AsCurrency(); }
 Currency ComoMoeda(const Currency& v) { return v; }
 
-// Per rate (to 4 decimals) of one tax: the bases and contributions of the
-// exit lines of taxable CSTs (01, 02), how many lines (each rounded on its
-// own) and the documents they come from ("C170 da nota 12", "C381").
+// The sums of the lines of one key of block M: bases, contributions and
+// revenue, how many lines (each rounded on its own) and the documents they
+// come from ("C170 da nota 12", "C381").
 struct TSomaAliquota {
-    Currency Base, Contribuicao;
+    Currency Base, Contribuicao, Receita;
     int Linhas = 0;
     std::vector<std::string> Documentos;
-    void Somar(Currency B, Currency C, const std::string& Documento) {
+    void Somar(Currency B, Currency C, Currency R, const std::string& Documento) {
         Base += B;
         Contribuicao += C;
+        Receita += R;
         ++Linhas;
-        if (std::find(Documentos.begin(), Documentos.end(), Documento) == Documentos.end())
+        if (!Documento.empty() && std::find(Documentos.begin(), Documentos.end(), Documento) == Documentos.end())
             Documentos.push_back(Documento);
     }
 };
-using TSomasPorAliquota = std::array<std::map<int64_t, TSomaAliquota>, 2>;
-// Per CST of one tax: the credit bases of the entry lines.
-using TSomasPorCST = std::array<std::map<std::string, TSomaAliquota>, 2>;
 int64_t ChaveAliquota(double Aliquota) { return static_cast<int64_t>(std::llround(Aliquota * 10000)); }
+std::string TextoAliquota(int64_t Chave) { return FormatFloat("0.00##", Chave / 10000.0); }
 
-// What the file's documents hold for block M: per tax (0 PIS, 1 COFINS),
-// the sums of their taxable exit lines per rate and of their credit lines
-// per CST, and whether they have any contribution or credit to assess (an
-// exit line of CST 01, 02, 03 or 05 with a base or a contribution, a credit
-// line of CST 50 to 66 with a base).
+// Per tax (0 PIS, 1 COFINS), what the file's documents hold for block M, each
+// line placed by its CST as the assessment places it: the contributions by
+// social contribution code and rate (M210, M610), the revenue without
+// contribution by CST (M400, M800) and by CST and revenue nature (M410,
+// M810), the credit bases by CST and rate (M105, M505); whether they have
+// any of these to assess; the products (or the transport documents) whose
+// revenue without contribution has no nature; and the CSTs whose revenue
+// has a line of no nature the file can tell (a consumer note's lines).
 struct TDocumentosBlocoM {
-    TSomasPorAliquota Saidas;
-    TSomasPorCST Creditos;
+    std::array<std::map<std::pair<std::string, int64_t>, TSomaAliquota>, 2> Debitos;
+    std::array<std::map<std::string, TSomaAliquota>, 2> Outras;
+    std::array<std::map<std::pair<std::string, std::string>, TSomaAliquota>, 2> Naturezas;
+    std::array<std::map<std::pair<std::string, int64_t>, TSomaAliquota>, 2> Creditos;
+    std::array<std::map<std::string, std::vector<std::string>>, 2> SemNatureza;
+    std::array<std::set<std::string>, 2> NaturezaIncerta;
     std::array<bool, 2> AApurar{};
 };
 
+// One line of a document of the file: its register's name, its CST, base,
+// rate, contribution and revenue, and the product it sells ("" when the
+// register names none).
+struct TLinhaDocumento {
+    std::string CST, Produto;
+    Currency Base, Contribuicao, Receita;
+    double Aliquota = 0;
+};
+
+class TLeitorDocumentosBlocoM {
+public:
+    explicit TLeitorDocumentosBlocoM(TDMSPEDPISCofins& dm) : FDados(dm) {
+        TParametros p(dm.Banco());
+        FBasica = {p.GetPIS(), p.GetCOFINS()};
+        FIncidencia = std::atoi(dm.IncidenciaTributaria.c_str());
+        for (int imposto : {0, 1}) {
+            std::string n;
+            LerConfiguracao(imposto == 0 ? "efdcontribuicoes.conhecimentos.natureza_receita_pis"
+                                         : "efdcontribuicoes.conhecimentos.natureza_receita_cofins",
+                            "", false, n, dm.Banco());
+            FNaturezaConhecimentos[imposto] = Trim(n);
+        }
+    }
+    // Origin: goods (block C), services (block A, the CT-e of block D) or an
+    // entry; a goods line with no product named (a consumer note's C175, a
+    // C601) has a nature the file cannot tell.
+    void Linha(int Imposto, TOrigemLinhaPisCofins Origem, const TLinhaDocumento& l, const std::string& Documento,
+               bool Conhecimento = false) {
+        const std::string cst = Trim(l.CST);
+        const TClassePisCofins k = ClassificarLinhaPisCofins(cst, Origem, FIncidencia, l.Aliquota, FBasica[0]);
+        TDocumentosBlocoM& r = FDocumentos;
+        switch (k.Destino) {
+        case TDestinoPisCofins::Debito: {
+            // CST 05 goods are assessed at the basic rate (code 32).
+            const bool basica = k.Codigo == "32";
+            r.Debitos[Imposto][{k.Codigo, ChaveAliquota(basica ? FBasica[Imposto] : l.Aliquota)}].Somar(
+                l.Base, l.Contribuicao, l.Receita, Documento);
+            if (l.Base > Currency() || l.Contribuicao > Currency()) r.AApurar[Imposto] = true;
+            break;
+        }
+        case TDestinoPisCofins::OutraReceita: {
+            r.Outras[Imposto][k.Codigo].Somar({}, {}, l.Receita, Documento);
+            if (l.Receita > Currency()) r.AApurar[Imposto] = true;
+            std::string natureza;
+            if (Conhecimento) natureza = FNaturezaConhecimentos[Imposto];
+            else if (!Trim(l.Produto).empty()) natureza = NaturezaProduto(Imposto, l.Produto);
+            else {
+                r.NaturezaIncerta[Imposto].insert(k.Codigo);
+                break;
+            }
+            if (natureza.empty() || natureza == "000") {
+                auto& lista = r.SemNatureza[Imposto][k.Codigo];
+                const std::string nome = Conhecimento ? std::string() : DescricaoProduto(l.Produto);
+                if (!nome.empty() && std::find(lista.begin(), lista.end(), nome) == lista.end()) lista.push_back(nome);
+                if (Conhecimento && lista.empty()) lista.push_back("");
+                break;
+            }
+            r.Naturezas[Imposto][{k.Codigo, natureza}].Somar({}, {}, l.Receita, Documento);
+            break;
+        }
+        case TDestinoPisCofins::Credito:
+        case TDestinoPisCofins::CreditoRateado:
+            if (l.Base <= Currency()) break;
+            r.Creditos[Imposto][{cst, ChaveAliquota(l.Aliquota)}].Somar(l.Base, {}, {}, Documento);
+            r.AApurar[Imposto] = true;
+            break;
+        case TDestinoPisCofins::Nenhum:
+            break;
+        }
+    }
+    TDocumentosBlocoM& Documentos() { return FDocumentos; }
+
+private:
+    struct TProduto {
+        std::array<std::string, 2> Natureza;
+        std::string Descricao;
+    };
+    // The products' natures of the main database (the assessment's).
+    const TProduto& Produto(const std::string& Codigo) {
+        auto p = FProdutos.find(Codigo);
+        if (p != FProdutos.end()) return p->second;
+        db::TIBSQL& q = FDados.Consulta("M.documentos.produto", "select PIS_NATUREZA_RECEITA, COFINS_NATUREZA_RECEITA, "
+                                                                "DESCRICAO from PRODUTOS where CODIGO = :CODIGO");
+        q.ParamByName("CODIGO")->SetAsString(Codigo);
+        q.ExecQuery();
+        TProduto produto;
+        if (!q.Eof()) {
+            produto.Natureza = {Texto(q, "PIS_NATUREZA_RECEITA"), Texto(q, "COFINS_NATUREZA_RECEITA")};
+            produto.Descricao = Texto(q, "DESCRICAO");
+        }
+        q.Close();
+        return FProdutos.emplace(Codigo, produto).first->second;
+    }
+    std::string NaturezaProduto(int Imposto, const std::string& Codigo) { return Trim(Produto(Trim(Codigo)).Natureza[Imposto]); }
+    std::string DescricaoProduto(const std::string& Codigo) {
+        const TProduto& p = Produto(Trim(Codigo));
+        return Trim(Codigo) + (p.Descricao.empty() ? std::string() : " - " + p.Descricao);
+    }
+    TDMSPEDPISCofins& FDados;
+    TDocumentosBlocoM FDocumentos;
+    std::array<double, 2> FBasica{};
+    std::array<std::string, 2> FNaturezaConhecimentos;
+    int FIncidencia = 0;
+    std::map<std::string, TProduto> FProdutos;
+};
+
+// The revenue of a register's line: its item's value, or its operation's.
+template <class R>
+Currency ReceitaDaLinha(const R& l) {
+    if constexpr (requires { l.VL_ITEM; }) return ComoMoeda(l.VL_ITEM);
+    else if constexpr (requires { l.VL_OPR; }) return ComoMoeda(l.VL_OPR);
+    else return Currency();
+}
+template <class R>
+std::string ProdutoDaLinha(const R& l, const std::string& Produto) {
+    if constexpr (requires { l.COD_ITEM; }) return l.COD_ITEM;
+    else return Produto;
+}
+
 TDocumentosBlocoM DocumentosDoArquivo(TDMSPEDPISCofins& dm) {
-    TDocumentosBlocoM r;
-    auto linha = [&](int imposto, bool saida, uint8_t cst, Currency base, double aliquota, Currency contribuicao,
-                     const std::string& documento) {
-        const std::string c = imposto == 0 ? efd::CstPisParaTexto(cst) : efd::CstCofinsParaTexto(cst);
-        if (saida && (c == "01" || c == "02"))
-            r.Saidas[imposto][ChaveAliquota(aliquota)].Somar(base, contribuicao, documento);
-        if (!saida && CSTDeCredito(c) && base > Currency()) r.Creditos[imposto][c].Somar(base, {}, documento);
-        if ((saida && (c == "01" || c == "02" || c == "03" || c == "05") &&
-             (base > Currency() || contribuicao > Currency())) ||
-            (!saida && CSTDeCredito(c) && base > Currency()))
-            r.AApurar[imposto] = true;
-    };
-    auto pis = [&](const auto& l, bool saida, const std::string& documento) {
+    TLeitorDocumentosBlocoM leitor(dm);
+    using efd::TREZoIndMov;
+    auto pis = [&](const auto& l, TOrigemLinhaPisCofins origem, const std::string& documento,
+                   const std::string& produto = {}, bool conhecimento = false) {
         for (int i = 0; i < l.Count(); ++i)
-            linha(0, saida, l[i]->CST_PIS, ComoMoeda(l[i]->VL_BC_PIS), ComoNumero(l[i]->ALIQ_PIS),
-                  ComoMoeda(l[i]->VL_PIS), documento);
+            leitor.Linha(0, origem,
+                         {efd::CstPisParaTexto(l[i]->CST_PIS), ProdutoDaLinha(*l[i], produto), ComoMoeda(l[i]->VL_BC_PIS),
+                          ComoMoeda(l[i]->VL_PIS), ReceitaDaLinha(*l[i]), ComoNumero(l[i]->ALIQ_PIS)},
+                         documento, conhecimento);
     };
-    auto cofins = [&](const auto& l, bool saida, const std::string& documento) {
+    auto cofins = [&](const auto& l, TOrigemLinhaPisCofins origem, const std::string& documento,
+                      const std::string& produto = {}, bool conhecimento = false) {
         for (int i = 0; i < l.Count(); ++i)
-            linha(1, saida, l[i]->CST_COFINS, ComoMoeda(l[i]->VL_BC_COFINS), ComoNumero(l[i]->ALIQ_COFINS),
-                  ComoMoeda(l[i]->VL_COFINS), documento);
+            leitor.Linha(1, origem,
+                         {efd::CstCofinsParaTexto(l[i]->CST_COFINS), ProdutoDaLinha(*l[i], produto),
+                          ComoMoeda(l[i]->VL_BC_COFINS), ComoMoeda(l[i]->VL_COFINS), ReceitaDaLinha(*l[i]),
+                          ComoNumero(l[i]->ALIQ_COFINS)},
+                         documento, conhecimento);
     };
-    auto ambos = [&](const auto& l, bool saida, const std::string& documento) {
-        pis(l, saida, documento);
-        cofins(l, saida, documento);
+    auto ambos = [&](const auto& l, TOrigemLinhaPisCofins origem, const std::string& documento) {
+        pis(l, origem, documento);
+        cofins(l, origem, documento);
     };
     // The PIS and COFINS lines of each document of a list (members of its
     // register), named by the register of the lines.
-    auto par = [&](const auto& documentos, auto linhasPIS, auto linhasCOFINS, bool saida, const char* registro) {
+    auto par = [&](const auto& documentos, auto linhasPIS, auto linhasCOFINS, TOrigemLinhaPisCofins origem,
+                   const char* registro, bool conhecimento = false) {
         for (int k = 0; k < documentos.Count(); ++k) {
-            pis((*documentos[k]).*linhasPIS, saida, registro);
-            cofins((*documentos[k]).*linhasCOFINS, saida, registro);
+            std::string produto;
+            if constexpr (requires { documentos[k]->COD_ITEM; }) produto = documentos[k]->COD_ITEM;
+            pis((*documentos[k]).*linhasPIS, origem, registro, produto, conhecimento);
+            cofins((*documentos[k]).*linhasCOFINS, origem, registro, produto, conhecimento);
         }
     };
     auto daNota = [](const char* registro, const std::string& numero) {
         return std::string(registro) + " da nota " + rtl::Trim(numero);
     };
     using namespace efd;
+    const auto mercadoria = TOrigemLinhaPisCofins::Mercadoria, servico = TOrigemLinhaPisCofins::Servico,
+               entrada = TOrigemLinhaPisCofins::Compra;
     const auto& c010 = dm.SPED.Bloco_C().RegistroC001()->RegistroC010;
     for (int i = 0; i < c010.Count(); ++i) {
         const TRegistroC010& e = *c010[i];
         for (int k = 0; k < e.RegistroC100.Count(); ++k) {
             const TRegistroC100& d = *e.RegistroC100[k];
-            ambos(d.RegistroC170, d.IND_OPER == 1, daNota("C170", d.NUM_DOC));
-            ambos(d.RegistroC175, d.IND_OPER == 1, daNota("C175", d.NUM_DOC));
+            const auto origem = d.IND_OPER == 1 ? mercadoria : entrada;
+            ambos(d.RegistroC170, origem, daNota("C170", d.NUM_DOC));
+            ambos(d.RegistroC175, origem, daNota("C175", d.NUM_DOC));
         }
-        par(e.RegistroC180, &TRegistroC180::RegistroC181, &TRegistroC180::RegistroC185, true, "C181");
-        par(e.RegistroC380, &TRegistroC380::RegistroC381, &TRegistroC380::RegistroC385, true, "C381");
-        for (int k = 0; k < e.RegistroC395.Count(); ++k) ambos(e.RegistroC395[k]->RegistroC396, false, "C396");
+        par(e.RegistroC180, &TRegistroC180::RegistroC181, &TRegistroC180::RegistroC185, mercadoria, "C181");
+        par(e.RegistroC380, &TRegistroC380::RegistroC381, &TRegistroC380::RegistroC385, mercadoria, "C381");
+        for (int k = 0; k < e.RegistroC395.Count(); ++k) ambos(e.RegistroC395[k]->RegistroC396, entrada, "C396");
         for (int k = 0; k < e.RegistroC400.Count(); ++k)
-            par(e.RegistroC400[k]->RegistroC405, &TRegistroC405::RegistroC481, &TRegistroC405::RegistroC485, true,
+            par(e.RegistroC400[k]->RegistroC405, &TRegistroC405::RegistroC481, &TRegistroC405::RegistroC485, mercadoria,
                 "C481");
-        par(e.RegistroC490, &TRegistroC490::RegistroC491, &TRegistroC490::RegistroC495, true, "C491");
-        par(e.RegistroC500, &TRegistroC500::RegistroC501, &TRegistroC500::RegistroC505, false, "C501");
-        par(e.RegistroC600, &TRegistroC600::RegistroC601, &TRegistroC600::RegistroC605, true, "C601");
+        par(e.RegistroC490, &TRegistroC490::RegistroC491, &TRegistroC490::RegistroC495, mercadoria, "C491");
+        par(e.RegistroC500, &TRegistroC500::RegistroC501, &TRegistroC500::RegistroC505, entrada, "C501");
+        par(e.RegistroC600, &TRegistroC600::RegistroC601, &TRegistroC600::RegistroC605, mercadoria, "C601");
     }
     const auto& d010 = dm.SPED.Bloco_D().RegistroD001()->RegistroD010;
     for (int i = 0; i < d010.Count(); ++i) {
         const TRegistroD010& e = *d010[i];
-        par(e.RegistroD100, &TRegistroD100::RegistroD101, &TRegistroD100::RegistroD105, false, "D101");
-        par(e.RegistroD200, &TRegistroD200::RegistroD201, &TRegistroD200::RegistroD205, true, "D201");
-        par(e.RegistroD500, &TRegistroD500::RegistroD501, &TRegistroD500::RegistroD505, false, "D501");
+        par(e.RegistroD100, &TRegistroD100::RegistroD101, &TRegistroD100::RegistroD105, entrada, "D101");
+        par(e.RegistroD200, &TRegistroD200::RegistroD201, &TRegistroD200::RegistroD205, servico, "D201", true);
+        par(e.RegistroD500, &TRegistroD500::RegistroD501, &TRegistroD500::RegistroD505, entrada, "D501");
     }
     const auto& a010 = dm.SPED.Bloco_A().RegistroA001()->RegistroA010;
     for (int i = 0; i < a010.Count(); ++i)
         for (int k = 0; k < a010[i]->RegistroA100.Count(); ++k) {
             const TRegistroA100& d = *a010[i]->RegistroA100[k];
-            ambos(d.RegistroA170, d.IND_OPER == 1, daNota("A170", d.NUM_DOC));
+            ambos(d.RegistroA170, d.IND_OPER == 1 ? servico : entrada, daNota("A170", d.NUM_DOC));
         }
-    return r;
+    return std::move(leitor.Documentos());
 }
 
 // The documents of a sum, for the message: the first few.
@@ -536,66 +669,123 @@ std::string ListaDocumentos(const TSomaAliquota& s) {
     return " (" + r + ")";
 }
 
+// A revenue without contribution of the documents without its nature: the
+// file stops naming the products to complete (M410, M810 have no code 000).
+void ExigirNaturezas(TDMSPEDPISCofins& dm, const TDocumentosBlocoM& Documentos, const std::array<bool, 2>& Copiadas) {
+    for (int imposto : {0, 1}) {
+        if (!Copiadas[imposto]) continue;
+        for (const auto& [cst, produtos] : Documentos.SemNatureza[imposto]) {
+            const bool pis = imposto == 0;
+            std::string lista;
+            for (const std::string& p : produtos)
+                if (!p.empty()) lista += (lista.empty() ? "" : ", ") + p;
+            throw Exception(Format("A receita do CST %s %s de %s não tem a natureza da receita (%s)%s.\r\rInforme a "
+                                   "natureza da receita %s no cadastro %s, recalcule a apuração e gere o arquivo "
+                                   "novamente.",
+                                   {cst, pis ? "do PIS" : "da COFINS", FormatDateTime("mm/yyyy", dm.DataInicial),
+                                    pis ? "M410" : "M810", lista.empty() ? std::string() : ": produto " + lista,
+                                    pis ? "do PIS" : "da COFINS",
+                                    lista.empty() ? "dos produtos (ou nas configurações dos conhecimentos de transporte)"
+                                                  : "do produto"}));
+        }
+    }
+}
+
 // The differences between the assessment copied into block M and the
-// documents of the file, per tax: the contributions (M210, M610) per rate
-// against the exit lines, bases to the cent and contributions beyond the
-// lines' own rounding (half a cent a line, and a cent); the credit bases
-// (M105, M505) per CST against the entry lines, to the cent (but in the
-// cumulative regime, which has none). Only the taxes whose assessment was
-// copied; empty when they agree.
+// documents of the file, per tax: the contributions (M210, M610) by code and
+// rate, their bases to the cent and their contributions beyond the lines'
+// own rounding (half a cent a line, and a cent; but CST 05 goods, assessed
+// at the basic rate); the revenue without contribution by CST (M400, M800)
+// and by CST and nature (M410, M810: but a CST with revenue of no nature the
+// file can tell), to the cent; the credit bases (M105, M505) by CST and
+// rate, to the cent (but in the cumulative regime, which takes none). Only
+// the taxes whose assessment was copied; empty when they agree.
 std::string DiferencasBlocoM(TDMSPEDPISCofins& dm, const TDocumentosBlocoM& Documentos,
                              const std::array<bool, 2>& Copiadas) {
-    TSomasPorAliquota apuradas;
-    TSomasPorCST creditos;
+    TDocumentosBlocoM apurado;
     efd::TRegistroM001& m = *dm.SPED.Bloco_M().RegistroM001();
     for (int i = 0; i < m.RegistroM200->RegistroM210.Count(); ++i) {
         const efd::TRegistroM210& r = *m.RegistroM200->RegistroM210[i];
-        apuradas[0][ChaveAliquota(ComoNumero(r.ALIQ_PIS))].Somar(ComoMoeda(r.VL_BC_CONT), ComoMoeda(r.VL_CONT_APUR), {});
+        apurado.Debitos[0][{efd::CodContParaTexto(r.COD_CONT), ChaveAliquota(ComoNumero(r.ALIQ_PIS))}].Somar(
+            ComoMoeda(r.VL_BC_CONT), ComoMoeda(r.VL_CONT_APUR), ComoMoeda(r.VL_REC_BRT), {});
     }
     for (int i = 0; i < m.RegistroM600->RegistroM610.Count(); ++i) {
         const efd::TRegistroM610& r = *m.RegistroM600->RegistroM610[i];
-        apuradas[1][ChaveAliquota(ComoNumero(r.ALIQ_COFINS))].Somar(ComoMoeda(r.VL_BC_CONT), ComoMoeda(r.VL_CONT_APUR),
-                                                                     {});
+        apurado.Debitos[1][{efd::CodContParaTexto(r.COD_CONT), ChaveAliquota(ComoNumero(r.ALIQ_COFINS))}].Somar(
+            ComoMoeda(r.VL_BC_CONT), ComoMoeda(r.VL_CONT_APUR), ComoMoeda(r.VL_REC_BRT), {});
     }
-    for (int i = 0; i < m.RegistroM100.Count(); ++i)
-        for (int k = 0; k < m.RegistroM100[i]->RegistroM105.Count(); ++k) {
-            const efd::TRegistroM105& d = *m.RegistroM100[i]->RegistroM105[k];
-            creditos[0][efd::CstPisParaTexto(d.CST_PIS)].Somar(ComoMoeda(d.VL_BC_PIS), {}, {});
+    for (int i = 0; i < m.RegistroM400.Count(); ++i) {
+        const efd::TRegistroM400& r = *m.RegistroM400[i];
+        const std::string cst = efd::CstPisParaTexto(r.CST_PIS);
+        apurado.Outras[0][cst].Somar({}, {}, r.VL_TOT_REC, {});
+        for (int k = 0; k < r.RegistroM410.Count(); ++k)
+            apurado.Naturezas[0][{cst, Trim(r.RegistroM410[k]->NAT_REC)}].Somar({}, {}, r.RegistroM410[k]->VL_REC, {});
+    }
+    for (int i = 0; i < m.RegistroM800.Count(); ++i) {
+        const efd::TRegistroM800& r = *m.RegistroM800[i];
+        const std::string cst = efd::CstCofinsParaTexto(r.CST_COFINS);
+        apurado.Outras[1][cst].Somar({}, {}, r.VL_TOT_REC, {});
+        for (int k = 0; k < r.RegistroM810.Count(); ++k)
+            apurado.Naturezas[1][{cst, Trim(r.RegistroM810[k]->NAT_REC)}].Somar({}, {}, r.RegistroM810[k]->VL_REC, {});
+    }
+    for (int i = 0; i < m.RegistroM100.Count(); ++i) {
+        const efd::TRegistroM100& c = *m.RegistroM100[i];
+        for (int k = 0; k < c.RegistroM105.Count(); ++k) {
+            const efd::TRegistroM105& d = *c.RegistroM105[k];
+            apurado.Creditos[0][{efd::CstPisParaTexto(d.CST_PIS), ChaveAliquota(ComoNumero(c.ALIQ_PIS))}].Somar(
+                ComoMoeda(d.VL_BC_PIS), {}, {}, {});
         }
-    for (int i = 0; i < m.RegistroM500.Count(); ++i)
-        for (int k = 0; k < m.RegistroM500[i]->RegistroM505.Count(); ++k) {
-            const efd::TRegistroM505& d = *m.RegistroM500[i]->RegistroM505[k];
-            creditos[1][efd::CstCofinsParaTexto(d.CST_COFINS)].Somar(ComoMoeda(d.VL_BC_COFINS), {}, {});
+    }
+    for (int i = 0; i < m.RegistroM500.Count(); ++i) {
+        const efd::TRegistroM500& c = *m.RegistroM500[i];
+        for (int k = 0; k < c.RegistroM505.Count(); ++k) {
+            const efd::TRegistroM505& d = *c.RegistroM505[k];
+            apurado.Creditos[1][{efd::CstCofinsParaTexto(d.CST_COFINS), ChaveAliquota(ComoNumero(c.ALIQ_COFINS))}].Somar(
+                ComoMoeda(d.VL_BC_COFINS), {}, {}, {});
         }
+    }
     // Half a cent, and a cent, in ten-thousandths.
     const auto distancia = [](Currency a, Currency b) { return std::llabs((a - b).Raw()); };
+    // The keys of both sides, in order: the assessment's and the documents'.
+    auto juntar = [](const auto& a, const auto& d) {
+        std::map<typename std::decay_t<decltype(a)>::key_type, std::pair<TSomaAliquota, TSomaAliquota>> r;
+        for (const auto& [k, v] : a) r[k].first = v;
+        for (const auto& [k, v] : d) r[k].second = v;
+        return r;
+    };
     std::string r;
     for (int imposto : {0, 1}) {
         if (!Copiadas[imposto]) continue;
-        const char* registro = imposto == 0 ? "M210" : "M610";
-        std::map<int64_t, std::pair<TSomaAliquota, TSomaAliquota>> todas;
-        for (const auto& [a, v] : apuradas[imposto]) todas[a].first = v;
-        for (const auto& [a, v] : Documentos.Saidas[imposto]) todas[a].second = v;
-        for (const auto& [a, v] : todas) {
-            const std::string aliquota = FormatFloat("0.00##", a / 10000.0);
+        const bool pis = imposto == 0;
+        for (const auto& [chave, v] : juntar(apurado.Debitos[imposto], Documentos.Debitos[imposto])) {
+            const std::string onde = Format("%s do código %s à alíquota de %s%%", {pis ? "M210" : "M610", chave.first,
+                                                                                 TextoAliquota(chave.second)});
             if (distancia(v.first.Base, v.second.Base) >= 50)
-                r += Format("\r%s à alíquota de %s%%: base %s na apuração, %s nos documentos%s",
-                            {registro, aliquota, Reais(v.first.Base), Reais(v.second.Base), ListaDocumentos(v.second)});
-            if (distancia(v.first.Contribuicao, v.second.Contribuicao) > 100 + 50 * int64_t{v.second.Linhas})
-                r += Format("\r%s à alíquota de %s%%: contribuição %s na apuração, %s nos documentos%s",
-                            {registro, aliquota, Reais(v.first.Contribuicao), Reais(v.second.Contribuicao),
-                             ListaDocumentos(v.second)});
+                r += Format("\r%s: base %s na apuração, %s nos documentos%s",
+                            {onde, Reais(v.first.Base), Reais(v.second.Base), ListaDocumentos(v.second)});
+            if (chave.first != "32" &&
+                distancia(v.first.Contribuicao, v.second.Contribuicao) > 100 + 50 * int64_t{v.second.Linhas})
+                r += Format("\r%s: contribuição %s na apuração, %s nos documentos%s",
+                            {onde, Reais(v.first.Contribuicao), Reais(v.second.Contribuicao), ListaDocumentos(v.second)});
         }
+        for (const auto& [cst, v] : juntar(apurado.Outras[imposto], Documentos.Outras[imposto]))
+            if (distancia(v.first.Receita, v.second.Receita) >= 50)
+                r += Format("\r%s do CST %s: receita %s na apuração, %s nos documentos%s",
+                            {pis ? "M400" : "M800", cst, Reais(v.first.Receita), Reais(v.second.Receita),
+                             ListaDocumentos(v.second)});
+        for (const auto& [chave, v] : juntar(apurado.Naturezas[imposto], Documentos.Naturezas[imposto]))
+            if (!Documentos.NaturezaIncerta[imposto].count(chave.first) &&
+                distancia(v.first.Receita, v.second.Receita) >= 50)
+                r += Format("\r%s do CST %s, natureza %s: receita %s na apuração, %s nos documentos%s",
+                            {pis ? "M410" : "M810", chave.first, chave.second, Reais(v.first.Receita),
+                             Reais(v.second.Receita), ListaDocumentos(v.second)});
         // In the cumulative regime alone the assessment takes no credit.
         if (dm.IncidenciaTributaria == "1") continue;
-        const char* detalhe = imposto == 0 ? "M105" : "M505";
-        std::map<std::string, std::pair<TSomaAliquota, TSomaAliquota>> porCST;
-        for (const auto& [c, v] : creditos[imposto]) porCST[c].first = v;
-        for (const auto& [c, v] : Documentos.Creditos[imposto]) porCST[c].second = v;
-        for (const auto& [c, v] : porCST)
+        for (const auto& [chave, v] : juntar(apurado.Creditos[imposto], Documentos.Creditos[imposto]))
             if (distancia(v.first.Base, v.second.Base) >= 50)
-                r += Format("\r%s do CST %s: base de crédito %s na apuração, %s nos documentos%s",
-                            {detalhe, c, Reais(v.first.Base), Reais(v.second.Base), ListaDocumentos(v.second)});
+                r += Format("\r%s do CST %s à alíquota de %s%%: base de crédito %s na apuração, %s nos documentos%s",
+                            {pis ? "M105" : "M505", chave.first, TextoAliquota(chave.second), Reais(v.first.Base),
+                             Reais(v.second.Base), ListaDocumentos(v.second)});
     }
     return r;
 }
@@ -636,6 +826,7 @@ void GerarBlocoM(TDMSPEDPISCofins& dm) {
     // The saved assessment against the file's own documents: one made before
     // the month's last documents were entered (or edited by hand) would
     // declare what the documents do not; the file is not written.
+    ExigirNaturezas(dm, documentos, copiadas);
     const std::string diferencas = DiferencasBlocoM(dm, documentos, copiadas);
     if (!diferencas.empty()) {
         const std::string erro = "A apuração de PIS/COFINS de " + FormatDateTime("mm/yyyy", dm.DataInicial) +

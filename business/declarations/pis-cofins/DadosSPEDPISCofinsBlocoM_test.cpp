@@ -9,6 +9,8 @@
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/declarations/pis-cofins/ApuracaoEFDTeste.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
+#include "business/declarations/efd-contribuicoes/REZoTXTUtils.h"
+#include "business/tax/ApuracaoPisCofinsDados.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "framework/CadastroTeste.h"
@@ -115,25 +117,172 @@ TEST_F(BlocoMEFD, AnAssessmentApartFromTheDocumentsStopsTheFile) {
     dm.NomeArquivo = pasta + "/efd.txt";
     const std::string erro = teste::Erro([&] { dm.Gerar(); });
     // The documents hold CST 01 at 1.65 % and 7.6 % summing 2,478.04, with
-    // 40.91 and 188.33 of contribution, none at 0.65 %, and the credit lines
-    // of CST 50 of the purchases, the energy bill and the bought CT-e.
+    // 40.91 and 188.33 of contribution, nothing of code 51, no revenue of
+    // CST 06, and the credit lines of CST 50 at 1.65 % and 7.6 % of the
+    // purchases, the energy bill and the bought CT-e.
     const auto linhas = rtl::SplitString(erro, "\r");
-    ASSERT_EQ(linhas.size(), 11u) << erro;
+    ASSERT_EQ(linhas.size(), 13u) << erro;
     EXPECT_EQ(linhas[0], "A apuração de PIS/COFINS de 01/2025 difere dos documentos do arquivo:");
     const std::string notas = " (C170 da nota 1, C170 da nota 2, C175 da nota 1, C170 da nota 3, …)";
     const std::string entradas = " (C170 da nota 3101, C170 da nota 3102, C501, D101)";
-    EXPECT_EQ(std::vector<std::string>(linhas.begin() + 1, linhas.begin() + 9),
+    EXPECT_EQ(std::vector<std::string>(linhas.begin() + 1, linhas.begin() + 11),
               (std::vector<std::string>{
-                  "M210 à alíquota de 0,65%: base 12.307,69 na apuração, 0,00 nos documentos",
-                  "M210 à alíquota de 0,65%: contribuição 80,00 na apuração, 0,00 nos documentos",
-                  "M210 à alíquota de 1,65%: base 10.000,00 na apuração, 2.478,04 nos documentos" + notas,
-                  "M210 à alíquota de 1,65%: contribuição 165,00 na apuração, 40,91 nos documentos" + notas,
-                  "M105 do CST 50: base de crédito 1.000,00 na apuração, 4.963,80 nos documentos" + entradas,
-                  "M610 à alíquota de 7,60%: base 10.000,00 na apuração, 2.478,04 nos documentos" + notas,
-                  "M610 à alíquota de 7,60%: contribuição 760,00 na apuração, 188,33 nos documentos" + notas,
-                  "M505 do CST 50: base de crédito 0,00 na apuração, 4.963,80 nos documentos" + entradas}));
-    EXPECT_EQ(linhas[10], "Recalcule a apuração do período (Movimentação > Apurações) e gere o arquivo novamente.");
+                  "M210 do código 01 à alíquota de 1,65%: base 10.000,00 na apuração, 2.478,04 nos documentos" + notas,
+                  "M210 do código 01 à alíquota de 1,65%: contribuição 165,00 na apuração, 40,91 nos documentos" + notas,
+                  "M210 do código 51 à alíquota de 0,65%: base 12.307,69 na apuração, 0,00 nos documentos",
+                  "M210 do código 51 à alíquota de 0,65%: contribuição 80,00 na apuração, 0,00 nos documentos",
+                  "M400 do CST 06: receita 500,00 na apuração, 0,00 nos documentos",
+                  "M410 do CST 06, natureza 101: receita 500,00 na apuração, 0,00 nos documentos",
+                  "M105 do CST 50 à alíquota de 1,65%: base de crédito 1.000,00 na apuração, 4.963,80 nos documentos" +
+                      entradas,
+                  "M610 do código 01 à alíquota de 7,60%: base 10.000,00 na apuração, 2.478,04 nos documentos" + notas,
+                  "M610 do código 01 à alíquota de 7,60%: contribuição 760,00 na apuração, 188,33 nos documentos" +
+                      notas,
+                  "M505 do CST 50 à alíquota de 7,60%: base de crédito 0,00 na apuração, 4.963,80 nos documentos" +
+                      entradas}));
+    EXPECT_EQ(linhas[12], "Recalcule a apuração do período (Movimentação > Apurações) e gere o arquivo novamente.");
     EXPECT_FALSE(rtl::FileExists(dm.NomeArquivo));
+}
+
+// Every CST of the table in a document entered after January's assessments,
+// of 100,00 in both taxes: an exit's (a consumer note of product 1002, with
+// its revenue nature in the product's register or without) and an entry's (a
+// supplier's NF-e, with the entry's credit-base nature or without). What
+// block M declares of the CST (the contribution by code and rate, the revenue
+// without contribution, the credit base) then differs from the documents:
+// the file stops naming the record; a revenue without its nature stops it
+// naming the product; a credit without its nature stops it in block C; a
+// CST block M has no record for is written.
+TEST_F(BlocoMEFD, EveryCSTEnteredAfterTheAssessmentStopsTheFileNamingItsRecord) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        ~TRestaurar() {
+            Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = 9015",
+                          "delete from NOTASFISCAIS where ID_NOTAFISCAL = 9015",
+                          "update PRODUTOS set PIS_NATUREZA_RECEITA = null, COFINS_NATUREZA_RECEITA = null where "
+                          "CODIGO = '1002'"});
+        }
+    } restaurar{bd};
+    const std::string produto = "1002 - " + teste::Valor(bd, "select DESCRICAO from PRODUTOS where CODIGO = '1002'");
+    auto gerar = [&](const std::string& amostra) {
+        TDMSPEDPISCofins dm(nullptr, false, "", &bd);
+        dm.DataInicial = mes->DataInicial;
+        dm.DataFinal = mes->DataFinal;
+        dm.NomeArquivo = pasta + "/efd.txt";
+        rtl::DeleteFile(dm.NomeArquivo);
+        const std::string erro = teste::Erro([&] { dm.Gerar(); });
+        if (erro == "(nenhum)") {
+            rtl::teste::GuardarAmostra("efd-contribuicoes", amostra + "-efd.txt", rtl::ReadFileBytes(dm.NomeArquivo));
+            int codigo = 0;
+            const std::string saida = Verificar(codigo);
+            EXPECT_EQ(codigo, 0) << saida;
+        } else {
+            EXPECT_FALSE(rtl::FileExists(dm.NomeArquivo));
+        }
+        return erro;
+    };
+    int numero = 7800, casos = 0;
+    for (std::string_view texto : efd::TabCstPis) {
+        const std::string cst(texto);
+        if (cst.empty()) continue;
+        const int n = std::stoi(cst);
+        const TClassePisCofins saida = ClassificarLinhaPisCofins(cst, TOrigemLinhaPisCofins::Mercadoria, 0, 1.65, 1.65);
+        const TClassePisCofins entrada = ClassificarLinhaPisCofins(cst, TOrigemLinhaPisCofins::Compra, 0, 1.65, 1.65);
+        for (bool comNatureza : {true, false}) {
+            SCOPED_TRACE("CST " + cst + (comNatureza ? " com" : " sem") + " natureza");
+            if (n < 50 || n == 99) {
+                // The exit: the rates of its CST (the differentiated ones for
+                // 02), none for a revenue without contribution.
+                const bool tributada = n == 1 || n == 2 || n == 3 || n == 5;
+                const char* pis = !tributada ? "0" : n == 2 ? "2.1" : "1.65";
+                const char* cofins = !tributada ? "0" : n == 2 ? "9.9" : "7.6";
+                const std::string base = tributada ? "100" : "0";
+                Executar(bd, {std::string("update PRODUTOS set PIS_NATUREZA_RECEITA = ") +
+                                  (comNatureza ? "'101'" : "null") + ", COFINS_NATUREZA_RECEITA = " +
+                                  (comNatureza ? "'101'" : "null") + " where CODIGO = '1002'",
+                              "delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = 9015",
+                              "delete from NOTASFISCAIS where ID_NOTAFISCAL = 9015",
+                              "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, "
+                              "DATASAIDA, SITUACAO, VALOR_TOTAL_NOTA, TIPO_PAGAMENTO) values (9015, 15, '02', '1', 'S', "
+                              "'2025-01-29', '2025-01-29', 0, 100, 0)",
+                              "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, "
+                              "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, CFOP, PIS_CST, PIS, "
+                              "PIS_BASECALC, VALOR_PIS, COFINS_CST, COFINS, COFINS_BASECALC, VALOR_COFINS, SOMAR_TOTAL) "
+                              "values (9015, 1, '1002', 'FEIJAO', 'UN', 10, 10, 100, 0, 5102, '" + cst + "', " + pis +
+                                  ", " + base + ", " + base + " * " + pis + " / 100, '" + cst + "', " + cofins + ", " +
+                                  base + ", " + base + " * " + cofins + " / 100, 1)"});
+                const std::string erro = gerar("cst" + cst + "-saida" + (comNatureza ? "" : "-sem-natureza"));
+                ++casos;
+                if (saida.Destino == TDestinoPisCofins::Debito) {
+                    const std::string aliquota = saida.Codigo == "32" || n != 2 ? "1,65" : "2,10";
+                    EXPECT_NE(erro.find("\rM210 do código " + saida.Codigo + " à alíquota de " + aliquota + "%: base "),
+                              std::string::npos) << erro;
+                    EXPECT_NE(erro.find("\rM610 do código " + saida.Codigo + " à alíquota de "), std::string::npos)
+                        << erro;
+                } else if (saida.Destino == TDestinoPisCofins::OutraReceita && comNatureza) {
+                    for (const char* registro : {"M400", "M410", "M800", "M810"})
+                        EXPECT_NE(erro.find(std::string("\r") + registro + " do CST " + cst +
+                                            (registro[2] == '0' ? ": " : ", natureza 101: ") +
+                                            "receita 0,00 na apuração, 100,00 nos documentos (C381)"),
+                                  std::string::npos)
+                            << registro << "\n" << erro;
+                } else if (saida.Destino == TDestinoPisCofins::OutraReceita) {
+                    EXPECT_EQ(erro, "A receita do CST " + cst + " do PIS de 01/2025 não tem a natureza da receita (M410): "
+                                    "produto " + produto + ".\r\rInforme a natureza da receita do PIS no cadastro do "
+                                    "produto, recalcule a apuração e gere o arquivo novamente.");
+                } else {
+                    EXPECT_EQ(erro, "(nenhum)");
+                }
+                Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = 9015",
+                              "delete from NOTASFISCAIS where ID_NOTAFISCAL = 9015"});
+            }
+            if (n >= 50) {
+                // The entry, booked in the purchases' window as the month's.
+                ++numero;
+                const int compra = teste::NovaCompraComST(bd, *dialogs, mes->Fornecedor, numero, rtl::EncodeDate(2025, 1, 29),
+                                                          "1001", rtl::Currency(100), 2102, {}, {});
+                struct TExcluir {
+                    db::TIBDatabase& bd;
+                    int compra;
+                    ~TExcluir() { teste::ExcluirCompra(bd, compra); }
+                } excluir{bd, compra};
+                const std::string r50 =
+                    "(select ID_R50M from COMPRAS where NUMPEDIDO = " + std::to_string(compra) + ")";
+                Executar(bd, {"update SINTEGRA_R54 set CST_PIS = '" + cst + "', CST_COFINS = '" + cst +
+                                  "', BASECALC_PIS = 100, BASECALC_COFINS = 100 where ID_R50M = " + r50,
+                              "update SINTEGRA_R50D set VALOR_PIS = 1.65, VALOR_COFINS = 7.6 where ID_R50M = " + r50,
+                              "update ITCOMPRA set PIS = 1.65, COFINS = 7.6 where NUMPEDIDO = " + std::to_string(compra),
+                              std::string("update COMPRAS set NATUREZA_BC_CREDITO = ") + (comNatureza ? "'01'" : "null") +
+                                  " where NUMPEDIDO = " + std::to_string(compra)});
+                const std::string erro = gerar("cst" + cst + "-entrada" + (comNatureza ? "" : "-sem-natureza"));
+                ++casos;
+                const bool credito = entrada.Destino == TDestinoPisCofins::Credito ||
+                                     entrada.Destino == TDestinoPisCofins::CreditoRateado;
+                if (credito && comNatureza) {
+                    // (CST 50 adds to the month's own credits.)
+                    for (const char* registro : {"M105 do CST %s à alíquota de 1,65%%: base de crédito ",
+                                                 "M505 do CST %s à alíquota de 7,60%%: base de crédito "}) {
+                        const size_t i = erro.find("\r" + rtl::Format(registro, {cst}));
+                        ASSERT_NE(i, std::string::npos) << erro;
+                        EXPECT_NE(erro.substr(i, erro.find('\r', i + 1) - i).find("C170 da nota " + std::to_string(numero)),
+                                  std::string::npos)
+                            << erro;
+                    }
+                } else if (credito) {
+                    EXPECT_EQ(erro.rfind("O CST " + cst + " do PIS do item 1 da nota fiscal " + std::to_string(numero) +
+                                             " dá crédito, mas a entrada não tem a natureza da base de crédito.",
+                                         0),
+                              0u)
+                        << erro;
+                } else {
+                    EXPECT_EQ(erro, "(nenhum)");
+                }
+            }
+        }
+    }
+    EXPECT_EQ(casos, 2 * (11 + 23)) << "the exits of CST 01 to 09, 49 and 99, the entries of 50 to 99";
 }
 
 // One field of a line ("|REG|…|"), REG being field 0.
@@ -142,12 +291,32 @@ std::string Campo(const std::string& linha, size_t n) {
     return n < c.size() ? c[n] : std::string();
 }
 
-// January's assessments recalculated, then completed in their windows'
-// pages: the PIS credits kept for later, a revenue code of the contribution,
-// an adjustment of the credit and one of the contribution (of no value), a
-// cooperative of the code in two rows, and exempt revenue with its detail.
+// January's assessments recalculated (with a consumer note's sale of
+// 500,00 at CST 06, its product of nature 101: the exempt revenue with its
+// detail), then completed in their windows' pages: the PIS credits kept for
+// later, a revenue code of the contribution, an adjustment of the credit and
+// one of the contribution (of no value), a cooperative of the code in two
+// rows.
 TEST_F(BlocoMEFD, TheMonthsAssessmentsGiveBlockMAndItsFieldsAddUp) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        ~TRestaurar() {
+            Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = 9014",
+                          "delete from NOTASFISCAIS where ID_NOTAFISCAL = 9014",
+                          "update PRODUTOS set PIS_NATUREZA_RECEITA = null, COFINS_NATUREZA_RECEITA = null where "
+                          "CODIGO = '1002'"});
+        }
+    } restaurar{bd};
+    Executar(bd, {"update PRODUTOS set PIS_NATUREZA_RECEITA = '101', COFINS_NATUREZA_RECEITA = '101' where CODIGO = "
+                  "'1002'",
+                  "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, DATASAIDA, "
+                  "SITUACAO, VALOR_TOTAL_NOTA, TIPO_PAGAMENTO) values (9014, 14, '02', '1', 'S', '2025-01-29', "
+                  "'2025-01-29', 0, 500, 0)",
+                  "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, QUANTIDADE, "
+                  "VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, CFOP, PIS_CST, PIS, PIS_BASECALC, VALOR_PIS, "
+                  "COFINS_CST, COFINS, COFINS_BASECALC, VALOR_COFINS, SOMAR_TOTAL) values (9014, 1, '1002', 'FEIJAO', "
+                  "'UN', 50, 10, 500, 0, 5102, '06', 0, 0, 0, '06', 0, 0, 0, 1)"});
     teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
     const std::string pis = teste::Valor(bd, "select ID from APURACAO_PIS_COFINS where IMPOSTO = 0 and "
                                              "DATA_INICIAL = '2025-01-01'");
@@ -172,10 +341,6 @@ TEST_F(BlocoMEFD, TheMonthsAssessmentsGiveBlockMAndItsFieldsAddUp) {
         "VALOR_EXCLUSAO_GERAL, VALOR_EXCLUSAO_ESP_COOP) values (" + pis + ", '01', 1.65, '02', 400, 0, 0)",
         "insert into AJUSTES_PIS_DEB (ID, COD_CONTRIB_SOCIAL, ALIQUOTA, ITEM, TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE, "
         "DESCRICAO) values (" + pis + ", '01', 1.65, 1, 0, 0, '05', 'SEM EFEITO')",
-        "insert into APURACAO_PIS_ISENTAS (ID, CST, VALOR_RECEITA_BRUTA, COD_CONTA, DESCRICAO_COMPLEMENTAR) values "
-        "(" + pis + ", '06', 500, '3.1.01', 'ALIQUOTA ZERO')",
-        "insert into APURACAO_PIS_DET_ISENTAS (ID, CST, NATUREZA_RECEITA, VALOR_RECEITA_BRUTA) values (" + pis + ", "
-        "'06', '101', 500)",
         // Another period's assessment is not taken.
         "insert into APURACAO_PIS_COFINS (ID, DATA_INICIAL, DATA_FINAL, IMPOSTO, VALOR_RECOLHER) values (9603, "
         "'2024-12-16', '2025-01-15', 0, 999)",

@@ -335,10 +335,11 @@ TEST_F(EFDContribuicoes, AnAssessmentMadeBeforeTheMonthsLastSaleStopsTheFile) {
                                 "novamente.";
     EXPECT_EQ(Gerar(pasta, false),
               "A apuração de PIS/COFINS de 01/2025 difere dos documentos do arquivo:\r"
-              "M210 à alíquota de 1,65%: base 2.478,04 na apuração, 3.078,04 nos documentos" + notas + "\r"
-              "M210 à alíquota de 1,65%: contribuição 40,89 na apuração, 50,81 nos documentos" + notas + "\r"
-              "M610 à alíquota de 7,60%: base 2.478,04 na apuração, 3.078,04 nos documentos" + notas + "\r"
-              "M610 à alíquota de 7,60%: contribuição 188,33 na apuração, 233,93 nos documentos" + notas + refazer);
+              "M210 do código 01 à alíquota de 1,65%: base 2.478,04 na apuração, 3.078,04 nos documentos" + notas + "\r"
+              "M210 do código 01 à alíquota de 1,65%: contribuição 40,89 na apuração, 50,81 nos documentos" + notas +
+              "\rM610 do código 01 à alíquota de 7,60%: base 2.478,04 na apuração, 3.078,04 nos documentos" + notas +
+              "\rM610 do código 01 à alíquota de 7,60%: contribuição 188,33 na apuração, 233,93 nos documentos" +
+              notas + refazer);
     EXPECT_FALSE(rtl::FileExists(Arquivo()));
     teste::ExcluirApuracoesPisCofins(bd, 2025, 1);
     teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
@@ -350,7 +351,8 @@ TEST_F(EFDContribuicoes, AnAssessmentMadeBeforeTheMonthsLastSaleStopsTheFile) {
                   "ID = (select ID from APURACAO_PIS_COFINS where IMPOSTO = 1 and DATA_INICIAL = '2025-01-01') and "
                   "NATUREZA_CREDITO = '01'"});
     EXPECT_EQ(Gerar(pasta, false), "A apuração de PIS/COFINS de 01/2025 difere dos documentos do arquivo:\r"
-                                   "M505 do CST 50: base de crédito 5.063,80 na apuração, 4.963,80 nos documentos "
+                                   "M505 do CST 50 à alíquota de 7,60%: base de crédito 5.063,80 na apuração, "
+                                   "4.963,80 nos documentos "
                                    "(C170 da nota 3101, C170 da nota 3102, C501, D101)" + refazer);
     EXPECT_FALSE(rtl::FileExists(Arquivo()));
 }
@@ -587,6 +589,12 @@ TEST_F(EFDContribuicoes, ARevenueWithoutContributionNeedsItsNature) {
     int codigo = 0;
     const std::string q = teste::VerificarEFD(pasta + "/errado.txt", codigo);
     EXPECT_NE(q.find("M410 com natureza da receita '000', que a tabela da receita não tem"), std::string::npos) << q;
+    // And a revenue without contribution apart from the documents'.
+    errado = bytes;
+    errado.replace(errado.find("|M400|06|400,00|"), 16, "|M400|06|300,00|");
+    rtl::WriteFileBytes(pasta + "/errado.txt", errado);
+    const std::string q2 = teste::VerificarEFD(pasta + "/errado.txt", codigo);
+    EXPECT_NE(q2.find("M400 do CST 06: receita 300.00, os documentos do arquivo somam 400.00"), std::string::npos) << q2;
 }
 
 TEST_F(EFDContribuicoes, NoAccountantOrAFailedWriteGivesNoFile) {

@@ -34,10 +34,13 @@ EFD-Contribuições), independently of the program that writes the file:
   above 0, and, where the register has the field, its credit-base nature
   (NAT_BC_CRED); a revenue without contribution (M410, M810) carries a
   nature of three digits other than 000;
-- block M against the documents: per rate, M210's (M610's) bases are the
-  bases of the file's exit lines of taxable CSTs (01, 02) and their
+- block M against the documents: per code and rate, M210's (M610's) bases
+  are the bases of the file's exit lines of taxable CSTs (01, 02, 03: codes
+  01 to 03, or 51 to 53 in the cumulative regime alone) and their
   contributions the sum of those lines' contributions (half a cent a line
-  and a cent apart, each line rounded on its own); per CST, the credit
+  and a cent apart, each line rounded on its own); per CST, M400's (M800's)
+  revenue without contribution is the revenue of the exit lines of that
+  CST (04, 06 to 09, a service line's 05); per CST, the credit
   bases of M105 (M505, VL_BC_PIS) are the bases of the file's entry lines
   of that credit CST (50 to 66); a file whose documents hold a contribution
   or a credit has a block M with data;
@@ -301,21 +304,39 @@ def com_documento(linhas):
         yield n, c, pais
 
 
+# The field of each exit detail line's revenue (VL_ITEM, C175's VL_OPR).
+RECEITA_LINHA = {"A170": 4, "C170": 6, "C175": 2, "C181": 3, "C185": 3, "C381": 3, "C385": 3, "C481": 2, "C485": 2,
+                 "C491": 4, "C495": 4, "C601": 2, "C605": 2, "D201": 2, "D205": 2}
+# The service lines: their CST 05 is a revenue without contribution (M400,
+# M800); a goods line's is the contribution of code 32.
+LINHAS_SERVICO = {"A170", "D201", "D205"}
+CST_SEM_CONTRIBUICAO = {"04", "06", "07", "08", "09"}
+
+
 def verificar_m_documentos(linhas):
-    """Block M against the file's own documents. Per tax and rate, the M210
-    (M610) bases (VL_BC_CONT) are the bases of the exit lines of taxable
-    CSTs (01, 02) at that rate, and their contributions (VL_CONT_APUR) the
-    sum of those lines' contributions (each line rounded on its own: half a
-    cent a line apart, and a cent). A file whose documents hold
-    contributions or credits has a block M with data."""
+    """Block M against the file's own documents. Per tax, code and rate, the
+    M210 (M610) bases (VL_BC_CONT) are the bases of the exit lines of the
+    CSTs of that code (01, 02 and 03 give codes 01, 02 and 03, or 51, 52 and
+    53 in the cumulative regime alone, 0110 COD_INC_TRIB 2) at that rate,
+    and their contributions (VL_CONT_APUR) the sum of those lines'
+    contributions (each line rounded on its own: half a cent a line apart,
+    and a cent). Per tax and CST, the revenue without contribution of M400
+    (M800, VL_TOT_REC) is the revenue of the exit lines of that CST (04, 06
+    to 09, and a service line's 05), to the cent. A file whose documents
+    hold contributions or credits has a block M with data."""
     erros = []
     detalhes = ({}, {})
     apurados = ({}, {})
+    receitas = ({}, {})
+    isentas = ({}, {})
     linha_m = [None, None]
     m001 = None
     com_contribuicao = None
+    cumulativo = False
     for n, c, pais in com_documento(linhas):
         reg = c[0]
+        if reg == "0110" and len(c) > 1:
+            cumulativo = c[1] == "2"
         if reg == "M001":
             m001 = (n, c[1] if len(c) > 1 else "")
         if reg in LINHAS_CONTRIBUICAO and com_contribuicao is None:
@@ -334,21 +355,29 @@ def verificar_m_documentos(linhas):
                 if campos is None or max(campos) >= len(c):
                     continue
                 cst, base, aliquota, valor = campos
-                if c[cst] in ("01", "02") and c[aliquota]:
-                    chave = round(_valor(c[aliquota]), 4)
+                if c[cst] in ("01", "02", "03") and c[aliquota]:
+                    codigo = ("5" if cumulativo else "0") + c[cst][1]
+                    chave = (codigo, round(_valor(c[aliquota]), 4))
                     d = detalhes[k].setdefault(chave, [0.0, 0.0, 0])
                     d[0] += _valor(c[base])
                     d[1] += _valor(c[valor])
                     d[2] += 1
+                elif c[cst] in CST_SEM_CONTRIBUICAO or (c[cst] == "05" and reg in LINHAS_SERVICO):
+                    receita = RECEITA_LINHA[reg]
+                    if receita < len(c):
+                        receitas[k][c[cst]] = receitas[k].get(c[cst], 0.0) + _valor(c[receita])
         elif reg in ("M210", "M610") and len(c) in (13, 16):
             k = 0 if reg == "M210" else 1
             aliquota = c[7] if len(c) == 16 else c[4]
             if aliquota:
-                chave = round(_valor(aliquota), 4)
+                chave = (c[1], round(_valor(aliquota), 4))
                 a = apurados[k].setdefault(chave, [0.0, 0.0])
                 a[0] += _valor(c[3])
                 a[1] += _valor(c[-6])
                 linha_m[k] = linha_m[k] or n
+        elif reg in ("M400", "M800") and len(c) > 2:
+            k = 0 if reg == "M400" else 1
+            isentas[k][c[1]] = isentas[k].get(c[1], 0.0) + _valor(c[2])
         elif reg in ("M200", "M600"):
             k = 0 if reg == "M200" else 1
             linha_m[k] = linha_m[k] or n
@@ -356,18 +385,26 @@ def verificar_m_documentos(linhas):
         n, reg, cst = com_contribuicao
         erros.append(f"linha {m001[0]}: bloco M sem dados, mas o {reg} da linha {n} (CST {cst}) tem contribuição "
                      f"ou crédito a apurar")
-    for k, nome in ((0, "M210"), (1, "M610")):
+    for k, nome, isenta in ((0, "M210", "M400"), (1, "M610", "M800")):
         if linha_m[k] is None:
             continue
-        for aliquota in sorted(set(detalhes[k]) | set(apurados[k])):
-            a = apurados[k].get(aliquota, [0.0, 0.0])
-            d = detalhes[k].get(aliquota, [0.0, 0.0, 0])
+        for chave in sorted(set(detalhes[k]) | set(apurados[k])):
+            codigo, aliquota = chave
+            if codigo not in ("01", "02", "03", "51", "52", "53"):
+                continue   # the codes no exit line of the file makes alone
+            a = apurados[k].get(chave, [0.0, 0.0])
+            d = detalhes[k].get(chave, [0.0, 0.0, 0])
             if abs(a[0] - d[0]) > 0.005:
-                erros.append(f"linha {linha_m[k]}: {nome} à alíquota {aliquota:g}: base {a[0]:.2f}, os documentos do "
-                             f"arquivo somam {d[0]:.2f}")
+                erros.append(f"linha {linha_m[k]}: {nome} do código {codigo} à alíquota {aliquota:g}: base "
+                             f"{a[0]:.2f}, os documentos do arquivo somam {d[0]:.2f}")
             if abs(a[1] - d[1]) > CENTAVO + 0.005 * d[2]:
-                erros.append(f"linha {linha_m[k]}: {nome} à alíquota {aliquota:g}: contribuição {a[1]:.2f}, os "
-                             f"documentos do arquivo somam {d[1]:.2f}")
+                erros.append(f"linha {linha_m[k]}: {nome} do código {codigo} à alíquota {aliquota:g}: contribuição "
+                             f"{a[1]:.2f}, os documentos do arquivo somam {d[1]:.2f}")
+        for cst in sorted(set(receitas[k]) | set(isentas[k])):
+            a, d = isentas[k].get(cst, 0.0), receitas[k].get(cst, 0.0)
+            if abs(a - d) > 0.005:
+                erros.append(f"linha {linha_m[k]}: {isenta} do CST {cst}: receita {a:.2f}, os documentos do arquivo "
+                             f"somam {d:.2f}")
     return erros
 
 
