@@ -16,4 +16,13 @@ for f in /dev/shm/faketime_shm_* /dev/shm/sem.faketime_sem_*; do
     rm -f "$f" 2>/dev/null
   fi
 done
+# Started on a faked clock already (the whole suite run under faketime): the
+# outer clock's library and settings are left out, or the program would read
+# both offsets added up (a wrapper at 31/03/2027 inside one at 31/12/2027 gave
+# 02/04/2026).
+if [ -n "${FAKETIME:-}" ] || [[ "${LD_PRELOAD:-}" == *libfaketime* ]]; then
+  preload="$(printf '%s' "${LD_PRELOAD:-}" | tr ':' '\n' | grep -v libfaketime | paste -sd: -)"
+  if [ -n "$preload" ]; then export LD_PRELOAD="$preload"; else unset LD_PRELOAD; fi
+  unset FAKETIME FAKETIME_SHARED
+fi
 exec faketime "$@"
