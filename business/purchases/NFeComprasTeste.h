@@ -23,6 +23,7 @@
 #include "platform/xml/Certificate.h"
 #include "platform/xml/Schema.h"
 #include "platform/xml/Signature.h"
+#include "platform/xml/testing/CamposObrigatorios.h"
 #include "platform/xml/testing/TestCertificates.h"
 
 namespace quarv::teste {
@@ -116,16 +117,11 @@ inline std::string NFeProc(TNFe& nfe, const xml::teste::TCertificadoTeste& c, bo
 
 // The note's text changed after it was written (a value the issuer's own
 // program wrote badly, a forgery around it) and signed again by the same
-// certificate, the protocol's digVal following the new digest: every
-// signature check passes on what it covers.
+// certificate, the protocol's digVal following the new digest.
 // (A CT-e or MDF-e names its own elements.)
 inline std::string Reassinar(const std::string& proc, const xml::teste::TCertificadoTeste& c,
                              const char* documento = "NFe", const char* informacoes = "infNFe") {
-    const auto r = xml::AssinarXml(proc, documento, informacoes, xml::TCertificado::CarregarDados(c.Pkcs12, c.Senha));
-    std::string texto = r.Xml;
-    const size_t a = texto.find("<digVal>"), b = texto.find("</digVal>");
-    if (a != std::string::npos && b != std::string::npos) texto.replace(a + 8, b - a - 8, r.DigestValue);
-    return texto;
+    return xml::teste::Reassinar(proc, c, documento, informacoes);
 }
 
 // The text with the first `de` (after `depois`, when given) replaced by `para`.
@@ -138,76 +134,10 @@ inline std::string Trocar(std::string texto, const std::string& de, const std::s
     return texto;
 }
 
-// A signed document without one of its fields: the field, its path, the text.
-struct TSemCampo {
-    std::string Campo;
-    std::string Caminho;
-    std::string Texto;
-};
-
-// Whether `texto` names `nome` as a word of its own (not inside another name).
-inline bool Nomeia(const std::string& texto, const std::string& nome) {
-    const auto letra = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    };
-    for (size_t p = texto.find(nome); p != std::string::npos; p = texto.find(nome, p + 1))
-        if ((p == 0 || !letra(texto[p - 1])) && (p + nome.size() == texto.size() || !letra(texto[p + nome.size()])))
-            return true;
-    return false;
-}
-
-// Every decimal field and group of the text's document element (`documento`:
-// NFe, CTe, MDFe) that its layout requires, as the build's own tables say:
-// declared so at its place (NaturezaNoLeiaute), and the document signed
-// again without it (`assinar`) no longer valid by the generated validator of
-// `esquema`. Each one taken out in turn; its signature left aside (signing
-// writes it again).
-inline std::vector<TSemCampo> SemCadaCampoObrigatorio(const std::string& texto, xml::TLeiaute leiaute,
-                                                      const std::string& esquema, const std::string& documento,
-                                                      const std::function<std::string(const std::string&)>& assinar) {
-    const std::shared_ptr<const xml::TXmlSchema> schema = xml::TXmlSchema::Load(esquema);
-    EXPECT_TRUE(schema->TemValidadorGerado()) << esquema;
-    // The elements in document order.
-    const auto elementos = [](const xml::TXmlNode& raiz) {
-        std::vector<xml::TXmlNode> r;
-        const std::function<void(const xml::TXmlNode&)> visitar = [&](const xml::TXmlNode& n) {
-            r.push_back(n);
-            for (xml::TXmlNode f = n.FirstChild(); f; f = f.NextSibling()) visitar(f);
-        };
-        visitar(raiz);
-        return r;
-    };
-    const auto doDocumento = [&](const xml::TXmlDocument& d) {
-        const xml::TXmlNode r = d.Root();
-        return r.LocalName() == documento ? r : r.Find(documento);
-    };
-    const auto caminho = [](xml::TXmlNode n) {
-        std::string c;
-        for (; n && n.IsElement(); n = n.Parent()) c = "/" + n.LocalName() + c;
-        return c;
-    };
-    std::vector<TSemCampo> r;
-    const xml::TXmlDocument original = xml::TXmlDocument::Parse(texto);
-    const std::vector<xml::TXmlNode> todos = elementos(original.Root());
-    for (size_t k = 0; k < todos.size(); ++k) {
-        const xml::TXmlNode n = todos[k];
-        const std::string c = caminho(n);
-        // Within the signed element, its signature aside.
-        const size_t p = c.find("/" + documento + "/inf");
-        if (p == std::string::npos || c.find('/', p + documento.size() + 2) == std::string::npos ||
-            c.find("/Signature") != std::string::npos)
-            continue;
-        const xml::TNaturezaCampo natureza = xml::NaturezaNoLeiaute(leiaute, n);
-        if (natureza != xml::TNaturezaCampo::Grupo && natureza != xml::TNaturezaCampo::Decimal) continue;
-        xml::TXmlDocument copia = xml::TXmlDocument::Parse(texto);
-        elementos(copia.Root())[k].Remove();
-        const std::string assinado = assinar(copia.ToString(true));
-        const xml::TXmlDocument lido = xml::TXmlDocument::Parse(assinado);
-        if (schema->Validate(doDocumento(lido).StandaloneXml(), nullptr, xml::TValidadorXml::Gerado)) continue;
-        r.push_back({n.LocalName(), c, assinado});
-    }
-    return r;
-}
+// Every required field taken out in turn (CamposObrigatorios.h).
+using xml::teste::Nomeia;
+using xml::teste::SemCadaCampoObrigatorio;
+using xml::teste::TSemCampo;
 
 // The supplier's note off its schema where no field check looks: an element
 // the layout does not know in the first item's product, signed with it.

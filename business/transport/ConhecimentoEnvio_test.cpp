@@ -50,6 +50,7 @@
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/UiTest.h"
 #include "platform/xml/Schema.h"
+#include "platform/xml/testing/CamposObrigatorios.h"
 #include "platform/xml/testing/TestCertificates.h"
 
 #ifdef QUARV_TESTE_QT
@@ -557,12 +558,14 @@ TEST_F(EnvioConhecimentoTeste, ImportacaoDeArquivosDeCTe) {
     EXPECT_EQ(std::stoi(Valor(bd, "select CODIGO from NFE_CODIGO where MODELO = '57' and NUMERO = " + numero)),
               std::stoi(chave.substr(35, 8)));
 
-    // Another company's document whose recipient carries only a name.
+    // Another company's document whose recipient carries only a name (its
+    // CNPJ empty, as the layout allows).
     Executar(bd, {"delete from CONHECIMENTO"});
     novoModulo();
     // (In homologation the recipient's name is the authority's notice.)
     const std::string outra = trocarNoGrupo(
-        trocarNoGrupo(trocarNoGrupo(original, "emit", "CNPJ", "<CNPJ>33000167000101</CNPJ>"), "dest", "CPF", ""),
+        trocarNoGrupo(trocarNoGrupo(original, "emit", "CNPJ", "<CNPJ>33000167000101</CNPJ>"), "dest", "CPF",
+                      "<CNPJ></CNPJ>"),
         "dest", "xNome", "<xNome>DESTINATARIO DA SILVA</xNome>");
     const std::string arquivoOutra = pastas.raiz + "/outra-cte.xml";
     rtl::WriteFileBytes(arquivoOutra, outra);
@@ -593,13 +596,102 @@ TEST_F(EnvioConhecimentoTeste, ImportacaoDeArquivosDeCTe) {
     const std::string erro = Erro([&] { dm->ImportarCTE(cnpjNovo); });
     EXPECT_TRUE(erro.starts_with("CPF/CNPJ do remetente '11.444.777/0001-61 - ") && erro.ends_with("' não cadastrado"))
         << erro;
-    // Without a protocol: asked first.
+    // Without a protocol: asked first; a protocol without its key is no
+    // protocol of this document.
     const std::string semProtocolo = pastas.raiz + "/sem-protocolo-cte.xml";
-    rtl::WriteFileBytes(semProtocolo, trocarNoGrupo(original, "infProt", "chCTe", ""));
+    const size_t protocolo = original.find("<protCTe");
+    ASSERT_NE(protocolo, std::string::npos);
+    rtl::WriteFileBytes(semProtocolo, original.substr(0, protocolo) +
+                                          original.substr(original.find("</protCTe>") + std::string("</protCTe>").size()));
     dialogs->ExpectMessage("Arquivo é um CT-e não processado. Não consta chave do CT-e", ui::mrNo);
     EXPECT_FALSE(dm->ImportarCTE(semProtocolo));
+    const std::string semChave = pastas.raiz + "/sem-chave-cte.xml";
+    rtl::WriteFileBytes(semChave, trocarNoGrupo(original, "infProt", "chCTe", ""));
+    EXPECT_EQ(Erro([&] { dm->ImportarCTE(semChave); }),
+              "Documento fiscal recusado: Campo obrigatório ausente: chCTe (em /protCTe/infProt)");
     EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO"), "0");
     EXPECT_NE(dm->TabelaPrincipal.State(), db::TDataSetState::dsInsert);
+}
+
+// Every decimal and group the layouts of a CT-e, a CT-e OS, a GTV-e and a
+// simplified CT-e require (as the build's tables of their schemas say),
+// taken out of a sound document in turn and the document signed again, and
+// a value not of its form: the import refuses each naming the field, before
+// any question, and stores nothing; the sound document goes on (the company's own issued CT-e is
+// imported, a model document without its protocol reaches the question).
+TEST_F(EnvioConhecimentoTeste, ImportacaoRecusaCadaCampoObrigatorioAusente) {
+    emitirRodoviario();
+    const std::string emitido = C("CTE_XML").AsString();
+    Executar(bd, {"delete from CONHECIMENTO"});
+    novoModulo();
+    TREZoCTe gerador;
+    // A model document of the kind alone, as the writer gives it.
+    const auto modelo = [&](const std::function<void(cte::TCTe&)>& preencher, const std::string& elemento) {
+        gerador.Conhecimentos().Clear();
+        cte::Conhecimento& d = gerador.Conhecimentos().Add();
+        preencher(d.CTe());
+        gerador.Conhecimentos().GerarCTe();
+        const std::string x = d.XMLOriginal();
+        const size_t a = x.find("<" + elemento + " "), b = x.find("</" + elemento + ">");
+        EXPECT_TRUE(a != std::string::npos && b != std::string::npos) << elemento;
+        return x.substr(a, b + elemento.size() + 3 - a);
+    };
+    struct Tipo {
+        const char* documento;
+        xml::TLeiaute leiaute;
+        const char* esquema;
+        std::string texto;
+    };
+    const Tipo tipos[] = {
+        {"CTe", xml::TLeiaute::CTe400, "cte_v4.00.xsd", emitido},
+        {"CTeOS", xml::TLeiaute::CTeOS400, "cteOS_v4.00.xsd", modelo(cte::teste::OS, "CTeOS")},
+        {"GTVe", xml::TLeiaute::GTVe400, "GTVe_v4.00.xsd", modelo(cte::teste::GTVe, "GTVe")},
+        {"CTeSimp", xml::TLeiaute::CTeSimp400, "cteSimp_v4.00.xsd",
+         modelo([](cte::TCTe& c) { cte::teste::Simp(c, false); }, "CTeSimp")},
+    };
+    const std::string arquivo = pastas.raiz + "/sem-campo-cte.xml";
+    for (const Tipo& t : tipos) {
+        SCOPED_TRACE(t.documento);
+        const auto assinar = [&](const std::string& x) {
+            return xml::teste::Reassinar(x, CertificadoTransportadora(), t.documento, "infCte");
+        };
+        const std::string inteiro = assinar(t.texto);
+        const std::vector<xml::teste::TSemCampo> casos =
+            xml::teste::SemCadaCampoObrigatorio(inteiro, t.leiaute, SchemasCTe + "/" + t.esquema, t.documento, assinar);
+        EXPECT_GT(casos.size(), 10u);
+        if (t.texto == emitido)
+            for (const char* c : {"ide", "emit", "vPrest", "vTPrest", "vRec", "vComp", "imp", "ICMS", "vICMS",
+                                  "infCTeNorm", "infCarga", "qCarga", "infModal"}) {
+                bool achado = false;
+                for (const auto& k : casos) achado = achado || k.Campo == c;
+                EXPECT_TRUE(achado) << c << " is not among the required fields found";
+            }
+        const size_t mostrados = dialogs->Shown().size();
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.Caminho);
+            rtl::WriteFileBytes(arquivo, c.Texto);
+            const std::string erro = Erro([&] { dm->ImportarCTE(arquivo); });
+            EXPECT_TRUE(erro.starts_with("Documento fiscal recusado: ") && xml::teste::Nomeia(erro, c.Campo)) << erro;
+            EXPECT_NE(dm->TabelaPrincipal.State(), db::TDataSetState::dsInsert);
+        }
+        // A value of a thousands mark and a decimal comma, named as well.
+        if (t.texto.find("<vTPrest>") != std::string::npos) {
+            rtl::WriteFileBytes(arquivo, assinar(xml::teste::ComValor(t.texto, "vTPrest", "1.234,50")));
+            const std::string erro = Erro([&] { dm->ImportarCTE(arquivo); });
+            EXPECT_TRUE(erro.starts_with("Documento fiscal recusado: Valor inválido em vTPrest: '1.234,50'")) << erro;
+        }
+        EXPECT_EQ(dialogs->Shown().size(), mostrados);
+        EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO"), "0");
+        rtl::WriteFileBytes(arquivo, inteiro);
+        if (t.texto == emitido) {
+            ASSERT_TRUE(dm->ImportarCTE(arquivo));
+            Executar(bd, {"delete from CONHECIMENTO"});
+            novoModulo();
+        } else {
+            dialogs->ExpectMessage("Arquivo é um CT-e não processado. Não consta chave do CT-e", ui::mrNo);
+            EXPECT_FALSE(dm->ImportarCTE(arquivo));
+        }
+    }
 }
 
 // The search buttons: a cancelled search writes nothing, a chosen person

@@ -11,6 +11,7 @@
 #include "fiscal/cte/REZoCTe.h"
 #include "fiscal/cte/REZoCTeConhecimentos.h"
 #include "fiscal/cte/pcteConversaoCTe.h"
+#include "fiscal/dfe/DocumentoRecebido.h"
 #include "fiscal/dfe/pcnConversao.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
@@ -18,6 +19,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/xml/Xml.h"
 #include "registers/Pessoas2Dados.h"
 
 namespace quarv {
@@ -146,16 +148,39 @@ bool TDMConhecimento::ImportarCTE(const std::string& Arquivo) {
     if (TabelaPrincipal.State() == db::TDataSetState::dsEdit || TabelaPrincipal.State() == db::TDataSetState::dsInsert)
         return false;
     FCTe->Conhecimentos().Clear();
+    // The file is read once: what is checked, read and stored are its bytes.
     bool lido = false;
+    std::string xml, texto;
     try {
-        lido = FCTe->Conhecimentos().LoadFromFile(Arquivo);
+        xml = rtl::ReadFileBytes(Arquivo);
+        texto = xml::TextoXmlEmUtf8(xml);
+        lido = FCTe->Conhecimentos().LoadFromString(texto);
+        for (int i = 0; i < FCTe->Conhecimentos().Count(); ++i) FCTe->Conhecimentos()[i].SetNomeArq(Arquivo);
     } catch (const std::exception&) {
         lido = false;
     }
-    if (!lido || FCTe->Conhecimentos().Count() == 0 || FCTe->Conhecimentos()[0].CTe().ide.nCT == 0)
+    // Taken as it is, its signature not verified; but a field the layout of
+    // its kind requires that is absent, or a value not of its form, is no
+    // value of the document (and a document the reader could not take is
+    // named so).
+    bool documento = false;
+    try {
+        for (const TTipoDocumentoRecebido* tipo : {&DocumentoCTe, &DocumentoCTeOS, &DocumentoGTVe, &DocumentoCTeSimp}) {
+            try {
+                VerificarDocumentoRecebido(texto, *tipo, false);
+            } catch (const EDocumentoAusente&) {
+                continue;
+            }
+            documento = true;
+            break;
+        }
+    } catch (const std::exception&) {
+        FCTe->Conhecimentos().Clear();
+        throw;
+    }
+    if (!documento || !lido || FCTe->Conhecimentos().Count() == 0 || FCTe->Conhecimentos()[0].CTe().ide.nCT == 0)
         throw rtl::Exception("Este não é um arquivo de CT-e válido");
     const cte::TCTe& c = FCTe->Conhecimentos()[0].CTe();
-    const std::string xml = rtl::ReadFileBytes(Arquivo);
 
     if (rtl::Trim(c.protCTe.chCTe).empty() &&
         !Confirmar("Arquivo é um CT-e não processado. Não consta chave do CT-e\r\rImportar mesmo assim?", true))

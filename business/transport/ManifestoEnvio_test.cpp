@@ -57,6 +57,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "platform/xml/Schema.h"
+#include "platform/xml/testing/CamposObrigatorios.h"
 #include "platform/xml/testing/TestCertificates.h"
 
 extern char** environ;
@@ -703,6 +704,57 @@ TEST_F(EnvioManifestoTeste, ImportadoConstroiOMesmoDocumento) {
         return x.substr(i, x.find("</infMDFe>") + 10 - i);
     };
     EXPECT_EQ(infMDFe(dm->MDFe().Manifestos()[0].XMLOriginal()), infMDFe(xml));
+}
+
+// Every decimal and group the MDF-e layout requires (as the build's tables
+// of its schema say), taken out of the company's own issued manifest in turn
+// and the manifest signed again, and an empty total: the import refuses each
+// naming the field, before any question, and stores nothing; the manifest
+// itself is imported.
+TEST_F(EnvioManifestoTeste, ImportacaoRecusaCadaCampoObrigatorioAusente) {
+    rodoviario();
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dm->EmitirEImprimir();
+    const std::string emitido = coluna("MDFE_XML");
+    Executar(bd, {"delete from MANIFESTO", "delete from NFE_CODIGO where MODELO = '58'"});
+    novoModulo();
+    const std::vector<xml::teste::TSemCampo> casos = xml::teste::SemCadaCampoObrigatorio(
+        emitido, xml::TLeiaute::MDFe300, SchemasMDFe + "/mdfe_v3.00.xsd", "MDFe", [](const std::string& x) {
+            return xml::teste::Reassinar(x, CertificadoEmitenteMDFe(), "MDFe", "infMDFe");
+        });
+    for (const char* c : {"ide", "infMunCarrega", "emit", "enderEmit", "infModal", "infDoc", "tot", "vCarga", "qCarga"}) {
+        bool achado = false;
+        for (const auto& k : casos) achado = achado || k.Campo == c;
+        EXPECT_TRUE(achado) << c << " is not among the required fields found";
+    }
+    const std::string arquivo = pastas.raiz + "/sem-campo-mdfe.xml";
+    const size_t mostrados = dialogs->Shown().size();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caminho);
+        rtl::WriteFileBytes(arquivo, c.Texto);
+        std::string erro = "importado";
+        try {
+            dm->ImportarMDFe(arquivo);
+        } catch (const rtl::Exception& e) {
+            erro = e.what();
+        }
+        EXPECT_TRUE(erro.starts_with("Documento fiscal recusado: ") && xml::teste::Nomeia(erro, c.Campo)) << erro;
+        EXPECT_NE(dm->TabelaPrincipal.State(), db::TDataSetState::dsInsert);
+    }
+    // An empty total, named as well.
+    rtl::WriteFileBytes(arquivo, xml::teste::Reassinar(xml::teste::ComValor(emitido, "vCarga", ""),
+                                                       CertificadoEmitenteMDFe(), "MDFe", "infMDFe"));
+    try {
+        dm->ImportarMDFe(arquivo);
+        ADD_FAILURE() << "imported";
+    } catch (const rtl::Exception& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with("Documento fiscal recusado: Valor inválido em vCarga: ''"))
+            << e.what();
+    }
+    EXPECT_EQ(dialogs->Shown().size(), mostrados);
+    EXPECT_EQ(Valor(bd, "select count(*) from MANIFESTO"), "0");
+    rtl::WriteFileBytes(arquivo, emitido);
+    ASSERT_TRUE(dm->ImportarMDFe(arquivo));
 }
 
 // The DAMDFE by e-mail: the first address the recipient, the next ones

@@ -9,6 +9,7 @@
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/TransacaoPropria.h"
+#include "fiscal/dfe/DocumentoRecebido.h"
 #include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/dfe/pcnConversao.h"
 #include "fiscal/mdfe/REZoMDFe.h"
@@ -18,6 +19,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/xml/Xml.h"
 #include "registers/CidadesDados.h"
 
 namespace quarv {
@@ -64,11 +66,27 @@ bool TDMManifesto::ImportarMDFe(const std::string& Arquivo) {
     TDataSet& t = TabelaPrincipal;
     if (t.State() == db::TDataSetState::dsEdit || t.State() == db::TDataSetState::dsInsert) return false;
     FMDFe->Manifestos().Clear();
+    // The file is read once: what is checked, read and stored are its bytes.
     bool lido = false;
+    std::string bytes, texto;
     try {
-        lido = FMDFe->Manifestos().LoadFromFile(Arquivo);
+        bytes = rtl::ReadFileBytes(Arquivo);
+        texto = xml::TextoXmlEmUtf8(bytes);
+        lido = FMDFe->Manifestos().LoadFromString(texto);
+        for (int i = 0; i < FMDFe->Manifestos().Count(); ++i) FMDFe->Manifestos()[i].SetNomeArq(Arquivo);
     } catch (const std::exception&) {
         lido = false;
+    }
+    // Taken as it is, its signature not verified; but a field the layout
+    // requires that is absent, or a value not of its form, is no value of
+    // the manifest (and a manifest the reader could not take is named so).
+    try {
+        VerificarDocumentoRecebido(texto, DocumentoMDFe, false);
+    } catch (const EDocumentoAusente&) {
+        lido = false;
+    } catch (const std::exception&) {
+        FMDFe->Manifestos().Clear();
+        throw;
     }
     if (!lido || FMDFe->Manifestos().Count() == 0 || FMDFe->Manifestos()[0].MDFe().ide.nMDF == 0)
         throw rtl::Exception("Este não é um arquivo de MDF-e válido");
@@ -126,7 +144,7 @@ bool TDMManifesto::ImportarMDFe(const std::string& Arquivo) {
             I(t, "TIPO_TRANSPORTADOR", rtl::StrToIntDef(TransportadorMDFeToStr(ide.tpTransp), 0));
             I(t, "MODALIDADE", rtl::StrToIntDef(ModalMDFeToStr(ide.modal), 1));
             S(t, "MDFE_CHAVE", prot.chMDFe);
-            S(t, "MDFE_XML", rtl::ReadFileBytes(Arquivo));
+            S(t, "MDFE_XML", bytes);
             S(t, "MDFE_PROTOCOLO_AUTORIZACAO", prot.nProt);
             D(t, "MDFE_DATAHORA_AUTORIZACAO", prot.dhRecbto);
             I(t, "CANAL_VERDE", ide.indCanalVerde == isnSim ? 1 : 0);

@@ -15,6 +15,7 @@ namespace {
 constexpr std::string_view kDsig = "http://www.w3.org/2000/09/xmldsig#";
 
 [[noreturn]] void Recusar(const std::string& motivo) { throw EREZoDFeException("Documento fiscal recusado: " + motivo); }
+[[noreturn]] void Ausente(const std::string& motivo) { throw EDocumentoAusente("Documento fiscal recusado: " + motivo); }
 
 // The elements of that local name, the node itself included.
 std::vector<xml::TXmlNode> Todos(const xml::TXmlNode& raiz, std::string_view nome) {
@@ -24,9 +25,12 @@ std::vector<xml::TXmlNode> Todos(const xml::TXmlNode& raiz, std::string_view nom
     return r;
 }
 
-xml::TXmlNode Unico(const xml::TXmlNode& raiz, std::string_view nome) {
+xml::TXmlNode Unico(const xml::TXmlNode& raiz, std::string_view nome, bool documento = false) {
     const std::vector<xml::TXmlNode> r = Todos(raiz, nome);
-    if (r.empty()) Recusar("o XML não contém o elemento " + std::string(nome));
+    if (r.empty()) {
+        if (documento) Ausente("o XML não contém o elemento " + std::string(nome));
+        Recusar("o XML não contém o elemento " + std::string(nome));
+    }
     if (r.size() > 1) Recusar("o XML contém mais de um elemento " + std::string(nome));
     return r.front();
 }
@@ -81,10 +85,10 @@ TDocumentoRecebido VerificarDocumentoRecebido(std::string_view xml, const TTipoD
     try {
         doc = xml::TXmlDocument::Parse(xml);
     } catch (const rtl::Exception& e) {
-        Recusar("XML inválido: " + e.Message());
+        Ausente("XML inválido: " + e.Message());
     }
     const xml::TXmlNode raiz = doc.Root();
-    const xml::TXmlNode documento = Unico(raiz, tipo.Documento);
+    const xml::TXmlNode documento = Unico(raiz, tipo.Documento, true);
     const xml::TXmlNode info = Unico(raiz, tipo.Informacoes);
     if (info.Parent() != documento)
         Recusar("o elemento " + std::string(tipo.Informacoes) + " não está no elemento " + std::string(tipo.Documento));
@@ -128,12 +132,16 @@ TDocumentoRecebido VerificarDocumentoRecebido(std::string_view xml, const TTipoD
     if (!protocolos.empty()) {
         r.TemProtocolo = true;
         const xml::TXmlNode infProt = protocolos.front().Child("infProt");
+        const std::string protocolo = "/" + std::string(tipo.Protocolo);
+        if (!infProt) Recusar("Grupo obrigatório ausente: infProt (em " + protocolo + ")");
         r.ChaveProtocolo = rtl::Trim(infProt.ChildText(tipo.Chave));
         r.DigestProtocolo = Base64Canonico(infProt.ChildText("digVal"));
         r.StatusProtocolo = rtl::Trim(infProt.ChildText("cStat"));
         r.MotivoProtocolo = rtl::Trim(infProt.ChildText("xMotivo"));
         r.NumeroProtocolo = rtl::Trim(infProt.ChildText("nProt"));
         r.AmbienteProtocolo = rtl::Trim(infProt.ChildText("tpAmb"));
+        if (r.ChaveProtocolo.empty())
+            Recusar("Campo obrigatório ausente: " + std::string(tipo.Chave) + " (em " + protocolo + "/infProt)");
         if (r.ChaveProtocolo != r.Chave)
             Recusar("a chave do protocolo de autorização (" + r.ChaveProtocolo + ") não é a do documento (" + r.Chave +
                     ")");
@@ -144,7 +152,13 @@ TDocumentoRecebido VerificarDocumentoRecebido(std::string_view xml, const TTipoD
 
     // Every field its layout requires, and every value of its form: what is
     // missing or unreadable is no value of the document, whoever signed it.
-    const std::vector<xml::TCampoRecusado> campos = xml::CamposRecusados(tipo.Leiaute, documento);
+    // A document whose signature is not verified may come without one.
+    std::vector<xml::TCampoRecusado> campos = xml::CamposRecusados(tipo.Leiaute, documento);
+    if (!verificarAssinatura)
+        std::erase_if(campos, [&](const xml::TCampoRecusado& c) {
+            return c.Motivo == xml::TCampoRecusado::TMotivo::Ausente && c.Caminho == "/" + std::string(tipo.Documento) &&
+                   c.Campos == std::vector<std::string>{"Signature"};
+        });
     if (!campos.empty()) Recusar(xml::TextoDasRecusas(campos));
     return r;
 }

@@ -10,8 +10,9 @@
 //    first;
 //  - a signature of the document that does not name, by its Reference URI,
 //    the Id of the element that is read;
-//  - an authorisation protocol (at most one) whose key is not the
-//    document's, or whose digVal is not the signature's digest;
+//  - an authorisation protocol (at most one) without its infProt or its
+//    key, whose key is not the document's, or whose digVal is not the
+//    signature's digest;
 //  - a group, field or attribute that its layout requires and that is
 //    absent, or a value not of its field's form, empty included (the layout
 //    compiled into the build from the official schema: CamposDoLeiaute.h),
@@ -23,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "fiscal/dfe/REZoException.h"
 #include "platform/xml/CamposDoLeiaute.h"
 
 namespace quarv {
@@ -42,6 +44,8 @@ inline constexpr TTipoDocumentoRecebido DocumentoCTeOS{"CTeOS", "infCte", "protC
                                                        xml::TLeiaute::CTeOS400};
 inline constexpr TTipoDocumentoRecebido DocumentoGTVe{"GTVe", "infCte", "protCTe", "chCTe", "CTe",
                                                       xml::TLeiaute::GTVe400};
+inline constexpr TTipoDocumentoRecebido DocumentoCTeSimp{"CTeSimp", "infCte", "protCTe", "chCTe", "CTe",
+                                                         xml::TLeiaute::CTeSimp400};
 inline constexpr TTipoDocumentoRecebido DocumentoMDFe{"MDFe", "infMDFe", "protMDFe", "chMDFe", "MDFe",
                                                       xml::TLeiaute::MDFe300};
 
@@ -62,11 +66,20 @@ struct TDocumentoRecebido {
     std::string AmbienteProtocolo;  // tpAmb ("1" production, "2" homologation)
 };
 
+// A text that is no XML, or holds no document element of the kind asked
+// for: a file of another kind, not a document of that kind refused.
+class EDocumentoAusente : public EREZoDFeException {
+public:
+    using EREZoDFeException::EREZoDFeException;
+};
+
 // The checks above on `xml`; raises EREZoDFeException ("Documento fiscal
-// recusado: ...") for a text that is no such document or that is refused.
+// recusado: ...") for a text that is refused, EDocumentoAusente for one
+// that is no such document.
 // Without `verificarAssinatura` the signature is checked for its reference
-// alone (a document from the authority's own service); a document with no
-// signature passes only then.
+// alone (a document from the authority's own service, or one a register
+// takes as it is); a document with no signature passes only then, every
+// other field still held to its layout.
 TDocumentoRecebido VerificarDocumentoRecebido(std::string_view xml, const TTipoDocumentoRecebido& tipo,
                                               bool verificarAssinatura = true);
 

@@ -40,7 +40,7 @@ struct TNFeImportacao {
             dest = "<dest><CNPJ>" + Destinatario +
                    "</CNPJ><xNome>DESTINATARIO IMPORTADO LTDA</xNome><enderDest><xLgr>AV PAULISTA</xLgr><nro>1578A"
                    "</nro><xCpl>SALA 4</xCpl><xBairro>BELA VISTA</xBairro><cMun>3550308</cMun><xMun>SAO PAULO</xMun>"
-                   "<UF>SP</UF><CEP>1310100</CEP><cPais>1058</cPais><xPais>BRASIL</xPais><fone>1133334444</fone>"
+                   "<UF>SP</UF><CEP>01310100</CEP><cPais>1058</cPais><xPais>BRASIL</xPais><fone>1133334444</fone>"
                    "</enderDest><indIEDest>1</indIEDest><IE>110042490114</IE><email>fiscal@destino.com.br</email>"
                    "</dest>";
         const std::string item1 =
@@ -99,7 +99,7 @@ struct TNFeImportacao {
             "<vIPIDevol>0.00</vIPIDevol><vPIS>3.48</vPIS><vCOFINS>15.12</vCOFINS><vOutro>2.50</vOutro>"
             "<vNF>372.27</vNF><vTotTrib>30.00</vTotTrib></ICMSTot><ISSQNtot><vServ>100.00</vServ><vBC>100.00"
             "</vBC><vISS>5.00</vISS><vPIS>1.27</vPIS><vCOFINS>5.85</vCOFINS><dCompet>2026-03-05</dCompet>"
-            "</ISSQNtot><retTrib><vIRRF>15.00</vIRRF><vBCIRRF>100.00</vBCIRRF></retTrib></total>"
+            "</ISSQNtot><retTrib><vBCIRRF>100.00</vBCIRRF><vIRRF>15.00</vIRRF></retTrib></total>"
             "<transp><modFrete>2</modFrete><transporta><CNPJ>11444777000161</CNPJ><xNome>TRANSPORTES RAPIDOS"
             "</xNome><IE>110042490114</IE><xEnder>RUA DO PORTO 5</xEnder><xMun>SANTOS</xMun><UF>SP</UF>"
             "</transporta><veicTransp><placa>ABC1D23</placa><UF>SP</UF><RNTC>12345678</RNTC></veicTransp>"

@@ -836,7 +836,8 @@ private:
     std::string FNomePessoaDF;
 
     // The import's fill of the new note.
-    void preencherNotaImportada(TNFe& nfe, const std::string& FileName, int Destinatario, bool SemDestinatario);
+    // Arquivo: the file's bytes, kept as the note's XML.
+    void preencherNotaImportada(TNFe& nfe, const std::string& Arquivo, int Destinatario, bool SemDestinatario);
     void importarItem(TDetCollectionItem& det, int Posicao, bool Simples);
     void importarServico(TDetCollectionItem& det, int Posicao);
     void preencherNFSeImportada(const nfse::TNFSe& n, const std::string& FileName, int Tomador);

@@ -13,9 +13,11 @@
 #include "business/invoices/issuing/CarregamentoNFSe.h"
 #include "business/invoices/issuing/NotasFiscaisDados.h"
 #include "business/invoices/issuing/PessoaNota.h"
+#include "business/invoices/issuing/RepositorioXMLDados.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/TransacaoPropria.h"
+#include "fiscal/dfe/DocumentoRecebido.h"
 #include "fiscal/dfe/pcnConversao.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
@@ -35,6 +37,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Mask.h"
+#include "platform/xml/Xml.h"
 #include "registers/CidadesDados.h"
 #include "registers/ContatosDados.h"
 #include "registers/ContatosForm.h"
@@ -359,10 +362,27 @@ bool TDMNotasFiscais::ImportarXMLNFe(const std::string& FileName, bool Cadastrar
     if (db::InEditModes(N.State())) return false;
     TNotasFiscais& notas = NFE().NotasFiscais();
     notas.Clear();
+    // The file is read once: what is checked, read and stored are its bytes.
+    std::string arquivo, texto;
     try {
-        notas.LoadFromFile(FileName, false);
+        arquivo = rtl::ReadFileBytes(FileName);
+        texto = xml::TextoXmlEmUtf8(arquivo);
+        notas.LoadFromString(texto, false);
+        for (int i = 0; i < notas.Count(); ++i) notas.Items(i).SetNomeArq(FileName);
     } catch (const std::exception&) {
         notas.Clear();
+    }
+    // The company's own notes are taken as they are, their signature not
+    // verified; but a field the layout requires that is absent, or a value
+    // not of its form, is no value of the note (and a note the reader
+    // could not take is named so).
+    try {
+        VerificarDocumentoRecebido(texto, DocumentoNFe, false);
+    } catch (const EDocumentoAusente&) {
+        notas.Clear();
+    } catch (const std::exception&) {
+        notas.Clear();
+        throw;
     }
     if (notas.Count() == 0) throw rtl::Exception("Este não é um arquivo de NF-e válido");
     TNFe& nfe = notas.Items(0).NFe();
@@ -407,7 +427,7 @@ bool TDMNotasFiscais::ImportarXMLNFe(const std::string& FileName, bool Cadastrar
     TControlesDesligados controles({&N, &TabelaDetalhe, &dstParcelas, &dstNFProcessos, &dstNFNFe});
     desligarRegrasImportacao(*this, eventos);
     try {
-        preencherNotaImportada(nfe, FileName, destinatario, semDocumento && modelo == "65");
+        preencherNotaImportada(nfe, arquivo, destinatario, semDocumento && modelo == "65");
         if (modelo == "65") {
             // The next NFC-e number follows an imported one at or above it,
             // committed with the note.
@@ -446,7 +466,7 @@ bool TDMNotasFiscais::ImportarXMLNFe(const std::string& FileName, bool Cadastrar
     return true;
 }
 
-void TDMNotasFiscais::preencherNotaImportada(TNFe& nfe, const std::string& FileName, int Destinatario,
+void TDMNotasFiscais::preencherNotaImportada(TNFe& nfe, const std::string& Arquivo, int Destinatario,
                                              bool SemDestinatario) {
     TDataSet& N = TabelaPrincipal;
     Novo();
@@ -481,7 +501,7 @@ void TDMNotasFiscais::preencherNotaImportada(TNFe& nfe, const std::string& FileN
         texto(N, "NFE_PROTOCOLO_AUTORIZACAO", nfe.procNFe.nProt);
         if (nfe.procNFe.dhRecbto > 0) N.FieldByName("NFE_DATAHORA_AUTORIZACAO")->SetAsDateTime(nfe.procNFe.dhRecbto);
         else N.FieldByName("NFE_DATAHORA_AUTORIZACAO")->Clear();
-        CarregarXMLDeArquivo(FileName);
+        SetXMLNota(TDMRepositorioXML::ComDeclaracaoXML(Arquivo));
     }
 
     // The recipient.

@@ -1,7 +1,8 @@
 // NF-e files recorded as notes: every column the file gives compared with an
 // independent reading of the same file (python3), the questions of a bare
-// NFe and of another emitter, duplicates, a new recipient, the NFC-e number
-// and a failing fill that leaves the register browsing.
+// NFe and of another emitter, duplicates, a new recipient, the NFC-e number,
+// a failing fill that leaves the register browsing, and every field the
+// layout requires taken out of the file.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "business/invoices/NotaFiscalDados.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
+#include "platform/xml/testing/CamposObrigatorios.h"
 
 using namespace quarv;
 using namespace quarv::teste;
@@ -187,6 +189,60 @@ TEST_F(ImportacaoNFe, AFailingFileGivesItsNoteUpAndTheNextFileImports) {
     // The handlers came back.
     EXPECT_TRUE(static_cast<bool>(dm->TabelaPrincipal.FieldByName("VALOR_DESCONTO")->OnChange));
     EXPECT_TRUE(static_cast<bool>(dm->TabelaDetalhe.FieldByName("QUANTIDADE")->OnChange));
+}
+
+// Every decimal and group the NF-e layout requires (as the build's tables of
+// its schema say), taken out of the company's own authorised note in turn
+// and the note signed again, and a few values not of their form: the import
+// refuses each naming the field, before any question (the new recipient's
+// among them), and stores nothing.
+TEST_F(ImportacaoNFe, EveryRequiredDecimalAndGroupTakenOutIsRefusedByName) {
+    TNFeImportacao n;
+    n.Numero = 801;
+    const auto assinar = [](const std::string& t) {
+        return xml::teste::Reassinar(t, CertificadoEmpresa(), "NFe", "infNFe");
+    };
+    const std::string assinada = assinar(n.XML());
+    const std::vector<xml::teste::TSemCampo> casos = xml::teste::SemCadaCampoObrigatorio(
+        assinada, xml::TLeiaute::NFe400, std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30/nfe_v4.00.xsd",
+        "NFe", assinar);
+    // The note's own groups, totals, taxes, instalments and payment among them.
+    for (const char* c : {"ide", "emit", "prod", "imposto", "ICMS", "ICMS10", "ICMS00", "vISSQN", "total", "ICMSTot",
+                          "vNF", "vProd", "qCom", "vUnCom", "vICMSST", "vDup", "transp", "pag", "detPag", "vPag"}) {
+        bool achado = false;
+        for (const auto& k : casos) achado = achado || k.Campo == c;
+        EXPECT_TRUE(achado) << c << " is not among the required fields found";
+    }
+    const auto contagem = [&] {
+        return Valor(bd, "select (select count(*) from NOTASFISCAIS) || '|' || (select count(*) from ITENS_NOTAFISCAL) "
+                         "|| '|' || (select count(*) from PARCELAS_NOTAFISCAL) || '|' || (select count(*) from "
+                         "PESSOAS) || '|' || (select count(*) from REPOSITORIO_XML) from RDB$DATABASE");
+    };
+    const std::string antes = contagem();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caminho);
+        const std::string erro = Erro([&] { dm->ImportarXMLNFe(gravar("sem-campo-nfe.xml", c.Texto), false, false); });
+        EXPECT_TRUE(erro.starts_with("Documento fiscal recusado: ") && xml::teste::Nomeia(erro, c.Campo)) << erro;
+        EXPECT_FALSE(db::InEditModes(dm->TabelaPrincipal.State()));
+    }
+    // Values not of their field's form (a thousands mark, empty, a CEP of
+    // seven digits): refused naming the field as well.
+    for (const auto& [campo, valor] : {std::pair{"vNF", "372.27.00"}, {"qCom", ""}, {"CEP", "1310100"}}) {
+        SCOPED_TRACE(campo);
+        const std::string erro = Erro([&] {
+            dm->ImportarXMLNFe(gravar("valor-nfe.xml", assinar(xml::teste::ComValor(n.XML(), campo, valor))), false,
+                               false);
+        });
+        EXPECT_TRUE(erro.starts_with("Documento fiscal recusado: Valor inválido em " + std::string(campo) + ": '" +
+                                     valor + "'"))
+            << erro;
+    }
+    EXPECT_EQ(dialogs->Shown().size(), 0u);
+    EXPECT_EQ(contagem(), antes);
+    // The note itself passes on to the recipient's question.
+    dialogs->ExpectMessage("33000167000101 - DESTINATARIO IMPORTADO LTDA não está cadastrado", ui::mrNo);
+    EXPECT_EQ(Erro([&] { dm->ImportarXMLNFe(gravar("inteira-nfe.xml", assinada), false, false); }),
+              "CPF/CNPJ '33.000.167/0001-01 - DESTINATARIO IMPORTADO LTDA' não cadastrado");
 }
 
 }  // namespace

@@ -38,7 +38,10 @@ std::string TDMRepositorioXML::LerXML(int ID, db::TIBDatabase* BancoDados) {
 }
 
 std::string TDMRepositorioXML::CarregarArquivoXML(const std::string& Arquivo) {
-    std::string texto = rtl::ReadFileBytes(Arquivo);
+    return ComDeclaracaoXML(rtl::ReadFileBytes(Arquivo));
+}
+
+std::string TDMRepositorioXML::ComDeclaracaoXML(std::string texto) {
     const size_t inicio = texto.find("<?");
     if (inicio == std::string::npos || texto.find("?>", inicio + 2) == std::string::npos)
         texto.insert(0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");

@@ -30,6 +30,8 @@ public:
     // The file's bytes, with "<?xml version="1.0" encoding="UTF-8"?>" in
     // front when the text has no "<?" ... "?>" instruction.
     static std::string CarregarArquivoXML(const std::string& Arquivo);
+    // The same of bytes already read.
+    static std::string ComDeclaracaoXML(std::string Texto);
 };
 
 }  // namespace quarv
