@@ -4,11 +4,13 @@
 // terminal and address under "detalhes_conexao_<connection>"; stations of
 // earlier versions published them per transaction under
 // "detalhes_transacao_<transaction>". Both are read, never created.
+#include <cstdint>
 #include <string>
 
 namespace db {
 class EIBError;
 class TIBDatabase;
+class TIBTransaction;
 }  // namespace db
 
 namespace quarv {
@@ -25,5 +27,20 @@ inline constexpr const char* MsgOutraEstacaoGravando =
 // (a failed look-up is not reported: the conflict itself is). BancoDados
 // null: the main connection.
 std::string DescreverBloqueio(const db::EIBError& Erro, db::TIBDatabase* BancoDados);
+
+// The transaction a conflict met, as the server names it ("concurrent
+// transaction number is 1234"); 0 when it does not.
+int64_t TransacaoConcorrente(const db::EIBError& Erro);
+
+// A settlement marks its transaction (a context variable of its own), so
+// that a station meeting the rows it holds tells a settlement from an edit.
+void MarcarQuitacao(db::TIBTransaction& Transacao, db::TIBDatabase* BancoDados);
+
+// What holds the row of a conflict that went on until the tries ran out: a
+// settlement of another station (its transaction marked), another write (an
+// edit of the register, its receipts typed there), or, when the holder has
+// ended or cannot be looked up, nobody known.
+enum class TDonoBloqueio { Nenhum, Quitacao, Edicao };
+TDonoBloqueio DonoDoBloqueio(const db::EIBError& Erro, db::TIBDatabase* BancoDados);
 
 }  // namespace quarv

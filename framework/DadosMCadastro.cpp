@@ -846,7 +846,6 @@ std::string TDMCadastro::DescreverBloqueio(const db::EIBError& Erro) {
 
 std::string DescreverBloqueio(const db::EIBError& Erro, db::TIBDatabase* BancoDados) {
     const std::string mensagem = Erro.Message();
-    const std::string marca = "concurrent transaction number is";
     // A server reports the conflict of a no-wait transaction as "lock
     // conflict on no wait transaction" or as a deadlock / update conflict,
     // and a wait that ran out the same way; each names the concurrent
@@ -858,15 +857,8 @@ std::string DescreverBloqueio(const db::EIBError& Erro, db::TIBDatabase* BancoDa
     // The other station's save has often ended by the time this one is told:
     // nobody holds the rows any more.
     const std::string semNome = MsgOutraEstacaoGravando;
-    const size_t p = mensagem.find(marca);
-    if (p == std::string::npos) return semNome;
-    const size_t inicio = p + marca.size();
-    const size_t fim = mensagem.find_first_of("\r\n", inicio);
-    int64_t numero = 0;
-    if (!rtl::TryStrToInt64(rtl::Trim(mensagem.substr(inicio, fim == std::string::npos ? std::string::npos
-                                                                                        : fim - inicio)),
-                            numero))
-        return semNome;
+    const int64_t numero = TransacaoConcorrente(Erro);
+    if (numero == 0) return semNome;
     auto usuario = [](const std::string& detalhes) {
         std::vector<std::string> partes = rtl::SplitString(detalhes, ";");
         partes.resize(4);

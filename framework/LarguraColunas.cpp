@@ -1,6 +1,7 @@
 #include "framework/LarguraColunas.h"
 
 #include "common/Parametro.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBGrids.h"

@@ -1,11 +1,12 @@
 #include "framework/TentativasConflito.h"
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <thread>
 
 #include "common/UnitDados.h"
-#include "platform/db/IBCustomDataSet.h"
+#include "platform/db/IBDatabase.h"
 #include "platform/db/IBError.h"
 
 namespace quarv {
@@ -35,21 +36,17 @@ void PausaEntreTentativas(int tentativa) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms(sorteio)));
 }
 
-void RepetirEmConflito(db::TIBDatabase* Bd, db::TIBTransaction& Tr, const char* Nome,
-                       const std::function<void()>& Trabalho) {
+void RepetirTransacaoEmConflito(db::TIBDatabase* Bd, const std::function<void(db::TIBTransaction&)>& Trabalho) {
     const auto primeira = std::chrono::steady_clock::now();
     for (int tentativa = 1;; ++tentativa) {
-        db::TIBSavepoint ponto(Bd, &Tr, Nome);
+        std::unique_ptr<db::TIBTransaction> tr = NovaTransacaoGravacao(Bd);
         try {
-            Trabalho();
-            ponto.Release();
+            db::TTransactionGuard guarda(*tr);
+            Trabalho(*tr);
+            guarda.Commit();
             return;
         } catch (const db::EIBError& e) {
-            ponto.Undo();
             if (!e.IsUpdateConflict() || !TentarDeNovoAposConflito(tentativa, primeira)) throw;
-        } catch (...) {
-            ponto.Undo();
-            throw;
         }
         PausaEntreTentativas(tentativa);
     }

@@ -74,4 +74,17 @@ inline bool BaseNoServidor(const std::string& nome, std::initializer_list<db::TI
     return true;
 }
 
+// Another station's connection to the database `base` is open on, on the
+// test server.
+inline void OutraEstacaoNoServidor(db::TIBDatabase& outra, const db::TIBDatabase& base) {
+    auto s = db::test::ServerSettings();
+    TOpcoesBaseDados o;
+    o.Usuario = s["QUARV_FB_USER"];
+    o.Senha = s["QUARV_FB_PASSWORD"];
+    o.GravacaoForcada = false;
+    outra.DatabaseName = base.DatabaseName;
+    AplicarOpcoes(outra, o);
+    outra.Open();
+}
+
 }  // namespace quarv::teste

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "business/finance/AutorizacaoFinanceiro.h"
 #include "business/finance/FormaPagamentoDados.h"
@@ -12,6 +13,7 @@
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
+#include "framework/Bloqueios.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/CampoEstrangeiroDados.h"
 #include "framework/TentativasConflito.h"
@@ -36,6 +38,19 @@ using rtl::Currency;
 using rtl::TDateTime;
 
 namespace {
+
+// Who holds a payable this settlement could not take, in the user's words.
+std::string ContaEmUso(const db::EIBError& Erro, db::TIBDatabase* BancoDados) {
+    switch (DonoDoBloqueio(Erro, BancoDados)) {
+        case TDonoBloqueio::Quitacao:
+            return "A conta está sendo paga por outra estação. Tente novamente em instantes.";
+        case TDonoBloqueio::Edicao:
+            return "A conta está em edição em outra estação. Tente novamente quando ela gravar ou desistir da "
+                   "edição.\r\n" +
+                   DescreverBloqueio(Erro, BancoDados);
+        default: return "A conta estava sendo gravada por outra estação ao mesmo tempo. Tente novamente.";
+    }
+}
 
 std::vector<TDMQuitacaoPagar*>& instancias() {
     static std::vector<TDMQuitacaoPagar*> v;
@@ -923,50 +938,66 @@ bool TDMQuitacaoPagar::Quitar(ui::TProgressBar* Barra, ui::TLabel* Rotulo, bool 
     };
     const int chequeInicial = Cheque;
     TItemDocumentoArray escritos;
-    // A payable another station is paying at the same moment is waited for
-    // a moment, and this payment written again once that one ended.
-    auto transacao = NovaTransacaoGravacao(FBancoDados);
-    db::TIBSQL titulo(FBancoDados, transacao.get());
-    titulo.SQL().SetText("select (VALOR + JUROS - DESCONTO - VALORPAGO) from PAGAR where ID = :ID with lock");
-    db::TIBSQL proximo(FBancoDados, transacao.get());
-    proximo.SQL().SetText("select MAX(NUMPAG)+1 as NUMPAG from PAGAMENTOS PM where PM.ID = :ID");
-    db::TIBSQL pagamento(FBancoDados, transacao.get());
-    pagamento.SQL().SetText(
-        "insert into PAGAMENTOS (ID, NUMPAG, JUROPAGO, DESCONTO, DATAPAGTO, VALORPAGO, CONTA, RESPONSAVEL,\n"
-        "FORMA_PAGAMENTO)\n"
-        "values (:ID, :NUMPAG, :JUROPAGO, :DESCONTO, :DATAPAGTO, :VALORPAGO, :CONTA, :RESPONSAVEL, :FORMA_PAGAMENTO)");
     int id = 0;
     std::string documento;
     bool confirmando = false;
     TPreservarLinha linha(cdsSelecao);
+    // The payables in one order, the same at every station (their ids):
+    // stations paying some of the same payables, each in the order of its
+    // own list, take the first of them first, so that one waits for the
+    // other instead of each holding a payable the other waits for.
+    std::map<int, std::string> ordem;   // id -> document
+    for (cdsSelecao.First(); !cdsSelecao.Eof(); cdsSelecao.Next())
+        ordem.emplace(cdsSelecao.FieldByName("ID")->AsInteger(), cdsSelecao.FieldByName("NUMERO_DOCUMENTO")->AsString());
     try {
-        db::TTransactionGuard guarda(*transacao);
-        for (cdsSelecao.First(); !cdsSelecao.Eof(); cdsSelecao.Next()) {
-            id = cdsSelecao.FieldByName("ID")->AsInteger();
-            documento = cdsSelecao.FieldByName("NUMERO_DOCUMENTO")->AsString();
-            const std::string credor = cdsSelecao.FieldByName("NOME_CREDOR")->AsString();
-            const Currency devidoNaSelecao = Moeda(*cdsSelecao.FieldByName("VALOR_DEVIDO"));
-            const size_t escritosAntes = escritos.size(), chequesAntes = FCheques.size();
-            const int chequeAntes = Cheque;
-            RepetirEmConflito(FBancoDados, *transacao, "QUARV_BAIXA_CONTA", [&] {
-                // A try that met a conflict left nothing: its rows went with its savepoint.
-                escritos.erase(escritos.begin() + static_cast<std::ptrdiff_t>(escritosAntes), escritos.end());
-                FCheques.erase(FCheques.begin() + static_cast<std::ptrdiff_t>(chequesAntes), FCheques.end());
-                Cheque = chequeAntes;
-                pagarConta(*transacao, titulo, proximo, pagamento, id, credor, devidoNaSelecao, Conta, Responsavel,
-                           EmitirCheques, PorCredor, Cheque, escritos);
-            });
-            if (Barra) Barra->StepBy(1);
-            ui::Application().ProcessMessages();
-        }
-        confirmando = true;
-        guarda.Commit();
+        // Another station writing a payable of this list (or a row its
+        // payments move) at the same moment undoes the whole settlement,
+        // letting go of every payable it held, and it is written again from
+        // the first once that station ended.
+        RepetirTransacaoEmConflito(FBancoDados, [&](db::TIBTransaction& transacao) {
+            escritos.clear();
+            FCheques.clear();
+            Cheque = chequeInicial;
+            confirmando = false;
+            if (Barra) Barra->SetPosition(0);
+            MarcarQuitacao(transacao, FBancoDados);
+            db::TIBSQL trava(FBancoDados, &transacao);
+            trava.SQL().SetText("select ID from PAGAR where ID = :ID with lock");
+            for (const auto& [n, doc] : ordem) {
+                id = n;
+                documento = doc;
+                trava.ParamByName("ID")->SetAsInteger(n);
+                trava.ExecQuery();
+                trava.Close();
+            }
+            db::TIBSQL titulo(FBancoDados, &transacao);
+            titulo.SQL().SetText("select (VALOR + JUROS - DESCONTO - VALORPAGO) from PAGAR where ID = :ID");
+            db::TIBSQL proximo(FBancoDados, &transacao);
+            proximo.SQL().SetText("select MAX(NUMPAG)+1 as NUMPAG from PAGAMENTOS PM where PM.ID = :ID");
+            db::TIBSQL pagamento(FBancoDados, &transacao);
+            pagamento.SQL().SetText(
+                "insert into PAGAMENTOS (ID, NUMPAG, JUROPAGO, DESCONTO, DATAPAGTO, VALORPAGO, CONTA, RESPONSAVEL,\n"
+                "FORMA_PAGAMENTO)\n"
+                "values (:ID, :NUMPAG, :JUROPAGO, :DESCONTO, :DATAPAGTO, :VALORPAGO, :CONTA, :RESPONSAVEL, "
+                ":FORMA_PAGAMENTO)");
+            for (cdsSelecao.First(); !cdsSelecao.Eof(); cdsSelecao.Next()) {
+                id = cdsSelecao.FieldByName("ID")->AsInteger();
+                documento = cdsSelecao.FieldByName("NUMERO_DOCUMENTO")->AsString();
+                pagarConta(transacao, titulo, proximo, pagamento, id, cdsSelecao.FieldByName("NOME_CREDOR")->AsString(),
+                           Moeda(*cdsSelecao.FieldByName("VALOR_DEVIDO")), Conta, Responsavel, EmitirCheques,
+                           PorCredor, Cheque, escritos);
+                if (Barra) Barra->StepBy(1);
+                ui::Application().ProcessMessages();
+            }
+            confirmando = true;
+        });
     } catch (const std::exception& e) {
         Cheque = chequeInicial;
         FCheques.clear();
         esconder();
         const auto* ib = dynamic_cast<const db::EIBError*>(&e);
-        const std::string mensagem = ib ? TextoErroFirebird(*ib) : std::string(e.what());
+        std::string mensagem = ib ? TextoErroFirebird(*ib) : std::string(e.what());
+        if (ib && ib->IsUpdateConflict()) mensagem = ContaEmUso(*ib, FBancoDados);
         if (confirmando)
             ui::MessageDlg(rtl::Format("Erro na quitação. Mensagem: %s", {mensagem}), ui::mtError, ui::mbOK);
         else

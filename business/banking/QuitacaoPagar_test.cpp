@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <thread>
+
 #include "business/banking/BancoTeste.h"
 #include "common/UnitAcesso.h"
+#include "common/UnitDados.h"
+#include "framework/Bloqueios.h"
+#include "platform/db/IBSQL.h"
+#include "schema/EsquemaTeste.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -260,6 +267,122 @@ TEST_F(QuitacaoPagar, ACreditorPastItsLimitNeedsASupervisor) {
         dm->cdsSelecao.Post();
     }
     EXPECT_FALSE(dm->CredorComAtencao());
+}
+
+// Two stations on the test server paying the same two payables: at once,
+// each in the order of its own list, one pays both and the other, having
+// waited for it, is told they were paid meanwhile and writes nothing; while
+// a third station holds one (editing it, or paying it), a settlement is
+// refused with which of the two, and writes nothing.
+class QuitacaoPagarDuasEstacoes : public ui::UiTest {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        if (!teste::BaseNoServidor("quitacao_pagar.fdb", {&bdA, &bdB}))
+            GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
+        teste::CadastrosFinanceiro(bdA);
+        teste::CadastrosBanco(bdA);
+        Executar(bdA, {"insert into PAGAR (ID, NUMERO_DOCUMENTO, DATAVENCTO, DATAEMISSAO, DATALANCTO, VALOR, "
+                       "FORNECEDOR, NOME_CREDOR, QUITADO) values (9001, 'NF-1', current_date + 5, current_date, "
+                       "current_date, 50, 502, 'FORNECEDOR DOIS', 'N')",
+                       "insert into PAGAR (ID, NUMERO_DOCUMENTO, DATAVENCTO, DATAEMISSAO, DATALANCTO, VALOR, "
+                       "FORNECEDOR, NOME_CREDOR, QUITADO) values (9002, 'NF-2', current_date + 9, current_date, "
+                       "current_date, 50, 502, 'FORNECEDOR DOIS', 'N')"});
+        usuarioAntes = Usuario;
+        Usuario.Codigo = 77;
+        Usuario.Master = 1;
+    }
+    void TearDown() override {
+        if (bdB.Connected()) bdB.Close();
+        if (bdA.Connected()) bdA.DropDatabase();
+        Usuario = usuarioAntes;
+        ui::UiTest::TearDown();
+    }
+    // A station's settlement of the payables due on the days given, in that order.
+    static std::unique_ptr<TDMQuitacaoPagar> Estacao(db::TIBDatabase& bd, std::initializer_list<int> dias) {
+        auto dm = std::make_unique<TDMQuitacaoPagar>(nullptr, &bd);
+        dm->SetDataQuitacao(rtl::Date());
+        dm->NovaQuitacao();
+        for (int d : dias)
+            dm->AdicionarContas("", "", true, true, 1, nullptr, nullptr, 0, Currency(), 0, "", rtl::Date() + d,
+                                rtl::Date() + d);
+        return dm;
+    }
+    // Another station's connection to the same database.
+    void TerceiraEstacao(db::TIBDatabase& outra) { teste::OutraEstacaoNoServidor(outra, bdA); }
+    TUsuario usuarioAntes;
+    db::TIBDatabase bdA, bdB;
+};
+
+TEST_F(QuitacaoPagarDuasEstacoes, AtOnceInOppositeOrdersOnePaysBothTheOtherIsToldSo) {
+    Executar(bdA, {// Each payment takes a moment to write, as on a busy
+                   // network: the two settlements overlap.
+                   "create or alter trigger TESTE_PAGAMENTO_LENTO for PAGAMENTOS after insert as "
+                   "declare variable i integer = 0; begin while (i < 400000) do i = i + 1; end"});
+    auto a = Estacao(bdA, {5, 9});
+    auto b = Estacao(bdB, {9, 5});
+    ASSERT_EQ(a->cdsSelecao.RecordCount(), 2);
+    ASSERT_EQ(b->cdsSelecao.RecordCount(), 2);
+    dialogs->ExpectMessage("foi paga por outra estação enquanto esta quitação era feita. Nada foi gravado.", ui::mrOk,
+                           ui::mtError);
+    std::latch largada(2);
+    // (What a station meets besides, an unexpected message among it, is
+    // kept for the test to tell.)
+    auto quitar = [&largada](TDMQuitacaoPagar& dm, int responsavel, bool& pago, std::string& erro) {
+        largada.arrive_and_wait();
+        int cheque = 0;
+        try {
+            pago = dm.Quitar(nullptr, nullptr, false, cheque, false, responsavel, teste::kContaBB);
+        } catch (const std::exception& e) {
+            erro = e.what();
+        }
+    };
+    bool pagoA = false, pagoB = false;
+    std::string erroA, erroB;
+    std::thread estacaoA(quitar, std::ref(*a), 77, std::ref(pagoA), std::ref(erroA));
+    std::thread estacaoB(quitar, std::ref(*b), 78, std::ref(pagoB), std::ref(erroB));
+    estacaoA.join();
+    estacaoB.join();
+    Executar(bdA, {"drop trigger TESTE_PAGAMENTO_LENTO"});
+    EXPECT_EQ(erroA + erroB, "");
+    EXPECT_NE(pagoA, pagoB);
+    EXPECT_EQ(dialogs->Shown().size(), 1u);
+    EXPECT_EQ(teste::Valor(bdA, "select count(*) || ':' || count(distinct RESPONSAVEL) || ':' || sum(VALORPAGO) "
+                                "from PAGAMENTOS"),
+              "2:1:100.0000");
+}
+
+TEST_F(QuitacaoPagarDuasEstacoes, HeldByAnotherStationTellsWhetherItIsBeingPaidOrEdited) {
+    auto a = Estacao(bdA, {5});
+    for (const bool pagando : {false, true}) {
+        db::TIBDatabase outra;
+        TerceiraEstacao(outra);
+        auto tr = NovaTransacao(&outra);
+        db::TIBSQL q(&outra, tr.get());
+        tr->StartTransaction();   // transaction by hand: the other station's write, still going on
+        if (pagando) {
+            MarcarQuitacao(*tr, &outra);
+            q.SQL().SetText("select ID from PAGAR where ID = 9001 with lock");
+        } else {
+            q.SQL().SetText("update PAGAR set HISTORICO = 'OUTRA' where ID = 9001");
+        }
+        q.ExecQuery();
+        q.Close();
+        dialogs->ExpectMessage(std::string("Erro na baixa da conta\r\n\r\nID: 9001\r\nNº documento: NF-1.\r\n\r\n"
+                                           "Mensagem: A conta ") +
+                                   (pagando ? "está sendo paga por outra estação. Tente novamente em instantes."
+                                            : "está em edição em outra estação. Tente novamente quando ela gravar "
+                                              "ou desistir da edição.\r\nBloqueado pelo"),
+                               ui::mrOk, ui::mtError);
+        int cheque = 0;
+        EXPECT_FALSE(a->Quitar(nullptr, nullptr, false, cheque, false, 77, teste::kContaBB));
+        EXPECT_EQ(teste::Valor(bdA, "select count(*) from PAGAMENTOS"), "0");
+        tr->Rollback();
+        outra.Close();
+    }
+    int cheque = 0;
+    EXPECT_TRUE(a->Quitar(nullptr, nullptr, false, cheque, false, 77, teste::kContaBB)) << "once let go";
+    EXPECT_EQ(teste::Valor(bdA, "select count(*) || ':' || sum(VALORPAGO) from PAGAMENTOS"), "1:50.0000");
 }
 
 }  // namespace

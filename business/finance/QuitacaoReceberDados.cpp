@@ -16,6 +16,7 @@
 #include "common/ContasIntegracao.h"
 #include "business/finance/ReceberDados.h"
 #include "framework/AbrirCadastro.h"
+#include "framework/Bloqueios.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/Interfaces.h"
 #include "framework/InterfacesFinanceiro.h"
@@ -44,6 +45,25 @@ using rtl::Currency;
 using rtl::TDateTime;
 
 namespace {
+
+// A failure of a title's own update, told as it is.
+class EQuitacaoTitulo : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
+};
+
+// Who holds a title this settlement could not take, in the user's words.
+std::string TituloEmUso(const db::EIBError& Erro, db::TIBDatabase* BancoDados) {
+    switch (DonoDoBloqueio(Erro, BancoDados)) {
+        case TDonoBloqueio::Quitacao:
+            return "O documento está sendo quitado por outra estação. Tente novamente em instantes.";
+        case TDonoBloqueio::Edicao:
+            return "O documento está em edição em outra estação. Tente novamente quando ela gravar ou desistir da "
+                   "edição.\r" +
+                   DescreverBloqueio(Erro, BancoDados);
+        default: return "O documento estava sendo gravado por outra estação ao mesmo tempo. Tente novamente.";
+    }
+}
 
 constexpr const char* kCamposRapidos[] = {"VALOR_RECEBIDO", "VALORORIG",  "VALOR_COMISSAO", "TAXA_COBRANCA", "PERC_COMISSAO",
                                           "NUMDOC",         "VALOR_MULTA", "JUROS",          "DESCONTO"};
@@ -830,7 +850,11 @@ void TDMQuitacaoReceber::gravarRecebimento(db::TIBSQL& Insercao, db::TIBSQL& Tit
         throw rtl::Exception(rtl::Format("O documento '%s' foi quitado por outra estação enquanto esta quitação era "
                                          "feita. Nada foi gravado.",
                                          {numdoc}));
-    if (!aberto || recebidoAntes != moeda(f("TOTAL_RECEBIDO")))
+    if (aberto && recebidoAntes != moeda(f("TOTAL_RECEBIDO")))
+        throw rtl::Exception(rtl::Format("O documento '%s' recebeu um pagamento em outra estação depois de adicionado "
+                                         "à quitação. Adicione-o novamente.",
+                                         {numdoc}));
+    if (!aberto)
         throw rtl::Exception(rtl::Format("O documento '%s' foi alterado por outra estação depois de adicionado à "
                                          "quitação. Adicione-o novamente.",
                                          {numdoc}));
@@ -883,31 +907,19 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
         throw rtl::Exception("Operação cancelada pelo usuário");
     const int dias = diasCredito(forma.DiasCredito, forma.ProximoDiaUtil);
 
-    // A title another station is settling at the same moment is waited for
-    // a moment, and the receipt written again once that one ended.
-    auto TRBaixa = NovaTransacaoGravacao(FBancoDados);
-    db::TIBSQL QyRecebimentos(FBancoDados, TRBaixa.get());
-    QyRecebimentos.SQL().SetText(
-        "insert into RECEBIMENTOS (CARTEIRA, COBRADOR, CONFIRMADO, CONTA, DATA_CONFIRMACAO, DATAREC, DESCONTO,\n"
-        "FORMA_PAGAMENTO, JUROREC, NUMDOC, NUMREC, PERC_COMISSAO, RESPONSAVEL, TAXA_CUSTODIA, TAXA_COBRANCA,\n"
-        "VALOR_COMISSAO, VALORREC, TAXA_ADM, DIAS_CREDITO, REPASSAR_VALOR_COMISSAO, MULTAREC, PIX_SITUACAO,\n"
-        "PIX_TXID, PIX_E2E, PIX_QRCODE)\n"
-        "values (:CARTEIRA, :COBRADOR, :CONFIRMADO, :CONTA, :DATA_CONFIRMACAO, :DATAREC, :DESCONTO,\n"
-        ":FORMA_PAGAMENTO, :JUROREC, :NUMDOC, :NUMREC, :PERC_COMISSAO, :RESPONSAVEL, :TAXA_CUSTODIA, :TAXA_COBRANCA,\n"
-        ":VALOR_COMISSAO, :VALORREC, :TAXA_ADM, :DIAS_CREDITO, :REPASSAR_VALOR_COMISSAO, :MULTAREC, :PIX_SITUACAO,\n"
-        ":PIX_TXID, :PIX_E2E, :PIX_QRCODE)");
-    db::TIBSQL QyReceber(FBancoDados, TRBaixa.get());
-    QyReceber.SQL().SetText(
-        "update RECEBER set COBRADOR = null, TAXA_COBRANCA_ATUAL = 0, PERC_COMISSAO_ATUAL = 0 where NUMDOC = :NUMDOC");
-    db::TIBSQL titulo(FBancoDados, TRBaixa.get());
-    titulo.SQL().SetText("select SITUACAO, coalesce(VALORREC, 0) VALORREC from RECEBER where NUMDOC = :NUMDOC with lock");
-    db::TIBSQL numero(FBancoDados, TRBaixa.get());
-    numero.SQL().SetText("select MAX(NUMREC)+1 as NUMREC from RECEBIMENTOS RB where RB.NUMDOC = :NUMDOC");
-
+    // The titles in one order, the same at every station (their numbers):
+    // stations settling some of the same titles, each in the order of its
+    // own list, take the first of them first, so that one waits for the
+    // other instead of each holding a title the other waits for.
     TPreservarLinha linha(cdsSelecao);
+    std::vector<std::string> ordem;
+    for (cdsSelecao.First(); !cdsSelecao.Eof(); cdsSelecao.Next())
+        ordem.push_back(cdsSelecao.FieldByName("NUMDOC")->AsString());
+    std::sort(ordem.begin(), ordem.end());
+    ordem.erase(std::unique(ordem.begin(), ordem.end()), ordem.end());
+
     if (Barra) {
         Barra->SetMax(cdsSelecao.RecordCount());
-        Barra->SetPosition(0);
         Barra->SetVisible(true);
     }
     if (Rotulo) Rotulo->SetVisible(true);
@@ -916,48 +928,76 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
         if (Barra) Barra->SetVisible(false);
     };
     FLancados.clear();
+    std::string numdoc;   // the title being written: a failure names it
     try {
-        db::TTransactionGuard guarda(*TRBaixa);
-        for (cdsSelecao.First(); !cdsSelecao.Eof(); cdsSelecao.Next()) {
-            const std::string numdoc = cdsSelecao.FieldByName("NUMDOC")->AsString();
-            try {
-                RepetirEmConflito(FBancoDados, *TRBaixa, "QUARV_BAIXA_TITULO", [&] {
-                    gravarRecebimento(QyRecebimentos, titulo, numero, FormaPagamento, Conta, Responsavel, Carteira,
-                                      forma.TaxaAdm, dias);
-                });
-            } catch (const rtl::Exception& e) {
-                // Nothing of this settlement stays (the guard undoes it);
-                // the PIX charge and the list are kept, so that trying
-                // again reuses a paid charge.
-                FLancados.clear();
-                log(numdoc, e.Message());
-                const auto* banco = dynamic_cast<const db::EIBError*>(&e);
-                if (banco && banco->IsUpdateConflict())
-                    throw rtl::Exception(rtl::Format("Erro na baixa do documento Nº '%s'.\r\rO documento está sendo "
-                                                     "quitado por outra estação. Tente novamente em instantes.",
-                                                     {numdoc}));
-                // The engine's text is named as such; this settlement's own
-                // refusal (settled or changed meanwhile) is said as it is.
-                if (!banco)
-                    throw rtl::Exception(
-                        rtl::Format("Erro na baixa do documento Nº '%s'.\r\r%s", {numdoc, e.Message()}));
-                throw rtl::Exception(rtl::Format("Erro na baixa do documento Nº '%s'.\r\rMensagem original:\r%s",
-                                                 {numdoc, e.Message()}));
+        // Another station writing a title of this list (or a row its receipts
+        // move) at the same moment undoes the whole settlement, letting go of
+        // every title it held, and it is written again from the first once
+        // that station ended.
+        RepetirTransacaoEmConflito(FBancoDados, [&](db::TIBTransaction& TRBaixa) {
+            FLancados.clear();
+            if (Barra) Barra->SetPosition(0);
+            MarcarQuitacao(TRBaixa, FBancoDados);
+            db::TIBSQL trava(FBancoDados, &TRBaixa);
+            trava.SQL().SetText("select NUMDOC from RECEBER where NUMDOC = :NUMDOC with lock");
+            for (const std::string& n : ordem) {
+                numdoc = n;
+                trava.ParamByName("NUMDOC")->SetAsString(n);
+                trava.ExecQuery();
+                trava.Close();
             }
-            try {
-                QyReceber.ParamByName("NUMDOC")->SetAsString(numdoc);
-                QyReceber.ExecQuery();
-                GravarLogTabela(*TRBaixa, "RECEBER", numdoc, "A", FUsuario, FSupervisor, "");
-            } catch (const rtl::Exception& e) {
-                FLancados.clear();
-                log(numdoc, e.Message());
-                throw rtl::Exception(rtl::Format("Erro na quitação do documento Nº %s. Mensagem: %s",
-                                                 {numdoc, e.Message()}));
+            db::TIBSQL QyRecebimentos(FBancoDados, &TRBaixa);
+            QyRecebimentos.SQL().SetText(
+                "insert into RECEBIMENTOS (CARTEIRA, COBRADOR, CONFIRMADO, CONTA, DATA_CONFIRMACAO, DATAREC, DESCONTO,\n"
+                "FORMA_PAGAMENTO, JUROREC, NUMDOC, NUMREC, PERC_COMISSAO, RESPONSAVEL, TAXA_CUSTODIA, TAXA_COBRANCA,\n"
+                "VALOR_COMISSAO, VALORREC, TAXA_ADM, DIAS_CREDITO, REPASSAR_VALOR_COMISSAO, MULTAREC, PIX_SITUACAO,\n"
+                "PIX_TXID, PIX_E2E, PIX_QRCODE)\n"
+                "values (:CARTEIRA, :COBRADOR, :CONFIRMADO, :CONTA, :DATA_CONFIRMACAO, :DATAREC, :DESCONTO,\n"
+                ":FORMA_PAGAMENTO, :JUROREC, :NUMDOC, :NUMREC, :PERC_COMISSAO, :RESPONSAVEL, :TAXA_CUSTODIA, "
+                ":TAXA_COBRANCA,\n"
+                ":VALOR_COMISSAO, :VALORREC, :TAXA_ADM, :DIAS_CREDITO, :REPASSAR_VALOR_COMISSAO, :MULTAREC, "
+                ":PIX_SITUACAO,\n"
+                ":PIX_TXID, :PIX_E2E, :PIX_QRCODE)");
+            db::TIBSQL QyReceber(FBancoDados, &TRBaixa);
+            QyReceber.SQL().SetText("update RECEBER set COBRADOR = null, TAXA_COBRANCA_ATUAL = 0, "
+                                    "PERC_COMISSAO_ATUAL = 0 where NUMDOC = :NUMDOC");
+            db::TIBSQL titulo(FBancoDados, &TRBaixa);
+            titulo.SQL().SetText("select SITUACAO, coalesce(VALORREC, 0) VALORREC from RECEBER where NUMDOC = :NUMDOC");
+            db::TIBSQL numero(FBancoDados, &TRBaixa);
+            numero.SQL().SetText("select MAX(NUMREC)+1 as NUMREC from RECEBIMENTOS RB where RB.NUMDOC = :NUMDOC");
+            for (cdsSelecao.First(); !cdsSelecao.Eof(); cdsSelecao.Next()) {
+                numdoc = cdsSelecao.FieldByName("NUMDOC")->AsString();
+                gravarRecebimento(QyRecebimentos, titulo, numero, FormaPagamento, Conta, Responsavel, Carteira,
+                                  forma.TaxaAdm, dias);
+                try {
+                    QyReceber.ParamByName("NUMDOC")->SetAsString(numdoc);
+                    QyReceber.ExecQuery();
+                    GravarLogTabela(TRBaixa, "RECEBER", numdoc, "A", FUsuario, FSupervisor, "");
+                } catch (const db::EIBError& e) {
+                    if (e.IsUpdateConflict()) throw;
+                    throw EQuitacaoTitulo(rtl::Format("Erro na quitação do documento Nº %s. Mensagem: %s",
+                                                      {numdoc, e.Message()}));
+                }
+                if (Barra) Barra->StepBy(1);
+                ui::Application().ProcessMessages();
             }
-            if (Barra) Barra->StepBy(1);
-            ui::Application().ProcessMessages();
-        }
-        guarda.Commit();
+        });
+    } catch (const rtl::Exception& e) {
+        // Nothing of this settlement stays; the PIX charge and the list are
+        // kept, so that trying again reuses a paid charge.
+        FLancados.clear();
+        esconder();
+        log(numdoc, e.Message());
+        if (dynamic_cast<const EQuitacaoTitulo*>(&e)) throw;
+        const auto* banco = dynamic_cast<const db::EIBError*>(&e);
+        if (banco && banco->IsUpdateConflict())
+            throw rtl::Exception(rtl::Format("Erro na baixa do documento Nº '%s'.\r\r%s",
+                                             {numdoc, TituloEmUso(*banco, FBancoDados)}));
+        // The engine's text is named as such; this settlement's own
+        // refusal (settled or changed meanwhile) is said as it is.
+        if (!banco) throw rtl::Exception(rtl::Format("Erro na baixa do documento Nº '%s'.\r\r%s", {numdoc, e.Message()}));
+        throw rtl::Exception(rtl::Format("Erro na baixa do documento Nº '%s'.\r\rMensagem original:\r%s",
+                                         {numdoc, e.Message()}));
     } catch (...) {
         esconder();
         throw;

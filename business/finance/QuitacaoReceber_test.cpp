@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <latch>
 #include <thread>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "common/MenuPrincipal.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/PastasTeste.h"
+#include "framework/Bloqueios.h"
 #include "framework/EdicaoData.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/filtroCliente.h"
@@ -783,12 +785,22 @@ protected:
         Executar(bdA, {"insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, SITUACAO, FORMAPAGTO) "
                        "values ('00000001', 501, current_date - 5, current_date + 10, 100, 0, 5)"});
     }
-    static std::unique_ptr<TDMQuitacaoReceber> Estacao(db::TIBDatabase& bd) {
+    // A station's settlement of the titles, in the order of its list.
+    static std::unique_ptr<TDMQuitacaoReceber> Estacao(db::TIBDatabase& bd,
+                                                       std::initializer_list<const char*> titulos = {"00000001"}) {
         auto dm = std::make_unique<TDMQuitacaoReceber>(nullptr, &bd);
         dm->NovaQuitacao();
         dm->ValidarDataQuitacao(rtl::Date());
-        dm->AdicionarTitulo("00000001");
+        for (const char* t : titulos) dm->AdicionarTitulo(t);
         return dm;
+    }
+    static std::string RecusaInteira(TDMQuitacaoReceber& dm) {
+        try {
+            dm.Executar(1, 99999, 7, "", false, false);
+        } catch (const rtl::Exception& e) {
+            return e.Message();
+        }
+        return "posted";
     }
     static std::string Recusa(TDMQuitacaoReceber& dm) {
         try {
@@ -799,16 +811,7 @@ protected:
         return "posted";
     }
     // Another station's connection to the same database.
-    void TerceiraEstacao(db::TIBDatabase& outra) {
-        outra.DatabaseName = bdA.DatabaseName;
-        TOpcoesBaseDados o;
-        auto s = db::test::ServerSettings();
-        o.Usuario = s["QUARV_FB_USER"];
-        o.Senha = s["QUARV_FB_PASSWORD"];
-        o.GravacaoForcada = false;
-        AplicarOpcoes(outra, o);
-        outra.Open();
-    }
+    void TerceiraEstacao(db::TIBDatabase& outra) { teste::OutraEstacaoNoServidor(outra, bdA); }
     TUsuario usuarioAntes;
     db::TIBDatabase bdA, bdB;
 };
@@ -817,16 +820,29 @@ TEST_F(QuitacaoDuasEstacoes, OnePostsTheOtherIsRefused) {
     Titulo();
     auto a = Estacao(bdA);
     auto b = Estacao(bdB);
-    // Held by a third station: refused, nothing written.
-    {
+    // Held by a third station, which edits it or settles it: refused, told
+    // which of the two, nothing written.
+    for (const bool quitando : {false, true}) {
         db::TIBDatabase outra;
         TerceiraEstacao(outra);
         auto tr = NovaTransacao(&outra);
         db::TIBSQL q(&outra, tr.get());
-        q.SQL().SetText("update RECEBER set HISTORICO = 'OUTRA' where NUMDOC = '00000001'");
-        tr->StartTransaction();
+        tr->StartTransaction();   // transaction by hand: the other station's write, still going on
+        if (quitando) {
+            MarcarQuitacao(*tr, &outra);
+            q.SQL().SetText("select NUMDOC from RECEBER where NUMDOC = '00000001' with lock");
+        } else {
+            q.SQL().SetText("update RECEBER set HISTORICO = 'OUTRA' where NUMDOC = '00000001'");
+        }
         q.ExecQuery();
-        EXPECT_EQ(Recusa(*a), "Erro na baixa do documento Nº '00000001'.");
+        q.Close();
+        const std::string recusa = RecusaInteira(*a);
+        EXPECT_EQ(recusa.substr(0, recusa.find('\r', 50)),
+                  std::string("Erro na baixa do documento Nº '00000001'.\r\rO documento ") +
+                      (quitando ? "está sendo quitado por outra estação. Tente novamente em instantes."
+                                : "está em edição em outra estação. Tente novamente quando ela gravar ou desistir "
+                                  "da edição."));
+        if (!quitando) EXPECT_NE(recusa.find("\rBloqueado pelo"), std::string::npos) << recusa;
         tr->Rollback();
         outra.Close();
     }
@@ -869,6 +885,46 @@ TEST_F(QuitacaoDuasEstacoes, AtTheSameMomentOneReceiptAndAPlainMessage) {
                         "estação enquanto esta quitação era feita. Nada foi gravado.");
     EXPECT_EQ(teste::Valor(bdB, "select count(*) || ':' || min(RESPONSAVEL) from RECEBIMENTOS"), "1:8");
     EXPECT_EQ(teste::Valor(bdB, "select SITUACAO || ':' || VALORREC from RECEBER"), "1:100.0000");
+}
+
+// Two stations settling the same two titles at once, each in the order of
+// its own list: one settles both, the other waits for it and is told in
+// plain words that they were settled meanwhile, writing nothing. A receipt
+// each, all of one station.
+TEST_F(QuitacaoDuasEstacoes, TwoStationsSettlingTheSameTitlesInOppositeOrders) {
+    Titulo();
+    Executar(bdA, {"insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, SITUACAO, FORMAPAGTO) "
+                   "values ('00000002', 501, current_date - 5, current_date + 10, 100, 0, 5)",
+                   // Each receipt takes a moment to write, as on a busy
+                   // network: the two settlements overlap.
+                   "create or alter trigger TESTE_RECEBIMENTO_LENTO for RECEBIMENTOS after insert as "
+                   "declare variable i integer = 0; begin while (i < 400000) do i = i + 1; end"});
+    auto a = Estacao(bdA, {"00000001", "00000002"});
+    auto b = Estacao(bdB, {"00000002", "00000001"});
+    std::latch largada(2);
+    auto quitar = [&largada](TDMQuitacaoReceber& dm, int responsavel, std::string& erro) {
+        largada.arrive_and_wait();
+        try {
+            dm.Executar(1, 99999, responsavel, "", false, false);
+        } catch (const rtl::Exception& e) {
+            erro = e.Message();
+        }
+    };
+    std::string erroA, erroB;
+    std::thread estacaoA(quitar, std::ref(*a), 7, std::ref(erroA));
+    std::thread estacaoB(quitar, std::ref(*b), 8, std::ref(erroB));
+    estacaoA.join();
+    estacaoB.join();
+    Executar(bdA, {"drop trigger TESTE_RECEBIMENTO_LENTO"});
+    EXPECT_NE(erroA.empty(), erroB.empty()) << "A: " << erroA << "\nB: " << erroB;
+    const std::string& erro = erroA.empty() ? erroB : erroA;
+    EXPECT_NE(erro.find("foi quitado por outra estação enquanto esta quitação era feita. Nada foi gravado."),
+              std::string::npos)
+        << erro;
+    EXPECT_EQ(teste::Valor(bdA, "select count(*) || ':' || count(distinct RESPONSAVEL) || ':' || sum(VALORREC) "
+                                "from RECEBIMENTOS"),
+              "2:1:200.0000");
+    EXPECT_EQ(teste::Valor(bdA, "select list(SITUACAO) from RECEBER"), "1,1");
 }
 
 // As the users meet it: the title typed in the receivables window of one
