@@ -98,22 +98,22 @@ void TConfigWebServices::LerLinkURLHomologacao(const TIniCidades& ini, std::stri
     Homologacao.LinkURL = ini.ReadString(secao, "HomLinkURL", "");
 }
 void TConfigWebServices::LerNameSpaceProducao(const TIniCidades& ini, std::string_view secao) {
-    Producao.NameSpace = ini.ReadString(secao, "ProNameSpace", "");
+    Producao.NameSpace = rtl::Trim(ini.ReadString(secao, "ProNameSpace", ""));
 }
 void TConfigWebServices::LerNameSpaceHomologacao(const TIniCidades& ini, std::string_view secao) {
-    Homologacao.NameSpace = ini.ReadString(secao, "HomNameSpace", "");
+    Homologacao.NameSpace = rtl::Trim(ini.ReadString(secao, "HomNameSpace", ""));
 }
 void TConfigWebServices::LerXMLNameSpaceProducao(const TIniCidades& ini, std::string_view secao) {
-    Producao.XMLNameSpace = ini.ReadString(secao, "ProXMLNameSpace", "");
+    Producao.XMLNameSpace = rtl::Trim(ini.ReadString(secao, "ProXMLNameSpace", ""));
 }
 void TConfigWebServices::LerXMLNameSpaceHomologacao(const TIniCidades& ini, std::string_view secao) {
-    Homologacao.XMLNameSpace = ini.ReadString(secao, "HomXMLNameSpace", "");
+    Homologacao.XMLNameSpace = rtl::Trim(ini.ReadString(secao, "HomXMLNameSpace", ""));
 }
 void TConfigWebServices::LerSoapActionProducao(const TIniCidades& ini, std::string_view secao) {
-    Producao.SoapAction = ini.ReadString(secao, "ProSoapAction", "");
+    Producao.SoapAction = rtl::Trim(ini.ReadString(secao, "ProSoapAction", ""));
 }
 void TConfigWebServices::LerSoapActionHomologacao(const TIniCidades& ini, std::string_view secao) {
-    Homologacao.SoapAction = ini.ReadString(secao, "HomSoapAction", "");
+    Homologacao.SoapAction = rtl::Trim(ini.ReadString(secao, "HomSoapAction", ""));
 }
 
 // ---- Messages -----------------------------------------------------------------------

@@ -22,6 +22,7 @@
 //   EnviarLoteAssincrono ...      ServicoRecepcionar ... (offered services)
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fiscal/nfse/REZoNFSeXConversao.h"
 #include "fiscal/nfse/REZoNFSeXWebservicesResponse.h"
@@ -162,6 +163,20 @@ struct TWebserviceInfo {
     std::string ConsultarSeqRps;
 };
 
+// A key of the city table that a member reads besides the addresses and the
+// three namespace keys (its own name, or a parameter of the row's Params),
+// one for each environment, as the parameters window asks for it.
+struct TChavePropria {
+    std::string Pro, Hom;             // "ProNameSpaceEL"/"HomNameSpaceEL"; a parameter's name
+    std::string Rotulo;               // the member's words for it
+    std::string ValorPro, ValorHom;   // what the table gives
+    bool Parametro = false;           // a parameter of Params, not a key of its own (Pro
+                                      // and Hom the same name: one value for both)
+    bool SemEsquema = false;          // a host and path given without "http://"
+    bool Texto = false;               // a code, not an address: any text but blanks
+    bool Exigida = true;              // without it the member cannot build its messages
+};
+
 class TConfigWebServices {
 public:
     std::string VersaoDados;
@@ -175,9 +190,15 @@ public:
     bool ExigeNameSpace = false;      // ProNameSpace / HomNameSpace
     bool ExigeXMLNameSpace = false;   // ProXMLNameSpace / HomXMLNameSpace
     bool ExigeSoapAction = false;     // ProSoapAction / HomSoapAction
+    // The keys it reads where it has a value of its own when the table
+    // gives none: asked for in the window, not required.
+    bool LeNameSpace = false, LeXMLNameSpace = false, LeSoapAction = false;
     // The member's own words for a key it asks for, as the parameters
     // window labels it ("" the window's own).
     std::string RotuloNameSpace, RotuloXMLNameSpace, RotuloSoapAction;
+    // The member's keys of its own (set by its Configuracao or as it reads
+    // the city table).
+    std::vector<TChavePropria> ChavesProprias;
 
     // The 23 addresses of one environment ("Pro"/"Hom" + operation; every one
     // but Recepcionar defaults to Recepcionar).

@@ -250,7 +250,12 @@ bool TREZoNFSeXProvider::ConferirTabela(TNFSeWebserviceResponse& r, TServicoNFSe
     exigir(w.ExigeNameSpace, w.Producao.NameSpace, w.Homologacao.NameSpace, "NameSpace");
     exigir(w.ExigeXMLNameSpace, w.Producao.XMLNameSpace, w.Homologacao.XMLNameSpace, "XMLNameSpace");
     exigir(w.ExigeSoapAction, w.Producao.SoapAction, w.Homologacao.SoapAction, "SoapAction");
-    for (const std::string& k : ChavesPropriasQueFaltam(homologacao)) faltam += (faltam.empty() ? "" : ", ") + k;
+    for (const TChavePropria& k : w.ChavesProprias) {
+        const std::string v = rtl::Trim(homologacao && !rtl::Trim(k.ValorHom).empty() ? k.ValorHom : k.ValorPro);
+        const bool ok = k.Texto ? !v.empty() : EnderecoAbsoluto(k.SemEsquema && !v.empty() ? "http://" + v : v);
+        if (k.Exigida && !ok)
+            faltam += (faltam.empty() ? "" : ", ") + (homologacao ? k.Hom : k.Pro);
+    }
     if (faltam.empty()) return true;
     r.Erros.Adicionar("X011", "A tabela de municípios não informa, para " + cidade + " (provedor " + g.xProvedor() +
                                   "), " + faltam + ": informe-o em Parâmetros › NFS-e.");

@@ -236,9 +236,6 @@ public:
     // is built: its address (unless only the message is built) and the keys
     // the member cannot do without; "X010" or "X011" naming them otherwise.
     bool ConferirTabela(TNFSeWebserviceResponse& resposta, TServicoNFSe servico, bool comEndereco = true);
-    // The member's own keys of the city table it cannot do without that the
-    // table does not give, for the environment.
-    virtual std::vector<std::string> ChavesPropriasQueFaltam(bool /*homologacao*/) const { return {}; }
 
     TNotaFiscal* CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml);
     // The same for an element of a parsed answer: its text is kept and the

@@ -175,96 +175,149 @@ constexpr bool TabelaEmOrdem() {
 }
 static_assert(TabelaEmOrdem(), "as linhas seguem a ordem dos provedores");
 
-// The keys of the city table besides the addresses that each class cannot
-// do without (its messages' or its service's namespace, its SOAP action
-// base): without them the class would build or send what cannot stand.
-enum TChaveExigida : uint8_t { ckNameSpace = 1, ckXMLNameSpace = 2, ckSoapAction = 4 };
+// The keys of the city table besides the addresses that each class reads to
+// build a namespace, a schema location or a SOAP action: those it cannot do
+// without (without them it would build or send what cannot stand), and
+// those where it has a value of its own when the table gives none (asked
+// for all the same, so that no key a member reads goes unasked).
+enum TChaveExigida : uint8_t {
+    ckNameSpace = 1, ckXMLNameSpace = 2, ckSoapAction = 4,
+    lkNameSpace = 8, lkXMLNameSpace = 16, lkSoapAction = 32
+};
 struct TChavesDaClasse {
     std::string_view Classe;
     int Chaves;
 };
 constexpr TChavesDaClasse ChavesExigidas[] = {
+    {"TREZoNFSeProviderAbaco", lkNameSpace},
+    {"TREZoNFSeProviderAbaco101", lkNameSpace},
+    {"TREZoNFSeProviderAbaco204", lkNameSpace},
     {"TREZoNFSeProviderABase201", ckNameSpace | ckXMLNameSpace},
-    {"TREZoNFSeProviderActcon201", ckNameSpace},
-    {"TREZoNFSeProviderActcon202", ckNameSpace},
+    {"TREZoNFSeProviderActcon201", ckNameSpace | ckXMLNameSpace | ckSoapAction},
+    {"TREZoNFSeProviderActcon202", ckNameSpace | ckXMLNameSpace | ckSoapAction},
     {"TREZoNFSeProviderAdm201", ckNameSpace | ckXMLNameSpace},
     {"TREZoNFSeProviderADPM203", ckNameSpace},
+    {"TREZoNFSeProviderAgili", ckXMLNameSpace},
     {"TREZoNFSeProviderAsten202", ckNameSpace},
     {"TREZoNFSeProviderBetha", ckXMLNameSpace},
     {"TREZoNFSeProviderBetha202", ckXMLNameSpace},
     {"TREZoNFSeProviderBHISS", ckNameSpace},
     {"TREZoNFSeProviderCenti202", ckXMLNameSpace | ckSoapAction},
+    {"TREZoNFSeProviderCTAConsult", lkNameSpace | lkXMLNameSpace},
     {"TREZoNFSeProviderDataSmart202", ckNameSpace},
     {"TREZoNFSeProviderDBSeller204", ckNameSpace},
-    {"TREZoNFSeProviderDeISS203", ckNameSpace},
+    {"TREZoNFSeProviderDeISS203", ckNameSpace | ckSoapAction},
     {"TREZoNFSeProviderDesenvolve203", ckNameSpace},
     {"TREZoNFSeProviderDigifred200", ckNameSpace},
+    {"TREZoNFSeProvidereGoverneISS", lkNameSpace},
     {"TREZoNFSeProviderEL", ckXMLNameSpace},
     {"TREZoNFSeProviderEL204", ckNameSpace},
     {"TREZoNFSeProviderEloTech203", ckXMLNameSpace},
+    {"TREZoNFSeProviderEquiplano", lkNameSpace | lkXMLNameSpace},
+    {"TREZoNFSeProvidereReceita202", ckNameSpace | ckSoapAction},
     {"TREZoNFSeProviderEtherium203", ckNameSpace},
     {"TREZoNFSeProviderEtherium204", ckNameSpace},
     {"TREZoNFSeProviderfintelISS200", ckNameSpace},
-    {"TREZoNFSeProviderfintelISS202", ckNameSpace},
+    {"TREZoNFSeProviderfintelISS202", ckNameSpace | ckXMLNameSpace},
     {"TREZoNFSeProviderFiorilli200", ckNameSpace},
     {"TREZoNFSeProviderFisco203", ckNameSpace},
     {"TREZoNFSeProviderFuturize202", ckNameSpace},
+    {"TREZoNFSeProviderGeisWeb", lkXMLNameSpace},
     {"TREZoNFSeProviderGestaoISS202", ckNameSpace},
     {"TREZoNFSeProviderGinfes", ckNameSpace | ckXMLNameSpace},
     {"TREZoNFSeProviderGiss204", ckNameSpace | ckXMLNameSpace},
     {"TREZoNFSeProviderGovDigital200", ckNameSpace},
     {"TREZoNFSeProviderGovDigital201", ckNameSpace},
+    {"TREZoNFSeProviderGoverna", lkXMLNameSpace},
     {"TREZoNFSeProvideriiBrasil204", ckNameSpace},
     {"TREZoNFSeProviderIPM204", ckNameSpace},
     {"TREZoNFSeProviderIsaneto203", ckNameSpace},
+    {"TREZoNFSeProviderISSBarueri", lkXMLNameSpace},
     {"TREZoNFSeProviderISSCamacari201", ckNameSpace},
-    {"TREZoNFSeProviderISSCampinas", ckNameSpace},
+    {"TREZoNFSeProviderISSCambe", lkXMLNameSpace},
+    {"TREZoNFSeProviderISSCampinas", ckNameSpace | lkXMLNameSpace},
+    {"TREZoNFSeProviderISSCuritiba", lkNameSpace | lkXMLNameSpace},
+    {"TREZoNFSeProviderISSDigital200", ckNameSpace},
     {"TREZoNFSeProviderISSDSF", ckNameSpace | ckXMLNameSpace},
     {"TREZoNFSeProviderISSe201", ckSoapAction},
     {"TREZoNFSeProviderISSFortaleza", ckNameSpace | ckXMLNameSpace},
     {"TREZoNFSeProviderISSGoiania200", ckNameSpace | ckXMLNameSpace},
-    {"TREZoNFSeProviderISSIntel", ckNameSpace},
+    {"TREZoNFSeProviderISSIntel", ckNameSpace | ckSoapAction},
     {"TREZoNFSeProviderISSLegal203", ckNameSpace},
+    {"TREZoNFSeProviderISSLencois", lkNameSpace},
     {"TREZoNFSeProviderISSNatal", ckNameSpace},
     {"TREZoNFSeProviderISSNet", ckNameSpace | ckXMLNameSpace},
     {"TREZoNFSeProviderISSNet204", ckNameSpace},
     {"TREZoNFSeProviderISSPortoVelho200", ckNameSpace},
+    {"TREZoNFSeProviderISSRecife", lkNameSpace | lkXMLNameSpace},
+    {"TREZoNFSeProviderISSRio", lkNameSpace | lkXMLNameSpace},
     {"TREZoNFSeProviderISSSJP", ckNameSpace | ckXMLNameSpace},
+    {"TREZoNFSeProviderKalana", lkNameSpace},
     {"TREZoNFSeProviderLibre204", ckNameSpace},
+    {"TREZoNFSeProviderLink3200", ckNameSpace},
     {"TREZoNFSeProviderMegaSoft200", ckNameSpace | ckXMLNameSpace},
     {"TREZoNFSeProviderMetropolisWeb", ckNameSpace},
     {"TREZoNFSeProviderMitra200", ckXMLNameSpace},
     {"TREZoNFSeProviderModernizacaoPublica202", ckNameSpace},
     {"TREZoNFSeProviderNEAInformatica200", ckNameSpace},
+    {"TREZoNFSeProviderNFEletronica", lkNameSpace},
+    {"TREZoNFSeProviderNFSeBrasil", ckXMLNameSpace},
+    {"TREZoNFSeProviderNotaInteligente200", ckNameSpace},
+    {"TREZoNFSeProviderPriMax", lkSoapAction},
     {"TREZoNFSeProviderProdata201", ckNameSpace},
     {"TREZoNFSeProviderPRODAUB204", ckNameSpace},
     {"TREZoNFSeProviderPronim", ckNameSpace},
     {"TREZoNFSeProviderPronim202", ckNameSpace},
     {"TREZoNFSeProviderPronim203", ckNameSpace},
-    {"TREZoNFSeProviderPublica", ckNameSpace},
+    {"TREZoNFSeProviderPublica", ckNameSpace | lkXMLNameSpace},
     {"TREZoNFSeProviderRLZ203", ckNameSpace},
     {"TREZoNFSeProviderSaatri201", ckNameSpace},
     {"TREZoNFSeProviderSaatri203", ckNameSpace},
     {"TREZoNFSeProviderSafeWeb200", ckNameSpace},
     {"TREZoNFSeProviderSH3200", ckNameSpace},
-    {"TREZoNFSeProviderSiam200", ckNameSpace},
+    {"TREZoNFSeProviderSiam200", ckNameSpace | lkXMLNameSpace},
     {"TREZoNFSeProviderSiapNet200", ckNameSpace},
-    {"TREZoNFSeProviderSiat", ckNameSpace},
+    {"TREZoNFSeProviderSiat", ckNameSpace | lkXMLNameSpace},
     {"TREZoNFSeProviderSigCorp203", ckNameSpace},
-    {"TREZoNFSeProviderSigCorp204", ckNameSpace},
+    {"TREZoNFSeProviderSigCorp204", ckNameSpace | lkSoapAction},
+    {"TREZoNFSeProviderSigep200", ckNameSpace},
+    {"TREZoNFSeProviderSigISS", lkSoapAction},
+    {"TREZoNFSeProviderSigISS101", lkSoapAction},
+    {"TREZoNFSeProviderSigISS103", lkSoapAction},
+    {"TREZoNFSeProviderSimple", lkXMLNameSpace},
     {"TREZoNFSeProviderSimplISS", ckNameSpace | ckXMLNameSpace},
     {"TREZoNFSeProviderSimplISS203", ckNameSpace},
-    {"TREZoNFSeProviderSintese204", ckNameSpace},
+    {"TREZoNFSeProviderSintese204", ckNameSpace | lkSoapAction},
     {"TREZoNFSeProviderSisPMJP202", ckNameSpace},
+    {"TREZoNFSeProviderSmarAPD", lkNameSpace},
     {"TREZoNFSeProviderSpeedGov", ckXMLNameSpace},
     {"TREZoNFSeProviderSSInformatica203", ckNameSpace},
     {"TREZoNFSeProviderSudoeste202", ckNameSpace},
+    {"TREZoNFSeProviderSystemPro201", ckNameSpace},
+    {"TREZoNFSeProviderTecnos201", ckNameSpace | lkXMLNameSpace},
+    {"TREZoNFSeProviderThema", ckNameSpace},
     {"TREZoNFSeProviderTinus", ckXMLNameSpace},
+    {"TREZoNFSeProviderTiplan", ckNameSpace},
     {"TREZoNFSeProviderTributus204", ckNameSpace},
+    {"TREZoNFSeProviderVersaTecnologia201", ckNameSpace | ckXMLNameSpace},
+    {"TREZoNFSeProviderVersaTecnologia202", ckNameSpace | ckXMLNameSpace},
     {"TREZoNFSeProviderVirtual202", ckNameSpace},
-    {"TREZoNFSeProviderWebISS", ckXMLNameSpace},
+    {"TREZoNFSeProviderWebISS", ckXMLNameSpace | ckNameSpace},
     {"TREZoNFSeProviderWebISS202", ckNameSpace},
 };
+
+constexpr bool ClasseDaTabela(std::string_view classe) {
+    for (const TLinhaProvedor& l : Tabela)
+        for (const TClasseVersao& c : l.Classes)
+            if (c.Classe == classe) return true;
+    return false;
+}
+constexpr bool ChavesDeClassesDaTabela() {
+    for (const TChavesDaClasse& c : ChavesExigidas)
+        if (!ClasseDaTabela(c.Classe)) return false;
+    return true;
+}
+static_assert(ChavesDeClassesDaTabela(), "as chaves nomeiam classes da tabela");
 
 // The members whose messages follow an ABRASF layout and that carry no
 // schema of their own: their messages are validated, before they are sent,
@@ -305,6 +358,16 @@ std::string TREZoNFSeXProviderManager::NomeClasse(TnfseProvedor provedor, TVersa
     return {};
 }
 
+std::vector<TREZoNFSeXProviderManager::TClasseDoProvedor> TREZoNFSeXProviderManager::Classes() {
+    std::vector<TClasseDoProvedor> r;
+    for (const TLinhaProvedor& l : Tabela)
+        for (const TClasseVersao& c : l.Classes) {
+            if (c.Classe.empty()) break;
+            r.push_back({l.Provedor, c.Versao, std::string(c.Classe)});
+        }
+    return r;
+}
+
 void TREZoNFSeXProviderManager::RegistrarClasse(std::string nomeClasse, TFabricaProvedor fabrica) {
     std::lock_guard<std::mutex> t(Trava());
     Registro()[std::move(nomeClasse)] = std::move(fabrica);
@@ -334,6 +397,9 @@ TProvedorNFSePtr TREZoNFSeXProviderManager::ObterProvedor(TREZoNFSeX& componente
             w.ExigeNameSpace = c.Chaves & ckNameSpace;
             w.ExigeXMLNameSpace = c.Chaves & ckXMLNameSpace;
             w.ExigeSoapAction = c.Chaves & ckSoapAction;
+            w.LeNameSpace = c.Chaves & lkNameSpace;
+            w.LeXMLNameSpace = c.Chaves & lkXMLNameSpace;
+            w.LeSoapAction = c.Chaves & lkSoapAction;
         }
     for (const TSchemaABRASF& s : SchemasABRASF)
         if (s.Classe == classe && !p->SchemasDisponiveis) {

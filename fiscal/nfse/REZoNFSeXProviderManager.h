@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fiscal/nfse/REZoNFSeXConversao.h"
 #include "fiscal/nfse/REZoNFSeXProvider.h"
@@ -30,6 +31,15 @@ public:
     // Registers (or replaces) the factory of a provider class.
     static void RegistrarClasse(std::string nomeClasse, TFabricaProvedor fabrica);
     static bool ClasseRegistrada(std::string_view nomeClasse);
+
+    // Every class of the table with its provider and version (-1: the one
+    // class of every version of its provider), in the table's order.
+    struct TClasseDoProvedor {
+        TnfseProvedor Provedor;
+        int Versao;
+        std::string Classe;
+    };
+    static std::vector<TClasseDoProvedor> Classes();
 };
 
 // Registers a provider class T (constructed with the component) by name.

@@ -14,6 +14,7 @@
 #include "platform/rtl/Hash.h"
 #include "platform/rtl/Segredos.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/xml/Certificate.h"
 #include "platform/xml/Xml.h"
 
@@ -522,44 +523,51 @@ namespace {
 
 bool LetraAscii(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// The text's character references and the five entities replaced, once.
+// The text with every reference decoded once: the five named entities and
+// the character references, decimal and hexadecimal (an unknown or broken
+// one stays as it is).
 std::string SemEntidades(std::string_view t) {
     static constexpr std::pair<std::string_view, char> Entidades[] = {
         {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&amp;", '&'}};
     std::string r;
     r.reserve(t.size());
     for (size_t i = 0; i < t.size();) {
+        if (t[i] != '&') {
+            r += t[i++];
+            continue;
+        }
         bool trocou = false;
-        if (t[i] == '&')
-            for (const auto& [nome, c] : Entidades)
-                if (t.substr(i, nome.size()) == nome) {
-                    r += c;
-                    i += nome.size();
-                    trocou = true;
-                    break;
-                }
-        if (!trocou) r += t[i++];
+        for (const auto& [nome, c] : Entidades)
+            if (t.substr(i, nome.size()) == nome) {
+                r += c;
+                i += nome.size();
+                trocou = true;
+                break;
+            }
+        if (trocou) continue;
+        const size_t fim = t.find(';', i);
+        if (t.substr(i, 2) == "&#" && fim != std::string_view::npos && fim - i <= 10) {
+            const bool hexa = i + 2 < t.size() && (t[i + 2] == 'x' || t[i + 2] == 'X');
+            const std::string_view digitos = t.substr(i + (hexa ? 3 : 2), fim - i - (hexa ? 3 : 2));
+            uint32_t codigo = 0;
+            bool ok = !digitos.empty();
+            for (char d : digitos) {
+                const int v = d >= '0' && d <= '9'                 ? d - '0'
+                              : hexa && d >= 'a' && d <= 'f'      ? d - 'a' + 10
+                              : hexa && d >= 'A' && d <= 'F'      ? d - 'A' + 10
+                                                                  : -1;
+                if (v < 0) ok = false;
+                else codigo = codigo * (hexa ? 16 : 10) + static_cast<uint32_t>(v);
+            }
+            if (ok && codigo > 0 && codigo <= 0x10FFFF && (codigo < 0xD800 || codigo > 0xDFFF)) {
+                rtl::utf8::Append(r, static_cast<char32_t>(codigo));
+                i = fim + 1;
+                continue;
+            }
+        }
+        r += t[i++];
     }
     return r;
-}
-
-// The value of the attribute whose name ends at `fim` (blanks, "=", a
-// quoted value); false when no value follows.
-bool ValorAtributo(std::string_view t, size_t fim, std::string& valor) {
-    size_t i = fim;
-    while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
-    if (i >= t.size() || t[i] != '=') return false;
-    ++i;
-    while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
-    if (i >= t.size() || (t[i] != '"' && t[i] != '\'')) return false;
-    const size_t f = t.find(t[i], i + 1);
-    if (f == std::string_view::npos) return false;
-    valor = SemEntidades(t.substr(i + 1, f - i - 1));
-    return true;
-}
-
-bool InicioDeAtributo(std::string_view t, size_t i) {
-    return i > 0 && std::isspace(static_cast<unsigned char>(t[i - 1]));
 }
 
 void Anotar(std::vector<TEnderecoInvalido>& r, std::string tipo, std::string valor) {
@@ -567,45 +575,112 @@ void Anotar(std::vector<TEnderecoInvalido>& r, std::string tipo, std::string val
     if (std::find(r.begin(), r.end(), e) == r.end()) r.push_back(std::move(e));
 }
 
-void ConferirTexto(std::string_view t, std::vector<TEnderecoInvalido>& r, int profundidade) {
-    std::string v;
-    // xmlns="…" and xmlns:p="…" (a default namespace left empty undeclares
-    // it, as XML allows; a prefix cannot be bound to nothing)
-    for (size_t i = t.find("xmlns"); i != std::string_view::npos; i = t.find("xmlns", i + 5)) {
-        if (!InicioDeAtributo(t, i)) continue;
-        size_t fim = i + 5;
-        const bool prefixado = fim < t.size() && t[fim] == ':';
-        if (prefixado)
-            while (fim < t.size() && !std::isspace(static_cast<unsigned char>(t[fim])) && t[fim] != '=') ++fim;
-        if (!ValorAtributo(t, fim, v)) continue;
-        if (rtl::Trim(v).empty() && !prefixado) continue;
+bool Branco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The attribute's value against what a namespace declaration or a schema
+// location must be.
+void ConferirAtributo(std::string_view nome, const std::string& v, std::vector<TEnderecoInvalido>& r) {
+    const size_t dois = nome.find(':');
+    const std::string_view local = dois == std::string_view::npos ? nome : nome.substr(dois + 1);
+    if (nome == "xmlns" || nome.starts_with("xmlns:")) {
+        // (a default namespace left empty undeclares it, as XML allows; a
+        // prefix cannot be bound to nothing)
+        if (rtl::Trim(v).empty() && nome == "xmlns") return;
         if (!NameSpaceAceitavel(v)) Anotar(r, "namespace", v);
+        return;
     }
-    // xsi:schemaLocation="ns local …" and xsi:noNamespaceSchemaLocation="local"
-    for (size_t i = t.find("chemaLocation"); i != std::string_view::npos; i = t.find("chemaLocation", i + 13)) {
-        if (i == 0 || (t[i - 1] != 's' && t[i - 1] != 'S')) continue;
-        const bool semNameSpace = i >= 12 && t.substr(i - 12, 11) == "noNamespace";
-        if (!ValorAtributo(t, i + 13, v)) continue;
-        for (char& c : v)
-            if (std::isspace(static_cast<unsigned char>(c))) c = ' ';
-        std::vector<std::string> partes;
-        for (const std::string& p : rtl::SplitString(rtl::Trim(v), " "))
-            if (!rtl::Trim(p).empty()) partes.push_back(rtl::Trim(p));
-        if (partes.empty() || (!semNameSpace && partes.size() % 2 != 0)) {
-            Anotar(r, "localização de schema", v);
-            continue;
+    const bool semNameSpace = local == "noNamespaceSchemaLocation";
+    if (local != "schemaLocation" && !semNameSpace) return;
+    std::string t = v;
+    for (char& c : t)
+        if (Branco(c)) c = ' ';
+    std::vector<std::string> partes;
+    for (const std::string& p : rtl::SplitString(rtl::Trim(t), " "))
+        if (!rtl::Trim(p).empty()) partes.push_back(rtl::Trim(p));
+    if (partes.empty() || (!semNameSpace && partes.size() % 2 != 0)) {
+        Anotar(r, "localização de schema", v);
+        return;
+    }
+    for (size_t k = 0; k < partes.size(); ++k) {
+        const std::string& p = partes[k];
+        const bool arquivo = semNameSpace || k % 2 == 1;
+        const bool ruim = arquivo ? (p[0] == '/' || (p.find("://") != std::string::npos && !EnderecoAbsoluto(p)))
+                                  : !NameSpaceAceitavel(p);
+        if (ruim) Anotar(r, arquivo ? "localização de schema" : "namespace", p);
+    }
+}
+
+// The attributes of the start tag t[i..] (after its name), up to its ">";
+// the position after it.
+size_t ConferirAtributos(std::string_view t, size_t i, std::vector<TEnderecoInvalido>& r) {
+    while (i < t.size()) {
+        while (i < t.size() && Branco(t[i])) ++i;
+        if (i >= t.size() || t[i] == '>' || t[i] == '/') break;
+        const size_t inicio = i;
+        while (i < t.size() && !Branco(t[i]) && t[i] != '=' && t[i] != '>' && t[i] != '/') ++i;
+        const std::string_view nome = t.substr(inicio, i - inicio);
+        while (i < t.size() && Branco(t[i])) ++i;
+        if (i >= t.size() || t[i] != '=') continue;   // a name without its value
+        ++i;
+        while (i < t.size() && Branco(t[i])) ++i;
+        if (i >= t.size() || (t[i] != '"' && t[i] != '\'')) break;   // not markup after all
+        const size_t f = t.find(t[i], i + 1);
+        if (f == std::string_view::npos) return t.size();
+        ConferirAtributo(nome, SemEntidades(t.substr(i + 1, f - i - 1)), r);
+        i = f + 1;
+    }
+    const size_t fim = t.find('>', i);
+    return fim == std::string_view::npos ? t.size() : fim + 1;
+}
+
+void ConferirTexto(std::string_view t, std::vector<TEnderecoInvalido>& r, int profundidade);
+
+// An element's text is read only when it is a message carried escaped
+// (escaped twice too): when, once decoded, it begins with markup.
+void ConferirConteudo(std::string_view conteudo, std::vector<TEnderecoInvalido>& r, int profundidade) {
+    if (profundidade >= 4) return;
+    const std::string_view aparado = rtl::TrimView(conteudo);
+    if (aparado.empty() || (aparado[0] != '<' && aparado[0] != '&')) return;
+    std::string d = aparado[0] == '<' ? std::string(aparado) : SemEntidades(aparado);
+    const std::string_view inicio = rtl::TrimView(d);
+    if (inicio.starts_with("<")) ConferirTexto(d, r, profundidade + 1);
+    else if (inicio.starts_with("&")) ConferirConteudo(d, r, profundidade + 1);
+}
+
+// The markup of the text: element and attribute names, namespace
+// declarations and schema locations; an element's text only where it is a
+// message carried escaped or in CDATA. A service description that quotes
+// markup as its text is its content, never read as markup.
+void ConferirTexto(std::string_view t, std::vector<TEnderecoInvalido>& r, int profundidade) {
+    size_t i = 0;
+    while (i < t.size()) {
+        const size_t lt = t.find('<', i);
+        if (lt == std::string_view::npos) {
+            ConferirConteudo(t.substr(i), r, profundidade);
+            return;
         }
-        for (size_t k = 0; k < partes.size(); ++k) {
-            const std::string& p = partes[k];
-            const bool local = semNameSpace || k % 2 == 1;
-            const bool ruim = local ? (p[0] == '/' || (p.find("://") != std::string::npos && !EnderecoAbsoluto(p)))
-                                    : !NameSpaceAceitavel(p);
-            if (ruim) Anotar(r, local ? "localização de schema" : "namespace", p);
+        if (lt > i) ConferirConteudo(t.substr(i, lt - i), r, profundidade);
+        const std::string_view resto = t.substr(lt);
+        if (resto.starts_with("<!--")) {
+            const size_t f = t.find("-->", lt + 4);
+            i = f == std::string_view::npos ? t.size() : f + 3;
+        } else if (resto.starts_with("<![CDATA[")) {
+            const size_t f = t.find("]]>", lt + 9);
+            const std::string_view dentro = t.substr(lt + 9, (f == std::string_view::npos ? t.size() : f) - lt - 9);
+            if (profundidade < 4 && rtl::TrimView(dentro).starts_with("<")) ConferirTexto(dentro, r, profundidade + 1);
+            i = f == std::string_view::npos ? t.size() : f + 3;
+        } else if (resto.starts_with("<?")) {
+            const size_t f = t.find("?>", lt + 2);
+            i = f == std::string_view::npos ? t.size() : f + 2;
+        } else if (resto.starts_with("<!") || resto.starts_with("</")) {
+            const size_t f = t.find('>', lt + 2);
+            i = f == std::string_view::npos ? t.size() : f + 1;
+        } else {
+            size_t n = lt + 1;
+            while (n < t.size() && !Branco(t[n]) && t[n] != '>' && t[n] != '/') ++n;
+            i = n == lt + 1 ? lt + 1 : ConferirAtributos(t, n, r);
         }
     }
-    // A message carried escaped (or escaped twice) is read as it arrives.
-    if (profundidade < 3 && (t.find("&lt;") != std::string_view::npos || t.find("&amp;lt;") != std::string_view::npos))
-        ConferirTexto(SemEntidades(t), r, profundidade + 1);
 }
 
 }  // namespace
@@ -641,6 +716,13 @@ bool NameSpaceAceitavel(std::string_view valor) {
     return std::isalnum(c) || c == '_' || c >= 0x80;
 }
 
+std::string JuntarUrl(std::string_view base, std::string_view resto) {
+    std::string b = rtl::Trim(base);
+    if (!resto.empty() && resto.front() == '/')
+        while (!b.empty() && b.back() == '/') b.pop_back();
+    return b + std::string(resto);
+}
+
 std::vector<TEnderecoInvalido> EnderecosInvalidos(std::string_view texto, std::string_view soapAction) {
     std::vector<TEnderecoInvalido> r;
     const std::string acao = rtl::Trim(soapAction);
@@ -664,31 +746,52 @@ void TREZoNFSeXWebservice::ConferirEnderecos(const std::string& soapAction) cons
     const TGeralConfNFSe& g = Configuracoes().Geral();
     const bool homologacao = Configuracoes().WebServices().AmbienteCodigo() == 2;
     const std::string a = homologacao ? "Hom" : "Pro";
-    // The key behind the value: the first of the keys it is built from that
-    // the table leaves empty or gives without its host (both when neither).
+    // The key behind the value: of the keys the member reads to build it
+    // (the SOAP action from its action base or its service's namespace, a
+    // namespace or schema location from the messages' or the service's
+    // namespace or a key of the member's own), those the table leaves empty
+    // or gives without a host; all of them when each has its value.
     auto chave = [&](const TEnderecoInvalido& e) {
-        std::vector<std::pair<const char*, std::string>> candidatas;
+        std::vector<std::pair<std::string, std::string>> candidatas;
         if (p) {
             const TConfigWebServices& w = p->ConfigWebServices();
-            const TWebserviceInfo& i = homologacao ? w.Homologacao : w.Producao;
-            auto valor = [&](const std::string& hom, const std::string& pro) { return rtl::Trim(hom).empty() ? pro : hom; };
-            const std::string xmlns = homologacao ? valor(i.XMLNameSpace, w.Producao.XMLNameSpace) : i.XMLNameSpace;
-            if (e.Tipo == "ação SOAP") candidatas.emplace_back("SoapAction", i.SoapAction);
-            else candidatas.emplace_back("XMLNameSpace", xmlns);
-            candidatas.emplace_back("NameSpace", i.NameSpace);
+            auto valor = [&](std::string TWebserviceInfo::*campo) {
+                const std::string hom = rtl::Trim(w.Homologacao.*campo);
+                return homologacao && !hom.empty() ? hom : rtl::Trim(w.Producao.*campo);
+            };
+            const bool ns = w.ExigeNameSpace || w.LeNameSpace, xmlns = w.ExigeXMLNameSpace || w.LeXMLNameSpace,
+                       acao = w.ExigeSoapAction || w.LeSoapAction;
+            if (e.Tipo == "ação SOAP") {
+                if (acao) candidatas.emplace_back(a + "SoapAction", valor(&TWebserviceInfo::SoapAction));
+            } else if (xmlns) {
+                candidatas.emplace_back(a + "XMLNameSpace", valor(&TWebserviceInfo::XMLNameSpace));
+            }
+            if (ns) candidatas.emplace_back(a + "NameSpace", valor(&TWebserviceInfo::NameSpace));
+            for (const TChavePropria& k : w.ChavesProprias) {
+                const std::string v = rtl::Trim(homologacao && !rtl::Trim(k.ValorHom).empty() ? k.ValorHom : k.ValorPro);
+                candidatas.emplace_back(homologacao ? k.Hom : k.Pro, k.SemEsquema && !v.empty() ? "http://" + v : v);
+            }
         }
-        for (const auto& [nome, valor] : candidatas)
-            if (!EnderecoAbsoluto(valor)) return a + nome;
-        std::string todas;
-        for (const auto& [nome, valor] : candidatas) todas += (todas.empty() ? "" : " ou ") + a + nome;
-        return todas.empty() ? a + "NameSpace" : todas;
+        std::string faltam, todas;
+        for (const auto& [nome, valor] : candidatas) {
+            if (!EnderecoAbsoluto(valor)) faltam += (faltam.empty() ? "" : ", ") + nome;
+            todas += (todas.empty() ? "" : " ou ") + nome;
+        }
+        return faltam.empty() ? todas : faltam;
     };
     std::string chaves, valores;
     for (const TEnderecoInvalido& e : ruins) {
         const std::string k = chave(e);
-        if (chaves.find(k) == std::string::npos) chaves += (chaves.empty() ? "" : ", ") + k;
+        if (!k.empty() && chaves.find(k) == std::string::npos) chaves += (chaves.empty() ? "" : ", ") + k;
         valores += (valores.empty() ? "" : ", ") + e.Tipo + " \"" + e.Valor + "\"";
     }
+    // (a value the member builds from no key of the table: nothing the
+    // user could give mends it)
+    if (chaves.empty())
+        throw ENFSeEnderecoInvalido("O provedor " + g.xProvedor() + " monta, para " + g.xMunicipio() + "/" + g.xUF() +
+                                    ", uma mensagem com " + valores +
+                                    " (vazio, sem a sua base ou sem o seu host), de nenhuma chave da tabela de "
+                                    "municípios; nada foi enviado.");
     throw ENFSeEnderecoInvalido("A tabela de municípios não informa, para " + g.xMunicipio() + "/" + g.xUF() +
                                 " (provedor " + g.xProvedor() + "), " + chaves +
                                 ": informe-o em Parâmetros › NFS-e. A mensagem sairia com " + valores +

@@ -48,6 +48,11 @@ bool EnderecoAbsoluto(std::string_view valor);
 // empty, not a path or fragment without its base ("/nfse.xsd", what a key
 // left empty leaves of "<key>/nfse.xsd"), not a scheme without its host.
 bool NameSpaceAceitavel(std::string_view valor);
+// A base the city table gives (a namespace, an action, an address) joined to
+// what a member puts after it: the base without its blanks and, when the
+// rest begins with "/", without its own closing "/" ("http://x/" and "/ws"
+// give "http://x/ws").
+std::string JuntarUrl(std::string_view base, std::string_view resto);
 // The namespaces and schema locations declared in the text, the messages it
 // carries escaped or in CDATA included (a schema location may name a file
 // beside its namespace, but not a path without its host), and the SOAP

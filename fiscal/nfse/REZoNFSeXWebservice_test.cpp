@@ -276,6 +276,18 @@ TEST(EnderecosDoEnvio, OsQueNaoSeSustentam) {
         {"<a xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"http://a.br/ns el-nfse.xsd\"/>", "", {}},
         {"<a xsi:schemaLocation=\"/nfse.xsd /WsNFe2/xsd/Lote.xsd\"/>", "",
          {"namespace /nfse.xsd", "localização de schema /WsNFe2/xsd/Lote.xsd"}},
+        // A service's description is text, whatever it quotes: in the
+        // message, in the message carried escaped and in CDATA.
+        {"<Lote xmlns=\"http://a.br/n\"><Discriminacao>conserto xmlns=\"/nfse.xsd\" e &lt; 5</Discriminacao></Lote>", "", {}},
+        {"<e><m>&lt;Lote xmlns=&quot;http://a.br/n&quot;&gt;&lt;D&gt;xmlns=&amp;quot;/nfse.xsd&amp;quot; "
+         "schemaLocation=&quot;/x.xsd&quot;&lt;/D&gt;&lt;/Lote&gt;</m></e>", "", {}},
+        {"<e><m><![CDATA[<Lote xmlns='http://a.br/n'><D>xmlns=\"/nfse.xsd\"</D></Lote>]]></m></e>", "", {}},
+        {"<!-- xmlns=\"/nfse.xsd\" --><a xmlns=\"http://a.br/n\"/>", "", {}},
+        // Markup escaped with character references, decimal and hexadecimal.
+        {"<e><m>&#60;Lote xmlns=&#34;/nfse.xsd&#34;/&#62;</m></e>", "", {"namespace /nfse.xsd"}},
+        {"<e><m>&#x3C;Lote xmlns=&#x22;http://&#x22;/&#x3E;</m></e>", "", {"namespace http://"}},
+        {"<e><m>&amp;#60;Lote xmlns:t=&amp;#34;/t.xsd&amp;#34;/&amp;#62;</m></e>", "", {"namespace /t.xsd"}},
+        {"<a xmlns=\"&#47;nfse.xsd\"/>", "", {"namespace /nfse.xsd"}},
     };
     for (const TCaso& c : casos) {
         std::vector<std::string> achados;
@@ -284,26 +296,57 @@ TEST(EnderecosDoEnvio, OsQueNaoSeSustentam) {
     }
 }
 
-// A request whose namespace cannot stand is refused before it leaves: the
-// key to give named, nothing sent or saved.
+// A request whose namespace cannot stand is refused before it leaves,
+// nothing sent or saved: the keys the member reads that the table leaves
+// empty named (the messages' namespace before the service's, the SOAP
+// action's base for an action), and a value built from no key said to be
+// so.
 TEST_F(NFSeFalhas, NameSpaceSemBaseRecusadoAntesDeSair) {
     TServidorCidade s;
     s.Rota("POST", "/ws", [](const auto&) { return TServidorCidade::Soap11("<r/>"); });
     a.UsarCidade(3550308, TabelaCidade(s.Url("/ws")));
     ASSERT_NE(a.Componente.Provider(), nullptr);
-    TREZoNFSeXWebserviceSoap11 w(&a.Componente, "text/xml", "POST", s.Url("/ws"), svRecepcionar);
-    try {
-        w.Executar("http://t.org/Acao", "<m><x>&lt;Lote xmlns=&quot;/nfse.xsd&quot;/&gt;</x></m>", {}, {});
-        ADD_FAILURE() << "sent";
-    } catch (const ENFSeEnderecoInvalido& e) {
-        EXPECT_EQ(std::string(e.what()), "A tabela de municípios não informa, para São Paulo/SP (provedor AEG), "
-                                         "HomXMLNameSpace: informe-o em Parâmetros › NFS-e. A mensagem sairia com "
-                                         "namespace \"/nfse.xsd\" (vazio, sem a sua base ou sem o seu host); nada foi "
-                                         "enviado.");
+    TConfigWebServices& cw = a.Componente.Provider()->ConfigWebServices();
+    struct TCaso {
+        bool LeNameSpace, LeXMLNameSpace, LeSoapAction;
+        std::string Acao, Esperado;
+    };
+    const std::string lote = "<m><x>&lt;Lote xmlns=&quot;/nfse.xsd&quot;/&gt;</x></m>";
+    for (const TCaso& c : std::vector<TCaso>{
+             {true, true, false, "http://t.org/Acao",
+              "A tabela de municípios não informa, para São Paulo/SP (provedor AEG), HomXMLNameSpace, HomNameSpace: "
+              "informe-o em Parâmetros › NFS-e. A mensagem sairia com namespace \"/nfse.xsd\" (vazio, sem a sua base "
+              "ou sem o seu host); nada foi enviado."},
+             {false, false, true, "https:///Acao",
+              "A tabela de municípios não informa, para São Paulo/SP (provedor AEG), HomSoapAction: informe-o em "
+              "Parâmetros › NFS-e. A mensagem sairia com ação SOAP \"https:///Acao\", namespace \"/nfse.xsd\" "
+              "(vazio, sem a sua base ou sem o seu host); nada foi enviado."},
+             {false, false, false, "http://t.org/Acao",
+              "O provedor AEG monta, para São Paulo/SP, uma mensagem com namespace \"/nfse.xsd\" (vazio, sem a sua "
+              "base ou sem o seu host), de nenhuma chave da tabela de municípios; nada foi enviado."}}) {
+        cw.LeNameSpace = c.LeNameSpace;
+        cw.LeXMLNameSpace = c.LeXMLNameSpace;
+        cw.LeSoapAction = c.LeSoapAction;
+        TREZoNFSeXWebserviceSoap11 w(&a.Componente, "text/xml", "POST", s.Url("/ws"), svRecepcionar);
+        try {
+            w.Executar(c.Acao, lote, {}, {});
+            ADD_FAILURE() << "sent";
+        } catch (const ENFSeEnderecoInvalido& e) {
+            EXPECT_EQ(std::string(e.what()), c.Esperado);
+        }
+        EXPECT_TRUE(w.Envio.empty());
     }
-    EXPECT_TRUE(w.Envio.empty());
     EXPECT_TRUE(s.Recebidas().empty());
     EXPECT_TRUE(a.Arquivos("-soap.xml").empty());
+}
+
+// A base typed with blanks around it or a closing "/" is joined to what a
+// member puts after it with one "/".
+TEST(EnderecosDoEnvio, BaseDigitadaComBarraFinal) {
+    EXPECT_EQ(JuntarUrl(" http://a.br/ ", "/xsd/n.xsd"), "http://a.br/xsd/n.xsd");
+    EXPECT_EQ(JuntarUrl("http://a.br//", "/ws/"), "http://a.br/ws/");
+    EXPECT_EQ(JuntarUrl("http://a.br/", "Acao"), "http://a.br/Acao");
+    EXPECT_EQ(JuntarUrl("", "/nfse.xsd"), "/nfse.xsd");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #pragma once
 // "Endereços da NFS-e": the production and homologation addresses of the
-// NFS-e provider of the company's city and, only where its member cannot do
-// without them, the service's namespace, the messages' namespace and the
-// SOAP action base. The dialog only edits the values; the parameters window
+// NFS-e provider of the company's city and every other key its member reads
+// to build its namespaces and actions: the service's namespace, the
+// messages' namespace, the SOAP action base (each only where the member
+// reads it) and the member's keys of its own. The dialog only edits the values; the parameters window
 // keeps them and writes them (into the user's city table file) when it saves.
 #include <string>
+#include <vector>
 
 #include "framework/UnitMDialogo.h"
 
@@ -27,6 +29,8 @@ public:
     ui::TEdit* edtNameSpace = nullptr;
     ui::TEdit* edtXMLNameSpace = nullptr;
     ui::TEdit* edtSoapAction = nullptr;
+    // The member's own keys ("edtChave1" …), made as they are needed.
+    std::vector<ui::TEdit*> edtOutras;
 
     // The values in the edits, the edits the member does not need hidden.
     void Mostrar(const TEnderecosNFSe& Enderecos, const std::string& Provedor);

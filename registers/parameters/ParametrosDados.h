@@ -61,14 +61,27 @@ struct TConfiguracaoConsultaServico {
 // The addresses of the NFS-e provider of a city as the city table gives
 // them, and the keys its member cannot do without: what the parameters
 // window shows and the user changes (kept in the user's table file).
+// A key of the city's row that its member reads besides those above (a key
+// of its own, or a parameter of the row's Params), one value for both
+// environments.
+struct TChaveEnderecoNFSe {
+    std::string Rotulo;        // the member's words for it
+    std::string Valor;         // as the table gives it (the production one, else the test one)
+    std::string ChavePro, ChaveHom;
+    bool Parametro = false;    // a parameter of Params
+};
 struct TEnderecosNFSe {
     std::string Producao, Homologacao;   // Pro/HomRecepcionar
     std::string NameSpace;               // the service's (Pro/HomNameSpace)
     std::string XMLNameSpace;            // the messages' (Pro/HomXMLNameSpace)
     std::string SoapAction;              // the SOAP action base (Pro/HomSoapAction)
+    // Asked for: every key the member reads; optional where it has a value of
+    // its own for an empty one.
     bool PedeNameSpace = false, PedeXMLNameSpace = false, PedeSoapAction = false;
+    bool NameSpaceOpcional = false, XMLNameSpaceOpcional = false, SoapActionOpcional = false;
     // The member's own label of each key asked for ("" the dialog's).
     std::string RotuloNameSpace, RotuloXMLNameSpace, RotuloSoapAction;
+    std::vector<TChaveEnderecoNFSe> Outras;
     bool Disponivel = false;             // false: the city has no provider (or the
                                          // fiscal services are not there)
 };

@@ -24,6 +24,7 @@
 #include "framework/Interfaces.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
 
 namespace quarv {
 
@@ -165,14 +166,43 @@ TEnderecosNFSe TServicosFiscaisParametros::EnderecosNFSe(int IBGE) {
     r.NameSpace = um(w.Producao.NameSpace, w.Homologacao.NameSpace);
     r.XMLNameSpace = um(w.Producao.XMLNameSpace, w.Homologacao.XMLNameSpace);
     r.SoapAction = um(w.Producao.SoapAction, w.Homologacao.SoapAction);
-    r.PedeNameSpace = w.ExigeNameSpace;
-    r.PedeXMLNameSpace = w.ExigeXMLNameSpace;
-    r.PedeSoapAction = w.ExigeSoapAction;
+    r.PedeNameSpace = w.ExigeNameSpace || w.LeNameSpace;
+    r.PedeXMLNameSpace = w.ExigeXMLNameSpace || w.LeXMLNameSpace;
+    r.PedeSoapAction = w.ExigeSoapAction || w.LeSoapAction;
+    r.NameSpaceOpcional = !w.ExigeNameSpace;
+    r.XMLNameSpaceOpcional = !w.ExigeXMLNameSpace;
+    r.SoapActionOpcional = !w.ExigeSoapAction;
     r.RotuloNameSpace = w.RotuloNameSpace;
     r.RotuloXMLNameSpace = w.RotuloXMLNameSpace;
     r.RotuloSoapAction = w.RotuloSoapAction;
+    for (const nfse::TChavePropria& k : w.ChavesProprias)
+        r.Outras.push_back({k.Rotulo, um(k.ValorPro, k.ValorHom), k.Pro, k.Hom, k.Parametro});
     return r;
 }
+
+namespace {
+
+// The row's Params with the parameter given its value (taken out when
+// empty), the others as they were.
+std::string ComParametro(const std::string& params, const std::string& nome, const std::string& valor) {
+    std::string r;
+    bool posto = false;
+    for (const std::string& p : rtl::SplitString(params, "|")) {
+        if (rtl::Trim(p).empty()) continue;
+        const std::string chave = rtl::Trim(p.substr(0, p.find(':')));
+        std::string item = p;
+        if (rtl::SameTextAscii(chave, nome)) {
+            if (posto || nfse::Aparar(valor).empty()) continue;
+            item = nome + ":" + std::string(nfse::Aparar(valor));
+            posto = true;
+        }
+        r += (r.empty() ? "" : "|") + item;
+    }
+    if (!posto && !nfse::Aparar(valor).empty()) r += (r.empty() ? "" : "|") + nome + ":" + std::string(nfse::Aparar(valor));
+    return r;
+}
+
+}  // namespace
 
 void TServicosFiscaisParametros::GravarEnderecosNFSe(int IBGE, const TEnderecosNFSe& e) {
     const TEnderecosNFSe atual = EnderecosNFSe(IBGE);
@@ -187,6 +217,20 @@ void TServicosFiscaisParametros::GravarEnderecosNFSe(int IBGE, const TEnderecosN
     if (atual.PedeNameSpace) mudou(e.NameSpace, atual.NameSpace, {"ProNameSpace", "HomNameSpace"});
     if (atual.PedeXMLNameSpace) mudou(e.XMLNameSpace, atual.XMLNameSpace, {"ProXMLNameSpace", "HomXMLNameSpace"});
     if (atual.PedeSoapAction) mudou(e.SoapAction, atual.SoapAction, {"ProSoapAction", "HomSoapAction"});
+    // The member's own keys; its parameters into the row's Params.
+    std::string params = FNFSe->Provider() ? FNFSe->Provider()->ConfigGeral().Params.AsString() : std::string();
+    const std::string paramsAntes = params;
+    for (size_t i = 0; i < atual.Outras.size() && i < e.Outras.size(); ++i) {
+        const TChaveEnderecoNFSe& a = atual.Outras[i];
+        if (nfse::Aparar(e.Outras[i].Valor) == nfse::Aparar(a.Valor)) continue;
+        if (a.Parametro) {
+            params = ComParametro(params, a.ChavePro, e.Outras[i].Valor);
+            if (a.ChaveHom != a.ChavePro) params = ComParametro(params, a.ChaveHom, e.Outras[i].Valor);
+        } else {
+            mudou(e.Outras[i].Valor, a.Valor, {a.ChavePro.c_str(), a.ChaveHom.c_str()});
+        }
+    }
+    if (params != paramsAntes) chaves.emplace_back("Params", params);
     if (chaves.empty()) return;
     nfse::GravarChavesTabelaUsuario(FNFSe->Configuracoes().Arquivos().IniServicos(), std::to_string(IBGE), chaves);
     FNFSe.reset();   // the next look-up reads the table again

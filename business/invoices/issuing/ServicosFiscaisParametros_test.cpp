@@ -389,6 +389,99 @@ TEST_F(ProvedorNFSeJanela, EnderecosDigitadosNaJanela) {
     ExcluirConfiguracao("nfse.path_config", &bd);
 }
 
+// A row the user (or an administrator) adds for the company's city, naming a
+// member that no shipped row names: the NFS-e page asks for every key the
+// member reads, its own keys included, in the member's words (a key where
+// the member has a value of its own said to be optional); what is typed is
+// saved into the user's table (a parameter of the member into the row's
+// Params, beside those the row had) and the next emission is built from it.
+TEST_F(ProvedorNFSeJanela, ChavesDoMembroDeUmaLinhaDoUsuario) {
+    db::TIBDatabase& bd = teste::BaseParametros();
+    const std::string endereco = "(select ENDERECO from PARAMETROS where EMPRESA = 1)";
+    const std::string cidade = teste::Valor(bd, "select CIDADE from ENDERECOS where ID = " + endereco);
+    teste::Executar(bd, {"update ENDERECOS set CIDADE = (select first 1 CODIGO from CIDADES where IBGE = 3539103) "
+                         "where ID = " + endereco});
+    ExcluirConfiguracao("nfse.path_config", &bd);
+    const std::string pasta = os::GetSpecialFolder(os::TSpecialFolder::UserData) + "/" + PastaFabricante + "/" +
+                              NomeAplicacao() + "/NFSe";
+    nfse::RegistrarProvedoresNFSe();
+    nfse::teste::TServidorCidade s;
+    s.Rota("POST", "/nfse", [](const auto&) { return nfse::teste::TServidorCidade::FalhaSoap11("soap:Server", "teste"); });
+    struct TCaso {
+        const char* Linha;                       // the row's provider and version
+        std::vector<const char*> Visiveis;       // the edits shown
+        std::vector<std::string> Rotulos;        // their labels, in the order above
+        std::vector<std::string> Digitados;      // what the user types, in the order above
+        std::vector<std::pair<const char*, const char*>> Gravadas;   // the row's keys afterwards
+        const char* Acao;                        // the next emission's SOAP action
+    };
+    const std::vector<TCaso> casos = {
+        {"Provedor=VersaTecnologia\nVersao=2.02\nParams=NaoDividir100:\n",
+         {"edtNameSpace", "edtXMLNameSpace", "edtChave1"},
+         {"&Namespace do serviço:", "Namespace das &mensagens:",
+          "Endereço do &serviço (host e caminho, sem \"http://\" nem \"/webservice...\"):"},
+         {"http://nfse.versa.teste/ ", "http://www.abrasf.org.br/nfse.xsd", " nfse.versa.teste/ "},
+         {{"ProNameSpace", "http://nfse.versa.teste/"},
+          {"Params", "NaoDividir100:|URLProducao:nfse.versa.teste/|URLHomologacao:nfse.versa.teste/"}},
+         "http://nfse.versa.teste/webservices/2.02/servicos#RecepcionarLoteRpsSincrono"},
+        {"Provedor=EL\nVersao=1.00\n",
+         {"edtXMLNameSpace", "edtChave1"},
+         {"Namespace das &mensagens:", "Namespace do serviço \"&el\":"},
+         {"http://www.el.com.br/nfse", "http://el.teste/servico"},
+         {{"ProXMLNameSpace", "http://www.el.com.br/nfse"}, {"HomNameSpaceEL", "http://el.teste/servico"}},
+         nullptr},
+        {"Provedor=Abaco\nVersao=1.00\n",
+         {"edtNameSpace"},
+         {"&Namespace do serviço (vazio: o padrão do provedor):"},
+         {""},
+         {},
+         nullptr},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Linha);
+        rtl::DeleteTree(pasta);
+        rtl::ForceDirectories(pasta);
+        rtl::WriteFileBytes(pasta + "/REZoNFSeXServicos.ini", std::string("[3539103]\n") + c.Linha);
+        EditarEnderecos(bd, [&](TdlgEnderecosNFSe& d) {
+            ui::TypeText(d.edtProducao, s.Url("/nfse"));
+            ui::TypeText(d.edtHomologacao, s.Url("/nfse"));
+            std::vector<ui::TEdit*> edits = {d.edtNameSpace, d.edtXMLNameSpace, d.edtSoapAction};
+            edits.insert(edits.end(), d.edtOutras.begin(), d.edtOutras.end());
+            std::vector<std::string> visiveis;
+            for (ui::TEdit* e : edits)
+                if (e->Visible()) visiveis.push_back(e->Name());
+            EXPECT_EQ(visiveis, std::vector<std::string>(c.Visiveis.begin(), c.Visiveis.end()));
+            for (size_t i = 0; i < c.Visiveis.size() && i < visiveis.size(); ++i) {
+                auto* e = static_cast<ui::TEdit*>(d.FindComponent(c.Visiveis[i]));
+                const auto* l = dynamic_cast<ui::TLabel*>(d.FindComponent(std::string("lb") + (c.Visiveis[i] + 3)));
+                ASSERT_NE(l, nullptr);
+                EXPECT_EQ(l->Caption(), c.Rotulos[i]);
+                if (!c.Digitados[i].empty()) ui::TypeText(e, c.Digitados[i]);
+            }
+            EXPECT_TRUE(ui::qt::SaveScreenshot(d, ui::qt::QtUiTest::OutputDir() + "/dlgEnderecosNFSe-usuario-" +
+                                                      std::to_string(&c - casos.data()) + ".png"));
+        });
+        const rtl::TIniFile ini(pasta + "/REZoNFSeXServicos.ini", rtl::TEncoding::UTF8);
+        for (const auto& [chave, valor] : c.Gravadas) EXPECT_EQ(ini.ReadString("3539103", chave, ""), valor) << chave;
+        if (!c.Acao) continue;
+        nfse::teste::TAmbienteNFSe a("parametros-nfse-usuario");
+        a.UsarEmitente();
+        UsarTabelaCidadesNFSe(a.Componente, &bd);
+        nfse::TGeralConfNFSe& g = a.Componente.Configuracoes().Geral();
+        g.ConsultaLoteAposEnvio = false;
+        g.SetCodigoMunicipio(3539103);
+        nfse::TNFSe& n = a.Componente.NotasFiscais().New().NFSe();
+        nfse::teste::PreencherRpsServico(n, "15", "3539103");
+        nfse::teste::PreencherTomador(n, "3539103", "SP");
+        const size_t antes = s.Recebidas().size();
+        a.Componente.EmitirLote("10");
+        ASSERT_EQ(s.Recebidas().size(), antes + 1) << a.Componente.WebService().Emite.Erros.Texto();
+        EXPECT_EQ(nfse::teste::TServidorCidade::AcaoDe(s.Recebidas().back()), c.Acao);
+    }
+    rtl::DeleteTree(pasta);
+    teste::Executar(bd, {"update ENDERECOS set CIDADE = " + cidade + " where ID = " + endereco});
+}
+
 // The elements with an "Id" attribute of a document, for xmlsec1's --id-attr.
 std::string AtributosIdXmlsec(const std::string& texto) {
     static const std::regex id(R"re(<(?:[\w.-]+:)?([\w.-]+)\s[^>]*\bId=")re");

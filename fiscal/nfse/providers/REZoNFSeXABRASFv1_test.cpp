@@ -746,7 +746,9 @@ TEST_P(Membro1, SendsItsEnvelopeAndReadsItsAnswer) {
     ASSERT_EQ(q.size(), 1u) << e.Erros.Texto();
     EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
     EXPECT_EQ(e.Protocolo, "P1") << e.ArquivoRetorno;
-    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), c.Acao.empty() || c.AcaoSemNameSpace ? c.Acao : WsTeste + c.Acao);
+    // (the base given with its closing "/": joined to a path with one)
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]),
+              c.Acao.empty() || c.AcaoSemNameSpace ? c.Acao : JuntarUrl(WsTeste, c.Acao));
     const std::string corpo = TServidorCidade::CorpoSoap(q[0].Corpo);
     ASSERT_FALSE(corpo.empty());
     EXPECT_EQ(corpo.compare(0, c.Corpo.size(), c.Corpo), 0) << corpo.substr(0, 300);

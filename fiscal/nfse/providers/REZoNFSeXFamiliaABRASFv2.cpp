@@ -510,7 +510,7 @@ bool TREZoNFSeXWebserviceABRASFv2::ChamadaPadraoNfse(TServicoNFSe servico, const
     const TNomesABRASF& n = NomesABRASF(servico);
     if (n.Acao.empty()) return false;
     const std::string ns = NameSpaceCidade();
-    chamada.Acao = ns + std::string(separador) + std::string(n.Acao);
+    chamada.Acao = JuntarUrl(ns, std::string(separador) + std::string(n.Acao));
     chamada.Corpo = CorpoPadraoA("nfse:" + std::string(n.Operacao), cabecalho, mensagem);
     chamada.Respostas = std::move(antes);
     chamada.Respostas.emplace_back(n.Resposta);
@@ -522,14 +522,14 @@ std::string TREZoNFSeXWebserviceABRASFv2::NameSpaceCidade() const {
     IREZoNFSeXProvider* p = FREZoNFSe->Provider();
     if (!p) return {};
     const TConfigWebServices& w = p->ConfigWebServices();
-    return Homologacao() ? w.Homologacao.NameSpace : w.Producao.NameSpace;
+    return rtl::Trim(Homologacao() ? w.Homologacao.NameSpace : w.Producao.NameSpace);
 }
 
 std::string TREZoNFSeXWebserviceABRASFv2::SoapActionCidade() const {
     IREZoNFSeXProvider* p = FREZoNFSe->Provider();
     if (!p) return {};
     const TConfigWebServices& w = p->ConfigWebServices();
-    return Homologacao() ? w.Homologacao.SoapAction : w.Producao.SoapAction;
+    return rtl::Trim(Homologacao() ? w.Homologacao.SoapAction : w.Producao.SoapAction);
 }
 
 const TREZoNFSeXConfigParams& TREZoNFSeXWebserviceABRASFv2::Parametros() const {
@@ -615,8 +615,8 @@ void DefinirVersoes(TREZoNFSeXProvider& provedor, std::string_view dados, std::s
 }
 
 std::string XmlNameSpaceCidade(const TConfigWebServices& w, bool homologacao) {
-    const std::string& ns = homologacao ? w.Homologacao.XMLNameSpace : w.Producao.XMLNameSpace;
-    return ns.empty() ? w.Producao.XMLNameSpace : ns;
+    const std::string ns = rtl::Trim(homologacao ? w.Homologacao.XMLNameSpace : w.Producao.XMLNameSpace);
+    return ns.empty() ? rtl::Trim(w.Producao.XMLNameSpace) : ns;
 }
 
 void TNFSeR_EnderecoMunicipioProprio::LerEndereco(const TNo& g, TEndereco& a) {

@@ -64,13 +64,23 @@ std::vector<TLinha> LinhasDaTabela() {
         }
     }
     fechar();
-    // The members whose messages or actions take the table's namespaces
-    // and that no shipped row names, each in a municipality of the national
-    // standard the user's row gives to it.
-    for (const auto& [p, v] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"ABase", "2.01"}, {"Adm", "2.01"}, {"Centi", "2.02"}, {"Ginfes", "1.00"}, {"MegaSoft", "2.00"},
-             {"Mitra", "2.00"}, {"SpeedGov", "1.00"}, {"Siappa", "1.00"}, {"Rudaziza4R", "2.00"}})
-        r.push_back({p, v, 3539103, true});
+    // Every other class of the manager, through a row the user writes for a
+    // municipality of the national standard: the provider and the version
+    // its class is for (the version its name ends with where one class
+    // serves every version).
+    std::set<std::string> classes;
+    for (const TLinha& l : r) {
+        bool ok = false;
+        classes.insert(TREZoNFSeXProviderManager::NomeClasse(StrToProvedor(l.Provedor), StrToVersaoNFSe(ok, l.Versao)));
+    }
+    for (const auto& c : TREZoNFSeXProviderManager::Classes()) {
+        if (c.Provedor == proPadraoNacional || !classes.insert(c.Classe).second) continue;
+        std::string v = c.Versao >= 0 ? VersaoNFSeToStr(static_cast<TVersaoNFSe>(c.Versao)) : "1.00";
+        const std::string& n = c.Classe;
+        if (c.Versao < 0 && n.size() > 3 && n.find_last_not_of("0123456789") == n.size() - 4)
+            v = n.substr(n.size() - 3, 1) + "." + n.substr(n.size() - 2);
+        r.push_back({ProvedorToStr(c.Provedor), v, 3539103, true});
+    }
     return r;
 }
 
@@ -93,6 +103,22 @@ const std::map<std::string, std::string>& SchemasABRASF() {
     return m;
 }
 
+// The value given to a key the window does not ask for.
+const std::string NaoPedida = "http://nao-pedida.teste/";
+
+// The messages' namespace (the key XMLNameSpace) of the members validated
+// against a published schema that declares it.
+const std::map<std::string, std::string>& NameSpacesDosSchemas() {
+    static const std::map<std::string, std::string> m = {
+        {"Giss204", "http://www.giss.com.br"},
+        {"ISSDSF100", "http://localhost:8080"},
+        {"ISSNet100", "http://www.issnetonline.com.br/webserviceabrasf/vsd/"},
+        {"SimplISS100", "http://www.sistema.com.br/Nfse/arquivos/nfse_3.xsd"},
+        {"WebISS100", "http://www.abrasf.org.br/nfse"},
+    };
+    return m;
+}
+
 // ---------------------------------------------------------------------------
 // What a request declares, read with none of the program's code
 
@@ -105,6 +131,40 @@ std::string Desescapar(std::string t) {
                                    {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}})
         t = rtl::StringReplace(t, de, para, rtl::rfReplaceAll);
     return t;
+}
+
+// The text with its entities and character references decoded, as often as
+// it holds them (a message carried escaped twice).
+std::string DesescaparTudo(std::string t) {
+    static const std::regex numerica(R"(&#(x[0-9A-Fa-f]+|[0-9]+);)");
+    for (int nivel = 0; nivel < 4; ++nivel) {
+        std::string r;
+        auto fim = t.cbegin();
+        for (auto i = std::sregex_iterator(t.begin(), t.end(), numerica); i != std::sregex_iterator(); ++i) {
+            r.append(fim, (*i)[0].first);
+            const std::string n = (*i)[1].str();
+            const long c = n[0] == 'x' ? std::stol(n.substr(1), nullptr, 16) : std::stol(n);
+            r += c < 0x80 ? std::string(1, static_cast<char>(c)) : std::string("?");
+            fim = (*i)[0].second;
+        }
+        r.append(fim, t.cend());
+        r = Desescapar(r);
+        if (r == t) break;
+        t = r;
+    }
+    return t;
+}
+
+// The keys not asked for whose values the text carries (decoded).
+std::set<std::string> ChavesNaoPedidas(const std::string& texto) {
+    const std::string t = DesescaparTudo(texto);
+    std::set<std::string> r;
+    for (size_t i = t.find(NaoPedida); i != std::string::npos; i = t.find(NaoPedida, i + 1)) {
+        size_t f = i + NaoPedida.size();
+        while (f < t.size() && std::isalpha(static_cast<unsigned char>(t[f]))) ++f;
+        r.insert(t.substr(i + NaoPedida.size(), f - i - NaoPedida.size()));
+    }
+    return r;
 }
 
 // A URI with its scheme and, after "//", its host.
@@ -198,14 +258,48 @@ TEST_P(LinhaDaTabela, EmiteComOQueAJanelaPede) {
         if (pede && atual.empty())
             chaves += std::string("Pro") + chave + "=" + valor + "\nHom" + chave + "=" + valor + "\n";
     };
+    // (the messages' namespace of a member validated against its published
+    // schema is the one the schema declares, as its cities give it)
+    const auto xmlns = NameSpacesDosSchemas().find(nome);
     dar(w.ExigeNameSpace, w.Producao.NameSpace, "NameSpace", "http://servico.teste.gov.br/nfse");
-    dar(w.ExigeXMLNameSpace, w.Producao.XMLNameSpace, "XMLNameSpace", "http://mensagens.teste.gov.br");
+    dar(w.ExigeXMLNameSpace, w.Producao.XMLNameSpace, "XMLNameSpace",
+        xmlns == NameSpacesDosSchemas().end() ? "http://mensagens.teste.gov.br" : xmlns->second.c_str());
     dar(w.ExigeSoapAction, w.Producao.SoapAction, "SoapAction", "http://acao.teste.gov.br");
+    // The member's own keys it cannot do without, each a key of the row or a
+    // parameter of its Params.
+    std::string params = p->ConfigGeral().Params.AsString();
+    for (const TChavePropria& k : w.ChavesProprias) {
+        if (!k.Exigida || !rtl::Trim(k.ValorPro).empty()) continue;
+        const std::string valor = k.Texto        ? "12345"
+                                  : k.SemEsquema ? "servico.teste.gov.br/nfse"
+                                                 : "http://proprio.teste.gov.br/nfse";
+        if (k.Parametro) {
+            params += (params.empty() ? "" : "|") + k.Pro + ":" + valor;
+            if (k.Hom != k.Pro) params += "|" + k.Hom + ":" + valor;
+        }
+        else
+            chaves += k.Pro + "=" + valor + "\n" + k.Hom + "=" + valor + "\n";
+    }
+    if (params != p->ConfigGeral().Params.AsString()) chaves += "Params=" + params + "\n";
+    // The keys the window does not ask for and that neither the row nor its
+    // provider's section gives, each a value of its own that no request may
+    // carry: a member that read one would build on a key nobody was asked.
+    auto marcar = [&](bool pede, const TWebserviceInfo& pro, const TWebserviceInfo& hom,
+                      std::string TWebserviceInfo::*campo, const char* chave) {
+        if (pede || !rtl::Trim(pro.*campo).empty() || !rtl::Trim(hom.*campo).empty()) return;
+        for (const char* a : {"Pro", "Hom"}) chaves += a + std::string(chave) + "=" + NaoPedida + a + chave + "/\n";
+    };
+    marcar(w.ExigeNameSpace || w.LeNameSpace, w.Producao, w.Homologacao, &TWebserviceInfo::NameSpace, "NameSpace");
+    marcar(w.ExigeXMLNameSpace || w.LeXMLNameSpace, w.Producao, w.Homologacao, &TWebserviceInfo::XMLNameSpace,
+           "XMLNameSpace");
+    marcar(w.ExigeSoapAction || w.LeSoapAction, w.Producao, w.Homologacao, &TWebserviceInfo::SoapAction, "SoapAction");
     Linha(chaves);
     p = a.Componente.Provider();
 
     a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
     a.Componente.NotasFiscais().Clear();
+    // As many RPS as the member's batch takes at least.
+    for (int k = 0; k < std::max(1, p->ConfigGeral().MinRps); ++k) {
     TNFSe& n = a.Componente.NotasFiscais().New().NFSe();
     teste::PreencherRpsServico(n, "15", std::to_string(l.Ibge));
     teste::PreencherTomador(n, std::to_string(l.Ibge), "SP");
@@ -228,6 +322,24 @@ TEST_P(LinhaDaTabela, EmiteComOQueAJanelaPede) {
     item.Quantidade = 1;
     item.ValorUnitario = item.ValorTotal = item.BaseCalculo = 100;
     item.Aliquota = 5;
+    n.IdentificacaoRps.Numero = std::to_string(15 + k);
+    // What the note module gives every RPS, and what a few members' layouts
+    // carry besides: the RPS's own date-time, the provider's address, the
+    // document's model and code, the item's legal code; Prescon's number,
+    // which its cities hand out through their range query.
+    n.DataEmissaoRps = n.DataEmissao;
+    n.Prestador.Endereco.CodigoMunicipio = std::to_string(l.Ibge);
+    n.Prestador.Endereco.xMunicipio = "Municipio";
+    n.Prestador.Endereco.UF = "SP";
+    n.Prestador.Endereco.CEP = "01001000";
+    n.Tomador.Endereco.xMunicipio = "Municipio";
+    n.Tomador.Endereco.xPais = "BRASIL";
+    n.Tomador.Contato.Telefone = "4733330000";
+    n.ModeloNFSe = "1";
+    n.cNFSe = 12345678;
+    item.CodLCServ = "1";
+    if (l.Provedor == "Prescon") n.Numero = std::to_string(900 + k);
+    }
     a.Componente.EmitirLote("10");
     const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
     const std::string erros = r.Erros.Texto();
@@ -246,6 +358,8 @@ TEST_P(LinhaDaTabela, EmiteComOQueAJanelaPede) {
             << nome << ": SOAP action " << acao;
         for (const TDeclaracao& d : DeclaracoesRuins(q.Corpo))
             ADD_FAILURE() << nome << ": request " << k + 1 << " declares " << d.Tipo << "=\"" << d.Valor << "\"";
+        for (const std::string& chave : ChavesNaoPedidas(q.Corpo + "\n" + acao))
+            ADD_FAILURE() << nome << ": request " << k + 1 << " carries " << chave << ", which the window does not ask for";
     }
     for (const TDeclaracao& d : DeclaracoesRuins(r.ArquivoEnvio))
         ADD_FAILURE() << nome << ": the message declares " << d.Tipo << "=\"" << d.Valor << "\"";
@@ -268,12 +382,42 @@ TEST_P(LinhaDaTabela, EmiteComOQueAJanelaPede) {
         schemas.insert(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/" + i->second);
     if (r.ArquivoEnvio.empty()) return;
     const std::string mensagem = rtl::teste::GuardarAmostra(area, "mensagem.xml", r.ArquivoEnvio);
+    // (SimplISS's message travels as a fragment of its envelope, which
+    // declares its prefixes: the member validates it before it becomes one)
+    if (nome == "SimplISS100") schemas.clear();
     for (const std::string& schema : schemas) {
         const std::string log = mensagem + ".xmllint.txt";
         const int rc =
             std::system(("xmllint --noout --schema '" + schema + "' '" + mensagem + "' >'" + log + "' 2>&1").c_str());
         EXPECT_EQ(rc, 0) << nome << " against " << schema << ":\n" << rtl::ReadFileBytes(log).substr(0, 800);
     }
+}
+
+// The bases a user types in the window with blanks around them or a closing
+// "/" are joined to the member's paths with one "/": Goiânia's messages'
+// namespace and its service's action, each key typed
+// "http://nfse.goiania.teste/ ".
+TEST(BaseDigitada, ComBarraFinalDaUmaBarra) {
+    RegistrarProvedoresNFSe();
+    TAmbienteNFSe a("base-com-barra");
+    a.UsarEmitente();
+    TServidorCidade s;
+    s.Rota("POST", "/ws", [](const auto&) { return TServidorCidade::Soap11("<GerarNfseResposta/>"); });
+    a.UsarCidade(5208707, "[5208707]\nProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") +
+                              "\nProNameSpace=http://nfse.goiania.teste/ \nHomNameSpace= http://nfse.goiania.teste/"
+                              "\nProXMLNameSpace=http://nfse.goiania.teste/ \nHomXMLNameSpace=http://nfse.goiania.teste/\n");
+    a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+    TNFSe& n = a.Componente.NotasFiscais().New().NFSe();
+    teste::PreencherRpsServico(n, "15", "5208707");
+    teste::PreencherTomador(n, "5208707", "GO");
+    n.Servico.CodigoTributacaoMunicipio = "0107";
+    a.Componente.EmitirLote("10");
+    const std::string erros = a.Componente.WebService().Emite.Erros.Texto();
+    ASSERT_EQ(s.Recebidas().size(), 1u) << erros;
+    EXPECT_EQ(TServidorCidade::AcaoDe(s.Recebidas()[0]), "http://nfse.goiania.teste/ws/GerarNfse");
+    const std::string corpo = teste::DesescaparXml(s.Recebidas()[0].Corpo);
+    EXPECT_NE(corpo.find("xmlns=\"http://nfse.goiania.teste/xsd/nfse_gyn_v02.xsd\""), std::string::npos) << corpo;
+    EXPECT_EQ(corpo.find("teste//"), std::string::npos) << corpo;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabela, LinhaDaTabela, ::testing::ValuesIn(LinhasDaTabela()),

@@ -43,7 +43,7 @@ protected:
             case svCancelarNFSe: o = "CancelaNfse"; break;
             default: return false;
         }
-        const std::string ns = NameSpaceCidade() + "/NFSeWS";
+        const std::string ns = JuntarUrl(NameSpaceCidade(), "/NFSeWS");
         c.Acao = ns + "/" + std::string(o);
         c.Corpo = CorpoPadraoA("nfs:" + std::string(o), cab, msg, cgEscapado, "nfs:", " " + DeclaracaoNS("nfs", ns));
         c.Respostas = {std::string(o) + "Result", std::string(NomesABRASF(s).Resposta)};
@@ -68,7 +68,7 @@ public:
         TConfigAssinar& a = FConfigAssinar;
         a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
         DefinirVersoes(*this, "2.01", "2.01", false);
-        SetXmlNameSpace(XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)) + "/nfse.xsd");
+        SetXmlNameSpace(JuntarUrl(XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)), "/nfse.xsd"));
         FConfigMsgDados.DadosCabecalho = GetCabecalho();
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_ABase201, TNFSeR_ABase201, TREZoNFSeXWebserviceABase201)

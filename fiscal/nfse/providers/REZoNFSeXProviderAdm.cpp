@@ -57,7 +57,7 @@ public:
         TConfigAssinar& a = FConfigAssinar;
         a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
         DefinirVersoes(*this, "2.01", "1.00", false);
-        SetXmlNameSpace(XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)) + "/manual/nfse_v201.xsd");
+        SetXmlNameSpace(JuntarUrl(XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)), "/manual/nfse_v201.xsd"));
         FConfigMsgDados.DadosCabecalho = GetCabecalho();
         SetSchemas("nfse_v201.xsd");
     }

@@ -41,8 +41,8 @@ protected:
     bool MontarChamada(TServicoNFSe s, const std::string& cab, const std::string& msg, TChamadaSoap& c) override {
         const TNomesABRASF& n = NomesABRASF(s);
         if (n.Acao.empty()) return false;
-        const std::string o(n.Acao), ns = NameSpaceCidade() + "/";
-        c.Acao = NameSpaceCidade() + "/" + o;
+        const std::string o(n.Acao), ns = JuntarUrl(NameSpaceCidade(), "/");
+        c.Acao = ns + o;
         c.Corpo = Elemento("nfse:" + o, CorpoPadraoA("parameters", cab, msg), " " + DeclaracaoNS("nfse", ns));
         c.Respostas = {"return", "outputXML", std::string(n.Resposta)};
         return true;

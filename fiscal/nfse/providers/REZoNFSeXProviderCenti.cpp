@@ -387,7 +387,7 @@ public:
         TConfigAssinar& a = FConfigAssinar;
         a.Rps = a.LoteRps = a.RpsGerarNFSe = a.CancelarNFSe = a.RpsSubstituirNFSe = true;
         DefinirVersoes(*this, "2.02", "2.02", false);
-        SetXmlNameSpace(XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)) + "/files/nfse.xsd");
+        SetXmlNameSpace(JuntarUrl(XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)), "/files/nfse.xsd"));
     }
     std::unique_ptr<TNFSeWClass> NovoEscritorXml(TNFSe& nfse) override {
         return TNFSeWClass::Criar<TNFSeW_Centi202>(*this, nfse);

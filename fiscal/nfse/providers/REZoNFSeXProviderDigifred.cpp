@@ -33,7 +33,7 @@ protected:
         const TNomesABRASF& n = NomesABRASF(s);
         if (n.Acao.empty()) return false;
         const std::string ns = NameSpaceCidade();
-        c.Acao = ns + "/" + std::string(n.Acao);
+        c.Acao = JuntarUrl(ns, "/" + std::string(n.Acao));
         c.Corpo = CorpoPadraoA("ns2:" + std::string(n.Operacao), cab, msg);
         c.Respostas = {"outputXML", std::string(n.Resposta)};
         c.NameSpaces = {DeclaracaoNS("ns2", ns)};

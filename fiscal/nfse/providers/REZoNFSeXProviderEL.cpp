@@ -64,7 +64,7 @@ protected:
         const TNomesABRASF& n = NomesABRASF(s);
         if (n.Acao.empty()) return false;
         const std::string ns = NameSpaceCidade(), op(n.Acao);
-        c.Acao = ns + "/" + op;
+        c.Acao = JuntarUrl(ns, "/" + op);
         c.Corpo = Elemento("nfse:" + op, CorpoPadraoA("nfse:" + op + "Request", cab, msg, cgCDATA));
         c.Respostas = {"outputXML", std::string(n.Resposta)};
         c.NameSpaces = {DeclaracaoNS("nfse", ns)};
@@ -486,13 +486,16 @@ public:
             const std::string v = ini.ReadString(std::to_string(c.CodigoMunicipio()), chave, "");
             return v.empty() ? ini.ReadString(c.xProvedor(), chave, "") : v;
         };
-        FNameSpaceEL[0] = ler("ProNameSpaceEL");
-        FNameSpaceEL[1] = ler("HomNameSpaceEL");
-    }
-    // The service namespace of the "el" messages.
-    std::vector<std::string> ChavesPropriasQueFaltam(bool homologacao) const override {
-        if (!rtl::Trim(NameSpaceEL()).empty()) return {};
-        return {homologacao ? "HomNameSpaceEL" : "ProNameSpaceEL"};
+        FNameSpaceEL[0] = rtl::Trim(ler("ProNameSpaceEL"));
+        FNameSpaceEL[1] = rtl::Trim(ler("HomNameSpaceEL"));
+        // The service namespace of the "el" messages, asked for in the window.
+        TChavePropria k;
+        k.Pro = "ProNameSpaceEL";
+        k.Hom = "HomNameSpaceEL";
+        k.Rotulo = "Namespace do serviço \"&el\":";
+        k.ValorPro = FNameSpaceEL[0];
+        k.ValorHom = FNameSpaceEL[1];
+        FConfigWebServices.ChavesProprias = {k};
     }
 
     std::unique_ptr<TNFSeWClass> NovoEscritorXml(TNFSe& nfse) override { return TNFSeWClass::Criar<TNFSeW_EL>(*this, nfse); }
@@ -689,7 +692,10 @@ public:
     }
 
 private:
-    std::string NameSpaceEL() const { return FNameSpaceEL[AmbienteHomologacao(*this) ? 1 : 0]; }
+    // (in homologation the production value where the test one is not given)
+    std::string NameSpaceEL() const {
+        return AmbienteHomologacao(*this) && !FNameSpaceEL[1].empty() ? FNameSpaceEL[1] : FNameSpaceEL[0];
+    }
     // "<el:nome xmlns:el=...>conteudo</el:nome>".
     std::string Mensagem(const std::string& nome, const std::string& conteudo) const {
         return "<el:" + nome + " xmlns:el=\"" + xml::EscapeAttribute(NameSpaceEL()) + "\">" + conteudo + "</el:" + nome +

@@ -402,7 +402,15 @@ void TREZoNFSeProviderEquiplano::Configuracao() {
     s.EnviarLoteAssincrono = s.ConsultarSituacao = s.ConsultarLote = s.ConsultarRps = s.ConsultarNfse = true;
     s.CancelarNfse = true;
     g.Particularidades.PermiteMaisDeUmServico = true;
-    IdEntidade = g.Params.ValorParametro("CodigoCidade");
+    IdEntidade = rtl::Trim(g.Params.ValorParametro("CodigoCidade"));
+    // The city's entity code at the provider, which every message carries:
+    // a parameter of the city's row.
+    TChavePropria k;
+    k.Pro = k.Hom = "CodigoCidade";
+    k.Rotulo = "Código da &entidade (município) no provedor:";
+    k.Parametro = k.Texto = true;
+    k.ValorPro = k.ValorHom = IdEntidade;
+    FConfigWebServices.ChavesProprias = {k};
     TConfigAssinar& a = FConfigAssinar;
     a.Rps = false;
     a.LoteRps = a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSe = a.CancelarNFSe = true;

@@ -87,7 +87,7 @@ protected:
     bool MontarChamada(TServicoNFSe s, const std::string& cab, const std::string& msg, TChamadaSoap& c) override {
         const TOperacaoEtherium* o = OperacaoDaTabela(Operacoes203, s);
         if (!o) return false;
-        const std::string ns = NameSpaceCidade() + "/";
+        const std::string ns = JuntarUrl(NameSpaceCidade(), "/");
         const std::string op(o->O);
         c.Acao = ns + op;
         c.Corpo = CorpoPadraoA(op, cab, msg);

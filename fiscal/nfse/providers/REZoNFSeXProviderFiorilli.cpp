@@ -46,7 +46,7 @@ protected:
         c.Acao = o;
         c.Corpo = Elemento("ws:" + o, msg + ElementoEscapado("username", e.WSUser) + ElementoEscapado("password", e.WSSenha));
         c.Respostas = {std::string(n.Resposta)};
-        c.NameSpaces = {DeclaracaoNS("ws", NameSpaceCidade() + "/")};
+        c.NameSpaces = {DeclaracaoNS("ws", JuntarUrl(NameSpaceCidade(), "/"))};
         return true;
     }
 };

@@ -64,8 +64,8 @@ private:
         o[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(o[0])));
         const TConfigWebServices& w = FREZoNFSe->Provider()->ConfigWebServices();
         const bool homologacao = FREZoNFSe->Configuracoes().WebServices().AmbienteCodigo() == 2;
-        const std::string ns = (homologacao ? w.Homologacao.NameSpace : w.Producao.NameSpace) +
-                               "/wsnfseabrasf/ServicosNFSEAbrasf.asmx";
+        const std::string ns = JuntarUrl(homologacao ? w.Homologacao.NameSpace : w.Producao.NameSpace,
+                                         "/wsnfseabrasf/ServicosNFSEAbrasf.asmx");
         DadosMsg = msg;
         const std::string resposta =
             s == svRecepcionarSincrono ? std::string("EnviarLoteRpsResposta") : std::string(n.Resposta);

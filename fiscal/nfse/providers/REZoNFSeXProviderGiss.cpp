@@ -105,15 +105,15 @@ public:
             {&m.GerarNFSe, &s.GerarNFSe, "gerar-nfse-envio-v2_04.xsd"},
             {&m.SubstituirNFSe, &s.SubstituirNFSe, "substituir-nfse-envio-v2_04.xsd"},
         };
-        m.XmlRps.xmlns = base + "/tipos-v2_04.xsd";
+        m.XmlRps.xmlns = JuntarUrl(base, "/tipos-v2_04.xsd");
         for (const auto& x : mensagens) {
-            x.Elemento->xmlns = base + "/" + x.Nome;
+            x.Elemento->xmlns = JuntarUrl(base, "/" + std::string(x.Nome));
             *x.Esquema = x.Nome;
         }
         // The published schema of the replacement declares as its target the
         // namespace of the single emission's answer: the message carries it.
-        m.SubstituirNFSe.xmlns = base + "/gerar-nfse-resposta-v2_04.xsd";
-        m.DadosCabecalho = GetCabecalho(base + "/cabecalho-v2_04.xsd");
+        m.SubstituirNFSe.xmlns = JuntarUrl(base, "/gerar-nfse-resposta-v2_04.xsd");
+        m.DadosCabecalho = GetCabecalho(JuntarUrl(base, "/cabecalho-v2_04.xsd"));
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_Giss204, TNFSeR_Giss204, TREZoNFSeXWebserviceGiss204)
 

@@ -62,7 +62,7 @@ protected:
         }
         c.Corpo = CorpoPadraoB("ws:" + std::string(o), "xml", msg, cgEscapado);
         c.Respostas = {"return", std::string(resposta)};
-        c.NameSpaces = {DeclaracaoNS("ws", NameSpaceCidade() + "/")};
+        c.NameSpaces = {DeclaracaoNS("ws", JuntarUrl(NameSpaceCidade(), "/"))};
         return true;
     }
 };

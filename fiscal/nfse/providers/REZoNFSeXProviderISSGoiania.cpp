@@ -105,7 +105,7 @@ protected:
     bool MontarChamada(TServicoNFSe s, const std::string&, const std::string& msg, TChamadaSoap& c) override {
         const TOperacaoMembro* o = OperacaoDaTabela(OperacoesISSGoiania, s);
         if (!o) return false;
-        const std::string ws = NameSpaceCidade() + "/ws/";
+        const std::string ws = JuntarUrl(NameSpaceCidade(), "/ws/");
         c.Acao = ws + std::string(o->Elemento);
         c.Corpo = CorpoPadraoB("ws:" + std::string(o->Elemento), "ws:ArquivoXML", msg, cgEscapado);
         c.Respostas = {std::string(o->Acao), std::string(o->Resposta)};
@@ -131,7 +131,7 @@ public:
         FConfigAssinar.IdAtrib = false;
         // Both namespaces are the city's server with a path of the member's:
         // the user gives the server, as the window asks for it.
-        SetXmlNameSpace(XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)) + "/xsd/nfse_gyn_v02.xsd");
+        SetXmlNameSpace(JuntarUrl(XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)), "/xsd/nfse_gyn_v02.xsd"));
         FConfigWebServices.RotuloNameSpace = "Endereço &base do serviço (sem \"/ws/\"):";
         FConfigWebServices.RotuloXMLNameSpace = "Endereço base dos sche&mas (sem \"/xsd/...\"):";
         SetSchemas("nfse_gyn_v02.xsd");

@@ -108,7 +108,7 @@ protected:
         c.Corpo = Elemento(operacao,
                            Elemento("xml", Carregar("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + msg, cgEscapado)),
                            " xmlns=\"" + xml::EscapeAttribute(ns) + "\"");
-        c.Acao = ns + "/" + operacao;
+        c.Acao = JuntarUrl(ns, "/" + operacao);
         c.Respostas = {operacao + "Result", std::string(NomesABRASFv1(s).Resposta)};
         return true;
     }
@@ -271,7 +271,7 @@ protected:
         for (const TOperacao& o : Operacoes) {
             if (o.Servico != s) continue;
             const std::string ns = NameSpaceCidade();
-            c.Acao = ns + "/" + o.Nome;
+            c.Acao = JuntarUrl(ns, "/" + std::string(o.Nome));
             c.Corpo = CorpoPadraoA(std::string("nfse:") + o.Nome, cab, msg, cgBruto);
             c.Respostas = {o.Resposta};
             c.NameSpaces = {DeclaracaoNS("nfse", ns)};

@@ -307,7 +307,7 @@ protected:
         const std::string ns = NameSpaceCidade();
         c.Corpo = CorpoPadraoA("ws:" + x, cab, msg, cgCDATA);
         c.NameSpaces = {DeclaracaoNS("ws", xml::EscapeAttribute(ns))};
-        c.Acao = ns + "/" + AcaoCapital(s);
+        c.Acao = JuntarUrl(ns, "/" + AcaoCapital(s));
         c.Respostas = {"outputXML", RespostaCapital(s, true)};
         return true;
     }

@@ -42,7 +42,7 @@ protected:
         c.Corpo = Elemento("tns:" + o, Carregar(msg, cgEscapado));
         c.Respostas = {"return", "outputXML", s == svConsultarNFSePorFaixa ? std::string("ConsultarNfsePorFaixaResposta")
                                                                            : std::string(n.Resposta)};
-        c.NameSpaces = {DeclaracaoNS("tns", NameSpaceCidade() + "/")};
+        c.NameSpaces = {DeclaracaoNS("tns", JuntarUrl(NameSpaceCidade(), "/"))};
         return true;
     }
 };

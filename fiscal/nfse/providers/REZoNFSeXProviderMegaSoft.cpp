@@ -47,7 +47,7 @@ protected:
         if (s != svGerarNFSe && s != svConsultarNFSeRps) return false;
         const TNomesABRASF& n = NomesABRASF(s);
         const std::string ns = NameSpaceCidade();
-        c.Acao = ns + "/" + std::string(n.Acao);
+        c.Acao = JuntarUrl(ns, "/" + std::string(n.Acao));
         c.Corpo = CorpoPadraoA("ws:" + std::string(n.Operacao), cab, msg);
         c.Respostas = {"outputXML", std::string(n.Resposta)};
         c.NameSpaces = {DeclaracaoNS("ws", ns)};
@@ -70,7 +70,7 @@ public:
         s.ConsultarServicoPrestado = s.ConsultarServicoTomado = s.CancelarNfse = s.SubstituirNfse = false;
         FConfigAssinar.RpsGerarNFSe = true;
         DefinirVersoes(*this, "1.00", "1.00", false);
-        SetXmlNameSpace(XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)) + "/xsd/nfse_v01.xsd");
+        SetXmlNameSpace(JuntarUrl(XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)), "/xsd/nfse_v01.xsd"));
         FConfigMsgDados.DadosCabecalho = GetCabecalho();
         SetSchemas("***");
         FConfigSchemas.GerarNFSe = FConfigSchemas.ConsultarNFSeRps = "nfse_v01.xsd";

@@ -12,7 +12,7 @@ namespace quarv::nfse {
 namespace {
 // Mitra's message namespace under the base of the city table.
 std::string NameSpaceMitra(const TConfigWebServices& w, bool homologacao) {
-    return XmlNameSpaceCidade(w, homologacao) + "/cruzeiro/nfse/xsd/rps_importacao_manual.xsd";
+    return JuntarUrl(XmlNameSpaceCidade(w, homologacao), "/cruzeiro/nfse/xsd/rps_importacao_manual.xsd");
 }
 }  // namespace
 

@@ -39,7 +39,7 @@ protected:
         const TNomesABRASF& n = NomesABRASF(s);
         if (n.Acao.empty()) return false;
         const std::string ns = NameSpaceCidade();
-        c.Acao = ns + "/" + std::string(n.Acao);
+        c.Acao = JuntarUrl(ns, "/" + std::string(n.Acao));
         c.Corpo = CorpoPadraoA("ser:" + std::string(n.Operacao), cab, msg);
         c.Respostas = {"outputXML", s == svConsultarNFSePorFaixa ? std::string("ConsultarNfsePorFaixaResposta")
                                                                  : std::string(n.Resposta)};

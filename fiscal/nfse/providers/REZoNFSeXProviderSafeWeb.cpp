@@ -57,10 +57,10 @@ protected:
             default: return false;
         }
         const std::string ns = NameSpaceCidade();
-        c.Acao = ns + "/" + std::string(o);
+        c.Acao = JuntarUrl(ns, "/" + std::string(o));
         c.Corpo = Elemento(o, Elemento("cabecalho", Carregar(cab, cgEscapado)) +
                                   Elemento(dados, Carregar(msg, cgEscapado)),
-                           " xmlns=\"" + xml::EscapeAttribute(ns + "/") + "\"");
+                           " xmlns=\"" + xml::EscapeAttribute(JuntarUrl(ns, "/")) + "\"");
         c.Respostas = {std::string(o) + "Result", std::string(NomesABRASF(s).Resposta)};
         return true;
     }

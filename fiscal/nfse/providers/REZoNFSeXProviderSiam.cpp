@@ -36,10 +36,10 @@ protected:
         }
         const std::string ns = NameSpaceCidade();
         const std::string envio = std::string(o) + "Envio";
-        c.Acao = ns + "/INfse/" + envio;
+        c.Acao = JuntarUrl(ns, "/INfse/" + envio);
         c.Corpo = CorpoPadraoB("tem:" + envio, "tem:param", msg, cgEscapado);
         c.Respostas = {"return", "outputXML", std::string(o) + "Resposta"};
-        c.NameSpaces = {DeclaracaoNS("tem", ns + "/")};
+        c.NameSpaces = {DeclaracaoNS("tem", JuntarUrl(ns, "/"))};
         return true;
     }
 };
@@ -60,7 +60,7 @@ public:
         // Siam's message namespace under the base the city table gives.
         const TConfigWebServices& w = FConfigWebServices;
         const std::string base = g.Ambiente == 1 ? w.Homologacao.XMLNameSpace : w.Producao.XMLNameSpace;
-        if (!base.empty()) SetXmlNameSpace(base + "/siam/nfse.xsd");
+        if (!rtl::Trim(base).empty()) SetXmlNameSpace(JuntarUrl(base, "/siam/nfse.xsd"));
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_Siam200, TNFSeR_Siam200, TREZoNFSeXWebserviceSiam200)
 };

@@ -75,11 +75,11 @@ protected:
         if (n.Acao.empty()) return false;
         const std::string o = s == svCancelarNFSe ? std::string("CancelaNota") : std::string(n.Acao);
         const std::string base = NameSpaceCidade();
-        c.Acao = base + "/" + o;
+        c.Acao = JuntarUrl(base, "/" + o);
         c.Corpo = CorpoPadraoA("tem:" + o, cab, msg, cgEscapado, "tem:");
         c.Respostas = {o + "Result", s == svRecepcionarSincrono ? std::string("EnviarLoteRpsResposta")
                                                                   : std::string(n.Resposta)};
-        c.NameSpaces = {DeclaracaoNS("tem", base + "/")};
+        c.NameSpaces = {DeclaracaoNS("tem", JuntarUrl(base, "/"))};
         return true;
     }
 };

@@ -69,7 +69,7 @@ protected:
         }
         c.Corpo = CorpoPadraoB(o, d, msg, cgEscapado);
         c.Respostas = {std::string(r1), std::string(r2)};
-        c.NameSpaces = {DeclaracaoNS("ws", NameSpaceCidade() + "/")};
+        c.NameSpaces = {DeclaracaoNS("ws", JuntarUrl(NameSpaceCidade(), "/"))};
         return true;
     }
 };

@@ -220,7 +220,7 @@ protected:
         for (const TOperacao& o : Operacoes) {
             if (o.Servico != s) continue;
             const std::string ns = NameSpaceCidade();
-            c.Acao = ns + "/INfseService/" + o.Acao;
+            c.Acao = JuntarUrl(ns, "/INfseService/" + std::string(o.Acao));
             // Escaped in full, so that an "&" of a text stays an entity of the message.
             c.Corpo = CorpoPadraoA("nfse:" + std::string(o.Acao) + "Request", cab, msg, cgEscapado);
             c.Respostas = {"outputXML", o.Resposta};

@@ -49,7 +49,7 @@ protected:
         }
         c.Corpo = CorpoPadraoA("ns2:" + std::string(o), cab, msg, carga);
         c.Respostas = {"return", std::string(NomesABRASF(s).Resposta)};
-        c.NameSpaces = {DeclaracaoNS("ns2", NameSpaceCidade() + "/")};
+        c.NameSpaces = {DeclaracaoNS("ns2", JuntarUrl(NameSpaceCidade(), "/"))};
         return true;
     }
 };

@@ -39,7 +39,7 @@ protected:
     bool MontarChamada(TServicoNFSe s, const std::string& cab, const std::string& msg, TChamadaSoap& c) override {
         const TNomesABRASF& n = NomesABRASF(s);
         if (n.Acao.empty()) return false;
-        const std::string base = NameSpaceCidade() + "/nfse/api/";
+        const std::string base = JuntarUrl(NameSpaceCidade(), "/nfse/api/");
         c.Acao = base + std::string(n.Acao);
         c.Corpo = CorpoPadraoA("api:" + std::string(n.Operacao), cab, msg, cgCDATA);
         c.Respostas = {"outputXML", std::string(n.Resposta)};

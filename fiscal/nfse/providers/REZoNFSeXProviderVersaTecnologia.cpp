@@ -80,9 +80,11 @@ public:
 
 protected:
     // The service's address: host and path, without the scheme.
+    // (in homologation the production one where the test one is not given)
     std::string Endereco() const {
-        const std::string base = Parametros().ValorParametro(Homologacao() ? "URLHomologacao" : "URLProducao");
-        return base + (Configuracoes().Geral().Versao == ve201 ? "/webservice" : "/webservices/2.02");
+        std::string base = rtl::Trim(Parametros().ValorParametro("URLHomologacao"));
+        if (!Homologacao() || base.empty()) base = rtl::Trim(Parametros().ValorParametro("URLProducao"));
+        return JuntarUrl(base, Configuracoes().Geral().Versao == ve201 ? "/webservice" : "/webservices/2.02");
     }
 
     bool MontarChamada(TServicoNFSe s, const std::string& cab, const std::string& msg, TChamadaSoap& c) override {
@@ -106,6 +108,16 @@ public:
         SchemasDisponiveis = false;
         FConfigGeral.UseCertificateHTTP = false;
         FConfigAssinar.Rps = FConfigAssinar.LoteRps = FConfigAssinar.CancelarNFSe = FConfigAssinar.RpsGerarNFSe = true;
+        // The service's address, host and path, from which the namespaces
+        // and actions are built: a parameter of the city's row.
+        TChavePropria k;
+        k.Pro = "URLProducao";
+        k.Hom = "URLHomologacao";
+        k.Rotulo = "Endereço do &serviço (host e caminho, sem \"http://\" nem \"/webservice...\"):";
+        k.Parametro = k.SemEsquema = true;
+        k.ValorPro = rtl::Trim(FConfigGeral.Params.ValorParametro(k.Pro));
+        k.ValorHom = rtl::Trim(FConfigGeral.Params.ValorParametro(k.Hom));
+        FConfigWebServices.ChavesProprias = {k};
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_VersaTecnologia200, TNFSeR_VersaTecnologia200,
                            TREZoNFSeXWebserviceVersaTecnologia200)

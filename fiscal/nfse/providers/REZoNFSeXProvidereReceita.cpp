@@ -40,7 +40,7 @@ protected:
         c.Acao = SoapActionCidade() + acao;
         c.Corpo = CorpoPadraoA("nfs:" + operacao, cab, msg, cgEscapado, "nfs:");
         c.Respostas = {"outputXML", std::string(n.Resposta)};
-        c.NameSpaces = {DeclaracaoNS("nfs", NameSpaceCidade() + "/soap/NfseWebService")};
+        c.NameSpaces = {DeclaracaoNS("nfs", JuntarUrl(NameSpaceCidade(), "/soap/NfseWebService"))};
         return true;
     }
 };

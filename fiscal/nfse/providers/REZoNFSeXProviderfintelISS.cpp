@@ -72,9 +72,9 @@ protected:
     bool MontarChamada(TServicoNFSe s, const std::string& cab, const std::string& msg, TChamadaSoap& c) override {
         const TOperacaoMembro* o = OperacaoDaTabela(OperacoesfintelISS, s);
         if (!o) return false;
-        const std::string ns = NameSpaceCidade() + "/WebService";
+        const std::string ns = JuntarUrl(NameSpaceCidade(), "/WebService");
         const std::string op(o->Elemento);
-        c.Acao = ns + "/" + op;
+        c.Acao = JuntarUrl(ns, "/" + op);
         c.Corpo = Elemento("web:" + op, Elemento("web:cabecalho", ColchetesEscapadosfintelISS(cab)) +
                                             Elemento("web:xml", ColchetesEscapadosfintelISS(msg)));
         c.Respostas = {op + "Result", std::string(o->Resposta)};
