@@ -105,6 +105,10 @@ public:
     bool CancelamentoExigeSerie = false;
     bool CancelamentoExigeCodVerificacao = false;
     bool FaixaExigeNumeroFinal = false;
+    // The member's city takes no RPS without its municipal taxation code
+    // (its layout has no service code but that one, or its schema requires
+    // it): an RPS without one is refused before it is built.
+    bool ExigeCodigoTributacaoMunicipio = false;
     TREZoNFSeXConfigParams Params;
     TnfseProvedor Provedor = proNenhum;
     TVersaoNFSe Versao = ve100;

@@ -688,6 +688,21 @@ void TREZoNFSeXProvider::AssinarPedidoConsultarSeqRps(TNFSeConsultarSeqRpsRespon
 // ---------------------------------------------------------------------------
 // The executors
 
+bool TREZoNFSeXProvider::ConferirCamposObrigatorios(TNFSeWebserviceResponse& r) {
+    const TGeralConfNFSe& g = FAOwner->Configuracoes().Geral();
+    TNotasFiscais& notas = FAOwner->NotasFiscais();
+    for (int i = 0; i < notas.Count(); ++i) {
+        const TNFSe& n = notas[i].NFSe();
+        if (FConfigGeral.ExigeCodigoTributacaoMunicipio && rtl::Trim(n.Servico.CodigoTributacaoMunicipio).empty())
+            r.Erros.Adicionar(std::string(erros::CampoObrigatorio.Codigo),
+                              "O RPS " + n.IdentificacaoRps.Numero +
+                                  " não informa o código de tributação do município (CodigoTributacaoMunicipio), "
+                                  "que o provedor " + g.xProvedor() + " exige em toda NFS-e: informe-o em "
+                                  "Parâmetros › NFS-e; nada foi enviado.");
+    }
+    return r.Erros.Empty();
+}
+
 void TREZoNFSeXProvider::Executar(TNFSeWebserviceResponse& resposta, const TPassosExecucao& passos) {
     resposta.LimparResultado();
     FSucessoProprio = -1;
@@ -768,7 +783,9 @@ void TREZoNFSeXProvider::ExecutarEmite() {
     p.StatusMontagem = sxEmissao;
     p.Servico = ServicoDoModo(modo);
     p.CopiarHtml = p.Servico == svGerarNFSe;
-    p.Montar = [&] { MontarPedidoEmite(r); };
+    p.Montar = [&] {
+        if (ConferirCamposObrigatorios(r)) MontarPedidoEmite(r);
+    };
     p.Assinar = [&] { AssinarPedidoEmite(r); };
     p.Preparar = [&](TREZoNFSeXWebservice& ws) { ws.Prefixo = r.NumeroLote; };
     p.Chamar = [modo](TREZoNFSeXWebservice& ws, const std::string& cab, const std::string& msg) {
@@ -796,7 +813,7 @@ void TREZoNFSeXProvider::MontarLote() {
     };
     ConferirTabela(r, ServicoDoModo(r.ModoEnvio), false);
     if (parar()) return;
-    MontarPedidoEmite(r);
+    if (ConferirCamposObrigatorios(r)) MontarPedidoEmite(r);
     if (parar()) return;
     FinalizarMensagem(r, ServicoDoModo(r.ModoEnvio));
     if (parar()) return;
@@ -972,7 +989,7 @@ void TREZoNFSeXProvider::ExecutarSubstituiNFSe() {
     const std::string pedCanc = r.PedCanc;
     p.Montar = [&r, this, pedCanc] {
         r.PedCanc = pedCanc;
-        MontarPedidoSubstituiNFSe(r);
+        if (ConferirCamposObrigatorios(r)) MontarPedidoSubstituiNFSe(r);
     };
     p.Assinar = [&] { AssinarPedidoSubstituiNFSe(r); };
     p.Preparar = [&](TREZoNFSeXWebservice& ws) { ws.Prefixo = r.InfCancelamento->NumeroNFSe; };

@@ -112,6 +112,7 @@ public:
 
     // The note's RPS (or text, or JSON) from the layout's writer, and its alerts.
     virtual bool ProduzirXml(TNFSe& nfse, std::string& xml, std::string& alertas) = 0;
+
     // Reads a document into the note; gives the treated text and its kind.
     // `no`, when given, is the document already parsed (an element of an
     // answer whose text `xml` is), which a reader may read instead of
@@ -236,6 +237,10 @@ public:
     // is built: its address (unless only the message is built) and the keys
     // the member cannot do without; "X010" or "X011" naming them otherwise.
     bool ConferirTabela(TNFSeWebserviceResponse& resposta, TServicoNFSe servico, bool comEndereco = true);
+    // Each note that leaves empty what the member's city requires of every
+    // RPS (the municipal taxation code, where ExigeCodigoTributacaoMunicipio)
+    // refused ("X012") naming it, before anything is built.
+    bool ConferirCamposObrigatorios(TNFSeWebserviceResponse& resposta);
 
     TNotaFiscal* CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml);
     // The same for an element of a parsed answer: its text is kept and the

@@ -99,6 +99,7 @@ namespace erros {
 inline constexpr TMensagemErro ServicoNaoImplementado{"X001", "Serviço não implementado pelo Provedor."};
 inline constexpr TMensagemErro NenhumRps{"X002", "Nenhum RPS adicionado ao componente."};
 inline constexpr TMensagemErro NenhumEvento{"X004", "Nenhum Evento adicionado ao componente"};
+inline constexpr TMensagemErro CampoObrigatorio{"X012", "Campo exigido pelo provedor não informado no RPS."};
 inline constexpr TMensagemErro Protocolo{"X101", "Número do Protocolo não informado."};
 inline constexpr TMensagemErro NumeroRps{"X102", "Número do RPS não informado."};
 inline constexpr TMensagemErro SerieRps{"X103", "Série do Rps não informada."};

@@ -224,6 +224,10 @@ const std::vector<TOpcaoParametro>& OpcoesParametros() {
         // The NFS-e sub-page; the two lists come from the city's provider.
         {PaginaFiscalNFSe, "Natureza de Operação", "nfse.natureza_operacao", T::Lista},
         {PaginaFiscalNFSe, "Regime Especial de Tributação", "nfse.regime_especial_tributacao", T::Lista},
+        // The company's municipal taxation code, sent in every RPS (some
+        // cities take no RPS without it).
+        {PaginaFiscalNFSe, "Cód. Tributação Município", "nfse.codigo_tributacao_municipio", T::Texto, {}, 0, 0,
+         nullptr, {}, nullptr, "edCodigoTributacaoMunicipio"},
         {PaginaFiscalNFSe, "Usuário", "nfse.usuario_ws", T::Texto},
         {PaginaFiscalNFSe, "Senha", "nfse.senha_ws", T::Texto},
         {PaginaFiscalNFSe, "Chave Digital", "nfse.webservice.chave_digital", T::Texto},
@@ -447,7 +451,7 @@ void TFormParametros::montar() {
     // Wide enough for the ten tabs in one row, high enough for every page
     // to show its controls whole, within a 1024 x 768 screen's height.
     SetClientWidth(1072);
-    SetClientHeight(708);
+    SetClientHeight(724);
     std::vector<TFluxo> fluxos = montarPaginas();
     montarEmpresa();
     montarColunas(fluxos);

@@ -86,7 +86,8 @@ std::string TextoRespostaNFSe(const nfse::TNFSeWebserviceResponse& r) {
     if (auto* e = dynamic_cast<const TNFSeEmiteResponse*>(&r)) {
         l.Add("Método: " + ModoEnvioToStr(e->ModoEnvio));
         l.Add("Lote: " + r.NumeroLote);
-        l.Add("Data: " + rtl::FormatDateTime("dd/mm/yyyy", r.Data));
+        // (an answer that gives no date shows none, not the zero date)
+        l.Add("Data: " + (r.Data > 0 ? rtl::FormatDateTime("dd/mm/yyyy", r.Data) : std::string()));
         l.Add("Protocolo: " + r.Protocolo);
     } else if (dynamic_cast<const TNFSeSubstituiNFSeResponse*>(&r)) {
         l.Add("Método: Substituir NFSe");

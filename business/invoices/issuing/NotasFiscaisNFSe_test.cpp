@@ -276,6 +276,10 @@ TEST(RespostaNFSe, TheTextOfEachAnswer) {
     e2.Codigo = "E2";
     e2.Descricao = "Segundo";
     e2.Correcao = "Corrija";
+    // An answer without its date (a refusal before anything was received).
+    nfse::TNFSeEmiteResponse semData;
+    semData.ModoEnvio = nfse::mdLoteAssincrono;
+    semData.NumeroLote = "11";
     nfse::TNFSeConsultaNFSeporRpsResponse rps;
     rps.NumeroRps = "15";
     rps.SerieRps = "A";
@@ -297,6 +301,10 @@ TEST(RespostaNFSe, TheTextOfEachAnswer) {
               "Método: " + modo + "\r\nLote: 10\r\nData: 02/03/2026\r\nProtocolo: P1\r\nSucesso: OK\r\n \r\nErros:\r\n"
               "Código...: E1\r\nMensagem.: Primeiro\r\nCorreção.: \r\n---------\r\nCódigo...: E2\r\nMensagem.: Segundo\r\n"
               "Correção.: Corrija",
+              true},
+             {&semData,
+              "Método: " + nfse::ModoEnvioToStr(nfse::mdLoteAssincrono) +
+                  "\r\nLote: 11\r\nData: \r\nProtocolo: \r\nSucesso: FALHA",
               true},
              {&rps, "Método: Consultar NFSe Por Rps\r\nNúmero do RPS: 15\r\nSérie do RPS: A\r\nSucesso: FALHA", true},
              {&canc,

@@ -62,6 +62,7 @@ protected:
         n.IdentificacaoRps.Numero = numero;
         n.Competencia = rtl::EncodeDate(2024, 3, 5);
         n.Tomador.RazaoSocial = "A & B";
+        n.Servico.CodigoTributacaoMunicipio = "0107";
         for (int i = 0; i < 2; ++i) {
             TItemServicoCollectionItem& it = n.Servico.ItemServico.New();
             it.Quantidade = 2;

@@ -999,15 +999,17 @@ TEST_F(Grupo, BHISSValidatesBeforeSending) {
     const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
     EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
     EXPECT_EQ(s.Recebidas().size(), 1u);
-    for (auto estragar : std::initializer_list<std::function<void(TNFSe&)>>{
-             [](TNFSe& n) { n.Servico.CodigoTributacaoMunicipio.clear(); },
-             [](TNFSe& n) { n.Tomador.Endereco = TEndereco{}; }}) {
+    // (the municipal code, which the city's schema requires, is refused by
+    // name before anything is built)
+    for (auto [estragar, erro] : std::initializer_list<std::pair<std::function<void(TNFSe&)>, const char*>>{
+             {[](TNFSe& n) { n.Servico.CodigoTributacaoMunicipio.clear(); },
+              "X012 - O RPS 15 não informa o código de tributação do município (CodigoTributacaoMunicipio)"},
+             {[](TNFSe& n) { n.Tomador.Endereco = TEndereco{}; }, "X800 - Erro de Validação"}}) {
         a.Componente.NotasFiscais().Clear();
         estragar(Nota());
         a.Componente.EmitirLote("11");
         EXPECT_FALSE(e.Sucesso);
-        EXPECT_TRUE(Contem(e.Erros.Texto(), "X800")) << e.Erros.Texto();
-        EXPECT_TRUE(Contem(e.Erros.Texto(), "Erro de Validação")) << e.Erros.Texto();
+        EXPECT_TRUE(Contem(e.Erros.Texto(), erro)) << e.Erros.Texto();
     }
     EXPECT_EQ(s.Recebidas().size(), 1u) << "nothing spoiled was sent";
     // Without the schemas installed the message is not sent either.

@@ -167,7 +167,9 @@ TEST_P(MembroEmissao, SendsItsEnvelopeAndReadsItsAnswer) {
     const TCasoEmissao& c = GetParam();
     Cidade(c.Provedor, c.Versao, c.Params, "ProSoapAction=" + WsTeste + "/acao/\nHomSoapAction=" + WsTeste + "/acao/\n");
     ASSERT_NE(a.Componente.Provider(), nullptr) << c.Provedor;
-    Nota("15");
+    // (the municipal taxation code, given where the member's city takes no RPS without it)
+    Nota("15").NFSe().Servico.CodigoTributacaoMunicipio =
+        Provedor().ConfigGeral().ExigeCodigoTributacaoMunicipio ? "0107" : "";
     const TModoEnvio modo = Provedor().ConfigGeral().ModoEnvio;
     const bool sincrono = modo != mdLoteAssincrono;
     Responder([&](const auto&) { return TServidorCidade::Soap11(Resposta(c, sincrono)); });
@@ -1456,6 +1458,7 @@ TEST_F(Membro, ISSGoianiaSignatureInsideTheRpsAndItsOwnReadings) {
     };
     TNotaFiscal& n = Nota("12");
     n.NFSe().IdentificacaoRps.Serie = "A1";
+    n.NFSe().Servico.CodigoTributacaoMunicipio = "0107";
     // The family's answer layout (the RPS under InfDeclaracaoPrestacaoServico/Rps): no note stored.
     resposta = embrulhar("GerarNfse", "<GerarNfseResposta><ListaNfse>" + CompNfseTeste("900", "12") +
                                           "</ListaNfse></GerarNfseResposta>");
@@ -2483,7 +2486,7 @@ TEST_F(Membro, CentiJsonEndToEnd) {
         "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse>";
     resposta = "<GerarNfseResposta><DataRecebimento>2024-03-02T10:31:00</DataRecebimento><Protocolo>P5</Protocolo>"
                "<ListaNfse><CompNfse><Nfse>" + inf + "</Nfse></CompNfse></ListaNfse></GerarNfseResposta>";
-    Nota("15");
+    Nota("15").NFSe().Servico.CodigoTributacaoMunicipio = "0107";   // which Centi requires
     a.Componente.EmitirLote("10");
     const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
     ASSERT_TRUE(e.Sucesso) << e.Erros.Texto();
@@ -2571,7 +2574,9 @@ TEST_F(Membro, CentiJsonEndToEnd) {
     EXPECT_EQ(k.Erros[0].Codigo, "X204");
     EXPECT_EQ(k.ArquivoEnvio.find("DescricaoCancelamento"), std::string::npos);
 
-    // Emission answers without notes.
+    // Emission answers without notes (the note as the query read it back,
+    // its municipal code given again).
+    a.Componente.NotasFiscais()[0].NFSe().Servico.CodigoTributacaoMunicipio = "0107";
     for (const auto& [texto, codigo] : {std::pair<std::string, std::string>{"<GerarNfseResposta/>", "X202"},
                                         {"<GerarNfseResposta><ListaNfse/></GerarNfseResposta>", "X203"},
                                         {"", "WebService retornou um XML vazio."}}) {
@@ -2582,7 +2587,7 @@ TEST_F(Membro, CentiJsonEndToEnd) {
         EXPECT_TRUE(e.Erros[0].Codigo == codigo || e.Erros.Texto().find(codigo) != std::string::npos) << e.Erros.Texto();
     }
     // Two RPS exceed the single emission; the batch query is not offered.
-    Nota("16");
+    Nota("16").NFSe().Servico.CodigoTributacaoMunicipio = "0107";
     a.Componente.EmitirLote("12");
     ASSERT_FALSE(e.Erros.Empty());
     EXPECT_EQ(e.Erros[0].Codigo, "X003");
@@ -2605,7 +2610,7 @@ TEST_F(Membro, CentiActionsUserAndCodes) {
         resposta = "<GerarNfseResposta/>";
         http = 200;
     };
-    Nota("15");
+    Nota("15").NFSe().Servico.CodigoTributacaoMunicipio = "0107";   // which Centi requires
     a.Componente.EmitirLote("10");
     a.Componente.Configuracoes().WebServices().Ambiente = taProducao;
     a.Componente.EmitirLote("11");

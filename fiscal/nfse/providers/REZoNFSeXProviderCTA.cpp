@@ -171,6 +171,7 @@ public:
         TConfigGeral& g = FConfigGeral;
         g.UseCertificateHTTP = false;
         g.ModoEnvio = mdLoteAssincrono;
+        g.ExigeCodigoTributacaoMunicipio = true;   // its layout requires the element
         g.DetalharServico = true;
         g.ConsultaLoteRpsAposEnvio = false;
         g.ConsultaNFSeAposCancelar = false;

@@ -382,6 +382,7 @@ public:
         SchemasDisponiveis = false;
         TConfigGeral& g = FConfigGeral;
         g.ModoEnvio = mdGerarNFSe;
+        g.ExigeCodigoTributacaoMunicipio = true;   // its writer requires the element
         g.ConsultaNFSeAposCancelar = false;
         g.CancelamentoExigeCodVerificacao = true;
         TConfigAssinar& a = FConfigAssinar;

@@ -329,6 +329,7 @@ public:
         TREZoNFSeProviderProprio::Configuracao();
         TConfigGeral& g = FConfigGeral;
         VersaoArquivo = g.Params.ValorParametro("VersaoArquivo");
+        g.ExigeCodigoTributacaoMunicipio = true;   // "tsCodAti", required
         g.UseCertificateHTTP = false;
         g.ModoEnvio = mdLoteAssincrono;
         g.ConsultaLoteRpsAposEnvio = false;

@@ -124,6 +124,9 @@ public:
         g.SeparadorLinhas = "\\s\\n";
         g.ModoEnvio = mdGerarNFSe;
         g.ConsultaNFSeAposCancelar = false;
+        // Its RPS carries no service-list code: the municipal taxation code is
+        // the service's only code.
+        g.ExigeCodigoTributacaoMunicipio = true;
         TServicosDispobilizados& s = g.ServicosDisponibilizados;
         s.EnviarLoteAssincrono = s.EnviarLoteSincrono = s.ConsultarLote = s.ConsultarFaixaNfse = false;
         s.ConsultarServicoPrestado = s.ConsultarServicoTomado = s.CancelarNfse = s.SubstituirNfse = false;

@@ -276,6 +276,7 @@ public:
         FormatoItemListaServico = 2;
         DividirAliquotaSalvoParametro();
         OcorrenciaCodigoPaisTomador = -1;
+        OcorrenciaCodigoTributacaoMunicipio = 1;
     }
 };
 
@@ -321,6 +322,7 @@ public:
         TConfigGeral& g = FConfigGeral;
         g.SeparadorLinhas = "|";
         g.ServicosDisponibilizados.EnviarUnitario = true;
+        g.ExigeCodigoTributacaoMunicipio = true;   // the city's schema requires the element
         g.MaxRpsGerarNFSe = 3;
         TConfigAssinar& a = FConfigAssinar;
         a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.LoteGerarNFSe = true;

@@ -511,6 +511,7 @@ void TREZoNFSeProviderSigISS::Configuracao() {
     TREZoNFSeProviderProprio::Configuracao();
     TConfigGeral& g = FConfigGeral;
     g.ModoEnvio = mdGerarNFSe;
+    g.ExigeCodigoTributacaoMunicipio = true;   // "servico", required
     g.MaxRpsLote = 1;
     g.Autenticacao.RequerLogin = true;
     TServicosDispobilizados& s = g.ServicosDisponibilizados;

@@ -232,6 +232,7 @@ public:
         TConfigGeral& g = FConfigGeral;
         g.UseCertificateHTTP = false;
         g.Identificador.clear();
+        g.ExigeCodigoTributacaoMunicipio = true;   // "Atividade", required
         g.ModoEnvio = mdLoteAssincrono;
         g.ConsultaNFSeAposCancelar = false;
         g.Autenticacao.RequerCertificado = false;

@@ -121,7 +121,9 @@ protected:
     const TNFSeEmiteResponse& Emitir() {
         a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
         a.Componente.NotasFiscais().Clear();
-        teste::PreencherRpsServico(a.Componente.NotasFiscais().New().NFSe(), "15", std::to_string(GetParam().Ibge));
+        TNFSe& n = a.Componente.NotasFiscais().New().NFSe();
+        teste::PreencherRpsServico(n, "15", std::to_string(GetParam().Ibge));
+        n.Servico.CodigoTributacaoMunicipio = "010700188";
         a.Componente.EmitirLote("10");
         return a.Componente.WebService().Emite;
     }

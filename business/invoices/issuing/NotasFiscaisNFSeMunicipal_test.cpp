@@ -1,0 +1,162 @@
+// Service notes of the notes database issued to the municipal members of
+// two capitals whose cities take no RPS without the municipal taxation code,
+// from the note register, as a shop there does it: the company's city, the
+// member's addresses and keys typed in the parameters window's NFS-e page,
+// and the company's municipal taxation code typed in the same page; each
+// message reaches the fake city holding the code (Belo Horizonte's valid
+// against the city's schema); with the code emptied in the window, the
+// emission is refused naming it and nothing is sent.
+#include <gtest/gtest.h>
+
+#ifdef QUARV_TESTE_QT
+#include <cstdlib>
+#include <functional>
+
+#include "business/invoices/issuing/EmissaoNFSeTeste.h"
+#include "business/invoices/issuing/ServicosFiscaisParametros.h"
+#include "fiscal/nfse/testing/AmbienteNFSe.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/QtUiTest.h"
+#include "registers/parameters/EnderecosNFSeDialog.h"
+#include "registers/parameters/ParametrosDados.h"
+#include "registers/parameters/UnitParametros.h"
+
+using namespace quarv;
+using namespace quarv::teste;
+
+namespace {
+
+class NFSeMunicipal : public TEmissaoNFSeTeste {
+protected:
+    void SetUp() override {
+        TEmissaoNFSeTeste::SetUp();
+        static int argc = 1;
+        static char nome[] = "quarv_invoices_issuing_test";
+        static char* argv[] = {nome, nullptr};
+        ui::qt::InstallQtBackend(argc, argv);
+        ui::Application().SetInteraction(dialogs);
+        // The members' schemas where the settings look, as the installation
+        // carries them.
+        std::filesystem::create_directories(pastas.raiz + "/Schemas/BHISS/1.00");
+        std::filesystem::copy(std::string(QUARV_DATA_DIR) + "/schemas/nfse/BHISS/1.00",
+                              pastas.raiz + "/Schemas/BHISS/1.00",
+                              std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+        cidade.Rota("POST", "/municipio", [this](const TRequisicaoTeste& q) {
+            recebidas.push_back(q);
+            return TServidorCidade::FalhaSoap11("soap:Server", "Recebido pelo servidor de teste");
+        });
+    }
+
+    // The company moved to the city (its address's city, as the company page
+    // keeps it).
+    void Cidade(int ibge) {
+        Executar(bd, {"update ENDERECOS set CIDADE = (select first 1 CODIGO from CIDADES where IBGE = " +
+                      std::to_string(ibge) + ") where ID = (select ENDERECO from PARAMETROS where EMPRESA = 1)"});
+    }
+
+    // The parameters window: the NFS-e page's municipal taxation code typed,
+    // "Endereços..." filled by `enderecos`, saved.
+    void Parametros(const std::string& codigo, const std::function<void(TdlgEnderecosNFSe&)>& enderecos) {
+        TServicosFiscaisParametros servicos(&bd);
+        RegistrarServicosFiscaisParametros(&servicos);
+        auto* dmp = ui::New<TDMParametros>(nullptr, &bd);
+        auto* form = ui::New<TFormParametros>(nullptr, dmp, false);
+        form->SetFecharAoGravar(false);
+        form->Show();
+        form->PCEdicao->SetActivePageIndex(7);
+        form->pcFiscal->SetActivePageIndex(2);
+        auto* edit = dynamic_cast<ui::TEdit*>(form->FindComponent("edCodigoTributacaoMunicipio"));
+        ASSERT_NE(edit, nullptr) << "the NFS-e page has no municipal taxation code";
+        edit->SetText("");   // (what was there selected and typed over)
+        ui::TypeText(edit, codigo);
+        if (enderecos) {
+            dialogs->ExpectModal("dlgEnderecosNFSe", [&](ui::TCustomForm& f) {
+                auto& d = static_cast<TdlgEnderecosNFSe&>(f);
+                enderecos(d);
+                EXPECT_EQ(ui::qt::UnknownLayoutFaults(d), std::vector<std::string>{});
+                d.btnOk->Click();
+            });
+            form->btnEnderecosNFSe->Click();
+        }
+        EXPECT_EQ(ui::qt::UnknownLayoutFaults(*form), std::vector<std::string>{});
+        form->BtGravar->Click();
+        ui::Free(form);
+        ui::Free(dmp);
+        RegistrarServicosFiscaisParametros(nullptr);
+    }
+
+    // "Imprimir" of the note: sent on the question's yes, the city's answer
+    // shown (`mostrado` a part of it).
+    void Emitir(const std::string& mostrado) {
+        novoModuloNFSe();
+        AbrirNota(*dm, id);
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes).ExpectMessage(mostrado, ui::mrOk, ui::mtError);
+        dm->EmitirImprimirNFSe(false);
+        EXPECT_EQ(nota(id, "MODELO"), "3E");
+        EXPECT_EQ(nota(id, "coalesce(REPOSITORIO_ID, 0)"), "0");
+    }
+
+    std::vector<TRequisicaoTeste> recebidas;
+};
+
+TEST_F(NFSeMunicipal, OCodigoDeTributacaoDigitadoNaJanela) {
+    struct TCaso {
+        int Ibge;
+        const char* Nome;
+        const char* Codigo;
+        const char* Raiz;     // the message's element
+        const char* Schema;   // the city's, below the data folder ("" none)
+    };
+    for (const TCaso& c : {TCaso{3106200, "BeloHorizonte", "010700188", "EnviarLoteRpsEnvio", "BHISS/1.00/nfse_v100.xsd"},
+                           TCaso{5208707, "Goiania", "0107", "GerarNfseEnvio", ""}}) {
+        SCOPED_TRACE(c.Nome);
+        Cidade(c.Ibge);
+        recebidas.clear();
+        const bool goiania = c.Ibge == 5208707;
+        // The addresses, and the keys the member asks for; Goiânia's bases
+        // typed as a user may, with blanks and a closing "/".
+        Parametros(c.Codigo, [&](TdlgEnderecosNFSe& d) {
+            ui::TypeText(d.edtProducao, cidade.Url("/municipio"));
+            ui::TypeText(d.edtHomologacao, cidade.Url("/municipio"));
+            EXPECT_TRUE(d.edtNameSpace->Visible());
+            EXPECT_EQ(d.edtXMLNameSpace->Visible(), goiania);
+            ui::TypeText(d.edtNameSpace, goiania ? " http://nfse.goiania.teste/ " : "http://ws.bh.teste");
+            if (goiania) ui::TypeText(d.edtXMLNameSpace, "http://nfse.goiania.teste/");
+        });
+        Emitir("Recebido pelo servidor de teste");
+        ASSERT_EQ(recebidas.size(), 1u);
+        const std::string corpo = nfse::teste::DesescaparXml(recebidas[0].Corpo);
+        const std::string codigo = std::string("<CodigoTributacaoMunicipio>") + c.Codigo + "</CodigoTributacaoMunicipio>";
+        EXPECT_NE(corpo.find(codigo), std::string::npos) << corpo.substr(0, 1500);
+        // The message as it travels, read with none of the program's code.
+        const std::string fecho = std::string("</") + c.Raiz + ">";
+        const size_t inicio = corpo.find(std::string("<") + c.Raiz), fim = corpo.find(fecho);
+        ASSERT_TRUE(inicio != std::string::npos && fim != std::string::npos) << corpo.substr(0, 600);
+        const std::string mensagem = rtl::teste::GuardarAmostra(
+            "nfse/municipal", std::string(c.Nome) + "-mensagem.xml", corpo.substr(inicio, fim + fecho.size() - inicio));
+        if (*c.Schema) {
+            const std::string log = mensagem + ".xmllint.txt";
+            const std::string schema = std::string(QUARV_DATA_DIR) + "/schemas/nfse/" + c.Schema;
+            EXPECT_EQ(std::system(("xmllint --noout --schema '" + schema + "' '" + mensagem + "' >'" + log + "' 2>&1").c_str()),
+                      0)
+                << rtl::ReadFileBytes(log);
+        }
+        if (goiania) {
+            EXPECT_NE(corpo.find("xmlns=\"http://nfse.goiania.teste/xsd/nfse_gyn_v02.xsd\""), std::string::npos) << corpo;
+            EXPECT_EQ(TServidorCidade::AcaoDe(recebidas[0]), "http://nfse.goiania.teste/ws/GerarNfse");
+            EXPECT_EQ(corpo.find("teste//"), std::string::npos);
+        }
+
+        // The code emptied in the window: refused, named, nothing sent.
+        Parametros("", {});
+        Emitir("Código...: X012\r\nMensagem.: O RPS 51 não informa o código de tributação do município "
+               "(CodigoTributacaoMunicipio)");
+        EXPECT_EQ(recebidas.size(), 1u);
+    }
+}
+
+}  // namespace
+#endif
