@@ -1,5 +1,7 @@
 #include "fiscal/nfse/REZoNFSeXProvider.h"
 
+#include <algorithm>
+
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/nfse/REZoNFSeX.h"
@@ -688,6 +690,56 @@ void TREZoNFSeXProvider::AssinarPedidoConsultarSeqRps(TNFSeConsultarSeqRpsRespon
 // ---------------------------------------------------------------------------
 // The executors
 
+namespace {
+
+// The codes the simple type "tsRegimeEspecialTributacao" of a schema folder
+// allows: its pattern of literals joined by "|", or its enumerations; none
+// when no schema of the folder declares it or it allows more than literals.
+std::vector<std::string> RegimesDoSchema(const std::string& pasta) {
+    for (const std::string& arquivo : rtl::FindFiles(pasta, "*.xsd")) {
+        const std::string t = rtl::ReadFileBytes(rtl::IncludeTrailingPathDelimiter(pasta) + arquivo);
+        const size_t i = t.find("name=\"tsRegimeEspecialTributacao\"");
+        if (i == std::string::npos) continue;
+        const size_t fim = t.find("simpleType>", i);
+        const std::string tipo = t.substr(i, fim == std::string::npos ? std::string::npos : fim - i);
+        std::vector<std::string> r;
+        auto valores = [&](const std::string& marca) {
+            for (size_t p = tipo.find(marca); p != std::string::npos; p = tipo.find(marca, p + 1)) {
+                const size_t a = p + marca.size(), b = tipo.find('"', a);
+                if (b != std::string::npos) r.push_back(tipo.substr(a, b - a));
+            }
+        };
+        valores("<xsd:enumeration value=\"");
+        valores("<xs:enumeration value=\"");
+        std::vector<std::string> padroes;
+        std::swap(r, padroes);
+        valores("<xsd:pattern value=\"");
+        valores("<xs:pattern value=\"");
+        for (const std::string& p : r) {
+            if (p.find_first_not_of("0123456789|") != std::string::npos) return {};
+            for (const std::string& c : rtl::SplitString(p, "|"))
+                if (!c.empty()) padroes.push_back(c);
+        }
+        return padroes;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool TREZoNFSeXProvider::RegimeAceito(TnfseRegimeEspecialTributacao v) {
+    if (v == retNenhum) return true;
+    const std::string codigo = RegimeEspecialTributacaoToStr(v);
+    if (codigo.empty()) return false;
+    if (!FConfigSchemas.Validar || !SchemasDisponiveis) return true;
+    if (!FRegimesLidos) {
+        FRegimesLidos = true;
+        FRegimesDoSchema = RegimesDoSchema(ObterPastaSchemas());
+    }
+    return FRegimesDoSchema.empty() ||
+           std::find(FRegimesDoSchema.begin(), FRegimesDoSchema.end(), codigo) != FRegimesDoSchema.end();
+}
+
 bool TREZoNFSeXProvider::ConferirCamposObrigatorios(TNFSeWebserviceResponse& r) {
     const TGeralConfNFSe& g = FAOwner->Configuracoes().Geral();
     TNotasFiscais& notas = FAOwner->NotasFiscais();
@@ -699,6 +751,13 @@ bool TREZoNFSeXProvider::ConferirCamposObrigatorios(TNFSeWebserviceResponse& r) 
                                   " não informa o código de tributação do município (CodigoTributacaoMunicipio), "
                                   "que o provedor " + g.xProvedor() + " exige em toda NFS-e: informe-o em "
                                   "Parâmetros › NFS-e; nada foi enviado.");
+        // A regime the member has a code for that its city's schema refuses.
+        const std::string regime = RegimeEspecialTributacaoToStr(n.RegimeEspecialTributacao);
+        if (!regime.empty() && !RegimeAceito(n.RegimeEspecialTributacao))
+            r.Erros.Adicionar(std::string(erros::CampoObrigatorio.Codigo),
+                              "O RPS " + n.IdentificacaoRps.Numero + " informa o regime especial de tributação " +
+                                  regime + " (RegimeEspecialTributacao), que o provedor " + g.xProvedor() +
+                                  " não aceita: escolha outro em Parâmetros › NFS-e; nada foi enviado.");
     }
     return r.Erros.Empty();
 }

@@ -112,6 +112,10 @@ public:
 
     // The note's RPS (or text, or JSON) from the layout's writer, and its alerts.
     virtual bool ProduzirXml(TNFSe& nfse, std::string& xml, std::string& alertas) = 0;
+    // Whether the member's city takes the special tax regime: it has a code
+    // for it and, where its messages are validated, the schema they are
+    // validated against accepts that code.
+    virtual bool RegimeAceito(TnfseRegimeEspecialTributacao v) = 0;
 
     // Reads a document into the note; gives the treated text and its kind.
     // `no`, when given, is the document already parsed (an element of an
@@ -196,6 +200,7 @@ public:
 
     std::string ObterPastaSchemas() override;
     bool ProduzirXml(TNFSe& nfse, std::string& xml, std::string& alertas) override;
+    bool RegimeAceito(TnfseRegimeEspecialTributacao v) override;
     bool InterpretarXml(const std::string& xml, TNFSe& nfse, std::string& xmlTratado, TtpXML& tipo,
                         const xml::TXmlNode* no = nullptr) override;
 
@@ -325,6 +330,10 @@ protected:
     std::string FNameSpacePadrao;
     // -1: none given (DefinirSucessoProprio).
     int FSucessoProprio = -1;
+    // The regime codes the validating schema accepts (read once; none read:
+    // every code).
+    bool FRegimesLidos = false;
+    std::vector<std::string> FRegimesDoSchema;
 
 private:
     std::string SalvarTexto(const std::string& pasta, const std::string& nome, std::string conteudo,

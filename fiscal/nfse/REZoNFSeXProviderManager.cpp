@@ -322,7 +322,9 @@ static_assert(ChavesDeClassesDaTabela(), "as chaves nomeiam classes da tabela");
 // The members whose messages follow an ABRASF layout and that carry no
 // schema of their own: their messages are validated, before they are sent,
 // against the layout's published schema (each of their messages shown to
-// pass it in the tests); the operations a member refuses stay refused.
+// pass it in the tests); the operations a member refuses stay refused. A
+// member with codes of its own that the layout's schema does not allow is
+// validated against a copy that allows them (Porto Velho's regimes 7 to 9).
 struct TSchemaABRASF {
     std::string_view Classe, Pasta, Arquivo;
 };
@@ -333,7 +335,7 @@ constexpr TSchemaABRASF SchemasABRASF[] = {
     {"TREZoNFSeProviderDataSmart202", Abrasf202, Xsd202},    {"TREZoNFSeProvidereReceita202", Abrasf202, Xsd202},
     {"TREZoNFSeProviderGestaoISS202", Abrasf202, Xsd202},    {"TREZoNFSeProviderGovDigital200", Abrasf201, Xsd201},
     {"TREZoNFSeProviderGovDigital201", Abrasf201, Xsd201},   {"TREZoNFSeProviderIsaneto203", Abrasf202, Xsd202},
-    {"TREZoNFSeProviderISSLegal203", Abrasf202, Xsd202},     {"TREZoNFSeProviderISSPortoVelho200", Abrasf201, Xsd201},
+    {"TREZoNFSeProviderISSLegal203", Abrasf202, Xsd202},     {"TREZoNFSeProviderISSPortoVelho200", "ISSPortoVelho/2.00", Xsd201},
     {"TREZoNFSeProviderLink3200", Abrasf201, Xsd201},        {"TREZoNFSeProviderRLZ203", Abrasf202, Xsd202},
     {"TREZoNFSeProviderTiplan203", Abrasf202, Xsd202},       {"TREZoNFSeProviderVersaTecnologia200", Abrasf201, Xsd201},
 };

@@ -45,7 +45,7 @@ public:
     std::string ConsultarServicoCTe(const TConfiguracaoConsultaServico&) override {
         ServicoIndisponivel("Consulta do serviço do CT-e");
     }
-    std::string DescricaoRegimeEspecialNFSe(int, int) override { return {}; }
+    std::string DescricaoRegimeEspecialNFSe(int, int Codigo) override { return std::to_string(Codigo); }
     std::string DescricaoNaturezaOperacaoNFSe(int, int) override { return {}; }
     std::string ProvedorNFSe(int) override { return {}; }
     TEnderecosNFSe EnderecosNFSe(int) override { return {}; }
@@ -967,10 +967,9 @@ std::unique_ptr<rtl::TStringList> TDMParametros::ListarRegimesEspeciaisNFSe() {
     const int ibge = ibgeCidadeEmpresa();
     if (ibge <= 0) return lista;
     try {
-        for (int i = 0; i <= 23; ++i) {
-            std::string d = servicosFiscais().DescricaoRegimeEspecialNFSe(ibge, i);
-            lista->Add(d.empty() ? std::to_string(i) : d);
-        }
+        // (a regime the city's member does not take shows no text: its
+        // position stays, so that what is stored keeps its meaning)
+        for (int i = 0; i <= 23; ++i) lista->Add(servicosFiscais().DescricaoRegimeEspecialNFSe(ibge, i));
     } catch (const rtl::Exception&) {
         // The provider could not be chosen: the list as far as it got.
     }

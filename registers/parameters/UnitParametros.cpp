@@ -430,6 +430,7 @@ struct TFormParametros::TFluxo {
     int Largura = LarguraColuna;   // of a column
     int Rotulo = 262;              // room of a label before its control
     int Fundo = 0;                 // the page's height
+    int LarguraSeguinte = 0;       // of the columns after the first (0: as the first)
     // The top of a block Altura high, at Esquerda.
     int Reservar(int Altura) {
         if (Topo > Inicio && Topo + Altura > Fundo) ProximaColuna();
@@ -439,6 +440,7 @@ struct TFormParametros::TFluxo {
     }
     void ProximaColuna() {
         Esquerda += Largura;
+        if (LarguraSeguinte > 0) Largura = LarguraSeguinte;
         Topo = Inicio;
     }
     int LarguraMarca() const { return Largura - 16; }
@@ -509,6 +511,13 @@ std::vector<TFormParametros::TFluxo> TFormParametros::montarPaginas() {
         f.Rotulo = 150;
         f.Fundo = pcFiscal->ClientRect().Height() - 2;
     }
+    // The NFS-e sub-page's first column wider: its lists show the city's
+    // provider's texts, some long ("6 - Microempresário e Empresa de Pequeno
+    // Porte (ME EPP)"); its second holds short ones.
+    TFluxo& nfse = fluxos[PaginaFiscalNFSe];
+    const int total = pcFiscal->ClientRect().Width() - 8;
+    nfse.Largura = total / 2 + 34;
+    nfse.LarguraSeguinte = total - nfse.Largura;
     return fluxos;
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #ifdef QUARV_TESTE_QT
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -50,6 +51,13 @@ protected:
         });
     }
 
+    // What the window saved, taken away for the tests that share the database.
+    void TearDown() override {
+        Executar(bd, {"delete from CONFIGURACAO where NOME in ('nfse.codigo_tributacao_municipio', "
+                      "'nfse.regime_especial_tributacao')"});
+        TEmissaoNFSeTeste::TearDown();
+    }
+
     // The company moved to the city (its address's city, as the company page
     // keeps it).
     void Cidade(int ibge) {
@@ -60,6 +68,15 @@ protected:
     // The parameters window: the NFS-e page's municipal taxation code typed,
     // "Endereços..." filled by `enderecos`, saved.
     void Parametros(const std::string& codigo, const std::function<void(TdlgEnderecosNFSe&)>& enderecos) {
+        Parametros([&](TFormParametros& form) {
+            auto* edit = dynamic_cast<ui::TEdit*>(form.FindComponent("edCodigoTributacaoMunicipio"));
+            ASSERT_NE(edit, nullptr) << "the NFS-e page has no municipal taxation code";
+            edit->SetText("");   // (what was there selected and typed over)
+            ui::TypeText(edit, codigo);
+        }, enderecos);
+    }
+    void Parametros(const std::function<void(TFormParametros&)>& pagina,
+                    const std::function<void(TdlgEnderecosNFSe&)>& enderecos) {
         TServicosFiscaisParametros servicos(&bd);
         RegistrarServicosFiscaisParametros(&servicos);
         auto* dmp = ui::New<TDMParametros>(nullptr, &bd);
@@ -68,10 +85,7 @@ protected:
         form->Show();
         form->PCEdicao->SetActivePageIndex(7);
         form->pcFiscal->SetActivePageIndex(2);
-        auto* edit = dynamic_cast<ui::TEdit*>(form->FindComponent("edCodigoTributacaoMunicipio"));
-        ASSERT_NE(edit, nullptr) << "the NFS-e page has no municipal taxation code";
-        edit->SetText("");   // (what was there selected and typed over)
-        ui::TypeText(edit, codigo);
+        pagina(*form);
         if (enderecos) {
             dialogs->ExpectModal("dlgEnderecosNFSe", [&](ui::TCustomForm& f) {
                 auto& d = static_cast<TdlgEnderecosNFSe&>(f);
@@ -155,6 +169,56 @@ TEST_F(NFSeMunicipal, OCodigoDeTributacaoDigitadoNaJanela) {
         Emitir("Código...: X012\r\nMensagem.: O RPS 51 não informa o código de tributação do município "
                "(CodigoTributacaoMunicipio)");
         EXPECT_EQ(recebidas.size(), 1u);
+    }
+}
+
+// A company in Porto Velho, whose member gives the special tax regime codes
+// of its own: each regime the NFS-e page offers, chosen there, reaches the
+// city in the note's message with the city's code, the message valid against
+// the layout as the city takes it (its codes 7, 8 and 9 included).
+TEST_F(NFSeMunicipal, CadaRegimeDePortoVelho) {
+    Cidade(1100205);
+    std::filesystem::create_directories(pastas.raiz + "/Schemas/ISSPortoVelho/2.00");
+    std::filesystem::copy(std::string(QUARV_DATA_DIR) + "/schemas/nfse/ISSPortoVelho/2.00",
+                          pastas.raiz + "/Schemas/ISSPortoVelho/2.00",
+                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+    std::vector<std::string> textos;
+    Parametros([&](TFormParametros& form) {
+        const auto* cb = static_cast<ui::TComboBox*>(form.ControleOpcao("nfse.regime_especial_tributacao"));
+        for (int i = 0; i < cb->Items().Count(); ++i)
+            if (!cb->Items()[i].empty()) textos.push_back(cb->Items()[i]);
+    }, [&](TdlgEnderecosNFSe& d) {
+        ui::TypeText(d.edtProducao, cidade.Url("/municipio"));
+        ui::TypeText(d.edtHomologacao, cidade.Url("/municipio"));
+        ui::TypeText(d.edtNameSpace, "http://ws.portovelho.teste");
+    });
+    // The list holds the city's eight codes, and nothing it does not take.
+    std::vector<std::string> codigos;
+    for (const std::string& t : textos) codigos.push_back(t.substr(0, t.find(' ')));
+    std::sort(codigos.begin(), codigos.end());
+    EXPECT_EQ(codigos, (std::vector<std::string>{"1", "2", "3", "4", "6", "7", "8", "9"}));
+    for (const std::string& texto : textos) {
+        SCOPED_TRACE(texto);
+        const std::string codigo = texto.substr(0, texto.find(' '));
+        Parametros([&](TFormParametros& form) {
+            auto* cb = static_cast<ui::TComboBox*>(form.ControleOpcao("nfse.regime_especial_tributacao"));
+            cb->UserSelect(cb->Items().IndexOf(texto));
+        }, {});
+        recebidas.clear();
+        Emitir("Recebido pelo servidor de teste");
+        ASSERT_EQ(recebidas.size(), 1u);
+        const std::string corpo = nfse::teste::DesescaparXml(recebidas[0].Corpo);
+        EXPECT_NE(corpo.find("<RegimeEspecialTributacao>" + codigo + "</RegimeEspecialTributacao>"), std::string::npos)
+            << corpo.substr(0, 1500);
+        const std::string fecho = "</EnviarLoteRpsSincronoEnvio>";
+        const size_t inicio = corpo.find("<EnviarLoteRpsSincronoEnvio"), fim = corpo.find(fecho);
+        ASSERT_TRUE(inicio != std::string::npos && fim != std::string::npos) << corpo.substr(0, 600);
+        const std::string mensagem = rtl::teste::GuardarAmostra(
+            "nfse/municipal", "PortoVelho-regime-" + codigo + ".xml", corpo.substr(inicio, fim + fecho.size() - inicio));
+        const std::string schema = std::string(QUARV_DATA_DIR) + "/schemas/nfse/ISSPortoVelho/2.00/nfse_v201.xsd";
+        const std::string log = mensagem + ".xmllint.txt";
+        EXPECT_EQ(std::system(("xmllint --noout --schema '" + schema + "' '" + mensagem + "' >'" + log + "' 2>&1").c_str()), 0)
+            << rtl::ReadFileBytes(log);
     }
 }
 

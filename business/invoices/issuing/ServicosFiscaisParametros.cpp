@@ -120,6 +120,8 @@ std::string TServicosFiscaisParametros::DescricaoRegimeEspecialNFSe(int IBGE, in
     nfse::IREZoNFSeXProvider* p = provedorNFSe(IBGE);   // a city without provider raises
     if (!p || Codigo < 0 || Codigo > nfse::retExigibSuspensaAdm) return {};
     const auto v = static_cast<nfse::TnfseRegimeEspecialTributacao>(Codigo);
+    // A regime the member's city does not take is not offered.
+    if (!p->RegimeAceito(v)) return {};
     const std::string d = p->RegimeEspecialTributacaoToDescricao(v);
     return d.empty() ? p->RegimeEspecialTributacaoToStr(v) : d;
 }

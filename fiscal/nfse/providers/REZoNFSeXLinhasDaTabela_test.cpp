@@ -238,6 +238,113 @@ protected:
         a.UsarCidade(l.Ibge, t);
     }
 
+    // The row with the addresses and the keys (below); the member's
+    // provider, as the row gives it, or null.
+    IREZoNFSeXProvider* ComOQueAJanelaPede() {
+        const TLinha& l = GetParam();
+        const std::string nome = NomeCaso(l);
+        Linha("");
+        IREZoNFSeXProvider* p = a.Componente.Provider();
+        if (!p || a.Componente.Configuracoes().Geral().xProvedor() != l.Provedor) return nullptr;
+        // What the window asks for, each given a value of the test's own.
+        // (a key the row already gives shows in the window with its value,
+        // which the user keeps)
+        const TConfigWebServices& w = p->ConfigWebServices();
+        std::string chaves;
+        auto dar = [&](bool pede, const std::string& atual, const char* chave, const char* valor) {
+            if (pede && atual.empty())
+                chaves += std::string("Pro") + chave + "=" + valor + "\nHom" + chave + "=" + valor + "\n";
+        };
+        // (the messages' namespace of a member validated against its published
+        // schema is the one the schema declares, as its cities give it)
+        const auto xmlns = NameSpacesDosSchemas().find(nome);
+        dar(w.ExigeNameSpace, w.Producao.NameSpace, "NameSpace", "http://servico.teste.gov.br/nfse");
+        dar(w.ExigeXMLNameSpace, w.Producao.XMLNameSpace, "XMLNameSpace",
+            xmlns == NameSpacesDosSchemas().end() ? "http://mensagens.teste.gov.br" : xmlns->second.c_str());
+        dar(w.ExigeSoapAction, w.Producao.SoapAction, "SoapAction", "http://acao.teste.gov.br");
+        // The member's own keys it cannot do without, each a key of the row or a
+        // parameter of its Params.
+        std::string params = p->ConfigGeral().Params.AsString();
+        for (const TChavePropria& k : w.ChavesProprias) {
+            if (!k.Exigida || !rtl::Trim(k.ValorPro).empty()) continue;
+            const std::string valor = k.Texto        ? "12345"
+                                      : k.SemEsquema ? "servico.teste.gov.br/nfse"
+                                                     : "http://proprio.teste.gov.br/nfse";
+            if (k.Parametro) {
+                params += (params.empty() ? "" : "|") + k.Pro + ":" + valor;
+                if (k.Hom != k.Pro) params += "|" + k.Hom + ":" + valor;
+            } else {
+                chaves += k.Pro + "=" + valor + "\n" + k.Hom + "=" + valor + "\n";
+            }
+        }
+        if (params != p->ConfigGeral().Params.AsString()) chaves += "Params=" + params + "\n";
+        // The keys the window does not ask for and that neither the row nor its
+        // provider's section gives, each a value of its own that no request may
+        // carry: a member that read one would build on a key nobody was asked.
+        auto marcar = [&](bool pede, const TWebserviceInfo& pro, const TWebserviceInfo& hom,
+                          std::string TWebserviceInfo::*campo, const char* chave) {
+            if (pede || !rtl::Trim(pro.*campo).empty() || !rtl::Trim(hom.*campo).empty()) return;
+            for (const char* a : {"Pro", "Hom"}) chaves += a + std::string(chave) + "=" + NaoPedida + a + chave + "/\n";
+        };
+        marcar(w.ExigeNameSpace || w.LeNameSpace, w.Producao, w.Homologacao, &TWebserviceInfo::NameSpace, "NameSpace");
+        marcar(w.ExigeXMLNameSpace || w.LeXMLNameSpace, w.Producao, w.Homologacao, &TWebserviceInfo::XMLNameSpace,
+               "XMLNameSpace");
+        marcar(w.ExigeSoapAction || w.LeSoapAction, w.Producao, w.Homologacao, &TWebserviceInfo::SoapAction, "SoapAction");
+        Linha(chaves);
+        return a.Componente.Provider();
+    }
+
+    // The notes of one batch (as many RPS as the member's batch takes at
+    // least), each as the note module builds it and with what a few
+    // members' layouts carry besides.
+    void Notas(IREZoNFSeXProvider* p) {
+        const TLinha& l = GetParam();
+        a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+        a.Componente.NotasFiscais().Clear();
+        // As many RPS as the member's batch takes at least.
+        for (int k = 0; k < std::max(1, p->ConfigGeral().MinRps); ++k) {
+            TNFSe& n = a.Componente.NotasFiscais().New().NFSe();
+            teste::PreencherRpsServico(n, "15", std::to_string(l.Ibge));
+            teste::PreencherTomador(n, std::to_string(l.Ibge), "SP");
+            n.IdentificacaoRps.Serie = "1";
+            n.OptanteSimplesNacional = snNao;
+            n.IncentivadorCultural = snNao;
+            n.Servico.CodigoCnae = "6201501";
+            n.Servico.CodigoTributacaoMunicipio = "0107";
+            n.Servico.ExigibilidadeISS = exiExigivel;
+            n.Servico.MunicipioIncidencia = l.Ibge;
+            n.Servico.Valores.BaseCalculo = 100;
+            n.Servico.Valores.ValorIss = 5;
+            n.Servico.Valores.ValorLiquidoNfse = 100;
+            n.Prestador.RazaoSocial = "EMPRESA TESTE LTDA";
+            n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "12345678";
+            n.Tomador.Contato.Email = "cliente@teste.com.br";
+            TItemServicoCollectionItem& item = n.Servico.ItemServico.New();
+            item.Descricao = "Suporte";
+            item.ItemListaServico = "01.07";
+            item.Quantidade = 1;
+            item.ValorUnitario = item.ValorTotal = item.BaseCalculo = 100;
+            item.Aliquota = 5;
+            n.IdentificacaoRps.Numero = std::to_string(15 + k);
+            // What the note module gives every RPS, and what a few members' layouts
+            // carry besides: the RPS's own date-time, the provider's address, the
+            // document's model and code, the item's legal code; Prescon's number,
+            // which its cities hand out through their range query.
+            n.DataEmissaoRps = n.DataEmissao;
+            n.Prestador.Endereco.CodigoMunicipio = std::to_string(l.Ibge);
+            n.Prestador.Endereco.xMunicipio = "Municipio";
+            n.Prestador.Endereco.UF = "SP";
+            n.Prestador.Endereco.CEP = "01001000";
+            n.Tomador.Endereco.xMunicipio = "Municipio";
+            n.Tomador.Endereco.xPais = "BRASIL";
+            n.Tomador.Contato.Telefone = "4733330000";
+            n.ModeloNFSe = "1";
+            n.cNFSe = 12345678;
+            item.CodLCServ = "1";
+            if (l.Provedor == "Prescon") n.Numero = std::to_string(900 + k);
+        }
+    }
+
     TServidorCidade s;
     TAmbienteNFSe a{"linhas-" + NomeCaso(GetParam())};
 };
@@ -245,101 +352,9 @@ protected:
 TEST_P(LinhaDaTabela, EmiteComOQueAJanelaPede) {
     const TLinha& l = GetParam();
     const std::string nome = NomeCaso(l);
-    Linha("");
-    IREZoNFSeXProvider* p = a.Componente.Provider();
-    ASSERT_NE(p, nullptr) << nome;
-    ASSERT_EQ(a.Componente.Configuracoes().Geral().xProvedor(), l.Provedor);
-    // What the window asks for, each given a value of the test's own.
-    // (a key the row already gives shows in the window with its value,
-    // which the user keeps)
-    const TConfigWebServices& w = p->ConfigWebServices();
-    std::string chaves;
-    auto dar = [&](bool pede, const std::string& atual, const char* chave, const char* valor) {
-        if (pede && atual.empty())
-            chaves += std::string("Pro") + chave + "=" + valor + "\nHom" + chave + "=" + valor + "\n";
-    };
-    // (the messages' namespace of a member validated against its published
-    // schema is the one the schema declares, as its cities give it)
-    const auto xmlns = NameSpacesDosSchemas().find(nome);
-    dar(w.ExigeNameSpace, w.Producao.NameSpace, "NameSpace", "http://servico.teste.gov.br/nfse");
-    dar(w.ExigeXMLNameSpace, w.Producao.XMLNameSpace, "XMLNameSpace",
-        xmlns == NameSpacesDosSchemas().end() ? "http://mensagens.teste.gov.br" : xmlns->second.c_str());
-    dar(w.ExigeSoapAction, w.Producao.SoapAction, "SoapAction", "http://acao.teste.gov.br");
-    // The member's own keys it cannot do without, each a key of the row or a
-    // parameter of its Params.
-    std::string params = p->ConfigGeral().Params.AsString();
-    for (const TChavePropria& k : w.ChavesProprias) {
-        if (!k.Exigida || !rtl::Trim(k.ValorPro).empty()) continue;
-        const std::string valor = k.Texto        ? "12345"
-                                  : k.SemEsquema ? "servico.teste.gov.br/nfse"
-                                                 : "http://proprio.teste.gov.br/nfse";
-        if (k.Parametro) {
-            params += (params.empty() ? "" : "|") + k.Pro + ":" + valor;
-            if (k.Hom != k.Pro) params += "|" + k.Hom + ":" + valor;
-        }
-        else
-            chaves += k.Pro + "=" + valor + "\n" + k.Hom + "=" + valor + "\n";
-    }
-    if (params != p->ConfigGeral().Params.AsString()) chaves += "Params=" + params + "\n";
-    // The keys the window does not ask for and that neither the row nor its
-    // provider's section gives, each a value of its own that no request may
-    // carry: a member that read one would build on a key nobody was asked.
-    auto marcar = [&](bool pede, const TWebserviceInfo& pro, const TWebserviceInfo& hom,
-                      std::string TWebserviceInfo::*campo, const char* chave) {
-        if (pede || !rtl::Trim(pro.*campo).empty() || !rtl::Trim(hom.*campo).empty()) return;
-        for (const char* a : {"Pro", "Hom"}) chaves += a + std::string(chave) + "=" + NaoPedida + a + chave + "/\n";
-    };
-    marcar(w.ExigeNameSpace || w.LeNameSpace, w.Producao, w.Homologacao, &TWebserviceInfo::NameSpace, "NameSpace");
-    marcar(w.ExigeXMLNameSpace || w.LeXMLNameSpace, w.Producao, w.Homologacao, &TWebserviceInfo::XMLNameSpace,
-           "XMLNameSpace");
-    marcar(w.ExigeSoapAction || w.LeSoapAction, w.Producao, w.Homologacao, &TWebserviceInfo::SoapAction, "SoapAction");
-    Linha(chaves);
-    p = a.Componente.Provider();
-
-    a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
-    a.Componente.NotasFiscais().Clear();
-    // As many RPS as the member's batch takes at least.
-    for (int k = 0; k < std::max(1, p->ConfigGeral().MinRps); ++k) {
-    TNFSe& n = a.Componente.NotasFiscais().New().NFSe();
-    teste::PreencherRpsServico(n, "15", std::to_string(l.Ibge));
-    teste::PreencherTomador(n, std::to_string(l.Ibge), "SP");
-    n.IdentificacaoRps.Serie = "1";
-    n.OptanteSimplesNacional = snNao;
-    n.IncentivadorCultural = snNao;
-    n.Servico.CodigoCnae = "6201501";
-    n.Servico.CodigoTributacaoMunicipio = "0107";
-    n.Servico.ExigibilidadeISS = exiExigivel;
-    n.Servico.MunicipioIncidencia = l.Ibge;
-    n.Servico.Valores.BaseCalculo = 100;
-    n.Servico.Valores.ValorIss = 5;
-    n.Servico.Valores.ValorLiquidoNfse = 100;
-    n.Prestador.RazaoSocial = "EMPRESA TESTE LTDA";
-    n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "12345678";
-    n.Tomador.Contato.Email = "cliente@teste.com.br";
-    TItemServicoCollectionItem& item = n.Servico.ItemServico.New();
-    item.Descricao = "Suporte";
-    item.ItemListaServico = "01.07";
-    item.Quantidade = 1;
-    item.ValorUnitario = item.ValorTotal = item.BaseCalculo = 100;
-    item.Aliquota = 5;
-    n.IdentificacaoRps.Numero = std::to_string(15 + k);
-    // What the note module gives every RPS, and what a few members' layouts
-    // carry besides: the RPS's own date-time, the provider's address, the
-    // document's model and code, the item's legal code; Prescon's number,
-    // which its cities hand out through their range query.
-    n.DataEmissaoRps = n.DataEmissao;
-    n.Prestador.Endereco.CodigoMunicipio = std::to_string(l.Ibge);
-    n.Prestador.Endereco.xMunicipio = "Municipio";
-    n.Prestador.Endereco.UF = "SP";
-    n.Prestador.Endereco.CEP = "01001000";
-    n.Tomador.Endereco.xMunicipio = "Municipio";
-    n.Tomador.Endereco.xPais = "BRASIL";
-    n.Tomador.Contato.Telefone = "4733330000";
-    n.ModeloNFSe = "1";
-    n.cNFSe = 12345678;
-    item.CodLCServ = "1";
-    if (l.Provedor == "Prescon") n.Numero = std::to_string(900 + k);
-    }
+    IREZoNFSeXProvider* p = ComOQueAJanelaPede();
+    ASSERT_NE(p, nullptr) << nome << ": no provider " << l.Provedor;
+    Notas(p);
     a.Componente.EmitirLote("10");
     const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
     const std::string erros = r.Erros.Texto();
@@ -418,6 +433,50 @@ TEST(BaseDigitada, ComBarraFinalDaUmaBarra) {
     const std::string corpo = teste::DesescaparXml(s.Recebidas()[0].Corpo);
     EXPECT_NE(corpo.find("xmlns=\"http://nfse.goiania.teste/xsd/nfse_gyn_v02.xsd\""), std::string::npos) << corpo;
     EXPECT_EQ(corpo.find("teste//"), std::string::npos) << corpo;
+}
+
+// Each special tax regime the parameters window offers for the member (a
+// code of the member's own table, or of its layout's, that its city takes),
+// where the member's messages are validated before they leave: the batch
+// built with it is signed and validated as it would be sent, and carries its
+// code; a code of the member's that the city's schema refuses is not offered,
+// and an RPS that still gives it (a choice stored before) is refused naming
+// the field, before the schema would. (A member whose messages nothing
+// validates sends every code it has.)
+TEST_P(LinhaDaTabela, CadaRegimeQueAJanelaOferece) {
+    const std::string nome = NomeCaso(GetParam());
+    IREZoNFSeXProvider* p = ComOQueAJanelaPede();
+    ASSERT_NE(p, nullptr) << nome;
+    const auto* b = dynamic_cast<const TREZoNFSeXProvider*>(p);
+    const TConfigSchemas& cs = p->ConfigSchemas();
+    if (!cs.Validar || !b || !b->SchemasDisponiveis) return;
+    std::vector<std::string> errados, oferecidos;
+    for (int v = retNenhum + 1; v <= retExigibSuspensaAdm; ++v) {
+        const auto regime = static_cast<TnfseRegimeEspecialTributacao>(v);
+        const std::string codigo = p->RegimeEspecialTributacaoToStr(regime);
+        if (codigo.empty()) continue;   // no code of the member's for it
+        const bool oferecido = p->RegimeAceito(regime);
+        if (oferecido) oferecidos.push_back(codigo);
+        Notas(p);
+        for (int i = 0; i < a.Componente.NotasFiscais().Count(); ++i)
+            a.Componente.NotasFiscais()[i].NFSe().RegimeEspecialTributacao = regime;
+        a.Componente.GerarLote("10");
+        const TNFSeEmiteResponse& g = a.Componente.WebService().GerarLote;
+        const std::string erros = g.Erros.Texto();
+        if (!oferecido) {
+            if (erros.rfind("X012 - ", 0) != 0 || erros.find("(RegimeEspecialTributacao)") == std::string::npos)
+                errados.push_back(codigo + " (not offered) not refused by name: " + erros.substr(0, 300));
+        } else if (!erros.empty()) {
+            errados.push_back(codigo + ": " + erros.substr(0, 300));
+        } else if (g.ArquivoEnvio.find("RegimeEspecialTributacao") != std::string::npos &&
+                   g.ArquivoEnvio.find("RegimeEspecialTributacao>" + codigo + "</") == std::string::npos) {
+            errados.push_back(codigo + ": not in the message");
+        }
+    }
+    EXPECT_EQ(errados, std::vector<std::string>{}) << nome << " offers " << rtl::JoinStrings(oferecidos, " ");
+    EXPECT_FALSE(oferecidos.empty()) << nome;
+    if (nome == "ISSPortoVelho200")
+        EXPECT_EQ(rtl::JoinStrings(oferecidos, " "), "2 3 4 7 6 1 8 9") << "the city's own codes, in the window's order";
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabela, LinhaDaTabela, ::testing::ValuesIn(LinhasDaTabela()),
