@@ -283,7 +283,7 @@ Informações do certificado digital: /  / Nº de série: 03E9 / CN: EMPRESA DEM
 $chave_propria
 ATENÇÃO /  / A impressão do valor aproximado dos tributos em documentos fiscais de venda a consumidor final é obrigatória pela Lei Federal nº 12.741/2012. / O método de cálculo do valor aproximado encontra-se DESATIVADO no sistema. / Acesse o menu Manutenção -> Parâmetros -> Fiscal e informe o método de cálculo. / Clique em OK para continuar sem a impressão do valor aproximado dos tributos.
 NFS-e gerada e pronta para o envio. / Confira todos os dados antes de enviar a NFS-e. /  / Confirma o envio?
-Método: Enviar Lote Assíncrono / Lote: 1 / Data: 30/12/1899 / Protocolo:  / Sucesso: FALHA /   / Erros: / Código...: X999 / Mensagem.: Erro de Conexão: soap:Server - Lote recusado pelo servidor de teste / Correção.: "
+Método: Enviar Lote Assíncrono / Lote: 1 / Data:  / Protocolo:  / Sucesso: FALHA /   / Erros: / Código...: X999 / Mensagem.: Erro de Conexão: soap:Server - Lote recusado pelo servidor de teste / Correção.: "
 # The city's refusal is the one error the logs may hold.
 erros_esperados=("Lote recusado pelo servidor de teste")
 conferir_logs "$raiz/casa"
