@@ -18,9 +18,12 @@
 # parameters window, types the member's addresses in the NFS-e page's
 # "Endereços...", saves them, and issues an RPS of a sale of the service,
 # which reaches the city's server (the tests' fake one, a process of its
-# own, $2) at the address typed. The print's layout goes to the user's data
-# folder, the city table the user typed to the user's NFS-e table; nothing
-# is written in the prefix (the program folder and the machine-wide one).
+# own, $2) at the address typed; the city takes the batch and its query
+# gives the NFS-e, which the note becomes: stored as authorised with the
+# city's number and verification code, its DANFSe saved as PDF. The print's
+# layout goes to the user's data folder, the city table the user typed to
+# the user's NFS-e table; nothing is written in the prefix (the program
+# folder and the machine-wide one).
 # Run as root, the program runs as "nobody". The step file, the logs, the
 # pictures, the PDF and the printed job stay in
 # build/test-output/pastas-usuario. Run by CTest through
@@ -40,6 +43,7 @@ guardar() {
   mkdir -p "$saida/logs"
   cp -r "$raiz"/fotos/* "$raiz"/arquivos/* "$raiz"/*.log "$raiz"/*.roteiro "$raiz"/*.saida "$saida"/ 2>/dev/null
   cp "$raiz"/cidade/recebidas.txt "$saida"/ 2>/dev/null
+  find "$dados/ArquivosNFSe" -name '*.pdf' -exec cp {} "$saida/" \; 2>/dev/null
   find "$raiz/casa" -name '*.log' -exec cp {} "$saida/logs/" \; 2>/dev/null
   return 0
 }
@@ -282,10 +286,7 @@ conferir_mensagens quarverp "$(cat "$log")" "Novo usuário cadastrado /  / Matr�
 Informações do certificado digital: /  / Nº de série: 03E9 / CN: EMPRESA DEMONSTRACAO LTDA:11222333000181 / CNPJ: 11.222.333/0001-81 / Validade: @DATAHORA@ /  / Biblioteca: OpenSSL /  / Confirma o carregamento do arquivo?
 $chave_propria
 ATENÇÃO /  / A impressão do valor aproximado dos tributos em documentos fiscais de venda a consumidor final é obrigatória pela Lei Federal nº 12.741/2012. / O método de cálculo do valor aproximado encontra-se DESATIVADO no sistema. / Acesse o menu Manutenção -> Parâmetros -> Fiscal e informe o método de cálculo. / Clique em OK para continuar sem a impressão do valor aproximado dos tributos.
-NFS-e gerada e pronta para o envio. / Confira todos os dados antes de enviar a NFS-e. /  / Confirma o envio?
-Método: Enviar Lote Assíncrono / Lote: 1 / Data:  / Protocolo:  / Sucesso: FALHA /   / Erros: / Código...: X999 / Mensagem.: Erro de Conexão: soap:Server - Lote recusado pelo servidor de teste / Correção.: "
-# The city's refusal is the one error the logs may hold.
-erros_esperados=("Lote recusado pelo servidor de teste")
+NFS-e gerada e pronta para o envio. / Confira todos os dados antes de enviar a NFS-e. /  / Confirma o envio?"
 conferir_logs "$raiz/casa"
 
 # The paper note, read alone: the preview's PDF and the printer's job (ESC/P,
@@ -315,6 +316,23 @@ for chave in ProRecepcionar HomRecepcionar; do
 done
 grep -qF "POST /joinville $url_cidade/" "$raiz/cidade/recebidas.txt" 2>/dev/null ||
   falha "the RPS did not reach the address typed: $(cat "$raiz/cidade/recebidas.txt" 2>/dev/null)"
+# The batch, then its query; the note, the NFS-e the city gave: its number
+# and verification code, authorised (not cancelled), its XML kept.
+[ "$(cut -d' ' -f3 "$raiz/cidade/recebidas.txt" | sed 's|.*/||' | tr '\n' ' ')" = "EnviarLoteRpsEnvio ConsultarLoteRpsEnvio " ] ||
+  falha "not the batch and its query: $(cat "$raiz/cidade/recebidas.txt")"
+banco="$dados/DADOS/QUARV.FDB"
+nota="$(printf 'set list on;\nselect MODELO, NUMERO, NFE_CHAVE, SITUACAO, iif(REPOSITORIO_ID is null, 0, 1) XML from NOTASFISCAIS where MODELO in (%s);\n' "'3E', '3R'" |
+  como "${ambiente[@]}" FIREBIRD="$raiz/execucao/firebird-compartilhado" FIREBIRD_LOCK="$raiz/execucao/firebird" \
+    isql-fb -q -user SYSDBA "$banco" 2>&1 | tr -s ' \n' '  ' | sed 's/^ //; s/ $//')"
+[ "$nota" = "MODELO 3E NUMERO 900001 NFE_CHAVE CV-900001 SITUACAO 0 XML 1" ] ||
+  falha "the service note is not the authorised NFS-e: $nota"
+# Its DANFSe, read alone: the number and the code the city gave.
+danfse="$(find "$dados/ArquivosNFSe" -name '*.pdf' 2>/dev/null | head -1)"
+[ -n "$danfse" ] || falha "no DANFSe saved: $(ls -R "$dados" 2>&1 | head -40)"
+texto="$(pdftotext -layout "$danfse" - 2>&1)" || falha "the DANFSe's PDF: $texto"
+for esperado in 900001 CV-900001 "ANA CLIENTE DA SILVA"; do
+  grep -qF -- "$esperado" <<< "$texto" || falha "the DANFSe has no \"$esperado\""
+done
 
 # Nothing written in the prefix: the program folder and the machine-wide
 # settings folder are as the install left them.
