@@ -205,7 +205,8 @@ public:
         if (!natureza || !regime) return;
         Naturezas = natureza->Items().Count();
         Regimes = regime->Items().Count();
-        if (Regimes > 0) PrimeiroRegime = regime->Items()[0];
+        // (the first, "no regime", has no text of the provider's)
+        if (Regimes > 1) PrimeiroRegime = regime->Items()[1];
         // The NFS-e page as the user opens it, pictured with its layout check.
         for (ui::TWinControl* w = p.pcFiscal->Parent(); w; w = w->Parent())
             if (auto* folha = dynamic_cast<ui::TTabSheet*>(w)) {
