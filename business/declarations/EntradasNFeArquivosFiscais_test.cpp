@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "business/declarations/ArquivosFiscaisDialog.h"
@@ -16,6 +18,7 @@
 #include "business/declarations/Sintegra10Frame.h"
 #include "business/invoices/NotaFiscalDados.h"
 #include "business/invoices/NotasTeste.h"
+#include "business/purchases/DMSintegraR50.h"
 #include "business/purchases/DadosCompras.h"
 #include "business/purchases/NFeComprasTeste.h"
 #include "business/purchases/ServicosCompras.h"
@@ -31,6 +34,7 @@
 #include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
 #include "framework/CadastroTeste.h"
+#include "framework/ModeloDFFrame.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
@@ -453,17 +457,20 @@ class EntradasNFe : public ui::UiTest {
 protected:
     // A new database of its own: the program's defaults, the demonstration
     // company (the notes' recipient) in Brasília.
-    static db::TIBDatabase& Base() {
-        static db::TIBDatabase bd;
-        teste::AbrirBaseNova(bd, "entradas-nfe.fdb");
-        return bd;
+    static db::TIBDatabase& Base(const std::string& arquivo) {
+        static std::map<std::string, std::unique_ptr<db::TIBDatabase>> bases;
+        std::unique_ptr<db::TIBDatabase>& bd = bases[arquivo];
+        if (!bd) bd = std::make_unique<db::TIBDatabase>();
+        teste::AbrirBaseNova(*bd, arquivo);
+        return *bd;
     }
+    virtual std::string ArquivoBase() const { return "entradas-nfe.fdb"; }
     void SetUp() override {
         ui::UiTest::SetUp();
 #ifdef QUARV_TESTE_QT
         ui::qt::InstallForTest(dialogs, "compras-nfe");
 #endif
-        bd = &Base();
+        bd = &Base(ArquivoBase());
         RegistrarBancoPrincipal([b = bd] { return b; });
         LiberarParametros();
         pasta = rtl::CreateTempDir({}, "quarv-entradas-nfe-");
@@ -479,6 +486,19 @@ protected:
         RegistrarBancoPrincipal({});
         ::unsetenv("XDG_DATA_HOME");
         ui::UiTest::TearDown();
+    }
+    // The entry window from the menu (of the people, the entries and the
+    // fiscal files).
+    TFormCompras* JanelaEntradas() {
+        if (!menu)
+            menu = teste::NovoMenuPrincipal([] {
+                RegistrarCadastrosPessoas();
+                RegistrarCompras();
+                RegistrarArquivosFiscais();
+            });
+        menu->Executar("EntradasCompras1");
+        ui::Application().ProcessMessages();
+        return ui::Screen().FindForm<TFormCompras>();
     }
     // The store's own set-up: its state registration, the ICMS credit of
     // its purchases, the authority its suppliers' certificates come from,
@@ -514,7 +534,7 @@ protected:
     // The entry window from the menu, a new entry, the file imported with
     // "Abrir XML..." (the supplier registered in the people window on its
     // first note), the boxes' factor given, saved.
-    void Importar(TFormCompras& f, const TForma& forma) {
+    void Importar(TFormCompras& f, const TForma& forma, const std::function<void()>& AntesDeGravar = {}) {
         SCOPED_TRACE(forma.Arquivo);
         const std::string arquivo = pasta + "/" + forma.Arquivo;
         rtl::WriteFileBytes(arquivo, forma.Texto);
@@ -542,6 +562,7 @@ protected:
             }
         }
         if (std::string(forma.Arquivo) == "caixas-e-unidades.xml") Retratar(f, "FormCompras-caixas");
+        if (AntesDeGravar) AntesDeGravar();
         f.BtGravar->Click();
         ASSERT_FALSE(dm.EmEdicao()) << dialogs->Shown().back().Text;
         numeros.push_back(dm.TabelaPrincipal.FieldByName("NUMPEDIDO")->AsInteger());
@@ -582,6 +603,29 @@ protected:
         menu->Executar("Gerararquivofiscal1");
         return erro;
     }
+    // The month's SPED Fiscal from the menu, written with success (February's
+    // lists the year-end stock, after its warning), kept as a sample and read
+    // by its checker; its bytes.
+    std::string SPEDDoMes() {
+        int ano, mes, dia;
+        rtl::DecodeDate(rtl::Date(), ano, mes, dia);
+        EXPECT_EQ(Gerar(1,
+                        [&] {
+                            if (mes == 2)
+                                dialogs->ExpectMessage("passou a considerar os itens inativos no inventário", ui::mrOk);
+                            dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+                        }),
+                  "");
+        const std::string sped =
+            pasta + "/SPEDFISCAL_11222333000181_" + rtl::FormatDateTime("yyyymm", rtl::Date()) + ".txt";
+        EXPECT_TRUE(rtl::FileExists(sped));
+        const std::string bytes = rtl::ReadFileBytes(sped);
+        rtl::teste::GuardarAmostra("sped", rtl::ExtractFileName(sped), bytes);
+        int codigo = 0;
+        const std::string saida = teste::VerificarSPED(sped, codigo);
+        EXPECT_EQ(codigo, 0) << saida;
+        return bytes;
+    }
     db::TIBDatabase* bd = nullptr;
     TMenuPrincipal* menu = nullptr;
     std::string pasta;
@@ -592,14 +636,7 @@ protected:
 TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMonthsSintegraAndSPED) {
     Loja();
     const std::vector<TForma> formas = Formas(7100);
-    menu = teste::NovoMenuPrincipal([] {
-        RegistrarCadastrosPessoas();
-        RegistrarCompras();
-        RegistrarArquivosFiscais();
-    });
-    menu->Executar("EntradasCompras1");
-    ui::Application().ProcessMessages();
-    auto* f = ui::Screen().FindForm<TFormCompras>();
+    auto* f = JanelaEntradas();
     ASSERT_NE(f, nullptr);
     for (const TForma& forma : formas) Importar(*f, forma);
     ASSERT_EQ(numeros.size(), formas.size());
@@ -692,8 +729,8 @@ TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMon
         GravarConfiguracao(chaveVersao, TipoConfigTexto, rtl::Variant(std::string("0") + std::to_string(ano - 2006)), bd);
     }
     // The old entry has no access key: the month's file names it and what
-    // it lacks; the key typed in the entry's window and its fiscal records
-    // recalculated, the file is written.
+    // it lacks; the key typed in the entry's window and saved (its fiscal
+    // record takes it with the save), the file is written.
     EXPECT_EQ(Gerar(1,
                     [&] {
                         if (mes == 2) dialogs->ExpectMessage("passou a considerar os itens inativos no inventário", ui::mrOk);
@@ -701,9 +738,7 @@ TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMon
               "A nota fiscal 7199 (modelo 55, série 1) da entrada " + antiga + " não tem o que o registro C100 exige: a "
               "chave de acesso (CHV_NFE).\r\rComplete os dados fiscais da entrada e gere o arquivo novamente.");
     {
-        menu->Executar("EntradasCompras1");
-        ui::Application().ProcessMessages();
-        auto* entradas = ui::Screen().FindForm<TFormCompras>();
+        auto* entradas = JanelaEntradas();
         ASSERT_NE(entradas, nullptr);
         ASSERT_TRUE(entradas->DMCompras()->Localizar("NUMPEDIDO", antiga));
         entradas->BtAlterar->Click();
@@ -711,27 +746,11 @@ TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMon
         entradas->edChaveDFe->SetFocus();
         ui::TypeText(entradas->edChaveDFe, MontarChaveAcesso(53, rtl::Date(), "33000167000101", 1, 7199, 1, 71990000, 55));
         entradas->edChaveDFe->UpdateRecord();
-        // Its fiscal records rebuilt from the entry, the key with them.
-        entradas->PCEdicao->SetActivePage(entradas->tsDadosFiscais);
-        entradas->FrameSintegraR50->btnRecalcular->Click();
-        ui::Application().ProcessMessages();
         entradas->BtGravar->Click();
         ASSERT_FALSE(entradas->DMCompras()->EmEdicao()) << dialogs->Shown().back().Text;
         ui::Free(entradas);
     }
-    // February's file lists the year-end stock, after its warning.
-    EXPECT_EQ(Gerar(1,
-                    [&] {
-                        if (mes == 2) dialogs->ExpectMessage("passou a considerar os itens inativos no inventário", ui::mrOk);
-                        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
-                    }),
-              "");
-    const std::string sped = pasta + "/SPEDFISCAL_11222333000181_" + rtl::FormatDateTime("yyyymm", rtl::Date()) + ".txt";
-    ASSERT_TRUE(rtl::FileExists(sped));
-    const std::string bytesSPED = rtl::ReadFileBytes(sped);
-    rtl::teste::GuardarAmostra("sped", rtl::ExtractFileName(sped), bytesSPED);
-    saida = teste::VerificarSPED(sped, codigo);
-    EXPECT_EQ(codigo, 0) << saida;
+    const std::string bytesSPED = SPEDDoMes();
 
     // ---- Each entry's records against its XML ----
     const std::vector<std::string> linhasSintegra = LinhasTexto(bytesSintegra);
@@ -934,6 +953,143 @@ TEST_F(EntradasNFe, ANoteIsDeclaredOnItsStatesDayNotTheStations) {
         rtl::teste::GuardarAmostra("sintegra", prefixo + rtl::ExtractFileName(sintegra), bytesSintegra);
         rtl::teste::GuardarAmostra("sped", prefixo + rtl::ExtractFileName(sped), bytesSPED);
     }
+    LimparRegistrosMenu();
+}
+
+// The entry's fields its fiscal record copies (its model, series and key:
+// every column of the record the entry carries), typed on a saved entry
+// after the record was built: each reaches the record when the entry is
+// saved in the window, and the month's Sintegra and SPED Fiscal carry what
+// the entry says. A value typed on the "Dados Fiscais" page apart from the
+// entry's stops the save, naming both. A database of its own: one entry.
+class DadosFiscaisDaEntrada : public EntradasNFe {
+protected:
+    std::string ArquivoBase() const override { return "dados-fiscais-entrada.fdb"; }
+};
+
+TEST_F(DadosFiscaisDaEntrada, WhatTheRecordCopiesOfTheEntryFollowsItAtEachSave) {
+    Loja();
+    // The record's columns the entry has too (but the link) are those it copies.
+    std::set<std::string> copiados;
+    for (const TCampoDaEntradaR50& c : CamposDaEntradaR50()) {
+        copiados.insert(c.Registro);
+        for (const auto& [tabela, coluna] : {std::pair{"COMPRAS", c.Entrada}, std::pair{"SINTEGRA_R50M", c.Registro}})
+            EXPECT_EQ(Valor(*bd, std::string("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = '") +
+                                     tabela + "' and trim(RDB$FIELD_NAME) = '" + coluna + "'"),
+                      "1")
+                << tabela << "." << coluna;
+    }
+    for (const std::string& c :
+         rtl::SplitString(Valor(*bd, "select list(trim(R.RDB$FIELD_NAME), ' ') from RDB$RELATION_FIELDS R where "
+                                     "R.RDB$RELATION_NAME = 'SINTEGRA_R50M' and R.RDB$FIELD_NAME <> 'ID_R50M' and "
+                                     "exists (select 1 from RDB$RELATION_FIELDS C where C.RDB$RELATION_NAME = 'COMPRAS' "
+                                     "and C.RDB$FIELD_NAME = R.RDB$FIELD_NAME)"),
+                          " "))
+        EXPECT_TRUE(copiados.count(c)) << "the record's " << c << " is the entry's too";
+
+    auto* f = JanelaEntradas();
+    ASSERT_NE(f, nullptr);
+    TDMCompras& dm = *f->DMCompras();
+    const TForma forma = Formas(7400)[1];
+    const TNotaLida nota = LerNota(forma.Texto);
+    // What the clerk types in the window for each field.
+    auto digitar = [&](ui::TDBEdit* e, const std::string& texto) {
+        ASSERT_NE(e, nullptr);
+        e->SetFocus();
+        e->SelectAll();
+        if (texto.empty()) ui::SendKey(e, ui::VK_BACK);
+        else ui::TypeText(e, texto);
+        e->UpdateRecord();
+    };
+    auto escolher = [&](TFrameModeloDFLabelTop& quadro, const std::string& modelo) {
+        ui::TComboBox& c = *quadro.cbModelo;
+        for (int i = 0; i < c.Items().Count(); ++i)
+            if (c.Items()[i].rfind(modelo + " - ", 0) == 0) return c.UserSelect(i);
+        ADD_FAILURE() << "no model " << modelo;
+    };
+    struct TCaso {
+        std::function<void(const std::string&)> Digitar;
+        std::string Errado, Certo;
+    };
+    const std::map<std::string, TCaso> casos = {
+        {"MODELO", {[&](const std::string& v) { escolher(*f->FrameModeloDF, v); }, "01", "55"}},
+        {"SERIE", {[&](const std::string& v) { digitar(f->Find<ui::TDBEdit>("edSerie"), v); }, "2", nota.Serie}},
+        {"CHAVE_DFE", {[&](const std::string& v) { digitar(f->edChaveDFe, v); }, "", nota.Chave}},
+    };
+    for (const TCampoDaEntradaR50& c : CamposDaEntradaR50())
+        ASSERT_TRUE(casos.count(c.Entrada)) << "no case for the entry's " << c.Entrada;
+    auto registro = [&](const std::string& coluna) {
+        return Valor(*bd, "select coalesce(trim(M." + coluna + "), '') from COMPRAS C join SINTEGRA_R50M M on "
+                          "M.ID_R50M = C.ID_R50M where C.NUMPEDIDO = " + std::to_string(numeros.back()));
+    };
+    // The note imported, each field mistyped before its first save: the
+    // record is built with the mistakes.
+    Importar(*f, forma, [&] {
+        for (const TCampoDaEntradaR50& c : CamposDaEntradaR50()) casos.at(c.Entrada).Digitar(casos.at(c.Entrada).Errado);
+    });
+    ASSERT_EQ(numeros.size(), 1u);
+    for (const TCampoDaEntradaR50& c : CamposDaEntradaR50())
+        EXPECT_EQ(registro(c.Registro), casos.at(c.Entrada).Errado) << c.Registro;
+    // Each corrected on the saved entry and saved: the record follows.
+    for (const TCampoDaEntradaR50& c : CamposDaEntradaR50()) {
+        SCOPED_TRACE(c.Entrada);
+        f->BtAlterar->Click();
+        casos.at(c.Entrada).Digitar(casos.at(c.Entrada).Certo);
+        f->BtGravar->Click();
+        ASSERT_FALSE(dm.EmEdicao()) << dialogs->Shown().back().Text;
+        EXPECT_EQ(registro(c.Registro), casos.at(c.Entrada).Certo);
+    }
+    // A series typed on the record's page apart from the entry's: the save
+    // names both and writes nothing.
+    f->BtAlterar->Click();
+    f->PCEdicao->SetActivePage(f->tsDadosFiscais);
+    digitar(f->FrameSintegraR50->edSerie, "3");
+    dialogs->ExpectMessage("Série: a entrada tem " + nota.Serie + " e a página \"Dados Fiscais\" tem 3", ui::mrOk,
+                           ui::mtError);
+    f->BtGravar->Click();
+    EXPECT_TRUE(dm.EmEdicao());
+    f->BtDesistir->Click();
+    ASSERT_FALSE(dm.EmEdicao());
+    EXPECT_EQ(registro("SERIE"), nota.Serie);
+    ui::Free(f);
+
+    // The month's files: the entry as it is now.
+    int ano, mes, dia;
+    rtl::DecodeDate(rtl::Date(), ano, mes, dia);
+    teste::ApuracaoICMSDoMes(*bd, ano, mes);
+    EXPECT_EQ(Gerar(0, [&] { dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation); }),
+              "");
+    const std::string sintegra =
+        pasta + "/SINTEGRA_11222333000181_" + rtl::FormatDateTime("mmyyyy", rtl::Date()) + ".txt";
+    ASSERT_TRUE(rtl::FileExists(sintegra));
+    rtl::teste::GuardarAmostraArquivo("sintegra", rtl::ExtractFileName(sintegra), sintegra);
+    int codigo = 0;
+    std::string saida = teste::VerificarSintegra(sintegra, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    char numero6[8];
+    std::snprintf(numero6, sizeof numero6, "%06lld", nota.Numero % 1000000);
+    int registros50 = 0;
+    for (const std::string& l : LinhasTexto(rtl::ReadFileBytes(sintegra)))
+        if (l.rfind("50", 0) == 0 && l.compare(2, 14, nota.CNPJ) == 0 && l.compare(45, 6, numero6) == 0) {
+            ++registros50;
+            EXPECT_EQ(l.substr(40, 2), "55") << l;
+            EXPECT_EQ(rtl::Trim(l.substr(42, 3)), nota.Serie) << l;
+        }
+    EXPECT_GT(registros50, 0);
+    const std::string chaveVersao = "efd_icms_ipi.versao_leiaute." + std::to_string(ano);
+    if (ano > 2026)
+        GravarConfiguracao(chaveVersao, TipoConfigTexto, rtl::Variant(std::string("0") + std::to_string(ano - 2006)), bd);
+    int c100 = 0;
+    for (const std::string& l : LinhasTexto(SPEDDoMes())) {
+        const std::vector<std::string> c = Campos(l);
+        if (c.size() > 8 && c[0] == "C100" && std::stoll(c[7]) == nota.Numero) {
+            ++c100;
+            EXPECT_EQ(c[4], "55") << l;
+            EXPECT_EQ(c[6], nota.Serie) << l;
+            EXPECT_EQ(c[8], nota.Chave) << l;
+        }
+    }
+    EXPECT_EQ(c100, 1);
     LimparRegistrosMenu();
 }
 

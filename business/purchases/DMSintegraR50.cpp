@@ -69,6 +69,9 @@ void cortarEm2(db::TField& f) {
     };
 }
 
+// The models whose documents carry an access key.
+bool modeloComChave(const std::string& Modelo) { return em(Modelo, {"55", "57", "63", "65", "66", "67"}); }
+
 // Deletes every row of a set (the cursor ends on none).
 void excluirLinhas(db::TDataSet& d) {
     if (!d.Active()) return;
@@ -218,7 +221,7 @@ void TDMSintegraR50::definirMestre() {
     };
     m.BeforePost = [](db::TDataSet& d) {
         const std::string modelo = aparar(d.FieldByName("MODELO")->AsString());
-        if (!em(modelo, {"55", "57", "63", "65", "66", "67"})) d.FieldByName("CHAVE_NFE")->Clear();
+        if (!modeloComChave(modelo)) d.FieldByName("CHAVE_NFE")->Clear();
         if (!em(modelo, {"06", "28"})) {
             d.FieldByName("TIPO_LIGACAO")->Clear();
             d.FieldByName("GRUPO_TENSAO")->Clear();
@@ -643,6 +646,7 @@ void TDMSintegraR50::Sincronizar() {
         return;
     if (db::InEditModes(dstR50M.State())) dstR50M.Cancel();
     dstR50M.Close();
+    FCopiados.clear();
     dstR50M.ParamByName("ID_R50M")->SetAsInteger(alvo);
     dstR50M.Open();
     dstR50M.Tag = alvo;
@@ -831,6 +835,56 @@ std::string TDMSintegraR50::cstEntrada(const char* Imposto, const std::string& C
     return v;
 }
 
+const std::vector<TCampoDaEntradaR50>& CamposDaEntradaR50() {
+    static const std::vector<TCampoDaEntradaR50> campos = {
+        {"MODELO", "MODELO"}, {"SERIE", "SERIE"}, {"CHAVE_DFE", "CHAVE_NFE"}};
+    return campos;
+}
+
+void TDMSintegraR50::copiarDaEntrada(const TCampoDaEntradaR50& Campo, const db::TField& Entrada) {
+    db::TField& r = *dstR50M.FieldByName(Campo.Registro);
+    const std::string v = aparar(Entrada.AsString());
+    if (r.FieldName() == "MODELO") r.SetAsString(v);   // a model is never null
+    else if (v.empty()) r.Clear();
+    else r.SetAsString(v);
+    FCopiados[Campo.Registro] = v;
+}
+
+std::string TDMSintegraR50::AcompanharEntrada() {
+    if (!dstR50M.Active() || (dstR50M.IsEmpty() && dstR50M.State() != TDataSetState::dsInsert)) return {};
+    db::TDataSet& cab = *FCabecalho;
+    std::string divergencias;
+    for (const TCampoDaEntradaR50& c : CamposDaEntradaR50()) {
+        const db::TField* e = cab.FindField(c.Entrada);
+        if (!e) continue;
+        const db::TField& r = *dstR50M.FieldByName(c.Registro);
+        const std::string entrada = aparar(e->AsString()), registro = aparar(r.AsString());
+        if (entrada == registro) continue;
+        // A record of a model without a key keeps none.
+        if (r.FieldName() == "CHAVE_NFE" && !modeloComChave(aparar(dstR50M.FieldByName("MODELO")->AsString())))
+            continue;
+        // What the record last took from the entry (or, for a record as it
+        // was read, the entry's value as read): a record holding it (or
+        // none) follows the entry; one holding another value has its own.
+        const auto copiado = FCopiados.find(c.Registro);
+        const std::string anterior =
+            copiado != FCopiados.end() ? copiado->second : aparar(rtl::VarToStr(e->OldValue()));
+        if (!registro.empty() && registro != anterior) {
+            if (entrada.empty() && anterior.empty()) continue;   // the entry has none: the record's stands
+            auto valor = [](const std::string& v) { return v.empty() ? std::string("(em branco)") : v; };
+            divergencias += rtl::Format("\r\n%s: a entrada tem %s e a página \"Dados Fiscais\" tem %s",
+                                        {e->DisplayLabel(), valor(entrada), valor(registro)});
+            continue;
+        }
+        if (!db::InEditModes(dstR50M.State())) dstR50M.Edit();
+        copiarDaEntrada(c, *e);
+    }
+    if (divergencias.empty()) return {};
+    return "DADOS FISCAIS\r\n\rOs dados fiscais não conferem com a entrada:\r\n" + divergencias +
+           "\r\n\r\nInforme o mesmo valor nos dois lugares (ou apague-o na página \"Dados Fiscais\") e grave "
+           "novamente.";
+}
+
 void TDMSintegraR50::Recalcular(ui::TProgressBar* ProgressBar) {
     rtl::TFlagGuard interno(FInterno);
     SemControles m(dstR50M), g(dstR50D), r(dstR54);
@@ -838,16 +892,10 @@ void TDMSintegraR50::Recalcular(ui::TProgressBar* ProgressBar) {
     excluirTudo();
     db::TDataSet& cab = *FCabecalho;
     db::TDataSet& it = *FItens;
-    {
-        const std::string chave = aparar(cab.FieldByName("CHAVE_DFE")->AsString());
-        if (chave.empty()) dstR50M.FieldByName("CHAVE_NFE")->Clear();
-        else dstR50M.FieldByName("CHAVE_NFE")->SetAsString(chave);
-    }
-    if (db::TField* modelo = cab.FindField("MODELO"))
-        dstR50M.FieldByName("MODELO")->SetAsString(aparar(modelo->AsString()));
-    else if (aparar(dstR50M.FieldByName("MODELO")->AsString()).empty())
+    for (const TCampoDaEntradaR50& c : CamposDaEntradaR50())
+        if (const db::TField* e = cab.FindField(c.Entrada)) copiarDaEntrada(c, *e);
+    if (!cab.FindField("MODELO") && aparar(dstR50M.FieldByName("MODELO")->AsString()).empty())
         dstR50M.FieldByName("MODELO")->SetAsString("01");
-    if (db::TField* serie = cab.FindField("SERIE")) dstR50M.FieldByName("SERIE")->SetAsVariant(serie->AsVariant());
     FCSTs.clear();
     FProdutos.clear();
     if (!it.Active()) return;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/db/IBCustomDataSet.h"
 #include "platform/db/IBDatabase.h"
@@ -41,6 +42,14 @@ int DigitoChaveR50(const std::string& Digitos43);
 // The short model text: "01" gives "1", "1x" with a digit the model itself,
 // "20" to "26" the model itself, anything else empty.
 std::string DescricaoModeloR50(const std::string& Modelo);
+
+// A field of the entry that its record copies: the entry's column, the record's.
+struct TCampoDaEntradaR50 {
+    const char* Entrada;
+    const char* Registro;
+};
+// The entry's fields the record copies, the model first (the key goes by it).
+const std::vector<TCampoDaEntradaR50>& CamposDaEntradaR50();
 
 class TDMSintegraR50 : public ui::TComponent {
 public:
@@ -73,6 +82,11 @@ public:
     void Limpar();
     void AtualizarItem();
     void ValidarValores();
+    // At the entry's save: the record's copies of the entry's fields take
+    // the entry's values, unless the record holds one of its own (typed on
+    // its page, apart from the entry's); those are returned as the message
+    // that tells the user, empty when entry and record agree.
+    std::string AcompanharEntrada();
     void ExcluirRegistro();
     std::unique_ptr<rtl::TStringList> ListarAjustes();
     bool Interno() const { return FInterno; }
@@ -102,6 +116,8 @@ private:
     int FOrigemBCPISCOFINS = 0;
     // The CST keys read during one rebuild, and the products' codes.
     std::map<std::string, std::string> FCSTs;
+    // The values the record last took from its entry, by the record's column.
+    std::map<std::string, std::string> FCopiados;
     struct TCSTProduto {
         bool Achou = false;
         std::string IPI, PIS, COFINS;
@@ -124,6 +140,7 @@ private:
     void somarGrade(const TValores& Valores, int Sinal);
     bool localizarGrade(int CFOP, double Aliquota);
     void excluirTudo();
+    void copiarDaEntrada(const TCampoDaEntradaR50& Campo, const db::TField& Entrada);
     void zerarMestre();
 
     // The item row's ICMS situation (2nd and 3rd characters of CST_ICMS).

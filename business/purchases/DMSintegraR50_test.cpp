@@ -247,7 +247,9 @@ TEST_F(SintegraR50, TheMasterRulesTheKeyAndARecordWithoutGridRows) {
     m.Post();
     EXPECT_TRUE(chave.IsNull());
     EXPECT_TRUE(m.FieldByName("TIPO_ASSINANTE")->IsNull());
-    // Saved with no grid rows, the record still reads back.
+    // Saved with no grid rows (the entry of the record's model), the record
+    // still reads back.
+    T("MODELO").SetAsString("06");
     ASSERT_TRUE(dm->Gravar());
     const std::string id = T("ID_R50M").AsString();
     const std::string numero = T("NUMPEDIDO").AsString();

@@ -1155,6 +1155,14 @@ void TDMCompras::AntesGravar(bool& Cancelar) {
         }
     }
     if (t.FieldByName("TIPO_NOTA_FISCAL")->AsInteger() != 0 && FSintegra) {
+        // What the record copies of the entry (its model, series and key)
+        // follows what was typed on the entry.
+        const std::string divergencia = FSintegra->AcompanharEntrada();
+        if (!divergencia.empty()) {
+            ui::MessageDlg(divergencia, ui::mtError, ui::mbOK);
+            Cancelar = true;
+            return;
+        }
         try {
             FSintegra->ValidarValores();
         } catch (const rtl::EAbort&) {
