@@ -132,8 +132,8 @@ void TDMNFCe::LerConfiguracoes() {
 
 void TDMNFCe::VerificarCertificado() {
     FCertificadoValido = true;
+    FVencimentoCertificado = 0;
     const rtl::TDateTime guardada = FParametros->GetValidadeCertificadoDigitalNfe();
-    if (guardada <= 0) return;
     // The certificate ends at an instant (UTC); the days are the shop's, on
     // its state's clock, whatever zone the station or the server keeps.
     const std::string uf = FParametros->GetUF();
@@ -143,13 +143,18 @@ void TDMNFCe::VerificarCertificado() {
     try {
         vencimento = NFE().SSL().CertDataVenc();
     } catch (const std::exception& e) {
+        // Without a stored validity there is nothing to check it by.
+        if (guardada <= 0) return;
         Log(rtl::Format("ValidarCertificado: %s", {std::string(e.what())}));
         // The stored validity is a day of the shop's calendar: the
         // certificate counts as ended when that day begins.
         vencimento = guardada - (naLoja(guardada) - guardada);
     }
+    FVencimentoCertificado = vencimento;
+    CertificadoValido();
+    // The emission goes by the certificate's end; the warning needs a stored validity.
+    if (guardada <= 0) return;
     const rtl::TDateTime agora = Agora();
-    FCertificadoValido = vencimento > agora;
     const rtl::TDateTime hoje = std::floor(naLoja(agora));
     const int diasRestantes =
         FCertificadoValido ? static_cast<int>(std::floor(naLoja(vencimento)) - hoje) : -1;
@@ -158,8 +163,9 @@ void TDMNFCe::VerificarCertificado() {
     if (std::floor(hoje) - std::floor(ultimo) < 1) return;
     std::string msg;
     if (diasRestantes < 0) {
-        msg = "O certificado digital expirou! Todas as NFC-e serão emitidas em contingência!\r\rAcesse o QUARV e "
-              "carregue um novo certificado digital";
+        msg = "O certificado digital expirou! Nenhuma NFC-e pode ser emitida com ele, nem em contingência: as "
+              "vendas ficam com a NFC-e pendente, emitida na próxima abertura do PDV com o novo certificado.\r\r"
+              "Acesse o QUARV e carregue um novo certificado digital";
     } else if (diasRestantes <
                rtl::StrToIntDef(Configuracao("nfe.certificado_digital.dias_aviso_validade", "15"), 15)) {
         msg = rtl::Format("O certificado digital em uso está prestes a expirar. %d dias restantes", {diasRestantes});
@@ -168,6 +174,21 @@ void TDMNFCe::VerificarCertificado() {
     ini.WriteDate("Avisos", "UltimoAvisoValidadeCertificado", std::floor(hoje));
     ini.UpdateFile();
     ui::MessageDlg(msg, ui::mtWarning, ui::mbOK);
+}
+
+bool TDMNFCe::CertificadoValido() {
+    FCertificadoValido = FVencimentoCertificado <= 0 || FVencimentoCertificado > Agora();
+    return FCertificadoValido;
+}
+
+void TDMNFCe::exigirCertificadoValido(int Numero) {
+    if (CertificadoValido()) return;
+    const rtl::TDateTime fim = DataHoraUTCNoFuso(FVencimentoCertificado, FParametros->GetUF(), TTimeZoneConf());
+    throw rtl::Exception(rtl::Format(
+        "O certificado digital expirou em %s: a NFC-e da venda %d não foi emitida (a SEFAZ recusa a nota assinada "
+        "com ele, também em contingência).\r\rAcesse o QUARV e carregue um novo certificado digital; a NFC-e será "
+        "emitida na próxima abertura do PDV.",
+        {rtl::FormatDateTime("dd/mm/yyyy hh:nn", fim), Numero}));
 }
 
 void TDMNFCe::VerificarDiretorios() {

@@ -136,6 +136,9 @@ public:
     int GravarRepositorioXML(const std::string& XML, db::TIBTransaction& tr);
     // Once a day per user: the expiry warning of the signing certificate.
     void VerificarCertificado();
+    // Whether the signing certificate is still valid now (a certificate whose
+    // end cannot be read counts as valid: signing tells what is wrong).
+    bool CertificadoValido();
     void VerificarDiretorios();
     std::string MascaraVersao() const;
     std::string AjustarGTIN(const std::string& GTIN) const;
@@ -191,6 +194,9 @@ public:
     std::function<void(int tentativa)> AntesDeAtualizarNota;
 
 private:
+    // Refuses the sale's NFC-e while the certificate is expired: the
+    // authority refuses a document signed with it, in contingency too.
+    void exigirCertificadoValido(int Numero);
     struct TEstadoEmissao;
     // The steps of a note's writing, on its transaction.
     struct TGravacaoNFCe;
@@ -241,6 +247,7 @@ private:
     std::string FURLVerificacao;
     bool FImprimirVendedorDANFE = true;
     bool FCertificadoValido = true;
+    rtl::TDateTime FVencimentoCertificado = 0;   // the certificate's end (UTC); 0: not known
     std::string FNCMGenerico = "99999999";
     bool FNCMGenericoEValido = false;
     bool FForcarContingenciaOffLine = false;

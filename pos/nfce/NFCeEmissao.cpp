@@ -270,6 +270,8 @@ void TDMNFCe::EmitirNFCePDV(int Numero, bool& Confirmada, const std::vector<std:
     const bool retomada = IDNotaFiscal > 0;
     Confirmada = false;
     Situacao = 4;
+    // Nothing for the sale while no document of it can be signed.
+    exigirCertificadoValido(Numero);
     // 2.
     if (!retomada) {
         TCronometro t;
@@ -711,8 +713,16 @@ public:
         if (!rtl::Trim(Configuracoes().DocFiscal_Mensagem).empty())
             mensagens.push_back(Configuracoes().DocFiscal_Mensagem);
         std::vector<std::string> linhas;
-        bool semResposta = false;
+        bool semResposta = false, certificadoVencido = false;
         for (const TDMNFCe::TVendaPendente& v : TDMNFCe::VendasPendentes(*bd)) {
+            // An expired certificate signs none of them: told once, the
+            // others wait without a message each.
+            if (certificadoVencido) {
+                linhas.push_back(rtl::Format(
+                    "Venda %d: certificado digital expirado; a NFC-e será retomada na próxima abertura do PDV",
+                    {v.Numero}));
+                continue;
+            }
             // Once the authority gave no answer, the notes that must be asked
             // first wait for the next start (each question would wait for
             // its time-out); a sale without a note goes on as at the counter.
@@ -747,6 +757,7 @@ public:
                 linhas.push_back(rtl::Format("Venda %d: %s", {v.Numero, std::string(e.what())}));
             }
             if (modulo && modulo->SemRespostaDaSEFAZ()) semResposta = true;
+            if (modulo && !modulo->CertificadoValido()) certificadoVencido = true;
         }
         return linhas;
     }

@@ -861,6 +861,110 @@ TEST_F(EmissaoNFCe, SemRespostaDaSEFAZAsNotasEsperamAProximaAbertura) {
     RegistrarEmissorNFCe(nullptr);
 }
 
+// The authority refuses a document signed with an expired certificate, in
+// contingency too. A minute after the certificate's end a sale gets no
+// NFC-e, whatever road would have made it (sent, the contingency forced by
+// the screen, the authority out of reach, an incompatible CSOSN, the
+// company's offline key): no note, nothing signed, sent or stored; the
+// operator is told why and what to do, and the sale waits for the next
+// start. Started again while it is still expired, the first waiting sale
+// says so and the others wait without a box each. A minute before its end
+// (valid for a minute more) a sale is authorised at the counter, and the
+// next start issues every sale that waited.
+TEST_F(EmissaoNFCe, CertificadoVencidoNaoEmiteNemEmContingencia) {
+    rtl::TDateTime agora = 0;
+    RegistrarEmissorNFCePDV([this, &agora](TDMNFCe& m) {
+        Preparar(m);
+        m.Agora = [&agora] { return agora; };
+    });
+    const rtl::TDateTime fim = Modulo()->NFE().SSL().CertDataVenc();
+    const rtl::TDateTime minuto = 1.0 / (24 * 60);
+    struct Caso {
+        const char* nome;
+        std::function<void()> antes;
+        bool forcada = false;
+    };
+    const std::vector<Caso> casos = {
+        {"enviada", [] {}},
+        {"forçada pela tela", [] {}, true},
+        {"URL inalcançável", [] { Chave("nfce.urls_verificacao", "https://127.0.0.1:1/ws"); }},
+        {"CSOSN",
+         [] {
+             Chave("nfce.permitir_csosn_incompativel", "1", 1);
+             ExecutarSQL("update PRODUTOS set CSOSN = '500' where CODIGO = 'P2'");
+         }},
+        {"chave da empresa", [] { Chave("nfce.contingencia_offline", "1", 1); }},
+    };
+    auto emitir = [&](int numero, bool forcada) {
+        TPedidoNFCe p;
+        p.Numero = numero;
+        p.Impressora = &pos;
+        p.ForcarContingencia = forcada;
+        std::string motivo;
+        EXPECT_TRUE(EmissorNFCe()->EmitirNFCe(p, motivo)) << motivo;
+    };
+    // The certificate's end on Brasília's clock (UTC-3).
+    const std::string recusa = "O certificado digital expirou em " +
+                               rtl::FormatDateTime("dd/mm/yyyy hh:nn", fim - 3.0 / 24) + ": a NFC-e da venda %d não "
+                               "foi emitida (a SEFAZ recusa a nota assinada com ele, também em contingência).\r\r"
+                               "Acesse o QUARV e carregue um novo certificado digital; a NFC-e será emitida na "
+                               "próxima abertura do PDV.";
+    venda->EmitiuCupom = "X";
+    agora = fim + minuto;
+    const int envios = autoridade->Requisicoes("NFeAutorizacao4");
+    const std::string guardados = ValorSQL("select count(*) from REPOSITORIO_XML");
+    std::vector<int> vendas;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int numero = Vender();
+        c.antes();
+        {
+            TDialogos d;
+            d.script.ExpectMessage(rtl::Format(recusa, {numero}), ui::mrOk, ui::mtError);
+            emitir(numero, c.forcada);
+        }
+        EXPECT_EQ(Nota(numero, "count(*)"), "0");
+        ExecutarSQL("delete from CONFIGURACAO where NOME in ('nfce.urls_verificacao', "
+                    "'nfce.permitir_csosn_incompativel', 'nfce.contingencia_offline')");
+        ExecutarSQL("update PRODUTOS set CSOSN = null");
+        vendas.push_back(numero);
+    }
+    EXPECT_EQ(ValorSQL("select count(*) from NOTASFISCAIS"), "0");
+    EXPECT_EQ(ValorSQL("select count(*) from REPOSITORIO_XML"), guardados);
+    EXPECT_EQ(autoridade->Requisicoes("NFeAutorizacao4"), envios);
+    EXPECT_EQ(TDMNFCe::VendasPendentes(dados->ConexaoQUARV).size(), vendas.size());
+    // The next start, still expired.
+    std::vector<std::string> linhas;
+    {
+        TDialogos d;
+        d.script.ExpectMessage(rtl::Format(recusa, {vendas[0]}), ui::mrOk, ui::mtError);
+        linhas = EmissorNFCe()->RetomarVendas(&pos);
+    }
+    ASSERT_EQ(linhas.size(), vendas.size());
+    EXPECT_EQ(linhas[0], rtl::Format("Venda %d: NFC-e não emitida; será retomada na próxima abertura do PDV", {vendas[0]}));
+    for (size_t i = 1; i < vendas.size(); ++i)
+        EXPECT_EQ(linhas[i], rtl::Format("Venda %d: certificado digital expirado; a NFC-e será retomada na próxima "
+                                         "abertura do PDV",
+                                         {vendas[i]}));
+    EXPECT_EQ(ValorSQL("select count(*) from NOTASFISCAIS"), "0");
+    EXPECT_EQ(autoridade->Requisicoes("NFeAutorizacao4"), envios);
+    // Valid for a minute more: authorised at the counter; the next start
+    // issues the sales that waited.
+    agora = fim - minuto;
+    const int valida = Vender();
+    emitir(valida, false);
+    EXPECT_EQ(Nota(valida, "SITUACAO || NFE_TIPO_EMISSAO"), "01");
+    linhas = EmissorNFCe()->RetomarVendas(&pos);
+    ASSERT_EQ(linhas.size(), vendas.size());
+    for (int n : vendas) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(Nota(n, "SITUACAO || NFE_TIPO_EMISSAO"), "01");
+        EXPECT_EQ(Nota(n, "NFE_PROTOCOLO_AUTORIZACAO"), autoridade->ProtocoloDe(Nota(n, "NFE_CHAVE")));
+    }
+    EXPECT_TRUE(TDMNFCe::VendasPendentes(dados->ConexaoQUARV).empty());
+    RegistrarEmissorNFCe(nullptr);
+}
+
 // The answer of an authorised NFC-e lost (time-out) and the authority out
 // of reach for the query that follows: the sale goes to contingency under a
 // second key. The offline batch asks the authority for the normal key before

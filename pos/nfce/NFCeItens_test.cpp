@@ -188,8 +188,10 @@ TEST_F(ItensNFCe, AvisoDoCertificadoUmaVezPorDia) {
     verificar(hoje);
     verificar(hoje + 0.3);   // the same day: nothing
     validade(hoje - 1);
-    d.script.ExpectMessage("O certificado digital expirou! Todas as NFC-e serão emitidas em contingência!\r\rAcesse o "
-                           "QUARV e carregue um novo certificado digital", ui::mrOk);
+    d.script.ExpectMessage("O certificado digital expirou! Nenhuma NFC-e pode ser emitida com ele, nem em contingência: "
+                           "as vendas ficam com a NFC-e pendente, emitida na próxima abertura do PDV com o novo "
+                           "certificado.\r\rAcesse o QUARV e carregue um novo certificado digital",
+                           ui::mrOk);
     verificar(hoje + 1);
     validade(0);
     verificar(hoje + 2);   // no stored expiry: no check at all
@@ -211,8 +213,8 @@ TEST_F(ItensNFCe, OCertificadoVencePeloInstante) {
     TDialogos d;
     const rtl::TDateTime minuto = 1.0 / (24 * 60);
     for (const auto& [agora, mensagem] :
-         {std::pair{vencimento + minuto, std::string("O certificado digital expirou! Todas as NFC-e serão emitidas em "
-                                                      "contingência!")},
+         {std::pair{vencimento + minuto, std::string("O certificado digital expirou! Nenhuma NFC-e pode ser emitida "
+                                                      "com ele, nem em contingência")},
           std::pair{vencimento - minuto, std::string("O certificado digital em uso está prestes a expirar. ")}}) {
         SCOPED_TRACE(rtl::FormatDateTime("dd/mm/yyyy hh:nn", agora) + " UTC");
         GetIniFile().DeleteKey("Avisos", "UltimoAvisoValidadeCertificado");
