@@ -271,7 +271,9 @@ TEST_F(VendaPIX, OnAServerInUTCTheMoneyOfTheEveningIsTheShopsDay) {
     gmtime_r(&t, &tm);
     const rtl::TDateTime hoje = rtl::EncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
     const std::string loja = rtl::FormatDateTime("yyyy-mm-dd", hoje);
-    if (std::getenv("QUARV_DIAS_DIFERENTES")) ASSERT_NE(servidor, loja) << "the faked clock puts them apart";
+    if (std::getenv("QUARV_DIAS_DIFERENTES")) {
+        ASSERT_NE(servidor, loja) << "the faked clock puts them apart";
+    }
     EXPECT_EQ(ValorSQL(bd, "select cast(DIA_LOJA() as varchar(10)) from RDB$DATABASE"), loja);
 
     // A sale now.

@@ -842,7 +842,9 @@ TEST_F(QuitacaoDuasEstacoes, OnePostsTheOtherIsRefused) {
                       (quitando ? "está sendo quitado por outra estação. Tente novamente em instantes."
                                 : "está em edição em outra estação. Tente novamente quando ela gravar ou desistir "
                                   "da edição."));
-        if (!quitando) EXPECT_NE(recusa.find("\rBloqueado pelo"), std::string::npos) << recusa;
+        if (!quitando) {
+            EXPECT_NE(recusa.find("\rBloqueado pelo"), std::string::npos) << recusa;
+        }
         tr->Rollback();
         outra.Close();
     }

@@ -407,7 +407,9 @@ TEST_F(CobrancaPIXVenda, TheListActsOnlyOnWhatItListedAndOnAnswersForTheChargeAs
     EXPECT_EQ(Armazenado("9821", "PIX_SITUACAO"), "4");
     EXPECT_EQ(nada("9821"), "0");
     for (const auto& c : fake.Cobrancas())
-        if (c.TxId == txRefundada) EXPECT_EQ(c.Status, "ATIVA") << "the provider was not asked";
+        if (c.TxId == txRefundada) {
+            EXPECT_EQ(c.Status, "ATIVA") << "the provider was not asked";
+        }
 
     // Answers that are not of the charge asked, or pay less than it.
     auto resposta = [&](const std::string& txid, const std::string& pago) {
@@ -438,7 +440,9 @@ TEST_F(CobrancaPIXVenda, TheListActsOnlyOnWhatItListedAndOnAnswersForTheChargeAs
     EXPECT_EQ(Armazenado("9822", "PIX_SITUACAO"), "6");
     EXPECT_EQ(nada("9822"), "1");
     for (const auto& c : fake.Cobrancas())
-        if (c.TxId == txConsultada) EXPECT_EQ(c.Status, "REMOVIDA_PELO_USUARIO_RECEBEDOR");
+        if (c.TxId == txConsultada) {
+            EXPECT_EQ(c.Status, "REMOVIDA_PELO_USUARIO_RECEBEDOR");
+        }
     f->Close();
     ui::Free(f);
 }

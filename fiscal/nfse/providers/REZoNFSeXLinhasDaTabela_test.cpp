@@ -475,8 +475,9 @@ TEST_P(LinhaDaTabela, CadaRegimeQueAJanelaOferece) {
     }
     EXPECT_EQ(errados, std::vector<std::string>{}) << nome << " offers " << rtl::JoinStrings(oferecidos, " ");
     EXPECT_FALSE(oferecidos.empty()) << nome;
-    if (nome == "ISSPortoVelho200")
+    if (nome == "ISSPortoVelho200") {
         EXPECT_EQ(rtl::JoinStrings(oferecidos, " "), "2 3 4 7 6 1 8 9") << "the city's own codes, in the window's order";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabela, LinhaDaTabela, ::testing::ValuesIn(LinhasDaTabela()),
