@@ -519,9 +519,7 @@ std::string MDFeAutorizado(TREZoMDFe& gerador, int numero, bool contratada) {
     std::string x = d.XMLOriginal();
     if (x.rfind("<?xml", 0) == 0) x = x.substr(x.find("?>") + 2);
     if (contratada)
-        x = teste::Trocar(x, "</infContratante>",
-                          "<infContrato><NroContrato>CT €🙂中 7</NroContrato><vContratoGlobal>1000.00"
-                          "</vContratoGlobal></infContrato></infContratante>");
+        x = teste::Trocar(x, "<NroContrato>CT-9</NroContrato>", "<NroContrato>CT €🙂中 7</NroContrato>");
     return Autorizado("mdfe", "3.00", "MDFe", "infMDFe", x, d.NumID());
 }
 
@@ -669,7 +667,8 @@ TEST_F(DistribuicaoDFe, TransportDocumentsWithoutARequiredFieldAreRefusedByName)
         fila.push_back({d.schemaDistribuicao, d.intacto});
         d.enfileirar(fila);
         const TMarcaLog antes = MarcarLog();
-        dfe.DistribuicaoDFe(d.modelo, false);
+        // The service answers 50 a query.
+        for (size_t consultas = 0; consultas < fila.size() / 50 + 1; ++consultas) dfe.DistribuicaoDFe(d.modelo, false);
         const std::string log = LogDesde(antes);
         EXPECT_EQ(Linhas(), ++linhas) << "the sound document alone";
         EXPECT_EQ(dfe.GetUltimoNSU(d.modelo), static_cast<int64_t>(fila.size()));

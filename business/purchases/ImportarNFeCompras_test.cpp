@@ -761,6 +761,11 @@ TEST_F(ImportacaoNFe, TheProtocolsNumberAndTheEnvironmentAreHeldToTheCompany) {
          "NF-e emitida em homologação (tpAmb 2)"},
         {"produção em produção", procProducao, "1", ""},
         {"homologação em homologação", proc, "2", ""},
+        // A note of the layout before (3.10, until 2018): told so, not a bare invalid value.
+        {"leiaute 3.10", teste::Reassinar(teste::Trocar(proc, "<infNFe versao=\"4.00\"", "<infNFe versao=\"3.10\""),
+                                   CertificadoFornecedor()),
+         "2",
+         "Versão 3.10 do leiaute da NF-e não é aceita: o sistema lê somente a versão 4.00 (em /NFe/infNFe/@versao)"},
     };
     // The fiscal page's "Ambiente" as the parameters window stores it; a
     // new database's homologation given back.

@@ -637,16 +637,16 @@ TEST_F(EnvioConhecimentoTeste, ImportacaoRecusaCadaCampoObrigatorioAusente) {
         return x.substr(a, b + elemento.size() + 3 - a);
     };
     struct Tipo {
-        const char* documento;
+        const char *documento, *nome;
         xml::TLeiaute leiaute;
         const char* esquema;
         std::string texto;
     };
     const Tipo tipos[] = {
-        {"CTe", xml::TLeiaute::CTe400, "cte_v4.00.xsd", emitido},
-        {"CTeOS", xml::TLeiaute::CTeOS400, "cteOS_v4.00.xsd", modelo(cte::teste::OS, "CTeOS")},
-        {"GTVe", xml::TLeiaute::GTVe400, "GTVe_v4.00.xsd", modelo(cte::teste::GTVe, "GTVe")},
-        {"CTeSimp", xml::TLeiaute::CTeSimp400, "cteSimp_v4.00.xsd",
+        {"CTe", "do CT-e", xml::TLeiaute::CTe400, "cte_v4.00.xsd", emitido},
+        {"CTeOS", "do CT-e OS", xml::TLeiaute::CTeOS400, "cteOS_v4.00.xsd", modelo(cte::teste::OS, "CTeOS")},
+        {"GTVe", "da GTV-e", xml::TLeiaute::GTVe400, "GTVe_v4.00.xsd", modelo(cte::teste::GTVe, "GTVe")},
+        {"CTeSimp", "do CT-e simplificado", xml::TLeiaute::CTeSimp400, "cteSimp_v4.00.xsd",
          modelo([](cte::TCTe& c) { cte::teste::Simp(c, false); }, "CTeSimp")},
     };
     const std::string arquivo = pastas.raiz + "/sem-campo-cte.xml";
@@ -679,6 +679,17 @@ TEST_F(EnvioConhecimentoTeste, ImportacaoRecusaCadaCampoObrigatorioAusente) {
             rtl::WriteFileBytes(arquivo, assinar(xml::teste::ComValor(t.texto, "vTPrest", "1.234,50")));
             const std::string erro = Erro([&] { dm->ImportarCTE(arquivo); });
             EXPECT_TRUE(erro.starts_with("Documento fiscal recusado: Valor inválido em vTPrest: '1.234,50'")) << erro;
+        }
+        // A file of the layout before (3.00, until 2024): told so, not a bare invalid value.
+        {
+            const std::string antigo = rtl::StringReplace(
+                rtl::StringReplace(t.texto, "versao=\"4.00\"", "versao=\"3.00\"", rtl::rfReplaceAll),
+                "versaoModal=\"4.00\"", "versaoModal=\"3.00\"", rtl::rfReplaceAll);
+            rtl::WriteFileBytes(arquivo, assinar(antigo));
+            const std::string erro = Erro([&] { dm->ImportarCTE(arquivo); });
+            EXPECT_EQ(erro, "Documento fiscal recusado: Versão 3.00 do leiaute " + std::string(t.nome) +
+                                " não é aceita: o sistema lê somente a versão 4.00 (em /" + t.documento +
+                                "/infCte/@versao)");
         }
         EXPECT_EQ(dialogs->Shown().size(), mostrados);
         EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO"), "0");

@@ -722,7 +722,9 @@ TEST_F(EnvioManifestoTeste, ImportacaoRecusaCadaCampoObrigatorioAusente) {
         emitido, xml::TLeiaute::MDFe300, SchemasMDFe + "/mdfe_v3.00.xsd", "MDFe", [](const std::string& x) {
             return xml::teste::Reassinar(x, CertificadoEmitenteMDFe(), "MDFe", "infMDFe");
         });
-    for (const char* c : {"ide", "infMunCarrega", "emit", "enderEmit", "infModal", "infDoc", "tot", "vCarga", "qCarga"}) {
+    // The road modal's own (its layout's) among them.
+    for (const char* c : {"ide", "infMunCarrega", "emit", "enderEmit", "infModal", "infDoc", "tot", "vCarga", "qCarga",
+                          "rodo", "veicTracao", "placa", "tara", "condutor", "tpRod", "tpCar"}) {
         bool achado = false;
         for (const auto& k : casos) achado = achado || k.Campo == c;
         EXPECT_TRUE(achado) << c << " is not among the required fields found";
@@ -750,6 +752,25 @@ TEST_F(EnvioManifestoTeste, ImportacaoRecusaCadaCampoObrigatorioAusente) {
     } catch (const rtl::Exception& e) {
         EXPECT_TRUE(std::string(e.what()).starts_with("Documento fiscal recusado: Valor inválido em vCarga: ''"))
             << e.what();
+    }
+    // A modal's value not of its form, and a file of the layout before (1.00).
+    const std::string antigo = rtl::StringReplace(
+        rtl::StringReplace(emitido, "versao=\"3.00\"", "versao=\"1.00\"", rtl::rfReplaceAll), "versaoModal=\"3.00\"",
+        "versaoModal=\"1.00\"", rtl::rfReplaceAll);
+    const std::string tara = emitido.substr(emitido.find("<tara>") + 6, emitido.find("</tara>") - emitido.find("<tara>") - 6);
+    for (const auto& [texto, esperado] : std::vector<std::pair<std::string, std::string>>{
+             {xml::teste::ComValor(emitido, "tara", tara + ".5"),
+              "Documento fiscal recusado: Valor inválido em tara: '" + tara + ".5'"},
+             {antigo, "Documento fiscal recusado: Versão 1.00 do leiaute do MDF-e não é aceita: o sistema lê somente a "
+                      "versão 3.00 (em /MDFe/infMDFe/@versao)"}}) {
+        rtl::WriteFileBytes(arquivo, xml::teste::Reassinar(texto, CertificadoEmitenteMDFe(), "MDFe", "infMDFe"));
+        std::string erro = "importado";
+        try {
+            dm->ImportarMDFe(arquivo);
+        } catch (const rtl::Exception& e) {
+            erro = e.what();
+        }
+        EXPECT_TRUE(erro.starts_with(esperado)) << erro;
     }
     EXPECT_EQ(dialogs->Shown().size(), mostrados);
     EXPECT_EQ(Valor(bd, "select count(*) from MANIFESTO"), "0");

@@ -15,11 +15,14 @@
 
 #include "fiscal/cte/pcteCTeR.h"
 #include "fiscal/cte/testing/CTeTeste.h"
+#include "fiscal/dfe/DocumentoRecebido.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/REZoException.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Schema.h"
+#include "platform/xml/Xml.h"
+#include "platform/xml/testing/CamposObrigatorios.h"
 #include "platform/xml/testing/DanosXml.h"
 
 using namespace quarv;
@@ -108,6 +111,65 @@ TEST(CTeW, EveryDocumentTypeAndModalIsSchemaValidAndReadsBackToTheSameBytes) {
     }
 }
 
+// Each modal the writer writes, of each document type, passes the check a
+// received CT-e goes through (its infModal held to the modal's own layout);
+// and every field and group that modal's layout requires, taken out of it,
+// is refused naming it (the fields from the generated tables, each one that
+// the modal's own schema then refuses).
+TEST(CTeW, EveryModalPassesTheReceivedDocumentsCheckAndEachOfItsRequiredFieldsIsNamed) {
+    // The road modals' optional groups the fixtures leave out, with fields
+    // of their own that the layout requires.
+    const auto maisGrupos = [](TCTe& c) {
+        for (TRodo* r : {&c.infCTeNorm.rodo, &c.infModal.rodo}) {
+            if (r->RNTRC.empty()) continue;
+            auto& o = r->occ.New();
+            o.serie = "1";
+            o.nOcc = 4512;
+            o.dEmi = rtl::EncodeDate(2024, 5, 8);
+            o.emiOcc = {"11222333000181", "", "110042490114", "SP", "1133334444"};
+        }
+        TVeicOS& v = c.infCTeNorm.rodoOS.veic;
+        if (!v.placa.empty()) v.prop = {"11222333000181", "123456789012", "", "FRETAMENTOS TESTE LTDA", "110042490114", "SP",
+                                        tprTACAgregado};
+    };
+    std::map<std::string, size_t> porModal;
+    for (const Caso& caso : Casos) {
+        if (!*caso.schemaModal) continue;
+        SCOPED_TRACE(caso.nome);
+        TCTe cte;
+        caso.montar(cte);
+        maisGrupos(cte);
+        // The document alone: the fixture's protocol is of another key.
+        const std::string escrito = Escrever(cte);
+        const xml::TXmlDocument doc = xml::TXmlDocument::Parse(escrito);
+        const std::string xml = doc.Root().LocalName() == "cteProc" ? doc.Root().Find("CTe").StandaloneXml() : escrito;
+        const auto tem = [&](const char* t) { return xml.find(t) != std::string::npos; };
+        const TTipoDocumentoRecebido& tipo = tem("<CTeOS ") ? DocumentoCTeOS : tem("<CTeSimp ") ? DocumentoCTeSimp : DocumentoCTe;
+        EXPECT_NO_THROW(VerificarDocumentoRecebido(xml, tipo, false));
+        const std::string esquema = PastaSchemasCTe + std::string(xml::ArquivoDoLeiaute(tipo.Leiaute));
+        const auto casos = xml::teste::SemCadaCampoObrigatorio(xml, tipo.Leiaute, esquema, std::string(tipo.Documento),
+                                                               [](const std::string& x) { return x; });
+        size_t doModal = 0;
+        for (const auto& c : casos) {
+            const size_t p = c.Caminho.find("/infModal/");
+            if (p == std::string::npos || c.Caminho.find('/', p + 10) == std::string::npos) continue;
+            SCOPED_TRACE(c.Caminho);
+            ++doModal;
+            try {
+                VerificarDocumentoRecebido(c.Texto, tipo, false);
+                ADD_FAILURE() << "taken";
+            } catch (const EREZoDFeException& e) {
+                EXPECT_TRUE(xml::teste::Nomeia(e.Message(), c.Campo)) << e.Message();
+            }
+        }
+        const std::string modal = GrupoModal(xml);
+        porModal[modal.substr(1, modal.find(' ') - 1)] += doModal;
+    }
+    // Every modal of the layout, each with fields of its own.
+    for (const char* m : {"rodo", "rodoOS", "aereo", "aquav", "ferrov", "duto", "multimodal"})
+        EXPECT_GT(porModal[m], 0u) << m;
+}
+
 namespace {
 
 bool Contem(const std::string& xml, const std::string& trecho) { return xml.find(trecho) != std::string::npos; }
@@ -140,7 +202,9 @@ TEST(CTeW, DamagedDocumentsGetTheLibrarysVerdict) {
     for (const Caso& caso : Casos) {
         TCTe cte;
         caso.montar(cte);
-        porSchema[caso.schema].push_back(Escrever(cte));
+        const std::string xml = Escrever(cte);
+        porSchema[caso.schema].push_back(xml);
+        if (*caso.schemaModal) porSchema[caso.schemaModal].push_back(GrupoModal(xml));
     }
     int conferidos = 0;
     for (const auto& [schema, textos] : porSchema) {
@@ -151,7 +215,7 @@ TEST(CTeW, DamagedDocumentsGetTheLibrarysVerdict) {
         EXPECT_EQ(r.divergencia, "");
         EXPECT_GT(r.recusados, 60);
     }
-    EXPECT_EQ(conferidos, 4) << "CTe, CTeOS, GTVe and CTeSimp";
+    EXPECT_EQ(conferidos, 11) << "CTe, CTeOS, GTVe and CTeSimp, and the seven modals";
 }
 
 TEST(CTeW, DocumentFrameKeyAndSignature) {

@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "fiscal/dfe/DocumentoRecebido.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/REZoException.h"
 #include "fiscal/mdfe/pmdfeMDFeR.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Schema.h"
+#include "platform/xml/Xml.h"
+#include "platform/xml/testing/CamposObrigatorios.h"
 #include "platform/xml/testing/DanosXml.h"
 #include "fiscal/mdfe/testing/MDFeTeste.h"
 
@@ -100,6 +103,43 @@ TEST(MDFeW, EveryModalIsSchemaValidAndReadsBackToTheSameBytes) {
     }
 }
 
+// Each modal the writer writes passes the check a received MDF-e goes
+// through (its infModal held to the modal's own layout); and every field and
+// group that modal's layout requires, taken out of it, is refused naming it
+// (the fields from the generated tables, each one that the modal's own
+// schema then refuses).
+TEST(MDFeW, EveryModalPassesTheReceivedDocumentsCheckAndEachOfItsRequiredFieldsIsNamed) {
+    for (const CasoMDFe& caso : CasosMDFe) {
+        SCOPED_TRACE(caso.nome);
+        TMDFe mdfe;
+        caso.montar(mdfe);
+        // The water modal's optional groups the fixture leaves out.
+        if (!mdfe.aquav.irin.empty()) {
+            mdfe.aquav.infTermDescarreg.New() = {"T2", "Terminal Rio"};
+            mdfe.aquav.infEmbComb.New() = {"EMB2", "Balsa Um"};
+            mdfe.aquav.infUnidTranspVazia.New() = {"REB1", tutRodoviarioReboque};
+        }
+        const std::string xml = EscreverMDFe(mdfe);
+        EXPECT_NO_THROW(VerificarDocumentoRecebido(xml, DocumentoMDFe, false));
+        const auto casos = xml::teste::SemCadaCampoObrigatorio(xml, xml::TLeiaute::MDFe300,
+                                                               PastaSchemasMDFe + "mdfe_v3.00.xsd", "MDFe",
+                                                               [](const std::string& x) { return x; });
+        size_t doModal = 0;
+        for (const auto& c : casos) {
+            if (c.Caminho.find("/infModal/" + std::string(caso.grupoModal) + "/") == std::string::npos) continue;
+            SCOPED_TRACE(c.Caminho);
+            ++doModal;
+            try {
+                VerificarDocumentoRecebido(c.Texto, DocumentoMDFe, false);
+                ADD_FAILURE() << "taken";
+            } catch (const EREZoDFeException& e) {
+                EXPECT_TRUE(xml::teste::Nomeia(e.Message(), c.Campo)) << e.Message();
+            }
+        }
+        EXPECT_GT(doModal, 0u);
+    }
+}
+
 namespace {
 
 bool ContemMDFe(const std::string& xml, const std::string& trecho) { return xml.find(trecho) != std::string::npos; }
@@ -114,6 +154,13 @@ TEST(MDFeW, DamagedManifestsGetTheLibrarysVerdict) {
         TMDFe mdfe;
         caso.montar(mdfe);
         textos.push_back(EscreverMDFe(mdfe));
+        // The modal against its own schema.
+        SCOPED_TRACE(caso.schemaModal);
+        auto modal = SchemaMDFe(caso.schemaModal);
+        ASSERT_TRUE(modal->TemValidadorGerado());
+        const auto r = xml::teste::ConferirDanos(*modal, {GrupoModalMDFe(textos.back(), caso.grupoModal)}, 150, 6);
+        EXPECT_EQ(r.divergencia, "");
+        EXPECT_GT(r.recusados, 20);
     }
     auto schema = SchemaMDFe("mdfe_v3.00.xsd");
     ASSERT_TRUE(schema->TemValidadorGerado());

@@ -79,9 +79,7 @@ using TREZoPIXCalendarioCobGerada = TREZoPIXCalendarioCobBase;
 
 class TREZoPIXInfoAdicional : public TREZoPIXSchema {
 public:
-    explicit TREZoPIXInfoAdicional(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) {
-        ExigirCampos({"nome", "valor"});
-    }
+    explicit TREZoPIXInfoAdicional(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) {}
     const std::string& nome() const { return fnome; }
     void Setnome(std::string_view v);
     const std::string& valor() const { return fvalor; }
@@ -203,11 +201,6 @@ public:
     explicit TREZoPIXCobGerada(std::string nome = {}) : TREZoPIXCobBaseCopiaCola(std::move(nome)) {
         calendario.SetObrigatorio(true);
         valor.SetObrigatorio(true);
-        ExigirCampos({"txid", "revisao", "status", "chave"});
-        calendario.ExigirCampos({"criacao", "expiracao"});
-        loc.ExigirCampos({"id", "location", "tipoCob", "criacao"});
-        for (TREZoPIXSaqueTroco* r : {&valor.retirada.saque, &valor.retirada.troco})
-            r->ExigirCampos({"valor", "modalidadeAgente", "prestadorDoServicoDeSaque"});
         Clear();
     }
     TREZoPIXCalendarioCobGerada calendario;
@@ -241,7 +234,6 @@ class TREZoPIXParametrosConsultaCob : public TREZoPIXSchema {
 public:
     TREZoPIXParametrosConsultaCob() : TREZoPIXSchema("parametros") {
         paginacao.SetObrigatorio(true);
-        ExigirCampos({"inicio", "fim"});
         Clear();
     }
     rtl::TDateTime inicio = 0, fim = 0;
@@ -260,7 +252,6 @@ class TREZoPIXCobsConsultadas : public TREZoPIXSchema {
 public:
     explicit TREZoPIXCobsConsultadas(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) {
         parametros.SetObrigatorio(true);
-        cobs.SetObrigatoria(true);
     }
     TREZoPIXParametrosConsultaCob parametros;
     TREZoPIXCobCompletaArray cobs{"cobs"};
@@ -332,9 +323,7 @@ using TREZoPIXJuros = TREZoPIXModalidadeDe<TREZoPIXJurosModalidade>;
 
 class TREZoPIXDescontoDataFixa : public TREZoPIXSchema {
 public:
-    explicit TREZoPIXDescontoDataFixa(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) {
-        ExigirCampos({"data", "valorPerc"});
-    }
+    explicit TREZoPIXDescontoDataFixa(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) {}
     rtl::TDateTime data = 0;
     rtl::Currency valorPerc;
     void Clear() override { data = rtl::TDateTime(); valorPerc = rtl::Currency(); }
@@ -414,13 +403,6 @@ public:
     explicit TREZoPIXCobVGerada(std::string nome = {}) : TREZoPIXCobBaseCopiaCola(std::move(nome)) {
         for (TREZoPIXSchema* g : std::initializer_list<TREZoPIXSchema*>{&calendario, &devedor, &recebedor, &valor})
             g->SetObrigatorio(true);
-        ExigirCampos({"txid", "revisao", "status", "chave"});
-        calendario.ExigirCampos({"criacao", "dataDeVencimento", "validadeAposVencimento"});
-        recebedor.ExigirCampos({"logradouro", "cidade", "uf", "cep"});
-        loc.ExigirCampos({"id", "location", "tipoCob", "criacao"});
-        for (TREZoPIXSchema* m : std::initializer_list<TREZoPIXSchema*>{&valor.multa, &valor.juros, &valor.abatimento})
-            m->ExigirCampos({"modalidade", "valorPerc"});
-        valor.desconto.ExigirCampos({"modalidade"});
         Clear();
     }
     TREZoPIXCalendarioCobVGerada calendario;
@@ -450,7 +432,6 @@ class TREZoPIXCobsVConsultadas : public TREZoPIXSchema {
 public:
     explicit TREZoPIXCobsVConsultadas(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) {
         parametros.SetObrigatorio(true);
-        cobs.SetObrigatoria(true);
     }
     TREZoPIXParametrosConsultaCob parametros;
     TREZoPIXCobVCompletaArray cobs{"cobs"};

@@ -51,7 +51,6 @@ class TREZoPIXDevolucao : public TREZoPIXDevolucaoSolicitada {
 public:
     explicit TREZoPIXDevolucao(std::string nome = {}) : TREZoPIXDevolucaoSolicitada(std::move(nome)) {
         horario.SetObrigatorio(true);
-        ExigirCampos({"id", "rtrId", "valor", "status"});
         Clear();
     }
     const std::string& id() const { return fid; }
@@ -125,10 +124,7 @@ protected:
 
 class TREZoPIX : public TREZoPIXSchema {
 public:
-    explicit TREZoPIX(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) {
-        ExigirCampos({"endToEndId", "valor", "horario"});
-        Clear();
-    }
+    explicit TREZoPIX(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) { Clear(); }
     const std::string& endToEndId() const { return fendToEndId; }
     void SetendToEndId(std::string_view v);
     const std::string& txid() const { return ftxid; }
@@ -199,9 +195,7 @@ using TREZoPIXDadosRecebedor = TREZoPIXDevedorRecebedorBase;
 
 class TREZoPIXPaginacao : public TREZoPIXSchema {
 public:
-    TREZoPIXPaginacao() : TREZoPIXSchema("paginacao") {
-        ExigirCampos({"itensPorPagina", "paginaAtual", "quantidadeDePaginas", "quantidadeTotalDeItens"});
-    }
+    TREZoPIXPaginacao() : TREZoPIXSchema("paginacao") {}
     int paginaAtual = 0, itensPorPagina = 0, quantidadeDePaginas = 0, quantidadeTotalDeItens = 0;
     void Clear() override { paginaAtual = itensPorPagina = quantidadeDePaginas = quantidadeTotalDeItens = 0; }
     bool IsEmpty() const override;
@@ -220,7 +214,6 @@ class TREZoPIXParametrosConsultaPix : public TREZoPIXSchema {
 public:
     TREZoPIXParametrosConsultaPix() : TREZoPIXSchema("parametros") {
         paginacao.SetObrigatorio(true);
-        ExigirCampos({"inicio", "fim"});
         Clear();
     }
     rtl::TDateTime inicio = 0, fim = 0;

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/xml/EsquemaGerado.h"
 #include "platform/xml/XmlInternal.h"
@@ -23,20 +25,74 @@ constexpr int kInfinito = INT_MAX / 4;
 
 std::string_view Texto(const xmlChar* s) { return s ? std::string_view(reinterpret_cast<const char*>(s)) : ""; }
 
+struct TDescricao {
+    TLeiaute leiaute;
+    std::string_view arquivo;
+    std::string_view elemento;  // the document element (a modal's: the element in infModal)
+    std::string_view nome;   // with its article: "do CT-e", "da NF-e"
+    std::string_view versao;
+    // Where the version is written: the attribute versao of that child of
+    // the document element ("" the element's own); a modal's is infModal's
+    // versaoModal.
+    std::string_view informacoes;
+};
+
+constexpr TDescricao kLeiautes[] = {
+    {TLeiaute::NFe400, "nfe_v4.00.xsd", "NFe", "da NF-e", "4.00", "infNFe"},
+    {TLeiaute::CTe400, "cte_v4.00.xsd", "CTe", "do CT-e", "4.00", "infCte"},
+    {TLeiaute::CTeOS400, "cteOS_v4.00.xsd", "CTeOS", "do CT-e OS", "4.00", "infCte"},
+    {TLeiaute::GTVe400, "GTVe_v4.00.xsd", "GTVe", "da GTV-e", "4.00", "infCte"},
+    {TLeiaute::CTeSimp400, "cteSimp_v4.00.xsd", "CTeSimp", "do CT-e simplificado", "4.00", "infCte"},
+    {TLeiaute::MDFe300, "mdfe_v3.00.xsd", "MDFe", "do MDF-e", "3.00", "infMDFe"},
+    {TLeiaute::ResNFe101, "resNFe_v1.01.xsd", "resNFe", "do resumo de NF-e", "1.01", ""},
+    {TLeiaute::CTeRodo400, "cteModalRodoviario_v4.00.xsd", "rodo", "do modal rodoviário do CT-e", "4.00", ""},
+    {TLeiaute::CTeRodoOS400, "cteModalRodoviarioOS_v4.00.xsd", "rodoOS", "do modal rodoviário do CT-e OS", "4.00", ""},
+    {TLeiaute::CTeAereo400, "cteModalAereo_v4.00.xsd", "aereo", "do modal aéreo do CT-e", "4.00", ""},
+    {TLeiaute::CTeAquav400, "cteModalAquaviario_v4.00.xsd", "aquav", "do modal aquaviário do CT-e", "4.00", ""},
+    {TLeiaute::CTeFerrov400, "cteModalFerroviario_v4.00.xsd", "ferrov", "do modal ferroviário do CT-e", "4.00", ""},
+    {TLeiaute::CTeDuto400, "cteModalDutoviario_v4.00.xsd", "duto", "do modal dutoviário do CT-e", "4.00", ""},
+    {TLeiaute::CTeMultimodal400, "cteMultiModal_v4.00.xsd", "multimodal", "do multimodal do CT-e", "4.00", ""},
+    {TLeiaute::MDFeRodo300, "mdfeModalRodoviario_v3.00.xsd", "rodo", "do modal rodoviário do MDF-e", "3.00", ""},
+    {TLeiaute::MDFeAereo300, "mdfeModalAereo_v3.00.xsd", "aereo", "do modal aéreo do MDF-e", "3.00", ""},
+    {TLeiaute::MDFeAquav300, "mdfeModalAquaviario_v3.00.xsd", "aquav", "do modal aquaviário do MDF-e", "3.00", ""},
+    {TLeiaute::MDFeFerrov300, "mdfeModalFerroviario_v3.00.xsd", "ferrov", "do modal ferroviário do MDF-e", "3.00", ""},
+};
+
+const TDescricao& DescricaoDo(TLeiaute leiaute) {
+    for (const TDescricao& d : kLeiautes)
+        if (d.leiaute == leiaute) return d;
+    throw EXmlError("leiaute desconhecido");
+}
+
 const TEsquema& EsquemaDo(TLeiaute leiaute) {
-    std::string_view raiz;
-    switch (leiaute) {
-        case TLeiaute::NFe400: raiz = "nfe_v4.00.xsd"; break;
-        case TLeiaute::CTe400: raiz = "cte_v4.00.xsd"; break;
-        case TLeiaute::CTeOS400: raiz = "cteOS_v4.00.xsd"; break;
-        case TLeiaute::GTVe400: raiz = "GTVe_v4.00.xsd"; break;
-        case TLeiaute::CTeSimp400: raiz = "cteSimp_v4.00.xsd"; break;
-        case TLeiaute::MDFe300: raiz = "mdfe_v3.00.xsd"; break;
-        case TLeiaute::ResNFe101: raiz = "resNFe_v1.01.xsd"; break;
-    }
+    const std::string_view raiz = DescricaoDo(leiaute).arquivo;
     for (const TEsquema* e : detail::EsquemasGerados())
         if (e->raiz == raiz) return *e;
     throw EXmlError("leiaute não compilado: " + std::string(raiz));
+}
+
+// The groups a document's layout leaves to "any element" and holds to a
+// layout of their own: the element there names the layout, the group's
+// attribute its version. (The simplified CT-e carries the modals of its
+// ide/modal, road, air and water; the CT-e OS its road modal alone.)
+struct TPartes {
+    TLeiaute documento;
+    std::string_view grupo, atributo;
+    std::vector<TLeiaute> leiautes;
+};
+
+const std::vector<TPartes>& Partes() {
+    static const std::vector<TPartes> partes = {
+        {TLeiaute::CTe400, "infModal", "versaoModal",
+         {TLeiaute::CTeRodo400, TLeiaute::CTeAereo400, TLeiaute::CTeAquav400, TLeiaute::CTeFerrov400,
+          TLeiaute::CTeDuto400, TLeiaute::CTeMultimodal400}},
+        {TLeiaute::CTeSimp400, "infModal", "versaoModal",
+         {TLeiaute::CTeRodo400, TLeiaute::CTeAereo400, TLeiaute::CTeAquav400}},
+        {TLeiaute::CTeOS400, "infModal", "versaoModal", {TLeiaute::CTeRodoOS400}},
+        {TLeiaute::MDFe300, "infModal", "versaoModal",
+         {TLeiaute::MDFeRodo300, TLeiaute::MDFeAereo300, TLeiaute::MDFeAquav300, TLeiaute::MDFeFerrov300}},
+    };
+    return partes;
 }
 
 // The schema's index of the element's namespace (-1: one it does not know).
@@ -55,6 +111,61 @@ bool Casa(const TEsquema& e, const TTransicao& t, const xmlNode* n, int ns) {
 
 std::string NomeDe(const TEsquema& e, uint16_t elemento) {
     return elemento == kQualquer ? std::string("qualquer elemento") : std::string(e.elementos[elemento].nome);
+}
+
+// The global declaration of the document element's name (kNenhum: none).
+uint16_t Raiz(const TEsquema& e, const xmlNode* n) {
+    const int ns = NamespaceDe(e, n);
+    for (uint16_t i = 0; i < e.nRaizes; ++i) {
+        const TElemento& r = e.elementos[e.raizes[i]];
+        if (r.nome == Texto(n->name) && r.ns == ns) return e.raizes[i];
+    }
+    return kNenhum;
+}
+
+std::string Atributo(const xmlNode* n, std::string_view nome, bool& presente) {
+    xmlChar* v = xmlGetNoNsProp(n, reinterpret_cast<const xmlChar*>(std::string(nome).c_str()));
+    presente = v != nullptr;
+    std::string r(Texto(v));
+    xmlFree(v);
+    return r;
+}
+
+TCampoRecusado Versao(const TDescricao& d, const std::string& versao, const std::string& caminho, std::string campo) {
+    TCampoRecusado r;
+    r.Motivo = TCampoRecusado::TMotivo::Versao;
+    r.Caminho = caminho;
+    r.Campos.push_back(std::move(campo));
+    r.Valor = versao;
+    r.Texto = "Versão " + versao + " do leiaute " + std::string(d.nome) + " não é aceita: o sistema lê somente a versão " +
+              std::string(d.versao) + " (em " + caminho + ")";
+    return r;
+}
+
+// The parts of `grupo`, where it is a group the document's layout leaves
+// to a layout of its own.
+const TPartes* PartesDo(TLeiaute documento, const xmlNode* grupo) {
+    if (!grupo || grupo->type != XML_ELEMENT_NODE) return nullptr;
+    for (const TPartes& p : Partes())
+        if (p.documento == documento && p.grupo == Texto(grupo->name)) return &p;
+    return nullptr;
+}
+
+// The layout of the part `f` of `grupo` that the document admits at the
+// group's version, and its declaration there (kNenhum: none).
+const TDescricao* ParteAdmitida(TLeiaute documento, const xmlNode* grupo, const xmlNode* f, uint16_t& declaracao) {
+    declaracao = kNenhum;
+    const TPartes* partes = PartesDo(documento, grupo);
+    if (!partes || !f || f->type != XML_ELEMENT_NODE) return nullptr;
+    bool presente = false;
+    const std::string versao = Atributo(grupo, partes->atributo, presente);
+    for (TLeiaute l : partes->leiautes) {
+        const TDescricao& d = DescricaoDo(l);
+        if (d.elemento != Texto(f->name) || d.versao != versao) continue;
+        declaracao = Raiz(EsquemaDo(l), f);
+        if (declaracao != kNenhum) return &d;
+    }
+    return nullptr;
 }
 
 // The content model of a complex type as a graph: a node is a state with
@@ -103,7 +214,7 @@ private:
 
 class TConferencia {
 public:
-    explicit TConferencia(const TEsquema& e) : e_(e), valores_(e) {}
+    TConferencia(const TEsquema& e, TLeiaute leiaute) : e_(e), leiaute_(leiaute), valores_(e) {}
 
     void Elemento(const xmlNode* n, uint16_t decl, const std::string& caminho) {
         const TElemento& el = e_.elementos[decl];
@@ -239,6 +350,9 @@ private:
                 }
             return caminho + "/" + std::string(nome) + (iguais > 1 ? "[" + std::to_string(ordem) + "]" : "");
         };
+        const TPartes* partes = PartesDo(leiaute_, n);
+        if (partes)
+            for (size_t i = 0; i < total; ++i) Parte(n, filhos[i], caminhoDo(i), *partes);
         if (custo >= kInfinito) {
             // Not to be completed by adding: each child by the first
             // declaration of its name in the model.
@@ -256,10 +370,15 @@ private:
                     if (I(i, u) >= kInfinito) continue;
                     m.Arestas(u, [&](const TTransicao& t, int v) {
                         if (I(i, u) + 1 + V(i, v) != custo) return;
-                        const std::string nome = NomeDe(e_, t.elemento);
-                        if (std::find(faltam.begin(), faltam.end(), nome) != faltam.end()) return;
-                        faltam.push_back(nome);
-                        grupos = grupos && t.elemento != kQualquer && e_.elementos[t.elemento].complexo;
+                        // What the group's own layouts admit there, by name.
+                        std::vector<std::string> nomes;
+                        if (t.elemento == kQualquer && partes)
+                            for (TLeiaute l : partes->leiautes) nomes.emplace_back(DescricaoDo(l).elemento);
+                        else
+                            nomes.push_back(NomeDe(e_, t.elemento));
+                        for (std::string& nome : nomes)
+                            if (std::find(faltam.begin(), faltam.end(), nome) == faltam.end()) faltam.push_back(nome);
+                        grupos = grupos && (t.elemento == kQualquer ? partes != nullptr : e_.elementos[t.elemento].complexo);
                     });
                 }
             Ausentes(caminho, std::move(faltam), grupos, custo);
@@ -324,18 +443,48 @@ private:
         recusas.push_back(std::move(r));
     }
 
+    // A part of the document held to its own layout: an element the group
+    // does not admit is refused, one of another version is named so; the
+    // part is checked by its layout.
+    void Parte(const xmlNode* grupo, const xmlNode* f, const std::string& caminho, const TPartes& partes) {
+        const std::string caminhoGrupo = caminho.substr(0, caminho.rfind('/'));
+        const TDescricao* d = nullptr;
+        uint16_t raiz = kNenhum;
+        for (TLeiaute l : partes.leiautes)
+            if (!d && DescricaoDo(l).elemento == Texto(f->name) && (raiz = Raiz(EsquemaDo(l), f)) != kNenhum)
+                d = &DescricaoDo(l);
+        if (!d) {
+            std::string lista;
+            for (size_t i = 0; i < partes.leiautes.size(); ++i)
+                lista += (i == 0 ? "" : i + 1 == partes.leiautes.size() ? " ou " : ", ") +
+                         std::string(DescricaoDo(partes.leiautes[i]).elemento);
+            TCampoRecusado r;
+            r.Motivo = TCampoRecusado::TMotivo::Valor;
+            r.Caminho = caminhoGrupo;
+            r.Campos.push_back(std::string(partes.grupo));
+            r.Valor = std::string(Texto(f->name));
+            r.Texto = "Modal inválido em " + std::string(partes.grupo) + ": " + r.Valor + " (" + caminhoGrupo +
+                      ": o leiaute admite " + lista + ")";
+            recusas.push_back(std::move(r));
+            return;
+        }
+        bool presente = false;
+        const std::string versao = Atributo(grupo, partes.atributo, presente);
+        if (!presente || versao.empty()) return;   // refused as the group's attribute
+        if (versao != d->versao) {
+            recusas.push_back(
+                Versao(*d, versao, caminhoGrupo + "/@" + std::string(partes.atributo), "@" + std::string(partes.atributo)));
+            return;
+        }
+        TConferencia c(EsquemaDo(d->leiaute), d->leiaute);
+        c.Elemento(f, raiz, caminho);
+        for (TCampoRecusado& r : c.recusas) recusas.push_back(std::move(r));
+    }
+
     const TEsquema& e_;
+    const TLeiaute leiaute_;
     detail::TConferenciaDeValores valores_;
 };
-
-uint16_t Raiz(const TEsquema& e, const xmlNode* n) {
-    const int ns = NamespaceDe(e, n);
-    for (uint16_t i = 0; i < e.nRaizes; ++i) {
-        const TElemento& r = e.elementos[e.raizes[i]];
-        if (r.nome == Texto(n->name) && r.ns == ns) return e.raizes[i];
-    }
-    return kNenhum;
-}
 
 bool Decimal(const TEsquema& e, const TTipoSimples& t) {
     if (t.nPadroes == 0) return false;
@@ -350,6 +499,8 @@ bool Decimal(const TEsquema& e, const TTipoSimples& t) {
 
 }  // namespace
 
+std::string_view ArquivoDoLeiaute(TLeiaute leiaute) { return DescricaoDo(leiaute).arquivo; }
+
 std::vector<TCampoRecusado> CamposRecusados(TLeiaute leiaute, const TXmlNode& documento) {
     const TEsquema& e = EsquemaDo(leiaute);
     const xmlNode* n = documento.Raw();
@@ -357,8 +508,21 @@ std::vector<TCampoRecusado> CamposRecusados(TLeiaute leiaute, const TXmlNode& do
     if (raiz == kNenhum)
         throw EXmlError("o elemento " + (n ? std::string(Texto(n->name)) : std::string()) +
                         " não é o documento do leiaute " + std::string(e.raiz));
-    TConferencia c(e);
-    c.Elemento(n, raiz, "/" + std::string(Texto(n->name)));
+    const std::string caminho = "/" + std::string(Texto(n->name));
+    // A version the tables were not made from: what it requires is not known here.
+    const TDescricao& d = DescricaoDo(leiaute);
+    const xmlNode* versionado = d.informacoes.empty() ? n : nullptr;
+    for (const xmlNode* f = n->children; f && !versionado; f = f->next)
+        if (f->type == XML_ELEMENT_NODE && Texto(f->name) == d.informacoes) versionado = f;
+    if (versionado) {
+        bool presente = false;
+        const std::string versao = Atributo(versionado, "versao", presente);
+        if (!versao.empty() && versao != d.versao)
+            return {Versao(d, versao, (versionado == n ? caminho : caminho + "/" + std::string(d.informacoes)) + "/@versao",
+                           "@versao")};
+    }
+    TConferencia c(e, leiaute);
+    c.Elemento(n, raiz, caminho);
     return std::move(c.recusas);
 }
 
@@ -371,39 +535,53 @@ std::string TextoDasRecusas(const std::vector<TCampoRecusado>& recusas) {
 }
 
 TNaturezaCampo NaturezaNoLeiaute(TLeiaute leiaute, const TXmlNode& no) {
-    const TEsquema& e = EsquemaDo(leiaute);
+    const TEsquema* e = &EsquemaDo(leiaute);
     std::vector<const xmlNode*> linha;
     for (const xmlNode* n = no.Raw(); n && n->type == XML_ELEMENT_NODE; n = n->parent) linha.push_back(n);
     // From the outermost element the layout declares as its document down.
     uint16_t d = kNenhum;
+    const xmlNode* pai = nullptr;
     while (!linha.empty() && d == kNenhum) {
-        d = Raiz(e, linha.back());
+        pai = linha.back();
+        d = Raiz(*e, pai);
         linha.pop_back();
     }
     if (d == kNenhum) return TNaturezaCampo::NaoDeclarado;
     while (!linha.empty()) {
-        const TElemento& pai = e.elementos[d];
-        if (!pai.complexo) return TNaturezaCampo::NaoDeclarado;
-        const TTipoComplexo& c = e.complexos[pai.tipo];
+        const TElemento& el = e->elementos[d];
+        if (!el.complexo) return TNaturezaCampo::NaoDeclarado;
+        const TTipoComplexo& c = e->complexos[el.tipo];
         const xmlNode* f = linha.back();
         linha.pop_back();
-        const int ns = NamespaceDe(e, f);
+        const int ns = NamespaceDe(*e, f);
         d = kNenhum;
-        const TEstado* estados = e.estados + c.primeiroEstado;
+        const TEstado* estados = e->estados + c.primeiroEstado;
         for (uint16_t s = 0; s < c.nEstados && d == kNenhum; ++s)
             for (uint32_t i = 0; i < estados[s].nTransicoes && d == kNenhum; ++i) {
-                const TTransicao& t = e.transicoes[estados[s].primeiraTransicao + i];
-                if (t.elemento != kQualquer && Casa(e, t, f, ns)) d = t.elemento;
+                const TTransicao& t = e->transicoes[estados[s].primeiraTransicao + i];
+                if (t.elemento != kQualquer && Casa(*e, t, f, ns)) d = t.elemento;
             }
+        // Into a part of its own layout.
+        if (d == kNenhum)
+            if (const TDescricao* parte = ParteAdmitida(leiaute, pai, f, d)) e = &EsquemaDo(parte->leiaute);
         if (d == kNenhum) return TNaturezaCampo::NaoDeclarado;
+        pai = f;
     }
-    const TElemento& el = e.elementos[d];
+    const TElemento& el = e->elementos[d];
     if (el.complexo) {
-        const TTipoComplexo& c = e.complexos[el.tipo];
+        const TTipoComplexo& c = e->complexos[el.tipo];
         if (c.conteudo != TConteudo::Simples) return TNaturezaCampo::Grupo;
-        return Decimal(e, e.simples[c.tipoSimples]) ? TNaturezaCampo::Decimal : TNaturezaCampo::Valor;
+        return Decimal(*e, e->simples[c.tipoSimples]) ? TNaturezaCampo::Decimal : TNaturezaCampo::Valor;
     }
-    return Decimal(e, e.simples[el.tipo]) ? TNaturezaCampo::Decimal : TNaturezaCampo::Valor;
+    return Decimal(*e, e->simples[el.tipo]) ? TNaturezaCampo::Decimal : TNaturezaCampo::Valor;
+}
+
+TParteDoLeiaute ParteDoLeiaute(TLeiaute leiaute, const TXmlNode& no) {
+    for (xmlNode* n = no.Raw(); n && n->type == XML_ELEMENT_NODE; n = n->parent) {
+        uint16_t d = kNenhum;
+        if (const TDescricao* parte = ParteAdmitida(leiaute, n->parent, n, d)) return {TXmlNode(n), parte->leiaute};
+    }
+    return {};
 }
 
 }  // namespace xml

@@ -13,23 +13,36 @@
 // place, one the layout does not know) is left to the schema validation, and
 // its children are still checked where their declaration is known.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/xml/Xml.h"
 
 namespace xml {
 
-// The layouts compiled into the build.
-enum class TLeiaute { NFe400, CTe400, CTeOS400, GTVe400, CTeSimp400, MDFe300, ResNFe101 };
+// The layouts compiled into the build: the documents, the distribution's
+// summary, and the modals (what a CT-e's or MDF-e's infModal holds, each in
+// its own schema: the document's layout leaves that group to "any element").
+enum class TLeiaute {
+    NFe400, CTe400, CTeOS400, GTVe400, CTeSimp400, MDFe300, ResNFe101,
+    CTeRodo400, CTeRodoOS400, CTeAereo400, CTeAquav400, CTeFerrov400, CTeDuto400, CTeMultimodal400,
+    MDFeRodo300, MDFeAereo300, MDFeAquav300, MDFeFerrov300
+};
+
+// The layout's schema file ("cteModalRodoviario_v4.00.xsd").
+std::string_view ArquivoDoLeiaute(TLeiaute leiaute);
 
 struct TCampoRecusado {
-    enum class TMotivo { Ausente, Valor };
+    // Versao: the document (or its modal) is of a version of its layout
+    // that the build has no tables for; nothing else of it is checked.
+    enum class TMotivo { Ausente, Valor, Versao };
     TMotivo Motivo = TMotivo::Ausente;
     // The group it is missing from, or the value's own path
     // ("/NFe/infNFe/det[2]/prod/vProd", an attribute as ".../@nItem").
     std::string Caminho;
     // Ausente: the fields of which the layout wants one (or, with more than
-    // one missing, each of them); Valor: the field ("vProd", "@versao").
+    // one missing, each of them); Valor, Versao: the field ("vProd",
+    // "@versao", "@versaoModal"; "infModal" for a modal it does not know).
     std::vector<std::string> Campos;
     std::string Valor;
     // The refusal as the user reads it:
@@ -37,22 +50,38 @@ struct TCampoRecusado {
     //   "Grupo obrigatório ausente: ICMSTot (em /NFe/infNFe/total)"
     //   "Campo obrigatório ausente em /NFe/infNFe/emit: CNPJ ou CPF"
     //   "Valor inválido em vNF: '48.00.00' (/NFe/infNFe/total/ICMSTot/vNF: não segue o padrão ...)"
+    //   "Versão 3.00 do leiaute do CT-e não é aceita: o sistema lê somente a versão 4.00 (em /CTe/infCte/@versao)"
+    //   "Modal inválido em infModal: rodoviario (/CTe/infCte/infCTeNorm/infModal: o leiaute admite rodo, ...)"
     std::string Texto;
 };
 
 // The refusals of `documento` (the layout's document element: NFe, CTe,
 // MDFe, resNFe...), in document order; empty when it has every required
-// field and every value of its form. Raises EXmlError when the element is
-// not the layout's document element.
+// field and every value of its form. A document of another version of its
+// layout gets that one refusal. The modal in a CT-e's or MDF-e's infModal is
+// held to the layout of its element at infModal's versaoModal, where the
+// document's layout admits it; another element there is refused. Raises
+// EXmlError when the element is not the layout's document element.
 std::vector<TCampoRecusado> CamposRecusados(TLeiaute leiaute, const TXmlNode& documento);
 // Their texts one a line ("\r\n"), the first ten, then how many more.
 std::string TextoDasRecusas(const std::vector<TCampoRecusado>& recusas);
 
 // What the layout declares an element of a document as, found through its
-// ancestors up to the document element: a group (child elements), a decimal
-// value (every pattern of its type a number with a decimal point), another
-// value, or nothing the layout declares at that place.
+// ancestors up to the document element (and into its modal, by the modal's
+// layout): a group (child elements), a decimal value (every pattern of its
+// type a number with a decimal point), another value, or nothing the layout
+// declares at that place.
 enum class TNaturezaCampo { NaoDeclarado, Grupo, Decimal, Valor };
 TNaturezaCampo NaturezaNoLeiaute(TLeiaute leiaute, const TXmlNode& no);
+
+// The part of a document of `leiaute` held to a layout of its own that
+// holds `no` (`no` itself or an ancestor: the modal element in infModal,
+// of a layout the document admits there at its versaoModal), and that
+// layout; an empty Elemento when there is none.
+struct TParteDoLeiaute {
+    TXmlNode Elemento;
+    TLeiaute Leiaute{};
+};
+TParteDoLeiaute ParteDoLeiaute(TLeiaute leiaute, const TXmlNode& no);
 
 }  // namespace xml

@@ -81,3 +81,92 @@ TEST(CamposDoLeiaute, TheLayoutTellsGroupsDecimalsAndValues) {
 
 }  // namespace
 }  // namespace xml
+
+namespace xml {
+namespace {
+
+// A manifest of no other field than its modal: the refusals within infModal.
+std::string DoModal(const std::string& documento, TLeiaute leiaute = TLeiaute::MDFe300) {
+    const TXmlDocument doc = TXmlDocument::Parse(documento);
+    std::string r;
+    for (const TCampoRecusado& c : CamposRecusados(leiaute, doc.Root()))
+        if (c.Caminho.find("/infModal") != std::string::npos || c.Motivo == TCampoRecusado::TMotivo::Versao)
+            r += c.Texto + "\n";
+    return r;
+}
+std::string Manifesto(const std::string& infModal, const std::string& versao = "3.00") {
+    return "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe versao=\"" + versao +
+           "\" Id=\"MDFe35240511222333000181580010000000011000000015\">" + infModal + "</infMDFe></MDFe>";
+}
+const std::string kVeiculo =
+    "<veicTracao><placa>ABC1D23</placa><tara>8000</tara><condutor><xNome>JOSE</xNome><CPF>52998224725</CPF>"
+    "</condutor><tpRod>01</tpRod><tpCar>02</tpCar><UF>SP</UF></veicTracao>";
+
+// What a CT-e's or MDF-e's infModal holds is held to the layout of its
+// element at infModal's version; one the document does not admit there, or
+// of a version the build has no tables for, is named so.
+TEST(CamposDoLeiaute, TheModalIsHeldToItsOwnLayout) {
+    const struct {
+        std::string xml;
+        const char* esperado;
+    } casos[] = {
+        {Manifesto("<infModal versaoModal=\"3.00\"><rodo>" + kVeiculo + "</rodo></infModal>"), ""},
+        {Manifesto("<infModal versaoModal=\"3.00\"><rodo>" + Sem(kVeiculo, "<tara>8000</tara>") + "</rodo></infModal>"),
+         "Campo obrigatório ausente: tara (em /MDFe/infMDFe/infModal/rodo/veicTracao)\n"},
+        {Manifesto("<infModal versaoModal=\"3.00\"><rodo>" +
+                   Sem(kVeiculo, "<condutor><xNome>JOSE</xNome><CPF>52998224725</CPF></condutor>") + "</rodo></infModal>"),
+         "Grupo obrigatório ausente: condutor (em /MDFe/infMDFe/infModal/rodo/veicTracao)\n"},
+        {Manifesto("<infModal versaoModal=\"3.00\"><rodo>" + Sem(kVeiculo, "8000", "8000.5") + "</rodo></infModal>"),
+         "Valor inválido em tara: '8000.5' (/MDFe/infMDFe/infModal/rodo/veicTracao/tara: não segue o padrão "
+         "'0|[1-9]{1}[0-9]{0,5}')\n"},
+        {Manifesto("<infModal versaoModal=\"3.00\"><rodo><infANTT><infCIOT><CIOT>123456789012</CIOT></infCIOT>"
+                   "</infANTT>" + kVeiculo + "</rodo></infModal>"),
+         "Campo obrigatório ausente em /MDFe/infMDFe/infModal/rodo/infANTT/infCIOT: CPF ou CNPJ\n"},
+        {Manifesto("<infModal versaoModal=\"3.00\"/>"),
+         "Grupo obrigatório ausente em /MDFe/infMDFe/infModal: rodo, aereo, aquav ou ferrov\n"},
+        {Manifesto("<infModal versaoModal=\"3.00\"><rodoviario>" + kVeiculo + "</rodoviario></infModal>"),
+         "Modal inválido em infModal: rodoviario (/MDFe/infMDFe/infModal: o leiaute admite rodo, aereo, aquav ou "
+         "ferrov)\n"},
+        {Manifesto("<infModal versaoModal=\"3.00\"><rodo xmlns=\"urn:outro\">" + kVeiculo + "</rodo></infModal>"),
+         "Modal inválido em infModal: rodo (/MDFe/infMDFe/infModal: o leiaute admite rodo, aereo, aquav ou ferrov)\n"},
+        {Manifesto("<infModal versaoModal=\"3.01\"><rodo>" + Sem(kVeiculo, "<tara>8000</tara>") + "</rodo></infModal>"),
+         "Versão 3.01 do leiaute do modal rodoviário do MDF-e não é aceita: o sistema lê somente a versão 3.00 "
+         "(em /MDFe/infMDFe/infModal/@versaoModal)\n"},
+        // A document of another version: that alone, its fields unknown.
+        {Manifesto("<infModal versaoModal=\"1.00\"><rodo/></infModal>", "1.00"),
+         "Versão 1.00 do leiaute do MDF-e não é aceita: o sistema lê somente a versão 3.00 (em /MDFe/infMDFe/@versao)\n"},
+        // The CT-e OS admits its own road modal alone.
+        {"<CTeOS xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><infCte versao=\"4.00\" "
+         "Id=\"CTe35240511222333000181670010000000011000000015\"><infCTeNorm><infModal versaoModal=\"4.00\"><rodo>"
+         "<RNTRC>12345678</RNTRC></rodo></infModal></infCTeNorm></infCte></CTeOS>",
+         "Modal inválido em infModal: rodo (/CTeOS/infCte/infCTeNorm/infModal: o leiaute admite rodoOS)\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.xml);
+        EXPECT_EQ(DoModal(c.xml, c.xml.starts_with("<CTeOS") ? TLeiaute::CTeOS400 : TLeiaute::MDFe300), c.esperado);
+    }
+}
+
+TEST(CamposDoLeiaute, TheLayoutGoesOnIntoTheModal) {
+    const TXmlDocument doc = TXmlDocument::Parse(Manifesto("<infModal versaoModal=\"3.00\"><rodo>" + kVeiculo +
+                                                           "</rodo></infModal>"));
+    const TXmlNode modal = doc.Root().Find("rodo");
+    const TXmlNode tara = modal.Find("tara");
+    EXPECT_EQ(NaturezaNoLeiaute(TLeiaute::MDFe300, modal), TNaturezaCampo::Grupo);
+    EXPECT_EQ(NaturezaNoLeiaute(TLeiaute::MDFe300, modal.Find("veicTracao")), TNaturezaCampo::Grupo);
+    EXPECT_EQ(NaturezaNoLeiaute(TLeiaute::MDFe300, tara), TNaturezaCampo::Valor);
+    EXPECT_EQ(NaturezaNoLeiaute(TLeiaute::CTe400, tara), TNaturezaCampo::NaoDeclarado);
+    const TParteDoLeiaute parte = ParteDoLeiaute(TLeiaute::MDFe300, tara);
+    EXPECT_EQ(parte.Elemento.Raw(), modal.Raw());
+    EXPECT_EQ(parte.Leiaute, TLeiaute::MDFeRodo300);
+    EXPECT_EQ(ArquivoDoLeiaute(parte.Leiaute), "mdfeModalRodoviario_v3.00.xsd");
+    EXPECT_FALSE(ParteDoLeiaute(TLeiaute::MDFe300, doc.Root()).Elemento);
+    // At a version the build has no tables for, nothing is declared there.
+    const TXmlDocument outra = TXmlDocument::Parse(Manifesto("<infModal versaoModal=\"3.01\"><rodo>" + kVeiculo +
+                                                             "</rodo></infModal>"));
+    EXPECT_EQ(NaturezaNoLeiaute(TLeiaute::MDFe300, outra.Root().Find("tara")), TNaturezaCampo::NaoDeclarado);
+    EXPECT_FALSE(ParteDoLeiaute(TLeiaute::MDFe300, outra.Root().Find("tara")).Elemento);
+}
+
+}  // namespace
+}  // namespace xml

@@ -29,6 +29,9 @@
 
 namespace xml::gerado {
 extern const TEsquema kNFe400, kCTe400, kCTeOS400, kGTVe400, kCTeSimp400, kMDFe300, kResNFe101;
+// The modals, each the content of a CT-e's or MDF-e's infModal.
+extern const TEsquema kCTeRodo400, kCTeRodoOS400, kCTeAereo400, kCTeAquav400, kCTeFerrov400, kCTeDuto400,
+    kCTeMultimodal400, kMDFeRodo300, kMDFeAereo300, kMDFeAquav300, kMDFeFerrov300;
 }  // namespace xml::gerado
 
 namespace xml::detail {
@@ -979,7 +982,10 @@ private:
     std::string* motivo_ = nullptr;
 };
 
-const TEsquema* const kEsquemas[] = {&kNFe400, &kCTe400, &kCTeOS400, &kGTVe400, &kCTeSimp400, &kMDFe300, &kResNFe101};
+const TEsquema* const kEsquemas[] = {&kNFe400,       &kCTe400,           &kCTeOS400,     &kGTVe400,      &kCTeSimp400,
+                                     &kMDFe300,      &kResNFe101,        &kCTeRodo400,   &kCTeRodoOS400, &kCTeAereo400,
+                                     &kCTeAquav400,  &kCTeFerrov400,     &kCTeDuto400,   &kCTeMultimodal400,
+                                     &kMDFeRodo300,  &kMDFeAereo300,     &kMDFeAquav300, &kMDFeFerrov300};
 
 }  // namespace
 

@@ -76,7 +76,7 @@ struct TAutoridadeFalsaMDFe::Impl : TServidorFiscalFalso {
     std::string Responder(const TServicoMDFe& s, const std::string& corpo, const TPasso& passo) {
         const std::string nome = s.Nome;
         const std::string cab = "<tpAmb>2</tpAmb>";
-        if (nome == "MDFeDistribuicaoDFe") return RespostaDistribuicao(NSMDFe, distribuicao);
+        if (nome == "MDFeDistribuicaoDFe") return RespostaDistribuicao(NSMDFe, distribuicao, corpo);
         if (nome == "MDFeStatusServico")
             return "<retConsStatServMDFe xmlns=\"" + NSMDFe + "\" versao=\"3.00\">" + cab +
                    "<verAplic>RS-MDFe-FALSA</verAplic><cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo>"

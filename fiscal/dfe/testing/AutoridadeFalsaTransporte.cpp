@@ -194,7 +194,7 @@ struct TAutoridadeFalsaTransporte::Impl : TServidorFiscalFalso {
                    "<infCad><IE>123456789110</IE><CNPJ>" + cnpj + "</CNPJ><UF>SP</UF><cSit>1</cSit>"
                    "<xNome>TRANSPORTES TESTE LTDA</xNome></infCad></infCons></retConsCad>";
         }
-        if (nome == "CTeDistribuicaoDFe") return RespostaDistribuicao(NS, distribuicao);
+        if (nome == "CTeDistribuicaoDFe") return RespostaDistribuicao(NS, distribuicao, corpo);
         if (nome == "CteRetRecepcao") {
             const std::string nRec = Campo(corpo, "nRec");
             auto it = lotes.find(nRec);

@@ -1,5 +1,6 @@
 #include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
@@ -49,17 +50,25 @@ std::string FalhaSoap() {
 }
 
 std::string RespostaDistribuicao(const std::string& ns,
-                                 const std::vector<std::pair<std::string, std::string>>& documentos) {
+                                 const std::vector<std::pair<std::string, std::string>>& documentos,
+                                 const std::string& pedido) {
+    // After the query's ultNSU, at most 50 a query, as the service answers.
+    long long desde = 0;
+    if (const size_t a = pedido.find("ultNSU>"); a != std::string::npos)
+        desde = std::stoll("0" + pedido.substr(a + 7, pedido.find('<', a) - a - 7));
+    const long long total = static_cast<long long>(documentos.size());
     std::string lote;
-    long long nsu = 0;
-    for (const auto& [schema, documento] : documentos)
-        lote += "<docZip NSU=\"" + Digitos(15, ++nsu) + "\" schema=\"" + schema + "\">" +
+    long long nsu = std::min(desde, total);
+    for (; nsu < total && nsu - desde < 50; ++nsu) {
+        const auto& [schema, documento] = documentos[static_cast<size_t>(nsu)];
+        lote += "<docZip NSU=\"" + Digitos(15, nsu + 1) + "\" schema=\"" + schema + "\">" +
                 rtl::Base64Encode(rtl::GzipCompress(documento)) + "</docZip>";
+    }
     const bool achou = !lote.empty();
     return "<retDistDFeInt xmlns=\"" + ns + "\" versao=\"1.00\"><tpAmb>2</tpAmb><verAplic>AN-FALSA</verAplic><cStat>" +
            std::string(achou ? "138" : "137") + "</cStat><xMotivo>" +
            (achou ? "Documento localizado" : "Nenhum documento localizado") + "</xMotivo><dhResp>" +
-           Agora().substr(0, 19) + "</dhResp><ultNSU>" + Digitos(15, nsu) + "</ultNSU><maxNSU>" + Digitos(15, nsu) +
+           Agora().substr(0, 19) + "</dhResp><ultNSU>" + Digitos(15, nsu) + "</ultNSU><maxNSU>" + Digitos(15, total) +
            "</maxNSU>" + (achou ? "<loteDistDFeInt>" + lote + "</loteDistDFeInt>" : std::string()) +
            "</retDistDFeInt>";
 }

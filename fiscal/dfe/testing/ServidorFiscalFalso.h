@@ -36,8 +36,11 @@ std::string FalhaSoap();
 
 // A distribution answer (retDistDFeInt 1.00 of namespace ns): each document
 // (schema name, XML) gzipped in a docZip, NSUs from 1; none answers 137.
+// With the query's text (`pedido`), the documents after its ultNSU, at most
+// 50, maxNSU the last.
 std::string RespostaDistribuicao(const std::string& ns,
-                                 const std::vector<std::pair<std::string, std::string>>& documentos);
+                                 const std::vector<std::pair<std::string, std::string>>& documentos,
+                                 const std::string& pedido = "");
 
 // A distributed document whose Id ("<prefixo><chave>") points out of any
 // folder, and the file it would write (it must not exist).

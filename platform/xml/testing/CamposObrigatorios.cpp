@@ -42,6 +42,21 @@ std::vector<TSemCampo> SemCadaCampoObrigatorio(const std::string& texto, TLeiaut
     std::vector<TSemCampo> r;
     const TXmlDocument original = TXmlDocument::Parse(texto);
     const std::vector<TXmlNode> todos = Elementos(original.Root());
+    // The sound document valid as it is (each part by its own schema), or
+    // every field would look required.
+    const auto valido = [](const TXmlSchema& s, const TXmlNode& n) {
+        std::vector<std::string> erros;
+        if (s.Validate(n.StandaloneXml(), &erros, TValidadorXml::Gerado)) return;
+        std::string t;
+        for (const std::string& e : erros) t += "\n" + e;
+        throw EXmlError("o documento sem campo retirado não é válido por " + s.Path() + ":" + t);
+    };
+    valido(*schema, doDocumento(original));
+    for (const TXmlNode& n : todos)
+        if (const TParteDoLeiaute parte = ParteDoLeiaute(leiaute, n); parte.Elemento.Raw() == n.Raw()) {
+            const std::string pasta = esquema.substr(0, esquema.find_last_of('/') + 1);
+            valido(*TXmlSchema::Load(pasta + std::string(ArquivoDoLeiaute(parte.Leiaute))), n);
+        }
     for (size_t k = 0; k < todos.size(); ++k) {
         const TXmlNode n = todos[k];
         const std::string c = CaminhoDe(n);
@@ -50,13 +65,30 @@ std::vector<TSemCampo> SemCadaCampoObrigatorio(const std::string& texto, TLeiaut
         if (p == std::string::npos || c.find('/', p + documento.size() + 2) == std::string::npos ||
             c.find("/Signature") != std::string::npos)
             continue;
+        // Within a part of its own layout (a modal), every field, required
+        // by that layout's schema: the part's own file, beside the document's.
+        const TParteDoLeiaute parte = ParteDoLeiaute(leiaute, n);
         const TNaturezaCampo natureza = NaturezaNoLeiaute(leiaute, n);
-        if (natureza != TNaturezaCampo::Grupo && natureza != TNaturezaCampo::Decimal) continue;
+        if (natureza == TNaturezaCampo::NaoDeclarado ||
+            (natureza == TNaturezaCampo::Valor && (!parte.Elemento || parte.Elemento.Raw() == n.Raw())))
+            continue;
+        size_t indiceParte = 0;
+        std::shared_ptr<const TXmlSchema> schemaParte;
+        if (parte.Elemento && parte.Elemento.Raw() != n.Raw()) {
+            while (todos[indiceParte].Raw() != parte.Elemento.Raw()) ++indiceParte;
+            const std::string pasta = esquema.substr(0, esquema.find_last_of('/') + 1);
+            schemaParte = TXmlSchema::Load(pasta + std::string(ArquivoDoLeiaute(parte.Leiaute)));
+            if (!schemaParte->TemValidadorGerado())
+                throw EXmlError("sem validador gerado: " + std::string(ArquivoDoLeiaute(parte.Leiaute)));
+        }
         TXmlDocument copia = TXmlDocument::Parse(texto);
-        Elementos(copia.Root())[k].Remove();
+        std::vector<TXmlNode> daCopia = Elementos(copia.Root());
+        daCopia[k].Remove();
+        if (schemaParte && schemaParte->Validate(daCopia[indiceParte].StandaloneXml(), nullptr, TValidadorXml::Gerado))
+            continue;
         const std::string assinado = assinar(copia.ToString(true));
         const TXmlDocument lido = TXmlDocument::Parse(assinado);
-        if (schema->Validate(doDocumento(lido).StandaloneXml(), nullptr, TValidadorXml::Gerado)) continue;
+        if (!schemaParte && schema->Validate(doDocumento(lido).StandaloneXml(), nullptr, TValidadorXml::Gerado)) continue;
         r.push_back({n.LocalName(), c, assinado});
     }
     return r;

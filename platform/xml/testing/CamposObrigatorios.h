@@ -22,9 +22,11 @@ struct TSemCampo {
 // Every decimal field and group of the text's document element (`documento`:
 // NFe, CTe, MDFe) that its layout requires: declared so at its place
 // (NaturezaNoLeiaute), and the document signed again without it (`assinar`)
-// no longer valid by the generated validator of the schema file `esquema`.
+// no longer valid by the generated validator of the schema file `esquema`;
+// within the document's modal every field, the modal without it no longer
+// valid by its own schema's (the modal's file in the folder of `esquema`).
 // Each one taken out in turn; its signature left aside (signing writes it
-// again). Raises EXmlError when the schema has no generated validator.
+// again). Raises EXmlError when a schema has no generated validator.
 std::vector<TSemCampo> SemCadaCampoObrigatorio(const std::string& texto, TLeiaute leiaute, const std::string& esquema,
                                                const std::string& documento,
                                                const std::function<std::string(const std::string&)>& assinar);
