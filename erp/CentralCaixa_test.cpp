@@ -234,6 +234,89 @@ TEST_F(CentralCaixa, TheOperatorsReportAndTheDeskAgreeOnADayOfPIX) {
                           "delete from FORMA_PAGAMENTO where CODIGO = 22"});
 }
 
+// A day's report printed again gives what it gave that day: yesterday a
+// card credited two days later and cash; today, in the sale window, the
+// card's row becomes cash and the cash's row a card. Yesterday's report
+// keeps each movement under the method it was booked with and for what the
+// desk took; today's counts the card back and the cash out under the methods
+// they were booked with, and the new payments under theirs; the desk's
+// yesterday keeps its balance.
+TEST_F(CentralCaixa, ADaysReportPrintedAgainGivesWhatItGaveThatDay) {
+    const rtl::TDateTime hoje = DiaLoja(bd), ontem = rtl::IncDay(hoje, -1);
+    teste::Executar(*bd, {"update or insert into CONTAS (CODIGO, SITUACAO, TIPO, DATA, NUMERO, DESCRICAO, GRAU, "
+                          "ANALITICA) values (502, 1, 'B', current_date, '555-1', 'BANCO DO CARTAO', 1, 0) "
+                          "matching (CODIGO)",
+                          "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE, "
+                          "TAXA_ADM, DIAS_CREDITO) values (14, 'DEBITO LOJA', 1, 0, 502, '04', 2, 2) "
+                          "matching (CODIGO)"});
+    auto venda = [&](const char* produto, double quantidade, int forma) {
+        NovaVenda(201, 1);
+        Cab("DATA").SetAsDateTime(ontem);
+        NovoItem(produto, quantidade);
+        dm->dstAVista.Append();
+        dm->AVista("FORMA_PAGAMENTO").SetAsInteger(forma);
+        dm->dstAVista.Post();
+        EXPECT_TRUE(dm->Gravar());
+        return Cab("NUMERO").AsString();
+    };
+    const std::string noCartao = venda("P2", 1, 14), emDinheiro = venda("P1", 3, 1);
+    // The report without its last lines (the time it was printed).
+    auto relatorio = [&](rtl::TDateTime dia) {
+        std::string t;
+        for (const std::string& l : MontarMovimentoCaixa(true, false, dia, bd)) {
+            t += l + "\n";
+            if (l.rfind("SALDO R$", 0) == 0) break;
+        }
+        return t;
+    };
+    auto linha = [](const std::string& a, const std::string& b, size_t w) {
+        size_t letras = 0;
+        for (unsigned char c : a) letras += (c & 0xC0) != 0x80;
+        return a + std::string(w - letras - b.size(), ' ') + b + "\n";
+    };
+    const std::string naqueleDia = relatorio(ontem);
+    EXPECT_NE(naqueleDia.find(linha("VENDAS À VISTA", "80,00", 48)), std::string::npos) << naqueleDia;
+    EXPECT_NE(naqueleDia.find("     " + linha("DEBITO LOJA", "50,00", 43)), std::string::npos)
+        << "a card as taken, before the acquirer's fee: " << naqueleDia;
+    EXPECT_NE(naqueleDia.find("     " + linha("DINHEIRO", "30,00", 43)), std::string::npos) << naqueleDia;
+    auto* f = new TFormCentralCaixa(nullptr, bd);
+    f->rbLancamentos->SetChecked(true);
+    f->SetVisao(2);
+    f->SetDia(ontem);
+    const rtl::Currency saldoOntem = f->Saldo();
+    EXPECT_EQ(saldoOntem, rtl::Currency(30));
+
+    auto trocar = [&](const std::string& n, int forma) {
+        ASSERT_TRUE(dm->Localizar("NUMERO", n));
+        dm->Alterar();
+        dm->EditarPagamentoAVista();
+        dm->AVista("FORMA_PAGAMENTO").SetAsInteger(forma);
+        dm->dstAVista.Post();
+        ASSERT_TRUE(dm->Gravar());
+    };
+    trocar(noCartao, 1);
+    trocar(emDinheiro, 14);
+    EXPECT_EQ(relatorio(ontem), naqueleDia);
+    const std::string deHoje = relatorio(hoje);
+    EXPECT_NE(deHoje.find(linha("VENDAS À VISTA", "30,00", 48)), std::string::npos) << deHoje;
+    EXPECT_NE(deHoje.find("     " + linha("DEBITO LOJA", "30,00", 43)), std::string::npos) << deHoje;
+    EXPECT_NE(deHoje.find(linha("RECEBIDO APÓS A VENDA", "50,00", 48) + "     " + linha("DINHEIRO", "50,00", 43)),
+              std::string::npos)
+        << deHoje;
+    EXPECT_NE(deHoje.find(linha("ESTORNOS E CANCELAMENTOS", "-80,00", 48)), std::string::npos) << deHoje;
+    EXPECT_NE(deHoje.find("     " + linha("DEBITO LOJA", "-50,00", 43)), std::string::npos)
+        << "the card counted back as it was taken: " << deHoje;
+    EXPECT_NE(deHoje.find("     " + linha("DINHEIRO", "-30,00", 43)), std::string::npos)
+        << "the cash out under the method it came in by: " << deHoje;
+    EXPECT_NE(deHoje.find(linha("SALDO R$", "0,00", 48)), std::string::npos) << deHoje;
+    f->SetDia(ontem);
+    EXPECT_EQ(f->Saldo(), saldoOntem) << "the desk's yesterday";
+    ui::Free(f);
+    teste::Executar(*bd, {"delete from VENDAS where NUMERO in (" + noCartao + ", " + emDinheiro + ")",
+                          "delete from MOVCONTAS", "delete from FORMA_PAGAMENTO where CODIGO = 14",
+                          "delete from CONTAS where CODIGO = 502"});
+}
+
 // A non-master cashier works on "Individual" with their own code; the
 // change voucher is offered only for a sale with change; F8 on a text
 // printer opens no drawer.

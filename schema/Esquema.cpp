@@ -1,5 +1,6 @@
 #include "schema/Esquema.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -341,6 +342,9 @@ int atualizarCom(TIBDatabase& bd, const std::vector<TPassoEsquema>& passos,
 std::vector<TPassoEsquema> passosDe(const std::vector<std::pair<std::string_view, std::string_view>>& textos) {
     std::vector<TPassoEsquema> r;
     for (const auto& [nome, texto] : textos) r.push_back({std::stoi(std::string(nome)), std::string(nome), texto});
+    // In number order, however many digits a number has (step 1000 after 999).
+    std::stable_sort(r.begin(), r.end(),
+                     [](const TPassoEsquema& a, const TPassoEsquema& b) { return a.Numero < b.Numero; });
     return r;
 }
 }  // namespace

@@ -438,6 +438,47 @@ TEST_F(EsquemaTest, TheCashRowsOfOpenDaysFollowTheirMethodAndCreditDate) {
     tr->Commit();
 }
 
+// A database whose sale movements were kept before they named what the desk
+// booked: each gets what the operator's report showed of it, the row's
+// method, and a card's sale movement its sale's day and the amount kept
+// before the fee (its money reaching the account on its credit date); any
+// other its own day and amount; a movement whose row is gone no method.
+TEST_F(EsquemaTest, TheSaleMovementsKeptBeforeGetWhatTheDeskBooked) {
+    TIBSQL q(&bd, tr.get());
+    auto executar = [&](std::initializer_list<const char*> comandos) {
+        for (const char* sql : comandos) {
+            q.SQL().SetText(sql);
+            q.ExecQuery();
+        }
+        tr->Commit();
+    };
+    executar({"drop trigger VENDA_AVISTA_MOVCONTAS", "drop trigger VENDAS_MOVCONTAS",
+              "delete from GERAL_DEFINICOES where NOME = 'vendas_caixa'", "delete from GERAL_ESQUEMA where PASSO = 1001",
+              "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE) values "
+              "(902, 'CARTAO', 1, 0, 8, '03')",
+              "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 'V', '2026-03-03', 1, 5)",
+              "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, VALOR_TROCO, CONTA) "
+              "values (1, 1, 'VV', 1, 50, 4.5, 99999)",
+              "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA, TAXA_ADM, "
+              "DIAS_CREDITO) values (1, 2, 'VV', 902, 100, 8, 2.5, 30)",
+              "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, VALOR, TIPOLANCTO, NUMVENDA, AVISTA_ITEM) "
+              "values (9001, '2026-03-03', 99999, 45.5, 'VV', 1, 1)",
+              "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, VALOR, TIPOLANCTO, NUMVENDA, AVISTA_ITEM) "
+              "values (9002, '2026-04-02', 8, 97.5, 'VV', 1, 2)",
+              "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_DEBITO, VALOR, TIPOLANCTO, NUMVENDA, AVISTA_ITEM) "
+              "values (9003, '2026-04-10', 8, 97.5, 'EC', 1, 2)",
+              "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, VALOR, TIPOLANCTO, NUMVENDA, AVISTA_ITEM) "
+              "values (9004, '2026-03-04', 99999, 10, 'RV', 1, 3)"});
+    EXPECT_EQ(AtualizarBaseDados(bd), 1);
+    EXPECT_EQ(umValor("select list(NUMLANCTO || ':' || coalesce(FORMA_PAGAMENTO, '-') || ':' || DATA_CAIXA || ':' || "
+                      "VALOR_CAIXA, ' ') from (select * from MOVCONTAS where NUMVENDA = 1 order by NUMLANCTO)"),
+              "9001:1:2026-03-03:45.5000 9002:902:2026-03-03:100.0000 9003:902:2026-04-10:97.5000 "
+              "9004:-:2026-03-04:10.0000");
+    tr->Commit();
+    executar({"delete from VENDAS", "delete from MOVCONTAS where NUMVENDA is not null",
+              "delete from FORMA_PAGAMENTO where CODIGO = 902"});
+}
+
 // The sellers' commission payables written with four decimals: the open
 // ones come to the cent, a paid one and a payable of no sale keep theirs.
 TEST_F(EsquemaTest, OpenCommissionPayablesAreRoundedToTheCent) {

@@ -133,52 +133,42 @@ std::vector<std::string> LinhasSuprimentoSangria(bool Suprimento, rtl::Currency 
 }
 
 const std::string& SQLMovimentoCaixa() {
-    // The cash rows of sales count the money the day booked for them, as the
-    // accounts hold it: a PIX once paid, on the day it was paid; a refund, a
-    // late confirmation or a payment changed on a later sale's row on its own
-    // day. A card counts on its sale's day for what was kept (its account
-    // gets it on its credit date), and its cancellation on its own day.
-    static const std::string cartao =
-        "(F.TIPO_NFCE in ('03', '04') or (coalesce(F.TEF, 0) <> 0 and F.TIPO_NFCE is distinct from '17'))";
+    // The cash rows of sales count the money the desk booked for them, each
+    // movement on its desk day, under the method it was booked with and for
+    // what the desk took (a card on the day it was taken, for what was kept
+    // before the acquirer's fee): a PIX once paid, on the day it was paid; a
+    // refund, a late confirmation or a payment changed on a later sale's row
+    // on its own day. A row changed later leaves an earlier day as it was.
     static const std::string sql =
-        "select 1 ORDEM, 'VV' TIPO, FP, DESCRICAO, sum(VALOR) VALOR from (\n"
-        "  select A.FORMA_PAGAMENTO FP, F.DESCRICAO, iif(M.CONTA_CREDITO is null, -M.VALOR, M.VALOR) VALOR\n"
-        "  from MOVCONTAS M\n"
-        "  inner join VENDA_AVISTA A on (A.NUMERO = M.NUMVENDA and A.ITEM = M.AVISTA_ITEM)\n"
-        "  inner join FORMA_PAGAMENTO F on (F.CODIGO = A.FORMA_PAGAMENTO)\n"
-        "  where M.TIPOLANCTO in ('VV', 'EN') and M.DATA = :DATA and M.RESPONSAVEL = :VENDEDOR\n"
-        "    and not " + cartao + "\n"
-        "    and (:MOSTRAR_ENTRADAS = 0 or A.TIPO = 'VV')\n"
-        "  union all\n"
-        "  select A.FORMA_PAGAMENTO, F.DESCRICAO, A.VALOR_RECEBIDO - coalesce(A.VALOR_TROCO, 0)\n"
-        "  from VENDAS V\n"
-        "  inner join VENDA_AVISTA A on (A.NUMERO = V.NUMERO)\n"
-        "  inner join FORMA_PAGAMENTO F on (F.CODIGO = A.FORMA_PAGAMENTO)\n"
-        "  where V.TIPO = 'V' and V.DATA = :DATA and coalesce(A.RESPONSAVEL, V.FUNCIONARIO) = :VENDEDOR\n"
-        "    and " + cartao + "\n"
-        "    and (:MOSTRAR_ENTRADAS = 0 or A.TIPO = 'VV')\n"
-        ") group by 1, 2, 3, 4\n"
-        "union\n"
-        "select 2, 'EN', A.FORMA_PAGAMENTO, F.DESCRICAO, sum(iif(M.CONTA_CREDITO is null, -M.VALOR, M.VALOR))\n"
+        "select 1 ORDEM, 'VV' TIPO, M.FORMA_PAGAMENTO FP, F.DESCRICAO,\n"
+        "  sum(iif(M.CONTA_CREDITO is null, -1, 1) * M.VALOR_CAIXA) VALOR\n"
         "from MOVCONTAS M\n"
-        "inner join VENDA_AVISTA A on (A.NUMERO = M.NUMVENDA and A.ITEM = M.AVISTA_ITEM)\n"
-        "inner join FORMA_PAGAMENTO F on (F.CODIGO = A.FORMA_PAGAMENTO)\n"
-        "where M.TIPOLANCTO = 'EN' and M.DATA = :DATA and M.RESPONSAVEL = :VENDEDOR\n"
-        "  and :MOSTRAR_ENTRADAS = 1 and M.VALOR <> 0\n"
+        "inner join FORMA_PAGAMENTO F on (F.CODIGO = M.FORMA_PAGAMENTO)\n"
+        "where M.TIPOLANCTO in ('VV', 'EN') and M.DATA_CAIXA = :DATA and M.RESPONSAVEL = :VENDEDOR\n"
+        "  and M.NUMVENDA is not null and (:MOSTRAR_ENTRADAS = 0 or M.TIPOLANCTO = 'VV')\n"
         "group by 1, 2, 3, 4\n"
         "union\n"
-        "select 3, 'RV', coalesce(A.FORMA_PAGAMENTO, 0), coalesce(F.DESCRICAO, 'PAGAMENTO EXCLUÍDO'), sum(M.VALOR)\n"
+        "select 2, 'EN', M.FORMA_PAGAMENTO, F.DESCRICAO, sum(iif(M.CONTA_CREDITO is null, -1, 1) * M.VALOR_CAIXA)\n"
         "from MOVCONTAS M\n"
-        "left join VENDA_AVISTA A on (A.NUMERO = M.NUMVENDA and A.ITEM = M.AVISTA_ITEM)\n"
-        "left join FORMA_PAGAMENTO F on (F.CODIGO = A.FORMA_PAGAMENTO)\n"
-        "where M.TIPOLANCTO = 'RV' and M.DATA = :DATA and M.RESPONSAVEL = :VENDEDOR\n"
+        "inner join FORMA_PAGAMENTO F on (F.CODIGO = M.FORMA_PAGAMENTO)\n"
+        "where M.TIPOLANCTO = 'EN' and M.DATA_CAIXA = :DATA and M.RESPONSAVEL = :VENDEDOR\n"
+        "  and M.NUMVENDA is not null and :MOSTRAR_ENTRADAS = 1 and M.VALOR <> 0\n"
         "group by 1, 2, 3, 4\n"
         "union\n"
-        "select 4, 'EV', coalesce(A.FORMA_PAGAMENTO, 0), coalesce(F.DESCRICAO, 'PAGAMENTO EXCLUÍDO'), sum(M.VALOR)\n"
+        "select 3, 'RV', coalesce(M.FORMA_PAGAMENTO, 0), coalesce(F.DESCRICAO, 'PAGAMENTO EXCLUÍDO'),\n"
+        "  sum(M.VALOR_CAIXA)\n"
         "from MOVCONTAS M\n"
-        "left join VENDA_AVISTA A on (A.NUMERO = M.NUMVENDA and A.ITEM = M.AVISTA_ITEM)\n"
-        "left join FORMA_PAGAMENTO F on (F.CODIGO = A.FORMA_PAGAMENTO)\n"
-        "where M.TIPOLANCTO in ('EV', 'EC') and M.DATA = :DATA and M.RESPONSAVEL = :VENDEDOR\n"
+        "left join FORMA_PAGAMENTO F on (F.CODIGO = M.FORMA_PAGAMENTO)\n"
+        "where M.TIPOLANCTO = 'RV' and M.DATA_CAIXA = :DATA and M.RESPONSAVEL = :VENDEDOR\n"
+        "  and M.NUMVENDA is not null\n"
+        "group by 1, 2, 3, 4\n"
+        "union\n"
+        "select 4, 'EV', coalesce(M.FORMA_PAGAMENTO, 0), coalesce(F.DESCRICAO, 'PAGAMENTO EXCLUÍDO'),\n"
+        "  sum(M.VALOR_CAIXA)\n"
+        "from MOVCONTAS M\n"
+        "left join FORMA_PAGAMENTO F on (F.CODIGO = M.FORMA_PAGAMENTO)\n"
+        "where M.TIPOLANCTO in ('EV', 'EC') and M.DATA_CAIXA = :DATA and M.RESPONSAVEL = :VENDEDOR\n"
+        "  and M.NUMVENDA is not null\n"
         "group by 1, 2, 3, 4\n"
         "union\n"
         "select 5, 'VP', P.FORMA_PAGAMENTO, F.DESCRICAO, coalesce(sum(P.VALOR - coalesce(P.PROMOCIONAL, 0)), 0)\n"

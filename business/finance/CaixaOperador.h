@@ -50,12 +50,14 @@ struct TLinhaMovimentoCaixa {
     std::string Descricao;
     rtl::Currency Valor;
 };
-// The operator's day: cash sales (the money the day booked for them: a PIX
-// once paid; a card on its sale's day), down payments (with
+// The operator's day: cash sales (the money the day booked for them, under
+// the method each was booked with: a PIX once paid; a card on the day it was
+// taken, before the acquirer's fee), down payments (with
 // "resumo_diario.mostrar_entradas"), money received after the sale (a PIX
 // confirmed later, a payment changed on a later day), refunds and
 // cancellations, term sales, receipts, cash purchases, payments, other
-// credits and debits of the cash, in that order.
+// credits and debits of the cash, in that order. A row changed on a later
+// day leaves the earlier day's report as it was printed.
 // Its one statement (parameters DATA, VENDEDOR, MOSTRAR_ENTRADAS).
 const std::string& SQLMovimentoCaixa();
 std::vector<TLinhaMovimentoCaixa> LerMovimentoCaixa(rtl::TDateTime Data, int Operador,

@@ -12,10 +12,12 @@
 #include "common/PastasTeste.h"
 #include "common/Senhas.h"
 #include "common/UnitAcesso.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/EdicaoData.h"
 #include "framework/VariantesTeste.h"
 #include "framework/filtroFuncionario.h"
+#include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
@@ -468,6 +470,52 @@ TEST_F(Caixa, TheCashPaymentsOfASaleAreMovementsOfTheirAccounts) {
     // Reopened, the sale goes and its movements with it.
     Executar(*bd, {"delete from CAIXA_INDIVIDUAL", "delete from VENDAS where NUMERO = 9901"});
     EXPECT_EQ(movimentos(), "");
+}
+
+// Every sale a transaction writes is the typing of its day, however many it
+// writes (a bulk import writes their headers first, then their rows): the
+// rows of three sales typed with yesterday's date in one transaction are
+// yesterday's movements, and a row removed in it goes with its movement.
+// Once the transaction has ended (a commit retaining too, as the windows
+// commit), a change of a row is money of today.
+TEST_F(Caixa, EverySaleATransactionWritesIsTheTypingOfItsDay) {
+    const rtl::TDateTime hoje = DiaLoja(bd);
+    const std::string ontem = sqlData(hoje - 1);
+    auto movimentos = [&] {
+        return Texto("select list(NUMVENDA || ':' || trim(TIPOLANCTO) || ':' || iif(CONTA_CREDITO is null, 'D', 'C') "
+                     "|| ':' || cast(VALOR as integer) || ':' || iif(DATA = " + sqlData(hoje) + ", 'hoje', iif(DATA = " +
+                     ontem + ", 'ontem', DATA)), ' ') from (select * from MOVCONTAS where NUMVENDA between 9911 and "
+                     "9914 order by NUMVENDA, NUMLANCTO)");
+    };
+    auto venda = [&](int numero, int valor) {
+        return "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TOTALGERAL) values (" +
+               std::to_string(numero) + ", 'V', " + ontem + ", 1, 7, " + std::to_string(valor) + ")";
+    };
+    auto pagamento = [&](int numero, int valor) {
+        return "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, CONTA, RESPONSAVEL) values (" +
+               std::to_string(numero) + ", 1, 'VV', " + std::to_string(valor) + ", 99999, 7)";
+    };
+    Executar(*bd, {"delete from VENDAS where NUMERO between 9911 and 9914", venda(9911, 20), venda(9912, 30),
+                   venda(9913, 40), pagamento(9911, 20), pagamento(9912, 30), pagamento(9913, 40),
+                   "delete from VENDA_AVISTA where NUMERO = 9913"});
+    EXPECT_EQ(movimentos(), "9911:VV:C:20:ontem 9912:VV:C:30:ontem");
+    Executar(*bd, {"update VENDA_AVISTA set VALOR_RECEBIDO = 25 where NUMERO = 9911"});
+    EXPECT_EQ(movimentos(), "9911:VV:C:20:ontem 9911:RV:C:5:hoje 9912:VV:C:30:ontem");
+
+    db::TIBTransaction tr(bd);
+    tr.StartTransaction();
+    db::TIBSQL q(bd, &tr);
+    for (const std::string& sql : {venda(9914, 40), pagamento(9914, 40)}) {
+        q.SQL().SetText(sql);
+        q.ExecQuery();
+    }
+    tr.CommitRetaining();
+    q.SQL().SetText("update VENDA_AVISTA set VALOR_RECEBIDO = 50 where NUMERO = 9914");
+    q.ExecQuery();
+    tr.Commit();
+    EXPECT_EQ(movimentos(), "9911:VV:C:20:ontem 9911:RV:C:5:hoje 9912:VV:C:30:ontem 9914:VV:C:40:ontem 9914:RV:C:10:hoje");
+    Executar(*bd, {"delete from VENDAS where NUMERO between 9911 and 9914",
+                   "delete from MOVCONTAS where NUMVENDA between 9911 and 9914"});
 }
 
 // A purchase paid in cash and a sale's return refunded in cash are

@@ -398,7 +398,9 @@ public:
     // Cancelling an edit: the guard of every cash row whose charge this edit
     // made or changed (a charge stored with the sale stays as stored).
     void VerificarCobrancasPIXDaEdicao();
-    void GravarSituacaoPIXArmazenada(int situacao, const std::string& e2e = std::string());
+    // A refund (4) takes the row's amount off (it paid nothing); written back
+    // from it, the row gets Valor again.
+    void GravarSituacaoPIXArmazenada(int situacao, const std::string& e2e = std::string(), rtl::Currency Valor = {});
     // The PIX state this station knows a stored cash row has: the one it was
     // read with, or the one this station stored since.
     int SituacaoPIXConhecida(int numero, int item);

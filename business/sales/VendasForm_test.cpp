@@ -237,7 +237,8 @@ TEST_F(FormVendas, ACashSaleClosesInTheClosingWindow) {
 // sale or lessened, or the sale deleted): the acquirer takes the money back
 // today, a debit of its own kind; the earlier day keeps its balance and the
 // sale its movement. A card whose credit date is today or later has moved no
-// money yet and goes with its row.
+// money yet: taken today, it goes with its row; taken on an earlier day, the
+// desk counts it back today, booked back on its credit date (nothing moves).
 TEST_F(FormVendas, ACardCancelledAfterItsDayWasClosedIsTodaysDebit) {
     const rtl::TDateTime ontem = rtl::IncDay(rtl::Date(), -1);
     teste::Executar(*bd, {"update or insert into CONTAS (CODIGO, SITUACAO, TIPO, DATA, NUMERO, DESCRICAO, GRAU, "
@@ -353,12 +354,17 @@ TEST_F(FormVendas, ACardCancelledAfterItsDayWasClosedIsTodaysDebit) {
     reduzir(reduzida);
     EXPECT_EQ(movimentos(reduzida), "VV:C:502:49.0000:ontem EC:D:502:19.6000:hoje RV:C:99999:20.0000:hoje");
 
-    // A card whose money has not moved yet (credited today, or tomorrow
-    // though sold yesterday) simply goes with its sale.
+    // A card whose money has not moved yet: taken today, it simply goes with
+    // its sale; taken yesterday and credited tomorrow, it is booked back on
+    // its credit date, so that nothing moves and yesterday's desk keeps it.
     excluir(deHoje);
     EXPECT_EQ(movimentos(deHoje), "");
     excluir(aCreditar);
-    EXPECT_EQ(movimentos(aCreditar), "");
+    EXPECT_EQ(movimentos(aCreditar), "VV:C:503:49.0000:amanha EC:D:503:49.0000:amanha");
+    EXPECT_EQ(Texto("select list((DATA_CAIXA - current_date) || ':' || VALOR_CAIXA, ' ') from (select * from "
+                    "MOVCONTAS where NUMVENDA = " + aCreditar + " order by NUMLANCTO)"),
+              "-1:50.0000 0:50.0000")
+        << "counted by the desk yesterday and back today, as taken (before the fee)";
 
     // A card credited yesterday, a day still open, has moved its money all
     // the same: cancelled or lessened, the difference goes back today.

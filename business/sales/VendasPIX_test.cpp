@@ -155,13 +155,25 @@ TEST_F(CobrancaPIXVenda, ACashRowIsChargedFollowedUntilPaidAndRefunded) {
         EXPECT_STREQ(e.what(), "Autorizador sem permissões suficientes");
     }
     EXPECT_EQ(AV("PIX_SITUACAO").AsInteger(), 2);
+    // Not made by the provider: the payment counts again, with its amount.
+    this->dialogs->ExpectMessage("Deseja realmente ESTORNAR a cobrança?", ui::mrYes);
+    Autoriza(Supervisor());
+    fake.RoteiroDevolucao = {"NAO_REALIZADO"};
+    try {
+        dm->EstornarCobrancaPIX();
+        ADD_FAILURE() << "a refund not made reported as made";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "O estorno não foi realizado pelo PSP. O pagamento continua confirmado.");
+    }
+    EXPECT_EQ(Armazenado(n, "PIX_SITUACAO || '/' || cast(VALOR_RECEBIDO as integer)"), "2/50");
+    EXPECT_EQ(AV("VALOR_RECEBIDO").AsCurrency(), Currency(50));
     this->dialogs->ExpectMessage("Deseja realmente ESTORNAR a cobrança?", ui::mrYes);
     Autoriza(Supervisor());
     fake.RoteiroDevolucao = {"EM_PROCESSAMENTO", "DEVOLVIDO"};
     this->dialogs->ExpectMessage("Consulta do estorno: EM PROCESSAMENTO. Tentar consultar novamente?", ui::mrYes);
     dm->EstornarCobrancaPIX();
-    ASSERT_EQ(Pedidos.size(), 2u);
-    EXPECT_EQ(Pedidos[1].Texto,
+    ASSERT_EQ(Pedidos.size(), 3u);
+    EXPECT_EQ(Pedidos[2].Texto,
               rtl::Format("Estorno de cobrança PIX pedido nº %7.7d - R$ %.2f", {std::stoi(n), Currency(50)}));
     EXPECT_EQ(AV("PIX_SITUACAO").AsInteger(), 4);
     std::string id = e2e;
@@ -171,15 +183,42 @@ TEST_F(CobrancaPIXVenda, ACashRowIsChargedFollowedUntilPaidAndRefunded) {
     for (const auto& r : fake.Recebidas())
         pedidoEstorno = pedidoEstorno || (r.Metodo == "PUT" && r.Caminho == "/api/v2/pix/" + e2e + "/devolucao/" + id);
     EXPECT_TRUE(pedidoEstorno) << "refund id " << id;
-    // The provider refunded: giving up the edit keeps that on the row.
+    // The provider refunded: giving up the edit keeps that on the row, which
+    // paid nothing.
     EXPECT_EQ(Armazenado(n, "PIX_SITUACAO"), "4");
+    EXPECT_EQ(AV("VALOR_RECEBIDO").AsCurrency(), Currency());
     dm->Desistir();
-    EXPECT_EQ(Armazenado(n, "PIX_SITUACAO"), "4");
+    EXPECT_EQ(Armazenado(n, "PIX_SITUACAO || '/' || cast(VALOR_RECEBIDO as integer)"), "4/0");
     // Refunded: the guard asks nothing and the row may go.
     ASSERT_TRUE(dm->Localizar("NUMERO", n));
     dm->Alterar();
     EXPECT_NO_THROW(dm->dstAVista.Delete());
     dm->Desistir();
+}
+
+// A refunded PIX paid nothing, on every road that writes it, at both
+// programs: its row keeps the charge's txid and no amount (the counter
+// records it so, the sale window's refund and the charges' list write it so,
+// an import inserting it so gets it so), so that every reader of what a
+// sale's rows brought in (its totals, the reports, the fiscal and
+// accounting files) counts it alike; a refund the provider did not make
+// gives the amount back with the state. A row of another method keeps its
+// amount whatever state an earlier charge left on it.
+TEST_F(CobrancaPIXVenda, ARefundedPIXPaysNothingWhicheverRoadWritesIt) {
+    const char* linha = "PIX_SITUACAO || '/' || cast(VALOR_RECEBIDO as integer) || '/' || PIX_TXID";
+    VendaBalcaoNaoPaga(9921, "TXA", 25, "current_date", 12, 2);
+    GravarSituacaoPIXAVista(bd, 9921, 1, 4, 2);
+    EXPECT_EQ(Armazenado("9921", linha), "4/0/TXA");
+    ASSERT_TRUE(dm->Localizar("NUMERO", "9921"));
+    EXPECT_EQ(Cab("TOTAL_AVISTA").AsCurrency(), Currency()) << "the sale's list";
+    GravarSituacaoPIXAVista(bd, 9921, 1, 2, 4, "", Currency(25));
+    EXPECT_EQ(Armazenado("9921", linha), "2/25/TXA");
+    VendaBalcaoNaoPaga(9922, "TXB", 30, "current_date", 12, 4);
+    EXPECT_EQ(Armazenado("9922", linha), "4/0/TXB");
+    VendaBalcaoNaoPaga(9923, "TXC", 35, "current_date", 1, 4);
+    EXPECT_EQ(Armazenado("9923", linha), "4/35/TXC");
+    teste::Executar(*bd, {"delete from VENDAS where NUMERO between 9921 and 9923",
+                          "delete from MOVCONTAS where NUMVENDA between 9921 and 9923"});
 }
 
 // Money that moves after its sale's day was closed is a movement of the day
@@ -214,14 +253,20 @@ TEST_F(CobrancaPIXVenda, MoneyMovedAfterItsDayWasClosedIsBookedOnTheDayItMoves) 
     const std::string saldoFechado = Texto(fechamento);
     ASSERT_FALSE(saldoFechado.empty());
 
-    // The refund, today.
+    // The refund, today: the PIX paid nothing, and the customer pays in cash.
     ASSERT_TRUE(dm->Localizar("NUMERO", paga));
     dm->Alterar();
     this->dialogs->ExpectMessage("Deseja realmente ESTORNAR a cobrança?", ui::mrYes);
     dm->EstornarCobrancaPIX();
-    EXPECT_EQ(Armazenado(paga, "PIX_SITUACAO"), "4");
+    EXPECT_EQ(Armazenado(paga, "PIX_SITUACAO || '/' || cast(VALOR_RECEBIDO as integer)"), "4/0");
+    EXPECT_EQ(AV("VALOR_RECEBIDO").AsCurrency(), Currency());
+    dm->dstAVista.Post();
+    EXPECT_EQ(Cab("TOTAL_AVISTA").AsCurrency(), Currency()) << "the sale is open again for the amount";
+    dm->dstAVista.Append();
+    EXPECT_EQ(AV("VALOR_RECEBIDO").AsCurrency(), Currency(50));
+    dm->dstAVista.Post();
     ASSERT_TRUE(dm->Gravar());
-    EXPECT_EQ(movimentos(paga), "VV:C:501:50:ontem EV:D:501:50:hoje");
+    EXPECT_EQ(movimentos(paga), "VV:C:501:50:ontem EV:D:501:50:hoje RV:C:99999:50:hoje");
 
     // The open charge asked about today: paid.
     ASSERT_TRUE(dm->Localizar("NUMERO", aberta));

@@ -988,8 +988,9 @@ void TDMVendas::ConferirSituacoesPIXArmazenadas() {
     }
 }
 
-void TDMVendas::GravarSituacaoPIXArmazenada(int situacao, const std::string& e2e) {
+void TDMVendas::GravarSituacaoPIXArmazenada(int situacao, const std::string& e2e, Currency Valor) {
     if (!db::InEditModes(dstAVista.State())) dstAVista.Edit();
+    const int anterior = AVista("PIX_SITUACAO").AsInteger();
     // Stored at once, over the state this row was read with (or last
     // written): a change another station made meanwhile is refused with its
     // state, and the row keeps what it had.
@@ -999,12 +1000,20 @@ void TDMVendas::GravarSituacaoPIXArmazenada(int situacao, const std::string& e2e
         if (!numero.IsNull() && !item.IsNull()) {
             const std::pair<int, int> chave{numero.AsInteger(), item.AsInteger()};
             GravarSituacaoPIXAVista(FBancoDados, chave.first, chave.second, situacao,
-                                    SituacaoPIXConhecida(chave.first, chave.second), e2e);
+                                    SituacaoPIXConhecida(chave.first, chave.second), e2e, Valor);
             FSituacaoPIXGravada[chave] = situacao;
         }
     }
     Atribuir(AVista("PIX_SITUACAO"), situacao);
     if (!e2e.empty()) Atribuir(AVista("PIX_E2E"), e2e);
+    // A refunded PIX paid nothing, here as at the counter: the sale is open
+    // again for its amount.
+    if (situacao == 4) {
+        Atribuir(AVista("VALOR_RECEBIDO"), Currency());
+        Atribuir(AVista("VALOR_TROCO"), Currency());
+    } else if (anterior == 4 && AVista("VALOR_RECEBIDO").AsCurrency() == Currency()) {
+        Atribuir(AVista("VALOR_RECEBIDO"), Valor);
+    }
 }
 
 void TDMVendas::CancelarCobrancaPIX() {
@@ -1036,14 +1045,15 @@ void TDMVendas::EstornarCobrancaPIX() {
     // provider is asked for it, so that money given back is never left
     // unrecorded; only a refund the provider plainly did not make gives the
     // row its paid state back (booked as today's credit).
+    const Currency valor = AVista("VALOR_RECEBIDO").AsCurrency();
     GravarSituacaoPIXArmazenada(4);
-    auto naoRealizado = [this](const char* mensagem) {
-        GravarSituacaoPIXArmazenada(2);
+    auto naoRealizado = [this, valor](const char* mensagem) {
+        GravarSituacaoPIXArmazenada(2, std::string(), valor);
         throw rtl::Exception(mensagem);
     };
     bool pedido = true;
     try {
-        pedido = pix.SolicitarEstornoPIX(*cfg, e2e, AVista("VALOR_RECEBIDO").AsCurrency());
+        pedido = pix.SolicitarEstornoPIX(*cfg, e2e, valor);
     } catch (const std::exception&) {
         // No answer: whether it was made is asked below.
     }

@@ -324,11 +324,14 @@ void ConferirSituacaoPIXAVista(db::TIBDatabase* bd, int Numero, int Item, int An
 }
 
 void GravarSituacaoPIXAVista(db::TIBDatabase* bd, int Numero, int Item, int Situacao, int Anterior,
-                             const std::string& EndToEnd) {
+                             const std::string& EndToEnd, rtl::Currency Valor) {
     const bool gravada = NaTransacaoPropria(bd, [&](db::TIBSQL& q) {
-        q.SQL().SetText("update VENDA_AVISTA set PIX_SITUACAO = :S, PIX_E2E = coalesce(cast(:E as varchar(35)), PIX_E2E)\n"
+        q.SQL().SetText("update VENDA_AVISTA set PIX_SITUACAO = :S, PIX_E2E = coalesce(cast(:E as varchar(35)), PIX_E2E),\n"
+                        "VALOR_RECEBIDO = iif(:ANTERIOR = 4 and :S <> 4 and coalesce(VALOR_RECEBIDO, 0) = 0, :V,\n"
+                        "  VALOR_RECEBIDO)\n"
                         "where NUMERO = :N and ITEM = :I and coalesce(PIX_SITUACAO, 0) = :ANTERIOR");
         q.ParamByName("S")->SetAsInteger(Situacao);
+        q.ParamByName("V")->SetAsCurrency(Valor);
         if (EndToEnd.empty()) q.ParamByName("E")->Clear();
         else q.ParamByName("E")->SetAsString(EndToEnd);
         q.ParamByName("N")->SetAsInteger(Numero);

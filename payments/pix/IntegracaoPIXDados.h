@@ -88,12 +88,14 @@ void VerificarCobrancaPIX(int Situacao, const std::string& TxID, TConfiguracaoPI
 // removed after it counted as a debit, a late confirmation (2, 6) as a
 // credit; the sale day's movement stays as it was. A refund is written
 // before the provider is asked for it, and written back to 2 only when the
-// provider plainly did not make it.
+// provider plainly did not make it. A refunded row pays nothing (the database
+// takes its amount off, whichever program refunds it): written back from 4,
+// the row gets Valor, the amount refunded, again.
 // Written only over the state the caller read (Anterior): when another
 // station changed it meanwhile, nothing is written and the user is told
 // the state it has now.
 void GravarSituacaoPIXAVista(db::TIBDatabase* bd, int Numero, int Item, int Situacao, int Anterior,
-                             const std::string& EndToEnd = std::string());
+                             const std::string& EndToEnd = std::string(), rtl::Currency Valor = {});
 // Raises as GravarSituacaoPIXAVista does when the row's state is no longer
 // the one read: checked before the provider is asked anything.
 void ConferirSituacaoPIXAVista(db::TIBDatabase* bd, int Numero, int Item, int Anterior);

@@ -103,7 +103,10 @@ begin
         and new.RECNUMDOC is not distinct from old.RECNUMDOC and new.RECPARC is not distinct from old.RECPARC
         and new.NUMVENDA is not distinct from old.NUMVENDA and new.NUMCOMPRA is not distinct from old.NUMCOMPRA
         and new.NUMVALE is not distinct from old.NUMVALE and new.AVISTA_ITEM is not distinct from old.AVISTA_ITEM
-        and new.FICHA_PESSOA is not distinct from old.FICHA_PESSOA) then
+        and new.FICHA_PESSOA is not distinct from old.FICHA_PESSOA
+        and new.FORMA_PAGAMENTO is not distinct from old.FORMA_PAGAMENTO
+        and new.DATA_CAIXA is not distinct from old.DATA_CAIXA
+        and new.VALOR_CAIXA is not distinct from old.VALOR_CAIXA) then
       exit;
   if (not inserting) then
     execute procedure SP_RECUSAR_DIA_FECHADO old.CONTA_DEBITO, old.CONTA_CREDITO, old.RESPONSAVEL, old.DATA;

@@ -14,8 +14,15 @@
    Days are the shop's (DIA_LOJA(): the company's state's clock, which each
    program connection tells the database), wherever the server runs.
 
+   Each movement keeps what the desk booked (FORMA_PAGAMENTO, the row's
+   method then; DATA_CAIXA, the day the desk counts it: the day a card was
+   taken, else the movement's own; VALOR_CAIXA, what the desk took: a card's
+   amount before the acquirer's fee, else VALOR), so that a day's report
+   printed again gives what it gave that day whatever the row became.
+
    A sale of today, and a sale written in this very transaction (typed with
-   an earlier date: the typing of that day), has its movements follow its
+   an earlier date: the typing of that day; every sale the transaction
+   writes, listed in VENDAS_TRANSACAO), has its movements follow its
    rows and itself in their own transaction (written, rewritten or removed
    when the row or the sale's type, date or seller change, removed with the
    row or the sale); on a closed day the trigger of the movements refuses
@@ -29,20 +36,22 @@
    Money that moves on a later day is a movement of that day: every change
    of a row of an earlier sale (its PIX charge refunded, cancelled or
    confirmed, its method, account or amount changed, the row added or
-   removed) leaves the movements dated before today as they are (money that
-   already moved, its day closed or not) and books today what the row holds
-   now less what they hold: "EV" debiting an account for money given back
+   removed) leaves the movements the desk booked before today as they are
+   (money that already moved, its day closed or not, and a card taken on an
+   earlier day whose money is still to come) and books today what the row
+   holds now less what they hold: "EV" debiting an account for money given back
    ("ESTORNO PIX DA VENDA nnnnnnn", "ESTORNO DA VENDA nnnnnnn"), "EC" for a
    card the acquirer takes back ("CANCELAMENTO DE CARTÃO DA VENDA nnnnnnn"),
    "RV" crediting it for money received now ("PIX CONFIRMADO DA VENDA
    nnnnnnn", "RECEBIMENTO DA VENDA nnnnnnn"), all linked by NUMVENDA and
    AVISTA_ITEM; what the past movements hold on an account the row no longer
-   pays into goes back there today. A card (a method of NFC-e code "03" or
-   "04", or one of the TEF that is no PIX) moves its money on its credit
-   date, counted from the day it was taken (today for a card taken on an
-   earlier sale, never a day past): its movement is the sale's "VV" or "EN"
-   of that day, and a movement dated today or later has moved no money yet,
-   so it follows its row.
+   pays into goes back there today (or, for a card whose money is still to
+   come, on its credit date: nothing moves, and the desk counts it back
+   today). A card (a method of NFC-e code "03" or "04", or one of the TEF
+   that is no PIX) moves its money on its credit date, counted from the day
+   it was taken (today for a card taken on an earlier sale, never a day
+   past): its movement is the sale's "VV" or "EN" of that day. A movement the
+   desk booked today follows its row.
 
    Reports that add the sales from VENDA_AVISTA themselves (the income
    statement, the register 1601) read only their own kinds of movement, so
@@ -52,10 +61,13 @@ set term ^ ;
 
 /* Money of a sale's cash row that moved after the sale: today's movement of
    the difference, "EV" or "EC" (a card) debiting the account, "RV"
-   crediting it. */
+   crediting it, booked by the desk today under the method FORMA, for
+   DIFERENCA_CAIXA as the desk counts it (DIFERENCA when none). DATA: the day
+   the money moves (today when none; a card's credit date still to come). */
 create or alter procedure SP_MOVCONTAS_AVISTA_AJUSTE (NUMERO integer, ITEM integer, CONTA integer,
   DIFERENCA numeric(18,4), PIX smallint, CARTAO smallint, RESPONSAVEL integer, RECEITA varchar(50),
-  GRUPO varchar(50), CENTRO_CUSTO varchar(20)) as
+  GRUPO varchar(50), CENTRO_CUSTO varchar(20), FORMA integer = null, DIFERENCA_CAIXA numeric(18,4) = null,
+  DATA date = null) as
 declare variable V_HISTORICO varchar(65);
 declare variable V_TIPO char(2);
 begin
@@ -69,10 +81,12 @@ begin
   else V_HISTORICO = 'RECEBIMENTO DA VENDA ';
   V_HISTORICO = V_HISTORICO || lpad(NUMERO, 7, '0');
   insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, CONTA_DEBITO, NUMDOC, HISTORICO, VALOR, RESPONSAVEL,
-    TIPOLANCTO, DESPESA, GRUPO, CENTRO_CUSTO, DEBITO_CONCILIADO, CREDITO_CONCILIADO, NUMVENDA, AVISTA_ITEM)
-  values (gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), DIA_LOJA(), iif(:DIFERENCA > 0, :CONTA, null),
+    TIPOLANCTO, DESPESA, GRUPO, CENTRO_CUSTO, DEBITO_CONCILIADO, CREDITO_CONCILIADO, NUMVENDA, AVISTA_ITEM,
+    FORMA_PAGAMENTO, DATA_CAIXA, VALOR_CAIXA)
+  values (gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), coalesce(:DATA, DIA_LOJA()), iif(:DIFERENCA > 0, :CONTA, null),
     iif(:DIFERENCA < 0, :CONTA, null), lpad(:NUMERO, 7, '0'), :V_HISTORICO, abs(:DIFERENCA), :RESPONSAVEL,
-    :V_TIPO, :RECEITA, :GRUPO, :CENTRO_CUSTO, 0, 0, :NUMERO, :ITEM);
+    :V_TIPO, :RECEITA, :GRUPO, :CENTRO_CUSTO, 0, 0, :NUMERO, :ITEM, :FORMA, DIA_LOJA(),
+    coalesce(:DIFERENCA_CAIXA, :DIFERENCA) * sign(:DIFERENCA));
 end^
 
 /* What a payment method is for the movements: PIX (NFC-e code "17") and
@@ -87,21 +101,28 @@ begin
   into :PIX, :CARTAO;
 end^
 
-/* A row of an earlier sale changed (or removed: CONTA null) now: its
-   movements dated before today stay; those of today or later follow the
-   row and are written again; what the row holds now (VALOR on CONTA from
-   DATA, its credit date: today or later) less what the past movements hold
-   is booked today, and what they hold on another account goes back there
-   today. PIX_ANTERIOR and CARTAO_ANTERIOR tell what the past movements were
-   (the row's method before the change). */
+/* A row of an earlier sale changed (or removed: CONTA null) now: the
+   movements the desk booked before today stay; those it booked today follow
+   the row and are written again; what the row holds now (VALOR on CONTA from
+   DATA, its credit date: today or later; VALOR_CAIXA as the desk counts it,
+   under the method FORMA) less what the past movements hold is booked today,
+   and what they hold on another account, or on another day still to come,
+   goes back there (money that moved: today; a card's still to come: on its
+   credit date), counted back by the desk today under the method it was
+   booked with. PIX_ANTERIOR and CARTAO_ANTERIOR tell what the past
+   movements were (the row's method before the change). */
 create or alter procedure SP_MOVCONTAS_AVISTA_POSTERIOR (NUMERO integer, ITEM integer, CONTA integer,
   VALOR numeric(18,4), DATA date, TIPO char(2), PIX smallint, CARTAO smallint, PIX_ANTERIOR smallint,
   CARTAO_ANTERIOR smallint, RESPONSAVEL integer, RECEITA varchar(50), GRUPO varchar(50),
-  CENTRO_CUSTO varchar(20)) as
+  CENTRO_CUSTO varchar(20), FORMA integer = null, VALOR_CAIXA numeric(18,4) = null) as
 declare variable V_HOJE date;
 declare variable V_CONTA integer;
+declare variable V_DIA date;
+declare variable V_FORMA integer;
 declare variable V_SALDO numeric(18,4);
+declare variable V_SALDO_CAIXA numeric(18,4);
 declare variable V_PASSADO numeric(18,4) = 0;
+declare variable V_PASSADO_CAIXA numeric(18,4) = 0;
 declare variable V_RESPONSAVEL integer;
 declare variable V_RECEITA varchar(50);
 declare variable V_GRUPO varchar(50);
@@ -109,41 +130,51 @@ declare variable V_CENTRO_CUSTO varchar(20);
 begin
   V_HOJE = DIA_LOJA();
   if (CONTA is null) then VALOR = 0;
+  if (VALOR_CAIXA is null or VALOR = 0) then VALOR_CAIXA = VALOR;
   if (DATA is null or DATA < V_HOJE) then DATA = V_HOJE;
   delete from MOVCONTAS where NUMVENDA = :NUMERO and AVISTA_ITEM = :ITEM
-    and TIPOLANCTO in ('VV', 'EN', 'EV', 'RV', 'EC') and DATA >= :V_HOJE;
-  for select coalesce(CONTA_CREDITO, CONTA_DEBITO), sum(iif(CONTA_CREDITO is null, -VALOR, VALOR))
+    and TIPOLANCTO in ('VV', 'EN', 'EV', 'RV', 'EC') and coalesce(DATA_CAIXA, DATA) >= :V_HOJE;
+  -- What the desk booked before today, by account, by the day its money
+  -- moves (today for money that moved) and by method.
+  for select coalesce(CONTA_CREDITO, CONTA_DEBITO), maxvalue(DATA, :V_HOJE), FORMA_PAGAMENTO,
+        sum(iif(CONTA_CREDITO is null, -VALOR, VALOR)),
+        sum(iif(CONTA_CREDITO is null, -1, 1) * coalesce(VALOR_CAIXA, VALOR))
       from MOVCONTAS
       where NUMVENDA = :NUMERO and AVISTA_ITEM = :ITEM and TIPOLANCTO in ('VV', 'EN', 'EV', 'RV', 'EC')
-        and DATA < :V_HOJE
-      group by 1
-      into :V_CONTA, :V_SALDO
+        and coalesce(DATA_CAIXA, DATA) < :V_HOJE
+      group by 1, 2, 3
+      into :V_CONTA, :V_DIA, :V_FORMA, :V_SALDO, :V_SALDO_CAIXA
   do
   begin
-    if (V_CONTA is not distinct from CONTA and DATA = V_HOJE and VALOR <> 0) then
-      V_PASSADO = V_SALDO;
+    if (V_CONTA is not distinct from CONTA and V_DIA = DATA and VALOR <> 0) then
+    begin
+      V_PASSADO = V_PASSADO + V_SALDO;
+      V_PASSADO_CAIXA = V_PASSADO_CAIXA + V_SALDO_CAIXA;
+    end
     else if (V_SALDO <> 0) then
     begin
       select first 1 RESPONSAVEL, DESPESA, GRUPO, CENTRO_CUSTO from MOVCONTAS
       where NUMVENDA = :NUMERO and AVISTA_ITEM = :ITEM and coalesce(CONTA_CREDITO, CONTA_DEBITO) = :V_CONTA
-        and DATA < :V_HOJE
+        and coalesce(DATA_CAIXA, DATA) < :V_HOJE
       order by DATA
       into :V_RESPONSAVEL, :V_RECEITA, :V_GRUPO, :V_CENTRO_CUSTO;
       execute procedure SP_MOVCONTAS_AVISTA_AJUSTE :NUMERO, :ITEM, :V_CONTA, -:V_SALDO, :PIX_ANTERIOR,
-        :CARTAO_ANTERIOR, :V_RESPONSAVEL, :V_RECEITA, :V_GRUPO, :V_CENTRO_CUSTO;
+        :CARTAO_ANTERIOR, :V_RESPONSAVEL, :V_RECEITA, :V_GRUPO, :V_CENTRO_CUSTO, :V_FORMA, -:V_SALDO_CAIXA, :V_DIA;
     end
   end
   if (VALOR = 0) then exit;
-  if (DATA = V_HOJE) then
+  if (DATA = V_HOJE or V_PASSADO <> 0) then
     execute procedure SP_MOVCONTAS_AVISTA_AJUSTE :NUMERO, :ITEM, :CONTA, :VALOR - :V_PASSADO, :PIX, :CARTAO,
-      :RESPONSAVEL, :RECEITA, :GRUPO, :CENTRO_CUSTO;
+      :RESPONSAVEL, :RECEITA, :GRUPO, :CENTRO_CUSTO, :FORMA, :VALOR_CAIXA - :V_PASSADO_CAIXA, :DATA;
   else
-    -- A card credited later: the sale's own movement on its credit date.
+    -- A card credited later: the sale's own movement on its credit date,
+    -- taken by the desk today.
     insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, NUMDOC, HISTORICO, VALOR, RESPONSAVEL, TIPOLANCTO,
-      DESPESA, GRUPO, CENTRO_CUSTO, DEBITO_CONCILIADO, CREDITO_CONCILIADO, NUMVENDA, AVISTA_ITEM)
+      DESPESA, GRUPO, CENTRO_CUSTO, DEBITO_CONCILIADO, CREDITO_CONCILIADO, NUMVENDA, AVISTA_ITEM,
+      FORMA_PAGAMENTO, DATA_CAIXA, VALOR_CAIXA)
     values (gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), :DATA, :CONTA, lpad(:NUMERO, 7, '0'),
       iif(:TIPO = 'EN', cast('ENTRADA DA VENDA ' as varchar(20)), 'VENDA ') || lpad(:NUMERO, 7, '0'), :VALOR,
-      :RESPONSAVEL, :TIPO, :RECEITA, :GRUPO, :CENTRO_CUSTO, 0, 0, :NUMERO, :ITEM);
+      :RESPONSAVEL, :TIPO, :RECEITA, :GRUPO, :CENTRO_CUSTO, 0, 0, :NUMERO, :ITEM, :FORMA, :V_HOJE, :VALOR_CAIXA);
 end^
 
 /* EVENTO: 1 the PIX charge of the row changed (money that moved now), 2 the
@@ -177,6 +208,11 @@ declare variable V_DATA_VENDA date;
 declare variable V_HOJE date;
 declare variable V_PIX_ANTERIOR smallint;
 declare variable V_CARTAO_ANTERIOR smallint;
+declare variable V_FORMA integer;
+declare variable V_VALOR_CAIXA numeric(18,4) = 0;
+declare variable V_DATA_CAIXA date;
+declare variable V_ORIGINAL_CAIXA numeric(18,4);
+declare variable V_AJUSTES_CAIXA numeric(18,4);
 begin
   V_AGORA = iif(EVENTO = 1, 1, 0);
   V_HOJE = DIA_LOJA();
@@ -188,37 +224,42 @@ begin
     coalesce(A.RESPONSAVEL, V.FUNCIONARIO), iif(trim(A.TIPO) = 'EN', 'EN', 'VV'), A.RECEITA, A.GRUPO, A.CENTRO_CUSTO,
     iif(F.TIPO_NFCE = '17', 1, 0),
     iif(F.TIPO_NFCE in ('03', '04') or (coalesce(F.TEF, 0) <> 0 and F.TIPO_NFCE is distinct from '17'), 1, 0),
-    V.DATA
+    V.DATA, A.FORMA_PAGAMENTO, coalesce(A.VALOR_RECEBIDO, 0) - coalesce(A.VALOR_TROCO, 0)
   from VENDA_AVISTA A
   inner join VENDAS V on (V.NUMERO = A.NUMERO)
   left join FORMA_PAGAMENTO F on (F.CODIGO = A.FORMA_PAGAMENTO)
   where A.NUMERO = :NUMERO and A.ITEM = :ITEM
   into :V_CONTA, :V_CONTA_LINHA, :V_DATA, :V_VALOR, :V_RESPONSAVEL, :V_TIPO, :V_RECEITA, :V_GRUPO, :V_CENTRO_CUSTO,
-    :V_PIX, :V_CARTAO, :V_DATA_VENDA;
+    :V_PIX, :V_CARTAO, :V_DATA_VENDA, :V_FORMA, :V_VALOR_CAIXA;
   if (V_CONTA is null) then V_VALOR = 0;
+  -- What the desk counts: a card on the day it was taken, for what was kept
+  -- before the acquirer's fee; anything else on its day, for its amount.
+  if (V_CARTAO = 0 or V_VALOR = 0) then V_VALOR_CAIXA = V_VALOR;
+  V_DATA_CAIXA = iif(V_CARTAO = 1, V_DATA_VENDA, V_DATA);
 
-  -- A row of an earlier sale (not the one this transaction writes): money
-  -- that moves now.
+  -- A row of an earlier sale (none this transaction writes): money that
+  -- moves now.
   if (EVENTO <> 2 and V_DATA_VENDA < V_HOJE
-      and rdb$get_context('USER_TRANSACTION', 'VENDA_INCLUIDA') is distinct from
-        (NUMERO || ':' || current_transaction)) then
+      and not exists(select 1 from VENDAS_TRANSACAO where NUMERO = :NUMERO)) then
   begin
     V_PIX_ANTERIOR = V_PIX;
     V_CARTAO_ANTERIOR = V_CARTAO;
     if (FORMA_ANTERIOR is not null) then
       execute procedure SP_FORMA_MOVCONTAS :FORMA_ANTERIOR returning_values :V_PIX_ANTERIOR, :V_CARTAO_ANTERIOR;
     execute procedure SP_MOVCONTAS_AVISTA_POSTERIOR :NUMERO, :ITEM, :V_CONTA, :V_VALOR, :V_DATA, :V_TIPO, :V_PIX,
-      :V_CARTAO, :V_PIX_ANTERIOR, :V_CARTAO_ANTERIOR, :V_RESPONSAVEL, :V_RECEITA, :V_GRUPO, :V_CENTRO_CUSTO;
+      :V_CARTAO, :V_PIX_ANTERIOR, :V_CARTAO_ANTERIOR, :V_RESPONSAVEL, :V_RECEITA, :V_GRUPO, :V_CENTRO_CUSTO,
+      :V_FORMA, :V_VALOR_CAIXA;
     exit;
   end
 
-  select first 1 NUMLANCTO, VALOR, CONTA_CREDITO, DATA, RESPONSAVEL from MOVCONTAS
+  select first 1 NUMLANCTO, VALOR, CONTA_CREDITO, DATA, RESPONSAVEL, coalesce(VALOR_CAIXA, VALOR) from MOVCONTAS
   where NUMVENDA = :NUMERO and AVISTA_ITEM = :ITEM and TIPOLANCTO in ('VV', 'EN')
-  into :V_NUMLANCTO, :V_ORIGINAL, :V_CONTA_ORIGINAL, :V_DATA_ORIGINAL, :V_RESPONSAVEL_ORIGINAL;
-  select coalesce(sum(iif(CONTA_CREDITO is null, -VALOR, VALOR)), 0), max(coalesce(CONTA_CREDITO, CONTA_DEBITO))
+  into :V_NUMLANCTO, :V_ORIGINAL, :V_CONTA_ORIGINAL, :V_DATA_ORIGINAL, :V_RESPONSAVEL_ORIGINAL, :V_ORIGINAL_CAIXA;
+  select coalesce(sum(iif(CONTA_CREDITO is null, -VALOR, VALOR)), 0), max(coalesce(CONTA_CREDITO, CONTA_DEBITO)),
+    coalesce(sum(iif(CONTA_CREDITO is null, -1, 1) * coalesce(VALOR_CAIXA, VALOR)), 0)
   from MOVCONTAS
   where NUMVENDA = :NUMERO and AVISTA_ITEM = :ITEM and TIPOLANCTO in ('EV', 'RV', 'EC')
-  into :V_AJUSTES, :V_CONTA_AJUSTE;
+  into :V_AJUSTES, :V_CONTA_AJUSTE, :V_AJUSTES_CAIXA;
   -- A card whose money already moved (credited before today): a
   -- cancellation is today's.
   if (V_CARTAO = 1 and V_NUMLANCTO is not null and V_AGORA = 0 and V_DATA_ORIGINAL < V_HOJE
@@ -232,7 +273,8 @@ begin
     V_CONTA = coalesce(V_CONTA, V_CONTA_LINHA, V_CONTA_ORIGINAL, V_CONTA_AJUSTE);
     if (V_DIFERENCA = 0 or V_CONTA is null) then exit;
     execute procedure SP_MOVCONTAS_AVISTA_AJUSTE :NUMERO, :ITEM, :V_CONTA, :V_DIFERENCA, :V_PIX, :V_CARTAO,
-      :V_RESPONSAVEL, :V_RECEITA, :V_GRUPO, :V_CENTRO_CUSTO;
+      :V_RESPONSAVEL, :V_RECEITA, :V_GRUPO, :V_CENTRO_CUSTO, :V_FORMA,
+      :V_VALOR_CAIXA - coalesce(:V_ORIGINAL_CAIXA, 0) - :V_AJUSTES_CAIXA;
     exit;
   end
 
@@ -245,9 +287,11 @@ begin
   V_HISTORICO = iif(V_TIPO = 'EN', cast('ENTRADA DA VENDA ' as varchar(20)), 'VENDA ') || lpad(NUMERO, 7, '0');
   if (V_NUMLANCTO is null) then
     insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, NUMDOC, HISTORICO, VALOR, RESPONSAVEL, TIPOLANCTO,
-      DESPESA, GRUPO, CENTRO_CUSTO, DEBITO_CONCILIADO, CREDITO_CONCILIADO, NUMVENDA, AVISTA_ITEM)
+      DESPESA, GRUPO, CENTRO_CUSTO, DEBITO_CONCILIADO, CREDITO_CONCILIADO, NUMVENDA, AVISTA_ITEM,
+      FORMA_PAGAMENTO, DATA_CAIXA, VALOR_CAIXA)
     values (gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), :V_DATA, :V_CONTA, lpad(:NUMERO, 7, '0'), :V_HISTORICO, :V_VALOR,
-      :V_RESPONSAVEL, :V_TIPO, :V_RECEITA, :V_GRUPO, :V_CENTRO_CUSTO, 0, 0, :NUMERO, :ITEM);
+      :V_RESPONSAVEL, :V_TIPO, :V_RECEITA, :V_GRUPO, :V_CENTRO_CUSTO, 0, 0, :NUMERO, :ITEM, :V_FORMA,
+      :V_DATA_CAIXA, :V_VALOR_CAIXA);
   else
   begin
     -- A change that moves no money (another user editing the sale becomes
@@ -260,16 +304,32 @@ begin
     end
     update MOVCONTAS set DATA = :V_DATA, CONTA_CREDITO = :V_CONTA, CONTA_DEBITO = null, HISTORICO = :V_HISTORICO,
       VALOR = :V_VALOR, RESPONSAVEL = :V_RESPONSAVEL, TIPOLANCTO = :V_TIPO, DESPESA = :V_RECEITA, GRUPO = :V_GRUPO,
-      CENTRO_CUSTO = :V_CENTRO_CUSTO
+      CENTRO_CUSTO = :V_CENTRO_CUSTO, FORMA_PAGAMENTO = :V_FORMA, DATA_CAIXA = :V_DATA_CAIXA,
+      VALOR_CAIXA = :V_VALOR_CAIXA
     where NUMLANCTO = :V_NUMLANCTO;
   end
 end^
 
-/* The sale this transaction writes: its rows are the typing of its day. */
+/* Each sale this transaction writes: its rows are the typing of its day. */
 create or alter trigger VENDAS_INCLUIDA for VENDAS active after insert position 20 as
-declare variable V integer;
 begin
-  V = rdb$set_context('USER_TRANSACTION', 'VENDA_INCLUIDA', new.NUMERO || ':' || current_transaction);
+  update or insert into VENDAS_TRANSACAO (NUMERO) values (new.NUMERO) matching (NUMERO);
+end^
+
+/* A refunded PIX (situation 4) paid nothing: its row keeps the charge's
+   trace (txid, end-to-end id) and no amount, whichever program refunds it,
+   so that every reader of what a sale's rows brought in (its totals, the
+   reports, the fiscal and accounting files) counts it alike. A refund the
+   provider did not make gives the amount back with the state; a row
+   refunded before this rule keeps what it had. */
+create or alter trigger VENDA_AVISTA_ESTORNO for VENDA_AVISTA active before insert or update position 10 as
+begin
+  if (new.PIX_SITUACAO = 4 and (inserting or old.PIX_SITUACAO is distinct from 4)
+      and exists(select 1 from FORMA_PAGAMENTO where CODIGO = new.FORMA_PAGAMENTO and TIPO_NFCE = '17')) then
+  begin
+    new.VALOR_RECEBIDO = 0;
+    new.VALOR_TROCO = 0;
+  end
 end^
 
 create or alter trigger VENDA_AVISTA_MOVCONTAS for VENDA_AVISTA active after insert or update or delete position 20 as
@@ -289,10 +349,12 @@ begin
     exit;
   if (deleting or new.NUMERO <> old.NUMERO or new.ITEM <> old.ITEM) then
   begin
-    -- Money of the row that moved on an earlier day stays, and goes back
-    -- today; a movement of today or later goes with the row.
+    -- What the desk booked for the row on an earlier day stays, and goes
+    -- back today; a movement it booked today goes with the row, as every
+    -- movement of a sale this transaction writes (the typing of its day).
     if (exists(select 1 from MOVCONTAS where NUMVENDA = old.NUMERO and AVISTA_ITEM = old.ITEM
-        and TIPOLANCTO in ('VV', 'EN', 'EV', 'RV', 'EC') and DATA < DIA_LOJA())) then
+        and TIPOLANCTO in ('VV', 'EN', 'EV', 'RV', 'EC') and coalesce(DATA_CAIXA, DATA) < DIA_LOJA())
+        and not exists(select 1 from VENDAS_TRANSACAO where NUMERO = old.NUMERO)) then
     begin
       execute procedure SP_FORMA_MOVCONTAS old.FORMA_PAGAMENTO returning_values :V_PIX, :V_CARTAO;
       execute procedure SP_MOVCONTAS_AVISTA_POSTERIOR old.NUMERO, old.ITEM, null, 0, null, 'VV', :V_PIX, :V_CARTAO,

@@ -456,6 +456,7 @@ void FluxoNotas::CancelarNFCeComPagamentoRecebido(const TFotos& foto) {
         std::string antes, depois;   // the sale's payment before the note, the terminal's card data after it
         const char* resposta;        // to "Excluir venda vinculada à NFC-e?" ("" when not asked)
         const char* aviso;           // the line naming the payment ("" when the sale goes)
+        bool estornadoDepois = false;  // its PIX refunded after the note (it then paid nothing)
     } const casos[] = {
         {"a PIX confirmed, deleted without asking", 0,
          "update VENDA_AVISTA set FORMA_PAGAMENTO = 8, PIX_SITUACAO = 2, PIX_TXID = 'tx1', PIX_E2E = '" + e2e + "'", "",
@@ -469,8 +470,8 @@ void FluxoNotas::CancelarNFCeComPagamentoRecebido(const TFotos& foto) {
         {"a TEF card whose answer named no acquirer", 1,
          "update VENDA_AVISTA set FORMA_PAGAMENTO = 721, NUMERO_AUTORIZACAO = 'A901'", "", "",
          "- Cartão de R$ 10,00 (autorização A901): cancele-o pelo TEF"},
-        {"a refunded PIX", 0, "update VENDA_AVISTA set FORMA_PAGAMENTO = 8, PIX_SITUACAO = 4, PIX_E2E = '" + e2e + "'",
-         "", "", ""},
+        {"a refunded PIX", 0, "update VENDA_AVISTA set FORMA_PAGAMENTO = 8, PIX_SITUACAO = 2, PIX_E2E = '" + e2e + "'",
+         "", "", "", true},
         {"a card typed by hand", 1, "update VENDA_AVISTA set FORMA_PAGAMENTO = 7, NUMERO_AUTORIZACAO = '654321'", "",
          "Sim", ""},
     };
@@ -485,6 +486,7 @@ void FluxoNotas::CancelarNFCeComPagamentoRecebido(const TFotos& foto) {
         ASSERT_GT(id, 0);
         ASSERT_EQ(nota(id, "MODELO || SITUACAO"), "650");
         if (!c.depois.empty()) Executar(bd, {c.depois + " where ID_NOTAFISCAL = " + std::to_string(id)});
+        if (c.estornadoDepois) Executar(bd, {"update VENDA_AVISTA set PIX_SITUACAO = 4 where NUMERO = " + v});
 
         TDMNotasFiscais* modulo = nullptr;
         auto* registro = RegistroNaNota(id, modulo);
