@@ -421,7 +421,9 @@ void criarBase(const std::string& caminho, const TOpcoesBaseDados& opcoes,
 
 void CriarBaseDados(const std::string& caminho, const TOpcoesBaseDados& opcoes) {
     criarBase(caminho, opcoes, [&](TIBDatabase& bd) {
-        if (opcoes.UltimoPasso > 0) atualizarCom(bd, PassosEsquema(), TextosDefinicoes(), opcoes.UltimoPasso);
+        // A database of an earlier step gets no definitions: those of its time
+        // are not kept, and today's may read columns of later steps.
+        if (opcoes.UltimoPasso > 0) atualizarCom(bd, PassosEsquema(), {}, opcoes.UltimoPasso);
         else AtualizarBaseDados(bd);
         TIBTransaction tr(&bd);
         paramsPadrao(tr);

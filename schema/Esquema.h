@@ -56,9 +56,11 @@ struct TOpcoesBaseDados {
     // new database sells at once (the programs' first use and the schema
     // tool ask for them; test databases bring their own).
     bool CadastrosBalcao = false;
-    // 0: every step. Another number: only the steps up to it (then the
-    // definitions, as they are now): a database as a program of that step
-    // left it, for the tests of a later step's upgrade.
+    // 0: every step. Another number: only the steps up to it, and none of
+    // the definitions (the upgrade runs them; those of that time are not
+    // kept, and today's may read columns of later steps): a database as a
+    // program of that step left its tables, for the tests of a later step's
+    // upgrade.
     int UltimoPasso = 0;
 };
 
