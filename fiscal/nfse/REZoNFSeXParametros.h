@@ -324,6 +324,11 @@ public:
     std::string ConsultarSeqRps;
     std::string ConsultarLinkNFSe;
     bool Validar = true;
+    // The simple types the schemas give the codes the RPS takes from the
+    // company's settings (what the parameters window offers is what they
+    // allow).
+    std::string TipoNatureza = "tsNaturezaOperacao";
+    std::string TipoRegime = "tsRegimeEspecialTributacao";
 
     // Every schema name := nome, Validar := true.
     void SetSchemas(std::string_view nome);

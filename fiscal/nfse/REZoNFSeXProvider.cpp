@@ -1,6 +1,7 @@
 #include "fiscal/nfse/REZoNFSeXProvider.h"
 
 #include <algorithm>
+#include <regex>
 
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnGerador.h"
@@ -692,52 +693,86 @@ void TREZoNFSeXProvider::AssinarPedidoConsultarSeqRps(TNFSeConsultarSeqRpsRespon
 
 namespace {
 
-// The codes the simple type "tsRegimeEspecialTributacao" of a schema folder
-// allows: its pattern of literals joined by "|", or its enumerations; none
-// when no schema of the folder declares it or it allows more than literals.
-std::vector<std::string> RegimesDoSchema(const std::string& pasta) {
+// The codes the simple type `tipo` of a schema folder allows: its pattern of
+// literals joined by "|", its enumerations, or its inclusive bounds. Not
+// known (every code taken) when no schema of the folder declares it or it
+// allows more than these say.
+TCodigosDoSchema CodigosDoSchema(const std::string& pasta, const std::string& tipo) {
+    TCodigosDoSchema r;
     for (const std::string& arquivo : rtl::FindFiles(pasta, "*.xsd")) {
         const std::string t = rtl::ReadFileBytes(rtl::IncludeTrailingPathDelimiter(pasta) + arquivo);
-        const size_t i = t.find("name=\"tsRegimeEspecialTributacao\"");
+        const size_t i = t.find("name=\"" + tipo + "\"");
         if (i == std::string::npos) continue;
         const size_t fim = t.find("simpleType>", i);
-        const std::string tipo = t.substr(i, fim == std::string::npos ? std::string::npos : fim - i);
-        std::vector<std::string> r;
-        auto valores = [&](const std::string& marca) {
-            for (size_t p = tipo.find(marca); p != std::string::npos; p = tipo.find(marca, p + 1)) {
-                const size_t a = p + marca.size(), b = tipo.find('"', a);
-                if (b != std::string::npos) r.push_back(tipo.substr(a, b - a));
+        const std::string corpo = t.substr(i, fim == std::string::npos ? std::string::npos : fim - i);
+        auto valores = [&](const char* faceta) {
+            std::vector<std::string> v;
+            for (const char* prefixo : {"<xsd:", "<xs:"}) {
+                const std::string marca = prefixo + std::string(faceta) + " value=\"";
+                for (size_t p = corpo.find(marca); p != std::string::npos; p = corpo.find(marca, p + 1)) {
+                    const size_t a = p + marca.size(), b = corpo.find('"', a);
+                    if (b != std::string::npos) v.push_back(corpo.substr(a, b - a));
+                }
             }
+            return v;
         };
-        valores("<xsd:enumeration value=\"");
-        valores("<xs:enumeration value=\"");
-        std::vector<std::string> padroes;
-        std::swap(r, padroes);
-        valores("<xsd:pattern value=\"");
-        valores("<xs:pattern value=\"");
-        for (const std::string& p : r) {
-            if (p.find_first_not_of("0123456789|") != std::string::npos) return {};
-            for (const std::string& c : rtl::SplitString(p, "|"))
-                if (!c.empty()) padroes.push_back(c);
+        r.Valores = valores("enumeration");
+        for (const std::string& p : valores("pattern")) {
+            if (p.find_first_not_of("0123456789|") == std::string::npos) {
+                for (const std::string& c : rtl::SplitString(p, "|"))
+                    if (!c.empty()) r.Valores.push_back(c);
+                continue;
+            }
+            // A pattern of classes and counts ("[1-4]{1}"), which a schema's
+            // pattern and ours read alike; one of more is not read.
+            if (p.find_first_not_of("0123456789|[]-{},()") != std::string::npos) return {};
+            r.Padroes.push_back(p);
         }
-        return padroes;
+        const std::vector<std::string> minimo = valores("minInclusive"), maximo = valores("maxInclusive");
+        if (!minimo.empty() && !maximo.empty()) {
+            r.Minimo = rtl::StrToIntDef(minimo[0], 0);
+            r.Maximo = rtl::StrToIntDef(maximo[0], -1);
+            r.Faixa = true;
+        }
+        r.Conhecidos = r.Faixa || !r.Valores.empty() || !r.Padroes.empty();
+        return r;
     }
-    return {};
+    return r;
 }
 
 }  // namespace
 
+bool TCodigosDoSchema::Aceita(const std::string& codigo) const {
+    if (!Conhecidos) return true;
+    if (std::find(Valores.begin(), Valores.end(), codigo) != Valores.end()) return true;
+    for (const std::string& p : Padroes) {
+        try {
+            if (std::regex_match(codigo, std::regex(p))) return true;
+        } catch (const std::regex_error&) {
+            return true;   // not read: every code
+        }
+    }
+    int n = 0;
+    return Faixa && codigo.find_first_not_of("0123456789") == std::string::npos && rtl::TryStrToInt(codigo, n) &&
+           n >= Minimo && n <= Maximo;
+}
+
+bool TREZoNFSeXProvider::CodigoAceitoPeloSchema(const std::string& tipo, const std::string& codigo) {
+    if (!FConfigSchemas.Validar || !SchemasDisponiveis) return true;
+    auto i = FCodigosDosSchemas.find(tipo);
+    if (i == FCodigosDosSchemas.end()) i = FCodigosDosSchemas.emplace(tipo, CodigosDoSchema(ObterPastaSchemas(), tipo)).first;
+    return i->second.Aceita(codigo);
+}
+
 bool TREZoNFSeXProvider::RegimeAceito(TnfseRegimeEspecialTributacao v) {
     if (v == retNenhum) return true;
     const std::string codigo = RegimeEspecialTributacaoToStr(v);
-    if (codigo.empty()) return false;
-    if (!FConfigSchemas.Validar || !SchemasDisponiveis) return true;
-    if (!FRegimesLidos) {
-        FRegimesLidos = true;
-        FRegimesDoSchema = RegimesDoSchema(ObterPastaSchemas());
-    }
-    return FRegimesDoSchema.empty() ||
-           std::find(FRegimesDoSchema.begin(), FRegimesDoSchema.end(), codigo) != FRegimesDoSchema.end();
+    return !codigo.empty() && CodigoAceitoPeloSchema(FConfigSchemas.TipoRegime, codigo);
+}
+
+bool TREZoNFSeXProvider::NaturezaAceita(TnfseNaturezaOperacao v) {
+    // (an RPS that gives none leaves it to the layout)
+    return v >= noNenhum || CodigoAceitoPeloSchema(FConfigSchemas.TipoNatureza, NaturezaOperacaoToStr(v));
 }
 
 bool TREZoNFSeXProvider::ConferirCamposObrigatorios(TNFSeWebserviceResponse& r) {
@@ -758,6 +793,12 @@ bool TREZoNFSeXProvider::ConferirCamposObrigatorios(TNFSeWebserviceResponse& r) 
                               "O RPS " + n.IdentificacaoRps.Numero + " informa o regime especial de tributação " +
                                   regime + " (RegimeEspecialTributacao), que o provedor " + g.xProvedor() +
                                   " não aceita: escolha outro em Parâmetros › NFS-e; nada foi enviado.");
+        // A nature of operation its city's schema refuses.
+        if (!NaturezaAceita(n.NaturezaOperacao))
+            r.Erros.Adicionar(std::string(erros::CampoObrigatorio.Codigo),
+                              "O RPS " + n.IdentificacaoRps.Numero + " informa a natureza de operação " +
+                                  NaturezaOperacaoToStr(n.NaturezaOperacao) + " (NaturezaOperacao), que o provedor " +
+                                  g.xProvedor() + " não aceita: escolha outra em Parâmetros › NFS-e; nada foi enviado.");
     }
     return r.Erros.Empty();
 }

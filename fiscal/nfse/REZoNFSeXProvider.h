@@ -24,6 +24,7 @@
 //   AtributoIdCancelamento GerarIdCancelamento ObterPastaSchemas GetSchemaPath
 //   MontarLote           GerarLote           LerListaMensagens   ProcessarMensagemErros
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -106,6 +107,16 @@ class TNotaFiscal;
     X(ConsultarParam, TNFSeConsultarParamResponse)           \
     X(ConsultarSeqRps, TNFSeConsultarSeqRpsResponse)
 
+// The codes a simple type of a schema allows, as far as its facets tell.
+struct TCodigosDoSchema {
+    bool Conhecidos = false;   // false: every code
+    std::vector<std::string> Valores;
+    std::vector<std::string> Padroes;   // patterns of more than literals
+    bool Faixa = false;
+    int Minimo = 0, Maximo = -1;
+    bool Aceita(const std::string& codigo) const;
+};
+
 class IREZoNFSeXProvider {
 public:
     virtual ~IREZoNFSeXProvider() = default;
@@ -116,6 +127,8 @@ public:
     // for it and, where its messages are validated, the schema they are
     // validated against accepts that code.
     virtual bool RegimeAceito(TnfseRegimeEspecialTributacao v) = 0;
+    // The same for the nature of operation (its code is the layouts' own).
+    virtual bool NaturezaAceita(TnfseNaturezaOperacao v) = 0;
 
     // Reads a document into the note; gives the treated text and its kind.
     // `no`, when given, is the document already parsed (an element of an
@@ -201,6 +214,7 @@ public:
     std::string ObterPastaSchemas() override;
     bool ProduzirXml(TNFSe& nfse, std::string& xml, std::string& alertas) override;
     bool RegimeAceito(TnfseRegimeEspecialTributacao v) override;
+    bool NaturezaAceita(TnfseNaturezaOperacao v) override;
     bool InterpretarXml(const std::string& xml, TNFSe& nfse, std::string& xmlTratado, TtpXML& tipo,
                         const xml::TXmlNode* no = nullptr) override;
 
@@ -330,10 +344,9 @@ protected:
     std::string FNameSpacePadrao;
     // -1: none given (DefinirSucessoProprio).
     int FSucessoProprio = -1;
-    // The regime codes the validating schema accepts (read once; none read:
-    // every code).
-    bool FRegimesLidos = false;
-    std::vector<std::string> FRegimesDoSchema;
+    // The codes the validating schema accepts, by simple type (each read once).
+    std::map<std::string, TCodigosDoSchema> FCodigosDosSchemas;
+    bool CodigoAceitoPeloSchema(const std::string& tipo, const std::string& codigo);
 
 private:
     std::string SalvarTexto(const std::string& pasta, const std::string& nome, std::string conteudo,

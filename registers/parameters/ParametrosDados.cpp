@@ -46,7 +46,7 @@ public:
         ServicoIndisponivel("Consulta do serviço do CT-e");
     }
     std::string DescricaoRegimeEspecialNFSe(int, int Codigo) override { return std::to_string(Codigo); }
-    std::string DescricaoNaturezaOperacaoNFSe(int, int) override { return {}; }
+    std::string DescricaoNaturezaOperacaoNFSe(int, int Codigo) override { return std::to_string(Codigo); }
     std::string ProvedorNFSe(int) override { return {}; }
     TEnderecosNFSe EnderecosNFSe(int) override { return {}; }
     void GravarEnderecosNFSe(int, const TEnderecosNFSe&) override {}
@@ -994,14 +994,16 @@ std::unique_ptr<rtl::TStringList> TDMParametros::ListarNaturezasOperacaoNFSe() {
     auto lista = std::make_unique<rtl::TStringList>();
     const int ibge = ibgeCidadeEmpresa();
     if (ibge <= 0) return lista;
+    // (a nature the city's member does not take shows no text: its position
+    // stays, so that what is stored keeps its meaning)
     for (int i = 0; i <= 102; ++i) {
         std::string d;
         try {
             d = servicosFiscais().DescricaoNaturezaOperacaoNFSe(ibge, i);
         } catch (const rtl::Exception&) {
-            d.clear();
+            d = std::to_string(i);
         }
-        lista->Add(d.empty() ? std::to_string(i) : d);
+        lista->Add(d);
     }
     return lista;
 }

@@ -453,7 +453,7 @@ void TFormParametros::montar() {
     // Wide enough for the ten tabs in one row, high enough for every page
     // to show its controls whole, within a 1024 x 768 screen's height.
     SetClientWidth(1072);
-    SetClientHeight(724);
+    SetClientHeight(732);
     std::vector<TFluxo> fluxos = montarPaginas();
     montarEmpresa();
     montarColunas(fluxos);
@@ -511,9 +511,9 @@ std::vector<TFormParametros::TFluxo> TFormParametros::montarPaginas() {
         f.Rotulo = 150;
         f.Fundo = pcFiscal->ClientRect().Height() - 2;
     }
-    // The NFS-e sub-page's first column wider: its lists show the city's
-    // provider's texts, some long ("6 - Microempresário e Empresa de Pequeno
-    // Porte (ME EPP)"); its second holds short ones.
+    // The NFS-e sub-page's first column wider: its regime list shows the
+    // city's provider's texts, some long ("6 - Microempresário e Empresa de
+    // Pequeno Porte (ME EPP)"); its second holds short ones.
     TFluxo& nfse = fluxos[PaginaFiscalNFSe];
     const int total = pcFiscal->ClientRect().Width() - 8;
     nfse.Largura = total / 2 + 34;
@@ -768,15 +768,21 @@ void TFormParametros::montarOpcoes(std::vector<TFluxo>& Fluxos, TFluxo& Fundo) {
         const bool unidade = o.Tipo == T::Texto && anterior && dynamic_cast<ui::TCheckBox*>(anterior) &&
                              o.Rotulo[0] >= 'a' && o.Rotulo[0] <= 'z';
         if (o.Tipo == T::Marca) {
-            c = ui::Place<ui::TCheckBox>(f.Pai, this, nome, f.Esquerda, f.Reservar(AlturaMarca), f.LarguraMarca(), 17,
-                                         o.Rotulo);
+            const int top = f.Reservar(AlturaMarca);   // (first: it may start a column)
+            c = ui::Place<ui::TCheckBox>(f.Pai, this, nome, f.Esquerda, top, f.LarguraMarca(), 17, o.Rotulo);
         } else if (unidade) {
             // The number of the check box above it ("horas", "px"), on its row.
             c = sufixo(f, anterior, ui::Place<ui::TEdit>(f.Pai, this, nome, 0, 0, 50, 21), o.Rotulo);
         } else {
             const int top = f.Reservar(AlturaLinha);
             RotuloCadastro(*this, f.Pai, nome + "Rotulo", o.Rotulo, f.Esquerda, top + 3);
-            const int largura = f.LarguraMarca() - f.Rotulo - (o.Tipo == T::Arquivo ? 28 : 0);
+            // The NFS-e page's nature of operation across the page, the
+            // columns under it: its texts run to a hundred and twenty letters
+            // ("952 - ISS retido ou sujeito à substituição tributária, ...").
+            const bool largo = chaveOpcao == "nfse.natureza_operacao";
+            const int largura = largo ? f.Largura + f.LarguraSeguinte - 16 - f.Rotulo
+                                      : f.LarguraMarca() - f.Rotulo - (o.Tipo == T::Arquivo ? 28 : 0);
+            if (largo) f.Inicio = f.Topo;
             c = controleOpcao(o, chaveOpcao, f.Pai, nome, f.Esquerda + f.Rotulo, top, largura);
             if (o.Tipo == T::Arquivo) {
                 // The file name is typed or asked for.

@@ -215,9 +215,11 @@ void TDMNotasFiscais::GerarNFSe() {
     x.verAplic = "QUARVERP";
     x.tpEmit = nfse::tePrestador;
     // 5. Nature, regime and options.
-    bool ok = false;
-    x.NaturezaOperacao = nfse::StrToNaturezaOperacao(ok, rtl::Trim(par.GetNFSeNaturezaOperacao()));
-    if (!ok) x.NaturezaOperacao = nfse::no1;
+    // (the parameters window keeps the position of the nature in its list,
+    // which is the code only up to 15: "17 - ..." is kept as 16)
+    const int natureza = rtl::StrToIntDef(rtl::Trim(par.GetNFSeNaturezaOperacao()), -1);
+    x.NaturezaOperacao =
+        natureza >= 0 && natureza < nfse::noNenhum ? static_cast<nfse::TnfseNaturezaOperacao>(natureza) : nfse::no1;
     const int regime = rtl::StrToIntDef(rtl::Trim(par.GetNFSeRegimeEspecialTributacao()), -1);
     x.RegimeEspecialTributacao =
         regime < 0 ? nfse::retNenhum : static_cast<nfse::TnfseRegimeEspecialTributacao>(regime);

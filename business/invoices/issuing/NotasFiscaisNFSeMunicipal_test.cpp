@@ -30,6 +30,24 @@ using namespace quarv::teste;
 
 namespace {
 
+// The message `raiz` the request carries, kept as a sample `nome` and read
+// by xmllint against `schema` (below the data folder's schemas; "" none):
+// what is wrong with it, or nothing.
+std::string MensagemValida(const std::string& corpo, const std::string& raiz, const std::string& nome,
+                           const std::string& schema) {
+    const std::string fecho = "</" + raiz + ">";
+    const size_t inicio = corpo.find("<" + raiz), fim = corpo.find(fecho);
+    if (inicio == std::string::npos || fim == std::string::npos) return "no " + raiz + " in " + corpo.substr(0, 600);
+    const std::string mensagem =
+        rtl::teste::GuardarAmostra("nfse/municipal", nome, corpo.substr(inicio, fim + fecho.size() - inicio));
+    if (schema.empty()) return {};
+    const std::string log = mensagem + ".xmllint.txt";
+    const std::string xsd = std::string(QUARV_DATA_DIR) + "/schemas/nfse/" + schema;
+    if (std::system(("xmllint --noout --schema '" + xsd + "' '" + mensagem + "' >'" + log + "' 2>&1").c_str()) == 0)
+        return {};
+    return rtl::ReadFileBytes(log);
+}
+
 class NFSeMunicipal : public TEmissaoNFSeTeste {
 protected:
     void SetUp() override {
@@ -54,7 +72,7 @@ protected:
     // What the window saved, taken away for the tests that share the database.
     void TearDown() override {
         Executar(bd, {"delete from CONFIGURACAO where NOME in ('nfse.codigo_tributacao_municipio', "
-                      "'nfse.regime_especial_tributacao')"});
+                      "'nfse.regime_especial_tributacao', 'nfse.natureza_operacao')"});
         TEmissaoNFSeTeste::TearDown();
     }
 
@@ -146,18 +164,7 @@ TEST_F(NFSeMunicipal, OCodigoDeTributacaoDigitadoNaJanela) {
         const std::string codigo = std::string("<CodigoTributacaoMunicipio>") + c.Codigo + "</CodigoTributacaoMunicipio>";
         EXPECT_NE(corpo.find(codigo), std::string::npos) << corpo.substr(0, 1500);
         // The message as it travels, read with none of the program's code.
-        const std::string fecho = std::string("</") + c.Raiz + ">";
-        const size_t inicio = corpo.find(std::string("<") + c.Raiz), fim = corpo.find(fecho);
-        ASSERT_TRUE(inicio != std::string::npos && fim != std::string::npos) << corpo.substr(0, 600);
-        const std::string mensagem = rtl::teste::GuardarAmostra(
-            "nfse/municipal", std::string(c.Nome) + "-mensagem.xml", corpo.substr(inicio, fim + fecho.size() - inicio));
-        if (*c.Schema) {
-            const std::string log = mensagem + ".xmllint.txt";
-            const std::string schema = std::string(QUARV_DATA_DIR) + "/schemas/nfse/" + c.Schema;
-            EXPECT_EQ(std::system(("xmllint --noout --schema '" + schema + "' '" + mensagem + "' >'" + log + "' 2>&1").c_str()),
-                      0)
-                << rtl::ReadFileBytes(log);
-        }
+        EXPECT_EQ(MensagemValida(corpo, c.Raiz, std::string(c.Nome) + "-mensagem.xml", c.Schema), "");
         if (goiania) {
             EXPECT_NE(corpo.find("xmlns=\"http://nfse.goiania.teste/xsd/nfse_gyn_v02.xsd\""), std::string::npos) << corpo;
             EXPECT_EQ(TServidorCidade::AcaoDe(recebidas[0]), "http://nfse.goiania.teste/ws/GerarNfse");
@@ -210,15 +217,77 @@ TEST_F(NFSeMunicipal, CadaRegimeDePortoVelho) {
         const std::string corpo = nfse::teste::DesescaparXml(recebidas[0].Corpo);
         EXPECT_NE(corpo.find("<RegimeEspecialTributacao>" + codigo + "</RegimeEspecialTributacao>"), std::string::npos)
             << corpo.substr(0, 1500);
-        const std::string fecho = "</EnviarLoteRpsSincronoEnvio>";
-        const size_t inicio = corpo.find("<EnviarLoteRpsSincronoEnvio"), fim = corpo.find(fecho);
-        ASSERT_TRUE(inicio != std::string::npos && fim != std::string::npos) << corpo.substr(0, 600);
-        const std::string mensagem = rtl::teste::GuardarAmostra(
-            "nfse/municipal", "PortoVelho-regime-" + codigo + ".xml", corpo.substr(inicio, fim + fecho.size() - inicio));
-        const std::string schema = std::string(QUARV_DATA_DIR) + "/schemas/nfse/ISSPortoVelho/2.00/nfse_v201.xsd";
-        const std::string log = mensagem + ".xmllint.txt";
-        EXPECT_EQ(std::system(("xmllint --noout --schema '" + schema + "' '" + mensagem + "' >'" + log + "' 2>&1").c_str()), 0)
-            << rtl::ReadFileBytes(log);
+        EXPECT_EQ(MensagemValida(corpo, "EnviarLoteRpsSincronoEnvio", "PortoVelho-regime-" + codigo + ".xml",
+                                 "ISSPortoVelho/2.00/nfse_v201.xsd"),
+                  "");
+    }
+}
+
+// The nature of operation as the NFS-e page offers it: Belo Horizonte's
+// member, whose messages are validated against the city's schema, offers
+// the six natures the schema takes, each reaching the city with its code in
+// a message valid against it; a nature stored before that the city does not
+// take is refused naming the field, nothing sent. Natal's, validated by the
+// city alone, offers the whole catalogue, and a nature past the first
+// sixteen reaches the city with its own code (the page keeps its position).
+TEST_F(NFSeMunicipal, CadaNaturezaQueAPaginaOferece) {
+    struct TCaso {
+        int Ibge;
+        const char* Nome;
+        std::vector<std::string> Escolhidos;   // the codes chosen ({} every one offered)
+    };
+    for (const TCaso& c : {TCaso{3106200, "BeloHorizonte", {}}, TCaso{2408102, "Natal", {"17", "511", "991"}}}) {
+        SCOPED_TRACE(c.Nome);
+        Cidade(c.Ibge);
+        const bool bh = c.Ibge == 3106200;
+        std::vector<std::string> textos;
+        Parametros([&](TFormParametros& form) {
+            const auto* cb = static_cast<ui::TComboBox*>(form.ControleOpcao("nfse.natureza_operacao"));
+            for (int i = 0; i < cb->Items().Count(); ++i)
+                if (!cb->Items()[i].empty()) textos.push_back(cb->Items()[i]);
+            auto* edit = dynamic_cast<ui::TEdit*>(form.FindComponent("edCodigoTributacaoMunicipio"));
+            edit->SetText("");
+            ui::TypeText(edit, "010700188");
+        }, [&](TdlgEnderecosNFSe& d) {
+            ui::TypeText(d.edtProducao, cidade.Url("/municipio"));
+            ui::TypeText(d.edtHomologacao, cidade.Url("/municipio"));
+            ui::TypeText(d.edtNameSpace, "http://ws.cidade.teste");
+        });
+        std::vector<std::string> codigos;
+        for (const std::string& t : textos) codigos.push_back(t.substr(0, t.find(' ')));
+        if (bh) {
+            EXPECT_EQ(codigos, (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+        } else {
+            EXPECT_EQ(codigos.size(), static_cast<size_t>(nfse::noNenhum));
+        }
+        for (const std::string& codigo : c.Escolhidos.empty() ? codigos : c.Escolhidos) {
+            SCOPED_TRACE(codigo);
+            const auto texto = std::find_if(textos.begin(), textos.end(),
+                                            [&](const std::string& t) { return t == codigo || t.rfind(codigo + " - ", 0) == 0; });
+            ASSERT_NE(texto, textos.end());
+            Parametros([&](TFormParametros& form) {
+                auto* cb = static_cast<ui::TComboBox*>(form.ControleOpcao("nfse.natureza_operacao"));
+                cb->UserSelect(cb->Items().IndexOf(*texto));
+            }, {});
+            recebidas.clear();
+            Emitir("Recebido pelo servidor de teste");
+            ASSERT_EQ(recebidas.size(), 1u);
+            const std::string corpo = nfse::teste::DesescaparXml(recebidas[0].Corpo);
+            EXPECT_NE(corpo.find("<NaturezaOperacao>" + codigo + "</NaturezaOperacao>"), std::string::npos)
+                << corpo.substr(0, 1500);
+            if (bh) {
+                EXPECT_EQ(MensagemValida(corpo, "EnviarLoteRpsEnvio", "BeloHorizonte-natureza-" + codigo + ".xml",
+                                         "BHISS/1.00/nfse_v100.xsd"),
+                          "");
+            }
+        }
+        if (!bh) continue;
+        // A nature chosen before the city's schema was known ("17 - ...", at
+        // the page's position 16): refused by name, nothing sent.
+        Executar(bd, {"update CONFIGURACAO set VALOR = '16' where NOME = 'nfse.natureza_operacao'"});
+        recebidas.clear();
+        Emitir("Código...: X012\r\nMensagem.: O RPS 51 informa a natureza de operação 17 (NaturezaOperacao)");
+        EXPECT_EQ(recebidas.size(), 0u);
     }
 }
 

@@ -107,6 +107,10 @@ nfse::IREZoNFSeXProvider* TServicosFiscaisParametros::provedorNFSe(int IBGE) {
         FNFSe = std::make_unique<nfse::TREZoNFSeX>();
         try {
             UsarTabelaCidadesNFSe(*FNFSe, FBancoDados);   // the note module's table
+            // The schemas where the note module reads them: what the lists
+            // offer is what its messages are validated against.
+            FNFSe->Configuracoes().Arquivos().SetPathSchemas(ExpandirCaminho(TParametros(FBancoDados).GetPathSchemasNFSe()));
+            FNFSe->Configuracoes().Geral().MontarPathSchema = true;
             FNFSe->Configuracoes().Geral().SetCodigoMunicipio(IBGE);   // picks the city's provider
         } catch (...) {
             FNFSe.reset();
@@ -135,8 +139,12 @@ std::string TServicosFiscaisParametros::DescricaoNaturezaOperacaoNFSe(int IBGE, 
     } catch (const std::exception&) {
         // No provider: the standard texts.
     }
-    const std::string d = p ? p->NaturezaOperacaoToDescricao(v) : std::string();
-    return d.empty() ? nfse::NaturezaOperacaoDescricaoPadrao(v) : d;
+    // A nature the member's city does not take is not offered.
+    if (p && !p->NaturezaAceita(v)) return {};
+    std::string d = p ? p->NaturezaOperacaoToDescricao(v) : std::string();
+    if (d.empty()) d = nfse::NaturezaOperacaoDescricaoPadrao(v);
+    // (a code without a text shows as its code, not as its position)
+    return d.empty() ? nfse::NaturezaOperacaoToStr(v) : d;
 }
 
 std::string TServicosFiscaisParametros::ProvedorNFSe(int IBGE) {

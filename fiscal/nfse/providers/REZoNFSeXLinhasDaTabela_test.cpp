@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -345,6 +346,31 @@ protected:
         }
     }
 
+    // Whether the member's messages are validated before they leave.
+    static bool Validado(IREZoNFSeXProvider* p) {
+        const auto* b = dynamic_cast<const TREZoNFSeXProvider*>(p);
+        return p->ConfigSchemas().Validar && b && b->SchemasDisponiveis;
+    }
+
+    // One batch of the notes with the code `dar` sets, built, signed and
+    // validated as it would be sent: what is wrong with the outcome (a code
+    // the window offers must pass, one it does not must be refused naming
+    // `campo`), or nothing; the message built goes to `mensagem`.
+    std::string LoteCom(IREZoNFSeXProvider* p, const std::function<void(TNFSe&)>& dar, bool oferecido,
+                        const std::string& campo, std::string& mensagem) {
+        Notas(p);
+        for (int i = 0; i < a.Componente.NotasFiscais().Count(); ++i) dar(a.Componente.NotasFiscais()[i].NFSe());
+        a.Componente.GerarLote("10");
+        const TNFSeEmiteResponse& g = a.Componente.WebService().GerarLote;
+        const std::string erros = g.Erros.Texto();
+        mensagem = g.ArquivoEnvio;
+        if (!oferecido)
+            return erros.rfind("X012 - ", 0) == 0 && erros.find("(" + campo + ")") != std::string::npos
+                       ? std::string()
+                       : " (not offered) not refused by name: " + erros.substr(0, 300);
+        return erros.empty() ? std::string() : ": " + erros.substr(0, 300);
+    }
+
     TServidorCidade s;
     TAmbienteNFSe a{"linhas-" + NomeCaso(GetParam())};
 };
@@ -447,9 +473,7 @@ TEST_P(LinhaDaTabela, CadaRegimeQueAJanelaOferece) {
     const std::string nome = NomeCaso(GetParam());
     IREZoNFSeXProvider* p = ComOQueAJanelaPede();
     ASSERT_NE(p, nullptr) << nome;
-    const auto* b = dynamic_cast<const TREZoNFSeXProvider*>(p);
-    const TConfigSchemas& cs = p->ConfigSchemas();
-    if (!cs.Validar || !b || !b->SchemasDisponiveis) return;
+    if (!Validado(p)) return;
     std::vector<std::string> errados, oferecidos;
     for (int v = retNenhum + 1; v <= retExigibSuspensaAdm; ++v) {
         const auto regime = static_cast<TnfseRegimeEspecialTributacao>(v);
@@ -457,19 +481,13 @@ TEST_P(LinhaDaTabela, CadaRegimeQueAJanelaOferece) {
         if (codigo.empty()) continue;   // no code of the member's for it
         const bool oferecido = p->RegimeAceito(regime);
         if (oferecido) oferecidos.push_back(codigo);
-        Notas(p);
-        for (int i = 0; i < a.Componente.NotasFiscais().Count(); ++i)
-            a.Componente.NotasFiscais()[i].NFSe().RegimeEspecialTributacao = regime;
-        a.Componente.GerarLote("10");
-        const TNFSeEmiteResponse& g = a.Componente.WebService().GerarLote;
-        const std::string erros = g.Erros.Texto();
-        if (!oferecido) {
-            if (erros.rfind("X012 - ", 0) != 0 || erros.find("(RegimeEspecialTributacao)") == std::string::npos)
-                errados.push_back(codigo + " (not offered) not refused by name: " + erros.substr(0, 300));
-        } else if (!erros.empty()) {
-            errados.push_back(codigo + ": " + erros.substr(0, 300));
-        } else if (g.ArquivoEnvio.find("RegimeEspecialTributacao") != std::string::npos &&
-                   g.ArquivoEnvio.find("RegimeEspecialTributacao>" + codigo + "</") == std::string::npos) {
+        std::string mensagem;
+        const std::string errado = LoteCom(
+            p, [&](TNFSe& n) { n.RegimeEspecialTributacao = regime; }, oferecido, "RegimeEspecialTributacao", mensagem);
+        if (!errado.empty()) {
+            errados.push_back(codigo + errado);
+        } else if (oferecido && mensagem.find("RegimeEspecialTributacao") != std::string::npos &&
+                   mensagem.find("RegimeEspecialTributacao>" + codigo + "</") == std::string::npos) {
             errados.push_back(codigo + ": not in the message");
         }
     }
@@ -478,6 +496,43 @@ TEST_P(LinhaDaTabela, CadaRegimeQueAJanelaOferece) {
     if (nome == "ISSPortoVelho200") {
         EXPECT_EQ(rtl::JoinStrings(oferecidos, " "), "2 3 4 7 6 1 8 9") << "the city's own codes, in the window's order";
     }
+}
+
+// The same for each nature of operation of the catalogue: where the
+// member's messages are validated, each nature the window offers builds,
+// signs and validates and carries its code, and one the city's schema
+// refuses is not offered and is refused naming the field. (A member whose
+// message carries no nature is built once.)
+TEST_P(LinhaDaTabela, CadaNaturezaQueAJanelaOferece) {
+    const std::string nome = NomeCaso(GetParam());
+    IREZoNFSeXProvider* p = ComOQueAJanelaPede();
+    ASSERT_NE(p, nullptr) << nome;
+    if (!Validado(p)) return;
+    // The element the layouts give the nature (Equiplano's "tpTributacao").
+    static const std::regex elemento(R"(<(?:\w+:)?(?:NaturezaOperacao|tpTributacao)>([^<]*)<)");
+    std::vector<std::string> errados, oferecidos;
+    bool semNatureza = false;
+    for (int v = 0; v < noNenhum; ++v) {
+        const auto natureza = static_cast<TnfseNaturezaOperacao>(v);
+        const std::string codigo = NaturezaOperacaoToStr(natureza);
+        const bool oferecido = p->NaturezaAceita(natureza);
+        if (oferecido) oferecidos.push_back(codigo);
+        if (oferecido && semNatureza) continue;
+        std::string mensagem;
+        const std::string errado =
+            LoteCom(p, [&](TNFSe& n) { n.NaturezaOperacao = natureza; }, oferecido, "NaturezaOperacao", mensagem);
+        if (!errado.empty()) {
+            errados.push_back(codigo + errado);
+        } else if (!oferecido) {
+            continue;
+        } else if (std::smatch m; !std::regex_search(mensagem, m, elemento)) {
+            semNatureza = true;
+        } else if (m[1].str() != codigo) {
+            errados.push_back(codigo + ": the message carries " + m[0].str());
+        }
+    }
+    EXPECT_EQ(errados, std::vector<std::string>{}) << nome << " offers " << rtl::JoinStrings(oferecidos, " ");
+    EXPECT_FALSE(oferecidos.empty()) << nome;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabela, LinhaDaTabela, ::testing::ValuesIn(LinhasDaTabela()),

@@ -441,6 +441,8 @@ void TREZoNFSeProviderEquiplano::Configuracao() {
     c.ConsultarNFSeRps = "esConsultarNfsePorRpsEnvio_v01.xsd";
     c.ConsultarNFSe = "esConsultarNfseEnvio_v01.xsd";
     c.CancelarNFSe = "esCancelarNfseEnvio_v01.xsd";
+    // (the nature of operation is its "tpTributacao")
+    c.TipoNatureza = "tsTpTributacao";
     // The installation carries the published schemas: every message is
     // validated against its own before it is sent.
     SchemasDisponiveis = true;
