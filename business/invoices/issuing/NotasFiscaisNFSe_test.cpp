@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <regex>
 
 #include "business/invoices/issuing/CarregamentoNFSe.h"
 #include "business/invoices/issuing/EmissaoNFSeTeste.h"
@@ -136,6 +138,33 @@ TEST_F(EmissaoNFSe, AnNFSeWithTextOutsideTheDatabasesSetIsRecordedAsReturned) {
     const xml::TResultadoVerificacao v = xml::VerificarAssinaturaXml(xml);
     EXPECT_TRUE(v.Valida) << v.Erro;
     EXPECT_NE(std::find(v.Referencias.begin(), v.Referencias.end(), "#NFS" + Chave), v.Referencias.end());
+}
+
+// The DANFSe the note register saves agrees with the note: the items table
+// lists the note's services (the city's NFS-e carries only their
+// description), and the number is the one the city gave. The saved PDF is
+// read with pdftotext alone.
+TEST_F(EmissaoNFSe, TheDanfseListsTheNotesServicesAndTheCitysNumber) {
+    numeroNFSe = "900001";
+    Executar(bd, {"insert into SERVICOS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, TIPO_SERVICO, QUANTIDADE, "
+                  "VALOR_UNITARIO, VALOR_TOTAL, BASE_CALCULO, ISS, VALOR_ISS, ISSQN_TIPOTRIB, CIDADE_OCORRENCIA, "
+                  "UF_OCORRENCIA) values (" + std::to_string(id) + ", 2, 'S2', 'INSTALACAO DE REDE', 107, 2, 25, 50, 50, "
+                  "2, 1, 1, 'São Paulo', 'SP')",
+                  "update NOTASFISCAIS set VALOR_TOTAL_SERVICOS = 150 where ID_NOTAFISCAL = " + std::to_string(id)});
+    ASSERT_EQ(emitida(), "3E");
+    std::string pdf;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(pastas.raiz + "/nfse/PDF"))
+        if (e.path().extension() == ".pdf") pdf = e.path().string();
+    ASSERT_FALSE(pdf.empty()) << "no DANFSe saved";
+    const std::string amostra =
+        rtl::teste::GuardarAmostra("nfse/danfse-nota", "danfse-900001.pdf", rtl::ReadFileBytes(pdf));
+    ASSERT_EQ(Executa("pdftotext -layout '" + amostra + "' '" + amostra + ".txt'"), 0);
+    const std::string texto = rtl::ReadFileBytes(amostra + ".txt");
+    for (const char* linha : {R"(\[S1\] SUPORTE TECNICO +1 +100,00 +100,00)", R"(\n *Contrato 7 *\n)",
+                              R"(\[S2\] INSTALACAO DE REDE +2 +25,00 +50,00)", R"(NFS-e\s+Nº 900001\s)",
+                              R"(NÚMERO DA NFS-e\s+900001\s)"})
+        EXPECT_TRUE(std::regex_search(texto, std::regex(linha))) << linha << "\n" << texto;
+    EXPECT_EQ(texto.find("0000.0"), std::string::npos) << texto;
 }
 
 // A rejection and an HTTP 500 are shown and the note stays as it was: no

@@ -90,6 +90,8 @@ void TImpressaoDANFSE::CarregarConfiguracoes() {
     geral.SetCodigoMunicipio(codigo);
 
     DANFSE_FR.MostraPreview = DANFSE_FR.MostraSetup = DANFSE_FR.MostraStatus = true;
+    // The numbers as the city gave them ("900001", not "0000.00000900001").
+    DANFSE_FR.FormatarNumeroDocumentoNFSe = false;
     DANFSE_FR.Prestador.Logo = CaminhoLocal(p.GetPathLogomarca());
     const std::string logos = rtl::IncludeTrailingPathDelimiter(
         CaminhoLocal(ExpandirCaminho(LerTextoConfiguracao("nfse.path_logos", "{app}\\Logos\\", FBanco))));
@@ -161,7 +163,35 @@ bool TImpressaoDANFSE::CarregarNota(int IDNotaFiscal, TArquivoTemporario& arquiv
     rtl::WriteFileBytes(arquivo.arquivo, xml);
     NFSe.NotasFiscais().Clear();
     NFSe.NotasFiscais().LoadFromFile(arquivo.arquivo);
-    return NFSe.NotasFiscais().Count() > 0;
+    if (NFSe.NotasFiscais().Count() == 0) return false;
+    CompletarItens(IDNotaFiscal);
+    return true;
+}
+
+// Most layouts' NFS-e carries the description of the services, not the
+// note's items: those the city's document does not list are the note's own
+// service rows, from which its description was made.
+void TImpressaoDANFSE::CompletarItens(int IDNotaFiscal) {
+    nfse::TNFSe& n = NFSe.NotasFiscais()[0].NFSe();
+    if (n.Servico.ItemServico.Count() > 0 || !FBanco) return;
+    db::TIBQuery q;
+    CriarTransacaoBD(q, FBanco);
+    q.SQL().SetText(
+        "select COD_ITEM, DESCRICAO, INFORMACOES_ADICIONAIS, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, ISS, "
+        "VALOR_DESCONTO from SERVICOS_NOTAFISCAL where ID_NOTAFISCAL = :ID_NOTAFISCAL order by ITEM");
+    q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(IDNotaFiscal);
+    for (q.Open(); !q.Eof(); q.Next()) {
+        nfse::TItemServicoCollectionItem& i = n.Servico.ItemServico.New();
+        const std::string codigo = rtl::Trim(q.FieldByName("COD_ITEM")->AsString());
+        const std::string info = rtl::Trim(q.FieldByName("INFORMACOES_ADICIONAIS")->AsString());
+        i.Descricao = (codigo.empty() ? "" : "[" + codigo + "] ") + rtl::Trim(q.FieldByName("DESCRICAO")->AsString()) +
+                      (info.empty() ? "" : "\n" + info);
+        i.Quantidade = q.FieldByName("QUANTIDADE")->AsFloat();
+        i.ValorUnitario = q.FieldByName("VALOR_UNITARIO")->AsCurrency();
+        i.ValorTotal = q.FieldByName("VALOR_TOTAL")->AsCurrency();
+        i.Aliquota = q.FieldByName("ISS")->AsFloat();
+        i.DescontoIncondicionado = q.FieldByName("VALOR_DESCONTO")->AsCurrency();
+    }
 }
 
 void TImpressaoDANFSE::Imprimir(int IDNotaFiscal, bool MostrarPreview) {
@@ -235,6 +265,7 @@ bool TImpressaoDANFSE::EnviarEmail(int IDNotaFiscal, const std::string& EMail, c
     NFSe.NotasFiscais().Clear();
     NFSe.NotasFiscais().LoadFromString(xml);
     if (NFSe.NotasFiscais().Count() == 0) return false;
+    CompletarItens(IDNotaFiscal);
     DANFSE_FR.FastFile = Modelo;
     DANFSE_FR.TipoDANFSE = nfse::tpPadrao;
     NFSe.SetDANFSE(&DANFSE_FR);

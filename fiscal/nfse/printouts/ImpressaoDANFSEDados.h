@@ -57,6 +57,7 @@ private:
     struct TArquivoTemporario;
     int LerSituacao(int IDNotaFiscal);
     bool CarregarNota(int IDNotaFiscal, TArquivoTemporario& arquivo);
+    void CompletarItens(int IDNotaFiscal);
     TParametros& P();
 
     db::TIBDatabase* FBanco;
