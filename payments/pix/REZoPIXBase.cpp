@@ -348,18 +348,50 @@ void TREZoPIXSchema::WriteToJSon(json::TJSONObject& aJSon) const {
     DoWriteToJSon(alvo ? *alvo : aJSon.AddObject(fpObjectName));
 }
 
+namespace {
+thread_local TLeituraRespostaPIX* leituraAtual = nullptr;
+}  // namespace
+
+TLeituraRespostaPIX::TLeituraRespostaPIX(std::vector<std::string> naoInformados)
+    : naoInformados_(std::move(naoInformados)), anterior_(leituraAtual) {
+    leituraAtual = this;
+}
+TLeituraRespostaPIX::~TLeituraRespostaPIX() { leituraAtual = anterior_; }
+
+bool TLeituraRespostaPIX::Exige(std::string_view grupo, std::string_view campo) {
+    if (!leituraAtual) return false;
+    const std::string nome = grupo.empty() ? std::string(campo) : std::string(grupo) + "." + std::string(campo);
+    const auto& n = leituraAtual->naoInformados_;
+    return std::find(n.begin(), n.end(), nome) == n.end();
+}
+
+void TREZoPIXSchema::ConferirCampos(const json::TJSONObject& o) const {
+    for (const std::string& campo : fCamposExigidos) {
+        const json::TJSONValue* v = o.Find(campo);
+        const bool ausente = !v || v->IsNull() || (v->IsString() && rtl::Trim(v->AsString()).empty());
+        if (ausente && TLeituraRespostaPIX::Exige(fpObjectName, campo))
+            throw EREZoPixException("Campo ausente em " + campo);
+    }
+}
+
 void TREZoPIXSchema::ReadFromJSon(const json::TJSONObject& aJSon) {
     Clear();
     if (fpObjectName.empty()) {
+        ConferirCampos(aJSon);
         DoReadFromJSon(aJSon);
         return;
     }
     // A group is an object: anything else in its place is no group of the
     // API, and one the answer must carry is never read as empty.
     const json::TJSONValue* v = aJSon.Find(fpObjectName);
-    if (v && v->IsObject()) DoReadFromJSon(v->AsObject());
-    else if (v && !v->IsNull()) throw EREZoPixException("Grupo inválido em " + fpObjectName + ": " + v->ToJSON());
-    else if (fObrigatorio) throw EREZoPixException("Grupo ausente em " + fpObjectName);
+    if (v && v->IsObject()) {
+        ConferirCampos(v->AsObject());
+        DoReadFromJSon(v->AsObject());
+    } else if (v && !v->IsNull()) {
+        throw EREZoPixException("Grupo inválido em " + fpObjectName + ": " + v->ToJSON());
+    } else if (fObrigatorio) {
+        throw EREZoPixException("Grupo ausente em " + fpObjectName);
+    }
 }
 
 std::string TREZoPIXSchema::AsJSON() const {
@@ -370,7 +402,13 @@ std::string TREZoPIXSchema::AsJSON() const {
 
 void TREZoPIXSchema::SetAsJSON(std::string_view texto) {
     Clear();
-    ReadFromJSon(json::TJSONObject::Parse(texto));
+    // An answer refused leaves nothing of it read.
+    try {
+        ReadFromJSon(json::TJSONObject::Parse(texto));
+    } catch (...) {
+        Clear();
+        throw;
+    }
 }
 
 TREZoPIXSchema* TREZoPIXSchemaArray::NewSchema() {
@@ -389,7 +427,7 @@ void TREZoPIXSchemaArray::Assign(const TREZoPIXSchemaArray& source) {
 }
 
 void TREZoPIXSchemaArray::WriteToJSon(json::TJSONObject& aJSon) const {
-    if (IsEmpty()) return;
+    if (IsEmpty() && !fObrigatoria) return;
     json::TJSONArray& a = aJSon.AddArray(fpArrayName);
     for (const auto& e : itens_) {
         json::TJSONObject o;
@@ -400,11 +438,17 @@ void TREZoPIXSchemaArray::WriteToJSon(json::TJSONObject& aJSon) const {
 
 void TREZoPIXSchemaArray::ReadFromJSon(const json::TJSONObject& aJSon) {
     Clear();
-    const json::TJSONArray* a = aJSon.GetArray(fpArrayName);
-    if (!a) return;
-    for (const json::TJSONValue& v : *a) {
-        TREZoPIXSchema* e = NewSchema();
-        if (v.IsObject()) e->ReadFromJSon(v.AsObject());
+    // A list is an array of groups: anything else in its place, or as one
+    // of its items, is no list of the API.
+    const json::TJSONValue* l = aJSon.Find(fpArrayName);
+    if (!l || l->IsNull()) {
+        if (fObrigatoria) throw EREZoPixException("Lista ausente em " + fpArrayName);
+        return;
+    }
+    if (!l->IsArray()) throw EREZoPixException("Lista inválida em " + fpArrayName + ": " + l->ToJSON());
+    for (const json::TJSONValue& v : l->AsArray()) {
+        if (!v.IsObject()) throw EREZoPixException("Item inválido em " + fpArrayName + ": " + v.ToJSON());
+        NewSchema()->ReadFromJSon(v.AsObject());
     }
 }
 
@@ -497,7 +541,8 @@ rtl::Currency LerValor(const json::TJSONObject& o, std::string_view chave) {
 }
 
 rtl::Currency LerValorObrigatorio(const json::TJSONObject& o, std::string_view chave) {
-    if (!o.Find(chave)) throw EREZoPixException("Valor ausente em " + std::string(chave));
+    const json::TJSONValue* v = o.Find(chave);
+    if (!v || v->IsNull()) throw EREZoPixException("Valor ausente em " + std::string(chave));
     return LerValor(o, chave);
 }
 void LerDataHora(const json::TJSONObject& o, std::string_view chave, rtl::TDateTime& v, int& bias) {

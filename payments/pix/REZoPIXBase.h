@@ -4,6 +4,7 @@
 // end-to-end ids and ISPB codes, the text forms of amounts and date-times,
 // the CRC of the BR Code, and the contract of every JSON schema.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -96,6 +97,26 @@ rtl::TDateTime PixTextToDate(std::string_view texto);
 
 // ---- Schema contract ------------------------------------------------------------------
 
+// While one lives on this thread a PSP's answer is being read: a plain field
+// a group declares required (TREZoPIXSchema::ExigirCampos) is refused
+// absent, null or an empty text ("Campo ausente em <nome>"), except the
+// fields the provider's own answers do not carry (its conversion into the
+// API's answers has nothing to put there), each named "<group>.<field>",
+// or the field alone for one of the answer's root or of a list's item.
+class TLeituraRespostaPIX {
+public:
+    explicit TLeituraRespostaPIX(std::vector<std::string> naoInformados = {});
+    ~TLeituraRespostaPIX();
+    TLeituraRespostaPIX(const TLeituraRespostaPIX&) = delete;
+    TLeituraRespostaPIX& operator=(const TLeituraRespostaPIX&) = delete;
+    // Whether the field of this group must be there now.
+    static bool Exige(std::string_view grupo, std::string_view campo);
+
+private:
+    std::vector<std::string> naoInformados_;
+    TLeituraRespostaPIX* anterior_;
+};
+
 class TREZoPIXSchema {
 public:
     explicit TREZoPIXSchema(std::string objectName = {}) : fpObjectName(std::move(objectName)) {}
@@ -111,6 +132,13 @@ public:
     // <nome>"). Set by the owner that holds it as such.
     bool Obrigatorio() const { return fObrigatorio; }
     void SetObrigatorio(bool v) { fObrigatorio = v; }
+    // The plain fields the answer carries in this group (the description's
+    // "required"), refused absent while a PSP's answer is read
+    // (TLeituraRespostaPIX). Declared by the class, or by the owner that
+    // holds the group as such (a group shared with the requests).
+    void ExigirCampos(std::initializer_list<const char*> campos) {
+        fCamposExigidos.insert(fCamposExigidos.end(), campos.begin(), campos.end());
+    }
 
     std::string AsJSON() const;
     void SetAsJSON(std::string_view texto);
@@ -130,6 +158,10 @@ protected:
     bool fIsBacen = false;
     bool fObrigatorio = false;
     std::string fpObjectName;
+
+private:
+    void ConferirCampos(const json::TJSONObject& o) const;
+    std::vector<std::string> fCamposExigidos;
 };
 
 class TREZoPIXSchemaArray {
@@ -140,6 +172,10 @@ public:
     TREZoPIXSchemaArray& operator=(const TREZoPIXSchemaArray&) = delete;
 
     const std::string& ArrayName() const { return fpArrayName; }
+    // A list the answer holding it must carry (the description's
+    // "required"): reading refuses it absent or null ("Lista ausente em
+    // <nome>"), and it is written even with no item.
+    void SetObrigatoria(bool v) { fObrigatoria = v; }
     int Count() const { return static_cast<int>(itens_.size()); }
     void Clear() { itens_.clear(); }
     bool IsEmpty() const { return itens_.empty(); }
@@ -157,6 +193,7 @@ protected:
     TREZoPIXSchema* Item(int i) const { return itens_.at(static_cast<size_t>(i)).get(); }
 
     std::string fpArrayName;
+    bool fObrigatoria = false;
     std::vector<std::unique_ptr<TREZoPIXSchema>> itens_;
 };
 
@@ -191,8 +228,8 @@ bool LerFlag(const json::TJSONObject& o, std::string_view chave);
 // "NaN", "0x1F", 1e3, 10.005, "-10.00") raises EREZoPixException "Valor
 // inválido em <chave>: '<texto>'".
 rtl::Currency LerValor(const json::TJSONObject& o, std::string_view chave);
-// The same for an amount the answer must carry: absent raises "Valor
-// ausente em <chave>".
+// The same for an amount the answer must carry: absent or null raises
+// "Valor ausente em <chave>".
 rtl::Currency LerValorObrigatorio(const json::TJSONObject& o, std::string_view chave);
 // A number that is not money (a quantity, a balance in cents): a finite
 // number not negative, or a string of money's form; `presente` tells

@@ -79,7 +79,9 @@ using TREZoPIXCalendarioCobGerada = TREZoPIXCalendarioCobBase;
 
 class TREZoPIXInfoAdicional : public TREZoPIXSchema {
 public:
-    explicit TREZoPIXInfoAdicional(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) {}
+    explicit TREZoPIXInfoAdicional(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) {
+        ExigirCampos({"nome", "valor"});
+    }
     const std::string& nome() const { return fnome; }
     void Setnome(std::string_view v);
     const std::string& valor() const { return fvalor; }
@@ -201,6 +203,11 @@ public:
     explicit TREZoPIXCobGerada(std::string nome = {}) : TREZoPIXCobBaseCopiaCola(std::move(nome)) {
         calendario.SetObrigatorio(true);
         valor.SetObrigatorio(true);
+        ExigirCampos({"txid", "revisao", "status", "chave"});
+        calendario.ExigirCampos({"criacao", "expiracao"});
+        loc.ExigirCampos({"id", "location", "tipoCob", "criacao"});
+        for (TREZoPIXSaqueTroco* r : {&valor.retirada.saque, &valor.retirada.troco})
+            r->ExigirCampos({"valor", "modalidadeAgente", "prestadorDoServicoDeSaque"});
         Clear();
     }
     TREZoPIXCalendarioCobGerada calendario;
@@ -234,6 +241,7 @@ class TREZoPIXParametrosConsultaCob : public TREZoPIXSchema {
 public:
     TREZoPIXParametrosConsultaCob() : TREZoPIXSchema("parametros") {
         paginacao.SetObrigatorio(true);
+        ExigirCampos({"inicio", "fim"});
         Clear();
     }
     rtl::TDateTime inicio = 0, fim = 0;
@@ -252,6 +260,7 @@ class TREZoPIXCobsConsultadas : public TREZoPIXSchema {
 public:
     explicit TREZoPIXCobsConsultadas(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) {
         parametros.SetObrigatorio(true);
+        cobs.SetObrigatoria(true);
     }
     TREZoPIXParametrosConsultaCob parametros;
     TREZoPIXCobCompletaArray cobs{"cobs"};
@@ -323,7 +332,9 @@ using TREZoPIXJuros = TREZoPIXModalidadeDe<TREZoPIXJurosModalidade>;
 
 class TREZoPIXDescontoDataFixa : public TREZoPIXSchema {
 public:
-    explicit TREZoPIXDescontoDataFixa(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) {}
+    explicit TREZoPIXDescontoDataFixa(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) {
+        ExigirCampos({"data", "valorPerc"});
+    }
     rtl::TDateTime data = 0;
     rtl::Currency valorPerc;
     void Clear() override { data = rtl::TDateTime(); valorPerc = rtl::Currency(); }
@@ -403,6 +414,13 @@ public:
     explicit TREZoPIXCobVGerada(std::string nome = {}) : TREZoPIXCobBaseCopiaCola(std::move(nome)) {
         for (TREZoPIXSchema* g : std::initializer_list<TREZoPIXSchema*>{&calendario, &devedor, &recebedor, &valor})
             g->SetObrigatorio(true);
+        ExigirCampos({"txid", "revisao", "status", "chave"});
+        calendario.ExigirCampos({"criacao", "dataDeVencimento", "validadeAposVencimento"});
+        recebedor.ExigirCampos({"logradouro", "cidade", "uf", "cep"});
+        loc.ExigirCampos({"id", "location", "tipoCob", "criacao"});
+        for (TREZoPIXSchema* m : std::initializer_list<TREZoPIXSchema*>{&valor.multa, &valor.juros, &valor.abatimento})
+            m->ExigirCampos({"modalidade", "valorPerc"});
+        valor.desconto.ExigirCampos({"modalidade"});
         Clear();
     }
     TREZoPIXCalendarioCobVGerada calendario;
@@ -432,6 +450,7 @@ class TREZoPIXCobsVConsultadas : public TREZoPIXSchema {
 public:
     explicit TREZoPIXCobsVConsultadas(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) {
         parametros.SetObrigatorio(true);
+        cobs.SetObrigatoria(true);
     }
     TREZoPIXParametrosConsultaCob parametros;
     TREZoPIXCobVCompletaArray cobs{"cobs"};

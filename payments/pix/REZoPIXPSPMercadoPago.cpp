@@ -195,6 +195,9 @@ void TREZoPSPMercadoPago::PagamentoParaPix(const TMercadoPagoPayment& p, TREZoPI
     // The payment id is what a refund of this PIX is asked under.
     pix.SetendToEndId(p.id);
     pix.valor = p.transactionAmount;
+    // The payment's approval is the PIX's time (UTC, its offset applied when read).
+    pix.horario = p.dateApproved;
+    pix.horario_Bias = 0;
     for (int i = 0; i < p.refunds.Count(); ++i) ReembolsoParaDevolucao(p.refunds[i], *pix.devolucoes.New());
 }
 

@@ -38,6 +38,11 @@ public:
     std::string CalcularEndPointPath(const std::string& method, const std::string& endPoint) override;
     void TratarRetornoComErro(int resultCode, const std::string& respostaHttp, TREZoPIXProblema& problema) override;
     void Clear() override;
+    // A payment and a refund carry no key, revision, location id or
+    // creation, return id, nor the period of a list.
+    std::vector<std::string> CamposNaoInformados() const override {
+        return {"chave", "revisao", "loc.id", "loc.criacao", "rtrId", "parametros.inicio", "parametros.fim"};
+    }
 
 private:
     void ConverterResposta(const std::string& endPoint, const std::string& url, const std::string& metodo,

@@ -211,6 +211,33 @@ TEST_F(MercadoPagoNoFalso, ConsultaEstornoListasECancelamento) {
 // hour read, in every zone; the creation is kept as its instant. An expiry
 // before the creation (a provider's clock an hour and a half ahead) is
 // refused, naming both.
+// The API's answers require what a payment carries: a payment made is
+// read with its approval as the PIX's time, and one without it is refused,
+// naming the field, with nothing kept; the key, the revision and the
+// location's id a payment has not are not asked of it.
+TEST_F(MercadoPagoNoFalso, UmPagamentoFeitoSemAprovacaoEhRecusado) {
+    ASSERT_TRUE(Criar(rtl::Currency(50)));
+    const std::string id = psp.epCob().CobGerada.txId();
+    EXPECT_EQ(psp.epCob().CobGerada.chave(), "");
+    fake.ProximoStatus = "approved";
+    ASSERT_TRUE(psp.epCob().ConsultarCobrancaImediata(id));
+    ASSERT_EQ(psp.epCob().CobCompleta.pix.Count(), 1);
+    EXPECT_EQ(PixDateTimeToText(psp.epCob().CobCompleta.pix[0].horario, 0), "2026-12-17T13:05:00.000Z");
+    fake.Aprovacao.clear();
+    for (const bool cobranca : {true, false}) {
+        SCOPED_TRACE(cobranca ? "cobrança" : "pix");
+        std::string erro;
+        try {
+            if (cobranca) psp.epCob().ConsultarCobrancaImediata(id);
+            else psp.epPix().ConsultarPix(id);
+        } catch (const EREZoPixException& e) {
+            erro = e.what();
+        }
+        EXPECT_EQ(erro, "Campo ausente em horario");
+        EXPECT_EQ(cobranca ? psp.epCob().CobCompleta.AsJSON() : psp.epPix().Pix.AsJSON(), "{}");
+    }
+}
+
 TEST_F(MercadoPagoNoFalso, ExpiracaoEmInstantesEmQualquerFuso) {
     for (const char* tz : {"BRT3", "JST-9", "UTC0"}) {
         SCOPED_TRACE(tz);

@@ -285,20 +285,35 @@ TEST_P(PSPPadrao, CobrancaConsultaDevolucaoECancelamento) {
     GuardarTroca();
 }
 
-// Each provider's client refuses a charge answer without its amount's
-// group, or with it null, naming it: never a charge of 0,00.
-TEST_P(PSPPadrao, UmaCobrancaSemOGrupoDoValorEhRecusada) {
+// Each provider's client refuses a charge answer without a field or a group
+// the API requires (its amount's group, or with it null), naming it, and
+// keeps nothing of it: never a charge of 0,00, of no txid or no status.
+TEST_P(PSPPadrao, UmaCobrancaSemUmCampoOuGrupoExigidoEhRecusada) {
     ASSERT_TRUE(Criar(rtl::Currency(37))) << psp->epCob().Problema().detail;
     const std::string txid = psp->epCob().CobGerada.txId();
-    const std::string inicio = R"({"calendario":{"criacao":"2026-12-17T09:30:00.000-03:00","expiracao":600},)"
-                               R"("txid":")" + txid + R"(","revisao":0,"status":"CONCLUIDA","chave":")" +
-                               psp->ChavePIX() + "\"";
-    for (const std::string& valor : {std::string(), std::string(R"(,"valor":null)")}) {
-        SCOPED_TRACE(valor.empty() ? "sem valor" : "valor nulo");
+    const std::string inteira = R"({"calendario":{"criacao":"2026-12-17T09:30:00.000-03:00","expiracao":600},)"
+                                R"("txid":")" + txid + R"(","revisao":0,"status":"CONCLUIDA","chave":")" +
+                                psp->ChavePIX() + R"(","valor":{"original":"37.00"}})";
+    const struct {
+        const char* tirar;   // a member of the whole answer, as it is written there
+        const char* por;
+        const char* erro;
+    } casos[] = {{R"(,"valor":{"original":"37.00"})", "", "Grupo ausente em valor"},
+                 {R"("valor":{"original":"37.00"})", R"("valor":null)", "Grupo ausente em valor"},
+                 {R"("txid":")", R"("outro":")", "Campo ausente em txid"},
+                 {R"("status":"CONCLUIDA",)", "", "Campo ausente em status"},
+                 {R"("revisao":0,)", "", "Campo ausente em revisao"},
+                 {R"("chave":")", R"("outra":")", "Campo ausente em chave"},
+                 {R"("criacao":"2026-12-17T09:30:00.000-03:00",)", "", "Campo ausente em criacao"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.erro);
+        std::string corpo = inteira;
+        ASSERT_NE(corpo.find(c.tirar), std::string::npos);
+        corpo.replace(corpo.find(c.tirar), std::string(c.tirar).size(), c.por);
         net::teste::TRespostaTeste r;
         r.Status = 200;
         r.ContentType = "application/json";
-        r.Corpo = inicio + valor + "}";
+        r.Corpo = corpo;
         fake->Proxima(r);
         std::string erro;
         try {
@@ -306,9 +321,8 @@ TEST_P(PSPPadrao, UmaCobrancaSemOGrupoDoValorEhRecusada) {
         } catch (const EREZoPixException& e) {
             erro = e.what();
         }
-        EXPECT_EQ(erro, "Grupo ausente em valor");
-        EXPECT_EQ(psp->epCob().CobCompleta.valor.original, rtl::Currency());
-        EXPECT_EQ(psp->epCob().CobCompleta.status, TREZoPIXStatusCobranca::stcNENHUM);
+        EXPECT_EQ(erro, c.erro);
+        EXPECT_EQ(psp->epCob().CobCompleta.AsJSON(), "{}");
     }
 }
 

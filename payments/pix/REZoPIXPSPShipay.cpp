@@ -364,6 +364,7 @@ std::string TREZoPSPShipay::OrderInfoParaPix(const std::string& resposta) {
     p.SetendToEndId(SemTracos(i.order_id));
     p.Settxid(SemTracos(i.order_id));
     p.valor = i.paid_amount;
+    p.horario = i.payment_date;
     p.SetinfoPagador(i.wallet_payment_id);
     if (i.status == TShipayOrderStatus::spsRefunded || i.status == TShipayOrderStatus::spsPartial_Refunded) {
         TREZoPIXDevolucao& d = *p.devolucoes.New();

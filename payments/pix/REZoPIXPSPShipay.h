@@ -47,6 +47,14 @@ public:
     void AjustarCorpoEndPoint(const std::string& method, const std::string& endPoint, std::string& body) override;
     void TratarRetornoComErro(int resultCode, const std::string& respostaHttp, TREZoPIXProblema& problema) override;
     void Clear() override;
+    // An order carries no key (but the created one its dictionary key),
+    // revision, location id or creation, return id, nor the period of a
+    // list; the order after a refund does not tell the amount refunded, and
+    // an order partly refunded has no status of a charge of the API.
+    std::vector<std::string> CamposNaoInformados() const override {
+        return {"chave", "revisao", "loc.id", "loc.criacao", "rtrId", "valor", "status", "parametros.inicio",
+                "parametros.fim"};
+    }
 
     // The conversions of a charge (public for measuring them).
     std::string PedidoParaOrder(const std::string& cobSolicitada);

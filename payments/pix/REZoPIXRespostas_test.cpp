@@ -1,7 +1,8 @@
-// A PSP's answer without a group the API description requires is refused
-// naming it, never read as an empty group: each group of a complete answer
-// of each kind the endpoints read, taken from the description itself, is
-// removed, made null and given as a text in turn.
+// A PSP's answer without a group, a list or a plain field the API
+// description requires is refused naming it, never read as empty: each of
+// them in a complete answer of each kind the endpoints read, taken from the
+// description itself, is removed and made null in turn (a group and a list
+// given as a text too).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -119,7 +120,7 @@ json::TJSONObject& Pai(json::TJSONObject& raiz, const std::vector<std::string>& 
     return *o;
 }
 
-TEST(PixRespostas, CadaGrupoQueADescricaoExigeEhRecusadoAusente) {
+TEST(PixRespostas, CadaGrupoListaECampoQueADescricaoExigeEhRecusadoAusente) {
     const std::vector<TResposta> respostas = Respostas();
     const std::string pasta = xml::teste::PastaTeste("pix_grupos");
     json::TJSONArray corpos;
@@ -135,26 +136,35 @@ TEST(PixRespostas, CadaGrupoQueADescricaoExigeEhRecusadoAusente) {
     // The answers are the API's, whole.
     ASSERT_EQ(std::system((validador + descricao + arquivo + " > " + pasta + "/validacao.txt 2>&1").c_str()), 0)
         << rtl::ReadFileBytes(pasta + "/validacao.txt");
-    // Their groups, as the description has them.
-    std::map<size_t, std::vector<std::pair<bool, std::string>>> grupos;
-    int obrigatorios = 0;
-    for (const std::string& linha : rtl::SplitString(Executar(validador + "--grupos " + descricao + arquivo), "\n")) {
+    // Their properties, as the description has them.
+    struct TPropriedade {
+        bool Obrigatoria;
+        std::string Tipo, Caminho;
+    };
+    std::map<size_t, std::vector<TPropriedade>> propriedades;
+    std::map<std::string, int> obrigatorias;
+    for (const std::string& linha : rtl::SplitString(Executar(validador + "--campos " + descricao + arquivo), "\n")) {
         const std::vector<std::string> c = rtl::SplitString(linha, "\t");
-        if (c.size() != 3) continue;
-        grupos[std::stoul(c[0])].emplace_back(c[1] == "obrigatorio", c[2]);
-        obrigatorios += c[1] == "obrigatorio";
+        if (c.size() != 4) continue;
+        propriedades[std::stoul(c[0])].push_back({c[1] == "obrigatorio", c[2], c[3]});
+        obrigatorias[c[2]] += c[1] == "obrigatorio";
     }
-    ASSERT_EQ(grupos.size(), respostas.size());
-    EXPECT_GT(obrigatorios, 0);
+    ASSERT_EQ(propriedades.size(), respostas.size());
+    for (const char* tipo : {"grupo", "lista", "campo"}) EXPECT_GT(obrigatorias[tipo], 0) << tipo;
+    // As a PSP's answer is read.
+    const TLeituraRespostaPIX leitura;
     for (size_t i = 0; i < respostas.size(); ++i) {
         const TResposta& r = respostas[i];
         r.Classe()->SetAsJSON(r.Json);   // the whole answer reads
-        for (const auto& [obrigatorio, caminho] : grupos[i]) {
-            const std::vector<std::string> partes = rtl::SplitString(caminho, "/");
+        for (const TPropriedade& p : propriedades[i]) {
+            const std::vector<std::string> partes = rtl::SplitString(p.Caminho, "/");
             const std::string nome = partes.back();
-            // Absent, null, and a text in its place.
-            for (int forma = 0; forma < 3; ++forma) {
-                SCOPED_TRACE(std::string(r.Esquema) + " " + caminho + (forma == 0 ? " ausente" : forma == 1 ? " nulo" : " texto"));
+            const bool campo = p.Tipo == "campo";
+            // Absent, null, and (a group or a list) a text in its place.
+            for (int forma = 0; forma < (campo ? 2 : 3); ++forma) {
+                if (forma == 1 && campo && !p.Obrigatoria) continue;   // an optional field's null is its own case
+                SCOPED_TRACE(std::string(r.Esquema) + " " + p.Caminho +
+                             (forma == 0 ? " ausente" : forma == 1 ? " nulo" : " texto"));
                 json::TJSONObject o = json::TJSONObject::Parse(r.Json);
                 json::TJSONObject& pai = Pai(o, partes);
                 if (forma == 0) pai.Remove(nome);
@@ -165,8 +175,16 @@ TEST(PixRespostas, CadaGrupoQueADescricaoExigeEhRecusadoAusente) {
                 } catch (const EREZoPixException& e) {
                     erro = e.what();
                 }
-                if (forma == 2) EXPECT_NE(erro.find(" em " + nome + ": "), std::string::npos) << erro;
-                else EXPECT_EQ(erro, obrigatorio ? "Grupo ausente em " + nome : std::string());
+                if (forma == 2) {
+                    EXPECT_NE(erro.find(" em " + nome + ": "), std::string::npos) << erro;
+                } else if (!p.Obrigatoria) {
+                    EXPECT_EQ(erro, "");
+                } else if (campo) {
+                    // An amount tells it is one.
+                    EXPECT_TRUE(erro == "Campo ausente em " + nome || erro == "Valor ausente em " + nome) << erro;
+                } else {
+                    EXPECT_EQ(erro, (p.Tipo == "grupo" ? "Grupo ausente em " : "Lista ausente em ") + nome);
+                }
             }
         }
     }

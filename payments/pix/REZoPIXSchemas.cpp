@@ -168,7 +168,13 @@ void TREZoPIXSaqueTroco::DoReadFromJSon(const TJSONObject& o) {
     if (o.Contains(chavePrestador_)) fprestador = rtl::StrToInt64Def(LerTexto(o, chavePrestador_), -1);
 }
 
-TREZoPIXComponentesValor::TREZoPIXComponentesValor() : TREZoPIXSchema("componentesValor") { Clear(); }
+TREZoPIXComponentesValor::TREZoPIXComponentesValor() : TREZoPIXSchema("componentesValor") {
+    // The provider who serves the withdrawal is written under another name
+    // here than the description requires: that one is not required.
+    saque.ExigirCampos({"valor", "modalidadeAgente"});
+    troco.ExigirCampos({"valor", "modalidadeAgente"});
+    Clear();
+}
 void TREZoPIXComponentesValor::Clear() {
     original.Clear();
     saque.Clear();
@@ -262,7 +268,8 @@ void TREZoPIX::DoWriteToJSon(TJSONObject& o) const {
     Valor(o, "valor", valor, true);
     componentesValor.WriteToJSon(o);
     Texto(o, "chave", chave);
-    DataHora(o, "horario", horario, horario_Bias, true);
+    // No time is no time (a provider's PIX without one is not given the zero date).
+    DataHora(o, "horario", horario, horario_Bias);
     Texto(o, "infoPagador", finfoPagador, true);
     devolucoes.WriteToJSon(o);
 }

@@ -51,6 +51,7 @@ class TREZoPIXDevolucao : public TREZoPIXDevolucaoSolicitada {
 public:
     explicit TREZoPIXDevolucao(std::string nome = {}) : TREZoPIXDevolucaoSolicitada(std::move(nome)) {
         horario.SetObrigatorio(true);
+        ExigirCampos({"id", "rtrId", "valor", "status"});
         Clear();
     }
     const std::string& id() const { return fid; }
@@ -124,7 +125,10 @@ protected:
 
 class TREZoPIX : public TREZoPIXSchema {
 public:
-    explicit TREZoPIX(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) { Clear(); }
+    explicit TREZoPIX(std::string nome = {}) : TREZoPIXSchema(std::move(nome)) {
+        ExigirCampos({"endToEndId", "valor", "horario"});
+        Clear();
+    }
     const std::string& endToEndId() const { return fendToEndId; }
     void SetendToEndId(std::string_view v);
     const std::string& txid() const { return ftxid; }
@@ -195,7 +199,9 @@ using TREZoPIXDadosRecebedor = TREZoPIXDevedorRecebedorBase;
 
 class TREZoPIXPaginacao : public TREZoPIXSchema {
 public:
-    TREZoPIXPaginacao() : TREZoPIXSchema("paginacao") {}
+    TREZoPIXPaginacao() : TREZoPIXSchema("paginacao") {
+        ExigirCampos({"itensPorPagina", "paginaAtual", "quantidadeDePaginas", "quantidadeTotalDeItens"});
+    }
     int paginaAtual = 0, itensPorPagina = 0, quantidadeDePaginas = 0, quantidadeTotalDeItens = 0;
     void Clear() override { paginaAtual = itensPorPagina = quantidadeDePaginas = quantidadeTotalDeItens = 0; }
     bool IsEmpty() const override;
@@ -214,6 +220,7 @@ class TREZoPIXParametrosConsultaPix : public TREZoPIXSchema {
 public:
     TREZoPIXParametrosConsultaPix() : TREZoPIXSchema("parametros") {
         paginacao.SetObrigatorio(true);
+        ExigirCampos({"inicio", "fim"});
         Clear();
     }
     rtl::TDateTime inicio = 0, fim = 0;

@@ -81,7 +81,7 @@ TEST(PixSchemas, CobrancaCompletaDoPSP) {
 // Money of a PSP's answer is a number or a string of the API's form: what is
 // neither is refused with its key named, never read as 0.
 TEST(PixSchemas, ValoresQueNaoSaoValorSaoRecusados) {
-    for (const char* ruim : {R"("NaN")", R"("0x1F")", R"("1e400")", R"("-10.00")", "-10.00", "null", "{}", "[]",
+    for (const char* ruim : {R"("NaN")", R"("0x1F")", R"("1e400")", R"("-10.00")", "-10.00", "{}", "[]",
                              R"("")", R"("10,00")", R"("10.001")", "true", "10.005", "1e3", R"("1e3")", "1.5E2"}) {
         SCOPED_TRACE(ruim);
         TREZoPIXCobCompleta c;
@@ -94,7 +94,8 @@ TEST(PixSchemas, ValoresQueNaoSaoValorSaoRecusados) {
         }
     }
     // An answer that must carry its amount and does not: refused, never 0,00.
-    for (const char* semValor : {R"("valor":{}})", R"("valor":{"modalidadeAlteracao":1}})"}) {
+    for (const char* semValor :
+         {R"("valor":{}})", R"("valor":{"modalidadeAlteracao":1}})", R"("valor":{"original":null}})"}) {
         SCOPED_TRACE(semValor);
         TREZoPIXCobCompleta c;
         try {

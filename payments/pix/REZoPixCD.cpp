@@ -188,6 +188,8 @@ bool TREZoPixEndPoint::Executar(const std::string& metodo, int esperado, TREZoPI
     std::string respostaHttp;
     fPSP->AcessarEndPoint(metodo, fpEndPoint, status, respostaHttp);
     if (status == esperado) {
+        // The answer held to the fields the API requires.
+        const TLeituraRespostaPIX leitura(fPSP->CamposNaoInformados());
         resposta->SetAsJSON(respostaHttp);
         return true;
     }

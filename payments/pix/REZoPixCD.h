@@ -317,6 +317,10 @@ public:
                                 std::string& respostaHttp);
     virtual void TratarRetornoComErro(int resultCode, const std::string& respostaHttp, TREZoPIXProblema& problema);
     virtual void CompletarProblema(TREZoPIXProblema& problema, int resultCode, const std::string& respostaHttp);
+    // The fields the API's answers require that this provider's own answers
+    // do not carry, as TLeituraRespostaPIX names them: none for a provider
+    // of the API itself.
+    virtual std::vector<std::string> CamposNaoInformados() const { return {}; }
     virtual void Clear();
     virtual void Autenticar();
     virtual void VerificarValidadeToken();

@@ -286,7 +286,8 @@ TEST_F(PSPNoFalso, RespostasCompactadas) {
     fake.Gzip = false;
 
     const std::string corpo = R"({"calendario":{"criacao":"2026-12-17T09:30:00.000-03:00","expiracao":600},)"
-                              R"("valor":{"original":"37.00"},"txid":")" + txid + R"(","status":"ATIVA","revisao":3})";
+                              R"("valor":{"original":"37.00"},"txid":")" + txid +
+                              R"(","status":"ATIVA","revisao":3,"chave":"loja@empresa.com.br"})";
     const auto compactada = [](const std::string& codificacao, const std::string& bytes) {
         TRespostaTeste r;
         r.ContentType = "application/octet-stream";   // the server compresses no further

@@ -105,16 +105,6 @@ void rejeicoesVazias(TREZoBoletoRetornoWS& r, int status) {
 
 // ---- Tables -----------------------------------------------------------------------------------------
 
-rtl::TDateTime DataBB(const std::string& texto) {
-    const std::string t = rtl::Trim(texto);
-    const std::vector<std::string> p = rtl::SplitString(rtl::StringReplace(t, ".", "/", rtl::rfReplaceAll), "/");
-    if (p.size() != 3) return 0;
-    int d = 0, m = 0, a = 0;
-    if (!rtl::TryStrToInt(p[0], d) || !rtl::TryStrToInt(p[1], m) || !rtl::TryStrToInt(p[2], a)) return 0;
-    rtl::TDateTime r = 0;
-    return rtl::TryEncodeDate(a, m, d, r) ? r : 0;
-}
-
 std::string DataParaBB(rtl::TDateTime d) { return d > 0 ? rtl::FormatDateTime("dd\".\"mm\".\"yyyy", d) : std::string(); }
 
 std::string EstadoTituloBB(int c) {
@@ -599,21 +589,21 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             t.Contrato = ws::Texto(o, "numeroContratoCobranca");
             t.SeuNumero = ws::Texto(o, "numeroTituloCedenteCobranca");
             t.NumeroDocumento = ws::Texto(o, "textoCampoUtilizacaoCedente");
-            t.DataRegistro = t.DataMovimento = DataBB(ws::Texto(o, "dataRegistroTituloCobranca"));
-            t.Vencimento = DataBB(ws::Texto(o, "dataVencimentoTituloCobranca"));
+            t.DataRegistro = t.DataMovimento = ws::Data(o, "dataRegistroTituloCobranca", ws::TFormaDataWS::BR);
+            t.Vencimento = ws::Data(o, "dataVencimentoTituloCobranca", ws::TFormaDataWS::BR);
             t.ValorDocumento = ws::Valor(o, "valorOriginalTituloCobranca");
             t.CodigoEstadoTituloCobranca = ws::Texto(o, "codigoEstadoTituloCobranca");
             if (std::string e = EstadoTituloBB(ws::Inteiro(o, "codigoEstadoTituloCobranca")); !e.empty())
                 t.EstadoTituloCobranca = e;
             t.CodigoCanalPagamento = ws::Texto(o, "codigoCanalPagamento");
-            t.DataDocumento = DataBB(ws::Texto(o, "dataEmissaoTituloCobranca"));
-            t.DataCredito = DataBB(ws::Texto(o, "dataCreditoLiquidacao"));
-            t.DataBaixa = DataBB(ws::Texto(o, "dataRecebimentoTitulo"));
-            t.DataDesconto = DataBB(ws::Texto(o, "dataDescontoTitulo"));
-            t.DataDesconto2 = DataBB(ws::Texto(o, "dataSegundoDescontoTitulo"));
-            t.DataDesconto3 = DataBB(ws::Texto(o, "dataTerceiroDescontoTitulo"));
-            t.DataMulta = DataBB(ws::Texto(o, "dataMultaTitulo"));
-            t.DataProtesto = DataBB(ws::Texto(o, "dataProtestoTituloCobranca"));
+            t.DataDocumento = ws::Data(o, "dataEmissaoTituloCobranca", ws::TFormaDataWS::BR);
+            t.DataCredito = ws::Data(o, "dataCreditoLiquidacao", ws::TFormaDataWS::BR);
+            t.DataBaixa = ws::Data(o, "dataRecebimentoTitulo", ws::TFormaDataWS::BR);
+            t.DataDesconto = ws::Data(o, "dataDescontoTitulo", ws::TFormaDataWS::BR);
+            t.DataDesconto2 = ws::Data(o, "dataSegundoDescontoTitulo", ws::TFormaDataWS::BR);
+            t.DataDesconto3 = ws::Data(o, "dataTerceiroDescontoTitulo", ws::TFormaDataWS::BR);
+            t.DataMulta = ws::Data(o, "dataMultaTitulo", ws::TFormaDataWS::BR);
+            t.DataProtesto = ws::Data(o, "dataProtestoTituloCobranca", ws::TFormaDataWS::BR);
             t.ValorAtual = ws::Valor(o, "valorAtualTituloCobranca");
             t.ValorPago = ws::Valor(o, "valorPagoSacado");
             t.ValorRecebido = ws::Valor(o, "valorCreditoCedente");
@@ -634,12 +624,12 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             case 1:
                 t.CodigoDesconto = 1;
                 t.ValorDesconto = ws::Valor(o, "valorDescontoTitulo");
-                t.DataDesconto = DataBB(ws::Texto(o, "dataDescontoTitulo"));
+                t.DataDesconto = ws::Data(o, "dataDescontoTitulo", ws::TFormaDataWS::BR);
                 break;
             case 2:
                 t.CodigoDesconto = 2;
                 t.ValorDesconto = ws::Valor(o, "percentualDescontoTitulo");
-                t.DataDesconto = DataBB(ws::Texto(o, "dataDescontoTitulo"));
+                t.DataDesconto = ws::Data(o, "dataDescontoTitulo", ws::TFormaDataWS::BR);
                 break;
             default: break;
             }
@@ -686,12 +676,12 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TREZoBoletoRetornoWS& r) {
         }
         case tpBaixa:
             t.Contrato = ws::Texto(o, "numeroContratoCobranca");
-            t.DataBaixa = DataBB(ws::Texto(o, "dataBaixa"));
+            t.DataBaixa = ws::Data(o, "dataBaixa", ws::TFormaDataWS::BR);
             t.HoraBaixa = ws::Texto(o, "horarioBaixa");
             break;
         case tpAltera:
             t.Contrato = ws::Texto(o, "numeroContratoCobranca");
-            r.DadosRet.Comprovante.Data = DataBB(ws::Texto(o, "dataAtualizacao"));
+            r.DadosRet.Comprovante.Data = ws::Data(o, "dataAtualizacao", ws::TFormaDataWS::BR);
             r.DadosRet.Comprovante.Hora = ws::Texto(o, "horarioAtualizacao");
             break;
         case tpPIXCriar:
@@ -699,7 +689,7 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TREZoBoletoRetornoWS& r) {
         case tpPIXConsultar:
             id.NossoNum = t.NossoNumero = ws::Texto(o, "id");
             t.ValorDocumento = ws::Valor(o, "valorOriginalTituloCobranca");
-            t.DataRegistro = DataBB(ws::Texto(o, "dataRegistroTituloCobranca"));
+            t.DataRegistro = ws::Data(o, "dataRegistroTituloCobranca", ws::TFormaDataWS::BR);
             lerQrCode(o, t);
             break;
         default: break;
@@ -762,22 +752,22 @@ bool TRetornoEnvio_BancoBrasil_API::LerListaRetorno() {
             t.LinhaDig = id.LinhaDig;
             t.NossoNumero = id.NossoNum;
             t.IdTituloBanco = nossoNumeroDoNumero(id.NossoNum);
-            t.Vencimento = DataBB(ws::Texto(b, "dataVencimento"));
+            t.Vencimento = ws::Data(b, "dataVencimento", ws::TFormaDataWS::BR);
             t.ValorDocumento = ws::Valor(b, "valorOriginal");
             t.Carteira = rtl::SomenteNumeros(ws::Texto(b, "carteiraConvenio"));
             t.VariacaoCarteira = ws::Inteiro(b, "variacaoCarteiraConvenio");
             t.CodigoEstadoTituloCobranca = rtl::SomenteNumeros(ws::Texto(b, "codigoEstadoTituloCobranca"));
             t.EstadoTituloCobranca = ws::Texto(b, "estadoTituloCobranca");
             t.Contrato = ws::Texto(b, "contrato");
-            t.DataRegistro = DataBB(ws::Texto(b, "dataRegistro"));
-            t.DataMovimento = DataBB(ws::Texto(b, "dataMovimento"));
-            t.DataCredito = DataBB(ws::Texto(b, "dataCredito"));
-            t.DataBaixa = DataBB(ws::Texto(b, "dataRecebimentoTitulo"));
-            t.DataDesconto = DataBB(ws::Texto(b, "dataDescontoTitulo"));
-            t.DataDesconto2 = DataBB(ws::Texto(b, "dataSegundoDescontoTitulo"));
-            t.DataDesconto3 = DataBB(ws::Texto(b, "dataTerceiroDescontoTitulo"));
-            t.DataMulta = DataBB(ws::Texto(b, "dataMultaTitulo"));
-            t.DataProtesto = DataBB(ws::Texto(b, "dataProtestoTituloCobranca"));
+            t.DataRegistro = ws::Data(b, "dataRegistro", ws::TFormaDataWS::BR);
+            t.DataMovimento = ws::Data(b, "dataMovimento", ws::TFormaDataWS::BR);
+            t.DataCredito = ws::Data(b, "dataCredito", ws::TFormaDataWS::BR);
+            t.DataBaixa = ws::Data(b, "dataRecebimentoTitulo", ws::TFormaDataWS::BR);
+            t.DataDesconto = ws::Data(b, "dataDescontoTitulo", ws::TFormaDataWS::BR);
+            t.DataDesconto2 = ws::Data(b, "dataSegundoDescontoTitulo", ws::TFormaDataWS::BR);
+            t.DataDesconto3 = ws::Data(b, "dataTerceiroDescontoTitulo", ws::TFormaDataWS::BR);
+            t.DataMulta = ws::Data(b, "dataMultaTitulo", ws::TFormaDataWS::BR);
+            t.DataProtesto = ws::Data(b, "dataProtestoTituloCobranca", ws::TFormaDataWS::BR);
             t.ValorAtual = ws::Valor(b, "valorAtual");
             t.ValorPago = ws::Valor(b, "valorPago");
         }

@@ -54,8 +54,8 @@ private:
     void inicio(TREZoBoletoRetornoWS& r);
 };
 
-// "DD.MM.YYYY" to a date (0 when empty or invalid) and back.
-rtl::TDateTime DataBB(const std::string& texto);
+// A date as the bank writes it, "DD.MM.YYYY" (none when 0); its answers'
+// dates are read by the same form (ws::TFormaDataWS::BR).
 std::string DataParaBB(rtl::TDateTime d);
 // The status text of a title state code and of a write-off kind ("" when unknown).
 std::string EstadoTituloBB(int codigo);

@@ -39,8 +39,6 @@ std::string trecho(const std::string& s, size_t inicio, size_t n) { return inici
 
 int dias(rtl::TDateTime de, rtl::TDateTime ate) { return static_cast<int>(std::trunc(ate - de)); }
 
-std::string texto10(const std::string& s) { return s.substr(0, std::min<size_t>(10, s.size())); }
-
 void jurosBradesco(TJSONObject& o, TREZoTitulo& t) {
     CodigoMoraPadraoWS(t);
     int c = 0;
@@ -438,10 +436,10 @@ bool TRetornoEnvio_Bradesco::LerRetorno(TREZoBoletoRetornoWS& r) {
         t.LinhaDig = ws::Texto(o, "linhaDig10");
         t.EstadoTituloCobranca = t.CodigoEstadoTituloCobranca = ws::Texto(o, "codStatus10");
         t.SeuNumero = ws::Texto(o, "snumero10");
-        t.DataRegistro = DataISOWS(texto10(ws::Texto(o, "dataReg10")));
-        t.DataDocumento = DataISOWS(texto10(ws::Texto(o, "dataEmis10")));
+        t.DataRegistro = ws::Data(o, "dataReg10");
+        t.DataDocumento = ws::Data(o, "dataEmis10");
         t.ValorDocumento = ws::Valor(o, "valMoeda10");
-        t.Vencimento = DataISOWS(texto10(ws::Texto(o, "dataVencto10")));
+        t.Vencimento = ws::Data(o, "dataVencto10");
         t.TxId = ws::Texto(o, "iconcPgtoSpi");
         t.EMV = ws::Texto(o, "wqrcdPdraoMercd");
         return true;

@@ -259,7 +259,8 @@ bool TRetornoEnvio_C6::LerRetorno(TREZoBoletoRetornoWS& r) {
             const std::string tipo = ws::Texto(*j, "type");
             if (tipo == "P" || tipo == "V") {
                 t.CodigoMoraJuros = tipo == "P" ? 1 : 3;
-                t.ValorMoraJuros = tipo == "P" ? rtl::Currency(ws::Inteiro(*j, "value")) : ws::Valor(*j, "value");
+                // A rate as written: a monthly rate sent as its daily part (0.1) is no whole number.
+                t.ValorMoraJuros = ws::Valor(*j, "value");
                 t.DataMoraJuros = t.Vencimento + ws::Inteiro(*j, "dead_line");
             } else {
                 t.CodigoMoraJuros = 2;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "payments/boleto/webservices/LeituraJSON.h"
 #include "platform/net/Soap.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -38,30 +39,6 @@ void documento(xml::TXmlWriter& g, const std::string& cnpjcpf) {
     const std::string d = rtl::SomenteNumeros(cnpjcpf);
     if (d.size() > 11 || d.empty()) g.Element("CNPJ", zerosAEsquerda(d, 14));
     else g.Element("CPF", zerosAEsquerda(d, 11));
-}
-
-// "hh:nn:ss"-free reading of "YYYYMMDDhhnnss".
-rtl::TDateTime dataHoraCompacta(const std::string& t) {
-    auto parte = [&](size_t de, size_t n) { return de + n <= t.size() ? rtl::StrToIntDef(t.substr(de, n), 0) : 0; };
-    rtl::TDateTime d = 0, h = 0;
-    if (!rtl::TryEncodeDate(parte(0, 4), parte(4, 2), parte(6, 2), d)) return 0;
-    if (rtl::TryEncodeTime(parte(8, 2), parte(10, 2), parte(12, 2), 0, h)) d += h;
-    return d;
-}
-
-// "YYYY-MM-DD hh:nn:ss" or "YYYY-MM-DDThh:nn:ss" (the time optional).
-rtl::TDateTime dataHoraISO(const std::string& t) {
-    rtl::TDateTime d = DataISOWS(t), h = 0;
-    if (d > 0 && t.size() >= 19 &&
-        rtl::TryEncodeTime(rtl::StrToIntDef(t.substr(11, 2), 0), rtl::StrToIntDef(t.substr(14, 2), 0),
-                           rtl::StrToIntDef(t.substr(17, 2), 0), 0, h))
-        d += h;
-    return d;
-}
-
-// An amount or rate of the answer ("123.45"), read exactly; zero otherwise.
-rtl::Currency decimalCaixa(const std::string& texto) {
-    return rtl::StrToCurrDef(texto, rtl::Currency(), rtl::InvariantFormatSettings());
 }
 
 }  // namespace
@@ -370,10 +347,15 @@ bool TRetornoEnvio_Caixa::LerRetorno(TREZoBoletoRetornoWS& r) {
             const xml::TXmlNode n = no(g, nome);
             return n ? rtl::Trim(n.Text()) : std::string();
         };
-        auto valor = [&](const xml::TXmlNode& g, const char* nome) {
-            return decimalCaixa(texto(g, nome));
+        // Amounts, dates and numbers by their form, refused naming the element (its group's too).
+        auto campo = [](const xml::TXmlNode& g, const char* n) { return g.LocalName() + "/" + n; };
+        auto valor = [&](const xml::TXmlNode& g, const char* n) { return ws::ValorTexto(texto(g, n), campo(g, n)); };
+        auto data = [&](const xml::TXmlNode& g, const char* n, ws::TFormaDataWS forma = ws::TFormaDataWS::ISO) {
+            return ws::DataTexto(texto(g, n), campo(g, n), forma);
         };
-        auto inteiro = [&](const xml::TXmlNode& g, const char* nome) { return rtl::StrToIntDef(texto(g, nome), 0); };
+        auto inteiro = [&](const xml::TXmlNode& g, const char* n) {
+            return static_cast<int>(ws::InteiroTexto(texto(g, n), campo(g, n)));
+        };
         const bool pix = REZoBoleto->Cedente.CedenteWS.IndicadorPix;
 
         r.CodRetorno = texto(corpo, "COD_RETORNO");
@@ -390,7 +372,7 @@ bool TRetornoEnvio_Caixa::LerRetorno(TREZoBoletoRetornoWS& r) {
             x.SistemaOrigem = texto(h, "SISTEMA_ORIGEM");
             if (no(h, "UNIDADE")) x.SetAgencia(std::to_string(inteiro(h, "UNIDADE")));
             x.IdentificadorOrigem = texto(h, "IDENTIFICADOR_ORIGEM");
-            x.DataHora = dataHoraCompacta(texto(h, "DATA_HORA"));
+            x.DataHora = data(h, "DATA_HORA", ws::TFormaDataWS::Compacta);
             x.IdProcesso = texto(h, "ID_PROCESSO");
         }
         const xml::TXmlNode dados = grupo(corpo, "DADOS");
@@ -404,7 +386,7 @@ bool TRetornoEnvio_Caixa::LerRetorno(TREZoBoletoRetornoWS& r) {
             if (const xml::TXmlNode m = grupo(c, "MENSAGENS")) d.ControleNegocial.Retorno = texto(m, "RETORNO");
         }
         if (const xml::TXmlNode c = grupo(dados, "COMPROVANTE")) {
-            d.Comprovante.Data = DataISOWS(texto(c, "DATA"));
+            d.Comprovante.Data = data(c, "DATA");
             d.Comprovante.Hora = texto(c, "HORA");
         }
         xml::TXmlNode op;
@@ -426,11 +408,11 @@ bool TRetornoEnvio_Caixa::LerRetorno(TREZoBoletoRetornoWS& r) {
             t.CodigoEstadoTituloCobranca = SituacaoCaixa(t.EstadoTituloCobranca);
         }
         t.NumeroDocumento = texto(tit, "NUMERO_DOCUMENTO");
-        t.Vencimento = DataISOWS(texto(tit, "DATA_VENCIMENTO"));
+        t.Vencimento = data(tit, "DATA_VENCIMENTO");
         t.ValorDocumento = valor(tit, "VALOR");
         t.EspecieDoc = texto(tit, "TIPO_ESPECIE");
         t.Aceite = static_cast<uint8_t>(StrToAceite(texto(tit, "FLAG_ACEITE")));
-        t.DataDocumento = t.DataRegistro = DataISOWS(texto(tit, "DATA_EMISSAO"));
+        t.DataDocumento = t.DataRegistro = data(tit, "DATA_EMISSAO");
         t.ValorAbatimento = valor(tit, "VALOR_ABATIMENTO");
         t.CodigoMoeda = std::to_string(inteiro(tit, "CODIGO_MOEDA"));
         t.ValorIOF = valor(tit, "VALOR_IOF");
@@ -439,11 +421,11 @@ bool TRetornoEnvio_Caixa::LerRetorno(TREZoBoletoRetornoWS& r) {
         t.LinhaDig = texto(tit, "LINHA_DIGITAVEL");
         t.URL = texto(tit, "URL");
         t.ValorPago = valor(tit, "VALOR_PAGO");
-        t.DataCredito = t.DataBaixa = dataHoraISO(texto(tit, "DATA_HORA_PAGAMENTO"));
+        t.DataCredito = t.DataBaixa = data(tit, "DATA_HORA_PAGAMENTO", ws::TFormaDataWS::ISOHora);
         if (pix) t.EMV = texto(tit, "QRCODE");
         if (const xml::TXmlNode j = grupo(tit, "JUROS_MORA")) {
             t.CodigoMoraJuros = static_cast<uint8_t>(StrToCodigoJuros(texto(j, "TIPO")));
-            t.DataMoraJuros = DataISOWS(texto(j, "DATA"));
+            t.DataMoraJuros = data(j, "DATA");
             t.ValorMoraJuros = valor(j, t.CodigoMoraJuros == 0 ? "VALOR" : "PERCENTUAL");
         }
         if (const xml::TXmlNode p = grupo(tit, "POS_VENCIMENTO")) {
@@ -469,11 +451,11 @@ bool TRetornoEnvio_Caixa::LerRetorno(TREZoBoletoRetornoWS& r) {
         if (const xml::TXmlNode a = grupo(tit, "SACADOR_AVALISTA"))
             pessoa(a, t.SacadoAvalista.CNPJCPF, t.SacadoAvalista.NomeAvalista);
         if (const xml::TXmlNode m = grupo(tit, "MULTA")) {
-            t.DataMulta = DataISOWS(texto(m, "DATA"));
-            t.PercentualMulta = decimalCaixa(texto(m, "VALOR"));
+            t.DataMulta = data(m, "DATA");
+            t.PercentualMulta = valor(m, "VALOR");
             t.CodigoMulta = 0;
             if (t.PercentualMulta.IsZero()) {
-                t.PercentualMulta = decimalCaixa(texto(m, "PERCENTUAL"));
+                t.PercentualMulta = valor(m, "PERCENTUAL");
                 t.CodigoMulta = 1;
             }
         }
@@ -482,11 +464,11 @@ bool TRetornoEnvio_Caixa::LerRetorno(TREZoBoletoRetornoWS& r) {
             rtl::TDateTime* datas[] = {&t.DataDesconto, &t.DataDesconto2};
             rtl::Currency* valores[] = {&t.ValorDesconto, &t.ValorDesconto2};
             for (size_t i = 0; i < lista.size() && i < 2; ++i) {
-                *datas[i] = DataISOWS(texto(lista[i], "DATA"));
+                *datas[i] = data(lista[i], "DATA");
                 *valores[i] = valor(lista[i], "VALOR");
                 if (*valores[i] > rtl::Currency()) t.CodigoDesconto = 1;
                 // A discount given only as a percentage keeps it as its amount, kind 2.
-                else if (const rtl::Currency pc = decimalCaixa(texto(lista[i], "PERCENTUAL")); pc > 0) {
+                else if (const rtl::Currency pc = valor(lista[i], "PERCENTUAL"); pc > 0) {
                     *valores[i] = pc;
                     t.CodigoDesconto = 2;
                 }

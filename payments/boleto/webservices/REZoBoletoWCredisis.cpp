@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "payments/boleto/webservices/LeituraJSON.h"
 #include "platform/net/Soap.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -216,7 +217,7 @@ bool TRetornoEnvio_Credisis::LerRetorno(TREZoBoletoRetornoWS& r) {
             r.DadosRet.IDBoleto.NossoNum = texto(g, "nossonumero");
             r.DadosRet.IDBoleto.LinhaDig = texto(g, "linhaDigitavel");
             r.DadosRet.IDBoleto.CodBarras = texto(g, "codigoBarras");
-            r.DadosRet.TituloRet.DataLimitePagto = DataISOWS(texto(g, "dataLimitePagamento"));
+            r.DadosRet.TituloRet.DataLimitePagto = ws::DataTexto(texto(g, "dataLimitePagamento"), "dataLimitePagamento");
             r.CodRetorno = texto(g, "code");
             r.DadosRet.Excecao = texto(g, "message");
         } else if (xml::TXmlNode b = AcharElementoWS(corpo, "buscarBoletosResponse", false, docs)) {
@@ -225,9 +226,7 @@ bool TRetornoEnvio_Credisis::LerRetorno(TREZoBoletoRetornoWS& r) {
                 r.DadosRet.TituloRet.Sacado.CNPJCPF = texto(i, "cpfCnpj");
                 r.DadosRet.IDBoleto.NossoNum = texto(i, "nossonumero");
                 r.DadosRet.TituloRet.NumeroDocumento = texto(i, "documento");
-                int parcela = 0;
-                rtl::TryStrToInt(rtl::SomenteNumeros(texto(i, "parcela")), parcela);
-                r.DadosRet.TituloRet.Parcela = parcela;
+                r.DadosRet.TituloRet.Parcela = static_cast<int>(ws::InteiroTexto(texto(i, "parcela"), "parcela"));
             }
         }
         return true;

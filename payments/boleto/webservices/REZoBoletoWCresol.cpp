@@ -18,16 +18,6 @@ namespace {
 
 std::string dataCresol(rtl::TDateTime d) { return d > 0 ? rtl::FormatDateTime("yyyy\"-\"mm\"-\"dd", d) : std::string(); }
 
-// "YYYY-MM-DD..." by position: empty gives 0, a text that is no date fails the reading.
-rtl::TDateTime lerDataCresol(const std::string& t) {
-    if (t.empty()) return 0;
-    rtl::TDateTime d = 0;
-    if (t.size() < 10 || !rtl::TryEncodeDate(rtl::StrToIntDef(t.substr(0, 4), 0), rtl::StrToIntDef(t.substr(5, 2), 0),
-                                             rtl::StrToIntDef(t.substr(8, 2), 0), d))
-        throw rtl::Exception("Data inválida: " + t);
-    return d;
-}
-
 std::string cortadoCresol(const std::string& s, size_t n) {
     size_t i = 0, c = 0;
     while (i < s.size() && c < n) {
@@ -210,16 +200,16 @@ bool TRetornoEnvio_Cresol::LerRetorno(TREZoBoletoRetornoWS& r) {
         };
         if (op == tpInclui) {
             codigos();
-            t.Vencimento = lerDataCresol(ws::Texto(o, "dtVencimento"));
+            t.Vencimento = ws::Data(o, "dtVencimento");
             t.SeuNumero = seuNumero();
             t.EspecieDoc = ws::Texto(o, "idEspecie");
-            t.DataDocumento = lerDataCresol(ws::Texto(o, "dtDocumento"));
+            t.DataDocumento = ws::Data(o, "dtDocumento");
             t.ValorDocumento = ws::Valor(o, "valorNominal");
             t.ValorDesconto = ws::Valor(o, "valorDesconto");
         } else if (op == tpConsultaDetalhe && !ws::Texto(o, "id").empty()) {
             codigos();
             r.IndicadorContinuidade = false;
-            t.Vencimento = lerDataCresol(ws::Texto(o, "dtvencimento"));
+            t.Vencimento = ws::Data(o, "dtvencimento");
             t.ValorDocumento = ws::Valor(o, "valorNominal");
             t.PercentualMulta = ws::Texto(o, "cdTipoMulta") == "ISENTO" ? rtl::Currency() : ws::Valor(o, "valorMulta");
             const std::string juros = ws::Texto(o, "cdTipoJuros");
@@ -231,7 +221,7 @@ bool TRetornoEnvio_Cresol::LerRetorno(TREZoBoletoRetornoWS& r) {
                 t.ValorMoraJuros = ws::Valor(o, "valorJuros");
             }
             t.SeuNumero = seuNumero();
-            t.DataRegistro = lerDataCresol(ws::Texto(o, "dtDocumento"));
+            t.DataRegistro = ws::Data(o, "dtDocumento");
             t.EstadoTituloCobranca = ws::Texto(o, "status");
             const std::string s = rtl::AnsiUpperCase(t.EstadoTituloCobranca);
             if (s.find("EM_ABERTO") != std::string::npos) t.CodigoEstadoTituloCobranca = "1";
@@ -248,12 +238,12 @@ bool TRetornoEnvio_Cresol::LerRetorno(TREZoBoletoRetornoWS& r) {
             if (t.CodigoEstadoTituloCobranca != "6") {
                 t.DataCredito = 0;
                 t.ValorPago = rtl::Currency();
-                t.DataMovimento = lerDataCresol(ws::Texto(o, "dtDocumento"));
+                t.DataMovimento = ws::Data(o, "dtDocumento");
             } else if (const TJSONArray* oc = ws::Lista(o, "ocorrencias")) {
                 for (const TJSONValue& v : *oc) {
                     if (!v.IsObject() || ws::Texto(v.AsObject(), "tipo") != "C") continue;
-                    t.DataMovimento = t.DataBaixa = lerDataCresol(ws::Texto(v.AsObject(), "dtOcorrencia"));
-                    t.DataCredito = lerDataCresol(ws::Texto(v.AsObject(), "dtCredito"));
+                    t.DataMovimento = t.DataBaixa = ws::Data(v.AsObject(), "dtOcorrencia");
+                    t.DataCredito = ws::Data(v.AsObject(), "dtCredito");
                     t.ValorPago = ws::Valor(v.AsObject(), "valor");
                 }
             }

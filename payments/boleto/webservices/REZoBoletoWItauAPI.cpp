@@ -127,19 +127,6 @@ std::string SituacaoItau(const std::string& texto) {
     return "99";
 }
 
-rtl::TDateTime DataHoraItau(const std::string& t) {
-    auto parte = [&](size_t de, size_t n) {
-        int v = 0;
-        if (de >= t.size()) return 0;
-        const std::string p = rtl::SomenteNumeros(t.substr(de, n));
-        return rtl::TryStrToInt(p, v) ? v : 0;
-    };
-    rtl::TDateTime d = 0, h = 0;
-    if (!rtl::TryEncodeDate(parte(0, 4), parte(5, 2), parte(8, 2), d)) return 0;
-    if (rtl::TryEncodeTime(parte(11, 2), parte(14, 2), parte(17, 2), parte(20, 3), h)) d += h;
-    return d;
-}
-
 // ---- Requests -----------------------------------------------------------------------------------------
 
 TBoletoW_Itau_API::TBoletoW_Itau_API(TBoletoWS* front) : TBoletoWSREST(front) {
@@ -508,14 +495,21 @@ namespace {
 
 bool textoNaoVazio(const TJSONObject& o, const char* chave) { return !ws::Texto(o, chave).empty(); }
 
+// An error's code as a number: 0 when it is none (an error answer tells
+// codes as texts too).
+int codigoErro(const TJSONObject& o, const char* chave) {
+    int n = 0;
+    return rtl::TryStrToInt(rtl::Trim(ws::Texto(o, chave)), n) ? n : 0;
+}
+
 // The error members of an answer of status 300 or more.
 void errosItau(const TJSONObject& o, TREZoBoletoRetornoWS& r) {
     if (!textoNaoVazio(o, "codigo") && !textoNaoVazio(o, "mensagem") && !textoNaoVazio(o, "codigo_erro") &&
         !textoNaoVazio(o, "mensagem_erro"))
         return;
     r.CodRetorno = ws::Texto(o, "codigo");
-    if (ws::Inteiro(o, "codigo") < 1) {
-        if (ws::Inteiro(o, "codigo_erro") > 0) {
+    if (codigoErro(o, "codigo") < 1) {
+        if (codigoErro(o, "codigo_erro") > 0) {
             TREZoBoletoRejeicao& j = r.CriarRejeicaoLista();
             j.Codigo = ws::Texto(o, "codigo_erro");
             j.Mensagem = ws::Texto(o, "mensagem_erro");
@@ -561,8 +555,8 @@ void individualConsulta(const TJSONObject& i, TREZoBoletoRetornoWS& r) {
 }
 
 void baixaConsulta(const TJSONObject& baixa, TREZoBoletoTituloRet& t, bool dataHora) {
-    const std::string quando = ws::Texto(baixa, "data_inclusao_alteracao_baixa");
-    t.DataBaixa = dataHora ? DataHoraItau(quando) : DataISOWS(quando);
+    t.DataBaixa = ws::Data(baixa, "data_inclusao_alteracao_baixa",
+                           dataHora ? ws::TFormaDataWS::ISOHora : ws::TFormaDataWS::ISO);
     const std::string motivo = ws::Texto(baixa, "motivo_baixa");
     t.Mensagem.Clear();
     t.Mensagem.Add(motivo);
@@ -687,7 +681,8 @@ bool TRetornoEnvio_Itau_API::LerRetorno(TREZoBoletoRetornoWS& r) {
                         for (const TJSONValue& p : *pg) {
                             if (!p.IsObject()) continue;
                             const TJSONObject& x = p.AsObject();
-                            t.DataProcessamento = t.DataCredito = DataHoraItau(ws::Texto(x, "data_inclusao_pagamento"));
+                            t.DataProcessamento = t.DataCredito =
+                                ws::Data(x, "data_inclusao_pagamento", ws::TFormaDataWS::ISOHora);
                             t.ValorPago = ws::Valor(x, "valor_pago_total_cobranca");
                             t.ValorMulta = ws::Valor(x, "valor_pago_multa_cobranca");
                             t.ValorMoraJuros = ws::Valor(x, "valor_pago_juro_cobranca");
@@ -714,7 +709,7 @@ bool TRetornoEnvio_Itau_API::LerListaRetorno() {
         const TJSONObject o = TJSONObject::Parse(RetWS);
         primeiro.JSON = o.ToJSON();
         if (HTTPResultCode >= 300 && ws::Achar(o, "codigo") && (textoNaoVazio(o, "codigo") || textoNaoVazio(o, "mensagem"))) {
-            primeiro.CodRetorno = std::to_string(ws::Inteiro(o, "codigo"));
+            primeiro.CodRetorno = std::to_string(codigoErro(o, "codigo"));
             TREZoBoletoRejeicao& j = primeiro.CriarRejeicaoLista();
             j.Codigo = primeiro.CodRetorno;
             j.Mensagem = ws::Texto(o, "mensagem");

@@ -55,8 +55,6 @@ public:
 
 // The situation code of a title's situation text ("01" open ... "99" other).
 std::string SituacaoItau(const std::string& texto);
-// "YYYY-MM-DDThh:nn:ss.zzz" read by position; a missing time part counts as 0.
-rtl::TDateTime DataHoraItau(const std::string& texto);
 
 void RegistrarItauAPI();
 

@@ -100,16 +100,11 @@ void rejeicoesPense(const TJSONObject& o, TREZoBoletoRetornoWS& r, int status, b
     }
 }
 
-// "dd/mm/yyyy" (the bank's short dates) or "yyyy-mm-dd"; 0 when unreadable.
-rtl::TDateTime dataRetornoPense(const std::string& t) {
-    if (t.size() >= 10 && t[2] == '/' && t[5] == '/') {
-        rtl::TDateTime d = 0;
-        return rtl::TryEncodeDate(rtl::StrToIntDef(t.substr(6, 4), 0), rtl::StrToIntDef(t.substr(3, 2), 0),
-                                  rtl::StrToIntDef(t.substr(0, 2), 0), d)
-                   ? d
-                   : 0;
-    }
-    return DataISOWS(t);
+// "dd/mm/yyyy" (the bank's short dates) or "yyyy-mm-dd"; empty is none, any
+// other text is refused naming its key.
+rtl::TDateTime dataRetornoPense(const TJSONObject& o, const char* chave) {
+    const std::string d = rtl::Trim(ws::Texto(o, chave));
+    return ws::Data(o, chave, d.size() > 2 && d[2] == '/' ? ws::TFormaDataWS::BR : ws::TFormaDataWS::ISO);
 }
 
 std::string ultimos10(const std::string& s) { return s.size() > 10 ? s.substr(s.size() - 10) : s; }
@@ -362,14 +357,12 @@ bool TRetornoEnvio_PenseBank_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             t.EstadoTituloCobranca = ws::Texto(m, "situacaoEstadoTituloCobranca");
             t.ValorPago = ws::Valor(m, "valorPagoSacado");
             t.ValorMoraJuros = ws::Valor(m, "valorJuroMoraRecebido");
-            t.DataMulta = dataRetornoPense(ws::Texto(m, "dataMultaTitulo"));
+            t.DataMulta = dataRetornoPense(m, "dataMultaTitulo");
             t.ValorMulta = ws::Valor(m, "valorMultaRecebido");
             t.PercentualMulta = ws::Valor(m, "percentualMultaTitulo");
             t.ValorDesconto = ws::Valor(m, "valorDescontoUtilizado");
-            t.DataBaixa = dataRetornoPense(ws::Texto(m, "dataRecebimentoTitulo"));
-            const std::string venc = ws::Texto(m, "dataVencimentoTituloCobranca");
-            t.Vencimento = dataRetornoPense(venc);
-            if (!venc.empty() && t.Vencimento == 0) throw rtl::Exception("Vencimento ilegível: " + venc);
+            t.DataBaixa = dataRetornoPense(m, "dataRecebimentoTitulo");
+            t.Vencimento = dataRetornoPense(m, "dataVencimentoTituloCobranca");
             t.CodigoMulta = 1;
             r.IndicadorContinuidade = false;
         }
@@ -423,7 +416,7 @@ bool TRetornoEnvio_PenseBank_API::LerListaRetorno() {
             t.CodBarras = id.CodBarras;
             t.LinhaDig = id.LinhaDig;
             t.NossoNumero = id.NossoNum;
-            t.Vencimento = dataRetornoPense(ws::Texto(e, "dataVencimentoTituloCobranca"));
+            t.Vencimento = dataRetornoPense(e, "dataVencimentoTituloCobranca");
             t.ValorDocumento = ws::Valor(e, "valorOriginalTituloCobranca");
             t.ValorAtual = ws::Valor(e, "valorOriginalTituloCobranca");
             const std::string s = ws::Texto(e, "situacaoEstadoTituloCobranca");

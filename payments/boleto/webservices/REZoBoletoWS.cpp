@@ -161,16 +161,6 @@ void CodigoMoraPadraoWS(TREZoTitulo& t) {
         t.SetCodigoMora(t.CodigoMoraJuros == VALOR_POR_DIA ? "1" : t.CodigoMoraJuros == TAXA_MENSAL ? "2" : "3");
 }
 
-rtl::TDateTime DataISOWS(const std::string& t) {
-    if (t.size() < 10) return 0;
-    int a = 0, m = 0, d = 0;
-    if (!rtl::TryStrToInt(t.substr(0, 4), a) || !rtl::TryStrToInt(t.substr(5, 2), m) ||
-        !rtl::TryStrToInt(t.substr(8, 2), d))
-        return 0;
-    rtl::TDateTime r = 0;
-    return rtl::TryEncodeDate(a, m, d, r) ? r : 0;
-}
-
 std::string DecimalFixoWS(rtl::Currency v, int casas) { return json::TJSONValue::Fixed(v, casas).ToJSON(); }
 
 std::string TextoLimpoWS(std::string_view s) {

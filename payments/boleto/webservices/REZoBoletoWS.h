@@ -323,8 +323,6 @@ std::string EnderecoWS(const TREZoBoleto& boleto, const std::string& chave, cons
 // An empty interest code set from the interest kind: "1" an amount per day,
 // "2" a monthly rate, "3" any other (the layout may refuse it).
 void CodigoMoraPadraoWS(TREZoTitulo& t);
-// "YYYY-MM-DD..." (its first ten characters) to a date; 0 when it gives none.
-rtl::TDateTime DataISOWS(const std::string& texto);
 // A number written the same in every locale (shortest exact form).
 std::string NumeroTexto(double v);
 // An amount or a rate with exactly this many decimals and "." in every

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <regex>
 #include <set>
 
 #include "payments/boleto/banks/BancoTeste.h"
@@ -286,49 +288,73 @@ TEST_F(Frente, TabelaDeClientesPorCobrancaEVersao) {
     b.Cedente.IntegradoraBoleto = tibNenhum;
 }
 
+// The reader classes of the front's table, each with the settings that
+// choose it (the first that does): every collection type, version and
+// integrator.
+struct TLeitorDaFrente {
+    TREZoTipoCobranca Tipo;
+    std::string Versao;
+    TREZoIntegradoraBoleto Integradora;
+    // The front of these settings, its reader made.
+    std::unique_ptr<TBoletoWS> Frente(TREZoBoleto& b) const {
+        b.Configuracoes.WebService.VersaoDF = Versao;
+        b.Cedente.IntegradoraBoleto = Integradora;
+        auto f = std::make_unique<TBoletoWS>(b);
+        f->DefinirClasseWS(Tipo);
+        return f;
+    }
+};
+std::map<std::string, TLeitorDaFrente> LeitoresDaFrente(TREZoBoleto& b) {
+    RegistrarServicosWebBoleto();
+    std::map<std::string, TLeitorDaFrente> leitores;
+    const std::string versaoAntes = b.Configuracoes.WebService.VersaoDF;
+    const TREZoIntegradoraBoleto integradoraAntes = b.Cedente.IntegradoraBoleto;
+    for (int tipo = 0; tipo < QuantidadeTiposCobranca; ++tipo)
+        for (const char* versao : {"", "V1", "V2", "V3"})
+            for (const TREZoIntegradoraBoleto integradora : {tibNenhum, tibKobana}) {
+                const TLeitorDaFrente l{static_cast<TREZoTipoCobranca>(tipo), versao, integradora};
+                const auto front = l.Frente(b);
+                if (front->RetornoBancoWS && front->RetornoBancoWS->NomeClasse() != "TRetornoEnvioClass")
+                    leitores.emplace(front->RetornoBancoWS->NomeClasse(), l);
+            }
+    b.Configuracoes.WebService.VersaoDF = versaoAntes;
+    b.Cedente.IntegradoraBoleto = integradoraAntes;
+    return leitores;
+}
+
 // An answer of success that does not read is no success, for every reader
 // of the table (each collection type, version and integrator): it raises,
 // naming the status and the failure; an error status still tells its own.
 TEST_F(Frente, UmaRespostaDeSucessoQueNaoSeLeEhRecusada) {
-    RegistrarServicosWebBoleto();
-    std::set<std::string> lidas;
-    for (int tipo = 0; tipo < QuantidadeTiposCobranca; ++tipo)
-        for (const char* versao : {"", "V1", "V2", "V3"})
-            for (const TREZoIntegradoraBoleto integradora : {tibNenhum, tibKobana}) {
-                b.Configuracoes.WebService.VersaoDF = versao;
-                b.Cedente.IntegradoraBoleto = integradora;
-                TBoletoWS front(b);
-                front.DefinirClasseWS(static_cast<TREZoTipoCobranca>(tipo));
-                if (!front.RetornoBancoWS) continue;
-                TRetornoEnvioClass& leitor = *front.RetornoBancoWS;
-                if (leitor.NomeClasse() == "TRetornoEnvioClass" || !lidas.insert(leitor.NomeClasse()).second) continue;
-                for (const TOperacao op : {tpInclui, tpAltera, tpBaixa, tpConsultaDetalhe, tpConsulta}) {
-                    SCOPED_TRACE(leitor.NomeClasse() + " " + TipoOperacaoToStr(op));
-                    b.Configuracoes.WebService.Operacao = op;
-                    b.ListadeBoletos.clear();
-                    b.ListaRetornoWeb.clear();
-                    if (op != tpConsulta) teste::TituloComSacado(b, "1", "1", "10,00");
-                    for (const int status : {200, 201, 400}) {
-                        leitor.HTTPResultCode = status;
-                        leitor.SetRetWS("{\"valor\": 10.0, <truncado");
-                        std::string erro;
-                        try {
-                            leitor.LerResposta(0);
-                        } catch (const EREZoBoletoWSException& e) {
-                            erro = e.what();
-                        }
-                        if (erro.find("nao Implementado") != std::string::npos) break;   // an operation it has not
-                        if (status == 400) EXPECT_EQ(erro, "");
-                        else EXPECT_EQ(erro.rfind("Resposta do banco não pôde ser lida (HTTP " + std::to_string(status) +
-                                                      "): ",
-                                                  0),
-                                       0u)
-                            << erro;
-                    }
+    const auto leitores = LeitoresDaFrente(b);
+    for (const auto& [nome, configuracao] : leitores) {
+        const auto front = configuracao.Frente(b);
+        TRetornoEnvioClass& leitor = *front->RetornoBancoWS;
+        for (const TOperacao op : {tpInclui, tpAltera, tpBaixa, tpConsultaDetalhe, tpConsulta}) {
+            SCOPED_TRACE(nome + " " + TipoOperacaoToStr(op));
+            b.Configuracoes.WebService.Operacao = op;
+            b.ListadeBoletos.clear();
+            b.ListaRetornoWeb.clear();
+            if (op != tpConsulta) teste::TituloComSacado(b, "1", "1", "10,00");
+            for (const int status : {200, 201, 400}) {
+                leitor.HTTPResultCode = status;
+                leitor.SetRetWS("{\"valor\": 10.0, <truncado");
+                std::string erro;
+                try {
+                    leitor.LerResposta(0);
+                } catch (const EREZoBoletoWSException& e) {
+                    erro = e.what();
                 }
+                if (erro.find("nao Implementado") != std::string::npos) break;   // an operation it has not
+                if (status == 400) EXPECT_EQ(erro, "");
+                else EXPECT_EQ(erro.rfind("Resposta do banco não pôde ser lida (HTTP " + std::to_string(status) + "): ", 0),
+                               0u)
+                    << erro;
             }
+        }
+    }
     b.Cedente.IntegradoraBoleto = tibNenhum;
-    EXPECT_GE(lidas.size(), 20u);
+    EXPECT_GE(leitores.size(), 20u);
 }
 
 // Amounts and dates of the banks' answers by their form: what is there and
@@ -379,6 +405,61 @@ TEST(LeituraJSONWS, ValoresEDatasPelaForma) {
     for (const auto& c : casos)
         EXPECT_EQ(c.ehValor ? lido("Valor", c.json, valor) : lido("data", c.json, data), c.lido) << c.json;
     EXPECT_EQ(ws::Valor(json::TJSONObject::Parse("{}"), "valor"), rtl::Currency());
+
+    // Each bank's date form, and whole numbers.
+    using F = ws::TFormaDataWS;
+    auto dataDe = [](F forma) {
+        return [forma](const json::TJSONObject& o) {
+            return rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss.zzz", ws::Data(o, "data", forma));
+        };
+    };
+    const auto inteiro = [](const json::TJSONObject& o) { return std::to_string(ws::Inteiro(o, "n")); };
+    const struct {
+        std::function<std::string(const json::TJSONObject&)> ler;
+        const char* chave;
+        const char* json;
+        const char* lido;
+    } formas[] = {
+        {dataDe(F::BR), "data", "\"31.05.2024\"", "31/05/2024 00:00:00.000"},
+        {dataDe(F::BR), "data", "\"31/05/2024\"", "31/05/2024 00:00:00.000"},
+        {dataDe(F::BR), "data", "\"\"", "30/12/1899 00:00:00.000"},
+        {dataDe(F::BR), "data", "\"31.05/2024\"", "Data inválida em data: '31.05/2024'"},
+        {dataDe(F::BR), "data", "\"1.5.2024\"", "Data inválida em data: '1.5.2024'"},
+        {dataDe(F::BR), "data", "\"31.02.2024\"", "Data inválida em data: '31.02.2024'"},
+        {dataDe(F::BR), "data", "\"2024-05-31\"", "Data inválida em data: '2024-05-31'"},
+        {dataDe(F::BR), "data", "20240531", "Data inválida em data: '20240531'"},
+        {dataDe(F::ISO), "data", "\"2024-05-31 10:11:12\"", "31/05/2024 00:00:00.000"},
+        {dataDe(F::ISO), "data", "\"2024-05-31Z\"", "31/05/2024 00:00:00.000"},
+        {dataDe(F::ISO), "data", "\"2024-05-31T25:00:00\"", "Data inválida em data: '2024-05-31T25:00:00'"},
+        {dataDe(F::ISO), "data", "\"2024-05-31xyz\"", "Data inválida em data: '2024-05-31xyz'"},
+        {dataDe(F::ISO), "data", "\"2024-5-31\"", "Data inválida em data: '2024-5-31'"},
+        {dataDe(F::ISOHora), "data", "\"2024-05-21T09:30:15.250\"", "21/05/2024 09:30:15.250"},
+        {dataDe(F::ISOHora), "data", "\"2024-05-21T09:30:15-03:00\"", "21/05/2024 09:30:15.000"},
+        {dataDe(F::ISOHora), "data", "\"2024-05-21 09:30\"", "21/05/2024 09:30:00.000"},
+        {dataDe(F::ISOHora), "data", "\"2024-05-21T9:30\"", "Data inválida em data: '2024-05-21T9:30'"},
+        {dataDe(F::ISOHora), "data", "\"2024-05-21T09:30:15.\"", "Data inválida em data: '2024-05-21T09:30:15.'"},
+        {dataDe(F::ISOHora), "data", "\"2024-05-21T09:30:15+3\"", "Data inválida em data: '2024-05-21T09:30:15+3'"},
+        {dataDe(F::Compacta), "data", "\"20240510101112\"", "10/05/2024 10:11:12.000"},
+        {dataDe(F::Compacta), "data", "\"20240510\"", "10/05/2024 00:00:00.000"},
+        {dataDe(F::Compacta), "data", "\"2024051010\"", "Data inválida em data: '2024051010'"},
+        {dataDe(F::Compacta), "data", "\"20240510256000\"", "Data inválida em data: '20240510256000'"},
+        {inteiro, "n", "35", "35"},
+        {inteiro, "n", "\"035\"", "35"},
+        {inteiro, "n", "\"-2\"", "-2"},
+        {inteiro, "n", "\"\"", "0"},
+        {inteiro, "n", "null", "0"},
+        {inteiro, "n", "\"x9\"", "Número inválido em n: 'x9'"},
+        {inteiro, "n", "\"3a\"", "Número inválido em n: '3a'"},
+        {inteiro, "n", "1.5", "Número inválido em n: '1.5'"},
+        {inteiro, "n", "true", "Número inválido em n: 'true'"},
+        {inteiro, "n", "99999999999", "Número inválido em n: '99999999999'"},
+    };
+    for (const auto& c : formas) EXPECT_EQ(lido(c.chave, c.json, c.ler), c.lido) << c.json;
+    // The XML answers' texts by the same forms.
+    EXPECT_EQ(ws::ValorTexto(" 150.00 ", "VALOR"), rtl::Currency(150));
+    EXPECT_EQ(ws::ValorTexto("", "VALOR"), rtl::Currency());
+    EXPECT_THROW(ws::ValorTexto("1.234,56", "VALOR"), EREZoBoletoWSException);
+    EXPECT_EQ(ws::InteiroTexto("030", "NUMERO_DIAS"), 30);
 }
 
 TEST_F(Frente, PastaDoLogCriadaSoComNivel) {
@@ -3836,3 +3917,267 @@ TEST_F(Kobana, QualquerBancoEIdNaoEncontrado) {
 }
 
 }  // namespace
+
+// ---- Every reader of the front's table: an answer's value that does not read ---------------------------
+
+namespace {
+
+// The dates, amounts and numbers a reading gave, of every result (the
+// titles' and the list's).
+std::string NumerosLidos(const TREZoBoleto& b) {
+    std::string s;
+    auto d = [&](const char* n, rtl::TDateTime v) {
+        s += std::string(n) + "=" + rtl::FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", v) + " ";
+    };
+    auto c = [&](const char* n, rtl::Currency v) { s += std::string(n) + "=" + std::to_string(v.Raw()) + " "; };
+    auto i = [&](const char* n, double v) { s += std::string(n) + "=" + NumeroTexto(v) + " "; };
+    auto um = [&](const TREZoBoletoRetornoWS& r) {
+        const TREZoBoletoTituloRet& t = r.DadosRet.TituloRet;
+        d("Vencimento", t.Vencimento), d("DataDocumento", t.DataDocumento), d("DataProcessamento", t.DataProcessamento);
+        d("DataCredito", t.DataCredito), d("DataDesconto", t.DataDesconto), d("DataDesconto2", t.DataDesconto2);
+        d("DataDesconto3", t.DataDesconto3), d("DataMoraJuros", t.DataMoraJuros), d("DataMulta", t.DataMulta);
+        d("DataProtesto", t.DataProtesto), d("DataBaixa", t.DataBaixa), d("DataLimitePagto", t.DataLimitePagto);
+        d("DataRegistro", t.DataRegistro), d("DataMovimento", t.DataMovimento);
+        d("Comprovante.Data", r.DadosRet.Comprovante.Data), d("Header.DataHora", r.Header.DataHora);
+        c("PercentualMulta", t.PercentualMulta), c("ValorEncargos", t.ValorEncargos);
+        c("ValorDocumento", t.ValorDocumento);
+        c("ValorOutrasDeducoes", t.ValorOutrasDeducoes), c("ValorAbatimento", t.ValorAbatimento);
+        c("ValorDesconto", t.ValorDesconto), c("ValorDesconto2", t.ValorDesconto2);
+        c("ValorDesconto3", t.ValorDesconto3);
+        c("ValorMoraJuros", t.ValorMoraJuros), c("ValorMulta", t.ValorMulta), c("ValorIOF", t.ValorIOF);
+        c("ValorDespesaCobranca", t.ValorDespesaCobranca), c("ValorOutrosCreditos", t.ValorOutrosCreditos);
+        c("ValorRecebido", t.ValorRecebido), c("ValorPago", t.ValorPago), c("ValorMinPagamento", t.ValorMinPagamento);
+        c("ValorMaxPagamento", t.ValorMaxPagamento), c("PercentualMinPagamento", t.PercentualMinPagamento);
+        c("PercentualMaxPagamento", t.PercentualMaxPagamento), c("ValorAtual", t.ValorAtual);
+        i("DiasDeProtesto", t.DiasDeProtesto), i("QtdePagamentoParcial", t.QtdePagamentoParcial);
+        i("QtdeParcelas", t.QtdeParcelas), i("Parcela", t.Parcela), i("VariacaoCarteira", t.VariacaoCarteira);
+        i("CodigoCliente", t.CodigoCliente), i("Header.Indice", r.Header.Indice), i("ProximoIndice", r.ProximoIndice);
+        s += "| ";
+    };
+    for (const auto& t : b.ListadeBoletos) um(t->RetornoWeb());
+    for (const auto& r : b.ListaRetornoWeb) um(*r);
+    return s;
+}
+
+// A value an answer may carry a date, an amount or a number in: a JSON
+// number, or a text with a digit.
+bool TemDigito(const std::string& t) { return t.find_first_of("0123456789") != std::string::npos; }
+
+// The answer with its n-th such value made "x9", and that value's key (its
+// member, or the element holding it); false when it has fewer.
+struct TTroca {
+    std::string Corpo, Chave, Valor;
+};
+json::TJSONValue TrocarJSON(const json::TJSONValue& v, const std::string& chave, int& n, TTroca& x) {
+    if (v.IsObject()) {
+        json::TJSONObject o;
+        for (const auto& [k, filho] : v.AsObject()) o.AddPair(k, TrocarJSON(filho, k, n, x));
+        return json::TJSONValue(std::move(o));
+    }
+    if (v.IsArray()) {
+        json::TJSONArray a;
+        for (const json::TJSONValue& filho : v.AsArray()) a.Add(TrocarJSON(filho, chave, n, x));
+        return json::TJSONValue(std::move(a));
+    }
+    if ((v.IsNumber() || (v.IsString() && TemDigito(v.AsString()))) && n-- == 0) {
+        x.Chave = chave;
+        x.Valor = v.IsString() ? v.AsString() : v.ToJSON();
+        return json::TJSONValue("x9");
+    }
+    return v;
+}
+bool Trocar(const std::string& corpo, int n, TTroca& x) {
+    x = {};
+    try {
+        const json::TJSONValue v = json::ParseJSON(corpo);
+        x.Corpo = TrocarJSON(v, "", n, x).ToJSON();
+        return !x.Chave.empty();
+    } catch (const json::EJSONError&) {
+    }
+    // XML: the text of a leaf element.
+    static const std::regex folha(R"(<(([A-Za-z_][\w.-]*:)?([A-Za-z_][\w.-]*))(\s[^<>]*)?>([^<>]*)</\1>)");
+    for (auto i = std::sregex_iterator(corpo.begin(), corpo.end(), folha); i != std::sregex_iterator(); ++i) {
+        const std::smatch& m = *i;
+        if (!TemDigito(m[5].str()) || n-- != 0) continue;
+        x.Chave = m[3].str();
+        x.Valor = m[5].str();
+        x.Corpo = corpo.substr(0, static_cast<size_t>(m.position(5))) + "x9" +
+                  corpo.substr(static_cast<size_t>(m.position(5) + m.length(5)));
+        return true;
+    }
+    return false;
+}
+
+// What a check of a reader found.
+struct TConferencia {
+    int Respostas = 0, Valores = 0, Recusas = 0;
+};
+
+// Every answer of success the reader of this front read: each of its
+// values made unreadable in turn, the answer must be refused naming that
+// value's key, or read as it was (a value it does not read); never read
+// into another date, amount or number.
+void ConferirValoresIlegiveis(TREZoBoleto& b, TBoletoWS& front, TConferencia& c) {
+    TRetornoEnvioClass& leitor = *front.RetornoBancoWS;
+    const int status = leitor.HTTPResultCode;
+    if (status < 200 || status >= 300 || leitor.RetWS.empty()) return;
+    const std::string corpo = leitor.RetWS, enviado = leitor.DadosEnviados;
+    const std::string lido = b.ListaRetornoWeb.empty() && !b.ListadeBoletos.empty() ? "titulo" : "lista";
+    auto ler = [&](const std::string& texto, std::string& erro) {
+        for (const auto& t : b.ListadeBoletos) t->RetornoWeb() = {};
+        b.ListaRetornoWeb.clear();
+        leitor.HTTPResultCode = status;
+        leitor.DadosEnviados = enviado;
+        leitor.SetRetWS(texto);
+        erro.clear();
+        try {
+            leitor.LerResposta(0);
+        } catch (const EREZoBoletoWSException& e) {
+            erro = e.what();
+        }
+        return NumerosLidos(b);
+    };
+    std::string erro;
+    const std::string antes = ler(corpo, erro);
+    ASSERT_EQ(erro, "") << leitor.NomeClasse() << ": " << corpo;
+    ++c.Respostas;
+    TTroca x;
+    for (int n = 0; Trocar(corpo, n, x); ++n) {
+        ++c.Valores;
+        const std::string depois = ler(x.Corpo, erro);
+        SCOPED_TRACE(leitor.NomeClasse() + " " + TipoOperacaoToStr(b.Configuracoes.WebService.Operacao) + " " +
+                     x.Chave + " '" + x.Valor + "'");
+        if (erro.empty()) {
+            EXPECT_EQ(depois, antes) << "read into another value: " << x.Corpo;
+            continue;
+        }
+        ++c.Recusas;
+        // "Resposta do banco não pôde ser lida (HTTP 200): Data inválida em <key>: '<text>'"
+        static const std::regex recusa(R"(: (Valor|Data|Número) inválid[oa] em ([^:]*): ')");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(erro, m, recusa)) << erro;
+        const std::string chave = m[2].str();
+        EXPECT_TRUE(rtl::SameTextAscii(chave.substr(chave.rfind('/') + 1), x.Chave)) << erro;
+    }
+    ler(corpo, erro);
+}
+
+using TAjusteFluxo = std::function<void(TREZoBoleto&, TREZoTitulo&)>;
+
+// A fixture of a bank's tests, made and run outside a test of its own.
+template <class F>
+class Sonda : public F {
+public:
+    void TestBody() override {}
+    // Each operation of the bank on one title (registration, query, query
+    // of the title paid at the bank, change of due date, write-off) and a
+    // list, each answer of success checked.
+    void Percorrer(const std::string& leitor, const std::string& nn, const TAjusteFluxo& ajuste, TConferencia& c) {
+        this->SetUp();
+        TREZoBoleto& b = this->b;
+        TREZoBoletoWSFiltroConsulta& f = b.Configuracoes.WebService.Filtro;
+        f.IndicadorSituacao = 1;
+        f.DataVencimento.DataInicio = rtl::EncodeDate(2024, 5, 1);
+        f.DataVencimento.DataFinal = rtl::EncodeDate(2024, 6, 30);
+        TREZoTitulo& t = this->Titulo(nn);
+        if (ajuste) ajuste(b, t);
+        auto passo = [&](TOperacao op) {
+            b.Configuracoes.WebService.Operacao = op;
+            b.ListaRetornoWeb.clear();
+            TBoletoWS front(b);
+            front.DefinirClasseWS(b.Banco.GetTipoCobranca());
+            ASSERT_EQ(front.RetornoBancoWS->NomeClasse(), leitor);
+            try {
+                front.Enviar();
+            } catch (const std::exception&) {
+                return;   // an operation the bank has not, or refuses for this title
+            }
+            ConferirValoresIlegiveis(b, front, c);
+        };
+        passo(tpInclui);
+        // The bank's id of the title, as the registration gave it.
+        if (const std::string id = t.RetornoWeb().DadosRet.IDBoleto.Id; !id.empty()) t.IdTituloBanco() = id;
+        passo(tpConsultaDetalhe);
+        passo(tpConsulta);
+        // The list, without the title.
+        std::vector<std::unique_ptr<TREZoTitulo>> titulos = std::move(b.ListadeBoletos);
+        b.ListadeBoletos.clear();
+        passo(tpConsulta);
+        b.ListadeBoletos = std::move(titulos);
+        for (const auto& [id, boleto] : this->banco.Boletos()) this->banco.AlterarBoleto(id, 6);
+        passo(tpConsultaDetalhe);
+        t.OcorrenciaOriginal.Tipo = 7;
+        t.SetVencimento(t.GetVencimento() + 10);
+        passo(tpAltera);
+        passo(tpBaixa);
+        this->TearDown();
+    }
+};
+
+template <class F>
+std::function<void(const std::string&, TConferencia&)> Fluxo(std::string nn, TAjusteFluxo ajuste = {}) {
+    return [nn, ajuste](const std::string& leitor, TConferencia& c) { Sonda<F>().Percorrer(leitor, nn, ajuste, c); };
+}
+
+}  // namespace
+
+// Every reader of the front's table, on the answers the fake bank gives it
+// for each operation: a date, an amount or a number it reads that does not
+// read is refused naming its key, and nothing is taken from it.
+TEST(LeitoresWS, UmValorIlegivelDaRespostaEhRecusadoPelaChave) {
+    const std::map<std::string, std::function<void(const std::string&, TConferencia&)>> fluxos = {
+        {"TRetornoEnvio_BancoBrasil_API", Fluxo<BancoBrasilAPI>("1")},
+        {"TRetornoEnvio_BancoBrasil", Fluxo<BancoBrasilSOAP>("1")},
+        {"TRetornoEnvio_Sicoob_V3", Fluxo<SicoobV3>("1")},
+        {"TRetornoEnvio_Sicoob", Fluxo<SicoobV3>("1", [](TREZoBoleto& b, TREZoTitulo&) {
+             b.Configuracoes.WebService.VersaoDF = "2";
+             b.Configuracoes.WebService.Ambiente = tawsSandBox;
+         })},
+        {"TRetornoEnvio_Bradesco", Fluxo<Bradesco>("1")},
+        {"TRetornoEnvio_Credisis", Fluxo<Credisis>("1")},
+        {"TRetornoEnvio_Sicredi_APIV2", Fluxo<SicrediV2>("1", [](TREZoBoleto& b, TREZoTitulo&) {
+             b.Configuracoes.WebService.Filtro.IndicadorSituacao = 2;   // its list gives the written off
+         })},
+        {"TRetornoEnvio_Sicredi_APIECOMM", Fluxo<SicrediECommerce>("1")},
+        {"TRetornoEnvio_Itau_API", Fluxo<ItauAPI>("12345678", [](TREZoBoleto& b, TREZoTitulo&) {
+             b.Configuracoes.WebService.Ambiente = tawsSandBox;
+         })},
+        {"TRetornoEnvio_Itau", Fluxo<ItauGateway>("12345678")},
+        {"TRetornoEnvio_Caixa", Fluxo<CaixaSOAP>("123")},
+        {"TRetornoEnvio_Inter_API", Fluxo<InterAPI>("1")},
+        {"TRetornoEnvio_Santander_API",
+         Fluxo<SantanderAPI>("1", [](TREZoBoleto&, TREZoTitulo& t) { t.CodigoMoraJuros = 1; })},
+        {"TRetornoEnvio_Santander", Fluxo<SantanderSOAP>("1")},
+        {"TRetornoEnvio_Cora", Fluxo<Cora>("0")},
+        {"TRetornoEnvio_Cresol", Fluxo<Cresol>("1")},
+        {"TRetornoEnvio_Safra", Fluxo<Safra>("1")},
+        {"TRetornoEnvio_C6", Fluxo<C6>("0", [](TREZoBoleto&, TREZoTitulo& t) {
+             t.ValorMoraJuros = rtl::Currency::FromDouble(3);
+             t.CodigoMoraJuros = 1;
+             t.ValorDesconto2 = rtl::Currency(5);
+             t.DataDesconto2 = t.GetVencimento() - 2;
+         })},
+        {"TRetornoEnvio_Banrisul", Fluxo<Banrisul>("0", [](TREZoBoleto&, TREZoTitulo& t) {
+             t.PercentualMulta = rtl::Currency::FromDouble(2.25);
+             t.DataMulta = t.GetVencimento() + 1;
+         })},
+        {"TRetornoEnvio_PenseBank_API", Fluxo<PenseBank>("1")},
+        {"TRetornoEnvio_Kobana", Fluxo<Kobana>("1")},
+    };
+    TREZoBoleto b;
+    int recusas = 0;
+    for (const auto& [leitor, configuracao] : LeitoresDaFrente(b)) {
+        SCOPED_TRACE(leitor);
+        const auto f = fluxos.find(leitor);
+        if (f == fluxos.end()) {
+            ADD_FAILURE() << "no flow through the fake bank for this reader";
+            continue;
+        }
+        TConferencia c;
+        f->second(leitor, c);
+        std::printf("%-34s %d answers, %d values, %d refused\n", leitor.c_str(), c.Respostas, c.Valores, c.Recusas);
+        EXPECT_GT(c.Respostas, 0) << "no answer of success to check";
+        recusas += c.Recusas;
+    }
+    EXPECT_GT(recusas, 0);
+}

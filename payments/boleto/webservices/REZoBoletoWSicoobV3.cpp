@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
+#include <regex>
 
 #include "payments/boleto/webservices/LeituraJSON.h"
 #include "platform/json/Json.h"
@@ -46,14 +47,29 @@ int64_t inteiro64(const std::string& s, const char* campo) {
     return v;
 }
 
+// The amount a liquidation's history line tells after "R$" ("Liquidação R$
+// 1.234,56", or "1234.56"): a line without one, or with what is no amount
+// after it, is refused naming the key.
+rtl::Currency valorDoHistorico(const std::string& d) {
+    const size_t rs = d.find("R$");
+    std::string n = rs == std::string::npos ? std::string() : rtl::Trim(d.substr(rs + 2));
+    n = n.substr(0, n.find_first_not_of("0123456789.,"));
+    // With a comma, dots group the thousands.
+    static const std::regex brasileiro(R"(\d{1,3}(\.\d{3})+,\d+)");
+    if (std::regex_match(n, brasileiro)) n = rtl::StringReplace(n, ".", "", rtl::rfReplaceAll);
+    try {
+        if (!n.empty()) return ws::ValorTexto(n, "descricaoHistorico");
+    } catch (const EREZoBoletoWSException&) {
+    }
+    throw EREZoBoletoWSException("Valor inválido em descricaoHistorico: '" + d + "'");
+}
+
 int inteiroOu(const std::string& s, int padrao) {
     int v = 0;
     return rtl::TryStrToInt(rtl::Trim(s), v) ? v : padrao;
 }
 
 }  // namespace
-
-rtl::TDateTime DataSicoob(const std::string& t) { return DataISOWS(t); }
 
 // ---- Request ------------------------------------------------------------------------------------
 
@@ -445,10 +461,10 @@ void TRetornoEnvio_Sicoob_V3::lerInclusao(const TJSONObject& res_, TREZoBoletoRe
             if (id.NossoNum.empty() && Titulo) id.NossoNum = Titulo->GetNossoNumero();
             t.Contrato = ws::Texto(*res, ws::Tem(*res, "numeroCliente") ? "numeroCliente" : "numeroContrato");
             t.EMV = t.URLPix = ws::Texto(*res, "qrCode");
-            t.Vencimento = DataSicoob(ws::Texto(*res, "dataVencimento"));
+            t.Vencimento = ws::Data(*res, "dataVencimento");
             t.NossoNumero = ws::Texto(*res, "nossoNumero");
             t.EspecieDoc = ws::Texto(*res, ws::Tem(*res, "codigoEspecieDocumento") ? "codigoEspecieDocumento" : "especieDocumento");
-            t.DataDocumento = DataSicoob(ws::Texto(*res, "dataEmissao"));
+            t.DataDocumento = ws::Data(*res, "dataEmissao");
             t.ValorDocumento = ws::Valor(*res, "valor");
             t.ValorDesconto = ws::Valor(*res, "valorPrimeiroDesconto");
             t.NumeroDocumento = ws::Texto(*res, "seuNumero");
@@ -464,7 +480,7 @@ void TRetornoEnvio_Sicoob_V3::lerDetalhe(const TJSONObject& res_, TREZoBoletoRet
     id.NossoNum = ws::Texto(*res, "nossoNumero");
     r.IndicadorContinuidade = false;
     t.NossoNumero = id.NossoNum;
-    t.Vencimento = DataSicoob(ws::Texto(*res, "dataVencimento"));
+    t.Vencimento = ws::Data(*res, "dataVencimento");
     t.ValorDocumento = ws::Valor(*res, "valor");
     t.EspecieDoc = ws::Texto(*res, ws::Tem(*res, "codigoEspecieDocumento") ? "codigoEspecieDocumento" : "especieDocumento");
     t.Contrato = ws::Texto(*res, ws::Tem(*res, "numeroCliente") ? "numeroCliente" : "numeroContrato");
@@ -474,13 +490,13 @@ void TRetornoEnvio_Sicoob_V3::lerDetalhe(const TJSONObject& res_, TREZoBoletoRet
         t.CodigoMulta = 0;
         t.PercentualMulta = ws::Valor(*res, "valorMulta");
         t.MultaValorFixo = true;
-        t.DataMulta = DataSicoob(ws::Texto(*res, "dataMulta"));
+        t.DataMulta = ws::Data(*res, "dataMulta");
         break;
     case 2:
         t.CodigoMulta = 1;
         t.PercentualMulta = ws::Valor(*res, "valorMulta");
         t.MultaValorFixo = false;
-        t.DataMulta = DataSicoob(ws::Texto(*res, "dataMulta"));
+        t.DataMulta = ws::Data(*res, "dataMulta");
         break;
     case 3:
         t.CodigoMulta = 2;
@@ -493,14 +509,14 @@ void TRetornoEnvio_Sicoob_V3::lerDetalhe(const TJSONObject& res_, TREZoBoletoRet
     if (jm >= 1 && jm <= 3) {
         t.CodigoMoraJuros = static_cast<uint8_t>(jm - 1);
         t.ValorMoraJuros = ws::Valor(*res, "valorJurosMora");
-        if (jm != 3) t.DataMoraJuros = DataSicoob(ws::Texto(*res, "dataJurosMora"));
+        if (jm != 3) t.DataMoraJuros = ws::Data(*res, "dataJurosMora");
     }
     t.CodBarras = id.CodBarras;
     t.LinhaDig = id.LinhaDig;
     t.NossoNumero = id.NossoNum;
     t.NumeroDocumento = ws::Texto(*res, "seuNumero");
     t.SeuNumero = rtl::Trim(ws::Texto(*res, "identificacaoBoletoEmpresa"));
-    t.DataRegistro = DataSicoob(ws::Texto(*res, "dataEmissao"));
+    t.DataRegistro = ws::Data(*res, "dataEmissao");
     const std::string situacao = ws::Texto(*res, "situacaoBoleto");
     t.EstadoTituloCobranca = situacao;
     const std::string u = rtl::AnsiUpperCase(situacao);
@@ -522,23 +538,8 @@ void TRetornoEnvio_Sicoob_V3::lerDetalhe(const TJSONObject& res_, TREZoBoletoRet
         if (const json::TJSONArray* h = ws::Lista(*res, "listaHistorico"))
             for (const TJSONValue& v : *h) {
                 if (!v.IsObject() || ws::Inteiro(v.AsObject(), "tipoHistorico") != 6) continue;
-                t.DataBaixa = DataSicoob(ws::Texto(v.AsObject(), "dataHistorico"));
-                t.ValorPago = rtl::Currency();
-                const std::string d = ws::Texto(v.AsObject(), "descricaoHistorico");
-                const size_t rs = d.find("R$");
-                if (rs != std::string::npos) {
-                    std::string n = rtl::Trim(d.substr(rs + 2));
-                    size_t fim = 0;
-                    while (fim < n.size() && (std::isdigit(static_cast<unsigned char>(n[fim])) || n[fim] == ',' || n[fim] == '.')) ++fim;
-                    n = n.substr(0, fim);
-                    // "1.234,56" or "1234.56": the last separator is the decimal one.
-                    const size_t sep = n.find_last_of(",.");
-                    std::string inteira = sep == std::string::npos ? n : n.substr(0, sep);
-                    const std::string frac = sep == std::string::npos ? std::string() : n.substr(sep + 1);
-                    inteira = rtl::SomenteNumeros(inteira);
-                    const std::string numero = (inteira.empty() ? "0" : inteira) + (frac.empty() ? "" : "." + frac);
-                    t.ValorPago = rtl::StrToCurrDef(numero, rtl::Currency(), rtl::InvariantFormatSettings());
-                }
+                t.DataBaixa = ws::Data(v.AsObject(), "dataHistorico");
+                t.ValorPago = valorDoHistorico(ws::Texto(v.AsObject(), "descricaoHistorico"));
             }
 }
 
@@ -602,8 +603,8 @@ bool TRetornoEnvio_Sicoob_V3::LerListaRetorno() {
                 x.Header.SetConta(ws::Texto(m, "numeroContaCorrente"));
                 x.DadosRet.IDBoleto.CodBarras = t.CodBarras = ws::Texto(m, "codigoBarras");
                 x.IndicadorContinuidade = false;
-                t.Vencimento = DataSicoob(ws::Texto(m, "dataVencimentoTitulo"));
-                t.DataRegistro = DataSicoob(ws::Texto(m, "dataInicioMovimento"));
+                t.Vencimento = ws::Data(m, "dataVencimentoTitulo");
+                t.DataRegistro = ws::Data(m, "dataInicioMovimento");
                 t.ValorDocumento = ws::Valor(m, "valorTitulo");
                 t.ValorPago = ws::Valor(m, "valorLiquido");
                 t.ValorMoraJuros = ws::Valor(m, "valorMora");
@@ -612,8 +613,8 @@ bool TRetornoEnvio_Sicoob_V3::LerListaRetorno() {
                 t.ValorAbatimento = ws::Valor(m, "valorAbatimento");
                 t.SeuNumero = ws::Texto(m, "seuNumero");
                 x.DadosRet.IDBoleto.NossoNum = t.NossoNumero = ws::Texto(m, "numeroTitulo");
-                t.DataMovimento = DataSicoob(ws::Texto(m, "dataLiquidacao"));
-                t.DataCredito = DataSicoob(ws::Texto(m, "dataPrevisaoCredito"));
+                t.DataMovimento = ws::Data(m, "dataLiquidacao");
+                t.DataCredito = ws::Data(m, "dataPrevisaoCredito");
                 t.DataBaixa = t.DataMovimento;
                 t.EMV = ws::Texto(m, "qrCode");
                 const std::string sigla = ws::Texto(m, "siglaMovimento");

@@ -94,9 +94,6 @@ public:
     bool LerRetorno(TREZoBoletoRetornoWS& retorno) override;
 };
 
-// "YYYY-MM-DD..." to a date (0 when it gives none).
-rtl::TDateTime DataSicoob(const std::string& texto);
-
 void RegistrarSicoobV3();
 
 }  // namespace quarv::boleto

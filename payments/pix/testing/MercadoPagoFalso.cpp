@@ -91,6 +91,9 @@ TRespostaTeste TMercadoPagoFalso::Atender(const TRequisicaoTeste& r) {
         o.AddPair("date_created", Criacao);
         o.AddPair("date_of_expiration", pg.expira);
         o.AddPair("status", pg.status);
+        // A payment made carries when it was approved.
+        if ((pg.status == "approved" || pg.status == "refunded") && !Aprovacao.empty())
+            o.AddPair("date_approved", Aprovacao);
         o.AddPair("currency_id", "BRL");
         o.AddPair("payment_method_id", "pix");
         o.AddPair("transaction_amount", pg.valor);

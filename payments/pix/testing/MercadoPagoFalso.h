@@ -32,6 +32,8 @@ public:
     // gives it the station's clock (the provider creates a payment when the
     // station asks).
     std::string Criacao = "2026-12-17T09:00:00.000-04:00";
+    // The "date_approved" of a payment made (empty: none given).
+    std::string Aprovacao = "2026-12-17T09:05:00.000-04:00";
     // The next call (any route) is answered 401 once.
     void Recusar401();
 

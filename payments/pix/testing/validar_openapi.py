@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks JSON bodies against the schemas of an OpenAPI 3.0 description.
 
-Usage: validar_openapi.py [--grupos] openapi.yaml corpos.json
+Usage: validar_openapi.py [--campos] openapi.yaml corpos.json
 
 corpos.json is a list of {"esquema": name, "json": text}. Each text is read
 and checked against components/schemas/<name>: types (with "nullable"),
@@ -9,9 +9,9 @@ required properties, enumerations, string lengths and patterns, number
 bounds, array items and the combinators allOf, anyOf and oneOf, resolving
 "$ref" inside the document. A small structural check of our own: the
 validators that know the OpenAPI dialect are not packaged for this system.
-Prints one line per fault and exits 1 when there is any. With --grupos it
-lists instead each object-valued property of each body (a group) and
-whether the description requires it.
+Prints one line per fault and exits 1 when there is any. With --campos it
+lists instead each property of each body, what it is (a group, a list or a
+plain field) and whether the description requires it.
 """
 import json
 import re
@@ -150,8 +150,18 @@ def propriedades(doc, esquema):
     return props, obrig
 
 
-def grupos(doc, esquema, valor, caminho, saida):
-    """Each object-valued property of the body, required or not."""
+def tipo_de(doc, esquema):
+    """What a property is: "grupo" (an object), "lista" (an array) or "campo"."""
+    if e_objeto(doc, esquema):
+        return "grupo"
+    r = resolvido(doc, esquema)
+    if r.get("type") == "array" or "items" in r:
+        return "lista"
+    return "campo"
+
+
+def campos(doc, esquema, valor, caminho, saida):
+    """Each property of the body, required or not."""
     esquema = resolvido(doc, esquema)
     if isinstance(valor, list):
         itens = esquema.get("items")
@@ -159,7 +169,7 @@ def grupos(doc, esquema, valor, caminho, saida):
             itens = itens or resolvido(doc, s).get("items")
         for i, item in enumerate(valor):
             if itens:
-                grupos(doc, itens, item, f"{caminho}/{i}", saida)
+                campos(doc, itens, item, f"{caminho}/{i}", saida)
         return
     if not isinstance(valor, dict):
         return
@@ -168,24 +178,24 @@ def grupos(doc, esquema, valor, caminho, saida):
         if nome not in valor:
             continue
         aqui = f"{caminho}/{nome}" if caminho else nome
-        if e_objeto(doc, sub) and isinstance(valor[nome], dict):
-            saida.append(("obrigatorio" if nome in obrig else "opcional", aqui))
-        grupos(doc, sub, valor[nome], aqui, saida)
+        saida.append(("obrigatorio" if nome in obrig else "opcional", tipo_de(doc, sub), aqui))
+        campos(doc, sub, valor[nome], aqui, saida)
 
 
-def listar_grupos(doc, corpos):
-    """--grupos: one line per object-valued property of each body, tab
-    separated: the body's index, "obrigatorio" or "opcional", its path."""
+def listar_campos(doc, corpos):
+    """--campos: one line per property of each body, tab separated: the
+    body's index, "obrigatorio" or "opcional", "grupo", "lista" or "campo",
+    its path."""
     esquemas = doc["components"]["schemas"]
     for i, c in enumerate(corpos):
         saida = []
-        grupos(doc, esquemas[c["esquema"]], json.loads(c["json"]), "", saida)
-        for tipo, caminho in saida:
-            print(f"{i}\t{tipo}\t{caminho}")
+        campos(doc, esquemas[c["esquema"]], json.loads(c["json"]), "", saida)
+        for obrigacao, tipo, caminho in saida:
+            print(f"{i}\t{obrigacao}\t{tipo}\t{caminho}")
 
 
 def main():
-    listar = sys.argv[1] == "--grupos"
+    listar = sys.argv[1] == "--campos"
     if listar:
         del sys.argv[1]
     with open(sys.argv[1], encoding="utf-8") as f:
@@ -193,7 +203,7 @@ def main():
     with open(sys.argv[2], encoding="utf-8") as f:
         corpos = json.load(f)
     if listar:
-        listar_grupos(doc, corpos)
+        listar_campos(doc, corpos)
         return
     esquemas = doc["components"]["schemas"]
     falhas = 0
