@@ -1,5 +1,6 @@
 #include "fiscal/dfe/DFeSSL.h"
 
+#include <cmath>
 #include <ctime>
 
 #include "fiscal/dfe/REZoException.h"
@@ -106,13 +107,42 @@ void TDFeSSL::ValidarCNPJCertificado(std::string_view CNPJDocumento) {
     ConferirCNPJCertificado(CNPJDocumento, CertCNPJ);
 }
 
+bool CertificadoExpirado(rtl::TDateTime fimUTC, rtl::TDateTime agoraUTC) { return fimUTC > 0 && agoraUTC >= fimUTC; }
+
+std::string CertificadoExpirouEm(rtl::TDateTime fimUTC, std::string_view uf, const TTimeZoneConf& fuso) {
+    return "O certificado digital expirou em " +
+           rtl::FormatDateTime("dd/mm/yyyy hh:nn", DataHoraUTCNoFuso(fimUTC, uf, fuso));
+}
+
+rtl::TDateTime FimDoCertificado(TDFeSSL& ssl, rtl::TDateTime validade, std::string_view uf, const TTimeZoneConf& fuso,
+                                std::string* erroLeitura) {
+    try {
+        return ssl.CertDataVenc();
+    } catch (const std::exception& e) {
+        if (erroLeitura) *erroLeitura = e.what();
+    }
+    if (validade <= 0) return 0;
+    const rtl::TDateTime dia = std::floor(validade);
+    return dia - (DataHoraUTCNoFuso(dia, uf, fuso) - dia);
+}
+
+void TDFeSSL::ExigirCertificadoVigente() {
+    const rtl::TDateTime fim = CertDataVenc();
+    if (!CertificadoExpirado(fim, Agora ? Agora() : AgoraUTC())) return;
+    throw EREZoDFeCertificadoExpirado(
+        CertificadoExpirouEm(fim, UF, Fuso) +
+        ": nenhum documento é assinado ou enviado com ele (o fisco recusa o que for assinado com um certificado "
+        "expirado, também em contingência).\r\rAcesse Parâmetros › Fiscal (menu "
+        "Manutenção) e carregue um novo certificado digital.");
+}
+
 // ---------------------------------------------------------------------------
 // XML
 
 std::string TDFeSSL::Assinar(std::string_view conteudoXML, std::string_view docElement,
                              std::string_view infElement, std::string_view /*signatureNode*/,
                              std::string_view /*selectionNamespaces*/, std::string_view idSignature) {
-    CarregarCertificado();
+    ExigirCertificadoVigente();
     xml::TOpcoesAssinatura opcoes;
     if (!idSignature.empty()) opcoes.AtributosSignature = " Id=\"" + std::string(idSignature) + "\"";
     try {
@@ -137,7 +167,7 @@ std::string TDFeSSL::AssinarTextoGerado(std::string_view conteudoXML, std::strin
         const TFormaCanonica canonica = escrito ? FormaCanonicaEscrita(conteudoXML, infElement, nameSpace, *escrito)
                                                 : FormaCanonicaDoGrupo(conteudoXML, infElement, nameSpace);
         if (!canonica.Vazia()) {
-            CarregarCertificado();
+            ExigirCertificadoVigente();
             const std::vector<std::string_view> pedacos = canonica.Pedacos();
             try {
                 std::string assinado =
@@ -200,7 +230,7 @@ bool TDFeSSL::Validar(std::string_view conteudoXML, const std::string& arqSchema
 }
 
 std::string TDFeSSL::CalcHash(std::string_view texto, TSSLDgst dgst, bool saidaBase64) {
-    CarregarCertificado();
+    ExigirCertificadoVigente();
     xml::TAlgoritmoDigest alg;
     switch (dgst) {
         case dgstSHA:

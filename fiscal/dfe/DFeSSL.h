@@ -14,10 +14,12 @@
 //    one connection kept between calls. Server certificates are always
 //    verified, against the system's authorities plus those of ArquivoCA.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "fiscal/dfe/pcnTimeZone.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/xml/Schema.h"
 
@@ -50,6 +52,24 @@ inline constexpr int CodigoErroTimeOut = 10060;
 // EREZoDFeException.
 void ConferirCNPJCertificado(std::string_view CNPJDocumento, std::string_view CNPJCertificado);
 
+// A certificate has expired from the instant its validity ends, whatever day
+// the station or the server keep: from then on nothing is signed with it (an
+// authority refuses a document signed with an expired certificate, one
+// issued in contingency too). Both instants in UTC; an end not known (0)
+// counts as in force. Every signer of the system goes by this rule.
+bool CertificadoExpirado(rtl::TDateTime fimUTC, rtl::TDateTime agoraUTC);
+// "O certificado digital expirou em dd/mm/yyyy hh:nn", the end on the clock
+// of the issuer's state uf (its zone setting fuso).
+std::string CertificadoExpirouEm(rtl::TDateTime fimUTC, std::string_view uf, const TTimeZoneConf& fuso);
+
+class TDFeSSL;
+// The end (UTC) of the certificate ssl signs with: the loaded certificate's;
+// when it cannot be loaded, the stored validity `validade` (a day of the
+// issuer's calendar: ended when that day begins on the state's clock), the
+// reason in erroLeitura; 0 when neither is known.
+rtl::TDateTime FimDoCertificado(TDFeSSL& ssl, rtl::TDateTime validade, std::string_view uf, const TTimeZoneConf& fuso,
+                                std::string* erroLeitura = nullptr);
+
 class TDFeSSL {
 public:
     TDFeSSL();
@@ -78,6 +98,12 @@ public:
     TSSLXmlSignLib SSLXmlSignLib = xsNone;
     // CNPJ of the loaded certificate ("" before one is loaded).
     std::string CertCNPJ;
+    // The clock a signing is judged by (UTC; AgoraUTC when empty), and
+    // the issuer's state and zone setting the end of an expired certificate
+    // is told on (the component keeps them as its configuration has them).
+    std::function<rtl::TDateTime()> Agora;
+    std::string UF = "SP";
+    TTimeZoneConf Fuso;
 
     // ----- Certificate
     // Loads the configured certificate when it is not loaded yet (or its
@@ -91,6 +117,10 @@ public:
     std::string CertRazaoSocial();
     // ConferirCNPJCertificado of the issuer against the loaded certificate.
     void ValidarCNPJCertificado(std::string_view CNPJDocumento);
+    // Raises EREZoDFeCertificadoExpirado (when it ended and to load a new
+    // one) once the loaded certificate has expired at Agora(). Every
+    // signing below checks it first: nothing is signed with an expired one.
+    void ExigirCertificadoVigente();
 
     // ----- XML
     // The text with an enveloped signature of the element infElement (by its

@@ -47,8 +47,11 @@ TREZoDFe::TREZoDFe(const FabricaConfiguracoes& fabrica)
 TREZoDFe::~TREZoDFe() = default;
 
 TDFeSSL& TREZoDFe::SSL() {
-    // The namespace is the document component's (known once it is constructed).
+    // The namespace is the document component's (known once it is constructed);
+    // an expired certificate's end is told on the issuer state's clock.
     FSSL.NameSpaceURI = GetNameSpaceURI();
+    FSSL.UF = FPConfiguracoes->WebServices().UF();
+    FSSL.Fuso = FPConfiguracoes->WebServices().TimeZoneConf;
     return FSSL;
 }
 

@@ -181,11 +181,7 @@ void TDFeWebService::VerificarResposta() {
 void TDFeWebService::VerificarValidadeCertificado() {
     TDFeSSL& ssl = FPDFeOwner.SSL();
     if (!FPConfiguracoes.Certificados().VerificarValidade || !ssl.CertificadoConfigurado()) return;
-    const rtl::TDateTime vencimento = ssl.CertDataVenc();   // UTC
-    const rtl::TDateTime agora = rtl::UnixToDateTime(static_cast<int64_t>(std::time(nullptr)));
-    if (agora > vencimento)
-        throw EREZoDFeException("Validade do certificado já expirou: " +
-                                rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", vencimento));
+    ssl.ExigirCertificadoVigente();
 }
 
 void TDFeWebService::AssinarDadosMsg(std::string_view conteudoXML, std::string_view docElement,

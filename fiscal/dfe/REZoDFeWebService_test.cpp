@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
 #include <memory>
 
 #include "fiscal/dfe/REZoDFe.h"
@@ -11,6 +16,8 @@
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/testing/VariavelAmbiente.h"
+#include "platform/rtl/Format.h"
 #include "platform/xml/Certificate.h"
 #include "platform/xml/Xml.h"
 #include "platform/xml/testing/TestCertificates.h"
@@ -314,6 +321,78 @@ TEST_F(DFeWebService, RefusedConnectionAndServerNotTrusted) {
     EXPECT_TRUE(servidor.Recebidas().empty());
 }
 
+// A request whose message is signed, as an event or a void is.
+class TPedidoAssinado : public TPedidoTeste {
+public:
+    using TPedidoTeste::TPedidoTeste;
+
+protected:
+    void DefinirDadosMsg() override {
+        AssinarDadosMsg("<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infEvento Id=\"ID1\"><a>1</a>"
+                        "</infEvento></evento>",
+                        "evento", "infEvento", "Falha ao assinar o evento ");
+    }
+};
+
+// Every document of the system is signed through the signing layer (the
+// notes, their events and voids, the transport documents, the service
+// invoices, the QR codes' hashes): each of its signers, and a request that
+// signs its message, refuses the certificate from the instant it ends,
+// whatever zone the station keeps, telling when it ended on the issuer
+// state's clock and to load a new one; a minute before, each signs.
+TEST_F(DFeWebService, EverySignerRefusesTheCertificateFromTheInstantItEnds) {
+    const rtl::test::TZonaDefinida estacao("America/Sao_Paulo");
+    UsarCertificado(Cliente());
+    dfe.Configuracoes().WebServices().SetUF("SP");
+    const rtl::TDateTime fim = dfe.SSL().CertDataVenc();
+    const rtl::TDateTime minuto = 1.0 / (24 * 60);
+    rtl::TDateTime agora = 0;
+    dfe.SSL().Agora = [&agora] { return agora; };
+    int enviados = 0;
+    dfe.OnTransmit = [&](auto&&, auto&&, auto&&, auto&&, std::string& resposta, int&, int&) {
+        ++enviados;
+        resposta = RespostaSoap("<retConsStatServ/>");
+    };
+    const std::string ns = "http://www.portalfiscal.inf.br/nfe";
+    const std::string doc = "<NFe xmlns=\"" + ns + "\"><infNFe Id=\"NFe1\"><a>1</a></infNFe></NFe>";
+    struct Caso {
+        const char* nome;
+        std::function<std::string()> assinar;
+    };
+    const std::vector<Caso> casos = {
+        {"Assinar", [&] { return dfe.SSL().Assinar(doc, "NFe", "infNFe"); }},
+        {"AssinarTextoGerado", [&] { return dfe.SSL().AssinarTextoGerado(doc, "NFe", "infNFe", ns, "NFe1"); }},
+        {"CalcHash", [&] { return dfe.SSL().CalcHash("chave|2|1", dgstSHA1, true); }},
+        {"pedido assinado",
+         [&] {
+             TPedidoAssinado r(dfe);
+             r.Executar();
+             return r.RetWS;
+         }},
+        {"envio", [&] {
+             TPedidoTeste r(dfe);
+             r.Executar();
+             return r.RetWS;
+         }},
+    };
+    const std::string expirou =
+        "O certificado digital expirou em " + rtl::FormatDateTime("dd/mm/yyyy hh:nn", fim - 3.0 / 24);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        agora = fim + minuto;
+        const int antes = enviados;
+        const std::string erro = ErroDe(c.assinar);
+        EXPECT_NE(erro.find(expirou + ": "), std::string::npos) << erro;
+        EXPECT_NE(erro.find("carregue um novo certificado digital"), std::string::npos) << erro;
+        EXPECT_EQ(enviados, antes);
+        agora = fim - minuto;
+        std::string feito;
+        EXPECT_NO_THROW(feito = c.assinar());
+        EXPECT_FALSE(feito.empty());
+    }
+    EXPECT_EQ(enviados, 2);
+}
+
 TEST_F(DFeWebService, ExpiredCertificateStopsBeforeSending) {
     TServidorTeste servidor;
     servidor.Rota("POST", "*", [](const TRequisicaoTeste&) {
@@ -332,7 +411,7 @@ TEST_F(DFeWebService, ExpiredCertificateStopsBeforeSending) {
         r.Executar();
         FAIL() << "sem exceção";
     } catch (const EREZoDFeException& e) {
-        EXPECT_EQ(e.Message().rfind("Validade do certificado já expirou: ", 0), 0u) << e.Message();
+        EXPECT_EQ(e.Message().rfind("O certificado digital expirou em ", 0), 0u) << e.Message();
     }
     EXPECT_TRUE(servidor.Recebidas().empty());
 

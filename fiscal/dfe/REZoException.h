@@ -33,6 +33,13 @@ public:
     using EREZoDFeExceptionRede::EREZoDFeExceptionRede;
 };
 
+// A signing refused because the certificate has expired (CertificadoExpirado,
+// DFeSSL.h): no document was signed; the user must load a new certificate.
+class EREZoDFeCertificadoExpirado : public EREZoDFeException {
+public:
+    using EREZoDFeException::EREZoDFeException;
+};
+
 // Whether the failure is a service that could not be reached (the layers'
 // own, or the transport's): what a task run again later may get past, which
 // a log tells as a warning.

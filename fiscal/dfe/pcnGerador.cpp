@@ -1425,14 +1425,14 @@ bool MinutosNoFuso(rtl::TDateTime utc, std::string_view uf, const TTimeZoneConf&
     return MinutosDoOffset(OffsetUTC(utc - 3.0 / 24, uf, conf), minutos);
 }
 
+}  // namespace
+
 rtl::TDateTime AgoraUTC() {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::system_clock::now().time_since_epoch())
                         .count();
     return rtl::UnixToDateTime(ms / 1000) + double(ms % 1000) / rtl::MSecsPerDay;
 }
-
-}  // namespace
 
 rtl::TDateTime DataHoraUTCNoFuso(rtl::TDateTime utc, std::string_view uf, const TTimeZoneConf& conf) {
     int minutos = 0;

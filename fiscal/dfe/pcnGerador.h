@@ -369,6 +369,8 @@ rtl::TDateTime DataHoraUTCNoFuso(rtl::TDateTime utc, std::string_view uf, const 
 rtl::TDateTime DataHoraNoFuso(rtl::TDateTime local, std::string_view uf, const TTimeZoneConf& conf);
 // The document clock now.
 rtl::TDateTime AgoraNoFuso(std::string_view uf, const TTimeZoneConf& conf);
+// The system's clock now, in UTC.
+rtl::TDateTime AgoraUTC();
 // The station's clock reading at the instant the document clock reads
 // `noFuso` (what a document read back is kept as).
 rtl::TDateTime DataHoraDoFuso(rtl::TDateTime noFuso, std::string_view uf, const TTimeZoneConf& conf);

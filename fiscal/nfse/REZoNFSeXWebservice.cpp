@@ -373,10 +373,7 @@ void TREZoNFSeXWebservice::VerificarCertificado() {
     TDFeSSL& ssl = FREZoNFSe->SSL();   // the settings current
     FUsarCertificado = usar;
     if (!usar || !ssl.CertificadoConfigurado() || !Configuracoes().Certificados().VerificarValidade) return;
-    const rtl::TDateTime validade = ssl.CertDataVenc();
-    if (rtl::Now() > validade)
-        throw EREZoDFeException("Data de Validade do Certificado já expirou: " +
-                                rtl::FormatDateTime("dd/mm/yyyy", validade));
+    ssl.ExigirCertificadoVigente();
 }
 
 void TREZoNFSeXWebservice::ConfigurarHttp(net::THttpRequest& r) {

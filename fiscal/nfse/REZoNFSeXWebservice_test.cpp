@@ -238,7 +238,7 @@ TEST_F(NFSeFalhas, ExpiredCertificateStopsBeforeSending) {
     a.Componente.Configuracoes().Certificados().SetSenha(vencido.Senha);
     const TNFSeConsultaLoteRpsResponse& r = Consultar(s.Url("/ws"));
     ASSERT_EQ(r.Erros.Count(), 1);
-    EXPECT_EQ(r.Erros[0].Descricao.rfind("Erro de Conexão: Data de Validade do Certificado já expirou: ", 0), 0u)
+    EXPECT_EQ(r.Erros[0].Descricao.rfind("Erro de Conexão: O certificado digital expirou em ", 0), 0u)
         << r.Erros[0].Descricao;
     EXPECT_TRUE(s.Recebidas().empty());
 }

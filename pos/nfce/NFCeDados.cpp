@@ -74,6 +74,8 @@ TDMNFCe::TDMNFCe(db::TIBDatabase* bd)
     };
     if (DMDados && DMDados->ConexaoLOCAL.Connected()) BancoCartoes = &DMDados->ConexaoLOCAL;
     FNotas = ui::New<TDMNotasFiscais>(nullptr, FBanco, true);
+    // Whatever signs the counter's notes judges the certificate on its clock.
+    FNotas->Agora = [this] { return Agora(); };
     ConfigurarNFe();
     VerificarCertificado();
     LerConfiguracoes();
@@ -139,17 +141,11 @@ void TDMNFCe::VerificarCertificado() {
     const std::string uf = FParametros->GetUF();
     const TTimeZoneConf fuso;
     auto naLoja = [&](rtl::TDateTime utc) { return DataHoraUTCNoFuso(utc, uf, fuso); };
-    rtl::TDateTime vencimento = 0;
-    try {
-        vencimento = NFE().SSL().CertDataVenc();
-    } catch (const std::exception& e) {
-        // Without a stored validity there is nothing to check it by.
-        if (guardada <= 0) return;
-        Log(rtl::Format("ValidarCertificado: %s", {std::string(e.what())}));
-        // The stored validity is a day of the shop's calendar: the
-        // certificate counts as ended when that day begins.
-        vencimento = guardada - (naLoja(guardada) - guardada);
-    }
+    std::string erro;
+    const rtl::TDateTime vencimento = FimDoCertificado(NFE().SSL(), guardada, uf, fuso, &erro);
+    // Without a stored validity there is nothing to check it by.
+    if (!erro.empty() && guardada <= 0) return;
+    if (!erro.empty()) Log(rtl::Format("ValidarCertificado: %s", {erro}));
     FVencimentoCertificado = vencimento;
     CertificadoValido();
     // The emission goes by the certificate's end; the warning needs a stored validity.
@@ -177,18 +173,16 @@ void TDMNFCe::VerificarCertificado() {
 }
 
 bool TDMNFCe::CertificadoValido() {
-    FCertificadoValido = FVencimentoCertificado <= 0 || FVencimentoCertificado > Agora();
+    FCertificadoValido = !CertificadoExpirado(FVencimentoCertificado, Agora());
     return FCertificadoValido;
 }
 
 void TDMNFCe::exigirCertificadoValido(int Numero) {
     if (CertificadoValido()) return;
-    const rtl::TDateTime fim = DataHoraUTCNoFuso(FVencimentoCertificado, FParametros->GetUF(), TTimeZoneConf());
     throw rtl::Exception(rtl::Format(
-        "O certificado digital expirou em %s: a NFC-e da venda %d não foi emitida (a SEFAZ recusa a nota assinada "
-        "com ele, também em contingência).\r\rAcesse o QUARV e carregue um novo certificado digital; a NFC-e será "
-        "emitida na próxima abertura do PDV.",
-        {rtl::FormatDateTime("dd/mm/yyyy hh:nn", fim), Numero}));
+        "%s: a NFC-e da venda %d não foi emitida (a SEFAZ recusa a nota assinada com ele, também em contingência)."
+        "\r\rAcesse o QUARV e carregue um novo certificado digital; a NFC-e será emitida na próxima abertura do PDV.",
+        {CertificadoExpirouEm(FVencimentoCertificado, FParametros->GetUF(), TTimeZoneConf()), Numero}));
 }
 
 void TDMNFCe::VerificarDiretorios() {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <ctime>
 #include <regex>
 
@@ -24,6 +25,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/testing/VariavelAmbiente.h"
 #include "platform/ui/UiTest.h"
 
 using namespace quarv;
@@ -250,8 +252,9 @@ TEST_F(Emissao, NothingIsSignedOrSentWhenTheSenderStops) {
     dialogs->ExpectMessage("IE do destinatário não está habilitada na SEFAZ", ui::mrNo);
     EXPECT_EQ(recusado(), "Processo interrompido pelo usuário");
     // An expired certificate stops before signing.
-    Configurar(bd, "nfe.certificado_digital.validade", "01/01/2020");
     novoModulo();
+    const rtl::TDateTime fim = dm->NFE().SSL().CertDataVenc();
+    dm->Agora = [fim] { return fim + 1.0 / (24 * 60); };
     EXPECT_NE(recusado().find("O certificado digital expirou"), std::string::npos);
     EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 0);
 }
@@ -458,6 +461,108 @@ TEST_F(Emissao, ACorrectionLetterIsNumberedSentRecordedAndSaved) {
     const std::string salvo = pastas.raiz + "/evento/110110" + chave + "02-procEventoNFe.xml";
     ASSERT_TRUE(rtl::FileExists(salvo));
     EXPECT_NE(rtl::ReadFileBytes(salvo).find(r2.nProt), std::string::npos);
+    semErros();
+}
+
+// A certificate has expired from the instant it ends, whatever day the
+// station or the server keep. On its last day, a minute after its end (the
+// station in São Paulo, the server in UTC, the validity the parameters store
+// with it), no road of the module signs with it: a note sent, an NFC-e sent
+// or stored offline, a note in EPEC, the batch of offline NFC-e, the
+// cancellation of an authorised note. Each tells when it ended, on the
+// state's clock, and to load a new one; nothing is signed, sent or stored.
+// A minute before its end the note was authorised.
+TEST_F(Emissao, NoRoadSignsWithACertificateThatEndedAMinuteAgo) {
+    const rtl::test::TZonaDefinida estacao("America/Sao_Paulo");
+    const rtl::TDateTime fim = dm->NFE().SSL().CertDataVenc();
+    const rtl::TDateTime minuto = 1.0 / (24 * 60);
+    TParametros(&bd).SetValidadeCertificadoDigitalNfe(fim);
+    GetIniFile().DeleteKey("Avisos", "UltimoAvisoValidadeCertificado");
+    rtl::TDateTime agora = fim - minuto;
+    auto relogio = [&] { dm->Agora = [&agora] { return agora; }; };
+    relogio();
+    const int autorizada = teste::NotaDeVenda(bd, "55", 9540, 9201, {{"NF1", "UN", 1, 1, "10"}}, 60);
+    dialogs->ExpectMessage("O certificado digital em uso está prestes a expirar", ui::mrOk)
+        .ExpectMessage("Confirma o envio?", ui::mrYes);
+    emitir(autorizada);
+    ASSERT_EQ(nota(autorizada, "SITUACAO"), "0");
+
+    agora = fim + minuto;
+    const std::string expirou =
+        "O certificado digital expirou em " + rtl::FormatDateTime("dd/mm/yyyy hh:nn", fim - 3.0 / 24);
+    const int autorizacoes = autoridade.Requisicoes("NFeAutorizacao4");
+    const int eventos = autoridade.Requisicoes("NFeRecepcaoEvento4");
+    const std::string guardados = Valor(bd, "select count(*) from REPOSITORIO_XML");
+    // The note built and sent from the window; its document stays unsigned.
+    auto enviar = [&](const std::string& modelo, int venda, int numero, const std::string& antes) {
+        return [=, this] {
+            const int id =
+                teste::NotaDeVenda(bd, modelo, venda, modelo == "65" ? 9202 : 9201, {{"NF1", "UN", 1, 1, "10"}}, numero);
+            if (!antes.empty()) Executar(bd, {antes + " where ID_NOTAFISCAL = " + std::to_string(id)});
+            novoModulo();
+            relogio();
+            teste::AbrirNota(*dm, id);
+            dm->Alterar();
+            dm->GerarNFe();
+            std::exception_ptr erro;
+            try {
+                dm->EnviarNFe();
+            } catch (...) {
+                erro = std::current_exception();
+            }
+            EXPECT_TRUE(dm->NFE().NotasFiscais()[0].NFe().signature.DigestValue.empty());
+            try {
+                dm->Desistir();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+            if (erro) std::rethrow_exception(erro);
+        };
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> fazer;
+    };
+    const std::vector<Caso> casos = {
+        {"NF-e", enviar("55", 9541, 61, "")},
+        {"NFC-e", enviar("65", 9542, 62, "")},
+        {"NFC-e offline", enviar("65", 9543, 63, "update NOTASFISCAIS set NFE_TIPO_EMISSAO = 9")},
+        {"EPEC",
+         [&] {
+             dialogs->ExpectInput("justificativa", std::string("Falha geral nos servidores da autorizadora"));
+             enviar("55", 9544, 64, "update NOTASFISCAIS set NFE_TIPO_EMISSAO = 4")();
+         }},
+        {"lote de NFC-e offline",
+         [&] {
+             novoModulo();
+             relogio();
+             dialogs->ExpectMessage("NFC-e's não geradas. Tentar gerar agora?", ui::mrYes);
+             dm->GerarNFCesEmEdicao();
+         }},
+        {"cancelamento",
+         [&] {
+             novoModulo();
+             relogio();
+             teste::AbrirNota(*dm, autorizada);
+             dm->CancelarNFe("Cancelamento por erro de digitacao", false);
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::string erro = "(signed)";
+        try {
+            c.fazer();
+        } catch (const std::exception& e) {
+            erro = e.what();
+        }
+        EXPECT_NE(erro.find(expirou), std::string::npos) << erro;
+        EXPECT_NE(erro.find("carregue um novo certificado digital"), std::string::npos) << erro;
+    }
+    EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), autorizacoes);
+    EXPECT_EQ(autoridade.Requisicoes("NFeRecepcaoEvento4"), eventos);
+    EXPECT_EQ(Valor(bd, "select count(*) from REPOSITORIO_XML"), guardados);
+    EXPECT_EQ(Valor(bd, "select count(*) from NOTASFISCAIS where MODELO = '65' and REPOSITORIO_ID is not null"), "0");
+    EXPECT_EQ(nota(autorizada, "SITUACAO"), "0");
     semErros();
 }
 

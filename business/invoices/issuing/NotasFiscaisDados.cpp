@@ -222,6 +222,9 @@ TDMNotasFiscais::TDMNotasFiscais(ui::TComponent* AOwner, db::TIBDatabase* BancoD
       FNFe(std::make_unique<TREZoNFe>()),
       FNFSe(std::make_unique<nfse::TREZoNFSeX>()) {
     SetName("DMNotasFiscais");
+    // The documents are signed while the certificate is in force at the module's instant.
+    FNFe->SSL().Agora = [this] { return Agora(); };
+    FNFSe->SSL().Agora = [this] { return Agora(); };
     prepararDataSets();
 }
 

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "business/tax/ValorExato.h"
+#include "fiscal/dfe/DFeSSL.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "common/LeiturasLembradas.h"
 #include "framework/DadosMCadastro1xNQUARV.h"
 #include "platform/db/CamposPorNome.h"
@@ -225,8 +227,10 @@ public:
     // sequence (note 77, letter 12: 7712), 64 bits wide.
     static int64_t NumeroLoteEvento(int IDNotaFiscal, int Sequencia);
     TRetornoEvento RetornoPrimeiroEvento();
-    // Today, for the certificate's expiry (a test sets another day).
-    std::function<rtl::TDateTime()> Hoje;
+    // Now (UTC), which the certificate's expiry is judged by, here and by
+    // whatever signs the module's documents (the system's clock; a test sets
+    // another instant).
+    std::function<rtl::TDateTime()> Agora = AgoraUTC;
     // The clock the documents of the company's state are written in (the
     // component's time-zone setting), which the notes keep their times in
     // (emission, exit, a contingency's start): now on it, and now on the

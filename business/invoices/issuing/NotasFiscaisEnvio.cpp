@@ -10,6 +10,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnConversao.h"
 #include "fiscal/dfe/pcnDistDFeInt.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/dfe/pcnRetDFe.h"
 #include "business/invoices/issuing/NotasFiscaisAcoes.h"
 #include "business/invoices/issuing/NotasFiscaisDados.h"
@@ -95,13 +96,21 @@ void TDMNotasFiscais::verificarCertificado() {
     // chosen in the parameters while this window was open).
     if (!FNFe->SSL().CertificadoConfigurado()) ConfigurarCertificadoEmpresa(FNFe->Configuracoes(), par);
     if (!FNFe->SSL().CertificadoConfigurado()) throw rtl::Exception(MensagemSemCertificado);
-    const rtl::TDateTime validade = std::floor(par.GetValidadeCertificadoDigitalNfe());
-    if (validade <= 0) return;
-    const rtl::TDateTime hoje = std::floor(Hoje ? Hoje() : rtl::Date());
-    const int dias = static_cast<int>(validade - hoje);
-    if (dias < 0)
-        throw rtl::Exception("O certificado digital expirou. Acesse o menu Manutenção -> Parâmetros -> Fiscal e "
-                             "selecione um novo certificado");
+    // The certificate ends at an instant (UTC), whatever day the station or
+    // the server keep; the days of the warning are the state's.
+    const std::string uf = FNFe->Configuracoes().WebServices().UF();
+    const TTimeZoneConf fuso = FNFe->Configuracoes().WebServices().TimeZoneConf;
+    const rtl::TDateTime guardada = par.GetValidadeCertificadoDigitalNfe();
+    const rtl::TDateTime fim = FimDoCertificado(FNFe->SSL(), guardada, uf, fuso);
+    const rtl::TDateTime agora = Agora();
+    if (CertificadoExpirado(fim, agora))
+        throw rtl::Exception(CertificadoExpirouEm(fim, uf, fuso) +
+                             ": a nota não foi assinada, enviada nem gravada (a SEFAZ recusa a nota assinada com ele, "
+                             "também em contingência).\r\rAcesse o menu Manutenção -> Parâmetros -> Fiscal e carregue um "
+                             "novo certificado digital.");
+    if (guardada <= 0 || fim <= 0) return;
+    const rtl::TDateTime hoje = std::floor(DataHoraUTCNoFuso(agora, uf, fuso));
+    const int dias = static_cast<int>(std::floor(DataHoraUTCNoFuso(fim, uf, fuso)) - hoje);
     const int aviso = LerConfiguracaoInt("nfe.certificado_digital.dias_aviso_validade", 15, true, FBancoDados);
     rtl::TCustomIniFile& ini = GetIniFile();
     const rtl::TDateTime ultimo = std::floor(ini.ReadDate("Avisos", "UltimoAvisoValidadeCertificado", 0));

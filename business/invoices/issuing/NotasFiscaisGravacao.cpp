@@ -379,6 +379,8 @@ TResultadoLote TDMNotasFiscais::GerarNFCesEmEdicao() {
     N.Last();
     const int total = N.IsEmpty() ? 0 : N.RecordCount();
     if (total == 0 || !Confirmar(rtl::Format("Há %d NFC-e's não geradas. Tentar gerar agora?", {total}))) return r;
+    // Each is signed: none with an expired certificate.
+    verificarCertificado();
     TProgressoLote progresso(TFProgresso::Inicializar("Gerando NFC-e's em edição", total, true));
     GravarConfiguracao("nfce.motivo_contingencia", TipoConfigTexto,
                        rtl::Variant(std::string("Contingência automática por problemas técnicos")), FBancoDados, false,

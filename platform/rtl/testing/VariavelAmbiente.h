@@ -4,6 +4,7 @@
 // leaves the session's own to the tests after it, not a fallback of the
 // machine's (/tmp).
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,25 @@ public:
 private:
     std::string FNome;
     std::optional<std::string> FAntes;
+};
+
+// The station's zone (TZ) for a scope: the clock's readings follow it at
+// once, and the zone before it afterwards.
+class TZonaDefinida {
+public:
+    explicit TZonaDefinida(const char* zona) {
+        FTZ.emplace("TZ", zona);
+        ::tzset();
+    }
+    ~TZonaDefinida() {
+        FTZ.reset();
+        ::tzset();
+    }
+    TZonaDefinida(const TZonaDefinida&) = delete;
+    TZonaDefinida& operator=(const TZonaDefinida&) = delete;
+
+private:
+    std::optional<TVariavelDefinida> FTZ;
 };
 
 }  // namespace rtl::test
