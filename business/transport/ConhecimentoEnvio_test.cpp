@@ -26,6 +26,7 @@
 #include "fiscal/cte/REZoCTeWebServices.h"
 #include "fiscal/cte/testing/CTeTeste.h"
 #include "fiscal/dfe/testing/AutoridadeFalsaTransporte.h"
+#include "fiscal/dfe/testing/CertificadoExpirado.h"
 #include "business/transport/ConhecimentoTeste.h"
 #include "business/transport/Conhecimento.h"
 #include "framework/EdicaoCampoEstrangeiro.h"
@@ -46,7 +47,9 @@
 #include "platform/os/Process.h"
 #include "platform/report/Preview.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/VariavelAmbiente.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/UiTest.h"
 #include "platform/xml/Schema.h"
@@ -425,6 +428,50 @@ TEST_F(EnvioConhecimentoTeste, CanceladoPorEventoGuardaProtocoloESituacao) {
     EXPECT_NE(t.find("CT-e sem Valor Fiscal"), std::string::npos);
     EXPECT_NE(t.find("PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"), std::string::npos);
     EXPECT_NE(t.find(protocolo), std::string::npos);
+}
+
+// On its last day, a minute after the certificate's end (the station in São
+// Paulo), neither the CT-e's sending nor its cancellation signs with it:
+// each tells when it ended, on the state's clock, and to load a new one;
+// nothing is signed, sent or kept. A minute before its end it was
+// authorised.
+TEST_F(EnvioConhecimentoTeste, NadaSeAssinaComOCertificadoVencidoHaUmMinuto) {
+    const rtl::test::TZonaDefinida estacao("America/Sao_Paulo");
+    rtl::TDateTime agora = 0;
+    auto relogio = [&] { dm->CTE().SSL().Agora = [&agora] { return agora; }; };
+    relogio();
+    const rtl::TDateTime fim = dm->CTE().SSL().CertDataVenc();
+    const rtl::TDateTime minuto = 1.0 / (24 * 60);
+    agora = fim - minuto;
+    ASSERT_NO_FATAL_FAILURE(emitirRodoviario());
+    const std::string autorizado = C("ID").AsString();
+
+    agora = fim + minuto;
+    const int envios = autoridade.Requisicoes("CTeRecepcaoSincV4");
+    const int eventos = autoridade.Requisicoes("CTeRecepcaoEventoV4");
+    const std::vector<teste::TCaminhoAssinado> casos = {
+        {"enviado",
+         [&] {
+             rodoviario();
+             dialogs->ExpectMessage("Já existe um CTe autorizado com a mesma finalidade", ui::mrYes);
+             dm->EmitirCTe();
+         }},
+        {"cancelamento",
+         [&] {
+             novoModulo();
+             relogio();
+             ASSERT_TRUE(dm->Localizar("ID", autorizado));
+             dialogs->ExpectInput("Justificativa para o cancelamento:", std::string("SERVICO NAO PRESTADO AO TOMADOR"))
+                 .ExpectMessage("Confirma o cancelamento do CT-e?", ui::mrYes);
+             dm->CancelarCTe();
+         }},
+    };
+    teste::ConferirRecusados(casos, fim);
+    EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO where ID <> " + autorizado + " and CTE_XML is not null"), "0");
+    EXPECT_EQ(autoridade.Requisicoes("CTeRecepcaoSincV4"), envios);
+    EXPECT_EQ(autoridade.Requisicoes("CTeRecepcaoEventoV4"), eventos);
+    EXPECT_EQ(Valor(bd, "select SITUACAO from CONHECIMENTO where ID = " + autorizado), "0");
+    semErros();
 }
 
 TEST_F(EnvioConhecimentoTeste, CancelamentoSemChaveParaComMensagem) {

@@ -27,6 +27,7 @@
 #include "common/PastasTeste.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/testing/AutoridadeFalsaMDFe.h"
+#include "fiscal/dfe/testing/CertificadoExpirado.h"
 #include "fiscal/mdfe/REZoMDFe.h"
 #include "fiscal/mdfe/REZoMDFeConfiguracoes.h"
 #include "fiscal/mdfe/REZoMDFeManifestos.h"
@@ -47,6 +48,8 @@
 #include "platform/db/SharedEngine.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Process.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/testing/VariavelAmbiente.h"
 #include "platform/report/Preview.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -463,6 +466,61 @@ TEST_F(EnvioManifestoTeste, EncerradoECanceladoPorEventoEConsultados) {
     EXPECT_FALSE(coluna("MDFE_PROTOCOLO_CANCELAMENTO").empty());
     EXPECT_EQ(dm->ConsultarSituacaoMDFe(false, false), 101);
     EXPECT_NE(autoridade.Pedidos("MDFeRecepcaoEvento").back().find("MANIFESTO EMITIDO COM ERRO"), std::string::npos);
+    semErros();
+}
+
+// On its last day, a minute after the certificate's end (the station in São
+// Paulo), no road of the manifest signs with it: sent, kept signed in
+// contingency, closed or cancelled by event. Each tells when it ended, on
+// the state's clock, and to load a new one; nothing is signed, sent or
+// kept. A minute before its end the manifest was authorised.
+TEST_F(EnvioManifestoTeste, NadaSeAssinaComOCertificadoVencidoHaUmMinuto) {
+    const rtl::test::TZonaDefinida estacao("America/Sao_Paulo");
+    rtl::TDateTime agora = 0;
+    auto relogio = [&] { dm->MDFe().SSL().Agora = [&agora] { return agora; }; };
+    relogio();
+    const rtl::TDateTime fim = dm->MDFe().SSL().CertDataVenc();
+    const rtl::TDateTime minuto = 1.0 / (24 * 60);
+    agora = fim - minuto;
+    rodoviario();
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dm->EmitirEImprimir();
+    const std::string autorizado = C("ID").AsString();
+    ASSERT_EQ(coluna("SITUACAO"), "0");
+    previstas.clear();
+
+    agora = fim + minuto;
+    const int envios = autoridade.Requisicoes("MDFeRecepcaoSinc");
+    const int eventos = autoridade.Requisicoes("MDFeRecepcaoEvento");
+    auto noAutorizado = [&] {
+        novoModulo();
+        relogio();
+        ASSERT_TRUE(dm->Localizar("ID", autorizado));
+    };
+    const std::vector<teste::TCaminhoAssinado> casos = {
+        {"enviado", [&] { rodoviario(); dm->EmitirEImprimir(); }},
+        {"contingência", [&] { rodoviario(2); dm->EmitirEImprimir(); }},
+        {"encerramento",
+         [&] {
+             noAutorizado();
+             dialogs->ExpectMessage("Confirma o encerramento do MDF-e?", ui::mrYes)
+                 .ExpectMessage("MDF-e autorizado há menos de 24 horas", ui::mrYes);
+             dm->EncerrarMDFe();
+         }},
+        {"cancelamento",
+         [&] {
+             noAutorizado();
+             dialogs->ExpectInput("Justificativa para o cancelamento:", std::string("MANIFESTO EMITIDO COM ERRO"))
+                 .ExpectMessage("Confirma o cancelamento do MDF-e?", ui::mrYes);
+             dm->CancelarMDFe();
+         }},
+    };
+    teste::ConferirRecusados(casos, fim);
+    EXPECT_EQ(Valor(bd, "select count(*) from MANIFESTO where ID <> " + autorizado + " and MDFE_XML is not null"), "0");
+    EXPECT_EQ(autoridade.Requisicoes("MDFeRecepcaoSinc"), envios);
+    EXPECT_EQ(autoridade.Requisicoes("MDFeRecepcaoEvento"), eventos);
+    EXPECT_EQ(Valor(bd, "select SITUACAO from MANIFESTO where ID = " + autorizado), "0");
+    EXPECT_TRUE(previstas.empty()) << "nothing printed";
     semErros();
 }
 

@@ -19,6 +19,7 @@
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/REZoNFeWebServices.h"
 #include "fiscal/dfe/pcnGerador.h"
+#include "fiscal/dfe/testing/CertificadoExpirado.h"
 #include "fiscal/nfe/pcnNFe.h"
 #include "fiscal/nfe/testing/AutoridadeFalsa.h"
 #include "platform/net/testing/TestServer.h"
@@ -488,8 +489,6 @@ TEST_F(Emissao, NoRoadSignsWithACertificateThatEndedAMinuteAgo) {
     ASSERT_EQ(nota(autorizada, "SITUACAO"), "0");
 
     agora = fim + minuto;
-    const std::string expirou =
-        "O certificado digital expirou em " + rtl::FormatDateTime("dd/mm/yyyy hh:nn", fim - 3.0 / 24);
     const int autorizacoes = autoridade.Requisicoes("NFeAutorizacao4");
     const int eventos = autoridade.Requisicoes("NFeRecepcaoEvento4");
     const std::string guardados = Valor(bd, "select count(*) from REPOSITORIO_XML");
@@ -519,11 +518,7 @@ TEST_F(Emissao, NoRoadSignsWithACertificateThatEndedAMinuteAgo) {
             if (erro) std::rethrow_exception(erro);
         };
     };
-    struct Caso {
-        const char* nome;
-        std::function<void()> fazer;
-    };
-    const std::vector<Caso> casos = {
+    const std::vector<teste::TCaminhoAssinado> casos = {
         {"NF-e", enviar("55", 9541, 61, "")},
         {"NFC-e", enviar("65", 9542, 62, "")},
         {"NFC-e offline", enviar("65", 9543, 63, "update NOTASFISCAIS set NFE_TIPO_EMISSAO = 9")},
@@ -547,17 +542,7 @@ TEST_F(Emissao, NoRoadSignsWithACertificateThatEndedAMinuteAgo) {
              dm->CancelarNFe("Cancelamento por erro de digitacao", false);
          }},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        std::string erro = "(signed)";
-        try {
-            c.fazer();
-        } catch (const std::exception& e) {
-            erro = e.what();
-        }
-        EXPECT_NE(erro.find(expirou), std::string::npos) << erro;
-        EXPECT_NE(erro.find("carregue um novo certificado digital"), std::string::npos) << erro;
-    }
+    teste::ConferirRecusados(casos, fim);
     EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), autorizacoes);
     EXPECT_EQ(autoridade.Requisicoes("NFeRecepcaoEvento4"), eventos);
     EXPECT_EQ(Valor(bd, "select count(*) from REPOSITORIO_XML"), guardados);

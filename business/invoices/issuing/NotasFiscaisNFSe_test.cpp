@@ -14,9 +14,12 @@
 #include "business/invoices/issuing/CarregamentoNFSe.h"
 #include "business/invoices/issuing/EmissaoNFSeTeste.h"
 #include "fiscal/nfse/REZoNFSeXWebservicesResponse.h"
+#include "fiscal/dfe/testing/CertificadoExpirado.h"
 #include "fiscal/nfse/providers/REZoNFSeXProviders.h"
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/testing/Amostras.h"
+#include "platform/rtl/testing/VariavelAmbiente.h"
 #include "platform/xml/Signature.h"
 
 using namespace quarv;
@@ -197,6 +200,44 @@ TEST_F(EmissaoNFSe, ARefusedSendingIsShownAndChangesNothing) {
     dm->EmitirImprimirNFSe(false);
     EXPECT_EQ(cidade.Recebidas().size(), enviados);
     EXPECT_EQ(nota(id, "NUMERO"), "51");
+}
+
+// On its last day, a minute after the certificate's end (the station in São
+// Paulo), a service note's DPS is not signed, nor the cancellation of one
+// authorised a minute before the end: each shows when it ended, on the
+// state's clock, and to load a new one; nothing is sent, the notes as they
+// were.
+TEST_F(EmissaoNFSe, NothingIsSignedWithACertificateThatEndedAMinuteAgo) {
+    const rtl::test::TZonaDefinida estacao("America/Sao_Paulo");
+    rtl::TDateTime agora = 0;
+    dm->Agora = [&agora] { return agora; };
+    const rtl::TDateTime fim = dm->NFSe().SSL().CertDataVenc();
+    const rtl::TDateTime minuto = 1.0 / (24 * 60);
+    agora = fim - minuto;
+    ASSERT_EQ(emitida(), "3E");
+    const int autorizada = id;
+    std::string pedido;
+    rotaEvento(&pedido);
+
+    agora = fim + minuto;
+    const std::string expirou = teste::CertificadoExpirouEmBrasilia(fim);
+    const size_t enviados = cidade.Recebidas().size();
+    const size_t impressos = spooler.jobs.size();
+    id = notaServico(9702, 52);
+    teste::AbrirNota(*dm, id);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes).ExpectMessage(expirou, ui::mrOk, ui::mtError);
+    dm->EmitirImprimirNFSe(false);
+    EXPECT_EQ(nota(id, "MODELO || NUMERO || coalesce(REPOSITORIO_ID, 0)"), "3E520");
+    teste::AbrirNota(*dm, autorizada);
+    dialogs->ExpectInput("Informe o código de cancelamento:", std::string("1"))
+        .ExpectInput("Justificativa para o cancelamento:", std::string("Erro na emissão"))
+        .ExpectMessage("Confirma o cancelamento da NFS-e com as informações acima?", ui::mrYes)
+        .ExpectMessage(expirou, ui::mrOk, ui::mtError);
+    dm->CancelarNotaEletronica();
+    EXPECT_TRUE(pedido.empty());
+    EXPECT_EQ(nota(autorizada, "SITUACAO"), "0");
+    EXPECT_EQ(cidade.Recebidas().size(), enviados);
+    EXPECT_EQ(spooler.jobs.size(), impressos);
 }
 
 // The codes of the build: the service-list code and the CNAE the rows share,
