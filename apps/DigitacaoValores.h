@@ -1,17 +1,20 @@
 #pragma once
 // What the walks of the programs' windows type into every control that edits
-// money, found from the controls themselves: an amount edit
-// (ui::TEditMoeda), a data-aware edit or a grid column of a field with
-// decimals (currency, exact or floating). Each amount of the table is typed
-// key by key, as a user types it, and the field is left; it must read as the
-// screens read typed numbers ("2.50" and "2,50" are 2,50; "1.500" and
-// "1.500,00" are 1.500,00; "R$ 1.500,00" in a money field) or be refused
-// with the field named as the window labels it ("'1e3' não é um valor válido
-// para o campo 'Valor'"), the same in every window. An editable plain edit
-// that shows an amount when its window opens is a money control the program
-// reads as plain text: a fault too, and so is one labelled as an amount
-// ("Valor", "... R$"). The outcomes are listed in "valores.txt" beside the
-// walk's pictures.
+// a number, found from the controls themselves: an amount edit
+// (ui::TEditMoeda), an edit of another number (ui::TEditNumero: a
+// percentage, a rate, a quantity, a count), a data-aware edit or a grid
+// column of a field with decimals (currency, exact or floating). Each number
+// of the table is typed key by key, as a user types it, and the field is
+// left; it must read as the screens read typed numbers ("2.50" and "2,50"
+// are 2,50; "1.500" and "1.500,00" are 1.500,00; "R$ 1.500,00" in a money
+// field, "2,5%" in a percentage) or be refused with the field named as the
+// window labels it ("'1e3' não é um valor válido para o campo 'Valor'"), the
+// same in every window. An editable plain edit that shows an amount when its
+// window opens is a money control the program reads as plain text: a fault
+// too, and so is one labelled as an amount ("Valor", "... R$"); so is one
+// that shows another number with decimals or a percentage, or is labelled as
+// one (a percentage, a rate, a margin, a quantity, a weight). The outcomes
+// are listed in "valores.txt" beside the walk's pictures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,24 +42,26 @@ namespace quarv::teste {
 
 class TDigitacaoValores {
 public:
-    // An amount typed and what the screens read of it: in a money field
-    // (currency, exact decimals, an amount edit) and in a field of another
-    // number with decimals (a rate, a quantity); NAN is refused.
+    // A number typed and what the screens read of it: in a money field
+    // (currency, exact decimals, an amount edit), in a field of another
+    // number with decimals (a rate, a quantity) and in a percentage edit
+    // (shown with its "%"); NAN is refused. A count refuses a fraction.
     struct TValor {
         const char* Digitado;
-        double Moeda, Decimal;
+        double Moeda, Decimal, Percentual;
     };
     static const std::vector<TValor>& Valores() {
         static const std::vector<TValor> v = {
-            {"2.50", 2.5, 2.5},         {"10.50", 10.5, 10.5},           {"1.500,00", 1500, 1500},
-            {"1,500.00", NAN, NAN},     {"1e3", NAN, NAN},               {"R$ 1.500,00", 1500, NAN},
-            {"2,5", 2.5, 2.5},          {"1.500", 1500, 1500}};
+            {"2.50", 2.5, 2.5, 2.5},          {"10.50", 10.5, 10.5, 10.5},     {"1.500,00", 1500, 1500, 1500},
+            {"1,500.00", NAN, NAN, NAN},      {"1e3", NAN, NAN, NAN},          {"R$ 1.500,00", 1500, NAN, NAN},
+            {"2,5", 2.5, 2.5, 2.5},           {"1.500", 1500, 1500, 1500},     {"2,5%", NAN, NAN, 2.5}};
         return v;
     }
 
     explicit TDigitacaoValores(TRoteiroJanelas& roteiro) : roteiro_(roteiro) {}
 
     int Controles = 0;   // money controls typed into
+    int Numeros = 0;     // edits of other numbers typed into
 
     // Every money control of the window, on every page of its page controls.
     void Janela(ui::TCustomForm& form) {
@@ -76,6 +81,7 @@ public:
         form_ = &form;
         legendas_.clear();
         legendas(form);
+        numerosEmTexto(form);
         percorrer(form);
     }
 
@@ -83,10 +89,11 @@ public:
         std::ofstream f(arquivo);
         for (const std::string& l : linhas_) f << l << "\n";
         f << Controles << " controles de valor\n";
+        f << Numeros << " edições de outros números\n";
     }
 
 private:
-    enum class TLeitura { Moeda, Decimal };
+    enum class TLeitura { Moeda, Decimal, Percentual, Inteiro };
 
     static std::string normal(std::string_view t) {
         std::string r;
@@ -157,6 +164,10 @@ private:
 
     static bool decimal(const db::TField* f, TLeitura& l) {
         if (!f || f->ReadOnly || f->Calculated()) return false;
+        if (f->ShowsPercent() && ui::IsDecimalField(f)) {
+            l = TLeitura::Percentual;
+            return true;
+        }
         switch (f->DataType()) {
             case db::TFieldType::ftCurrency:
             case db::TFieldType::ftBCD: l = TLeitura::Moeda; return true;
@@ -170,11 +181,12 @@ private:
         return "'" + texto + "' não é um valor válido para o campo '" + campo + "'";
     }
 
-    // What the screens read of the text: the amount, or false when refused.
+    // What the screens read of the text: the number, or false when refused.
     static bool esperado(TLeitura l, const std::string& texto, double& v) {
         for (const TValor& x : Valores())
             if (texto == x.Digitado) {
-                v = l == TLeitura::Moeda ? x.Moeda : x.Decimal;
+                v = l == TLeitura::Moeda ? x.Moeda : l == TLeitura::Percentual ? x.Percentual : x.Decimal;
+                if (l == TLeitura::Inteiro && v != std::trunc(v)) return false;
                 return !std::isnan(v);
             }
         ADD_FAILURE() << "'" << texto << "' is not in the table";
@@ -264,11 +276,12 @@ private:
 
     void controle(ui::TWinControl& w) {
         if (auto* m = dynamic_cast<ui::TEditMoeda*>(&w)) return moeda(*m);
+        if (auto* n = dynamic_cast<ui::TEditNumero*>(&w)) return numero(*n);
         if (auto* g = dynamic_cast<ui::TDBGrid*>(&w)) return grade(*g);
         if (auto* d = dynamic_cast<ui::TDBEdit*>(&w)) return dados(*d);
         // A plain edit (not a list, a spin, a memo or a data-aware edit).
         auto* e = dynamic_cast<ui::TEdit*>(&w);
-        if (!e || e->ReadOnly() || !e->Showing() || !e->EffectivelyEnabled()) return;
+        if (!e || e->ReadOnly() || !e->Showing() || !e->EffectivelyEnabled() || numeroEmTexto(*e)) return;
         static const std::regex quantia(R"(^(R\$ ?)?-?\d{1,3}(\.\d{3})*,\d{2}$)");
         const std::string rotulo = rotuloDe(*e);
         if (std::regex_match(e->Text(), quantia)) {
@@ -284,14 +297,20 @@ private:
 
     // The caption of the label that names a control: the nearest label of
     // its parent ending just left of it on its row, or standing just above it.
-    static std::string rotuloDe(const ui::TControl& c) {
+    static std::string rotuloDe(const ui::TControl& c, bool marcas = false) {
+        const ui::TControl* l = rotuloAoLado(c, marcas);
+        return l ? normal(l->Caption()) : std::string();
+    }
+    // With marcas, a check box that enables it names it too.
+    static const ui::TControl* rotuloAoLado(const ui::TControl& c, bool marcas = false) {
         const ui::TWinControl* pai = c.Parent();
-        if (!pai) return {};
-        const ui::TLabel* melhor = nullptr;
+        if (!pai) return nullptr;
+        const ui::TControl* melhor = nullptr;
         int distancia = 1 << 30;
         for (int i = 0; i < pai->ControlCount(); ++i) {
-            const auto* l = dynamic_cast<const ui::TLabel*>(pai->Controls(i));
-            if (!l || !l->Visible() || l->Caption().empty()) continue;
+            const ui::TControl* l = pai->Controls(i);
+            if (!dynamic_cast<const ui::TLabel*>(l) && !(marcas && dynamic_cast<const ui::TCheckBox*>(l))) continue;
+            if (!l->Visible() || l->Caption().empty()) continue;
             int d = 0;
             const int meio = l->Top() + l->Height() / 2;
             if (meio >= c.Top() && meio <= c.Top() + c.Height() && l->Left() < c.Left() &&
@@ -307,7 +326,126 @@ private:
                 melhor = l;
             }
         }
-        return melhor && distancia <= 40 ? normal(melhor->Caption()) : std::string();
+        return melhor && distancia <= 40 ? melhor : nullptr;
+    }
+
+    // A plain edit that holds a number that is not an amount: it shows one
+    // with decimals or a percentage, or its label, the box it sits in or its
+    // own name says it is a percentage, a rate, a margin, a quantity, a
+    // weight. The name given to it, or empty.
+    static bool numeroEmTexto(const ui::TEdit& e, std::string* rotuloVisto = nullptr) {
+        // A data-aware edit reads through its field (the check of data edits).
+        if (e.ReadOnly() || dynamic_cast<const ui::TEditMoeda*>(&e) || dynamic_cast<const ui::TEditNumero*>(&e) ||
+            dynamic_cast<const ui::TDBEdit*>(&e))
+            return false;
+        static const std::regex quantia(R"(^(R\$ ?)?-?\d{1,3}(\.\d{3})*,\d{2}$)");
+        // Another number: with decimals, or a percentage.
+        static const std::regex numero(R"(^-?(\d{1,3}(\.\d{3})+|\d+)(,\d+%?|%)$)");
+        // What names a percentage, a rate, a quantity or a weight.
+        static const std::regex palavra(
+            R"((%|percent|\bperc\b|\btaxa|margem|\bml[cvl]\b|juros|multa|aliquota|alíquota|quantidade|\bqtde?\b|)"
+            R"(\bquant\b|\bpeso|comiss|\bfator|indice|índice|\bteor|acrescimo|acréscimo|desconto|gorjeta))");
+        // And in a control's own name ("edPercentual", "edQtdUltimas").
+        static const std::regex nomeNumero(
+            R"(^ed(perc|margem|taxa|juros|multa|aliq|quant|qtd|peso|comis|gorjeta|ml[cvl]|car[eê]ncia))");
+        // A label that only joins the ends of a range ("a", "até") names it
+        // by the one before it, or the box it sits in.
+        static const std::set<std::string> ligacao = {"a", "à", "até", "e", "de", "entre", "inicial", "final"};
+        if (std::regex_match(e.Text(), quantia)) return false;   // an amount: the money check's
+        const ui::TControl* aoLado = rotuloAoLado(e, true);
+        std::string rotulo = aoLado ? normal(aoLado->Caption()) : std::string();
+        if (aoLado && ligacao.count(rotulo))
+            if (const ui::TControl* antes = editAEsquerda(*aoLado)) rotulo += " " + rotuloDe(*antes, true);
+        if (rotulo.empty() || ligacao.count(rotulo)) rotulo += " " + grupoDe(e);
+        if (rotuloVisto) *rotuloVisto = rtl::Trim(rotulo);
+        return std::regex_match(e.Text(), numero) || std::regex_search(rotulo, palavra) ||
+               std::regex_search(rtl::AnsiLowerCase(e.Name()), nomeNumero);
+    }
+
+    // The edit just left of a control on its row (the start of a range).
+    static const ui::TControl* editAEsquerda(const ui::TControl& c) {
+        const ui::TWinControl* pai = c.Parent();
+        const ui::TControl* melhor = nullptr;
+        for (int i = 0; pai && i < pai->ControlCount(); ++i) {
+            const ui::TControl* e = pai->Controls(i);
+            const int meio = e->Top() + e->Height() / 2;
+            if (!dynamic_cast<const ui::TCustomEdit*>(e) || meio < c.Top() || meio > c.Top() + c.Height() + 8 ||
+                e->Left() + e->Width() > c.Left() + 4 || c.Left() - (e->Left() + e->Width()) > 40)
+                continue;
+            if (!melhor || e->Left() > melhor->Left()) melhor = e;
+        }
+        return melhor;
+    }
+
+    // Every plain edit of a number, shown now or not (a panel an option
+    // shows, a page): none may read its number as plain text.
+    void numerosEmTexto(ui::TWinControl& pai) {
+        for (int i = 0; i < pai.ControlCount(); ++i) {
+            auto* w = dynamic_cast<ui::TWinControl*>(pai.Controls(i));
+            if (!w) continue;
+            std::string rotulo;
+            if (auto* e = dynamic_cast<ui::TEdit*>(w); e && numeroEmTexto(*e, &rotulo)) {
+                linhas_.push_back(nome(*e) + ": edição de texto mostrando '" + e->Text() + "' sob o rótulo '" +
+                                  rotulo + "'");
+                ADD_FAILURE() << nome(*e) << " (" << roteiro_.Origem << ") shows '" << e->Text() << "' under '"
+                              << rotulo << "' in a plain edit: no number control reads it";
+            }
+            numerosEmTexto(*w);
+        }
+    }
+
+    // The caption of the box or radio group the control sits in.
+    static std::string grupoDe(const ui::TControl& c) {
+        const ui::TWinControl* pai = c.Parent();
+        if (dynamic_cast<const ui::TGroupBox*>(pai) || dynamic_cast<const ui::TRadioGroup*>(pai))
+            return normal(pai->Caption());
+        return {};
+    }
+
+    void numero(ui::TEditNumero& n) {
+        if (n.ReadOnly() || !focar(n)) return;
+        ++Numeros;
+        const TLeitura l = n.Inteiro ? TLeitura::Inteiro : n.Sufixo == "%" ? TLeitura::Percentual : TLeitura::Decimal;
+        const std::string onde = nome(n) + " [" + n.Campo + "]";
+        linhas_.push_back(onde + " (" + roteiro_.Origem + ")");
+        for (const TValor& x : Valores()) {
+            const std::string t = x.Digitado;
+            if (!focar(n)) break;
+            n.SelectAll();
+            ui::TypeText(&n, t);
+            if (n.Text() != t) {
+                falha(onde, t, "digitado ficou '" + n.Text() + "'");
+                n.SetText("");
+                continue;
+            }
+            bool leu = false;
+            double v = 0;
+            std::string erro;
+            try {
+                v = n.Valor();
+                leu = true;
+            } catch (const rtl::EConvertError& e) {
+                erro = e.what();
+            }
+            conferir(onde, l, n.Campo, t, leu, v, erro);
+            const std::string saida = sair();
+            if (!leu && saida != erro) falha(onde, t, "ao sair: '" + saida + "', e não '" + erro + "'");
+            if (!leu && form_->ActiveControl() != &n) falha(onde, t, "ao sair, o campo perdeu o foco");
+            if (leu && !saida.empty()) linhas_.push_back("    ao sair: " + saida);
+            if (leu && saida.empty()) {
+                // Shown as read: what is shown reads the same.
+                double mostrado = 0;
+                try {
+                    mostrado = n.Valor();
+                } catch (const rtl::EConvertError& e) {
+                    falha(onde, t, std::string("mostrado '") + n.Text() + "' não se lê: " + e.what());
+                }
+                if (std::fabs(mostrado - v) > 1e-9)
+                    falha(onde, t, "mostrado '" + n.Text() + "', lido " + rtl::FormatFloat(",0.00##", mostrado));
+            }
+            if (!leu) n.SetText("");   // as the user clears it
+        }
+        sair();
     }
 
     void moeda(ui::TEditMoeda& m) {

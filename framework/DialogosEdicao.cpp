@@ -6,10 +6,12 @@
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/LayoutForm.h"
 #include "platform/report/Expression.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -86,20 +88,22 @@ void TFormEditarTexto::Editar(db::TDataSource* DataSource, const std::string& Ca
 
 // ---- Numbers ----------------------------------------------------------------------
 
-void TeclaDecimal(char32_t& Key) {
-    if (Key == U'.' || Key == U',') Key = U',';
-}
-
-bool LerDecimal(const std::string& Texto, double& Valor) {
-    std::string t = rtl::Trim(rtl::StringReplace(Texto, "%", "", rtl::rfReplaceAll));
-    // With a comma the dots group thousands ("1.234,5"); alone a dot is the
-    // decimal separator.
-    t = t.find(',') != std::string::npos ? rtl::StringReplace(t, ".", "", rtl::rfReplaceAll)
-                                         : rtl::StringReplace(t, ".", ",", rtl::rfReplaceAll);
-    return !t.empty() && rtl::TryStrToFloat(t, Valor);
-}
-
 namespace {
+
+// "OK" with a number the edit cannot read keeps the dialog open, the refusal
+// shown and the edit focused.
+void RecusarIlegivel(ui::TForm& Form, ui::TEditNumero& Edit) {
+    Form.OnCloseQuery = [&Form, &Edit](ui::TObject*, bool& Pode) {
+        if (Form.ModalResult() != ui::mrOk) return;
+        try {
+            Edit.Valor();
+        } catch (const rtl::EConvertError& e) {
+            Pode = false;
+            if (Edit.CanFocus()) Edit.SetFocus();
+            ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        }
+    };
+}
 
 // Numbers and operators only: a name in the expression is unknown.
 struct TSemNomes : report::TEvalContext {
@@ -178,8 +182,9 @@ TFormCalcula::TFormCalcula(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     SetClientHeight(90);
     KeyPreview = true;
     lblPercentual = ui::Place<ui::TLabel>(this, this, "lblPercentual", 8, 8, 150, 13, "Informe o &percentual:");
-    edPercentual = ui::Place<ui::TEdit>(this, this, "edPercentual", 8, 24, 150, 21);
-    edPercentual->OnKeyPress = [](ui::TObject*, char32_t& k) { TeclaDecimal(k); };
+    edPercentual = ui::Numero(ui::Place<ui::TEditNumero>(this, this, "edPercentual", 8, 24, 150, 21),
+                              "Informe o percentual", "%");
+    RecusarIlegivel(*this, *edPercentual);
     edPercentual->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
         if (k == ui::VK_F4) {
             AbrirCalculadora();
@@ -197,20 +202,18 @@ TFormCalcula::TFormCalcula(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     };
 }
 
-double TFormCalcula::Percentual() const {
-    double v = 0;
-    return LerDecimal(edPercentual->Text(), v) ? v : 0;
-}
+double TFormCalcula::Percentual() const { return edPercentual->Valor(); }
 
 void TFormCalcula::AbrirCalculadora() {
-    double v = Percentual();
+    double v = 0;
+    edPercentual->Ler(v);
     if (!Calculadora(v)) return;
     edPercentual->SetText(textoNumero(v, FCasasDecimais, true) + "%");
 }
 
 void TFormCalcula::FormatarPercentual() {
     double v = 0;
-    if (LerDecimal(edPercentual->Text(), v)) edPercentual->SetText(textoNumero(v, FCasasDecimais, true) + "%");
+    if (!edPercentual->Vazio() && edPercentual->Ler(v)) edPercentual->SetText(textoNumero(v, FCasasDecimais, true) + "%");
 }
 
 bool CalcularPercentual(double& Valor, int CasasDecimais) {
@@ -235,20 +238,17 @@ TFormQuant::TFormQuant(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     SetClientWidth(200);
     SetClientHeight(90);
     ui::Place<ui::TLabel>(this, this, "lblQuantidade", 8, 8, 100, 13, "Quantidade:");
-    edQuant = ui::Place<ui::TEdit>(this, this, "edQuant", 8, 24, 184, 21);
-    edQuant->OnKeyPress = [](ui::TObject*, char32_t& k) { TeclaDecimal(k); };
+    edQuant = ui::Numero(ui::Place<ui::TEditNumero>(this, this, "edQuant", 8, 24, 184, 21), "Quantidade");
+    RecusarIlegivel(*this, *edQuant);
     btnOk = botaoDialogo(*this, "btnOk", "OK", 36, 57, ui::mrOk);
     btnOk->SetDefault(true);
     btnCancelar = botaoDialogo(*this, "btnCancelar", "Cancelar", 117, 57, ui::mrCancel);
     btnCancelar->Cancel = true;
 }
 
-double TFormQuant::GetQuantidade() const {
-    double v = 0;
-    return LerDecimal(edQuant->Text(), v) ? v : 0;
-}
+double TFormQuant::GetQuantidade() const { return edQuant->Valor(); }
 
-void TFormQuant::SetQuantidade(double Valor) { edQuant->SetText(rtl::FormatFloat(",0.####", Valor)); }
+void TFormQuant::SetQuantidade(double Valor) { edQuant->SetValor(Valor); }
 
 // ---- Responsible person -----------------------------------------------------------
 

@@ -15,6 +15,7 @@ class TButton;
 class TDBEdit;
 class TDBMemo;
 class TEdit;
+class TEditNumero;
 class TLabel;
 class TPanel;
 class TSpeedButton;
@@ -42,10 +43,6 @@ public:
     void Editar(db::TDataSource* DataSource, const std::string& Campo);
 };
 
-// "," and "." typed in a number box both give the decimal separator.
-void TeclaDecimal(char32_t& Key);
-// The number in a box ("," or "." as separator); false when it is none.
-bool LerDecimal(const std::string& Texto, double& Valor);
 
 // "Calculadora": an arithmetic expression typed ("," or "." as the decimal
 // separator; + - * / and parentheses), its value shown as it is typed.
@@ -67,7 +64,7 @@ class TFormCalcula : public ui::TForm {
 public:
     explicit TFormCalcula(ui::TComponent* AOwner = nullptr);
     ui::TLabel* lblPercentual = nullptr;
-    ui::TEdit* edPercentual = nullptr;
+    ui::TEditNumero* edPercentual = nullptr;
     ui::TSpeedButton* btnCalculadora = nullptr;
     ui::TButton* btnOk = nullptr;
     void SetCasasDecimais(int n) { FCasasDecimais = n; }
@@ -88,7 +85,7 @@ bool CalcularPercentual(double& Valor, int CasasDecimais = 2);
 class TFormQuant : public ui::TForm {
 public:
     explicit TFormQuant(ui::TComponent* AOwner = nullptr);
-    ui::TEdit* edQuant = nullptr;
+    ui::TEditNumero* edQuant = nullptr;
     ui::TButton* btnOk = nullptr;
     ui::TButton* btnCancelar = nullptr;
     double GetQuantidade() const;

@@ -181,6 +181,9 @@ TEST_F(DialogosPequenos, MemoAndTextEditorsEditTheCallersFieldInPlace) {
     ui::Free(texto);
 }
 
+// What is typed stays as typed and reads as every number typed in the
+// windows ("12.5" is 12,5); "OK" over what cannot be read keeps the dialog
+// open, naming the field.
 TEST_F(DialogosPequenos, PercentAndQuantityTakeCommaOrDotAndACancelKeepsTheValue) {
     double valor = 7;
     dialogs->ExpectModal("FormCalcula", [](ui::TCustomForm& f) {
@@ -189,18 +192,27 @@ TEST_F(DialogosPequenos, PercentAndQuantityTakeCommaOrDotAndACancelKeepsTheValue
         c.edPercentual->SetText("12");
         c.edPercentual->SetSelStart(2);
         for (char32_t k : {U'.', U'5'}) ui::SendKeyPress(c.edPercentual, k);
-        EXPECT_EQ(c.edPercentual->Text(), "12,5");
+        EXPECT_EQ(c.edPercentual->Text(), "12.5");
+        EXPECT_DOUBLE_EQ(c.Percentual(), 12.5);
         ui::SendKey(c.edPercentual, ui::VK_ESCAPE);
     });
     EXPECT_FALSE(CalcularPercentual(valor, 4));
     EXPECT_EQ(valor, 7);
-    dialogs->ExpectModal("FormCalcula", [](ui::TCustomForm& f) {
+    dialogs->ExpectModal("FormCalcula", [this](ui::TCustomForm& f) {
         auto& c = static_cast<TFormCalcula&>(f);
         EXPECT_EQ(c.CasasDecimais(), 2);
-        c.edPercentual->SetText("3.75");
-        c.FormatarPercentual();
-        EXPECT_EQ(c.edPercentual->Text(), "3,75%");
-        c.btnOk->Click();
+        c.edPercentual->SetText("1e3");
+        dialogs->ExpectMessage("'1e3' não é um valor válido para o campo 'Informe o percentual'", ui::mrOk,
+                               ui::mtError);
+        c.btnOk->Click();   // refused as the dialog would close
+        ui::Application().Post([this, d = &c] {
+            EXPECT_EQ(dialogs->Pending(), 0u) << "the refusal shown";
+            EXPECT_EQ(d->ModalResult(), ui::mrNone) << "the dialog stays open";
+            d->edPercentual->SetText("3.75");
+            d->FormatarPercentual();
+            EXPECT_EQ(d->edPercentual->Text(), "3,75%");
+            d->btnOk->Click();
+        });
     });
     EXPECT_TRUE(CalcularPercentual(valor));
     EXPECT_DOUBLE_EQ(valor, 3.75);
@@ -239,7 +251,15 @@ TEST_F(DialogosPequenos, PercentAndQuantityTakeCommaOrDotAndACancelKeepsTheValue
     q->edQuant->SetText("2");
     q->edQuant->SetSelStart(1);
     for (char32_t k : {U'.', U'2', U',', U'5'}) ui::SendKeyPress(q->edQuant, k);
-    EXPECT_EQ(q->edQuant->Text(), "2,2,5");
+    EXPECT_EQ(q->edQuant->Text(), "2.2,5");
+    try {
+        q->GetQuantidade();
+        ADD_FAILURE() << "2.2,5 read";
+    } catch (const rtl::EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'2.2,5' não é um valor válido para o campo 'Quantidade'");
+    }
+    q->edQuant->SetText("1.500");
+    EXPECT_DOUBLE_EQ(q->GetQuantidade(), 1500);
     q->edQuant->SetText("0,125");
     EXPECT_DOUBLE_EQ(q->GetQuantidade(), 0.125);
     ui::Free(q);

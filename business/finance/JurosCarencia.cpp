@@ -21,9 +21,15 @@ TframeJurosCarencia::TframeJurosCarencia(ui::TComponent* AOwner) : ui::TFrame(AO
         habilitarEdicoes();
         if (padrao != FPadrao) SetPadrao(padrao);
     };
-    edJuros = ui::Place<ui::TEdit>(rgJurosCarencia, this, "edJuros", 62, 20, 70, 21);
-    edCarencia = ui::Place<ui::TEdit>(rgJurosCarencia, this, "edCarencia", 221, 20, 26, 21);
-    for (ui::TEdit* e : {edJuros, edCarencia})
+    edJuros = ui::Place<ui::TEditNumero>(rgJurosCarencia, this, "edJuros", 62, 20, 70, 21);
+    edJuros->Campo = "Juros";
+    edJuros->Formato = ",0.00##";
+    edJuros->Sufixo = "%";
+    edCarencia = ui::Place<ui::TEditNumero>(rgJurosCarencia, this, "edCarencia", 221, 20, 26, 21);
+    edCarencia->Campo = "Carência";
+    edCarencia->Formato = "##0";
+    edCarencia->Inteiro = true;
+    for (ui::TEdit* e : {static_cast<ui::TEdit*>(edJuros), static_cast<ui::TEdit*>(edCarencia)})
         e->OnEnter = [this, e](ui::TObject*) { FTextoEntrada = e->Text(); };
     edJuros->OnExit = [this](ui::TObject*) {
         if (edJuros->Text() != FTextoEntrada) SetJuros(lerTaxaJuros());
@@ -34,22 +40,19 @@ TframeJurosCarencia::TframeJurosCarencia(ui::TComponent* AOwner) : ui::TFrame(AO
     mostrar();
 }
 
-double TframeJurosCarencia::lerTaxaJuros() const {
-    std::string t = rtl::StringReplace(rtl::Trim(edJuros->Text()), "%", "", rtl::rfReplaceAll);
-    return rtl::StrToFloatDef(rtl::Trim(t), 0);
-}
+// What is typed, read as every number of the windows; text that cannot be
+// read is refused naming the field.
+double TframeJurosCarencia::lerTaxaJuros() const { return edJuros->Valor(); }
 
-int TframeJurosCarencia::lerCarencia() const {
-    return static_cast<int>(std::lround(rtl::StrToFloatDef(rtl::Trim(edCarencia->Text()), 0)));
-}
+int TframeJurosCarencia::lerCarencia() const { return static_cast<int>(std::lround(edCarencia->Valor())); }
 
 void TframeJurosCarencia::mostrar() {
     const ui::TNotifyEvent clique = std::move(rgJurosCarencia->OnClick);
     rgJurosCarencia->OnClick = nullptr;
     rgJurosCarencia->SetItemIndex(FPadrao ? 0 : 1);
     rgJurosCarencia->OnClick = clique;
-    edJuros->SetText(rtl::FormatFloat(",0.00", FTaxaJuros) + "%");
-    edCarencia->SetText(rtl::FormatFloat("##0", FCarencia));
+    edJuros->SetValor(FTaxaJuros);
+    edCarencia->SetValor(FCarencia);
     habilitarEdicoes();
 }
 

@@ -5,7 +5,7 @@
 #include "platform/ui/Forms.h"
 
 namespace ui {
-class TEdit;
+class TEditNumero;
 class TRadioGroup;
 }  // namespace ui
 
@@ -16,8 +16,8 @@ public:
     explicit TframeJurosCarencia(ui::TComponent* AOwner = nullptr);
 
     ui::TRadioGroup* rgJurosCarencia = nullptr;
-    ui::TEdit* edJuros = nullptr;
-    ui::TEdit* edCarencia = nullptr;
+    ui::TEditNumero* edJuros = nullptr;
+    ui::TEditNumero* edCarencia = nullptr;
 
     // Shows the values without firing the change event.
     void Carregar(bool TaxasTitulo, int Carencia, double TaxaJuros, double TaxaMulta);

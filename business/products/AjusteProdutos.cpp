@@ -28,6 +28,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -328,7 +329,7 @@ double ExtrairQtdTexto(const std::string& Texto) {
     const size_t p = Texto.find('*');
     if (p == std::string::npos) return 1;
     double q = 0;
-    if (!rtl::TryStrToFloat(rtl::Trim(Texto.substr(0, p)), q)) throw rtl::Exception(MsgQuantidadeInvalida);
+    if (!rtl::TryTypedToFloat(rtl::Trim(Texto.substr(0, p)), q)) throw rtl::Exception(MsgQuantidadeInvalida);
     return q;
 }
 

@@ -62,7 +62,8 @@ TFormAtualizarCargaTributariaProdutos::TFormAtualizarCargaTributariaProdutos(ui:
     edNCM = ui::Place<ui::TMaskEdit>(gbFiltro, this, "edNCM", 71, 70, 80, 21);
     edNCM->SetEditMask("9999.99.99;0;_");
     ui::Place<ui::TLabel>(gbFiltro, this, "lblTotalTributos", 420, 22, 110, 13, "Total dos tributos");
-    edTotalTributos = ui::Place<ui::TEdit>(gbFiltro, this, "edTotalTributos", 420, 38, 90, 21);
+    edTotalTributos =
+        ui::Numero(ui::Place<ui::TEditNumero>(gbFiltro, this, "edTotalTributos", 420, 38, 90, 21), "Total dos tributos", "%");
     btnAdicionar = ui::Place<ui::TButton>(gbFiltro, this, "btnAdicionar", 420, 68, 90, 25, "Adicionar");
     btnAdicionar->OnClick = [this](ui::TObject*) { btnAdicionarClick(); };
 
@@ -89,8 +90,7 @@ TFormAtualizarCargaTributariaProdutos::TFormAtualizarCargaTributariaProdutos(ui:
 TFormAtualizarCargaTributariaProdutos::~TFormAtualizarCargaTributariaProdutos() { cdsProdutos.Close(); }
 
 double TFormAtualizarCargaTributariaProdutos::CargaTributaria() const {
-    const std::string t = rtl::Trim(rtl::StringReplace(edTotalTributos->Text(), "%", "", rtl::rfReplaceAll));
-    return t.empty() ? 0 : ConverterTextoValor(t);
+    return edTotalTributos->Valor();
 }
 
 void TFormAtualizarCargaTributariaProdutos::produtoDigitado(db::TField& Campo) {

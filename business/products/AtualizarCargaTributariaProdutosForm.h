@@ -11,6 +11,7 @@ namespace ui {
 class TButton;
 class TDBGrid;
 class TEdit;
+class TEditNumero;
 class TGroupBox;
 class TMaskEdit;
 }  // namespace ui
@@ -32,7 +33,7 @@ public:
     TframeFiltroSecao* frameSecao = nullptr;
     TframeFiltroFornecedor* frameFornecedor = nullptr;
     ui::TMaskEdit* edNCM = nullptr;
-    ui::TEdit* edTotalTributos = nullptr;
+    ui::TEditNumero* edTotalTributos = nullptr;
     ui::TButton* btnAdicionar = nullptr;
     ui::TDBGrid* grdProdutos = nullptr;
 

@@ -36,7 +36,6 @@ std::string mascaraParaMes(const std::string& mesAno) {
 }
 
 std::string numeroSeis(double v) { return rtl::FormatFloat("0.######", v); }
-double lerNumero(const ui::TEdit& e) { return rtl::StrToFloatDef(rtl::Trim(e.Text()), 0); }
 
 ui::TLabel* rotulo(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, const char* texto, int x, int y) {
     auto* l = ui::Place<ui::TLabel>(pai, dono, nome, x, y, 0, 13, texto);
@@ -177,7 +176,7 @@ TFrameEdicaoSeriacaoProdutoForm::TFrameEdicaoSeriacaoProdutoForm(ui::TComponent*
     somenteLeitura(*edDisponivel, true);
     edDisponivel->TabStop = false;
     lblQuantidade = rotulo(this, this, "lblQuantidade", "Quantidade", 280, 22);
-    edQuantidade = campo(this, this, "edQuantidade", 280, 38, 80);
+    edQuantidade = ui::Numero(ui::Place<ui::TEditNumero>(this, this, "edQuantidade", 280, 38, 80, 21), "Quantidade");
     edQuantidade->OnChange = [this](ui::TObject*) { habilitarFaltaSobra(); };
     lblPrevista = rotulo(this, this, "lblPrevista", "Prevista", 370, 22);
     edPrevista = campo(this, this, "edPrevista", 370, 38, 50);
@@ -194,7 +193,7 @@ TFrameEdicaoSeriacaoProdutoForm::TFrameEdicaoSeriacaoProdutoForm(ui::TComponent*
     const int yg = 88;
     gbDetalhes = ui::Place<ui::TGroupBox>(this, this, "gbDetalhes", 0, yg, 470, 64, "Detalhes");
     rotulo(this, gbDetalhes, "lblQtdLote", "Qtd. do Lote", 10, 16);
-    edQtdLote = campo(this, gbDetalhes, "edQtdLote", 10, 32, 100);
+    edQtdLote = ui::Numero(ui::Place<ui::TEditNumero>(gbDetalhes, this, "edQtdLote", 10, 32, 100, 21), "Qtd. do Lote");
     rotulo(this, gbDetalhes, "lblDataFabricacao", "Fabricação", 120, 16);
     edDataFabricacao = ui::Place<TEdicaoData>(gbDetalhes, this, "edDataFabricacao", 120, 32, 90, 21);
     rotulo(this, gbDetalhes, "lblDataValidade", "Validade", 220, 16);
@@ -365,7 +364,7 @@ void TFrameEdicaoSeriacaoProdutoForm::SetDetalhesLote(bool Valor) {
 }
 
 std::string TFrameEdicaoSeriacaoProdutoForm::GetNumeroSerieCano() { return edNumeroSerieCano->Text(); }
-double TFrameEdicaoSeriacaoProdutoForm::GetQtdLote() { return lerNumero(*edQtdLote); }
+double TFrameEdicaoSeriacaoProdutoForm::GetQtdLote() { return edQtdLote->Valor(); }
 void TFrameEdicaoSeriacaoProdutoForm::SetNumeroSerieCano(const std::string& Valor) { edNumeroSerieCano->SetText(Valor); }
 void TFrameEdicaoSeriacaoProdutoForm::SetQtdLote(double Quantidade) { edQtdLote->SetText(rtl::FormatFloat("0.000", Quantidade)); }
 rtl::TDateTime TFrameEdicaoSeriacaoProdutoForm::GetDataFabricacao() { return edDataFabricacao->Data(); }
@@ -373,7 +372,7 @@ rtl::TDateTime TFrameEdicaoSeriacaoProdutoForm::GetDataValidade() { return edDat
 void TFrameEdicaoSeriacaoProdutoForm::SetDataFabricacao(rtl::TDateTime Valor) { edDataFabricacao->SetData(Valor); }
 void TFrameEdicaoSeriacaoProdutoForm::SetDataValidade(rtl::TDateTime Valor) { edDataValidade->SetData(Valor); }
 double TFrameEdicaoSeriacaoProdutoForm::GetQtdDisponivel() { return FDisponivel; }
-double TFrameEdicaoSeriacaoProdutoForm::GetQtdMovimento() { return lerNumero(*edQuantidade); }
+double TFrameEdicaoSeriacaoProdutoForm::GetQtdMovimento() { return edQuantidade->Valor(); }
 
 void TFrameEdicaoSeriacaoProdutoForm::SetQtdDisponivel(double Quantidade) {
     FDisponivel = Quantidade;
@@ -417,7 +416,9 @@ void TFrameEdicaoSeriacaoProdutoForm::AtualizarFaltaSobra() {
 }
 
 void TFrameEdicaoSeriacaoProdutoForm::habilitarFaltaSobra() {
-    chkInformarFaltaSobra->SetEnabled(FQtdPrevista > 0 && GetQtdMovimento() != FQtdPrevista);
+    // While typing: what cannot be read yet enables nothing.
+    double q = 0;
+    chkInformarFaltaSobra->SetEnabled(FQtdPrevista > 0 && edQuantidade->Ler(q) && q != FQtdPrevista);
 }
 
 void TFrameEdicaoSeriacaoProdutoForm::Atualizar() {

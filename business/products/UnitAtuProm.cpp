@@ -41,18 +41,10 @@ TframeFiltroDataIniFinH* periodoPromocao(ui::TWinControl* pai, ui::TComponent* d
     return f;
 }
 
-ui::TEdit* percentualPromocao(ui::TWinControl* pai, ui::TComponent* dono, const char* nome, const char* rotulo, int x) {
+ui::TEditNumero* percentualPromocao(ui::TWinControl* pai, ui::TComponent* dono, const char* nome, const char* rotulo,
+                                    int x) {
     ui::Place<ui::TLabel>(pai, dono, std::string("lb") + nome, x, 4, 50, 13, rotulo);
-    auto* e = ui::Place<ui::TEdit>(pai, dono, nome, x + 54, 0, 70, 21);
-    e->OnKeyPress = [](ui::TObject*, char32_t& c) {
-        if (c == '.') c = ',';
-    };
-    return e;
-}
-
-double percentualPromocao(const ui::TEdit* e) {
-    const std::string t = rtl::Trim(e->Text());
-    return t.empty() ? 0 : ConverterTextoValor(t);
+    return ui::Numero(ui::Place<ui::TEditNumero>(pai, dono, nome, x + 54, 0, 70, 21), ui::CampoDoRotulo(rotulo), "%");
 }
 
 }  // namespace
@@ -103,7 +95,7 @@ TFormAtualizarPromocaoProdutos::TFormAtualizarPromocaoProdutos(ui::TComponent* A
     pnVistaPrazo->SetCaption("");
     edPercV = percentualPromocao(pnVistaPrazo, this, "edPercV", "À Vista:", 0);
     edPercP = percentualPromocao(pnVistaPrazo, this, "edPercP", "A Prazo:", 132);
-    for (ui::TEdit* e : {edPercG, edPercV, edPercP}) e->OnChange = [this](ui::TObject*) { percentualAlterado(); };
+    for (ui::TEditNumero* e : {edPercG, edPercV, edPercP}) e->OnChange = [this](ui::TObject*) { percentualAlterado(); };
     framePeriodo = ColocarFrame<TFrameFiltroDataHoraIniFin>(this, this, "framePeriodo", 476, 180);
     framePeriodo->SetCaption("Período");
     btSelecionar = ui::Place<ui::TButton>(this, this, "btSelecionar", 700, 210, 82, 25, "Selecionar");
@@ -160,9 +152,12 @@ void TFormAtualizarPromocaoProdutos::cbTipoPromocaoChange() {
 }
 
 void TFormAtualizarPromocaoProdutos::percentualAlterado() {
-    FDM->SetPercGeral(percentualPromocao(edPercG));
-    FDM->SetPercVista(percentualPromocao(edPercV));
-    FDM->SetPercPrazo(percentualPromocao(edPercP));
+    // While typing: what cannot be read yet changes nothing (leaving the
+    // edit refuses it).
+    double v = 0;
+    if (edPercG->Ler(v)) FDM->SetPercGeral(v);
+    if (edPercV->Ler(v)) FDM->SetPercVista(v);
+    if (edPercP->Ler(v)) FDM->SetPercPrazo(v);
 }
 
 void TFormAtualizarPromocaoProdutos::btSelecionarClick() {
@@ -185,9 +180,9 @@ void TFormAtualizarPromocaoProdutos::btSelecionarClick() {
     f.UltimaVendaFinal = frameUltimaVenda->GetDataFinal();
     f.ApenasEmEstoque = cbApenasEstoque->Checked();
     f.Tipo = cbTipoPromocao->ItemIndex();
-    f.PercGeral = percentualPromocao(edPercG);
-    f.PercVista = percentualPromocao(edPercV);
-    f.PercPrazo = percentualPromocao(edPercP);
+    f.PercGeral = edPercG->Valor();
+    f.PercVista = edPercV->Valor();
+    f.PercPrazo = edPercP->Valor();
     f.Inicio = framePeriodo->GetDataHoraInicial();
     f.Fim = framePeriodo->GetDataHoraFinal();
     btSelecionar->SetEnabled(false);

@@ -11,6 +11,7 @@ class TCheckBox;
 class TComboBox;
 class TDBGrid;
 class TEdit;
+class TEditNumero;
 class TGroupBox;
 class TLabel;
 class TPanel;
@@ -40,7 +41,7 @@ public:
     ui::TCheckBox* cbApenasEstoque = nullptr;
     ui::TComboBox* cbTipoPromocao = nullptr;   // "Geral", "Á Vista / A Prazo"
     ui::TPanel *pnGeral = nullptr, *pnVistaPrazo = nullptr;
-    ui::TEdit *edPercG = nullptr, *edPercV = nullptr, *edPercP = nullptr;
+    ui::TEditNumero *edPercG = nullptr, *edPercV = nullptr, *edPercP = nullptr;
     TFrameFiltroDataHoraIniFin* framePeriodo = nullptr;
     ui::TButton *btSelecionar = nullptr, *btOK = nullptr, *btCancelar = nullptr;
     db::TDataSource dsPromocao;

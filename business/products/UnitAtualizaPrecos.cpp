@@ -48,14 +48,8 @@ TFormAtualizaPrecos::TFormAtualizaPrecos(ui::TComponent* AOwner) : TdlgModelo(AO
     btnCancelar->SetBounds(477, 365, 75, 25);
 
     ui::Place<ui::TLabel>(pnlDialog, this, "lbPercentual", 10, 14, 150, 13, "Percentual de atualização:");
-    edPercentual = ui::Place<ui::TEdit>(pnlDialog, this, "edPercentual", 10, 30, 100, 21);
-    edPercentual->OnKeyPress = [](ui::TObject*, char32_t& c) {
-        if (c == '.') c = ',';
-    };
-    edPercentual->OnExit = [this](ui::TObject*) {
-        const std::string t = rtl::Trim(edPercentual->Text());
-        if (!t.empty()) edPercentual->SetText(rtl::FormatFloat(",0.0###'%'", Percentual()));
-    };
+    edPercentual = ui::Numero(ui::Place<ui::TEditNumero>(pnlDialog, this, "edPercentual", 10, 30, 100, 21),
+                              "Percentual de atualização", "%", ",0.0###");
     ui::Place<ui::TLabel>(pnlDialog, this, "lbPrecos", 170, 14, 150, 13, "Preço(s) a atualizar:");
     CBPrecos = ui::Place<ui::TComboBox>(pnlDialog, this, "CBPrecos", 170, 30, 150, 21);
     CBPrecos->SetStyle(ui::csDropDownList);
@@ -77,8 +71,7 @@ TFormAtualizaPrecos::TFormAtualizaPrecos(ui::TComponent* AOwner) : TdlgModelo(AO
 db::TIBDatabase* TFormAtualizaPrecos::bancoDados() const { return FBancoDados ? FBancoDados : GetBancoDados(); }
 
 double TFormAtualizaPrecos::Percentual() const {
-    const std::string t = rtl::Trim(edPercentual->Text());
-    return t.empty() ? 0 : ConverterTextoValor(t);
+    return edPercentual->Valor();
 }
 
 void TFormAtualizaPrecos::CBPrecosChange() {

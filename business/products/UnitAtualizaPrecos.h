@@ -15,6 +15,7 @@ class TIBDatabase;
 namespace ui {
 class TComboBox;
 class TEdit;
+class TEditNumero;
 class TGroupBox;
 }  // namespace ui
 
@@ -28,7 +29,7 @@ class TFormAtualizaPrecos : public TdlgModelo {
 public:
     explicit TFormAtualizaPrecos(ui::TComponent* AOwner = nullptr);
 
-    ui::TEdit* edPercentual = nullptr;
+    ui::TEditNumero* edPercentual = nullptr;
     ui::TComboBox* CBPrecos = nullptr;   // "Todos (Venda)", "Compra", "À Vista", "Outro Preço"
     TframeFiltroSecao* frameSecao = nullptr;
     TframeFiltroFornecedor* frameFornecedor = nullptr;

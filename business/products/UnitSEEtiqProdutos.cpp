@@ -57,7 +57,8 @@ TFormSEEtiqProdutos::TFormSEEtiqProdutos(ui::TComponent* AOwner) : TFormMSelecRe
     pnProduto->SetBevelOuter(ui::bvNone);
     frameProduto = ColocarFrame<TframeFiltroProduto>(pnProduto, this, "frameProduto", 0, 0);
     ui::Place<ui::TLabel>(pnProduto, this, "lbQuantidade", frameProduto->Width() + 8, 0, 70, 13, "Quantidade");
-    edQuantidade = ui::Place<ui::TEdit>(pnProduto, this, "edQuantidade", frameProduto->Width() + 8, 16, 60, 21);
+    edQuantidade = ui::Numero(ui::Place<ui::TEditNumero>(pnProduto, this, "edQuantidade", frameProduto->Width() + 8, 16, 60, 21), "Quantidade");
+    edQuantidade->Inteiro = true;
     pnCompra = ui::Place<ui::TPanel>(p, this, "pnCompra", 8, 50, 500, 46);
     pnCompra->SetBevelOuter(ui::bvNone);
     ui::Place<ui::TLabel>(pnCompra, this, "lbCompra", 0, 0, 120, 13, "Compra/entrada:");
@@ -141,7 +142,7 @@ void TFormSEEtiqProdutos::Adicionar() {
     }
     const std::string codigo = rtl::Trim(frameProduto->GetProduto());
     if (codigo.empty()) return;
-    somar(codigo, rtl::StrToIntDef(rtl::Trim(edQuantidade->Text()), 0));
+    somar(codigo, static_cast<int>(edQuantidade->Valor()));
     frameProduto->Limpar();
     edQuantidade->SetText("1");
     frameProduto->SetFocus();

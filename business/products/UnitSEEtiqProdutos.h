@@ -9,6 +9,7 @@ namespace ui {
 class TButton;
 class TDBGrid;
 class TEdit;
+class TEditNumero;
 class TPanel;
 class TRadioGroup;
 }  // namespace ui
@@ -30,7 +31,7 @@ public:
     ui::TRadioGroup* rgTipo = nullptr;   // "Por produto", "Por compra/entrada"
     ui::TPanel* pnProduto = nullptr;
     TframeFiltroProduto* frameProduto = nullptr;
-    ui::TEdit* edQuantidade = nullptr;
+    ui::TEditNumero* edQuantidade = nullptr;
     ui::TPanel* pnCompra = nullptr;
     ui::TEdit* edCompra = nullptr;
     ui::TButton* btAdicionar = nullptr;

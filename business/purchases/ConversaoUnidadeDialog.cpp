@@ -17,15 +17,6 @@ namespace {
 
 std::string numero(const char* mascara, double v) { return rtl::FormatFloat(mascara, v); }
 
-// The typed number in the Brazilian form ("1.234,5"); 0 when not a number.
-double lerNumero(const std::string& texto) {
-    std::string s;
-    for (char c : rtl::Trim(texto))
-        if (c != '.') s += c;
-    double v = 0;
-    return rtl::TryStrToFloat(s, v) ? v : 0;
-}
-
 ui::TEdit* campo(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, int x, int y, int largura,
                  bool somenteLeitura) {
     auto* e = ui::Place<ui::TEdit>(pai, dono, nome, x, y, largura, 21);
@@ -59,7 +50,8 @@ TdlgConversaoUnidade::TdlgConversaoUnidade(ui::TComponent* AOwner, db::TIBDataba
     edTotal = campo(this, p, "edTotal", 414, 24, 80, true);
 
     rotulo(this, p, "Quant.", 8, 56);
-    edQuantEstoque = campo(this, p, "edQuantEstoque", 8, 72, 90, false);
+    edQuantEstoque = ui::Numero(ui::Place<ui::TEditNumero>(p, this, "edQuantEstoque", 8, 72, 90, 21), "Quant.", "",
+                                ",0.000");
     edQuantEstoque->OnExit = [this](ui::TObject*) { QuantEstoqueSaiu(); };
     rotulo(this, p, "Unidade de estoque", 106, 56);
     edUnidadeEstoque = campo(this, p, "edUnidadeEstoque", 106, 72, 60, true);
@@ -81,7 +73,8 @@ TdlgConversaoUnidade::TdlgConversaoUnidade(ui::TComponent* AOwner, db::TIBDataba
     edDescUnidadeEstoque = campo(this, p, "edDescUnidadeEstoque", 196, 72, 150, true);
 
     rotulo(this, p, "Fator (Quant. por volume)", 8, 104);
-    edFator = campo(this, p, "edFator", 8, 120, 120, false);
+    edFator = ui::Numero(ui::Place<ui::TEditNumero>(p, this, "edFator", 8, 120, 120, 21), "Fator (Quant. por volume)",
+                         "", "0.##########");
     edFator->OnExit = [this](ui::TObject*) { FatorSaiu(); };
     rgTipoConversao = ui::Place<ui::TRadioGroup>(p, this, "rgTipoConversao", 140, 100, 354, 60, "Tipo de conversão");
     rgTipoConversao->Items().Add("Multiplicar (volume para unidade)");
@@ -166,14 +159,14 @@ void TdlgConversaoUnidade::recalcularEstoque() {
 }
 
 void TdlgConversaoUnidade::FatorSaiu() {
-    FFator = lerNumero(edFator->Text());
+    FFator = edFator->Valor();
     recalcularEstoque();
 }
 
 void TdlgConversaoUnidade::TipoAlterado() { recalcularEstoque(); }
 
 void TdlgConversaoUnidade::QuantEstoqueSaiu() {
-    const double estoque = lerNumero(edQuantEstoque->Text());
+    const double estoque = edQuantEstoque->Valor();
     if (estoque == FQuantEstoque) return;
     FQuantEstoque = estoque;
     double fator = 0;

@@ -13,6 +13,7 @@ class TIBDatabase;
 namespace ui {
 class TCheckBox;
 class TEdit;
+class TEditNumero;
 class TLabel;
 class TRadioGroup;
 class TSpeedButton;
@@ -33,11 +34,11 @@ public:
     ui::TEdit* edDescUnidadeEntrada = nullptr;
     ui::TEdit* edUnitario = nullptr;
     ui::TEdit* edTotal = nullptr;
-    ui::TEdit* edQuantEstoque = nullptr;
+    ui::TEditNumero* edQuantEstoque = nullptr;
     ui::TEdit* edUnidadeEstoque = nullptr;
     ui::TEdit* edDescUnidadeEstoque = nullptr;
     ui::TSpeedButton* btnPesquisarUnidade = nullptr;
-    ui::TEdit* edFator = nullptr;
+    ui::TEditNumero* edFator = nullptr;
     ui::TRadioGroup* rgTipoConversao = nullptr;
     ui::TCheckBox* cbAlterarUnidade = nullptr;
     ui::TLabel* lbDescricao = nullptr;

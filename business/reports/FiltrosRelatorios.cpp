@@ -18,12 +18,14 @@
 
 namespace quarv {
 
-double NumeroDigitado(const ui::TEdit* Caixa, double Padrao) {
-    std::string t = rtl::Trim(Caixa->Text());
-    if (const size_t p = t.find('%'); p != std::string::npos) t.erase(p);
-    t = rtl::Trim(t);
-    double v = Padrao;
-    return !t.empty() && rtl::TryTypedToFloat(t, v) ? v : Padrao;
+double NumeroDigitado(ui::TEditNumero* Caixa, double Padrao) {
+    if (Caixa->Vazio()) return Padrao;
+    try {
+        return Caixa->Valor();
+    } catch (const rtl::EConvertError&) {
+        if (Caixa->CanFocus()) Caixa->SetFocus();
+        throw;
+    }
 }
 
 ui::TCheckBox* CaixaSelecao(TFormMSelecRel& F, const char* Nome, int X, int Y, const char* Texto, int Largura) {

@@ -13,6 +13,7 @@ class TCheckBox;
 class TGroupBox;
 class TComponent;
 class TEdit;
+class TEditNumero;
 class TWinControl;
 }  // namespace ui
 
@@ -33,9 +34,10 @@ TFrameFiltroCampoEstrangeiro* QuadroCadastro(TFormMSelecRel& F, std::vector<TDMC
                                              TDMCadastro* Modulo, const char* Nome, const char* Titulo,
                                              const char* Descricao, int X, int Y);
 
-// The number typed with either decimal separator, a "%" or blanks after it
-// left out; Padrao when the box is empty or holds no number.
-double NumeroDigitado(const ui::TEdit* Caixa, double Padrao = 0);
+// The number typed, read as every number typed in the windows; Padrao when
+// the box is empty. Text it cannot read is refused naming the field, the
+// focus put back in the box.
+double NumeroDigitado(ui::TEditNumero* Caixa, double Padrao = 0);
 
 // A one-line date range named Nome at (X, Y) of Pai, captioned Titulo,
 // that fills Inicial and Final; Folga pixels more for a long caption.

@@ -627,7 +627,7 @@ TFormSESugestaoPreco::TFormSESugestaoPreco(ui::TComponent* AOwner) : TFormMSelec
                            {"Nº Pedido", "Data Entrada", "Nota Fiscal", "Fornecedor", "Total Nota R$"},
                            "Entrada/Compra não localizada");
     ui::Place<ui::TLabel>(sb, this, "lblMargemIdeal", 8, y + 4, 80, 13, "Margem Ideal:");
-    edMargemIdeal = ui::Place<ui::TEdit>(sb, this, "edMargemIdeal", 92, y, 90, 21);
+    edMargemIdeal = ui::Numero(ui::Place<ui::TEditNumero>(sb, this, "edMargemIdeal", 92, y, 90, 21), "Margem Ideal", "%", "##0.####");
     rgTipoCalculo = ui::Place<ui::TRadioGroup>(sb, this, "rgTipoCalculo", 200, y - 4, 480, 44, "Cálculo da Margem");
     rgTipoCalculo->SetColumns(3);
     for (const char* i : {"Custo Gerencial", "Custo Médio do Estoque", "Custo da Última Entrada"})
@@ -659,7 +659,7 @@ void TFormSESugestaoPreco::NovaSelecao() {
     Lista.Limpar();
     chkMostrarSemEstoque->SetChecked(false);
     rtl::TCustomIniFile& ini = GetIniFile();
-    edMargemIdeal->SetText(rtl::FormatFloat("##0.####", ini.ReadFloat("FormSESugestaoPreco", "MargemIdeal", 0)) + "%");
+    edMargemIdeal->SetValor(ini.ReadFloat("FormSESugestaoPreco", "MargemIdeal", 0));
     rgTipoCalculo->SetItemIndex(std::clamp(ini.ReadInteger("FormSESugestaoPreco", "TipoCalculo", 0), 0, 2));
     TFormMSelecRel::NovaSelecao();
     if (FrameDataEntrada->CanFocus()) FrameDataEntrada->SetFocus();

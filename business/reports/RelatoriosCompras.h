@@ -14,6 +14,7 @@ class TCheckBox;
 class TStringGrid;
 class TComboBox;
 class TEdit;
+class TEditNumero;
 class TRadioButton;
 class TRadioGroup;
 }  // namespace ui
@@ -253,7 +254,7 @@ public:
     TFrameFiltroCompra* FramePedido = nullptr;
     ui::TStringGrid* grdPedidos = nullptr;
     ui::TButton *btnAdicionar = nullptr, *btnRemover = nullptr;
-    ui::TEdit* edMargemIdeal = nullptr;
+    ui::TEditNumero* edMargemIdeal = nullptr;
     ui::TRadioGroup* rgTipoCalculo = nullptr;
     TListaEntradas Lista;
     void NovaSelecao() override;

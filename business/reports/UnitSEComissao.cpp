@@ -296,9 +296,9 @@ TFormSEComissao::TFormSEComissao(ui::TComponent* AOwner) : TFormMSelecRel(AOwner
     chkFiltrarComissao = caixa("chkFiltrarComissao", "Filtrar comissão", 130);
     y -= 22;
     ui::Place<ui::TLabel>(sb, this, "lblComIni", xd + 136, y + 2, 40, 13, "Inicial:");
-    edComIni = ui::Place<ui::TEdit>(sb, this, "edComIni", xd + 180, y, 60, 21);
+    edComIni = ui::Numero(ui::Place<ui::TEditNumero>(sb, this, "edComIni", xd + 180, y, 60, 21), "Filtrar comissão");
     ui::Place<ui::TLabel>(sb, this, "lblComFin", xd + 250, y + 2, 36, 13, "Final:");
-    edComFIN = ui::Place<ui::TEdit>(sb, this, "edComFIN", xd + 290, y, 60, 21);
+    edComFIN = ui::Numero(ui::Place<ui::TEditNumero>(sb, this, "edComFIN", xd + 290, y, 60, 21), "Filtrar comissão");
     y += 30;
     gbTipoComissao = ui::Place<ui::TGroupBox>(sb, this, "gbTipoComissao", xd, y, 300, 44, "Tipo de comissão");
     chkVenda = ui::Place<ui::TCheckBox>(gbTipoComissao, this, "chkVenda", 8, 4, 100, 17, "Venda");

@@ -11,6 +11,7 @@ namespace ui {
 class TCheckBox;
 class TComboBox;
 class TEdit;
+class TEditNumero;
 class TGroupBox;
 class TRadioGroup;
 }  // namespace ui
@@ -42,7 +43,7 @@ public:
                   *chkFiltrarComissao = nullptr, *chkAgruparFormaPagamento = nullptr, *chkVenda = nullptr,
                   *chkExecucaoServico = nullptr, *chkSimplificado = nullptr,
                   *chkListarRegistrosJaVinculadosContaPagar = nullptr, *chkAgruparPedido = nullptr;
-    ui::TEdit *edComIni = nullptr, *edComFIN = nullptr;
+    ui::TEditNumero *edComIni = nullptr, *edComFIN = nullptr;
     ui::TRadioGroup* RGTipoVenda = nullptr;
     ui::TGroupBox* gbTipoComissao = nullptr;
 

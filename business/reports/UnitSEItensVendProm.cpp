@@ -160,9 +160,9 @@ TFormSEItensVendProm::TFormSEItensVendProm(ui::TComponent* AOwner) : TFormMSelec
     auto* sb = SbSelecao;
     frameFiltroDataIniFin = QuadroPeriodo(this, sb, "frameFiltroDataIniFin", 8, 4, &FDataInicial, &FDataFinal);
     auto* gbPerc = ui::Place<ui::TGroupBox>(sb, this, "gbPercentual", 230, 4, 230, 48, "Percentual");
-    edPercINI = ui::Place<ui::TEdit>(gbPerc, this, "edPercINI", 8, 2, 80, 21);
+    edPercINI = ui::Numero(ui::Place<ui::TEditNumero>(gbPerc, this, "edPercINI", 8, 2, 80, 21), "Percentual", "%");
     ui::Place<ui::TLabel>(gbPerc, this, "lblPercA", 96, 6, 12, 13, "a");
-    edPercFIN = ui::Place<ui::TEdit>(gbPerc, this, "edPercFIN", 112, 2, 80, 21);
+    edPercFIN = ui::Numero(ui::Place<ui::TEditNumero>(gbPerc, this, "edPercFIN", 112, 2, 80, 21), "Percentual", "%");
     edPercINI->OnChange = [this](ui::TObject*) { edPercINIChange(); };
     int y = 4 + std::max(frameFiltroDataIniFin->Height(), 52) + 6;
     y = FaixaProdutos(this, sb, "frameFiltroProduto", 8, y, &FProdutoIni, &FProdutoFin, frameFiltroProdutoIni,
@@ -192,7 +192,9 @@ TFormSEItensVendProm::TFormSEItensVendProm(ui::TComponent* AOwner) : TFormMSelec
 }
 
 void TFormSEItensVendProm::edPercINIChange() {
-    chkIncluirItensSemPromocao->SetEnabled(NumeroDigitado(edPercINI) == 0);
+    double inicial = 0;
+    edPercINI->Ler(inicial);
+    chkIncluirItensSemPromocao->SetEnabled(inicial == 0);
 }
 
 void TFormSEItensVendProm::NovaSelecao() {

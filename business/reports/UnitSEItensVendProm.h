@@ -9,6 +9,7 @@
 namespace ui {
 class TCheckBox;
 class TEdit;
+class TEditNumero;
 }  // namespace ui
 
 namespace quarv {
@@ -33,7 +34,7 @@ public:
     TframeFiltroFornecedor* frameFiltroFornecedor = nullptr;
     TFrameFiltroVendedor* frameFiltroFuncionario = nullptr;
     TFrameFiltroCliente* frameFiltroCliente = nullptr;
-    ui::TEdit *edPercINI = nullptr, *edPercFIN = nullptr;
+    ui::TEditNumero *edPercINI = nullptr, *edPercFIN = nullptr;
     ui::TCheckBox *chkAgruparFornec = nullptr, *chkAgruparVendedor = nullptr, *chkAgruparCliente = nullptr,
                   *chkOrdenarPercentual = nullptr, *chkIncluirItensSemPromocao = nullptr;
     void NovaSelecao() override;

@@ -19,11 +19,6 @@ namespace {
 
 // A margin typed with one decimal ("12,5" or "12,5%"); empty or unreadable
 // while typing is 0 (the run refuses an unreadable one).
-bool lerMargem(const ui::TEdit& e, double& v) {
-    const std::string t = rtl::Trim(rtl::StringReplace(e.Text(), "%", "", rtl::rfReplaceAll));
-    v = 0;
-    return t.empty() || rtl::TryStrToFloat(t, v);
-}
 
 }  // namespace
 
@@ -57,9 +52,9 @@ TFormSEListaProdutos::TFormSEListaProdutos(ui::TComponent* AOwner) : TFormMSelec
     y += 54;
     auto* gbMargem = ui::Place<ui::TGroupBox>(SbSelecao, this, "gbMargem", 8, y, 508, 100, "Margem de lucro");
     ui::Place<ui::TLabel>(gbMargem, this, "lblPercentual", 8, 7, 60, 13, "Per&centual:");
-    edMargemInicial = ui::Place<ui::TEdit>(gbMargem, this, "edMargemInicial", 76, 4, 70, 21);
+    edMargemInicial = ui::Numero(ui::Place<ui::TEditNumero>(gbMargem, this, "edMargemInicial", 76, 4, 70, 21), "Percentual");
     ui::Place<ui::TLabel>(gbMargem, this, "lblMargemA", 152, 7, 10, 13, "a");
-    edMargemFinal = ui::Place<ui::TEdit>(gbMargem, this, "edMargemFinal", 166, 4, 70, 21);
+    edMargemFinal = ui::Numero(ui::Place<ui::TEditNumero>(gbMargem, this, "edMargemFinal", 166, 4, 70, 21), "Percentual");
     edMargemInicial->OnChange = [this](ui::TObject*) { MargemChange(*edMargemInicial); };
     edMargemFinal->OnChange = [this](ui::TObject*) { MargemChange(*edMargemFinal); };
     ui::Place<ui::TLabel>(gbMargem, this, "lblExibir", 8, 35, 40, 13, "E&xibir:");
@@ -81,9 +76,9 @@ TFormSEListaProdutos::TFormSEListaProdutos(ui::TComponent* AOwner) : TFormMSelec
     NovaSelecao();
 }
 
-void TFormSEListaProdutos::MargemChange(ui::TEdit& Edit) {
+void TFormSEListaProdutos::MargemChange(ui::TEditNumero& Edit) {
     double v = 0;
-    if (!lerMargem(Edit, v)) return;
+    if (!Edit.Ler(v)) return;
     if (v < 0) chkMLNeg->SetChecked(true);
     if (v > 0) chkMLPos->SetChecked(true);
 }
@@ -110,12 +105,7 @@ void TFormSEListaProdutos::NovaSelecao() {
 
 void TFormSEListaProdutos::VisualizaImprime(ui::TObject* Sender) {
     if (!FramePeriodo->Validar(false, true)) return;
-    double inicial = 0, final = 0;
-    for (auto [edit, valor] : {std::pair{edMargemInicial, &inicial}, std::pair{edMargemFinal, &final}})
-        if (!lerMargem(*edit, *valor)) {
-            if (edit->CanFocus()) edit->SetFocus();
-            throw rtl::Exception("Percentual inválido: " + edit->Text());
-        }
+    const double inicial = NumeroDigitado(edMargemInicial), final = NumeroDigitado(edMargemFinal);
     TParametroArray p;
     AdicionarParametro(p, "SECAO", rtl::Variant(FSecao));
     AdicionarParametro(p, "FORNECEDOR", rtl::Variant(FFornecedor));

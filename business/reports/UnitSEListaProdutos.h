@@ -9,6 +9,7 @@ namespace ui {
 class TCheckBox;
 class TComboBox;
 class TEdit;
+class TEditNumero;
 }  // namespace ui
 
 namespace quarv {
@@ -27,14 +28,14 @@ public:
     ui::TCheckBox *chkComEstoque = nullptr, *chkSituacaoAtivo = nullptr, *chkSituacaoInativo = nullptr,
                   *chkMostrarProdutos = nullptr, *chkMostrarServicos = nullptr, *chkOrdenarMargem = nullptr,
                   *chkMLPos = nullptr, *chkMLNeg = nullptr, *chkMLZer = nullptr, *chkMostrarInsumos = nullptr;
-    ui::TEdit *edMargemInicial = nullptr, *edMargemFinal = nullptr;
+    ui::TEditNumero *edMargemInicial = nullptr, *edMargemFinal = nullptr;
     ui::TComboBox* cbTipoMLAExibir = nullptr;
     TframeFiltroProduto* FrameInsumo = nullptr;
     int FSecao = 0, FFornecedor = 0;
     rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
 
     // A margin below zero ticks "Negativa", above zero "Positiva".
-    void MargemChange(ui::TEdit& Edit);
+    void MargemChange(ui::TEditNumero& Edit);
     void NovaSelecao() override;
     void VisualizaImprime(ui::TObject* Sender) override;
 };

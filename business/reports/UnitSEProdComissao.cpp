@@ -127,9 +127,9 @@ TFormSEProdComissao::TFormSEProdComissao(ui::TComponent* AOwner)
     : TFormSEProdutosFaixa(AOwner, "FormSEProdComissao", "Comissão de Produtos", 400) {
     auto* sb = SbSelecao;
     ui::Place<ui::TLabel>(sb, this, "lblComissao", 8, y + 4, 70, 13, "Comissão");
-    edComINI = ui::Place<ui::TEdit>(sb, this, "edComINI", 82, y, 70, 21);
+    edComINI = ui::Numero(ui::Place<ui::TEditNumero>(sb, this, "edComINI", 82, y, 70, 21), "Comissão");
     ui::Place<ui::TLabel>(sb, this, "lblComA", 158, y + 4, 10, 13, "a");
-    edComFIN = ui::Place<ui::TEdit>(sb, this, "edComFIN", 172, y, 70, 21);
+    edComFIN = ui::Numero(ui::Place<ui::TEditNumero>(sb, this, "edComFIN", 172, y, 70, 21), "Comissão");
     FrameUltimaCompra = QuadroPeriodo(this, sb, "FrameUltimaCompra", 8, y + 30, &FCompraIni, &FCompraFin);
     FrameUltimaCompra->SetCaption("Última Compra");
     NovaSelecao();

@@ -8,6 +8,7 @@
 
 namespace ui {
 class TEdit;
+class TEditNumero;
 }
 
 namespace quarv {
@@ -35,7 +36,7 @@ protected:
 class TFormSEProdComissao : public TFormSEProdutosFaixa {
 public:
     explicit TFormSEProdComissao(ui::TComponent* AOwner);
-    ui::TEdit *edComINI = nullptr, *edComFIN = nullptr;
+    ui::TEditNumero *edComINI = nullptr, *edComFIN = nullptr;
     TframeFiltroDataIniFin* FrameUltimaCompra = nullptr;
     void NovaSelecao() override;
     void VisualizaImprime(ui::TObject* Sender) override;

@@ -1,6 +1,7 @@
 #include "business/reports/UnitSEProdPromocao.h"
 
 #include "business/products/filtroSecao.h"
+#include "business/reports/FiltrosRelatorios.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/UnitMRelatorio.h"
 #include "framework/filtroProduto.h"
@@ -15,17 +16,6 @@ namespace quarv {
 
 namespace {
 
-// A percentage typed ("12,5" or "12,5%"); empty is 0.
-double percentual(ui::TEdit& e) {
-    const std::string t = rtl::Trim(rtl::StringReplace(e.Text(), "%", "", rtl::rfReplaceAll));
-    if (t.empty()) return 0;
-    double v = 0;
-    if (!rtl::TryStrToFloat(t, v)) {
-        if (e.CanFocus()) e.SetFocus();
-        throw rtl::Exception("Percentual inválido: " + e.Text());
-    }
-    return v;
-}
 
 std::string texto(double x, double w, const std::string& conteudo, bool direita = false, bool negrito = false) {
     return "<text size=\"8\" left=\"" + std::to_string(x) + "\" top=\"0\" width=\"" + std::to_string(w) +
@@ -105,9 +95,9 @@ TFormSEProdPromocao::TFormSEProdPromocao(ui::TComponent* AOwner) : TFormMSelecRe
     y += FrameFornecedor->Height() + 10;
     ui::Place<ui::TLabel>(SbSelecao, this, "lblPercentual", 8, y + 3, 70, 13, "Percentual");
     ui::Place<ui::TLabel>(SbSelecao, this, "lblPercIni", 84, y + 3, 40, 13, "Inicial:");
-    edPercINI = ui::Place<ui::TEdit>(SbSelecao, this, "edPercINI", 126, y, 70, 21);
+    edPercINI = ui::Numero(ui::Place<ui::TEditNumero>(SbSelecao, this, "edPercINI", 126, y, 70, 21), "Percentual", "%");
     ui::Place<ui::TLabel>(SbSelecao, this, "lblPercFin", 208, y + 3, 34, 13, "Final:");
-    edPercFIN = ui::Place<ui::TEdit>(SbSelecao, this, "edPercFIN", 244, y, 70, 21);
+    edPercFIN = ui::Numero(ui::Place<ui::TEditNumero>(SbSelecao, this, "edPercFIN", 244, y, 70, 21), "Percentual", "%");
     NovaSelecao();
 }
 
@@ -122,7 +112,7 @@ void TFormSEProdPromocao::NovaSelecao() {
 }
 
 void TFormSEProdPromocao::VisualizaImprime(ui::TObject* Sender) {
-    const double inicial = percentual(*edPercINI), final = percentual(*edPercFIN);
+    const double inicial = NumeroDigitado(edPercINI), final = NumeroDigitado(edPercFIN);
     if (final < inicial) {
         if (edPercINI->CanFocus()) edPercINI->SetFocus();
         throw rtl::Exception("Percentual Final não pode ser inferior ao Inicial");

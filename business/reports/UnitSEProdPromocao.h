@@ -8,6 +8,7 @@
 
 namespace ui {
 class TEdit;
+class TEditNumero;
 }
 
 namespace quarv {
@@ -22,7 +23,7 @@ public:
     TframeFiltroProduto *FrameProdutoInicial = nullptr, *FrameProdutoFinal = nullptr;
     TframeFiltroSecao* FrameSecao = nullptr;
     TframeFiltroFornecedor* FrameFornecedor = nullptr;
-    ui::TEdit *edPercINI = nullptr, *edPercFIN = nullptr;
+    ui::TEditNumero *edPercINI = nullptr, *edPercFIN = nullptr;
     int FSecao = 0, FFornecedor = 0;
 
     void NovaSelecao() override;

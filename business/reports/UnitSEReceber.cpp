@@ -38,10 +38,6 @@ namespace {
 
 rtl::Variant data(rtl::TDateTime d) { return rtl::Variant::FromDate(d); }
 
-// A decimal typed with either separator.
-void separadorDecimal(char32_t& Key) {
-    if (Key == U'.' || Key == U',') Key = U',';
-}
 
 
 }  // namespace
@@ -294,10 +290,9 @@ TFormSEReceber::TFormSEReceber(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) 
     rgJurosCare->Items().Add("Padrão da classe de clientes");
     rgJurosCare->Items().Add("Juros:                         Carência:              dias.");
     rgJurosCare->OnClick = [this](ui::TObject*) { rgJurosCareClick(); };
-    edJuros = ui::Place<ui::TEdit>(rgJurosCare, this, "edJuros", 60, 24, 52, 21);
-    edCarencia = ui::Place<ui::TEdit>(rgJurosCare, this, "edCarencia", 168, 24, 40, 21);
-    edJuros->OnKeyPress = [](ui::TObject*, char32_t& k) { separadorDecimal(k); };
-    edCarencia->OnKeyPress = [](ui::TObject*, char32_t& k) { separadorDecimal(k); };
+    edJuros = ui::Numero(ui::Place<ui::TEditNumero>(rgJurosCare, this, "edJuros", 60, 24, 52, 21), "Juros", "%");
+    edCarencia = ui::Numero(ui::Place<ui::TEditNumero>(rgJurosCare, this, "edCarencia", 168, 24, 40, 21), "Carência");
+    edCarencia->Inteiro = true;
     y += 72;
 
     gbRelacionamento = GrupoRelacionamentos(this, sb, xd, y, chkRelacionamento);

@@ -14,6 +14,7 @@ namespace ui {
 class TCheckBox;
 class TComboBox;
 class TEdit;
+class TEditNumero;
 class TGroupBox;
 class TRadioGroup;
 }  // namespace ui
@@ -45,7 +46,7 @@ public:
     TframeFiltroCampo *FrameReceita = nullptr, *FrameGrupo = nullptr;
     TFrameFiltroCCusto* FrameCCusto = nullptr;
     ui::TRadioGroup* rgJurosCare = nullptr;
-    ui::TEdit *edJuros = nullptr, *edCarencia = nullptr;
+    ui::TEditNumero *edJuros = nullptr, *edCarencia = nullptr;
     ui::TGroupBox* gbRelacionamento = nullptr;
     // "Cliente", "Fornecedor", "Cooperado", "Funcionário", "Convênio",
     // "Transportador", "(nenhum)".

@@ -277,9 +277,9 @@ TFormSEDescontosPeriodo::TFormSEDescontosPeriodo(ui::TComponent* AOwner) : TForm
         ui::Place<ui::TCheckBox>(sb, this, "chkAgruparCidadeRegiao", 230, y + 2, 200, 17, "Agrupar por cidade/região");
     y += FrameCidadeRegiao->Height() + 8;
     ui::Place<ui::TLabel>(sb, this, "lblDesconto", 8, y + 4, 60, 13, "Desconto:");
-    edDescINI = ui::Place<ui::TEdit>(sb, this, "edDescINI", 72, y, 70, 21);
+    edDescINI = ui::Numero(ui::Place<ui::TEditNumero>(sb, this, "edDescINI", 72, y, 70, 21), "Desconto", "", ",0.000#");
     ui::Place<ui::TLabel>(sb, this, "lblDescA", 148, y + 4, 10, 13, "a");
-    edDescFIN = ui::Place<ui::TEdit>(sb, this, "edDescFIN", 162, y, 70, 21);
+    edDescFIN = ui::Numero(ui::Place<ui::TEditNumero>(sb, this, "edDescFIN", 162, y, 70, 21), "Desconto", "", ",0.000#");
     chkOrdenarDesconto =
         ui::Place<ui::TCheckBox>(sb, this, "chkOrdenarDesconto", 250, y + 2, 180, 17, "Ordenar por desconto");
     y += 30;

@@ -11,6 +11,7 @@ namespace ui {
 class TCheckBox;
 class TComboBox;
 class TEdit;
+class TEditNumero;
 class TListBox;
 class TRadioGroup;
 class TSpeedButton;
@@ -80,7 +81,7 @@ public:
     TFrameFiltroVendedor* FrameVendedor = nullptr;
     ui::TCheckBox *chkAgruparCidadeRegiao = nullptr, *chkOrdenarDesconto = nullptr, *chkAgruparVendedor = nullptr,
                   *chkMediaGeral = nullptr;
-    ui::TEdit *edDescINI = nullptr, *edDescFIN = nullptr;
+    ui::TEditNumero *edDescINI = nullptr, *edDescFIN = nullptr;
     ui::TRadioGroup* RGTipoRel = nullptr;
     void NovaSelecao() override;
     void VisualizaImprime(ui::TObject* Sender) override;

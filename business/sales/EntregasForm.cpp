@@ -157,7 +157,7 @@ void TFormEntregas::montar() {
     edProduto = ui::Place<ui::TEdit>(gbFiltro, this, "edProduto", 268, 34, 100, 21);
     edProduto->OnChange = [this](ui::TObject*) { AtualizarQuantidade(); };
     lbQuantidade = ui::Place<ui::TLabel>(gbFiltro, this, "lbQuantidade", 374, 18, 70, 13, "Quantidade");
-    edQuantidade = ui::Place<ui::TEdit>(gbFiltro, this, "edQuantidade", 374, 34, 80, 21);
+    edQuantidade = ui::Numero(ui::Place<ui::TEditNumero>(gbFiltro, this, "edQuantidade", 374, 34, 80, 21), "Quantidade");
     btnAdicionar = ui::Place<ui::TButton>(gbFiltro, this, "btnAdicionar", 462, 32, 90, 25, "&Adicionar");
     btnAdicionar->OnClick = [this](ui::TObject*) { btnAdicionarClick(); };
 
@@ -255,7 +255,7 @@ void TFormEntregas::btnAdicionarClick() {
                 throw rtl::Exception(edicao->TextoData() + " não é uma data válida");
         const std::string pedido = rtl::Trim(edPedido->Text());
         const int numero = pedido.empty() ? 0 : rtl::StrToInt(pedido);
-        const double quantidade = rtl::StrToFloatDef(rtl::Trim(edQuantidade->Text()), 0);
+        const double quantidade = edQuantidade->Valor();
         dm->AdicionarItens(numero, rtl::Trim(edProduto->Text()), inicial, final, quantidade);
     } catch (const std::exception& e) {
         ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);

@@ -11,6 +11,7 @@ class TComboBox;
 class TDBEdit;
 class TDBMemo;
 class TEdit;
+class TEditNumero;
 class TGroupBox;
 class TLabel;
 }  // namespace ui
@@ -38,7 +39,8 @@ public:
     ui::TGroupBox* gbEndereco = nullptr;
     ui::TButton *btnPesquisarEndereco = nullptr, *btnAdicionarEndereco = nullptr;
     ui::TGroupBox* gbFiltro = nullptr;
-    ui::TEdit *edPedido = nullptr, *edProduto = nullptr, *edQuantidade = nullptr;
+    ui::TEdit *edPedido = nullptr, *edProduto = nullptr;
+    ui::TEditNumero* edQuantidade = nullptr;
     ui::TLabel* lbQuantidade = nullptr;
     TEdicaoData *edDataInicial = nullptr, *edDataFinal = nullptr;
     ui::TButton* btnAdicionar = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
@@ -41,7 +42,7 @@ void LerEntradaMesa(const std::string& Texto, double& Quantidade, std::string& P
     Produto = Texto;
     if (p == std::string::npos) return;
     Produto = rtl::Trim(Texto.substr(p + 1));
-    if (!rtl::TryStrToFloat(rtl::Trim(Texto.substr(0, p)), Quantidade) || !(Quantidade > 0))
+    if (!rtl::TryTypedToFloat(rtl::Trim(Texto.substr(0, p)), Quantidade) || !(Quantidade > 0))
         throw rtl::Exception("Quantidade inválida");
 }
 

@@ -455,7 +455,7 @@ TdlgMesasCfg::TdlgMesasCfg(ui::TComponent* AOwner, db::TIBDatabase* bd) : TdlgMo
     edQtdMesas->SetMinValue(0);
     edQtdMesas->SetMaxValue(999);
     ui::Place<ui::TLabel>(pnlDialog, this, "lblTaxaGorjeta", 140, 10, 100, 13, "Taxa de gorjeta");
-    edTaxaGorjeta = ui::Place<ui::TEdit>(pnlDialog, this, "edTaxaGorjeta", 140, 26, 70, 21);
+    edTaxaGorjeta = ui::Numero(ui::Place<ui::TEditNumero>(pnlDialog, this, "edTaxaGorjeta", 140, 26, 70, 21), "Taxa de gorjeta", "", "0.##");
     edTaxaGorjeta->Alignment = ui::taRightJustify;
     ui::Place<ui::TLabel>(pnlDialog, this, "lblPercentual", 214, 30, 12, 13, "%");
     frmItemGorjeta = ColocarFrame<TframeFiltroProduto>(pnlDialog, this, "frmItemGorjeta", 12, 56);
@@ -508,7 +508,7 @@ void TdlgMesasCfg::visibilidade() {
 void TdlgMesasCfg::Carregar() {
     TParametros p(FBancoDados);
     edQtdMesas->SetValue(p.GetQtdMesas());
-    edTaxaGorjeta->SetText(rtl::FormatFloat("0.##", p.GetTaxaGorjeta()));
+    edTaxaGorjeta->SetValor(p.GetTaxaGorjeta());
     frmItemGorjeta->SetProduto(p.GetItemGorjeta());
     rtl::TCustomIniFile& ini = GetIniFile2();
     porIndice(cbModeloLeitor, ini.ReadInteger("LCB", "ModeloLCB", 0));
@@ -531,7 +531,7 @@ void TdlgMesasCfg::Carregar() {
 }
 
 void TdlgMesasCfg::Gravar() {
-    const double taxa = rtl::StrToFloatDef(rtl::Trim(edTaxaGorjeta->Text()), 0);
+    const double taxa = edTaxaGorjeta->Valor();
     if (taxa > 0 && rtl::Trim(frmItemGorjeta->GetProduto()).empty()) {
         frmItemGorjeta->SetFocus();
         throw rtl::Exception("Informe o item gorjeta");

@@ -18,6 +18,7 @@ class TButton;
 class TCheckBox;
 class TComboBox;
 class TEdit;
+class TEditNumero;
 class TGroupBox;
 class TLabel;
 class TMaskEdit;
@@ -117,7 +118,7 @@ public:
     explicit TdlgMesasCfg(ui::TComponent* AOwner = nullptr, db::TIBDatabase* bd = nullptr);
 
     ui::TSpinEdit* edQtdMesas = nullptr;
-    ui::TEdit* edTaxaGorjeta = nullptr;
+    ui::TEditNumero* edTaxaGorjeta = nullptr;
     TframeFiltroProduto* frmItemGorjeta = nullptr;
     ui::TGroupBox *gbLeitor = nullptr, *gbBalanca = nullptr;
     ui::TComboBox *cbModeloLeitor = nullptr, *cbPortaLeitor = nullptr, *cbTaxaLeitor = nullptr,

@@ -28,11 +28,11 @@ ui::TEdit* campo(ui::TWinControl* pai, ui::TComponent* dono, const char* nome, c
     return e;
 }
 
-double lerPercentual(const std::string& texto) {
-    std::string t = rtl::Trim(rtl::StringReplace(texto, "%", "", rtl::rfReplaceAll));
-    t = rtl::StringReplace(t, ".", "", rtl::rfReplaceAll);
-    double v = 0;
-    return rtl::TryStrToFloat(t, v) ? v : 0;
+// A margin typed: a percentage, read as every number typed in the windows.
+ui::TEditNumero* margem(ui::TWinControl* pai, ui::TComponent* dono, const char* nome, const char* rotulo, int x,
+                        int y, int largura) {
+    ui::Place<ui::TLabel>(pai, dono, std::string("lbl") + (nome + 2), x, y, largura, 13, rotulo);
+    return ui::Numero(ui::Place<ui::TEditNumero>(pai, dono, nome, x, y + 16, largura, 21), rotulo, "%", ",0.000");
 }
 
 }  // namespace
@@ -65,9 +65,9 @@ TdlgPrecoVenda::TdlgPrecoVenda(ui::TComponent* AOwner, const std::string& CampoP
         c->SetFont(f);
     }
     edDescontoUnitario = campo(this, this, "edDescontoUnitario", "Desconto R$", 330, 52, 108, false);
-    edMLC = campo(this, this, "edMLC", "MLC", 8, 96, 90, true);
-    edMLV = campo(this, this, "edMLV", "MLV", 106, 96, 90, true);
-    edMLL = campo(this, this, "edMLL", "MLL", 204, 96, 90, true);
+    edMLC = margem(this, this, "edMLC", "MLC", 8, 96, 90);
+    edMLV = margem(this, this, "edMLV", "MLV", 106, 96, 90);
+    edMLL = margem(this, this, "edMLL", "MLL", 204, 96, 90);
 
     gbTotais = ui::Place<ui::TGroupBox>(this, this, "gbTotais", 8, 144, 430, 126, "Totais do pedido");
     edCustoGerencialTotal = campo(gbTotais, this, "edCustoGerencialTotal", "Custo gerencial R$", 8, 20, 104, false);
@@ -85,17 +85,22 @@ TdlgPrecoVenda::TdlgPrecoVenda(ui::TComponent* AOwner, const std::string& CampoP
         if (f && rtl::SameText(f->FieldName(), FCampoPreco)) precoAlterado();
     };
     FPrecoUnitarioLembrado = PrecoUnitario();
-    for (ui::TEdit* e : {edMLC, edMLV, edMLL, edMLCTotal, edMLVTotal, edMLLTotal}) mostrarPercentual(e, 0);
+    for (ui::TEdit* e : std::initializer_list<ui::TEdit*>{edMLC, edMLV, edMLL, edMLCTotal, edMLVTotal, edMLLTotal})
+        mostrarPercentual(e, 0);
     edDescontoUnitario->SetText(rtl::FormatFloat(",0.00##", DescontoUnitario()));
     SetActiveControl(edPreco);
     RestaurarPosicaoFormIni(*this);
     OnClose = [this](ui::TObject*, ui::TCloseAction&) { SalvarPosicaoFormIni(*this); };
 }
 
-void TdlgPrecoVenda::ligarMargemDigitada(ui::TEdit* e, TMargem m) {
-    e->OnEnter = [this, e, m](ui::TObject*) { FEntrada[m] = lerPercentual(e->Text()); };
+void TdlgPrecoVenda::ligarMargemDigitada(ui::TEditNumero* e, TMargem m) {
+    e->OnEnter = [this, e, m](ui::TObject*) {
+        FEntrada[m] = 0;
+        e->Ler(FEntrada[m]);
+    };
+    // Leaving the edit refuses what it cannot read before this runs.
     e->OnExit = [this, e, m](ui::TObject*) {
-        const double v = lerPercentual(e->Text());
+        const double v = e->Valor();
         if (rtl::SameValue(v, FEntrada[m])) return;
         try {
             definirMargem(m, v);
@@ -203,7 +208,7 @@ void TdlgPrecoVenda::CalcularMargens() {
     SetMLC(k != 0 ? (p - d - k) / k * 100 : 0);
     if (p != 0) {
         SetMLV((p - d - k) / p * 100);
-        SetMLL(lerPercentual(edMLV->Text()) - FCustoVariavel);
+        SetMLL(edMLV->Valor() - FCustoVariavel);
     } else {
         SetMLV(0);
         SetMLL(0);

@@ -14,6 +14,7 @@
 namespace ui {
 class TDBEdit;
 class TEdit;
+class TEditNumero;
 class TGroupBox;
 }  // namespace ui
 
@@ -29,7 +30,8 @@ public:
     db::TDataSource dsDados;
     ui::TEdit *edCodItem, *edDescricaoItem, *edCustoGerencial, *edCustoVariavel;
     ui::TDBEdit* edPreco;
-    ui::TEdit *edMLC, *edMLV, *edMLL, *edDescontoUnitario;
+    ui::TEditNumero *edMLC, *edMLV, *edMLL;
+    ui::TEdit* edDescontoUnitario;
     ui::TGroupBox* gbTotais;   // "Totais do pedido"
     ui::TEdit *edCustoGerencialTotal, *edCustoVariavelMedia, *edSubtotal, *edDescontoTotal;
     ui::TEdit *edMLCTotal, *edMLVTotal, *edMLLTotal;
@@ -70,7 +72,7 @@ private:
     double precoUnitarioDaMargem(TMargem m, double x) const;
     void mostrarPercentual(ui::TEdit* e, double v);
     void precoAlterado();
-    void ligarMargemDigitada(ui::TEdit* e, TMargem m);
+    void ligarMargemDigitada(ui::TEditNumero* e, TMargem m);
 
     std::string FCampoPreco;
     db::TDataSet* FDados;

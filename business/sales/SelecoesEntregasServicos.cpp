@@ -67,13 +67,16 @@ ui::TComboBox* combo(TFormMSelecRel& f, const char* nome, int x, int y, int larg
     return c;
 }
 
-// A percentage typed with one decimal ("12,5" or "12,5%"); empty is 0.
-double percentual(const ui::TEdit& e) {
-    std::string t = rtl::Trim(rtl::StringReplace(e.Text(), "%", "", rtl::rfReplaceAll));
-    if (t.empty()) return 0;
-    double v = 0;
-    if (!rtl::TryStrToFloat(t, v)) throw rtl::Exception("Percentual inválido: " + e.Text());
-    return v;
+// A percentage typed ("12,5" or "12,5%"); empty is 0. Text that cannot be
+// read is refused naming the field.
+double percentual(ui::TEditNumero& e) {
+    if (e.Vazio()) return 0;
+    try {
+        return e.Valor();
+    } catch (const rtl::EConvertError&) {
+        if (e.CanFocus()) e.SetFocus();
+        throw;
+    }
 }
 
 }  // namespace
@@ -360,9 +363,9 @@ TFormAbatimentosAcrescimosSelecao::TFormAbatimentosAcrescimosSelecao(ui::TCompon
     chkAgruparCidadeRegiao = caixa(*this, "chkAgruparCidadeRegiao", xCaixa, y + 2, "Agrupar por cidade/região", 170);
     y += FrameCidadeRegiao->Height() + 8;
     ui::Place<ui::TLabel>(SbSelecao, this, "lblPercentual", 8, y + 3, 70, 13, "Percentual:");
-    edPercentualInicial = ui::Place<ui::TEdit>(SbSelecao, this, "edPercentualInicial", 80, y, 60, 21);
+    edPercentualInicial = ui::Numero(ui::Place<ui::TEditNumero>(SbSelecao, this, "edPercentualInicial", 80, y, 60, 21), "Percentual", "%");
     ui::Place<ui::TLabel>(SbSelecao, this, "lblPercentualA", 146, y + 3, 12, 13, "a");
-    edPercentualFinal = ui::Place<ui::TEdit>(SbSelecao, this, "edPercentualFinal", 160, y, 60, 21);
+    edPercentualFinal = ui::Numero(ui::Place<ui::TEditNumero>(SbSelecao, this, "edPercentualFinal", 160, y, 60, 21), "Percentual", "%");
     ui::Place<ui::TLabel>(SbSelecao, this, "lblPercentualDe", 226, y + 3, 18, 13, "de");
     cbPercentualTipo = combo(*this, "cbPercentualTipo", 248, y, 120, {"(todos)", "Abatimento", "Acréscimo"});
     y += 28;

@@ -12,6 +12,7 @@ namespace ui {
 class TCheckBox;
 class TComboBox;
 class TEdit;
+class TEditNumero;
 }  // namespace ui
 
 namespace quarv {
@@ -110,7 +111,7 @@ public:
                   *chkAgruparCidadeRegiao = nullptr;
     ui::TCheckBox *chkSimplificadoProduto = nullptr, *chkOrdenarPercentual = nullptr,
                   *chkListarItensSemAbatimentoAcrescimo = nullptr, *chkUsarPrecoAtual = nullptr;
-    ui::TEdit *edPercentualInicial = nullptr, *edPercentualFinal = nullptr;
+    ui::TEditNumero *edPercentualInicial = nullptr, *edPercentualFinal = nullptr;
     ui::TComboBox *cbPercentualTipo = nullptr, *cbPrecoBase = nullptr;
 
     void NovaSelecao() override;

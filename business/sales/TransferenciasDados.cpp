@@ -27,6 +27,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/Dialogs.h"
 #include "registers/ItensPacote.h"
 #include "registers/Pessoas2Dados.h"
@@ -557,7 +558,7 @@ void TDMTransferencias::InserirPacote() {
     const int codigo = p->TabelaPrincipal.FieldByName("CODIGO")->AsInteger();
     std::string texto = "1";
     if (!ui::InputQuery("Quantidade", "Quantidade", texto)) return;
-    InserirPacote(codigo, rtl::StrToFloatDef(texto, 0));
+    InserirPacote(codigo, rtl::Trim(texto).empty() ? 0 : rtl::TypedToFloat(texto, "Quantidade"));
 }
 
 void TDMTransferencias::InserirPacote(int Codigo, double Quantidade) {

@@ -108,12 +108,13 @@ void TFormTrocas::montar() {
                                                 "Pesquisar vendas para todos os clientes");
     ckPesquisarUltimas =
         ui::Place<ui::TCheckBox>(SBEdicao, this, "ckPesquisarUltimas", 396, 188, 130, 17, "Pesquisar as últimas");
-    edQtdUltimas = ui::Place<ui::TEdit>(SBEdicao, this, "edQtdUltimas", 530, 186, 50, 21);
+    edQtdUltimas = ui::Numero(ui::Place<ui::TEditNumero>(SBEdicao, this, "edQtdUltimas", 530, 186, 50, 21), "Pesquisar as últimas");
+    edQtdUltimas->Inteiro = true;
     ui::Place<ui::TLabel>(SBEdicao, this, "lbVendas", 586, 190, 50, 13, "vendas");
     if (TDMTrocas* dm = DMTrocas()) {
         ckPesquisarTodas->SetChecked(dm->FPesquisarTodas);
         ckPesquisarUltimas->SetChecked(dm->FPesquisarLimiteVendas);
-        edQtdUltimas->SetText(std::to_string(dm->FPesquisarLimiteVendasQtd));
+        edQtdUltimas->SetValor(dm->FPesquisarLimiteVendasQtd);
     }
 
     // The base form's detail grid moves here, under the fields.
@@ -204,7 +205,7 @@ void TFormTrocas::btnAdicionarClick() {
     MostrandoErro([&] {
         dm->FPesquisarTodas = ckPesquisarTodas->Checked();
         dm->FPesquisarLimiteVendas = ckPesquisarUltimas->Checked();
-        dm->FPesquisarLimiteVendasQtd = rtl::StrToIntDef(rtl::Trim(edQtdUltimas->Text()), 50);
+        dm->FPesquisarLimiteVendasQtd = edQtdUltimas->Vazio() ? 50 : static_cast<int>(edQtdUltimas->Valor());
         dm->AdicionarItem();
         if (GrdDetalhe->CanFocus()) {
             GrdDetalhe->SetFocus();

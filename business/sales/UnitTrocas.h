@@ -10,6 +10,7 @@ class TComboBox;
 class TDBEdit;
 class TDBMemo;
 class TEdit;
+class TEditNumero;
 class TLabel;
 }  // namespace ui
 
@@ -31,7 +32,7 @@ public:
     ui::TButton *btnGerarNotaFiscal = nullptr, *btnAdicionar = nullptr;
     TframeEdicaoCampoEstrangeiro *frameCliente = nullptr, *frameResponsavel = nullptr;
     ui::TCheckBox *ckPesquisarTodas = nullptr, *ckPesquisarUltimas = nullptr;
-    ui::TEdit* edQtdUltimas = nullptr;
+    ui::TEditNumero* edQtdUltimas = nullptr;
 
     TDMTrocas* DMTrocas() const;
     TDMCadastro* CriarDM() override;

@@ -10,6 +10,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/Dialogs.h"
 
 namespace quarv {
@@ -863,7 +864,7 @@ void TDMVendas::RemoverItem(int tipo, const std::string& texto) {
     if (!rtl::SameValue(Item("QUANT").AsFloat(), 1, 1e-9)) {
         std::string resposta;
         if (!ui::InputQuery("Remover item", "Informe a quantidade a remover", resposta)) return;
-        remover = rtl::StrToFloatDef(rtl::Trim(resposta), 0);
+        remover = rtl::Trim(resposta).empty() ? 0 : rtl::TypedToFloat(resposta, "Quantidade a remover");
     }
     // Removing nothing (or a negative quantity) would raise the item instead.
     if (remover <= 0) throw rtl::Exception("Quantidade inválida");

@@ -6,6 +6,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/Dialogs.h"
 #include "registers/ItensPacote.h"
 
@@ -53,7 +54,7 @@ void TDMVendas::IncluirPacote() {
     VerificarPacoteGravado(codigo, FBancoDados);
     std::string texto = "1";
     if (!ui::InputQuery("Quantidade", "Quantidade", texto)) return;
-    const double quantidade = rtl::StrToFloatDef(texto, 0);
+    const double quantidade = rtl::Trim(texto).empty() ? 0 : rtl::TypedToFloat(texto, "Quantidade");
     if (quantidade > 0) IncluirPacote(codigo, quantidade);
 }
 

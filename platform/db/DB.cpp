@@ -565,13 +565,24 @@ std::string TField::getText(bool display) const {
     return defaultText(display);
 }
 
+bool TField::ShowsPercent() const {
+    return rtl::FormatShowsPercent(DisplayFormat) || rtl::FormatShowsPercent(EditFormat);
+}
+
 void TField::SetText(std::string_view text) {
     if (OnSetText) return OnSetText(*this, std::string(text));
     // A number typed as the screens show it ("1.500,00"); what it is not is
     // refused naming the field.
     if (!inStr_ && (type_ == TFieldType::ftFloat || isCurrType(type_)) && !rtl::Trim(text).empty()) {
-        if (type_ == TFieldType::ftFloat) return SetAsFloat(rtl::TypedToFloat(text, DisplayLabel()));
-        return SetAsCurrency(rtl::TypedToCurr(text, DisplayLabel()));
+        // A percentage as shown ("2,5%"), without the currency symbol of an
+        // amount.
+        const bool percentual = ShowsPercent();
+        const std::string_view t = percentual ? rtl::TypedPercentNumber(text) : text;
+        if (type_ == TFieldType::ftFloat || percentual) {
+            const double v = rtl::TypedToFloat(t, DisplayLabel());
+            if (type_ == TFieldType::ftFloat) return SetAsFloat(v);
+        }
+        return SetAsCurrency(rtl::TypedToCurr(t, DisplayLabel()));
     }
     SetAsString(text);
 }

@@ -226,6 +226,9 @@ public:
     std::string DisplayText() const { return getText(true); }
     std::string Text() const { return getText(false); }
     void SetText(std::string_view text);
+    // A number shown as a percentage (its display or edit format shows "%"):
+    // typed, it may end with "%", as shown.
+    bool ShowsPercent() const;
 
     // Copy the value of another field (types converted).
     void Assign(const TField& src);

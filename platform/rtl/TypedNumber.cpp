@@ -86,6 +86,21 @@ std::string TypedRefusal(std::string_view s, std::string_view campo) {
     return "'" + Trim(s) + "' não é um valor válido para o campo '" + std::string(campo) + "'";
 }
 
+std::string_view TypedPercentNumber(std::string_view s) {
+    auto aparar = [](std::string_view& t) {
+        while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+        while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    };
+    aparar(s);
+    if (!s.empty() && s.back() == '%') {
+        s.remove_suffix(1);
+        aparar(s);
+    }
+    return s;
+}
+
+bool FormatShowsPercent(std::string_view format) { return format.find('%') != std::string_view::npos; }
+
 Currency TypedToCurr(std::string_view s, std::string_view campo, const TFormatSettings& fs) {
     Currency v;
     if (!TryTypedToCurr(s, v, fs)) throw EConvertError(TypedRefusal(s, campo));

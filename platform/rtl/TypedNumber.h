@@ -25,4 +25,10 @@ double TypedToFloat(std::string_view s, std::string_view campo, const TFormatSet
 // That refusal's text.
 std::string TypedRefusal(std::string_view s, std::string_view campo);
 
+// A percentage as the screens show it ("2,5%", "2,5 %"): the number without
+// its final sign (blanks around it left out); the text as it is without one.
+std::string_view TypedPercentNumber(std::string_view s);
+// Whether a number format shows a percentage ("##0.##%", ",0.0###'%'").
+bool FormatShowsPercent(std::string_view format);
+
 }  // namespace rtl

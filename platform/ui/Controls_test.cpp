@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
@@ -153,6 +155,55 @@ TEST_F(ControlsTest, MaskEditSettingTextAndValidation) {
     d->SetText("");
     EXPECT_NO_THROW(other->SetFocus()) << "an empty masked field is valid";
     EXPECT_EQ(FormatMaskText("00\\.000\\.000\\/0000\\-00;0;_", "12345678000195"), "12.345.678/0001-95");
+}
+
+// A number that is no amount (a percentage, a quantity, a count) is read as
+// every number typed in the windows; what it cannot read is refused naming
+// the field, never taken as 0, and leaving the edit keeps the focus in it.
+TEST_F(ControlsTest, NumberEditsReadAsTheScreensShowNumbers) {
+    auto* perc = Numero(Place<TEditNumero>(form, "edPerc", 8, 8, 80, 21), "Percentual", "%", ",0.0###");
+    auto* qtd = Numero(Place<TEditNumero>(form, "edQtd", 8, 40, 80, 21), "Quantidade");
+    qtd->Inteiro = true;
+    auto* outro = Place<TEdit>(form, "edOutro", 8, 72, 80, 21);
+    const double refusado = NAN;
+    const struct {
+        const char* typed;
+        double perc, qtd;   // NAN: refused
+        const char* shown;   // in the percentage, once left
+    } casos[] = {{"2.50", 2.5, refusado, "2,5%"},        {"2,5%", 2.5, refusado, "2,5%"},
+                 {"1.500", 1500, 1500, "1.500,0%"},     {"1.500,25", 1500.25, refusado, "1.500,25%"},
+                 {"12", 12, 12, "12,0%"},               {"1e3", refusado, refusado, nullptr},
+                 {"1,500.00", refusado, refusado, nullptr}, {"R$ 2,50", refusado, refusado, nullptr},
+                 {"%", 0, refusado, "%"}};
+    for (const auto& c : casos) {
+        for (auto [e, esperado] : {std::pair{perc, c.perc}, std::pair{qtd, c.qtd}}) {
+            e->SetFocus();
+            e->SelectAll();
+            TypeText(e, c.typed);
+            double v = -1;
+            if (std::isnan(esperado)) {
+                try {
+                    e->Valor();
+                    ADD_FAILURE() << c.typed << " read in " << e->Name();
+                } catch (const rtl::EConvertError& x) {
+                    EXPECT_EQ(x.Message(), "'" + std::string(c.typed) + "' não é um valor válido para o campo '" +
+                                               e->Campo + "'");
+                }
+                EXPECT_FALSE(e->Ler(v));
+                EXPECT_ANY_THROW(outro->SetFocus()) << c.typed;
+                EXPECT_EQ(form->ActiveControl(), e) << c.typed;
+                e->SetText("");
+                continue;
+            }
+            EXPECT_TRUE(e->Ler(v)) << c.typed;
+            EXPECT_DOUBLE_EQ(v, esperado) << c.typed << " in " << e->Name();
+            outro->SetFocus();
+            if (e == perc && c.shown) EXPECT_EQ(perc->Text(), c.shown);
+        }
+    }
+    perc->SetValor(17.25);
+    EXPECT_EQ(perc->Text(), "17,25%");
+    EXPECT_DOUBLE_EQ(perc->Valor(), 17.25);
 }
 
 TEST_F(ControlsTest, ComboBoxStylesAndSelection) {

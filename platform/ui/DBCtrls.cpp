@@ -29,7 +29,11 @@ void SetTypedText(TField& f, const std::string& text, std::string_view campo) {
     if (IsDecimalField(&f) && !f.OnSetText && !rtl::Trim(text).empty()) {
         rtl::Currency c;
         double d = 0;
-        const bool lido = f.DataType() == TFieldType::ftFloat ? rtl::TryTypedToFloat(text, d) : rtl::TryTypedToCurr(text, c);
+        // A percentage may end with "%", as shown, and takes no currency symbol.
+        const bool percentual = f.ShowsPercent();
+        const std::string_view t = percentual ? rtl::TypedPercentNumber(text) : std::string_view(text);
+        const bool lido = f.DataType() == TFieldType::ftFloat || percentual ? rtl::TryTypedToFloat(t, d)
+                                                                             : rtl::TryTypedToCurr(t, c);
         if (!lido) throw rtl::EConvertError(rtl::TypedRefusal(text, campo.empty() ? f.DisplayLabel() : std::string(campo)));
     }
     f.SetText(text);

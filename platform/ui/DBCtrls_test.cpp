@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "platform/ui/DBCtrls.h"
@@ -682,4 +683,56 @@ TEST_F(DBControls, TypingIntoAnEmptySetReplacesTheNewRowsDefault) {
     EXPECT_EQ(ed->Text(), "2.50");
     edNome->SetFocus();
     EXPECT_EQ(vazio.FieldByName("VALOR")->AsCurrency(), rtl::Currency::FromRaw(25000));
+}
+
+// A percentage shown with its sign ("2,5%") is edited as shown: a data edit
+// takes what it shows back, and refuses an amount's currency symbol.
+TEST_F(DBControls, APercentageTypedAsShown) {
+    db::TDataSet taxas;
+    taxas.AddField("TAXA", TFieldType::ftBCD, 4)->DisplayFormat = "##0.###%";
+    taxas.AddField("ALIQ", TFieldType::ftFloat, 0)->DisplayFormat = "##0.##%";
+    taxas.Open();
+    taxas.Append();
+    taxas.FieldByName("TAXA")->SetAsCurrency(rtl::Currency(7));
+    taxas.Post();
+    db::TDataSource fonte;
+    fonte.SetDataSet(&taxas);
+    auto* taxa = make<TDBEdit>("edTaxa", "TAXA");
+    taxa->SetDataSource(&fonte);
+    taxa->SetDataField("TAXA");
+    form->Show();
+    EXPECT_EQ(taxa->Text(), "7%");
+    const struct {
+        const char* typed;
+        double read;   // NAN: refused
+    } casos[] = {{"2,5%", 2.5}, {"2.50 %", 2.5}, {"1.500%", 1500}, {"3", 3},
+                 {"R$ 2,50", NAN}, {"1e3%", NAN}, {"2,5%%", NAN}, {"%2", NAN}};
+    for (const auto& c : casos) {
+        taxa->SelectAll();
+        TypeText(taxa, c.typed);
+        EXPECT_EQ(taxa->Text(), c.typed);
+        try {
+            taxas.Post();
+            EXPECT_FALSE(std::isnan(c.read)) << c.typed << " read";
+            EXPECT_DOUBLE_EQ(taxas.FieldByName("TAXA")->AsFloat(), c.read) << c.typed;
+        } catch (const rtl::EConvertError& e) {
+            EXPECT_TRUE(std::isnan(c.read)) << c.typed << " refused";
+            EXPECT_EQ(e.Message(), "'" + std::string(c.typed) + "' não é um valor válido para o campo '" +
+                                       taxas.FieldByName("TAXA")->DisplayLabel() + "'");
+            taxas.Cancel();
+        }
+    }
+    // The field itself, as a grid or a program sets it.
+    taxas.Edit();
+    db::TField* aliq = taxas.FieldByName("ALIQ");
+    aliq->SetText("17,5%");
+    EXPECT_DOUBLE_EQ(aliq->AsFloat(), 17.5);
+    aliq->SetText(aliq->DisplayText());
+    EXPECT_DOUBLE_EQ(aliq->AsFloat(), 17.5);
+    EXPECT_THROW(aliq->SetText("R$ 1,00"), rtl::EConvertError);
+    taxas.Cancel();
+    // A field that is no percentage takes no "%".
+    p.ds.Edit();
+    EXPECT_THROW(p.f("PRECO")->SetText("2,5%"), rtl::EConvertError);
+    p.ds.Cancel();
 }

@@ -1,10 +1,12 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
 #include "platform/rtl/CharCase.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/TypedNumber.h"
@@ -212,6 +214,55 @@ void TEditMoeda::DoExit() {
         const std::string t = rtl::FormatCurr(Formato, v);
         rtl::Currency mostrado;
         if (!ReadOnly() && rtl::TryTypedToCurr(t, mostrado) && mostrado == v) SetText(t);
+    }
+    TEdit::DoExit();
+}
+
+// ------------------------------------------------------------ TEditNumero
+
+std::string TEditNumero::numero() const {
+    std::string t = rtl::Trim(Text());
+    if (!Sufixo.empty() && t.size() >= Sufixo.size() && t.compare(t.size() - Sufixo.size(), Sufixo.size(), Sufixo) == 0)
+        t = rtl::Trim(std::string_view(t).substr(0, t.size() - Sufixo.size()));
+    return t;
+}
+
+bool TEditNumero::Vazio() const { return numero().empty(); }
+
+double TEditNumero::Valor() const {
+    if (Vazio()) return 0;
+    const std::string campo = Campo.empty() ? Name() : Campo;
+    const double v = rtl::TypedToFloat(numero(), campo);
+    if (Inteiro && v != std::trunc(v)) throw rtl::EConvertError(rtl::TypedRefusal(numero(), campo));
+    return v;
+}
+
+bool TEditNumero::Ler(double& v) const {
+    try {
+        v = Valor();
+        return true;
+    } catch (const rtl::EConvertError&) {
+        return false;
+    }
+}
+
+TEditNumero* Numero(TEditNumero* e, std::string_view Campo, std::string_view Sufixo, std::string_view Formato) {
+    e->Campo = std::string(Campo);
+    e->Sufixo = std::string(Sufixo);
+    if (!Formato.empty()) e->Formato = std::string(Formato);
+    return e;
+}
+
+void TEditNumero::SetValor(double v) { SetText(rtl::FormatFloat(Formato, v) + Sufixo); }
+
+void TEditNumero::DoExit() {
+    if (!Vazio()) {
+        // Shown as read, unless the format would show another number (more
+        // decimals typed than it shows).
+        const double v = Valor();
+        const std::string t = rtl::FormatFloat(Formato, v);
+        double mostrado = 0;
+        if (!ReadOnly() && rtl::TryTypedToFloat(t, mostrado) && mostrado == v) SetText(t + Sufixo);
     }
     TEdit::DoExit();
 }

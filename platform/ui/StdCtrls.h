@@ -103,6 +103,42 @@ protected:
     void DoExit() override;
 };
 
+// An edit of a number that is not an amount: a percentage, a rate, a
+// quantity, a weight, a count. It reads as TEditMoeda does (rtl::TypedToFloat:
+// "2.5" and "2,5" are 2,5, "1.500" is 1.500), without the currency symbol;
+// with Sufixo ("%") the number may be followed by it, as the edit shows it.
+// A count (Inteiro) refuses a fraction. Text it cannot read is refused naming
+// the field (Campo), never taken as 0; leaving the edit refuses it (the focus
+// stays) and shows what was read in Formato, followed by Sufixo.
+class TEditNumero : public TEdit {
+public:
+    explicit TEditNumero(TComponent* AOwner = nullptr) : TEdit(AOwner) {}
+    std::string Campo;
+    std::string Formato = ",0.####";
+    std::string Sufixo;
+    bool Inteiro = false;
+    // Nothing typed (blanks, or the suffix alone).
+    bool Vazio() const;
+    // The number typed; 0 when nothing is. Raises for text it cannot read.
+    double Valor() const;
+    // The same without raising (while the user types): false, and v left as
+    // it was, for text it cannot read.
+    bool Ler(double& v) const;
+    // Shows the number in Formato, followed by Sufixo.
+    void SetValor(double v);
+
+protected:
+    void DoExit() override;
+
+private:
+    std::string numero() const;
+};
+
+// Sets a number edit's field name (as its label shows it), suffix ("%") and
+// format (when given); returns the edit.
+TEditNumero* Numero(TEditNumero* e, std::string_view Campo, std::string_view Sufixo = {},
+                    std::string_view Formato = {});
+
 class TMemo : public TCustomEdit {
 public:
     explicit TMemo(TComponent* AOwner = nullptr);

@@ -837,8 +837,10 @@ ui::TWinControl* TFormParametros::controleOpcao(const TOpcaoParametro& o, std::s
         m->SetEditMask("99.999.999/9999-99;0;_");
         return m;
     }
-    if (o.Tipo == T::Texto || o.Tipo == T::Percentual || o.Tipo == T::Arquivo)
-        return ui::Place<ui::TEdit>(Pai, this, Nome, X, Y, Largura, 21);
+    if (o.Tipo == T::Percentual)
+        return ui::Numero(ui::Place<ui::TEditNumero>(Pai, this, Nome, X, Y, Largura, 21), ui::CampoDoRotulo(o.Rotulo),
+                          "%", "##0.###");
+    if (o.Tipo == T::Texto || o.Tipo == T::Arquivo) return ui::Place<ui::TEdit>(Pai, this, Nome, X, Y, Largura, 21);
     if (o.Tipo == T::Inteiro) {
         auto* s = ui::Place<ui::TSpinEdit>(Pai, this, Nome, X, Y, Largura, 21);
         s->SetMinValue(o.Base);
@@ -1307,7 +1309,7 @@ void TFormParametros::carregar(TControleOpcao& c) {
             c.Controle->SetText(v.AsString());
             break;
         case T::Percentual:
-            c.Controle->SetText(rtl::FormatFloat("##0.###", v.AsDouble()) + "%");
+            static_cast<ui::TEditNumero*>(c.Controle)->SetValor(v.AsDouble());
             break;
         case T::Inteiro:
             static_cast<ui::TSpinEdit*>(c.Controle)->SetValue(rtl::StrToIntDef(rtl::Trim(v.AsString()), 0));
@@ -1386,12 +1388,9 @@ void TFormParametros::gravar(TControleOpcao& c) {
         case T::Inteiro:
             par.Gravar(*c.Propriedade, rtl::Variant(static_cast<ui::TSpinEdit*>(c.Controle)->Value()));
             break;
-        case T::Percentual: {
-            std::string t = rtl::Trim(rtl::StringReplace(c.Controle->Text(), "%", "", rtl::rfReplaceAll));
-            if (t.find(',') == std::string::npos) t = rtl::StringReplace(t, ".", ",", rtl::rfReplaceAll);
-            par.Gravar(*c.Propriedade, rtl::Variant(rtl::StrToFloatDef(t, 0)));
+        case T::Percentual:
+            par.Gravar(*c.Propriedade, rtl::Variant(static_cast<ui::TEditNumero*>(c.Controle)->Valor()));
             break;
-        }
         case T::ListaTexto: {
             auto* cb = static_cast<ui::TComboBox*>(c.Controle);
             if (cb->ItemIndex() < 0) break;   // nothing chosen: kept
@@ -1457,6 +1456,10 @@ void TFormParametros::CarregarConfiguracoes() {
 }
 
 void TFormParametros::GravarConfiguracoes() {
+    // A percentage that cannot be read stops the save, naming it, before
+    // anything is written.
+    for (TControleOpcao& c : FOpcoes)
+        if (c.Opcao->Tipo == T::Percentual) static_cast<ui::TEditNumero*>(c.Controle)->Valor();
     for (TControleOpcao& c : FOpcoes)
         if (!terminal(*c.Propriedade)) gravar(c);
     TParametros& par = parametros();
