@@ -164,7 +164,10 @@ private:
 
     static bool decimal(const db::TField* f, TLeitura& l) {
         if (!f || f->ReadOnly || f->Calculated()) return false;
-        if (f->ShowsPercent() && ui::IsDecimalField(f)) {
+        // Shown as a percentage: its format shows "%".
+        const bool percentual =
+            f->DisplayFormat.find('%') != std::string::npos || f->EditFormat.find('%') != std::string::npos;
+        if (percentual && ui::IsDecimalField(f)) {
             l = TLeitura::Percentual;
             return true;
         }
