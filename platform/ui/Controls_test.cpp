@@ -198,7 +198,9 @@ TEST_F(ControlsTest, NumberEditsReadAsTheScreensShowNumbers) {
             EXPECT_TRUE(e->Ler(v)) << c.typed;
             EXPECT_DOUBLE_EQ(v, esperado) << c.typed << " in " << e->Name();
             outro->SetFocus();
-            if (e == perc && c.shown) EXPECT_EQ(perc->Text(), c.shown);
+            if (e == perc && c.shown) {
+                EXPECT_EQ(perc->Text(), c.shown);
+            }
         }
     }
     perc->SetValor(17.25);
