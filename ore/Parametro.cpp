@@ -12,6 +12,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 
 namespace quarv::vovozez {
 
@@ -89,13 +90,7 @@ double TextoParaDecimal(const std::string& texto) {
 
 double NumeroDigitado(std::string t, const std::string& campo) {
     t = rtl::Trim(t);
-    if (t.empty()) return 0;
-    if (t.find(',') != std::string::npos) t = rtl::StringReplace(t, ".", "", rtl::rfReplaceAll);
-    try {
-        return TextoConfiguracaoParaDecimal(t);
-    } catch (const rtl::Exception&) {
-        throw rtl::Exception("Valor inválido em '" + campo + "': " + t);
-    }
+    return t.empty() ? 0 : rtl::TypedToFloat(t, campo);
 }
 
 std::string TextoData(rtl::TDateTime d) { return d == 0 ? std::string() : rtl::FormatDateTime("dd/mm/yyyy", d); }

@@ -48,7 +48,11 @@ TdlgMesaPagamentos::TdlgMesaPagamentos(ui::TComponent* AOwner, db::TIBDatabase* 
     FVendas->IncluirPedidosMesa();
     dsAVista.SetDataSet(&FVendas->dstAVista);
 
-    edQtdPagantes = campo(this, "edQtdPagantes", "Quantidade de pagantes", 8, 8, 130, false);
+    ui::Place<ui::TLabel>(this, this, "lblQtdPagantes", 8, 8, 130, 13, "Quantidade de pagantes");
+    edQtdPagantes =
+        ui::Numero(ui::Place<ui::TEditNumero>(this, this, "edQtdPagantes", 8, 23, 130, 21), "Quantidade de pagantes");
+    edQtdPagantes->Alignment = ui::taRightJustify;
+    edQtdPagantes->Inteiro = true;
     edQtdPagantes->OnExit = [this](ui::TObject*) { PagantesAlterados(); };
     edTotalAPagar = campo(this, "edTotalAPagar", "Total a pagar", 146, 8, 120, true);
     edValorPorPagante = campo(this, "edValorPorPagante", "Valor por pagante", 274, 8, 120, true);
@@ -136,8 +140,8 @@ void TdlgMesaPagamentos::SugerirValor() {
 }
 
 void TdlgMesaPagamentos::PagantesAlterados() {
-    int n = 1;
-    if (!rtl::TryStrToInt(rtl::Trim(edQtdPagantes->Text()), n)) n = 1;
+    // Leaving the edit refused what it cannot read; nothing typed is one.
+    const int n = edQtdPagantes->Vazio() ? 1 : static_cast<int>(edQtdPagantes->Valor());
     FMesa->QtdPagantes = n;
     if (FDM) FDM->GravarMesa(*FMesa);
     AtualizarValores();

@@ -10,6 +10,7 @@ class TButton;
 class TDBEdit;
 class TDBGrid;
 class TEdit;
+class TEditNumero;
 }  // namespace ui
 
 namespace quarv {
@@ -34,7 +35,8 @@ public:
     TframeEdicaoCampoEstrangeiroLabelTop* frmFormaPagamento = nullptr;
     ui::TDBEdit* edValor = nullptr;
     ui::TDBGrid* grdPagamentos = nullptr;
-    ui::TEdit *edTotalAPagar = nullptr, *edValorPorPagante = nullptr, *edQtdPagantes = nullptr;
+    ui::TEdit *edTotalAPagar = nullptr, *edValorPorPagante = nullptr;
+    ui::TEditNumero* edQtdPagantes = nullptr;
     ui::TButton *btnIncluirParcela = nullptr, *btnConfirmar = nullptr, *btnCancelarAlteracoes = nullptr,
                 *btnRemoverParcela = nullptr, *btnFechar = nullptr;
 
