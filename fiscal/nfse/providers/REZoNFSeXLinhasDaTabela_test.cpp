@@ -108,13 +108,10 @@ const std::map<std::string, std::string>& SchemasABRASF() {
 const std::string NaoPedida = "http://nao-pedida.teste/";
 
 // The messages' namespace (the key XMLNameSpace) of the members validated
-// against a published schema that declares it.
+// against a published schema that declares it, where the shipped table has
+// no section of the member's to carry it (the others' sections give it).
 const std::map<std::string, std::string>& NameSpacesDosSchemas() {
     static const std::map<std::string, std::string> m = {
-        {"Giss204", "http://www.giss.com.br"},
-        {"ISSDSF100", "http://localhost:8080"},
-        {"ISSNet100", "http://www.issnetonline.com.br/webserviceabrasf/vsd/"},
-        {"SimplISS100", "http://www.sistema.com.br/Nfse/arquivos/nfse_3.xsd"},
         {"WebISS100", "http://www.abrasf.org.br/nfse"},
     };
     return m;

@@ -139,14 +139,18 @@ CIDADES = {
 # The keys the table's own rows give besides the addresses: the namespaces
 # of the messages as the members' published schemas (data/schemas/nfse)
 # declare them, read from the schema when the table is written (section,
-# key without its "Pro"/"Hom", schema, the whole target namespace or only
-# its scheme and host), and the keys a member's description gives the
-# table with no value.
+# key without its "Pro"/"Hom", schema, the whole target namespace, only its
+# scheme and host, or its folder up to the last "/"), and the keys a
+# member's description gives the table with no value.
 NAMESPACES = (
     ("Betha", "XMLNameSpace", "Betha/2.02/nfse_v202.xsd", "inteiro"),
     ("2304400", "XMLNameSpace", "Ginfes/3/servico_enviar_lote_rps_envio_v03.xsd", "host"),
     ("4125506", "XMLNameSpace", "Ginfes/3/servico_enviar_lote_rps_envio_v03.xsd", "host"),
     ("Ginfes", "XMLNameSpace", "Ginfes/3/servico_enviar_lote_rps_envio_v03.xsd", "host"),
+    ("Giss", "XMLNameSpace", "GISS/2.04/enviar-lote-rps-envio-v2_04.xsd", "host"),
+    ("ISSDSF", "XMLNameSpace", "DSF/1/ReqEnvioLoteRPS.xsd", "host"),
+    ("ISSNet", "XMLNameSpace", "ISSNet/1.00/servico_enviar_lote_rps_envio.xsd", "pasta"),
+    ("SimplISS", "XMLNameSpace", "SimplISS/3/nfse_3.xsd", "inteiro"),
 )
 CHAVES_VAZIAS = {"Kalana": ("ProConsultarNFSe", "ProCancelarNFSe")}
 
@@ -329,6 +333,8 @@ def ler_namespaces(pasta_dados, enderecos):
         valor = achado.group(1)
         if parte == "host":
             valor = re.match(r"[a-z]+://[^/]+", valor).group(0)
+        elif parte == "pasta":
+            valor = valor[: valor.rindex("/") + 1]
         chaves = enderecos.setdefault(secao, {})
         for ambiente in ("Pro", "Hom"):
             chaves.setdefault(ambiente + chave, valor)
