@@ -793,6 +793,7 @@ bool TREZoNFSeXProvider::ConferirCamposObrigatorios(TNFSeWebserviceResponse& r) 
                               "O RPS " + n.IdentificacaoRps.Numero + " informa o regime especial de tributação " +
                                   regime + " (RegimeEspecialTributacao), que o provedor " + g.xProvedor() +
                                   " não aceita: escolha outro em Parâmetros › NFS-e; nada foi enviado.");
+        ConferirCamposDoMembro(n, r);
         // A nature of operation its city's schema refuses.
         if (!NaturezaAceita(n.NaturezaOperacao))
             r.Erros.Adicionar(std::string(erros::CampoObrigatorio.Codigo),

@@ -260,6 +260,11 @@ public:
     // RPS (the municipal taxation code, where ExigeCodigoTributacaoMunicipio)
     // refused ("X012") naming it, before anything is built.
     bool ConferirCamposObrigatorios(TNFSeWebserviceResponse& resposta);
+    // The fields of an RPS the member's own layout cannot do without, each
+    // missing one an X012 naming it (none by default).
+    virtual void ConferirCamposDoMembro(const TNFSe& nfse, TNFSeWebserviceResponse& resposta) {
+        (void)nfse, (void)resposta;
+    }
 
     TNotaFiscal* CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml);
     // The same for an element of a parsed answer: its text is kept and the

@@ -340,6 +340,7 @@ void TDMNotasFiscais::GerarNFSe() {
     p.IdentificacaoPrestador.InscricaoMunicipal = par.GetInscricaoMunicipal();
     p.Endereco.CodigoMunicipio = IBGEPaisPorNome(par.GetCidade(), par.GetUF(), bd);
     p.Endereco.UF = par.GetUF();
+    p.Endereco.xMunicipio = par.GetCidade();
     p.RazaoSocial = par.GetRazaoSocial();
     // Phones go as their digits, as the layouts take them.
     p.Contato.Telefone = rtl::SomenteNumeros(par.GetTelefone());

@@ -291,5 +291,28 @@ TEST_F(NFSeMunicipal, CadaNaturezaQueAPaginaOferece) {
     }
 }
 
+// Infisc's own layouts key the note as the NF-e does, which a
+// note of the register does not give: a company whose user's table names
+// the member for its city is refused, each missing field named, nothing
+// sent; the company's city name is given.
+TEST_F(NFSeMunicipal, InfiscRecusaOQueANotaNaoDa) {
+    Cidade(4305108);
+    for (const char* versao : {"1.00", "1.01"}) {
+        SCOPED_TRACE(versao);
+        rtl::WriteFileBytes(pastas.raiz + "/NFSe/REZoNFSeXServicos.ini",
+                            "[4305108]\nProvedor=Infisc\nVersao=" + std::string(versao) + "\nProRecepcionar=" +
+                                cidade.Url("/municipio") + "\nHomRecepcionar=" + cidade.Url("/municipio") + "\n");
+        std::vector<std::string> faltam{"o código numérico da NFS-e (cNFS-e)", "o modelo (mod)"};
+        if (std::string(versao) == "1.01") faltam.push_back("o código legal do item 1 (cLCServ)");
+        for (const std::string& f : faltam) {
+            SCOPED_TRACE(f);
+            Emitir("Código...: X012\r\nMensagem.: O RPS 51 não informa " + f + ", que o provedor Infisc exige");
+        }
+        EXPECT_EQ(recebidas.size(), 0u);
+        const std::string mostrada = dialogs->Shown().back().Text;
+        EXPECT_EQ(mostrada.find("município do prestador"), std::string::npos) << mostrada;
+    }
+}
+
 }  // namespace
 #endif

@@ -807,6 +807,28 @@ public:
         return s == "S" ? snSim : snNao;
     }
 
+    // Its layouts key the note as the NF-e does: an RPS without the note's
+    // code or model, or without the cities' names, is not built.
+    void ConferirCamposDoMembro(const TNFSe& n, TNFSeWebserviceResponse& r) override {
+        std::vector<std::string> faltam;
+        if (n.cNFSe <= 0) faltam.push_back("o código numérico da NFS-e (cNFS-e)");
+        if (rtl::Trim(n.ModeloNFSe).empty()) faltam.push_back("o modelo (mod)");
+        if (rtl::Trim(n.Prestador.Endereco.xMunicipio).empty()) faltam.push_back("o município do prestador (xMun)");
+        if (!n.Tomador.Endereco.Endereco.empty() && rtl::Trim(n.Tomador.Endereco.xMunicipio).empty())
+            faltam.push_back("o município do tomador (xMun)");
+        if (ItemComCodigoLegal())
+            for (int i = 0; i < n.Servico.ItemServico.Count(); ++i)
+                if (rtl::Trim(n.Servico.ItemServico[i].CodLCServ).empty()) {
+                    faltam.push_back("o código legal do item " + std::to_string(i + 1) + " (cLCServ)");
+                }
+        for (const std::string& f : faltam)
+            r.Erros.Adicionar(std::string(erros::CampoObrigatorio.Codigo),
+                              "O RPS " + n.IdentificacaoRps.Numero + " não informa " + f + ", que o provedor " +
+                                  FAOwner->Configuracoes().Geral().xProvedor() + " exige; nada foi enviado.");
+    }
+    // (layout 1.01's items carry their legal code)
+    virtual bool ItemComCodigoLegal() const { return false; }
+
     // "<NFS-e>" and the content of the note's own "NFS-e", its attributes dropped.
     std::string PrepararRpsLote(std::string_view x) override { return Elemento("NFS-e", ConteudoDoElemento(x, "NFS-e")); }
 
@@ -969,6 +991,7 @@ private:
 class TREZoNFSeProviderInfisc101 : public TREZoNFSeProviderInfisc {
 public:
     using TREZoNFSeProviderInfisc::TREZoNFSeProviderInfisc;
+    bool ItemComCodigoLegal() const override { return true; }
     void Configuracao() override {
         TREZoNFSeProviderInfisc::Configuracao();
         TConfigAssinar& a = FConfigAssinar;
