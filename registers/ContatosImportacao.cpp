@@ -16,6 +16,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Mask.h"
+#include "platform/xml/CamposDoLeiaute.h"
 #include "platform/xml/Xlsx.h"
 #include "platform/xml/Xml.h"
 #include "registers/CidadesDados.h"
@@ -98,39 +99,52 @@ bool TDMContatos::ImportarXMLEmissor(const std::string& Arquivo) {
     const bool cte = raiz.NamespaceURI() == kNamespaceCTe;
     const xml::TXmlNode registro = raiz.FirstChild();
     if (!registro) throw rtl::Exception("Arquivo sem registro de pessoa: " + Arquivo);
-    auto texto = [](const xml::TXmlNode& n, const char* nome) { return rtl::Trim(n.ChildText(nome)); };
 
+    // Every field read and held to its form before anything is looked up or
+    // stored: a file refused names its field and leaves no city behind.
     const bool temCPF = static_cast<bool>(registro.Child("CPF"));
     const bool temCNPJ = static_cast<bool>(registro.Child("CNPJ"));
-    // Looked up by the CPF when there is one; a CNPJ, when present, is what is stored.
-    const std::string busca = FormatarCPFCNPJ(texto(registro, temCPF ? "CPF" : "CNPJ"));
-    const std::string documentoPessoa = temCNPJ ? FormatarCPFCNPJ(texto(registro, "CNPJ")) : busca;
+    if (!temCPF && !temCNPJ)
+        throw xml::EXmlError("Campo obrigatório ausente em /" + raiz.LocalName() + "/" + registro.LocalName() +
+                             ": CPF ou CNPJ");
+    const std::string cpf = xml::CampoDaForma(registro, "CPF", "[0-9]{11}", temCPF);
+    const std::string cnpj = xml::CampoDaForma(registro, "CNPJ", "[0-9]{14}", temCNPJ);
+    const std::string nome = xml::CampoDaForma(registro, "xNome", ".+");
+    const xml::TXmlNode endereco = cte ? registro : xml::GrupoObrigatorio(registro, "enderDest");
+    const std::string cidadeNome = xml::CampoDaForma(endereco, "xMun", ".+");
+    const std::string uf = xml::CampoDaForma(endereco, cte ? "uf" : "UF", "[A-Z]{2}");
+    const std::string cep = xml::CampoDaForma(endereco, cte ? "cep" : "CEP", "[0-9]{8}", false);
+    const std::string ibge = xml::CampoDaForma(endereco, "cMun", "[0-9]{7}", false);
+    const std::string pais = xml::CampoDaForma(endereco, "cPais", "[0-9]{1,4}", false);
+    // A new city's state: the CT-e export writes it again as "UF".
+    std::string ufNova = cte ? xml::CampoDaForma(endereco, "UF", "[A-Z]{2}", false) : uf;
+    if (ufNova.empty()) ufNova = uf;
+    auto texto = [](const xml::TXmlNode& n, const char* campo) { return rtl::Trim(n.ChildText(campo)); };
 
-    if (!busca.empty() && Localizar("CPF_CNPJ", busca, 0, false)) {
+    // Looked up by the CPF when there is one; a CNPJ, when present, is what is stored.
+    const std::string busca = FormatarCPFCNPJ(temCPF ? cpf : cnpj);
+    const std::string documentoPessoa = temCNPJ ? FormatarCPFCNPJ(cnpj) : busca;
+
+    if (Localizar("CPF_CNPJ", busca, 0, false)) {
         Alterar();
     } else {
         Novo();
         TabelaPrincipal.FieldByName("CLIENTE")->SetAsInteger(0);
     }
     db::TDataSet& t = TabelaPrincipal;
-    const std::string nome = texto(registro, "xNome");
     t.FieldByName("NOME_RAZAOSOCIAL")->SetAsString(nome);
-    t.FieldByName("TIPO_PESSOA")->SetAsString(temCNPJ ? "J" : temCPF ? "M" : t.FieldByName("TIPO_PESSOA")->AsString());
+    t.FieldByName("TIPO_PESSOA")->SetAsString(temCNPJ ? "J" : "M");
     t.FieldByName("CPF_CNPJ")->SetAsString(documentoPessoa);
 
-    const xml::TXmlNode endereco = cte ? registro : registro.Child("enderDest");
-    std::string ie, cidadeNome, uf;
+    std::string ie;
     if (cte) {
         t.FieldByName("APELIDO_FANTASIA")->SetAsString(texto(registro, "xFant"));
         ie = texto(registro, "ie");
-        uf = texto(registro, "uf");
     } else {
         t.FieldByName("APELIDO_FANTASIA")->SetAsString(nome);
         t.FieldByName("EMAIL")->SetAsString(texto(registro, "email"));
         ie = texto(registro, "IE");
-        uf = texto(endereco, "UF");
     }
-    cidadeNome = texto(endereco, "xMun");
     t.FieldByName(temCNPJ ? "RG_IE" : "IE_PRODUTOR")->SetAsString(ie);
 
     db::TDataSet& e = dstPessoaEndereco;
@@ -138,7 +152,7 @@ bool TDMContatos::ImportarXMLEmissor(const std::string& Arquivo) {
         if (e.IsEmpty()) e.Append();
         else e.Edit();
     }
-    e.FieldByName("CEP")->SetAsString(FormatarCEP(texto(endereco, cte ? "cep" : "CEP")));
+    e.FieldByName("CEP")->SetAsString(FormatarCEP(cep));
     const std::string rua = texto(endereco, "xLgr");
     e.FieldByName("LOGRADOURO")->SetAsString(rua.empty() ? "." : rua);
     e.FieldByName("NUMERO")->SetAsString(texto(endereco, "nro"));
@@ -147,14 +161,9 @@ bool TDMContatos::ImportarXMLEmissor(const std::string& Arquivo) {
 
     // The city: by its IBGE code first (a city registered under another
     // spelling is the same city), then by name and UF, else a new one.
-    const std::string ibge = texto(endereco, "cMun");
     int cidade = CidadePorIBGE(FBancoDados, ibge);
     if (cidade == 0) cidade = CodigoCidade(cidadeNome, uf, FBancoDados);
-    if (cidade == 0) {
-        std::string ufNova = texto(endereco, "UF");
-        if (ufNova.empty()) ufNova = uf;
-        cidade = CriarCidade(FBancoDados, cidadeNome, ufNova, ibge, texto(endereco, "cPais"));
-    }
+    if (cidade == 0) cidade = CriarCidade(FBancoDados, cidadeNome, ufNova, ibge, pais);
     e.FieldByName("CIDADE")->SetAsInteger(cidade);
 
     t.FieldByName("TELEFONE")->SetAsString(texto(registro, "fone"));

@@ -145,8 +145,8 @@ TEST_F(Importacao, ExportsOfTheIssuingProgramsCreateOrUpdatePeopleThroughTheWind
 }
 
 TEST_F(Importacao, AFileWhoseSaveFailsIsReportedAndNotCounted) {
-    // A wrong check digit, and an entry without a name (the register refuses
-    // to save it).
+    // A wrong check digit (the register refuses it), and an entry without a
+    // name (refused as read).
     const std::string invalido = Arquivo(
         "invalido.xml", ExportacaoNFe("<CNPJ>11444777000199</CNPJ>", "DOCUMENTO ERRADO", "",
                                       "<xLgr>RUA</xLgr><cMun>3550308</cMun><xMun>São Paulo</xMun><UF>SP</UF>"));
@@ -160,13 +160,81 @@ TEST_F(Importacao, AFileWhoseSaveFailsIsReportedAndNotCounted) {
     const int antes = Contar("PESSOAS");
     dialogs->ExpectFile(ui::TDialogKind::OpenFile, {invalido, semNome});
     dialogs->ExpectMessage("Mensagem: CNPJ/CPF '11.444.777/0001-99' inválido", ui::mrYes);
-    dialogs->ExpectMessage("Erro na gravação do registro.", ui::mrOk, ui::mtError);
-    dialogs->ExpectMessage("Mensagem: O registro não foi gravado", ui::mrYes);
+    dialogs->ExpectMessage("Mensagem: Valor inválido em xNome: '' (/destinatarios/dest/xNome: campo vazio)", ui::mrYes);
     dialogs->ExpectMessage("Importação concluída. 0 registros importados", ui::mrOk);
     form->btnImportarXML->Click();
     EXPECT_EQ(Contar("PESSOAS"), antes);
     EXPECT_EQ(Contar("PESSOAS where CPF_CNPJ = '77.889.900/0001-66'"), 0);
     EXPECT_FALSE(db::InEditModes(m->TabelaPrincipal.State())) << "nothing of the failed file stays in edit";
+    ui::Free(form);
+    ui::Free(m);
+}
+
+// Each field the import reads, absent, empty or not of its form, is refused
+// naming it, before anything is looked up or stored: no person, address or
+// city (the file's city is one the register lacks).
+TEST_F(Importacao, AnExportWithAFieldMissingOrUnreadableStoresNothing) {
+    const std::string ibgeNovo = "529997" + DigitoIBGE("529997");
+    const std::string endereco = "<xLgr>RUA NOVA</xLgr><nro>12</nro><xBairro>CENTRO</xBairro><cMun>" + ibgeNovo +
+                                 "</cMun><xMun>VILA NOVA DO NORTE</xMun><UF>GO</UF><CEP>76874501</CEP><cPais>1058</cPais>";
+    const std::string nfe = ExportacaoNFe("<CNPJ>11444777000161</CNPJ>", "AGRO NORTE LTDA", "109876547", endereco);
+    const std::string cte =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><clientes xmlns=\"http://www.portalfiscal.inf.br/cte\"><cliente>"
+        "<CNPJ>33445566000186</CNPJ><xNome>TRANSPORTES NORTE LTDA</xNome><xFant>NORTE</xFant><ie>0741234500168</ie>"
+        "<xLgr>RUA 3</xLgr><nro>50</nro><xBairro>SIA</xBairro><xMun>VILA NOVA DO NORTE</xMun><uf>GO</uf>"
+        "<cep>71200030</cep><UF>GO</UF><cMun>" + ibgeNovo + "</cMun><cPais>1058</cPais></cliente></clientes>";
+    // The export with `de` replaced by `para`.
+    const auto com = [](std::string texto, const std::string& de, const std::string& para) {
+        const size_t p = texto.find(de);
+        EXPECT_NE(p, std::string::npos) << de;
+        if (p != std::string::npos) texto.replace(p, de.size(), para);
+        return texto;
+    };
+    const struct {
+        std::string texto;
+        const char* erro;
+    } casos[] = {
+        {com(nfe, "<CNPJ>11444777000161</CNPJ>", ""), "Campo obrigatório ausente em /destinatarios/dest: CPF ou CNPJ"},
+        {com(nfe, "11444777000161", "11.444.777/0001-61"), "Valor inválido em CNPJ: '11.444.777/0001-61'"},
+        {com(nfe, "<CNPJ>11444777000161</CNPJ>", "<CPF>5299822472</CPF>"), "Valor inválido em CPF: '5299822472'"},
+        {com(nfe, "<xNome>AGRO NORTE LTDA</xNome>", ""), "Campo obrigatório ausente: xNome (em /destinatarios/dest)"},
+        {com(nfe, "<enderDest>" + endereco + "</enderDest>", ""),
+         "Grupo obrigatório ausente: enderDest (em /destinatarios/dest)"},
+        {com(nfe, "<xMun>VILA NOVA DO NORTE</xMun>", ""),
+         "Campo obrigatório ausente: xMun (em /destinatarios/dest/enderDest)"},
+        {com(nfe, "<UF>GO</UF>", "<UF>Goias</UF>"), "Valor inválido em UF: 'Goias'"},
+        {com(nfe, "<CEP>76874501</CEP>", "<CEP>76874-501X</CEP>"), "Valor inválido em CEP: '76874-501X'"},
+        {com(nfe, "<cMun>" + ibgeNovo + "</cMun>", "<cMun>52999x7</cMun>"), "Valor inválido em cMun: '52999x7'"},
+        {com(nfe, "<cPais>1058</cPais>", "<cPais>BR</cPais>"), "Valor inválido em cPais: 'BR'"},
+        {com(cte, "<uf>GO</uf>", ""), "Campo obrigatório ausente: uf (em /clientes/cliente)"},
+        {com(cte, "<cep>71200030</cep>", "<cep>712</cep>"), "Valor inválido em cep: '712'"},
+        {com(cte, "<UF>GO</UF>", "<UF>9</UF>"), "Valor inválido em UF: '9'"},
+    };
+    std::vector<std::string> arquivos;
+    for (size_t k = 0; k < std::size(casos); ++k)
+        arquivos.push_back(Arquivo("recusado" + std::to_string(k) + ".xml", casos[k].texto));
+    const auto contagem = [&] {
+        return Valor(*bd, "select (select count(*) from PESSOAS) || '/' || (select count(*) from ENDERECOS) || '/' || "
+                          "(select count(*) from CIDADES) from RDB$DATABASE");
+    };
+    const std::string antes = contagem();
+    TDMContatos* m = ui::New<TDMContatos>(nullptr, bd);
+    TFormContatos* form = ui::New<TFormContatos>(nullptr, m, false);
+    form->Show();
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, arquivos);
+    for (size_t k = 0; k < std::size(casos); ++k)
+        dialogs->ExpectMessage("Ocorreu um erro ao carregar o arquivo " + arquivos[k] + "\r\rMensagem: " + casos[k].erro,
+                               ui::mrYes);
+    dialogs->ExpectMessage("Importação concluída. 0 registros importados", ui::mrOk);
+    form->btnImportarXML->Click();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    EXPECT_EQ(contagem(), antes);
+    // The sound exports are imported, their city registered once.
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {Arquivo("nfe.xml", nfe), Arquivo("cte.xml", cte)});
+    dialogs->ExpectMessage("Importação concluída. 2 registros importados", ui::mrOk);
+    form->btnImportarXML->Click();
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    EXPECT_EQ(Contar("CIDADES where IBGE = " + ibgeNovo), 1);
     ui::Free(form);
     ui::Free(m);
 }

@@ -19,6 +19,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/xml/CamposDoLeiaute.h"
 #include "platform/xml/Xml.h"
 #include "registers/ReferenciasFiscaisDados.h"
 
@@ -62,17 +63,6 @@ void depoisDe(db::TDataSetNotifyEvent& Evento, db::TDataSetNotifyEvent Mais) {
         if (antes) antes(d);
         mais(d);
     };
-}
-
-// A number written with "." as decimal separator; Padrao when it is not one
-// (an empty text counts as 0).
-bool numeroPonto(const std::string& Texto, double& Numero) {
-    const std::string t = rtl::Trim(Texto);
-    if (t.empty()) {
-        Numero = 0;
-        return true;
-    }
-    return rtl::TryTextToNumber(t, Numero) && std::isfinite(Numero);
 }
 
 // "YYYYMM" shown as "MM/YYYY"; typed "MMYYYY" or "MM/YYYY" stored "YYYYMM".
@@ -319,28 +309,30 @@ std::unique_ptr<rtl::TStringList> ListaEnquadramentoIPI(bool SoCodigos, db::TIBD
 
 bool TDMProdutos::ImportarProdutoXML(const std::string& Arquivo, int Secao, int Fornecedor) {
     const xml::TXmlDocument doc = xml::TXmlDocument::LoadFromFile(Arquivo);
+    // Every field read and held to its form before anything is looked up or
+    // stored: a file refused names its field and leaves neither a unit nor a
+    // tax rule behind.
     const xml::TXmlNode item = doc.Root().FirstChild();
-    const xml::TXmlNode prod = item ? item.Child("prod") : xml::TXmlNode();
-    const xml::TXmlNode imposto = item ? item.Child("imposto") : xml::TXmlNode();
-    auto texto = [](const xml::TXmlNode& n, std::string_view nome) { return n ? n.ChildText(nome) : std::string(); };
-
-    const std::string codigoXML = rtl::Trim(texto(prod, "cProd"));
-    if (!codigoXML.empty() && Localizar("CODIGO", codigoXML)) return false;
-
+    if (!item) throw xml::EXmlError("Grupo obrigatório ausente: o produto (em /" + doc.Root().LocalName() + ")");
+    const xml::TXmlNode prod = xml::GrupoObrigatorio(item, "prod");
+    const std::string codigoXML = xml::CampoDaForma(prod, "cProd", ".+");
+    const std::string descricaoXML = xml::CampoDaForma(prod, "xProd", ".+");
+    std::string unidade = xml::CampoDaForma(prod, "uCom", ".+", false);
+    if (unidade.empty()) unidade = "UN";
+    const std::string ncm = xml::CampoDaForma(prod, "NCM", "[0-9]{2}|[0-9]{8}", false);
+    const rtl::Currency preco = rtl::Currency::FromDouble(xml::DecimalObrigatorio(prod, "vUnTrib"));
     // The tax rule: the XML's origin and situation with its rate, else 090 at 0.
     std::string cst = "090";
     double aliquota = 0;
-    if (imposto) {
-        const xml::TXmlNode icms = imposto.Child("ICMS");
-        cst = rtl::Trim(texto(icms, "orig")) + rtl::Trim(texto(icms, "CST"));
-        const std::string p = imposto.ChildText("pICMS");
-        if (!numeroPonto(p, aliquota)) throw rtl::Exception(rtl::Format("'%s' não é um valor numérico válido", {p}));
+    if (const xml::TXmlNode imposto = item.Child("imposto")) {
+        const xml::TXmlNode icms = xml::GrupoObrigatorio(imposto, "ICMS");
+        cst = xml::CampoDaForma(icms, "orig", "[0-8]") + xml::CampoDaForma(icms, "CST", "[0-9]{2}");
+        aliquota = xml::DecimalObrigatorio(imposto, "pICMS");
     }
-    if (cst.size() != 3 || !SoDigitos(cst)) throw rtl::Exception(rtl::Format("CST '%s' inválido", {cst}));
+
+    if (Localizar("CODIGO", codigoXML)) return false;
 
     // The unit, registered when missing.
-    std::string unidade = rtl::Trim(texto(prod, "uCom"));
-    if (unidade.empty()) unidade = "UN";
     TDMUnidades& unidades = static_cast<TDMUnidades&>(ModuloBusca("UNIDADES"));
     if (unidades.Descricao(unidade).empty()) {
         unidades.Novo();
@@ -369,16 +361,13 @@ bool TDMProdutos::ImportarProdutoXML(const std::string& Arquivo, int Secao, int 
         regra = r.FieldByName("CODIGO")->AsInteger();
     }
 
-    double unitario = 0;
-    if (!numeroPonto(texto(prod, "vUnTrib"), unitario)) unitario = 0;
-    const rtl::Currency preco = rtl::Currency::FromDouble(unitario);
     Novo();
     db::TDataSet& t = TabelaPrincipal;
-    if (!codigoXML.empty()) t.FieldByName("CODIGO")->SetAsString(codigoXML);
+    t.FieldByName("CODIGO")->SetAsString(codigoXML);
     TField* descricao = t.FieldByName("DESCRICAO");
-    descricao->SetAsString(rtl::Copy(texto(prod, "xProd"), 1, descricao->Size() > 0 ? descricao->Size() : 120));
+    descricao->SetAsString(rtl::Copy(descricaoXML, 1, descricao->Size() > 0 ? descricao->Size() : 120));
     t.FieldByName("UNIDADE")->SetAsString(unidade);
-    t.FieldByName("NCM")->SetAsString(rtl::Trim(texto(prod, "NCM")));
+    t.FieldByName("NCM")->SetAsString(ncm);
     if (Secao) t.FieldByName("SECAO")->SetAsInteger(Secao);
     if (Fornecedor) t.FieldByName("FORNECEDOR_CUSTO")->SetAsInteger(Fornecedor);
     t.FieldByName("PCOMPRA")->SetAsCurrency(preco);

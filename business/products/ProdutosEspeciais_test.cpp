@@ -156,24 +156,95 @@ TEST_F(ProdutosEspeciais, AProductFromAnotherIssuersXml) {
     EXPECT_EQ(Valor(*bd, "select DESCRICAO from UNIDADES where UNIDADE = 'FD'"), "FD") << "the unit is registered";
     const std::string regras = Valor(*bd, "select count(*) from TRIBUTACOES");
     // The same code again: nothing changes.
-    EXPECT_FALSE(importar("<prod><cProd>X-100</cProd><xProd>OUTRO</xProd></prod>"));
+    EXPECT_FALSE(importar("<prod><cProd>X-100</cProd><xProd>OUTRO</xProd><vUnTrib>1</vUnTrib></prod>"));
     EXPECT_EQ(Valor(*bd, "select DESCRICAO from PRODUTOS where CODIGO = 'X-100'"), "FARDO DE PAPEL");
     // With taxes: an existing rule of that CST and rate is used; no unit
-    // means "UN"; a price that is no number gives 0.
-    EXPECT_TRUE(importar("<prod><cProd>X-200</cProd><xProd>OUTRO</xProd><vUnTrib>abc</vUnTrib></prod>"
+    // means "UN".
+    EXPECT_TRUE(importar("<prod><cProd>X-200</cProd><xProd>OUTRO</xProd><vUnTrib>3</vUnTrib></prod>"
                          "<imposto><ICMS><orig>0</orig><CST>00</CST></ICMS><pICMS>18</pICMS></imposto>"));
     EXPECT_EQ(Valor(*bd, "select P.UNIDADE || '/' || cast(P.PVISTA as integer) || '/' || PT.TRIB_SAIDA from PRODUTOS P "
                          "join PRODUTOS_TRIBUTACOES PT on PT.PRODUTO = P.CODIGO where P.CODIGO = 'X-200'"),
-              "UN/0/1");
+              "UN/3/1");
     EXPECT_EQ(Valor(*bd, "select count(*) from TRIBUTACOES"), regras);
     EXPECT_THROW(importar("<prod><cProd>X-300</cProd></prod><imposto><pICMS>dezoito</pICMS></imposto>"),
                  rtl::Exception);
     EXPECT_EQ(Valor(*bd, "select count(*) from PRODUTOS where CODIGO = 'X-300'"), "0");
     // Quotes in the file's values are only data.
     Executar(*bd, {"delete from PRODUTOS where CODIGO = 'X-4''00'"});
-    EXPECT_TRUE(importar("<prod><cProd>X-4'00</cProd><xProd>D'AGUA ' or '1'='1</xProd><uCom>UN</uCom></prod>"));
+    EXPECT_TRUE(importar("<prod><cProd>X-4'00</cProd><xProd>D'AGUA ' or '1'='1</xProd><uCom>UN</uCom>"
+                         "<vUnTrib>1</vUnTrib></prod>"));
     EXPECT_EQ(Valor(*bd, "select DESCRICAO from PRODUTOS where CODIGO = 'X-4''00'"), "D'AGUA ' or '1'='1");
-    EXPECT_FALSE(importar("<prod><cProd>X-4'00</cProd><xProd>OUTRO</xProd></prod>"));
+    EXPECT_FALSE(importar("<prod><cProd>X-4'00</cProd><xProd>OUTRO</xProd><vUnTrib>1</vUnTrib></prod>"));
+}
+
+// Another issuer's export read field by field: a field absent, empty or not
+// of its form is refused naming it, before anything is stored (neither the
+// product nor the unit nor the tax rule the file would have registered).
+TEST_F(ProdutosEspeciais, AnExportWithAFieldMissingOrUnreadableStoresNothing) {
+    Executar(*bd, {"delete from UNIDADES where UNIDADE = 'CX9'", "delete from PRODUTOS where CODIGO = 'X-900'",
+                   "delete from TRIBUTACOES where ICMS_ORIGEM = '1' and ICMS_TIPO = '20'"});
+    // The fixture's rules were typed with their codes.
+    Executar(*bd, {"set generator GEN_TRIBUTACOES_CODIGO to " +
+                   Valor(*bd, "select coalesce(max(CODIGO), 0) + 1000 from TRIBUTACOES")});
+    const std::string arquivo = pastas->raiz + "/produto-recusado.xml";
+    const std::string prod = "<cProd>X-900</cProd><xProd>CAIXA DE PAPEL</xProd><uCom>CX9</uCom><NCM>48025610</NCM>"
+                             "<vUnTrib>12.50</vUnTrib>";
+    const std::string imposto = "<ICMS><orig>1</orig><CST>20</CST></ICMS><pICMS>7.00</pICMS>";
+    // The export with `de` replaced by `para` in its prod and imposto.
+    const auto arquivoCom = [&](const std::string& de, const std::string& para) {
+        std::string corpo = "<prod>" + prod + "</prod><imposto>" + imposto + "</imposto>";
+        if (!de.empty()) {
+            const size_t p = corpo.find(de);
+            EXPECT_NE(p, std::string::npos) << de;
+            corpo.replace(p, de.size(), para);
+        }
+        rtl::WriteFileBytes(arquivo, "<?xml version=\"1.0\"?><produtos><item>" + corpo + "</item></produtos>");
+    };
+    const auto contagem = [&] {
+        return Valor(*bd, "select (select count(*) from PRODUTOS) || '/' || (select count(*) from UNIDADES) || '/' || "
+                          "(select count(*) from TRIBUTACOES) from RDB$DATABASE");
+    };
+    const std::string antes = contagem();
+    const struct {
+        const char *de, *para, *erro;
+    } casos[] = {
+        {"<vUnTrib>12.50</vUnTrib>", "<vUnTrib>abc</vUnTrib>", "Valor inválido em vUnTrib: 'abc'"},
+        {"<vUnTrib>12.50</vUnTrib>", "<vUnTrib></vUnTrib>", "Valor inválido em vUnTrib: '' (/produtos/item/prod/vUnTrib: campo vazio)"},
+        {"<vUnTrib>12.50</vUnTrib>", "", "Campo obrigatório ausente: vUnTrib (em /produtos/item/prod)"},
+        {"<vUnTrib>12.50</vUnTrib>", "<vUnTrib>12,50</vUnTrib>", "Valor inválido em vUnTrib: '12,50'"},
+        {"<vUnTrib>12.50</vUnTrib>", "<vUnTrib>1.234.50</vUnTrib>", "Valor inválido em vUnTrib: '1.234.50'"},
+        {"<vUnTrib>12.50</vUnTrib>", "<vUnTrib>-12.50</vUnTrib>", "Valor inválido em vUnTrib: '-12.50'"},
+        {"<vUnTrib>12.50</vUnTrib>", "<vUnTrib>1e2</vUnTrib>", "Valor inválido em vUnTrib: '1e2'"},
+        {"<cProd>X-900</cProd>", "", "Campo obrigatório ausente: cProd (em /produtos/item/prod)"},
+        {"<cProd>X-900</cProd>", "<cProd> </cProd>", "Valor inválido em cProd: ''"},
+        {"<xProd>CAIXA DE PAPEL</xProd>", "", "Campo obrigatório ausente: xProd (em /produtos/item/prod)"},
+        {"<NCM>48025610</NCM>", "<NCM>4802</NCM>", "Valor inválido em NCM: '4802'"},
+        {"<pICMS>7.00</pICMS>", "<pICMS>sete</pICMS>", "Valor inválido em pICMS: 'sete'"},
+        {"<pICMS>7.00</pICMS>", "", "Campo obrigatório ausente: pICMS (em /produtos/item/imposto)"},
+        {"<orig>1</orig>", "<orig>A</orig>", "Valor inválido em orig: 'A'"},
+        {"<CST>20</CST>", "", "Campo obrigatório ausente: CST (em /produtos/item/imposto/ICMS)"},
+        {"<ICMS><orig>1</orig><CST>20</CST></ICMS>", "", "Grupo obrigatório ausente: ICMS (em /produtos/item/imposto)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.de) + " -> " + c.para);
+        arquivoCom(c.de, c.para);
+        auto dm = ModuloProdutos();
+        try {
+            dm->ImportarProdutoXML(arquivo, 5, 7001);
+            ADD_FAILURE() << "imported";
+        } catch (const rtl::Exception& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with(c.erro)) << e.what();
+        }
+        EXPECT_EQ(contagem(), antes);
+    }
+    // The sound export is imported.
+    arquivoCom("", "");
+    auto dm = ModuloProdutos();
+    EXPECT_TRUE(dm->ImportarProdutoXML(arquivo, 5, 7001));
+    EXPECT_EQ(Valor(*bd, "select P.UNIDADE || '/' || P.PVISTA || '/' || T.ICMS_CST || '/' || T.ALIQUOTA from PRODUTOS P "
+                         "join PRODUTOS_TRIBUTACOES PT on PT.PRODUTO = P.CODIGO join TRIBUTACOES T on "
+                         "T.CODIGO = PT.TRIB_SAIDA where P.CODIGO = 'X-900'"),
+              "CX9/12.5000/120/7.0000");
 }
 
 }  // namespace

@@ -342,21 +342,30 @@ TEST_F(FormProdutos, TheMenuOffersTheWindowOnceTheProductsAreRegistered) {
 // supplier typed; a file that fails asks whether to go on.
 TEST_F(FormProdutos, TheXmlImportImportsEachFileAndAsksAfterAnError) {
     // The fixture's tax rules were typed with their codes; the import numbers its own.
-    Executar(*bd, {"delete from PRODUTOS where CODIGO = 'XF-1'", "set generator GEN_TRIBUTACOES_CODIGO to 2000"});
+    Executar(*bd, {"delete from PRODUTOS where CODIGO in ('XF-1', 'XF-2')", "set generator GEN_TRIBUTACOES_CODIGO to 2000"});
     const std::string bom = pastas->raiz + "/bom.xml", ruim = pastas->raiz + "/ruim.xml";
     rtl::WriteFileBytes(bom, "<produtos><item><prod><cProd>XF-1</cProd><xProd>DO ARQUIVO</xProd><uCom>UN</uCom>"
                              "<vUnTrib>3.25</vUnTrib></prod></item></produtos>");
     rtl::WriteFileBytes(ruim, "<produtos><item><prod>");
+    // A price that cannot be read is named, never a price of 0.
+    const std::string semPreco = pastas->raiz + "/sem-preco.xml";
+    rtl::WriteFileBytes(semPreco, "<produtos><item><prod><cProd>XF-2</cProd><xProd>SEM PRECO</xProd>"
+                                  "<vUnTrib>3,25</vUnTrib></prod></item></produtos>");
     auto* dm = ui::New<TDMProdutos>(nullptr, bd);
     auto* f = ui::New<TFormProdutos>(nullptr, dm, false);
     f->Show();
-    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {ruim, bom});
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {ruim, semPreco, bom});
     dialogs->ExpectInput("código da seção", std::string("5"));
     dialogs->ExpectInput("código do fornecedor", std::string("7001"));
     dialogs->ExpectMessage("Ocorreu um erro ao carregar o arquivo " + ruim, ui::mrYes, ui::mtError);
+    dialogs->ExpectMessage("Ocorreu um erro ao carregar o arquivo " + semPreco +
+                               "\r\rMensagem: Valor inválido em vUnTrib: '3,25' (/produtos/item/prod/vUnTrib: não segue o "
+                               "padrão",
+                           ui::mrYes, ui::mtError);
     dialogs->ExpectMessage("Importação concluída. 1 registros importados", ui::mrOk);
     f->btnImportarNFe->Click();
     EXPECT_EQ(Valor(*bd, "select SECAO || '/' || FORNECEDOR_CUSTO from PRODUTOS where CODIGO = 'XF-1'"), "5/7001");
+    EXPECT_EQ(Valor(*bd, "select count(*) from PRODUTOS where CODIGO = 'XF-2'"), "0");
     // Cancelled at the supplier: nothing imported, no summary.
     dialogs->ExpectFile(ui::TDialogKind::OpenFile, {bom});
     dialogs->ExpectInput("código da seção", std::string("5"));

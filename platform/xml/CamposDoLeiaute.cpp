@@ -7,7 +7,10 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cmath>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -582,6 +585,53 @@ TParteDoLeiaute ParteDoLeiaute(TLeiaute leiaute, const TXmlNode& no) {
         if (const TDescricao* parte = ParteAdmitida(leiaute, n->parent, n, d)) return {TXmlNode(n), parte->leiaute};
     }
     return {};
+}
+
+namespace {
+
+std::string CaminhoDo(TXmlNode n) {
+    std::string c;
+    for (; n && n.IsElement(); n = n.Parent()) c = "/" + n.LocalName() + c;
+    return c;
+}
+
+}  // namespace
+
+TXmlNode GrupoObrigatorio(const TXmlNode& grupo, std::string_view nome) {
+    const TXmlNode n = grupo ? grupo.Child(nome) : TXmlNode();
+    if (!n) throw EXmlError("Grupo obrigatório ausente: " + std::string(nome) + " (em " + CaminhoDo(grupo) + ")");
+    return n;
+}
+
+std::string CampoDaForma(const TXmlNode& grupo, std::string_view nome, std::string_view padrao, bool obrigatorio) {
+    const TXmlNode n = grupo ? grupo.Child(nome) : TXmlNode();
+    if (!n) {
+        if (!obrigatorio) return {};
+        throw EXmlError("Campo obrigatório ausente: " + std::string(nome) + " (em " + CaminhoDo(grupo) + ")");
+    }
+    std::string t = n.Text();
+    const size_t a = t.find_first_not_of(" \t\r\n"), b = t.find_last_not_of(" \t\r\n");
+    t = a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+    const auto recusa = [&](const std::string& motivo) {
+        return EXmlError("Valor inválido em " + std::string(nome) + ": '" + t + "' (" + CaminhoDo(n) + ": " + motivo + ")");
+    };
+    if (t.empty()) {
+        if (!obrigatorio) return {};
+        throw recusa("campo vazio");
+    }
+    if (!std::regex_match(t, std::regex(std::string(padrao))))
+        throw recusa("não segue o padrão '" + std::string(padrao) + "'");
+    return t;
+}
+
+double DecimalObrigatorio(const TXmlNode& grupo, std::string_view nome) {
+    const std::string t = CampoDaForma(grupo, nome, "[0-9]+(\\.[0-9]+)?");
+    double v = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v))
+        throw EXmlError("Valor inválido em " + std::string(nome) + ": '" + t + "' (" + CaminhoDo(grupo.Child(nome)) +
+                        ": não é um número)");
+    return v;
 }
 
 }  // namespace xml

@@ -84,4 +84,16 @@ struct TParteDoLeiaute {
 };
 TParteDoLeiaute ParteDoLeiaute(TLeiaute leiaute, const TXmlNode& no);
 
+// A field of an outside document of no layout table here (another
+// program's export), read from its group `grupo` and refused in the words
+// of the refusals above (EXmlError): absent or empty when `obrigatorio`; not
+// matching the whole of `padrao` (an ECMAScript pattern) when present. Its
+// text trimmed; "" for an optional one absent.
+std::string CampoDaForma(const TXmlNode& grupo, std::string_view nome, std::string_view padrao, bool obrigatorio = true);
+// A decimal written with "." (digits, at most one "." between digits; no
+// sign, no thousands mark, no exponent), required.
+double DecimalObrigatorio(const TXmlNode& grupo, std::string_view nome);
+// A group that must be there: `grupo`'s child `nome`.
+TXmlNode GrupoObrigatorio(const TXmlNode& grupo, std::string_view nome);
+
 }  // namespace xml
