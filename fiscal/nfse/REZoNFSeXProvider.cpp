@@ -457,6 +457,11 @@ void TREZoNFSeXProvider::SalvarXmlRps(TNotaFiscal& nota) {
 }
 
 void TREZoNFSeXProvider::SalvarXmlNfse(TNotaFiscal& nota) {
+    // An NFS-e an emission's answer gives is confirmed only with its number
+    // (the note register keeps it as the note's).
+    if (FEmissaoEmLeitura && rtl::Trim(nota.NFSe().Numero).empty())
+        throw ENFSeLeitura("a NFS-e do RPS " + nota.NFSe().IdentificacaoRps.Numero +
+                           " na resposta não traz o seu número (Numero); nada foi guardado.");
     TConfiguracoesNFSe& c = FAOwner->Configuracoes();
     const TEmitenteConfNFSe& e = c.Geral().Emitente;
     // Nothing is made on disk when the notes are not kept: the name says where the note would be.
@@ -842,13 +847,34 @@ void TREZoNFSeXProvider::Executar(TNFSeWebserviceResponse& resposta, const TPass
         }
         if (dynamic_cast<const ENFSeEnderecoInvalido*>(&e))
             resposta.Erros.Adicionar("X011", e.what());   // refused before it left
+        else if (dynamic_cast<const ENFSeRespostaIlegivel*>(&e))   // it came, and is no answer of the service
+            resposta.Erros.AdicionarRespostaIlegivel(ws ? ws->MascararCredenciais(e.what()) : std::string(e.what()));
         else   // the text may quote the address or the request: credentials masked
             resposta.Erros.Adicionar("X999", "Erro de Conexão: " + (ws ? ws->MascararCredenciais(e.what()) : std::string(e.what())));
         resposta.Sucesso = false;
     }
     if (resposta.Sucesso) {
         DefinirStatus(sxTratandoRetorno);
-        passos.Ler();
+        // The city answered: what cannot be read of its answer is said so,
+        // whichever member's reader met it.
+        try {
+            passos.Ler();
+        } catch (const rtl::EAbort&) {
+            DefinirStatus(sxOcioso);
+            throw;
+        } catch (const std::exception& e) {
+            resposta.Erros.AdicionarRespostaIlegivel(e.what());
+            FSucessoProprio = 0;
+        }
+        // An answer of an HTTP failure that does not read says its status.
+        if (ws && ws->CodigoHttp != 0 && (ws->CodigoHttp < 200 || ws->CodigoHttp > 299)) {
+            const std::string inicio(erros::RespostaIlegivel.Descricao);
+            for (int i = 0; i < resposta.Erros.Count(); ++i) {
+                TNFSeEventoCollectionItem& e = resposta.Erros.GetItem(i);
+                if (e.Codigo == erros::RespostaIlegivel.Codigo && e.Descricao.rfind(inicio, 0) == 0)
+                    e.Descricao.insert(inicio.size() - 2, " (HTTP " + std::to_string(ws->CodigoHttp) + ")");
+            }
+        }
         DefinirStatus(sxOcioso);
         // A reader may hold a provider's own test of success (alerts count
         // as failure for some): it can only make an answer fail; a provider
@@ -861,6 +887,16 @@ void TREZoNFSeXProvider::Executar(TNFSeWebserviceResponse& resposta, const TPass
 }
 
 namespace {
+
+// The flag set while one executor runs, given back whatever way it ends.
+struct TEmissaoEmLeitura {
+    explicit TEmissaoEmLeitura(bool& f) : flag(f), antes(f) { flag = true; }
+    ~TEmissaoEmLeitura() { flag = antes; }
+    TEmissaoEmLeitura(const TEmissaoEmLeitura&) = delete;
+    TEmissaoEmLeitura& operator=(const TEmissaoEmLeitura&) = delete;
+    bool& flag;
+    bool antes;
+};
 
 TServicoNFSe ServicoDoModo(TModoEnvio m) {
     switch (m) {
@@ -898,6 +934,7 @@ void TREZoNFSeXProvider::ExecutarEmite() {
         }
     };
     p.Ler = [&] { LerRespostaEmite(r); };
+    const TEmissaoEmLeitura emLeitura(FEmissaoEmLeitura);
     Executar(r, p);
 }
 
@@ -956,6 +993,7 @@ void TREZoNFSeXProvider::ExecutarConsultaLoteRps() {
         return ws.ConsultarLote(c, m);
     };
     p.Ler = [&] { LerRespostaConsultaLoteRps(r); };
+    const TEmissaoEmLeitura emLeitura(FEmissaoEmLeitura);
     Executar(r, p);
 }
 
@@ -971,6 +1009,7 @@ void TREZoNFSeXProvider::ExecutarConsultaNFSeporRps() {
         return ws.ConsultarNFSeRps(c, m);
     };
     p.Ler = [&] { LerRespostaConsultaNFSeporRps(r); };
+    const TEmissaoEmLeitura emLeitura(FEmissaoEmLeitura);
     Executar(r, p);
 }
 
@@ -1373,7 +1412,7 @@ void LerRetornoXml(TNFSeWebserviceResponse& r, const std::function<void(const xm
         const TEscopoTabServicos escopo;
         ler(d.Root());
     } catch (const std::exception& e) {
-        r.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
+        r.Erros.AdicionarRespostaIlegivel(e.what());
     }
 }
 

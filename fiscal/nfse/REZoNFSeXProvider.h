@@ -12,7 +12,9 @@
 // LerResposta<Op> (reading the answer). The executors never raise for a
 // failed operation: failures become items of the response's Erros (codes
 // "X" + three digits; "X999" "Erro de Conexão: " + text for any failure while
-// transmitting) and Sucesso stays false.
+// transmitting; "X220" "A resposta do provedor não pôde ser lida: " + why,
+// naming the field, for an answer that came and cannot be read or lacks what
+// the operation needs of it) and Sucesso stays false.
 //
 // Names used elsewhere for the same members:
 //   MontarPedido<Op>     Preparar<Op>        MontarMensagem<Op>  GerarMsgDados<Op>
@@ -352,6 +354,9 @@ protected:
     // The codes the validating schema accepts, by simple type (each read once).
     std::map<std::string, TCodigosDoSchema> FCodigosDosSchemas;
     bool CodigoAceitoPeloSchema(const std::string& tipo, const std::string& codigo);
+    // While an emission or a query of its batch or RPS is read: the NFS-e
+    // the answer confirms must carry its number (SalvarXmlNfse).
+    bool FEmissaoEmLeitura = false;
 
 private:
     std::string SalvarTexto(const std::string& pasta, const std::string& nome, std::string conteudo,
@@ -386,8 +391,8 @@ std::string ElementoComTags(const std::string& texto, const std::string& nome);
 // name up to the ">" that ends the tag).
 std::string AtributosInicio(const std::string& texto, const std::string& nome);
 // The reading of an XML answer: "X201" for an empty one, the parse, ler on
-// its document element, and "X999" "Erro de Conexão: ..." for any failure
-// while parsing or reading.
+// its document element, and "X220" "A resposta do provedor não pôde ser
+// lida: ..." for any failure while parsing or reading.
 void LerRetornoXml(TNFSeWebserviceResponse& r, const std::function<void(const xml::TXmlNode&)>& ler);
 
 }  // namespace quarv::nfse

@@ -127,6 +127,57 @@ TEST_F(ABRASFv2Provedor, SynchronousBatch) {
 }
 
 
+// The city's answer gives the NFS-e without what the register keeps of it,
+// or with a value that does not read: the user is told so, naming the
+// field, never a connection failure, and the RPS stays unconfirmed.
+TEST_F(ABRASFv2Provedor, AnAnswerThatCannotBeReadConfirmsNothing) {
+    const std::string inteira = CompNfse("900", "15");
+    const struct {
+        const char* Caso;
+        std::string Comp;
+        std::string Erro;
+    } casos[] = {
+        {"sem Numero", rtl::StringReplace(inteira, "<Numero>900</Numero>", "", {}),
+         "X220 - A resposta do provedor não pôde ser lida: a NFS-e do RPS 15 na resposta não traz o seu número "
+         "(Numero); nada foi guardado."},
+        {"Numero vazio", rtl::StringReplace(inteira, "<Numero>900</Numero>", "<Numero> </Numero>", {}),
+         "X220 - A resposta do provedor não pôde ser lida: a NFS-e do RPS 15 na resposta não traz o seu número "
+         "(Numero); nada foi guardado."},
+        {"valor ilegível", rtl::StringReplace(inteira, "<ValorServicos>100.00", "<ValorServicos>1.234,56", {}),
+         "X220 - A resposta do provedor não pôde ser lida: Valor inválido em ValorServicos: '1.234,56'"},
+        {"data ilegível", rtl::StringReplace(inteira, "2024-03-02T10:30:00", "02/03/2024 10h30", {}),
+         "X220 - A resposta do provedor não pôde ser lida: "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        a.Componente.NotasFiscais().Clear();
+        Nota("15");
+        const std::string comp = c.Comp;
+        Responder("RecepcionarLoteRpsSincrono", [comp](const auto&) {
+            return "<EnviarLoteRpsSincronoResposta xmlns=\"" + NS + "\"><NumeroLote>10</NumeroLote><Protocolo>P1"
+                   "</Protocolo><ListaNfse>" + comp + "</ListaNfse></EnviarLoteRpsSincronoResposta>";
+        });
+        a.Componente.EmitirLote("10");
+        const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+        EXPECT_FALSE(r.Sucesso);
+        ASSERT_EQ(r.Erros.Count(), 1) << r.Erros.Texto();
+        EXPECT_EQ(r.Erros.Texto().rfind(c.Erro, 0), 0u) << r.Erros.Texto();
+        EXPECT_FALSE(a.Componente.NotasFiscais()[0].Confirmada);
+        EXPECT_TRUE(a.Arquivos("-nfse.xml").empty());
+    }
+    // The whole answer is taken.
+    a.Componente.NotasFiscais().Clear();
+    Nota("15");
+    Responder("RecepcionarLoteRpsSincrono", [inteira](const auto&) {
+        return "<EnviarLoteRpsSincronoResposta xmlns=\"" + NS + "\"><Protocolo>P1</Protocolo><ListaNfse>" + inteira +
+               "</ListaNfse></EnviarLoteRpsSincronoResposta>";
+    });
+    a.Componente.EmitirLote("10");
+    EXPECT_TRUE(a.Componente.WebService().Emite.Sucesso) << a.Componente.WebService().Emite.Erros.Texto();
+    EXPECT_TRUE(a.Componente.NotasFiscais()[0].Confirmada);
+    EXPECT_EQ(a.Arquivos("-nfse.xml").size(), 1u);
+}
+
 TEST_F(ABRASFv2Provedor, AsynchronousBatchPollsTheSituation) {
     Nota("15");
     TWebServicesConf& ws = a.Componente.Configuracoes().WebServices();

@@ -420,6 +420,7 @@ void TREZoNFSeXWebservice::EnviarRequisicao(const std::string& soapAction) {
     for (;;) {
         bool retentar = false, tratado = false;
         Retorno.clear();
+        CodigoHttp = 0;
         int codigoHttp = 0, codigoInterno = 0;
         try {
             if (FREZoNFSe->OnTransmit) {
@@ -430,6 +431,7 @@ void TREZoNFSeXWebservice::EnviarRequisicao(const std::string& soapAction) {
             } else {
                 TransmitirHttp(codigoHttp, codigoInterno);
             }
+            CodigoHttp = codigoHttp;
             return;
         } catch (const std::exception&) {
             if (FREZoNFSe->OnTransmitError)
@@ -469,7 +471,12 @@ std::string TREZoNFSeXWebservice::LocalizarResultado(const std::string& resposta
     const std::string limpo = TratarXmlRetornado(resposta);
     if (limpo.empty()) return {};
     if (limpo.find('<') == std::string::npos || limpo.find('>') == std::string::npos || nomes.empty()) return limpo;
-    const xml::TXmlDocument d = xml::TXmlDocument::Parse(limpo);
+    xml::TXmlDocument d;
+    try {
+        d = xml::TXmlDocument::Parse(limpo);
+    } catch (const std::exception& e) {
+        throw ENFSeRespostaIlegivel(e.what());
+    }
     TratarFalhaSoap(d);
     const xml::TXmlNode raiz = d.Root();
     xml::TXmlNode no;

@@ -68,6 +68,14 @@ public:
     using EREZoDFeException::EREZoDFeException;
 };
 
+// An answer that came over the wire and is no answer of the service (its
+// envelope does not parse): reported as an answer that cannot be read
+// ("X220"), not as a connection error.
+class ENFSeRespostaIlegivel : public EREZoDFeException {
+public:
+    using EREZoDFeException::EREZoDFeException;
+};
+
 class TREZoNFSeXWebservice {
 public:
     TREZoNFSeXWebservice(TREZoNFSeX* componente, TServicoNFSe servico, std::string url, std::string metodoHttp);
@@ -86,6 +94,8 @@ public:
     std::string MimeType;
     std::string Envio;
     std::string Retorno;
+    // The HTTP status of the last answer (0 when none came).
+    int CodigoHttp = 0;
     bool UsarOuterXml = true;
     std::string ArquivoEnvio;
     std::string ArquivoResposta;

@@ -150,8 +150,10 @@ TEST_F(NFSeFalhas, FaultsEmptyAndNonXmlAnswers) {
     EXPECT_NE(Erros(v).find("WebService retornou um XML vazio."), std::string::npos) << Erros(v);
 
     const TNFSeConsultaLoteRpsResponse& t = Consultar(s.Url("/texto"));
+    // It came: no connection failed, the answer is no XML.
     ASSERT_EQ(t.Erros.Count(), 1) << Erros(t);
-    EXPECT_EQ(t.Erros[0].Codigo, "X999");
+    EXPECT_EQ(t.Erros[0].Codigo, "X220");
+    EXPECT_EQ(t.Erros[0].Descricao.rfind("A resposta do provedor não pôde ser lida: XML mal formado", 0), 0u) << Erros(t);
     EXPECT_EQ(t.ArquivoRetorno, "Servico em manutencao");
 
     // The failed exchanges left their request and answer envelopes.

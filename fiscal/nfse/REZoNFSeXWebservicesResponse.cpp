@@ -9,6 +9,10 @@ void EsvaziarDoFim(L& lista) {
 }
 }  // namespace
 
+TNFSeEventoCollectionItem& TNFSeEventoCollection::AdicionarRespostaIlegivel(std::string_view motivo) {
+    return Adicionar(erros::RespostaIlegivel.Codigo, std::string(erros::RespostaIlegivel.Descricao) + std::string(motivo));
+}
+
 TNFSeEventoCollectionItem& TNFSeEventoCollection::Adicionar(std::string_view codigo, std::string_view descricao,
                                                             std::string_view correcao) {
     TNFSeEventoCollectionItem& i = New();

@@ -137,6 +137,10 @@ inline constexpr TMensagemErro NfseSubstituidora{"X207", "Nfse Substituidora nã
 inline constexpr TMensagemErro RetCancelamento{"X209", "Retorno do Cancelamento não encontrado."};
 inline constexpr TMensagemErro NfseCancelamento{"X210", "Nfse do Cancelamento não encontrada."};
 inline constexpr TMensagemErro NenhumEventoRetornado{"X211", "Não foi retornado nenhum Evento."};
+// An answer that came and cannot be read, or lacks what the operation needs
+// of it: the reason follows, naming the field (never a connection error: the
+// city answered).
+inline constexpr TMensagemErro RespostaIlegivel{"X220", "A resposta do provedor não pôde ser lida: "};
 }  // namespace erros
 
 // ---- Responses ------------------------------------------------------------------
@@ -155,6 +159,8 @@ public:
     TNFSeEventoCollectionItem& Adicionar(std::string_view codigo, std::string_view descricao,
                                          std::string_view correcao = {});
     TNFSeEventoCollectionItem& Adicionar(const TMensagemErro& m) { return Adicionar(m.Codigo, m.Descricao); }
+    // "X220": the answer came and could not be read, for the reason given.
+    TNFSeEventoCollectionItem& AdicionarRespostaIlegivel(std::string_view motivo);
     // The messages as "code - text" lines (for logs and exception texts).
     std::string Texto() const;
 };

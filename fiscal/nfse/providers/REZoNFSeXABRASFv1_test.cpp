@@ -398,7 +398,7 @@ TEST_F(ABRASFv1, AnswerReading) {
     TNFSeConsultaLoteRpsResponse b;
     b.ArquivoRetorno = "<R><ListaNfse>";
     p->LerRespostaConsultaLoteRps(b);
-    EXPECT_EQ(b.Erros.Texto().substr(0, 4), "X999");
+    EXPECT_EQ(b.Erros.Texto().substr(0, 4), "X220");
 }
 
 TEST_F(ABRASFv1, CancellationDocument) {
@@ -616,12 +616,12 @@ TEST_F(Betha, VersionsAndFailures) {
     EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), "X010 - O endereço de envio de lote do provedor Betha"))
         << a.Componente.WebService().Emite.Erros.Texto();
     EXPECT_TRUE(s.Recebidas().empty());
-    // A broken answer is "X999" and the request file stays.
+    // A broken answer is "X220" (it came: no connection failed) and the request file stays.
     Cidade();
     a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
     s.Rota("POST", "/betha", [](const TRequisicaoTeste&) { return TServidorCidade::Soap11("<ns3:EnviarLoteRpsResposta>"); });
     a.Componente.EmitirLote("2");
-    EXPECT_EQ(a.Componente.WebService().Emite.Erros.Texto().substr(0, 4), "X999");
+    EXPECT_EQ(a.Componente.WebService().Emite.Erros.Texto().substr(0, 4), "X220");
     EXPECT_FALSE(a.Arquivos("-env-lot.xml").empty());
 }
 

@@ -197,7 +197,7 @@ TEST_F(AssessorPublico, RefusedAndBrokenAnswers) {
                             "<ERRO>Data &amp; hora</ERRO></INCONSISTENCIA></NFSE></Mensagem>",
          {"CNAE inválido", "Data & hora"}},
         {"sem Mensagem", "<NFSE><INCONSISTENCIA><ERRO>Lote recusado</ERRO></INCONSISTENCIA></NFSE>", {"Lote recusado"}},
-        {"vazia", "<Outra/>", {"Erro de Conexão: resposta sem o elemento Mensagem."}},
+        {"vazia", "<Outra/>", {"A resposta do provedor não pôde ser lida: resposta sem o elemento Mensagem."}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Nome);

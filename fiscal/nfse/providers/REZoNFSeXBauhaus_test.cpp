@@ -190,7 +190,7 @@ TEST_F(Bauhaus, ErrorsAndTestEnvironment) {
         {"teste", "{\"DadosNfse\":{\"Numero\":900,\"Mensagem\":\"NOTA EMITIDA EM AMBIENTE DE TESTE\"}}", "X999",
          "NOTA EMITIDA EM AMBIENTE DE TESTE",
          "ENTRAR EM CONTATO COM A PREFEITURA PARA PEDIR A MUDANÇA PARA AMBIENTE EM PRODUÇÃO DO CNPJ DO EMISSOR"},
-        {"texto", "Servico indisponivel", "X999", "", ""},
+        {"texto", "Servico indisponivel", "X220", "", ""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Nome);
@@ -307,7 +307,7 @@ TEST_F(Aspec, IssueAndQuery) {
         {"teste", "{\"numeroNFSe\":15,\"msg\":\"AMBIENTE DE TESTE\",\"Mensagem\":\"Nota de teste\"}", false, "",
          "Nota de teste"},
         {"recusa", "[{\"msg\":\"CPF inv\\u00e1lido\"}]", false, "", "CPF inválido"},
-        {"html", "<html>manutencao</html>", false, "", "Erro de Conexão: a resposta do serviço não é um objeto JSON."},
+        {"html", "<html>manutencao</html>", false, "", "A resposta do provedor não pôde ser lida: a resposta do serviço não é um objeto JSON."},
         {"quebrado", "{\"numeroNFSe\":", false, "", ""},
     };
     for (const auto& c : casos) {

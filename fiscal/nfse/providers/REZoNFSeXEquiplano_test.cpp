@@ -449,7 +449,7 @@ TEST_F(Equiplano, RefusalsAndBadAnswers) {
         {Retorno("esConsultarNfse", Doc("esConsultarNfseResposta", "<listaNfse/>")), "X203", ""},
         {TServidorCidade::Soap11(""), "X201", ""},
         {TServidorCidade::FalhaSoap11("soap:Server", "Falha interna"), "X999", "Falha interna"},
-        {TRespostaTeste{200, "Serviço indisponível", "text/plain", {}, 0}, "X999", ""},
+        {TRespostaTeste{200, "Serviço indisponível", "text/plain", {}, 0}, "X220", "A resposta do provedor não pôde ser lida: "},
     };
     for (const Caso& c : casos) {
         s.Rota("POST", "/eq", [&](const TRequisicaoTeste&) { return c.Resposta; });

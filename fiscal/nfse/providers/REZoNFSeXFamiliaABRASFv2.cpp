@@ -684,7 +684,7 @@ void LerNotasGeradas(TREZoNFSeXProvider& provedor, const xml::TXmlNode& raiz, TN
     }
     for (const xml::TXmlNode& c : comps) {
         if (CarregarNotaGerada(provedor, c) || pularSemRps) continue;
-        r.Erros.Adicionar("X999", "Erro de Conexão: NFS-e sem a identificação do RPS na resposta.");
+        r.Erros.AdicionarRespostaIlegivel("NFS-e sem a identificação do RPS na resposta.");
         return;
     }
 }

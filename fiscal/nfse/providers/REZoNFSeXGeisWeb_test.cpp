@@ -197,8 +197,12 @@ TEST_F(GeisWeb, QueriesAndCancellation) {
     Respostas["ConsultaLoteRps"] = "<ConsultaLoteRpsResposta><Rps><IdentificacaoRps><NumeroRps>7</NumeroRps>"
                                    "</IdentificacaoRps><DataEmissao>05/03/2024</DataEmissao></Rps>"
                                    "</ConsultaLoteRpsResposta>";
+    // An RPS with no NFS-e number confirms nothing: the register would keep a note numbered 0.
     a.Componente.ConsultarLoteRps("", "5");
-    EXPECT_TRUE(l.Sucesso) << l.Erros.Texto();
+    EXPECT_FALSE(l.Sucesso);
+    EXPECT_EQ(l.Erros.Texto(), "X220 - A resposta do provedor não pôde ser lida: a NFS-e do RPS 7 na resposta não "
+                               "traz o seu número (Numero); nada foi guardado.");
+    EXPECT_FALSE(a.Componente.NotasFiscais()[0].Confirmada);
     EXPECT_EQ(Documento(s.Recebidas().back().Corpo, "ConsultaLoteRps"),
               "<ConsultaLoteRps><CnpjCpf>12345678000195</CnpjCpf><Consulta><CnpjCpfPrestador>12345678000195"
               "</CnpjCpfPrestador><NumeroLote>5</NumeroLote></Consulta></ConsultaLoteRps>");
@@ -333,9 +337,10 @@ TEST_F(GeisWeb, BadAnswersKeepTheRequest) {
         std::string Codigo;
     } casos[] = {
         {"vazia", TServidorCidade::Soap11(""), "X201"},
-        {"html", TServidorCidade::Texto("<html><body>Erro 500</body></html>", "text/html", 500), "X999"},
-        {"texto", TServidorCidade::Texto("Servico indisponivel", "text/plain"), "X999"},
-        {"401", TServidorCidade::Texto("Unauthorized", "text/plain", 401), "X999"},
+        // They came, and are no answer of the service (an HTTP failure's says its status).
+        {"html", TServidorCidade::Texto("<html><body>Erro 500</body></html>", "text/html", 500), "X220"},
+        {"texto", TServidorCidade::Texto("Servico indisponivel", "text/plain"), "X220"},
+        {"401", TServidorCidade::Texto("Unauthorized", "text/plain", 401), "X220"},
         {"demorada", [] {
              auto r = TServidorCidade::Soap11("<x/>");
              r.AtrasoMs = 3000;
@@ -351,6 +356,10 @@ TEST_F(GeisWeb, BadAnswersKeepTheRequest) {
         EXPECT_FALSE(r.Sucesso) << c.Caso;
         ASSERT_FALSE(r.Erros.Empty()) << c.Caso;
         EXPECT_EQ(r.Erros[0].Codigo, c.Codigo) << c.Caso << ": " << r.Erros.Texto();
+        if (c.Caso == std::string("401")) {
+            EXPECT_EQ(r.Erros[0].Descricao.rfind("A resposta do provedor não pôde ser lida (HTTP 401): ", 0), 0u)
+                << r.Erros[0].Descricao;
+        }
     }
     EXPECT_FALSE(a.Arquivos("ped-can-soap.xml").empty());
 

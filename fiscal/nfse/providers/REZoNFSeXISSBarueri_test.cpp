@@ -640,7 +640,7 @@ TEST_F(Barueri, BarueriRefusalsAndBadAnswers) {
                                             "</NFeLoteStatusArquivoResposta>"),
          "X201"},
         {TServidorCidade::FalhaSoap12("soap:Receiver", "Falha interna"), "X999"},
-        {TRespostaTeste{200, "Serviço indisponível", "text/plain", {}, 0}, "X999"},
+        {TRespostaTeste{200, "Serviço indisponível", "text/plain", {}, 0}, "X220"},
     };
     for (const Caso& c : casos) {
         Resposta = c.Resposta;

@@ -599,7 +599,7 @@ TEST_F(ISSDSF, DsfRefusalsAndBadAnswers) {
                                  "\"><consultarNFSeRpsReturn></consultarNFSeRpsReturn></ns1:consultarNFSeRpsResponse>"),
          "X201"},
         {TServidorCidade::FalhaSoap11("soap:Server", "Falha interna"), "X999"},
-        {TRespostaTeste{200, "Serviço indisponível", "text/plain", {}, 0}, "X999"},
+        {TRespostaTeste{200, "Serviço indisponível", "text/plain", {}, 0}, "X220"},
         {Retorno("consultarNFSeRps", Doc("RetornoConsultaNFSeRPS", "<Cabecalho><Sucesso>true</Sucesso></Cabecalho>"
                                                                    "<NotasConsultadas></NotasConsultadas>")),
          "X203"},

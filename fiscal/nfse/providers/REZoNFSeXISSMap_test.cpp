@@ -163,7 +163,7 @@ TEST_F(ISSMap, ResultCodesAndBadInput) {
         {"<retorno><mensagem>x</mensagem></retorno>", "", "Código de erro não catalogado"},
         {"<?xml version=\"1.0\"?>\r\n", "X201", "WebService retornou um XML vazio."},
         {"", "X999", "Erro de Conexão: "},   // no body at all: the transport's failure
-        {"<html><body>Erro", "X999", "Erro de Conexão: "},
+        {"<html><body>Erro", "X220", "A resposta do provedor não pôde ser lida: "},   // it came: no XML
     };
     const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
     for (const auto& c : casos) {

@@ -605,7 +605,7 @@ TEST_F(SaoPaulo, BadAnswers) {
                                                                           "</ConsultaNFeResponse>"),
          "X201", ""},
         {TServidorCidade::FalhaSoap11("soap:Server", "Falha interna"), "X999", "Falha interna"},
-        {TRespostaTeste{200, "Serviço indisponível", "text/plain", {}, 0}, "X999", ""},
+        {TRespostaTeste{200, "Serviço indisponível", "text/plain", {}, 0}, "X220", "A resposta do provedor não pôde ser lida: "},
         {Retorno("ConsultaNFe", Doc("RetornoConsulta", "<Cabecalho xmlns=\"\" Versao=\"1\"><Sucesso>true</Sucesso>"
                                                        "</Cabecalho>")),
          "X203", ""},

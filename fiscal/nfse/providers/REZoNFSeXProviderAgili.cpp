@@ -568,7 +568,12 @@ public:
         LerAgili(r, [&](const xml::TXmlNode& raiz) {
             r.Data = TNFSeRClass::DataHora(raiz, "DataRecebimento");
             r.Protocolo = TNFSeRClass::Texto(raiz, "Protocolo");
-            if (r.ModoEnvio != mdGerarNFSe) return;
+            if (r.ModoEnvio != mdGerarNFSe) {
+                // The batch is queried by its protocol alone.
+                if (r.Erros.Empty() && r.Protocolo.empty())
+                    r.Erros.AdicionarRespostaIlegivel("a resposta ao lote não traz o protocolo (Protocolo).");
+                return;
+            }
             const xml::TXmlNode nfse = raiz.Child("Nfse");
             if (nfse.IsNull()) return void(r.Erros.Adicionar(erros::NenhumaNFSe));
             GuardarNfse(nfse);
@@ -586,6 +591,8 @@ public:
             r.Situacao = TNFSeRClass::Texto(raiz, "Situacao");
             const xml::TXmlNode lista = raiz.Child("ListaNfse");
             if (!lista.IsNull()) LerLista(lista.Children("Nfse"), r);
+            else if (r.Erros.Empty() && r.Situacao.empty())
+                r.Erros.AdicionarRespostaIlegivel("a resposta não traz a situação do lote (Situacao) nem as NFS-e (ListaNfse).");
         });
     }
     void MontarPedidoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override {
@@ -630,6 +637,12 @@ public:
         LerAgili(r, [&](const xml::TXmlNode& raiz) {
             r.Data = TNFSeRClass::DataHora(raiz, "DataHora");
             r.Protocolo = TNFSeRClass::Texto(raiz, "ProtocoloRequerimentoCancelamento");
+            // The register keeps the cancellation by its protocol and its time.
+            if (r.Erros.Empty() && r.Protocolo.empty())
+                r.Erros.AdicionarRespostaIlegivel(
+                    "a resposta ao cancelamento não traz o protocolo (ProtocoloRequerimentoCancelamento).");
+            else if (r.Erros.Empty() && r.Data <= 0)
+                r.Erros.AdicionarRespostaIlegivel("a resposta ao cancelamento não traz a data e hora (DataHora).");
         });
     }
     void MontarMensagemSubstituiNFSe(TNFSeSubstituiNFSeResponse& r, TNFSeParamsResponse& p) override {

@@ -404,11 +404,11 @@ public:
             const xml::TXmlNode m = raiz.Child("Mensagem");
             if (r.ArquivoRetorno.find("<INCONSISTENCIA>") != std::string::npos) {
                 ProcessarMensagemErros(m.IsNull() ? raiz : m, "INCONSISTENCIA", "NFSE", r);
-                if (r.Erros.Empty()) r.Erros.Adicionar("X999", "Erro de Conexão: inconsistência sem texto na resposta.");
+                if (r.Erros.Empty()) r.Erros.AdicionarRespostaIlegivel("inconsistência sem texto na resposta.");
                 return;
             }
             if (m.IsNull()) {
-                r.Erros.Adicionar("X999", "Erro de Conexão: resposta sem o elemento Mensagem.");
+                r.Erros.AdicionarRespostaIlegivel("resposta sem o elemento Mensagem.");
                 return;
             }
             r.Protocolo = rtl::Trim(m.Text());

@@ -533,7 +533,7 @@ protected:
             if (r.Erros.Empty() && d) ler(*d);
         } catch (const std::exception& e) {
             r.Sucesso = false;
-            r.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
+            r.Erros.AdicionarRespostaIlegivel(e.what());
         }
     }
 
@@ -682,7 +682,7 @@ public:
             return;
         }
         if (t.front() != '{') {
-            r.Erros.Adicionar("X999", "Erro de Conexão: a resposta do serviço não é um objeto JSON.");
+            r.Erros.AdicionarRespostaIlegivel("a resposta do serviço não é um objeto JSON.");
             return;
         }
         try {
@@ -701,7 +701,7 @@ public:
             DefinirSucessoProprio(false);
         } catch (const std::exception& e) {
             r.Sucesso = false;
-            r.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
+            r.Erros.AdicionarRespostaIlegivel(e.what());
         }
     }
 
@@ -1043,12 +1043,17 @@ private:
             if (dynamic_cast<TNFSeGerarTokenResponse*>(&r) == nullptr) r.Erros.Adicionar(erros::XmlVazio);
             return;
         }
-        if (t.front() != '{') return;
+        if (t.front() != '{') {
+            // The token comes as text; any other answer is a JSON object.
+            if (dynamic_cast<TNFSeGerarTokenResponse*>(&r) == nullptr)
+                r.Erros.AdicionarRespostaIlegivel("a resposta do serviço não é um objeto JSON.");
+            return;
+        }
         try {
             const std::string m = TextoJ(TJSONObject::Parse(t), "message");
             if (!m.empty()) r.Erros.Adicionar("X999", m, "");
         } catch (const std::exception& e) {
-            r.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
+            r.Erros.AdicionarRespostaIlegivel(e.what());
         }
     }
 

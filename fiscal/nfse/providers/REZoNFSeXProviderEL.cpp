@@ -739,8 +739,9 @@ private:
             resposta = abrir ? ws->AbrirSessao(FConfigMsgDados.DadosCabecalho, mensagem)
                              : ws->FecharSessao(FConfigMsgDados.DadosCabecalho, mensagem);
         } catch (const std::exception& e) {
-            r.Erros.Adicionar("X999", "Erro de Conexão: " +
-                                          (ws ? ws->MascararCredenciais(e.what()) : std::string(e.what())));
+            const std::string t = ws ? ws->MascararCredenciais(e.what()) : std::string(e.what());
+            if (dynamic_cast<const ENFSeRespostaIlegivel*>(&e)) r.Erros.AdicionarRespostaIlegivel(t);
+            else r.Erros.Adicionar("X999", "Erro de Conexão: " + t);
             DefinirStatus(sxOcioso);
             return false;
         }
@@ -773,7 +774,7 @@ private:
         });
         if (lido) FHash = hash;
         if (r.Erros.Empty() && FHash.empty())
-            r.Erros.Adicionar("X999", "Erro de Conexão: a sessão não foi aberta (nenhum hashIdentificador retornado).");
+            r.Erros.AdicionarRespostaIlegivel("a sessão não foi aberta: a resposta não traz o hashIdentificador (return).");
         return r.Erros.Empty();
     }
     void FecharSessao(const std::string& lote, TNFSeWebserviceResponse& emissao) {

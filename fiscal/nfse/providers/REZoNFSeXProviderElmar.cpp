@@ -106,7 +106,7 @@ public:
     void MontarMensagemEmite(TNFSeEmiteResponse&, TNFSeParamsResponse&) override {}
 
     void LerRespostaEmite(TNFSeEmiteResponse& r) override {
-        if (r.ArquivoRetorno.find("MensagemRetorno") == std::string::npos) return;
+        // The answer is read whole, its messages or not: one that does not read is said so.
         LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {
             LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
         });

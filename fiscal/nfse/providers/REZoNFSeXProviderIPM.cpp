@@ -797,7 +797,7 @@ private:
     // note by the RPS number of rps (or by its NFS-e number) gets it.
     void LerComNfse(const xml::TXmlNode& nfse, const xml::TXmlNode& nf, const xml::TXmlNode& rps,
                     TNFSeWebserviceResponse& r, bool tambemPorNumero) {
-        if (nf.IsNull()) return void(r.Erros.Adicionar("X999", "Erro de Conexão: grupo nf não encontrado na NFS-e retornada."));
+        if (nf.IsNull()) return void(r.Erros.AdicionarRespostaIlegivel("grupo nf não encontrado na NFS-e retornada."));
         LerValores(nf, r);
         TNotasFiscais& notas = FAOwner->NotasFiscais();
         const std::string numeroRps = TNFSeRClass::Texto(rps, "nro_recibo_provisorio");
@@ -897,8 +897,9 @@ public:
             default: break;
         }
         t = RemoverCodigoHtml(Corpo(std::move(t)));
-        if (t.find('<') == std::string::npos)
-            t = "<retorno><mensagem><codigo>999</codigo>" + Campo("Mensagem", t) + "</mensagem></retorno>";
+        // Plain text is the service's own message, as the family shows it
+        // (error "999" with the text), in the list the ABRASF reader reads.
+        if (t.find('<') == std::string::npos) return lista("999", rtl::Trim(t));
         if (t.find("<retorno><msg>") != std::string::npos) {
             try {
                 const xml::TXmlDocument d = xml::TXmlDocument::Parse(t);

@@ -116,7 +116,7 @@ public:
             for (const xml::TXmlNode& c : comps) {
                 const xml::TXmlNode inf = c.Child("Nfse").Child("InfNfse");
                 if (inf.IsNull()) {
-                    r.Erros.Adicionar("X999", "Erro de Conexão: NFS-e sem o grupo InfNfse na resposta.");
+                    r.Erros.AdicionarRespostaIlegivel("NFS-e sem o grupo InfNfse na resposta.");
                     return;
                 }
                 TNotaFiscal* nota = CarregarXmlNfse(FAOwner->NotasFiscais().FindByRps(inf.Child("NumeroRps").Text()), c);

@@ -93,7 +93,7 @@ public:
             return;
         }
         if (r.ArquivoRetorno.empty()) {
-            r.Erros.Adicionar("X999", "Erro de Conexão: resposta vazia.");
+            r.Erros.Adicionar(erros::XmlVazio);
             return;
         }
         LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {

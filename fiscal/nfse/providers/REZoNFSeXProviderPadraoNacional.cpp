@@ -185,7 +185,7 @@ void TREZoNFSeProviderPadraoNacional::LerJson(TNFSeWebserviceResponse& r, F&& le
         r.Data = TNFSeRClass::TextoParaDataHora(Texto(o, "dataHoraProcessamento"));
         ler(o);
     } catch (const std::exception& e) {
-        r.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
+        r.Erros.AdicionarRespostaIlegivel(e.what());
     }
 }
 
@@ -404,7 +404,7 @@ void TREZoNFSeProviderPadraoNacional::LerRespostaConsultarEvento(TNFSeConsultarE
                 if (TipoConsultaEvento == 3) arquivo = rtl::Base64Decode(arquivo);
                 xml = arquivo.empty() ? std::string() : Desempacotar(arquivo);
             } catch (const std::exception& e) {
-                r.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
+                r.Erros.AdicionarRespostaIlegivel(e.what());
                 continue;
             }
             if (xml.empty()) {
@@ -414,7 +414,7 @@ void TREZoNFSeProviderPadraoNacional::LerRespostaConsultarEvento(TNFSeConsultarE
             try {
                 LerDocumentoEvento(xml, r);
             } catch (const std::exception& e) {
-                r.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
+                r.Erros.AdicionarRespostaIlegivel(e.what());
             }
         }
     });
@@ -462,7 +462,7 @@ void TREZoNFSeProviderPadraoNacional::LerRespostaConsultarDFe(TNFSeConsultarDFeR
                 nota = CarregarXmlNfse(nota, d.Root().OuterXml());
                 SalvarXmlNfse(*nota);
             } catch (const std::exception& e) {
-                r.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
+                r.Erros.AdicionarRespostaIlegivel(e.what());
             }
         }
     });

@@ -26,7 +26,7 @@ namespace {
 
 constexpr TMensagemErro SemUsuarioSiappa{"X119", "Emitente.WSUser não informado."};
 constexpr TMensagemErro SemSenhaSiappa{"X120", "Emitente.WSSenha não informada."};
-constexpr TMensagemErro SemRetornoSiappa{"X999", "Erro de Conexão: Webservice não retornou informações"};
+constexpr TMensagemErro SemRetornoSiappa{"X220", "A resposta do provedor não pôde ser lida: Webservice não retornou informações"};
 
 std::string OpcaoExecucaoSiappa(const TREZoNFSeXProvider& p) { return AmbienteHomologacao(p) ? "T" : "D"; }
 

@@ -142,7 +142,7 @@ public:
             in.InscricaoMunicipal = TNFSeRClass::Texto(ident, "InscricaoMunicipal");
             in.CodigoMunicipio = TNFSeRClass::Texto(ident, "CodigoMunicipio");
         } catch (const std::exception& e) {
-            r.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
+            r.Erros.AdicionarRespostaIlegivel(e.what());
         }
     }
 };

@@ -347,7 +347,7 @@ public:
             const std::string erro = TextoJson(o, "error");
             if (!erro.empty()) r.Erros.Adicionar("X999", erro, TextoJson(o, "error_description"));
         } catch (const std::exception& ex) {
-            r.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + ex.what());
+            r.Erros.AdicionarRespostaIlegivel(ex.what());
         }
     }
 
@@ -436,7 +436,7 @@ public:
             r.DescSituacao = TextoJson(nota, "motivoCancelamento");
             r.NumeroNota = TextoJson(nota, "numero");
         } catch (const std::exception& ex) {
-            return void(r.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + ex.what()));
+            return void(r.Erros.AdicionarRespostaIlegivel(ex.what()));
         }
         // The note's XML by its sequence number.
         TNFSeConsultarDFeResponse& d = FAOwner->WebService().ConsultarDFe;
@@ -499,6 +499,9 @@ private:
                     r.Erros.Adicionar("", rtl::Trim(m.Text()), "");
                     return;
                 }
+                // The note the answer is about is named by its key: without it nothing is read.
+                if (TNFSeRClass::Texto(raiz, chave).empty())
+                    return void(r.Erros.AdicionarRespostaIlegivel("a resposta não traz a NFS-e (" + std::string(chave) + ")."));
                 r.CodigoVerificacao = TNFSeRClass::Texto(raiz, "codigoVerificacao");
                 r.Data = TNFSeRClass::Data(raiz, "dataEmissao");
                 r.DataCanc = TNFSeRClass::Data(raiz, "dataCancelamento");
@@ -512,7 +515,7 @@ private:
             const json::TJSONObject o = json::TJSONObject::Parse(t);
             r.Erros.Adicionar(TextoJson(o, "error"), TextoJson(o, "error_description"), "");
         } catch (const std::exception& ex) {
-            r.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + ex.what());
+            r.Erros.AdicionarRespostaIlegivel(ex.what());
         }
     }
 

@@ -478,7 +478,7 @@ TEST_F(SigISS, BadAnswers) {
         const char* Trecho;
     } casos[] = {
         {TServidorCidade::FalhaSoap11("SOAP-ENV:Server", "Falha interna"), "X999", "Falha interna"},
-        {TRespostaTeste{200, "Serviço indisponível", "text/plain", {}, 0}, "X999", "XML mal formado"},
+        {TRespostaTeste{200, "Serviço indisponível", "text/plain", {}, 0}, "X220", "XML mal formado"},
         {TRespostaTeste{200, "", "text/xml", {}, 0}, "X999", "vazio"},
     };
     for (const Caso& c : casos) {

@@ -845,6 +845,43 @@ TEST_P(TodosOsMembros, UmValorIlegivelDoRpsEhRecusado) {
     }
 }
 
+// The city answered, with what no member can read (a proxy's page cut
+// short, in the envelope or bare): each operation the member offers tells
+// that the answer could not be read, never a connection failure, and keeps
+// nothing of it (no note confirmed, no NFS-e file).
+TEST_P(TodosOsMembros, UmaRespostaIlegivelNaoEhFalhaDeConexao) {
+    const TMembroTabela& m = GetParam();
+    const std::string nome = NomeCaso(m);
+    Cidade(m);
+    ASSERT_NE(a.Componente.Provider(), nullptr) << m.Classe;
+    const std::string pagina = "<html><body>Servico em manutencao & <b>volte";
+    for (const bool envelope : {true, false}) {
+        SCOPED_TRACE(envelope ? "no envelope" : "sem envelope");
+        for (const char* metodo : {"POST", "GET", "PUT", "DELETE"})
+            s.Rota(metodo, "*", [envelope, pagina](const TRequisicaoTeste&) {
+                return envelope ? TServidorCidade::Soap11(xml::EscapeText(pagina))
+                                : TServidorCidade::Texto(pagina, "text/html");
+            });
+        int lidas = 0;
+        CadaOperacao([&](TOperacao o, const TNFSeWebserviceResponse* r, size_t antes) {
+            const std::string op = NomesOperacao[o];
+            if (s.Recebidas().size() == antes) return;   // refused before sending: not this test's
+            ++lidas;
+            const std::string erros = r->Erros.Texto();
+            EXPECT_FALSE(r->Sucesso) << nome << " " << op << ": " << erros << "\n" << r->ArquivoRetorno.substr(0, 300);
+            EXPECT_FALSE(r->Erros.Empty()) << nome << " " << op;
+            EXPECT_EQ(erros.find("Erro de Conexão"), std::string::npos) << nome << " " << op << ": " << erros;
+            EXPECT_EQ(erros.find("X999"), std::string::npos) << nome << " " << op << ": " << erros;
+            TNotasFiscais& notas = a.Componente.NotasFiscais();
+            for (int i = 0; i < notas.Count(); ++i)
+                EXPECT_FALSE(notas[i].Confirmada) << nome << " " << op << ": a note confirmed from the page";
+        });
+        if (lidas == 0) GTEST_SKIP() << "sends nothing without its own prerequisites";
+    }
+    for (const std::string& f : a.Arquivos("-nfse.xml"))   // the notes' folder (not the exchanges kept)
+        EXPECT_EQ(f.find("/Notas/"), std::string::npos) << nome << ": an NFS-e file from the page: " << f;
+}
+
 INSTANTIATE_TEST_SUITE_P(Tabela, TodosOsMembros, ::testing::ValuesIn(MembrosDaTabela()),
                          [](const ::testing::TestParamInfo<TMembroTabela>& i) { return NomeCaso(i.param); });
 

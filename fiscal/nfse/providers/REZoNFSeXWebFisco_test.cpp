@@ -447,7 +447,7 @@ TEST_F(WebFisco, BadAnswers) {
     } casos[] = {
         {TServidorCidade::Soap11(""), "X201", ""},
         {TServidorCidade::FalhaSoap11("SOAP-ENV:Server", "Falha interna"), "X999", "Falha interna"},
-        {TRespostaTeste{200, "Serviço indisponível", "text/plain", {}, 0}, "X999", ""},
+        {TRespostaTeste{200, "Serviço indisponível", "text/plain", {}, 0}, "X220", "A resposta do provedor não pôde ser lida: "},
         {TRespostaTeste{200, "", "text/xml", {}, 0}, "X999", "vazio"},
         // No "okk": not a success, though the service reported no message.
         {TServidorCidade::Soap11(Resposta("ConsultaNfe", "<nfenumero>900</nfenumero>")), nullptr, ""},
