@@ -452,21 +452,46 @@ bool TDMNotasFiscais::EnviarNFSe() {
     }
     nfse::TNotaFiscal& nota = comp.NotasFiscais()[0];
     if (nota.Confirmada || !nota.NFSe().Numero.empty()) {
-        registrarNFSe(nota);
+        try {
+            registrarNFSe(nota);
+        } catch (const rtl::Exception& e) {
+            quarv::GravarLog(rtl::Format("EnviarNFSe [ID=%d; RPS=%d]: %s",
+                                         {GetIDNotaFiscal(), N.FieldByName("NUMERO")->AsLargeInt(), textoLog(e.what())}));
+            ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+            return false;
+        }
     }
     return true;
 }
 
+namespace {
+
+// The NFS-e number the city gave, as the register keeps it (up to 15
+// digits); one that is absent or no number stops the registration naming it,
+// before anything of the note changes.
+int64_t numeroDaNFSe(const nfse::TNFSe& n) {
+    const std::string t = rtl::Trim(n.Numero);
+    int64_t v = 0;
+    if (t.empty() || t.size() > 15 || t.find_first_not_of("0123456789") != std::string::npos ||
+        !rtl::TryStrToInt64(t, v) || v <= 0)
+        throw rtl::Exception("A resposta da prefeitura não traz um número de NFS-e válido (Numero): '" + t +
+                             "'. Nada foi gravado: consulte o RPS " + n.IdentificacaoRps.Numero + " mais tarde.");
+    return v;
+}
+
+}  // namespace
+
 void TDMNotasFiscais::registrarNFSe(nfse::TNotaFiscal& nota) {
     TDataSet& N = TabelaPrincipal;
     const nfse::TNFSe& n = nota.NFSe();
+    const int64_t numero = numeroDaNFSe(n);
     // The NFS-e as the component holds it (the same text it saved in its
     // folder, when it saves files).
     SetXMLNota(comXmlDeclaracao(nota.GetXmlNfse()));
     N.FieldByName("SITUACAO")->SetAsInteger(n.SituacaoNfse == nfse::snCancelado ? 1 : 0);
     N.FieldByName("MODELO")->SetAsString("3E");
     N.FieldByName("SERIE")->SetAsString(" ");
-    N.FieldByName("NUMERO")->SetAsLargeInt(rtl::StrToInt64Def(rtl::Trim(n.Numero), 0));   // up to 15 digits
+    N.FieldByName("NUMERO")->SetAsLargeInt(numero);
     N.FieldByName("RPS_SERIE")->SetAsString(n.IdentificacaoRps.Serie);
     N.FieldByName("RPS_NUMERO")->SetAsInteger(rtl::StrToIntDef(n.IdentificacaoRps.Numero, 0));
     if (n.DataEmissao > 0) N.FieldByName("DATAEMISSAO")->SetAsDateTime(n.DataEmissao);
@@ -581,6 +606,13 @@ void TDMNotasFiscais::ConsultarRPS() {
         nfse::TNotaFiscal& nota = comp.NotasFiscais()[0];
         if (nota.NFSe().Numero.empty()) nota.NFSe().Numero = r.NumeroNota;
         if (nota.NFSe().CodigoVerificacao.empty()) nota.NFSe().CodigoVerificacao = r.CodigoVerificacao;
+        try {
+            numeroDaNFSe(nota.NFSe());   // refused before the note is edited
+        } catch (const rtl::Exception& e) {
+            ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+            comp.NotasFiscais().Clear();
+            return;
+        }
         Alterar();
         registrarNFSe(nota);
         N.FieldByName("SITUACAO")->SetAsInteger(0);

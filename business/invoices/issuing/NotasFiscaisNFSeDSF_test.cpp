@@ -34,6 +34,8 @@ std::string operacao(const TRequisicaoTeste& q) {
 class NFSeDSF : public TEmissaoNFSeTeste {
 protected:
     std::vector<std::string> operacoes;
+    // The NFS-e number the city gives (its element left out when empty).
+    std::string numero = "900";
     void SetUp() override {
         TEmissaoNFSeTeste::SetUp();
         // DSF's published schemas where the settings look, as the installation carries them.
@@ -52,14 +54,16 @@ protected:
             const std::string cab = "<Cabecalho><CodCidade>6291</CodCidade><Sucesso>true</Sucesso>";
             if (op == "consultarNFSeRps")
                 return retorno(op, "RetornoConsultaNFSeRPS",
-                               cab + "</Cabecalho><NotasConsultadas><Nota><NumeroNota>900</NumeroNota>"
+                               cab + "</Cabecalho><NotasConsultadas><Nota>" +
+                                   (numero.empty() ? "" : "<NumeroNota>" + numero + "</NumeroNota>") +
                                      "<CodigoVerificacao>CV900</CodigoVerificacao><DataProcessamento>2026-03-05T11:00:00"
                                      "</DataProcessamento><SituacaoRPS>N</SituacaoRPS><NumeroRPS>51</NumeroRPS>"
                                      "<SerieRPS>1</SerieRPS></Nota></NotasConsultadas>");
             return retorno(op, "RetornoEnvioLoteRPS",
                            cab + "<NumeroLote>4321</NumeroLote></Cabecalho><ChavesNFSeRPS><ChaveNFSeRPS><ChaveRPS>"
-                                 "<NumeroRPS>51</NumeroRPS><SerieRPS>1</SerieRPS></ChaveRPS><ChaveNFe><NumeroNFe>900"
-                                 "</NumeroNFe><CodigoVerificacao>CV900</CodigoVerificacao></ChaveNFe></ChaveNFSeRPS>"
+                                 "<NumeroRPS>51</NumeroRPS><SerieRPS>1</SerieRPS></ChaveRPS><ChaveNFe>" +
+                                 (numero.empty() ? "" : "<NumeroNFe>" + numero + "</NumeroNFe>") +
+                                 "<CodigoVerificacao>CV900</CodigoVerificacao></ChaveNFe></ChaveNFSeRPS>"
                                  "</ChavesNFSeRPS>");
         });
         novoModuloNFSe();
@@ -84,6 +88,32 @@ TEST_F(NFSeDSF, TheRPSIsQueriedAfterTheBatch) {
     EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NUMERO")->AsString(), "900");
     EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NFE_CHAVE")->AsString(), "CV900");
     dm->Desistir();
+}
+
+// The city's answers give no NFS-e number, or one that is no number: the
+// user is told so, naming it, and the note keeps its RPS (no NFS-e numbered 0).
+TEST_F(NFSeDSF, AnAnswerWithoutAReadableNumberRegistersNothing) {
+    const struct {
+        const char* Numero;
+        const char* Mensagem;
+    } casos[] = {
+        {"", "não traz o seu número (Numero)"},
+        {"9A0", "A resposta da prefeitura não traz um número de NFS-e válido (Numero): '9A0'"},
+        {"-900", "A resposta da prefeitura não traz um número de NFS-e válido (Numero): '-900'"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Numero);
+        numero = c.Numero;
+        AbrirNota(*dm, id);
+        const std::string antes = dm->TabelaPrincipal.FieldByName("NUMERO")->AsString();
+        dm->Alterar();
+        dm->GerarNFSe();
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes).ExpectMessage(c.Mensagem, ui::mrOk);
+        EXPECT_FALSE(dm->EnviarNFSe());
+        EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NUMERO")->AsString(), antes);
+        EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NFE_CHAVE")->AsString(), "");
+        dm->Desistir();
+    }
 }
 
 }  // namespace
