@@ -74,15 +74,11 @@ void Log(const std::string& texto) {
     if (DMDados) DMDados->GravarLog(texto);
 }
 
+// The quantity typed before "*", read as every number typed in the windows
+// ("2.5" and "2,5" are 2,5; "1.000" is 1.000; no exponent).
 double TextoParaQuantidade(const std::string& texto, bool& ok) {
-    std::string t = rtl::Trim(texto);
-    ok = false;
-    if (t.empty()) return 0;
-    // The fixed Brazilian form: "," decimals, "." thousands.
-    t = rtl::StringReplace(t, ".", "", rtl::rfReplaceAll);
-    t = rtl::StringReplace(t, ",", ".", rtl::rfReplaceAll);
     double v = 0;
-    ok = rtl::TryTextToNumber(t, v);
+    ok = rtl::TryTypedToFloat(rtl::Trim(texto), v);
     return ok ? v : 0;
 }
 

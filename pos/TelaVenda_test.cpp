@@ -176,6 +176,18 @@ protected:
     std::unique_ptr<TDMVenda> venda;
 };
 
+// The quantity typed before the code reads as every typed number: "2.5" is
+// 2,5 (its dots were dropped: 25), "1.000" is a thousand.
+TEST_F(BalcaoVenda, AQuantidadeDigitadaAntesDoCodigoLeComoTodoNumeroDigitado) {
+    TFTelaPrinc* t = Abrir();
+    for (const auto& [digitado, quantidade] : {std::pair{"2.5*P2", 2.5}, {"0,5*P2", 0.5}, {"1.000*P2", 1000.0}}) {
+        Digitar(t, digitado);
+        venda->cdsItemVenda.Last();
+        EXPECT_DOUBLE_EQ(venda->cdsItemVenda.FieldByName("QUANT")->AsFloat(), quantidade) << digitado;
+    }
+    EXPECT_EQ(venda->cdsItemVenda.RecordCount(), 3);
+}
+
 TEST_F(BalcaoVenda, VendaComLeitorEtiquetaBalancaPagamentoEGaveta) {
     TFTelaPrinc* t = Abrir();
     ASSERT_TRUE(t->LCB->Ativo());
