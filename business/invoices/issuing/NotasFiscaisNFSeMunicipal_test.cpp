@@ -294,8 +294,8 @@ TEST_F(NFSeMunicipal, CadaNaturezaQueAPaginaOferece) {
 // Infisc's own layouts key the note as the NF-e does, which a
 // note of the register does not give: a company whose user's table names
 // the member for its city is refused, each missing field named, nothing
-// sent; the company's city name is given.
-TEST_F(NFSeMunicipal, InfiscRecusaOQueANotaNaoDa) {
+// sent; the company's city name is given. The same for Prescon's number.
+TEST_F(NFSeMunicipal, InfiscEPresconRecusamOQueANotaNaoDa) {
     Cidade(4305108);
     for (const char* versao : {"1.00", "1.01"}) {
         SCOPED_TRACE(versao);
@@ -312,6 +312,14 @@ TEST_F(NFSeMunicipal, InfiscRecusaOQueANotaNaoDa) {
         const std::string mostrada = dialogs->Shown().back().Text;
         EXPECT_EQ(mostrada.find("município do prestador"), std::string::npos) << mostrada;
     }
+    // Prescon's cities hand out the note's number through their range
+    // query, which a note of the register has not asked: refused, nothing
+    // sent.
+    rtl::WriteFileBytes(pastas.raiz + "/NFSe/REZoNFSeXServicos.ini",
+                        "[4305108]\nProvedor=Prescon\nProRecepcionar=" + cidade.Url("/municipio") +
+                            "\nHomRecepcionar=" + cidade.Url("/municipio") + "\n");
+    Emitir("Número da NFSe não informado. Utilize o ConsultarNFSePorFaixa");
+    EXPECT_EQ(recebidas.size(), 0u);
 }
 
 }  // namespace
