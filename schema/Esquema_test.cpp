@@ -35,6 +35,15 @@ protected:
         bd.Open();
         tr = std::make_unique<TIBTransaction>(&bd);
     }
+    // Each statement in turn, committed together.
+    void executar(std::initializer_list<const char*> comandos) {
+        TIBSQL q(&bd, tr.get());
+        for (const char* sql : comandos) {
+            q.SQL().SetText(sql);
+            q.ExecQuery();
+        }
+        tr->Commit();
+    }
     std::string umValor(const std::string& sql) {
         TIBSQL q(&bd, tr.get());
         q.SQL().SetText(sql);
@@ -325,13 +334,6 @@ TEST_F(EsquemaTest, EveryTriggerAndProcedureThatBooksMoneyDatesItOnTheShopsDay) 
 
 TEST_F(EsquemaTest, TheCashPaymentsOfEarlierSalesBecomeMovementsOnOpenDaysOnly) {
     TIBSQL q(&bd, tr.get());
-    auto executar = [&](std::initializer_list<const char*> comandos) {
-        for (const char* sql : comandos) {
-            q.SQL().SetText(sql);
-            q.ExecQuery();
-        }
-        tr->Commit();
-    };
     // As an older database had them: no trigger writes the movements.
     executar({"drop trigger VENDA_AVISTA_MOVCONTAS", "drop trigger VENDAS_MOVCONTAS",
               "delete from GERAL_DEFINICOES where NOME = 'vendas_caixa'", "delete from GERAL_ESQUEMA where PASSO = 993",
@@ -379,13 +381,6 @@ TEST_F(EsquemaTest, TheCashPaymentsOfEarlierSalesBecomeMovementsOnOpenDaysOnly) 
 // row cancelled stays without one, and a closed day keeps what it has.
 TEST_F(EsquemaTest, TheCashRowsOfOpenDaysFollowTheirMethodAndCreditDate) {
     TIBSQL q(&bd, tr.get());
-    auto executar = [&](std::initializer_list<const char*> comandos) {
-        for (const char* sql : comandos) {
-            q.SQL().SetText(sql);
-            q.ExecQuery();
-        }
-        tr->Commit();
-    };
     executar({"drop trigger VENDA_AVISTA_MOVCONTAS", "drop trigger VENDAS_MOVCONTAS", "drop trigger PCCOMPRA_MOVCONTAS",
               "delete from GERAL_DEFINICOES where NOME in ('vendas_caixa', 'compras_caixa')",
               "delete from GERAL_ESQUEMA where PASSO in (991, 996)",
@@ -445,13 +440,6 @@ TEST_F(EsquemaTest, TheCashRowsOfOpenDaysFollowTheirMethodAndCreditDate) {
 // other its own day and amount; a movement whose row is gone no method.
 TEST_F(EsquemaTest, TheSaleMovementsKeptBeforeGetWhatTheDeskBooked) {
     TIBSQL q(&bd, tr.get());
-    auto executar = [&](std::initializer_list<const char*> comandos) {
-        for (const char* sql : comandos) {
-            q.SQL().SetText(sql);
-            q.ExecQuery();
-        }
-        tr->Commit();
-    };
     executar({"drop trigger VENDA_AVISTA_MOVCONTAS", "drop trigger VENDAS_MOVCONTAS",
               "delete from GERAL_DEFINICOES where NOME = 'vendas_caixa'", "delete from GERAL_ESQUEMA where PASSO = 1001",
               "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE) values "
