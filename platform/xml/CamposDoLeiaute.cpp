@@ -13,6 +13,7 @@
 #include <regex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/xml/EsquemaGerado.h"
@@ -289,6 +290,50 @@ private:
             }
         const TModelo m(e_, c);
         const size_t total = filhos.size(), nos = static_cast<size_t>(m.Nos());
+        // How many of each name, to number the repeated ones in the paths
+        // (counted once: a note's hundreds of items each asked it).
+        std::vector<int> ordens(total), iguais(total);
+        {
+            std::unordered_map<std::string_view, std::vector<size_t>> porNome;
+            for (size_t i = 0; i < total; ++i) porNome[Texto(filhos[i]->name)].push_back(i);
+            for (const auto& [nome, lugares] : porNome)
+                for (size_t k = 0; k < lugares.size(); ++k) {
+                    ordens[lugares[k]] = static_cast<int>(k) + 1;
+                    iguais[lugares[k]] = static_cast<int>(lugares.size());
+                }
+        }
+        auto caminhoDo = [&](size_t i) {
+            const std::string_view nome = Texto(filhos[i]->name);
+            return caminho + "/" + std::string(nome) + (iguais[i] > 1 ? "[" + std::to_string(ordens[i]) + "]" : "");
+        };
+        const TPartes* partes = PartesDo(leiaute_, n);
+
+        // Most documents follow their model as they are: one walk along it
+        // finds each child's declaration, with nothing to add (a note's
+        // hundreds of items need no alignment).
+        {
+            std::vector<uint16_t> declaracoes(total, kNenhum);
+            int no = m.Inicial();
+            bool segue = true;
+            for (size_t i = 0; i < total && segue; ++i) {
+                int seguinte = -1;
+                m.Arestas(no, [&](const TTransicao& t, int v) {
+                    if (seguinte < 0 && Casa(e_, t, filhos[i], ns[i])) {
+                        seguinte = v;
+                        declaracoes[i] = t.elemento;
+                    }
+                });
+                segue = seguinte >= 0;
+                no = seguinte;
+            }
+            if (segue && m.Aceita(no)) {
+                if (partes)
+                    for (size_t i = 0; i < total; ++i) Parte(n, filhos[i], caminhoDo(i), *partes);
+                for (size_t i = 0; i < total; ++i)
+                    if (declaracoes[i] != kQualquer) Elemento(filhos[i], declaracoes[i], caminhoDo(i));
+                return;
+            }
+        }
         std::vector<int> ida((total + 1) * nos, kInfinito), volta((total + 1) * nos, kInfinito);
         auto I = [&](size_t i, int no) -> int& { return ida[i * nos + static_cast<size_t>(no)]; };
         auto V = [&](size_t i, int no) -> int& { return volta[i * nos + static_cast<size_t>(no)]; };
@@ -342,18 +387,6 @@ private:
         }
         const int custo = V(0, m.Inicial());
 
-        // How many of each name, to number the repeated ones in the paths.
-        auto caminhoDo = [&](size_t i) {
-            const std::string_view nome = Texto(filhos[i]->name);
-            int ordem = 0, iguais = 0;
-            for (size_t j = 0; j < total; ++j)
-                if (Texto(filhos[j]->name) == nome) {
-                    ++iguais;
-                    if (j <= i) ++ordem;
-                }
-            return caminho + "/" + std::string(nome) + (iguais > 1 ? "[" + std::to_string(ordem) + "]" : "");
-        };
-        const TPartes* partes = PartesDo(leiaute_, n);
         if (partes)
             for (size_t i = 0; i < total; ++i) Parte(n, filhos[i], caminhoDo(i), *partes);
         if (custo >= kInfinito) {
