@@ -432,10 +432,7 @@ TEST_F(FormVendas, APIXOfAClosedDayPaidInCashThenByCardIsBookedToday) {
     Cab("CLIENTE").SetAsInteger(201);
     Cab("PRAZO").SetAsInteger(1);
     Cab("DATA").SetAsDateTime(ontem);
-    dm->TabelaDetalhe.Append();
-    Item("PRODUTO").SetAsString("P2");
-    Item("QUANT").SetAsFloat(1);
-    dm->TabelaDetalhe.Post();
+    NovoItem("P2", 1);
     VendasTeste::dialogs->ExpectModal("FormFecharVenda", [this](ui::TCustomForm& janela) {
         TFormFecharVenda& f = Fechar(janela);
         dm->AVista("FORMA_PAGAMENTO").SetAsInteger(12);
