@@ -151,7 +151,8 @@ TEST_F(Conciliacao, AStatementThatDoesNotReadKeepsTheLists) {
     dm->CarregarExtrato(r);
     ASSERT_EQ(dm->cdsExtrato.RecordCount(), 3);
     TOFXReader vazio;
-    ASSERT_TRUE(vazio.LerTexto("<OFX>\n<BANKTRANLIST>\n</BANKTRANLIST>\n</OFX>\n"));
+    ASSERT_TRUE(vazio.LerTexto("<OFX>\n<STMTRS>\n<BANKACCTFROM>\n<BANKID>1\n<ACCTID>123\n</BANKACCTFROM>\n"
+                               "<BANKTRANLIST>\n</BANKTRANLIST>\n</STMTRS>\n</OFX>\n"));
     try {
         dm->CarregarExtrato(vazio);
         ADD_FAILURE() << "an empty statement";

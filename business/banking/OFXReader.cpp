@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
@@ -22,7 +23,7 @@ namespace {
 // The tags the reader knows.
 enum TTag : uint8_t {
     tOutra, tOFX, tBANKID, tACCTID, tACCTTYPE, tLEDGERBAL, tBALAMT, tSTMTTRN, tTRNTYPE, tDTPOSTED, tFITID,
-    tCHECKNUM, tMEMO, tTRNAMT
+    tCHECKNUM, tMEMO, tTRNAMT, tSTMTRS, tCCSTMTRS
 };
 
 char maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -31,7 +32,7 @@ constexpr std::pair<std::string_view, TTag> kNomes[] = {
     {"OFX", tOFX},          {"BANKID", tBANKID},     {"ACCTID", tACCTID},     {"ACCTTYPE", tACCTTYPE},
     {"LEDGERBAL", tLEDGERBAL}, {"BALAMT", tBALAMT},  {"STMTTRN", tSTMTTRN},   {"TRNTYPE", tTRNTYPE},
     {"DTPOSTED", tDTPOSTED}, {"FITID", tFITID},      {"CHECKNUM", tCHECKNUM}, {"MEMO", tMEMO},
-    {"TRNAMT", tTRNAMT}};
+    {"TRNAMT", tTRNAMT},     {"STMTRS", tSTMTRS},     {"CCSTMTRS", tCCSTMTRS}};
 
 const char* nomeDaTag(TTag tag) {
     for (const auto& [texto, t] : kNomes)
@@ -458,10 +459,14 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
     int textoApos = 0;   // the line of text after the end of the statement
     int banco = 0;
     std::string conta, tipoConta;
-    bool contaLida = false;
+    bool contaLida = false, extrato = false, temSaldo = false;
     rtl::Currency saldoFinal, soma;
     std::vector<TOFXItem> itens;
     itens.reserve(texto->size() / 128 + 1);
+    // Each FITID's line: one the bank gives twice would be one transaction
+    // taken for two, or two taken for one.
+    std::unordered_map<std::string_view, int> identificadores;
+    identificadores.reserve(texto->size() / 128 + 1);
     TElemento e;
     // The next tag of a block; the end of the file inside it is an error.
     auto proximaDe = [&](const char* bloco) {
@@ -501,15 +506,22 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
                 conta = std::string(e.valor);
                 break;
             case tACCTTYPE: tipoConta = std::string(e.valor); break;
+            case tSTMTRS:
+            case tCCSTMTRS: extrato = true; break;
             case tLEDGERBAL: {
+                const int linha = e.linha;
                 saldoFinal = rtl::Currency();
-                bool temSaldo = false;
+                temSaldo = false;
                 for (proximaDe("LEDGERBAL"); !(e.fim && e.tag == tLEDGERBAL); proximaDe("LEDGERBAL"))
                     if (e.tag == tBALAMT && !e.fim) {
                         if (temSaldo) falhar("Campo repetido", "BALAMT", e);
                         saldoFinal = valor(e, "BALAMT");
                         temSaldo = true;
                     }
+                // A balance block without its amount is none: never 0,00.
+                if (!temSaldo)
+                    throw EOFXInvalido(rtl::Format("Saldo (LEDGERBAL) sem o valor (BALAMT) na linha %d do extrato",
+                                                   {linha}));
                 break;
             }
             case tSTMTTRN: {
@@ -543,6 +555,14 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
                 // Neither an amount nor a day is ever guessed.
                 if (!temValor) lancamentoInvalido(item, linha, "sem o valor (TRNAMT)");
                 if (!temData) lancamentoInvalido(item, linha, "sem a data (DTPOSTED)");
+                if (!item.Identificador.empty()) {
+                    const auto [antes, novo] = identificadores.emplace(item.Identificador, linha);
+                    if (!novo)
+                        lancamentoInvalido(item, linha,
+                                           rtl::Format("o mesmo FITID do lançamento da linha %d: o banco identifica "
+                                                       "cada lançamento por um FITID próprio",
+                                                       {antes->second}));
+                }
                 const int sinal = sinalDoTipo(item.Tipo);
                 if ((sinal > 0 && item.Valor < rtl::Currency()) || (sinal < 0 && item.Valor > rtl::Currency()))
                     lancamentoInvalido(item, linha,
@@ -560,14 +580,19 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
     if (inicio && !fechado)
         throw EOFXInvalido("Extrato OFX incompleto: o arquivo termina antes do fim do extrato (</OFX>)");
     if (textoApos) aposOFim(textoApos);
+    // A file of no statement, or of no account, is no statement of no lines.
+    if (inicio && !extrato)
+        throw EOFXInvalido("O arquivo OFX não traz um extrato (<STMTRS> ou <CCSTMTRS>)");
+    if (inicio && !contaLida) throw EOFXInvalido("O extrato OFX não traz a conta (ACCTID)");
     // Only a statement read to its end replaces what the reader held.
     FItens = std::move(itens);
     FTextos = std::move(textos);
     Banco = banco;
     Conta = std::move(conta);
     TipoConta = std::move(tipoConta);
+    TemSaldo = temSaldo;
     SaldoFinal = saldoFinal;
-    SaldoInicial = saldoFinal + soma;
+    SaldoInicial = temSaldo ? saldoFinal + soma : rtl::Currency();
     return inicio;
 }
 

@@ -10,7 +10,10 @@
 // transaction without its amount (TRNAMT) or its day (DTPOSTED), or whose
 // amount's sign contradicts its type (TRNTYPE), named by its FITID; a block
 // left open; a second statement (<OFX>) or anything after the end of the
-// first; a code page declared that the reader does not know.
+// first; a code page declared that the reader does not know; a balance
+// block (LEDGERBAL) without its amount; two transactions of one FITID,
+// naming both lines; a file of no statement (STMTRS, CCSTMTRS) or of no
+// account (ACCTID).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +47,9 @@ public:
     int Banco = 0;               // <BANKID>, 0 when not a number
     std::string Conta;           // <ACCTID>
     std::string TipoConta;       // <ACCTTYPE>
+    // Whether the statement brings its ledger balance (<LEDGERBAL>): without
+    // one both balances are unknown (left 0, never to be shown as 0,00).
+    bool TemSaldo = false;
     rtl::Currency SaldoFinal;    // <BALAMT> of <LEDGERBAL>
     rtl::Currency SaldoInicial;  // the final balance less the transactions
 

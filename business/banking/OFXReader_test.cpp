@@ -26,9 +26,9 @@ namespace {
 const std::string kDados = std::string(QUARV_SOURCE_DIR) + "/business/banking/testdata/";
 
 std::string extrato(const std::string& transacoes, const std::string& saldo = "<BALAMT>1000.00") {
-    return "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX>\n<BANKACCTFROM>\n<BANKID>104\n<ACCTID>000123456\n"
+    return "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX>\n<STMTRS><BANKACCTFROM>\n<BANKID>104\n<ACCTID>000123456\n"
            "<ACCTTYPE>CHECKING\n</BANKACCTFROM>\n<BANKTRANLIST>\n" +
-           transacoes + "</BANKTRANLIST>\n<LEDGERBAL>\n" + saldo + "\n</LEDGERBAL>\n</OFX>\n";
+           transacoes + "</BANKTRANLIST>\n<LEDGERBAL>\n" + saldo + "\n</LEDGERBAL></STMTRS>\n</OFX>\n";
 }
 
 // A transaction whose type agrees with its amount's sign.
@@ -128,6 +128,63 @@ TEST(OFXReader, FilesThatAreNoStatement) {
     EXPECT_FALSE(r.Ler());
     EXPECT_FALSE(r.LerTexto("<STMTTRN>\n<TRNAMT>10.00\n</STMTTRN>\n")) << "no <OFX> line";
     EXPECT_EQ(r.Quantidade(), 0);
+}
+
+// What a statement may lack or repeat and a reader would otherwise fill in:
+// a statement without its ledger balance reads as one of no balance (never
+// 0,00); a balance block without its amount, a file of no statement or of
+// no account, and two transactions of one FITID are refused, the last
+// naming both lines; the reader keeps what it held.
+TEST(OFXReader, NoBalanceNoStatementNoAccountOrARepeatedFITID) {
+    TOFXReader r;
+    ASSERT_TRUE(r.LerTexto(extrato(transacao("200.00"))));
+    EXPECT_TRUE(r.TemSaldo);
+    EXPECT_EQ(r.SaldoInicial, teste::Reais("800,00"));
+    std::string semSaldo = extrato(transacao("200.00"));
+    semSaldo.erase(semSaldo.find("<LEDGERBAL>"), semSaldo.find("</STMTRS>") - semSaldo.find("<LEDGERBAL>"));
+    ASSERT_TRUE(r.LerTexto(semSaldo));
+    EXPECT_FALSE(r.TemSaldo);
+    EXPECT_EQ(r.SaldoFinal, Currency());
+    EXPECT_EQ(r.SaldoInicial, Currency()) << "no balance worked out from none";
+    ASSERT_EQ(r.Quantidade(), 1);
+
+    const auto linhaDe = [](const std::string& texto, size_t p) {
+        return 1 + static_cast<int>(std::count(texto.begin(), texto.begin() + static_cast<std::ptrdiff_t>(p), '\n'));
+    };
+    const std::string vazio = extrato("", "<DTASOF>20240131");
+    std::string semConta = extrato(transacao("1.00"));
+    semConta.erase(semConta.find("<ACCTID>"), semConta.find("<ACCTTYPE>") - semConta.find("<ACCTID>"));
+    const std::string repetido =
+        extrato(transacao("1.00", "20240131", "<FITID>A1\n") + transacao("2.00", "20240131", "<FITID>A2\n") +
+                transacao("-3.00", "20240131", "<FITID>A1\n"));
+    const size_t primeiro = repetido.find("<STMTTRN>"), terceiro = repetido.rfind("<STMTTRN>");
+    const struct {
+        std::string nome, texto, mensagem;
+    } casos[] = {
+        {"LEDGERBAL sem BALAMT", vazio,
+         rtl::Format("Saldo (LEDGERBAL) sem o valor (BALAMT) na linha %d do extrato",
+                     {linhaDe(vazio, vazio.find("<LEDGERBAL>"))})},
+        {"OFX vazio", "<OFX></OFX>", "O arquivo OFX não traz um extrato (<STMTRS> ou <CCSTMTRS>)"},
+        {"OFX SGML vazio", "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX>\n<SIGNONMSGSRSV1>\n</SIGNONMSGSRSV1>\n</OFX>\n",
+         "O arquivo OFX não traz um extrato (<STMTRS> ou <CCSTMTRS>)"},
+        {"sem ACCTID", semConta, "O extrato OFX não traz a conta (ACCTID)"},
+        {"FITID repetido", repetido,
+         rtl::Format("Lançamento FITID \"A1\" na linha %d do extrato: o mesmo FITID do lançamento da linha %d: o "
+                     "banco identifica cada lançamento por um FITID próprio",
+                     {linhaDe(repetido, terceiro), linhaDe(repetido, primeiro)})},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::string lido;
+        try {
+            r.LerTexto(c.texto);
+        } catch (const EOFXInvalido& e) {
+            lido = e.what();
+        }
+        EXPECT_EQ(lido, c.mensagem);
+        EXPECT_EQ(r.Quantidade(), 1);
+        EXPECT_FALSE(r.TemSaldo);
+    }
 }
 
 // Any amount the format writes: a sign, a point or a comma as the decimal

@@ -264,6 +264,24 @@ const TNFe* TDMCompras::nfeConferida(const std::string& Recebido, const std::str
                      d.Origem + " (" + d.Regra + ")";
         throw rtl::Exception(texto);
     }
+    // The entry's instalments are the note's duplicates: their sum is what
+    // the note charges, neither less nor more (the receipt rule refuses
+    // only a sum below the invoice's net value).
+    if (nfe.Cobr.Dup.Count() > 0) {
+        const TFat& fat = nfe.Cobr.Fat;
+        Currency soma;
+        for (int i = 0; i < nfe.Cobr.Dup.Count(); ++i) soma += nfe.Cobr.Dup[i].vDup;
+        const bool liquido = fat.vLiq > Currency(0), original = !liquido && fat.vOrig > Currency(0);
+        const Currency cobrado = liquido ? fat.vLiq : original ? fat.vOrig - fat.vDesc : nfe.Total.ICMSTot.vNF;
+        if (soma != cobrado)
+            throw rtl::Exception("As duplicatas da NF-e não conferem com o valor cobrado: " +
+                                 rtl::FormatCurr(",0.00", soma) + " pela soma das " +
+                                 std::to_string(nfe.Cobr.Dup.Count()) + " duplicatas (vDup), " +
+                                 rtl::FormatCurr(",0.00", cobrado) +
+                                 (liquido    ? " de valor líquido da fatura (vLiq)"
+                                  : original ? " de valor original menos o desconto da fatura (vOrig - vDesc)"
+                                             : " de valor total da nota (vNF)"));
+    }
     // What the form checks leave (an element out of order, one the layout
     // does not know) is asked, and the answer that changes nothing is the
     // default.

@@ -116,6 +116,11 @@ protected:
         EXPECT_TRUE(dm->TabelaDetalhe.IsEmpty());
     }
     db::TField& I(const char* c) { return *dm->TabelaDetalhe.FieldByName(c); }
+    // What a refused import leaves as it was: entries, units, people, payables.
+    std::string Guardado() {
+        return Texto("select (select count(*) from COMPRAS) || '|' || (select count(*) from UNIDADES) || '|' || "
+                     "(select count(*) from PESSOAS) || '|' || (select count(*) from PAGAR) from RDB$DATABASE");
+    }
     std::string pasta;
     TMenuPrincipal* menu = nullptr;
     teste::TModulo<TDMCompras> dm;
@@ -619,11 +624,7 @@ TEST_F(ImportacaoNFe, UnreadableAmountsAreRefusedWithTheirField) {
                           {"vNF", "4.800.00"},  {"vNF", "1,234.56"}, {"vNF", "1.234,56"}, {"vICMS", "1,2,3"},
                           {"vNF", ".48"},       {"vNF", ""},         {"vNF", "48."},      {"vNF", "48.001"},
                           {"vProd", "10.5"},    {"qCom", "2.00000"}};
-    auto contagem = [&] {
-        return Texto("select (select count(*) from COMPRAS) || '|' || (select count(*) from UNIDADES) || '|' || "
-                     "(select count(*) from PESSOAS) from RDB$DATABASE");
-    };
-    const std::string antes = contagem();
+    const std::string antes = Guardado();
     dm->Novo();
     T("FORNECEDOR").SetAsInteger(7001);
     for (const Caso& c : casos) {
@@ -645,7 +646,7 @@ TEST_F(ImportacaoNFe, UnreadableAmountsAreRefusedWithTheirField) {
         EXPECT_TRUE(dm->TabelaDetalhe.IsEmpty());
     }
     dm->Desistir();
-    EXPECT_EQ(contagem(), antes);
+    EXPECT_EQ(Guardado(), antes);
 }
 
 // Every decimal and group the layout requires, as the build's tables of the
@@ -666,11 +667,7 @@ TEST_F(ImportacaoNFe, EveryRequiredDecimalAndGroupTakenOutIsRefusedByName) {
         for (const auto& k : casos) achado = achado || k.Campo == c;
         EXPECT_TRUE(achado) << c << " is not among the required fields found";
     }
-    auto contagem = [&] {
-        return Texto("select (select count(*) from COMPRAS) || '|' || (select count(*) from UNIDADES) || '|' || "
-                     "(select count(*) from PESSOAS) || '|' || (select count(*) from PAGAR) from RDB$DATABASE");
-    };
-    const std::string antes = contagem();
+    const std::string antes = Guardado();
     dm->Novo();
     T("FORNECEDOR").SetAsInteger(7001);
     for (const auto& c : casos) {
@@ -678,7 +675,7 @@ TEST_F(ImportacaoNFe, EveryRequiredDecimalAndGroupTakenOutIsRefusedByName) {
         Recusada(c.Texto, [&](const std::string& m) { return teste::Nomeia(m, c.Campo); });
     }
     dm->Desistir();
-    EXPECT_EQ(contagem(), antes);
+    EXPECT_EQ(Guardado(), antes);
 }
 
 // A note whose values contradict its items, as the authority's receipt
@@ -728,6 +725,72 @@ TEST_F(ImportacaoNFe, TotalsThatContradictTheirItemsAreRefusedNamingBothValues) 
         Recusada(texto, [&](const std::string& m) { return m.find(c.esperado(nfe)) != std::string::npos; });
     }
     dm->Desistir();
+}
+
+// An element repeated beyond what its layout admits (a second total, CFOP,
+// issuer's CNPJ, more duplicates than the layout's 120) and duplicates that
+// sum above the invoice: refused before any question, so whatever the
+// schema question would be answered, naming the element with its line or
+// both sums; nothing stored.
+TEST_F(ImportacaoNFe, ElementsBeyondTheirMaximumAndInstalmentsAboveTheNoteAreRefused) {
+    TNFe nfe;
+    Nota(nfe, 2551, 0);
+    const std::string proc = NFeProc(nfe, CertificadoFornecedor());
+    const auto reais = [](Currency v) { return rtl::FormatCurr(",0.00", v); };
+    const auto elemento = [&](const char* tag, const std::string& depois = {}) {
+        const std::string abre = std::string("<") + tag + ">", fecha = std::string("</") + tag + ">";
+        const size_t a = proc.find(abre, depois.empty() ? 0 : proc.find(depois));
+        return proc.substr(a, proc.find(fecha, a) + fecha.size() - a);
+    };
+    const auto repetido = [&](const char* tag, const std::string& depois = {}) {
+        const std::string e = elemento(tag, depois);
+        return teste::Trocar(proc, e, e + e, depois);
+    };
+    // The duplicates in place of the note's: n of `valor` each.
+    const auto duplicatas = [&](int n, const std::string& valor) {
+        const size_t a = proc.find("<dup>"), b = proc.rfind("</dup>") + 6;
+        std::string dups;
+        for (int i = 0; i < n; ++i)
+            dups += "<dup><nDup>" + std::string(i < 9 ? "00" : i < 99 ? "0" : "") + std::to_string(i + 1) +
+                    "</nDup><dVenc>2027-01-15</dVenc><vDup>" + valor + "</vDup></dup>";
+        std::string t = proc;
+        t.replace(a, b - a, dups);
+        return t;
+    };
+    const std::string vNF = elemento("vNF").substr(5, elemento("vNF").size() - 11);
+    const struct {
+        const char* nome;
+        std::string texto;
+        std::string esperado;
+    } casos[] = {
+        {"vNF", repetido("vNF"), "Elemento repetido além do máximo: vNF (em /NFe/infNFe/total/ICMSTot/vNF[2], linha "},
+        {"CFOP", repetido("CFOP"), "Elemento repetido além do máximo: CFOP (em /NFe/infNFe/det/prod/CFOP[2], linha "},
+        {"nNF", repetido("nNF"), "Elemento repetido além do máximo: nNF (em /NFe/infNFe/ide/nNF[2], linha "},
+        {"CNPJ do emitente", repetido("CNPJ", "<emit>"),
+         "Elemento repetido além do máximo: CNPJ (em /NFe/infNFe/emit/CNPJ[2], linha "},
+        {"dVenc", repetido("dVenc"), "Elemento repetido além do máximo: dVenc (em /NFe/infNFe/cobr/dup[1]/dVenc[2]"},
+        {"vDup", repetido("vDup"), "Elemento repetido além do máximo: vDup (em /NFe/infNFe/cobr/dup[1]/vDup[2]"},
+        {"total", repetido("total"), "Elemento repetido além do máximo: total (em /NFe/infNFe/total[2], linha "},
+        {"123 duplicatas", duplicatas(123, "16.00"),
+         "Elemento repetido além do máximo: dup (em /NFe/infNFe/cobr/dup[121], linha "},
+        // The authority takes no prefix: told as such, not as no note at all.
+        {"prefixo", teste::Trocar(teste::Trocar(proc, "<NFe xmlns=", "<nfe:NFe xmlns:nfe="), "</NFe>", "</nfe:NFe>"),
+         "o elemento nfe:NFe está escrito com o prefixo de namespace 'nfe', que o leiaute não admite"},
+        {"duplicatas acima", duplicatas(3, vNF),
+         "As duplicatas da NF-e não conferem com o valor cobrado: " + reais(nfe.Total.ICMSTot.vNF + nfe.Total.ICMSTot.vNF + nfe.Total.ICMSTot.vNF) +
+             " pela soma das 3 duplicatas (vDup), " + reais(nfe.Cobr.Fat.vLiq) +
+             " de valor líquido da fatura (vLiq)"},
+    };
+    const std::string antes = Guardado();
+    dm->Novo();
+    T("FORNECEDOR").SetAsInteger(7001);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Recusada(teste::Reassinar(c.texto, CertificadoFornecedor()),
+                 [&](const std::string& m) { return m.find(c.esperado) != std::string::npos; });
+    }
+    dm->Desistir();
+    EXPECT_EQ(Guardado(), antes);
 }
 
 // The protocol's number held to its layout's form, and a homologation note

@@ -339,12 +339,13 @@ void TCTeR::LerComp(TCompCollection& lista, int nivel) {
     });
 }
 
+// The service's value is no optional one: without it there is no document.
 void TCTeR::LerVPrest() {
     TLeitor& L = Leitor;
-    if (!L.rExtrai(1, "vPrest")) return;
     TCamposCTe f{L};
-    CTe.vPrest.vTPrest = f.c("vTPrest");
-    CTe.vPrest.vRec = f.c("vRec");
+    f.grupoObrig(1, "vPrest", "infCte");
+    CTe.vPrest.vTPrest = f.cObrig("vTPrest", "vPrest");
+    CTe.vPrest.vRec = f.cObrig("vRec", "vPrest");
     LerComp(CTe.vPrest.Comp, 2);
 }
 
@@ -1003,10 +1004,10 @@ void TCTeR::LerInfModalSimp() {
 
 void TCTeR::LerTotal() {
     TLeitor& L = Leitor;
-    if (!L.rExtrai(1, "total")) return;
     TCamposCTe f{L};
-    CTe.total.vTPrest = f.c("vTPrest");
-    CTe.total.vTRec = f.c("vTRec");
+    f.grupoObrig(1, "total", "infCte");
+    CTe.total.vTPrest = f.cObrig("vTPrest", "total");
+    CTe.total.vTRec = f.cObrig("vTRec", "total");
 }
 
 // ---------------------------------------------------------------------------

@@ -426,6 +426,16 @@ TEST(CTeR, BadInputGivesTheReadersErrors) {
     EXPECT_TRUE(Contem(mensagem(dataImpossivel, e), "dhEmi"));
     EXPECT_EQ(e.ide.cUF, 35);   // what was read before stays
     EXPECT_EQ(e.ide.nCT, 1001);
+    // The service's values read alone, with no check before: an absent or
+    // negative one is refused by name, never read as 0.
+    const auto sem = [&](const char* campo) { return ::xml::teste::SemElemento(xml, campo); };
+    std::string negativo = xml;
+    negativo.insert(negativo.find("<vTPrest>") + 9, "-");
+    TCTe f, g, h, k;
+    EXPECT_EQ(mensagem(sem("vPrest"), f), "Grupo obrigatório ausente: vPrest (em infCte)");
+    EXPECT_EQ(mensagem(sem("vTPrest"), g), "Campo obrigatório ausente: vTPrest (em vPrest)");
+    EXPECT_EQ(mensagem(sem("vRec"), h), "Campo obrigatório ausente: vRec (em vPrest)");
+    EXPECT_TRUE(mensagem(negativo, k).starts_with("Valor inválido em vTPrest: '-")) << mensagem(negativo, k);
 }
 
 TEST(CTeR, ReadingRules) {

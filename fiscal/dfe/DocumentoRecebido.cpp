@@ -89,6 +89,16 @@ TDocumentoRecebido VerificarDocumentoRecebido(std::string_view xml, const TTipoD
     }
     const xml::TXmlNode raiz = doc.Root();
     const xml::TXmlNode documento = Unico(raiz, tipo.Documento, true);
+    // The authorities take no namespace prefix in a document (their
+    // readers, and ours, read the names as written).
+    for (xml::TXmlNode n = documento; n;) {
+        if (!n.Prefix().empty())
+            Recusar("o elemento " + n.Name() + " está escrito com o prefixo de namespace '" + n.Prefix() +
+                    "', que o leiaute não admite: escreva <" + n.LocalName() + "> sem prefixo");
+        xml::TXmlNode proximo = n.FirstChild();
+        for (xml::TXmlNode p = n; !proximo && p && !(p == documento); p = p.Parent()) proximo = p.NextSibling();
+        n = proximo;
+    }
     const xml::TXmlNode info = Unico(raiz, tipo.Informacoes);
     if (info.Parent() != documento)
         Recusar("o elemento " + std::string(tipo.Informacoes) + " não está no elemento " + std::string(tipo.Documento));

@@ -259,6 +259,21 @@ double TLeitor::rCampoDec(std::string_view tag) const {
                                 CasasDoCampo ? CasasDoCampo(tag) : TCasas{});
 }
 
+double TCamposLeitor::dObrig(std::string_view tag, std::string_view grupo) const {
+    if (!l.Existe(tag))
+        throw EREZoException("Campo obrigatório ausente: " + std::string(tag) + " (em " + std::string(grupo) + ")");
+    const double v = l.rCampoDec(tag);
+    if (v < 0)
+        throw EREZoException("Valor inválido em " + std::string(tag) + ": '" + std::string(l.rCampoTexto(tag)) +
+                             "' (em " + std::string(grupo) + ": o leiaute não admite valor negativo)");
+    return v;
+}
+
+void TCamposLeitor::grupoObrig(int nivel, std::string_view tag, std::string_view pai) const {
+    if (!l.rExtrai(nivel, tag))
+        throw EREZoException("Grupo obrigatório ausente: " + std::string(tag) + " (em " + std::string(pai) + ")");
+}
+
 rtl::TDateTime TLeitor::rCampoData(TpcnTipoCampo tipo, std::string_view tag) const {
     return ParaData(tipo, rCampoTexto(tag), tag);
 }

@@ -166,6 +166,15 @@ struct TCamposLeitor {
     rtl::TDateTime dh(std::string_view tag) const { return l.rCampoData(tcDatHor, tag); }
     rtl::TDateTime hor(std::string_view tag) const { return l.rCampoData(tcHor, tag); }
     std::string doc() const { return l.rCampoCNPJCPF(); }
+    // A decimal the layout requires, of no sign: absent ("Campo obrigatório
+    // ausente: vTPrest (em vPrest)") or negative is refused by name, never 0.
+    double dObrig(std::string_view tag, std::string_view grupo) const;
+    rtl::Currency cObrig(std::string_view tag, std::string_view grupo) const {
+        return rtl::Currency::FromDouble(dObrig(tag, grupo));
+    }
+    // A group the layout requires, made the group of `nivel`; absent, refused
+    // ("Grupo obrigatório ausente: vPrest (em infCte)").
+    void grupoObrig(int nivel, std::string_view tag, std::string_view pai) const;
     // An enumerated field through its code table (the success flag ignored).
     template <class E>
     E cod(E (*f)(bool&, std::string_view), std::string_view tag) const {

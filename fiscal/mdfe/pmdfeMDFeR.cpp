@@ -392,16 +392,18 @@ void TMDFeR::LerFinais() {
             }
         }
     }
-    if (L.rExtrai(1, "tot")) {
+    // The load's totals are no optional values: without them there is no manifest.
+    {
+        f.grupoObrig(1, "tot", "infMDFe");
         auto& t = MDFe.tot;
         t.qCTe = f.i("qCTe");
         t.qCT = f.i("qCT");
         t.qNFe = f.i("qNFe");
         t.qNF = f.i("qNF");
         t.qMDFe = f.i("qMDFe");
-        t.vCarga = f.d("vCarga");
+        t.vCarga = f.dObrig("vCarga", "tot");
         t.cUnid = f.cod(StrParaUnidadeMedidaCarga, "cUnid");
-        t.qCarga = f.d("qCarga");
+        t.qCarga = f.dObrig("qCarga", "tot");
     }
     LerGrupos(L, 1, "lacres", MDFe.lacres, [&](TlacresCollectionItem& l) { l.nLacre = f.s("nLacre"); });
     LerGrupos(L, 1, "autXML", MDFe.autXML, [&](TautXMLCollectionItem& a) { a.CNPJCPF = f.doc(); });

@@ -300,6 +300,15 @@ TEST(MDFeR, ReadingRulesAndBadInput) {
     std::string semId = xml;
     semId.replace(semId.find(" Id=\"MDFe"), 49, "");
     EXPECT_EQ(erro(semId), "Não encontrei o atributo: Id");
+    // The load's totals read alone, with no check before: an absent or
+    // negative one is refused by name, never read as 0.
+    const auto sem = [&](const char* campo) { return ::xml::teste::SemElemento(xml, campo); };
+    std::string negativa = xml;
+    negativa.insert(negativa.find("<vCarga>") + 8, "-");
+    EXPECT_EQ(erro(sem("tot")), "Grupo obrigatório ausente: tot (em infMDFe)");
+    EXPECT_EQ(erro(sem("vCarga")), "Campo obrigatório ausente: vCarga (em tot)");
+    EXPECT_EQ(erro(sem("qCarga")), "Campo obrigatório ausente: qCarga (em tot)");
+    EXPECT_TRUE(erro(negativa).starts_with("Valor inválido em vCarga: '-")) << erro(negativa);
     std::string semVersao = xml;
     semVersao.replace(semVersao.find("<infMDFe versao=\"3.00\""), 22, "<infMDFe versao=\"abc\"");
     EXPECT_EQ(erro(semVersao), "Não encontrei o atributo: versao");

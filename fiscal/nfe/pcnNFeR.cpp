@@ -664,10 +664,17 @@ void TNFeR::LerICMS(TICMS& x) {
 void TNFeR::LerTotal() {
     TLeitor& L = Leitor;
     const TCampos f{L};
-    if (!L.rExtrai(1, "total")) return;
-    if (L.rExtrai(2, "ICMSTot")) {
-        // The note's total is no optional value: without it there is no note.
-        if (!L.Existe("vNF")) throw EREZoException("Valor ausente em vNF");
+    // The note's totals are no optional values: without them there is no
+    // note (each field its layout's version requires, refused by name).
+    f.grupoObrig(1, "total", "infNFe");
+    f.grupoObrig(2, "ICMSTot", "total");
+    {
+        for (const char* c : {"vNF", "vProd", "vBC", "vICMS", "vBCST", "vST", "vFrete", "vSeg", "vDesc", "vII",
+                              "vIPI", "vPIS", "vCOFINS", "vOutro"})
+            f.dObrig(c, "total/ICMSTot");
+        if (V() >= 3.10 - 1e-9) f.dObrig("vICMSDeson", "total/ICMSTot");
+        if (V() >= 4 - 1e-9)
+            for (const char* c : {"vFCP", "vFCPST", "vFCPSTRet", "vIPIDevol"}) f.dObrig(c, "total/ICMSTot");
         TICMSTot& t = NFe.Total.ICMSTot;
         t.vBC = f.c("vBC");
         t.vICMS = f.c("vICMS");

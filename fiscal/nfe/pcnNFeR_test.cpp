@@ -111,7 +111,10 @@ constexpr std::string_view NotaTerceiro = R"(<?xml version='1.0' encoding='UTF-8
 <imposto><ICMS><ICMSPart><orig>1</orig><CST>10</CST><vBC>4.00</vBC><pBCOp>100</pBCOp><UFST>RJ</UFST></ICMSPart>
 </ICMS><IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vBC>4.00</vBC><pIPI>5</pIPI><vIPI>0.20</vIPI></IPITrib></IPI>
 </imposto></det>
-<total><ICMSTot><vBC>4.00</vBC><vNF>3090.25</vNF></ICMSTot></total>
+<total><ICMSTot><vBC>4.00</vBC><vICMS>0.00</vICMS><vICMSDeson>0.00</vICMSDeson><vFCP>0.00</vFCP>
+<vBCST>0.00</vBCST><vST>0.00</vST><vFCPST>0.00</vFCPST><vFCPSTRet>0.00</vFCPSTRet><vProd>3090.25</vProd>
+<vFrete>0.00</vFrete><vSeg>0.00</vSeg><vDesc>0.00</vDesc><vII>0.00</vII><vIPI>0.20</vIPI><vIPIDevol>0.00</vIPIDevol>
+<vPIS>0.00</vPIS><vCOFINS>0.00</vCOFINS><vOutro>0.00</vOutro><vNF>3090.25</vNF></ICMSTot></total>
 <transp><modFrete>9</modFrete></transp>
 <cobr><fat><nFat>1234</nFat><vOrig>3090.25</vOrig><vLiq>3090.25</vLiq></fat><dup><nDup>001</nDup>
 <dVenc>2024-02-15</dVenc><vDup>3090.25</vDup></dup><dup><nDup>002</nDup><dVenc>2024-03-15</dVenc>
@@ -179,7 +182,10 @@ TEST(NFeR, ThirdPartyNoteReadsByTheRules) {
              {"<vProd>3086.25</vProd>", "<vProd>3086,25</vProd>", "Valor inválido em vProd: '3086,25'"},
              {"<vNF>3090.25</vNF>", "<vNF>3090.250</vNF>", "Valor inválido em vNF: '3090.250'"},
              {"<vNF>3090.25</vNF>", "<vNF> </vNF>", "Valor inválido em vNF: ''"},
-             {"<vNF>3090.25</vNF>", "", "Valor ausente em vNF"},
+             {"<vNF>3090.25</vNF>", "", "Campo obrigatório ausente: vNF (em total/ICMSTot)"},
+             {"<vNF>3090.25</vNF>", "<vNF>-3090.25</vNF>", "Valor inválido em vNF: '-3090.25'"},
+             {"<vFrete>0.00</vFrete>", "", "Campo obrigatório ausente: vFrete (em total/ICMSTot)"},
+             {"<vIPIDevol>0.00</vIPIDevol>", "", "Campo obrigatório ausente: vIPIDevol (em total/ICMSTot)"},
              {"<vUnCom>2.50</vUnCom>", "<vUnCom>2.5000000000</vUnCom>", ""},
              {"<vUnCom>2.50</vUnCom>", "<vUnCom>2.50000000000</vUnCom>", "Valor inválido em vUnCom: '2.50000000000'"}}) {
         SCOPED_TRACE(para);
@@ -194,6 +200,19 @@ TEST(NFeR, ThirdPartyNoteReadsByTheRules) {
             EXPECT_STREQ(e.what(), erro);
         }
     }
+}
+
+// The totals a note's layout requires, all zero: 4.00's and 2.00's (the
+// reader refuses a note without them).
+std::string Totais(bool v4 = true) {
+    std::string t = "<total><ICMSTot>";
+    for (const char* c : {"vBC", "vICMS", "vBCST", "vST", "vProd", "vFrete", "vSeg", "vDesc", "vII", "vIPI", "vPIS",
+                          "vCOFINS", "vOutro", "vNF"})
+        t += std::string("<") + c + ">0.00</" + c + ">";
+    if (v4)
+        for (const char* c : {"vICMSDeson", "vFCP", "vFCPST", "vFCPSTRet", "vIPIDevol"})
+            t += std::string("<") + c + ">0.00</" + c + ">";
+    return t + "</ICMSTot></total>";
 }
 
 TEST(NFeR, FailuresAndVersionRules) {
@@ -219,7 +238,7 @@ TEST(NFeR, FailuresAndVersionRules) {
     c.Ide.idDest = doExterior;
     ASSERT_TRUE(TNFeR(c).LerXml(
         "<NFe><infNFe versao=\"2.00\" Id=\"NFe35\"><ide><dEmi>2010-05-04</dEmi><hSaiEnt>08:09:10</hSaiEnt>"
-        "<idDest>1</idDest></ide><pag><tPag>01</tPag></pag><total/></infNFe></NFe>"));
+        "<idDest>1</idDest></ide><pag><tPag>01</tPag></pag>" + Totais(false) + "</infNFe></NFe>"));
     EXPECT_EQ(c.Ide.dEmi, rtl::EncodeDate(2010, 5, 4));
     EXPECT_EQ(c.Ide.hSaiEnt, rtl::EncodeTime(8, 9, 10, 0));
     EXPECT_EQ(c.Ide.idDest, doExterior);
@@ -237,7 +256,20 @@ TEST(NFeR, FailuresAndVersionRules) {
     // Group tags match with case; field tags without.
     TNFe g;
     ASSERT_TRUE(TNFeR(g).LerXml("<NFe><infNFe versao=\"4.00\" Id=\"NFe35\"><DEST><xNome>X</xNome></DEST>"
-                                "<dest><EMAIL>a@b.c</EMAIL></dest></infNFe></NFe>"));
+                                "<dest><EMAIL>a@b.c</EMAIL></dest>" + Totais() + "</infNFe></NFe>"));
+    // The totals read alone: the groups and each field the version requires.
+    for (const auto& [texto, erro] : std::initializer_list<std::pair<std::string, const char*>>{
+             {"", "Grupo obrigatório ausente: total (em infNFe)"},
+             {"<total/>", "Grupo obrigatório ausente: ICMSTot (em total)"},
+             {Totais(false), "Campo obrigatório ausente: vICMSDeson (em total/ICMSTot)"}}) {
+        TNFe t;
+        try {
+            TNFeR(t).LerXml("<NFe><infNFe versao=\"4.00\" Id=\"NFe35\">" + texto + "</infNFe></NFe>");
+            ADD_FAILURE() << "read without its totals: " << texto;
+        } catch (const EREZoException& e) {
+            EXPECT_EQ(e.Message(), erro);
+        }
+    }
     EXPECT_EQ(g.Dest.Email, "a@b.c");
     EXPECT_EQ(g.Dest.xNome, "");
 }
@@ -247,7 +279,7 @@ TEST(NFeR, FailuresAndVersionRules) {
 TEST(NFeR, GroupsComeFromTheInfNFeAlone) {
     TNFe n;
     TNFeR(n).LerXml("<nfeProc><ide><nNF>999</nNF></ide><det nItem=\"9\"><prod><cProd>FORJADO</cProd></prod></det>"
-                    "<NFe><infNFe versao=\"4.00\" Id=\"NFe3524\"><ide><nNF>12</nNF></ide></infNFe></NFe>"
+                    "<NFe><infNFe versao=\"4.00\" Id=\"NFe3524\"><ide><nNF>12</nNF></ide>" + Totais() + "</infNFe></NFe>"
                     "<protNFe><infProt><chNFe>3524</chNFe><cobr><dup><nDup>9</nDup></dup></cobr></infProt></protNFe>"
                     "</nfeProc>");
     EXPECT_EQ(n.Ide.nNF, 12);

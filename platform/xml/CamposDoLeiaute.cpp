@@ -174,13 +174,25 @@ const TDescricao* ParteAdmitida(TLeiaute documento, const xmlNode* grupo, const 
 
 // The content model of a complex type as a graph: a node is a state with
 // how many consecutive occurrences of its position have been met, up to its
-// least (what lets the model leave it).
+// least (what lets the model leave it). A position of one occurrence at
+// most takes its element again as well, after every edge of the layout's
+// own (an element repeated beyond its maximum is one out of place that the
+// check names: its occurrences are counted along the alignment).
 class TModelo {
 public:
     TModelo(const TEsquema& e, const TTipoComplexo& c) : e_(e), estados_(e.estados + c.primeiroEstado) {
         inicio_.resize(c.nEstados + 1);
         for (uint16_t s = 0; s < c.nEstados; ++s)
             inicio_[s + 1] = inicio_[s] + 1 + (s == 0 ? 0 : estados_[s].minimo);
+        excesso_.resize(c.nEstados);
+        for (uint16_t s = 0; s < c.nEstados; ++s)
+            for (uint32_t i = 0; i < estados_[s].nTransicoes; ++i) {
+                const TTransicao& t = e_.transicoes[estados_[s].primeiraTransicao + i];
+                TTransicao& x = excesso_[t.destino];
+                if (t.repete || t.elemento == kQualquer || estados_[t.destino].maximo != 1 || x.repete) continue;
+                x = t;
+                x.repete = 1;
+            }
     }
     int Nos() const { return inicio_.back(); }
     int Inicial() const { return 0; }
@@ -201,7 +213,11 @@ public:
                 f(t, No(t.destino, std::min<int>(1, estados_[t.destino].minimo)));
             }
         }
+        if (excesso_[s].repete) f(excesso_[s], No(s, std::min<int>(k + 1, st.minimo)));
     }
+    uint16_t EstadoDo(int no) const { return Estado(no).first; }
+    // The most occurrences of the state's position in a row (0: unbounded).
+    int Maximo(uint16_t s) const { return estados_[s].maximo; }
 
 private:
     std::pair<uint16_t, int> Estado(int no) const {
@@ -214,6 +230,12 @@ private:
     const TEsquema& e_;
     const TEstado* estados_;
     std::vector<int> inicio_;
+    std::vector<TTransicao> excesso_;   // per state; repete 0: none
+};
+
+struct TLugar {
+    uint16_t estado = 0;
+    bool repete = false;
 };
 
 class TConferencia {
@@ -307,6 +329,8 @@ private:
             return caminho + "/" + std::string(nome) + (iguais[i] > 1 ? "[" + std::to_string(ordens[i]) + "]" : "");
         };
         const TPartes* partes = PartesDo(leiaute_, n);
+        // Each child's position in the alignment, and whether it repeats the one before.
+        std::vector<TLugar> posicoes(total);
 
         // Most documents follow their model as they are: one walk along it
         // finds each child's declaration, with nothing to add (a note's
@@ -321,12 +345,14 @@ private:
                     if (seguinte < 0 && Casa(e_, t, filhos[i], ns[i])) {
                         seguinte = v;
                         declaracoes[i] = t.elemento;
+                        posicoes[i] = {m.EstadoDo(v), t.repete != 0};
                     }
                 });
                 segue = seguinte >= 0;
                 no = seguinte;
             }
             if (segue && m.Aceita(no)) {
+                Excedentes(m, filhos, posicoes, caminhoDo);
                 if (partes)
                     for (size_t i = 0; i < total; ++i) Parte(n, filhos[i], caminhoDo(i), *partes);
                 for (size_t i = 0; i < total; ++i)
@@ -444,11 +470,34 @@ private:
                 if (seguinte < 0 && Casa(e_, t, filhos[i], ns[i]) && I(i, no) + V(i + 1, v) == custo) {
                     seguinte = v;
                     d = t.elemento;
+                    posicoes[i] = {m.EstadoDo(v), t.repete != 0};
                 }
             });
             if (seguinte < 0) return;   // no best way goes on (cannot happen)
             if (d != kQualquer) Elemento(filhos[i], d, caminhoDo(i));
             no = seguinte;
+            if (i + 1 == total) Excedentes(m, filhos, posicoes, caminhoDo);
+        }
+    }
+
+    // The occurrences of a position in a row beyond its maximum: the first
+    // one over, with its line, for each run.
+    template <class C>
+    void Excedentes(const TModelo& m, const std::vector<const xmlNode*>& filhos, const std::vector<TLugar>& aqui,
+                    const C& caminhoDo) {
+        for (size_t i = 0, seguidos = 0; i < aqui.size(); ++i) {
+            seguidos = aqui[i].repete && i > 0 && aqui[i - 1].estado == aqui[i].estado ? seguidos + 1 : 1;
+            const int maximo = m.Maximo(aqui[i].estado);
+            if (maximo == 0 || seguidos != static_cast<size_t>(maximo) + 1) continue;
+            TCampoRecusado r;
+            r.Motivo = TCampoRecusado::TMotivo::Excesso;
+            r.Caminho = caminhoDo(i);
+            const std::string nome(Texto(filhos[i]->name));
+            r.Campos.push_back(nome);
+            r.Texto = "Elemento repetido além do máximo: " + nome + " (em " + r.Caminho + ", linha " +
+                      std::to_string(xmlGetLineNo(filhos[i])) + ": o leiaute admite no máximo " + std::to_string(maximo) +
+                      ")";
+            recusas.push_back(std::move(r));
         }
     }
 

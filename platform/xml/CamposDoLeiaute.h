@@ -35,7 +35,9 @@ std::string_view ArquivoDoLeiaute(TLeiaute leiaute);
 struct TCampoRecusado {
     // Versao: the document (or its modal) is of a version of its layout
     // that the build has no tables for; nothing else of it is checked.
-    enum class TMotivo { Ausente, Valor, Versao };
+    // Excesso: an element repeated in a row more times than the layout
+    // admits; Caminho is the first occurrence over.
+    enum class TMotivo { Ausente, Valor, Versao, Excesso };
     TMotivo Motivo = TMotivo::Ausente;
     // The group it is missing from, or the value's own path
     // ("/NFe/infNFe/det[2]/prod/vProd", an attribute as ".../@nItem").
@@ -52,6 +54,7 @@ struct TCampoRecusado {
     //   "Valor inválido em vNF: '48.00.00' (/NFe/infNFe/total/ICMSTot/vNF: não segue o padrão ...)"
     //   "Versão 3.00 do leiaute do CT-e não é aceita: o sistema lê somente a versão 4.00 (em /CTe/infCte/@versao)"
     //   "Modal inválido em infModal: rodoviario (/CTe/infCte/infCTeNorm/infModal: o leiaute admite rodo, ...)"
+    //   "Elemento repetido além do máximo: dup (em /NFe/infNFe/cobr/dup[121], linha 57: o leiaute admite no máximo 120)"
     std::string Texto;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/xml/Xml.h"
 
@@ -66,6 +67,36 @@ TEST(CamposDoLeiaute, MissingFieldsAndValuesNotOfTheirFormAreNamed) {
         EXPECT_EQ(Recusas(c.xml), c.esperado);
     }
     EXPECT_THROW(Recusas("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"/>"), EXmlError);
+}
+
+// An element repeated in a row beyond its maximum is named with its line,
+// once for each run, wherever the rest of its group stands; up to the
+// maximum it is sound.
+TEST(CamposDoLeiaute, AnElementRepeatedBeyondItsMaximumIsNamed) {
+    const std::string vNF = "<vNF>48.00</vNF>";
+    const std::string digVal = "<digVal>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal>";
+    const struct {
+        std::string xml;
+        const char* esperado;
+    } casos[] = {
+        {Resumo(Sem(kCampos, vNF, vNF + "\n" + vNF)),
+         "Elemento repetido além do máximo: vNF (em /resNFe/vNF[2], linha 2: o leiaute admite no máximo 1)\n"},
+        // The last of its group, three in a row (one refusal); a group also short of a field.
+        {Resumo(kCampos + "\n\n<cSitNFe>1</cSitNFe><cSitNFe>1</cSitNFe>"),
+         "Elemento repetido além do máximo: cSitNFe (em /resNFe/cSitNFe[2], linha 3: o leiaute admite no máximo 1)\n"},
+        {Resumo(Sem(Sem(kCampos, "<tpNF>1</tpNF>"), digVal, digVal + digVal)),
+         "Campo obrigatório ausente: tpNF (em /resNFe)\n"
+         "Elemento repetido além do máximo: digVal (em /resNFe/digVal[2], linha 1: o leiaute admite no máximo 1)\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.xml);
+        EXPECT_EQ(Recusas(c.xml), c.esperado);
+    }
+    const TXmlDocument doc = TXmlDocument::Parse(Resumo(Sem(kCampos, vNF, vNF + vNF)));
+    const std::vector<TCampoRecusado> r = CamposRecusados(TLeiaute::ResNFe101, doc.Root());
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Motivo, TCampoRecusado::TMotivo::Excesso);
+    EXPECT_EQ(r[0].Campos, std::vector<std::string>{"vNF"});
 }
 
 TEST(CamposDoLeiaute, TheLayoutTellsGroupsDecimalsAndValues) {

@@ -101,6 +101,14 @@ std::string ComValor(std::string texto, const std::string& campo, const std::str
     return texto;
 }
 
+std::string SemElemento(std::string texto, const std::string& campo) {
+    const size_t a = texto.find("<" + campo + ">");
+    const std::string fim = "</" + campo + ">";
+    const size_t b = a == std::string::npos ? a : texto.find(fim, a);
+    if (b != std::string::npos) texto.erase(a, b + fim.size() - a);
+    return texto;
+}
+
 bool Nomeia(const std::string& texto, const std::string& nome) {
     const auto letra = [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';

@@ -35,6 +35,10 @@ std::vector<TSemCampo> SemCadaCampoObrigatorio(const std::string& texto, TLeiaut
 // written, without prefix) replaced by `valor`; as it is when there is none.
 std::string ComValor(std::string texto, const std::string& campo, const std::string& valor);
 
+// The text without its first element `campo` (by its tag as written, without
+// prefix), start and end tags included; as it is when there is none.
+std::string SemElemento(std::string texto, const std::string& campo);
+
 // Whether `texto` names `nome` as a word of its own (not inside another name).
 bool Nomeia(const std::string& texto, const std::string& nome);
 
