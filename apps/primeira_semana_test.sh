@@ -1166,6 +1166,8 @@ PEDIDO 1
 ITEM 1
 QUANTIDADE 1.0000
 ESTOQUE 27.0000"
+# The desk closes the shop's day: the company is in DF, on São Paulo's clock,
+# whatever the station's zone (from 21:00 there it is still the day before UTC's).
 conferir 43-caixa-fechado "the cash day closed" \
   "select C.CONTA, C.RESPONSAVEL, C.SITUACAO, C.RESPONSAVEL_FECHAMENTO, C.SALDO_FINAL from CAIXA_INDIVIDUAL C
    order by C.CONTA, C.RESPONSAVEL;" \
@@ -1174,7 +1176,7 @@ RESPONSAVEL 8
 SITUACAO 1
 RESPONSAVEL_FECHAMENTO 8
 SALDO_FINAL 23.7500" \
-  "*** CONFIRMAR O FECHAMENTO DO MOVIMENTO *** /  / Conta: 99999 - CAIXA / Data: $(date +%d/%m/%Y) / Caixa: 8 - MARIA DO CAIXA /  / Confirma o fechamento do movimento?"
+  "*** CONFIRMAR O FECHAMENTO DO MOVIMENTO *** /  / Conta: 99999 - CAIXA / Data: $(TZ=America/Sao_Paulo date +%d/%m/%Y) / Caixa: 8 - MARIA DO CAIXA /  / Confirma o fechamento do movimento?"
 terminar quarverp-3
 
 # No method of the approximate taxes is set up on a new database: the
