@@ -30,6 +30,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Certificate.h"
 #include "platform/xml/Xml.h"
+#include "platform/xml/testing/CorpusGerado.h"
 #include "platform/xml/testing/TestCertificates.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Menus.h"
@@ -1244,6 +1245,92 @@ TEST_F(ImportacaoNFe, TheNotesOfAnOlderDatabaseReadTheSameAfterTheUpgrade) {
     }
     modulo.reset();
     antiga.DropDatabase();
+}
+
+}  // namespace
+
+namespace {
+
+// Sound notes of every shape the NF-e layout allows, made by a walk of the
+// official schema (every optional group taken and left, every choice's
+// branches in turn, the CSTs and CSOSNs among them, repeated elements at
+// their least, a few and their most, 120 duplicates once), their values made
+// to agree as the authority's receipt rules hold them, and judged by xmllint
+// against the official schema, not by the build's tables: each one, signed
+// by the supplier and in UTF-8, ISO-8859-1 or UTF-16, becomes the entry with
+// its items and its duplicates; each single mutation that xmllint refuses
+// (a required element or attribute taken out, an element beyond its
+// maximum, a value not of its form) is refused naming what it changed, with
+// nothing stored. The seed is fixed: the same notes every run.
+TEST_F(ImportacaoNFe, EverySoundNoteOfTheLayoutIsImportedAndEachForbiddenMutationRefusedByName) {
+    const std::string esquema = std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30/nfe_v4.00.xsd";
+    const auto corpus = xml::teste::GerarCorpus(
+        std::string(QUARV_SOURCE_DIR) + "/platform/xml/testing/gerar_documentos.py", esquema, pasta + "/corpus",
+        {"--raiz", "NFe", "--semente", "174", "--quantos", "36", "--mutacoes", "4", "--exigir", "dest", "--grande",
+         "dup=120", "--acerto", std::string(QUARV_SOURCE_DIR) + "/fiscal/nfe/testing/acerto_nfe.py"});
+    // The generated signature gives way to the supplier's; the note goes in
+    // its authorisation, whose digVal follows the new digest.
+    const auto assinada = [](std::string nota) {
+        if (nota.rfind("<?xml", 0) == 0) nota = nota.substr(nota.find("?>") + 2);
+        const size_t a = nota.find("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"");
+        const size_t b = a == std::string::npos ? a : nota.find("</Signature>", a);
+        if (b != std::string::npos) nota.erase(a, b + 12 - a);
+        const size_t id = nota.find("Id=\"NFe");
+        const std::string chave = id == std::string::npos ? std::string(44, '0') : nota.substr(id + 7, 44);
+        const std::string proc =
+            "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + nota +
+            "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" + chave +
+            "</chNFe><dhRecbto>2026-12-15T10:35:00-03:00</dhRecbto><nProt>135260000000001</nProt><digVal>x</digVal>"
+            "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
+        return teste::Reassinar(proc, CertificadoFornecedor());
+    };
+    const auto codificada = [](const std::string& proc, int i) {
+        if (i % 3 == 1)
+            return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" +
+                   rtl::FromUtf8(proc, rtl::TEncoding::ISO8859_1, rtl::Unmappable::Raise);
+        if (i % 3 == 2) return Utf16LE("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + proc);
+        return proc;
+    };
+    int sons = 0, mutacoes = 0;
+    for (const auto& d : corpus) {
+        SCOPED_TRACE(d.Arquivo + " " + d.Tipo + " " + d.Campo);
+        if (!d.Mutacao) {
+            ASSERT_TRUE(d.Valido) << "the generator wrote a note off its schema:\n" << d.Veredito;
+            const std::string proc = assinada(rtl::ReadFileBytes(d.Arquivo));
+            const xml::TXmlDocument doc = xml::TXmlDocument::Parse(proc);
+            const xml::TXmlNode inf = doc.Root().Find("infNFe");
+            dm->Novo();
+            T("FORNECEDOR").SetAsInteger(7001);
+            dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+            const std::string pessoa =
+                Texto("select trim(coalesce(max(iif(F.CODIGO is null, 'pessoa', 'fornecedor')), 'nenhuma')) from PESSOAS P "
+                      "left join FORNECEDORES F on F.CODIGO = P.CODIGO where P.CPF_CNPJ = '12.345.678/0001-95'");
+            if (pessoa == "nenhuma") dialogs->ExpectMessage("não está cadastrado", ui::mrNo);
+            if (pessoa == "pessoa") dialogs->ExpectMessage("deve ser marcado como fornecedor", ui::mrNo);
+            try {
+                dm->ImportarXMLNFe(Gravar("som.xml", codificada(proc, sons)), true);
+                EXPECT_EQ(T("CHAVE_DFE").AsString(), inf.Attribute("Id").substr(3));
+                EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), static_cast<int>(inf.Children("det").size()));
+                const auto dups = inf.Child("cobr") ? inf.Child("cobr").Children("dup") : std::vector<xml::TXmlNode>{};
+                EXPECT_EQ(dm->dstParcelamento.RecordCount(), static_cast<int>(dups.size()));
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "a sound note refused: " << e.what();
+            }
+            dm->Desistir();
+            ++sons;
+        } else if (!d.Valido) {
+            dm->Novo();
+            T("FORNECEDOR").SetAsInteger(7001);
+            const std::string antes = Guardado();
+            Recusada(assinada(rtl::ReadFileBytes(d.Arquivo)),
+                     [&](const std::string& m) { return teste::Nomeia(m, d.Campo); });
+            EXPECT_EQ(Guardado(), antes);
+            dm->Desistir();
+            ++mutacoes;
+        }
+    }
+    EXPECT_GE(sons, 30);
+    EXPECT_GE(mutacoes, 100);
 }
 
 }  // namespace

@@ -35,6 +35,19 @@ xml::TXmlNode Unico(const xml::TXmlNode& raiz, std::string_view nome, bool docum
     return r.front();
 }
 
+// An access key's form: the state and the month in digits, the issuer's CNPJ
+// without its check digits in digits or capital letters (the alphanumeric
+// CNPJ the CT-e layout takes; the layout's own pattern holds each document
+// to what it admits), the rest in digits.
+bool FormaDeChave(std::string_view k) {
+    if (k.size() != 44) return false;
+    for (size_t i = 0; i < k.size(); ++i) {
+        const bool digito = k[i] >= '0' && k[i] <= '9', letra = k[i] >= 'A' && k[i] <= 'Z';
+        if (!digito && !(letra && i >= 6 && i < 18)) return false;
+    }
+    return true;
+}
+
 // A Base64 value as its bytes' one spelling: the whitespace that Base64
 // allows inside (a line broken every 76 characters, an indented value) is
 // no difference. A text that is not Base64 stays as written, trimmed: it
@@ -106,7 +119,7 @@ TDocumentoRecebido VerificarDocumentoRecebido(std::string_view xml, const TTipoD
     r.Id = info.Attribute("Id");
     const std::string_view id = r.Id;
     if (id.size() != tipo.Prefixo.size() + 44 || id.substr(0, tipo.Prefixo.size()) != tipo.Prefixo ||
-        rtl::SomenteNumeros(id.substr(tipo.Prefixo.size())) != id.substr(tipo.Prefixo.size()))
+        !FormaDeChave(id.substr(tipo.Prefixo.size())))
         Recusar("o Id do elemento " + std::string(tipo.Informacoes) + " não é uma chave de acesso: '" + r.Id + "'");
     r.Chave = r.Id.substr(tipo.Prefixo.size());
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <tuple>
 
 #include <functional>
 
 #include "fiscal/dfe/REZoException.h"
+#include "fiscal/dfe/testing/CorpusRecebido.h"
 #include "fiscal/nfe/pcnNFeW.h"
 #include "fiscal/nfe/pcnProcNFe.h"
 #include "fiscal/dfe/pcnGerador.h"
@@ -324,6 +326,37 @@ TEST(LeitorConversoes, DecimalIntegerAndDateRules) {
     EXPECT_EQ(TLeitor::ParaData(tcDatHor, "15/01/2024 10:30:05"), rtl::EncodeDateTime(2024, 1, 15, 10, 30, 5, 0));
     EXPECT_EQ(TLeitor::ParaData(tcDatHor, "2024-01-15T10:30:00.123Z"), rtl::EncodeDateTime(2024, 1, 15, 10, 30, 0, 0));
     EXPECT_EQ(TLeitor::DecodificarEntidades("a&#233;&#xE9;&bogus;&lt;"), "aéé&bogus;<");
+}
+
+// Sound NF-e and NFC-e of every shape the layout allows (every optional
+// group taken and left, every choice's branches in turn, the CSTs and
+// CSOSNs among them, repeated elements at their least, a few and their
+// most, in UTF-8, ISO-8859-1 and UTF-16), made by a walk of the official
+// schema and judged by xmllint against it, not by the build's tables: each
+// one taken by the received documents' check and read by the reader alone;
+// each single mutation xmllint refuses refused naming what it changed.
+// Seeded: the same notes every run.
+TEST(NFeR, EverySoundNoteAndNFCeIsReadAndEachForbiddenMutationRefusedByName) {
+    const quarv::teste::TCorpusRecebido c{.Fonte = QUARV_SOURCE_DIR,
+                                          .Pasta = std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30",
+                                          .Esquema = "nfe_v4.00.xsd",
+                                          .Raiz = "NFe",
+                                          .Tipo = &DocumentoNFe,
+                                          .Modais = {},
+                                          .VersaoModal = {},
+                                          .Quantos = 24,
+                                          .Saida = xml::teste::PastaTeste("nfe/corpus"),
+                                          .Mais = {}};
+    std::set<int> modelos;
+    const auto v = quarv::teste::ConferirCorpusRecebido(c, [&](const std::string& texto) {
+        TNFe n;
+        TNFeR(n).LerXml(texto);
+        modelos.insert(n.Ide.modelo);
+    });
+    EXPECT_EQ(v.Falhas, "");
+    EXPECT_GE(v.Sons, c.Quantos);
+    EXPECT_GE(v.Mutacoes, c.Quantos * 2);
+    EXPECT_EQ(modelos, (std::set<int>{55, 65}));
 }
 
 }  // namespace
