@@ -12,14 +12,17 @@
 // service does (the SOAP action ".../EnviarLoteRpsEnvio": a protocol for the
 // batch) and answers the batch's query (".../ConsultarLoteRpsEnvio") with an
 // NFS-e for each RPS of the batch, numbered from 900001 with the
-// verification code "CV-" and its number, issued on the RPS's date, its
-// declaration the one the RPS carried; every other POST is refused with a
+// verification code "CV-" and its number, issued on the RPS's date, whole as
+// the layout requires it (the values the city computes, the provider, the
+// city), its declaration the one the RPS carried; every other POST is refused with a
 // SOAP fault ("Lote recusado pelo servidor de teste"). On SIGTERM or SIGINT
 // it writes "recebidas.txt" (each request: method, path and SOAP action, one
 // a line) and ends.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -48,6 +51,57 @@ struct TRps {
     std::string Declaracao, Numero, Data;
 };
 
+std::string Valor(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.2f", v);
+    return b;
+}
+
+double ValorDe(const std::string& t, const std::string& nome) {
+    size_t i = 0;
+    const std::string v = Elemento(t, nome, i);
+    return v.empty() ? 0 : std::strtod(v.c_str(), nullptr);
+}
+
+// The state of an IBGE municipality code, by its first two digits.
+std::string UfDoMunicipio(const std::string& codigo) {
+    static const std::map<std::string, std::string> ufs = {
+        {"11", "RO"}, {"12", "AC"}, {"13", "AM"}, {"14", "RR"}, {"15", "PA"}, {"16", "AP"}, {"17", "TO"},
+        {"21", "MA"}, {"22", "PI"}, {"23", "CE"}, {"24", "RN"}, {"25", "PB"}, {"26", "PE"}, {"27", "AL"},
+        {"28", "SE"}, {"29", "BA"}, {"31", "MG"}, {"32", "ES"}, {"33", "RJ"}, {"35", "SP"}, {"41", "PR"},
+        {"42", "SC"}, {"43", "RS"}, {"50", "MS"}, {"51", "MT"}, {"52", "GO"}, {"53", "DF"}};
+    const auto i = ufs.find(codigo.substr(0, 2));
+    return i == ufs.end() ? std::string() : i->second;
+}
+
+// What the city adds to an RPS to make it its NFS-e, as its layout requires
+// (ValoresNfse, PrestadorServico, OrgaoGerador): the values it computes
+// from the declaration (the base the services less the deductions and the
+// unconditional discount, the ISS at the declared rate), the provider as
+// the city's register holds it, the city itself.
+std::string GruposDaCidade(const std::string& declaracao, const std::string& razaoSocial) {
+    const double base = ValorDe(declaracao, "ValorServicos") - ValorDe(declaracao, "ValorDeducoes") -
+                        ValorDe(declaracao, "DescontoIncondicionado");
+    const double aliquota = ValorDe(declaracao, "Aliquota");
+    const double iss = static_cast<double>(static_cast<long long>(base * aliquota + 0.5)) / 100;
+    const double liquido = ValorDe(declaracao, "ValorServicos") - ValorDe(declaracao, "DescontoIncondicionado") -
+                           ValorDe(declaracao, "DescontoCondicionado");
+    size_t i = 0, k = 0;
+    const std::string prestador = Elemento(declaracao, "Prestador", i);
+    const std::string servico = Elemento(declaracao, "Servico", k);
+    size_t m = 0;
+    const std::string municipio = Elemento(servico, "CodigoMunicipio", m);
+    const std::string uf = UfDoMunicipio(municipio);
+    return "<ValoresNfse><BaseCalculo>" + Valor(base) + "</BaseCalculo><Aliquota>" + Valor(aliquota) +
+           "</Aliquota><ValorIss>" + Valor(iss) + "</ValorIss><ValorLiquidoNfse>" + Valor(liquido) +
+           "</ValorLiquidoNfse></ValoresNfse><PrestadorServico><IdentificacaoPrestador>" + prestador +
+           "</IdentificacaoPrestador><RazaoSocial>" + razaoSocial +
+           "</RazaoSocial><Endereco><Endereco>RUA DO PRESTADOR</Endereco><Numero>100</Numero><Bairro>CENTRO</Bairro>"
+           "<CodigoMunicipio>" + municipio + "</CodigoMunicipio><Uf>" + uf + "</Uf><Cep>89201000</Cep></Endereco>"
+           "</PrestadorServico><OrgaoGerador><CodigoMunicipio>" + municipio + "</CodigoMunicipio><Uf>" + uf +
+           "</Uf></OrgaoGerador>";
+}
+
 std::vector<TRps> RpsDoLote(const std::string& corpo) {
     std::vector<TRps> r;
     size_t i = 0;
@@ -73,6 +127,8 @@ int main(int argc, char** argv) {
     try {
         using quarv::nfse::teste::TServidorCidade;
         TServidorCidade cidade;
+        const std::string nome = argv[2];
+        const std::string razaoSocial = nome.substr(0, nome.find(':'));
         std::mutex trava;
         std::vector<TRps> lote;
         int lotes = 0;
@@ -99,7 +155,8 @@ int main(int argc, char** argv) {
                     lista += "<CompNfse><Nfse versao=\"2.04\"><InfNfse Id=\"nfse" + numero + "\"><Numero>" + numero +
                              "</Numero><CodigoVerificacao>CV-" + numero + "</CodigoVerificacao><DataEmissao>" +
                              lote[k].Data + "T12:00:00</DataEmissao><NumeroRps>" + lote[k].Numero +
-                             "</NumeroRps><DeclaracaoPrestacaoServico>" + lote[k].Declaracao +
+                             "</NumeroRps>" + GruposDaCidade(lote[k].Declaracao, razaoSocial) +
+                             "<DeclaracaoPrestacaoServico>" + lote[k].Declaracao +
                              "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
                 }
                 return TServidorCidade::Soap11("<ConsultarLoteRpsResposta><Situacao>4</Situacao><ListaNfse>" + lista +

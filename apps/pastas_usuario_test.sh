@@ -20,7 +20,8 @@
 # which reaches the city's server (the tests' fake one, a process of its
 # own, $2) at the address typed; the city takes the batch and its query
 # gives the NFS-e, which the note becomes: stored as authorised with the
-# city's number and verification code, its DANFSe saved as PDF. The print's
+# city's number and verification code, its DANFSe saved as PDF with the
+# values the city computed and the city hall's CNPJ the user typed. The print's
 # layout goes to the user's data folder, the city table the user typed to
 # the user's NFS-e table; nothing is written in the prefix (the program
 # folder and the machine-wide one).
@@ -201,8 +202,8 @@ foto 7-nota-papel-impressa.png
 clique BtFechar
 # The company in Joinville: its city from the search, its municipal
 # registration; the A1 certificate (loaded into the user's store), the
-# authorities the station trusts; the member's addresses typed in the NFS-e
-# page's "Endereços..."; the parameters saved.
+# authorities the station trusts; the city hall's CNPJ and the member's
+# addresses typed in the NFS-e page ("Endereços..."); the parameters saved.
 janela FormPrincipal
 menu Parmetros1
 janela FormParametros
@@ -227,6 +228,9 @@ resposta Sim Confirma o carregamento
 clique btnCertificado
 espera 500
 texto edArquivoCA @RAIZ@/cidade/ca.pem
+aba pcFiscal NFS-e - Nota Fiscal de Serviços Eletrônica
+espera 300
+texto edCNPJPrefeitura 83.169.623/0001-10
 foto 9-fiscal.png
 clique btnEnderecosNFSe
 janela dlgEnderecosNFSe
@@ -333,6 +337,12 @@ texto="$(pdftotext -layout "$danfse" - 2>&1)" || falha "the DANFSe's PDF: $texto
 for esperado in 900001 CV-900001 "ANA CLIENTE DA SILVA"; do
   grep -qF -- "$esperado" <<< "$texto" || falha "the DANFSe has no \"$esperado\""
 done
+# Its values, those the city computed from the RPS of the 100,00 service at
+# 2%: no deductions, the base 100,00, the rate 2,00, the ISS 2,00 and the net
+# 100,00, under the city hall's CNPJ the user typed.
+grep -qE '^01\.07 +0,00 +100,00 +2,00 +2,00 +100,00 *$' <<< "$texto" ||
+  falha "the DANFSe's values are not the note's: $(grep -A1 'BASE DE CÁLCULO' <<< "$texto")"
+grep -qF "CNPJ: 83.169.623/0001-10" <<< "$texto" || falha "the DANFSe has not the city hall's CNPJ"
 
 # Nothing written in the prefix: the program folder and the machine-wide
 # settings folder are as the install left them.

@@ -1,9 +1,25 @@
 #include "fiscal/nfse/REZoNFSeXParametros.h"
 
+#include <algorithm>
+
 #include "fiscal/nfse/REZoNFSeXServicos.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv::nfse {
+
+std::string CampoDaJanela(const std::string& rotulo, std::string_view chave) {
+    std::string r = rotulo;
+    if (r.empty()) {
+        r = chave == "NameSpace"      ? "Namespace do serviço"
+            : chave == "XMLNameSpace" ? "Namespace das mensagens"
+            : chave == "SoapAction"   ? "Base da ação SOAP"
+                                      : std::string(chave);
+    }
+    r.erase(std::remove(r.begin(), r.end(), '&'), r.end());
+    r = rtl::Trim(r);
+    if (!r.empty() && r.back() == ':') r.pop_back();
+    return "\"" + rtl::Trim(r) + "\"";
+}
 
 // ---- Params ---------------------------------------------------------------------
 

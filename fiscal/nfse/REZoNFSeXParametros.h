@@ -181,6 +181,14 @@ struct TChavePropria {
     bool Exigida = true;              // without it the member cannot build its messages
 };
 
+// The field of the parameters' "Endereços..." dialog that gives a key, as
+// the dialog labels it ("Namespace do serviço"): the member's own words
+// where it gives them (`rotulo`, accelerator and colon dropped), else the
+// dialog's for the key (`chave` "NameSpace", "XMLNameSpace", "SoapAction").
+std::string CampoDaJanela(const std::string& rotulo, std::string_view chave = {});
+// Where the user gives it.
+inline constexpr std::string_view OndeSeInforma = "Parâmetros › Fiscal › NFS-e › \"Endereços...\"";
+
 class TConfigWebServices {
 public:
     std::string VersaoDados;

@@ -233,35 +233,38 @@ std::string_view NomeOperacao(TServicoNFSe s) {
 bool TREZoNFSeXProvider::ConferirTabela(TNFSeWebserviceResponse& r, TServicoNFSe servico, bool comEndereco) {
     const TGeralConfNFSe& g = FAOwner->Configuracoes().Geral();
     const std::string cidade = g.xMunicipio() + "/" + g.xUF();
+    const bool homologacao = FAOwner->Configuracoes().WebServices().AmbienteCodigo() == 2;
     if (comEndereco && rtl::Trim(GetURLServico(servico)).empty()) {
         r.Erros.Adicionar("X010", "O endereço de " + std::string(NomeOperacao(servico)) + " do provedor " +
-                                      g.xProvedor() + " para " + cidade +
-                                      " não está configurado: informe-o em Parâmetros › NFS-e.");
+                                      g.xProvedor() + " para " + cidade + " não está configurado: informe o " +
+                                      CampoDaJanela(homologacao ? "Endereço de homologação" : "Endereço de produção") +
+                                      " em " + std::string(OndeSeInforma) + ".");
         return false;
     }
-    const bool homologacao = FAOwner->Configuracoes().WebServices().AmbienteCodigo() == 2;
     const TConfigWebServices& w = FConfigWebServices;
-    const std::string a = homologacao ? "Hom" : "Pro";
     std::string faltam;
     // (in homologation the production value stands in where the test one is
     // not given, as the members read it; a value without its scheme and host
     // is as good as none)
-    auto exigir = [&](bool exige, const std::string& pro, const std::string& hom, const char* chave) {
+    // (named as the parameters' dialog labels the field that gives the key)
+    auto exigir = [&](bool exige, const std::string& pro, const std::string& hom, const std::string& rotulo,
+                      const char* chave) {
         if (!exige || EnderecoAbsoluto(homologacao && !rtl::Trim(hom).empty() ? hom : pro)) return;
-        faltam += (faltam.empty() ? "" : ", ") + a + chave;
+        faltam += (faltam.empty() ? "" : ", ") + CampoDaJanela(rotulo, chave);
     };
-    exigir(w.ExigeNameSpace, w.Producao.NameSpace, w.Homologacao.NameSpace, "NameSpace");
-    exigir(w.ExigeXMLNameSpace, w.Producao.XMLNameSpace, w.Homologacao.XMLNameSpace, "XMLNameSpace");
-    exigir(w.ExigeSoapAction, w.Producao.SoapAction, w.Homologacao.SoapAction, "SoapAction");
+    exigir(w.ExigeNameSpace, w.Producao.NameSpace, w.Homologacao.NameSpace, w.RotuloNameSpace, "NameSpace");
+    exigir(w.ExigeXMLNameSpace, w.Producao.XMLNameSpace, w.Homologacao.XMLNameSpace, w.RotuloXMLNameSpace,
+           "XMLNameSpace");
+    exigir(w.ExigeSoapAction, w.Producao.SoapAction, w.Homologacao.SoapAction, w.RotuloSoapAction, "SoapAction");
     for (const TChavePropria& k : w.ChavesProprias) {
         const std::string v = rtl::Trim(homologacao && !rtl::Trim(k.ValorHom).empty() ? k.ValorHom : k.ValorPro);
         const bool ok = k.Texto ? !v.empty() : EnderecoAbsoluto(k.SemEsquema && !v.empty() ? "http://" + v : v);
         if (k.Exigida && !ok)
-            faltam += (faltam.empty() ? "" : ", ") + (homologacao ? k.Hom : k.Pro);
+            faltam += (faltam.empty() ? "" : ", ") + CampoDaJanela(k.Rotulo, homologacao ? k.Hom : k.Pro);
     }
     if (faltam.empty()) return true;
     r.Erros.Adicionar("X011", "A tabela de municípios não informa, para " + cidade + " (provedor " + g.xProvedor() +
-                                  "), " + faltam + ": informe-o em Parâmetros › NFS-e.");
+                                  "), " + faltam + ": informe-o em " + std::string(OndeSeInforma) + ".");
     return false;
 }
 
@@ -321,7 +324,26 @@ std::string TREZoNFSeXProvider::ObterPastaSchemas() {
     auto d = [](std::string s) { return rtl::IncludeTrailingPathDelimiter(rtl::Trim(s)); };
     TConfiguracoesNFSe& c = FAOwner->Configuracoes();
     if (!FPastaSchemasPublicados.empty()) return d(d(c.Arquivos().PathSchemas()) + FPastaSchemasPublicados);
-    return d(d(c.Arquivos().PathSchemas() + c.Geral().xProvedor()) + VersaoNFSeToStr(FConfigGeral.Versao));
+    const std::string provedor = d(c.Arquivos().PathSchemas() + c.Geral().xProvedor());
+    const std::string daLinha = d(provedor + VersaoNFSeToStr(FConfigGeral.Versao));
+    // A row of another version than the class's, which has no schemas of its
+    // own: the messages the class builds are of its version.
+    if (VersaoDaClasse >= 0 && !rtl::DirectoryExists(daLinha))
+        return d(provedor + VersaoNFSeToStr(static_cast<TVersaoNFSe>(VersaoDaClasse)));
+    return daLinha;
+}
+
+std::string TREZoNFSeXProvider::VersoesComSchemas() {
+    TConfiguracoesNFSe& c = FAOwner->Configuracoes();
+    const std::string provedor =
+        rtl::IncludeTrailingPathDelimiter(rtl::IncludeTrailingPathDelimiter(rtl::Trim(c.Arquivos().PathSchemas())) +
+                                          c.Geral().xProvedor());
+    std::string r;
+    for (int v = ve100; v <= ve204; ++v) {
+        const std::string nome = VersaoNFSeToStr(static_cast<TVersaoNFSe>(v));
+        if (rtl::DirectoryExists(provedor + nome)) r += (r.empty() ? "" : ", ") + nome;
+    }
+    return r;
 }
 
 void TREZoNFSeXProvider::ValidarSchema(TNFSeWebserviceResponse& resposta, TServicoNFSe servico) {
@@ -341,6 +363,20 @@ void TREZoNFSeXProvider::ValidarSchema(TNFSeWebserviceResponse& resposta, TServi
     TConfiguracoesNFSe& c = FAOwner->Configuracoes();
     const std::string arquivo =
         c.Geral().MontarPathSchema ? ObterPastaSchemas() + nome : c.Arquivos().PathSchemas() + nome;
+    // A row of a version whose schemas the member does not carry: refused
+    // naming its version and those the member takes.
+    if (c.Geral().MontarPathSchema && FPastaSchemasPublicados.empty() && !rtl::FileExists(arquivo)) {
+        const std::string versoes = VersoesComSchemas();
+        if (!versoes.empty()) {
+            resposta.Erros.Adicionar("X011", "A tabela de municípios dá a " + c.Geral().xMunicipio() + "/" +
+                                                 c.Geral().xUF() + " a versão " +
+                                                 VersaoNFSeToStr(FConfigGeral.Versao) + " do provedor " +
+                                                 c.Geral().xProvedor() + ", que aceita " + versoes +
+                                                 ": informe uma delas (Versao) na linha da cidade da tabela de "
+                                                 "municípios.");
+            return;
+        }
+    }
     std::string erro;
     try {
         erro = FAOwner->ValidarXml(resposta.ArquivoEnvio, arquivo);
@@ -401,7 +437,92 @@ bool TREZoNFSeXProvider::InterpretarXml(const std::string& xml, TNFSe& nfse, std
 // ---------------------------------------------------------------------------
 // Notes and files
 
+namespace {
+
+// The elements of a group type that the complex type `tipo` of a schema
+// folder requires (minOccurs not 0, outside a choice), in its order; empty
+// when no schema of the folder declares it.
+std::vector<std::string> GruposExigidosDoSchema(const std::string& pasta, const std::string& tipo) {
+    std::vector<std::string> r;
+    for (const std::string& arquivo : rtl::FindFiles(pasta, "*.xsd")) {
+        const std::string t = rtl::ReadFileBytes(rtl::IncludeTrailingPathDelimiter(pasta) + arquivo);
+        size_t i = t.find("complexType name=\"" + tipo + "\"");
+        if (i == std::string::npos) continue;
+        const size_t fim = t.find("complexType>", i);
+        const std::string corpo = t.substr(i, fim == std::string::npos ? std::string::npos : fim - i);
+        auto atributo = [](const std::string& tag, const char* nome) {
+            const std::string marca = std::string(" ") + nome + "=\"";
+            const size_t a = tag.find(marca);
+            if (a == std::string::npos) return std::string();
+            const size_t b = tag.find('"', a + marca.size());
+            return tag.substr(a + marca.size(), b - a - marca.size());
+        };
+        int escolhas = 0;
+        for (size_t p = corpo.find('<'); p != std::string::npos; p = corpo.find('<', p + 1)) {
+            const size_t f = corpo.find('>', p);
+            if (f == std::string::npos) break;
+            std::string tag = corpo.substr(p, f - p + 1);
+            const size_t dois = tag.find(':');
+            const std::string nome = dois == std::string::npos || dois > tag.find_first_of(" />")
+                                         ? tag.substr(1, tag.find_first_of(" />") - 1)
+                                         : tag.substr(dois + 1, tag.find_first_of(" />", dois) - dois - 1);
+            const bool fecho = tag[1] == '/';
+            if (nome == "choice" || (fecho && tag.find("choice") != std::string::npos)) {
+                if (fecho) --escolhas;
+                else if (tag[tag.size() - 2] != '/') ++escolhas;
+                continue;
+            }
+            if (fecho || nome != "element" || escolhas > 0) continue;
+            std::string tipoDoElemento = atributo(tag, "type");
+            if (const size_t c = tipoDoElemento.find(':'); c != std::string::npos) tipoDoElemento.erase(0, c + 1);
+            if (atributo(tag, "minOccurs") == "0" || tipoDoElemento.rfind("tc", 0) != 0) continue;
+            r.push_back(atributo(tag, "name"));
+        }
+        return r;
+    }
+    return r;
+}
+
+// The InfNfse of an NFS-e element (itself, or below its CompNfse or Nfse).
+xml::TXmlNode InfNfseDe(const xml::TXmlNode& no, int nivel = 0) {
+    if (no.IsNull() || no.LocalName() == "InfNfse") return no;
+    if (nivel >= 3) return {};
+    for (const char* filho : {"InfNfse", "Nfse", "tcCompNfse", "CompNfse"}) {
+        const xml::TXmlNode f = no.Child(filho);
+        if (!f.IsNull()) return InfNfseDe(f, nivel + 1);
+    }
+    return {};
+}
+
+}  // namespace
+
+void TREZoNFSeXProvider::ConferirGruposDaNfse(const xml::TXmlNode& no) {
+    // (the ABRASF 2 layouts, whose NFS-e carries the values the city
+    // computed: ValoresNfse, PrestadorServico, OrgaoGerador)
+    if (FConfigGeral.Layout != loABRASF || FConfigWebServices.VersaoDados.rfind('2', 0) != 0) return;
+    if (!FGruposDaNfseLidos) {
+        FGruposDaNfseLidos = true;
+        if (SchemasDisponiveis) FGruposDaNfse = GruposExigidosDoSchema(ObterPastaSchemas(), "tcInfNfse");
+        if (FGruposDaNfse.empty())
+            FGruposDaNfse = GruposExigidosDoSchema(
+                rtl::IncludeTrailingPathDelimiter(FAOwner->Configuracoes().Arquivos().PathSchemas()) + "ABRASF/" +
+                    FConfigWebServices.VersaoDados,
+                "tcInfNfse");
+    }
+    const xml::TXmlNode inf = InfNfseDe(no);
+    if (inf.IsNull() || FGruposDaNfse.empty()) return;
+    for (const std::string& g : FGruposDaNfse)
+        if (inf.Child(g).IsNull())
+            throw EREZoDFeException("a NFS-e " + TNFSeRClass::Texto(inf, "Numero") + " na resposta não traz o grupo " +
+                                    g + ", que o seu leiaute (" + FConfigWebServices.VersaoDados +
+                                    ") exige; nada foi guardado.");
+}
+
 TNotaFiscal* TREZoNFSeXProvider::CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml) {
+    if (FConfigGeral.Layout == loABRASF && FConfigWebServices.VersaoDados.rfind('2', 0) == 0) {
+        const xml::TXmlDocument d = xml::TXmlDocument::Parse(xml);
+        ConferirGruposDaNfse(d.Root());
+    }
     if (nota) {
         nota->SetXmlNfse(xml);
         return nota;
@@ -414,6 +535,7 @@ TNotaFiscal* TREZoNFSeXProvider::CarregarXmlNfse(TNotaFiscal* nota, const std::s
 }
 
 TNotaFiscal* TREZoNFSeXProvider::CarregarXmlNfse(TNotaFiscal* nota, const xml::TXmlNode& no) {
+    ConferirGruposDaNfse(no);
     const std::string xml = no.StandaloneXml();
     if (nota) {
         nota->SetXmlNfse(xml, &no);

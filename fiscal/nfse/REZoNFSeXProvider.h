@@ -185,6 +185,11 @@ public:
     // mark "***" are refused ("X001"). On, an operation whose schema name is
     // empty goes unvalidated.
     bool SchemasDisponiveis = true;
+    // The version a class that serves every version of its provider is
+    // written for (Giss204: 2.04), set by the manager; -1 where the class
+    // takes the row's. Its schemas are used where the row's version has
+    // none.
+    int VersaoDaClasse = -1;
 
     // ----- Construction, parameters and addresses
     virtual void Configuracao();
@@ -194,6 +199,9 @@ public:
     virtual std::unique_ptr<TNFSeWClass> NovoEscritorXml(TNFSe& nfse) = 0;
     virtual std::unique_ptr<TNFSeRClass> NovoLeitorXml(TNFSe& nfse) = 0;
     virtual std::unique_ptr<TREZoNFSeXWebservice> NovoWebservice(TServicoNFSe servico) = 0;
+    // The versions of the provider whose schemas the installation carries
+    // ("2.00, 2.01"), named when a row's version has none.
+    std::string VersoesComSchemas();
     virtual void ValidarSchema(TNFSeWebserviceResponse& resposta, TServicoNFSe servico);
     // The message put in the form it is sent in, after it is built and
     // before it is signed (a member that adds its credentials to it or
@@ -268,6 +276,10 @@ public:
         (void)nfse, (void)resposta;
     }
 
+    // An NFS-e of an answer into the note (a new one when null). An NFS-e of
+    // an ABRASF 2 layout that lacks a group its schema requires of InfNfse
+    // (the member's own carried schema, else the published one of its
+    // layout's version) raises naming the group: it is not taken.
     TNotaFiscal* CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml);
     // The same for an element of a parsed answer: its text is kept and the
     // note read from the element itself.
@@ -353,6 +365,10 @@ protected:
     int FSucessoProprio = -1;
     // The codes the validating schema accepts, by simple type (each read once).
     std::map<std::string, TCodigosDoSchema> FCodigosDosSchemas;
+    // The groups the layout requires of an NFS-e's InfNfse, read once.
+    bool FGruposDaNfseLidos = false;
+    std::vector<std::string> FGruposDaNfse;
+    void ConferirGruposDaNfse(const xml::TXmlNode& no);
     bool CodigoAceitoPeloSchema(const std::string& tipo, const std::string& codigo);
     // While an emission or a query of its batch or RPS is read: the NFS-e
     // the answer confirms must carry its number (SalvarXmlNfse).

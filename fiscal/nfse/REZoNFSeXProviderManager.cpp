@@ -1,7 +1,11 @@
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
 
 #include "fiscal/nfse/REZoNFSeX.h"
+#include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
+#include "fiscal/nfse/REZoNFSeXProvider.h"
+#include "platform/rtl/Strings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <map>
@@ -228,6 +232,7 @@ constexpr TChavesDaClasse ChavesExigidas[] = {
     {"TREZoNFSeProviderGiss204", ckNameSpace | ckXMLNameSpace},
     {"TREZoNFSeProviderGovDigital200", ckNameSpace},
     {"TREZoNFSeProviderGovDigital201", ckNameSpace},
+    {"TREZoNFSeProviderHorus", ckNameSpace},
     {"TREZoNFSeProviderGoverna", lkXMLNameSpace},
     {"TREZoNFSeProvideriiBrasil204", ckNameSpace},
     {"TREZoNFSeProviderIPM204", ckNameSpace},
@@ -306,6 +311,22 @@ constexpr TChavesDaClasse ChavesExigidas[] = {
     {"TREZoNFSeProviderWebISS202", ckNameSpace},
 };
 
+// The parameters of the row (its Params) that a class reads to build an
+// address, a namespace or an action: asked for in the window as the
+// class's own keys, and refused empty before anything is built (in
+// production only where the class has a value of its own for the tests).
+struct TParametroDaClasse {
+    std::string_view Classe, Parametro, Rotulo;
+    bool SoProducao;
+};
+constexpr std::string_view RotuloAlias = "&Apelido (alias) do município no provedor:";
+constexpr TParametroDaClasse ParametrosDasClasses[] = {
+    {"TREZoNFSeProviderHorus", "AliasCidade", RotuloAlias, true},
+    {"TREZoNFSeProviderDataSmart202", "AliasCidade", RotuloAlias, true},
+    {"TREZoNFSeProviderGeisWeb", "AliasCidade", RotuloAlias, true},
+    {"TREZoNFSeProviderSiapRudaziza203", "AliasCidade", RotuloAlias, false},
+};
+
 constexpr bool ClasseDaTabela(std::string_view classe) {
     for (const TLinhaProvedor& l : Tabela)
         for (const TClasseVersao& c : l.Classes)
@@ -318,6 +339,12 @@ constexpr bool ChavesDeClassesDaTabela() {
     return true;
 }
 static_assert(ChavesDeClassesDaTabela(), "as chaves nomeiam classes da tabela");
+constexpr bool ParametrosDeClassesDaTabela() {
+    for (const TParametroDaClasse& c : ParametrosDasClasses)
+        if (!ClasseDaTabela(c.Classe)) return false;
+    return true;
+}
+static_assert(ParametrosDeClassesDaTabela(), "os parâmetros nomeiam classes da tabela");
 
 // The members whose messages follow an ABRASF layout and that carry no
 // schema of their own: their messages are validated, before they are sent,
@@ -347,6 +374,20 @@ std::mutex& Trava() {
 std::map<std::string, TFabricaProvedor, std::less<>>& Registro() {
     static std::map<std::string, TFabricaProvedor, std::less<>> r;
     return r;
+}
+
+// The version a class that serves every version of its provider is written
+// for, as its name ends ("TREZoNFSeProviderGiss204": 2.04); -1 otherwise.
+int VersaoDoNome(TnfseProvedor provedor, std::string_view classe) {
+    if (provedor >= std::size(Tabela)) return -1;
+    const TClasseVersao& c = Tabela[provedor].Classes[0];
+    if (c.Versao != TodasVersoes || classe.size() < 4 || classe.find_last_not_of("0123456789") != classe.size() - 4)
+        return -1;
+    bool ok = false;
+    const std::string v =
+        std::string(classe.substr(classe.size() - 3, 1)) + "." + std::string(classe.substr(classe.size() - 2));
+    const TVersaoNFSe r = StrToVersaoNFSe(ok, v);
+    return ok ? static_cast<int>(r) : -1;
 }
 
 }  // namespace
@@ -392,6 +433,7 @@ TProvedorNFSePtr TREZoNFSeXProviderManager::ObterProvedor(TREZoNFSeX& componente
         fabrica = it->second;
     }
     std::shared_ptr<TREZoNFSeXProvider> p = fabrica(&componente);
+    p->VersaoDaClasse = VersaoDoNome(g.Provedor, classe);
     p->Inicializar();
     for (const TChavesDaClasse& c : ChavesExigidas)
         if (c.Classe == classe) {
@@ -403,6 +445,20 @@ TProvedorNFSePtr TREZoNFSeXProviderManager::ObterProvedor(TREZoNFSeX& componente
             w.LeXMLNameSpace = c.Chaves & lkXMLNameSpace;
             w.LeSoapAction = c.Chaves & lkSoapAction;
         }
+    const bool homologacao = componente.Configuracoes().WebServices().AmbienteCodigo() == 2;
+    for (const TParametroDaClasse& c : ParametrosDasClasses) {
+        if (c.Classe != classe) continue;
+        std::vector<TChavePropria>& proprias = p->ConfigWebServices().ChavesProprias;
+        if (std::any_of(proprias.begin(), proprias.end(), [&](const TChavePropria& k) { return k.Pro == c.Parametro; }))
+            continue;
+        TChavePropria k;
+        k.Pro = k.Hom = c.Parametro;
+        k.Rotulo = c.Rotulo;
+        k.Parametro = k.Texto = true;
+        k.Exigida = !(c.SoProducao && homologacao);
+        k.ValorPro = k.ValorHom = rtl::Trim(p->ConfigGeral().Params.ValorParametro(std::string(c.Parametro)));
+        proprias.push_back(std::move(k));
+    }
     for (const TSchemaABRASF& s : SchemasABRASF)
         if (s.Classe == classe && !p->SchemasDisponiveis) {
             p->ConfigSchemas().SetSchemasOferecidos(s.Arquivo);

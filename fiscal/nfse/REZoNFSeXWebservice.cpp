@@ -589,7 +589,8 @@ void ConferirAtributo(std::string_view nome, const std::string& v, std::vector<T
     if (nome == "xmlns" || nome.starts_with("xmlns:")) {
         // (a default namespace left empty undeclares it, as XML allows; a
         // prefix cannot be bound to nothing)
-        if (rtl::Trim(v).empty() && nome == "xmlns") return;
+        // (blanks are not empty: "   " is a namespace of nothing)
+        if (v.empty() && nome == "xmlns") return;
         if (!NameSpaceAceitavel(v)) Anotar(r, "namespace", v);
         return;
     }
@@ -697,6 +698,10 @@ bool EnderecoAbsoluto(std::string_view valor) {
     while (i < v.size() && doEsquema(v[i])) ++i;
     if (i >= v.size() || v[i] != ':') return false;
     const std::string_view resto = std::string_view(v).substr(i + 1);
+    // The schemes of a host, which take it after "//" ("http:/x" is none).
+    const std::string esquema = rtl::LowerCase(v.substr(0, i));
+    const bool comHost = esquema == "http" || esquema == "https" || esquema == "ftp" || esquema == "ws" ||
+                         esquema == "wss";
     if (resto.substr(0, 2) == "//") {
         const size_t fim = resto.find_first_of("/?#", 2);
         std::string_view autoridade = resto.substr(2, fim == std::string_view::npos ? fim : fim - 2);
@@ -705,34 +710,59 @@ bool EnderecoAbsoluto(std::string_view valor) {
         const size_t porta = autoridade.rfind(':');
         if (porta != std::string_view::npos && autoridade.find(']') == std::string_view::npos)
             autoridade = autoridade.substr(0, porta);
-        return !autoridade.empty();
+        if (autoridade.empty()) return false;
+        if (autoridade.front() == '[') return true;
+        // Every label of the host named ("https://./x", "teste." and "a..b"
+        // have an empty one).
+        size_t a = 0;
+        for (;;) {
+            const size_t ponto = autoridade.find('.', a);
+            if ((ponto == std::string_view::npos ? autoridade.size() : ponto) == a) return false;
+            if (ponto == std::string_view::npos) return true;
+            a = ponto + 1;
+        }
     }
-    return resto.find_first_not_of('/') != std::string_view::npos;
+    return !comHost && resto.find_first_not_of('/') != std::string_view::npos;
 }
 
 bool NameSpaceAceitavel(std::string_view valor) {
     const std::string v = rtl::Trim(valor);
     if (v.empty()) return false;
+    // The namespaces a member's own layout names as they are, which its
+    // city takes: Lençóis Paulista's relative ones, DSF's ABRASF namespace
+    // written with one "/" after its scheme.
+    for (const char* proprio :
+         {"NotaFiscal-Geracao.xsd", "NotaFiscal-Cancelamento.xsd", "http:/www.abrasf.org.br/nfse.xsd"})
+        if (v == proprio) return true;
     const size_t fimNome = v.find_first_of(":/?#");
     if (fimNome != std::string::npos && v[fimNome] == ':') return EnderecoAbsoluto(v);
-    // No scheme: a name, not a path, fragment or query left without its base.
+    // No scheme: a bare name, not a path, file, host or fragment left
+    // without its base ("nfse.xsd", "www.abrasf.org.br/nfse.xsd").
     const unsigned char c = static_cast<unsigned char>(v[0]);
-    return std::isalnum(c) || c == '_' || c >= 0x80;
+    return (std::isalnum(c) || c == '_' || c >= 0x80) && v.find_first_of("/.?#") == std::string::npos;
 }
 
 std::string JuntarUrl(std::string_view base, std::string_view resto) {
     std::string b = rtl::Trim(base);
-    if (!resto.empty() && resto.front() == '/')
+    if (!resto.empty() && resto.front() == '/') {
+        // (a base that ends in its fragment's "#" takes the rest there)
+        if (!b.empty() && b.back() == '#') return b + std::string(resto.substr(1));
         while (!b.empty() && b.back() == '/') b.pop_back();
+    }
     return b + std::string(resto);
 }
 
 std::vector<TEnderecoInvalido> EnderecosInvalidos(std::string_view texto, std::string_view soapAction) {
     std::vector<TEnderecoInvalido> r;
     const std::string acao = rtl::Trim(soapAction);
+    // (an action of a scheme is held to it as an address: "http:/x" and
+    // "https://./x" do not stand)
+    const size_t dois = acao.find(':');
+    const bool comEsquema =
+        dois != std::string::npos && dois > 0 && acao.find_first_of("/?#") > dois &&
+        acao.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+.-") == dois;
     if (!acao.empty() && (acao[0] == '/' || acao[0] == '#' || acao[0] == '?' || acao[0] == ':' ||
-                          (acao.find(':') != std::string::npos && acao.find("://") != std::string::npos &&
-                           !EnderecoAbsoluto(acao))))
+                          (comEsquema && !EnderecoAbsoluto(acao))))
         Anotar(r, "ação SOAP", acao);
     ConferirTexto(texto, r, 0);
     return r;
@@ -749,7 +779,6 @@ void TREZoNFSeXWebservice::ConferirEnderecos(const std::string& soapAction) cons
     IREZoNFSeXProvider* p = FREZoNFSe->Provider();
     const TGeralConfNFSe& g = Configuracoes().Geral();
     const bool homologacao = Configuracoes().WebServices().AmbienteCodigo() == 2;
-    const std::string a = homologacao ? "Hom" : "Pro";
     // The key behind the value: of the keys the member reads to build it
     // (the SOAP action from its action base or its service's namespace, a
     // namespace or schema location from the messages' or the service's
@@ -765,15 +794,23 @@ void TREZoNFSeXWebservice::ConferirEnderecos(const std::string& soapAction) cons
             };
             const bool ns = w.ExigeNameSpace || w.LeNameSpace, xmlns = w.ExigeXMLNameSpace || w.LeXMLNameSpace,
                        acao = w.ExigeSoapAction || w.LeSoapAction;
+            // (each named as the parameters' dialog labels its field)
             if (e.Tipo == "ação SOAP") {
-                if (acao) candidatas.emplace_back(a + "SoapAction", valor(&TWebserviceInfo::SoapAction));
+                if (acao)
+                    candidatas.emplace_back(CampoDaJanela(w.RotuloSoapAction, "SoapAction"),
+                                            valor(&TWebserviceInfo::SoapAction));
             } else if (xmlns) {
-                candidatas.emplace_back(a + "XMLNameSpace", valor(&TWebserviceInfo::XMLNameSpace));
+                candidatas.emplace_back(CampoDaJanela(w.RotuloXMLNameSpace, "XMLNameSpace"),
+                                        valor(&TWebserviceInfo::XMLNameSpace));
             }
-            if (ns) candidatas.emplace_back(a + "NameSpace", valor(&TWebserviceInfo::NameSpace));
+            if (ns)
+                candidatas.emplace_back(CampoDaJanela(w.RotuloNameSpace, "NameSpace"),
+                                        valor(&TWebserviceInfo::NameSpace));
             for (const TChavePropria& k : w.ChavesProprias) {
+                if (k.Texto) continue;   // a code, not an address
                 const std::string v = rtl::Trim(homologacao && !rtl::Trim(k.ValorHom).empty() ? k.ValorHom : k.ValorPro);
-                candidatas.emplace_back(homologacao ? k.Hom : k.Pro, k.SemEsquema && !v.empty() ? "http://" + v : v);
+                candidatas.emplace_back(CampoDaJanela(k.Rotulo, homologacao ? k.Hom : k.Pro),
+                                        k.SemEsquema && !v.empty() ? "http://" + v : v);
             }
         }
         std::string faltam, todas;
@@ -798,7 +835,7 @@ void TREZoNFSeXWebservice::ConferirEnderecos(const std::string& soapAction) cons
                                     "municípios; nada foi enviado.");
     throw ENFSeEnderecoInvalido("A tabela de municípios não informa, para " + g.xMunicipio() + "/" + g.xUF() +
                                 " (provedor " + g.xProvedor() + "), " + chaves +
-                                ": informe-o em Parâmetros › NFS-e. A mensagem sairia com " + valores +
+                                ": informe-o em " + std::string(OndeSeInforma) + ". A mensagem sairia com " + valores +
                                 " (vazio, sem a sua base ou sem o seu host); nada foi enviado.");
 }
 

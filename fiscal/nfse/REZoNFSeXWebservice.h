@@ -40,18 +40,25 @@ struct TEnderecoInvalido {
     bool operator==(const TEnderecoInvalido&) const = default;
 };
 // Whether a namespace or address is absolute: a scheme, and, where the
-// scheme is followed by "//", a host ("urn:x" and "http:/x" stand, "http://",
-// "https:///x" and "/x.xsd" do not).
+// scheme is followed by "//" (as a scheme of a host, http, https, ftp, ws,
+// must be), a host every label of which is named ("urn:x" stands;
+// "http:/x", "http://", "https:///x", "https://./x", "https://teste./x"
+// and "/x.xsd" do not).
 bool EnderecoAbsoluto(std::string_view valor);
 // Whether a namespace of a message stands: absolute, or a bare name as a
 // service's own description may give it ("nfse", "issqnwebev3v2"); not
-// empty, not a path or fragment without its base ("/nfse.xsd", what a key
-// left empty leaves of "<key>/nfse.xsd"), not a scheme without its host.
+// empty or blank, not a path, file or host without its base ("/nfse.xsd",
+// what a key left empty leaves of "<key>/nfse.xsd", "nfse.xsd",
+// "www.abrasf.org.br/nfse.xsd"), not a scheme without its host; the
+// namespaces members' own layouts name as they are excepted (Lençóis
+// Paulista's "NotaFiscal-Geracao.xsd" and "NotaFiscal-Cancelamento.xsd",
+// DSF's "http:/www.abrasf.org.br/nfse.xsd").
 bool NameSpaceAceitavel(std::string_view valor);
 // A base the city table gives (a namespace, an action, an address) joined to
 // what a member puts after it: the base without its blanks and, when the
 // rest begins with "/", without its own closing "/" ("http://x/" and "/ws"
-// give "http://x/ws").
+// give "http://x/ws"; a base that ends in "#" takes the rest without its
+// "/": "http://x/nfse#" and "/Op" give "http://x/nfse#Op").
 std::string JuntarUrl(std::string_view base, std::string_view resto);
 // The namespaces and schema locations declared in the text, the messages it
 // carries escaped or in CDATA included (a schema location may name a file

@@ -252,7 +252,8 @@ TEST_F(NFSeFalhas, MissingAddress) {
     ASSERT_EQ(r.Erros.Count(), 1);
     EXPECT_EQ(r.Erros[0].Codigo, "X010");
     EXPECT_EQ(r.Erros[0].Descricao, "O endereço de consulta do lote do provedor AEG para São Paulo/SP não está "
-                                    "configurado: informe-o em Parâmetros › NFS-e.");
+                                    "configurado: informe o \"Endereço de homologação\" em Parâmetros › Fiscal › "
+                                    "NFS-e › \"Endereços...\".");
 }
 
 // The namespaces, schema locations and SOAP action of a request before it
@@ -267,7 +268,19 @@ TEST(EnderecosDoEnvio, OsQueNaoSeSustentam) {
     };
     const TCaso casos[] = {
         {"<a xmlns=\"http://www.abrasf.org.br/nfse.xsd\" xmlns:x=\"urn:x\"><b xmlns=\"\"/></a>", "http://t.org/Acao", {}},
-        {"<a xmlns=\"issqnwebev3v2\" xmlns:ws=\"http:/www.one-slash.br\"/>", "Abrasf2action/AENVIAR", {}},
+        {"<a xmlns=\"issqnwebev3v2\" xmlns:ws=\"http:/www.one-slash.br\"/>", "Abrasf2action/AENVIAR",
+         {"namespace http:/www.one-slash.br"}},
+        // A host with an empty label (what a member makes of a key left
+        // empty: "https://" + "" + "." + "" + "/service?wsdl"), a scheme of a
+        // host without its "//", a namespace relative or blank; Lençóis
+        // Paulista's own relative namespaces stand.
+        {"<a xmlns:ser=\"https://./service?wsdl\"/>", "https://teste./service?wsdl#EnviarLoteRpsEnvio",
+         {"ação SOAP https://teste./service?wsdl#EnviarLoteRpsEnvio", "namespace https://./service?wsdl"}},
+        {"<a xmlns=\"http://a..b/x\"/>", "http:/x", {"ação SOAP http:/x", "namespace http://a..b/x"}},
+        {"<a xmlns=\"www.abrasf.org.br/nfse.xsd\"><b xmlns=\"nfse.xsd\"/><c xmlns=\"   \"/></a>", "",
+         {"namespace www.abrasf.org.br/nfse.xsd", "namespace nfse.xsd", "namespace    "}},
+        {"<Nota xmlns=\"NotaFiscal-Geracao.xsd\"><b xmlns=\"NotaFiscal-Cancelamento.xsd\"/></Nota>", "urn:x#y", {}},
+        {"<a xmlns=\"https://[::1]:8443/ns\" xmlns:b=\"http://localhost:8080\"/>", "", {}},
         {"<a xmlns=\"/xsd/nfse_gyn_v02.xsd\"/>", "", {"namespace /xsd/nfse_gyn_v02.xsd"}},
         {"<a xmlns=\"http://\"/>", "https:///EnviarLoteRpsEnvio",
          {"ação SOAP https:///EnviarLoteRpsEnvio", "namespace http://"}},
@@ -316,13 +329,14 @@ TEST_F(NFSeFalhas, NameSpaceSemBaseRecusadoAntesDeSair) {
     const std::string lote = "<m><x>&lt;Lote xmlns=&quot;/nfse.xsd&quot;/&gt;</x></m>";
     for (const TCaso& c : std::vector<TCaso>{
              {true, true, false, "http://t.org/Acao",
-              "A tabela de municípios não informa, para São Paulo/SP (provedor AEG), HomXMLNameSpace, HomNameSpace: "
-              "informe-o em Parâmetros › NFS-e. A mensagem sairia com namespace \"/nfse.xsd\" (vazio, sem a sua base "
-              "ou sem o seu host); nada foi enviado."},
+              "A tabela de municípios não informa, para São Paulo/SP (provedor AEG), \"Namespace das mensagens\", "
+              "\"Namespace do serviço\": informe-o em Parâmetros › Fiscal › NFS-e › \"Endereços...\". A mensagem "
+              "sairia com namespace \"/nfse.xsd\" (vazio, sem a sua base ou sem o seu host); nada foi enviado."},
              {false, false, true, "https:///Acao",
-              "A tabela de municípios não informa, para São Paulo/SP (provedor AEG), HomSoapAction: informe-o em "
-              "Parâmetros › NFS-e. A mensagem sairia com ação SOAP \"https:///Acao\", namespace \"/nfse.xsd\" "
-              "(vazio, sem a sua base ou sem o seu host); nada foi enviado."},
+              "A tabela de municípios não informa, para São Paulo/SP (provedor AEG), \"Base da ação SOAP\": "
+              "informe-o em Parâmetros › Fiscal › NFS-e › \"Endereços...\". A mensagem sairia com ação SOAP "
+              "\"https:///Acao\", namespace \"/nfse.xsd\" (vazio, sem a sua base ou sem o seu host); nada foi "
+              "enviado."},
              {false, false, false, "http://t.org/Acao",
               "O provedor AEG monta, para São Paulo/SP, uma mensagem com namespace \"/nfse.xsd\" (vazio, sem a sua "
               "base ou sem o seu host), de nenhuma chave da tabela de municípios; nada foi enviado."}}) {
@@ -349,6 +363,8 @@ TEST(EnderecosDoEnvio, BaseDigitadaComBarraFinal) {
     EXPECT_EQ(JuntarUrl("http://a.br//", "/ws/"), "http://a.br/ws/");
     EXPECT_EQ(JuntarUrl("http://a.br/", "Acao"), "http://a.br/Acao");
     EXPECT_EQ(JuntarUrl("", "/nfse.xsd"), "/nfse.xsd");
+    EXPECT_EQ(JuntarUrl("http://a.br/nfse#", "/Acao"), "http://a.br/nfse#Acao");
+    EXPECT_EQ(JuntarUrl(" http://a.br/nfse", "/Acao"), "http://a.br/nfse/Acao");
 }
 
 }  // namespace

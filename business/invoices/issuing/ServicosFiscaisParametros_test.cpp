@@ -320,11 +320,11 @@ TEST_F(ProvedorNFSeJanela, OProvedorDaCidadeDaEmpresa) {
 // A company in Belo Horizonte, whose member the program's table names
 // without addresses: its emission is told the address it lacks, before
 // anything is built; on the NFS-e page the user types the two addresses and
-// the service namespace that member needs (the keys it does not need are not
-// asked), saved with the row into the user's table file ("NFSe" in the
-// user's data folder while no administrator names another folder: the
-// program folder and the machine-wide one are written by nobody); the next
-// emission reaches the city's server.
+// the service namespace that member needs in place of the shipped one (the
+// keys it does not need are not asked), saved with the row into the user's
+// table file ("NFSe" in the user's data folder while no administrator names
+// another folder: the program folder and the machine-wide one are written
+// by nobody); the next emission reaches the city's server.
 TEST_F(ProvedorNFSeJanela, EnderecosDigitadosNaJanela) {
     db::TIBDatabase& bd = teste::BaseParametros();
     const std::string endereco = "(select ENDERECO from PARAMETROS where EMPRESA = 1)";
@@ -357,7 +357,7 @@ TEST_F(ProvedorNFSeJanela, EnderecosDigitadosNaJanela) {
     };
     const std::string antes = emitir();
     EXPECT_NE(antes.find("X010 - O endereço de envio de lote do provedor BHISS para Belo Horizonte/MG não está "
-                         "configurado: informe-o em Parâmetros › NFS-e."),
+                         "configurado: informe o \"Endereço de homologação\" em Parâmetros › Fiscal › NFS-e › \"Endereços...\"."),
               std::string::npos)
         << antes;
     EXPECT_TRUE(s.Recebidas().empty());
@@ -370,6 +370,9 @@ TEST_F(ProvedorNFSeJanela, EnderecosDigitadosNaJanela) {
         EXPECT_FALSE(d.edtSoapAction->Visible());
         ui::TypeText(d.edtProducao, s.Url("/bh"));
         ui::TypeText(d.edtHomologacao, " " + s.Url("/bh") + " ");
+        // (the shipped table's namespace, which this user replaces)
+        EXPECT_EQ(d.edtNameSpace->Text(), "http://ws.bhiss.pbh.gov.br");
+        d.edtNameSpace->SetText("");
         ui::TypeText(d.edtNameSpace, "http://ws.bh.teste");
         EXPECT_TRUE(ui::qt::SaveScreenshot(d, ui::qt::QtUiTest::OutputDir() + "/dlgEnderecosNFSe.png"));
     }, [&] { EXPECT_FALSE(rtl::FileExists(pasta + "/REZoNFSeXServicos.ini")) << "held until the save"; });

@@ -325,7 +325,7 @@ void TREZoNFSeXDANFSeFR::CarregaServicos(TNFSe& n) {
     l.F("ValorCsll", v.ValorCsll);
     rtl::Currency iss = v.ValorIss, base = v.BaseCalculo, liquido = v.ValorLiquidoNfse;
     double aliquota = v.Aliquota;
-    // The values the city computed, when it gave them.
+    // The values the city computed, each where it gave it.
     TValoresNfse& a = n.ValoresNfse;
     if (a.ValorIss > rtl::Currency()) {
         if (a.ValorLiquidoNfse == rtl::Currency())
@@ -333,9 +333,20 @@ void TREZoNFSeXDANFSeFR::CarregaServicos(TNFSe& n) {
                                  : v.ValorLiquidoNfse == rtl::Currency() ? a.BaseCalculo
                                                                          : a.ValorLiquidoNfse;
         iss = a.ValorIss;
-        base = a.BaseCalculo;
+        if (a.BaseCalculo > rtl::Currency()) base = a.BaseCalculo;
         if (a.Aliquota != 0) aliquota = a.Aliquota;
         liquido = a.ValorLiquidoNfse;
+    } else if (a.BaseCalculo > rtl::Currency()) {
+        base = a.BaseCalculo;
+    }
+    // Where neither the city nor the RPS gives the base (an ABRASF 2 RPS
+    // carries none, and its layout lets the city leave it out), the base of
+    // the note's own values: the services less the deductions and the
+    // unconditional discount. A rate or a tax never stands beside a base
+    // of 0,00.
+    if (base == rtl::Currency() && (iss > rtl::Currency() || aliquota != 0)) {
+        const rtl::Currency calculada = v.ValorServicos - v.ValorDeducoes - v.DescontoIncondicionado;
+        if (calculada > rtl::Currency()) base = calculada;
     }
     l.F("ValorIss", iss);
     l.F("OutrasRetencoes", v.OutrasRetencoes);

@@ -119,6 +119,29 @@ TEST_F(DANFSeFR, DataSets) {
     EXPECT_DOUBLE_EQ(d.DataSet("Servicos")->FieldByName("ValorLiquidoNfse")->AsFloat(), 1000)
         << "an unset net value of the city takes the note's";
 
+    // Neither the city nor the RPS gives the base (an ABRASF 2 RPS carries
+    // none): the note's services less its deductions and unconditional
+    // discount, beside the rate and the tax, never 0,00; the city's own base
+    // stands where it gave one with no tax.
+    struct CasoBase {
+        rtl::Currency BaseCidade, IssCidade, Deducoes, Desconto;
+        double Base;
+    } bases[] = {{0, 0, 0, 0, 1000}, {0, 0, 100, 0, 900}, {0, 0, 100, 50, 850}, {0, 20, 0, 0, 1000},
+                 {400, 0, 0, 0, 400}};
+    for (const CasoBase& c : bases) {
+        TNFSe m;
+        PreencherNota(m);
+        m.Servico.Valores.BaseCalculo = 0;
+        m.Servico.Valores.ValorDeducoes = c.Deducoes;
+        m.Servico.Valores.DescontoIncondicionado = c.Desconto;
+        m.ValoresNfse.BaseCalculo = c.BaseCidade;
+        m.ValoresNfse.ValorIss = c.IssCidade;
+        d.CarregarDados(m);
+        EXPECT_DOUBLE_EQ(d.DataSet("Servicos")->FieldByName("BaseCalculo")->AsFloat(), c.Base)
+            << c.Deducoes.ToDouble() << " " << c.Desconto.ToDouble() << " " << c.BaseCidade.ToDouble();
+        EXPECT_DOUBLE_EQ(d.DataSet("Servicos")->FieldByName("Aliquota")->AsFloat(), 5);
+    }
+
     // The items' rows: 7 beside the stub, 13 without, every item beyond.
     struct Caso {
         int Itens;

@@ -227,6 +227,15 @@ TEST_F(ABRASFv1, RatesTakerAbroadAndRetainedIss) {
 // ---------------------------------------------------------------------------
 // The reader
 
+// The groups an ABRASF 2 city adds to the RPS to make it its NFS-e, which
+// its layout requires.
+const std::string GruposV2 =
+    "<ValoresNfse><BaseCalculo>100.00</BaseCalculo><ValorLiquidoNfse>100.00</ValorLiquidoNfse></ValoresNfse>"
+    "<PrestadorServico><IdentificacaoPrestador><CpfCnpj><Cnpj>12345678000195</Cnpj></CpfCnpj>"
+    "</IdentificacaoPrestador><RazaoSocial>EMPRESA</RazaoSocial><Endereco><Endereco>RUA</Endereco><Numero>1</Numero>"
+    "<Bairro>CENTRO</Bairro><CodigoMunicipio>4204202</CodigoMunicipio><Uf>SC</Uf><Cep>89801000</Cep></Endereco>"
+    "</PrestadorServico><OrgaoGerador><CodigoMunicipio>4204202</CodigoMunicipio><Uf>SC</Uf></OrgaoGerador>";
+
 std::string CompNfse(const std::string& valores, const std::string& extra = {}, const std::string& prestador = "12345678000195") {
     return "<CompNfse xmlns=\"" + NsV1 +
            "\"><Nfse><InfNfse Id=\"N1\"><Numero>900</Numero><CodigoVerificacao>CV9</CodigoVerificacao><DataEmissao>"
@@ -640,8 +649,8 @@ TEST_F(Betha, Version202RoundTrip) {
         // The 2.0x default is the synchronous batch.
         if (acao == "RecepcionarLoteRpsSincronoEnvio")
             return ret("<EnviarLoteRpsSincronoResposta" + ns + "><NumeroLote>10</NumeroLote><Protocolo>P2</Protocolo>"
-                       "<ListaNfse><CompNfse><Nfse><InfNfse><Numero>77</Numero><CodigoVerificacao>X</CodigoVerificacao>"
-                       "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>12"
+                       "<ListaNfse><CompNfse><Nfse><InfNfse><Numero>77</Numero><CodigoVerificacao>X</CodigoVerificacao>" +
+                       GruposV2 + "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>12"
                        "</Numero><Serie>A</Serie></IdentificacaoRps></Rps><Tomador><RazaoSocial>A &amp; B</RazaoSocial>"
                        "</Tomador></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse>"
                        "</CompNfse></ListaNfse></EnviarLoteRpsSincronoResposta>");
@@ -733,7 +742,7 @@ TEST_P(Membro1, SendsItsEnvelopeAndReadsItsAnswer) {
     n.Tomador.RazaoSocial = "A & B";
     s.Rota("POST", "/ws", [&](const TRequisicaoTeste&) {
         const std::string r = "<" + c.Resposta + " xmlns=\"" + NsV1 + "\"><NumeroLote>10</NumeroLote><Protocolo>P1"
-                              "</Protocolo><ListaNfse><CompNfse><Nfse><InfNfse><Numero>900</Numero>"
+                              "</Protocolo><ListaNfse><CompNfse><Nfse><InfNfse><Numero>900</Numero>" + GruposV2 +
                               "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>"
                               "15</Numero></IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico>"
                               "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse></ListaNfse></" + c.Resposta + ">";

@@ -309,7 +309,7 @@ TEST_F(AssessorPublico, MissingTestAddress) {
     a.Componente.EmitirLote("10");
     EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(),
                        "O endereço de envio de lote do provedor AssessorPublico para Santana de Parnaíba/SP não está "
-                       "configurado: informe-o em Parâmetros › NFS-e."))
+                       "configurado: informe o \"Endereço de homologação\" em Parâmetros › Fiscal › NFS-e › \"Endereços...\"."))
         << a.Componente.WebService().Emite.Erros.Texto();
     EXPECT_TRUE(s.Recebidas().empty());
 }

@@ -591,7 +591,7 @@ TEST_F(SaoPaulo, RefusalsBeforeSending) {
     const TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
     ASSERT_EQ(c.Erros.Count(), 1);
     EXPECT_EQ(c.Erros[0].Descricao, "O endereço de consulta de NFS-e do provedor ISSSaoPaulo para São Paulo/SP não está "
-                                    "configurado: informe-o em Parâmetros › NFS-e.");
+                                    "configurado: informe o \"Endereço de homologação\" em Parâmetros › Fiscal › NFS-e › \"Endereços...\".");
     EXPECT_TRUE(s.Recebidas().empty());
 }
 

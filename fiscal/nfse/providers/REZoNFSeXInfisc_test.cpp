@@ -364,7 +364,7 @@ TEST_F(Infisc, MissingAddressSendsNothing) {
         Nota();
         a.Componente.EmitirLote("10");
         EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(),
-                           "do provedor Infisc para Chapecó/SC não está configurado: informe-o em Parâmetros › NFS-e."))
+                           "do provedor Infisc para Chapecó/SC não está configurado: informe o \"Endereço de homologação\" em Parâmetros › Fiscal › NFS-e › \"Endereços...\"."))
             << v << ": " << a.Componente.WebService().Emite.Erros.Texto();
     }
     EXPECT_TRUE(s.Recebidas().empty());

@@ -1,13 +1,20 @@
 // Every row of the city table the program ships that names a member (the
 // national standard's aside), one case for each member and version, and the
 // members no shipped row names whose messages take a namespace from the
-// table, through a row the user writes: the row as it stands, the fake
-// server's address and only the keys the parameters window asks for (each
-// given the test's own value), then one issue. Every request that reaches
+// table, through a row the user writes, and every class that serves every
+// version of a provider with schemas here through rows of the other
+// versions a user may write (the table's default 1.00, the versions whose
+// schemas the project carries): the row as it stands, the fake server's address and only the
+// keys the parameters window asks for (each given the test's own value),
+// then one issue; then again with every asked base typed the other way (a
+// final "/" added or dropped, blanks around it). Every request that reaches
 // the fake is read for its namespaces, schema locations and SOAP action (the
-// messages it carries escaped or in CDATA unpacked), and the message is
-// checked against the schema that describes its layout, where the project
-// carries one. The requests stay under test-output/nfse/linhas/<case>/.
+// messages it carries escaped or in CDATA unpacked), for the values of the
+// keys the window does not ask for (each a host of its own, found however a
+// member rewrites it) and for a typed base glued to a path or joined by two
+// "/", and the message is checked against the schema that describes its
+// layout, where the project carries one. The requests stay under
+// test-output/nfse/linhas/<case>/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,12 +82,30 @@ std::vector<TLinha> LinhasDaTabela() {
         classes.insert(TREZoNFSeXProviderManager::NomeClasse(StrToProvedor(l.Provedor), StrToVersaoNFSe(ok, l.Versao)));
     }
     for (const auto& c : TREZoNFSeXProviderManager::Classes()) {
-        if (c.Provedor == proPadraoNacional || !classes.insert(c.Classe).second) continue;
+        if (c.Provedor == proPadraoNacional) continue;
         std::string v = c.Versao >= 0 ? VersaoNFSeToStr(static_cast<TVersaoNFSe>(c.Versao)) : "1.00";
         const std::string& n = c.Classe;
         if (c.Versao < 0 && n.size() > 3 && n.find_last_not_of("0123456789") == n.size() - 4)
             v = n.substr(n.size() - 3, 1) + "." + n.substr(n.size() - 2);
-        r.push_back({ProvedorToStr(c.Provedor), v, 3539103, true});
+        const std::string provedor = ProvedorToStr(c.Provedor);
+        std::vector<std::string> versoes;
+        if (classes.insert(c.Classe).second) versoes.push_back(v);
+        // A class of every version whose provider has schemas here (where the
+        // row's version names the folder its messages are validated against):
+        // a row of the table's default version and of each version whose
+        // schemas the project carries for the provider.
+        if (c.Versao < 0) {
+            std::vector<std::string> comSchemas;
+            for (int k = ve100; k <= ve204; ++k) {
+                const std::string outra = VersaoNFSeToStr(static_cast<TVersaoNFSe>(k));
+                if (rtl::DirectoryExists(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/" + provedor + "/" + outra))
+                    comSchemas.push_back(outra);
+            }
+            if (!comSchemas.empty()) versoes.push_back("1.00");
+            versoes.insert(versoes.end(), comSchemas.begin(), comSchemas.end());
+        }
+        for (const std::string& versao : versoes)
+            if (vistos.insert(provedor + " " + versao).second) r.push_back({provedor, versao, 3539103, true});
     }
     return r;
 }
@@ -104,8 +129,11 @@ const std::map<std::string, std::string>& SchemasABRASF() {
     return m;
 }
 
-// The value given to a key the window does not ask for.
-const std::string NaoPedida = "http://nao-pedida.teste/";
+// The value given to a key the window does not ask for: a host of its own
+// ("http://np-pronamespace.nao-pedida.invalid/"), whose name no request may
+// hold in any form, however a member rewrites the value around it.
+const std::string HostNaoPedido = "nao-pedida.invalid";
+std::string NaoPedida(const std::string& chave) { return "http://np-" + rtl::LowerCase(chave) + "." + HostNaoPedido + "/"; }
 
 // The messages' namespace (the key XMLNameSpace) of the members validated
 // against a published schema that declares it, where the shipped table has
@@ -153,14 +181,40 @@ std::string DesescaparTudo(std::string t) {
     return t;
 }
 
-// The keys not asked for whose values the text carries (decoded).
+// The keys not asked for whose values the text carries (decoded, in any
+// case, percent-encoded too): found by their host's name.
 std::set<std::string> ChavesNaoPedidas(const std::string& texto) {
-    const std::string t = DesescaparTudo(texto);
+    std::string t = rtl::LowerCase(DesescaparTudo(texto));
+    t = rtl::StringReplace(rtl::StringReplace(t, "%2d", "-", rtl::rfReplaceAll), "%2e", ".", rtl::rfReplaceAll);
     std::set<std::string> r;
-    for (size_t i = t.find(NaoPedida); i != std::string::npos; i = t.find(NaoPedida, i + 1)) {
-        size_t f = i + NaoPedida.size();
-        while (f < t.size() && std::isalpha(static_cast<unsigned char>(t[f]))) ++f;
-        r.insert(t.substr(i + NaoPedida.size(), f - i - NaoPedida.size()));
+    for (size_t i = t.find(HostNaoPedido); i != std::string::npos; i = t.find(HostNaoPedido, i + 1)) {
+        size_t a = i;
+        while (a > 0 && (std::isalnum(static_cast<unsigned char>(t[a - 1])) || t[a - 1] == '-' || t[a - 1] == '.')) --a;
+        const std::string rotulo = t.substr(a, i - a);
+        const size_t np = rotulo.rfind("np-");
+        r.insert(np == std::string::npos ? rotulo + HostNaoPedido : rotulo.substr(np + 3, rotulo.find('.', np) - np - 3));
+    }
+    return r;
+}
+
+// The places where a typed base meets what a member puts after it with no
+// "/" or with two ("http://x/nfsetipos.xsd", "http://x//ws"): each base
+// trimmed and without its final "/", found in the text (decoded) followed by
+// a letter, a digit or a second "/".
+std::vector<std::string> BasesMalJuntadas(const std::string& texto, const std::set<std::string>& bases) {
+    const std::string t = DesescaparTudo(texto);
+    std::vector<std::string> r;
+    for (std::string b : bases) {
+        b = rtl::Trim(b);
+        while (!b.empty() && b.back() == '/') b.pop_back();
+        if (b.find("://") == std::string::npos) continue;
+        for (size_t i = t.find(b); i != std::string::npos; i = t.find(b, i + 1)) {
+            const size_t f = i + b.size();
+            if (f >= t.size()) continue;
+            const unsigned char c = static_cast<unsigned char>(t[f]);
+            if (std::isalnum(c) || c == '_' || t.compare(f, 2, "//") == 0)
+                r.push_back(t.substr(i, std::min<size_t>(b.size() + 30, t.size() - i)));
+        }
     }
     return r;
 }
@@ -237,8 +291,11 @@ protected:
     }
 
     // The row with the addresses and the keys (below); the member's
-    // provider, as the row gives it, or null.
-    IREZoNFSeXProvider* ComOQueAJanelaPede() {
+    // provider, as the row gives it, or null. `outraForma`: every base the
+    // window asks for typed the other way round (its final "/" dropped or
+    // added, blanks around it), those the row gives included; the bases
+    // typed go to `bases`.
+    IREZoNFSeXProvider* ComOQueAJanelaPede(bool outraForma = false, std::set<std::string>* bases = nullptr) {
         const TLinha& l = GetParam();
         const std::string nome = NomeCaso(l);
         Linha("");
@@ -249,25 +306,45 @@ protected:
         // which the user keeps)
         const TConfigWebServices& w = p->ConfigWebServices();
         std::string chaves;
-        auto dar = [&](bool pede, const std::string& atual, const char* chave, const char* valor) {
-            if (pede && atual.empty())
-                chaves += std::string("Pro") + chave + "=" + valor + "\nHom" + chave + "=" + valor + "\n";
+        auto forma = [&](std::string v) {
+            if (!outraForma || v.find("://") == std::string::npos) return v;
+            v = rtl::Trim(v);
+            if (!v.empty() && v.back() == '/')
+                v.pop_back();
+            else
+                v += "/";
+            return " " + v + " ";
+        };
+        auto dar = [&](bool pede, const std::string& atual, const char* chave, const std::string& valor) {
+            if (!pede || (!atual.empty() && !outraForma)) return;
+            const std::string v = forma(atual.empty() ? valor : atual);
+            if (bases) bases->insert(v);
+            chaves += std::string("Pro") + chave + "=" + v + "\nHom" + chave + "=" + v + "\n";
         };
         // (the messages' namespace of a member validated against its published
         // schema is the one the schema declares, as its cities give it)
         const auto xmlns = NameSpacesDosSchemas().find(nome);
-        dar(w.ExigeNameSpace, w.Producao.NameSpace, "NameSpace", "http://servico.teste.gov.br/nfse");
-        dar(w.ExigeXMLNameSpace, w.Producao.XMLNameSpace, "XMLNameSpace",
-            xmlns == NameSpacesDosSchemas().end() ? "http://mensagens.teste.gov.br" : xmlns->second.c_str());
-        dar(w.ExigeSoapAction, w.Producao.SoapAction, "SoapAction", "http://acao.teste.gov.br");
+        dar(w.ExigeNameSpace || (outraForma && w.LeNameSpace), w.Producao.NameSpace, "NameSpace",
+            "http://servico.teste.gov.br/nfse");
+        dar(w.ExigeXMLNameSpace || (outraForma && w.LeXMLNameSpace), w.Producao.XMLNameSpace, "XMLNameSpace",
+            xmlns == NameSpacesDosSchemas().end() ? "http://mensagens.teste.gov.br" : xmlns->second);
+        dar(w.ExigeSoapAction || (outraForma && w.LeSoapAction), w.Producao.SoapAction, "SoapAction",
+            "http://acao.teste.gov.br");
         // The member's own keys it cannot do without, each a key of the row or a
         // parameter of its Params.
         std::string params = p->ConfigGeral().Params.AsString();
         for (const TChavePropria& k : w.ChavesProprias) {
-            if (!k.Exigida || !rtl::Trim(k.ValorPro).empty()) continue;
-            const std::string valor = k.Texto        ? "12345"
-                                      : k.SemEsquema ? "servico.teste.gov.br/nfse"
-                                                     : "http://proprio.teste.gov.br/nfse";
+            const bool dado = !rtl::Trim(k.ValorPro).empty();
+            if (!(k.Exigida || (outraForma && !k.Texto)) || (dado && (!outraForma || k.Texto))) continue;
+            std::string valor = k.Texto        ? "12345"
+                                : k.SemEsquema ? "servico.teste.gov.br/nfse"
+                                               : "http://proprio.teste.gov.br/nfse";
+            if (dado) valor = rtl::Trim(k.ValorPro);
+            if (!k.Texto) {
+                valor = forma(k.SemEsquema ? "http://" + valor : valor);
+                if (bases) bases->insert(valor);
+                if (k.SemEsquema) valor = rtl::StringReplace(valor, "http://", "", rtl::rfReplaceAll);
+            }
             if (k.Parametro) {
                 params += (params.empty() ? "" : "|") + k.Pro + ":" + valor;
                 if (k.Hom != k.Pro) params += "|" + k.Hom + ":" + valor;
@@ -282,7 +359,7 @@ protected:
         auto marcar = [&](bool pede, const TWebserviceInfo& pro, const TWebserviceInfo& hom,
                           std::string TWebserviceInfo::*campo, const char* chave) {
             if (pede || !rtl::Trim(pro.*campo).empty() || !rtl::Trim(hom.*campo).empty()) return;
-            for (const char* a : {"Pro", "Hom"}) chaves += a + std::string(chave) + "=" + NaoPedida + a + chave + "/\n";
+            for (const char* a : {"Pro", "Hom"}) chaves += a + std::string(chave) + "=" + NaoPedida(a + std::string(chave)) + "\n";
         };
         marcar(w.ExigeNameSpace || w.LeNameSpace, w.Producao, w.Homologacao, &TWebserviceInfo::NameSpace, "NameSpace");
         marcar(w.ExigeXMLNameSpace || w.LeXMLNameSpace, w.Producao, w.Homologacao, &TWebserviceInfo::XMLNameSpace,
@@ -375,59 +452,81 @@ protected:
 TEST_P(LinhaDaTabela, EmiteComOQueAJanelaPede) {
     const TLinha& l = GetParam();
     const std::string nome = NomeCaso(l);
-    IREZoNFSeXProvider* p = ComOQueAJanelaPede();
-    ASSERT_NE(p, nullptr) << nome << ": no provider " << l.Provedor;
-    Notas(p);
-    a.Componente.EmitirLote("10");
-    const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
-    const std::string erros = r.Erros.Texto();
-    for (const char* codigo : {"X010", "X011", "X800", "X801"})
-        EXPECT_EQ(erros.find(codigo), std::string::npos) << nome << ": " << erros.substr(0, 600);
+    for (const bool outraForma : {false, true}) {
+        SCOPED_TRACE(outraForma ? "every asked base typed the other way" : "the bases as the row and the test give them");
+        std::set<std::string> bases;
+        IREZoNFSeXProvider* p = ComOQueAJanelaPede(outraForma, &bases);
+        ASSERT_NE(p, nullptr) << nome << ": no provider " << l.Provedor;
+        const size_t antes = s.Recebidas().size();
+        Notas(p);
+        a.Componente.EmitirLote("10");
+        const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+        const std::string erros = r.Erros.Texto();
+        const auto recebidas = s.Recebidas();
+        // A row of a version the member does not take is refused naming it.
+        if (erros.find("X011") != std::string::npos && erros.find("a versão " + l.Versao + " do provedor") != std::string::npos) {
+            EXPECT_EQ(recebidas.size(), antes) << nome << ": sent, though refused: " << erros;
+            return;
+        }
+        // (a whole namespace typed with another final "/" is another
+        // namespace, which its schema may refuse)
+        for (const char* codigo : {"X010", "X011", "X800", "X801"}) {
+            if (!outraForma || std::string(codigo) != "X800") {
+                EXPECT_EQ(erros.find(codigo), std::string::npos) << nome << ": " << erros.substr(0, 600);
+            }
+        }
+        const bool validacao = outraForma && erros.find("X800") != std::string::npos;
+        if (!validacao) {
+            ASSERT_GT(recebidas.size(), antes) << nome << " sent nothing: " << erros.substr(0, 400);
+        }
+        const std::string area = "nfse/linhas/" + nome + (outraForma ? "/outra-forma" : "");
+        for (size_t k = antes; k < recebidas.size(); ++k) {
+            const TRequisicaoTeste& q = recebidas[k];
+            const size_t n = k - antes + 1;
+            rtl::teste::GuardarAmostra(area, "requisicao-" + std::to_string(n) + ".txt", q.Corpo);
+            const std::string acao = TServidorCidade::AcaoDe(q);
+            EXPECT_FALSE(!acao.empty() && (acao[0] == '/' || acao[0] == '#' ||
+                                           (acao.find("://") != std::string::npos && !Absoluto(acao))))
+                << nome << ": SOAP action " << acao;
+            for (const TDeclaracao& d : DeclaracoesRuins(q.Corpo))
+                ADD_FAILURE() << nome << ": request " << n << " declares " << d.Tipo << "=\"" << d.Valor << "\"";
+            for (const std::string& chave : ChavesNaoPedidas(q.Corpo + "\n" + acao + "\n" + q.Caminho))
+                ADD_FAILURE() << nome << ": request " << n << " carries " << chave << ", which the window does not ask for";
+            for (const std::string& m : BasesMalJuntadas(q.Corpo + "\n" + acao + "\n" + q.Caminho, bases))
+                ADD_FAILURE() << nome << ": request " << n << " joins a typed base to its path as \"" << m << "\"";
+        }
+        for (const TDeclaracao& d : DeclaracoesRuins(r.ArquivoEnvio))
+            ADD_FAILURE() << nome << ": the message declares " << d.Tipo << "=\"" << d.Valor << "\"";
+        for (const std::string& m : BasesMalJuntadas(r.ArquivoEnvio, bases))
+            ADD_FAILURE() << nome << ": the message joins a typed base to its path as \"" << m << "\"";
+        if (outraForma || r.ArquivoEnvio.empty()) continue;
 
-    const auto recebidas = s.Recebidas();
-    ASSERT_FALSE(recebidas.empty()) << nome << " sent nothing: " << erros.substr(0, 400);
-    const std::string area = "nfse/linhas/" + nome;
-    for (size_t k = 0; k < recebidas.size(); ++k) {
-        const TRequisicaoTeste& q = recebidas[k];
-        rtl::teste::GuardarAmostra(area, "requisicao-" + std::to_string(k + 1) + ".txt", q.Corpo);
-        const std::string acao = TServidorCidade::AcaoDe(q);
-        EXPECT_FALSE(!acao.empty() && (acao[0] == '/' || acao[0] == '#' ||
-                                       (acao.find("://") != std::string::npos && !Absoluto(acao))))
-            << nome << ": SOAP action " << acao;
-        for (const TDeclaracao& d : DeclaracoesRuins(q.Corpo))
-            ADD_FAILURE() << nome << ": request " << k + 1 << " declares " << d.Tipo << "=\"" << d.Valor << "\"";
-        for (const std::string& chave : ChavesNaoPedidas(q.Corpo + "\n" + acao))
-            ADD_FAILURE() << nome << ": request " << k + 1 << " carries " << chave << ", which the window does not ask for";
-    }
-    for (const TDeclaracao& d : DeclaracoesRuins(r.ArquivoEnvio))
-        ADD_FAILURE() << nome << ": the message declares " << d.Tipo << "=\"" << d.Valor << "\"";
-
-    // The message against the schema of its layout: the one the member
-    // validates against, where the project carries it, and the ABRASF one
-    // its messages follow.
-    std::set<std::string> schemas;
-    const TConfigSchemas& cs = p->ConfigSchemas();
-    const auto* b = dynamic_cast<const TREZoNFSeXProvider*>(p);
-    if (cs.Validar && b && b->SchemasDisponiveis) {
-        const TServicoNFSe sv = r.ModoEnvio == mdGerarNFSe     ? svGerarNFSe
-                                : r.ModoEnvio == mdLoteSincrono ? svRecepcionarSincrono
-                                                                : svRecepcionar;
-        const std::string& arquivo = cs.SchemaDe(sv);
-        if (!arquivo.empty() && arquivo != "***" && rtl::FileExists(p->ObterPastaSchemas() + arquivo))
-            schemas.insert(p->ObterPastaSchemas() + arquivo);
-    }
-    if (const auto i = SchemasABRASF().find(nome); i != SchemasABRASF().end())
-        schemas.insert(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/" + i->second);
-    if (r.ArquivoEnvio.empty()) return;
-    const std::string mensagem = rtl::teste::GuardarAmostra(area, "mensagem.xml", r.ArquivoEnvio);
-    // (SimplISS's message travels as a fragment of its envelope, which
-    // declares its prefixes: the member validates it before it becomes one)
-    if (nome == "SimplISS100") schemas.clear();
-    for (const std::string& schema : schemas) {
-        const std::string log = mensagem + ".xmllint.txt";
-        const int rc =
-            std::system(("xmllint --noout --schema '" + schema + "' '" + mensagem + "' >'" + log + "' 2>&1").c_str());
-        EXPECT_EQ(rc, 0) << nome << " against " << schema << ":\n" << rtl::ReadFileBytes(log).substr(0, 800);
+        // The message against the schema of its layout: the one the member
+        // validates against, where the project carries it, and the ABRASF one
+        // its messages follow.
+        std::set<std::string> schemas;
+        const TConfigSchemas& cs = p->ConfigSchemas();
+        const auto* b = dynamic_cast<const TREZoNFSeXProvider*>(p);
+        if (cs.Validar && b && b->SchemasDisponiveis) {
+            const TServicoNFSe sv = r.ModoEnvio == mdGerarNFSe     ? svGerarNFSe
+                                    : r.ModoEnvio == mdLoteSincrono ? svRecepcionarSincrono
+                                                                    : svRecepcionar;
+            const std::string& arquivo = cs.SchemaDe(sv);
+            if (!arquivo.empty() && arquivo != "***" && rtl::FileExists(p->ObterPastaSchemas() + arquivo))
+                schemas.insert(p->ObterPastaSchemas() + arquivo);
+        }
+        if (const auto i = SchemasABRASF().find(nome); i != SchemasABRASF().end())
+            schemas.insert(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/" + i->second);
+        const std::string mensagem = rtl::teste::GuardarAmostra(area, "mensagem.xml", r.ArquivoEnvio);
+        // (SimplISS's message travels as a fragment of its envelope, which
+        // declares its prefixes: the member validates it before it becomes one)
+        if (nome == "SimplISS100") schemas.clear();
+        for (const std::string& schema : schemas) {
+            const std::string log = mensagem + ".xmllint.txt";
+            const int rc =
+                std::system(("xmllint --noout --schema '" + schema + "' '" + mensagem + "' >'" + log + "' 2>&1").c_str());
+            EXPECT_EQ(rc, 0) << nome << " against " << schema << ":\n" << rtl::ReadFileBytes(log).substr(0, 800);
+        }
     }
 }
 
@@ -456,6 +555,86 @@ TEST(BaseDigitada, ComBarraFinalDaUmaBarra) {
     const std::string corpo = teste::DesescaparXml(s.Recebidas()[0].Corpo);
     EXPECT_NE(corpo.find("xmlns=\"http://nfse.goiania.teste/xsd/nfse_gyn_v02.xsd\""), std::string::npos) << corpo;
     EXPECT_EQ(corpo.find("teste//"), std::string::npos) << corpo;
+}
+
+// One RPS of the municipality, issued from the city table `tabela`: the
+// errors of the emission.
+std::string UmaNota(TAmbienteNFSe& a, int ibge, const char* uf, const std::string& tabela) {
+    a.UsarCidade(ibge, tabela);
+    a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+    a.Componente.NotasFiscais().Clear();
+    TNFSe& n = a.Componente.NotasFiscais().New().NFSe();
+    teste::PreencherRpsServico(n, "15", std::to_string(ibge));
+    teste::PreencherTomador(n, std::to_string(ibge), uf);
+    n.Servico.CodigoTributacaoMunicipio = "010700188";
+    a.Componente.EmitirLote("10");
+    return a.Componente.WebService().Emite.Erros.Texto();
+}
+
+// A Horus row the user writes with only its addresses: refused before
+// anything is built, naming the fields of "Endereços..." it lacks (the
+// service's namespace, whose host the member's address is made of, and in
+// production the city's alias at the provider); with them typed, the batch
+// goes to the alias's host of that namespace, once joined.
+TEST(Horus, SoComOsEnderecosRecusadoComOsCamposSai) {
+    RegistrarProvedoresNFSe();
+    for (const TpcnTipoAmbiente ambiente : {taHomologacao, taProducao}) {
+        const bool producao = ambiente == taProducao;
+        SCOPED_TRACE(producao ? "production" : "homologation");
+        TAmbienteNFSe a(std::string("horus-") + (producao ? "producao" : "homologacao"));
+        a.UsarEmitente();
+        a.Componente.Configuracoes().WebServices().Ambiente = ambiente;
+        TServidorCidade s;
+        s.Rota("POST", "/ws", [](const auto&) {
+            return TServidorCidade::Soap11("<return>&lt;EnviarLoteRpsResposta&gt;&lt;Protocolo&gt;P1&lt;/Protocolo&gt;"
+                                           "&lt;/EnviarLoteRpsResposta&gt;</return>");
+        });
+        const std::string linha = "[3539103]\nProvedor=Horus\nVersao=1.00\nProRecepcionar=" + s.Url("/ws") +
+                                  "\nHomRecepcionar=" + s.Url("/ws") + "\n";
+        auto emitir = [&](const std::string& chaves) { return UmaNota(a, 3539103, "SP", linha + chaves); };
+        const std::string sem = emitir("");
+        EXPECT_EQ(sem.rfind("X011 - ", 0), 0u) << sem;
+        EXPECT_NE(sem.find("\"Namespace do serviço\""), std::string::npos) << sem;
+        EXPECT_EQ(sem.find("\"Apelido (alias) do município no provedor\"") != std::string::npos, producao) << sem;
+        EXPECT_NE(sem.find("Parâmetros › Fiscal › NFS-e › \"Endereços...\"."), std::string::npos) << sem;
+        EXPECT_EQ(sem.find("NameSpace"), std::string::npos) << "the table's key, not the window's field: " << sem;
+        EXPECT_TRUE(s.Recebidas().empty());
+
+        // (the namespace typed with a final "/" and blanks, as a user may)
+        const std::string com =
+            emitir("ProNameSpace= https://horus.teste/ \nHomNameSpace=https://horus.teste/\nParams=AliasCidade:jau\n");
+        ASSERT_EQ(s.Recebidas().size(), 1u) << com;
+        const std::string uri = std::string("https://") + (producao ? "jau" : "teste") + ".horus.teste/service?wsdl";
+        EXPECT_EQ(TServidorCidade::AcaoDe(s.Recebidas()[0]), uri + "#EnviarLoteRpsEnvio");
+        EXPECT_NE(s.Recebidas()[0].Corpo.find("xmlns:ser=\"" + uri + "\""), std::string::npos) << s.Recebidas()[0].Corpo;
+    }
+}
+
+// Belo Horizonte: the shipped table gives its service's namespace, so a row
+// with only the addresses typed issues; the namespace typed empty in the
+// window is refused naming its field as the window labels it.
+TEST(BeloHorizonte, NameSpaceDaTabelaOuRecusaPeloCampo) {
+    RegistrarProvedoresNFSe();
+    TAmbienteNFSe a("belo-horizonte");
+    a.UsarEmitente();
+    a.Componente.Configuracoes().Arquivos().SetPathSchemas(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/");
+    TServidorCidade s;
+    s.Rota("POST", "/ws", [](const auto&) { return TServidorCidade::Soap11("<outputXML>sem conteudo</outputXML>"); });
+    const std::string linha = "[3106200]\nProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n";
+    auto emitir = [&](const std::string& chaves) { return UmaNota(a, 3106200, "MG", linha + chaves); };
+    const std::string vazio = emitir("ProNameSpace=\nHomNameSpace=\n");
+    EXPECT_EQ(vazio.rfind("X011 - ", 0), 0u) << vazio;
+    EXPECT_NE(vazio.find("Belo Horizonte/MG (provedor BHISS), \"Namespace do serviço\": informe-o em Parâmetros › "
+                         "Fiscal › NFS-e › \"Endereços...\"."),
+              std::string::npos)
+        << vazio;
+    EXPECT_TRUE(s.Recebidas().empty());
+    const std::string tabela = emitir("");
+    EXPECT_EQ(tabela.find("X01"), std::string::npos) << tabela;
+    EXPECT_EQ(tabela.find("X80"), std::string::npos) << tabela;
+    ASSERT_EQ(s.Recebidas().size(), 1u) << tabela;
+    EXPECT_EQ(TServidorCidade::AcaoDe(s.Recebidas()[0]).rfind("http://ws.bhiss.pbh.gov.br/", 0), 0u)
+        << TServidorCidade::AcaoDe(s.Recebidas()[0]);
 }
 
 // Each special tax regime the parameters window offers for the member (a

@@ -304,10 +304,10 @@ INSTANTIATE_TEST_SUITE_P(
               "<e:RecepcionarLoteRps><xml><![CDATA[<EnviarLoteRpsEnvio xmlns=\"" + NsV1 + "\"><LoteRps><NumeroLote>10",
               "", "<e:CancelarNfse><xml><![CDATA[<CancelarNfseEnvio", "return", true, {"<Rps><InfRps><IdentificacaoRps>"},
               true},
-        TCaso{"Tiplan", NsCidade + "RecepcionarLoteRps",
+        TCaso{"Tiplan", NsCidade + "/RecepcionarLoteRps",
               "<RecepcionarLoteRpsRequest xmlns=\"" + NsCidade + "\"><inputXML>&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 +
                   "\"&gt;&lt;LoteRps Id=\"Lote_10\"&gt;",
-              NsCidade + "CancelarNfse", "<CancelarNfseRequest xmlns=\"" + NsCidade + "\"><inputXML>&lt;CancelarNfseEnvio",
+              NsCidade + "/CancelarNfse", "<CancelarNfseRequest xmlns=\"" + NsCidade + "\"><inputXML>&lt;CancelarNfseEnvio",
               "outputXML", true, {"<ItemListaServico>0107</ItemListaServico>"}, true},
         TCaso{"SilTecnologia", "",
               "<ns2:recepcionarLoteRps><xml><![CDATA[<EnviarLoteRpsEnvio xmlns=\"" + NsV1 + "\"><LoteRps Id=\"Lote_10\">", "",
@@ -351,11 +351,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"&gt;&lt;LoteRps id=\"Lote_10\"&gt;",
               "urn:NFSE#CancelarNfse", "<ns1:CancelarNfseRequest xmlns:ns1=\"urn:NFSE\"><inputXML>&lt;CancelarNfseEnvio",
               "outputXML", true, {"<ItemListaServico>01.07</ItemListaServico>"}, true, "id"},
-        TCaso{"Abaco", NsCidade + "action/ARECEPCIONARLOTERPS.Execute",
+        TCaso{"Abaco", NsCidade + "/action/ARECEPCIONARLOTERPS.Execute",
               "<e:RecepcionarLoteRPS.Execute><e:Nfsecabecmsg>&lt;cabecalho versao=\"201001\" xmlns=\"" + NsCidade +
                   "\"&gt;&lt;versaoDados&gt;V2010&lt;/versaoDados&gt;&lt;/cabecalho&gt;</e:Nfsecabecmsg><e:Nfsedadosmsg>"
                   "&lt;EnviarLoteRpsEnvio xmlns=\"" + NsCidade + "\"&gt;&lt;LoteRps id=\"L10\"&gt;",
-              NsCidade + "action/ACANCELARNFSE.Execute", "<e:CancelarNfse.Execute><e:Nfsecabecmsg>&lt;cabecalho",
+              NsCidade + "/action/ACANCELARNFSE.Execute", "<e:CancelarNfse.Execute><e:Nfsecabecmsg>&lt;cabecalho",
               "Outputxml", true, {"<InfRps id=\"15A\">", "<ItemListaServico>107</ItemListaServico>",
                                   "<Aliquota>0.0500</Aliquota>"}, true, "id"}),
     [](const auto& i) { return std::string(i.param.Provedor); });
@@ -1175,7 +1175,7 @@ TEST_F(Grupo, MissingAddressSendsNothing) {
         const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
         EXPECT_FALSE(e.Sucesso);
         EXPECT_TRUE(Contem(e.Erros.Texto(), std::string("X010 - O endereço de envio de lote do provedor ") + p +
-                                                " para Chapecó/SC não está configurado: informe-o em Parâmetros › NFS-e."))
+                                                " para Chapecó/SC não está configurado: informe o \"Endereço de homologação\" em Parâmetros › Fiscal › NFS-e › \"Endereços...\"."))
             << p << ": " << e.Erros.Texto();
     }
     EXPECT_TRUE(s.Recebidas().empty());
@@ -1294,7 +1294,7 @@ TEST_F(Grupo, Abaco204) {
     EXPECT_EQ(e.Alertas[0].Descricao, "um;dois");
     auto q = s.Recebidas();
     ASSERT_EQ(q.size(), 1u);
-    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), NsCidade + "action/AA24_RECEPCIONARLOTERPS.Execute");
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), NsCidade + "/action/AA24_RECEPCIONARLOTERPS.Execute");
     EXPECT_EQ(Corpo(q[0]).rfind("<e:A24_RecepcionarLoteRPS.Execute><e:Nfsecabecmsg>&lt;cabecalho versao=\"201001\" "
                                 "xmlns=\"" + NsV2 + "\"&gt;&lt;versaoDados&gt;2.04&lt;/versaoDados&gt;",
                                 0),
@@ -1321,7 +1321,7 @@ TEST_F(Grupo, Abaco204) {
     EXPECT_TRUE(Contem(c.ArquivoEnvio, "<NumeroNfseFinal>10</NumeroNfseFinal>")) << c.ArquivoEnvio;
     q = s.Recebidas();
     ASSERT_EQ(q.size(), 2u);
-    EXPECT_EQ(TServidorCidade::AcaoDe(q[1]), NsCidade + "action/AA24_CONSULTARNFSEPORFAIXA.Execute");
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[1]), NsCidade + "/action/AA24_CONSULTARNFSEPORFAIXA.Execute");
 }
 
 // GovBr writes the retained ISS after the net value, never after the ISS,

@@ -42,11 +42,23 @@ const std::string WsTeste = "http://ws.teste";
 const std::string NsGiss = "http://www.giss.com.br";
 const std::string NsServicoAbrasf(NameSpaceServicoABRASF);
 
+// The groups the city adds to the RPS to make it its NFS-e, which the ABRASF
+// 2 layouts require of it: the values it computed, the provider, itself.
+std::string GruposDaNfseTeste() {
+    return "<ValoresNfse><BaseCalculo>100.00</BaseCalculo><Aliquota>5</Aliquota><ValorIss>5.00</ValorIss>"
+           "<ValorLiquidoNfse>100.00</ValorLiquidoNfse></ValoresNfse><PrestadorServico><IdentificacaoPrestador>"
+           "<CpfCnpj><Cnpj>12345678000195</Cnpj></CpfCnpj><InscricaoMunicipal>123</InscricaoMunicipal>"
+           "</IdentificacaoPrestador><RazaoSocial>EMPRESA TESTE LTDA</RazaoSocial><Endereco><Endereco>RUA</Endereco>"
+           "<Numero>1</Numero><Bairro>CENTRO</Bairro><CodigoMunicipio>3550308</CodigoMunicipio><Uf>SP</Uf>"
+           "<Cep>01001000</Cep></Endereco></PrestadorServico><OrgaoGerador><CodigoMunicipio>3550308"
+           "</CodigoMunicipio><Uf>SP</Uf></OrgaoGerador>";
+}
+
 std::string CompNfseTeste(const std::string& numero, const std::string& rps) {
     return "<CompNfse><Nfse><InfNfse Id=\"N" + numero + "\"><Numero>" + numero +
            "</Numero><CodigoVerificacao>CV" + numero +
-           "</CodigoVerificacao><DataEmissao>2024-03-02T10:30:00</DataEmissao><DeclaracaoPrestacaoServico>"
-           "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>" +
+           "</CodigoVerificacao><DataEmissao>2024-03-02T10:30:00</DataEmissao>" + GruposDaNfseTeste() +
+           "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>" +
            rps +
            "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></Rps><Servico><Valores><ValorServicos>100.00"
            "</ValorServicos></Valores><ItemListaServico>01.07</ItemListaServico><Discriminacao>x</Discriminacao>"
@@ -222,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoEmissao{"SysISS", "2.02", "", "SysISS202", "wsaction/AWS.ENVIARLOTERPSSINCRONO",
                      "<ws:ws.ENVIARLOTERPSSINCRONO><ws:Enviarloterpssincronoin>&lt;EnviarLoteRpsSincronoEnvio",
                      {"Enviarloterpssincronoout", "EnviarLoteRpsSincronoResposta"}, true},
-        TCasoEmissao{"Virtual", "2.02", "", "Virtual202", WsTeste + "action/awsnfsebarradogarcas.RECEPCIONARLOTERPSSINCRONO",
+        TCasoEmissao{"Virtual", "2.02", "", "Virtual202", WsTeste + "/action/awsnfsebarradogarcas.RECEPCIONARLOTERPSSINCRONO",
                      "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho",
                      {"return", "outputXML", "EnviarLoteRpsSincronoResposta"}},
         TCasoEmissao{"VersaTecnologia", "2.02", "URLProducao=nfse.teste|URLHomologacao=hom.nfse.teste",
@@ -233,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"outputXML", "EnviarLoteRpsSincronoResposta"}},
         TCasoEmissao{"TcheInfo", "2.04", "", "TcheInfo204", NsAbrasf + "action/ANFSEWEBSERVICE.GERARNFSE",
                      "<nfse:NfseWebService.GERARNFSE><nfse:Nfsecabecmsg>", {"Outputxml", "GerarNfseResposta"}},
-        TCasoEmissao{"Tecnos", "2.01", "", "Tecnos201", WsTeste + "mEnvioLoteRPSSincronoComRetornoLista",
+        TCasoEmissao{"Tecnos", "2.01", "", "Tecnos201", WsTeste + "/mEnvioLoteRPSSincronoComRetornoLista",
                      "<mEnvioLoteRPSSincronoComRetornoLista xmlns=\"" + WsTeste + "\"><remessa>&lt;",
                      {"mEnvioLoteRPSSincronoComRetornoListaResult", "EnviarLoteRpsSincronoComDadosResposta"}, false, true},
         TCasoEmissao{"SystemPro", "2.01", "", "SystemPro201", "",
@@ -259,8 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoEmissao{"SigCorp", "2.04", "", "SigCorp204", WsTesteAcao + "#RecepcionarLoteRpsSincrono",
                      "<ws:RecepcionarLoteRpsSincrono><xml><![CDATA[",
                      {"RecepcionarLoteRpsSincronoResult", "EnviarLoteRpsSincronoResposta"}},
-        TCasoEmissao{"SiapRudaziza", "2.03", "AliasCidade:alias.teste/", "SiapRudaziza203",
-                     "alias.teste/RPSaction/ARECEPCIONARLOTERPSSINCRONO.Execute",
+        TCasoEmissao{"SiapRudaziza", "2.03", "AliasCidade:SiapAlias", "SiapRudaziza203",
+                     "SiapAliasRPSaction/ARECEPCIONARLOTERPSSINCRONO.Execute",
                      "<nfse:RecepcionarLoteRpsSincrono.Execute><nfse:Cabecalho xmlns=\"" + NsAbrasf + "\">",
                      {"Enviarloterpssincronoresposta"}},
         TCasoEmissao{"SiapNet", "2.00", "", "SiapNet200", WsTeste + "/RecepcionarLoteRpsSincrono",
@@ -507,7 +519,7 @@ TEST_F(Membro, MissingHomologationAddressSendsNothing) {
     ASSERT_EQ(r.Erros.Count(), 1) << r.Erros.Texto();
     EXPECT_EQ(r.Erros[0].Codigo, "X010");
     EXPECT_EQ(r.Erros[0].Descricao, "O endereço de envio de lote síncrono do provedor SysISS para São Paulo/SP não está "
-                                    "configurado: informe-o em Parâmetros › NFS-e.");
+                                    "configurado: informe o \"Endereço de homologação\" em Parâmetros › Fiscal › NFS-e › \"Endereços...\".");
     EXPECT_TRUE(s.Recebidas().empty());
 }
 
@@ -1159,6 +1171,47 @@ TEST_F(Membro, ISSJoinvilleHostsAndBatchQuery) {
     EXPECT_NE(corpo.find("<ConsultarLoteRpsEnvio xmlns=\"http://" + host + "\">"), std::string::npos) << corpo;
     EXPECT_NE(corpo.find("xmlns=\"https://" + host + "/\""), std::string::npos) << corpo;
     EXPECT_EQ(corpo.find("nfse.prod.teste"), std::string::npos) << corpo;
+}
+
+// Joinville's batch query answers an NFS-e held to the groups its layout
+// (ABRASF 2.04) requires of it: one that lacks ValoresNfse, PrestadorServico
+// or OrgaoGerador is refused naming the group, its note left unconfirmed
+// and nothing saved; the whole note is taken.
+TEST_F(Membro, ISSJoinvilleNfseWithoutAGroupOfItsLayoutIsRefused) {
+    a.UsarCidade(3550308, "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=ISSJoinville\nVersao=2.04\nProRecepcionar=" +
+                              s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n");
+    const std::string inteira = Substituir(CompNfseTeste("901", "15"), "<DeclaracaoPrestacaoServico>",
+                                           "<NumeroRps>15</NumeroRps><DeclaracaoPrestacaoServico>");
+    const auto sem = [&](const std::string& grupo) {
+        const size_t i = inteira.find("<" + grupo + ">"), f = inteira.find("</" + grupo + ">", i);
+        return inteira.substr(0, i) + inteira.substr(f + grupo.size() + 3);
+    };
+    for (const std::string grupo : {"ValoresNfse", "PrestadorServico", "OrgaoGerador", ""}) {
+        SCOPED_TRACE(grupo);
+        a.Componente.NotasFiscais().Clear();
+        for (const std::string& f : a.Arquivos("-nfse.xml")) rtl::DeleteFile(f);
+        const std::string comp = grupo.empty() ? inteira : sem(grupo);
+        Responder([&](const TRequisicaoTeste&) {
+            return TServidorCidade::Soap11("<ConsultarLoteRpsResposta><Situacao>4</Situacao><ListaNfse>" + comp +
+                                           "</ListaNfse></ConsultarLoteRpsResposta>");
+        });
+        Nota("15");
+        a.Componente.ConsultarLoteRps("P1", "10");
+        const TNFSeConsultaLoteRpsResponse& r = a.Componente.WebService().ConsultaLoteRps;
+        if (grupo.empty()) {
+            EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+            EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "901");
+            EXPECT_EQ(a.Arquivos("-nfse.xml").size(), 1u);
+            continue;
+        }
+        EXPECT_FALSE(r.Sucesso);
+        EXPECT_NE(r.Erros.Texto().find("X220 - A resposta do provedor não pôde ser lida: a NFS-e 901 na resposta não "
+                                       "traz o grupo " + grupo + ", que o seu leiaute (2.04) exige; nada foi guardado."),
+                  std::string::npos)
+            << r.Erros.Texto();
+        EXPECT_NE(a.Componente.NotasFiscais()[0].NFSe().Numero, "901");
+        EXPECT_TRUE(a.Arquivos("-nfse.xml").empty());
+    }
 }
 
 TEST_F(Membro, ISSDigitalSecretsInTheProviderIdentification) {
@@ -2328,7 +2381,7 @@ TEST_F(Membro, DataSmartLoginBlockAndAnswers) {
     EXPECT_EQ(e.Data, rtl::EncodeDate(2024, 3, 2));
     EXPECT_EQ(a.Componente.NotasFiscais().Count(), 1);
     EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "900");
-    EXPECT_EQ(acao, WsTeste + "GerarNfse");
+    EXPECT_EQ(acao, WsTeste + "/GerarNfse");
     EXPECT_EQ(corpo.rfind("<dat:GerarNfse><parameters href=\"#1\"/></dat:GerarNfse><nfse:GerarNfseEnvio id=\"1\">"
                           "<nfseCabecMsg>&lt;cabecalho versao=\"2.02\"",
                           0),
@@ -2354,7 +2407,7 @@ TEST_F(Membro, DataSmartLoginBlockAndAnswers) {
     EXPECT_EQ(c.DescSituacao, "Nota Cancelada");
     EXPECT_EQ(c.NumeroNota, "900");
     EXPECT_NE(corpo.find("<Prefeitura>cidade&amp;1</Prefeitura>"), std::string::npos) << corpo;
-    EXPECT_EQ(acao, WsTeste + "ConsultarNfsePorRps");
+    EXPECT_EQ(acao, WsTeste + "/ConsultarNfsePorRps");
 
     // The range query follows two levels further; only the notes are read.
     resposta = "<gerarNfseResponse><GerarNfseResposta>" + CompNfseTeste("901", "16") + "</GerarNfseResposta></gerarNfseResponse>";
@@ -2365,7 +2418,7 @@ TEST_F(Membro, DataSmartLoginBlockAndAnswers) {
     a.Componente.ConsultarComFiltro();
     const TNFSeConsultaNFSeResponse& fx = a.Componente.WebService().ConsultaNFSe;
     EXPECT_TRUE(fx.Sucesso) << fx.Erros.Texto();
-    EXPECT_EQ(acao, WsTeste + "ConsultarNfseFaixa");
+    EXPECT_EQ(acao, WsTeste + "/ConsultarNfseFaixa");
     ASSERT_EQ(a.Componente.NotasFiscais().Count(), 2);
     EXPECT_EQ(a.Componente.NotasFiscais()[1].NFSe().Numero, "901");
     EXPECT_EQ(fx.NumeroNota, "");
@@ -2416,7 +2469,7 @@ TEST_F(Membro, DataSmartLoginBlockAndAnswers) {
             EXPECT_EQ(k.RetCancelamento->Pedido.IdentificacaoNfse.CodigoMunicipio, "3550308");
         }
     }
-    EXPECT_EQ(acao, WsTeste + "CancelarNfse");
+    EXPECT_EQ(acao, WsTeste + "/CancelarNfse");
     EXPECT_NE(corpo.find("<nfse:CancelarNfseEnvio id=\"1\">"), std::string::npos);
 }
 
@@ -2479,7 +2532,8 @@ TEST_F(Membro, CentiJsonEndToEnd) {
         "<InfNfse Id=\"N900\"><Numero>900</Numero><CodigoVerificacao>CV9</CodigoVerificacao><DataEmissao>"
         "2024-03-02T10:30:00</DataEmissao><IdentificacaoRps>15</IdentificacaoRps><IssRetido>1</IssRetido>"
         "<Observacao>Obs</Observacao><Status>1</Status><ValoresNfse><BaseCalculo>100.00</BaseCalculo><Aliquota>5.0000"
-        "</Aliquota><ValorIss>5.00</ValorIss><ValorLiquidoNfse>95.00</ValorLiquidoNfse></ValoresNfse>"
+        "</Aliquota><ValorIss>5.00</ValorIss><ValorLiquidoNfse>95.00</ValorLiquidoNfse></ValoresNfse>" +
+        GruposDaNfseTeste().substr(GruposDaNfseTeste().find("<PrestadorServico>")) +
         "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>15</Numero><Serie>A"
         "</Serie><Tipo>1</Tipo></IdentificacaoRps></Rps><Servico><Valores><ValorServicos>100.00</ValorServicos>"
         "</Valores><ItemListaServico>0107</ItemListaServico><Discriminacao>x</Discriminacao></Servico>"

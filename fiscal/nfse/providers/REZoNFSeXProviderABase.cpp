@@ -44,7 +44,7 @@ protected:
             default: return false;
         }
         const std::string ns = JuntarUrl(NameSpaceCidade(), "/NFSeWS");
-        c.Acao = ns + "/" + std::string(o);
+        c.Acao = JuntarUrl(ns, "/" + std::string(o));
         c.Corpo = CorpoPadraoA("nfs:" + std::string(o), cab, msg, cgEscapado, "nfs:", " " + DeclaracaoNS("nfs", ns));
         c.Respostas = {std::string(o) + "Result", std::string(NomesABRASF(s).Resposta)};
         return true;

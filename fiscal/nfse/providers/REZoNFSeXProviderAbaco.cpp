@@ -17,6 +17,7 @@
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
@@ -71,7 +72,7 @@ bool ChamadaAbaco(const std::array<TOperacaoMembro, N>& tabela, const std::strin
                        Elemento("e:Nfsecabecmsg", Carregar(cabecalho, cgEscapado)) +
                            Elemento("e:Nfsedadosmsg", Carregar(msg, cgEscapado)));
     c.NameSpaces = {DeclaracaoNS("e", xml::EscapeAttribute(ns))};
-    c.Acao = ns + "action/" + std::string(o->Acao) + ".Execute";
+    c.Acao = JuntarUrl(ns, "/action/" + std::string(o->Acao) + ".Execute");
     c.Respostas = {"Outputxml", std::string(o->Resposta)};
     return true;
 }

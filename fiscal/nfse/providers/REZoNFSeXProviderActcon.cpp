@@ -7,6 +7,7 @@
 #include "fiscal/nfse/REZoNFSeXGravarXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/Strings.h"
 
@@ -60,7 +61,7 @@ protected:
     bool MontarChamada(TServicoNFSe s, const std::string& cab, const std::string& msg, TChamadaSoap& c) override {
         const TNomesABRASF& n = NomesABRASF(s);
         if (n.Acao.empty()) return false;
-        c.Acao = SoapActionCidade() + std::string(n.Acao);
+        c.Acao = JuntarUrl(SoapActionCidade(), "/" + std::string(n.Acao));
         c.Corpo = CorpoPadraoA("nfse:" + std::string(n.Operacao), cab, msg, cgEscapado, {},
                                " " + DeclaracaoNS("nfse", NameSpaceCidade()));
         c.Respostas = {"outputXML", std::string(n.Resposta)};

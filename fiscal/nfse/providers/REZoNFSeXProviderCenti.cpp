@@ -15,6 +15,7 @@
 #include "fiscal/nfse/REZoNFSeXLerXml.h"
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
@@ -366,8 +367,8 @@ private:
         const TOperacaoCenti* o = OperacaoDaTabela(OperacoesCenti, s);
         const TConfigWebServices& w = FREZoNFSe->Provider()->ConfigWebServices();
         const bool homologacao = Configuracoes().WebServices().AmbienteCodigo() == 2;
-        const std::string acao = (homologacao ? w.Homologacao.SoapAction : w.Producao.SoapAction) + "/IServiceNfse/" +
-                                 std::string(o->Acao) + (homologacao ? "Homologacao" : "");
+        const std::string acao = JuntarUrl(homologacao ? w.Homologacao.SoapAction : w.Producao.SoapAction,
+                                           "/IServiceNfse/" + std::string(o->Acao) + (homologacao ? "Homologacao" : ""));
         DadosMsg = msg;
         return Executar(acao, msg, {std::string(o->Resposta)}, {});
     }

@@ -11,6 +11,7 @@
 #include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/xml/Xml.h"
 
@@ -102,7 +103,7 @@ protected:
         const std::string ns = NameSpaceCidade(), acao(o->Acao);
         const TEmitenteConfNFSe& e = Configuracoes().Geral().Emitente;
         const std::string alias = Homologacao() ? std::string("BANCO_DEMONSTRACAO") : Parametros().ValorParametro("AliasCidade");
-        c.Acao = ns + acao;
+        c.Acao = JuntarUrl(ns, "/" + acao);
         c.Corpo = Elemento("dat:" + acao, "<parameters href=\"#1\"/>") +
                   Elemento("nfse:" + std::string(o->Mensagem),
                            Elemento("nfseCabecMsg", Carregar(cab, cgEscapado)) +

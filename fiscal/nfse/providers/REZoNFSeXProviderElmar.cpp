@@ -12,6 +12,7 @@
 #include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/xml/Xml.h"
 
@@ -72,7 +73,7 @@ public:
     std::unique_ptr<TREZoNFSeXWebservice> NovoWebservice(TServicoNFSe servico) override {
         std::string url = GetURLServico(servico);
         if (url.empty()) LevantarSemURL(*this);
-        return std::make_unique<TREZoNFSeXWebserviceElmar202>(&Componente(), FTipo, FMetodo, url + FCaminho, servico);
+        return std::make_unique<TREZoNFSeXWebserviceElmar202>(&Componente(), FTipo, FMetodo, JuntarUrl(url, FCaminho), servico);
     }
 
     // The RPS one after the other inside "<LoteRps>"; no batch number is

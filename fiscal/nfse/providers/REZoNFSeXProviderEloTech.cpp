@@ -12,6 +12,7 @@
 #include "fiscal/nfse/REZoNFSeXGravarXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
@@ -163,8 +164,8 @@ protected:
         c.Corpo = msg;
         c.Respostas.clear();
         c.NameSpaces = {DeclaracaoNS(
-            "nfse", xml::EscapeAttribute(XmlNameSpaceCidade(FREZoNFSe->Provider()->ConfigWebServices(), Homologacao()) +
-                                         "/schemas/iss/nfse_v2_03.xsd"))};
+            "nfse", xml::EscapeAttribute(JuntarUrl(XmlNameSpaceCidade(FREZoNFSe->Provider()->ConfigWebServices(), Homologacao()),
+                                                   "/schemas/iss/nfse_v2_03.xsd")))};
         return true;
     }
 };
@@ -185,8 +186,8 @@ public:
         g.Particularidades.PermiteMaisDeUmServico = true;
         DefinirVersoes(*this, "2.03", "2.03", false);
         FConfigMsgDados.UsarNumLoteConsLote = true;
-        SetXmlNameSpace(XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)) +
-                        "/schemas/iss/nfse_v2_03.xsd");
+        SetXmlNameSpace(JuntarUrl(XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)),
+                                  "/schemas/iss/nfse_v2_03.xsd"));
         SetSchemas("nfse_v2_03.xsd");
         SchemasDisponiveis = false;
     }

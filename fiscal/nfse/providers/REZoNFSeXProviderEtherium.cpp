@@ -10,6 +10,7 @@
 #include "fiscal/nfse/REZoNFSeXLerXml.h"
 #include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 
 namespace quarv::nfse {
@@ -113,7 +114,7 @@ public:
         // The header in the transport's namespace, not the ABRASF one.
         const TConfigWebServices& w = FConfigWebServices;
         FConfigMsgDados.DadosCabecalho =
-            GetCabecalho((AmbienteHomologacao(*this) ? w.Homologacao.NameSpace : w.Producao.NameSpace) + "/");
+            GetCabecalho(JuntarUrl(AmbienteHomologacao(*this) ? w.Homologacao.NameSpace : w.Producao.NameSpace, "/"));
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_Etherium203, TNFSeR_Etherium203, TREZoNFSeXWebserviceEtherium203)
 };

@@ -69,7 +69,7 @@ private:
         DadosMsg = msg;
         const std::string resposta =
             s == svRecepcionarSincrono ? std::string("EnviarLoteRpsResposta") : std::string(n.Resposta);
-        return Executar(ns + "/" + o, Elemento("nfse:" + o, Elemento("nfse:xml", Carregar(msg, cgCDATA))),
+        return Executar(JuntarUrl(ns, "/" + o), Elemento("nfse:" + o, Elemento("nfse:xml", Carregar(msg, cgCDATA))),
                         {o + "Result", resposta}, {DeclaracaoNS("nfse", ns)});
     }
 };

@@ -11,6 +11,7 @@
 #include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -23,9 +24,7 @@ namespace {
 
 // The Ginfes namespace of a schema file on the host of the city table.
 std::string NsGinfes(const std::string& host, std::string_view arquivo) {
-    std::string h = host;
-    while (!h.empty() && h.back() == '/') h.pop_back();
-    return h + "/" + std::string(arquivo);
+    return JuntarUrl(host, "/" + std::string(arquivo));
 }
 
 // The answer of a query by RPS carries the root of the NFS-e query: it is

@@ -707,7 +707,7 @@ private:
         DadosMsg = mensagem;
         const std::string corpo = Elemento("nfe:" + operacao, "<nfe:VersaoSchema>1</nfe:VersaoSchema>" +
                                                                   Elemento("nfe:MensagemXML", Carregar(mensagem, cgCDATA)));
-        return Executar(FNameSpace + "/" + operacao, corpo, {operacao + "Result"}, {DeclaracaoNS("nfe", FNameSpace)});
+        return Executar(JuntarUrl(FNameSpace, "/" + operacao), corpo, {operacao + "Result"}, {DeclaracaoNS("nfe", FNameSpace)});
     }
 
     std::string FNameSpace;
@@ -746,7 +746,7 @@ void TREZoNFSeProviderISSBarueri::Configuracao() {
 std::string TREZoNFSeProviderISSBarueri::NameSpace() const {
     // A namespace key names the whole namespace; an address gives its host.
     const std::string host = proprio::HostNameSpace(*this);
-    return XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)).empty() ? host + "/nfe" : host;
+    return XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)).empty() ? JuntarUrl(host, "/nfe") : host;
 }
 
 std::unique_ptr<TNFSeWClass> TREZoNFSeProviderISSBarueri::NovoEscritorXml(TNFSe& nfse) {

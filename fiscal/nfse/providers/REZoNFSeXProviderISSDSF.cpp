@@ -692,7 +692,7 @@ std::string TREZoNFSeProviderISSDSF::Mensagem(const TDocElement& e, std::string_
         atributos += (m.PrefixoTS.empty() ? std::string(" xmlns") : " xmlns:" + m.PrefixoTS) + "=\"" +
                      xml::EscapeAttribute(T) + "\"";
     atributos += " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" +
-                 xml::EscapeAttribute(NameSpaceLote() + " " + HostNameSpaces() + "/WsNFe2/xsd/" + std::string(schema) +
+                 xml::EscapeAttribute(NameSpaceLote() + " " + JuntarUrl(HostNameSpaces(), "/WsNFe2/xsd/" + std::string(schema)) +
                                       ".xsd") +
                  "\"";
     return "<" + nome + atributos + "><Cabecalho>" + cabecalho + "</Cabecalho>" + corpo + "</" + nome + ">";

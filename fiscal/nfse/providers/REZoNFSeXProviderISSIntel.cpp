@@ -18,6 +18,7 @@
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
@@ -77,7 +78,7 @@ protected:
         const TNomesABRASF& n = NomesABRASFv1(s);
         if (n.Acao.empty()) return false;
         c.Corpo = Elemento("urn:" + std::string(n.Acao), msg);
-        c.Acao = SoapActionCidade() + std::string(n.Acao);
+        c.Acao = JuntarUrl(SoapActionCidade(), "/" + std::string(n.Acao));
         c.NameSpaces = {DeclaracaoNS("urn", NameSpaceCidade())};
         c.Respostas = {std::string(n.Resposta)};
         return true;
@@ -455,20 +456,23 @@ public:
     }
 
     // The service URI of the city: its alias ("teste" in the test
-    // environment) as the first label of the host the provider section
-    // gives (ProNameSpace), then "/service?wsdl".
+    // environment) as the first label of the host the environment's service
+    // namespace gives (HomNameSpace, else ProNameSpace), then
+    // "/service?wsdl". Both keys are asked for in the window, and refused
+    // empty before anything is built.
     std::string UriServico() const {
         const TConfigWebServices& w = FREZoNFSe->Provider()->ConfigWebServices();
-        std::string host = w.Producao.NameSpace.empty() ? w.Homologacao.NameSpace : w.Producao.NameSpace;
+        const std::string hom = rtl::Trim(w.Homologacao.NameSpace);
+        std::string host = rtl::Trim(Homologacao() && !hom.empty() ? hom : w.Producao.NameSpace);
         std::string esquema = "https://";
         const size_t p = host.find("://");
         if (p != std::string::npos) {
             esquema = host.substr(0, p + 3);
             host.erase(0, p + 3);
         }
-        while (!host.empty() && host.back() == '/') host.pop_back();
-        const std::string alias = Homologacao() ? std::string("teste") : Parametros().ValorParametro("AliasCidade");
-        return esquema + alias + "." + host + "/service?wsdl";
+        const std::string alias =
+            Homologacao() ? std::string("teste") : rtl::Trim(Parametros().ValorParametro("AliasCidade"));
+        return JuntarUrl(esquema + alias + "." + host, "/service?wsdl");
     }
 
 protected:

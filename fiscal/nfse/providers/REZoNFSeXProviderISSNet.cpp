@@ -27,6 +27,7 @@
 #include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
@@ -194,7 +195,7 @@ private:
     }
     // The namespace of one of ISSNet's schema files.
     std::string Schema(const char* arquivo) const {
-        return XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)) + arquivo;
+        return JuntarUrl(XmlNameSpaceCidade(FConfigWebServices, AmbienteHomologacao(*this)), "/" + std::string(arquivo));
     }
     std::string NameSpaceCancelamento() const {
         return " xmlns:ts=\"" + xml::EscapeAttribute(Schema("tipos_simples.xsd")) + "\" xmlns:tc=\"" +

@@ -13,6 +13,7 @@
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
@@ -281,11 +282,10 @@ protected:
         const std::string dados = s == svRecepcionar ? Elemento("ws:doc", msg) : msg;
         c.Corpo = Elemento("ws:" + std::string(o->Elemento), o->CredenciaisAntes ? credenciais + dados : dados + credenciais);
         IREZoNFSeXProvider* p = FREZoNFSe->Provider();
-        const std::string ns =
-            (p ? HostServico(p->ConfigWebServices(), Homologacao()) : std::string(HostNFEletronica)) +
-            "/ws_nf/WS_NF_Serv.asmx";
+        const std::string ns = JuntarUrl(p ? HostServico(p->ConfigWebServices(), Homologacao()) : std::string(HostNFEletronica),
+                                         "/ws_nf/WS_NF_Serv.asmx");
         c.NameSpaces = {DeclaracaoNS("ws", xml::EscapeAttribute(ns))};
-        c.Acao = ns + "/" + std::string(o->Elemento);
+        c.Acao = JuntarUrl(ns, "/" + std::string(o->Elemento));
         c.Respostas.clear();
         return true;
     }
@@ -306,7 +306,7 @@ public:
         g.ConsultaSituacaoAposEnvio = g.ConsultaLoteRpsAposEnvio = g.ConsultaNFSeAposCancelar = false;
         g.ServicosDisponibilizados.ConsultarSituacao = g.ServicosDisponibilizados.ConsultarLote = false;
         g.ServicosDisponibilizados.ConsultarLinkNfse = true;
-        SetXmlNameSpace(HostServico(FConfigWebServices, AmbienteHomologacao(*this)) + "/nfse");
+        SetXmlNameSpace(JuntarUrl(HostServico(FConfigWebServices, AmbienteHomologacao(*this)), "/nfse"));
         SchemasDisponiveis = false;
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_NFEletronica, TNFSeR_NFEletronica, TREZoNFSeXWebserviceNFEletronica)

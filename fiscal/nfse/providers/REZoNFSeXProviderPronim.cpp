@@ -14,6 +14,7 @@
 #include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -95,7 +96,7 @@ protected:
             if (o.Servico != s) continue;
             const std::string ns = NameSpaceCidade();
             c.Corpo = Elemento(std::string("tem:") + o.Envoltorio, Elemento("tem:xmlEnvio", Carregar(msg, Carga)));
-            c.Acao = ns + o.Grupo + "/" + o.Envoltorio;
+            c.Acao = JuntarUrl(ns, "/" + std::string(o.Grupo) + "/" + o.Envoltorio);
             c.Respostas = {o.Resultado, o.Resposta};
             c.NameSpaces = {DeclaracaoNS("tem", ns)};
             c.CabecalhoSoap = cab;

@@ -18,6 +18,7 @@
 #include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -116,7 +117,7 @@ protected:
         const std::string credenciais = Elemento("sis:pParam", Elemento("sis1:P1", EscaparValor(e.WSUser)) +
                                                                    Elemento("sis1:P2", EscaparValor(e.WSSenha)));
         c.Corpo = Elemento("sis:" + nome, msg + credenciais);
-        c.Acao = servico + "/INfseService/" + nome;
+        c.Acao = JuntarUrl(servico, "/INfseService/" + nome);
         c.Respostas = {nome + "Result"};
         c.NameSpaces = {DeclaracaoNS("sis", servico), DeclaracaoNS("sis1", servico + ".Cn"),
                         DeclaracaoNS("nfse", XmlNameSpaceCidade(FREZoNFSe->Provider()->ConfigWebServices(), Homologacao()))};

@@ -18,6 +18,7 @@
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -29,8 +30,7 @@ namespace {
 
 // A URI on the host of the city table ("<host>/<arquivo>").
 std::string NoHost(std::string host, std::string_view arquivo) {
-    while (!host.empty() && host.back() == '/') host.pop_back();
-    return host + "/" + std::string(arquivo);
+    return JuntarUrl(host, "/" + std::string(arquivo));
 }
 
 }  // namespace

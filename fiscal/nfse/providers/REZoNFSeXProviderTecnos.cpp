@@ -8,6 +8,7 @@
 #include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -157,7 +158,7 @@ protected:
             default: return false;
         }
         const std::string w = NameSpaceCidade();
-        c.Acao = w + std::string(o);
+        c.Acao = JuntarUrl(w, "/" + std::string(o));
         c.Corpo = CorpoPadraoB(o, "remessa", msg, cgEscapado, " xmlns=\"" + w + "\"");
         c.Respostas = {resultado.empty() ? std::string(o) + "Result" : std::string(resultado), std::string(resposta)};
         return true;

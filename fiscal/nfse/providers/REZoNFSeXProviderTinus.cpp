@@ -20,6 +20,7 @@
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -93,7 +94,7 @@ protected:
         const std::string tin = v102 ? producao : XmlNameSpaceCidade(w, Homologacao());
         const std::string nome(n.Acao);
         c.Corpo = Elemento("tin:" + nome, msg);
-        c.Acao = producao + "/WSNFSE." + nome + "." + nome;
+        c.Acao = JuntarUrl(producao, "/WSNFSE." + nome + "." + nome);
         c.Respostas = {nome + "Result", std::string(n.Resposta)};
         c.NameSpaces = {DeclaracaoNS("tin", tin)};
         return true;

@@ -19,6 +19,7 @@
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
@@ -57,7 +58,7 @@ protected:
         // Escaped in full, so that an "&" of a text stays an entity of the message.
         c.Corpo = CorpoPadraoB(std::string(n.Acao) + "Request", "inputXML", msg, cgEscapado,
                                " xmlns=\"" + xml::EscapeAttribute(ns) + "\"");
-        c.Acao = ns + std::string(n.Acao);
+        c.Acao = JuntarUrl(ns, "/" + std::string(n.Acao));
         c.Respostas = {"outputXML", std::string(n.Resposta)};
         return true;
     }

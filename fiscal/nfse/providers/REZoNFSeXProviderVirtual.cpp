@@ -4,6 +4,7 @@
 #include "fiscal/nfse/REZoNFSeXGravarXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -46,7 +47,7 @@ protected:
         // The action names are the standard ones in capitals, but the range
         // query's ("CONSULTARNFSEFAIXA").
         const std::string acao = s == svConsultarNFSePorFaixa ? "CONSULTARNFSEFAIXA" : rtl::UpperCase(n.Acao);
-        c.Acao = ns + "action/awsnfsebarradogarcas." + acao;
+        c.Acao = JuntarUrl(ns, "/action/awsnfsebarradogarcas." + acao);
         c.Corpo = CorpoPadraoA("nfse:" + std::string(n.Operacao), cab, msg);
         c.Respostas = {"return", "outputXML",
                        s == svConsultarNFSePorFaixa ? "ConsultarNfsePorFaixaResposta" : std::string(n.Resposta)};

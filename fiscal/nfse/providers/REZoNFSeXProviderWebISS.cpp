@@ -14,6 +14,7 @@
 #include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/xml/Xml.h"
 
@@ -60,7 +61,7 @@ protected:
         // Escaped in full, so that an "&" of a text stays an entity of the message.
         c.Corpo = Elemento(nome, Elemento("cabec", Carregar(cab, cgEscapado)) + Elemento("msg", Carregar(msg, cgEscapado)),
                            " xmlns=\"" + xml::EscapeAttribute(ns) + "\"");
-        c.Acao = ns + "INfseServices/" + nome;
+        c.Acao = JuntarUrl(ns, "/INfseServices/" + nome);
         c.Respostas = {nome + "Result", std::string(n.Resposta)};
         return true;
     }

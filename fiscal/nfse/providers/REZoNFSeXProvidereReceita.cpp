@@ -5,6 +5,7 @@
 #include "fiscal/nfse/REZoNFSeXGravarXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXLerXml_ABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 
 namespace quarv::nfse {
@@ -37,7 +38,7 @@ protected:
         if (n.Acao.empty()) return false;
         std::string acao(n.Acao), operacao(n.Operacao);
         if (s == svConsultarNFSePorFaixa) acao = "ConsultarNfseFaixa", operacao = "ConsultarNfseFaixaRequest";
-        c.Acao = SoapActionCidade() + acao;
+        c.Acao = JuntarUrl(SoapActionCidade(), "/" + acao);
         c.Corpo = CorpoPadraoA("nfs:" + operacao, cab, msg, cgEscapado, "nfs:");
         c.Respostas = {"outputXML", std::string(n.Resposta)};
         c.NameSpaces = {DeclaracaoNS("nfs", JuntarUrl(NameSpaceCidade(), "/soap/NfseWebService"))};

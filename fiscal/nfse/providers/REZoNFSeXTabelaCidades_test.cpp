@@ -74,7 +74,13 @@ struct TLinhaMembro {
 
 std::string CompNfse(const std::string& ns) {
     return "<CompNfse" + ns + "><Nfse><InfNfse Id=\"N900\"><Numero>900</Numero><CodigoVerificacao>CV900"
-           "</CodigoVerificacao><DataEmissao>2024-03-02T10:30:00</DataEmissao><DeclaracaoPrestacaoServico>"
+           "</CodigoVerificacao><DataEmissao>2024-03-02T10:30:00</DataEmissao><ValoresNfse><BaseCalculo>100.00"
+           "</BaseCalculo><ValorLiquidoNfse>100.00</ValorLiquidoNfse></ValoresNfse><PrestadorServico>"
+           "<IdentificacaoPrestador><CpfCnpj><Cnpj>12345678000195</Cnpj></CpfCnpj></IdentificacaoPrestador>"
+           "<RazaoSocial>EMPRESA</RazaoSocial><Endereco><Endereco>RUA</Endereco><Numero>1</Numero><Bairro>CENTRO"
+           "</Bairro><CodigoMunicipio>1100023</CodigoMunicipio><Uf>RO</Uf><Cep>76870000</Cep></Endereco>"
+           "</PrestadorServico><OrgaoGerador><CodigoMunicipio>1100023</CodigoMunicipio><Uf>RO</Uf></OrgaoGerador>"
+           "<DeclaracaoPrestacaoServico>"
            "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>15</Numero><Serie>A</Serie><Tipo>1</Tipo>"
            "</IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse>"
            "</CompNfse>";
@@ -94,8 +100,8 @@ std::vector<TLinhaMembro> LinhasMembro() {
         "</tcInfRetRps></tcRetRps></tcRetornoLoteRps>";
     const char* ns = "ProNameSpace=http://ws.teste\nHomNameSpace=http://ws.teste\n";
     return {
-        {1100023, "Ariquemes/RO", "Fiorilli", "HomNameSpace", ns, "EnviarLoteRpsSincronoEnvio", fiorilli},
-        {1301902, "Itacoatiara/AM", "Fiorilli", "HomNameSpace", ns, "EnviarLoteRpsSincronoEnvio", fiorilli},
+        {1100023, "Ariquemes/RO", "Fiorilli", "\"Namespace do serviço\"", ns, "EnviarLoteRpsSincronoEnvio", fiorilli},
+        {1301902, "Itacoatiara/AM", "Fiorilli", "\"Namespace do serviço\"", ns, "EnviarLoteRpsSincronoEnvio", fiorilli},
         {1200203, "Cruzeiro do Sul/AC", "Betha", "", "", "EnviarLoteRpsEnvio",
          "<ns3:EnviarLoteRpsResposta xmlns:ns3=\"" + NsBetha +
              "\"><NumeroLote>10</NumeroLote><DataRecebimento>2024-03-02T10:31:00</DataRecebimento><Protocolo>P1"
@@ -139,14 +145,16 @@ TEST_P(LinhaMembro, ToldWhatItLacksThenIssues) {
     const std::string semEndereco = Emitir().Erros.Texto();
     EXPECT_EQ(semEndereco.rfind("X010 - O endereço de ", 0), 0u) << semEndereco;
     EXPECT_TRUE(Contem(semEndereco, std::string(" do provedor ") + c.Provedor + " para " + c.Cidade +
-                                        " não está configurado: informe-o em Parâmetros › NFS-e."))
+                                        " não está configurado: informe o \"Endereço de homologação\" em Parâmetros › "
+                                        "Fiscal › NFS-e › \"Endereços...\"."))
         << semEndereco;
     const std::string enderecos = "ProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n";
     if (*c.Faltam) {
         a.UsarCidade(c.Ibge, secao + enderecos);
         const std::string semChave = Emitir().Erros.Texto();
         EXPECT_EQ(semChave.rfind("X011 - ", 0), 0u) << semChave;
-        EXPECT_TRUE(Contem(semChave, std::string(c.Faltam) + ": informe-o em Parâmetros › NFS-e.")) << semChave;
+        EXPECT_TRUE(Contem(semChave, std::string(c.Faltam) + ": informe-o em Parâmetros › Fiscal › NFS-e › \"Endereços...\"."))
+            << semChave;
     }
     EXPECT_TRUE(s.Recebidas().empty());
 

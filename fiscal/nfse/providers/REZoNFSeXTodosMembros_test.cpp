@@ -766,7 +766,7 @@ TEST_P(TodosOsMembros, SemNameSpacesNaTabela) {
         const auto recebidas = s.Recebidas();
         if (erros.find("X011") != std::string::npos) {
             EXPECT_EQ(recebidas.size(), antes) << nome << " " << op << ": refused and sent";
-            EXPECT_NE(erros.find("Parâmetros › NFS-e"), std::string::npos) << erros;
+            EXPECT_NE(erros.find("Parâmetros › Fiscal › NFS-e"), std::string::npos) << erros;
             return;
         }
         for (const char* codigo : {"X800", "X801"})

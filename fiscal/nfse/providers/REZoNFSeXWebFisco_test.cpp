@@ -435,7 +435,7 @@ TEST_F(WebFisco, RefusalsBeforeSending) {
     const TNFSeConsultaNFSeResponse& n = a.Componente.WebService().ConsultaNFSe;
     ASSERT_EQ(n.Erros.Count(), 1);
     EXPECT_EQ(n.Erros[0].Descricao, "O endereço de consulta de NFS-e do provedor WebFisco para Nova Iguaçu/RJ não está "
-                                    "configurado: informe-o em Parâmetros › NFS-e.");
+                                    "configurado: informe o \"Endereço de homologação\" em Parâmetros › Fiscal › NFS-e › \"Endereços...\".");
     EXPECT_TRUE(s.Recebidas().empty());
 }
 

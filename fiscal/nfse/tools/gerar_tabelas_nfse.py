@@ -153,6 +153,10 @@ NAMESPACES = (
     ("SimplISS", "XMLNameSpace", "SimplISS/3/nfse_3.xsd", "inteiro"),
 )
 CHAVES_VAZIAS = {"Kalana": ("ProConsultarNFSe", "ProCancelarNFSe")}
+# The service namespaces a member's layout gives as its city's service host
+# with no path, where no schema carries it (section, key, value): Belo
+# Horizonte's (BHISS).
+NAMESPACES_DE_SERVICO = (("3106200", "NameSpace", "http://ws.bhiss.pbh.gov.br"),)
 
 # The provider of a municipality that no row above or file names.
 PADRAO = ("PadraoNacional", "1.00", "")
@@ -335,6 +339,10 @@ def ler_namespaces(pasta_dados, enderecos):
             valor = re.match(r"[a-z]+://[^/]+", valor).group(0)
         elif parte == "pasta":
             valor = valor[: valor.rindex("/") + 1]
+        chaves = enderecos.setdefault(secao, {})
+        for ambiente in ("Pro", "Hom"):
+            chaves.setdefault(ambiente + chave, valor)
+    for secao, chave, valor in NAMESPACES_DE_SERVICO:
         chaves = enderecos.setdefault(secao, {})
         for ambiente in ("Pro", "Hom"):
             chaves.setdefault(ambiente + chave, valor)
