@@ -6,6 +6,8 @@
 
 #include "backup/BackupData.h"
 #include "backup/PrincipalForm.h"
+#include "common/FBUtils.h"
+#include "common/Funcoes.h"
 #include "platform/db/SharedEngine.h"
 #ifdef QUARV_ARQUIVEX_QT
 #include "platform/ui/Signals.h"
@@ -15,7 +17,9 @@
 int main(int argc, char** argv) {
     // The backups run on the embedded engine as the other programs run it,
     // beside them on the same local files.
-    db::PrepararMotorEmbarcado();
+    // What it writes is the owner's and the group's only.
+    quarv::ArquivosDoDonoEDoGrupo();
+    db::PrepararMotorEmbarcado(quarv::PastaTravasEstacao());
     const std::vector<std::string> argumentos(argv + 1, argv + argc);
     std::function<void(quarv::arquivex::TDMBackup&)> janela;
 #ifdef QUARV_ARQUIVEX_QT

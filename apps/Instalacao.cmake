@@ -49,10 +49,11 @@ install(CODE "
 # the installation's credential key): /etc/xdg for a prefix of /usr or
 # /usr/local, else <prefix>/etc/xdg (named to the programs by XDG_CONFIG_DIRS).
 # Installed as root it belongs to the group of the programs' users, "quarv"
-# (QUARV_GRUPO in the environment names another), made when missing on a
-# system prefix: set-group-ID and written by the group, so that a key or a
-# setting a user's program makes there is the group's. The package's
-# postinst does the same; a staged install (DESTDIR) leaves it to that.
+# (QUARV_GRUPO in the environment names another), made when missing:
+# set-group-ID and written by the group, so that a key or a setting a user's
+# program makes there is the group's, with the engine's lock folder of the
+# group's accounts ("travas"). The package's postinst does the same; a staged
+# install (DESTDIR) leaves it to that.
 install(CODE "
   if(NOT \"\$ENV{DESTDIR}\" STREQUAL \"\")
     return()

@@ -1,6 +1,8 @@
 // PDVQUARV: the point of sale.
 #include "apps/RegistroPDVQUARV.h"
 #include "common/AcessoDados.h"
+#include "common/FBUtils.h"
+#include "common/Funcoes.h"
 #include "platform/db/SharedEngine.h"
 #include "platform/ui/Signals.h"
 #include "platform/ui/qt/QtBackend.h"
@@ -12,7 +14,9 @@ int main(int argc, char** argv) {
     ui::CaptureEndSignals();
     // The business-management program and other copies open the same
     // local database files.
-    db::PrepararMotorEmbarcado();
+    // What it writes is the owner's and the group's only.
+    quarv::ArquivosDoDonoEDoGrupo();
+    db::PrepararMotorEmbarcado(quarv::PastaTravasEstacao());
     quarv::RegistrarPDVQUARV();
     return quarv::pdv::ExecutarPDVQUARV([&] {
         ui::qt::InstallQtBackend(argc, argv);

@@ -1,5 +1,7 @@
 // VOVOZEZ: ore intake of a mining cooperative.
 #include "common/AcessoDados.h"
+#include "common/FBUtils.h"
+#include "common/Funcoes.h"
 #include "ore/Programa.h"
 #include "platform/db/SharedEngine.h"
 #include "platform/ui/Signals.h"
@@ -10,7 +12,9 @@ int main(int argc, char** argv) {
     // its loop, whatever window is open.
     ui::CaptureEndSignals();
     // The business-management program opens the same local database files.
-    db::PrepararMotorEmbarcado();
+    // What it writes is the owner's and the group's only.
+    quarv::ArquivosDoDonoEDoGrupo();
+    db::PrepararMotorEmbarcado(quarv::PastaTravasEstacao());
     return quarv::vovozez::ExecutarVOVOZEZ([&] {
         ui::qt::InstallQtBackend(argc, argv);
         quarv::RegistrarCapturaTelaPorArquivo(ui::qt::SaveWindowPicture);

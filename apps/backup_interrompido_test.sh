@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # ARQUIVEX killed in the middle of a backup leaves no file under a backup's
 # name that does not restore and keeps the earlier generation; the next run
-# completes and removes what the killed one left. The installed program ($1,
-# the prefix), started as an ordinary user (apps/passos-teste.sh:
-# usuario_da_instalacao), on that user's database. Run by CTest through
-# cmake/pastas-teste.sh (the program's folders in a temporary folder).
+# completes and removes what the killed one left. Then a zipped entry killed
+# again and again at each stage of its run (writing the backup, zipping it,
+# recording the new generation, deleting the one it replaces, and at random
+# moments), the kills counted per stage: after each next run the folder
+# holds exactly the generations the schedule records, each with its log,
+# every file 0640 or stricter, and that run's log says the earlier one was
+# cut short. The installed program ($1, the prefix), started as an ordinary
+# user (apps/passos-teste.sh: usuario_da_instalacao), on that user's
+# database. Run by CTest through cmake/pastas-teste.sh (the program's
+# folders in a temporary folder).
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
 falha() { echo "FALHA: $*"; exit 1; }
@@ -28,7 +34,7 @@ create table ITENS (ID integer not null primary key, TEXTO varchar(200));
 commit;
 set term ^ ;
 execute block as declare i integer = 0; begin
-  while (i < 180000) do begin
+  while (i < 120000) do begin
     insert into ITENS values (:i, uuid_to_char(gen_uuid()) || uuid_to_char(gen_uuid()) || uuid_to_char(gen_uuid()) ||
                                   uuid_to_char(gen_uuid()) || uuid_to_char(gen_uuid()));
     i = i + 1;
@@ -46,8 +52,8 @@ printf '[Geral]\r\nQtdAgendamentos=1\r\n[1]\r\nBancoDados=%s\r\nDestino=%s\r\nPr
 restaura() {   # every .fbk of the folder restores
   for f in "$destino"/*.fbk; do
     rm -f "$raiz/usuario/restaurado.fdb"
-    como gbak -c -user SYSDBA -password masterkey "$f" "$raiz/usuario/restaurado.fdb" >/dev/null 2>&1 ||
-      falha "$(basename "$f") does not restore"
+    como gbak -c -user SYSDBA -password masterkey "$f" "$raiz/usuario/restaurado.fdb" >"$raiz/restaura.saida" 2>&1 ||
+      falha "$(basename "$f") does not restore: $(tail -3 "$raiz/restaura.saida")"
   done
   rm -f "$raiz/usuario/restaurado.fdb"
 }
@@ -80,5 +86,89 @@ ls "$destino"/*.parcial >/dev/null 2>&1 && falha "what the interrupted run left 
 [ -f "$primeiro" ] || falha "the earlier generation is gone"
 [ "$(ls "$destino"/*.fbk | wc -l)" -eq 2 ] || falha "expected two generations: $(ls "$destino")"
 restaura
+
+# The zipped entry, in the station's schedule that the user writes (as a user
+# of the programs' group does).
+zipadas="$raiz/usuario/zipadas"
+pasta_do_usuario "$zipadas" "$pasta_ini"
+ini="$pasta_ini/ARQUIVEX.ini"
+printf '[Geral]\r\nQtdAgendamentos=1\r\n[1]\r\nBancoDados=%s\r\nDestino=%s\r\nPreservar=3\r\nZip=1\r\n' \
+  "$banco" "$zipadas" > "$ini"
+[ "$(id -u)" = 0 ] && chown 65534 "$ini"
+log_programa="$XDG_DATA_HOME/Teralim Rudaziza/ARQUIVEX/ARQUIVEX.log"
+interrompidos() { grep -c "foi interrompido" "$log_programa" 2>/dev/null || true; }
+# What a kill left: the stage the run was in.
+estagio() {
+  if ls "$zipadas"/*.fbk.*.parcial >/dev/null 2>&1; then echo backup
+  elif ls "$zipadas"/*.zip.*.parcial* >/dev/null 2>&1; then echo compactacao
+  elif grep -aq "^BackupEmAndamento=" "$ini"; then echo registro
+  elif grep -aq "^BackupDescartar=" "$ini"; then echo descarte
+  else echo fora; fi
+}
+# The run's moment of the stage ($1) has come.
+chegou() {
+  case "$1" in
+    backup) [ -n "$(find "$zipadas" -name '*.fbk.*.parcial' -size +0 2>/dev/null)" ] ;;
+    compactacao) ls "$zipadas"/*.zip.*.parcial* >/dev/null 2>&1 ;;
+    registro) [ -n "$(find "$zipadas" -name '*.zip' -newer "$raiz/inicio" 2>/dev/null)" ] ;;
+    descarte) grep -aq "^BackupDescartar=" "$ini" ;;
+  esac
+}
+# Exactly the recorded generations, each zip with its log, none wider than 0640.
+conferir_geracoes() {
+  local esperado presentes z abertos
+  esperado="$(for z in $(grep -a '^PathBackup_' "$ini" | cut -d= -f2- | tr -d '\r'); do
+    echo "$z"; echo "${z%.zip}.log"; done | sort)"
+  presentes="$(find "$zipadas" -type f | sort)"
+  [ "$esperado" = "$presentes" ] ||
+    falha "after the kill at stage $1 the folder does not hold the recorded generations:"$'\n'"recorded: $esperado"$'\n'"found: $presentes"
+  abertos="$(find "$zipadas" -type f -perm /g=w,o=rwx -printf '%m %p\n')"
+  [ -z "$abertos" ] || falha "files wider than 0640 after the kill at stage $1: $abertos"
+}
+declare -A mortes=([backup]=0 [compactacao]=0 [registro]=0 [descarte]=0 [fora]=0)
+como "$arquivex" /EXECUTAR >/dev/null 2>&1 || falha "the first zipped run failed"
+conferir_geracoes nenhum
+for alvo in backup compactacao registro descarte aleatorio backup compactacao registro descarte aleatorio \
+            registro descarte registro descarte aleatorio aleatorio; do
+  sleep 1   # a new backup name
+  touch "$raiz/inicio"
+  "${como[@]}" "$arquivex" /EXECUTAR >/dev/null 2>&1 &
+  pid=$!
+  if [ "$alvo" = aleatorio ]; then
+    sleep "0.$((RANDOM % 10))$((RANDOM % 10))"
+  else
+    for _ in $(seq 1 5000); do
+      chegou "$alvo" && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.002
+    done
+  fi
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  pid=""
+  e="$(estagio)"
+  mortes[$e]=$((mortes[$e] + 1))
+  antes="$(interrompidos)"
+  sleep 1
+  como "$arquivex" /EXECUTAR >/dev/null 2>&1 || falha "the run after the kill at stage $e failed"
+  conferir_geracoes "$e"
+  depois="$(interrompidos)"
+  if [ "$e" = fora ]; then
+    [ "$depois" = "$antes" ] || falha "a run that was not cut short is said to have been"
+  else
+    [ "$depois" = $((antes + 1)) ] || falha "the run after the kill at stage $e does not say the earlier one was cut short"
+  fi
+done
+echo "kills per stage: backup ${mortes[backup]}, compactação ${mortes[compactacao]}, registro ${mortes[registro]}," \
+  "descarte ${mortes[descarte]}, before or after the run ${mortes[fora]}"
+[ "${mortes[backup]}" -gt 0 ] && [ "${mortes[compactacao]}" -gt 0 ] ||
+  falha "the loop killed no run while it wrote or zipped its backup"
+# The newest generation restores.
+rm -f "$raiz/usuario/restaurado.fdb" "$raiz/usuario"/*.fbk
+ultimo="$(grep -a "^PathBackup_$(grep -a '^IdUltimoBackup=' "$ini" | cut -d= -f2 | tr -d '\r')=" "$ini" | cut -d= -f2- | tr -d '\r')"
+(cd "$raiz/usuario" && como unzip -q "$ultimo") || falha "the newest generation $ultimo does not unzip"
+como gbak -c -user SYSDBA -password masterkey "$raiz/usuario/$(basename "${ultimo%.zip}").fbk" \
+  "$raiz/usuario/restaurado.fdb" >"$raiz/restaura.saida" 2>&1 || falha "$ultimo does not restore: $(tail -3 "$raiz/restaura.saida")"
+conferir_privados "$HOME" "$raiz/usuario/copias" "$zipadas"
 conferir_instalacao
 echo "ok"

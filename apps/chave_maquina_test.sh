@@ -26,35 +26,15 @@
 # build/test-output/chave-maquina. Run by CTest through cmake/pastas-teste.sh.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
-cmake="$1"
-build="$2"
-if [ "$(id -u)" != 0 ]; then
-  echo "skipped: the accounts and the group of this test are made as root"
-  exit 77
-fi
-saida="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/chave-maquina"
-raiz="$(mktemp -d /tmp/quarv-chave.XXXXXX)" || exit 1
-sufixo="$(basename "$raiz" | cut -d. -f2 | tr 'A-Z' 'a-z' | tr -cd 'a-z0-9')"
+iniciar_contas chave-maquina "$@"
 grupo="qvg$sufixo" ana="qva$sufixo" bia="qvb$sufixo" dani="qvd$sufixo"
 pid=""
 limpar() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  wait 2>/dev/null
-  userdel "$ana" 2>/dev/null
-  userdel "$bia" 2>/dev/null
-  userdel "$dani" 2>/dev/null
-  groupdel "$grupo" 2>/dev/null
-  rm -rf "$raiz"
+  remover_contas "$ana" "$bia" "$dani"
 }
 trap limpar EXIT
-guardar() {
-  [ -d "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
-  rm -rf "$saida"
-  mkdir -p "$saida/logs"
-  cp -r "$raiz"/fotos-* "$raiz"/*.log "$saida"/ 2>/dev/null
-  find "$raiz"/casa-* -name '*.log' -exec cp {} "$saida/logs/" \; 2>/dev/null
-  return 0
-}
+guardar() { guardar_contas; }
 falha() {
   echo "FALHA: $*"
   for f in "$raiz"/*.log "$raiz"/*.saida; do [ -f "$f" ] && { echo "== $f"; tail -20 "$f"; }; done
@@ -84,19 +64,11 @@ locpath="$(localidade_legivel "$raiz/locale")"
 comum="$raiz/comum"
 mkdir -p "$comum/copias"
 chmod 1777 "$comum" "$comum/copias"
+contas_da_estacao "$ana" "$bia" "$dani" nobody
 for u in "$ana" "$bia" "$dani" nobody; do
-  mkdir -p "$raiz/casa-$u/copias" "$raiz/execucao-$u" "$raiz/temp-$u" "$raiz/fotos-$u"
-  chown -R "$u" "$raiz/casa-$u" "$raiz/execucao-$u" "$raiz/temp-$u" "$raiz/fotos-$u"
-  chmod 700 "$raiz/execucao-$u"
+  mkdir -p "$raiz/casa-$u/copias" && chown "$u" "$raiz/casa-$u/copias"
 done
-como() {
-  local u="$1"
-  shift
-  setpriv --reuid="$u" --regid="$(id -g "$u")" --init-groups -- env -i PATH="/usr/local/bin:/usr/bin:/bin" \
-    HOME="$raiz/casa-$u" USER="$u" LANG="${LANG:-pt_BR.UTF-8}" ${LC_ALL:+LC_ALL="$LC_ALL"} \
-    ${locpath:+LOCPATH="$locpath"} XDG_RUNTIME_DIR="$raiz/execucao-$u" TMPDIR="$raiz/temp-$u" \
-    XDG_CONFIG_DIRS="$maquina" QUARV_SCREENSHOT_DIR="$raiz/fotos-$u" QT_QPA_PLATFORM=offscreen "$@"
-}
+como() { como_conta "$@"; }
 # The window of ARQUIVEX as the account ($1), the run named $2, with the step
 # file read from the input; the messages shown, one a line, are $3 ("-":
 # the caller reads them).
@@ -182,7 +154,7 @@ janela "$dani" dani-2 "" < <(passos_entrada dani-2 "s3nh4-da-dani-2" "$comum/cop
 [ "$(stat -c '%U %a' "$propria" 2>&1)" = "$dani 600" ] || falha "dani's own key is gone"
 selada "$pasta/ARQUIVEX" || falha "dani's password was not saved sealed in the machine-wide settings"
 # The station's schedule she made is the group's to write as well.
-[ "$(stat -c '%G %a' "$pasta/ARQUIVEX" "$pasta/ARQUIVEX/ARQUIVEX.ini" 2>&1 | tr '\n' ' ')" = "$grupo 2775 $grupo 664 " ] ||
+[ "$(stat -c '%G %a' "$pasta/ARQUIVEX" "$pasta/ARQUIVEX/ARQUIVEX.ini" 2>&1 | tr '\n' ' ')" = "$grupo 2775 $grupo 660 " ] ||
   falha "the station's schedule is not the group's to write: $(stat -c '%n %U:%G %a' "$pasta/ARQUIVEX" "$pasta/ARQUIVEX"/* 2>&1)"
 
 # ana, of the group: the machine key seals hers; she makes none of her own.

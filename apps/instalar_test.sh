@@ -38,7 +38,12 @@ raiz="$(mktemp -d /tmp/quarv-instalado.XXXXXX)" || exit 1
 chmod 755 "$raiz"
 prefixo="$raiz/prefixo"
 saida="$raiz/instalacao.saida"
-"$cmake" --install "$build" --prefix "$prefixo" >"$saida" 2>&1 || falha "the install failed"
+# As root, the programs' group is root's own: the machine-wide folder stays
+# root's, as on a station whose administrator gave the programs' users no
+# group (and the install makes no group on this machine).
+grupo=()
+[ "$(id -u)" = 0 ] && grupo=(QUARV_GRUPO=root)
+env "${grupo[@]}" "$cmake" --install "$build" --prefix "$prefixo" >"$saida" 2>&1 || falha "the install failed"
 programas="$prefixo/lib/quarv"
 for p in QUARVERP PDVQUARV VOVOZEZ ARQUIVEX quarv-schema; do
   [ -x "$prefixo/bin/$p" ] && [ "$(realpath "$prefixo/bin/$p")" = "$programas/$p" ] || falha "no $p in $prefixo/bin"

@@ -60,6 +60,63 @@ pasta_maquina_do_grupo() {
   QUARV_GRUPO="$(getent group 65534 | cut -d: -f1)" sh "$(dirname "${BASH_SOURCE[0]}")/pasta-maquina.sh" \
     "$1/Teralim Rudaziza" OFF >/dev/null || falha "the machine-wide folder $1 could not be made"
 }
+# The tests of a station's accounts (run as root, each account's folders in
+# the test's folder $raiz): "contas_da_estacao USER..." makes each account's
+# session folders ($raiz/casa-USER, execucao-, temp-, fotos-), the account's;
+# "como_conta USER COMMAND..." runs COMMAND as USER in a clean session of
+# those folders, with the machine-wide folder $maquina and the locale
+# $locpath (COMO_EXEC=1, for a command started with "&": the process started
+# is the command's own, so that $! names it); "guardar_contas" keeps the
+# pictures, the step logs and the accounts' logs in $saida.
+# "iniciar_contas NAME" (first, with the test's cmake and build folder as its
+# arguments $1 and $2) skips the test unless run as root and sets cmake,
+# build, saida (test-output/NAME), raiz (a folder of the test's) and sufixo
+# (a text of that folder's name, for the accounts' names).
+iniciar_contas() {
+  cmake="$2"
+  build="$3"
+  if [ "$(id -u)" != 0 ]; then
+    echo "skipped: the accounts and the group of this test are made as root"
+    exit 77
+  fi
+  saida="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/$1"
+  raiz="$(mktemp -d "/tmp/quarv-$1.XXXXXX")" || exit 1
+  sufixo="$(basename "$raiz" | cut -d. -f2 | tr 'A-Z' 'a-z' | tr -cd 'a-z0-9')"
+}
+# "remover_contas USER..." (at the test's end) takes the accounts and the
+# group $grupo away, with the test's folder.
+remover_contas() {
+  wait 2>/dev/null
+  local u
+  for u in "$@"; do userdel "$u" 2>/dev/null; done
+  groupdel "$grupo" 2>/dev/null
+  rm -rf "$raiz"
+}
+contas_da_estacao() {
+  local u
+  for u in "$@"; do
+    mkdir -p "$raiz/casa-$u" "$raiz/execucao-$u" "$raiz/temp-$u" "$raiz/fotos-$u"
+    chown -R "$u" "$raiz/casa-$u" "$raiz/execucao-$u" "$raiz/temp-$u" "$raiz/fotos-$u"
+    chmod 700 "$raiz/execucao-$u"
+  done
+}
+como_conta() {
+  local u="$1"
+  shift
+  ${COMO_EXEC:+exec} setpriv --reuid="$u" --regid="$(id -g "$u")" --init-groups -- env -i \
+    PATH="/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa-$u" USER="$u" LANG="${LANG:-pt_BR.UTF-8}" \
+    ${LC_ALL:+LC_ALL="$LC_ALL"} ${locpath:+LOCPATH="$locpath"} XDG_RUNTIME_DIR="$raiz/execucao-$u" \
+    TMPDIR="$raiz/temp-$u" XDG_CONFIG_DIRS="$maquina" QUARV_SCREENSHOT_DIR="$raiz/fotos-$u" \
+    QT_QPA_PLATFORM=offscreen "$@"
+}
+guardar_contas() {
+  [ -d "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
+  rm -rf "$saida"
+  mkdir -p "$saida/logs"
+  cp -r "$raiz"/fotos-* "$raiz"/*.log "$saida"/ 2>/dev/null
+  find "$raiz"/casa-* -name '*.log' -exec cp {} "$saida/logs/" \; 2>/dev/null
+  return 0
+}
 # copia_da_instalacao FOLDER FILE...: the installed copy as an administrator
 # who put files beside the programs (a vendor's library, a services table)
 # has it, for one test: FOLDER holds the prefix's folders, read-only, with
@@ -232,6 +289,7 @@ conferir_mensagens() {
 # no log is found (the folders would be the wrong ones).
 conferir_logs() {
   local arquivo linha erros="" lidos=0 esperado e
+  conferir_privados "$@"
   while IFS= read -r -d '' arquivo; do
     lidos=$((lidos + 1))
     while IFS= read -r linha; do
@@ -244,6 +302,23 @@ conferir_logs() {
   done < <(find "$@" -type f -name '*.log' -print0 2>/dev/null)
   [ "$lidos" -gt 0 ] || falha "no program wrote a log under $*"
   [ -z "$erros" ] || falha "error lines in the programs' logs:"$'\n'"$erros"
+  return 0
+}
+# conferir_privados FOLDER...: no file the programs wrote under the folders
+# is readable by other accounts (every one holds the shop's data or a
+# secret: logs, settings, schedules, backups, reports, exports), failing
+# through the caller's falha(). As root, the files of the accounts the
+# programs ran as (root's own are the test's fixtures); as another user,
+# every file; never the files cmake/pastas-teste.sh made for the session.
+conferir_privados() {
+  local abertos sessao="${QUARV_PASTAS_TESTE:-/nonexistent}/arquivos-da-sessao"
+  [ -f "$sessao" ] || sessao=/dev/null
+  if [ "$(id -u)" = 0 ]; then
+    abertos="$(find "$@" -type f ! -user 0 -perm /o=r 2>/dev/null | grep -vxFf "$sessao")"
+  else
+    abertos="$(find "$@" -type f -perm /o=r 2>/dev/null | grep -vxFf "$sessao")"
+  fi
+  [ -z "$abertos" ] || falha "files of the programs readable by every account:"$'\n'"$abertos"
   return 0
 }
 # The error lines of a log file, as UTF-8 (an older point of sale wrote

@@ -31,6 +31,11 @@ namespace {
 
 constexpr const char* ChaveQtd = "QtdAgendamentos";
 constexpr const char* ChaveSlot = "PathBackup_";
+// The name (folder and name, no extension) of the backup a run is making,
+// and the generation it replaced, still to be deleted: what a run cut short
+// leaves for the next one.
+constexpr const char* ChaveEmAndamento = "BackupEmAndamento";
+constexpr const char* ChaveDescartar = "BackupDescartar";
 constexpr const char* NomeSistema = "QUARV";
 constexpr int TamanhoArquivoBackup = 4096;
 
@@ -68,6 +73,12 @@ std::string NomeBackup(std::string_view bancoDados, TDateTime momento) {
     DecodeDateTime(momento, a, m, d, h, n, s, ms);
     return Format("%s_%4.4d%2.2d%2.2d_%2.2d%2.2d%2.2d_%s",
                   {nome, a, m, d, h, n, s, AbreviaturaDiaSemana(momento)});
+}
+
+std::string PadraoNomesBackup(std::string_view bancoDados) {
+    std::string nome = NomeBackup(bancoDados, 0);
+    nome.erase(nome.size() - std::string_view("_18991230_000000_sab").size());
+    return ExpressaoLiteral(nome) + "_[0-9]{8}_[0-9]{6}_(dom|seg|ter|qua|qui|sex|sab)";
 }
 
 std::string EmbaralharSenha(const std::string& senha) { return CodificarSegredo(senha); }
@@ -159,6 +170,45 @@ TAgendamento TDMBackup::LerAgendamento(int item) const {
 
 void TDMBackup::GravarLogPrograma(const std::string& mensagem) { GravarLinhaLog(ArquivoLog, mensagem); }
 
+void TDMBackup::Descartar(int item, const std::string& registrado, const std::string& novo, const std::string& pasta,
+                          const std::string& nomes) {
+    const std::string motivo = LiberarGeracao(registrado, novo, pasta, nomes);
+    if (!motivo.empty()) GravarLogPrograma(Format("Backup %d: %s", {item, motivo}));
+}
+
+void TDMBackup::RetomarInterrompido(int item, const std::string& pasta, const std::string& nomes) {
+    const std::string secao = Secao(item);
+    RemoverBackupsInterrompidos(pasta);
+    const std::string andamento = ini_.ReadString(secao, ChaveEmAndamento, "");
+    const std::string descartar = ini_.ReadString(secao, ChaveDescartar, "");
+    if (andamento.empty() && descartar.empty()) return;
+    GravarLogPrograma(Format("O backup %d anterior foi interrompido antes do fim; o que ele deixou é removido agora",
+                             {item}));
+    if (!andamento.empty()) {
+        // Its files, unless a generation record names one (the run was cut
+        // short after recording it).
+        TStringList valores;
+        ini_.ReadSectionValues(secao, valores);
+        for (const char* ext : {".fbk", ".zip", ".log"}) {
+            const std::string arquivo = andamento + ext;
+            bool registrado = false;
+            for (int i = 0; i < valores.Count() && !registrado; ++i)
+                registrado = StartsStr(ChaveSlot, valores.Names(i)) &&
+                             (std::string_view(ext) == ".log" ? ChangeFileExt(valores.ValueFromIndex(i), ext)
+                                                               : valores.ValueFromIndex(i)) == arquivo;
+            if (registrado || !FileExists(arquivo)) continue;
+            if (BackupDaEntrada(arquivo, pasta, nomes)) DeleteFile(arquivo);
+            else GravarLogPrograma(Format("Backup %d: %s não é um backup desta entrada: não foi excluído", {item, arquivo}));
+        }
+        ini_.DeleteKey(secao, ChaveEmAndamento);
+    }
+    if (!descartar.empty()) {
+        Descartar(item, descartar, {}, pasta, nomes);
+        ini_.DeleteKey(secao, ChaveDescartar);
+    }
+    ini_.UpdateFile();
+}
+
 bool TDMBackup::Run(bool MostrarMsgErros) {
     resultados_.clear();
     const int q = QtdAgendamentos();
@@ -196,20 +246,23 @@ TResultadoAgendamento TDMBackup::Executar(int item, bool mostrarMsgErros) {
         const std::string fbk = d + n + ".fbk";
         const std::string log = d + n + ".log";
 
+        const std::string nomes = PadraoNomesBackup(a.BancoDados);
+        RetomarInterrompido(item, d, nomes);
+
         cnpj = LerCNPJBanco(a.BancoDados, a.Username, a.Password);
 
+        // Recorded before anything is written: a run cut short from here on
+        // leaves the name its files bear, for the next run to remove.
+        ini_.WriteString(secao, ChaveEmAndamento, d + n);
+        ini_.UpdateFile();
         TStringList linhas;
         std::string erro;
         if (!FazerBackup(a.BancoDados, fbk, linhas, {}, a.Username, a.Password, TamanhoArquivoBackup, false, &erro)) {
             r.Erro = erro;
+            ini_.DeleteKey(secao, ChaveEmAndamento);
+            ini_.UpdateFile();
         } else {
             GravarRelatorioBackup(linhas, log);
-
-            const int preservar = a.Preservar < 1 ? 1 : a.Preservar;
-            int slot = ini_.ReadInteger(secao, "IdUltimoBackup", 0) + 1;
-            if (slot > preservar || slot < 1) slot = 1;
-            const std::string chaveSlot = ChaveSlot + IntToStr(slot);
-            LiberarGeracao(ini_.ReadString(secao, chaveSlot, ""), fbk);
 
             std::string mantido = fbk;
             if (a.Zip) {
@@ -222,13 +275,29 @@ TResultadoAgendamento TDMBackup::Executar(int item, bool mostrarMsgErros) {
                     if (mostrarMsgErros) ui::MessageDlg(aviso, ui::mtWarning, ui::mbOK);
                 }
             }
-            ini_.WriteInteger(secao, "IdUltimoBackup", slot);
-            ini_.WriteString(secao, chaveSlot, d + ExtractFileName(mantido));
+            const int preservar = a.Preservar < 1 ? 1 : a.Preservar;
+            int slot = ini_.ReadInteger(secao, "IdUltimoBackup", 0) + 1;
+            if (slot > preservar || slot < 1) slot = 1;
+            const std::string chaveSlot = ChaveSlot + IntToStr(slot);
+            // The new generation is recorded, with the one it replaces to be
+            // deleted, before that one is: a run cut short between the two
+            // leaves the old one named for the next run.
+            const std::string antigo = ini_.ReadString(secao, chaveSlot, "");
+            std::vector<std::pair<std::string, std::optional<std::string>>> registro = {
+                {"IdUltimoBackup", IntToStr(slot)},
+                {chaveSlot, d + ExtractFileName(mantido)},
+                {ChaveDescartar, antigo.empty() ? std::nullopt : std::optional<std::string>(antigo)},
+                {ChaveEmAndamento, std::nullopt}};
             // An older entry's password is sealed with the entry's next save.
             const std::string guardada = ini_.ReadString(secao, "Password", "");
-            if (!guardada.empty() && !SegredoSelado(guardada))
-                ini_.WriteString(secao, "Password", EmbaralharSenha(a.Password));
+            if (!guardada.empty() && !SegredoSelado(guardada)) registro.emplace_back("Password", EmbaralharSenha(a.Password));
+            ini_.WriteValues(secao, registro);
             ini_.UpdateFile();
+            if (!antigo.empty()) {
+                Descartar(item, antigo, mantido, d, nomes);
+                ini_.DeleteKey(secao, ChaveDescartar);
+                ini_.UpdateFile();
+            }
             r.Sucesso = true;
             r.Arquivo = mantido;
         }

@@ -42,6 +42,9 @@ struct TResultadoAgendamento {
 // "<name>_yyyymmdd_hhnnss_<weekday>", the name being the database's file name
 // without folder (after the last "/", "\" or ":") and extension.
 std::string NomeBackup(std::string_view bancoDados, rtl::TDateTime momento);
+// The names NomeBackup gives a database's backups, as an expression: the
+// only files an entry's run deletes (LiberarGeracao).
+std::string PadraoNomesBackup(std::string_view bancoDados);
 // "dom", "seg", "ter", "qua", "qui", "sex", "sab".
 std::string AbreviaturaDiaSemana(rtl::TDateTime data);
 
@@ -86,6 +89,13 @@ public:
 private:
     TResultadoAgendamento Executar(int item, bool mostrarMsgErros);
     void GravarLogPrograma(const std::string& mensagem);
+    // A generation replaced, deleted when it is the entry's (else logged).
+    void Descartar(int item, const std::string& registrado, const std::string& novo, const std::string& pasta,
+                   const std::string& nomes);
+    // What a run of the entry cut short left (its temporaries, its files
+    // not recorded, the generation it had still to delete) removed, and
+    // said in the log.
+    void RetomarInterrompido(int item, const std::string& pasta, const std::string& nomes);
     rtl::TCustomIniFile& ini_;
     std::vector<TResultadoAgendamento> resultados_;
 };

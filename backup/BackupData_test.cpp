@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <mutex>
 #include <tuple>
 #include <string>
@@ -157,6 +160,54 @@ TEST_F(Arquivex, ExecutarBacksUpEveryEntryKeepsGenerationsZipsAndReports) {
     }
 }
 
+// A generation record is honoured only when it names a backup of its own
+// entry: a file right in the entry's folder under the entry's backup names.
+// Whatever else a record names (planted by any account that writes the
+// station's schedule) is left, the run logs it and still backs up.
+TEST_F(Arquivex, AGenerationRecordDeletesOnlyABackupOfItsOwnEntry) {
+    dm->Add(*banco1, destino1, "SYSDBA", "masterkey", 1, false);
+    dm->Add(*banco2, destino2, "SYSDBA", "masterkey", 10, true);
+    ASSERT_EQ(dm->DataModuleCreate({"/EXECUTAR"}), 0);
+    const std::string daOutra = ini->ReadString("2", "PathBackup_1", "");
+    const std::string logProprio = ChangeFileExt(ini->ReadString("1", "PathBackup_1", ""), ".log");
+    ASSERT_TRUE(FileExists(daOutra));
+    ASSERT_TRUE(FileExists(logProprio));
+    ForceDirectories(raiz + "/dados");
+    const std::string base = raiz + "/dados/empresa_20240301_230509_sex.fbk";
+    WriteFileBytes(base, "the shop's data");
+    WriteFileBytes(ChangeFileExt(base, ".log"), "its log");
+    WriteFileBytes(destino1 + "/empresa.fdb", "a database in the folder");
+    WriteFileBytes(destino1 + "/empresa_20240301_230509_sex.fdb", "another extension");
+    ::symlink(base.c_str(), (destino1 + "/empresa_20240301_230510_sex.fbk").c_str());
+    const std::vector<std::pair<const char*, std::string>> plantados = {
+        {"another entry's backup", daOutra},
+        {"a file outside the entry's folder", base},
+        {"out of the folder through ..", destino1 + "/../dados/empresa_20240301_230509_sex.fbk"},
+        {"a file of the folder not named as its backups", destino1 + "/empresa.fdb"},
+        {"the backup's name with another extension", destino1 + "/empresa_20240301_230509_sex.fdb"},
+        {"a backup's log", logProprio},
+        {"a link named as a backup", destino1 + "/empresa_20240301_230510_sex.fbk"},
+    };
+    for (const auto& [caso, registro] : plantados) {
+        ini->WriteInteger("1", "IdUltimoBackup", 0);
+        ini->WriteString("1", "PathBackup_1", registro);
+        ini->UpdateFile();
+        Avancar(60);
+        const size_t antes = Arquivos(destino1, "*.fbk").size();
+        EXPECT_EQ(dm->DataModuleCreate({"/EXECUTAR"}), 0) << caso;
+        EXPECT_EQ(Arquivos(destino1, "*.fbk").size(), antes + 1) << caso << ": the run still backs up";
+        const std::vector<std::string> log = LogPrograma();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) {
+            return l.find("Backup 1: O registro " + registro + " não é um backup desta entrada") != std::string::npos;
+        })) << caso;
+    }
+    for (const std::string& f : {daOutra, ChangeFileExt(daOutra, ".log"), logProprio, base, ChangeFileExt(base, ".log"),
+                                 destino1 + "/empresa.fdb", destino1 + "/empresa_20240301_230509_sex.fdb"})
+        EXPECT_TRUE(FileExists(f)) << f << " was deleted";
+    struct stat st {};
+    EXPECT_EQ(::lstat((destino1 + "/empresa_20240301_230510_sex.fbk").c_str(), &st), 0) << "the link was deleted";
+}
+
 TEST_F(Arquivex, AFailingEntryIsReportedAndTheOthersStillRun) {
     dm->Add(raiz + "/nao_existe.fdb", destino1, "SYSDBA", "masterkey", 3, false);
     dm->Add(*banco2, destino2, "SYSDBA", "masterkey", 3, false);
@@ -291,8 +342,9 @@ TEST(ArquivexExecutar, BacksUpEmbeddedAndServerDatabasesAndReportsEveryOutcome) 
     ForceDirectories(d1);
     ForceDirectories(d2);
     // The generation that the next backup of the first entry replaces.
-    WriteFileBytes(d1 + "/antigo.zip", "zip");
-    WriteFileBytes(d1 + "/antigo.log", "log");
+    const std::string antigo = d1 + "/arquivex_local_20240301_230509_sex";
+    WriteFileBytes(antigo + ".zip", "zip");
+    WriteFileBytes(antigo + ".log", "log");
     {
         quarv::vigia::TIniAdministrador ini(quarv::ArquivoIniComum());
         TDMBackup dm(ini);
@@ -301,7 +353,7 @@ TEST(ArquivexExecutar, BacksUpEmbeddedAndServerDatabasesAndReportsEveryOutcome) 
         dm.Add(pastas.raiz + "/nao_existe.fdb", d1, "SYSDBA", "masterkey", 2, true);
         dm.Add(remoto, d2, srv.Usuario, srv.Senha, 2, true);
         ini.WriteInteger("1", "IdUltimoBackup", 1);
-        ini.WriteString("1", "PathBackup_2", d1 + "/antigo.zip");
+        ini.WriteString("1", "PathBackup_2", antigo + ".zip");
         ini.UpdateFile();
     }
 
@@ -309,8 +361,8 @@ TEST(ArquivexExecutar, BacksUpEmbeddedAndServerDatabasesAndReportsEveryOutcome) 
 
     // The records of the run, read as the programs read the schedule.
     const quarv::TIniComum ini;
-    EXPECT_FALSE(FileExists(d1 + "/antigo.zip"));
-    EXPECT_FALSE(FileExists(d1 + "/antigo.log"));
+    EXPECT_FALSE(FileExists(antigo + ".zip"));
+    EXPECT_FALSE(FileExists(antigo + ".log"));
     EXPECT_EQ(ini.ReadInteger("1", "IdUltimoBackup", 0), 2);
     EXPECT_EQ(ini.ReadInteger("2", "IdUltimoBackup", 0), 0);
     EXPECT_EQ(ini.ReadInteger("3", "IdUltimoBackup", 0), 0);

@@ -63,4 +63,22 @@ if [ "$(LC_ALL=pt_BR.UTF-8 locale decimal_point 2>/dev/null)" != "," ]; then
   exit 1
 fi
 export LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
+# The session's own files, made above (apps/passos-teste.sh: conferir_privados).
+find "$raiz/casa" "$raiz/maquina" -type f >"$raiz/arquivos-da-sessao"
 "$@"
+rc=$?
+# What the programs of a whole-program test left in the session's user and
+# machine folders is their owner's and group's only (as root, the files of
+# the account they ran as; root's own are the test's fixtures).
+case "${1:-}" in
+  */apps/*_test.sh)
+    if [ "$rc" = 0 ] && [ "$(id -u)" = 0 ]; then
+      abertos="$(find "$raiz/casa" "$raiz/maquina" -type f ! -user 0 -perm /o=r 2>/dev/null |
+        grep -vxFf "$raiz/arquivos-da-sessao")"
+      if [ -n "$abertos" ]; then
+        printf 'FALHA: files of the programs readable by every account:\n%s\n' "$abertos"
+        rc=1
+      fi
+    fi ;;
+esac
+exit "$rc"

@@ -127,7 +127,7 @@ bool BackupAutomatico(const TBancoBackup& banco, int momento, bool verificar, TD
     int slot = usuario.ReadInteger(estado, "NumUltimaCopia", 0) + 1;
     if (slot > manter || slot < 1) slot = 1;
     const std::string chave = "CaminhoCopia" + IntToStr(slot);
-    LiberarGeracao(usuario.ReadString(estado, chave, ""), fbk);
+    const std::string antigo = usuario.ReadString(estado, chave, "");
 
     std::string registrado = fbk;
     if (cfg.Compactar) {
@@ -157,6 +157,11 @@ bool BackupAutomatico(const TBancoBackup& banco, int momento, bool verificar, TD
     usuario.WriteInteger(estado, "NumUltimaCopia", slot);
     usuario.WriteDateTime(estado, "UltimoBackupAuto", agora);
     usuario.UpdateFile();
+    // The generation replaced goes once the new one is recorded, and only a
+    // backup of this database in its folder.
+    const std::string motivo = LiberarGeracao(antigo, fbk, pasta,
+                                              ExpressaoLiteral(banco.NomeBase) + "_[^_/]+_[0-9]{6}_[0-9]{2}h[0-9]{2}m");
+    if (!motivo.empty()) LogFalha("[A] BackupAutomatico", fbk, motivo);
 
     relatar(true);
     ui::MessageDlg("Backup concluído com sucesso", ui::mtInformation, ui::mbOK);

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <regex>
 
 #include "common/UnitDados.h"
 
@@ -39,7 +41,35 @@ std::string NomeParcial(const std::string& arquivoBackup) {
 
 bool ProcessoEmExecucao(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
+// A backup a server of this machine wrote wider than its owner and group
+// (under its own account, with its own mask) made private: its mode
+// narrowed, or, when the file is the server's, a copy of this user's in its
+// place. The reason when it cannot be.
+std::string TornarPrivado(const std::string& arquivo) {
+    const std::string nativo = ToNativePath(arquivo);
+    struct stat st {};
+    if (::lstat(nativo.c_str(), &st) != 0 || (st.st_mode & 0027) == 0) return {};
+    int erro = 0;
+    if (st.st_uid == ::geteuid()) {
+        if (::chmod(nativo.c_str(), st.st_mode & 0750) == 0) return {};
+        erro = errno;
+    } else {
+        const TArquivosPrivados privados;
+        const std::string copia = NomeParcial(arquivo);
+        if (CopyFile(arquivo, copia, true) && std::rename(ToNativePath(copia).c_str(), nativo.c_str()) == 0) return {};
+        erro = errno;
+        if (FileExists(copia)) DeleteFile(copia);
+    }
+    return "O backup " + arquivo + " ficou legível por outros usuários e não pôde ser tornado privado (" +
+           SysErrorMessage(erro) + "): exclua-o ou deixe a pasta de destino só do dono e do grupo.";
+}
+
 }  // namespace
+
+void ArquivosDoDonoEDoGrupo() {
+    const mode_t m = ::umask(007);
+    ::umask(m | 007);
+}
 
 TArquivosPrivados::TArquivosPrivados() {
     const mode_t m = ::umask(027);
@@ -63,8 +93,12 @@ bool ServidorNestaMaquina(std::string_view servidor) {
 int RemoverBackupsInterrompidos(const std::string& pasta) {
     int removidos = 0;
     const std::string estacao = os::ComputerName();
-    for (const std::string& nome : FindFiles(pasta, "*" + std::string(SufixoParcial))) {
-        const std::string base = nome.substr(0, nome.size() - SufixoParcial.size());
+    for (const std::string& nome : FindFiles(pasta, "*" + std::string(SufixoParcial) + "*")) {
+        // "<final>.<station>-<process>.parcial", or the zip library's
+        // temporary of one, with six characters of its own after it.
+        const size_t fim = nome.rfind(SufixoParcial);
+        if (fim + SufixoParcial.size() != nome.size() && fim + SufixoParcial.size() + 7 != nome.size()) continue;
+        const std::string base = nome.substr(0, fim);
         const size_t hifen = base.rfind('-');
         const size_t ponto = base.rfind('.', hifen);
         if (hifen == std::string::npos || ponto == std::string::npos) continue;
@@ -114,6 +148,10 @@ bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup
         falhaServico = e.what();
     }
     if (!falhaServico.empty()) linhas.Add(falhaServico);
+    if (!renomear && falhaServico.empty())
+        linhas.Add("O backup " + arquivoBackup + " foi gravado pelo servidor " + alvo.ServidorComPorta() +
+                   " nas pastas dele, com o modo que o servidor dá aos seus arquivos: deixe-o legível só pelo dono e "
+                   "pelo grupo lá.");
 
     // A failure the started service reported is the backup's own, whether or
     // not its text came with the closing line yet.
@@ -121,17 +159,15 @@ bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup
     for (int i = 0; i < linhas.Count() && !incompleto; ++i)
         incompleto = linhas[i].find(TextoBackupIncompleto) != std::string::npos;
 
-    // The finished backup takes its name (replacing one of the same name).
+    // The finished backup, private, takes its name (replacing one of the
+    // same name).
     std::string falhaNome;
     if (renomear) {
         if (falhaServico.empty() && !incompleto) {
-            if (std::rename(ToNativePath(destino).c_str(), ToNativePath(arquivoBackup).c_str()) != 0) {
+            falhaNome = TornarPrivado(destino);
+            if (falhaNome.empty() && std::rename(ToNativePath(destino).c_str(), ToNativePath(arquivoBackup).c_str()) != 0)
                 falhaNome = "Não foi possível gravar o backup em " + arquivoBackup + ": " + SysErrorMessage(errno);
-                linhas.Add(falhaNome);
-            } else {
-                // A server of this account that gave the file a wider mode.
-                (void)::chmod(ToNativePath(arquivoBackup).c_str(), 0640);
-            }
+            if (!falhaNome.empty()) linhas.Add(falhaNome);
         }
         if (FileExists(destino)) DeleteFile(destino);
     }
@@ -166,19 +202,60 @@ std::string LerCNPJBanco(const std::string& bancoDados, const std::string& usuar
     return LerCNPJBaseDados(bancoDados, usuario, senha);
 }
 
-void LiberarGeracao(const std::string& registrado, const std::string& novoBackup) {
-    if (registrado.empty() || ChangeFileExt(registrado, ".fbk") == ChangeFileExt(novoBackup, ".fbk")) return;
+std::string ExpressaoLiteral(std::string_view texto) {
+    std::string padrao;
+    for (char c : texto) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) padrao += '\\';
+        padrao += c;
+    }
+    return padrao;
+}
+
+bool BackupDaEntrada(const std::string& arquivo, const std::string& pasta, const std::string& nomes) {
+    namespace fs = std::filesystem;
+    const fs::path caminho = fs::path(ToNativePath(arquivo)).lexically_normal();
+    const fs::path dir = fs::path(ToNativePath(IncludeTrailingPathDelimiter(pasta))).lexically_normal();
+    if (caminho.parent_path() != dir.parent_path() || !caminho.has_filename()) return false;
+    const std::string ext = caminho.extension().string();
+    if (ext != ".fbk" && ext != ".zip" && ext != ".log") return false;
+    try {
+        if (!std::regex_match(caminho.stem().string(), std::regex(nomes))) return false;
+    } catch (const std::regex_error&) {
+        return false;
+    }
+    struct stat st {};
+    return ::lstat(caminho.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+}
+
+std::string LiberarGeracao(const std::string& registrado, const std::string& novoBackup, const std::string& pasta,
+                           const std::string& nomes) {
+    if (registrado.empty() || ChangeFileExt(registrado, ".fbk") == ChangeFileExt(novoBackup, ".fbk")) return {};
+    if (!BackupDaEntrada(registrado, pasta, nomes) || ExtractFileExt(registrado) == ".log")
+        return "O registro " + registrado + " não é um backup desta entrada (um arquivo de backup dela na pasta " +
+               pasta + "): não foi excluído.";
     if (FileExists(registrado)) DeleteFile(registrado);
     const std::string log = ChangeFileExt(registrado, ".log");
-    if (FileExists(log)) DeleteFile(log);
+    if (FileExists(log) && BackupDaEntrada(log, pasta, nomes)) DeleteFile(log);
+    return {};
 }
 
 std::string CompactarBackup(const std::string& backup) {
     const TArquivosPrivados privados;
     const std::string zip = ChangeFileExt(backup, ".zip");
-    TZipWriter z(zip);
-    z.AddFile(backup, ExtractFileName(backup));
-    z.Close();
+    const std::string parcial = NomeParcial(zip);
+    try {
+        TZipWriter z(parcial);
+        z.AddFile(backup, ExtractFileName(backup));
+        z.Close();
+    } catch (...) {
+        if (FileExists(parcial)) DeleteFile(parcial);
+        throw;
+    }
+    if (std::rename(ToNativePath(parcial).c_str(), ToNativePath(zip).c_str()) != 0) {
+        const int e = errno;
+        DeleteFile(parcial);
+        throw EZipError("Não foi possível gravar " + zip + ": " + SysErrorMessage(e));
+    }
     return zip;
 }
 

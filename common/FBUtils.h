@@ -25,18 +25,28 @@ inline constexpr const char* TextoBackupIncompleto = "Exiting before completion 
 // the backup is written as "<arquivoBackup>.<station>-<process>.parcial" and
 // renamed to arquivoBackup only after that success; a failure removes it. The
 // backup and its report are made readable by their owner and group only
-// (TArquivosPrivados; a server elsewhere, or of another account, keeps its
-// own mode). A
-// file under a backup's name is therefore always a complete backup. Before it
+// (TArquivosPrivados); a backup a server of this machine wrote under its own
+// account is copied into a file of this user's, and one that cannot be made
+// private fails the backup, saying why (a server elsewhere writes into its
+// own folders with its own mode: the report says so). A file under a backup's name is therefore always a complete backup. Before it
 // starts, what interrupted backups of this station left in the folder (their
 // process no longer runs) is removed.
 bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup, rtl::TStringList& linhas,
                  const std::string& arquivoLog, const std::string& usuario, const std::string& senha,
                  int tamanho, bool interativo, std::string* erro = nullptr);
 
+// The one rule for every file a program of the system writes (logs,
+// settings with sealed values, the station's schedule, reports, exports,
+// local databases): its owner's and its group's only, never readable by the
+// station's other accounts (007 added to the process's mask, which the
+// files rewritten in place obey too). Each program and tool sets it first
+// thing in main().
+void ArquivosDoDonoEDoGrupo();
+
 // While it lives, the files this process makes are readable by their owner
-// and group only (027 added to the process's mask), as the database is: a
-// backup holds every customer's data and the users' password hashes.
+// and group only and written by the owner alone (027 added to the process's
+// mask), as the database is: a backup holds every customer's data and the
+// users' password hashes.
 class TArquivosPrivados {
 public:
     TArquivosPrivados();
@@ -55,8 +65,9 @@ void GravarRelatorioBackup(const rtl::TStringList& linhas, const std::string& ar
 // with or without "/port") is this machine: empty, localhost, a loopback address or
 // this machine's own name or address.
 bool ServidorNestaMaquina(std::string_view servidor);
-// Deletes from pasta the partial backups this station left behind (their
-// process no longer runs); the number deleted.
+// Deletes from pasta the partial backups and archives this station left
+// behind (their process no longer runs), with the zip library's temporaries
+// of them ("<partial>.XXXXXX"); the number deleted.
 int RemoverBackupsInterrompidos(const std::string& pasta);
 
 // Reports one backup's outcome to the backup-log service ("/ws/WsLogBackup.php"
@@ -69,14 +80,29 @@ bool EnviarLogBackup(const std::string& cnpj, const std::string& nomeSistema, co
 // no row. Errors propagate.
 std::string LerCNPJBanco(const std::string& bancoDados, const std::string& usuario, const std::string& senha);
 
-// Frees a generation slot: deletes the file recorded in it and that file's
-// ".log", unless the record names the backup just written (two backups with
-// the same name) - that one is kept.
-void LiberarGeracao(const std::string& registrado, const std::string& novoBackup);
+// Whether arquivo is a backup (".fbk" or ".zip") or a backup's ".log" that a
+// backup entry made: a file right inside pasta whose name without its
+// extension matches nomes (an ECMAScript expression of the entry's backup
+// names, whole), not a link.
+bool BackupDaEntrada(const std::string& arquivo, const std::string& pasta, const std::string& nomes);
+// The text as an expression that matches it alone.
+std::string ExpressaoLiteral(std::string_view texto);
+
+// Frees a generation slot of a backup entry (its folder pasta, its backup
+// names nomes): deletes the file recorded in it and that file's ".log",
+// unless the record names the backup just written (two backups with the
+// same name) - that one is kept. A record that names anything but a backup
+// of the entry (BackupDaEntrada), whoever wrote it, deletes nothing: the
+// reason is returned for the log (empty when the record was honoured).
+std::string LiberarGeracao(const std::string& registrado, const std::string& novoBackup, const std::string& pasta,
+                           const std::string& nomes);
 
 // Zips backup (a ".fbk") into the same name with ".zip", holding the file
-// under its own name (private as the backup); the zip's path. Raises rtl::EZipError on failure and
-// then leaves no archive behind.
+// under its own name (private as the backup); the zip's path. The archive is
+// built as "<zip>.<station>-<process>.parcial" (which RemoverBackupsInterrompidos
+// removes, with the zip library's temporaries beside it, once the process is
+// gone) and takes the zip's name only when whole. Raises rtl::EZipError on
+// failure and then leaves no archive behind.
 std::string CompactarBackup(const std::string& backup);
 
 // Whether a cloud-storage client ("Dropbox.exe", "MEGAsync.exe") is running.

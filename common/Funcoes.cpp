@@ -53,6 +53,9 @@ std::string NomeArquivoIni() { return ChangeFileExt(ExtractFileName(os::ProgramF
 
 std::string PastaUsuario() { return PastaDoPrograma(os::TSpecialFolder::UserConfig); }
 std::string PastaComum() { return PastaDoPrograma(os::TSpecialFolder::MachineConfig); }
+std::string PastaTravasEstacao() {
+    return PathCombine(PathCombine(os::GetSpecialFolder(os::TSpecialFolder::MachineConfig), PastaFabricante), "travas");
+}
 std::string PastaDados() { return PastaDoPrograma(os::TSpecialFolder::UserData); }
 std::string PastaSkinsUsuario() { return PastaDados() + "Skins" + PathDelim; }
 std::string ArquivoSkin(const std::string& nome) {

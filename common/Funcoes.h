@@ -35,6 +35,11 @@ std::string NomeAplicacao(std::string_view arquivo = {});
 // with a trailing separator.
 std::string PastaUsuario();
 std::string PastaComum();
+// The station's lock folder of the embedded engine ("travas" in the maker's
+// machine-wide folder): the install makes it, the group's (02770), so that
+// every account of the group opening one local database file meets the same
+// locks (db::PrepararMotorEmbarcado). Not made here.
+std::string PastaTravasEstacao();
 // The program's folder in the user's data folder, created when missing, with
 // a trailing separator: where every file the program writes by default goes
 // (an installed program's own folder is not the user's to write).

@@ -50,7 +50,7 @@ private:
         }
         const std::string nativo = rtl::ToNativePath(arquivo);
         struct stat st {};
-        if (::stat(nativo.c_str(), &st) != 0) (void)rtl::CreateNewFile(arquivo, 0664);
+        if (::stat(nativo.c_str(), &st) != 0) (void)rtl::CreateNewFile(arquivo, 0660);
         else if (st.st_uid == ::geteuid() && !(st.st_mode & S_IWGRP)) (void)::chmod(nativo.c_str(), (st.st_mode & 07777) | 0060);
     }
     static bool proprio(const std::string& caminho) {

@@ -85,7 +85,7 @@ TIBDatabase* BancoOuPrincipal(TIBDatabase* bd);
 // The embedded engine keeps its lock files in the user's private folder
 // unless the installation names another (main() has done it already where
 // the program prepares its engine).
-void PrepararEngineEmbarcado() { db::PrepararPastaTravasMotor(); }
+void PrepararEngineEmbarcado() { db::PrepararPastaTravasMotor(PastaTravasEstacao()); }
 
 // The connection string to open: a local path (no host, the embedded
 // engine opens it) in the system's form.

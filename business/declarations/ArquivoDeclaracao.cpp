@@ -52,9 +52,11 @@ void TArquivoTemporario::Escrever(std::string_view Dados) {
 void TArquivoTemporario::Concluir() {
     if (FFd < 0) ErroGravacaoArquivo(FDestino, EBADF);
     const std::string destino = ToNativePath(FDestino);
+    // The replaced file's mode, never wider for other accounts than the
+    // process's mask allows (as rtl::WriteFileBytes replaces a file).
     struct stat st {};
-    const mode_t modo =
-        ::stat(destino.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~static_cast<mode_t>(ProcessUmask()));
+    const mode_t mascara = static_cast<mode_t>(ProcessUmask());
+    const mode_t modo = ::stat(destino.c_str(), &st) == 0 ? (st.st_mode & 07777 & ~(mascara & 007)) : (0666 & ~mascara);
     int erro = FErro;
     if (erro == 0 && ::fchmod(FFd, modo) != 0) erro = errno;
     if (erro == 0 && ::fsync(FFd) != 0) erro = errno;

@@ -4,6 +4,7 @@
 
 #include "platform/db/FbApi.h"
 #include "platform/db/IBSQL.h"
+#include "platform/db/SharedEngine.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
@@ -131,6 +132,11 @@ void TIBDatabase::attach(bool create) {
     if (rtl::Trim(DatabaseName).empty()) throw EDatabaseError("Nome do banco de dados não informado");
     *codec_ = fb::CodecFor(CharacterSet());
     std::vector<unsigned char> dpb = buildDpb(create);
+    // A local file (the embedded engine's) is refused while another
+    // account's engine, with locks this one does not see, has it open.
+    const bool local = DatabaseName.front() == '/';
+    std::unique_ptr<TTravaArquivoBanco> trava;
+    if (local && !create) trava = TTravaArquivoBanco::Tomar(DatabaseName);
     fb::Status st;
     IAttachment* a =
         create ? fb::Provider()->createDatabase(&st, DatabaseName.c_str(), static_cast<unsigned>(dpb.size()),
@@ -139,6 +145,15 @@ void TIBDatabase::attach(bool create) {
                                                 dpb.data());
     st.Check(codec_.get());
     att_ = a;
+    if (local && create) {
+        try {
+            trava = TTravaArquivoBanco::Tomar(DatabaseName);
+        } catch (const EDatabaseError&) {
+            Close();
+            throw;
+        }
+    }
+    trava_ = std::move(trava);
 }
 
 void TIBDatabase::Open() {
@@ -187,6 +202,7 @@ void TIBDatabase::Close() {
         att_->release();
     }
     att_ = nullptr;
+    trava_.reset();
     if (AfterDisconnect) AfterDisconnect(*this);
 }
 
@@ -197,6 +213,7 @@ void TIBDatabase::DropDatabase() {
     att_->dropDatabase(&st);
     st.Check(codec_.get());
     att_ = nullptr;
+    trava_.reset();
 }
 
 // Every client is told the attachment goes, those a client makes while it

@@ -24,6 +24,7 @@ namespace db {
 
 class TIBDatabase;
 class TIBTransaction;
+class TTravaArquivoBanco;
 
 namespace fb {
 struct TextCodec;
@@ -116,6 +117,8 @@ private:
     std::vector<unsigned char> buildDpb(bool create) const;
     rtl::TStringList params_;
     Firebird::IAttachment* att_ = nullptr;
+    // A local file's mark of this process's lock folder, while attached.
+    std::unique_ptr<TTravaArquivoBanco> trava_;
     std::unique_ptr<fb::TextCodec> codec_;
     std::vector<TIBDatabaseClient*> clients_;
     // While the clients are told the connection goes: those told so far.

@@ -3,6 +3,7 @@
 #include <firebird/Interface.h>
 
 #include "platform/db/FbApi.h"
+#include "platform/db/SharedEngine.h"
 
 using namespace Firebird;
 
@@ -46,6 +47,11 @@ void TIBBackupService::Execute() {
     started_ = false;
     if (DatabaseName.empty()) throw EDatabaseError("Banco de dados não informado para o backup");
     if (BackupFiles.empty()) throw EDatabaseError("Arquivo de backup não informado");
+
+    // The embedded engine reads a local file only beside engines that share
+    // its locks (TTravaArquivoBanco), as a connection does.
+    std::unique_ptr<TTravaArquivoBanco> trava;
+    if (ServerName.empty() && DatabaseName.front() == '/') trava = TTravaArquivoBanco::Tomar(DatabaseName);
 
     fb::Status st;
     XpbGuard attach{NewBuilder(IXpbBuilder::SPB_ATTACH)};

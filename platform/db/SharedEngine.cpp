@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/db/IBError.h"
 #include "platform/os/Folders.h"
 
 namespace db {
@@ -18,6 +22,12 @@ const char* const NomeRaiz = "firebird-compartilhado";
 const char* const ServerMode = "\n# Several processes may open one local database file.\nServerMode = SuperClassic\n";
 
 std::string Raiz() { return os::GetSpecialFolder(os::TSpecialFolder::Runtime, true) + "/" + NomeRaiz; }
+
+// A folder the install gives a group: set-group-ID and written by the group.
+bool PastaDeGrupo(const std::string& pasta) {
+    struct stat st {};
+    return ::stat(pasta.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISGID) && (st.st_mode & S_IWGRP);
+}
 }  // namespace
 
 std::string InstalledEngineRoot() {
@@ -30,10 +40,25 @@ std::string InstalledEngineRoot() {
 #endif
 }
 
-std::string PrepararPastaTravasMotor() {
+std::string PrepararPastaTravasMotor(const std::string& pastaTravasEstacao) {
     if (const char* atual = std::getenv("FIREBIRD_LOCK"); atual && *atual) return atual;
-    // The engines of every process of the user meet in one lock folder.
-    // A folder that cannot be made is the engine's to report, on connecting.
+    // The engines of every account of the group meet in the station's lock
+    // folder; root's engine would give the lock files there to the server's
+    // account, locking the group out, so root keeps its own (and is refused
+    // a file the group has open, TTravaArquivoBanco).
+    if (!pastaTravasEstacao.empty() && ::geteuid() != 0) {
+        const std::string nativo = pastaTravasEstacao;
+        if (::access(nativo.c_str(), F_OK) != 0 && PastaDeGrupo(fs::path(nativo).parent_path().string()) &&
+            ::mkdir(nativo.c_str(), 02770) == 0)
+            (void)::chmod(nativo.c_str(), 02770);
+        if (PastaDeGrupo(nativo) && ::access(nativo.c_str(), R_OK | W_OK | X_OK) == 0) {
+            ::setenv("FIREBIRD_LOCK", nativo.c_str(), 1);
+            return nativo;
+        }
+    }
+    // Otherwise the engines of every process of the user meet in one lock
+    // folder of the user's. A folder that cannot be made is the engine's to
+    // report, on connecting.
     const fs::path travas = os::GetSpecialFolder(os::TSpecialFolder::Runtime, true) + "/firebird";
     std::error_code ec;
     fs::create_directories(travas, ec);
@@ -41,9 +66,83 @@ std::string PrepararPastaTravasMotor() {
     return travas.string();
 }
 
-bool PrepararMotorEmbarcado() {
+namespace {
+// The marks lie far past any database's end: one byte a lock folder, an
+// account's own at its uid, a group's folder's above 2^32; and, further on,
+// one byte an account, at its uid.
+constexpr off_t InicioMarcas = off_t(1) << 62;
+constexpr off_t FaixaMarcas = off_t(1) << 33;
+constexpr off_t InicioContas = InicioMarcas + (off_t(1) << 34);
+
+off_t MarcaDaPastaTravas() {
+    const char* pasta = std::getenv("FIREBIRD_LOCK");
+    struct stat st {};
+    if (pasta && *pasta && ::geteuid() != 0 && ::stat(pasta, &st) == 0 && S_ISDIR(st.st_mode) &&
+        (st.st_mode & S_ISGID) && (st.st_mode & S_IWGRP))
+        return (off_t(1) << 32) + static_cast<off_t>(st.st_ino % (1u << 31));
+    return static_cast<off_t>(::geteuid());
+}
+
+// The first mark of another lock folder in [inicio, fim): its offset, or -1.
+off_t OutraMarca(int fd, off_t inicio, off_t fim) {
+    if (fim <= inicio) return -1;
+    struct flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = inicio;
+    l.l_len = fim - inicio;
+    if (::fcntl(fd, F_OFD_GETLK, &l) != 0 || l.l_type == F_UNLCK) return -1;
+    return l.l_start;
+}
+
+std::string NomeConta(off_t marca) {
+    if (marca >= (off_t(1) << 32)) return "pelas contas do grupo da estação";
+    const uid_t uid = static_cast<uid_t>(marca);
+    if (const passwd* p = ::getpwuid(uid)) return "pela conta " + std::string(p->pw_name);
+    return "pela conta " + std::to_string(uid);
+}
+}  // namespace
+
+std::unique_ptr<TTravaArquivoBanco> TTravaArquivoBanco::Tomar(const std::string& arquivo) {
+    const int fd = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    std::unique_ptr<TTravaArquivoBanco> trava(new TTravaArquivoBanco(fd));
+    const off_t propria = InicioMarcas + MarcaDaPastaTravas();
+    // Besides, the account's own mark (which names the holder to another).
+    const off_t conta = InicioContas + static_cast<off_t>(::geteuid());
+    for (const off_t marca : {propria, conta}) {
+        struct flock l {};
+        l.l_type = F_RDLCK;
+        l.l_whence = SEEK_SET;
+        l.l_start = marca;
+        l.l_len = 1;
+        if (::fcntl(fd, F_OFD_SETLK, &l) != 0) return trava;   // a file system without such locks
+    }
+    // Marked first, then looked: of two processes arriving together, at
+    // least one sees the other.
+    off_t outra = OutraMarca(fd, InicioMarcas, propria);
+    if (outra < 0) outra = OutraMarca(fd, propria + 1, InicioMarcas + FaixaMarcas);
+    if (outra < 0) return trava;
+    off_t holder = outra - InicioMarcas;
+    if (holder >= (off_t(1) << 32)) {
+        // A group's folder: the first other account that has the file open.
+        off_t outraConta = OutraMarca(fd, InicioContas, conta);
+        if (outraConta < 0) outraConta = OutraMarca(fd, conta + 1, InicioContas + (off_t(1) << 32));
+        if (outraConta >= 0) holder = outraConta - InicioContas;
+    }
+    const passwd* eu = ::getpwuid(::geteuid());
+    throw EDatabaseError("O banco de dados " + arquivo + " está aberto " + NomeConta(holder) +
+                         ", cujas travas esta conta (" + (eu ? std::string(eu->pw_name) : std::to_string(::geteuid())) +
+                         ") não vê: duas contas só abrem juntas um mesmo arquivo pela pasta de travas do grupo da "
+                         "estação, feita pela instalação (para usuários do grupo), ou por um servidor Firebird. "
+                         "Feche-o na outra conta, ou use um servidor Firebird para várias contas.");
+}
+
+TTravaArquivoBanco::~TTravaArquivoBanco() { ::close(fd_); }
+
+bool PrepararMotorEmbarcado(const std::string& pastaTravasEstacao) {
     try {
-        PrepararPastaTravasMotor();
+        PrepararPastaTravasMotor(pastaTravasEstacao);
     } catch (const std::exception&) {
         // The connection reports what the engine meets.
     }

@@ -1,9 +1,19 @@
 #pragma once
 // The embedded engine as every program and tool of the system runs it.
 //
-// Its lock files go to the user's runtime folder: the engine's default
-// (/tmp/firebird) belongs to the Firebird server where the server package is
-// installed, and an ordinary user may not write there.
+// Its lock files go to the station's lock folder, the one the install gives
+// the group of the programs' users (set-group-ID, written by the group), so
+// that the engines of every account of the group opening one file meet the
+// same locks; an account that may not write there (or root, whose engine
+// would hand the lock files to the server's account) uses its own runtime
+// folder. The engine's default (/tmp/firebird) belongs to the Firebird server
+// where the server package is installed.
+//
+// Engines with different lock folders never see each other's locks: two of
+// them writing one file lose each other's writes and may corrupt its pages.
+// Each connection to a local file therefore marks the file with its lock
+// folder (TTravaArquivoBanco) and is refused while the file is open with
+// another one, naming the account that holds it.
 //
 // It runs in its multi-process mode: several processes (two programs of the
 // system, or two copies of one) open one local database file at once, each
@@ -12,6 +22,7 @@
 // engine's own configuration, read when the client library starts; the
 // process gets a private engine root (in the user's runtime folder) that is
 // the installed one with that setting added, and the library is pointed at it.
+#include <memory>
 #include <string>
 
 namespace db {
@@ -21,11 +32,30 @@ namespace db {
 // True when the engine will run in the shared mode; false (the process keeps
 // the installed configuration, with its lock folder still moved) when the
 // installed engine's files are not found or the root cannot be made.
-bool PrepararMotorEmbarcado();
+// pastaTravasEstacao is the station's lock folder (empty: none); it is made
+// (mode 02770) when missing where its parent is the group's folder.
+bool PrepararMotorEmbarcado(const std::string& pastaTravasEstacao = {});
 
 // The lock folder alone (FIREBIRD_LOCK), unless the environment names one
 // already; what a local connection needs at the least. Returns the folder.
-std::string PrepararPastaTravasMotor();
+std::string PrepararPastaTravasMotor(const std::string& pastaTravasEstacao = {});
+
+// While it lives, the local database file is marked as open by this process
+// with its lock folder (an open-file-description lock far past the file's
+// end, which the engine never reads or locks). Tomar raises EDatabaseError,
+// naming the account, when the file is open by a process with another lock
+// folder; null when the file cannot be opened (the engine reports that).
+class TTravaArquivoBanco {
+public:
+    static std::unique_ptr<TTravaArquivoBanco> Tomar(const std::string& arquivo);
+    ~TTravaArquivoBanco();
+    TTravaArquivoBanco(const TTravaArquivoBanco&) = delete;
+    TTravaArquivoBanco& operator=(const TTravaArquivoBanco&) = delete;
+
+private:
+    explicit TTravaArquivoBanco(int fd) : fd_(fd) {}
+    int fd_;
+};
 
 // The installed engine root the shared one is made from: $FIREBIRD when set
 // and not made by this routine, else the build's engine folder.

@@ -621,11 +621,13 @@ void WriteFileBytes(std::string_view path, std::string_view data, bool atomic) {
     int fd = OpenSiblingTemp(p, temp);
     if (fd < 0) RaiseIo("Não foi possível criar o arquivo", path, errno);
     // mkstemp makes 0600 files; give the new file the old one's mode, or the
-    // mode a plain create would give.
+    // mode a plain create would give. Never wider for other accounts than the
+    // process's mask allows: a file left readable by everyone becomes, once
+    // rewritten, the owner's and group's as a new one would be.
     struct stat st {};
     mode_t mode;
     if (::stat(p.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
+        mode = st.st_mode & 07777 & ~(static_cast<mode_t>(ProcessUmask()) & 007);
     } else {
         mode = 0666 & ~static_cast<mode_t>(ProcessUmask());
     }

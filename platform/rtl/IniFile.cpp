@@ -360,6 +360,18 @@ void TCustomIniFile::DeleteKey(std::string_view section, std::string_view ident)
     changeDocument(false, [&](IniDocument& doc) { return doc.DeleteKey(section, ident); });
 }
 
+void TCustomIniFile::WriteValues(std::string_view section,
+                                 const std::vector<std::pair<std::string, std::optional<std::string>>>& values) {
+    for (const auto& [ident, value] : values) checkNames(section, ident, value ? *value : std::string());
+    changeDocument(true, [&](IniDocument& doc) {
+        for (const auto& [ident, value] : values) {
+            if (value) doc.Set(section, ident, *value);
+            else doc.DeleteKey(section, ident);
+        }
+        return true;
+    });
+}
+
 bool TCustomIniFile::ValueExists(std::string_view section, std::string_view ident) const {
     bool found = false;
     readDocument([&](const IniDocument& doc) { found = doc.Find(section, ident) != nullptr; });

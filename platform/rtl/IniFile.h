@@ -15,8 +15,11 @@
 // that do not convert read as the default.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Encoding.h"
@@ -70,6 +73,11 @@ public:
     void ReadSectionValues(std::string_view section, TStringList& values) const;
     void EraseSection(std::string_view section);
     void DeleteKey(std::string_view section, std::string_view ident);
+    // Several keys of one section written (a value) or deleted (none) in one
+    // change of the document: a process killed meanwhile leaves the file with
+    // all of them or none.
+    void WriteValues(std::string_view section,
+                     const std::vector<std::pair<std::string, std::optional<std::string>>>& values);
     virtual void UpdateFile() = 0;
 
     // A section exists when it has at least one key.

@@ -13,6 +13,8 @@
 // <banco> is a local path (embedded engine) or "host[/port]:path". The
 // database user and password come from ISC_USER and ISC_PASSWORD, the first
 // user's password from QUARV_SENHA_INICIAL (no user is made without it).
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -21,6 +23,7 @@
 #include "platform/db/Conexao.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/SharedEngine.h"
+#include "platform/os/Folders.h"
 #include "platform/rtl/Files.h"
 #include "schema/Esquema.h"
 
@@ -40,8 +43,13 @@ int usage() {
 
 int main(int argc, char** argv) {
     if (argc < 3) return usage();
-    // A local file is opened by the embedded engine as the programs run it.
-    db::PrepararMotorEmbarcado();
+    // A local file is opened by the embedded engine as the programs run it,
+    // with the station's lock folder (common's PastaTravasEstacao: the
+    // maker's machine-wide folder's "travas").
+    // What it writes is the owner's and the group's only, as the programs'
+    // files (common's ArquivosDoDonoEDoGrupo).
+    ::umask(::umask(007) | 007);
+    db::PrepararMotorEmbarcado(os::GetSpecialFolder(os::TSpecialFolder::MachineConfig) + "/Teralim Rudaziza/travas");
     std::string cmd = argv[1], banco = argv[2];
     quarv::TOpcoesBaseDados o;
     if (!env("ISC_USER").empty()) o.Usuario = env("ISC_USER");
