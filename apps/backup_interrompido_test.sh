@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # ARQUIVEX killed in the middle of a backup leaves no file under a backup's
 # name that does not restore and keeps the earlier generation; the next run
-# completes and removes what the killed one left. Then a zipped entry killed
-# again and again at each stage of its run (writing the backup, zipping it,
+# completes and removes what the killed one left. Then a zipped entry, of the
+# user's database and then of one on the station's Firebird server (whose
+# backups the server writes under its own account), killed again and again
+# at each stage of its run (writing the backup, zipping it,
 # recording the new generation, deleting the one it replaces, and at random
 # moments), the kills counted per stage: after each next run the folder
 # holds exactly the generations the schedule records, each with its log,
@@ -19,7 +21,7 @@ arquivex="$instalado/ARQUIVEX"
 raiz="$(mktemp -d)"
 chmod 755 "$raiz"
 pid=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$raiz"' EXIT
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$raiz" "${pasta_srv:-}"' EXIT
 pasta_do_usuario "$raiz/usuario"
 banco="$raiz/usuario/grande.fdb"
 destino="$raiz/usuario/copias"
@@ -125,50 +127,109 @@ conferir_geracoes() {
   abertos="$(find "$zipadas" -type f -perm /g=w,o=rwx -printf '%m %p\n')"
   [ -z "$abertos" ] || falha "files wider than 0640 after the kill at stage $1: $abertos"
 }
-declare -A mortes=([backup]=0 [compactacao]=0 [registro]=0 [descarte]=0 [fora]=0)
-como "$arquivex" /EXECUTAR >/dev/null 2>&1 || falha "the first zipped run failed"
-conferir_geracoes nenhum
-for alvo in backup compactacao registro descarte aleatorio backup compactacao registro descarte aleatorio \
-            registro descarte registro descarte aleatorio aleatorio; do
-  sleep 1   # a new backup name
-  touch "$raiz/inicio"
-  "${como[@]}" "$arquivex" /EXECUTAR >/dev/null 2>&1 &
-  pid=$!
-  if [ "$alvo" = aleatorio ]; then
-    sleep "0.$((RANDOM % 10))$((RANDOM % 10))"
-  else
-    for _ in $(seq 1 5000); do
-      chegou "$alvo" && break
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.002
-    done
-  fi
-  kill -9 "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  pid=""
-  e="$(estagio)"
-  mortes[$e]=$((mortes[$e] + 1))
-  antes="$(interrompidos)"
-  sleep 1
-  como "$arquivex" /EXECUTAR >/dev/null 2>&1 || falha "the run after the kill at stage $e failed"
-  conferir_geracoes "$e"
-  depois="$(interrompidos)"
-  if [ "$e" = fora ]; then
-    [ "$depois" = "$antes" ] || falha "a run that was not cut short is said to have been"
-  else
-    [ "$depois" = $((antes + 1)) ] || falha "the run after the kill at stage $e does not say the earlier one was cut short"
-  fi
-done
-echo "kills per stage: backup ${mortes[backup]}, compactação ${mortes[compactacao]}, registro ${mortes[registro]}," \
-  "descarte ${mortes[descarte]}, before or after the run ${mortes[fora]}"
-[ "${mortes[backup]}" -gt 0 ] && [ "${mortes[compactacao]}" -gt 0 ] ||
-  falha "the loop killed no run while it wrote or zipped its backup"
+# The kill loop over the entry of $ini whose folder is $zipadas, named $1:
+# each run killed at a stage, then a run to its end, the folder checked.
+laco_de_mortes() {
+  local alvo e antes depois
+  local -A mortes=([backup]=0 [compactacao]=0 [registro]=0 [descarte]=0 [fora]=0)
+  como "$arquivex" /EXECUTAR >/dev/null 2>&1 || falha "$1: the first run failed"
+  conferir_geracoes nenhum
+  for alvo in backup compactacao registro descarte aleatorio backup compactacao registro descarte aleatorio \
+              registro descarte registro descarte aleatorio aleatorio; do
+    sleep 1   # a new backup name
+    touch "$raiz/inicio"
+    "${como[@]}" "$arquivex" /EXECUTAR >/dev/null 2>&1 &
+    pid=$!
+    if [ "$alvo" = aleatorio ]; then
+      sleep "0.$((RANDOM % 10))$((RANDOM % 10))"
+    else
+      for _ in $(seq 1 5000); do
+        chegou "$alvo" && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.002
+      done
+    fi
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    pid=""
+    e="$(estagio)"
+    mortes[$e]=$((mortes[$e] + 1))
+    antes="$(interrompidos)"
+    sleep 1
+    como "$arquivex" /EXECUTAR >/dev/null 2>&1 || falha "$1: the run after the kill at stage $e failed"
+    conferir_geracoes "$e"
+    depois="$(interrompidos)"
+    if [ "$e" = fora ]; then
+      [ "$depois" = "$antes" ] || falha "$1: a run that was not cut short is said to have been"
+    else
+      [ "$depois" = $((antes + 1)) ] || falha "$1: the run after the kill at stage $e does not say the earlier one was cut short"
+    fi
+  done
+  echo "$1: kills per stage: backup ${mortes[backup]}, compactação ${mortes[compactacao]}," \
+    "registro ${mortes[registro]}, descarte ${mortes[descarte]}, before or after the run ${mortes[fora]}"
+  [ "${mortes[backup]}" -gt 0 ] && [ "${mortes[compactacao]}" -gt 0 ] ||
+    falha "$1: the loop killed no run while it wrote or zipped its backup"
+}
+laco_de_mortes local
 # The newest generation restores.
 rm -f "$raiz/usuario/restaurado.fdb" "$raiz/usuario"/*.fbk
 ultimo="$(grep -a "^PathBackup_$(grep -a '^IdUltimoBackup=' "$ini" | cut -d= -f2 | tr -d '\r')=" "$ini" | cut -d= -f2- | tr -d '\r')"
 (cd "$raiz/usuario" && como unzip -q "$ultimo") || falha "the newest generation $ultimo does not unzip"
 como gbak -c -user SYSDBA -password masterkey "$raiz/usuario/$(basename "${ultimo%.zip}").fbk" \
   "$raiz/usuario/restaurado.fdb" >"$raiz/restaura.saida" 2>&1 || falha "$ultimo does not restore: $(tail -3 "$raiz/restaura.saida")"
-conferir_privados "$HOME" "$raiz/usuario/copias" "$zipadas"
+
+# The same on a database of the station's Firebird server, its backups
+# written by the server's own account: the entry made in the schedule window,
+# its password sealed.
+servidor_env="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/firebird-server.env"
+[ -f "$servidor_env" ] || falha "no Firebird server for the tests: start it with scripts/test-services.sh"
+valor() { sed -n "s/^$1=//p" "$servidor_env"; }
+fb_servidor="$(valor QUARV_FB_SERVER)" fb_usuario="$(valor QUARV_FB_USER)" fb_senha="$(valor QUARV_FB_PASSWORD)"
+pasta_srv="$(valor QUARV_FB_DATA)/backup-interrompido-$(basename "$raiz")"
+mkdir -p "$pasta_srv"
+banco_srv="$fb_servidor:$pasta_srv/grande.fdb"
+isql-fb -q -user "$fb_usuario" -password "$fb_senha" >/dev/null <<SQL || falha "could not create the server's database"
+create database '$banco_srv' page_size 8192;
+create table PARAMETROS (EMPRESA integer not null, CNPJ varchar(18));
+insert into PARAMETROS values (1, '11.222.333/0001-81');
+create table ITENS (ID integer not null primary key, TEXTO varchar(200));
+commit;
+set term ^ ;
+execute block as declare i integer = 0; begin
+  while (i < 120000) do begin
+    insert into ITENS values (:i, uuid_to_char(gen_uuid()) || uuid_to_char(gen_uuid()) || uuid_to_char(gen_uuid()) ||
+                                  uuid_to_char(gen_uuid()) || uuid_to_char(gen_uuid()));
+    i = i + 1;
+  end
+end^
+set term ; ^
+commit;
+SQL
+zipadas="$raiz/usuario/servidor"
+pasta_do_usuario "$zipadas"
+printf '[Geral]\r\nQtdAgendamentos=0\r\n' > "$ini"
+cat > "$raiz/entrada.roteiro" <<PASSOS
+janela FormPrincipal
+texto FrameNovoAgendamento1/edBancoDados $banco_srv
+texto FrameNovoAgendamento1/edDestinoBackup $zipadas
+texto FrameNovoAgendamento1/edUsername $fb_usuario
+texto FrameNovoAgendamento1/edPassword $fb_senha
+texto FrameNovoAgendamento1/edPreservar 3
+marca FrameNovoAgendamento1/chkZip sim
+clique AddButton
+espera 300
+fim
+PASSOS
+: > "$raiz/entrada.log"
+chmod 644 "$raiz/entrada.roteiro"
+chmod 666 "$raiz/entrada.log"
+"${como[@]}" env QUARV_ROTEIRO="$raiz/entrada.roteiro" QUARV_ROTEIRO_LOG="$raiz/entrada.log" "$arquivex" \
+  >"$raiz/entrada.saida" 2>&1 &
+pid=$!
+esperar_passos "$raiz/entrada.log" "the server's entry"
+grep -aq "^Password={qv2}" "$ini" && grep -aq "^Preservar=3" "$ini" && grep -aq "^Zip=1" "$ini" ||
+  falha "the window did not save the server's entry (zipped, three generations, its password sealed): $(tr -d '\r' < "$ini" | grep -v Password)"
+laco_de_mortes servidor
+conferir_privados "$HOME" "$raiz/usuario/copias" "$raiz/usuario/zipadas" "$zipadas"
 conferir_instalacao
 echo "ok"
