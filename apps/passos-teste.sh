@@ -117,6 +117,16 @@ guardar_contas() {
   find "$raiz"/casa-* -name '*.log' -exec cp {} "$saida/logs/" \; 2>/dev/null
   return 0
 }
+# travas_dos_programas MACHINE RUNTIME: the embedded engine's lock folder the
+# programs of the user "como" runs use, for a tool that opens their database
+# beside them: the station's ("travas" in the maker's folder under MACHINE,
+# the group's) when that user may write it, else the one in the user's
+# runtime folder RUNTIME.
+travas_dos_programas() {
+  local t="$1/Teralim Rudaziza/travas"
+  if [ -d "$t" ] && como test -w "$t" -a -x "$t" 2>/dev/null; then printf '%s' "$t"
+  else printf '%s' "$2/firebird"; fi
+}
 # copia_da_instalacao FOLDER FILE...: the installed copy as an administrator
 # who put files beside the programs (a vendor's library, a services table)
 # has it, for one test: FOLDER holds the prefix's folders, read-only, with

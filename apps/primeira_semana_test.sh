@@ -129,7 +129,7 @@ banco="$raiz/casa/.local/share/Teralim Rudaziza/QUARVERP/DADOS/QUARV.FDB"
 
 sql() {
   printf 'set list on;\n%s\n' "$1" | como "${ambiente[@]}" FIREBIRD="$raiz/execucao/firebird-compartilhado" \
-    FIREBIRD_LOCK="$raiz/execucao/firebird" isql-fb -q -user SYSDBA "$banco" 2>&1
+    FIREBIRD_LOCK="$(travas_dos_programas "$raiz/maquina" "$raiz/execucao")" isql-fb -q -user SYSDBA "$banco" 2>&1
 }
 
 # Starts an installed program ($2, by its link in the prefix) on the step
@@ -1318,7 +1318,7 @@ terminar arquivex-1
 copia="$(ls "$raiz"/arquivos/copias/*.fbk 2>/dev/null | head -1)"
 [ -n "$copia" ] || falha "ARQUIVEX made no backup of the week's database"
 restaurado="$raiz/temp/restaurado.fdb"
-resultado="$(como "${ambiente[@]}" FIREBIRD="$raiz/execucao/firebird-compartilhado" FIREBIRD_LOCK="$raiz/execucao/firebird" \
+resultado="$(como "${ambiente[@]}" FIREBIRD="$raiz/execucao/firebird-compartilhado" FIREBIRD_LOCK="$(travas_dos_programas "$raiz/maquina" "$raiz/execucao")" \
   gbak -c -user SYSDBA "$copia" "$restaurado" 2>&1)" || falha "the backup does not restore: $resultado"
 contagens="select (select count(*) from VENDAS) VENDAS, (select count(*) from NOTASFISCAIS) NOTAS,
   (select count(*) from RECEBIMENTOS) RECEBIMENTOS, (select count(*) from PESSOAS) PESSOAS from RDB\$DATABASE;"

@@ -26,7 +26,8 @@ std::string Raiz() { return os::GetSpecialFolder(os::TSpecialFolder::Runtime, tr
 // A folder the install gives a group: set-group-ID and written by the group.
 bool PastaDeGrupo(const std::string& pasta) {
     struct stat st {};
-    return ::stat(pasta.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISGID) && (st.st_mode & S_IWGRP);
+    return ::stat(pasta.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_gid != 0 && (st.st_mode & S_ISGID) &&
+           (st.st_mode & S_IWGRP);
 }
 }  // namespace
 
