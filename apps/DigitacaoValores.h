@@ -5,11 +5,13 @@
 // percentage, a rate, a quantity, a count), a data-aware edit or a grid
 // column of a field with decimals (currency, exact or floating). Each number
 // of the table is typed key by key, as a user types it, and the field is
-// left; it must read as the screens read typed numbers ("2.50" and "2,50"
-// are 2,50; "1.500" and "1.500,00" are 1.500,00; "R$ 1.500,00" in a money
-// field, "2,5%" in a percentage) or be refused with the field named as the
-// window labels it ("'1e3' não é um valor válido para o campo 'Valor'"), the
-// same in every window. An editable plain edit that shows an amount when its
+// left; it must read as typed numbers read: a "," or "." typed is the
+// decimal separator ("0.500" is 0,5, "1.250" is 1,25, "2.50" and "2,50" are
+// 2,50), a second one after thousands keeps them ("1.500,00" is 1.500,00;
+// "R$ 1.500,00" in a money field, "2,5%" in a percentage), and "-10" only
+// where the control takes a negative; or be refused with the field named as
+// the window labels it ("'1e3' não é um valor válido para o campo 'Valor'"),
+// the same in every window. An editable plain edit that shows an amount when its
 // window opens is a money control the program reads as plain text: a fault
 // too, and so is one labelled as an amount ("Valor", "... R$"); so is one
 // that shows another number with decimals or a percentage, or is labelled as
@@ -31,6 +33,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
@@ -52,9 +55,10 @@ public:
     };
     static const std::vector<TValor>& Valores() {
         static const std::vector<TValor> v = {
-            {"2.50", 2.5, 2.5, 2.5},          {"10.50", 10.5, 10.5, 10.5},     {"1.500,00", 1500, 1500, 1500},
+            {"0.500", 0.5, 0.5, 0.5},         {"1.250", 1.25, 1.25, 1.25},     {"2.50", 2.5, 2.5, 2.5},
+            {"2,5", 2.5, 2.5, 2.5},           {"1.500,00", 1500, 1500, 1500},  {"10.50", 10.5, 10.5, 10.5},
             {"1,500.00", NAN, NAN, NAN},      {"1e3", NAN, NAN, NAN},          {"R$ 1.500,00", 1500, NAN, NAN},
-            {"2,5", 2.5, 2.5, 2.5},           {"1.500", 1500, 1500, 1500},     {"2,5%", NAN, NAN, 2.5}};
+            {"1.500", 1.5, 1.5, 1.5},         {"2,5%", NAN, NAN, 2.5},         {"-10", -10, -10, -10}};
         return v;
     }
 
@@ -184,12 +188,14 @@ private:
         return "'" + texto + "' não é um valor válido para o campo '" + campo + "'";
     }
 
-    // What the screens read of the text: the number, or false when refused.
-    static bool esperado(TLeitura l, const std::string& texto, double& v) {
+    // What the screens read of the text: the number, or false when refused
+    // (a negative where the control takes none).
+    static bool esperado(TLeitura l, const std::string& texto, bool negativo, double& v) {
         for (const TValor& x : Valores())
             if (texto == x.Digitado) {
                 v = l == TLeitura::Moeda ? x.Moeda : l == TLeitura::Percentual ? x.Percentual : x.Decimal;
                 if (l == TLeitura::Inteiro && v != std::trunc(v)) return false;
+                if (v < 0 && !negativo) return false;
                 return !std::isnan(v);
             }
         ADD_FAILURE() << "'" << texto << "' is not in the table";
@@ -232,9 +238,12 @@ private:
 
     // The outcome of one amount: read (v) or refused (erro).
     void conferir(const std::string& onde, TLeitura l, const std::string& campo, const std::string& texto, bool leu,
-                  double v, const std::string& erro) {
+                  double v, const std::string& erro, bool negativo) {
         double e = 0;
-        const bool aceita = esperado(l, texto, e);
+        const bool aceita = esperado(l, texto, negativo, e);
+        // The refusal names the text as the field holds it (each "," or "."
+        // typed its decimal separator).
+        const std::string recusado = recusa(rtl::TypedKeyByKey(texto), campo);
         std::string linha = "  '" + texto + "' ";
         if (aceita && leu && std::fabs(v - e) < 1e-6) {
             linhas_.push_back(linha + "lido " + rtl::FormatFloat(",0.00##", v) +
@@ -243,11 +252,11 @@ private:
             falha(onde, texto, "lido " + rtl::FormatFloat(",0.00##", v) + ", e não " + rtl::FormatFloat(",0.00##", e));
         } else if (aceita) {
             // A rule of the window about the amount read (a limit, a sign).
-            if (erro == recusa(texto, campo)) falha(onde, texto, "recusado, e não lido: " + erro);
+            if (erro == recusado) falha(onde, texto, "recusado, e não lido: " + erro);
             else linhas_.push_back(linha + "regra da janela: " + erro);
         } else if (leu) {
             falha(onde, texto, "lido " + rtl::FormatFloat(",0.00##", v) + ", e não recusado");
-        } else if (erro != recusa(texto, campo)) {
+        } else if (erro != recusado) {
             falha(onde, texto, "recusado sem nomear o campo: " + erro);
         } else if (!nomeado(campo)) {
             falha(onde, texto, "recusado com um nome que a janela não mostra: '" + campo + "'");
@@ -416,7 +425,7 @@ private:
             if (!focar(n)) break;
             n.SelectAll();
             ui::TypeText(&n, t);
-            if (n.Text() != t) {
+            if (n.Text() != rtl::TypedKeyByKey(t)) {
                 falha(onde, t, "digitado ficou '" + n.Text() + "'");
                 n.SetText("");
                 continue;
@@ -430,7 +439,7 @@ private:
             } catch (const rtl::EConvertError& e) {
                 erro = e.what();
             }
-            conferir(onde, l, n.Campo, t, leu, v, erro);
+            conferir(onde, l, n.Campo, t, leu, v, erro, n.AceitaNegativo);
             const std::string saida = sair();
             if (!leu && saida != erro) falha(onde, t, "ao sair: '" + saida + "', e não '" + erro + "'");
             if (!leu && form_->ActiveControl() != &n) falha(onde, t, "ao sair, o campo perdeu o foco");
@@ -470,7 +479,7 @@ private:
             } catch (const rtl::EConvertError& e) {
                 erro = e.what();
             }
-            conferir(onde, TLeitura::Moeda, m.Campo, t, leu, v, erro);
+            conferir(onde, TLeitura::Moeda, m.Campo, t, leu, v, erro, m.AceitaNegativo);
             const std::string saida = sair();
             if (!leu && saida != erro) falha(onde, t, "ao sair: '" + saida + "', e não '" + erro + "'");
             if (!leu && form_->ActiveControl() != &m) falha(onde, t, "ao sair, o campo perdeu o foco");
@@ -494,13 +503,14 @@ private:
             d.SelectAll();
             ui::TypeText(&d, t);
             // Not editable now (the set neither editing nor able to).
-            if (d.Text() == antes && antes != t) break;
+            const std::string digitado = rtl::TypedKeyByKey(t);
+            if (d.Text() == antes && antes != digitado) break;
             if (!contado) {
                 contado = true;
                 ++Controles;
                 linhas_.push_back(onde + " (" + roteiro_.Origem + ")");
             }
-            if (d.Text() != t) {
+            if (d.Text() != digitado) {
                 falha(onde, t, "digitado ficou '" + d.Text() + "'");
                 d.DataLink().Reset();
                 sair();
@@ -523,7 +533,7 @@ private:
                 }
                 leu = leitura.Leu(erro, v);
             }
-            conferir(onde, l, campo, t, leu, v, erro);
+            conferir(onde, l, campo, t, leu, v, erro, d.AceitaNegativo);
             if (!erro.empty()) {
                 d.DataLink().Reset();
                 sair();
@@ -561,7 +571,7 @@ private:
             for (const TValor& x : Valores()) {
             const std::string t = x.Digitado;
                 ui::TypeText(&g, t);
-                if (g.EditorText() != t) {
+                if (g.EditorText() != rtl::TypedKeyByKey(t)) {
                     falha(onde, t, "digitado ficou '" + g.EditorText() + "'");
                     ui::SendKey(&g, ui::VK_ESCAPE);
                     continue;
@@ -578,7 +588,7 @@ private:
                     }
                     leu = leitura.Leu(erro, v);
                 }
-                conferir(onde, l, campo, t, leu, v, erro);
+                conferir(onde, l, campo, t, leu, v, erro, col->AceitaNegativo);
                 if (!erro.empty()) ui::SendKeyDown(&g, ui::VK_ESCAPE);   // drops the typing
             }
         }

@@ -181,9 +181,9 @@ TEST_F(DialogosPequenos, MemoAndTextEditorsEditTheCallersFieldInPlace) {
     ui::Free(texto);
 }
 
-// What is typed stays as typed and reads as every number typed in the
-// windows ("12.5" is 12,5); "OK" over what cannot be read keeps the dialog
-// open, naming the field.
+// A "," or "." typed is the decimal separator ("12.5" typed is 12,5), a
+// text set whole reads as the screens show numbers ("1.500" is 1.500); "OK"
+// over what cannot be read keeps the dialog open, naming the field.
 TEST_F(DialogosPequenos, PercentAndQuantityTakeCommaOrDotAndACancelKeepsTheValue) {
     double valor = 7;
     dialogs->ExpectModal("FormCalcula", [](ui::TCustomForm& f) {
@@ -192,7 +192,7 @@ TEST_F(DialogosPequenos, PercentAndQuantityTakeCommaOrDotAndACancelKeepsTheValue
         c.edPercentual->SetText("12");
         c.edPercentual->SetSelStart(2);
         for (char32_t k : {U'.', U'5'}) ui::SendKeyPress(c.edPercentual, k);
-        EXPECT_EQ(c.edPercentual->Text(), "12.5");
+        EXPECT_EQ(c.edPercentual->Text(), "12,5");
         EXPECT_DOUBLE_EQ(c.Percentual(), 12.5);
         ui::SendKey(c.edPercentual, ui::VK_ESCAPE);
     });
@@ -251,12 +251,12 @@ TEST_F(DialogosPequenos, PercentAndQuantityTakeCommaOrDotAndACancelKeepsTheValue
     q->edQuant->SetText("2");
     q->edQuant->SetSelStart(1);
     for (char32_t k : {U'.', U'2', U',', U'5'}) ui::SendKeyPress(q->edQuant, k);
-    EXPECT_EQ(q->edQuant->Text(), "2.2,5");
+    EXPECT_EQ(q->edQuant->Text(), "2,2,5");
     try {
         q->GetQuantidade();
-        ADD_FAILURE() << "2.2,5 read";
+        ADD_FAILURE() << "2,2,5 read";
     } catch (const rtl::EConvertError& e) {
-        EXPECT_EQ(e.Message(), "'2.2,5' não é um valor válido para o campo 'Quantidade'");
+        EXPECT_EQ(e.Message(), "'2,2,5' não é um valor válido para o campo 'Quantidade'");
     }
     q->edQuant->SetText("1.500");
     EXPECT_DOUBLE_EQ(q->GetQuantidade(), 1500);

@@ -298,6 +298,11 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     EXPECT_EQ(analise->edTeorFerro->Text(), "0%");   // shown with the sign, typed without it
     analise->edTeorFerro->SetFocus();
     EXPECT_EQ(analise->edTeorFerro->Text(), "0");
+    // A content typed key by key with the dot: 0,125 %, not 125 %.
+    analise->edTeorFerro->SelectAll();
+    ui::TypeText(analise->edTeorFerro, "0.125");
+    analise->edTeorFerro->UpdateRecord();
+    EXPECT_DOUBLE_EQ(analise->DM().TabelaPrincipal.FieldByName("TEOR_FERRO")->AsFloat(), 0.125);
     analise->edUmidade->SetText("8");
     analise->edUmidade->UpdateRecord();
     EXPECT_DOUBLE_EQ(analise->DM().TabelaPrincipal.FieldByName("PESO_SECO")->AsFloat(),
@@ -360,6 +365,12 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     EXPECT_EQ(procurado, "JOSE");
     EXPECT_EQ(lote.FieldByName("COOPERADO")->AsInteger(), 501);
     EXPECT_EQ(pesagem->edNomeCooperado->Text(), "JOSE DA MINA");
+    // A weight typed key by key with the dot: 0,5, not 500.
+    pesagem->edPesoUmido->SetFocus();
+    pesagem->edPesoUmido->SelectAll();
+    ui::TypeText(pesagem->edPesoUmido, "0.500");
+    pesagem->edPesoUmido->UpdateRecord();
+    EXPECT_DOUBLE_EQ(lote.FieldByName("PESO_UMIDO")->AsFloat(), 0.5);
     pesagem->edPesoUmido->SetText("1500,25");
     pesagem->edPesoUmido->UpdateRecord();
     // Shown with the thousands separator, edited without it.

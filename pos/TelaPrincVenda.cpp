@@ -74,11 +74,12 @@ void Log(const std::string& texto) {
     if (DMDados) DMDados->GravarLog(texto);
 }
 
-// The quantity typed before "*", read as every number typed in the windows
-// ("2.5" and "2,5" are 2,5; "1.000" is 1.000; no exponent).
+// The quantity typed before "*", typed key by key as into every number edit
+// of the windows: "," and "." alike are the decimal separator ("0.500" and
+// "0,500" are 0,5; "1.500,5" is 1.500,5; no exponent).
 double TextoParaQuantidade(const std::string& texto, bool& ok) {
     double v = 0;
-    ok = rtl::TryTypedToFloat(rtl::Trim(texto), v);
+    ok = rtl::TryKeyedToFloat(texto, v);
     return ok ? v : 0;
 }
 

@@ -176,16 +176,24 @@ protected:
     std::unique_ptr<TDMVenda> venda;
 };
 
-// The quantity typed before the code reads as every typed number: "2.5" is
-// 2,5 (its dots were dropped: 25), "1.000" is a thousand.
+// The quantity typed key by key before the code reads as in every number
+// edit: "," and "." alike are the decimal separator, so cheese weighed at
+// 0,5 kg typed "0.500" sells 0,5 (not 500), and "1.000,5" is a thousand and
+// a half.
 TEST_F(BalcaoVenda, AQuantidadeDigitadaAntesDoCodigoLeComoTodoNumeroDigitado) {
     TFTelaPrinc* t = Abrir();
-    for (const auto& [digitado, quantidade] : {std::pair{"2.5*P2", 2.5}, {"0,5*P2", 0.5}, {"1.000*P2", 1000.0}}) {
-        Digitar(t, digitado);
+    const std::pair<const char*, double> casos[] = {{"0.500*P2", 0.5},  {"1.250*P2", 1.25}, {"2.5*P2", 2.5},
+                                                    {"0,5*P2", 0.5},    {"1.000*P2", 1.0},  {"1.000,5*P2", 1000.5},
+                                                    {".5*P2", 0.5}};
+    for (const auto& [digitado, quantidade] : casos) {
+        t->EDProduto->SetText("");
+        ui::TypeText(t->EDProduto, digitado);
+        char32_t enter = U'\r';
+        t->EDProdutoKeyPress(enter);
         venda->cdsItemVenda.Last();
         EXPECT_DOUBLE_EQ(venda->cdsItemVenda.FieldByName("QUANT")->AsFloat(), quantidade) << digitado;
     }
-    EXPECT_EQ(venda->cdsItemVenda.RecordCount(), 3);
+    EXPECT_EQ(venda->cdsItemVenda.RecordCount(), 7);
 }
 
 TEST_F(BalcaoVenda, VendaComLeitorEtiquetaBalancaPagamentoEGaveta) {

@@ -1,5 +1,6 @@
 #include "registers/ContatosForm.h"
 
+#include <string_view>
 
 #include "common/Funcoes.h"
 #include "common/IniComum.h"
@@ -542,10 +543,11 @@ void TFormContatos::montarAnatomiaSaude() {
                 TMontador v(*this, g, 8 + olho, 0);
                 // Each eye's measure is named as its column's label names it.
                 for (const char* medida : {"Esf", "Cil", "Eixo", "DNP", "Altura", "Adicao"}) {
-                    if (c == 1)
-                        v.Campo("edV" + sufixo + medida, medida, dsAnatomia, "", caixa);
-                    else
-                        v.Caixa("edV" + sufixo + medida, dsAnatomia, "", caixa, 40)->Campo = medida;
+                    ui::TDBEdit* e = c == 1 ? v.Campo("edV" + sufixo + medida, medida, dsAnatomia, "", caixa)
+                                            : v.Caixa("edV" + sufixo + medida, dsAnatomia, "", caixa, 40);
+                    if (c != 1) e->Campo = medida;
+                    // A myope's sphere and an astigmatism's cylinder are negative dioptres.
+                    e->AceitaNegativo = std::string_view(medida) == "Esf" || std::string_view(medida) == "Cil";
                 }
             }
             fimVisao = std::max(fimVisao, y + 84);

@@ -38,6 +38,7 @@ void TFormVariacaoIndices::montar() {
     ui::LoadStockGlyph(btnPesquisarIndice->Glyph(), "search");
     btnPesquisarIndice->OnClick = [this](ui::TObject*) { Dados().PesquisarIndice(); };
     edValor = CampoCadastro(*this, SBEdicao, "edValor", "Valor:", "VALOR", 8, 140, 100);
+    edValor->AceitaNegativo = true;   // an index falls too (a month of deflation)
     for (ui::TDBEdit* e : {edSigla, edIndice})
         e->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) { tecla(k); };
 }

@@ -125,6 +125,7 @@ void TFormQtPagar::montar() {
     rotulo(this, gbFiltro, "&Limite:", 8, 134, 80);
     edLimite = ui::Place<ui::TEditMoeda>(gbFiltro, this, "edLimite", 8, 150, 100, 21);
     edLimite->Campo = "Limite";
+    edLimite->AceitaNegativo = true;   // refused by the window's own rule, in its words
     rotulo(this, gbFiltro, "Saldo:", 116, 134, 80);
     edSaldo = ui::Place<ui::TEdit>(gbFiltro, this, "edSaldo", 116, 150, 100, 21);
     edSaldo->SetReadOnly(true);

@@ -50,10 +50,14 @@ std::string lerTexto(const std::string& chave, const std::string& padrao, bool g
     return v;
 }
 
-// A typed rate in the Brazilian form ("2,5", "1.500,25"; "2.5" taken too);
-// 0 when nothing is typed; text that is no number is refused naming the field.
+// A typed rate ("2,5"; "2.5" typed is 2,5); 0 when nothing is typed; text
+// that is no number, or a negative (a fine or interest that lowers what the
+// customer pays), is refused naming the field.
 double decimal(const ui::TEdit& e, const char* campo) {
-    return rtl::Trim(e.Text()).empty() ? 0 : rtl::TypedToFloat(e.Text(), campo);
+    if (rtl::Trim(e.Text()).empty()) return 0;
+    const double v = rtl::TypedToFloat(e.Text(), campo);
+    if (rtl::TypedNegative(e.Text())) throw rtl::EConvertError(rtl::TypedRefusal(e.Text(), campo));
+    return v;
 }
 
 int64_t inteiro64(const std::string& texto) {
@@ -159,9 +163,9 @@ void TFormGerarBoleto::montar() {
     chkUsarTaxaMultaJurosPadrao->SetChecked(true);
     chkUsarTaxaMultaJurosPadrao->OnClick = [this](ui::TObject*) { chkUsarTaxaMultaJurosPadraoClick(); };
     lbMulta = rotulo(this, gbMulta, "lbMulta", "Multa", 8, 48, 40);
-    edMulta = Controle<ui::TEdit>(this, gbMulta, "edMulta", 52, 44, 70, 21);
+    edMulta = ui::Numero(Controle<ui::TEditNumero>(this, gbMulta, "edMulta", 52, 44, 70, 21), "Multa");
     lbJuros = rotulo(this, gbMulta, "lbJuros", "Juros (a.m.)", 140, 48, 76);
-    edJuros = Controle<ui::TEdit>(this, gbMulta, "edJuros", 220, 44, 70, 21);
+    edJuros = ui::Numero(Controle<ui::TEditNumero>(this, gbMulta, "edJuros", 220, 44, 70, 21), "Juros (a.m.)");
     edMulta->OnExit = [this](ui::TObject*) { edPercentualEditExit(*edMulta); };
     edJuros->OnExit = [this](ui::TObject*) { edPercentualEditExit(*edJuros); };
 

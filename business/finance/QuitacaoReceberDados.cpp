@@ -74,6 +74,14 @@ bool podeAlterarEncargos(const TUsuario& u) { return u.AlterarJurosDescRec; }
 bool podeQuitarDataAnterior(const TUsuario& u) { return u.QtDataAnt; }
 
 Currency moeda(const db::TField& f) { return f.IsNull() ? Currency() : f.AsCurrency(); }
+
+// A discount, fine or interest is never negative: it would change what the
+// customer pays the other way, past the authorisation its change asks.
+void RecusarEncargoNegativo(const std::string& campo, Currency valor) {
+    if (valor < Currency())
+        throw rtl::Exception("O campo '" + ui::CampoDoRotulo(campo) + "' não aceita valor negativo (" +
+                             rtl::FormatCurr(",0.00", valor) + ")");
+}
 TDateTime data(const db::TField& f) { return f.IsNull() ? TDateTime(0) : f.AsDateTime(); }
 int dia(TDateTime d) { return static_cast<int>(std::floor(d)); }
 
@@ -173,8 +181,12 @@ void TDMQuitacaoReceber::criarSelecao() {
     };
     s.FieldByName("NUMDOC")->OnValidate = [this](db::TField& f) { validarNumDoc(f); };
     s.FieldByName("NUMDOC")->OnChange = [this](db::TField& f) { calcularTitulo(f); };
-    for (const char* c : {"VALOR_MULTA", "JUROS", "DESCONTO"})
+    for (const char* c : {"VALOR_MULTA", "JUROS", "DESCONTO"}) {
         s.FieldByName(c)->OnChange = [this](db::TField& f) { alterarEncargo(f); };
+        // A negative discount would charge the customer more, a negative
+        // fine or interest give an unauthorised discount.
+        s.FieldByName(c)->OnValidate = [](db::TField& f) { RecusarEncargoNegativo(f.DisplayLabel(), moeda(f)); };
+    }
     s.FieldByName("VALOR_RECEBIDO")->OnChange = [this](db::TField& f) { alterarRecebido(f); };
     s.FieldByName("PERC_COMISSAO")->OnChange = [this](db::TField& f) { alterarPercentual(f); };
     s.AfterPost = [this](db::TDataSet&) {
@@ -676,6 +688,7 @@ void TDMQuitacaoReceber::RatearValor(const std::string& Campo, Currency Total) {
 }
 
 void TDMQuitacaoReceber::definirTotal(const char* Campo, Currency Total, bool Maior, const char* Mensagem) {
+    RecusarEncargoNegativo(cdsSelecao.FieldByName(Campo)->DisplayLabel(), Total);
     const Currency atual = soma(Campo);
     if ((Maior ? Total > atual : Total < atual) &&
         !autorizar(rtl::Format(Mensagem, {valorTexto(atual), valorTexto(Total)}), podeAlterarEncargos))

@@ -315,6 +315,27 @@ TEST_F(Quitacao, ChangesAndAuthorisations) {
     dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);
     dm->DefinirJurosTotal(Currency());
     EXPECT_EQ(dm->TotalJuros(), C(0.8));
+    // A negative total discount would charge the customer more, a negative
+    // fine or interest give a discount nobody authorised: refused naming it,
+    // nothing changes; so is one title's.
+    using TDefinir = void (TDMQuitacaoReceber::*)(Currency);
+    for (const auto& [campo, definir] : {std::pair<std::string, TDefinir>{"Desconto", &TDMQuitacaoReceber::DefinirDescontoTotal},
+                                         {"Juros", &TDMQuitacaoReceber::DefinirJurosTotal},
+                                         {"Multa R$", &TDMQuitacaoReceber::DefinirMultaTotal}}) {
+        try {
+            (dm.get()->*definir)(C(-10));
+            ADD_FAILURE() << campo << " of -10 taken";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), "O campo '" + campo + "' não aceita valor negativo (-10,00)");
+        }
+    }
+    EXPECT_EQ(dm->TotalDesconto(), C(0.02));
+    EXPECT_EQ(dm->TotalJuros(), C(0.8));
+    ASSERT_TRUE(Ir("B"));
+    dm->cdsSelecao.Edit();
+    EXPECT_THROW(S("DESCONTO").SetAsCurrency(C(-1)), rtl::Exception);
+    dm->cdsSelecao.Cancel();
+    EXPECT_EQ(dm->TotalDesconto(), C(0.02));
     // The rates mode and a percentage on the current row.
     dialogs->ExpectModal("FormAcesso", [](ui::TCustomForm& form) { dynamic_cast<TFormAcesso&>(form).BtCancelar->Click(); });
     dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtInformation);

@@ -329,7 +329,7 @@ double ExtrairQtdTexto(const std::string& Texto) {
     const size_t p = Texto.find('*');
     if (p == std::string::npos) return 1;
     double q = 0;
-    if (!rtl::TryTypedToFloat(rtl::Trim(Texto.substr(0, p)), q)) throw rtl::Exception(MsgQuantidadeInvalida);
+    if (!rtl::TryKeyedToFloat(Texto.substr(0, p), q)) throw rtl::Exception(MsgQuantidadeInvalida);
     return q;
 }
 

@@ -50,6 +50,7 @@ TFormAtualizaPrecos::TFormAtualizaPrecos(ui::TComponent* AOwner) : TdlgModelo(AO
     ui::Place<ui::TLabel>(pnlDialog, this, "lbPercentual", 10, 14, 150, 13, "Percentual de atualização:");
     edPercentual = ui::Numero(ui::Place<ui::TEditNumero>(pnlDialog, this, "edPercentual", 10, 30, 100, 21),
                               "Percentual de atualização", "%", ",0.0###");
+    edPercentual->AceitaNegativo = true;   // a negative lowers the prices
     ui::Place<ui::TLabel>(pnlDialog, this, "lbPrecos", 170, 14, 150, 13, "Preço(s) a atualizar:");
     CBPrecos = ui::Place<ui::TComboBox>(pnlDialog, this, "CBPrecos", 170, 30, 150, 21);
     CBPrecos->SetStyle(ui::csDropDownList);

@@ -14,7 +14,7 @@ TFigura::TFigura(ui::TComponent* Dono, ui::TWinControl* Pai, const char* Nome, i
                  bool Digitavel, bool Taxa, const char* Campo)
     : FTaxa(Taxa), FCampo(Campo) {
     if (Taxa) {
-        Edit = ui::Place<ui::TEdit>(Pai, Dono, Nome, X, Y, Largura, 21);
+        Edit = ui::Numero(ui::Place<ui::TEditNumero>(Pai, Dono, Nome, X, Y, Largura, 21), Campo);
     } else {
         auto* e = ui::Place<ui::TEditMoeda>(Pai, Dono, Nome, X, Y, Largura, 21);
         e->Campo = Campo;

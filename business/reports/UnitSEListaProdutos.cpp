@@ -55,6 +55,8 @@ TFormSEListaProdutos::TFormSEListaProdutos(ui::TComponent* AOwner) : TFormMSelec
     edMargemInicial = ui::Numero(ui::Place<ui::TEditNumero>(gbMargem, this, "edMargemInicial", 76, 4, 70, 21), "Percentual");
     ui::Place<ui::TLabel>(gbMargem, this, "lblMargemA", 152, 7, 10, 13, "a");
     edMargemFinal = ui::Numero(ui::Place<ui::TEditNumero>(gbMargem, this, "edMargemFinal", 166, 4, 70, 21), "Percentual");
+    // A product sold at a loss has a negative margin.
+    edMargemInicial->AceitaNegativo = edMargemFinal->AceitaNegativo = true;
     edMargemInicial->OnChange = [this](ui::TObject*) { MargemChange(*edMargemInicial); };
     edMargemFinal->OnChange = [this](ui::TObject*) { MargemChange(*edMargemFinal); };
     ui::Place<ui::TLabel>(gbMargem, this, "lblExibir", 8, 35, 40, 13, "E&xibir:");

@@ -42,7 +42,7 @@ void LerEntradaMesa(const std::string& Texto, double& Quantidade, std::string& P
     Produto = Texto;
     if (p == std::string::npos) return;
     Produto = rtl::Trim(Texto.substr(p + 1));
-    if (!rtl::TryTypedToFloat(rtl::Trim(Texto.substr(0, p)), Quantidade) || !(Quantidade > 0))
+    if (!rtl::TryKeyedToFloat(Texto.substr(0, p), Quantidade) || !(Quantidade > 0))
         throw rtl::Exception("Quantidade inválida");
 }
 

@@ -499,7 +499,7 @@ void TDMMesa::LancarItem(TMesa& Mesa, const std::string& Texto, bool Remover, do
     if (Parametros().GetPermitirAlteracaoPrecoPDV() || preco == Currency()) {
         std::string resposta = rtl::FormatCurr(",0.00", preco);
         if (!ui::InputQuery("Preço de venda", "Informe o preço de venda:", resposta)) return;
-        preco = ArredondarCentavos(rtl::TypedToCurr(resposta, "Preço de venda").ToDouble());
+        preco = ArredondarCentavos(rtl::KeyedToCurr(resposta, "Preço de venda").ToDouble());
     }
     bool achou = false;
     for (qryItem.First(); !qryItem.Eof(); qryItem.Next())
@@ -545,7 +545,7 @@ void TDMMesa::DescontoItem(TMesa& Mesa) {
     std::string resposta;
     if (!ui::InputQuery("Desconto do item", "Informe o valor do desconto:", resposta)) return;
     if (rtl::Trim(resposta).empty()) return;
-    const Currency valor = rtl::TypedToCurr(resposta, "Desconto do item");
+    const Currency valor = rtl::KeyedToCurr(resposta, "Desconto do item");
     if (valor < Currency()) return;
     const Currency total = qryItem.FieldByName("VALORTOTAL")->AsCurrency();
     if (total == Currency()) return;

@@ -28,11 +28,14 @@ ui::TEdit* campo(ui::TWinControl* pai, ui::TComponent* dono, const char* nome, c
     return e;
 }
 
-// A margin typed: a percentage, read as every number typed in the windows.
+// A margin typed: a percentage, read as every number typed in the windows;
+// a price below cost has a negative one.
 ui::TEditNumero* margem(ui::TWinControl* pai, ui::TComponent* dono, const char* nome, const char* rotulo, int x,
                         int y, int largura) {
     ui::Place<ui::TLabel>(pai, dono, std::string("lbl") + (nome + 2), x, y, largura, 13, rotulo);
-    return ui::Numero(ui::Place<ui::TEditNumero>(pai, dono, nome, x, y + 16, largura, 21), rotulo, "%", ",0.000");
+    auto* e = ui::Numero(ui::Place<ui::TEditNumero>(pai, dono, nome, x, y + 16, largura, 21), rotulo, "%", ",0.000");
+    e->AceitaNegativo = true;
+    return e;
 }
 
 }  // namespace

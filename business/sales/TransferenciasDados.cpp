@@ -558,7 +558,7 @@ void TDMTransferencias::InserirPacote() {
     const int codigo = p->TabelaPrincipal.FieldByName("CODIGO")->AsInteger();
     std::string texto = "1";
     if (!ui::InputQuery("Quantidade", "Quantidade", texto)) return;
-    InserirPacote(codigo, rtl::Trim(texto).empty() ? 0 : rtl::TypedToFloat(texto, "Quantidade"));
+    InserirPacote(codigo, rtl::Trim(texto).empty() ? 0 : rtl::KeyedToFloat(texto, "Quantidade"));
 }
 
 void TDMTransferencias::InserirPacote(int Codigo, double Quantidade) {

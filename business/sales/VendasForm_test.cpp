@@ -665,6 +665,28 @@ TEST_F(FormVendas, ATermSaleOf24_50GivesItsSellerACommissionPayableInCents) {
     EXPECT_EQ(Texto("select cast(VALOR as varchar(20)) from PAGAR where ID = " + id), "1.2300");
 }
 
+// A sale by weight typed key by key into the items' grid: "0.500" is half a
+// kilo at half the price, and "1.250" a kilo and a quarter (not 500 and 1.250
+// kilos).
+TEST_F(FormVendas, AQuantidadeDigitadaComPontoNaGradeDeItensEDecimal) {
+    form->BtNovo->Click();
+    Cab("CLIENTE").SetAsInteger(201);
+    Cab("PRAZO").SetAsInteger(1);
+    for (const auto& [digitado, quantidade] :
+         {std::pair{"0.500", 0.5}, std::pair{"1.250", 1.25}, std::pair{"2.50", 2.5}}) {
+        dm->TabelaDetalhe.Append();
+        Item("PRODUTO").SetAsString("P1");
+        form->GrdDetalhe->SetFocus();
+        form->GrdDetalhe->SetSelectedField(dm->TabelaDetalhe.FieldByName("QUANT"));
+        ui::TypeText(form->GrdDetalhe, digitado);
+        form->GrdDetalhe->UpdateCell();
+        EXPECT_DOUBLE_EQ(Item("QUANT").AsFloat(), quantidade) << digitado;
+        EXPECT_EQ(Item("VALORTOTAL").AsCurrency(), Currency::FromDouble(10 * quantidade)) << digitado;
+        dm->TabelaDetalhe.Cancel();
+    }
+    dm->Desistir();
+}
+
 // "Importar orçamento" and "Repetir pedido" show by their settings;
 // "Excluir orçamentos antigos" proposes the server date minus the quotation
 // validity and deletes nothing when the confirmation is refused.

@@ -864,7 +864,7 @@ void TDMVendas::RemoverItem(int tipo, const std::string& texto) {
     if (!rtl::SameValue(Item("QUANT").AsFloat(), 1, 1e-9)) {
         std::string resposta;
         if (!ui::InputQuery("Remover item", "Informe a quantidade a remover", resposta)) return;
-        remover = rtl::Trim(resposta).empty() ? 0 : rtl::TypedToFloat(resposta, "Quantidade a remover");
+        remover = rtl::Trim(resposta).empty() ? 0 : rtl::KeyedToFloat(resposta, "Quantidade a remover");
     }
     // Removing nothing (or a negative quantity) would raise the item instead.
     if (remover <= 0) throw rtl::Exception("Quantidade inválida");

@@ -54,7 +54,7 @@ void TDMVendas::IncluirPacote() {
     VerificarPacoteGravado(codigo, FBancoDados);
     std::string texto = "1";
     if (!ui::InputQuery("Quantidade", "Quantidade", texto)) return;
-    const double quantidade = rtl::Trim(texto).empty() ? 0 : rtl::TypedToFloat(texto, "Quantidade");
+    const double quantidade = rtl::Trim(texto).empty() ? 0 : rtl::KeyedToFloat(texto, "Quantidade");
     if (quantidade > 0) IncluirPacote(codigo, quantidade);
 }
 

@@ -311,6 +311,7 @@ void TFormManifesto::montarPrincipal() {
         ui::TDBEdit* lon = CampoCadastro(*this, pnLotacao, "edLongitude" + lado, "Long.:", &DSLocal,
                                          "LONGITUDE_" + sufixo, x0 + 222, 4, 110);
         (carga ? edCEPCarregamento : edCEPDescarregamento) = cep;
+        lat->AceitaNegativo = lon->AceitaNegativo = true;   // south and west
         (carga ? edLatitudeCarregamento : edLatitudeDescarregamento) = lat;
         (carga ? edLongitudeCarregamento : edLongitudeDescarregamento) = lon;
         // A CEP left with only its mask is no CEP.

@@ -48,7 +48,8 @@ bool UngroupTyped(std::string_view s, const TFormatSettings& fs, bool simbolo, s
     size_t digitos = 0, grupos = 0;
     for (size_t i = b; i < e && agrupado; ++i) {
         if (out[i] == mil) {
-            agrupado = digitos >= 1 && (grupos == 0 ? digitos <= 3 : digitos == 3);
+            // A first group beginning with "0" is never thousands.
+            agrupado = digitos >= 1 && (grupos == 0 ? digitos <= 3 && out[b] != '0' : digitos == 3);
             digitos = 0;
             ++grupos;
         } else {
@@ -81,6 +82,67 @@ bool TryTypedToFloat(std::string_view s, double& out, const TFormatSettings& fs)
     std::string t;
     return UngroupTyped(s, fs, false, t) && TryStrToFloat(t, out, fs);
 }
+
+bool IsNumberSeparatorKey(char32_t key) { return key == U',' || key == U'.'; }
+
+void TypeNumberKey(std::u32string& t, size_t& caret, char32_t key, const TFormatSettings& fs) {
+    caret = std::min(caret, t.size());
+    const char32_t dec = static_cast<unsigned char>(fs.DecimalSeparator);
+    const char32_t mil = static_cast<unsigned char>(fs.ThousandSeparator);
+    if (!IsNumberSeparatorKey(key)) {
+        t.insert(caret++, 1, key);
+        return;
+    }
+    // At the end of a text whose separators then read as thousands, the key
+    // stands as itself.
+    if (caret == t.size() && mil != 0 && mil != dec && std::count(t.begin(), t.end(), dec) <= 1) {
+        std::u32string p = t;
+        std::replace(p.begin(), p.end(), dec, mil);
+        auto digito = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+        size_t i = 0;
+        while (i < p.size() && !digito(p[i]) && p[i] != mil) ++i;   // a sign, the symbol
+        size_t primeiro = 0;
+        const bool zero = i < p.size() && p[i] == U'0';
+        while (i < p.size() && digito(p[i])) ++i, ++primeiro;
+        bool agrupado = primeiro >= 1 && primeiro <= 3 && !zero && i < p.size();
+        while (agrupado && i < p.size()) {
+            agrupado = p[i] == mil && i + 3 < p.size() && digito(p[i + 1]) && digito(p[i + 2]) && digito(p[i + 3]);
+            i += 4;
+        }
+        if (agrupado && i == p.size()) {
+            t = std::move(p);
+            t.push_back(key == mil ? mil : dec);
+            caret = t.size();
+            return;
+        }
+    }
+    t.insert(caret++, 1, dec);
+}
+
+std::string TypedKeyByKey(std::string_view s, const TFormatSettings& fs) {
+    std::u32string t;
+    size_t caret = 0;
+    for (char32_t c : ToUtf32(s)) TypeNumberKey(t, caret, c, fs);
+    return FromUtf32(t);
+}
+
+bool TryKeyedToFloat(std::string_view s, double& out, const TFormatSettings& fs) {
+    return TryTypedToFloat(TypedKeyByKey(Trim(s), fs), out, fs);
+}
+
+double KeyedToFloat(std::string_view s, std::string_view campo, const TFormatSettings& fs) {
+    double v = 0;
+    if (!TryKeyedToFloat(s, v, fs)) throw EConvertError(TypedRefusal(s, campo));
+    return v;
+}
+
+Currency KeyedToCurr(std::string_view s, std::string_view campo, const TFormatSettings& fs) {
+    Currency v;
+    if (!TryTypedToCurr(TypedKeyByKey(Trim(s), fs), v, fs)) throw EConvertError(TypedRefusal(s, campo));
+    return v;
+}
+
+bool TypedNegative(std::string_view s) { return s.find('-') != std::string_view::npos; }
 
 std::string TypedRefusal(std::string_view s, std::string_view campo) {
     return "'" + Trim(s) + "' não é um valor válido para o campo '" + std::string(campo) + "'";

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -158,8 +159,12 @@ TEST_F(ControlsTest, MaskEditSettingTextAndValidation) {
 }
 
 // A number that is no amount (a percentage, a quantity, a count) is read as
-// every number typed in the windows; what it cannot read is refused naming
-// the field, never taken as 0, and leaving the edit keeps the focus in it.
+// every number typed in the windows: a "," or "." typed is its decimal
+// separator, a second one after thousands keeps them, a negative is refused
+// where the edit takes none; what it cannot read is refused naming the
+// field, never taken as 0, and leaving the edit keeps the focus in it. A text
+// pasted whole is read as the screens show numbers ("1.500" a thousand and
+// a half).
 TEST_F(ControlsTest, NumberEditsReadAsTheScreensShowNumbers) {
     auto* perc = Numero(Place<TEditNumero>(form, "edPerc", 8, 8, 80, 21), "Percentual", "%", ",0.0###");
     auto* qtd = Numero(Place<TEditNumero>(form, "edQtd", 8, 40, 80, 21), "Quantidade");
@@ -171,10 +176,12 @@ TEST_F(ControlsTest, NumberEditsReadAsTheScreensShowNumbers) {
         double perc, qtd;   // NAN: refused
         const char* shown;   // in the percentage, once left
     } casos[] = {{"2.50", 2.5, refusado, "2,5%"},        {"2,5%", 2.5, refusado, "2,5%"},
-                 {"1.500", 1500, 1500, "1.500,0%"},     {"1.500,25", 1500.25, refusado, "1.500,25%"},
+                 {"0.500", 0.5, refusado, "0,5%"},      {"1.250", 1.25, refusado, "1,25%"},
+                 {"1.500", 1.5, refusado, "1,5%"},      {"1.500,25", 1500.25, refusado, "1.500,25%"},
+                 {"1.500.000", 1500000, 1500000, "1.500.000,0%"}, {".5", 0.5, refusado, "0,5%"},
                  {"12", 12, 12, "12,0%"},               {"1e3", refusado, refusado, nullptr},
                  {"1,500.00", refusado, refusado, nullptr}, {"R$ 2,50", refusado, refusado, nullptr},
-                 {"%", 0, refusado, "%"}};
+                 {"-10", refusado, refusado, nullptr},  {"%", 0, refusado, "%"}};
     for (const auto& c : casos) {
         for (auto [e, esperado] : {std::pair{perc, c.perc}, std::pair{qtd, c.qtd}}) {
             e->SetFocus();
@@ -186,8 +193,8 @@ TEST_F(ControlsTest, NumberEditsReadAsTheScreensShowNumbers) {
                     e->Valor();
                     ADD_FAILURE() << c.typed << " read in " << e->Name();
                 } catch (const rtl::EConvertError& x) {
-                    EXPECT_EQ(x.Message(), "'" + std::string(c.typed) + "' não é um valor válido para o campo '" +
-                                               e->Campo + "'");
+                    EXPECT_EQ(x.Message(), "'" + rtl::TypedKeyByKey(c.typed) +
+                                               "' não é um valor válido para o campo '" + e->Campo + "'");
                 }
                 EXPECT_FALSE(e->Ler(v));
                 EXPECT_ANY_THROW(outro->SetFocus()) << c.typed;
@@ -206,6 +213,15 @@ TEST_F(ControlsTest, NumberEditsReadAsTheScreensShowNumbers) {
     perc->SetValor(17.25);
     EXPECT_EQ(perc->Text(), "17,25%");
     EXPECT_DOUBLE_EQ(perc->Valor(), 17.25);
+    // Pasted whole: read as shown.
+    perc->SetFocus();
+    perc->UserSetText("1.500", 5);
+    EXPECT_DOUBLE_EQ(perc->Valor(), 1500);
+    // Where the number's meaning takes a negative.
+    perc->AceitaNegativo = true;
+    perc->SelectAll();
+    TypeText(perc, "-0.5");
+    EXPECT_DOUBLE_EQ(perc->Valor(), -0.5);
 }
 
 TEST_F(ControlsTest, ComboBoxStylesAndSelection) {

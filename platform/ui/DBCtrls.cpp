@@ -24,7 +24,7 @@ bool IsDecimalField(const TField* f) {
     }
 }
 
-void SetTypedText(TField& f, const std::string& text, std::string_view campo) {
+void SetTypedText(TField& f, const std::string& text, std::string_view campo, bool negativo) {
     if (text.empty() && !f.IsText()) return f.Clear();
     if (IsDecimalField(&f) && !f.OnSetText && !rtl::Trim(text).empty()) {
         rtl::Currency c;
@@ -34,7 +34,8 @@ void SetTypedText(TField& f, const std::string& text, std::string_view campo) {
         const std::string_view t = percentual ? rtl::TypedPercentNumber(text) : std::string_view(text);
         const bool lido = f.DataType() == TFieldType::ftFloat || percentual ? rtl::TryTypedToFloat(t, d)
                                                                              : rtl::TryTypedToCurr(t, c);
-        if (!lido) throw rtl::EConvertError(rtl::TypedRefusal(text, campo.empty() ? f.DisplayLabel() : std::string(campo)));
+        if (!lido || (!negativo && rtl::TypedNegative(t)))
+            throw rtl::EConvertError(rtl::TypedRefusal(text, campo.empty() ? f.DisplayLabel() : std::string(campo)));
     }
     f.SetText(text);
 }

@@ -27,13 +27,15 @@
 namespace ui {
 
 // True for the field types that hold a number with decimals (shown on the
-// right). What is typed into them stays as typed, "." and "," alike: the
-// field reads it as the screens show numbers (rtl::TypedToCurr).
+// right). A "," or "." typed into them is the decimal separator
+// (rtl::TypeNumberKey); the field reads the text as the screens show numbers
+// (rtl::TypedToCurr).
 bool IsDecimalField(const db::TField* f);
 // Writes what the user typed into the field (empty text clears a field that
 // holds no text). A number the field cannot read is refused naming it as the
 // window shows it (campo; the field's display label when empty).
-void SetTypedText(db::TField& f, const std::string& text, std::string_view campo = {});
+// A "-" is refused so too unless the field's control takes a negative.
+void SetTypedText(db::TField& f, const std::string& text, std::string_view campo = {}, bool negativo = false);
 
 // Ties a control to one field of a data source.
 class TFieldDataLink : public db::TDataLink {
@@ -139,6 +141,9 @@ public:
     // The field's name as the window labels it, in the refusal of a text the
     // field cannot read (the field's display label when empty).
     std::string Campo;
+    // Whether the field's meaning takes a negative (most money and quantities
+    // do not: a "-" typed is then refused naming the field).
+    bool AceitaNegativo = false;
 
     void DefaultKeyPress(char32_t& Key) override {
         if (Key == 27 && link_.IsModified()) {
@@ -196,7 +201,9 @@ protected:
     virtual std::string fieldText(db::TField& f, bool editing) const {
         return editing ? f.Text() : f.DisplayText();
     }
-    virtual void setFieldText(db::TField& f, const std::string& text) { SetTypedText(f, text, Campo); }
+    virtual void setFieldText(db::TField& f, const std::string& text) {
+        SetTypedText(f, text, Campo, AceitaNegativo);
+    }
     void showField() { showField(Base::Focused()); }
     void showField(bool editing) {
         loading_ = true;
@@ -229,6 +236,10 @@ protected:
 class TDBEdit : public detail::TDBTextControl<TEdit> {
 public:
     explicit TDBEdit(TComponent* AOwner = nullptr) : TDBTextControl(AOwner) {}
+
+protected:
+    // A field with decimals takes "," and "." as its decimal separator.
+    bool NumberKeys() const override { return IsDecimalField(Field()); }
 };
 
 // An integer field in a spin edit: digits typed, Up and Down (and the

@@ -1,7 +1,11 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/ui/DBCtrls.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/UiTest.h"
@@ -183,15 +187,16 @@ TEST_F(DBControls, ReadOnlyFieldsSetsAndSourcesRefuseTyping) {
     EXPECT_TRUE(edNome->ReadOnly());
 }
 
-// What is typed stays as typed; the field reads it as the screens show
-// numbers: the point that groups nothing is the decimal one, the one that
-// groups thousands is not, and what is no number is refused naming the field.
+// A "," or "." typed is the decimal separator, a second one after what then
+// reads as thousands keeps them; the field reads the text as the screens
+// show numbers, and what is no number is refused naming the field.
 TEST_F(DBControls, CommaAndPointReadAsTheScreensShowNumbers) {
-    for (const auto& [typed, raw] : {std::pair{"3,75", 37500}, {"3.75", 37500}, {"1.500", 15000000},
-                                     {"1.500,25", 15002500}, {"R$ 2,50", 25000}}) {
+    for (const auto& [typed, shown, raw] :
+         {std::tuple{"3,75", "3,75", 37500}, {"3.75", "3,75", 37500}, {"1.500", "1,500", 15000},
+          {"0.500", "0,500", 5000}, {"1.500,25", "1.500,25", 15002500}, {"R$ 2,50", "R$ 2,50", 25000}}) {
         edPreco->SelectAll();
         TypeText(edPreco, typed);
-        EXPECT_EQ(edPreco->Text(), typed);
+        EXPECT_EQ(edPreco->Text(), shown);
         p.ds.Post();
         EXPECT_EQ(p.f("PRECO")->AsCurrency(), rtl::Currency::FromRaw(raw)) << typed;
     }
@@ -551,7 +556,7 @@ TEST_F(DBGridTest, EditingInTheGridAndEnterWalkingTheColumns) {
     EXPECT_EQ(p.f("NOME")->AsString(), "Soja");
     EXPECT_EQ(grid->SelectedIndex(), 2);
     TypeText(grid, "7.5");
-    EXPECT_EQ(grid->CellText(0, 2), "7.5");
+    EXPECT_EQ(grid->CellText(0, 2), "7,5");   // the dot typed is the decimal separator
     SendKey(grid, VK_RETURN);   // last column: post, next row, first editable column
     EXPECT_EQ(p.ds.State(), db::TDataSetState::dsBrowse);
     EXPECT_EQ(p.ds.RecNo(), 2);
@@ -652,16 +657,38 @@ TEST_F(DBControls, TypingOverTheSelectedValueReplacesIt) {
     p.f("PRECO")->DisplayFormat = ",0.00";
     form->Show();
     edNome->SetFocus();
-    for (const char* typed : {"2.50", "1.500,00"}) {
+    // A "." typed is the decimal separator; after thousands a "," keeps them.
+    for (const auto& [typed, shown, read] : {std::tuple{"2.50", "2,50", 2.5}, std::tuple{"0.500", "0,500", 0.5},
+                                             std::tuple{"1.500,00", "1.500,00", 1500.0}}) {
         edPreco->SetFocus();
         ASSERT_EQ(p.ds.State(), db::TDataSetState::dsBrowse);
         edPreco->SelectAll();
         TypeText(edPreco, typed);
-        EXPECT_EQ(edPreco->Text(), typed);
+        EXPECT_EQ(edPreco->Text(), shown);
         edNome->SetFocus();
         p.ds.Post();
+        EXPECT_EQ(p.f("PRECO")->AsCurrency(), rtl::Currency::FromDouble(read)) << typed;
+    }
+    // A negative typed where the field's control takes none: refused naming it.
+    edPreco->SetFocus();
+    edPreco->SelectAll();
+    TypeText(edPreco, "-10");
+    try {
+        edNome->SetFocus();
+        ADD_FAILURE() << "a negative price read";
+    } catch (const rtl::EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'-10' não é um valor válido para o campo '" + p.f("PRECO")->DisplayLabel() + "'");
     }
     EXPECT_EQ(p.f("PRECO")->AsCurrency(), rtl::Currency(1500));
+    edPreco->DataLink().Reset();
+    edPreco->AceitaNegativo = true;
+    edNome->SetFocus();
+    edPreco->SetFocus();
+    edPreco->SelectAll();
+    TypeText(edPreco, "-10");
+    edNome->SetFocus();
+    EXPECT_EQ(p.f("PRECO")->AsCurrency(), rtl::Currency(-10));
+    p.ds.Cancel();
 }
 
 // Typed into an empty set, the first key starts a new row showing its
@@ -680,7 +707,7 @@ TEST_F(DBControls, TypingIntoAnEmptySetReplacesTheNewRowsDefault) {
     ed->SetFocus();
     ed->SelectAll();
     TypeText(ed, "2.50");
-    EXPECT_EQ(ed->Text(), "2.50");
+    EXPECT_EQ(ed->Text(), "2,50");
     edNome->SetFocus();
     EXPECT_EQ(vazio.FieldByName("VALOR")->AsCurrency(), rtl::Currency::FromRaw(25000));
 }
@@ -705,19 +732,19 @@ TEST_F(DBControls, APercentageTypedAsShown) {
     const struct {
         const char* typed;
         double read;   // NAN: refused
-    } casos[] = {{"2,5%", 2.5}, {"2.50 %", 2.5}, {"1.500%", 1500}, {"3", 3},
-                 {"R$ 2,50", NAN}, {"1e3%", NAN}, {"2,5%%", NAN}, {"%2", NAN}};
+    } casos[] = {{"2,5%", 2.5}, {"2.50 %", 2.5}, {"1.500%", 1.5}, {"1.500,5%", 1500.5}, {"3", 3},
+                 {"R$ 2,50", NAN}, {"1e3%", NAN}, {"2,5%%", NAN}, {"%2", NAN}, {"-2", NAN}};
     for (const auto& c : casos) {
         taxa->SelectAll();
         TypeText(taxa, c.typed);
-        EXPECT_EQ(taxa->Text(), c.typed);
+        EXPECT_EQ(taxa->Text(), rtl::TypedKeyByKey(c.typed));
         try {
             taxas.Post();
             EXPECT_FALSE(std::isnan(c.read)) << c.typed << " read";
             EXPECT_DOUBLE_EQ(taxas.FieldByName("TAXA")->AsFloat(), c.read) << c.typed;
         } catch (const rtl::EConvertError& e) {
             EXPECT_TRUE(std::isnan(c.read)) << c.typed << " refused";
-            EXPECT_EQ(e.Message(), "'" + std::string(c.typed) + "' não é um valor válido para o campo '" +
+            EXPECT_EQ(e.Message(), "'" + rtl::TypedKeyByKey(c.typed) + "' não é um valor válido para o campo '" +
                                        taxas.FieldByName("TAXA")->DisplayLabel() + "'");
             taxas.Cancel();
         }

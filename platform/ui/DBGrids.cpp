@@ -4,6 +4,7 @@
 
 #include "platform/ui/DBCtrls.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 
 namespace ui {
 
@@ -382,7 +383,8 @@ void TDBGrid::UpdateCell() {
         // A value the field refuses keeps the editor open with the text; a
         // number it cannot read is refused naming the column's title.
         const TColumn* col = selectedIndex_ >= 0 && selectedIndex_ < columns_.Count() ? columns_[selectedIndex_] : nullptr;
-        SetTypedText(*f, editorText_, col ? std::string_view(col->Title.Caption) : std::string_view());
+        SetTypedText(*f, editorText_, col ? std::string_view(col->Title.Caption) : std::string_view(),
+                     col && col->AceitaNegativo);
     }
     editorMode_ = false;
     editorModified_ = false;
@@ -398,6 +400,9 @@ void TDBGrid::typeEditor(char32_t c) {
     std::u32string t = rtl::ToUtf32(editorText_);
     if (c == 8) {
         if (!t.empty()) t.pop_back();
+    } else if (rtl::IsNumberSeparatorKey(c) && IsDecimalField(SelectedField())) {
+        size_t fim = t.size();
+        rtl::TypeNumberKey(t, fim, c);
     } else {
         t.push_back(c);
     }

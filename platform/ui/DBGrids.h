@@ -13,8 +13,9 @@
 //   AutoEdit or the set already editing): typing starts the cell editor with
 //   the typed character (F2 starts it with the field's text); the text goes to
 //   the field when the cell is left, on Enter, or when the set posts; the
-//   field reads a number as the screens show them (rtl::TypedToCurr), "."
-//   and "," as typed.
+//   field reads a number as the screens show them (rtl::TypedToCurr); in a
+//   field with decimals a "," or "." typed is the decimal separator
+//   (rtl::TypeNumberKey).
 // - Selection: dgRowSelect selects whole rows (no editing); dgMultiSelect
 //   keeps SelectedRows (bookmarks): Ctrl+click toggles a row, Shift+click
 //   extends from the last clicked row, a plain click selects only that row;
@@ -64,6 +65,9 @@ public:
     void SetWidth(int w);
     bool Visible() const { return visible_; }
     void SetVisible(bool v);
+    // Whether the column's field takes a negative typed (most money and
+    // quantities do not: a "-" is then refused naming the column).
+    bool AceitaNegativo = false;
     bool ReadOnly = false;
     // Numbers align right unless an alignment was given.
     TAlignment Alignment() const;

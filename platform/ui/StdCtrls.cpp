@@ -49,6 +49,7 @@ void TCustomEdit::SetText(std::string_view s) {
     if (charCase_ != ecNormal)
         for (char32_t& c : t) c = applyCase(c);
     setEditText(std::move(t), 0);
+    userTyped_ = false;
 }
 
 void TCustomEdit::Change() {
@@ -102,6 +103,7 @@ void TCustomEdit::SetSelText(std::string_view s) {
     std::u32string ins = rtl::ToUtf32(s);
     size_t at = static_cast<size_t>(std::min<int>(selStart_, static_cast<int>(t.size())));
     t.replace(at, static_cast<size_t>(selLength_), ins);
+    userTyped_ = true;
     setEditText(std::move(t), static_cast<int>(at + ins.size()));
 }
 
@@ -117,6 +119,7 @@ void TCustomEdit::UserSetText(std::string_view s, int selStart) {
         for (char32_t& c : t) c = applyCase(c);
     if (maxLength_ > 0 && static_cast<int>(t.size()) > maxLength_) t.resize(static_cast<size_t>(maxLength_));
     Modified = true;
+    userTyped_ = true;
     setEditText(std::move(t), selStart);
 }
 
@@ -131,8 +134,14 @@ void TCustomEdit::TypeChar(char32_t c) {
     size_t at = static_cast<size_t>(std::min<int>(selStart_, static_cast<int>(t.size())));
     t.erase(at, static_cast<size_t>(selLength_));
     if (maxLength_ > 0 && static_cast<int>(t.size()) >= maxLength_) return;
-    t.insert(t.begin() + static_cast<std::ptrdiff_t>(at), applyCase(c));
     Modified = true;
+    userTyped_ = true;
+    if (NumberKeys() && rtl::IsNumberSeparatorKey(c)) {
+        rtl::TypeNumberKey(t, at, c);
+        setEditText(std::move(t), static_cast<int>(at));
+        return;
+    }
+    t.insert(t.begin() + static_cast<std::ptrdiff_t>(at), applyCase(c));
     setEditText(std::move(t), static_cast<int>(at) + 1);
 }
 
@@ -150,6 +159,7 @@ void TCustomEdit::DeleteChars(bool forward) {
         t.erase(--at, 1);
     }
     Modified = true;
+    userTyped_ = true;
     setEditText(std::move(t), static_cast<int>(at));
 }
 
@@ -189,7 +199,12 @@ bool TEditMoeda::Vazio() const { return rtl::Trim(Text()).empty(); }
 
 rtl::Currency TEditMoeda::Valor() const {
     if (Vazio()) return rtl::Currency();
-    return rtl::TypedToCurr(Text(), Campo.empty() ? Name() : Campo);
+    const std::string campo = Campo.empty() ? Name() : Campo;
+    const rtl::Currency v = rtl::TypedToCurr(Text(), campo);
+    // What the program shows (a balance it computed) is no typing.
+    if (!AceitaNegativo && UserTyped() && rtl::TypedNegative(Text()))
+        throw rtl::EConvertError(rtl::TypedRefusal(Text(), campo));
+    return v;
 }
 
 void TEditMoeda::SetValor(rtl::Currency v) { SetText(rtl::FormatCurr(Formato, v)); }
@@ -233,7 +248,8 @@ double TEditNumero::Valor() const {
     if (Vazio()) return 0;
     const std::string campo = Campo.empty() ? Name() : Campo;
     const double v = rtl::TypedToFloat(numero(), campo);
-    if (Inteiro && v != std::trunc(v)) throw rtl::EConvertError(rtl::TypedRefusal(numero(), campo));
+    if ((Inteiro && v != std::trunc(v)) || (!AceitaNegativo && UserTyped() && rtl::TypedNegative(numero())))
+        throw rtl::EConvertError(rtl::TypedRefusal(numero(), campo));
     return v;
 }
 

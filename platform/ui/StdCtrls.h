@@ -55,6 +55,12 @@ protected:
     virtual void Change();
     // Typing at the caret: the character, or 8 for Back.
     virtual void TypeChar(char32_t c);
+    // Whether the edit holds a number: "," and "." typed are then its
+    // decimal separator (rtl::TypeNumberKey).
+    virtual bool NumberKeys() const { return false; }
+    // Whether the text is the user's (typed or pasted since the program
+    // last set it).
+    bool UserTyped() const { return userTyped_; }
     // Deletes (count) characters at the caret, forward or backward.
     virtual void DeleteChars(bool forward);
     // Sets the text without the caret reset; fires Change when it differs.
@@ -70,6 +76,7 @@ private:
     TEditCharCase charCase_ = ecNormal;
     int selStart_ = 0;
     int selLength_ = 0;
+    bool userTyped_ = false;
 };
 
 class TEdit : public TCustomEdit {
@@ -81,9 +88,10 @@ public:
 // caption without hotkey marks and final colon ("Descon&to", "Valor R$:").
 std::string CampoDoRotulo(std::string_view rotulo);
 
-// An edit of an amount of money. What is typed is read as the screens show
-// amounts (rtl::TypedToCurr: "2.50" and "2,50" are 2,50, "1.500" and
-// "1.500,00" are 1.500,00); text it cannot read is refused naming the field
+// An edit of an amount of money. A "," or "." typed is the decimal separator
+// (rtl::TypeNumberKey: "2.50" typed is 2,50, "1.500,00" typed is 1.500,00);
+// the text is read as the screens show amounts (rtl::TypedToCurr: a pasted
+// "1.500" is 1.500,00); text it cannot read is refused naming the field
 // (Campo, as the window labels it), never taken as 0. Leaving it refuses such
 // text (the focus stays) and shows what was read in Formato (when Formato
 // shows that very amount).
@@ -92,6 +100,9 @@ public:
     explicit TEditMoeda(TComponent* AOwner = nullptr) : TEdit(AOwner) {}
     std::string Campo;
     std::string Formato = ",0.00";
+    // Whether the amount's meaning takes a negative (a balance, a change of
+    // price); without it a "-" the user typed is refused naming the field.
+    bool AceitaNegativo = false;
     // Nothing typed (blanks only).
     bool Vazio() const;
     // The amount typed; 0 when nothing is. Raises for text it cannot read.
@@ -101,11 +112,13 @@ public:
 
 protected:
     void DoExit() override;
+    bool NumberKeys() const override { return true; }
 };
 
 // An edit of a number that is not an amount: a percentage, a rate, a
-// quantity, a weight, a count. It reads as TEditMoeda does (rtl::TypedToFloat:
-// "2.5" and "2,5" are 2,5, "1.500" is 1.500), without the currency symbol;
+// quantity, a weight, a count. It types and reads as TEditMoeda does ("0.500"
+// typed is 0,5; rtl::TypedToFloat: a pasted "1.500" is 1.500), without the
+// currency symbol;
 // with Sufixo ("%") the number may be followed by it, as the edit shows it.
 // A count (Inteiro) refuses a fraction. Text it cannot read is refused naming
 // the field (Campo), never taken as 0; leaving the edit refuses it (the focus
@@ -117,6 +130,10 @@ public:
     std::string Formato = ",0.####";
     std::string Sufixo;
     bool Inteiro = false;
+    // Whether the number's meaning takes a negative (a change of price, a
+    // margin, a coordinate); without it a "-" typed is refused naming the
+    // field.
+    bool AceitaNegativo = false;
     // Nothing typed (blanks, or the suffix alone).
     bool Vazio() const;
     // The number typed; 0 when nothing is. Raises for text it cannot read.
@@ -129,6 +146,7 @@ public:
 
 protected:
     void DoExit() override;
+    bool NumberKeys() const override { return true; }
 
 private:
     std::string numero() const;

@@ -42,8 +42,10 @@ TdlgUnidadeTributavelNotaFiscal::TdlgUnidadeTributavelNotaFiscal(ui::TComponent*
         unidade = TextoNota(*this, pnlDialog, "edUnidade" + s, titulo, x, 4, 60);
         descricao = TextoNota(*this, pnlDialog, "edDescricao" + s, "", x + 64, 20, 210);
         descricao->SetReadOnly(true);
-        qtd = TextoNota(*this, pnlDialog, "edQtd" + s, "Quant.", x, 48, 90);
-        unit = TextoNota(*this, pnlDialog, "edUnit" + s, "Unit. R$", x + 94, 48, 110);
+        // Number edits: a "," or "." typed is the decimal separator.
+        RotuloNota(*this, pnlDialog, "Quant.", x, 48, 90);
+        qtd = ui::Numero(ui::Place<ui::TEditNumero>(pnlDialog, this, "edQtd" + s, x, 64, 90, 21), "Quant.");
+        unit = MoedaNota(*this, pnlDialog, "edUnit" + s, "Unit. R$", x + 94, 48, 110);
         gtin = TextoNota(*this, pnlDialog, "edGTIN" + s, "GTIN", x, 92, 130);
         barras = TextoNota(*this, pnlDialog, "edCodBarras" + s, "Cód. de barras interno", x + 134, 92, 140);
         for (ui::TEdit* e : {unidade, qtd, unit, gtin, barras}) e->SetReadOnly(!editavel);
