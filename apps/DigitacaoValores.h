@@ -66,6 +66,8 @@ public:
 
     int Controles = 0;   // money controls typed into
     int Numeros = 0;     // edits of other numbers typed into
+    // Those typed into, by window, control and field ("FormVendas.GrdDetalhe.QUANT").
+    std::set<std::string> Digitados;
 
     // Every money control of the window, on every page of its page controls.
     void Janela(ui::TCustomForm& form) {
@@ -417,6 +419,7 @@ private:
     void numero(ui::TEditNumero& n) {
         if (n.ReadOnly() || !focar(n)) return;
         ++Numeros;
+        Digitados.insert(nome(n));
         const TLeitura l = n.Inteiro ? TLeitura::Inteiro : n.Sufixo == "%" ? TLeitura::Percentual : TLeitura::Decimal;
         const std::string onde = nome(n) + " [" + n.Campo + "]";
         linhas_.push_back(onde + " (" + roteiro_.Origem + ")");
@@ -463,6 +466,7 @@ private:
     void moeda(ui::TEditMoeda& m) {
         if (m.ReadOnly() || !focar(m)) return;
         ++Controles;
+        Digitados.insert(nome(m));
         const std::string onde = nome(m) + " [" + m.Campo + "]";
         linhas_.push_back(onde + " (" + roteiro_.Origem + ")");
         for (const TValor& x : Valores()) {
@@ -508,6 +512,7 @@ private:
             if (!contado) {
                 contado = true;
                 ++Controles;
+                Digitados.insert(nome(d));
                 linhas_.push_back(onde + " (" + roteiro_.Origem + ")");
             }
             if (d.Text() != digitado) {
@@ -565,6 +570,7 @@ private:
             g.SetSelectedIndex(k);
             if (g.SelectedIndex() != k || !g.CanEditCell()) continue;
             ++Controles;
+            Digitados.insert(nome(g) + "." + f->FieldName());
             const std::string campo = titulo(*col);
             const std::string onde = nome(g) + "." + f->FieldName() + " [" + campo + "]";
             linhas_.push_back(onde + " (" + roteiro_.Origem + ")");

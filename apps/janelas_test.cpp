@@ -9,8 +9,11 @@
 // itself leaves out, named below), an item that raises or shows a message
 // on its way, and one after which no window is open. Each register window is
 // pictured a second time in insert mode, its required fields filled. Into
-// every control of every window that edits money the table of amounts is
-// typed (apps/DigitacaoValores.h; "valores.txt").
+// every control of every window that edits a number the table of numbers is
+// typed key by key (apps/DigitacaoValores.h; "valores.txt"), the items'
+// grids of the sale, the purchase, the exchange, the transfer and the stock
+// adjustment among them (the adjustment's access code created as a clerk
+// creates it on a new database).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -22,11 +25,13 @@
 #include "apps/RoteiroJanelas.h"
 #include "common/MenuPrincipal.h"
 #include "framework/UnitMCadastro.h"
+#include "framework/UnitSenha.h"
 #include "platform/db/DB.h"
 #include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/testing/PastaAmostras.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/Controls.h"
 
 using namespace quarv;
 
@@ -66,6 +71,22 @@ const std::set<std::string> kSemJanela = {"Atualizartotaldetributosdeprodutos1"}
 const std::set<std::string> kDoAdministrador = {"ManutenodeBackup1"};
 
 std::string Pasta() { return rtl::amostras::PastaAmostras("janelas"); }
+
+// The dialogs answered as the walk's, but the access code a new stock
+// adjustment asks for on a new database, which a clerk creates (typed twice)
+// so that the adjustment's items are typed into too.
+class TInteracaoJanelas : public teste::TInteracaoRoteiro {
+public:
+    using TInteracaoRoteiro::TInteracaoRoteiro;
+    void ModalStarted(ui::TCustomForm& form) override {
+        auto* senha = dynamic_cast<TFormSenha*>(&form);
+        if (!senha || !senha->edConfirmacao->Visible()) return TInteracaoRoteiro::ModalStarted(form);
+        Roteiro.Registrar(form);
+        ui::TypeText(senha->edCodigoAcesso, "4321");
+        ui::TypeText(senha->edConfirmacao, "4321");
+        form.SetModalResult(ui::mrOk);
+    }
+};
 
 // A new record of a register window, its required fields given a value of
 // their kind (what a clerk types before saving): texts as long as the field
@@ -118,7 +139,7 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ui::ResetApplication();
     teste::TRoteiroJanelas roteiro(Pasta());
-    auto interacao = std::make_shared<teste::TInteracaoRoteiro>(roteiro);
+    auto interacao = std::make_shared<TInteracaoJanelas>(roteiro);
     static int argc = 1;
     static char nome[] = "QUARVERP";
     static char* argv[] = {nome, nullptr};
@@ -176,4 +197,9 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
     valores.Escrever(Pasta() + "/valores.txt");
     EXPECT_GT(itens, 0);
     EXPECT_GE(valores.Controles, 40) << "the money controls the walk typed into";
+    // Among them the items' quantities of a sale, a purchase, an exchange, a
+    // transfer and a stock adjustment, typed into their grids.
+    for (const char* c : {"FormVendas.GrdDetalhe.QUANT", "FormCompras.GrdDetalhe.QUANT", "FormTrocas.GrdDetalhe.QUANTIDADE",
+                          "FormTransferencias.GrdDetalhe.QUANT", "FormAjuste.GrdDetalhe.ESTOQUEREAL"})
+        EXPECT_TRUE(valores.Digitados.count(c)) << c << " not typed into";
 }

@@ -152,8 +152,8 @@ TEST_F(QtGridTest, GridAndDataAwareEditsInAWindow) {
     Application().ProcessMessages();
     EXPECT_EQ(m->data(m->index(3, 1)).toString(), QString::fromUtf8("Óleo de soja"));
 
-    // Typed into the price's window edit, "." stays; the field reads it as
-    // the decimal point (it groups nothing).
+    // Typed into the price's window edit, "." is the decimal separator,
+    // through the window system's own keys.
     f->edPreco->SetFocus();
     Application().ProcessMessages();
     auto* preco = qobject_cast<QLineEdit*>(static_cast<qt::Peer*>(f->edPreco->Peer())->widget.data());
@@ -163,8 +163,8 @@ TEST_F(QtGridTest, GridAndDataAwareEditsInAWindow) {
         QApplication::sendEvent(preco, &press);
     }
     Application().ProcessMessages();
-    EXPECT_EQ(f->edPreco->Text(), "2.5");
-    EXPECT_EQ(preco->text(), "2.5");
+    EXPECT_EQ(f->edPreco->Text(), "2,5");
+    EXPECT_EQ(preco->text(), "2,5");
     ds.Post();
     EXPECT_EQ(ds.FieldByName("PRECO")->AsCurrency(), rtl::Currency::FromRaw(25000));
 
