@@ -100,7 +100,59 @@ std::string PorCodigoSQL(int codigo) {
     }
 }
 
+bool ComecaCom(std::string_view texto, std::string_view inicio) { return texto.substr(0, inicio.size()) == inicio; }
+
+std::string SemBrancosNasPontas(std::string_view texto) {
+    const size_t i = texto.find_first_not_of(" \t\r\n");
+    if (i == std::string_view::npos) return {};
+    const size_t f = texto.find_last_not_of(" \t\r\n");
+    return std::string(texto.substr(i, f - i + 1));
+}
+
 }  // namespace
+
+const std::vector<TRecusaBanco>& RecusasDoBanco() {
+    static const std::vector<TRecusaBanco> recusas = {
+        {"E_MOVIMENTO_FECHADO", "Movimento do dia já está fechado!"},
+        {"E_ESTOQUE", "Erro de estoque"},
+        {"E_RENEGOCIACAO_RECEBIDA",
+         "Renegociação com recebimentos lançados não pode ser excluída. Exclua os recebimentos antes."},
+    };
+    return recusas;
+}
+
+std::optional<std::string> RecusaDoBanco(const db::EIBError& erro) {
+    if (!erro.HasCode(db::isc::except) && erro.IBErrorCode() != db::isc::except) return std::nullopt;
+    // The server's lines: "exception N", the exception's name, its text (the
+    // one the statement gave, else the declared one), then where it was
+    // raised ("At procedure ...", "At trigger ...").
+    const std::vector<std::string>& linhas = erro.MessageLines();
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        const std::string nome = SemBrancosNasPontas(linhas[i]);
+        for (const TRecusaBanco& r : RecusasDoBanco()) {
+            if (nome != r.Excecao) continue;
+            std::string texto;
+            for (size_t j = i + 1; j < linhas.size() && !ComecaCom(SemBrancosNasPontas(linhas[j]), "At "); ++j) {
+                if (!texto.empty()) texto += "\r\n";
+                texto += linhas[j];
+            }
+            texto = SemBrancosNasPontas(texto);
+            return texto.empty() ? std::string(r.Mensagem) : texto;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string TextoLogErro(const std::exception& erro) {
+    std::string texto;
+    if (const auto* ib = dynamic_cast<const db::EIBError*>(&erro)) {
+        if (std::optional<std::string> recusa = RecusaDoBanco(*ib)) texto = *recusa;
+    }
+    if (texto.empty()) texto = erro.what();
+    texto = rtl::StringReplace(texto, "\r\n", " / ", rtl::rfReplaceAll);
+    texto = rtl::StringReplace(texto, "\n", " / ", rtl::rfReplaceAll);
+    return rtl::StringReplace(texto, "\r", " / ", rtl::rfReplaceAll);
+}
 
 std::string ExplicacaoErroFirebird(int32_t codigoFirebird, int codigoSQL, std::string_view mensagem) {
     std::string s = PorCodigoFirebird(codigoFirebird, mensagem);
@@ -118,12 +170,16 @@ std::string TextoErroFirebird(int32_t codigoFirebird, int codigoSQL, std::string
 }
 
 std::string TextoErroFirebird(const db::EIBError& erro, std::string_view complemento) {
+    if (std::optional<std::string> recusa = RecusaDoBanco(erro)) return *recusa;
     return TextoErroFirebird(erro.IBErrorCode(), erro.SQLCode(), erro.Message(), complemento);
 }
 
 void MostrarErroFirebird(const db::EIBError& erro, std::string_view complemento) {
     try {
-        ui::MessageBox("Firebird", TextoErroFirebird(erro, complemento), ui::mtError, ui::mbOK);
+        if (std::optional<std::string> recusa = RecusaDoBanco(erro))
+            ui::MessageDlg(*recusa, ui::mtError, ui::mbOK);
+        else
+            ui::MessageBox("Firebird", TextoErroFirebird(erro, complemento), ui::mtError, ui::mbOK);
     } catch (const rtl::Exception&) {
         // The box is the last word on the error: nothing may escape it.
     }

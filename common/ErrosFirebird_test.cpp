@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
+#include "common/BaseTesteParametros.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBSQL.h"
 #include "platform/db/IBError.h"
+#include "platform/db/TestDatabase.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/UiTest.h"
 
 using namespace quarv;
@@ -59,6 +67,131 @@ TEST_F(ErrosFirebirdCaixa, MostraCaixaFirebird) {
     ASSERT_EQ(dialogs->Shown().size(), 1u);
     EXPECT_EQ(dialogs->Shown()[0].Caption, "Firebird");
     EXPECT_EQ(dialogs->Shown()[0].Buttons, ui::mbOK);
+}
+
+}  // namespace
+
+namespace {
+
+// Every exception the schema declares and every procedure and trigger that
+// raises one, found from the database's own catalogue: each refusal reaches
+// the user as plain text, nothing of the engine's in it.
+class RecusasDoEsquema : public ::testing::Test {
+protected:
+    void SetUp() override { teste::AbrirBaseNova(bd, "recusas.fdb"); }
+    std::vector<std::string> Lista(const std::string& sql) {
+        db::TIBTransaction tr(&bd);
+        db::TIBSQL q(&bd, &tr);
+        tr.StartTransaction();
+        q.SQL().SetText(sql);
+        std::vector<std::string> r;
+        for (q.ExecQuery(); !q.Eof(); q.Next()) r.push_back(rtl::Trim(q.Fields(0)->AsString()));
+        q.Close();
+        tr.Commit();
+        return r;
+    }
+    // Runs the statements on one transaction, undone afterwards; the error
+    // the last one raised.
+    std::optional<db::EIBError> Provocar(const std::vector<std::string>& passos) {
+        db::TIBTransaction tr(&bd);
+        db::TIBSQL q(&bd, &tr);
+        tr.StartTransaction();
+        std::optional<db::EIBError> erro;
+        for (size_t i = 0; i < passos.size(); ++i) {
+            q.SQL().SetText(passos[i]);
+            try {
+                q.ExecQuery();
+                q.Close();
+            } catch (const db::EIBError& e) {
+                EXPECT_EQ(i + 1, passos.size()) << "a setting-up step failed: " << passos[i] << "\n" << e.what();
+                erro = e;
+                break;
+            }
+        }
+        tr.Rollback();
+        return erro;
+    }
+    db::TIBDatabase bd;
+};
+
+void SemTextoDoMotor(const std::string& texto) {
+    for (const char* motor : {"exception", "At procedure", "At trigger", "EXCEÇÃO", "335544517", "Código de Erro"})
+        EXPECT_EQ(texto.find(motor), std::string::npos) << motor << " in " << texto;
+}
+
+TEST_F(RecusasDoEsquema, CadaRecusaDoEsquemaChegaEmTextoSimples) {
+    // Each declared exception is known, and raised bare it reads as its text.
+    const std::vector<std::string> excecoes =
+        Lista("select RDB$EXCEPTION_NAME from RDB$EXCEPTIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0");
+    ASSERT_FALSE(excecoes.empty());
+    for (const std::string& nome : excecoes) {
+        const auto r = std::find_if(RecusasDoBanco().begin(), RecusasDoBanco().end(),
+                                    [&](const TRecusaBanco& x) { return nome == x.Excecao; });
+        ASSERT_NE(r, RecusasDoBanco().end()) << nome << " is not known as a refusal";
+        std::optional<db::EIBError> erro = Provocar({"execute block as begin exception " + nome + "; end"});
+        ASSERT_TRUE(erro) << nome;
+        const std::optional<std::string> texto = RecusaDoBanco(*erro);
+        ASSERT_TRUE(texto) << erro->what();
+        EXPECT_EQ(*texto, r->Mensagem) << nome;
+        EXPECT_EQ(TextoErroFirebird(*erro), *texto);
+        SemTextoDoMotor(*texto);
+    }
+
+    // Each procedure and trigger that raises one, provoked as a user would.
+    struct Caso {
+        const char* Objeto;
+        std::vector<std::string> Passos;
+        const char* Inicio;
+    };
+    const std::vector<Caso> casos = {
+        {"SP_RECUSAR_DIA_FECHADO",
+         {"execute procedure SP_FECHAR_CAIXA(99999, current_date, null, null, 0)",
+          "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, VALOR, HISTORICO, TIPOLANCTO) values "
+          "(gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), current_date, 99999, 5, 'SUPRIMENTO', 'LD')"},
+         "Movimento do dia já está fechado!\r\n\r\nConta: 99999\r\nData: "},
+        {"PRODUTOS_CUSTOS",
+         {"insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PCOMPRA, "
+          "DESP_OPERACIONAIS) values ('RECUSA', 'RECUSA', 1, 'UN', 1, 1, 10, 100)"},
+         "Percentual inválido"},
+        {"RENEGOCIACAO_RECEBER_BD",
+         {"update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL) values (990801, 'F', 'RENEGOCIADO') "
+          "matching (CODIGO)",
+          "insert into RENEGOCIACAO_RECEBER (NUMERO, DATA, PESSOA) values (990801, current_date, 990801)",
+          "insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, VALOR, RENEGOCIACAO_NUMERO, RENEGOCIACAO_PARCELA) values "
+          "('RN990801', 990801, current_date, 10, 990801, 1)",
+          "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values "
+          "('RN990801', 1, current_date, 10, 1, 99999)",
+          "delete from RENEGOCIACAO_RECEBER where NUMERO = 990801"},
+         "Renegociação com recebimentos lançados não pode ser excluída."},
+    };
+    const std::vector<std::string> objetos =
+        Lista("select RDB$PROCEDURE_NAME from RDB$PROCEDURES where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and "
+              "RDB$PROCEDURE_SOURCE similar to '%[[:WHITESPACE:]]exception[[:WHITESPACE:]]%' "
+              "union select RDB$TRIGGER_NAME from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and "
+              "RDB$TRIGGER_SOURCE similar to '%[[:WHITESPACE:]]exception[[:WHITESPACE:]]%'");
+    ASSERT_FALSE(objetos.empty());
+    for (const std::string& objeto : objetos) {
+        const auto c = std::find_if(casos.begin(), casos.end(), [&](const Caso& x) { return objeto == x.Objeto; });
+        ASSERT_NE(c, casos.end()) << objeto << " raises an exception and has no case here";
+        std::optional<db::EIBError> erro = Provocar(c->Passos);
+        ASSERT_TRUE(erro) << objeto << " refused nothing";
+        EXPECT_NE(std::string(erro->what()).find(objeto), std::string::npos) << "raised elsewhere: " << erro->what();
+        const std::optional<std::string> texto = RecusaDoBanco(*erro);
+        ASSERT_TRUE(texto) << erro->what();
+        EXPECT_EQ(texto->rfind(c->Inicio, 0), 0u) << *texto;
+        SemTextoDoMotor(*texto);
+    }
+    for (const Caso& c : casos)
+        EXPECT_NE(std::find(objetos.begin(), objetos.end(), c.Objeto), objetos.end()) << c.Objeto << " raises nothing";
+}
+
+// An error that is no refusal keeps the engine's explanation and codes.
+TEST(ErrosFirebird, ErroQueNaoEhRecusaMantemOsCodigos) {
+    db::EIBError desconhecida(335544517, -836, {"exception 9", "E_OUTRA", "texto"}, {335544517});
+    EXPECT_FALSE(RecusaDoBanco(desconhecida));
+    EXPECT_NE(TextoErroFirebird(desconhecida).find("Código de Erro Firebird: 335544517"), std::string::npos);
+    db::EIBError conflito(335544345, -901, {"lock conflict on no wait transaction"}, {335544345});
+    EXPECT_FALSE(RecusaDoBanco(conflito));
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <tuple>
+
 #include "business/finance/CaixaDados.h"
 #include "business/finance/CaixaOperador.h"
 #include "payments/pix/IntegracaoPIXDados.h"
@@ -10,6 +14,7 @@
 #include "business/finance/UnitSECaixa.h"
 #include "business/sales/VendasTeste.h"
 #include "common/Funcoes.h"
+#include "common/Global.h"
 #include "common/Parametro.h"
 #include "common/MenuPrincipal.h"
 #include "common/Senhas.h"
@@ -185,6 +190,58 @@ TEST_F(CentralCaixa, ADayAtTheDesk) {
     ui::Free(f);
 }
 
+// "Geral" books on the general cash: a master's supply there on a day whose
+// own cash is closed is the general cash's; once the general cash is closed
+// too the supply is refused in the closing's own words, with nothing of the
+// engine's text, and the log holds a refusal, not an error.
+TEST_F(CentralCaixa, GeralBooksOnTheGeneralCashAndItsClosedDayIsRefusedPlainly) {
+    auto* f = new TFormCentralCaixa(nullptr, bd);
+    f->rbLancamentos->SetChecked(true);
+    f->SetVisao(2);
+    const std::string hoje = teste::DataSQL(rtl::Date());
+    teste::Executar(*bd, {"execute procedure SP_FECHAR_CAIXA(99999, " + hoje + ", 101, 101, 0)"});
+    f->rgCaixa->SetItemIndex(0);
+    Lancamento("SUPRIMENTO GERAL", 40);
+    f->btnSuprimento->Click();
+    EXPECT_EQ(Texto("select coalesce(RESPONSAVEL, -9) || '/' || cast(VALOR as integer) from MOVCONTAS "
+                    "where HISTORICO = 'SUPRIMENTO GERAL'"),
+              "-9/40")
+        << "on the general cash, not on the closed cash of the user";
+
+    teste::Executar(*bd, {"execute procedure SP_FECHAR_CAIXA(99999, " + hoje + ", null, 101, 0)"});
+    const std::string log = ArquivoLog({}, rtl::Now());
+    const auto tamanho = std::filesystem::exists(log) ? std::filesystem::file_size(log) : 0;
+    dialogs->ExpectModal("FormCaixa", [&](ui::TCustomForm& janela) {
+        auto& caixa = dynamic_cast<TFormCaixa&>(janela);
+        db::TDataSet& t = caixa.GetDM()->TabelaPrincipal;
+        t.FieldByName("HISTORICO")->SetAsString("GERAL FECHADO");
+        t.FieldByName("VALOR")->SetAsCurrency(rtl::Currency(5));
+        dialogs->ExpectMessage("Movimento do dia já está fechado!", ui::mrOk, ui::mtError);
+        caixa.BtGravar->Click();
+        caixa.BtDesistir->Click();
+        caixa.BtFechar->Click();
+    });
+    f->btnSuprimento->Click();
+    EXPECT_EQ(Texto("select count(*) from MOVCONTAS where HISTORICO = 'GERAL FECHADO'"), "0");
+    bool visto = false;
+    for (const auto& d : dialogs->Shown()) {
+        if (d.Text.find("Movimento do dia") == std::string::npos) continue;
+        visto = true;
+        EXPECT_EQ(d.Caption.find("Firebird"), std::string::npos) << d.Caption;
+        for (const char* motor : {"EXCEÇÃO", "Código de Erro", "335544517", "At procedure", "E_MOVIMENTO_FECHADO"})
+            EXPECT_EQ(d.Text.find(motor), std::string::npos) << motor << " in " << d.Text;
+        EXPECT_NE(d.Text.find("Conta: 99999"), std::string::npos) << d.Text;
+    }
+    EXPECT_TRUE(visto);
+    std::ifstream arquivo(log);
+    arquivo.seekg(static_cast<std::streamoff>(tamanho));
+    const std::string novo((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(novo.find("[E]"), std::string::npos) << novo;
+    EXPECT_NE(novo.find("[A] TDMCaixa"), std::string::npos) << novo;
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    ui::Free(f);
+}
+
 // The operator's movement report at the counter and the desk agree on a day
 // of PIX into the cash: a charge still unpaid brings nothing in, one paid
 // and refunded the same day is in and out again, one of yesterday confirmed
@@ -231,6 +288,42 @@ TEST_F(CentralCaixa, TheOperatorsReportAndTheDeskAgreeOnADayOfPIX) {
     EXPECT_EQ(f->Saldo(), rtl::Currency(55)) << "the desk's balance of the day";
     ui::Free(f);
     teste::Executar(*bd, {"delete from VENDAS where NUMERO between 9901 and 9904", "delete from MOVCONTAS",
+                          "delete from FORMA_PAGAMENTO where CODIGO = 22"});
+}
+
+// A refund and a late confirmation made by another user from the list of
+// open charges are that user's money: booked under them, they show in their
+// report and not in the seller's.
+TEST_F(CentralCaixa, ARefundAndALateConfirmationAreTheActingUsers) {
+    const std::string ontem = teste::DataSQL(rtl::IncDay(rtl::Date(), -1));
+    teste::Executar(*bd, {"update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE) "
+                          "values (22, 'PIX CAIXA', 1, 0, 99999, '17') matching (CODIGO)"});
+    for (const auto& [n, dia, situacao] : {std::tuple{9912, std::string("current_date"), 2}, {9913, ontem, 1}})
+        teste::Executar(*bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, PRAZO, TOTALGERAL) "
+                              "values (" + std::to_string(n) + ", 'V', " + dia + ", 201, 101, 1, 20)",
+                              "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA, "
+                              "RESPONSAVEL, PIX_SITUACAO, PIX_TXID) values (" + std::to_string(n) +
+                                  ", 1, 'VV', 22, 20, 99999, 101, " + std::to_string(situacao) + ", 'TX" +
+                                  std::to_string(n) + "')"});
+    const TUsuario vendedora = Usuario;
+    Usuario.Codigo = 990300;
+    Usuario.Nome = "MANTEM";
+    GravarSituacaoPIXAVista(bd, 9912, 1, 4, 2);
+    GravarSituacaoPIXAVista(bd, 9913, 1, 2, 1, "E12345678202612161000abcdefghijk");
+    EXPECT_EQ(Texto("select list(TIPOLANCTO || ':' || RESPONSAVEL, ' ') from (select TIPOLANCTO, RESPONSAVEL from "
+                    "MOVCONTAS where NUMVENDA in (9912, 9913) order by NUMVENDA, NUMLANCTO)"),
+              "VV:101 EV:990300 RV:990300")
+        << "the sale's own movement stays the seller's";
+    std::string quemAgiu;
+    for (const std::string& l : MontarMovimentoCaixa(true, false, 0, bd)) quemAgiu += l + "\n";
+    EXPECT_NE(quemAgiu.find("RECEBIDO APÓS A VENDA"), std::string::npos) << quemAgiu;
+    EXPECT_NE(quemAgiu.find("ESTORNOS E CANCELAMENTOS"), std::string::npos) << quemAgiu;
+    Usuario = vendedora;
+    std::string vendedor;
+    for (const std::string& l : MontarMovimentoCaixa(true, false, 0, bd)) vendedor += l + "\n";
+    EXPECT_EQ(vendedor.find("RECEBIDO APÓS A VENDA"), std::string::npos) << vendedor;
+    EXPECT_EQ(vendedor.find("ESTORNOS E CANCELAMENTOS"), std::string::npos) << vendedor;
+    teste::Executar(*bd, {"delete from VENDAS where NUMERO between 9912 and 9913", "delete from MOVCONTAS",
                           "delete from FORMA_PAGAMENTO where CODIGO = 22"});
 }
 

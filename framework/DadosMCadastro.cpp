@@ -505,10 +505,12 @@ bool TDMCadastro::Gravar() {
         if (confirmando) DesfazerConfirmacao(TRLocal);
         desfazerLog();
         FAplicados.clear();
-        const bool aviso = recusa && !dynamic_cast<const db::EIBError*>(&e);
-        std::string linha = (aviso ? "[A] " : "[E] ") + NomeClasse(typeid(*this)) + "[" + chave + "] : " + e.what();
+        // The database refusing a rule (a closed day) is a refusal too.
+        const auto* erroBanco = dynamic_cast<const db::EIBError*>(&e);
+        const bool aviso = erroBanco ? RecusaDoBanco(*erroBanco).has_value() : recusa;
+        std::string linha = (aviso ? "[A] " : "[E] ") + NomeClasse(typeid(*this)) + "[" + chave + "] : " + TextoLogErro(e);
         try {
-            quarv::GravarLog(rtl::StringReplace(linha, "\r\n", " / ", rtl::rfReplaceAll));
+            quarv::GravarLog(linha);
         } catch (const std::exception&) {
             // A log file that cannot be written does not hide the save's error.
         }

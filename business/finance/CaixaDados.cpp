@@ -126,8 +126,8 @@ void TDMCaixa::criarPesquisas() {
     db::TIBDataSet& t = TabelaPrincipal;
     // The responsible must be an employee: an empty code is refused too.
     db::TField& responsavel = *t.FieldByName("RESPONSAVEL");
-    responsavel.OnValidate = [](db::TField& f) {
-        if (f.IsNull()) throw rtl::Exception(rtl::Format(MsgNaoEncontrado, {f.DisplayLabel(), std::string()}));
+    responsavel.OnValidate = [this](db::TField& f) {
+        if (f.IsNull() && !FCaixaGeral) throw rtl::Exception(rtl::Format(MsgNaoEncontrado, {f.DisplayLabel(), std::string()}));
     };
     FResponsavel = std::make_unique<TCampoEstrangeiro>(*FDMFuncionarios, "CODIGO", "NOME_RAZAOSOCIAL");
     FResponsavel->Ligar(responsavel, *t.FieldByName("NOME_RESPONSAVEL"));
@@ -147,7 +147,8 @@ void TDMCaixa::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     DataSet.FieldByName("DATA")->SetAsDateTime(DiaLojaPadrao(FBancoDados));
     DataSet.FieldByName("DC")->SetAsString("D");
     DataSet.FieldByName("VALOR")->SetAsCurrency(rtl::Currency());
-    DataSet.FieldByName("RESPONSAVEL")->SetAsInteger(ResponsavelUsuario());
+    if (FCaixaGeral) DataSet.FieldByName("RESPONSAVEL")->Clear();
+    else DataSet.FieldByName("RESPONSAVEL")->SetAsInteger(ResponsavelUsuario());
     DataSet.FieldByName("TIPOLANCTO")->SetAsString("LD");
 }
 

@@ -25,6 +25,9 @@ public:
 
     TDMFuncionarios* FDMFuncionarios = nullptr;   // owned, internal mode
     TDMCentroCusto* FDMCentroCusto = nullptr;     // owned
+    // New entries on the general cash: no responsible (the central desk's
+    // "Geral"), so that only the whole account's closing refuses them.
+    bool FCaixaGeral = false;
 
     std::string GetSQLPrincipal() override;
     std::string GetTabelaLog() override { return "CAIXA"; }

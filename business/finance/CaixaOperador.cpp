@@ -139,6 +139,9 @@ const std::string& SQLMovimentoCaixa() {
     // before the acquirer's fee): a PIX once paid, on the day it was paid; a
     // refund, a late confirmation or a payment changed on a later sale's row
     // on its own day. A row changed later leaves an earlier day as it was.
+    // Term sales, receipts, purchases paid at once and payments count what
+    // was booked for them on the day (CAIXA_OPERADOR_LANCTOS): undoing one
+    // later is booked on that later day.
     static const std::string sql =
         "select 1 ORDEM, 'VV' TIPO, M.FORMA_PAGAMENTO FP, F.DESCRICAO,\n"
         "  sum(iif(M.CONTA_CREDITO is null, -1, 1) * M.VALOR_CAIXA) VALOR\n"
@@ -171,30 +174,28 @@ const std::string& SQLMovimentoCaixa() {
         "  and M.NUMVENDA is not null\n"
         "group by 1, 2, 3, 4\n"
         "union\n"
-        "select 5, 'VP', P.FORMA_PAGAMENTO, F.DESCRICAO, coalesce(sum(P.VALOR - coalesce(P.PROMOCIONAL, 0)), 0)\n"
-        "from VENDAS V\n"
-        "inner join PCVENDA P on (P.NUMERO = V.NUMERO)\n"
-        "inner join FORMA_PAGAMENTO F on (F.CODIGO = P.FORMA_PAGAMENTO)\n"
-        "where V.TIPO = 'V' and V.DATA = :DATA and V.FUNCIONARIO = :VENDEDOR\n"
+        "select 5, 'VP', J.FORMA_PAGAMENTO, F.DESCRICAO, coalesce(sum(J.VALOR), 0)\n"
+        "from CAIXA_OPERADOR_LANCTOS J\n"
+        "inner join FORMA_PAGAMENTO F on (F.CODIGO = J.FORMA_PAGAMENTO)\n"
+        "where J.GRUPO = 'VP' and J.DATA_CAIXA = :DATA and J.RESPONSAVEL = :VENDEDOR\n"
         "group by 1, 2, 3, 4\n"
         "union\n"
-        "select 6, 'RB', R.FORMA_PAGAMENTO, F.DESCRICAO, coalesce(sum(R.VALORREC), 0)\n"
-        "from RECEBIMENTOS R\n"
-        "left join FORMA_PAGAMENTO F on (F.CODIGO = R.FORMA_PAGAMENTO)\n"
-        "where R.DATAREC = :DATA and R.RESPONSAVEL = :VENDEDOR\n"
+        "select 6, 'RB', J.FORMA_PAGAMENTO, F.DESCRICAO, coalesce(sum(J.VALOR), 0)\n"
+        "from CAIXA_OPERADOR_LANCTOS J\n"
+        "left join FORMA_PAGAMENTO F on (F.CODIGO = J.FORMA_PAGAMENTO)\n"
+        "where J.GRUPO = 'RB' and J.DATA_CAIXA = :DATA and J.RESPONSAVEL = :VENDEDOR\n"
         "group by 1, 2, 3, 4\n"
         "union\n"
-        "select 7, 'CV', P.FORMA_PAGAMENTO, F.DESCRICAO, sum(P.VALOR)\n"
-        "from COMPRAS C\n"
-        "inner join PCCOMPRA P on (P.NUMPEDIDO = C.NUMPEDIDO)\n"
-        "left join FORMA_PAGAMENTO F on (F.CODIGO = P.FORMA_PAGAMENTO)\n"
-        "where C.DATAFATURA = :DATA and P.RESPONSAVEL = :VENDEDOR and P.TIPO = 0\n"
+        "select 7, 'CV', J.FORMA_PAGAMENTO, F.DESCRICAO, sum(J.VALOR)\n"
+        "from CAIXA_OPERADOR_LANCTOS J\n"
+        "left join FORMA_PAGAMENTO F on (F.CODIGO = J.FORMA_PAGAMENTO)\n"
+        "where J.GRUPO = 'CV' and J.DATA_CAIXA = :DATA and J.RESPONSAVEL = :VENDEDOR\n"
         "group by 1, 2, 3, 4\n"
         "union\n"
-        "select 8, 'PM', G.FORMA_PAGAMENTO, F.DESCRICAO, coalesce(sum(G.VALORPAGO), 0)\n"
-        "from PAGAMENTOS G\n"
-        "left join FORMA_PAGAMENTO F on (F.CODIGO = G.FORMA_PAGAMENTO)\n"
-        "where G.DATAPAGTO = :DATA and G.RESPONSAVEL = :VENDEDOR\n"
+        "select 8, 'PM', J.FORMA_PAGAMENTO, F.DESCRICAO, coalesce(sum(J.VALOR), 0)\n"
+        "from CAIXA_OPERADOR_LANCTOS J\n"
+        "left join FORMA_PAGAMENTO F on (F.CODIGO = J.FORMA_PAGAMENTO)\n"
+        "where J.GRUPO = 'PM' and J.DATA_CAIXA = :DATA and J.RESPONSAVEL = :VENDEDOR\n"
         "group by 1, 2, 3, 4\n"
         "union\n"
         "select 9, 'OC', 0, M.DESPESA, coalesce(sum(M.VALOR), 0)\n"
@@ -262,7 +263,11 @@ std::vector<std::string> MontarMovimentoCaixa(bool SemFormatacao, bool ImprimirC
         std::vector<std::string> detalhes;
         for (; fim < linhas.size() && linhas[fim].Tipo == tipo; ++fim) {
             const rtl::Currency s = comSinal(linhas[fim]);
-            const rtl::Currency impresso = s >= rtl::Currency() ? linhas[fim].Valor : -linhas[fim].Valor;
+            // The booked groups print as booked: a receipt undone on a later
+            // day is a negative receipt of that day.
+            const bool lancado = tipo == "VP" || tipo == "RB" || tipo == "CV" || tipo == "PM";
+            const rtl::Currency impresso =
+                lancado || s >= rtl::Currency() ? linhas[fim].Valor : -linhas[fim].Valor;
             total += impresso;
             saldo += s;
             detalhes.push_back("     " + c + AlinharExtremos(linhas[fim].Descricao + "|" + dinheiro(impresso), wDetalhe));

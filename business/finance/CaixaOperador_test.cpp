@@ -4,6 +4,7 @@
 
 #include "business/finance/FinanceiroTeste.h"
 #include "business/finance/ManutencaoContaDados.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
@@ -142,6 +143,50 @@ TEST_F(CaixaOperador, MovementReport) {
     EXPECT_NE(pos("CAIXA ABERTO" + std::string(18, ' ') + "\n" + std::string(48, '-') + "\n \nSALDO R$"),
               std::string::npos)
         << t;
+}
+
+// The report of a day is what was booked that day: printed on the day and
+// again the next day, after the day's receipt, term sale and purchase were
+// undone and a payment changed, it is the same; the undoing is the next
+// day's.
+TEST_F(CaixaOperador, TheReportOfADayPrintedAgainTheNextDayIsTheSame) {
+    teste::Executar(*bd, {
+        "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO) values (1, 'DINHEIRO') matching (CODIGO)",
+        "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO) values (5, 'CREDIARIO') matching (CODIGO)",
+        "delete from VENDAS where NUMERO between 9701 and 9709",
+        "delete from RECEBER where NUMDOC = 'OP-1'",
+        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9705, 'V', current_date, 501, 7)",
+        "insert into PCVENDA (NUMERO, PARCELA, DATAVENCTO, VALOR, FORMA_PAGAMENTO) values (9705, 1, current_date + 30, "
+        "80, 5)",
+        "insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, VALOR) values ('OP-1', 501, current_date, 40)",
+        "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA, RESPONSAVEL) values "
+        "('OP-1', 1, current_date, 40, 1, 99999, 7)"});
+    // The report without its last line, the instant it was printed.
+    const auto relatorio = [&](rtl::TDateTime dia) {
+        std::vector<std::string> l = MontarMovimentoCaixa(true, false, dia, bd);
+        if (l.size() >= 2) l.erase(l.end() - 2);
+        return Linhas(l);
+    };
+    const std::string noDia = relatorio(0);
+    ASSERT_NE(noDia.find("RECEBIMENTOS"), std::string::npos) << noDia;
+    ASSERT_NE(noDia.find("VENDAS A PRAZO"), std::string::npos) << noDia;
+    const rtl::TDateTime hoje = DiaLoja(bd);
+
+    // The next morning the receipt is undone and the term sale changed.
+    AcertarRelogioLoja(*bd, rtl::Now() + 1);
+    struct Volta {
+        db::TIBDatabase& bd;
+        ~Volta() { AcertarRelogioLoja(bd, rtl::Now()); }
+    } volta{*bd};
+    ASSERT_EQ(DiaLoja(bd), hoje + 1);
+    teste::Executar(*bd, {"delete from RECEBIMENTOS where NUMDOC = 'OP-1'",
+                          "update PCVENDA set VALOR = 50 where NUMERO = 9705"});
+    EXPECT_EQ(relatorio(hoje), noDia);
+    const std::string seguinte = relatorio(0);
+    EXPECT_NE(seguinte.find("RECEBIMENTOS" + std::string(48 - 12 - 6, ' ') + "-40,00\n"), std::string::npos)
+        << seguinte;
+    EXPECT_NE(seguinte.find("VENDAS A PRAZO" + std::string(48 - 14 - 6, ' ') + "-30,00\n"), std::string::npos)
+        << seguinte;
 }
 
 // Closing twice, reopening a day never closed, and the state on the report.

@@ -832,9 +832,10 @@ void TDMVendas::Alterar() {
     FTemTrocaOuDevolucao = TemTrocaOuDevolucao();
     EditarOS();
     editarIndicacao();
-    // The totals start from the rows; every cash row takes the current user.
+    // The totals start from the rows; every cash row takes the current user
+    // (the first-start session "(cadastrar)", nobody's cash, leaves them).
     RecalcularTotais(false);
-    if (dstAVista.Active()) {
+    if (dstAVista.Active() && Usuario.Codigo > 0) {
         for (dstAVista.First(); !dstAVista.Eof(); dstAVista.Next()) {
             if (AVista("RESPONSAVEL").AsInteger() == Usuario.Codigo) continue;
             dstAVista.Edit();

@@ -4,6 +4,7 @@
 
 #include "business/products/AvisoEstoque.h"
 #include "business/sales/VendasTeste.h"
+#include "common/AcessoDados.h"
 #include "platform/ui/Grids.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -90,6 +91,22 @@ TEST_F(Vendas, AQuotationWarnsAndMovesNothingAndBecomesASaleByAuthorisation) {
     EXPECT_EQ(Estoque("P1"), -10) << "the sale took its 20 out";
     EXPECT_EQ(Texto("select TIPO from VENDAS where NUMERO = " + std::to_string(n)), "V");
     EXPECT_EQ(Texto("select PV_FATURADOPOR from VENDAS where NUMERO = " + std::to_string(n)), "101");
+}
+
+// The first-start session "(cadastrar)" is no employee: what it sells is
+// booked on the sale's seller's cash, never on -1.
+TEST_F(Vendas, ASaleOfTheFirstStartSessionIsTheFirstEmployeesCash) {
+    TDMAcesso::PreencherUsuarioCadastro(Usuario);
+    ASSERT_EQ(Usuario.Codigo, -1);
+    NovaVenda(201, 1);
+    Cab("FUNCIONARIO").SetAsInteger(101);   // the seller, typed
+    NovoItem("P1", 1);
+    ASSERT_TRUE(dm->Gravar());
+    const std::string numero = Cab("NUMERO").AsString();
+    EXPECT_EQ(Texto("select list(distinct coalesce(RESPONSAVEL, -9)) from MOVCONTAS where NUMVENDA = " + numero),
+              "101");
+    EXPECT_EQ(Texto("select count(*) from VENDA_AVISTA where NUMERO = " + numero + " and RESPONSAVEL < 0"), "0");
+    EXPECT_EQ(Usuario.Codigo, -1) << "the session stays what it is";
 }
 
 TEST_F(Vendas, StockTestCountsOnlyWhatTheEditAdds) {

@@ -209,6 +209,12 @@ TEST_F(FormVendas, ACashSaleClosesInTheClosingWindow) {
         EXPECT_EQ(dm->AVista("VALOR_RECEBIDO").AsCurrency(), Currency(100));
         EXPECT_TRUE(f.btnConfirmar->Enabled());
         EXPECT_EQ(f.ActiveControl(), static_cast<ui::TWinControl*>(f.frmFormaAVista->edCodigo)) << "the first focus";
+        // Amounts with their centavos, in the edits and the grid alike.
+        dm->AVista("VALOR_RECEBIDO").SetAsCurrency(Currency::FromDouble(97.5));
+        EXPECT_EQ(f.edValorAVista->Text(), "97,50");
+        EXPECT_EQ(f.edValorCredito->Text(), dm->AVista("VALOR_CREDITO").DisplayText());
+        EXPECT_EQ(dm->AVista("VALOR_CREDITO").DisplayText(), "97,50");
+        dm->AVista("VALOR_RECEBIDO").SetAsCurrency(Currency(100));
         // The payment method through its frame's search (F5).
         VendasTeste::dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& p) {
             auto& pesquisa = dynamic_cast<TFormPesquisar&>(p);

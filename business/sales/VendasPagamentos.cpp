@@ -128,6 +128,9 @@ void TDMVendas::criarCamposPagamentos() {
                            "TAXA_ADM", "NUMERO_AUTORIZACAO", "DIAS_CREDITO", "VALOR_TROCO", "RECEITA", "GRUPO",
                            "CENTRO_CUSTO", "PIX_SITUACAO", "PIX_TXID", "PIX_E2E", "PIX_QRCODE"},
                           {"NUMERO", "ITEM"});
+    // Amounts shown with their centavos ("97,50"), in the edits and the grid.
+    for (const char* c : {"VALOR_RECEBIDO", "VALOR_TROCO", "DESC_PROMOCIONAL", "VALOR_TAXA", "VALOR_CREDITO"})
+        a.FieldByName(c)->DisplayFormat = ",0.00";
 
     db::TIBDataSet& i = dstIndicacao;
     AdicionarCampo(i, "NUMERO", TFieldType::ftInteger, 0, "Nº pedido", 1);
@@ -632,7 +635,10 @@ void TDMVendas::avNovo(db::TDataSet& d) {
     if (tipo == "VV") recebido = std::max(Currency(), Cab("VALORTOTAL").AsCurrency() - Cab("TOTAL_AVISTA").AsCurrency());
     Atribuir(*d.FieldByName("VALOR_RECEBIDO"), recebido);
     Atribuir(*d.FieldByName("VALOR_TROCO"), 0);
-    Atribuir(*d.FieldByName("RESPONSAVEL"), Usuario.Codigo);
+    // The first-start session "(cadastrar)" is nobody's cash: its rows have
+    // no responsible of their own and are booked on the sale's seller.
+    if (Usuario.Codigo > 0) Atribuir(*d.FieldByName("RESPONSAVEL"), Usuario.Codigo);
+    else d.FieldByName("RESPONSAVEL")->Clear();
     const std::string prefixo = "vendas.vista." + tipo;
     const std::string receita = Configuracao(prefixo + ".receita_padrao", tipo == "EN" ? "ENTRADAS" : "");
     const std::string grupo = Configuracao(prefixo + ".grupo_padrao", "");
@@ -1307,7 +1313,7 @@ void TDMVendas::GerarContasReceber() {
                         q.ParamByName("NUMREC")->SetAsInteger(k);
                         q.ParamByName("DATAREC")->SetAsDateTime(e.Data);
                         q.ParamByName("VALORREC")->SetAsCurrency(parte);
-                        q.ParamByName("RESPONSAVEL")->SetAsInteger(Usuario.Codigo);
+                        q.ParamByName("RESPONSAVEL")->SetAsInteger(Usuario.Codigo > 0 ? Usuario.Codigo : Cab("FUNCIONARIO").AsInteger());
                         q.ParamByName("FORMA")->SetAsInteger(e.Forma);
                     });
                 e.Valor -= parte;

@@ -4,6 +4,7 @@
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/TransacaoPropria.h"
+#include "common/Usuario.h"
 #include "platform/os/Version.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
@@ -326,10 +327,14 @@ void ConferirSituacaoPIXAVista(db::TIBDatabase* bd, int Numero, int Item, int An
 void GravarSituacaoPIXAVista(db::TIBDatabase* bd, int Numero, int Item, int Situacao, int Anterior,
                              const std::string& EndToEnd, rtl::Currency Valor) {
     const bool gravada = NaTransacaoPropria(bd, [&](db::TIBSQL& q) {
+        // Whoever confirms or refunds the charge moves the money: the row
+        // becomes theirs, so that what is booked now is in their cash.
         q.SQL().SetText("update VENDA_AVISTA set PIX_SITUACAO = :S, PIX_E2E = coalesce(cast(:E as varchar(35)), PIX_E2E),\n"
                         "VALOR_RECEBIDO = iif(:ANTERIOR = 4 and :S <> 4 and coalesce(VALOR_RECEBIDO, 0) = 0, :V,\n"
-                        "  VALOR_RECEBIDO)\n"
+                        "  VALOR_RECEBIDO), RESPONSAVEL = coalesce(cast(:R as integer), RESPONSAVEL)\n"
                         "where NUMERO = :N and ITEM = :I and coalesce(PIX_SITUACAO, 0) = :ANTERIOR");
+        if (Usuario.Codigo > 0) q.ParamByName("R")->SetAsInteger(Usuario.Codigo);
+        else q.ParamByName("R")->Clear();
         q.ParamByName("S")->SetAsInteger(Situacao);
         q.ParamByName("V")->SetAsCurrency(Valor);
         if (EndToEnd.empty()) q.ParamByName("E")->Clear();

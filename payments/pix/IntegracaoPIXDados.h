@@ -91,6 +91,8 @@ void VerificarCobrancaPIX(int Situacao, const std::string& TxID, TConfiguracaoPI
 // provider plainly did not make it. A refunded row pays nothing (the database
 // takes its amount off, whichever program refunds it): written back from 4,
 // the row gets Valor, the amount refunded, again.
+// The row becomes the current user's (a refund or a late confirmation is
+// the money of whoever made it).
 // Written only over the state the caller read (Anterior): when another
 // station changed it meanwhile, nothing is written and the user is told
 // the state it has now.

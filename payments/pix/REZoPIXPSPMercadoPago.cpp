@@ -249,11 +249,20 @@ void TREZoPSPMercadoPago::ConverterResposta(const std::string& endPoint, const s
     } else if (endPoint == "/cob" && metodo == "GET" && busca) {
         fPagamentosConsultados.SetAsJSON(body);
         TREZoPIXCobsConsultadas lista;
+        // The account's search lists every payment: a card's is none of the
+        // PIX list's, and one entry that cannot be read is named in the log
+        // and passed over, the others listed.
         for (int i = 0; i < fPagamentosConsultados.results.Count(); ++i) {
-            TREZoPIXCobCompleta& c = *lista.cobs.New();
             const TMercadoPagoPayment& p = fPagamentosConsultados.results[i];
-            PagamentoParaCobranca(p, c);
-            if (Pago(p.status)) PagamentoParaPix(p, *c.pix.New());
+            if (rtl::LowerCase(rtl::Trim(p.paymentMethodID)) != "pix") continue;
+            TREZoPIXCobCompleta& c = *lista.cobs.New();
+            try {
+                PagamentoParaCobranca(p, c);
+                if (Pago(p.status)) PagamentoParaPix(p, *c.pix.New());
+            } catch (const EREZoPixException& e) {
+                RegistrarLog("Pagamento " + p.id + " ignorado na consulta: " + e.what(), 1);
+                lista.cobs.Delete(lista.cobs.Count() - 1);
+            }
         }
         const auto& pg = fPagamentosConsultados.paging;
         lista.parametros.paginacao.Preencher(pg.total, pg.limit, pg.offset);

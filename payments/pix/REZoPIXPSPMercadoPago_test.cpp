@@ -206,6 +206,29 @@ TEST_F(MercadoPagoNoFalso, ConsultaEstornoListasECancelamento) {
     EXPECT_EQ(psp.ResponseError().message, "Payment not found");
 }
 
+// The account's search lists a card payment (no expiry, no QR code) and a
+// PIX payment whose dates cannot be read among its PIX charges: the charges
+// are listed, the card's payment is none of them and the unreadable one is
+// named in the log and passed over.
+TEST_F(MercadoPagoNoFalso, UmaBuscaComPagamentoDeCartaoListaOsPIX) {
+    ASSERT_TRUE(Criar(rtl::Currency(12)));
+    const std::string primeiro = psp.epCob().CobGerada.txId();
+    ASSERT_TRUE(Criar(rtl::Currency(8)));
+    fake.OutrosNaBusca = {
+        R"({"id":77001,"status":"approved","payment_method_id":"visa","payment_type_id":"credit_card",)"
+        R"("transaction_amount":50,"date_created":"2026-12-17T09:30:00.000-04:00","currency_id":"BRL"})",
+        R"({"id":77002,"status":"pending","payment_method_id":"pix","transaction_amount":5,"currency_id":"BRL"})"};
+    ASSERT_TRUE(psp.epCob().ConsultarCobrancas(rtl::EncodeDate(2026, 12, 1), rtl::EncodeDate(2026, 12, 31)))
+        << psp.epCob().Problema().detail;
+    ASSERT_EQ(psp.epCob().CobsConsultadas.cobs.Count(), 2);
+    EXPECT_EQ(psp.epCob().CobsConsultadas.cobs[0].txId(), primeiro);
+    const std::string log = rtl::ReadFileBytes(cd.ArqLOG);
+    EXPECT_NE(log.find("Pagamento 77002 ignorado na consulta: Data de criação ausente em date_created"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("77001 ignorado"), std::string::npos) << "a card payment is no PIX charge to read";
+}
+
 // The charge lasts from the payment's creation to its expiry as instants:
 // the provider's "-04:00" and the station's zone apart, an hour asked is an
 // hour read, in every zone; the creation is kept as its instant. An expiry

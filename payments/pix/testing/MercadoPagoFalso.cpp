@@ -135,6 +135,7 @@ TRespostaTeste TMercadoPagoFalso::Atender(const TRequisicaoTeste& r) {
         paging.AddPair("limit", 30);
         json::TJSONArray& a = o.AddArray("results");
         for (const auto& [id, pg] : pagamentos_) a.Add(pagamento(*pg));
+        for (const std::string& outro : OutrosNaBusca) a.Add(TJSONObject::Parse(outro));
         return RespostaJSON(200, o.ToJSON());
     }
     if (p.size() < 3) return Erro(404, "not_found", "resource not found");

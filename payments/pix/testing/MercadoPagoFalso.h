@@ -34,6 +34,9 @@ public:
     std::string Criacao = "2026-12-17T09:00:00.000-04:00";
     // The "date_approved" of a payment made (empty: none given).
     std::string Aprovacao = "2026-12-17T09:05:00.000-04:00";
+    // Other payments of the account the search lists after the PIX ones
+    // (each a JSON object as the provider sends it: a card's, say).
+    std::vector<std::string> OutrosNaBusca;
     // The next call (any route) is answered 401 once.
     void Recusar401();
 

@@ -1,0 +1,112 @@
+/* The bookings of the operator's movement report (CAIXA_OPERADOR_LANCTOS):
+   what one part of a document (a sale's term instalment "VP", a receipt "RB",
+   a purchase's instalment paid at once "CV", a payment "PM") counts now,
+   under its responsible and method, less what was booked for it before, is
+   booked on the shop's day; what was booked under another responsible or
+   method goes back on that day. A day's bookings never change. */
+
+set term ^ ;
+
+create or alter procedure SP_CAIXA_OPERADOR_ACERTAR (GRUPO char(2), DOCUMENTO varchar(11), PARTE integer) as
+declare variable V_RESPONSAVEL integer;
+declare variable V_FORMA integer;
+declare variable V_VALOR numeric(18,4) = 0;
+declare variable V_LANCADO_RESPONSAVEL integer;
+declare variable V_LANCADO_FORMA integer;
+declare variable V_LANCADO numeric(18,4);
+declare variable V_HOJE date;
+begin
+  if (DOCUMENTO is null or PARTE is null) then exit;
+  if (GRUPO = 'VP') then
+    select V.FUNCIONARIO, P.FORMA_PAGAMENTO, coalesce(P.VALOR, 0) - coalesce(P.PROMOCIONAL, 0)
+    from PCVENDA P inner join VENDAS V on (V.NUMERO = P.NUMERO)
+    where P.NUMERO = cast(:DOCUMENTO as integer) and P.PARCELA = :PARTE and V.TIPO = 'V'
+    into :V_RESPONSAVEL, :V_FORMA, :V_VALOR;
+  else if (GRUPO = 'RB') then
+    select RESPONSAVEL, FORMA_PAGAMENTO, coalesce(VALORREC, 0) from RECEBIMENTOS
+    where NUMDOC = :DOCUMENTO and NUMREC = :PARTE
+    into :V_RESPONSAVEL, :V_FORMA, :V_VALOR;
+  else if (GRUPO = 'CV') then
+    select P.RESPONSAVEL, P.FORMA_PAGAMENTO, coalesce(P.VALOR, 0)
+    from PCCOMPRA P inner join COMPRAS C on (C.NUMPEDIDO = P.NUMPEDIDO)
+    where P.NUMPEDIDO = cast(:DOCUMENTO as integer) and P.PARCELA = :PARTE and P.TIPO = 0
+    into :V_RESPONSAVEL, :V_FORMA, :V_VALOR;
+  else if (GRUPO = 'PM') then
+    select RESPONSAVEL, FORMA_PAGAMENTO, coalesce(VALORPAGO, 0) from PAGAMENTOS
+    where ID = cast(:DOCUMENTO as integer) and NUMPAG = :PARTE
+    into :V_RESPONSAVEL, :V_FORMA, :V_VALOR;
+  else
+    exit;
+  V_VALOR = coalesce(V_VALOR, 0);
+  V_HOJE = DIA_LOJA();
+  for select RESPONSAVEL, FORMA_PAGAMENTO, sum(VALOR) from CAIXA_OPERADOR_LANCTOS
+      where GRUPO = :GRUPO and DOCUMENTO = :DOCUMENTO and PARTE = :PARTE
+      group by 1, 2
+      into :V_LANCADO_RESPONSAVEL, :V_LANCADO_FORMA, :V_LANCADO
+  do
+  begin
+    if (V_LANCADO_RESPONSAVEL is not distinct from V_RESPONSAVEL and V_LANCADO_FORMA is not distinct from V_FORMA) then
+      V_VALOR = V_VALOR - V_LANCADO;
+    else if (V_LANCADO <> 0) then
+      insert into CAIXA_OPERADOR_LANCTOS (ID, DATA_CAIXA, RESPONSAVEL, GRUPO, FORMA_PAGAMENTO, VALOR, DOCUMENTO, PARTE)
+      values (gen_id(GEN_CAIXA_OPERADOR_LANCTOS, 1), :V_HOJE, :V_LANCADO_RESPONSAVEL, :GRUPO, :V_LANCADO_FORMA,
+        -:V_LANCADO, :DOCUMENTO, :PARTE);
+  end
+  if (V_VALOR <> 0) then
+    insert into CAIXA_OPERADOR_LANCTOS (ID, DATA_CAIXA, RESPONSAVEL, GRUPO, FORMA_PAGAMENTO, VALOR, DOCUMENTO, PARTE)
+    values (gen_id(GEN_CAIXA_OPERADOR_LANCTOS, 1), :V_HOJE, :V_RESPONSAVEL, :GRUPO, :V_FORMA, :V_VALOR, :DOCUMENTO,
+      :PARTE);
+end^
+
+create or alter trigger PCVENDA_CAIXA_OPERADOR for PCVENDA active after insert or update or delete position 30 as
+begin
+  if (updating and new.NUMERO = old.NUMERO and new.PARCELA = old.PARCELA
+      and new.VALOR is not distinct from old.VALOR and new.PROMOCIONAL is not distinct from old.PROMOCIONAL
+      and new.FORMA_PAGAMENTO is not distinct from old.FORMA_PAGAMENTO) then
+    exit;
+  if (not inserting) then execute procedure SP_CAIXA_OPERADOR_ACERTAR 'VP', old.NUMERO, old.PARCELA;
+  if (not deleting) then execute procedure SP_CAIXA_OPERADOR_ACERTAR 'VP', new.NUMERO, new.PARCELA;
+end^
+
+create or alter trigger VENDAS_CAIXA_OPERADOR for VENDAS active after update position 30 as
+declare variable V_PARCELA integer;
+begin
+  if (new.TIPO is not distinct from old.TIPO and new.FUNCIONARIO is not distinct from old.FUNCIONARIO) then exit;
+  for select PARCELA from PCVENDA where NUMERO = new.NUMERO into :V_PARCELA do
+    execute procedure SP_CAIXA_OPERADOR_ACERTAR 'VP', new.NUMERO, :V_PARCELA;
+end^
+
+create or alter trigger RECEBIMENTOS_CAIXA_OPERADOR for RECEBIMENTOS active after insert or update or delete
+  position 30 as
+begin
+  if (updating and new.NUMDOC = old.NUMDOC and new.NUMREC = old.NUMREC
+      and new.VALORREC is not distinct from old.VALORREC and new.RESPONSAVEL is not distinct from old.RESPONSAVEL
+      and new.FORMA_PAGAMENTO is not distinct from old.FORMA_PAGAMENTO) then
+    exit;
+  if (not inserting) then execute procedure SP_CAIXA_OPERADOR_ACERTAR 'RB', old.NUMDOC, old.NUMREC;
+  if (not deleting) then execute procedure SP_CAIXA_OPERADOR_ACERTAR 'RB', new.NUMDOC, new.NUMREC;
+end^
+
+create or alter trigger PCCOMPRA_CAIXA_OPERADOR for PCCOMPRA active after insert or update or delete position 30 as
+begin
+  if (updating and new.NUMPEDIDO = old.NUMPEDIDO and new.PARCELA = old.PARCELA
+      and new.TIPO is not distinct from old.TIPO and new.VALOR is not distinct from old.VALOR
+      and new.RESPONSAVEL is not distinct from old.RESPONSAVEL
+      and new.FORMA_PAGAMENTO is not distinct from old.FORMA_PAGAMENTO) then
+    exit;
+  if (not inserting) then execute procedure SP_CAIXA_OPERADOR_ACERTAR 'CV', old.NUMPEDIDO, old.PARCELA;
+  if (not deleting) then execute procedure SP_CAIXA_OPERADOR_ACERTAR 'CV', new.NUMPEDIDO, new.PARCELA;
+end^
+
+create or alter trigger PAGAMENTOS_CAIXA_OPERADOR for PAGAMENTOS active after insert or update or delete
+  position 30 as
+begin
+  if (updating and new.ID = old.ID and new.NUMPAG = old.NUMPAG
+      and new.VALORPAGO is not distinct from old.VALORPAGO and new.RESPONSAVEL is not distinct from old.RESPONSAVEL
+      and new.FORMA_PAGAMENTO is not distinct from old.FORMA_PAGAMENTO) then
+    exit;
+  if (not inserting) then execute procedure SP_CAIXA_OPERADOR_ACERTAR 'PM', old.ID, old.NUMPAG;
+  if (not deleting) then execute procedure SP_CAIXA_OPERADOR_ACERTAR 'PM', new.ID, new.NUMPAG;
+end^
+
+set term ; ^
