@@ -32,9 +32,13 @@ std::string DescreverBloqueio(const db::EIBError& Erro, db::TIBDatabase* BancoDa
 // transaction number is 1234"); 0 when it does not.
 int64_t TransacaoConcorrente(const db::EIBError& Erro);
 
-// A settlement marks its transaction (a context variable of its own), so
-// that a station meeting the rows it holds tells a settlement from an edit.
+// A settlement marks its transaction (a context variable of its own, whose
+// value is the settling user and terminal), so that a station meeting the
+// rows it holds tells a settlement from an edit and who settles.
 void MarcarQuitacao(db::TIBTransaction& Transacao, db::TIBDatabase* BancoDados);
+// "Quitando: usuário 00012:JOSE no terminal CAIXA1 (10.0.0.5)" of the
+// settlement holding the rows of the conflict; "" when none can be named.
+std::string QuemQuita(const db::EIBError& Erro, db::TIBDatabase* BancoDados);
 
 // What holds the row of a conflict that went on until the tries ran out: a
 // settlement of another station (its transaction marked), another write (an

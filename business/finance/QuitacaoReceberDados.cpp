@@ -55,8 +55,11 @@ public:
 // Who holds a title this settlement could not take, in the user's words.
 std::string TituloEmUso(const db::EIBError& Erro, db::TIBDatabase* BancoDados) {
     switch (DonoDoBloqueio(Erro, BancoDados)) {
-        case TDonoBloqueio::Quitacao:
-            return "O documento está sendo quitado por outra estação. Tente novamente em instantes.";
+        case TDonoBloqueio::Quitacao: {
+            const std::string quem = QuemQuita(Erro, BancoDados);
+            return "O documento está sendo quitado por outra estação. Tente novamente em instantes." +
+                   (quem.empty() ? std::string() : "\r" + quem);
+        }
         case TDonoBloqueio::Edicao:
             return "O documento está em edição em outra estação. Tente novamente quando ela gravar ou desistir da "
                    "edição.\r" +

@@ -865,6 +865,9 @@ TEST_F(QuitacaoDuasEstacoes, OnePostsTheOtherIsRefused) {
                                   "da edição."));
         if (!quitando) {
             EXPECT_NE(recusa.find("\rBloqueado pelo"), std::string::npos) << recusa;
+        } else {
+            EXPECT_NE(recusa.find("\rQuitando: usuário 00007:" + Usuario.Nome + " no terminal "), std::string::npos)
+                << "names who holds the title: " << recusa;
         }
         tr->Rollback();
         outra.Close();
