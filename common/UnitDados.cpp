@@ -472,26 +472,74 @@ std::function<rtl::TDateTime(TIBDatabase&)>& relogioLoja() {
     static std::function<rtl::TDateTime(TIBDatabase&)> r;
     return r;
 }
+
+// The station's clock in UTC, from the system's clock.
+rtl::TDateTime AgoraUTCSistema() {
+    using namespace std::chrono;
+    const double segundos = duration<double>(system_clock::now().time_since_epoch()).count();
+    return segundos / 86400.0 + 25569.0;
+}
+
+std::function<rtl::TDateTime()>& relogioEstacao() {
+    static std::function<rtl::TDateTime()> r = AgoraUTCSistema;
+    return r;
+}
+
+// Tells the transaction (or the session) how many seconds the shop's clock
+// is ahead of the server's: the shop's offset from UTC less the server's,
+// the server's found from the station's clock in UTC rounded to the half
+// hour, so that a station some minutes off moves nothing and a server that
+// changes its summer time is followed at the next transaction.
+void ContarRelogio(TIBDatabase& bd, TIBTransaction& tr, const char* contexto, int fusoMinutos) {
+    TIBSQL& q = db::InstrucaoCacheada(
+        bd, tr,
+        std::string("select rdb$set_context('") + contexto +
+            "', 'RELOGIO_LOJA', cast(:FUSO as integer) * 60 - cast(round(datediff(second from cast(:UTC as "
+            "timestamp) to localtimestamp) / 1800e0) as integer) * 1800) from RDB$DATABASE");
+    q.ParamByName("FUSO")->SetAsInteger(fusoMinutos);
+    q.ParamByName("UTC")->SetAsDateTime(relogioEstacao()());
+    q.ExecQuery();
+    q.Close();
+}
 }  // namespace
 
 void RegistrarRelogioLoja(std::function<rtl::TDateTime(TIBDatabase&)> RelogioLoja) {
     relogioLoja() = std::move(RelogioLoja);
 }
 
+void RegistrarRelogioEstacao(std::function<rtl::TDateTime()> AgoraUTC) {
+    relogioEstacao() = AgoraUTC ? std::move(AgoraUTC) : std::function<rtl::TDateTime()>(AgoraUTCSistema);
+}
+
 void AcertarRelogioLoja(TIBDatabase& bd) {
     if (!relogioLoja()) return;
     try {
-        AcertarRelogioLoja(bd, relogioLoja()(bd));
+        // The shop's offset from UTC now: its clock less the system's in UTC.
+        const int fuso = static_cast<int>(std::llround((relogioLoja()(bd) - AgoraUTCSistema()) * 24.0 * 60.0));
+        {
+            const std::unique_ptr<TIBTransaction> tr = NovaTransacao(&bd);
+            TTransactionGuard guarda(*tr);
+            ContarRelogio(bd, *tr, "USER_SESSION", fuso);
+            guarda.Commit();
+        }
+        bd.AfterStartTransaction = [&bd, fuso](TIBTransaction& tr) {
+            try {
+                ContarRelogio(bd, tr, "USER_TRANSACTION", fuso);
+            } catch (const std::exception& e) {
+                Log(std::string("[E] AcertarRelogioLoja (transação): ") + e.what());
+            }
+        };
     } catch (const std::exception& e) {
         Log(std::string("[E] AcertarRelogioLoja: ") + e.what());
     }
 }
 
 void AcertarRelogioLoja(TIBDatabase& bd, rtl::TDateTime Agora) {
+    // A clock given: the session keeps it, its transactions told nothing.
+    bd.AfterStartTransaction = nullptr;
     const rtl::TDateTime servidor = ValorUnico(&bd, "select LOCALTIMESTAMP from RDB$DATABASE",
                                                [](const TField& f) { return f.AsDateTime(); });
-    constexpr int kQuarto = 15 * 60;
-    const long long segundos = std::llround((Agora - servidor) * 86400.0 / kQuarto) * kQuarto;
+    const long long segundos = std::llround((Agora - servidor) * 86400.0);
     const std::unique_ptr<TIBTransaction> tr = NovaTransacao(&bd);
     TTransactionGuard guarda(*tr);
     TIBSQL& q = db::InstrucaoCacheada(
@@ -503,9 +551,11 @@ void AcertarRelogioLoja(TIBDatabase& bd, rtl::TDateTime Agora) {
 }
 
 rtl::TDateTime AgoraLoja(TIBDatabase* bd) {
+    // As AGORA_LOJA() counts it, on a database of any schema.
     return ValorUnico(bd,
-                      "select dateadd(coalesce(cast(rdb$get_context('USER_SESSION', 'RELOGIO_LOJA') as integer), 0) "
-                      "second to LOCALTIMESTAMP) from RDB$DATABASE",
+                      "select dateadd(coalesce(cast(coalesce(rdb$get_context('USER_TRANSACTION', 'RELOGIO_LOJA'), "
+                      "rdb$get_context('USER_SESSION', 'RELOGIO_LOJA')) as integer), 0) second to LOCALTIMESTAMP) "
+                      "from RDB$DATABASE",
                       [](const TField& f) { return f.AsDateTime(); });
 }
 

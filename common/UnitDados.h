@@ -211,17 +211,25 @@ rtl::TDateTime DataHoraServidor(db::TIBDatabase* bd = nullptr);
 
 // The shop's clock on the database: money is booked on the shop's day (the
 // company's state's clock, as its notes keep it) wherever the server runs.
-// Each program connection tells its session how far the shop's clock is
-// from the server's (the session's RELOGIO_LOJA, in seconds, whole quarters
-// of an hour, so that a station whose clock is a few minutes off moves no
-// day), and the database's DIA_LOJA() is the server's clock moved by it (the
-// server's own date for a session told nothing). The programs register the
-// shop's clock at start (RelogioLoja: now on the company's state's clock);
-// without one, AcertarRelogioLoja does nothing.
+// Each program connection tells every transaction it starts how far the
+// shop's clock is from the server's (the transaction's RELOGIO_LOJA, in
+// seconds: the shop's offset from UTC less the server's, the server's found
+// from the station's clock in UTC to the half hour, so that a station some
+// minutes off moves no day and a server's summer time is followed), and its
+// session the same when it connects; the database's AGORA_LOJA() and
+// DIA_LOJA() are the server's clock moved by it (the server's own for a
+// connection told nothing). The programs register the shop's clock at start
+// (RelogioLoja: now on the company's state's clock); without one,
+// AcertarRelogioLoja does nothing.
 void RegistrarRelogioLoja(std::function<rtl::TDateTime(db::TIBDatabase&)> RelogioLoja);
-// Tells the session of the connection; a failure is logged (the session then
-// keeps the server's day).
+// The station's clock in UTC the transactions are told (the system's; a
+// test moves it; null: the system's again).
+void RegistrarRelogioEstacao(std::function<rtl::TDateTime()> AgoraUTC);
+// Tells the connection's session and, from then on, each transaction it
+// starts; a failure is logged (the server's day is then kept).
 void AcertarRelogioLoja(db::TIBDatabase& bd);
+// A shop's clock given (now on it): the session keeps that distance from the
+// server's clock, its transactions told nothing.
 void AcertarRelogioLoja(db::TIBDatabase& bd, rtl::TDateTime AgoraLoja);
 // The shop's date and time as the connection's session counts them (the
 // server's where the session was told nothing), and the shop's day.

@@ -4,15 +4,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <vector>
 #include <thread>
 
 #include "common/BackupAutomatico.h"
+#include "common/BaseTesteParametros.h"
 #include "common/Funcoes.h"
 #include "common/Inicializacao.h"
 #include "common/PastasTeste.h"
 #include "common/UnitCaminhoBD.h"
 #include "common/UnitFormBaseDados.h"
 #include "platform/db/DB.h"
+#include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Files.h"
@@ -466,3 +470,63 @@ TEST_F(Dados, RotinasCompartilhadasEEventos) {
 }
 
 }  // namespace
+
+namespace {
+
+double AgoraUTC() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count() / 86400.0 + 25569.0;
+}
+
+std::vector<std::string> LinhaDe(db::TIBDatabase& bd, const std::string& sql) {
+    db::TIBTransaction tr(&bd);
+    db::TIBSQL q(&bd, &tr);
+    tr.StartTransaction();   // transaction by hand: a read whose transaction is told the shop's clock
+    q.SQL().SetText(sql);
+    q.ExecQuery();
+    std::vector<std::string> r;
+    for (int i = 0; i < q.FieldCount(); ++i) r.push_back(q.Fields(i)->AsString());
+    q.Close();
+    tr.Commit();
+    return r;
+}
+
+}  // namespace
+
+// The shop's clock is the server's moved to the company's state's zone, told
+// each transaction: a station ten minutes ahead of its server books the
+// shop's instant and day all the same (its minutes move nothing, at 23:55
+// as at noon), and the change log is stamped on the shop's clock, not the
+// server's. The shop's zone is other than the machine's, whichever that is.
+TEST(RelogioLoja, UmaEstacaoDezMinutosAdiantadaContaOMomentoDaLojaEOHistoricoTambem) {
+    db::TIBDatabase bd;
+    teste::AbrirBaseNova(bd, "relogio-loja.fdb");
+    const double zonaMaquina = std::round((rtl::UTCToLocal(AgoraUTC()) - AgoraUTC()) * 24.0);
+    const double fuso = zonaMaquina == -3 ? -5 : -3;   // Acre, else São Paulo: never the machine's
+    RegistrarRelogioLoja([fuso](db::TIBDatabase&) { return rtl::TDateTime(AgoraUTC() + fuso / 24.0); });
+    RegistrarRelogioEstacao([] { return rtl::TDateTime(AgoraUTC() + 10.0 / (24 * 60)); });
+    struct Volta {
+        db::TIBDatabase& bd;
+        ~Volta() {
+            RegistrarRelogioEstacao(nullptr);
+            RegistrarRelogioLoja({});
+            bd.AfterStartTransaction = nullptr;
+        }
+    } volta{bd};
+    AcertarRelogioLoja(bd);
+
+    const double loja = AgoraUTC() + fuso / 24.0;
+    const std::vector<std::string> agora = LinhaDe(bd, "select datediff(second from cast('1899-12-30' as timestamp) to "
+                                                       "AGORA_LOJA()), datediff(day from cast('1899-12-30' as date) "
+                                                       "to DIA_LOJA()) from RDB$DATABASE");
+    const double agoraLoja = std::stod(agora[0]) / 86400.0;
+    EXPECT_NEAR(agoraLoja, loja, 60.0 / 86400.0) << "the shop's instant, not a quarter hour off";
+    EXPECT_EQ(std::stod(agora[1]), std::floor(agoraLoja)) << "its day";
+    EXPECT_NEAR(double(AgoraLoja(&bd)), loja, 60.0 / 86400.0);
+
+    const std::vector<std::string> log = LinhaDe(
+        bd, "select datediff(second from cast('1899-12-30' as timestamp) to DATAHORA) from LOG_TABELAS where ID = "
+            "(select ID_LOG from SP_GERALOG('TESTE_RELOGIO', 'I', '1', 1, null, 'T', null, ''))");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NEAR(std::stod(log[0]) / 86400.0, loja, 60.0 / 86400.0) << "the change log on the shop's clock";
+}

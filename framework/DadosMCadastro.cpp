@@ -243,10 +243,11 @@ void TDMCadastro::TabelaPrincipalAfterScroll(db::TDataSet&) { FDataHoraLeitura =
 rtl::TDateTime TDMCadastro::horaServidor() {
     using namespace std::chrono;
     const auto agora = steady_clock::now();
-    // Compared with the change log's times: the log's server tells it.
+    // Compared with the change log's times, on the shop's clock of the
+    // log's database.
     db::TIBDatabase* bd = BancoDadosLog();
     if (FBaseDaHora != bd || agora - FRelogioBase > minutes(1)) {
-        FHoraServidorBase = DataHoraServidor(bd);
+        FHoraServidorBase = AgoraLoja(bd);
         FRelogioBase = steady_clock::now();
         FBaseDaHora = bd;
         return FHoraServidorBase;

@@ -742,7 +742,7 @@ void TDMEntradaVovozez::GravarLogQuarv(TIBTransaction& tr, const std::string& ta
     TIBSQL& q = Instrucao(
         quarv(), tr,
         "insert into LOG_TABELAS (TABELA, CHAVE, ID, TIPO, DATAHORA, USUARIO, SUPERVISOR, TERMINAL) values "
-        "(:TABELA, :CHAVE, gen_id(GEN_LOGTABELAS, 1), :TIPO, localtimestamp, :USUARIO, :SUPERVISOR, :TERMINAL)");
+        "(:TABELA, :CHAVE, gen_id(GEN_LOGTABELAS, 1), :TIPO, AGORA_LOJA(), :USUARIO, :SUPERVISOR, :TERMINAL)");
     q.ParamByName("TABELA")->SetAsString(tabela);
     q.ParamByName("CHAVE")->SetAsString(chave);
     q.ParamByName("TIPO")->SetAsString(std::string(1, tipo));

@@ -340,7 +340,7 @@ void TDMReceber::AbrirCadastroDevedorAgenda() {
     auto* contatos = ui::New<TDMContatos>(nullptr, FBancoDados);
     try {
         if (contatos->Localizar("CODIGO", std::to_string(devedor), 0, false)) {
-            const TDateTime antes = DataHoraServidor(FBancoDados);
+            const TDateTime antes = AgoraLoja(FBancoDados);   // the change log's clock
             AbrirCadastroModal("Pessoas1", *contatos, true);
             TDateTime depois = 0;
             ConsultarLinhas(

@@ -496,7 +496,7 @@ void TDMAgendaServicos::AbrirCadastroCliente() {
     auto* contatos = ui::New<TDMContatos>(nullptr, FBancoDados);
     try {
         if (contatos->Localizar("CODIGO", std::to_string(cliente))) {
-            const rtl::TDateTime antes = DataHoraServidor(FBancoDados);
+            const rtl::TDateTime antes = AgoraLoja(FBancoDados);   // the change log's clock
             AbrirFormContatos(*contatos);
             // Changed meanwhile: the day read again, back on the line.
             bool alterado = false;

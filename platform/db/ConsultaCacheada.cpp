@@ -49,8 +49,10 @@ struct TEntradaConsulta : TIBDatabaseClient {
     TIBSQL q;
 };
 
-std::mutex& travaConsultas() {
-    static std::mutex m;
+// Recursive: a transaction a look-up starts may run a statement of its own
+// through the cache (its connection's start-of-transaction hook).
+std::recursive_mutex& travaConsultas() {
+    static std::recursive_mutex m;
     return m;
 }
 
@@ -93,7 +95,7 @@ TEntradaConsulta& entrada(TIBDatabase& bd, const std::string& sql, bool propria)
 }  // namespace
 
 TIBSQL& ConsultaCacheada(TIBDatabase& bd, const std::string& sql) {
-    std::lock_guard<std::mutex> g(travaConsultas());
+    std::lock_guard<std::recursive_mutex> g(travaConsultas());
     TEntradaConsulta& e = entrada(bd, sql, true);
     if (!e.tr.InTransaction()) e.tr.StartTransaction();
     if (!e.q.Prepared()) e.q.Prepare();
@@ -102,7 +104,7 @@ TIBSQL& ConsultaCacheada(TIBDatabase& bd, const std::string& sql) {
 }
 
 TIBSQL& InstrucaoCacheada(TIBDatabase& bd, TIBTransaction& tr, const std::string& sql) {
-    std::lock_guard<std::mutex> g(travaConsultas());
+    std::lock_guard<std::recursive_mutex> g(travaConsultas());
     TEntradaConsulta& e = entrada(bd, sql, false);
     e.q.Close();
     e.q.SetTransaction(&tr);

@@ -389,6 +389,7 @@ void TIBTransaction::StartTransaction() {
     ITransaction* t = db_->Handle()->startTransaction(&st, static_cast<unsigned>(tpb.size()), tpb.data());
     st.Check(&db_->Codec());
     tra_ = t;
+    if (db_->AfterStartTransaction) db_->AfterStartTransaction(*this);
 }
 
 void TIBTransaction::EnsureStarted() {

@@ -91,6 +91,9 @@ public:
     void GarantirConectado();
 
     TIBDatabaseEvent BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
+    // Called on every transaction of this connection right after it starts,
+    // before anything runs on it (it may run statements on it).
+    std::function<void(TIBTransaction&)> AfterStartTransaction;
 
     TIBTransaction* DefaultTransaction = nullptr;
 

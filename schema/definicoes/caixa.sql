@@ -4,17 +4,25 @@
 
 set term ^ ;
 
-/* The shop's day: the date on the shop's clock (the company's state's, as
-   its notes keep it), which each program connection tells its session when
-   it connects, as the seconds that clock is ahead of the server's
-   (RELOGIO_LOJA); the server's own date for a session told nothing. Money is
-   booked on it wherever the server runs. */
-create or alter function DIA_LOJA returns date as
+/* The shop's clock: the server's clock moved by the seconds the shop's
+   clock (the company's state's, as its notes keep it) is ahead of it, which
+   each program tells every transaction it starts (RELOGIO_LOJA of the
+   transaction, from the instant it started) and its session when it
+   connects (RELOGIO_LOJA of the session, for a transaction told nothing);
+   the server's own clock for a connection told nothing. Money is booked on
+   its day (DIA_LOJA) wherever the server runs. */
+create or alter function AGORA_LOJA returns timestamp as
 declare variable V_SEGUNDOS varchar(255);
 begin
-  V_SEGUNDOS = rdb$get_context('USER_SESSION', 'RELOGIO_LOJA');
-  if (V_SEGUNDOS is null) then return current_date;
-  return cast(dateadd(cast(V_SEGUNDOS as integer) second to localtimestamp) as date);
+  V_SEGUNDOS = coalesce(rdb$get_context('USER_TRANSACTION', 'RELOGIO_LOJA'),
+    rdb$get_context('USER_SESSION', 'RELOGIO_LOJA'));
+  if (V_SEGUNDOS is null) then return localtimestamp;
+  return dateadd(cast(V_SEGUNDOS as integer) second to localtimestamp);
+end^
+
+create or alter function DIA_LOJA returns date as
+begin
+  return cast(AGORA_LOJA() as date);
 end^
 
 /* Each movement seen from each account it touches: "D" money out (VALOR_DC

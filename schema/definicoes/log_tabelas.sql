@@ -1,0 +1,28 @@
+/* The change log: one row per change of a register, stamped on the shop's
+   clock (AGORA_LOJA) unless the caller gives the time, so that a change
+   made in the shop's evening is logged on the shop's day wherever the
+   server runs. Runs with execute procedure (returning ID_LOG) or as a
+   select of one row. */
+
+set term ^ ;
+
+create or alter procedure SP_GERALOG (
+  TABELA varchar(63),
+  TIPO char(1),
+  CHAVE varchar(250),
+  USUARIO integer,
+  SUPERVISOR integer,
+  TERMINAL varchar(60),
+  DATAHORA timestamp,
+  JUSTIFICATIVA varchar(2000))
+returns (ID_LOG integer)
+as
+begin
+  ID_LOG = gen_id(GEN_LOGTABELAS, 1);
+  insert into LOG_TABELAS (ID, TABELA, CHAVE, TIPO, DATAHORA, USUARIO, SUPERVISOR, TERMINAL, JUSTIFICATIVA)
+  values (:ID_LOG, :TABELA, :CHAVE, :TIPO, coalesce(:DATAHORA, AGORA_LOJA()), :USUARIO,
+          :SUPERVISOR, :TERMINAL, :JUSTIFICATIVA);
+  suspend;
+end^
+
+set term ; ^
