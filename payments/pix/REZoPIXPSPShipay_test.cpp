@@ -154,6 +154,17 @@ TEST_F(ShipayNoFalso, PedidoComItensEReferencia) {
     EXPECT_EQ(std::system(("/usr/bin/python3 -c \"from stdnum import ean; ean.validate('" + ean + "')\"").c_str()), 0);
     EXPECT_EQ(psp.epCob().CobGerada.calendario.expiracao, 1800);   // 10:30 against 10:00
     EXPECT_EQ(fake.Recebidas().size(), 4u);   // token, wallets (once), two orders
+
+    // An expiry given with its offset is that instant, whatever the
+    // station's zone: half an hour after the station's 10:00 in UTC and in
+    // São Paulo's offset.
+    const rtl::TDateTime utc = rtl::LocalToUTC(rtl::IncMinute(relogio, 30));
+    for (const std::string& expira : {PixDateTimeToText(utc, 0), PixDateTimeToText(rtl::IncHour(utc, -3), 180)}) {
+        fake.Expiracao = expira;
+        Pedido("abc");
+        ASSERT_TRUE(psp.epCob().CriarCobrancaImediata()) << expira;
+        EXPECT_EQ(psp.epCob().CobGerada.calendario.expiracao, 1800) << expira;
+    }
 }
 
 TEST_F(ShipayNoFalso, ConsultasEstornoCancelamentoEListas) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/json/Json.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -253,8 +254,14 @@ void TShipayOrderCreated::DoWriteToJSon(TJSONObject& o) const {
 void TShipayOrderCreated::DoReadFromJSon(const TJSONObject& o) {
     TShipayOrderBase::DoReadFromJSon(o);
     deep_link = LerTexto(o, "deep_link");
-    const std::string t = rtl::StringReplace(LerTexto(o, "expiration_date"), "T", " ", rtl::rfReplaceAll);
+    const std::string texto = LerTexto(o, "expiration_date");
+    const std::string t = rtl::StringReplace(texto, "T", " ", rtl::rfReplaceAll);
     expiration_date = ShipayTextToDateTime(t);
+    // An expiry with its offset ("Z", "-03:00") is that instant on the
+    // station's clock, which the new charge's creation is read from.
+    int bias = 0;
+    if (double(expiration_date) != 0 && PixTextOffset(texto, bias))
+        expiration_date = rtl::UTCToLocal(rtl::IncMinute(expiration_date, bias));
     pix_dict_key = LerTexto(o, "pix_dict_key");
     pix_psp = LerTexto(o, "pix_psp");
     qr_code = LerTexto(o, "qr_code");

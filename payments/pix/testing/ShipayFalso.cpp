@@ -155,7 +155,7 @@ TRespostaTeste TShipayFalso::Atender(const TRequisicaoTeste& r) {
         TJSONObject c;
         c.AddPair("order_id", p->id);
         c.AddPair("status", "pending");
-        if (ComExpiracao) c.AddPair("expiration_date", "2026-12-17T10:30:00");
+        if (ComExpiracao) c.AddPair("expiration_date", Expiracao);
         c.AddPair("pix_dict_key", "11222333000181");
         c.AddPair("pix_psp", "Banco Falso");
         c.AddPair("qr_code", "data:image/png;base64,AAAA");

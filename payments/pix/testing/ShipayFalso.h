@@ -29,6 +29,7 @@ public:
     // The wallets of the account (wallet names; the first is "pix" by default).
     std::vector<std::string> Carteiras = {"pix", "picpay"};
     bool ComExpiracao = false;          // created orders carry an expiration date
+    std::string Expiracao = "2026-12-17T10:30:00";   // the one they carry
     bool PedidosComVencimento = false;  // orders are due-date ones ("/order" answers 400)
     std::string StatusConsulta = "pending";
     std::string StatusEstorno = "refunded";
