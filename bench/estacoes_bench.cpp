@@ -1,11 +1,16 @@
 // Several stations at once: one station alone (the plain operation), then
-// six selling to the one counter client, then six each to its own client,
-// each on a new database of the private test server, each station a
+// six selling to the one counter client, then six and ten each to its own
+// client, each on a new database of the private test server, each station a
 // process of its own. One line per case: sales a second, the 50th and 99th
-// percentile of a save (sales, purchases and settlements) and falhas=, the
-// saves the user would have seen fail.
+// percentile of a save (sales, purchases and settlements), falhas=, the
+// saves the user would have seen fail, and conflitos=, the saves written
+// again after meeting another station's rows (their logs' lines), with the
+// places they were met most.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 
 #include "business/sales/EstacoesTeste.h"
@@ -29,8 +34,30 @@ int main() {
         int estacoes;
         bool umCliente;
     };
+    // The conflicts the stations' logs tell since the last count, by place.
+    std::map<std::string, int> vistos;
+    auto conflitos = [&](std::map<std::string, int>& porLugar) {
+        int total = 0;
+        std::error_code erro;
+        for (const auto& f : std::filesystem::recursive_directory_iterator(pasta, erro)) {
+            if (!f.is_regular_file() || f.path().extension() != ".log") continue;
+            std::ifstream in(f.path());
+            int n = 0;
+            for (std::string l; std::getline(in, l);) {
+                if (l.find("conflito na tentativa") == std::string::npos) continue;
+                if (++n <= vistos[f.path().string()]) continue;
+                ++total;
+                const size_t em = l.find(") em ");
+                const size_t fim = l.find(", gravando");
+                ++porLugar[em == std::string::npos ? std::string("?") : l.substr(em + 5, fim - em - 5)];
+            }
+            vistos[f.path().string()] = n;
+        }
+        return total;
+    };
     for (const TCaso& caso : {TCaso{"1 estação, um cliente", 1, true}, TCaso{"6 estações, um cliente", 6, true},
-                              TCaso{"6 estações, clientes separados", 6, false}}) {
+                              TCaso{"6 estações, clientes separados", 6, false},
+                              TCaso{"10 estações, clientes separados", 10, false}}) {
         TBaseCarga base;
         if (!CriarBaseCarga("bench_estacoes.fdb", caso.estacoes, base)) {
             std::fprintf(stderr, "no Firebird server for the benchmark: start it with scripts/test-services.sh\n");
@@ -48,6 +75,9 @@ int main() {
         std::printf("%s: %.1f vendas/s, p50 %.1f ms, p99 %.1f ms, falhas=%d (%d vendas, %d compras, %d quitações)\n",
                     caso.nome, r.Vendas / r.Segundos, r.Percentil(50), r.Percentil(99), r.Falhas, r.Vendas,
                     r.Compras, r.Quitacoes);
+        std::map<std::string, int> porLugar;
+        std::printf("  conflitos=%d\n", conflitos(porLugar));
+        for (const auto& [lugar, n] : porLugar) std::printf("    %d em %s\n", n, lugar.c_str());
         for (const std::string& m : r.Mensagens) std::printf("  mensagem: %s\n", m.c_str());
         std::fflush(stdout);
     }

@@ -484,9 +484,16 @@ bool TDMCadastro::Gravar() {
                 const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                                     std::chrono::steady_clock::now() - inicio)
                                     .count();
+                // Where the other station's rows were met (the innermost
+                // trigger or procedure the server names), for whoever reads
+                // the log.
+                std::string onde;
+                for (const std::string& l : e.MessageLines())
+                    if (l.rfind("At ", 0) == 0 && onde.empty()) onde = " em " + l.substr(3, l.find(" line") - 3);
                 try {
                     quarv::GravarLog("[A] " + NomeClasse(typeid(*this)) + "[" + chave + "] : conflito na tentativa " +
-                                     std::to_string(tentativa) + " (" + std::to_string(ms) + " ms), gravando de novo");
+                                     std::to_string(tentativa) + " (" + std::to_string(ms) + " ms)" + onde +
+                                     ", gravando de novo");
                 } catch (const std::exception&) {
                     // A log file that cannot be written does not stop the save.
                 }
