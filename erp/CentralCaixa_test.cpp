@@ -327,6 +327,41 @@ TEST_F(CentralCaixa, ARefundAndALateConfirmationAreTheActingUsers) {
                           "delete from FORMA_PAGAMENTO where CODIGO = 22"});
 }
 
+// A PIX of yesterday's sale passed through cash to a card today: what came
+// in as a PIX is given back as one ("ESTORNO PIX DA VENDA"), whatever the
+// row was in between; a PIX row with no charge brings money in as any row
+// does, never "PIX CONFIRMADO".
+TEST_F(CentralCaixa, APixPassedThroughCashToACardIsGivenBackAsAPix) {
+    const std::string ontem = teste::DataSQL(rtl::IncDay(rtl::Date(), -1));
+    teste::Executar(*bd, {"update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE) "
+                          "values (22, 'PIX CAIXA', 1, 0, 99999, '17') matching (CODIGO)",
+                          "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, DATA, NUMERO, DESCRICAO, GRAU, "
+                          "ANALITICA) values (502, 1, 'B', current_date, '555-1', 'BANCO DO CARTAO', 1, 0) "
+                          "matching (CODIGO)",
+                          "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE) "
+                          "values (14, 'DEBITO LOJA', 1, 0, 502, '04') matching (CODIGO)",
+                          "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, PRAZO, TOTALGERAL) values "
+                          "(9931, 'V', " + ontem + ", 201, 101, 1, 30)",
+                          "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA, "
+                          "RESPONSAVEL, PIX_SITUACAO, PIX_TXID) values (9931, 1, 'VV', 22, 30, 99999, 101, 2, 'TX9931')"});
+    teste::Executar(*bd, {"update VENDA_AVISTA set FORMA_PAGAMENTO = 1, PIX_SITUACAO = 0 where NUMERO = 9931"});
+    teste::Executar(*bd, {"update VENDA_AVISTA set FORMA_PAGAMENTO = 14, CONTA = 502 where NUMERO = 9931"});
+    EXPECT_EQ(Texto("select list(HISTORICO, '|') from MOVCONTAS where NUMVENDA = 9931 and CONTA_DEBITO = 99999"),
+              "ESTORNO PIX DA VENDA 0009931");
+    // Yesterday's cash row made today a PIX with no charge, for more: what
+    // comes in now confirmed no charge.
+    teste::Executar(*bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, PRAZO, TOTALGERAL) values "
+                          "(9932, 'V', " + ontem + ", 201, 101, 1, 20)",
+                          "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA, "
+                          "RESPONSAVEL) values (9932, 1, 'VV', 1, 20, 99999, 101)"});
+    teste::Executar(*bd, {"update VENDA_AVISTA set FORMA_PAGAMENTO = 22, PIX_SITUACAO = 0, VALOR_RECEBIDO = 25 "
+                          "where NUMERO = 9932"});
+    EXPECT_EQ(Texto("select list(HISTORICO, '|') from MOVCONTAS where NUMVENDA = 9932 and TIPOLANCTO = 'RV'"),
+              "RECEBIMENTO DA VENDA 0009932");
+    teste::Executar(*bd, {"delete from VENDAS where NUMERO in (9931, 9932)", "delete from MOVCONTAS",
+                          "delete from FORMA_PAGAMENTO where CODIGO in (14, 22)"});
+}
+
 // A day's report printed again gives what it gave that day: yesterday a
 // card credited two days later and cash; today, in the sale window, the
 // card's row becomes cash and the cash's row a card. Yesterday's report

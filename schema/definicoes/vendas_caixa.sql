@@ -127,6 +127,8 @@ declare variable V_RESPONSAVEL integer;
 declare variable V_RECEITA varchar(50);
 declare variable V_GRUPO varchar(50);
 declare variable V_CENTRO_CUSTO varchar(20);
+declare variable V_PIX_MOVIMENTO smallint;
+declare variable V_CARTAO_MOVIMENTO smallint;
 begin
   V_HOJE = DIA_LOJA();
   if (CONTA is null) then VALOR = 0;
@@ -158,8 +160,14 @@ begin
         and coalesce(DATA_CAIXA, DATA) < :V_HOJE
       order by DATA
       into :V_RESPONSAVEL, :V_RECEITA, :V_GRUPO, :V_CENTRO_CUSTO;
-      execute procedure SP_MOVCONTAS_AVISTA_AJUSTE :NUMERO, :ITEM, :V_CONTA, -:V_SALDO, :PIX_ANTERIOR,
-        :CARTAO_ANTERIOR, :V_RESPONSAVEL, :V_RECEITA, :V_GRUPO, :V_CENTRO_CUSTO, :V_FORMA, -:V_SALDO_CAIXA, :V_DIA;
+      -- Given back as what came in: the method the desk booked it with (a
+      -- PIX passed through cash to a card is a PIX given back).
+      V_PIX_MOVIMENTO = PIX_ANTERIOR;
+      V_CARTAO_MOVIMENTO = CARTAO_ANTERIOR;
+      if (V_FORMA is not null) then
+        execute procedure SP_FORMA_MOVCONTAS :V_FORMA returning_values :V_PIX_MOVIMENTO, :V_CARTAO_MOVIMENTO;
+      execute procedure SP_MOVCONTAS_AVISTA_AJUSTE :NUMERO, :ITEM, :V_CONTA, -:V_SALDO, :V_PIX_MOVIMENTO,
+        :V_CARTAO_MOVIMENTO, :V_RESPONSAVEL, :V_RECEITA, :V_GRUPO, :V_CENTRO_CUSTO, :V_FORMA, -:V_SALDO_CAIXA, :V_DIA;
     end
   end
   if (VALOR = 0) then exit;
@@ -222,7 +230,9 @@ begin
     coalesce(A.VALOR_RECEBIDO, 0) - coalesce(A.VALOR_TROCO, 0)
       - round((coalesce(A.VALOR_RECEBIDO, 0) - coalesce(A.VALOR_TROCO, 0)) * coalesce(A.TAXA_ADM, 0) / 100, 2),
     coalesce(A.RESPONSAVEL, V.FUNCIONARIO), iif(trim(A.TIPO) = 'EN', 'EN', 'VV'), A.RECEITA, A.GRUPO, A.CENTRO_CUSTO,
-    iif(F.TIPO_NFCE = '17', 1, 0),
+    -- A PIX row with no charge (situation 0) confirmed nothing: its money
+    -- is told as any other's.
+    iif(F.TIPO_NFCE = '17' and coalesce(A.PIX_SITUACAO, 0) <> 0, 1, 0),
     iif(F.TIPO_NFCE in ('03', '04') or (coalesce(F.TEF, 0) <> 0 and F.TIPO_NFCE is distinct from '17'), 1, 0),
     V.DATA, A.FORMA_PAGAMENTO, coalesce(A.VALOR_RECEBIDO, 0) - coalesce(A.VALOR_TROCO, 0)
   from VENDA_AVISTA A
