@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "business/finance/FinanceiroTeste.h"
 #include "business/finance/ManutencaoContaDados.h"
 #include "common/UnitDados.h"
+#include "platform/db/IBDatabase.h"
 #include "common/Usuario.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
@@ -48,7 +51,7 @@ TEST_F(CaixaOperador, WithdrawalAndItsReceipt) {
     TLancamentoCaixa l{"", "RETIRADA", "ECF", "", longa, rtl::Currency::FromDouble(1234.5), 7};
     const int n = LancarSangria(l, bd);
     EXPECT_EQ(teste::Valor(*bd, "select coalesce(CONTA_CREDITO, 0) || '/' || CONTA_DEBITO || '/' || char_length(HISTORICO) "
-                                "|| '/' || TIPOLANCTO || '/' || RESPONSAVEL || '/' || iif(DATA = current_date, 'HOJE', 'ERRO') || '/' || "
+                                "|| '/' || TIPOLANCTO || '/' || RESPONSAVEL || '/' || iif(DATA = DIA_LOJA(), 'HOJE', 'ERRO') || '/' || "
                                 "coalesce(CENTRO_CUSTO, 'nulo') from MOVCONTAS where NUMLANCTO = " + std::to_string(n)),
               "0/99999/65/LD/7/HOJE/nulo");
     l.Valor = rtl::Currency(10);
@@ -90,23 +93,23 @@ TEST_F(CaixaOperador, MovementReport) {
         "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO) values (5, 'CREDIARIO') matching (CODIGO)",
         "delete from VENDAS where NUMERO between 9701 and 9709",
         "delete from RECEBER where NUMDOC = 'OP-1'",
-        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9701, 'V', current_date, 501, 7)",
+        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9701, 'V', DIA_LOJA(), 501, 7)",
         "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, VALOR_TROCO, CONTA) values "
         "(9701, 1, 'VV', 1, 60, 10, 99999)",
-        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9702, 'V', current_date, 501, 7)",
+        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9702, 'V', DIA_LOJA(), 501, 7)",
         "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA) values "
         "(9702, 1, 'VV', 3, 30, 99999)",
-        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9703, 'V', current_date, 501, 7)",
+        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9703, 'V', DIA_LOJA(), 501, 7)",
         "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA) values "
         "(9703, 1, 'EN', 1, 20, 99999)",
-        "insert into PCVENDA (NUMERO, PARCELA, DATAVENCTO, VALOR, FORMA_PAGAMENTO) values (9703, 1, current_date + 30, "
+        "insert into PCVENDA (NUMERO, PARCELA, DATAVENCTO, VALOR, FORMA_PAGAMENTO) values (9703, 1, DIA_LOJA() + 30, "
         "80, 5)",
-        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9704, 'V', current_date, 501, 8)",
+        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9704, 'V', DIA_LOJA(), 501, 8)",
         "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA) values "
         "(9704, 1, 'VV', 1, 999, 99999)",
-        "insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, VALOR) values ('OP-1', 501, current_date, 40)",
+        "insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, VALOR) values ('OP-1', 501, DIA_LOJA(), 40)",
         "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA, RESPONSAVEL) values "
-        "('OP-1', 1, current_date, 40, 1, 99999, 7)"});
+        "('OP-1', 1, DIA_LOJA(), 40, 1, 99999, 7)"});
     LancarSangria({"", "RETIRADA", "ECF", "", "SANGRIA", rtl::Currency(25), 7}, bd);
 
     std::string t = Linhas(MontarMovimentoCaixa(true, false, 0, bd));
@@ -155,12 +158,12 @@ TEST_F(CaixaOperador, TheReportOfADayPrintedAgainTheNextDayIsTheSame) {
         "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO) values (5, 'CREDIARIO') matching (CODIGO)",
         "delete from VENDAS where NUMERO between 9701 and 9709",
         "delete from RECEBER where NUMDOC = 'OP-1'",
-        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9705, 'V', current_date, 501, 7)",
-        "insert into PCVENDA (NUMERO, PARCELA, DATAVENCTO, VALOR, FORMA_PAGAMENTO) values (9705, 1, current_date + 30, "
+        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9705, 'V', DIA_LOJA(), 501, 7)",
+        "insert into PCVENDA (NUMERO, PARCELA, DATAVENCTO, VALOR, FORMA_PAGAMENTO) values (9705, 1, DIA_LOJA() + 30, "
         "80, 5)",
-        "insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, VALOR) values ('OP-1', 501, current_date, 40)",
+        "insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, VALOR) values ('OP-1', 501, DIA_LOJA(), 40)",
         "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA, RESPONSAVEL) values "
-        "('OP-1', 1, current_date, 40, 1, 99999, 7)"});
+        "('OP-1', 1, DIA_LOJA(), 40, 1, 99999, 7)"});
     // The report without its last line, the instant it was printed.
     const auto relatorio = [&](rtl::TDateTime dia) {
         std::vector<std::string> l = MontarMovimentoCaixa(true, false, dia, bd);
@@ -172,12 +175,19 @@ TEST_F(CaixaOperador, TheReportOfADayPrintedAgainTheNextDayIsTheSame) {
     ASSERT_NE(noDia.find("VENDAS A PRAZO"), std::string::npos) << noDia;
     const rtl::TDateTime hoje = DiaLoja(bd);
 
-    // The next morning the receipt is undone and the term sale changed.
-    AcertarRelogioLoja(*bd, rtl::Now() + 1);
+    // The next morning the receipt is undone and the term sale changed: the
+    // shop's clock a day ahead, then as it was.
+    const double adiante = double(AgoraLoja(bd)) - double(rtl::Now());
     struct Volta {
         db::TIBDatabase& bd;
-        ~Volta() { AcertarRelogioLoja(bd, rtl::Now()); }
-    } volta{*bd};
+        double adiante;
+        std::function<void(db::TIBTransaction&)> gancho;
+        ~Volta() {
+            AcertarRelogioLoja(bd, rtl::Now() + adiante);
+            bd.AfterStartTransaction = gancho;
+        }
+    } volta{*bd, adiante, bd->AfterStartTransaction};
+    AcertarRelogioLoja(*bd, rtl::Now() + adiante + 1);
     ASSERT_EQ(DiaLoja(bd), hoje + 1);
     teste::Executar(*bd, {"delete from RECEBIMENTOS where NUMDOC = 'OP-1'",
                           "update PCVENDA set VALOR = 50 where NUMERO = 9705"});
