@@ -578,6 +578,16 @@ const char* const filtroCompras =
     " and cp.NOTAFISCAL > 0 and coalesce(m.DATA_ESCRITURACAO_EXTEMPORANEA, cp.DATAENTRADA) between :DATA_INICIAL and"
     " :DATA_FINAL and m.MODELO in ('01', '1B', '04', '55', '06', '28', '07', '08', '8B', '09', '10', '11', '26',"
     " '27', '57', '63', '67', '21', '22', '66', '62') and m.SITUACAO = 0 %s";
+}  // namespace
+
+std::string UFRetencaoST(const std::string& Nota) {
+    return "coalesce(nullif(trim(" + Nota + ".UF_DESTINATARIO), ''), (select first 1 CI.UF from PARAMETROS PA inner "
+           "join ENDERECOS EN on (EN.ID = PA.ENDERECO) inner join CIDADES CI on (CI.CODIGO = EN.CIDADE) where "
+           "PA.EMPRESA = 1))";
+}
+
+namespace {
+
 const char* const filtroNotas =
     " from NOTASFISCAIS n %s where n.SITUACAO = 0 and coalesce(n.DATASAIDA, n.DATAEMISSAO) between :DATA_INICIAL"
     " and :DATA_FINAL %s";
@@ -737,13 +747,13 @@ TResultadoApuracaoICMS CalcularCreditosICMS(int Tipo, const std::string& UF, rtl
         passo.Somar("Recalculando créditos: Notas Fiscais",
                     "select " + classeNota + " TIPO_CREDITO, cast(sum(i.VALOR_ICMS_ST) as DM_MOEDA)" +
                         montar(filtroNotas, " inner join ITENS_NOTAFISCAL i on (i.ID_NOTAFISCAL = n.ID_NOTAFISCAL)",
-                               "and n.UF_DESTINATARIO = :UF group by 1"),
+                               "and " + UFRetencaoST("n") + " = :UF group by 1"),
                     DI, DF, UF, bd, [&](const std::string& c, Currency v) { somarClasseST(r, c, v); });
         passo.Somar("Recalculando créditos: ajustes",
                     "select a.COD_AJUSTE, cast(sum(a.VALOR_ICMS) as DM_MOEDA)" +
                         montar(filtroNotas,
                                " inner join NOTASFISCAIS_TEXTOS_AJUSTES a on (a.ID_NOTAFISCAL = n.ID_NOTAFISCAL)",
-                               "and n.UF_DESTINATARIO = :UF group by a.COD_AJUSTE"),
+                               "and " + UFRetencaoST("n") + " = :UF group by a.COD_AJUSTE"),
                     DI, DF, UF, bd, [&](const std::string& c, Currency v) {
                         if (em(car(c, 3), "012") && car(c, 4) == '1') r.Ajustes += v;
                         else if (car(c, 3) == '7' && car(c, 4) == '1') r.Especiais += v;
@@ -892,13 +902,13 @@ TResultadoApuracaoICMS CalcularDebitosICMS(int Tipo, const std::string& UF, rtl:
         passo.Somar("Recalculando débitos: Notas Fiscais",
                     "select i.CFOP, cast(sum(i.VALOR_ICMS_ST) as DM_MOEDA)" +
                         montar(filtroNotas, " inner join ITENS_NOTAFISCAL i on (i.ID_NOTAFISCAL = n.ID_NOTAFISCAL)",
-                               "and i.CFOP between 5000 and 6999 and n.UF_DESTINATARIO = :UF group by i.CFOP"),
+                               "and i.CFOP between 5000 and 6999 and " + UFRetencaoST("n") + " = :UF group by i.CFOP"),
                     DI, DF, UF, bd, [&](const std::string&, Currency v) { r.Total += v; });
         passo.Somar("Recalculando débitos: Ajustes",
                     "select a.COD_AJUSTE, cast(sum(a.VALOR_ICMS) as DM_MOEDA)" +
                         montar(filtroNotas,
                                " inner join NOTASFISCAIS_TEXTOS_AJUSTES a on (a.ID_NOTAFISCAL = n.ID_NOTAFISCAL)",
-                               "and n.UF_DESTINATARIO = :UF group by a.COD_AJUSTE"),
+                               "and " + UFRetencaoST("n") + " = :UF group by a.COD_AJUSTE"),
                     DI, DF, UF, bd, [&](const std::string& c, Currency v) {
                         if (em(car(c, 3), "345") && car(c, 4) == '1') r.Ajustes += v;
                     });

@@ -22,6 +22,11 @@ enum TTipoApuracaoICMS { taOperacoesProprias = 0, taDIFAL = 1, taFCP = 2, taST =
 // debits, 1 reversed credits, 2 other credits, 3 reversed debits, 4
 // deductions, 5 special debits (null for any other).
 const char* CampoDoAjusteICMS(const std::string& Codigo);
+// The state whose ST assessment takes a note's withheld ICMS-ST (and its ST
+// adjustments): its recipient's, or the company's when the note has none;
+// Nota the alias of NOTASFISCAIS in the statement. One rule for the
+// assessment and the file's check.
+std::string UFRetencaoST(const std::string& Nota);
 
 class TDMApuracaoICMS : public TDMCadastro1xNQUARV {
 public:

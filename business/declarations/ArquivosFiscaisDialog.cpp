@@ -7,6 +7,7 @@
 #include "business/declarations/DadosSintegra.h"
 #include "business/declarations/SPEDFiscal0000Frame.h"
 #include "business/declarations/Sintegra10Frame.h"
+#include "business/declarations/VersoesLeiaute.h"
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
@@ -327,6 +328,8 @@ void TdlgArquivosFiscais::GerarSintegra(TDateTime DataInicial, TDateTime DataFin
 bool TdlgArquivosFiscais::GerarEFDContribuicoes(TDateTime DataInicial, TDateTime DataFinal) {
     auto g = Geradores().find(layoutEFDContribuicoes);
     if (g == Geradores().end()) throw Exception("O leiaute EFD Contribuições não está disponível nesta versão.");
+    // A year whose layout code is unknown: typed here, or nothing is written.
+    if (!ConferirVersaoLeiaute(LeiauteEFDContribuicoes(), DataInicial)) return false;
     return g->second(DataInicial, DataFinal,
               NomeArquivoFiscal(layoutEFDContribuicoes, pasta(), Parametros().GetCNPJCPF(), DataInicial));
 }
@@ -359,6 +362,8 @@ bool TdlgArquivosFiscais::GerarSPEDFiscal(TDateTime DataInicial, TDateTime DataF
         if (!ForceDirectories(pastaArquivo))
             throw Exception(Format("Não foi possível criar o diretório '%s'", {pastaArquivo}));
     }
+    // A year whose layout code is unknown: typed here, or nothing is written.
+    if (!ConferirVersaoLeiaute(LeiauteSPEDFiscal(), DataInicial)) return false;
     int ano, mes, dia;
     DecodeDate(DataInicial, ano, mes, dia);
     if (f.GetGerarInventario() || mes == 2) ConfirmarInventario();

@@ -17,12 +17,14 @@
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/declarations/SPEDFiscal0000Frame.h"
 #include "business/declarations/SelecionarProdutosDialog.h"
+#include "business/declarations/SelecoesSPED.h"
 #include "business/declarations/Sintegra10Frame.h"
 #include "business/tax/TipoAjusteICMSDados.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "framework/BotoesEdicaoPeqFrame.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
 #include "framework/CadastroTeste.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/rtl/DateTime.h"
@@ -1141,4 +1143,182 @@ TEST_F(ArquivosFiscais, SintegraOfAMonthWithoutDocuments) {
     EXPECT_EQ(r90[0].substr(30, 10), "9900000003");
     EXPECT_EQ(Registros(bytes, "10").size() + Registros(bytes, "11").size(), 2u);
     EXPECT_EQ(bytes.size(), 3u * 128);
+}
+
+// Every situation of an own note of each model the file declares in C100:
+// cancelled (02), its number voided (05) and denied (04), each by its
+// identification alone (the key of an NF-e or NFC-e, no participant, no
+// value, no child register; a denied note keeps its items), beside the
+// month's regular notes; the file accepted by the checker.
+TEST_F(ArquivosFiscais, EveryOwnNoteSituationOfEachModelHasItsC100) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    struct TCaso {
+        std::string Modelo, Codigo, Chave;
+        int Situacao, Numero;
+    };
+    std::vector<TCaso> casos;
+    std::vector<std::string> sql;
+    int id = 9401, numero = 8401;
+    for (const std::string& modelo : sped::ModelosNotasC100())
+        for (const auto& [situacao, codigo] : {std::pair<int, const char*>{1, "02"}, {2, "05"}, {3, "04"}}) {
+            const bool eletronica = modelo == "55" || modelo == "65";
+            const std::string chave = eletronica ? MontarChaveAcesso(53, EncodeDate(2025, 1, 20), "12345678000195", 1,
+                                                                     numero, 1, 30000000 + numero, std::stoi(modelo))
+                                                 : std::string();
+            casos.push_back({modelo, codigo, chave, situacao, numero});
+            sql.push_back(rtl::Format("insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, "
+                                      "DATAEMISSAO, DATASAIDA, SITUACAO, VALOR_TOTAL_NOTA, CODIGO_DESTINATARIO, "
+                                      "NFE_CHAVE) values (%d, %d, '%s', '1', 'S', '2025-01-20', '2025-01-20', %d, 100, "
+                                      "%d, %s)",
+                                      {id, numero, modelo, situacao, mes->ClienteDF,
+                                       chave.empty() ? std::string("null") : "'" + chave + "'"}));
+            sql.push_back(rtl::Format("insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, "
+                                      "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, CFOP, ICMS_CST, ICMS_BASECALC, ICMS, "
+                                      "VALOR_ICMS, SOMAR_TOTAL) values (%d, 1, '1002', 'FEIJAO', 'UN', 10, 10, 100, "
+                                      "5102, '000', 100, 18, 18, 1)",
+                                      {id}));
+            ++id, ++numero;
+        }
+    const TAoFim restaurar{bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL between 9401 and 9499",
+                                "delete from NOTASFISCAIS where ID_NOTAFISCAL between 9401 and 9499"}};
+    Executar(bd, sql);
+    ASSERT_EQ(GerarJaneiro(true), "(nenhum)");
+    const std::string arquivo = Arquivo(1, 2025);
+    rtl::teste::GuardarAmostraArquivo("sped", "situacoes-" + rtl::ExtractFileName(arquivo), arquivo);
+    int codigo = 0;
+    const std::string saida = Verificar(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE("modelo " + c.Modelo + ", situação " + std::to_string(c.Situacao));
+        // REG to CHV_NFE, then the twenty fields of values, empty.
+        const std::string linha = "|C100|1|0||" + c.Modelo + "|" + c.Codigo + "|1|" + rtl::Format("%.9d", {c.Numero}) + "|" +
+                                  c.Chave + "|" + std::string(20, '|');
+        const size_t i = bytes.find(linha + "\r\n");
+        ASSERT_NE(i, std::string::npos) << linha << "\n" << bytes;
+        // No child register after it.
+        const size_t seguinte = i + linha.size() + 2;
+        const std::string proxima = bytes.substr(seguinte, 6);
+        EXPECT_TRUE(proxima == "|C100|" || proxima.compare(0, 3, "|C1") != 0) << proxima;
+    }
+    // The checker's own rule: a denied note with a value is refused.
+    std::string errado = bytes;
+    const TCaso& negada = casos[casos.size() - 1];
+    const std::string de = "|" + negada.Chave + "|" + std::string(20, '|');
+    ASSERT_NE(errado.find(de), std::string::npos);
+    errado.replace(errado.find(de), de.size(), "|" + negada.Chave + "|20012025|" + std::string(19, '|'));
+    rtl::WriteFileBytes(pasta + "/errado.txt", errado);
+    EXPECT_NE(Verificar(pasta + "/errado.txt", codigo).find("de situação 04 com campos além da identificação"),
+              std::string::npos);
+}
+
+// January 2027 from the window: the year's layout code is not known, the
+// refusal offers to type it there; a code not of three digits is refused
+// and asked again; the typed code is kept for the year, written in 0000,
+// and the next generation asks nothing.
+TEST_F(ArquivosFiscais, ANewYearsLayoutCodeIsTypedWhereTheRefusalSendsTheUser) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const TAoFim restaurar{bd, {"delete from CONFIGURACAO where NOME = 'efd_icms_ipi.versao_leiaute.2027'",
+                                "delete from APURACAO_ICMS where DATA_INICIAL >= '2027-01-01'"}};
+    // The months' ICMS assessments, as their window makes them.
+    for (int m : {1, 2}) {
+        auto a = teste::NovoModulo<TDMApuracaoICMS>(bd);
+        a->Novo();
+        teste::MesDaApuracao(a->TabelaPrincipal, 2027, m);
+        a->RecalcularCreditos();
+        a->RecalcularDebitos();
+        ASSERT_TRUE(a->Gravar());
+    }
+    const std::string arquivo = Arquivo(1, 2027);
+    // Declined: nothing is written, nothing kept.
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        Escolher(d, 1, 2027, pasta);
+        dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+        dialogs->ExpectMessage("Versão do leiaute do SPED Fiscal (EFD ICMS/IPI) de 01/2027 não conhecida", ui::mrNo,
+                               ui::mtConfirmation);
+        d.btnGerarClick();
+    });
+    EXPECT_FALSE(rtl::FileExists(arquivo));
+    EXPECT_EQ(Valor(bd, "select coalesce(max(VALOR), '') from CONFIGURACAO where NOME = 'efd_icms_ipi.versao_leiaute.2027'"),
+              "");
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        Escolher(d, 1, 2027, pasta);
+        dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+        dialogs->ExpectMessage("Deseja informar agora o código da versão do leiaute de 2027?", ui::mrYes,
+                               ui::mtConfirmation);
+        for (const char* errado : {"21", "0211", "02a"}) {
+            dialogs->ExpectInput("Código da versão do leiaute do SPED Fiscal (EFD ICMS/IPI) de 2027", std::string(errado));
+            dialogs->ExpectMessage(std::string("tem três dígitos, como \"020\": '") + errado + "' não é um código.",
+                                   ui::mrOk, ui::mtError);
+        }
+        dialogs->ExpectInput("Código da versão do leiaute", std::string("021"));
+        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+        d.btnGerarClick();
+    });
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    ASSERT_TRUE(rtl::FileExists(arquivo));
+    rtl::teste::GuardarAmostraArquivo("sped", rtl::ExtractFileName(arquivo), arquivo);
+    int codigo = 0;
+    const std::string saida = Verificar(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    EXPECT_EQ(rtl::ReadFileBytes(arquivo).rfind("|0000|021|0|01012027|31012027|", 0), 0u)
+        << rtl::ReadFileBytes(arquivo).substr(0, 60);
+    EXPECT_EQ(VersaoLeiauteSPED(EncodeDate(2027, 1, 1), &bd), "021");
+    // February of the same year: kept, nothing asked.
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        Escolher(d, 2, 2027, pasta);
+        dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+        dialogs->ExpectMessage("ATENÇÃO!", ui::mrOk, ui::mtWarning);
+        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+        d.btnGerarClick();
+    });
+    EXPECT_TRUE(rtl::FileExists(Arquivo(2, 2027)));
+}
+
+// A sale with ST whose note names no recipient's state: its retention is
+// the company's state's (DF), in the ST assessment's debits as in the file's
+// check of E210, one rule for both; assessed, written and accepted.
+TEST_F(ArquivosFiscais, AnSTNoteWithoutTheRecipientsStateIsTheCompanysStates) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string nota = std::to_string(mes->Notas[0]);
+    const std::string uf = Valor(bd, "select UF_DESTINATARIO from NOTASFISCAIS where ID_NOTAFISCAL = " + nota);
+    const TAoFim restaurar{bd, {"update ITENS_NOTAFISCAL set ICMS_BASECALC_ST = null, ICMS_ST = null, VALOR_ICMS_ST = "
+                                "null where ITEM = 1 and ID_NOTAFISCAL = " + nota,
+                                "update NOTASFISCAIS set BASECALC_ICMS_SUBST = null, VALOR_ICMS_SUBST = null, "
+                                "VALOR_TOTAL_NOTA = VALOR_TOTAL_NOTA - 60, UF_DESTINATARIO = '" + uf +
+                                    "' where ID_NOTAFISCAL = " + nota,
+                                "delete from APURACAO_ICMS where TIPO_APURACAO = 3 and DATA_INICIAL = '2025-01-01'"}};
+    Executar(bd, {"update ITENS_NOTAFISCAL set ICMS_BASECALC_ST = 500, ICMS_ST = 12, VALOR_ICMS_ST = 60 where ITEM = 1 "
+                  "and ID_NOTAFISCAL = " + nota,
+                  "update NOTASFISCAIS set BASECALC_ICMS_SUBST = 500, VALOR_ICMS_SUBST = 60, VALOR_TOTAL_NOTA = "
+                  "VALOR_TOTAL_NOTA + 60, UF_DESTINATARIO = null where ID_NOTAFISCAL = " + nota});
+    {
+        auto a = teste::NovoModulo<TDMApuracaoICMS>(bd);
+        a->Novo();
+        db::TDataSet& t = a->TabelaPrincipal;
+        t.FieldByName("TIPO_APURACAO")->SetAsInteger(3);
+        t.FieldByName("UF")->SetAsString("DF");
+        teste::MesDaApuracao(t, 2025, 1);
+        a->RecalcularCreditos();
+        a->RecalcularDebitos();
+        EXPECT_EQ(t.FieldByName("TOTAL_DEBITOS")->AsCurrency(), rtl::Currency(60));
+        db::TDataSet& r = a->dstICMSRecolher;
+        r.Append();
+        r.FieldByName("OBRIGACAO")->SetAsString("002");
+        r.FieldByName("VALOR")->SetAsCurrency(t.FieldByName("ICMS_RECOLHER")->AsCurrency());
+        r.FieldByName("DATA_VENCIMENTO")->SetAsDateTime(EncodeDate(2025, 2, 10));
+        r.FieldByName("CODIGO_RECEITA")->SetAsString("1325");
+        r.Post();
+        ASSERT_TRUE(a->Gravar());
+    }
+    ASSERT_EQ(GerarJaneiro(true), "(nenhum)");
+    const std::string arquivo = Arquivo(1, 2025);
+    rtl::teste::GuardarAmostraArquivo("sped", "st-sem-uf-" + rtl::ExtractFileName(arquivo), arquivo);
+    int codigo = 0;
+    const std::string saida = Verificar(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    const auto e210 = Linhas(rtl::ReadFileBytes(arquivo), {"E200", "E210"});
+    ASSERT_EQ(e210.size(), 2u);
+    EXPECT_EQ(e210[0], "|E200|DF|01012025|31012025|");
+    EXPECT_EQ(rtl::SplitString(e210[1].substr(1, e210[1].size() - 2), "|")[7], "60") << e210[1];
 }

@@ -36,7 +36,7 @@ const std::string filtroNotas = [] {
     std::string modelos;
     for (const std::string& m : sped::ModelosNotasC100()) modelos += (modelos.empty() ? "'" : ", '") + m + "'";
     return "coalesce(n.DATASAIDA, n.DATAEMISSAO) between :DATA_INICIAL and :DATA_FINAL and n.MODELO in (" + modelos +
-           ") and n.SITUACAO in (0, 1)";
+           ") and n.SITUACAO in (0, 1, 2, 3)";
 }();
 
 struct TItemNota {
@@ -73,7 +73,10 @@ struct TDMSPED::TNotaC100 {
     std::unique_ptr<db::TIBSQL> Textos, Parcelas, Chaves, Papeis, Cupons, Ajustes, Propria, Compra;
     int Id = 0;
     std::string Modelo;
+    // Cancelada: a note declared by its identification alone (cancelled,
+    // voided or denied), SemValores its situation's code (02, 05, 04).
     bool Saida = false, NFCe = false, Cancelada = false, Simples = false, VinculadaCupons = false;
+    std::string SemValores;
     int Pagamento = 2;
     std::vector<TItemNota> Doc;
     std::vector<TServicoNota> DocServicos;
@@ -194,7 +197,10 @@ void TDMSPED::LerNotaC100(TNotaC100& Nota) {
     Nota.Modelo = Trim(Texto(n, "MODELO"));
     Nota.Saida = Trim(Texto(n, "TIPO")) != "E";
     Nota.NFCe = Nota.Modelo == "65";
-    Nota.Cancelada = n.FieldByName("SITUACAO")->AsInteger() != 0;
+    // The note's situation: 1 cancelled, 2 its number voided, 3 denied.
+    const int situacao = n.FieldByName("SITUACAO")->AsInteger();
+    Nota.SemValores = situacao == 1 ? "02" : situacao == 2 ? "05" : situacao == 3 ? "04" : "";
+    Nota.Cancelada = !Nota.SemValores.empty();
     const std::string crt = Trim(Texto(n, "CRT"));
     Nota.Simples = crt == "1" || crt == "4";
     Nota.VinculadaCupons = n.FieldByName("VINC_CF")->AsInteger() != 0;
@@ -228,7 +234,7 @@ bool TDMSPED::GravarRegistroC100Nota(TDeclaracaoSPED& Declaracao, const TNotaC10
     r.SetEmissao("0");
     SeHouver(r, &TRegistroC100::SetCodParticipante, Texto(n, "CODIGO_DESTINATARIO"));
     r.SetModelo(Nota.Modelo);
-    r.SetSituacao(Nota.Cancelada ? "02" : Trim(Texto(n, "NFE_FINALIDADE")) == "2" ? "06" : "00");
+    r.SetSituacao(Nota.Cancelada ? Nota.SemValores : Trim(Texto(n, "NFE_FINALIDADE")) == "2" ? "06" : "00");
     r.SetSerie(Trim(Texto(n, "SERIE")));
     SeHouver(r, &TRegistroC100::SetNumero, Texto(n, "NUMERO"));
     r.SetChaveNFe(Trim(Texto(n, "NFE_CHAVE")));
@@ -280,7 +286,7 @@ void TDMSPED::ExigirCamposC100(const TNotaC100& Nota) {
     db::TIBSQL& n = *Nota.Notas;
     sped::TDocumentoC100 d;
     d.Modelo = Nota.Modelo;
-    d.Situacao = Nota.Cancelada ? "02" : Nota.VinculadaCupons && !FContabilizarDebitos5929 ? "08" : "00";
+    d.Situacao = Nota.Cancelada ? Nota.SemValores : Nota.VinculadaCupons && !FContabilizarDebitos5929 ? "08" : "00";
     d.Chave = Texto(n, "NFE_CHAVE");
     d.Participante = Trim(Texto(n, "CODIGO_DESTINATARIO"));
     d.ParticipanteCadastrado = n.FieldByName("DESTINATARIO_CADASTRADO")->AsInteger() > 0;

@@ -122,7 +122,7 @@ void TDMSPED::ValidarApuracaoICMS() {
     faltam.clear();
     std::string retencoes;
     {
-        const std::string uf = std::string("coalesce(N.UF_DESTINATARIO, ") + ufEmpresa + ")";
+        const std::string uf = UFRetencaoST("N");
         auto q = Consulta("select X.UF, cast(sum(X.ST) as DM_MOEDA), (select count(*) from APURACAO_ICMS a where "
                           "a.DATA_INICIAL = :DATA_INICIAL and a.DATA_FINAL = :DATA_FINAL and a.TIPO_APURACAO = 3 and "
                           "a.UF = X.UF), (select cast(sum(a.TOTAL_DEBITOS) as DM_MOEDA) from APURACAO_ICMS a where "

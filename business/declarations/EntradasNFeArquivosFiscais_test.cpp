@@ -721,12 +721,16 @@ TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMon
     // program knows needs its code from the administrator first ----
     const std::string chaveVersao = "efd_icms_ipi.versao_leiaute." + std::to_string(ano);
     if (ano > 2026) {
+        // The refusal offers to type the year's code there and then.
+        const std::string codigoAno = std::string("0") + std::to_string(ano - 2006);
         const std::string erro = Gerar(1, [&] {
+            dialogs->ExpectMessage("não conhecida por esta versão do QUARV", ui::mrYes, ui::mtConfirmation);
+            dialogs->ExpectInput("Código da versão do leiaute do SPED Fiscal (EFD ICMS/IPI) de " + std::to_string(ano),
+                                 codigoAno);
             if (mes == 2) dialogs->ExpectMessage("passou a considerar os itens inativos no inventário", ui::mrOk);
         });
-        EXPECT_NE(erro.find("não conhecida por esta versão do QUARV"), std::string::npos) << erro;
-        EXPECT_NE(erro.find("\"" + chaveVersao + "\""), std::string::npos) << erro;
-        GravarConfiguracao(chaveVersao, TipoConfigTexto, rtl::Variant(std::string("0") + std::to_string(ano - 2006)), bd);
+        EXPECT_NE(erro.find("não tem o que o registro C100 exige"), std::string::npos) << erro;
+        EXPECT_EQ(VersaoLeiauteSPED(rtl::EncodeDate(ano, mes, 1), bd), codigoAno);
     }
     // The old entry has no access key: the month's file names it and what
     // it lacks; the key typed in the entry's window and saved (its fiscal

@@ -4,6 +4,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
 
 namespace quarv {
 
@@ -50,9 +51,10 @@ std::string VersaoLeiaute(const TLeiauteVersionado& Leiaute, rtl::TDateTime Data
     dado = rtl::Trim(dado);
     if (!dado.empty()) {
         if (!Codigo(dado))
-            throw rtl::Exception(rtl::Format("Código de versão do leiaute do %s inválido na configuração \"%s\": '%s' "
+            throw EVersaoLeiaute(rtl::Format("Código de versão do leiaute do %s inválido na configuração \"%s\": '%s' "
                                              "(são três dígitos, como \"020\")",
-                                             {std::string(Leiaute.Nome), chave, dado}));
+                                             {std::string(Leiaute.Nome), chave, dado}),
+                                 Leiaute, ano);
         return dado;
     }
     const int periodo = ano * 12 + mes;
@@ -69,10 +71,49 @@ std::string VersaoLeiaute(const TLeiauteVersionado& Leiaute, rtl::TDateTime Data
                : rtl::Format(" (a primeira conhecida é a %s, de %.2d/%d)",
                              {std::string(Leiaute.Versoes.front().Codigo), Leiaute.Versoes.front().Mes,
                               Leiaute.Versoes.front().Ano});
-    throw rtl::Exception(rtl::Format(
+    throw EVersaoLeiaute(rtl::Format(
         "Versão do leiaute do %s de %.2d/%d não conhecida por esta versão do QUARV%s.\r\r"
         "O administrador pode informar o código da versão publicada para %d na configuração \"%s\".",
-        {std::string(Leiaute.Nome), mes, ano, conhecida, ano, chave}));
+        {std::string(Leiaute.Nome), mes, ano, conhecida, ano, chave}), Leiaute, ano);
+}
+
+void GravarVersaoLeiaute(const TLeiauteVersionado& Leiaute, int Ano, const std::string& Codigo_,
+                         db::TIBDatabase* Banco) {
+    const std::string codigo = rtl::Trim(Codigo_);
+    if (!Codigo(codigo))
+        throw rtl::Exception(rtl::Format("O código da versão do leiaute do %s de %d tem três dígitos, como \"020\": "
+                                         "'%s' não é um código.",
+                                         {std::string(Leiaute.Nome), Ano, codigo}));
+    GravarConfiguracao(Leiaute.Configuracao + std::to_string(Ano), TipoConfigTexto, rtl::Variant(codigo), Banco);
+}
+
+bool ConferirVersaoLeiaute(const TLeiauteVersionado& Leiaute, rtl::TDateTime DataInicial, db::TIBDatabase* Banco) {
+    for (;;) {
+        try {
+            VersaoLeiaute(Leiaute, DataInicial, Banco);
+            return true;
+        } catch (const EVersaoLeiaute& e) {
+            if (ui::MessageDlg(e.Message() + rtl::Format("\r\rDeseja informar agora o código da versão do leiaute de "
+                                                         "%d?",
+                                                         {e.Ano}),
+                               ui::mtConfirmation, ui::mbYesNo, ui::mbYes) != ui::mrYes)
+                return false;
+            for (;;) {
+                std::string codigo;
+                if (!ui::InputQuery("Versão do leiaute",
+                                    rtl::Format("Código da versão do leiaute do %s de %d (três dígitos):",
+                                                {std::string(Leiaute.Nome), e.Ano}),
+                                    codigo))
+                    return false;
+                try {
+                    GravarVersaoLeiaute(Leiaute, e.Ano, codigo, Banco);
+                    break;
+                } catch (const rtl::Exception& x) {
+                    ui::MessageDlg(x.Message(), ui::mtError, ui::mbOK);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace quarv

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
 
 namespace db {
 class TIBDatabase;
@@ -32,11 +33,32 @@ struct TLeiauteVersionado {
     int UltimoAno;
 };
 
+// The refusal of a period whose code is unknown, or whose year's setting
+// holds a code of another form: the layout and the year, for the window that
+// offers to type it.
+class EVersaoLeiaute : public rtl::Exception {
+public:
+    EVersaoLeiaute(std::string Mensagem, const TLeiauteVersionado& L, int A)
+        : rtl::Exception(std::move(Mensagem)), Leiaute(&L), Ano(A) {}
+    const TLeiauteVersionado* Leiaute;
+    int Ano;
+};
+
 // The code of the period starting at DataInicial: the year's setting when it
 // holds one (three digits, else refused), otherwise the table's. A period
 // the table does not cover raises, the year's setting created empty.
 std::string VersaoLeiaute(const TLeiauteVersionado& Leiaute, rtl::TDateTime DataInicial,
                           db::TIBDatabase* Banco = nullptr);
+
+// The year's code kept in its setting; refused, changing nothing, when it is
+// not three digits.
+void GravarVersaoLeiaute(const TLeiauteVersionado& Leiaute, int Ano, const std::string& Codigo,
+                         db::TIBDatabase* Banco = nullptr);
+// The code of DataInicial's period, or, when it is unknown, the refusal
+// shown with the offer to type the year's code now: asked until it has
+// three digits, kept for the year; false when the user declines.
+bool ConferirVersaoLeiaute(const TLeiauteVersionado& Leiaute, rtl::TDateTime DataInicial,
+                           db::TIBDatabase* Banco = nullptr);
 
 // SPED Fiscal: "001" (2008) to "020" (2026), as published for each year.
 const TLeiauteVersionado& LeiauteSPEDFiscal();

@@ -101,6 +101,16 @@ bool MesmaAliquota(double A, double B) {
     return std::fabs(A - B) <= std::max(std::min(std::fabs(A), std::fabs(B)) * 1e-12, 1e-12);
 }
 
+TTotalContribuicao TotalDoCodigoContribuicao(const std::string& Codigo, int Incidencia) {
+    const std::string c = rtl::Trim(Codigo);
+    for (const char* x : {"01", "02", "03", "04", "71"})
+        if (c == x) return TTotalContribuicao::NaoCumulativa;
+    for (const char* x : {"31", "51", "52", "53", "54", "72"})
+        if (c == x) return TTotalContribuicao::Cumulativa;
+    if (c == "32") return Incidencia == 1 ? TTotalContribuicao::Cumulativa : TTotalContribuicao::NaoCumulativa;
+    return TTotalContribuicao::Nenhum;
+}
+
 TClassePisCofins ClassificarLinhaPisCofins(const std::string& CST, TOrigemLinhaPisCofins Origem, int Incidencia,
                                            double AliquotaPIS, double AliquotaBasicaPIS) {
     std::string c = rtl::UpperCase(rtl::Trim(CST));
@@ -183,6 +193,19 @@ void TDMApuracaoPisCofins::lerOpcoesApuracao() {
     FAliquotaPIS = p.GetPIS();
     FAliquotaCOFINS = p.GetCOFINS();
     FCampoValorCTe = static_cast<int>(p.GetCampoValorCTe());
+}
+
+const char* TDMApuracaoPisCofins::campoTotalDoCodigo(const std::string& Codigo) {
+    // A code typed by hand meets the incidence the options hold now.
+    const int incidencia = FRecalculando ? FIncidencia
+                                         : rtl::TIniFile(ArquivoIniUsuario()).ReadInteger("EFD Contribuições",
+                                                                                          "IncidenciaTributaria", 0);
+    switch (TotalDoCodigoContribuicao(Codigo, incidencia)) {
+    case TTotalContribuicao::NaoCumulativa: return "VALOR_BRUTO_CONTRIB_NCUM";
+    case TTotalContribuicao::Cumulativa: return "VALOR_BRUTO_CONTRIB_CUM";
+    case TTotalContribuicao::Nenhum: break;
+    }
+    return nullptr;
 }
 
 void TDMApuracaoPisCofins::RecalcularApuracao() {

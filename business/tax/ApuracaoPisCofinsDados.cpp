@@ -333,10 +333,7 @@ void TDMApuracaoPisCofins::definirDetalhes() {
         };
         d.AfterScroll = [this](db::TDataSet&) { lembrarDebito(); };
         d.AfterPost = [this](db::TDataSet& t) {
-            auto campo = [](const std::string& cod) -> const char* {
-                return rtl::StartsStr("0", cod) ? "VALOR_BRUTO_CONTRIB_NCUM"
-                       : rtl::StartsStr("5", cod) ? "VALOR_BRUTO_CONTRIB_CUM" : nullptr;
-            };
+            auto campo = [this](const std::string& cod) { return campoTotalDoCodigo(cod); };
             if (const char* antes = campo(FCodigoDebito)) somarNaApuracao(antes, FDebitoLiquido, Currency());
             if (const char* depois = campo(rtl::Trim(t.FieldByName("COD_CONTRIB_SOCIAL")->AsString())))
                 somarNaApuracao(depois, Currency(), Moeda(t, "VALOR_LIQ_CONTRIB"));
@@ -344,11 +341,8 @@ void TDMApuracaoPisCofins::definirDetalhes() {
             lembrarDebito();
         };
         d.BeforeDelete = [this](db::TDataSet& t) {
-            const std::string cod = rtl::Trim(t.FieldByName("COD_CONTRIB_SOCIAL")->AsString());
-            if (rtl::StartsStr("0", cod))
-                somarNaApuracao("VALOR_BRUTO_CONTRIB_NCUM", Moeda(t, "VALOR_LIQ_CONTRIB"), Currency());
-            else if (rtl::StartsStr("5", cod))
-                somarNaApuracao("VALOR_BRUTO_CONTRIB_CUM", Moeda(t, "VALOR_LIQ_CONTRIB"), Currency());
+            if (const char* c = campoTotalDoCodigo(t.FieldByName("COD_CONTRIB_SOCIAL")->AsString()))
+                somarNaApuracao(c, Moeda(t, "VALOR_LIQ_CONTRIB"), Currency());
         };
     }
 

@@ -64,6 +64,13 @@ TClassePisCofins ClassificarLinhaPisCofins(const std::string& CST, TOrigemLinhaP
                                            double AliquotaPIS, double AliquotaBasicaPIS);
 // Two rates are the same within 1E-12 of the smaller.
 bool MesmaAliquota(double A, double B);
+// The total a social contribution code's amount goes to (M200/M600 fields
+// 02 and 09, and so the amount to pay): 01 to 04 and 71 the non-cumulative
+// one; 31, 51 to 54 and 72 the cumulative one; 32 (CST 05 goods) the
+// non-cumulative one, or the cumulative one when the incidence is the
+// cumulative regime alone (1). Nenhum for a code of no total.
+enum class TTotalContribuicao { Nenhum, NaoCumulativa, Cumulativa };
+TTotalContribuicao TotalDoCodigoContribuicao(const std::string& Codigo, int Incidencia);
 
 class TDMApuracaoPisCofins : public TDMCadastro1xNQUARV {
 public:
@@ -177,6 +184,8 @@ private:
     void lembrarCredito();
     void lembrarDebito();
     void somarNaApuracao(const char* Campo, rtl::Currency Antes, rtl::Currency Depois);
+    // The main row's total a code's contribution goes to; null for none.
+    const char* campoTotalDoCodigo(const std::string& Codigo);
     void somarNoPai(db::TIBDataSet& Filho, const char* Chave, db::TIBDataSet& Pai,
                     std::function<std::pair<const char*, rtl::Currency>(db::TDataSet&)> Parcela);
     bool FRemovendo = false;       // rows going with their parent: its totals stay

@@ -579,10 +579,12 @@ TEST_F(RecalculoPisCofins, TheMonthsDocumentsGiveCreditsContributionsAndOtherRev
     EXPECT_EQ(Linhas(dm->dstIsentas, {"CST", "VALOR_RECEITA_BRUTA"}), "06 445; 05 80");
     EXPECT_EQ(Linhas(dm->dstDetIsentas, {"CST", "NATUREZA_RECEITA", "VALOR_RECEITA_BRUTA"}),
               "06 101 300; 06 000 120; 05 101 80");
-    EXPECT_EQ(a.FieldByName("VALOR_BRUTO_CONTRIB_NCUM")->AsCurrency(), R("84.15"));
+    // Code 32's contribution is due with the others: in the period's total
+    // and in the amount to pay.
+    EXPECT_EQ(a.FieldByName("VALOR_BRUTO_CONTRIB_NCUM")->AsCurrency(), R("87.45"));
     EXPECT_EQ(a.FieldByName("VALOR_CRED_UTILIZADO")->AsCurrency(), R("28.02"));
     EXPECT_EQ(a.FieldByName("VALOR_RETIDO_NCUM")->AsCurrency(), R("0"));
-    EXPECT_EQ(a.FieldByName("VALOR_RECOLHER")->AsCurrency(), R("56.13"));
+    EXPECT_EQ(a.FieldByName("VALOR_RECOLHER")->AsCurrency(), R("59.43"));
     ASSERT_TRUE(dm->Gravar());
     EXPECT_EQ(Valor(teste::BaseParametros(), "select count(*) from APURACAO_PIS_DET_CREDITOS"), "5");
 
@@ -598,7 +600,9 @@ TEST_F(RecalculoPisCofins, TheMonthsDocumentsGiveCreditsContributionsAndOtherRev
     EXPECT_TRUE(dm->TabelaDetalhe.IsEmpty());
     EXPECT_TRUE(dm->dstDetCreditos.IsEmpty());
     EXPECT_EQ(Linhas(dm->dstDetDebitos, {"COD_CONTRIB_SOCIAL", "BASE_CALCULO"}), "51 5100; 32 200");
-    EXPECT_EQ(a.FieldByName("VALOR_BRUTO_CONTRIB_CUM")->AsCurrency(), R("84.15"));
+    // Code 32 in the cumulative total when the regime is the cumulative one alone.
+    EXPECT_EQ(a.FieldByName("VALOR_BRUTO_CONTRIB_CUM")->AsCurrency(), R("87.45"));
+    EXPECT_EQ(a.FieldByName("VALOR_BRUTO_CONTRIB_NCUM")->AsCurrency(), R("0"));
     dm->Desistir();
 }
 

@@ -43,6 +43,9 @@ struct TRegistroC170 {
     uint8_t CST_COFINS = 33;   // position in TabCstCofins
     rtl::Variant VL_BC_COFINS, ALIQ_COFINS, QUANT_BC_COFINS, ALIQ_COFINS_QUANT, VL_COFINS;
     std::string COD_CTA;
+    // Not a field of the register: an entry's credit-base nature ("01" to
+    // "18"), which C170 does not carry and block M's M105/M505 declare.
+    std::string NaturezaCredito;
 };
 struct TRegistroC175 {
     rtl::Variant ALIQ_COFINS, ALIQ_COFINS_QUANT, ALIQ_PIS, ALIQ_PIS_QUANT;

@@ -306,6 +306,7 @@ void TDMSPEDPISCofins::GerarRegistrosC100Compras(TRegistroC001& C001, TRegistroC
         while (!itens.Eof() && InteiroC(itens, "NUMPEDIDO") < pedido) itens.Next();
         for (; !itens.Eof() && InteiroC(itens, "NUMPEDIDO") == pedido; itens.Next()) {
             TRegistroC170* i = b.NovoRegistroC170();
+            i->NaturezaCredito = natureza;
             const std::string produto = TextoC(itens, "PRODUTO");
             const int cfop = InteiroC(itens, "CFOP");
             const Currency valor = MoedaC(itens, "VALORTOTAL");
@@ -451,6 +452,7 @@ void TDMSPEDPISCofins::GerarRegistrosC100Notas(TRegistroC001& C001, TRegistroC01
                 continue;
             }
             TRegistroC170* i = b.NovoRegistroC170();
+            if (natureza) i->NaturezaCredito = *natureza;
             const std::string produto = TextoC(itens, "COD_ITEM");
             i->NUM_ITEM = TextoC(itens, "ITEM");
             i->COD_ITEM = produto;

@@ -328,12 +328,16 @@ bool CopiarApuracao(TDMSPEDPISCofins& dm, int Imposto) {
     db::TIBSQL& co = dm.Consulta(chave("cooperativas").c_str(), sqlCooperativas);
     db::TIBSQL& ad = dm.Consulta(chave("ajustesdeb").c_str(), sqlAjustesDeb);
     std::vector<std::pair<std::string, Currency>> naoCumulativos, cumulativos;
+    const int incidencia = std::atoi(dm.IncidenciaTributaria.c_str());
     d.ParamByName("ID")->SetAsInteger(id);
     for (d.ExecQuery(); !d.Eof(); d.Next()) {
         const std::string cod = Texto(d, "COD_CONTRIB_SOCIAL"), receita = Texto(d, "COD_RECEITA");
         if (receita.empty()) continue;
-        if (StartsStr("0", cod)) naoCumulativos.push_back({receita, Valor(d, "VALOR_LIQ_CONTRIB")});
-        else if (StartsStr("5", cod)) cumulativos.push_back({receita, Valor(d, "VALOR_LIQ_CONTRIB")});
+        switch (TotalDoCodigoContribuicao(cod, incidencia)) {
+        case TTotalContribuicao::NaoCumulativa: naoCumulativos.push_back({receita, Valor(d, "VALOR_LIQ_CONTRIB")}); break;
+        case TTotalContribuicao::Cumulativa: cumulativos.push_back({receita, Valor(d, "VALOR_LIQ_CONTRIB")}); break;
+        case TTotalContribuicao::Nenhum: break;
+        }
     }
     d.Close();
     std::vector<TParcelaReceita> parcelas = RepartirPorReceita(naoCumulativos, "08", aRecolherNC);
@@ -460,6 +464,10 @@ struct TDocumentosBlocoM {
     std::array<std::map<std::string, TSomaAliquota>, 2> Outras;
     std::array<std::map<std::pair<std::string, std::string>, TSomaAliquota>, 2> Naturezas;
     std::array<std::map<std::pair<std::string, int64_t>, TSomaAliquota>, 2> Creditos;
+    // The credit bases by CST, nature and rate (M105, M505), and the CSTs and
+    // rates with a line whose register carries no nature (C191, C195).
+    std::array<std::map<std::tuple<std::string, int, int64_t>, TSomaAliquota>, 2> CreditosNatureza;
+    std::array<std::set<std::pair<std::string, int64_t>>, 2> NaturezaCreditoIncerta;
     std::array<std::map<std::string, std::vector<std::string>>, 2> SemNatureza;
     std::array<std::set<std::string>, 2> NaturezaIncerta;
     std::array<bool, 2> AApurar{};
@@ -472,6 +480,11 @@ struct TLinhaDocumento {
     std::string CST, Produto;
     Currency Base, Contribuicao, Receita;
     double Aliquota = 0;
+    // The credit base's nature (1 to 18); -1 when the register has none.
+    int Natureza = -1;
+    // A register with a quantity base and a rate per unit whose line lacks
+    // either.
+    bool SemQuantidade = false;
 };
 
 class TLeitorDocumentosBlocoM {
@@ -494,6 +507,17 @@ public:
     void Linha(int Imposto, TOrigemLinhaPisCofins Origem, const TLinhaDocumento& l, const std::string& Documento,
                bool Conhecimento = false) {
         const std::string cst = Trim(l.CST);
+        // CST 03 is the contribution by a rate per unit of measure: its line
+        // carries the quantity base and the rate in reais, not a base and a
+        // percentage (the layout refuses the line without them).
+        if (cst == "03" && l.SemQuantidade)
+            throw Exception(Format("O %s tem o CST 03 %s (alíquota por unidade de medida)%s, sem a quantidade da base e "
+                                   "a alíquota em reais por unidade (%s).\r\rInforme no item o CST da sua "
+                                   "tributação pela alíquota percentual (01 ou 02) e gere o arquivo novamente.",
+                                   {Documento.empty() ? std::string("registro") : Documento,
+                                    Imposto == 0 ? "do PIS" : "da COFINS",
+                                    Trim(l.Produto).empty() ? std::string() : ", produto " + DescricaoProduto(l.Produto),
+                                    Imposto == 0 ? "QUANT_BC_PIS, ALIQ_PIS_QUANT" : "QUANT_BC_COFINS, ALIQ_COFINS_QUANT"}));
         const TClassePisCofins k = ClassificarLinhaPisCofins(cst, Origem, FIncidencia, l.Aliquota, FBasica[0]);
         TDocumentosBlocoM& r = FDocumentos;
         switch (k.Destino) {
@@ -529,6 +553,8 @@ public:
         case TDestinoPisCofins::CreditoRateado:
             if (l.Base <= Currency()) break;
             r.Creditos[Imposto][{cst, ChaveAliquota(l.Aliquota)}].Somar(l.Base, {}, {}, Documento);
+            if (l.Natureza < 0) r.NaturezaCreditoIncerta[Imposto].insert({cst, ChaveAliquota(l.Aliquota)});
+            else r.CreditosNatureza[Imposto][{cst, l.Natureza, ChaveAliquota(l.Aliquota)}].Somar(l.Base, {}, {}, Documento);
             r.AApurar[Imposto] = true;
             break;
         case TDestinoPisCofins::Nenhum:
@@ -578,6 +604,27 @@ Currency ReceitaDaLinha(const R& l) {
     else if constexpr (requires { l.VL_OPR; }) return ComoMoeda(l.VL_OPR);
     else return Currency();
 }
+// Whether a line of CST 03 lacks its quantity base or its rate per unit.
+template <class R>
+bool SemQuantidadePIS(const R& l) {
+    if constexpr (requires { l.QUANT_BC_PIS; l.ALIQ_PIS_QUANT; })
+        return ComoNumero(l.QUANT_BC_PIS) <= 0 || ComoNumero(l.ALIQ_PIS_QUANT) <= 0;
+    else return false;
+}
+template <class R>
+bool SemQuantidadeCOFINS(const R& l) {
+    if constexpr (requires { l.QUANT_BC_COFINS; l.ALIQ_COFINS_QUANT; })
+        return ComoNumero(l.QUANT_BC_COFINS) <= 0 || ComoNumero(l.ALIQ_COFINS_QUANT) <= 0;
+    else return false;
+}
+// A line's credit-base nature (1 to 18); -1 when the line tells none.
+template <class R>
+int NaturezaDaLinha(const R& l) {
+    int n = 0;
+    if constexpr (requires { l.NAT_BC_CRED; }) n = l.NAT_BC_CRED;
+    else if constexpr (requires { l.NaturezaCredito; }) n = std::atoi(Trim(l.NaturezaCredito).c_str());
+    return n >= 1 && n <= 18 ? n : -1;
+}
 template <class R>
 std::string ProdutoDaLinha(const R& l, const std::string& Produto) {
     if constexpr (requires { l.COD_ITEM; }) return l.COD_ITEM;
@@ -592,7 +639,8 @@ TDocumentosBlocoM DocumentosDoArquivo(TDMSPEDPISCofins& dm) {
         for (int i = 0; i < l.Count(); ++i)
             leitor.Linha(0, origem,
                          {efd::CstPisParaTexto(l[i]->CST_PIS), ProdutoDaLinha(*l[i], produto), ComoMoeda(l[i]->VL_BC_PIS),
-                          ComoMoeda(l[i]->VL_PIS), ReceitaDaLinha(*l[i]), ComoNumero(l[i]->ALIQ_PIS)},
+                          ComoMoeda(l[i]->VL_PIS), ReceitaDaLinha(*l[i]), ComoNumero(l[i]->ALIQ_PIS),
+                          NaturezaDaLinha(*l[i]), SemQuantidadePIS(*l[i])},
                          documento, conhecimento);
     };
     auto cofins = [&](const auto& l, TOrigemLinhaPisCofins origem, const std::string& documento,
@@ -601,7 +649,8 @@ TDocumentosBlocoM DocumentosDoArquivo(TDMSPEDPISCofins& dm) {
             leitor.Linha(1, origem,
                          {efd::CstCofinsParaTexto(l[i]->CST_COFINS), ProdutoDaLinha(*l[i], produto),
                           ComoMoeda(l[i]->VL_BC_COFINS), ComoMoeda(l[i]->VL_COFINS), ReceitaDaLinha(*l[i]),
-                          ComoNumero(l[i]->ALIQ_COFINS)},
+                          ComoNumero(l[i]->ALIQ_COFINS), NaturezaDaLinha(*l[i]),
+                          SemQuantidadeCOFINS(*l[i])},
                          documento, conhecimento);
     };
     auto ambos = [&](const auto& l, TOrigemLinhaPisCofins origem, const std::string& documento) {
@@ -691,6 +740,59 @@ void ExigirNaturezas(TDMSPEDPISCofins& dm, const TDocumentosBlocoM& Documentos, 
     }
 }
 
+// The consolidation (M200, M600) against its own lines: each code's
+// contribution of the period (M210, M610 field 16) the contribution less its
+// reduction and deferral, plus its increase and the deferred amount of
+// before; field 02 the codes' of the non-cumulative total, 09 the cumulative
+// one's, 05 = 02 - 03 - 04 (not below zero), 08 = 05 - 06 - 07, 12 = 09 -
+// 10 - 11, 13 = 08 + 12; the revenue codes' lines (M205, M605) of field 08
+// and 12 add up to it. A saved assessment whose totals were made by another
+// rule (a code of no total) is named here.
+template <class Consolidacao, class Detalhes, class LinhasReceita>
+std::string DiferencasConsolidacao(const Consolidacao& m, const Detalhes& Linhas, const LinhasReceita& PorReceita,
+                                   const char* Nome, const char* Detalhe, const char* Receitas, int Incidencia) {
+    std::string r;
+    Currency nc, cum;
+    for (int i = 0; i < Linhas.Count(); ++i) {
+        const auto& l = *Linhas[i];
+        const Currency esperado = l.VL_CONT_APUR + l.VL_AJUS_ACRES - l.VL_AJUS_REDUC - ComoMoeda(l.VL_CONT_DIFER) +
+                                  ComoMoeda(l.VL_CONT_DIFER_ANT);
+        const std::string codigo = efd::CodContParaTexto(l.COD_CONT);
+        if (esperado != l.VL_CONT_PER)
+            r += Format("\r%s do código %s: contribuição do período %s, deveria ser %s",
+                        {Detalhe, codigo, Reais(l.VL_CONT_PER), Reais(esperado)});
+        switch (TotalDoCodigoContribuicao(codigo, Incidencia)) {
+        case TTotalContribuicao::NaoCumulativa: nc += l.VL_CONT_PER; break;
+        case TTotalContribuicao::Cumulativa: cum += l.VL_CONT_PER; break;
+        case TTotalContribuicao::Nenhum: break;
+        }
+    }
+    Currency campo08, campo12;
+    bool com08 = false, com12 = false;
+    for (int i = 0; i < PorReceita.Count(); ++i) {
+        const auto& l = *PorReceita[i];
+        if (Trim(l.NUM_CAMPO) == "08") campo08 += l.VL_DEBITO, com08 = true;
+        else if (Trim(l.NUM_CAMPO) == "12") campo12 += l.VL_DEBITO, com12 = true;
+    }
+    Currency devida = m.VL_TOT_CONT_NC_PER - m.VL_TOT_CRED_DESC - m.VL_TOT_CRED_DESC_ANT;
+    if (devida < Currency()) devida = Currency();
+    const std::pair<const char*, std::pair<Currency, Currency>> regras[] = {
+        {"02", {m.VL_TOT_CONT_NC_PER, nc}},
+        {"09", {m.VL_TOT_CONT_CUM_PER, cum}},
+        {"05", {m.VL_TOT_CONT_NC_DEV, devida}},
+        {"08", {m.VL_CONT_NC_REC, m.VL_TOT_CONT_NC_DEV - m.VL_RET_NC - m.VL_OUT_DED_NC}},
+        {"12", {m.VL_CONT_CUM_REC, m.VL_TOT_CONT_CUM_PER - m.VL_RET_CUM - m.VL_OUT_DED_CUM}},
+        {"13", {m.VL_TOT_CONT_REC, m.VL_CONT_NC_REC + m.VL_CONT_CUM_REC}}};
+    for (const auto& [campo, v] : regras)
+        if (v.first != v.second)
+            r += Format("\r%s campo %s: %s, deveria ser %s", {Nome, campo, Reais(v.first), Reais(v.second)});
+    if (com08 && campo08 != m.VL_CONT_NC_REC)
+        r += Format("\r%s do campo 08: %s, o %s tem %s", {Receitas, Reais(campo08), Nome, Reais(m.VL_CONT_NC_REC)});
+    if (com12 && campo12 != m.VL_CONT_CUM_REC)
+        r += Format("\r%s do campo 12: %s, o %s tem %s", {Receitas, Reais(campo12), Nome, Reais(m.VL_CONT_CUM_REC)});
+    return r;
+}
+
 // The differences between the assessment copied into block M and the
 // documents of the file, per tax: the contributions (M210, M610) by code and
 // rate, their bases to the cent and their contributions beyond the lines'
@@ -734,6 +836,9 @@ std::string DiferencasBlocoM(TDMSPEDPISCofins& dm, const TDocumentosBlocoM& Docu
             const efd::TRegistroM105& d = *c.RegistroM105[k];
             apurado.Creditos[0][{efd::CstPisParaTexto(d.CST_PIS), ChaveAliquota(ComoNumero(c.ALIQ_PIS))}].Somar(
                 ComoMoeda(d.VL_BC_PIS), {}, {}, {});
+            apurado.CreditosNatureza[0][{efd::CstPisParaTexto(d.CST_PIS), d.NAT_BC_CRED,
+                                         ChaveAliquota(ComoNumero(c.ALIQ_PIS))}]
+                .Somar(ComoMoeda(d.VL_BC_PIS), {}, {}, {});
         }
     }
     for (int i = 0; i < m.RegistroM500.Count(); ++i) {
@@ -742,6 +847,9 @@ std::string DiferencasBlocoM(TDMSPEDPISCofins& dm, const TDocumentosBlocoM& Docu
             const efd::TRegistroM505& d = *c.RegistroM505[k];
             apurado.Creditos[1][{efd::CstCofinsParaTexto(d.CST_COFINS), ChaveAliquota(ComoNumero(c.ALIQ_COFINS))}].Somar(
                 ComoMoeda(d.VL_BC_COFINS), {}, {}, {});
+            apurado.CreditosNatureza[1][{efd::CstCofinsParaTexto(d.CST_COFINS), d.NAT_BC_CRED,
+                                         ChaveAliquota(ComoNumero(c.ALIQ_COFINS))}]
+                .Somar(ComoMoeda(d.VL_BC_COFINS), {}, {}, {});
         }
     }
     // Half a cent, and a cent, in ten-thousandths.
@@ -754,6 +862,13 @@ std::string DiferencasBlocoM(TDMSPEDPISCofins& dm, const TDocumentosBlocoM& Docu
         return r;
     };
     std::string r;
+    const int incidencia = std::atoi(dm.IncidenciaTributaria.c_str());
+    if (Copiadas[0])
+        r += DiferencasConsolidacao(*m.RegistroM200, m.RegistroM200->RegistroM210, m.RegistroM200->RegistroM205, "M200",
+                                    "M210", "M205", incidencia);
+    if (Copiadas[1])
+        r += DiferencasConsolidacao(*m.RegistroM600, m.RegistroM600->RegistroM610, m.RegistroM600->RegistroM605, "M600",
+                                    "M610", "M605", incidencia);
     for (int imposto : {0, 1}) {
         if (!Copiadas[imposto]) continue;
         const bool pis = imposto == 0;
@@ -763,6 +878,9 @@ std::string DiferencasBlocoM(TDMSPEDPISCofins& dm, const TDocumentosBlocoM& Docu
             if (distancia(v.first.Base, v.second.Base) >= 50)
                 r += Format("\r%s: base %s na apuração, %s nos documentos%s",
                             {onde, Reais(v.first.Base), Reais(v.second.Base), ListaDocumentos(v.second)});
+            if (distancia(v.first.Receita, v.second.Receita) >= 50)
+                r += Format("\r%s: receita bruta %s na apuração, %s nos documentos%s",
+                            {onde, Reais(v.first.Receita), Reais(v.second.Receita), ListaDocumentos(v.second)});
             if (chave.first != "32" &&
                 distancia(v.first.Contribuicao, v.second.Contribuicao) > 100 + 50 * int64_t{v.second.Linhas})
                 r += Format("\r%s: contribuição %s na apuração, %s nos documentos%s",
@@ -781,11 +899,25 @@ std::string DiferencasBlocoM(TDMSPEDPISCofins& dm, const TDocumentosBlocoM& Docu
                              Reais(v.second.Receita), ListaDocumentos(v.second)});
         // In the cumulative regime alone the assessment takes no credit.
         if (dm.IncidenciaTributaria == "1") continue;
+        std::set<std::pair<std::string, int64_t>> nomeados;
         for (const auto& [chave, v] : juntar(apurado.Creditos[imposto], Documentos.Creditos[imposto]))
-            if (distancia(v.first.Base, v.second.Base) >= 50)
+            if (distancia(v.first.Base, v.second.Base) >= 50 && nomeados.insert(chave).second)
                 r += Format("\r%s do CST %s à alíquota de %s%%: base de crédito %s na apuração, %s nos documentos%s",
                             {pis ? "M105" : "M505", chave.first, TextoAliquota(chave.second), Reais(v.first.Base),
                              Reais(v.second.Base), ListaDocumentos(v.second)});
+        // Where each line tells its nature, the bases by nature too (of a
+        // CST and rate whose total agrees): a nature changed after the
+        // assessment leaves the old one in M105.
+        for (const auto& [chave, v] : juntar(apurado.CreditosNatureza[imposto], Documentos.CreditosNatureza[imposto])) {
+            const auto& [cst, natureza, aliquota] = chave;
+            if (Documentos.NaturezaCreditoIncerta[imposto].count({cst, aliquota}) ||
+                nomeados.count({cst, aliquota}) || distancia(v.first.Base, v.second.Base) < 50)
+                continue;
+            r += Format("\r%s do CST %s, natureza %s, à alíquota de %s%%: base de crédito %s na apuração, %s nos "
+                        "documentos%s",
+                        {pis ? "M105" : "M505", cst, FormatFloat("00", natureza), TextoAliquota(aliquota),
+                         Reais(v.first.Base), Reais(v.second.Base), ListaDocumentos(v.second)});
+        }
     }
     return r;
 }

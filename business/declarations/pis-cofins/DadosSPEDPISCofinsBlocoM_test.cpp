@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <tuple>
 
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/declarations/pis-cofins/ApuracaoEFDTeste.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
 #include "business/declarations/efd-contribuicoes/REZoTXTUtils.h"
 #include "business/tax/ApuracaoPisCofinsDados.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "framework/CadastroTeste.h"
@@ -24,6 +27,13 @@ using namespace quarv;
 using quarv::teste::Executar;
 
 namespace {
+
+// A purchase of the test, removed when it ends.
+struct TCompraDoMes {
+    db::TIBDatabase& bd;
+    int compra;
+    ~TCompraDoMes() { teste::ExcluirCompra(bd, compra); }
+};
 
 class BlocoMEFD : public ui::UiTest {
 protected:
@@ -56,6 +66,45 @@ protected:
         return rtl::ReadFileBytes(dm.NomeArquivo);
     }
     std::string Verificar(int& codigo) { return teste::VerificarEFD(pasta + "/efd.txt", codigo); }
+    // A supplier's NF-e of 100,00 of product 1001 booked in the purchases'
+    // window on 29 January, its items given the CST (a base of 100,00, 1,65
+    // and 7,60 of contribution) and the entry the credit-base nature (null:
+    // none); its NUMPEDIDO.
+    int EntradaDoCST(int numero, const std::string& cst, const char* natureza) {
+        db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+        const int compra = teste::NovaCompraComST(bd, *dialogs, mes->Fornecedor, numero, rtl::EncodeDate(2025, 1, 29),
+                                                  "1001", rtl::Currency(100), 2102, {}, {});
+        const std::string pedido = std::to_string(compra);
+        const std::string r50 = "(select ID_R50M from COMPRAS where NUMPEDIDO = " + pedido + ")";
+        Executar(bd, {"update SINTEGRA_R54 set CST_PIS = '" + cst + "', CST_COFINS = '" + cst +
+                          "', BASECALC_PIS = 100, BASECALC_COFINS = 100 where ID_R50M = " + r50,
+                      "update SINTEGRA_R50D set VALOR_PIS = 1.65, VALOR_COFINS = 7.6 where ID_R50M = " + r50,
+                      "update ITCOMPRA set PIS = 1.65, COFINS = 7.6 where NUMPEDIDO = " + pedido,
+                      "update COMPRAS set NATUREZA_BC_CREDITO = " +
+                          (natureza ? "'" + std::string(natureza) + "'" : std::string("null")) +
+                          " where NUMPEDIDO = " + pedido});
+        return compra;
+    }
+    // The fixture month's file: the error's text, "(nenhum)" when it was
+    // written (then kept as a sample and expected clean by the checker); no
+    // file left when refused.
+    std::string GerarConferido(const std::string& amostra) {
+        TDMSPEDPISCofins dm(nullptr, false, "", &teste::BaseEmpresaSPED());
+        dm.DataInicial = mes->DataInicial;
+        dm.DataFinal = mes->DataFinal;
+        dm.NomeArquivo = pasta + "/efd.txt";
+        rtl::DeleteFile(dm.NomeArquivo);
+        const std::string erro = teste::Erro([&] { dm.Gerar(); });
+        if (erro == "(nenhum)") {
+            rtl::teste::GuardarAmostra("efd-contribuicoes", amostra + "-efd.txt", rtl::ReadFileBytes(dm.NomeArquivo));
+            int codigo = 0;
+            const std::string saida = Verificar(codigo);
+            EXPECT_EQ(codigo, 0) << amostra << "\n" << saida;
+        } else {
+            EXPECT_FALSE(rtl::FileExists(dm.NomeArquivo)) << amostra;
+        }
+        return erro;
+    }
     const teste::TMesFiscal* mes = nullptr;
     std::string pasta;
 };
@@ -121,26 +170,31 @@ TEST_F(BlocoMEFD, AnAssessmentApartFromTheDocumentsStopsTheFile) {
     // CST 06, and the credit lines of CST 50 at 1.65 % and 7.6 % of the
     // purchases, the energy bill and the bought CT-e.
     const auto linhas = rtl::SplitString(erro, "\r");
-    ASSERT_EQ(linhas.size(), 13u) << erro;
+    ASSERT_EQ(linhas.size(), 16u) << erro;
     EXPECT_EQ(linhas[0], "A apuração de PIS/COFINS de 01/2025 difere dos documentos do arquivo:");
     const std::string notas = " (C170 da nota 1, C170 da nota 2, C175 da nota 1, C170 da nota 3, …)";
     const std::string entradas = " (C170 da nota 3101, C170 da nota 3102, C501, D101)";
-    EXPECT_EQ(std::vector<std::string>(linhas.begin() + 1, linhas.begin() + 11),
+    EXPECT_EQ(std::vector<std::string>(linhas.begin() + 1, linhas.begin() + 14),
               (std::vector<std::string>{
                   "M210 do código 01 à alíquota de 1,65%: base 10.000,00 na apuração, 2.478,04 nos documentos" + notas,
+                  "M210 do código 01 à alíquota de 1,65%: receita bruta 10.000,00 na apuração, 2.867,47 nos documentos" +
+                      notas,
                   "M210 do código 01 à alíquota de 1,65%: contribuição 165,00 na apuração, 40,91 nos documentos" + notas,
                   "M210 do código 51 à alíquota de 0,65%: base 12.307,69 na apuração, 0,00 nos documentos",
+                  "M210 do código 51 à alíquota de 0,65%: receita bruta 12.307,69 na apuração, 0,00 nos documentos",
                   "M210 do código 51 à alíquota de 0,65%: contribuição 80,00 na apuração, 0,00 nos documentos",
                   "M400 do CST 06: receita 500,00 na apuração, 0,00 nos documentos",
                   "M410 do CST 06, natureza 101: receita 500,00 na apuração, 0,00 nos documentos",
                   "M105 do CST 50 à alíquota de 1,65%: base de crédito 1.000,00 na apuração, 4.963,80 nos documentos" +
                       entradas,
                   "M610 do código 01 à alíquota de 7,60%: base 10.000,00 na apuração, 2.478,04 nos documentos" + notas,
+                  "M610 do código 01 à alíquota de 7,60%: receita bruta 10.000,00 na apuração, 2.867,47 nos documentos" +
+                      notas,
                   "M610 do código 01 à alíquota de 7,60%: contribuição 760,00 na apuração, 188,33 nos documentos" +
                       notas,
                   "M505 do CST 50 à alíquota de 7,60%: base de crédito 0,00 na apuração, 4.963,80 nos documentos" +
                       entradas}));
-    EXPECT_EQ(linhas[12], "Recalcule a apuração do período (Movimentação > Apurações) e gere o arquivo novamente.");
+    EXPECT_EQ(linhas[15], "Recalcule a apuração do período (Movimentação > Apurações) e gere o arquivo novamente.");
     EXPECT_FALSE(rtl::FileExists(dm.NomeArquivo));
 }
 
@@ -166,23 +220,7 @@ TEST_F(BlocoMEFD, EveryCSTEnteredAfterTheAssessmentStopsTheFileNamingItsRecord) 
         }
     } restaurar{bd};
     const std::string produto = "1002 - " + teste::Valor(bd, "select DESCRICAO from PRODUTOS where CODIGO = '1002'");
-    auto gerar = [&](const std::string& amostra) {
-        TDMSPEDPISCofins dm(nullptr, false, "", &bd);
-        dm.DataInicial = mes->DataInicial;
-        dm.DataFinal = mes->DataFinal;
-        dm.NomeArquivo = pasta + "/efd.txt";
-        rtl::DeleteFile(dm.NomeArquivo);
-        const std::string erro = teste::Erro([&] { dm.Gerar(); });
-        if (erro == "(nenhum)") {
-            rtl::teste::GuardarAmostra("efd-contribuicoes", amostra + "-efd.txt", rtl::ReadFileBytes(dm.NomeArquivo));
-            int codigo = 0;
-            const std::string saida = Verificar(codigo);
-            EXPECT_EQ(codigo, 0) << saida;
-        } else {
-            EXPECT_FALSE(rtl::FileExists(dm.NomeArquivo));
-        }
-        return erro;
-    };
+    auto gerar = [&](const std::string& amostra) { return GerarConferido(amostra); };
     int numero = 7800, casos = 0;
     for (std::string_view texto : efd::TabCstPis) {
         const std::string cst(texto);
@@ -215,7 +253,14 @@ TEST_F(BlocoMEFD, EveryCSTEnteredAfterTheAssessmentStopsTheFileNamingItsRecord) 
                                   base + ", " + base + " * " + cofins + " / 100, 1)"});
                 const std::string erro = gerar("cst" + cst + "-saida" + (comNatureza ? "" : "-sem-natureza"));
                 ++casos;
-                if (saida.Destino == TDestinoPisCofins::Debito) {
+                if (n == 3) {
+                    // No rate per unit in the item: refused, naming it.
+                    EXPECT_EQ(erro.rfind("O C381 tem o CST 03 do PIS (alíquota por unidade de medida), produto " +
+                                             produto + ", sem a quantidade da base e a alíquota em reais por unidade",
+                                         0),
+                              0u)
+                        << erro;
+                } else if (saida.Destino == TDestinoPisCofins::Debito) {
                     const std::string aliquota = saida.Codigo == "32" || n != 2 ? "1,65" : "2,10";
                     EXPECT_NE(erro.find("\rM210 do código " + saida.Codigo + " à alíquota de " + aliquota + "%: base "),
                               std::string::npos) << erro;
@@ -241,21 +286,7 @@ TEST_F(BlocoMEFD, EveryCSTEnteredAfterTheAssessmentStopsTheFileNamingItsRecord) 
             if (n >= 50) {
                 // The entry, booked in the purchases' window as the month's.
                 ++numero;
-                const int compra = teste::NovaCompraComST(bd, *dialogs, mes->Fornecedor, numero, rtl::EncodeDate(2025, 1, 29),
-                                                          "1001", rtl::Currency(100), 2102, {}, {});
-                struct TExcluir {
-                    db::TIBDatabase& bd;
-                    int compra;
-                    ~TExcluir() { teste::ExcluirCompra(bd, compra); }
-                } excluir{bd, compra};
-                const std::string r50 =
-                    "(select ID_R50M from COMPRAS where NUMPEDIDO = " + std::to_string(compra) + ")";
-                Executar(bd, {"update SINTEGRA_R54 set CST_PIS = '" + cst + "', CST_COFINS = '" + cst +
-                                  "', BASECALC_PIS = 100, BASECALC_COFINS = 100 where ID_R50M = " + r50,
-                              "update SINTEGRA_R50D set VALOR_PIS = 1.65, VALOR_COFINS = 7.6 where ID_R50M = " + r50,
-                              "update ITCOMPRA set PIS = 1.65, COFINS = 7.6 where NUMPEDIDO = " + std::to_string(compra),
-                              std::string("update COMPRAS set NATUREZA_BC_CREDITO = ") + (comNatureza ? "'01'" : "null") +
-                                  " where NUMPEDIDO = " + std::to_string(compra)});
+                const TCompraDoMes excluir{bd, EntradaDoCST(numero, cst, comNatureza ? "01" : nullptr)};
                 const std::string erro = gerar("cst" + cst + "-entrada" + (comNatureza ? "" : "-sem-natureza"));
                 ++casos;
                 const bool credito = entrada.Destino == TDestinoPisCofins::Credito ||
@@ -456,3 +487,186 @@ TEST_F(BlocoMEFD, TheIssuedTransportDocumentsGiveTheirDailyRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// One exit form of a CST: its rates (0 for none) and base of a sale of
+// 100,00.
+struct TFormaSaida {
+    const char* Nome;
+    const char* CST;
+    const char* PIS;
+    const char* COFINS;
+    bool ComBase;
+};
+
+// Every exit CST in each form its table allows: taxed with a base and a
+// rate (01; 02 at differentiated rates; 05 the substitute's, at the basic
+// rate), without a base (04 the monophasic resale, 05 the substituted
+// retailer's, 06 to 09, 49 and 99), and by a rate per unit (03).
+const TFormaSaida formasSaida[] = {
+    {"tributada", "01", "1.65", "7.6", true},  {"aliquota-diferenciada", "02", "2.1", "9.9", true},
+    {"por-unidade", "03", "0", "0", false},    {"monofasica", "04", "0", "0", false},
+    {"substituto", "05", "1.65", "7.6", true}, {"varejo-substituido", "05", "0", "0", false},
+    {"aliquota-zero", "06", "0", "0", false},  {"isenta", "07", "0", "0", false},
+    {"sem-incidencia", "08", "0", "0", false}, {"suspensa", "09", "0", "0", false},
+    {"outras-49", "49", "0", "0", false},      {"outras-99", "99", "0", "0", false},
+};
+
+}  // namespace
+
+// The table of exit forms × the models of a sale (a paper consumer note,
+// C381; an NF-e, C170; an NFC-e, C175) × on time (the month assessed after
+// the sale) and late (assessed before it), each month through the checker.
+// On time the file is written and accepted (the CST 05 substitute's
+// contribution in M200/M600's totals and the amount to pay), but a rate per
+// unit, which no item carries, is refused naming its document; late, the
+// file stops naming the block M record the sale changes (M210/M610 by base
+// or revenue, M400/M800), and a sale block M does not declare (49, 99) is
+// accepted.
+TEST_F(BlocoMEFD, EveryExitFormOfEachModelOnTimeAndLate) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        ~TRestaurar() {
+            Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = 9016",
+                          "delete from NOTASFISCAIS where ID_NOTAFISCAL = 9016",
+                          "update PRODUTOS set PIS_NATUREZA_RECEITA = null, COFINS_NATUREZA_RECEITA = null where "
+                          "CODIGO = '1002'"});
+        }
+    } restaurar{bd};
+    Executar(bd, {"update PRODUTOS set PIS_NATUREZA_RECEITA = '101', COFINS_NATUREZA_RECEITA = '101' where CODIGO = "
+                  "'1002'"});
+    const std::string produto = "1002 - " + teste::Valor(bd, "select DESCRICAO from PRODUTOS where CODIGO = '1002'");
+    const rtl::TDateTime dia = rtl::EncodeDate(2025, 1, 29);
+    auto inserir = [&](const TFormaSaida& f, const std::string& modelo) {
+        const std::string chave =
+            modelo == "02" ? std::string("null")
+                           : "'" + MontarChaveAcesso(53, dia, "12345678000195", 1, 16, 1, 30000016, std::stoi(modelo)) +
+                                 "'";
+        const std::string base = f.ComBase ? "100" : "0";
+        Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = 9016",
+                      "delete from NOTASFISCAIS where ID_NOTAFISCAL = 9016",
+                      "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, DATASAIDA, "
+                      "SITUACAO, VALOR_TOTAL_NOTA, TIPO_PAGAMENTO, CODIGO_DESTINATARIO, NFE_CHAVE) values (9016, 16, '" +
+                          modelo + "', '1', 'S', '2025-01-29', '2025-01-29', 0, 100, 0, " +
+                          (modelo == "55" ? std::to_string(mes->ClienteDF) : std::string("null")) + ", " + chave + ")",
+                      "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, QUANTIDADE, "
+                      "VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, CFOP, PIS_CST, PIS, PIS_BASECALC, VALOR_PIS, "
+                      "COFINS_CST, COFINS, COFINS_BASECALC, VALOR_COFINS, SOMAR_TOTAL) values (9016, 1, '1002', "
+                      "'FEIJAO', 'UN', 10, 10, 100, 0, 5102, '" + std::string(f.CST) + "', " + f.PIS + ", " + base +
+                          ", " + base + " * " + f.PIS + " / 100, '" + f.CST + "', " + f.COFINS + ", " + base + ", " +
+                          base + " * " + f.COFINS + " / 100, 1)"});
+    };
+    const std::pair<const char*, const char*> modelos[] = {{"02", "C381"}, {"55", "C170 da nota 16"},
+                                                           {"65", "C175 da nota 16"}};
+    int casos = 0;
+    for (bool noPrazo : {false, true}) {
+        // Late: the month assessed once, before the sales.
+        if (!noPrazo) teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+        for (const TFormaSaida& f : formasSaida)
+            for (const auto& [modelo, registro] : modelos) {
+                const std::string caso = std::string(f.Nome) + "-cst" + f.CST + "-modelo" + modelo +
+                                         (noPrazo ? "-no-prazo" : "-atrasada");
+                SCOPED_TRACE(caso);
+                inserir(f, modelo);
+                if (noPrazo) {
+                    teste::ExcluirApuracoesPisCofins(bd, 2025, 1);
+                    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+                }
+                const std::string erro = GerarConferido("formas-" + caso);
+                ++casos;
+                const TClassePisCofins k =
+                    ClassificarLinhaPisCofins(f.CST, TOrigemLinhaPisCofins::Mercadoria, 0, std::atof(f.PIS), 1.65);
+                if (std::string(f.CST) == "03") {
+                    EXPECT_EQ(erro.rfind(std::string("O ") + registro + " tem o CST 03 do PIS (alíquota por unidade de "
+                                             "medida)" + (modelo == std::string("65") ? "" : ", produto " + produto) +
+                                             ", sem a quantidade da base e a alíquota em reais por unidade",
+                                         0),
+                              0u)
+                        << erro;
+                } else if (noPrazo || k.Destino == TDestinoPisCofins::Nenhum) {
+                    EXPECT_EQ(erro, "(nenhum)");
+                } else if (k.Destino == TDestinoPisCofins::Debito) {
+                    for (const char* m : {"M210", "M610"})
+                        EXPECT_NE(erro.find(std::string("\r") + m + " do código " + k.Codigo + " à alíquota de "),
+                                  std::string::npos)
+                            << m << "\n" << erro;
+                } else {
+                    for (const char* m : {"M400", "M800"})
+                        EXPECT_NE(erro.find(std::string("\r") + m + " do CST " + f.CST + ": receita 0,00 na apuração, "
+                                                "100,00 nos documentos (" + registro + ")"),
+                                  std::string::npos)
+                            << m << "\n" << erro;
+                }
+                // The substitute's sale on time: its 1,65 and 7,60 in the
+                // totals of the period and in the amount to pay.
+                if (noPrazo && std::string(f.Nome) == "substituto" && erro == "(nenhum)") {
+                    const std::string bytes = rtl::ReadFileBytes(pasta + "/efd.txt");
+                    for (const auto& [m210, m200, valor] :
+                         {std::tuple<const char*, const char*, const char*>{"|M210|32|", "|M200|", "1,65"},
+                          {"|M610|32|", "|M600|", "7,60"}}) {
+                        const size_t i = bytes.find(m210);
+                        ASSERT_NE(i, std::string::npos) << bytes;
+                        const std::string linha = bytes.substr(i, bytes.find("\r\n", i) - i);
+                        EXPECT_EQ(Campo(linha, 15), valor) << linha;
+                        const size_t j = bytes.find(m200);
+                        ASSERT_NE(j, std::string::npos);
+                        const std::string total = bytes.substr(j, bytes.find("\r\n", j) - j);
+                        const double nc = std::atof(rtl::StringReplace(Campo(total, 2), ",", ".", rtl::rfReplaceAll).c_str());
+                        // Field 02 is the sum of the codes' contributions of
+                        // the period (its last), code 32's among them.
+                        double soma = 0;
+                        for (size_t p = bytes.find(std::string(m210).substr(0, 6)); p != std::string::npos;
+                             p = bytes.find(std::string(m210).substr(0, 6), p + 1)) {
+                            const std::string l = bytes.substr(p, bytes.find("\r\n", p) - p);
+                            soma += std::atof(rtl::StringReplace(Campo(l, 15), ",", ".", rtl::rfReplaceAll).c_str());
+                        }
+                        EXPECT_NEAR(nc, soma, 0.005) << total;
+                    }
+                }
+            }
+    }
+    EXPECT_EQ(casos, 2 * 12 * 3);
+}
+
+// Every credit CST of an entry (a supplier's NF-e of 100,00 booked in the
+// purchases' window, credit-base nature 01) on time: the month assessed
+// after it, the file accepted by the checker; then its nature changed to 13
+// after the assessment: M105/M505 would declare the old one, the file stops
+// naming the record, the CST, the nature and the note.
+TEST_F(BlocoMEFD, EveryCreditCSTOnTimeAndWithItsNatureChanged) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    int numero = 7900, casos = 0;
+    for (std::string_view texto : efd::TabCstPis) {
+        const std::string cst(texto);
+        if (cst.empty()) continue;
+        const TClassePisCofins k = ClassificarLinhaPisCofins(cst, TOrigemLinhaPisCofins::Compra, 0, 1.65, 1.65);
+        if (k.Destino != TDestinoPisCofins::Credito && k.Destino != TDestinoPisCofins::CreditoRateado) continue;
+        SCOPED_TRACE("CST " + cst);
+        ++numero;
+        const TCompraDoMes excluir{bd, EntradaDoCST(numero, cst, "01")};
+        const std::string pedido = std::to_string(excluir.compra);
+        teste::ExcluirApuracoesPisCofins(bd, 2025, 1);
+        const std::string apuracao = teste::Erro([&] { teste::ApurarPisCofins(bd, *dialogs, 2025, 1); });
+        ++casos;
+        if (k.Mercados.find('1') == std::string::npos && k.Destino == TDestinoPisCofins::CreditoRateado) {
+            // Apportioned between markets the month has no revenue in (only
+            // taxed domestic sales): the assessment stops, naming the CST.
+            EXPECT_EQ(apuracao.rfind("O crédito do CST " + cst + " (base de 100,00) é rateado pela receita do mês", 0),
+                      0u)
+                << apuracao;
+            continue;
+        }
+        ASSERT_EQ(apuracao, "(nenhum)");
+        EXPECT_EQ(GerarConferido("credito-cst" + cst + "-no-prazo"), "(nenhum)");
+        Executar(bd, {"update COMPRAS set NATUREZA_BC_CREDITO = '13' where NUMPEDIDO = " + pedido});
+        const std::string erro = GerarConferido("credito-cst" + cst + "-natureza-alterada");
+        for (const char* registro : {"M105 do CST %s, natureza 13, à alíquota de 1,65%%: base de crédito 0,00 na "
+                                     "apuração, 100,00 nos documentos (C170 da nota %d)",
+                                     "M505 do CST %s, natureza 13, à alíquota de 7,60%%: base de crédito 0,00 na "
+                                     "apuração, 100,00 nos documentos (C170 da nota %d)"})
+            EXPECT_NE(erro.find("\r" + rtl::Format(registro, {cst, numero})), std::string::npos) << erro;
+    }
+    EXPECT_EQ(casos, 14) << "the credit CSTs 50 to 56 and 60 to 66";
+}

@@ -335,9 +335,13 @@ TEST_F(EFDContribuicoes, AnAssessmentMadeBeforeTheMonthsLastSaleStopsTheFile) {
                                 "novamente.";
     EXPECT_EQ(Gerar(pasta, false),
               "A apuração de PIS/COFINS de 01/2025 difere dos documentos do arquivo:\r"
-              "M210 do código 01 à alíquota de 1,65%: base 2.478,04 na apuração, 3.078,04 nos documentos" + notas + "\r"
+              "M210 do código 01 à alíquota de 1,65%: base 2.478,04 na apuração, 3.078,04 nos documentos" + notas +
+                  "\rM210 do código 01 à alíquota de 1,65%: receita bruta 2.867,47 na apuração, 3.467,47 nos documentos" +
+                  notas + "\r"
               "M210 do código 01 à alíquota de 1,65%: contribuição 40,89 na apuração, 50,81 nos documentos" + notas +
               "\rM610 do código 01 à alíquota de 7,60%: base 2.478,04 na apuração, 3.078,04 nos documentos" + notas +
+                  "\rM610 do código 01 à alíquota de 7,60%: receita bruta 2.867,47 na apuração, 3.467,47 nos documentos" +
+                  notas +
               "\rM610 do código 01 à alíquota de 7,60%: contribuição 188,33 na apuração, 233,93 nos documentos" +
               notas + refazer);
     EXPECT_FALSE(rtl::FileExists(Arquivo()));

@@ -13,8 +13,9 @@ EFD-Contribuições), independently of the program that writes the file:
   type, its number of lines, and lists every type in the file exactly once;
 - 9990 = 1 + the number of 9900 lines + 2; 9999 = the number of lines;
 - block M agrees with itself: M200 (M600) field 02 is the sum of the
-  VL_CONT_PER of its M210 (M610) of non-cumulative codes and field 09 of the
-  cumulative ones, 05 = max(0, 02 - 03 - 04), 08 = 05 - 06 - 07,
+  VL_CONT_PER of its M210 (M610) of non-cumulative codes (01 to 04, 32, 71)
+  and field 09 of the cumulative ones (31, 51 to 54, 72, and 32 in the
+  cumulative regime alone), 05 = max(0, 02 - 03 - 04), 08 = 05 - 06 - 07,
   12 = 09 - 10 - 11, 13 = 08 + 12; the M205 (M605) of NUM_CAMPO 08 and 12
   add up to fields 08 and 12; each M210 (M610) VL_CONT_PER = VL_CONT_APUR +
   VL_AJUS_ACRES - VL_AJUS_REDUC - VL_CONT_DIFER + VL_CONT_DIFER_ANT;
@@ -32,7 +33,8 @@ EFD-Contribuições), independently of the program that writes the file:
   D101/D105, D201/D205, D501/D505, F100, F120, F130) is its base times its
   rate (a cent apart); a credit line (CST 50 to 66) with a base has a rate
   above 0, and, where the register has the field, its credit-base nature
-  (NAT_BC_CRED); a revenue without contribution (M410, M810) carries a
+  (NAT_BC_CRED); a line of CST 03 carries its quantity base and rate per
+  unit, not a base and a percentage; a revenue without contribution (M410, M810) carries a
   nature of three digits other than 000;
 - block M against the documents: per code and rate, M210's (M610's) bases
   are the bases of the file's exit lines of taxable CSTs (01, 02, 03: codes
@@ -245,8 +247,11 @@ def _reais(v):
 CENTAVO = 0.01 + 1e-9
 
 
+# The codes of M200 field 02 and of field 09 (the guide's lists; code 32
+# is in both, the file's regime telling which: the cumulative one alone,
+# 0110 COD_INC_TRIB 2, takes it to field 09).
 NAO_CUMULATIVOS = {"01", "02", "03", "04", "32", "71"}
-CUMULATIVOS = {"51", "52", "53", "54", "72"}
+CUMULATIVOS = {"31", "32", "51", "52", "53", "54", "72"}
 
 
 def verificar_bloco_m(linhas):
@@ -255,9 +260,12 @@ def verificar_bloco_m(linhas):
         m200 = None
         m205 = {"08": 0.0, "12": 0.0}
         nc = cum = 0.0
+        cumulativo = False
         for n, l in enumerate(linhas, 1):
             c = l[1:-1].split("|")
-            if c[0] == consolidacao:
+            if c[0] == "0110" and len(c) > 1:
+                cumulativo = c[1] == "2"
+            elif c[0] == consolidacao:
                 m200 = (n, [_valor(x) for x in c[1:]])
             elif c[0] == receita and len(c) >= 4:
                 m205[c[1]] = m205.get(c[1], 0.0) + _valor(c[3])
@@ -267,7 +275,7 @@ def verificar_bloco_m(linhas):
                 if abs(apur + acres - reduc - difer + difer_ant - per) > 0.005:
                     erros.append(f"linha {n}: {detalhe} VL_CONT_PER {per:.2f} não é "
                                  f"{apur:.2f} + {acres:.2f} - {reduc:.2f} - {difer:.2f} + {difer_ant:.2f}")
-                if c[1] in NAO_CUMULATIVOS:
+                if c[1] in NAO_CUMULATIVOS and not (cumulativo and c[1] in CUMULATIVOS):
                     nc += per
                 elif c[1] in CUMULATIVOS:
                     cum += per
@@ -564,6 +572,13 @@ def verificar_linhas(linhas):
                 if abs(_valor(c[valor]) - esperado) > CENTAVO:
                     erros.append(f"linha {n}: {reg} campo {valor + 1:02d} {c[valor] or 'vazio'}, "
                                  f"{c[base]} × {c[aliquota]} % dá {_reais(esperado)}")
+            # CST 03 is a rate per unit: the quantity base and the rate in
+            # reais (the two fields between the rate and the contribution),
+            # no base and percentage.
+            if c[cst] == "03" and valor == aliquota + 3 and (
+                    _valor(c[aliquota + 1]) <= 0 or _valor(c[aliquota + 2]) <= 0 or c[base] or c[aliquota]):
+                erros.append(f"linha {n}: {reg} do CST 03 sem a quantidade da base e a alíquota por unidade "
+                             f"(ou com base e alíquota percentual)")
             if cst_credito(c[cst]) and _valor(c[base]) > 0 and c[aliquota] != "" and _valor(c[aliquota]) == 0:
                 erros.append(f"linha {n}: {reg} de crédito (CST {c[cst]}) com base {c[base]} e alíquota 0")
         if reg in ("M410", "M810") and len(c) > 1 and (not c[1].isdigit() or len(c[1]) != 3 or c[1] == "000"):

@@ -297,7 +297,8 @@ def verificar_c100(registros, erros):
     access key of an NF-e or NFC-e (models 55 and 65) but of a voided number
     (05), 44 digits with their check digit; the participant of a regular
     document but an NFC-e; a C190 for every regular document; no child
-    register under a cancelled, denied or voided one."""
+    register under a cancelled, denied or voided one, whose fields are its
+    identification alone (REG to CHV_NFE, no participant)."""
     def fechar(doc):
         if doc is None:
             return
@@ -310,6 +311,9 @@ def verificar_c100(registros, erros):
                 erros.append(f"linha {n}: C100 {c[7]} sem o participante (COD_PART)")
             if "C190" not in filhos:
                 erros.append(f"linha {n}: C100 {c[7]} de situação {situacao} sem C190")
+        if situacao in SITUACOES_SEM_FILHOS and (c[3] or any(c[9:])):
+            erros.append(f"linha {n}: C100 {c[7]} de situação {situacao} com campos além da identificação "
+                         f"(REG a CHV_NFE)")
         if situacao in SITUACOES_SEM_FILHOS and filhos:
             erros.append(f"linha {n}: C100 {c[7]} de situação {situacao} com registros filhos "
                          f"({', '.join(sorted(set(filhos)))})")
