@@ -1147,8 +1147,9 @@ TEST_F(ArquivosFiscais, SintegraOfAMonthWithoutDocuments) {
 
 // Every situation of an own note of each model the file declares in C100:
 // cancelled (02), its number voided (05) and denied (04), each by its
-// identification alone (the key of an NF-e or NFC-e, no participant, no
-// value, no child register; a denied note keeps its items), beside the
+// identification alone (the key of a cancelled or denied NF-e or NFC-e, none
+// of a voided number; no participant, no value, no child register; a denied
+// note keeps its items), beside the
 // month's regular notes; the file accepted by the checker.
 TEST_F(ArquivosFiscais, EveryOwnNoteSituationOfEachModelHasItsC100) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
@@ -1165,7 +1166,8 @@ TEST_F(ArquivosFiscais, EveryOwnNoteSituationOfEachModelHasItsC100) {
             const std::string chave = eletronica ? MontarChaveAcesso(53, EncodeDate(2025, 1, 20), "12345678000195", 1,
                                                                      numero, 1, 30000000 + numero, std::stoi(modelo))
                                                  : std::string();
-            casos.push_back({modelo, codigo, chave, situacao, numero});
+            // A voided number has no key in C100.
+            casos.push_back({modelo, codigo, situacao == 2 ? std::string() : chave, situacao, numero});
             sql.push_back(rtl::Format("insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, "
                                       "DATAEMISSAO, DATASAIDA, SITUACAO, VALOR_TOTAL_NOTA, CODIGO_DESTINATARIO, "
                                       "NFE_CHAVE) values (%d, %d, '%s', '1', 'S', '2025-01-20', '2025-01-20', %d, 100, "

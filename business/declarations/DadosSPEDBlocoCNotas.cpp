@@ -237,7 +237,8 @@ bool TDMSPED::GravarRegistroC100Nota(TDeclaracaoSPED& Declaracao, const TNotaC10
     r.SetSituacao(Nota.Cancelada ? Nota.SemValores : Trim(Texto(n, "NFE_FINALIDADE")) == "2" ? "06" : "00");
     r.SetSerie(Trim(Texto(n, "SERIE")));
     SeHouver(r, &TRegistroC100::SetNumero, Texto(n, "NUMERO"));
-    r.SetChaveNFe(Trim(Texto(n, "NFE_CHAVE")));
+    // A voided number was never a document: no key (as EFD-Contribuições).
+    r.SetChaveNFe(Nota.SemValores == "05" ? std::string() : Trim(Texto(n, "NFE_CHAVE")));
     if (!n.FieldByName("DATAEMISSAO")->IsNull()) r.SetDataEmissao(n.FieldByName("DATAEMISSAO")->AsDateTime());
     if (!n.FieldByName("DATASAIDA")->IsNull() && n.FieldByName("DATASAIDA")->AsDateTime() > 0)
         r.SetDataEntradaSaida(n.FieldByName("DATASAIDA")->AsDateTime());

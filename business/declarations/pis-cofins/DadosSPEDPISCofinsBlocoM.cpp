@@ -793,6 +793,64 @@ std::string DiferencasConsolidacao(const Consolidacao& m, const Detalhes& Linhas
     return r;
 }
 
+// Each credit of block M against itself: its value the base × the rate (a
+// cent apart), its detail (M105, M505) adding up to its base, no more used
+// than it has available and the rest carried; the consolidation's credits
+// used (M200/M600 field 03) those of the credits, no more than the period's
+// non-cumulative contribution; each code's contribution (M210, M610) its
+// base × its rate, a cent apart. Base, Aliquota, Detalhes and BaseDetalhe
+// read the tax's own fields.
+template <class Creditos, class Consolidacao, class FBase, class FAliquota, class FDetalhes, class FBaseDetalhe,
+          class FAliquotaDebito, class LinhasDebito>
+std::string DiferencasCreditos(const Creditos& Lista, const Consolidacao& m, const LinhasDebito& Debitos,
+                               const char* Credito, const char* Detalhe, const char* Nome, const char* Debito,
+                               FBase Base, FAliquota Aliquota, FDetalhes DetalhesDe, FBaseDetalhe BaseDetalhe,
+                               FAliquotaDebito AliquotaDebito) {
+    std::string r;
+    const auto produto = [](Currency base, double aliquota) {
+        return Currency::FromDoubleHalfUp(base.ToDouble() * aliquota / 100);
+    };
+    const auto longe = [](Currency a, Currency b) { return std::llabs((a - b).Raw()) > 100; };
+    Currency descontado;
+    for (int i = 0; i < Lista.Count(); ++i) {
+        const auto& c = *Lista[i];
+        const Currency base = ComoMoeda(Base(c));
+        if (!Base(c).IsNull() && !Aliquota(c).IsNull() && longe(c.VL_CRED, produto(base, ComoNumero(Aliquota(c)))))
+            r += Format("\r%s do crédito %s: valor %s, a base %s à alíquota de %s%% dá %s",
+                        {Credito, c.COD_CRED, Reais(c.VL_CRED), Reais(base), FormatFloat("0.00##", ComoNumero(Aliquota(c))),
+                         Reais(produto(base, ComoNumero(Aliquota(c))))});
+        const auto& detalhes = DetalhesDe(c);
+        Currency soma;
+        for (int k = 0; k < detalhes.Count(); ++k) soma += ComoMoeda(BaseDetalhe(*detalhes[k]));
+        if (detalhes.Count() > 0 && soma != base)
+            r += Format("\r%s do crédito %s: base %s, os %s somam %s", {Credito, c.COD_CRED, Reais(base), Detalhe, Reais(soma)});
+        const Currency usado = ComoMoeda(c.VL_CRED_DESC);
+        if (usado > c.VL_CRED_DISP)
+            r += Format("\r%s do crédito %s: desconta %s de um crédito disponível de %s",
+                        {Credito, c.COD_CRED, Reais(usado), Reais(c.VL_CRED_DISP)});
+        if (c.SLD_CRED != c.VL_CRED_DISP - usado)
+            r += Format("\r%s do crédito %s: saldo %s, deveria ser %s",
+                        {Credito, c.COD_CRED, Reais(c.SLD_CRED), Reais(c.VL_CRED_DISP - usado)});
+        descontado += usado;
+    }
+    if (m.VL_TOT_CRED_DESC != descontado)
+        r += Format("\r%s campo 03: %s de créditos descontados, os %s descontam %s",
+                    {Nome, Reais(m.VL_TOT_CRED_DESC), Credito, Reais(descontado)});
+    if (m.VL_TOT_CRED_DESC > m.VL_TOT_CONT_NC_PER)
+        r += Format("\r%s desconta créditos de %s de uma contribuição de %s",
+                    {Nome, Reais(m.VL_TOT_CRED_DESC), Reais(m.VL_TOT_CONT_NC_PER)});
+    for (int i = 0; i < Debitos.Count(); ++i) {
+        const auto& l = *Debitos[i];
+        if (AliquotaDebito(l).IsNull()) continue;
+        const Currency esperado = produto(l.VL_BC_CONT_AJUS, ComoNumero(AliquotaDebito(l)));
+        if (longe(l.VL_CONT_APUR, esperado))
+            r += Format("\r%s do código %s: contribuição %s, a base %s à alíquota de %s%% dá %s",
+                        {Debito, efd::CodContParaTexto(l.COD_CONT), Reais(l.VL_CONT_APUR), Reais(l.VL_BC_CONT_AJUS),
+                         FormatFloat("0.00##", ComoNumero(AliquotaDebito(l))), Reais(esperado)});
+    }
+    return r;
+}
+
 // The differences between the assessment copied into block M and the
 // documents of the file, per tax: the contributions (M210, M610) by code and
 // rate, their bases to the cent and their contributions beyond the lines'
@@ -869,6 +927,22 @@ std::string DiferencasBlocoM(TDMSPEDPISCofins& dm, const TDocumentosBlocoM& Docu
     if (Copiadas[1])
         r += DiferencasConsolidacao(*m.RegistroM600, m.RegistroM600->RegistroM610, m.RegistroM600->RegistroM605, "M600",
                                     "M610", "M605", incidencia);
+    if (Copiadas[0])
+        r += DiferencasCreditos(
+            m.RegistroM100, *m.RegistroM200, m.RegistroM200->RegistroM210, "M100", "M105", "M200", "M210",
+            [](const efd::TRegistroM100& c) -> const Variant& { return c.VL_BC_PIS; },
+            [](const efd::TRegistroM100& c) -> const Variant& { return c.ALIQ_PIS; },
+            [](const efd::TRegistroM100& c) -> const auto& { return c.RegistroM105; },
+            [](const efd::TRegistroM105& d) -> const Variant& { return d.VL_BC_PIS; },
+            [](const efd::TRegistroM210& l) -> const Variant& { return l.ALIQ_PIS; });
+    if (Copiadas[1])
+        r += DiferencasCreditos(
+            m.RegistroM500, *m.RegistroM600, m.RegistroM600->RegistroM610, "M500", "M505", "M600", "M610",
+            [](const efd::TRegistroM500& c) -> const Variant& { return c.VL_BC_COFINS; },
+            [](const efd::TRegistroM500& c) -> const Variant& { return c.ALIQ_COFINS; },
+            [](const efd::TRegistroM500& c) -> const auto& { return c.RegistroM505; },
+            [](const efd::TRegistroM505& d) -> const Variant& { return d.VL_BC_COFINS; },
+            [](const efd::TRegistroM610& l) -> const Variant& { return l.ALIQ_COFINS; });
     for (int imposto : {0, 1}) {
         if (!Copiadas[imposto]) continue;
         const bool pis = imposto == 0;

@@ -19,6 +19,7 @@
 #include "framework/CadastroTeste.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/UiTest.h"
@@ -669,4 +670,83 @@ TEST_F(BlocoMEFD, EveryCreditCSTOnTimeAndWithItsNatureChanged) {
             EXPECT_NE(erro.find("\r" + rtl::Format(registro, {cst, numero})), std::string::npos) << erro;
     }
     EXPECT_EQ(casos, 14) << "the credit CSTs 50 to 56 and 60 to 66";
+}
+
+// The month's assessments saved, then their totals edited apart from their
+// lines (the period's non-cumulative PIS less a real, a COFINS credit's
+// use less five): the file stops naming each field the checker would refuse.
+TEST_F(BlocoMEFD, ATotalApartFromItsLinesStopsTheFileNamingTheField) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    ASSERT_EQ(GerarConferido("totais-conferidos"), "(nenhum)");
+    const std::string total = teste::Valor(bd, "select VALOR_BRUTO_CONTRIB_NCUM from APURACAO_PIS_COFINS where "
+                                               "IMPOSTO = 0 and DATA_INICIAL = '2025-01-01'");
+    Executar(bd, {"update APURACAO_PIS_COFINS set VALOR_BRUTO_CONTRIB_NCUM = VALOR_BRUTO_CONTRIB_NCUM - 1 where "
+                  "IMPOSTO = 0 and DATA_INICIAL = '2025-01-01'",
+                  "update APURACAO_PIS_COFINS_CREDITOS set VALOR_CRED_UTILIZADO = VALOR_CRED_UTILIZADO - 5 where ID = "
+                  "(select ID from APURACAO_PIS_COFINS where IMPOSTO = 1 and DATA_INICIAL = '2025-01-01')"});
+    const std::string erro = GerarConferido("totais-editados");
+    const rtl::Currency antes = rtl::StrToCurr(rtl::StringReplace(total, ".", ",", rtl::rfReplaceAll));
+    EXPECT_NE(erro.find("\rM200 campo 02: " + rtl::FormatFloat("#,##0.00", (antes - rtl::Currency(1)).ToDouble()) +
+                        ", deveria ser " + rtl::FormatFloat("#,##0.00", antes.ToDouble())),
+              std::string::npos)
+        << erro;
+    EXPECT_NE(erro.find("\rM600 campo 03: "), std::string::npos) << erro;
+}
+
+// Every situation of an own note of each model C100 takes, in
+// EFD-Contribuições as in SPED Fiscal: cancelled (02), its number voided
+// (05), denied (04), each by its identification alone (the key but of a
+// voided number), no child register; the month written and accepted by the checker.
+TEST_F(BlocoMEFD, EveryOwnNoteSituationOfEachModelHasItsC100) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        ~TRestaurar() {
+            Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL between 9401 and 9499",
+                          "delete from NOTASFISCAIS where ID_NOTAFISCAL between 9401 and 9499"});
+        }
+    } restaurar{bd};
+    std::vector<std::string> linhas, sql;
+    int id = 9401, numero = 8401;
+    for (const char* modelo : {"01", "1B", "04", "55", "65"})
+        for (const auto& [situacao, codigo] : {std::pair<int, const char*>{1, "02"}, {2, "05"}, {3, "04"}}) {
+            const bool eletronica = std::string(modelo) == "55" || std::string(modelo) == "65";
+            const std::string chave = eletronica ? MontarChaveAcesso(53, rtl::EncodeDate(2025, 1, 20), "12345678000195",
+                                                                     1, numero, 1, 30000000 + numero, std::stoi(modelo))
+                                                 : std::string();
+            sql.push_back(rtl::Format("insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, "
+                                      "DATAEMISSAO, DATASAIDA, SITUACAO, VALOR_TOTAL_NOTA, CODIGO_DESTINATARIO, "
+                                      "NFE_CHAVE) values (%d, %d, '%s', '1', 'S', '2025-01-20', '2025-01-20', %d, 100, "
+                                      "%d, %s)",
+                                      {id, numero, std::string(modelo), situacao, mes->ClienteDF,
+                                       chave.empty() ? std::string("null") : "'" + chave + "'"}));
+            sql.push_back(rtl::Format("insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, "
+                                      "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, CFOP, PIS_CST, PIS, "
+                                      "PIS_BASECALC, VALOR_PIS, COFINS_CST, COFINS, COFINS_BASECALC, VALOR_COFINS, "
+                                      "SOMAR_TOTAL) values (%d, 1, '1002', 'FEIJAO', 'UN', 10, 10, 100, 0, 5102, '01', "
+                                      "1.65, 100, 1.65, '01', 7.6, 100, 7.6, 1)",
+                                      {id}));
+            linhas.push_back(rtl::Format("|C100|1|0||%s|%s|1|%d|%s|", {std::string(modelo), std::string(codigo), numero,
+                                                                        situacao == 2 ? std::string() : chave}));
+            ++id, ++numero;
+        }
+    Executar(bd, sql);
+    // Their items are in no contribution: the month's assessment is the same.
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    ASSERT_EQ(GerarConferido("situacoes"), "(nenhum)");
+    const std::string bytes = rtl::ReadFileBytes(pasta + "/efd.txt");
+    for (const std::string& l : linhas) {
+        const size_t i = bytes.find(l);
+        ASSERT_NE(i, std::string::npos) << l << "\n" << [&] {
+            std::string c100;
+            for (size_t p = bytes.find("|C100|"); p != std::string::npos; p = bytes.find("|C100|", p + 1))
+                c100 += bytes.substr(p, bytes.find("\r\n", p) - p) + "\n";
+            return c100;
+        }();
+        const std::string linha = bytes.substr(i, bytes.find("\r\n", i) - i);
+        EXPECT_EQ(linha.find_first_not_of('|', l.size()), std::string::npos) << linha;
+        const std::string proxima = bytes.substr(bytes.find("\r\n", i) + 2, 6);
+        EXPECT_TRUE(proxima == "|C100|" || proxima.compare(0, 3, "|C1") != 0) << proxima;
+    }
 }

@@ -354,7 +354,9 @@ TEST_F(EFDContribuicoes, AnAssessmentMadeBeforeTheMonthsLastSaleStopsTheFile) {
     Executar(bd, {"update APURACAO_PIS_DET_CREDITOS set BASE_CALCULO = BASE_CALCULO + 100 where CST = '50' and "
                   "ID = (select ID from APURACAO_PIS_COFINS where IMPOSTO = 1 and DATA_INICIAL = '2025-01-01') and "
                   "NATUREZA_CREDITO = '01'"});
+    // The credit's base is no longer its detail's, nor the documents'.
     EXPECT_EQ(Gerar(pasta, false), "A apuração de PIS/COFINS de 01/2025 difere dos documentos do arquivo:\r"
+                                   "M500 do crédito 101: base 4.963,80, os M505 somam 5.063,80\r"
                                    "M505 do CST 50 à alíquota de 7,60%: base de crédito 5.063,80 na apuração, "
                                    "4.963,80 nos documentos "
                                    "(C170 da nota 3101, C170 da nota 3102, C501, D101)" + refazer);
