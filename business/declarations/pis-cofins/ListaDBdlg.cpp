@@ -1,6 +1,7 @@
 #include "business/declarations/pis-cofins/ListaDBdlg.h"
 
 #include "common/Funcoes.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
