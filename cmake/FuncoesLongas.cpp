@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "CodigoDeTeste.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -182,14 +184,6 @@ std::vector<TLonga> longas(const std::string& s, int limite) {
     return r;
 }
 
-bool deTeste(const std::string& caminho) {
-    const std::string nome = fs::path(caminho).filename().string();
-    auto termina = [&](const std::string& fim) {
-        return nome.size() >= fim.size() && nome.compare(nome.size() - fim.size(), fim.size(), fim) == 0;
-    };
-    return termina("_test.cpp") || termina("Teste.h") || ("/" + caminho + "/").find("/testing/") != std::string::npos;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,7 +205,7 @@ int main(int argc, char** argv) {
             const std::string ext = e.path().extension().string();
             if (ext != ".cpp" && ext != ".h" && ext != ".inc" && ext != ".def") continue;
             const std::string rel = fs::relative(e.path(), raiz).generic_string();
-            if (!deTeste(rel)) arquivos.push_back(rel);
+            if (!CodigoDeTeste(rel)) arquivos.push_back(rel);
         }
     }
     std::sort(arquivos.begin(), arquivos.end());

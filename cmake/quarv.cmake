@@ -233,6 +233,8 @@ function(quarv_add_test)
     WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
   set_tests_properties(${T_NAME} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUARV_TEST_OUTPUT_DIR=${PROJECT_BINARY_DIR}/test-output;QUARV_TESTE_EXECUCAO=${T_NAME};QUARV_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/test-output/mostradas/${T_NAME}")
+  # After the mark of the run's start (the root's quarv_inicio_da_execucao).
+  set_property(TEST ${T_NAME} APPEND PROPERTY FIXTURES_REQUIRED quarv_execucao)
   if(QUARV_SANITIZE)
     set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT ${QUARV_SANITIZER_ENV})
   endif()
@@ -266,11 +268,12 @@ endfunction()
 # in the shop's zone (31/03/2027 22:30 in America/Sao_Paulo, already the
 # next month's first day in UTC): the CTest test <program>_fim_do_mes (its
 # "_test" left out), beside the day's run, each writing its samples apart.
+# A name that is no target of the build stops the configuration.
 set(QUARV_FIM_DO_MES "2027-04-01 01:30:00 UTC")
 function(quarv_no_fim_do_mes)
   foreach(alvo IN LISTS ARGN)
     if(NOT TARGET ${alvo})
-      continue()
+      message(FATAL_ERROR "quarv_no_fim_do_mes: ${alvo} is no target of this build")
     endif()
     string(REGEX REPLACE "_test$" "" nome ${alvo})
     get_target_property(pasta ${alvo} BINARY_DIR)
@@ -361,6 +364,47 @@ function(quarv_verificar_camadas)
   foreach(t IN LISTS ARGN)
     add_dependencies(${t} ${nome})
   endforeach()
+endfunction()
+
+# The walk of the roads to the menu's screens: every construction of a
+# screen the menu's registry holds, outside its registration, checks the
+# right of the screen's item in the function or lambda that builds it
+# (quarv_caminhos_telas, the tool of cmake/CaminhosTelas.cpp; a program's own
+# menu items listed in cmake/caminhos-telas.txt); the tool itself, on a
+# scratch tree of its own cases (quarv_caminhos_telas_casos), reports a road
+# with no check, one checking another item, one in a lambda whose check is in
+# a sibling lambda, and an exception that names no road, and none of a road
+# that checks, a check behind an `if`, the registration's own opener, a
+# construction in a comment or a literal, nor a listed menu item.
+function(quarv_teste_caminhos_telas)
+  add_executable(quarv_caminhos_telas ${PROJECT_SOURCE_DIR}/cmake/CaminhosTelas.cpp)
+  add_test(NAME quarv_caminhos_telas
+    COMMAND quarv_caminhos_telas ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/cmake/caminhos-telas.txt ${QUARV_FOLDERS})
+  set(d ${PROJECT_BINARY_DIR}/caminhos-telas)
+  file(REMOVE_RECURSE ${d})
+  file(WRITE ${d}/casos/a_registro.cpp
+    "void RegistrarTelas() {\n    RegistrarTela<TFormA>(\"ItemA\");\n"
+    "    RegistrarTela(\"ItemB\", TTela{&typeid(quarv::TFormB), [](ui::TComponent* d) -> ui::TCustomForm* {\n"
+    "        return ui::New<TFormB>(d);\n    }, {}});\n}\n")
+  file(WRITE ${d}/casos/b_caminhos.cpp
+    "void SemCheque() {\n    auto* f = new TFormA(nullptr);\n}\n"
+    "void OutroItem() {\n    ExigirTelaDoMenu(\"ItemB\");\n    TFormA f(nullptr);\n}\n"
+    "void ComCheque() {\n    ExigirTelaDoMenu(\"ItemA\");\n    auto* f = ui::New<TFormA>(nullptr);\n}\n"
+    "void ComSe() {\n    if (!ClasseFormDoMenu(\"ItemB\")) return;\n    if (x) {\n        std::make_unique<TFormB>(nullptr);\n    }\n}\n"
+    "void Comentado() {\n    // new TFormA(nullptr)\n    const char* s = \"new TFormA(nullptr)\";\n}\n"
+    "void Montar() {\n    a->OnClick = [this](ui::TObject*) { ItemMenuPrincipalVisivel(\"ItemA\"); };\n"
+    "    b->OnClick = [this] { new TFormA(nullptr); };\n}\n"
+    "void TMenu::ProprioItem() {\n    TFormB f(nullptr);\n}\n")
+  file(WRITE ${d}/casos/c_test.cpp "void Teste() {\n    new TFormA(nullptr);\n}\n")
+  file(WRITE ${d}/excecoes.txt "casos/b_caminhos.cpp TMenu::ProprioItem  # its own menu\ncasos/b_caminhos.cpp Nenhuma\n")
+  add_test(NAME quarv_caminhos_telas_casos COMMAND quarv_caminhos_telas ${d} ${d}/excecoes.txt casos)
+  string(CONCAT esperado
+    "^casos/b_caminhos\\.cpp:2: TFormA \\(ItemA\\) built in SemCheque without checking its right\n"
+    "casos/b_caminhos\\.cpp:6: TFormA \\(ItemA\\) built in OutroItem without checking its right\n"
+    "casos/b_caminhos\\.cpp:24: TFormA \\(ItemA\\) built in a lambda in Montar without checking its right\n"
+    "[^\n]*excecoes\\.txt: casos/b_caminhos\\.cpp Nenhuma builds no registered screen\n"
+    "4 road\\(s\\) to a registered screen without its right, of 6\n$")
+  set_tests_properties(quarv_caminhos_telas_casos PROPERTIES PASS_REGULAR_EXPRESSION "${esperado}")
 endfunction()
 
 # The long-function test: no function of the system's folders (tests and

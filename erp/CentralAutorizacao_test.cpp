@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 
 #include "common/AcessoDados.h"
+#include "common/MenuPrincipal.h"
 #include "common/MensagensDados.h"
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
@@ -363,6 +364,13 @@ TEST_F(Central, MensagemAoGrupoEDepoisRecebidasEmOrdem) {
 }
 
 TEST_F(Central, ResponderAbreOEnvioParaOEmissor) {
+    // The sending window, on the right of its menu item.
+    LimparRegistrosMenu();
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    new TMenuPrincipal(*principal);
+    RegistrarTela<TFormMensagens>("EnviarMensagem1");
     Entrar(101);
     EnviarMensagem(102, "Pode liberar?");
     Entrar(102);
@@ -381,6 +389,8 @@ TEST_F(Central, ResponderAbreOEnvioParaOEmissor) {
     EXPECT_TRUE(ReceberMensagem());
     EXPECT_FALSE(ReceberMensagem());
     EXPECT_EQ(Valor(bd, "select MENSAGEM from MENSAGENS where DESTINO = 101"), "Liberado");
+    ui::Free(principal);
+    LimparRegistrosMenu();
 }
 
 // ---- Active terminals -----------------------------------------------------------------

@@ -280,6 +280,7 @@ void TFormCentralCaixa::montar() {
     btnGerarNota = botao(this, pnPedido, "btnGerarNota", "Gerar &nota fiscal", 312, yb, 110,
                          [this] { DMVendas->GerarNotaFiscal(); });
     btnEmitirNFCe = botao(this, pnPedido, "btnEmitirNFCe", "Emitir NF&C-e", 430, yb, 100, [this] {
+        ExigirTelaDoMenu("EmitirNFCe1");
         auto* f = new TFormEmitirNFCe(nullptr, bd_);
         f->framePedido->SetNumero(DMVendas->TabelaPrincipal.FieldByName("NUMERO")->AsInteger());
         if (f->edCPFCNPJ->CanFocus()) f->edCPFCNPJ->SetFocus();

@@ -7,6 +7,7 @@
 #include "common/UnitDados.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/FiltroCampoEstrangeiro.h"
+#include "framework/Interfaces.h"
 #include "framework/filtroCampo.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -154,7 +155,10 @@ bool ReceberMensagem() {
     return true;
 }
 
-void ResponderMensagem(const TMensagemRecebida& m) { MostrarModalELiberar(new TFormMensagens(nullptr, m.Emissor)); }
+void ResponderMensagem(const TMensagemRecebida& m) {
+    ExigirTelaDoMenu("EnviarMensagem1");
+    MostrarModalELiberar(new TFormMensagens(nullptr, m.Emissor));
+}
 
 void RegistrarMensagens() {
     RegistrarTela<TFormMensagens>("EnviarMensagem1");

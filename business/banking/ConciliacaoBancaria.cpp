@@ -15,6 +15,7 @@
 #include "common/UnitDados.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoData.h"
+#include "framework/Interfaces.h"
 #include "framework/filtroDataIniFin.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -29,7 +30,6 @@ namespace quarv {
 using rtl::Currency;
 
 namespace {
-constexpr const char* kSemPermissao = "Usuário sem permissão para esta operação";
 
 // The button off and the hourglass shown while the work runs.
 class TEsperando {
@@ -243,7 +243,7 @@ std::string TFormConciliacaoBancaria::linhaDC() { return FDM->cdsExtrato.FieldBy
 
 void TFormConciliacaoBancaria::Lanarmovimento1Click() {
     if (FDM->ExtratoVazio()) return;
-    if (!ClasseFormMovContas()) throw rtl::Exception(kSemPermissao);
+    ExigirTelaDoMenu("ControleBancrio1");
     TDMMovContas& mov = *FDM->DMMovContas;
     db::TDataSet& e = FDM->cdsExtrato;
     mov.Novo();
@@ -270,7 +270,7 @@ void TFormConciliacaoBancaria::Lanarmovimento1Click() {
 void TFormConciliacaoBancaria::Iniciarquitaodecontasapagar1Click() {
     if (FDM->ExtratoVazio()) return;
     if (linhaDC() != "D") throw rtl::Exception("Esta opção exige que o lançamento seja um débito (D)");
-    if (!ItemMenuPrincipalVisivel("Lanamento1")) throw rtl::Exception(kSemPermissao);
+    ExigirTelaDoMenu("Quitao1");
     db::TDataSet& e = FDM->cdsExtrato;
     auto* f = ui::New<TFormQtPagar>(this, FDM->BancoDados());
     try {
@@ -291,7 +291,7 @@ void TFormConciliacaoBancaria::Iniciarquitaodecontasapagar1Click() {
 void TFormConciliacaoBancaria::Iniciarquitaodecontasareceber1Click() {
     if (FDM->ExtratoVazio()) return;
     if (linhaDC() != "C") throw rtl::Exception("Esta opção exige que o lançamento seja um crédito (C)");
-    if (!ItemMenuPrincipalVisivel("Lanamento2")) throw rtl::Exception(kSemPermissao);
+    ExigirTelaDoMenu("Quitao2");
     db::TDataSet& e = FDM->cdsExtrato;
     auto* f = ui::New<TFormQtReceber>(this);
     try {

@@ -105,6 +105,7 @@ void TFormLotesCheques::montar() {
     Listagem1->SetName("Listagem1");
     Listagem1->SetCaption("&Listagem");
     Listagem1->OnClick = [this](ui::TObject*) {
+        ExigirTelaDoMenu("LotesdeCheques2");
         TDMLotesCheque* d = DMLotes();
         auto* f = ui::New<TFormSELotesCheques1>(nullptr);
         f->SetLote(d && d->TabelaPrincipal.Active() && !d->TabelaPrincipal.IsEmpty()

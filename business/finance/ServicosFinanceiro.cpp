@@ -35,6 +35,7 @@
 #include "business/finance/UnitSECobranca.h"
 #include "business/finance/UnitClassesCli.h"
 #include "business/finance/UnitHistoricoCli.h"
+#include "framework/Interfaces.h"
 #include "registers/ContatosDados.h"
 #include "business/finance/UnitCaixa.h"
 #include "business/finance/UnitCheques.h"
@@ -73,6 +74,7 @@ public:
     }
     void SetPessoa(TDMCadastro& dm, int pessoa) override { dynamic_cast<TDMFichaPessoa&>(dm).SetPessoaFixa(pessoa); }
     ui::TCustomForm* CriarFormFichaPessoa(ui::TComponent* dono, TDMCadastro& ficha) override {
+        ExigirTelaDoMenu("LanamentoemFicha1");
         return ui::New<TFormFichaPessoa>(dono, &ficha, false);
     }
     bool FichaPessoaDisponivel() const override { return true; }

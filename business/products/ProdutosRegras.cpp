@@ -1099,6 +1099,7 @@ void TDMProdutos::AbrirHistoricoCusto() {
 
 void TDMProdutos::MostrarMovimentoEstoque() {
     if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
+    ExigirTelaDoMenu("Movimentodeestoque1");
     if (!Usuario.Master && !Usuario.VerPCusto &&
         !autorizar(rtl::Format("Emissão do relatório de movimento do estoque do produto %s - %s",
                                {codigo(), TabelaPrincipal.FieldByName("DESCRICAO")->AsString()}),

@@ -266,6 +266,7 @@ TEST_F(FormProdutos, CodeBoxesOpenTheirRegistersAndTheSalesAverageAsksTheDays) {
     principal->SetName("FormPrincipal");
     new TMenuPrincipal(*principal);
     RegistrarTelasCadastrosProduto();
+    RegistrarTela<TFormMovimentoEstoqueSelecao>("Movimentodeestoque1");
     auto dm = teste::NovoModulo<TDMProdutos>(*bd);
     auto* f = ui::New<TFormProdutos>(nullptr, dm.get(), false);
     f->Show();

@@ -8,6 +8,7 @@
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/ControlesCadastro.h"
+#include "framework/Interfaces.h"
 #include "framework/RelatorioCatalogo.h"
 #include "framework/Relatorios.h"
 #include "framework/filtroDataIniFin.h"
@@ -182,6 +183,7 @@ void RegistrarHistoricoPrecos() {
 }
 
 void AbrirHistoricoPrecosEntrada(int NumPedido) {
+    ExigirTelaDoMenu("HistricodePreos1");
     auto* f = ui::New<TFormSEHistoricoPrecos>(nullptr);
     try {
         f->AbrirDaEntrada(NumPedido);

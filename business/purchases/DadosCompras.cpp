@@ -16,6 +16,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
+#include "framework/Interfaces.h"
 #include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/rtl/Files.h"
@@ -302,7 +303,9 @@ void TDMCompras::definirCabecalho() {
                     [&](db::TIBSQL& q) { q.ParamByName("DOC")->SetAsString(formatado); },
                     [&](db::TIBSQL& q) { pessoa = q.Fields(0)->AsInteger(); }, FBancoDados);
                 if (pessoa != 0) break;
-                // Not registered: registered now in the people window, or refused.
+                // Not registered: registered now in the people window, or
+                // refused (the right to it looked at before asking).
+                ExigirTelaDoMenu("Pessoas1");
                 if (ui::MessageDlg(rtl::Format("CPF/CNPJ '%s' não localizado.\r\rCadastrar agora?", {formatado}),
                                    ui::mtConfirmation, ui::mbYesNo, ui::mbNo) != ui::mrYes)
                     throw rtl::Exception(rtl::Format("Remetente %s não localizado", {formatado}));

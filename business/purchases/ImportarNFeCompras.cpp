@@ -332,7 +332,9 @@ int TDMCompras::fornecedorDaNFe(const TNFe& nfe) {
         }
     } else if (fornecedor == 0) {
         // Declined (or not saved in the people window): the import goes on
-        // without a sender, which the user gives before saving.
+        // without a sender, which the user gives before saving. A user the
+        // people window is not open to is refused before being asked.
+        ExigirTelaDoMenu("Pessoas1");
         if (ui::MessageDlg(rtl::Format("Emitente da nota fiscal (%s - %s) não está cadastrado. Deseja cadastrá-lo agora?",
                                        {documento, nfe.Emit.xNome}),
                            ui::mtConfirmation, ui::mbYesNo, ui::mbYes) == ui::mrYes)

@@ -320,8 +320,9 @@ TEST_F(ImportacaoNFe, ASupplierNFeBecomesAnEntryThatMovesStockAndMakesPayables) 
 
 // A user whom the rights give no people window (its menu item hidden, as
 // the main window's rights step leaves it) meets the refusal where the
-// import would open it for the unknown issuer, and the entry stays as it
-// was; so does the typed key's unknown sender.
+// import would open it for the unknown issuer, before being asked whether
+// to register it, and the entry stays as it was; so does the typed key's
+// unknown sender.
 TEST_F(ImportacaoNFe, AnUnknownIssuerIsRegisteredOnlyWithThePeopleRegistersRight) {
     TNFe nfe;
     Nota(nfe, 3051);
@@ -339,9 +340,7 @@ TEST_F(ImportacaoNFe, AnUnknownIssuerIsRegisteredOnlyWithThePeopleRegistersRight
     menu->Item("Pessoas1")->SetVisible(false);
     dm->Novo();
     T("FORNECEDOR").SetAsInteger(7001);
-    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes)
-        .ExpectMessage("Emitente da nota fiscal (12.345.678/0001-95 - EMPRESA TESTE LTDA) não está cadastrado",
-                       ui::mrYes);
+    dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
     try {
         dm->ImportarXMLNFe(arquivo, true);
         ADD_FAILURE() << "the people window opened without its right";
@@ -356,7 +355,6 @@ TEST_F(ImportacaoNFe, AnUnknownIssuerIsRegisteredOnlyWithThePeopleRegistersRight
 
     // The key typed for a CT-e of the same unregistered sender.
     dm->Novo();
-    dialogs->ExpectMessage("CPF/CNPJ '12.345.678/0001-95' não localizado.\r\rCadastrar agora?", ui::mrYes);
     try {
         T("CHAVE_DFE").SetAsString(
             MontarChaveAcesso(35, rtl::EncodeDate(2026, 11, 5), "12345678000195", 3, 4568, 1, 12345678, 57));

@@ -187,6 +187,9 @@ struct TNovaPessoa {
 // declined or not saved.
 static bool cadastrarPessoaImportada(TDMNotasFiscais& dm, db::TIBDatabase* bd, TDMPessoas2& pessoas,
                                      const TNovaPessoa& p, bool Automatico, bool Perguntar) {
+    // Saved automatically or in the people window, it is that register's
+    // right: looked at before anything is asked.
+    ExigirTelaDoMenu("Pessoas1");
     if (Perguntar) {
         std::string rotulo = digitos(p.Documento);
         if (!p.Nome.empty()) rotulo = rotulo.empty() ? p.Nome : rotulo + " - " + p.Nome;
@@ -262,7 +265,6 @@ static bool cadastrarPessoaImportada(TDMNotasFiscais& dm, db::TIBDatabase* bd, T
     if (Automatico) {
         if (!contatos->Gravar()) return false;
     } else {
-        ExigirTelaDoMenu("Pessoas1");
         AbrirFormCadastro(ClasseFormContatosDireta(), contatos, true, true, true);
     }
     if (!t.Active() || t.IsEmpty() || t.State() != db::TDataSetState::dsBrowse) return false;

@@ -15,6 +15,9 @@
 #include "business/invoices/issuing/ImportacaoNFeTeste.h"
 #include "business/invoices/issuing/NotasFiscaisDados.h"
 #include "business/invoices/NotaFiscalDados.h"
+#include "common/MenuPrincipal.h"
+#include "platform/ui/Forms.h"
+#include "registers/ContatosForm.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/testing/CamposObrigatorios.h"
@@ -36,7 +39,20 @@ protected:
                       "delete from PESSOAS where CPF_CNPJ = '33.000.167/0001-01'",
                       "delete from CONFIGURACAO where NOME starting with 'notafiscal.proximo_numero'"});
         dm = NovoModulo<TDMNotasFiscais>(bd);
+        // The people register a new sender or recipient is saved to, on
+        // the right of its menu item, as the program registers it.
+        LimparRegistrosMenu();
+        ui::Application().CreateForm(principal);
+        principal->SetName("FormPrincipal");
+        new TMenuPrincipal(*principal);
+        RegistrarTela<TFormContatos>("Pessoas1");
     }
+    void TearDown() override {
+        ui::Free(principal);
+        LimparRegistrosMenu();
+        ui::UiTest::TearDown();
+    }
+    ui::TForm* principal = nullptr;
     std::string gravar(const std::string& nome, const std::string& xml) {
         const std::string a = pastas.raiz + "/" + nome;
         rtl::WriteFileBytes(a, xml);

@@ -17,6 +17,7 @@
 #include "fiscal/nfe/REZoNFeConfiguracoes.h"
 #include "fiscal/nfe/REZoNFeWebServices.h"
 #include "fiscal/nfe/pcnConversaoNFe.h"
+#include "framework/Interfaces.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
@@ -384,7 +385,7 @@ void TFormMonitorNFe::ConsultarStatusServico() {
 }
 
 void AbrirMonitorNFeSeConfigurado() {
-    if (!TParametros().GetMonitorarNFe()) return;
+    if (!TParametros().GetMonitorarNFe() || !ClasseFormDoMenu("MonitorNFCe1")) return;
     if (TFormMonitorNFe* f = ui::Screen().FindForm<TFormMonitorNFe>()) {
         f->Show();
         return;

@@ -502,8 +502,21 @@ void ImprimirNotasFiscais(int IdNotaFiscal, const std::string& Modelo, const std
 
 void ImprimirNotaFiscalModelo(int IdNotaFiscal, const std::string& Modelo, const std::string& Serie,
                               int NumeroInicial, int NumeroFinal, const std::string& ArquivoLayout, bool Visualizar) {
+    // A file missing, unreadable or empty would print every field at its
+    // default place: a blank form, with no word of why.
+    const std::string arquivo = rtl::Trim(ArquivoLayout);
+    if (arquivo.empty()) throw rtl::Exception("Informe o arquivo de layout da nota fiscal");
+    if (!rtl::FileExists(arquivo))
+        throw rtl::Exception("Arquivo de layout da nota fiscal não encontrado: " + arquivo);
+    std::string conteudo;
+    try {
+        conteudo = rtl::ReadFileBytes(arquivo);
+    } catch (const std::exception& e) {
+        throw rtl::Exception("Não foi possível ler o arquivo de layout da nota fiscal " + arquivo + ": " + e.what());
+    }
+    if (rtl::Trim(conteudo).empty()) throw rtl::Exception("Arquivo de layout da nota fiscal vazio: " + arquivo);
     TModeloNF layout;
-    layout.Carregar(ArquivoLayout);
+    layout.Carregar(arquivo);
     ImprimirNotasFiscais(IdNotaFiscal, Modelo, Serie, NumeroInicial, NumeroFinal, layout, Visualizar);
 }
 

@@ -82,7 +82,8 @@ std::string SQLServicosNotaPapel();
 // name ends in ".fr3" is a report template, each note its own run.
 void ImprimirNotasFiscais(int IdNotaFiscal, const std::string& Modelo, const std::string& Serie, int NumeroInicial,
                           int NumeroFinal, const TModeloNF& Layout, bool Visualizar);
-// With the layout of a file.
+// With the layout of a file; refused, naming it, when it is missing,
+// unreadable or empty.
 void ImprimirNotaFiscalModelo(int IdNotaFiscal, const std::string& Modelo, const std::string& Serie,
                               int NumeroInicial, int NumeroFinal, const std::string& ArquivoLayout, bool Visualizar);
 // With built-in layout IndiceModelo + 1 (0 to 3), first written as

@@ -549,6 +549,8 @@ TEST_F(NotaPapelBanco, TheSelectionFromTheMenuPrintsPaperNotesAndRemembersItsCho
     EXPECT_EQ(f->FrameModeloDF->GetModelo(), "01");
     EXPECT_EQ(f->cbLayoutNF->ItemIndex(), 1);
     EXPECT_EQ(GetIniFile().ReadString("FormSENotaFiscal", "cbLayoutNF", ""), "1");
+    // The form chosen is the notes register's too.
+    EXPECT_EQ(GetIniFile().ReadInteger("Padrao", "ModeloFormNF", -1), 1);
 
     // Built-in form 0 printed: it takes no name of a delivered layout.
     f->cbLayoutNF->SetItemIndex(0);
@@ -588,16 +590,28 @@ TEST_F(NotaPapelBanco, TheSelectionFromTheMenuPrintsPaperNotesAndRemembersItsCho
     f->NovaSelecao();
     EXPECT_EQ(f->edLayoutNF->Text(), pastaDoUsuario + "Modelo001.lnf");
     rtl::DeleteFile(pastaDoUsuario + "Modelo001.lnf");
-    // A custom layout whose file is gone: all defaults, nothing positioned.
-    f->cbLayoutNF->SetItemIndex(4);
-    f->cbLayoutNFChange();
-    f->edLayoutNF->SetText(pasta() + "/sumiu.lnf");
-    texto = "?";
-    f->BtImprimir->Click();
-    EXPECT_FALSE(visualizou);
-    EXPECT_EQ(paginas, 2);   // both paper notes, no range given
-    EXPECT_EQ(texto, "\f");
-    EXPECT_EQ(GetIniFile().ReadString("FormSENotaFiscal", "edLayoutNF", ""), pasta() + "/sumiu.lnf");
+    // A custom layout whose file is gone, is empty or is not named would
+    // print a blank form: refused, naming the file, nothing printed and the
+    // attempt's choices not kept.
+    const std::string vazio = pasta() + "/vazio.lnf";
+    rtl::WriteFileBytes(vazio, " \r\n");
+    const struct {
+        std::string arquivo, mensagem;
+    } recusas[] = {
+        {pasta() + "/sumiu.lnf", "Arquivo de layout da nota fiscal não encontrado: " + pasta() + "/sumiu.lnf"},
+        {vazio, "Arquivo de layout da nota fiscal vazio: " + vazio},
+        {"", "Informe o arquivo de layout da nota fiscal"},
+    };
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(r.mensagem);
+        f->cbLayoutNF->SetItemIndex(4);
+        f->cbLayoutNFChange();
+        f->edLayoutNF->SetText(r.arquivo);
+        const int antes = paginas;
+        falha(r.mensagem);
+        EXPECT_EQ(paginas, antes);
+        EXPECT_NE(GetIniFile().ReadString("FormSENotaFiscal", "edLayoutNF", "?"), r.arquivo);
+    }
 
     // A remembered index outside the list is refused.
     GetIniFile().WriteInteger("FormSENotaFiscal", "cbLayoutNF", 7);
@@ -605,6 +619,8 @@ TEST_F(NotaPapelBanco, TheSelectionFromTheMenuPrintsPaperNotesAndRemembersItsCho
     EXPECT_EQ(f->cbLayoutNF->ItemIndex(), -1);
     falha("Selecione o modelo de layout");
     EXPECT_EQ(intocadas.Escritas(), std::vector<std::string>{});
+    GetIniFile().DeleteKey("Padrao", "ModeloFormNF");
+    GetIniFile().DeleteKey("Padrao", "LayoutNF");
     ui::Free(f);
     ui::Free(principal);
     LimparRegistrosMenu();

@@ -179,6 +179,15 @@ void TFormSENotaFiscal::VisualizaImprime(ui::TObject* Sender) {
     usuario.WriteString(Secao, "edSerie", edSerie->Text());
     usuario.WriteInteger(Secao, "cbLayoutNF", indice);
     if (edLayoutNF->Enabled()) usuario.WriteString(Secao, "edLayoutNF", edLayoutNF->Text());
+    // The form a paper note printed on is the user's form of the notes
+    // register too ([Padrao]), its file kept only when it is not the one the
+    // register would take by itself.
+    if (!eletronico(modelo)) {
+        usuario.WriteInteger("Padrao", "ModeloFormNF", indice);
+        const std::string arquivo = rtl::Trim(edLayoutNF->Text());
+        if (indice == 4 && arquivo != ArquivoLayoutNF("Modelo001.lnf")) usuario.WriteString("Padrao", "LayoutNF", arquivo);
+        else if (indice == 4) usuario.DeleteKey("Padrao", "LayoutNF");
+    }
     usuario.UpdateFile();
     TFormMSelecRel::VisualizaImprime(Sender);
 }

@@ -16,6 +16,7 @@
 #include "common/Progresso.h"
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXConversao.h"
+#include "framework/Interfaces.h"
 #include "platform/ui/Menus.h"
 #include "platform/rtl/IniFile.h"
 #include "business/invoices/windows/UnidadeTributavelNotaFiscalDialogo.h"
@@ -313,6 +314,7 @@ void TFormNotasFiscais::LimparTextosClick(TGrupoTextos& Grupo) {
 // The texts register on a new text of the group's kind; the lookup then
 // offers it.
 void TFormNotasFiscais::NovoTextoClick(TGrupoTextos& Grupo) {
+    ExigirTelaDoMenu("Textos1");
     TDMNotasFiscais& d = DMNotas();
     auto* textos = ui::New<TDMTextos>(nullptr, d.FBancoDados);
     auto* form = ui::New<TFormTextos>(nullptr, textos, false);

@@ -319,6 +319,18 @@ TEST_F(FormNotas, PaperNotePrintsOnItsForm) {
     ASSERT_EQ(impressos.size(), 3u);
     EXPECT_EQ(impressos[2].first, impressos[1].first);
 
+    // Form 5 with no layout file named and none delivered: refused, naming
+    // the file it looked for, rather than a blank page.
+    GetIniFile().WriteInteger("Padrao", "ModeloFormNF", 5);
+    try {
+        form->btnVisualizar->Click();
+        ADD_FAILURE() << "a missing layout printed";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Arquivo de layout da nota fiscal não encontrado: " + ArquivoLayoutNF("Modelo001.lnf"));
+    }
+    GetIniFile().DeleteKey("Padrao", "ModeloFormNF");
+    ASSERT_EQ(impressos.size(), 3u);
+
     // Built-in form 0 printed by the user, then the administrator's layout
     // for the station (form 5 in the machine-wide settings, on the file
     // delivered with the programs, its number moved): the printout follows
@@ -585,6 +597,8 @@ TEST_F(FormNotas, TheTextsGroupsAttachAndRegisterTexts) {
     form->InfComplementar.Limpar->Click();
     EXPECT_TRUE(dm->dstInfoComplementar.IsEmpty());
 
+    // The texts register opens on the right of its menu item.
+    TMenuPrincipal* menu = teste::MenuDasNotas();
     dialogs->ExpectModal("FormTextos", [](ui::TCustomForm& f) {
         auto& textos = dynamic_cast<TFormTextos&>(f);
         db::TDataSet& t = textos.GetDM()->TabelaPrincipal;
@@ -601,6 +615,8 @@ TEST_F(FormNotas, TheTextsGroupsAttachAndRegisterTexts) {
     EXPECT_EQ(form->Observacoes.Lookup->Text(), "OBS NOVA DO TESTE") << "offered at once";
     dm->Desistir();
     Executar(*bd, {"delete from TEXTOS where TITULO = 'OBS NOVA DO TESTE'"});
+    ui::Free(&menu->Form());
+    LimparRegistrosMenu();
 }
 
 // A carrier row shows its vehicle; an interested transporter's row shows

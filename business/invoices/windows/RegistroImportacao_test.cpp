@@ -8,6 +8,8 @@
 #include "business/invoices/windows/TelasNotasTeste.h"
 #include "business/invoices/issuing/ImportacaoNFeTeste.h"
 #include "platform/rtl/Files.h"
+#include "platform/ui/StdCtrls.h"
+#include "registers/TextosForm.h"
 #include "platform/ui/Menus.h"
 
 using namespace quarv;
@@ -51,6 +53,65 @@ TEST_F(RegistroImportacao, ElevenFilesAskBothQuestionsAndABadFileAsksToGoOn) {
         .ExpectMessage("Continuar para o próximo arquivo?", ui::mrNo);
     form->MenuImportarXML->Items().Items(0)->Click();
     EXPECT_EQ(Notas(), 11);
+}
+
+// A user whom the rights give no people window: eleven files registered
+// automatically are refused at the unknown person, one file is refused
+// before the question of registering it is asked; no person is saved.
+TEST_F(RegistroImportacao, UnknownPeopleAreRegisteredOnlyWithThePeopleRegistersRight) {
+    Executar(*bd, {"delete from PESSOAS where CPF_CNPJ = '33.000.167/0001-01'"});
+    std::vector<std::string> arquivos;
+    for (int i = 0; i < 11; ++i) {
+        TNFeImportacao n;
+        n.Numero = 8101 + i;
+        arquivos.push_back(pastas->raiz + "/" + n.Chave() + "-nfe.xml");
+        rtl::WriteFileBytes(arquivos.back(), n.XML());
+    }
+    TFormNotasFiscais* form = AbrirTelaNotasPeloMenu<TFormNotasFiscais>("NotasFiscais1");
+    ASSERT_NE(form, nullptr);
+    auto* menu = TMenuPrincipal::De(*ui::Application().MainForm());
+    ASSERT_NE(menu, nullptr);
+    menu->Item("Pessoas1")->SetVisible(false);
+    const int antes = Notas();
+    auto recusa = [](const std::string& a) {
+        return "Ocorreu um erro ao carregar o arquivo " + a + "\r\rMensagem: " + MsgSemPermissao +
+               "\r\rContinuar para o próximo arquivo?";
+    };
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, arquivos)
+        .ExpectMessage("Cadastrar novos remetentes e destinatários automaticamente?", ui::mrYes)
+        .ExpectMessage("Ignorar XML já cadastrado?", ui::mrYes)
+        .ExpectMessage(recusa(arquivos.front()), ui::mrNo);
+    form->btnImportarXML->Click();
+    form->MenuImportarXML->Items().Items(0)->Click();
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, {arquivos.front()})
+        .ExpectMessage(recusa(arquivos.front()), ui::mrNo);
+    form->MenuImportarXML->Items().Items(0)->Click();
+    EXPECT_EQ(Notas(), antes);
+    EXPECT_EQ(Valor(*bd, "select count(*) from PESSOAS where CPF_CNPJ = '33.000.167/0001-01'"), "0");
+    menu->Item("Pessoas1")->SetVisible(true);
+}
+
+// The "Novo" buttons beside the additional information and the remarks
+// open the texts register: refused to a user whom the rights give no texts
+// window, no window opened.
+TEST_F(RegistroImportacao, TheNewTextButtonsNeedTheTextsRegistersRight) {
+    TFormNotasFiscais* form = AbrirTelaNotasPeloMenu<TFormNotasFiscais>("NotasFiscais1");
+    ASSERT_NE(form, nullptr);
+    auto* menu = TMenuPrincipal::De(*ui::Application().MainForm());
+    ASSERT_NE(menu, nullptr);
+    menu->Item("Textos1")->SetVisible(false);
+    for (const char* botao : {"btnNovoInfComplementar", "btnNovoObservacao"}) {
+        auto* b = dynamic_cast<ui::TButton*>(form->FindComponent(botao));
+        ASSERT_NE(b, nullptr) << botao;
+        try {
+            b->Click();
+            ADD_FAILURE() << botao << " opened the texts register without its right";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), MsgSemPermissao) << botao;
+        }
+        EXPECT_EQ(ui::Screen().FindForm<TFormTextos>(), nullptr) << botao;
+    }
+    menu->Item("Textos1")->SetVisible(true);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "common/Usuario.h"
 #include "business/invoices/issuing/EmissaoTeste.h"
 #include "platform/ui/UiTest.h"
+#include "registers/ContatosForm.h"
+#include "registers/TextosForm.h"
 
 namespace quarv::teste {
 
@@ -31,17 +33,25 @@ inline void PrepararTelasNotas(db::TIBDatabase& bd) {
     Usuario.Master = 1;
 }
 
-// The window of type T that the main menu's item opens, as a user opens it:
-// a main form with the program's menu and the notes' windows registered.
-template <class T>
-T* AbrirTelaNotasPeloMenu(const std::string& Item) {
+// A main form with the program's menu, the notes' windows and the registers
+// they open (the texts', the people's) registered as the program registers
+// them.
+inline TMenuPrincipal* MenuDasNotas() {
     LimparRegistrosMenu();
     ui::TForm* principal = nullptr;
     ui::Application().CreateForm(principal);
     principal->SetName("FormPrincipal");
     auto* menu = new TMenuPrincipal(*principal);
     RegistrarTelasNotasFiscais();
-    menu->Executar(Item);
+    RegistrarTela<TFormTextos>("Textos1");
+    RegistrarTela<TFormContatos>("Pessoas1");
+    return menu;
+}
+
+// The window of type T that the main menu's item opens, as a user opens it.
+template <class T>
+T* AbrirTelaNotasPeloMenu(const std::string& Item) {
+    MenuDasNotas()->Executar(Item);
     for (int i = 0; i < ui::Screen().FormCount(); ++i)
         if (auto* f = dynamic_cast<T*>(ui::Screen().Forms(i))) return f;
     return nullptr;

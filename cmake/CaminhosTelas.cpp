@@ -1,0 +1,395 @@
+// The walk of the roads to the menu's screens:
+//   quarv_caminhos_telas <root> <exceptions file> <folder>...
+// reads the sources (*.cpp, *.h) under each folder of the root, tests and
+// test-only code excepted (*_test.cpp, *Teste.h, testing/), and gathers the
+// screens of the menu's registry: every RegistrarTela<T>("Item") and
+// RegistrarTela("Item", TTela{&typeid(T), ...}). Each construction of such a
+// T outside its registration (new T(...), ui::New<T>(...),
+// std::make_unique<T>(...), a local `T f(...)`) is a road to the screen
+// besides its menu item, and the function or lambda that builds it must
+// check, before the construction, the right of one of T's items:
+// ExigirTelaDoMenu("Item"), ClasseFormDoMenu("Item") or
+// ItemMenuPrincipalVisivel("Item"). Each road that does not is printed as
+//   <file>:<line>: <T> (<items>) built in <function> without checking its right
+// exiting with 1 when there is one. The exceptions file lists, one a line,
+// "<file> <function>" of the roads that are a menu's own item (a program
+// with its own menu), each with its reason after a '#'.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CodigoDeTeste.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool ident(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The text with its comments, preprocessor lines and the contents of its
+// literals blanked (newlines kept), so offsets stay those of the source.
+std::string mascara(const std::string& s) {
+    std::string m = s;
+    const size_t n = s.size();
+    bool inicioLinha = true;
+    auto apagar = [&](size_t de, size_t ate) {
+        for (size_t k = de; k < ate && k < n; ++k)
+            if (m[k] != '\n') m[k] = ' ';
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const char c = s[i];
+        if (c == '\n') {
+            inicioLinha = true;
+            continue;
+        }
+        if (std::isspace(static_cast<unsigned char>(c))) continue;
+        if (inicioLinha && c == '#') {
+            size_t f = i;
+            for (; f < n && s[f] != '\n'; ++f)
+                if (s[f] == '\\' && f + 1 < n && s[f + 1] == '\n') ++f;
+            apagar(i, f);
+            i = f - 1;
+            continue;
+        }
+        inicioLinha = false;
+        if (c == '/' && i + 1 < n && s[i + 1] == '/') {
+            size_t f = s.find('\n', i);
+            if (f == std::string::npos) f = n;
+            apagar(i, f);
+            i = f - 1;
+            continue;
+        }
+        if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+            size_t f = s.find("*/", i + 2);
+            f = f == std::string::npos ? n : f + 2;
+            apagar(i, f);
+            i = f - 1;
+            continue;
+        }
+        if (c == 'R' && i + 1 < n && s[i + 1] == '"') {
+            const size_t abre = s.find('(', i + 2);
+            if (abre != std::string::npos) {
+                const std::string fecha = ")" + s.substr(i + 2, abre - i - 2) + "\"";
+                size_t f = s.find(fecha, abre + 1);
+                f = f == std::string::npos ? n : f + fecha.size();
+                apagar(i + 1, f - 1);
+                i = f - 1;
+                continue;
+            }
+        }
+        if (c == '"' || (c == '\'' && (i == 0 || !ident(s[i - 1])))) {
+            size_t f = i + 1;
+            for (; f < n && s[f] != c && s[f] != '\n'; ++f)
+                if (s[f] == '\\') ++f;
+            apagar(i + 1, f);
+            i = f;
+            continue;
+        }
+    }
+    return m;
+}
+
+struct TFonte {
+    std::string caminho;
+    std::string texto;
+    std::string mascara;
+};
+
+int linhaDe(const std::string& t, size_t p) {
+    return 1 + static_cast<int>(std::count(t.begin(), t.begin() + static_cast<long>(p), '\n'));
+}
+
+size_t pularEspacos(const std::string& m, size_t p) {
+    while (p < m.size() && std::isspace(static_cast<unsigned char>(m[p]))) ++p;
+    return p;
+}
+
+// The literal's text starting at the quote at p of the source.
+std::string literal(const std::string& s, size_t p) {
+    const size_t f = s.find('"', p + 1);
+    return f == std::string::npos ? std::string() : s.substr(p + 1, f - p - 1);
+}
+
+// The identifier (with its qualifiers) at p; its end in *fim.
+std::string identificador(const std::string& m, size_t p, size_t* fim) {
+    size_t f = p;
+    while (f < m.size() && (ident(m[f]) || (m[f] == ':' && f + 1 < m.size() && m[f + 1] == ':'))) f += m[f] == ':' ? 2 : 1;
+    *fim = f;
+    return m.substr(p, f - p);
+}
+
+std::string semQualificador(const std::string& nome) {
+    const size_t p = nome.rfind("::");
+    return p == std::string::npos ? nome : nome.substr(p + 2);
+}
+
+// The offset of the bracket that closes the one at p (any of ( [ { <), or npos.
+size_t fechamento(const std::string& m, size_t p) {
+    const char abre = m[p];
+    const char fecha = abre == '(' ? ')' : abre == '[' ? ']' : abre == '{' ? '}' : '>';
+    int nivel = 0;
+    for (size_t i = p; i < m.size(); ++i) {
+        if (m[i] == abre) ++nivel;
+        else if (m[i] == fecha && --nivel == 0) return i;
+    }
+    return std::string::npos;
+}
+
+// The registrations of a file: class -> items, and the extents of the
+// registrations' own statements.
+void registros(const TFonte& f, std::map<std::string, std::set<std::string>>& telas,
+               std::vector<std::pair<size_t, size_t>>& extensoes) {
+    const std::string& m = f.mascara;
+    const std::string chave = "RegistrarTela";
+    for (size_t p = m.find(chave); p != std::string::npos; p = m.find(chave, p + 1)) {
+        if ((p > 0 && ident(m[p - 1])) || (p + chave.size() < m.size() && ident(m[p + chave.size()]))) continue;
+        size_t q = pularEspacos(m, p + chave.size());
+        std::string classe;
+        if (q < m.size() && m[q] == '<') {
+            size_t fim;
+            classe = semQualificador(identificador(m, pularEspacos(m, q + 1), &fim));
+            q = m.find('(', fim);
+        }
+        if (q == std::string::npos || m[q] != '(') continue;
+        const size_t fecha = fechamento(m, q);
+        if (fecha == std::string::npos) continue;
+        const size_t a = pularEspacos(m, q + 1);
+        if (a >= m.size() || m[a] != '"') continue;   // a declaration or a forwarding call
+        const std::string item = literal(f.texto, a);
+        if (classe.empty()) {
+            const size_t t = m.find("typeid", a);
+            if (t == std::string::npos || t > fecha) continue;
+            const size_t ab = m.find('(', t);
+            size_t fim;
+            classe = semQualificador(identificador(m, pularEspacos(m, ab + 1), &fim));
+        }
+        if (classe.empty() || item.empty()) continue;
+        telas[classe].insert(item);
+        extensoes.emplace_back(p, fecha);
+    }
+}
+
+// The innermost function or lambda body around p: its open brace and the
+// name it is known by.
+bool corpo(const std::string& m, size_t p, size_t* abre, std::string* nome) {
+    std::vector<size_t> pilha;
+    for (size_t i = 0; i < p; ++i) {
+        if (m[i] == '{') pilha.push_back(i);
+        else if (m[i] == '}' && !pilha.empty()) pilha.pop_back();
+    }
+    static const std::set<std::string> controles = {"if", "for", "while", "switch", "catch"};
+    static const std::set<std::string> qualificadores = {"const", "override", "noexcept", "mutable", "final"};
+    for (auto it = pilha.rbegin(); it != pilha.rend(); ++it) {
+        size_t q = *it;
+        // Back over the qualifiers and a trailing return type to the ')'.
+        while (q > 0) {
+            size_t k = q;
+            while (k > 0 && std::isspace(static_cast<unsigned char>(m[k - 1]))) --k;
+            if (k > 0 && (m[k - 1] == ')' || m[k - 1] == ']')) {
+                q = k - 1;
+                break;
+            }
+            size_t ini = k;
+            while (ini > 0 && ident(m[ini - 1])) --ini;
+            if (ini < k && qualificadores.count(m.substr(ini, k - ini))) {
+                q = ini;
+                continue;
+            }
+            const size_t seta = m.rfind("->", k);
+            if (seta != std::string::npos && seta + 80 > k && m.find_first_of("(){};", seta) >= k) {
+                q = seta;
+                continue;
+            }
+            q = std::string::npos;
+            break;
+        }
+        if (q == std::string::npos || q == 0 || (m[q] != ')' && m[q] != ']')) continue;
+        int nivel = 0;
+        size_t ab = q;
+        if (m[q] == ']') ab = q + 1;   // a lambda with no parameter list
+        else
+        for (;; --ab) {
+            if (m[ab] == ')') ++nivel;
+            else if (m[ab] == '(' && --nivel == 0) break;
+            if (ab == 0) break;
+        }
+        size_t k = ab;
+        while (k > 0 && std::isspace(static_cast<unsigned char>(m[k - 1]))) --k;
+        if (k > 0 && m[k - 1] == ']') {
+            *abre = *it;
+            // Named after the function it is in.
+            std::string fora;
+            size_t a2;
+            *nome = corpo(m, *it, &a2, &fora) ? "a lambda in " + (fora.rfind("a lambda in ", 0) == 0 ? fora.substr(12) : fora)
+                                              : "a lambda";
+            return true;
+        }
+        size_t ini = k;
+        while (ini > 0 && (ident(m[ini - 1]) || m[ini - 1] == ':' || m[ini - 1] == '~')) --ini;
+        const std::string n = m.substr(ini, k - ini);
+        if (n.empty() || controles.count(n)) continue;
+        *abre = *it;
+        *nome = n;
+        return true;
+    }
+    return false;
+}
+
+// Each construction of a registered class in the file: offset and class.
+std::vector<std::pair<size_t, std::string>> construcoes(const std::string& m,
+                                                        const std::map<std::string, std::set<std::string>>& telas) {
+    std::vector<std::pair<size_t, std::string>> r;
+    const size_t n = m.size();
+    auto anterior = [&](size_t p) {   // the token before p: its start, or npos
+        size_t k = p;
+        while (k > 0 && std::isspace(static_cast<unsigned char>(m[k - 1]))) --k;
+        return k;
+    };
+    for (size_t i = 0; i < n;) {
+        if (!ident(m[i]) || (i > 0 && ident(m[i - 1]))) {
+            ++i;
+            continue;
+        }
+        size_t f = i;
+        while (f < n && ident(m[f])) ++f;
+        const std::string palavra = m.substr(i, f - i);
+        if (!telas.count(palavra) || (f + 1 < n && m[f] == ':' && m[f + 1] == ':')) {
+            i = f;
+            continue;
+        }
+        // Back over qualifiers (quarv::, ::).
+        size_t ini = i;
+        while (ini >= 2 && m[ini - 1] == ':' && m[ini - 2] == ':') {
+            ini -= 2;
+            while (ini > 0 && ident(m[ini - 1])) --ini;
+        }
+        const size_t k = anterior(ini);
+        const size_t depois = pularEspacos(m, f);
+        bool constroi = false;
+        if (k >= 3 && m.compare(k - 3, 3, "new") == 0 && (k == 3 || !ident(m[k - 4])) && depois < n &&
+            (m[depois] == '(' || m[depois] == '{'))
+            constroi = true;
+        else if (k > 0 && m[k - 1] == '<' && depois < n && m[depois] == '>') {
+            size_t e = anterior(k - 1), s = e;
+            while (s > 0 && ident(m[s - 1])) --s;
+            const std::string fn = m.substr(s, e - s);
+            constroi = fn == "New" || fn == "make_unique" || fn == "make_shared";
+        } else if (depois < n && ident(m[depois]) && !(k > 0 && (m[k - 1] == '~' || ident(m[k - 1])))) {
+            size_t v = depois;
+            while (v < n && ident(m[v])) ++v;
+            const size_t a = pularEspacos(m, v);
+            constroi = a < n && (m[a] == '(' || m[a] == '{');
+        } else if (k > 0 && ident(m[k - 1])) {
+            // `class T`, `struct T`, a return type's qualifier: not a construction.
+        }
+        if (constroi) r.emplace_back(i, palavra);
+        i = f;
+    }
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::cerr << "usage: quarv_caminhos_telas <root> <exceptions file> <folder>...\n";
+        return 2;
+    }
+    const fs::path raiz = argv[1];
+    std::set<std::pair<std::string, std::string>> excecoes;
+    {
+        std::ifstream e(argv[2]);
+        if (!e) {
+            std::cerr << argv[2] << ": cannot be read\n";
+            return 2;
+        }
+        std::string linha;
+        while (std::getline(e, linha)) {
+            linha = linha.substr(0, linha.find('#'));
+            std::istringstream l(linha);
+            std::string arq, fn;
+            if (l >> arq >> fn) excecoes.emplace(arq, fn);
+        }
+    }
+    std::vector<TFonte> fontes;
+    std::set<std::string> lidos;   // a subfolder may be listed beside its parent
+    for (int a = 3; a < argc; ++a) {
+        const fs::path pasta = raiz / argv[a];
+        if (!fs::is_directory(pasta)) {
+            std::cerr << pasta.string() << ": no such folder\n";
+            return 2;
+        }
+        std::vector<fs::path> arquivos;
+        for (const auto& e : fs::recursive_directory_iterator(pasta))
+            if (e.is_regular_file() && (e.path().extension() == ".cpp" || e.path().extension() == ".h"))
+                arquivos.push_back(e.path());
+        std::sort(arquivos.begin(), arquivos.end());
+        for (const fs::path& p : arquivos) {
+            const std::string rel = fs::relative(p, raiz).generic_string();
+            if (CodigoDeTeste(rel) || !lidos.insert(rel).second) continue;
+            std::ifstream in(p, std::ios::binary);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            TFonte f{rel, ss.str(), {}};
+            f.mascara = mascara(f.texto);
+            fontes.push_back(std::move(f));
+        }
+    }
+    std::map<std::string, std::set<std::string>> telas;
+    std::map<std::string, std::vector<std::pair<size_t, size_t>>> extensoes;
+    for (const TFonte& f : fontes) registros(f, telas, extensoes[f.caminho]);
+    int faltas = 0, caminhos = 0;
+    std::set<std::pair<std::string, std::string>> usadas;
+    for (const TFonte& f : fontes) {
+        for (const auto& [p, classe] : construcoes(f.mascara, telas)) {
+            const auto& ext = extensoes[f.caminho];
+            if (std::any_of(ext.begin(), ext.end(), [p = p](const auto& e) { return p > e.first && p < e.second; }))
+                continue;
+            ++caminhos;
+            size_t abre = 0;
+            std::string nome = "(file scope)";
+            const bool temCorpo = corpo(f.mascara, p, &abre, &nome);
+            const std::string funcao = nome.rfind("a lambda in ", 0) == 0 ? nome.substr(12) : nome;
+            if (excecoes.count({f.caminho, funcao})) {
+                usadas.emplace(f.caminho, funcao);
+                continue;
+            }
+            bool confere = false;
+            const std::set<std::string>& itens = telas.at(classe);
+            if (temCorpo) {
+                const std::string janela = f.texto.substr(abre, p - abre);
+                const std::string janelaMascara = f.mascara.substr(abre, p - abre);
+                for (const char* cheque : {"ExigirTelaDoMenu", "ClasseFormDoMenu", "ItemMenuPrincipalVisivel"})
+                    for (const std::string& item : itens) {
+                        const std::string alvo = std::string(cheque) + "(\"" + item + "\"";
+                        for (size_t q = janela.find(alvo); q != std::string::npos && !confere; q = janela.find(alvo, q + 1))
+                            confere = janelaMascara.compare(q, std::string(cheque).size(), cheque) == 0;
+                    }
+            }
+            if (confere) continue;
+            std::string lista;
+            for (const std::string& item : itens) lista += (lista.empty() ? "" : ", ") + item;
+            std::cout << f.caminho << ":" << linhaDe(f.texto, p) << ": " << classe << " (" << lista << ") built in "
+                      << nome << " without checking its right\n";
+            ++faltas;
+        }
+    }
+    for (const auto& e : excecoes)
+        if (!usadas.count(e)) {
+            std::cout << argv[2] << ": " << e.first << " " << e.second << " builds no registered screen\n";
+            ++faltas;
+        }
+    if (faltas) {
+        std::cout << faltas << " road(s) to a registered screen without its right, of " << caminhos << "\n";
+        return 1;
+    }
+    std::cout << caminhos << " road(s) to " << telas.size() << " registered screens, each checking its right\n";
+    return 0;
+}
