@@ -9,6 +9,27 @@
 # Those left by processes no longer running are removed first, this process's
 # own id included (the exec keeps it).
 set -u
+# Started on a faked clock already (the whole suite run under faketime): the
+# outer clock's library and settings are left out before anything else runs,
+# with the shell's own words only (a program started before would run on that
+# library: under a bare LD_PRELOAD of it, without its settings, the cleaning's
+# rm died of "Bus error" and the wrapper hung), or the program would read both
+# offsets added up (a wrapper at 31/03/2027 inside one at 31/12/2027 gave
+# 02/04/2026).
+if [ -n "${FAKETIME:-}" ] || [[ "${LD_PRELOAD:-}" == *libfaketime* ]]; then
+  preload=""
+  set -f
+  IFS=': ' read -r -a partes <<<"${LD_PRELOAD:-}" || true
+  set +f
+  for p in "${partes[@]}"; do
+    [[ -z "$p" || "$p" == *libfaketime* ]] || preload="${preload:+$preload:}$p"
+  done
+  if [ -n "$preload" ]; then export LD_PRELOAD="$preload"; else unset LD_PRELOAD; fi
+  unset FAKETIME FAKETIME_SHARED
+fi
+# The wrapper keeps its clock in shared memory named after its own process
+# id; those left by processes no longer running are removed (see above),
+# this process's own id included (the exec keeps it).
 for f in /dev/shm/faketime_shm_* /dev/shm/sem.faketime_sem_*; do
   [ -e "$f" ] || continue
   pid="${f##*_}"
@@ -16,13 +37,4 @@ for f in /dev/shm/faketime_shm_* /dev/shm/sem.faketime_sem_*; do
     rm -f "$f" 2>/dev/null
   fi
 done
-# Started on a faked clock already (the whole suite run under faketime): the
-# outer clock's library and settings are left out, or the program would read
-# both offsets added up (a wrapper at 31/03/2027 inside one at 31/12/2027 gave
-# 02/04/2026).
-if [ -n "${FAKETIME:-}" ] || [[ "${LD_PRELOAD:-}" == *libfaketime* ]]; then
-  preload="$(printf '%s' "${LD_PRELOAD:-}" | tr ':' '\n' | grep -v libfaketime | paste -sd: -)"
-  if [ -n "$preload" ]; then export LD_PRELOAD="$preload"; else unset LD_PRELOAD; fi
-  unset FAKETIME FAKETIME_SHARED
-fi
 exec faketime "$@"

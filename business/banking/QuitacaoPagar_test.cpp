@@ -282,12 +282,13 @@ protected:
             GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
         teste::CadastrosFinanceiro(bdA);
         teste::CadastrosBanco(bdA);
+        // Due on the shop's day, the one the stations select by.
         Executar(bdA, {"insert into PAGAR (ID, NUMERO_DOCUMENTO, DATAVENCTO, DATAEMISSAO, DATALANCTO, VALOR, "
-                       "FORNECEDOR, NOME_CREDOR, QUITADO) values (9001, 'NF-1', current_date + 5, current_date, "
-                       "current_date, 50, 502, 'FORNECEDOR DOIS', 'N')",
+                       "FORNECEDOR, NOME_CREDOR, QUITADO) values (9001, 'NF-1', DIA_LOJA() + 5, DIA_LOJA(), "
+                       "DIA_LOJA(), 50, 502, 'FORNECEDOR DOIS', 'N')",
                        "insert into PAGAR (ID, NUMERO_DOCUMENTO, DATAVENCTO, DATAEMISSAO, DATALANCTO, VALOR, "
-                       "FORNECEDOR, NOME_CREDOR, QUITADO) values (9002, 'NF-2', current_date + 9, current_date, "
-                       "current_date, 50, 502, 'FORNECEDOR DOIS', 'N')"});
+                       "FORNECEDOR, NOME_CREDOR, QUITADO) values (9002, 'NF-2', DIA_LOJA() + 9, DIA_LOJA(), "
+                       "DIA_LOJA(), 50, 502, 'FORNECEDOR DOIS', 'N')"});
         usuarioAntes = Usuario;
         Usuario.Codigo = 77;
         Usuario.Master = 1;
@@ -301,11 +302,11 @@ protected:
     // A station's settlement of the payables due on the days given, in that order.
     static std::unique_ptr<TDMQuitacaoPagar> Estacao(db::TIBDatabase& bd, std::initializer_list<int> dias) {
         auto dm = std::make_unique<TDMQuitacaoPagar>(nullptr, &bd);
-        dm->SetDataQuitacao(rtl::Date());
+        const rtl::TDateTime hoje = DiaLoja(&bd);
+        dm->SetDataQuitacao(hoje);
         dm->NovaQuitacao();
         for (int d : dias)
-            dm->AdicionarContas("", "", true, true, 1, nullptr, nullptr, 0, Currency(), 0, "", rtl::Date() + d,
-                                rtl::Date() + d);
+            dm->AdicionarContas("", "", true, true, 1, nullptr, nullptr, 0, Currency(), 0, "", hoje + d, hoje + d);
         return dm;
     }
     // Another station's connection to the same database.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include "platform/db/IBDatabase.h"
@@ -18,9 +19,33 @@
 
 namespace db::test {
 
+// The folder removed, then the signal's own ending: a program stopped by
+// Ctrl+C or a time-out's TERM leaves no folder behind either. Only by the
+// process that made it (a child it forked, a death test's, shares it).
+inline void RemoverAoSinal(const std::string* pasta) {
+    static const std::string* alvo = nullptr;
+    static pid_t dono = 0;
+    alvo = pasta;
+    dono = ::getpid();
+    for (int sinal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction atual {};
+        if (::sigaction(sinal, nullptr, &atual) != 0 || atual.sa_handler != SIG_DFL) continue;   // the program's own
+        struct sigaction nova {};
+        nova.sa_handler = [](int s) {
+            std::error_code erro;
+            if (alvo && ::getpid() == dono) std::filesystem::remove_all(*alvo, erro);
+            ::signal(s, SIG_DFL);
+            ::raise(s);
+        };
+        sigemptyset(&nova.sa_mask);
+        nova.sa_flags = SA_RESETHAND;
+        ::sigaction(sinal, &nova, nullptr);
+    }
+}
+
 // The temporary folder of this test program (made on first use, with
 // FIREBIRD_LOCK pointing into it so the embedded engine runs without a server),
-// removed with its databases when the program ends.
+// removed with its databases however the program ends (but by a KILL).
 inline const std::string& TempFolder() {
     static const std::string dir = [] {
         std::string tmpl = (std::filesystem::temp_directory_path() / "quarv_dbtest_XXXXXX").string();
@@ -35,6 +60,7 @@ inline const std::string& TempFolder() {
             std::error_code erro;
             std::filesystem::remove_all(dir, erro);
         });
+        RemoverAoSinal(&dir);
         return true;
     }();
     (void)removida;

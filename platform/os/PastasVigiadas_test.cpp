@@ -1,6 +1,7 @@
 #include "platform/os/testing/PastasVigiadas.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -155,6 +156,28 @@ TEST(PastasVigiadas, DISABLED_EscreveNaPastaDoPrograma) {
     rtl::WriteFileBytes(quarv::vigia::PastasDaInstalacao()[1] + "/plantado.lnf", "x");
 }
 
+// Run only by the test below: a layout the install put there rewritten in
+// place, its size and modification time kept; a write at the program's exit,
+// by a static object's destructor.
+TEST(PastasVigiadas, DISABLED_ReescreveNoLugar) {
+    const std::string arquivo = quarv::vigia::PastasDaInstalacao()[1] + "/reescrito.lnf";
+    ComoAdministrador([&] { rtl::WriteFileBytes(arquivo, "[NUMERONF]\nX=10\n"); });
+    struct stat antes {};
+    ASSERT_EQ(::stat(arquivo.c_str(), &antes), 0);
+    std::FILE* f = std::fopen(arquivo.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fputs("[NUMERONF]\nX=99\n", f);
+    std::fclose(f);
+    const struct timespec tempos[2] = {antes.st_atim, antes.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, arquivo.c_str(), tempos, 0), 0);
+}
+TEST(PastasVigiadas, DISABLED_EscreveNaSaida) {
+    struct TNaSaida {
+        ~TNaSaida() { rtl::WriteFileBytes(quarv::vigia::PastasDaInstalacao()[1] + "/na-saida.lnf", "x"); }
+    };
+    static TNaSaida naSaida;
+}
+
 // Run only by the test below: a suite whose set-up writes into the program
 // folder, and one whose tear-down removes what it put there as the install.
 class DISABLED_PreparaEscrevendo : public ::testing::Test {
@@ -182,8 +205,11 @@ TEST(PastasVigiadas, UmTesteQueEscreveFalhaNomeandoOArquivo) {
         {"PastasVigiadas.DISABLED_EscreveNaPastaDoPrograma", "/programa/plantado.lnf (criado)"},
         {"DISABLED_PreparaEscrevendo.*", "/programa/da-suite.lnf (criado)"},
         {"DISABLED_EncerraRemovendo.*", "/programa/instalado.lnf (removido)"},
+        {"PastasVigiadas.DISABLED_ReescreveNoLugar", "/programa/reescrito.lnf (alterado)"},
+        {"PastasVigiadas.DISABLED_EscreveNaSaida", "/programa/na-saida.lnf (criado)"},
     };
     for (const auto& [teste, nomeado] : casos) {
+        SCOPED_TRACE(teste);
         const os::TRunResult r = os::RunProgram(
             "/bin/sh",
             {"-c", "exec env -u QUARV_PASTAS_TESTE \"$0\" --gtest_also_run_disabled_tests --gtest_filter=\"$1\" >\"$2\" 2>&1",
@@ -192,7 +218,12 @@ TEST(PastasVigiadas, UmTesteQueEscreveFalhaNomeandoOArquivo) {
         const std::string texto = rtl::ReadFileBytes(saida);
         EXPECT_NE(r.ExitCode, 0) << texto;
         const std::string falhou = std::string(teste).substr(0, std::string(teste).find(".*"));
-        EXPECT_NE(texto.find("[  FAILED  ] " + falhou), std::string::npos) << texto;
+        // The write at the exit comes after the tests' verdicts: the
+        // program's exit names it.
+        if (falhou.find("NaSaida") != std::string::npos)
+            EXPECT_NE(texto.find("(na saída do programa, depois dos seus objetos estáticos)"), std::string::npos)
+                << texto;
+        else EXPECT_NE(texto.find("[  FAILED  ] " + falhou), std::string::npos) << texto;
         EXPECT_NE(texto.find("quarv-teste."), std::string::npos) << texto;   // the wrapper's folders
         EXPECT_NE(texto.find(nomeado), std::string::npos) << texto;
         EXPECT_EQ(texto.find("/etc/xdg/Teralim"), std::string::npos) << texto;

@@ -94,7 +94,6 @@ TEST(CodigosDeBarrasCooperativas, ValidadorIndependenteAceitaLinhasECodigos) {
         pares.emplace_back(g.linha, g.codigo);
     }
     const std::string saida = teste::ValidarBoletosNpm(pares);
-    if (saida.rfind("pulado: ", 0) == 0) GTEST_SKIP() << saida;
     EXPECT_EQ(saida, "ok " + std::to_string(gerados.size()) + "\n");
 }
 

@@ -765,8 +765,7 @@ TEST(Concordancia, ValorForaDoLimiteERecusadoNosTres) {
     EXPECT_EQ(p.DadosGerados().CodigoBarras, "");
 }
 
-// Runs the npm validator on every line and bar code; skipped (with the
-// reason) when node or the package cannot be had on this machine.
+// Runs the independent validator (under node) on every line and bar code.
 TEST(Concordancia, ValidadorIndependenteAceitaLinhasECodigos) {
     auto todos = BoletosBancoDoBrasil();
     for (auto& g : BoletosCaixa()) todos.push_back(g);
@@ -783,7 +782,6 @@ TEST(Concordancia, ValidadorIndependenteAceitaLinhasECodigos) {
     std::vector<std::pair<std::string, std::string>> pares;
     for (const auto& g : todos) pares.emplace_back(g.linha, g.codigo);
     const std::string saida = teste::ValidarBoletosNpm(pares);
-    if (saida.rfind("pulado: ", 0) == 0) GTEST_SKIP() << saida << ": validação externa pulada";
     EXPECT_EQ(saida, "ok " + std::to_string(todos.size()) + "\n");
 }
 

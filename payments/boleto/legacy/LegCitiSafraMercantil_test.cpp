@@ -435,7 +435,6 @@ TEST(LegCitiSafraMercantilConcordancia, MotorELegado) {
     std::vector<std::pair<std::string, std::string>> pares;
     for (const auto& g : todos) pares.emplace_back(g.linha, g.codigo);
     const std::string saida = ValidarBoletosNpm(pares);
-    if (saida.rfind("pulado: ", 0) == 0) GTEST_SKIP() << saida << ": validação externa pulada";
     EXPECT_EQ(saida, "ok " + std::to_string(todos.size()) + "\n");
 }
 

@@ -1,12 +1,16 @@
 // Checks digitable lines and bar codes with an independent boleto validator
-// (the npm package @brazilian-utils/brazilian-utils, installed by the test
-// into a folder of the build). Input: a JSON file of [{linha, codigo}].
-// Prints one "ERRO ..." line per problem and "ok N" at the end.
+// (the boleto functions of the npm package @brazilian-utils/brazilian-utils,
+// copied into brazilian-utils/ beside this file). Input: a JSON file of
+// [{linha, codigo}]. Prints one "ERRO ..." line per problem and "ok N" at
+// the end.
 'use strict';
-const path = require('path');
 const fs = require('fs');
-const [, , pasta, arquivo] = process.argv;
-const bu = require(path.join(pasta, 'node_modules', '@brazilian-utils', 'brazilian-utils'));
+const [, , arquivo] = process.argv;
+const bu = {
+  ...require('./brazilian-utils/is-valid-boleto.cjs'),
+  ...require('./brazilian-utils/parse-boleto.cjs'),
+  ...require('./brazilian-utils/get-boleto-info.cjs'),
+};
 const casos = JSON.parse(fs.readFileSync(arquivo, 'utf8'));
 let erros = 0;
 const erro = (m) => { erros++; console.log('ERRO ' + m); };

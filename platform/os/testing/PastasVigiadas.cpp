@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -27,11 +28,40 @@ struct TEntrada {
     std::intmax_t tamanho = 0;
     std::int64_t modificado = 0;
     std::uintmax_t inode = 0;
-    bool operator==(const TEntrada&) const = default;
+    std::uint64_t conteudo = 0;   // a hash of a file's bytes (a link's target)
+    // Not compared: whether the hash may be taken over from an earlier
+    // listing (the change time, which no write can set back).
+    std::int64_t mudado = 0;
+    bool operator==(const TEntrada& o) const {
+        return tipo == o.tipo && modo == o.modo && dono == o.dono && grupo == o.grupo && tamanho == o.tamanho &&
+               modificado == o.modificado && inode == o.inode && conteudo == o.conteudo;
+    }
 };
 using TListagem = std::map<std::string, TEntrada>;
 
-bool Entrada(const std::string& caminho, TEntrada& e) {
+// FNV-1a of the file's bytes; of its text, for a link.
+std::uint64_t HashConteudo(const std::string& caminho, bool link) {
+    std::uint64_t h = 14695981039346656037ull;
+    auto somar = [&](const char* b, size_t n) {
+        for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(b[i])) * 1099511628211ull;
+    };
+    if (link) {
+        std::error_code erro;
+        const std::string alvo = fs::read_symlink(caminho, erro).string();
+        somar(alvo.data(), alvo.size());
+        return h;
+    }
+    std::FILE* f = std::fopen(caminho.c_str(), "rb");
+    if (!f) return 0;   // unreadable: its size, time and rights still compared
+    char b[65536];
+    for (size_t n; (n = std::fread(b, 1, sizeof b, f)) > 0;) somar(b, n);
+    std::fclose(f);
+    return h;
+}
+
+// The entry's listing; the hash taken over from the earlier listing when
+// nothing of the file moved, change time included.
+bool Entrada(const std::string& caminho, TEntrada& e, const TListagem* anterior = nullptr) {
     struct stat st {};
     if (::lstat(caminho.c_str(), &st) != 0) return false;
     e = TEntrada{};
@@ -44,22 +74,31 @@ bool Entrada(const std::string& caminho, TEntrada& e) {
         e.tamanho = st.st_size;
         e.modificado = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
         e.inode = st.st_ino;
+        e.mudado = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+        const TEntrada* a = nullptr;
+        if (anterior)
+            if (const auto i = anterior->find(caminho); i != anterior->end()) a = &i->second;
+        if (a && a->tipo == e.tipo && a->tamanho == e.tamanho && a->modificado == e.modificado &&
+            a->inode == e.inode && a->mudado == e.mudado)
+            e.conteudo = a->conteudo;
+        else if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
+            e.conteudo = HashConteudo(caminho, S_ISLNK(st.st_mode));
     }
     return true;
 }
 
 // Every entry below the folder and the folder itself, links not followed.
-TListagem Listar(const std::string& pasta) {
+TListagem Listar(const std::string& pasta, const TListagem* anterior = nullptr) {
     TListagem l;
     TEntrada e;
-    if (!Entrada(pasta, e)) return l;
+    if (!Entrada(pasta, e, anterior)) return l;
     l[pasta] = e;
     if (!S_ISDIR(e.tipo)) return l;
     std::error_code erro;
     for (fs::recursive_directory_iterator i(pasta, fs::directory_options::skip_permission_denied, erro), fim;
          !erro && i != fim; i.increment(erro)) {
         const std::string c = i->path().string();
-        if (Entrada(c, e)) l[c] = e;
+        if (Entrada(c, e, anterior)) l[c] = e;
     }
     return l;
 }
@@ -73,7 +112,8 @@ std::string Alteracao(const TEntrada& a, const TEntrada& d) {
         return std::string(b);
     };
     std::vector<std::string> partes;
-    if (a.tipo != d.tipo || a.tamanho != d.tamanho || a.modificado != d.modificado || a.inode != d.inode)
+    if (a.tipo != d.tipo || a.tamanho != d.tamanho || a.modificado != d.modificado || a.inode != d.inode ||
+        a.conteudo != d.conteudo)
         partes.push_back("alterado");
     if (a.modo != d.modo) partes.push_back("modo " + octal(a.modo) + " -> " + octal(d.modo));
     if (a.dono != d.dono || a.grupo != d.grupo)
@@ -131,7 +171,7 @@ struct TVigia {
     std::vector<std::string> Escritas() {
         std::vector<std::string> r;
         auto comparar = [&](TPasta& p) {
-            TListagem agora = Listar(p.caminho);
+            TListagem agora = Listar(p.caminho, &p.referencia);
             if (!(emTeste && administrador && p.maquina))
                 for (std::string& d : Diferencas(p.referencia, agora)) r.push_back(std::move(d));
             p.referencia = std::move(agora);
@@ -143,7 +183,7 @@ struct TVigia {
     // The folders the program found at its start listed anew, after a test
     // that compared them as its own.
     void RelistarPrograma() {
-        for (TPasta& p : programa) p.referencia = Listar(p.caminho);
+        for (TPasta& p : programa) p.referencia = Listar(p.caminho, &p.referencia);
     }
 };
 
@@ -151,6 +191,29 @@ TVigia& Vigia() {
     static TVigia v;
     return v;
 }
+
+// The last look, once the program's static objects are gone (their
+// destructors may still write): made first, so destroyed last. Armed at the
+// end of the tests with the folders the program found at its start, as then
+// listed; a write since fails the program, named, on its error output.
+struct TUltimaVista {
+    std::vector<TPasta> pastas;
+    bool armada = false;
+    ~TUltimaVista() {
+        if (!armada) return;
+        std::string texto;
+        for (const TPasta& p : pastas)
+            for (const std::string& d : Diferencas(p.referencia, Listar(p.caminho))) texto += "\n  " + d;
+        if (texto.empty()) return;
+        std::fprintf(stderr,
+                     "Escrito na pasta da máquina ou do programa, que só o administrador e a instalação escrevem "
+                     "(na saída do programa, depois dos seus objetos estáticos):%s\n",
+                     texto.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+};
+__attribute__((init_priority(101))) TUltimaVista ultimaVista;
 
 void Relatar(const std::vector<std::string>& escritas, const char* quando = nullptr) {
     if (escritas.empty()) return;
@@ -208,6 +271,10 @@ class TOuvinte : public ::testing::EmptyTestEventListener {
     }
     void OnEnvironmentsTearDownEnd(const ::testing::UnitTest&) override {
         Relatar(EscritasForaDosTestes(), "no fim do programa de testes");
+        TVigia& v = Vigia();
+        std::lock_guard<std::mutex> g(v.m);
+        ultimaVista.pastas = v.programa;
+        ultimaVista.armada = true;
     }
 };
 

@@ -3,7 +3,9 @@
 // program's folder, which on a user's machine belong to the administrator
 // and to the install. Every test program watches them (MainTeste.cpp): after
 // each test their listing (each entry's type, size, modification time,
-// inode, rights and owner) is compared with the one taken at its start, and
+// inode, rights, owner and a hash of its content, so that a file rewritten
+// in place with its time set back is seen) is compared with the one taken
+// at its start, and
 // each file created, changed, re-permissioned or removed fails the test,
 // named. The listing is compared, not the rights, so the check holds
 // whoever runs the tests, root included.
@@ -14,7 +16,8 @@
 // fixture alive (Vigiar). Watched outside the tests too: those the program
 // found at its start and the fixtures', from the program's start to its end,
 // so that a suite's set-up or tear-down (or a global environment's) that
-// writes there fails the suite. What a test itself puts there, as the
+// writes there fails the suite, and once more after the program's static
+// objects are destroyed: a write from a destructor fails the program. What a test itself puts there, as the
 // administrator or the install would, it puts inside ComoAdministrador. (The
 // machine's own /etc/xdg and the maker's folders of the home, which other
 // processes of the machine may write meanwhile, are compared by .ci/run

@@ -4,8 +4,9 @@
 // e-mails) that a test produces, kept under the test output folder
 // (QUARV_TEST_OUTPUT_DIR) as <area>/<run>/<test case>-<name>. The run is the
 // CTest test's name (QUARV_TESTE_EXECUCAO, set by quarv_add_test), else the
-// program's: a program run twice at once (on another clock, another display)
-// never writes, nor reads back, a file of its other run. Header only: every
+// program's with its process id: a program run twice at once (on another
+// clock, another display) never writes, nor reads back, a file of its other
+// run. Header only: every
 // test program links the test framework it asks for the test's name.
 #include <gtest/gtest.h>
 

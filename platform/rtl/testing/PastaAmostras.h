@@ -24,13 +24,21 @@ inline std::filesystem::path PastaSaidaDosTestes() {
 #endif
 }
 
-// The name of this run: the CTest test's, else the program's file name (a
-// program a developer starts alone).
+// The name of this run: the CTest test's, else, for a program a developer
+// starts alone, the program's file name and its process id, so that two such
+// runs at once (one on another clock) never share a folder; the name is
+// handed to the programs this one starts.
 inline std::string ExecucaoDoTeste() {
-    if (const char* e = std::getenv("QUARV_TESTE_EXECUCAO"); e && *e) return e;
-    std::error_code erro;
-    const std::filesystem::path programa = std::filesystem::read_symlink("/proc/self/exe", erro);
-    return erro ? "teste-" + std::to_string(::getpid()) : programa.filename().string();
+    static const std::string execucao = [] {
+        if (const char* e = std::getenv("QUARV_TESTE_EXECUCAO"); e && *e) return std::string(e);
+        std::error_code erro;
+        const std::filesystem::path programa = std::filesystem::read_symlink("/proc/self/exe", erro);
+        const std::string nome =
+            (erro ? std::string("teste") : programa.filename().string()) + "-" + std::to_string(::getpid());
+        ::setenv("QUARV_TESTE_EXECUCAO", nome.c_str(), 0);
+        return nome;
+    }();
+    return execucao;
 }
 
 // The folder <output>/<area>/<run>, made when missing; an area of several

@@ -1,0 +1,1 @@
+Object.defineProperty(exports,Symbol.toStringTag,{value:`Module`});const e=require("./is-valid-boleto-vGh06j4V.cjs");exports.isValidBoleto=e.t;

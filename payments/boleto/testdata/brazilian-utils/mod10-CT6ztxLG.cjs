@@ -1,0 +1,1 @@
+const e=e=>{let t=0;const n=e.length;for(let r=0;r<n;r++){const i=(e.charCodeAt(n-1-r)-48)*(r%2===0?2:1);t+=i>9?i-9:i}const r=t%10;return r>0?10-r:0};Object.defineProperty(exports,"t",{enumerable:true,get:function(){return e}});

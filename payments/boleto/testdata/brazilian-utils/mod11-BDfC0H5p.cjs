@@ -1,0 +1,1 @@
+const e={boleto:{0:1,1:1},arrecadacao:{0:0,1:0,10:1},bank:{0:0}};const t=9;const n=(n,r)=>{const i=r?.maxWeight??t;const a=e[r?.variant??`boleto`];let o=2;let s=0;for(let e=n.length-1;e>=0;e--){s+=(n.charCodeAt(e)-48)*o;o=o<i?o+1:2}const c=s%11;return c in a?a[c]:11-c};Object.defineProperty(exports,"t",{enumerable:true,get:function(){return n}});

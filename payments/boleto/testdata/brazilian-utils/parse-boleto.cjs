@@ -1,0 +1,1 @@
+Object.defineProperty(exports,Symbol.toStringTag,{value:`Module`});const e=require("./sanitize-to-digits-D4FYnCnX.cjs");const t=t=>{const n=e.t(t);return n.slice(0,n.startsWith(`8`)?48:47)};exports.parseBoleto=t;

@@ -1,0 +1,1 @@
+const e=require("./to-string-safe-BWEWwgt5.cjs");const t=t=>e.t(t).replaceAll(/\D/g,``);Object.defineProperty(exports,"t",{enumerable:true,get:function(){return t}});

@@ -1,0 +1,1 @@
+const e=e=>{try{return String(e)}catch{return``}};Object.defineProperty(exports,"t",{enumerable:true,get:function(){return e}});
