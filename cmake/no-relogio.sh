@@ -27,6 +27,12 @@ if [ -n "${FAKETIME:-}" ] || [[ "${LD_PRELOAD:-}" == *libfaketime* ]]; then
   if [ -n "$preload" ]; then export LD_PRELOAD="$preload"; else unset LD_PRELOAD; fi
   unset FAKETIME FAKETIME_SHARED
 fi
+# A zone by name that the machine does not have would silently read as UTC:
+# the run would test nothing of it.
+if [[ "${TZ:-}" == */* ]] && [ ! -e "/usr/share/zoneinfo/${TZ#:}" ]; then
+  echo "no-relogio.sh: o fuso $TZ não existe nesta máquina (o pacote tzdata, scripts/deps.txt)" >&2
+  exit 1
+fi
 # The wrapper keeps its clock in shared memory named after its own process
 # id; those left by processes no longer running are removed (see above),
 # this process's own id included (the exec keeps it).
