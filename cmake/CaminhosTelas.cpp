@@ -5,11 +5,15 @@
 // screens of the menu's registry: every RegistrarTela<T>("Item") and
 // RegistrarTela("Item", TTela{&typeid(T), ...}). Each construction of such a
 // T outside its registration (new T(...), ui::New<T>(...),
-// std::make_unique<T>(...), a local `T f(...)`) is a road to the screen
+// std::make_unique<T>(...), AbrirFormCadastro<T>(...), CreateComDM<T>(...),
+// AbrirFormulario<T>(), a local `T f(...)`) is a road to the screen
 // besides its menu item, and the function or lambda that builds it must
 // check, before the construction, the right of one of T's items:
-// ExigirTelaDoMenu("Item"), ClasseFormDoMenu("Item") or
-// ItemMenuPrincipalVisivel("Item"). Each road that does not is printed as
+// ExigirTelaDoMenu("Item"), ClasseFormDoMenu("Item"),
+// ItemMenuPrincipalVisivel("Item"), or a function that is only
+// `return ClasseFormDoMenu("Item");`. A register's module opener given to
+// RegistrarCadastroModulo is reached only through AbrirCadastroModal, which
+// checks the item's right. Each road that does not is printed as
 //   <file>:<line>: <T> (<items>) built in <function> without checking its right
 // exiting with 1 when there is one. The exceptions file lists, one a line,
 // "<file> <function>" of the roads that are a menu's own item (a program
@@ -147,6 +151,14 @@ size_t fechamento(const std::string& m, size_t p) {
 void registros(const TFonte& f, std::map<std::string, std::set<std::string>>& telas,
                std::vector<std::pair<size_t, size_t>>& extensoes) {
     const std::string& m = f.mascara;
+    // A register's module opener of an item: called only through
+    // AbrirCadastroModal, which checks the item's right itself.
+    const std::string modulo = "RegistrarCadastroModulo";
+    for (size_t p = m.find(modulo); p != std::string::npos; p = m.find(modulo, p + 1)) {
+        const size_t q = pularEspacos(m, p + modulo.size());
+        if (q >= m.size() || m[q] != '(' || (p > 0 && ident(m[p - 1]))) continue;
+        if (const size_t fecha = fechamento(m, q); fecha != std::string::npos) extensoes.emplace_back(p, fecha);
+    }
     const std::string chave = "RegistrarTela";
     for (size_t p = m.find(chave); p != std::string::npos; p = m.find(chave, p + 1)) {
         if ((p > 0 && ident(m[p - 1])) || (p + chave.size() < m.size() && ident(m[p + chave.size()]))) continue;
@@ -173,6 +185,31 @@ void registros(const TFonte& f, std::map<std::string, std::set<std::string>>& te
         if (classe.empty() || item.empty()) continue;
         telas[classe].insert(item);
         extensoes.emplace_back(p, fecha);
+    }
+}
+
+// The functions that are an item's check under a name of their own
+// (`const TTela* ClasseFormX() { return ClasseFormDoMenu("Item"); }`):
+// name -> item.
+void apelidos(const TFonte& f, std::map<std::string, std::string>& r) {
+    const std::string& m = f.mascara;
+    const std::string chave = "return ClasseFormDoMenu(";
+    for (size_t p = m.find(chave); p != std::string::npos; p = m.find(chave, p + 1)) {
+        const size_t a = pularEspacos(m, p + chave.size());
+        if (a >= m.size() || m[a] != '"') continue;
+        // Back over "{", ")", "(" to the function's name.
+        size_t k = p;
+        auto voltar = [&](char c) {
+            while (k > 0 && std::isspace(static_cast<unsigned char>(m[k - 1]))) --k;
+            if (k == 0 || m[k - 1] != c) return false;
+            --k;
+            return true;
+        };
+        if (!voltar('{') || !voltar(')') || !voltar('(')) continue;
+        while (k > 0 && std::isspace(static_cast<unsigned char>(m[k - 1]))) --k;
+        size_t ini = k;
+        while (ini > 0 && ident(m[ini - 1])) --ini;
+        if (ini < k) r[m.substr(ini, k - ini)] = literal(f.texto, a);
     }
 }
 
@@ -280,7 +317,8 @@ std::vector<std::pair<size_t, std::string>> construcoes(const std::string& m,
             size_t e = anterior(k - 1), s = e;
             while (s > 0 && ident(m[s - 1])) --s;
             const std::string fn = m.substr(s, e - s);
-            constroi = fn == "New" || fn == "make_unique" || fn == "make_shared";
+            constroi = fn == "New" || fn == "make_unique" || fn == "make_shared" || fn == "AbrirFormCadastro" ||
+                       fn == "CreateComDM" || fn == "AbrirFormulario";
         } else if (depois < n && ident(m[depois]) && !(k > 0 && (m[k - 1] == '~' || ident(m[k - 1])))) {
             size_t v = depois;
             while (v < n && ident(m[v])) ++v;
@@ -344,7 +382,11 @@ int main(int argc, char** argv) {
     }
     std::map<std::string, std::set<std::string>> telas;
     std::map<std::string, std::vector<std::pair<size_t, size_t>>> extensoes;
-    for (const TFonte& f : fontes) registros(f, telas, extensoes[f.caminho]);
+    std::map<std::string, std::string> apelido;   // a check's own name -> its item
+    for (const TFonte& f : fontes) {
+        registros(f, telas, extensoes[f.caminho]);
+        apelidos(f, apelido);
+    }
     int faltas = 0, caminhos = 0;
     std::set<std::pair<std::string, std::string>> usadas;
     for (const TFonte& f : fontes) {
@@ -366,12 +408,15 @@ int main(int argc, char** argv) {
             if (temCorpo) {
                 const std::string janela = f.texto.substr(abre, p - abre);
                 const std::string janelaMascara = f.mascara.substr(abre, p - abre);
+                std::vector<std::string> alvos;
                 for (const char* cheque : {"ExigirTelaDoMenu", "ClasseFormDoMenu", "ItemMenuPrincipalVisivel"})
-                    for (const std::string& item : itens) {
-                        const std::string alvo = std::string(cheque) + "(\"" + item + "\"";
-                        for (size_t q = janela.find(alvo); q != std::string::npos && !confere; q = janela.find(alvo, q + 1))
-                            confere = janelaMascara.compare(q, std::string(cheque).size(), cheque) == 0;
-                    }
+                    for (const std::string& item : itens) alvos.push_back(std::string(cheque) + "(\"" + item + "\"");
+                for (const auto& [nome, item] : apelido)
+                    if (itens.count(item)) alvos.push_back(nome + "()");
+                for (const std::string& alvo : alvos)
+                    for (size_t q = janela.find(alvo); q != std::string::npos && !confere; q = janela.find(alvo, q + 1))
+                        confere = (q == 0 || !ident(janelaMascara[q - 1])) &&
+                                  janelaMascara.compare(q, alvo.find('('), alvo, 0, alvo.find('(')) == 0;
             }
             if (confere) continue;
             std::string lista;

@@ -373,9 +373,10 @@ endfunction()
 # menu items listed in cmake/caminhos-telas.txt); the tool itself, on a
 # scratch tree of its own cases (quarv_caminhos_telas_casos), reports a road
 # with no check, one checking another item, one in a lambda whose check is in
-# a sibling lambda, and an exception that names no road, and none of a road
-# that checks, a check behind an `if`, the registration's own opener, a
-# construction in a comment or a literal, nor a listed menu item.
+# a sibling lambda, a register window opened with no check, and an exception
+# that names no road, and none of a road that checks (by the item's name or
+# a check of its own name), a check behind an `if`, the registrations' own
+# openers, a construction in a comment or a literal, nor a listed menu item.
 function(quarv_teste_caminhos_telas)
   add_executable(quarv_caminhos_telas ${PROJECT_SOURCE_DIR}/cmake/CaminhosTelas.cpp)
   add_test(NAME quarv_caminhos_telas
@@ -385,7 +386,9 @@ function(quarv_teste_caminhos_telas)
   file(WRITE ${d}/casos/a_registro.cpp
     "void RegistrarTelas() {\n    RegistrarTela<TFormA>(\"ItemA\");\n"
     "    RegistrarTela(\"ItemB\", TTela{&typeid(quarv::TFormB), [](ui::TComponent* d) -> ui::TCustomForm* {\n"
-    "        return ui::New<TFormB>(d);\n    }, {}});\n}\n")
+    "        return ui::New<TFormB>(d);\n    }, {}});\n"
+    "    RegistrarCadastroModulo(\"ItemA\", [](TDMCadastro& dm, bool f) { AbrirFormCadastro<TFormA>(&dm, f); });\n}\n"
+    "const TTela* ClasseFormA() { return ClasseFormDoMenu(\"ItemA\"); }\n")
   file(WRITE ${d}/casos/b_caminhos.cpp
     "void SemCheque() {\n    auto* f = new TFormA(nullptr);\n}\n"
     "void OutroItem() {\n    ExigirTelaDoMenu(\"ItemB\");\n    TFormA f(nullptr);\n}\n"
@@ -394,7 +397,9 @@ function(quarv_teste_caminhos_telas)
     "void Comentado() {\n    // new TFormA(nullptr)\n    const char* s = \"new TFormA(nullptr)\";\n}\n"
     "void Montar() {\n    a->OnClick = [this](ui::TObject*) { ItemMenuPrincipalVisivel(\"ItemA\"); };\n"
     "    b->OnClick = [this] { new TFormA(nullptr); };\n}\n"
-    "void TMenu::ProprioItem() {\n    TFormB f(nullptr);\n}\n")
+    "void TMenu::ProprioItem() {\n    TFormB f(nullptr);\n}\n"
+    "void PeloApelido() {\n    if (!ClasseFormA()) return;\n    AbrirFormCadastro<TFormA>(dm, true);\n}\n"
+    "void CadastroSemCheque() {\n    AbrirFormCadastro<TFormA>(dm, true);\n}\n")
   file(WRITE ${d}/casos/c_test.cpp "void Teste() {\n    new TFormA(nullptr);\n}\n")
   file(WRITE ${d}/excecoes.txt "casos/b_caminhos.cpp TMenu::ProprioItem  # its own menu\ncasos/b_caminhos.cpp Nenhuma\n")
   add_test(NAME quarv_caminhos_telas_casos COMMAND quarv_caminhos_telas ${d} ${d}/excecoes.txt casos)
@@ -402,8 +407,9 @@ function(quarv_teste_caminhos_telas)
     "^casos/b_caminhos\\.cpp:2: TFormA \\(ItemA\\) built in SemCheque without checking its right\n"
     "casos/b_caminhos\\.cpp:6: TFormA \\(ItemA\\) built in OutroItem without checking its right\n"
     "casos/b_caminhos\\.cpp:24: TFormA \\(ItemA\\) built in a lambda in Montar without checking its right\n"
+    "casos/b_caminhos\\.cpp:34: TFormA \\(ItemA\\) built in CadastroSemCheque without checking its right\n"
     "[^\n]*excecoes\\.txt: casos/b_caminhos\\.cpp Nenhuma builds no registered screen\n"
-    "4 road\\(s\\) to a registered screen without its right, of 6\n$")
+    "5 road\\(s\\) to a registered screen without its right, of 8\n$")
   set_tests_properties(quarv_caminhos_telas_casos PROPERTIES PASS_REGULAR_EXPRESSION "${esperado}")
 endfunction()
 

@@ -8,6 +8,7 @@
 #include "business/sales/filtroPedido.h"
 #include "common/MenuPrincipal.h"
 #include "common/UnitDados.h"
+#include "framework/Interfaces.h"
 #include "business/invoices/issuing/DeclaracaoExportacaoForm.h"
 #include "business/invoices/issuing/NotasFiscaisDados.h"
 #include "business/invoices/windows/InutilizacoesSelecao.h"
@@ -24,7 +25,10 @@ namespace {
 
 class TGeracaoNotaVendaTelas : public TGeracaoNotaVenda {
 public:
+    // The note made is opened in the notes register: its right, before
+    // anything is asked.
     bool GerarNota(int Numero, int TipoOrigem, TNotaGeradaVenda& Nota) override {
+        ExigirTelaDoMenu("NotasFiscais1");
         auto* d = ui::New<TdlgGerarNotaFiscal>(nullptr, Numero, TipoOrigem);
         struct Liberar {
             TdlgGerarNotaFiscal* d;
@@ -36,6 +40,7 @@ public:
         return true;
     }
     void AbrirNota(int IDNotaFiscal, int ModoIdDest) override {
+        ExigirTelaDoMenu("NotasFiscais1");
         auto* dm = ui::New<TDMNotasFiscais>(nullptr);
         try {
             if (ModoIdDest >= 0) dm->SetModoDeterminacaoIdDest(ModoIdDest);
