@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <thread>
 
@@ -18,6 +19,8 @@
 #include "business/boleto/JanelasTeste.h"
 #include "business/boleto/Remessa.h"
 #include "business/boleto/RemessaDados.h"
+#include "business/boleto/RetornoTeste.h"
+#include "business/boleto/TratarRetornoDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Files.h"
@@ -81,6 +84,9 @@ void PrepararCobranca(db::TIBDatabase& bd) {
                   "MAX_NOSSO_NUMERO) values (10, '17', 1, '1234567', 1, 0)",
                   "insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, "
                   "MAX_NOSSO_NUMERO) values (20, '1', 0, '', 1, 0)"});
+    // The company's state known, the session is told its clock (as at the
+    // program's next start).
+    AcertarRelogioLoja(bd);
 }
 
 void InserirTitulo(db::TIBDatabase& bd, const std::string& numdoc, rtl::TDateTime vencimento, int valor,
@@ -451,6 +457,94 @@ TEST_F(Remessas, FormatoPreferidoCNAB400) {
     teste::ConferirCampos(l[0], {{1, "01REMESSA01COBRANCA"}, {77, "001BANCO DO BRASIL"}, {101, "0000001"}},
                           "cabeçalho 400");
     teste::ConferirCampos(l[1], {{1, "70211222333000181"}, {64, "12345670000000001"}, {92, "019"}}, "detalhe");
+}
+
+// The remittance's header is dated on the shop's day (also on a station in
+// UTC at a month's last evening), and its letters are capitals with the
+// accents removed or kept as capitals, as "remessa.remover_acentos" says.
+TEST_F(Remessas, CabecalhoNoDiaDaLojaEAcentosEmMaiusculas) {
+    const std::time_t agora = std::time(nullptr) - 3 * 3600;   // São Paulo, the company's state
+    std::tm tm{};
+    gmtime_r(&agora, &tm);
+    const std::string dia = rtl::FormatDateTime("ddmmyy", rtl::EncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
+    Executar(*bd, {"update PESSOAS set NOME_RAZAOSOCIAL = 'José Ávila Conceição' where CODIGO = 501",
+                   "update CIDADES set CIDADE = 'Florianópolis' where CODIGO = 9001",
+                   "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                   "('remessa.formato_preferencial.10_17', 0, '2') matching (NOME)"});
+    struct {
+        const char *remover, *nome, *cidade;
+    } casos[] = {{"1", "JOSE AVILA CONCEICAO", "FLORIANOPOLIS"},
+                 {"0", "JOSÉ ÁVILA CONCEIÇÃO", "FLORIANÓPOLIS"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.remover);
+        for (const auto& f : arquivos()) rtl::DeleteFile(f);
+        Executar(*bd, {"delete from REMESSA_BOLETOS", "delete from REMESSA", "delete from BOLETOS_RECEBER",
+                       "delete from BOLETOS_BANCARIOS", "update CARTEIRAS_BANCARIAS set PROX_NOSSO_NUMERO = 1",
+                       rtl::Format("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                                   "('remessa.remover_acentos', 0, '%s') matching (NOME)",
+                                   {std::string(c.remover)})});
+        dialogs->ExpectMessage("Arquivo de remessa gerado", ui::mrOk, ui::mtInformation);
+        ASSERT_EQ(Gerar(bb, 1), 3);
+        dm->RegistrarBoletos(bb);
+        const auto l = Registros(std::string("bb-cnab400-acentos-") + c.remover + ".rem");
+        ASSERT_GE(l.size(), 3u);
+        EXPECT_EQ(l[0].substr(94, 6), dia) << "header date, 095-100";
+        EXPECT_NE(l[1].find(teste::L1(c.nome)), std::string::npos) << l[1];
+        EXPECT_NE(l[1].find(teste::L1(c.cidade)), std::string::npos) << l[1];
+        for (const auto& r : l)
+            for (unsigned char ch : r) EXPECT_FALSE((ch >= 'a' && ch <= 'z') || ch >= 0xDF) << r;
+    }
+}
+
+// A Sicoob account whose wallet is "1", as the cooperative names it: its
+// boletos printed (the free field opens with the wallet), remitted by the
+// engine (segment P: wallet 1 at 058, modality 01 at 050-051) and their
+// settlement read back from the return.
+TEST_F(Remessas, SicoobCarteira1ImpressaRemetidaELidaDeVolta) {
+    Executar(*bd, {"update or insert into BANCOS (NUMBANCO, NOME) values ('756', 'SICOOB') matching (NUMBANCO)",
+                   "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMERODIGITO, NUMBANCO, AGENCIA, "
+                   "AGENCIADIGITO, CODCEDENTE, CODCEDENTEDIGITO, DESCRICAO) values (71, 1, 'B', '12345', '6', '756', "
+                   "'4321', '0', '12345', '6', 'SICOOB') matching (CODIGO)",
+                   "insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, "
+                   "MAX_NOSSO_NUMERO) values (71, '1', 0, '', 1, 0)"});
+    const TCarteiraBoleto sicoob{71, "1", 0, ""};
+    ASSERT_EQ(Gerar(sicoob, 1), 3);
+    const std::vector<int> ids = dm->BoletosGerados();
+    // The bank returns each number with the digit the boleto printed.
+    std::vector<std::pair<std::string, std::string>> titulos;
+    for (int id : ids) {
+        const auto impresso = dm->CriarBoletoImpressao(id);
+        const std::string cb = impresso->DadosGerados().CodigoBarras;
+        ASSERT_EQ(cb.size(), 44u) << id;
+        EXPECT_EQ(cb.substr(0, 3), "756");
+        EXPECT_EQ(cb.substr(19, 1), "1") << cb;
+        titulos.emplace_back(rtl::SomenteNumeros(impresso->DadosGerados().NumeroBancario), "150");
+    }
+    dialogs->ExpectMessage("Arquivo de remessa gerado", ui::mrOk, ui::mtInformation);
+    dm->RegistrarBoletos(sicoob);
+    const auto l = Registros("sicoob-carteira-1.rem");
+    ASSERT_GE(l.size(), 3u);
+    EXPECT_EQ(l[0].substr(0, 3), "756");
+    int segmentos = 0;
+    for (const auto& r : l)
+        if (r.size() == 240 && r[13] == 'P') {
+            ++segmentos;
+            EXPECT_EQ(r.substr(49, 2), "01") << r;
+            EXPECT_EQ(r.substr(57, 1), "1") << r;
+        }
+    EXPECT_EQ(segmentos, 3);
+
+    const std::string retorno = pasta + "sicoob-carteira-1.ret";
+    rtl::WriteFileBytes(retorno, teste::RetornoSicoob240(titulos));
+    rtl::teste::GuardarAmostra("boleto/retorno", "sicoob-carteira-1.ret", rtl::ReadFileBytes(retorno));
+    TDMTratarRetorno tratar(bd);
+    tratar.LerArquivoRetorno(retorno);
+    EXPECT_EQ(tratar.LocalizarConta(), 71);
+    db::TClientDataSet& s = tratar.cdsTitulos;
+    for (s.First(); !s.Eof() && s.FieldByName("DOCUMENTO")->AsString() != kLinhaTotal; s.Next())
+        EXPECT_NE(s.FieldByName("ID")->AsInteger(), 0) << s.FieldByName("NOSSO_NUMERO_FORMATADO")->AsString();
+    tratar.Processar(71);
+    EXPECT_EQ(T("select list(distinct SITUACAO) from BOLETOS_BANCARIOS where CONTA = 71"), "4");
 }
 
 TEST_F(Remessas, CaixaPelaUnidadeLegadaComNomeDoLote) {

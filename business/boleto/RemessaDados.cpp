@@ -11,6 +11,7 @@
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "payments/boleto/REZoBoleto.h"
+#include "payments/boleto/RelogioBoleto.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "payments/boleto/legacy/LegCobranca.h"
 #include "payments/boleto/legacy/LegUnidade.h"
@@ -370,7 +371,7 @@ void TDMRemessa::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalNewRecord(DataSet);
     auto f = [&](const char* n) -> db::TField& { return *DataSet.FieldByName(n); };
     f("SITUACAO").SetAsInteger(0);
-    f("DATA").SetAsDateTime(rtl::Date());
+    f("DATA").SetAsDateTime(DiaLojaPadrao(cobranca::Banco(FBancoDados)));
     f("NUM_REMESSA").SetAsInteger(ProximoNumeroRemessa(0, ""));
     f("TIPO_REMESSA").SetAsInteger(0);
     f("FORMATO_ARQUIVO").SetAsInteger(0);
@@ -733,6 +734,8 @@ void TDMRemessa::GerarRemessaBoleto() {
     auto f = [&](const char* n) -> db::TField& { return *TabelaPrincipal.FieldByName(n); };
     const std::vector<int> boletos = boletosDoLote();
     conferirPadroes(boletos);
+    // The file is dated, and timed, on the shop's clock.
+    const TRelogioBoleto relogio(AgoraLoja(bd));
     TREZoBoleto b;
     b.NomeArqRemessa.clear();
     b.DataArquivo = f("DATA").AsDateTime();

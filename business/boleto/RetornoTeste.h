@@ -3,6 +3,7 @@
 // a segment T (nosso número under the agreement, occurrence, face value,
 // tariff) and a segment U (interest, amounts paid, occurrence and credit
 // dates), under a header of the account given.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,7 +19,16 @@ struct TTituloRetorno {
     const char* valor;        // 15 digits, 2 decimals
     const char* tarifa;
     const char* juros;
+    // What the payer paid (15 digits), when not the face value and interest;
+    // the net credit is that less the tariff.
+    const char* pago = nullptr;
 };
+
+inline std::string Centavos15(long long v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%015lld", v);
+    return b;
+}
 
 inline std::string RetornoBB240(const std::vector<TTituloRetorno>& titulos, const std::string& conta = "000000098765") {
     Linha h(240);
@@ -43,7 +53,9 @@ inline std::string RetornoBB240(const std::vector<TTituloRetorno>& titulos, cons
             .Em(82, t.valor).Em(106, std::string(25, ' ')).Em(199, t.tarifa).Em(214, "00          ");
         Linha su(240, '0');
         std::snprintf(buf, sizeof buf, "00100013%05lldU %s", seq++ % 100000, t.ocorrencia);
-        su.Em(1, buf).Em(18, t.juros).Em(78, t.valor).Em(93, t.valor).Em(138, "21052024").Em(146, "23052024");
+        const std::string pago = t.pago ? t.pago : Centavos15(std::stoll(t.valor) + std::stoll(t.juros));
+        su.Em(1, buf).Em(18, t.juros).Em(78, pago).Em(93, Centavos15(std::max(0LL, std::stoll(pago) - std::stoll(t.tarifa))))
+            .Em(138, "21052024").Em(146, "23052024");
         r += st.s + "\r\n" + su.s + "\r\n";
     }
     Linha tr(240);
@@ -57,7 +69,9 @@ inline std::string RetornoBB240(const std::vector<TTituloRetorno>& titulos, cons
 // nosso número and tariff (cents): a settlement of 150,75.
 
 // Itaú CNAB 400: agency 1234, account 12345-6; titles of wallet 109.
-inline std::string RetornoItau400(const std::vector<std::pair<std::string, std::string>>& titulos) {
+// `pago`: what each payer paid (the principal at 254-266), in cents.
+inline std::string RetornoItau400(const std::vector<std::pair<std::string, std::string>>& titulos,
+                                  const std::string& pago = "15075") {
     Linha h(400);
     h.Em(1, "02RETORNO01COBRANCA").Em(27, "1234").Em(29, "00").Em(33, "12345").Em(38, "6")
         .Em(47, E("COMERCIO AVILA", 30)).Em(77, "341").Em(80, E("BANCO ITAU SA", 15)).Em(95, "210524")
@@ -71,7 +85,7 @@ inline std::string RetornoItau400(const std::vector<std::pair<std::string, std::
             .Em(94, std::string(14, ' ')).Em(108, "I").Em(109, "06").Em(111, "210524")
             .Em(117, E("NF" + nn, 10)).Em(127, D(nn, 8)).Em(135, std::string(12, ' ')).Em(147, "200524")
             .Em(153, D("15075", 13)).Em(166, "341").Em(169, "0000").Em(173, " ").Em(174, "01")
-            .Em(176, D(tarifa, 13)).Em(254, D("15075", 13)).Em(267, D("0", 13)).Em(296, "230524")
+            .Em(176, D(tarifa, 13)).Em(254, D(pago, 13)).Em(267, D("0", 13)).Em(296, "230524")
             .Em(325, E("JOSE DA SILVA", 30)).Em(395, rtl::Format("%.6d", {++seq}));
         r += d.s + "\r\n";
     }

@@ -71,7 +71,8 @@ TFormTratarRetorno::TFormTratarRetorno(ui::TComponent* AOwner)
     static const TColunaGrade colunas[] = {
         {"ACAO", 17},           {"DOCUMENTO", 90},        {"NOSSO_NUMERO_FORMATADO", 110}, {"DATA_VENCTO", 70},
         {"NOME_CLIENTE", 160},  {"DATA_OCORRENCIA", 70}, {"DATA_CREDITO", 70},            {"VALOR_DOCUMENTO", 80},
-        {"VALOR_ACRESCIMOS", 70}, {"VALOR_ABATIMENTOS", 70}, {"VALOR_COBRADO", 104},       {"TARIFA", 60},
+        {"VALOR_ACRESCIMOS", 70}, {"VALOR_ABATIMENTOS", 70}, {"VALOR_COBRADO", 104},       {"VALOR_PAGO", 90},
+        {"TARIFA", 60},
         {"CARTEIRA", 55},       {"DESCRICAO_OCORRENCIA", 220}, {"ACAO_TRATAMENTO", 200}};
     for (const auto& c : colunas) {
         ui::TColumn* col = grdTitulos->Columns().Add();
@@ -179,7 +180,8 @@ bool TFormTratarRetorno::LinhaTotal() const {
 
 void TFormTratarRetorno::AlternarSelecao() {
     db::TDataSet& s = FDM->cdsTitulos;
-    if (s.IsEmpty() || LinhaTotal()) return;
+    // A line repeating a title of the file is processed once, by its first line.
+    if (s.IsEmpty() || LinhaTotal() || s.FieldByName("REPETIDO")->AsInteger() != 0) return;
     s.Edit();
     s.FieldByName("ACAO")->SetAsInteger(s.FieldByName("ACAO")->AsInteger() == 0 ? 1 : 0);
     s.Post();
@@ -235,6 +237,11 @@ void TFormTratarRetorno::btnOKClick() {
     } catch (...) {
         ExibirProgresso(false);
         throw;
+    }
+    if (!FDM->Avisos().empty()) {
+        std::string texto;
+        for (const std::string& a : FDM->Avisos()) texto += (texto.empty() ? "" : "\r\n") + a;
+        ui::MessageDlg(texto, ui::mtWarning, ui::mbOK);
     }
     LimparTela();
 }

@@ -144,4 +144,41 @@ TEST_F(RetornosBancos, CadaBancoAchaSuaContaLiquidaEDeixaOSemBoletoParaOUsuario)
     }
 }
 
+// Each reader settles by what was paid: 90,00 of the 150,75 charged booked,
+// the balance left open and the user told. The legacy pack (Itaú 400) and
+// the engine (Itaú 240, whose segment U gives the amount paid).
+TEST_F(RetornosBancos, PagoAMenosLiquidaOPagoEDeixaOSaldo) {
+    Boleto(1, 41, "109", "", 12345678, "IT1");
+    Boleto(5, 41, "109", "", 11223344, "IT2");
+    std::string itau240 = RetornoItau240({{"11223344", "250"}});
+    itau240.replace(242 * 3 + 77, 15, "000000000009000");   // segment U 078-092 of the title
+    struct Caso {
+        const char *nome, *numdoc, *nosso;
+        std::string conteudo;
+    } casos[] = {
+        {"itau-cnab400-parcial.ret", "IT1", "12345678", RetornoItau400({{"12345678", "250"}}, "9000")},
+        {"itau-cnab240-parcial.ret", "IT2", "11223344", itau240},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        rtl::WriteFileBytes(pasta + c.nome, c.conteudo);
+        rtl::teste::GuardarAmostra("boleto/retorno", c.nome, c.conteudo);
+        TDMTratarRetorno dm(bd);
+        dm.LerArquivoRetorno(pasta + c.nome);
+        dm.cdsTitulos.First();
+        EXPECT_EQ(dm.cdsTitulos.FieldByName("VALOR_PAGO")->AsCurrency(), rtl::StrToCurr("90"));
+        dm.Processar(41);
+        EXPECT_EQ(T(rtl::Format("select sum(RC.VALORREC) || ':' || max(R.SITUACAO) || ':' || max(R.VALOR - R.VALORREC) "
+                                "from RECEBIMENTOS RC join RECEBER R on R.NUMDOC = RC.NUMDOC where RC.NUMDOC = '%s'",
+                                {std::string(c.numdoc)})),
+                  "90.0000:0:60.7500");
+        ASSERT_EQ(dm.Avisos().size(), 1u);
+        EXPECT_NE(dm.Avisos()[0].find("liquidado parcialmente: pagos R$ 90,00 de R$ 150,75 cobrados; o saldo de "
+                                      "R$ 60,75 fica em aberto."),
+                  std::string::npos)
+            << dm.Avisos()[0];
+        EXPECT_NE(dm.Avisos()[0].find(c.nosso), std::string::npos) << dm.Avisos()[0];
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <map>
 #include <tuple>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "framework/CadastrosBasicos.h"
 #include "framework/RelatorioDados.h"
 #include "payments/boleto/REZoBoleto.h"
+#include "payments/boleto/RelogioBoleto.h"
 #include "payments/boleto/REZoBoletoConversao.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "payments/boleto/legacy/LegCobranca.h"
@@ -371,6 +373,10 @@ void TDMTratarRetorno::criarLista() {
     AdicionarCampo(s, "TIPO_OCORRENCIA", TFieldType::ftInteger, 0, "Ocorrência");
     AdicionarCampo(s, "DESCRICAO_OCORRENCIA", TFieldType::ftString, 200, "Ocorrência");
     AdicionarCampo(s, "ACAO_TRATAMENTO", TFieldType::ftInteger, 0, "Ação de tratamento");
+    // What the payer paid as the file gives it (empty where its layout gives
+    // none), and a later line of a title the file already gave.
+    AdicionarCampo(s, "VALOR_PAGO", TFieldType::ftCurrency, 0, "Valor Pago R$");
+    AdicionarCampo(s, "REPETIDO", TFieldType::ftInteger, 0, "");
     s.OnCalcFields = [](db::TDataSet& d) {
         d.FieldByName("VALOR_COBRADO")
             ->SetAsCurrency(d.FieldByName("VALOR_DOCUMENTO")->AsCurrency() +
@@ -381,7 +387,9 @@ void TDMTratarRetorno::criarLista() {
     for (db::TField* f : s.Fields())
         if (f->DataType() == TFieldType::ftCurrency) f->DisplayFormat = ",0.00";
     s.FieldByName("ACAO_TRATAMENTO")->OnGetText = [](db::TField& f, std::string& texto, bool) {
-        texto = f.IsNull() ? std::string() : DescricaoAcao(f.AsInteger());
+        texto = f.IsNull()                                               ? std::string()
+                : f.DataSet().FieldByName("REPETIDO")->AsInteger() != 0 ? std::string(kAvisoRepetido)
+                                                                         : DescricaoAcao(f.AsInteger());
     };
     s.AfterPost = [this](db::TDataSet&) { AtualizarTotal(); };
     s.AfterDelete = [this](db::TDataSet&) { AtualizarTotal(); };
@@ -436,7 +444,10 @@ void TDMTratarRetorno::lerMotor(const std::string& Caminho, int Banco) {
     b->DirArqRetorno = rtl::ExtractFilePath(Caminho);
     b->NomeArqRetorno = rtl::ExtractFileName(Caminho);
     b->LerNossoNumeroCompleto = Banco == 748 || Banco == 756;
-    b->LerRetorno();
+    {
+        const boleto::TRelogioBoleto relogio(AgoraLoja(FBancoDados));
+        b->LerRetorno();
+    }
     FMotor = std::move(b);
     FLegado.reset();
     FAtiva = TAtiva::Motor;
@@ -533,6 +544,8 @@ void TDMTratarRetorno::carregarMotor() {
     FSemBoleto.clear();
     const int numeroBanco = FMotor->Banco.Numero();
     const std::string convenio = FMotor->Cedente.Convenio;
+    FRepetido.clear();
+    std::set<std::pair<int64_t, int>> vistos;
     // The file's account: the same for every title of it.
     const int conta = LocalizarConta();
     for (const auto& pt : FMotor->ListadeBoletos) {
@@ -572,7 +585,11 @@ void TDMTratarRetorno::carregarMotor() {
         s.FieldByName("CARTEIRA")->SetAsString(carteira);
         s.FieldByName("CONVENIO")->SetAsString(convenio);
         s.FieldByName("PADRAO")->SetAsInteger(0);
+        // A CNAB 400 line gives what was paid where a 240 gives the net credit.
+        const Currency pago = t.ValorPago != Currency() ? t.ValorPago : FCnab240 ? Currency() : t.ValorRecebido;
+        if (pago != Currency()) s.FieldByName("VALOR_PAGO")->SetAsCurrency(pago);
         marcarSemBoleto(s, b.Achou);
+        marcarRepetido(s, nossoNumero != 0 && !vistos.insert({nossoNumero, t.OcorrenciaOriginal.Tipo}).second);
         s.Post();
     }
     s.AfterPost = [this](db::TDataSet&) { AtualizarTotal(); };
@@ -586,6 +603,8 @@ void TDMTratarRetorno::carregarLegado() {
     s.AfterDelete = nullptr;
     s.EmptyDataSet();
     FSemBoleto.clear();
+    FRepetido.clear();
+    std::set<std::pair<int64_t, int>> vistos;
     const int conta = LocalizarConta();
     for (int i = 0; i < FLegado->Titulos.Count(); ++i) {
         lg::TLegTitulo& t = FLegado->Titulos.Items(i);
@@ -629,7 +648,10 @@ void TDMTratarRetorno::carregarLegado() {
         s.FieldByName("CARTEIRA")->SetAsString(t.Carteira);
         s.FieldByName("CONVENIO")->SetAsString(t.Cedente.Convenio);
         s.FieldByName("PADRAO")->SetAsInteger(0);
+        if (t.ValorPago != Currency()) s.FieldByName("VALOR_PAGO")->SetAsCurrency(t.ValorPago);
         marcarSemBoleto(s, b.Achou);
+        marcarRepetido(s, !nn.empty() && !vistos.insert({NossoNumeroInteiro(nn), static_cast<int>(t.TipoOcorrencia)})
+                                               .second);
         s.Post();
     }
     s.AfterPost = [this](db::TDataSet&) { AtualizarTotal(); };
@@ -646,11 +668,12 @@ void TDMTratarRetorno::AtualizarTotal() {
         ~TFim() { m.FAtualizandoTotal = false; }
     } fim{*this};
     const db::TBookmark atual = s.IsEmpty() ? db::TBookmark() : s.GetBookmark();
-    Currency documento, acrescimos, abatimentos, tarifa;
+    Currency documento, acrescimos, abatimentos, tarifa, pago;
     s.DisableControls();
     try {
         for (s.First(); !s.Eof(); s.Next()) {
-            if (s.FieldByName("ACAO")->AsInteger() == 0) continue;
+            if (s.FieldByName("ACAO")->AsInteger() == 0 || repetido(s)) continue;
+            pago += s.FieldByName("VALOR_PAGO")->AsCurrency();
             documento += s.FieldByName("VALOR_DOCUMENTO")->AsCurrency();
             acrescimos += s.FieldByName("VALOR_ACRESCIMOS")->AsCurrency();
             abatimentos += s.FieldByName("VALOR_ABATIMENTOS")->AsCurrency();
@@ -667,6 +690,7 @@ void TDMTratarRetorno::AtualizarTotal() {
         s.FieldByName("VALOR_ACRESCIMOS")->SetAsCurrency(acrescimos);
         s.FieldByName("VALOR_ABATIMENTOS")->SetAsCurrency(abatimentos);
         s.FieldByName("TARIFA")->SetAsCurrency(tarifa);
+        s.FieldByName("VALOR_PAGO")->SetAsCurrency(pago);
         s.Post();
         if (atual && s.BookmarkValid(atual)) s.GotoBookmark(atual);
     } catch (...) {
@@ -680,7 +704,7 @@ void TDMTratarRetorno::marcar(int Acao) {
     db::TClientDataSet& s = cdsTitulos;
     FAtualizandoTotal = true;
     for (s.First(); !s.Eof(); s.Next()) {
-        if (s.FieldByName("DOCUMENTO")->AsString() == kLinhaTotal) continue;
+        if (s.FieldByName("DOCUMENTO")->AsString() == kLinhaTotal || repetido(s)) continue;
         s.Edit();
         s.FieldByName("ACAO")->SetAsInteger(Acao);
         s.Post();
@@ -776,6 +800,15 @@ void TDMTratarRetorno::marcarSemBoleto(db::TDataSet& s, bool achou) {
     s.FieldByName("NOME_CLIENTE")->SetAsString(kBoletoNaoEncontrado);
 }
 
+void TDMTratarRetorno::marcarRepetido(db::TDataSet& s, bool Repetido) {
+    FRepetido.push_back(Repetido);
+    if (!Repetido) return;
+    s.FieldByName("ACAO")->SetAsInteger(0);
+    s.FieldByName("REPETIDO")->SetAsInteger(1);
+}
+
+bool TDMTratarRetorno::repetido(const db::TDataSet& s) const { return s.FieldByName("REPETIDO")->AsInteger() != 0; }
+
 // ---- Report ---------------------------------------------------------------------------------
 
 void TDMTratarRetorno::PreencherDadosRelatorio(db::TClientDataSet& Dados) {
@@ -801,7 +834,9 @@ void TDMTratarRetorno::PreencherDadosRelatorio(db::TClientDataSet& Dados) {
     auto m = [&Dados](const char* n, Currency v) { Dados.FieldByName(n)->SetAsCurrency(v); };
     // A settlement that found no boleto says so, and that nothing of it
     // (its tariff included) was booked unless the user chose it.
-    auto semBoleto = [this](size_t i, const std::string& texto) {
+    auto semBoleto = [this](size_t i, std::string texto) {
+        if (i < FRepetido.size() && FRepetido[i])
+            texto += (texto.empty() ? "" : "\r\n") + std::string(kAvisoRepetido) + ": processado uma só vez";
         if (i >= FSemBoleto.size() || !FSemBoleto[i]) return texto;
         return texto + (texto.empty() ? "" : "\r\n") + kAvisoSemBoleto;
     };
@@ -954,7 +989,19 @@ void TDMTratarRetorno::liquidarTitulo(db::TIBTransaction& T, int Conta) {
     const Currency acrescimos = s.FieldByName("VALOR_ACRESCIMOS")->AsCurrency();
     const Currency desconto =
         s.FieldByName("VALOR_ABATIMENTOS")->AsCurrency() - s.FieldByName("VALOR_ABATIMENTOS_NAO_APLIC")->AsCurrency();
+    // What the bank paid settles the title: short of what was charged it is
+    // booked as it came and the balance stays open, and the user is told.
     const Currency cobrado = s.FieldByName("VALOR_COBRADO")->AsCurrency();
+    Currency recebidoTitulo = cobrado;
+    if (!s.FieldByName("VALOR_PAGO")->IsNull() && s.FieldByName("VALOR_PAGO")->AsCurrency() < cobrado) {
+        recebidoTitulo = s.FieldByName("VALOR_PAGO")->AsCurrency();
+        FAvisosRun.push_back(rtl::Format(
+            "Título %s (nosso número %s) liquidado parcialmente: pagos R$ %s de R$ %s cobrados; "
+            "o saldo de R$ %s fica em aberto.",
+            {s.FieldByName("DOCUMENTO")->AsString(), s.FieldByName("NOSSO_NUMERO_FORMATADO")->AsString(),
+             rtl::FormatCurr(",0.00", recebidoTitulo), rtl::FormatCurr(",0.00", cobrado),
+             rtl::FormatCurr(",0.00", cobrado - recebidoTitulo)}));
+    }
     const rtl::TDateTime ocorrencia = s.FieldByName("DATA_OCORRENCIA")->AsDateTime();
     const bool temCredito = !s.FieldByName("DATA_CREDITO")->IsNull();
     const rtl::TDateTime credito = temCredito ? s.FieldByName("DATA_CREDITO")->AsDateTime() : 0;
@@ -978,7 +1025,7 @@ void TDMTratarRetorno::liquidarTitulo(db::TIBTransaction& T, int Conta) {
     for (const TParte& p : partes) {
         const Currency juros = RatearValor(sobraJuros, acrescimos, p.valor, documento);
         const Currency desc = RatearValor(sobraDesconto, desconto, p.valor, documento);
-        const Currency recebido = RatearValor(sobraRecebido, cobrado, p.valor, documento);
+        const Currency recebido = RatearValor(sobraRecebido, recebidoTitulo, p.valor, documento);
         lancado.ParamByName("NUMDOC")->SetAsString(p.numdoc);
         lancado.ParamByName("DATAREC")->SetAsDate(ocorrencia);
         lancado.ParamByName("JUROREC")->SetAsCurrency(juros);
@@ -1078,8 +1125,10 @@ void TDMTratarRetorno::Processar(int Conta) {
     } restaurar{s, s.IsEmpty() ? db::TBookmark() : s.GetBookmark()};
     s.DisableControls();
     db::TTransactionGuard guarda(*t);
+    FAvisosRun.clear();
     for (s.First(); !s.Eof(); s.Next()) {
-        if (s.FieldByName("ACAO")->AsInteger() == 0 || s.FieldByName("DOCUMENTO")->AsString() == kLinhaTotal)
+        if (s.FieldByName("ACAO")->AsInteger() == 0 || s.FieldByName("DOCUMENTO")->AsString() == kLinhaTotal ||
+            repetido(s))
             continue;
         const int acao = s.FieldByName("ACAO_TRATAMENTO")->AsInteger();
         switch (acao) {
@@ -1104,6 +1153,8 @@ void TDMTratarRetorno::Processar(int Conta) {
                         s.RecNo());
     }
     guarda.Commit();
+    FAvisos = std::move(FAvisosRun);
+    FAvisosRun.clear();
 }
 
 void TDMTratarRetorno::MoverArquivoProcessado(const std::string& Caminho) {

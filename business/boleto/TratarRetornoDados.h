@@ -68,6 +68,9 @@ inline constexpr const char* kLinhaTotal = "TOTAL";
 inline constexpr const char* kBoletoNaoEncontrado = "BOLETO NÃO ENCONTRADO";
 inline constexpr const char* kAvisoSemBoleto =
     "Boleto não encontrado no sistema: o título não é liquidado nem a tarifa lançada sem a escolha do usuário";
+// What the later lines of one title and occurrence repeated in a file show
+// as their action: they are listed unselected and never processed.
+inline constexpr const char* kAvisoRepetido = "Título repetido no arquivo";
 
 class TDMTratarRetorno {
 public:
@@ -110,6 +113,9 @@ public:
     // Carries out the selected rows' actions booking to the account; one
     // transaction: any error rolls it all back and is raised again.
     void Processar(int Conta);
+    // What the last run has to tell the user: each title settled by less
+    // than it charged, its amounts and the balance left open.
+    const std::vector<std::string>& Avisos() const { return FAvisos; }
     // Moves the file to the processed returns' folder when the setting asks
     // for it; a failed move leaves it where it is.
     void MoverArquivoProcessado(const std::string& Caminho);
@@ -154,6 +160,12 @@ private:
     // unselected, so that nothing (its tariff included) is booked until the
     // user chooses it.
     void marcarSemBoleto(db::TDataSet& s, bool achou);
+    // Per title of the file, in its order: a later line of a nosso número and
+    // occurrence the file already gave.
+    std::vector<bool> FRepetido;
+    void marcarRepetido(db::TDataSet& s, bool Repetido);
+    bool repetido(const db::TDataSet& s) const;
+    std::vector<std::string> FAvisos, FAvisosRun;
     // The wallet of a Sicoob title as the account keeps it: the whole code
     // read, or its first character (the wallet without its modality).
     std::string carteiraSicoob(int Conta, const std::string& Carteira);

@@ -232,18 +232,30 @@ TEST_F(Retornos, BancoDoBrasilListadoProcessadoEDeNovoSemEfeito) {
 }
 
 TEST_F(Retornos, DuasLinhasDoMesmoTituloUmaFalhaDesfazTudo) {
-    // Two settlements of boleto 2 (R4) in one file: n and n + 1.
+    // Boleto 2 (R4) settled by two lines of one file: the first processed,
+    // the second listed as a repetition, left out of the totals and never
+    // selected (not by "Todos" either).
     TDMTratarRetorno dm(bd);
-    dm.LerArquivoRetorno(Arquivo("duas.ret", RetornoBB240({{100, "06", "000000000005000", "000000000000000",
+    dm.LerArquivoRetorno(Arquivo("duas.ret", RetornoBB240({{100, "06", "000000000005000", "000000000000100",
                                                              "000000000000000"},
-                                                            {100, "06", "000000000005000", "000000000000000",
+                                                            {100, "06", "000000000005000", "000000000000100",
                                                              "000000000000200"}})));
+    dm.MarcarTodos();
+    db::TClientDataSet& s = dm.cdsTitulos;
+    s.First();
+    s.Next();
+    EXPECT_EQ(s.FieldByName("ACAO")->AsInteger(), 0);
+    EXPECT_EQ(s.FieldByName("ACAO_TRATAMENTO")->DisplayText(), kAvisoRepetido);
+    s.Last();
+    EXPECT_EQ(s.FieldByName("VALOR_DOCUMENTO")->AsCurrency(), C("50"));
+    EXPECT_EQ(s.FieldByName("TARIFA")->AsCurrency(), C("1"));
     dm.Processar(10);
     EXPECT_EQ(T("select list(NUMREC || ':' || VALORREC, ' ') from (select * from RECEBIMENTOS order by NUMREC)"),
-              "1:50.0000 2:52.0000");
+              "1:50.0000");
+    EXPECT_EQ(T("select count(*) || ':' || sum(VALOR) from MOVCONTAS where TIPOLANCTO = 'TA'"), "1:1.0000");
 
     // A failing insert on the third receivable leaves nothing, the list as it was.
-    Executar(*bd, {"delete from RECEBIMENTOS",
+    Executar(*bd, {"delete from RECEBIMENTOS", "delete from MOVCONTAS where TIPOLANCTO = 'TA'",
                    "create exception E_TESTE_RETORNO 'falha de teste'",
                    "create trigger TESTE_RETORNO for RECEBIMENTOS before insert as begin if (new.NUMDOC = 'R3') then "
                    "exception E_TESTE_RETORNO; end"});
@@ -350,6 +362,59 @@ TEST_F(Retornos, JanelaPeloMenu) {
     EXPECT_EQ(T("select list(ID || ':' || SITUACAO, ' ') from (select * from BOLETOS_BANCARIOS order by ID)"),
               "1:1 2:0");
     EXPECT_FALSE(rtl::FileExists(arquivo));
+    LimparRegistrosMenu();
+}
+
+// A title paid short of what it charged (100,00 paid 90,00, a tariff of
+// 1,50), its line twice in the file: the window lists the copy marked and
+// unselectable, its totals are what the run books, the run books what was
+// paid and leaves the balance open, and the user is told both amounts.
+TEST_F(Retornos, JanelaPagoAMenosERepetidoComoOBancoPagou) {
+    teste::InstalarJanelasBoleto(dialogs);
+    Executar(*bd, {"insert into RECEBER (NUMDOC, DATAEMISSAO, SITUACAO, CLIENTE, DATAVENCTO, VALOR, FORMAPAGTO) "
+                   "values ('R5', '2024-05-01', 0, 501, '2024-05-20', 100, 6)",
+                   "insert into BOLETOS_BANCARIOS (ID, DATA_VENCIMENTO, NUMERO_DOCUMENTO, NOSSO_NUMERO, CONTA, "
+                   "CARTEIRA, PADRAO_CARTEIRA, CONVENIO, VALOR_DOCUMENTO, SACADO, LOCAL_PAGAMENTO, SITUACAO) values "
+                   "(3, '2024-05-20', 'B3', 200, 10, '17', 1, '1234567', 100, 501, 'QUALQUER BANCO', 1)",
+                   "insert into BOLETOS_RECEBER (BOLETOS_BANCARIOS_ID, RECEBER_NUMDOC, VALOR) values (3, 'R5', 100)"});
+    auto* menu = teste::NovoMenuPrincipal([] { RegistrarTelasBoleto(); });
+    const teste::TTituloRetorno pago{200, "06", "000000000010000", "000000000000150", "000000000000000",
+                                     "000000000009000"};
+    const std::string arquivo = Arquivo("pago-a-menos.ret", RetornoBB240({pago, pago}));
+    Currency totalPago, totalTarifa;
+    dialogs->ExpectModal("FormTratarRetorno", [&](ui::TCustomForm& f) {
+        auto& form = dynamic_cast<TFormTratarRetorno&>(f);
+        form.edArquivoRetorno->SetText(arquivo);
+        form.btnAbrir->Click();
+        db::TDataSet& s = form.Modulo().cdsTitulos;
+        s.First();
+        EXPECT_EQ(s.FieldByName("VALOR_PAGO")->AsCurrency(), C("90"));
+        EXPECT_EQ(s.FieldByName("ACAO")->AsInteger(), 1);
+        s.Next();
+        EXPECT_EQ(s.FieldByName("ACAO")->AsInteger(), 0) << "the copy";
+        EXPECT_EQ(s.FieldByName("ACAO_TRATAMENTO")->DisplayText(), kAvisoRepetido);
+        form.AlternarSelecao();
+        EXPECT_EQ(s.FieldByName("ACAO")->AsInteger(), 0) << "the copy cannot be ticked";
+        form.btnSelectAll->Click();
+        s.Last();
+        ASSERT_EQ(s.FieldByName("DOCUMENTO")->AsString(), kLinhaTotal);
+        EXPECT_EQ(s.FieldByName("VALOR_DOCUMENTO")->AsCurrency(), C("100"));
+        totalPago = s.FieldByName("VALOR_PAGO")->AsCurrency();
+        totalTarifa = s.FieldByName("TARIFA")->AsCurrency();
+        teste::FotografarJanelaBoleto(form, "FormTratarRetorno");
+        dialogs->ExpectMessage("Título NF200 (nosso número 0000000200) liquidado parcialmente: pagos R$ 90,00 de "
+                               "R$ 100,00 cobrados; o saldo de R$ 10,00 fica em aberto.",
+                               ui::mrOk, ui::mtWarning);
+        form.btnOK->Click();
+        form.btnFechar->Click();
+    });
+    menu->Item("ratarRetorno1")->Click();
+    EXPECT_EQ(totalPago, C("90"));
+    EXPECT_EQ(totalTarifa, C("1,5"));
+    EXPECT_EQ(T("select count(*) || ':' || sum(VALORREC) from RECEBIMENTOS where NUMDOC = 'R5'"), "1:90.0000");
+    EXPECT_EQ(T("select SITUACAO || ':' || (VALOR - VALORREC) from RECEBER where NUMDOC = 'R5'"), "0:10.0000")
+        << "the balance left open";
+    EXPECT_EQ(T("select count(*) || ':' || sum(VALOR) from MOVCONTAS where TIPOLANCTO = 'TA'"), "1:1.5000");
     LimparRegistrosMenu();
 }
 

@@ -600,11 +600,20 @@ public:
         if (b.EspecieDoc.empty()) b.EspecieDoc = "DM";
         if (b.Aceite.empty()) b.Aceite = "N";
         if (b.Carteira.empty()) b.Carteira = "1/02";
+        CarteiraComModalidade(b);
     }
     static bool ComDigito(const TImpBoleto& b) { return b.Cedente.Banco756.CalcularDigitoNossoNumero; }
     static std::string Modalidade(const TImpBoleto& b) { return b.Carteira.substr(1, 2); }
+    // The wallet alone, as an account may hold it ("1", or zero-filled as
+    // "001"), is that wallet of modality 01.
+    static void CarteiraComModalidade(TImpBoleto& b) {
+        const std::string v = rtl::Trim(b.Carteira);
+        const size_t p = v.find_first_not_of('0');
+        if (!v.empty() && v.size() <= 3 && p == v.size() - 1 && v[p] >= '1' && v[p] <= '9') b.Carteira = v.substr(p) + "01";
+    }
     void ChecarDadosIniciais(TImpBoleto& b) override {
         TImpClasseBanco::ChecarDadosIniciais(b);
+        CarteiraComModalidade(b);
         const std::string& cart = b.Carteira;
         if (cart != "101" && cart != "102" && cart != "901")
             throw EImpBoleto("Carteira '" + cart +

@@ -6,6 +6,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -343,7 +344,7 @@ void TREZoBancoClass::GerarRegistroHeader400(int numeroRemessa, TListaRegistros&
     const TREZoBoleto& b = Boleto();
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).ZT(GetCodigoCedente(), 20).X(Cedente().Nome, 30).Z(Numero, 3).X(Nome, 15);
-    r.Data(b.DataArquivo != 0 ? b.DataArquivo : rtl::Date(), false).Brancos(7);
+    r.Data(b.DataArquivo != 0 ? b.DataArquivo : HojeBoleto(), false).Brancos(7);
     r.ZT(IdentificacaoSistema, 3, ' ').Z(numeroRemessa, 7).Brancos(277).L("000001");
     linhas.push_back(MaiusculasLatin1(r.Texto()));
 }
@@ -356,7 +357,7 @@ std::string TREZoBancoClass::GerarRegistroHeader240(int numeroRemessa) {
     const std::string contaArea = !contaHeader.empty() ? LeftPad(contaHeader, 14, '0')
                                                        : LeftPad(c.GetConta(), 12, '0') + GetDigitoConta() +
                                                              GetDigitoAgenciaConta();
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = AgoraBoleto();
     const std::string cnpj = rtl::SomenteNumeros(c.GetCNPJCPF());
     TRegistroCNAB a(240);
     a.Z(Numero, 3).L("0000").L("0").Brancos(9).L(GetTipoInscricaoCedente()).ZT(cnpj, 14).L(FormatarConvenio(20));
@@ -567,7 +568,7 @@ void TREZoBancoClass::LerRetorno240(const TLinhasRetorno& linhas) {
             t.ValorDesconto = LerValorCNAB(Campo(v, 33, 47));
             t.ValorAbatimento = LerValorCNAB(Campo(v, 48, 62));
             t.ValorIOF = LerValorCNAB(Campo(v, 63, 77));
-            t.ValorRecebido = LerValorLiquidacao(t, Campo(v, 78, 92));
+            t.ValorRecebido = t.ValorPago = LerValorLiquidacao(t, Campo(v, 78, 92));
             t.ValorOutrasDespesas = LerValorCNAB(Campo(v, 108, 122));
             t.ValorOutrosCreditos = LerValorCNAB(Campo(v, 123, 137));
             if (LerNumeroCNAB(Sub(l, 146, 8)) > 0) t.DataCredito = LerDataCNAB(Sub(l, 146, 8), false);
@@ -594,7 +595,7 @@ rtl::Currency TREZoBancoClass::CalcularMulta(TREZoTitulo& t) {
 std::string TREZoBancoClass::GetNomeArquivoRemessa() {
     const TREZoBoleto& b = Boleto();
     if (!b.NomeArqRemessa.empty()) return rtl::PathCombine(b.DirArqRemessa, b.NomeArqRemessa);
-    const std::string prefixo = "cb" + rtl::FormatDateTime("ddmm", rtl::Date());
+    const std::string prefixo = "cb" + rtl::FormatDateTime("ddmm", HojeBoleto());
     for (int i = 1;; ++i) {
         const std::string nome = rtl::PathCombine(b.DirArqRemessa, prefixo + ZN(i, DigitosSequenciaArquivo) + ".rem");
         if (!rtl::FileExists(nome)) return nome;

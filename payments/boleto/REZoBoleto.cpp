@@ -11,6 +11,7 @@
 #include "platform/rtl/PoolBlocos.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -154,7 +155,7 @@ TREZoTitulo::TREZoTitulo(TREZoBoleto* boleto) : boleto_(boleto) {
     CaracTitulo = boleto->Cedente.CaracTitulo;
     ResponsavelEmissao = boleto->Cedente.ResponEmissao != tbCliEmite ? 1 : 0;
     EmissaoPeloBanco = boleto->Cedente.ResponEmissao != tbCliEmite;
-    DataProcessamento = boleto->horaLeitura_ > 0 ? boleto->horaLeitura_ : rtl::Now();
+    DataProcessamento = boleto->horaLeitura_ > 0 ? boleto->horaLeitura_ : AgoraBoleto();
 }
 
 std::string TREZoTitulo::GetNossoNumero() {
@@ -175,9 +176,13 @@ void TREZoTitulo::SetNossoNumero(std::string_view v) {
     nossoNumero_.append(digitos);
 }
 
+std::string TREZoBancoClass::FormatarCarteira(std::string_view Carteira) const {
+    return ZeroNumeroSeInteiro(Carteira, TamanhoCarteira);
+}
+
 void TREZoTitulo::SetCarteira(std::string_view v) {
     if (v == carteira_) return;
-    carteira_ = ZeroNumeroSeInteiro(v, boleto_->Banco.TamanhoCarteira());
+    carteira_ = boleto_->Banco.Layout().FormatarCarteira(v);
 }
 
 void TREZoTitulo::SetCodigoMora(std::string_view v) {
@@ -525,7 +530,7 @@ void TREZoBoleto::LerRetorno(rtl::TStream* stream) {
         if (!LeCedenteRetorno) throw EREZoBoleto("Arquivo de retorno de banco diferente do Cedente");
         Banco.SetTipoCobranca(GetTipoCobranca(static_cast<int>(LerNumeroCNAB(banco)), {}));
     }
-    horaLeitura_ = rtl::Now();
+    horaLeitura_ = AgoraBoleto();
     struct TFimLeitura {
         rtl::TDateTime& hora;
         ~TFimLeitura() { hora = 0; }

@@ -557,6 +557,8 @@ public:
     virtual std::string ComporCarteiraNossoNumero(TREZoTitulo& t);
     virtual std::string GetDigitoCalculado();
     virtual std::string MontarCampoLivre(TREZoTitulo& t);
+    // A title's wallet as the layout keeps it (zero-filled to its size).
+    virtual std::string FormatarCarteira(std::string_view Carteira) const;
     virtual void ObterNossoNumeroEDigito(TREZoTitulo& t, std::string& nossoNumero, std::string& digito);
     virtual std::string GerarRegistroMensagens400(TREZoTitulo& t, int numeroRegistro);
     virtual std::string GetCodigoEspecieDocumento(TREZoTitulo& t);

@@ -7,6 +7,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -310,7 +311,7 @@ std::string PosABC(std::string_view l, int de, int n) { return std::string(Campo
 // A name as the CNAB 240 headers carry it: upper case without accents.
 std::string MaiusculoABC(const std::string& s, int n) {
     TRegistroCNAB r(n);
-    r.X(MaiusculasAscii(SemAcentos(s)), n);
+    r.X(MaiusculasLatin1(SemAcentos(s)), n);
     return std::move(r.Texto());
 }
 
@@ -375,7 +376,7 @@ std::string TREZoBancoABCBrasil::GerarRegistroHeader240(int numeroRemessa) {
     const TREZoCedente& c = Cedente();
     const std::string pessoa = c.GetTipoInscricao() == pJuridica ? "2" : "1";
     const std::string cnpj = rtl::SomenteNumeros(c.GetCNPJCPF());
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = AgoraBoleto();
     TRegistroCNAB a(240);
     a.L("24600000").Brancos(9).L(pessoa).ZT(cnpj, 14).X(c.Convenio, 20).X(c.Convenio, 20).L(MaiusculoABC(c.Nome, 30));
     a.X("BANCO ABC BRASIL", 30).Brancos(10).L("1").Data(agora, true).L(rtl::FormatDateTime("hhnnss", agora));
@@ -509,8 +510,8 @@ void TREZoBancoABCBrasil::GerarRegistroHeader400(int, TListaRegistros& linhas) {
     const TREZoCedente& c = Cedente();
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).X(c.CodigoTransmissao, 20).X(c.Nome, 30).Z(Numero, 3).X(Nome, 15);
-    r.Data(rtl::Date(), false).Brancos(294).L("000001");
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    r.Data(HojeBoleto(), false).Brancos(294).L("000001");
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
 void TREZoBancoABCBrasil::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
@@ -559,7 +560,7 @@ void TREZoBancoABCBrasil::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     r.ZT(ParaLatin1(rtl::Trim(av.NomeAvalista)), 30, ' ').Brancos(10);
     r.L(dias > 0 ? ContagemEm(dias, 2, MensagemDiasExcedidos(nn, "protesto")) : "00").L("0");
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
     if (comAvalista) GerarRegistroSacadorAvalista400(t, linhas);
     GerarRegistroLinhasMensagem400(t, linhas);
     RegistrosNFe400(t, linhas);
@@ -572,7 +573,7 @@ void TREZoBancoABCBrasil::GerarRegistroSacadorAvalista400(TREZoTitulo& t, TLista
     r.X(SemAcentos(av.Logradouro) + " " + av.Numero + " " + av.Complemento, 40).X(SemAcentos(av.Bairro), 12);
     r.ZT(rtl::SomenteNumeros(av.CEP), 8).X(SemAcentos(av.Cidade), 15).X(SemAcentos(av.UF), 2).Brancos(180);
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
 void TREZoBancoABCBrasil::GerarRegistroLinhasMensagem400(TREZoTitulo& t, TListaRegistros& linhas) {
@@ -582,7 +583,7 @@ void TREZoBancoABCBrasil::GerarRegistroLinhasMensagem400(TREZoTitulo& t, TListaR
     r.L("20");
     for (int i = 0; i < 5; ++i) r.X(i < m.Count() ? SemAcentos(m[i]) : std::string(), 69);
     r.Brancos(47).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
 

@@ -222,7 +222,7 @@ TEST_F(ABCBrasil, Remessa400ComRegistros524) {
     ASSERT_EQ(r.size(), 8u);
     for (const auto& l : r) EXPECT_EQ(l.size(), 400u);
     ConferirLayout(r[0], {{1, 11, "01REMESSA01"}, {12, 15, E("COBRANCA", 15)}, {27, 20, E("TRANS01", 20)},
-                          {47, 30, E(L1("COMéRCIO ÁVILA LTDA"), 30)}, {77, 3, "246"}, {80, 15, E("ABC BRASIL", 15)},
+                          {47, 30, E(L1("COMÉRCIO ÁVILA LTDA"), 30)}, {77, 3, "246"}, {80, 15, E("ABC BRASIL", 15)},
                           {95, 6, rtl::FormatDateTime("ddmmyy", rtl::Date())}, {101, 294, B(294)}, {395, 6, "000001"}},
                    "header");
     ConferirLayout(

@@ -6,6 +6,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -225,7 +226,7 @@ void TREZoBancoAilos::GerarRegistroHeader400(int numeroRemessa, TListaRegistros&
     TRegistroCNAB r(400);
     r.L("01REMESSA01COBRANCA").Brancos(7).Z(InteiroDeDigitos(c.GetAgencia()), 4).X(c.AgenciaDigito, 1);
     r.Z(InteiroDeDigitos(c.GetConta()), 8).X(c.ContaDigito, 1).L("000000").X(c.Nome, 30);
-    r.X(ZN(Numero, 3) + Nome, 18).Data(rtl::Now(), false).Z(numeroRemessa, 7).Brancos(22);
+    r.X(ZN(Numero, 3) + Nome, 18).Data(AgoraBoleto(), false).Z(numeroRemessa, 7).Brancos(22);
     r.Z(InteiroDeDigitos(c.Convenio), 7).Brancos(258).L("000001");
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
@@ -289,14 +290,14 @@ void TREZoBancoAilos::GerarRegistroTrailler400(TListaRegistros& linhas) {
 std::string TREZoBancoAilos::GerarRegistroHeader240(int numeroRemessa) {
     ZerarContadoresLote();
     const TREZoCedente& c = Cedente();
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = AgoraBoleto();
     const std::string tipo = c.GetTipoInscricao() == pJuridica ? "2" : "1";
     const std::string agDigito = c.AgenciaDigito.empty() ? "0" : c.AgenciaDigito;
     const std::string ctDigito = c.ContaDigito.empty() ? "0" : c.ContaDigito;
     TRegistroCNAB a(240);
     a.Z(Numero, 3).L("0000").L("0").Brancos(9).L(tipo).L(DigitosZT(c.GetCNPJCPF(), 14)).X(c.Convenio, 20);
     a.L(DigitosZT(c.GetAgencia(), 5)).X(agDigito, 1).L(DigitosZT(c.GetConta(), 12)).X(ctDigito, 1);
-    a.X(c.DigitoVerificadorAgenciaConta, 1).X(MaiusculasAscii(SemAcentos(c.Nome)), 30).X(Nome, 30).Brancos(10);
+    a.X(c.DigitoVerificadorAgenciaConta, 1).X(MaiusculasLatin1(SemAcentos(c.Nome)), 30).X(Nome, 30).Brancos(10);
     a.L("1").Data(agora, true).L(rtl::FormatDateTime("hhnnss", agora)).Z(numeroRemessa, 6);
     a.Z(LayoutVersaoArquivo, 3).L("00000").Brancos(69);
     TRegistroCNAB l(240);

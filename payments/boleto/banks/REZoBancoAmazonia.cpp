@@ -7,6 +7,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -157,7 +158,7 @@ std::string TREZoBancoAmazonia::GetNomeArquivoRemessa() {
     if (!b.NomeArqRemessa.empty())
         return rtl::PathCombine(b.DirArqRemessa, b.NomeArqRemessa);
     const std::string base = rtl::PathCombine(
-        b.DirArqRemessa, "VAN_AMZ" + rtl::FormatDateTime("yyyymmdd", rtl::Date()) + ZT(Cedente().CodigoCedente, 10) +
+        b.DirArqRemessa, "VAN_AMZ" + rtl::FormatDateTime("yyyymmdd", HojeBoleto()) + ZT(Cedente().CodigoCedente, 10) +
                              (b.LayoutRemessa == c400 ? "_CNAB400REM" : "_CNAB240REM"));
     for (int i = 1;; ++i) {
         const std::string nome = base + "." + ZN(i, 3);
@@ -232,7 +233,7 @@ std::string TREZoBancoAmazonia::GerarRegistroHeader240(int numeroRemessa) {
     const std::string convenio = rtl::SomenteNumeros(c.Convenio);
     const std::string agencia = rtl::SomenteNumeros(c.GetAgencia());
     const std::string nome = SemAcentosAmazonia(c.Nome);
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = AgoraBoleto();
     TRegistroCNAB a(240);
     a.L("003").L("0000").L("0").Brancos(9).L(tipo).ZT(cnpj, 14).X(convenio, 20).ZT(agencia, 5);
     a.L(DigitoZeroAmazonia(c.AgenciaDigito)).ZT(c.GetConta(), 12).L(DigitoZeroAmazonia(c.ContaDigito)).Brancos(1);

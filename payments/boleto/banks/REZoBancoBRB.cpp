@@ -7,6 +7,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -63,7 +64,7 @@ std::string TREZoBancoBRB::MontarCampoCodigoCedente(TREZoTitulo&) {
 
 void TREZoBancoBRB::GerarRegistroHeader400(int, TListaRegistros& linhas) {
     const TREZoCedente& c = Cedente();
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = AgoraBoleto();
     TRegistroCNAB r(39);
     r.L("DCB001").Z(LayoutVersaoArquivo, 3).ZT(rtl::SomenteNumeros(c.GetAgencia()), 3);
     r.ZT(rtl::SomenteNumeros(c.GetConta()), 6).ZT(c.ContaDigito, 1).L(rtl::FormatDateTime("yyyymmdd", agora));

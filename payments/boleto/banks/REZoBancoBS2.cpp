@@ -8,6 +8,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -69,7 +70,7 @@ void TREZoBancoBS2::GerarRegistroHeader400(int numeroRemessa, TListaRegistros& l
     const TREZoCedente& c = Cedente();
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).X(rtl::SomenteNumeros(c.GetCNPJCPF()), 14).Brancos(6).X(c.Nome, 30);
-    r.L("218").X("BS2", 15).Data(rtl::Now(), true).Zeros(9).Zeros(8).ZT(DensidadeGravacao, 3).Brancos(164);
+    r.L("218").X("BS2", 15).Data(AgoraBoleto(), true).Zeros(9).Zeros(8).ZT(DensidadeGravacao, 3).Brancos(164);
     r.Z(LayoutVersaoArquivo, 3).Brancos(100).Z(numeroRemessa, 5).L("000001");
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
@@ -122,7 +123,7 @@ void TREZoBancoBS2::LerRetorno240(const TLinhasRetorno&) { throw rtl::Exception(
 std::string TREZoBancoBS2::GetNomeArquivoRemessa() {
     const TREZoBoleto& b = Boleto();
     if (!b.NomeArqRemessa.empty()) return rtl::PathCombine(b.DirArqRemessa, b.NomeArqRemessa);
-    const std::string prefixo = "BS2_REM_" + rtl::FormatDateTime("ddmmyyyy", rtl::Date()) + "_";
+    const std::string prefixo = "BS2_REM_" + rtl::FormatDateTime("ddmmyyyy", HojeBoleto()) + "_";
     for (int i = 0;; ++i) {
         const std::string nome = rtl::PathCombine(b.DirArqRemessa, prefixo + ZN(i, 2) + ".rem");
         if (!rtl::FileExists(nome)) return nome;

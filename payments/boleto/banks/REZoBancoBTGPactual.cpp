@@ -10,6 +10,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -127,7 +128,7 @@ std::string TREZoBancoBTGPactual::MontarCampoCodigoCedente(TREZoTitulo&) {
 
 std::string TREZoBancoBTGPactual::GerarRegistroHeader240(int numeroRemessa) {
     const TREZoCedente& c = Cedente();
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = AgoraBoleto();
     const std::string tipo = InscricaoBTG(c);
     TRegistroCNAB a(240);
     a.L("208").L("0000").L("0").Brancos(9).L(tipo).L(DigitosZT(c.GetCNPJCPF(), 14)).X(c.Convenio, 20);

@@ -8,6 +8,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -139,7 +140,7 @@ std::string TREZoBancoBanese::MontarCodigoBarras(TREZoTitulo& t) {
 void TREZoBancoBanese::GerarRegistroHeader400(int, TListaRegistros& linhas) {
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).ZT(rtl::SomenteNumeros(rtl::Copy(rtl::Trim(Cedente().GetConta()), 1, 11)), 11);
-    r.Brancos(9).X(Cedente().Nome, 30).L("047").X("Banese", 8).Brancos(7).Data(rtl::Now(), false).Brancos(294);
+    r.Brancos(9).X(Cedente().Nome, 30).L("047").X("Banese", 8).Brancos(7).Data(AgoraBoleto(), false).Brancos(294);
     r.L("000001");
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
@@ -188,7 +189,7 @@ std::string TREZoBancoBanese::GerarRegistroHeader240(int numeroRemessa) {
     const TREZoCedente& c = Cedente();
     const std::string tipo = c.GetTipoInscricao() == pFisica ? "1" : "2";
     const std::string cnpj = rtl::SomenteNumeros(c.GetCNPJCPF()), agencia = rtl::SomenteNumeros(c.GetAgencia());
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = AgoraBoleto();
     TRegistroCNAB a(240);
     a.L("04700000").Brancos(9).L(tipo).ZT(cnpj, 14).ZT(c.Convenio, 20).ZT(agencia, 5).ZT(c.AgenciaDigito, 1);
     a.ZT(c.GetConta(), 12).ZT(c.ContaDigito, 1).Brancos(1).X(c.Nome, 30).X("BANESE", 30).Brancos(10).L("1");

@@ -8,6 +8,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -278,7 +279,7 @@ std::string TREZoBancoBanestes::GerarRegistroHeader240(int numeroRemessa) {
     const TREZoCedente& c = Cedente();
     const std::string tipo = c.GetTipoInscricao() == pJuridica ? "2" : "1";
     const std::string cnpj = rtl::SomenteNumeros(c.GetCNPJCPF()), conta = rtl::SomenteNumeros(c.GetConta());
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = AgoraBoleto();
     TRegistroCNAB a(240);
     a.L("02100000").Brancos(9).L(tipo).ZT(cnpj, 14).Brancos(20).L("00000").Brancos(1).ZT(conta, 12).L("00");
     a.X(c.Nome, 30).X("BANESTES", 30).Brancos(10).L("1").Data(agora, true).L(rtl::FormatDateTime("hhnnss", agora));
@@ -380,7 +381,7 @@ std::string TREZoBancoBanestes::GerarRegistroTrailler240(TListaRegistros&) {
 void TREZoBancoBanestes::GerarRegistroHeader400(int, TListaRegistros& linhas) {
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).L(ChaveConta400(Cedente())).Brancos(9).X(Cedente().Nome, 30).L("021");
-    r.X("BANESTES", 8).Brancos(7).Data(rtl::Now(), false).Brancos(294).L("000001");
+    r.X("BANESTES", 8).Brancos(7).Data(AgoraBoleto(), false).Brancos(294).L("000001");
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
@@ -448,7 +449,7 @@ void TREZoBancoBanestes::LerRetorno240(const TLinhasRetorno& linhas) {
                 if (LerNumeroCNAB(Campo(l, 59, 70)) != NumeroDosDigitos(c.GetConta(), -1))
                     throw rtl::Exception("Conta do arquivo inválida.");
             }
-            b.DataArquivo = Data240(Campo(l, 144, 151), rtl::Date());
+            b.DataArquivo = Data240(Campo(l, 144, 151), HojeBoleto());
             b.ListadeBoletos.clear();
             t = nullptr;
         } else if (registro == '1') {

@@ -7,6 +7,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -87,9 +88,9 @@ void TREZoBancoBic::GerarRegistroHeader400(int numeroRemessa, TListaRegistros& l
     TRegistroCNAB r(400);
     r.L("01REMESSA02").X("COBRANCA", 15).ZT(rtl::Trim(c.CodigoTransmissao), 10).Brancos(7);
     r.ZT(rtl::Trim(c.Modalidade), 3).X(c.Nome, 30).L("320").X("BICBANCO", 15);
-    r.Data(b.DataArquivo != 0 ? b.DataArquivo : rtl::Date(), false).L("01600").L("BPI").Z(numeroRemessa, 7);
+    r.Data(b.DataArquivo != 0 ? b.DataArquivo : HojeBoleto(), false).L("01600").L("BPI").Z(numeroRemessa, 7);
     r.Brancos(279).L("000001");
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
 void TREZoBancoBic::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
@@ -140,12 +141,12 @@ void TREZoBancoBic::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& l
     r.X(s.Bairro, 12).X(rtl::SomenteNumeros(s.CEP), 8).X(s.Cidade, 15).X(s.UF, 2);
     r.L(t.PercentualMulta > 0 ? "2" : "3").Data(venc != 0 ? venc + 1 : 0, false).Z(multa, 13).Brancos(19);
     r.L(diasProtesto).L("9").Z(sequencia, 6);
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 
     TRegistroCNAB d(400);
     d.L("2").L(inicio.Texto()).X(s.NomeSacado, 40).L(tipoAvalista).ZT(docAvalista, 15).Brancos(40).Brancos(190);
     d.Z(sequencia + 1, 6);
-    linhas.push_back(MaiusculasAscii(std::move(d.Texto())));
+    linhas.push_back(MaiusculasLatin1(std::move(d.Texto())));
 }
 
 void TREZoBancoBic::GerarRegistroTrailler400(TListaRegistros& linhas) {

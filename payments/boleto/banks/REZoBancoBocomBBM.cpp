@@ -4,6 +4,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -88,7 +89,7 @@ std::string TREZoBancoBocomBBM::RegistroTipo1(TREZoTitulo& t, int sequencia) {
     Sobrepor(r, 111, XT(documento, 10));
     Sobrepor(r, 161, mora.Texto());
     Sobrepor(r, 335, ZT(rtl::SomenteNumeros(av.CNPJCPF), 15) + std::string(2, ' ') + XT(av.NomeAvalista, 43));
-    return MaiusculasAscii(std::move(r));
+    return MaiusculasLatin1(std::move(r));
 }
 
 std::string TREZoBancoBocomBBM::LinhaMensagem400(const std::string& linha) { return linha; }
@@ -129,7 +130,7 @@ std::string TREZoBancoBocomBBM::TipoOcorrenciaToCodRemessa(TREZoTipoOcorrencia t
 void TREZoBancoAthenaBradesco::GerarRegistroHeader400(int numeroRemessa, TListaRegistros& linhas) {
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).ZT(Cedente().CodigoCedente, 20).X(Cedente().Nome, 30).L("000");
-    r.X("ATHENABANCO", 15).Data(rtl::Date(), false).Brancos(7).L(" MX").Z(numeroRemessa, 7).Brancos(277);
+    r.X("ATHENABANCO", 15).Data(HojeBoleto(), false).Brancos(7).L(" MX").Z(numeroRemessa, 7).Brancos(277);
     r.L("000001");
     linhas.push_back(MaiusculasLatin1(r.Texto()));
 }

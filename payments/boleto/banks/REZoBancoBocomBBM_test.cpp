@@ -65,7 +65,7 @@ TEST_F(SobreBradesco, BocomBBMRemessa400) {
                    "detalhe sem avalista");
     // The messages go as they are; the record is upper-cased (letters a to z).
     EXPECT_EQ(r[2].substr(0, 1), "2");
-    EXPECT_EQ(L1("SEGUNDA LINHA çãO"), r[2].substr(1, 17));
+    EXPECT_EQ(L1("SEGUNDA LINHA ÇÃO"), r[2].substr(1, 17));
     ConferirCampos(r[3], {{38, E("S2", 25)}, {111, E("S2", 10)}, {335, "011222333000181" + B(2) + E(L1("AVALISTA ÁVILA"), 43)}},
                    "detalhe com avalista");
     EXPECT_EQ(r[4].substr(0, 1), "7");

@@ -545,7 +545,7 @@ std::string TREZoBancoBradesco::RegistroTipo1(TREZoTitulo& t, int sequencia) {
     // The payer's 12-character message field: the payer model has none.
     r.Brancos(12).X(rtl::SomenteNumeros(s.CEP), 8).L(campo60.Texto()).Z(sequencia, 6);
     if (!t.ListaDadosNFe.empty()) r.X(t.ListaDadosNFe[0].ChaveNFe, 44);
-    return MaiusculasAscii(std::move(r.Texto()));
+    return MaiusculasLatin1(std::move(r.Texto()));
 }
 
 void TREZoBancoBradesco::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
@@ -563,7 +563,7 @@ void TREZoBancoBradesco::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
         g.L(EsquerdaZeros(rtl::SomenteNumeros(av.CEP), 8)).X(av.Cidade, 20).X(av.UF, 2).Brancos(290);
         g.ZT(t.GetCarteira(), 3).ZT(rtl::SomenteNumeros(c.GetAgencia()), 5).ZT(rtl::SomenteNumeros(c.GetConta()), 7);
         g.X(c.ContaDigito, 1).L(nossoNumero).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-        linhas.push_back(MaiusculasAscii(std::move(g.Texto())));
+        linhas.push_back(MaiusculasLatin1(std::move(g.Texto())));
     }
 }
 
@@ -582,7 +582,7 @@ std::string TREZoBancoBradesco::GerarRegistroMensagens400(TREZoTitulo& t, int nu
     r.Data(t.DataDesconto2, false).Valor(t.ValorDesconto2, 13).Data(t.DataDesconto3, false).Valor(t.ValorDesconto3, 13);
     r.Brancos(7).Z(Inteiro(t.GetCarteira()), 3).ZT(rtl::SomenteNumeros(c.GetAgencia()), 5);
     r.ZT(rtl::SomenteNumeros(c.GetConta()), 7).X(c.ContaDigito, 1).L(camposNossoNumero(t)).Z(numeroRegistro + 1, 6);
-    return MaiusculasAscii(std::move(r.Texto()));
+    return MaiusculasLatin1(std::move(r.Texto()));
 }
 
 // ---- CNAB 240 ------------------------------------------------------------------------------

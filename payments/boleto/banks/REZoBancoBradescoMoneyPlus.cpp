@@ -88,11 +88,11 @@ std::string TREZoBancoBradescoMoneyPlus::RegistroTipo1(TREZoTitulo& t, int seque
     // The payer's 12-character message field: the payer model has none.
     r.Brancos(12).X(rtl::SomenteNumeros(s.CEP), 8).L(campo60.Texto()).Z(sequencia, 6);
     if (!t.ListaDadosNFe.empty()) r.X(t.ListaDadosNFe[0].ChaveNFe, 44);
-    return MaiusculasAscii(std::move(r.Texto()));
+    return MaiusculasLatin1(std::move(r.Texto()));
 }
 
 std::string TREZoBancoBradescoMoneyPlus::GerarRegistroMensagens400(TREZoTitulo& t, int numeroRegistro) {
-    return MaiusculasAscii(TREZoBancoClass::GerarRegistroMensagens400(t, numeroRegistro));
+    return MaiusculasLatin1(TREZoBancoClass::GerarRegistroMensagens400(t, numeroRegistro));
 }
 
 void TREZoBancoBradescoMoneyPlus::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
@@ -108,13 +108,13 @@ void TREZoBancoBradescoMoneyPlus::GerarRegistroTransacao400(TREZoTitulo& t, TLis
         TRegistroCNAB r(400);
         r.L("2").X(linha(0), 80).X(linha(1), 80).X(linha(2), 80).X(linha(3), 80).X(s.Numero, 6).X(s.Bairro, 20);
         r.X(s.UF, 2).X(s.Cidade, 30).Brancos(15).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-        linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+        linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
     } else if (LayoutVersaoArquivo == 2) {
         TRegistroCNAB g(400);
         g.L("7").X(av.Logradouro, 45).X(rtl::SomenteNumeros(av.CEP), 8).X(av.Cidade, 20).X(av.UF, 2).Brancos(290);
         g.ZT(t.GetCarteira(), 3).ZT(rtl::SomenteNumeros(c.GetAgencia()), 5).ZT(rtl::SomenteNumeros(c.GetConta()), 7);
         g.ZT(c.ContaDigito, 1).L(camposNossoNumero(t)).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-        linhas.push_back(MaiusculasAscii(std::move(g.Texto())));
+        linhas.push_back(MaiusculasLatin1(std::move(g.Texto())));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -147,10 +148,10 @@ void TREZoBancoBradescoSICOOB::GerarRegistroHeader400(int numeroRemessa, TListaR
     const TREZoCedente& c = Cedente();
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).ZT(c.GetAgencia() + c.AgenciaDigito, 13).ZT(c.CodigoCedente, 7);
-    r.X(c.Nome, 30).L(ZN(NumeroCorrespondente, 3)).X("BANCOOB", 15).L(DataCNAB(rtl::Date(), false)).Brancos(8);
+    r.X(c.Nome, 30).L(ZN(NumeroCorrespondente, 3)).X("BANCOOB", 15).L(DataCNAB(HojeBoleto(), false)).Brancos(8);
     r.L("SX").L(ContagemEm(numeroRemessa, 7, "Número da remessa excede o máximo permitido")).Brancos(277);
     r.L("000001");
-    linhas.push_back(MaiusculasAscii(r.Texto()));
+    linhas.push_back(MaiusculasLatin1(r.Texto()));
 }
 
 void TREZoBancoBradescoSICOOB::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
@@ -196,7 +197,7 @@ void TREZoBancoBradescoSICOOB::GerarRegistroTransacao400(TREZoTitulo& t, TListaR
     r.ZT(rtl::SomenteNumeros(s.CEP), 8).Brancos(1).ZT(rtl::SomenteNumeros(a.CNPJCPF), 14);
     r.L(TipoPessoaBradescoSicoob(a.Pessoa)).X(a.NomeAvalista, 43);
     r.L(ContagemEm(sequencia, 6, "Quantidade de registros excede o máximo permitido"));
-    linhas.push_back(MaiusculasAscii(r.Texto()));
+    linhas.push_back(MaiusculasLatin1(r.Texto()));
     if (std::string m = MontarRegistroMensagens400(t, linhas); !m.empty()) linhas.push_back(std::move(m));
 }
 
@@ -208,7 +209,7 @@ std::string TREZoBancoBradescoSICOOB::MontarRegistroMensagens400(TREZoTitulo& t,
     r.Brancos(45).Z(NumeroOu(rtl::Trim(t.GetCarteira()), 0), 3).Zeros(25);
     // The detail is already in the list: its number is the count, this one the next.
     r.L(ContagemEm(static_cast<int64_t>(linhas.size()) + 1, 6, "Quantidade de registros excede o máximo permitido"));
-    return MaiusculasAscii(r.Texto());
+    return MaiusculasLatin1(r.Texto());
 }
 
 void TREZoBancoBradescoSICOOB::GerarRegistroTrailler400(TListaRegistros& linhas) {

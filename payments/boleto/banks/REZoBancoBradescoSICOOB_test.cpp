@@ -95,7 +95,7 @@ TEST_F(BradescoSicoob, Remessa400CampoACampo) {
     ASSERT_EQ(r.size(), 6u);
     for (const auto& l : r) EXPECT_EQ(l.size(), 400u);
     ConferirLayout(r[0], {{1, 11, "01REMESSA01"}, {12, 15, E("COBRANCA", 15)}, {27, 13, D("01234", 13)},
-                          {40, 7, "0098765"}, {47, 30, L1(E("COMéRCIO ÁVILA LTDA", 32))}, {77, 3, "756"},
+                          {40, 7, "0098765"}, {47, 30, L1(E("COMÉRCIO ÁVILA LTDA", 32))}, {77, 3, "756"},
                           {80, 15, E("BANCOOB", 15)}, {95, 6, rtl::FormatDateTime("ddmmyy", rtl::Date())},
                           {101, 8, B(8)}, {109, 2, "SX"}, {111, 7, "0000007"}, {118, 277, B(277)},
                           {395, 6, "000001"}},
@@ -107,8 +107,8 @@ TEST_F(BradescoSicoob, Remessa400CampoACampo) {
                           {140, 8, Z(8)}, {148, 2, "01"}, {150, 1, "N"}, {151, 6, "010524"}, {157, 4, "0610"},
                           {161, 13, D("25", 13)}, {174, 6, "150524"}, {180, 13, D("500", 13)}, {193, 13, Z(13)},
                           {206, 13, D("200", 13)}, {219, 2, "01"}, {221, 14, D("12345678909", 14)},
-                          {235, 40, L1(E("JOSé DA SILVA", 41))},
-                          {275, 40, L1(E("RUA A 10 CENTRO FLORIANóPOLIS SC", 41))}, {315, 12, E("PAGAR EM DIA", 12)},
+                          {235, 40, L1(E("JOSÉ DA SILVA", 41))},
+                          {275, 40, L1(E("RUA A 10 CENTRO FLORIANÓPOLIS SC", 41))}, {315, 12, E("PAGAR EM DIA", 12)},
                           {327, 8, "88000100"}, {335, 1, " "}, {336, 14, "11222333000181"}, {350, 2, "02"},
                           {352, 43, E("AVALISTA LTDA", 43)}, {395, 6, "000002"}},
                    "detalhe");

@@ -8,6 +8,7 @@
 #include "platform/rtl/CalcDigito.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -412,7 +413,7 @@ std::string TREZoBancoBrasil::GerarRegistroHeader240(int numeroRemessa) {
     const std::string cnpj = rtl::SomenteNumeros(c.GetCNPJCPF());
     const std::string carteira = b.ListadeBoletos.empty() ? std::string() : b.ListadeBoletos[0]->GetCarteira();
     const std::string conv = rtl::Trim(c.Convenio), mod = rtl::Trim(c.Modalidade);
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = AgoraBoleto();
     TRegistroCNAB a(240);
     a.L("001").L("0000").L("0").Brancos(9).L(tipo).ZT(cnpj, 14).ZT(conv, 9).L("0014").X(carteira, 2).ZT(mod, 3);
     a.Brancos(2).ZT(rtl::SomenteNumeros(c.GetAgencia()), 5).X(Digito0(c.AgenciaDigito), 1);
@@ -597,7 +598,7 @@ void TREZoBancoBrasil::GerarRegistroHeader400(int numeroRemessa, TListaRegistros
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).ZT(rtl::RightStr(c.GetAgencia(), 4), 4).X(c.AgenciaDigito, 1);
     r.ZT(rtl::RightStr(c.GetConta(), 8), 8).X(c.ContaDigito, 1).ZT(longo ? "000000" : conv, 6).X(c.Nome, 30);
-    r.L("001").X("BANCO DO BRASIL", 15).Data(rtl::Date(), false).Z(numeroRemessa, 7);
+    r.L("001").X("BANCO DO BRASIL", 15).Data(HojeBoleto(), false).Z(numeroRemessa, 7);
     if (longo)
         r.Brancos(22).ZT(conv, 7).Brancos(258);
     else

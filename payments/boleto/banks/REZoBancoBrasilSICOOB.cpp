@@ -8,6 +8,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -252,8 +253,8 @@ std::string TREZoBancoBrasilSICOOB::GerarRegistroHeader240(int numeroRemessa) {
     h.L(ZN(NumeroCorrespondente, 3)).L("0000").L("1").L("R").L("0000000").Brancos(2);
     h.L(DigitosBBSicoob(c.GetAgencia(), 4, "Agência")).L(DigitosBBSicoob(c.CodigoTransmissao, 7, "Código de transmissão"));
     h.L(DigitosBBSicoob(rtl::SomenteNumeros(c.GetConta()) + c.ContaDigito, 11, "Conta")).Brancos(30);
-    h.X(MaiusculasAscii(SemAcentos(c.Nome)), 30).Brancos(80);
-    h.L(ContagemEm(numeroRemessa, 8, "Número da remessa excede o máximo permitido")).L(DataCNAB(rtl::Date(), true));
+    h.X(MaiusculasLatin1(SemAcentos(c.Nome)), 30).Brancos(80);
+    h.L(ContagemEm(numeroRemessa, 8, "Número da remessa excede o máximo permitido")).L(DataCNAB(HojeBoleto(), true));
     h.Zeros(11).Brancos(33);
     return h.Texto();
 }

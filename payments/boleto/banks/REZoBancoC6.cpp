@@ -6,6 +6,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -330,7 +331,7 @@ void TREZoBancoC6::GerarRegistroHeader400(int numeroRemessa, TListaRegistros& li
     const TREZoCedente& c = Cedente();
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 8).Brancos(7).ZT(c.CodigoCedente, 12).Brancos(8).X(c.Nome, 30).L("336");
-    r.Brancos(15).Data(rtl::Now(), false).Brancos(8);
+    r.Brancos(15).Data(AgoraBoleto(), false).Brancos(8);
     r.L(rtl::Trim(c.Modalidade) == "2" ? std::string(12, '0') : ZT(c.GetConta() + c.ContaDigito, 12));
     r.Brancos(266).Z(numeroRemessa, 8).L("000001");
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));

@@ -6,6 +6,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -532,7 +533,7 @@ std::string TREZoCaixaEconomica::GerarRegistroHeader240(int numeroRemessa) {
     const std::string codigo7 = EsquerdaZeros(codigo, 7);
     const std::string agencia = rtl::SomenteNumeros(c.GetAgencia());
     const std::string cnpj = rtl::SomenteNumeros(c.GetCNPJCPF());
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = AgoraBoleto();
     TRegistroCNAB a(240);
     a.Z(Numero, 3).L("0000").L("0").Brancos(9).L(TipoPessoaCaixa(c)).ZT(cnpj, 14).Zeros(20);
     a.ZT(agencia, 5).L(DigitoAgenciaCaixa(c.AgenciaDigito)).L(codigo7).Zeros(6).L("0").X(c.Nome, 30);
@@ -689,9 +690,9 @@ void TREZoCaixaEconomica::GerarRegistroHeader400(int numeroRemessa, TListaRegist
     const TREZoCedente& c = Cedente();
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).X(rtl::RightStr(c.GetAgencia(), 4), 4).X(codigoCedenteConferido(), 7);
-    r.Brancos(9).X(c.Nome, 30).L("104").X("C ECON FEDERAL", 15).Data(rtl::Now(), false);
+    r.Brancos(9).X(c.Nome, 30).L("104").X("C ECON FEDERAL", 15).Data(AgoraBoleto(), false);
     r.X(CodigoCedente7() ? "007" : "", 3).Brancos(286).Z(numeroRemessa, 5).L("000001");
-    linhas.push_back(MaiusculasAscii(r.Texto()));
+    linhas.push_back(MaiusculasLatin1(r.Texto()));
 }
 
 namespace {
@@ -786,9 +787,9 @@ void TREZoCaixaEconomica::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
         m.L("2").L(tipoCedente).ZT(cnpj, 14).L(agencia4).X(codigo, 7).Brancos(28).L(mod).L(nn).Brancos(33);
         m.L("01").L(ocorrencia).Brancos(29).L("104").L(MensagensCaixa(t, 0, 6)).Brancos(12);
         m.Z(static_cast<int64_t>(linhas.size()) + 2, 6);
-        mensagens = MaiusculasAscii(m.Texto());
+        mensagens = MaiusculasLatin1(m.Texto());
     }
-    linhas.push_back(MaiusculasAscii(r.Texto()));
+    linhas.push_back(MaiusculasLatin1(r.Texto()));
     if (!mensagens.empty())
         linhas.push_back(std::move(mensagens));
 }

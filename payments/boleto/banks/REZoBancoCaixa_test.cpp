@@ -42,7 +42,7 @@ protected:
 
 // A text as a record writes it (Latin-1, blank-filled to n) and upper-cased a to z.
 std::string EL(const std::string& t, int n) { return E(L1(t), n); }
-std::string EU(const std::string& t, int n) { return MaiusculasAscii(EL(t, n)); }
+std::string EU(const std::string& t, int n) { return MaiusculasLatin1(EL(t, n)); }
 
 std::string Hoje(bool ano4) { return rtl::FormatDateTime(ano4 ? "ddmmyyyy" : "ddmmyy", rtl::Date()); }
 

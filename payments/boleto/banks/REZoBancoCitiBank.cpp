@@ -6,6 +6,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -57,7 +58,7 @@ std::string TREZoBancoCitiBank::MontarCodigoBarras(TREZoTitulo& t) {
 
 std::string TREZoBancoCitiBank::GerarRegistroHeader240(int numeroRemessa) {
     const TREZoCedente& c = Cedente();
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = AgoraBoleto();
     const std::string tipo = c.GetTipoInscricao() == pFisica ? "1" : "2";
     TRegistroCNAB a(240);
     a.L("745").L("0000").L("0").Brancos(9).L(tipo).L(DigitosZT(c.GetCNPJCPF(), 14)).X(c.CodigoCedente, 20);

@@ -7,6 +7,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -279,12 +280,6 @@ std::string BrancosUnicos(std::string_view texto) {
     }
     if (!r.empty() && r.back() == ' ') r.pop_back();
     return r;
-}
-
-std::string MaiusculasAscii(std::string texto) {
-    for (char& c : texto)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return texto;
 }
 
 std::string MensagensUnidas(const TREZoTitulo& t) {
@@ -975,7 +970,7 @@ void RegistrosNFe400(TREZoTitulo& t, TListaRegistros& linhas, bool maiusculas) {
             }
         }
         r.Brancos(153).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-        linhas.push_back(maiusculas ? MaiusculasAscii(std::move(r.Texto())) : std::move(r.Texto()));
+        linhas.push_back(maiusculas ? MaiusculasLatin1(std::move(r.Texto())) : std::move(r.Texto()));
     }
 }
 
@@ -983,7 +978,7 @@ std::string Header400Remessa(const std::string& codigo, const std::string& nome,
                              const std::string& nomeBanco) {
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).X(codigo, 20).X(nome, 30).Z(numero, 3).X(nomeBanco, 15);
-    r.Data(rtl::Now(), false).Brancos(294).L("000001");
+    r.Data(AgoraBoleto(), false).Brancos(294).L("000001");
     return std::move(r.Texto());
 }
 

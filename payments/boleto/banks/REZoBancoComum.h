@@ -65,8 +65,6 @@ std::string EnderecoCompleto(const std::string& logradouro, const std::string& n
 std::string SemAcentos(const std::string& utf8);
 // A text trimmed at both ends with every run of blanks made one blank.
 std::string BrancosUnicos(std::string_view texto);
-// Upper case of the letters a to z only (accented letters stay as they are).
-std::string MaiusculasAscii(std::string texto);
 // The title's message lines, each trimmed and followed by a blank, all joined and trimmed.
 std::string MensagensUnidas(const TREZoTitulo& t);
 // The free field of a bank's bar code, refused unless it is 25 digits (a

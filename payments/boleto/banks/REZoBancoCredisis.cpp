@@ -8,6 +8,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -238,11 +239,11 @@ std::string ContaDigitoCredisis(const TREZoCedente& c) { return c.ContaDigito.em
 std::string TREZoBancoCredisis::GerarRegistroHeader240(int numeroRemessa) {
     const TREZoCedente& c = Cedente();
     const std::string cnpj = rtl::SomenteNumeros(c.GetCNPJCPF()), convenio = ZT(c.Convenio, 20);
-    const std::string agencia = ZT(c.GetAgencia(), 5), hoje = DataCNAB(rtl::Date(), true);
+    const std::string agencia = ZT(c.GetAgencia(), 5), hoje = DataCNAB(HojeBoleto(), true);
     TRegistroCNAB a(240);
     a.L("09700000").Brancos(9).L(InscricaoCredisis(c)).ZT(cnpj, 14).L(convenio).L(agencia).L(" ");
-    a.L(ContaCredisis(c)).L(ContaDigitoCredisis(c)).L(" ").X(MaiusculasAscii(SemAcentos(c.Nome)), 30);
-    a.X("097CENTRALCREDI", 30).Brancos(10).L("1").L(hoje).L(rtl::FormatDateTime("hhnnss", rtl::Now()));
+    a.L(ContaCredisis(c)).L(ContaDigitoCredisis(c)).L(" ").X(MaiusculasLatin1(SemAcentos(c.Nome)), 30);
+    a.X("097CENTRALCREDI", 30).Brancos(10).L("1").L(hoje).L(rtl::FormatDateTime("hhnnss", AgoraBoleto()));
     a.L(ContagemEm(numeroRemessa, 6, "Número da remessa excede o máximo permitido")).L("101").Brancos(56).L("CSP");
     a.Brancos(15);
     TRegistroCNAB l(240);
@@ -357,14 +358,14 @@ void TREZoBancoCredisis::GerarRegistroHeader400(int numeroRemessa, TListaRegistr
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).ZT(rtl::RightStr(c.GetAgencia(), 4), 4).X(c.AgenciaDigito, 1);
     r.ZT(rtl::RightStr(c.GetConta(), 8), 8).X(c.ContaDigito, 1).L(longo ? "000000" : ZT(convenio, 6)).X(c.Nome, 30);
-    r.L("097").X("097CENTRALCRED", 15).L(DataCNAB(rtl::Date(), false));
+    r.L("097").X("097CENTRALCRED", 15).L(DataCNAB(HojeBoleto(), false));
     r.L(ContagemEm(numeroRemessa, 7, "Número da remessa excede o máximo permitido"));
     if (longo)
         r.Brancos(22).ZT(convenio, 7).Brancos(258);
     else
         r.Brancos(287);
     r.L("000001");
-    linhas.push_back(MaiusculasAscii(r.Texto()));
+    linhas.push_back(MaiusculasLatin1(r.Texto()));
 }
 
 void TREZoBancoCredisis::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
@@ -439,8 +440,8 @@ void TREZoBancoCredisis::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     m.L("599").L(multa ? "2" : "9").L(multa ? DataCNAB(t.DataMoraJuros, false) : "000000");
     m.L(NumeroNoCampo(CemVezes(t.PercentualMulta), 12, t, "multa")).Brancos(372);
     m.Z(static_cast<int64_t>(linhas.size()) + 2, 6);
-    linhas.push_back(MaiusculasAscii(r.Texto()));
-    linhas.push_back(MaiusculasAscii(m.Texto()));
+    linhas.push_back(MaiusculasLatin1(r.Texto()));
+    linhas.push_back(MaiusculasLatin1(m.Texto()));
 }
 
 void TREZoBancoCredisis::GerarRegistroTrailler400(TListaRegistros& linhas) {

@@ -6,6 +6,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -407,8 +408,8 @@ void TREZoBancoCresolSCRS::GerarRegistroHeader400(int numeroRemessa, TListaRegis
     const std::string nome = ParaLatin1(c.Nome).substr(0, 30);
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).ZT(c.Convenio, 20).ZT(nome, 30, ' ').Z(Numero, 3).X(Nome, 15);
-    r.Data(rtl::Date(), false).Brancos(10).Z(numeroRemessa, 7).Brancos(277).L("000001");
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    r.Data(HojeBoleto(), false).Brancos(10).Z(numeroRemessa, 7).Brancos(277).L("000001");
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
 void TREZoBancoCresolSCRS::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
@@ -432,7 +433,7 @@ void TREZoBancoCresolSCRS::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegis
     r.L(p == pFisica ? "01" : p == pJuridica ? "02" : "99").ZT(rtl::SomenteNumeros(s.CNPJCPF), 14);
     r.X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF, 40);
     r.Brancos(12).X(s.CEP, 8).Brancos(60).Z(sequencia, 6);
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
     if (static_cast<const TREZoTitulo&>(t).Mensagem().Count() > 1) linhas.push_back(GerarRegistroTipo2(t, sequencia + 1));
 }
 
@@ -444,7 +445,7 @@ std::string TREZoBancoCresolSCRS::GerarRegistroTipo2(TREZoTitulo& t, int sequenc
     g.L("2");
     for (int i = 1; i <= 4; ++i) g.X(i < m.Count() ? m[i] : std::string(), 80);
     g.Zeros(38).Brancos(7).L(ContaRemessa(t)).L(nn).X(digito, 1).Z(sequencia, 6);
-    return MaiusculasAscii(std::move(g.Texto()));
+    return MaiusculasLatin1(std::move(g.Texto()));
 }
 
 std::string TREZoBancoCresolSCRS::GerarRegistroTransacao240(TREZoTitulo&) {

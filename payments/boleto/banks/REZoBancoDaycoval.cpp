@@ -8,6 +8,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -271,7 +272,7 @@ std::string TREZoBancoDaycoval::GetNomeArquivoRemessa() {
     const TREZoBoleto& b = Boleto();
     if (!b.NomeArqRemessa.empty()) return rtl::PathCombine(b.DirArqRemessa, b.NomeArqRemessa);
     const std::string prefixo =
-        (b.PrefixArqRemessa.empty() ? std::string("2HQ") : b.PrefixArqRemessa) + rtl::FormatDateTime("ddmm", rtl::Date());
+        (b.PrefixArqRemessa.empty() ? std::string("2HQ") : b.PrefixArqRemessa) + rtl::FormatDateTime("ddmm", HojeBoleto());
     for (int i = 1;; ++i) {
         const std::string nome = rtl::PathCombine(b.DirArqRemessa, prefixo + std::to_string(i) + ".txt");
         if (!rtl::FileExists(nome)) return nome;
@@ -284,8 +285,8 @@ void TREZoBancoDaycoval::GerarRegistroHeader400(int, TListaRegistros& linhas) {
     const TREZoCedente& c = Cedente();
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).X(c.CodigoCedente, 20).X(c.Nome, 30).L("707").X("BANCO DAYCOVAL", 15);
-    r.Data(rtl::Date(), false).Brancos(294).L("000001");
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    r.Data(HojeBoleto(), false).Brancos(294).L("000001");
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
 void TREZoBancoDaycoval::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
@@ -305,7 +306,7 @@ void TREZoBancoDaycoval::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     r.X(EnderecoCompleto(s.Logradouro, s.Numero, s.Complemento), 40).X(s.Bairro, 12);
     r.X(EsquerdaZeros(rtl::SomenteNumeros(s.CEP), 8), 8).X(s.Cidade, 15).X(s.UF, 2);
     r.X(s.SacadoAvalista().NomeAvalista, 30).Brancos(10).L("00").L("0").Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
     const std::string mensagens = GerarRegistroMensagens400(t, static_cast<int>(linhas.size()));
     if (!mensagens.empty()) linhas.push_back(mensagens);
     GerarRegistrosNFe400(t, linhas);
@@ -319,7 +320,7 @@ std::string TREZoBancoDaycoval::GerarRegistroMensagens400(TREZoTitulo& t, int nu
     r.L("20");
     for (int i = 0; i < std::min(m.Count(), 4); ++i) r.X(m[i], 69);
     r.Brancos(394 - r.Tamanho()).Z(numeroRegistro + 1, 6);
-    return MaiusculasAscii(std::move(r.Texto()));
+    return MaiusculasLatin1(std::move(r.Texto()));
 }
 
 // Each linked NF-e in a record of its own: number, value, issue date, key.

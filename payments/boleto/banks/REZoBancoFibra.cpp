@@ -135,13 +135,13 @@ std::string TREZoBancoFibra::GerarRegistroMensagens400(TREZoTitulo& t, int numer
     r.L("20");
     for (int i = 0; i < std::min(m.Count(), 5); ++i) r.X(m[i], 69);
     r.Brancos(394 - r.Tamanho()).Z(numeroRegistro + 1, 6);
-    return MaiusculasAscii(std::move(r.Texto()));
+    return MaiusculasLatin1(std::move(r.Texto()));
 }
 
 // ---- CNAB 400 ------------------------------------------------------------------------------
 
 void TREZoBancoFibra::GerarRegistroHeader400(int, TListaRegistros& linhas) {
-    linhas.push_back(MaiusculasAscii(Header400Remessa(Cedente().CodigoCedente, Cedente().Nome, 224, Nome)));
+    linhas.push_back(MaiusculasLatin1(Header400Remessa(Cedente().CodigoCedente, Cedente().Nome, 224, Nome)));
 }
 
 std::string TREZoBancoFibra::GerarRegistroHeader240(int) { throw rtl::Exception("Não implementado CNAB240"); }
@@ -178,11 +178,11 @@ void TREZoBancoFibra::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros&
     // The detail is checked whole before it joins the file; a companion record
     // refused takes the title's records out again.
     const size_t antes = linhas.size();
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
     try {
         RegistrosNFe400(t, linhas, true);
         if (!rtl::Trim(av.CNPJCPF).empty())
-            linhas.push_back(MaiusculasAscii(RegistroAvalista400(av, GetTipoInscricaoAvalista(t),
+            linhas.push_back(MaiusculasLatin1(RegistroAvalista400(av, GetTipoInscricaoAvalista(t),
                                                                  static_cast<int64_t>(linhas.size()) + 1, false)));
     } catch (...) {
         linhas.resize(antes);

@@ -7,6 +7,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -193,8 +194,8 @@ void TREZoBancoHSBC::GerarRegistroHeader400(int, TListaRegistros& linhas) {
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).L("0").L(agencia).L("55").L(agencia);
     r.ZT(rtl::SomenteNumeros(c.GetConta()) + c.ContaDigito, 7).Brancos(2).X(c.Nome, 30).L("399").X("HSBC", 15);
-    r.Data(rtl::Now(), false).L("01600").L("BPI").Brancos(2).L("LANCV08").Brancos(277).L("000001");
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    r.Data(AgoraBoleto(), false).L("01600").L("BPI").Brancos(2).L("LANCV08").Brancos(277).L("000001");
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
 // Only registered (CSB) titles go to the bank: a CNR title's printed number
@@ -253,7 +254,7 @@ void TREZoBancoHSBC::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& 
     r.L(DigitosZT(s.CEP, 8)).X(s.Cidade, 15).X(s.UF, 2).X(s.SacadoAvalista().NomeAvalista, 39);
     r.L(c.ResponEmissao != tbCliEmite ? "S" : " ").L(protesto).L("9");
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
 void TREZoBancoHSBC::GerarRegistroTrailler400(TListaRegistros& linhas) {

@@ -8,6 +8,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -205,8 +206,8 @@ void TREZoBancoInter::GerarRegistroHeader400(int numeroRemessa, TListaRegistros&
     NumeroRemessaAtual = numeroRemessa;
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).Brancos(20).X(Cedente().Nome, 30).L("077").X("INTER", 15);
-    r.Data(rtl::Now(), false).Brancos(10).Z(numeroRemessa, 7).Brancos(277).L("000001");
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    r.Data(AgoraBoleto(), false).Brancos(10).Z(numeroRemessa, 7).Brancos(277).L("000001");
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
 std::string TREZoBancoInter::GerarRegistroHeader240(int) { throw rtl::Exception(kSemCNAB240); }
@@ -259,7 +260,7 @@ void TREZoBancoInter::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros&
                       s.UF),
         40);
     r.ZT(rtl::SomenteNumeros(s.CEP), 8).X(mensagem, 70).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 
     const TREZoSacadoAvalista& av = s.SacadoAvalista();
     if (rtl::Trim(s.Email).empty() && rtl::Trim(av.CNPJCPF).empty()) return;
@@ -269,7 +270,7 @@ void TREZoBancoInter::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros&
     e.X(EnderecoInter(av.Logradouro + " " + av.Numero + " " + av.Complemento), 60).X(av.Bairro, 45);
     e.ZT(rtl::SomenteNumeros(av.CEP), 8).X(av.Cidade, 30).X(av.UF, 2).Brancos(112);
     e.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-    linhas.push_back(MaiusculasAscii(std::move(e.Texto())));
+    linhas.push_back(MaiusculasLatin1(std::move(e.Texto())));
 }
 
 void TREZoBancoInter::GerarRegistroTrailler400(TListaRegistros& linhas) {

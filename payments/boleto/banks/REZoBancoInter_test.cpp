@@ -100,7 +100,7 @@ TEST_F(Inter, Remessa400) {
     ASSERT_EQ(r.size(), 6u);
     for (const auto& l : r) EXPECT_EQ(l.size(), 400u);
     ConferirLayout(r[0], {{1, 11, "01REMESSA01"}, {12, 15, E("COBRANCA", 15)}, {27, 20, B(20)},
-                          {47, 30, E(L1("COMéRCIO ÁVILA LTDA"), 30)}, {77, 3, "077"}, {80, 15, E("INTER", 15)},
+                          {47, 30, E(L1("COMÉRCIO ÁVILA LTDA"), 30)}, {77, 3, "077"}, {80, 15, E("INTER", 15)},
                           {95, 6, rtl::FormatDateTime("ddmmyy", rtl::Date())}, {101, 10, B(10)}, {111, 7, "0000003"},
                           {118, 277, B(277)}, {395, 6, "000001"}},
                    "header");
@@ -119,7 +119,7 @@ TEST_F(Inter, Remessa400) {
     ConferirLayout(r[2], {{1, 1, "3"}, {2, 50, E("JOSE@EXEMPLO.COM.BR", 50)}, {52, 10, B(10)}, {62, 2, "02"},
                           {64, 14, "11444777000161"}, {78, 60, D("GARANTIA ACAO", 60).replace(0, 47, B(47))},
                           {138, 60, E("AV. BRASIL 5", 60)}, {198, 45, E("CENTRO", 45)}, {243, 8, "88000200"},
-                          {251, 30, E(L1("PALHOçA"), 30)}, {281, 2, "SC"}, {283, 112, B(112)}, {395, 6, "000003"}},
+                          {251, 30, E(L1("PALHOÇA"), 30)}, {281, 2, "SC"}, {283, 112, B(112)}, {395, 6, "000003"}},
                    "e-mail e avalista");
     // Carteira 112: eleven zeros for the bank to fill, "01" whatever the
     // occurrence; a discount without a date writes zeros.

@@ -6,6 +6,7 @@
 #include "platform/rtl/CalcDigito.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -730,9 +731,9 @@ void TREZoBancoItau::GerarRegistroHeader400(int, TListaRegistros& linhas) {
     const TREZoCedente& c = Cedente();
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).ZT(rtl::SomenteNumeros(c.GetAgencia()), 4).L("00").ZT(c.GetConta(), 5);
-    r.ZT(c.ContaDigito, 1).Brancos(8).X(c.Nome, 30).Z(Numero, 3).X(Nome, 15).Data(rtl::Date(), false);
+    r.ZT(c.ContaDigito, 1).Brancos(8).X(c.Nome, 30).Z(Numero, 3).X(Nome, 15).Data(HojeBoleto(), false);
     r.Brancos(294).L("000001");
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
 namespace {
@@ -775,7 +776,7 @@ void TREZoBancoItau::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& 
         r.X(s.Bairro, 12).ZT(rtl::SomenteNumeros(s.CEP), 8).X(s.Cidade, 15).X(s.UF, 2).X(av.NomeAvalista, 30);
         r.Brancos(4).X(rtl::RemoveAccents(t.LocalPagamento.Texto()), 55).Brancos(55).L("01");
         r.L(EsquerdaZeros(rtl::SomenteNumeros(av.CNPJCPF), 15)).Brancos(31).Z(Sequencia(linhas), 6);
-        linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+        linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
         std::string m = GerarRegistroMensagens400(t, static_cast<int>(linhas.size()));
         if (!m.empty()) linhas.push_back(std::move(m));
         return;
@@ -800,19 +801,19 @@ void TREZoBancoItau::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& 
     r.ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 30).Brancos(10);
     r.X(EnderecoCompleto(s.Logradouro, s.Numero, s.Complemento), 40).X(s.Bairro, 12).ZT(rtl::SomenteNumeros(s.CEP), 8);
     r.X(s.Cidade, 15).X(s.UF, 2).L(sacador.Texto()).L(dias).Brancos(1).Z(Sequencia(linhas), 6);
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 
     if (t.PercentualMulta > 0) {
         TRegistroCNAB m(400);
         m.L("2").L(t.MultaValorFixo ? "1" : "2").Data(t.DataMulta, true).Valor(t.PercentualMulta, 13).Brancos(371);
         m.Z(Sequencia(linhas), 6);
-        linhas.push_back(MaiusculasAscii(std::move(m.Texto())));
+        linhas.push_back(MaiusculasLatin1(std::move(m.Texto())));
     }
     if (!c.PIX.Chave.empty()) {
         const std::string txid = t.GetQrCode().TxId();
         TRegistroCNAB p(400);
         p.L("3").X(txid.empty() ? c.PIX.Chave : std::string(), 77).X(txid, 64).Brancos(252).Z(Sequencia(linhas), 6);
-        linhas.push_back(MaiusculasAscii(std::move(p.Texto())));
+        linhas.push_back(MaiusculasLatin1(std::move(p.Texto())));
     }
     if (!s.Email.empty() || !av.CNPJCPF.empty()) {
         TRegistroCNAB e(400);
@@ -828,7 +829,7 @@ void TREZoBancoItau::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& 
         else
             e.Brancos(19);
         e.Brancos(3).Z(Sequencia(linhas), 6);
-        linhas.push_back(MaiusculasAscii(std::move(e.Texto())));
+        linhas.push_back(MaiusculasLatin1(std::move(e.Texto())));
     }
 }
 
@@ -838,7 +839,7 @@ std::string TREZoBancoItau::GerarRegistroMensagens400(TREZoTitulo& t, int numero
     r.L("62");
     for (int i = 0; i < 5; ++i) r.X(i < t.Mensagem().Count() ? t.Mensagem()[i] : std::string(), 69);
     r.Brancos(47).Z(numeroRegistro + 1, 6);
-    return MaiusculasAscii(std::move(r.Texto()));
+    return MaiusculasLatin1(std::move(r.Texto()));
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -92,7 +93,7 @@ void TREZoBancoMercantil::GerarRegistroHeader400(int numeroRemessa, TListaRegist
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).X(rtl::SomenteNumeros(c.GetAgencia()), 4);
     r.L(DigitosZT(c.GetCNPJCPF(), 15)).Brancos(1).X(c.Nome, 30).L("389").X("BANCO MERCANTIL", 15);
-    r.Data(rtl::Now(), false).Brancos(281).L("01600   ").Z(numeroRemessa, 5).L("000001");
+    r.Data(AgoraBoleto(), false).Brancos(281).L("01600   ").Z(numeroRemessa, 5).L("000001");
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 

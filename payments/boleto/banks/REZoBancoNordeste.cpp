@@ -7,6 +7,7 @@
 #include "payments/boleto/banks/REZoBancoUniprime.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -141,8 +142,8 @@ void TREZoBancoNordeste::GerarRegistroHeader400(int, TListaRegistros& linhas) {
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).ZT(rtl::SomenteNumeros(c.GetAgencia()), 4).L("00");
     r.ZT(rtl::SomenteNumeros(c.GetConta()), 7).ZT(c.ContaDigito, 1).Brancos(6).X(c.Nome, 30).L("004");
-    r.X("B. DO NORDESTE", 15).Data(rtl::Date(), false).Brancos(294).L("000001");
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    r.X("B. DO NORDESTE", 15).Data(HojeBoleto(), false).Brancos(294).L("000001");
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
 void TREZoBancoNordeste::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
@@ -178,7 +179,7 @@ void TREZoBancoNordeste::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     r.X(s.UF, 2).X(mensagem.Count() > 0 ? mensagem[0] : std::string(), 40);
     r.L(dias > 0 ? ContagemEm(dias, 2, MensagemDiasExcedidos(nn, "protesto")) : "99").L("0");
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
 void TREZoBancoNordeste::GerarRegistroTrailler400(TListaRegistros& linhas) {

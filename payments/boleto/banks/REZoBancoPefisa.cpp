@@ -9,6 +9,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -133,7 +134,7 @@ void TREZoBancoPefisa::GerarRegistroHeader400(int numeroRemessa, TListaRegistros
     const TREZoCedente& c = Cedente();
     TRegistroCNAB r(400);
     r.L("01REMESSA01").L("COBRANCA").Brancos(7).ZT(c.CodigoCedente, 12).Brancos(8).X(c.Nome, 30);
-    r.L("174").Brancos(15).Data(rtl::Now(), false).Brancos(286).Z(numeroRemessa, 8).L("000001");
+    r.L("174").Brancos(15).Data(AgoraBoleto(), false).Brancos(286).Z(numeroRemessa, 8).L("000001");
     linhas.push_back(RegistroPlano(r.Texto()));
 }
 

@@ -7,6 +7,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -162,7 +163,7 @@ void TREZoBancoRendimento::GerarRegistroHeader400(int, TListaRegistros& linhas) 
     const TREZoCedente& c = Cedente();
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).ZT(c.CodigoCedente, 14).Brancos(6).X(c.Nome, 30).L("633").X(Nome, 15);
-    r.Data(rtl::Now(), false).Brancos(294).L("000001");
+    r.Data(AgoraBoleto(), false).Brancos(294).L("000001");
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -159,8 +160,8 @@ void TREZoBancoSafra::GerarRegistroHeader400(int numeroRemessa, TListaRegistros&
     ValorTotalRemessa = rtl::Currency();
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).L(AgenciaCinco(c)).L(ContaEDigito(c)).Brancos(6).X(c.Nome, 30).L("422");
-    r.X("BANCO SAFRA", 15).Data(rtl::Now(), false).Brancos(291).Z(numeroRemessa, 3).L("000001");
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    r.X("BANCO SAFRA", 15).Data(AgoraBoleto(), false).Brancos(291).Z(numeroRemessa, 3).L("000001");
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
 // Stored as built; the title joins the file's count and total.
@@ -214,7 +215,7 @@ void TREZoBancoSafra::GerarRegistroTrailler400(TListaRegistros& linhas) {
 
 std::string TREZoBancoSafra::GerarRegistroHeader240(int numeroRemessa) {
     const TREZoCedente& c = Cedente();
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = AgoraBoleto();
     NumeroRemessaAtual = numeroRemessa;
     QtdeRegistrosLote = 0;
     QtdeTitulosSimples = QtdeTitulosVinculados = QtdeTitulosCaucionados = QtdeTitulosDescontados = 0;
@@ -231,7 +232,7 @@ std::string TREZoBancoSafra::GerarRegistroHeader240(int numeroRemessa) {
     AgenciaConta240(l, c);
     l.Brancos(1).X(c.Nome, 30).Brancos(80).Z(numeroRemessa, 8).Data(agora, true);
     l.Data(Boleto().DataCreditoLanc, true).Brancos(33);
-    return MaiusculasAscii(std::move(a.Texto())) + "\r\n" + MaiusculasAscii(std::move(l.Texto()));
+    return MaiusculasLatin1(std::move(a.Texto())) + "\r\n" + MaiusculasLatin1(std::move(l.Texto()));
 }
 
 // Segment P, and for a registration Q and R; the title is left as it was

@@ -6,6 +6,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -109,8 +110,8 @@ void TREZoBancoSafraBradesco::GerarRegistroHeader400(int numeroRemessa, TListaRe
     ValorTotalRemessa = rtl::Currency();
     TRegistroCNAB r(400);
     r.L("01REMESSA01COBRANCA").Brancos(7).ZT(c.CodigoCedente, 14).Brancos(6).X(c.Nome, 30).L("422");
-    r.X("BANCO SAFRA", 11).Brancos(4).Data(rtl::Now(), false).Brancos(291).Z(numeroRemessa, 3).L("000001");
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    r.X("BANCO SAFRA", 11).Brancos(4).Data(AgoraBoleto(), false).Brancos(291).Z(numeroRemessa, 3).L("000001");
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
 void TREZoBancoSafraBradesco::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
@@ -137,7 +138,7 @@ void TREZoBancoSafraBradesco::GerarRegistroTransacao400(TREZoTitulo& t, TListaRe
     r.X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero, 40).X(s.Bairro, 10).Brancos(2);
     r.L(EsquerdaZeros(rtl::SomenteNumeros(s.CEP), 8)).X(s.Cidade, 15).X(s.UF, 2).X(s.SacadoAvalista().NomeAvalista, 30);
     r.Brancos(7).L("422").Z(NumeroRemessaAtual, 3).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
     ++QtdeTitulosRemessa;
     ValorTotalRemessa += t.GetValorDocumento();
 }

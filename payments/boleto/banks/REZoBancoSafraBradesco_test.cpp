@@ -53,7 +53,7 @@ TEST_F(SafraBradesco, Remessa400ERetorno) {
     const auto r = Registros(RemessaComAmostra(b, "boleto/safra-bradesco", "safra-bradesco", 3));
     ASSERT_EQ(r.size(), 4u);
     ConferirLayout(r[0], {{1, 19, "01REMESSA01COBRANCA"}, {20, 7, B(7)}, {27, 14, "00000000998877"}, {41, 6, B(6)},
-                          {47, 30, E(L1("COMéRCIO ÁVILA LTDA"), 30)}, {77, 3, "422"}, {80, 11, "BANCO SAFRA"},
+                          {47, 30, E(L1("COMÉRCIO ÁVILA LTDA"), 30)}, {77, 3, "422"}, {80, 11, "BANCO SAFRA"},
                           {91, 4, B(4)}, {95, 6, rtl::FormatDateTime("ddmmyy", rtl::Date())}, {101, 291, B(291)},
                           {392, 3, "003"}, {395, 6, "000001"}},
                    "cabeçalho");
@@ -65,8 +65,8 @@ TEST_F(SafraBradesco, Remessa400ERetorno) {
                     {148, 2, "09"}, {150, 1, "N"}, {151, 6, "010524"}, {157, 2, "00"}, {159, 2, "10"},
                     {161, 13, Z(13)}, {174, 6, "000000"}, {180, 13, Z(13)}, {193, 13, Z(13)}, {206, 6, "210524"},
                     {212, 4, "0200"}, {216, 3, "000"}, {219, 2, "01"}, {221, 14, "00012345678909"},
-                    {235, 40, E(L1("JOSé DA SILVA"), 40)}, {275, 40, E("RUA A 10", 40)}, {315, 10, E("CENTRO", 10)},
-                    {325, 2, B(2)}, {327, 8, "88000100"}, {335, 15, E(L1("FLORIANóPOLIS"), 15)}, {350, 2, "SC"},
+                    {235, 40, E(L1("JOSÉ DA SILVA"), 40)}, {275, 40, E("RUA A 10", 40)}, {315, 10, E("CENTRO", 10)},
+                    {325, 2, B(2)}, {327, 8, "88000100"}, {335, 15, E(L1("FLORIANÓPOLIS"), 15)}, {350, 2, "SC"},
                     {352, 30, B(30)}, {382, 7, B(7)}, {389, 3, "422"}, {392, 3, "003"}, {395, 6, "000002"}},
                    "detalhe");
     EXPECT_EQ(r[2].substr(105, 3), "001");  // no protest instruction, simple title

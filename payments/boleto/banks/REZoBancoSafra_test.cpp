@@ -63,7 +63,7 @@ TEST_F(Safra, Remessa400ContagemPorArquivo) {
     const auto r = Registros(RemessaComAmostra(b, "boleto/safra", "safra", 3));
     ASSERT_EQ(r.size(), 4u);
     ConferirLayout(r[0], {{1, 11, "01REMESSA01"}, {12, 15, E("COBRANCA", 15)}, {27, 5, "12345"}, {32, 8, "01234567"},
-                          {40, 1, "8"}, {41, 6, B(6)}, {47, 30, E(L1("COMéRCIO ÁVILA LTDA"), 30)}, {77, 3, "422"},
+                          {40, 1, "8"}, {41, 6, B(6)}, {47, 30, E(L1("COMÉRCIO ÁVILA LTDA"), 30)}, {77, 3, "422"},
                           {80, 15, E("BANCO SAFRA", 15)}, {95, 6, rtl::FormatDateTime("ddmmyy", rtl::Date())},
                           {101, 291, B(291)}, {392, 3, "003"}, {395, 6, "000001"}},
                    "cabeçalho");
@@ -115,7 +115,7 @@ TEST_F(Safra, Remessa240SegmentosEContagem) {
     ConferirLayout(r[0], {{1, 3, "422"}, {4, 4, "0000"}, {8, 1, "0"}, {9, 9, B(9)}, {18, 1, "2"},
                           {19, 14, "11222333000181"}, {33, 20, B(14) + "998877"}, {53, 5, "12345"}, {58, 1, "0"},
                           {59, 12, "000001234567"}, {71, 1, "8"}, {72, 1, " "},
-                          {73, 30, E(L1("COMéRCIO ÁVILA LTDA"), 30)}, {103, 30, E("BANCO SAFRA S/A", 30)},
+                          {73, 30, E(L1("COMÉRCIO ÁVILA LTDA"), 30)}, {103, 30, E("BANCO SAFRA S/A", 30)},
                           {133, 10, B(10)}, {143, 1, "1"}, {144, 8, rtl::FormatDateTime("ddmmyyyy", rtl::Date())},
                           {152, 6, r[0].substr(151, 6)}, {158, 6, "000005"}, {164, 3, "087"}, {167, 5, "01600"},
                           {172, 69, B(69)}},

@@ -8,6 +8,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -410,8 +411,8 @@ void TREZoBancoSantander::GerarRegistroHeader400(int, TListaRegistros& linhas) {
     ValorTotalRemessa = rtl::Currency();
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).ZT(rtl::Trim(c.CodigoTransmissao), 20).X(c.Nome, 30).L("033");
-    r.X("SANTANDER", 15).Data(rtl::Now(), false).Zeros(16).Brancos(275).L("000").L("000001");
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    r.X("SANTANDER", 15).Data(AgoraBoleto(), false).Zeros(16).Brancos(275).L("000").L("000001");
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
 void TREZoBancoSantander::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
@@ -446,7 +447,7 @@ void TREZoBancoSantander::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     r.X(s.Bairro, 12).X(rtl::SomenteNumeros(s.CEP), 8).X(s.Cidade, 15).X(s.UF, 2).Brancos(30).L(" I");
     r.X(conta, 1).ZT(c.ContaDigito, 1, ' ').Brancos(6).L(instr.campo).Brancos(1);
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 
     auto mensagens = [&](int primeira) {
         TRegistroCNAB m(400);
@@ -455,7 +456,7 @@ void TREZoBancoSantander::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
         for (int i = 0; i < 3; ++i) m.L(rotulos[i]).L(RemoverAcentosLatin1(XT(LinhaMensagem(t, primeira + i), 50)));
         m.Brancos(179).L("I").ZT(conta, 1, '0').ZT(c.ContaDigito, 1, '0').Brancos(9);
         m.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-        linhas.push_back(MaiusculasAscii(std::move(m.Texto())));
+        linhas.push_back(MaiusculasLatin1(std::move(m.Texto())));
     };
     mensagens(0);
     if (!LinhaMensagem(t, 3).empty() || !LinhaMensagem(t, 4).empty() || !LinhaMensagem(t, 5).empty())
@@ -467,7 +468,7 @@ void TREZoBancoSantander::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
         p.L("8").L(kPagamento[t.TipoPagamento < 4 ? t.TipoPagamento : 0]).Z(t.QtdeParcelas, 2).L("2");
         p.Z(valor, 13).L("00000").Z(valor, 13).L("00000").L(TipoChavePIX(c.PIX.TipoChavePIX)).X(c.PIX.Chave, 77);
         p.X(t.GetQrCode().TxId(), 35).Brancos(239).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-        linhas.push_back(MaiusculasAscii(std::move(p.Texto())));
+        linhas.push_back(MaiusculasLatin1(std::move(p.Texto())));
     }
     ValorTotalRemessa += t.GetValorDocumento();
 }
@@ -485,7 +486,7 @@ std::string TREZoBancoSantander::GerarRegistroHeader240(int numeroRemessa) {
     const TREZoCedente& c = Cedente();
     const std::string cnpj = rtl::SomenteNumeros(c.GetCNPJCPF());
     const std::string transmissao = rtl::Trim(c.CodigoTransmissao);
-    const rtl::TDateTime hoje = rtl::Now();
+    const rtl::TDateTime hoje = AgoraBoleto();
     TRegistroCNAB a(240);
     a.L("033").L("0000").L("0").Brancos(8).L(GetTipoInscricaoCedente()).ZT(cnpj, 15).ZT(transmissao, 15, ' ');
     a.Brancos(25).X(c.Nome, 30).X(Nome, 30).Brancos(10).L("1").Data(hoje, true).Brancos(6).Z(numeroRemessa, 6);

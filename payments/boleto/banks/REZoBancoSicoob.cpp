@@ -6,6 +6,7 @@
 #include "payments/boleto/banks/REZoBancoComum.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -251,6 +252,13 @@ std::string TREZoBancoSicoob::MontarCampoCodigoCedente(TREZoTitulo&) {
     return c.GetAgencia() + "/" + codigo.substr(0, codigo.size() - 1) + "-" + codigo.substr(codigo.size() - 1);
 }
 
+std::string TREZoBancoSicoob::FormatarCarteira(std::string_view Carteira) const {
+    const std::string v = rtl::Trim(std::string(Carteira));
+    const size_t p = v.find_first_not_of('0');
+    if (!v.empty() && v.size() <= 3 && rtl::IsDigits(v) && p == v.size() - 1) return v.substr(p);
+    return TREZoBancoClass::FormatarCarteira(Carteira);
+}
+
 std::string TREZoBancoSicoob::MontarCampoLivre(TREZoTitulo& t) {
     const TREZoCedente& c = Cedente();
     const std::string carteira = t.GetCarteira().substr(0, 1);
@@ -320,9 +328,9 @@ void TREZoBancoSicoob::GerarRegistroHeader400(int numeroRemessa, TListaRegistros
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANÇA", 8).Brancos(7).ZT(DigitosSicoob(c.GetAgencia()), 4, ' ').L(UmSicoob(c.AgenciaDigito, " "));
     r.ZT(rtl::Trim(c.CodigoCedente), 9).Brancos(6).ZT(rtl::TrimRight(XT(c.Nome, 30)), 30, ' ');
-    r.X("756BANCOOBCED", 18).L(DataCNAB(rtl::Date(), false));
+    r.X("756BANCOOBCED", 18).L(DataCNAB(HojeBoleto(), false));
     r.L(ContagemEm(numeroRemessa, 7, "Número da remessa excede o máximo permitido")).Brancos(287).L("000001");
-    linhas.push_back(MaiusculasAscii(r.Texto()));
+    linhas.push_back(MaiusculasLatin1(r.Texto()));
 }
 
 void TREZoBancoSicoob::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
@@ -348,7 +356,7 @@ void TREZoBancoSicoob::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros
     r.X(s.Bairro, 15).X(DigitosSicoob(s.CEP), 8).X(s.Cidade, 15).X(s.UF, 2).X(DeLatin1(MensagemJuntaSicoob(t, true)), 40);
     r.L(ContagemEm(t.GetDiasDeProtesto(), 2, MensagemDiasExcedidos(t.GetNossoNumero(), "protesto"))).L(" ");
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-    linhas.push_back(MaiusculasAscii(r.Texto()));
+    linhas.push_back(MaiusculasLatin1(r.Texto()));
 }
 
 void TREZoBancoSicoob::GerarRegistroTrailler400(TListaRegistros& linhas) {
@@ -365,12 +373,12 @@ std::string TREZoBancoSicoob::GerarRegistroHeader240(int numeroRemessa) {
     ValorTotalTitulos = rtl::Currency();
     const TREZoCedente& c = Cedente();
     const std::string cnpj = DigitosSicoob(c.GetCNPJCPF()), agencia = ZT(DigitosSicoob(c.GetAgencia()), 4);
-    const std::string conta = ZT(DigitosSicoob(c.GetConta()), 12), hoje = DataCNAB(rtl::Date(), true);
+    const std::string conta = ZT(DigitosSicoob(c.GetConta()), 12), hoje = DataCNAB(HojeBoleto(), true);
     const int versao = LayoutVersaoArquivo == 810 || LayoutVersaoArquivo == -81 ? 81 : LayoutVersaoArquivo;
     TRegistroCNAB a(240);
     a.L("75600000").Brancos(9).L(InscricaoCedenteSicoob(c)).ZT(cnpj, 14).X(c.Convenio, 20).L("0").L(agencia);
     a.L(UmSicoob(c.AgenciaDigito, "0")).L(conta).L(UmSicoob(c.ContaDigito, "0")).L(UmSicoob(c.DigitoVerificadorAgenciaConta, "0"));
-    a.X(c.Nome, 30).X("SICOOB", 30).Brancos(10).L("1").L(hoje).L(rtl::FormatDateTime("hhnnss", rtl::Now()));
+    a.X(c.Nome, 30).X("SICOOB", 30).Brancos(10).L("1").L(hoje).L(rtl::FormatDateTime("hhnnss", AgoraBoleto()));
     a.L(ContagemEm(numeroRemessa, 6, "Número da remessa excede o máximo permitido"));
     a.L(ContagemEm(versao, 3, "Versão do layout excede o máximo permitido")).L("00000").Brancos(69);
     TRegistroCNAB l(240);
@@ -436,7 +444,7 @@ std::string TREZoBancoSicoob::GerarRegistroTransacao240(TREZoTitulo& t) {
     TRegistroCNAB p(240);
     inicio(p, "P");
     p.L("0").L(agencia).L(UmSicoob(c.AgenciaDigito, "0")).L(conta).L(UmSicoob(c.ContaDigito, "0")).L(" ").ZT(campoNN, 10);
-    p.L(NumeroNoCampo(t.GetParcela() > 0 ? t.GetParcela() : 1, 2, t, "parcela")).ZT(carteira.size() > 1 ? carteira.substr(1, 2) : "", 2);
+    p.L(NumeroNoCampo(t.GetParcela() > 0 ? t.GetParcela() : 1, 2, t, "parcela")).ZT(carteira.size() > 1 ? carteira.substr(1, 2) : rtl::Trim(c.Modalidade), 2);
     p.L("4").Brancos(5).L(UmSicoob(carteira, " ")).L("0").L(" ").L(emissao).L(t.EmissaoPeloBanco ? "1" : "2");
     p.X(t.NumeroDocumento, 15).Data(t.GetVencimento(), true).Z(CentavosCodigoBarras(t.GetValorDocumento()), 15);
     p.L("00000").L(" ").X(Especie240Sicoob(t.EspecieDoc), 2).L(t.Aceite == 0 ? "A" : "N").Data(t.DataDocumento, true);

@@ -26,6 +26,9 @@ public:
     std::string CodMotivoRejeicaoToDescricao(TREZoTipoOcorrencia tipo, int motivo) override;
     TREZoTipoOcorrencia CodOcorrenciaRemessaToTipo(int codigo) override;
     std::string MontarCampoLivre(TREZoTitulo& t) override;
+    // The wallet alone ("1", "3", "9", or zero-filled as "001") is kept as its
+    // digit, the wallet with its modality ("101") as given.
+    std::string FormatarCarteira(std::string_view Carteira) const override;
     std::string MontarCampoNossoNumero(TREZoTitulo& t) override;
     std::string MontarCampoCodigoCedente(TREZoTitulo& t) override;
     void GerarRegistroHeader400(int numeroRemessa, TListaRegistros& linhas) override;

@@ -88,6 +88,32 @@ TEST_F(Sicoob, DigitoVariantesECamposLivres) {
               "Carteira Inválida.\r\nUtilize \"1\" ou \"3\" ou \"9\".");
 }
 
+// The wallet as an account holds it: alone ("1", "3", "9"), zero-filled or
+// with its modality gives the wallet's free field and the remittance's
+// wallet and modality; any other is refused by the message naming the valid.
+TEST_F(Sicoob, CarteiraComoAContaAGuarda) {
+    struct {
+        const char *carteira, *digito;
+    } validas[] = {{"1", "1"}, {"001", "1"}, {"101", "1"}, {"3", "3"}, {"003", "3"}, {"9", "9"}, {"009", "9"}};
+    for (const auto& c : validas) {
+        TREZoTitulo& t = Titulo(c.carteira);
+        EXPECT_EQ(L().MontarCampoLivre(t).substr(0, 1), c.digito) << c.carteira;
+        EXPECT_EQ(b.Banco.MontarCodigoBarras(t).substr(19, 1), c.digito) << c.carteira;
+    }
+    for (const char* c : {"2", "201", "012"})
+        EXPECT_EQ(MensagemDoErro([&] { b.Banco.MontarCodigoBarras(Titulo(c)); }),
+                  "Carteira Inválida.\r\nUtilize \"1\" ou \"3\" ou \"9\".")
+            << c;
+    // In segment P: the wallet at 058 and the account's modality at 050-051.
+    b.ListadeBoletos.clear();
+    b.LayoutRemessa = c240;
+    Titulo("1");
+    const auto r = Registros(Remessa("carteira-1"));
+    ASSERT_GE(r.size(), 3u);
+    EXPECT_EQ(r[2].substr(49, 2), "01") << r[2];
+    EXPECT_EQ(r[2].substr(57, 1), "1") << r[2];
+}
+
 TEST_F(Sicoob, Remessa400CampoACampo) {
     TREZoTitulo& t = Titulo();
     t.Instrucao1 = "01";
@@ -114,10 +140,10 @@ TEST_F(Sicoob, Remessa400CampoACampo) {
                           {148, 2, "01"}, {150, 1, "0"}, {151, 6, "010524"}, {157, 2, "01"}, {159, 2, "00"},
                           {161, 6, "001000"}, {167, 6, "020000"}, {173, 1, "2"}, {174, 6, "150524"},
                           {180, 13, D("500", 13)}, {193, 1, "9"}, {194, 12, Z(12)}, {206, 13, Z(13)},
-                          {219, 2, "01"}, {221, 14, "00012345678909"}, {235, 40, L1(E("JOSé DA SILVA", 41))},
+                          {219, 2, "01"}, {221, 14, "00012345678909"}, {235, 40, L1(E("JOSÉ DA SILVA", 41))},
                           {275, 37, E("RUA A 10", 37)}, {312, 15, E("CENTRO", 15)}, {327, 8, "88000100"},
-                          {335, 15, L1(E("FLORIANóPOLIS", 16))}, {350, 2, "SC"},
-                          {352, 40, L1(E("PAGAR ATéO VENCIMENTOMUITO TEXTO PARA CA", 41))}, {392, 2, "05"},
+                          {335, 15, L1(E("FLORIANÓPOLIS", 16))}, {350, 2, "SC"},
+                          {352, 40, L1(E("PAGAR ATÉO VENCIMENTOMUITO TEXTO PARA CA", 41))}, {392, 2, "05"},
                           {394, 1, " "}, {395, 6, "000002"}},
                    "detalhe");
     EXPECT_EQ(r[2], "9" + B(393) + "000003");

@@ -9,6 +9,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -250,7 +251,7 @@ std::string DiasAposSicredi(TREZoTitulo& t, rtl::TDateTime data, const char* oqu
     return ContagemEm(rtl::DaysBetween(t.GetVencimento(), data), 2, MensagemDiasExcedidos(t.GetNossoNumero(), oque));
 }
 
-std::string HojeSicredi(const char* formato) { return rtl::FormatDateTime(formato, rtl::Date()); }
+std::string HojeSicredi(const char* formato) { return rtl::FormatDateTime(formato, HojeBoleto()); }
 
 // "yyyymmdd" digits as a date (0 when they are not one).
 rtl::TDateTime LerDataAMDSicredi(std::string_view s) {
@@ -466,7 +467,7 @@ std::string TREZoBancoSicredi::CodMotivoToDescricao(TREZoTipoOcorrencia tipo, co
 std::string TREZoBancoSicredi::GetNomeArquivoRemessa() {
     const TREZoBoleto& b = Boleto();
     if (!b.NomeArqRemessa.empty()) return rtl::PathCombine(b.DirArqRemessa, b.NomeArqRemessa);
-    const rtl::TDateTime hoje = rtl::Date();
+    const rtl::TDateTime hoje = HojeBoleto();
     const int mes = rtl::MonthOf(hoje);
     const std::string letra = mes <= 9 ? std::to_string(mes) : mes == 10 ? "O" : mes == 11 ? "N" : "D";
     const std::string base = rtl::PathCombine(
@@ -487,7 +488,7 @@ void TREZoBancoSicredi::GerarRegistroHeader400(int numeroRemessa, TListaRegistro
     r.Brancos(31).L("748").X("SICREDI", 15).L(HojeSicredi("yyyymmdd")).Brancos(8);
     r.L(ContagemEm(numeroRemessa, 7, "Número da remessa excede o máximo permitido")).Brancos(273).L("2.00");
     r.L("000001");
-    linhas.push_back(MaiusculasAscii(r.Texto()));
+    linhas.push_back(MaiusculasLatin1(r.Texto()));
 }
 
 void TREZoBancoSicredi::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
@@ -558,7 +559,7 @@ void TREZoBancoSicredi::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistro
     std::vector<std::string> registros;
     auto fechar = [&](TRegistroCNAB& reg) {
         reg.Z(static_cast<int64_t>(linhas.size() + registros.size()) + 1, 6);
-        registros.push_back(MaiusculasAscii(reg.Texto()));
+        registros.push_back(MaiusculasLatin1(reg.Texto()));
     };
     fechar(r);
 
@@ -605,7 +606,7 @@ void TREZoBancoSicredi::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistro
 void TREZoBancoSicredi::GerarRegistroTrailler400(TListaRegistros& linhas) {
     TRegistroCNAB r(400);
     r.L("91748").ZT(Cedente().CodigoCedente, 5).Brancos(384).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-    linhas.push_back(MaiusculasAscii(r.Texto()));
+    linhas.push_back(MaiusculasLatin1(r.Texto()));
 }
 
 void TREZoBancoSicredi::LerRetorno400(const TLinhasRetorno& linhas) {
@@ -709,14 +710,14 @@ std::string TREZoBancoSicredi::GerarRegistroHeader240(int numeroRemessa) {
     TRegistroCNAB a(240);
     a.L("74800000").Brancos(9).L(InscricaoCedenteSicredi(c)).ZT(cnpj, 14).Brancos(20).L(agencia).L(" ").L(conta);
     a.ZT(c.ContaDigito, 1).X(c.DigitoVerificadorAgenciaConta, 1).X(c.Nome, 30).X("SICREDI", 30).Brancos(10);
-    a.L("1").L(hoje).L(rtl::FormatDateTime("hhnnss", rtl::Now()));
+    a.L("1").L(hoje).L(rtl::FormatDateTime("hhnnss", AgoraBoleto()));
     a.L(ContagemEm(numeroRemessa, 6, "Número da remessa excede o máximo permitido"));
     a.Z(std::abs(LayoutVersaoArquivo), 3).L("01600").Brancos(69);
     TRegistroCNAB l(240);
     l.L("74800011R01").Brancos(2).Z(LayoutVersaoLote, 3).L(" ").L(InscricaoCedenteSicredi(c)).ZT(cnpj, 15).Brancos(20);
     l.L(agencia).L(" ").L(conta).X(c.ContaDigito, 1).X(c.DigitoVerificadorAgenciaConta, 1).X(c.Nome, 30);
     l.Brancos(80).Z(numeroRemessa, 8).L(hoje).L("00000000").Brancos(33);
-    return MaiusculasAscii(a.Texto() + "\r\n" + l.Texto());
+    return MaiusculasLatin1(a.Texto() + "\r\n" + l.Texto());
 }
 
 std::string TREZoBancoSicredi::GerarRegistroTransacao240(TREZoTitulo& t) {
@@ -778,7 +779,7 @@ std::string TREZoBancoSicredi::GerarRegistroTransacao240(TREZoTitulo& t) {
     rr.Brancos(110).L("00000000").L("000").L("00000").L("0").Zeros(12).Brancos(2).L("0").Brancos(9);
 
     std::string texto = p.Texto() + "\r\n" + q.Texto() + "\r\n" + rr.Texto();
-    if (!pix) return MaiusculasAscii(std::move(texto));
+    if (!pix) return MaiusculasLatin1(std::move(texto));
     TRegistroCNAB y(240);
     y.L("74800013").L(numero(3)).L("Y ").L("01").L("04").Brancos(62).X(c.PIX.Chave, 77).X(t.GetQrCode().TxId(), 35);
     y.Brancos(47);

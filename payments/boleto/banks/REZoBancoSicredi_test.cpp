@@ -173,7 +173,7 @@ TEST_F(Sicredi, Remessa400ModoACampoACampo) {
                           {395, 6, "000002"}},
                    "detalhe");
     ConferirLayout(r[2], {{1, 1, "2"}, {2, 11, B(11)}, {13, 9, nn}, {22, 80, E("MENSAGEM UM", 80)},
-                          {102, 80, L1(E("NãO RECEBER APóS", 82))}, {182, 80, L1(E("TRêS", 81))},
+                          {102, 80, L1(E("NÃO RECEBER APÓS", 82))}, {182, 80, L1(E("TRÊS", 81))},
                           {262, 80, E("QUATRO", 80)}, {342, 10, seu}, {352, 43, B(43)}, {395, 6, "000003"}},
                    "mensagens");
     ConferirLayout(r[3], {{1, 2, "5E"}, {3, 5, "12345"}, {8, 10, seu}, {18, 1, " "}, {19, 1, "A"},

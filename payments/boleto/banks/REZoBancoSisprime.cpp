@@ -69,13 +69,13 @@ void TREZoBancoSisprime::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     r.Brancos(13).Valor(t.ValorAbatimento, 13).L(TipoSacadoRemessa(t)).ZT(rtl::SomenteNumeros(s.CNPJCPF), 14);
     r.X(s.NomeSacado, 40).X(EnderecoCompleto(s.Logradouro, s.Numero, s.Complemento), 40).Brancos(12);
     r.X(s.CEP, 8).X(s.Bairro, 20).X(s.Cidade, 38).X(s.UF, 2).Z(sequencia, 6);
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
     if (m.Count() == 0) return;
     TRegistroCNAB g(400);
     g.L("2");
     for (int i = 0; i < 4; ++i) g.X(i < m.Count() ? m[i] : std::string(), 80);
     g.Brancos(73).Z(sequencia + 1, 6);
-    linhas.push_back(MaiusculasAscii(std::move(g.Texto())));
+    linhas.push_back(MaiusculasLatin1(std::move(g.Texto())));
 }
 
 void TREZoBancoSisprime::LerRetorno240(const TLinhasRetorno& linhas) { TREZoBancoClass::LerRetorno240(linhas); }

@@ -7,6 +7,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -252,8 +253,8 @@ void TREZoBancoSofisaSantander::GerarRegistroHeader400(int, TListaRegistros& lin
     const TREZoCedente& c = Cedente();
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).X(c.CodigoTransmissao, 20).X(c.Nome, 30).L("637").X("BANCO SOFISA SA", 15);
-    r.Data(rtl::Now(), false).Brancos(294).L("000001");
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    r.Data(AgoraBoleto(), false).Brancos(294).L("000001");
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
 void TREZoBancoSofisaSantander::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
@@ -306,9 +307,9 @@ void TREZoBancoSofisaSantander::GerarRegistroTransacao400(TREZoTitulo& t, TLista
         std::string texto;
         for (int i = 0; i < 5; ++i) texto += XT(i < t.Mensagem().Count() ? t.Mensagem()[i] : std::string(), 69);
         m.L(texto).Brancos(47).Z(static_cast<int64_t>(linhas.size()) + 2, 6);
-        mensagens = MaiusculasAscii(std::move(m.Texto()));
+        mensagens = MaiusculasLatin1(std::move(m.Texto()));
     }
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
     if (!mensagens.empty())
         linhas.push_back(std::move(mensagens));
 }

@@ -110,14 +110,14 @@ TEST_F(Sofisa, Remessa400CampoACampo) {
                           {150, 1, "N"}, {151, 6, "010524"}, {157, 2, "02"}, {159, 2, "00"},
                           {161, 13, D("10", 13)}, {174, 6, "150524"}, {180, 13, D("500", 13)}, {193, 13, Z(13)},
                           {206, 13, Z(13)}, {219, 2, "01"}, {221, 14, D("12345678909", 14)},
-                          {235, 40, MaiusculasAscii(E(L1("José da Silva"), 40))}, {275, 40, E("RUA A 10", 40)},
+                          {235, 40, MaiusculasLatin1(E(L1("José da Silva"), 40))}, {275, 40, E("RUA A 10", 40)},
                           {315, 12, E("CENTRO", 12)}, {327, 8, "88000100"},
-                          {335, 15, MaiusculasAscii(E(L1("Florianópolis"), 15))}, {350, 2, "SC"},
-                          {352, 30, MaiusculasAscii(E(L1("José da Silva"), 30))}, {382, 10, B(10)},
+                          {335, 15, MaiusculasLatin1(E(L1("Florianópolis"), 15))}, {350, 2, "SC"},
+                          {352, 30, MaiusculasLatin1(E(L1("José da Silva"), 30))}, {382, 10, B(10)},
                           {392, 2, "03"}, {394, 1, "0"}, {395, 6, "000002"}, {401, 44, chave}},
                    "detalhe 102");
-    ConferirLayout(r[2], {{1, 2, "20"}, {3, 69, E("LINHA UM", 69)}, {72, 69, MaiusculasAscii(E(L1("Não receber após"), 69))},
-                          {141, 69, MaiusculasAscii(E(L1("três"), 69))}, {210, 185, B(185)}, {395, 6, "000003"}},
+    ConferirLayout(r[2], {{1, 2, "20"}, {3, 69, E("LINHA UM", 69)}, {72, 69, MaiusculasLatin1(E(L1("Não receber após"), 69))},
+                          {141, 69, MaiusculasLatin1(E(L1("três"), 69))}, {210, 185, B(185)}, {395, 6, "000003"}},
                    "mensagens");
     ASSERT_EQ(r[3].size(), 400u);
     ConferirCampos(r[3], {{74, "000000000007"}, {86, "8"}, {90, "2"}, {91, D("1000", 13)}, {104, "00"}, {108, "4"},

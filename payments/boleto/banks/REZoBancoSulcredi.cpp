@@ -11,6 +11,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -88,12 +89,12 @@ std::string TREZoBancoSulcredi::GerarRegistroHeader240(int numeroRemessa) {
     TRegistroCNAB a(240);
     a.L("322").L("0000").L("0").Brancos(9).L(inscricao).L(DigitosZT(rtl::Trim(c.GetCNPJCPF()), 14)).L(convenio);
     a.L(agencia).Brancos(1).L(conta).L(digitos).X(c.Nome, 30).X(Nome, 30).Brancos(10).L("1");
-    a.L(rtl::FormatDateTime("ddmmyyyy", rtl::Now())).L(rtl::FormatDateTime("hhnnss", rtl::Now()));
+    a.L(rtl::FormatDateTime("ddmmyyyy", AgoraBoleto())).L(rtl::FormatDateTime("hhnnss", AgoraBoleto()));
     a.Z(numeroRemessa, 6).Z(LayoutVersaoArquivo, 3).ZT(DensidadeGravacao, 5).Brancos(69);
     TRegistroCNAB l(240);
     l.L("322").L("0001").L("1").L("R").L("01").Brancos(2).Z(LayoutVersaoLote, 3).Brancos(1).L(inscricao);
     l.L(DigitosZT(rtl::Trim(c.GetCNPJCPF()), 15)).L(convenio).L(agencia).Brancos(1).L(conta).L(digitos);
-    l.X(c.Nome, 30).Brancos(80).Z(numeroRemessa, 8).L(rtl::FormatDateTime("ddmmyyyy", rtl::Now()));
+    l.X(c.Nome, 30).Brancos(80).Z(numeroRemessa, 8).L(rtl::FormatDateTime("ddmmyyyy", AgoraBoleto()));
     l.L("00000000").Brancos(33);
     return a.Texto() + "\r\n" + l.Texto();
 }

@@ -8,6 +8,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -512,7 +513,7 @@ void TREZoBancoUnicredES::GerarRegistroHeader400(int numeroRemessa, TListaRegist
 
 std::string TREZoBancoUnicredES::GerarRegistroHeader240(int numeroRemessa) {
     const TREZoCedente& c = Cedente();
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = AgoraBoleto();
     TRegistroCNAB a(240);
     a.L("136").L("0000").L("0").Brancos(9).L(GetTipoInscricaoCedente()).L(DigitosZT(c.GetCNPJCPF(), 14)).Brancos(20);
     a.L(DigitosZT(c.GetAgencia(), 5)).X(GetDigitoAgencia(), 1).ZT(rtl::Trim(c.CodigoCedente), 14).X(c.Nome, 30);

@@ -7,6 +7,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -188,8 +189,8 @@ void TREZoBancoUniprime::GerarRegistroHeader400(int numeroRemessa, TListaRegistr
     const TREZoCedente& c = Cedente();
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).ZT(c.CodigoCedente, 20).X(c.Nome, 30).Z(Numero, 3).X(Nome, 15);
-    r.Data(rtl::Date(), false).Brancos(8).L("MX").Z(numeroRemessa, 7).Brancos(277).L("000001");
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    r.Data(HojeBoleto(), false).Brancos(8).L("MX").Z(numeroRemessa, 7).Brancos(277).L("000001");
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
 void TREZoBancoUniprime::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
@@ -220,13 +221,13 @@ void TREZoBancoUniprime::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     r.ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 40);
     r.X(s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF, 40).Brancos(12);
     r.X(s.CEP, 8).X(m.Count() > 0 ? m[0] : std::string(), 60).Z(sequencia, 6);
-    linhas.push_back(MaiusculasAscii(std::move(r.Texto())));
+    linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
     if (m.Count() <= 1) return;
     TRegistroCNAB g(400);
     g.L("2");
     for (int i = 1; i <= 4; ++i) g.X(i < m.Count() ? m[i] : std::string(), 80);
     g.Brancos(45).L(conta.substr(1, 15)).X(Cedente().ContaDigito, 1).L(nn).X(digito, 1).Z(sequencia + 1, 6);
-    linhas.push_back(MaiusculasAscii(std::move(g.Texto())));
+    linhas.push_back(MaiusculasLatin1(std::move(g.Texto())));
 }
 
 // ---- Returns ---------------------------------------------------------------------------------------------

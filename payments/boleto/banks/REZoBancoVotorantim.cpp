@@ -6,6 +6,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -114,7 +115,7 @@ std::string TREZoBancoVotorantim::MontarCodigoBarras(TREZoTitulo& t) {
 void TREZoBancoVotorantim::GerarRegistroHeader400(int numeroRemessa, TListaRegistros& linhas) {
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).Brancos(20).X(Cedente().Nome, 30).L("655").X("BANCO VOTORANTIM S/A", 20);
-    r.Data(rtl::Now(), false).Brancos(284).L("CL").Z(numeroRemessa, 3).L("000001");
+    r.Data(AgoraBoleto(), false).Brancos(284).L("CL").Z(numeroRemessa, 3).L("000001");
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 

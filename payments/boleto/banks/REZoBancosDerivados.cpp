@@ -5,6 +5,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -85,7 +86,7 @@ std::string TREZoBancoSofisaItau::GerarRegistroHeader240(int) {
 void TREZoBancoSofisaItau::GerarRegistroHeader400(int, TListaRegistros& linhas) {
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).X(Cedente().CodigoTransmissao, 20).X(Cedente().Nome, 30).L("637");
-    r.X("BANCO SOFISA SA", 15).Data(rtl::Date(), false).Brancos(294).L("000001");
+    r.X("BANCO SOFISA SA", 15).Data(HojeBoleto(), false).Brancos(294).L("000001");
     linhas.push_back(MaiusculasLatin1(r.Texto()));
 }
 

@@ -9,6 +9,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -401,7 +402,7 @@ void TREZoBanrisul::GerarRegistroHeader400(int, TListaRegistros& linhas) {
     TotalRemessa400 = rtl::Currency();
     TRegistroCNAB r(400);
     r.L("01REMESSA").Brancos(17).L(codigoBeneficiario400()).Brancos(7).X(Cedente().Nome, 30).L("041BANRISUL");
-    r.Brancos(7).Data(rtl::Now(), false).Brancos(294).L("000001");
+    r.Brancos(7).Data(AgoraBoleto(), false).Brancos(294).L("000001");
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }
 
@@ -469,7 +470,7 @@ std::string TREZoBanrisul::GerarRegistroHeader240(int numeroRemessa) {
     const std::string tipo = c.GetTipoInscricao() == pFisica ? "1" : c.GetTipoInscricao() == pJuridica ? "2" : "9";
     const std::string cnpj = rtl::SomenteNumeros(c.GetCNPJCPF()), convenio = rtl::SomenteNumeros(c.Convenio);
     const std::string agencia = rtl::SomenteNumeros(c.GetAgencia()), conta = rtl::SomenteNumeros(c.GetConta());
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = AgoraBoleto();
     TRegistroCNAB a(240);
     a.L("04100000").Brancos(9).L(tipo).ZT(cnpj, 14).ZT(convenio, 13).Brancos(7).L("0").ZT(agencia, 4);
     a.X(c.AgenciaDigito, 1).ZT(conta, 12).X(c.ContaDigito, 1).Brancos(1).X(c.Nome, 30);

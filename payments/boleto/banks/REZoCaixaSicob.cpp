@@ -8,6 +8,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "payments/boleto/RelogioBoleto.h"
 
 namespace quarv::boleto {
 
@@ -363,7 +364,7 @@ std::string TREZoCaixaEconomicaSICOB::GerarRegistroHeader240(int numeroRemessa) 
     const std::string tipo = c.GetTipoInscricao() == pFisica ? "1" : "2";
     const std::string cnpj = rtl::SomenteNumeros(c.GetCNPJCPF());
     const std::string cedente = camposCedente240();
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = AgoraBoleto();
     TRegistroCNAB a(240);
     a.Z(Numero, 3).L("0000").L("0").Brancos(9).L(tipo).ZT(cnpj, 14).L(cedente);
     a.X("CAIXA ECONOMICA FEDERAL", 40).L("1").Data(agora, true).L(rtl::FormatDateTime("hhnnss", agora));
@@ -467,8 +468,8 @@ std::string TREZoCaixaEconomicaSICOB::digitosCodigoCedente() {
 void TREZoCaixaEconomicaSICOB::GerarRegistroHeader400(int numeroRemessa, TListaRegistros& linhas) {
     TRegistroCNAB r(400);
     r.L("01REMESSA01").X("COBRANCA", 15).L(digitosCodigoCedente()).Brancos(4).X(Cedente().Nome, 30).L("104");
-    r.X("C ECON FEDERAL", 15).Data(rtl::Now(), false).Brancos(289).Z(numeroRemessa, 5).L("000001");
-    linhas.push_back(MaiusculasAscii(r.Texto()));
+    r.X("C ECON FEDERAL", 15).Data(AgoraBoleto(), false).Brancos(289).Z(numeroRemessa, 5).L("000001");
+    linhas.push_back(MaiusculasLatin1(r.Texto()));
 }
 
 void TREZoCaixaEconomicaSICOB::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) {
@@ -508,7 +509,7 @@ void TREZoCaixaEconomicaSICOB::GerarRegistroTransacao400(TREZoTitulo& t, TListaR
     r.X(rtl::Trim(s.Logradouro) + ", " + rtl::Trim(s.Numero) + " " + rtl::Trim(s.Complemento), 40);
     r.X(s.Bairro, 12).ZT(rtl::SomenteNumeros(s.CEP), 8, ' ').X(rtl::Trim(s.Cidade), 15).X(s.UF, 2).L(dataMora);
     r.Z(multa, 10).X(s.NomeSacado, 22).L("00").L(dias).L("1").Z(static_cast<int64_t>(linhas.size()) + 1, 6);
-    linhas.push_back(MaiusculasAscii(r.Texto()));
+    linhas.push_back(MaiusculasLatin1(r.Texto()));
 }
 
 void TREZoCaixaEconomicaSICOB::GerarRegistroTrailler400(TListaRegistros& linhas) {

@@ -412,6 +412,7 @@ bool TLegBanco104::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::str
             t.ValorDesconto = ValorCampo(lu, 33, 47);
             t.ValorAbatimento = ValorCampo(lu, 48, 62);
             t.ValorIOF = ValorCampo(lu, 63, 77);
+            t.ValorPago = ValorCampo(lu, 78, 92);
             t.ValorOutrasDespesas = ValorCampo(lu, 108, 122);
             t.ValorOutrosCreditos = ValorCampo(lu, 123, 137);
             const std::string d = Sub(lu, 138, 145);

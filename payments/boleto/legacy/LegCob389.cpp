@@ -89,6 +89,7 @@ bool TLegBanco389::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.ValorAbatimento = ValorCampo(l, 228, 240);
         t.ValorDesconto = ValorCampo(l, 241, 253);
         t.ValorMoraJuros = ValorCampo(l, 267, 279);
+        t.ValorPago = ValorCampo(l, 254, 266);
         t.ValorOutrosCreditos = ValorCampo(l, 280, 292);
         t.DataCredito = Data(Sub(l, 296, 301), false);
     });

@@ -304,6 +304,7 @@ bool TLegBanco479::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.ValorIOF = ValorCampo(l, 215, 227);
         t.ValorDesconto = ValorCampo(l, 228, 240);
         t.ValorMoraJuros = ValorCampo(l, 267, 279);
+        t.ValorPago = ValorCampo(l, 254, 266);
         t.DataCredito = Data(Sub(l, 286, 291), false);
         t.Sacado.Nome = Sub(l, 292, 331);
     });

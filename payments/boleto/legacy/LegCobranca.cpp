@@ -208,6 +208,7 @@ void TLegTitulo::Assign(const TLegTitulo& o) {
     ValorIOF = o.ValorIOF;
     ValorOutrasDespesas = o.ValorOutrasDespesas;
     ValorOutrosCreditos = o.ValorOutrosCreditos;
+    ValorPago = o.ValorPago;
     ValorEmBranco = o.ValorEmBranco;
     Instrucoes = o.Instrucoes;
     EmissaoBoleto = o.EmissaoBoleto;

@@ -152,6 +152,8 @@ public:
     rtl::Currency ValorMoraJuros;
     double TaxaMulta = 0;
     rtl::Currency ValorMulta, ValorIOF, ValorOutrasDespesas, ValorOutrosCreditos;
+    // What the payer paid, as a return gives it (0 where its layout gives none).
+    rtl::Currency ValorPago;
     // Where the title's value was read blank from a return line; empty when
     // it was not (a settled title so read refuses the return).
     std::string ValorEmBranco;

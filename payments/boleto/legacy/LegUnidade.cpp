@@ -325,6 +325,7 @@ void LerSegmentoURetorno240(const std::string& l, TLegTitulo& t) {
     t.ValorDesconto = ValorCampo(l, 33, 47);
     t.ValorAbatimento = ValorCampo(l, 48, 62);
     t.ValorIOF = ValorCampo(l, 63, 77);
+    t.ValorPago = ValorCampo(l, 78, 92);
     t.ValorOutrasDespesas = ValorCampo(l, 108, 122);
     t.ValorOutrosCreditos = ValorCampo(l, 123, 137);
     t.DataOcorrencia = Data(Sub(l, 138, 145), true);
@@ -364,6 +365,7 @@ void LerCamposComunsRetorno400(const std::string& l, TLegTitulo& t) {
     t.ValorAbatimento = ValorCampo(l, 228, 240);
     t.ValorDesconto = ValorCampo(l, 241, 253);
     t.ValorMoraJuros = ValorCampo(l, 267, 279);
+    t.ValorPago = ValorCampo(l, 254, 266);
 }
 
 TTipoOcorrencia TipoOcorrenciaRetorno400(int codigo) {
