@@ -43,6 +43,30 @@
 
 namespace quarv::teste {
 
+// Every visible control below `pai`, each visible page of a page control
+// shown in its turn (and the active one given back after): `controle` is
+// called on each control that is no page control, and its children are
+// walked when it answers true.
+inline void PercorrerPaginas(ui::TWinControl& pai, const std::function<bool(ui::TWinControl&)>& controle) {
+    for (int i = 0; i < pai.ControlCount(); ++i) {
+        auto* w = dynamic_cast<ui::TWinControl*>(pai.Controls(i));
+        if (!w || !w->Visible()) continue;
+        if (auto* pc = dynamic_cast<ui::TPageControl*>(w)) {
+            ui::TTabSheet* ativa = pc->ActivePage();
+            for (int p = 0; p < pc->PageCount(); ++p) {
+                ui::TTabSheet* folha = pc->Pages(p);
+                if (!folha->TabVisible()) continue;
+                pc->SetActivePage(folha);
+                ui::Application().ProcessMessages();
+                PercorrerPaginas(*folha, controle);
+            }
+            if (ativa && ativa->TabVisible()) pc->SetActivePage(ativa);
+            continue;
+        }
+        if (controle(*w)) PercorrerPaginas(*w, controle);
+    }
+}
+
 class TDigitacaoValores {
 public:
     // A number typed and what the screens read of it: in a money field
@@ -141,31 +165,17 @@ private:
     }
 
     void percorrer(ui::TWinControl& pai) {
-        for (int i = 0; i < pai.ControlCount(); ++i) {
-            auto* w = dynamic_cast<ui::TWinControl*>(pai.Controls(i));
-            if (!w || !w->Visible()) continue;
-            if (auto* pc = dynamic_cast<ui::TPageControl*>(w)) {
-                ui::TTabSheet* ativa = pc->ActivePage();
-                for (int p = 0; p < pc->PageCount(); ++p) {
-                    ui::TTabSheet* folha = pc->Pages(p);
-                    if (!folha->TabVisible()) continue;
-                    pc->SetActivePage(folha);
-                    ui::Application().ProcessMessages();
-                    percorrer(*folha);
-                }
-                if (ativa && ativa->TabVisible()) pc->SetActivePage(ativa);
-                continue;
-            }
+        PercorrerPaginas(pai, [this](ui::TWinControl& w) {
             // What the window raises on the way (a rule refusing the typing
             // itself, a set that cannot edit now) ends this control.
             try {
-                controle(*w);
+                controle(w);
             } catch (const std::exception& e) {
-                linhas_.push_back("  " + nome(*w) + ": " + e.what());
+                linhas_.push_back("  " + nome(w) + ": " + e.what());
                 sair();
             }
-            percorrer(*w);
-        }
+            return true;
+        });
     }
 
     static bool decimal(const db::TField* f, TLeitura& l) {

@@ -19,10 +19,13 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "apps/DigitacaoValores.h"
 #include "apps/RegistroQUARVERP.h"
 #include "apps/RoteiroJanelas.h"
+#include "business/products/filtroProdutos.h"
+#include "framework/filtroProduto.h"
 #include "common/MenuPrincipal.h"
 #include "framework/UnitMCadastro.h"
 #include "framework/UnitSenha.h"
@@ -133,6 +136,42 @@ bool NovoRegistro(ui::TCustomForm& form) {
     return true;
 }
 
+// Every product filter of a window, on every page: a code typed into its
+// box and Enter put that code alone in the filter's list, which is what
+// the window's report is given.
+struct TFiltrosProduto {
+    std::set<std::string> Janelas;
+    int Filtros = 0;
+    std::vector<std::string> Falhas;
+
+    void Janela(ui::TCustomForm& form) {
+        teste::PercorrerPaginas(form, [&](ui::TWinControl& w) {
+            auto* f = dynamic_cast<TframeFiltroProdutos*>(&w);
+            if (f) filtro(form, *f);
+            return !f;
+        });
+    }
+
+private:
+    void filtro(ui::TCustomForm& form, TframeFiltroProdutos& f) {
+        ui::TEdit* caixa = f.frameProduto->edProduto;
+        if (!caixa->CanFocus()) return;   // a filter the window's options keep off
+        ++Filtros;
+        Janelas.insert(form.Name());
+        f.Limpar();
+        caixa->SetFocus();
+        ui::Application().ProcessMessages();
+        ui::TypeText(caixa, "PF-7");
+        ui::SendKey(caixa, ui::VK_RETURN);
+        ui::Application().ProcessMessages();
+        const std::vector<std::string> esperado = {"PF-7"};
+        if (f.Count() != 1 || !f.Produtos || *f.Produtos != esperado || f.lbProdutos->Items().Count() != 1)
+            Falhas.push_back(form.Name() + "." + f.Name() + ": " + std::to_string(f.Count()) +
+                             " produtos na lista depois de Enter");
+        f.Limpar();
+    }
+};
+
 }  // namespace
 
 TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
@@ -151,11 +190,13 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
     int itens = 0;
     // The amounts typed into every money control, a register's in a new record.
     teste::TDigitacaoValores valores(roteiro);
+    TFiltrosProduto filtros;
     roteiro.AposRegistrar = [&](ui::TCustomForm& form) {
         const std::string origem = roteiro.Origem;
         roteiro.Origem = origem + " (novo registro)";
         if (NovoRegistro(form)) roteiro.Registrar(form);
         valores.Janela(form);
+        filtros.Janela(form);
         roteiro.Origem = origem;
     };
     roteiro.AntesDeFecharModal = [&](ui::TCustomForm& form) { valores.Janela(form); };
@@ -202,4 +243,6 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
     for (const char* c : {"FormVendas.GrdDetalhe.QUANT", "FormCompras.GrdDetalhe.QUANT", "FormTrocas.GrdDetalhe.QUANTIDADE",
                           "FormTransferencias.GrdDetalhe.QUANT", "FormAjuste.GrdDetalhe.ESTOQUEREAL"})
         EXPECT_TRUE(valores.Digitados.count(c)) << c << " not typed into";
+    for (const std::string& f : filtros.Falhas) ADD_FAILURE() << f;
+    EXPECT_GE(filtros.Janelas.size(), 12u) << "the windows with a product filter the walk typed into";
 }

@@ -25,6 +25,21 @@ TframeFiltroProdutos::TframeFiltroProdutos(ui::TComponent* AOwner) : ui::TFrame(
     btExcluirProduto->OnClick = [this](ui::TObject*) { btExcluirProdutoClick(); };
     btLimparLista = ui::Place<ui::TButton>(this, this, "btLimparLista", 426, 56, 90, 23, "Limpar Lista");
     btLimparLista->OnClick = [this](ui::TObject*) { btLimparListaClick(); };
+    // Enter reaches the code's box: while it has the focus the window does
+    // not take the keys first (a selection window moves on with Enter).
+    ui::TEdit* ed = frameProduto->edProduto;
+    ed->OnEnter = [this, antes = ed->OnEnter](ui::TObject* s) {
+        if (antes) antes(s);
+        if (ui::TCustomForm* f = ParentForm()) {
+            FPreviaDaJanela = f->KeyPreview;
+            f->KeyPreview = false;
+        }
+    };
+    ed->OnExit = [this, antes = ed->OnExit](ui::TObject* s) {
+        if (ui::TCustomForm* f = ParentForm()) f->KeyPreview = FPreviaDaJanela;
+        if (antes) antes(s);
+    };
+    SetEnterAdiciona();
 }
 
 int TframeFiltroProdutos::Count() const { return Produtos ? static_cast<int>(Produtos->size()) : 0; }

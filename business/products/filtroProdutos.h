@@ -40,11 +40,14 @@ public:
     void btExcluirProdutoClick();
     void btLimparListaClick();
     // Enter in the product box adds the typed product; in an empty box it
-    // moves to the next control of the form.
+    // moves to the next control of the form (every frame from its creation;
+    // again after a host replaced the box's key handler).
     void SetEnterAdiciona();
 
 private:
     void alterada();
+    // The window's KeyPreview while the code's box has the focus.
+    bool FPreviaDaJanela = false;
 };
 
 }  // namespace quarv

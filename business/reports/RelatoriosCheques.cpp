@@ -154,7 +154,7 @@ void TFormSEChequesRecebidos::NovaSelecao() {
     CBSituacaoChange();
     chkAgruparBanco->SetChecked(false);
     chkAgruparSituacao->SetChecked(false);
-    edDataBase->SetData(DataHoraServidor(GetBancoDados()));
+    edDataBase->SetData(DiaLoja(GetBancoDados()));
     TFormMSelecRel::NovaSelecao();
     if (FrameVencimento->CanFocus()) FrameVencimento->SetFocus();
 }
@@ -250,7 +250,7 @@ void TFormSEChequesEmitidos::NovaSelecao() {
     cbSituacao->SetItemIndex(1);
     chkAgruparSituacao->SetChecked(false);
     rgTipoRelatorio->SetItemIndex(0);
-    edDataBase->SetData(DataHoraServidor(GetBancoDados()));
+    edDataBase->SetData(DiaLoja(GetBancoDados()));
     TFormMSelecRel::NovaSelecao();
 }
 

@@ -765,7 +765,7 @@ void TFormSESugestaoCompra::chkAgruparFornecedorClick() {
 
 void TFormSESugestaoCompra::NovaSelecao() {
     const auto chave = [](const char* c) { return std::string(ChaveSugestao) + c; };
-    const int hoje = static_cast<int>(DataHoraServidor(GetBancoDados()));
+    const int hoje = static_cast<int>(DiaLoja(GetBancoDados()));
     edDataCompra->SetData(hoje);
     edDataEstoque->SetData(rtl::IncMonth(hoje, 1));
     FramePeriodoMediaVendas->Limpar();

@@ -108,7 +108,7 @@ void TFormSEPagar::NovaSelecao() {
     chkAgruparClick(nullptr);
     chkCooperado->SetChecked(true);
     chkNaoCooperado->SetChecked(true);
-    edDataBase->SetData(static_cast<int>(DataHoraServidor(GetBancoDados())));
+    edDataBase->SetData(static_cast<int>(DiaLoja(GetBancoDados())));
     chkMostrarTituloVinculadoFichaPessoa->SetChecked(true);
     TFormMSelecRel::NovaSelecao();
     if (FrameVencimento->CanFocus()) FrameVencimento->SetFocus();
@@ -122,7 +122,7 @@ void TFormSEPagar::VisualizaImprime(ui::TObject* Sender) {
         if (edDataBase->CanFocus()) edDataBase->SetFocus();
         throw rtl::Exception("Data de posição inválida!");
     }
-    const int hoje = static_cast<int>(DataHoraServidor(GetBancoDados()));
+    const int hoje = static_cast<int>(DiaLoja(GetBancoDados()));
     TParametroArray p;
     AdicionarParametro(p, "VENCIMENTO_INICIAL", rtl::Variant::FromDate(FVenctoIni));
     AdicionarParametro(p, "VENCIMENTO_FINAL", rtl::Variant::FromDate(FVenctoFin));

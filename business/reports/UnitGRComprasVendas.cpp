@@ -121,7 +121,7 @@ TFormGRComprasVendas::TFormGRComprasVendas(ui::TComponent* AOwner) : ui::TForm(A
 
     SetWindowState(ui::wsMaximized);
     OnShow = [this](ui::TObject*) {
-        const rtl::TDateTime hoje = rtl::Date();
+        const rtl::TDateTime hoje = DiaLoja(GetBancoDados());
         edMesInicial->SetText(rtl::FormatDateTime("mm/yyyy", rtl::IncMonth(hoje, -12)));
         edMesFinal->SetText(rtl::FormatDateTime("mm/yyyy", hoje));
         Carregar();

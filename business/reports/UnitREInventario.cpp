@@ -2,6 +2,7 @@
 
 #include "common/Global.h"
 #include "common/Parametro.h"
+#include "common/UnitDados.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
@@ -129,7 +130,7 @@ void TFormREInventario::QyRelatorioCalcFields(db::TDataSet& ds) {
 void TFormREInventario::Executar(bool Visualizar, bool IgnorarVazio) {
     SetParamInteger("ZERADO_NEGATIVO", FMostrarZeradoNegativo || FConferencia ? 1 : 0);
     SetParamInteger("ZERADO_NEGATIVO_INATIVO", FMostrarZeradoNegativoInativo ? 1 : 0);
-    if (FDataEstoque != rtl::Date()) SetTitulo("Inventário - Posição em " + rtl::DateToStr(FDataEstoque));
+    if (FDataEstoque != DiaLoja(GetBancoDados())) SetTitulo("Inventário - Posição em " + rtl::DateToStr(FDataEstoque));
     montarBandas();
     TFormMRelatorio::Executar(Visualizar, IgnorarVazio);
 }

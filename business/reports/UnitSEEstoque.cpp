@@ -360,7 +360,7 @@ void TFormSEEstoque::chkUsarModeloAntigoClick() {
 }
 
 void TFormSEEstoque::edDataEstoqueChange() {
-    const bool hoje = edDataEstoque->Data() == rtl::Date();
+    const bool hoje = edDataEstoque->Data() == DiaLoja(GetBancoDados());
     chkMostrarSeriacao->SetEnabled(hoje && Completo(CBRelatorio->ItemIndex()));
     if (!chkMostrarSeriacao->Enabled()) chkMostrarSeriacao->SetChecked(false);
     chkMostrarSeriacaoClick();
@@ -402,7 +402,7 @@ void TFormSEEstoque::NovaSelecao() {
     edTamFIN->SetText("");
     frameFiltroColecaoIniFin->Limpar();
     cbTipoProduto->SetItemIndex(0);
-    edDataEstoque->SetData(rtl::Date());
+    edDataEstoque->SetData(DiaLoja(GetBancoDados()));
     chkComEstoque->SetChecked(true);
     chkEstoqueZero->SetChecked(false);
     chkEstoqueNeg->SetChecked(false);

@@ -2,6 +2,7 @@
 
 #include "business/products/filtroSecao.h"
 #include "common/Parametro.h"
+#include "common/UnitDados.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/RelatorioDados.h"
 #include "framework/filtroCampo.h"
@@ -151,7 +152,7 @@ void TFormSEGiroProdutos::NovaSelecao() {
     const std::string antiga = lerChave(ChaveTipoGiroAntiga, "0", false);
     const int giro = inteiro(lerChave(ChaveTipoGiro, antiga, true, TipoConfigInteiro));
     cbTipoGiro->SetItemIndex(giro >= 0 && giro <= 1 ? giro : 0);
-    edMesInicial->SetText(rtl::FormatDateTime("mm/yyyy", rtl::IncMonth(rtl::Date(), -MesesJanela)));
+    edMesInicial->SetText(rtl::FormatDateTime("mm/yyyy", rtl::IncMonth(DiaLoja(GetBancoDados()), -MesesJanela)));
     FramePeriodo->Limpar();
     chkMostrarInativos->SetChecked(inteiro(lerChave(ChaveInativos, "0", true, TipoConfigBooleano)) != 0);
     chkMostrarServicos->SetChecked(inteiro(lerChave(ChaveServicos, "0", true, TipoConfigBooleano)) != 0);

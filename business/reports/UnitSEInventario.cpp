@@ -6,6 +6,7 @@
 #include "business/products/filtroSecao.h"
 #include "business/reports/UnitREInventario.h"
 #include "common/Parametro.h"
+#include "common/UnitDados.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoData.h"
 #include "framework/RelatorioDados.h"
@@ -142,7 +143,7 @@ void TFormSEInventario::chkConferenciaClick() {
     if (!conferencia) chkMostrarEstoqueAtual->SetChecked(false);
     edDataEstoque->SetEnabled(!conferencia);
     if (conferencia) {
-        edDataEstoque->SetData(rtl::Date());
+        edDataEstoque->SetData(DiaLoja(GetBancoDados()));
         chkMostrarZeradoNegativo->SetChecked(true);
     }
     chkMostrarZeradoNegativo->SetEnabled(!conferencia);
@@ -193,7 +194,7 @@ void TFormSEInventario::NovaSelecao() {
     frameFiltroFornecedor->Limpar();
     frameFiltroLocacaoIni->Limpar();
     frameFiltroLocacaoFin->Limpar();
-    edDataEstoque->SetData(rtl::Date());
+    edDataEstoque->SetData(DiaLoja(GetBancoDados()));
     rgOrdenacao->SetItemIndex(0);
     const int preco = LerConfiguracaoInt(ChaveOrigemValor, 1, true);
     rgPreco->SetItemIndex(preco >= 0 && preco <= 3 ? preco : 1);

@@ -128,7 +128,7 @@ TPaginaTexto MontarListaPrecos(const TOpcoesListaPrecos& o) {
     TPaginaTexto pg(66, w, w == 136 ? 17 : w == 96 ? 12 : 10, 6);
     const std::string tracos(static_cast<size_t>(w), '-');
     int pagina = 1, linha = 1;
-    const std::string empresa = Parametros().GetNome(), hoje = rtl::FormatDateTime("dd/mm/yyyy", rtl::Date());
+    const std::string empresa = Parametros().GetNome(), hoje = rtl::FormatDateTime("dd/mm/yyyy", DiaLoja(GetBancoDados()));
     auto cabecalho = [&] {
         pg.Escrever(1, 1, hoje);
         pg.Escrever(1, 16, rtl::PadCenter(rtl::Copy(empresa, 1, w - 30), w - 30));

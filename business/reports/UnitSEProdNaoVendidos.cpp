@@ -31,7 +31,7 @@ rtl::TDateTime InicioIntervalo(rtl::TDateTime Final, int N, int Tipo) {
 std::optional<rtl::Variant> FuncaoTempoAtras(const std::string& Nome, const std::vector<rtl::Variant>& Args) {
     if (rtl::UpperCase(Nome) != "TEMPOATRAS" || Args.empty()) return std::nullopt;
     if (Args[0].IsNull()) return rtl::Variant(std::string());
-    const rtl::TDateTime hoje = static_cast<int>(DataHoraServidor(GetBancoDados()));
+    const rtl::TDateTime hoje = static_cast<int>(DiaLoja(GetBancoDados()));
     return rtl::Variant(DiferencaDatasTexto(static_cast<int>(Args[0].AsDateTime()), hoje));
 }
 
@@ -104,7 +104,7 @@ void TFSEProdNaoVendidos::VisualizaImprime(ui::TObject* Sender) {
     if (tipoSelecao == 0) {
         if (!frameFiltroDataIniFin->Validar(true, true)) return;
     } else {
-        FDataFinal = DataHoraServidor(GetBancoDados());
+        FDataFinal = DiaLoja(GetBancoDados());
         FDataInicial = InicioIntervalo(FDataFinal, edIntervalo->Value(), cbTipoIntervalo->ItemIndex());
     }
     TParametroArray p;

@@ -96,7 +96,7 @@ public:
     void QyRelatorioCalcFields(db::TDataSet& d) {
         auto m = [&](const char* c) { return d.FieldByName(c)->AsCurrency(); };
         auto data = [&](const char* c) { return d.FieldByName(c)->IsNull() ? 0 : d.FieldByName(c)->AsDateTime(); };
-        const rtl::TDateTime hoje = rtl::Date(), venc = data("DATAVENCTO");
+        const rtl::TDateTime hoje = DiaLoja(GetBancoDados()), venc = data("DATAVENCTO");
         const int carenciaTitulo = d.FieldByName("CARENCIA")->AsInteger();
         const double taxaMulta = UsarTaxasTitulo ? d.FieldByName("TAXAMULTA")->AsFloat() : TaxaMulta;
         const double taxaJuros = UsarTaxasTitulo ? d.FieldByName("TAXAJUROS")->AsFloat() : TaxaJuros;
@@ -351,7 +351,7 @@ void TFormSEReceber::chkUsarModeloAntigoClick() {
     if (antigo) {
         chkMostrarTituloVinculadoFichaPessoa->SetChecked(true);
         MenuRelacionamentoClick(true);
-        edDataBase->SetData(DataHoraServidor(GetBancoDados()));
+        edDataBase->SetData(DiaLoja(GetBancoDados()));
     }
     edDataBase->SetEnabled(!antigo);
     lblDataBase->SetEnabled(!antigo);
@@ -397,13 +397,13 @@ void TFormSEReceber::NovaSelecao() {
     chkMostrarTituloVinculadoFichaPessoa->SetChecked(true);
     if (chkUsarModeloAntigo->Visible())
         chkUsarModeloAntigo->SetChecked(GetIniFile().ReadBool(Name(), "chkUsarModeloAntigo", false));
-    edDataBase->SetData(DataHoraServidor(GetBancoDados()));
+    edDataBase->SetData(DiaLoja(GetBancoDados()));
     chkUsarModeloAntigoClick();
     if (FrameVencimento->CanFocus()) FrameVencimento->SetFocus();
 }
 
 TParametroArray TFormSEReceber::Parametros() const {
-    const rtl::TDateTime hoje = static_cast<int>(DataHoraServidor(GetBancoDados()));
+    const rtl::TDateTime hoje = static_cast<int>(DiaLoja(GetBancoDados()));
     const rtl::TDateTime base = edDataBase->Data() > 0 ? edDataBase->Data() : hoje;
     TParametros par(GetBancoDados());
     TParametroArray p;

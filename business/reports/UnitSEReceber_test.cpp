@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "business/reports/RelatoriosTeste.h"
 #include "business/reports/RelatoriosVendas.h"
 #include "common/EncargosReceber.h"
@@ -28,6 +30,15 @@ namespace {
 
 rtl::Variant C(double v) { return rtl::Variant(rtl::Currency::FromDouble(v)); }
 rtl::Variant D(int a, int m, int d) { return rtl::Variant::FromDate(rtl::EncodeDate(a, m, d)); }
+
+// Today in São Paulo (UTC-3, the company's state), from the system clock
+// alone: what the position date is by default on any station or server.
+int DiaEmSaoPaulo() {
+    const std::time_t t = std::time(nullptr) - 3 * 3600;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return static_cast<int>(rtl::EncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
+}
 
 // Each function by its template name answers what the routine gives.
 TEST(FuncoesReceber, IguaisAsRotinasDoReceber) {
@@ -130,7 +141,7 @@ TEST_F(RelatorioReceber, EncargosAgrupamentosERelacionamentos) {
     TFormSEReceber* f = PeloMenu();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Caption(), "Contas a receber - Seleção");
-    EXPECT_EQ(f->edDataBase->Data(), static_cast<int>(DataHoraServidor(bd)));
+    EXPECT_EQ(f->edDataBase->Data(), DiaEmSaoPaulo());
     EXPECT_EQ(f->rgJurosCare->ItemIndex(), 0);
     EXPECT_FALSE(f->edJuros->Enabled());
     EXPECT_TRUE(f->chkMostrarTituloVinculadoFichaPessoa->Checked());
@@ -145,7 +156,7 @@ TEST_F(RelatorioReceber, EncargosAgrupamentosERelacionamentos) {
         EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
     for (const char* fora : {"RC-4", "RC-5"}) EXPECT_EQ(texto.find(fora), std::string::npos) << fora;
     // The filters return to their defaults after a run.
-    EXPECT_EQ(f->edDataBase->Data(), static_cast<int>(DataHoraServidor(bd)));
+    EXPECT_EQ(f->edDataBase->Data(), DiaEmSaoPaulo());
 
     // By debtor: the history column and the debtor's totals; in summary
     // form the totals alone.

@@ -376,7 +376,7 @@ void TFormHistoricoVendasSelecao::NovaSelecao() {
     cbAno->Items().Clear();
     cbAno->Items().Add("Últimos 12 meses");
     int ano, mes, dia;
-    rtl::DecodeDate(rtl::Date(), ano, mes, dia);
+    rtl::DecodeDate(DiaLoja(GetBancoDados()), ano, mes, dia);
     for (int i = 0; i < 100; ++i) cbAno->Items().Add(std::to_string(ano - i));
     cbAno->SetItemIndex(0);
     rgOrdenacao->SetItemIndex(0);
@@ -394,7 +394,7 @@ void TFormHistoricoVendasSelecao::VisualizaImprime(ui::TObject* Sender) {
     AdicionarParametro(p, "MOSTRAR_INATIVOS", rtl::Variant(Marcado(chkListarInativos)));
     AdicionarParametro(p, "MOSTRAR_SEM_MOVIMENTO", rtl::Variant(Marcado(chkListarClientesSemMovimento)));
     // The months as year × 100 + month, bound as integers.
-    const std::vector<int> meses = MesesHistorico(ano, DataHoraServidor(GetBancoDados()));
+    const std::vector<int> meses = MesesHistorico(ano, DiaLoja(GetBancoDados()));
     for (size_t i = 0; i < meses.size(); ++i) AdicionarParametro(p, "MES" + std::to_string(i + 1), rtl::Variant(meses[i]));
     DMRelatorio().Executar("HistoricoVendas1", p, Visualizando(Sender), 1, false, TZoomRelatorio::LarguraPagina);
     TFormMSelecRel::VisualizaImprime(Sender);

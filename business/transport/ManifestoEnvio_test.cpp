@@ -448,6 +448,11 @@ TEST_F(EnvioManifestoTeste, EncerradoECanceladoPorEventoEConsultados) {
     EXPECT_EQ(coluna("SITUACAO"), "5");
     const auto encerramento = autoridade.Pedidos("MDFeRecepcaoEvento").back();
     EXPECT_NE(encerramento.find("<cMun>3304557</cMun>"), std::string::npos) << "the first unloading city";
+    // Closed on São Paulo's day, as its event is dated (also on a station in
+    // UTC at a month's last evening, when the station's day is the next).
+    const std::string dia = rtl::FormatDateTime("yyyy-mm-dd", AgoraNoFuso("SP", TTimeZoneConf()));
+    EXPECT_NE(encerramento.find("<dtEnc>" + dia + "</dtEnc>"), std::string::npos) << encerramento;
+    EXPECT_NE(encerramento.find("<dhEvento>" + dia + "T"), std::string::npos) << encerramento;
     EXPECT_FALSE(dm->PodeAlterar());
 
     emitido();

@@ -2,6 +2,7 @@
 // status, the sending of those issued in contingency, cancellation, closing,
 // and the driver, document and payment events recorded for sending; the
 // DAMDFE by e-mail.
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -404,7 +405,11 @@ void TDMManifesto::EncerrarMDFe() {
                    true))
         return;
     Manifesto& doc = FMDFe->Manifestos()[0];
-    if (DataHoraServidor(FBancoDados) - doc.MDFe().procMDFe.dhRecbto < 1 &&
+    // One clock for the whole closing: the issuer state's, which dates the
+    // event, its closing day and the authority's receipt.
+    const int orgao = rtl::StrToIntDef(evCampo(m, "MDFE_CHAVE").substr(0, 2), 0);
+    const rtl::TDateTime agora = AgoraNoFuso(UFDoOrgao(orgao), FMDFe->Configuracoes().WebServices().TimeZoneConf);
+    if (agora - doc.MDFe().procMDFe.dhRecbto < 1 &&
         !Confirmar("ATENÇÃO!\r\n\r\nMDF-e autorizado há menos de 24 horas.\r\n\r\nCaso o MDF-e seja encerrado não será "
                    "mais possível o seu cancelamento, ou dos documentos nele referenciados (NF-e, CT-e)\r\n\r\nConfirma "
                    "o encerramento do MDF-e?",
@@ -417,15 +422,15 @@ void TDMManifesto::EncerrarMDFe() {
     TEventoMDFe& eventos = FMDFe->EventoMDFe();
     eventos.Evento.Clear();
     TInfEvento& ev = eventos.Evento.New().InfEvento;
-    ev.SetcOrgao(rtl::StrToIntDef(evCampo(m, "MDFE_CHAVE").substr(0, 2), 0));
+    ev.SetcOrgao(orgao);
     ev.CNPJ = rtl::SomenteNumeros(TParametros(FBancoDados).GetCNPJCPF());
     ev.chMDFe = chave;
-    ev.dhEvento = AgoraNoFuso(UFDoOrgao(ev.cOrgao()), FMDFe->Configuracoes().WebServices().TimeZoneConf);
+    ev.dhEvento = agora;
     ev.tpEvento = teEncerramento;
     ev.nSeqEvento = 1;
     ev.versaoEvento = "1.00";
     ev.detEvento.nProt = doc.MDFe().procMDFe.nProt;
-    ev.detEvento.dtEnc = rtl::Date();
+    ev.detEvento.dtEnc = std::trunc(agora);
     ev.detEvento.cUF = municipio / 100000;
     ev.detEvento.cMun = municipio;
     const TResultadoEvento r = enviarEvento(static_cast<int64_t>(m.FieldByName("ID")->AsInteger()) * 100);

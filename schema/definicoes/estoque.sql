@@ -563,7 +563,7 @@ as
   declare variable QTD double precision;
   declare variable D date;
 begin
-  D = coalesce(DATA, current_date);
+  D = coalesce(DATA, DIA_LOJA());
   select FATOR_UNIDADE, PCUSTOR from PRODUTOS where CODIGO = :PRODUTO into :FATOR, :PCUSTOR;
   select sum(coalesce(I.VALORTOTAL, 0) - coalesce(I.VDESCONTO, 0) + coalesce(I.VALOR_FRETE, 0)
              + coalesce(I.VALOR_SEGURO, 0) + coalesce(I.VALOR_DESPESAS, 0) + coalesce(I.VALOR_OUTROS, 0)
@@ -669,7 +669,7 @@ begin
   NUMERO = gen_id(GEN_AJUSTE_NUMERO, 1);
   insert into AJUSTE (NUMERO, EMPRESA_ID, DATA_LANCAMENTO, DATA, RESPONSAVEL, CUSTO_TOTAL, VALORTOTAL,
                       INCLUIR_QTD_A_ENTREGAR_ESTOQUE, OBSERVACOES)
-  values (:NUMERO, coalesce(:EMPRESA_ID, 1), current_date, :DATA_ESTOQUE, :RESPONSAVEL, 0, 0, 0,
+  values (:NUMERO, coalesce(:EMPRESA_ID, 1), DIA_LOJA(), :DATA_ESTOQUE, :RESPONSAVEL, 0, 0, 0,
           'Estoque zerado');
   for select CODIGO, UNIDADE, FATOR_UNIDADE, PCUSTOR, PVISTA from PRODUTOS
       where coalesce(TIPO, 0) <> 9

@@ -138,6 +138,14 @@ struct TAutoridadeFalsaMDFe::Impl : TServidorFiscalFalso {
                     texto.insert(1 + det->second.first.size(), " xmlns=\"" + NSMDFe + "\"");
                 if (texto.empty() || !Valido(texto, det->second.second, d)) erros.push_back("detalhe " + tipo + ": " + d + "\n" + texto);
             }
+            // A closing is dated on the day its event is (both on the issuer state's clock).
+            if (tipo == "110112") {
+                const std::string dhEvento = CampoMDFe(inf, "dhEvento");
+                const auto enc = inf.Child("detEvento").Child("evEncMDFe");
+                const std::string dtEnc = enc ? CampoMDFe(enc, "dtEnc") : std::string();
+                if (dtEnc.empty() || dhEvento.substr(0, 10) != dtEnc)
+                    erros.push_back("encerramento: dtEnc " + dtEnc + " fora do dia de dhEvento " + dhEvento);
+            }
             std::string r = "<retEventoMDFe xmlns=\"" + NSMDFe + "\" versao=\"3.00\"><infEvento>" + cab +
                             "<verAplic>RS-MDFe-FALSA</verAplic><cOrgao>" + chave.substr(0, 2) + "</cOrgao>";
             auto it = autorizados.find(chave);
