@@ -791,6 +791,17 @@ bool TREZoTEFDCliSiTef::ProcessarRespostaPagamento(const std::string& IndiceFPG_
     return RegistrarPagamentoAprovado(IndiceFPG_ECF, Valor, "Erro na impressão.\r\nDeseja tentar novamente ?");
 }
 
+bool TREZoTEFDCliSiTef::BackupJaConfirmado(const TREZoTEFDResp& r) const {
+    const rtl::TDateTime data = r.DataHoraTransacaoComprovante > 0 ? r.DataHoraTransacaoComprovante : rtl::Now();
+    auto& eu = const_cast<TREZoTEFDCliSiTef&>(*this);
+    const int32_t n = eu.ObtemQuantidadeTransacoesPendentes(data, r.DocumentoVinculado);
+    if (n < 0)
+        throw EREZoTEFDErro(rtl::Format("Não foi possível saber se a transação do documento %s já foi confirmada: "
+                                        "%d %s",
+                                        {r.DocumentoVinculado, static_cast<int>(n), TREZoTEFCliSiTefAPI::TraduzirErroTransacao(n)}));
+    return n == 0;
+}
+
 bool TREZoTEFDCliSiTef::CDP(const std::string& EntidadeCliente, std::string& Resposta) {
     const int tipo = EntidadeCliente == "F" ? 1 : EntidadeCliente == "J" ? 2 : 3;
     Resposta = ObtemDadoPinPadDiretoEx(tipo, PinPadChaveAcesso, PinPadIdentificador);

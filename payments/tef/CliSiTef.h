@@ -173,6 +173,9 @@ public:
              std::string DocumentoVinculado = {}) override;
     bool PRE(double Valor, const std::string& DocumentoVinculado = {}, int Moeda = 0) override;
     bool CDP(const std::string& EntidadeCliente, std::string& Resposta) override;
+    // Whether the library holds no transaction of the backup's coupon still
+    // waiting for its confirmation; raises when it cannot tell.
+    bool BackupJaConfirmado(const TREZoTEFDResp& r) const override;
 
     // Confirms (or undoes) the transaction of a document once per dialogue.
     void FinalizarTransacao(bool Confirma, const std::string& DocumentoVinculado, const std::string& ParamAdic = {});

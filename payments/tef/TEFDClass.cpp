@@ -92,6 +92,19 @@ void TREZoTEFDClass::ApagarArquivoTEF(const std::string& arquivo) {
     if (rtl::FileExists(arquivo)) throw EREZoTEFArquivo("Erro ao apagar o arquivo:\r\n" + arquivo);
 }
 
+bool TREZoTEFDClass::MarcarConfirmacaoEnviada(const std::string& arquivo) {
+    if (rtl::Trim(arquivo).empty() || !rtl::FileExists(arquivo)) return true;
+    try {
+        TREZoTEFArquivo a;
+        a.LeArquivo(arquivo);
+        a.GravaInformacao(899, 1, std::string_view("S"));
+        a.GravarArquivo(arquivo, true);
+        return true;
+    } catch (const rtl::Exception&) {
+        return false;
+    }
+}
+
 std::vector<std::string> TREZoTEFDClass::ArquivosBackup() const {
     rtl::TFindOptions opcoes;
     opcoes.FullPaths = true;

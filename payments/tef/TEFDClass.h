@@ -114,6 +114,12 @@ public:
     void VerificaInicializado();
     // Deletes a file, raising "Erro ao apagar o arquivo:" when it stays.
     static void ApagarArquivoTEF(const std::string& arquivo);
+    // Writes into the backup, before its confirmation goes to the library,
+    // that one is going: a start after a kill asks the library before it
+    // confirms the transaction again (BackupJaConfirmado). False when the
+    // backup cannot be written (a folder that refuses it): the confirmation
+    // goes all the same, as the sale needs it.
+    static bool MarcarConfirmacaoEnviada(const std::string& arquivo);
 
 protected:
     // The component name (log lines, backup files) and the class name.
@@ -164,7 +170,8 @@ protected:
     // Every backup of this provider confirmed and deleted, and the operator
     // asked to print the last coupon again.
     void ConfirmarEReimprimirBackups();
-    // A backed-up reply confirmed already in this run (its file only goes).
+    // A backed-up reply confirmed already (in this run, or by the library
+    // before a kill): its file only goes.
     virtual bool BackupJaConfirmado(const TREZoTEFDResp&) const { return false; }
     // An approved payment registered (GuardarPagamentoAprovado) and, when
     // that worked, the coupon finished if nothing is left to pay; true.

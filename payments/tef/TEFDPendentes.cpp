@@ -284,6 +284,9 @@ void TREZoTEFD::ConfirmarTransacoesPendentes(bool ApagarRespostasPendentes) {
     std::string falhas;
     for (const auto& [r, erro] : CadaPendente(*this, [&](TREZoTEFDResp& r) {
              if (!r.CNFEnviado()) {
+                 if (!TREZoTEFDClass::MarcarConfirmacaoEnviada(r.ArqBackup()))
+                     GravaLog("ConfirmarTransacoesPendentes: backup não marcado antes da confirmação: " +
+                                  r.ArqBackup());
                  tef_->CNF(r.Rede, r.NSU, r.Finalizacao, r.DocumentoVinculado);
                  r.SetCNFEnviado(true);
              }

@@ -391,7 +391,15 @@ void TREZoTEFDClass::ConfirmarRespostasGuardadas() {
                 resp_->LeArquivo(arquivo);
                 std::unique_ptr<TREZoTEFDResp> copia = CriarResposta(resp_->TipoGP);
                 copia->Assign(*resp_);
-                CNF();
+                // A confirmation that went out before the run ended is not
+                // sent again when the library says it took it.
+                if (resp_->CNFEnviado() && BackupJaConfirmado(*resp_)) {
+                    GravaLog(name_ + " Transação já confirmada antes da interrupção: " + arquivo);
+                } else {
+                    if (!MarcarConfirmacaoEnviada(arquivo))
+                        GravaLog(name_ + " Backup não marcado antes da confirmação: " + arquivo);
+                    CNF();
+                }
                 pend.Add(std::move(copia));
                 confirmado = true;
             } catch (...) {

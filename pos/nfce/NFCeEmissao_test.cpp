@@ -1404,8 +1404,9 @@ TEST_F(EmissaoNFCe, TelaMortaEmCadaMomentoCriticoConcluiNaAberturaSeguinte) {
             for (const std::string& l : rtl::SplitString(rtl::ReadFileBytes(registro), "\n")) n += l.starts_with(tipo);
         return n;
     };
-    // What the Parts require after a start.
+    // What a start must leave after each case.
     std::set<std::string> conferidas;
+    int desfeitos = 0;   // the cards a case leaves without a sale, undone at the next start
     auto conferir = [&](const std::string& quando) {
         SCOPED_TRACE(quando);
         const int vendas = std::stoi(ValorSQL("select count(*) from VENDAS"));
@@ -1429,9 +1430,36 @@ TEST_F(EmissaoNFCe, TelaMortaEmCadaMomentoCriticoConcluiNaAberturaSeguinte) {
             EXPECT_NE(TDMRepositorioXML::LerXML(n->second.second, nullptr).find("<nfeProc"), std::string::npos)
                 << chave;
         }
-        // One card per sale, each confirmed once, none undone, none left.
-        EXPECT_EQ(linhasDoRegistro("Finaliza|1|"), vendas);
-        EXPECT_EQ(linhasDoRegistro("Finaliza|0|"), 0);
+        // One card per sale, confirmed once; a card of no sale undone and
+        // never confirmed too; none left. Each end the library was told
+        // belongs to the last card started for its coupon (a coupon's number
+        // serves again later): per card, (confirmations, undoings).
+        std::vector<std::pair<int, int>> cartoes;
+        std::map<std::string, size_t> ultimo;   // coupon: its last card
+        if (rtl::FileExists(registro))
+            for (const std::string& l : rtl::SplitString(rtl::ReadFileBytes(registro), "\n")) {
+                const auto c = rtl::SplitString(l, "|");
+                if (c.size() > 3 && c[0] == "Inicia") {
+                    ultimo[c[3]] = cartoes.size();
+                    cartoes.emplace_back(0, 0);
+                } else if (c.size() > 2 && c[0] == "Finaliza") {
+                    const auto u = ultimo.find(c[2]);
+                    if (u == ultimo.end()) {
+                        ADD_FAILURE() << "fim de um cartão nunca iniciado: " << l;
+                        continue;
+                    }
+                    ++(c[1] == "1" ? cartoes[u->second].first : cartoes[u->second].second);
+                }
+            }
+        int confirmados = 0;
+        for (size_t i = 0; i < cartoes.size(); ++i) {
+            const auto& n = cartoes[i];
+            EXPECT_LE(n.first, 1) << "o cartão " << i + 1 << " confirmado " << n.first << " vezes";
+            EXPECT_FALSE(n.first > 0 && n.second > 0) << "o cartão " << i + 1 << " confirmado e desfeito";
+            confirmados += n.first;
+        }
+        EXPECT_EQ(confirmados, vendas);
+        EXPECT_EQ(linhasDoRegistro("Finaliza|0|"), desfeitos) << "undone: the cards of no sale only";
         EXPECT_TRUE(rtl::FindFiles(pastaTEF, "REZo_CliSiTef_*.tef", {}).empty()) << "a card backup left in " << pastaTEF;
         // The PIX charges: none open, each paid one a recorded sale's payment
         // or refunded once, and the terminal's record settled.
@@ -1452,15 +1480,24 @@ TEST_F(EmissaoNFCe, TelaMortaEmCadaMomentoCriticoConcluiNaAberturaSeguinte) {
         EXPECT_EQ(valorLocal("select count(*) from (select NUMERO from PIX_COBRANCA group by NUMERO having count(*) > 1)"),
                   "0");
     };
+    // The card's moments: in the middle of its exchange with the library
+    // ("troca", the library killing the process at its third step); approved
+    // and kept, before the sale's commit ("antes-de-gravar"); right after the
+    // library took its confirmation, before the backup went ("finalizada").
     struct TJanela {
         const char* nome;
         bool online;
+        int vezes = 10;
+        const char* morte = "";   // the script's line that kills inside the library
     };
     const TJanela janelas[] = {{"enviada", true},
                                {"autorizada", true},
                                {"gravada", true},
                                {"assinada-offline", false},
-                               {"aprovada", true}};
+                               {"aprovada", true},
+                               {"troca", true, 4, "morre|continua|3|troca\n"},
+                               {"antes-de-gravar", true, 4},
+                               {"finalizada", true, 4, "morre|finaliza|1|finalizada\n"}};
     std::map<std::string, int> mortes;
     // "enviada": the authority holds the answer of each note it authorised
     // and, while it holds it, kills the child that sent it.
@@ -1469,13 +1506,16 @@ TEST_F(EmissaoNFCe, TelaMortaEmCadaMomentoCriticoConcluiNaAberturaSeguinte) {
     int nsu = 900;
     const auto inicio = std::chrono::steady_clock::now();
     for (const TJanela& j : janelas) {
-        for (int r = 0; r < 10; ++r) {
+        for (int r = 0; r < j.vezes; ++r) {
             conexao(j.online);
             ++nsu;
             rtl::WriteFileBytes(roteiro, "inicia|10000\npasso|0|134|0|0|" + std::to_string(nsu) +
                                              "\npasso|0|133|0|0|9" + std::to_string(nsu) +
                                              "\npasso|0|156|0|0|REDECARD\npasso|0|950|0|0|01425787000104\n"
-                                             "passo|0|121|0|0|VIA CLIENTE\npasso|0|122|0|0|VIA ESTABELECIMENTO\nfim|0\n");
+                                             "passo|0|121|0|0|VIA CLIENTE\npasso|0|122|0|0|VIA ESTABELECIMENTO\nfim|0\n" +
+                                             j.morte);
+            // A card cut in its exchange or kept without its sale is undone at the next start.
+            if (std::string(j.nome) == "troca" || std::string(j.nome) == "antes-de-gravar") ++desfeitos;
             const bool enviada = std::string(j.nome) == "enviada";
             mortaNaEspera = false;
             if (enviada)
@@ -1496,6 +1536,25 @@ TEST_F(EmissaoNFCe, TelaMortaEmCadaMomentoCriticoConcluiNaAberturaSeguinte) {
             conferir(std::string(j.nome) + " " + std::to_string(r));
             SoltarParaFilhos();
         }
+    }
+    // The library's own failures: its time-out to the host ("-5", no
+    // communication with it) and a refusal ("-40"), the card then neither
+    // confirmed nor the sale closed.
+    int falhas = 0;
+    for (const char* status : {"-5", "-40"}) {
+        conexao(true);
+        rtl::WriteFileBytes(roteiro, "inicia|10000\npasso|0|134|0|0|" + std::to_string(++nsu) +
+                                         "\npasso|0|156|0|0|REDECARD\nfim|" + status + "\n");
+        const int antes = linhasDoRegistro("Finaliza|0|");
+        const TFilho f = RodarFilho(ambiente, "MortesTela.DISABLED_Filho", {"QUARV_PDV_JANELA=falha"}, -1);
+        EXPECT_TRUE(f.saiuBem) << status << ": " << f.recado;
+        falhas += f.saiuBem;
+        desfeitos += linhasDoRegistro("Finaliza|0|") - antes;   // the failed card's end, told to the library
+        const TFilho retomada = RodarFilho(ambiente, "MortesTela.DISABLED_Filho", {"QUARV_PDV_JANELA="}, -1);
+        EXPECT_TRUE(retomada.saiuBem) << retomada.recado;
+        Reconectar();
+        conferir(std::string("falha ") + status);
+        SoltarParaFilhos();
     }
     // The PIX moments: the charge kept, then killed; paid, then killed; a
     // start killed after asking the refund of a charge paid without a sale.
@@ -1532,12 +1591,14 @@ TEST_F(EmissaoNFCe, TelaMortaEmCadaMomentoCriticoConcluiNaAberturaSeguinte) {
     }
     const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
     Reconectar();
-    for (const TJanela& j : janelas) EXPECT_GE(mortes[j.nome], 10) << j.nome;
+    for (const TJanela& j : janelas) EXPECT_GE(mortes[j.nome], j.vezes) << j.nome;
+    EXPECT_EQ(falhas, 2);
     EXPECT_GE(mortes["pix-criada"], 4);
     EXPECT_GE(mortes["pix-paga"], 8);
     EXPECT_GE(mortes["pix-estorno"], 4);
     std::cout << "[ mortes ]";
     for (const TJanela& j : janelas) std::cout << " " << j.nome << ": " << mortes[j.nome];
+    std::cout << " falhas da biblioteca: " << falhas;
     for (const char* m : momentosPIX) std::cout << " " << m << ": " << mortes[m];
     std::cout << "; PIX: " << psp.Cobrancas().size() << " cobranças, " << pagas << " pagas, " << estornadas
               << " estornadas";
@@ -1718,6 +1779,13 @@ TEST(MortesTela, DISABLED_Filho) {
     venda.Pausar = [](int) {};
     auto* t = ui::New<TFTelaPrinc>(&ui::Application());
     ObterTEF().Pausar = [](int) {};
+    // The card approved and kept, the sale not yet recorded.
+    if (janela == "antes-de-gravar")
+        venda.ExecutarTEF = [&, tef = venda.ExecutarTEF](db::TDataSet& pagamento) {
+            const bool aprovado = tef(pagamento);
+            if (aprovado) matar();
+            return aprovado;
+        };
     if (!janela.empty() && janela != "pix-estorno") {
         t->AntesDoPasso = [&](int passo) {
             if ((janela == "gravada" && passo == 9) || (janela == "aprovada" && passo == 10)) matar();

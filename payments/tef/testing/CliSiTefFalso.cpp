@@ -12,7 +12,15 @@
 //                                         next Continua call must bring (empty: any)
 //   fim|<status>                          the final status of the block (default 0)
 //   cancelado|<status>                    the status after navigation -1 (default -2)
-//   pendentes|<n>                         ObtemQuantidadeTransacoesPendentes
+//   pendentes|<n>                         ObtemQuantidadeTransacoesPendentes (without
+//                                         it: 1 while the record holds a start of the
+//                                         coupon's transaction after its last Finaliza)
+//   morre|<call>|<n>|<notice>             the process kills itself (SIGKILL) at the n-th
+//                                         Continua of a dialogue ("continua"), or right
+//                                         after a Finaliza whose confirmation is n
+//                                         ("finaliza"), the line consumed first and the
+//                                         notice written to the descriptor numbered by
+//                                         QUARV_PDV_PRONTO (the test's kill loop)
 //   direto|<status>|<reply>               EnviaRecebeSiTefDireto
 //   pinpad|<status>|<area>                ObtemDadoPinPadDiretoEx and LeDigitoPinPad
 //
@@ -23,6 +31,9 @@
 // script holds them (tests write the script in Windows-1252). The
 // configuration answers QUARV_CLISITEF_STATUS (default 0). Built once with
 // every export and once without "LeDigitoPinPad".
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -138,6 +149,53 @@ void Conferir(const std::string& buffer, int navegacao) {
                   "|recebida " + std::to_string(navegacao));
 }
 
+// The "morre" line for the call, if n matches: consumed, the notice given,
+// the process killed.
+void Morrer(const char* chamada, int n) {
+    std::vector<std::string> linhas = LerRoteiro(), restantes;
+    bool morre = false;
+    std::string aviso;
+    for (const std::string& l : linhas) {
+        const std::vector<std::string> c = Campos(l);
+        if (!morre && Tipo(l, "morre") && c.size() > 2 && c[1] == chamada && Numero(c, 2, -1) == n) {
+            morre = true;
+            aviso = c.size() > 3 ? c[3] : std::string();
+            continue;
+        }
+        restantes.push_back(l);
+    }
+    if (!morre) return;
+    GravarRoteiro(restantes);
+    if (const char* fd = std::getenv("QUARV_PDV_PRONTO"); fd && *fd && std::atoi(fd) >= 0)
+        (void)!::write(std::atoi(fd), aviso.data(), aviso.size());
+    ::kill(::getpid(), SIGKILL);
+}
+
+// Whether the record holds a start of the coupon's transaction after the
+// coupon's last Finaliza.
+bool PendenteNoRegistro(const std::string& cupom) {
+    const char* arquivo = std::getenv("QUARV_CLISITEF_REGISTRO");
+    if (!arquivo || !*arquivo || cupom.empty()) return false;
+    FILE* f = std::fopen(arquivo, "rb");
+    if (!f) return false;
+    bool pendente = false;
+    std::string l;
+    for (int c;;) {
+        c = std::fgetc(f);
+        if (c != '\n' && c != EOF) {
+            l += static_cast<char>(c);
+            continue;
+        }
+        const std::vector<std::string> campos = Campos(l);
+        if (Tipo(l, "Inicia") && campos.size() > 3 && campos[3] == cupom) pendente = true;
+        if (Tipo(l, "Finaliza") && campos.size() > 2 && campos[2] == cupom) pendente = false;
+        l.clear();
+        if (c == EOF) break;
+    }
+    std::fclose(f);
+    return pendente;
+}
+
 }  // namespace
 
 extern "C" {
@@ -219,6 +277,7 @@ int32_t ContinuaFuncaoSiTefInterativo(int16_t* comando, int32_t* campo, int16_t*
         dialogo.ativo = false;
         return dialogo.cancelado;
     }
+    Morrer("continua", static_cast<int>(dialogo.proximo) + 1);
     if (dialogo.proximo >= dialogo.passos.size()) {
         dialogo.ativo = false;
         return dialogo.fim;
@@ -240,11 +299,14 @@ void FinalizaFuncaoSiTefInterativo(int16_t confirma, const char* cupom, const ch
                                    const char* parametros) {
     Registrar("Finaliza|" + std::to_string(confirma) + "|" + Texto(cupom) + "|" + Texto(data) + "|" + Texto(hora) +
               "|" + Texto(parametros));
+    Morrer("finaliza", confirma);
 }
 
 int32_t ObtemQuantidadeTransacoesPendentes(const char* data, const char* cupom) {
     Registrar("Pendentes|" + Texto(data) + "|" + Texto(cupom));
-    return Numero(Global("pendentes"), 1, 0);
+    const std::vector<std::string> pendentes = Global("pendentes");
+    if (!pendentes.empty()) return Numero(pendentes, 1, 0);
+    return PendenteNoRegistro(Texto(cupom)) ? 1 : 0;
 }
 
 int32_t EnviaRecebeSiTefDireto(int16_t rede, int16_t funcao, int16_t offset, const char* dadosTx, int32_t tamanhoTx,
