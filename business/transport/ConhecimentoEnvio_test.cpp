@@ -269,6 +269,39 @@ TEST_F(EnvioConhecimentoTeste, RodoviarioEmitidoGuardaChaveProtocoloEXMLProcessa
     EXPECT_EQ(c.ide.verProc.rfind("QUARV ", 0), 0u);
 }
 
+// A waterway CT-e issued through the module: the authority checks its
+// modal, which the CT-e's schema leaves open, against the modal's own
+// schema (semErros), and the document kept is valid.
+TEST_F(EnvioConhecimentoTeste, AquaviarioEmitidoComOModalNoSeuEsquema) {
+    rodoviario();
+    dm->Alterar();
+    C("CTE_MODAL").SetAsString("03");
+    db::TDataSet& a = dm->dstAquaviario;
+    a.FieldByName("BASECALC_AFRMM")->SetAsCurrency(rtl::Currency::FromDouble(1234.5));
+    a.FieldByName("VALOR_AFRMM")->SetAsCurrency(rtl::Currency::FromDouble(308.63));
+    a.FieldByName("IDENTIFICACAO_NAVIO")->SetAsString("NAVIO UM");
+    a.FieldByName("NUMERO_VIAGEM")->SetAsInteger(12);
+    a.FieldByName("DIRECAO")->SetAsString("N");
+    a.FieldByName("IRIN")->SetAsString("PP1234");
+    a.FieldByName("TIPO_NAVEGACAO")->SetAsInteger(1);
+    dm->dstBalsa.Append();
+    dm->dstBalsa.FieldByName("DESCRICAO")->SetAsString("BALSA UM");
+    dm->dstBalsa.Post();
+    ASSERT_TRUE(dm->Gravar());
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dm->EmitirCTe();
+    semErros();
+    ASSERT_EQ(C("SITUACAO").AsInteger(), 0);
+    const std::string pedido = autoridade.Pedidos("CTeRecepcaoSincV4").back();
+    EXPECT_NE(pedido.find("<aquav>"), std::string::npos) << pedido;
+    EXPECT_NE(pedido.find("<xNavio>NAVIO UM</xNavio>"), std::string::npos) << pedido;
+    EXPECT_EQ(pedido.find("<rodo>"), std::string::npos);
+    const std::string xml = Valor(bd, "select CTE_XML from CONHECIMENTO where ID = " + C("ID").AsString());
+    std::string erros;
+    EXPECT_TRUE(xml::ValidarXml(xml, SchemasCTe + "/procCTe_v4.00.xsd", erros)) << erros;
+    rtl::teste::GuardarAmostra("transporte", "cteProc-aquaviario.xml", xml);
+}
+
 TEST_F(EnvioConhecimentoTeste, EnvioRecusadoGuardaOQueOStatusPede) {
     struct Caso {
         int cStat;

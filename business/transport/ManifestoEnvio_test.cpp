@@ -428,6 +428,38 @@ TEST_F(EnvioManifestoTeste, EnvioSemRespostaGravadaEResolvidoNaProximaPartida) {
     semErros();
 }
 
+// A waterway manifest issued through the module: the authority checks its
+// modal, which the manifest's schema leaves open, against the modal's own
+// schema (semErros), and the document kept is valid.
+TEST_F(EnvioManifestoTeste, AquaviarioEmitidoComOModalNoSeuEsquema) {
+    dm->Novo();
+    preencher(*dm);
+    C("MODALIDADE").SetAsInteger(3);
+    db::TDataSet& a = dm->dstAquaviario;
+    if (!db::InEditModes(a.State())) a.Edit();
+    a.FieldByName("IRIN")->SetAsString("PP1234");
+    a.FieldByName("TIPO_EMBARCACAO")->SetAsInteger(1);
+    a.FieldByName("CODIGO_EMBARCACAO")->SetAsString("9876543");
+    a.FieldByName("NOME_EMBARCACAO")->SetAsString("BALSA UM");
+    a.FieldByName("NUMERO_VIAGEM")->SetAsInteger(123);
+    a.FieldByName("PORTO_EMBARQUE")->SetAsString("BRSSZ");
+    a.FieldByName("PORTO_DESTINO")->SetAsString("BRRIO");
+    a.FieldByName("TIPO_NAVEGACAO")->SetAsInteger(1);
+    ASSERT_TRUE(dm->Gravar());
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dm->EmitirEImprimir();
+    semErros();
+    ASSERT_FALSE(C("MDFE_PROTOCOLO_AUTORIZACAO").AsString().empty());
+    const std::string pedido = autoridade.Pedidos("MDFeRecepcaoSinc").back();
+    EXPECT_NE(pedido.find("<aquav>"), std::string::npos) << pedido;
+    EXPECT_NE(pedido.find("<xEmbar>BALSA UM</xEmbar>"), std::string::npos) << pedido;
+    EXPECT_EQ(pedido.find("<rodo>"), std::string::npos);
+    const std::string xml = Valor(bd, "select MDFE_XML from MANIFESTO where ID = " + C("ID").AsString());
+    std::string erros;
+    EXPECT_TRUE(xml::ValidarXml(xml, SchemasMDFe + "/procMDFe_v3.00.xsd", erros)) << erros;
+    rtl::teste::GuardarAmostra("transporte", "mdfeProc-aquaviario.xml", xml);
+}
+
 TEST_F(EnvioManifestoTeste, EncerradoECanceladoPorEventoEConsultados) {
     auto emitido = [&] {
         rodoviario();

@@ -133,10 +133,9 @@ struct TAutoridadeFalsaMDFe::Impl : TServidorFiscalFalso {
                 erros.push_back("evento desconhecido: " + tipo);
             } else {
                 const auto grupo = inf.Child("detEvento").Child(det->second.first);
-                std::string d, texto = grupo ? grupo.OuterXml() : std::string();
-                if (!texto.empty() && texto.find(" xmlns=") > texto.find('>'))
-                    texto.insert(1 + det->second.first.size(), " xmlns=\"" + NSMDFe + "\"");
-                if (texto.empty() || !Valido(texto, det->second.second, d)) erros.push_back("detalhe " + tipo + ": " + d + "\n" + texto);
+                std::string d;
+                if (!GrupoValido(grupo, NSMDFe, det->second.second, d))
+                    erros.push_back("detalhe " + tipo + ": " + d + "\n" + (grupo ? grupo.OuterXml() : std::string()));
             }
             // A closing is dated on the day its event is (both on the issuer state's clock).
             if (tipo == "110112") {
@@ -216,6 +215,22 @@ struct TAutoridadeFalsaMDFe::Impl : TServidorFiscalFalso {
         pedidos[s->Nome].push_back(corpo);
         std::string d;
         if (!Valido(corpo, s->SchemaPedido, d)) erros.push_back(std::string(s->Nome) + ": " + d);
+        // The modal, which the manifest's schema leaves open, against its own.
+        if (nome == "MDFeRecepcaoSinc") {
+            static const std::map<std::string, std::string> modais = {
+                {"rodo", "mdfeModalRodoviario_v3.00.xsd"}, {"aquav", "mdfeModalAquaviario_v3.00.xsd"},
+                {"aereo", "mdfeModalAereo_v3.00.xsd"}, {"ferrov", "mdfeModalFerroviario_v3.00.xsd"}};
+            try {
+                const auto doc = xml::TXmlDocument::Parse(corpo);
+                const auto modal = doc.Root().Child("infMDFe").Child("infModal").FirstChild();
+                const auto m = modal ? modais.find(modal.LocalName()) : modais.end();
+                std::string dm;
+                if (m == modais.end()) erros.push_back(nome + ": modal desconhecido");
+                else if (!GrupoValido(modal, NSMDFe, m->second, dm)) erros.push_back(nome + ": modal " + m->first + ": " + dm);
+            } catch (const std::exception& e) {
+                erros.push_back(nome + ": modal ilegível: " + e.what());
+            }
+        }
         std::string retorno;
         try {
             retorno = Responder(*s, corpo, passo);

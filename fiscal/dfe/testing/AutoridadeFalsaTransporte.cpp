@@ -1,6 +1,7 @@
 #include "fiscal/dfe/testing/AutoridadeFalsaTransporte.h"
 
 #include <deque>
+#include <map>
 #include <mutex>
 
 #include "fiscal/dfe/testing/ServidorFiscalFalso.h"
@@ -315,6 +316,27 @@ struct TAutoridadeFalsaTransporte::Impl : TServidorFiscalFalso {
         pedidos[s->Nome].push_back(corpo);
         std::string d;
         if (*s->SchemaPedido && !Valido(corpo, s->SchemaPedido, d)) erros.push_back(std::string(s->Nome) + ": " + d);
+        // The modal of a CT-e or CT-e OS, which their schemas leave open,
+        // against its own.
+        if (nome == "CTeRecepcaoSincV4" || nome == "CTeRecepcaoOSV4") {
+            static const std::map<std::string, std::string> modais = {
+                {"rodo", "cteModalRodoviario_v4.00.xsd"},   {"rodoOS", "cteModalRodoviarioOS_v4.00.xsd"},
+                {"aquav", "cteModalAquaviario_v4.00.xsd"},  {"aereo", "cteModalAereo_v4.00.xsd"},
+                {"ferrov", "cteModalFerroviario_v4.00.xsd"}, {"duto", "cteModalDutoviario_v4.00.xsd"},
+                {"multimodal", "cteMultiModal_v4.00.xsd"}};
+            try {
+                const auto doc = xml::TXmlDocument::Parse(corpo);
+                const auto modal = doc.Root().Child("infCte").Child("infCTeNorm").Child("infModal").FirstChild();
+                if (modal) {   // a complement or a substitute carries none
+                    const auto m = modais.find(modal.LocalName());
+                    std::string dm;
+                    if (m == modais.end()) erros.push_back(nome + ": modal desconhecido " + modal.LocalName());
+                    else if (!GrupoValido(modal, NS, m->second, dm)) erros.push_back(nome + ": modal " + m->first + ": " + dm);
+                }
+            } catch (const std::exception& e) {
+                erros.push_back(nome + ": modal ilegível: " + e.what());
+            }
+        }
         std::string retorno;
         if (passo.Falha == TFalha::Rejeitar656) {
             retorno = "<retConsStatServCTe xmlns=\"" + NS + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"

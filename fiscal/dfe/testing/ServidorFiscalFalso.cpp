@@ -122,6 +122,18 @@ bool TServidorFiscalFalso::Valido(const std::string& texto, const std::string& s
     return xml::ValidarXml(texto, pastaSchemas + "/" + schema, d);
 }
 
+bool TServidorFiscalFalso::GrupoValido(const xml::TXmlNode& grupo, const std::string& ns, const std::string& schema,
+                                       std::string& d) const {
+    std::string texto = grupo ? grupo.OuterXml() : std::string();
+    if (texto.empty()) {
+        d = "grupo ausente";
+        return false;
+    }
+    // Its namespace is the document's, declared above it.
+    if (texto.find(" xmlns=") > texto.find('>')) texto.insert(1 + grupo.Name().size(), " xmlns=\"" + ns + "\"");
+    return Valido(texto, schema, d);
+}
+
 TServidorFiscalFalso::TPedidoSoap TServidorFiscalFalso::LerPedido(
     const net::teste::TRequisicaoTeste& q, const std::string& nome, const std::string& ns, const std::string& acao,
     std::string_view elemento, bool zipado, std::string_view interno,

@@ -64,6 +64,11 @@ struct TServidorFiscalFalso {
     std::vector<std::string> Pedidos(const std::string& servico) const;
     // Against a schema of the schema folder; d gets the problems.
     bool Valido(const std::string& texto, const std::string& schema, std::string& d) const;
+    // A group of a document (a modal, an event's detail) against its own
+    // schema, in the document's namespace ns; d gets the problems (the group
+    // itself among them when it is absent).
+    bool GrupoValido(const xml::TXmlNode& grupo, const std::string& ns, const std::string& schema,
+                     std::string& d) const;
 
     // A request's message. The content type must be SOAP 1.2 with `acao`
     // (plus "ZIP" when the body's element is a ...Zip one), the envelope SOAP
