@@ -59,6 +59,15 @@ namespace {
 // Accounts 10 (Banco do Brasil, wallet 17 with agreement 1234567) and 20
 // (Caixa, wallet 1), a client with a main address and the company's data,
 // on any database of the finance registers.
+// Today in São Paulo (UTC-3, the company's state), from the system clock
+// alone: the shop's day on any station.
+rtl::TDateTime DiaEmSaoPaulo() {
+    const std::time_t agora = std::time(nullptr) - 3 * 3600;
+    std::tm tm{};
+    gmtime_r(&agora, &tm);
+    return rtl::EncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+}
+
 void PrepararCobranca(db::TIBDatabase& bd) {
     Executar(bd, {"delete from REMESSA_BOLETOS", "delete from REMESSA", "delete from BOLETOS_RECEBER",
                   "delete from BOLETOS_BANCARIOS", "delete from RECEBER", "delete from CARTEIRAS_BANCARIAS",
@@ -463,10 +472,7 @@ TEST_F(Remessas, FormatoPreferidoCNAB400) {
 // UTC at a month's last evening), and its letters are capitals with the
 // accents removed or kept as capitals, as "remessa.remover_acentos" says.
 TEST_F(Remessas, CabecalhoNoDiaDaLojaEAcentosEmMaiusculas) {
-    const std::time_t agora = std::time(nullptr) - 3 * 3600;   // São Paulo, the company's state
-    std::tm tm{};
-    gmtime_r(&agora, &tm);
-    const std::string dia = rtl::FormatDateTime("ddmmyy", rtl::EncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
+    const std::string dia = rtl::FormatDateTime("ddmmyy", DiaEmSaoPaulo());
     Executar(*bd, {"update PESSOAS set NOME_RAZAOSOCIAL = 'José Ávila Conceição' where CODIGO = 501",
                    "update CIDADES set CIDADE = 'Florianópolis' where CODIGO = 9001",
                    "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
@@ -553,7 +559,7 @@ TEST_F(Remessas, CaixaPelaUnidadeLegadaComNomeDoLote) {
     dm->RegistrarBoletos(caixa);
     const std::string id = T("select ID from REMESSA");
     const std::string esperado =
-        pasta + rtl::FormatDateTime("yyyymmdd", rtl::Date()) + "." + rtl::Format("%4.4d", {std::stoi(id)}) + ".REM";
+        pasta + rtl::FormatDateTime("yyyymmdd", DiaEmSaoPaulo()) + "." + rtl::Format("%4.4d", {std::stoi(id)}) + ".REM";
     EXPECT_EQ(Arquivo(), esperado);
     const auto l = Registros("caixa-legado.rem");
     ASSERT_GE(l.size(), 3u);
