@@ -217,6 +217,9 @@ registro() {   # a record of $1 characters of $2 ("0" or " "), then position val
   printf '%s\r\n' "${l:0:$n}"
 }
 hoje="$(date +%d%m%Y)"
+# The shop's day: the company's state's clock (Brasília, UTC-3), whatever
+# the station's zone.
+dia_loja() { TZ=America/Sao_Paulo date "$@"; }
 {
   registro 240 " " 1 001 8 0 18 2 19 11222333000181 33 001234567 53 01234 58 5 59 000000012345 71 6 \
     73 "EMPRESA DEMONSTRACAO LTDA" 143 2 144 "$hoje" 158 000001
@@ -853,7 +856,7 @@ conferir 18-remessa "the boleto's remittance" \
 CARTEIRA 17
 BOLETOS 1" \
   "ATENÇÃO! /  / Nenhum filtro de boletos a adicionar foi informado. / Este processo pode demorar bastante. /  / Continuar?
-Arquivo de remessa gerado: /  / Banco: 001 - Banco do Brasil / Conta: 000000012345-6 / Carteira: 17 /  / Formato: CNAB240 / Local: $raiz/arquivos/remessa/cb$(date +%d%m)01.rem /  / O arquivo de remessa deve ser enviado ao banco para processamento."
+Arquivo de remessa gerado: /  / Banco: 001 - Banco do Brasil / Conta: 000000012345-6 / Carteira: 17 /  / Formato: CNAB240 / Local: $raiz/arquivos/remessa/cb$(dia_loja +%d%m)01.rem /  / O arquivo de remessa deve ser enviado ao banco para processamento."
 # The file read alone, as CNAB 240: every record 240 characters of the
 # bank 001, a file header, a batch header, the boleto's segments P, Q and R
 # (P with its value, 25,00), the batch trailer and the file trailer.

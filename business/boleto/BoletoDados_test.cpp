@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "business/finance/FinanceiroTeste.h"
+#include "business/finance/ServicosFinanceiro.h"
 #include "business/invoices/issuing/NotasFiscaisAcoes.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
@@ -93,8 +94,9 @@ void PrepararCobranca(db::TIBDatabase& bd) {
                   "MAX_NOSSO_NUMERO) values (10, '17', 1, '1234567', 1, 0)",
                   "insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, "
                   "MAX_NOSSO_NUMERO) values (20, '1', 0, '', 1, 0)"});
-    // The company's state known, the session is told its clock (as at the
-    // program's next start).
+    // The company's state known, the session is told its clock, as a
+    // program's connection is.
+    RegistrarRelogioLojaDaEmpresa();
     AcertarRelogioLoja(bd);
 }
 

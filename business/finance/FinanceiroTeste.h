@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "business/finance/ServicosFinanceiro.h"
-#include "common/UnitDados.h"
 #include "framework/PaginaTexto.h"
 #include "platform/rtl/Strings.h"
 
@@ -32,9 +30,6 @@ inline void CadastrosFinanceiro(db::TIBDatabase& bd) {
                   "update or insert into CLASSESCLI (CODIGO, DESCRICAO, MULTA_ATRASO, TAXAJUROS, CARENCIA) values "
                   "(1, 'PADRÃO', 2, 3, 5) matching (CODIGO)",
                   "insert into CLIENTES (CODIGO, CLASSE, LIMITE) values (501, 1, 0)"});
-    // The session told the shop's clock, as every program's connection is.
-    RegistrarRelogioLojaDaEmpresa();
-    AcertarRelogioLoja(bd);
 }
 
 inline db::TIBDatabase& BaseFinanceiro() {

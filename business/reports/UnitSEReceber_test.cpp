@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "business/reports/RelatoriosTeste.h"
+#include "business/finance/ServicosFinanceiro.h"
 #include "business/reports/RelatoriosVendas.h"
 #include "common/EncargosReceber.h"
 #include "common/MenuPrincipalTeste.h"
@@ -95,6 +96,9 @@ protected:
     RelatorioReceber() : TTesteSelecoesRelatorio("relatorios/vendas") {}
     void SetUp() override {
         TTesteSelecoesRelatorio::SetUp();
+        // The session told the shop's clock, as a program's connection is.
+        RegistrarRelogioLojaDaEmpresa();
+        AcertarRelogioLoja(*bd);
         Modelos({"Receber1"});
         Executar(*bd, {
             "delete from RECEBIMENTOS", "delete from RECEBER",
@@ -127,6 +131,7 @@ protected:
             "('RC-5', 5103, '2026-04-01', '2026-05-01', 90, 0)"});
     }
     void TearDown() override {
+        AcertarRelogioLoja(*bd, DataHoraServidor(bd));   // the other tests' session as it was
         Executar(*bd, {"delete from RECEBER"});
         TTesteSelecoesRelatorio::TearDown();
     }
