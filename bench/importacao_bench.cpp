@@ -15,10 +15,13 @@
 #include "business/invoices/NotasTeste.h"
 #include "business/invoices/issuing/ImportacaoNFeTeste.h"
 #include "business/invoices/issuing/NotasFiscaisDados.h"
+#include "common/MenuPrincipal.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Files.h"
+#include "platform/ui/Forms.h"
+#include "registers/ServicosPessoas.h"
 
 using namespace quarv;
 
@@ -59,6 +62,14 @@ struct TAmbiente {
     TAmbiente() {
         bench::AbrirBaseBench(bd, "bench_importacao.fdb");
         teste::PrepararCadastrosNotas(bd);
+        // The import registers the note's unknown recipient, as a user whose
+        // rights open the people window does: the main window's menu gives it.
+        LimparRegistrosMenu();
+        RegistrarCadastrosPessoas();
+        ui::TForm* principal = nullptr;
+        ui::Application().CreateForm(principal);
+        principal->SetName("FormPrincipal");
+        new TMenuPrincipal(*principal);
         teste::TNFeImportacao n;
         n.ItensExtras = kItens - 3;
         arquivo = db::test::TempFolder() + "/" + n.Chave() + "-nfe.xml";
