@@ -1223,6 +1223,7 @@ bool TDMCompras::DadosFiscaisCompletos() {
 
 void TDMCompras::AntesConfirmar() {
     TDMCadastro1xNQUARV::AntesConfirmar();
+    gravarUnidadesNovas();
     SincronizarContasPagar();
     if (GetTipoEntrada() != teaPedidoCompra) {
         // Run at every save: kept prepared on the connection.
@@ -1240,6 +1241,7 @@ void TDMCompras::AposGravar() {
     if (!rascunho && !FCaminhoXML.empty()) rtl::DeleteFile(FCaminhoXML);
     if (FNFe) NFE().NotasFiscais().Clear();
     FCaminhoXML.clear();
+    FUnidadesNovas.clear();
     FDespesaPadrao.clear();
     FGrupoPadrao.clear();
     for (db::TIBDataSet* d : {&dstImportacao, &dstEntradaFrete, &dstRetencao, &dstXML, &dstNF})
@@ -1254,6 +1256,7 @@ void TDMCompras::Desistir(bool Manter) {
                                   &FSintegra->dstObservacoes, &FSintegra->dstAjustesBenInc})
             if (d->Active() && db::InEditModes(d->State())) d->Cancel();
     TDMCadastro1xNQUARV::Desistir(Manter);
+    FUnidadesNovas.clear();
     if (FSintegra) {
         FSintegra->dstR50M.Tag = -2;
         if (TabelaPrincipal.Active() && TabelaPrincipal.State() == TDataSetState::dsBrowse) FSintegra->Sincronizar();

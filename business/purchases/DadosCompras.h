@@ -481,8 +481,13 @@ private:
     void parcelasDaNFe(const TNFe& NFe);
     void itensDaNFe(const TNFe& NFe);
     void itemDaNFe(const TDetCollectionItem& Det, int I, int Crt, bool CreditoICMS, bool CreditoSN);
-    // One statement binding :U, on a transaction of its own.
-    void executarNaTransacaoPropria(const std::string& SQL, const std::string& Valor);
+    // The units an imported note brought that UNIDADES lacks: the items take
+    // them at once, the register gets them with the entry's save (a given-up
+    // entry leaves none behind).
+    std::vector<std::string> FUnidadesNovas;
+    bool unidadeNova(const std::string& Unidade) const;
+    void gravarUnidadesNovas();
+    void registrarUnidade(db::TIBSQL& Q, const std::string& Unidade);
     void verificarContaPaga(db::TDataSet& Pagar, bool Excluir, const std::string& Mudanca);
 
     // ---- Look-ups of the entry window ----

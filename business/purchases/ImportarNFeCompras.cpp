@@ -1,6 +1,7 @@
 // The supplier's NF-e brought into a purchase entry: checks of the document
 // (protocol, schema, signature and its signer, recipient), the supplier, the
 // header, the duplicates as instalments and the items with their taxes.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -411,8 +412,7 @@ void TDMCompras::itemDaNFe(const TDetCollectionItem& det, int i, int crt, bool c
     ConsultarLinhas(
         "select 1 from UNIDADES where UNIDADE = :U", [&](db::TIBSQL& q) { q.ParamByName("U")->SetAsString(unidade); },
         [&](db::TIBSQL&) { existe = true; }, FBancoDados);
-    if (!existe)
-        executarNaTransacaoPropria("insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values (:U, :U, 1)", unidade);
+    if (!existe && !unidadeNova(unidade)) FUnidadesNovas.push_back(unidade);
     d.Append();
     AtribuirCalculado(*d.FieldByName("ITEM"), p.nItem > 0 ? p.nItem : i + 1);
     FMaiorItem = std::max(FMaiorItem, d.FieldByName("ITEM")->AsInteger());
@@ -584,14 +584,27 @@ int TDMCompras::CadastrarEmitente(const TNFe& nfe) {
     });
 }
 
-void TDMCompras::executarNaTransacaoPropria(const std::string& SQL, const std::string& Valor) {
-    db::TIBTransaction tr(FBancoDados);
-    db::TIBSQL q(FBancoDados, &tr);
-    db::TTransactionGuard guarda(tr);
-    q.SQL().SetText(SQL);
-    q.ParamByName("U")->SetAsString(Valor);
+bool TDMCompras::unidadeNova(const std::string& Unidade) const {
+    return std::find(FUnidadesNovas.begin(), FUnidadesNovas.end(), Unidade) != FUnidadesNovas.end();
+}
+
+// One unit the note brought, on the statement's transaction; one another
+// station registered meanwhile is kept as it registered it.
+void TDMCompras::registrarUnidade(db::TIBSQL& q, const std::string& Unidade) {
+    q.SQL().SetText(
+        "insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) select cast(:U as varchar(6)), cast(:U as varchar(6)), 1 "
+        "from RDB$DATABASE where not exists (select 1 from UNIDADES where UNIDADE = :U)");
+    q.ParamByName("U")->SetAsString(Unidade);
     q.ExecQuery();
-    guarda.Commit();
+    q.Close();
+}
+
+// With the entry's save, on its transaction.
+void TDMCompras::gravarUnidadesNovas() {
+    for (const std::string& u : FUnidadesNovas) {
+        db::TIBSQL q(FBancoDados, &TRLocal);
+        registrarUnidade(q, u);
+    }
 }
 
 }  // namespace quarv

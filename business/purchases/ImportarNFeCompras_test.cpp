@@ -491,6 +491,61 @@ TEST_F(ImportacaoNFe, MarkingTheIssuerAsSupplierNeedsTheLevelAndGoesWithTheEntry
                                  : "delete from FORNECEDORES where CODIGO = " + codigo});
 }
 
+// The units a note brings that the register lacks go into it with the
+// entry's save, on its transaction: a given-up entry, or a save refused,
+// leaves the register as it was; a product registered from an item may take
+// its new unit at once.
+TEST_F(ImportacaoNFe, TheUnitsANoteBringsAreRegisteredOnlyWithTheEntry) {
+    const std::string doc = "'12.345.678/0001-95'";
+    if (Texto("select count(*) from PESSOAS where CPF_CNPJ = " + doc) == "0")
+        Executar(*bd, {"insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, CPF_CNPJ) values (7392, "
+                       "'EMPRESA TESTE LTDA', 0, " + doc + ")"});
+    const std::string codigo = Texto("select first 1 CODIGO from PESSOAS where CPF_CNPJ = " + doc + " order by CODIGO");
+    Executar(*bd, {"update or insert into FORNECEDORES (CODIGO) values (" + codigo + ") matching (CODIGO)",
+                   "delete from UNIDADES where UNIDADE in ('CXA7', 'FD12')"});
+    TNFe nfe;
+    Nota(nfe, 3391, 2);
+    nfe.Det[1].Prod.uCom = "CXA7";
+    nfe.Det[2].Prod.uCom = "FD12";
+    const std::string arquivo = Gravar("unidades.xml", NFeProc(nfe, CertificadoFornecedor()));
+    const auto unidades = [&] {
+        return Texto("select count(*) || '|' || coalesce(list(UNIDADE || '=' || DESCRICAO, ','), '') from "
+                     "(select UNIDADE, DESCRICAO from UNIDADES where UNIDADE in ('CXA7', 'FD12') order by UNIDADE)");
+    };
+    const auto importar = [&] {
+        dm->Novo();
+        dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+        dm->ImportarXMLNFe(arquivo, true);
+        ASSERT_EQ(dm->TabelaDetalhe.RecordCount(), 3);
+        dm->TabelaDetalhe.Last();
+        EXPECT_EQ(I("UNIDADE").AsString(), "FD12");
+        dm->TabelaDetalhe.Prior();
+        EXPECT_EQ(I("UNIDADE").AsString(), "CXA7");
+    };
+    const std::string antes = Guardado();
+    importar();
+    EXPECT_EQ(unidades(), "0|") << "registered before the save";
+    dm->Desistir();
+    EXPECT_EQ(Guardado(), antes);
+    EXPECT_EQ(unidades(), "0|");
+
+    // A save the entry refuses (an item without its product) registers none.
+    importar();
+    dialogs->ExpectMessage("Produto não informado", ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    EXPECT_EQ(unidades(), "0|");
+    // The new units' items given a product, each unit worth one of its own.
+    for (dm->TabelaDetalhe.First(); !dm->TabelaDetalhe.Eof(); dm->TabelaDetalhe.Next())
+        if (I("PRODUTO").IsNull()) {
+            dm->TabelaDetalhe.Edit();
+            I("PRODUTO").SetAsString("X2");
+            I("FATOR_CONVERSAO").SetAsFloat(1);
+            dm->TabelaDetalhe.Post();
+        }
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(unidades(), "2|CXA7=CXA7,FD12=FD12");
+}
+
 // A key typed into the entry gives the sender, model, series and number; a
 // sender not registered yet is registered in the people window or refused.
 TEST_F(ImportacaoNFe, ATypedKeyFindsOrRegistersItsSender) {

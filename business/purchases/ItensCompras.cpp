@@ -15,6 +15,7 @@
 #include "framework/SelecaoGridDialog.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
+#include "common/TransacaoPropria.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "framework/CadastrosBasicos.h"
@@ -158,7 +159,7 @@ void TDMCompras::definirItens() {
     db::TField* un = campo("UNIDADE", TFieldType::ftString, 6, "Un.", 0, true);
     un->OnValidate = [this](db::TField& f) {
         if (f.IsNull()) return;
-        bool achou = false;
+        bool achou = unidadeNova(f.AsString());
         ConsultarLinhas(
             "select 1 from UNIDADES where UNIDADE = :U", [&](db::TIBSQL& q) { q.ParamByName("U")->SetAsString(f.AsString()); },
             [&](db::TIBSQL&) { achou = true; }, FBancoDados);
@@ -966,6 +967,13 @@ void TDMCompras::CadastrarProdutoItem() {
     db::TDataSet& d = TabelaDetalhe;
     const bool comItem = d.Active() && !d.IsEmpty();
     const std::string atual = comItem ? aparar(d.FieldByName("PRODUTO")->AsString()) : std::string();
+    // The product saved from here may take the item's unit, which an
+    // imported note brought: the register has it from now on.
+    if (comItem && unidadeNova(d.FieldByName("UNIDADE")->AsString())) {
+        const std::string unidade = d.FieldByName("UNIDADE")->AsString();
+        NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) { registrarUnidade(q, unidade); });
+        FUnidadesNovas.erase(std::find(FUnidadesNovas.begin(), FUnidadesNovas.end(), unidade));
+    }
     TProdutosItem produtos(this, FBancoDados, false);
     if (!atual.empty() && produtos.dm->Localizar("CODIGO", atual))
         produtos.dm->Alterar();
