@@ -30,6 +30,9 @@ protected:
         Usuario.Master = false;
         ExecutarSQL("delete from CAIXA_INDIVIDUAL where RESPONSAVEL = 7011");
         ExecutarSQL("delete from MOVCONTAS where RESPONSAVEL = 7011");
+        // What the report booked for them goes too (the clearing is no
+        // user's action to be booked).
+        ExecutarSQL("delete from CAIXA_OPERADOR_LANCTOS where RESPONSAVEL = 7011");
         virtual_.Iniciar();
         impressora.SetModelo(dev::ppEscPosEpson);
         impressora.Porta = virtual_.NomePorta();

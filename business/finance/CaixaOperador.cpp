@@ -139,9 +139,10 @@ const std::string& SQLMovimentoCaixa() {
     // before the acquirer's fee): a PIX once paid, on the day it was paid; a
     // refund, a late confirmation or a payment changed on a later sale's row
     // on its own day. A row changed later leaves an earlier day as it was.
-    // Term sales, receipts, purchases paid at once and payments count what
-    // was booked for them on the day (CAIXA_OPERADOR_LANCTOS): undoing one
-    // later is booked on that later day.
+    // Term sales, receipts, purchases paid at once, payments and the cash's
+    // own entries (supplies, withdrawals, vouchers, tariffs) count what was
+    // booked for them on the day (CAIXA_OPERADOR_LANCTOS): changing or
+    // undoing one later is booked on that later day.
     static const std::string sql =
         "select 1 ORDEM, 'VV' TIPO, M.FORMA_PAGAMENTO FP, F.DESCRICAO,\n"
         "  sum(iif(M.CONTA_CREDITO is null, -1, 1) * M.VALOR_CAIXA) VALOR\n"
@@ -174,41 +175,13 @@ const std::string& SQLMovimentoCaixa() {
         "  and M.NUMVENDA is not null\n"
         "group by 1, 2, 3, 4\n"
         "union\n"
-        "select 5, 'VP', J.FORMA_PAGAMENTO, F.DESCRICAO, coalesce(sum(J.VALOR), 0)\n"
+        "select decode(J.GRUPO, 'VP', 5, 'RB', 6, 'CV', 7, 'PM', 8, 'OC', 9, 10), J.GRUPO,\n"
+        "  coalesce(J.FORMA_PAGAMENTO, 0), coalesce(F.DESCRICAO, J.DESCRICAO), sum(J.VALOR)\n"
         "from CAIXA_OPERADOR_LANCTOS J\n"
-        "inner join FORMA_PAGAMENTO F on (F.CODIGO = J.FORMA_PAGAMENTO)\n"
-        "where J.GRUPO = 'VP' and J.DATA_CAIXA = :DATA and J.RESPONSAVEL = :VENDEDOR\n"
-        "group by 1, 2, 3, 4\n"
-        "union\n"
-        "select 6, 'RB', J.FORMA_PAGAMENTO, F.DESCRICAO, coalesce(sum(J.VALOR), 0)\n"
-        "from CAIXA_OPERADOR_LANCTOS J\n"
-        "left join FORMA_PAGAMENTO F on (F.CODIGO = J.FORMA_PAGAMENTO)\n"
-        "where J.GRUPO = 'RB' and J.DATA_CAIXA = :DATA and J.RESPONSAVEL = :VENDEDOR\n"
-        "group by 1, 2, 3, 4\n"
-        "union\n"
-        "select 7, 'CV', J.FORMA_PAGAMENTO, F.DESCRICAO, sum(J.VALOR)\n"
-        "from CAIXA_OPERADOR_LANCTOS J\n"
-        "left join FORMA_PAGAMENTO F on (F.CODIGO = J.FORMA_PAGAMENTO)\n"
-        "where J.GRUPO = 'CV' and J.DATA_CAIXA = :DATA and J.RESPONSAVEL = :VENDEDOR\n"
-        "group by 1, 2, 3, 4\n"
-        "union\n"
-        "select 8, 'PM', J.FORMA_PAGAMENTO, F.DESCRICAO, coalesce(sum(J.VALOR), 0)\n"
-        "from CAIXA_OPERADOR_LANCTOS J\n"
-        "left join FORMA_PAGAMENTO F on (F.CODIGO = J.FORMA_PAGAMENTO)\n"
-        "where J.GRUPO = 'PM' and J.DATA_CAIXA = :DATA and J.RESPONSAVEL = :VENDEDOR\n"
-        "group by 1, 2, 3, 4\n"
-        "union\n"
-        "select 9, 'OC', 0, M.DESPESA, coalesce(sum(M.VALOR), 0)\n"
-        "from VW_MOVCONTAS M\n"
-        "where M.CONTA = 99999 and M.TIPOLANCTO in ('LD', 'VT') and M.DC = 'C' and M.DATA = :DATA\n"
-        "  and M.TRANSFERENCIA = 0 and M.RESPONSAVEL = :VENDEDOR\n"
-        "group by 1, 2, 3, 4\n"
-        "union\n"
-        "select 10, 'OD', 0, M.DESPESA, coalesce(sum(M.VALOR), 0)\n"
-        "from VW_MOVCONTAS M\n"
-        "where M.CONTA = 99999 and M.TIPOLANCTO in ('LD', 'TA') and M.DC = 'D' and M.DATA = :DATA\n"
-        "  and M.TRANSFERENCIA = 0 and M.RESPONSAVEL = :VENDEDOR\n"
-        "group by 1, 2, 3, 4\n"
+        "left join FORMA_PAGAMENTO F on (F.CODIGO = J.FORMA_PAGAMENTO and J.GRUPO not in ('OC', 'OD'))\n"
+        "where J.DATA_CAIXA = :DATA and J.RESPONSAVEL = :VENDEDOR and (J.GRUPO <> 'VP' or F.CODIGO is not null)\n"
+        "group by J.GRUPO, coalesce(J.FORMA_PAGAMENTO, 0), coalesce(F.DESCRICAO, J.DESCRICAO)\n"
+        "having J.GRUPO not in ('OC', 'OD') or sum(J.VALOR) <> 0\n"
         "order by 1, 4";
     return sql;
 }
@@ -264,10 +237,13 @@ std::vector<std::string> MontarMovimentoCaixa(bool SemFormatacao, bool ImprimirC
         for (; fim < linhas.size() && linhas[fim].Tipo == tipo; ++fim) {
             const rtl::Currency s = comSinal(linhas[fim]);
             // The booked groups print as booked: a receipt undone on a later
-            // day is a negative receipt of that day.
+            // day is a negative receipt of that day; the cash's own entries
+            // print with their sign (a withdrawal negative, one undone on a
+            // later day positive).
             const bool lancado = tipo == "VP" || tipo == "RB" || tipo == "CV" || tipo == "PM";
-            const rtl::Currency impresso =
-                lancado || s >= rtl::Currency() ? linhas[fim].Valor : -linhas[fim].Valor;
+            const rtl::Currency impresso = tipo == "OC" || tipo == "OD" ? s
+                                           : lancado || s >= rtl::Currency() ? linhas[fim].Valor
+                                                                             : -linhas[fim].Valor;
             total += impresso;
             saldo += s;
             detalhes.push_back("     " + c + AlinharExtremos(linhas[fim].Descricao + "|" + dinheiro(impresso), wDetalhe));

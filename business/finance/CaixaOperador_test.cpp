@@ -27,6 +27,7 @@ protected:
         Usuario.Nome = "ANA DE SOUZA LIMA";
         Usuario.Master = 0;
         teste::Executar(*bd, {"delete from CAIXA", "delete from CAIXA_INDIVIDUAL", "delete from MOVCONTAS",
+                              "delete from CAIXA_OPERADOR_LANCTOS",
                               "delete from CONFIGURACAO where NOME = 'resumo_diario.mostrar_entradas'"});
     }
     void TearDown() override {
@@ -149,9 +150,9 @@ TEST_F(CaixaOperador, MovementReport) {
 }
 
 // The report of a day is what was booked that day: printed on the day and
-// again the next day, after the day's receipt, term sale and purchase were
-// undone and a payment changed, it is the same; the undoing is the next
-// day's.
+// again the next day, after the day's receipt and supply were undone and
+// its term sale and withdrawal changed, it is the same; the undoing is the
+// next day's.
 TEST_F(CaixaOperador, TheReportOfADayPrintedAgainTheNextDayIsTheSame) {
     teste::Executar(*bd, {
         "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO) values (1, 'DINHEIRO') matching (CODIGO)",
@@ -164,6 +165,8 @@ TEST_F(CaixaOperador, TheReportOfADayPrintedAgainTheNextDayIsTheSame) {
         "insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, VALOR) values ('OP-1', 501, DIA_LOJA(), 40)",
         "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA, RESPONSAVEL) values "
         "('OP-1', 1, DIA_LOJA(), 40, 1, 99999, 7)"});
+    const int suprimento = LancarSuprimento({"", "TROCO", "ECF", "", "SUPRIMENTO", rtl::Currency(15), 7}, bd);
+    const int sangria = LancarSangria({"", "RETIRADA", "ECF", "", "SANGRIA", rtl::Currency(25), 7}, bd);
     // The report without its last line, the instant it was printed.
     const auto relatorio = [&](rtl::TDateTime dia) {
         std::vector<std::string> l = MontarMovimentoCaixa(true, false, dia, bd);
@@ -173,6 +176,8 @@ TEST_F(CaixaOperador, TheReportOfADayPrintedAgainTheNextDayIsTheSame) {
     const std::string noDia = relatorio(0);
     ASSERT_NE(noDia.find("RECEBIMENTOS"), std::string::npos) << noDia;
     ASSERT_NE(noDia.find("VENDAS A PRAZO"), std::string::npos) << noDia;
+    ASSERT_NE(noDia.find("OUTROS CRÉDITOS" + std::string(48 - 15 - 5, ' ') + "15,00\n"), std::string::npos) << noDia;
+    ASSERT_NE(noDia.find("OUTROS DÉBITOS" + std::string(48 - 14 - 6, ' ') + "-25,00\n"), std::string::npos) << noDia;
     const rtl::TDateTime hoje = DiaLoja(bd);
 
     // The next morning the receipt is undone and the term sale changed: the
@@ -190,13 +195,21 @@ TEST_F(CaixaOperador, TheReportOfADayPrintedAgainTheNextDayIsTheSame) {
     AcertarRelogioLoja(*bd, rtl::Now() + adiante + 1);
     ASSERT_EQ(DiaLoja(bd), hoje + 1);
     teste::Executar(*bd, {"delete from RECEBIMENTOS where NUMDOC = 'OP-1'",
-                          "update PCVENDA set VALOR = 50 where NUMERO = 9705"});
+                          "update PCVENDA set VALOR = 50 where NUMERO = 9705",
+                          "delete from MOVCONTAS where NUMLANCTO = " + std::to_string(suprimento),
+                          "update MOVCONTAS set VALOR = 5 where NUMLANCTO = " + std::to_string(sangria)});
     EXPECT_EQ(relatorio(hoje), noDia);
     const std::string seguinte = relatorio(0);
     EXPECT_NE(seguinte.find("RECEBIMENTOS" + std::string(48 - 12 - 6, ' ') + "-40,00\n"), std::string::npos)
         << seguinte;
     EXPECT_NE(seguinte.find("VENDAS A PRAZO" + std::string(48 - 14 - 6, ' ') + "-30,00\n"), std::string::npos)
         << seguinte;
+    EXPECT_NE(seguinte.find("OUTROS CRÉDITOS" + std::string(48 - 15 - 6, ' ') + "-15,00\n"), std::string::npos)
+        << seguinte;
+    EXPECT_NE(seguinte.find("OUTROS DÉBITOS" + std::string(48 - 14 - 5, ' ') + "20,00\n"), std::string::npos)
+        << seguinte;
+    // -40 given back, 15 taken back, 20 less withdrawn.
+    EXPECT_NE(seguinte.find("SALDO R$" + std::string(48 - 8 - 6, ' ') + "-35,00\n"), std::string::npos) << seguinte;
 }
 
 // Closing twice, reopening a day never closed, and the state on the report.

@@ -1,7 +1,10 @@
 /* The bookings of the operator's movement report (CAIXA_OPERADOR_LANCTOS):
    what one part of a document (a sale's term instalment "VP", a receipt "RB",
-   a purchase's instalment paid at once "CV", a payment "PM") counts now,
-   under its responsible and method, less what was booked for it before, is
+   a purchase's instalment paid at once "CV", a payment "PM", one of the
+   cash's own entries of one side on the cash account 99999: a supply, a
+   voucher "OC", a withdrawal, a tariff "OD") counts now, under its
+   responsible and method (for the cash's entries, the revenue or expense
+   they are listed by, DESCRICAO), less what was booked for it before, is
    booked on the shop's day; what was booked under another responsible or
    method goes back on that day. A day's bookings never change. */
 
@@ -11,8 +14,10 @@ create or alter procedure SP_CAIXA_OPERADOR_ACERTAR (GRUPO char(2), DOCUMENTO va
 declare variable V_RESPONSAVEL integer;
 declare variable V_FORMA integer;
 declare variable V_VALOR numeric(18,4) = 0;
+declare variable V_DESCRICAO varchar(50);
 declare variable V_LANCADO_RESPONSAVEL integer;
 declare variable V_LANCADO_FORMA integer;
+declare variable V_LANCADO_DESCRICAO varchar(50);
 declare variable V_LANCADO numeric(18,4);
 declare variable V_HOJE date;
 begin
@@ -35,27 +40,40 @@ begin
     select RESPONSAVEL, FORMA_PAGAMENTO, coalesce(VALORPAGO, 0) from PAGAMENTOS
     where ID = cast(:DOCUMENTO as integer) and NUMPAG = :PARTE
     into :V_RESPONSAVEL, :V_FORMA, :V_VALOR;
+  else if (GRUPO = 'OC') then
+    select RESPONSAVEL, 0, coalesce(VALOR, 0), DESPESA from MOVCONTAS
+    where NUMLANCTO = cast(:DOCUMENTO as integer) and CONTA_CREDITO = 99999 and CONTA_DEBITO is null
+      and TIPOLANCTO in ('LD', 'VT')
+    into :V_RESPONSAVEL, :V_FORMA, :V_VALOR, :V_DESCRICAO;
+  else if (GRUPO = 'OD') then
+    select RESPONSAVEL, 0, coalesce(VALOR, 0), DESPESA from MOVCONTAS
+    where NUMLANCTO = cast(:DOCUMENTO as integer) and CONTA_DEBITO = 99999 and CONTA_CREDITO is null
+      and TIPOLANCTO in ('LD', 'TA')
+    into :V_RESPONSAVEL, :V_FORMA, :V_VALOR, :V_DESCRICAO;
   else
     exit;
   V_VALOR = coalesce(V_VALOR, 0);
   V_HOJE = DIA_LOJA();
-  for select RESPONSAVEL, FORMA_PAGAMENTO, sum(VALOR) from CAIXA_OPERADOR_LANCTOS
+  for select RESPONSAVEL, FORMA_PAGAMENTO, DESCRICAO, sum(VALOR) from CAIXA_OPERADOR_LANCTOS
       where GRUPO = :GRUPO and DOCUMENTO = :DOCUMENTO and PARTE = :PARTE
-      group by 1, 2
-      into :V_LANCADO_RESPONSAVEL, :V_LANCADO_FORMA, :V_LANCADO
+      group by 1, 2, 3
+      into :V_LANCADO_RESPONSAVEL, :V_LANCADO_FORMA, :V_LANCADO_DESCRICAO, :V_LANCADO
   do
   begin
-    if (V_LANCADO_RESPONSAVEL is not distinct from V_RESPONSAVEL and V_LANCADO_FORMA is not distinct from V_FORMA) then
+    if (V_LANCADO_RESPONSAVEL is not distinct from V_RESPONSAVEL and V_LANCADO_FORMA is not distinct from V_FORMA
+        and V_LANCADO_DESCRICAO is not distinct from V_DESCRICAO) then
       V_VALOR = V_VALOR - V_LANCADO;
     else if (V_LANCADO <> 0) then
-      insert into CAIXA_OPERADOR_LANCTOS (ID, DATA_CAIXA, RESPONSAVEL, GRUPO, FORMA_PAGAMENTO, VALOR, DOCUMENTO, PARTE)
+      insert into CAIXA_OPERADOR_LANCTOS (ID, DATA_CAIXA, RESPONSAVEL, GRUPO, FORMA_PAGAMENTO, VALOR, DOCUMENTO, PARTE,
+        DESCRICAO)
       values (gen_id(GEN_CAIXA_OPERADOR_LANCTOS, 1), :V_HOJE, :V_LANCADO_RESPONSAVEL, :GRUPO, :V_LANCADO_FORMA,
-        -:V_LANCADO, :DOCUMENTO, :PARTE);
+        -:V_LANCADO, :DOCUMENTO, :PARTE, :V_LANCADO_DESCRICAO);
   end
   if (V_VALOR <> 0) then
-    insert into CAIXA_OPERADOR_LANCTOS (ID, DATA_CAIXA, RESPONSAVEL, GRUPO, FORMA_PAGAMENTO, VALOR, DOCUMENTO, PARTE)
+    insert into CAIXA_OPERADOR_LANCTOS (ID, DATA_CAIXA, RESPONSAVEL, GRUPO, FORMA_PAGAMENTO, VALOR, DOCUMENTO, PARTE,
+      DESCRICAO)
     values (gen_id(GEN_CAIXA_OPERADOR_LANCTOS, 1), :V_HOJE, :V_RESPONSAVEL, :GRUPO, :V_FORMA, :V_VALOR, :DOCUMENTO,
-      :PARTE);
+      :PARTE, :V_DESCRICAO);
 end^
 
 create or alter trigger PCVENDA_CAIXA_OPERADOR for PCVENDA active after insert or update or delete position 30 as
@@ -107,6 +125,28 @@ begin
     exit;
   if (not inserting) then execute procedure SP_CAIXA_OPERADOR_ACERTAR 'PM', old.ID, old.NUMPAG;
   if (not deleting) then execute procedure SP_CAIXA_OPERADOR_ACERTAR 'PM', new.ID, new.NUMPAG;
+end^
+
+/* The cash's own entries: only movements of those kinds on the cash account
+   can be one (a sale's rows on the cash account never are). */
+create or alter trigger MOVCONTAS_CAIXA_OPERADOR for MOVCONTAS active after insert or update or delete position 30 as
+begin
+  if (updating and new.NUMLANCTO = old.NUMLANCTO
+      and new.VALOR is not distinct from old.VALOR and new.RESPONSAVEL is not distinct from old.RESPONSAVEL
+      and new.DESPESA is not distinct from old.DESPESA and new.TIPOLANCTO is not distinct from old.TIPOLANCTO
+      and new.CONTA_DEBITO is not distinct from old.CONTA_DEBITO
+      and new.CONTA_CREDITO is not distinct from old.CONTA_CREDITO) then
+    exit;
+  if (not inserting and old.TIPOLANCTO in ('LD', 'VT', 'TA') and 99999 in (old.CONTA_CREDITO, old.CONTA_DEBITO)) then
+  begin
+    execute procedure SP_CAIXA_OPERADOR_ACERTAR 'OC', old.NUMLANCTO, 0;
+    execute procedure SP_CAIXA_OPERADOR_ACERTAR 'OD', old.NUMLANCTO, 0;
+  end
+  if (not deleting and new.TIPOLANCTO in ('LD', 'VT', 'TA') and 99999 in (new.CONTA_CREDITO, new.CONTA_DEBITO)) then
+  begin
+    execute procedure SP_CAIXA_OPERADOR_ACERTAR 'OC', new.NUMLANCTO, 0;
+    execute procedure SP_CAIXA_OPERADOR_ACERTAR 'OD', new.NUMLANCTO, 0;
+  end
 end^
 
 set term ; ^
