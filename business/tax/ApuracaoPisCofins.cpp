@@ -241,19 +241,20 @@ void TFormApuracaoPisCofins::montarDebitos() {
     ui::TWinControl* d = tsDebitos;
     grdDebitos = GradeCadastro(*this, d, "grdDebitos", &dsDebitos,
                                {{"COD_CONTRIB_SOCIAL", "Código", 45},
-                                {"COD_RECEITA", "Cód. receita", 95},
+                                {"COD_RECEITA", "Cód. receita", 72},
                                 {"VALOR_TOTAL", "Receita bruta", 80},
                                 {"BASE_CALCULO", "Base de cálculo", 85},
+                                {"BASE_CALCULO_QUANT", "Qtd. base", 58},
                                 {"ALIQUOTA", "Alíquota", 50},
-                                {"VALOR_BRUTO_CONTRIB", "Valor bruto", 75},
-                                {"VALOR_AJ_ACRESCIMO", "Acréscimo", 65},
+                                {"VALOR_BRUTO_CONTRIB", "Valor bruto", 70},
+                                {"VALOR_AJ_ACRESCIMO", "Acréscimo", 62},
                                 {"VALOR_AJ_REDUCAO", "Redução", 60},
                                 {"VALOR_DIFERIDO", "Diferido", 55},
-                                {"VALOR_DIFERIDO_ANTERIOR", "Diferido anterior", 95},
-                                {"VALOR_LIQ_CONTRIB", "Valor líquido", 80}},
+                                {"VALOR_DIFERIDO_ANTERIOR", "Diferido anterior", 88},
+                                {"VALOR_LIQ_CONTRIB", "Valor líquido", 76}},
                                16, 16, 816, 130);
     grdDebitos->SetOptions(grdDebitos->Options() | ui::dgConfirmDelete);
-    for (int i : {5, 6, 7, 10}) grdDebitos->Columns()[i]->ReadOnly = true;
+    for (int i : {6, 7, 8, 11}) grdDebitos->Columns()[i]->ReadOnly = true;
     RotuloCadastro(*this, d, "lbCodContribSocial", "Código da contribuição social", 16, 154);
     cbCodContribSocial = ui::Place<ui::TDBLookupComboBox>(d, this, "cbCodContribSocial", 16, 170, 816, 21);
     cbCodContribSocial->SetListSource(&dsContribuicaoSocial);

@@ -79,12 +79,12 @@ const std::string sqlItensCompra =
 // Notes of the period in force; a purchase return (purpose 4) is left out
 // in the cumulative regime unless the option takes it.
 const std::string sqlNotas =
-    "select N.ID_NOTAFISCAL, N.SITUACAO from NOTASFISCAIS N where N.DATASAIDA between :DATA_INICIAL and "
+    "select N.ID_NOTAFISCAL, N.NUMERO, N.SITUACAO from NOTASFISCAIS N where N.DATASAIDA between :DATA_INICIAL and "
     ":DATA_FINAL and N.SITUACAO = 0 and (:SEM_DEVOLUCAO = 0 or coalesce(N.NFE_FINALIDADE, 1) <> 4 or N.TIPO = 'E') "
     "and (:TODOS = 1 or coalesce(N.TIPO_PAGAMENTO, 0) <> 9) order by N.ID_NOTAFISCAL";
 std::string SQLLinhasNota(const char* Tabela) {
-    return std::string("select CFOP, PIS_CST, COFINS_CST, PIS, COFINS, PIS_BASECALC, COFINS_BASECALC, VALOR_TOTAL, "
-                       "COD_ITEM from ") +
+    return std::string("select ITEM, CFOP, PIS_CST, COFINS_CST, PIS, COFINS, PIS_BASECALC, COFINS_BASECALC, "
+                       "VALOR_TOTAL, COD_ITEM from ") +
            Tabela + " where ID_NOTAFISCAL = :ID_NOTAFISCAL order by ITEM";
 }
 const std::string sqlConhecimentos =
@@ -109,6 +109,15 @@ TTotalContribuicao TotalDoCodigoContribuicao(const std::string& Codigo, int Inci
         if (c == x) return TTotalContribuicao::Cumulativa;
     if (c == "32") return Incidencia == 1 ? TTotalContribuicao::Cumulativa : TTotalContribuicao::NaoCumulativa;
     return TTotalContribuicao::Nenhum;
+}
+
+bool CodigoContribuicaoPorUnidade(const std::string& Codigo) {
+    const std::string c = rtl::Trim(Codigo);
+    return c == "03" || c == "53";
+}
+
+Currency ContribuicaoPorUnidade(double Quantidade, double AliquotaPorUnidade) {
+    return rtl::RoundCurrHalfUp(Currency::FromDoubleHalfUp(Quantidade * AliquotaPorUnidade), 2);
 }
 
 TClassePisCofins ClassificarLinhaPisCofins(const std::string& CST, TOrigemLinhaPisCofins Origem, int Incidencia,
@@ -360,14 +369,14 @@ void TDMApuracaoPisCofins::apurarCompras(TPassagem& P) {
 
 void TDMApuracaoPisCofins::apurarNotas(TPassagem& P) {
     P.Status("Processando notas fiscais", 0);
-    std::vector<int> notas;
+    std::vector<std::pair<int, std::string>> notas;
     {
         db::TIBSQL& q = P.Consulta(sqlNotas);
         Periodo(q, TabelaPrincipal);
         q.ParamByName("SEM_DEVOLUCAO")->SetAsInteger(FIncidencia == 1 && !FGerarDevolucaoCompra ? 1 : 0);
         q.ParamByName("TODOS")->SetAsInteger(FGerarDoctoSRecOuCred ? 1 : 0);
         for (q.ExecQuery(); !q.Eof(); q.Next())
-            if (Inteiro(q, "SITUACAO") == 0) notas.push_back(Inteiro(q, "ID_NOTAFISCAL"));
+            if (Inteiro(q, "SITUACAO") == 0) notas.push_back({Inteiro(q, "ID_NOTAFISCAL"), Texto(q, "NUMERO")});
         q.Close();
     }
     P.Status("Processando notas fiscais", static_cast<int>(notas.size()));
@@ -390,7 +399,7 @@ void TDMApuracaoPisCofins::apurarNotas(TPassagem& P) {
         }
         return n->second.get();
     };
-    for (int id : notas) {
+    for (const auto& [id, numero] : notas) {
         // The credit nature of the note's goods lines, looked up once.
         std::unique_ptr<std::string> naturezaCredito;
         auto naturezaNota = [&] {
@@ -403,14 +412,15 @@ void TDMApuracaoPisCofins::apurarNotas(TPassagem& P) {
             l.ParamByName("ID_NOTAFISCAL")->SetAsInteger(id);
             struct TLinha {
                 int CFOP;
-                std::string CST, Produto;
+                std::string Item, CST, Produto;
                 double AliquotaPIS, Aliquota;
                 Currency Base, Valor;
             };
             std::vector<TLinha> linhas;
             for (l.ExecQuery(); !l.Eof(); l.Next())
                 if (!CFOPSemEfeito(Inteiro(l, "CFOP")))
-                    linhas.push_back({Inteiro(l, "CFOP"), Texto(l, cofins ? "COFINS_CST" : "PIS_CST"), Texto(l, "COD_ITEM"), Numero(l, "PIS"),
+                    linhas.push_back({Inteiro(l, "CFOP"), Texto(l, "ITEM"), Texto(l, cofins ? "COFINS_CST" : "PIS_CST"),
+                                      Texto(l, "COD_ITEM"), Numero(l, "PIS"),
                                       Numero(l, cofins ? "COFINS" : "PIS"),
                                       Moeda(l, cofins ? "COFINS_BASECALC" : "PIS_BASECALC"), Moeda(l, "VALOR_TOTAL")});
             l.Close();
@@ -424,6 +434,16 @@ void TDMApuracaoPisCofins::apurarNotas(TPassagem& P) {
                     creditoDaLinha(k, x.Base, x.Aliquota, mercadoria ? naturezaNota() : "01", x.CST);
                     break;
                 case TDestinoPisCofins::Debito:
+                    // A rate per unit the item lacks is no contribution of 0:
+                    // the month is not assessed until the item has it.
+                    if (CodigoContribuicaoPorUnidade(k.Codigo) && (!(x.Aliquota > 0) || !(x.Base > Currency())))
+                        throw rtl::Exception(rtl::Format(
+                            "O item %s%s da nota fiscal %s tem o CST 03 %s (alíquota por unidade de medida) sem %s."
+                            "\r\rInforme no item a quantidade da base e a alíquota em reais por unidade e recalcule "
+                            "a apuração.",
+                            {x.Item, x.Produto.empty() ? std::string() : " (produto " + x.Produto + ")", numero,
+                             cofins ? "da COFINS" : "do PIS",
+                             x.Aliquota > 0 ? "a quantidade da base" : "a alíquota em reais por unidade"}));
                     acumularDebito(k.Codigo, x.Valor, x.Base, mercadoria && k.Codigo == "32" ? basica : x.Aliquota);
                     break;
                 case TDestinoPisCofins::OutraReceita: {
@@ -609,7 +629,11 @@ void TDMApuracaoPisCofins::acumularDebito(const std::string& Codigo, Currency Re
         d.FieldByName("ALIQUOTA")->SetAsCurrency(aliquota);
     }
     d.FieldByName("VALOR_TOTAL")->SetAsCurrency(MoedaDe(d, "VALOR_TOTAL") + Receita);
-    d.FieldByName("BASE_CALCULO")->SetAsCurrency(MoedaDe(d, "BASE_CALCULO") + Base);
+    if (CodigoContribuicaoPorUnidade(Codigo)) {
+        db::TField* q = d.FieldByName("BASE_CALCULO_QUANT");
+        q->SetAsFloat(rtl::SimpleRoundTo((q->IsNull() ? 0.0 : q->AsFloat()) + Base.ToDouble(), -3));
+    } else
+        d.FieldByName("BASE_CALCULO")->SetAsCurrency(MoedaDe(d, "BASE_CALCULO") + Base);
     d.Post();
 }
 

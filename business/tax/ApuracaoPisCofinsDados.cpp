@@ -293,6 +293,9 @@ void TDMApuracaoPisCofins::definirDetalhes() {
         Dinheiro(d, "VALOR_TOTAL", "Valor da Receita Bruta");
         Dinheiro(d, "BASE_CALCULO", "Base de cálculo");
         Aliquota(d, "ALIQUOTA", "Alíquota");
+        // Codes 03 and 53: the base in units and ALIQUOTA in reais per unit.
+        AdicionarCampo(d, "BASE_CALCULO_QUANT", TFieldType::ftBCD, 3, "Base em quantidade")->DisplayFormat =
+            ",0.000";
         Dinheiro(d, "VALOR_BRUTO_CONTRIB", "Valor total bruto");
         Dinheiro(d, "VALOR_AJ_ACRESCIMO", "Acréscimo");
         Dinheiro(d, "VALOR_AJ_REDUCAO", "Redução");
@@ -300,20 +303,24 @@ void TDMApuracaoPisCofins::definirDetalhes() {
         Dinheiro(d, "VALOR_DIFERIDO_ANTERIOR", "Valor diferido em período anterior");
         Dinheiro(d, "VALOR_LIQ_CONTRIB", "Valor total líquido");
         d.SelectSQL().SetText(
-            "select ID, COD_CONTRIB_SOCIAL, COD_RECEITA, VALOR_TOTAL, BASE_CALCULO, ALIQUOTA, VALOR_BRUTO_CONTRIB, "
-            "VALOR_AJ_ACRESCIMO, VALOR_AJ_REDUCAO, VALOR_DIFERIDO, VALOR_DIFERIDO_ANTERIOR, VALOR_LIQ_CONTRIB from "
-            "APURACAO_PIS_DET_DEBITOS where ID = :ID order by COD_CONTRIB_SOCIAL, ALIQUOTA");
+            "select ID, COD_CONTRIB_SOCIAL, COD_RECEITA, VALOR_TOTAL, BASE_CALCULO, ALIQUOTA, BASE_CALCULO_QUANT, "
+            "VALOR_BRUTO_CONTRIB, VALOR_AJ_ACRESCIMO, VALOR_AJ_REDUCAO, VALOR_DIFERIDO, VALOR_DIFERIDO_ANTERIOR, "
+            "VALOR_LIQ_CONTRIB from APURACAO_PIS_DET_DEBITOS where ID = :ID order by COD_CONTRIB_SOCIAL, ALIQUOTA");
         // A social contribution code is one row per rate (M210, M610 per rate).
         DefinirSQLAtualizacao(d, "APURACAO_PIS_DET_DEBITOS",
                               {"ID", "COD_CONTRIB_SOCIAL", "COD_RECEITA", "VALOR_TOTAL", "BASE_CALCULO", "ALIQUOTA",
-                               "VALOR_BRUTO_CONTRIB", "VALOR_AJ_ACRESCIMO", "VALOR_AJ_REDUCAO", "VALOR_DIFERIDO",
-                               "VALOR_DIFERIDO_ANTERIOR"},
+                               "BASE_CALCULO_QUANT", "VALOR_BRUTO_CONTRIB", "VALOR_AJ_ACRESCIMO", "VALOR_AJ_REDUCAO",
+                               "VALOR_DIFERIDO", "VALOR_DIFERIDO_ANTERIOR"},
                               {"ID", "COD_CONTRIB_SOCIAL", "ALIQUOTA"});
         auto bruto = [this](TField&) {
             db::TDataSet& t = dstDetDebitos;
-            Definir(t, "VALOR_BRUTO_CONTRIB", Aplicar(Moeda(t, "BASE_CALCULO"), Numero(t, "ALIQUOTA")));
+            if (CodigoContribuicaoPorUnidade(t.FieldByName("COD_CONTRIB_SOCIAL")->AsString()))
+                Definir(t, "VALOR_BRUTO_CONTRIB",
+                        ContribuicaoPorUnidade(Numero(t, "BASE_CALCULO_QUANT"), Numero(t, "ALIQUOTA")));
+            else Definir(t, "VALOR_BRUTO_CONTRIB", Aplicar(Moeda(t, "BASE_CALCULO"), Numero(t, "ALIQUOTA")));
         };
-        for (const char* n : {"BASE_CALCULO", "ALIQUOTA"}) d.FieldByName(n)->OnChange = bruto;
+        for (const char* n : {"COD_CONTRIB_SOCIAL", "BASE_CALCULO", "ALIQUOTA", "BASE_CALCULO_QUANT"})
+            d.FieldByName(n)->OnChange = bruto;
         auto liquido = [this](TField&) {
             db::TDataSet& t = dstDetDebitos;
             Definir(t, "VALOR_LIQ_CONTRIB", Moeda(t, "VALOR_BRUTO_CONTRIB") + Moeda(t, "VALOR_AJ_ACRESCIMO") -

@@ -71,6 +71,12 @@ bool MesmaAliquota(double A, double B);
 // cumulative regime alone (1). Nenhum for a code of no total.
 enum class TTotalContribuicao { Nenhum, NaoCumulativa, Cumulativa };
 TTotalContribuicao TotalDoCodigoContribuicao(const std::string& Codigo, int Incidencia);
+// The codes assessed by a rate per unit of the product (03, 53: the CST 03
+// items): their base is a quantity (BASE_CALCULO_QUANT) and their rate is in
+// reais per unit (ALIQUOTA), the contribution the two multiplied.
+bool CodigoContribuicaoPorUnidade(const std::string& Codigo);
+// A quantity × a rate in reais per unit, to the cent (halves up).
+rtl::Currency ContribuicaoPorUnidade(double Quantidade, double AliquotaPorUnidade);
 
 class TDMApuracaoPisCofins : public TDMCadastro1xNQUARV {
 public:
@@ -162,6 +168,8 @@ private:
     };
     std::vector<TCreditoRateado> FRateados;
     std::array<rtl::Currency, 3> FReceitaMercado{};   // taxed, not taxed in the domestic market, exports
+    // A code by a rate per unit takes Base as the quantity and Aliquota in
+    // reais per unit.
     void acumularDebito(const std::string& Codigo, rtl::Currency Receita, rtl::Currency Base, double Aliquota);
     // Natureza: the revenue nature, "" when the product is unknown (no
     // detail); Descrever: goods lines fill the nature's description.

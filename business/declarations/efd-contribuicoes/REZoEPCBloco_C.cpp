@@ -153,14 +153,14 @@ void TBloco_C::GravarRegistroC175(const TRegistroC175& r) {
     l += CampoTexto(CstPisParaTexto(r.CST_PIS));
     l += CampoNumeroVariante(r.VL_BC_PIS);
     l += CampoNumeroVariante(r.ALIQ_PIS, 8, 4);
-    l += CampoNumeroVariante(r.QUANT_BC_PIS, 0, 3);
-    l += CampoNumeroVariante(r.ALIQ_PIS_QUANT, 0, 4);
+    l += CampoDecimalVariante(r.QUANT_BC_PIS, 3);
+    l += CampoDecimalVariante(r.ALIQ_PIS_QUANT, 4);
     l += CampoNumeroVariante(r.VL_PIS);
     l += CampoTexto(CstCofinsParaTexto(r.CST_COFINS));
     l += CampoNumeroVariante(r.VL_BC_COFINS);
     l += CampoNumeroVariante(r.ALIQ_COFINS, 8, 4);
-    l += CampoNumeroVariante(r.QUANT_BC_COFINS, 0, 3);
-    l += CampoNumeroVariante(r.ALIQ_COFINS_QUANT, 0, 4);
+    l += CampoDecimalVariante(r.QUANT_BC_COFINS, 3);
+    l += CampoDecimalVariante(r.ALIQ_COFINS_QUANT, 4);
     l += CampoNumeroVariante(r.VL_COFINS);
     l += CampoTexto(r.COD_CTA);
     l += CampoTexto(r.INFO_COMPL);
@@ -174,14 +174,14 @@ void TBloco_C::GravarRegistroC180(const TRegistroC180& r) {
     GravarLista(r.RegistroC181, QtdRegistrosC181, [&](const TRegistroC181& c) {
         Linha(CampoTexto("C181") + CampoTexto(CstPisParaTexto(c.CST_PIS)) + CampoTexto(c.CFOP, 4) +
               CampoMoeda(c.VL_ITEM) + CampoNumeroVariante(c.VL_DESC) + CampoNumeroVariante(c.VL_BC_PIS) +
-              CampoDecimalVariante(c.ALIQ_PIS, 4) + CampoNumeroVariante(c.QUANT_BC_PIS, 0, 3) +
+              CampoDecimalVariante(c.ALIQ_PIS, 4) + CampoDecimalVariante(c.QUANT_BC_PIS, 3) +
               CampoDecimalVariante(c.ALIQ_PIS_QUANT, 4) + CampoNumeroVariante(c.VL_PIS) + CampoTexto(c.COD_CTA));
     });
     GravarLista(r.RegistroC185, QtdRegistrosC185, [&](const TRegistroC185& c) {
         Linha(CampoTexto("C185") + CampoTexto(CstCofinsParaTexto(c.CST_COFINS)) + CampoTexto(c.CFOP, 4) +
               CampoMoeda(c.VL_ITEM) + CampoNumeroVariante(c.VL_DESC) +
               CampoNumeroVariante(c.VL_BC_COFINS) + CampoDecimalVariante(c.ALIQ_COFINS, 4) +
-              CampoNumeroVariante(c.QUANT_BC_COFINS, 0, 3) + CampoDecimalVariante(c.ALIQ_COFINS_QUANT, 4) +
+              CampoDecimalVariante(c.QUANT_BC_COFINS, 3) + CampoDecimalVariante(c.ALIQ_COFINS_QUANT, 4) +
               CampoNumeroVariante(c.VL_COFINS) + CampoTexto(c.COD_CTA));
     });
     GravarProcessos("C188", r.RegistroC188, QtdRegistrosC188);
@@ -195,14 +195,14 @@ void TBloco_C::GravarRegistroC190(const TRegistroC190& r) {
         Linha(CampoTexto("C191") + CampoTexto(c.CNPJ_CPF_PART) + CampoTexto(CstPisParaTexto(c.CST_PIS)) +
               CampoInteiro(c.CFOP, 4) + CampoMoeda(c.VL_ITEM) + CampoNumeroVariante(c.VL_DESC) +
               CampoNumeroVariante(c.VL_BC_PIS) + CampoDecimalVariante(c.ALIQ_PIS, 4) +
-              CampoNumeroVariante(c.QUANT_BC_PIS, 0, 3) + CampoDecimalVariante(c.ALIQ_PIS_QUANT, 4) +
+              CampoDecimalVariante(c.QUANT_BC_PIS, 3) + CampoDecimalVariante(c.ALIQ_PIS_QUANT, 4) +
               CampoNumeroVariante(c.VL_PIS) + CampoTexto(c.COD_CTA));
     });
     GravarLista(r.RegistroC195, QtdRegistrosC195, [&](const TRegistroC195& c) {
         Linha(CampoTexto("C195") + CampoTexto(c.CNPJ_CPF_PART) + CampoTexto(CstCofinsParaTexto(c.CST_COFINS)) +
               CampoInteiro(c.CFOP, 4) + CampoMoeda(c.VL_ITEM) + CampoNumeroVariante(c.VL_DESC) +
               CampoNumeroVariante(c.VL_BC_COFINS) + CampoDecimalVariante(c.ALIQ_COFINS, 4) +
-              CampoNumeroVariante(c.QUANT_BC_COFINS, 0, 3) + CampoDecimalVariante(c.ALIQ_COFINS_QUANT, 4) +
+              CampoDecimalVariante(c.QUANT_BC_COFINS, 3) + CampoDecimalVariante(c.ALIQ_COFINS_QUANT, 4) +
               CampoMoeda(c.VL_COFINS) + CampoTexto(c.COD_CTA));
     });
     GravarProcessos("C198", r.RegistroC198, QtdRegistrosC198);
@@ -220,13 +220,13 @@ void TBloco_C::GravarRegistroC380(const TRegistroC380& r) {
     GravarLista(r.RegistroC381, QtdRegistrosC381, [&](const TRegistroC381& c) {
         Linha(CampoTexto("C381") + CampoTexto(CstPisParaTexto(c.CST_PIS)) + CampoTexto(c.COD_ITEM) +
               CampoMoeda(c.VL_ITEM) + CampoNumeroVariante(c.VL_BC_PIS) +
-              CampoDecimalVariante(c.ALIQ_PIS, 4) + CampoNumeroVariante(c.QUANT_BC_PIS, 0, 3) +
+              CampoDecimalVariante(c.ALIQ_PIS, 4) + CampoDecimalVariante(c.QUANT_BC_PIS, 3) +
               CampoDecimalVariante(c.ALIQ_PIS_QUANT, 4) + CampoNumeroVariante(c.VL_PIS) + CampoTexto(c.COD_CTA));
     });
     GravarLista(r.RegistroC385, QtdRegistrosC385, [&](const TRegistroC385& c) {
         Linha(CampoTexto("C385") + CampoTexto(CstCofinsParaTexto(c.CST_COFINS)) + CampoTexto(c.COD_ITEM) +
               CampoMoeda(c.VL_ITEM) + CampoNumeroVariante(c.VL_BC_COFINS) +
-              CampoDecimalVariante(c.ALIQ_COFINS, 4) + CampoNumeroVariante(c.QUANT_BC_COFINS, 0, 3) +
+              CampoDecimalVariante(c.ALIQ_COFINS, 4) + CampoDecimalVariante(c.QUANT_BC_COFINS, 3) +
               CampoDecimalVariante(c.ALIQ_COFINS_QUANT, 4) + CampoNumeroVariante(c.VL_COFINS) +
               CampoTexto(c.COD_CTA));
     });
@@ -395,10 +395,10 @@ void TBloco_C::GravarRegistroC860(const TRegistroC860& r) {
     });
     GravarLista(r.RegistroC880, QtdRegistrosC880, [&](const TRegistroC880& c) {
         Linha(CampoTexto("C880") + CampoTexto(c.COD_ITEM) + CampoTexto(c.CFOP, 4) + CampoNumeroVariante(c.VL_ITEM) +
-              CampoTexto(CstPisParaTexto(c.CST_PIS)) + CampoNumeroVariante(c.QUANT_BC_PIS, 0, 3) +
-              CampoNumeroVariante(c.ALIQ_PIS_QUANT, 0, 4) + CampoNumeroVariante(c.VL_PIS) +
-              CampoTexto(CstCofinsParaTexto(c.CST_COFINS)) + CampoNumeroVariante(c.QUANT_BC_COFINS, 0, 3) +
-              CampoNumeroVariante(c.ALIQ_COFINS_QUANT, 0, 4) + CampoNumeroVariante(c.VL_COFINS) +
+              CampoTexto(CstPisParaTexto(c.CST_PIS)) + CampoDecimalVariante(c.QUANT_BC_PIS, 3) +
+              CampoDecimalVariante(c.ALIQ_PIS_QUANT, 4) + CampoNumeroVariante(c.VL_PIS) +
+              CampoTexto(CstCofinsParaTexto(c.CST_COFINS)) + CampoDecimalVariante(c.QUANT_BC_COFINS, 3) +
+              CampoDecimalVariante(c.ALIQ_COFINS_QUANT, 4) + CampoNumeroVariante(c.VL_COFINS) +
               CampoTexto(c.COD_CTA));
     });
     GravarProcessos("C890", r.RegistroC890, QtdRegistrosC890);

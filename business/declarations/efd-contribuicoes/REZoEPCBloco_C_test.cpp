@@ -214,7 +214,7 @@ TEST_F(BlocoC, EveryGroupByPeriodAndLayoutVersion) {
             ASSERT_EQ(c870.size(), 2u);
             EXPECT_EQ(c870[0], "|C870|A1|5405|10,00|0,00|05|0,00||0,00|01|10,00|0,0000|0,00||") << "CST 05 rate";
             EXPECT_EQ(c870[1], "|C870|A1|5405|10,00|0,00|01|0,00|0,0000|0,00|01|10,00|0,0000|0,00||");
-            EXPECT_EQ(Primeira(linhas, "C880"), "|C880||5405|||2,00||||||||");
+            EXPECT_EQ(Primeira(linhas, "C880"), "|C880||5405|||2,000||||||||") << "a quantity base of 3 decimals";
             EXPECT_EQ(m.at("C890"), 1);
         } else {
             EXPECT_TRUE(c870.empty()) << "no SAT registers before May 2015";

@@ -160,10 +160,10 @@ void TBloco_D::GravarRegistroD350(const TRegistroD350& r) {
           CampoData(r.DT_DOC) + CampoInteiro(r.CRO, 3) + CampoInteiro(r.CRZ, 6) + CampoInteiro(r.NUM_COO_FIN, 6) +
           CampoDecimal(r.GT_FIN.ToDouble(), 2) + CampoDecimal(r.VL_BRT.ToDouble(), 2) +
           CampoTexto(CstPisParaTexto(r.CST_PIS)) + CampoNumeroVariante(r.VL_BC_PIS) +
-          CampoDecimalVariante(r.ALIQ_PIS, 4) + CampoNumeroVariante(r.QUANT_BC_PIS, 0, 3) +
+          CampoDecimalVariante(r.ALIQ_PIS, 4) + CampoDecimalVariante(r.QUANT_BC_PIS, 3) +
           CampoDecimalVariante(r.ALIQ_PIS_QUANT, 4) + CampoNumeroVariante(r.VL_PIS) +
           CampoTexto(CstCofinsParaTexto(r.CST_COFINS)) + CampoNumeroVariante(r.VL_BC_COFINS) +
-          CampoDecimalVariante(r.ALIQ_COFINS, 4) + CampoNumeroVariante(r.QUANT_BC_COFINS, 0, 3) +
+          CampoDecimalVariante(r.ALIQ_COFINS, 4) + CampoDecimalVariante(r.QUANT_BC_COFINS, 3) +
           CampoDecimalVariante(r.ALIQ_COFINS_QUANT, 4) + CampoNumeroVariante(r.VL_COFINS) + CampoTexto(r.COD_CTA));
     GravarProcessos("D359", r.RegistroD359, QtdRegistrosD359);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -58,6 +59,15 @@ inline constexpr rtl::Currency ToleranciaContribuicao = rtl::Currency::FromRaw(1
 
 inline std::string Reais(rtl::Currency v) { return rtl::FormatFloat("#,##0.00", v.ToDouble()); }
 
+// The stored contribution when it lies within a cent of the due one, the due
+// one when nothing is stored; none when they lie apart.
+inline std::optional<rtl::Currency> ArmazenadaOuDevida(rtl::Currency Armazenada, rtl::Currency Devida) {
+    if (Armazenada.IsZero()) return Devida;
+    const rtl::Currency diferenca = Armazenada > Devida ? Armazenada - Devida : Devida - Armazenada;
+    if (!(diferenca > ToleranciaContribuicao)) return Armazenada;
+    return std::nullopt;
+}
+
 // A source row's contribution (an item, a CT-e, a bill's line) against its
 // base and rate: the stored one when it lies within a cent of base × rate;
 // base × rate, to the cent, when nothing is stored (0) though there are a
@@ -68,9 +78,7 @@ rtl::Currency ContribuicaoConferida(rtl::Currency Base, double Aliquota, rtl::Cu
                                     F&& Documento) {
     if (!(Base > rtl::Currency()) || !(Aliquota > 0)) return Armazenada;
     const rtl::Currency devida = ContribuicaoDaBase(Base, Aliquota);
-    if (Armazenada.IsZero()) return devida;
-    const rtl::Currency diferenca = Armazenada > devida ? Armazenada - devida : devida - Armazenada;
-    if (!(diferenca > ToleranciaContribuicao)) return Armazenada;
+    if (const auto v = ArmazenadaOuDevida(Armazenada, devida)) return *v;
     throw rtl::Exception(rtl::Format("O %s %s é de %s, mas a base de %s à alíquota de %s%% dá %s.\r\rCorrija os "
                                      "valores do documento e gere o arquivo novamente.",
                                      {Imposto, Documento(), Reais(Armazenada), Reais(Base),
@@ -123,6 +131,72 @@ inline rtl::Currency ContribuicaoDaLinha(rtl::Currency Base, double Aliquota, rt
 inline rtl::Currency ContribuicaoDaLinha(const TLinhaContribuicao& l) {
     return ContribuicaoDaLinha(l.Base, l.Aliquota, l.Contribuicao);
 }
+// ---- A rate per unit (CST 03) ----
+
+// CST 03: the contribution is a quantity base times a rate in reais per
+// unit; the line carries QUANT_BC and ALIQ_QUANT, no base in reais and no
+// percentage.
+inline bool CSTPorUnidade(const std::string& CST) { return rtl::Trim(CST) == "03"; }
+// A quantity × a rate in reais per unit, to the cent (halves up).
+inline rtl::Currency ContribuicaoPorUnidade(rtl::Currency Quantidade, double Aliquota) {
+    return rtl::RoundCurrHalfUp(rtl::Currency::FromDoubleHalfUp(Quantidade.ToDouble() * Aliquota), 2);
+}
+// A CST 03 row's contribution against its quantity and rate per unit, as
+// ContribuicaoConferida does for a percentage; a row without its quantity or
+// its rate per unit stops the file naming it (never a contribution of 0).
+template <class F>
+rtl::Currency ContribuicaoPorUnidadeConferida(rtl::Currency Quantidade, double Aliquota, rtl::Currency Armazenada,
+                                              const char* Imposto, F&& Documento) {
+    const bool semAliquota = !(Aliquota > 0);
+    if (semAliquota || !(Quantidade > rtl::Currency()))
+        throw rtl::Exception(rtl::Format(
+            "O %s %s tem o CST 03 (alíquota por unidade de medida), sem %s (%s_%s).\r\rInforme no item a quantidade "
+            "da base e a alíquota %s em reais por unidade e gere o arquivo novamente.",
+            {Imposto, Documento(), semAliquota ? "a alíquota em reais por unidade" : "a quantidade da base",
+             semAliquota ? "ALIQ" : "QUANT_BC", semAliquota ? std::string(Imposto) + "_QUANT" : std::string(Imposto),
+             std::string(Imposto) == "PIS" ? "do PIS" : "da COFINS"}));
+    const rtl::Currency devida = ContribuicaoPorUnidade(Quantidade, Aliquota);
+    if (const auto v = ArmazenadaOuDevida(Armazenada, devida)) return *v;
+    throw rtl::Exception(rtl::Format("O %s %s é de %s, mas a quantidade de %s à alíquota de R$ %s por unidade dá %s."
+                                     "\r\rCorrija os valores do documento e gere o arquivo novamente.",
+                                     {Imposto, Documento(), Reais(Armazenada),
+                                      rtl::FormatFloat("#,##0.000", Quantidade.ToDouble()),
+                                      rtl::FormatFloat("0.00##", Aliquota), Reais(devida)}));
+}
+// A row's contribution by its CST: per unit for 03, else a percentage.
+template <class F>
+rtl::Currency ContribuicaoConferidaDoCST(const std::string& CST, rtl::Currency Base, double Aliquota,
+                                         rtl::Currency Armazenada, const char* Imposto, F&& Documento) {
+    if (CSTPorUnidade(CST)) return ContribuicaoPorUnidadeConferida(Base, Aliquota, Armazenada, Imposto, Documento);
+    return ContribuicaoConferida(Base, Aliquota, Armazenada, Imposto, Documento);
+}
+// A summed line's contribution by its CST (see ContribuicaoDaLinha).
+inline rtl::Currency ContribuicaoDaLinhaDoCST(const std::string& CST, rtl::Currency Base, double Aliquota,
+                                              rtl::Currency Contribuicao) {
+    if (!CSTPorUnidade(CST)) return ContribuicaoDaLinha(Base, Aliquota, Contribuicao);
+    if (!(Base > rtl::Currency()) || !(Aliquota > 0)) return Contribuicao;
+    const rtl::Currency devida = ContribuicaoPorUnidade(Base, Aliquota);
+    const rtl::Currency diferenca = Contribuicao > devida ? Contribuicao - devida : devida - Contribuicao;
+    return diferenca > ToleranciaContribuicao ? devida : Contribuicao;
+}
+// The PIS or COFINS fields of a line (C170, C175, C381 …) from its CST, base
+// and rate: for CST 03 the quantity and the rate per unit, the base and
+// percentage left empty; otherwise the base and the percentage, the
+// quantity fields empty.
+template <class R, class V>
+void CamposDaLinha(R& r, const std::string& CST, const V& Base, const V& Aliquota, V R::*VL_BC, V R::*ALIQ,
+                   V R::*QUANT_BC, V R::*ALIQ_QUANT) {
+    if (CSTPorUnidade(CST)) {
+        r.*VL_BC = V();
+        r.*ALIQ = V();
+        r.*QUANT_BC = Base;
+        r.*ALIQ_QUANT = Aliquota;
+    } else {
+        r.*VL_BC = Base;
+        r.*ALIQ = Aliquota;
+    }
+}
+
 // What the lines add to their document's stored total (the parent's VL_PIS
 // or VL_COFINS follows its lines).
 inline rtl::Currency AcrescimoDasLinhas(const std::vector<TLinhaContribuicao>& Linhas) {

@@ -209,7 +209,7 @@ Currency ContribuicaoDoItem(db::TIBSQL& q, const char* CST, const char* Base, co
     const Currency base = MoedaC(q, Base), armazenada = MoedaC(q, Valor);
     const double aliquota = AliquotaFixa >= 0 ? AliquotaFixa : NumeroC(q, Aliquota);
     if (Natureza) efdcampos::ExigirCredito(cst, base, aliquota, *Natureza, Imposto, Documento);
-    const Currency v = efdcampos::ContribuicaoConferida(base, aliquota, armazenada, Imposto, Documento);
+    const Currency v = efdcampos::ContribuicaoConferidaDoCST(cst, base, aliquota, armazenada, Imposto, Documento);
     Total += v - armazenada;
     return v;
 }
@@ -482,12 +482,16 @@ void TDMSPEDPISCofins::GerarRegistrosC100Notas(TRegistroC001& C001, TRegistroC01
                 ContribuicaoDoItem(itens, "COFINS_CST", "COFINS_BASECALC", "COFINS", "VALOR_COFINS", natureza,
                                    "COFINS", documento, r->VL_COFINS, cstCOFINS == "05" ? taxaCOFINS : -1);
             i->CST_PIS = TextoParaCstPis(cstPIS);
-            i->VL_BC_PIS = Opcional(itens, "PIS_BASECALC");
-            i->ALIQ_PIS = cstPIS == "05" ? Variant(taxaPIS) : Opcional(itens, "PIS");
+            efdcampos::CamposDaLinha(*i, cstPIS, Opcional(itens, "PIS_BASECALC"),
+                                     cstPIS == "05" ? Variant(taxaPIS) : Opcional(itens, "PIS"), &TRegistroC170::VL_BC_PIS,
+                                     &TRegistroC170::ALIQ_PIS, &TRegistroC170::QUANT_BC_PIS,
+                                     &TRegistroC170::ALIQ_PIS_QUANT);
             i->VL_PIS = itens.FieldByName("VALOR_PIS")->IsNull() && pis.IsZero() ? Variant() : Variant(pis.ToDouble());
             i->CST_COFINS = TextoParaCstCofins(cstCOFINS);
-            i->VL_BC_COFINS = Opcional(itens, "COFINS_BASECALC");
-            i->ALIQ_COFINS = cstCOFINS == "05" ? Variant(taxaCOFINS) : Opcional(itens, "COFINS");
+            efdcampos::CamposDaLinha(*i, cstCOFINS, Opcional(itens, "COFINS_BASECALC"),
+                                     cstCOFINS == "05" ? Variant(taxaCOFINS) : Opcional(itens, "COFINS"),
+                                     &TRegistroC170::VL_BC_COFINS, &TRegistroC170::ALIQ_COFINS,
+                                     &TRegistroC170::QUANT_BC_COFINS, &TRegistroC170::ALIQ_COFINS_QUANT);
             i->VL_COFINS =
                 itens.FieldByName("VALOR_COFINS")->IsNull() && cofins.IsZero() ? Variant() : Variant(cofins.ToDouble());
             i->COD_CTA = ContaContabil(produto, cfop, 'S', "C170");
@@ -498,16 +502,19 @@ void TDMSPEDPISCofins::GerarRegistrosC100Notas(TRegistroC001& C001, TRegistroC01
             t->VL_OPR = Variant(a.ValorTotal);
             t->VL_DESC = Variant(a.ValorDesconto);
             t->CST_PIS = TextoParaCstPis(a.CSTPIS);
-            t->ALIQ_PIS = Variant(a.AliquotaPIS);
-            t->VL_BC_PIS = Variant(a.BasePIS);
-            const Currency pis = efdcampos::ContribuicaoDaLinha(a.BasePIS, a.AliquotaPIS, a.ValorPIS);
-            const Currency cofins = efdcampos::ContribuicaoDaLinha(a.BaseCOFINS, a.AliquotaCOFINS, a.ValorCOFINS);
+            efdcampos::CamposDaLinha(*t, a.CSTPIS, Variant(a.BasePIS), Variant(a.AliquotaPIS), &TRegistroC175::VL_BC_PIS,
+                                     &TRegistroC175::ALIQ_PIS, &TRegistroC175::QUANT_BC_PIS,
+                                     &TRegistroC175::ALIQ_PIS_QUANT);
+            const Currency pis = efdcampos::ContribuicaoDaLinhaDoCST(a.CSTPIS, a.BasePIS, a.AliquotaPIS, a.ValorPIS);
+            const Currency cofins =
+                efdcampos::ContribuicaoDaLinhaDoCST(a.CSTCOFINS, a.BaseCOFINS, a.AliquotaCOFINS, a.ValorCOFINS);
             r->VL_PIS += pis - a.ValorPIS;
             r->VL_COFINS += cofins - a.ValorCOFINS;
             t->VL_PIS = Variant(pis);
             t->CST_COFINS = TextoParaCstCofins(a.CSTCOFINS);
-            t->ALIQ_COFINS = Variant(a.AliquotaCOFINS);
-            t->VL_BC_COFINS = Variant(a.BaseCOFINS);
+            efdcampos::CamposDaLinha(*t, a.CSTCOFINS, Variant(a.BaseCOFINS), Variant(a.AliquotaCOFINS),
+                                     &TRegistroC175::VL_BC_COFINS, &TRegistroC175::ALIQ_COFINS,
+                                     &TRegistroC175::QUANT_BC_COFINS, &TRegistroC175::ALIQ_COFINS_QUANT);
             t->VL_COFINS = Variant(cofins);
             std::string conta = ContaContabilCFOP(a.CFOP);
             if (conta.empty()) conta = ContaAnaliticaRegistro("C175", 'S');
@@ -598,7 +605,7 @@ void TDMSPEDPISCofins::GerarRegistrosC380(TRegistroC001& C001, TRegistroC010*& C
             auto detalhar = [](std::vector<TDetalhe>& lista, const TConsolidacao& c, const std::string& cst,
                                double aliquota, const std::string& item, Currency valor, Currency desconto,
                                Currency base, Currency contribuicao, const char* imposto, const auto& documento) {
-                contribuicao = efdcampos::ContribuicaoConferida(base, aliquota, contribuicao, imposto, documento);
+                contribuicao = efdcampos::ContribuicaoConferidaDoCST(cst, base, aliquota, contribuicao, imposto, documento);
                 auto it = std::find_if(lista.begin(), lista.end(), [&](const TDetalhe& d) {
                     return SameText(d.Modelo, c.Modelo) && d.Dia == c.Dia && d.Inicial == c.Inicial &&
                            d.Final == c.Final && SameText(d.CST, cst) && std::fabs(d.Aliquota - aliquota) < 1e-12 &&
@@ -658,9 +665,10 @@ void TDMSPEDPISCofins::GerarRegistrosC380(TRegistroC001& C001, TRegistroC010*& C
             p->CST_PIS = TextoParaCstPis(d.CST);
             p->COD_ITEM = d.Item;
             p->VL_ITEM = d.Valor;
-            p->VL_BC_PIS = Variant(d.Base);
-            p->ALIQ_PIS = Variant(d.Aliquota);
-            p->VL_PIS = Variant(efdcampos::ContribuicaoDaLinha(d.Base, d.Aliquota, d.Contribuicao));
+            efdcampos::CamposDaLinha(*p, d.CST, Variant(d.Base), Variant(d.Aliquota), &TRegistroC381::VL_BC_PIS,
+                                     &TRegistroC381::ALIQ_PIS, &TRegistroC381::QUANT_BC_PIS,
+                                     &TRegistroC381::ALIQ_PIS_QUANT);
+            p->VL_PIS = Variant(efdcampos::ContribuicaoDaLinhaDoCST(d.CST, d.Base, d.Aliquota, d.Contribuicao));
             p->COD_CTA = ContaAnaliticaRegistro("C381", ' ');
         }
         for (const TDetalhe& d : cofins) {
@@ -669,9 +677,10 @@ void TDMSPEDPISCofins::GerarRegistrosC380(TRegistroC001& C001, TRegistroC010*& C
             p->CST_COFINS = TextoParaCstCofins(d.CST);
             p->COD_ITEM = d.Item;
             p->VL_ITEM = d.Valor;
-            p->VL_BC_COFINS = Variant(d.Base);
-            p->ALIQ_COFINS = Variant(d.Aliquota);
-            p->VL_COFINS = Variant(efdcampos::ContribuicaoDaLinha(d.Base, d.Aliquota, d.Contribuicao));
+            efdcampos::CamposDaLinha(*p, d.CST, Variant(d.Base), Variant(d.Aliquota), &TRegistroC385::VL_BC_COFINS,
+                                     &TRegistroC385::ALIQ_COFINS, &TRegistroC385::QUANT_BC_COFINS,
+                                     &TRegistroC385::ALIQ_COFINS_QUANT);
+            p->VL_COFINS = Variant(efdcampos::ContribuicaoDaLinhaDoCST(d.CST, d.Base, d.Aliquota, d.Contribuicao));
             p->COD_CTA = ContaAnaliticaRegistro("C385", ' ');
         }
     }

@@ -77,8 +77,8 @@ constexpr const char* sqlAjustesCred =
     "select TIPO_AJUSTE, VALOR_AJUSTE, COD_AJUSTE, NUMERO_DOC, DESCRICAO, DATA_REFERENCIA from AJUSTES_PIS_CRED "
     "where ID = :ID and upper(TIPO_CREDITO) = upper(:TIPO_CREDITO) and ALIQUOTA = :ALIQUOTA order by ITEM";
 constexpr const char* sqlDebitos =
-    "select COD_CONTRIB_SOCIAL, COD_RECEITA, VALOR_TOTAL, BASE_CALCULO, ALIQUOTA, VALOR_BRUTO_CONTRIB, "
-    "VALOR_AJ_ACRESCIMO, VALOR_AJ_REDUCAO, VALOR_DIFERIDO, VALOR_DIFERIDO_ANTERIOR, VALOR_LIQ_CONTRIB from "
+    "select COD_CONTRIB_SOCIAL, COD_RECEITA, VALOR_TOTAL, BASE_CALCULO, ALIQUOTA, BASE_CALCULO_QUANT, "
+    "VALOR_BRUTO_CONTRIB, VALOR_AJ_ACRESCIMO, VALOR_AJ_REDUCAO, VALOR_DIFERIDO, VALOR_DIFERIDO_ANTERIOR, VALOR_LIQ_CONTRIB from "
     "APURACAO_PIS_DET_DEBITOS where ID = :ID order by COD_CONTRIB_SOCIAL, ALIQUOTA";
 constexpr const char* sqlCooperativas =
     "select min(TIPO_COOPERATIVA) TIPO_COOPERATIVA, sum(BASE_CALCULO_ANTES_EXC) BASE_CALCULO_ANTES_EXC, "
@@ -175,6 +175,21 @@ void Contribuicao(auto& m, db::TIBSQL& q) {
     m.VL_CONT_DIFER = Variant(Valor(q, "VALOR_DIFERIDO"));
     m.VL_CONT_DIFER_ANT = Variant(Valor(q, "VALOR_DIFERIDO_ANTERIOR"));
     m.VL_CONT_PER = Valor(q, "VALOR_LIQ_CONTRIB");
+}
+// The rate of a code's line: a percentage of its base, or, for a code by a
+// rate per unit (03, 53), the quantity base and the rate in reais per unit,
+// with no base in reais and no percentage.
+template <class M>
+void AliquotaContribuicao(M& m, db::TIBSQL& q, Variant M::*Aliquota, Variant M::*Quantidade,
+                          Variant M::*AliquotaQuantidade) {
+    if (!CodigoContribuicaoPorUnidade(Texto(q, "COD_CONTRIB_SOCIAL"))) {
+        m.*Aliquota = Variant(Numero(q, "ALIQUOTA"));
+        return;
+    }
+    m.VL_BC_CONT = Currency();
+    m.VL_BC_CONT_AJUS = Currency();
+    m.*Quantidade = Variant(Numero(q, "BASE_CALCULO_QUANT"));
+    m.*AliquotaQuantidade = Variant(Numero(q, "ALIQUOTA"));
 }
 
 void Cooperativa(auto& m, db::TIBSQL& q) {
@@ -361,11 +376,13 @@ bool CopiarApuracao(TDMSPEDPISCofins& dm, int Imposto) {
         if (pis) {
             efd::TRegistroM210& m = *M.NovoRegistroM210();
             Contribuicao(m, d);
-            m.ALIQ_PIS = Variant(Numero(d, "ALIQUOTA"));
+            AliquotaContribuicao(m, d, &efd::TRegistroM210::ALIQ_PIS, &efd::TRegistroM210::QUANT_BC_PIS,
+                                 &efd::TRegistroM210::ALIQ_PIS_QUANT);
         } else {
             efd::TRegistroM610& m = *M.NovoRegistroM610();
             Contribuicao(m, d);
-            m.ALIQ_COFINS = Variant(Numero(d, "ALIQUOTA"));
+            AliquotaContribuicao(m, d, &efd::TRegistroM610::ALIQ_COFINS, &efd::TRegistroM610::QUANT_BC_COFINS,
+                                 &efd::TRegistroM610::ALIQ_COFINS_QUANT);
         }
         // The cooperative exclusions of the code and rate, summed into its
         // one M211.
@@ -512,8 +529,8 @@ public:
         // percentage (the layout refuses the line without them).
         if (cst == "03" && l.SemQuantidade)
             throw Exception(Format("O %s tem o CST 03 %s (alíquota por unidade de medida)%s, sem a quantidade da base e "
-                                   "a alíquota em reais por unidade (%s).\r\rInforme no item o CST da sua "
-                                   "tributação pela alíquota percentual (01 ou 02) e gere o arquivo novamente.",
+                                   "a alíquota em reais por unidade (%s).\r\rInforme no item a quantidade da "
+                                   "base e a alíquota em reais por unidade e gere o arquivo novamente.",
                                    {Documento.empty() ? std::string("registro") : Documento,
                                     Imposto == 0 ? "do PIS" : "da COFINS",
                                     Trim(l.Produto).empty() ? std::string() : ", produto " + DescricaoProduto(l.Produto),
@@ -617,6 +634,28 @@ bool SemQuantidadeCOFINS(const R& l) {
         return ComoNumero(l.QUANT_BC_COFINS) <= 0 || ComoNumero(l.ALIQ_COFINS_QUANT) <= 0;
     else return false;
 }
+// A CST 03 line's quantity base and rate in reais per unit, which block M
+// sums for codes 03 and 53 in place of a base and a percentage; a register
+// without the fields gives none.
+template <class R>
+std::pair<Currency, double> PorUnidadePIS(const R& l) {
+    if constexpr (requires { l.QUANT_BC_PIS; l.ALIQ_PIS_QUANT; })
+        return {Currency::FromDoubleHalfUp(ComoNumero(l.QUANT_BC_PIS)), ComoNumero(l.ALIQ_PIS_QUANT)};
+    else return {};
+}
+template <class R>
+std::pair<Currency, double> PorUnidadeCOFINS(const R& l) {
+    if constexpr (requires { l.QUANT_BC_COFINS; l.ALIQ_COFINS_QUANT; })
+        return {Currency::FromDoubleHalfUp(ComoNumero(l.QUANT_BC_COFINS)), ComoNumero(l.ALIQ_COFINS_QUANT)};
+    else return {};
+}
+// A line's base and rate as block M sums them: for CST 03 the quantity and
+// the rate per unit.
+std::pair<Currency, double> BaseDaLinha(const std::string& CST, Currency Base, double Aliquota,
+                                        const std::pair<Currency, double>& PorUnidade) {
+    if (Trim(CST) == "03") return PorUnidade;
+    return {Base, Aliquota};
+}
 // A line's credit-base nature (1 to 18); -1 when the line tells none.
 template <class R>
 int NaturezaDaLinha(const R& l) {
@@ -636,22 +675,27 @@ TDocumentosBlocoM DocumentosDoArquivo(TDMSPEDPISCofins& dm) {
     using efd::TREZoIndMov;
     auto pis = [&](const auto& l, TOrigemLinhaPisCofins origem, const std::string& documento,
                    const std::string& produto = {}, bool conhecimento = false) {
-        for (int i = 0; i < l.Count(); ++i)
+        for (int i = 0; i < l.Count(); ++i) {
+            const std::string cst = efd::CstPisParaTexto(l[i]->CST_PIS);
+            const auto [base, aliquota] =
+                BaseDaLinha(cst, ComoMoeda(l[i]->VL_BC_PIS), ComoNumero(l[i]->ALIQ_PIS), PorUnidadePIS(*l[i]));
             leitor.Linha(0, origem,
-                         {efd::CstPisParaTexto(l[i]->CST_PIS), ProdutoDaLinha(*l[i], produto), ComoMoeda(l[i]->VL_BC_PIS),
-                          ComoMoeda(l[i]->VL_PIS), ReceitaDaLinha(*l[i]), ComoNumero(l[i]->ALIQ_PIS),
-                          NaturezaDaLinha(*l[i]), SemQuantidadePIS(*l[i])},
+                         {cst, ProdutoDaLinha(*l[i], produto), base, ComoMoeda(l[i]->VL_PIS), ReceitaDaLinha(*l[i]),
+                          aliquota, NaturezaDaLinha(*l[i]), SemQuantidadePIS(*l[i])},
                          documento, conhecimento);
+        }
     };
     auto cofins = [&](const auto& l, TOrigemLinhaPisCofins origem, const std::string& documento,
                       const std::string& produto = {}, bool conhecimento = false) {
-        for (int i = 0; i < l.Count(); ++i)
+        for (int i = 0; i < l.Count(); ++i) {
+            const std::string cst = efd::CstCofinsParaTexto(l[i]->CST_COFINS);
+            const auto [base, aliquota] =
+                BaseDaLinha(cst, ComoMoeda(l[i]->VL_BC_COFINS), ComoNumero(l[i]->ALIQ_COFINS), PorUnidadeCOFINS(*l[i]));
             leitor.Linha(1, origem,
-                         {efd::CstCofinsParaTexto(l[i]->CST_COFINS), ProdutoDaLinha(*l[i], produto),
-                          ComoMoeda(l[i]->VL_BC_COFINS), ComoMoeda(l[i]->VL_COFINS), ReceitaDaLinha(*l[i]),
-                          ComoNumero(l[i]->ALIQ_COFINS), NaturezaDaLinha(*l[i]),
-                          SemQuantidadeCOFINS(*l[i])},
+                         {cst, ProdutoDaLinha(*l[i], produto), base, ComoMoeda(l[i]->VL_COFINS), ReceitaDaLinha(*l[i]),
+                          aliquota, NaturezaDaLinha(*l[i]), SemQuantidadeCOFINS(*l[i])},
                          documento, conhecimento);
+        }
     };
     auto ambos = [&](const auto& l, TOrigemLinhaPisCofins origem, const std::string& documento) {
         pis(l, origem, documento);
@@ -864,16 +908,23 @@ std::string DiferencasBlocoM(TDMSPEDPISCofins& dm, const TDocumentosBlocoM& Docu
                              const std::array<bool, 2>& Copiadas) {
     TDocumentosBlocoM apurado;
     efd::TRegistroM001& m = *dm.SPED.Bloco_M().RegistroM001();
-    for (int i = 0; i < m.RegistroM200->RegistroM210.Count(); ++i) {
-        const efd::TRegistroM210& r = *m.RegistroM200->RegistroM210[i];
-        apurado.Debitos[0][{efd::CodContParaTexto(r.COD_CONT), ChaveAliquota(ComoNumero(r.ALIQ_PIS))}].Somar(
-            ComoMoeda(r.VL_BC_CONT), ComoMoeda(r.VL_CONT_APUR), ComoMoeda(r.VL_REC_BRT), {});
-    }
-    for (int i = 0; i < m.RegistroM600->RegistroM610.Count(); ++i) {
-        const efd::TRegistroM610& r = *m.RegistroM600->RegistroM610[i];
-        apurado.Debitos[1][{efd::CodContParaTexto(r.COD_CONT), ChaveAliquota(ComoNumero(r.ALIQ_COFINS))}].Somar(
-            ComoMoeda(r.VL_BC_CONT), ComoMoeda(r.VL_CONT_APUR), ComoMoeda(r.VL_REC_BRT), {});
-    }
+    // The codes' lines by rate: a percentage, or for a code by a rate per
+    // unit the rate in reais and the quantity base.
+    auto debitos = [&](int imposto, const auto& lista, auto porUnidade, auto percentual) {
+        for (int i = 0; i < lista.Count(); ++i) {
+            const auto& r = *lista[i];
+            const std::string codigo = efd::CodContParaTexto(r.COD_CONT);
+            const auto [base, aliquota] = CodigoContribuicaoPorUnidade(codigo)
+                                              ? porUnidade(r)
+                                              : std::pair<Currency, double>{r.VL_BC_CONT, ComoNumero(percentual(r))};
+            apurado.Debitos[imposto][{codigo, ChaveAliquota(aliquota)}].Somar(base, ComoMoeda(r.VL_CONT_APUR),
+                                                                             ComoMoeda(r.VL_REC_BRT), {});
+        }
+    };
+    debitos(0, m.RegistroM200->RegistroM210, [](const efd::TRegistroM210& r) { return PorUnidadePIS(r); },
+            [](const efd::TRegistroM210& r) -> const Variant& { return r.ALIQ_PIS; });
+    debitos(1, m.RegistroM600->RegistroM610, [](const efd::TRegistroM610& r) { return PorUnidadeCOFINS(r); },
+            [](const efd::TRegistroM610& r) -> const Variant& { return r.ALIQ_COFINS; });
     for (int i = 0; i < m.RegistroM400.Count(); ++i) {
         const efd::TRegistroM400& r = *m.RegistroM400[i];
         const std::string cst = efd::CstPisParaTexto(r.CST_PIS);
@@ -943,13 +994,41 @@ std::string DiferencasBlocoM(TDMSPEDPISCofins& dm, const TDocumentosBlocoM& Docu
             [](const efd::TRegistroM500& c) -> const auto& { return c.RegistroM505; },
             [](const efd::TRegistroM505& d) -> const Variant& { return d.VL_BC_COFINS; },
             [](const efd::TRegistroM610& l) -> const Variant& { return l.ALIQ_COFINS; });
+    // A code by a rate per unit: its quantity and rate there, and its
+    // contribution the two multiplied, a cent apart.
+    auto porUnidade = [&](const auto& l, const char* nome, const std::pair<Currency, double>& u) {
+        const std::string codigo = efd::CodContParaTexto(l.COD_CONT);
+        if (!CodigoContribuicaoPorUnidade(codigo)) return;
+        if (!(u.first > Currency()) || !(u.second > 0))
+            r += Format("\r%s do código %s: sem a quantidade da base e a alíquota em reais por unidade", {nome, codigo});
+        else if (const Currency esperado = ContribuicaoPorUnidade(u.first.ToDouble(), u.second);
+                 std::llabs((l.VL_CONT_APUR - esperado).Raw()) > 100)
+            r += Format("\r%s do código %s: contribuição %s, a quantidade %s à alíquota de R$ %s por unidade dá %s",
+                        {nome, codigo, Reais(l.VL_CONT_APUR), FormatFloat("#,##0.000", u.first.ToDouble()),
+                         FormatFloat("0.00##", u.second), Reais(esperado)});
+    };
+    if (Copiadas[0])
+        for (int i = 0; i < m.RegistroM200->RegistroM210.Count(); ++i)
+            porUnidade(*m.RegistroM200->RegistroM210[i], "M210", PorUnidadePIS(*m.RegistroM200->RegistroM210[i]));
+    if (Copiadas[1])
+        for (int i = 0; i < m.RegistroM600->RegistroM610.Count(); ++i)
+            porUnidade(*m.RegistroM600->RegistroM610[i], "M610", PorUnidadeCOFINS(*m.RegistroM600->RegistroM610[i]));
     for (int imposto : {0, 1}) {
         if (!Copiadas[imposto]) continue;
         const bool pis = imposto == 0;
         for (const auto& [chave, v] : juntar(apurado.Debitos[imposto], Documentos.Debitos[imposto])) {
-            const std::string onde = Format("%s do código %s à alíquota de %s%%", {pis ? "M210" : "M610", chave.first,
-                                                                                 TextoAliquota(chave.second)});
-            if (distancia(v.first.Base, v.second.Base) >= 50)
+            const bool unidade = CodigoContribuicaoPorUnidade(chave.first);
+            const std::string onde =
+                unidade ? Format("%s do código %s à alíquota de R$ %s por unidade",
+                                 {pis ? "M210" : "M610", chave.first, TextoAliquota(chave.second)})
+                        : Format("%s do código %s à alíquota de %s%%",
+                                 {pis ? "M210" : "M610", chave.first, TextoAliquota(chave.second)});
+            // A quantity base is kept to the thousandth.
+            if (unidade && distancia(v.first.Base, v.second.Base) >= 5)
+                r += Format("\r%s: quantidade da base %s na apuração, %s nos documentos%s",
+                            {onde, FormatFloat("#,##0.000", v.first.Base.ToDouble()),
+                             FormatFloat("#,##0.000", v.second.Base.ToDouble()), ListaDocumentos(v.second)});
+            else if (!unidade && distancia(v.first.Base, v.second.Base) >= 50)
                 r += Format("\r%s: base %s na apuração, %s nos documentos%s",
                             {onde, Reais(v.first.Base), Reais(v.second.Base), ListaDocumentos(v.second)});
             if (distancia(v.first.Receita, v.second.Receita) >= 50)

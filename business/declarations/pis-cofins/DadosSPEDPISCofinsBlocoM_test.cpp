@@ -234,10 +234,12 @@ TEST_F(BlocoMEFD, EveryCSTEnteredAfterTheAssessmentStopsTheFileNamingItsRecord) 
             if (n < 50 || n == 99) {
                 // The exit: the rates of its CST (the differentiated ones for
                 // 02), none for a revenue without contribution.
+                // CST 03: 10 units at R$ 0,10 and R$ 0,50 per unit.
                 const bool tributada = n == 1 || n == 2 || n == 3 || n == 5;
-                const char* pis = !tributada ? "0" : n == 2 ? "2.1" : "1.65";
-                const char* cofins = !tributada ? "0" : n == 2 ? "9.9" : "7.6";
-                const std::string base = tributada ? "100" : "0";
+                const char* pis = !tributada ? "0" : n == 2 ? "2.1" : n == 3 ? "0.1" : "1.65";
+                const char* cofins = !tributada ? "0" : n == 2 ? "9.9" : n == 3 ? "0.5" : "7.6";
+                const std::string base = !tributada ? "0" : n == 3 ? "10" : "100";
+                const std::string cem = n == 3 ? "1" : "100";
                 Executar(bd, {std::string("update PRODUTOS set PIS_NATUREZA_RECEITA = ") +
                                   (comNatureza ? "'101'" : "null") + ", COFINS_NATUREZA_RECEITA = " +
                                   (comNatureza ? "'101'" : "null") + " where CODIGO = '1002'",
@@ -250,17 +252,18 @@ TEST_F(BlocoMEFD, EveryCSTEnteredAfterTheAssessmentStopsTheFileNamingItsRecord) 
                               "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, CFOP, PIS_CST, PIS, "
                               "PIS_BASECALC, VALOR_PIS, COFINS_CST, COFINS, COFINS_BASECALC, VALOR_COFINS, SOMAR_TOTAL) "
                               "values (9015, 1, '1002', 'FEIJAO', 'UN', 10, 10, 100, 0, 5102, '" + cst + "', " + pis +
-                                  ", " + base + ", " + base + " * " + pis + " / 100, '" + cst + "', " + cofins + ", " +
-                                  base + ", " + base + " * " + cofins + " / 100, 1)"});
+                                  ", " + base + ", " + base + " * " + pis + " / " + cem + ", '" + cst + "', " + cofins +
+                                  ", " + base + ", " + base + " * " + cofins + " / " + cem + ", 1)"});
                 const std::string erro = gerar("cst" + cst + "-saida" + (comNatureza ? "" : "-sem-natureza"));
                 ++casos;
                 if (n == 3) {
-                    // No rate per unit in the item: refused, naming it.
-                    EXPECT_EQ(erro.rfind("O C381 tem o CST 03 do PIS (alíquota por unidade de medida), produto " +
-                                             produto + ", sem a quantidade da base e a alíquota em reais por unidade",
-                                         0),
-                              0u)
-                        << erro;
+                    // By its quantity and rate per unit, which January's
+                    // assessment does not have.
+                    for (const char* registro : {"\rM210 do código 03 à alíquota de R$ 0,10 por unidade: quantidade da "
+                                                 "base 0,000 na apuração, 10,000 nos documentos (C381)",
+                                                 "\rM610 do código 03 à alíquota de R$ 0,50 por unidade: quantidade da "
+                                                 "base 0,000 na apuração, 10,000 nos documentos (C381)"})
+                        EXPECT_NE(erro.find(registro), std::string::npos) << registro << "\n" << erro;
                 } else if (saida.Destino == TDestinoPisCofins::Debito) {
                     const std::string aliquota = saida.Codigo == "32" || n != 2 ? "1,65" : "2,10";
                     EXPECT_NE(erro.find("\rM210 do código " + saida.Codigo + " à alíquota de " + aliquota + "%: base "),
@@ -504,10 +507,12 @@ struct TFormaSaida {
 // Every exit CST in each form its table allows: taxed with a base and a
 // rate (01; 02 at differentiated rates; 05 the substitute's, at the basic
 // rate), without a base (04 the monophasic resale, 05 the substituted
-// retailer's, 06 to 09, 49 and 99), and by a rate per unit (03).
+// retailer's, 06 to 09, 49 and 99), and by a rate per unit (03: 10 units at
+// R$ 0,10 and R$ 0,50 a unit, or an item without its rate per unit).
 const TFormaSaida formasSaida[] = {
     {"tributada", "01", "1.65", "7.6", true},  {"aliquota-diferenciada", "02", "2.1", "9.9", true},
-    {"por-unidade", "03", "0", "0", false},    {"monofasica", "04", "0", "0", false},
+    {"por-unidade", "03", "0.1", "0.5", true}, {"por-unidade-sem-aliquota", "03", "0", "0", true},
+    {"monofasica", "04", "0", "0", false},
     {"substituto", "05", "1.65", "7.6", true}, {"varejo-substituido", "05", "0", "0", false},
     {"aliquota-zero", "06", "0", "0", false},  {"isenta", "07", "0", "0", false},
     {"sem-incidencia", "08", "0", "0", false}, {"suspensa", "09", "0", "0", false},
@@ -545,7 +550,9 @@ TEST_F(BlocoMEFD, EveryExitFormOfEachModelOnTimeAndLate) {
             modelo == "02" ? std::string("null")
                            : "'" + MontarChaveAcesso(53, dia, "12345678000195", 1, 16, 1, 30000016, std::stoi(modelo)) +
                                  "'";
-        const std::string base = f.ComBase ? "100" : "0";
+        const bool unidade = std::string(f.CST) == "03";
+        const std::string base = !f.ComBase ? "0" : unidade ? "10" : "100";
+        const std::string cem = unidade ? "1" : "100";
         Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = 9016",
                       "delete from NOTASFISCAIS where ID_NOTAFISCAL = 9016",
                       "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, DATASAIDA, "
@@ -556,8 +563,8 @@ TEST_F(BlocoMEFD, EveryExitFormOfEachModelOnTimeAndLate) {
                       "VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, CFOP, PIS_CST, PIS, PIS_BASECALC, VALOR_PIS, "
                       "COFINS_CST, COFINS, COFINS_BASECALC, VALOR_COFINS, SOMAR_TOTAL) values (9016, 1, '1002', "
                       "'FEIJAO', 'UN', 10, 10, 100, 0, 5102, '" + std::string(f.CST) + "', " + f.PIS + ", " + base +
-                          ", " + base + " * " + f.PIS + " / 100, '" + f.CST + "', " + f.COFINS + ", " + base + ", " +
-                          base + " * " + f.COFINS + " / 100, 1)"});
+                          ", " + base + " * " + f.PIS + " / " + cem + ", '" + f.CST + "', " + f.COFINS + ", " + base +
+                          ", " + base + " * " + f.COFINS + " / " + cem + ", 1)"});
     };
     const std::pair<const char*, const char*> modelos[] = {{"02", "C381"}, {"55", "C170 da nota 16"},
                                                            {"65", "C175 da nota 16"}};
@@ -571,21 +578,29 @@ TEST_F(BlocoMEFD, EveryExitFormOfEachModelOnTimeAndLate) {
                                          (noPrazo ? "-no-prazo" : "-atrasada");
                 SCOPED_TRACE(caso);
                 inserir(f, modelo);
+                const bool semAliquota = std::string(f.Nome) == "por-unidade-sem-aliquota";
                 if (noPrazo) {
                     teste::ExcluirApuracoesPisCofins(bd, 2025, 1);
-                    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+                    const std::string apuracao = teste::Erro([&] { teste::ApurarPisCofins(bd, *dialogs, 2025, 1); });
+                    // An item without its rate per unit is not assessed at 0.
+                    EXPECT_EQ(apuracao, semAliquota ? "O item 1 (produto 1002) da nota fiscal 16 tem o CST 03 do PIS "
+                                                      "(alíquota por unidade de medida) sem a alíquota em reais por "
+                                                      "unidade.\r\rInforme no item a quantidade da base e a alíquota "
+                                                      "em reais por unidade e recalcule a apuração."
+                                                    : "(nenhum)");
                 }
                 const std::string erro = GerarConferido("formas-" + caso);
                 ++casos;
                 const TClassePisCofins k =
                     ClassificarLinhaPisCofins(f.CST, TOrigemLinhaPisCofins::Mercadoria, 0, std::atof(f.PIS), 1.65);
-                if (std::string(f.CST) == "03") {
-                    EXPECT_EQ(erro.rfind(std::string("O ") + registro + " tem o CST 03 do PIS (alíquota por unidade de "
-                                             "medida)" + (modelo == std::string("65") ? "" : ", produto " + produto) +
-                                             ", sem a quantidade da base e a alíquota em reais por unidade",
-                                         0),
-                              0u)
-                        << erro;
+                if (semAliquota) {
+                    // The file stops at the item, never a contribution of 0.
+                    EXPECT_EQ(erro, std::string("O PIS ") +
+                                        (modelo == std::string("02") ? "do produto 1002 da nota fiscal 16 (modelo 02)"
+                                                                     : "do item 1 da nota fiscal 16") +
+                                        " tem o CST 03 (alíquota por unidade de medida), sem a alíquota em reais por "
+                                        "unidade (ALIQ_PIS_QUANT).\r\rInforme no item a quantidade da base e a "
+                                        "alíquota do PIS em reais por unidade e gere o arquivo novamente.");
                 } else if (noPrazo || k.Destino == TDestinoPisCofins::Nenhum) {
                     EXPECT_EQ(erro, "(nenhum)");
                 } else if (k.Destino == TDestinoPisCofins::Debito) {
@@ -628,7 +643,80 @@ TEST_F(BlocoMEFD, EveryExitFormOfEachModelOnTimeAndLate) {
                 }
             }
     }
-    EXPECT_EQ(casos, 2 * 12 * 3);
+    EXPECT_EQ(casos, 2 * 13 * 3);
+}
+
+// A CST 03 NF-e of 10 units at R$ 0,10 (PIS) and R$ 0,50 (COFINS) per unit,
+// assessed after it: C170 and M210/M610 carry the quantity and the rate per
+// unit, the checker accepts the month. The file spoiled by hand (a line's
+// contribution apart from quantity × rate, a percentage beside the rate per
+// unit, M210 declaring other units than the documents) is refused by the
+// checker naming the line; an assessment whose contribution is not its
+// quantity × rate stops the writer naming M210.
+TEST_F(BlocoMEFD, ACST03SaleCarriesItsQuantityAndRatePerUnit) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        ~TRestaurar() {
+            Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = 9017",
+                          "delete from NOTASFISCAIS where ID_NOTAFISCAL = 9017"});
+            teste::ExcluirApuracoesPisCofins(bd, 2025, 1);
+        }
+    } restaurar{bd};
+    const rtl::TDateTime dia = rtl::EncodeDate(2025, 1, 29);
+    Executar(bd, {"insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, DATASAIDA, "
+                  "SITUACAO, VALOR_TOTAL_NOTA, TIPO_PAGAMENTO, CODIGO_DESTINATARIO, NFE_CHAVE) values (9017, 17, '55', "
+                  "'1', 'S', '2025-01-29', '2025-01-29', 0, 100, 0, " + std::to_string(mes->ClienteDF) + ", '" +
+                      MontarChaveAcesso(53, dia, "12345678000195", 1, 17, 1, 30000017, 55) + "')",
+                  "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, QUANTIDADE, "
+                  "VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, CFOP, PIS_CST, PIS, PIS_BASECALC, VALOR_PIS, "
+                  "COFINS_CST, COFINS, COFINS_BASECALC, VALOR_COFINS, SOMAR_TOTAL) values (9017, 1, '1002', 'FEIJAO', "
+                  "'UN', 10, 10, 100, 0, 5102, '03', 0.1, 10, 1, '03', 0.5, 10, 5, 1)"});
+    teste::ExcluirApuracoesPisCofins(bd, 2025, 1);
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    EXPECT_EQ(teste::Valor(bd, "select D.BASE_CALCULO_QUANT || ' ' || D.ALIQUOTA || ' ' || D.VALOR_BRUTO_CONTRIB from "
+                               "APURACAO_PIS_DET_DEBITOS D join APURACAO_PIS_COFINS A on A.ID = D.ID where A.IMPOSTO = 1 "
+                               "and A.DATA_INICIAL = '2025-01-01' and D.COD_CONTRIB_SOCIAL = '03'"),
+              "10.000 0.5000 5.00");
+    ASSERT_EQ(GerarConferido("cst03-por-unidade"), "(nenhum)");
+    const std::string bytes = rtl::ReadFileBytes(pasta + "/efd.txt");
+    for (const char* linha : {"||03|||10,000|0,1000|1,00|03|||10,000|0,5000|5,00||\r\n",
+                              "\r\n|M210|03|100,00|0,00|0,00|0,00|0,00||10,000|0,1000|1,00|0,00|0,00|0,00|0,00|1,00|\r\n",
+                              "\r\n|M610|03|100,00|0,00|0,00|0,00|0,00||10,000|0,5000|5,00|0,00|0,00|0,00|0,00|5,00|\r\n"})
+        EXPECT_NE(bytes.find(linha), std::string::npos) << linha << "\n" << bytes;
+    const struct {
+        const char *de, *para, *falta;
+    } estragos[] = {
+        {"|03|||10,000|0,1000|1,00|", "|03|||10,000|0,1000|2,00|", "C170 campo 30 2,00, 10,000 × R$ 0,1000 por unidade dá 1.00"},
+        {"|03|||10,000|0,1000|1,00|", "|03|10,00|1,6500|10,000|0,1000|1,00|",
+         "C170 do CST 03 sem a quantidade da base e a alíquota por unidade (ou com base e alíquota percentual)"},
+        {"|M210|03|100,00|0,00|0,00|0,00|0,00||10,000|", "|M210|03|100,00|0,00|0,00|0,00|0,00||12,000|",
+         "M210 VL_CONT_APUR 1,00, 12,000 × R$ 0,1000 por unidade dá 1.20"},
+        {"|M210|03|100,00|0,00|0,00|0,00|0,00||10,000|", "|M210|03|100,00|0,00|0,00|0,00|0,00||12,000|",
+         "M210 do código 03 à alíquota de R$ 0.1 por unidade: quantidade da base 12.000, os documentos do arquivo "
+         "somam 10.000"},
+    };
+    for (const auto& e : estragos) {
+        SCOPED_TRACE(e.falta);
+        std::string errado = bytes;
+        const size_t i = errado.find(e.de);
+        ASSERT_NE(i, std::string::npos);
+        errado.replace(i, std::string(e.de).size(), e.para);
+        rtl::WriteFileBytes(pasta + "/errado.txt", errado);
+        int codigo = 0;
+        const std::string saida = teste::VerificarEFD(pasta + "/errado.txt", codigo);
+        EXPECT_NE(codigo, 0);
+        EXPECT_NE(saida.find(e.falta), std::string::npos) << saida;
+    }
+    // The assessment's contribution typed apart from its quantity × rate.
+    Executar(bd, {"update APURACAO_PIS_DET_DEBITOS D set VALOR_BRUTO_CONTRIB = 2 where COD_CONTRIB_SOCIAL = '03' and "
+                  "exists (select ID from APURACAO_PIS_COFINS A where A.ID = D.ID and A.IMPOSTO = 0 and "
+                  "A.DATA_INICIAL = '2025-01-01')"});
+    const std::string erro = GerarConferido("cst03-apuracao-errada");
+    EXPECT_NE(erro.find("\rM210 do código 03: contribuição 2,00, a quantidade 10,000 à alíquota de R$ 0,10 por "
+                        "unidade dá 1,00"),
+              std::string::npos)
+        << erro;
 }
 
 // Every credit CST of an entry (a supplier's NF-e of 100,00 booked in the

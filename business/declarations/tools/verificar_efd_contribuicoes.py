@@ -34,13 +34,17 @@ EFD-Contribuições), independently of the program that writes the file:
   rate (a cent apart); a credit line (CST 50 to 66) with a base has a rate
   above 0, and, where the register has the field, its credit-base nature
   (NAT_BC_CRED); a line of CST 03 carries its quantity base and rate per
-  unit, not a base and a percentage; a revenue without contribution (M410, M810) carries a
+  unit, not a base and a percentage, and its contribution is the two
+  multiplied (a cent apart); a revenue without contribution (M410, M810) carries a
   nature of three digits other than 000;
 - block M against the documents: per code and rate, M210's (M610's) bases
   are the bases of the file's exit lines of taxable CSTs (01, 02, 03: codes
   01 to 03, or 51 to 53 in the cumulative regime alone) and their
   contributions the sum of those lines' contributions (half a cent a line
-  and a cent apart, each line rounded on its own); per CST, M400's (M800's)
+  and a cent apart, each line rounded on its own); the codes by a rate per
+  unit (03, 53) the same by their quantity base (QUANT_BC_PIS, to the
+  thousandth) and rate in reais per unit (ALIQ_PIS_QUANT) against the CST 03
+  lines; per CST, M400's (M800's)
   revenue without contribution is the revenue of the exit lines of that
   CST (04, 06 to 09, a service line's 05); per CST, the credit
   bases of M105 (M505, VL_BC_PIS) are the bases of the file's entry lines
@@ -51,7 +55,9 @@ EFD-Contribuições), independently of the program that writes the file:
   available (VL_CRED_DESC ≤ VL_CRED_DISP) and carrying the rest
   (SLD_CRED = VL_CRED_DISP − VL_CRED_DESC); M200 (M600) VL_TOT_CRED_DESC the
   credits used, no more than the period's non-cumulative contribution; each
-  M210 (M610) VL_CONT_APUR = VL_BC_CONT_AJUS × ALIQ;
+  M210 (M610) VL_CONT_APUR = VL_BC_CONT_AJUS × ALIQ, or, for the codes by a
+  rate per unit (03, 53), which carry no ALIQ_PIS but a quantity base and a
+  rate in reais per unit, QUANT_BC_PIS × ALIQ_PIS_QUANT;
 - the participants, items and texts block C names (C100, C110, C170, C381,
   C385, C395, C396, C481, C485, C491, C495, C500) and F100's are declared
   in block 0;
@@ -335,6 +341,10 @@ def verificar_m_documentos(linhas):
     erros = []
     detalhes = ({}, {})
     apurados = ({}, {})
+    # The codes by a rate per unit: (code, rate per unit) -> [quantity,
+    # contribution, lines].
+    unidades = ({}, {})
+    apurados_unidade = ({}, {})
     receitas = ({}, {})
     isentas = ({}, {})
     linha_m = [None, None]
@@ -363,7 +373,14 @@ def verificar_m_documentos(linhas):
                 if campos is None or max(campos) >= len(c):
                     continue
                 cst, base, aliquota, valor = campos
-                if c[cst] in ("01", "02", "03") and c[aliquota]:
+                if c[cst] == "03" and valor == aliquota + 3:
+                    codigo = "53" if cumulativo else "03"
+                    chave = (codigo, round(_valor(c[aliquota + 2]), 4))
+                    d = unidades[k].setdefault(chave, [0.0, 0.0, 0])
+                    d[0] += _valor(c[aliquota + 1])
+                    d[1] += _valor(c[valor])
+                    d[2] += 1
+                elif c[cst] in ("01", "02", "03") and c[aliquota]:
                     codigo = ("5" if cumulativo else "0") + c[cst][1]
                     chave = (codigo, round(_valor(c[aliquota]), 4))
                     d = detalhes[k].setdefault(chave, [0.0, 0.0, 0])
@@ -377,7 +394,14 @@ def verificar_m_documentos(linhas):
         elif reg in ("M210", "M610") and len(c) in (13, 16):
             k = 0 if reg == "M210" else 1
             aliquota = c[7] if len(c) == 16 else c[4]
-            if aliquota:
+            if c[1] in ("03", "53"):
+                quant, aliq_quant = (c[8], c[9]) if len(c) == 16 else (c[5], c[6])
+                chave = (c[1], round(_valor(aliq_quant), 4))
+                a = apurados_unidade[k].setdefault(chave, [0.0, 0.0])
+                a[0] += _valor(quant)
+                a[1] += _valor(c[-6])
+                linha_m[k] = linha_m[k] or n
+            elif aliquota:
                 chave = (c[1], round(_valor(aliquota), 4))
                 a = apurados[k].setdefault(chave, [0.0, 0.0])
                 a[0] += _valor(c[3])
@@ -408,6 +432,16 @@ def verificar_m_documentos(linhas):
             if abs(a[1] - d[1]) > CENTAVO + 0.005 * d[2]:
                 erros.append(f"linha {linha_m[k]}: {nome} do código {codigo} à alíquota {aliquota:g}: contribuição "
                              f"{a[1]:.2f}, os documentos do arquivo somam {d[1]:.2f}")
+        for chave in sorted(set(unidades[k]) | set(apurados_unidade[k])):
+            codigo, aliquota = chave
+            a = apurados_unidade[k].get(chave, [0.0, 0.0])
+            d = unidades[k].get(chave, [0.0, 0.0, 0])
+            if abs(a[0] - d[0]) > 0.0005 + 0.0005 * d[2]:
+                erros.append(f"linha {linha_m[k]}: {nome} do código {codigo} à alíquota de R$ {aliquota:g} por "
+                             f"unidade: quantidade da base {a[0]:.3f}, os documentos do arquivo somam {d[0]:.3f}")
+            if abs(a[1] - d[1]) > CENTAVO + 0.005 * d[2]:
+                erros.append(f"linha {linha_m[k]}: {nome} do código {codigo} à alíquota de R$ {aliquota:g} por "
+                             f"unidade: contribuição {a[1]:.2f}, os documentos do arquivo somam {d[1]:.2f}")
         for cst in sorted(set(receitas[k]) | set(isentas[k])):
             a, d = isentas[k].get(cst, 0.0), receitas[k].get(cst, 0.0)
             if abs(a - d) > 0.005:
@@ -514,7 +548,17 @@ def verificar_creditos_m(linhas):
                              f"{descontados.get(filho, 0.0):.2f}")
             if _valor(c[2]) > _valor(c[1]) + 0.005:
                 erros.append(f"linha {n}: {reg} desconta créditos de {c[2]} de uma contribuição de {c[1]}")
-        if reg in ("M210", "M610") and len(c) in (13, 16):
+        if reg in ("M210", "M610") and len(c) in (13, 16) and c[1] in ("03", "53"):
+            # By a rate per unit: no percentage, a quantity base and a rate
+            # in reais per unit, and the contribution the two multiplied.
+            aliquota, quant, aliq_quant = (c[7], c[8], c[9]) if len(c) == 16 else (c[4], c[5], c[6])
+            if aliquota or _valor(quant) <= 0 or _valor(aliq_quant) <= 0:
+                erros.append(f"linha {n}: {reg} do código {c[1]} sem a quantidade da base e a alíquota por unidade "
+                             f"(ou com alíquota percentual)")
+            elif abs(_valor(c[-6]) - _valor(quant) * _valor(aliq_quant)) > CENTAVO:
+                erros.append(f"linha {n}: {reg} VL_CONT_APUR {c[-6]}, {quant} × R$ {aliq_quant} por unidade dá "
+                             f"{_reais(_valor(quant) * _valor(aliq_quant))}")
+        elif reg in ("M210", "M610") and len(c) in (13, 16):
             base, aliquota = (c[6], c[7]) if len(c) == 16 else (c[3], c[4])
             if base and aliquota:
                 esperado = _valor(base) * _valor(aliquota) / 100
@@ -579,6 +623,11 @@ def verificar_linhas(linhas):
                     _valor(c[aliquota + 1]) <= 0 or _valor(c[aliquota + 2]) <= 0 or c[base] or c[aliquota]):
                 erros.append(f"linha {n}: {reg} do CST 03 sem a quantidade da base e a alíquota por unidade "
                              f"(ou com base e alíquota percentual)")
+            elif c[cst] == "03" and valor == aliquota + 3:
+                esperado = _valor(c[aliquota + 1]) * _valor(c[aliquota + 2])
+                if abs(_valor(c[valor]) - esperado) > CENTAVO:
+                    erros.append(f"linha {n}: {reg} campo {valor + 1:02d} {c[valor] or 'vazio'}, "
+                                 f"{c[aliquota + 1]} × R$ {c[aliquota + 2]} por unidade dá {_reais(esperado)}")
             if cst_credito(c[cst]) and _valor(c[base]) > 0 and c[aliquota] != "" and _valor(c[aliquota]) == 0:
                 erros.append(f"linha {n}: {reg} de crédito (CST {c[cst]}) com base {c[base]} e alíquota 0")
         if reg in ("M410", "M810") and len(c) > 1 and (not c[1].isdigit() or len(c[1]) != 3 or c[1] == "000"):

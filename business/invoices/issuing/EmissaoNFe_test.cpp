@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <ctime>
@@ -26,6 +27,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/rtl/testing/VariavelAmbiente.h"
 #include "platform/ui/UiTest.h"
 
@@ -695,6 +697,61 @@ TEST_F(Emissao, EveryItemCarriesItsOwnCodes) {
     TNFe& nfe = dm->NFE().NotasFiscais()[0].NFe();
     ASSERT_EQ(nfe.Det.Count(), 7);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(nfe.Det[i].Imposto.PIS.CST, StrParaCSTPIS(ok, pis[i])) << "item " << i + 1;
+}
+
+// An item of CST 03 (so much per unit: R$ 0,25 of PIS, R$ 1,20 of COFINS a
+// unit) typed in the note's window goes to the NF-e as PISQtde/COFINSQtde,
+// its quantity base and rate per unit with its amount the two multiplied,
+// and the note's totals are its items'; the authorised document is valid by
+// the official schema (xmllint) and kept as a sample.
+TEST_F(Emissao, ACST03ItemGoesByItsQuantityAndRatePerUnit) {
+    Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
+    const int id = teste::NotaDeVenda(bd, "55", 9535, 9201, {{"NF1", "CX", 12, 2, "120"}, {"NF2", "UN", 1, 10, "5"}}, 1);
+    teste::AbrirNota(*dm, id);
+    dm->Alterar();
+    db::TDataSet& I = dm->TabelaDetalhe;
+    I.First();
+    I.Edit();
+    I.FieldByName("PIS")->SetAsFloat(0.25);
+    I.FieldByName("PIS_CST")->SetAsString("03");
+    I.FieldByName("COFINS")->SetAsFloat(1.2);
+    I.FieldByName("COFINS_CST")->SetAsString("03");
+    I.Post();
+    ASSERT_TRUE(dm->Gravar());
+    const std::string n = std::to_string(id);
+    const double quantidade = std::stod(Valor(bd, "select PIS_BASECALC from ITENS_NOTAFISCAL where ITEM = 1 and "
+                                                  "ID_NOTAFISCAL = " + n));
+    EXPECT_GT(quantidade, 0);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    emitir(id);
+    conferirAutorizada(id, "55");
+    const std::string xml = TDMRepositorioXML::LerXML(std::stoi(nota(id, "REPOSITORIO_ID")), &bd);
+    rtl::teste::GuardarAmostra("nfe", "cst03-por-unidade-procNFe.xml", xml);
+    auto dec = [](double v, int casas) {
+        char b[40];
+        std::snprintf(b, sizeof b, "%.*f", casas, v);
+        return std::string(b);
+    };
+    const double pis = std::round(quantidade * 25) / 100, cofins = std::round(quantidade * 120) / 100;
+    EXPECT_NE(xml.find("<PIS><PISQtde><CST>03</CST><qBCProd>" + dec(quantidade, 4) + "</qBCProd><vAliqProd>0.2500"
+                       "</vAliqProd><vPIS>" + dec(pis, 2) + "</vPIS></PISQtde></PIS>"),
+              std::string::npos)
+        << xml;
+    EXPECT_NE(xml.find("<COFINS><COFINSQtde><CST>03</CST><qBCProd>" + dec(quantidade, 4) + "</qBCProd><vAliqProd>"
+                       "1.2000</vAliqProd><vCOFINS>" + dec(cofins, 2) + "</vCOFINS></COFINSQtde></COFINS>"),
+              std::string::npos)
+        << xml;
+    // The note's totals add its items' amounts, the per-unit one among them.
+    const double outrosPIS = std::stod(Valor(bd, "select coalesce(sum(VALOR_PIS), 0) from ITENS_NOTAFISCAL where ITEM <> 1 "
+                                                 "and ID_NOTAFISCAL = " + n));
+    const double outrosCOFINS = std::stod(Valor(bd, "select coalesce(sum(VALOR_COFINS), 0) from ITENS_NOTAFISCAL where "
+                                                    "ITEM <> 1 and ID_NOTAFISCAL = " + n));
+    const size_t total = xml.find("<ICMSTot>");
+    ASSERT_NE(total, std::string::npos);
+    EXPECT_NE(xml.find("<vPIS>" + dec(pis + outrosPIS, 2) + "</vPIS>", total), std::string::npos) << xml.substr(total);
+    EXPECT_NE(xml.find("<vCOFINS>" + dec(cofins + outrosCOFINS, 2) + "</vCOFINS>", total), std::string::npos)
+        << xml.substr(total);
+    semErros();
 }
 
 // The products are read by the items' codes: every item carries its own

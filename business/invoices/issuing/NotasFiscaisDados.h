@@ -673,6 +673,9 @@ public:
     void AntesGravar(bool& Cancelar) override;
     void AposGravar() override;
     void AtualizarItens();
+    // An item of PIS or COFINS CST 03 without its rate in reais per unit
+    // stops the save, naming the item.
+    void ExigirAliquotaPorUnidade();
     void ConverterDadosVersao25();
     TResultadoLote AtualizarNCMsNFeEmEdicao();
     TResultadoLote GerarNFCesEmEdicao();

@@ -3,6 +3,8 @@
 // sale of a cancelled NFC-e, the edition of an offline NFC-e, the
 // correction-letter dialogs and the renumbering of items.
 #include <memory>
+#include <string>
+#include <tuple>
 
 #include "business/invoices/NotaFiscalDados.h"
 #include "business/sales/ExclusaoVenda.h"
@@ -121,6 +123,7 @@ void TDMNotasFiscais::AntesGravar(bool& Cancelar) {
                                FBancoDados, false, rtl::Variant(std::string()));
     }
     if (FConfig.DadosAtualizando || FImportandoXML) return;
+    ExigirAliquotaPorUnidade();
     if (modelo == "55" && N.FieldByName("NFE_FINALIDADE")->AsInteger() == 2 &&
         (!dstNFNFe.Active() || dstNFNFe.IsEmpty()) && (!dstNFDF.Active() || dstNFDF.IsEmpty()))
         throw rtl::Exception("Para NF-e complementar, informe a NF ou NF-e referenciada (Dados Adicionais -> "
@@ -131,6 +134,32 @@ void TDMNotasFiscais::AntesGravar(bool& Cancelar) {
                                            N.FieldByName("NUMERO")->AsInteger(), GetIDNotaFiscal()))
             Cancelar = true;
     }
+}
+
+void TDMNotasFiscais::ExigirAliquotaPorUnidade() {
+    // CST 03 is a contribution of so much per unit: an item without its rate
+    // in reais per unit is not saved as a contribution of 0.
+    db::TIBDataSet& I = TabelaDetalhe;
+    if (!I.Active() || I.IsEmpty()) return;
+    TSemControlesGravacao desabilitados(I);
+    const int atual = I.FieldByName("ITEM")->AsInteger();
+    std::string falta;
+    for (I.First(); !I.Eof() && falta.empty(); I.Next())
+        for (const auto& [cst, aliquota, imposto] :
+             {std::tuple<const char*, const char*, const char*>{"PIS_CST", "PIS", "do PIS"},
+              {"COFINS_CST", "COFINS", "da COFINS"}}) {
+            db::TField* a = I.FieldByName(aliquota);
+            if (rtl::Trim(I.FieldByName(cst)->AsString()) != "03" || (!a->IsNull() && a->AsFloat() > 0)) continue;
+            const std::string produto = rtl::Trim(I.FieldByName("COD_ITEM")->AsString());
+            falta = rtl::Format("O item %s%s tem o CST 03 %s (alíquota por unidade de medida) sem a alíquota em reais "
+                                "por unidade.\r\rInforme no item (ou no cadastro do produto) a alíquota %s em reais "
+                                "por unidade e grave a nota novamente.",
+                                {I.FieldByName("ITEM")->AsString(), produto.empty() ? "" : " (produto " + produto + ")",
+                                 imposto, imposto});
+            break;
+        }
+    I.Locate("ITEM", rtl::Variant(atual));
+    if (!falta.empty()) throw rtl::Exception(falta);
 }
 
 void TDMNotasFiscais::AposGravar() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -559,4 +560,47 @@ TEST_F(EdicaoItens, ApproximateTaxFromTheIBPTTable) {
     Item("CLASS_FISCAL").SetAsString("10063021");
     EXPECT_TRUE(Item("CARGA_TRIBUTARIA").AsCurrency().IsZero());
     Executar(bd, {"delete from TABELA_IBPT"});
+}
+
+// An item of CST 03 is saved with its rate in reais per unit (quantity ×
+// rate), and refused without one, naming the item and the tax, the stored
+// note left as it was.
+TEST_F(EdicaoItens, ACST03ItemIsSavedOnlyWithItsRatePerUnit) {
+    const std::string consulta = "select PIS_CST || ' ' || VALOR_PIS || ' ' || COFINS_CST from ITENS_NOTAFISCAL where "
+                                 "ITEM = 1 and ID_NOTAFISCAL = " + std::to_string(nota);
+    const std::string antes = Valor(bd, consulta);
+    for (const auto& [cst, imposto] : {std::pair<const char*, const char*>{"PIS_CST", "do PIS"}, {"COFINS_CST", "da COFINS"}}) {
+        SCOPED_TRACE(cst);
+        itemSimples();
+        Item(cst).SetAsString("03");
+        Item(std::string(cst) == "PIS_CST" ? "PIS" : "COFINS").SetAsFloat(0);
+        I().Post();
+        std::string erro;
+        try {
+            dm->Gravar();
+        } catch (const rtl::Exception& e) {
+            erro = e.what();
+        }
+        EXPECT_EQ(erro, std::string("O item 1 (produto NF1) tem o CST 03 ") + imposto +
+                            " (alíquota por unidade de medida) sem a alíquota em reais por unidade.\r\rInforme no "
+                            "item (ou no cadastro do produto) a alíquota " + imposto +
+                            " em reais por unidade e grave a nota novamente.");
+        EXPECT_EQ(Valor(bd, consulta), antes);
+        dm->Desistir();
+        abrir();
+    }
+    itemSimples();
+    Item("PIS").SetAsFloat(0.25);
+    Item("PIS_CST").SetAsString("03");
+    I().Post();
+    ASSERT_TRUE(dm->Gravar());
+    // 12 boxes × their taxable units × R$ 0,25.
+    const double quantidade = Item("PIS_BASECALC").AsFloat();
+    EXPECT_GT(quantidade, 0);
+    EXPECT_EQ(Valor(bd, "select PIS_CST from ITENS_NOTAFISCAL where ITEM = 1 and ID_NOTAFISCAL = " +
+                            std::to_string(nota)),
+              "03");
+    EXPECT_NEAR(std::stod(Valor(bd, "select VALOR_PIS from ITENS_NOTAFISCAL where ITEM = 1 and ID_NOTAFISCAL = " +
+                                        std::to_string(nota))),
+                std::round(quantidade * 25) / 100, 1e-9);
 }
