@@ -411,8 +411,11 @@ bool TDFeDestinados::documentoAceito(const TdocZipCollectionItem& Pacote, int64_
 
 bool TDFeDestinados::documentoLido(const TdocZipCollectionItem& Pacote, int64_t NSU) {
     if (Pacote.Recusa.empty()) return true;
-    Log(rtl::Format("[E] DistribuicaoDFe [%s, %s]: Documento fiscal recusado: %s",
-                    {Pacote.resDFe.chDFe, std::to_string(NSU), Pacote.Recusa}));
+    // The received documents' check says it in its own words already.
+    const std::string recusa = Pacote.Recusa.rfind("Documento fiscal recusado: ", 0) == 0
+                                   ? Pacote.Recusa
+                                   : "Documento fiscal recusado: " + Pacote.Recusa;
+    Log(rtl::Format("[E] DistribuicaoDFe [%s, %s]: %s", {Pacote.resDFe.chDFe, std::to_string(NSU), recusa}));
     return false;
 }
 

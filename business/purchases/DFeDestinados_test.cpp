@@ -106,9 +106,11 @@ std::string ProcNFe(int n, bool outra = false) {
     return proc;
 }
 
-std::string Cancelamento(int n) {
+// The supplier's cancellation of note n, signed by it, registered
+// (`assinado` false: as written, without a signature).
+std::string Cancelamento(int n, bool assinado = true) {
     const std::string chave = ChaveNFe(n);
-    return std::string("<procEventoNFe xmlns=\"") + NS + "\" versao=\"1.00\"><evento versao=\"1.00\"><infEvento "
+    const std::string x = std::string("<procEventoNFe xmlns=\"") + NS + "\" versao=\"1.00\"><evento versao=\"1.00\"><infEvento "
            "Id=\"ID110111" + chave + "01\"><cOrgao>35</cOrgao><tpAmb>1</tpAmb><CNPJ>12345678000195</CNPJ><chNFe>" +
            chave + "</chNFe><dhEvento>2026-12-11T09:00:00-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1"
            "</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento</descEvento>"
@@ -117,6 +119,7 @@ std::string Cancelamento(int n) {
            "135</cStat><xMotivo>Evento registrado</xMotivo><chNFe>" + chave + "</chNFe><tpEvento>110111</tpEvento>"
            "<nSeqEvento>1</nSeqEvento><dhRegEvento>2026-12-11T09:00:02-03:00</dhRegEvento><nProt>135260000000003"
            "</nProt></infEvento></retEvento></procEventoNFe>";
+    return assinado ? teste::Reassinar(x, teste::CertificadoFornecedor(), "evento", "infEvento") : x;
 }
 
 std::string ResEvento(int n, const char* tipo) {
@@ -474,6 +477,49 @@ TEST_F(DistribuicaoDFe, SummariesNotOfTheirFormAreNotStored) {
         const size_t p = log.find(", " + std::to_string(k + 1) + "]: Documento fiscal recusado: ");
         ASSERT_NE(p, std::string::npos) << log;
         EXPECT_TRUE(teste::Nomeia(log.substr(p, log.find('\n', p) - p), casos[k].nome)) << log.substr(p, 300);
+    }
+}
+
+// An NF-e's event is taken only signed by its author on the very infEvento
+// read, registered by the authority as that event, and of its layout; its
+// summary only of its layout: a cancellation refused leaves its note as it
+// was, each refusal logged naming what is wrong.
+TEST_F(DistribuicaoDFe, EventsAreTakenOnlySignedRegisteredAndOfTheirLayout) {
+    const auto alterado = [](const std::string& x, const std::string& de, const std::string& para) {
+        return teste::Trocar(x, de, para);
+    };
+    const struct {
+        std::string schema, xml, nome;
+    } casos[] = {
+        {"procEventoNFe_v1.00.xsd", Cancelamento(1, false), "Signature"},
+        {"procEventoNFe_v1.00.xsd", alterado(Cancelamento(2), "Nota emitida por engano", "Nota emitida por acaso"),
+         "digest"},
+        {"procEventoNFe_v1.00.xsd",
+         alterado(Cancelamento(3), "<cStat>135</cStat>", "<cStat>573</cStat>"), "registrado"},
+        {"procEventoNFe_v1.00.xsd",
+         alterado(Cancelamento(4), "</xMotivo><chNFe>" + ChaveNFe(4), "</xMotivo><chNFe>" + ChaveNFe(8)), "chNFe"},
+        {"procEventoNFe_v1.00.xsd", alterado(Cancelamento(5), "<xJust>Nota emitida por engano</xJust>", ""), "xJust"},
+        {"resEvento_v1.01.xsd", alterado(ResEvento(6, "110111"), "<tpEvento>110111</tpEvento>", ""), "tpEvento"},
+    };
+    TPacotes fila = Resumos(1, 8);
+    for (const auto& c : casos) fila.push_back({c.schema, c.xml});
+    fila.push_back({"procEventoNFe_v1.00.xsd", Cancelamento(7)});
+    fila.push_back({"resEvento_v1.01.xsd", ResEvento(8, "110111")});
+    autoridade.Enfileirar(CNPJEmpresa, fila);
+    const TMarcaLog antes = MarcarLog();
+    TDFeDestinados dfe(bd);
+    dfe.DistribuicaoDFe(55, false);
+    EXPECT_EQ(Valor("select list(CHAVE_DFE) from (select CHAVE_DFE from DFE_DESTINADOS where SITUACAO_DFE = 2 "
+                    "order by CHAVE_DFE)"),
+              ChaveNFe(7) + "," + ChaveNFe(8));
+    const std::string log = LogDesde(antes);
+    for (size_t k = 0; k < std::size(casos); ++k) {
+        SCOPED_TRACE(std::to_string(k + 1) + " " + casos[k].nome);
+        const size_t p = log.find(", " + std::to_string(k + 9) + "]: Documento fiscal recusado: ");
+        ASSERT_NE(p, std::string::npos) << log;
+        const std::string linha = log.substr(p, log.find('\n', p) - p);
+        EXPECT_NE(linha.find(casos[k].nome), std::string::npos) << linha;
+        EXPECT_EQ(linha.find("recusado: Documento"), std::string::npos) << linha;
     }
 }
 

@@ -60,7 +60,96 @@ std::string Base64Canonico(const std::string& texto) {
     }
 }
 
+// The authorities take no namespace prefix in a document (their readers,
+// and ours, read the names as written).
+void SemPrefixo(const xml::TXmlNode& documento) {
+    for (xml::TXmlNode n = documento; n;) {
+        if (!n.Prefix().empty())
+            Recusar("o elemento " + n.Name() + " está escrito com o prefixo de namespace '" + n.Prefix() +
+                    "', que o leiaute não admite: escreva <" + n.LocalName() + "> sem prefixo");
+        xml::TXmlNode proximo = n.FirstChild();
+        for (xml::TXmlNode p = n; !proximo && p && !(p == documento); p = p.Parent()) proximo = p.NextSibling();
+        n = proximo;
+    }
+}
+
+// The one child of that name of `pai`, among the elements of that name the
+// whole document holds (`todos` of them).
+xml::TXmlNode FilhoUnico(const xml::TXmlNode& pai, std::string_view nome, size_t todos, size_t esperados) {
+    const std::vector<xml::TXmlNode> filhos = pai.Children(std::string(nome));
+    if (filhos.empty()) Recusar("Grupo obrigatório ausente: " + std::string(nome) + " (em /" + pai.LocalName() + ")");
+    if (filhos.size() > 1 || todos > esperados) Recusar("o XML contém mais de um elemento " + std::string(nome));
+    return filhos.front();
+}
+
+// The text checked, then parsed once.
+xml::TXmlDocument LerRecebido(std::string_view texto) {
+    VerificarTextoRecebido(texto);
+    try {
+        return xml::TXmlDocument::Parse(texto);
+    } catch (const rtl::Exception& e) {
+        Ausente("XML inválido: " + e.Message());
+    }
+}
+
 }  // namespace
+
+xml::TLeiaute LeiauteDoEventoNFe(std::string_view tipo) {
+    if (tipo == "110111") return xml::TLeiaute::ProcEventoCancNFe100;
+    if (tipo == "110110") return xml::TLeiaute::ProcCCeNFe100;
+    if (tipo == "210200" || tipo == "210210" || tipo == "210220" || tipo == "210240")
+        return xml::TLeiaute::ProcConfRecebtoNFe100;
+    return xml::TLeiaute::ProcEventoNFe100;
+}
+
+TEventoRecebido VerificarEventoRecebido(std::string_view texto) {
+    const xml::TXmlDocument doc = LerRecebido(texto);
+    const xml::TXmlNode raiz = doc.Root();
+    if (raiz.LocalName() != "procEventoNFe") Ausente("o XML não contém o elemento procEventoNFe");
+    SemPrefixo(raiz);
+    // The fields first, by the layout of the kind the event says it is.
+    const xml::TXmlNode primeiro = raiz.Child("evento").Child("infEvento");
+    const std::string tipo = primeiro ? rtl::Trim(primeiro.ChildText("tpEvento")) : std::string();
+    const std::vector<xml::TCampoRecusado> campos = xml::CamposRecusados(LeiauteDoEventoNFe(tipo), raiz);
+    if (!campos.empty()) Recusar(xml::TextoDasRecusas(campos));
+
+    const size_t infos = Todos(raiz, "infEvento").size();
+    const xml::TXmlNode evento = FilhoUnico(raiz, "evento", Todos(raiz, "evento").size(), 1);
+    const xml::TXmlNode registro = FilhoUnico(raiz, "retEvento", Todos(raiz, "retEvento").size(), 1);
+    const xml::TXmlNode info = FilhoUnico(evento, "infEvento", infos, 2);
+    const xml::TXmlNode infoRegistro = FilhoUnico(registro, "infEvento", infos, 2);
+    TEventoRecebido r;
+    r.Id = info.Attribute("Id");
+    r.Chave = rtl::Trim(info.ChildText("chNFe"));
+    r.Tipo = rtl::Trim(info.ChildText("tpEvento"));
+    r.StatusRegistro = rtl::Trim(infoRegistro.ChildText("cStat"));
+
+    // The event's signature names the element that is read, and verifies.
+    std::vector<xml::TXmlNode> assinaturas;
+    for (const xml::TXmlNode& n : evento.Children("Signature"))
+        if (n.NamespaceURI() == kDsig) assinaturas.push_back(n);
+    if (assinaturas.size() != 1) Recusar(assinaturas.empty() ? "Assinatura não encontrada no evento"
+                                                             : "o evento tem mais de uma assinatura");
+    const xml::TXmlNode si = assinaturas.front().Child("SignedInfo", kDsig);
+    const std::vector<xml::TXmlNode> refs = si ? si.Children("Reference") : std::vector<xml::TXmlNode>{};
+    if (refs.size() != 1 || refs.front().Attribute("URI") != "#" + r.Id)
+        Recusar("a assinatura não se refere ao elemento infEvento lido (" + r.Id + ")");
+    const xml::TResultadoVerificacao v = xml::VerificarAssinaturaXml(doc);
+    if (!v.Valida) Recusar(v.Erro);
+
+    // The registration is of this event, and registers it.
+    const auto mesmo = [&](const char* campo) {
+        const std::string registrado = rtl::Trim(infoRegistro.ChildText(campo));
+        const std::string doEvento = rtl::Trim(info.ChildText(campo));
+        if (!registrado.empty() && registrado != doEvento)
+            Recusar(std::string("o registro do evento traz ") + campo + " " + registrado + ", o evento " + doEvento);
+    };
+    for (const char* campo : {"chNFe", "tpEvento", "nSeqEvento"}) mesmo(campo);
+    if (r.StatusRegistro != "135" && r.StatusRegistro != "136" && r.StatusRegistro != "155")
+        Recusar("o evento não foi registrado (cStat " + r.StatusRegistro + " - " +
+                rtl::Trim(infoRegistro.ChildText("xMotivo")) + ")");
+    return r;
+}
 
 void VerificarTextoRecebido(std::string_view s) {
     size_t p = 0;
@@ -93,25 +182,10 @@ void VerificarTextoRecebido(std::string_view s) {
 
 TDocumentoRecebido VerificarDocumentoRecebido(std::string_view xml, const TTipoDocumentoRecebido& tipo,
                                               bool verificarAssinatura) {
-    VerificarTextoRecebido(xml);
-    xml::TXmlDocument doc;
-    try {
-        doc = xml::TXmlDocument::Parse(xml);
-    } catch (const rtl::Exception& e) {
-        Ausente("XML inválido: " + e.Message());
-    }
+    const xml::TXmlDocument doc = LerRecebido(xml);
     const xml::TXmlNode raiz = doc.Root();
     const xml::TXmlNode documento = Unico(raiz, tipo.Documento, true);
-    // The authorities take no namespace prefix in a document (their
-    // readers, and ours, read the names as written).
-    for (xml::TXmlNode n = documento; n;) {
-        if (!n.Prefix().empty())
-            Recusar("o elemento " + n.Name() + " está escrito com o prefixo de namespace '" + n.Prefix() +
-                    "', que o leiaute não admite: escreva <" + n.LocalName() + "> sem prefixo");
-        xml::TXmlNode proximo = n.FirstChild();
-        for (xml::TXmlNode p = n; !proximo && p && !(p == documento); p = p.Parent()) proximo = p.NextSibling();
-        n = proximo;
-    }
+    SemPrefixo(documento);
     const xml::TXmlNode info = Unico(raiz, tipo.Informacoes);
     if (info.Parent() != documento)
         Recusar("o elemento " + std::string(tipo.Informacoes) + " não está no elemento " + std::string(tipo.Documento));

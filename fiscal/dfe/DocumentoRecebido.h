@@ -83,6 +83,26 @@ public:
 TDocumentoRecebido VerificarDocumentoRecebido(std::string_view xml, const TTipoDocumentoRecebido& tipo,
                                               bool verificarAssinatura = true);
 
+// An NF-e's event as the distribution delivers it (procEventoNFe: the event
+// signed by its author, the authority's registration of it), held as a
+// document above is: the text, one evento with one infEvento and one
+// retEvento with its own, no prefix, the signature of the event naming its
+// infEvento's Id and verified on this parse, the fields by the layout of the
+// event's kind (a cancellation, a correction letter, a recipient's
+// manifestation; the envelope's for another kind), and the registration of
+// this very event (its key, kind and sequence, where it writes them) with a
+// status of an event registered (135, 136, 155). Raises as
+// VerificarDocumentoRecebido; a signature that does not verify raises too.
+struct TEventoRecebido {
+    std::string Id;       // of infEvento ("ID110111" + key + sequence)
+    std::string Chave;    // chNFe
+    std::string Tipo;     // tpEvento ("110111")
+    std::string StatusRegistro;  // the registration's cStat
+};
+TEventoRecebido VerificarEventoRecebido(std::string_view xml);
+// The layout an NF-e's event of that kind (tpEvento) is held to.
+xml::TLeiaute LeiauteDoEventoNFe(std::string_view tipo);
+
 // The text-level part alone, for the authorities' answers: a DTD or a
 // processing instruction other than the declaration raises.
 void VerificarTextoRecebido(std::string_view xml);

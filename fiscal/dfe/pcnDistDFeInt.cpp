@@ -153,11 +153,15 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& item, const std::string
         if (!conhecido || declarado != item.schema)
             throw EREZoDFeException("o documento (" + raiz + ") não é o do schema declarado (" +
                                     std::string(schema) + ")");
-        if (raiz == "resNFe") {
+        // The summaries held to their layouts; an NF-e's event also to its
+        // signature and its registration (a cancellation marks the note).
+        if (raiz == "resNFe" || (raiz == "resEvento" && FtpDFe == "NFe")) {
             const xml::TXmlDocument doc = xml::TXmlDocument::Parse(documento);
-            const std::vector<xml::TCampoRecusado> campos =
-                xml::CamposRecusados(xml::TLeiaute::ResNFe101, doc.Root());
+            const std::vector<xml::TCampoRecusado> campos = xml::CamposRecusados(
+                raiz == "resNFe" ? xml::TLeiaute::ResNFe101 : xml::TLeiaute::ResEvento101, doc.Root());
             if (!campos.empty()) throw EREZoDFeException(xml::TextoDasRecusas(campos));
+        } else if (raiz == "procEventoNFe") {
+            VerificarEventoRecebido(documento);
         }
         LerCampos(item, documento);
     } catch (const std::exception& e) {

@@ -60,6 +60,12 @@ constexpr TDescricao kLeiautes[] = {
     {TLeiaute::MDFeAereo300, "mdfeModalAereo_v3.00.xsd", "aereo", "do modal aéreo do MDF-e", "3.00", ""},
     {TLeiaute::MDFeAquav300, "mdfeModalAquaviario_v3.00.xsd", "aquav", "do modal aquaviário do MDF-e", "3.00", ""},
     {TLeiaute::MDFeFerrov300, "mdfeModalFerroviario_v3.00.xsd", "ferrov", "do modal ferroviário do MDF-e", "3.00", ""},
+    {TLeiaute::ResEvento101, "resEvento_v1.01.xsd", "resEvento", "do resumo de evento", "1.01", ""},
+    {TLeiaute::ProcEventoNFe100, "procEventoNFe_v1.00.xsd", "procEventoNFe", "do evento da NF-e", "1.00", ""},
+    {TLeiaute::ProcEventoCancNFe100, "procEventoCancNFe_v1.00.xsd", "procEventoNFe", "do cancelamento da NF-e", "1.00", ""},
+    {TLeiaute::ProcCCeNFe100, "procCCeNFe_v1.00.xsd", "procEventoNFe", "da carta de correção da NF-e", "1.00", ""},
+    {TLeiaute::ProcConfRecebtoNFe100, "procConfRecebtoNFe_v1.00.xsd", "procEventoNFe",
+     "da manifestação do destinatário da NF-e", "1.00", ""},
 };
 
 const TDescricao& DescricaoDo(TLeiaute leiaute) {

@@ -21,12 +21,15 @@
 namespace xml {
 
 // The layouts compiled into the build: the documents, the distribution's
-// summary, and the modals (what a CT-e's or MDF-e's infModal holds, each in
+// summaries, the NF-e's events, and the modals (what a CT-e's or MDF-e's infModal holds, each in
 // its own schema: the document's layout leaves that group to "any element").
 enum class TLeiaute {
     NFe400, CTe400, CTeOS400, GTVe400, CTeSimp400, MDFe300, ResNFe101,
     CTeRodo400, CTeRodoOS400, CTeAereo400, CTeAquav400, CTeFerrov400, CTeDuto400, CTeMultimodal400,
-    MDFeRodo300, MDFeAereo300, MDFeAquav300, MDFeFerrov300
+    MDFeRodo300, MDFeAereo300, MDFeAquav300, MDFeFerrov300,
+    // The summary of an event; an NF-e's event with its registration, by
+    // the layout of its kind (the envelope alone for a kind without one here).
+    ResEvento101, ProcEventoNFe100, ProcEventoCancNFe100, ProcCCeNFe100, ProcConfRecebtoNFe100
 };
 
 // The layout's schema file ("cteModalRodoviario_v4.00.xsd").

@@ -29,6 +29,8 @@
 
 namespace xml::gerado {
 extern const TEsquema kNFe400, kCTe400, kCTeOS400, kGTVe400, kCTeSimp400, kMDFe300, kResNFe101;
+// The distribution's summary of an event, and the NF-e's events.
+extern const TEsquema kResEvento101, kProcEventoNFe100, kProcEventoCancNFe100, kProcCCeNFe100, kProcConfRecebtoNFe100;
 // The modals, each the content of a CT-e's or MDF-e's infModal.
 extern const TEsquema kCTeRodo400, kCTeRodoOS400, kCTeAereo400, kCTeAquav400, kCTeFerrov400, kCTeDuto400,
     kCTeMultimodal400, kMDFeRodo300, kMDFeAereo300, kMDFeAquav300, kMDFeFerrov300;
@@ -632,7 +634,8 @@ private:
             uint32_t k = 0;
             while (k < c.nAtributos && e_.atributos[c.primeiroAtributo + k].nome != nomes[i]) ++k;
             if (k == c.nAtributos) {
-                Erro(onde, Caminho() + ": o atributo '" + std::string(nomes[i]) + "' não é permitido");
+                if (!c.outrosAtributos)
+                    Erro(onde, Caminho() + ": o atributo '" + std::string(nomes[i]) + "' não é permitido");
                 continue;
             }
             if (k < 64) vistos |= uint64_t{1} << k;
@@ -985,7 +988,9 @@ private:
 const TEsquema* const kEsquemas[] = {&kNFe400,       &kCTe400,           &kCTeOS400,     &kGTVe400,      &kCTeSimp400,
                                      &kMDFe300,      &kResNFe101,        &kCTeRodo400,   &kCTeRodoOS400, &kCTeAereo400,
                                      &kCTeAquav400,  &kCTeFerrov400,     &kCTeDuto400,   &kCTeMultimodal400,
-                                     &kMDFeRodo300,  &kMDFeAereo300,     &kMDFeAquav300, &kMDFeFerrov300};
+                                     &kMDFeRodo300,  &kMDFeAereo300,     &kMDFeAquav300, &kMDFeFerrov300,
+                                     &kResEvento101, &kProcEventoNFe100, &kProcEventoCancNFe100,
+                                     &kProcCCeNFe100, &kProcConfRecebtoNFe100};
 
 }  // namespace
 

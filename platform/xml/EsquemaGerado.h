@@ -104,6 +104,7 @@ struct TTipoComplexo {
     uint16_t nAtributos;
     uint32_t primeiroEstado;
     uint16_t nEstados;
+    uint8_t outrosAtributos;  // 1: attributes it does not declare allowed, not looked at
 };
 
 struct TElemento {

@@ -722,6 +722,7 @@ struct TComplexo {
     std::vector<TAtributoM> atributos;
     TParticula modelo;
     bool temModelo = false;
+    bool outrosAtributos = false;  // xs:anyAttribute
 };
 
 struct TElementoM {
@@ -882,7 +883,7 @@ public:
             o << "    {" << Literal(c.nome) << ", TConteudo::"
               << (c.conteudo == 0 ? "Vazio" : c.conteudo == 1 ? "Elementos" : "Simples") << ", "
               << (c.tipoSimples < 0 ? std::string("kNenhum") : std::to_string(c.tipoSimples)) << ", " << a0 << ", "
-              << c.atributos.size() << ", " << e0 << ", " << nE << "},\n";
+              << c.atributos.size() << ", " << e0 << ", " << nE << ", " << int(c.outrosAtributos) << "},\n";
         }
         o << "};\n\nconstexpr TAtributo kAtributos[] = {\n" << atr.str() << "    {}};\n\n";
         o << "constexpr TEstado kEstados[] = {\n" << est.str() << "    {}};\n\n";
@@ -1147,6 +1148,12 @@ private:
                 c.conteudo = 2;
                 c.tipoSimples = TipoSimples(ext[0], Atr(ext[0], "base"));
                 c.atributos = Atributos(ext[0], nome);
+            } else if (l == "anyAttribute") {
+                // Other attributes, not looked at (an event's detEvento in
+                // the envelope that leaves it to the event's own layout).
+                if (Atr(f, "processContents") != "skip" || (TemAtr(f, "namespace") && Atr(f, "namespace") != "##any"))
+                    Falha("xs:anyAttribute só com processContents=\"skip\" e namespace ##any em " + nome);
+                c.outrosAtributos = true;
             } else if (l != "attribute") {
                 Falha("conteúdo não suportado em " + nome + ": " + l);
             }
