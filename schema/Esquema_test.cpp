@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
@@ -49,6 +52,28 @@ protected:
         q.SQL().SetText(sql);
         q.ExecQuery();
         return q.Eof() ? "<nenhum>" : q.Fields(0)->AsString();
+    }
+    // Each trigger and procedure of the catalogue (and each function, when
+    // asked), by name, with its source in capitals.
+    std::vector<std::pair<std::string, std::string>> fontesDoCatalogo(bool comFuncoes) {
+        TIBSQL q(&bd, tr.get());
+        q.SQL().SetText(
+            std::string("select trim(RDB$TRIGGER_NAME), RDB$TRIGGER_SOURCE from RDB$TRIGGERS\n"
+                        "where coalesce(RDB$SYSTEM_FLAG, 0) = 0\n"
+                        "union all\n"
+                        "select trim(RDB$PROCEDURE_NAME), RDB$PROCEDURE_SOURCE from RDB$PROCEDURES\n"
+                        "where coalesce(RDB$SYSTEM_FLAG, 0) = 0") +
+            (comFuncoes ? "\nunion all\nselect trim(RDB$FUNCTION_NAME), RDB$FUNCTION_SOURCE from RDB$FUNCTIONS\n"
+                          "where coalesce(RDB$SYSTEM_FLAG, 0) = 0"
+                        : ""));
+        std::vector<std::pair<std::string, std::string>> r;
+        for (q.ExecQuery(); !q.Eof(); q.Next()) {
+            std::string fonte = q.Fields(1)->AsString();
+            for (char& c : fonte) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            r.emplace_back(q.Fields(0)->AsString(), std::move(fonte));
+        }
+        q.Close();
+        return r;
     }
     static inline std::string caminho;
     TIBDatabase bd;
@@ -304,31 +329,48 @@ TEST_F(EsquemaTest, TheSaleItemsUpkeepOfAnOlderStockStepIsBroughtUpToDate) {
 // or a cheque's situation) dates it on the shop's day, DIA_LOJA(), never on
 // the server's own clock: listed from the database's own catalogue.
 TEST_F(EsquemaTest, EveryTriggerAndProcedureThatBooksMoneyDatesItOnTheShopsDay) {
-    TIBSQL q(&bd, tr.get());
-    q.SQL().SetText(
-        "select trim(RDB$TRIGGER_NAME), RDB$TRIGGER_SOURCE from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0\n"
-        "union all\n"
-        "select trim(RDB$PROCEDURE_NAME), RDB$PROCEDURE_SOURCE from RDB$PROCEDURES where coalesce(RDB$SYSTEM_FLAG, 0) = 0");
     std::vector<std::string> lidos, doServidor;
-    for (q.ExecQuery(); !q.Eof(); q.Next()) {
-        std::string fonte = q.Fields(1)->AsString();
-        for (char& c : fonte) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const auto& [nome, fonte] : fontesDoCatalogo(false)) {
         const bool escreve = [&] {
             for (const char* t : {"INTO MOVCONTAS", "UPDATE MOVCONTAS", "DELETE FROM MOVCONTAS", "INTO CHEQUES_SITUACAO"})
                 if (fonte.find(t) != std::string::npos) return true;
             return false;
         }();
         if (!escreve) continue;
-        const std::string nome = q.Fields(0)->AsString();
         lidos.push_back(nome);
         for (const char* relogio : {"CURRENT_DATE", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP", "'NOW'", "'TODAY'"})
             if (fonte.find(relogio) != std::string::npos) doServidor.push_back(nome + ": " + relogio);
     }
-    q.Close();
     EXPECT_EQ(doServidor, std::vector<std::string>{});
     for (const char* esperado : {"VENDA_AVISTA_MOVCONTAS", "SP_MOVCONTAS_AVISTA", "SP_MOVCONTAS_AVISTA_AJUSTE",
                                  "SP_MOVCONTAS_AVISTA_POSTERIOR", "RECEBIMENTOS_MOVCONTAS", "PAGAMENTOS_MOVCONTAS",
                                  "PCCOMPRA_MOVCONTAS", "CHEQUES_SITUACAO_AIU"})
+        EXPECT_NE(std::find(lidos.begin(), lidos.end(), esperado), lidos.end()) << esperado << " was not looked at";
+}
+
+// Every rule of the database that counts a day (a title overdue, a
+// situation's date, the twelve months of a client's class, the year of a
+// taxation kept, the day a cost held) counts the shop's, DIA_LOJA(): the
+// server's clock is read only by the shop's clock itself and by stamps that
+// decide no day (the access row, the order of a person's versions). Listed
+// from the database's own catalogue: triggers, procedures and functions.
+TEST_F(EsquemaTest, NoRuleOfTheDatabaseCountsTheServersDay) {
+    const std::vector<std::string> doServidorSemDia = {"AGORA_LOJA", "ENDERECOS_HISTORICO", "LOG_ACESSO_BI",
+                                                       "PESSOAS_HISTORICO"};
+    std::vector<std::string> doServidor, lidos;
+    for (const auto& [nome, fonte] : fontesDoCatalogo(true)) {
+        lidos.push_back(nome);
+        for (const char* relogio : {"CURRENT_DATE", "CURRENT_TIME", "LOCALTIME", "'NOW'", "'TODAY'", "'YESTERDAY'",
+                                    "'TOMORROW'"})
+            if (fonte.find(relogio) != std::string::npos) {
+                doServidor.push_back(nome);
+                break;
+            }
+    }
+    std::sort(doServidor.begin(), doServidor.end());
+    EXPECT_EQ(doServidor, doServidorSemDia);
+    for (const char* esperado : {"RECEBER_SITUACAO_BU", "RECEBER_SITUACAO_AU", "SP_HISTORICOCLI",
+                                 "SP_CLASSIFICACAOCLIENTES", "PROD_TRIB_ANO_ANTERIOR", "PRODUTOS_HISTORICOS", "DIA_LOJA"})
         EXPECT_NE(std::find(lidos.begin(), lidos.end(), esperado), lidos.end()) << esperado << " was not looked at";
 }
 

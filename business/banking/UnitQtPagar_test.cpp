@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "business/banking/BancoTeste.h"
 #include "business/banking/DesdobramentoPagamentos.h"
 #include "business/finance/filtroConta.h"
@@ -33,6 +35,7 @@ protected:
     void SetUp() override {
         ui::qt::QtUiTest::SetUp();
         bd = &teste::BaseBanco();
+        relogio.emplace(*bd);
         antes = Usuario;
         Usuario.Codigo = 77;
         Usuario.Master = 1;
@@ -56,9 +59,11 @@ protected:
         ui::Application().ProcessMessages();
         RegistrarBancoPrincipal({});
         Usuario = antes;
+        relogio.reset();
         ui::qt::QtUiTest::TearDown();
     }
     db::TIBDatabase* bd = nullptr;
+    std::optional<teste::TSessaoNoRelogioDaLoja> relogio;
     TFormQtPagar* f = nullptr;
     TUsuario antes;
 };
@@ -72,7 +77,7 @@ TEST_F(QtPagarJanela, FromTheMenu) {
     EXPECT_FALSE(f->chkEmitirCheques->Enabled());
     EXPECT_EQ(f->FrameFormaPagto->GetCodigo(), 1);
     EXPECT_TRUE(f->chkCooperado->Checked());
-    EXPECT_EQ(f->edDataQuitacao->Data(), rtl::Date());
+    EXPECT_EQ(f->edDataQuitacao->Data(), teste::DiaDaLojaDoTeste()) << "the shop's today";
 
     f->edLimite->SetText("-1");
     try {

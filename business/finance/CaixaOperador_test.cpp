@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <optional>
 
 #include "business/finance/FinanceiroTeste.h"
 #include "business/finance/ManutencaoContaDados.h"
@@ -17,11 +17,12 @@ using namespace quarv;
 
 namespace {
 
-// Operator 7 at the counter today.
+// Operator 7 at the counter today, the session on the shop's clock.
 class CaixaOperador : public teste::TesteFinanceiro {
 protected:
     void SetUp() override {
         teste::TesteFinanceiro::SetUp();
+        relogio.emplace(*bd);
         antes = Usuario;
         Usuario.Codigo = 7;
         Usuario.Nome = "ANA DE SOUZA LIMA";
@@ -35,6 +36,7 @@ protected:
         teste::Executar(*bd, {"delete from RECEBIMENTOS where NUMDOC = 'OP-1'", "delete from RECEBER where NUMDOC = 'OP-1'",
                               "delete from VENDAS where NUMERO between 9701 and 9709"});
         Usuario = antes;
+        relogio.reset();
         teste::TesteFinanceiro::TearDown();
     }
     static std::string Linhas(const std::vector<std::string>& l) {
@@ -43,6 +45,7 @@ protected:
         return r;
     }
     TUsuario antes;
+    std::optional<teste::TSessaoNoRelogioDaLoja> relogio;
 };
 
 // A withdrawal of 1234,5 with a long description: stored cut to 65, its
@@ -116,6 +119,7 @@ TEST_F(CaixaOperador, MovementReport) {
     std::string t = Linhas(MontarMovimentoCaixa(true, false, 0, bd));
     const auto pos = [&t](const std::string& s) { return t.find(s); };
     EXPECT_NE(pos("OPERADOR: 00007-ANA DE SOUZA LIMA\n"), std::string::npos) << t;
+    EXPECT_NE(pos("DATA: " + rtl::DateToStr(teste::DiaDaLojaDoTeste()) + "\n"), std::string::npos) << "the shop's day: " << t;
     EXPECT_NE(pos(std::string(18, ' ') + "CAIXA ABERTO"), std::string::npos) << t;
     // Cash sales: what stayed of each method (the down payment with them).
     EXPECT_NE(pos("VENDAS À VISTA" + std::string(48 - 14 - 6, ' ') + "100,00\n"), std::string::npos) << t;
@@ -182,17 +186,7 @@ TEST_F(CaixaOperador, TheReportOfADayPrintedAgainTheNextDayIsTheSame) {
 
     // The next morning the receipt is undone and the term sale changed: the
     // shop's clock a day ahead, then as it was.
-    const double adiante = double(AgoraLoja(bd)) - double(rtl::Now());
-    struct Volta {
-        db::TIBDatabase& bd;
-        double adiante;
-        std::function<void(db::TIBTransaction&)> gancho;
-        ~Volta() {
-            AcertarRelogioLoja(bd, rtl::Now() + adiante);
-            bd.AfterStartTransaction = gancho;
-        }
-    } volta{*bd, adiante, bd->AfterStartTransaction};
-    AcertarRelogioLoja(*bd, rtl::Now() + adiante + 1);
+    teste::TRelogioLojaMovido amanha(*bd, AgoraLoja(bd) + 1);
     ASSERT_EQ(DiaLoja(bd), hoje + 1);
     teste::Executar(*bd, {"delete from RECEBIMENTOS where NUMDOC = 'OP-1'",
                           "update PCVENDA set VALOR = 50 where NUMERO = 9705",

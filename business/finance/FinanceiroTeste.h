@@ -3,9 +3,12 @@
 // schema, with two people, a bank and a client class.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "business/finance/ServicosFinanceiro.h"
+#include "common/UnitDados.h"
 #include "framework/PaginaTexto.h"
 #include "platform/rtl/Strings.h"
 
@@ -15,6 +18,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/testing/PastaAmostras.h"
+#include "platform/rtl/testing/VariavelAmbiente.h"
 #include "platform/ui/UiTest.h"
 
 namespace quarv::teste {
@@ -40,6 +44,56 @@ inline db::TIBDatabase& BaseFinanceiro() {
         preparada = true;
     }
     return bd;
+}
+
+// The connection's shop's clock at an instant while it lives (the next
+// morning, or 22:30 of a day whose server is already on the next), then
+// back at the distance from the station's clock it had, with the hook that
+// told its transactions.
+class TRelogioLojaMovido {
+public:
+    TRelogioLojaMovido(db::TIBDatabase& bd, rtl::TDateTime AgoraLoja_)
+        : bd_(bd), adiante_(double(AgoraLoja(&bd)) - double(rtl::Now())), gancho_(bd.AfterStartTransaction) {
+        AcertarRelogioLoja(bd, AgoraLoja_);
+    }
+    ~TRelogioLojaMovido() {
+        AcertarRelogioLoja(bd_, rtl::Now() + adiante_);
+        bd_.AfterStartTransaction = gancho_;
+    }
+    TRelogioLojaMovido(const TRelogioLojaMovido&) = delete;
+    TRelogioLojaMovido& operator=(const TRelogioLojaMovido&) = delete;
+
+private:
+    db::TIBDatabase& bd_;
+    double adiante_;
+    std::function<void(db::TIBTransaction&)> gancho_;
+};
+
+// The connection's session told the shop's clock while it lives, as a
+// program's connection is (the company's state's zone), then the server's
+// again, as the other tests expect.
+class TSessaoNoRelogioDaLoja {
+public:
+    explicit TSessaoNoRelogioDaLoja(db::TIBDatabase& bd) : bd_(bd) {
+        RegistrarRelogioLojaDaEmpresa();
+        AcertarRelogioLoja(bd);
+    }
+    ~TSessaoNoRelogioDaLoja() {
+        bd_.AfterStartTransaction = nullptr;
+        AcertarRelogioLoja(bd_, DataHoraServidor(&bd_));
+    }
+    TSessaoNoRelogioDaLoja(const TSessaoNoRelogioDaLoja&) = delete;
+    TSessaoNoRelogioDaLoja& operator=(const TSessaoNoRelogioDaLoja&) = delete;
+
+private:
+    db::TIBDatabase& bd_;
+};
+
+// The shop's day as a test works it out itself, apart from the program's
+// clock: today in São Paulo, the zone of the test company's state (DF).
+inline rtl::TDateTime DiaDaLojaDoTeste() {
+    const rtl::test::TZonaDefinida loja("America/Sao_Paulo");
+    return rtl::Date();
 }
 
 class TesteFinanceiro : public ui::UiTest {

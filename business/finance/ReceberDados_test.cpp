@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "business/finance/FinanceiroTeste.h"
@@ -308,6 +309,49 @@ TEST_F(Receber, InstalmentsThenReceiptsKeepTheStoredTotalsRight) {
     EXPECT_EQ(Texto("select list(SITUACAO) from (select SITUACAO from SITUACAO_RECEBER where NUMDOC = '123/1' "
                     "order by ID)"),
               "1,0");
+}
+
+// At 22:30 in São Paulo, 01:30 of the next day on a server in UTC: a title
+// due today is not late, one due yesterday is a day late, a title settled
+// or opened again now is so today, and a client's twelve months end today:
+// the shop's day, not the server's. The shop's clock is put at 22:30 of the
+// day before the server's, whatever the day and the zone of the run.
+TEST_F(Receber, At2230InSaoPauloTheRulesCountTheShopsDayNotTheServers) {
+    const rtl::TDateTime dia = std::floor(double(DataHoraServidor(bd))) - 1;
+    teste::TRelogioLojaMovido relogio(*bd, dia + 22.5 / 24);
+    ASSERT_EQ(DiaLoja(bd), dia);
+    const std::string d = "date '" + rtl::FormatDateTime("yyyy-mm-dd", dia) + "'";
+    Executar(*bd, {"delete from VENDAS where NUMERO = 9798", "delete from CLIENTES where CODIGO = 598",
+                   "delete from PESSOAS where CODIGO = 598",
+                   "insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, VALOR) values ('DL-1', 501, " + d + ", 10)",
+                   "insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, VALOR) values ('DL-2', 501, " + d + " - 1, 10)",
+                   "insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, VALOR) values ('DL-3', 501, " + d + " - 5, 10)",
+                   "update RECEBER set VALOR_RENEGOCIADO = 10 where NUMDOC = 'DL-3'",
+                   "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, TIPO_PESSOA) values (598, 'CLIENTE DO ANO', 'F')",
+                   "insert into CLIENTES (CODIGO, CLASSE) values (598, 1)",
+                   // Bought on the first of the shop's twelve months.
+                   "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9798, 'V', "
+                   "dateadd(-12 month to " + d + ") + 1, 598, 7)"});
+    const std::string situacao = "select list(SITUACAO || ' ' || (DATA - " + d +
+                                 "), ',') from (select SITUACAO, DATA from SITUACAO_RECEBER where NUMDOC = 'DL-3' "
+                                 "order by ID)";
+    const struct {
+        std::string Consulta, Esperado;
+    } casos[] = {
+        {"select ESTADO || ' ' || ATRASO from SP_HISTORICOCLI(501, 'N') where NUMDOC = 'DL-1'", "A VENCER 0"},
+        {"select ESTADO || ' ' || ATRASO from SP_HISTORICOCLI(501, 'N') where NUMDOC = 'DL-2'", "VENCIDA 1"},
+        {"select SITUACAO || ' ' || (DATA_SITUACAO - " + d + ") from RECEBER where NUMDOC = 'DL-3'", "1 0"},
+        {situacao, "1 0"},
+        {"select trim(iif(CLASSIFICACAO = 'E', 'sem compras', 'comprou')) from SP_CLASSIFICACAOCLIENTES "
+         "where CLIENTE = 598",
+         "comprou"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(Texto(c.Consulta), c.Esperado) << c.Consulta;
+    Executar(*bd, {"update RECEBER set VALOR_RENEGOCIADO = 0 where NUMDOC = 'DL-3'"});
+    EXPECT_EQ(Texto("select SITUACAO || ' ' || (DATA_SITUACAO - " + d + ") from RECEBER where NUMDOC = 'DL-3'"), "0 0");
+    EXPECT_EQ(Texto(situacao), "1 0,0 0");
+    Executar(*bd, {"delete from VENDAS where NUMERO = 9798", "delete from CLIENTES where CODIGO = 598",
+                   "delete from PESSOAS where CODIGO = 598"});
 }
 
 TEST_F(Receber, BadInstalmentsChangeNothing) {

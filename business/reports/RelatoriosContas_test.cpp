@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "business/reports/RelatoriosCompras.h"
 #include "business/reports/RelatoriosComprasTeste.h"
 #include "common/MenuPrincipalTeste.h"
@@ -29,6 +31,7 @@ class RelatoriosContas : public teste::TTesteRelatoriosCompras {
 protected:
     void SetUp() override {
         TTesteRelatoriosCompras::SetUp();
+        relogio.emplace(*bd);
         limpar();
         Executar(*bd, {
             "update or insert into FORMA_PAGAMENTO (CODIGO, SIGLA, DESCRICAO) values (9101, 'DIN', 'DINHEIRO') matching (CODIGO)",
@@ -55,8 +58,10 @@ protected:
     }
     void TearDown() override {
         limpar();
+        relogio.reset();
         TTesteRelatoriosCompras::TearDown();
     }
+    std::optional<teste::TSessaoNoRelogioDaLoja> relogio;
 
 private:
     void limpar() {
@@ -173,7 +178,7 @@ TEST_F(RelatoriosContas, ContasAPagarNaPosicao) {
                    "TotalGeral-3títulos190,000,00190,00"},
            "em 15/03");
     EXPECT_EQ(texto.find("NF-1"), std::string::npos) << "paid on 10/03: " << texto;
-    EXPECT_EQ(f->edDataBase->Data(), static_cast<int>(DataHoraServidor(bd))) << "back to today";
+    EXPECT_EQ(f->edDataBase->Data(), teste::DiaDaLojaDoTeste()) << "back to the shop's today";
     // A position that is no date.
     f->edDataBase->SetText("31/02/2026");
     EXPECT_THROW(f->VisualizaImprime(f->BtImprimir), rtl::Exception);

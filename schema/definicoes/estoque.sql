@@ -360,6 +360,10 @@ begin
     where CODIGO = new.CODIGO;
 end^
 
+/* A cost or price history row is stamped on the shop's clock (AGORA_LOJA()):
+   the replacement cost a product had on a day (SP_PRECO_MEDIO without
+   purchases, an inventory at the year's end) is the one it had on the
+   shop's day. */
 create or alter trigger PRODUTOS_HISTORICOS for PRODUTOS active after insert or update position 10 as
 begin
   if (inserting or new.PCOMPRA is distinct from old.PCOMPRA or new.IMPOSTOS is distinct from old.IMPOSTOS
@@ -370,19 +374,19 @@ begin
       or new.FORNECEDOR_CUSTO is distinct from old.FORNECEDOR_CUSTO or new.UNIDADE is distinct from old.UNIDADE) then
     insert into HISTORICO_CUSTO (ID, PRODUTO, DATA_HORA, FORNECEDOR, UNIDADE, PCOMPRA, IMPOSTOS, FRETE, DESCONTO,
                                  OUTROS, PCUSTOR, DESP_OPERACIONAIS, OUTRAS_DESPESAS, PCUSTOG, CUSTO_VARIAVEL)
-    values (gen_id(GEN_HISTORICO_CUSTO_ID, 1), new.CODIGO, localtimestamp, new.FORNECEDOR_CUSTO, new.UNIDADE,
+    values (gen_id(GEN_HISTORICO_CUSTO_ID, 1), new.CODIGO, AGORA_LOJA(), new.FORNECEDOR_CUSTO, new.UNIDADE,
             new.PCOMPRA, new.IMPOSTOS, new.FRETE, new.DESCONTO, new.OUTROS, new.PCUSTOR, new.DESP_OPERACIONAIS,
             new.OUTRAS_DESPESAS, new.PCUSTOG, new.CUSTO_VARIAVEL);
   if (inserting or new.PVISTA is distinct from old.PVISTA or new.UNIDADE is distinct from old.UNIDADE) then
     insert into HISTORICO_VENDA (ID, PRODUTO, DATA_HORA, PRECO, UNIDADE, VALOR)
-    values (gen_id(GEN_HISTORICO_VENDA_ID, 1), new.CODIGO, localtimestamp, 0, new.UNIDADE, new.PVISTA);
+    values (gen_id(GEN_HISTORICO_VENDA_ID, 1), new.CODIGO, AGORA_LOJA(), 0, new.UNIDADE, new.PVISTA);
 end^
 
 create or alter trigger PRODUTOS_PRECOS_HISTORICO for PRODUTOS_PRECOS active after insert or update position 10 as
 begin
   if (inserting or new.VALOR is distinct from old.VALOR) then
     insert into HISTORICO_VENDA (ID, PRODUTO, DATA_HORA, PRECO, UNIDADE, VALOR)
-    values (gen_id(GEN_HISTORICO_VENDA_ID, 1), new.PRODUTO, localtimestamp, new.PRECO,
+    values (gen_id(GEN_HISTORICO_VENDA_ID, 1), new.PRODUTO, AGORA_LOJA(), new.PRECO,
             (select UNIDADE from PRODUTOS where CODIGO = new.PRODUTO), new.VALOR);
 end^
 
