@@ -47,6 +47,35 @@ struct TItemNota {
     Currency ValorTotal, Desconto, Contabil, BaseICMS, ICMS, BaseST, ST, Mono, MonoRetencao, BaseIPI, IPI, BasePIS,
         PIS, BaseCOFINS, COFINS, Deson;
 };
+// An issued note's item of CST 03 (so much per unit): its C170 carries the
+// quantity base and the rate in reais per unit, no base and no percentage;
+// an item without its rate per unit (or its quantity) stops the file,
+// naming it.
+template <class Registro>
+void PorUnidadeC170(Registro& d, const TItemNota& i, const std::string& Numero) {
+    for (const bool pis : {true, false}) {
+        if (Trim(pis ? i.CSTPIS : i.CSTCOFINS) != "03") continue;
+        const Currency quantidade = pis ? i.BasePIS : i.BaseCOFINS;
+        const double aliquota = pis ? i.AliquotaPIS : i.AliquotaCOFINS;
+        if (!(aliquota > 0) || !(quantidade > Currency()))
+            throw Exception(Format("O item %d (produto %s) da nota fiscal %s tem o CST 03 %s (alíquota por unidade de "
+                                   "medida) sem %s.\r\rInforme no item a quantidade da base e a alíquota em reais por "
+                                   "unidade e gere o arquivo novamente.",
+                                   {i.Item, i.Produto, Numero, pis ? "do PIS" : "da COFINS",
+                                    aliquota > 0 ? "a quantidade da base" : "a alíquota em reais por unidade"}));
+        if (pis) {
+            d.SetBaseCalcPIS(Currency());
+            d.SetAliquotaPIS(Currency());
+            d.SetQuantidadeBaseCalcPIS(quantidade.ToDouble());
+            d.SetValorAliquotaPIS(Currency::FromDouble(aliquota));
+        } else {
+            d.SetBaseCalcCOFINS(Currency());
+            d.SetAliquotaCOFINS(Currency());
+            d.SetQuantidadeBaseCalcCOFINS(quantidade.ToDouble());
+            d.SetValorAliquotaCOFINS(Currency::FromDouble(aliquota));
+        }
+    }
+}
 struct TServicoNota {
     int CFOP = 0;
     Currency Valor;
@@ -540,6 +569,7 @@ void TDMSPED::GravarRegistrosC170Nota(TDeclaracaoSPED& Declaracao, const TNotaC1
         d.SetAliquotaIPI(Currency::FromDouble(i.AliquotaIPI));
         d.SetValorIPI(i.IPI);
         PreencherPISCOFINSC170(d, i);
+        PorUnidadeC170(d, i, Trim(Nota.Notas->FieldByName("NUMERO")->AsString()));
         d.SetCodConta(ContaContabilItem(i.Produto, i.CFOP, "S", "C170"));
         d.SetValorAbatimento(semAbatimento ? Currency() : i.Deson);
         d.Gravar();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/Parametro.h"
@@ -944,6 +945,66 @@ TEST_F(GeracaoSPED, AnIssuedReversalIsACreditAndAPaperNoteGivesItsBill) {
     EXPECT_EQ(fatura, (std::vector<std::string>{"|C140|0|99|DUPLICATA MERCANTIL|FAT-990032|2|100|",
                                                 "|C141|1|14042025|60|", "|C141|2|14052025|40|"}))
         << bytes;
+}
+
+// A paper note's item of PIS and COFINS CST 03 (24 units at R$ 0,25 and
+// R$ 1,20 a unit): its C170 carries the quantity base and the rate per unit,
+// no base and no percentage, and the checker accepts the month; the line
+// spoiled by hand (an amount apart from quantity × rate, a percentage beside
+// the rate per unit) is refused by the checker; the item without its rate
+// per unit stops the file naming it.
+TEST_F(GeracaoSPED, APaperNotesCST03ItemGoesByItsQuantityAndRatePerUnit) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    // The note gone before and after the test.
+    struct TNotaDoTeste {
+        db::TIBDatabase& bd;
+        explicit TNotaDoTeste(db::TIBDatabase& b) : bd(b) { apagar(); }
+        ~TNotaDoTeste() { apagar(); }
+        void apagar() { Executar(bd, {"delete from NOTASFISCAIS where ID_NOTAFISCAL = 990033"}); }
+    } nota{bd};
+    Periodo(2025, 3, mes.CNPJ);
+    Executar(bd, {rtl::Format("insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SERIE, SITUACAO, TIPO, MODELO, "
+                              "DATAEMISSAO, TIPO_PAGAMENTO, VALOR_TOTAL_NOTA, VALOR_TOTAL_PRODUTOS, BASECALC_ICMS, "
+                              "VALOR_ICMS, VALOR_TOTAL_PIS, VALOR_TOTAL_COFINS, CODIGO_DESTINATARIO) values (990033, "
+                              "990033, '1', 0, 'S', '01', '2025-03-14', 0, 100, 100, 100, 0, 6, 28.8, %d)",
+                              {mes.ClienteDF}),
+                  "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, QUANTIDADE, UNIDADE, VALOR_TOTAL, CFOP, "
+                  "ICMS_CST, ICMS_BASECALC, ICMS, VALOR_ICMS, PIS_CST, PIS_BASECALC, PIS, VALOR_PIS, COFINS_CST, "
+                  "COFINS_BASECALC, COFINS, VALOR_COFINS) values (990033, 1, '1001', 24, 'UN', 100, 5102, '090', 100, "
+                  "7, 0, '03', 24, 0.25, 6, '03', 24, 1.2, 28.8)"});
+    ASSERT_TRUE(Gerar("cst03-por-unidade"));
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    const auto grupo = GrupoC100(bytes, 990033);
+    std::string c170;
+    for (const std::string& l : grupo)
+        if (l.rfind("|C170|", 0) == 0) c170 = l;
+    EXPECT_NE(c170.find("|03|0|0|24|0,25|6|03|0|0|24|1,2|28,8|"), std::string::npos) << c170;
+    for (const auto& [de, para, falta] :
+         {std::tuple<const char*, const char*, const char*>{"|03|0|0|24|0,25|6|", "|03|0|0|24|0,25|7|",
+                                                            "C170 VL_PIS 7, 24 × R$ 0,25 por unidade dá 6.00"},
+          {"|03|0|0|24|0,25|6|", "|03|24|0,25|0|0|6|",
+           "C170 do CST 03 do PIS sem a quantidade da base e a alíquota por unidade (ou com base e alíquota percentual)"}}) {
+        SCOPED_TRACE(falta);
+        std::string errado = bytes;
+        const size_t i = errado.find(de);
+        ASSERT_NE(i, std::string::npos);
+        errado.replace(i, std::string(de).size(), para);
+        const std::string copia = pasta + "/errado/" + rtl::ExtractFileName(arquivo);
+        rtl::ForceDirectories(pasta + "/errado");
+        rtl::WriteFileBytes(copia, errado);
+        int codigo = 0;
+        const std::string saida = teste::VerificarSPED(copia, codigo);
+        EXPECT_NE(codigo, 0);
+        EXPECT_NE(saida.find(falta), std::string::npos) << saida;
+    }
+    Executar(bd, {"update ITENS_NOTAFISCAL set COFINS = 0 where ID_NOTAFISCAL = 990033"});
+    rtl::DeleteFile(arquivo);
+    EXPECT_EQ(teste::Erro([&] { dm->GerarArquivo(); }),
+              "O item 1 (produto 1001) da nota fiscal 990033 tem o CST 03 da COFINS (alíquota por unidade de medida) "
+              "sem a alíquota em reais por unidade.\r\rInforme no item a quantidade da base e a alíquota em reais por "
+              "unidade e gere o arquivo novamente.");
+    EXPECT_FALSE(rtl::FileExists(arquivo));
 }
 
 // Every model of the issued notes block C declares, in force and cancelled,

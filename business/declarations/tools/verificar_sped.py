@@ -46,7 +46,11 @@ debits against the destination amounts of the issued notes (C101) and CT-e
 against its DIFAL and FCP to pay plus special debits; E520's IPI debits and
 credits against its E510 by CFOP (5 and 6; 1, 2 and 3); a CPF or CNPJ field
 (C350, C460, D160, D180) holds a valid one of 11 or 14 digits; a CT-e's D100
-that is not cancelled, denied or voided has its TP_CT-e. A register the table
+that is not cancelled, denied or voided has its TP_CT-e; the C170 of an
+issued document (C100 IND_EMIT 0) with PIS or COFINS CST 03 (a rate per unit
+of the product) carries its quantity base and its rate in reais per unit
+(QUANT_BC_PIS, ALIQ_PIS_QUANT), no base and no percentage, and its amount is
+the two multiplied, a cent apart. A register the table
 does not hold is a fault: the table grows with the registers the files use.
 Prints one line per fault and exits 1 when there is any.
 """
@@ -274,6 +278,32 @@ def verificar_guia(linhas, nome_arquivo, leiaute, erros):
     verificar_documentos(registros, erros)
     verificar_bloco1(registros, erros)
     verificar_apuracao(registros, erros)
+    verificar_por_unidade(registros, erros)
+
+
+# C170's PIS and COFINS fields: CST, VL_BC, ALIQ (%), QUANT_BC, ALIQ_QUANT
+# (reais per unit), VL.
+C170_PIS_COFINS = ((24, 25, 26, 27, 28, 29), (30, 31, 32, 33, 34, 35))
+
+
+def verificar_por_unidade(registros, erros):
+    """An issued document's C170 of CST 03 by its quantity and rate per unit."""
+    emitido = False
+    for n, campos in registros:
+        if campos[0] == "C100" and len(campos) > 2:
+            emitido = campos[2] == "0"
+        if campos[0] != "C170" or not emitido:
+            continue
+        for nome, (cst, base, aliq, quant, aliq_quant, valor) in zip(("PIS", "COFINS"), C170_PIS_COFINS):
+            if valor >= len(campos) or campos[cst] != "03":
+                continue
+            q, a = numero(campos[quant]), numero(campos[aliq_quant])
+            if q <= 0 or a <= 0 or numero(campos[base]) or numero(campos[aliq]):
+                erros.append(f"linha {n}: C170 do CST 03 do {nome} sem a quantidade da base e a alíquota por "
+                             f"unidade (ou com base e alíquota percentual)")
+            elif abs(numero(campos[valor]) - q * a) > 0.01 + 1e-9:
+                erros.append(f"linha {n}: C170 VL_{nome} {campos[valor]}, {campos[quant]} × R$ {campos[aliq_quant]} "
+                             f"por unidade dá {q * a:.2f}")
 
 
 def chave_valida(chave):
