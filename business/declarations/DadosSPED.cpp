@@ -7,10 +7,13 @@
 #include "common/UnitDados.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
+#include "business/declarations/CamposDelimitados.h"
+#include "business/declarations/ConferenciaSPEDFiscal.h"
 #include "business/declarations/DeclaracaoSPED.h"
 #include "business/declarations/TiposSPEDFiscal.h"
 #include "business/declarations/VersoesLeiaute.h"
 #include "registers/CidadesDados.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -225,6 +228,10 @@ bool TDMSPED::GerarArquivo() {
         });
     }
 
+    // The whole file against the layout's rules of its contents: a month
+    // whose data contradict themselves is not written, and the user is told
+    // which register disagrees with what.
+    if (FConferirConteudo) ConferirConteudo(*d);
     TDeclaracaoSPED::IniciarCronometro();
     for (;;) {
         try {
@@ -245,6 +252,21 @@ bool TDMSPED::GerarArquivo() {
     Registrar("");
     Registrar("");
     return true;
+}
+
+void TDMSPED::ConferirConteudo(const TDeclaracaoSPED& Declaracao) {
+    std::vector<std::string> linhas;
+    linhas.reserve(static_cast<size_t>(Declaracao.QuantidadeLinhas()));
+    for (int i = 0; i < Declaracao.QuantidadeLinhas(); ++i) linhas.push_back(Declaracao.Linha(i));
+    const std::vector<std::string> erros =
+        spedfiscal::RegrasDoConteudoSPEDFiscal(linhas, ExtractFileName(FNomeArquivo));
+    if (erros.empty()) return;
+    std::string texto = "O SPED Fiscal de " + FormatDateTime("mm/yyyy", FDataInicial) +
+                        " não foi gravado: os registros abaixo contradizem o leiaute.\r";
+    texto += declaracoes::ListaDeFaltas(erros);
+    Registrar("--- GERAÇÃO INTERROMPIDA: " + StringReplace(texto, "\r", "; ", rfReplaceAll));
+    throw spedfiscal::EConteudoSPED(texto +
+                                    "\r\rConfira os documentos e as apurações do período e gere o arquivo novamente.");
 }
 
 // ---- Block 0 --------------------------------------------------------------------

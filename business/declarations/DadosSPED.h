@@ -213,6 +213,9 @@ public:
     void SetLeiauteBlocoK(int v) { FLeiauteBlocoK = v; }
     void SetGerarRegistro1601(bool v) { FGerarRegistro1601 = v; }
     void SetForcarGeracaoRegistros(bool v) { FForcarGeracaoRegistros = v; }
+    // On unless a test turns it off to hand the checker a file the rules of
+    // the contents would have stopped (ConferirConteudo).
+    void SetConferirConteudo(bool v) { FConferirConteudo = v; }
     void SetContabilizarDebitos5929(bool v) { FContabilizarDebitos5929 = v; }
     void SetNomeArquivo(std::string v) { FNomeArquivo = std::move(v); }
 
@@ -258,8 +261,13 @@ public:
     // ---- The run ----
     // True when the file was saved; false when its save failed and the user
     // declined to try again (nothing written). Any other failure raises and
-    // writes no file.
+    // writes no file, a file whose contents contradict the layout's rules
+    // among them.
     bool GerarArquivo();
+    // The built file against the layout's rules of its contents
+    // (ConferenciaSPEDFiscal.h): raises spedfiscal::EConteudoSPED naming each
+    // register that contradicts them, before anything is written.
+    void ConferirConteudo(const spedfiscal::TDeclaracaoSPED& Declaracao);
 
     // ---- Steps ----
     void Validar();
@@ -439,6 +447,7 @@ private:
     int FLeiauteBlocoK = 0;
     bool FGerarRegistro1601 = false;
     bool FForcarGeracaoRegistros = false;
+    bool FConferirConteudo = true;
     bool FContabilizarDebitos5929 = false;
     std::string FNomeArquivo;
 

@@ -12,6 +12,7 @@
 
 #include "common/Parametro.h"
 #include "common/Progresso.h"
+#include "business/declarations/ConferenciaSPEDFiscal.h"
 #include "business/declarations/DeclaracaoSPED.h"
 #include "business/declarations/ApuracaoICMSDados.h"
 #include "business/declarations/MesFiscalTeste.h"
@@ -1407,6 +1408,77 @@ TEST_F(GeracaoSPED, TheExportDeclarationsOfTheMonthGiveBlockOnesExports) {
     EXPECT_NE(bloco.find("|" + chave + "|10012025|1001|"), std::string::npos) << bloco;
     EXPECT_NE(bloco.find("|1100|0|2500000001|12012025|0|250000000002|"), std::string::npos);
     EXPECT_NE(bloco.find("|10012025|1002|"), std::string::npos) << "the second registration's own document";
+}
+
+// The last check of the whole file holds the rules the checker holds. Each
+// case spoils the data the fixture month is made from where no block writer
+// looks: the writer stops naming the register and what disagrees, and writes
+// nothing; the same month written with that check off is a file the checker
+// refuses for the same register. The sound month passes both.
+TEST_F(GeracaoSPED, DataThatBreakTheLayoutsRulesStopTheFileNamingTheRegister) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, mes.DataInicial);
+    dm->SetNomeArquivo(arquivo);
+    const std::string cupom = "IMPFISCAL_ID = " + std::to_string(mes.ImpFiscal) + " and COO = 101";
+    const std::string cte = "ID = " + std::to_string(mes.CTeEmitido);
+    const std::string ipi = "DATA_INICIAL = '2025-01-01' and DATA_FINAL = '2025-01-31'";
+    ASSERT_EQ(teste::Valor(bd, "select count(*) from APURACAO_IPI where " + ipi), "1");
+    const std::string finalidade = teste::Valor(bd, "select CTE_FINALIDADE from CONHECIMENTO where " + cte);
+    ASSERT_FALSE(finalidade.empty());
+    struct TCaso {
+        const char* Nome;
+        std::vector<std::string> Estragar, Restaurar;
+        std::string Regra;   // the fault, as the writer and the checker name it
+    };
+    const TCaso casos[] = {
+        // A coupon's buyer with a CPF whose check digits are wrong (an old
+        // import's): C460's CPF_CNPJ.
+        {"cpf-do-cupom", {"update CUPOM_FISCAL set CPFCNPJ_DESTINATARIO = '123.456.789-00' where " + cupom},
+         {"update CUPOM_FISCAL set CPFCNPJ_DESTINATARIO = null where " + cupom},
+         "C460 campo 9 '12345678900' não é CPF nem CNPJ válido"},
+        // The issued CT-e without its kind: D100's TP_CT-e.
+        {"cte-sem-tipo", {"update CONHECIMENTO set CTE_FINALIDADE = null where " + cte},
+         {"update CONHECIMENTO set CTE_FINALIDADE = '" + finalidade + "' where " + cte}, "D100 de CT-e sem TP_CT-e"},
+        // The saved IPI assessment whose debits are no longer its lines': E520
+        // against its E510.
+        {"ipi", {"update APURACAO_IPI set TOTAL_DEBITOS = TOTAL_DEBITOS + 7 where " + ipi},
+         {"update APURACAO_IPI set TOTAL_DEBITOS = TOTAL_DEBITOS - 7 where " + ipi},
+         "E520 VL_DEB_IPI"},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        teste::Executar(bd, caso.Estragar);
+        struct TRestaurar {
+            db::TIBDatabase& bd;
+            const std::vector<std::string>& sql;
+            ~TRestaurar() { teste::Executar(bd, sql); }
+        } restaurar{bd, caso.Restaurar};
+        rtl::DeleteFile(arquivo);
+        dm->SetConferirConteudo(true);
+        try {
+            dm->GerarArquivo();
+            ADD_FAILURE() << "no error";
+        } catch (const spedfiscal::EConteudoSPED& e) {
+            EXPECT_EQ(e.Message().rfind("O SPED Fiscal de 01/2025 não foi gravado: os registros abaixo contradizem o "
+                                        "leiaute.\r\rlinha ", 0), 0u) << e.Message();
+            EXPECT_NE(e.Message().find(": " + caso.Regra), std::string::npos) << e.Message();
+        }
+        EXPECT_FALSE(rtl::FileExists(arquivo));
+        // Written all the same, the checker refuses it for that register.
+        dm->SetConferirConteudo(false);
+        ASSERT_TRUE(dm->GerarArquivo());
+        rtl::teste::GuardarAmostraArquivo("sped", std::string("recusado-") + caso.Nome + "-" +
+                                                      rtl::ExtractFileName(arquivo), arquivo);
+        int codigo = 0;
+        const std::string saida = teste::VerificarSPED(arquivo, codigo);
+        EXPECT_NE(codigo, 0);
+        EXPECT_NE(saida.find(": " + caso.Regra), std::string::npos) << saida;
+        rtl::DeleteFile(arquivo);
+        dm->SetConferirConteudo(true);
+    }
+    // Restored, the month is written again and the checker accepts it.
+    ASSERT_TRUE(Gerar("conferido"));
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "business/declarations/efd-contribuicoes/REZoSpedPisCofins.h"
 
+#include <string>
+#include <vector>
+
 #include "business/declarations/ArquivoDeclaracao.h"
+#include "business/declarations/CamposDelimitados.h"
+#include "business/declarations/efd-contribuicoes/ConferenciaEFD.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -137,6 +142,7 @@ void TREZoSPEDPisCofins::GravarArquivo() {
             else GravarBloco_1();
         }
         GravarBloco_9();
+        if (FConferirConteudo) ConferirConteudo();
         FTemporario->Concluir();
     } catch (...) {
         // The model stays as it was filled, so the same call can be repeated.
@@ -147,6 +153,19 @@ void TREZoSPEDPisCofins::GravarArquivo() {
     LimparBlocos();
     FArquivoTXT.LimparLinhasPendentes();
     FInicializado = false;
+}
+
+void TREZoSPEDPisCofins::ConferirConteudo() const {
+    const std::string texto = ReadFileBytes(FTemporario->Temporario());
+    std::vector<std::string> linhas;
+    for (size_t i = 0, j; (j = texto.find("\r\n", i)) != std::string::npos; i = j + 2)
+        linhas.push_back(texto.substr(i, j - i));
+    const std::vector<std::string> erros = RegrasDoConteudoEFD(linhas);
+    if (erros.empty()) return;
+    std::string mensagem = "O arquivo da EFD-Contribuições de " + FormatDateTime("mm/yyyy", FDT_INI) +
+                           " não foi gravado: os registros abaixo contradizem o leiaute.\r";
+    mensagem += declaracoes::ListaDeFaltas(erros);
+    throw EConteudoEFD(mensagem + "\r\rConfira os documentos e as apurações do período e gere o arquivo novamente.");
 }
 
 void TREZoSPEDPisCofins::Entrada9900(const std::string& Registro, int Quantidade) {

@@ -79,6 +79,10 @@ public:
     void IniciaGeracao();
     // Writes the whole file (see the top of this file).
     void GravarArquivo();
+    // With it set, GravarArquivo holds the written file to the layout's rules
+    // of its contents before putting it in place (ConferirConteudo); the
+    // program's files set it, a file of loose registers leaves it off.
+    void SetConferirConteudo(bool Valor) { FConferirConteudo = Valor; }
     // Each writes its block, first writing every earlier block not yet
     // written. With Fechar clear (blocks A and C) the registers added so far
     // are written and the block stays open for a later call.
@@ -101,10 +105,15 @@ private:
     void GravarBlocoEFD(TBlocoEFD& Bloco, bool Fechar);
     void Entrada9900(const std::string& Registro, int Quantidade);
     void Descartar();
+    // The written temporary file against the layout's rules of its contents
+    // (ConferenciaEFD.h): EConteudoEFD naming each register that breaks one,
+    // so that the file is never put in place.
+    void ConferirConteudo() const;
 
     TREZoTXTClass FArquivoTXT;
     std::string FArquivo;
     bool FInicializado = false;
+    bool FConferirConteudo = false;
     TErrorEvent FOnError;
     rtl::TDateTime FDT_INI = 0;
     rtl::TDateTime FDT_FIN = 0;

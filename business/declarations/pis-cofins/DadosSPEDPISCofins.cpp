@@ -6,6 +6,7 @@
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "business/declarations/efd-contribuicoes/ConferenciaEFD.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/IBSQL.h"
@@ -269,6 +270,7 @@ bool TDMSPEDPISCofins::Gerar(IProgressoGeracao* Progresso) {
     }
     for (auto& f : Filiais) f->FConsultas.clear();
     SPED.SetLinhasBuffer(1000);
+    SPED.SetConferirConteudo(ConferirConteudo);
     SPED.SetDT_INI(DataInicial);
     SPED.SetDT_FIN(DataFinal);
     SPED.SetPath(ExtractFilePath(NomeArquivo));
@@ -277,6 +279,11 @@ bool TDMSPEDPISCofins::Gerar(IProgressoGeracao* Progresso) {
         try {
             SPED.GravarArquivo();
             break;
+        } catch (const efd::EConteudoEFD&) {
+            // A contradiction of the contents is no failure of the save: trying
+            // again would write the same.
+            RegistrarLog("----- Geração interrompida ------");
+            throw;
         } catch (const Exception& e) {
             const std::string texto =
                 "Erro na gravação do arquivo\r\n\r\nMensagem: " + e.Message() + "\r\n\r\nTentar novamente?";

@@ -119,6 +119,10 @@ public:
     bool GerarDoctoSRecOuCred = false;
     rtl::TDateTime DataInicial = 0, DataFinal = 0;
     std::string NomeArquivo;
+    // The written file held to the layout's rules of its contents before it
+    // is put in place (efd::RegrasDoConteudoEFD); a test turns it off to hand
+    // the checker a file those rules would have stopped.
+    bool ConferirConteudo = true;
 
     // ---- Establishments ----
     bool Filial() const { return FFilial; }

@@ -36,6 +36,32 @@ struct TCompraDoMes {
     ~TCompraDoMes() { teste::ExcluirCompra(bd, compra); }
 };
 
+// A consumer note's (model 02, ID 9014) sale of Quantidade × 1002 at 10,00
+// and CST 06 on 29 January, the product's revenue natures set; both undone
+// when it ends.
+struct TVendaCST06 {
+    db::TIBDatabase& bd;
+    TVendaCST06(db::TIBDatabase& Banco, int Numero, int Quantidade, const std::string& Natureza) : bd(Banco) {
+        const std::string n = std::to_string(Numero), q = std::to_string(Quantidade),
+                          total = std::to_string(Quantidade * 10);
+        Executar(bd, {"update PRODUTOS set PIS_NATUREZA_RECEITA = '" + Natureza + "', COFINS_NATUREZA_RECEITA = '" +
+                          Natureza + "' where CODIGO = '1002'",
+                      "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, DATASAIDA, "
+                      "SITUACAO, VALOR_TOTAL_NOTA, TIPO_PAGAMENTO) values (9014, " + n + ", '02', '1', 'S', "
+                      "'2025-01-29', '2025-01-29', 0, " + total + ", 0)",
+                      "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, QUANTIDADE, "
+                      "VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, CFOP, PIS_CST, PIS, PIS_BASECALC, VALOR_PIS, "
+                      "COFINS_CST, COFINS, COFINS_BASECALC, VALOR_COFINS, SOMAR_TOTAL) values (9014, 1, '1002', "
+                      "'FEIJAO', 'UN', " + q + ", 10, " + total + ", 0, 5102, '06', 0, 0, 0, '06', 0, 0, 0, 1)"});
+    }
+    ~TVendaCST06() {
+        Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = 9014",
+                      "delete from NOTASFISCAIS where ID_NOTAFISCAL = 9014",
+                      "update PRODUTOS set PIS_NATUREZA_RECEITA = null, COFINS_NATUREZA_RECEITA = null where "
+                      "CODIGO = '1002'"});
+    }
+};
+
 class BlocoMEFD : public ui::UiTest {
 protected:
     void SetUp() override {
@@ -334,24 +360,7 @@ std::string Campo(const std::string& linha, size_t n) {
 // rows.
 TEST_F(BlocoMEFD, TheMonthsAssessmentsGiveBlockMAndItsFieldsAddUp) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
-    struct TRestaurar {
-        db::TIBDatabase& bd;
-        ~TRestaurar() {
-            Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = 9014",
-                          "delete from NOTASFISCAIS where ID_NOTAFISCAL = 9014",
-                          "update PRODUTOS set PIS_NATUREZA_RECEITA = null, COFINS_NATUREZA_RECEITA = null where "
-                          "CODIGO = '1002'"});
-        }
-    } restaurar{bd};
-    Executar(bd, {"update PRODUTOS set PIS_NATUREZA_RECEITA = '101', COFINS_NATUREZA_RECEITA = '101' where CODIGO = "
-                  "'1002'",
-                  "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, DATASAIDA, "
-                  "SITUACAO, VALOR_TOTAL_NOTA, TIPO_PAGAMENTO) values (9014, 14, '02', '1', 'S', '2025-01-29', "
-                  "'2025-01-29', 0, 500, 0)",
-                  "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, QUANTIDADE, "
-                  "VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, CFOP, PIS_CST, PIS, PIS_BASECALC, VALOR_PIS, "
-                  "COFINS_CST, COFINS, COFINS_BASECALC, VALOR_COFINS, SOMAR_TOTAL) values (9014, 1, '1002', 'FEIJAO', "
-                  "'UN', 50, 10, 500, 0, 5102, '06', 0, 0, 0, '06', 0, 0, 0, 1)"});
+    const TVendaCST06 venda{bd, 14, 50, "101"};
     teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
     const std::string pis = teste::Valor(bd, "select ID from APURACAO_PIS_COFINS where IMPOSTO = 0 and "
                                              "DATA_INICIAL = '2025-01-01'");
@@ -837,4 +846,34 @@ TEST_F(BlocoMEFD, EveryOwnNoteSituationOfEachModelHasItsC100) {
         const std::string proxima = bytes.substr(bytes.find("\r\n", i) + 2, 6);
         EXPECT_TRUE(proxima == "|C100|" || proxima.compare(0, 3, "|C1") != 0) << proxima;
     }
+}
+
+// The last check of the whole file holds the checker's rules that block M's
+// own checks do not: a sale at CST 06 of a product whose revenue nature was
+// stored with a letter (an old import's) stops the file naming M410 and M810,
+// with nothing written; written with that check off, the checker refuses it
+// for the same registers.
+TEST_F(BlocoMEFD, DataThatBreakTheLayoutsRulesStopTheFileNamingTheRegister) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const TVendaCST06 venda{bd, 9, 40, "10A"};
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    const std::string erro = GerarConferido("natureza-invalida");
+    EXPECT_EQ(erro.rfind("O arquivo da EFD-Contribuições de 01/2025 não foi gravado: os registros abaixo contradizem o "
+                         "leiaute.\r\rlinha ", 0), 0u) << erro;
+    for (const char* r : {"M410", "M810"})
+        EXPECT_NE(erro.find(std::string(": ") + r + " com natureza da receita '10A', que a tabela da receita não tem"),
+                  std::string::npos) << erro;
+    TDMSPEDPISCofins dm(nullptr, false, "", &bd);
+    dm.DataInicial = mes->DataInicial;
+    dm.DataFinal = mes->DataFinal;
+    dm.NomeArquivo = pasta + "/efd.txt";
+    dm.ConferirConteudo = false;
+    ASSERT_TRUE(dm.Gerar());
+    rtl::teste::GuardarAmostra("efd-contribuicoes", "recusado-natureza-efd.txt", rtl::ReadFileBytes(dm.NomeArquivo));
+    int codigo = 0;
+    const std::string saida = Verificar(codigo);
+    EXPECT_NE(codigo, 0);
+    for (const char* r : {"M410", "M810"})
+        EXPECT_NE(saida.find(std::string(": ") + r + " com natureza da receita '10A', que a tabela da receita não tem"),
+                  std::string::npos) << saida;
 }
