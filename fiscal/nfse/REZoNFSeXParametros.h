@@ -186,7 +186,9 @@ struct TChavePropria {
 // where it gives them (`rotulo`, accelerator and colon dropped), else the
 // dialog's for the key (`chave` "NameSpace", "XMLNameSpace", "SoapAction").
 std::string CampoDaJanela(const std::string& rotulo, std::string_view chave = {});
-// Where the user gives it.
+// Where the user gives it: the parameters' NFS-e page, and its dialog of
+// addresses.
+inline constexpr std::string_view PaginaDaNFSe = "Parâmetros › Fiscal › NFS-e";
 inline constexpr std::string_view OndeSeInforma = "Parâmetros › Fiscal › NFS-e › \"Endereços...\"";
 
 class TConfigWebServices {

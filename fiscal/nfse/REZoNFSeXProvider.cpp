@@ -325,12 +325,15 @@ std::string TREZoNFSeXProvider::ObterPastaSchemas() {
     TConfiguracoesNFSe& c = FAOwner->Configuracoes();
     if (!FPastaSchemasPublicados.empty()) return d(d(c.Arquivos().PathSchemas()) + FPastaSchemasPublicados);
     const std::string provedor = d(c.Arquivos().PathSchemas() + c.Geral().xProvedor());
-    const std::string daLinha = d(provedor + VersaoNFSeToStr(FConfigGeral.Versao));
-    // A row of another version than the class's, which has no schemas of its
-    // own: the messages the class builds are of its version.
-    if (VersaoDaClasse >= 0 && !rtl::DirectoryExists(daLinha))
-        return d(provedor + VersaoNFSeToStr(static_cast<TVersaoNFSe>(VersaoDaClasse)));
-    return daLinha;
+    // A class written for one version serves the rows of every other: the
+    // messages it builds are of its version, checked against its version's
+    // schemas where they are here (else the row's, which a row of another
+    // version than those carried lacks: it is refused naming them).
+    if (VersaoDaClasse >= 0) {
+        const std::string daClasse = d(provedor + VersaoNFSeToStr(static_cast<TVersaoNFSe>(VersaoDaClasse)));
+        if (rtl::DirectoryExists(daClasse)) return daClasse;
+    }
+    return d(provedor + VersaoNFSeToStr(FConfigGeral.Versao));
 }
 
 std::string TREZoNFSeXProvider::VersoesComSchemas() {
@@ -475,7 +478,7 @@ std::vector<std::string> GruposExigidosDoSchema(const std::string& pasta, const 
             if (fecho || nome != "element" || escolhas > 0) continue;
             std::string tipoDoElemento = atributo(tag, "type");
             if (const size_t c = tipoDoElemento.find(':'); c != std::string::npos) tipoDoElemento.erase(0, c + 1);
-            if (atributo(tag, "minOccurs") == "0" || tipoDoElemento.rfind("tc", 0) != 0) continue;
+            if (atributo(tag, "minOccurs") == "0" || rtl::LowerCase(tipoDoElemento).rfind("tc", 0) != 0) continue;
             r.push_back(atributo(tag, "name"));
         }
         return r;
@@ -483,43 +486,73 @@ std::vector<std::string> GruposExigidosDoSchema(const std::string& pasta, const 
     return r;
 }
 
-// The InfNfse of an NFS-e element (itself, or below its CompNfse or Nfse).
-xml::TXmlNode InfNfseDe(const xml::TXmlNode& no, int nivel = 0) {
-    if (no.IsNull() || no.LocalName() == "InfNfse") return no;
+// The layouts whose NFS-e's groups are held to their schema: the complex
+// type of the NFS-e's information and its element (ABRASF 1.00 and 2's
+// InfNfse, the national standard's infNFSe).
+struct TInfDaNfse {
+    const char *Tipo, *Elemento;
+};
+constexpr TInfDaNfse InfsDasNfse[] = {{"tcInfNfse", "InfNfse"}, {"TCInfNFSe", "infNFSe"}};
+
+// The information element of an NFS-e element (itself, or below its
+// CompNfse, Nfse or NFSe).
+xml::TXmlNode InfNfseDe(const xml::TXmlNode& no, const std::string& elemento, int nivel = 0) {
+    if (no.IsNull() || no.LocalName() == elemento) return no;
     if (nivel >= 3) return {};
-    for (const char* filho : {"InfNfse", "Nfse", "tcCompNfse", "CompNfse"}) {
+    for (const char* filho : {elemento.c_str(), "Nfse", "NFSe", "tcCompNfse", "CompNfse"}) {
         const xml::TXmlNode f = no.Child(filho);
-        if (!f.IsNull()) return InfNfseDe(f, nivel + 1);
+        if (!f.IsNull()) return InfNfseDe(f, elemento, nivel + 1);
     }
     return {};
 }
 
 }  // namespace
 
-void TREZoNFSeXProvider::ConferirGruposDaNfse(const xml::TXmlNode& no) {
-    // (the ABRASF 2 layouts, whose NFS-e carries the values the city
-    // computed: ValoresNfse, PrestadorServico, OrgaoGerador)
-    if (FConfigGeral.Layout != loABRASF || FConfigWebServices.VersaoDados.rfind('2', 0) != 0) return;
-    if (!FGruposDaNfseLidos) {
-        FGruposDaNfseLidos = true;
-        if (SchemasDisponiveis) FGruposDaNfse = GruposExigidosDoSchema(ObterPastaSchemas(), "tcInfNfse");
-        if (FGruposDaNfse.empty())
+const std::vector<std::string>& TREZoNFSeXProvider::GruposDaNfse() {
+    // (the groups of an ABRASF InfNfse, 1.00 and 2: Servico, ValoresNfse,
+    // PrestadorServico, OrgaoGerador..., and of the national standard's
+    // infNFSe: emit, valores, DPS; as the member's own carried schema states
+    // them, else the published ABRASF one of its layout's version; none where
+    // neither is carried)
+    if (FGruposDaNfseLidos) return FGruposDaNfse;
+    FGruposDaNfseLidos = true;
+    for (const TInfDaNfse& inf : InfsDasNfse) {
+        // (the folder the messages are validated from)
+        if (SchemasDisponiveis)
+            FGruposDaNfse = GruposExigidosDoSchema(FAOwner->Configuracoes().Geral().MontarPathSchema
+                                                       ? ObterPastaSchemas()
+                                                       : FAOwner->Configuracoes().Arquivos().PathSchemas(),
+                                                   inf.Tipo);
+        if (FGruposDaNfse.empty() && FConfigGeral.Layout == loABRASF && FamiliaABRASF > 0 &&
+            FConfigWebServices.VersaoDados.rfind(std::to_string(FamiliaABRASF), 0) == 0)
             FGruposDaNfse = GruposExigidosDoSchema(
                 rtl::IncludeTrailingPathDelimiter(FAOwner->Configuracoes().Arquivos().PathSchemas()) + "ABRASF/" +
                     FConfigWebServices.VersaoDados,
-                "tcInfNfse");
+                inf.Tipo);
+        if (!FGruposDaNfse.empty()) {
+            FElementoInfNfse = inf.Elemento;
+            break;
+        }
     }
-    const xml::TXmlNode inf = InfNfseDe(no);
-    if (inf.IsNull() || FGruposDaNfse.empty()) return;
-    for (const std::string& g : FGruposDaNfse)
+    return FGruposDaNfse;
+}
+
+void TREZoNFSeXProvider::ConferirGruposDaNfse(const xml::TXmlNode& no) {
+    const std::vector<std::string>& grupos = GruposDaNfse();
+    if (grupos.empty()) return;
+    const xml::TXmlNode inf = InfNfseDe(no, FElementoInfNfse);
+    if (inf.IsNull()) return;
+    const std::string numero = TNFSeRClass::Texto(inf, "Numero");
+    for (const std::string& g : grupos)
         if (inf.Child(g).IsNull())
-            throw EREZoDFeException("a NFS-e " + TNFSeRClass::Texto(inf, "Numero") + " na resposta não traz o grupo " +
+            throw EREZoDFeException("a NFS-e " + (numero.empty() ? TNFSeRClass::Texto(inf, "nNFSe") : numero) +
+                                    " na resposta não traz o grupo " +
                                     g + ", que o seu leiaute (" + FConfigWebServices.VersaoDados +
                                     ") exige; nada foi guardado.");
 }
 
 TNotaFiscal* TREZoNFSeXProvider::CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml) {
-    if (FConfigGeral.Layout == loABRASF && FConfigWebServices.VersaoDados.rfind('2', 0) == 0) {
+    if (!GruposDaNfse().empty()) {
         const xml::TXmlDocument d = xml::TXmlDocument::Parse(xml);
         ConferirGruposDaNfse(d.Root());
     }
@@ -910,23 +943,26 @@ bool TREZoNFSeXProvider::ConferirCamposObrigatorios(TNFSeWebserviceResponse& r) 
         if (FConfigGeral.ExigeCodigoTributacaoMunicipio && rtl::Trim(n.Servico.CodigoTributacaoMunicipio).empty())
             r.Erros.Adicionar(std::string(erros::CampoObrigatorio.Codigo),
                               "O RPS " + n.IdentificacaoRps.Numero +
-                                  " não informa o código de tributação do município (CodigoTributacaoMunicipio), "
-                                  "que o provedor " + g.xProvedor() + " exige em toda NFS-e: informe-o em "
-                                  "Parâmetros › NFS-e; nada foi enviado.");
+                                  " não informa o código de tributação do município, que o provedor " +
+                                  g.xProvedor() + " exige em toda NFS-e: informe o " +
+                                  CampoDaJanela("Cód. Tributação Município") + " em " + std::string(PaginaDaNFSe) +
+                                  "; nada foi enviado.");
         // A regime the member has a code for that its city's schema refuses.
         const std::string regime = RegimeEspecialTributacaoToStr(n.RegimeEspecialTributacao);
         if (!regime.empty() && !RegimeAceito(n.RegimeEspecialTributacao))
             r.Erros.Adicionar(std::string(erros::CampoObrigatorio.Codigo),
                               "O RPS " + n.IdentificacaoRps.Numero + " informa o regime especial de tributação " +
-                                  regime + " (RegimeEspecialTributacao), que o provedor " + g.xProvedor() +
-                                  " não aceita: escolha outro em Parâmetros › NFS-e; nada foi enviado.");
+                                  regime + ", que o provedor " + g.xProvedor() + " não aceita: escolha outro em " +
+                                  CampoDaJanela("Regime Especial de Tributação") + ", em " +
+                                  std::string(PaginaDaNFSe) + "; nada foi enviado.");
         ConferirCamposDoMembro(n, r);
         // A nature of operation its city's schema refuses.
         if (!NaturezaAceita(n.NaturezaOperacao))
             r.Erros.Adicionar(std::string(erros::CampoObrigatorio.Codigo),
                               "O RPS " + n.IdentificacaoRps.Numero + " informa a natureza de operação " +
-                                  NaturezaOperacaoToStr(n.NaturezaOperacao) + " (NaturezaOperacao), que o provedor " +
-                                  g.xProvedor() + " não aceita: escolha outra em Parâmetros › NFS-e; nada foi enviado.");
+                                  NaturezaOperacaoToStr(n.NaturezaOperacao) + ", que o provedor " + g.xProvedor() +
+                                  " não aceita: escolha outra em " + CampoDaJanela("Natureza de Operação") + ", em " +
+                                  std::string(PaginaDaNFSe) + "; nada foi enviado.");
     }
     return r.Erros.Empty();
 }

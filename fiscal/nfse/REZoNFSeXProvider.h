@@ -222,6 +222,9 @@ public:
 #undef QUARV_PASSOS_BASE
 
     std::string ObterPastaSchemas() override;
+    // Whether the member validates against a published package it names
+    // (UsarSchemasPublicados), which no row's version chooses.
+    bool UsaSchemasPublicados() const { return !FPastaSchemasPublicados.empty(); }
     bool ProduzirXml(TNFSe& nfse, std::string& xml, std::string& alertas) override;
     bool RegimeAceito(TnfseRegimeEspecialTributacao v) override;
     bool NaturezaAceita(TnfseNaturezaOperacao v) override;
@@ -277,9 +280,10 @@ public:
     }
 
     // An NFS-e of an answer into the note (a new one when null). An NFS-e of
-    // an ABRASF 2 layout that lacks a group its schema requires of InfNfse
-    // (the member's own carried schema, else the published one of its
-    // layout's version) raises naming the group: it is not taken.
+    // an ABRASF layout (1.00 or 2) or of the national standard that lacks a
+    // group its schema requires of InfNfse or infNFSe (the member's own
+    // carried schema, else the published ABRASF one of its layout's version)
+    // raises naming the group: it is not taken.
     TNotaFiscal* CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml);
     // The same for an element of a parsed answer: its text is kept and the
     // note read from the element itself.
@@ -365,9 +369,16 @@ protected:
     int FSucessoProprio = -1;
     // The codes the validating schema accepts, by simple type (each read once).
     std::map<std::string, TCodigosDoSchema> FCodigosDosSchemas;
-    // The groups the layout requires of an NFS-e's InfNfse, read once.
+    // The ABRASF layout a class is built on (1 or 2; 0 outside them): the
+    // published schemas of its data version serve where the member carries
+    // none, when that version is of its layout.
+    int FamiliaABRASF = 0;
+    // The groups the layout requires of an NFS-e's information (InfNfse,
+    // the national standard's infNFSe: FElementoInfNfse), read once.
     bool FGruposDaNfseLidos = false;
     std::vector<std::string> FGruposDaNfse;
+    std::string FElementoInfNfse;
+    const std::vector<std::string>& GruposDaNfse();
     void ConferirGruposDaNfse(const xml::TXmlNode& no);
     bool CodigoAceitoPeloSchema(const std::string& tipo, const std::string& codigo);
     // While an emission or a query of its batch or RPS is read: the NFS-e

@@ -35,6 +35,7 @@ void TREZoNFSeProviderABRASFv1::Configuracao() {
     TREZoNFSeXProvider::Configuracao();
     TipoDataRecebimento = TipoDataEmissao = TipoDataHoraCancelamento = 4;
     SchemasDisponiveis = true;
+    FamiliaABRASF = 1;
     TConfigGeral& g = FConfigGeral;
     g.Layout = loABRASF;
     g.ModoEnvio = mdLoteAssincrono;

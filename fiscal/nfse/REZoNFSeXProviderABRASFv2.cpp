@@ -33,6 +33,7 @@ void TREZoNFSeProviderABRASFv2::Configuracao() {
     TREZoNFSeXProvider::Configuracao();
     TipoDataRecebimento = TipoDataEmissao = TipoDataHoraCancelamento = 4;
     SchemasDisponiveis = true;
+    FamiliaABRASF = 2;
     TConfigGeral& g = FConfigGeral;
     g.Layout = loABRASF;
     g.ModoEnvio = mdLoteSincrono;

@@ -122,7 +122,8 @@ inline constexpr TMensagemErro DataEmissaoNFSe{"X122", "Data Emissão da NFSe n�
 inline constexpr TMensagemErro CodServico{"X123", "Código do Serviço não informado."};
 inline constexpr TMensagemErro ChaveDPS{"X126", "Chave da DPS não informada."};
 inline constexpr TMensagemErro CNPJTomador{"X127", "CNPJ do Tomador não informado."};
-inline constexpr TMensagemErro CNPJEmitente{"X130", "Emitente.CNPJ não informado."};
+inline constexpr TMensagemErro CNPJEmitente{
+    "X130", "O CNPJ da empresa não foi informado: informe o \"CNPJ / CPF\" em Parâmetros › Dados da empresa."};
 inline constexpr TMensagemErro Competencia{"X131", "Data de Competencia não informada."};
 inline constexpr TMensagemErro Pagina{"X132", "Página de retorno da consulta não informada."};
 inline constexpr TMensagemErro NumeroNFSeOuRps{"X134", "Número da NFSe ou RPS não informado."};

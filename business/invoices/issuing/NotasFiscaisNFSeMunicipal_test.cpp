@@ -173,8 +173,9 @@ TEST_F(NFSeMunicipal, OCodigoDeTributacaoDigitadoNaJanela) {
 
         // The code emptied in the window: refused, named, nothing sent.
         Parametros("", {});
-        Emitir("Código...: X012\r\nMensagem.: O RPS 51 não informa o código de tributação do município "
-               "(CodigoTributacaoMunicipio)");
+        Emitir("Código...: X012\r\nMensagem.: O RPS 51 não informa o código de tributação do município, que o "
+               "provedor " + std::string(goiania ? "ISSGoiania" : "BHISS") + " exige em toda NFS-e: informe o \"Cód. Tributação Município\" em "
+               "Parâmetros › Fiscal › NFS-e; nada foi enviado.");
         EXPECT_EQ(recebidas.size(), 1u);
     }
 }
@@ -286,7 +287,8 @@ TEST_F(NFSeMunicipal, CadaNaturezaQueAPaginaOferece) {
         // the page's position 16): refused by name, nothing sent.
         Executar(bd, {"update CONFIGURACAO set VALOR = '16' where NOME = 'nfse.natureza_operacao'"});
         recebidas.clear();
-        Emitir("Código...: X012\r\nMensagem.: O RPS 51 informa a natureza de operação 17 (NaturezaOperacao)");
+        Emitir("Código...: X012\r\nMensagem.: O RPS 51 informa a natureza de operação 17, que o provedor BHISS não "
+               "aceita: escolha outra em \"Natureza de Operação\", em Parâmetros › Fiscal › NFS-e; nada foi enviado.");
         EXPECT_EQ(recebidas.size(), 0u);
     }
 }

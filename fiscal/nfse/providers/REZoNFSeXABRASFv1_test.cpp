@@ -389,9 +389,11 @@ TEST_F(ABRASFv1, AnswerReading) {
     TNFSe& nota = Nota("15").NFSe();
     nota.Numero = "901";
     const std::string inf1 = "<Nfse><InfNfse><Numero>900</Numero><CodigoVerificacao>A</CodigoVerificacao>"
-                             "<IdentificacaoRps><Numero>15</Numero><Serie>A</Serie></IdentificacaoRps></InfNfse></Nfse>";
+                             "<IdentificacaoRps><Numero>15</Numero><Serie>A</Serie></IdentificacaoRps>" +
+                             teste::ServicoV1() + teste::PrestadorV1() + teste::OrgaoGeradorV1() + "</InfNfse></Nfse>";
     const std::string inf2 = "<Nfse><InfNfse><Numero>901</Numero><CodigoVerificacao>B</CodigoVerificacao>"
-                             "<IdentificacaoRps><Numero>0</Numero></IdentificacaoRps></InfNfse></Nfse>";
+                             "<IdentificacaoRps><Numero>0</Numero></IdentificacaoRps>" + teste::ServicoV1() +
+                             teste::PrestadorV1() + teste::OrgaoGeradorV1() + "</InfNfse></Nfse>";
     TNFSeConsultaLoteRpsResponse l;
     l.ArquivoRetorno = "<R><SituacaoLoteRps>4</SituacaoLoteRps><ListaNfse><ComplNfse><tcCompNfse>" + inf1 +
                        "</tcCompNfse><tcCompNfse>" + inf2 + "</tcCompNfse></ComplNfse></ListaNfse></R>";
@@ -489,8 +491,9 @@ protected:
                "</ns3:CodigoVerificacao><ns3:DataEmissao>2024-03-02T10:31:00</ns3:DataEmissao><ns3:IdentificacaoRps>"
                "<ns3:Numero>" + rps + "</ns3:Numero><ns3:Serie>A</ns3:Serie><ns3:Tipo>1</ns3:Tipo></ns3:IdentificacaoRps>"
                "<ns3:Servico><ns3:Valores><ns3:ValorServicos>100.00</ns3:ValorServicos></ns3:Valores>"
-               "<ns3:Discriminacao>x</ns3:Discriminacao></ns3:Servico><ns3:TomadorServico><ns3:RazaoSocial>A &amp; B"
-               "</ns3:RazaoSocial></ns3:TomadorServico></ns3:InfNfse></ns3:Nfse>" +
+               "<ns3:Discriminacao>x</ns3:Discriminacao></ns3:Servico>" + teste::PrestadorV1("ns3:") +
+               "<ns3:TomadorServico><ns3:RazaoSocial>A &amp; B</ns3:RazaoSocial></ns3:TomadorServico>" +
+               teste::OrgaoGeradorV1("ns3:") + "</ns3:InfNfse></ns3:Nfse>" +
                extra + "</ns3:CompNfse>";
     }
     // The request's SOAP body.
@@ -1136,9 +1139,11 @@ TEST_F(FixtureV1, ThemaSynchronousBatch) {
     a.UsarCidade(4204202, CidadeTinusThema("Thema", "", s.Url("/ws")));
     ASSERT_NE(a.Componente.Provider(), nullptr);
     a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+    const std::string grupos = teste::ServicoV1() + teste::PrestadorV1() + teste::OrgaoGeradorV1();
     std::string lista = "<ListaNfse><CompNfse><Nfse><InfNfse><Numero>900</Numero><IdentificacaoRps><Numero>15</Numero>"
-                        "</IdentificacaoRps></InfNfse></Nfse></CompNfse><CompNfse><Nfse><InfNfse><Numero>901</Numero>"
-                        "<IdentificacaoRps><Numero>16</Numero></IdentificacaoRps></InfNfse></Nfse></CompNfse></ListaNfse>";
+                        "</IdentificacaoRps>" + grupos + "</InfNfse></Nfse></CompNfse><CompNfse><Nfse><InfNfse><Numero>901"
+                        "</Numero><IdentificacaoRps><Numero>16</Numero></IdentificacaoRps>" + grupos +
+                        "</InfNfse></Nfse></CompNfse></ListaNfse>";
     s.Rota("POST", "/ws", [&](const TRequisicaoTeste&) {
         const std::string r = "<ns2:EnviarLoteRpsResposta xmlns:ns2=\"" + NsV1 + "\">\n <ns2:Protocolo>P2</ns2:Protocolo>" +
                               rtl::StringReplace(rtl::StringReplace(lista, "<", "<ns2:", rtl::rfReplaceAll), "<ns2:/",
@@ -1348,8 +1353,9 @@ TEST_F(FixtureV1, ISSNetMessages) {
         } else if (Contem(q.Corpo, "<ConsultarLoteRps ")) {
             res = "ConsultarLoteRpsResult";
             r = "<ConsultarLoteRpsResposta><ListaNfse><CompNfse><tc:Nfse xmlns:tc=\"y\"><tc:InfNfse><tc:Numero>900</tc:Numero>"
-                "<tc:IdentificacaoRps><tc:Numero>15</tc:Numero></tc:IdentificacaoRps><tc:TomadorServico><tc:RazaoSocial>"
-                "A &amp; B</tc:RazaoSocial></tc:TomadorServico></tc:InfNfse></tc:Nfse></CompNfse></ListaNfse>"
+                "<tc:IdentificacaoRps><tc:Numero>15</tc:Numero></tc:IdentificacaoRps>" + teste::ServicoV1("tc:") +
+                teste::PrestadorV1("tc:") + "<tc:TomadorServico><tc:RazaoSocial>A &amp; B</tc:RazaoSocial>"
+                "</tc:TomadorServico>" + teste::OrgaoGeradorV1("tc:") + "</tc:InfNfse></tc:Nfse></CompNfse></ListaNfse>"
                 "</ConsultarLoteRpsResposta>";
         } else {
             res = "RecepcionarLoteRpsResult";

@@ -46,7 +46,22 @@ struct TLinha {
     std::string Provedor, Versao;
     int Ibge;
     bool DoUsuario;   // a row the user writes (no shipped row names the member)
+    // The version the member's class is written for, where the manager
+    // gives it a class of its own or its name ends with it ("" where the
+    // class takes the row's).
+    std::string VersaoDaClasse = {};
 };
+
+// The version a class of the manager is written for: the one it is mapped
+// to, or, for a class of every version, the one its name ends with
+// ("TREZoNFSeProviderGiss204": 2.04); "" for neither.
+std::string VersaoDaClasse(const TREZoNFSeXProviderManager::TClasseDoProvedor& c) {
+    if (c.Versao >= 0) return VersaoNFSeToStr(static_cast<TVersaoNFSe>(c.Versao));
+    const std::string& n = c.Classe;
+    if (n.size() > 3 && n.find_last_not_of("0123456789") == n.size() - 4)
+        return n.substr(n.size() - 3, 1) + "." + n.substr(n.size() - 2);
+    return {};
+}
 
 // One shipped row for each member and version, in the table's order.
 std::vector<TLinha> LinhasDaTabela() {
@@ -83,10 +98,8 @@ std::vector<TLinha> LinhasDaTabela() {
     }
     for (const auto& c : TREZoNFSeXProviderManager::Classes()) {
         if (c.Provedor == proPadraoNacional) continue;
-        std::string v = c.Versao >= 0 ? VersaoNFSeToStr(static_cast<TVersaoNFSe>(c.Versao)) : "1.00";
-        const std::string& n = c.Classe;
-        if (c.Versao < 0 && n.size() > 3 && n.find_last_not_of("0123456789") == n.size() - 4)
-            v = n.substr(n.size() - 3, 1) + "." + n.substr(n.size() - 2);
+        std::string v = VersaoDaClasse(c);
+        if (v.empty()) v = "1.00";
         const std::string provedor = ProvedorToStr(c.Provedor);
         std::vector<std::string> versoes;
         if (classes.insert(c.Classe).second) versoes.push_back(v);
@@ -106,6 +119,26 @@ std::vector<TLinha> LinhasDaTabela() {
         }
         for (const std::string& versao : versoes)
             if (vistos.insert(provedor + " " + versao).second) r.push_back({provedor, versao, 3539103, true});
+    }
+    return r;
+}
+
+// A row the user writes for each version the manager maps to a class
+// besides those the shipped table has: every version for a class of every
+// version, the class's own for the others.
+std::vector<TLinha> LinhasDasVersoes() {
+    std::set<std::string> vistos;
+    for (const TLinha& l : LinhasDaTabela())
+        if (!l.DoUsuario) vistos.insert(l.Provedor + " " + l.Versao);
+    std::vector<TLinha> r;
+    for (const auto& c : TREZoNFSeXProviderManager::Classes()) {
+        if (c.Provedor == proPadraoNacional) continue;
+        const std::string provedor = ProvedorToStr(c.Provedor);
+        for (int v = c.Versao >= 0 ? c.Versao : ve100; v <= (c.Versao >= 0 ? c.Versao : ve204); ++v) {
+            const std::string versao = VersaoNFSeToStr(static_cast<TVersaoNFSe>(v));
+            if (vistos.insert(provedor + " " + versao).second)
+                r.push_back({provedor, versao, 3539103, true, VersaoDaClasse(c)});
+        }
     }
     return r;
 }
@@ -137,10 +170,14 @@ std::string NaoPedida(const std::string& chave) { return "http://np-" + rtl::Low
 
 // The messages' namespace (the key XMLNameSpace) of the members validated
 // against a published schema that declares it, where the shipped table has
-// no section of the member's to carry it (the others' sections give it).
+// no section of the member's to carry it (the others' sections give it), by
+// row ("WebISS100") or by provider (the Ginfes schemas' of ISSSJP and
+// ISSFortaleza, which their cities' rows give).
 const std::map<std::string, std::string>& NameSpacesDosSchemas() {
     static const std::map<std::string, std::string> m = {
         {"WebISS100", "http://www.abrasf.org.br/nfse"},
+        {"ISSSJP", "http://www.ginfes.com.br"},
+        {"ISSFortaleza", "http://www.ginfes.com.br"},
     };
     return m;
 }
@@ -323,7 +360,8 @@ protected:
         };
         // (the messages' namespace of a member validated against its published
         // schema is the one the schema declares, as its cities give it)
-        const auto xmlns = NameSpacesDosSchemas().find(nome);
+        auto xmlns = NameSpacesDosSchemas().find(nome);
+        if (xmlns == NameSpacesDosSchemas().end()) xmlns = NameSpacesDosSchemas().find(l.Provedor);
         dar(w.ExigeNameSpace || (outraForma && w.LeNameSpace), w.Producao.NameSpace, "NameSpace",
             "http://servico.teste.gov.br/nfse");
         dar(w.ExigeXMLNameSpace || (outraForma && w.LeXMLNameSpace), w.Producao.XMLNameSpace, "XMLNameSpace",
@@ -429,7 +467,8 @@ protected:
     // One batch of the notes with the code `dar` sets, built, signed and
     // validated as it would be sent: what is wrong with the outcome (a code
     // the window offers must pass, one it does not must be refused naming
-    // `campo`), or nothing; the message built goes to `mensagem`.
+    // the window's field `campo` and its page), or nothing; the message
+    // built goes to `mensagem`.
     std::string LoteCom(IREZoNFSeXProvider* p, const std::function<void(TNFSe&)>& dar, bool oferecido,
                         const std::string& campo, std::string& mensagem) {
         Notas(p);
@@ -439,7 +478,8 @@ protected:
         const std::string erros = g.Erros.Texto();
         mensagem = g.ArquivoEnvio;
         if (!oferecido)
-            return erros.rfind("X012 - ", 0) == 0 && erros.find("(" + campo + ")") != std::string::npos
+            return erros.rfind("X012 - ", 0) == 0 &&
+                           erros.find("em \"" + campo + "\", em Parâmetros › Fiscal › NFS-e;") != std::string::npos
                        ? std::string()
                        : " (not offered) not refused by name: " + erros.substr(0, 300);
         return erros.empty() ? std::string() : ": " + erros.substr(0, 300);
@@ -659,7 +699,7 @@ TEST_P(LinhaDaTabela, CadaRegimeQueAJanelaOferece) {
         if (oferecido) oferecidos.push_back(codigo);
         std::string mensagem;
         const std::string errado = LoteCom(
-            p, [&](TNFSe& n) { n.RegimeEspecialTributacao = regime; }, oferecido, "RegimeEspecialTributacao", mensagem);
+            p, [&](TNFSe& n) { n.RegimeEspecialTributacao = regime; }, oferecido, "Regime Especial de Tributação", mensagem);
         if (!errado.empty()) {
             errados.push_back(codigo + errado);
         } else if (oferecido && mensagem.find("RegimeEspecialTributacao") != std::string::npos &&
@@ -696,7 +736,7 @@ TEST_P(LinhaDaTabela, CadaNaturezaQueAJanelaOferece) {
         if (oferecido && semNatureza) continue;
         std::string mensagem;
         const std::string errado =
-            LoteCom(p, [&](TNFSe& n) { n.NaturezaOperacao = natureza; }, oferecido, "NaturezaOperacao", mensagem);
+            LoteCom(p, [&](TNFSe& n) { n.NaturezaOperacao = natureza; }, oferecido, "Natureza de Operação", mensagem);
         if (!errado.empty()) {
             errados.push_back(codigo + errado);
         } else if (!oferecido) {
@@ -712,6 +752,55 @@ TEST_P(LinhaDaTabela, CadaNaturezaQueAJanelaOferece) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabela, LinhaDaTabela, ::testing::ValuesIn(LinhasDaTabela()),
+                         [](const ::testing::TestParamInfo<TLinha>& i) { return NomeCaso(i.param); });
+
+// A row of each version the manager maps to a class: the batch sent, validated
+// (where the member validates against its provider's folder of schemas)
+// against the schemas of the class's own version, or of the row's where
+// the class takes the row's; or the row refused before anything is sent,
+// naming its version and those the member takes.
+class VersaoDaLinha : public LinhaDaTabela {};
+
+TEST_P(VersaoDaLinha, EnviaComOsSchemasDaSuaVersaoOuRecusaALinha) {
+    const TLinha& l = GetParam();
+    const std::string nome = NomeCaso(l);
+    IREZoNFSeXProvider* p = ComOQueAJanelaPede();
+    ASSERT_NE(p, nullptr) << nome << ": no provider " << l.Provedor;
+    Notas(p);
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+    const std::string erros = r.Erros.Texto();
+    // The versions whose schemas the installation carries for the provider,
+    // as its folder holds them.
+    const std::string provedor = std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/" + l.Provedor + "/";
+    std::vector<std::string> carregadas;
+    for (int k = ve100; k <= ve204; ++k) {
+        const std::string v = VersaoNFSeToStr(static_cast<TVersaoNFSe>(k));
+        if (rtl::DirectoryExists(provedor + v)) carregadas.push_back(v);
+    }
+    if (erros.find("a versão " + l.Versao + " do provedor") != std::string::npos) {
+        EXPECT_TRUE(s.Recebidas().empty()) << nome << ": sent, though refused: " << erros;
+        EXPECT_EQ(erros.rfind("X011 - A tabela de municípios dá a ", 0), 0u) << erros;
+        EXPECT_NE(erros.find(" a versão " + l.Versao + " do provedor " + l.Provedor + ", que aceita " + rtl::JoinStrings(carregadas, ", ") +
+                             ": informe uma delas (Versao) na linha da cidade da tabela de municípios."),
+                  std::string::npos)
+            << erros;
+        EXPECT_EQ(std::find(carregadas.begin(), carregadas.end(), l.Versao), carregadas.end()) << nome << ": " << erros;
+        return;
+    }
+    for (const char* codigo : {"X010", "X011", "X800", "X801"})
+        EXPECT_EQ(erros.find(codigo), std::string::npos) << nome << ": " << erros.substr(0, 600);
+    EXPECT_FALSE(s.Recebidas().empty()) << nome << " sent nothing: " << erros.substr(0, 400);
+    // (a member validated against a published package it names, Publica's
+    // "3" or Caxias' Infisc 1.00, takes no version of the row)
+    const std::string pasta = p->ObterPastaSchemas();
+    const auto* b = dynamic_cast<const TREZoNFSeXProvider*>(p);
+    if (Validado(p) && !b->UsaSchemasPublicados()) {
+        EXPECT_EQ(pasta, provedor + (l.VersaoDaClasse.empty() ? l.Versao : l.VersaoDaClasse) + "/") << nome;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versoes, VersaoDaLinha, ::testing::ValuesIn(LinhasDasVersoes()),
                          [](const ::testing::TestParamInfo<TLinha>& i) { return NomeCaso(i.param); });
 
 }  // namespace quarv::nfse::linhas

@@ -63,7 +63,7 @@ std::string CompNfse(const std::string& numero, const std::string& rps) {
            "</Numero><CodigoVerificacao>CV</CodigoVerificacao><DataEmissao>2024-03-02T10:31:00</DataEmissao>"
            "<IdentificacaoRps><Numero>" + rps + "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>"
            "<Servico><Valores><ValorServicos>100.00</ValorServicos></Valores><Discriminacao>x</Discriminacao>"
-           "</Servico></InfNfse></Nfse></CompNfse>";
+           "</Servico>" + teste::PrestadorV1() + teste::OrgaoGeradorV1() + "</InfNfse></Nfse></CompNfse>";
 }
 
 class Grupo : public ::testing::Test {
@@ -654,7 +654,8 @@ TEST_F(Grupo, PublicaInstalmentsAndQueryByRps) {
         return "<x><return>" +
                xml::EscapeText("<ConsultarNfseResposta><ListaNfse><CompNfse><Nfse><InfNfse id=\" N7 \"><Numero>7</Numero>"
                                "<LinkVisualizacaoNfse>http://v.teste/?a=1&amp;amp;b=2</LinkVisualizacaoNfse>"
-                               "<CodigoVerificacao>CV7</CodigoVerificacao><DataEmissao>2024-03-02T10:31:00</DataEmissao>"
+                               "<CodigoVerificacao>CV7</CodigoVerificacao><DataEmissao>2024-03-02T10:31:00</DataEmissao>" +
+                               teste::ServicoV1() + teste::PrestadorV1() + teste::OrgaoGeradorV1() +
                                "</InfNfse></Nfse><NfseCancelamento><Confirmacao><DataHora>2024-03-05T08:00:00</DataHora>"
                                "</Confirmacao></NfseCancelamento></CompNfse></ListaNfse></ConsultarNfseResposta>") +
                "</return></x>";
@@ -703,7 +704,8 @@ TEST_F(Grupo, DBSellerNamespaceFromTheAddressAndItsOwnError) {
     EXPECT_EQ(l.Erros[0].Descricao, "Falha");
     const auto q = s.Recebidas();
     ASSERT_EQ(q.size(), 1u);
-    EXPECT_TRUE(Contem(q[0].Corpo, "xmlns:e=\"" + s.Url("/") + "/webservice/index/producao\"")) << q[0].Corpo.substr(0, 400);
+    // (one "/" between the address's host and the environment's path)
+    EXPECT_TRUE(Contem(q[0].Corpo, "xmlns:e=\"" + s.Url("/webservice/index/producao") + "\"")) << q[0].Corpo.substr(0, 400);
     EXPECT_EQ(TServidorCidade::AcaoDe(q[0]), "");
 }
 
@@ -1003,7 +1005,8 @@ TEST_F(Grupo, BHISSValidatesBeforeSending) {
     // name before anything is built)
     for (auto [estragar, erro] : std::initializer_list<std::pair<std::function<void(TNFSe&)>, const char*>>{
              {[](TNFSe& n) { n.Servico.CodigoTributacaoMunicipio.clear(); },
-              "X012 - O RPS 15 não informa o código de tributação do município (CodigoTributacaoMunicipio)"},
+              "X012 - O RPS 15 não informa o código de tributação do município, que o provedor BHISS exige em toda "
+              "NFS-e: informe o \"Cód. Tributação Município\" em Parâmetros › Fiscal › NFS-e; nada foi enviado."},
              {[](TNFSe& n) { n.Tomador.Endereco = TEndereco{}; }, "X800 - Erro de Validação"}}) {
         a.Componente.NotasFiscais().Clear();
         estragar(Nota());
@@ -1061,6 +1064,66 @@ TEST_F(Grupo, BHISSRangeQuery) {
 
 // The answer of BHISS cleaned: declarations, line breaks and "<br>" of the
 // texts, escaped markup.
+// An ABRASF 1.00 NFS-e answered without a group its layout requires of it
+// (Servico, PrestadorServico, OrgaoGerador) is refused naming the group, its
+// note left without it and nothing saved, whether the member carries its own
+// schema (BHISS, Publica) or is held to the published one (DSF); the whole
+// note is taken.
+TEST_F(Grupo, NfseWithoutAGroupOfItsLayoutIsRefused) {
+    const std::string inteira = CompNfse("900", "15");
+    const auto sem = [&](const std::string& grupo) {
+        const size_t i = inteira.find("<" + grupo + ">"), f = inteira.find("</" + grupo + ">", i);
+        return inteira.substr(0, i) + inteira.substr(f + grupo.size() + 3);
+    };
+    // The NFS-e files saved (not the answers kept beside them, "-comp-nfse.xml").
+    const auto notasSalvas = [&] {
+        std::vector<std::string> r;
+        for (const std::string& f : a.Arquivos("-nfse.xml"))
+            if (!Contem(f, "-comp-nfse.xml")) r.push_back(f);
+        return r;
+    };
+    // (each member's answer to the query by RPS: the SOAP element that
+    // carries it escaped, and its root, Publica's with a list)
+    struct {
+        const char *Provedor, *Envelope, *Inicio, *Fim;
+    } casos[] = {{"BHISS", "outputXML", "<ConsultarNfseRpsResposta>", "</ConsultarNfseRpsResposta>"},
+                 {"Publica", "return", "<ConsultarNfseResposta><ListaNfse>", "</ListaNfse></ConsultarNfseResposta>"},
+                 {"DSF", "return", "<ConsultarNfseRpsResposta>", "</ConsultarNfseRpsResposta>"}};
+    for (const auto& [provedor, envelope, inicio, fim] : casos) {
+        Cidade(provedor);
+        for (const std::string grupo : {"Servico", "PrestadorServico", "OrgaoGerador", ""}) {
+            SCOPED_TRACE(std::string(provedor) + " " + grupo);
+            a.Componente.NotasFiscais().Clear();
+            for (const std::string& f : notasSalvas()) rtl::DeleteFile(f);
+            const std::string comp = grupo.empty() ? inteira : sem(grupo);
+            if (!grupo.empty()) {
+                ASSERT_EQ(comp.find("<" + grupo + ">"), std::string::npos);
+            }
+            Responder([&](const TRequisicaoTeste&) {
+                return std::string("<x><") + envelope + ">" +
+                       xml::EscapeText(inicio + comp + fim) +
+                       "</" + envelope + "></x>";
+            });
+            Nota("15");
+            a.Componente.ConsultarPorRps("15", "A", "1");
+            const TNFSeConsultaNFSeporRpsResponse& r = a.Componente.WebService().ConsultaNFSeporRps;
+            if (grupo.empty()) {
+                EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+                EXPECT_NE(a.Componente.NotasFiscais().FindByNFSe("900"), nullptr);
+                EXPECT_EQ(notasSalvas().size(), 1u);
+                continue;
+            }
+            EXPECT_FALSE(r.Sucesso);
+            EXPECT_NE(r.Erros.Texto().find("a NFS-e 900 na resposta não traz o grupo " + grupo +
+                                           ", que o seu leiaute (1.00) exige; nada foi guardado."),
+                      std::string::npos)
+                << r.Erros.Texto();
+            EXPECT_EQ(a.Componente.NotasFiscais().FindByNFSe("900"), nullptr);
+            EXPECT_TRUE(notasSalvas().empty());
+        }
+    }
+}
+
 TEST_F(Grupo, BHISSAnswerCleaning) {
     Cidade("BHISS");
     Nota();
@@ -1378,8 +1441,9 @@ protected:
                "</Numero><CodigoVerificacao>CV" + numero + "</CodigoVerificacao><DataEmissao>25/05/2023</DataEmissao>"
                "<NumeroRps>00123</NumeroRps><Competencia>202305</Competencia><Servico><Valores><ValorServicos>" + valor +
                "</ValorServicos><ValorLiquidoNFSe>0,00</ValorLiquidoNFSe><AliquotaServicos>2,5</AliquotaServicos>"
-               "</Valores><Discriminacao>A &amp; B</Discriminacao></Servico><TomadorServico><RazaoSocial>Cliente"
-               "</RazaoSocial></TomadorServico></InfNfse></Nfse></CompNfse></xml></nota>";
+               "</Valores><Discriminacao>A &amp; B</Discriminacao></Servico>" + teste::PrestadorV1() +
+               "<TomadorServico><RazaoSocial>Cliente</RazaoSocial></TomadorServico>" + teste::OrgaoGeradorV1() +
+               "</InfNfse></Nfse></CompNfse></xml></nota>";
     }
     static constexpr std::string_view NsXsiTeste = "http://www.w3.org/2001/XMLSchema-instance";
 };

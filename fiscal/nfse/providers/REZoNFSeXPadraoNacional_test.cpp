@@ -348,6 +348,37 @@ TEST_F(NFSeNacional, EmissionSendsThePackedSignedDps) {
     EXPECT_EQ(a.Arquivos("-ger-nfse.json").size(), 1u);
 }
 
+// An authorised NFS-e answered without a group the national layout
+// requires of its infNFSe (emit, valores, DPS) is refused naming the group:
+// the note gets no NFS-e and no file.
+TEST_F(NFSeNacional, AnNfseWithoutAGroupOfTheLayoutIsRefused) {
+    for (const std::string grupo : {"emit", "valores", "DPS"}) {
+        SCOPED_TRACE(grupo);
+        a.Componente.NotasFiscais().Clear();
+        for (const std::string& f : a.Arquivos("-nfse.xml")) rtl::DeleteFile(f);
+        NotaBasica(a.Componente.NotasFiscais().New().NFSe());
+        s.Rota("POST", "/SefinNacional/nfse", [&](const TRequisicaoTeste& q) {
+            // (the first of the group's name is the NFS-e's own, before its DPS)
+            std::string nfse = NFSeAutorizada(Desempacotar(q.Corpo, "dpsXmlGZipB64"));
+            const size_t i = nfse.find("<" + grupo), f = nfse.find("</" + grupo + ">", i);
+            nfse.erase(i, f + grupo.size() + 3 - i);
+            return TServidorCidade::Json("{\"tipoAmbiente\":2,\"dataHoraProcessamento\":\"2024-03-02T10:31:00-03:00\","
+                                         "\"idDps\":\"DPS" + IdDps + "\",\"chaveAcesso\":\"" + Chave +
+                                             "\",\"nfseXmlGZipB64\":\"" + TPacote::Empacotar(nfse) + "\"}",
+                                         201);
+        });
+        a.Componente.EmitirLote("1");
+        const TNFSeEmiteResponse& r = a.Componente.WebService().Emite;
+        EXPECT_FALSE(r.Sucesso);
+        EXPECT_NE(r.Erros.Texto().find("a NFS-e 123 na resposta não traz o grupo " + grupo +
+                                       ", que o seu leiaute (1.00) exige; nada foi guardado."),
+                  std::string::npos)
+            << r.Erros.Texto();
+        EXPECT_EQ(a.Componente.NotasFiscais()[0].GetXmlNfse(), "");
+        EXPECT_TRUE(a.Arquivos("-nfse.xml").empty());
+    }
+}
+
 TEST_F(NFSeNacional, EmissionChecksAndRejections) {
     NotaBasica(a.Componente.NotasFiscais().New().NFSe());
     NotaBasica(a.Componente.NotasFiscais().New().NFSe());

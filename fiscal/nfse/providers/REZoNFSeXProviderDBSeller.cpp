@@ -3,7 +3,7 @@
 //
 // The message travels in "e:<operation>" holding "xml": in one CDATA section
 // in 1.00, escaped in 2.04. In 1.00 the service namespace "e" is built from
-// the operation's address ("<scheme>://<host>/" + "/webservice/index/" +
+// the operation's address ("<scheme>://<host>" + "/webservice/index/" +
 // "producao" or "homologacao"); in 2.04 it is the city's NameSpace. No
 // message carries an id attribute, the batch alone is signed (its reference
 // is the whole document), and an answer that is only an
@@ -16,6 +16,7 @@
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
+#include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
@@ -54,13 +55,14 @@ void LerErroWebService(const xml::TXmlNode& raiz, TNFSeWebserviceResponse& r) {
     if (!m.empty()) r.Erros.Adicionar(TNFSeRClass::Texto(e, "CodigoErro"), m, "");
 }
 
-// The service namespace of a 1.00 call: scheme and host of the address, "/",
-// then the path of the environment.
+// The service namespace of a 1.00 call: scheme and host of the address,
+// then the path of the environment, joined with one "/" whether the address
+// has a path or ends in its host.
 std::string NameSpaceDoEndereco(const std::string& url, bool homologacao) {
     const size_t barras = url.find("//");
     const size_t barra = url.find('/', barras == std::string::npos ? 0 : barras + 2);
     const std::string base = barra == std::string::npos ? url : url.substr(0, barra + 1);
-    return base + "/webservice/index/" + (homologacao ? "homologacao" : "producao");
+    return JuntarUrl(base, std::string("/webservice/index/") + (homologacao ? "homologacao" : "producao"));
 }
 
 }  // namespace

@@ -755,8 +755,8 @@ private:
         DefinirStatus(sxAbrirSessao);
         const TEmitenteConfNFSe& em = FAOwner->Configuracoes().Geral().Emitente;
         if (lote.empty()) r.Erros.Adicionar(erros::NumeroLote);
-        else if (em.CNPJ.empty()) r.Erros.Adicionar("X130", "Emitente.CNPJ não informado.");
-        else if (em.WSSenha.empty()) r.Erros.Adicionar("X120", "Emitente.WSSenha não informada.");
+        else if (em.CNPJ.empty()) r.Erros.Adicionar("X130", "O CNPJ da empresa não foi informado: informe o \"CNPJ / CPF\" em Parâmetros › Dados da empresa.");
+        else if (em.WSSenha.empty()) r.Erros.Adicionar("X120", "A \"Senha\" do provedor não foi informada: informe-a em Parâmetros › Fiscal › NFS-e.");
         else ConferirTabela(r, svAbrirSessao);
         if (!r.Erros.Empty()) {
             DefinirStatus(sxOcioso);

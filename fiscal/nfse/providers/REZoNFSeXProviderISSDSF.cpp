@@ -812,8 +812,8 @@ void TREZoNFSeProviderISSDSF::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& 
 
 void TREZoNFSeProviderISSDSF::MontarPedidoConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r) {
     const TGeralConfNFSe& g = FAOwner->Configuracoes().Geral();
-    if (g.Emitente.InscMun.empty()) r.Erros.Adicionar("X129", "Emitente.InscMun não informada.");
-    else if (g.Emitente.CNPJ.empty()) r.Erros.Adicionar("X130", "Emitente.CNPJ não informado.");
+    if (g.Emitente.InscMun.empty()) r.Erros.Adicionar("X129", "A inscrição municipal da empresa não foi informada: informe a \"Insc. municipal\" em Parâmetros › Dados da empresa.");
+    else if (g.Emitente.CNPJ.empty()) r.Erros.Adicionar("X130", "O CNPJ da empresa não foi informado: informe o \"CNPJ / CPF\" em Parâmetros › Dados da empresa.");
     if (!r.Erros.Empty()) return;
     r.ArquivoEnvio = Mensagem(FConfigMsgDados.ConsultarSeqRps, "ConsultaSeqRps",
                               Tag("CodCid", ConverterCodigoIBGEParaTOM(g.CodigoMunicipio())) +

@@ -358,11 +358,11 @@ public:
         const TInfConsultaLinkNFSe& i = *r.InfConsultaLinkNFSe;
         const TEmitenteConfNFSe& emit = Componente().Configuracoes().Geral().Emitente;
         if (emit.CNPJ.empty()) {
-            r.Erros.Adicionar("X130", "Emitente.CNPJ não informado.");
+            r.Erros.Adicionar("X130", "O CNPJ da empresa não foi informado: informe o \"CNPJ / CPF\" em Parâmetros › Dados da empresa.");
             return;
         }
         if (emit.InscMun.empty()) {
-            r.Erros.Adicionar("X129", "Emitente.InscMun não informada.");
+            r.Erros.Adicionar("X129", "A inscrição municipal da empresa não foi informada: informe a \"Insc. municipal\" em Parâmetros › Dados da empresa.");
             return;
         }
         if (i.NumeroNFSe.empty()) {

@@ -673,9 +673,9 @@ void TREZoNFSeProviderSigISS103::MontarPedidoConsultaNFSePorNumero(TNFSeConsulta
     if (numero.empty())
         r.Erros.Adicionar(erros::NumeroNFSe);
     else if (e.WSUser.empty())
-        r.Erros.Adicionar("X119", "Emitente.WSUser não informado.");
+        r.Erros.Adicionar("X119", "O \"Usuário\" do provedor não foi informado: informe-o em Parâmetros › Fiscal › NFS-e.");
     else if (e.WSSenha.empty())
-        r.Erros.Adicionar("X120", "Emitente.WSSenha não informada.");
+        r.Erros.Adicionar("X120", "A \"Senha\" do provedor não foi informada: informe-a em Parâmetros › Fiscal › NFS-e.");
     if (!r.Erros.Empty()) return;
     r.Metodo = svConsultarNFSe;
     r.ArquivoEnvio = Documento("ConsultarNfseServicoPrestado", "<ConsultarNfseServicoPrestadoEnvio>" + Credenciais(true) +

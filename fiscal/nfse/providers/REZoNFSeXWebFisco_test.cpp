@@ -404,10 +404,10 @@ TEST_F(WebFisco, RefusalsBeforeSending) {
         const char* Codigo;
         const char* Texto;
     } credenciais[] = {
-        {&c.Geral().Emitente.CNPJ, "X130", "Emitente.CNPJ não informado."},
-        {&c.Geral().Emitente.WSUser, "X119", "Emitente.WSUser não informado."},
-        {&c.Geral().Emitente.WSSenha, "X120", "Emitente.WSSenha não informada."},
-        {&c.Geral().CNPJPrefeitura, "X133", "Geral.CNPJPrefeitura não informado."},
+        {&c.Geral().Emitente.CNPJ, "X130", "O CNPJ da empresa não foi informado: informe o \"CNPJ / CPF\" em Parâmetros › Dados da empresa."},
+        {&c.Geral().Emitente.WSUser, "X119", "O \"Usuário\" do provedor não foi informado: informe-o em Parâmetros › Fiscal › NFS-e."},
+        {&c.Geral().Emitente.WSSenha, "X120", "A \"Senha\" do provedor não foi informada: informe-a em Parâmetros › Fiscal › NFS-e."},
+        {&c.Geral().CNPJPrefeitura, "X133", "O \"CNPJ da Prefeitura\" não foi informado: informe-o em Parâmetros › Fiscal › NFS-e."},
     };
     for (const Credencial& x : credenciais) {
         const std::string guardado = *x.Campo;

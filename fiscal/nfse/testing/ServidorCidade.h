@@ -53,4 +53,28 @@ private:
     std::map<std::pair<std::string, std::string>, TRespondedor> FCaminhos;
 };
 
+// The groups an ABRASF 1.00 city adds to the RPS to make it its NFS-e,
+// which the layout requires of InfNfse (after the service and before the
+// taker, and last), as a city answers a whole note; `prefixo` names the
+// answer's prefix of the layout's namespace ("ns3:").
+inline std::string PrestadorV1(const std::string& prefixo = {}, const std::string& cnpj = "12345678000195") {
+    const std::string& p = prefixo;
+    return "<" + p + "PrestadorServico><" + p + "IdentificacaoPrestador><" + p + "Cnpj>" + cnpj + "</" + p + "Cnpj></" +
+           p + "IdentificacaoPrestador><" + p + "RazaoSocial>EMPRESA</" + p + "RazaoSocial></" + p + "PrestadorServico>";
+}
+inline std::string OrgaoGeradorV1(const std::string& prefixo = {}, const std::string& municipio = "4204202",
+                                  const std::string& uf = "SC") {
+    const std::string& p = prefixo;
+    return "<" + p + "OrgaoGerador><" + p + "CodigoMunicipio>" + municipio + "</" + p + "CodigoMunicipio><" + p + "Uf>" +
+           uf + "</" + p + "Uf></" + p + "OrgaoGerador>";
+}
+// The service of an ABRASF 1.00 NFS-e of one 100,00 item, for a note whose
+// values the test does not look at.
+inline std::string ServicoV1(const std::string& prefixo = {}) {
+    const std::string& p = prefixo;
+    return "<" + p + "Servico><" + p + "Valores><" + p + "ValorServicos>100.00</" + p + "ValorServicos></" + p +
+           "Valores><" + p + "ItemListaServico>0107</" + p + "ItemListaServico><" + p + "Discriminacao>x</" + p +
+           "Discriminacao><" + p + "CodigoMunicipio>4204202</" + p + "CodigoMunicipio></" + p + "Servico>";
+}
+
 }  // namespace quarv::nfse::teste
