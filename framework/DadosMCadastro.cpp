@@ -222,6 +222,7 @@ std::string TDMCadastro::GetSQLPesquisa() { return GetSQLPrincipal(); }
 std::string TDMCadastro::GetJustificativaExclusao() { return {}; }
 std::string TDMCadastro::GetTabelaLog() { return {}; }
 void TDMCadastro::AntesGravar(bool& Cancelar) { Cancelar = false; }
+void TDMCadastro::AntesAplicar() {}
 void TDMCadastro::AntesConfirmar() {}
 void TDMCadastro::AposGravar() {}
 void TDMCadastro::GetDataSets(TADataSets& DataSets) { DataSets = {&TabelaPrincipal}; }
@@ -468,6 +469,7 @@ bool TDMCadastro::Gravar() {
             const auto inicio = std::chrono::steady_clock::now();
             try {
                 NovoPonto(ponto, FBancoDados, TRLocal);
+                AntesAplicar();
                 {
                     Marca salvando(FSalvando);
                     AplicarAtualizacoes();

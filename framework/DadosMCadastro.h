@@ -125,6 +125,10 @@ public:
     virtual void DataModuleCreate();
     virtual void DataModuleDestroy();
     virtual void AntesGravar(bool& Cancelar);
+    // At the start of each try of a save, on its transaction and inside its
+    // savepoint, before any row is written.
+    virtual void AntesAplicar();
+    // The save's last writes, after its rows and its audit row.
     virtual void AntesConfirmar();
     virtual void AposGravar();
     virtual void GetDataSets(TADataSets& DataSets);

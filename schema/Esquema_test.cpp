@@ -352,11 +352,12 @@ TEST_F(EsquemaTest, EveryTriggerAndProcedureThatBooksMoneyDatesItOnTheShopsDay) 
 // situation's date, the twelve months of a client's class, the year of a
 // taxation kept, the day a cost held) counts the shop's, DIA_LOJA(): the
 // server's clock is read only by the shop's clock itself and by stamps that
-// decide no day (the access row, the order of a person's versions). Listed
-// from the database's own catalogue: triggers, procedures and functions.
+// decide no day (the access row, the order of a person's versions, how long
+// a wait for a stock balance has lasted). Listed from the database's own
+// catalogue: triggers, procedures and functions.
 TEST_F(EsquemaTest, NoRuleOfTheDatabaseCountsTheServersDay) {
     const std::vector<std::string> doServidorSemDia = {"AGORA_LOJA", "ENDERECOS_HISTORICO", "LOG_ACESSO_BI",
-                                                       "PESSOAS_HISTORICO"};
+                                                       "PESSOAS_HISTORICO", "SP_MOVER_ESTOQUE"};
     std::vector<std::string> doServidor, lidos;
     for (const auto& [nome, fonte] : fontesDoCatalogo(true)) {
         lidos.push_back(nome);

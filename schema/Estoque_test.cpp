@@ -1,9 +1,13 @@
 // The stock the database keeps from the stored movements (schema/ESTOQUE.md).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/Format.h"
@@ -112,6 +116,34 @@ protected:
     long leiturasEmSequencia() {
         return std::stol(valor("select R.MON$RECORD_SEQ_READS from MON$ATTACHMENTS A join MON$RECORD_STATS R on "
                                "R.MON$STAT_ID = A.MON$STAT_ID where A.MON$ATTACHMENT_ID = current_connection"));
+    }
+    // A transaction as a save's: read committed, record versions, waiting
+    // espera seconds for a row another holds.
+    static std::unique_ptr<TIBTransaction> gravacao(TIBDatabase& banco, int espera) {
+        auto tr = std::make_unique<TIBTransaction>(&banco);
+        for (const std::string& p : {std::string("read_committed"), std::string("rec_version"), std::string("wait"),
+                                     "lock_timeout=" + std::to_string(espera)})
+            tr->Params().Add(p);
+        tr->StartTransaction();
+        return tr;
+    }
+    static std::string em(TIBTransaction& tr, const std::string& texto) {
+        TIBSQL q(tr.DefaultDatabase(), &tr);
+        q.SQL().SetText(texto);
+        q.ExecQuery();
+        std::string r = q.Eof() ? "" : q.Fields(0)->AsString();
+        q.Close();
+        return r;
+    }
+    // A sale of one item per product given, in that order, on tr.
+    static void vendaEm(TIBTransaction& tr, const std::vector<std::pair<std::string, int>>& itens) {
+        const std::string n = em(tr, "select gen_id(GEN_VENDAS_NUMERO, 1) from RDB$DATABASE");
+        em(tr, "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (" + n +
+                   ", 'V', '2026-03-01', 1, 1)");
+        int item = 0;
+        for (const auto& [produto, quant] : itens)
+            em(tr, "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (" + n + ", " +
+                       std::to_string(++item) + ", '" + produto + "', " + std::to_string(quant) + ", 'UN', 1)");
     }
     static inline std::string caminho;
     TIBDatabase bd;
@@ -529,4 +561,109 @@ TEST_F(EstoqueTest, TheAverageCostFollowsTheTypeOfEachEntry) {
     EXPECT_EQ(tiposDiferentes(), "0");
     EXPECT_EQ(custo("2026-07-31"), "18.8854");
     EXPECT_DOUBLE_EQ(estoque("TP-1"), 8);   // the order moves nothing
+}
+
+// A save that keeps its stock moves for its end moves nothing until it
+// applies them, then each once; one that commits without applying them, or
+// with a commit retaining, has them applied then; a savepoint undone and a
+// rollback take theirs away.
+TEST_F(EstoqueTest, AStockMoveKeptForTheSavesEndIsAppliedOnceAndNeverLost) {
+    produto("AD-1");
+    produto("AD-2");
+    entrada("CP", "2026-02-01", "AD-1", 100);
+    entrada("CP", "2026-02-01", "AD-2", 100);
+    auto saldos = [&](TIBTransaction& tr) {
+        return em(tr, "select list(ESTOQUE, ' ') from (select ESTOQUE from ESTOQUE_PRODUTO where PRODUTO in "
+                      "('AD-1', 'AD-2') order by PRODUTO)");
+    };
+    {
+        auto tr = gravacao(bd, 1);
+        em(*tr, "execute procedure SP_ADIAR_ESTOQUE");
+        vendaEm(*tr, {{"AD-2", 3}, {"AD-1", 2}});
+        EXPECT_EQ(saldos(*tr), "100.0000 100.0000") << "moved before the save's end";
+        em(*tr, "execute procedure SP_APLICAR_ESTOQUE_ADIADO");
+        EXPECT_EQ(saldos(*tr), "98.0000 97.0000");
+        // Applying again, or keeping again with nothing new, moves nothing more.
+        em(*tr, "execute procedure SP_APLICAR_ESTOQUE_ADIADO");
+        em(*tr, "execute procedure SP_ADIAR_ESTOQUE");
+        tr->Commit();
+    }
+    EXPECT_DOUBLE_EQ(estoque("AD-1"), 98);
+    EXPECT_DOUBLE_EQ(estoque("AD-2"), 97);
+    {
+        auto tr = gravacao(bd, 1);
+        em(*tr, "execute procedure SP_ADIAR_ESTOQUE");
+        vendaEm(*tr, {{"AD-1", 5}});
+        em(*tr, "savepoint TENTATIVA");
+        vendaEm(*tr, {{"AD-2", 40}});
+        em(*tr, "rollback to savepoint TENTATIVA");
+        tr->CommitRetaining();
+        EXPECT_EQ(saldos(*tr), "93.0000 97.0000") << "a commit retaining lost the kept move";
+        em(*tr, "execute procedure SP_ADIAR_ESTOQUE");
+        vendaEm(*tr, {{"AD-2", 7}});
+        tr->Commit();
+    }
+    EXPECT_DOUBLE_EQ(estoque("AD-1"), 93);
+    EXPECT_DOUBLE_EQ(estoque("AD-2"), 90);
+    {
+        auto tr = gravacao(bd, 1);
+        em(*tr, "execute procedure SP_ADIAR_ESTOQUE");
+        vendaEm(*tr, {{"AD-1", 11}});
+        tr->Rollback();
+    }
+    EXPECT_DOUBLE_EQ(estoque("AD-1"), 93);
+    EXPECT_EQ(valor("select count(*) || ':' || sum(I.QUANT) from ITVENDA I where I.PRODUTO starting with 'AD-'"),
+              "4:17.0000");
+}
+
+// Two stations selling one product: the second waits while the first holds
+// its balance, and once the first commits, moves the balance the first left
+// (on this engine the waiting statement meets the committed row as a
+// conflict). A balance held beyond the wait is still told as a conflict,
+// and so is one met by a snapshot transaction.
+TEST_F(EstoqueTest, ASaleWaitingForABalanceAnotherCommitsMovesTheCommittedOne) {
+    produto("ES-1");
+    entrada("CP", "2026-02-01", "ES-1", 100);
+    TIBDatabase outra;
+    outra.DatabaseName = caminho;
+    test::SetTestParams(outra);
+    outra.Open();
+    auto primeira = gravacao(bd, 5);
+    vendaEm(*primeira, {{"ES-1", 1}});
+    auto segunda = std::async(std::launch::async, [&] {
+        auto tr = gravacao(outra, 5);
+        vendaEm(*tr, {{"ES-1", 2}});
+        tr->Commit();
+    });
+    EXPECT_EQ(segunda.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
+        << "the second sale did not wait for the first";
+    primeira->Commit();
+    EXPECT_NO_THROW(segunda.get());
+    EXPECT_DOUBLE_EQ(estoque("ES-1"), 97);
+
+    auto segura = gravacao(bd, 5);
+    vendaEm(*segura, {{"ES-1", 1}});
+    {
+        auto tr = gravacao(outra, 1);
+        try {
+            vendaEm(*tr, {{"ES-1", 2}});
+            ADD_FAILURE() << "a balance held all along was moved";
+        } catch (const EIBError& e) {
+            EXPECT_TRUE(e.IsUpdateConflict()) << e.what();
+        }
+        tr->Rollback();
+    }
+    auto foto = std::make_unique<TIBTransaction>(&outra);
+    for (const char* p : {"concurrency", "wait"}) foto->Params().Add(p);
+    foto->StartTransaction();
+    segura->Commit();
+    try {
+        vendaEm(*foto, {{"ES-1", 2}});
+        ADD_FAILURE() << "a snapshot moved a balance committed after it began";
+    } catch (const EIBError& e) {
+        EXPECT_TRUE(e.IsUpdateConflict()) << e.what();
+    }
+    foto->Rollback();
+    EXPECT_DOUBLE_EQ(estoque("ES-1"), 96);
+    outra.Close();
 }

@@ -181,6 +181,9 @@ public:
     void AoAlterarBancoDados() override;
     void GetDataSets(TADataSets& DataSets) override;
     void AntesGravar(bool& Cancelar) override;
+    // The sale's stock moves are kept for its end (every station selling a
+    // product writes its balance): moved last, in the products' order.
+    void AntesAplicar() override;
     void AntesConfirmar() override;
     void AposGravar() override;
     void Desistir(bool Manter = false) override;

@@ -210,6 +210,11 @@ void TDMVendas::AntesGravar(bool& Cancelar) {
     }
 }
 
+void TDMVendas::AntesAplicar() {
+    TDMCadastro1xNQUARV::AntesAplicar();
+    ExecutarConsulta("execute procedure SP_ADIAR_ESTOQUE", {});
+}
+
 void TDMVendas::AntesConfirmar() {
     TDMCadastro1xNQUARV::AntesConfirmar();
     GerarContasReceber();
@@ -217,6 +222,9 @@ void TDMVendas::AntesConfirmar() {
     // were inserted (the database's insert trigger): nothing to update.
     if (!FGravandoNova) AtualizarPrecos();
     FinalizarOrcamentos(TRLocal);
+    // The last write: the balances other stations are waiting for are held
+    // from here to the commit only, taken in one order by every sale.
+    ExecutarConsulta("execute procedure SP_APLICAR_ESTOQUE_ADIADO", {});
 }
 
 void TDMVendas::AtualizarPrecos() {

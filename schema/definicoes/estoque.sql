@@ -17,7 +17,9 @@ set term ^ ;
 /* Moves the stock of a product (and of its serial) by a movement's effect
    in base measure: SINAL 1 applies it, -1 takes it back. Entries (a positive
    effect) count in ENTRADAS of the serial, exits in SAIDAS. The last sale
-   and purchase dates move forward only. */
+   and purchase dates move forward only. In a save that keeps its stock
+   moves for its end (SP_ADIAR_ESTOQUE) the move is kept, and made when the
+   save applies them (SP_APLICAR_ESTOQUE_ADIADO) or commits. */
 create or alter procedure SP_MOVER_ESTOQUE (
   PRODUTO varchar(16),
   NUMERO_SERIE varchar(20),
@@ -30,19 +32,55 @@ as
   declare variable QTD numeric(18,4);
   declare variable ENT numeric(18,4);
   declare variable SAI numeric(18,4);
+  declare variable MOVIDAS integer;
+  declare variable TENTATIVA integer = 0;
+  declare variable ESPERA integer;
+  declare variable INICIO timestamp;
 begin
   if (PRODUTO is null or (coalesce(QTD_BASE, 0) = 0 and ULTIMA_VENDA is null and ULTIMA_COMPRA is null)) then exit;
+  if (rdb$get_context('USER_TRANSACTION', 'ESTOQUE_ADIADO') = '1') then
+  begin
+    insert into ESTOQUE_ADIADO (PRODUTO, NUMERO_SERIE, QTD_BASE, SINAL, ULTIMA_VENDA, ULTIMA_COMPRA)
+    values (:PRODUTO, :NUMERO_SERIE, :QTD_BASE, :SINAL, :ULTIMA_VENDA, :ULTIMA_COMPRA);
+    exit;
+  end
   /* One statement on the narrow row: the effect in the product's unit by
-     the factor kept there. */
-  update ESTOQUE_PRODUTO set
-    ESTOQUE = ESTOQUE + cast(coalesce(:QTD_BASE, 0) * :SINAL / iif(coalesce(FATOR, 0) = 0, 1, FATOR) as numeric(18,4)),
-    DATAULTVENDA = case when :ULTIMA_VENDA is not null and (DATAULTVENDA is null or DATAULTVENDA < :ULTIMA_VENDA)
-                        then :ULTIMA_VENDA else DATAULTVENDA end,
-    DATAULTCOMPRA = case when :ULTIMA_COMPRA is not null and (DATAULTCOMPRA is null or DATAULTCOMPRA < :ULTIMA_COMPRA)
-                         then :ULTIMA_COMPRA else DATAULTCOMPRA end
-  where PRODUTO = :PRODUTO
-  returning FATOR into :FATOR;
-  if (row_count = 0) then
+     the factor kept there. Every station selling the product writes this
+     row, so a save often waits here for another's commit; on this engine a
+     read-committed statement whose row was committed by another while it
+     waited fails with an update conflict even though the row is free now.
+     The statement is then run again at once on the committed balance (its
+     block's savepoint undid nothing but the failed try), as long as the
+     transaction's own wait lasts: the other station's effect is kept and
+     ours added to it, and the save goes on instead of undoing all it wrote.
+     A row held longer than the wait, a snapshot transaction (which would
+     meet the same version again) or one that does not wait raise as before. */
+  ESPERA = cast(rdb$get_context('SYSTEM', 'LOCK_TIMEOUT') as integer);
+  INICIO = cast('NOW' as timestamp);
+  while (1 = 1) do
+  begin
+    TENTATIVA = TENTATIVA + 1;
+    begin
+      update ESTOQUE_PRODUTO set
+        ESTOQUE = ESTOQUE + cast(coalesce(:QTD_BASE, 0) * :SINAL / iif(coalesce(FATOR, 0) = 0, 1, FATOR) as numeric(18,4)),
+        DATAULTVENDA = case when :ULTIMA_VENDA is not null and (DATAULTVENDA is null or DATAULTVENDA < :ULTIMA_VENDA)
+                            then :ULTIMA_VENDA else DATAULTVENDA end,
+        DATAULTCOMPRA = case when :ULTIMA_COMPRA is not null and (DATAULTCOMPRA is null or DATAULTCOMPRA < :ULTIMA_COMPRA)
+                             then :ULTIMA_COMPRA else DATAULTCOMPRA end
+      where PRODUTO = :PRODUTO
+      returning FATOR into :FATOR;
+      MOVIDAS = row_count;
+      leave;
+      when gdscode deadlock do
+      begin
+        if (ESPERA = 0 or TENTATIVA >= 100
+            or rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') is distinct from 'READ COMMITTED'
+            or (ESPERA > 0 and datediff(millisecond from INICIO to cast('NOW' as timestamp)) >= ESPERA * 1000)) then
+          exception;
+      end
+    end
+  end
+  if (MOVIDAS = 0) then
   begin
     select FATOR_UNIDADE from PRODUTOS where CODIGO = :PRODUTO into :FATOR;
     if (row_count = 0) then exit;
@@ -72,6 +110,54 @@ begin
       insert into SERIACAO (CODIGO, NUMERO_SERIE, ENTRADAS, SAIDAS, EM_ESTOQUE)
       values (:PRODUTO, :NUMERO_SERIE, :ENT, :SAI, case when :ENT - :SAI > 0 then 1 else 0 end);
   end
+end^
+
+/* From here until SP_APLICAR_ESTOQUE_ADIADO (or the commit) the
+   transaction's stock moves are kept in ESTOQUE_ADIADO: a save calls it at
+   the start of each try, before it writes its rows. A stock read in the same
+   transaction meanwhile gives the balance before the save. */
+create or alter procedure SP_ADIAR_ESTOQUE
+as
+begin
+  rdb$set_context('USER_TRANSACTION', 'ESTOQUE_ADIADO', '1');
+end^
+
+/* Makes the stock moves kept since SP_ADIAR_ESTOQUE, product after product
+   in the codes' order (each product's in the order they were made), and
+   moves stock at once again. A save calls it as its last write; a failure
+   here leaves the moves kept (for the save's savepoint to undo, or the
+   commit to make). */
+create or alter procedure SP_APLICAR_ESTOQUE_ADIADO
+as
+  declare variable PRODUTO varchar(16);
+  declare variable NUMERO_SERIE varchar(20);
+  declare variable QTD_BASE double precision;
+  declare variable SINAL smallint;
+  declare variable ULTIMA_VENDA date;
+  declare variable ULTIMA_COMPRA date;
+begin
+  rdb$set_context('USER_TRANSACTION', 'ESTOQUE_ADIADO', null);
+  begin
+    for select PRODUTO, NUMERO_SERIE, QTD_BASE, SINAL, ULTIMA_VENDA, ULTIMA_COMPRA from ESTOQUE_ADIADO
+        order by PRODUTO, ID
+        into :PRODUTO, :NUMERO_SERIE, :QTD_BASE, :SINAL, :ULTIMA_VENDA, :ULTIMA_COMPRA do
+      execute procedure SP_MOVER_ESTOQUE(:PRODUTO, :NUMERO_SERIE, :QTD_BASE, :SINAL, :ULTIMA_VENDA, :ULTIMA_COMPRA);
+    delete from ESTOQUE_ADIADO;
+    when any do
+    begin
+      /* Nothing of it was made: the moves are still kept. */
+      rdb$set_context('USER_TRANSACTION', 'ESTOQUE_ADIADO', '1');
+      exception;
+    end
+  end
+end^
+
+/* No stock move kept is lost: a transaction that commits with moves still
+   kept (a save that did not apply them) applies them then. */
+create or alter trigger ESTOQUE_ADIADO_COMMIT active on transaction commit position 0 as
+begin
+  if (rdb$get_context('USER_TRANSACTION', 'ESTOQUE_ADIADO') is not null) then
+    execute procedure SP_APLICAR_ESTOQUE_ADIADO;
 end^
 
 /* What the after trigger of a moving row does: takes back the effect the
