@@ -93,7 +93,11 @@ void TDMVenda::GravarDadosVenda() {
     TIBTransaction& tr = *FTransacaoVenda;
     if (tr.InTransaction()) tr.Rollback();
     tr.StartTransaction();   // transaction by hand: each attempt starts anew, and GravarVenda's guards watch it
-    std::unique_ptr<TIBSQL> venda, item, avista;
+    std::unique_ptr<TIBSQL> venda, item, avista, estoque;
+    // The items' stock moves are kept for the sale's end (every counter
+    // selling a product writes its balance): moved last, in the products'
+    // order, whatever the order the items were rung up in.
+    Comando(estoque, bd, tr, "execute procedure SP_ADIAR_ESTOQUE").ExecQuery();
     TIBSQL& qv = Comando(
         venda, bd, tr,
         "insert into VENDAS (NUMERO, TIPO, DATA, HORA, CLIENTE, ENDERECO, FUNCIONARIO, PRECO, PRAZO, SUBTOTAL,\n"
@@ -229,6 +233,10 @@ bool TDMVenda::GravarVenda() {
                 }
                 GravarLogTabela(*FTransacaoVenda, "VENDAS", std::to_string(numero), "I", Usuario.Codigo,
                                 CodSupervisorVenda, "");
+                // The last write: the balances other counters wait for are
+                // held from here to the commit only.
+                std::unique_ptr<TIBSQL> estoque;
+                Comando(estoque, BD(), *FTransacaoVenda, "execute procedure SP_APLICAR_ESTOQUE_ADIADO").ExecQuery();
                 tentativa.Release();   // committed below
                 break;
             } catch (const std::exception& e) {

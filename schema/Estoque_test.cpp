@@ -38,10 +38,12 @@ protected:
                  "insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('CX', 'CAIXA', 12)",
                  "insert into PRECOS (CODIGO, DESCRICAO) values (1, 'ATACADO')"});
     }
-    void SetUp() override {
-        bd.DatabaseName = caminho;
-        test::SetTestParams(bd);
-        bd.Open();
+    void SetUp() override { conectar(bd); }
+    // A connection of its own to the suite's database, as another station's.
+    static void conectar(TIBDatabase& banco) {
+        banco.DatabaseName = caminho;
+        test::SetTestParams(banco);
+        banco.Open();
     }
     void sql(const std::vector<std::string>& comandos) { test::ExecuteStatements(bd, comandos); }
     std::string valor(const std::string& texto) {
@@ -625,9 +627,7 @@ TEST_F(EstoqueTest, ASaleWaitingForABalanceAnotherCommitsMovesTheCommittedOne) {
     produto("ES-1");
     entrada("CP", "2026-02-01", "ES-1", 100);
     TIBDatabase outra;
-    outra.DatabaseName = caminho;
-    test::SetTestParams(outra);
-    outra.Open();
+    conectar(outra);
     auto primeira = gravacao(bd, 5);
     vendaEm(*primeira, {{"ES-1", 1}});
     auto segunda = std::async(std::launch::async, [&] {
@@ -665,5 +665,37 @@ TEST_F(EstoqueTest, ASaleWaitingForABalanceAnotherCommitsMovesTheCommittedOne) {
     }
     foto->Rollback();
     EXPECT_DOUBLE_EQ(estoque("ES-1"), 96);
+    outra.Close();
+}
+
+// Two counters selling the same two products in opposite orders, each
+// keeping its stock moves for its end: neither holds a balance while it
+// writes its items, and both take them in the codes' order, so the second
+// waits for the first's commit and never for a station that waits for it.
+TEST_F(EstoqueTest, TwoSalesOfTheSameProductsInOppositeOrdersWaitInOneOrder) {
+    produto("OR-1");
+    produto("OR-2");
+    entrada("CP", "2026-02-01", "OR-1", 100);
+    entrada("CP", "2026-02-01", "OR-2", 100);
+    TIBDatabase outra;
+    conectar(outra);
+    auto primeira = gravacao(bd, 5);
+    auto segunda = gravacao(outra, 5);
+    em(*primeira, "execute procedure SP_ADIAR_ESTOQUE");
+    em(*segunda, "execute procedure SP_ADIAR_ESTOQUE");
+    vendaEm(*primeira, {{"OR-2", 1}, {"OR-1", 1}});
+    auto itens = std::async(std::launch::async, [&] { vendaEm(*segunda, {{"OR-1", 2}, {"OR-2", 2}}); });
+    ASSERT_EQ(itens.wait_for(std::chrono::seconds(3)), std::future_status::ready)
+        << "the second sale's items waited for the first's";
+    EXPECT_NO_THROW(itens.get());
+    em(*primeira, "execute procedure SP_APLICAR_ESTOQUE_ADIADO");
+    auto fim = std::async(std::launch::async, [&] {
+        em(*segunda, "execute procedure SP_APLICAR_ESTOQUE_ADIADO");
+        segunda->Commit();
+    });
+    primeira->Commit();
+    EXPECT_NO_THROW(fim.get());
+    EXPECT_DOUBLE_EQ(estoque("OR-1"), 97);
+    EXPECT_DOUBLE_EQ(estoque("OR-2"), 97);
     outra.Close();
 }
