@@ -185,6 +185,23 @@ void TDMNFCe::exigirCertificadoValido(int Numero) {
         {CertificadoExpirouEm(FVencimentoCertificado, FParametros->GetUF(), TTimeZoneConf()), Numero}));
 }
 
+void TDMNFCe::exigirAliquotaPorUnidade(int Numero) {
+    for (const TItemVendaNFCe& i : ItensVenda(Numero)) {
+        if (i.INCIDENCIA == "2") continue;
+        for (const bool pis : {true, false}) {
+            if (rtl::Trim(pis ? i.PIS_CST : i.COFINS_CST) != "03" ||
+                (pis ? AliquotaPISItem(i) : AliquotaCOFINSItem(i)) > 0)
+                continue;
+            const char* imposto = pis ? "do PIS" : "da COFINS";
+            throw rtl::Exception(rtl::Format(
+                "O produto %s tem o CST 03 %s (alíquota por unidade de medida) sem a alíquota em reais por unidade: "
+                "a NFC-e da venda %d não foi emitida.\r\rInforme a alíquota %s em reais por unidade do produto; a "
+                "NFC-e será emitida na próxima abertura do PDV.",
+                {rtl::Trim(i.PRODUTO), imposto, Numero, imposto}));
+        }
+    }
+}
+
 void TDMNFCe::VerificarDiretorios() {
     const auto& arq = NFE().Configuracoes().Arquivos();
     if (!arq.Salvar) return;

@@ -197,6 +197,9 @@ private:
     // Refuses the sale's NFC-e while the certificate is expired: the
     // authority refuses a document signed with it, in contingency too.
     void exigirCertificadoValido(int Numero);
+    // A sale's item of PIS or COFINS CST 03 without its rate in reais per
+    // unit: the sale's NFC-e is not issued (it waits for the next opening).
+    void exigirAliquotaPorUnidade(int Numero);
     struct TEstadoEmissao;
     // The steps of a note's writing, on its transaction.
     struct TGravacaoNFCe;

@@ -274,6 +274,7 @@ void TDMNFCe::EmitirNFCePDV(int Numero, bool& Confirmada, const std::vector<std:
     exigirCertificadoValido(Numero);
     // 2.
     if (!retomada) {
+        exigirAliquotaPorUnidade(Numero);
         TCronometro t;
         IDNotaFiscal = GerarNotaFiscal(Numero);
         passo("GerarNotaFiscal", t);

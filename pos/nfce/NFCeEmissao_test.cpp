@@ -971,6 +971,51 @@ TEST_F(EmissaoNFCe, CertificadoVencidoNaoEmiteNemEmContingencia) {
 // it sends the stored contingency document, finds it authorised and records
 // that document on the note: the second key never goes out (no 539), and
 // nothing is left for the next start.
+// Um produto de PIS CST 03 (alíquota por unidade de medida) sem a sua
+// alíquota em reais por unidade: a NFC-e da venda não é emitida (nada de um
+// PIS 0), a venda espera a próxima abertura; com R$ 0,25 por unidade a NFC-e
+// vai pelo PISQtde, a quantidade vezes a alíquota, válida pelo schema.
+TEST_F(EmissaoNFCe, ProdutoDoCST03SoEmiteComAAliquotaPorUnidade) {
+    struct TRestaurar {
+        ~TRestaurar() {
+            ExecutarSQL("update PRODUTOS set PIS_CST = '01' where CODIGO = 'P1'");
+            ExecutarSQL("delete from CONFIGURACAO where NOME = 'produtos.P1.pis_aliquota'");
+        }
+    } restaurar;
+    ExecutarSQL("update PRODUTOS set PIS_CST = '03' where CODIGO = 'P1'");
+    ExecutarSQL("delete from CONFIGURACAO where NOME = 'produtos.P1.pis_aliquota'");
+    Chave("nfce.urls_verificacao", autoridade->Url("NFeAutorizacao4"));
+    auto emitir = [&](int numero) { Modulo()->EmitirNFCe(numero, &esc, {}); };
+    venda->EmitiuCupom = "X";
+    const int sem = Vender();
+    {
+        TDialogos d;
+        d.script.ExpectMessage(rtl::Format("O produto P1 tem o CST 03 do PIS (alíquota por unidade de medida) sem a "
+                                           "alíquota em reais por unidade: a NFC-e da venda %d não foi emitida.\r\r"
+                                           "Informe a alíquota do PIS em reais por unidade do produto; a NFC-e será "
+                                           "emitida na próxima abertura do PDV.",
+                                           {sem}),
+                               ui::mrOk, ui::mtError);
+        emitir(sem);
+    }
+    EXPECT_EQ(Nota(sem, "count(*)"), "0");
+    bool pendente = false;
+    for (const TDMNFCe::TVendaPendente& v : TDMNFCe::VendasPendentes(dados->ConexaoQUARV))
+        pendente = pendente || v.Numero == sem;
+    EXPECT_TRUE(pendente) << "the sale waits for the next opening";
+    Chave("produtos.P1.pis_aliquota", "0.25");
+    const int com = Vender();
+    emitir(com);
+    EXPECT_EQ(Nota(com, "SITUACAO"), "0");
+    const std::string xml = XMLGuardado(com);
+    rtl::teste::GuardarAmostra("nfce", "cst03-por-unidade-procNFe.xml", xml);
+    ConferirNFe(xml, "cst03");
+    EXPECT_NE(xml.find("<PIS><PISQtde><CST>03</CST><qBCProd>1.0000</qBCProd><vAliqProd>0.2500</vAliqProd><vPIS>0.25"
+                       "</vPIS></PISQtde></PIS>"),
+              std::string::npos)
+        << xml;
+}
+
 TEST_F(EmissaoNFCe, RespostaPerdidaContingenciaE539NoLote) {
     using TFalha = quarv::teste::TAutoridadeFalsa::TFalha;
     RegistrarEmissorNFCePDV([this](TDMNFCe& m) { Preparar(m); });
