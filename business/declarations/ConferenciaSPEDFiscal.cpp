@@ -16,6 +16,7 @@
 
 #include "business/declarations/CamposDelimitados.h"
 #include "platform/rtl/Currency.h"
+#include "platform/rtl/Strings.h"
 
 namespace quarv::spedfiscal {
 
@@ -799,6 +800,373 @@ void Apuracao(const std::vector<TLinha>& rs, TErros& e) {
     CIAP(rs, e);
 }
 
+
+// ---- The layout's forms ----------------------------------------------------
+
+// The registers' fields as the published layout gives them (REG left out):
+// name and form. C<n> text of at most n characters (C alone: no limit);
+// N<n> digits, at most n (N=<n>: exactly n); D a date ddmmaaaa; V<k> a
+// number with up to k decimals after a comma.
+constexpr const char* leiautePublicado = R"(
+0000 COD_VER:N=3 COD_FIN:N1 DT_INI:D DT_FIN:D NOME:C100 CNPJ:N=14 CPF:N=11 UF:C2 IE:C14 COD_MUN:N=7 IM:C
+     SUFRAMA:C9 IND_PERFIL:C1 IND_ATIV:N1
+0001 IND_MOV:C1
+0002 CLAS_ESTAB_IND:N2
+0005 FANTASIA:C60 CEP:N=8 END:C60 NUM:C10 COMPL:C60 BAIRRO:C60 FONE:C11 FAX:C11 EMAIL:C
+0015 UF_ST:C2 IE_ST:C14
+0100 NOME:C100 CPF:N=11 CRC:C15 CNPJ:N=14 CEP:N=8 END:C60 NUM:C10 COMPL:C60 BAIRRO:C60 FONE:C11 FAX:C11 EMAIL:C
+     COD_MUN:N=7
+0150 COD_PART:C60 NOME:C100 COD_PAIS:N5 CNPJ:N=14 CPF:N=11 IE:C14 COD_MUN:N=7 SUFRAMA:C9 END:C60 NUM:C10
+     COMPL:C60 BAIRRO:C60
+0175 DT_ALT:D NR_CAMPO:C2 CONT_ANT:C100
+0190 UNID:C6 DESCR:C
+0200 COD_ITEM:C60 DESCR_ITEM:C COD_BARRA:C COD_ANT_ITEM:C60 UNID_INV:C6 TIPO_ITEM:N2 COD_NCM:C8 EX_IPI:C3
+     COD_GEN:N2 COD_LST:C5 ALIQ_ICMS:V2 CEST:N7
+0205 DESCR_ANT_ITEM:C DT_INI:D DT_FIM:D COD_ANT_ITEM:C60
+0206 COD_COMB:C
+0210 COD_ITEM_COMP:C60 QTD_COMP:V6 PERDA:V4
+0220 UNID_CONV:C6 FAT_CONV:V6 COD_BARRA:C
+0221 COD_ITEM_ATOMICO:C60 QTD_CONTIDA:V6
+0300 COD_IND_BEM:C60 IDENT_MERC:N1 DESCR_ITEM:C COD_PRNC:C60 COD_CTA:C60 NR_PARC:N3
+0305 COD_CCUS:C60 FUNC:C VIDA_UTIL:N3
+0400 COD_NAT:C10 DESCR_NAT:C
+0450 COD_INF:C6 TXT:C
+0460 COD_OBS:C6 TXT:C
+0500 DT_ALT:D COD_NAT_CC:C2 IND_CTA:C1 NIVEL:N5 COD_CTA:C NOME_CTA:C
+0600 DT_ALT:D COD_CCUS:C CCUS:C
+0990 QTD_LIN_0:N
+B001 IND_DAD:C1
+B510 IND_PROF:C1 IND_ESC:C1 IND_SOC:C1 CPF:N=11 NOME:C100
+B990 QTD_LIN_B:N
+C001 IND_MOV:C1
+C100 IND_OPER:C1 IND_EMIT:C1 COD_PART:C60 COD_MOD:C2 COD_SIT:N=2 SER:C3 NUM_DOC:N9 CHV_NFE:N=44 DT_DOC:D
+     DT_E_S:D VL_DOC:V2 IND_PGTO:C1 VL_DESC:V2 VL_ABAT_NT:V2 VL_MERC:V2 IND_FRT:C1 VL_FRT:V2 VL_SEG:V2
+     VL_OUT_DA:V2 VL_BC_ICMS:V2 VL_ICMS:V2 VL_BC_ICMS_ST:V2 VL_ICMS_ST:V2 VL_IPI:V2 VL_PIS:V2 VL_COFINS:V2
+     VL_PIS_ST:V2 VL_COFINS_ST:V2
+C101 VL_FCP_UF_DEST:V2 VL_ICMS_UF_DEST:V2 VL_ICMS_UF_REM:V2
+C110 COD_INF:C6 TXT_COMPL:C
+C113 IND_OPER:C1 IND_EMIT:C1 COD_PART:C60 COD_MOD:C2 SER:C4 SUB:N3 NUM_DOC:N9 DT_DOC:D CHV_DOCE:N=44
+C114 COD_MOD:C2 ECF_FAB:C21 ECF_CX:N3 NUM_DOC:N9 DT_DOC:D
+C120 COD_DOC_IMP:C1 NUM_DOC_IMP:C12 PIS_IMP:V2 COFINS_IMP:V2 NUM_ACDRAW:C20
+C140 IND_EMIT:C1 IND_TIT:C2 DESC_TIT:C NUM_TIT:C QTD_PARC:N2 VL_TIT:V2
+C141 NUM_PARC:N2 DT_VCTO:D VL_PARC:V2
+C170 NUM_ITEM:N3 COD_ITEM:C60 DESCR_COMPL:C QTD:V5 UNID:C6 VL_ITEM:V2 VL_DESC:V2 IND_MOV:C1 CST_ICMS:N=3
+     CFOP:N=4 COD_NAT:C10 VL_BC_ICMS:V2 ALIQ_ICMS:V2 VL_ICMS:V2 VL_BC_ICMS_ST:V2 ALIQ_ST:V2 VL_ICMS_ST:V2
+     IND_APUR:C1 CST_IPI:C2 COD_ENQ:C3 VL_BC_IPI:V2 ALIQ_IPI:V2 VL_IPI:V2 CST_PIS:N2 VL_BC_PIS:V2 ALIQ_PIS:V4
+     QUANT_BC_PIS:V3 ALIQ_PIS_QUANT:V4 VL_PIS:V2 CST_COFINS:N2 VL_BC_COFINS:V2 ALIQ_COFINS:V4
+     QUANT_BC_COFINS:V3 ALIQ_COFINS_QUANT:V4 VL_COFINS:V2 COD_CTA:C VL_ABAT_NT:V2
+C179 BC_ST_ORIG_DEST:V2 ICMS_ST_REP:V2 ICMS_ST_COMPL:V2 BC_RET:V2 ICMS_RET:V2
+C181 COD_MOT_REST_COMPL:C5 QUANT_CONV:V6 UNID:C6 COD_MOD_SAIDA:C2 SERIE_SAIDA:C3 ECF_FAB_SAIDA:C21
+     NUM_DOC_SAIDA:N9 CHV_DFE_SAIDA:N=44 DT_DOC_SAIDA:D NUM_ITEM_SAIDA:N3 VL_UNIT_CONV_SAIDA:V6
+     VL_UNIT_ICMS_OP_ESTOQUE_CONV_SAIDA:V6 VL_UNIT_ICMS_ST_ESTOQUE_CONV_SAIDA:V6
+     VL_UNIT_FCP_ICMS_ST_ESTOQUE_CONV_SAIDA:V6 VL_UNIT_ICMS_NA_OPERACAO_CONV_SAIDA:V6
+     VL_UNIT_ICMS_OP_CONV_SAIDA:V6 VL_UNIT_ICMS_ST_CONV_REST:V6 VL_UNIT_FCP_ST_CONV_REST:V6
+     VL_UNIT_ICMS_ST_CONV_COMPL:V6 VL_UNIT_FCP_ST_CONV_COMPL:V6
+C190 CST_ICMS:N=3 CFOP:N=4 ALIQ_ICMS:V2 VL_OPR:V2 VL_BC_ICMS:V2 VL_ICMS:V2 VL_BC_ICMS_ST:V2 VL_ICMS_ST:V2
+     VL_RED_BC:V2 VL_IPI:V2 COD_OBS:C6
+C195 COD_OBS:C6 TXT_COMPL:C
+C197 COD_AJ:C10 DESCR_COMPL_AJ:C COD_ITEM:C60 VL_BC_ICMS:V2 ALIQ_ICMS:V2 VL_ICMS:V2 VL_OUTROS:V2
+C300 COD_MOD:C2 SER:C4 SUB:N3 NUM_DOC_INI:N6 NUM_DOC_FIN:N6 DT_DOC:D VL_DOC:V2 VL_PIS:V2 VL_COFINS:V2 COD_CTA:C
+C310 NUM_DOC_CANC:N6
+C320 CST_ICMS:N=3 CFOP:N=4 ALIQ_ICMS:V2 VL_OPR:V2 VL_BC_ICMS:V2 VL_ICMS:V2 VL_RED_BC:V2 COD_OBS:C6
+C321 COD_ITEM:C60 QTD:V3 UNID:C6 VL_ITEM:V2 VL_DESC:V2 VL_BC_ICMS:V2 VL_ICMS:V2 VL_PIS:V2 VL_COFINS:V2
+C350 SER:C4 SUB_SER:C3 NUM_DOC:N6 DT_DOC:D CNPJ_CPF:N14 VL_MERC:V2 VL_DOC:V2 VL_DESC:V2 VL_PIS:V2
+     VL_COFINS:V2 COD_CTA:C
+C370 NUM_ITEM:N3 COD_ITEM:C60 QTD:V3 UNID:C6 VL_ITEM:V2 VL_DESC:V2
+C390 CST_ICMS:N=3 CFOP:N=4 ALIQ_ICMS:V2 VL_OPR:V2 VL_BC_ICMS:V2 VL_ICMS:V2 VL_RED_BC:V2 COD_OBS:C6
+C400 COD_MOD:C2 ECF_MOD:C20 ECF_FAB:C21 ECF_CX:N3
+C405 DT_DOC:D CRO:N3 CRZ:N6 NUM_COO_FIN:N9 GT_FIN:V2 VL_BRT:V2
+C410 VL_PIS:V2 VL_COFINS:V2
+C420 COD_TOT_PAR:C7 VLR_ACUM_TOT:V2 NR_TOT:N2 DESCR_NR_TOT:C
+C425 COD_ITEM:C60 QTD:V3 UNID:C6 VL_ITEM:V2 VL_PIS:V2 VL_COFINS:V2
+C460 COD_MOD:C2 COD_SIT:N=2 NUM_DOC:N9 DT_DOC:D VL_DOC:V2 VL_PIS:V2 VL_COFINS:V2 CPF_CNPJ:N14 NOM_ADQ:C60
+C470 COD_ITEM:C60 QTD:V3 QTD_CANC:V3 UNID:C6 VL_ITEM:V2 CST_ICMS:N=3 CFOP:N=4 ALIQ_ICMS:V2 VL_PIS:V2
+     VL_COFINS:V2
+C490 CST_ICMS:N=3 CFOP:N=4 ALIQ_ICMS:V2 VL_OPR:V2 VL_BC_ICMS:V2 VL_ICMS:V2 COD_OBS:C6
+C500 IND_OPER:C1 IND_EMIT:C1 COD_PART:C60 COD_MOD:C2 COD_SIT:N=2 SER:C4 SUB:N3 COD_CONS:C2 NUM_DOC:N9
+     DT_DOC:D DT_E_S:D VL_DOC:V2 VL_DESC:V2 VL_FORN:V2 VL_SERV_NT:V2 VL_TERC:V2 VL_DA:V2 VL_BC_ICMS:V2
+     VL_ICMS:V2 VL_BC_ICMS_ST:V2 VL_ICMS_ST:V2 COD_INF:C6 VL_PIS:V2 VL_COFINS:V2 TP_LIGACAO:N1
+     COD_GRUPO_TENSAO:C2 CHV_DOCE:N=44 FIN_DOCE:N1 CHV_DOCE_REF:N=44 IND_DEST:N1 COD_MUN_DEST:N=7 COD_CTA:C
+     COD_MOD_DOC_REF:N2 HASH_DOC_REF:C32 SER_DOC_REF:C4 NUM_DOC_REF:N9 MES_DOC_REF:N6 ENER_INJET:V2
+     OUTRAS_DED:V2
+C590 CST_ICMS:N=3 CFOP:N=4 ALIQ_ICMS:V2 VL_OPR:V2 VL_BC_ICMS:V2 VL_ICMS:V2 VL_BC_ICMS_ST:V2 VL_ICMS_ST:V2
+     VL_RED_BC:V2 COD_OBS:C6
+C990 QTD_LIN_C:N
+D001 IND_MOV:C1
+D100 IND_OPER:C1 IND_EMIT:C1 COD_PART:C60 COD_MOD:C2 COD_SIT:N=2 SER:C4 SUB:C3 NUM_DOC:N9 CHV_CTE:N=44
+     DT_DOC:D DT_A_P:D TP_CTE:N1 CHV_CTE_REF:N=44 VL_DOC:V2 VL_DESC:V2 IND_FRT:C1 VL_SERV:V2 VL_BC_ICMS:V2
+     VL_ICMS:V2 VL_NT:V2 COD_INF:C6 COD_CTA:C COD_MUN_ORIG:N=7 COD_MUN_DEST:N=7
+D101 VL_FCP_UF_DEST:V2 VL_ICMS_UF_DEST:V2 VL_ICMS_UF_REM:V2
+D160 DESPACHO:C CNPJ_CPF_REM:N14 IE_REM:C14 COD_MUN_ORI:N=7 CNPJ_CPF_DEST:N14 IE_DEST:C14 COD_MUN_DEST:N=7
+D190 CST_ICMS:N=3 CFOP:N=4 ALIQ_ICMS:V2 VL_OPR:V2 VL_BC_ICMS:V2 VL_ICMS:V2 VL_RED_BC:V2 COD_OBS:C6
+D195 COD_OBS:C6 TXT_COMPL:C
+D197 COD_AJ:C10 DESCR_COMPL_AJ:C COD_ITEM:C60 VL_BC_ICMS:V2 ALIQ_ICMS:V2 VL_ICMS:V2 VL_OUTROS:V2
+D500 IND_OPER:C1 IND_EMIT:C1 COD_PART:C60 COD_MOD:C2 COD_SIT:N=2 SER:C4 SUB:N3 NUM_DOC:N9 DT_DOC:D DT_A_P:D
+     VL_DOC:V2 VL_DESC:V2 VL_SERV:V2 VL_SERV_NT:V2 VL_TERC:V2 VL_DA:V2 VL_BC_ICMS:V2 VL_ICMS:V2 COD_INF:C6
+     VL_PIS:V2 VL_COFINS:V2 COD_CTA:C TP_ASSINANTE:N1
+D590 CST_ICMS:N=3 CFOP:N=4 ALIQ_ICMS:V2 VL_OPR:V2 VL_BC_ICMS:V2 VL_ICMS:V2 VL_BC_ICMS_UF:V2 VL_ICMS_UF:V2
+     VL_RED_BC:V2 COD_OBS:C6
+D990 QTD_LIN_D:N
+E001 IND_MOV:C1
+E100 DT_INI:D DT_FIN:D
+E110 VL_TOT_DEBITOS:V2 VL_AJ_DEBITOS:V2 VL_TOT_AJ_DEBITOS:V2 VL_ESTORNOS_CRED:V2 VL_TOT_CREDITOS:V2
+     VL_AJ_CREDITOS:V2 VL_TOT_AJ_CREDITOS:V2 VL_ESTORNOS_DEB:V2 VL_SLD_CREDOR_ANT:V2 VL_SLD_APURADO:V2
+     VL_TOT_DED:V2 VL_ICMS_RECOLHER:V2 VL_SLD_CREDOR_TRANSPORTAR:V2 DEB_ESP:V2
+E111 COD_AJ_APUR:C8 DESCR_COMPL_AJ:C VL_AJ_APUR:V2
+E112 NUM_DA:C NUM_PROC:C60 IND_PROC:C1 PROC:C TXT_COMPL:C
+E113 COD_PART:C60 COD_MOD:C2 SER:C4 SUB:N3 NUM_DOC:N9 DT_DOC:D COD_ITEM:C60 VL_AJ_ITEM:V2 CHV_DOCE:N=44
+E116 COD_OR:C3 VL_OR:V2 DT_VCTO:D COD_REC:C NUM_PROC:C60 IND_PROC:C1 PROC:C TXT_COMPL:C MES_REF:N=6
+E200 UF:C2 DT_INI:D DT_FIN:D
+E210 IND_MOV_ST:C1 VL_SLD_CRED_ANT_ST:V2 VL_DEVOL_ST:V2 VL_RESSARC_ST:V2 VL_OUT_CRED_ST:V2
+     VL_AJ_CREDITOS_ST:V2 VL_RETENCAO_ST:V2 VL_OUT_DEB_ST:V2 VL_AJ_DEBITOS_ST:V2 VL_SLD_DEV_ANT_ST:V2
+     VL_DEDUCOES_ST:V2 VL_ICMS_RECOL_ST:V2 VL_SLD_CRED_ST_TRANSPORTAR:V2 DEB_ESP_ST:V2
+E220 COD_AJ_APUR:C8 DESCR_COMPL_AJ:C VL_AJ_APUR:V2
+E230 NUM_DA:C NUM_PROC:C60 IND_PROC:C1 PROC:C TXT_COMPL:C
+E240 COD_PART:C60 COD_MOD:C2 SER:C4 SUB:N3 NUM_DOC:N9 DT_DOC:D COD_ITEM:C60 VL_AJ_ITEM:V2 CHV_DOCE:N=44
+E250 COD_OR:C3 VL_OR:V2 DT_VCTO:D COD_REC:C NUM_PROC:C60 IND_PROC:C1 PROC:C TXT_COMPL:C MES_REF:N=6
+E300 UF:C2 DT_INI:D DT_FIN:D
+E310 IND_MOV_FCP_DIFAL:C1 VL_SLD_CRED_ANT_DIFAL:V2 VL_TOT_DEBITOS_DIFAL:V2 VL_OUT_DEB_DIFAL:V2
+     VL_TOT_CREDITOS_DIFAL:V2 VL_OUT_CRED_DIFAL:V2 VL_SLD_DEV_ANT_DIFAL:V2 VL_DEDUCOES_DIFAL:V2
+     VL_RECOL_DIFAL:V2 VL_SLD_CRED_TRANSPORTAR_DIFAL:V2 DEB_ESP_DIFAL:V2 VL_SLD_CRED_ANT_FCP:V2
+     VL_TOT_DEB_FCP:V2 VL_OUT_DEB_FCP:V2 VL_TOT_CRED_FCP:V2 VL_OUT_CRED_FCP:V2 VL_SLD_DEV_ANT_FCP:V2
+     VL_DEDUCOES_FCP:V2 VL_RECOL_FCP:V2 VL_SLD_CRED_TRANSPORTAR_FCP:V2 DEB_ESP_FCP:V2
+E311 COD_AJ_APUR:C8 DESCR_COMPL_AJ:C VL_AJ_APUR:V2
+E312 NUM_DA:C NUM_PROC:C60 IND_PROC:C1 PROC:C TXT_COMPL:C
+E313 COD_PART:C60 COD_MOD:C2 SER:C4 SUB:N3 NUM_DOC:N9 DT_DOC:D COD_ITEM:C60 VL_AJ_ITEM:V2
+E316 COD_OR:C3 VL_OR:V2 DT_VCTO:D COD_REC:C NUM_PROC:C60 IND_PROC:C1 PROC:C TXT_COMPL:C MES_REF:N=6
+E500 IND_APUR:C1 DT_INI:D DT_FIN:D
+E510 CFOP:N=4 CST_IPI:C2 VL_CONT_IPI:V2 VL_BC_IPI:V2 VL_IPI:V2
+E520 VL_SD_ANT_IPI:V2 VL_DEB_IPI:V2 VL_CRED_IPI:V2 VL_OD_IPI:V2 VL_OC_IPI:V2 VL_SC_IPI:V2 VL_SD_IPI:V2
+E530 IND_AJ:C1 VL_AJ:V2 COD_AJ:C3 IND_DOC:C1 NUM_DOC:C DESCR_AJ:C
+E531 COD_PART:C60 COD_MOD:C2 SER:C4 SUB:N3 NUM_DOC:N9 DT_DOC:D COD_ITEM:C60 VL_AJ_ITEM:V2 CHV_NFE:N=44
+E990 QTD_LIN_E:N
+G001 IND_MOV:C1
+G110 DT_INI:D DT_FIN:D SALDO_IN_ICMS:V2 SOM_PARC:V2 VL_TRIB_EXP:V2 VL_TOTAL:V2 IND_PER_SAI:V8 ICMS_APROP:V2
+     SOM_ICMS_OC:V2
+G125 COD_IND_BEM:C60 DT_MOV:D TIPO_MOV:C2 VL_IMOB_ICMS_OP:V2 VL_IMOB_ICMS_ST:V2 VL_IMOB_ICMS_FRT:V2
+     VL_IMOB_ICMS_DIF:V2 NUM_PARC:N3 VL_PARC_PASS:V2
+G126 DT_INI:D DT_FIM:D NUM_PARC:N3 VL_PARC_PASS:V2 VL_TRIB_OC:V2 VL_TOTAL:V2 IND_PER_SAI:V8 VL_PARC_APROP:V2
+G130 IND_EMIT:C1 COD_PART:C60 COD_MOD:C2 SERIE:C3 NUM_DOC:N9 CHV_NFE_CTE:N=44 DT_DOC:D NUM_DA:C
+G140 NUM_ITEM:N3 COD_ITEM:C60 QTDE:V5 UNID:C6 VL_ICMS_OP_APLICADO:V2 VL_ICMS_ST_APLICADO:V2
+     VL_ICMS_FRT_APLICADO:V2 VL_ICMS_DIF_APLICADO:V2
+G990 QTD_LIN_G:N
+H001 IND_MOV:C1
+H005 DT_INV:D VL_INV:V2 MOT_INV:C2
+H010 COD_ITEM:C60 UNID:C6 QTD:V3 VL_UNIT:V6 VL_ITEM:V2 IND_PROP:C1 COD_PART:C60 TXT_COMPL:C COD_CTA:C
+     VL_ITEM_IR:V2
+H020 CST_ICMS:N=3 BC_ICMS:V2 VL_ICMS:V2
+H990 QTD_LIN_H:N
+K001 IND_MOV:C1
+K010 IND_TP_LEIAUTE:C1
+K100 DT_INI:D DT_FIN:D
+K200 DT_EST:D COD_ITEM:C60 QTD:V3 IND_EST:C1 COD_PART:C60
+K230 DT_INI_OP:D DT_FIN_OP:D COD_DOC_OP:C30 COD_ITEM:C60 QTD_ENC:V6
+K235 DT_SAIDA:D COD_ITEM:C60 QTD:V6 COD_INS_SUBST:C60
+K250 DT_PROD:D COD_ITEM:C60 QTD:V6
+K255 DT_CONS:D COD_ITEM:C60 QTD:V6 COD_INS_SUBST:C60
+K280 DT_EST:D COD_ITEM:C60 QTD_COR_POS:V3 QTD_COR_NEG:V3 IND_EST:C1 COD_PART:C60
+K290 DT_INI_OP:D DT_FIN_OP:D COD_DOC_OP:C30
+K291 COD_ITEM:C60 QTD:V6
+K292 COD_ITEM:C60 QTD:V6
+K300 DT_PROD:D
+K301 COD_ITEM:C60 QTD:V6
+K302 COD_ITEM:C60 QTD:V6
+K990 QTD_LIN_K:N
+1001 IND_MOV:C1
+1010 IND_EXP:C1 IND_CCRF:C1 IND_COMB:C1 IND_USINA:C1 IND_VA:C1 IND_EE:C1 IND_CART:C1 IND_FORM:C1 IND_AER:C1
+     IND_GIAF1:C1 IND_GIAF3:C1 IND_GIAF4:C1 IND_REST_RESSARC_COMPL_ICMS:C1
+1100 IND_DOC:N1 NRO_DE:C14 DT_DE:D NAT_EXP:N1 NRO_RE:N12 DT_RE:D CHC_EMB:C18 DT_CHC:D DT_AVB:D TP_CHC:N2
+     PAIS:N3
+1105 COD_MOD:C2 SERIE:C3 NUM_DOC:N9 CHV_NFE:N=44 DT_DOC:D COD_ITEM:C60
+1110 COD_PART:C60 COD_MOD:C2 SER:C4 NUM_DOC:N9 DT_DOC:D CHV_NFE:N=44 NR_MEMO:N QTD:V3 UNID:C6
+1601 COD_PART_IP:C60 COD_PART_IT:C60 TOT_VS:V2 TOT_ISS:V2 TOT_OUTROS:V2
+1990 QTD_LIN_1:N
+9001 IND_MOV:C1
+9900 REG_BLC:C4 QTD_REG_BLC:N
+9990 QTD_LIN_9:N
+9999 QTD_LIN:N
+)";
+
+struct TFormaCampo {
+    std::string Nome;
+    char Forma;
+    int Tamanho;
+    bool Exato;
+};
+using TLeiaute = std::map<std::string, std::vector<TFormaCampo>>;
+
+const TLeiaute& Leiaute() {
+    static const TLeiaute l = [] {
+        TLeiaute r;
+        std::vector<TFormaCampo>* atual = nullptr;
+        for (const std::string& linha : rtl::SplitString(leiautePublicado, "\n")) {
+            std::vector<std::string> partes;
+            for (const std::string& p : rtl::SplitString(linha, " "))
+                if (!p.empty()) partes.push_back(p);
+            if (partes.empty()) continue;
+            size_t k = 0;
+            if (linha[0] != ' ') {
+                atual = &r[partes[0]];
+                atual->push_back({"REG", 'C', 4, true});
+                k = 1;
+            }
+            for (; k < partes.size() && atual; ++k) {
+                const size_t dois = partes[k].find(':');
+                const std::string nome = partes[k].substr(0, dois), forma = partes[k].substr(dois + 1);
+                const bool exato = forma.find('=') != std::string::npos;
+                std::string tamanho = forma.substr(1);
+                if (!tamanho.empty() && tamanho[0] == '=') tamanho.erase(0, 1);
+                atual->push_back({nome, forma[0], tamanho.empty() ? 0 : std::atoi(tamanho.c_str()), exato});
+            }
+        }
+        return r;
+    }();
+    return l;
+}
+
+// Characters of a UTF-8 text.
+size_t Caracteres(const std::string& t) {
+    return static_cast<size_t>(std::count_if(t.begin(), t.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
+}
+
+bool DataValida(const std::string& v) {
+    if (v.size() != 8 || !Digitos(v)) return false;
+    const int d = std::stoi(v.substr(0, 2)), m = std::stoi(v.substr(2, 2)), a = std::stoi(v.substr(4));
+    static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (a < 1 || m < 1 || m > 12 || d < 1) return false;
+    const bool bissexto = (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
+    return d <= dias[m - 1] + (m == 2 && bissexto ? 1 : 0);
+}
+
+// "-?\d+(,\d{1,k})?"
+bool NumeroComDecimais(const std::string& v, int k) {
+    size_t i = v.size() > 0 && v[0] == '-' ? 1 : 0;
+    const size_t virgula = v.find(',', i);
+    const std::string inteira = v.substr(i, virgula == std::string::npos ? std::string::npos : virgula - i);
+    if (!Digitos(inteira)) return false;
+    if (virgula == std::string::npos) return true;
+    const std::string decimais = v.substr(virgula + 1);
+    return Digitos(decimais) && static_cast<int>(decimais.size()) <= k;
+}
+
+const char blocos[] = {'0', 'B', 'C', 'D', 'E', 'G', 'H', 'K', '1', '9'};
+
+// Every line framed, each register the layout's with its fields' forms;
+// blocks in order, each opened and closed with its count and indicator;
+// block 9's counts.
+void Formas(const std::vector<std::string>& Linhas, TErros& e) {
+    const TLeiaute& leiaute = Leiaute();
+    std::map<std::string, int> tipos;
+    std::string ordem;
+    for (size_t i = 0; i < Linhas.size(); ++i) {
+        const std::string& l = Linhas[i];
+        const int n = static_cast<int>(i + 1);
+        if (l.find_first_of("\r\n") != std::string::npos) e.push_back(L(n) + "quebra de linha que não é CR LF");
+        const TCampos c = declaracoes::CamposDelimitados(l);
+        if (c.empty()) {
+            e.push_back(L(n) + "não começa e termina com '|'");
+            continue;
+        }
+        const std::string& reg = c[0];
+        ++tipos[reg];
+        const auto it = leiaute.find(reg);
+        if (it == leiaute.end()) {
+            e.push_back(L(n) + "registro desconhecido '" + reg + "'");
+            continue;
+        }
+        if (ordem.empty() || ordem.back() != reg[0]) ordem += reg[0];
+        const auto& esperado = it->second;
+        if (c.size() != esperado.size()) {
+            e.push_back(L(n) + reg + " com " + std::to_string(c.size()) + " campos, o leiaute tem " +
+                        std::to_string(esperado.size()));
+            continue;
+        }
+        for (size_t k = 0; k < c.size(); ++k) {
+            const std::string& v = c[k];
+            const TFormaCampo& f = esperado[k];
+            if (v.empty()) continue;
+            const std::string onde = L(n) + reg + " campo " + std::to_string(k + 1) + " " + f.Nome;
+            if (f.Forma == 'C') {
+                if (f.Tamanho && static_cast<int>(Caracteres(v)) > f.Tamanho)
+                    e.push_back(onde + ": " + std::to_string(Caracteres(v)) + " caracteres, máximo " +
+                                std::to_string(f.Tamanho));
+            } else if (f.Forma == 'N') {
+                if (!Digitos(v)) e.push_back(onde + ": '" + v + "' não é numérico");
+                else if (f.Exato && static_cast<int>(v.size()) != f.Tamanho)
+                    e.push_back(onde + ": " + std::to_string(v.size()) + " dígitos, o leiaute pede " +
+                                std::to_string(f.Tamanho));
+                else if (f.Tamanho && static_cast<int>(v.size()) > f.Tamanho)
+                    e.push_back(onde + ": " + std::to_string(v.size()) + " dígitos, máximo " + std::to_string(f.Tamanho));
+            } else if (f.Forma == 'D') {
+                if (!DataValida(v)) e.push_back(onde + ": '" + v + "' não é uma data ddmmaaaa");
+            } else if (f.Forma == 'V') {
+                if (!NumeroComDecimais(v, f.Tamanho))
+                    e.push_back(onde + ": '" + v + "' não é um número com até " + std::to_string(f.Tamanho) +
+                                " decimais após vírgula");
+            }
+        }
+    }
+    std::string presentes;
+    for (char b : blocos)
+        if (std::any_of(tipos.begin(), tipos.end(), [&](const auto& t) { return !t.first.empty() && t.first[0] == b; }))
+            presentes += b;
+    if (ordem != presentes) e.push_back("blocos fora de ordem ou repetidos: " + ordem);
+    if (!Linhas.empty() && Linhas[0].compare(0, 6, "|0000|") != 0) e.push_back("a primeira linha não é 0000");
+    for (char b : blocos) {
+        if (b == '9') continue;
+        std::vector<const std::string*> doBloco;
+        for (const std::string& l : Linhas)
+            if (l.size() > 1 && l[1] == b) doBloco.push_back(&l);
+        const std::string bloco(1, b);
+        if (doBloco.empty()) {
+            e.push_back("bloco " + bloco + " ausente");
+            continue;
+        }
+        std::vector<const std::string*> abertura, fecho;
+        for (const std::string* l : doBloco) {
+            if (l->compare(0, 6, "|" + bloco + "001|") == 0) abertura.push_back(l);
+            if (l->compare(0, 6, "|" + bloco + "990|") == 0) fecho.push_back(l);
+        }
+        if (abertura.size() != 1 || fecho.size() != 1) {
+            e.push_back("bloco " + bloco + ": sem uma abertura e um encerramento");
+            continue;
+        }
+        const size_t qtd = doBloco.size();
+        if (*fecho[0] != "|" + bloco + "990|" + std::to_string(qtd) + "|")
+            e.push_back("bloco " + bloco + ": " + *fecho[0] + " mas o bloco tem " + std::to_string(qtd) + " linhas");
+        const std::string indicador = qtd > 2 ? "0" : "1";
+        if (*abertura[0] != "|" + bloco + "001|" + indicador + "|")
+            e.push_back("bloco " + bloco + ": " + *abertura[0] + " com " + std::to_string(qtd) + " linhas (indicador " +
+                        indicador + ")");
+    }
+    std::vector<TCampos> nove;
+    for (const std::string& l : Linhas)
+        if (l.size() > 1 && l[1] == '9') nove.push_back(declaracoes::CamposDelimitados(l));
+    std::map<std::string, std::string> contados;
+    for (const TCampos& c : nove)
+        if (!c.empty() && c[0] == "9900") contados[F(c, 1)] = F(c, 2);
+    for (const auto& [t, q] : tipos) {
+        const auto it = contados.find(t);
+        if (it == contados.end() || it->second != std::to_string(q))
+            e.push_back("9900 de " + t + ": " + (it == contados.end() ? "None" : "'" + it->second + "'") +
+                        ", o arquivo tem " + std::to_string(q));
+    }
+    for (const auto& [t, q] : contados)
+        if (!tipos.count(t)) e.push_back("9900 de " + t + ", que o arquivo não tem");
+    std::vector<const TCampos*> fim;
+    for (const TCampos& c : nove)
+        if (!c.empty() && (c[0] == "9990" || c[0] == "9999")) fim.push_back(&c);
+    if (fim.size() != 2 || (*fim[0])[0] != "9990" || (*fim[1])[0] != "9999") {
+        e.push_back("9990 e 9999 ausentes ou fora de ordem");
+    } else {
+        if (F(*fim[0], 1) != std::to_string(nove.size()))
+            e.push_back("9990 com " + F(*fim[0], 1) + ", o bloco 9 tem " + std::to_string(nove.size()) + " linhas");
+        if (F(*fim[1], 1) != std::to_string(Linhas.size()))
+            e.push_back("9999 com " + F(*fim[1], 1) + ", o arquivo tem " + std::to_string(Linhas.size()) + " linhas");
+        if (Linhas.back().compare(1, 4, "9999") != 0) e.push_back("a última linha não é 9999");
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> RegrasDoConteudoSPEDFiscal(const std::vector<std::string>& Linhas,
@@ -809,6 +1177,7 @@ std::vector<std::string> RegrasDoConteudoSPEDFiscal(const std::vector<std::strin
         if (!c.empty()) rs.push_back({static_cast<int>(i + 1), std::move(c)});
     }
     TErros e;
+    Formas(Linhas, e);
     Identificacao(rs, NomeArquivo, e);
     NotasC100(rs, e);
     SituacoesC100(rs, e);

@@ -8,6 +8,10 @@
 // stopped too, and no file that the layout refuses is reported written.
 //
 // The rules, each named in its message by the register and line:
+// - every line framed by "|", of a register of the published layout with its
+//   fields' number and forms (texts within their size, digits, dates,
+//   decimals); blocks in order, each opened and closed with its line count
+//   and movement indicator; 9900, 9990 and 9999 their counts;
 // - every participant, item, unit and text code used is declared once in
 //   block 0 (0150, 0200, 0190, 0450, 0460); every child follows its parent;
 //   the 0000 period and CNPJ are those of the file name

@@ -1426,6 +1426,9 @@ TEST_F(GeracaoSPED, DataThatBreakTheLayoutsRulesStopTheFileNamingTheRegister) {
     ASSERT_EQ(teste::Valor(bd, "select count(*) from APURACAO_IPI where " + ipi), "1");
     const std::string finalidade = teste::Valor(bd, "select CTE_FINALIDADE from CONHECIMENTO where " + cte);
     ASSERT_FALSE(finalidade.empty());
+    const std::string cliente = "CODIGO = " + std::to_string(mes.ClienteGO);
+    const std::string ie = teste::Valor(bd, "select RG_IE from PESSOAS where " + cliente);
+    ASSERT_FALSE(ie.empty());
     struct TCaso {
         const char* Nome;
         std::vector<std::string> Estragar, Restaurar;
@@ -1440,6 +1443,10 @@ TEST_F(GeracaoSPED, DataThatBreakTheLayoutsRulesStopTheFileNamingTheRegister) {
         // The issued CT-e without its kind: D100's TP_CT-e.
         {"cte-sem-tipo", {"update CONHECIMENTO set CTE_FINALIDADE = null where " + cte},
          {"update CONHECIMENTO set CTE_FINALIDADE = '" + finalidade + "' where " + cte}, "D100 de CT-e sem TP_CT-e"},
+        // A client's state registration of 15 characters (the register takes
+        // 20): 0150's IE, of at most 14.
+        {"ie-longa", {"update PESSOAS set RG_IE = '109876547000001' where " + cliente},
+         {"update PESSOAS set RG_IE = '" + ie + "' where " + cliente}, "0150 campo 7 IE: 15 caracteres, máximo 14"},
         // The saved IPI assessment whose debits are no longer its lines': E520
         // against its E510.
         {"ipi", {"update APURACAO_IPI set TOTAL_DEBITOS = TOTAL_DEBITOS + 7 where " + ipi},

@@ -268,6 +268,164 @@ void BlocoMComDados(const std::vector<TCampos>& ls, TErros& e) {
                     ") tem contribuição ou crédito a apurar");
 }
 
+
+// Register -> (its parent, "" at the top; its number of fields with REG).
+const std::map<std::string, std::pair<std::string, size_t>>& Leiaute() {
+    static const std::map<std::string, std::pair<std::string, size_t>> m = {
+        {"0000", {"", 14}}, {"0001", {"", 2}}, {"0035", {"0001", 4}}, {"0100", {"0001", 14}},
+        {"0110", {"0001", 5}}, {"0111", {"0110", 6}}, {"0120", {"0001", 3}}, {"0140", {"0001", 9}},
+        {"0145", {"0140", 6}}, {"0150", {"0140", 13}}, {"0190", {"0140", 3}}, {"0200", {"0140", 12}},
+        {"0205", {"0200", 5}}, {"0206", {"0200", 2}}, {"0208", {"0200", 4}}, {"0400", {"0140", 3}},
+        {"0450", {"0140", 3}}, {"0500", {"0001", 9}}, {"0600", {"0001", 4}}, {"0900", {"0001", 15}},
+        {"0990", {"0001", 2}}, {"A001", {"", 2}}, {"A010", {"A001", 2}}, {"A100", {"A010", 21}},
+        {"A110", {"A100", 3}}, {"A111", {"A100", 3}}, {"A120", {"A100", 9}}, {"A170", {"A100", 18}},
+        {"A990", {"A001", 2}}, {"C001", {"", 2}}, {"C010", {"C001", 3}}, {"C100", {"C010", 29}},
+        {"C110", {"C100", 3}}, {"C111", {"C100", 3}}, {"C120", {"C100", 6}}, {"C170", {"C100", 37}},
+        {"C175", {"C100", 18}}, {"C180", {"C010", 8}}, {"C181", {"C180", 11}}, {"C185", {"C180", 11}},
+        {"C188", {"C180", 3}}, {"C190", {"C010", 8}}, {"C191", {"C190", 12}}, {"C195", {"C190", 12}},
+        {"C198", {"C190", 3}}, {"C199", {"C190", 6}}, {"C380", {"C010", 8}}, {"C381", {"C380", 10}},
+        {"C385", {"C380", 10}}, {"C395", {"C010", 8}}, {"C396", {"C395", 14}}, {"C400", {"C010", 5}},
+        {"C405", {"C400", 7}}, {"C481", {"C405", 10}}, {"C485", {"C405", 10}}, {"C489", {"C400", 3}},
+        {"C490", {"C010", 4}}, {"C491", {"C490", 11}}, {"C495", {"C490", 11}}, {"C499", {"C490", 3}},
+        {"C500", {"C010", 15}}, {"C501", {"C500", 8}}, {"C505", {"C500", 8}}, {"C509", {"C500", 3}},
+        {"C600", {"C010", 22}}, {"C601", {"C600", 7}}, {"C605", {"C600", 7}}, {"C609", {"C600", 3}},
+        {"C860", {"C010", 6}}, {"C870", {"C860", 14}}, {"C880", {"C860", 13}}, {"C890", {"C860", 3}},
+        {"C990", {"C001", 2}}, {"D001", {"", 2}}, {"D010", {"D001", 2}}, {"D100", {"D010", 23}},
+        {"D101", {"D100", 9}}, {"D105", {"D100", 9}}, {"D111", {"D100", 3}}, {"D200", {"D010", 11}},
+        {"D201", {"D200", 7}}, {"D205", {"D200", 7}}, {"D209", {"D200", 3}}, {"D300", {"D010", 19}},
+        {"D309", {"D300", 3}}, {"D350", {"D010", 23}}, {"D359", {"D350", 3}}, {"D500", {"D010", 23}},
+        {"D501", {"D500", 8}}, {"D505", {"D500", 8}}, {"D509", {"D500", 3}}, {"D600", {"D010", 19}},
+        {"D601", {"D600", 9}}, {"D605", {"D600", 9}}, {"D609", {"D600", 3}}, {"D990", {"D001", 2}},
+        {"F001", {"", 2}}, {"F010", {"F001", 2}}, {"F100", {"F010", 19}}, {"F111", {"F100", 3}},
+        {"F120", {"F010", 18}}, {"F129", {"F120", 3}}, {"F130", {"F010", 21}}, {"F139", {"F130", 3}},
+        {"F150", {"F010", 14}}, {"F200", {"F010", 22}}, {"F205", {"F200", 18}}, {"F210", {"F200", 11}},
+        {"F211", {"F200", 3}}, {"F500", {"F010", 16}}, {"F510", {"F010", 16}}, {"F525", {"F010", 11}},
+        {"F550", {"F010", 16}}, {"F559", {"F550", 3}}, {"F560", {"F010", 16}}, {"F600", {"F010", 11}},
+        {"F700", {"F010", 8}}, {"F800", {"F010", 9}}, {"F990", {"F001", 2}}, {"I001", {"", 2}},
+        {"I010", {"I001", 4}}, {"I100", {"I010", 12}}, {"I199", {"I100", 3}}, {"I200", {"I100", 6}},
+        {"I299", {"I200", 3}}, {"I300", {"I200", 5}}, {"I399", {"I300", 3}}, {"I990", {"I001", 2}},
+        {"M001", {"", 2}}, {"M100", {"M001", 15}}, {"M105", {"M100", 10}}, {"M110", {"M100", 7}},
+        {"M115", {"M110", 9}}, {"M200", {"M001", 13}}, {"M205", {"M200", 4}}, {"M210", {"M200", 16}},
+        {"M211", {"M210", 6}}, {"M215", {"M210", 10}}, {"M220", {"M210", 7}}, {"M225", {"M220", 9}},
+        {"M230", {"M210", 7}}, {"M300", {"M001", 8}}, {"M350", {"M001", 6}}, {"M400", {"M001", 5}},
+        {"M410", {"M400", 5}}, {"M500", {"M001", 15}}, {"M505", {"M500", 10}}, {"M510", {"M500", 7}},
+        {"M515", {"M510", 9}}, {"M600", {"M001", 13}}, {"M605", {"M600", 4}}, {"M610", {"M600", 16}},
+        {"M611", {"M610", 6}}, {"M615", {"M610", 10}}, {"M620", {"M610", 7}}, {"M625", {"M620", 9}},
+        {"M630", {"M610", 7}}, {"M700", {"M001", 8}}, {"M800", {"M001", 5}}, {"M810", {"M800", 5}},
+        {"M990", {"M001", 2}}, {"P001", {"", 2}}, {"P010", {"P001", 2}}, {"P100", {"P010", 12}},
+        {"P110", {"P100", 5}}, {"P199", {"P100", 3}}, {"P200", {"P001", 7}}, {"P210", {"P200", 7}},
+        {"P990", {"P001", 2}}, {"1001", {"", 2}}, {"1010", {"1001", 7}}, {"1011", {"1010", 26}},
+        {"1020", {"1001", 4}}, {"1050", {"1001", 19}}, {"1100", {"1001", 18}}, {"1101", {"1100", 22}},
+        {"1102", {"1101", 4}}, {"1200", {"1001", 11}}, {"1210", {"1200", 11}}, {"1220", {"1200", 5}},
+        {"1300", {"1001", 8}}, {"1500", {"1001", 18}}, {"1501", {"1500", 22}}, {"1502", {"1501", 4}},
+        {"1600", {"1001", 11}}, {"1610", {"1600", 11}}, {"1620", {"1600", 5}}, {"1700", {"1001", 8}},
+        {"1800", {"1001", 9}}, {"1809", {"1800", 3}}, {"1900", {"1001", 13}}, {"1990", {"1001", 2}},
+        {"9001", {"", 2}}, {"9900", {"9001", 3}}, {"9990", {"9001", 2}}, {"9999", {"", 2}}};
+    return m;
+}
+
+// Every line framed and of a known register with the layout's number of
+// fields (by the file's layout version and period); false when one is not,
+// the other rules then reading nothing. Then the hierarchy, the blocks'
+// order and every count of block 9 and of each X990.
+bool Estrutura(const std::vector<std::string>& Linhas, std::vector<TCampos>& ls, TErros& e) {
+    // Registers whose number of fields changed with the version (COD_VER) or
+    // with the period (DT_INI as yyyymmdd): the first of the new form, and
+    // the number before it.
+    static const std::map<std::string, std::pair<std::string, size_t>> antesDaVersao = {
+        {"C500", {"006", 14}}, {"M210", {"005", 13}}, {"M610", {"005", 13}}, {"0110", {"003", 4}}};
+    static const std::map<std::string, std::pair<std::string, size_t>> antesDoPeriodo = {{"D500", {"20250401", 22}}};
+    const auto& leiaute = Leiaute();
+    std::string versao, periodo;
+    bool temVersao = false, temPeriodo = false;
+    for (size_t i = 0; i < Linhas.size(); ++i) {
+        const std::string& l = Linhas[i];
+        if (l.find_first_of("\r\n") != std::string::npos) e.push_back(L(i + 1) + "quebra de linha que não é CR LF");
+        const TCampos& c = ls[i];
+        if (l.size() < 2 || l.front() != '|' || l.back() != '|') {
+            e.push_back(L(i + 1) + "não está entre \"|\": '" + l + "'");
+            continue;
+        }
+        const auto it = leiaute.find(c[0]);
+        if (it == leiaute.end()) {
+            e.push_back(L(i + 1) + "registro desconhecido '" + c[0] + "'");
+            continue;
+        }
+        size_t esperado = it->second.second;
+        if (c[0] == "0000" && c.size() > 1) {
+            versao = c[1], temVersao = true;
+            if (c.size() > 5 && c[5].size() == 8) periodo = c[5].substr(4) + c[5].substr(2, 2) + c[5].substr(0, 2), temPeriodo = true;
+        }
+        const auto v = antesDaVersao.find(c[0]);
+        if (v != antesDaVersao.end() && temVersao && versao < v->second.first) esperado = v->second.second;
+        const auto p = antesDoPeriodo.find(c[0]);
+        if (p != antesDoPeriodo.end() && temPeriodo && periodo < p->second.first) esperado = p->second.second;
+        if (c.size() != esperado)
+            e.push_back(L(i + 1) + c[0] + " tem " + std::to_string(c.size()) + " campos, o leiaute dá " +
+                        std::to_string(esperado));
+    }
+    if (!e.empty()) return false;
+    const std::string ordem = "0ACDFIMP19";
+    std::vector<std::string> pilha;
+    int anterior = -1;
+    for (size_t i = 0; i < ls.size(); ++i) {
+        const std::string& reg = ls[i][0];
+        const std::string& pai = leiaute.at(reg).first;
+        if (pai.empty()) {
+            if (reg.size() == 4 && reg.compare(1, 3, "001") == 0) {
+                const int b = static_cast<int>(ordem.find(reg[0]));
+                if (b <= anterior) e.push_back(L(i + 1) + "bloco " + reg.substr(0, 1) + " fora da ordem do leiaute");
+                anterior = b;
+            }
+            pilha = {reg};
+            continue;
+        }
+        while (!pilha.empty() && pilha.back() != pai) pilha.pop_back();
+        if (pilha.empty()) {
+            e.push_back(L(i + 1) + reg + " fora do registro pai " + pai);
+            pilha = {reg};
+            continue;
+        }
+        pilha.push_back(reg);
+    }
+    if (!ls.empty() && ls[0][0] != "0000") e.push_back("o arquivo não começa com 0000");
+    if (!ls.empty() && ls.back()[0] != "9999") e.push_back("o arquivo não termina com 9999");
+    std::map<std::string, long> contagem, porBloco, listados;
+    for (const TCampos& c : ls) {
+        ++contagem[c[0]];
+        ++porBloco[c[0] == "0000" ? "0" : c[0].substr(0, 1)];
+    }
+    for (size_t i = 0; i < ls.size(); ++i) {
+        const TCampos& c = ls[i];
+        const long numero = std::atol(F(c, 1).c_str());
+        if (c[0].size() == 4 && c[0].compare(1, 3, "990") == 0 && c[0] != "9990") {
+            const long linhas = porBloco[c[0].substr(0, 1)];
+            if (numero != linhas)
+                e.push_back(L(i + 1) + c[0] + " diz " + F(c, 1) + ", o bloco tem " + std::to_string(linhas) + " linhas");
+        } else if (c[0] == "9900") {
+            if (listados.count(F(c, 1))) e.push_back(L(i + 1) + "9900 repete o registro " + F(c, 1));
+            listados[F(c, 1)] = std::atol(F(c, 2).c_str());
+        } else if (c[0] == "9990") {
+            const long esperado = 1 + contagem["9900"] + 2;
+            if (numero != esperado)
+                e.push_back(L(i + 1) + "9990 diz " + F(c, 1) + ", deveria ser " + std::to_string(esperado));
+        } else if (c[0] == "9999") {
+            if (numero != static_cast<long>(ls.size()))
+                e.push_back(L(i + 1) + "9999 diz " + F(c, 1) + ", o arquivo tem " + std::to_string(ls.size()) + " linhas");
+        }
+    }
+    std::set<std::string> todos;
+    for (const auto& [r, q] : listados) todos.insert(r);
+    for (const auto& [r, q] : contagem) todos.insert(r);
+    for (const std::string& r : todos) {
+        const auto a = listados.find(r), b = contagem.find(r);
+        const std::string la = a == listados.end() ? "None" : std::to_string(a->second);
+        const std::string lb = b == contagem.end() ? "None" : std::to_string(b->second);
+        if (la != lb) e.push_back("9900 de " + r + ": " + la + ", o arquivo tem " + lb);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string> RegrasDoConteudoEFD(const std::vector<std::string>& Linhas) {
@@ -279,6 +437,7 @@ std::vector<std::string> RegrasDoConteudoEFD(const std::vector<std::string>& Lin
         ls.push_back(std::move(c));
     }
     TErros e;
+    if (!Estrutura(Linhas, ls, e)) return e;
     BlocosAD(ls, e);
     CSTs(ls, e);
     BlocoMComDados(ls, e);

@@ -4,6 +4,9 @@
 // the lines written to the temporary file (each "|REG|...|", Windows-1252).
 // Block M's assessment is held to the documents while it is built
 // (DadosSPEDPISCofinsBlocoM.cpp); these are the file's other rules:
+// - every line framed by "|", of a register of the layout with its number of
+//   fields (by the layout version and the period), under its parent, the
+//   blocks in order; each X990, 9900, 9990 and 9999 its count;
 // - block A and D: an A100's situation 00 or 02, a cancelled A100 without
 //   dates, values or children, a regular one's PIS and COFINS the sums of its
 //   A170; a D100 or D500 that is not regular without contribution lines; a
