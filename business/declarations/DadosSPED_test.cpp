@@ -1429,6 +1429,8 @@ TEST_F(GeracaoSPED, DataThatBreakTheLayoutsRulesStopTheFileNamingTheRegister) {
     const std::string cliente = "CODIGO = " + std::to_string(mes.ClienteGO);
     const std::string ie = teste::Valor(bd, "select RG_IE from PESSOAS where " + cliente);
     ASSERT_FALSE(ie.empty());
+    const std::string descricao = teste::Valor(bd, "select DESCRICAO from PRODUTOS where CODIGO = '1001'");
+    ASSERT_FALSE(descricao.empty());
     struct TCaso {
         const char* Nome;
         std::vector<std::string> Estragar, Restaurar;
@@ -1447,6 +1449,12 @@ TEST_F(GeracaoSPED, DataThatBreakTheLayoutsRulesStopTheFileNamingTheRegister) {
         // 20): 0150's IE, of at most 14.
         {"ie-longa", {"update PESSOAS set RG_IE = '109876547000001' where " + cliente},
          {"update PESSOAS set RG_IE = '" + ie + "' where " + cliente}, "0150 campo 7 IE: 15 caracteres, máximo 14"},
+        // A product's description of two lines (pasted into the register):
+        // 0200 would be two lines of the file.
+        {"descricao-em-duas-linhas",
+         {"update PRODUTOS set DESCRICAO = DESCRICAO || ascii_char(10) || 'TIPO 1' where CODIGO = '1001'"},
+         {"update PRODUTOS set DESCRICAO = '" + descricao + "' where CODIGO = '1001'"},
+         "quebra de linha que não é CR LF"},
         // The saved IPI assessment whose debits are no longer its lines': E520
         // against its E510.
         {"ipi", {"update APURACAO_IPI set TOTAL_DEBITOS = TOTAL_DEBITOS + 7 where " + ipi},
