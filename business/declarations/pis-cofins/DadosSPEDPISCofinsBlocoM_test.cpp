@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <tuple>
 
 #include "business/declarations/MesFiscalTeste.h"
@@ -849,31 +850,57 @@ TEST_F(BlocoMEFD, EveryOwnNoteSituationOfEachModelHasItsC100) {
 }
 
 // The last check of the whole file holds the checker's rules that block M's
-// own checks do not: a sale at CST 06 of a product whose revenue nature was
-// stored with a letter (an old import's) stops the file naming M410 and M810,
-// with nothing written; written with that check off, the checker refuses it
-// for the same registers.
+// own checks do not. Each case spoils the data the fixture month is made
+// from: a sale at CST 06 of a product whose revenue nature was stored with a
+// letter (an old import's), a product's description of two lines; the file
+// stops naming the registers, with nothing written, and written with that
+// check off the checker refuses it for the same registers.
 TEST_F(BlocoMEFD, DataThatBreakTheLayoutsRulesStopTheFileNamingTheRegister) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
-    const TVendaCST06 venda{bd, 9, 40, "10A"};
-    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
-    const std::string erro = GerarConferido("natureza-invalida");
-    EXPECT_EQ(erro.rfind("O arquivo da EFD-Contribuições de 01/2025 não foi gravado: os registros abaixo contradizem o "
-                         "leiaute.\r\rlinha ", 0), 0u) << erro;
-    for (const char* r : {"M410", "M810"})
-        EXPECT_NE(erro.find(std::string(": ") + r + " com natureza da receita '10A', que a tabela da receita não tem"),
-                  std::string::npos) << erro;
-    TDMSPEDPISCofins dm(nullptr, false, "", &bd);
-    dm.DataInicial = mes->DataInicial;
-    dm.DataFinal = mes->DataFinal;
-    dm.NomeArquivo = pasta + "/efd.txt";
-    dm.ConferirConteudo = false;
-    ASSERT_TRUE(dm.Gerar());
-    rtl::teste::GuardarAmostra("efd-contribuicoes", "recusado-natureza-efd.txt", rtl::ReadFileBytes(dm.NomeArquivo));
-    int codigo = 0;
-    const std::string saida = Verificar(codigo);
-    EXPECT_NE(codigo, 0);
-    for (const char* r : {"M410", "M810"})
-        EXPECT_NE(saida.find(std::string(": ") + r + " com natureza da receita '10A', que a tabela da receita não tem"),
-                  std::string::npos) << saida;
+    const std::string descricao = teste::Valor(bd, "select DESCRICAO from PRODUTOS where CODIGO = '1001'");
+    ASSERT_FALSE(descricao.empty());
+    struct TCaso {
+        const char* Nome;
+        std::vector<std::string> Faltas;   // as the writer and the checker name them
+    };
+    const TCaso casos[] = {
+        {"natureza-invalida",
+         {"M410 com natureza da receita '10A', que a tabela da receita não tem",
+          "M810 com natureza da receita '10A', que a tabela da receita não tem"}},
+        {"descricao-em-duas-linhas", {"quebra de linha que não é CR LF"}},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        std::optional<TVendaCST06> venda;
+        struct TDescricao {
+            db::TIBDatabase& bd;
+            const std::string& descricao;
+            ~TDescricao() {
+                Executar(bd, {"update PRODUTOS set DESCRICAO = '" + descricao + "' where CODIGO = '1001'"});
+            }
+        } devolver{bd, descricao};
+        if (caso.Nome == std::string("natureza-invalida")) venda.emplace(bd, 9, 40, "10A");
+        else
+            Executar(bd, {"update PRODUTOS set DESCRICAO = DESCRICAO || ascii_char(10) || 'TIPO 1' where CODIGO = "
+                          "'1001'"});
+        teste::ExcluirApuracoesPisCofins(bd, 2025, 1);
+        teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+        const std::string erro = GerarConferido(caso.Nome);
+        EXPECT_EQ(erro.rfind("O arquivo da EFD-Contribuições de 01/2025 não foi gravado: os registros abaixo "
+                             "contradizem o leiaute.\r\rlinha ", 0), 0u) << erro;
+        for (const std::string& f : caso.Faltas) EXPECT_NE(erro.find(": " + f), std::string::npos) << erro;
+        TDMSPEDPISCofins dm(nullptr, false, "", &bd);
+        dm.DataInicial = mes->DataInicial;
+        dm.DataFinal = mes->DataFinal;
+        dm.NomeArquivo = pasta + "/efd.txt";
+        dm.ConferirConteudo = false;
+        ASSERT_TRUE(dm.Gerar());
+        rtl::teste::GuardarAmostra("efd-contribuicoes", std::string("recusado-") + caso.Nome + "-efd.txt",
+                                   rtl::ReadFileBytes(dm.NomeArquivo));
+        int codigo = 0;
+        const std::string saida = Verificar(codigo);
+        EXPECT_NE(codigo, 0);
+        for (const std::string& f : caso.Faltas) EXPECT_NE(saida.find(": " + f), std::string::npos) << saida;
+        rtl::DeleteFile(dm.NomeArquivo);
+    }
 }
