@@ -472,15 +472,15 @@ void NotasConsumidor(const std::vector<TLinha>& rs, TErros& e) {
         }
     struct TCorrida {
         std::string Serie, Dia;
-        long Inicio, Fim;
+        long long Inicio, Fim;
     };
     std::vector<TCorrida> corridas;
     for (const auto& [n, c] : rs)
-        if (c[0] == "C300" && Digitos(F(c, 4)) && Digitos(F(c, 5)))
-            corridas.push_back({F(c, 2), F(c, 6), std::stol(F(c, 4)), std::stol(F(c, 5))});
+        if (c[0] == "C300" && Digitos(F(c, 4)) && Digitos(F(c, 5)) && F(c, 4).size() < 18 && F(c, 5).size() < 18)
+            corridas.push_back({F(c, 2), F(c, 6), std::stoll(F(c, 4)), std::stoll(F(c, 5))});
     for (const auto& [n, c] : rs) {
-        if (c[0] != "C350" || !Digitos(F(c, 3))) continue;
-        const long nota = std::stol(F(c, 3));
+        if (c[0] != "C350" || !Digitos(F(c, 3)) || F(c, 3).size() >= 18) continue;
+        const long long nota = std::stoll(F(c, 3));
         for (const TCorrida& k : corridas)
             if (k.Serie == F(c, 1) && k.Dia == F(c, 4) && k.Inicio <= nota && nota <= k.Fim)
                 e.push_back(L(n) + "nota de venda a consumidor " + F(c, 1) + "/" + F(c, 3) + " de " + F(c, 4) +
@@ -1163,7 +1163,8 @@ void Formas(const std::vector<std::string>& Linhas, TErros& e) {
             e.push_back("9990 com " + F(*fim[0], 1) + ", o bloco 9 tem " + std::to_string(nove.size()) + " linhas");
         if (F(*fim[1], 1) != std::to_string(Linhas.size()))
             e.push_back("9999 com " + F(*fim[1], 1) + ", o arquivo tem " + std::to_string(Linhas.size()) + " linhas");
-        if (Linhas.back().compare(1, 4, "9999") != 0) e.push_back("a última linha não é 9999");
+        if (Linhas.back().size() < 5 || Linhas.back().compare(1, 4, "9999") != 0)
+            e.push_back("a última linha não é 9999");
     }
 }
 
