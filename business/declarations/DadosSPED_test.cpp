@@ -1510,53 +1510,22 @@ TEST_F(GeracaoSPED, TheWritersRulesAndTheCheckerJudgeSpoiledFilesAlike) {
     const std::vector<std::string> linhas = rtl::SplitString(rtl::ReadFileBytes(arquivo), "\r\n");
     ASSERT_GT(linhas.size(), 100u);
     ASSERT_TRUE(linhas.back().empty());
-    const char* env = std::getenv("QUARV_SEMENTE");
-    const unsigned semente = env ? static_cast<unsigned>(std::strtoul(env, nullptr, 10)) : 173u;
-    std::mt19937 sorteio(semente);
-    auto ate = [&](size_t n) { return static_cast<size_t>(sorteio() % n); };
-    const std::string valores[] = {"", "0", "1", "-1", "1,5", "12,345", "99999", "1A", "01012025", "31022025"};
     const std::string pastaSorteio = pasta + "/sorteio";
     ASSERT_TRUE(rtl::ForceDirectories(pastaSorteio));
+    // Half the changes fall in the documents and the assessments (blocks C
+    // to H), where the rules meet one another.
+    std::vector<size_t> documentos;
+    for (size_t k = 0; k < linhas.size(); ++k)
+        if (linhas[k].size() > 1 && std::string("CDEGH").find(linhas[k][1]) != std::string::npos)
+            documentos.push_back(k);
+    ASSERT_GT(documentos.size(), 20u);
     const std::string nome = rtl::ExtractFileName(arquivo);
-    int recusados = 0;
-    for (int rodada = 0; rodada < 40; ++rodada) {
-        std::vector<std::string> l(linhas.begin(), linhas.end() - 1);
-        std::string feito;
-        const size_t k = 1 + ate(l.size() - 1);
-        switch (ate(4)) {
-        case 0:
-            feito = "apagada a linha " + std::to_string(k + 1);
-            l.erase(l.begin() + static_cast<std::ptrdiff_t>(k));
-            break;
-        case 1:
-            feito = "repetida a linha " + std::to_string(k + 1);
-            l.insert(l.begin() + static_cast<std::ptrdiff_t>(k), l[k]);
-            break;
-        default: {
-            std::vector<std::string> c = declaracoes::CamposDelimitados(l[k]);
-            if (c.size() < 2) continue;
-            const size_t campo = 1 + ate(c.size() - 1);
-            const std::string& novo = valores[ate(std::size(valores))];
-            feito = "linha " + std::to_string(k + 1) + " campo " + std::to_string(campo + 1) + ": '" + c[campo] +
-                    "' -> '" + novo + "'";
-            c[campo] = novo;
-            std::string r = "|";
-            for (const std::string& v : c) r += v + "|";
-            l[k] = r;
-        }
-        }
-        std::string texto;
-        for (const std::string& x : l) texto += x + "\r\n";
-        rtl::WriteFileBytes(pastaSorteio + "/" + nome, texto);
-        int codigo = 0;
-        const std::string saida = teste::VerificarSPED(pastaSorteio + "/" + nome, codigo);
-        const std::vector<std::string> faltas = spedfiscal::RegrasDoConteudoSPEDFiscal(l, nome);
-        std::string lista;
-        for (const std::string& f : faltas) lista += f + "\n";
-        EXPECT_EQ(codigo != 0, !faltas.empty()) << "semente " << semente << ", rodada " << rodada << ": " << feito
-                                                << "\nverificador:\n" << saida << "\nescritor:\n" << lista;
-        recusados += codigo != 0;
-    }
+    const int recusados = teste::JulgarEstragosAoAcaso(
+        std::vector<std::string>(linhas.begin(), linhas.end() - 1), documentos,
+        {"", "0", "1", "-1", "1,5", "12,345", "99999", "1A", "01012025", "31022025"}, pastaSorteio + "/" + nome,
+        teste::VerificarSPED, [](const std::vector<std::string>& l) {
+            return spedfiscal::RegrasDoConteudoSPEDFiscal(l, "SPEDFISCAL_12345678000195_202501.txt");
+        });
     EXPECT_GT(recusados, 10) << "the spoiled files are mostly refused";
     rtl::DeleteTree(pastaSorteio);
 }

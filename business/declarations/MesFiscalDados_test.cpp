@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <random>
 
+#include "business/declarations/CamposDelimitados.h"
 #include "business/invoices/CFOPDados.h"
 #include "business/invoices/NotaFiscalDados.h"
 #include "business/products/ProdutosDados.h"
@@ -710,6 +713,56 @@ std::string VerificarSintegra(const std::string& Arquivo, int& Codigo) {
     return ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR "/tools/verificar_sintegra.py '" +
                                Arquivo + "'",
                            Codigo);
+}
+
+int JulgarEstragosAoAcaso(const std::vector<std::string>& Linhas, const std::vector<size_t>& Preferidas,
+                          const std::vector<std::string>& Valores, const std::string& Arquivo,
+                          std::string (*Verificador)(const std::string& Arquivo, int& Codigo),
+                          std::vector<std::string> (*Regras)(const std::vector<std::string>& Linhas)) {
+    const char* env = std::getenv("QUARV_SEMENTE");
+    const unsigned semente = env ? static_cast<unsigned>(std::strtoul(env, nullptr, 10)) : 173u;
+    std::mt19937 sorteio(semente);
+    auto ate = [&](size_t n) { return static_cast<size_t>(sorteio() % n); };
+    int recusados = 0;
+    for (int rodada = 0; rodada < 40; ++rodada) {
+        std::vector<std::string> l = Linhas;
+        std::string feito;
+        const size_t k = ate(2) == 0 && !Preferidas.empty() ? Preferidas[ate(Preferidas.size())] : 1 + ate(l.size() - 1);
+        switch (ate(4)) {
+        case 0:
+            feito = "apagada a linha " + std::to_string(k + 1);
+            l.erase(l.begin() + static_cast<std::ptrdiff_t>(k));
+            break;
+        case 1:
+            feito = "repetida a linha " + std::to_string(k + 1);
+            l.insert(l.begin() + static_cast<std::ptrdiff_t>(k), l[k]);
+            break;
+        default: {
+            std::vector<std::string> c = declaracoes::CamposDelimitados(l[k]);
+            if (c.size() < 2) continue;
+            const size_t campo = 1 + ate(c.size() - 1);
+            const std::string& novo = Valores[ate(Valores.size())];
+            feito = "linha " + std::to_string(k + 1) + " campo " + std::to_string(campo + 1) + ": '" + c[campo] +
+                    "' -> '" + novo + "'";
+            c[campo] = novo;
+            std::string r = "|";
+            for (const std::string& v : c) r += v + "|";
+            l[k] = r;
+        }
+        }
+        std::string texto;
+        for (const std::string& x : l) texto += x + "\r\n";
+        rtl::WriteFileBytes(Arquivo, texto);
+        int codigo = 0;
+        const std::string saida = Verificador(Arquivo, codigo);
+        const std::vector<std::string> faltas = Regras(l);
+        std::string lista;
+        for (const std::string& f : faltas) lista += f + "\n";
+        EXPECT_EQ(codigo != 0, !faltas.empty()) << "semente " << semente << ", rodada " << rodada << ": " << feito
+                                                << "\nverificador:\n" << saida << "\nescritor:\n" << lista;
+        recusados += codigo != 0;
+    }
+    return recusados;
 }
 
 std::string VerificarEFD(const std::string& Arquivo, int& Codigo) {

@@ -98,6 +98,17 @@ std::string VerificarSintegra(const std::string& Arquivo, int& Codigo);
 // on a file.
 std::string VerificarEFD(const std::string& Arquivo, int& Codigo);
 
+// The writer's rules of a file's contents against its checker: the file's
+// lines (without CR LF) spoiled 40 times at random (a field's value changed to
+// one of Valores, a line dropped or repeated; half the changes in the lines
+// of Preferidas), each spoiled file written to Arquivo and expected refused
+// by both or by neither. QUARV_SEMENTE gives another seed (a disagreement
+// prints it); gives how many the checker refused.
+int JulgarEstragosAoAcaso(const std::vector<std::string>& Linhas, const std::vector<size_t>& Preferidas,
+                          const std::vector<std::string>& Valores, const std::string& Arquivo,
+                          std::string (*Verificador)(const std::string& Arquivo, int& Codigo),
+                          std::vector<std::string> (*Regras)(const std::vector<std::string>& Linhas));
+
 // The schema database of the test program with the company's CNPJ and state
 // registration set (no documents).
 db::TIBDatabase& BaseEmpresaSPED();

@@ -8,9 +8,11 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "business/declarations/CamposDelimitados.h"
+#include "platform/rtl/Currency.h"
 
 namespace quarv::efd {
 
@@ -246,6 +248,285 @@ void CSTs(const std::vector<TCampos>& ls, TErros& e) {
     }
 }
 
+// A money field.
+rtl::Currency M(const std::string& v) { return rtl::Currency::FromDoubleHalfUp(Num(v)); }
+std::string R2(rtl::Currency v) { return R2(v.ToDouble()); }
+bool Distante(rtl::Currency a, rtl::Currency b) { return std::llabs((a - b).Raw()) > 50; }
+rtl::Currency Maior(rtl::Currency a, rtl::Currency b) { return a < b ? b : a; }
+// A rate as a key (four decimals) and as the messages give it.
+int64_t ChaveAliquota(const std::string& v) { return std::llround(Num(v) * 10000); }
+std::string TextoAliquota(int64_t chave) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", static_cast<double>(chave) / 10000);
+    return b;
+}
+
+// The PIS (0) and COFINS (1) lines of a detail register, by tax.
+std::array<std::optional<TQuatro>, 2> PorImposto(const std::string& reg) {
+    const auto it = LinhasContribuicao().find(reg);
+    if (it == LinhasContribuicao().end()) return {};
+    return {it->second.PIS, it->second.COFINS};
+}
+bool Cabe(const TCampos& c, const TQuatro& q) { return *std::max_element(q.begin(), q.end()) < c.size(); }
+
+// The codes of M200 field 02 and of field 09 (32 in both, the regime
+// telling which).
+const std::set<std::string> naoCumulativos = {"01", "02", "03", "04", "32", "71"};
+const std::set<std::string> cumulativos = {"31", "32", "51", "52", "53", "54", "72"};
+
+// M200 (M600) against its M205 (M605) and M210 (M610).
+void Consolidacoes(const std::vector<TCampos>& ls, TErros& e) {
+    for (const auto& [consolidacao, receita, detalhe] :
+         {std::tuple<std::string, std::string, std::string>{"M200", "M205", "M210"}, {"M600", "M605", "M610"}}) {
+        std::optional<std::pair<size_t, std::vector<rtl::Currency>>> m200;
+        std::map<std::string, rtl::Currency> m205 = {{"08", {}}, {"12", {}}};
+        rtl::Currency nc, cum;
+        bool cumulativo = false;
+        for (size_t i = 0; i < ls.size(); ++i) {
+            const TCampos& c = ls[i];
+            if (c[0] == "0110" && c.size() > 1) {
+                cumulativo = c[1] == "2";
+            } else if (c[0] == consolidacao) {
+                std::vector<rtl::Currency> f;
+                for (size_t k = 1; k < c.size(); ++k) f.push_back(M(c[k]));
+                f.resize(std::max<size_t>(f.size(), 12));
+                m200 = {i + 1, f};
+            } else if (c[0] == receita && c.size() >= 4) {
+                m205[c[1]] += M(c[3]);
+            } else if (c[0] == detalhe && c.size() >= 13) {
+                const size_t t = c.size();
+                const rtl::Currency apur = M(c[t - 6]), acres = M(c[t - 5]), reduc = M(c[t - 4]), difer = M(c[t - 3]),
+                                    diferAnt = M(c[t - 2]), per = M(c[t - 1]);
+                if (Distante(apur + acres - reduc - difer + diferAnt, per))
+                    e.push_back(L(i + 1) + detalhe + " VL_CONT_PER " + R2(per) + " não é " + R2(apur) + " + " +
+                                R2(acres) + " - " + R2(reduc) + " - " + R2(difer) + " + " + R2(diferAnt));
+                if (naoCumulativos.count(c[1]) && !(cumulativo && cumulativos.count(c[1]))) nc += per;
+                else if (cumulativos.count(c[1])) cum += per;
+            }
+        }
+        if (!m200) continue;
+        const auto& [n, f] = *m200;
+        const std::tuple<std::string, rtl::Currency, rtl::Currency> regras[] = {
+            {"02", f[0], nc},
+            {"09", f[7], cum},
+            {"05", f[3], Maior(f[0] - f[1] - f[2], {})},
+            {"08", f[6], f[3] - f[4] - f[5]},
+            {"12", f[10], f[7] - f[8] - f[9]},
+            {"13", f[11], f[6] + f[10]},
+            {"08 nos " + receita, m205["08"] != rtl::Currency() ? f[6] : rtl::Currency(), m205["08"]},
+            {"12 nos " + receita, m205["12"] != rtl::Currency() ? f[10] : rtl::Currency(), m205["12"]}};
+        for (const auto& [campo, atual, esperado] : regras)
+            if (Distante(atual, esperado))
+                e.push_back(L(n) + consolidacao + " campo " + campo + ": " + R2(atual) + ", deveria ser " + R2(esperado));
+    }
+}
+
+// Block M against the file's documents: M210 (M610) by code and rate, M400
+// (M800) by CST.
+void BlocoMDocumentos(const std::vector<TCampos>& ls, TErros& e) {
+    static const std::map<std::string, std::string> detalhesM = {
+        {"C170", "C100"}, {"A170", "A100"}, {"C175", ""}, {"C181", ""}, {"C185", ""}, {"C381", ""}, {"C385", ""},
+        {"C481", ""}, {"C485", ""}, {"C491", ""}, {"C495", ""}, {"C601", ""}, {"C605", ""}, {"D201", ""},
+        {"D205", ""}};
+    static const std::map<std::string, size_t> receitaLinha = {
+        {"A170", 4}, {"C170", 6}, {"C175", 2}, {"C181", 3}, {"C185", 3}, {"C381", 3}, {"C385", 3}, {"C481", 2},
+        {"C485", 2}, {"C491", 4}, {"C495", 4}, {"C601", 2}, {"C605", 2}, {"D201", 2}, {"D205", 2}};
+    static const std::set<std::string> servico = {"A170", "D201", "D205"};
+    static const std::set<std::string> semContribuicao = {"04", "06", "07", "08", "09"};
+    struct TSoma {
+        rtl::Currency Base, Contribuicao;
+        int Linhas = 0;
+    };
+    using TChave = std::pair<std::string, int64_t>;
+    std::array<std::map<TChave, TSoma>, 2> detalhes, apurados;
+    std::array<std::map<std::string, rtl::Currency>, 2> receitas, isentas;
+    std::array<size_t, 2> linhaM{};
+    bool cumulativo = false;
+    std::map<std::string, const TCampos*> pais;
+    for (size_t i = 0; i < ls.size(); ++i) {
+        const TCampos& c = ls[i];
+        const std::string& reg = c[0];
+        if (reg == "C100" || reg == "A100") pais[reg] = &c;
+        if (reg == "0110" && c.size() > 1) cumulativo = c[1] == "2";
+        const auto d = detalhesM.find(reg);
+        if (d != detalhesM.end()) {
+            if (!d->second.empty()) {
+                const auto p = pais.find(d->second);
+                if (p == pais.end() || F(*p->second, 1) != "1") continue;
+            }
+            const auto impostos = PorImposto(reg);
+            for (size_t k = 0; k < 2; ++k) {
+                if (!impostos[k] || !Cabe(c, *impostos[k])) continue;
+                const auto [cst, base, aliquota, valor] = *impostos[k];
+                if ((c[cst] == "01" || c[cst] == "02" || c[cst] == "03") && !c[aliquota].empty()) {
+                    const std::string codigo = std::string(cumulativo ? "5" : "0") + c[cst][1];
+                    TSoma& s = detalhes[k][{codigo, ChaveAliquota(c[aliquota])}];
+                    s.Base += M(c[base]);
+                    s.Contribuicao += M(c[valor]);
+                    ++s.Linhas;
+                } else if (semContribuicao.count(c[cst]) || (c[cst] == "05" && servico.count(reg))) {
+                    const size_t r = receitaLinha.at(reg);
+                    if (r < c.size()) receitas[k][c[cst]] += M(c[r]);
+                }
+            }
+        } else if ((reg == "M210" || reg == "M610") && (c.size() == 13 || c.size() == 16)) {
+            const size_t k = reg == "M210" ? 0 : 1;
+            const std::string& aliquota = c.size() == 16 ? c[7] : c[4];
+            if (!aliquota.empty()) {
+                TSoma& a = apurados[k][{c[1], ChaveAliquota(aliquota)}];
+                a.Base += M(c[3]);
+                a.Contribuicao += M(c[c.size() - 6]);
+                if (!linhaM[k]) linhaM[k] = i + 1;
+            }
+        } else if ((reg == "M400" || reg == "M800") && c.size() > 2) {
+            isentas[reg == "M400" ? 0 : 1][c[1]] += M(c[2]);
+        } else if (reg == "M200" || reg == "M600") {
+            const size_t k = reg == "M200" ? 0 : 1;
+            if (!linhaM[k]) linhaM[k] = i + 1;
+        }
+    }
+    static const std::set<std::string> codigosDasLinhas = {"01", "02", "03", "51", "52", "53"};
+    for (size_t k = 0; k < 2; ++k) {
+        if (!linhaM[k]) continue;
+        const std::string nome = k == 0 ? "M210" : "M610", isenta = k == 0 ? "M400" : "M800";
+        std::set<TChave> chaves;
+        for (const auto& [ch, v] : detalhes[k]) chaves.insert(ch);
+        for (const auto& [ch, v] : apurados[k]) chaves.insert(ch);
+        for (const TChave& ch : chaves) {
+            if (!codigosDasLinhas.count(ch.first)) continue;
+            const TSoma a = apurados[k].count(ch) ? apurados[k][ch] : TSoma{};
+            const TSoma d = detalhes[k].count(ch) ? detalhes[k][ch] : TSoma{};
+            const std::string onde = L(linhaM[k]) + nome + " do código " + ch.first + " à alíquota " +
+                                     TextoAliquota(ch.second) + ": ";
+            if (Distante(a.Base, d.Base))
+                e.push_back(onde + "base " + R2(a.Base) + ", os documentos do arquivo somam " + R2(d.Base));
+            if (std::llabs((a.Contribuicao - d.Contribuicao).Raw()) > 100 + 50 * int64_t{d.Linhas})
+                e.push_back(onde + "contribuição " + R2(a.Contribuicao) + ", os documentos do arquivo somam " +
+                            R2(d.Contribuicao));
+        }
+        std::set<std::string> csts;
+        for (const auto& [cst, v] : receitas[k]) csts.insert(cst);
+        for (const auto& [cst, v] : isentas[k]) csts.insert(cst);
+        for (const std::string& cst : csts)
+            if (Distante(isentas[k][cst], receitas[k][cst]))
+                e.push_back(L(linhaM[k]) + isenta + " do CST " + cst + ": receita " + R2(isentas[k][cst]) +
+                            ", os documentos do arquivo somam " + R2(receitas[k][cst]));
+    }
+}
+
+// Each credit of block M against itself and the consolidation's credits used.
+void CreditosM(const std::vector<TCampos>& ls, TErros& e) {
+    struct TCredito {
+        size_t N;
+        const TCampos* C;
+        int Detalhes = 0;
+        rtl::Currency Soma;
+    };
+    std::optional<TCredito> credito;
+    std::map<std::string, rtl::Currency> descontados;
+    auto fechar = [&] {
+        if (!credito) return;
+        const TCampos& c = *credito->C;
+        const std::string filho = c[0] == "M100" ? "M105" : "M505";
+        if (M(c[3]) > rtl::Currency() && credito->Detalhes == 0)
+            e.push_back(L(credito->N) + c[0] + " de crédito " + c[1] + " sem " + filho + " que detalhe a sua base");
+        else if (credito->Detalhes && Distante(M(c[3]), credito->Soma))
+            e.push_back(L(credito->N) + c[0] + " VL_BC " + (c[3].empty() ? "vazio" : c[3]) + ", os " + filho +
+                        " somam " + R2(credito->Soma));
+    };
+    for (size_t i = 0; i < ls.size(); ++i) {
+        const TCampos& c = ls[i];
+        const std::string& reg = c[0];
+        const size_t n = i + 1;
+        if ((reg == "M100" || reg == "M500") && c.size() >= 15) {
+            fechar();
+            credito = TCredito{n, &c, 0, {}};
+            if (!c[3].empty() && !c[4].empty()) {
+                const double esperado = Num(c[3]) * Num(c[4]) / 100;
+                if (std::fabs(Num(c[7]) - esperado) > centavo)
+                    e.push_back(L(n) + reg + " VL_CRED " + (c[7].empty() ? "vazio" : c[7]) + ", " + c[3] + " × " + c[4] +
+                                " % dá " + Reais(esperado));
+            }
+            const rtl::Currency disponivel = M(c[11]), usado = M(c[13]), resto = M(c[14]);
+            if (usado > disponivel) e.push_back(L(n) + reg + " desconta " + c[13] + " de um crédito disponível de " + c[11]);
+            if (Distante(resto, disponivel - usado))
+                e.push_back(L(n) + reg + " SLD_CRED " + c[14] + ", " + c[11] + " - " + c[13] + " dá " +
+                            R2(disponivel - usado));
+            descontados[reg] += usado;
+            continue;
+        }
+        if ((reg == "M105" || reg == "M505") && credito && c.size() >= 7) {
+            ++credito->Detalhes;
+            credito->Soma += M(c[6]);
+            continue;
+        }
+        if (reg == "M110" || reg == "M115" || reg == "M510" || reg == "M515") continue;
+        fechar();
+        credito.reset();
+        if ((reg == "M200" || reg == "M600") && c.size() >= 4) {
+            const std::string filho = reg == "M200" ? "M100" : "M500";
+            if (Distante(M(c[2]), descontados[filho]))
+                e.push_back(L(n) + reg + " VL_TOT_CRED_DESC " + c[2] + ", os " + filho + " descontam " +
+                            R2(descontados[filho]));
+            if (M(c[2]) > M(c[1]))
+                e.push_back(L(n) + reg + " desconta créditos de " + c[2] + " de uma contribuição de " + c[1]);
+        }
+        if ((reg == "M210" || reg == "M610") && (c.size() == 13 || c.size() == 16)) {
+            const std::string& base = c.size() == 16 ? c[6] : c[3];
+            const std::string& aliquota = c.size() == 16 ? c[7] : c[4];
+            if (!base.empty() && !aliquota.empty()) {
+                const double esperado = Num(base) * Num(aliquota) / 100;
+                if (std::fabs(Num(c[c.size() - 6]) - esperado) > centavo)
+                    e.push_back(L(n) + reg + " VL_CONT_APUR " + c[c.size() - 6] + ", " + base + " × " + aliquota +
+                                " % dá " + Reais(esperado));
+            }
+        }
+    }
+    fechar();
+}
+
+// The credit bases of M105 (M505) by CST against the file's entry lines.
+void CreditosDocumentos(const std::vector<TCampos>& ls, TErros& e) {
+    static const std::map<std::string, std::string> creditosM = {
+        {"C170", "C100"}, {"A170", "A100"}, {"C191", ""}, {"C195", ""}, {"C396", ""}, {"C501", ""},
+        {"C505", ""}, {"D101", ""}, {"D105", ""}, {"D501", ""}, {"D505", ""}};
+    std::array<std::map<std::string, rtl::Currency>, 2> documentos, apurados;
+    std::array<size_t, 2> linhaM{};
+    std::map<std::string, const TCampos*> pais;
+    for (size_t i = 0; i < ls.size(); ++i) {
+        const TCampos& c = ls[i];
+        const std::string& reg = c[0];
+        if (reg == "C100" || reg == "A100") pais[reg] = &c;
+        if (reg == "0110" && c.size() > 1 && c[1] == "2") return;   // the cumulative regime alone takes no credit
+        const auto d = creditosM.find(reg);
+        if (d != creditosM.end()) {
+            if (!d->second.empty()) {
+                const auto p = pais.find(d->second);
+                if (p == pais.end() || F(*p->second, 1) != "0") continue;
+            }
+            const auto impostos = PorImposto(reg);
+            for (size_t k = 0; k < 2; ++k)
+                if (impostos[k] && Cabe(c, *impostos[k]) && CSTCredito(c[(*impostos[k])[0]]) &&
+                    M(c[(*impostos[k])[1]]) > rtl::Currency())
+                    documentos[k][c[(*impostos[k])[0]]] += M(c[(*impostos[k])[1]]);
+        } else if ((reg == "M105" || reg == "M505") && c.size() >= 7) {
+            apurados[reg == "M105" ? 0 : 1][c[2]] += M(c[6]);
+        } else if (reg == "M200" || reg == "M600") {
+            linhaM[reg == "M200" ? 0 : 1] = i + 1;
+        }
+    }
+    for (size_t k = 0; k < 2; ++k) {
+        if (!linhaM[k]) continue;
+        std::set<std::string> csts;
+        for (const auto& [cst, v] : documentos[k]) csts.insert(cst);
+        for (const auto& [cst, v] : apurados[k]) csts.insert(cst);
+        for (const std::string& cst : csts)
+            if (Distante(apurados[k][cst], documentos[k][cst]))
+                e.push_back(L(linhaM[k]) + (k == 0 ? "M105" : "M505") + " do CST " + cst + ": base de crédito " +
+                            R2(apurados[k][cst]) + ", as entradas do arquivo somam " + R2(documentos[k][cst]));
+    }
+}
+
 // A file whose documents hold a contribution or a credit has block M with data.
 void BlocoMComDados(const std::vector<TCampos>& ls, TErros& e) {
     std::optional<std::pair<size_t, std::string>> m001;
@@ -395,8 +676,21 @@ bool Estrutura(const std::vector<std::string>& Linhas, std::vector<TCampos>& ls,
         ++contagem[c[0]];
         ++porBloco[c[0] == "0000" ? "0" : c[0].substr(0, 1)];
     }
+    // A count is a whole number.
+    auto inteiro = [](const std::string& v) {
+        const size_t sinal = !v.empty() && v[0] == '-' ? 1 : 0;
+        return v.size() > sinal && std::all_of(v.begin() + static_cast<std::ptrdiff_t>(sinal), v.end(),
+                                               [](char ch) { return ch >= '0' && ch <= '9'; });
+    };
     for (size_t i = 0; i < ls.size(); ++i) {
         const TCampos& c = ls[i];
+        const bool contagem9 = c[0] == "9900" || c[0] == "9990" || c[0] == "9999" ||
+                               (c[0].size() == 4 && c[0].compare(1, 3, "990") == 0);
+        const size_t campoContagem = c[0] == "9900" ? 2 : 1;
+        if (contagem9 && !inteiro(F(c, campoContagem))) {
+            e.push_back(L(i + 1) + c[0] + " com '" + F(c, campoContagem) + "', que não é uma contagem");
+            continue;
+        }
         const long numero = std::atol(F(c, 1).c_str());
         if (c[0].size() == 4 && c[0].compare(1, 3, "990") == 0 && c[0] != "9990") {
             const long linhas = porBloco[c[0].substr(0, 1)];
@@ -438,9 +732,13 @@ std::vector<std::string> RegrasDoConteudoEFD(const std::vector<std::string>& Lin
     }
     TErros e;
     if (!Estrutura(Linhas, ls, e)) return e;
+    Consolidacoes(ls, e);
     BlocosAD(ls, e);
     CSTs(ls, e);
     BlocoMComDados(ls, e);
+    BlocoMDocumentos(ls, e);
+    CreditosM(ls, e);
+    CreditosDocumentos(ls, e);
     LinhasDeContribuicao(ls, e);
     return e;
 }

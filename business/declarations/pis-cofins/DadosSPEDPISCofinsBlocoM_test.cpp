@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <random>
 #include <tuple>
 
+#include "business/declarations/CamposDelimitados.h"
 #include "business/declarations/MesFiscalTeste.h"
+#include "business/declarations/efd-contribuicoes/ConferenciaEFD.h"
 #include "business/declarations/pis-cofins/ApuracaoEFDTeste.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
 #include "business/declarations/efd-contribuicoes/REZoTXTUtils.h"
@@ -903,4 +906,32 @@ TEST_F(BlocoMEFD, DataThatBreakTheLayoutsRulesStopTheFileNamingTheRegister) {
         for (const std::string& f : caso.Faltas) EXPECT_NE(saida.find(": " + f), std::string::npos) << saida;
         rtl::DeleteFile(dm.NomeArquivo);
     }
+}
+
+// The writer's rules of the contents are the checker's: the fixture month's
+// file with its assessments spoiled at random (a field's value changed or
+// emptied, a line dropped or repeated), each spoiled file refused by both or
+// by neither. The values are numbers and texts the writer could hold; a
+// letter where the checker reads a number stops the checker itself.
+// QUARV_SEMENTE gives another seed (the failing one is printed).
+TEST_F(BlocoMEFD, TheWritersRulesAndTheCheckerJudgeSpoiledFilesAlike) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const TVendaCST06 venda{bd, 9, 40, "101"};
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    const std::vector<std::string> linhas = rtl::SplitString(Gerar(mes->DataInicial, mes->DataFinal), "\r\n");
+    ASSERT_GT(linhas.size(), 50u);
+    ASSERT_TRUE(linhas.back().empty());
+    int codigo = 0;
+    ASSERT_EQ((Verificar(codigo), codigo), 0);
+    // Half the changes fall in block M, where the assessment meets the
+    // documents.
+    std::vector<size_t> blocoM;
+    for (size_t k = 0; k < linhas.size(); ++k)
+        if (linhas[k].compare(0, 2, "|M") == 0) blocoM.push_back(k);
+    ASSERT_GT(blocoM.size(), 10u);
+    const int recusados = teste::JulgarEstragosAoAcaso(
+        std::vector<std::string>(linhas.begin(), linhas.end() - 1), blocoM,
+        {"", "0", "1", "-1", "1,5", "12,345", "99999", "01012025", "50", "06"}, pasta + "/efd.txt", teste::VerificarEFD,
+        efd::RegrasDoConteudoEFD);
+    EXPECT_GT(recusados, 10) << "the spoiled files are mostly refused";
 }
