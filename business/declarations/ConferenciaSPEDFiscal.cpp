@@ -762,6 +762,30 @@ void CIAP(const std::vector<TLinha>& rs, TErros& e) {
     fechar();
 }
 
+// An issued document's C170 of PIS or COFINS CST 03 by its quantity base and
+// its rate in reais per unit, its amount the two multiplied.
+void PorUnidade(const std::vector<TLinha>& rs, TErros& e) {
+    // CST, VL_BC, ALIQ (%), QUANT_BC, ALIQ_QUANT, VL.
+    static const std::pair<const char*, std::array<size_t, 6>> campos[] = {{"PIS", {24, 25, 26, 27, 28, 29}},
+                                                                          {"COFINS", {30, 31, 32, 33, 34, 35}}};
+    bool emitido = false;
+    for (const auto& [n, c] : rs) {
+        if (c[0] == "C100" && c.size() > 2) emitido = c[2] == "0";
+        if (c[0] != "C170" || !emitido) continue;
+        for (const auto& [nome, f] : campos) {
+            const auto [cst, base, aliq, quant, aliqQuant, valor] = f;
+            if (valor >= c.size() || c[cst] != "03") continue;
+            const double q = Num(c[quant]), a = Num(c[aliqQuant]);
+            if (q <= 0 || a <= 0 || Num(c[base]) != 0 || Num(c[aliq]) != 0)
+                e.push_back(L(n) + "C170 do CST 03 do " + nome +
+                            " sem a quantidade da base e a alíquota por unidade (ou com base e alíquota percentual)");
+            else if (std::fabs(Num(c[valor]) - q * a) > 0.01 + 1e-9)
+                e.push_back(L(n) + "C170 VL_" + nome + " " + c[valor] + ", " + c[quant] + " × R$ " + c[aliqQuant] +
+                            " por unidade dá " + Fmt("%.2f", q * a));
+        }
+    }
+}
+
 // E110 against the analytic registers and by the guide's formulas, then the
 // assessments' other rules.
 void Apuracao(const std::vector<TLinha>& rs, TErros& e) {
@@ -1185,6 +1209,7 @@ std::vector<std::string> RegrasDoConteudoSPEDFiscal(const std::vector<std::strin
     Documentos(rs, e);
     Bloco1(rs, e);
     Apuracao(rs, e);
+    PorUnidade(rs, e);
     return e;
 }
 

@@ -105,6 +105,12 @@ void LinhasDeContribuicao(const std::vector<TCampos>& ls, TErros& e) {
                 (Num(c[aliquota + 1]) <= 0 || Num(c[aliquota + 2]) <= 0 || !c[base].empty() || !c[aliquota].empty()))
                 e.push_back(L(n) + reg + " do CST 03 sem a quantidade da base e a alíquota por unidade "
                                          "(ou com base e alíquota percentual)");
+            else if (c[cst] == "03" && valor == aliquota + 3) {
+                const double esperado = Num(c[aliquota + 1]) * Num(c[aliquota + 2]);
+                if (std::fabs(Num(c[valor]) - esperado) > centavo)
+                    e.push_back(L(n) + reg + " campo " + Campo2(valor + 1) + " " + (c[valor].empty() ? "vazio" : c[valor]) +
+                                ", " + c[aliquota + 1] + " × R$ " + c[aliquota + 2] + " por unidade dá " + Reais(esperado));
+            }
             if (CSTCredito(c[cst]) && Num(c[base]) > 0 && !c[aliquota].empty() && Num(c[aliquota]) == 0)
                 e.push_back(L(n) + reg + " de crédito (CST " + c[cst] + ") com base " + c[base] + " e alíquota 0");
         }
@@ -261,6 +267,13 @@ std::string TextoAliquota(int64_t chave) {
     return b;
 }
 
+// A quantity of three decimals, as the messages give it.
+std::string Fmt3(rtl::Currency v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.3f", v.ToDouble());
+    return b;
+}
+
 // The PIS (0) and COFINS (1) lines of a detail register, by tax.
 std::array<std::optional<TQuatro>, 2> PorImposto(const std::string& reg) {
     const auto it = LinhasContribuicao().find(reg);
@@ -339,6 +352,9 @@ void BlocoMDocumentos(const std::vector<TCampos>& ls, TErros& e) {
     };
     using TChave = std::pair<std::string, int64_t>;
     std::array<std::map<TChave, TSoma>, 2> detalhes, apurados;
+    // The codes by a rate per unit (03, 53), by their rate in reais: the
+    // quantity base (in thousandths, Base) and the contribution.
+    std::array<std::map<TChave, TSoma>, 2> unidades, apuradosUnidade;
     std::array<std::map<std::string, rtl::Currency>, 2> receitas, isentas;
     std::array<size_t, 2> linhaM{};
     bool cumulativo = false;
@@ -358,7 +374,12 @@ void BlocoMDocumentos(const std::vector<TCampos>& ls, TErros& e) {
             for (size_t k = 0; k < 2; ++k) {
                 if (!impostos[k] || !Cabe(c, *impostos[k])) continue;
                 const auto [cst, base, aliquota, valor] = *impostos[k];
-                if ((c[cst] == "01" || c[cst] == "02" || c[cst] == "03") && !c[aliquota].empty()) {
+                if (c[cst] == "03" && valor == aliquota + 3) {
+                    TSoma& s = unidades[k][{cumulativo ? "53" : "03", ChaveAliquota(c[aliquota + 2])}];
+                    s.Base += rtl::Currency::FromDoubleHalfUp(Num(c[aliquota + 1]));
+                    s.Contribuicao += M(c[valor]);
+                    ++s.Linhas;
+                } else if ((c[cst] == "01" || c[cst] == "02" || c[cst] == "03") && !c[aliquota].empty()) {
                     const std::string codigo = std::string(cumulativo ? "5" : "0") + c[cst][1];
                     TSoma& s = detalhes[k][{codigo, ChaveAliquota(c[aliquota])}];
                     s.Base += M(c[base]);
@@ -372,7 +393,12 @@ void BlocoMDocumentos(const std::vector<TCampos>& ls, TErros& e) {
         } else if ((reg == "M210" || reg == "M610") && (c.size() == 13 || c.size() == 16)) {
             const size_t k = reg == "M210" ? 0 : 1;
             const std::string& aliquota = c.size() == 16 ? c[7] : c[4];
-            if (!aliquota.empty()) {
+            if (c[1] == "03" || c[1] == "53") {
+                TSoma& a = apuradosUnidade[k][{c[1], ChaveAliquota(c.size() == 16 ? c[9] : c[6])}];
+                a.Base += rtl::Currency::FromDoubleHalfUp(Num(c.size() == 16 ? c[8] : c[5]));
+                a.Contribuicao += M(c[c.size() - 6]);
+                if (!linhaM[k]) linhaM[k] = i + 1;
+            } else if (!aliquota.empty()) {
                 TSoma& a = apurados[k][{c[1], ChaveAliquota(aliquota)}];
                 a.Base += M(c[3]);
                 a.Contribuicao += M(c[c.size() - 6]);
@@ -400,6 +426,22 @@ void BlocoMDocumentos(const std::vector<TCampos>& ls, TErros& e) {
                                      TextoAliquota(ch.second) + ": ";
             if (Distante(a.Base, d.Base))
                 e.push_back(onde + "base " + R2(a.Base) + ", os documentos do arquivo somam " + R2(d.Base));
+            if (std::llabs((a.Contribuicao - d.Contribuicao).Raw()) > 100 + 50 * int64_t{d.Linhas})
+                e.push_back(onde + "contribuição " + R2(a.Contribuicao) + ", os documentos do arquivo somam " +
+                            R2(d.Contribuicao));
+        }
+        std::set<TChave> porUnidade;
+        for (const auto& [ch, v] : unidades[k]) porUnidade.insert(ch);
+        for (const auto& [ch, v] : apuradosUnidade[k]) porUnidade.insert(ch);
+        for (const TChave& ch : porUnidade) {
+            const TSoma a = apuradosUnidade[k].count(ch) ? apuradosUnidade[k][ch] : TSoma{};
+            const TSoma d = unidades[k].count(ch) ? unidades[k][ch] : TSoma{};
+            const std::string onde = L(linhaM[k]) + nome + " do código " + ch.first + " à alíquota de R$ " +
+                                     TextoAliquota(ch.second) + " por unidade: ";
+            // Quantities of three decimals: half a thousandth a line apart.
+            if (std::llabs((a.Base - d.Base).Raw()) > 5 + 5 * int64_t{d.Linhas})
+                e.push_back(onde + "quantidade da base " + Fmt3(a.Base) + ", os documentos do arquivo somam " +
+                            Fmt3(d.Base));
             if (std::llabs((a.Contribuicao - d.Contribuicao).Raw()) > 100 + 50 * int64_t{d.Linhas})
                 e.push_back(onde + "contribuição " + R2(a.Contribuicao) + ", os documentos do arquivo somam " +
                             R2(d.Contribuicao));
@@ -471,7 +513,19 @@ void CreditosM(const std::vector<TCampos>& ls, TErros& e) {
             if (M(c[2]) > M(c[1]))
                 e.push_back(L(n) + reg + " desconta créditos de " + c[2] + " de uma contribuição de " + c[1]);
         }
-        if ((reg == "M210" || reg == "M610") && (c.size() == 13 || c.size() == 16)) {
+        if ((reg == "M210" || reg == "M610") && (c.size() == 13 || c.size() == 16) && (c[1] == "03" || c[1] == "53")) {
+            // By a rate per unit: no percentage, a quantity base and a rate
+            // in reais per unit, and the contribution the two multiplied.
+            const bool novo = c.size() == 16;
+            const std::string &aliquota = novo ? c[7] : c[4], &quant = novo ? c[8] : c[5],
+                              &aliqQuant = novo ? c[9] : c[6];
+            if (!aliquota.empty() || Num(quant) <= 0 || Num(aliqQuant) <= 0)
+                e.push_back(L(n) + reg + " do código " + c[1] +
+                            " sem a quantidade da base e a alíquota por unidade (ou com alíquota percentual)");
+            else if (std::fabs(Num(c[c.size() - 6]) - Num(quant) * Num(aliqQuant)) > centavo)
+                e.push_back(L(n) + reg + " VL_CONT_APUR " + c[c.size() - 6] + ", " + quant + " × R$ " + aliqQuant +
+                            " por unidade dá " + Reais(Num(quant) * Num(aliqQuant)));
+        } else if ((reg == "M210" || reg == "M610") && (c.size() == 13 || c.size() == 16)) {
             const std::string& base = c.size() == 16 ? c[6] : c[3];
             const std::string& aliquota = c.size() == 16 ? c[7] : c[4];
             if (!base.empty() && !aliquota.empty()) {
