@@ -487,7 +487,7 @@ void TDMConhecimento::confirmarNumero() {
     const int mantido = ConfirmarNumeroTransporte(
         FBancoDados, TRLocal, numeracao(), TTabelaNumerada::Conhecimento, TabelaPrincipal.FieldByName("MODELO")->AsString(),
         TabelaPrincipal.FieldByName("SERIE")->AsString(), TabelaPrincipal.FieldByName("ID")->AsInteger(), numero,
-        AoBloquearNumero);
+        AoBloquearNumero, FImportando, !FImportando || FImportandoProprio);
     if (mantido != numero) FNumeroCorrigido = mantido;
 }
 

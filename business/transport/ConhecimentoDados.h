@@ -293,7 +293,10 @@ private:
     bool FProducao = true;
     int FCampoValor = 0;
     bool FNovoGravando = false;     // the save writes a new document
-    int FNumeroCorrigido = 0;       // the number the save moved the document to
+    int FNumeroCorrigido = 0;
+    // An import's save: the document's number kept; the next number moved
+    // only by the company's own.
+    bool FImportando = false, FImportandoProprio = false;       // the number the save moved the document to
     std::string FNaturezaOperacao, FDescricaoBenef;   // remembered names of the current row
 };
 

@@ -54,7 +54,15 @@
 #include "platform/ui/UiTest.h"
 #include "platform/xml/Schema.h"
 #include "platform/xml/testing/CamposObrigatorios.h"
+#include "platform/xml/testing/CorpusGerado.h"
 #include "platform/xml/testing/TestCertificates.h"
+#include "business/transport/CorpusTransporteTeste.h"
+#include "common/ImportacaoArquivosTeste.h"
+#include "fiscal/dfe/testing/CorpusRecebido.h"
+#include "framework/LinhasDasTabelas.h"
+#include "platform/xml/Xml.h"
+
+#include <set>
 
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
@@ -783,6 +791,133 @@ TEST_F(EnvioConhecimentoTeste, ImportacaoRecusaCadaCampoObrigatorioAusente) {
             EXPECT_FALSE(dm->ImportarCTE(arquivo));
         }
     }
+}
+
+// The register's window from the main menu, as a user opens it.
+constexpr char kItemConhecimento[] = "ConhecimentodeTransporte1";
+using ImportacaoCorpusConhecimento =
+    TImportacaoPelaJanela<EnvioConhecimentoTeste, TFormConhecimento, RegistrarTelasConhecimento, kItemConhecimento>;
+
+// CT-e of each modal and CT-e OS of every shape their layouts allow, made by
+// a walk of the official schemas (every optional group taken and left,
+// every choice's branch, repeated elements at their least, a few and their
+// most) in UTF-8, ISO-8859-1 and UTF-16, judged by xmllint against the
+// document's schema and the modal's, not by the build's tables, each in its
+// authorisation, its parties the register's people, chosen at once in the
+// register's "Importar CT-e": every document is recorded (one without its
+// protocol and those of another company after their questions, a Yes each;
+// a No to one of them stores nothing), its number, CFOP, values, modal and
+// lists what the file says, read apart, its parties the people of their
+// documents. A document whose sender is not registered is refused naming
+// it. Each single mutation xmllint refuses, chosen alone, is refused naming
+// what it changed, and no table changes. Seeded: the same documents every run.
+TEST_F(ImportacaoCorpusConhecimento, EverySoundDocumentOfEachModalIsRecordedAndEachForbiddenMutationRefusedByName) {
+    ASSERT_NE(form, nullptr);
+    const std::vector<std::pair<std::string, std::string>> modais = {
+        {"rodo", "cteModalRodoviario_v4.00.xsd"},  {"aereo", "cteModalAereo_v4.00.xsd"},
+        {"aquav", "cteModalAquaviario_v4.00.xsd"}, {"ferrov", "cteModalFerroviario_v4.00.xsd"},
+        {"duto", "cteModalDutoviario_v4.00.xsd"},  {"multimodal", "cteMultiModal_v4.00.xsd"}};
+    // The files chosen in the dialog, then what they ask (`perguntas`
+    // queues it), the button pressed.
+    std::set<std::string> vistos;
+    for (const auto& [raiz, esquema, quantos] :
+         {std::tuple{std::string("CTe"), "cte_v4.00.xsd", 36}, std::tuple{std::string("CTeOS"), "cteOS_v4.00.xsd", 12}}) {
+        SCOPED_TRACE(raiz);
+        const bool os = raiz == "CTeOS";
+        const auto corpus = GerarCorpusRecebido(
+            {.Fonte = QUARV_SOURCE_DIR,
+             .Pasta = SchemasCTe,
+             .Esquema = esquema,
+             .Raiz = raiz,
+             .Tipo = os ? &DocumentoCTeOS : &DocumentoCTe,
+             .Modais = os ? decltype(modais){{"rodoOS", "cteModalRodoviarioOS_v4.00.xsd"}} : modais,
+             .VersaoModal = "4.00",
+             .Quantos = quantos,
+             .Saida = pastas.raiz + "/corpus/" + raiz,
+             .Mais = {},
+             .Acerto = std::string(QUARV_SOURCE_DIR) + "/business/transport/testdata/acerto_transporte_registro.py"});
+        const TProtocoloTransporte& protocolo = os ? ProtocoloCTeOS : ProtocoloCTe;
+        const auto [sons, mutacoes, foraDoEsquema] = xml::teste::Separar(corpus);
+        ASSERT_EQ(foraDoEsquema, "");
+        const auto vazia = LinhasDasTabelas(bd);
+        std::vector<std::string> arquivos;
+        for (size_t i = 0; i < sons.size(); ++i) arquivos.push_back(NoProtocolo(sons[i].Arquivo, protocolo, i != 4));
+        importar(arquivos, [&] {
+            int esperados = 0;
+            for (size_t i = 0; i < sons.size(); ++i) {
+                if (i == 4) dialogs->ExpectMessage("Arquivo é um CT-e não processado. Não consta chave do CT-e", ui::mrYes);
+                if (i % 5 == 3)
+                    dialogs->ExpectMessage("CNPJ do Emitente do CT-e (33.000.167/0001-01 - ", i == 8 ? ui::mrNo : ui::mrYes);
+                if (i != 8) ++esperados;
+            }
+            dialogs->ExpectMessage("Importação concluída. " + std::to_string(esperados) + " registros importados", ui::mrOk);
+        });
+        const auto depois = LinhasDasTabelas(bd);
+        for (size_t i = 0; i < sons.size(); ++i) {
+            SCOPED_TRACE(arquivos[i]);
+            const xml::TXmlDocument doc = xml::TXmlDocument::Parse(rtl::ReadFileBytes(arquivos[i]));
+            const xml::TXmlNode inf = doc.Root().Find("infCte"), ide = inf.Child("ide");
+            const std::string id = LinhaDoImportado(bd, "CONHECIMENTO", "CTE_CHAVE", inf.Attribute("Id").substr(3),
+                                                     ide.Child("nCT").Text(), i == 4, i == 8);
+            if (id.empty()) continue;
+            const std::string onde = " where ID = " + id;
+            EXPECT_EQ(Valor(bd, "select NUMERO || '|' || trim(SERIE) || '|' || trim(MODELO) || '|' || CFOP from CONHECIMENTO" + onde),
+                      ide.Child("nCT").Text() + "|" + ide.Child("serie").Text() + "|" + ide.Child("mod").Text() + "|" +
+                          ide.Child("CFOP").Text());
+            const xml::TXmlNode prest = inf.Child("vPrest");
+            EXPECT_DOUBLE_EQ(NumeroDoBanco(Valor(bd, "select PRESTACAO_VALOR from CONHECIMENTO" + onde)),
+                             NumeroDoTexto(prest.Child("vTPrest")));
+            EXPECT_DOUBLE_EQ(NumeroDoBanco(Valor(bd, "select PRESTACAO_VALOR_RECEBER from CONHECIMENTO" + onde)),
+                             NumeroDoTexto(prest.Child("vRec")));
+            EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO_COMPONENTE" + onde),
+                      std::to_string(prest.Children("Comp").size()));
+            EXPECT_EQ(rtl::Trim(Valor(bd, "select CTE_MODAL from CONHECIMENTO" + onde)), ide.Child("modal").Text());
+            if (const xml::TXmlNode norm = inf.Child("infCTeNorm")) {
+                const xml::TXmlNode docs = norm.Child("infDoc");
+                EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO_NFE where CONHECIMENTO_ID = " + id),
+                          std::to_string(docs ? docs.Children("infNFe").size() : 0));
+                if (const xml::TXmlNode carga = norm.Child("infCarga")) {
+                    EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO_CARGA" + onde),
+                              std::to_string(carga.Children("infQ").size()));
+                    EXPECT_DOUBLE_EQ(NumeroDoBanco(Valor(bd, "select coalesce(CARGA_VALOR, 0) from CONHECIMENTO" + onde)),
+                                     NumeroDoTexto(carga.Child("vCarga")));
+                }
+            }
+            if (!os) {
+                EXPECT_EQ(Valor(bd, "select CODIGO_REMETENTE from CONHECIMENTO" + onde), inf.Child("rem") ? "9401" : "");
+                EXPECT_EQ(Valor(bd, "select CODIGO_DESTINATARIO from CONHECIMENTO" + onde), inf.Child("dest") ? "9402" : "");
+            }
+            if (const xml::TXmlNode m = inf.Find("infModal")) vistos.insert(m.FirstChild().LocalName());
+        }
+
+        // A party the register lacks: the sender's (the taker's) document
+        // of one of them changed, under another key.
+        {
+            const std::string de = os ? "<toma><CNPJ>33000167000101</CNPJ>" : "<rem><CNPJ>33000167000101</CNPJ>";
+            const std::string para = os ? "<toma><CNPJ>45123987000170</CNPJ>" : "<rem><CNPJ>45123987000170</CNPJ>";
+            const std::string novo = pastas.raiz + "/corpus/" + raiz + "/parte-nova.xml";
+            bool escrito = false;
+            for (size_t i = 0; i < sons.size() && !escrito; ++i)
+                escrito = i % 5 != 3 && Trocado(sons[i].Arquivo, novo, de, para, "CTe");
+            ASSERT_TRUE(escrito) << "no document of the corpus has " << de;
+            const std::string a = NoProtocolo(novo, protocolo, true);
+            importar({a}, [&] {
+                dialogs
+                    ->ExpectMessage(std::string("Ocorreu um erro ao carregar o arquivo ") + a + "\r\rMensagem: CPF/CNPJ do " +
+                                        (os ? "tomador" : "remetente") + " '45.123.987/0001-70 - ",
+                                    ui::mrYes)
+                    .ExpectMessage("Importação concluída. 0 registros importados", ui::mrOk);
+            });
+            EXPECT_EQ(TabelasMudadas(depois, LinhasDasTabelas(bd)), "");
+        }
+
+        const std::string escritas = TabelasMudadas(vazia, depois);
+        EXPECT_NE(escritas.find("CONHECIMENTO:"), std::string::npos) << escritas;
+        EXPECT_GE(RecusarMutacoes(mutacoes, protocolo, depois), quantos * 2);
+        Executar(bd, {"delete from CONHECIMENTO"});
+    }
+    for (const auto& [elemento, arquivo] : modais) EXPECT_TRUE(vistos.count(elemento)) << elemento << " never recorded";
+    EXPECT_TRUE(vistos.count("rodoOS"));
 }
 
 // The search buttons: a cancelled search writes nothing, a chosen person

@@ -16,6 +16,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/FlagGuard.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -113,7 +114,12 @@ void linha(db::TIBDataSet& d, const F& preencher) {
     preencher(d);
     d.Post();
 }
-void ds(db::TDataSet& d, const char* f, const std::string& v) { d.FieldByName(f)->SetAsString(v); }
+// A text of the document in a column: kept to the column's width (the
+// document itself is stored whole).
+void ds(db::TDataSet& d, const char* f, const std::string& v) {
+    db::TField& c = *d.FieldByName(f);
+    c.SetAsString(c.Size() > 0 && c.IsText() ? rtl::Copy(v, 1, c.Size()) : v);
+}
 void dm(db::TDataSet& d, const char* f, Currency v) { d.FieldByName(f)->SetAsCurrency(v); }
 void dd(db::TDataSet& d, const char* f, rtl::TDateTime v) {
     if (v != 0) d.FieldByName(f)->SetAsDateTime(v);
@@ -134,7 +140,7 @@ struct TDMConhecimento::TImportacaoCTe {
     const cte::TToma* toma;
     const int* codigos;
     const std::string& xml;
-    void S(const char* f, const std::string& v) { t.FieldByName(f)->SetAsString(v); }
+    void S(const char* f, const std::string& v) { ds(t, f, v); }
     void I(const char* f, int v) { t.FieldByName(f)->SetAsInteger(v); }
     void M(const char* f, Currency v) { t.FieldByName(f)->SetAsCurrency(v); }
     void D(const char* f, rtl::TDateTime v) {
@@ -224,7 +230,10 @@ bool TDMConhecimento::ImportarCTE(const std::string& Arquivo) {
             desligadas.desligar(t.FieldByName(f), false, true);
         Novo();
         try {
-            TImportacaoCTe x{t, c, os, toma, codigos, xml};
+            // The document kept as its UTF-8 text (a file in ISO-8859-1 or
+            // UTF-16 is no text of the column; the signature, over the
+            // canonical form, is the same).
+            TImportacaoCTe x{t, c, os, toma, codigos, texto};
             importarCTeIdentificacao(x);
             importarCTePartes(x);
             importarCTeLocais(x);
@@ -239,6 +248,7 @@ bool TDMConhecimento::ImportarCTE(const std::string& Arquivo) {
             Desistir();
             throw;
         }
+        rtl::TFlagGuard importando(FImportando), proprioGuard(FImportandoProprio, propria);
         gravado = Gravar();
     }
 
@@ -290,7 +300,7 @@ void TDMConhecimento::importarCTeIdentificacao(TImportacaoCTe& x) {
     x.S("CTE_CHAVE", c.protCTe.chCTe);
     x.S("CTE_PROTOCOLO_AUTORIZACAO", c.protCTe.nProt);
     x.D("CTE_DATAHORA_AUTORIZACAO", c.protCTe.dhRecbto);
-    x.S("CTE_XML", xml);
+    x.t.FieldByName("CTE_XML")->SetAsString(xml);
     x.S("CARACTERISTICAS_ADICIONAIS", c.Compl.xCaracAd);
     x.S("CARACTERISTICAS_SERVICO", c.Compl.xCaracSer);
     x.S("OBS_GERAIS", linhas(c.Compl.xObs));
@@ -300,10 +310,11 @@ void TDMConhecimento::importarCTeIdentificacao(TImportacaoCTe& x) {
 // The parties: the matched code and the document's own data.
 void TDMConhecimento::importarCTePartes(TImportacaoCTe& x) {
     const cte::TCTe& c = x.c;
-    const bool os = x.os;
     const int* codigos = x.codigos;
     const cte::TIde& ide = x.c.ide;
-    if (!os || codigos[pRemetente] > 0) {
+    // A party the document gives was matched (or refused) already; one it
+    // leaves out, as its layout allows, stays empty.
+    if (codigos[pRemetente] > 0) {
         if (!pessoaLocalizada(codigos[pRemetente]))
             throw rtl::Exception(
                 rtl::Format("%s '%s' não encontrado", {"Remetente", std::to_string(codigos[pRemetente])}));
@@ -323,7 +334,7 @@ void TDMConhecimento::importarCTePartes(TImportacaoCTe& x) {
     }
     x.S("CIDADE_INICIO", ide.xMunIni);
     x.S("UF_INICIO", ide.UFIni);
-    if (!os || codigos[pDestinatario] > 0) {
+    if (codigos[pDestinatario] > 0) {
         if (!pessoaLocalizada(codigos[pDestinatario]))
             throw rtl::Exception(
                 rtl::Format("%s '%s' não encontrado", {"Destinatário", std::to_string(codigos[pDestinatario])}));

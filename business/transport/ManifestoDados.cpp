@@ -237,7 +237,13 @@ TDMManifesto::TDMManifesto(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, 
                           {"ID", "ITEM", "NUMBANCO", "AGENCIA", "CNPJ_IPEF", "CHAVE_PIX"}, {"ID", "ITEM"});
     dstMotoristas.FieldByName("CPF")->Required = true;
     dstVeiculos.FieldByName("PLACA")->EditMask = "AAAAAA9;0;_";
-    dstContratantes.FieldByName("CPF_CNPJ")->Required = true;
+    // A contractor is named by its CPF/CNPJ, a foreign one by its document,
+    // or one by its name alone (the manifest's layout takes each).
+    dstContratantes.BeforePost = [](TDataSet& d) {
+        for (const char* c : {"CPF_CNPJ", "DOC_ESTRANGEIRO", "NOME"})
+            if (!rtl::Trim(d.FieldByName(c)->AsString()).empty()) return;
+        throw rtl::Exception("Informe o CPF/CNPJ, o documento estrangeiro ou o nome do contratante");
+    };
     for (const auto& [d, campo, rotulo] : std::initializer_list<std::tuple<db::TIBDataSet*, const char*, const char*>>{
              {&dstPercurso, "NUM_ORDEM", "#"}, {&dstSeguro, "RESPONSAVEL", "Responsável"},
              {&dstSeguro, "CPFCNPJ_RESPONSAVEL", "CPF/CNPJ do Responsável"},
@@ -665,7 +671,8 @@ void TDMManifesto::AntesConfirmar() {
     const int mantido = ConfirmarNumeroTransporte(FBancoDados, TRLocal, numeracao(), TTabelaNumerada::Manifesto,
                                                   TabelaPrincipal.FieldByName("MODELO")->AsString(),
                                                   TabelaPrincipal.FieldByName("SERIE")->AsString(),
-                                                  TabelaPrincipal.FieldByName("ID")->AsInteger(), numero, AoBloquearNumero);
+                                                  TabelaPrincipal.FieldByName("ID")->AsInteger(), numero, AoBloquearNumero,
+                                                  FImportando, !FImportando || FImportandoProprio);
     if (mantido != numero) FNumeroCorrigido = mantido;
 }
 

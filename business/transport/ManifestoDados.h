@@ -280,6 +280,9 @@ private:
     std::unique_ptr<TDMNotaFiscal> FNumeracao;
     bool FNovoGravando = false;
     int FNumeroCorrigido = 0;
+    // An import's save: the document's number kept; the next number moved
+    // only by the company's own.
+    bool FImportando = false, FImportandoProprio = false;
 };
 
 }  // namespace quarv

@@ -62,6 +62,17 @@
 #include "platform/xml/Schema.h"
 #include "platform/xml/testing/CamposObrigatorios.h"
 #include "platform/xml/testing/TestCertificates.h"
+#include "business/transport/CorpusTransporteTeste.h"
+#include "common/ImportacaoArquivosTeste.h"
+#include "business/transport/ManifestoForm.h"
+#include "common/MenuPrincipalTeste.h"
+#include "common/UnitDados.h"
+#include "common/Usuario.h"
+#include "fiscal/dfe/testing/CorpusRecebido.h"
+#include "framework/LinhasDasTabelas.h"
+#include "platform/xml/Xml.h"
+
+#include <set>
 
 extern char** environ;
 
@@ -746,6 +757,130 @@ TEST_F(EnvioManifestoTeste, CondutorDocumentosEPagamentoPelosDialogosEnviadosPor
     // A row that travels inside the manifest is no event.
     ASSERT_TRUE(dm->dstMotoristas.Locate("TIPO_ENVIO", rtl::Variant(1)));
     EXPECT_THROW(dm->EnviarInclusaoCondutor(), rtl::Exception);
+}
+
+// The register's window from the main menu, as a user opens it.
+constexpr char kItemManifesto[] = "ManifestodeDocumentosFiscais1";
+using ImportacaoCorpusManifesto =
+    TImportacaoPelaJanela<EnvioManifestoTeste, TFormManifesto, RegistrarTelasManifesto, kItemManifesto>;
+
+// MDF-e of each modal of every shape their layouts allow, made by a walk of
+// the official schemas (every optional group taken and left, every
+// choice's branch, repeated elements at their least, a few and their most)
+// in UTF-8, ISO-8859-1 and UTF-16, judged by xmllint against the manifest's
+// schema and the modal's, not by the build's tables, each in its
+// authorisation, chosen at once in the register's "Importar XML": every
+// manifest is recorded (one without its protocol and those of another
+// company after their questions, a Yes each; a No to one of them stores
+// nothing), each city new to the register asked about once and registered
+// on a Yes, found at the next manifests; its number, modal, cargo's value
+// and weight, cities, documents and route what the file says, read apart.
+// A manifest whose new city is declined is refused naming it, nothing
+// stored. Each single mutation xmllint refuses, chosen alone, is refused
+// naming what it changed, and no table changes. Seeded.
+TEST_F(ImportacaoCorpusManifesto, EverySoundManifestOfEachModalIsRecordedAndEachForbiddenMutationRefusedByName) {
+    ASSERT_NE(form, nullptr);
+    const std::vector<std::pair<std::string, std::string>> modais = {{"rodo", "mdfeModalRodoviario_v3.00.xsd"},
+                                                                     {"aereo", "mdfeModalAereo_v3.00.xsd"},
+                                                                     {"aquav", "mdfeModalAquaviario_v3.00.xsd"},
+                                                                     {"ferrov", "mdfeModalFerroviario_v3.00.xsd"}};
+    const auto corpus = GerarCorpusRecebido(
+        {.Fonte = QUARV_SOURCE_DIR,
+         .Pasta = SchemasMDFe,
+         .Esquema = "mdfe_v3.00.xsd",
+         .Raiz = "MDFe",
+         .Tipo = &DocumentoMDFe,
+         .Modais = modais,
+         .VersaoModal = "3.00",
+         .Quantos = 24,
+         .Saida = pastas.raiz + "/corpus",
+         .Mais = {},
+         .Acerto = std::string(QUARV_SOURCE_DIR) + "/business/transport/testdata/acerto_transporte_registro.py"});
+    const auto [sons, mutacoes, foraDoEsquema] = xml::teste::Separar(corpus);
+    ASSERT_EQ(foraDoEsquema, "");
+    // The cities a manifest names, unloading ones first, each with its state.
+    const auto cidades = [](const xml::TXmlNode& inf) {
+        std::vector<std::string> r;
+        const xml::TXmlNode ide = inf.Child("ide");
+        for (const xml::TXmlNode& u : inf.Child("infDoc").Children("infMunDescarga"))
+            r.push_back(u.Child("xMunDescarga").Text() + " - " + ide.Child("UFFim").Text());
+        for (const xml::TXmlNode& c : ide.Children("infMunCarrega"))
+            r.push_back(c.Child("xMunCarrega").Text() + " - " + ide.Child("UFIni").Text());
+        return r;
+    };
+    const auto vazia = LinhasDasTabelas(bd);
+
+    // A new city declined: the first unloading one of a manifest renamed.
+    {
+        const std::string novo = pastas.raiz + "/corpus/cidade-recusada.xml";
+        bool escrito = false;
+        for (size_t i = 0; i < sons.size() && !escrito; ++i)
+            escrito = i % 5 != 3 && Trocado(sons[i].Arquivo, novo, "<xMunDescarga>", "<xMunDescarga>CIDADE RECUSADA ", "MDFe");
+        ASSERT_TRUE(escrito);
+        const std::string a = NoProtocolo(novo, ProtocoloMDFe, true);
+        importar({a}, [&] {
+            dialogs->ExpectMessage("Cidade CIDADE RECUSADA ", ui::mrNo)
+                .ExpectMessage("Ocorreu um erro ao carregar o arquivo " + a + "\r\rMensagem: Cidade CIDADE RECUSADA ", ui::mrYes)
+                .ExpectMessage("Importação concluída. 0 registros importados", ui::mrOk);
+        });
+        // (The settings the modules write the defaults of at their first
+        // read, whatever file is read, are no part of the manifest.)
+        EXPECT_EQ(TabelasMudadas(vazia, LinhasDasTabelas(bd), {"CONFIGURACAO"}), "");
+    }
+
+    std::vector<std::string> arquivos;
+    for (size_t i = 0; i < sons.size(); ++i) arquivos.push_back(NoProtocolo(sons[i].Arquivo, ProtocoloMDFe, i != 4));
+    std::set<std::string> conhecidas;
+    importar(arquivos, [&] {
+        int esperados = 0;
+        for (size_t i = 0; i < sons.size(); ++i) {
+            if (i == 4)
+                dialogs->ExpectMessage("Arquivo é um MDF-ee não processado. Não consta chave do MDF-e", ui::mrYes);
+            if (i % 5 == 3)
+                dialogs->ExpectMessage("CNPJ do Emitente do MDF-e (33.000.167/0001-01 - ", i == 8 ? ui::mrNo : ui::mrYes);
+            if (i == 8) continue;
+            ++esperados;
+            const xml::TXmlDocument doc = xml::TXmlDocument::Parse(rtl::ReadFileBytes(arquivos[i]));
+            for (const std::string& c : cidades(doc.Root().Find("infMDFe")))
+                if (conhecidas.insert(c).second)
+                    dialogs->ExpectMessage("Cidade " + c + " não encontrada. Cadastrar agora?", ui::mrYes);
+        }
+        dialogs->ExpectMessage("Importação concluída. " + std::to_string(esperados) + " registros importados", ui::mrOk);
+    });
+    const auto depois = LinhasDasTabelas(bd);
+    std::set<std::string> vistos;
+    for (size_t i = 0; i < sons.size(); ++i) {
+        SCOPED_TRACE(arquivos[i]);
+        const xml::TXmlDocument doc = xml::TXmlDocument::Parse(rtl::ReadFileBytes(arquivos[i]));
+        const xml::TXmlNode inf = doc.Root().Find("infMDFe"), ide = inf.Child("ide");
+        const std::string id = LinhaDoImportado(bd, "MANIFESTO", "MDFE_CHAVE", inf.Attribute("Id").substr(4),
+                                                 ide.Child("nMDF").Text(), i == 4, i == 8);
+        if (id.empty()) continue;
+        const std::string onde = " where ID = " + id;
+        EXPECT_EQ(Valor(bd, "select NUMERO || '|' || trim(SERIE) || '|' || trim(MODELO) || '|' || MODALIDADE from MANIFESTO" + onde),
+                  ide.Child("nMDF").Text() + "|" + ide.Child("serie").Text() + "|" + ide.Child("mod").Text() + "|" +
+                      ide.Child("modal").Text());
+        const xml::TXmlNode tot = inf.Child("tot");
+        EXPECT_DOUBLE_EQ(NumeroDoBanco(Valor(bd, "select VALOR_TOTAL_CARGA from MANIFESTO" + onde)), NumeroDoTexto(tot.Child("vCarga")));
+        EXPECT_NEAR(NumeroDoBanco(Valor(bd, "select PESOB_TOTAL from MANIFESTO" + onde)), NumeroDoTexto(tot.Child("qCarga")), 1e-4);
+        size_t documentos = 0;
+        for (const xml::TXmlNode& u : inf.Child("infDoc").Children("infMunDescarga"))
+            documentos += u.Children("infCTe").size() + u.Children("infNFe").size() + u.Children("infMDFeTransp").size();
+        EXPECT_EQ(Valor(bd, "select count(*) from MANIFESTO_DFE" + onde), std::to_string(documentos));
+        EXPECT_EQ(Valor(bd, "select count(*) from MANIFESTO_MUNICIPIOS" + onde + " and TIPO = 1"),
+                  std::to_string(inf.Child("infDoc").Children("infMunDescarga").size()));
+        EXPECT_EQ(Valor(bd, "select count(*) from MANIFESTO_MUNICIPIOS" + onde + " and TIPO = 0"),
+                  std::to_string(ide.Children("infMunCarrega").size()));
+        EXPECT_EQ(Valor(bd, "select count(*) from MANIFESTO_PERCURSO" + onde), std::to_string(ide.Children("infPercurso").size()));
+        if (const xml::TXmlNode m = inf.Find("infModal")) vistos.insert(m.FirstChild().LocalName());
+    }
+    for (const auto& [elemento, arquivo] : modais) EXPECT_TRUE(vistos.count(elemento)) << elemento << " never recorded";
+    for (const std::string& c : conhecidas)
+        EXPECT_EQ(Valor(bd, "select count(*) from CIDADES where CIDADE || ' - ' || UF = '" + c + "'"), "1") << c;
+
+    const std::string escritas = TabelasMudadas(vazia, depois);
+    EXPECT_NE(escritas.find("MANIFESTO:"), std::string::npos) << escritas;
+    EXPECT_GE(RecusarMutacoes(mutacoes, ProtocoloMDFe, depois), 48);
 }
 
 // An issued manifest's file imported into a register without it builds the

@@ -17,6 +17,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/FlagGuard.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
@@ -36,6 +37,32 @@ std::string imCEP(int cep) {
     std::string d = std::to_string(cep);
     d.insert(0, d.size() < 8 ? 8 - d.size() : 0, '0');
     return d.substr(0, 2) + "." + d.substr(2, 3) + "-" + d.substr(5);
+}
+
+// A text of the document kept to its column's width (the document itself
+// is stored whole); a number, a date (none for 0).
+void imTexto(TDataSet& ds, const char* f, const std::string& v) {
+    db::TField& c = *ds.FieldByName(f);
+    c.SetAsString(c.Size() > 0 && c.IsText() ? rtl::Copy(v, 1, c.Size()) : v);
+}
+void imInteiro(TDataSet& ds, const char* f, int v) { ds.FieldByName(f)->SetAsInteger(v); }
+void imNumero(TDataSet& ds, const char* f, double v) { ds.FieldByName(f)->SetAsFloat(v); }
+void imData(TDataSet& ds, const char* f, rtl::TDateTime v) {
+    if (v != 0) ds.FieldByName(f)->SetAsDateTime(v);
+}
+
+// The key's code of a manifest of the company's own, as its number's.
+void guardarCodigoDaChave(db::TIBDatabase* bd, const mdfe::TIde& ide) {
+    NaTransacaoPropria(bd, [&](db::TIBSQL& q) {
+        q.SQL().SetText("update or insert into NFE_CODIGO (MODELO, SERIE, NUMERO, CODIGO, DV) values (:MODELO, "
+                        ":SERIE, :NUMERO, :CODIGO, :DV) matching (MODELO, SERIE, NUMERO)");
+        q.ParamByName("MODELO")->SetAsString(std::to_string(rtl::StrToIntDef(ide.mod, 58)));
+        q.ParamByName("SERIE")->SetAsString(std::to_string(ide.serie));
+        q.ParamByName("NUMERO")->SetAsInteger(ide.nMDF);
+        q.ParamByName("CODIGO")->SetAsInteger(ide.cMDF);
+        q.ParamByName("DV")->SetAsString(std::to_string(ide.cDV));
+        q.ExecQuery();
+    });
 }
 
 void imLinha(TDataSet& d, const std::function<void()>& escrever) {
@@ -122,12 +149,14 @@ bool TDMManifesto::ImportarMDFe(const std::string& Arquivo) {
         desligadas.desligar(dstSeguro.FieldByName("CNPJ_SEGURADORA"), true, false);
         desligadas.desligar(dstPagamento.FieldByName("CPF_CNPJ"), true, false);
         desligadas.desligar(dstBancoPagamento.FieldByName("CNPJ_IPEF"), true, false);
-        auto S = [](TDataSet& ds, const char* f, const std::string& v) { ds.FieldByName(f)->SetAsString(v); };
-        auto I = [](TDataSet& ds, const char* f, int v) { ds.FieldByName(f)->SetAsInteger(v); };
-        auto F = [](TDataSet& ds, const char* f, double v) { ds.FieldByName(f)->SetAsFloat(v); };
-        auto D = [](TDataSet& ds, const char* f, rtl::TDateTime v) {
-            if (v != 0) ds.FieldByName(f)->SetAsDateTime(v);
-        };
+        // The bank the manifest's payment names is kept as it names it,
+        // registered among the banks or not (the search of the typed one is
+        // the window's).
+        desligadas.desligar(dstBancoPagamento.FieldByName("NUMBANCO"), true, false);
+        const auto S = &imTexto;
+        const auto I = &imInteiro;
+        const auto F = &imNumero;
+        const auto D = &imData;
         Novo();
         try {
             const TIde& ide = d.ide;
@@ -144,7 +173,9 @@ bool TDMManifesto::ImportarMDFe(const std::string& Arquivo) {
             I(t, "TIPO_TRANSPORTADOR", rtl::StrToIntDef(TransportadorMDFeToStr(ide.tpTransp), 0));
             I(t, "MODALIDADE", rtl::StrToIntDef(ModalMDFeToStr(ide.modal), 1));
             S(t, "MDFE_CHAVE", prot.chMDFe);
-            S(t, "MDFE_XML", bytes);
+            // Its UTF-8 text (a file in ISO-8859-1 or UTF-16 is no text of
+            // the column; the signature, over the canonical form, is the same).
+            t.FieldByName("MDFE_XML")->SetAsString(texto);
             S(t, "MDFE_PROTOCOLO_AUTORIZACAO", prot.nProt);
             D(t, "MDFE_DATAHORA_AUTORIZACAO", prot.dhRecbto);
             I(t, "CANAL_VERDE", ide.indCanalVerde == isnSim ? 1 : 0);
@@ -342,23 +373,12 @@ bool TDMManifesto::ImportarMDFe(const std::string& Arquivo) {
             Desistir();
             throw;
         }
+        rtl::TFlagGuard importando(FImportando), proprioGuard(FImportandoProprio, propria);
         gravado = Gravar();
     }
     // The key's code of the company's own saved manifest, so that building
     // it again gives the same key.
-    if (gravado && propria) {
-        const TIde& ide = d.ide;
-        NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
-            q.SQL().SetText("update or insert into NFE_CODIGO (MODELO, SERIE, NUMERO, CODIGO, DV) values (:MODELO, "
-                            ":SERIE, :NUMERO, :CODIGO, :DV) matching (MODELO, SERIE, NUMERO)");
-            q.ParamByName("MODELO")->SetAsString(std::to_string(rtl::StrToIntDef(ide.mod, 58)));
-            q.ParamByName("SERIE")->SetAsString(std::to_string(ide.serie));
-            q.ParamByName("NUMERO")->SetAsInteger(ide.nMDF);
-            q.ParamByName("CODIGO")->SetAsInteger(ide.cMDF);
-            q.ParamByName("DV")->SetAsString(std::to_string(ide.cDV));
-            q.ExecQuery();
-        });
-    }
+    if (gravado && propria) guardarCodigoDaChave(FBancoDados, d.ide);
     return gravado;
 }
 

@@ -57,7 +57,7 @@ int ProximoNumeroLivreTransporte(db::TIBDatabase* BancoDados, TTabelaNumerada Ta
 
 int ConfirmarNumeroTransporte(db::TIBDatabase* BancoDados, db::TIBTransaction& Transacao, TDMNotaFiscal& Numeracao,
                               TTabelaNumerada Tabela, const std::string& Modelo, const std::string& Serie, int Id,
-                              int Numero, const std::function<void()>& AoBloquear) {
+                              int Numero, const std::function<void()>& AoBloquear, bool Importado, bool Proprio) {
     const std::string tabela = nomeTabela(Tabela);
     const std::string chave = Numeracao.ChaveProximoNumero(Modelo, Serie, 0);
     TIBSQL q(BancoDados, &Transacao);
@@ -97,7 +97,7 @@ int ConfirmarNumeroTransporte(db::TIBDatabase* BancoDados, db::TIBTransaction& T
         c.Close();
         return r;
     };
-    if (ocupado(Numero)) {
+    if (!Importado && ocupado(Numero)) {
         do ++Numero;
         while (ocupado(Numero));
         TIBSQL u(BancoDados, &Transacao);
@@ -115,7 +115,7 @@ int ConfirmarNumeroTransporte(db::TIBDatabase* BancoDados, db::TIBTransaction& T
         if (!c.Eof()) configurado = rtl::StrToIntDef(rtl::Trim(c.Fields(0)->AsString()), 1);
         c.Close();
     }
-    if (configurado <= Numero) Numeracao.SetProximoNumero(Modelo, Serie, &Transacao, Numero + 1, 0);
+    if (Proprio && configurado <= Numero) Numeracao.SetProximoNumero(Modelo, Serie, &Transacao, Numero + 1, 0);
     return Numero;
 }
 

@@ -27,8 +27,11 @@ int ProximoNumeroLivreTransporte(db::TIBDatabase* BancoDados, TTabelaNumerada Ta
 // meanwhile moved to the next free one (the row's NUMERO rewritten), and the
 // stored next number advanced past it. Returns the number kept.
 // AoBloquear runs once the row is held (where a test plays another station).
+// An imported document (Importado) keeps its number, which its key and
+// authorisation carry; only the company's own (Proprio) moves the next one.
 int ConfirmarNumeroTransporte(db::TIBDatabase* BancoDados, db::TIBTransaction& Transacao, TDMNotaFiscal& Numeracao,
                               TTabelaNumerada Tabela, const std::string& Modelo, const std::string& Serie, int Id,
-                              int Numero, const std::function<void()>& AoBloquear = {});
+                              int Numero, const std::function<void()>& AoBloquear = {}, bool Importado = false,
+                              bool Proprio = true);
 
 }  // namespace quarv

@@ -544,7 +544,14 @@ void TCTeR::LerInfCTeNorm() {
         d.chBPe = f.s("chBPe");
     });
     LerInfCarga(n.infCarga, 2);
-    if (L.rExtrai(2, "infDoc")) {
+    // The CT-e's own documents: an infDoc inside the modal (a container's of
+    // a waterway CT-e) is none of them.
+    std::string_view modal;
+    if (L.rExtrai(2, "infModal")) modal = L.Grupo();
+    const auto doModal = [&](std::string_view g) {
+        return !modal.empty() && g.data() >= modal.data() && g.data() < modal.data() + modal.size();
+    };
+    if (L.rExtrai(2, "infDoc") && !doModal(L.Grupo())) {
         LerGrupos(L, 3, "infNF", n.infDoc.infNF, [&](TInfNFCollectionItem& d) {
             d.nRoma = f.s("nRoma");
             d.nPed = f.s("nPed");

@@ -730,6 +730,9 @@ public:
 class TImposto {
 public:
     Currency vTotTrib;
+    // Which of the item's groups the note gives (a group left out is no
+    // CST of its tax).
+    bool TemICMS = false, TemIPI = false, TemPIS = false, TemCOFINS = false;
     TICMS ICMS;
     TIPI IPI;
     TII II;
@@ -938,7 +941,8 @@ using TLacresCollection = TREZoObjectList<TLacresCollectionItem>;
 
 class TVolCollectionItem {
 public:
-    int qVol = 0;
+    int64_t qVol = 0;   // up to 15 digits
+    bool TemQVol = false;   // the note gives it
     std::string esp;
     std::string marca;
     std::string nVol;

@@ -483,7 +483,10 @@ void TNFeR::LerImposto(TImposto& imp) {
     const TCampos f{L};
     if (L.rExtrai(2, "imposto")) {
         imp.vTotTrib = f.c("vTotTrib");
-        if (L.rExtrai(3, "ICMS")) LerICMS(imp.ICMS);
+        if (L.rExtrai(3, "ICMS")) {
+            imp.TemICMS = true;
+            LerICMS(imp.ICMS);
+        }
         if (L.rExtrai(3, "ICMSUFDest")) {
             TICMSUFDest& u = imp.ICMSUFDest;
             u.vBCUFDest = f.c("vBCUFDest");
@@ -497,6 +500,7 @@ void TNFeR::LerImposto(TImposto& imp) {
             u.vICMSUFRemet = f.c("vICMSUFRemet");
         }
         if (L.rExtrai(3, "IPI")) {
+            imp.TemIPI = true;
             TIPI& ipi = imp.IPI;
             ipi.clEnq = f.s("clEnq");
             ipi.CNPJProd = f.s("CNPJProd");
@@ -523,6 +527,7 @@ void TNFeR::LerImposto(TImposto& imp) {
             imp.II.vIOF = f.c("vIOF");
         }
         if (L.rExtrai(3, "PIS")) {
+            imp.TemPIS = true;
             TPIS& x = imp.PIS;
             x.CST = f.cod(StrParaCSTPIS, "CST");
             x.vBC = f.c("vBC");
@@ -541,6 +546,7 @@ void TNFeR::LerImposto(TImposto& imp) {
             x.indSomaPISST = f.cod(StrParaIndSomaPISST, "indSomaPISST");
         }
         if (L.rExtrai(3, "COFINS")) {
+            imp.TemCOFINS = true;
             TCOFINS& x = imp.COFINS;
             x.CST = f.cod(StrParaCSTCOFINS, "CST");
             x.vBC = f.c("vBC");
@@ -775,7 +781,8 @@ void TNFeR::LerTransp() {
     t.Vol.Clear();
     for (int k = 1; L.rExtrai(2, "vol", k); ++k) {
         auto& v = t.Vol.New();
-        v.qVol = f.i("qVol");
+        v.TemQVol = !f.s("qVol").empty();
+        v.qVol = L.rCampoInt("qVol");
         v.esp = f.s("esp");
         v.marca = f.s("marca");
         v.nVol = f.s("nVol");

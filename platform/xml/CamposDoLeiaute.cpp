@@ -195,7 +195,9 @@ public:
             for (uint32_t i = 0; i < estados_[s].nTransicoes; ++i) {
                 const TTransicao& t = e_.transicoes[estados_[s].primeiraTransicao + i];
                 TTransicao& x = excesso_[t.destino];
-                if (t.repete || t.elemento == kQualquer || estados_[t.destino].maximo != 1 || x.repete) continue;
+                // (A position of any element counts too: a second modal in
+                // infModal is one beyond what the layout admits.)
+                if (t.repete || estados_[t.destino].maximo != 1 || x.repete) continue;
                 x = t;
                 x.repete = 1;
             }

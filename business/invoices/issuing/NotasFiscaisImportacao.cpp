@@ -113,16 +113,49 @@ void texto(TDataSet& d, const char* c, const std::string& v) {
     f.SetAsString(f.Size() > 0 && f.IsText() ? rtl::Copy(v, 1, f.Size()) : v);
 }
 
+// A CST column: the code, or nothing where the note gives no group of it.
+void cstOuNulo(TDataSet& d, const char* c, const std::string& v) {
+    if (v.empty()) d.FieldByName(c)->Clear();
+    else d.FieldByName(c)->SetAsString(v);
+}
+
+// An item's CFOP: its four digits, refused by name otherwise (never 0).
+int cfopDoItem(const TProd& p, int Posicao) {
+    const std::string c = rtl::Trim(p.CFOP);
+    if (c.size() != 4 || c.find_first_not_of("0123456789") != std::string::npos)
+        throw rtl::Exception(rtl::Format("CFOP inválido no item %d da NF-e (CFOP): '%s'", {p.nItem > 0 ? p.nItem : Posicao, c}));
+    return std::stoi(c);
+}
+
+// The note's first volume group.
+void importarVolume(TDataSet& N, const TTransp& t) {
+    if (t.Vol.Count() == 0) return;
+    const TVolCollectionItem& v = t.Vol[0];
+    // Up to 15 digits, as the layout gives them; beyond what the column
+    // holds it is refused by name rather than stored as another number.
+    if (v.qVol > 922337203685477)
+        throw rtl::Exception(
+            rtl::Format("Quantidade de volumes (qVol) maior do que o sistema guarda: %s", {std::to_string(v.qVol)}));
+    if (v.TemQVol) N.FieldByName("QUANT_VOLUMES_TRANSP")->SetAsCurrency(Currency(static_cast<long long>(v.qVol)));
+    else N.FieldByName("QUANT_VOLUMES_TRANSP")->Clear();
+    texto(N, "ESPECIE_VOLUMES_TRANSP", v.esp);
+    texto(N, "MARCA_VOLUMES", v.marca);
+    texto(N, "NUMERO_VOLUMES", v.nVol);
+    valor(N, "PESO_BRUTO", v.pesoB);
+    valor(N, "PESO_LIQUIDO", v.pesoL);
+}
+
 std::string cepFormatado(int CEP) {
     std::string cep = std::to_string(CEP);
     if (cep.size() < 8) cep = std::string(8 - cep.size(), '0') + cep;
     return ui::FormatMaskText("99.999-999;0", cep);
 }
 
-// The ICMS groups that carry modBC.
-bool temModBC(const TICMS& icms, bool simples) {
-    if (simples) return CSOSNParaStr(icms.CSOSN) == "900";
+// The ICMS groups that carry modBC, by the group the item gives (a CST
+// one, or the Simples Nacional's CSOSN ones), whatever the issuer's regime.
+bool temModBC(const TICMS& icms) {
     const std::string cst = CSTICMSParaStr(icms.CST);
+    if (cst.empty()) return CSOSNParaStr(icms.CSOSN) == "900";
     return cst == "00" || cst == "10" || cst == "20" || cst == "51" || cst == "70" || cst == "90";
 }
 
@@ -420,7 +453,14 @@ bool TDMNotasFiscais::ImportarXMLNFe(const std::string& FileName, bool Cadastrar
     const std::string documento = docDest.empty() ? std::string() : FormatarCPFCNPJ(docDest);
     const bool semDocumento = docDest.empty() || docDest == "00000000000000";
     int destinatario = 0;
-    if (!semDocumento || modelo != "65")
+    bool semDestinatario = semDocumento && modelo == "65";
+    // An NFC-e's consumer named by a document (and a name) alone, as its
+    // layout allows: the people register, which needs an address, could not
+    // take it, so an unknown one stays on the note by its document.
+    const bool consumidorSemEndereco = modelo == "65" && !semDocumento && rtl::Trim(nfe.Dest.EnderDest.xLgr).empty();
+    if (consumidorSemEndereco && !PessoaPorDocumento(FBancoDados, documento).Achou)
+        semDestinatario = true;
+    else if (!semDocumento || modelo != "65")
         destinatario = localizarDestinatario(FBancoDados, pessoas(), semDocumento ? std::string() : documento, nfe.Dest.xNome,
                                              [&] { return CadastrarDestinatarioNFe(nfe, CadastrarAutomaticamente); });
 
@@ -429,7 +469,7 @@ bool TDMNotasFiscais::ImportarXMLNFe(const std::string& FileName, bool Cadastrar
     TControlesDesligados controles({&N, &TabelaDetalhe, &dstParcelas, &dstNFProcessos, &dstNFNFe});
     desligarRegrasImportacao(*this, eventos);
     try {
-        preencherNotaImportada(nfe, arquivo, destinatario, semDocumento && modelo == "65");
+        preencherNotaImportada(nfe, arquivo, destinatario, semDestinatario);
         if (modelo == "65") {
             // The next NFC-e number follows an imported one at or above it,
             // committed with the note.
@@ -518,7 +558,11 @@ void TDMNotasFiscais::preencherNotaImportada(TNFe& nfe, const std::string& Arqui
         N.FieldByName("CPFCNPJ_DESTINATARIO")->SetAsString(doc.empty() ? std::string() : FormatarCPFCNPJ(doc));
     }
     texto(N, "IE_DESTINATARIO", dest.IE);
-    N.FieldByName("TIPO_IE_DESTINATARIO")->SetAsString(IndicadorIEDestParaStr(dest.indIEDest));
+    // A note of no recipient (an NFC-e's) gives no indicator of one.
+    if (dest.CNPJCPF.empty() && dest.idEstrangeiro.empty() && dest.xNome.empty())
+        N.FieldByName("TIPO_IE_DESTINATARIO")->Clear();
+    else
+        N.FieldByName("TIPO_IE_DESTINATARIO")->SetAsString(IndicadorIEDestParaStr(dest.indIEDest));
     texto(N, "DOC_ESTRANGEIRO_DESTINATARIO", dest.idEstrangeiro);
     texto(N, "TELEFONE_DESTINATARIO", ed.fone);
     texto(N, "LOGRADOURO_DESTINATARIO", ed.xLgr);
@@ -564,15 +608,7 @@ void TDMNotasFiscais::preencherNotaImportada(TNFe& nfe, const std::string& Arqui
              {"VALOR_TOTAL_COFINS", t.vCOFINS + ts.vCOFINS}})
         valor(N, c, v);
     N.FieldByName("FRETE_POR_CONTA")->SetAsInteger(fretePorConta(ModalidadeFreteParaStr(nfe.Transp.modFrete)));
-    if (nfe.Transp.Vol.Count() > 0) {
-        const TVolCollectionItem& v = nfe.Transp.Vol[0];
-        N.FieldByName("QUANT_VOLUMES_TRANSP")->SetAsInteger(v.qVol);
-        texto(N, "ESPECIE_VOLUMES_TRANSP", v.esp);
-        texto(N, "MARCA_VOLUMES", v.marca);
-        texto(N, "NUMERO_VOLUMES", v.nVol);
-        valor(N, "PESO_BRUTO", v.pesoB);
-        valor(N, "PESO_LIQUIDO", v.pesoL);
-    }
+    importarVolume(N, nfe.Transp);
     if (ide.indPag != ipNenhum) N.FieldByName("TIPO_PAGAMENTO")->SetAsString(IndicadorPagamentoParaStr(ide.indPag));
     texto(N, "FATURA_NUMERO", rtl::Copy(nfe.Cobr.Fat.nFat, 1, 11));
     valor(N, "FATURA_SUBTOTAL", nfe.Cobr.Fat.vOrig);
@@ -773,7 +809,7 @@ void TDMNotasFiscais::importarItem(TDetCollectionItem& det, int Posicao, bool Si
     texto(d, "CODIGO_BARRAS", p.cBarra);
     texto(d, "CLASS_FISCAL", p.NCM);
     texto(d, "EX_IPI", p.EXTIPI);
-    d.FieldByName("CFOP")->SetAsInteger(rtl::StrToIntDef(p.CFOP, 0));
+    d.FieldByName("CFOP")->SetAsInteger(cfopDoItem(p, Posicao));
     texto(d, "UNIDADE", p.uCom);
     numero(d, "QUANTIDADE", p.qCom.ToDouble());
     numero(d, "VALOR_UNITARIO", p.vUnCom);
@@ -783,10 +819,22 @@ void TDMNotasFiscais::importarItem(TDetCollectionItem& det, int Posicao, bool Si
     valor(d, "VALOR_SEGURO", p.vSeg);
     valor(d, "VALOR_DESPESAS", p.vOutro);
     const std::string orig = OrigemMercadoriaParaStr(icms.orig);
-    d.FieldByName("ICMS_CST")->SetAsString(orig + CSTICMSParaStr(icms.CST));
-    if (Simples) d.FieldByName("CSOSN")->SetAsString(orig + CSOSNParaStr(icms.CSOSN));
+    // An item of a CSOSN group (the Simples Nacional's) carries no CST: its
+    // origin and CSOSN alone, as the item's grid keeps them.
+    const std::string cst = CSTICMSParaStr(icms.CST), csosn = CSOSNParaStr(icms.CSOSN);
+    if (!imp.TemICMS) {
+        // No ICMS group: no CST of it.
+        d.FieldByName("ICMS_CST")->Clear();
+        d.FieldByName("CSOSN")->Clear();
+    } else if (cst.empty() && !csosn.empty()) {
+        d.FieldByName("ICMS_CST")->Clear();
+        d.FieldByName("CSOSN")->SetAsString(orig + csosn);
+    } else {
+        d.FieldByName("ICMS_CST")->SetAsString(orig + cst);
+        if (Simples && !csosn.empty()) d.FieldByName("CSOSN")->SetAsString(orig + csosn);
+    }
     d.FieldByName("ICMS_MODALIDADE_BC")
-        ->SetAsString(temModBC(icms, Simples) ? DeterminacaoBaseIcmsParaStr(icms.modBC) : std::string("3"));
+        ->SetAsString(imp.TemICMS && temModBC(icms) ? DeterminacaoBaseIcmsParaStr(icms.modBC) : std::string("3"));
     for (const auto& [c, v] : std::initializer_list<std::pair<const char*, Currency>>{
              {"ICMS", icms.pICMS},
              {"ICMS_REDUCAO_BC", icms.pRedBC},
@@ -856,17 +904,18 @@ void TDMNotasFiscais::importarItem(TDetCollectionItem& det, int Posicao, bool Si
         d.FieldByName("ICMS_MOTIVO_DESON_ST")->SetAsString(MotivoDesoneracaoParaStr(icms.motDesICMSST));
     if (icms.pRedAdRem != Currency())
         d.FieldByName("ICMS_MOTIVO_RED_ALIQ_ADREM")->SetAsString(MotRedAdRemParaStr(icms.motRedAdRem));
-    d.FieldByName("IPI_CST")->SetAsString(CSTIPIParaStr(imp.IPI.CST));
+    if (imp.TemIPI) d.FieldByName("IPI_CST")->SetAsString(CSTIPIParaStr(imp.IPI.CST));
+    else d.FieldByName("IPI_CST")->Clear();
     texto(d, "IPI_COD_ENQ", imp.IPI.cEnq);
     // PIS and COFINS: a quantity base for CST 03 and 52.
-    const std::string cstPIS = CSTPISParaStr(imp.PIS.CST);
-    d.FieldByName("PIS_CST")->SetAsString(cstPIS);
+    const std::string cstPIS = imp.TemPIS ? CSTPISParaStr(imp.PIS.CST) : std::string();
+    cstOuNulo(d, "PIS_CST", cstPIS);
     const bool pisQtd = cstPIS == "03" || cstPIS == "52";
     valor(d, "PIS", pisQtd ? imp.PIS.vAliqProd : imp.PIS.pPIS);
     valor(d, "PIS_BASECALC", pisQtd ? imp.PIS.qBCProd : imp.PIS.vBC);
     valor(d, "VALOR_PIS", imp.PIS.vPIS);
-    const std::string cstCOFINS = CSTCOFINSParaStr(imp.COFINS.CST);
-    d.FieldByName("COFINS_CST")->SetAsString(cstCOFINS);
+    const std::string cstCOFINS = imp.TemCOFINS ? CSTCOFINSParaStr(imp.COFINS.CST) : std::string();
+    cstOuNulo(d, "COFINS_CST", cstCOFINS);
     const bool cofinsQtd = cstCOFINS == "03" || cstCOFINS == "52";
     valor(d, "COFINS", cofinsQtd ? imp.COFINS.vAliqProd : imp.COFINS.pCOFINS);
     valor(d, "COFINS_BASECALC", cofinsQtd ? imp.COFINS.qBCProd : imp.COFINS.vBC);
@@ -930,7 +979,7 @@ void TDMNotasFiscais::importarServico(TDetCollectionItem& det, int Posicao) {
     numero(d, "VALOR_UNITARIO", p.vUnCom);
     valor(d, "VALOR_TOTAL", p.vProd);
     valor(d, "VALOR_DESCONTO", p.vDesc);
-    d.FieldByName("CFOP")->SetAsInteger(rtl::StrToIntDef(p.CFOP, 0));
+    d.FieldByName("CFOP")->SetAsInteger(cfopDoItem(p, Posicao));
     texto(d, "NCM", p.NCM);
     numero(d, "ISS", iss.vAliq.ToDouble());
     // The ordinal of cSitTrib: 1 normal, 2 withheld, 3 substitute, 4 exempt.
@@ -948,11 +997,11 @@ void TDMNotasFiscais::importarServico(TDetCollectionItem& det, int Posicao) {
     }
     d.FieldByName("TIPO_SERVICO")->SetAsString(digitos(iss.cListServ));
     numero(d, "PIS", imp.PIS.pPIS.ToDouble());
-    d.FieldByName("PIS_CST")->SetAsString(CSTPISParaStr(imp.PIS.CST));
+    cstOuNulo(d, "PIS_CST", imp.TemPIS ? CSTPISParaStr(imp.PIS.CST) : std::string());
     valor(d, "PIS_BASECALC", imp.PIS.vBC);
     valor(d, "VALOR_PIS", imp.PIS.vPIS);
     numero(d, "COFINS", imp.COFINS.pCOFINS.ToDouble());
-    d.FieldByName("COFINS_CST")->SetAsString(CSTCOFINSParaStr(imp.COFINS.CST));
+    cstOuNulo(d, "COFINS_CST", imp.TemCOFINS ? CSTCOFINSParaStr(imp.COFINS.CST) : std::string());
     valor(d, "COFINS_BASECALC", imp.COFINS.vBC);
     valor(d, "VALOR_COFINS", imp.COFINS.vCOFINS);
     valor(d, "VALOR_FRETE", p.vFrete);

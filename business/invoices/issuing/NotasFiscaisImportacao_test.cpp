@@ -13,6 +13,7 @@
 
 #include "business/invoices/issuing/EmissaoTeste.h"
 #include "business/invoices/issuing/ImportacaoNFeTeste.h"
+#include "business/invoices/issuing/LeituraIndependenteNFe.h"
 #include "business/invoices/issuing/NotasFiscaisDados.h"
 #include "business/invoices/NotaFiscalDados.h"
 #include "common/MenuPrincipal.h"
@@ -64,46 +65,13 @@ protected:
     }
 };
 
-// The file's columns as python3 reads them, against the stored note.
-void conferirComLeituraIndependente(db::TIBDatabase& bd, const std::string& arquivo, int id) {
-    const std::string saida = arquivo + ".colunas";
-    ASSERT_EQ(std::system(("python3 '" + std::string(QUARV_SOURCE_DIR) + "/business/invoices/issuing/testdata/colunas_nfe.py' '" +
-                           arquivo + "' > '" + saida + "'")
-                              .c_str()),
-              0);
-    std::istringstream linhas(rtl::ReadFileBytes(saida));
-    std::string linha;
-    int conferidas = 0;
-    while (std::getline(linhas, linha)) {
-        const size_t p1 = linha.find('.'), p2 = linha.find('.', p1 + 1), ig = linha.find('=');
-        ASSERT_TRUE(p1 != std::string::npos && p2 != std::string::npos && ig != std::string::npos) << linha;
-        const std::string tabela = linha.substr(0, p1), item = linha.substr(p1 + 1, p2 - p1 - 1),
-                          coluna = linha.substr(p2 + 1, ig - p2 - 1), esperado = linha.substr(ig + 1);
-        std::string sql = "select " + coluna + " from ";
-        if (tabela == "N") sql += "NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(id);
-        else
-            sql += std::string(tabela == "I" ? "ITENS_NOTAFISCAL" : "SERVICOS_NOTAFISCAL") +
-                   " where ID_NOTAFISCAL = " + std::to_string(id) + " and ITEM = " + item;
-        const std::string lido = rtl::Trim(Valor(bd, sql));
-        char* fim1 = nullptr;
-        char* fim2 = nullptr;
-        const std::string a = rtl::StringReplace(lido, ",", ".", rtl::rfReplaceAll);
-        const double x = std::strtod(a.c_str(), &fim1), y = std::strtod(esperado.c_str(), &fim2);
-        const bool numeros = !a.empty() && !esperado.empty() && *fim1 == 0 && *fim2 == 0;
-        if (numeros) EXPECT_NEAR(x, y, 1e-4) << linha;
-        else EXPECT_EQ(lido, rtl::Trim(esperado)) << linha;
-        ++conferidas;
-    }
-    EXPECT_GT(conferidas, 100);
-}
-
 TEST_F(ImportacaoNFe, EveryColumnIsWhatTheFileSays) {
     TNFeImportacao n;
     const std::string arquivo = gravar(n.Chave() + "-nfe.xml", n.XML());
     // A recipient not registered: added without a question.
     ASSERT_TRUE(dm->ImportarXMLNFe(arquivo, true, true));
     const int id = std::stoi(nota("ID_NOTAFISCAL"));
-    conferirComLeituraIndependente(bd, arquivo, id);
+    ConferirComLeituraIndependente(bd, arquivo, id);
 
     // What the tables give beyond the columns read above.
     EXPECT_EQ(nota("CEP_DESTINATARIO"), "01.310-100");

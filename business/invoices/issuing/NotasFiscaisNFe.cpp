@@ -1067,7 +1067,7 @@ void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& s
         }
         if (!NFCe && moeda(N, "QUANT_VOLUMES_TRANSP") > Currency()) {
             TVolCollectionItem& v = tr.Vol.New();
-            v.qVol = static_cast<int>(moeda(N, "QUANT_VOLUMES_TRANSP").ToDouble());
+            v.qVol = static_cast<int64_t>(moeda(N, "QUANT_VOLUMES_TRANSP").ToDouble());
             v.esp = texto(N, "ESPECIE_VOLUMES_TRANSP");
             v.marca = texto(N, "MARCA_VOLUMES");
             v.nVol = texto(N, "NUMERO_VOLUMES");

@@ -909,7 +909,7 @@ void TFormNotasFiscais::AplicarRegrasCabecalho(const db::TField* Field) {
         }
     }
     if (todos || nome == "QUANT_VOLUMES_TRANSP") {
-        const bool ha = t.FieldByName("QUANT_VOLUMES_TRANSP")->AsInteger() > 0;
+        const bool ha = t.FieldByName("QUANT_VOLUMES_TRANSP")->AsCurrency() > rtl::Currency();
         for (ui::TDBEdit* e : {edEspecie, edMarca, edNumeracao, edPesoBruto, edPesoLiquido}) e->SetEnabled(ha);
     }
     if (todos) {

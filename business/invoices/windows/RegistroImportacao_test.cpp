@@ -11,6 +11,20 @@
 #include "platform/ui/StdCtrls.h"
 #include "registers/TextosForm.h"
 #include "platform/ui/Menus.h"
+#include "business/invoices/issuing/LeituraIndependenteNFe.h"
+#include "common/Funcoes.h"
+#include "common/ImportacaoArquivosTeste.h"
+#include "fiscal/dfe/DocumentoRecebido.h"
+#include "fiscal/dfe/testing/CorpusRecebido.h"
+#include "framework/LinhasDasTabelas.h"
+#include "platform/xml/Xml.h"
+#include "platform/xml/testing/CamposObrigatorios.h"
+#include "platform/xml/testing/CorpusGerado.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 using namespace quarv;
 using namespace quarv::teste;
@@ -112,6 +126,160 @@ TEST_F(RegistroImportacao, TheNewTextButtonsNeedTheTextsRegistersRight) {
         EXPECT_EQ(ui::Screen().FindForm<TFormTextos>(), nullptr) << botao;
     }
     menu->Item("Textos1")->SetVisible(true);
+}
+
+}  // namespace
+
+namespace {
+
+// The company's notes of every shape the NF-e layout allows, NF-e and NFC-e,
+// made by a walk of the official schema (every optional group taken and
+// left, every choice's branch, the CSTs and CSOSNs among them, repeated
+// elements at their least, a few and their most) in UTF-8, ISO-8859-1 and
+// UTF-16, judged by xmllint against it and not by the build's tables, each
+// in its authorisation, chosen at once in the register's "Importar XML de
+// Nota Fiscal" and the new recipients registered as the question offers:
+// every note is recorded (two without their protocol and one of another
+// company after their questions, a Yes each; a No to the other two stores
+// nothing), its columns what an independent reading of its file says, its
+// recipient registered once and found at its next notes. A note whose
+// recipient is new, chosen alone and the registering declined, stores
+// nothing. Each single mutation xmllint refuses (a required element or
+// attribute taken out, one beyond its maximum, a value not of its form),
+// chosen alone, is refused naming what it changed, and no table changes.
+// Seeded: the same notes every run.
+TEST_F(RegistroImportacao, EverySoundNoteOfTheLayoutIsRecordedAndEachForbiddenMutationRefusedByName) {
+    const std::vector<std::string> destinatarios = {"45.123.987/0001-70", "318.465.029-42", "58.173.426/0001-27"};
+    for (const std::string& d : destinatarios) Executar(*bd, {"delete from PESSOAS where CPF_CNPJ = '" + d + "'"});
+    const auto corpus = GerarCorpusRecebido({.Fonte = QUARV_SOURCE_DIR,
+                                             .Pasta = SchemasEmissao,
+                                             .Esquema = "nfe_v4.00.xsd",
+                                             .Raiz = "NFe",
+                                             .Tipo = &DocumentoNFe,
+                                             .Quantos = 30,
+                                             .Saida = pastas->raiz + "/corpus",
+                                             .Mais = {"--exigir", "dest", "--exigir", "xNome", "--exigir", "enderDest", "--mutacoes", "4"},
+                                             .Acerto = std::string(QUARV_SOURCE_DIR) +
+                                                       "/fiscal/nfe/testing/acerto_nfe_registro.py"});
+    // A note in its authorisation (or bare), in the encoding it came in.
+    const auto arquivo = [&](const xml::teste::TDocumentoGerado& d, bool autorizada) {
+        const std::string bytes = rtl::ReadFileBytes(d.Arquivo);
+        std::string nota = xml::TextoXmlEmUtf8(bytes);
+        if (nota.rfind("<?xml", 0) == 0) nota = nota.substr(nota.find("?>") + 2);
+        const size_t id = nota.find("Id=\"NFe");
+        const std::string chave = id == std::string::npos ? std::string(44, '0') : nota.substr(id + 7, 44);
+        // The protocol's digest is the signature's (the import holds them together).
+        const size_t dv = nota.find("<DigestValue>");
+        const std::string digest =
+            dv == std::string::npos ? "" : nota.substr(dv + 13, nota.find("</DigestValue>", dv) - dv - 13);
+        if (autorizada)
+            nota = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + nota +
+                   "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" +
+                   chave + "</chNFe><dhRecbto>2026-12-15T10:35:00-03:00</dhRecbto><nProt>135260000000001</nProt>"
+                   "<digVal>" + digest + "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>"
+                   "</protNFe></nfeProc>";
+        const std::string a = d.Arquivo.substr(0, d.Arquivo.size() - 4) + (autorizada ? "-procNFe.xml" : "-nfe.xml");
+        rtl::WriteFileBytes(a, xml::teste::Codificado(nota, xml::teste::CodificacaoDe(bytes)));
+        return a;
+    };
+    const auto [sons, mutacoes, foraDoEsquema] = xml::teste::Separar(corpus);
+    ASSERT_EQ(foraDoEsquema, "");
+    ASSERT_GE(sons.size(), 30u);
+    TFormNotasFiscais* form = AbrirTelaNotasPeloMenu<TFormNotasFiscais>("NotasFiscais1");
+    ASSERT_NE(form, nullptr);
+    form->btnImportarXML->Click();
+
+    const auto importar = [&](const std::vector<std::string>& arquivos, const std::function<void()>& perguntas) {
+        ImportarPelaJanela(*dialogs, arquivos, perguntas, [&] { form->MenuImportarXML->Items().Items(0)->Click(); });
+    };
+    const auto recusa = [&](const std::string& a) {
+        return "Ocorreu um erro ao carregar o arquivo " + a + "\r\rMensagem: ";
+    };
+
+    // A new recipient, its note chosen alone: the registering declined.
+    const auto vazia = LinhasDasTabelas(*bd);
+    const std::string primeira = arquivo(sons[0], true);
+    importar({primeira}, [&] {
+        dialogs->ExpectMessage("não está cadastrado. Deseja cadastrar agora?", ui::mrNo)
+            .ExpectMessage(recusa(primeira) + "CPF/CNPJ '45.123.987/0001-70 - ", ui::mrYes)
+            .ExpectMessage("Importação concluída. 0 registros importados", ui::mrOk);
+    });
+    EXPECT_EQ(TabelasMudadas(vazia, LinhasDasTabelas(*bd)), "");
+
+    // The sound notes chosen at once: two bare ones (the 5th recorded on
+    // its Yes, the 10th declined), and the other company's (every fifth
+    // from the 4th) recorded on a Yes but the 9th's.
+    std::vector<std::string> arquivos;
+    for (size_t i = 0; i < sons.size(); ++i) arquivos.push_back(arquivo(sons[i], i != 4 && i != 9));
+    importar(arquivos, [&] {
+        dialogs->ExpectMessage("Cadastrar novos remetentes e destinatários automaticamente?", ui::mrYes)
+            .ExpectMessage("Ignorar XML já cadastrado?", ui::mrNo);
+        int esperados = 0;
+        for (size_t i = 0; i < sons.size(); ++i) {
+            if (i == 4 || i == 9)
+                dialogs->ExpectMessage("Arquivo é uma NF-e não processada. Não consta chave da NF-e",
+                                       i == 9 ? ui::mrNo : ui::mrYes);
+            if (i % 5 == 3)
+                dialogs->ExpectMessage("CNPJ do Emitente da NF-e (12.345.678/0001-95 - ", i == 8 ? ui::mrNo : ui::mrYes);
+            if (i != 8 && i != 9) ++esperados;
+        }
+        dialogs->ExpectMessage("Importação concluída. " + std::to_string(esperados) + " registros importados", ui::mrOk);
+    });
+    const auto depois = LinhasDasTabelas(*bd);
+    // The recipients of NF-e registered once; the NFC-e's consumer of a
+    // document alone kept on its notes, not registered.
+    for (const std::string& d : destinatarios)
+        EXPECT_EQ(Valor(*bd, "select count(*) from PESSOAS where CPF_CNPJ = '" + d + "'"), d == destinatarios[2] ? "0" : "1")
+            << d;
+    std::set<std::string> modelos;
+    for (size_t i = 0; i < sons.size(); ++i) {
+        SCOPED_TRACE(arquivos[i]);
+        const xml::TXmlDocument doc = xml::TXmlDocument::Parse(rtl::ReadFileBytes(arquivos[i]));
+        const xml::TXmlNode inf = doc.Root().Find("infNFe");
+        const std::string numero = inf.Child("ide").Child("nNF").Text(), modelo = inf.Child("ide").Child("mod").Text();
+        const std::string id = Valor(*bd, "select ID_NOTAFISCAL from NOTASFISCAIS where MODELO = '" + modelo +
+                                              "' and NUMERO = " + numero);
+        if (i == 8 || i == 9) {
+            EXPECT_EQ(id, "") << "declined, yet recorded";
+            continue;
+        }
+        if (id.empty()) {
+            ADD_FAILURE() << "a sound note not recorded";
+            continue;
+        }
+        modelos.insert(modelo);
+        ConferirComLeituraIndependente(*bd, arquivos[i], std::stoi(id), 40);
+        const int itens = static_cast<int>(inf.Children("det").size());
+        EXPECT_EQ(std::stoi(Valor(*bd, "select (select count(*) from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " + id +
+                                           ") + (select count(*) from SERVICOS_NOTAFISCAL where ID_NOTAFISCAL = " + id +
+                                           ") from RDB$DATABASE")),
+                  itens);
+        const xml::TXmlNode dest = inf.Child("dest");
+        const std::string documento =
+            !dest ? "" : dest.Child("CNPJ") ? dest.Child("CNPJ").Text() : dest.Child("CPF").Text();
+        EXPECT_EQ(Valor(*bd, "select coalesce(CODIGO_DESTINATARIO, 0) from NOTASFISCAIS where ID_NOTAFISCAL = " + id),
+                  documento.empty() ? "0"
+                                    : Valor(*bd, "select coalesce(max(CODIGO), 0) from PESSOAS where CPF_CNPJ = '" +
+                                                     FormatarCPFCNPJ(documento) + "'"));
+    }
+    EXPECT_EQ(modelos, (std::set<std::string>{"55", "65"}));
+
+    // Each forbidden mutation alone: refused naming its field, no table changed.
+    const std::string escritas = TabelasMudadas(vazia, depois);
+    EXPECT_NE(escritas.find("NOTASFISCAIS:"), std::string::npos) << escritas;
+    int recusadas = 0;
+    for (const auto& m : mutacoes) {
+        SCOPED_TRACE(m.Arquivo + " " + m.Tipo + " " + m.Campo);
+        const std::string a = arquivo(m, true);
+        importar({a}, [&] {
+            dialogs->ExpectMessage(recusa(a), ui::mrYes)
+                .ExpectMessage("Importação concluída. 0 registros importados", ui::mrOk);
+        });
+        EXPECT_TRUE(xml::teste::Nomeia(UltimaRecusa(*dialogs), m.Campo)) << UltimaRecusa(*dialogs);
+        EXPECT_EQ(TabelasMudadas(depois, LinhasDasTabelas(*bd)), "");
+        ++recusadas;
+    }
+    EXPECT_GE(recusadas, 60);
 }
 
 }  // namespace

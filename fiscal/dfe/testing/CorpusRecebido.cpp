@@ -6,12 +6,11 @@
 
 namespace quarv::teste {
 
-xml::teste::TVereditosCorpus ConferirCorpusRecebido(const TCorpusRecebido& c,
-                                                    const std::function<void(const std::string& texto)>& ler,
-                                                    std::vector<std::string>* vistos) {
-    std::vector<std::string> argumentos = {"--raiz", c.Raiz, "--semente", "174", "--quantos", std::to_string(c.Quantos),
-                                           "--acerto", c.Fonte + "/platform/xml/testing/acerto_assinatura.py",
-                                           "--codificacoes", "UTF-8,ISO-8859-1,UTF-16"};
+std::vector<xml::teste::TDocumentoGerado> GerarCorpusRecebido(const TCorpusRecebido& c) {
+    std::vector<std::string> argumentos = {
+        "--raiz", c.Raiz, "--semente", "174", "--quantos", std::to_string(c.Quantos), "--acerto",
+        c.Acerto.empty() ? c.Fonte + "/platform/xml/testing/acerto_assinatura.py" : c.Acerto, "--codificacoes",
+        "UTF-8,ISO-8859-1,UTF-16"};
     std::vector<xml::teste::TParteDoCorpus> partes;
     if (!c.Modais.empty()) {
         std::string parte = "infModal=";
@@ -25,6 +24,13 @@ xml::teste::TVereditosCorpus ConferirCorpusRecebido(const TCorpusRecebido& c,
     auto corpus = xml::teste::GerarCorpus(c.Fonte + "/platform/xml/testing/gerar_documentos.py",
                                           c.Pasta + "/" + c.Esquema, c.Saida, argumentos);
     xml::teste::JulgarPartes(corpus, partes);
+    return corpus;
+}
+
+xml::teste::TVereditosCorpus ConferirCorpusRecebido(const TCorpusRecebido& c,
+                                                    const std::function<void(const std::string& texto)>& ler,
+                                                    std::vector<std::string>* vistos) {
+    const auto corpus = GerarCorpusRecebido(c);
     return xml::teste::ConferirCorpus(corpus, [&](const std::string& bytes) {
         try {
             const std::string texto = xml::TextoXmlEmUtf8(bytes);

@@ -27,7 +27,12 @@ struct TCorpusRecebido {
     int Quantos = 12;
     std::string Saida;        // where the documents are written
     std::vector<std::string> Mais = {};   // more arguments of the generator
+    std::string Acerto = {};  // the generator's acerto (default: the signature's, acerto_assinatura.py)
 };
+
+// The corpus generated and judged, each modal by its own schema too, for a
+// road that takes files (a register's "Importar XML").
+std::vector<xml::teste::TDocumentoGerado> GerarCorpusRecebido(const TCorpusRecebido& c);
 
 // The corpus generated, judged (each modal by its own schema too) and read:
 // `ler` reads a sound document's text (UTF-8) as the kind's reader does, and

@@ -187,9 +187,18 @@ def acertar(nfe, rnd, i):
                  s["vICMSDeson"])
         if t > 0:
             break
-        # A note of services alone, with discounts: a value of its services.
+        # A note of services alone, with discounts: a value of its services;
+        # a note whose discounts exceed its goods: no discounts.
         if issqn is not None:
             filho(issqn, "vServ").text = reais(serv - t + 100 * CENTAVOS)
+        else:
+            for det in itens:
+                d = filho(filho(det, "prod"), "vDesc")
+                if d is not None:
+                    filho(det, "prod").remove(d)
+                icms = filho(filho(det, "imposto"), "ICMS")
+                if icms is not None and len(icms):
+                    por(icms[0], "vICMSDeson", 0)
     tot = filho(total, "ICMSTot")
     for c in ("vBC", "vICMS", "vICMSDeson", "vFCP", "vBCST", "vST", "vFCPST", "vFCPSTRet", "vProd", "vFrete",
               "vSeg", "vDesc", "vII", "vIPI", "vIPIDevol", "vPIS", "vCOFINS", "vOutro"):

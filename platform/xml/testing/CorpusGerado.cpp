@@ -1,5 +1,7 @@
 #include "platform/xml/testing/CorpusGerado.h"
 
+#include <iconv.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -78,6 +80,41 @@ std::vector<TDocumentoGerado> GerarCorpus(const std::string& gerador, const std:
         d.Veredito = palavras[d.Arquivo];
     }
     return r;
+}
+
+std::string Codificado(const std::string& xml, const std::string& codificacao) {
+    const std::string texto = "<?xml version=\"1.0\" encoding=\"" + codificacao + "\"?>" + xml;
+    if (codificacao == "UTF-8") return texto;
+    const bool utf16 = codificacao == "UTF-16";
+    iconv_t cd = iconv_open(utf16 ? "UTF-16LE" : "ISO-8859-1", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) throw rtl::Exception("codificação não disponível: " + codificacao);
+    std::string saida(texto.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(texto.data());
+    size_t il = texto.size(), ol = saida.size();
+    char* out = saida.data();
+    const size_t r = iconv(cd, &in, &il, &out, &ol);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1)) throw rtl::Exception("texto fora de " + codificacao);
+    return (utf16 ? std::string("\xFF\xFE") : std::string()) + saida.substr(0, saida.size() - ol);
+}
+
+TCorpusSeparado Separar(const std::vector<TDocumentoGerado>& corpus) {
+    TCorpusSeparado r;
+    for (const TDocumentoGerado& d : corpus) {
+        if (!d.Mutacao) {
+            if (!d.Valido) r.Falhas += d.Arquivo + ": o gerador escreveu um documento fora do esquema:\n" + d.Veredito;
+            r.Sons.push_back(d);
+        } else if (!d.Valido) {
+            r.Mutacoes.push_back(d);
+        }
+    }
+    return r;
+}
+
+std::string CodificacaoDe(const std::string& bytes) {
+    if (bytes.rfind("\xFF\xFE", 0) == 0) return "UTF-16";
+    const std::string inicio = bytes.substr(0, bytes.find("?>") == std::string::npos ? 0 : bytes.find("?>"));
+    return inicio.find("ISO-8859-1") != std::string::npos ? "ISO-8859-1" : "UTF-8";
 }
 
 }  // namespace xml::teste

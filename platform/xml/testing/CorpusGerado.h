@@ -25,6 +25,20 @@ struct TDocumentoGerado {
 std::vector<TDocumentoGerado> GerarCorpus(const std::string& gerador, const std::string& esquema,
                                           const std::string& pasta, const std::vector<std::string>& argumentos);
 
+// A document's text (UTF-8, no declaration) as a file of that encoding
+// declares itself: "UTF-8", "ISO-8859-1" or "UTF-16" (little-endian, with
+// its byte-order mark); the encoding a generated file was written in.
+std::string Codificado(const std::string& xml, const std::string& codificacao);
+std::string CodificacaoDe(const std::string& bytes);
+
+// A corpus as a road takes it: its sound documents, the mutations xmllint
+// refuses, and a line for each document the generator wrote off its schema.
+struct TCorpusSeparado {
+    std::vector<TDocumentoGerado> Sons, Mutacoes;
+    std::string Falhas;
+};
+TCorpusSeparado Separar(const std::vector<TDocumentoGerado>& corpus);
+
 }  // namespace xml::teste
 
 namespace xml::teste {

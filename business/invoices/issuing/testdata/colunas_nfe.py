@@ -152,7 +152,9 @@ def main():
         ipitrib = imp.find("n:IPI/*[n:CST]", NS)
         c("GTIN", t(prod, "n:cEAN"))
         c("CLASS_FISCAL", t(prod, "n:NCM"))
-        c("ICMS_CST", t(icms, "n:orig") + t(icms, "n:CST"))
+        # A CSOSN group (the Simples Nacional's) carries no CST.
+        c("ICMS_CST", t(icms, "n:orig") + t(icms, "n:CST") if t(icms, "n:CST") else "")
+        c("CSOSN", t(icms, "n:orig") + t(icms, "n:CSOSN") if t(icms, "n:CSOSN") else "")
         c("ICMS_MODALIDADE_BC", t(icms, "n:modBC", "3"))
         for col, tag in [("ICMS", "pICMS"), ("ICMS_REDUCAO_BC", "pRedBC"), ("ICMS_BASECALC", "vBC"),
                          ("VALOR_ICMS", "vICMS"), ("ICMS_MARGEM_ST", "pMVAST"), ("ICMS_REDUCAO_BC_ST", "pRedBCST"),
