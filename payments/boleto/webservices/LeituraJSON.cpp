@@ -24,8 +24,34 @@ bool Tem(const json::TJSONObject& o, std::string_view chave) {
     return v && !v->IsNull();
 }
 
-std::string Texto(const json::TJSONObject& o, std::string_view chave) {
+namespace {
+
+[[noreturn]] void invalido(const char* oQue, std::string_view chave, std::string_view texto) {
+    throw EREZoBoletoWSException(std::string(oQue) + " em " + std::string(chave) + ": '" + std::string(texto) + "'");
+}
+
+[[noreturn]] void ausente(const char* oQue, std::string_view chave) {
+    throw EREZoBoletoWSException(std::string(oQue) + " obrigatório ausente na resposta do banco: " + std::string(chave));
+}
+
+// The value of the key, or null when it is absent or null; a required one
+// absent, null or an empty text raises.
+const json::TJSONValue* presente(const json::TJSONObject& o, std::string_view chave, TPresenca presenca) {
     const json::TJSONValue* v = Achar(o, chave);
+    if (v && v->IsNull()) v = nullptr;
+    if (presenca == Obrigatorio && (!v || (v->IsString() && rtl::Trim(v->AsString()).empty())))
+        ausente("Campo", chave);
+    return v;
+}
+
+}  // namespace
+
+void ExigirCampo(std::string_view valor, std::string_view chave) {
+    if (rtl::Trim(valor).empty()) ausente("Campo", chave);
+}
+
+std::string Texto(const json::TJSONObject& o, std::string_view chave, TPresenca presenca) {
+    const json::TJSONValue* v = presente(o, chave, presenca);
     if (!v) return {};
     if (v->IsString()) return v->AsString();
     if (v->IsNumber()) {
@@ -34,14 +60,10 @@ std::string Texto(const json::TJSONObject& o, std::string_view chave) {
         return NumeroTexto(d);
     }
     if (v->IsBoolean()) return v->AsBoolean() ? "true" : "false";
-    return {};
+    invalido("Texto inválido", chave, v->ToJSON());
 }
 
 namespace {
-
-[[noreturn]] void invalido(const char* oQue, std::string_view chave, std::string_view texto) {
-    throw EREZoBoletoWSException(std::string(oQue) + " em " + std::string(chave) + ": '" + std::string(texto) + "'");
-}
 
 bool digitos(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
 
@@ -166,9 +188,9 @@ int64_t InteiroTexto(std::string_view texto, std::string_view chave) {
     return n;
 }
 
-int Inteiro(const json::TJSONObject& o, std::string_view chave) {
-    const json::TJSONValue* v = Achar(o, chave);
-    if (!v || v->IsNull()) return 0;
+int Inteiro(const json::TJSONObject& o, std::string_view chave, TPresenca presenca) {
+    const json::TJSONValue* v = presente(o, chave, presenca);
+    if (!v) return 0;
     int64_t n = 0;
     if (v->IsString()) {
         n = InteiroTexto(v->AsString(), chave);
@@ -182,9 +204,9 @@ int Inteiro(const json::TJSONObject& o, std::string_view chave) {
     return static_cast<int>(n);
 }
 
-double Numero(const json::TJSONObject& o, std::string_view chave) {
-    const json::TJSONValue* v = Achar(o, chave);
-    if (!v || v->IsNull()) return 0;
+double Numero(const json::TJSONObject& o, std::string_view chave, TPresenca presenca) {
+    const json::TJSONValue* v = presente(o, chave, presenca);
+    if (!v) return 0;
     if (v->IsNumber()) return v->AsDouble();
     const std::string t = v->IsString() ? rtl::Trim(v->AsString()) : v->ToJSON();
     if (v->IsString() && t.empty()) return 0;
@@ -197,29 +219,33 @@ double Numero(const json::TJSONObject& o, std::string_view chave) {
     return d;
 }
 
-rtl::Currency Valor(const json::TJSONObject& o, std::string_view chave) {
-    const json::TJSONValue* v = Achar(o, chave);
-    if (!v || v->IsNull()) return rtl::Currency();
+rtl::Currency Valor(const json::TJSONObject& o, std::string_view chave, TPresenca presenca) {
+    const json::TJSONValue* v = presente(o, chave, presenca);
+    if (!v) return rtl::Currency();
     std::string texto = v->IsString() ? rtl::Trim(v->AsString()) : v->ToJSON();
     if (!(v->IsString() || v->IsNumber())) invalido("Valor inválido", chave, texto);
     return valorDaForma(std::move(texto), chave);
 }
 
-rtl::TDateTime Data(const json::TJSONObject& o, std::string_view chave, TFormaDataWS forma) {
-    const json::TJSONValue* v = Achar(o, chave);
-    if (!v || v->IsNull()) return 0;
+rtl::TDateTime Data(const json::TJSONObject& o, std::string_view chave, TFormaDataWS forma, TPresenca presenca) {
+    const json::TJSONValue* v = presente(o, chave, presenca);
+    if (!v) return 0;
     if (!v->IsString()) invalido("Data inválida", chave, v->ToJSON());
     return DataTexto(v->AsString(), chave, forma);
 }
 
-const json::TJSONObject* Objeto(const json::TJSONObject& o, std::string_view chave) {
+const json::TJSONObject* Objeto(const json::TJSONObject& o, std::string_view chave, TPresenca presenca) {
     const json::TJSONValue* v = Achar(o, chave);
-    return v && v->IsObject() ? &v->AsObject() : nullptr;
+    if (v && v->IsObject()) return &v->AsObject();
+    if (presenca == Obrigatorio) ausente("Grupo", chave);
+    return nullptr;
 }
 
-const json::TJSONArray* Lista(const json::TJSONObject& o, std::string_view chave) {
+const json::TJSONArray* Lista(const json::TJSONObject& o, std::string_view chave, TPresenca presenca) {
     const json::TJSONValue* v = Achar(o, chave);
-    return v && v->IsArray() ? &v->AsArray() : nullptr;
+    if (v && v->IsArray()) return &v->AsArray();
+    if (presenca == Obrigatorio) ausente("Grupo", chave);
+    return nullptr;
 }
 
 }  // namespace quarv::boleto::ws

@@ -564,7 +564,7 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TREZoBoletoRetornoWS& r) {
         switch (r.Header.Operacao) {
         case tpInclui: {
             id.CodBarras = ws::Texto(o, "codigoBarraNumerico");
-            id.LinhaDig = ws::Texto(o, "linhaDigitavel");
+            id.LinhaDig = ws::Texto(o, "linhaDigitavel", ws::Obrigatorio);
             const std::string numero = ws::Texto(o, "numero");
             id.NossoNum = numero.empty() && Titulo ? Titulo->GetNossoNumero() : numero;
             copiarId();
@@ -590,8 +590,8 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             t.SeuNumero = ws::Texto(o, "numeroTituloCedenteCobranca");
             t.NumeroDocumento = ws::Texto(o, "textoCampoUtilizacaoCedente");
             t.DataRegistro = t.DataMovimento = ws::Data(o, "dataRegistroTituloCobranca", ws::TFormaDataWS::BR);
-            t.Vencimento = ws::Data(o, "dataVencimentoTituloCobranca", ws::TFormaDataWS::BR);
-            t.ValorDocumento = ws::Valor(o, "valorOriginalTituloCobranca");
+            t.Vencimento = ws::Data(o, "dataVencimentoTituloCobranca", ws::TFormaDataWS::BR, ws::Obrigatorio);
+            t.ValorDocumento = ws::Valor(o, "valorOriginalTituloCobranca", ws::Obrigatorio);
             t.CodigoEstadoTituloCobranca = ws::Texto(o, "codigoEstadoTituloCobranca");
             if (std::string e = EstadoTituloBB(ws::Inteiro(o, "codigoEstadoTituloCobranca")); !e.empty())
                 t.EstadoTituloCobranca = e;

@@ -234,13 +234,16 @@ bool TRetornoEnvio_Banrisul::LerRetorno(TREZoBoletoRetornoWS& r) {
             }
         }
         if (!r.ListaRejeicao.empty()) return true;
-        const TJSONObject* tt = ws::Objeto(o, "titulo");
+        const TOperacao op = r.Header.Operacao;
+        // A registration's and a query's answer are the title.
+        const bool exigido = op == tpInclui || op == tpConsultaDetalhe;
+        const TJSONObject* tt = ws::Objeto(o, "titulo", exigido ? ws::Obrigatorio : ws::Opcional);
         if (!tt) return true;
         const TJSONObject& x = *tt;
-        const TOperacao op = r.Header.Operacao;
         TREZoBoletoIDBoleto& id = r.DadosRet.IDBoleto;
         TREZoBoletoTituloRet& t = r.DadosRet.TituloRet;
-        const std::string nn = numeroPreenchido(ws::Texto(x, "nosso_numero"));
+        const std::string nn =
+            numeroPreenchido(ws::Texto(x, "nosso_numero", exigido ? ws::Obrigatorio : ws::Opcional));
         auto codigos = [&] {
             t.CodBarras = id.CodBarras = ws::Texto(x, "codigo_barras");
             t.LinhaDig = id.LinhaDig = ws::Texto(x, "linha_digitavel");
@@ -267,8 +270,8 @@ bool TRetornoEnvio_Banrisul::LerRetorno(TREZoBoletoRetornoWS& r) {
             hibrido();
             t.NumeroDocumento = ws::Texto(x, "seu_numero");
             t.DataRegistro = ws::Data(x, "data_emissao");
-            t.Vencimento = ws::Data(x, "data_vencimento");
-            t.ValorDocumento = ws::Valor(x, "valor_nominal");
+            t.Vencimento = ws::Data(x, "data_vencimento", ws::Obrigatorio);
+            t.ValorDocumento = ws::Valor(x, "valor_nominal", ws::Obrigatorio);
             t.CodigoEstadoTituloCobranca = ws::Texto(x, "situacao_banrisul");
             static const struct {
                 const char *codigo, *texto;

@@ -433,7 +433,7 @@ bool TRetornoEnvio_Bradesco::LerRetorno(TREZoBoletoRetornoWS& r) {
         TREZoBoletoTituloRet& t = r.DadosRet.TituloRet;
         t.NossoNumero = ws::Texto(o, "ctitloCobrCdent");
         t.CodBarras = ws::Texto(o, "codBarras10");
-        t.LinhaDig = ws::Texto(o, "linhaDig10");
+        t.LinhaDig = ws::Texto(o, "linhaDig10", ws::Obrigatorio);
         t.EstadoTituloCobranca = t.CodigoEstadoTituloCobranca = ws::Texto(o, "codStatus10");
         t.SeuNumero = ws::Texto(o, "snumero10");
         t.DataRegistro = ws::Data(o, "dataReg10");

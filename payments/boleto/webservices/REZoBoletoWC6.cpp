@@ -240,13 +240,15 @@ bool TRetornoEnvio_C6::LerRetorno(TREZoBoletoRetornoWS& r) {
         t.CodBarras = id.CodBarras = rtl::SomenteNumeros(ws::Texto(o, "bar_code"));
         t.LinhaDig = id.LinhaDig = rtl::SomenteNumeros(ws::Texto(o, "digitable_line"));
         t.NossoNumero = id.NossoNum = ws::Texto(o, "internal_id");
-        t.IdTituloBanco = id.Id = ws::Texto(o, "id");
+        // The bank's id of the title: what a registration and a query answer with.
+        t.IdTituloBanco = id.Id = ws::Texto(o, "id", op == tpAltera ? ws::Opcional : ws::Obrigatorio);
         t.Carteira = ws::Texto(o, "billing_scheme");
         t.IndicadorEsquemaCobranca = t.Carteira == "3";
         t.SeuNumero.clear();
         if (op == tpInclui) return true;
-        t.Vencimento = ws::Data(o, "due_date");
-        t.ValorDocumento = ws::Valor(o, "amount");
+        const ws::TPresenca consulta = op == tpConsultaDetalhe ? ws::Obrigatorio : ws::Opcional;
+        t.Vencimento = ws::Data(o, "due_date", consulta);
+        t.ValorDocumento = ws::Valor(o, "amount", consulta);
         t.ValorAtual = ws::Valor(o, "amount");
         if (const TJSONArray* p = ws::Lista(o, "payments"); p && p->Count() > 0 && (*p)[0].IsObject()) {
             const TJSONObject& x = (*p)[0].AsObject();

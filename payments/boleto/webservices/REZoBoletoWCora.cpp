@@ -321,11 +321,12 @@ bool TRetornoEnvio_Cora::LerRetorno(TREZoBoletoRetornoWS& r) {
         const int tamanho = tamanhoNossoNumero(*REZoBoleto);
         TREZoBoletoTituloRet& t = r.DadosRet.TituloRet;
         if (op == tpInclui) {
+            r.DadosRet.IDBoleto.Id = ws::Texto(o, "id", ws::Obrigatorio);
             boletoCora(o, r, tamanho);
-            r.DadosRet.IDBoleto.Id = ws::Texto(o, "id");
             t.SeuNumero = ws::Texto(o, "code");
             if (const TJSONObject* p = ws::Objeto(o, "pix")) t.EMV = ws::Texto(*p, "emv");
         } else if (op == tpConsultaDetalhe) {
+            r.DadosRet.IDBoleto.Id = ws::Texto(o, "id", ws::Obrigatorio);
             boletoCora(o, r, tamanho);
             r.IndicadorContinuidade = false;
             faturaCora(o, t);

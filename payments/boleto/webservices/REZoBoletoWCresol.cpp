@@ -193,7 +193,8 @@ bool TRetornoEnvio_Cresol::LerRetorno(TREZoBoletoRetornoWS& r) {
             return n.empty() ? rtl::SomenteNumeros(ws::Texto(o, "nossoNumero")) : n;
         };
         auto codigos = [&] {
-            id.Id = ws::Texto(o, "id");
+            // The bank's id: what a registration and a query answer with.
+            id.Id = ws::Texto(o, "id", ws::Obrigatorio);
             t.CodBarras = id.CodBarras = ws::Texto(o, "codigoBarras");
             t.LinhaDig = id.LinhaDig = ws::Texto(o, "linhaDigitavel");
             t.NossoNumero = id.NossoNum = ws::Texto(o, "nossoNumero");
@@ -206,11 +207,11 @@ bool TRetornoEnvio_Cresol::LerRetorno(TREZoBoletoRetornoWS& r) {
             t.DataDocumento = ws::Data(o, "dtDocumento");
             t.ValorDocumento = ws::Valor(o, "valorNominal");
             t.ValorDesconto = ws::Valor(o, "valorDesconto");
-        } else if (op == tpConsultaDetalhe && !ws::Texto(o, "id").empty()) {
+        } else if (op == tpConsultaDetalhe) {
             codigos();
             r.IndicadorContinuidade = false;
-            t.Vencimento = ws::Data(o, "dtvencimento");
-            t.ValorDocumento = ws::Valor(o, "valorNominal");
+            t.Vencimento = ws::Data(o, "dtvencimento", ws::Obrigatorio);
+            t.ValorDocumento = ws::Valor(o, "valorNominal", ws::Obrigatorio);
             t.PercentualMulta = ws::Texto(o, "cdTipoMulta") == "ISENTO" ? rtl::Currency() : ws::Valor(o, "valorMulta");
             const std::string juros = ws::Texto(o, "cdTipoJuros");
             if (juros == "ISENTO") {

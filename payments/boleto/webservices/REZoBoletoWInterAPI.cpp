@@ -134,20 +134,22 @@ void pagadorRetorno(const TJSONObject& p, TREZoBoletoSacadoRet& s, const char* c
     s.CNPJCPF = ws::Texto(p, "cpfCnpj");
 }
 
-void codigosBoleto(const TJSONObject& o, TREZoBoletoRetornoWS& r) {
+// `exigido`: a registration's or a title's query's answer, which is the title.
+void codigosBoleto(const TJSONObject& o, TREZoBoletoRetornoWS& r, ws::TPresenca exigido = ws::Opcional) {
     TREZoBoletoIDBoleto& id = r.DadosRet.IDBoleto;
     TREZoBoletoTituloRet& t = r.DadosRet.TituloRet;
     t.CodBarras = id.CodBarras = ws::Texto(o, "codigoBarras");
-    t.LinhaDig = id.LinhaDig = ws::Texto(o, "linhaDigitavel");
-    t.NossoNumero = id.NossoNum = ws::Texto(o, "nossoNumero");
+    t.LinhaDig = id.LinhaDig = ws::Texto(o, "linhaDigitavel", exigido);
+    t.NossoNumero = id.NossoNum = ws::Texto(o, "nossoNumero", exigido);
 }
 
 // One version-2 title of a detail or list answer.
 void tituloV2(const TJSONObject& o, TREZoBoletoRetornoWS& r, bool lista) {
     TREZoBoletoTituloRet& t = r.DadosRet.TituloRet;
-    codigosBoleto(o, r);
-    t.Vencimento = ws::Data(o, "dataVencimento");
-    t.ValorDocumento = ws::Valor(o, "valorNominal");
+    const ws::TPresenca exigido = lista ? ws::Opcional : ws::Obrigatorio;
+    codigosBoleto(o, r, exigido);
+    t.Vencimento = ws::Data(o, "dataVencimento", exigido);
+    t.ValorDocumento = ws::Valor(o, "valorNominal", exigido);
     t.ValorAtual = ws::Valor(o, "valorNominal");
     const std::string recebido = ws::Tem(o, "valorTotalRecebimento") || lista ? "valorTotalRecebimento" : "valorTotalRecebido";
     t.ValorPago = ws::Valor(o, recebido);
@@ -423,7 +425,7 @@ bool TRetornoEnvio_Inter_API::LerRetorno(TREZoBoletoRetornoWS& r) {
         const bool pix = REZoBoleto->Cedente.CedenteWS.IndicadorPix;
         if (!pix) {
             if (r.Header.Operacao == tpInclui) {
-                codigosBoleto(o, r);
+                codigosBoleto(o, r, ws::Obrigatorio);
                 t.SeuNumero = ws::Texto(o, "seuNumero");
             } else if (r.Header.Operacao == tpConsultaDetalhe) {
                 r.IndicadorContinuidade = false;
@@ -438,6 +440,8 @@ bool TRetornoEnvio_Inter_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             return true;
         }
         if (r.Header.Operacao != tpInclui && r.Header.Operacao != tpConsultaDetalhe) return true;
+        // The charge read back whole: its group of the title is there.
+        ws::Objeto(o, "cobranca", ws::Obrigatorio);
         if (const TJSONObject* b = ws::Objeto(o, "boleto")) {
             id.CodBarras = ws::Texto(*b, "codigoBarras");
             id.LinhaDig = ws::Texto(*b, "linhaDigitavel");
@@ -456,9 +460,9 @@ bool TRetornoEnvio_Inter_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             t.CodigoSolicitacao = ws::Texto(*c, "codigoSolicitacao");
             if (Titulo && !t.CodigoSolicitacao.empty()) Titulo->NossoNumeroCorrespondente() = t.CodigoSolicitacao;
             t.SeuNumero = ws::Texto(*c, "seuNumero");
-            t.Vencimento = ws::Data(*c, "dataVencimento");
+            t.Vencimento = ws::Data(*c, "dataVencimento", ws::Obrigatorio);
             t.DataDocumento = t.DataRegistro = ws::Data(*c, "dataEmissao");
-            t.ValorDocumento = ws::Valor(*c, "valorNominal");
+            t.ValorDocumento = ws::Valor(*c, "valorNominal", ws::Obrigatorio);
             t.ValorAtual = ws::Valor(*c, "valorNominal");
             t.ValorPago = t.ValorRecebido = ws::Valor(*c, "valorTotalRecebido");
             encargos(*c, t, "descontos", false);

@@ -220,9 +220,12 @@ bool TRetornoEnvio_Itau::LerRetorno(TREZoBoletoRetornoWS& r) {
                 t.SacadoAvalista.CNPJCPF = ws::Texto(*a, "cpf_cnpj_sacador_avalista");
                 t.SacadoAvalista.NomeAvalista = ws::Texto(*a, "nome_razao_social_sacador_avalista");
             }
+            // A registration's and a query's answer are the title.
+            const TOperacao op = r.Header.Operacao;
+            const ws::TPresenca exigido = op == tpInclui || op == tpConsultaDetalhe ? ws::Obrigatorio : ws::Opcional;
             t.CodBarras = id.CodBarras = ws::Texto(o, "codigo_barras");
-            t.LinhaDig = id.LinhaDig = ws::Texto(o, "numero_linha_digitavel");
-            t.NossoNumero = id.NossoNum = ws::Texto(o, "nosso_numero");
+            t.LinhaDig = id.LinhaDig = ws::Texto(o, "numero_linha_digitavel", exigido);
+            t.NossoNumero = id.NossoNum = ws::Texto(o, "nosso_numero", exigido);
             t.Vencimento = ws::Data(o, "vencimento_titulo");
             t.DataProcessamento = ws::Data(o, "data_processamento");
             t.DataDocumento = ws::Data(o, "data_emissao");

@@ -601,8 +601,10 @@ bool TRetornoEnvio_Itau_API::LerRetorno(TREZoBoletoRetornoWS& r) {
         TREZoBoletoTituloRet& t = r.DadosRet.TituloRet;
         TREZoBoletoIDBoleto& id = r.DadosRet.IDBoleto;
         if (op == tpInclui) {
+            // A registration taken is the title, its codes in its one individual boleto.
+            const ws::TPresenca exigido = r.ListaRejeicao.empty() ? ws::Obrigatorio : ws::Opcional;
             const TJSONObject* dados = objetoNaoNulo(o, "data");
-            const TJSONObject* b = ws::Objeto(dados ? *dados : o, "dado_boleto");
+            const TJSONObject* b = ws::Objeto(dados ? *dados : o, "dado_boleto", exigido);
             const TJSONObject vazio;
             const TJSONObject& x = b ? *b : vazio;
             t.Carteira = ws::Texto(x, "codigo_carteira");
@@ -632,13 +634,13 @@ bool TRetornoEnvio_Itau_API::LerRetorno(TREZoBoletoRetornoWS& r) {
                 t.SacadoAvalista.NomeAvalista = ws::Texto(*a, "nome_pessoa");
                 if (t.SacadoAvalista.NomeAvalista.empty()) t.SacadoAvalista.NomeAvalista = ws::Texto(*a, "nome_fantasia");
             }
-            if (const TJSONArray* lista = ws::Lista(x, "dados_individuais_boleto"))
+            if (const TJSONArray* lista = ws::Lista(x, "dados_individuais_boleto", exigido))
                 for (const TJSONValue& v : *lista) {
                     if (!v.IsObject()) continue;
                     const TJSONObject& i = v.AsObject();
                     id.Id = ws::Texto(i, "id_boleto_individual");
                     t.CodBarras = id.CodBarras = ws::Texto(i, "codigo_barras");
-                    t.LinhaDig = id.LinhaDig = ws::Texto(i, "numero_linha_digitavel");
+                    t.LinhaDig = id.LinhaDig = ws::Texto(i, "numero_linha_digitavel", exigido);
                     id.NossoNum = ws::Texto(i, "numero_nosso_numero");
                     if (id.NossoNum.empty() && Titulo) id.NossoNum = Titulo->GetNossoNumero();
                     t.NossoNumero = id.NossoNum;
@@ -669,8 +671,7 @@ bool TRetornoEnvio_Itau_API::LerRetorno(TREZoBoletoRetornoWS& r) {
                     if (!v.IsObject()) continue;
                     const TJSONObject& e = v.AsObject();
                     id.Id = ws::Texto(e, "id_boleto");
-                    const TJSONObject* b = ws::Objeto(e, "dado_boleto");
-                    if (!b) continue;
+                    const TJSONObject* b = ws::Objeto(e, "dado_boleto", ws::Obrigatorio);
                     t.DataRegistro = t.DataDocumento = ws::Data(*b, "data_emissao");
                     t.ValorAbatimento = ws::Valor(*b, "valor_abatimento");
                     if (const TJSONObject* q = ws::Objeto(*b, "qrcode_pix")) t.EMV = ws::Texto(*q, "emv");

@@ -388,12 +388,13 @@ bool TRetornoEnvio_Kobana::LerRetorno(TREZoBoletoRetornoWS& r) {
         r.JSON = o.ToJSON();
         TREZoBoletoIDBoleto& id = r.DadosRet.IDBoleto;
         TREZoBoletoTituloRet& t = r.DadosRet.TituloRet;
+        // A registration's and a query's answer are the title.
         auto codigos = [&] {
             t.CodBarras = id.CodBarras = ws::Texto(o, "barcode");
-            t.LinhaDig = id.LinhaDig = ws::Texto(o, "line");
+            t.LinhaDig = id.LinhaDig = ws::Texto(o, "line", ws::Obrigatorio);
             t.NossoNumero = id.NossoNum = ws::Texto(o, "processed_our_number");
-            t.Vencimento = ws::Data(o, "expire_at");
-            t.ValorDocumento = ws::Valor(o, "amount");
+            t.Vencimento = ws::Data(o, "expire_at", ws::Obrigatorio);
+            t.ValorDocumento = ws::Valor(o, "amount", ws::Obrigatorio);
             t.EspecieDoc = ws::Texto(o, "document_type_label");
         };
         if (op == tpInclui) {

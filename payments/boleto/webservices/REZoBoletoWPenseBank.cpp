@@ -333,8 +333,11 @@ bool TRetornoEnvio_PenseBank_API::LerRetorno(TREZoBoletoRetornoWS& r) {
         if (!r.ListaRejeicao.empty()) return true;
         const TOperacao op = r.Header.Operacao;
         if (op != tpInclui && op != tpConsulta && op != tpConsultaDetalhe) return true;
+        // A registration's and a query's answer are the title.
+        const ws::TPresenca exigido = op == tpConsulta ? ws::Opcional : ws::Obrigatorio;
         const TJSONObject vazio;
-        const TJSONObject& m = ws::Objeto(o, "message") ? *ws::Objeto(o, "message") : vazio;
+        const TJSONObject* grupo = ws::Objeto(o, "message", exigido);
+        const TJSONObject& m = grupo ? *grupo : vazio;
         TREZoBoletoIDBoleto& id = r.DadosRet.IDBoleto;
         TREZoBoletoTituloRet& t = r.DadosRet.TituloRet;
         id.CodBarras = ws::Texto(m, "codigoBarraNumerico");
@@ -342,17 +345,17 @@ bool TRetornoEnvio_PenseBank_API::LerRetorno(TREZoBoletoRetornoWS& r) {
         id.Id = ws::Texto(m, "idboleto");
         id.URL = ws::Texto(m, "url_boleto");
         if (op == tpInclui) {
-            id.LinhaDig = ws::Texto(m, "linhaDigitavel");
+            id.LinhaDig = ws::Texto(m, "linhaDigitavel", ws::Obrigatorio);
             id.URLPDF = ws::Texto(m, "url_pdf");
             t.TxId = ws::Texto(m, "pixHash");
             t.EMV = ws::Texto(m, "pixQrCode");
             t.SeuNumero = ws::Texto(m, "idexterno");
         } else {
-            id.LinhaDig = ws::Texto(m, "codigoLinhaDigitavel");
+            id.LinhaDig = ws::Texto(m, "codigoLinhaDigitavel", exigido);
             t.TxId = ws::Texto(m, "pix_hash");
             t.SeuNumero = ws::Texto(m, "idExterno");
             t.NumeroDocumento = ws::Texto(m, "numeroTituloBeneficiario");
-            t.ValorDocumento = ws::Valor(m, "valorOriginalTituloCobranca");
+            t.ValorDocumento = ws::Valor(m, "valorOriginalTituloCobranca", exigido);
             t.ValorAtual = ws::Valor(m, "valorOriginalTituloCobranca");
             t.EstadoTituloCobranca = ws::Texto(m, "situacaoEstadoTituloCobranca");
             t.ValorPago = ws::Valor(m, "valorPagoSacado");

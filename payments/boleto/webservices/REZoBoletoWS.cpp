@@ -206,7 +206,15 @@ const char* TextoMetodoHTTP(TMetodoHTTP m) {
     }
 }
 
-std::string DescompactarRespostaWS(const std::string& b) {
+namespace {
+
+// A UTF-8 byte-order mark in front of the text left out.
+std::string SemBOM(std::string t) {
+    if (t.compare(0, 3, "\xEF\xBB\xBF") == 0) t.erase(0, 3);
+    return t;
+}
+
+std::string descompactar(const std::string& b) {
     auto marca = [&](std::initializer_list<unsigned char> m) {
         if (b.size() < m.size()) return false;
         size_t i = 0;
@@ -230,6 +238,12 @@ std::string DescompactarRespostaWS(const std::string& b) {
         return b;
     }
 }
+
+}  // namespace
+
+std::string DescompactarRespostaWS(const std::string& b) { return SemBOM(descompactar(b)); }
+
+void TRetornoEnvioClass::SetRetWS(std::string_view v) { RetWS = rtl::Trim(SemBOM(rtl::Trim(v))); }
 
 // ---- Log -------------------------------------------------------------------------------------------
 
@@ -503,8 +517,18 @@ void TRetornoEnvioClass::IniciarRetorno(TREZoBoletoRetornoWS& r) const {
 
 void TRetornoEnvioClass::LerResposta(int indice) {
     ErroLeitura.clear();
+    Titulo = nullptr;
     RetornoEnvio(indice);
-    if (ErroLeitura.empty() || HTTPResultCode < 200 || HTTPResultCode >= 300) return;
+    // A registration's or a title's query's success is the title's data: an
+    // answer of success without a body (a 204) that its reader did not take
+    // as the bank's refusal is none. Another operation's (a write-off, a
+    // change) may come without one.
+    const TOperacao op = REZoBoleto ? REZoBoleto->Configuracoes.WebService.Operacao : tpInclui;
+    const bool sucesso = HTTPResultCode >= 200 && HTTPResultCode < 300;
+    if (sucesso && ErroLeitura.empty() && RetWS.empty() && (op == tpInclui || op == tpConsultaDetalhe) &&
+        !(Titulo && !Titulo->RetornoWeb().ListaRejeicao.empty()))
+        ErroLeitura = rtl::Format("sem conteúdo, e a operação %s exige os dados do título", {TipoOperacaoToStr(op)});
+    if (ErroLeitura.empty() || !sucesso) return;
     const std::string erro =
         rtl::Format("Resposta do banco não pôde ser lida (HTTP %d): %s", {HTTPResultCode, ErroLeitura});
     // The engine reports the answer's text: the reason goes with it.

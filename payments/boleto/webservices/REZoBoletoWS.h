@@ -173,7 +173,8 @@ public:
     // registered, changed or found with nothing in it.
     void LerResposta(int indice);
     virtual std::string NomeClasse() const { return "TRetornoEnvioClass"; }
-    void SetRetWS(std::string_view v) { RetWS = rtl::Trim(v); }
+    // The answer's text, trimmed, a UTF-8 byte-order mark in front left out.
+    void SetRetWS(std::string_view v);
     // What every reading starts with: the status, the body sent and the operation.
     void IniciarRetorno(TREZoBoletoRetornoWS& r) const;
     // A new result of a list answer, started so.
@@ -205,7 +206,8 @@ const char* TextoMetodoHTTP(TMetodoHTTP m);
 // Upper bound of an answer after inflating it.
 constexpr size_t kLimiteRespostaBoletoWS = size_t(32) << 20;
 // An answer marked as gzip, zlib or zip inflated (within the limit, else
-// EREZoBoletoWSException); any other, or one that does not inflate, as it came.
+// EREZoBoletoWSException); any other, or one that does not inflate, as it
+// came; a UTF-8 byte-order mark in front of the text left out.
 std::string DescompactarRespostaWS(const std::string& corpo);
 
 class TBoletoWSREST : public TBoletoWSClass {

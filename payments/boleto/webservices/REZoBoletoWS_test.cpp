@@ -357,6 +357,73 @@ TEST_F(Frente, UmaRespostaDeSucessoQueNaoSeLeEhRecusada) {
     EXPECT_GE(leitores.size(), 20u);
 }
 
+// Every reader of the table on the answers of success a bank may send: a
+// byte-order mark in front changes nothing; an empty answer (a 204) to a
+// registration or a title's query is refused as such, or taken as the
+// bank's refusal, never as a title with nothing in it, and to a write-off is
+// taken; an answer of JSON without the value the operation's answer
+// requires is refused naming it, and so is one whose value is of another
+// type (an object for a text, a text for a group).
+TEST_F(Frente, RespostasDeSucessoComBOMVaziasOuSemOValorExigido) {
+    const auto leitores = LeitoresDaFrente(b);
+    const auto ler = [&](TRetornoEnvioClass& leitor, int status, const std::string& texto) {
+        b.ListaRetornoWeb.clear();
+        if (!b.ListadeBoletos.empty()) b.ListadeBoletos.front()->RetornoWeb() = TREZoBoletoRetornoWS();
+        leitor.HTTPResultCode = status;
+        leitor.SetRetWS(texto);
+        try {
+            leitor.LerResposta(0);
+        } catch (const EREZoBoletoWSException& e) {
+            return std::string(e.what());
+        }
+        const bool rejeitado = !b.ListadeBoletos.empty() && !b.ListadeBoletos.front()->RetornoWeb().ListaRejeicao.empty();
+        return rejeitado ? std::string("rejeitado") : std::string();
+    };
+    int json = 0;
+    for (const auto& [nome, configuracao] : leitores) {
+        const auto front = configuracao.Frente(b);
+        TRetornoEnvioClass& leitor = *front->RetornoBancoWS;
+        for (const TOperacao op : {tpInclui, tpConsultaDetalhe, tpBaixa}) {
+            SCOPED_TRACE(nome + " " + TipoOperacaoToStr(op));
+            b.Configuracoes.WebService.Operacao = op;
+            b.ListadeBoletos.clear();
+            teste::TituloComSacado(b, "1", "1", "10,00");
+            const std::string vazio = ler(leitor, 204, "");
+            if (vazio.find("nao Implementado") != std::string::npos) continue;   // an operation it has not
+            if (op == tpBaixa) {
+                EXPECT_EQ(vazio, "");
+                continue;
+            }
+            EXPECT_TRUE(vazio == "rejeitado" ||
+                        vazio.find("(HTTP 204): sem conteúdo, e a operação " + TipoOperacaoToStr(op)) != std::string::npos)
+                << vazio;
+            if (front->BancoWS->FormatoArquivo != "json") continue;
+            // The readers that take nothing of that answer but its rejections.
+            if ((nome == "TRetornoEnvio_Bradesco" || nome == "TRetornoEnvio_Safra") && op == tpConsultaDetalhe) continue;
+            ++json;
+            // The answer's empty object, or its list of one (the readers of a list).
+            std::string vazia = "{}";
+            std::string semValor = ler(leitor, 200, vazia);
+            if (semValor.find("era esperada uma lista") != std::string::npos) semValor = ler(leitor, 200, vazia = "[{}]");
+            EXPECT_EQ(ler(leitor, 200, "\xEF\xBB\xBF" + vazia), semValor) << "the byte-order mark";
+            if (semValor == "rejeitado") continue;   // the bank's own "nothing found"
+            const std::string marca = " obrigatório ausente na resposta do banco: ";
+            const size_t p = semValor.find(marca);
+            if (p == std::string::npos) {
+                ADD_FAILURE() << vazia << " read as: '" << semValor << "'";
+                continue;
+            }
+            const std::string chave = semValor.substr(p + marca.size());
+            const bool grupo = semValor.rfind("Grupo", p) != std::string::npos;
+            std::string tipoErrado = "{\"" + chave + "\": " + (grupo ? "\"x\"" : "{\"x\": 1}") + "}";
+            tipoErrado = ler(leitor, 200, vazia == "{}" ? tipoErrado : "[" + tipoErrado + "]");
+            EXPECT_NE(tipoErrado.find(chave), std::string::npos) << tipoErrado;
+            EXPECT_NE(tipoErrado.find("não pôde ser lida (HTTP 200)"), std::string::npos) << tipoErrado;
+        }
+    }
+    EXPECT_GE(json, 20);
+}
+
 // Amounts and dates of the banks' answers by their form: what is there and
 // does not read is refused naming its key, never read as zero.
 TEST(LeituraJSONWS, ValoresEDatasPelaForma) {

@@ -201,11 +201,12 @@ bool TRetornoEnvio_Safra::LerRetorno(TREZoBoletoRetornoWS& r) {
             j.Codigo = ws::Texto(o, "code");
             j.Mensagem = ws::Texto(o, "message");
         }
+        // A registration taken is the title.
         if (r.ListaRejeicao.empty() && r.Header.Operacao == tpInclui)
-            if (const TJSONObject* d = ws::Objeto(o, "data")) {
+            if (const TJSONObject* d = ws::Objeto(o, "data", ws::Obrigatorio)) {
                 TREZoBoletoIDBoleto& id = r.DadosRet.IDBoleto;
                 TREZoBoletoTituloRet& t = r.DadosRet.TituloRet;
-                id.CodBarras = ws::Texto(*d, "codigoBarras");
+                id.CodBarras = ws::Texto(*d, "codigoBarras", ws::Obrigatorio);
                 id.NossoNum = ws::Texto(*d, "numero");
                 t.SeuNumero = ws::Texto(*d, "numeroCliente");
                 t.CodBarras = id.CodBarras;

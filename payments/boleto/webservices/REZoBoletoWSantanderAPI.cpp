@@ -358,8 +358,13 @@ bool TRetornoEnvio_Santander_API::LerRetorno(TREZoBoletoRetornoWS& r) {
     IniciarRetorno(r);
     try {
         const std::string texto = rtl::Trim(RetWS);
-        if (rtl::Trim(texto.substr(1, texto.size() > 2 ? texto.size() - 2 : 0)).empty()) {
+        // No body, or a list of nothing.
+        if (texto.empty() || (texto.size() >= 2 && texto.front() == '[' && rtl::Trim(texto.substr(1, texto.size() - 2)).empty())) {
             rejeicaoSemCorpo(r, HTTPResultCode);
+            // A registration's or a query's answer taken is the title.
+            const TOperacao op = r.Header.Operacao;
+            if (!texto.empty() && r.ListaRejeicao.empty() && HTTPResultCode < 300 && (op == tpInclui || op == tpConsultaDetalhe))
+                throw EREZoBoletoWSException("Grupo obrigatório ausente na resposta do banco: título");
             return true;
         }
         const json::TJSONArray a = json::TJSONArray::Parse(texto);
@@ -385,7 +390,8 @@ bool TRetornoEnvio_Santander_API::LerRetorno(TREZoBoletoRetornoWS& r) {
         if (op == tpInclui && (HTTPResultCode == 200 || HTTPResultCode == 201)) {
             const TJSONObject& o = elemento(0);
             t.CodBarras = id.CodBarras = ws::Texto(o, ws::Tem(o, "barCode") ? "barCode" : "barcode");
-            t.LinhaDig = id.LinhaDig = ws::Texto(o, "digitableLine");
+            // A registration taken is the title.
+            t.LinhaDig = id.LinhaDig = ws::Texto(o, "digitableLine", ws::Obrigatorio);
             t.NossoNumero = id.NossoNum = ws::Texto(o, "bankNumber");
             t.Vencimento = ws::Data(o, "dueDate");
             t.SeuNumero = ws::Texto(o, "clientNumber");
@@ -414,9 +420,9 @@ bool TRetornoEnvio_Santander_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             const TJSONObject& o = elemento(0);
             t.NossoNumero = ws::Texto(o, "bankNumber");
             t.SeuNumero = ws::Texto(o, "clientNumber");
-            t.Vencimento = ws::Data(o, "dueDate");
+            t.Vencimento = ws::Data(o, "dueDate", ws::Obrigatorio);
             t.DataDocumento = ws::Data(o, "issueDate");
-            t.ValorDocumento = ws::Valor(o, "nominalValue");
+            t.ValorDocumento = ws::Valor(o, "nominalValue", ws::Obrigatorio);
             t.EstadoTituloCobranca = ws::Texto(o, "status");
             const TJSONObject* slip = ws::Objeto(o, "bankSlipData");
             if (slip) {

@@ -437,8 +437,9 @@ bool TRetornoEnvio_Sicoob_V3::LerRetorno(TREZoBoletoRetornoWS& r) {
                 j.Mensagem = ws::Texto(v.AsObject(), "mensagem");
             }
         if (!r.ListaRejeicao.empty()) return resultado;
-        const TJSONObject* res = ws::Objeto(o, "resultado");
-        if (!res || (op != tpInclui && op != tpConsultaDetalhe)) return resultado;
+        if (op != tpInclui && op != tpConsultaDetalhe) return resultado;
+        // A registration's and a query's answer are the title.
+        const TJSONObject* res = ws::Objeto(o, "resultado", ws::Obrigatorio);
         if (op == tpInclui) lerInclusao(*res, r);
         else lerDetalhe(*res, r);
         return resultado;
@@ -452,7 +453,7 @@ void TRetornoEnvio_Sicoob_V3::lerInclusao(const TJSONObject& res_, TREZoBoletoRe
     TREZoBoletoIDBoleto& id = r.DadosRet.IDBoleto;
         TREZoBoletoTituloRet& t = r.DadosRet.TituloRet;
         id.CodBarras = ws::Texto(*res, "codigoBarras");
-        id.LinhaDig = ws::Texto(*res, "linhaDigitavel");
+        id.LinhaDig = ws::Texto(*res, "linhaDigitavel", ws::Obrigatorio);
         id.NossoNum = ws::Texto(*res, "nossoNumero");
             id.URLPDF = ws::Texto(*res, "pdfBoleto");
             t.CodBarras = id.CodBarras;
@@ -480,8 +481,8 @@ void TRetornoEnvio_Sicoob_V3::lerDetalhe(const TJSONObject& res_, TREZoBoletoRet
     id.NossoNum = ws::Texto(*res, "nossoNumero");
     r.IndicadorContinuidade = false;
     t.NossoNumero = id.NossoNum;
-    t.Vencimento = ws::Data(*res, "dataVencimento");
-    t.ValorDocumento = ws::Valor(*res, "valor");
+    t.Vencimento = ws::Data(*res, "dataVencimento", ws::Obrigatorio);
+    t.ValorDocumento = ws::Valor(*res, "valor", ws::Obrigatorio);
     t.EspecieDoc = ws::Texto(*res, ws::Tem(*res, "codigoEspecieDocumento") ? "codigoEspecieDocumento" : "especieDocumento");
     t.Contrato = ws::Texto(*res, ws::Tem(*res, "numeroCliente") ? "numeroCliente" : "numeroContrato");
     if (id.NossoNum.empty() && Titulo) id.NossoNum = Titulo->GetNossoNumero();
@@ -807,12 +808,14 @@ bool TRetornoEnvio_Sicoob::LerRetorno(TREZoBoletoRetornoWS& r) {
                 j.Mensagem = ws::Texto(v.AsObject(), "mensagem");
             }
         if (!r.ListaRejeicao.empty()) return true;
+        // A registration's and a query's answer are the title.
         if (op == tpInclui) {
-            const json::TJSONArray* res = ws::Lista(o, "resultado");
-            if (!res || res->Count() == 0 || !(*res)[0].IsObject()) return true;
-            if (const TJSONObject* b = ws::Objeto((*res)[0].AsObject(), "boleto")) lerInclusao(*b, r);
+            const json::TJSONArray* res = ws::Lista(o, "resultado", ws::Obrigatorio);
+            if (res->Count() == 0 || !(*res)[0].IsObject())
+                throw EREZoBoletoWSException("Grupo obrigatório ausente na resposta do banco: boleto");
+            lerInclusao(*ws::Objeto((*res)[0].AsObject(), "boleto", ws::Obrigatorio), r);
         } else if (op == tpConsultaDetalhe) {
-            if (const TJSONObject* res = ws::Objeto(o, "resultado")) {
+            if (const TJSONObject* res = ws::Objeto(o, "resultado", ws::Obrigatorio)) {
                 r.Header.SetConta(ws::Texto(*res, "numeroContaCorrente"));
                 lerDetalhe(*res, r);
             }

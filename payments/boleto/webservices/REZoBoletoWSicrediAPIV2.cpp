@@ -339,6 +339,9 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TREZoBoletoRetornoWS& r) {
         TREZoBoletoIDBoleto& id = r.DadosRet.IDBoleto;
         TREZoBoletoTituloRet& t = r.DadosRet.TituloRet;
         if (op == tpAltera || op == tpConsultaDetalhe) {
+            // A query's answer taken is the title.
+            const ws::TPresenca consulta =
+                op == tpConsultaDetalhe && r.ListaRejeicao.empty() ? ws::Obrigatorio : ws::Opcional;
             t.CodBarras = id.CodBarras = ws::Texto(o, "codigoBarras");
             t.LinhaDig = id.LinhaDig = ws::Texto(o, "linhaDigitavel");
             t.Carteira = ws::Texto(o, "carteira");
@@ -349,10 +352,10 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TREZoBoletoRetornoWS& r) {
                 t.Sacado.CNPJCPF = ws::Texto(*p, "documento");
             }
             t.DataRegistro = ws::Data(o, "dataEmissao");
-            t.Vencimento = ws::Data(o, "dataVencimento");
+            t.Vencimento = ws::Data(o, "dataVencimento", consulta);
             t.DataBaixa = ws::Data(o, "dataPagamento");
             t.HoraBaixa = horaSicredi(ws::Texto(o, "dataPagamento"));
-            t.ValorDocumento = ws::Valor(o, "valorNominal");
+            t.ValorDocumento = ws::Valor(o, "valorNominal", consulta);
             t.EstadoTituloCobranca = rtl::AnsiUpperCase(ws::Texto(o, "situacao"));
             const std::string& s = t.EstadoTituloCobranca;
             if (s.find("EM CARTEIRA") != std::string::npos || s.find("VENCIDO") != std::string::npos)
@@ -395,8 +398,9 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TREZoBoletoRetornoWS& r) {
         }
         if (!r.ListaRejeicao.empty()) return true;
         if (op == tpInclui) {
+            // A registration taken is the title.
             id.CodBarras = ws::Texto(o, "codigoBarras");
-            id.LinhaDig = ws::Texto(o, "linhaDigitavel");
+            id.LinhaDig = ws::Texto(o, "linhaDigitavel", ws::Obrigatorio);
             id.NossoNum = ws::Texto(o, "nossoNumero");
             t.URLPix.clear();
             t.TxId = ws::Texto(o, "txid");

@@ -35,7 +35,8 @@ std::string maiusculasAZ(const std::string& s, size_t n) {
     return r;
 }
 
-void lerTitulo(const TJSONObject& m, TREZoBoletoRetornoWS& r) {
+// `exigido`: a query's answer, which is the title.
+void lerTitulo(const TJSONObject& m, TREZoBoletoRetornoWS& r, ws::TPresenca exigido = ws::Opcional) {
     TREZoBoletoIDBoleto& id = r.DadosRet.IDBoleto;
     TREZoBoletoTituloRet& t = r.DadosRet.TituloRet;
     id.CodBarras.clear();
@@ -45,8 +46,8 @@ void lerTitulo(const TJSONObject& m, TREZoBoletoRetornoWS& r) {
     t.CodBarras = id.CodBarras;
     t.LinhaDig = id.LinhaDig;
     t.NossoNumero = id.NossoNum;
-    t.Vencimento = ws::Data(m, "dataVencimento");
-    t.ValorDocumento = ws::Valor(m, "valor");
+    t.Vencimento = ws::Data(m, "dataVencimento", exigido);
+    t.ValorDocumento = ws::Valor(m, "valor", exigido);
     t.ValorAtual = ws::Valor(m, "valor");
     t.EstadoTituloCobranca = ws::Texto(m, "situacao");
     t.SeuNumero = ws::Texto(m, "seuNumero");
@@ -276,14 +277,16 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerRetorno(TREZoBoletoRetornoWS& r) {
             const TJSONObject o = TJSONObject::Parse(RetWS);
             TREZoBoletoIDBoleto& id = r.DadosRet.IDBoleto;
             id.CodBarras = ws::Texto(o, "codigoBarra");
-            id.LinhaDig = ws::Texto(o, "linhaDigitavel");
+            id.LinhaDig = ws::Texto(o, "linhaDigitavel", ws::Obrigatorio);
             id.NossoNum = ws::Texto(o, "nossoNumero");
             r.DadosRet.TituloRet.CodBarras = id.CodBarras;
             r.DadosRet.TituloRet.LinhaDig = id.LinhaDig;
             r.DadosRet.TituloRet.NossoNumero = id.NossoNum;
         } else if (op == tpConsultaDetalhe) {
             const json::TJSONArray a = json::TJSONArray::Parse(RetWS);
-            if (a.Count() > 0 && a[0].IsObject()) lerTitulo(a[0].AsObject(), r);
+            if (a.Count() == 0 || !a[0].IsObject())
+                throw EREZoBoletoWSException("Grupo obrigatório ausente na resposta do banco: título");
+            lerTitulo(a[0].AsObject(), r, ws::Obrigatorio);
         }
         return true;
     } catch (const std::exception& e) {
