@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <initializer_list>
 #include <memory>
@@ -480,6 +481,19 @@ TEST_F(DistribuicaoDFe, SummariesNotOfTheirFormAreNotStored) {
     }
 }
 
+// The event's registration moved before it, its key and kind left out.
+std::string RegistroAntes(const std::string& proc) {
+    const size_t a = proc.find("<retEvento"), b = proc.find("</retEvento>") + 12;
+    std::string registro = proc.substr(a, b - a);
+    for (const char* campo : {"chNFe", "tpEvento"}) {
+        const size_t i = registro.find(std::string("<") + campo + ">");
+        registro.erase(i, registro.find(std::string("</") + campo + ">", i) + std::strlen(campo) + 3 - i);
+    }
+    std::string x = proc.substr(0, a) + proc.substr(b);
+    x.insert(x.find("<evento"), registro);
+    return x;
+}
+
 // An NF-e's event is taken only signed by its author on the very infEvento
 // read, registered by the authority as that event, and of its layout; its
 // summary only of its layout: a cancellation refused leaves its note as it
@@ -500,6 +514,8 @@ TEST_F(DistribuicaoDFe, EventsAreTakenOnlySignedRegisteredAndOfTheirLayout) {
          alterado(Cancelamento(4), "</xMotivo><chNFe>" + ChaveNFe(4), "</xMotivo><chNFe>" + ChaveNFe(8)), "chNFe"},
         {"procEventoNFe_v1.00.xsd", alterado(Cancelamento(5), "<xJust>Nota emitida por engano</xJust>", ""), "xJust"},
         {"resEvento_v1.01.xsd", alterado(ResEvento(6, "110111"), "<tpEvento>110111</tpEvento>", ""), "tpEvento"},
+        // The registration, without its key and kind, before the signed event.
+        {"procEventoNFe_v1.00.xsd", RegistroAntes(Cancelamento(9)), "primeiro"},
     };
     TPacotes fila = Resumos(1, 8);
     for (const auto& c : casos) fila.push_back({c.schema, c.xml});

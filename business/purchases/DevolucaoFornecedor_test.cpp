@@ -15,6 +15,7 @@
 #include "common/UnitDados.h"
 #include "framework/EdicaoNumero.h"
 #include "framework/SelecaoGridDialog.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/ui/StdCtrls.h"
 

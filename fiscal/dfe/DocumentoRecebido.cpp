@@ -118,6 +118,10 @@ TEventoRecebido VerificarEventoRecebido(std::string_view texto) {
     const xml::TXmlNode registro = FilhoUnico(raiz, "retEvento", Todos(raiz, "retEvento").size(), 1);
     const xml::TXmlNode info = FilhoUnico(evento, "infEvento", infos, 2);
     const xml::TXmlNode infoRegistro = FilhoUnico(registro, "infEvento", infos, 2);
+    // The readers take the event's values from the first infEvento: the
+    // event before its registration, as the layout orders them.
+    if (const std::vector<xml::TXmlNode> filhos = raiz.Children(); filhos.empty() || !(filhos.front() == evento))
+        Recusar("o elemento evento não é o primeiro do procEventoNFe");
     TEventoRecebido r;
     r.Id = info.Attribute("Id");
     r.Chave = rtl::Trim(info.ChildText("chNFe"));

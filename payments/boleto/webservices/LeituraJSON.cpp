@@ -46,10 +46,6 @@ const json::TJSONValue* presente(const json::TJSONObject& o, std::string_view ch
 
 }  // namespace
 
-void ExigirCampo(std::string_view valor, std::string_view chave) {
-    if (rtl::Trim(valor).empty()) ausente("Campo", chave);
-}
-
 std::string Texto(const json::TJSONObject& o, std::string_view chave, TPresenca presenca) {
     const json::TJSONValue* v = presente(o, chave, presenca);
     if (!v) return {};

@@ -70,8 +70,5 @@ inline json::TJSONValue Quantia(rtl::Currency c) { return json::TJSONValue(c); }
 // obrigatório ausente na resposta do banco: <chave>".
 const json::TJSONObject* Objeto(const json::TJSONObject& o, std::string_view chave, TPresenca presenca = Opcional);
 const json::TJSONArray* Lista(const json::TJSONObject& o, std::string_view chave, TPresenca presenca = Opcional);
-// A required value of an answer read another way (an XML answer's text)
-// that is empty raises as above.
-void ExigirCampo(std::string_view valor, std::string_view chave);
 
 }  // namespace quarv::boleto::ws
