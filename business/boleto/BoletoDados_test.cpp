@@ -1886,9 +1886,10 @@ TEST_F(JanelasBoleto, BotoesOnlineNoBancoFalso) {
         }
     EXPECT_EQ(alteracoes, 1);
 
-    // Not registered here, settled at the bank: the question, then state 4.
+    // Not registered here, settled at the bank (which holds its due date): the question, then state 4.
     b.AbrirBoletos({idsBB[1]});
-    falso.AlterarBoleto("0001234567" + rtl::PadLeft(f("NOSSO_NUMERO").AsString(), 10, '0'), 6);
+    falso.AlterarBoleto("0001234567" + rtl::PadLeft(f("NOSSO_NUMERO").AsString(), 10, '0'), 6, 0,
+                        rtl::FormatDateTime("dd.mm.yyyy", f("DATA_VENCIMENTO").AsDateTime()));
     form->BtAlterar->Click();
     dialogs->ExpectMessage("Boleto consta como liquidado no banco.", ui::mrYes);
     ASSERT_TRUE(form->btnConsultarOnline->Enabled());

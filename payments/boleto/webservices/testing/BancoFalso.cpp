@@ -225,10 +225,11 @@ std::map<std::string, TBoletoFalso> TBancoFalso::Boletos() const {
     return boletos_;
 }
 
-void TBancoFalso::AlterarBoleto(const std::string& id, int estado, int tipoBaixa) {
+void TBancoFalso::AlterarBoleto(const std::string& id, int estado, int tipoBaixa, const std::string& vencimento) {
     std::lock_guard<std::mutex> l(mutex_);
     TBoletoFalso& b = boletos_[id];
     b.Id = id;
+    if (!vencimento.empty()) b.Vencimento = vencimento;
     b.Estado = estado;
     b.TipoBaixa = tipoBaixa;
     if (estado == 6) b.RecebidoEm = hoje();

@@ -178,7 +178,9 @@ public:
     std::vector<net::teste::TRequisicaoTeste> Chamadas() const;
     // The boletos held, by id.
     std::map<std::string, TBoletoFalso> Boletos() const;
-    void AlterarBoleto(const std::string& id, int estado, int tipoBaixa = 0);
+    // `vencimento` (as the bank writes it): the due date of a title the bank
+    // holds that was not registered here.
+    void AlterarBoleto(const std::string& id, int estado, int tipoBaixa = 0, const std::string& vencimento = "");
 
 private:
     net::teste::TRespostaTeste tokenBB(const net::teste::TRequisicaoTeste& r);
