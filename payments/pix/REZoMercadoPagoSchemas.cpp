@@ -35,14 +35,20 @@ E Ler(const char* const (&textos)[N], std::string_view s, bool maiusculas = fals
 }
 
 // The provider's times are kept in UTC: read with their offset applied
-// ("09:00:00.000-04:00" is 13:00), written with "Z".
+// ("09:00:00.000-04:00" is 13:00; one without an offset is UTC, as these
+// documents write them), written with "Z"; a text that is no date and time
+// is refused naming its field.
 void DataZ(TJSONObject& o, std::string_view chave, rtl::TDateTime v, bool sempre = false) {
     DataHora(o, chave, v, 0, sempre);
 }
 rtl::TDateTime LerDataZ(const TJSONObject& o, std::string_view chave) {
     const json::TJSONValue* j = o.Find(chave);
     if (!j || j->IsNull()) return 0;
-    return PixTextToUTC(j->AsString());
+    const std::string t = j->AsString();
+    if (t.empty()) return 0;
+    std::optional<int> bias;
+    const rtl::TDateTime v = PixDataHoraDoCampo(t, chave, bias);
+    return rtl::IncMinute(v, bias.value_or(0));
 }
 // A text or a number as text.
 std::string LerId(const TJSONObject& o, std::string_view chave) {

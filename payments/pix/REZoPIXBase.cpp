@@ -297,6 +297,57 @@ bool PixTextOffset(std::string_view t, int& bias) {
     return true;
 }
 
+bool PixLerDataHora(std::string_view t, rtl::TDateTime& v, std::optional<int>& bias) {
+    const auto digitos = [&](size_t pos, size_t n) {
+        if (pos + n > t.size()) return -1;
+        int r = 0;
+        for (size_t i = pos; i < pos + n; ++i) {
+            if (!rtl::digitos::EhDigito(t[i])) return -1;
+            r = r * 10 + (t[i] - '0');
+        }
+        return r;
+    };
+    if (t.size() < 19 || t[4] != '-' || t[7] != '-' || (t[10] != 'T' && t[10] != 't' && t[10] != ' ') ||
+        t[13] != ':' || t[16] != ':')
+        return false;
+    const int ano = digitos(0, 4), mes = digitos(5, 2), dia = digitos(8, 2);
+    const int h = digitos(11, 2), n = digitos(14, 2), sg = digitos(17, 2);
+    size_t i = 19;
+    int ms = 0, casas = 0;
+    if (i < t.size() && t[i] == '.') {
+        for (++i; i < t.size() && rtl::digitos::EhDigito(t[i]); ++i, ++casas)
+            if (casas < 3) ms = ms * 10 + (t[i] - '0');
+        if (casas == 0) return false;
+        for (int c = casas; c < 3; ++c) ms *= 10;
+    }
+    std::optional<int> b;
+    const std::string_view resto = t.substr(i);
+    if (resto == "Z" || resto == "z") {
+        b = 0;
+    } else if (!resto.empty()) {
+        const int oh = Digitos2(resto, 1), om = Digitos2(resto, 4);
+        if (resto.size() != 6 || (resto[0] != '+' && resto[0] != '-') || resto[3] != ':' || oh < 0 || oh > 23 ||
+            om < 0 || om > 59)
+            return false;
+        b = resto[0] == '-' ? oh * 60 + om : -(oh * 60 + om);
+    }
+    rtl::TDateTime data = 0, hora = 0;
+    if (ano < 0 || mes < 0 || dia < 0 || h < 0 || n < 0 || sg < 0 || !rtl::TryEncodeDate(ano, mes, dia, data) ||
+        !rtl::TryEncodeTime(h, n, sg, ms, hora))
+        return false;
+    v = rtl::TDateTime(double(data) + double(hora));
+    bias = b;
+    return true;
+}
+
+rtl::TDateTime PixDataHoraDoCampo(std::string_view t, std::string_view campo, std::optional<int>& bias) {
+    rtl::TDateTime v = 0;
+    if (!PixLerDataHora(t, v, bias))
+        throw EREZoPixException("Data e hora inválida em " + std::string(campo) + ": '" +
+                                rtl::Copy(std::string(t), 1, 64) + "'");
+    return v;
+}
+
 rtl::TDateTime PixTextToUTC(std::string_view t) {
     const rtl::TDateTime v = PixTextToDateTime(t);
     int bias = 0;
@@ -549,8 +600,10 @@ void LerDataHora(const json::TJSONObject& o, std::string_view chave, rtl::TDateT
     const json::TJSONValue* j = o.Find(chave);
     if (!j || j->IsNull()) return;
     const std::string t = j->AsString();
-    v = PixTextToDateTime(t);
-    bias = PixTextToBias(t);
+    if (t.empty()) return;
+    std::optional<int> lido;
+    v = PixDataHoraDoCampo(t, chave, lido);
+    bias = lido.value_or(-1);
 }
 rtl::TDateTime LerData(const json::TJSONObject& o, std::string_view chave) {
     return PixTextToDate(o.GetString(chave));

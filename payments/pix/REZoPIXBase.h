@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,15 @@ int PixTextToBias(std::string_view texto);
 // Whether the text of a date and time ends with an offset ("Z", "-04:00"),
 // and its bias when it does.
 bool PixTextOffset(std::string_view texto, int& bias);
+// A provider's date and time read strictly: "yyyy-mm-dd", "T" (or a blank),
+// "hh:nn:ss", a fraction of any digits (to the millisecond), then nothing or
+// an offset ("Z", "+hh:mm", "-hh:mm"); the clock time written and the
+// offset's bias in minutes to add to reach UTC (none when the text has no
+// offset). False for any other text.
+bool PixLerDataHora(std::string_view texto, rtl::TDateTime& v, std::optional<int>& bias);
+// The same for the field of an answer: a text that is no date and time is
+// refused (EREZoPixException "Data e hora inválida em <campo>: '<texto>'").
+rtl::TDateTime PixDataHoraDoCampo(std::string_view texto, std::string_view campo, std::optional<int>& bias);
 // The instant of the text in UTC: its offset applied (a provider that
 // answers in -04:00 and a station in another zone read one instant); a text
 // without one is taken as it is.
@@ -235,6 +245,9 @@ rtl::Currency LerValorObrigatorio(const json::TJSONObject& o, std::string_view c
 // number not negative, or a string of money's form; `presente` tells
 // whether the key was there.
 double LerNumeroValor(const json::TJSONObject& o, std::string_view chave, bool& presente);
+// A date-time of the API (its offset kept apart in `bias`): absent, null or
+// empty leaves them; a text that is no date and time is refused naming the
+// field (PixDataHoraDoCampo).
 void LerDataHora(const json::TJSONObject& o, std::string_view chave, rtl::TDateTime& v, int& bias);
 rtl::TDateTime LerData(const json::TJSONObject& o, std::string_view chave);
 }  // namespace pixjson

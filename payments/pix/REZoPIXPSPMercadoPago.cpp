@@ -184,7 +184,7 @@ void TREZoPSPMercadoPago::ReembolsoParaDevolucao(const TMercadoPagoRefund& r, TR
     d.valor = r.amount;
     // The refund's request time is part of every refund of the API: the
     // provider's, else now (this answer is to the request).
-    d.horario.solicitacao = double(r.dataCreated) > 0 ? r.dataCreated : AgoraPSP();
+    d.horario.solicitacao = double(r.dataCreated) > 0 ? r.dataCreated : rtl::LocalToUTC(AgoraPSP());
     d.status = StatusDevolucao(r.status);
 }
 

@@ -294,7 +294,8 @@ std::string TREZoPSPShipay::OrderCriadaParaCobGerada(const std::string& resposta
     fOrderCreated.SetAsJSON(resposta);
     TREZoPIXCobGerada g;
     g.SetIsBacen(false);
-    const rtl::TDateTime criacao = AgoraPSP();
+    // Its times in UTC, as the order API's are read ("Z" in the charge).
+    const rtl::TDateTime criacao = rtl::LocalToUTC(AgoraPSP());
     g.calendario.criacao = criacao;
     const rtl::TDateTime expira =
         double(fOrderCreated.expiration_date) == 0 ? rtl::IncMinute(criacao, 60) : fOrderCreated.expiration_date;
@@ -373,7 +374,7 @@ std::string TREZoPSPShipay::OrderInfoParaPix(const std::string& resposta) {
         d.status = StatusDevolucao(i.status);
         d.Setmotivo(rtl::Copy(i.message, 1, 140));
         d.valor = i.paid_amount;
-        d.horario.solicitacao = double(i.updated_at) > 0 ? i.updated_at : AgoraPSP();
+        d.horario.solicitacao = double(i.updated_at) > 0 ? i.updated_at : rtl::LocalToUTC(AgoraPSP());
     }
     return p.AsJSON();
 }
@@ -430,7 +431,7 @@ std::string TREZoPSPShipay::RespostaParaDevolucao(const std::string& resposta) {
     d.Setmotivo(rtl::Copy(fOrderInfo.message, 1, 140));
     // The refund's request time is part of every refund of the API: the
     // order's last change, else now (this answer is to the request).
-    d.horario.solicitacao = double(fOrderInfo.updated_at) > 0 ? fOrderInfo.updated_at : AgoraPSP();
+    d.horario.solicitacao = double(fOrderInfo.updated_at) > 0 ? fOrderInfo.updated_at : rtl::LocalToUTC(AgoraPSP());
     return d.AsJSON();
 }
 

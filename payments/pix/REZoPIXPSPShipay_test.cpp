@@ -131,6 +131,9 @@ TEST_F(ShipayNoFalso, PedidoComItensEReferencia) {
     const TREZoPIXCobGerada& g = psp.epCob().CobGerada;
     EXPECT_EQ(g.txId(), rtl::StringReplace(fake.UltimoOrderId(), "-", "", rtl::rfReplaceAll));
     EXPECT_EQ(g.calendario.expiracao, 3600);   // no expiration date
+    EXPECT_EQ(PixDateTimeToText(g.calendario.criacao, g.calendario.criacao_Bias),
+              PixDateTimeToText(rtl::LocalToUTC(relogio), 0))
+        << "created at the station's instant, in UTC as the charge writes it";
     EXPECT_EQ(g.status, TREZoPIXStatusCobranca::stcATIVA);
     EXPECT_EQ(g.location, "127.0.0.1/shipay/" + fake.UltimoOrderId());
     EXPECT_EQ(Info(g.infoAdicionais, "order_id"), fake.UltimoOrderId());

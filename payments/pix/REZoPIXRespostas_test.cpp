@@ -9,10 +9,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
+#include "payments/pix/REZoMercadoPagoSchemas.h"
 #include "payments/pix/REZoPIXCob.h"
+#include "payments/pix/REZoShipaySchemas.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/testing/TestCertificates.h"
 
@@ -185,6 +189,72 @@ TEST(PixRespostas, CadaGrupoListaECampoQueADescricaoExigeEhRecusadoAusente) {
                 } else {
                     EXPECT_EQ(erro, (p.Tipo == "grupo" ? "Grupo ausente em " : "Lista ausente em ") + nome);
                 }
+            }
+        }
+    }
+}
+
+// The time a document of class T holds in a field once it read the JSON.
+template <class T, rtl::TDateTime T::*Campo>
+rtl::TDateTime Lido(const std::string& json) {
+    T documento;
+    documento.SetAsJSON(json);
+    return documento.*Campo;
+}
+
+// Every provider's times read with their offsets: "Z", "-03:00" and "+00:00"
+// give one instant. A time without an offset is read as its provider writes
+// it: the central bank's API (every standard provider) keeps the clock time
+// as written and no offset (bias -1); MercadoPago's documents are in UTC;
+// Shipay's order API is on the station's clock (its created order's expiry
+// is read against it). A time that cannot be read is refused naming its
+// field, never taken as no time.
+TEST(PixRespostas, AsHorasDeCadaProvedorSaoLidasComSeuFuso) {
+    const rtl::TDateTime utc = rtl::EncodeDateTime(2026, 12, 17, 13, 5, 0, 0);
+    // The instant in UTC a provider's reader gives for a text in the field.
+    const struct {
+        const char* Provedor;
+        const char* Campo;
+        std::function<rtl::TDateTime(const std::string&)> Ler;
+        rtl::TDateTime SemFuso;   // "2026-12-17T13:05:00", as the provider writes it
+    } provedores[] = {
+        {"API do BC", "horario",
+         [](const std::string& j) {
+             TREZoPIX p;
+             p.SetAsJSON(R"({"valor":"1.00",)" + j.substr(1));
+             return p.horario_Bias == -1 ? p.horario : rtl::IncMinute(p.horario, p.horario_Bias);
+         },
+         utc},
+        {"MercadoPago", "date_approved",
+         [](const std::string& j) {
+             TMercadoPagoPayment p;
+             p.SetAsJSON(R"({"transaction_amount":1,)" + j.substr(1));
+             return p.dateApproved;
+         },
+         utc},
+        {"Shipay", "payment_date", Lido<TShipayOrderInfo, &TShipayOrderInfo::payment_date>, rtl::LocalToUTC(utc)},
+        {"Shipay", "order_created_at", Lido<TShipayOrderData, &TShipayOrderData::order_created_at>,
+         rtl::LocalToUTC(utc)},
+        {"Shipay", "expiration_date", Lido<TShipayOrderCreated, &TShipayOrderCreated::expiration_date>,
+         rtl::LocalToUTC(utc)},
+    };
+    for (const auto& p : provedores) {
+        const auto json = [&](const std::string& t) { return std::string("{\"") + p.Campo + "\":\"" + t + "\"}"; };
+        for (const char* t : {"2026-12-17T13:05:00Z", "2026-12-17T13:05:00.000Z", "2026-12-17T10:05:00.000-03:00",
+                              "2026-12-17T10:05:00-03:00", "2026-12-17T13:05:00+00:00", "2026-12-17T14:05:00+01:00",
+                              "2026-12-17 13:05:00z"})
+            EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", p.Ler(json(t))), "17/12/2026 13:05:00")
+                << p.Provedor << " " << p.Campo << " " << t;
+        EXPECT_EQ(p.Ler(json("2026-12-17T13:05:00")), p.SemFuso) << p.Provedor << " " << p.Campo;
+        for (const char* t : {"2026-12-17T25:05:00Z", "2026-02-30T10:05:00Z", "2026-12-17T13:05:00-0300",
+                              "2026-12-17T13:05:00-03", "2026-12-17T13:05Z", "2026-12-17T13:05:00.Z",
+                              "2026-12-17T13:05:00Z ", "2026-12-17T13:05:00 -03:00", "ontem"}) {
+            try {
+                (void)p.Ler(json(t));
+                ADD_FAILURE() << p.Provedor << " " << p.Campo << " read " << t;
+            } catch (const EREZoPixException& e) {
+                EXPECT_EQ(std::string(e.what()), std::string("Data e hora inválida em ") + p.Campo + ": '" + t + "'")
+                    << p.Provedor;
             }
         }
     }

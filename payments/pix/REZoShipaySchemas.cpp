@@ -1,6 +1,8 @@
 #include "payments/pix/REZoShipaySchemas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/json/Json.h"
 #include "platform/rtl/DateTime.h"
@@ -22,8 +24,36 @@ void DataShipay(TJSONObject& o, std::string_view chave, rtl::TDateTime v, bool s
     if (double(v) > 0) DataHora(o, chave, v, 0, true);
     else if (sempre) o.AddPair(chave, "");
 }
+// A time of the order API, kept as an instant in UTC (as it is written,
+// with "Z"): one with its offset ("Z", "-03:00", "+00:00") is that instant;
+// one without, or in the platform's form ("31/01/2024 10:20:30"), is on the
+// station's clock, as the created order's expiry is read against it. Empty
+// is 0; a text that is none of these is refused naming its field.
 rtl::TDateTime LerDataShipay(const TJSONObject& o, std::string_view chave) {
-    return ShipayTextToDateTime(o.GetString(chave));
+    const std::string t = o.GetString(chave);
+    if (rtl::Trim(t).empty()) return 0;
+    rtl::TDateTime v = 0;
+    std::optional<int> bias;
+    const bool iso = t.size() >= 4 && std::all_of(t.begin(), t.begin() + 4, [](char c) { return rtl::digitos::EhDigito(c); });
+    if (iso) {
+        v = PixDataHoraDoCampo(t, chave, bias);
+        return bias ? rtl::IncMinute(v, *bias) : rtl::LocalToUTC(v);
+    }
+    v = ShipayTextToDateTime(t);
+    if (double(v) == 0) (void)PixDataHoraDoCampo(t, chave, bias);   // refused, named
+    return rtl::LocalToUTC(v);
+}
+// A day of the order API ("yyyy-mm-dd", or a date and time whose day is
+// taken as written); a text that is no day is refused naming its field.
+rtl::TDateTime LerDiaShipay(const TJSONObject& o, std::string_view chave) {
+    const std::string t = o.GetString(chave);
+    if (rtl::Trim(t).empty()) return 0;
+    rtl::TDateTime v = 0;
+    std::optional<int> bias;
+    if (PixLerDataHora(t, v, bias)) return rtl::DateOf(v);
+    v = t.size() == 10 ? PixTextToDate(t) : rtl::TDateTime(0);
+    if (double(v) == 0) (void)PixDataHoraDoCampo(t, chave, bias);
+    return rtl::DateOf(v);
 }
 double LerNumero(const TJSONObject& o, std::string_view chave) {
     bool presente = false;
@@ -254,14 +284,7 @@ void TShipayOrderCreated::DoWriteToJSon(TJSONObject& o) const {
 void TShipayOrderCreated::DoReadFromJSon(const TJSONObject& o) {
     TShipayOrderBase::DoReadFromJSon(o);
     deep_link = LerTexto(o, "deep_link");
-    const std::string texto = LerTexto(o, "expiration_date");
-    const std::string t = rtl::StringReplace(texto, "T", " ", rtl::rfReplaceAll);
-    expiration_date = ShipayTextToDateTime(t);
-    // An expiry with its offset ("Z", "-03:00") is that instant on the
-    // station's clock, which the new charge's creation is read from.
-    int bias = 0;
-    if (double(expiration_date) != 0 && PixTextOffset(texto, bias))
-        expiration_date = rtl::UTCToLocal(rtl::IncMinute(expiration_date, bias));
+    expiration_date = LerDataShipay(o, "expiration_date");
     pix_dict_key = LerTexto(o, "pix_dict_key");
     pix_psp = LerTexto(o, "pix_psp");
     qr_code = LerTexto(o, "qr_code");
@@ -407,7 +430,7 @@ void TShipayAmountDiscount::DoWriteToJSon(TJSONObject& o) const {
     Numero(o, "value", value, true);
 }
 void TShipayAmountDiscount::DoReadFromJSon(const TJSONObject& o) {
-    date = rtl::DateOf(LerDataShipay(o, "date"));
+    date = LerDiaShipay(o, "date");
     value = LerValor(o, "value");
 }
 
@@ -458,7 +481,7 @@ void TShipayCalendar::DoWriteToJSon(TJSONObject& o) const {
     Inteiro(o, "days_valid_after_due", days_valid_after_due, true);
 }
 void TShipayCalendar::DoReadFromJSon(const TJSONObject& o) {
-    due_date = rtl::DateOf(LerDataShipay(o, "due_date"));
+    due_date = LerDiaShipay(o, "due_date");
     days_valid_after_due = static_cast<int>(LerInteiro(o, "days_valid_after_due"));
 }
 
