@@ -7,6 +7,7 @@
 // save what the chosen mode of transport does not use.
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@
 
 namespace rtl {
 class TStringList;
+}
+
+namespace quarv::mdfe {
+class TMDFe;
 }
 
 namespace quarv {
@@ -243,8 +248,18 @@ private:
                             rtl::TDateTime DataHora);
 
     void carregarXMLArmazenado();
-    // The city of an imported manifest by name and state, made on request.
+    // The cities an imported manifest names that the register lacks, each
+    // asked about before anything is written: a No refuses the manifest with
+    // no city registered; those answered Yes are registered as its rows are
+    // written (cidadeImportada), and removed again when it is not saved.
+    void perguntarCidades(const mdfe::TMDFe& d);
     int cidadeImportada(const std::string& Nome, const std::string& UF, int IBGE);
+    void apagarCidadesCriadas();
+    // The imported manifest saved, its number kept (the next one moved by
+    // the company's own alone); its new cities removed when it is not.
+    bool gravarImportacao(bool Propria);
+    std::set<std::string> FCidadesAceitas;
+    std::vector<int> FCidadesCriadas;
     // The row in edit without the contingency warning of the user's edit.
     void editarLinha();
     // The one event of the component sent; its first result.

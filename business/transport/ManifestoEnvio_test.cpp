@@ -810,19 +810,31 @@ TEST_F(ImportacaoCorpusManifesto, EverySoundManifestOfEachModalIsRecordedAndEach
     };
     const auto vazia = LinhasDasTabelas(bd);
 
-    // A new city declined: the first unloading one of a manifest renamed.
+    // New cities, the unloading ones registered on a Yes and then the first
+    // loading one (renamed) declined: the manifest refused, and none of them
+    // registered.
     {
         const std::string novo = pastas.raiz + "/corpus/cidade-recusada.xml";
         bool escrito = false;
         for (size_t i = 0; i < sons.size() && !escrito; ++i)
-            escrito = i % 5 != 3 && Trocado(sons[i].Arquivo, novo, "<xMunDescarga>", "<xMunDescarga>CIDADE RECUSADA ", "MDFe");
+            escrito = i % 5 != 3 && Trocado(sons[i].Arquivo, novo, "<xMunCarrega>", "<xMunCarrega>CIDADE RECUSADA ", "MDFe");
         ASSERT_TRUE(escrito);
         const std::string a = NoProtocolo(novo, ProtocoloMDFe, true);
+        const xml::TXmlDocument doc = xml::TXmlDocument::Parse(rtl::ReadFileBytes(a));
         importar({a}, [&] {
-            dialogs->ExpectMessage("Cidade CIDADE RECUSADA ", ui::mrNo)
-                .ExpectMessage("Ocorreu um erro ao carregar o arquivo " + a + "\r\rMensagem: Cidade CIDADE RECUSADA ", ui::mrYes)
+            std::set<std::string> perguntadas;
+            for (const std::string& c : cidades(doc.Root().Find("infMDFe"))) {
+                if (!perguntadas.insert(c).second) continue;
+                const bool recusada = c.rfind("CIDADE RECUSADA ", 0) == 0;
+                dialogs->ExpectMessage("Cidade " + c + " não encontrada. Cadastrar agora?", recusada ? ui::mrNo : ui::mrYes);
+                if (recusada) break;
+            }
+            dialogs->ExpectMessage("Ocorreu um erro ao carregar o arquivo " + a + "\r\rMensagem: Cidade CIDADE RECUSADA ", ui::mrYes)
                 .ExpectMessage("Importação concluída. 0 registros importados", ui::mrOk);
         });
+        size_t perguntas = 0;
+        for (const auto& m : dialogs->Shown()) perguntas += m.Text.find("Cadastrar agora?") != std::string::npos;
+        EXPECT_GT(perguntas, 1u) << "no city was answered Yes before the one declined";
         // (The settings the modules write the defaults of at their first
         // read, whatever file is read, are no part of the manifest.)
         EXPECT_EQ(TabelasMudadas(vazia, LinhasDasTabelas(bd), {"CONFIGURACAO"}), "");

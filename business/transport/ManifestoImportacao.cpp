@@ -73,19 +73,59 @@ void imLinha(TDataSet& d, const std::function<void()>& escrever) {
 
 }  // namespace
 
+void TDMManifesto::perguntarCidades(const TMDFe& d) {
+    FCidadesAceitas.clear();
+    FCidadesCriadas.clear();
+    // Unloading cities first, as the rows are written.
+    auto uma = [&](const std::string& Nome, const std::string& UF) {
+        if (CodigoCidade(Nome, UF, FBancoDados) != 0 || !FCidadesAceitas.insert(Nome + "\n" + UF).second) return;
+        if (!Confirmar(rtl::Format("Cidade %s - %s não encontrada. Cadastrar agora?", {Nome, UF})))
+            throw rtl::Exception(rtl::Format("Cidade %s - %s não encontrada", {Nome, UF}));
+    };
+    for (const auto& u : d.infDoc.infMunDescarga) uma(u.xMunDescarga, d.ide.UFFim);
+    for (const auto& c : d.ide.infMunCarrega) uma(c.xMunCarrega, d.ide.UFIni);
+}
+
 int TDMManifesto::cidadeImportada(const std::string& Nome, const std::string& UF, int IBGE) {
     int codigo = CodigoCidade(Nome, UF, FBancoDados);
-    if (codigo == 0 && Confirmar(rtl::Format("Cidade %s - %s não encontrada. Cadastrar agora?", {Nome, UF}))) {
+    if (codigo == 0 && FCidadesAceitas.count(Nome + "\n" + UF)) {
         TDMCidades& c = RegistroCidades();
         c.Novo();
         c.TabelaPrincipal.FieldByName("CIDADE")->SetAsString(Nome);
         c.TabelaPrincipal.FieldByName("UF")->SetAsString(UF);
         c.TabelaPrincipal.FieldByName("IBGE")->SetAsInteger(IBGE);
         c.TabelaPrincipal.FieldByName("PAIS")->SetAsInteger(1058);
-        if (c.Gravar()) codigo = c.TabelaPrincipal.FieldByName("CODIGO")->AsInteger();
+        if (c.Gravar()) {
+            codigo = c.TabelaPrincipal.FieldByName("CODIGO")->AsInteger();
+            FCidadesCriadas.push_back(codigo);
+        }
     }
     if (codigo == 0) throw rtl::Exception(rtl::Format("Cidade %s - %s não encontrada", {Nome, UF}));
     return codigo;
+}
+
+void TDMManifesto::apagarCidadesCriadas() {
+    // No row names them yet: the manifest that would was not saved.
+    for (int codigo : FCidadesCriadas)
+        NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+            q.SQL().SetText("delete from CIDADES where CODIGO = :CODIGO");
+            q.ParamByName("CODIGO")->SetAsInteger(codigo);
+            q.ExecQuery();
+        });
+    FCidadesCriadas.clear();
+}
+
+bool TDMManifesto::gravarImportacao(bool Propria) {
+    rtl::TFlagGuard importando(FImportando), proprioGuard(FImportandoProprio, Propria);
+    bool gravado = false;
+    try {
+        gravado = Gravar();
+    } catch (...) {
+        apagarCidadesCriadas();
+        throw;
+    }
+    if (!gravado) apagarCidadesCriadas();
+    return gravado;
 }
 
 bool TDMManifesto::ImportarMDFe(const std::string& Arquivo) {
@@ -135,6 +175,7 @@ bool TDMManifesto::ImportarMDFe(const std::string& Arquivo) {
     if (!chave.empty() && Localizar("MDFE_CHAVE", chave) && !t.IsEmpty())
         throw rtl::Exception(rtl::Format("%s '%s' já está cadastrada", {"MDF-e", chave}));
 
+    perguntarCidades(d);
     const bool v300 = d.infMDFe.versao >= 3;
     bool gravado = false;
     {
@@ -371,10 +412,10 @@ bool TDMManifesto::ImportarMDFe(const std::string& Arquivo) {
             }
         } catch (...) {
             Desistir();
+            apagarCidadesCriadas();
             throw;
         }
-        rtl::TFlagGuard importando(FImportando), proprioGuard(FImportandoProprio, propria);
-        gravado = Gravar();
+        gravado = gravarImportacao(propria);
     }
     // The key's code of the company's own saved manifest, so that building
     // it again gives the same key.
