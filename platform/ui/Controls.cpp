@@ -229,6 +229,11 @@ TWinControl::~TWinControl() {
         TControl* c = controls_.back();
         DestroyComponent(c);
     }
+    // Out of the parent here, while this is still a windowed control: by the
+    // time ~TControl runs, IsWinControl() answers false, and the parent's tab
+    // order (and the form's active control) would keep a freed control that
+    // the next Tab walks into.
+    if (TWinControl* p = Parent()) p->removeControl(this);
 }
 
 bool TWinControl::ContainsControl(const TControl* c) const {

@@ -452,6 +452,41 @@ TEST_F(FormsTest, FreeingAParentFreesItsControls) {
     EXPECT_EQ(f->ControlCount(), 0);
 }
 
+// A windowed control freed while its parent stays (a frame replaced, a
+// field's editor) leaves the parent's tab order and the form's focus: the
+// next Tab walks only living controls.
+TEST_F(FormsTest, AFreedWindowedControlLeavesTheTabOrderAndTheFocus) {
+    auto* f = New<TFormDados>(&Application());
+    auto* p = new TPanel(f);
+    p->SetParent(f);
+    auto* dentro = new TEdit(f);
+    dentro->SetParent(p);
+    f->Show();
+    auto contem = [](const TWinControl* pai, const void* c) {
+        for (TWinControl* w : pai->TabList())
+            if (w == c) return true;
+        return false;
+    };
+    // The edit alone, focused; then the panel holding the other one.
+    f->edCodigo->SetFocus();
+    const void* codigo = f->edCodigo;
+    Free(f->edCodigo);
+    EXPECT_FALSE(contem(f, codigo));
+    EXPECT_NE(static_cast<const void*>(f->ActiveControl()), codigo);
+    dentro->SetFocus();
+    const void* painel = p;
+    Free(p);
+    EXPECT_FALSE(contem(f, painel));
+    EXPECT_EQ(f->ActiveControl(), nullptr);
+    EXPECT_EQ(f->TabList(), (std::vector<TWinControl*>{f->edNome, f->BtOK, f->BtCancelar}));
+    f->edNome->SetFocus();
+    SendKey(f, VK_TAB);
+    EXPECT_EQ(f->ActiveControl(), f->BtOK);
+    SendKey(f, VK_TAB);
+    SendKey(f, VK_TAB);
+    EXPECT_EQ(f->ActiveControl(), f->edNome);
+}
+
 // ------------------------------------------------------------------ Align
 
 TEST_F(FormsTest, AlignLaysOutTopBottomLeftRightClient) {
