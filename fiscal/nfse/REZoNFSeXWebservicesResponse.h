@@ -120,6 +120,9 @@ inline constexpr TMensagemErro ChaveNFSe{"X118", "Chave da NFSe não informada."
 inline constexpr TMensagemErro CadEconomico{"X121", "Cadastro Econômico não informado."};
 inline constexpr TMensagemErro DataEmissaoNFSe{"X122", "Data Emissão da NFSe não informada."};
 inline constexpr TMensagemErro CodServico{"X123", "Código do Serviço não informado."};
+// The authorisation key, named as the parameters window's NFS-e page labels it.
+inline constexpr TMensagemErro ChaveAutorizacao{
+    "X125", "A \"Chave de Autorização\" do provedor não foi informada: informe-a em Parâmetros › Fiscal › NFS-e."};
 inline constexpr TMensagemErro ChaveDPS{"X126", "Chave da DPS não informada."};
 inline constexpr TMensagemErro CNPJTomador{"X127", "CNPJ do Tomador não informado."};
 inline constexpr TMensagemErro CNPJEmitente{

@@ -231,6 +231,7 @@ const std::vector<TOpcaoParametro>& OpcoesParametros() {
         {PaginaFiscalNFSe, "Usuário", "nfse.usuario_ws", T::Texto},
         {PaginaFiscalNFSe, "Senha", "nfse.senha_ws", T::Texto},
         {PaginaFiscalNFSe, "Chave Digital", "nfse.webservice.chave_digital", T::Texto},
+        {PaginaFiscalNFSe, "Chave de Autorização", "nfse.webservice.chave_autorizacao", T::Texto},
         {PaginaFiscalNFSe, "CNPJ da Prefeitura", "nfse.cnpj_prefeitura", T::Texto, {}, 0, 0, nullptr, {}, nullptr,
          "edCNPJPrefeitura"},
         {PaginaFiscalNFSe, "Optante pelo Simples Nacional", "nfse.optante_simples_nacional"},
@@ -769,7 +770,9 @@ void TFormParametros::montarOpcoes(std::vector<TFluxo>& Fluxos, TFluxo& Fundo) {
         const bool unidade = o.Tipo == T::Texto && anterior && dynamic_cast<ui::TCheckBox*>(anterior) &&
                              o.Rotulo[0] >= 'a' && o.Rotulo[0] <= 'z';
         if (o.Tipo == T::Marca) {
-            const int top = f.Reservar(AlturaMarca);   // (first: it may start a column)
+            // (first: it may start a column; the NFS-e sub-page's rows closer,
+            // its page low under the general options)
+            const int top = f.Reservar(o.Pagina == PaginaFiscalNFSe ? AlturaMarca - 3 : AlturaMarca);
             c = ui::Place<ui::TCheckBox>(f.Pai, this, nome, f.Esquerda, top, f.LarguraMarca(), 17, o.Rotulo);
         } else if (unidade) {
             // The number of the check box above it ("horas", "px"), on its row.
@@ -813,7 +816,7 @@ void TFormParametros::montarOpcoes(std::vector<TFluxo>& Fluxos, TFluxo& Fundo) {
                                        o.Tipo == T::Marca ? AlturaMarca : AlturaLinha, 0, colunaTerminal});
     }
     TFluxo& nfse = Fluxos[PaginaFiscalNFSe];
-    const int topoProvedor = nfse.Reservar(AlturaLinha);
+    const int topoProvedor = nfse.Reservar(24);   // (its button runs into the margin below)
     const int larguraProvedor = (nfse.Pai->Width() > nfse.Esquerda + 200
                                      ? std::min(nfse.LarguraMarca(), nfse.Pai->Width() - nfse.Esquerda - 8)
                                      : nfse.LarguraMarca()) -

@@ -718,6 +718,7 @@ void TDMNotasFiscais::ConfigurarNFSe() {
     geral.Emitente.WSUser = par.GetNFSeUsuario();
     geral.Emitente.WSSenha = par.GetNFSeSenha();
     geral.Emitente.WSChaveAcesso = par.GetNFSeChaveDigital();
+    geral.Emitente.WSChaveAutoriz = par.GetNFSeChaveAutorizacao();
     // The city's IBGE code picks the provider (raising when it has none).
     const std::string ibge = IBGEPaisPorNome(par.GetCidade(), par.GetUF(), bd);
     const int codigo = rtl::StrToIntDef(ibge, 0);

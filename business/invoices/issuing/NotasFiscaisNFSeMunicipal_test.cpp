@@ -72,7 +72,8 @@ protected:
     // What the window saved, taken away for the tests that share the database.
     void TearDown() override {
         Executar(bd, {"delete from CONFIGURACAO where NOME in ('nfse.codigo_tributacao_municipio', "
-                      "'nfse.regime_especial_tributacao', 'nfse.natureza_operacao')"});
+                      "'nfse.regime_especial_tributacao', 'nfse.natureza_operacao', "
+                      "'nfse.webservice.chave_autorizacao')"});
         TEmissaoNFSeTeste::TearDown();
     }
 
@@ -322,6 +323,53 @@ TEST_F(NFSeMunicipal, InfiscEPresconRecusamOQueANotaNaoDa) {
                             "\nHomRecepcionar=" + cidade.Url("/municipio") + "\n");
     Emitir("Número da NFSe não informado. Utilize o ConsultarNFSePorFaixa");
     EXPECT_EQ(recebidas.size(), 0u);
+}
+
+// A member whose every request carries the issuer's authorisation key (the
+// city's user's table names ISSLegal for it): the key typed in the NFS-e
+// page's "Chave de Autorização", masked there and never stored in clear,
+// reaches the city in the request's header; emptied in the page, the note is
+// refused naming the field and where it is, nothing sent.
+TEST_F(NFSeMunicipal, AChaveDeAutorizacaoDigitadaNaJanela) {
+    Cidade(1100122);
+    rtl::WriteFileBytes(pastas.raiz + "/NFSe/REZoNFSeXServicos.ini", "[1100122]\nProvedor=ISSLegal\nVersao=2.03\n");
+    std::filesystem::create_directories(pastas.raiz + "/Schemas/ABRASF/2.02");
+    std::filesystem::copy(std::string(QUARV_DATA_DIR) + "/schemas/nfse/ABRASF/2.02", pastas.raiz + "/Schemas/ABRASF/2.02",
+                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+    const std::string chave = "chave-\xC3\xA9-7f3a91";
+    auto digitar = [&](const std::string& valor) {
+        return [&, valor](TFormParametros& form) {
+            auto* edit = dynamic_cast<ui::TEdit*>(form.ControleOpcao("nfse.webservice.chave_autorizacao"));
+            ASSERT_NE(edit, nullptr) << "the NFS-e page has no authorisation key";
+            EXPECT_EQ(edit->PasswordChar(), U'*');
+            edit->SetText("");
+            ui::TypeText(edit, valor);
+        };
+    };
+    Parametros(digitar(chave), [&](TdlgEnderecosNFSe& d) {
+        ui::TypeText(d.edtProducao, cidade.Url("/municipio"));
+        ui::TypeText(d.edtHomologacao, cidade.Url("/municipio"));
+        ui::TypeText(d.edtNameSpace, "http://ws.jiparana.teste");
+    });
+    const std::string guardada =
+        Valor(bd, "select VALOR from CONFIGURACAO where NOME = 'nfse.webservice.chave_autorizacao'");
+    EXPECT_FALSE(guardada.empty());
+    EXPECT_EQ(guardada.find("7f3a91"), std::string::npos) << guardada;
+    recebidas.clear();
+    Emitir("Recebido pelo servidor de teste");
+    ASSERT_EQ(recebidas.size(), 1u);
+    std::string autorizacao = "(sem cabeçalho)";
+    for (const auto& [nome, valor] : recebidas[0].Cabecalhos)
+        if (rtl::SameTextAscii(nome, "Authorization")) autorizacao = valor;
+    EXPECT_EQ(autorizacao, chave);
+    EXPECT_EQ(MensagemValida(nfse::teste::DesescaparXml(recebidas[0].Corpo), "EnviarLoteRpsSincronoEnvio",
+                             "JiParana-chave-de-autorizacao.xml", "ABRASF/2.02/nfse_v202.xsd"),
+              "");
+
+    Parametros(digitar(""), {});
+    Emitir("Código...: X125\r\nMensagem.: A \"Chave de Autorização\" do provedor não foi informada: informe-a em "
+           "Parâmetros › Fiscal › NFS-e.");
+    EXPECT_EQ(recebidas.size(), 1u);
 }
 
 }  // namespace

@@ -187,13 +187,13 @@ TEST_F(ISSMap, ResultCodesAndBadInput) {
     // No authorization key: nothing is encrypted under zeros, nothing sent.
     a.Componente.Configuracoes().Geral().Emitente.WSChaveAutoriz.clear();
     a.Componente.EmitirLote("1", mdGerarNFSe);
-    EXPECT_TRUE(Contem(e.Erros.Texto(), "WSChaveAutoriz")) << e.Erros.Texto();
+    EXPECT_TRUE(Contem(e.Erros.Texto(), "\"Chave de Autorização\" do provedor não foi informada")) << e.Erros.Texto();
     TInfCancelamento k;
     k.NumeroRps = 125;
     k.CNPJCPFTomador = "12345678909";
     k.MotCancelamento = "Erro";
     a.Componente.SolicitarCancelamento(k);
-    EXPECT_TRUE(Contem(a.Componente.WebService().CancelaNFSe.Erros.Texto(), "WSChaveAutoriz"));
+    EXPECT_TRUE(Contem(a.Componente.WebService().CancelaNFSe.Erros.Texto(), "\"Chave de Autorização\" do provedor não foi informada"));
     EXPECT_EQ(s.Recebidas().size(), enviados);
 
     // A city without an address.

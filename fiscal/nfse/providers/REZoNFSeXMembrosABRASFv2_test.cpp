@@ -182,6 +182,9 @@ TEST_P(MembroEmissao, SendsItsEnvelopeAndReadsItsAnswer) {
     // (the municipal taxation code, given where the member's city takes no RPS without it)
     Nota("15").NFSe().Servico.CodigoTributacaoMunicipio =
         Provedor().ConfigGeral().ExigeCodigoTributacaoMunicipio ? "0107" : "";
+    // (and the authorisation key, where the member sends none without it)
+    if (Provedor().ConfigGeral().Autenticacao.RequerChaveAutorizacao)
+        a.Componente.Configuracoes().Geral().Emitente.WSChaveAutoriz = "chave-autoriz";
     const TModoEnvio modo = Provedor().ConfigGeral().ModoEnvio;
     const bool sincrono = modo != mdLoteAssincrono;
     Responder([&](const auto&) { return TServidorCidade::Soap11(Resposta(c, sincrono)); });

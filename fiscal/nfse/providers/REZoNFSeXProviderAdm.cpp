@@ -69,7 +69,7 @@ public:
         const TEmitenteConfNFSe& e = FAOwner->Configuracoes().Geral().Emitente;
         if (e.WSUser.empty()) return void(r.Erros.Adicionar("X119", "O \"Usuário\" do provedor não foi informado: informe-o em Parâmetros › Fiscal › NFS-e."));
         if (e.WSChaveAcesso.empty()) return void(r.Erros.Adicionar("X124", "A \"Chave Digital\" do provedor não foi informada: informe-a em Parâmetros › Fiscal › NFS-e."));
-        if (e.WSChaveAutoriz.empty()) return void(r.Erros.Adicionar("X125", "Emitente.WSChaveAutoriz não informada."));
+        if (e.WSChaveAutoriz.empty()) return void(r.Erros.Adicionar(erros::ChaveAutorizacao));
         const std::string credenciais = ElementoEscapado("Key", e.WSChaveAcesso) + ElementoEscapado("Auth", e.WSChaveAutoriz) +
                                         ElementoEscapado("RequestId", e.WSUser);
         std::string& m = r.ArquivoEnvio;

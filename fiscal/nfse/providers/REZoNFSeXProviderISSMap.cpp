@@ -57,8 +57,8 @@ private:
 };
 
 const TMensagemErro kSemChaveAutoriz{"X999",
-                                     "Chave de autorização (WSChaveAutoriz) não informada: os valores não podem ser "
-                                     "cifrados."};
+                                     "A \"Chave de Autorização\" do provedor não foi informada (os valores não podem "
+                                     "ser cifrados): informe-a em Parâmetros › Fiscal › NFS-e."};
 
 std::string DescricaoCodigoISSMap(int codigo) {
     static const std::map<int, const char*> tabela = {

@@ -2,7 +2,7 @@
 // special tax regime in its own codes, left out when the RPS sets none (the
 // layout lets it out, and refuses it empty). ISSLegal203 (data
 // version 2.03) calls the same way and sends the authorisation key in the
-// "Authorization" header of every request.
+// "Authorization" header of every request (refused before sending without it).
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
 #include "fiscal/nfse/REZoNFSeXGravarXml_ABRASFv2.h"
@@ -10,6 +10,7 @@
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/net/Http.h"
+#include "platform/rtl/Strings.h"
 
 namespace quarv::nfse {
 
@@ -106,6 +107,12 @@ public:
         DefinirVersoes(*this, "2.03", "2.03", true);
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_ISSLegal203, TNFSeR_ISSLegal203, TREZoNFSeXWebserviceISSLegal203)
+
+    // Every request carries the key in its header: none is sent without it.
+    void FinalizarMensagem(TNFSeWebserviceResponse& r, TServicoNFSe /*servico*/) override {
+        if (rtl::Trim(FAOwner->Configuracoes().Geral().Emitente.WSChaveAutoriz).empty())
+            r.Erros.Adicionar(erros::ChaveAutorizacao);
+    }
 };
 
 namespace membros {

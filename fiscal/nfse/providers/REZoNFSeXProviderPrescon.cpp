@@ -34,7 +34,7 @@ constexpr TMensagemErro SemNumeroPrescon{
     "X999", "Número da NFSe não informado. Utilize o ConsultarNFSePorFaixa para receber o próximo número do provedor."};
 constexpr TMensagemErro SemInscMunPrescon{"X129", "A inscrição municipal da empresa não foi informada: informe a \"Insc. municipal\" em Parâmetros › Dados da empresa."};
 constexpr TMensagemErro SemSenhaPrescon{"X120", "A \"Senha\" do provedor não foi informada: informe-a em Parâmetros › Fiscal › NFS-e."};
-constexpr TMensagemErro SemChavePrescon{"X125", "Emitente.WSChaveAutoriz não informada."};
+constexpr TMensagemErro SemChavePrescon = erros::ChaveAutorizacao;
 constexpr TMensagemErro SemTokenPrescon{"X213", "Não foi retornado nenhum Token."};
 
 bool InteiroPositivo(std::string_view s) {

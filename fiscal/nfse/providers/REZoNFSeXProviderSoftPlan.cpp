@@ -30,7 +30,7 @@ namespace quarv::nfse {
 namespace {
 
 inline constexpr TMensagemErro SemJson{"X212", "Não foi retornado nenhum JSON."};
-inline constexpr TMensagemErro SemAedf{"X125", "Emitente.WSChaveAutoriz não informada."};
+inline constexpr TMensagemErro SemAedf = erros::ChaveAutorizacao;
 inline constexpr TMensagemErro SemNsu{"X128", "NSU não informado."};
 inline constexpr TMensagemErro SemToken{"X999", "Token de acesso não obtido: gere o token (GerarToken) antes desta operação."};
 
