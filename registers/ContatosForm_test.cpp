@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "common/AcessoDados.h"
 #include "common/Parametro.h"
@@ -185,6 +186,11 @@ TEST_F(FormContatosTeste, AddressTabsWithThePlusTab) {
     EXPECT_EQ(f.tcEnderecos->Pages(2)->Caption(), "+");
     f.BtDesistir->Click();
     EXPECT_EQ(f.tcEnderecos->PageCount(), 2);
+    // Rebuilt on every scroll, new person and save: the tabs freed leave the
+    // order the Tab key walks, which holds the tabs shown and no others.
+    std::vector<ui::TWinControl*> abas;
+    for (int i = 0; i < f.tcEnderecos->PageCount(); ++i) abas.push_back(f.tcEnderecos->Pages(i));
+    EXPECT_EQ(f.tcEnderecos->TabList(), abas);
 }
 
 TEST_F(FormContatosTeste, GroupsAndPasswordResetOnlyForAMaster) {
