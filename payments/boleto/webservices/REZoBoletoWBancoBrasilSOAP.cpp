@@ -176,24 +176,28 @@ bool TRetornoEnvio_BancoBrasil::RetornoEnvio(int indice) {
 
 bool TRetornoEnvio_BancoBrasil::LerRetorno(TREZoBoletoRetornoWS& r) {
     try {
-        std::vector<xml::TXmlDocument> docs;
-        const xml::TXmlNode resposta = AcharElementoWS(Leitor.Root(), "resposta", false, docs);
+        RecusarFalhaSOAP(r);
+        TLeituraSOAP l(Leitor);
+        // An answer of success is the bank's "resposta"; any other status
+        // without one leaves the result as it was (a fault's text stays in
+        // the front's answer and log).
+        const xml::TXmlNode resposta = l.Grupo(l.Corpo(), "resposta", ExigeValores() ? ws::Obrigatorio : ws::Opcional);
         if (!resposta) return true;
         IniciarRetorno(r);
-        auto texto = [&](const char* nome) {
-            const xml::TXmlNode n = AcharElementoWS(resposta, nome, true, docs);
-            return n ? rtl::Trim(n.Text()) : std::string();
-        };
-        r.CodRetorno = texto("codigoRetornoPrograma");
+        auto texto = [&](const char* nome, ws::TPresenca p = ws::Opcional) { return l.Texto(resposta, nome, p); };
+        r.CodRetorno = texto("codigoRetornoPrograma", ExigeValores() ? ws::Obrigatorio : ws::Opcional);
+        // The bank's code 0 is the title registered: its number, line and
+        // bar code; any other is its refusal, stored for the caller.
+        const ws::TPresenca boleto = ExigeValores() && CodigoDeSucessoWS(r.CodRetorno) ? ws::Obrigatorio : ws::Opcional;
         r.DescRetorno = texto("nomeProgramaErro");
         r.MsgRetorno = texto("textoMensagemErro");
         r.DadosRet.Excecao = texto("numeroPosicaoErroPrograma");
         r.DadosRet.ControleNegocial.OrigemRetorno = texto("codigoCliente");
         r.DadosRet.ControleNegocial.CodRetorno = texto("numeroContratoCobranca");
         r.DadosRet.ControleNegocial.NSU.clear();
-        r.DadosRet.IDBoleto.CodBarras = texto("codigoBarraNumerico");
-        r.DadosRet.IDBoleto.LinhaDig = texto("linhaDigitavel");
-        r.DadosRet.IDBoleto.NossoNum = texto("textoNumeroTITULOCobrancaBb");
+        r.DadosRet.IDBoleto.CodBarras = texto("codigoBarraNumerico", boleto);
+        r.DadosRet.IDBoleto.LinhaDig = texto("linhaDigitavel", boleto);
+        r.DadosRet.IDBoleto.NossoNum = texto("textoNumeroTITULOCobrancaBb", boleto);
         return true;
     } catch (const std::exception& e) {
         return LeituraFalhou(e);

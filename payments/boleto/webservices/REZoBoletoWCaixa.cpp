@@ -337,31 +337,48 @@ bool TRetornoEnvio_Caixa::RetornoEnvio(int indice) {
 bool TRetornoEnvio_Caixa::LerRetorno(TREZoBoletoRetornoWS& r) {
     IniciarRetorno(r);
     try {
-        std::vector<xml::TXmlDocument> docs;
-        const xml::TXmlNode raiz = Leitor.Root();
-        xml::TXmlNode corpo = AcharElementoWS(raiz, "Body", true, docs);
-        if (!corpo) corpo = raiz;
-        auto no = [&](const xml::TXmlNode& g, const char* nome) { return AcharElementoWS(g, nome, true, docs); };
-        auto grupo = [&](const xml::TXmlNode& g, const char* nome) { return AcharElementoWS(g, nome, false, docs); };
-        auto texto = [&](const xml::TXmlNode& g, const char* nome) {
-            const xml::TXmlNode n = no(g, nome);
-            return n ? rtl::Trim(n.Text()) : std::string();
+        RecusarFalhaSOAP(r);
+        TLeituraSOAP l(Leitor);
+        const xml::TXmlNode corpo = l.Corpo();
+        const xml::TXmlNode saida = l.Grupo(corpo, "SERVICO_SAIDA");
+        const xml::TXmlNode base = saida ? saida : corpo;
+        auto grupo = [&](const xml::TXmlNode& g, const char* nome, ws::TPresenca p = ws::Opcional) {
+            return g ? l.Grupo(g, nome, p) : xml::TXmlNode();
         };
-        // Amounts, dates and numbers by their form, refused naming the element (its group's too).
-        auto campo = [](const xml::TXmlNode& g, const char* n) { return g.LocalName() + "/" + n; };
-        auto valor = [&](const xml::TXmlNode& g, const char* n) { return ws::ValorTexto(texto(g, n), campo(g, n)); };
-        auto data = [&](const xml::TXmlNode& g, const char* n, ws::TFormaDataWS forma = ws::TFormaDataWS::ISO) {
-            return ws::DataTexto(texto(g, n), campo(g, n), forma);
+        auto texto = [&](const xml::TXmlNode& g, const char* n, ws::TPresenca p = ws::Opcional) {
+            return l.Texto(g, n, p);
         };
-        auto inteiro = [&](const xml::TXmlNode& g, const char* n) {
-            return static_cast<int>(ws::InteiroTexto(texto(g, n), campo(g, n)));
+        auto valor = [&](const xml::TXmlNode& g, const char* n, ws::TPresenca p = ws::Opcional) {
+            return l.Valor(g, n, p);
         };
+        auto data = [&](const xml::TXmlNode& g, const char* n, ws::TFormaDataWS forma = ws::TFormaDataWS::ISO,
+                        ws::TPresenca p = ws::Opcional) { return l.Data(g, n, forma, p); };
+        auto inteiro = [&](const xml::TXmlNode& g, const char* n) { return static_cast<int>(l.Inteiro(g, n)); };
         const bool pix = REZoBoleto->Cedente.CedenteWS.IndicadorPix;
+        const TOperacao op = REZoBoleto->Configuracoes.WebService.Operacao;
 
-        r.CodRetorno = texto(corpo, "COD_RETORNO");
-        r.DescRetorno = texto(corpo, "ORIGEM_RETORNO");
-        r.MsgRetorno = texto(corpo, "MSG_RETORNO");
-        if (const xml::TXmlNode h = grupo(corpo, "HEADER")) {
+        r.CodRetorno = texto(base, "COD_RETORNO");
+        r.DescRetorno = texto(base, "ORIGEM_RETORNO");
+        r.MsgRetorno = texto(base, "MSG_RETORNO");
+        const xml::TXmlNode dados = grupo(base, "DADOS");
+        const xml::TXmlNode controle = grupo(dados, "CONTROLE_NEGOCIAL");
+        const std::string excecao = dados ? texto(dados, "EXCECAO") : std::string();
+        const std::string codigoNegocio = controle ? texto(controle, "COD_RETORNO") : std::string();
+        // The bank's own refusal (an exception, or a code of the bus or of
+        // the business that is not success) is stored as it came, for the
+        // caller to judge; an answer of success carries what its operation
+        // gives back, or it is refused naming what it lacks.
+        const bool recusa = !excecao.empty() || (!r.CodRetorno.empty() && !CodigoDeSucessoWS(r.CodRetorno)) ||
+                            (!codigoNegocio.empty() && !CodigoDeSucessoWS(codigoNegocio));
+        const ws::TPresenca exigido = ExigeValores() && !recusa ? ws::Obrigatorio : ws::Opcional;
+        if (exigido == ws::Obrigatorio) {
+            l.Grupo(corpo, "SERVICO_SAIDA", exigido);
+            texto(base, "COD_RETORNO", exigido);
+            l.Grupo(base, "DADOS", exigido);
+            l.Grupo(dados, "CONTROLE_NEGOCIAL", exigido);
+            texto(controle, "COD_RETORNO", exigido);
+        }
+        if (const xml::TXmlNode h = grupo(base, "HEADER")) {
             TREZoBoletoHeader& x = r.Header;
             x.Versao = texto(h, "VERSAO");
             x.Autenticacao = texto(h, "AUTENTICACAO");
@@ -370,46 +387,53 @@ bool TRetornoEnvio_Caixa::LerRetorno(TREZoBoletoRetornoWS& r) {
             x.Operacao = StrToTipoOperacao(texto(h, "OPERACAO"));
             x.Indice = inteiro(h, "INDICE");
             x.SistemaOrigem = texto(h, "SISTEMA_ORIGEM");
-            if (no(h, "UNIDADE")) x.SetAgencia(std::to_string(inteiro(h, "UNIDADE")));
+            if (l.No(h, "UNIDADE")) x.SetAgencia(std::to_string(inteiro(h, "UNIDADE")));
             x.IdentificadorOrigem = texto(h, "IDENTIFICADOR_ORIGEM");
             x.DataHora = data(h, "DATA_HORA", ws::TFormaDataWS::Compacta);
             x.IdProcesso = texto(h, "ID_PROCESSO");
         }
-        const xml::TXmlNode dados = grupo(corpo, "DADOS");
         if (!dados) return true;
         TREZoBoletoDadosRet& d = r.DadosRet;
-        d.Excecao = texto(dados, "EXCECAO");
-        if (const xml::TXmlNode c = grupo(dados, "CONTROLE_NEGOCIAL")) {
-            d.ControleNegocial.OrigemRetorno = texto(c, "ORIGEM_RETORNO");
-            d.ControleNegocial.CodRetorno = texto(c, "COD_RETORNO");
-            d.ControleNegocial.NSU = texto(c, "NSU");
-            if (const xml::TXmlNode m = grupo(c, "MENSAGENS")) d.ControleNegocial.Retorno = texto(m, "RETORNO");
+        d.Excecao = excecao;
+        if (controle) {
+            d.ControleNegocial.OrigemRetorno = texto(controle, "ORIGEM_RETORNO");
+            d.ControleNegocial.CodRetorno = codigoNegocio;
+            d.ControleNegocial.NSU = texto(controle, "NSU");
+            if (const xml::TXmlNode m = grupo(controle, "MENSAGENS")) d.ControleNegocial.Retorno = texto(m, "RETORNO");
         }
         if (const xml::TXmlNode c = grupo(dados, "COMPROVANTE")) {
             d.Comprovante.Data = data(c, "DATA");
             d.Comprovante.Hora = texto(c, "HORA");
         }
-        xml::TXmlNode op;
-        for (const char* nome : {"INCLUI_BOLETO", "BAIXA_BOLETO", "ALTERA_BOLETO"})
-            if (!op) op = grupo(dados, nome);
-        if (op) {
-            d.IDBoleto.CodBarras = texto(op, "CODIGO_BARRAS");
-            d.IDBoleto.LinhaDig = texto(op, "LINHA_DIGITAVEL");
-            d.IDBoleto.NossoNum = texto(op, "NOSSO_NUMERO");
-            d.IDBoleto.URL = texto(op, "URL");
-            if (pix) d.TituloRet.EMV = texto(op, "QRCODE");
+        // A registration taken is the boleto the bank made: its bar code,
+        // line and nosso número (and its PIX text when hybrid).
+        xml::TXmlNode operacao = grupo(dados, "INCLUI_BOLETO", op == tpInclui ? exigido : ws::Opcional);
+        for (const char* nome : {"BAIXA_BOLETO", "ALTERA_BOLETO"})
+            if (!operacao) operacao = grupo(dados, nome);
+        if (operacao) {
+            const ws::TPresenca boleto = op == tpInclui ? exigido : ws::Opcional;
+            d.IDBoleto.CodBarras = texto(operacao, "CODIGO_BARRAS", boleto);
+            d.IDBoleto.LinhaDig = texto(operacao, "LINHA_DIGITAVEL", boleto);
+            d.IDBoleto.NossoNum = texto(operacao, "NOSSO_NUMERO", boleto);
+            d.IDBoleto.URL = texto(operacao, "URL");
+            if (pix) d.TituloRet.EMV = texto(operacao, "QRCODE", boleto);
         }
-        const xml::TXmlNode consulta = grupo(dados, "CONSULTA_BOLETO");
-        const xml::TXmlNode tit = consulta ? grupo(consulta, "TITULO") : xml::TXmlNode();
+        // A query answered is the title: its situation, number, due date
+        // and value, and what was paid when it was settled.
+        const ws::TPresenca consultado = op == tpConsultaDetalhe ? exigido : ws::Opcional;
+        const xml::TXmlNode consulta = grupo(dados, "CONSULTA_BOLETO", consultado);
+        const xml::TXmlNode tit = grupo(consulta, "TITULO", consultado);
         if (!tit) return true;
         TREZoBoletoTituloRet& t = d.TituloRet;
-        if (no(tit, "SITUACAO")) {
-            d.ControleNegocial.Retorno = t.EstadoTituloCobranca = texto(tit, "SITUACAO");
+        if (l.No(tit, "SITUACAO") || consultado == ws::Obrigatorio) {
+            d.ControleNegocial.Retorno = t.EstadoTituloCobranca = texto(tit, "SITUACAO", consultado);
             t.CodigoEstadoTituloCobranca = SituacaoCaixa(t.EstadoTituloCobranca);
         }
-        t.NumeroDocumento = texto(tit, "NUMERO_DOCUMENTO");
-        t.Vencimento = data(tit, "DATA_VENCIMENTO");
-        t.ValorDocumento = valor(tit, "VALOR");
+        const bool pago = t.CodigoEstadoTituloCobranca == "06" || t.CodigoEstadoTituloCobranca == "10";
+        const ws::TPresenca pagamento = pago ? consultado : ws::Opcional;
+        t.NumeroDocumento = texto(tit, "NUMERO_DOCUMENTO", consultado);
+        t.Vencimento = data(tit, "DATA_VENCIMENTO", ws::TFormaDataWS::ISO, consultado);
+        t.ValorDocumento = valor(tit, "VALOR", consultado);
         t.EspecieDoc = texto(tit, "TIPO_ESPECIE");
         t.Aceite = static_cast<uint8_t>(StrToAceite(texto(tit, "FLAG_ACEITE")));
         t.DataDocumento = t.DataRegistro = data(tit, "DATA_EMISSAO");
@@ -420,8 +444,8 @@ bool TRetornoEnvio_Caixa::LerRetorno(TREZoBoletoRetornoWS& r) {
         t.CodBarras = texto(tit, "CODIGO_BARRAS");
         t.LinhaDig = texto(tit, "LINHA_DIGITAVEL");
         t.URL = texto(tit, "URL");
-        t.ValorPago = valor(tit, "VALOR_PAGO");
-        t.DataCredito = t.DataBaixa = data(tit, "DATA_HORA_PAGAMENTO", ws::TFormaDataWS::ISOHora);
+        t.ValorPago = valor(tit, "VALOR_PAGO", pagamento);
+        t.DataCredito = t.DataBaixa = data(tit, "DATA_HORA_PAGAMENTO", ws::TFormaDataWS::ISOHora, pagamento);
         if (pix) t.EMV = texto(tit, "QRCODE");
         if (const xml::TXmlNode j = grupo(tit, "JUROS_MORA")) {
             t.CodigoMoraJuros = static_cast<uint8_t>(StrToCodigoJuros(texto(j, "TIPO")));

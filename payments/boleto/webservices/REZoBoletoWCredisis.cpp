@@ -203,30 +203,36 @@ bool TRetornoEnvio_Credisis::RetornoEnvio(int indice) {
 bool TRetornoEnvio_Credisis::LerRetorno(TREZoBoletoRetornoWS& r) {
     try {
         IniciarRetorno(r);
-        const xml::TXmlNode raiz = Leitor.Root();
-        std::vector<xml::TXmlDocument> docs;
-        xml::TXmlNode corpo = AcharElementoWS(raiz, "Body", true, docs);
-        if (!corpo) corpo = raiz;
-        auto texto = [&](const xml::TXmlNode& g, const char* nome) {
-            const xml::TXmlNode n = AcharElementoWS(g, nome, true, docs);
-            return n ? rtl::Trim(n.Text()) : std::string();
+        RecusarFalhaSOAP(r);
+        TLeituraSOAP l(Leitor);
+        const xml::TXmlNode corpo = l.Corpo();
+        auto texto = [&](const xml::TXmlNode& g, const char* nome, ws::TPresenca p = ws::Opcional) {
+            return l.Texto(g, nome, p);
         };
-        if (xml::TXmlNode g = AcharElementoWS(corpo, "gerarBoletosResponse", false, docs)) {
+        const xml::TXmlNode g = l.Grupo(corpo, "gerarBoletosResponse");
+        const xml::TXmlNode b = g ? xml::TXmlNode() : l.Grupo(corpo, "buscarBoletosResponse");
+        // An answer of success to a registration is its "gerarBoletosResponse".
+        if (!b) l.Grupo(corpo, "gerarBoletosResponse", ExigeValores() ? ws::Obrigatorio : ws::Opcional);
+        if (g) {
+            r.CodRetorno = texto(g, "code", ExigeValores() ? ws::Obrigatorio : ws::Opcional);
+            // Code 0 is the boleto made: its nosso número, line and bar
+            // code; any other is the bank's refusal, stored for the caller.
+            const ws::TPresenca boleto =
+                ExigeValores() && CodigoDeSucessoWS(r.CodRetorno) ? ws::Obrigatorio : ws::Opcional;
             r.DadosRet.ControleNegocial.OrigemRetorno = texto(g, "idWeb");
             r.DadosRet.ControleNegocial.NSU = texto(g, "numeroSequencial");
-            r.DadosRet.IDBoleto.NossoNum = texto(g, "nossonumero");
-            r.DadosRet.IDBoleto.LinhaDig = texto(g, "linhaDigitavel");
-            r.DadosRet.IDBoleto.CodBarras = texto(g, "codigoBarras");
-            r.DadosRet.TituloRet.DataLimitePagto = ws::DataTexto(texto(g, "dataLimitePagamento"), "dataLimitePagamento");
-            r.CodRetorno = texto(g, "code");
+            r.DadosRet.IDBoleto.NossoNum = texto(g, "nossonumero", boleto);
+            r.DadosRet.IDBoleto.LinhaDig = texto(g, "linhaDigitavel", boleto);
+            r.DadosRet.IDBoleto.CodBarras = texto(g, "codigoBarras", boleto);
+            r.DadosRet.TituloRet.DataLimitePagto = l.Data(g, "dataLimitePagamento");
             r.DadosRet.Excecao = texto(g, "message");
-        } else if (xml::TXmlNode b = AcharElementoWS(corpo, "buscarBoletosResponse", false, docs)) {
-            if (xml::TXmlNode i = AcharElementoWS(b, "item", false, docs)) {
+        } else if (b) {
+            if (xml::TXmlNode i = l.Grupo(b, "item")) {
                 r.DadosRet.ControleNegocial.OrigemRetorno = texto(i, "idWeb");
                 r.DadosRet.TituloRet.Sacado.CNPJCPF = texto(i, "cpfCnpj");
                 r.DadosRet.IDBoleto.NossoNum = texto(i, "nossonumero");
                 r.DadosRet.TituloRet.NumeroDocumento = texto(i, "documento");
-                r.DadosRet.TituloRet.Parcela = static_cast<int>(ws::InteiroTexto(texto(i, "parcela"), "parcela"));
+                r.DadosRet.TituloRet.Parcela = static_cast<int>(l.Inteiro(i, "parcela"));
             }
         }
         return true;

@@ -143,6 +143,67 @@ bool TRetornoEnvioSOAP::RetornoEnvio(int indice) {
     return LerRetorno(Titulo->RetornoWeb());
 }
 
+bool TRetornoEnvioSOAP::ExigeValores() const {
+    return HTTPResultCode >= 200 && HTTPResultCode < 300 && !RetWS.empty() && Leitor.Root() && ErroLeitura.empty();
+}
+
+void TRetornoEnvioSOAP::RecusarFalhaSOAP(TREZoBoletoRetornoWS& r) const {
+    if (HTTPResultCode < 200 || HTTPResultCode >= 300) return;
+    TLeituraSOAP l(Leitor);
+    const xml::TXmlNode corpo = l.Corpo();
+    const xml::TXmlNode f = corpo && corpo.LocalName() == "Fault" ? corpo : l.Grupo(corpo, "Fault");
+    if (!f) return;
+    r.CodRetorno = l.Texto(f, "faultcode");
+    r.MsgRetorno = l.Texto(f, "faultstring");
+    throw EREZoBoletoWSException("Falha SOAP do banco: " + r.CodRetorno + " - " + r.MsgRetorno);
+}
+
+bool CodigoDeSucessoWS(std::string_view codigo) {
+    const std::string c = rtl::Trim(codigo);
+    return !c.empty() && c.find_first_not_of('0') == std::string::npos;
+}
+
+std::string TLeituraSOAP::Chave(const xml::TXmlNode& g, std::string_view nome) {
+    return g ? g.LocalName() + "/" + std::string(nome) : std::string(nome);
+}
+
+xml::TXmlNode TLeituraSOAP::Corpo() {
+    const xml::TXmlNode c = AcharElementoWS(raiz_, "Body", true, documentos_);
+    return c ? c : raiz_;
+}
+
+xml::TXmlNode TLeituraSOAP::Grupo(const xml::TXmlNode& g, std::string_view nome, ws::TPresenca p) {
+    const xml::TXmlNode n = AcharElementoWS(g, nome, false, documentos_);
+    if (!n && p == ws::Obrigatorio)
+        throw EREZoBoletoWSException("Grupo obrigatório ausente na resposta do banco: " + std::string(nome));
+    return n;
+}
+
+xml::TXmlNode TLeituraSOAP::No(const xml::TXmlNode& g, std::string_view nome) {
+    return AcharElementoWS(g, nome, true, documentos_);
+}
+
+std::string TLeituraSOAP::Texto(const xml::TXmlNode& g, std::string_view nome, ws::TPresenca p) {
+    const xml::TXmlNode n = No(g, nome);
+    std::string t = n ? rtl::Trim(n.Text()) : std::string();
+    if (t.empty() && p == ws::Obrigatorio)
+        throw EREZoBoletoWSException("Campo obrigatório ausente na resposta do banco: " + Chave(g, nome));
+    return t;
+}
+
+rtl::Currency TLeituraSOAP::Valor(const xml::TXmlNode& g, std::string_view nome, ws::TPresenca p) {
+    return ws::ValorTexto(Texto(g, nome, p), Chave(g, nome));
+}
+
+rtl::TDateTime TLeituraSOAP::Data(const xml::TXmlNode& g, std::string_view nome, ws::TFormaDataWS forma,
+                                  ws::TPresenca p) {
+    return ws::DataTexto(Texto(g, nome, p), Chave(g, nome), forma);
+}
+
+int64_t TLeituraSOAP::Inteiro(const xml::TXmlNode& g, std::string_view nome, ws::TPresenca p) {
+    return ws::InteiroTexto(Texto(g, nome, p), Chave(g, nome));
+}
+
 xml::TXmlNode AcharElementoWS(const xml::TXmlNode& no, std::string_view nome, bool semCaixa,
                               std::vector<xml::TXmlDocument>& documentos) {
     if (!no) return {};

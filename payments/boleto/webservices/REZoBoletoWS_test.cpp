@@ -424,6 +424,328 @@ TEST_F(Frente, RespostasDeSucessoComBOMVaziasOuSemOValorExigido) {
     EXPECT_GE(json, 20);
 }
 
+namespace {
+
+// An element of this local name (any prefix) taken out of an answer, or its
+// text blanked: the first one after the anchor text.
+std::string SemElemento(const std::string& texto, const std::string& nome, const std::string& depois, bool vazio) {
+    const size_t inicio = depois.empty() ? 0 : texto.find(depois);
+    if (inicio == std::string::npos) return {};
+    const std::regex abre("<([A-Za-z_][\\w.-]*:)?" + nome + "(\\s[^<>]*)?(/?)>");
+    std::smatch m;
+    const std::string resto = texto.substr(inicio);
+    if (!std::regex_search(resto, m, abre)) return {};
+    const size_t a = inicio + static_cast<size_t>(m.position(0));
+    const size_t fimAbre = a + static_cast<size_t>(m.length(0));
+    if (m[3].length() > 0) return vazio ? std::string() : texto.substr(0, a) + texto.substr(fimAbre);
+    const std::string fecha = "</" + m[1].str() + nome + ">";
+    const size_t f = texto.find(fecha, fimAbre);
+    if (f == std::string::npos) return {};
+    if (vazio) return texto.substr(0, fimAbre) + " " + texto.substr(f);
+    return texto.substr(0, a) + texto.substr(f + fecha.size());
+}
+
+std::string EnvelopeSOAP(const std::string& corpo) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope "
+           "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>" +
+           corpo + "</soapenv:Body></soapenv:Envelope>";
+}
+
+std::string SaidaCaixa(const std::string& operacao, const std::string& codigo, const std::string& mensagem,
+                       const std::string& dados) {
+    return EnvelopeSOAP(
+        "<manutencaocobrancabancaria:SERVICO_SAIDA xmlns:manutencaocobrancabancaria=\"http://caixa.gov.br/sibar/"
+        "manutencao_cobranca_bancaria/boleto/externo\" xmlns:sibar_base=\"http://caixa.gov.br/sibar\"><sibar_base:HEADER>"
+        "<VERSAO>3.2</VERSAO><OPERACAO>" + operacao + "</OPERACAO><SISTEMA_ORIGEM>SIGCB</SISTEMA_ORIGEM><UNIDADE>0123"
+        "</UNIDADE><DATA_HORA>20240510101112</DATA_HORA></sibar_base:HEADER><COD_RETORNO>" + codigo +
+        "</COD_RETORNO><ORIGEM_RETORNO>SIGCB</ORIGEM_RETORNO><MSG_RETORNO>" + mensagem + "</MSG_RETORNO><DADOS>" + dados +
+        "</DADOS></manutencaocobrancabancaria:SERVICO_SAIDA>");
+}
+
+std::string ControleCaixa(const std::string& codigo, const std::string& mensagem) {
+    return "<CONTROLE_NEGOCIAL><ORIGEM_RETORNO>SIGCB</ORIGEM_RETORNO><COD_RETORNO>" + codigo +
+           "</COD_RETORNO><MENSAGENS><RETORNO>" + mensagem + "</RETORNO></MENSAGENS></CONTROLE_NEGOCIAL>";
+}
+
+// A value the operation requires: its element, the text it follows in the
+// sound answer, and the key its refusal names.
+struct TExigidoSOAP {
+    std::string Elemento, Depois, Chave;
+    bool Grupo = false;
+};
+
+struct TCasoSOAP {
+    std::string Leitor;
+    TOperacao Operacao;
+    bool Pix;
+    std::string Resposta;
+    std::function<void(const TREZoBoletoRetornoWS&)> Lido;
+    std::vector<TExigidoSOAP> Exigidos;
+    // The bank's own refusal, and what of it is kept for the caller.
+    std::string Recusa;
+    std::function<void(const TREZoBoletoRetornoWS&)> Recusado;
+};
+
+}  // namespace
+
+// The readers of the SOAP services (every reader of the front's table whose
+// request is XML), each operation on its bank's answer forms: a sound answer
+// is read value by value, a byte-order mark in front changes nothing; each
+// value the operation requires taken out or left empty is refused naming it,
+// never read as empty or zero; the bank's own error stays its refusal, kept
+// in the result as before; a SOAP fault in an answer of success is refused
+// as the bank's; an empty answer of success to a registration is refused
+// as such.
+TEST_F(Frente, LeitoresSOAPExigemOsValoresDaOperacao) {
+    const std::string barras = "1049" + std::string(40, '1'), linha = "10490" + std::string(42, '2');
+    const std::string incluiCaixa =
+        "<INCLUI_BOLETO><CODIGO_BARRAS>" + barras + "</CODIGO_BARRAS><LINHA_DIGITAVEL>" + linha +
+        "</LINHA_DIGITAVEL><NOSSO_NUMERO>14000000000000123</NOSSO_NUMERO><URL>https://boletoonline.caixa.gov.br/x</URL>"
+        "<QRCODE>00020101021226</QRCODE></INCLUI_BOLETO>";
+    const std::string tituloCaixa =
+        "<CONSULTA_BOLETO><TITULO><NUMERO_DOCUMENTO>NF123</NUMERO_DOCUMENTO><DATA_VENCIMENTO>2024-05-20"
+        "</DATA_VENCIMENTO><VALOR>150.25</VALOR><TIPO_ESPECIE>02</TIPO_ESPECIE><CODIGO_BARRAS>" + barras +
+        "</CODIGO_BARRAS><SITUACAO>LIQUIDADO</SITUACAO><VALOR_PAGO>150.25</VALOR_PAGO><DATA_HORA_PAGAMENTO>"
+        "2024-05-21 09:30:15</DATA_HORA_PAGAMENTO></TITULO></CONSULTA_BOLETO>";
+    const std::string ns0 = "xmlns:ns0=\"http://www.tibco.com/schemas/bws_registro_cbr/Recursos/XSD/Schema.xsd\"";
+    auto respostaBB = [&](const std::string& dentro) {
+        return "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
+               "<ns0:resposta " + ns0 + ">" + dentro + "</ns0:resposta></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    };
+    auto respostaCredisis = [](const std::string& dentro) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/"
+               "soap/envelope/\" xmlns:ns1=\"urn:CredisisBoletoInterface-CredisisWebService\"><SOAP-ENV:Body>"
+               "<ns1:gerarBoletosResponse>" + dentro + "</ns1:gerarBoletosResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    };
+    auto santander = [](const std::string& dentro) {
+        return EnvelopeSOAP("<ns2:registraTituloResponse xmlns:ns2=\"http://impl.webservice.v3.ymb.app.bsbr.altec.com/\">"
+                            "<return>" + dentro + "</return></ns2:registraTituloResponse>");
+    };
+    auto ticket = [](const std::string& dentro) {
+        return EnvelopeSOAP("<ns2:createResponse xmlns:ns2=\"http://impl.webservice.dl.app.bsbr.altec.com/\">"
+                            "<TicketResponse>" + dentro + "</TicketResponse></ns2:createResponse>");
+    };
+    const std::vector<TExigidoSOAP> controleCaixa = {
+        {"SERVICO_SAIDA", "", "SERVICO_SAIDA", true},
+        {"DADOS", "", "DADOS", true},
+        {"CONTROLE_NEGOCIAL", "", "CONTROLE_NEGOCIAL", true},
+        {"COD_RETORNO", "<CONTROLE_NEGOCIAL>", "CONTROLE_NEGOCIAL/COD_RETORNO"},
+    };
+    auto mais = [](std::vector<TExigidoSOAP> a, const std::vector<TExigidoSOAP>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<TCasoSOAP> casos = {
+        {"TRetornoEnvio_Caixa", tpInclui, true,
+         SaidaCaixa("INCLUI_BOLETO", "00", "SUCESSO", ControleCaixa("0", "(0) OPERACAO EFETUADA") + incluiCaixa),
+         [&](const TREZoBoletoRetornoWS& r) {
+             EXPECT_EQ(r.CodRetorno, "00");
+             EXPECT_EQ(r.DadosRet.ControleNegocial.CodRetorno, "0");
+             EXPECT_EQ(r.DadosRet.IDBoleto.CodBarras, barras);
+             EXPECT_EQ(r.DadosRet.IDBoleto.LinhaDig, linha);
+             EXPECT_EQ(r.DadosRet.IDBoleto.NossoNum, "14000000000000123");
+             EXPECT_EQ(r.DadosRet.TituloRet.EMV, "00020101021226");
+             EXPECT_EQ(r.Header.Agencia(), "123");
+         },
+         mais(controleCaixa, {{"INCLUI_BOLETO", "", "INCLUI_BOLETO", true},
+                              {"CODIGO_BARRAS", "", "INCLUI_BOLETO/CODIGO_BARRAS"},
+                              {"LINHA_DIGITAVEL", "", "INCLUI_BOLETO/LINHA_DIGITAVEL"},
+                              {"NOSSO_NUMERO", "", "INCLUI_BOLETO/NOSSO_NUMERO"},
+                              {"QRCODE", "", "INCLUI_BOLETO/QRCODE"}}),
+         SaidaCaixa("INCLUI_BOLETO", "1", "(47) NOSSO NUMERO JA CADASTRADO",
+                    ControleCaixa("1", "(47) NOSSO NUMERO JA CADASTRADO")),
+         [](const TREZoBoletoRetornoWS& r) {
+             EXPECT_EQ(r.CodRetorno, "1");
+             EXPECT_EQ(r.DadosRet.ControleNegocial.Retorno, "(47) NOSSO NUMERO JA CADASTRADO");
+             EXPECT_EQ(r.DadosRet.IDBoleto.LinhaDig, "");
+         }},
+        {"TRetornoEnvio_Caixa", tpConsultaDetalhe, false,
+         SaidaCaixa("CONSULTA_BOLETO", "00", "SUCESSO", ControleCaixa("0", "(0) OPERACAO EFETUADA") + tituloCaixa),
+         [&](const TREZoBoletoRetornoWS& r) {
+             const TREZoBoletoTituloRet& t = r.DadosRet.TituloRet;
+             EXPECT_EQ(t.CodigoEstadoTituloCobranca, "06");
+             EXPECT_EQ(t.NumeroDocumento, "NF123");
+             EXPECT_EQ(t.Vencimento, rtl::EncodeDate(2024, 5, 20));
+             EXPECT_EQ(t.ValorDocumento, rtl::Currency::FromDouble(150.25));
+             EXPECT_EQ(t.ValorPago, rtl::Currency::FromDouble(150.25));
+             EXPECT_EQ(rtl::FormatDateTime("yyyy-mm-dd hh:nn:ss", t.DataBaixa), "2024-05-21 09:30:15");
+             EXPECT_EQ(t.CodBarras, barras);
+         },
+         mais(controleCaixa, {{"CONSULTA_BOLETO", "", "CONSULTA_BOLETO", true},
+                              {"TITULO", "", "TITULO", true},
+                              {"SITUACAO", "", "TITULO/SITUACAO"},
+                              {"NUMERO_DOCUMENTO", "", "TITULO/NUMERO_DOCUMENTO"},
+                              {"DATA_VENCIMENTO", "", "TITULO/DATA_VENCIMENTO"},
+                              {"VALOR", "<TITULO>", "TITULO/VALOR"},
+                              {"VALOR_PAGO", "", "TITULO/VALOR_PAGO"},
+                              {"DATA_HORA_PAGAMENTO", "", "TITULO/DATA_HORA_PAGAMENTO"}}),
+         // The bus's refusal, with the exception of the business.
+         SaidaCaixa("CONSULTA_BOLETO", "X5", "(X5) AUTENTICACAO INVALIDA", "<EXCECAO>AUTENTICACAO INVALIDA</EXCECAO>"),
+         [](const TREZoBoletoRetornoWS& r) {
+             EXPECT_EQ(r.CodRetorno, "X5");
+             EXPECT_EQ(r.MsgRetorno, "(X5) AUTENTICACAO INVALIDA");
+             EXPECT_EQ(r.DadosRet.Excecao, "AUTENTICACAO INVALIDA");
+             EXPECT_EQ(r.DadosRet.TituloRet.CodigoEstadoTituloCobranca, "");
+         }},
+        {"TRetornoEnvio_Caixa", tpBaixa, false,
+         SaidaCaixa("BAIXA_BOLETO", "00", "SUCESSO", ControleCaixa("0", "(0) OPERACAO EFETUADA") + "<BAIXA_BOLETO/>"),
+         [](const TREZoBoletoRetornoWS& r) { EXPECT_EQ(r.DadosRet.ControleNegocial.Retorno, "(0) OPERACAO EFETUADA"); },
+         controleCaixa,
+         SaidaCaixa("BAIXA_BOLETO", "1", "(48) NOSSO NUMERO NAO CADASTRADO",
+                    ControleCaixa("1", "(48) NOSSO NUMERO NAO CADASTRADO")),
+         [](const TREZoBoletoRetornoWS& r) { EXPECT_EQ(r.DadosRet.ControleNegocial.CodRetorno, "1"); }},
+        {"TRetornoEnvio_BancoBrasil", tpInclui, false,
+         respostaBB("<ns0:siglaSistemaMensagem/><ns0:codigoRetornoPrograma>0</ns0:codigoRetornoPrograma>"
+                    "<ns0:nomeProgramaErro/><ns0:textoMensagemErro/><ns0:numeroPosicaoErroPrograma>0"
+                    "</ns0:numeroPosicaoErroPrograma><ns0:textoNumeroTITULOCobrancaBb>00012345670000000123"
+                    "</ns0:textoNumeroTITULOCobrancaBb><ns0:codigoCliente>704950054</ns0:codigoCliente>"
+                    "<ns0:linhaDigitavel>" + std::string(47, '1') + "</ns0:linhaDigitavel><ns0:codigoBarraNumerico>0019" +
+                    std::string(40, '0') + "</ns0:codigoBarraNumerico><ns0:numeroContratoCobranca>19581316"
+                    "</ns0:numeroContratoCobranca>"),
+         [](const TREZoBoletoRetornoWS& r) {
+             EXPECT_EQ(r.CodRetorno, "0");
+             EXPECT_EQ(r.DadosRet.IDBoleto.NossoNum, "00012345670000000123");
+             EXPECT_EQ(r.DadosRet.IDBoleto.LinhaDig, std::string(47, '1'));
+             EXPECT_EQ(r.DadosRet.IDBoleto.CodBarras, "0019" + std::string(40, '0'));
+             EXPECT_EQ(r.DadosRet.ControleNegocial.CodRetorno, "19581316");
+         },
+         {{"resposta", "", "resposta", true},
+          {"codigoRetornoPrograma", "", "resposta/codigoRetornoPrograma"},
+          {"textoNumeroTITULOCobrancaBb", "", "resposta/textoNumeroTITULOCobrancaBb"},
+          {"linhaDigitavel", "", "resposta/linhaDigitavel"},
+          {"codigoBarraNumerico", "", "resposta/codigoBarraNumerico"}},
+         respostaBB("<ns0:codigoRetornoPrograma>92</ns0:codigoRetornoPrograma><ns0:textoMensagemErro>Titulo ja "
+                    "registrado</ns0:textoMensagemErro>"),
+         [](const TREZoBoletoRetornoWS& r) {
+             EXPECT_EQ(r.CodRetorno, "92");
+             EXPECT_EQ(r.MsgRetorno, "Titulo ja registrado");
+         }},
+        {"TRetornoEnvio_Credisis", tpInclui, false,
+         respostaCredisis("<retorno>&lt;dados&gt;&lt;idWeb&gt;WEB000077&lt;/idWeb&gt;&lt;numeroSequencial&gt;3"
+                          "&lt;/numeroSequencial&gt;&lt;/dados&gt;</retorno><nossonumero>09780012000345000077"
+                          "</nossonumero><linhaDigitavel>09790" + std::string(42, '5') + "</linhaDigitavel><codigoBarras>"
+                          "0979" + std::string(40, '6') + "</codigoBarras><dataLimitePagamento>2024-05-20"
+                          "</dataLimitePagamento><code>0</code><message>Boleto registrado</message>"),
+         [](const TREZoBoletoRetornoWS& r) {
+             EXPECT_EQ(r.CodRetorno, "0");
+             EXPECT_EQ(r.DadosRet.ControleNegocial.OrigemRetorno, "WEB000077");
+             EXPECT_EQ(r.DadosRet.ControleNegocial.NSU, "3");
+             EXPECT_EQ(r.DadosRet.IDBoleto.NossoNum, "09780012000345000077");
+             EXPECT_EQ(r.DadosRet.IDBoleto.LinhaDig, "09790" + std::string(42, '5'));
+             EXPECT_EQ(r.DadosRet.IDBoleto.CodBarras, "0979" + std::string(40, '6'));
+             EXPECT_EQ(r.DadosRet.TituloRet.DataLimitePagto, rtl::EncodeDate(2024, 5, 20));
+             EXPECT_EQ(r.DadosRet.Excecao, "Boleto registrado");
+         },
+         {{"gerarBoletosResponse", "", "gerarBoletosResponse", true},
+          {"code", "", "gerarBoletosResponse/code"},
+          {"nossonumero", "", "gerarBoletosResponse/nossonumero"},
+          {"linhaDigitavel", "", "gerarBoletosResponse/linhaDigitavel"},
+          {"codigoBarras", "", "gerarBoletosResponse/codigoBarras"}},
+         respostaCredisis("<code>12</code><message>Pagador sem endereço</message>"),
+         [](const TREZoBoletoRetornoWS& r) {
+             EXPECT_EQ(r.CodRetorno, "12");
+             EXPECT_EQ(r.DadosRet.Excecao, "Pagador sem endereço");
+         }},
+        {"TRetornoEnvio_Santander", tpInclui, false,
+         santander("<codcede>123</codcede><descricaoErro>00000 - Titulo registrado com sucesso</descricaoErro><NSU>"
+                   "NF1230</NSU><nossoNumero>0000000001234</nossoNumero><linDig>03399" + std::string(42, '6') +
+                   "</linDig><cdBarra>0339" + std::string(40, '7') + "</cdBarra>"),
+         [](const TREZoBoletoRetornoWS& r) {
+             EXPECT_EQ(r.DadosRet.ControleNegocial.NSU, "NF1230");
+             EXPECT_EQ(r.DadosRet.IDBoleto.NossoNum, "0000000001234");
+             EXPECT_EQ(r.DadosRet.IDBoleto.LinhaDig, "03399" + std::string(42, '6'));
+             EXPECT_EQ(r.DadosRet.IDBoleto.CodBarras, "0339" + std::string(40, '7'));
+         },
+         {{"registraTituloResponse", "", "registraTituloResponse", true},
+          {"descricaoErro", "", "registraTituloResponse/descricaoErro"},
+          {"nossoNumero", "", "registraTituloResponse/nossoNumero"},
+          {"linDig", "", "registraTituloResponse/linDig"},
+          {"cdBarra", "", "registraTituloResponse/cdBarra"}},
+         santander("<codcede>123</codcede><descricaoErro>00075 - TICKET INVALIDO</descricaoErro>"),
+         [](const TREZoBoletoRetornoWS& r) { EXPECT_EQ(r.DadosRet.Excecao, "00075 - TICKET INVALIDO"); }},
+        {"TRetornoEnvio_Santander", tpTicket, false, ticket("<message/><retCode>0</retCode><ticket>TK7</ticket>"),
+         [](const TREZoBoletoRetornoWS& r) {
+             EXPECT_EQ(r.CodRetorno, "0");
+             EXPECT_EQ(r.DadosRet.ControleNegocial.Retorno, "TK7");
+         },
+         {{"TicketResponse", "", "TicketResponse", true},
+          {"retCode", "", "TicketResponse/retCode"},
+          {"ticket", "", "TicketResponse/ticket"}},
+         ticket("<message>Estacao invalida</message><retCode>2</retCode>"),
+         [](const TREZoBoletoRetornoWS& r) { EXPECT_EQ(r.CodRetorno, "2"); }},
+    };
+
+    const auto leitores = LeitoresDaFrente(b);
+    std::set<std::string> cobertos;
+    const auto ler = [&](TRetornoEnvioClass& leitor, int status, const std::string& texto) {
+        b.ListaRetornoWeb.clear();
+        b.ListadeBoletos.front()->RetornoWeb() = TREZoBoletoRetornoWS();
+        leitor.HTTPResultCode = status;
+        leitor.SetRetWS(texto);
+        try {
+            leitor.LerResposta(0);
+        } catch (const EREZoBoletoWSException& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    for (const TCasoSOAP& c : casos) {
+        SCOPED_TRACE(c.Leitor + " " + TipoOperacaoToStr(c.Operacao));
+        const auto l = leitores.find(c.Leitor);
+        ASSERT_NE(l, leitores.end());
+        const auto front = l->second.Frente(b);
+        ASSERT_EQ(front->BancoWS->FormatoArquivo, "xml");
+        cobertos.insert(c.Leitor);
+        TRetornoEnvioClass& leitor = *front->RetornoBancoWS;
+        b.Configuracoes.WebService.Operacao = c.Operacao;
+        b.Cedente.CedenteWS.IndicadorPix = c.Pix;
+        b.ListadeBoletos.clear();
+        teste::TituloComSacado(b, "1", "123", "150,25");
+        const TREZoBoletoRetornoWS& r = b.ListadeBoletos.front()->RetornoWeb();
+        for (const std::string& bom : {std::string(), std::string("\xEF\xBB\xBF")}) {
+            EXPECT_EQ(ler(leitor, 200, bom + c.Resposta), "") << (bom.empty() ? "" : "with a byte-order mark");
+            EXPECT_EQ(r.HTTPResultCode, 200);
+            c.Lido(r);
+        }
+        for (const TExigidoSOAP& x : c.Exigidos)
+            for (const bool vazio : {false, true}) {
+                if (vazio && x.Grupo) continue;
+                const std::string sem = SemElemento(c.Resposta, x.Elemento, x.Depois, vazio);
+                ASSERT_FALSE(sem.empty()) << x.Elemento;
+                EXPECT_EQ(ler(leitor, 200, sem), "Resposta do banco não pôde ser lida (HTTP 200): " +
+                                                      std::string(x.Grupo ? "Grupo" : "Campo") +
+                                                      " obrigatório ausente na resposta do banco: " + x.Chave)
+                    << (vazio ? "empty " : "without ") << x.Elemento;
+            }
+        // The bank's own refusal is its answer, with no value asked of it.
+        EXPECT_EQ(ler(leitor, 200, c.Recusa), "");
+        c.Recusado(r);
+        // A SOAP fault: in an answer of success refused as the bank's; with
+        // an error status read as before (nothing asked of it).
+        const std::string falha = EnvelopeSOAP("<soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>"
+                                               "Servico indisponivel</faultstring></soapenv:Fault>");
+        EXPECT_EQ(ler(leitor, 200, falha),
+                  "Resposta do banco não pôde ser lida (HTTP 200): Falha SOAP do banco: soapenv:Server - Servico indisponivel");
+        EXPECT_EQ(r.MsgRetorno, "Servico indisponivel");
+        EXPECT_EQ(ler(leitor, 500, falha), "");
+        // An answer of success without a body.
+        const std::string vazio = ler(leitor, 200, "");
+        if (c.Operacao == tpInclui || c.Operacao == tpConsultaDetalhe)
+            EXPECT_EQ(vazio, "Resposta do banco não pôde ser lida (HTTP 200): sem conteúdo, e a operação " +
+                                 TipoOperacaoToStr(c.Operacao) + " exige os dados do título");
+        else
+            EXPECT_EQ(vazio, "");
+    }
+    b.Cedente.CedenteWS.IndicadorPix = false;
+    // Every SOAP reader of the table has its cases.
+    for (const auto& [nome, configuracao] : leitores) {
+        if (configuracao.Frente(b)->BancoWS->FormatoArquivo == "xml") {
+            EXPECT_TRUE(cobertos.count(nome)) << nome;
+        }
+    }
+    EXPECT_EQ(cobertos.size(), 4u);
+}
+
 // Amounts and dates of the banks' answers by their form: what is there and
 // does not read is refused naming its key, never read as zero.
 TEST(LeituraJSONWS, ValoresEDatasPelaForma) {
@@ -4119,9 +4441,17 @@ void ConferirValoresIlegiveis(TREZoBoleto& b, TBoletoWS& front, TConferencia& c)
             continue;
         }
         ++c.Recusas;
+        // A text of escaped XML taken whole takes the required values it
+        // held: the refusal names one of them.
+        static const std::regex ausente(R"(obrigatório ausente na resposta do banco: (.*)$)");
+        std::smatch m;
+        if (std::regex_search(erro, m, ausente)) {
+            const std::string chave = m[1].str();
+            EXPECT_TRUE(rtl::ContainsText(x.Valor, chave.substr(chave.rfind('/') + 1) + "&gt;")) << erro;
+            continue;
+        }
         // "Resposta do banco não pôde ser lida (HTTP 200): Data inválida em <key>: '<text>'"
         static const std::regex recusa(R"(: (Valor|Data|Número) inválid[oa] em ([^:]*): ')");
-        std::smatch m;
         ASSERT_TRUE(std::regex_search(erro, m, recusa)) << erro;
         const std::string chave = m[2].str();
         EXPECT_TRUE(rtl::SameTextAscii(chave.substr(chave.rfind('/') + 1), x.Chave)) << erro;

@@ -77,25 +77,41 @@ bool TRetornoEnvio_Santander::RetornoEnvio(int indice) {
     return TRetornoEnvioSOAP::RetornoEnvio(indice);
 }
 
+namespace {
+
+// Santander's "descricaoErro" opens with the bank's code ("00000 - Titulo
+// registrado com sucesso"): all zeros is success; a text without a code is
+// a refusal.
+bool registradoSantander(const std::string& descricao) {
+    const size_t fim = descricao.find_first_not_of("0123456789");
+    return CodigoDeSucessoWS(descricao.substr(0, fim));
+}
+
+}  // namespace
+
 bool TRetornoEnvio_Santander::LerRetorno(TREZoBoletoRetornoWS& r) {
     IniciarRetorno(r);
     try {
-        std::vector<xml::TXmlDocument> docs;
-        const xml::TXmlNode raiz = Leitor.Root();
-        auto texto = [&](const xml::TXmlNode& g, const char* nome) {
-            const xml::TXmlNode n = AcharElementoWS(g, nome, true, docs);
-            return n ? rtl::Trim(n.Text()) : std::string();
-        };
-        if (const xml::TXmlNode g = AcharElementoWS(raiz, "registraTituloResponse", false, docs)) {
-            r.DadosRet.ControleNegocial.NSU = texto(g, "NSU");
-            r.DadosRet.IDBoleto.NossoNum = texto(g, "nossoNumero");
-            r.DadosRet.IDBoleto.LinhaDig = texto(g, "linDig");
-            r.DadosRet.IDBoleto.CodBarras = texto(g, "cdBarra");
-            r.DadosRet.Excecao = texto(g, "descricaoErro");
+        RecusarFalhaSOAP(r);
+        TLeituraSOAP l(Leitor);
+        const xml::TXmlNode corpo = l.Corpo();
+        const TOperacao op = REZoBoleto->Configuracoes.WebService.Operacao;
+        // An answer of success is the operation's group: the registration's
+        // and the ticket's are required, the other operations' are read
+        // where they come.
+        auto exigido = [&](bool daOperacao) { return daOperacao && ExigeValores() ? ws::Obrigatorio : ws::Opcional; };
+        if (const xml::TXmlNode g = l.Grupo(corpo, "registraTituloResponse", exigido(op == tpInclui))) {
+            r.DadosRet.Excecao = l.Texto(g, "descricaoErro", exigido(op == tpInclui));
+            // The title registered: its nosso número, line and bar code.
+            const ws::TPresenca boleto = exigido(op == tpInclui && registradoSantander(r.DadosRet.Excecao));
+            r.DadosRet.ControleNegocial.NSU = l.Texto(g, "NSU");
+            r.DadosRet.IDBoleto.NossoNum = l.Texto(g, "nossoNumero", boleto);
+            r.DadosRet.IDBoleto.LinhaDig = l.Texto(g, "linDig", boleto);
+            r.DadosRet.IDBoleto.CodBarras = l.Texto(g, "cdBarra", boleto);
         }
-        if (const xml::TXmlNode g = AcharElementoWS(raiz, "TicketResponse", false, docs)) {
-            r.CodRetorno = texto(g, "retCode");
-            r.DadosRet.ControleNegocial.Retorno = texto(g, "ticket");
+        if (const xml::TXmlNode g = l.Grupo(corpo, "TicketResponse", exigido(op == tpTicket))) {
+            r.CodRetorno = l.Texto(g, "retCode", exigido(op == tpTicket));
+            r.DadosRet.ControleNegocial.Retorno = l.Texto(g, "ticket", exigido(op == tpTicket && CodigoDeSucessoWS(r.CodRetorno)));
         }
         return true;
     } catch (const std::exception& e) {
