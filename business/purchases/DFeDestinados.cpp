@@ -415,7 +415,9 @@ bool TDFeDestinados::documentoLido(const TdocZipCollectionItem& Pacote, int64_t 
     const std::string recusa = Pacote.Recusa.rfind("Documento fiscal recusado: ", 0) == 0
                                    ? Pacote.Recusa
                                    : "Documento fiscal recusado: " + Pacote.Recusa;
-    Log(rtl::Format("[E] DistribuicaoDFe [%s, %s]: %s", {Pacote.resDFe.chDFe, std::to_string(NSU), recusa}));
+    // The key the refused document names, or that none could be read.
+    const std::string chave = Pacote.ChaveRecusada.empty() ? "chave não lida" : Pacote.ChaveRecusada;
+    Log(rtl::Format("[E] DistribuicaoDFe [%s, %s]: %s", {chave, std::to_string(NSU), recusa}));
     return false;
 }
 

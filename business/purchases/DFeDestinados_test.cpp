@@ -503,19 +503,24 @@ TEST_F(DistribuicaoDFe, EventsAreTakenOnlySignedRegisteredAndOfTheirLayout) {
         return teste::Trocar(x, de, para);
     };
     const struct {
-        std::string schema, xml, nome;
+        std::string schema, xml, nome, chave;
     } casos[] = {
-        {"procEventoNFe_v1.00.xsd", Cancelamento(1, false), "Signature"},
+        {"procEventoNFe_v1.00.xsd", Cancelamento(1, false), "Signature", ChaveNFe(1)},
         {"procEventoNFe_v1.00.xsd", alterado(Cancelamento(2), "Nota emitida por engano", "Nota emitida por acaso"),
-         "digest"},
+         "digest", ChaveNFe(2)},
         {"procEventoNFe_v1.00.xsd",
-         alterado(Cancelamento(3), "<cStat>135</cStat>", "<cStat>573</cStat>"), "registrado"},
+         alterado(Cancelamento(3), "<cStat>135</cStat>", "<cStat>573</cStat>"), "registrado", ChaveNFe(3)},
         {"procEventoNFe_v1.00.xsd",
-         alterado(Cancelamento(4), "</xMotivo><chNFe>" + ChaveNFe(4), "</xMotivo><chNFe>" + ChaveNFe(8)), "chNFe"},
-        {"procEventoNFe_v1.00.xsd", alterado(Cancelamento(5), "<xJust>Nota emitida por engano</xJust>", ""), "xJust"},
-        {"resEvento_v1.01.xsd", alterado(ResEvento(6, "110111"), "<tpEvento>110111</tpEvento>", ""), "tpEvento"},
+         alterado(Cancelamento(4), "</xMotivo><chNFe>" + ChaveNFe(4), "</xMotivo><chNFe>" + ChaveNFe(8)), "chNFe",
+         ChaveNFe(4)},
+        {"procEventoNFe_v1.00.xsd", alterado(Cancelamento(5), "<xJust>Nota emitida por engano</xJust>", ""), "xJust",
+         ChaveNFe(5)},
+        {"resEvento_v1.01.xsd", alterado(ResEvento(6, "110111"), "<tpEvento>110111</tpEvento>", ""), "tpEvento",
+         ChaveNFe(6)},
         // The registration, without its key and kind, before the signed event.
-        {"procEventoNFe_v1.00.xsd", RegistroAntes(Cancelamento(9)), "primeiro"},
+        {"procEventoNFe_v1.00.xsd", RegistroAntes(Cancelamento(9)), "primeiro", ChaveNFe(9)},
+        // Neither a key nor an Id to read: the log says so.
+        {"procEventoNFe_v1.00.xsd", Cancelamento(10).substr(0, 300), "XML", "chave não lida"},
     };
     TPacotes fila = Resumos(1, 8);
     for (const auto& c : casos) fila.push_back({c.schema, c.xml});
@@ -531,7 +536,8 @@ TEST_F(DistribuicaoDFe, EventsAreTakenOnlySignedRegisteredAndOfTheirLayout) {
     const std::string log = LogDesde(antes);
     for (size_t k = 0; k < std::size(casos); ++k) {
         SCOPED_TRACE(std::to_string(k + 1) + " " + casos[k].nome);
-        const size_t p = log.find(", " + std::to_string(k + 9) + "]: Documento fiscal recusado: ");
+        // The line names the key the refused document names.
+        const size_t p = log.find("[" + casos[k].chave + ", " + std::to_string(k + 9) + "]: Documento fiscal recusado: ");
         ASSERT_NE(p, std::string::npos) << log;
         const std::string linha = log.substr(p, log.find('\n', p) - p);
         EXPECT_NE(linha.find(casos[k].nome), std::string::npos) << linha;

@@ -229,7 +229,7 @@ TDMManifesto::TDMManifesto(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, 
     dstBancoPagamento.Name = "dstBancoPagamento";
     dstBancoPagamento.SetTransaction(&TRLocal);
     dstBancoPagamento.SetCachedUpdates(true);
-    AdicionarCamposLista(dstBancoPagamento, "ID:i ITEM:i NUMBANCO:c3 =NOME_BANCO:s30 AGENCIA:s8 CNPJ_IPEF:c14 CHAVE_PIX:s60");
+    AdicionarCamposLista(dstBancoPagamento, "ID:i ITEM:i NUMBANCO:s5 =NOME_BANCO:s30 AGENCIA:s8 CNPJ_IPEF:c14 CHAVE_PIX:s60");
     dstBancoPagamento.SelectSQL().SetText(
         "select MPB.ID, MPB.ITEM, MPB.NUMBANCO, BA.NOME NOME_BANCO, MPB.AGENCIA, MPB.CNPJ_IPEF, MPB.CHAVE_PIX\nfrom "
         "MANIFESTO_PAGAMENTO_BANCO MPB\nleft join BANCOS BA on (BA.NUMBANCO = MPB.NUMBANCO)\nwhere MPB.ID = :ID");
@@ -339,7 +339,7 @@ void TDMManifesto::criarMemoria() {
         {&cdsComponentePagamento, &dstComponentePagamento, "ITEM:i SUBITEM:i TIPO:s2 DESCRICAO:s120 VALOR:n2"},
         {&cdsParcelaPagamento, &dstParcelasPagamento, "ITEM:i PARCELA:i DATA_VENCIMENTO:d VALOR:n2"},
         {&cdsBancoPagamento, &dstBancoPagamento,
-         "ITEM:i NUMBANCO:s3 NOME_BANCO:s30 AGENCIA:s8 CNPJ_IPEF:s14 CHAVE_PIX:s60"}};
+         "ITEM:i NUMBANCO:s5 NOME_BANCO:s30 AGENCIA:s8 CNPJ_IPEF:s14 CHAVE_PIX:s60"}};
     for (const auto& [memoria, gemeo, campos] : pagamento) {
         AdicionarCamposLista(*memoria, campos);
         for (TField* f : memoria->Fields())

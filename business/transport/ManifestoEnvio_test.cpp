@@ -835,9 +835,10 @@ TEST_F(ImportacaoCorpusManifesto, EverySoundManifestOfEachModalIsRecordedAndEach
         size_t perguntas = 0;
         for (const auto& m : dialogs->Shown()) perguntas += m.Text.find("Cadastrar agora?") != std::string::npos;
         EXPECT_GT(perguntas, 1u) << "no city was answered Yes before the one declined";
-        // (The settings the modules write the defaults of at their first
-        // read, whatever file is read, are no part of the manifest.)
-        EXPECT_EQ(TabelasMudadas(vazia, LinhasDasTabelas(bd), {"CONFIGURACAO"}), "");
+        // Every table as it was, the settings' too: the defaults a setting
+        // writes at its first read are written as the register's module
+        // starts, before any file is chosen, and a refused manifest writes none.
+        EXPECT_EQ(TabelasMudadas(vazia, LinhasDasTabelas(bd)), "");
     }
 
     std::vector<std::string> arquivos;
@@ -1073,6 +1074,10 @@ TEST_F(EnvioManifestoTeste, ImportacaoPorCasos) {
     const size_t i = rico.find("<xMunDescarga>", rico.find("<xMunDescarga>") + 1) + 14;
     rico.replace(i, rico.find('<', i) - i, "CIDADE DO TESTE");
     rico = trocar(rico, "<cStat>100</cStat><xMotivo>Autorizado", "<cStat>132</cStat><xMotivo>Autorizado");
+    // A bank code of the 5 characters the layout allows.
+    rico = trocar(rico, "<infBanc><PIX>pix@transportes.com.br</PIX></infBanc>",
+                  "<infBanc><codBanco>12345</codBanco><codAgencia>0001</codAgencia></infBanc>");
+    ASSERT_NE(rico.find("<codBanco>12345</codBanco>"), std::string::npos);
     struct Caso {
         const char* nome;
         std::string texto;
@@ -1084,7 +1089,7 @@ TEST_F(EnvioManifestoTeste, ImportacaoPorCasos) {
         {"cancelled", trocar(xml, "<cStat>100</cStat><xMotivo>Autorizado", "<cStat>101</cStat><xMotivo>Autorizado"), {},
          "1/44"},
         {"without protocol", sem, {{"Arquivo é um MDF-ee não processado", ui::mrYes}}, "4/0"},
-        {"closed, with owner, insurance, CEPs and a new city", rico,
+        {"closed, with owner, insurance, CEPs, a bank code of 5 and a new city", rico,
          {{"Cidade CIDADE DO TESTE - RJ não encontrada. Cadastrar agora?", ui::mrYes}}, "5/44"},
     };
     for (const Caso& c : casos) {
@@ -1110,6 +1115,8 @@ TEST_F(EnvioManifestoTeste, ImportacaoPorCasos) {
                         "MANIFESTO_SEGURO_AVERBACAO a on a.ID = s.ID and a.SEGURO_ITEM = s.ITEM where s.ID = " + id),
               "2/AVERB1");
     EXPECT_EQ(coluna("trim(CEP_CARREGAMENTO) || ' ' || trim(CEP_DESCARREGAMENTO)"), "01.310-100 20.010-000");
+    EXPECT_EQ(Valor(bd, "select NUMBANCO || '/' || AGENCIA from MANIFESTO_PAGAMENTO_BANCO where ID = " + id),
+              "12345/0001");
     EXPECT_EQ(Valor(bd, "select PAIS || '/' || IBGE from CIDADES where CIDADE = 'CIDADE DO TESTE'"), "1058/3303302");
     Executar(bd, {"delete from MANIFESTO", "delete from CIDADES where CIDADE = 'CIDADE DO TESTE'"});
 }

@@ -35,19 +35,6 @@ xml::TXmlNode Unico(const xml::TXmlNode& raiz, std::string_view nome, bool docum
     return r.front();
 }
 
-// An access key's form: the state and the month in digits, the issuer's CNPJ
-// without its check digits in digits or capital letters (the alphanumeric
-// CNPJ the CT-e layout takes; the layout's own pattern holds each document
-// to what it admits), the rest in digits.
-bool FormaDeChave(std::string_view k) {
-    if (k.size() != 44) return false;
-    for (size_t i = 0; i < k.size(); ++i) {
-        const bool digito = k[i] >= '0' && k[i] <= '9', letra = k[i] >= 'A' && k[i] <= 'Z';
-        if (!digito && !(letra && i >= 6 && i < 18)) return false;
-    }
-    return true;
-}
-
 // A Base64 value as its bytes' one spelling: the whitespace that Base64
 // allows inside (a line broken every 76 characters, an indented value) is
 // no difference. A text that is not Base64 stays as written, trimmed: it
@@ -93,6 +80,19 @@ xml::TXmlDocument LerRecebido(std::string_view texto) {
 }
 
 }  // namespace
+
+// An access key's form: the state and the month in digits, the issuer's CNPJ
+// without its check digits in digits or capital letters (the alphanumeric
+// CNPJ the CT-e layout takes; the layout's own pattern holds each document
+// to what it admits), the rest in digits.
+bool FormaDeChave(std::string_view k) {
+    if (k.size() != 44) return false;
+    for (size_t i = 0; i < k.size(); ++i) {
+        const bool digito = k[i] >= '0' && k[i] <= '9', letra = k[i] >= 'A' && k[i] <= 'Z';
+        if (!digito && !(letra && i >= 6 && i < 18)) return false;
+    }
+    return true;
+}
 
 xml::TLeiaute LeiauteDoEventoNFe(std::string_view tipo) {
     if (tipo == "110111") return xml::TLeiaute::ProcEventoCancNFe100;

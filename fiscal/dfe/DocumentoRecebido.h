@@ -103,6 +103,10 @@ TEventoRecebido VerificarEventoRecebido(std::string_view xml);
 // The layout an NF-e's event of that kind (tpEvento) is held to.
 xml::TLeiaute LeiauteDoEventoNFe(std::string_view tipo);
 
+// An access key's form: 44 characters, the issuer's CNPJ in digits or
+// capital letters (the alphanumeric CNPJ), the rest in digits.
+bool FormaDeChave(std::string_view chave);
+
 // The text-level part alone, for the authorities' answers: a DTD or a
 // processing instruction other than the declaration raises.
 void VerificarTextoRecebido(std::string_view xml);

@@ -40,6 +40,32 @@ TpcnTipoAmbiente Ambiente(const TLeitor& l) {
 }
 int Inteiro(const TLeitor& l, std::string_view tag) { return static_cast<int>(l.rCampoInt(tag)); }
 
+// The key a refused document names, for the log alone: the first ch<T>
+// element's text, else the key in the first Id ("NFe" + key, "ID" + event
+// kind + key + sequence); "" when the text is no XML or names none of a
+// key's form (nothing else of it reaches the log).
+std::string ChaveLegivel(const std::string& documento, const std::string& T) {
+    try {
+        const xml::TXmlDocument doc = xml::TXmlDocument::Parse(documento);
+        const xml::TXmlNode raiz = doc.Root();
+        if (!raiz) return {};
+        const std::string nome = "ch" + T;
+        const xml::TXmlNode ch = raiz.LocalName() == nome ? raiz : raiz.Find(nome);
+        if (ch && FormaDeChave(rtl::Trim(ch.Text()))) return rtl::Trim(ch.Text());
+        for (xml::TXmlNode n = raiz; n;) {
+            const std::string id = n.Attribute("Id");
+            const size_t inicio = id.rfind("ID", 0) == 0 ? 8 : id.rfind(T, 0) == 0 ? T.size() : std::string::npos;
+            if (inicio != std::string::npos && id.size() >= inicio + 44 && FormaDeChave(id.substr(inicio, 44)))
+                return id.substr(inicio, 44);
+            xml::TXmlNode proximo = n.FirstChild();
+            for (xml::TXmlNode p = n; !proximo && p && !(p == raiz); p = p.Parent()) proximo = p.NextSibling();
+            n = proximo;
+        }
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
 }  // namespace
 
 TDistDFeInt::TDistDFeInt(std::string versao, std::string nameSpace, std::string tagGrupoMsg,
@@ -166,6 +192,7 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& item, const std::string
         LerCampos(item, documento);
     } catch (const std::exception& e) {
         item.Recusa = e.what();
+        item.ChaveRecusada = ChaveLegivel(documento, FtpDFe);
     }
 }
 

@@ -158,6 +158,10 @@ public:
     // field absent or a value not of its layout's form (each named), or a
     // document other than the schema declared. Empty when read.
     std::string Recusa;
+    // The key a refused document names (its chNFe, chCTe or chMDFe, else
+    // its signed element's Id), where one of a key's form can be read;
+    // empty when none could. Told in the log, never acted on.
+    std::string ChaveRecusada;
 };
 using TdocZipCollection = TREZoObjectList<TdocZipCollectionItem>;
 
