@@ -444,15 +444,29 @@ namespace {
 
 // The elements of a group type that the complex type `tipo` of a schema
 // folder requires (minOccurs not 0, outside a choice), in its order; empty
-// when no schema of the folder declares it.
+// when no schema of the folder declares it. A schema that declares the
+// note's information as a global element of a type of its own (Infisc's
+// `infNFSe`) names it by `tipo` too; its particles refer to global
+// elements (`ref`), each a group when declared with a complex type.
 std::vector<std::string> GruposExigidosDoSchema(const std::string& pasta, const std::string& tipo) {
     std::vector<std::string> r;
     for (const std::string& arquivo : rtl::FindFiles(pasta, "*.xsd")) {
         const std::string t = rtl::ReadFileBytes(rtl::IncludeTrailingPathDelimiter(pasta) + arquivo);
         size_t i = t.find("complexType name=\"" + tipo + "\"");
+        if (i == std::string::npos) i = t.find("element name=\"" + tipo + "\">");
         if (i == std::string::npos) continue;
-        const size_t fim = t.find("complexType>", i);
-        const std::string corpo = t.substr(i, fim == std::string::npos ? std::string::npos : fim - i);
+        i = t.find("complexType", i);
+        const size_t fim = i == std::string::npos ? i : t.find("complexType>", t.find('>', i));
+        const std::string corpo = i == std::string::npos ? std::string()
+                                  : t.substr(i, fim == std::string::npos ? std::string::npos : fim - i);
+        // (a global element declared with a complex type of its own)
+        const auto grupoGlobal = [&t](const std::string& nome) {
+            const size_t e = t.find("element name=\"" + nome + "\"");
+            if (e == std::string::npos) return false;
+            const size_t proxima = t.find("element ", e + 1);
+            return t.substr(e, proxima == std::string::npos ? std::string::npos : proxima - e).find("complexType") !=
+                   std::string::npos;
+        };
         auto atributo = [](const std::string& tag, const char* nome) {
             const std::string marca = std::string(" ") + nome + "=\"";
             const size_t a = tag.find(marca);
@@ -475,10 +489,15 @@ std::vector<std::string> GruposExigidosDoSchema(const std::string& pasta, const 
                 else if (tag[tag.size() - 2] != '/') ++escolhas;
                 continue;
             }
-            if (fecho || nome != "element" || escolhas > 0) continue;
+            if (fecho || nome != "element" || escolhas > 0 || atributo(tag, "minOccurs") == "0") continue;
+            if (std::string ref = atributo(tag, "ref"); !ref.empty()) {
+                if (const size_t c = ref.find(':'); c != std::string::npos) ref.erase(0, c + 1);
+                if (grupoGlobal(ref)) r.push_back(ref);
+                continue;
+            }
             std::string tipoDoElemento = atributo(tag, "type");
             if (const size_t c = tipoDoElemento.find(':'); c != std::string::npos) tipoDoElemento.erase(0, c + 1);
-            if (atributo(tag, "minOccurs") == "0" || rtl::LowerCase(tipoDoElemento).rfind("tc", 0) != 0) continue;
+            if (rtl::LowerCase(tipoDoElemento).rfind("tc", 0) != 0) continue;
             r.push_back(atributo(tag, "name"));
         }
         return r;
@@ -487,12 +506,14 @@ std::vector<std::string> GruposExigidosDoSchema(const std::string& pasta, const 
 }
 
 // The layouts whose NFS-e's groups are held to their schema: the complex
-// type of the NFS-e's information and its element (ABRASF 1.00 and 2's
-// InfNfse, the national standard's infNFSe).
+// type of the NFS-e's information (or the element declaring it), its
+// element and where the note's number is in it (ABRASF 1.00 and 2's
+// InfNfse, the national standard's infNFSe, Infisc 1.01's infNFSe).
 struct TInfDaNfse {
-    const char *Tipo, *Elemento;
+    const char *Tipo, *Elemento, *Numero;
 };
-constexpr TInfDaNfse InfsDasNfse[] = {{"tcInfNfse", "InfNfse"}, {"TCInfNFSe", "infNFSe"}};
+constexpr TInfDaNfse InfsDasNfse[] = {
+    {"tcInfNfse", "InfNfse", "Numero"}, {"TCInfNFSe", "infNFSe", "nNFSe"}, {"infNFSe", "infNFSe", "Id/nNFS-e"}};
 
 // The information element of an NFS-e element (itself, or below its
 // CompNfse, Nfse or NFSe).
@@ -531,6 +552,7 @@ const std::vector<std::string>& TREZoNFSeXProvider::GruposDaNfse() {
                 inf.Tipo);
         if (!FGruposDaNfse.empty()) {
             FElementoInfNfse = inf.Elemento;
+            FNumeroDaNfse = inf.Numero;
             break;
         }
     }
@@ -542,11 +564,16 @@ void TREZoNFSeXProvider::ConferirGruposDaNfse(const xml::TXmlNode& no) {
     if (grupos.empty()) return;
     const xml::TXmlNode inf = InfNfseDe(no, FElementoInfNfse);
     if (inf.IsNull()) return;
-    const std::string numero = TNFSeRClass::Texto(inf, "Numero");
+    // (the number, in a group of the information where the layout puts it there)
+    xml::TXmlNode grupoDoNumero = inf;
+    std::string numero = FNumeroDaNfse;
+    for (size_t barra; (barra = numero.find('/')) != std::string::npos; numero.erase(0, barra + 1))
+        grupoDoNumero = grupoDoNumero.Child(numero.substr(0, barra));
+    numero = TNFSeRClass::Texto(grupoDoNumero, numero);
     for (const std::string& g : grupos)
         if (inf.Child(g).IsNull())
-            throw EREZoDFeException("a NFS-e " + (numero.empty() ? TNFSeRClass::Texto(inf, "nNFSe") : numero) +
-                                    " na resposta não traz o grupo " +
+            throw EREZoDFeException("a NFS-e " + (numero.empty() ? std::string() : numero + " ") +
+                                    "na resposta não traz o grupo " +
                                     g + ", que o seu leiaute (" + FConfigWebServices.VersaoDados +
                                     ") exige; nada foi guardado.");
 }

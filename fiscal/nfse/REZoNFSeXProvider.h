@@ -280,8 +280,8 @@ public:
     }
 
     // An NFS-e of an answer into the note (a new one when null). An NFS-e of
-    // an ABRASF layout (1.00 or 2) or of the national standard that lacks a
-    // group its schema requires of InfNfse or infNFSe (the member's own
+    // an ABRASF layout (1.00 or 2), of the national standard or of Infisc's
+    // 1.01 that lacks a group its schema requires of InfNfse or infNFSe (the member's own
     // carried schema, else the published ABRASF one of its layout's version)
     // raises naming the group: it is not taken.
     TNotaFiscal* CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml);
@@ -374,10 +374,11 @@ protected:
     // none, when that version is of its layout.
     int FamiliaABRASF = 0;
     // The groups the layout requires of an NFS-e's information (InfNfse,
-    // the national standard's infNFSe: FElementoInfNfse), read once.
+    // the national standard's infNFSe: FElementoInfNfse, its number at
+    // FNumeroDaNfse, "Id/nNFS-e" a child's child), read once.
     bool FGruposDaNfseLidos = false;
     std::vector<std::string> FGruposDaNfse;
-    std::string FElementoInfNfse;
+    std::string FElementoInfNfse, FNumeroDaNfse;
     const std::vector<std::string>& GruposDaNfse();
     void ConferirGruposDaNfse(const xml::TXmlNode& no);
     bool CodigoAceitoPeloSchema(const std::string& tipo, const std::string& codigo);

@@ -99,6 +99,17 @@ protected:
         return f;
     }
 
+    // The note a city of layout 1.01 answers with the number `numero`: the
+    // whole "NFS-e" the layout gives (the note of Nota, as the writer makes it).
+    std::string NfseDaCidade(const std::string& numero) {
+        TNotasFiscais& notas = a.Componente.NotasFiscais();
+        const int antes = notas.Count();
+        std::string x = a.Escrever(Nota(numero));
+        notas.Delete(antes);
+        if (x.rfind("<?xml", 0) == 0) x.erase(0, x.find("?>") + 2);
+        return x;
+    }
+
     // Whether a message file passes Infisc's published schema.
     static bool ValidoNoSchema(const std::string& arquivo) {
         return teste::XmlValidoNoSchema(arquivo, std::string(QUARV_DATA_DIR) + "/schemas/nfse/Infisc/1/SchemaCaxias-NFSe.xsd");
@@ -211,18 +222,19 @@ TEST_F(Infisc, ReaderFillsTheNote) {
 // the batch query accepts the note; the queries and the cancellation.
 TEST_F(Infisc, Layout101Services) {
     Cidade("1.01");
+    const std::string nota900 = NfseDaCidade("900");
     Nota("15");
     Nota("16");
-    Responder([](const TRequisicaoTeste& q) -> std::string {
+    Responder([&nota900](const TRequisicaoTeste& q) -> std::string {
         if (Contem(q.Corpo, "enviarLoteNotasRequest"))
             return "<confirmaLote><cLote>10</cLote><sit>200</sit><dhRecbto>2024-05-10T14:40:00</dhRecbto><motivos><mot>"
                    "Falta &amp; sobra</mot></motivos></confirmaLote>";
         if (Contem(q.Corpo, "obterCriticaLoteRequest"))
             return "<resultadoLote><cLote>10</cLote><sit>100</sit><NFS-e><chvAcessoNFSe>CH1</chvAcessoNFSe><sit>100</sit>"
                    "<motivos><mot>Aceita com ressalva</mot></motivos></NFS-e></resultadoLote>";
+        // (the note's document escaped in the answer's body, as the city sends it)
         if (Contem(q.Corpo, "obterNotaFiscalRequest"))
-            return "<resPedidoNFSe><NFS-e><infNFSe versao=\"1.1\"><Id><cNFS-e>9</cNFS-e><nNFS-e>900</nNFS-e><dEmi>"
-                   "2024-05-10</dEmi><hEmi>14:35</hEmi></Id></infNFSe></NFS-e></resPedidoNFSe>";
+            return xml::EscapeText("<resPedidoNFSe>" + nota900 + "</resPedidoNFSe>");
         return "<resCancelaNFSe><sit>100</sit><nProt>PR1</nProt><dhRecbto>2024-05-11T08:00:00</dhRecbto></resCancelaNFSe>";
     });
     a.Componente.EmitirLote("10");
@@ -297,6 +309,53 @@ TEST_F(Infisc, Layout101Services) {
     a.Componente.EmitirLote("11");
     EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), "X003"));
     EXPECT_EQ(s.Recebidas().size(), 4u);
+}
+
+// Layout 1.01's NFS-e in a query's answer is held to what Infisc's schema
+// requires of its infNFSe (Id, prest, TomS, det, total): a note without one
+// of them is refused naming it, no note is taken and nothing is saved, also
+// for the other notes of the same answer; the whole note is taken and saved.
+TEST_F(Infisc, Layout101NfseWithoutAGroupOfItsSchemaIsRefused) {
+    Cidade("1.01");
+    const std::string inteira = NfseDaCidade("900"), outra = NfseDaCidade("901");
+    ASSERT_TRUE(Contem(inteira, "<nNFS-e>900</nNFS-e>")) << inteira;
+    const auto sem = [](std::string nfse, const std::string& grupo) {
+        for (size_t i; (i = nfse.find("<" + grupo + ">")) != std::string::npos;)
+            nfse.erase(i, nfse.find("</" + grupo + ">", i) + grupo.size() + 3 - i);
+        return nfse;
+    };
+    TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
+    const auto consultar = [&](const std::string& resposta) {
+        a.Componente.NotasFiscais().Clear();
+        for (const std::string& f : a.Arquivos("-nfse.xml")) rtl::DeleteFile(f);
+        // (the document escaped in the answer's body, as the city sends it)
+        Responder([resposta](const TRequisicaoTeste&) { return xml::EscapeText(resposta); });
+        c.Clear();
+        c.InfConsultaNFSe->tpConsulta = tcPorChave;
+        c.InfConsultaNFSe->ChaveNFSe = "CH1";
+        a.Componente.ConsultarComFiltro();
+    };
+    consultar("<resPedidoNFSe>" + inteira + "</resPedidoNFSe>");
+    EXPECT_TRUE(c.Sucesso) << c.Erros.Texto();
+    EXPECT_NE(a.Componente.NotasFiscais().FindByNFSe("900"), nullptr);
+    EXPECT_EQ(a.Arquivos("-nfse.xml").size(), 1u);
+    Amostra("resposta-nfse-101.xml", "<resPedidoNFSe>" + inteira + "</resPedidoNFSe>");
+    for (const std::string grupo : {"Id", "prest", "TomS", "det", "total"}) {
+        SCOPED_TRACE(grupo);
+        const std::string parcial = sem(inteira, grupo);
+        ASSERT_FALSE(Contem(parcial, "<" + grupo + ">"));
+        // (alone, and after a whole note of the same answer)
+        for (const std::string& notas : {parcial, outra + parcial}) {
+            consultar("<resPedidoNFSe>" + notas + "</resPedidoNFSe>");
+            EXPECT_FALSE(c.Sucesso);
+            EXPECT_TRUE(Contem(c.Erros.Texto(), std::string("a NFS-e ") + (grupo == "Id" ? "" : "900 ") +
+                                                    "na resposta não traz o grupo " + grupo +
+                                                    ", que o seu leiaute (1.1) exige; nada foi guardado."))
+                << c.Erros.Texto();
+            EXPECT_EQ(a.Componente.NotasFiscais().Count(), 0);
+            EXPECT_TRUE(a.Arquivos("-nfse.xml").empty());
+        }
+    }
 }
 
 TEST_F(Infisc, Layout100RangeQuery) {

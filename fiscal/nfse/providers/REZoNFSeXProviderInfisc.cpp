@@ -975,6 +975,8 @@ private:
                 r.Erros.Adicionar(erros::NenhumaNFSe);
                 return;
             }
+            // (every note held to its layout's groups before any is taken)
+            for (const xml::TXmlNode& n : notas) ConferirGruposDaNfse(n);
             for (const xml::TXmlNode& n : notas) {
                 const xml::TXmlNode id = n.Child("infNFSe").Child("Id");
                 if (id.IsNull()) break;
