@@ -304,6 +304,20 @@ struct TLeitorDaFrente {
         return f;
     }
 };
+// The reader's reading of this answer: the refusal it raised, or empty.
+std::string LerRespostaWS(TREZoBoleto& b, TRetornoEnvioClass& leitor, int status, const std::string& texto) {
+    b.ListaRetornoWeb.clear();
+    if (!b.ListadeBoletos.empty()) b.ListadeBoletos.front()->RetornoWeb() = TREZoBoletoRetornoWS();
+    leitor.HTTPResultCode = status;
+    leitor.SetRetWS(texto);
+    try {
+        leitor.LerResposta(0);
+    } catch (const EREZoBoletoWSException& e) {
+        return std::string(e.what());
+    }
+    return std::string();
+}
+
 std::map<std::string, TLeitorDaFrente> LeitoresDaFrente(TREZoBoleto& b) {
     RegistrarServicosWebBoleto();
     std::map<std::string, TLeitorDaFrente> leitores;
@@ -367,15 +381,7 @@ TEST_F(Frente, UmaRespostaDeSucessoQueNaoSeLeEhRecusada) {
 TEST_F(Frente, RespostasDeSucessoComBOMVaziasOuSemOValorExigido) {
     const auto leitores = LeitoresDaFrente(b);
     const auto ler = [&](TRetornoEnvioClass& leitor, int status, const std::string& texto) {
-        b.ListaRetornoWeb.clear();
-        if (!b.ListadeBoletos.empty()) b.ListadeBoletos.front()->RetornoWeb() = TREZoBoletoRetornoWS();
-        leitor.HTTPResultCode = status;
-        leitor.SetRetWS(texto);
-        try {
-            leitor.LerResposta(0);
-        } catch (const EREZoBoletoWSException& e) {
-            return std::string(e.what());
-        }
+        if (std::string erro = LerRespostaWS(b, leitor, status, texto); !erro.empty()) return erro;
         const bool rejeitado = !b.ListadeBoletos.empty() && !b.ListadeBoletos.front()->RetornoWeb().ListaRejeicao.empty();
         return rejeitado ? std::string("rejeitado") : std::string();
     };
@@ -678,16 +684,7 @@ TEST_F(Frente, LeitoresSOAPExigemOsValoresDaOperacao) {
     const auto leitores = LeitoresDaFrente(b);
     std::set<std::string> cobertos;
     const auto ler = [&](TRetornoEnvioClass& leitor, int status, const std::string& texto) {
-        b.ListaRetornoWeb.clear();
-        b.ListadeBoletos.front()->RetornoWeb() = TREZoBoletoRetornoWS();
-        leitor.HTTPResultCode = status;
-        leitor.SetRetWS(texto);
-        try {
-            leitor.LerResposta(0);
-        } catch (const EREZoBoletoWSException& e) {
-            return std::string(e.what());
-        }
-        return std::string();
+        return LerRespostaWS(b, leitor, status, texto);
     };
     for (const TCasoSOAP& c : casos) {
         SCOPED_TRACE(c.Leitor + " " + TipoOperacaoToStr(c.Operacao));
@@ -3924,6 +3921,59 @@ TEST_F(Safra, ViolacoesERecusas) {
     const size_t antes = banco.Chamadas().size();
     EXPECT_THROW(Enviar(tpBaixa), EREZoBoleto);
     EXPECT_EQ(banco.Chamadas().size(), antes);
+}
+
+// A title's query at Safra is its list query by the nosso número: an answer
+// of success is the list, each title with its number, due date, amount and
+// situation, and the day it was settled or written off when it was; each
+// taken out or left empty is refused naming it, never read as zero.
+TEST_F(Safra, ConsultaDoTituloExigeSeusValores) {
+    Titulo("123");
+    b.Configuracoes.WebService.Operacao = tpConsulta;
+    TBoletoWS front(b);
+    front.DefinirClasseWS(cobBancoSafra);
+    TRetornoEnvioClass& leitor = *front.RetornoBancoWS;
+    auto ler = [&](int status, const std::string& texto) { return LerRespostaWS(b, leitor, status, texto); };
+    const json::TJSONObject pago = json::TJSONObject::Parse(
+        R"({"nossoNumero":"000000123","codigoBarras":"42292222","linhaDigitavel":"422903333","dataVencimento":)"
+        R"("2024-05-20","valorNominal":400,"valorTotalRecebimento":401.5,"situacao":"PAGO","dataHoraSituacao":)"
+        R"("2024-05-25T10:00:00"})");
+    auto lista = [](const json::TJSONObject& e) { return R"({"content":[)" + e.ToJSON() + "]}"; };
+    ASSERT_EQ(ler(200, lista(pago)), "");
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 1u);
+    const TREZoBoletoTituloRet& t = b.ListaRetornoWeb[0]->DadosRet.TituloRet;
+    EXPECT_EQ(t.NossoNumero, "000000123");
+    EXPECT_EQ(t.Vencimento, rtl::EncodeDate(2024, 5, 20));
+    EXPECT_EQ(t.ValorDocumento, rtl::Currency(400));
+    EXPECT_EQ(t.ValorPago, rtl::Currency(400));   // a settled title: its nominal amount
+    EXPECT_EQ(t.EstadoTituloCobranca, "PAGO");
+    EXPECT_EQ(t.DataBaixa, rtl::EncodeDate(2024, 5, 25));
+    for (const char* chave : {"nossoNumero", "dataVencimento", "valorNominal", "situacao", "dataHoraSituacao"})
+        for (const bool vazio : {false, true}) {
+            json::TJSONObject e = pago;
+            e.Remove(chave);
+            if (vazio) e.AddPair(chave, "");
+            EXPECT_EQ(ler(200, lista(e)), std::string("Resposta do banco não pôde ser lida (HTTP 200): Campo obrigatório "
+                                                      "ausente na resposta do banco: ") + chave)
+                << (vazio ? "empty " : "without ") << chave;
+        }
+    EXPECT_EQ(ler(200, "{}"),
+              "Resposta do banco não pôde ser lida (HTTP 200): Grupo obrigatório ausente na resposta do banco: content");
+    EXPECT_EQ(ler(200, R"({"content":["000000123"]})"),
+              "Resposta do banco não pôde ser lida (HTTP 200): Grupo obrigatório ausente na resposta do banco: content");
+    // An open title has no day of its situation to give; no title found is
+    // an empty list; the bank's "not found" its rejection.
+    json::TJSONObject aberto = pago;
+    aberto.Remove("dataHoraSituacao");
+    aberto.Remove("situacao");
+    aberto.AddPair("situacao", "ABERTO");
+    EXPECT_EQ(ler(200, lista(aberto)), "");
+    EXPECT_EQ(b.ListaRetornoWeb[0]->DadosRet.TituloRet.DataBaixa, 0);
+    EXPECT_EQ(ler(200, R"({"content":[]})"), "");
+    EXPECT_EQ(ler(404, R"({"codigo":"404","mensagem":"Nenhum boleto encontrado"})"), "");
+    ASSERT_EQ(b.ListaRetornoWeb.size(), 1u);
+    ASSERT_EQ(b.ListaRetornoWeb[0]->ListaRejeicao.size(), 1u);
+    EXPECT_EQ(b.ListaRetornoWeb[0]->ListaRejeicao[0].Mensagem, "Nenhum boleto encontrado");
 }
 
 }  // namespace

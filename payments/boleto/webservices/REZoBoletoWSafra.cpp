@@ -232,12 +232,21 @@ bool TRetornoEnvio_Safra::LerListaRetorno() {
             j.Mensagem = ws::Texto(o, "mensagem");
         }
         if (!primeiro.ListaRejeicao.empty()) return true;
-        const TJSONArray* itens = ws::Lista(o, "content");
+        // An answer of success is the list (a title's query too: the list of
+        // its nosso número), each title with its number, due date, amount and
+        // situation, and the day of it when it is settled or written off.
+        const ws::TPresenca exigido =
+            HTTPResultCode >= 200 && HTTPResultCode < 300 ? ws::Obrigatorio : ws::Opcional;
+        const TJSONArray* itens = ws::Lista(o, "content", exigido);
         if (!itens) return true;
         TREZoBoletoRetornoWS* r = &primeiro;
         bool inicio = true;
         for (const TJSONValue& v : *itens) {
-            if (!v.IsObject()) continue;
+            if (!v.IsObject()) {
+                if (exigido == ws::Obrigatorio)
+                    throw EREZoBoletoWSException("Grupo obrigatório ausente na resposta do banco: content");
+                continue;
+            }
             if (!inicio) r = &REZoBoleto->AdicionarRetornoWeb();
             inicio = false;
             const TJSONObject& e = v.AsObject();
@@ -245,20 +254,20 @@ bool TRetornoEnvio_Safra::LerListaRetorno() {
             TREZoBoletoTituloRet& t = r->DadosRet.TituloRet;
             id.CodBarras = ws::Texto(e, "codigoBarras");
             id.LinhaDig = ws::Texto(e, "linhaDigitavel");
-            id.NossoNum = ws::Texto(e, "nossoNumero");
+            id.NossoNum = ws::Texto(e, "nossoNumero", exigido);
             r->IndicadorContinuidade = false;
             t.CodBarras = id.CodBarras;
             t.LinhaDig = id.LinhaDig;
             t.NossoNumero = id.NossoNum;
-            t.ValorDocumento = ws::Valor(e, "valorNominal");
+            t.ValorDocumento = ws::Valor(e, "valorNominal", exigido);
             t.ValorAtual = ws::Valor(e, "valorNominal");
             t.ValorPago = ws::Valor(e, "valorTotalRecebimento");
             if (const TJSONObject* m = ws::Objeto(e, "mora")) t.ValorMoraJuros = ws::Valor(*m, "valor");
             if (const TJSONObject* m = ws::Objeto(e, "multa")) t.PercentualMulta = ws::Valor(*m, "taxa");
             t.SeuNumero = ws::Texto(e, "seuNumero");
             t.DataRegistro = ws::Data(e, "dataEmissao");
-            t.Vencimento = ws::Data(e, "dataVencimento");
-            t.EstadoTituloCobranca = ws::Texto(e, "situacao");
+            t.Vencimento = ws::Data(e, "dataVencimento", exigido);
+            t.EstadoTituloCobranca = ws::Texto(e, "situacao", exigido);
             t.DataMovimento = t.DataCredito = ws::Data(e, "dataHoraSituacao");
             if (const TJSONObject* p = ws::Objeto(e, "pagador")) {
                 t.Sacado.NomeSacado = ws::Texto(*p, "nome");
@@ -273,7 +282,7 @@ bool TRetornoEnvio_Safra::LerListaRetorno() {
             const std::string s = t.EstadoTituloCobranca;
             if (s == "CANCELADO" || s == "EXPIRADO" || s == "PAGO") {
                 t.ValorPago = ws::Valor(e, "valorNominal");
-                t.DataBaixa = ws::Data(e, "dataHoraSituacao");
+                t.DataBaixa = ws::Data(e, "dataHoraSituacao", exigido);
             }
         }
         return true;
