@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <initializer_list>
 #include <memory>
@@ -264,6 +265,27 @@ protected:
             m.CarregarIniServicos(false);
         };
     }
+    // Both transport queues' fakes, pointed at; at the end each fake's
+    // errors fail the test and the pointing is undone.
+    struct TTransporte {
+        DistribuicaoDFe& f;
+        teste::TAutoridadeFalsaTransporte cte{SchemasCTe()};
+        teste::TAutoridadeFalsaMDFe mdfe{SchemasMDFe()};
+        TREZoCTe geradorCTe;
+        TREZoMDFe geradorMDFe;
+        explicit TTransporte(DistribuicaoDFe& d) : f(d) {
+            f.ApontarCTe(cte);
+            f.ApontarMDFe(mdfe);
+        }
+        ~TTransporte() {
+            for (const auto& e : cte.Erros()) ADD_FAILURE() << e;
+            for (const auto& e : mdfe.Erros()) ADD_FAILURE() << e;
+            TDFeDestinados::AoConfigurarCTe = nullptr;
+            TDFeDestinados::AoConfigurarMDFe = nullptr;
+            ExcluirConfiguracao("cte.path_schemas", f.bd);
+            ExcluirConfiguracao("mdfe.path_schemas", f.bd);
+        }
+    };
 };
 
 // 120 packages come over three answers of the background task (each run one
@@ -591,6 +613,33 @@ std::string MDFeAutorizado(TREZoMDFe& gerador, int numero, bool contratada) {
     return Autorizado("mdfe", "3.00", "MDFe", "infMDFe", x, d.NumID());
 }
 
+// A transport document's cancellation (`modelo` "CTe" or "MDFe") of that
+// key, signed by its author, registered (`assinado` false: as written,
+// without a signature).
+std::string CancelamentoTransporte(const std::string& modelo, const std::string& chave, bool assinado = true) {
+    const std::string ns = modelo == "CTe" ? "cte" : "mdfe", versao = modelo == "CTe" ? "4.00" : "3.00";
+    const std::string ch = "ch" + modelo;
+    const std::string x =
+        "<procEvento" + modelo + " xmlns=\"http://www.portalfiscal.inf.br/" + ns + "\" versao=\"" + versao +
+        "\"><evento" + modelo + " versao=\"" + versao + "\"><infEvento Id=\"ID110111" + chave +
+        "001\"><cOrgao>35</cOrgao><tpAmb>1</tpAmb><CNPJ>12345678000195</CNPJ><" + ch + ">" + chave + "</" + ch +
+        "><dhEvento>2026-12-11T09:00:00-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+        "<detEvento versaoEvento=\"" + versao + "\"><evCanc" + modelo + "><descEvento>Cancelamento</descEvento><nProt>"
+        "135260000000009</nProt><xJust>Documento emitido por engano</xJust></evCanc" + modelo +
+        "></detEvento></infEvento></evento" + modelo + "><retEvento" + modelo + " versao=\"" + versao +
+        "\"><infEvento><tpAmb>1</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento "
+        "registrado e vinculado</xMotivo><" + ch + ">" + chave + "</" + ch + "><tpEvento>110111</tpEvento><nSeqEvento>1"
+        "</nSeqEvento><dhRegEvento>2026-12-11T09:00:02-03:00</dhRegEvento><nProt>135260000000011</nProt></infEvento>"
+        "</retEvento" + modelo + "></procEvento" + modelo + ">";
+    return assinado ? teste::Reassinar(x, teste::CertificadoFornecedor(), ("evento" + modelo).c_str(), "infEvento") : x;
+}
+
+// The key of an authorised transport document (its Id after the prefix).
+std::string ChaveDoTransporte(const std::string& proc, const std::string& prefixo) {
+    const size_t p = proc.find("Id=\"" + prefixo);
+    return p == std::string::npos ? std::string() : proc.substr(p + 4 + prefixo.size(), 44);
+}
+
 // The CT-e queue: the CT-e of which the company is the issuer or the taker
 // is addressed to it; the NSU stored after the rows.
 TEST_F(DistribuicaoDFe, TheCTeQueueStoresItsDocuments) {
@@ -696,19 +745,86 @@ TEST_F(DistribuicaoDFe, TheMDFeQueueStoresItsDocuments) {
     ExcluirConfiguracao("mdfe.path_schemas", bd);
 }
 
+// A CT-e's and an MDF-e's cancellation in their queues is taken only signed
+// by its author on the very infEvento read, registered by the authority as
+// that event, and of its layout (its detail of its kind): the sound one
+// marks its document cancelled; each refused one leaves its document as it
+// was and is logged under its key, naming what is wrong.
+TEST_F(DistribuicaoDFe, TransportCancellationsAreTakenOnlySignedRegisteredAndOfTheirLayout) {
+    TTransporte filas(*this);
+    const struct {
+        std::string modelo;
+        int numero;   // of the model in the queue
+        std::function<std::string(int)> documento;
+        std::function<void(const TPacotes&)> fila;
+    } tipos[] = {
+        {"CTe", 57, [&](int n) { return CTeAutorizado(filas.geradorCTe, n, CNPJEmpresa); },
+         [&](const TPacotes& f) { filas.cte.Distribuicao(f); }},
+        {"MDFe", 58, [&](int n) { return MDFeAutorizado(filas.geradorMDFe, n, true); },
+         [&](const TPacotes& f) { filas.mdfe.Distribuicao(f); }},
+    };
+    for (const auto& t : tipos) {
+        SCOPED_TRACE(t.modelo);
+        Executar(*bd, {"delete from DFE_DESTINADOS"});
+        const std::string proc = t.modelo == "CTe" ? "procCTe_v4.00.xsd" : "procMDFe_v3.00.xsd";
+        const std::string evento = t.modelo == "CTe" ? "procEventoCTe_v4.00.xsd" : "procEventoMDFe_v3.00.xsd";
+        TPacotes fila;
+        std::vector<std::string> chaves;
+        for (int n = 1; n <= 6; ++n) {
+            fila.push_back({proc, t.documento(n)});
+            chaves.push_back(ChaveDoTransporte(fila.back().second, t.modelo));
+        }
+        const auto alterado = [](const std::string& x, const std::string& de, const std::string& para) {
+            return teste::Trocar(x, de, para);
+        };
+        const std::string ch = "ch" + t.modelo;
+        const struct {
+            std::string xml, nome;
+        } casos[] = {
+            {CancelamentoTransporte(t.modelo, chaves[0], false), "Signature"},
+            {alterado(CancelamentoTransporte(t.modelo, chaves[1]), "emitido por engano", "emitido por acaso"), "digest"},
+            {alterado(CancelamentoTransporte(t.modelo, chaves[2]), "<cStat>135</cStat>", "<cStat>573</cStat>"),
+             "registrado"},
+            {alterado(CancelamentoTransporte(t.modelo, chaves[3]), "</xMotivo><" + ch + ">" + chaves[3],
+                      "</xMotivo><" + ch + ">" + chaves[5]),
+             ch},
+            // Without the protocol the cancellation is of.
+            {teste::Reassinar(alterado(CancelamentoTransporte(t.modelo, chaves[4], false), "<descEvento>Cancelamento"
+                                       "</descEvento><nProt>135260000000009</nProt>", "<descEvento>Cancelamento</descEvento>"),
+                              teste::CertificadoFornecedor(), ("evento" + t.modelo).c_str(), "infEvento"),
+             "nProt"},
+        };
+        for (const auto& c : casos) fila.push_back({evento, c.xml});
+        fila.push_back({evento, CancelamentoTransporte(t.modelo, chaves[5])});
+        t.fila(fila);
+        const TMarcaLog antes = MarcarLog();
+        TDFeDestinados dfe(bd);
+        dfe.DistribuicaoDFe(t.numero, false);
+        EXPECT_EQ(Valor("select count(*) from DFE_DESTINADOS"), "6");
+        EXPECT_EQ(Valor("select list(CHAVE_DFE) from DFE_DESTINADOS where SITUACAO_DFE = 2"), chaves[5])
+            << "only the sound cancellation marks its document";
+        const std::string log = LogDesde(antes);
+        for (size_t k = 0; k < std::size(casos); ++k) {
+            SCOPED_TRACE(casos[k].nome);
+            const size_t p = log.find("[" + chaves[k] + ", " + std::to_string(k + 7) + "]: Documento fiscal recusado: ");
+            ASSERT_NE(p, std::string::npos) << log;
+            const std::string linha = log.substr(p, log.find('\n', p) - p);
+            EXPECT_NE(linha.find(casos[k].nome), std::string::npos) << linha;
+        }
+    }
+}
+
 // Every decimal and group the CT-e and MDF-e layouts require (as the
 // build's tables of their schemas say), taken out of an authorised document
 // in turn and the document signed again: the distribution stores none of
 // them, asks nothing, logs each with its NSU naming the field, and moves on
 // past them to the sound document after them.
 TEST_F(DistribuicaoDFe, TransportDocumentsWithoutARequiredFieldAreRefusedByName) {
-    teste::TAutoridadeFalsaTransporte transporte{SchemasCTe()};
-    ApontarCTe(transporte);
-    const std::string schemasMDFe = SchemasMDFe();
-    teste::TAutoridadeFalsaMDFe autoridadeMDFe{schemasMDFe};
-    ApontarMDFe(autoridadeMDFe);
-    TREZoCTe geradorCTe;
-    TREZoMDFe geradorMDFe;
+    TTransporte filas(*this);
+    auto& transporte = filas.cte;
+    auto& autoridadeMDFe = filas.mdfe;
+    TREZoCTe& geradorCTe = filas.geradorCTe;
+    TREZoMDFe& geradorMDFe = filas.geradorMDFe;
     struct Documento {
         int modelo;
         std::string intacto, esquema, schemaDistribuicao;
@@ -718,7 +834,7 @@ TEST_F(DistribuicaoDFe, TransportDocumentsWithoutARequiredFieldAreRefusedByName)
     } documentos[] = {
         {57, CTeAutorizado(geradorCTe, 31, CNPJEmpresa), SchemasCTe() + "/cte_v4.00.xsd", "procCTe_v4.00.xsd",
          xml::TLeiaute::CTe400, "CTe", "infCte", [&](const TPacotes& p) { transporte.Distribuicao(p); }},
-        {58, MDFeAutorizado(geradorMDFe, 32, true), schemasMDFe + "/mdfe_v3.00.xsd", "procMDFe_v3.00.xsd",
+        {58, MDFeAutorizado(geradorMDFe, 32, true), SchemasMDFe() + "/mdfe_v3.00.xsd", "procMDFe_v3.00.xsd",
          xml::TLeiaute::MDFe300, "MDFe", "infMDFe", [&](const TPacotes& p) { autoridadeMDFe.Distribuicao(p); }},
     };
     TDFeDestinados dfe(bd);
@@ -750,12 +866,6 @@ TEST_F(DistribuicaoDFe, TransportDocumentsWithoutARequiredFieldAreRefusedByName)
             EXPECT_TRUE(teste::Nomeia(linha, casos[k].Campo)) << linha;
         }
     }
-    for (const auto& e : transporte.Erros()) ADD_FAILURE() << e;
-    for (const auto& e : autoridadeMDFe.Erros()) ADD_FAILURE() << e;
-    TDFeDestinados::AoConfigurarCTe = nullptr;
-    TDFeDestinados::AoConfigurarMDFe = nullptr;
-    ExcluirConfiguracao("cte.path_schemas", bd);
-    ExcluirConfiguracao("mdfe.path_schemas", bd);
 }
 
 // The last query time is stored in one form; the station's is still read.

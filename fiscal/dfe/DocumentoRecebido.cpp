@@ -1,5 +1,7 @@
 #include "fiscal/dfe/DocumentoRecebido.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "fiscal/dfe/REZoException.h"
@@ -102,31 +104,65 @@ xml::TLeiaute LeiauteDoEventoNFe(std::string_view tipo) {
     return xml::TLeiaute::ProcEventoNFe100;
 }
 
-TEventoRecebido VerificarEventoRecebido(std::string_view texto) {
+xml::TLeiaute LeiauteDoEventoCTe(std::string_view) { return xml::TLeiaute::ProcEventoCTe400; }
+xml::TLeiaute LeiauteDoEventoMDFe(std::string_view) { return xml::TLeiaute::ProcEventoMDFe300; }
+std::string_view DetalheDoEventoNFe(std::string_view) { return {}; }
+
+std::string_view DetalheDoEventoCTe(std::string_view tipo) {
+    static constexpr std::pair<std::string_view, std::string_view> detalhes[] = {
+        {"110110", "evCCeCTe"},         {"110111", "evCancCTe"},       {"110113", "evEPECCTe"},
+        {"110160", "evRegMultimodal"},  {"610110", "evPrestDesacordo"}, {"610111", "evCancPrestDesacordo"},
+        {"110170", "evGTV"},            {"110180", "evCECTe"},         {"110181", "evCancCECTe"},
+        {"110190", "evIECTe"},          {"110191", "evCancIECTe"}};
+    for (const auto& [t, d] : detalhes)
+        if (t == tipo) return d;
+    return {};
+}
+
+std::string_view DetalheDoEventoMDFe(std::string_view tipo) {
+    static constexpr std::pair<std::string_view, std::string_view> detalhes[] = {
+        {"110111", "evCancMDFe"},      {"110112", "evEncMDFe"},          {"110114", "evIncCondutorMDFe"},
+        {"110115", "evIncDFeMDFe"},    {"110116", "evPagtoOperMDFe"},    {"110117", "evConfirmaServMDFe"},
+        {"110118", "evAlteracaoPagtoServMDFe"}};
+    for (const auto& [t, d] : detalhes)
+        if (t == tipo) return d;
+    return {};
+}
+
+TEventoRecebido VerificarEventoRecebido(std::string_view texto, const TTipoEventoRecebido& tipoEvento) {
     const xml::TXmlDocument doc = LerRecebido(texto);
     const xml::TXmlNode raiz = doc.Root();
-    if (raiz.LocalName() != "procEventoNFe") Ausente("o XML não contém o elemento procEventoNFe");
+    const std::string nomeRaiz(tipoEvento.Raiz), nomeEvento(tipoEvento.Evento), nomeRegistro(tipoEvento.Registro);
+    if (raiz.LocalName() != nomeRaiz) Ausente("o XML não contém o elemento " + nomeRaiz);
     SemPrefixo(raiz);
     // The fields first, by the layout of the kind the event says it is.
-    const xml::TXmlNode primeiro = raiz.Child("evento").Child("infEvento");
+    const xml::TXmlNode primeiro = raiz.Child(nomeEvento).Child("infEvento");
     const std::string tipo = primeiro ? rtl::Trim(primeiro.ChildText("tpEvento")) : std::string();
-    const std::vector<xml::TCampoRecusado> campos = xml::CamposRecusados(LeiauteDoEventoNFe(tipo), raiz);
+    const std::vector<xml::TCampoRecusado> campos = xml::CamposRecusados(tipoEvento.Leiaute(tipo), raiz);
     if (!campos.empty()) Recusar(xml::TextoDasRecusas(campos));
 
     const size_t infos = Todos(raiz, "infEvento").size();
-    const xml::TXmlNode evento = FilhoUnico(raiz, "evento", Todos(raiz, "evento").size(), 1);
-    const xml::TXmlNode registro = FilhoUnico(raiz, "retEvento", Todos(raiz, "retEvento").size(), 1);
+    const xml::TXmlNode evento = FilhoUnico(raiz, nomeEvento, Todos(raiz, nomeEvento).size(), 1);
+    const xml::TXmlNode registro = FilhoUnico(raiz, nomeRegistro, Todos(raiz, nomeRegistro).size(), 1);
     const xml::TXmlNode info = FilhoUnico(evento, "infEvento", infos, 2);
     const xml::TXmlNode infoRegistro = FilhoUnico(registro, "infEvento", infos, 2);
     // The readers take the event's values from the first infEvento: the
     // event before its registration, as the layout orders them.
     if (const std::vector<xml::TXmlNode> filhos = raiz.Children(); filhos.empty() || !(filhos.front() == evento))
-        Recusar("o elemento evento não é o primeiro do procEventoNFe");
+        Recusar("o elemento " + nomeEvento + " não é o primeiro do " + nomeRaiz);
     TEventoRecebido r;
     r.Id = info.Attribute("Id");
-    r.Chave = rtl::Trim(info.ChildText("chNFe"));
+    r.Chave = rtl::Trim(info.ChildText(tipoEvento.Chave));
     r.Tipo = rtl::Trim(info.ChildText("tpEvento"));
     r.StatusRegistro = rtl::Trim(infoRegistro.ChildText("cStat"));
+    // The detail is the one of the kind the event says it is.
+    if (const std::string_view detalhe = tipoEvento.Detalhe(r.Tipo); !detalhe.empty()) {
+        const xml::TXmlNode d = info.Child("detEvento").FirstChild();
+        const std::string lido = d ? d.LocalName() : std::string();
+        if (lido != detalhe)
+            Recusar("o detEvento traz " + (lido.empty() ? std::string("nada") : lido) + ", mas o tpEvento " + r.Tipo +
+                    " é o de " + std::string(detalhe));
+    }
 
     // The event's signature names the element that is read, and verifies.
     std::vector<xml::TXmlNode> assinaturas;
@@ -142,14 +178,17 @@ TEventoRecebido VerificarEventoRecebido(std::string_view texto) {
     if (!v.Valida) Recusar(v.Erro);
 
     // The registration is of this event, and registers it.
-    const auto mesmo = [&](const char* campo) {
+    const auto mesmo = [&](std::string_view campo) {
         const std::string registrado = rtl::Trim(infoRegistro.ChildText(campo));
         const std::string doEvento = rtl::Trim(info.ChildText(campo));
         if (!registrado.empty() && registrado != doEvento)
-            Recusar(std::string("o registro do evento traz ") + campo + " " + registrado + ", o evento " + doEvento);
+            Recusar("o registro do evento traz " + std::string(campo) + " " + registrado + ", o evento " + doEvento);
     };
-    for (const char* campo : {"chNFe", "tpEvento", "nSeqEvento"}) mesmo(campo);
-    if (r.StatusRegistro != "135" && r.StatusRegistro != "136" && r.StatusRegistro != "155")
+    for (const std::string_view campo : {tipoEvento.Chave, std::string_view("tpEvento"), std::string_view("nSeqEvento")})
+        mesmo(campo);
+    const bool registrado = std::any_of(std::begin(tipoEvento.Registrado), std::end(tipoEvento.Registrado),
+                                        [&](std::string_view s) { return !s.empty() && s == r.StatusRegistro; });
+    if (!registrado)
         Recusar("o evento não foi registrado (cStat " + r.StatusRegistro + " - " +
                 rtl::Trim(infoRegistro.ChildText("xMotivo")) + ")");
     return r;

@@ -83,25 +83,54 @@ public:
 TDocumentoRecebido VerificarDocumentoRecebido(std::string_view xml, const TTipoDocumentoRecebido& tipo,
                                               bool verificarAssinatura = true);
 
-// An NF-e's event as the distribution delivers it (procEventoNFe: the event
-// signed by its author, the authority's registration of it), held as a
-// document above is: the text, one evento with one infEvento and one
-// retEvento with its own, no prefix, the signature of the event naming its
-// infEvento's Id and verified on this parse, the fields by the layout of the
-// event's kind (a cancellation, a correction letter, a recipient's
-// manifestation; the envelope's for another kind), and the registration of
-// this very event (its key, kind and sequence, where it writes them) with a
-// status of an event registered (135, 136, 155). Raises as
-// VerificarDocumentoRecebido; a signature that does not verify raises too.
+// A fiscal document's event as the distribution delivers it (procEventoNFe,
+// procEventoCTe, procEventoMDFe: the event signed by its author, the
+// authority's registration of it), held as a document above is: the text,
+// one event element with one infEvento and one registration with its own, no
+// prefix, the signature of the event naming its infEvento's Id and verified
+// on this parse, the fields by the layout of the event's kind (an NF-e's
+// cancellation, correction letter or recipient's manifestation, the
+// envelope's for another kind; a CT-e's or MDF-e's envelope with each
+// kind's detail by its own schema, and the detail the one of the kind the
+// event says it is), and the registration of this very event (its key, kind
+// and sequence, where it writes them) with a status of an event registered.
+// Raises as VerificarDocumentoRecebido; a signature that does not verify
+// raises too.
+struct TTipoEventoRecebido {
+    std::string_view Raiz;        // "procEventoNFe"
+    std::string_view Evento;      // "evento"
+    std::string_view Registro;    // "retEvento"
+    std::string_view Chave;       // "chNFe"
+    // The layout the event of that kind (tpEvento) is held to.
+    xml::TLeiaute (*Leiaute)(std::string_view tipo);
+    // The element the detEvento of that kind holds, where its layout is
+    // compiled in ("" none: any, by the envelope alone; an NF-e's kinds are
+    // held by their whole layouts).
+    std::string_view (*Detalhe)(std::string_view tipo);
+    // The registration's statuses of an event registered.
+    std::string_view Registrado[3];
+};
+// The layout an NF-e's event of that kind (tpEvento) is held to.
+xml::TLeiaute LeiauteDoEventoNFe(std::string_view tipo);
+xml::TLeiaute LeiauteDoEventoCTe(std::string_view tipo);
+xml::TLeiaute LeiauteDoEventoMDFe(std::string_view tipo);
+std::string_view DetalheDoEventoNFe(std::string_view tipo);
+std::string_view DetalheDoEventoCTe(std::string_view tipo);
+std::string_view DetalheDoEventoMDFe(std::string_view tipo);
+inline constexpr TTipoEventoRecebido EventoNFe{"procEventoNFe", "evento", "retEvento", "chNFe",
+                                               &LeiauteDoEventoNFe, &DetalheDoEventoNFe, {"135", "136", "155"}};
+inline constexpr TTipoEventoRecebido EventoCTe{"procEventoCTe", "eventoCTe", "retEventoCTe", "chCTe",
+                                               &LeiauteDoEventoCTe, &DetalheDoEventoCTe, {"134", "135", "136"}};
+inline constexpr TTipoEventoRecebido EventoMDFe{"procEventoMDFe", "eventoMDFe", "retEventoMDFe", "chMDFe",
+                                                &LeiauteDoEventoMDFe, &DetalheDoEventoMDFe, {"135", "136", ""}};
+
 struct TEventoRecebido {
     std::string Id;       // of infEvento ("ID110111" + key + sequence)
-    std::string Chave;    // chNFe
+    std::string Chave;    // chNFe, chCTe, chMDFe
     std::string Tipo;     // tpEvento ("110111")
     std::string StatusRegistro;  // the registration's cStat
 };
-TEventoRecebido VerificarEventoRecebido(std::string_view xml);
-// The layout an NF-e's event of that kind (tpEvento) is held to.
-xml::TLeiaute LeiauteDoEventoNFe(std::string_view tipo);
+TEventoRecebido VerificarEventoRecebido(std::string_view xml, const TTipoEventoRecebido& tipo = EventoNFe);
 
 // An access key's form: 44 characters, the issuer's CNPJ in digits or
 // capital letters (the alphanumeric CNPJ), the rest in digits.

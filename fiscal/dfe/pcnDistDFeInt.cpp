@@ -179,15 +179,20 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& item, const std::string
         if (!conhecido || declarado != item.schema)
             throw EREZoDFeException("o documento (" + raiz + ") não é o do schema declarado (" +
                                     std::string(schema) + ")");
-        // The summaries held to their layouts; an NF-e's event also to its
-        // signature and its registration (a cancellation marks the note).
+        // The summaries held to their layouts; an event also to its
+        // signature and its registration (a cancellation marks the
+        // document).
         if (raiz == "resNFe" || (raiz == "resEvento" && FtpDFe == "NFe")) {
             const xml::TXmlDocument doc = xml::TXmlDocument::Parse(documento);
             const std::vector<xml::TCampoRecusado> campos = xml::CamposRecusados(
                 raiz == "resNFe" ? xml::TLeiaute::ResNFe101 : xml::TLeiaute::ResEvento101, doc.Root());
             if (!campos.empty()) throw EREZoDFeException(xml::TextoDasRecusas(campos));
         } else if (raiz == "procEventoNFe") {
-            VerificarEventoRecebido(documento);
+            VerificarEventoRecebido(documento, EventoNFe);
+        } else if (raiz == "procEventoCTe") {
+            VerificarEventoRecebido(documento, EventoCTe);
+        } else if (raiz == "procEventoMDFe") {
+            VerificarEventoRecebido(documento, EventoMDFe);
         }
         LerCampos(item, documento);
     } catch (const std::exception& e) {

@@ -66,6 +66,26 @@ constexpr TDescricao kLeiautes[] = {
     {TLeiaute::ProcCCeNFe100, "procCCeNFe_v1.00.xsd", "procEventoNFe", "da carta de correção da NF-e", "1.00", ""},
     {TLeiaute::ProcConfRecebtoNFe100, "procConfRecebtoNFe_v1.00.xsd", "procEventoNFe",
      "da manifestação do destinatário da NF-e", "1.00", ""},
+    {TLeiaute::ProcEventoCTe400, "procEventoCTe_v4.00.xsd", "procEventoCTe", "do evento do CT-e", "4.00", ""},
+    {TLeiaute::CTeEvCCe400, "evCCeCTe_v4.00.xsd", "evCCeCTe", "da carta de correção do CT-e", "4.00", ""},
+    {TLeiaute::CTeEvCanc400, "evCancCTe_v4.00.xsd", "evCancCTe", "do cancelamento do CT-e", "4.00", ""},
+    {TLeiaute::CTeEvEPEC400, "evEPECCTe_v4.00.xsd", "evEPECCTe", "do EPEC do CT-e", "4.00", ""},
+    {TLeiaute::CTeEvRegMultimodal400, "evRegMultimodal_v4.00.xsd", "evRegMultimodal", "do registro multimodal do CT-e", "4.00", ""},
+    {TLeiaute::CTeEvPrestDesacordo400, "evPrestDesacordo_v4.00.xsd", "evPrestDesacordo", "da prestação em desacordo do CT-e", "4.00", ""},
+    {TLeiaute::CTeEvCancPrestDesacordo400, "evCancPrestDesacordo_v4.00.xsd", "evCancPrestDesacordo", "do cancelamento da prestação em desacordo do CT-e", "4.00", ""},
+    {TLeiaute::CTeEvGTV400, "evGTV_v4.00.xsd", "evGTV", "das GTV do CT-e", "4.00", ""},
+    {TLeiaute::CTeEvCE400, "evCECTe_v4.00.xsd", "evCECTe", "do comprovante de entrega do CT-e", "4.00", ""},
+    {TLeiaute::CTeEvCancCE400, "evCancCECTe_v4.00.xsd", "evCancCECTe", "do cancelamento do comprovante de entrega do CT-e", "4.00", ""},
+    {TLeiaute::CTeEvIE400, "evIECTe_v4.00.xsd", "evIECTe", "do insucesso da entrega do CT-e", "4.00", ""},
+    {TLeiaute::CTeEvCancIE400, "evCancIECTe_v4.00.xsd", "evCancIECTe", "do cancelamento do insucesso da entrega do CT-e", "4.00", ""},
+    {TLeiaute::ProcEventoMDFe300, "procEventoMDFe_v3.00.xsd", "procEventoMDFe", "do evento do MDF-e", "3.00", ""},
+    {TLeiaute::MDFeEvCanc300, "evCancMDFe_v3.00.xsd", "evCancMDFe", "do cancelamento do MDF-e", "3.00", ""},
+    {TLeiaute::MDFeEvEnc300, "evEncMDFe_v3.00.xsd", "evEncMDFe", "do encerramento do MDF-e", "3.00", ""},
+    {TLeiaute::MDFeEvIncCondutor300, "evIncCondutorMDFe_v3.00.xsd", "evIncCondutorMDFe", "da inclusão de condutor do MDF-e", "3.00", ""},
+    {TLeiaute::MDFeEvIncDFe300, "evInclusaoDFeMDFe_v3.00.xsd", "evIncDFeMDFe", "da inclusão de DF-e do MDF-e", "3.00", ""},
+    {TLeiaute::MDFeEvPagtoOper300, "evPagtoOperMDFe_v3.00.xsd", "evPagtoOperMDFe", "do pagamento da operação do MDF-e", "3.00", ""},
+    {TLeiaute::MDFeEvConfirmaServ300, "evConfirmaServMDFe_v3.00.xsd", "evConfirmaServMDFe", "da confirmação do serviço do MDF-e", "3.00", ""},
+    {TLeiaute::MDFeEvAlteracaoPagtoServ300, "evAlteracaoPagtoServMDFe_v3.00.xsd", "evAlteracaoPagtoServMDFe", "da alteração do pagamento do serviço do MDF-e", "3.00", ""},
 };
 
 const TDescricao& DescricaoDo(TLeiaute leiaute) {
@@ -89,6 +109,12 @@ struct TPartes {
     TLeiaute documento;
     std::string_view grupo, atributo;
     std::vector<TLeiaute> leiautes;
+    // What a part is, in a refusal of one the group does not admit.
+    std::string_view oQue = "Modal";
+    // An element of none of these layouts is left to the group's own
+    // ("any element"): the detail of an event of a kind no schema here
+    // describes (the authority's own events), held to the envelope alone.
+    bool outros = false;
 };
 
 const std::vector<TPartes>& Partes() {
@@ -101,6 +127,15 @@ const std::vector<TPartes>& Partes() {
         {TLeiaute::CTeOS400, "infModal", "versaoModal", {TLeiaute::CTeRodoOS400}},
         {TLeiaute::MDFe300, "infModal", "versaoModal",
          {TLeiaute::MDFeRodo300, TLeiaute::MDFeAereo300, TLeiaute::MDFeAquav300, TLeiaute::MDFeFerrov300}},
+        {TLeiaute::ProcEventoCTe400, "detEvento", "versaoEvento",
+         {TLeiaute::CTeEvCCe400, TLeiaute::CTeEvCanc400, TLeiaute::CTeEvEPEC400, TLeiaute::CTeEvRegMultimodal400,
+          TLeiaute::CTeEvPrestDesacordo400, TLeiaute::CTeEvCancPrestDesacordo400, TLeiaute::CTeEvGTV400,
+          TLeiaute::CTeEvCE400, TLeiaute::CTeEvCancCE400, TLeiaute::CTeEvIE400, TLeiaute::CTeEvCancIE400},
+         "Evento", true},
+        {TLeiaute::ProcEventoMDFe300, "detEvento", "versaoEvento",
+         {TLeiaute::MDFeEvCanc300, TLeiaute::MDFeEvEnc300, TLeiaute::MDFeEvIncCondutor300, TLeiaute::MDFeEvIncDFe300,
+          TLeiaute::MDFeEvPagtoOper300, TLeiaute::MDFeEvConfirmaServ300, TLeiaute::MDFeEvAlteracaoPagtoServ300},
+         "Evento", true},
     };
     return partes;
 }
@@ -547,6 +582,7 @@ private:
             if (!d && DescricaoDo(l).elemento == Texto(f->name) && (raiz = Raiz(EsquemaDo(l), f)) != kNenhum)
                 d = &DescricaoDo(l);
         if (!d) {
+            if (partes.outros) return;
             std::string lista;
             for (size_t i = 0; i < partes.leiautes.size(); ++i)
                 lista += (i == 0 ? "" : i + 1 == partes.leiautes.size() ? " ou " : ", ") +
@@ -556,7 +592,7 @@ private:
             r.Caminho = caminhoGrupo;
             r.Campos.push_back(std::string(partes.grupo));
             r.Valor = std::string(Texto(f->name));
-            r.Texto = "Modal inválido em " + std::string(partes.grupo) + ": " + r.Valor + " (" + caminhoGrupo +
+            r.Texto = std::string(partes.oQue) + " inválido em " + std::string(partes.grupo) + ": " + r.Valor + " (" + caminhoGrupo +
                       ": o leiaute admite " + lista + ")";
             recusas.push_back(std::move(r));
             return;

@@ -29,7 +29,11 @@ enum class TLeiaute {
     MDFeRodo300, MDFeAereo300, MDFeAquav300, MDFeFerrov300,
     // The summary of an event; an NF-e's event with its registration, by
     // the layout of its kind (the envelope alone for a kind without one here).
-    ResEvento101, ProcEventoNFe100, ProcEventoCancNFe100, ProcCCeNFe100, ProcConfRecebtoNFe100
+    ResEvento101, ProcEventoNFe100, ProcEventoCancNFe100, ProcCCeNFe100, ProcConfRecebtoNFe100,
+    // A CT-e's and an MDF-e's event with its registration, and what each
+    // kind's detEvento holds (in its own schema, as a modal is).
+    ProcEventoCTe400, CTeEvCCe400, CTeEvCanc400, CTeEvEPEC400, CTeEvRegMultimodal400, CTeEvPrestDesacordo400, CTeEvCancPrestDesacordo400, CTeEvGTV400, CTeEvCE400, CTeEvCancCE400, CTeEvIE400, CTeEvCancIE400,
+    ProcEventoMDFe300, MDFeEvCanc300, MDFeEvEnc300, MDFeEvIncCondutor300, MDFeEvIncDFe300, MDFeEvPagtoOper300, MDFeEvConfirmaServ300, MDFeEvAlteracaoPagtoServ300
 };
 
 // The layout's schema file ("cteModalRodoviario_v4.00.xsd").

@@ -31,6 +31,9 @@ namespace xml::gerado {
 extern const TEsquema kNFe400, kCTe400, kCTeOS400, kGTVe400, kCTeSimp400, kMDFe300, kResNFe101;
 // The distribution's summary of an event, and the NF-e's events.
 extern const TEsquema kResEvento101, kProcEventoNFe100, kProcEventoCancNFe100, kProcCCeNFe100, kProcConfRecebtoNFe100;
+// The CT-e's and MDF-e's events, and each kind's detail.
+extern const TEsquema kProcEventoCTe400, kCTeEvCCe400, kCTeEvCanc400, kCTeEvEPEC400, kCTeEvRegMultimodal400, kCTeEvPrestDesacordo400, kCTeEvCancPrestDesacordo400, kCTeEvGTV400, kCTeEvCE400, kCTeEvCancCE400, kCTeEvIE400, kCTeEvCancIE400;
+extern const TEsquema kProcEventoMDFe300, kMDFeEvCanc300, kMDFeEvEnc300, kMDFeEvIncCondutor300, kMDFeEvIncDFe300, kMDFeEvPagtoOper300, kMDFeEvConfirmaServ300, kMDFeEvAlteracaoPagtoServ300;
 // The modals, each the content of a CT-e's or MDF-e's infModal.
 extern const TEsquema kCTeRodo400, kCTeRodoOS400, kCTeAereo400, kCTeAquav400, kCTeFerrov400, kCTeDuto400,
     kCTeMultimodal400, kMDFeRodo300, kMDFeAereo300, kMDFeAquav300, kMDFeFerrov300;
@@ -990,7 +993,9 @@ const TEsquema* const kEsquemas[] = {&kNFe400,       &kCTe400,           &kCTeOS
                                      &kCTeAquav400,  &kCTeFerrov400,     &kCTeDuto400,   &kCTeMultimodal400,
                                      &kMDFeRodo300,  &kMDFeAereo300,     &kMDFeAquav300, &kMDFeFerrov300,
                                      &kResEvento101, &kProcEventoNFe100, &kProcEventoCancNFe100,
-                                     &kProcCCeNFe100, &kProcConfRecebtoNFe100};
+                                     &kProcCCeNFe100, &kProcConfRecebtoNFe100,
+                                     &kProcEventoCTe400, &kCTeEvCCe400, &kCTeEvCanc400, &kCTeEvEPEC400, &kCTeEvRegMultimodal400, &kCTeEvPrestDesacordo400, &kCTeEvCancPrestDesacordo400, &kCTeEvGTV400, &kCTeEvCE400, &kCTeEvCancCE400, &kCTeEvIE400, &kCTeEvCancIE400,
+                                     &kProcEventoMDFe300, &kMDFeEvCanc300, &kMDFeEvEnc300, &kMDFeEvIncCondutor300, &kMDFeEvIncDFe300, &kMDFeEvPagtoOper300, &kMDFeEvConfirmaServ300, &kMDFeEvAlteracaoPagtoServ300};
 
 }  // namespace
 

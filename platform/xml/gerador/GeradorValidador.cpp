@@ -1136,6 +1136,23 @@ private:
         c.nome = nome;
         if (TemAtr(n, "mixed") || TemAtr(n, "abstract")) Falha("tipo complexo não suportado: " + nome);
         std::vector<xmlNodePtr> filhos = Filhos(n);
+        // An extension of a global type that adds attributes alone (the
+        // CT-e's and MDF-e's procEvento: the envelope's type as it is):
+        // the base's content and attributes, and the extension's.
+        if (filhos.size() == 1 && EhXs(filhos[0], "complexContent")) {
+            auto ext = Filhos(filhos[0]);
+            if (ext.size() != 1 || !EhXs(ext[0], "extension")) Falha("complexContent sem extension em " + nome);
+            for (xmlNodePtr f : Filhos(ext[0]))
+                if (!EhXs(f, "attribute")) Falha("extensão com conteúdo próprio não suportada em " + nome);
+            const std::string chave = Resolver(ext[0], Atr(ext[0], "base"));
+            auto g = complexosGlobais_.find(chave);
+            if (g == complexosGlobais_.end()) Falha("base não encontrada: " + chave);
+            const int base = Complexo(g->second, nome, docDe_.at(g->second));
+            TComplexo c = complexos_[base];
+            for (const TAtributoM& a : Atributos(ext[0], nome)) c.atributos.push_back(a);
+            complexos_.push_back(std::move(c));
+            return static_cast<int>(complexos_.size()) - 1;
+        }
         xmlNodePtr modelo = nullptr;
         for (xmlNodePtr f : filhos) {
             const std::string l = Local(f);
