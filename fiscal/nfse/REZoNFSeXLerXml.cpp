@@ -436,6 +436,14 @@ bool FormaDecimal(std::string_view t) {
     return digitos(t.substr(0, marca)) && (marca == std::string_view::npos || digitos(t.substr(marca + 1)));
 }
 
+// A decimal the schemas write with its point and no fraction ("2.", a
+// decimal as XML Schema reads it) as its whole part.
+std::string SemMarcaFinal(std::string t) {
+    if (t.size() > 1 && (t.back() == '.' || t.back() == ',') && t[t.size() - 2] >= '0' && t[t.size() - 2] <= '9')
+        t.pop_back();
+    return t;
+}
+
 // "1234,56" as "1234.56".
 std::string ComPonto(std::string_view t) {
     std::string r(t);
@@ -490,7 +498,7 @@ int64_t TNFSeRClass::Inteiro64(const xml::TXmlNode& pai, std::string_view nome) 
 }
 
 double TNFSeRClass::TextoParaDecimal(std::string_view texto, std::string_view campo) {
-    const std::string t = rtl::Trim(texto);
+    const std::string t = SemMarcaFinal(rtl::Trim(texto));
     if (t.empty()) return 0;
     double v = 0;
     if (!FormaDecimal(t) || !rtl::TryStrToFloat(ComPonto(t), v, rtl::InvariantFormatSettings()))
@@ -499,7 +507,7 @@ double TNFSeRClass::TextoParaDecimal(std::string_view texto, std::string_view ca
 }
 
 rtl::Currency TNFSeRClass::TextoParaMoeda(std::string_view texto, std::string_view campo) {
-    const std::string t = rtl::Trim(texto);
+    const std::string t = SemMarcaFinal(rtl::Trim(texto));
     if (t.empty()) return rtl::Currency();
     // Money keeps four decimals: further ones must be zeros.
     const size_t marca = t.find_first_of(".,");

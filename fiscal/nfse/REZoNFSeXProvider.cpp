@@ -1,6 +1,7 @@
 #include "fiscal/nfse/REZoNFSeXProvider.h"
 
 #include <algorithm>
+#include <cctype>
 #include <regex>
 
 #include "fiscal/dfe/REZoDFeUtil.h"
@@ -442,78 +443,126 @@ bool TREZoNFSeXProvider::InterpretarXml(const std::string& xml, TNFSe& nfse, std
 
 namespace {
 
-// The elements of a group type that the complex type `tipo` of a schema
-// folder requires (minOccurs not 0, outside a choice), in its order; empty
-// when no schema of the folder declares it. A schema that declares the
-// note's information as a global element of a type of its own (Infisc's
-// `infNFSe`) names it by `tipo` too; its particles refer to global
-// elements (`ref`), each a group when declared with a complex type.
-std::vector<std::string> GruposExigidosDoSchema(const std::string& pasta, const std::string& tipo) {
-    std::vector<std::string> r;
+// The layouts whose NFS-e is held to its schema: the complex type of the
+// note (or of its information) and its element, where the note's number is
+// ("ChaveNFe/NumeroNFe": a child's child), whether every element the type
+// requires is held (the layouts whose note carries its values itself) or
+// only those of a group type (ABRASF's "tc...", the national standard's
+// "TC..."), and the lists the element is an NFS-e in where the layout gives
+// another element that name (none: wherever it stands).
+struct TInfDaNfse {
+    const char *Tipo, *Elemento, *Numero;
+    bool TodosOsElementos;
+    const char* Listas[2];
+};
+const TInfDaNfse InfsDasNfse[] = {
+    {"tcInfNfse", "InfNfse", "Numero", false, {}},
+    {"TCInfNFSe", "infNFSe", "nNFSe", false, {}},
+    // Infisc 1.01: a global element of a type of its own
+    {"infNFSe", "infNFSe", "Id/nNFS-e", false, {}},
+    // São Paulo's own layout: the NFe of its answers
+    {"tpNFe", "NFe", "ChaveNFe/NumeroNFe", true, {}},
+};
+
+// The value of an attribute of a start tag ("" when absent), however the
+// schema spaces it (`minOccurs ="0"`) and quotes it.
+std::string AtributoDaTag(const std::string& tag, const std::string& nome) {
+    for (size_t a = tag.find(nome); a != std::string::npos; a = tag.find(nome, a + 1)) {
+        if (a == 0 || !std::isspace(static_cast<unsigned char>(tag[a - 1]))) continue;
+        size_t i = tag.find_first_not_of(" \t\r\n", a + nome.size());
+        if (i == std::string::npos || tag[i] != '=') continue;
+        i = tag.find_first_not_of(" \t\r\n", i + 1);
+        if (i == std::string::npos || (tag[i] != '"' && tag[i] != '\'')) continue;
+        const size_t f = tag.find(tag[i], i + 1);
+        if (f == std::string::npos) return {};
+        return tag.substr(i + 1, f - i - 1);
+    }
+    return {};
+}
+
+// The elements the complex type `inf.Tipo` of a schema folder requires
+// (minOccurs not 0, outside a choice, its own particles and not those of an
+// element's inline type), in its order; empty when no schema of the folder
+// declares it. A schema that declares the note's information as a global
+// element of a type of its own (Infisc's `infNFSe`) names it by `inf.Tipo`
+// too; its particles refer to global elements (`ref`), each a group when
+// declared with a complex type.
+std::vector<TGrupoDaNfse> GruposExigidosDoSchema(const std::string& pasta, const TInfDaNfse& inf) {
+    std::vector<TGrupoDaNfse> r;
+    std::vector<std::string> textos;
     for (const std::string& arquivo : rtl::FindFiles(pasta, "*.xsd")) {
-        const std::string t = rtl::ReadFileBytes(rtl::IncludeTrailingPathDelimiter(pasta) + arquivo);
-        size_t i = t.find("complexType name=\"" + tipo + "\"");
-        if (i == std::string::npos) i = t.find("element name=\"" + tipo + "\">");
-        if (i == std::string::npos) continue;
-        i = t.find("complexType", i);
-        const size_t fim = i == std::string::npos ? i : t.find("complexType>", t.find('>', i));
-        const std::string corpo = i == std::string::npos ? std::string()
-                                  : t.substr(i, fim == std::string::npos ? std::string::npos : fim - i);
-        // (a global element declared with a complex type of its own)
-        const auto grupoGlobal = [&t](const std::string& nome) {
+        std::string t = rtl::ReadFileBytes(rtl::IncludeTrailingPathDelimiter(pasta) + arquivo);
+        // (a declaration commented out is none)
+        for (size_t c = t.find("<!--"); c != std::string::npos; c = t.find("<!--", c)) {
+            const size_t f = t.find("-->", c);
+            t.erase(c, f == std::string::npos ? std::string::npos : f + 3 - c);
+        }
+        textos.push_back(std::move(t));
+    }
+    const auto tipoComplexo = [&](const std::string& nome) {
+        return std::any_of(textos.begin(), textos.end(), [&](const std::string& t) {
+            return t.find("complexType name=\"" + nome + "\"") != std::string::npos;
+        });
+    };
+    // (a global element declared with a complex type of its own)
+    const auto grupoGlobal = [&](const std::string& nome) {
+        return std::any_of(textos.begin(), textos.end(), [&](const std::string& t) {
             const size_t e = t.find("element name=\"" + nome + "\"");
             if (e == std::string::npos) return false;
             const size_t proxima = t.find("element ", e + 1);
             return t.substr(e, proxima == std::string::npos ? std::string::npos : proxima - e).find("complexType") !=
                    std::string::npos;
-        };
-        auto atributo = [](const std::string& tag, const char* nome) {
-            const std::string marca = std::string(" ") + nome + "=\"";
-            const size_t a = tag.find(marca);
-            if (a == std::string::npos) return std::string();
-            const size_t b = tag.find('"', a + marca.size());
-            return tag.substr(a + marca.size(), b - a - marca.size());
-        };
-        int escolhas = 0;
-        for (size_t p = corpo.find('<'); p != std::string::npos; p = corpo.find('<', p + 1)) {
-            const size_t f = corpo.find('>', p);
+        });
+    };
+    for (const std::string& t : textos) {
+        size_t i = t.find(std::string("complexType name=\"") + inf.Tipo + "\"");
+        if (i == std::string::npos) {
+            // (the element's own type: its particles follow its start tag)
+            i = t.find(std::string("element name=\"") + inf.Tipo + "\">");
+            if (i != std::string::npos) i = t.find("complexType", i);
+        }
+        if (i == std::string::npos) continue;
+        int escolhas = 0, tipos = 0, elementos = 0;
+        for (size_t p = t.find('<', i); p != std::string::npos; p = t.find('<', p + 1)) {
+            const size_t f = t.find('>', p);
             if (f == std::string::npos) break;
-            std::string tag = corpo.substr(p, f - p + 1);
-            const size_t dois = tag.find(':');
-            const std::string nome = dois == std::string::npos || dois > tag.find_first_of(" />")
-                                         ? tag.substr(1, tag.find_first_of(" />") - 1)
-                                         : tag.substr(dois + 1, tag.find_first_of(" />", dois) - dois - 1);
-            const bool fecho = tag[1] == '/';
-            if (nome == "choice" || (fecho && tag.find("choice") != std::string::npos)) {
-                if (fecho) --escolhas;
-                else if (tag[tag.size() - 2] != '/') ++escolhas;
+            const std::string tag = t.substr(p, f - p + 1);
+            const bool fecho = tag[1] == '/', vazio = tag[tag.size() - 2] == '/';
+            const size_t inicio = fecho ? 2 : 1, fimNome = tag.find_first_of(" />\t\r\n", inicio);
+            std::string nome = tag.substr(inicio, fimNome - inicio);
+            if (const size_t dois = nome.find(':'); dois != std::string::npos) nome.erase(0, dois + 1);
+            const int passo = fecho ? -1 : vazio ? 0 : 1;
+            if (nome == "complexType") {
+                tipos += passo;
+                if (tipos < 0) break;  // (the type's own end)
                 continue;
             }
-            if (fecho || nome != "element" || escolhas > 0 || atributo(tag, "minOccurs") == "0") continue;
-            if (std::string ref = atributo(tag, "ref"); !ref.empty()) {
+            if (nome == "choice") {
+                escolhas += passo;
+                continue;
+            }
+            if (nome != "element") continue;
+            if (fecho || elementos > 0 || escolhas > 0 || AtributoDaTag(tag, "minOccurs") == "0") {
+                elementos += passo;
+                continue;
+            }
+            elementos += passo;
+            if (std::string ref = AtributoDaTag(tag, "ref"); !ref.empty()) {
                 if (const size_t c = ref.find(':'); c != std::string::npos) ref.erase(0, c + 1);
-                if (grupoGlobal(ref)) r.push_back(ref);
+                const bool grupo = grupoGlobal(ref);
+                if (grupo || inf.TodosOsElementos) r.push_back({ref, grupo});
                 continue;
             }
-            std::string tipoDoElemento = atributo(tag, "type");
+            std::string tipoDoElemento = AtributoDaTag(tag, "type");
             if (const size_t c = tipoDoElemento.find(':'); c != std::string::npos) tipoDoElemento.erase(0, c + 1);
-            if (rtl::LowerCase(tipoDoElemento).rfind("tc", 0) != 0) continue;
-            r.push_back(atributo(tag, "name"));
+            const bool grupo = tipoDoElemento.empty() ? !vazio : tipoComplexo(tipoDoElemento);
+            if (!inf.TodosOsElementos && rtl::LowerCase(tipoDoElemento).rfind("tc", 0) != 0) continue;
+            r.push_back({AtributoDaTag(tag, "name"), grupo});
         }
         return r;
     }
     return r;
 }
-
-// The layouts whose NFS-e's groups are held to their schema: the complex
-// type of the NFS-e's information (or the element declaring it), its
-// element and where the note's number is in it (ABRASF 1.00 and 2's
-// InfNfse, the national standard's infNFSe, Infisc 1.01's infNFSe).
-struct TInfDaNfse {
-    const char *Tipo, *Elemento, *Numero;
-};
-constexpr TInfDaNfse InfsDasNfse[] = {
-    {"tcInfNfse", "InfNfse", "Numero"}, {"TCInfNFSe", "infNFSe", "nNFSe"}, {"infNFSe", "infNFSe", "Id/nNFS-e"}};
 
 // The information element of an NFS-e element (itself, or below its
 // CompNfse, Nfse or NFSe).
@@ -529,12 +578,13 @@ xml::TXmlNode InfNfseDe(const xml::TXmlNode& no, const std::string& elemento, in
 
 }  // namespace
 
-const std::vector<std::string>& TREZoNFSeXProvider::GruposDaNfse() {
+const std::vector<TGrupoDaNfse>& TREZoNFSeXProvider::GruposDaNfse() {
     // (the groups of an ABRASF InfNfse, 1.00 and 2: Servico, ValoresNfse,
-    // PrestadorServico, OrgaoGerador..., and of the national standard's
-    // infNFSe: emit, valores, DPS; as the member's own carried schema states
-    // them, else the published ABRASF one of its layout's version; none where
-    // neither is carried)
+    // PrestadorServico, OrgaoGerador..., of the national standard's
+    // infNFSe: emit, valores, DPS, and every element a note of the layouts
+    // of their own requires (São Paulo's NFe, DSF's Nota); as the member's
+    // own carried schema states them, else the published ABRASF one of its
+    // layout's version; none where neither is carried)
     if (FGruposDaNfseLidos) return FGruposDaNfse;
     FGruposDaNfseLidos = true;
     for (const TInfDaNfse& inf : InfsDasNfse) {
@@ -543,16 +593,15 @@ const std::vector<std::string>& TREZoNFSeXProvider::GruposDaNfse() {
             FGruposDaNfse = GruposExigidosDoSchema(FAOwner->Configuracoes().Geral().MontarPathSchema
                                                        ? ObterPastaSchemas()
                                                        : FAOwner->Configuracoes().Arquivos().PathSchemas(),
-                                                   inf.Tipo);
+                                                   inf);
         if (FGruposDaNfse.empty() && FConfigGeral.Layout == loABRASF && FamiliaABRASF > 0 &&
             FConfigWebServices.VersaoDados.rfind(std::to_string(FamiliaABRASF), 0) == 0)
             FGruposDaNfse = GruposExigidosDoSchema(
                 rtl::IncludeTrailingPathDelimiter(FAOwner->Configuracoes().Arquivos().PathSchemas()) + "ABRASF/" +
                     FConfigWebServices.VersaoDados,
-                inf.Tipo);
+                inf);
         if (!FGruposDaNfse.empty()) {
-            FElementoInfNfse = inf.Elemento;
-            FNumeroDaNfse = inf.Numero;
+            FLeiauteDaNfse = static_cast<int>(&inf - InfsDasNfse);
             break;
         }
     }
@@ -560,22 +609,32 @@ const std::vector<std::string>& TREZoNFSeXProvider::GruposDaNfse() {
 }
 
 void TREZoNFSeXProvider::ConferirGruposDaNfse(const xml::TXmlNode& no) {
-    const std::vector<std::string>& grupos = GruposDaNfse();
+    const std::vector<TGrupoDaNfse>& grupos = GruposDaNfse();
     if (grupos.empty()) return;
-    const xml::TXmlNode inf = InfNfseDe(no, FElementoInfNfse);
+    const TInfDaNfse& leiaute = InfsDasNfse[FLeiauteDaNfse];
+    const xml::TXmlNode inf = InfNfseDe(no, leiaute.Elemento);
     if (inf.IsNull()) return;
-    // (the number, in a group of the information where the layout puts it there)
-    xml::TXmlNode grupoDoNumero = inf;
-    std::string numero = FNumeroDaNfse;
-    for (size_t barra; (barra = numero.find('/')) != std::string::npos; numero.erase(0, barra + 1))
-        grupoDoNumero = grupoDoNumero.Child(numero.substr(0, barra));
-    numero = TNFSeRClass::Texto(grupoDoNumero, numero);
-    for (const std::string& g : grupos)
-        if (inf.Child(g).IsNull())
+    if (leiaute.Listas[0]) {
+        const xml::TXmlNode lista = inf.Parent();
+        if (!lista.IsNull() && lista.IsElement() &&
+            std::none_of(std::begin(leiaute.Listas), std::end(leiaute.Listas),
+                         [&](const char* l) { return l && lista.LocalName() == l; }))
+            return;
+    }
+    xml::TXmlNode n = inf;
+    std::string caminho = leiaute.Numero;
+    for (size_t barra; (barra = caminho.find('/')) != std::string::npos; caminho.erase(0, barra + 1))
+        n = n.Child(caminho.substr(0, barra));
+    const std::string numero = rtl::Trim(TNFSeRClass::Texto(n, caminho));
+    // (a layout of its own has no data version: the row's)
+    const std::string versao = FConfigWebServices.VersaoDados.empty()
+                                   ? VersaoNFSeToStr(FAOwner->Configuracoes().Geral().Versao)
+                                   : FConfigWebServices.VersaoDados;
+    for (const TGrupoDaNfse& g : grupos)
+        if (inf.Child(g.Nome).IsNull())
             throw EREZoDFeException("a NFS-e " + (numero.empty() ? std::string() : numero + " ") +
-                                    "na resposta não traz o grupo " +
-                                    g + ", que o seu leiaute (" + FConfigWebServices.VersaoDados +
-                                    ") exige; nada foi guardado.");
+                                    "na resposta não traz o " + (g.Grupo ? "grupo " : "campo ") + g.Nome +
+                                    ", que o seu leiaute (" + versao + ") exige; nada foi guardado.");
 }
 
 TNotaFiscal* TREZoNFSeXProvider::CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml) {
@@ -601,8 +660,15 @@ TNotaFiscal* TREZoNFSeXProvider::CarregarXmlNfse(TNotaFiscal* nota, const xml::T
         nota->SetXmlNfse(xml, &no);
         return nota;
     }
-    TNotaFiscal& n = FAOwner->NotasFiscais().New();
-    n.LerXML(xml, &no);
+    TNotasFiscais& lista = FAOwner->NotasFiscais();
+    TNotaFiscal& n = lista.New();
+    try {
+        n.LerXML(xml, &no);
+    } catch (...) {
+        // (a note whose values cannot be read is not left in the list half read)
+        lista.Delete(lista.Count() - 1);
+        throw;
+    }
     if (!n.XmlRps.empty() && n.GetXmlNfse().empty()) n.SetXmlNfse(n.XmlRps);
     return &n;
 }

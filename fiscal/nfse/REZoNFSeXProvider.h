@@ -159,6 +159,13 @@ public:
 
 using TProvedorNFSePtr = std::shared_ptr<IREZoNFSeXProvider>;
 
+// An element the schema requires of an NFS-e: a group (of a complex type) or
+// a value.
+struct TGrupoDaNfse {
+    std::string Nome;
+    bool Grupo = true;
+};
+
 class TREZoNFSeXProvider : public IREZoNFSeXProvider {
 public:
     // Raises "Componente REZoNFSeX não informado" without a component.
@@ -281,9 +288,11 @@ public:
 
     // An NFS-e of an answer into the note (a new one when null). An NFS-e of
     // an ABRASF layout (1.00 or 2), of the national standard or of Infisc's
-    // 1.01 that lacks a group its schema requires of InfNfse or infNFSe (the member's own
-    // carried schema, else the published ABRASF one of its layout's version)
-    // raises naming the group: it is not taken.
+    // 1.01 that lacks a group its schema requires of InfNfse or infNFSe (the
+    // member's own carried schema, else the published ABRASF one of its
+    // layout's version), or one of a layout of its own (São Paulo's NFe) that
+    // lacks any element its carried schema requires of it, raises naming it:
+    // it is not taken.
     TNotaFiscal* CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml);
     // The same for an element of a parsed answer: its text is kept and the
     // note read from the element itself.
@@ -373,13 +382,14 @@ protected:
     // published schemas of its data version serve where the member carries
     // none, when that version is of its layout.
     int FamiliaABRASF = 0;
-    // The groups the layout requires of an NFS-e's information (InfNfse,
-    // the national standard's infNFSe: FElementoInfNfse, its number at
-    // FNumeroDaNfse, "Id/nNFS-e" a child's child), read once.
+    // The groups (and, for a layout of its own, the values) the layout
+    // requires of an NFS-e or of its information (InfNfse, the national
+    // standard's and Infisc's infNFSe, São Paulo's NFe...: the layout
+    // FLeiauteDaNfse of the provider's table), read once.
     bool FGruposDaNfseLidos = false;
-    std::vector<std::string> FGruposDaNfse;
-    std::string FElementoInfNfse, FNumeroDaNfse;
-    const std::vector<std::string>& GruposDaNfse();
+    std::vector<TGrupoDaNfse> FGruposDaNfse;
+    int FLeiauteDaNfse = -1;
+    const std::vector<TGrupoDaNfse>& GruposDaNfse();
     void ConferirGruposDaNfse(const xml::TXmlNode& no);
     bool CodigoAceitoPeloSchema(const std::string& tipo, const std::string& codigo);
     // While an emission or a query of its batch or RPS is read: the NFS-e

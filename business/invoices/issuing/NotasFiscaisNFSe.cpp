@@ -426,9 +426,14 @@ bool TDMNotasFiscais::EnviarNFSe() {
     const nfse::TNFSeEmiteResponse& emite = comp.WebService().Emite;
     try {
         TParametros par(FBancoDados);
+        nfse::TNFSeConsultaLoteRpsResponse& lote = comp.WebService().ConsultaLoteRps;
+        lote.Clear();
         comp.EmitirLote(std::to_string(N.FieldByName("NUMERO")->AsLargeInt()),
                         static_cast<nfse::TModoEnvio>(par.GetModoEnvioNFSe()), true);
         DescreverRespostaNFSe(emite);
+        // The batch's query after the send, where the component ran one: a
+        // refusal of what the city answered is told, not taken for success.
+        if (!lote.Erros.Empty()) DescreverRespostaNFSe(lote);
         if (comp.Configuracoes().Geral().Provedor == nfse::proISSDSF) {
             nfse::TNFSe& n = comp.NotasFiscais()[0].NFSe();
             comp.ConsultarPorRps(n.IdentificacaoRps.Numero, n.IdentificacaoRps.Serie,

@@ -17,6 +17,9 @@
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Xml.h"
+#include "platform/xml/testing/CamposObrigatorios.h"
+#include "platform/xml/testing/CorpusGerado.h"
+#include "platform/xml/testing/TestCertificates.h"
 
 namespace quarv::nfse {
 namespace saopaulo {
@@ -126,17 +129,23 @@ protected:
     static std::string Doc(const std::string& raiz, const std::string& conteudo) {
         return "<" + raiz + " xmlns=\"" + Ns + "\">" + conteudo + "</" + raiz + ">";
     }
-    static std::string NFe(const std::string& numero, const std::string& rps, const std::string& extra = {}) {
+    // A whole NFS-e as the city answers it (every element its layout
+    // requires, in the schema's order), cancelled or not.
+    static std::string NFe(const std::string& numero, const std::string& rps, bool cancelada = false) {
         return "<NFe xmlns=\"\"><ChaveNFe><InscricaoPrestador>12345678</InscricaoPrestador><NumeroNFe>" + numero +
-               "</NumeroNFe><CodigoVerificacao>CV" + numero + "</CodigoVerificacao></ChaveNFe>"
+               "</NumeroNFe><CodigoVerificacao>CV" + numero + "-AB</CodigoVerificacao></ChaveNFe>"
                "<DataEmissaoNFe>2024-03-05T10:00:00</DataEmissaoNFe>" +
                (rps.empty() ? std::string()
                             : "<ChaveRPS><InscricaoPrestador>12345678</InscricaoPrestador><SerieRPS>A</SerieRPS>"
                               "<NumeroRPS>" + rps + "</NumeroRPS></ChaveRPS>") +
-               "<TributacaoNFe>T</TributacaoNFe><CodigoServico>2919</CodigoServico><ValorServicos>1000</ValorServicos>"
-               "<AliquotaServicos>0.05</AliquotaServicos><ValorISS>50</ValorISS><ISSRetido>false</ISSRetido>"
-               "<RazaoSocialTomador>A &amp; B</RazaoSocialTomador><Discriminacao>linha 1|linha 2</Discriminacao>" +
-               extra + "</NFe>";
+               "<CPFCNPJPrestador><CNPJ>12345678000195</CNPJ></CPFCNPJPrestador><RazaoSocialPrestador>Empresa"
+               "</RazaoSocialPrestador><EnderecoPrestador><Cidade>3550308</Cidade></EnderecoPrestador>" +
+               (cancelada ? "<StatusNFe>C</StatusNFe><DataCancelamento>2024-03-06T00:00:00</DataCancelamento>"
+                          : "<StatusNFe>N</StatusNFe>") +
+               "<TributacaoNFe>T</TributacaoNFe><OpcaoSimples>0</OpcaoSimples><ValorServicos>1000</ValorServicos>"
+               "<CodigoServico>2919</CodigoServico><AliquotaServicos>0.05</AliquotaServicos><ValorISS>50</ValorISS>"
+               "<ValorCredito>0</ValorCredito><ISSRetido>false</ISSRetido><RazaoSocialTomador>A &amp; B"
+               "</RazaoSocialTomador><Discriminacao>linha 1|linha 2</Discriminacao></NFe>";
     }
     TRespostaTeste Responder(const TRequisicaoTeste& q) {
         const std::string acao = TServidorCidade::AcaoDe(q);
@@ -164,9 +173,7 @@ protected:
         if (acao == Ns + "/ws/consultaNFe" || acao == Ns + "/ws/consultaNFeEmitidas")
             return Retorno("ConsultaNFe",
                            Doc("RetornoConsulta", ok + "</Cabecalho>" +
-                                                      NFe("900", "123",
-                                                          "<StatusNFe>C</StatusNFe><DataCancelamento>2024-03-06"
-                                                          "</DataCancelamento>")));
+                                                      NFe("900", "123", true)));
         if (acao == Ns + "/ws/cancelamentoNFe")
             return Retorno("CancelamentoNFe",
                            Doc("RetornoCancelamentoNFe",
@@ -593,6 +600,86 @@ TEST_F(SaoPaulo, RefusalsBeforeSending) {
     EXPECT_EQ(c.Erros[0].Descricao, "O endereço de consulta de NFS-e do provedor ISSSaoPaulo para São Paulo/SP não está "
                                     "configurado: informe o \"Endereço de homologação\" em Parâmetros › Fiscal › NFS-e › \"Endereços...\".");
     EXPECT_TRUE(s.Recebidas().empty());
+}
+
+// An NFS-e of an answer without an element its layout requires of it (each
+// one xmllint refuses the answer without, against the carried schema) is
+// refused naming the element and nothing is kept; without an element the
+// schema lets it leave out it is taken. The city's whole answer, and answers
+// generated from the schema and judged by xmllint, are taken and kept.
+TEST_F(SaoPaulo, AnNFSeWithoutWhatItsLayoutRequiresIsRefused) {
+    // The notes kept (not the requests and answers saved beside them).
+    const auto notasGuardadas = [&] {
+        std::vector<std::string> r;
+        for (const std::string& f : a.Arquivos("-nfse.xml"))
+            if (!Contem(f, "-con-nfse.xml") && !Contem(f, "-ped-") && !Contem(f, "-ret")) r.push_back(f);
+        return r;
+    };
+    // The query by number answered with `documento`: "" when taken (and
+    // then kept), the refusal otherwise (and then nothing kept).
+    const auto recusa = [&](const std::string& documento) {
+        a.Componente.NotasFiscais().Clear();
+        for (const std::string& f : notasGuardadas()) rtl::DeleteFile(f);
+        s.Rota("POST", "/sp", [&](const TRequisicaoTeste&) { return Retorno("ConsultaNFe", documento); });
+        a.Componente.ConsultarPorNumero("900");
+        const TNFSeConsultaNFSeResponse& r = a.Componente.WebService().ConsultaNFSe;
+        if (r.Sucesso) {
+            EXPECT_EQ(a.Componente.NotasFiscais().Count(), 1);
+            EXPECT_EQ(notasGuardadas().size(), 1u);
+            return std::string();
+        }
+        EXPECT_EQ(a.Componente.NotasFiscais().Count(), 0);
+        EXPECT_TRUE(notasGuardadas().empty());
+        return r.Erros.Texto() + " ";
+    };
+    const std::string pasta = rtl::teste::PastaAmostras("nfse/ISSSaoPaulo") + "/sem-elemento";
+    const std::string inteira =
+        Doc("RetornoConsulta", "<Cabecalho xmlns=\"\" Versao=\"1\"><Sucesso>true</Sucesso></Cabecalho>" +
+                                   NFe("900", "123"));
+    int recusadas = 0;
+    for (const xml::teste::TDocumentoGerado& d :
+         xml::teste::SemCadaFilho(inteira, "NFe", Schemas + "RetornoConsulta_v01.xsd", pasta)) {
+        SCOPED_TRACE(d.Campo);
+        const std::string motivo = recusa(rtl::ReadFileBytes(d.Arquivo));
+        if (d.Valido) {
+            EXPECT_EQ(motivo, "");
+            continue;
+        }
+        ++recusadas;
+        EXPECT_TRUE(Contem(motivo, d.Campo == "ChaveNFe" ? "a NFS-e na resposta não traz o "
+                                                         : "a NFS-e 900 na resposta não traz o "))
+            << motivo;
+        EXPECT_TRUE(xml::teste::Nomeia(motivo, d.Campo)) << motivo;
+        EXPECT_TRUE(Contem(motivo, ", que o seu leiaute (1.00) exige; nada foi guardado.")) << motivo;
+    }
+    // (the groups and the values: the key, the provider, the values, the service)
+    EXPECT_GE(recusadas, 15);
+    EXPECT_TRUE(Contem(recusa(rtl::ReadFileBytes(pasta + "/sem-0-ChaveNFe.xml")), "não traz o grupo ChaveNFe,"));
+    EXPECT_TRUE(Contem(recusa(rtl::ReadFileBytes(pasta + "/sem-9-ValorServicos.xml")),
+                       "não traz o campo ValorServicos,"));
+
+    // The whole note, judged and taken.
+    const std::string amostra = rtl::teste::GuardarAmostra("nfse/ISSSaoPaulo", "retorno-consulta.xml", inteira);
+    EXPECT_EQ(Executa("xmllint --noout --nonet --schema '" + Schemas + "RetornoConsulta_v01.xsd' '" + amostra + "'"),
+              0);
+    EXPECT_EQ(recusa(inteira), "");
+    // Answers of every shape the schema allows, each note taken.
+    const auto corpus = xml::teste::GerarCorpus(
+        std::string(QUARV_SOURCE_DIR) + "/platform/xml/testing/gerar_documentos.py", Schemas + "RetornoConsulta_v01.xsd",
+        xml::teste::PastaTeste("nfse/ISSSaoPaulo/retornos"),
+        {"--raiz", "RetornoConsulta", "--exigir", "NFe", "--fixo", "NFe/ChaveNFe/NumeroNFe=900", "--fixo",
+         "Cabecalho/Sucesso=true", "--sem", "Erro", "--semente", "175", "--quantos", "12"});
+    const auto separado = xml::teste::Separar(corpus);
+    EXPECT_EQ(separado.Falhas, "");
+    ASSERT_GE(separado.Sons.size(), 12u);
+    for (const xml::teste::TDocumentoGerado& d : separado.Sons) {
+        SCOPED_TRACE(d.Arquivo);
+        if (d.Valido) {
+            std::string texto = xml::TextoXmlEmUtf8(rtl::ReadFileBytes(d.Arquivo));
+            if (texto.rfind("<?xml", 0) == 0) texto.erase(0, texto.find("?>") + 2);
+            EXPECT_EQ(recusa(texto), "");
+        }
+    }
 }
 
 TEST_F(SaoPaulo, BadAnswers) {

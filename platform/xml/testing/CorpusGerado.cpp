@@ -35,6 +35,10 @@ std::string Saida(const std::string& comando) {
 
 }  // namespace
 
+namespace {
+void Julgar(const std::string& esquema, std::vector<TDocumentoGerado>& r);
+}  // namespace
+
 std::vector<TDocumentoGerado> GerarCorpus(const std::string& gerador, const std::string& esquema,
                                           const std::string& pasta, const std::vector<std::string>& argumentos) {
     std::string comando = "python3 " + Aspas(gerador) + " --esquema " + Aspas(esquema) + " --saida " + Aspas(pasta);
@@ -57,6 +61,14 @@ std::vector<TDocumentoGerado> GerarCorpus(const std::string& gerador, const std:
         r.push_back(std::move(d));
     }
     if (r.empty()) throw rtl::Exception("o gerador não escreveu documento algum: " + comando);
+    Julgar(esquema, r);
+    return r;
+}
+
+namespace {
+
+// Each file judged by xmllint against the schema.
+void Julgar(const std::string& esquema, std::vector<TDocumentoGerado>& r) {
     // One run of the judge for them all: "<file> validates" or "<file> fails to validate",
     // its errors on the lines before.
     std::string julgar = "xmllint --noout --nonet --schema " + Aspas(esquema);
@@ -79,6 +91,36 @@ std::vector<TDocumentoGerado> GerarCorpus(const std::string& gerador, const std:
         d.Valido = valido[d.Arquivo];
         d.Veredito = palavras[d.Arquivo];
     }
+}
+
+}  // namespace
+
+std::vector<TDocumentoGerado> SemCadaFilho(const std::string& texto, const std::string& elemento,
+                                           const std::string& esquema, const std::string& pasta) {
+    rtl::ForceDirectories(pasta);
+    std::vector<std::string> nomes;
+    {
+        const TXmlDocument d = TXmlDocument::Parse(texto);
+        const TXmlNode e = d.Root().LocalName() == elemento ? d.Root() : d.Root().Find(elemento);
+        if (!e) throw rtl::Exception("o documento não tem o elemento " + elemento);
+        for (TXmlNode f = e.FirstChild(); f; f = f.NextSibling()) nomes.push_back(f.LocalName());
+    }
+    std::vector<TDocumentoGerado> r;
+    for (size_t i = 0; i < nomes.size(); ++i) {
+        TXmlDocument d = TXmlDocument::Parse(texto);
+        const TXmlNode e = d.Root().LocalName() == elemento ? d.Root() : d.Root().Find(elemento);
+        TXmlNode f = e.FirstChild();
+        for (size_t k = 0; k < i; ++k) f = f.NextSibling();
+        f.Remove();
+        TDocumentoGerado g;
+        g.Arquivo = pasta + "/sem-" + std::to_string(i) + "-" + nomes[i] + ".xml";
+        g.Mutacao = true;
+        g.Tipo = "ausente";
+        g.Campo = nomes[i];
+        rtl::WriteFileBytes(g.Arquivo, d.Root().OuterXml());
+        r.push_back(std::move(g));
+    }
+    if (!r.empty()) Julgar(esquema, r);
     return r;
 }
 

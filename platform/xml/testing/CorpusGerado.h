@@ -25,6 +25,14 @@ struct TDocumentoGerado {
 std::vector<TDocumentoGerado> GerarCorpus(const std::string& gerador, const std::string& esquema,
                                           const std::string& pasta, const std::vector<std::string>& argumentos);
 
+// The document `texto` without each child of its first element `elemento`
+// (by local name: itself, or its first descendant) in turn, each written into
+// `pasta` and judged by xmllint against `esquema`: mutations of kind
+// "ausente", the child's name their field, valid where the schema lets the
+// child be left out.
+std::vector<TDocumentoGerado> SemCadaFilho(const std::string& texto, const std::string& elemento,
+                                           const std::string& esquema, const std::string& pasta);
+
 // A document's text (UTF-8, no declaration) as a file of that encoding
 // declares itself: "UTF-8", "ISO-8859-1" or "UTF-16" (little-endian, with
 // its byte-order mark); the encoding a generated file was written in.

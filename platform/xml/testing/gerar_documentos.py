@@ -53,6 +53,8 @@ class Esquema:
         tns = r.get("targetNamespace")
         if raiz:
             self.ns = tns
+            # (a layout whose local elements are in no namespace: São Paulo's)
+            self.qualificado = r.get("elementFormDefault") == "qualified"
         for f in r:
             if f.tag in (XS + "include", XS + "import") and f.get("schemaLocation"):
                 self.ler(os.path.join(os.path.dirname(arquivo), f.get("schemaLocation")))
@@ -114,7 +116,12 @@ class Gerador:
         self.modo = modo
         decl = self.e.elementos[raiz]
         el = self.elemento(decl, decl.get("{urn:gerador}ns"), raiz, [raiz], self.e)
-        el.set("xmlns", self.e.ns)
+        if self.e.qualificado or not self.e.ns:
+            el.set("xmlns", self.e.ns)
+        else:
+            # Only the document element in the layout's namespace, by a prefix.
+            el.tag = "p:" + el.tag
+            el.set("xmlns:p", self.e.ns)
         return el
 
     def elemento(self, decl, ns, nome, caminho, e):
@@ -268,8 +275,19 @@ class Gerador:
         return passos, "string"
 
     def valor(self, st, caminho, e):
-        passos, base = self.facetas(st, e)
         chave = tuple(caminho)
+        u = st.find(XS + "union") if st is not None else None
+        if u is not None:
+            # A union: one of its member types, in turn.
+            membros = [e.simples.get(local(m)) for m in (u.get("memberTypes") or "").split()]
+            membros += list(u.findall(XS + "simpleType"))
+            k = self.vez(("u",) + chave, len(membros))
+            m = membros[k]
+            if m is None:
+                m = (u.get("memberTypes") or "").split()[k]
+                return self.valorBase(local(m), {}, chave)
+            return self.valor(m, caminho, e)
+        passos, base = self.facetas(st, e)
         for f in passos:
             if f["valores"]:
                 return f["valores"][self.vez(("v",) + chave, len(f["valores"]))]
@@ -307,6 +325,13 @@ class Gerador:
                 return False
             if "maxLength" in f and n > f["maxLength"]:
                 return False
+            for limite, fora in (("minInclusive", lambda x, l: x < l), ("maxInclusive", lambda x, l: x > l)):
+                if limite in f:
+                    try:
+                        if fora(float(v), float(f[limite])):
+                            return False
+                    except ValueError:
+                        pass
         return True
 
     def valorBase(self, base, c, chave):
@@ -324,6 +349,8 @@ class Gerador:
         if base in ("int", "integer", "long", "short", "unsignedByte", "nonNegativeInteger", "positiveInteger",
                     "unsignedInt", "unsignedShort", "byte"):
             return str(self.rnd.randint(1, 99))
+        if base == "boolean":
+            return self.rnd.choice(("true", "false"))
         if base == "gYearMonth":
             return "2026-12"
         if base == "ID":
