@@ -419,18 +419,26 @@ std::string Modulo11(std::string_view digitos, int pesoMaximo) {
 }
 
 bool CPFCNPJValido(std::string_view texto) {
-    return rtl::ValidarCNPJouCPF(SomenteNumeros(texto));
+    return rtl::ValidarCNPJouCPF(rtl::CaracteresCPFCNPJ(texto));
 }
 
 std::string FormatarCPFCNPJ(std::string_view texto) {
-    std::string d = SomenteNumeros(texto);
+    std::string d = rtl::CaracteresCPFCNPJ(texto);
     if (d.empty()) return {};
     if (d.size() == 14)
         return d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" +
                d.substr(8, 4) + "-" + d.substr(12, 2);
-    if (d.size() > 11) return d;
+    // Longer, or with letters where a CPF has none: no document's mask fits.
+    if (d.size() > 11 || rtl::TemLetraCPFCNPJ(d)) return d;
     d.insert(0, 11 - d.size(), '0');   // a CPF kept as a number lost its leading zeros
     return d.substr(0, 3) + "." + d.substr(3, 3) + "." + d.substr(6, 3) + "-" + d.substr(9, 2);
+}
+
+std::string DigitosCPFCNPJDoLeiaute(std::string_view documento, std::string_view campo, std::string_view arquivo) {
+    if (rtl::TemLetraCPFCNPJ(documento))
+        throw Exception("O CNPJ " + rtl::Trim(documento) + " (" + std::string(campo) + ") é alfanumérico, e o leiaute do " +
+                        std::string(arquivo) + " só admite CPF/CNPJ de dígitos: o arquivo não foi gravado.");
+    return SomenteNumeros(documento);
 }
 
 // ---- Scrambler --------------------------------------------------------------

@@ -177,11 +177,20 @@ double TruncarCentavos(double valor);
 // The amount in Portuguese words ("UM REAL", ...), as TValorPorExtenso writes it.
 std::string ValorPorExtenso(double valor);
 
-// CPF (up to 11 digits) or CNPJ (more than 11) with valid check digits.
+// CPF (up to 11 digits) or CNPJ (more than 11 characters; its first twelve
+// digits or letters, the alphanumeric form) with valid check digits; small
+// letters are read as capitals, separators ignored.
 bool CPFCNPJValido(std::string_view texto);
-// "99.999.999/9999-99" for 14 digits, "999.999.999-99" for a CPF; "" without digits.
+// "99.999.999/9999-99" for 14 characters ("12.ABC.345/0001-77": an
+// alphanumeric CNPJ's letters kept, in capitals), "999.999.999-99" for a CPF;
+// "" without digits or letters.
 std::string FormatarCPFCNPJ(std::string_view texto);
 inline std::string FormatarDocumento(std::string_view texto) { return FormatarCPFCNPJ(texto); }
+// The digits of a CPF/CNPJ for a file whose layout holds it in digits only
+// (SPED Fiscal, EFD-Contribuições, Sintegra): a CNPJ of the alphanumeric form
+// raises "O CNPJ ... (<campo>) é alfanumérico, e o leiaute do <arquivo> só
+// admite CPF/CNPJ de dígitos...", never cut to its digits (another document).
+std::string DigitosCPFCNPJDoLeiaute(std::string_view documento, std::string_view campo, std::string_view arquivo);
 // Mod-11 check of a digit text with weights 2..pesoMaximo from the right.
 // resto = sum mod 11; the result is "0" for remainder 0, else 11 - remainder
 // ("10" for remainder 1: callers decide what that means).

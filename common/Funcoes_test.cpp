@@ -76,6 +76,10 @@ TEST(CPFCNPJ, Validacao) {
         {"11.222.333/0001-82", false}, {"11.222.333/0001-71", false},
         {"00.000.000/0000-00", false}, {"112223330001", false},   // twelve digits
         {"112223330001810", false},   // fifteen digits
+        // The alphanumeric CNPJ: letters in the first twelve, read as
+        // capitals; never its digits alone ("1234501 35" is no CPF of it).
+        {"12.ABC.345/01DE-35", true}, {"12abc34501de35", true}, {"12ABC34501DE36", false},
+        {"12ABC34501D335", false},    {"12ABC34501DE3A", false},  {"1234501.35", false},
     };
     for (const auto& c : casos) EXPECT_EQ(CPFCNPJValido(c.texto), c.valido) << c.texto;
 }
@@ -89,7 +93,9 @@ TEST(CPFCNPJ, Formatacao) {
         {"529.982.247-25", "529.982.247-25"},
         {"11222333000181", "11.222.333/0001-81"},
         {"", ""},
-        {"abc", ""},
+        {"abc", "ABC"},   // letters kept: no document, and not another one
+        {"12abc34501de35", "12.ABC.345/01DE-35"},
+        {"-./ ", ""},
         {"1234567890", "012.345.678-90"},   // lost leading zero
         {"1234567890123", "1234567890123"}, // neither form
     };

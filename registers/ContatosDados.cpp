@@ -55,13 +55,9 @@ constexpr const char* kCancelado = "Operação cancelada pelo usuário";
 
 bool emEdicao(const TDataSet& d) { return d.Active() && db::InEditModes(d.State()); }
 
-// Letters and digits of a text.
-std::string letrasDigitos(std::string_view s) {
-    std::string r;
-    for (unsigned char c : s)
-        if (std::isalnum(c)) r += static_cast<char>(c);
-    return r;
-}
+// A CPF/CNPJ's digits and letters (an alphanumeric CNPJ's), as stored
+// unmasked.
+std::string letrasDigitos(std::string_view s) { return rtl::CaracteresCPFCNPJ(s); }
 
 int digitosCount(std::string_view s) { return static_cast<int>(letrasDigitos(s).size()); }
 

@@ -4,9 +4,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "common/AcessoDados.h"
+#include "common/ImportacaoArquivosTeste.h"
+#include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
 #include "common/Senhas.h"
@@ -19,6 +23,8 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/testing/CNPJAlfanumerico.h"
 #include "platform/ui/Jpeg.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
@@ -28,6 +34,7 @@
 #include "registers/CidadesDados.h"
 #include "registers/ContatosDados.h"
 #include "registers/HistoricoPessoa.h"
+#include "registers/ServicosPessoas.h"
 #include "schema/Esquema.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
@@ -91,6 +98,74 @@ protected:
     db::TIBDatabase* bd = nullptr;
     TUsuario usuarioAntes;
 };
+
+// The CPF/CNPJ typed in the people window opened from the program's menu:
+// CNPJs of the alphanumeric form made at random (their check digits by the
+// rule's statement, written apart from the code), typed bare, masked or in
+// small letters, make the person a company and are stored in the mask with
+// their letters, one a save, and the window's search finds the person by
+// it; the same CNPJ with one character changed is refused naming the field
+// as the statement refuses it, and nothing is stored. Seeded.
+TEST_F(FormContatosTeste, AlphanumericCnpjsTypedAreStoredWithTheirLettersAndAChangedOneRefused) {
+    using namespace rtl::test;
+    teste::TSessaoDeJanelas sessao(*bd);
+    teste::NovoMenuPrincipal([] { RegistrarCadastrosPessoas(); })->Item("Pessoas1")->Click();
+    auto* f = ui::Screen().FindForm<TFormContatos>();
+    ASSERT_NE(f, nullptr);
+    TDMContatos& dm = f->DM();
+    db::TDataSet& t = dm.TabelaPrincipal;
+    auto digitar = [&](const std::string& texto) {
+        f->edCPFCNPJ->SetText(texto);
+        f->edCPFCNPJ->UpdateRecord();
+    };
+    auto nova = [&](const std::string& nome) {
+        f->BtNovo->Click();
+        t.FieldByName("NOME_RAZAOSOCIAL")->SetAsString(nome);
+        dm.dstPessoaEndereco.FieldByName("LOGRADOURO")->SetAsString("RUA DA JANELA");
+        dm.dstPessoaEndereco.FieldByName("CEP")->SetAsString("01.001-000");
+        dm.dstPessoaEndereco.FieldByName("CIDADE")->SetAsInteger(CodigoCidade("São Paulo", "SP", bd));
+        dm.dstClientes.FieldByName("CLASSE")->SetAsInteger(1);
+    };
+    Executar(*bd, {"delete from PESSOAS where NOME_RAZAOSOCIAL starting with 'EMPRESA ALFANUMERICA '"});
+    std::mt19937 rnd(1740);
+    const std::string trocas = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ*";
+    int recusados = 0;
+    for (int n = 0; n < 8; ++n) {
+        const std::string cnpj = CNPJAoAcaso(rnd, n % 3 == 0 ? 1 : 2);
+        if (!CNPJPeloEnunciado(cnpj)) continue;
+        SCOPED_TRACE(cnpj);
+        const std::string nome = "EMPRESA ALFANUMERICA " + std::to_string(n);
+        nova(nome);
+        const std::string digitado = n % 3 == 0 ? CNPJMascarado(cnpj) : n % 3 == 1 ? rtl::LowerCase(cnpj) : cnpj;
+        // One character changed first: refused as the statement refuses it.
+        std::string mudado = cnpj;
+        const size_t i = rnd() % 14;
+        do mudado[i] = trocas[rnd() % trocas.size()]; while (mudado[i] == cnpj[i]);
+        if (!CNPJPeloEnunciado(mudado)) {
+            try {
+                digitar(mudado);
+                ADD_FAILURE() << mudado << " taken";
+            } catch (const rtl::Exception& e) {
+                EXPECT_NE(std::string(e.what()).find("inválido"), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find("CNPJ"), std::string::npos) << e.what();
+                ++recusados;
+            }
+        }
+        digitar(digitado);
+        EXPECT_EQ(t.FieldByName("CPF_CNPJ")->AsString(), CNPJMascarado(cnpj));
+        EXPECT_EQ(t.FieldByName("TIPO_PESSOA")->AsString(), "J");
+        f->BtGravar->Click();
+        ASSERT_EQ(t.State(), db::TDataSetState::dsBrowse);
+        EXPECT_EQ(Valor(*bd, "select CPF_CNPJ from PESSOAS where NOME_RAZAOSOCIAL = '" + nome + "'"), CNPJMascarado(cnpj));
+        // Found by it as typed.
+        t.Close();
+        ASSERT_TRUE(dm.Localizar("CPF_CNPJ", CNPJMascarado(cnpj)));
+        EXPECT_EQ(t.FieldByName("NOME_RAZAOSOCIAL")->AsString(), nome);
+    }
+    EXPECT_EQ(Valor(*bd, "select count(*) from PESSOAS where NOME_RAZAOSOCIAL starting with 'EMPRESA ALFANUMERICA '"), "8");
+    EXPECT_GE(recusados, 6);
+    ui::Free(f);
+}
 
 TEST_F(FormContatosTeste, TheRolesShowAndHideThePagesAndFields) {
     TJanelaContatos j(*bd);

@@ -44,6 +44,8 @@ using rtl::Currency;
 namespace {
 
 std::string digitos(const std::string& s) { return ManterCaracteres(s, "0123456789"); }
+// A CPF/CNPJ as compared: digits and an alphanumeric CNPJ's letters.
+std::string documentoComparado(const std::string& s) { return rtl::CaracteresCPFCNPJ(s); }
 
 std::string nomeDoCertificado(const xml::TCertificado& c) {
     std::string cn = c.CommonName();
@@ -296,14 +298,15 @@ const TNFe* TDMCompras::nfeConferida(const std::string& Recebido, const std::str
     if (acao != 2 && ui::MessageDlg(mensagem + "\r\n\r\nConfirma a importação da NFe?", ui::mtConfirmation,
                                     ui::mbYesNo, ui::mbNo) != ui::mrYes)
         return nullptr;
-    // The recipient: the company, compared by the digits of both documents.
+    // The recipient: the company, compared by the characters of both
+    // documents (an alphanumeric CNPJ's letters too).
     const std::string cnpjEmpresa = FParametros->GetCNPJCPF();
-    const std::string digitosEmpresa = digitos(cnpjEmpresa);
-    if (digitosEmpresa != "00000000000000" && digitos(nfe.Dest.CNPJCPF) != digitosEmpresa)
+    const std::string digitosEmpresa = documentoComparado(cnpjEmpresa);
+    if (digitosEmpresa != "00000000000000" && documentoComparado(nfe.Dest.CNPJCPF) != digitosEmpresa)
         throw rtl::Exception(rtl::Format(
             "Destinatário da NF-e é diferente da empresa atual\r\rCPF/CNPJ do destinatário da NF-e: %s\rNome: "
             "%s\r\rCNPJ da empresa atual: %s\rNome: %s",
-            {FormatarCPFCNPJ(digitos(nfe.Dest.CNPJCPF)), nfe.Dest.xNome, cnpjEmpresa,
+            {FormatarCPFCNPJ(nfe.Dest.CNPJCPF), nfe.Dest.xNome, cnpjEmpresa,
              FParametros->GetParametro("RAZAOSOCIAL")}));
     return &nfe;
 }
@@ -311,7 +314,7 @@ const TNFe* TDMCompras::nfeConferida(const std::string& Recebido, const std::str
 // The NF-e's issuer as the entry's supplier: the person with its document,
 // marked as a supplier or registered now if the user agrees; 0 without one.
 int TDMCompras::fornecedorDaNFe(const TNFe& nfe) {
-    const std::string documento = FormatarCPFCNPJ(digitos(nfe.Emit.CNPJCPF));
+    const std::string documento = FormatarCPFCNPJ(nfe.Emit.CNPJCPF);
     int fornecedor = 0;
     ConsultarLinhas(
         "select first 1 CODIGO from PESSOAS where CPF_CNPJ = :DOC order by CODIGO",
@@ -546,7 +549,7 @@ int TDMCompras::cadastrarFornecedor(const std::string& Documento, const std::fun
     // progress window lets events through) would reach a freed module.
     if (TFormMCadastro* f = AbrirFormCadastro(ClasseFormContatosDireta(), pessoas, true, true, true)) ui::Free(f);
     if (!t.Active() || t.IsEmpty() || t.State() != db::TDataSetState::dsBrowse ||
-        digitos(t.FieldByName("CPF_CNPJ")->AsString()) != digitos(Documento))
+        documentoComparado(t.FieldByName("CPF_CNPJ")->AsString()) != documentoComparado(Documento))
         return 0;
     return t.FieldByName("CODIGO")->AsInteger();
 }
@@ -554,7 +557,7 @@ int TDMCompras::cadastrarFornecedor(const std::string& Documento, const std::fun
 int TDMCompras::CadastrarEmitente(const TNFe& nfe) {
     // The issuer's data filled in.
     const auto& e = nfe.Emit.EnderEmit;
-    return cadastrarFornecedor(FormatarCPFCNPJ(digitos(nfe.Emit.CNPJCPF)), [&](TDMContatos& pessoas) {
+    return cadastrarFornecedor(FormatarCPFCNPJ(nfe.Emit.CNPJCPF), [&](TDMContatos& pessoas) {
         db::TDataSet& t = pessoas.TabelaPrincipal;
         auto texto = [](db::TDataSet& d, const char* campo, const std::string& valor) {
             db::TField& f = *d.FieldByName(campo);

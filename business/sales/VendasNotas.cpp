@@ -11,6 +11,7 @@
 #include "platform/db/IBQuery.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -108,7 +109,7 @@ void TDMVendas::AtribuirNotaFiscal() {
         });
     const TClienteVenda cliente = LerCliente(Cab("CLIENTE").AsInteger());
     const bool confere = n.Total == Cab("VALORTOTAL").AsCurrency() &&
-                         rtl::SomenteNumeros(n.CPFCNPJ) == rtl::SomenteNumeros(cliente.CPFCNPJ) &&
+                         rtl::CaracteresCPFCNPJ(n.CPFCNPJ) == rtl::CaracteresCPFCNPJ(cliente.CPFCNPJ) &&
                          rtl::DateOf(n.Emissao) == rtl::DateOf(Cab("DATA").AsDateTime()) && n.Situacao == 0;
     if (!confere &&
         ui::MessageDlg(rtl::Format("Dados da nota fiscal selecionada não conferem com o pedido\r\n\r\nEmissão: %s\r\n"

@@ -20,6 +20,7 @@
 #include "fiscal/dfe/pcnConversao.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
@@ -40,6 +41,8 @@ int inteiro(TDataSet& d, const char* c) { return d.FieldByName(c)->AsInteger(); 
 Currency moeda(TDataSet& d, const char* c) { return d.FieldByName(c)->AsCurrency(); }
 rtl::TDateTime data(TDataSet& d, const char* c) { return d.FieldByName(c)->AsDateTime(); }
 std::string digitos(std::string_view s) { return rtl::SomenteNumeros(s); }
+// A CPF, CNPJ or key without its mask: an alphanumeric CNPJ keeps its letters.
+std::string documentoCTe(std::string_view s) { return rtl::CaracteresCPFCNPJ(s); }
 int inteiroDe(const std::string& s) { return rtl::StrToIntDef(rtl::Trim(s), 0); }
 // A rate kept with four decimals.
 Currency taxa(TDataSet& d, const char* c) { return Currency::FromDouble(d.FieldByName(c)->AsFloat()); }
@@ -270,7 +273,7 @@ void gerarCTeIdentificacao(TDMConhecimento& dm, TContextoCTe& x) {
 
     // The payer: "Outros" of a CT-e, always for a CT-e OS.
     auto tomador = [&](auto& t, cte::TEndereco& e) {
-        t.CNPJCPF = digitos(texto(ct, "CPFCNPJ_TOMADOR"));
+        t.CNPJCPF = documentoCTe(texto(ct, "CPFCNPJ_TOMADOR"));
         t.IE = texto(ct, "IE_TOMADOR");
         t.xNome = texto(ct, "NOME_TOMADOR");
         t.xFant = texto(ct, "FANTASIA_TOMADOR");
@@ -309,7 +312,7 @@ void gerarCTeEmitente(TContextoCTe& x) {
     TParametros& par = x.par;
     TCidadesDoDocumento& cidades = x.cidades;
     cte::TCTe& c = x.c;
-    c.emit.CNPJ = digitos(par.GetCNPJCPF());
+    c.emit.CNPJ = documentoCTe(par.GetCNPJCPF());
     c.emit.IE = digitos(par.GetInscricaoEstadual());
     c.emit.xNome = par.GetRazaoSocial();
     c.emit.xFant = par.GetNome();
@@ -333,7 +336,7 @@ void gerarCTePartes(TContextoCTe& x) {
     cte::TCTe& c = x.c;
     if (!os) {
         auto partes = [&](auto& p, const char* sufixo) {
-            p.CNPJCPF = digitos(texto(ct, (std::string("CPFCNPJ_") + sufixo).c_str()));
+            p.CNPJCPF = documentoCTe(texto(ct, (std::string("CPFCNPJ_") + sufixo).c_str()));
             p.xNome = texto(ct, (std::string("NOME_") + sufixo).c_str());
             p.IE = texto(ct, (std::string("IE_") + sufixo).c_str());
             p.fone = texto(ct, (std::string("TELEFONE_") + sufixo).c_str());
@@ -347,7 +350,7 @@ void gerarCTePartes(TContextoCTe& x) {
         };
         auto local = [&](cte::TLocColeta& l, const char* sufixo) {
             TEnderecoParte p = enderecoParte(ct, sufixo, cidades, false);
-            l.CNPJCPF = digitos(texto(ct, (std::string("CPFCNPJ_") + sufixo).c_str()));
+            l.CNPJCPF = documentoCTe(texto(ct, (std::string("CPFCNPJ_") + sufixo).c_str()));
             l.xNome = texto(ct, (std::string("NOME_") + sufixo).c_str());
             l.xLgr = p.xLgr;
             l.nro = semNumero(p.nro);
@@ -515,7 +518,7 @@ void gerarCTeNormal(TDMConhecimento& dm, TContextoCTe& x) {
                                                                                                   : cte::ltNao;
     // The owner of a vehicle that is not the issuer's.
     auto proprietario = [&](auto& p) {
-        p.CNPJCPF = digitos(texto(dm.dstVeiculos, "PROP_CPFCNPJ"));
+        p.CNPJCPF = documentoCTe(texto(dm.dstVeiculos, "PROP_CPFCNPJ"));
         p.xNome = texto(dm.dstVeiculos, "PROP_NOME");
         p.IE = texto(dm.dstVeiculos, "PROP_IE");
         p.UF = texto(dm.dstVeiculos, "PROP_UF");
@@ -558,13 +561,13 @@ void gerarCTeNormal(TDMConhecimento& dm, TContextoCTe& x) {
     }
     cadaLinha(dm.dstMotoristas, [&] {
         cte::TMotoCollectionItem& m = norm.rodo.moto.New();
-        m.CPF = digitos(texto(dm.dstMotoristas, "CPF"));
+        m.CPF = documentoCTe(texto(dm.dstMotoristas, "CPF"));
         m.xNome = texto(dm.dstMotoristas, "NOME");
     });
 
     // Previous documents, grouped by issuer.
     cadaLinha(dm.dstDocAnterior, [&] {
-        const std::string doc = digitos(texto(dm.dstDocAnterior, "CPF_CNPJ"));
+        const std::string doc = documentoCTe(texto(dm.dstDocAnterior, "CPF_CNPJ"));
         cte::TEmiDocAntCollectionItem* emi = nullptr;
         for (int i = 0; i < norm.docAnt.emiDocAnt.Count(); ++i)
             if (rtl::SameText(norm.docAnt.emiDocAnt[i].CNPJCPF, doc)) emi = &norm.docAnt.emiDocAnt[i];
@@ -586,7 +589,7 @@ void gerarCTeNormal(TDMConhecimento& dm, TContextoCTe& x) {
             p.dEmi = data(dm.dstDocAnterior, "DATA_EMISSAO");
         } else {
             cte::TIdDocAntEleCollectionItem& e = id.idDocAntEle.New();
-            e.chCTe = e.chave = digitos(texto(dm.dstDocAnterior, "CHAVE_DFE"));
+            e.chCTe = e.chave = documentoCTe(texto(dm.dstDocAnterior, "CHAVE_DFE"));
         }
     });
 
@@ -638,7 +641,7 @@ void gerarCTePorTipo(TDMConhecimento& dm, TContextoCTe& x) {
             s.chCte = aparado(ct, "CHAVE_CTE_SUBSTITUIDO");
             s.indAlteraToma = inteiro(ct, "ALTERACAO_TOMADOR") == 1 ? isnSim : isnNao;
             const std::string tipo = aparado(ct, "TIPO_DOC_TOMADOR");
-            const std::string chave = digitos(texto(ct, "CHAVE_DOC_TOMADOR"));
+            const std::string chave = documentoCTe(texto(ct, "CHAVE_DOC_TOMADOR"));
             if (tipo == "55") {
                 s.tomaICMS.refNFe = chave;
             } else if (tipo == "57") {
@@ -650,7 +653,7 @@ void gerarCTePorTipo(TDMConhecimento& dm, TContextoCTe& x) {
                     s.refCteAnu = chave;
             } else {
                 cte::TRefNF& r = s.tomaICMS.refNF;
-                r.CNPJCPF = digitos(texto(ct, "CPFCNPJ_DOC_TOMADOR"));
+                r.CNPJCPF = documentoCTe(texto(ct, "CPFCNPJ_DOC_TOMADOR"));
                 r.mod = tipo;
                 r.serie = inteiroDe(texto(ct, "SERIE_DOC_TOMADOR"));
                 r.subserie = inteiroDe(texto(ct, "SUBSERIE_DOC_TOMADOR"));

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -275,6 +276,36 @@ TEST_F(EnvioConhecimentoTeste, RodoviarioEmitidoGuardaChaveProtocoloEXMLProcessa
     EXPECT_EQ(c.Compl.xObs, "PRIMEIRA LINHA;SEGUNDA LINHA");
     EXPECT_EQ(c.imp.infAdFisco, "Valor do ICMS para a UF Destino: R$ 74,07, Valor do FCP para a UF Destino: R$ 24,69");
     EXPECT_EQ(c.ide.verProc.rfind("QUARV ", 0), 0u);
+}
+
+// The CT-e's layout takes the alphanumeric CNPJ: a sender of the register
+// by one, typed as the window stores it, and an NF-e whose key carries one
+// are issued with their letters (never their digits alone), the file valid
+// by the schema, the key kept whole.
+TEST_F(EnvioConhecimentoTeste, ASenderAndANoteOfAnAlphanumericCnpjAreIssuedWithTheirLetters) {
+    Executar(bd, {"update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, RG_IE, ENDERECO) "
+                  "values (9404, 'J', 'INDUSTRIA ALFANUMERICA SA', '12.ABC.345/01DE-35', 'ISENTO', 9401) matching (CODIGO)"});
+    rodoviario();
+    const std::string chaveNFe =
+        MontarChaveAcesso(35, rtl::EncodeDate(2026, 12, 1), "12ABC34501DE35", 1, 4321, 1, 7654321, 55);
+    ASSERT_TRUE(ValidarChaveAcesso(chaveNFe));
+    dm->TabelaPrincipal.Edit();
+    parte("REMETENTE", "12.ABC.345/01DE-35", "INDUSTRIA ALFANUMERICA SA", sp, "SP");
+    EXPECT_EQ(C("CODIGO_REMETENTE").AsInteger(), 9404);
+    dm->TabelaDetalhe.Append();
+    dm->TabelaDetalhe.FieldByName("NFE_CHAVE")->SetAsString(chaveNFe);
+    dm->TabelaDetalhe.Post();
+    ASSERT_TRUE(dm->Gravar());
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dm->EmitirCTe();
+    semErros();
+    ASSERT_EQ(C("SITUACAO").AsInteger(), 0);
+    const std::string xml = Valor(bd, "select CTE_XML from CONHECIMENTO where ID = " + C("ID").AsString());
+    std::string erros;
+    EXPECT_TRUE(xml::ValidarXml(xml, SchemasCTe + "/procCTe_v4.00.xsd", erros)) << erros;
+    rtl::teste::GuardarAmostra("transporte", "cteProc-cnpj-alfanumerico.xml", xml);
+    EXPECT_NE(xml.find("<rem><CNPJ>12ABC34501DE35</CNPJ>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<chave>" + chaveNFe + "</chave>"), std::string::npos) << xml;
 }
 
 // A waterway CT-e issued through the module: the authority checks its
@@ -808,11 +839,21 @@ using ImportacaoCorpusConhecimento =
 // protocol and those of another company after their questions, a Yes each;
 // a No to one of them stores nothing), its number, CFOP, values, modal and
 // lists what the file says, read apart, its parties the people of their
-// documents. A document whose sender is not registered is refused naming
-// it. Each single mutation xmllint refuses, chosen alone, is refused naming
-// what it changed, and no table changes. Seeded: the same documents every run.
+// documents. Every CNPJ keeps the letters the layout's pattern gave it:
+// half the documents' companies are a person of the register by a CNPJ of
+// the alphanumeric form, the other company's documents (and their keys)
+// carry one, and so do the keys of the documents they carry. A document
+// whose sender is not registered is refused naming it. Each single
+// mutation xmllint refuses, chosen alone, is refused naming what it changed,
+// and no table changes. Seeded: the same documents every run.
 TEST_F(ImportacaoCorpusConhecimento, EverySoundDocumentOfEachModalIsRecordedAndEachForbiddenMutationRefusedByName) {
     ASSERT_NE(form, nullptr);
+    // The company of the alphanumeric CNPJ, as the people window stores it.
+    Executar(bd, {"update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, RG_IE, ENDERECO) "
+                  "values (9404, 'J', 'INDUSTRIA ALFANUMERICA SA', '12.ABC.345/01DE-35', 'ISENTO', 9401) matching (CODIGO)"});
+    const std::map<std::string, std::string> pessoas = {
+        {"33000167000101", "9401"}, {"12ABC34501DE35", "9404"}, {"11144477735", "9402"}};
+    int alfanumericos = 0;
     const std::vector<std::pair<std::string, std::string>> modais = {
         {"rodo", "cteModalRodoviario_v4.00.xsd"},  {"aereo", "cteModalAereo_v4.00.xsd"},
         {"aquav", "cteModalAquaviario_v4.00.xsd"}, {"ferrov", "cteModalFerroviario_v4.00.xsd"},
@@ -847,7 +888,7 @@ TEST_F(ImportacaoCorpusConhecimento, EverySoundDocumentOfEachModalIsRecordedAndE
             for (size_t i = 0; i < sons.size(); ++i) {
                 if (i == 4) dialogs->ExpectMessage("Arquivo é um CT-e não processado. Não consta chave do CT-e", ui::mrYes);
                 if (i % 5 == 3)
-                    dialogs->ExpectMessage("CNPJ do Emitente do CT-e (33.000.167/0001-01 - ", i == 8 ? ui::mrNo : ui::mrYes);
+                    dialogs->ExpectMessage("CNPJ do Emitente do CT-e (TR.4NS.P0R/T001-88 - ", i == 8 ? ui::mrNo : ui::mrYes);
                 if (i != 8) ++esperados;
             }
             dialogs->ExpectMessage("Importação concluída. " + std::to_string(esperados) + " registros importados", ui::mrOk);
@@ -883,9 +924,33 @@ TEST_F(ImportacaoCorpusConhecimento, EverySoundDocumentOfEachModalIsRecordedAndE
                                      NumeroDoTexto(carga.Child("vCarga")));
                 }
             }
-            if (!os) {
-                EXPECT_EQ(Valor(bd, "select CODIGO_REMETENTE from CONHECIMENTO" + onde), inf.Child("rem") ? "9401" : "");
-                EXPECT_EQ(Valor(bd, "select CODIGO_DESTINATARIO from CONHECIMENTO" + onde), inf.Child("dest") ? "9402" : "");
+            // Each party the person of its document, the document as the
+            // file wrote it, masked.
+            for (const char* parte : {"rem", "dest", "exped", "receb"}) {
+                const xml::TXmlNode p = inf.Child(parte);
+                if (!p) continue;
+                const std::string doc = p.ChildText(p.Child("CNPJ") ? "CNPJ" : "CPF");
+                const std::string sufixo = std::string(parte) == "rem"     ? "REMETENTE"
+                                           : std::string(parte) == "dest"  ? "DESTINATARIO"
+                                           : std::string(parte) == "exped" ? "EXPEDIDOR"
+                                                                           : "RECEBEDOR";
+                const auto pessoa = pessoas.find(doc);
+                EXPECT_EQ(Valor(bd, "select CODIGO_" + sufixo + " from CONHECIMENTO" + onde),
+                          pessoa == pessoas.end() ? "" : pessoa->second) << parte << " " << doc;
+                const std::string mascara = doc.size() == 14 ? "__.___.___/____-__" : doc.size() == 11 ? "___.___.___-__" : "";
+                std::string mascarado = mascara;
+                for (size_t k = 0, j = 0; k < mascarado.size(); ++k)
+                    if (mascarado[k] == '_') mascarado[k] = doc[j++];
+                EXPECT_EQ(Valor(bd, "select CPFCNPJ_" + sufixo + " from CONHECIMENTO" + onde), mascarado) << parte;
+                alfanumericos += doc == "12ABC34501DE35";
+            }
+            // The keys of the documents it carries, letters and all.
+            if (const xml::TXmlNode norm = inf.Child("infCTeNorm"); norm && norm.Child("infDoc")) {
+                for (const xml::TXmlNode& n : norm.Child("infDoc").Children("infNFe")) {
+                    EXPECT_EQ(Valor(bd, "select count(*) from CONHECIMENTO_NFE where CONHECIMENTO_ID = " + id +
+                                            " and NFE_CHAVE = '" + n.ChildText("chave") + "'"),
+                              "1");
+                }
             }
             if (const xml::TXmlNode m = inf.Find("infModal")) vistos.insert(m.FirstChild().LocalName());
         }
@@ -918,6 +983,7 @@ TEST_F(ImportacaoCorpusConhecimento, EverySoundDocumentOfEachModalIsRecordedAndE
     }
     for (const auto& [elemento, arquivo] : modais) EXPECT_TRUE(vistos.count(elemento)) << elemento << " never recorded";
     EXPECT_TRUE(vistos.count("rodoOS"));
+    EXPECT_GE(alfanumericos, 10) << "few parties of the alphanumeric CNPJ recorded";
 }
 
 // The search buttons: a cancelled search writes nothing, a chosen person

@@ -28,6 +28,7 @@
 #include "fiscal/nfe/CertificadoEmpresa.h"
 #include "fiscal/printouts/ImpressaoDAMDFEDados.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
@@ -48,6 +49,8 @@ std::string aparado(TDataSet& d, const char* c) { return rtl::Trim(d.FieldByName
 int inteiro(TDataSet& d, const char* c) { return d.FieldByName(c)->AsInteger(); }
 double decimal(TDataSet& d, const char* c) { return d.FieldByName(c)->AsFloat(); }
 std::string digitos(std::string_view s) { return rtl::SomenteNumeros(s); }
+// A CPF, CNPJ or key without its mask: an alphanumeric CNPJ keeps its letters.
+std::string documentoMDFe(std::string_view s) { return rtl::CaracteresCPFCNPJ(s); }
 int inteiroDe(const std::string& s) { return rtl::StrToIntDef(rtl::Trim(s), 0); }
 bool comLinha(TDataSet& d) { return d.Active() && !d.IsEmpty(); }
 bool editando(TDataSet& d) {
@@ -113,7 +116,7 @@ private:
 };
 
 void proprietario(TDataSet& v, Tprop& p) {
-    p.CNPJCPF = digitos(texto(v, "PROP_CPFCNPJ"));
+    p.CNPJCPF = documentoMDFe(texto(v, "PROP_CPFCNPJ"));
     p.RNTRC = texto(v, "PROP_RNTRC");
     p.xNome = texto(v, "PROP_NOME");
     p.IE = texto(v, "PROP_IE");
@@ -139,7 +142,7 @@ void LerPagamentosMDFe(TDMManifesto& dm, TinfPagCollection& Pagamentos, bool Ult
         TinfPagCollectionItem& g = Pagamentos.New();
         const int item = inteiro(pg, "ITEM");
         g.xNome = texto(pg, "NOME");
-        g.CNPJCPF = digitos(texto(pg, "CPF_CNPJ"));
+        g.CNPJCPF = documentoMDFe(texto(pg, "CPF_CNPJ"));
         g.idEstrangeiro = aparado(pg, "DOC_ESTRANGEIRO");
         g.vContrato = decimal(pg, "VALOR_CONTRATO");
         g.indAltoDesemp = inteiro(pg, "ALTO_DESEMPENHO") != 0 ? iadSim : iadNao;
@@ -168,7 +171,7 @@ void LerPagamentosMDFe(TDMManifesto& dm, TinfPagCollection& Pagamentos, bool Ult
             lido = true;
             g.infBanc.codBanco = aparado(banco, "NUMBANCO");
             g.infBanc.codAgencia = aparado(banco, "AGENCIA");
-            g.infBanc.CNPJIPEF = digitos(texto(banco, "CNPJ_IPEF"));
+            g.infBanc.CNPJIPEF = documentoMDFe(texto(banco, "CNPJ_IPEF"));
             g.infBanc.PIX = aparado(banco, "CHAVE_PIX");
         });
     });
@@ -277,7 +280,7 @@ void TDMManifesto::GerarMDFe() {
 
     // Issuer.
     Temit& e = d.emit;
-    e.CNPJCPF = digitos(par.GetCNPJCPF());
+    e.CNPJCPF = documentoMDFe(par.GetCNPJCPF());
     e.IE = digitos(par.GetInscricaoEstadual());
     e.xNome = par.GetRazaoSocial();
     e.xFant = par.GetNome();
@@ -299,14 +302,14 @@ void TDMManifesto::GerarMDFe() {
     cadaLinha(dstCIOT, [&] {
         TinfCIOTCollectionItem& c = antt.infCIOT.New();
         c.CIOT = aparado(dstCIOT, "CODIGO");
-        c.CNPJCPF = digitos(texto(dstCIOT, "CPFCNPJ_RESPONSAVEL"));
+        c.CNPJCPF = documentoMDFe(texto(dstCIOT, "CPFCNPJ_RESPONSAVEL"));
     });
     TvalePed& vale = versao == ve300 ? antt.valePed : r.valePed;
     vale.categCombVeic = codigo(StrToCategCombVeic, texto(m, "CATEGORIA_VEICULAR"));
     cadaLinha(dstValePedagio, [&] {
         TdispCollectionItem& v = vale.disp.New();
-        v.CNPJForn = digitos(texto(dstValePedagio, "CNPJ_FORNECEDORA"));
-        v.CNPJPg = digitos(texto(dstValePedagio, "CPFCNPJ_PAGADOR"));
+        v.CNPJForn = documentoMDFe(texto(dstValePedagio, "CNPJ_FORNECEDORA"));
+        v.CNPJPg = documentoMDFe(texto(dstValePedagio, "CPFCNPJ_PAGADOR"));
         v.nCompra = texto(dstValePedagio, "NUM_COMPROVANTE");
         v.vValePed = decimal(dstValePedagio, "VALOR");
         const std::string tipo = aparado(dstValePedagio, "TIPO");
@@ -314,7 +317,7 @@ void TDMManifesto::GerarMDFe() {
     });
     cadaLinha(dstContratantes, [&] {
         TinfContratanteCollectionItem& c = antt.infContratante.New();
-        c.CNPJCPF = digitos(texto(dstContratantes, "CPF_CNPJ"));
+        c.CNPJCPF = documentoMDFe(texto(dstContratantes, "CPF_CNPJ"));
         c.xNome = texto(dstContratantes, "NOME");
         c.idEstrangeiro = texto(dstContratantes, "DOC_ESTRANGEIRO");
     });
@@ -352,7 +355,7 @@ void TDMManifesto::GerarMDFe() {
     cadaLinha(dstMotoristas, [&] {
         TcondutorCollectionItem& c = r.veicTracao.condutor.New();
         c.xNome = texto(dstMotoristas, "NOME");
-        c.CPF = digitos(texto(dstMotoristas, "CPF"));
+        c.CPF = documentoMDFe(texto(dstMotoristas, "CPF"));
     });
     if (ide.modal == moRodoviario && !tracao) throw rtl::Exception("Nenhum veículo do tipo \"Tração\" informado");
 
@@ -397,7 +400,7 @@ void TDMManifesto::GerarMDFe() {
             if (it == descarga.end()) return;
             TinfMunDescargaCollectionItem& u = d.infDoc.infMunDescarga[it->second];
             const std::string modelo = rtl::Trim(fModelo->AsString());
-            const std::string chave = digitos(fChave->AsString());
+            const std::string chave = documentoMDFe(fChave->AsString());
             const int reentrega = fReentrega->IsNull() ? 0 : fReentrega->AsInteger();
             const std::string indReentrega = reentrega > 0 ? std::to_string(reentrega) : std::string();
             if (modelo == "55") {
@@ -426,9 +429,9 @@ void TDMManifesto::GerarMDFe() {
         TSegCollectionItem& s = d.seg.New();
         const int item = inteiro(dstSeguro, "ITEM");
         s.respSeg = inteiro(dstSeguro, "RESPONSAVEL") == 2 ? rsMDFeTomador : rsMDFeEmitente;
-        s.CNPJCPF = digitos(texto(dstSeguro, "CPFCNPJ_RESPONSAVEL"));
+        s.CNPJCPF = documentoMDFe(texto(dstSeguro, "CPFCNPJ_RESPONSAVEL"));
         s.xSeg = texto(dstSeguro, "NOME_SEGURADORA");
-        s.CNPJ = digitos(texto(dstSeguro, "CNPJ_SEGURADORA"));
+        s.CNPJ = documentoMDFe(texto(dstSeguro, "CNPJ_SEGURADORA"));
         s.nApol = texto(dstSeguro, "NUMERO_APOLICE");
         cadaLinha(dstAverbacao, [&] {
             if (inteiro(dstAverbacao, "SEGURO_ITEM") == item) s.aver.New().nAver = texto(dstAverbacao, "NUMERO_AVERBACAO");

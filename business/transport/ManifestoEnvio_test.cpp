@@ -73,6 +73,7 @@
 #include "platform/xml/Xml.h"
 
 #include <set>
+#include <utility>
 
 extern char** environ;
 
@@ -771,8 +772,9 @@ using ImportacaoCorpusManifesto =
 // schema and the modal's, not by the build's tables, each in its
 // authorisation, chosen at once in the register's "Importar XML": every
 // manifest is recorded (one without its protocol and those of another
-// company after their questions, a Yes each; a No to one of them stores
-// nothing), each city new to the register asked about once and registered
+// company, of an alphanumeric CNPJ, after their questions, a Yes each; a No
+// to one of them stores nothing), the keys of its documents as written
+// (their issuers' CNPJs of letters or digits alike), each city new to the register asked about once and registered
 // on a Yes, found at the next manifests; its number, modal, cargo's value
 // and weight, cities, documents and route what the file says, read apart.
 // A manifest whose new city is declined is refused naming it, nothing
@@ -850,7 +852,7 @@ TEST_F(ImportacaoCorpusManifesto, EverySoundManifestOfEachModalIsRecordedAndEach
             if (i == 4)
                 dialogs->ExpectMessage("Arquivo é um MDF-ee não processado. Não consta chave do MDF-e", ui::mrYes);
             if (i % 5 == 3)
-                dialogs->ExpectMessage("CNPJ do Emitente do MDF-e (33.000.167/0001-01 - ", i == 8 ? ui::mrNo : ui::mrYes);
+                dialogs->ExpectMessage("CNPJ do Emitente do MDF-e (TR.4NS.P0R/T001-88 - ", i == 8 ? ui::mrNo : ui::mrYes);
             if (i == 8) continue;
             ++esperados;
             const xml::TXmlDocument doc = xml::TXmlDocument::Parse(rtl::ReadFileBytes(arquivos[i]));
@@ -862,6 +864,7 @@ TEST_F(ImportacaoCorpusManifesto, EverySoundManifestOfEachModalIsRecordedAndEach
     });
     const auto depois = LinhasDasTabelas(bd);
     std::set<std::string> vistos;
+    int chavesAlfanumericas = 0;
     for (size_t i = 0; i < sons.size(); ++i) {
         SCOPED_TRACE(arquivos[i]);
         const xml::TXmlDocument doc = xml::TXmlDocument::Parse(rtl::ReadFileBytes(arquivos[i]));
@@ -880,6 +883,15 @@ TEST_F(ImportacaoCorpusManifesto, EverySoundManifestOfEachModalIsRecordedAndEach
         for (const xml::TXmlNode& u : inf.Child("infDoc").Children("infMunDescarga"))
             documentos += u.Children("infCTe").size() + u.Children("infNFe").size() + u.Children("infMDFeTransp").size();
         EXPECT_EQ(Valor(bd, "select count(*) from MANIFESTO_DFE" + onde), std::to_string(documentos));
+        // Each document's key as the file wrote it: its issuer's CNPJ of
+        // letters or digits alike.
+        for (const xml::TXmlNode& u : inf.Child("infDoc").Children("infMunDescarga"))
+            for (const auto& [grupo, chave] : {std::pair{"infCTe", "chCTe"}, {"infNFe", "chNFe"}, {"infMDFeTransp", "chMDFe"}})
+                for (const xml::TXmlNode& d : u.Children(grupo)) {
+                    const std::string k = d.ChildText(chave);
+                    EXPECT_EQ(Valor(bd, "select count(*) from MANIFESTO_DFE" + onde + " and DFE_CHAVE = '" + k + "'"), "1") << k;
+                    chavesAlfanumericas += k.find_first_not_of("0123456789") != std::string::npos;
+                }
         EXPECT_EQ(Valor(bd, "select count(*) from MANIFESTO_MUNICIPIOS" + onde + " and TIPO = 1"),
                   std::to_string(inf.Child("infDoc").Children("infMunDescarga").size()));
         EXPECT_EQ(Valor(bd, "select count(*) from MANIFESTO_MUNICIPIOS" + onde + " and TIPO = 0"),
@@ -888,6 +900,7 @@ TEST_F(ImportacaoCorpusManifesto, EverySoundManifestOfEachModalIsRecordedAndEach
         if (const xml::TXmlNode m = inf.Find("infModal")) vistos.insert(m.FirstChild().LocalName());
     }
     for (const auto& [elemento, arquivo] : modais) EXPECT_TRUE(vistos.count(elemento)) << elemento << " never recorded";
+    EXPECT_GE(chavesAlfanumericas, 10) << "few keys of an alphanumeric CNPJ recorded";
     for (const std::string& c : conhecidas)
         EXPECT_EQ(Valor(bd, "select count(*) from CIDADES where CIDADE || ' - ' || UF = '" + c + "'"), "1") << c;
 

@@ -27,6 +27,7 @@
 #include "business/transport/ManifestoPagamentos.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -423,7 +424,7 @@ void TDMManifesto::EncerrarMDFe() {
     eventos.Evento.Clear();
     TInfEvento& ev = eventos.Evento.New().InfEvento;
     ev.SetcOrgao(orgao);
-    ev.CNPJ = rtl::SomenteNumeros(TParametros(FBancoDados).GetCNPJCPF());
+    ev.CNPJ = rtl::CaracteresCPFCNPJ(TParametros(FBancoDados).GetCNPJCPF());
     ev.chMDFe = chave;
     ev.dhEvento = agora;
     ev.tpEvento = teEncerramento;
@@ -637,7 +638,7 @@ void TDMManifesto::IncluirDFe() {
                 TabelaDetalhe.FieldByName("CIDADE")->SetAsInteger(
                     CodigoCidade(i.FieldByName("MUNICIPIO_DESCARREGAMENTO")->AsString(),
                                  i.FieldByName("UF_DESCARREGAMENTO")->AsString(), FBancoDados));
-                TabelaDetalhe.FieldByName("DFE_CHAVE")->SetAsString(rtl::SomenteNumeros(i.FieldByName("CHAVE_DFE")->AsString()));
+                TabelaDetalhe.FieldByName("DFE_CHAVE")->SetAsString(CaracteresChave(i.FieldByName("CHAVE_DFE")->AsString()));
                 TabelaDetalhe.FieldByName("TIPO_ENVIO")->SetAsInteger(2);
                 TabelaDetalhe.FieldByName("SEQUENCIAL_EVENTO")->SetAsInteger(sequencia);
                 TabelaDetalhe.FieldByName("CIDADE_CARREGAMENTO")->SetAsInteger(CodigoCidade(municipio, uf, FBancoDados));

@@ -15,6 +15,7 @@
 #include "fiscal/mdfe/REZoMDFe.h"
 #include "fiscal/mdfe/REZoMDFeManifestos.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/FlagGuard.h"
@@ -331,8 +332,8 @@ bool TDMManifesto::ImportarMDFe(const std::string& Arquivo) {
             auto pedagios = [&](const TdispCollection& l) {
                 for (const auto& v : l)
                     imLinha(dstValePedagio, [&] {
-                        // The supplier's column holds the 14 digits.
-                        S(dstValePedagio, "CNPJ_FORNECEDORA", rtl::SomenteNumeros(v.CNPJForn));
+                        // The supplier's column holds the 14 characters.
+                        S(dstValePedagio, "CNPJ_FORNECEDORA", rtl::CaracteresCPFCNPJ(v.CNPJForn));
                         S(dstValePedagio, "CPFCNPJ_PAGADOR", imPontuado(v.CNPJPg));
                         S(dstValePedagio, "NUM_COMPROVANTE", v.nCompra);
                         if (v.tpValePed != tvpNenhum) S(dstValePedagio, "TIPO", TpValePedToStr(v.tpValePed));
@@ -406,7 +407,7 @@ bool TDMManifesto::ImportarMDFe(const std::string& Arquivo) {
                     imLinha(dstBancoPagamento, [&] {
                         if (!rtl::Trim(b.codBanco).empty()) S(dstBancoPagamento, "NUMBANCO", b.codBanco);
                         S(dstBancoPagamento, "AGENCIA", b.codAgencia);
-                        S(dstBancoPagamento, "CNPJ_IPEF", rtl::SomenteNumeros(b.CNPJIPEF));
+                        S(dstBancoPagamento, "CNPJ_IPEF", rtl::CaracteresCPFCNPJ(b.CNPJIPEF));
                         S(dstBancoPagamento, "CHAVE_PIX", b.PIX);
                     });
             }

@@ -9,6 +9,7 @@
 #include "business/transport/VeiculosTransportador.h"
 #include "common/Parametro.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "registers/TransportadoresDados.h"
 #include "registers/BancosDados.h"
 #include "registers/CidadesDados.h"
@@ -91,18 +92,18 @@ TDMCidades& TDMManifesto::RegistroCidades() { return registroAuxiliar(FCidades, 
 
 void TDMManifesto::CPFValidate(TField& Campo) {
     if (Campo.IsNull() || rtl::Trim(Campo.AsString()).empty()) return;
-    const std::string d = rtl::SomenteNumeros(Campo.AsString());
+    const std::string d = rtl::CaracteresCPFCNPJ(Campo.AsString());
     if (d.size() != 11 || !CPFCNPJValido(d)) throw rtl::Exception("CPF inválido");
 }
 
 void TDMManifesto::CNPJSetText(TField& Campo, const std::string& Texto) {
     if (rtl::Trim(Texto).empty()) Campo.Clear();
-    else Campo.SetAsString(rtl::SomenteNumeros(Texto));
+    else Campo.SetAsString(rtl::CaracteresCPFCNPJ(Texto));   // an alphanumeric CNPJ's letters kept
 }
 
 void TDMManifesto::CNPJValidate(TField& Campo) {
     if (Campo.IsNull() || rtl::Trim(Campo.AsString()).empty()) return;
-    const std::string d = rtl::SomenteNumeros(Campo.AsString());
+    const std::string d = rtl::CaracteresCPFCNPJ(Campo.AsString());
     if (d.size() != 14 || !CPFCNPJValido(d)) throw rtl::Exception("CNPJ inválido");
 }
 
@@ -327,7 +328,7 @@ void TDMManifesto::PesquisarDocumento(int Tipo) {
     r->Pesquisar();
     if (!escolhido(*r)) return;
     TDataSet& e = r->TabelaPrincipal;
-    const std::string chave = rtl::SomenteNumeros(e.FieldByName(coluna)->AsString());
+    const std::string chave = CaracteresChave(e.FieldByName(coluna)->AsString());
     if (chave.empty()) throw rtl::Exception("Não há chave associada ao documento selecionado");
     if (TabelaDetalhe.State() == db::TDataSetState::dsBrowse) {
         if (TabelaDetalhe.IsEmpty()) TabelaDetalhe.Append();

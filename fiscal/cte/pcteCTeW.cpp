@@ -46,6 +46,7 @@ std::string Hora(TDateTime d) {
 TCTeW::TCTeW(TCTe& cte) : CTe(cte) {
     Gerador.IgnorarTagNivel = "|?xml version|CTe xmlns|infCte versao|ObsCont|ObsFisco|";
     Gerador.Opcoes.QuebraLinha.assign(1, '|');
+    Gerador.Opcoes.CNPJAlfanumerico = true;   // the layout's CNPJ: [A-Z0-9]{12}[0-9]{2}
 }
 
 std::string TCTeW::DataHoraTZ(TDateTime d) const {
@@ -59,15 +60,13 @@ void TCTeW::AlertaLimite(int quantidade, int limite, std::string_view textoLimit
 
 void TCTeW::VerificarChave(std::string_view ID, std::string_view TAG, const std::string& chave,
                            std::string_view descricao) {
-    std::string memoria;
-    if (!rtl::SomenteNumeros(chave, memoria).empty() && !ValidarChaveAcesso(chave))
+    if (!CaracteresChave(chave).empty() && !ValidarChaveAcesso(chave))
         Gerador.wAlerta(ID, TAG, descricao, MsgInvalidoCTe);
 }
 
 void TCTeW::CampoChave(std::string_view ID, std::string_view TAG, const std::string& chave,
                        std::string_view descricao, std::string_view descricaoAlerta) {
-    std::string memoria;
-    const std::string_view digitos = rtl::SomenteNumeros(chave, memoria);
+    const std::string digitos = CaracteresChave(chave);
     Gerador.wCampo(tcEsp, ID, TAG, 44, 44, 1, digitos, descricao);
     if (!digitos.empty() && !ValidarChaveAcesso(digitos)) Gerador.wAlerta(ID, TAG, descricaoAlerta, MsgInvalidoCTe);
 }
@@ -118,7 +117,7 @@ bool TCTeW::GerarXml() {
     Gerador.wGrupo("/infCte");
     GerarInfCTeSupl();
     if (DeveGerarAssinatura(Opcoes.GerarTagAssinatura, CTe.Signature)) {
-        CTe.Signature.URI = "#CTe" + Digitos(CTe.infCte.Id);
+        CTe.Signature.URI = "#CTe" + FChave;
         GerarAssinaturaXml(Gerador, CTe.Signature);
     }
     Gerador.wGrupo("/" + std::string(raiz));
@@ -200,7 +199,7 @@ void TCTeW::GerarIde() {
     if (novo && FModeloDF == moCTe && ide.indGlobalizado == isnSim)
         G.wCampo(tcStr, "#020", "indGlobalizado", 1, 1, 0, "1", "Indicador de CT-e Globalizado");
     if (Layout(ve200)) {
-        G.wCampo(tcStr, "#021", "refCTE", 44, 44, 0, Digitos(ide.refCTE), "Chave de acesso do CT-e referenciado");
+        G.wCampo(tcStr, "#021", "refCTE", 44, 44, 0, CaracteresChave(ide.refCTE), "Chave de acesso do CT-e referenciado");
         VerificarChave("#021", "refCTE", ide.refCTE, "Chave de acesso do CT-e referenciado");
     }
     G.wCampo(tcInt, "#022", "cMunEnv", 7, 7, 1, ide.cMunEnv, "Código do Município onde o CT-e está sendo emitido");

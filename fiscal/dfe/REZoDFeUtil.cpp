@@ -122,7 +122,7 @@ std::string MontarChaveAcesso(int cUF, rtl::TDateTime dataEmissao, std::string_v
     AcrescentarCampo(chave, cUF, 2);
     AcrescentarCampo(chave, ano % 100, 2);
     AcrescentarCampo(chave, mes, 2);
-    std::string doc = rtl::SomenteNumeros(CNPJouCPF);
+    std::string doc = rtl::CaracteresCPFCNPJ(CNPJouCPF);
     if (doc.size() < 14) doc.insert(0, 14 - doc.size(), '0');
     chave.append(doc, 0, 14);
     AcrescentarCampo(chave, modelo, 2);
@@ -139,10 +139,29 @@ std::string MontarChaveAcesso(int cUF, rtl::TDateTime dataEmissao, std::string_v
     return chave;
 }
 
+std::string CaracteresChave(std::string_view chave) {
+    // A key begins with its state's digits: what comes before them is an
+    // Id's prefix ("NFe", "CTe", "MDFe").
+    const size_t inicio = chave.find_first_of("0123456789");
+    return rtl::CaracteresCPFCNPJ(inicio == std::string_view::npos ? std::string_view() : chave.substr(inicio));
+}
+
+namespace {
+std::string CaracteresDaChave(std::string_view chave) { return CaracteresChave(chave); }
+// The form of the characters of a key (44) or of one without its check
+// digit (43): letters only where an alphanumeric CNPJ's base stands.
+bool FormaDaChave(std::string_view d) {
+    for (size_t i = 0; i < d.size(); ++i)
+        if (!(i >= 6 && i < 18 ? rtl::digitos::EhCaractereCNPJ(d[i]) : rtl::digitos::EhDigito(d[i]))) return false;
+    return true;
+}
+}  // namespace
+
 bool CalcularDigitoChave(std::string_view texto, int& digito) {
-    // Weights 2 to 9 from the rightmost digit ("4329876543298765432...").
-    const std::string d = rtl::SomenteNumeros(texto);
-    if (d.size() != 43) return false;
+    // Weights 2 to 9 from the rightmost character ("4329876543298765432..."),
+    // a letter worth its code less 48 as the alphanumeric CNPJ's rule has it.
+    const std::string d = CaracteresDaChave(texto);
+    if (d.size() != 43 || !FormaDaChave(d)) return false;
     digito = DigitoModulo11(d);
     return true;
 }
@@ -156,8 +175,9 @@ bool ValidarChaveAcesso(std::string_view chave) {
     std::string digitos;
     std::string_view v = chave;
     if (chave.size() != 44 || !rtl::IsDigits(chave)) {
-        digitos = rtl::SomenteNumeros(chave);
+        digitos = CaracteresDaChave(chave);
         v = digitos;
+        if (!FormaDaChave(v)) return false;
     }
     if (v.size() != 44) return false;
     const std::string_view d = v;
@@ -170,7 +190,8 @@ bool ValidarChaveAcesso(std::string_view chave) {
     thread_local char ultimoCerto[14];
     thread_local size_t tamanhoUltimoCerto = 0;
     if (!doc.empty() && doc.size() == tamanhoUltimoCerto && std::memcmp(doc.data(), ultimoCerto, doc.size()) == 0) return true;
-    const bool certo = doc.size() == 11 ? DigitosDocumentoCorretos(doc, 9, 11) : DigitosDocumentoCorretos(doc, 12, 9);
+    const bool certo =
+        doc.size() == 11 ? DigitosDocumentoCorretos(doc, 9, 11) : DigitosDocumentoCorretos(doc, 12, 9, true);
     if (certo && doc.size() <= sizeof ultimoCerto) {
         std::memcpy(ultimoCerto, doc.data(), doc.size());
         tamanhoUltimoCerto = doc.size();
@@ -179,7 +200,7 @@ bool ValidarChaveAcesso(std::string_view chave) {
 }
 
 std::string FormatarChaveAcesso(std::string_view chave) {
-    const std::string d = rtl::SomenteNumeros(chave);
+    const std::string d = CaracteresDaChave(chave);
     std::string r;
     r.reserve(d.size() + d.size() / 4);
     for (size_t i = 0; i < d.size(); i += 4) {
@@ -190,31 +211,31 @@ std::string FormatarChaveAcesso(std::string_view chave) {
 }
 
 int ExtrairUFChave(std::string_view chave) {
-    return ParteNumerica(rtl::SomenteNumeros(chave), 1, 2);
+    return ParteNumerica(CaracteresDaChave(chave), 1, 2);
 }
 
 std::string ExtrairModeloChave(std::string_view chave) {
-    const std::string d = rtl::SomenteNumeros(chave);
+    const std::string d = CaracteresDaChave(chave);
     return d.size() > 20 ? d.substr(20, 2) : std::string();
 }
 
 int ExtrairSerieChave(std::string_view chave) {
-    const std::string d = rtl::SomenteNumeros(chave);
+    const std::string d = CaracteresDaChave(chave);
     return ExtrairModeloChave(d) == "59" ? ParteNumerica(d, 23, 9) : ParteNumerica(d, 23, 3);
 }
 
 int ExtrairNumeroChave(std::string_view chave) {
-    const std::string d = rtl::SomenteNumeros(chave);
+    const std::string d = CaracteresDaChave(chave);
     return ExtrairModeloChave(d) == "59" ? ParteNumerica(d, 32, 6) : ParteNumerica(d, 26, 9);
 }
 
 int ExtrairTipoEmissaoChave(std::string_view chave) {
-    const std::string d = rtl::SomenteNumeros(chave);
+    const std::string d = CaracteresDaChave(chave);
     return ExtrairModeloChave(d) == "59" ? 0 : ParteNumerica(d, 35, 1);
 }
 
 int ExtrairCodigoNumericoChave(std::string_view chave) {
-    const std::string d = rtl::SomenteNumeros(chave);
+    const std::string d = CaracteresDaChave(chave);
     const std::string modelo = ExtrairModeloChave(d);
     if (modelo == "59") return ParteNumerica(d, 38, 6);
     if (modelo == "62" || modelo == "66" || modelo == "99") return ParteNumerica(d, 37, 7);
@@ -222,7 +243,7 @@ int ExtrairCodigoNumericoChave(std::string_view chave) {
 }
 
 int ExtrairDigitoChave(std::string_view chave) {
-    const std::string d = rtl::SomenteNumeros(chave);
+    const std::string d = CaracteresDaChave(chave);
     return d.empty() ? 0 : ValorDigito(d.back());
 }
 
@@ -249,7 +270,7 @@ std::string_view CNPJCPFDosDigitos(std::string_view d) {
 }  // namespace
 
 std::string ExtrairCNPJCPFChave(std::string_view chave) {
-    return std::string(CNPJCPFDosDigitos(rtl::SomenteNumeros(chave)));
+    return std::string(CNPJCPFDosDigitos(CaracteresDaChave(chave)));
 }
 
 bool CodigoNumericoAceito(int codigo, int numero, int digitos) {

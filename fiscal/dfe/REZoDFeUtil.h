@@ -8,7 +8,10 @@
 // aligned in 10-20), 21-22 model, 23-25 series, 26-34 number, 35 emission
 // type, 36-43 numeric code (or site digit + 7-digit code), 44 check digit.
 // Model 59 (SAT): 23-31 equipment number, 32-37 receipt number, 38-43 code.
-// Every function that takes a key uses only its digits.
+// Positions 7-18 may hold capital letters: the base of an issuer's CNPJ of
+// the alphanumeric form (each worth its code less 48 in the check digit).
+// Every function that takes a key uses only its digits and those letters
+// (CaracteresChave), never its digits alone.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,6 +37,10 @@ std::string MontarChaveAcesso(int cUF, rtl::TDateTime dataEmissao, std::string_v
 // Check digit of the digits of texto; false unless they are exactly 43.
 bool CalcularDigitoChave(std::string_view texto, int& digito);
 bool ValidarChaveAcesso(std::string_view chave);
+// A key's characters: its digits and letters (small ones made capitals), the
+// blanks and separators people type left out, and an Id's prefix before its
+// first digit ("CTe").
+std::string CaracteresChave(std::string_view chave);
 // 11 groups of four digits separated by one blank.
 std::string FormatarChaveAcesso(std::string_view chave);
 int ExtrairUFChave(std::string_view chave);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/testing/CNPJAlfanumerico.h"
 
 using namespace quarv;
 
@@ -232,6 +234,64 @@ TEST(Validadores, AgreeWithAnIndependentImplementation) {
     }
     EXPECT_EQ(tipos.size(), 3u);
     EXPECT_GE(casos, 900);
+}
+
+// Random CNPJs of the alphanumeric form (letters anywhere in the first
+// twelve, some all letters, some all digits) with their check digits by the
+// statement: each one is a CNPJ to the validators, masked or not, and the
+// issuer of a key built with it; each single character changed (to another
+// digit or letter, a small letter, a sign, a letter among the check digits)
+// is judged as the statement judges it: refused unless the statement, too,
+// finds it right.
+TEST(Validadores, AlphanumericCnpjsAgreeWithTheRulesStatement) {
+    using namespace rtl::test;
+    std::mt19937 rnd(174);
+    const std::string trocas = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZaz*. ";
+    const auto dia = rtl::EncodeDate(2026, 12, 1);
+    int certos = 0, recusados = 0;
+    for (int n = 0; n < 3000; ++n) {
+        const std::string cnpj = CNPJAoAcaso(rnd, n % 4);
+        if (!CNPJPeloEnunciado(cnpj)) continue;
+        SCOPED_TRACE(cnpj);
+        ASSERT_TRUE(ValidarCNPJ(cnpj));
+        ASSERT_TRUE(ValidarCNPJouCPF(cnpj));
+        const std::string mascarado = CNPJMascarado(cnpj);
+        ASSERT_TRUE(ValidarCNPJ(mascarado));
+        EXPECT_EQ(rtl::CaracteresCPFCNPJ(mascarado), cnpj);
+        const std::string chave = MontarChaveAcesso(35, dia, cnpj, 1, 10 + n, 1, 1000000 + n, n % 2 ? 57 : 58);
+        ASSERT_EQ(chave.size(), 44u);
+        EXPECT_TRUE(ValidarChaveAcesso(chave)) << chave;
+        EXPECT_EQ(ExtrairCNPJCPFChave(chave), cnpj);
+        EXPECT_EQ(ExtrairNumeroChave(chave), 10 + n);
+        EXPECT_EQ(ExtrairModeloChave(chave), n % 2 ? "57" : "58");
+        ++certos;
+        const size_t i = rnd() % 14;
+        char c;
+        do c = trocas[rnd() % trocas.size()]; while (c == cnpj[i]);
+        std::string mudado = cnpj;
+        mudado[i] = c;
+        const bool esperado = CNPJPeloEnunciado(mudado);
+        EXPECT_EQ(ValidarCNPJ(mudado), esperado) << mudado;
+        EXPECT_EQ(ValidarCNPJouCPF(mudado), esperado) << mudado;
+        recusados += !esperado;
+        // The key of the changed CNPJ with its own check digit right: the
+        // issuer's check digits still judge it.
+        if (c >= 'A' && c <= 'Z' && i < 12) {
+            std::string k = chave.substr(0, 43);
+            k[6 + i] = c;
+            EXPECT_EQ(ValidarChaveAcesso(ComDigito(k)), esperado) << k;
+        }
+    }
+    EXPECT_GE(certos, 2900);
+    EXPECT_GE(recusados, 2500);
+    // A key's letters only where the issuer's CNPJ stands.
+    const std::string chave = MontarChaveAcesso(35, dia, "12ABC34501DE35", 1, 1, 1, 1234567, 57);
+    EXPECT_TRUE(ValidarChaveAcesso(chave));
+    for (size_t i : {0u, 5u, 18u, 20u, 30u, 42u}) {
+        std::string k = chave.substr(0, 43);
+        k[i] = 'A';
+        EXPECT_FALSE(ValidarChaveAcesso(ComDigito(k))) << i;
+    }
 }
 
 TEST(Validadores, CnpjCpfFormsAndRepeatedDigits) {

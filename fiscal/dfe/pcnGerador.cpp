@@ -13,6 +13,7 @@
 
 #include "fiscal/dfe/REZoDFeConfiguracoes.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "fiscal/dfe/pcnConversao.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/DigitosPares.h"
@@ -838,11 +839,19 @@ void TGerador::wCampoMoeda(TpcnTipoCampo tipo, std::string_view ID, std::string_
           valor.IsZero() && ocorrencias == 0, o, descricao, filtro, true);
 }
 
+void TGerador::AlertarCNPJAlfanumerico(std::string_view ID, std::string_view CNPJ) {
+    if (!Opcoes.CNPJAlfanumerico && rtl::TemLetraCPFCNPJ(CNPJ))
+        wAlerta(ID, "CNPJ", "CNPJ", "CNPJ alfanumérico (" + std::string(CNPJ) +
+                                        "), que o leiaute deste documento não admite: só CNPJ de 14 dígitos");
+}
+
 void TGerador::wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::string_view CNPJCPF,
                              bool obrigatorio, bool preencheZeros) {
-    std::string numero = rtl::SomenteNumeros(rtl::Trim(CNPJCPF));
+    // An alphanumeric CNPJ keeps its letters: its digits alone would be
+    // another document (or a CPF).
+    std::string numero = rtl::CaracteresCPFCNPJ(rtl::Trim(CNPJCPF));
     const int ocorrencia = obrigatorio ? 1 : 0;
-    if (numero.size() > 11 || numero.empty()) {
+    if (numero.size() > 11 || numero.empty() || rtl::TemLetraCPFCNPJ(numero)) {
         if (preencheZeros && (obrigatorio || !numero.empty()) && numero.size() != 14) {
             if (numero.size() > 14)
                 numero.resize(14);
@@ -851,6 +860,7 @@ void TGerador::wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::st
         }
         wCampo(tcStr, ID1, "CNPJ", 0, 14, ocorrencia, numero);
         if (!numero.empty() && !ValidarCNPJ(numero)) wAlerta(ID1, "CNPJ", "CNPJ", MsgInvalido);
+        else AlertarCNPJAlfanumerico(ID1, numero);
     } else {
         if (preencheZeros && numero.size() != 11) numero.insert(0, 11 - numero.size(), '0');
         wCampo(tcStr, ID2, "CPF", 0, 11, ocorrencia, numero);
@@ -866,9 +876,12 @@ void TGerador::wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::st
 
 void TGerador::wCampoCNPJ(std::string_view ID, std::string_view CNPJ, int cPais, bool obrigatorio) {
     if (cPais == 1058) {
-        const std::string numero = rtl::SomenteNumeros(rtl::Trim(CNPJ));
-        wCampo(tcEsp, ID, "CNPJ", 14, 14, obrigatorio ? 1 : 0, numero, "CNPJ(MF)");
+        const std::string numero = rtl::CaracteresCPFCNPJ(rtl::Trim(CNPJ));
+        // (Its letters are no fault of a digits field: the layout's own
+        // alert says whether it takes them.)
+        wCampo(rtl::TemLetraCPFCNPJ(numero) ? tcStr : tcEsp, ID, "CNPJ", 14, 14, obrigatorio ? 1 : 0, numero, "CNPJ(MF)");
         if (!ValidarCNPJ(numero)) wAlerta(ID, "CNPJ", "CNPJ(MF)", MsgInvalido);
+        else AlertarCNPJAlfanumerico(ID, numero);
     } else {
         wCampo(tcStr, ID, "CNPJ", 0, 0, 1, std::string_view());
     }

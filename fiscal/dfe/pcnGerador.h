@@ -36,6 +36,10 @@ public:
     int TamanhoIdentacao = 3;
     bool TagVaziaNoFormatoResumido = true;
     std::string DecimalChar = ".";
+    // The layout takes a CNPJ of the alphanumeric form (CT-e, MDF-e); where
+    // it does not, such a CNPJ is an alert naming its field, never cut to
+    // its digits.
+    bool CNPJAlfanumerico = false;
     // Chooses the UTC offset of the date-times this generator's writer writes.
     TTimeZoneConf TimeZoneConf;
 };
@@ -177,12 +181,16 @@ public:
             wCampoMoeda(tipo, ID, TAG, min, max, ocorrencias, valor, descricao, filtro);
     }
 
-    // A CNPJ or CPF by its number of digits (IDs of the CNPJ and CPF tags).
+    // A CNPJ or CPF by its number of characters (IDs of the CNPJ and CPF
+    // tags); one with letters is a CNPJ of the alphanumeric form.
     void wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::string_view CNPJCPF,
                        bool obrigatorio = true, bool preencheZeros = true);
     // A CNPJ of a Brazilian party (country 1058); an empty required CNPJ for
     // any other country.
     void wCampoCNPJ(std::string_view ID, std::string_view CNPJ, int cPais, bool obrigatorio);
+    // An alert naming the field when a CNPJ has letters and the layout
+    // takes none (Opcoes.CNPJAlfanumerico).
+    void AlertarCNPJAlfanumerico(std::string_view ID, std::string_view CNPJ);
     // Records an alert (nothing when the message is blank).
     void wAlerta(std::string_view ID, std::string_view TAG, std::string_view descricao,
                  std::string_view alerta);

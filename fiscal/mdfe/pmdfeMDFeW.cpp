@@ -23,6 +23,7 @@ std::string SoDigitos(std::string_view s) { return rtl::SomenteNumeros(s); }
 TMDFeW::TMDFeW(TMDFe& mdfe) : MDFe(mdfe) {
     Gerador.IgnorarTagNivel = "|?xml version|MDFe xmlns|infMDFe versao|infModal versao|";
     Gerador.Opcoes.QuebraLinha.assign(1, '|');
+    Gerador.Opcoes.CNPJAlfanumerico = true;   // the layout's CNPJ: [A-Z0-9]{12}[0-9]{2}
 }
 
 std::string TMDFeW::DataHora(TDateTime d) const {
@@ -105,7 +106,7 @@ bool TMDFeW::GerarXml() {
         G.wGrupo("/infMDFeSupl");
     }
     if (DeveGerarAssinatura(Opcoes.GerarTagAssinatura, MDFe.signature)) {
-        MDFe.signature.URI = "#MDFe" + SoDigitos(MDFe.infMDFe.Id);
+        MDFe.signature.URI = "#MDFe" + FChave;
         GerarAssinaturaXml(G, MDFe.signature);
     }
     G.wGrupo("/MDFe");
@@ -572,7 +573,6 @@ void TMDFeW::GerarInfDoc() {
     auto& G = Gerador;
     const auto& municipios = MDFe.infDoc.infMunDescarga;
     const bool prestador = MDFe.ide.tpEmit == emPrestadorServico;
-    std::string digitos;   // a key's digits, when it holds anything else
     G.wGrupo("infDoc", "#040");
     for (const auto& m : municipios) {
         G.wGrupo("infMunDescarga", "#045");
@@ -583,7 +583,7 @@ void TMDFeW::GerarInfDoc() {
         if (prestador) {
             for (const auto& c : m.infCTe) {
                 G.wGrupo("infCTe", "#048");
-                const std::string_view chave = rtl::SomenteNumeros(c.chCTe, digitos);
+                const std::string chave = CaracteresChave(c.chCTe);
                 G.wCampo(tcEsp, "#049", "chCTe", 44, 44, 1, chave, "Chave de acesso do CT-e referenciado");
                 if (!chave.empty() && !ValidarChaveAcesso(chave))
                     G.wAlerta("#049", "chCTe", "Chave de acesso do CT-e referenciado", MsgInvalidoMDFe);
@@ -623,7 +623,7 @@ void TMDFeW::GerarInfDoc() {
         } else {
             for (const auto& n : m.infNFe) {
                 G.wGrupo("infNFe", "#057");
-                const std::string_view chave = rtl::SomenteNumeros(n.chNFe, digitos);
+                const std::string chave = CaracteresChave(n.chNFe);
                 G.wCampo(tcEsp, "#058", "chNFe", 44, 44, 1, chave, "Chave de acesso das NF-e referenciadas");
                 if (!chave.empty() && !ValidarChaveAcesso(chave))
                     G.wAlerta("#058", "chNFe", "Chave de acesso das NF-e referenciadas", MsgInvalidoMDFe);
@@ -651,7 +651,7 @@ void TMDFeW::GerarInfDoc() {
         if (MDFe.ide.modal == moAquaviario) {
             for (const auto& t : m.infMDFeTransp) {
                 G.wGrupo("infMDFeTransp", "#057");
-                const std::string_view chave = rtl::SomenteNumeros(t.chMDFe, digitos);
+                const std::string chave = CaracteresChave(t.chMDFe);
                 G.wCampo(tcEsp, "#058", "chMDFe", 44, 44, 1, chave, "Chave de acesso do MDF-e transportado");
                 if (!chave.empty() && !ValidarChaveAcesso(chave))
                     G.wAlerta("#058", "chMDFe", "Chave de acesso do MDF-e transportado", MsgInvalidoMDFe);

@@ -513,6 +513,33 @@ TEST(Gerador, EveryAlertOfTheConventionAndItsText) {
     EXPECT_TRUE(Contem(x, "<CNPJ>11222333000182</CNPJ><CPF>12345678900</CPF><CNPJ>1234567890123</CNPJ>"));
 }
 
+// A CNPJ of the alphanumeric form is written as it is, never cut to its
+// digits (which would be another document, here a CPF of 9 digits padded):
+// where the layout takes it (CT-e, MDF-e) with no alert, where it does not
+// (the NF-e's) with an alert naming the field, which the note's validation
+// shows; one with a wrong check digit is invalid either way.
+TEST(Gerador, AnAlphanumericCnpjIsWrittenWholeAndToldWhereTheLayoutTakesNone) {
+    for (const bool aceita : {false, true}) {
+        SCOPED_TRACE(aceita);
+        TGerador g;
+        g.Opcoes.CNPJAlfanumerico = aceita;
+        g.wGrupo("dest", "E01");
+        g.wCampoCNPJCPF("E02", "E03", "12.ABC.345/01DE-35");
+        g.wCampoCNPJ("E04", "12ABC34501DE35", 1058, true);
+        g.wCampoCNPJCPF("E05", "E06", "12ABC34501DE36");
+        g.wGrupo("/dest");
+        const std::string& x = g.ArquivoFormatoXML();
+        EXPECT_TRUE(Contem(x, "<CNPJ>12ABC34501DE35</CNPJ><CNPJ>12ABC34501DE35</CNPJ><CNPJ>12ABC34501DE36</CNPJ>")) << x;
+        EXPECT_FALSE(Contem(x, "<CPF>")) << x;
+        std::vector<std::string> esperado;
+        const std::string fora = "CNPJ alfanumérico (12ABC34501DE35), que o leiaute deste documento não admite: só CNPJ de 14 dígitos.";
+        if (!aceita)
+            esperado = {"TAG:<dest> ID:E02/CNPJ(CNPJ) - " + fora, "TAG:<dest> ID:E04/CNPJ(CNPJ) - " + fora};
+        esperado.push_back("TAG:<dest> ID:E05/CNPJ(CNPJ) - Conteúdo inválido.");
+        EXPECT_EQ(g.ListaDeAlertas, esperado);
+    }
+}
+
 TEST(Gerador, FilterAndLengthSeeEveryByteAtAnyPosition) {
     struct Caso {
         std::string_view dentro, escrito;

@@ -10,6 +10,7 @@
 #include "fiscal/cte/pcteEventoCTe.h"
 #include "fiscal/printouts/ImpressaoComum.h"
 #include "platform/db/IBQuery.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -153,7 +154,7 @@ void TImpressaoDACTE::ImprimirConhecimento(TREZoCTe& componente, bool cancelada)
     DACTE_FR.Cancelada = cancelada;
     const cte::TCTe& c = CTE.Conhecimentos()[0].CTe();
     // A document of another issuer is printed without the company's logo.
-    if (rtl::SomenteNumeros(c.emit.CNPJ) != rtl::SomenteNumeros(P().GetCNPJCPF())) DACTE_FR.Logo.clear();
+    if (rtl::CaracteresCPFCNPJ(c.emit.CNPJ) != rtl::CaracteresCPFCNPJ(P().GetCNPJCPF())) DACTE_FR.Logo.clear();
     DACTE_FR.FastFile = CaminhoArquivoDACTE(c.ide.mod, c.infCte.versao);
     DACTE_FR.MostraPreview = true;
     CTE.Conhecimentos().Imprimir();

@@ -45,8 +45,10 @@ int DigitoModulo11(std::string_view digitos, int pesoMaximo) {
     return Mod11(soma);
 }
 
-bool DigitosDocumentoCorretos(std::string_view d, size_t base, int pesoMaximo) {
-    if (d.size() != base + 2 || NumeroDe(d) < 0 || TodosIguais(d)) return false;
+bool DigitosDocumentoCorretos(std::string_view d, size_t base, int pesoMaximo, bool letrasNaBase) {
+    if (d.size() != base + 2 || TodosIguais(d)) return false;
+    for (size_t i = 0; i < d.size(); ++i)
+        if (!(letrasNaBase && i < base ? EhCaractereCNPJ(d[i]) : EhDigito(d[i]))) return false;
     const int dv1 = DigitoModulo11(d.substr(0, base), pesoMaximo);
     if (dv1 != ValorDigito(d[base])) return false;
     return DigitoModulo11(d.substr(0, base + 1), pesoMaximo) == ValorDigito(d[base + 1]);
@@ -58,7 +60,7 @@ bool DigitosDocumentoCorretos(std::string_view d, size_t base, int pesoMaximo) {
 using namespace digitos;
 
 bool ValidarCNPJ(std::string_view cnpj) {
-    return DigitosDocumentoCorretos(SemSeparadores(cnpj), 12, 9);
+    return DigitosDocumentoCorretos(SemSeparadores(cnpj), 12, 9, true);
 }
 
 bool ValidarCPF(std::string_view cpf) {
@@ -67,8 +69,22 @@ bool ValidarCPF(std::string_view cpf) {
 }
 
 bool ValidarCNPJouCPF(std::string_view documento) {
-    return SomenteNumeros(documento).size() > 11 ? ValidarCNPJ(documento)
-                                                       : ValidarCPF(documento);
+    return CaracteresCPFCNPJ(documento).size() > 11 ? ValidarCNPJ(documento) : ValidarCPF(documento);
+}
+
+std::string CaracteresCPFCNPJ(std::string_view documento) {
+    std::string r;
+    r.reserve(documento.size());
+    for (char c : documento) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (EhCaractereCNPJ(c)) r += c;
+    }
+    return r;
+}
+
+bool TemLetraCPFCNPJ(std::string_view documento) {
+    return std::any_of(documento.begin(), documento.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 // ---------------------------------------------------------------------------
 // State registration: each state's published rule.

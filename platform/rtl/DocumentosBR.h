@@ -13,7 +13,11 @@ namespace rtl {
 namespace digitos {
 
 inline bool EhDigito(char c) { return c >= '0' && c <= '9'; }
+// A digit's value, and a capital letter's in a CNPJ of the alphanumeric form
+// (its code less 48: "A" is 17): the check-digit sums read both alike.
 inline int ValorDigito(char c) { return c - '0'; }
+// A place of a CNPJ's base (its first twelve): a digit or a capital letter.
+inline bool EhCaractereCNPJ(char c) { return EhDigito(c) || (c >= 'A' && c <= 'Z'); }
 
 // The whole number of a run of digits; -1 when empty or not all digits.
 inline int64_t NumeroDe(std::string_view s) {
@@ -76,17 +80,28 @@ inline std::string SemSeparadores(std::string_view s, std::string_view separador
 // Mod-11 digit of the digits with weights 2 .. pesoMaximo from the right.
 int DigitoModulo11(std::string_view digitos, int pesoMaximo = 9);
 // Both check digits of a CNPJ (base 12, weights up to 9) or CPF (base 9,
-// weights up to 11) given as digits only.
-bool DigitosDocumentoCorretos(std::string_view d, size_t base, int pesoMaximo);
+// weights up to 11) given without separators: the base of digits, or, with
+// letrasNaBase (a CNPJ), of digits and capital letters; the check digits
+// always digits.
+bool DigitosDocumentoCorretos(std::string_view d, size_t base, int pesoMaximo, bool letrasNaBase = false);
 
 }  // namespace digitos
 
-// CNPJ and CPF: blanks, dots, dashes and slashes are ignored; the digits must
-// be 14 (11) and not all equal, with both check digits right.
+// CNPJ and CPF: blanks, dots, dashes and slashes are ignored; what is left
+// must be 14 (11) characters, not all equal, with both check digits right.
+// A CNPJ's first twelve are digits or capital letters (the alphanumeric
+// form), its last two digits; a CPF is digits only.
 bool ValidarCNPJ(std::string_view cnpj);
 bool ValidarCPF(std::string_view cpf);
-// More than 11 digits: a CNPJ; otherwise a CPF.
+// More than 11 characters (digits and letters): a CNPJ; otherwise a CPF.
 bool ValidarCNPJouCPF(std::string_view documento);
+// A CPF or CNPJ as it is compared and stored without its mask: its digits
+// and letters (small ones made capitals), every other sign left out. The one
+// normalisation of a CPF/CNPJ: "taking its digits" would turn
+// "12.ABC.345/0001-77" into another document.
+std::string CaracteresCPFCNPJ(std::string_view documento);
+// A CNPJ of the alphanumeric form: a letter among its characters.
+bool TemLetraCPFCNPJ(std::string_view documento);
 // State registration for the state uf (each state's published check-digit
 // rule); "ISENTO" is accepted for every state.
 bool ValidarIE(std::string_view ie, std::string_view uf);
