@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/IndicadorProgresso.h"
 #include "common/UnitDados.h"
@@ -279,7 +280,7 @@ void TDMSPED::GerarRegistro0000(TDeclaracaoSPED& Declaracao, TDateTime DataFinal
     r.SetDataInicial(DataInicial_);
     r.SetDataFinal(DataFinal_);
     r.SetNome(p.GetRazaoSocial());
-    const std::string numero = SomenteNumeros(p.GetCNPJCPF());
+    const std::string numero = DigitosCPFCNPJDoLeiaute(p.GetCNPJCPF(), "0000: CNPJ da empresa", "SPED Fiscal");
     if (numero.size() == 14) r.SetCNPJ(numero);
     else r.SetCPF(numero);
     const std::string uf = p.GetUF();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "common/Funcoes.h"
 #include "business/declarations/DadosSPED.h"
 #include "business/declarations/DeclaracaoSPED.h"
 #include "business/declarations/SelecoesSPED.h"
@@ -74,9 +75,10 @@ void TDMSPED::GerarRegistros0005_0100(TDeclaracaoSPED& Declaracao) {
     if (q->Eof()) throw Exception("Contabilista não cadastrado");
     auto r = Declaracao.Registro0100();
     r.SetNome(Texto(*q, "NOME_RAZAOSOCIAL"));
-    SeHouver(r, &TRegistro0100::SetCPF, SomenteNumeros(Texto(*q, "CPF_CNPJ")));
+    SeHouver(r, &TRegistro0100::SetCPF, DigitosCPFCNPJDoLeiaute(Texto(*q, "CPF_CNPJ"), "0100: CPF do contabilista", "SPED Fiscal"));
     r.SetCRC(Texto(*q, "CRC"));
-    const std::string escritorio = SomenteNumeros(Texto(*q, "CNPJ_ESCRITORIO"));
+    const std::string escritorio =
+        DigitosCPFCNPJDoLeiaute(Texto(*q, "CNPJ_ESCRITORIO"), "0100: CNPJ do escritório de contabilidade", "SPED Fiscal");
     if (!escritorio.empty()) r.SetCNPJ(escritorio);
     SeHouver(r, &TRegistro0100::SetCEP, SomenteNumeros(Texto(*q, "CEP")));
     r.SetLogradouro(Texto(*q, "LOGRADOURO"));
@@ -107,9 +109,11 @@ void TDMSPED::GerarRegistros0150_0175(TDeclaracaoSPED& Declaracao) {
         const std::string pais = Texto(*q, "PAIS");
         SeHouver(r, &TRegistro0150::SetCodPais, pais);
         if (Texto(*q, "TIPO_PESSOA") != "J") {
-            SeHouver(r, &TRegistro0150::SetCPF, SomenteNumeros(Texto(*q, "CPF_CNPJ")));
+            SeHouver(r, &TRegistro0150::SetCPF,
+                     DigitosCPFCNPJDoLeiaute(Texto(*q, "CPF_CNPJ"), "0150: participante " + Texto(*q, "CODIGO"), "SPED Fiscal"));
         } else {
-            SeHouver(r, &TRegistro0150::SetCNPJ, SomenteNumeros(Texto(*q, "CPF_CNPJ")));
+            SeHouver(r, &TRegistro0150::SetCNPJ,
+                     DigitosCPFCNPJDoLeiaute(Texto(*q, "CPF_CNPJ"), "0150: participante " + Texto(*q, "CODIGO"), "SPED Fiscal"));
             const std::string ie = Texto(*q, "RG_IE");
             if (UpperCase(Trim(ie)) != "ISENTO") r.SetIE(ie);
         }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Funcoes.h"
 #include "business/declarations/DadosSPED.h"
 #include "business/declarations/DeclaracaoSPED.h"
 #include "business/declarations/SelecoesSPED.h"
@@ -320,7 +321,8 @@ void TDMSPED::GerarRegistrosC350(TDeclaracaoSPED& Declaracao, const std::vector<
         c350.SetSubserie("");
         c350.SetNumero(std::to_string(n.Numero));
         c350.SetDataEmissao(n.Emissao);
-        SeHouver(c350, &TRegistroC350::SetCpfCnpj, SomenteNumeros(n.CpfCnpj));
+        SeHouver(c350, &TRegistroC350::SetCpfCnpj,
+                 DigitosCPFCNPJDoLeiaute(n.CpfCnpj, "C350: CPF/CNPJ do consumidor da nota " + std::to_string(n.Numero), "SPED Fiscal"));
         c350.SetValorMercadorias(n.Produtos + n.Servicos);
         c350.SetValorTotal(n.Total);
         c350.SetValorDesconto(n.Desconto);
@@ -521,7 +523,8 @@ void TDMSPED::GerarRegistrosC400(TDeclaracaoSPED& Declaracao) {
                             c460.SetValor(Moeda(c, "VALOR_TOTAL"));
                             c460.SetValorPIS(Moeda(c, "VALOR_TOTAL_PIS"));
                             c460.SetValorCOFINS(Moeda(c, "VALOR_TOTAL_COFINS"));
-                            c460.SetCpfCnpjAdquirente(SomenteNumeros(Texto(c, "CPFCNPJ_DESTINATARIO")));
+                            c460.SetCpfCnpjAdquirente(DigitosCPFCNPJDoLeiaute(Texto(c, "CPFCNPJ_DESTINATARIO"),
+                                                                      "C460: CPF/CNPJ do adquirente", "SPED Fiscal"));
                             c460.SetNomeAdquirente(Texto(c, "NOME_DESTINATARIO"));
                         }
                         c460.Gravar();

@@ -1417,6 +1417,16 @@ TEST_F(GeracaoSPED, TheExportDeclarationsOfTheMonthGiveBlockOnesExports) {
 // looks: the writer stops naming the register and what disagrees, and writes
 // nothing; the same month written with that check off is a file the checker
 // refuses for the same register. The sound month passes both.
+namespace {
+// The statements that give a spoiled month its data back, run when the
+// case ends however it ends.
+struct TRestaurarAoSair {
+    db::TIBDatabase& bd;
+    const std::vector<std::string>& sql;
+    ~TRestaurarAoSair() { teste::Executar(bd, sql); }
+};
+}  // namespace
+
 TEST_F(GeracaoSPED, DataThatBreakTheLayoutsRulesStopTheFileNamingTheRegister) {
     const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
@@ -1466,11 +1476,7 @@ TEST_F(GeracaoSPED, DataThatBreakTheLayoutsRulesStopTheFileNamingTheRegister) {
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Nome);
         teste::Executar(bd, caso.Estragar);
-        struct TRestaurar {
-            db::TIBDatabase& bd;
-            const std::vector<std::string>& sql;
-            ~TRestaurar() { teste::Executar(bd, sql); }
-        } restaurar{bd, caso.Restaurar};
+        const TRestaurarAoSair restaurar{bd, caso.Restaurar};
         rtl::DeleteFile(arquivo);
         dm->SetConferirConteudo(true);
         try {
@@ -1496,6 +1502,50 @@ TEST_F(GeracaoSPED, DataThatBreakTheLayoutsRulesStopTheFileNamingTheRegister) {
     }
     // Restored, the month is written again and the checker accepts it.
     ASSERT_TRUE(Gerar("conferido"));
+}
+
+// The layout holds a participant's or a buyer's CNPJ in 14 digits: a
+// client or a coupon's buyer of a CNPJ of the alphanumeric form stops the
+// file naming the register, the field and whose it is, and no file is
+// written; its digits alone (another document) are never written in its
+// place.
+TEST_F(GeracaoSPED, AnAlphanumericCnpjStopsTheFileNamingItsRegister) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    arquivo = pasta + "/" + NomeArquivoSPEDFiscal(mes.CNPJ, mes.DataInicial);
+    dm->SetNomeArquivo(arquivo);
+    const std::string cliente = "CODIGO = " + std::to_string(mes.ClienteGO);
+    const std::string cupom = "IMPFISCAL_ID = " + std::to_string(mes.ImpFiscal) + " and COO = 101";
+    const std::string documento = teste::Valor(bd, "select CPF_CNPJ from PESSOAS where " + cliente);
+    ASSERT_EQ(teste::Valor(bd, "select TIPO_PESSOA from PESSOAS where " + cliente), "J");
+    const struct {
+        const char* nome;
+        std::vector<std::string> estragar, restaurar;
+        std::string esperado;
+    } casos[] = {
+        {"participante", {"update PESSOAS set CPF_CNPJ = '12.ABC.345/01DE-35' where " + cliente},
+         {"update PESSOAS set CPF_CNPJ = '" + documento + "' where " + cliente},
+         "O CNPJ 12.ABC.345/01DE-35 (0150: participante " + std::to_string(mes.ClienteGO) + ") é alfanumérico"},
+        {"comprador-do-cupom", {"update CUPOM_FISCAL set CPFCNPJ_DESTINATARIO = '12.ABC.345/01DE-35' where " + cupom},
+         {"update CUPOM_FISCAL set CPFCNPJ_DESTINATARIO = null where " + cupom},
+         "O CNPJ 12.ABC.345/01DE-35 (C460: CPF/CNPJ do adquirente) é alfanumérico"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        teste::Executar(bd, caso.estragar);
+        const TRestaurarAoSair restaurar{bd, caso.restaurar};
+        rtl::DeleteFile(arquivo);
+        try {
+            dm->GerarArquivo();
+            ADD_FAILURE() << "no error";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message().rfind(caso.esperado, 0), 0u) << e.Message();
+            EXPECT_NE(e.Message().find("o leiaute do SPED Fiscal só admite CPF/CNPJ de dígitos"), std::string::npos)
+                << e.Message();
+        }
+        EXPECT_FALSE(rtl::FileExists(arquivo));
+    }
+    ASSERT_TRUE(Gerar("conferido-depois-do-cnpj-alfanumerico"));
 }
 
 // The writer's rules of the contents are the checker's: the fixture month's

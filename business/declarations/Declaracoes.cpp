@@ -628,6 +628,11 @@ void TDeclaracao::Formatar(const TEntradaDoDicionario& e, TFormatoCampo f, const
     case fcPIS:
     case fcIE: {
         formaTexto();
+        // A CNPJ of the alphanumeric form: the positional layouts hold
+        // digits only, and its digits alone are another document.
+        const auto letra = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+        if ((f == fcCNPJ || f == fcCPF) && std::any_of(t.begin(), t.end(), letra))
+            e.Erro("Campo \"%s\": o CNPJ %s é alfanumérico, e o leiaute deste arquivo só admite CPF/CNPJ de dígitos", ParaUtf8(t));
         t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return !Digito(c); }), t.end());
         PreencherEsquerda(t, tamanho, '0');
         break;

@@ -64,6 +64,18 @@ TEST(DeclaracaoSintegra, FieldFormats) {
         r.SetCNPJ(c.entrada);
         EXPECT_EQ(Colunas(d->GetLinhaAtual(), 3, 16), c.esperado) << c.entrada;
     }
+    // A CNPJ of the alphanumeric form: the layout holds 14 digits, and its
+    // digits alone ("00001234501 35") would be another document.
+    for (const char* alfanumerico : {"12.ABC.345/01DE-35", "12abc34501de35"}) {
+        try {
+            r.SetCNPJ(alfanumerico);
+            ADD_FAILURE() << alfanumerico << " written as " << Colunas(d->GetLinhaAtual(), 3, 16);
+        } catch (const EDeclaracao& e) {
+            EXPECT_EQ(e.Message(), "Campo \"CNPJ\": o CNPJ " + std::string(alfanumerico) +
+                                       " é alfanumérico, e o leiaute deste arquivo só admite CPF/CNPJ de dígitos");
+        }
+        EXPECT_EQ(Colunas(d->GetLinhaAtual(), 3, 16), "00000000000000");
+    }
     struct {
         const char* entrada;
         const char* esperado;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "platform/os/Folders.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
@@ -291,6 +293,13 @@ void TREZoTitulo::AdicionarMotivo(std::string_view codigo, std::string texto) {
 
 void TREZoCedente::SetCNPJCPF(std::string_view v) {
     if (v == cnpjcpf_) return;
+    // An alphanumeric CNPJ kept as it is (its digits alone are no CNPJ):
+    // the remittance refuses it by name.
+    if (rtl::TemLetraCPFCNPJ(v)) {
+        if (!ValidarCNPJ(v)) throw EREZoBoleto("CNPJ inválido: " + std::string(v));
+        cnpjcpf_ = std::string(v);
+        return;
+    }
     const std::string d = rtl::SomenteNumeros(v);
     if (d.empty()) {
         cnpjcpf_.clear();
@@ -402,8 +411,26 @@ TREZoBoletoRetornoWS& TREZoBoleto::AdicionarRetornoWeb() {
     return *ListaRetornoWeb.back();
 }
 
+namespace {
+// The remittance layouts (CNAB 240 and 400) hold a CPF/CNPJ in 14 digits: an
+// alphanumeric CNPJ is refused naming whose it is, never cut to its digits.
+void SemCNPJAlfanumerico(std::string_view documento, const std::string& quem) {
+    if (rtl::TemLetraCPFCNPJ(documento))
+        throw EREZoBoleto("O CNPJ " + std::string(documento) + " " + quem +
+                          " é alfanumérico, e o leiaute da remessa só admite CPF/CNPJ de dígitos: a remessa não foi "
+                          "gerada.");
+}
+}  // namespace
+
 void TREZoBoleto::ChecarDadosObrigatorios() {
     TREZoBancoClass& l = Banco.Layout();
+    SemCNPJAlfanumerico(Cedente.GetCNPJCPF(), "do beneficiário");
+    for (const auto& t : ListadeBoletos) {
+        const TREZoSacado& s = std::as_const(*t).Sacado();
+        SemCNPJAlfanumerico(s.CNPJCPF, "do pagador " + s.NomeSacado + " (título " + t->NumeroDocumento + ")");
+        SemCNPJAlfanumerico(s.SacadoAvalista().CNPJCPF,
+                            "do avalista " + s.SacadoAvalista().NomeAvalista + " (título " + t->NumeroDocumento + ")");
+    }
     l.ValidarNomeCedente();
     l.ValidarConta();
     l.ValidarDigitoConta();

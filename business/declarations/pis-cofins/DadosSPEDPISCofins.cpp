@@ -35,8 +35,6 @@ TCredenciaisFiliais& Credenciais() {
 // The start of the run, for the elapsed time of the log lines.
 TDateTime inicioCronometro = 0;
 
-std::string Digitos(const std::string& Texto) { return ManterCaracteres(Texto, "0123456789"); }
-
 }  // namespace
 
 void RegistrarCredenciaisFiliais(TCredenciaisFiliais C) { Credenciais() = std::move(C); }
@@ -170,7 +168,7 @@ void TDMSPEDPISCofins::LerEmpresa() {
     const std::string ramo = Trim(texto("RAMOCOML"));
     FEmpresa.Ramo = ramo.empty() ? ' ' : ramo[0];
     q.Close();
-    const std::string numeros = Digitos(FEmpresa.CNPJ);
+    const std::string numeros = DigitosCPFCNPJDoLeiaute(FEmpresa.CNPJ, "0000: CNPJ da empresa", "EFD-Contribuições");
     // A CNPJ too short to hold an establishment number cannot be filed.
     FNumeroFilial = StrToInt(numeros.substr(std::min<size_t>(8, numeros.size()), 4));
 }

@@ -127,7 +127,7 @@ void TDMSPEDPISCofins::GerarBloco0() {
     RegistrarLog("Bloco 0 (Matriz)");
     for (int i = 0; i < QuantidadeFiliais(); ++i) {
         const TEmpresa& e = Filiais[static_cast<size_t>(i)]->Empresa();
-        const std::string numeros = Digitos0(e.CNPJ);
+        const std::string numeros = DigitosCPFCNPJDoLeiaute(e.CNPJ, "0140: CNPJ do estabelecimento", "EFD-Contribuições");
         TRegistro0140* r = SPED.Bloco_0().NovoRegistro0140();
         r->COD_EST = numeros.substr(std::min<size_t>(8, numeros.size()), 4);
         r->NOME = e.RazaoSocial;
@@ -149,7 +149,7 @@ void TDMSPEDPISCofins::GerarRegistros0000() {
     Progredir("Gerando registros 0000: Informações do contribuinte", 4);
     TBloco_0& b = SPED.Bloco_0();
     const TEmpresa& e = FEmpresa;
-    const std::string numeros = Digitos0(e.CNPJ);
+    const std::string numeros = DigitosCPFCNPJDoLeiaute(e.CNPJ, "CNPJ do estabelecimento", "EFD-Contribuições");
     TRegistro0000* r = b.Registro0000();
     r->COD_VER = CodVerDoPeriodo(DataInicial, Banco());
     r->TIPO_ESCRIT = TipoEscrituracao == "1" ? 1 : 0;
@@ -186,9 +186,9 @@ void TDMSPEDPISCofins::GerarRegistros0000() {
     if (c.Eof()) throw Exception("Contabilista não cadastrado");
     TRegistro0100* a = b.NovoRegistro0100();
     a->NOME = Campo(c, "NOME_RAZAOSOCIAL");
-    a->CPF = Digitos0(Campo(c, "CPF_CNPJ"));
+    a->CPF = DigitosCPFCNPJDoLeiaute(Campo(c, "CPF_CNPJ"), "0100: CPF do contabilista", "EFD-Contribuições");
     a->CRC = Campo(c, "CRC");
-    a->CNPJ = Digitos0(Campo(c, "CNPJ_ESCRITORIO"));
+    a->CNPJ = DigitosCPFCNPJDoLeiaute(Campo(c, "CNPJ_ESCRITORIO"), "0100: CNPJ do escritório de contabilidade", "EFD-Contribuições");
     a->CEP = Digitos0(Campo(c, "CEP"));
     a->END = Campo(c, "LOGRADOURO");
     a->NUM = Campo(c, "NUMERO");
@@ -235,10 +235,10 @@ void TDMSPEDPISCofins::GerarRegistros0150(int Indice) {
         const std::string pais = Trim(Campo(q, "PAIS"));
         r->COD_PAIS = pais.empty() ? pais : PadLeft(pais, 5, '0');
         if (Trim(Campo(q, "TIPO_PESSOA")) == "J") {
-            r->CNPJ = Digitos0(Campo(q, "CPF_CNPJ"));
+            r->CNPJ = DigitosCPFCNPJDoLeiaute(Campo(q, "CPF_CNPJ"), "0150: CNPJ do participante " + Campo(q, "CODIGO"), "EFD-Contribuições");
             if (UpperCase(Trim(Campo(q, "RG_IE"))) != "ISENTO") r->IE = Digitos0(Campo(q, "RG_IE"));
         } else {
-            r->CPF = Digitos0(Campo(q, "CPF_CNPJ"));
+            r->CPF = DigitosCPFCNPJDoLeiaute(Campo(q, "CPF_CNPJ"), "0150: CPF do participante " + Campo(q, "CODIGO"), "EFD-Contribuições");
         }
         r->COD_MUN = Inteiro(q, "IBGE");
         r->SUFRAMA = Trim(Campo(q, "SUFRAMA"));

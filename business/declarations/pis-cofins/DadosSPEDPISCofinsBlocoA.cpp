@@ -8,6 +8,7 @@
 #include <cctype>
 #include <vector>
 
+#include "common/Funcoes.h"
 #include "business/declarations/efd-contribuicoes/REZoEPCBloco_A.h"
 #include "business/declarations/pis-cofins/CamposEFD.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
@@ -266,8 +267,7 @@ private:
     efd::TRegistroA100& NovoA100() {
         if (!a010) {
             a010 = A.NovoRegistroA010();
-            for (char c : est.Empresa().CNPJ)
-                if (std::isdigit(static_cast<unsigned char>(c))) a010->CNPJ += c;
+            a010->CNPJ = DigitosCPFCNPJDoLeiaute(est.Empresa().CNPJ, "A010: CNPJ do estabelecimento", "EFD-Contribuições");
         }
         A.RegistroA001()->IND_MOV = efd::TREZoIndMov::imComDados;
         return *A.NovoRegistroA100();

@@ -226,10 +226,7 @@ TRegistroC010& TDMSPEDPISCofins::C010De(TRegistroC010*& C010, int Indice) {
     if (!C010) {
         C010 = SPED.Bloco_C().NovoRegistroC010();
         const std::string cnpj = Indice < 0 ? Empresa().CNPJ : Estabelecimento(Indice).Empresa().CNPJ;
-        std::string limpo;
-        for (char c : cnpj)
-            if (std::isalnum(static_cast<unsigned char>(c))) limpo += c;
-        C010->CNPJ = limpo;
+        C010->CNPJ = DigitosCPFCNPJDoLeiaute(cnpj, "C010: CNPJ do estabelecimento", "EFD-Contribuições");
         C010->IND_ESCRI = 1;
     }
     return *C010;

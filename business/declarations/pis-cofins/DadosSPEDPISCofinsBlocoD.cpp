@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/Funcoes.h"
 #include "business/declarations/efd-contribuicoes/REZoEPCBloco_D.h"
 #include "business/declarations/efd-contribuicoes/REZoTXTUtils.h"
 #include "business/declarations/pis-cofins/CamposEFD.h"
@@ -56,8 +57,8 @@ TChaveCT Chave(db::TIBSQL& q) {
 efd::TRegistroD010& D010De(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Indice) {
     if (!D010) {
         D010 = dm.SPED.Bloco_D().NovoRegistroD010();
-        for (char c : dm.Estabelecimento(Indice).Empresa().CNPJ)
-            if (std::isdigit(static_cast<unsigned char>(c))) D010->CNPJ += c;
+        D010->CNPJ = DigitosCPFCNPJDoLeiaute(dm.Estabelecimento(Indice).Empresa().CNPJ, "D010: CNPJ do estabelecimento",
+                                             "EFD-Contribuições");
     }
     return *D010;
 }

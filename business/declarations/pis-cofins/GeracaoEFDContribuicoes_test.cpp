@@ -603,6 +603,30 @@ TEST_F(EFDContribuicoes, ARevenueWithoutContributionNeedsItsNature) {
     EXPECT_NE(q2.find("M400 do CST 06: receita 300.00, os documentos do arquivo somam 400.00"), std::string::npos) << q2;
 }
 
+// The layout holds a participant's CNPJ in 14 digits: the month's supplier
+// of a CNPJ of the alphanumeric form stops the file naming the register and
+// the participant, and no file is written; its digits alone (another
+// document) are never written in its place.
+TEST_F(EFDContribuicoes, AnAlphanumericCnpjStopsTheFileNamingItsRegister) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string fornecedor =
+        teste::Valor(bd, "select FORNECEDOR from COMPRAS where NUMPEDIDO = " + std::to_string(mes->Compras[0]));
+    ASSERT_FALSE(fornecedor.empty());
+    ASSERT_EQ(teste::Valor(bd, "select TIPO_PESSOA from PESSOAS where CODIGO = " + fornecedor), "J");
+    const std::string documento = teste::Valor(bd, "select CPF_CNPJ from PESSOAS where CODIGO = " + fornecedor);
+    Executar(bd, {"update PESSOAS set CPF_CNPJ = '12.ABC.345/01DE-35' where CODIGO = " + fornecedor});
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        std::string sql;
+        ~TRestaurar() { Executar(bd, {sql}); }
+    } restaurar{bd, "update PESSOAS set CPF_CNPJ = '" + documento + "' where CODIGO = " + fornecedor};
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    EXPECT_EQ(Gerar(pasta, false), "O CNPJ 12.ABC.345/01DE-35 (0150: CNPJ do participante " + fornecedor +
+                                       ") é alfanumérico, e o leiaute do EFD-Contribuições só admite CPF/CNPJ de "
+                                       "dígitos: o arquivo não foi gravado.");
+    EXPECT_FALSE(rtl::FileExists(Arquivo()));
+}
+
 TEST_F(EFDContribuicoes, NoAccountantOrAFailedWriteGivesNoFile) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     Executar(bd, {"update CONTABILISTA set EMPRESA = 2"});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "payments/boleto/BoletoComum.h"
 #include "payments/boleto/CNABTeste.h"
@@ -52,6 +53,55 @@ protected:
     }
     TREZoBoleto b;
 };
+
+// The remittance layouts hold a CPF/CNPJ in 14 digits: a payer, guarantor
+// or beneficiary of an alphanumeric CNPJ stops the remittance naming whose
+// it is, in CNAB 400 and 240 alike, and no file is written; its digits alone
+// (another document) are never written in its place.
+TEST_F(Bradesco, CNPJAlfanumericoParaARemessaPeloNome) {
+    b.DirArqRemessa = Path("remessas");
+    b.NomeArqRemessa = "alfanumerico.rem";
+    for (const TREZoLayoutRemessa layout : {c400, c240}) {
+        b.LayoutRemessa = layout;
+        const struct {
+            const char* quem;
+            std::function<void()> preparar;
+            const char* esperado;
+        } casos[] = {
+            {"pagador", [&] { Titulo("123").Sacado().CNPJCPF = "12.ABC.345/01DE-35"; },
+             "O CNPJ 12.ABC.345/01DE-35 do pagador José da Silva (título "},
+            {"avalista",
+             [&] {
+                 TREZoSacadoAvalista& a = Titulo("124").Sacado().SacadoAvalista();
+                 a.NomeAvalista = "Avalista Ltda";
+                 a.CNPJCPF = "12ABC34501DE35";
+             },
+             "O CNPJ 12ABC34501DE35 do avalista Avalista Ltda (título "},
+            {"beneficiário",
+             [&] {
+                 Titulo("125");
+                 b.Cedente.SetCNPJCPF("12.ABC.345/01DE-35");
+             },
+             "O CNPJ 12.ABC.345/01DE-35 do beneficiário é alfanumérico, e o leiaute da remessa só admite CPF/CNPJ de "
+             "dígitos: a remessa não foi gerada."},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.quem);
+            b.LimparTitulos();
+            b.Cedente.SetCNPJCPF("11.222.333/0001-81");
+            c.preparar();
+            try {
+                b.GerarRemessa(7);
+                ADD_FAILURE() << "remittance written";
+            } catch (const EREZoBoleto& e) {
+                EXPECT_EQ(std::string(e.what()).rfind(c.esperado, 0), 0u) << e.what();
+                EXPECT_NE(std::string(e.what()).find("alfanumérico"), std::string::npos) << e.what();
+            }
+            EXPECT_FALSE(rtl::FileExists(Path("remessas/alfanumerico.rem")));
+        }
+    }
+    b.Cedente.SetCNPJCPF("11.222.333/0001-81");
+}
 
 TEST_F(Bradesco, DigitoCampoLivreECamposImpressos) {
     struct Caso { const char* nn; const char* digito; } casos[] = {
