@@ -1073,7 +1073,7 @@ void TDMContatos::definirImovel() {
     db::TIBDataSet& ei = dstEnderecoImovel;
     campo(ei, "ID", TFieldType::ftInteger, 0, "ID", "", 1, true);
     campo(ei, "LOGRADOURO", TFieldType::ftString, 60, "Endereço", "", 0, true);
-    campo(ei, "NUMERO", TFieldType::ftString, 11, "Número");
+    campo(ei, "NUMERO", TFieldType::ftString, 60, "Número");
     campo(ei, "COMPLEMENTO", TFieldType::ftString, 60, "Complemento");
     campo(ei, "BAIRRO", TFieldType::ftString, 60, "Bairro");
     campo(ei, "CEP", TFieldType::ftFixedChar, 10, "CEP", "", 0, true)->EditMask = "00.000-000;1;_";

@@ -46,7 +46,7 @@ TDMEndereco::TDMEndereco(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bo
     f->Origin = "e.ID";
     AdicionarCampo(TabelaPrincipal, "LOGRADOURO", TFieldType::ftString, 60, "Logradouro", 0, true)->Origin =
         "e.LOGRADOURO";
-    AdicionarCampo(TabelaPrincipal, "NUMERO", TFieldType::ftString, 11, "Número")->Origin = "e.NUMERO";
+    AdicionarCampo(TabelaPrincipal, "NUMERO", TFieldType::ftString, 60, "Número")->Origin = "e.NUMERO";
     AdicionarCampo(TabelaPrincipal, "COMPLEMENTO", TFieldType::ftString, 60, "Complemento")->Origin = "e.COMPLEMENTO";
     AdicionarCampo(TabelaPrincipal, "BAIRRO", TFieldType::ftString, 60, "Bairro")->Origin = "e.BAIRRO";
     f = AdicionarCampo(TabelaPrincipal, "CEP", TFieldType::ftFixedChar, 10, "CEP", 0, true);

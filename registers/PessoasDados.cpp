@@ -98,7 +98,7 @@ void camposEndereco(db::TDataSet& d, bool comVinculo) {
     }
     AdicionarCampo(d, "TIPO", TFieldType::ftInteger, 0, "Tipo");
     AdicionarCampo(d, "LOGRADOURO", TFieldType::ftString, 60, "Logradouro", 0, true);
-    AdicionarCampo(d, "NUMERO", TFieldType::ftString, 11, "Número");
+    AdicionarCampo(d, "NUMERO", TFieldType::ftString, 60, "Número");
     AdicionarCampo(d, "COMPLEMENTO", TFieldType::ftString, 60, "Complemento");
     AdicionarCampo(d, "BAIRRO", TFieldType::ftString, 60, "Bairro");
     TField* cep = AdicionarCampo(d, "CEP", TFieldType::ftFixedChar, 10, "CEP", 0, true);

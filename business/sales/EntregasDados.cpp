@@ -130,7 +130,7 @@ TDMEntregas::TDMEntregas(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bo
     origem("ID_NOTAFISCAL", TFieldType::ftInteger, 0, "Nota fiscal", "E.ID_NOTAFISCAL")->OnChange =
         [this](db::TField& f) { notaAlterada(f); };
     for (const auto& [n, tam, r, o] :
-         {std::tuple{"LOGRADOURO", 60, "Logradouro", "EN.LOGRADOURO"}, std::tuple{"NUMERO", 11, "Número", "EN.NUMERO"},
+         {std::tuple{"LOGRADOURO", 60, "Logradouro", "EN.LOGRADOURO"}, std::tuple{"NUMERO", 60, "Número", "EN.NUMERO"},
           std::tuple{"COMPLEMENTO", 60, "Complemento", "EN.COMPLEMENTO"},
           std::tuple{"BAIRRO", 60, "Bairro", "EN.BAIRRO"}, std::tuple{"CEP", 10, "CEP", "EN.CEP"},
           std::tuple{"CIDADE", 50, "Cidade", "CI.CIDADE"}, std::tuple{"UF", 2, "UF", "CI.UF"}})

@@ -372,7 +372,7 @@ TDMParametros::TDMParametros(ui::TComponent* AOwner, db::TIBDatabase* BancoDados
     e.SetCachedUpdates(true);
     AdicionarCampo(e, "ID", TFieldType::ftInteger, 0, "ID", 1);
     AdicionarCampo(e, "LOGRADOURO", TFieldType::ftString, 60, "Logradouro", 0, true);
-    AdicionarCampo(e, "NUMERO", TFieldType::ftString, 11, "Número");
+    AdicionarCampo(e, "NUMERO", TFieldType::ftString, 60, "Número");
     AdicionarCampo(e, "COMPLEMENTO", TFieldType::ftString, 60, "Complemento");
     AdicionarCampo(e, "BAIRRO", TFieldType::ftString, 60, "Bairro");
     AdicionarCampo(e, "CEP", TFieldType::ftFixedChar, 10, "CEP", 0, true)->EditMask = "99.999-999;1;_";

@@ -342,7 +342,10 @@ bool TDMNotasFiscais::CadastrarDestinatarioNFe(const TNFe& nfe, bool CadastrarAu
     p.Numero = e.nro;
     p.Complemento = e.xCpl;
     p.Bairro = e.xBairro;
-    p.CEP = cepFormatado(e.CEP);
+    // A note without the recipient's CEP (the layout leaves it out) opens
+    // the people window with none, for the user to type, never a made-up
+    // one; saved without asking, the register's "00.000-000" as before.
+    p.CEP = e.CEP > 0 || CadastrarAutomaticamente ? cepFormatado(e.CEP) : std::string();
     p.Cidade = e.xMun;
     p.UF = e.UF;
     p.IBGE = e.cMun;

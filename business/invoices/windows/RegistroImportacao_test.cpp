@@ -8,7 +8,11 @@
 #include "business/invoices/windows/TelasNotasTeste.h"
 #include "business/invoices/issuing/ImportacaoNFeTeste.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "registers/ContatosForm.h"
 #include "registers/TextosForm.h"
 #include "platform/ui/Menus.h"
 #include "business/invoices/issuing/LeituraIndependenteNFe.h"
@@ -132,6 +136,42 @@ TEST_F(RegistroImportacao, TheNewTextButtonsNeedTheTextsRegistersRight) {
 
 namespace {
 
+// The company's notes generated for the register's import into `saida`,
+// `quantos` sound ones, each to a recipient with a name and address, made
+// to agree by that acerto of fiscal/nfe/testing.
+std::vector<xml::teste::TDocumentoGerado> CorpusDoRegistro(const std::string& saida, int quantos, const std::string& acerto) {
+    return GerarCorpusRecebido({.Fonte = QUARV_SOURCE_DIR,
+                                .Pasta = SchemasEmissao,
+                                .Esquema = "nfe_v4.00.xsd",
+                                .Raiz = "NFe",
+                                .Tipo = &DocumentoNFe,
+                                .Quantos = quantos,
+                                .Saida = saida,
+                                .Mais = {"--exigir", "dest", "--exigir", "xNome", "--exigir", "enderDest", "--mutacoes", "4"},
+                                .Acerto = std::string(QUARV_SOURCE_DIR) + "/fiscal/nfe/testing/" + acerto});
+}
+
+// A generated note in its authorisation (or bare), in the encoding it came
+// in, written beside it.
+std::string NotaNoArquivo(const xml::teste::TDocumentoGerado& d, bool autorizada) {
+    const std::string bytes = rtl::ReadFileBytes(d.Arquivo);
+    std::string nota = xml::TextoXmlEmUtf8(bytes);
+    if (nota.rfind("<?xml", 0) == 0) nota = nota.substr(nota.find("?>") + 2);
+    const size_t id = nota.find("Id=\"NFe");
+    const std::string chave = id == std::string::npos ? std::string(44, '0') : nota.substr(id + 7, 44);
+    // The protocol's digest is the signature's (the import holds them together).
+    const size_t dv = nota.find("<DigestValue>");
+    const std::string digest = dv == std::string::npos ? "" : nota.substr(dv + 13, nota.find("</DigestValue>", dv) - dv - 13);
+    if (autorizada)
+        nota = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + nota +
+               "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" + chave +
+               "</chNFe><dhRecbto>2026-12-15T10:35:00-03:00</dhRecbto><nProt>135260000000001</nProt><digVal>" + digest +
+               "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
+    const std::string a = d.Arquivo.substr(0, d.Arquivo.size() - 4) + (autorizada ? "-procNFe.xml" : "-nfe.xml");
+    rtl::WriteFileBytes(a, xml::teste::Codificado(nota, xml::teste::CodificacaoDe(bytes)));
+    return a;
+}
+
 // The company's notes of every shape the NF-e layout allows, NF-e and NFC-e,
 // made by a walk of the official schema (every optional group taken and
 // left, every choice's branch, the CSTs and CSOSNs among them, repeated
@@ -151,37 +191,8 @@ namespace {
 TEST_F(RegistroImportacao, EverySoundNoteOfTheLayoutIsRecordedAndEachForbiddenMutationRefusedByName) {
     const std::vector<std::string> destinatarios = {"45.123.987/0001-70", "318.465.029-42", "58.173.426/0001-27"};
     for (const std::string& d : destinatarios) Executar(*bd, {"delete from PESSOAS where CPF_CNPJ = '" + d + "'"});
-    const auto corpus = GerarCorpusRecebido({.Fonte = QUARV_SOURCE_DIR,
-                                             .Pasta = SchemasEmissao,
-                                             .Esquema = "nfe_v4.00.xsd",
-                                             .Raiz = "NFe",
-                                             .Tipo = &DocumentoNFe,
-                                             .Quantos = 30,
-                                             .Saida = pastas->raiz + "/corpus",
-                                             .Mais = {"--exigir", "dest", "--exigir", "xNome", "--exigir", "enderDest", "--mutacoes", "4"},
-                                             .Acerto = std::string(QUARV_SOURCE_DIR) +
-                                                       "/fiscal/nfe/testing/acerto_nfe_registro.py"});
-    // A note in its authorisation (or bare), in the encoding it came in.
-    const auto arquivo = [&](const xml::teste::TDocumentoGerado& d, bool autorizada) {
-        const std::string bytes = rtl::ReadFileBytes(d.Arquivo);
-        std::string nota = xml::TextoXmlEmUtf8(bytes);
-        if (nota.rfind("<?xml", 0) == 0) nota = nota.substr(nota.find("?>") + 2);
-        const size_t id = nota.find("Id=\"NFe");
-        const std::string chave = id == std::string::npos ? std::string(44, '0') : nota.substr(id + 7, 44);
-        // The protocol's digest is the signature's (the import holds them together).
-        const size_t dv = nota.find("<DigestValue>");
-        const std::string digest =
-            dv == std::string::npos ? "" : nota.substr(dv + 13, nota.find("</DigestValue>", dv) - dv - 13);
-        if (autorizada)
-            nota = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + nota +
-                   "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" +
-                   chave + "</chNFe><dhRecbto>2026-12-15T10:35:00-03:00</dhRecbto><nProt>135260000000001</nProt>"
-                   "<digVal>" + digest + "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>"
-                   "</protNFe></nfeProc>";
-        const std::string a = d.Arquivo.substr(0, d.Arquivo.size() - 4) + (autorizada ? "-procNFe.xml" : "-nfe.xml");
-        rtl::WriteFileBytes(a, xml::teste::Codificado(nota, xml::teste::CodificacaoDe(bytes)));
-        return a;
-    };
+    const auto corpus = CorpusDoRegistro(pastas->raiz + "/corpus", 30, "acerto_nfe_registro.py");
+    const auto arquivo = [](const xml::teste::TDocumentoGerado& d, bool autorizada) { return NotaNoArquivo(d, autorizada); };
     const auto [sons, mutacoes, foraDoEsquema] = xml::teste::Separar(corpus);
     ASSERT_EQ(foraDoEsquema, "");
     ASSERT_GE(sons.size(), 30u);
@@ -280,6 +291,97 @@ TEST_F(RegistroImportacao, EverySoundNoteOfTheLayoutIsRecordedAndEachForbiddenMu
         ++recusadas;
     }
     EXPECT_GE(recusadas, 60);
+}
+
+// The company's notes of every shape the layout allows (as above), each to
+// a recipient new to the register, each chosen alone in the register's
+// "Importar XML de Nota Fiscal", as a user imports a file: the question of
+// registering the recipient answered Yes, the people window opened on it
+// and saved as it comes; every NF-e's recipient is registered as its note
+// states it (document, name, state registration, e-mail, phone, address and
+// city) and the note recorded to that person. Each single mutation xmllint
+// refuses of those notes, chosen alone before them, is refused naming what
+// it changed before anything is asked, and no table changes (no person
+// registered). Seeded.
+TEST_F(RegistroImportacao, EachNewRecipientRegisteredInThePeopleWindowIsAsItsNoteStatesIt) {
+    const auto corpus = CorpusDoRegistro(pastas->raiz + "/corpus-pessoas", 15, "acerto_nfe_pessoas.py");
+    const auto [sons, mutacoes, foraDoEsquema] = xml::teste::Separar(corpus);
+    ASSERT_EQ(foraDoEsquema, "");
+    TFormNotasFiscais* form = AbrirTelaNotasPeloMenu<TFormNotasFiscais>("NotasFiscais1");
+    ASSERT_NE(form, nullptr);
+    form->btnImportarXML->Click();
+    const auto importar = [&](const std::vector<std::string>& arquivos, const std::function<void()>& perguntas) {
+        ImportarPelaJanela(*dialogs, arquivos, perguntas, [&] { form->MenuImportarXML->Items().Items(0)->Click(); });
+    };
+
+    const auto vazia = LinhasDasTabelas(*bd);
+    int recusadas = 0;
+    for (const auto& m : mutacoes) {
+        SCOPED_TRACE(m.Arquivo + " " + m.Tipo + " " + m.Campo);
+        const std::string a = NotaNoArquivo(m, true);
+        importar({a}, [&] {
+            dialogs->ExpectMessage("Ocorreu um erro ao carregar o arquivo " + a + "\r\rMensagem: ", ui::mrYes)
+                .ExpectMessage("Importação concluída. 0 registros importados", ui::mrOk);
+        });
+        EXPECT_TRUE(xml::teste::Nomeia(UltimaRecusa(*dialogs), m.Campo)) << UltimaRecusa(*dialogs);
+        EXPECT_EQ(TabelasMudadas(vazia, LinhasDasTabelas(*bd)), "");
+        ++recusadas;
+    }
+    EXPECT_GE(recusadas, 40);
+
+    int registradas = 0;
+    for (size_t i = 0; i < sons.size(); ++i) {
+        SCOPED_TRACE(sons[i].Arquivo);
+        const std::string a = NotaNoArquivo(sons[i], true);
+        const xml::TXmlDocument doc = xml::TXmlDocument::Parse(rtl::ReadFileBytes(a));
+        const xml::TXmlNode inf = doc.Root().Find("infNFe"), dest = inf.Child("dest");
+        const xml::TXmlNode ender = dest ? dest.Child("enderDest") : xml::TXmlNode();
+        const std::string documento = !dest ? "" : dest.Child("CNPJ") ? dest.Child("CNPJ").Text() : dest.Child("CPF").Text();
+        // The people register takes a recipient with an address (an NFC-e's
+        // consumer of a document alone stays on its note).
+        const bool pergunta = !documento.empty() && ender;
+        // A note without the recipient's CEP: the window shows none, and the
+        // user types it.
+        const std::string cep = ender && ender.Child("CEP") ? ender.Child("CEP").Text() : std::string();
+        importar({a}, [&] {
+            if (i % 5 == 3) dialogs->ExpectMessage("CNPJ do Emitente da NF-e (12.345.678/0001-95 - ", ui::mrYes);
+            if (pergunta)
+                dialogs->ExpectMessage(documento + " - " + dest.Child("xNome").Text() +
+                                           " não está cadastrado. Deseja cadastrar agora?",
+                                       ui::mrYes)
+                    .ExpectModal("FormContatos", [&](ui::TCustomForm& f) {
+                        auto& janela = static_cast<TFormContatos&>(f);
+                        EXPECT_EQ(rtl::SomenteNumeros(janela.edCEP->Text()), cep);
+                        if (cep.empty()) ui::TypeText(janela.edCEP, "01.310-100");
+                        janela.BtGravar->Click();
+                    });
+            dialogs->ExpectMessage("Importação concluída. 1 registros importados", ui::mrOk);
+        });
+        if (!pergunta) continue;
+        ++registradas;
+        const std::string onde = " from PESSOAS P where P.CPF_CNPJ = '" + FormatarCPFCNPJ(documento) + "'";
+        ASSERT_EQ(Valor(*bd, "select count(*)" + onde), "1");
+        const auto texto = [](const xml::TXmlNode& g, const char* campo) {
+            return g && g.Child(campo) ? g.Child(campo).Text() : std::string();
+        };
+        EXPECT_EQ(Valor(*bd, "select P.NOME_RAZAOSOCIAL || '|' || coalesce(P.RG_IE, '') || '|' || coalesce(P.EMAIL, '')" +
+                                 onde),
+                  texto(dest, "xNome") + "|" + texto(dest, "IE") + "|" + texto(dest, "email"));
+        EXPECT_EQ(rtl::SomenteNumeros(Valor(*bd, "select coalesce(P.TELEFONE, '')" + onde)), texto(ender, "fone"));
+        EXPECT_EQ(Valor(*bd, "select E.LOGRADOURO || '|' || E.NUMERO || '|' || coalesce(E.COMPLEMENTO, '') || '|' || "
+                             "E.BAIRRO || '|' || coalesce(E.CEP, '') || '|' || C.IBGE || '|' || C.UF from PESSOAS P "
+                             "join PESSOA_ENDERECO PE on PE.PESSOA_CODIGO = P.CODIGO join ENDERECOS E on E.ID = "
+                             "PE.ENDERECO_ID join CIDADES C on C.CODIGO = E.CIDADE where P.CPF_CNPJ = '" +
+                                 FormatarCPFCNPJ(documento) + "'"),
+                  texto(ender, "xLgr") + "|" + texto(ender, "nro") + "|" + texto(ender, "xCpl") + "|" +
+                      texto(ender, "xBairro") + "|" +
+                      (cep.empty() ? std::string("01.310-100") : cep.substr(0, 2) + "." + cep.substr(2, 3) + "-" + cep.substr(5)) +
+                      "|" + texto(ender, "cMun") + "|" + texto(ender, "UF"));
+        EXPECT_EQ(Valor(*bd, "select CODIGO_DESTINATARIO from NOTASFISCAIS where MODELO = '" +
+                                 inf.Child("ide").Child("mod").Text() + "' and NUMERO = " + inf.Child("ide").Child("nNF").Text()),
+                  Valor(*bd, "select P.CODIGO" + onde));
+    }
+    EXPECT_GE(registradas, 8);
 }
 
 }  // namespace
