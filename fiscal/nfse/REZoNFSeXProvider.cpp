@@ -462,6 +462,9 @@ const TInfDaNfse InfsDasNfse[] = {
     {"infNFSe", "infNFSe", "Id/nNFS-e", false, {}},
     // São Paulo's own layout: the NFe of its answers
     {"tpNFe", "NFe", "ChaveNFe/NumeroNFe", true, {}},
+    // DSF's: the Nota of the queries' answers (a cancellation's is a
+    // record of the cancellation, another type)
+    {"tpNFSe", "Nota", "NumeroNota", true, {"NotasConsultadas", "Notas"}},
 };
 
 // The value of an attribute of a start tag ("" when absent), however the

@@ -290,9 +290,9 @@ public:
     // an ABRASF layout (1.00 or 2), of the national standard or of Infisc's
     // 1.01 that lacks a group its schema requires of InfNfse or infNFSe (the
     // member's own carried schema, else the published ABRASF one of its
-    // layout's version), or one of a layout of its own (São Paulo's NFe) that
-    // lacks any element its carried schema requires of it, raises naming it:
-    // it is not taken.
+    // layout's version), or one of a layout of its own (São Paulo's NFe,
+    // DSF's Nota) that lacks any element its carried schema requires of it,
+    // raises naming it: it is not taken.
     TNotaFiscal* CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml);
     // The same for an element of a parsed answer: its text is kept and the
     // note read from the element itself.

@@ -8,9 +8,13 @@
 // mail through a fake SMTP server, and a service note "3E" of one service.
 // Include only from *_test.cpp files.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "business/invoices/issuing/EmissaoTeste.h"
+#include "framework/LinhasDasTabelas.h"
+#include "platform/xml/testing/CamposObrigatorios.h"
+#include "platform/xml/testing/CorpusGerado.h"
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXLerXml.h"
 #include "fiscal/nfse/printouts/ImpressaoDANFSEDados.h"
@@ -151,6 +155,56 @@ protected:
     std::string numeroNFSe = "77";   // the number the service gives
     // The issuer's name as the national register holds it.
     std::string emitenteNFSe = "Prestador Teste";
+    // The note sent to the city of the test's routes. Without `recusa`: the
+    // module records the city's NFS-e and the note is saved ("" returned).
+    // With it (a part of the message the user must see): the module refuses
+    // the answer, the sending writes nothing to the database, and the note
+    // keeps its number, code, situation and stored XML; the message the user
+    // saw is returned.
+    std::string enviarNFSe(const std::string& recusa = {}) {
+        const auto linha = [&] {
+            return nota(id, "NUMERO") + "|" + nota(id, "NFE_CHAVE") + "|" + nota(id, "SITUACAO") + "|" +
+                   nota(id, "REPOSITORIO_ID");
+        };
+        const std::string antes = linha();
+        AbrirNota(*dm, id);
+        dm->Alterar();
+        dm->GerarNFSe();
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+        if (recusa.empty()) {
+            EXPECT_TRUE(dm->EnviarNFSe());
+            dm->Gravar();
+            return {};
+        }
+        dialogs->ExpectMessage(recusa, ui::mrOk);
+        const auto linhas = LinhasDasTabelas(bd);
+        EXPECT_FALSE(dm->EnviarNFSe());
+        EXPECT_EQ(TabelasMudadas(linhas, LinhasDasTabelas(bd)), "");
+        dm->Desistir();
+        EXPECT_EQ(linha(), antes);
+        const auto mostradas = dialogs->Shown();
+        return mostradas.empty() ? std::string() : mostradas.back().Text;
+    }
+    // The city's whole answer `inteira` without each element its note
+    // `elemento` requires, in turn (each one xmllint refuses the answer
+    // without, against `esquema`; SemCadaFilho into `pasta`), answered by the
+    // city (`responder` sets its answer): each refused as enviarNFSe holds
+    // it, the message naming the element and saying nothing was kept. The
+    // number of those refused.
+    int enviarSemCadaElemento(const std::string& inteira, const std::string& elemento, const std::string& esquema,
+                              const std::string& pasta, const std::function<void(const std::string&)>& responder) {
+        int recusados = 0;
+        for (const xml::teste::TDocumentoGerado& c : xml::teste::SemCadaFilho(inteira, elemento, esquema, pasta)) {
+            if (c.Valido) continue;
+            SCOPED_TRACE(c.Campo);
+            ++recusados;
+            responder(rtl::ReadFileBytes(c.Arquivo));
+            const std::string mensagem = enviarNFSe("não traz o ");
+            EXPECT_TRUE(xml::teste::Nomeia(mensagem, c.Campo)) << mensagem;
+            EXPECT_NE(mensagem.find("nada foi guardado"), std::string::npos) << mensagem;
+        }
+        return recusados;
+    }
     std::string emitida() {
         AbrirNota(*dm, id);
         dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);

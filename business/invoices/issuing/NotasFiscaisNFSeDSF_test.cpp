@@ -6,6 +6,8 @@
 
 #include "business/invoices/issuing/EmissaoNFSeTeste.h"
 #include "platform/xml/Xml.h"
+#include "platform/xml/testing/CamposObrigatorios.h"
+#include "platform/xml/testing/CorpusGerado.h"
 
 using namespace quarv;
 using namespace quarv::teste;
@@ -18,9 +20,12 @@ const std::string HostNs = "http://localhost:8080";
 const std::string NsLote = HostNs + "/WsNFe2/lote";
 const std::string NsLot = "http://issdsf.teste/WsNFe2/LoteRps.jws";
 
+// A document of DSF's layout.
+std::string documento(const std::string& raiz, const std::string& conteudo) {
+    return "<ns1:" + raiz + " xmlns:ns1=\"" + NsLote + "\">" + conteudo + "</ns1:" + raiz + ">";
+}
 // An answer as the city gives it: the document escaped in <op>Return.
-nfse::teste::TRespostaTeste retorno(const std::string& operacao, const std::string& raiz, const std::string& conteudo) {
-    const std::string doc = "<ns1:" + raiz + " xmlns:ns1=\"" + NsLote + "\">" + conteudo + "</ns1:" + raiz + ">";
+nfse::teste::TRespostaTeste retornoDsf(const std::string& operacao, const std::string& doc) {
     return TServidorCidade::Soap11("<ns1:" + operacao + "Response xmlns:ns1=\"" + NsLot + "\"><" + operacao +
                                    "Return>" + xml::EscapeText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + doc) +
                                    "</" + operacao + "Return></ns1:" + operacao + "Response>");
@@ -36,6 +41,33 @@ protected:
     std::vector<std::string> operacoes;
     // The NFS-e number the city gives (its element left out when empty).
     std::string numero = "900";
+    // The query's answer as a test sets it (its document element's content;
+    // the whole NFS-e when empty).
+    std::string consulta;
+    // The city's whole NFS-e of the RPS 51 (its number left out when empty):
+    // every element its layout requires, in the schema's order.
+    std::string notaDaCidade() const {
+        return "<Nota>" + (numero.empty() ? std::string() : "<NumeroNota>" + numero + "</NumeroNota>") +
+               "<DataProcessamento>2026-03-05T11:00:00</DataProcessamento><CodigoVerificacao>CV900</CodigoVerificacao>"
+               "<InscricaoMunicipalPrestador>123456</InscricaoMunicipalPrestador><RazaoSocialPrestador>Empresa Teste"
+               "</RazaoSocialPrestador><TipoRPS>RPS</TipoRPS><SerieRPS>NF</SerieRPS><NumeroRPS>51</NumeroRPS>"
+               "<DataEmissaoRPS>2026-03-05T10:30:00</DataEmissaoRPS><SituacaoRPS>N</SituacaoRPS><CPFCNPJTomador>"
+               "11222333000181</CPFCNPJTomador><RazaoSocialTomador>Cliente</RazaoSocialTomador><TipoLogradouroTomador>"
+               "Rua</TipoLogradouroTomador><LogradouroTomador>das Flores</LogradouroTomador><NumeroEnderecoTomador>10"
+               "</NumeroEnderecoTomador><TipoBairroTomador>Bairro</TipoBairroTomador><BairroTomador>Centro"
+               "</BairroTomador><CidadeTomador>7107</CidadeTomador><CidadeTomadorDescricao>Sao Paulo"
+               "</CidadeTomadorDescricao><CodigoAtividade>620150000</CodigoAtividade><AliquotaAtividade>2"
+               "</AliquotaAtividade><TipoRecolhimento>A</TipoRecolhimento><MunicipioPrestacao>7107"
+               "</MunicipioPrestacao><MunicipioPrestacaoDescricao>Sao Paulo</MunicipioPrestacaoDescricao><Operacao>A"
+               "</Operacao><Tributacao>T</Tributacao></Nota>";
+    }
+    // The whole answer to the query by RPS.
+    std::string inteira() const {
+        return documento("RetornoConsultaNFSeRPS",
+                         "<Cabecalho><CodCidade>6291</CodCidade><CPFCNPJRemetente>11222333000181</CPFCNPJRemetente>"
+                         "<transacao>true</transacao><Versao>1</Versao></Cabecalho><NotasConsultadas>" + notaDaCidade() +
+                             "</NotasConsultadas>");
+    }
     void SetUp() override {
         TEmissaoNFSeTeste::SetUp();
         // DSF's published schemas where the settings look, as the installation carries them.
@@ -53,18 +85,13 @@ protected:
             operacoes.push_back(op);
             const std::string cab = "<Cabecalho><CodCidade>6291</CodCidade><Sucesso>true</Sucesso>";
             if (op == "consultarNFSeRps")
-                return retorno(op, "RetornoConsultaNFSeRPS",
-                               cab + "</Cabecalho><NotasConsultadas><Nota>" +
-                                   (numero.empty() ? "" : "<NumeroNota>" + numero + "</NumeroNota>") +
-                                     "<CodigoVerificacao>CV900</CodigoVerificacao><DataProcessamento>2026-03-05T11:00:00"
-                                     "</DataProcessamento><SituacaoRPS>N</SituacaoRPS><NumeroRPS>51</NumeroRPS>"
-                                     "<SerieRPS>1</SerieRPS></Nota></NotasConsultadas>");
-            return retorno(op, "RetornoEnvioLoteRPS",
+                return retornoDsf(op, consulta.empty() ? inteira() : consulta);
+            return retornoDsf(op, documento("RetornoEnvioLoteRPS",
                            cab + "<NumeroLote>4321</NumeroLote></Cabecalho><ChavesNFSeRPS><ChaveNFSeRPS><ChaveRPS>"
                                  "<NumeroRPS>51</NumeroRPS><SerieRPS>1</SerieRPS></ChaveRPS><ChaveNFe>" +
                                  (numero.empty() ? "" : "<NumeroNFe>" + numero + "</NumeroNFe>") +
                                  "<CodigoVerificacao>CV900</CodigoVerificacao></ChaveNFe></ChaveNFSeRPS>"
-                                 "</ChavesNFSeRPS>");
+                                 "</ChavesNFSeRPS>"));
         });
         novoModuloNFSe();
     }
@@ -97,7 +124,7 @@ TEST_F(NFSeDSF, AnAnswerWithoutAReadableNumberRegistersNothing) {
         const char* Numero;
         const char* Mensagem;
     } casos[] = {
-        {"", "não traz o seu número (Numero)"},
+        {"", "a NFS-e na resposta não traz o campo NumeroNota, que o seu leiaute (1.00) exige; nada foi guardado."},
         {"9A0", "A resposta da prefeitura não traz um número de NFS-e válido (Numero): '9A0'"},
         {"-900", "A resposta da prefeitura não traz um número de NFS-e válido (Numero): '-900'"},
     };
@@ -114,6 +141,27 @@ TEST_F(NFSeDSF, AnAnswerWithoutAReadableNumberRegistersNothing) {
         EXPECT_EQ(dm->TabelaPrincipal.FieldByName("NFE_CHAVE")->AsString(), "");
         dm->Desistir();
     }
+}
+
+// The city's NFS-e without an element its layout requires (each one
+// xmllint refuses the answer without): the user is told which, naming it,
+// and nothing of the database changes; the whole one, judged by xmllint, is
+// recorded as authorised.
+TEST_F(NFSeDSF, ANoteWithoutWhatItsLayoutRequiresIsNotRecorded) {
+    const std::string esquema = std::string(QUARV_DATA_DIR) + "/schemas/nfse/DSF/1/RetornoConsultaNFSeRPS.xsd";
+    const int recusados = enviarSemCadaElemento(inteira(), "Nota", esquema,
+                                                rtl::teste::PastaAmostras("nfse/ISSDSF") + "/sem-elemento",
+                                                [&](const std::string& c) { consulta = c; });
+    EXPECT_GE(recusados, 25);
+
+    consulta.clear();
+    const std::string amostra = rtl::teste::GuardarAmostra("nfse/ISSDSF", "retorno-consulta-rps.xml", inteira());
+    ASSERT_EQ(std::system(("xmllint --noout --nonet --schema '" + esquema + "' '" + amostra + "' >/dev/null 2>&1").c_str()),
+              0);
+    ASSERT_EQ(enviarNFSe(), "");
+    EXPECT_EQ(nota(id, "NUMERO"), "900");
+    EXPECT_EQ(nota(id, "NFE_CHAVE"), "CV900");
+    EXPECT_EQ(nota(id, "SITUACAO"), "0");
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "business/invoices/issuing/EmissaoNFSeTeste.h"
-#include "framework/LinhasDasTabelas.h"
 #include "platform/xml/Xml.h"
 #include "platform/xml/testing/CamposObrigatorios.h"
 #include "platform/xml/testing/CorpusGerado.h"
@@ -76,24 +75,6 @@ protected:
                "<RazaoSocialTomador>Cliente</RazaoSocialTomador><Discriminacao>SUPORTE TECNICO</Discriminacao></NFe>"
                "</RetornoConsulta>";
     }
-    // The note sent: true when the module recorded the city's NFS-e; the
-    // message the user saw of a refusal otherwise.
-    // What the sending itself wrote to the database: the tables whose rows
-    // changed while it ran.
-    std::string mudadas;
-    bool enviar(const std::string& recusa = {}) {
-        AbrirNota(*dm, id);
-        dm->Alterar();
-        dm->GerarNFSe();
-        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
-        if (!recusa.empty()) dialogs->ExpectMessage(recusa, ui::mrOk);
-        const auto antes = LinhasDasTabelas(bd);
-        const bool r = dm->EnviarNFSe();
-        mudadas = TabelasMudadas(antes, LinhasDasTabelas(bd));
-        if (r) dm->Gravar();
-        else dm->Desistir();
-        return r;
-    }
 };
 
 // The city's whole NFS-e is recorded as the note's, authorised.
@@ -103,7 +84,7 @@ TEST_F(NFSeSaoPaulo, TheWholeNoteIsRecordedAsAuthorised) {
                            "' >/dev/null 2>&1")
                               .c_str()),
               0);
-    ASSERT_TRUE(enviar());
+    ASSERT_EQ(enviarNFSe(), "");
     EXPECT_EQ(rpsRecebido, "51");
     EXPECT_EQ(nota(id, "NUMERO"), "900");
     EXPECT_EQ(nota(id, "NFE_CHAVE"), "QX7R22KD");
@@ -116,39 +97,14 @@ TEST_F(NFSeSaoPaulo, TheWholeNoteIsRecordedAsAuthorised) {
 // nothing of the database changes; without one the layout lets it leave
 // out, the note is recorded.
 TEST_F(NFSeSaoPaulo, ANoteWithoutWhatItsLayoutRequiresIsNotRecorded) {
-    const auto casos = xml::teste::SemCadaFilho(inteira(), "NFe", Schemas + "RetornoConsulta_v01.xsd",
-                                                rtl::teste::PastaAmostras("nfse/ISSSaoPaulo") + "/sem-elemento");
-    int recusados = 0;
-    const std::string situacao = nota(id, "SITUACAO");
-    for (const xml::teste::TDocumentoGerado& c : casos) {
-        if (c.Valido) continue;
-        SCOPED_TRACE(c.Campo);
-        ++recusados;
-        consulta = rtl::ReadFileBytes(c.Arquivo);
-        const auto antes = LinhasDasTabelas(bd);
-        const std::string numero = nota(id, "NUMERO"), xml = nota(id, "REPOSITORIO_ID");
-        EXPECT_FALSE(enviar("não traz o "));
-        EXPECT_EQ(mudadas, "");
-        const auto mostradas = dialogs->Shown();
-        ASSERT_FALSE(mostradas.empty());
-        const std::string mensagem = mostradas.back().Text;
-        EXPECT_TRUE(xml::teste::Nomeia(mensagem, c.Campo)) << mensagem;
-        EXPECT_NE(mensagem.find("nada foi guardado"), std::string::npos) << mensagem;
-        // (the settings the module writes the first time it builds an RPS aside)
-        EXPECT_EQ(TabelasMudadas(antes, LinhasDasTabelas(bd), {"CONFIGURACAO"}), "");
-        EXPECT_EQ(nota(id, "NUMERO"), numero);
-        EXPECT_EQ(nota(id, "NFE_CHAVE"), "");
-        EXPECT_EQ(nota(id, "SITUACAO"), situacao);
-        EXPECT_EQ(nota(id, "REPOSITORIO_ID"), xml);
-    }
+    const std::string pasta = rtl::teste::PastaAmostras("nfse/ISSSaoPaulo") + "/sem-elemento";
+    const int recusados = enviarSemCadaElemento(inteira(), "NFe", Schemas + "RetornoConsulta_v01.xsd", pasta,
+                                                [&](const std::string& c) { consulta = c; });
     EXPECT_GE(recusados, 15);
     // An element the layout lets the city leave out (the taker's name).
-    for (const xml::teste::TDocumentoGerado& c : casos)
-        if (c.Valido && c.Campo == "RazaoSocialTomador") {
-            consulta = rtl::ReadFileBytes(c.Arquivo);
-            ASSERT_TRUE(enviar());
-            EXPECT_EQ(nota(id, "NUMERO"), "900");
-        }
+    consulta = rtl::ReadFileBytes(pasta + "/sem-15-RazaoSocialTomador.xml");
+    ASSERT_EQ(enviarNFSe(), "");
+    EXPECT_EQ(nota(id, "NUMERO"), "900");
 }
 
 }  // namespace

@@ -20,6 +20,9 @@
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Xml.h"
+#include "platform/xml/testing/CamposObrigatorios.h"
+#include "platform/xml/testing/CorpusGerado.h"
+#include "platform/xml/testing/TestCertificates.h"
 
 namespace quarv::nfse {
 namespace dsf {
@@ -99,17 +102,26 @@ std::string Doc(const std::string& raiz, const std::string& conteudo) {
     return "<ns1:" + raiz + " xmlns:ns1=\"" + NsLote + "\">" + conteudo + "</ns1:" + raiz + ">";
 }
 
-std::string Nota(const std::string& numero, const std::string& rps, const std::string& extra = {}, bool chaves = false) {
+// A whole NFS-e as the city answers it: every element its layout requires,
+// in the schema's order (with the keys some cities put before them, which
+// the schema does not know, when `chaves`).
+std::string Nota(const std::string& numero, const std::string& rps, bool chaves = false) {
     return "<Nota>" +
            (chaves ? "<ChaveRPS><NumeroRPS>" + rps + "</NumeroRPS></ChaveRPS><ChaveNFe><NumeroNFe>" + numero +
                          "</NumeroNFe></ChaveNFe>"
                    : std::string()) +
-           "<NumeroNota>" + numero + "</NumeroNota><CodigoVerificacao>CV" + numero +
-           "</CodigoVerificacao><DataProcessamento>2024-03-05T11:00:00</DataProcessamento>"
-           "<SituacaoRPS>N</SituacaoRPS><NumeroRPS>" + rps + "</NumeroRPS><SerieRPS>NF</SerieRPS>"
-           "<RazaoSocialTomador>A &amp; B</RazaoSocialTomador><CodigoAtividade>620150000</CodigoAtividade>"
-           "<AliquotaAtividade>5</AliquotaAtividade><TipoRecolhimento>A</TipoRecolhimento>"
-           "<Operacao>A</Operacao><Tributacao>T</Tributacao>" + extra + "</Nota>";
+           "<NumeroNota>" + numero + "</NumeroNota><DataProcessamento>2024-03-05T11:00:00</DataProcessamento>"
+           "<CodigoVerificacao>CV" + numero + "ABC</CodigoVerificacao><InscricaoMunicipalPrestador>123456"
+           "</InscricaoMunicipalPrestador><RazaoSocialPrestador>Empresa</RazaoSocialPrestador><TipoRPS>RPS</TipoRPS>"
+           "<SerieRPS>NF</SerieRPS><NumeroRPS>" + rps + "</NumeroRPS><DataEmissaoRPS>2024-03-05T10:20:30"
+           "</DataEmissaoRPS><SituacaoRPS>N</SituacaoRPS><CPFCNPJTomador>11222333000181</CPFCNPJTomador>"
+           "<RazaoSocialTomador>A &amp; B</RazaoSocialTomador><TipoLogradouroTomador>Rua</TipoLogradouroTomador>"
+           "<LogradouroTomador>das Flores</LogradouroTomador><NumeroEnderecoTomador>10</NumeroEnderecoTomador>"
+           "<TipoBairroTomador>Bairro</TipoBairroTomador><BairroTomador>Centro</BairroTomador><CidadeTomador>6291"
+           "</CidadeTomador><CidadeTomadorDescricao>Campinas</CidadeTomadorDescricao><CodigoAtividade>620150000"
+           "</CodigoAtividade><AliquotaAtividade>5</AliquotaAtividade><TipoRecolhimento>A</TipoRecolhimento>"
+           "<MunicipioPrestacao>6291</MunicipioPrestacao><MunicipioPrestacaoDescricao>Campinas"
+           "</MunicipioPrestacaoDescricao><Operacao>A</Operacao><Tributacao>T</Tributacao></Nota>";
 }
 
 class ISSDSF : public ::testing::Test {
@@ -176,8 +188,8 @@ protected:
             return Retorno(op, Doc("RetornoConsultaNFSeRPS",
                                    cab + "</Cabecalho><NotasConsultadas>" + Nota("900", "15") + "</NotasConsultadas>"));
         if (op == "consultarNota")
-            return Retorno(op, Doc("RetornoConsultaNotas", cab + "</Cabecalho><Notas>" + Nota("900", "15", {}, true) +
-                                                               Nota("901", "16", {}, true) + "</Notas>"));
+            return Retorno(op, Doc("RetornoConsultaNotas", cab + "</Cabecalho><Notas>" + Nota("900", "15", true) +
+                                                               Nota("901", "16", true) + "</Notas>"));
         if (op == "cancelar")
             return Retorno(op, Doc("RetornoCancelamentoNFSe",
                                    cab + "</Cabecalho><NotasCanceladas><Nota><InscricaoMunicipalPrestador>123456"
@@ -752,6 +764,73 @@ TEST_F(ISSDSF, Campinas203OnTheAbrasfBase) {
     EXPECT_EQ(Executa("xmllint --noout '" + arquivo + "'"), 0);
     // What the transport does not offer.
     EXPECT_ANY_THROW(a.Componente.ConsultarSituacao("1", "1"));
+}
+
+// An NFS-e of the query by RPS without an element its layout requires of
+// it (each one xmllint refuses the answer without, against DSF's schema) is
+// refused naming the element and nothing is kept; without one the schema
+// lets it leave out it is taken. The city's whole answer, and answers
+// generated from the schema and judged by xmllint, are taken and kept. A
+// cancellation's Nota, another type of the layout, is not held to it.
+TEST_F(ISSDSF, DsfAnNFSeWithoutWhatItsLayoutRequiresIsRefused) {
+    const std::string esquema = std::string(QUARV_DATA_DIR) + "/schemas/nfse/DSF/1/RetornoConsultaNFSeRPS.xsd";
+    const auto notasGuardadas = [&] {
+        std::vector<std::string> r;
+        for (const std::string& f : a.Arquivos("-nfse.xml"))
+            if (!Contem(f, "-con-") && !Contem(f, "-comp-") && !Contem(f, "-ped-") && !Contem(f, "-ret")) r.push_back(f);
+        return r;
+    };
+    const auto recusa = [&](std::string documento) {
+        if (documento.rfind("<?xml", 0) == 0) documento.erase(0, documento.find("?>") + 2);
+        a.Componente.NotasFiscais().Clear();
+        for (const std::string& f : notasGuardadas()) rtl::DeleteFile(f);
+        Resposta = Retorno("consultarNFSeRps", documento);
+        a.Componente.ConsultarPorRps("15", "99", "1");
+        const TNFSeConsultaNFSeporRpsResponse& r = a.Componente.WebService().ConsultaNFSeporRps;
+        if (r.Sucesso) {
+            // (one note for the RPS; a file for each NFS-e the answer gives)
+            EXPECT_EQ(a.Componente.NotasFiscais().Count(), 1);
+            EXPECT_FALSE(notasGuardadas().empty());
+            return std::string();
+        }
+        EXPECT_EQ(a.Componente.NotasFiscais().Count(), 0);
+        EXPECT_TRUE(notasGuardadas().empty());
+        return r.Erros.Texto() + " ";
+    };
+    const std::string inteira = Doc("RetornoConsultaNFSeRPS",
+                                    "<Cabecalho><CodCidade>6291</CodCidade><CPFCNPJRemetente>12345678000195"
+                                    "</CPFCNPJRemetente><transacao>true</transacao><Versao>1</Versao></Cabecalho>"
+                                    "<NotasConsultadas>" + Nota("900", "15") + "</NotasConsultadas>");
+    const std::string pasta = rtl::teste::PastaAmostras("nfse/ISSDSF") + "/sem-elemento";
+    const auto v = xml::teste::ConferirSemCadaFilho(inteira, "Nota", esquema, pasta, recusa);
+    EXPECT_EQ(v.Falhas, "");
+    // (the number and code, the provider, the RPS, the taker and its address,
+    // the activity, the city of the service, the operation and the taxation)
+    EXPECT_GE(v.Mutacoes, 25);
+    EXPECT_TRUE(Contem(recusa(rtl::ReadFileBytes(pasta + "/sem-0-NumeroNota.xml")),
+                       "a NFS-e na resposta não traz o campo NumeroNota, que o seu leiaute (1.00) exige; nada foi "
+                       "guardado."));
+    EXPECT_TRUE(Contem(recusa(rtl::ReadFileBytes(pasta + "/sem-3-InscricaoMunicipalPrestador.xml")),
+                       "a NFS-e 900 na resposta não traz o campo InscricaoMunicipalPrestador, que o seu leiaute (1.00) "
+                       "exige; nada foi guardado."));
+
+    const std::string amostra = rtl::teste::GuardarAmostra("nfse/ISSDSF", "retorno-consulta-rps.xml", inteira);
+    EXPECT_TRUE(ValidaNoSchema(amostra, "RetornoConsultaNFSeRPS.xsd"));
+    EXPECT_EQ(recusa(inteira), "");
+    const auto corpus = xml::teste::GerarCorpus(
+        std::string(QUARV_SOURCE_DIR) + "/platform/xml/testing/gerar_documentos.py", esquema,
+        xml::teste::PastaTeste("nfse/ISSDSF/retornos"),
+        {"--raiz", "RetornoConsultaNFSeRPS", "--exigir", "NotasConsultadas", "--exigir", "Nota", "--fixo",
+         "Cabecalho/Versao=1", "--fixo", "Nota/NumeroRPS=15", "--sem", "Erros", "--sem", "Alertas", "--semente",
+         "175", "--quantos", "12"});
+    int sons = 0;
+    for (const xml::teste::TDocumentoGerado& d : corpus) {
+        if (d.Mutacao || !d.Valido) continue;
+        SCOPED_TRACE(d.Arquivo);
+        ++sons;
+        EXPECT_EQ(recusa(xml::TextoXmlEmUtf8(rtl::ReadFileBytes(d.Arquivo))), "");
+    }
+    EXPECT_GE(sons, 6);
 }
 
 }  // namespace

@@ -636,27 +636,15 @@ TEST_F(SaoPaulo, AnNFSeWithoutWhatItsLayoutRequiresIsRefused) {
     const std::string inteira =
         Doc("RetornoConsulta", "<Cabecalho xmlns=\"\" Versao=\"1\"><Sucesso>true</Sucesso></Cabecalho>" +
                                    NFe("900", "123"));
-    int recusadas = 0;
-    for (const xml::teste::TDocumentoGerado& d :
-         xml::teste::SemCadaFilho(inteira, "NFe", Schemas + "RetornoConsulta_v01.xsd", pasta)) {
-        SCOPED_TRACE(d.Campo);
-        const std::string motivo = recusa(rtl::ReadFileBytes(d.Arquivo));
-        if (d.Valido) {
-            EXPECT_EQ(motivo, "");
-            continue;
-        }
-        ++recusadas;
-        EXPECT_TRUE(Contem(motivo, d.Campo == "ChaveNFe" ? "a NFS-e na resposta não traz o "
-                                                         : "a NFS-e 900 na resposta não traz o "))
-            << motivo;
-        EXPECT_TRUE(xml::teste::Nomeia(motivo, d.Campo)) << motivo;
-        EXPECT_TRUE(Contem(motivo, ", que o seu leiaute (1.00) exige; nada foi guardado.")) << motivo;
-    }
+    const auto v = xml::teste::ConferirSemCadaFilho(inteira, "NFe", Schemas + "RetornoConsulta_v01.xsd", pasta, recusa);
+    EXPECT_EQ(v.Falhas, "");
     // (the groups and the values: the key, the provider, the values, the service)
-    EXPECT_GE(recusadas, 15);
-    EXPECT_TRUE(Contem(recusa(rtl::ReadFileBytes(pasta + "/sem-0-ChaveNFe.xml")), "não traz o grupo ChaveNFe,"));
+    EXPECT_GE(v.Mutacoes, 15);
+    EXPECT_TRUE(Contem(recusa(rtl::ReadFileBytes(pasta + "/sem-0-ChaveNFe.xml")),
+                       "a NFS-e na resposta não traz o grupo ChaveNFe, que o seu leiaute (1.00) exige; nada foi guardado."));
     EXPECT_TRUE(Contem(recusa(rtl::ReadFileBytes(pasta + "/sem-9-ValorServicos.xml")),
-                       "não traz o campo ValorServicos,"));
+                       "a NFS-e 900 na resposta não traz o campo ValorServicos, que o seu leiaute (1.00) exige; nada foi "
+                       "guardado."));
 
     // The whole note, judged and taken.
     const std::string amostra = rtl::teste::GuardarAmostra("nfse/ISSSaoPaulo", "retorno-consulta.xml", inteira);

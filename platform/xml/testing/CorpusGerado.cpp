@@ -217,4 +217,25 @@ TVereditosCorpus ConferirCorpus(const std::vector<TDocumentoGerado>& corpus,
     return r;
 }
 
+TVereditosCorpus ConferirSemCadaFilho(const std::string& texto, const std::string& elemento,
+                                      const std::string& esquema, const std::string& pasta,
+                                      const std::function<std::string(const std::string& texto)>& recusa) {
+    TVereditosCorpus r;
+    for (const TDocumentoGerado& d : SemCadaFilho(texto, elemento, esquema, pasta)) {
+        const std::string motivo = recusa(rtl::ReadFileBytes(d.Arquivo));
+        if (d.Valido) {
+            ++r.Sons;
+            if (!motivo.empty()) r.Falhas += "sem " + d.Campo + ", que o esquema dispensa: recusado: " + motivo + "\n";
+        } else {
+            ++r.Mutacoes;
+            if (motivo.empty())
+                r.Falhas += "sem " + d.Campo + ": aceito (xmllint o recusa: " +
+                            d.Veredito.substr(0, d.Veredito.find('\n')) + ")\n";
+            else if (!Nomeia(motivo, d.Campo))
+                r.Falhas += "sem " + d.Campo + ": recusado sem o nomear: " + motivo + "\n";
+        }
+    }
+    return r;
+}
+
 }  // namespace xml::teste

@@ -73,4 +73,14 @@ struct TVereditosCorpus {
 TVereditosCorpus ConferirCorpus(const std::vector<TDocumentoGerado>& corpus,
                                 const std::function<std::string(const std::string& texto)>& recusa);
 
+// The sound document `texto` without each child of its element `elemento` in
+// turn (SemCadaFilho into `pasta`, judged by xmllint against `esquema`), each
+// given to a reader: `recusa` gives its refusal of the text ("" when it takes
+// it). Where xmllint refuses the document without the child, the reader must
+// refuse it naming the child; where the schema lets it be left out, take it.
+// Sons counts those taken, Mutacoes those refused.
+TVereditosCorpus ConferirSemCadaFilho(const std::string& texto, const std::string& elemento,
+                                      const std::string& esquema, const std::string& pasta,
+                                      const std::function<std::string(const std::string& texto)>& recusa);
+
 }  // namespace xml::teste
