@@ -6,6 +6,7 @@
 #include "fiscal/cte/pcteLeituraXml.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnLeitor.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
@@ -226,8 +227,8 @@ std::string TEventoCTe::DataHora(rtl::TDateTime d, std::string_view uf) const {
 }
 
 void TEventoCTe::GerarCNPJCPF(std::string_view idCNPJ, std::string_view idCPF, const std::string& doc) {
-    std::string d = rtl::SomenteNumeros(doc);
-    if (d.size() > 11 || d.empty()) {
+    std::string d = rtl::CaracteresCPFCNPJ(doc);
+    if (d.size() > 11 || d.empty() || rtl::TemLetraCPFCNPJ(d)) {
         if (d.size() < 14) d.insert(0, 14 - d.size(), '0');
         d = d.substr(0, 14);
         Gerador.wCampo(tcStr, idCNPJ, "CNPJ", 0, 14, 1, d, "CNPJ(MF)");
@@ -264,7 +265,7 @@ bool TEventoCTe::GerarXml() {
     TInfEvento& ev = item.InfEvento;
     char seq[16];
     std::snprintf(seq, sizeof seq, FVersao == ve400 ? "%.3d" : "%.2d", ev.nSeqEvento);
-    ev.Id = "ID" + ev.TipoEvento() + rtl::SomenteNumeros(ev.chCTe) + seq;
+    ev.Id = "ID" + ev.TipoEvento() + CaracteresChave(ev.chCTe) + seq;   // an alphanumeric CNPJ's letters kept
     if (ev.Id.size() < 54) Gerador.wAlerta("HP07", "ID", "", "ID de Evento inválido");
 
     Gerador.wGrupo("eventoCTe", "", {{"xmlns", NAME_SPACE_CTE}, {"versao", Versao}});
@@ -273,8 +274,8 @@ bool TEventoCTe::GerarXml() {
     Gerador.wCampo(tcStr, "HP09", "tpAmb", 1, 1, 1, TipoAmbienteParaStr(ev.tpAmb), "Identificação do Ambiente");
     // The author: the CNPJ given or the key's; an issuer of series 910-969
     // signs with the CPF the key carries.
-    std::string autor = rtl::SomenteNumeros(ev.CNPJ);
-    if (autor.empty()) autor = rtl::SomenteNumeros(ExtrairCNPJCPFChave(ev.chCTe));
+    std::string autor = rtl::CaracteresCPFCNPJ(ev.CNPJ);
+    if (autor.empty()) autor = rtl::CaracteresCPFCNPJ(ExtrairCNPJCPFChave(ev.chCTe));
     const int serie = ExtrairSerieChave(ev.chCTe);
     if (autor.size() == 14 && serie >= 910 && serie <= 969 && !EhManifestacao(ev.tpEvento)) autor = autor.substr(3);
     if (autor.size() == 14) {

@@ -172,6 +172,34 @@ TEST(MDFeEventos, IdentifierAuthorAndLimits) {
     EXPECT_EQ(TInfEvento::DescricaoTipoEvento(teNaoMapeado), "Não Definido");
 }
 
+// A manifest of an issuer by an alphanumeric CNPJ: its event's Id carries
+// the key whole and its author is that CNPJ, the event valid by the
+// layout's schema (whose keys and CNPJ take the letters) but for its
+// signature, no alert.
+TEST(MDFeEventos, AnAlphanumericIssuersEventKeepsItsLetters) {
+    TEventoMDFe e;
+    e.Gerador.Opcoes.TimeZoneConf.ModoDeteccao = tzPCN;
+    TInfEvento& ev = e.Evento.New().InfEvento;
+    const std::string chave = MontarChaveAcesso(35, rtl::EncodeDate(2026, 12, 5), "12ABC34501DE35", 1, 9, 1, 1234567, 58);
+    ASSERT_TRUE(ValidarChaveAcesso(chave));
+    ev.chMDFe = chave;
+    ev.tpEvento = teCancelamento;
+    ev.nSeqEvento = 1;
+    ev.dhEvento = rtl::EncodeDate(2026, 12, 5) + rtl::EncodeTime(14, 30, 0, 0);
+    ev.detEvento.nProt = "941000000000001";
+    ev.detEvento.xJust = "Viagem nao realizada";
+    ASSERT_TRUE(e.GerarXml());
+    EXPECT_TRUE(e.Gerador.ListaDeAlertas.empty()) << e.Gerador.ListaDeAlertas.front();
+    EXPECT_EQ(ev.Id, "ID110111" + chave + "01");
+    EXPECT_NE(e.XmlEnvio.find("<CNPJ>12ABC34501DE35</CNPJ>"), std::string::npos) << e.XmlEnvio;
+    // Unsigned here: the schema's one fault is the signature still to come,
+    // every element before it (the Id, the CNPJ, the key) taken.
+    std::string erros;
+    EXPECT_FALSE(xml::ValidarXml(e.XmlEnvio, Schemas + "/eventoMDFe_v3.00.xsd", erros));
+    EXPECT_EQ(erros, "linha 1: Element '{http://www.portalfiscal.inf.br/mdfe}eventoMDFe': Missing child element(s). "
+                     "Expected is ( {http://www.w3.org/2000/09/xmldsig#}Signature ).") << e.XmlEnvio;
+}
+
 TEST(MDFeEventos, ReaderOfAnswersAndProcessedEvents) {
     const std::string ns = std::string(NAME_SPACE_MDFE);
     TRetEventoMDFe r;

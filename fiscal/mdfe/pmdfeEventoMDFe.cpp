@@ -6,6 +6,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnLeitor.h"
 #include "fiscal/mdfe/pmdfeMDFeW.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -223,11 +224,12 @@ void TEventoMDFe::AlertaMaximo(int quantidade, std::string_view tag) {
 
 bool TEventoMDFe::GerarXml() {
     Gerador.LimparArquivo();
+    Gerador.Opcoes.CNPJAlfanumerico = true;   // the layout's CNPJ: [A-Z0-9]{12}[0-9]{2}
     TInfEventoCollectionItem& item = Evento[0];
     TInfEvento& ev = item.InfEvento;
     char seq[16];
     std::snprintf(seq, sizeof seq, "%.2d", ev.nSeqEvento);
-    ev.Id = "ID" + ev.TipoEvento() + rtl::SomenteNumeros(ev.chMDFe) + seq;
+    ev.Id = "ID" + ev.TipoEvento() + CaracteresChave(ev.chMDFe) + seq;   // an alphanumeric CNPJ's letters kept
     if (ev.Id.size() < 54) Gerador.wAlerta("HP07", "ID", "", "ID de Evento inválido");
 
     Gerador.wGrupo("eventoMDFe", "", {{"xmlns", NAME_SPACE_MDFE}, {"versao", Versao}});
@@ -237,8 +239,8 @@ bool TEventoMDFe::GerarXml() {
     Gerador.wCampo(tcStr, "HP09", "tpAmb", 1, 1, 1, TipoAmbienteParaStr(ev.tpAmb), "Identificação do Ambiente");
     // The author: the CNPJ given or the key's; an issuer of series 910-969
     // signs with the CPF the key carries.
-    std::string autor = rtl::SomenteNumeros(ev.CNPJ);
-    if (autor.empty()) autor = rtl::SomenteNumeros(ExtrairCNPJCPFChave(ev.chMDFe));
+    std::string autor = rtl::CaracteresCPFCNPJ(ev.CNPJ);
+    if (autor.empty()) autor = rtl::CaracteresCPFCNPJ(ExtrairCNPJCPFChave(ev.chMDFe));
     const int serie = ExtrairSerieChave(ev.chMDFe);
     if (autor.size() == 14 && serie >= 910 && serie <= 969) autor = autor.substr(3);
     if (autor.size() == 14) {
