@@ -65,6 +65,23 @@ TEST_F(NotasFiscaisTest, SignValidateAndSaveUnderTheKey) {
     EXPECT_NE(n.ErroValidacao().find("Falha na validação dos dados da nota: "), std::string::npos);
 }
 
+// The NF-e's layout holds the recipient's CNPJ in 14 digits: one of the
+// alphanumeric form is written whole (never its digits alone, which made a
+// CPF of it) and the validation refuses the note naming the field.
+TEST_F(NotasFiscaisTest, ARecipientOfAnAlphanumericCnpjIsRefusedNamingTheField) {
+    NotaFiscal& n = nfe.NotasFiscais().Add();
+    teste::NotaUmItem(n.NFe());
+    n.NFe().Dest.CNPJCPF = "12.ABC.345/01DE-35";
+    n.Assinar();
+    EXPECT_NE(n.XMLOriginal().find("<dest><CNPJ>12ABC34501DE35</CNPJ>"), std::string::npos);
+    EXPECT_THROW(n.Validar(), EREZoNFeException);
+    EXPECT_NE(n.ErroValidacao().find("/CNPJ(CNPJ) - CNPJ alfanumérico (12ABC34501DE35), que o leiaute deste documento "
+                                     "não admite: só CNPJ de 14 dígitos."),
+              std::string::npos)
+        << n.ErroValidacao();
+    EXPECT_NE(n.ErroValidacao().find("TAG:<dest>"), std::string::npos) << n.ErroValidacao();
+}
+
 // The note is validated by the validator generated from the schema; the
 // setting ValidarSchemaLibxml2 (kept in the INI) hands it to the library's.
 TEST_F(NotasFiscaisTest, TheSettingChoosesTheSchemaValidator) {

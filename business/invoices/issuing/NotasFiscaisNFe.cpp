@@ -23,6 +23,7 @@
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/pcnConversaoNFe.h"
 #include "fiscal/nfe/pcnNFe.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
@@ -62,6 +63,10 @@ double real(TDataSet& d, const char* c) {
     return f && !f->IsNull() ? f->AsFloat() : 0;
 }
 std::string digitos(std::string_view s) { return rtl::SomenteNumeros(s); }
+// A CPF/CNPJ without its mask: an alphanumeric CNPJ's letters kept (its
+// digits alone are another document), for the writer to tell the layout
+// takes none.
+std::string documentoNFe(std::string_view s) { return rtl::CaracteresCPFCNPJ(s); }
 // The recipient's IE indicator from what it has: "1" (contributor) only with
 // a state registration, "2" for an exempt one, "9" otherwise, whatever kind
 // the note holds (a consumer with a CPF and no registration is "9").
@@ -391,7 +396,7 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
     // Issuer.
     TEmit& emit = nfe.Emit;
     emit.xNome = par.GetRazaoSocial();
-    emit.CNPJCPF = digitos(par.GetCNPJCPF());
+    emit.CNPJCPF = documentoNFe(par.GetCNPJCPF());
     emit.xFant = par.GetNome();
     emit.EnderEmit.xLgr = par.GetLogradouro();
     emit.EnderEmit.nro = rtl::Trim(par.GetNumero()).empty() ? "S/N" : par.GetNumero();
@@ -419,7 +424,7 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
 
     // Recipient.
     TDest& dest = nfe.Dest;
-    dest.CNPJCPF = digitos(texto(N, "CPFCNPJ_DESTINATARIO"));
+    dest.CNPJCPF = documentoNFe(texto(N, "CPFCNPJ_DESTINATARIO"));
     dest.xNome = texto(N, "NOME_DESTINATARIO");
     if (NFCe) {
         dest.indIEDest = codigo(StrParaIndicadorIEDest, "9", "indIEDest");
@@ -470,7 +475,7 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
         if (!dstLocalEntrega.IsEmpty()) {
             TLocal& l = (!tipo.empty() && (tipo[0] == 'E' || tipo[0] == 'e')) ? static_cast<TLocal&>(nfe.Retirada) : static_cast<TLocal&>(nfe.Entrega);
             TDataSet& e = dstLocalEntrega;
-            l.CNPJCPF = digitos(texto(e, "CPF_CNPJ"));
+            l.CNPJCPF = documentoNFe(texto(e, "CPF_CNPJ"));
             l.xNome = texto(e, "NOME");
             l.CEP = inteiroDe(texto(e, "CEP"));
             l.xLgr = texto(e, "LOGRADOURO");
@@ -487,7 +492,7 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
     AbrirIntermediador();
     if (!dstIntermediador.IsEmpty()) {
         ide.indIntermed = codigo(StrParaIndIntermed, "1", "indIntermed");
-        nfe.infIntermed.CNPJ = digitos(texto(dstIntermediador, "CPF_CNPJ"));
+        nfe.infIntermed.CNPJ = documentoNFe(texto(dstIntermediador, "CPF_CNPJ"));
         nfe.infIntermed.idCadIntTran = texto(dstIntermediador, "IDENTIFICADOR");
     } else if (inteiro(N, "NFE_PRESENCA") != 0 && inteiro(N, "NFE_PRESENCA") != 5) {
         ide.indIntermed = codigo(StrParaIndIntermed, "0", "indIntermed");
@@ -1047,7 +1052,7 @@ void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& s
         while (!c.Eof() && !c.FieldByName("TIPO_ENVIO")->IsNull() && inteiro(c, "TIPO_ENVIO") != 1) c.Next();
         if (!c.Eof()) {
             tr.Transporta.xNome = texto(c, "NOME");
-            tr.Transporta.CNPJCPF = digitos(texto(c, "CPF_CNPJ"));
+            tr.Transporta.CNPJCPF = documentoNFe(texto(c, "CPF_CNPJ"));
             tr.Transporta.xEnder = texto(c, "ENDERECO");
             tr.Transporta.xMun = texto(c, "CIDADE");
             tr.Transporta.UF = texto(c, "UF");
@@ -1107,7 +1112,7 @@ void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& s
         d.vPag = moeda(pg, "VALOR");
         if (forma == "99") d.xPag = texto(pg, "DESCRICAO");
         if (forma == "03" || forma == "04" || forma == "17") {
-            d.CNPJ = digitos(texto(pg, "CNPJ_OPERADORA_CARTAO"));
+            d.CNPJ = documentoNFe(texto(pg, "CNPJ_OPERADORA_CARTAO"));
             d.cAut = texto(pg, "CODIGO_AUTORIZACAO_CARTAO");
             if (!aparado(pg, "BANDEIRA_CARTAO").empty())
                 d.tBand = codigo(StrParaBandeiraCartao, aparado(pg, "BANDEIRA_CARTAO"), "tBand");
@@ -1116,7 +1121,7 @@ void TDMNotasFiscais::preencherTotais(TNFe& nfe, bool NFCe, const std::string& s
             if (FTemCNPJRecebedor)
                 for (char ch : texto(pg, "CNPJ_RECEBEDOR"))
                     if (std::isalnum(static_cast<unsigned char>(ch))) receb += ch;
-            d.CNPJReceb = receb.empty() ? digitos(par.GetCNPJCPF()) : receb;
+            d.CNPJReceb = receb.empty() ? documentoNFe(par.GetCNPJCPF()) : receb;
             d.idTermPag = NomeComputador();
         }
     }
@@ -1185,7 +1190,7 @@ void TDMNotasFiscais::preencherReferencias(TNFe& nfe) {
         TRefNF& r = nfe.Ide.NFref.New().RefNF;
         r.cUF = inteiroDe(ibge) / 100000;
         r.AAMM = rtl::FormatDateTime("yymm", d.FieldByName("DATA_EMISSAO")->AsDateTime());
-        r.CNPJ = digitos(documento);
+        r.CNPJ = documentoNFe(documento);
         const std::string mod = aparado(d, "CODIGO_MODELO");
         if (mod.empty() || digitos(mod) != mod)
             throw rtl::Exception(rtl::Format("Modelo %s inválido. Informe código numérico", {mod}));

@@ -18,6 +18,7 @@
 #include "fiscal/nfe/pcnConversaoNFe.h"
 #include "fiscal/nfe/pcnEventoNFe.h"
 #include "framework/CadastrosBasicos.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
@@ -168,7 +169,7 @@ void TDMNotasFiscais::EnviarEventoAtorInteressado() {
     det.tpAutor = taEmpresaEmitente;
     det.verAplic = "QUARV " + VersaoPrograma();
     det.xNome = d.FieldByName("NOME")->AsString();
-    det.autXML.New().CNPJCPF = rtl::SomenteNumeros(d.FieldByName("CPF_CNPJ")->AsString());
+    det.autXML.New().CNPJCPF = rtl::CaracteresCPFCNPJ(d.FieldByName("CPF_CNPJ")->AsString());
     det.tpAutorizacao = d.FieldByName("PERMITE_AUTORIZAR")->AsInteger() != 0 ? taPermite : taNaoPermite;
     comp.EnviarEvento(lote);
     const TRetornoEvento r = RetornoPrimeiroEvento();
