@@ -441,6 +441,11 @@ std::string DigitosCPFCNPJDoLeiaute(std::string_view documento, std::string_view
     return SomenteNumeros(documento);
 }
 
+std::string RecusaCNPJAlfanumericoNFCe(std::string_view documento) {
+    if (!rtl::TemLetraCPFCNPJ(documento)) return {};
+    return "O CNPJ " + FormatarCPFCNPJ(documento) + " do consumidor é alfanumérico, e a NFC-e só admite CPF/CNPJ de dígitos";
+}
+
 // ---- Scrambler --------------------------------------------------------------
 
 namespace {

@@ -191,6 +191,11 @@ inline std::string FormatarDocumento(std::string_view texto) { return FormatarCP
 // raises "O CNPJ ... (<campo>) é alfanumérico, e o leiaute do <arquivo> só
 // admite CPF/CNPJ de dígitos...", never cut to its digits (another document).
 std::string DigitosCPFCNPJDoLeiaute(std::string_view documento, std::string_view campo, std::string_view arquivo);
+// The refusal of a consumer's document on an NFC-e, whose layout holds a
+// CPF/CNPJ in digits only: "O CNPJ ... do consumidor é alfanumérico, e a
+// NFC-e só admite CPF/CNPJ de dígitos" for a CNPJ of the alphanumeric form,
+// "" for any other.
+std::string RecusaCNPJAlfanumericoNFCe(std::string_view documento);
 // Mod-11 check of a digit text with weights 2..pesoMaximo from the right.
 // resto = sum mod 11; the result is "0" for remainder 0, else 11 - remainder
 // ("10" for remainder 1: callers decide what that means).

@@ -174,6 +174,8 @@ TEST_F(Pagamentos, IdentificacaoDoConsumidor) {
     const std::string semEndereco = "Informe nome e endereço completo do consumidor para emissão da NFC-e neste valor";
     const std::string semCPFEntrega = "Informe CPF ou CNPJ válido, nome e endereço completo do consumidor para "
                                       "emissão de NFC-e com entrega a domicílio";
+    const std::string alfanumerico =
+        "O CNPJ 12.ABC.345/01DE-35 do consumidor é alfanumérico, e a NFC-e só admite CPF/CNPJ de dígitos";
     const Caso casos[] = {
         {10000, "", "", false, TModoCupomVenda::NFCe, ""},
         {10000.01, "", "", false, TModoCupomVenda::NFCe, semCPF},
@@ -187,6 +189,12 @@ TEST_F(Pagamentos, IdentificacaoDoConsumidor) {
         {10, "", "", true, TModoCupomVenda::NFCe, semCPFEntrega, 301},
         {10, "111.444.777-35", "", true, TModoCupomVenda::NFCe, semCPFEntrega, 301},
         {10, "111.444.777-35", "FULANO", true, TModoCupomVenda::NFCe, "", 301},
+        // The NFC-e's layout holds the consumer's document in digits only: a
+        // CNPJ of the alphanumeric form is refused by name whatever the
+        // amount (its digits alone would be another document).
+        {10, "12.ABC.345/01DE-35", "", false, TModoCupomVenda::NFCe, alfanumerico},
+        {10000.01, "12ABC34501DE35", "FULANO", false, TModoCupomVenda::NFCe, alfanumerico},
+        {10, "12.ABC.345/01DE-35", "", false, TModoCupomVenda::Especial, ""},
     };
     for (const Caso& c : casos) {
         Abrir();

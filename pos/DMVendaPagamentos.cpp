@@ -467,6 +467,7 @@ void TDMVenda::ValidarFechamento() {
     const bool nfce = ModoImpressaoCupom && ModoImpressaoCupom() == TModoCupomVenda::NFCe;
     if (!nfce) return;
     const TDadosClienteCupom& c = DadosClienteCupom;
+    if (const std::string recusa = RecusaCNPJAlfanumericoNFCe(c.CPFCNPJ); !recusa.empty()) throw rtl::Exception(recusa);
     if (TotalGeral() > FDados.FValorMaximoNFCeConsumidorNaoIdentificado) {
         if (!CPFCNPJValido(c.CPFCNPJ))
             throw rtl::Exception(

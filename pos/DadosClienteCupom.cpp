@@ -93,7 +93,9 @@ void TFDadosClienteCupom::FormShow() {
 
 void TFDadosClienteCupom::SaidaCPFCNPJ() {
     const std::string texto = rtl::Trim(edCPFCNPJ->Text());
-    if (CPFCNPJValido(texto)) edCPFCNPJ->SetText(FormatarCPFCNPJ(texto));
+    const std::string recusa = RecusaCNPJAlfanumericoNFCe(texto);
+    if (!recusa.empty()) ui::MessageDlg(recusa, ui::mtError, ui::mbOK);
+    else if (CPFCNPJValido(texto)) edCPFCNPJ->SetText(FormatarCPFCNPJ(texto));
     else ui::MessageDlg("CPF/CNPJ inválido", ui::mtError, ui::mbOK);
 }
 

@@ -492,11 +492,13 @@ bool TFTelaPrinc::NovaVenda() {
                 resposta = rtl::Trim(resposta);
                 if (resposta.empty()) break;
                 const std::string formatado = FormatarCPFCNPJ(resposta);
-                if (CPFCNPJValido(resposta)) {
+                const std::string recusa = RecusaCNPJAlfanumericoNFCe(resposta);
+                if (CPFCNPJValido(resposta) && recusa.empty()) {
                     documento = formatado;
                     break;
                 }
-                ui::MessageDlg(rtl::Format("CPF/CNPJ '%s' inválido", {formatado.empty() ? resposta : formatado}),
+                ui::MessageDlg(!recusa.empty() ? recusa
+                                               : rtl::Format("CPF/CNPJ '%s' inválido", {formatado.empty() ? resposta : formatado}),
                                ui::mtError, ui::mbOK);
             }
         }

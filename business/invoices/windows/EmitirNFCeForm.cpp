@@ -16,6 +16,7 @@
 #include "framework/EdicaoNumero.h"
 #include "framework/Interfaces.h"
 #include "business/sales/filtroPedido.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
@@ -246,7 +247,7 @@ void TFormEmitirNFCe::CarregarPedido() {
     edValorTotal->SetText(rtl::FormatCurr(",0.00", l.total));
     LimparDestinatario();
     btnEmitirCupom->SetEnabled(true);
-    if (CPFCNPJValido(rtl::Trim(l.cpf))) {
+    if (CPFCNPJValido(rtl::Trim(l.cpf)) && RecusaCNPJAlfanumericoNFCe(l.cpf).empty()) {
         FAjustando = true;
         edCPFCNPJ->SetText(FormatarCPFCNPJ(l.cpf));
         FAjustando = false;
@@ -266,7 +267,7 @@ void TFormEmitirNFCe::CarregarPedido() {
 }
 
 void TFormEmitirNFCe::edCPFCNPJChange() {
-    const bool valido = CPFCNPJValido(rtl::Trim(edCPFCNPJ->Text()));
+    const bool valido = CPFCNPJValido(rtl::Trim(edCPFCNPJ->Text())) && !rtl::TemLetraCPFCNPJ(edCPFCNPJ->Text());
     lbNomeDestinatario->SetEnabled(valido);
     edNomeDestinatario->SetEnabled(valido);
     HabilitarEndereco();
@@ -281,9 +282,10 @@ void TFormEmitirNFCe::HabilitarEndereco() {
 void TFormEmitirNFCe::edCPFCNPJExit() {
     if (FAjustando || rtl::SameText(edCPFCNPJ->Text(), FCPFCNPJAnterior)) return;
     const std::string t = rtl::Trim(edCPFCNPJ->Text());
-    if (!t.empty() && !CPFCNPJValido(t)) {
+    const std::string recusa = RecusaCNPJAlfanumericoNFCe(t);
+    if (!t.empty() && (!CPFCNPJValido(t) || !recusa.empty())) {
         if (edCPFCNPJ->CanFocus()) edCPFCNPJ->SetFocus();
-        throw rtl::Exception("CPF/CNPJ inválido");
+        throw rtl::Exception(recusa.empty() ? "CPF/CNPJ inválido" : recusa);
     }
     if (!t.empty()) edCPFCNPJ->SetText(FormatarCPFCNPJ(t));
     FCPFCNPJAnterior = edCPFCNPJ->Text();
@@ -372,6 +374,7 @@ void TFormEmitirNFCe::btnEmitirCupomClick() {
     LerConfiguracao("notafiscal.serie_" + modelo, "1", true, serie, FBancoDados);
     serie = GetIniFile().ReadString("NotaFiscal", "Serie_" + modelo, serie);
     const std::string cpf = rtl::Trim(edCPFCNPJ->Text());
+    if (const std::string recusa = RecusaCNPJAlfanumericoNFCe(cpf); !recusa.empty()) throw rtl::Exception(recusa);
     if (!cpf.empty() && !CPFCNPJValido(cpf)) throw rtl::Exception("CPF/CNPJ inválido");
     TDadosAdicionais dados;
     dados.NumeroPedido = true;
