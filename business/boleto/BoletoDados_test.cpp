@@ -870,6 +870,16 @@ TEST_F(JanelaGerar, ContaCarteiraGeracaoEPreferencias) {
     ui::Free(outra);
 }
 
+// The fake bank's host for these keys of the administrator's file, and its
+// authority trusted there, as an administrator sets them.
+void ApontarBancoFalso(const boleto::testews::TBancoFalso& falso, std::initializer_list<const char*> chaves) {
+    const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
+    rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
+    quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
+    for (const char* k : chaves) ini.WriteString("BoletoOnline", k, falso.Host());
+    ini.WriteString("BoletoOnline", "Autoridades", autoridade);
+}
+
 // "Gerar boleto bancário" with "Registrar boletos após a geração" on a wallet
 // with the Banco do Brasil API (the fake bank): every boleto registered with
 // one token request, each with state 1 and its PIX code.
@@ -877,14 +887,7 @@ TEST_F(JanelaGerar, ContaCarteiraGeracaoEPreferencias) {
 TEST_F(JanelaGerar, RegistrarAposAGeracaoNoBancoFalso) {
     boleto::RegistrarServicosWebBoleto();
     boleto::testews::TBancoFalso falso;
-    const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
-    rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
-    {
-        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
-        for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao})
-            ini.WriteString("BoletoOnline", k, falso.Host());
-        ini.WriteString("BoletoOnline", "Autoridades", autoridade);
-    }
+    ApontarBancoFalso(falso, {boleto::kBBApiProducao, boleto::kBBTokenProducao});
     Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'contas.integracao_boleto.'",
                    "update or insert into BINARIO (ID, DESCRICAO, ARQUIVO) values (9001, 'CERT_A1', 'pfx') matching (ID)"});
     TConfiguracaoBoleto c;
@@ -1125,14 +1128,7 @@ TEST_F(Online, RegistrarAposGerarPelaApiDoBanco) {
 TEST_F(Online, RegistrarNoBancoFalsoComUmToken) {
     boleto::RegistrarServicosWebBoleto();
     boleto::testews::TBancoFalso falso;
-    const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
-    rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
-    {
-        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
-        for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao})
-            ini.WriteString("BoletoOnline", k, falso.Host());
-        ini.WriteString("BoletoOnline", "Autoridades", autoridade);
-    }
+    ApontarBancoFalso(falso, {boleto::kBBApiProducao, boleto::kBBTokenProducao});
     TConfiguracaoBoleto c;
     c.BancoCobranca = bcoBancoBrasil;
     c.ClientID = falso.ClientID;
@@ -1158,14 +1154,7 @@ TEST_F(Online, RegistrarNoBancoFalsoComUmToken) {
 TEST_F(Online, UmTokenPorBancoMesmoComOMesmoCliente) {
     boleto::RegistrarServicosWebBoleto();
     boleto::testews::TBancoFalso falso;
-    const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
-    rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
-    {
-        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
-        for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao, boleto::kSicrediApi})
-            ini.WriteString("BoletoOnline", k, falso.Host());
-        ini.WriteString("BoletoOnline", "Autoridades", autoridade);
-    }
+    ApontarBancoFalso(falso, {boleto::kBBApiProducao, boleto::kBBTokenProducao, boleto::kSicrediApi});
     falso.ClientID = falso.UsuarioSicredi = "cliente-comum";
     ASSERT_EQ(Gerar(bb, 1), 3);
     const std::vector<int> ids = dm->BoletosGerados();
@@ -1318,14 +1307,7 @@ TEST_F(Online, FalhasDoBancoFalsoNaoMudamOBoleto) {
 TEST_F(Online, RegistroSemRespostaRecuperadoPelaConsultaDoBanco) {
     boleto::RegistrarServicosWebBoleto();
     boleto::testews::TBancoFalso falso;
-    const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
-    rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
-    {
-        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
-        for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao})
-            ini.WriteString("BoletoOnline", k, falso.Host());
-        ini.WriteString("BoletoOnline", "Autoridades", autoridade);
-    }
+    ApontarBancoFalso(falso, {boleto::kBBApiProducao, boleto::kBBTokenProducao});
     ASSERT_EQ(Gerar(bb, 1), 3);
     const int id = dm->BoletosGerados()[0];
     dm->AbrirBoletos({id});
@@ -1830,6 +1812,13 @@ public:
         Usuario.Master = 0;
         ImpressaoBoletos::TearDown();
     }
+    // The register from its menu item, on the test's database.
+    TFormBoleto* AbrirCadastro() {
+        menu->Item("Boletos1")->Click();
+        auto* form = ui::Screen().FindForm<TFormBoleto>();
+        if (form) form->DMBoleto()->SetBancoDados(bd);
+        return form;
+    }
     TMenuPrincipal* menu = nullptr;
 };
 
@@ -1840,14 +1829,7 @@ public:
 TEST_F(JanelasBoleto, BotoesOnlineNoBancoFalso) {
     boleto::RegistrarServicosWebBoleto();
     boleto::testews::TBancoFalso falso;
-    const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-bancos.pem";
-    rtl::WriteFileBytes(autoridade, boleto::testews::TBancoFalso::AutoridadePem());
-    {
-        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
-        for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao})
-            ini.WriteString("BoletoOnline", k, falso.Host());
-        ini.WriteString("BoletoOnline", "Autoridades", autoridade);
-    }
+    ApontarBancoFalso(falso, {boleto::kBBApiProducao, boleto::kBBTokenProducao});
     Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'contas.integracao_boleto.'",
                    "update or insert into BINARIO (ID, DESCRICAO, ARQUIVO) values (9001, 'CERT_A1', 'pfx') matching (ID)"});
     TConfiguracaoBoleto c;
@@ -1857,11 +1839,9 @@ TEST_F(JanelasBoleto, BotoesOnlineNoBancoFalso) {
     c.AccessKey = falso.ChaveApp;
     c.VinculadoPIX = true;
     c.Gravar(10, "17", 1, "1234567", bd);
-    menu->Item("Boletos1")->Click();
-    auto* form = ui::Screen().FindForm<TFormBoleto>();
+    auto* form = AbrirCadastro();
     ASSERT_NE(form, nullptr);
     TDMBoleto& b = *form->DMBoleto();
-    b.SetBancoDados(bd);
     b.AbrirBoletos({idsBB[0]});
     auto f = [&](const char* n) -> db::TField& { return *b.TabelaPrincipal.FieldByName(n); };
     ASSERT_TRUE(form->btnRegistrarOnline->Enabled());
@@ -1905,6 +1885,114 @@ TEST_F(JanelasBoleto, BotoesOnlineNoBancoFalso) {
     teste::FotografarJanelaBoleto(*form, "FormBoletoBaixadoOnline");
     Executar(*bd, {"delete from BINARIO where ID = 9001",
                    "delete from CONFIGURACAO where NOME starting with 'contas.integracao_boleto.'"});
+}
+
+// The bank's own refusal in an answer of HTTP 200, through the register's
+// buttons at each bank the register reaches with a refusal code of its own
+// (Credisis's "code", Banco do Brasil's "erros", Sicredi's "error"): the
+// registration, the change, the write-off and the query each stop with the
+// bank's code and text and the boleto keeps its state; the bank's sound
+// answer then does what it asks.
+TEST_F(JanelasBoleto, RecusaDoBancoEmRespostaDeSucessoPelosBotoes) {
+    boleto::RegistrarServicosWebBoleto();
+    boleto::testews::TBancoFalso falso;
+    ApontarBancoFalso(falso, {boleto::kBBApiProducao, boleto::kBBTokenProducao, boleto::kCredisisWS, boleto::kSicrediApi});
+    Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'contas.integracao_boleto.'",
+                   "update or insert into BINARIO (ID, DESCRICAO, ARQUIVO) values (9001, 'CERT_A1', 'pfx') matching (ID)",
+                   "update CONTAS set AGENCIA = '123456' where CODIGO = 10"});
+    falso.ChaveCredisis = "chave-credisis";
+    falso.ConvenioCredisis = "1234567";
+    auto configurar = [&](TBancoCobranca banco) {
+        TConfiguracaoBoleto c;
+        c.BancoCobranca = banco;
+        if (banco == bcoBancoBrasil) {
+            c.ClientID = falso.ClientID;
+            c.ClientSecret = falso.ClientSecret;
+            c.AccessKey = falso.ChaveApp;
+        } else if (banco == bcoSicredi) {
+            c.VersaoAPI = 2;
+            c.ClientID = falso.UsuarioSicredi;
+            c.ClientSecret = falso.SenhaSicredi;
+            c.AccessKey = falso.ChaveAppSicredi;
+        } else {
+            c.AccessKey = falso.ChaveCredisis;
+        }
+        c.Gravar(10, "17", 1, "1234567", bd);
+    };
+    auto* form = AbrirCadastro();
+    ASSERT_NE(form, nullptr);
+    TDMBoleto& b = *form->DMBoleto();
+    auto f = [&](const char* n) -> db::TField& { return *b.TabelaPrincipal.FieldByName(n); };
+    auto situacao = [&](int id) { return T("select SITUACAO from BOLETOS_BANCARIOS where ID = " + std::to_string(id)); };
+    auto registrar = [&] { form->btnRegistrarOnline->Click(); };
+    auto alterar = [&] {
+        form->BtAlterar->Click();
+        f("DATA_VENCIMENTO").SetAsDateTime(f("DATA_VENCIMENTO").AsDateTime() + 10);
+        form->BtGravar->Click();
+        form->btnRegistrarOnline->Click();
+    };
+    auto baixar = [&] { form->btnBaixarOnline->Click(); };
+    auto consultar = [&] {
+        form->BtAlterar->Click();
+        form->btnConsultarOnline->Click();
+        form->BtDesistir->Click();
+    };
+    struct Caso {
+        const char* nome;
+        TBancoCobranca banco;
+        size_t boleto;
+        const char* metodo;
+        std::function<void()> acao;
+        const char* mensagem;
+        const char* antes;    // the boleto's state before and after the refusal
+        const char* depois;   // after the bank's sound answer
+        bool pergunta = false;   // the write-off asks first
+    } casos[] = {
+        {"Credisis, registro", bcoCrediSis, 0, "POST", registrar,
+         "Ocorreram erros ao registrar boleto: \r\n\r\nCampo: \r\nCódigo: 12\r\nVersão: \r\n"
+         "Mensagem: Convênio 1234567 sem permissão de registro",
+         "0", "1"},
+        {"Sicredi, registro", bcoSicredi, 1, "POST", registrar,
+         "Ocorreram erros ao registrar boleto: \r\n\r\nCampo: \r\nCódigo: 422\r\nVersão: \r\n"
+         "Mensagem: Beneficiário bloqueado",
+         "0", "1"},
+        {"Banco do Brasil, registro", bcoBancoBrasil, 2, "POST", registrar,
+         "Ocorreram erros ao registrar boleto: \r\n\r\nCampo: \r\nCódigo: 4678420\r\nVersão: 1\r\n"
+         "Mensagem: Convênio bloqueado para esta operação\r\nOcorrência: CBR00001",
+         "0", "1"},
+        {"Banco do Brasil, alteração", bcoBancoBrasil, 2, "PATCH", alterar,
+         "Ocorreram erros ao atualizar boleto: \r\n\r\nCampo: \r\nCódigo: 4678420", "3", "1"},
+        {"Banco do Brasil, consulta", bcoBancoBrasil, 2, "GET", consultar,
+         "Ocorreram erros ao consultar boleto: \r\n\r\nCampo: \r\nCódigo: 4678420", "1", "1"},
+        {"Banco do Brasil, baixa", bcoBancoBrasil, 2, "POST", baixar,
+         "Ocorreram erros ao baixar boleto: \r\n\r\nCampo: \r\nCódigo: 4678420", "1", "5", true},
+    };
+    auto confirmar = [&](const Caso& c) {
+        if (c.pergunta) dialogs->ExpectMessage("Confirma o envio da solicitação de baixa do boleto online?", ui::mrYes);
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        configurar(c.banco);
+        const int id = idsBB[c.boleto];
+        b.AbrirBoletos({id});
+        const size_t guardados = falso.Boletos().size();
+        falso.RecusarCom200 = c.metodo;
+        confirmar(c);
+        dialogs->ExpectMessage(c.mensagem, ui::mrOk, ui::mtError);
+        c.acao();
+        EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+        EXPECT_TRUE(falso.RecusarCom200.empty()) << "the refusal was not asked for";
+        EXPECT_EQ(situacao(id), c.antes);
+        EXPECT_EQ(falso.Boletos().size(), guardados) << "the bank kept nothing";
+        b.AbrirBoletos({id});
+        confirmar(c);
+        c.acao();
+        EXPECT_EQ(situacao(id), c.depois);
+        EXPECT_TRUE(dialogs->Failures().empty());
+    }
+    Executar(*bd, {"delete from BINARIO where ID = 9001",
+                   "delete from CONFIGURACAO where NOME starting with 'contas.integracao_boleto.'",
+                   "update CONTAS set AGENCIA = '1234' where CODIGO = 10"});
 }
 
 // "&Boletos...": the register on a boleto; one cent less of amortization is

@@ -87,6 +87,18 @@ std::string TextoRejeicoesBoleto(const TREZoBoletoRetornoWS& Retorno) {
     return r;
 }
 
+namespace {
+
+// The bank's refusal carried by its answer (whatever its HTTP status) stops
+// the operation, with the bank's codes and texts.
+void recusarRejeicoes(const TREZoBoletoRetornoWS& r, const char* operacao) {
+    if (!r.ListaRejeicao.empty())
+        throw rtl::Exception(std::string("Ocorreram erros ao ") + operacao + " boleto: \r\n\r\n" +
+                             TextoRejeicoesBoleto(r));
+}
+
+}  // namespace
+
 void VerificarRetornoBoleto(const TREZoBoletoRetornoWS& Retorno) {
     if (Retorno.HTTPResultCode < 200 || Retorno.HTTPResultCode > 207)
         throw rtl::Exception(rtl::Format("%d %s", {Retorno.HTTPResultCode, Retorno.JSON}));
@@ -474,9 +486,7 @@ bool TDMBoleto::registradoNoBanco() {
 
 void TDMBoleto::enviarAlteracao(TREZoTipoOcorrencia Tipo) {
     BoletoWS().ListadeBoletos.front()->OcorrenciaOriginal.Tipo = Tipo;
-    TREZoBoletoRetornoWS& r = enviarWS(tpAltera, "Ocorreu um erro ao registrar boleto");
-    if (!r.ListaRejeicao.empty())
-        throw rtl::Exception("Ocorreram erros ao atualizar boleto: \r\n\r\n" + TextoRejeicoesBoleto(r));
+    recusarRejeicoes(enviarWS(tpAltera, "Ocorreu um erro ao registrar boleto"), "atualizar");
 }
 
 void TDMBoleto::AlterarBoletoOnline() {
@@ -493,6 +503,7 @@ void TDMBoleto::AlterarBoletoOnline() {
     } limpar{this};
     MostrarStatus("Consultando dados do boleto");
     TREZoBoletoRetornoWS atual = enviarWS(tpConsultaDetalhe, "Ocorreu um erro ao registrar boleto");
+    recusarRejeicoes(atual, "consultar");
     TREZoBoletoTituloRet& ret = atual.DadosRet.TituloRet;
     TREZoTitulo& t = *BoletoWS().ListadeBoletos.front();
     const bool bbAPI = BoletoWS().Banco.GetTipoCobranca() == cobBancoDoBrasilAPI;
@@ -562,6 +573,7 @@ void TDMBoleto::ConsultarBoletoOnline() {
         LimparTitulosWS();
         PreencherTituloWS();
         TREZoBoletoRetornoWS r = enviarWS(tpConsultaDetalhe, "Ocorreu um erro ao registrar boleto");
+        recusarRejeicoes(r, "consultar");
         if (BoletoWS().Banco.GetTipoCobranca() == cobBancoDoBrasilAPI) {
             db::TField* situacao = TabelaPrincipal.FieldByName("SITUACAO");
             int estado = 0;
@@ -578,6 +590,7 @@ void TDMBoleto::ConsultarBoletoOnline() {
                 } else if (estado == 7) situacao->SetAsInteger(5);
             }
             r = enviarWS(tpPIXConsultar, "Ocorreu um erro ao registrar boleto");
+            recusarRejeicoes(r, "consultar");
         }
         if (!r.DadosRet.TituloRet.EMV.empty()) TabelaPrincipal.FieldByName("QRCODE_PIX")->SetAsString(r.DadosRet.TituloRet.EMV);
     } catch (...) {
@@ -599,11 +612,10 @@ void TDMBoleto::BaixarBoletoOnline() {
     LimparTitulosWS();
     PreencherTituloWS();
     MostrarStatus("Enviando solicitação de baixa");
-    TREZoBoletoRetornoWS& r = enviarWS(tpBaixa, "Ocorreu um erro ao registrar boleto");
-    if (!r.ListaRejeicao.empty())
-        throw rtl::Exception("Ocorreram erros ao baixar boleto: \r\n\r\n" + TextoRejeicoesBoleto(r));
+    recusarRejeicoes(enviarWS(tpBaixa, "Ocorreu um erro ao registrar boleto"), "baixar");
     MostrarStatus("Consultando dados do boleto");
     const TREZoBoletoRetornoWS consulta = enviarWS(tpConsultaDetalhe, "Ocorreu um erro ao registrar boleto");
+    recusarRejeicoes(consulta, "consultar");
     if (consulta.DadosRet.TituloRet.DataBaixa > 0) {
         MostrarStatus("Finalizando");
         gravarSituacao(5, "");

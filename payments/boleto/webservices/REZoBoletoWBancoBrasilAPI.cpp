@@ -518,40 +518,41 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TREZoBoletoRetornoWS& r) {
         }
         const TJSONObject o = TJSONObject::Parse(RetWS);
         r.JSON = o.ToJSON();
-        if (HTTPResultCode >= 400) {
-            if (const json::TJSONArray* erros = ws::Lista(o, "erros"); erros && erros->Count() > 0) {
-                for (const TJSONValue& v : *erros) {
-                    if (!v.IsObject()) continue;
-                    const TJSONObject& e = v.AsObject();
-                    TREZoBoletoRejeicao& j = r.CriarRejeicaoLista();
-                    if (ws::Tem(e, "codigo") || ws::Tem(e, "mensagem") || ws::Tem(e, "ocorrencia")) {
-                        j.Codigo = ws::Texto(e, "codigo");
-                        j.Versao = ws::Texto(e, "versao");
-                        j.Mensagem = ws::Texto(e, "mensagem");
-                        j.Ocorrencia = ws::Texto(e, "ocorrencia");
-                    } else {
-                        j.Codigo = ws::Texto(e, "codigoMensagem");
-                        j.Versao = ws::Texto(e, "versaoMensagem");
-                        j.Mensagem = ws::Texto(e, "textoMensagem");
-                    }
-                }
-            } else if (!ws::Texto(o, "error").empty()) {
+        // The bank's error lists are its refusal whatever the status: an
+        // answer of success that carries them registered, changed or wrote
+        // off nothing.
+        if (const json::TJSONArray* erros = ws::Lista(o, "erros"); erros && erros->Count() > 0) {
+            for (const TJSONValue& v : *erros) {
+                if (!v.IsObject()) continue;
+                const TJSONObject& e = v.AsObject();
                 TREZoBoletoRejeicao& j = r.CriarRejeicaoLista();
-                j.Codigo = ws::Texto(o, "statusCode");
-                j.Versao = ws::Texto(o, "error");
-                j.Mensagem = ws::Texto(o, "message");
-            }
-            if (const json::TJSONArray* errors = ws::Lista(o, "errors")) {
-                std::vector<std::string> msgs;
-                for (const TJSONValue& v : *errors) {
-                    if (!v.IsObject()) continue;
-                    TREZoBoletoRejeicao& j = r.CriarRejeicaoLista();
-                    j.Codigo = ws::Texto(v.AsObject(), "code");
-                    j.Mensagem = ws::Texto(v.AsObject(), "message");
-                    msgs.push_back(j.Mensagem);
+                if (ws::Tem(e, "codigo") || ws::Tem(e, "mensagem") || ws::Tem(e, "ocorrencia")) {
+                    j.Codigo = ws::Texto(e, "codigo");
+                    j.Versao = ws::Texto(e, "versao");
+                    j.Mensagem = ws::Texto(e, "mensagem");
+                    j.Ocorrencia = ws::Texto(e, "ocorrencia");
+                } else {
+                    j.Codigo = ws::Texto(e, "codigoMensagem");
+                    j.Versao = ws::Texto(e, "versaoMensagem");
+                    j.Mensagem = ws::Texto(e, "textoMensagem");
                 }
-                r.MsgRetorno = rtl::JoinStrings(msgs, ", ");
             }
+        } else if (!ws::Texto(o, "error").empty()) {
+            TREZoBoletoRejeicao& j = r.CriarRejeicaoLista();
+            j.Codigo = ws::Texto(o, "statusCode");
+            j.Versao = ws::Texto(o, "error");
+            j.Mensagem = ws::Texto(o, "message");
+        }
+        if (const json::TJSONArray* errors = ws::Lista(o, "errors")) {
+            std::vector<std::string> msgs;
+            for (const TJSONValue& v : *errors) {
+                if (!v.IsObject()) continue;
+                TREZoBoletoRejeicao& j = r.CriarRejeicaoLista();
+                j.Codigo = ws::Texto(v.AsObject(), "code");
+                j.Mensagem = ws::Texto(v.AsObject(), "message");
+                msgs.push_back(j.Mensagem);
+            }
+            r.MsgRetorno = rtl::JoinStrings(msgs, ", ");
         }
         if (!r.ListaRejeicao.empty()) return true;
         TREZoBoletoIDBoleto& id = r.DadosRet.IDBoleto;

@@ -187,7 +187,7 @@ bool TRetornoEnvio_BancoBrasil::LerRetorno(TREZoBoletoRetornoWS& r) {
         auto texto = [&](const char* nome, ws::TPresenca p = ws::Opcional) { return l.Texto(resposta, nome, p); };
         r.CodRetorno = texto("codigoRetornoPrograma", ExigeValores() ? ws::Obrigatorio : ws::Opcional);
         // The bank's code 0 is the title registered: its number, line and
-        // bar code; any other is its refusal, stored for the caller.
+        // bar code; any other is its refusal, a rejection with its code and text.
         const ws::TPresenca boleto = ExigeValores() && CodigoDeSucessoWS(r.CodRetorno) ? ws::Obrigatorio : ws::Opcional;
         r.DescRetorno = texto("nomeProgramaErro");
         r.MsgRetorno = texto("textoMensagemErro");
@@ -198,6 +198,7 @@ bool TRetornoEnvio_BancoBrasil::LerRetorno(TREZoBoletoRetornoWS& r) {
         r.DadosRet.IDBoleto.CodBarras = texto("codigoBarraNumerico", boleto);
         r.DadosRet.IDBoleto.LinhaDig = texto("linhaDigitavel", boleto);
         r.DadosRet.IDBoleto.NossoNum = texto("textoNumeroTITULOCobrancaBb", boleto);
+        if (!CodigoDeSucessoWS(r.CodRetorno)) RejeicaoDoBancoWS(r, r.CodRetorno, r.MsgRetorno);
         return true;
     } catch (const std::exception& e) {
         return LeituraFalhou(e);

@@ -365,12 +365,23 @@ bool TRetornoEnvio_Caixa::LerRetorno(TREZoBoletoRetornoWS& r) {
         const std::string excecao = dados ? texto(dados, "EXCECAO") : std::string();
         const std::string codigoNegocio = controle ? texto(controle, "COD_RETORNO") : std::string();
         // The bank's own refusal (an exception, or a code of the bus or of
-        // the business that is not success) is stored as it came, for the
-        // caller to judge; an answer of success carries what its operation
-        // gives back, or it is refused naming what it lacks.
+        // the business that is not success) is stored as it came and is a
+        // rejection with its code and texts; an answer of success carries
+        // what its operation gives back, or it is refused naming what it lacks.
         const bool recusa = !excecao.empty() || (!r.CodRetorno.empty() && !CodigoDeSucessoWS(r.CodRetorno)) ||
                             (!codigoNegocio.empty() && !CodigoDeSucessoWS(codigoNegocio));
         const ws::TPresenca exigido = ExigeValores() && !recusa ? ws::Obrigatorio : ws::Opcional;
+        if (recusa) {
+            // The refusal's code: the bus's when it refused, else the business's.
+            const std::string codigo =
+                !r.CodRetorno.empty() && !CodigoDeSucessoWS(r.CodRetorno) ? r.CodRetorno : codigoNegocio;
+            const xml::TXmlNode mensagens = grupo(controle, "MENSAGENS");
+            std::string mensagem = r.MsgRetorno;
+            for (const std::string& m : {mensagens ? texto(mensagens, "RETORNO") : std::string(), excecao})
+                if (!m.empty() && mensagem.find(m) == std::string::npos)
+                    mensagem += (mensagem.empty() ? "" : " - ") + m;
+            RejeicaoDoBancoWS(r, codigo, mensagem);
+        }
         if (exigido == ws::Obrigatorio) {
             l.Grupo(corpo, "SERVICO_SAIDA", exigido);
             texto(base, "COD_RETORNO", exigido);

@@ -216,7 +216,8 @@ bool TRetornoEnvio_Credisis::LerRetorno(TREZoBoletoRetornoWS& r) {
         if (g) {
             r.CodRetorno = texto(g, "code", ExigeValores() ? ws::Obrigatorio : ws::Opcional);
             // Code 0 is the boleto made: its nosso número, line and bar
-            // code; any other is the bank's refusal, stored for the caller.
+            // code; any other is the bank's refusal, a rejection with its
+            // code and message.
             const ws::TPresenca boleto =
                 ExigeValores() && CodigoDeSucessoWS(r.CodRetorno) ? ws::Obrigatorio : ws::Opcional;
             r.DadosRet.ControleNegocial.OrigemRetorno = texto(g, "idWeb");
@@ -225,7 +226,8 @@ bool TRetornoEnvio_Credisis::LerRetorno(TREZoBoletoRetornoWS& r) {
             r.DadosRet.IDBoleto.LinhaDig = texto(g, "linhaDigitavel", boleto);
             r.DadosRet.IDBoleto.CodBarras = texto(g, "codigoBarras", boleto);
             r.DadosRet.TituloRet.DataLimitePagto = l.Data(g, "dataLimitePagamento");
-            r.DadosRet.Excecao = texto(g, "message");
+            r.DadosRet.Excecao = r.MsgRetorno = texto(g, "message");
+            if (!CodigoDeSucessoWS(r.CodRetorno)) RejeicaoDoBancoWS(r, r.CodRetorno, r.MsgRetorno);
         } else if (b) {
             if (xml::TXmlNode i = l.Grupo(b, "item")) {
                 r.DadosRet.ControleNegocial.OrigemRetorno = texto(i, "idWeb");

@@ -163,6 +163,12 @@ bool CodigoDeSucessoWS(std::string_view codigo) {
     return !c.empty() && c.find_first_not_of('0') == std::string::npos;
 }
 
+void RejeicaoDoBancoWS(TREZoBoletoRetornoWS& r, const std::string& codigo, const std::string& mensagem) {
+    TREZoBoletoRejeicao& j = r.CriarRejeicaoLista();
+    j.Codigo = codigo;
+    j.Mensagem = mensagem;
+}
+
 std::string TLeituraSOAP::Chave(const xml::TXmlNode& g, std::string_view nome) {
     return g ? g.LocalName() + "/" + std::string(nome) : std::string(nome);
 }

@@ -105,6 +105,11 @@ private:
 // Whether a bank's code says success: digits that are all zeros ("0", "00",
 // "00000"); an empty code or any other text is not.
 bool CodigoDeSucessoWS(std::string_view codigo);
+// The bank's refusal that its own code tells (an answer of success in HTTP
+// whose code CodigoDeSucessoWS does not take): kept among the result's
+// rejections with the bank's code and text, so that no caller takes the
+// answer for the operation done.
+void RejeicaoDoBancoWS(TREZoBoletoRetornoWS& r, const std::string& codigo, const std::string& mensagem);
 
 // The first element of this local name (without regard to case when asked)
 // under the node, looking also inside elements whose text is escaped XML.

@@ -468,6 +468,14 @@ std::string SaidaCaixa(const std::string& operacao, const std::string& codigo, c
         "</DADOS></manutencaocobrancabancaria:SERVICO_SAIDA>");
 }
 
+// The bank's refusal told by its code is the result's one rejection, with
+// that code and text, so that no caller takes it for the operation done.
+void RecusaDoBanco(const TREZoBoletoRetornoWS& r, const std::string& codigo, const std::string& mensagem) {
+    ASSERT_EQ(r.ListaRejeicao.size(), 1u);
+    EXPECT_EQ(r.ListaRejeicao.front().Codigo, codigo);
+    EXPECT_EQ(r.ListaRejeicao.front().Mensagem, mensagem);
+}
+
 std::string ControleCaixa(const std::string& codigo, const std::string& mensagem) {
     return "<CONTROLE_NEGOCIAL><ORIGEM_RETORNO>SIGCB</ORIGEM_RETORNO><COD_RETORNO>" + codigo +
            "</COD_RETORNO><MENSAGENS><RETORNO>" + mensagem + "</RETORNO></MENSAGENS></CONTROLE_NEGOCIAL>";
@@ -499,9 +507,9 @@ struct TCasoSOAP {
 // is read value by value, a byte-order mark in front changes nothing; each
 // value the operation requires taken out or left empty is refused naming it,
 // never read as empty or zero; the bank's own error stays its refusal, kept
-// in the result as before; a SOAP fault in an answer of success is refused
-// as the bank's; an empty answer of success to a registration is refused
-// as such.
+// in the result as before and a rejection with its code and text; a SOAP
+// fault in an answer of success is refused as the bank's; an empty answer of
+// success to a registration is refused as such.
 TEST_F(Frente, LeitoresSOAPExigemOsValoresDaOperacao) {
     const std::string barras = "1049" + std::string(40, '1'), linha = "10490" + std::string(42, '2');
     const std::string incluiCaixa =
@@ -562,6 +570,7 @@ TEST_F(Frente, LeitoresSOAPExigemOsValoresDaOperacao) {
                     ControleCaixa("1", "(47) NOSSO NUMERO JA CADASTRADO")),
          [](const TREZoBoletoRetornoWS& r) {
              EXPECT_EQ(r.CodRetorno, "1");
+             RecusaDoBanco(r, "1", "(47) NOSSO NUMERO JA CADASTRADO");
              EXPECT_EQ(r.DadosRet.ControleNegocial.Retorno, "(47) NOSSO NUMERO JA CADASTRADO");
              EXPECT_EQ(r.DadosRet.IDBoleto.LinhaDig, "");
          }},
@@ -589,6 +598,7 @@ TEST_F(Frente, LeitoresSOAPExigemOsValoresDaOperacao) {
          SaidaCaixa("CONSULTA_BOLETO", "X5", "(X5) AUTENTICACAO INVALIDA", "<EXCECAO>AUTENTICACAO INVALIDA</EXCECAO>"),
          [](const TREZoBoletoRetornoWS& r) {
              EXPECT_EQ(r.CodRetorno, "X5");
+             RecusaDoBanco(r, "X5", "(X5) AUTENTICACAO INVALIDA");
              EXPECT_EQ(r.MsgRetorno, "(X5) AUTENTICACAO INVALIDA");
              EXPECT_EQ(r.DadosRet.Excecao, "AUTENTICACAO INVALIDA");
              EXPECT_EQ(r.DadosRet.TituloRet.CodigoEstadoTituloCobranca, "");
@@ -599,7 +609,10 @@ TEST_F(Frente, LeitoresSOAPExigemOsValoresDaOperacao) {
          controleCaixa,
          SaidaCaixa("BAIXA_BOLETO", "1", "(48) NOSSO NUMERO NAO CADASTRADO",
                     ControleCaixa("1", "(48) NOSSO NUMERO NAO CADASTRADO")),
-         [](const TREZoBoletoRetornoWS& r) { EXPECT_EQ(r.DadosRet.ControleNegocial.CodRetorno, "1"); }},
+         [](const TREZoBoletoRetornoWS& r) {
+             EXPECT_EQ(r.DadosRet.ControleNegocial.CodRetorno, "1");
+             RecusaDoBanco(r, "1", "(48) NOSSO NUMERO NAO CADASTRADO");
+         }},
         {"TRetornoEnvio_BancoBrasil", tpInclui, false,
          respostaBB("<ns0:siglaSistemaMensagem/><ns0:codigoRetornoPrograma>0</ns0:codigoRetornoPrograma>"
                     "<ns0:nomeProgramaErro/><ns0:textoMensagemErro/><ns0:numeroPosicaoErroPrograma>0"
@@ -625,6 +638,7 @@ TEST_F(Frente, LeitoresSOAPExigemOsValoresDaOperacao) {
          [](const TREZoBoletoRetornoWS& r) {
              EXPECT_EQ(r.CodRetorno, "92");
              EXPECT_EQ(r.MsgRetorno, "Titulo ja registrado");
+             RecusaDoBanco(r, "92", "Titulo ja registrado");
          }},
         {"TRetornoEnvio_Credisis", tpInclui, false,
          respostaCredisis("<retorno>&lt;dados&gt;&lt;idWeb&gt;WEB000077&lt;/idWeb&gt;&lt;numeroSequencial&gt;3"
@@ -651,6 +665,7 @@ TEST_F(Frente, LeitoresSOAPExigemOsValoresDaOperacao) {
          [](const TREZoBoletoRetornoWS& r) {
              EXPECT_EQ(r.CodRetorno, "12");
              EXPECT_EQ(r.DadosRet.Excecao, "Pagador sem endereço");
+             RecusaDoBanco(r, "12", "Pagador sem endereço");
          }},
         {"TRetornoEnvio_Santander", tpInclui, false,
          santander("<codcede>123</codcede><descricaoErro>00000 - Titulo registrado com sucesso</descricaoErro><NSU>"
@@ -668,7 +683,10 @@ TEST_F(Frente, LeitoresSOAPExigemOsValoresDaOperacao) {
           {"linDig", "", "registraTituloResponse/linDig"},
           {"cdBarra", "", "registraTituloResponse/cdBarra"}},
          santander("<codcede>123</codcede><descricaoErro>00075 - TICKET INVALIDO</descricaoErro>"),
-         [](const TREZoBoletoRetornoWS& r) { EXPECT_EQ(r.DadosRet.Excecao, "00075 - TICKET INVALIDO"); }},
+         [](const TREZoBoletoRetornoWS& r) {
+             EXPECT_EQ(r.DadosRet.Excecao, "00075 - TICKET INVALIDO");
+             RecusaDoBanco(r, "00075", "00075 - TICKET INVALIDO");
+         }},
         {"TRetornoEnvio_Santander", tpTicket, false, ticket("<message/><retCode>0</retCode><ticket>TK7</ticket>"),
          [](const TREZoBoletoRetornoWS& r) {
              EXPECT_EQ(r.CodRetorno, "0");
@@ -678,7 +696,10 @@ TEST_F(Frente, LeitoresSOAPExigemOsValoresDaOperacao) {
           {"retCode", "", "TicketResponse/retCode"},
           {"ticket", "", "TicketResponse/ticket"}},
          ticket("<message>Estacao invalida</message><retCode>2</retCode>"),
-         [](const TREZoBoletoRetornoWS& r) { EXPECT_EQ(r.CodRetorno, "2"); }},
+         [](const TREZoBoletoRetornoWS& r) {
+             EXPECT_EQ(r.CodRetorno, "2");
+             RecusaDoBanco(r, "2", "Estacao invalida");
+         }},
     };
 
     const auto leitores = LeitoresDaFrente(b);
@@ -703,6 +724,7 @@ TEST_F(Frente, LeitoresSOAPExigemOsValoresDaOperacao) {
             EXPECT_EQ(ler(leitor, 200, bom + c.Resposta), "") << (bom.empty() ? "" : "with a byte-order mark");
             EXPECT_EQ(r.HTTPResultCode, 200);
             c.Lido(r);
+            EXPECT_TRUE(r.ListaRejeicao.empty()) << "a sound answer is no refusal";
         }
         for (const TExigidoSOAP& x : c.Exigidos)
             for (const bool vazio : {false, true}) {

@@ -108,10 +108,13 @@ bool TRetornoEnvio_Santander::LerRetorno(TREZoBoletoRetornoWS& r) {
             r.DadosRet.IDBoleto.NossoNum = l.Texto(g, "nossoNumero", boleto);
             r.DadosRet.IDBoleto.LinhaDig = l.Texto(g, "linDig", boleto);
             r.DadosRet.IDBoleto.CodBarras = l.Texto(g, "cdBarra", boleto);
+            if (const std::string& d = r.DadosRet.Excecao; !registradoSantander(d))
+                RejeicaoDoBancoWS(r, d.substr(0, d.find_first_not_of("0123456789")), d);
         }
         if (const xml::TXmlNode g = l.Grupo(corpo, "TicketResponse", exigido(op == tpTicket))) {
             r.CodRetorno = l.Texto(g, "retCode", exigido(op == tpTicket));
             r.DadosRet.ControleNegocial.Retorno = l.Texto(g, "ticket", exigido(op == tpTicket && CodigoDeSucessoWS(r.CodRetorno)));
+            if (!CodigoDeSucessoWS(r.CodRetorno)) RejeicaoDoBancoWS(r, r.CodRetorno, l.Texto(g, "message"));
         }
         return true;
     } catch (const std::exception& e) {

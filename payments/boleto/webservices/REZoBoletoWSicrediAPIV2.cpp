@@ -335,7 +335,8 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TREZoBoletoRetornoWS& r) {
         }
         const TJSONObject o = TJSONObject::Parse(RetWS);
         r.JSON = o.ToJSON();
-        if (HTTPResultCode >= 400) errosSicredi(o, r, "status");
+        // The bank's error fields are its refusal whatever the status.
+        errosSicredi(o, r, "status");
         TREZoBoletoIDBoleto& id = r.DadosRet.IDBoleto;
         TREZoBoletoTituloRet& t = r.DadosRet.TituloRet;
         if (op == tpAltera || op == tpConsultaDetalhe) {

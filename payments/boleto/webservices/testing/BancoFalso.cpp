@@ -425,6 +425,11 @@ TRespostaTeste TBancoFalso::soapCredisis(const TRequisicaoTeste& r) {
     if (nn.size() != 20 || !rtl::StartsStr("097", nn) || !pagador || pagador.ChildText("nome").empty())
         return falha("Boleto inválido");
     if (boletos_.count(nn)) return falha("Nosso número já registrado");
+    if (!RecusarCom200.empty() && RecusarCom200 == r.Metodo) {
+        RecusarCom200.clear();
+        return soap(200, "<ns1:gerarBoletosResponse><code>12</code><message>Convênio " + escapar(ConvenioCredisis) +
+                             " sem permissão de registro</message></ns1:gerarBoletosResponse>");
+    }
     TBoletoFalso& b = boletos_[nn];
     b.Id = nn;
     b.Corpo = r.Corpo;
@@ -472,6 +477,10 @@ TRespostaTeste TBancoFalso::apiSicredi(const TRequisicaoTeste& r, const std::str
     if (!valido) return erro(401, "Token inválido");
     if (r.Cabecalho("x-api-key") != ChaveAppSicredi || r.Cabecalho("posto").size() != 2 || r.Cabecalho("cooperativa").empty())
         return erro(400, "Cabeçalhos de cooperativa e posto obrigatórios");
+    if (!RecusarCom200.empty() && RecusarCom200 == r.Metodo) {
+        RecusarCom200.clear();
+        return json(200, R"({"status":422,"error":"Unprocessable Entity","message":"Beneficiário bloqueado"})");
+    }
     json::TJSONObject corpo;
     if (!r.Corpo.empty()) {
         try {
@@ -862,6 +871,10 @@ TRespostaTeste TBancoFalso::apiBB(const TRequisicaoTeste& r) {
     const std::vector<std::string> partes = rtl::SplitString(resto, "/");
     const std::string id = partes.empty() ? std::string() : partes[0];
     const std::string acao = partes.size() > 1 ? partes[1] : std::string();
+    if (!RecusarCom200.empty() && RecusarCom200 == r.Metodo) {
+        RecusarCom200.clear();
+        return json(200, erroBB("Convênio bloqueado para esta operação"));
+    }
     json::TJSONObject corpo;
     if (!r.Corpo.empty()) {
         if (!rtl::StartsText("application/json", r.Cabecalho("Content-Type")))

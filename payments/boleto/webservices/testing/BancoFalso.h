@@ -166,6 +166,13 @@ public:
     // the test authority, homologation.
     void ConfigurarBancoBrasil(TREZoBoleto& b) const;
 
+    // The next call of this HTTP method ("POST", "PATCH", "GET") to Banco do
+    // Brasil's API, Sicredi's partner API or Credisis's service is refused in
+    // that bank's own form (Banco do Brasil's "erros" list of code 4678420,
+    // Sicredi's "error" of status 422, Credisis's "code" 12 in its
+    // registration's answer), yet answered HTTP 200; the bank keeps nothing
+    // of it. Empty: none.
+    std::string RecusarCom200;
     // The next answer to an API call (not the token service), used once.
     void Proxima(net::teste::TRespostaTeste resposta);
     void RevogarTokens();
