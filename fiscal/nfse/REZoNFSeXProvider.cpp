@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <regex>
+#include <set>
 
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnGerador.h"
@@ -567,6 +568,36 @@ std::vector<TGrupoDaNfse> GruposExigidosDoSchema(const std::string& pasta, const
     return r;
 }
 
+// The groups of `inf.Tipo` that every carried schema of an ABRASF 2 version
+// requires (the folders "<member>/2.xx" of the schema folder that declare
+// it: the published ones and the members' copies), in the order of the
+// first; the versions they come from into `versoes` ("2.00, 2.01 e 2.04").
+// For a version of the layout no schema here states.
+std::vector<TGrupoDaNfse> GruposExigidosPorTodoABRASF2(const std::string& schemas, const TInfDaNfse& inf,
+                                                       std::string& versoes) {
+    std::vector<TGrupoDaNfse> r;
+    std::set<std::string> vistas;
+    rtl::TFindOptions pastas;
+    pastas.Files = false;
+    pastas.Directories = true;
+    const std::string raiz = rtl::IncludeTrailingPathDelimiter(schemas);
+    for (const std::string& membro : rtl::FindFiles(raiz, "*", pastas))
+        for (const std::string& versao : rtl::FindFiles(raiz + membro, "2.*", pastas)) {
+            const std::vector<TGrupoDaNfse> g = GruposExigidosDoSchema(raiz + membro + "/" + versao, inf);
+            if (g.empty()) continue;
+            if (vistas.empty()) r = g;
+            else
+                std::erase_if(r, [&g](const TGrupoDaNfse& x) {
+                    return std::none_of(g.begin(), g.end(), [&x](const TGrupoDaNfse& y) { return y.Nome == x.Nome; });
+                });
+            vistas.insert(versao);
+        }
+    versoes.clear();
+    for (auto i = vistas.begin(); i != vistas.end(); ++i)
+        versoes += (i == vistas.begin() ? "" : std::next(i) == vistas.end() ? " e " : ", ") + *i;
+    return r;
+}
+
 // The information element of an NFS-e element (itself, or below its
 // CompNfse, Nfse or NFSe).
 xml::TXmlNode InfNfseDe(const xml::TXmlNode& no, const std::string& elemento, int nivel = 0) {
@@ -587,7 +618,8 @@ const std::vector<TGrupoDaNfse>& TREZoNFSeXProvider::GruposDaNfse() {
     // infNFSe: emit, valores, DPS, and every element a note of the layouts
     // of their own requires (São Paulo's NFe, DSF's Nota); as the member's
     // own carried schema states them, else the published ABRASF one of its
-    // layout's version; none where neither is carried)
+    // layout's version, else, for an ABRASF 2 version of none, those every
+    // ABRASF 2 schema here requires; none where neither is carried)
     if (FGruposDaNfseLidos) return FGruposDaNfse;
     FGruposDaNfseLidos = true;
     for (const TInfDaNfse& inf : InfsDasNfse) {
@@ -603,6 +635,12 @@ const std::vector<TGrupoDaNfse>& TREZoNFSeXProvider::GruposDaNfse() {
                 rtl::IncludeTrailingPathDelimiter(FAOwner->Configuracoes().Arquivos().PathSchemas()) + "ABRASF/" +
                     FConfigWebServices.VersaoDados,
                 inf);
+        // (an ABRASF 2 version no schema here states, 2.00's and 2.03's: what
+        // every carried ABRASF 2 schema requires)
+        if (FGruposDaNfse.empty() && FConfigGeral.Layout == loABRASF && FamiliaABRASF == 2 &&
+            FConfigWebServices.VersaoDados.rfind("2", 0) == 0 && std::string(inf.Tipo) == "tcInfNfse")
+            FGruposDaNfse = GruposExigidosPorTodoABRASF2(FAOwner->Configuracoes().Arquivos().PathSchemas(), inf,
+                                                          FVersoesDosGrupos);
         if (!FGruposDaNfse.empty()) {
             FLeiauteDaNfse = static_cast<int>(&inf - InfsDasNfse);
             break;
@@ -637,7 +675,12 @@ void TREZoNFSeXProvider::ConferirGruposDaNfse(const xml::TXmlNode& no) {
         if (inf.Child(g.Nome).IsNull())
             throw EREZoDFeException("a NFS-e " + (numero.empty() ? std::string() : numero + " ") +
                                     "na resposta não traz o " + (g.Grupo ? "grupo " : "campo ") + g.Nome +
-                                    ", que o seu leiaute (" + versao + ") exige; nada foi guardado.");
+                                    (FVersoesDosGrupos.empty()
+                                         ? ", que o seu leiaute (" + versao + ") exige"
+                                         : ", que os schemas ABRASF " + FVersoesDosGrupos +
+                                               " exigem todos (o seu leiaute, " + versao +
+                                               ", não tem schema próprio aqui)") +
+                                    "; nada foi guardado.");
 }
 
 TNotaFiscal* TREZoNFSeXProvider::CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml) {

@@ -290,7 +290,8 @@ public:
     // an ABRASF layout (1.00 or 2), of the national standard or of Infisc's
     // 1.01 that lacks a group its schema requires of InfNfse or infNFSe (the
     // member's own carried schema, else the published ABRASF one of its
-    // layout's version), or one of a layout of its own (São Paulo's NFe,
+    // layout's version, else, for an ABRASF 2 version no schema here states,
+    // every ABRASF 2 schema here), or one of a layout of its own (São Paulo's NFe,
     // DSF's Nota) that lacks any element its carried schema requires of it,
     // raises naming it: it is not taken.
     TNotaFiscal* CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml);
@@ -389,6 +390,9 @@ protected:
     bool FGruposDaNfseLidos = false;
     std::vector<TGrupoDaNfse> FGruposDaNfse;
     int FLeiauteDaNfse = -1;
+    // The ABRASF 2 versions whose carried schemas all require those groups,
+    // when the member's own version has none here ("2.01, 2.02 e 2.04").
+    std::string FVersoesDosGrupos;
     const std::vector<TGrupoDaNfse>& GruposDaNfse();
     void ConferirGruposDaNfse(const xml::TXmlNode& no);
     bool CodigoAceitoPeloSchema(const std::string& tipo, const std::string& codigo);

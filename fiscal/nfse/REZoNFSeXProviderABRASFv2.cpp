@@ -124,6 +124,8 @@ void TREZoNFSeProviderABRASFv2::LerRespostaEmite(TNFSeEmiteResponse& r) {
             r.Erros.Adicionar(erros::NenhumaNFSe);
             return;
         }
+        // (every note held to its layout's groups before any is taken)
+        for (const xml::TXmlNode& comp : comps) ConferirGruposDaNfse(comp);
         for (const xml::TXmlNode& comp : comps) {
             const xml::TXmlNode nfse = NfseDoComp(comp);
             if (nfse.IsNull()) return;
@@ -201,6 +203,7 @@ void TREZoNFSeProviderABRASFv2::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsR
             r.Erros.Adicionar(erros::NenhumaNFSe);
             return;
         }
+        for (const xml::TXmlNode& comp : comps) ConferirGruposDaNfse(comp);
         for (const xml::TXmlNode& comp : comps) {
             LerConfirmacaoCancelamento(comp, r);
             LerNfseSubstituicao(comp, r);
@@ -571,6 +574,7 @@ void TREZoNFSeProviderABRASFv2::LerServicos(TNFSeConsultaNFSeResponse& r, bool s
             r.Erros.Adicionar(erros::NenhumaNFSe);
             return;
         }
+        for (const xml::TXmlNode& comp : comps) ConferirGruposDaNfse(comp);
         for (const xml::TXmlNode& comp : comps) {
             LerConfirmacaoCancelamento(comp, r);
             LerNfseSubstituicao(comp, r);

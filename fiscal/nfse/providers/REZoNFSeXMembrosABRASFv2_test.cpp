@@ -1217,6 +1217,92 @@ TEST_F(Membro, ISSJoinvilleNfseWithoutAGroupOfItsLayoutIsRefused) {
     }
 }
 
+// Every ABRASF 2 class of the manager's table holds an NFS-e of an answer
+// to the groups of its layout: a member whose version no carried schema
+// states (the 2.00 and 2.03 members without a schema of their own) to those
+// every carried ABRASF 2 schema requires of InfNfse, naming the versions they
+// come from; a note without one of them is refused naming it and not taken,
+// the whole note is.
+TEST_F(Membro, AbrasfTwoNfseWithoutAGroupEverySchemaRequiresIsRefused) {
+    const std::string inteira = CompNfseTeste("901", "15");
+    const auto sem = [&](const std::string& grupo) {
+        const size_t i = inteira.find("<" + grupo + ">"), f = inteira.find("</" + grupo + ">", i);
+        return inteira.substr(0, i) + inteira.substr(f + grupo.size() + 3);
+    };
+    const std::string deTodos = "que os schemas ABRASF 2.00, 2.01, 2.02, 2.03 e 2.04 exigem todos (o seu leiaute, ";
+    std::set<std::string> classes, semSchema;
+    for (int p = 1; p < QuantidadeProvedores; ++p)
+        for (int v = ve100; v <= ve204; ++v) {
+            const auto provedor = static_cast<TnfseProvedor>(p);
+            const std::string classe = TREZoNFSeXProviderManager::NomeClasse(provedor, static_cast<TVersaoNFSe>(v));
+            if (classe.empty() || !classes.insert(classe).second) continue;
+            Cidade(ProvedorToStr(provedor), VersaoNFSeToStr(static_cast<TVersaoNFSe>(v)));
+            auto* m = dynamic_cast<TREZoNFSeXProvider*>(a.Componente.Provider());
+            if (!m || !dynamic_cast<TREZoNFSeProviderABRASFv2*>(m) ||
+                m->ConfigWebServices().VersaoDados.rfind("2", 0) != 0)
+                continue;
+            SCOPED_TRACE(classe);
+            TNotasFiscais& notas = a.Componente.NotasFiscais();
+            for (const std::string grupo : {"ValoresNfse", "PrestadorServico", "OrgaoGerador", "DeclaracaoPrestacaoServico"}) {
+                SCOPED_TRACE(grupo);
+                notas.Clear();
+                try {
+                    m->CarregarXmlNfse(nullptr, sem(grupo));
+                    ADD_FAILURE() << "taken";
+                } catch (const EREZoDFeException& e) {
+                    const std::string t = e.what();
+                    EXPECT_NE(t.find("a NFS-e 901 na resposta não traz o grupo " + grupo + ", que "), std::string::npos)
+                        << t;
+                    EXPECT_NE(t.find("; nada foi guardado."), std::string::npos) << t;
+                    if (t.find(deTodos + m->ConfigWebServices().VersaoDados + ", não tem schema próprio aqui)") !=
+                        std::string::npos)
+                        semSchema.insert(classe);
+                }
+                EXPECT_EQ(notas.Count(), 0);
+            }
+            notas.Clear();
+            EXPECT_NO_THROW(m->CarregarXmlNfse(nullptr, inteira));
+            ASSERT_EQ(notas.Count(), 1);
+            EXPECT_EQ(notas[0].NFSe().Numero, "901");
+        }
+    // Through a batch query of Mitra (2.00): a whole note beside one without
+    // its values takes neither and saves nothing.
+    Cidade("Mitra", "2.00");
+    for (const std::string& lista : {inteira, CompNfseTeste("902", "16") + sem("ValoresNfse")}) {
+        SCOPED_TRACE(lista.size());
+        a.Componente.NotasFiscais().Clear();
+        Responder([&](const TRequisicaoTeste&) {
+            return TServidorCidade::Soap11("<ConsultarLoteRpsResposta><Situacao>4</Situacao><ListaNfse>" + lista +
+                                           "</ListaNfse></ConsultarLoteRpsResposta>");
+        });
+        Nota("15");
+        Nota("16");
+        a.Componente.ConsultarLoteRps("P1", "10");
+        const TNFSeConsultaLoteRpsResponse& r = a.Componente.WebService().ConsultaLoteRps;
+        if (lista == inteira) {
+            EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+            EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "901");
+            EXPECT_EQ(a.Arquivos("-nfse.xml").size(), 1u);
+            for (const std::string& f : a.Arquivos("-nfse.xml")) rtl::DeleteFile(f);
+            continue;
+        }
+        EXPECT_FALSE(r.Sucesso);
+        EXPECT_NE(r.Erros.Texto().find("a NFS-e 901 na resposta não traz o grupo ValoresNfse, " + deTodos + "2.00, "),
+                  std::string::npos)
+            << r.Erros.Texto();
+        EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "");
+        EXPECT_EQ(a.Componente.NotasFiscais()[1].NFSe().Numero, "");
+        EXPECT_TRUE(a.Arquivos("-nfse.xml").empty());
+    }
+
+    // (the members the README names as held to every schema's groups)
+    for (const char* c : {"TREZoNFSeProviderDSF200", "TREZoNFSeProviderCitta203", "TREZoNFSeProviderISSDigital200"})
+        EXPECT_TRUE(semSchema.count(c)) << c;
+    std::string lista;
+    for (const std::string& c : semSchema) lista += " " + c;
+    std::cout << "held to every ABRASF 2 schema's groups:" << lista << "\n";
+}
+
 TEST_F(Membro, ISSDigitalSecretsInTheProviderIdentification) {
     Cidade("ISSDigital", "2.00");
     TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
@@ -1537,11 +1623,12 @@ TEST_F(Membro, ISSGoianiaSignatureInsideTheRpsAndItsOwnReadings) {
         "xmlsec1 --verify --trusted-pem '" + a.Pasta + "/ca.pem' '" + arquivo + "' >/dev/null 2>&1";
     EXPECT_EQ(std::system(comando.c_str()), 0) << comando;
 
-    // Its own layout: the RPS directly under the declaration.
+    // Its own layout: the RPS directly under the declaration (the note's
+    // groups as every ABRASF 2 schema requires them).
     const std::string comp =
         "<CompNfse><Nfse><InfNfse><Numero>901</Numero><CodigoVerificacao>CV</CodigoVerificacao><DataEmissao>"
-        "2024-03-04T08:00:00</DataEmissao><DeclaracaoPrestacaoServico><IdentificacaoRps><Numero>12</Numero>"
-        "</IdentificacaoRps></DeclaracaoPrestacaoServico></InfNfse></Nfse>";
+        "2024-03-04T08:00:00</DataEmissao>" + GruposDaNfseTeste() + "<DeclaracaoPrestacaoServico><IdentificacaoRps>"
+        "<Numero>12</Numero></IdentificacaoRps></DeclaracaoPrestacaoServico></InfNfse></Nfse>";
     resposta = embrulhar("GerarNfse", "<GerarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>L000"
                                       "</Codigo></MensagemRetorno></ListaMensagemRetorno><ListaNfse>" +
                                           comp + "</CompNfse></ListaNfse></GerarNfseResposta>");
