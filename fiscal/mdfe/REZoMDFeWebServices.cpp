@@ -10,6 +10,7 @@
 #include "fiscal/dfe/pcnProcDFe.h"
 #include "fiscal/mdfe/REZoMDFeManifestos.h"
 #include "fiscal/mdfe/pmdfeMDFeW.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Compress.h"
 #include "platform/rtl/Files.h"
@@ -617,7 +618,7 @@ void TMDFeConsultaMDFeNaoEnc::DefinirServicoEAction() { ServicoEAcao("MDFeConsNa
 void TMDFeConsultaMDFeNaoEnc::DefinirDadosMsg() {
     TConsMDFeNaoEnc c;
     c.tpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
-    c.CNPJCPF = rtl::SomenteNumeros(CNPJCPF);
+    c.CNPJCPF = rtl::CaracteresCPFCNPJ(CNPJCPF);
     c.versao = VersaoServico;
     DadosMsg = c.GerarXML();
 }

@@ -8,6 +8,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/mdfe/REZoMDFeDAMDFeClass.h"
 #include "fiscal/mdfe/REZoMDFeManifestos.h"
+#include "fiscal/mdfe/pmdfeConsSitMDFe.h"
 #include "fiscal/mdfe/pmdfeMDFeW.h"
 #include "fiscal/mdfe/testing/MDFeTeste.h"
 #include "platform/rtl/DateTime.h"
@@ -198,6 +199,20 @@ TEST(MDFeEventos, AnAlphanumericIssuersEventKeepsItsLetters) {
     EXPECT_FALSE(xml::ValidarXml(e.XmlEnvio, Schemas + "/eventoMDFe_v3.00.xsd", erros));
     EXPECT_EQ(erros, "linha 1: Element '{http://www.portalfiscal.inf.br/mdfe}eventoMDFe': Missing child element(s). "
                      "Expected is ( {http://www.w3.org/2000/09/xmldsig#}Signature ).") << e.XmlEnvio;
+}
+
+// The query of the manifests still open of an issuer by an alphanumeric
+// CNPJ asks by that CNPJ, valid by the layout's schema (its digits alone
+// were sent as a CPF).
+TEST(MDFeConsultas, TheOpenManifestsOfAnAlphanumericIssuerAreAskedByItsCnpj) {
+    TConsMDFeNaoEnc c;
+    c.tpAmb = taHomologacao;
+    c.versao = "3.00";
+    c.CNPJCPF = "12.ABC.345/01DE-35";
+    const std::string x = c.GerarXML();
+    EXPECT_NE(x.find("<CNPJ>12ABC34501DE35</CNPJ>"), std::string::npos) << x;
+    std::string erros;
+    EXPECT_TRUE(xml::ValidarXml(x, Schemas + "/consMDFeNaoEnc_v3.00.xsd", erros)) << erros << "\n" << x;
 }
 
 TEST(MDFeEventos, ReaderOfAnswersAndProcessedEvents) {

@@ -3,6 +3,7 @@
 #include "fiscal/cte/pcteLeituraXml.h"
 #include "fiscal/dfe/pcnLeitor.h"
 #include "fiscal/mdfe/pmdfeMDFeW.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 
@@ -29,7 +30,8 @@ std::string TConsSitMDFe::GerarXML() const {
 }
 
 std::string TConsMDFeNaoEnc::GerarXML() const {
-    const std::string d = rtl::SomenteNumeros(CNPJCPF);
+    // An alphanumeric CNPJ keeps its letters (the layout takes them).
+    const std::string d = rtl::CaracteresCPFCNPJ(CNPJCPF);
     const std::string doc = d.size() == 14 ? "<CNPJ>" + d + "</CNPJ>" : "<CPF>" + d + "</CPF>";
     return Abertura("consMDFeNaoEnc", versao) + "<tpAmb>" + TipoAmbienteParaStr(tpAmb) +
            "</tpAmb><xServ>CONSULTAR NÃO ENCERRADOS</xServ>" + doc + "</consMDFeNaoEnc>";
