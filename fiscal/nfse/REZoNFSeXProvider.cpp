@@ -683,6 +683,38 @@ void TREZoNFSeXProvider::ConferirGruposDaNfse(const xml::TXmlNode& no) {
                                     "; nada foi guardado.");
 }
 
+bool TREZoNFSeXProvider::ValorLegivel(std::string_view texto) {
+    try {
+        TNFSeRClass::TextoParaMoeda(texto, "");
+        return true;
+    } catch (const ENFSeLeitura&) {
+        return false;
+    }
+}
+
+void TREZoNFSeXProvider::ConferirValoresDaNfse(const xml::TXmlNode& nota, std::initializer_list<TValorDaNfse> valores,
+                                               const std::string& numero) const {
+    const std::string inicio = "a NFS-e " + (rtl::Trim(numero).empty() ? std::string() : rtl::Trim(numero) + " ") +
+                               "na resposta ";
+    for (const TValorDaNfse& v : valores) {
+        xml::TXmlNode no = nota;
+        std::string caminho = v.Caminho;
+        for (size_t barra; (barra = caminho.find('/')) != std::string::npos; caminho.erase(0, barra + 1)) {
+            no = no.Child(caminho.substr(0, barra));
+            if (no.IsNull())
+                throw EREZoDFeException(inicio + "não traz o grupo " + caminho.substr(0, barra) +
+                                        ", sem o qual não é lida; nada foi guardado.");
+        }
+        if (caminho.empty()) continue;  // (a group alone: "total/ISS/")
+        const std::string texto = no.Child(caminho).IsNull() ? std::string() : rtl::Trim(no.Child(caminho).Text());
+        if (texto.empty())
+            throw EREZoDFeException(inicio + "não traz o campo " + caminho + ", sem o qual não é lida; nada foi guardado.");
+        if (v.Legivel && !v.Legivel(texto))
+            throw EREZoDFeException(inicio + "traz o campo " + caminho + " ilegível ('" + texto +
+                                    "'); nada foi guardado.");
+    }
+}
+
 TNotaFiscal* TREZoNFSeXProvider::CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml) {
     if (!GruposDaNfse().empty()) {
         const xml::TXmlDocument d = xml::TXmlDocument::Parse(xml);

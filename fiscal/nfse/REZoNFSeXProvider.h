@@ -26,6 +26,7 @@
 //   AtributoIdCancelamento GerarIdCancelamento ObterPastaSchemas GetSchemaPath
 //   MontarLote           GerarLote           LerListaMensagens   ProcessarMensagemErros
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -395,6 +396,18 @@ protected:
     std::string FVersoesDosGrupos;
     const std::vector<TGrupoDaNfse>& GruposDaNfse();
     void ConferirGruposDaNfse(const xml::TXmlNode& no);
+    // A value an answer's NFS-e must carry to be read where no schema of its
+    // layout is here (its number, code, date, values, parties): its path
+    // below the note's element ("IdentificacaoNfse/Numero"; "total/ISS/" a
+    // group alone) and its form (any text when null). One absent, empty or not of its form raises naming it
+    // (a group of its path absent: the group): the note is not taken.
+    struct TValorDaNfse {
+        const char* Caminho;
+        bool (*Legivel)(std::string_view) = nullptr;
+    };
+    static bool ValorLegivel(std::string_view texto);
+    void ConferirValoresDaNfse(const xml::TXmlNode& nota, std::initializer_list<TValorDaNfse> valores,
+                               const std::string& numero) const;
     bool CodigoAceitoPeloSchema(const std::string& tipo, const std::string& codigo);
     // While an emission or a query of its batch or RPS is read: the NFS-e
     // the answer confirms must carry its number (SalvarXmlNfse).

@@ -99,7 +99,7 @@ protected:
         return f;
     }
 
-    // The note a city of layout 1.01 answers with the number `numero`: the
+    // The note a city of the row's layout answers with the number `numero`: the
     // whole "NFS-e" the layout gives (the note of Nota, as the writer makes it).
     std::string NfseDaCidade(const std::string& numero) {
         TNotasFiscais& notas = a.Componente.NotasFiscais();
@@ -108,6 +108,20 @@ protected:
         notas.Delete(antes);
         if (x.rfind("<?xml", 0) == 0) x.erase(0, x.find("?>") + 2);
         return x;
+    }
+
+    // A query by key the city answers with `resposta` (the document escaped
+    // in the answer's body, as the city sends it), the notes and their files
+    // cleared first.
+    void ConsultarPorChave(const std::string& resposta) {
+        a.Componente.NotasFiscais().Clear();
+        for (const std::string& f : a.Arquivos("-nfse.xml")) rtl::DeleteFile(f);
+        Responder([resposta](const TRequisicaoTeste&) { return xml::EscapeText(resposta); });
+        TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
+        c.Clear();
+        c.InfConsultaNFSe->tpConsulta = tcPorChave;
+        c.InfConsultaNFSe->ChaveNFSe = "CH1";
+        a.Componente.ConsultarComFiltro();
     }
 
     // Whether a message file passes Infisc's published schema.
@@ -325,17 +339,7 @@ TEST_F(Infisc, Layout101NfseWithoutAGroupOfItsSchemaIsRefused) {
         return nfse;
     };
     TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
-    const auto consultar = [&](const std::string& resposta) {
-        a.Componente.NotasFiscais().Clear();
-        for (const std::string& f : a.Arquivos("-nfse.xml")) rtl::DeleteFile(f);
-        // (the document escaped in the answer's body, as the city sends it)
-        Responder([resposta](const TRequisicaoTeste&) { return xml::EscapeText(resposta); });
-        c.Clear();
-        c.InfConsultaNFSe->tpConsulta = tcPorChave;
-        c.InfConsultaNFSe->ChaveNFSe = "CH1";
-        a.Componente.ConsultarComFiltro();
-    };
-    consultar("<resPedidoNFSe>" + inteira + "</resPedidoNFSe>");
+    ConsultarPorChave("<resPedidoNFSe>" + inteira + "</resPedidoNFSe>");
     EXPECT_TRUE(c.Sucesso) << c.Erros.Texto();
     EXPECT_NE(a.Componente.NotasFiscais().FindByNFSe("900"), nullptr);
     EXPECT_EQ(a.Arquivos("-nfse.xml").size(), 1u);
@@ -346,12 +350,69 @@ TEST_F(Infisc, Layout101NfseWithoutAGroupOfItsSchemaIsRefused) {
         ASSERT_FALSE(Contem(parcial, "<" + grupo + ">"));
         // (alone, and after a whole note of the same answer)
         for (const std::string& notas : {parcial, outra + parcial}) {
-            consultar("<resPedidoNFSe>" + notas + "</resPedidoNFSe>");
+            ConsultarPorChave("<resPedidoNFSe>" + notas + "</resPedidoNFSe>");
             EXPECT_FALSE(c.Sucesso);
             EXPECT_TRUE(Contem(c.Erros.Texto(), std::string("a NFS-e ") + (grupo == "Id" ? "" : "900 ") +
                                                     "na resposta não traz o grupo " + grupo +
                                                     ", que o seu leiaute (1.1) exige; nada foi guardado."))
                 << c.Erros.Texto();
+            EXPECT_EQ(a.Componente.NotasFiscais().Count(), 0);
+            EXPECT_TRUE(a.Arquivos("-nfse.xml").empty());
+        }
+    }
+}
+
+// Layout 1.00's NFS-e, which no schema here describes, is held to what it
+// is read by: a note whose number, code or date, provider's CNPJ, taker's
+// name, service's value or tax group is absent, empty or unreadable is
+// refused naming it, and no note of the answer is taken or saved, also when
+// a whole note comes first; the whole note is taken and saved.
+TEST_F(Infisc, Layout100NfseWithoutAValueItIsReadByIsRefused) {
+    Cidade("1.00");
+    const std::string inteira = NfseDaCidade("900"), outra = NfseDaCidade("901");
+    // (the first `de` after the group's start tag becomes `para`)
+    const auto trocar = [&inteira](const std::string& grupo, const std::string& de, const std::string& para) {
+        std::string x = inteira;
+        const size_t g = x.find("<" + grupo + ">"), i = g == std::string::npos ? g : x.find(de, g);
+        if (i == std::string::npos) return std::string();
+        return x.replace(i, de.size(), para);
+    };
+    TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
+    ConsultarPorChave("<resPedidoNFSe>" + inteira + "</resPedidoNFSe>");
+    EXPECT_TRUE(c.Sucesso) << c.Erros.Texto();
+    ASSERT_NE(a.Componente.NotasFiscais().FindByNFSe("900"), nullptr);
+    EXPECT_EQ(a.Componente.NotasFiscais().FindByNFSe("900")->NFSe().Servico.Valores.ValorServicos, 300);
+    EXPECT_EQ(a.Arquivos("-nfse.xml").size(), 1u);
+    Amostra("resposta-nfse-100.xml", "<resPedidoNFSe>" + inteira + "</resPedidoNFSe>");
+    const std::string ausente = ", sem o qual não é lida; nada foi guardado.";
+    struct {
+        const char *Grupo, *De, *Para, *Recusa;
+    } casos[] = {
+        {"Id", "<nNFS-e>900</nNFS-e>", "", "a NFS-e na resposta não traz o campo nNFS-e"},
+        {"Id", "<cNFS-e>77</cNFS-e>", "<cNFS-e> </cNFS-e>", "a NFS-e 900 na resposta não traz o campo cNFS-e"},
+        {"Id", "<dEmi>2024-05-10</dEmi>", "", "a NFS-e 900 na resposta não traz o campo dEmi"},
+        {"Id", "<dEmi>2024-05-10</dEmi>", "<dEmi>10/05/2024</dEmi>",
+         "a NFS-e 900 na resposta traz o campo dEmi ilegível ('10/05/2024'); nada foi guardado."},
+        {"emit", "<CNPJ>12345678000195</CNPJ>", "", "a NFS-e 900 na resposta não traz o campo CNPJ"},
+        {"TomS", "<xNome>Cliente &lt;VIP&gt;</xNome>", "", "a NFS-e 900 na resposta não traz o campo xNome"},
+        {"emit", "<TomS>", "<TomadorS>", "a NFS-e 900 na resposta não traz o grupo TomS"},
+        {"total", "<vServ>300.00</vServ>", "", "a NFS-e 900 na resposta não traz o campo vServ"},
+        {"total", "<vServ>300.00</vServ>", "<vServ>300,00,0</vServ>",
+         "a NFS-e 900 na resposta traz o campo vServ ilegível ('300,00,0'); nada foi guardado."},
+        {"total", "<ISS>", "<ISSQN>", "a NFS-e 900 na resposta não traz o grupo ISS"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::string(k.De) + " > " + k.Para);
+        std::string parcial = trocar(k.Grupo, k.De, k.Para);
+        ASSERT_FALSE(parcial.empty()) << inteira;
+        // (a group renamed: its end tag too)
+        if (std::string(k.De) == "<TomS>") parcial = rtl::StringReplace(parcial, "</TomS>", "</TomadorS>", rtl::rfNone);
+        if (std::string(k.De) == "<ISS>") parcial = rtl::StringReplace(parcial, "</ISS>", "</ISSQN>", rtl::rfNone);
+        for (const std::string& notas : {parcial, outra + parcial}) {
+            ConsultarPorChave("<resPedidoNFSe>" + notas + "</resPedidoNFSe>");
+            EXPECT_FALSE(c.Sucesso);
+            const std::string recusa = k.Recusa;
+            EXPECT_TRUE(Contem(c.Erros.Texto(), recusa + (recusa.back() == '.' ? "" : ausente))) << c.Erros.Texto();
             EXPECT_EQ(a.Componente.NotasFiscais().Count(), 0);
             EXPECT_TRUE(a.Arquivos("-nfse.xml").empty());
         }

@@ -975,8 +975,25 @@ private:
                 r.Erros.Adicionar(erros::NenhumaNFSe);
                 return;
             }
-            // (every note held to its layout's groups before any is taken)
-            for (const xml::TXmlNode& n : notas) ConferirGruposDaNfse(n);
+            // (every note held to its layout's groups before any is taken;
+            // layout 1.00's, which no schema here describes, to what it is
+            // read by: its number, code and date, the provider, the taker,
+            // the service's value and its tax's group, whose values depend on
+            // its retention)
+            for (const xml::TXmlNode& n : notas) {
+                ConferirGruposDaNfse(n);
+                if (Layout101()) continue;
+                const auto data = [](std::string_view t) { return TNFSeRClass::TextoParaDataHora(t) != 0; };
+                ConferirValoresDaNfse(n,
+                                      {{"infNFSe/Id/nNFS-e"},
+                                       {"infNFSe/Id/cNFS-e"},
+                                       {"infNFSe/Id/dEmi", data},
+                                       {"infNFSe/emit/CNPJ"},
+                                       {"infNFSe/TomS/xNome"},
+                                       {"infNFSe/total/vServ", ValorLegivel},
+                                       {"infNFSe/total/ISS/"}},
+                                      TNFSeRClass::Texto(n.Child("infNFSe").Child("Id"), "nNFS-e"));
+            }
             for (const xml::TXmlNode& n : notas) {
                 const xml::TXmlNode id = n.Child("infNFSe").Child("Id");
                 if (id.IsNull()) break;

@@ -56,10 +56,14 @@ bool Zona(const std::string& p) {
 
 }  // namespace sigiss
 
-rtl::TDateTime LerDataInternet(std::string_view texto) {
+namespace {
+
+// (completa: the text gave its day, month and year)
+rtl::TDateTime LerDataInternet(std::string_view texto, bool& completa) {
     const std::string t = rtl::Trim(texto);
     auto numeros = [&](size_t a, size_t n) { return rtl::StrToIntDef(t.substr(a, n), -1); };
     rtl::TDateTime d = 0;
+    completa = true;
     // The numeric forms read as what they say.
     if (t.size() >= 10 && t[4] == '-' && t[7] == '-' &&
         rtl::TryEncodeDate(numeros(0, 4), numeros(5, 2), numeros(8, 2), d))
@@ -91,6 +95,7 @@ rtl::TDateTime LerDataInternet(std::string_view texto) {
         }
         if (mes == 0) mes = sigiss::Mes(p);
     }
+    completa = dia != 0 && mes != 0 && ano != 0;
     if (dia == 0) dia = 1;
     if (mes == 0) mes = 1;
     if (ano == 0) ano = 1980;
@@ -98,6 +103,18 @@ rtl::TDateTime LerDataInternet(std::string_view texto) {
     if (!rtl::TryEncodeDate(ano, mes, dia, d)) return 0;
     if (h < 24 && m < 60 && seg < 60) d += rtl::EncodeTime(h, m, seg, 0);
     return d;
+}
+
+}  // namespace
+
+rtl::TDateTime LerDataInternet(std::string_view texto) {
+    bool completa = false;
+    return LerDataInternet(texto, completa);
+}
+
+bool DataInternetCompleta(std::string_view texto) {
+    bool completa = false;
+    return LerDataInternet(texto, completa) != 0 && completa;
 }
 
 // ---------------------------------------------------------------------------
@@ -616,6 +633,19 @@ void TREZoNFSeProviderSigISS::LerRespostaConsultaNFSePorNumero(TNFSeConsultaNFSe
             r.Protocolo = r.CodigoVerificacao;
             r.Link = rtl::StringReplace(TNFSeRClass::Texto(g, "LinkImpressao"), "&amp;", "&", rtl::rfReplaceAll);
         }
+        // (an answer that refuses carries no note; one that carries a note
+        // carries what it is read by, the date as the reader reads it, its
+        // first 11 characters: no note is taken without it)
+        if (!r.Erros.Empty()) return;
+        ConferirValoresDaNfse(g.IsNull() ? raiz : g,
+                              {{"nota"},
+                               {"autenticidade"},
+                               {"dt_conversao", [](std::string_view t) { return DataInternetCompleta(t.substr(0, 11)); }},
+                               {"valor", ValorLegivel},
+                               {"iss", ValorLegivel},
+                               {"prestador_razao"},
+                               {"razao_tomador"}},
+                              TNFSeRClass::Texto(g.IsNull() ? raiz : g, "nota"));
         TNotaFiscal* nota = CarregarXmlNfse(FAOwner->NotasFiscais().FindByRps(r.NumeroRps), raiz);
         SalvarXmlNfse(*nota);
     });
@@ -688,6 +718,17 @@ void TREZoNFSeProviderSigISS103::LerRespostaConsultaNFSePorNumero(TNFSeConsultaN
         const xml::TXmlNode retorno = raiz.Child("RetornoNota");
         const xml::TXmlNode nfse = retorno.IsNull() ? xml::TXmlNode() : retorno.Child("EspelhoNfse").Child("Nfse");
         if (nfse.IsNull()) return;
+        // (what the mirror is read by: no note is taken without it)
+        ConferirValoresDaNfse(nfse,
+                              {{"IdentificacaoNfse/Numero"},
+                               {"IdentificacaoNfse/CodigoVerificacao"},
+                               {"IdentificacaoNfse/DataEmissao",
+                                [](std::string_view t) { return TNFSeRClass::TextoParaDataHora(t) != 0; }},
+                               {"DadosNfse/ValorServicos", ValorLegivel},
+                               {"DadosNfse/ValorIss", ValorLegivel},
+                               {"DadosNfse/PrestadorCnpj"},
+                               {"DadosNfse/TomadorRazaoSocial"}},
+                              TNFSeRClass::Texto(nfse.Child("IdentificacaoNfse"), "Numero"));
         const xml::TXmlNode id = nfse.Child("IdentificacaoNfse");
         if (!id.IsNull()) {
             r.NumeroNota = TNFSeRClass::Texto(id, "Numero");

@@ -162,5 +162,7 @@ protected:
 // parts are day 1, January, 1980. A numeric "yyyy-mm-dd" or "dd/mm/yyyy"
 // reads as such.
 rtl::TDateTime LerDataInternet(std::string_view texto);
+// Whether such a text gives its day, month and year.
+bool DataInternetCompleta(std::string_view texto);
 
 }  // namespace quarv::nfse

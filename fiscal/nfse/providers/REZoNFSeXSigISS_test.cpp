@@ -103,7 +103,8 @@ const std::string Espelho =
     "<DataEmissao>2024-03-05</DataEmissao><LinkImpressao>https://sigiss.teste/e?n=901&amp;c=CV901</LinkImpressao>"
     "<StatusNfse></StatusNfse></IdentificacaoNfse><DadosNfse><RpsNumero>15</RpsNumero><PrestadorCnpj>12345678000195"
     "</PrestadorCnpj><PrestadorCodigoMunicipio>3550308</PrestadorCodigoMunicipio><ValorServicos>1500.50"
-    "</ValorServicos><ValorLiquidoNfse>1490.50</ValorLiquidoNfse><Aliquota>2.5</Aliquota><IssRetido>false"
+    "</ValorServicos><ValorLiquidoNfse>1490.50</ValorLiquidoNfse><Aliquota>2.5</Aliquota><ValorIss>37.51</ValorIss>"
+    "<IssRetido>false"
     "</IssRetido><TomadorRazaoSocial>Cliente</TomadorRazaoSocial><OptanteSimplesNacional>true"
     "</OptanteSimplesNacional><Observacoes>a;b</Observacoes></DadosNfse></Nfse></EspelhoNfse>";
 
@@ -137,7 +138,7 @@ protected:
                             "</ns1:ConsultarNotaPrestadorResponse>");
         if (rtl::EndsStr("#ConsultarNfseServicoPrestado", acao))
             return Resposta("<ns1:ConsultarNfseServicoPrestadoResponse xmlns:ns1=\"" + Ns103 + "\"><RetornoNota>" +
-                            Espelho + "</RetornoNota></ns1:ConsultarNfseServicoPrestadoResponse>");
+                            EspelhoRespondido + "</RetornoNota></ns1:ConsultarNfseServicoPrestadoResponse>");
         return {500, "sem rota", "text/plain", {}, 0};
     }
     TNotaFiscal& Nota() {
@@ -148,6 +149,7 @@ protected:
 
     std::string Emissao = RetornoNota("1") + Erros(Item("E10", "RPS ja convertido", "Duplicidade"));
     std::string Consulta = DadosNota;
+    std::string EspelhoRespondido = Espelho;
     TServidorCidade s;
     TAmbienteNFSe a{::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
@@ -366,11 +368,12 @@ TEST_F(SigISS, QueriesAndCancellationsOfEachVersion) {
                               "</ConsultarNotaPrestador>");
     EXPECT_EQ(TServidorCidade::AcaoDe(s.Recebidas().back()), "urn:sigiss_ws#ConsultarNotaPrestador");
 
-    // Without DadosNota the whole answer goes to a note of RPS number 0 or a new one.
+    // An answer without DadosNota carries no note: none is taken.
     Consulta = "<Resultado>1</Resultado>";
     a.Componente.ConsultarPorNumero("900");
-    EXPECT_TRUE(c.Sucesso) << c.Erros.Texto();
-    EXPECT_EQ(a.Componente.NotasFiscais().Count(), 2);
+    EXPECT_FALSE(c.Sucesso);
+    EXPECT_TRUE(Contem(c.Erros.Texto(), "a NFS-e na resposta não traz o campo nota")) << c.Erros.Texto();
+    EXPECT_EQ(a.Componente.NotasFiscais().Count(), 1);
 
     TInfCancelamento k;
     k.NumeroNFSe = "900";
@@ -428,6 +431,90 @@ TEST_F(SigISS, QueriesAndCancellationsOfEachVersion) {
                                            "</numero_nfse>"))
         << c.ArquivoEnvio;
     EXPECT_EQ(TServidorCidade::AcaoDe(s.Recebidas().back()), Ns103 + "#ConsultarNfseServicoPrestado");
+}
+
+// A queried note (1.00's DadosNota, 1.03's mirror), whose layout no schema
+// here describes, is held to what it is read by: without its number, code,
+// date, service's value, tax, provider or taker, or with one of them empty
+// or unreadable, it is refused naming it, and neither the note is filled nor
+// anything saved; an answer of the city's error reads no note.
+TEST_F(SigISS, QueriedNoteWithoutAValueItIsReadByIsRefused) {
+    const std::string ausente = ", sem o qual não é lida; nada foi guardado.";
+    struct Caso {
+        const char *Versao, *De, *Para, *Recusa;
+    } casos[] = {
+        {"1.00", "<nota xsi:type=\"xsd:int\">900</nota>", "", "a NFS-e na resposta não traz o campo nota"},
+        {"1.00", "<autenticidade>AB12</autenticidade>", "<autenticidade/>", "a NFS-e 900 na resposta não traz o campo autenticidade"},
+        {"1.00", "<dt_conversao>2024-03-05 10:11:12</dt_conversao>", "", "a NFS-e 900 na resposta não traz o campo dt_conversao"},
+        {"1.00", "2024-03-05 10:11:12", "Mar 2024", "a NFS-e 900 na resposta traz o campo dt_conversao ilegível ('Mar 2024')"},
+        {"1.00", "<valor>1500.50</valor>", "", "a NFS-e 900 na resposta não traz o campo valor"},
+        {"1.00", "<iss>37.51</iss>", "<iss>isento</iss>", "a NFS-e 900 na resposta traz o campo iss ilegível ('isento')"},
+        {"1.00", "<prestador_razao>", "<prestador_nome>", "a NFS-e 900 na resposta não traz o campo prestador_razao"},
+        {"1.00", "<razao_tomador>Cliente</razao_tomador>", "<razao_tomador> </razao_tomador>",
+         "a NFS-e 900 na resposta não traz o campo razao_tomador"},
+        {"1.03", "<Numero>901</Numero>", "", "a NFS-e na resposta não traz o campo Numero"},
+        {"1.03", "<CodigoVerificacao>CV901</CodigoVerificacao>", "", "a NFS-e 901 na resposta não traz o campo CodigoVerificacao"},
+        {"1.03", "<DataEmissao>2024-03-05</DataEmissao>", "<DataEmissao>05/03/2024</DataEmissao>",
+         "a NFS-e 901 na resposta traz o campo DataEmissao ilegível ('05/03/2024')"},
+        {"1.03", "<ValorServicos>1500.50</ValorServicos>", "", "a NFS-e 901 na resposta não traz o campo ValorServicos"},
+        {"1.03", "<ValorIss>37.51</ValorIss>", "", "a NFS-e 901 na resposta não traz o campo ValorIss"},
+        {"1.03", "<PrestadorCnpj>12345678000195</PrestadorCnpj>", "", "a NFS-e 901 na resposta não traz o campo PrestadorCnpj"},
+        {"1.03", "<TomadorRazaoSocial>Cliente</TomadorRazaoSocial>", "",
+         "a NFS-e 901 na resposta não traz o campo TomadorRazaoSocial"},
+    };
+    const TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
+    // (the notes' files, not the messages kept beside them)
+    const auto notasSalvas = [&] {
+        std::vector<std::string> r;
+        for (const std::string& f : a.Arquivos("-nfse.xml"))
+            if (!Contem(f, "-con-nfse.xml")) r.push_back(f);
+        return r;
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::string(k.Versao) + " " + k.De + " > " + k.Para);
+        Versao(k.Versao);
+        std::string& resposta = std::string(k.Versao) == "1.00" ? Consulta : EspelhoRespondido;
+        const std::string inteira = resposta;
+        ASSERT_NE(inteira.find(k.De), std::string::npos);
+        resposta = rtl::StringReplace(inteira, k.De, k.Para, rtl::rfNone);
+        if (std::string(k.De) == "<prestador_razao>")
+            resposta = rtl::StringReplace(resposta, "</prestador_razao>", "</prestador_nome>", rtl::rfNone);
+        a.Componente.NotasFiscais().Clear();
+        for (const std::string& f : notasSalvas()) rtl::DeleteFile(f);
+        Nota();
+        a.Componente.ConsultarPorNumero("900");
+        resposta = inteira;
+        EXPECT_FALSE(c.Sucesso);
+        const std::string recusa = k.Recusa;
+        EXPECT_TRUE(Contem(c.Erros.Texto(),
+                           recusa + (recusa.find("ilegível") != std::string::npos ? "; nada foi guardado." : ausente)))
+            << c.Erros.Texto();
+        ASSERT_EQ(a.Componente.NotasFiscais().Count(), 1);
+        EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "");
+        EXPECT_TRUE(notasSalvas().empty());
+    }
+    // The whole notes of both are taken and saved.
+    for (const char* v : {"1.00", "1.03"}) {
+        SCOPED_TRACE(v);
+        Versao(v);
+        a.Componente.NotasFiscais().Clear();
+        for (const std::string& f : notasSalvas()) rtl::DeleteFile(f);
+        Nota();
+        a.Componente.ConsultarPorNumero("900");
+        EXPECT_TRUE(c.Sucesso) << c.Erros.Texto();
+        EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, std::string(v) == "1.00" ? "900" : "901");
+        EXPECT_EQ(notasSalvas().size(), 1u);
+    }
+    // The city's refusal: its error, no note and no refusal of ours.
+    Versao("1.00");
+    a.Componente.NotasFiscais().Clear();
+    Nota();
+    Consulta = "<RetornoNota><Resultado>0</Resultado></RetornoNota>" + Erros(Item("E4", "Nota inexistente", "Verifique"));
+    a.Componente.ConsultarPorNumero("900");
+    EXPECT_FALSE(c.Sucesso);
+    ASSERT_EQ(c.Erros.Count(), 1) << c.Erros.Texto();
+    EXPECT_EQ(c.Erros[0].Codigo, "E4");
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "");
 }
 
 TEST_F(SigISS, RefusalsAndVersions) {
