@@ -10,6 +10,7 @@
 #include "common/UnitDados.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -99,7 +100,11 @@ void TDMExportar::ExportarSistemaECF(db::TIBDatabase* Database, const std::strin
             "PE.ENDERECO) inner join CIDADES CI on (CI.CODIGO = EN.CIDADE) order by CL.CODIGO");
         for (q.ExecQuery(); !q.Eof(); q.Next())
             linha(clientes, FormatFloat("00000", q.Fields(0)->AsInteger()) + CompletarDireita(Campo(q, "NOME_RAZAOSOCIAL"), 40) +
-                                CompletarDireita(SomenteNumeros(Campo(q, "CPF_CNPJ")), 14) +
+                                CompletarDireita(DigitosCPFCNPJDoLeiaute(Campo(q, "CPF_CNPJ"),
+                                                                         "CLIENTES.DAT: CPF/CNPJ do cliente " +
+                                                                             Campo(q, "CODIGO"),
+                                                                         "sistema ECF"),
+                                                 14) +
                                 CompletarDireita(Campo(q, "ENDERECO"), 40) + CompletarDireita(Campo(q, "BAIRRO"), 20) +
                                 CompletarDireita(Campo(q, "CIDADE"), 20) + CompletarDireita(Campo(q, "TELEFONE"), 15));
         q.Close();
@@ -187,15 +192,16 @@ void TDMExportar::ExportarYamaha(db::TIBDatabase*, const std::string& Pasta, TDa
     const TDateTime agora = DataHoraServidor();
     TParametros& par = Parametros();
     const std::string cnpj = par.GetCNPJCPF();
-    const std::string arquivo = IncludeTrailingPathDelimiter(Pasta) + "YSG_" + SomenteNumeros(cnpj) +
+    // The file is ";"-delimited and takes a CNPJ with its letters, the
+    // company's as its buyers'.
+    const std::string empresa = rtl::CaracteresCPFCNPJ(cnpj);
+    const std::string arquivo = IncludeTrailingPathDelimiter(Pasta) + "YSG_" + empresa +
                                 FormatDateTime("yyyymmdd_hhnnss", agora) + ".txt";
     // The company's own area code completes the eight-digit phones.
     std::string ddd = SomenteNumeros(par.GetTelefone());
     ddd = ddd.size() >= 10 ? ddd.substr(ddd.size() - 10, 2) : std::string();
-    const std::string empresa = ManterCaracteres(
-        AnsiUpperCase(cnpj), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
     std::string texto = "1;01;" + FormatDateTime("dd/mm/yyyy", agora) + ";" + FormatDateTime("hh:nn:ss", agora) +
-                        ";YSG;" + SomenteNumeros(cnpj) + ";FATURAMENTO DE VEICULOS;\r\n";
+                        ";YSG;" + empresa + ";FATURAMENTO DE VEICULOS;\r\n";
     int n = 0;
     ConsultarPrincipal(
         // The notes keep the address as street and number.
@@ -214,8 +220,7 @@ void TDMExportar::ExportarYamaha(db::TIBDatabase*, const std::string& Pasta, TDa
                 linha,
                 "02",
                 empresa,
-                ManterCaracteres(AnsiUpperCase(Campo(q, "CPFCNPJ_DESTINATARIO")),
-                                 "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"),
+                rtl::CaracteresCPFCNPJ(Campo(q, "CPFCNPJ_DESTINATARIO")),
                 Campo(q, "NOME_DESTINATARIO"),
                 Campo(q, "ENDERECO_DESTINATARIO"),
                 SomenteNumeros(Campo(q, "CEP_DESTINATARIO")),

@@ -11,6 +11,7 @@
 #include "common/UnitDados.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -24,7 +25,6 @@ namespace quarv {
 
 namespace {
 
-const char* const alfanumericos = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 const char* const sqlPessoasSCI =
     "select X.CODIGO, PE.TIPO_PESSOA, PE.CPF_CNPJ, PE.APELIDO_FANTASIA, PE.NOME_RAZAOSOCIAL, EN.LOGRADOURO, "
@@ -132,7 +132,7 @@ void TExportacaoSCI::ExportarPessoasSCI(const char* Tabela, const char* Arquivo)
             Variant(Coluna(q, "CODIGO")),
             Variant(brasil ? (juridica ? "0" : "1") : "2"),
             Variant(Coluna(q, "NOME_PAIS")),
-            Variant(ManterCaracteres(Coluna(q, "CPF_CNPJ"), alfanumericos)),
+            Variant(rtl::CaracteresCPFCNPJ(Coluna(q, "CPF_CNPJ"))),
             Variant(Trim(Coluna(q, "APELIDO_FANTASIA")).empty() ? Coluna(q, "NOME_RAZAOSOCIAL")
                                                                : Coluna(q, "APELIDO_FANTASIA")),
             v("NOME_RAZAOSOCIAL"),

@@ -9,6 +9,7 @@
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -99,7 +100,7 @@ std::string TextoDoCampo(const db::TField* Campo) { return Campo->IsNull() ? std
 
 std::string TDMExportar::NomeArquivoDominio(const std::string& Pasta, const std::string& CNPJCPF, TDateTime DataInicial,
                                             TDateTime DataFinal) {
-    return IncludeTrailingPathDelimiter(Pasta) + "DOMINIO_LC_" + SomenteNumeros(CNPJCPF) + "_" +
+    return IncludeTrailingPathDelimiter(Pasta) + "DOMINIO_LC_" + rtl::CaracteresCPFCNPJ(CNPJCPF) + "_" +
            FormatDateTime("yyyymmdd", DataInicial) + "_" + FormatDateTime("yyyymmdd", DataFinal) + ".txt";
 }
 
@@ -131,7 +132,9 @@ std::string TDMExportar::GerarArquivoDominio(const std::string& Pasta, TDateTime
     const std::string cnpj = Parametros().GetCNPJCPF();
     auto r0000 = layout->Registro0000();
     r0000.SetIdentificacao("0000");
-    r0000.SetInscricao(SomenteNumeros(cnpj));
+    // The layout holds the company's inscription in digits: an alphanumeric
+    // CNPJ stops the file before anything is written.
+    r0000.SetInscricao(DigitosCPFCNPJDoLeiaute(cnpj, "0000: inscrição da empresa", "arquivo da Domínio"));
     r0000.Gravar();
 
     TContasDominio contas;

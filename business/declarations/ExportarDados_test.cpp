@@ -393,6 +393,42 @@ TEST_F(ExportacaoDFe, PendingNotesAskAndNoDocumentsGiveZero) {
 
 }  // namespace
 
+namespace {
+
+// Puts back what a case of a test changed in the fixture database.
+struct TRestaurar {
+    db::TIBDatabase& bd;
+    std::vector<std::string> sql;
+    ~TRestaurar() {
+        Executar(bd, sql);
+        LiberarParametros();
+    }
+};
+
+const char* const cnpjAlfanumerico = "12.ABC.345/01DE-35";
+
+// The layout holds the company's inscription in 14 digits: a company of an
+// alphanumeric CNPJ stops the file naming the record and the field, and no
+// file is written, where its digits alone ("00001234501 35", another
+// document) were; a company of digits is written as before.
+TEST_F(ExportacaoDominio, AnAlphanumericCompanyCnpjStopsTheFileNamingItsRecord) {
+    const std::string antes = Valor(*bd, "select CNPJ from PARAMETROS where EMPRESA = 1");
+    for (const std::string& cnpj : {std::string(cnpjAlfanumerico), std::string("12abc34501de35")}) {
+        SCOPED_TRACE(cnpj);
+        Executar(*bd, {"update PARAMETROS set CNPJ = '" + cnpj + "' where EMPRESA = 1"});
+        const TRestaurar restaurar{*bd, {"update PARAMETROS set CNPJ = '" + antes + "' where EMPRESA = 1"}};
+        LiberarParametros();
+        EXPECT_EQ(Erro(), "O CNPJ " + cnpj +
+                              " (0000: inscrição da empresa) é alfanumérico, e o leiaute do arquivo da Domínio só "
+                              "admite CPF/CNPJ de dígitos: o arquivo não foi gravado.");
+    }
+    const std::string arquivo = Exportar();
+    EXPECT_EQ(rtl::ExtractFileName(arquivo), "DOMINIO_LC_12345678000195_20250101_20250131.txt");
+    EXPECT_TRUE(LerArquivo(arquivo).starts_with("|0000|12345678000195|\r\n")) << LerArquivo(arquivo);
+}
+
+}  // namespace
+
 // ---- The programs beside the system ----
 
 namespace {
@@ -495,6 +531,50 @@ TEST_F(ExportacaoProgramas, TheEcfFilesReplaceTheOldOnesAndYamahaCountsItsLines)
     EXPECT_TRUE(texto.starts_with("1;01;")) << texto;
     EXPECT_NE(texto.find(";YSG;12345678000195;FATURAMENTO DE VEICULOS;\r\n"), std::string::npos) << texto;
     EXPECT_TRUE(texto.ends_with("\r\n0;03;\r\n")) << texto;
+}
+
+// The ECF front end's client file holds a CPF/CNPJ in 14 digits: a client
+// of an alphanumeric CNPJ stops the export naming the client, and none of
+// its files is written. The Yamaha file, ";"-delimited, takes the letters:
+// the company's CNPJ is written whole in its header and its name, as the
+// buyers' already were, where its digits alone were another document.
+TEST_F(ExportacaoProgramas, AnAlphanumericCnpjStopsTheEcfFilesAndIsWrittenWholeForYamaha) {
+    const std::string cliente = std::to_string(teste::MesFiscal(*dialogs).ClienteGO);
+    const std::string documento = Valor(*bd, "select CPF_CNPJ from PESSOAS where CODIGO = " + cliente);
+    const std::string empresa = Valor(*bd, "select CNPJ from PARAMETROS where EMPRESA = 1");
+    {
+        Executar(*bd, {"update PESSOAS set CPF_CNPJ = '" + std::string(cnpjAlfanumerico) + "' where CODIGO = " + cliente});
+        const TRestaurar restaurar{*bd, {"update PESSOAS set CPF_CNPJ = '" + documento + "' where CODIGO = " + cliente}};
+        dialogs->ExpectMessage("Erro na abertura dos dados de origem.\r\rMensagem: O CNPJ " + std::string(cnpjAlfanumerico) +
+                                   " (CLIENTES.DAT: CPF/CNPJ do cliente " + cliente +
+                                   ") é alfanumérico, e o leiaute do sistema ECF só admite CPF/CNPJ de dígitos",
+                               ui::mrOk, ui::mtError);
+        TDMExportar::ExportarSistemaECF(bd, pasta);
+        EXPECT_TRUE(rtl::FindFiles(pasta).empty());
+    }
+    dialogs->ExpectMessage("Processo concluído!", ui::mrOk, ui::mtInformation);
+    TDMExportar::ExportarSistemaECF(bd, pasta);
+    EXPECT_NE(Arquivo("CLIENTES.DAT").find(CompletarDireita(rtl::SomenteNumeros(documento), 14)), std::string::npos);
+
+    const struct {
+        std::string cnpj, escrito;
+    } casos[] = {{cnpjAlfanumerico, "12ABC34501DE35"}, {"12abc34501de35", "12ABC34501DE35"},
+                 {empresa, "12345678000195"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cnpj);
+        Executar(*bd, {"update PARAMETROS set CNPJ = '" + c.cnpj + "' where EMPRESA = 1"});
+        const TRestaurar restaurar{*bd, {"update PARAMETROS set CNPJ = '" + empresa + "' where EMPRESA = 1"}};
+        LiberarParametros();
+        const std::string ysg = pasta + "/yamaha-" + c.escrito;
+        ASSERT_TRUE(rtl::ForceDirectories(ysg));
+        dialogs->ExpectMessage("Registros exportados: 0", ui::mrOk, ui::mtInformation);
+        TDMExportar::ExportarYamaha(bd, ysg, EncodeDate(2025, 1, 1), EncodeDate(2025, 1, 31));
+        const auto arquivos = rtl::FindFiles(ysg, "YSG_" + c.escrito + "*.txt");
+        ASSERT_EQ(arquivos.size(), 1u);
+        const std::string yamaha = arquivos[0].find('/') == std::string::npos ? ysg + "/" + arquivos[0] : arquivos[0];
+        EXPECT_NE(LerArquivo(yamaha).find(";YSG;" + c.escrito + ";FATURAMENTO DE VEICULOS;\r\n"), std::string::npos)
+            << LerArquivo(yamaha);
+    }
 }
 
 TEST_F(ExportacaoProgramas, AYamahaVehicleWithoutDiscountKeepsItsValue) {
@@ -623,6 +703,32 @@ TEST_F(ExportacaoProgramas, SCIFilesOfTheMonth) {
         EXPECT_EQ(saida, "True [" + std::to_string(colunas) + "]\n") << nome;
     }
     EXPECT_NE(LerArquivo(pasta + "/FORNECEDORES.TXT").find("\"77889900000166\""), std::string::npos);
+}
+
+// The SCI files take a CPF/CNPJ as text: an alphanumeric CNPJ stored in
+// small letters or masked is written whole in capitals, one of digits as
+// before.
+TEST_F(ExportacaoProgramas, SCIWritesAnAlphanumericCnpjWhole) {
+    const std::string cliente = std::to_string(teste::MesFiscal(*dialogs).ClienteGO);
+    const std::string documento = Valor(*bd, "select CPF_CNPJ from PESSOAS where CODIGO = " + cliente);
+    const struct {
+        std::string cnpj, escrito;
+    } casos[] = {{"12.abc.345/01de-35", "12ABC34501DE35"}, {cnpjAlfanumerico, "12ABC34501DE35"},
+                 {documento, rtl::SomenteNumeros(documento)}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cnpj);
+        Executar(*bd, {"update PESSOAS set CPF_CNPJ = '" + c.cnpj + "' where CODIGO = " + cliente});
+        const TRestaurar restaurar{*bd, {"update PESSOAS set CPF_CNPJ = '" + documento + "' where CODIGO = " + cliente}};
+        TDMExportar::ExportarSCI(bd, pasta, EncodeDate(2025, 1, 31), true, false, false, 0, false, "1.1.3.99");
+        Amostra("CLIENTES.TXT", pasta + "/CLIENTES.TXT");
+        int codigo = 0;
+        const std::string saida = teste::ExecutarComando(
+            std::string(QUARV_PYTHON) + " -c \"import csv,sys; print([x[2] for x in csv.reader(open(sys.argv[1], "
+            "encoding='cp1252', newline='')) if x[0].strip().lstrip('0') == sys.argv[2]])\" '" + pasta +
+                "/CLIENTES.TXT' '" + cliente + "'",
+            codigo);
+        EXPECT_EQ(saida, "['" + c.escrito + "']\n");
+    }
 }
 
 // A supplier that is also a rural-producer client is marked so; a fuel
