@@ -456,6 +456,29 @@ TEST_F(Remessas, RegistrarAposGerarEscreveCNAB240DoBancoDoBrasil) {
                           "segmento Q");
 }
 
+// A payer registered without a CEP (a received note gave none): the batch
+// and the bank's web service refuse it naming the payer, no file written
+// and nothing sent with zeros for the CEP.
+TEST_F(Remessas, UmPagadorSemCEPERecusadoPeloNome) {
+    Executar(*bd, {"update ENDERECOS set CEP = null where ID = 9001"});
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    dialogs->ExpectMessage("o pagador CLIENTE UM não tem CEP cadastrado.", ui::mrOk, ui::mtError);
+    EXPECT_THROW(dm->RegistrarBoletos(bb), std::exception);
+    EXPECT_EQ(arquivos().size(), 0u);
+    EXPECT_EQ(T("select count(*) from REMESSA"), "0");
+
+    dm->AbrirBoletos({dm->BoletosGerados()[0]});
+    dm->LimparTitulosWS();
+    std::string recusa;
+    try {
+        dm->PreencherTituloWS();
+    } catch (const std::exception& e) {
+        recusa = e.what();
+    }
+    EXPECT_EQ(recusa, "O pagador CLIENTE UM não tem CEP cadastrado.");
+    Executar(*bd, {"update ENDERECOS set CEP = '88.000-100' where ID = 9001"});
+}
+
 TEST_F(Remessas, FormatoPreferidoCNAB400) {
     Executar(*bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
                    "('remessa.formato_preferencial.10_17', 0, '2') matching (NOME)"});

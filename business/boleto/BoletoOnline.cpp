@@ -329,6 +329,10 @@ void TDMBoleto::PreencherTituloWS() {
         [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(sacado); });
     if (!pe.achou)
         throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {f("SACADO").DisplayLabel(), std::to_string(sacado)}));
+    // The bank requires the payer's CEP: one registered without it (a
+    // received note gave none) is refused by name, never sent as zeros.
+    if (cobranca::Digitos(pe["CEP"]).size() != 8)
+        throw rtl::Exception(rtl::Format("O pagador %s não tem CEP cadastrado.", {rtl::Trim(pe["NOME_RAZAOSOCIAL"])}));
     TREZoBoleto& ws = BoletoWS();
     const bool bbAPI = ws.Banco.GetTipoCobranca() == cobBancoDoBrasilAPI;
     TREZoTitulo& t = ws.AdicionarTitulo();

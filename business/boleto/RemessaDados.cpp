@@ -173,12 +173,19 @@ TTituloRemessa lerTitulo(db::TIBDatabase* bd, int id) {
         });
     // A payer that is no client or has no main address would leave the
     // boleto out of the file without a word: the batch stops on it instead.
-    if (!achou) {
+    // A payer registered without a CEP (a received note gave none) is
+    // refused by name: the bank's layout requires it, and zeros would be a
+    // made-up one.
+    if (!achou || cobranca::Digitos(t.Cep).size() != 8) {
         std::string nn;
         ConsultarLinhas(
             "select NOSSO_NUMERO from BOLETOS_BANCARIOS where ID = :ID",
             [&](db::TIBSQL& q) { q.ParamByName("ID")->SetAsInteger(id); },
             [&](db::TIBSQL& q) { nn = q.Fields(0)->AsString(); }, bd);
+        if (achou)
+            throw rtl::Exception(rtl::Format(
+                "O boleto %d (nosso número %s) não pode ir para a remessa: o pagador %s não tem CEP cadastrado.",
+                {id, nn, rtl::Trim(t.NomeSacado)}));
         throw rtl::Exception(rtl::Format(
             "O boleto %d (nosso número %s) não pode ir para a remessa: o pagador não é cliente ou não tem endereço "
             "principal cadastrado.",

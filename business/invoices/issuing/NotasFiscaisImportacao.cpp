@@ -296,6 +296,13 @@ static bool cadastrarPessoaImportada(TDMNotasFiscais& dm, db::TIBDatabase* bd, T
     if (cidade > 0) en.FieldByName("CIDADE")->SetAsInteger(cidade);
 
     if (Automatico) {
+        // Saved without a window, a CEP the document does not give stays
+        // absent (the people window asks for it at the person's next save);
+        // this module is the import's own, so the register's other users
+        // still require it.
+        if (p.CEP.empty())
+            for (TDataSet* d : {static_cast<TDataSet*>(&en), static_cast<TDataSet*>(&contatos->dstEnderecos)})
+                d->FieldByName("CEP")->Required = false;
         if (!contatos->Gravar()) return false;
     } else {
         AbrirFormCadastro(ClasseFormContatosDireta(), contatos, true, true, true);
@@ -342,10 +349,10 @@ bool TDMNotasFiscais::CadastrarDestinatarioNFe(const TNFe& nfe, bool CadastrarAu
     p.Numero = e.nro;
     p.Complemento = e.xCpl;
     p.Bairro = e.xBairro;
-    // A note without the recipient's CEP (the layout leaves it out) opens
-    // the people window with none, for the user to type, never a made-up
-    // one; saved without asking, the register's "00.000-000" as before.
-    p.CEP = e.CEP > 0 || CadastrarAutomaticamente ? cepFormatado(e.CEP) : std::string();
+    // A note without the recipient's CEP (the layout leaves it out) gives
+    // none, never a made-up one: the people window opens without it for the
+    // user to type, and saved without asking the person has no CEP.
+    p.CEP = e.CEP > 0 ? cepFormatado(e.CEP) : std::string();
     p.Cidade = e.xMun;
     p.UF = e.UF;
     p.IBGE = e.cMun;

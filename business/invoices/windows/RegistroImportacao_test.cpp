@@ -73,6 +73,48 @@ TEST_F(RegistroImportacao, ElevenFilesAskBothQuestionsAndABadFileAsksToGoOn) {
     EXPECT_EQ(Notas(), 11);
 }
 
+// Eleven files registered automatically, one of whose recipients has no
+// CEP on its note: that person is saved without one (never a made-up
+// 00.000-000), the rest of its address as the note states it, and the
+// other recipient keeps its note's CEP.
+TEST_F(RegistroImportacao, ARecipientWithoutACEPRegisteredAutomaticallyHasNone) {
+    Executar(*bd, {"delete from PESSOAS where CPF_CNPJ in ('33.000.167/0001-01', '48.731.526/0001-78')"});
+    std::vector<std::string> arquivos;
+    for (int i = 0; i < 11; ++i) {
+        TNFeImportacao n;
+        n.Numero = 8201 + i;
+        std::string xml = n.XML();
+        if (i == 3) {
+            n.Destinatario = "48731526000178";
+            xml = n.XML();
+            const std::string cep = "<CEP>01310100</CEP>";
+            ASSERT_NE(xml.find(cep), std::string::npos);
+            xml.erase(xml.find(cep), cep.size());
+        }
+        arquivos.push_back(pastas->raiz + "/" + n.Chave() + "-nfe.xml");
+        rtl::WriteFileBytes(arquivos.back(), xml);
+    }
+    TFormNotasFiscais* form = AbrirTelaNotasPeloMenu<TFormNotasFiscais>("NotasFiscais1");
+    ASSERT_NE(form, nullptr);
+    dialogs->ExpectFile(ui::TDialogKind::OpenFile, arquivos)
+        .ExpectMessage("Cadastrar novos remetentes e destinatários automaticamente?", ui::mrYes)
+        .ExpectMessage("Ignorar XML já cadastrado?", ui::mrYes)
+        .ExpectMessage("Importação concluída. 11 registros importados", ui::mrOk);
+    form->btnImportarXML->Click();
+    form->MenuImportarXML->Items().Items(0)->Click();
+    const auto endereco = [&](const std::string& documento) {
+        return Valor(*bd, "select E.LOGRADOURO || '|' || E.NUMERO || '|' || E.COMPLEMENTO || '|' || E.BAIRRO || '|' || "
+                          "trim(coalesce(E.CEP, '(nenhum)')) || '|' || C.IBGE from PESSOAS P join PESSOA_ENDERECO PE on "
+                          "PE.PESSOA_CODIGO = P.CODIGO join ENDERECOS E on E.ID = PE.ENDERECO_ID join CIDADES C on "
+                          "C.CODIGO = E.CIDADE where P.CPF_CNPJ = '" + documento + "'");
+    };
+    EXPECT_EQ(endereco("48.731.526/0001-78"), "AV PAULISTA|1578A|SALA 4|BELA VISTA|(nenhum)|3550308");
+    EXPECT_EQ(endereco("33.000.167/0001-01"), "AV PAULISTA|1578A|SALA 4|BELA VISTA|01.310-100|3550308");
+    EXPECT_EQ(Valor(*bd, "select count(*) from NOTASFISCAIS N join PESSOAS P on P.CODIGO = N.CODIGO_DESTINATARIO "
+                         "where P.CPF_CNPJ = '48.731.526/0001-78'"),
+              "1");
+}
+
 // A user whom the rights give no people window: eleven files registered
 // automatically are refused at the unknown person, one file is refused
 // before the question of registering it is asked; no person is saved.
