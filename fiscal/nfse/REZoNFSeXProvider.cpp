@@ -270,6 +270,30 @@ bool TREZoNFSeXProvider::ConferirTabela(TNFSeWebserviceResponse& r, TServicoNFSe
     return false;
 }
 
+unsigned TREZoNFSeXProvider::CredenciaisDoPedido(TServicoNFSe /*servico*/) const {
+    const TREZoNFSeXAutenticacao& a = FConfigGeral.Autenticacao;
+    // (the key in the header of every request, where the member sends it)
+    return (a.RequerLogin ? crUsuario | crSenha : 0u) | (a.RequerChaveAcesso ? crChaveDigital : 0u) |
+           (a.RequerChaveAutorizacao || FConfigGeral.EnviarHeaderAuthorization ? crChaveAutorizacao : 0u) |
+           (a.RequerFraseSecreta ? crFraseSecreta : 0u);
+}
+
+bool TREZoNFSeXProvider::ConferirCredenciais(TNFSeWebserviceResponse& r, TServicoNFSe servico) {
+    if (!ConferenciaDeCredenciais) return true;
+    const unsigned exigidas = CredenciaisDoPedido(servico);
+    const TEmitenteConfNFSe& e = FAOwner->Configuracoes().Geral().Emitente;
+    const std::pair<TCredencial, std::pair<const std::string*, const TMensagemErro*>> credenciais[] = {
+        {crUsuario, {&e.WSUser, &erros::Usuario}},
+        {crSenha, {&e.WSSenha, &erros::Senha}},
+        {crChaveDigital, {&e.WSChaveAcesso, &erros::ChaveDigital}},
+        {crChaveAutorizacao, {&e.WSChaveAutoriz, &erros::ChaveAutorizacao}},
+        {crFraseSecreta, {&e.WSFraseSecr, &erros::FraseSecreta}},
+    };
+    for (const auto& [credencial, valor] : credenciais)
+        if ((exigidas & credencial) && rtl::Trim(*valor.first).empty()) r.Erros.Adicionar(*valor.second);
+    return r.Erros.Empty();
+}
+
 // ---------------------------------------------------------------------------
 // Building blocks
 
@@ -1153,6 +1177,9 @@ void TREZoNFSeXProvider::Executar(TNFSeWebserviceResponse& resposta, const TPass
     if (parar()) return;
     const TServicoNFSe servico = passos.ServicoDepoisDeMontar ? passos.ServicoDepoisDeMontar() : passos.Servico;
     FinalizarMensagem(resposta, servico);
+    if (parar()) return;
+    // (after the member's own checks, which name what it asks first)
+    ConferirCredenciais(resposta, servico);
     if (parar()) return;
     passos.Assinar();
     if (parar()) return;

@@ -216,6 +216,29 @@ public:
     // renames its elements does it here, so that its signatures cover the
     // text sent); an error added stops the operation. Nothing by default.
     virtual void FinalizarMensagem(TNFSeWebserviceResponse& /*resposta*/, TServicoNFSe /*servico*/) {}
+    // The issuer's credentials (the NFS-e page of the parameters window) a
+    // request may carry.
+    enum TCredencial : unsigned {
+        crUsuario = 1u << 0,
+        crSenha = 1u << 1,
+        crChaveDigital = 1u << 2,   // Emitente.WSChaveAcesso
+        crChaveAutorizacao = 1u << 3,
+        crFraseSecreta = 1u << 4,
+    };
+    // The credentials the member puts into the request of `servico` (its
+    // body, a header, its address, a hash or a signature), each refused
+    // before anything is sent when it is empty: by default those its
+    // authentication says it requires (RequerLogin: the user and the
+    // password); a member whose requests carry others, or not all of them,
+    // says which. A credential the member's layout lets out when empty is
+    // not one of them.
+    virtual unsigned CredenciaisDoPedido(TServicoNFSe servico) const;
+    // Each credential of CredenciaisDoPedido left empty (or blank) refused
+    // naming its field and where it is; true when none is.
+    bool ConferirCredenciais(TNFSeWebserviceResponse& resposta, TServicoNFSe servico);
+    // Off only where a test finds what a member's requests carry, each
+    // credential left empty (nothing else turns it off).
+    static inline bool ConferenciaDeCredenciais = true;
     virtual std::string PrepararRpsLote(std::string_view xml);
     virtual std::string AtributoIdLote(std::string_view numeroLote);
     virtual std::string AtributoIdCancelamento(std::string_view a, std::string_view b, std::string_view c);

@@ -919,13 +919,9 @@ namespace {
 void Credenciais(TREZoNFSeXWebservice& ws, std::string& usuario, std::string& senha) {
     const TGeralConfNFSe& g = ws.Configuracoes().Geral();
     usuario = rtl::Trim(g.Emitente.WSUser);
-    if (usuario.empty())
-        ws.GerarException("O provedor " + g.xProvedor() +
-                          " necessita que a propriedade: Configuracoes.Geral.Emitente.WSUser seja informada.");
+    if (usuario.empty()) ws.GerarException(std::string(erros::Usuario.Descricao));
     senha = rtl::Trim(g.Emitente.WSSenha);
-    if (senha.empty())
-        ws.GerarException("O provedor " + g.xProvedor() +
-                          " necessita que a propriedade: Configuracoes.Geral.Emitente.WSSenha seja informada.");
+    if (senha.empty()) ws.GerarException(std::string(erros::Senha.Descricao));
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(NFSeTransporte, CredentialTransports) {
         rest2.GerarEnvelope("<m/>", "", {}, {});
         FAIL() << "sem exceção";
     } catch (const std::exception& e) {
-        EXPECT_NE(std::string(e.what()).find("Configuracoes.Geral.Emitente.WSUser seja informada."),
+        EXPECT_NE(std::string(e.what()).find("O \"Usuário\" do provedor não foi informado: informe-o em Parâmetros › Fiscal › NFS-e."),
                   std::string::npos);
     }
     a.Componente.Configuracoes().Geral().Emitente.WSUser = " usuario ";

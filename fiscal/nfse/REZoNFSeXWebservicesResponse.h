@@ -120,9 +120,18 @@ inline constexpr TMensagemErro ChaveNFSe{"X118", "Chave da NFSe não informada."
 inline constexpr TMensagemErro CadEconomico{"X121", "Cadastro Econômico não informado."};
 inline constexpr TMensagemErro DataEmissaoNFSe{"X122", "Data Emissão da NFSe não informada."};
 inline constexpr TMensagemErro CodServico{"X123", "Código do Serviço não informado."};
-// The authorisation key, named as the parameters window's NFS-e page labels it.
+// The issuer's credentials, named as the parameters window's NFS-e page
+// labels them.
+inline constexpr TMensagemErro Usuario{
+    "X119", "O \"Usuário\" do provedor não foi informado: informe-o em Parâmetros › Fiscal › NFS-e."};
+inline constexpr TMensagemErro Senha{
+    "X120", "A \"Senha\" do provedor não foi informada: informe-a em Parâmetros › Fiscal › NFS-e."};
+inline constexpr TMensagemErro ChaveDigital{
+    "X124", "A \"Chave Digital\" do provedor não foi informada: informe-a em Parâmetros › Fiscal › NFS-e."};
 inline constexpr TMensagemErro ChaveAutorizacao{
     "X125", "A \"Chave de Autorização\" do provedor não foi informada: informe-a em Parâmetros › Fiscal › NFS-e."};
+inline constexpr TMensagemErro FraseSecreta{
+    "X136", "A \"Frase Secreta\" do provedor não foi informada: informe-a em Parâmetros › Fiscal › NFS-e."};
 inline constexpr TMensagemErro ChaveDPS{"X126", "Chave da DPS não informada."};
 inline constexpr TMensagemErro CNPJTomador{"X127", "CNPJ do Tomador não informado."};
 inline constexpr TMensagemErro CNPJEmitente{

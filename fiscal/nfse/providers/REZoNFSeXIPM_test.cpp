@@ -236,7 +236,7 @@ TEST_F(IPM, Version100ChecksAndParameters) {
     a.Componente.Configuracoes().Geral().Emitente.WSUser = " ";
     a.Componente.EmitirLote("1");
     EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(),
-                       "O provedor IPM necessita que a propriedade: Configuracoes.Geral.Emitente.WSUser seja informada."))
+                       "X119 - O \"Usuário\" do provedor não foi informado: informe-o em Parâmetros › Fiscal › NFS-e."))
         << a.Componente.WebService().Emite.Erros.Texto();
     a.Componente.Configuracoes().Geral().Emitente.WSUser = "usuario";
     // No query text with "nenhum"; an address with "?pg=rest" keeps its own.

@@ -176,6 +176,9 @@ class Envelopes : public Grupo, public ::testing::WithParamInterface<TCaso> {};
 TEST_P(Envelopes, BatchAndCancellation) {
     const TCaso& c = GetParam();
     Cidade(c.Provedor);
+    // (the access key, where the member sends none without it)
+    if (a.Componente.Provider()->ConfigGeral().Autenticacao.RequerChaveAcesso)
+        a.Componente.Configuracoes().Geral().Emitente.WSChaveAcesso = "chave-acesso";
     Nota();
     Responder([&](const TRequisicaoTeste& q) {
         const bool canc = Contem(q.Corpo, "Cancelar") || Contem(q.Corpo, "CANCELAR");
@@ -337,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "&lt;EnviarLoteRpsEnvio xmlns=\"" + NsV1 + "\"&gt;&lt;LoteRps Id=\"Lote_10\"&gt;",
               "", "<wsn:CancelarNfseRequest><nfseCabecMsg>&lt;cabecalho", "outputXML", true,
               {"<BaseCalculo>0.00</BaseCalculo>", "<ItemListaServico>01.07</ItemListaServico>"}, true},
-        TCaso{"Kalana", "", "<wsn:EnviarLoteRpsEnvio><Chave></Chave><LoteRps Id=\"Lote_10\"><NumeroLote>10",
+        TCaso{"Kalana", "", "<wsn:EnviarLoteRpsEnvio><Chave>chave-acesso</Chave><LoteRps Id=\"Lote_10\"><NumeroLote>10",
               "", "<wsn:CancelarNfseRequest><nfseCabecMsg>&lt;cabecalho versao=\"1.00\" xmlns=\"" + NsV1 + "\"&gt;",
               "", true, {"<ItemListaServico>0107</ItemListaServico>"}, false, "Id", "outputXML"},
         TCaso{"GovBr", "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",

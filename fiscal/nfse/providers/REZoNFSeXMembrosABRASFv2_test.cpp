@@ -182,9 +182,12 @@ TEST_P(MembroEmissao, SendsItsEnvelopeAndReadsItsAnswer) {
     // (the municipal taxation code, given where the member's city takes no RPS without it)
     Nota("15").NFSe().Servico.CodigoTributacaoMunicipio =
         Provedor().ConfigGeral().ExigeCodigoTributacaoMunicipio ? "0107" : "";
-    // (and the authorisation key, where the member sends none without it)
-    if (Provedor().ConfigGeral().Autenticacao.RequerChaveAutorizacao)
-        a.Componente.Configuracoes().Geral().Emitente.WSChaveAutoriz = "chave-autoriz";
+    // (and the keys the member sends none without, as its users type them)
+    const TREZoNFSeXAutenticacao& au = Provedor().ConfigGeral().Autenticacao;
+    TEmitenteConfNFSe& em = a.Componente.Configuracoes().Geral().Emitente;
+    if (au.RequerChaveAutorizacao || Provedor().ConfigGeral().EnviarHeaderAuthorization) em.WSChaveAutoriz = "chave-autoriz";
+    if (au.RequerChaveAcesso) em.WSChaveAcesso = "chave-acesso";
+    if (au.RequerFraseSecreta) em.WSFraseSecr = "frase";
     const TModoEnvio modo = Provedor().ConfigGeral().ModoEnvio;
     const bool sincrono = modo != mdLoteAssincrono;
     Responder([&](const auto&) { return TServidorCidade::Soap11(Resposta(c, sincrono)); });
@@ -542,6 +545,7 @@ TEST_F(Membro, AVersionTheProviderDoesNotListSelectsNone) {
 // "&" and "<" of a description reach the server as the text they are, in
 // every way a member carries its message.
 TEST_F(Membro, AmpersandAndLessThanArriveIntact) {
+    a.Componente.Configuracoes().Geral().Emitente.WSChaveAutoriz = "chave-autoriz";   // (Tributus's)
     for (const char* provedor : {"SysISS", "Tributus", "SafeWeb"}) {
         SCOPED_TRACE(provedor);
         TServidorCidade servidor;
@@ -2275,6 +2279,9 @@ TEST_F(Membro, BrokenAnswersOfTheWrappingMembers) {
                    {"AEG", "2.02", false},        {"EloTech", "2.03", false},   {"Giss", "2.04", false}};
     a.Componente.Configuracoes().WebServices().Salvar = true;
     a.Componente.Configuracoes().WebServices().SetTimeOut(500);
+    // (the keys PublicSoft and AEG send none without)
+    a.Componente.Configuracoes().Geral().Emitente.WSChaveAcesso = "chave-acesso";
+    a.Componente.Configuracoes().Geral().Emitente.WSChaveAutoriz = "chave-autoriz";
     const TNFSeConsultaLoteRpsResponse& r = a.Componente.WebService().ConsultaLoteRps;
     for (const TCaso& m : membros) {
         SCOPED_TRACE(m.Provedor);
@@ -2764,8 +2771,8 @@ TEST_F(Membro, CentiActionsUserAndCodes) {
     a.Componente.EmitirLote("12");
     const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
     ASSERT_EQ(e.Erros.Count(), 1);
-    EXPECT_EQ(e.Erros[0].Codigo, "X999");
-    EXPECT_NE(e.Erros[0].Descricao.find("Emitente.WSUser"), std::string::npos) << e.Erros[0].Descricao;
+    EXPECT_EQ(e.Erros[0].Codigo, "X119");
+    EXPECT_NE(e.Erros[0].Descricao.find("\"Usuário\""), std::string::npos) << e.Erros[0].Descricao;
 
     // The writer: withheld ISS "1", not withheld "2", substitution not written.
     TNFSe& n = a.Componente.NotasFiscais()[0].NFSe();

@@ -67,8 +67,8 @@ public:
     // its signature covers the text sent.
     void FinalizarMensagem(TNFSeWebserviceResponse& r, TServicoNFSe servico) override {
         const TEmitenteConfNFSe& e = FAOwner->Configuracoes().Geral().Emitente;
-        if (e.WSUser.empty()) return void(r.Erros.Adicionar("X119", "O \"Usuário\" do provedor não foi informado: informe-o em Parâmetros › Fiscal › NFS-e."));
-        if (e.WSChaveAcesso.empty()) return void(r.Erros.Adicionar("X124", "A \"Chave Digital\" do provedor não foi informada: informe-a em Parâmetros › Fiscal › NFS-e."));
+        if (e.WSUser.empty()) return void(r.Erros.Adicionar(erros::Usuario));
+        if (e.WSChaveAcesso.empty()) return void(r.Erros.Adicionar(erros::ChaveDigital));
         if (e.WSChaveAutoriz.empty()) return void(r.Erros.Adicionar(erros::ChaveAutorizacao));
         const std::string credenciais = ElementoEscapado("Key", e.WSChaveAcesso) + ElementoEscapado("Auth", e.WSChaveAutoriz) +
                                         ElementoEscapado("RequestId", e.WSUser);

@@ -652,6 +652,16 @@ class TREZoNFSeProviderAspec : public TREZoNFSeProviderBauhaus {
 public:
     using TREZoNFSeProviderBauhaus::TREZoNFSeProviderBauhaus;
 
+    // No authorisation header: the access key travels in the RPS.
+    void Configuracao() override {
+        TREZoNFSeProviderBauhaus::Configuracao();
+        FConfigGeral.Autenticacao.RequerChaveAutorizacao = false;
+        FConfigGeral.Autenticacao.RequerChaveAcesso = true;
+    }
+    unsigned CredenciaisDoPedido(TServicoNFSe servico) const override {
+        return servico == svGerarNFSe || servico == svSubstituirNFSe ? crChaveDigital : 0u;
+    }
+
     std::unique_ptr<TNFSeWClass> NovoEscritorXml(TNFSe& nfse) override {
         return TNFSeWClass::Criar<TNFSeW_Aspec>(*this, nfse);
     }
@@ -808,10 +818,17 @@ public:
         TREZoNFSeProviderBauhaus::Configuracao();
         TConfigGeral& g = FConfigGeral;
         g.DetalharServico = true;
-        g.Autenticacao.RequerChaveAutorizacao = false;
+        // (its transport's header carries the authorisation key, as its
+        // family's does; the note the user and, in production, the access key)
+        g.Autenticacao.RequerChaveAutorizacao = true;
         g.Autenticacao.RequerChaveAcesso = true;
         g.ServicosDisponibilizados.SubstituirNfse = false;
         g.Particularidades.PermiteMaisDeUmServico = g.Particularidades.PermiteTagOutrasInformacoes = true;
+    }
+    unsigned CredenciaisDoPedido(TServicoNFSe servico) const override {
+        if (servico != svGerarNFSe && servico != svSubstituirNFSe) return crChaveAutorizacao;
+        const bool producao = FAOwner->Configuracoes().WebServices().AmbienteCodigo() == 1;
+        return crChaveAutorizacao | crUsuario | (producao ? crChaveDigital : 0u);
     }
     std::unique_ptr<TNFSeWClass> NovoEscritorXml(TNFSe& nfse) override {
         return TNFSeWClass::Criar<TNFSeW_XTRTecnologia>(*this, nfse);

@@ -382,6 +382,7 @@ public:
         TREZoNFSeProviderABRASFv2::Configuracao();
         SchemasDisponiveis = false;
         TConfigGeral& g = FConfigGeral;
+        g.Autenticacao.RequerLogin = true;   // (its transport sends both in every call)
         g.ModoEnvio = mdGerarNFSe;
         g.ExigeCodigoTributacaoMunicipio = true;   // its writer requires the element
         g.ConsultaNFSeAposCancelar = false;

@@ -23,8 +23,8 @@ namespace quarv::nfse {
 
 namespace {
 
-inline constexpr TMensagemErro SemUsuarioConam{"X119", "O \"Usuário\" do provedor não foi informado: informe-o em Parâmetros › Fiscal › NFS-e."};
-inline constexpr TMensagemErro SemSenhaConam{"X120", "A \"Senha\" do provedor não foi informada: informe-a em Parâmetros › Fiscal › NFS-e."};
+inline constexpr TMensagemErro SemUsuarioConam = erros::Usuario;
+inline constexpr TMensagemErro SemSenhaConam = erros::Senha;
 
 std::string CampoConam(std::string_view nome, std::string_view valor) { return Elemento(nome, xml::EscapeText(valor)); }
 

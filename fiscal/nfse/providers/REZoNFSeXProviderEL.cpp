@@ -523,6 +523,10 @@ public:
     }
     std::string SituacaoLoteRpsToDescricao(TSituacaoLoteRps v) override { return DescricaoDoValor(SituacaoLoteEL, v); }
 
+    // The password alone opens the session (with the company's CNPJ): no
+    // request carries a user.
+    unsigned CredenciaisDoPedido(TServicoNFSe /*servico*/) const override { return crSenha; }
+
     // ----- Emission: a session opened before the batch and closed after it
     void ExecutarEmite() override {
         TNFSeEmiteResponse& r = EmiteResponse();
@@ -756,7 +760,7 @@ private:
         const TEmitenteConfNFSe& em = FAOwner->Configuracoes().Geral().Emitente;
         if (lote.empty()) r.Erros.Adicionar(erros::NumeroLote);
         else if (em.CNPJ.empty()) r.Erros.Adicionar("X130", "O CNPJ da empresa não foi informado: informe o \"CNPJ / CPF\" em Parâmetros › Dados da empresa.");
-        else if (em.WSSenha.empty()) r.Erros.Adicionar("X120", "A \"Senha\" do provedor não foi informada: informe-a em Parâmetros › Fiscal › NFS-e.");
+        else if (em.WSSenha.empty()) r.Erros.Adicionar(erros::Senha);
         else ConferirTabela(r, svAbrirSessao);
         if (!r.Erros.Empty()) {
             DefinirStatus(sxOcioso);

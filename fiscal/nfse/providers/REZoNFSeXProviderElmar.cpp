@@ -54,9 +54,16 @@ class TREZoNFSeProviderElmar202 : public TREZoNFSeProviderABRASFv2 {
 public:
     using TREZoNFSeProviderABRASFv2::TREZoNFSeProviderABRASFv2;
 
+    // The user is a step of the emission's path.
+    unsigned CredenciaisDoPedido(TServicoNFSe servico) const override {
+        const bool emissao = servico == svRecepcionar || servico == svRecepcionarSincrono || servico == svGerarNFSe;
+        return TREZoNFSeProviderABRASFv2::CredenciaisDoPedido(servico) | (emissao ? crUsuario : 0u);
+    }
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
         DefinirVersoes(*this, "2.02", "2.02", false);
+        // (the access key in every request's header)
+        FConfigGeral.Autenticacao.RequerChaveAcesso = true;
         // No schema is carried: nothing is validated, and the operations
         // without an address of their own are refused.
         SchemasDisponiveis = false;

@@ -80,6 +80,22 @@ public:
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_ISSDigital200, TNFSeR_ISSDigital200, TREZoNFSeXWebserviceISSDigital200)
 
+    // The password and the secret phrase travel in the RPS's provider and in
+    // the four queries below; no request carries the user.
+    unsigned CredenciaisDoPedido(TServicoNFSe servico) const override {
+        switch (servico) {
+            case svRecepcionar:
+            case svRecepcionarSincrono:
+            case svGerarNFSe:
+            case svSubstituirNFSe:
+            case svConsultarLote:
+            case svConsultarNFSeRps:
+            case svConsultarNFSePorFaixa:
+            case svConsultarNFSeServicoPrestado: return crSenha | crFraseSecreta;
+            default: return 0u;
+        }
+    }
+
     // The password and the secret phrase (escaped) close the "Prestador" of
     // the batch query, the query by RPS, the range query and the query of
     // services provided.

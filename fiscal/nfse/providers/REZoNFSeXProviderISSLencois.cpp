@@ -321,6 +321,8 @@ class TREZoNFSeProviderISSLencois : public TREZoNFSeProviderProprio {
 public:
     using TREZoNFSeProviderProprio::TREZoNFSeProviderProprio;
 
+    // The password alone validates its calls.
+    unsigned CredenciaisDoPedido(TServicoNFSe /*servico*/) const override { return crSenha; }
     void Configuracao() override {
         TREZoNFSeProviderProprio::Configuracao();
         TConfigGeral& g = FConfigGeral;

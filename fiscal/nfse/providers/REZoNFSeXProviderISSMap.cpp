@@ -380,6 +380,14 @@ class TREZoNFSeProviderISSMap : public TREZoNFSeProviderProprio {
 public:
     using TREZoNFSeProviderProprio::TREZoNFSeProviderProprio;
 
+    // The note is ciphered under the authorisation key beside the access key;
+    // the cancellation adds the password; the queries carry none.
+    unsigned CredenciaisDoPedido(TServicoNFSe servico) const override {
+        if (servico == svCancelarNFSe) return crChaveDigital | crChaveAutorizacao | crSenha;
+        return servico == svGerarNFSe || servico == svRecepcionar || servico == svRecepcionarSincrono
+                   ? crChaveDigital | crChaveAutorizacao
+                   : 0u;
+    }
     void Configuracao() override {
         TREZoNFSeProviderProprio::Configuracao();
         TConfigGeral& g = FConfigGeral;

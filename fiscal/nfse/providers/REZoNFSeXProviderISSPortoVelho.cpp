@@ -10,7 +10,6 @@
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/net/Http.h"
-#include "platform/rtl/Strings.h"
 
 namespace quarv::nfse {
 
@@ -103,16 +102,11 @@ public:
     void Configuracao() override {
         TREZoNFSeProviderABRASFv2::Configuracao();
         SchemasDisponiveis = false;
+        // (every request carries the key in its header: none is sent without it)
         FConfigGeral.Autenticacao.RequerChaveAutorizacao = true;
         DefinirVersoes(*this, "2.03", "2.03", true);
     }
     QUARV_CRIADORES_MEMBRO(TNFSeW_ISSLegal203, TNFSeR_ISSLegal203, TREZoNFSeXWebserviceISSLegal203)
-
-    // Every request carries the key in its header: none is sent without it.
-    void FinalizarMensagem(TNFSeWebserviceResponse& r, TServicoNFSe /*servico*/) override {
-        if (rtl::Trim(FAOwner->Configuracoes().Geral().Emitente.WSChaveAutoriz).empty())
-            r.Erros.Adicionar(erros::ChaveAutorizacao);
-    }
 };
 
 namespace membros {

@@ -33,7 +33,7 @@ constexpr std::string_view NsCodificacaoPrescon = "http://schemas.xmlsoap.org/so
 constexpr TMensagemErro SemNumeroPrescon{
     "X999", "Número da NFSe não informado. Utilize o ConsultarNFSePorFaixa para receber o próximo número do provedor."};
 constexpr TMensagemErro SemInscMunPrescon{"X129", "A inscrição municipal da empresa não foi informada: informe a \"Insc. municipal\" em Parâmetros › Dados da empresa."};
-constexpr TMensagemErro SemSenhaPrescon{"X120", "A \"Senha\" do provedor não foi informada: informe-a em Parâmetros › Fiscal › NFS-e."};
+constexpr TMensagemErro SemSenhaPrescon = erros::Senha;
 constexpr TMensagemErro SemChavePrescon = erros::ChaveAutorizacao;
 constexpr TMensagemErro SemTokenPrescon{"X213", "Não foi retornado nenhum Token."};
 
@@ -343,6 +343,11 @@ public:
     using TREZoNFSeProviderProprio::TREZoNFSeProviderProprio;
     using TParametros = TREZoNFSeXWebservicePrescon::TParametros;
 
+    // The token is asked for with the password; every other call sends the
+    // authorisation key.
+    unsigned CredenciaisDoPedido(TServicoNFSe servico) const override {
+        return servico == svGerarToken ? crSenha : crChaveAutorizacao;
+    }
     void Configuracao() override {
         TREZoNFSeProviderProprio::Configuracao();
         TConfigGeral& g = FConfigGeral;

@@ -24,8 +24,8 @@ namespace quarv::nfse {
 
 namespace {
 
-constexpr TMensagemErro SemUsuarioSiappa{"X119", "O \"Usuário\" do provedor não foi informado: informe-o em Parâmetros › Fiscal › NFS-e."};
-constexpr TMensagemErro SemSenhaSiappa{"X120", "A \"Senha\" do provedor não foi informada: informe-a em Parâmetros › Fiscal › NFS-e."};
+constexpr TMensagemErro SemUsuarioSiappa = erros::Usuario;
+constexpr TMensagemErro SemSenhaSiappa = erros::Senha;
 constexpr TMensagemErro SemRetornoSiappa{"X220", "A resposta do provedor não pôde ser lida: Webservice não retornou informações"};
 
 std::string OpcaoExecucaoSiappa(const TREZoNFSeXProvider& p) { return AmbienteHomologacao(p) ? "T" : "D"; }

@@ -703,9 +703,9 @@ void TREZoNFSeProviderSigISS103::MontarPedidoConsultaNFSePorNumero(TNFSeConsulta
     if (numero.empty())
         r.Erros.Adicionar(erros::NumeroNFSe);
     else if (e.WSUser.empty())
-        r.Erros.Adicionar("X119", "O \"Usuário\" do provedor não foi informado: informe-o em Parâmetros › Fiscal › NFS-e.");
+        r.Erros.Adicionar(erros::Usuario);
     else if (e.WSSenha.empty())
-        r.Erros.Adicionar("X120", "A \"Senha\" do provedor não foi informada: informe-a em Parâmetros › Fiscal › NFS-e.");
+        r.Erros.Adicionar(erros::Senha);
     if (!r.Erros.Empty()) return;
     r.Metodo = svConsultarNFSe;
     r.ArquivoEnvio = Documento("ConsultarNfseServicoPrestado", "<ConsultarNfseServicoPrestadoEnvio>" + Credenciais(true) +

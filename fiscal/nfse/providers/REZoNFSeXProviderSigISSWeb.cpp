@@ -26,8 +26,8 @@ namespace quarv::nfse {
 
 namespace {
 
-inline constexpr TMensagemErro SemUsuarioSig{"X119", "O \"Usuário\" do provedor não foi informado: informe-o em Parâmetros › Fiscal › NFS-e."};
-inline constexpr TMensagemErro SemSenhaSig{"X120", "A \"Senha\" do provedor não foi informada: informe-a em Parâmetros › Fiscal › NFS-e."};
+inline constexpr TMensagemErro SemUsuarioSig = erros::Usuario;
+inline constexpr TMensagemErro SemSenhaSig = erros::Senha;
 inline constexpr TMensagemErro SemMotivoSig{"X120", "Motivo do Cancelamento não informado."};
 inline constexpr TMensagemErro SemTokenSig{"X999", "Token de acesso não obtido: faça o login (GerarToken) antes desta operação."};
 

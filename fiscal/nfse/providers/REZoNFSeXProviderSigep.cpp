@@ -107,11 +107,11 @@ public:
     void FinalizarMensagem(TNFSeWebserviceResponse& r, TServicoNFSe servico) override {
         const TEmitenteConfNFSe& e = FAOwner->Configuracoes().Geral().Emitente;
         if (e.WSUser.empty()) {
-            r.Erros.Adicionar("X119", "O \"Usuário\" do provedor não foi informado: informe-o em Parâmetros › Fiscal › NFS-e.");
+            r.Erros.Adicionar(erros::Usuario);
             return;
         }
         if (e.WSSenha.empty()) {
-            r.Erros.Adicionar("X120", "A \"Senha\" do provedor não foi informada: informe-a em Parâmetros › Fiscal › NFS-e.");
+            r.Erros.Adicionar(erros::Senha);
             return;
         }
         const std::string credenciais = "<credenciais><usuario>" + xml::EscapeText(e.WSUser) + "</usuario><senha>" +

@@ -288,6 +288,15 @@ class TREZoNFSeProviderSoftPlan : public TREZoNFSeProviderProprio {
 public:
     using TREZoNFSeProviderProprio::TREZoNFSeProviderProprio;
 
+    // The token is asked for with the login, the client's identifier and its
+    // secret; the note, its replacement and its cancellation carry the AEDF;
+    // the other calls only the token.
+    unsigned CredenciaisDoPedido(TServicoNFSe servico) const override {
+        if (servico == svGerarToken) return crUsuario | crSenha | crChaveDigital | crFraseSecreta;
+        return servico == svGerarNFSe || servico == svSubstituirNFSe || servico == svCancelarNFSe
+                   ? crChaveAutorizacao
+                   : 0u;
+    }
     void Configuracao() override {
         TREZoNFSeProviderProprio::Configuracao();
         TConfigGeral& g = FConfigGeral;

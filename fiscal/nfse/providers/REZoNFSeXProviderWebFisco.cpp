@@ -21,8 +21,8 @@ constexpr std::string_view NsXsd = "http://www.w3.org/2001/XMLSchema";
 constexpr std::string_view TipoTexto = "xsi:type=\"xsd:string\"";
 
 inline constexpr TMensagemErro SemCNPJ{"X130", "O CNPJ da empresa não foi informado: informe o \"CNPJ / CPF\" em Parâmetros › Dados da empresa."};
-inline constexpr TMensagemErro SemUsuario{"X119", "O \"Usuário\" do provedor não foi informado: informe-o em Parâmetros › Fiscal › NFS-e."};
-inline constexpr TMensagemErro SemSenha{"X120", "A \"Senha\" do provedor não foi informada: informe-a em Parâmetros › Fiscal › NFS-e."};
+inline constexpr TMensagemErro SemUsuario = erros::Usuario;
+inline constexpr TMensagemErro SemSenha = erros::Senha;
 inline constexpr TMensagemErro SemCNPJPrefeitura{"X133", "O \"CNPJ da Prefeitura\" não foi informado: informe-o em Parâmetros › Fiscal › NFS-e."};
 
 // A document's digits as 99.999.999/9999-99 (14 digits) or 999.999.999-99

@@ -85,6 +85,7 @@ public:
         SchemasDisponiveis = false;
         TConfigGeral& g = FConfigGeral;
         g.UseCertificateHTTP = false;
+        g.Autenticacao.RequerChaveAcesso = true;   // (the key of its integrity hash)
         g.ModoEnvio = mdGerarNFSe;
         g.CancelamentoExigeSerie = true;
         g.FaixaExigeNumeroFinal = true;

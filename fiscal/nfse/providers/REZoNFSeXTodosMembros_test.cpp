@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <future>
+#include <iostream>
 #include <map>
 #include <regex>
 #include <set>
@@ -881,6 +882,135 @@ TEST_P(TodosOsMembros, UmaRespostaIlegivelNaoEhFalhaDeConexao) {
     for (const std::string& f : a.Arquivos("-nfse.xml"))   // the notes' folder (not the exchanges kept)
         EXPECT_EQ(f.find("/Notas/"), std::string::npos) << nome << ": an NFS-e file from the page: " << f;
 }
+
+// The issuer's credentials as the parameters window's NFS-e page labels them.
+struct TCredencialTeste {
+    const char* Rotulo;
+    std::string TEmitenteConfNFSe::*Campo;
+    const char* Valor;
+};
+constexpr TCredencialTeste Credenciais[] = {
+    {"Usuário", &TEmitenteConfNFSe::WSUser, "usuario71"},
+    {"Senha", &TEmitenteConfNFSe::WSSenha, "senha71"},
+    {"Chave Digital", &TEmitenteConfNFSe::WSChaveAcesso, "chave-acesso71"},
+    {"Chave de Autorização", &TEmitenteConfNFSe::WSChaveAutoriz, "chave-autorizacao71"},
+    {"Frase Secreta", &TEmitenteConfNFSe::WSFraseSecr, "frase71"},
+};
+
+// (a suite of its own, run as a test of its own beside the others)
+class CredenciaisDoMembro : public TodosOsMembros {};
+
+// The operations a user runs from the program (the note's emission in the
+// member's own mode, its cancellation, the query by its RPS), each sent with
+// one credential of the issuer emptied in turn and the check before sending
+// off: a member whose requests carry it, in any form (the body, a header,
+// the address, a hash, a cipher or a signature: what goes over the wire
+// changes without it), declares it, and with the check on refuses before
+// sending, naming the field as the window labels it and where it is. (A
+// member may ask for more than an operation carries: the login its layout
+// requires of every call, a token's credentials.)
+TEST_P(CredenciaisDoMembro, CadaCredencialQueOPedidoLevaVaziaEhRecusada) {
+    const TMembroTabela& m = GetParam();
+    const std::string nome = NomeCaso(m);
+    Cidade(m);
+    ASSERT_NE(a.Componente.Provider(), nullptr) << m.Classe;
+    auto* provedor = dynamic_cast<TREZoNFSeXProvider*>(a.Componente.Provider());
+    ASSERT_NE(provedor, nullptr) << m.Classe;
+    TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
+    struct TEnvio {
+        bool Enviado = false;
+        std::string Requisicoes, Erros;
+    };
+    const TConfigGeral& g = provedor->ConfigGeral();
+    const TOperacao emissao = g.ModoEnvio == mdLoteSincrono ? opLoteSincrono
+                              : g.ModoEnvio == mdGerarNFSe   ? opUnitario
+                                                             : opLoteAssincrono;
+    std::vector<std::string> falhas;
+    struct TConferenciaDesligada {
+        TConferenciaDesligada() { TREZoNFSeXProvider::ConferenciaDeCredenciais = false; }
+        ~TConferenciaDesligada() { TREZoNFSeXProvider::ConferenciaDeCredenciais = true; }
+    };
+    for (const TOperacao o : {emissao, opCancelamento, opPorRps}) {
+        if (!Oferece(g.ServicosDisponibilizados, o) && o != emissao) continue;
+        const std::string op = NomesOperacao[o];
+        const TServicoNFSe servico = o == opLoteSincrono  ? svRecepcionarSincrono
+                                     : o == opUnitario     ? svGerarNFSe
+                                     : o == opCancelamento ? svCancelarNFSe
+                                     : o == opPorRps       ? svConsultarNFSeRps
+                                                           : svRecepcionar;
+        // The operation with every credential given but `vazia`: what went to
+        // the city, every request in order.
+        auto enviar = [&](const TCredencialTeste* vazia) {
+            for (const TCredencialTeste& c : Credenciais) e.*c.Campo = &c == vazia ? "" : c.Valor;
+            a.Componente.WebService().GerarToken.Token = "token-teste";
+            TEnvio r;
+            const size_t antes = s.Recebidas().size();
+            try {
+                r.Erros = Executar(o).Erros.Texto();
+            } catch (const std::exception& x) {
+                r.Erros = x.what();
+            }
+            const auto recebidas = s.Recebidas();
+            r.Enviado = recebidas.size() > antes;
+            for (size_t k = antes; k < recebidas.size(); ++k) {
+                const TRequisicaoTeste& q = recebidas[k];
+                auto cabecalhos = q.Cabecalhos;
+                std::sort(cabecalhos.begin(), cabecalhos.end());
+                r.Requisicoes += q.Metodo + " " + q.Caminho + "\n";
+                for (const auto& [n, v] : q.Parametros) r.Requisicoes += n + "=" + v + "\n";
+                for (const auto& [n, v] : cabecalhos)   // (the connection's own ports are no request's)
+                    if (n.rfind("REMOTE_", 0) != 0) r.Requisicoes += n + ": " + v + "\n";
+                r.Requisicoes += "\n" + q.Corpo + "\n";
+            }
+            return r;
+        };
+        std::vector<std::pair<const TCredencialTeste*, TEnvio>> vazias;
+        TEnvio antes, depois1, depois2;
+        {
+            const TConferenciaDesligada desligada;
+            antes = enviar(nullptr);
+            if (!antes.Enviado) continue;   // not sent for reasons of its own (not this test's)
+            for (const TCredencialTeste& c : Credenciais) vazias.emplace_back(&c, enviar(&c));
+            // Two more with all of them, after: what changes from one run to
+            // the next (a time, a nonce, a signature over them) is no
+            // credential's.
+            depois1 = enviar(nullptr), depois2 = enviar(nullptr);
+        }
+        const std::string& base = antes.Requisicoes;
+        const bool estavel = base.size() == depois1.Requisicoes.size() && base.size() == depois2.Requisicoes.size();
+        if (!estavel) std::cout << nome << " " << op << ": its requests change their length by themselves\n";
+        auto carrega = [&](const TEnvio& sem) {
+            if (!sem.Enviado) return false;   // (refused by the member's own check)
+            if (sem.Requisicoes.size() != base.size()) return true;
+            int diferencas = 0;
+            for (size_t k = 0; k < base.size(); ++k)
+                if (base[k] == depois1.Requisicoes[k] && base[k] == depois2.Requisicoes[k] && sem.Requisicoes[k] != base[k])
+                    ++diferencas;
+            return diferencas >= 4;
+        };
+        const unsigned declaradas = provedor->CredenciaisDoPedido(servico);
+        for (size_t i = 0; i < vazias.size(); ++i) {
+            const auto& [c, vazia] = vazias[i];
+            const std::string qual = nome + " " + op + " \"" + c->Rotulo + "\"";
+            const bool declarada = (declaradas >> i) & 1u;
+            // (what the member's length changes by itself leaves told only a
+            // request that its own check refuses)
+            if (estavel && carrega(vazia) && !declarada)
+                falhas.push_back(qual + ": the requests carry it, the member does not ask for it");
+            if (!declarada && vazia.Enviado) continue;
+            const TEnvio recusada = enviar(c);
+            if (recusada.Enviado)
+                falhas.push_back(qual + ": sent empty: " + recusada.Erros.substr(0, 200));
+            else if (recusada.Erros.find("\"" + std::string(c->Rotulo) + "\"") == std::string::npos ||
+                     recusada.Erros.find("Parâmetros › Fiscal › NFS-e") == std::string::npos)
+                falhas.push_back(qual + ": refused without naming the field: " + recusada.Erros.substr(0, 300));
+        }
+    }
+    EXPECT_EQ(falhas, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Credenciais, CredenciaisDoMembro, ::testing::ValuesIn(MembrosDaTabela()),
+                         [](const ::testing::TestParamInfo<TMembroTabela>& i) { return NomeCaso(i.param); });
 
 INSTANTIATE_TEST_SUITE_P(Tabela, TodosOsMembros, ::testing::ValuesIn(MembrosDaTabela()),
                          [](const ::testing::TestParamInfo<TMembroTabela>& i) { return NomeCaso(i.param); });
