@@ -232,6 +232,7 @@ const std::vector<TOpcaoParametro>& OpcoesParametros() {
         {PaginaFiscalNFSe, "Senha", "nfse.senha_ws", T::Texto},
         {PaginaFiscalNFSe, "Chave Digital", "nfse.webservice.chave_digital", T::Texto},
         {PaginaFiscalNFSe, "Chave de Autorização", "nfse.webservice.chave_autorizacao", T::Texto},
+        {PaginaFiscalNFSe, "Frase Secreta", "nfse.webservice.frase_secreta", T::Texto},
         {PaginaFiscalNFSe, "CNPJ da Prefeitura", "nfse.cnpj_prefeitura", T::Texto, {}, 0, 0, nullptr, {}, nullptr,
          "edCNPJPrefeitura"},
         {PaginaFiscalNFSe, "Optante pelo Simples Nacional", "nfse.optante_simples_nacional"},
@@ -774,6 +775,16 @@ void TFormParametros::montarOpcoes(std::vector<TFluxo>& Fluxos, TFluxo& Fundo) {
             // its page low under the general options)
             const int top = f.Reservar(o.Pagina == PaginaFiscalNFSe ? AlturaMarca - 3 : AlturaMarca);
             c = ui::Place<ui::TCheckBox>(f.Pai, this, nome, f.Esquerda, top, f.LarguraMarca(), 17, o.Rotulo);
+        } else if (chaveOpcao == "nfse.senha_ws" && anterior) {
+            // The password on the user's row, as a login is asked for (the
+            // user's edit narrowed for it: the NFS-e sub-page holds no row
+            // more under its provider's line).
+            const int x = anterior->Left(), largura = anterior->Width(), rotulo = 48;
+            const int usuario = (largura - rotulo - 8) / 2;
+            anterior->SetWidth(usuario);
+            RotuloCadastro(*this, f.Pai, nome + "Rotulo", o.Rotulo, x + usuario + 8, anterior->Top() + 3);
+            c = controleOpcao(o, chaveOpcao, f.Pai, nome, x + usuario + 8 + rotulo, anterior->Top(),
+                              largura - usuario - 8 - rotulo);
         } else if (unidade) {
             // The number of the check box above it ("horas", "px"), on its row.
             c = sufixo(f, anterior, ui::Place<ui::TEdit>(f.Pai, this, nome, 0, 0, 50, 21), o.Rotulo);

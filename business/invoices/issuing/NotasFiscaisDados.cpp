@@ -719,6 +719,7 @@ void TDMNotasFiscais::ConfigurarNFSe() {
     geral.Emitente.WSSenha = par.GetNFSeSenha();
     geral.Emitente.WSChaveAcesso = par.GetNFSeChaveDigital();
     geral.Emitente.WSChaveAutoriz = par.GetNFSeChaveAutorizacao();
+    geral.Emitente.WSFraseSecr = par.GetNFSeFraseSecreta();
     // The city's IBGE code picks the provider (raising when it has none).
     const std::string ibge = IBGEPaisPorNome(par.GetCidade(), par.GetUF(), bd);
     const int codigo = rtl::StrToIntDef(ibge, 0);

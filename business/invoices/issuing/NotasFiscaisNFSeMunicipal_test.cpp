@@ -73,7 +73,7 @@ protected:
     void TearDown() override {
         Executar(bd, {"delete from CONFIGURACAO where NOME in ('nfse.codigo_tributacao_municipio', "
                       "'nfse.regime_especial_tributacao', 'nfse.natureza_operacao', "
-                      "'nfse.webservice.chave_autorizacao')"});
+                      "'nfse.webservice.chave_autorizacao', 'nfse.webservice.frase_secreta', 'nfse.senha_ws')"});
         TEmissaoNFSeTeste::TearDown();
     }
 
@@ -368,6 +368,65 @@ TEST_F(NFSeMunicipal, AChaveDeAutorizacaoDigitadaNaJanela) {
 
     Parametros(digitar(""), {});
     Emitir("Código...: X125\r\nMensagem.: A \"Chave de Autorização\" do provedor não foi informada: informe-a em "
+           "Parâmetros › Fiscal › NFS-e.");
+    EXPECT_EQ(recebidas.size(), 1u);
+}
+
+// A member whose RPS carries the issuer's secret phrase (the city's user's
+// table names ISSDigital for it): the phrase typed in the NFS-e page's "Frase
+// Secreta", masked there, reached by Tab from the authorisation key and
+// never stored in clear, reaches the city in the note; emptied in the page,
+// the note is refused naming the field and where it is, nothing sent.
+TEST_F(NFSeMunicipal, AFraseSecretaDigitadaNaJanela) {
+    Cidade(1100122);
+    rtl::WriteFileBytes(pastas.raiz + "/NFSe/REZoNFSeXServicos.ini", "[1100122]\nProvedor=ISSDigital\nVersao=2.00\n");
+    const std::string frase = "frase-Q7-5d2c81";
+    auto digitar = [&](const std::string& valor) {
+        return [&, valor](TFormParametros& form) {
+            auto* edit = dynamic_cast<ui::TEdit*>(form.ControleOpcao("nfse.webservice.frase_secreta"));
+            ASSERT_NE(edit, nullptr) << "the NFS-e page has no secret phrase";
+            EXPECT_EQ(edit->PasswordChar(), U'*');
+            // (Tab from the authorisation key walks to it)
+            auto* chave = dynamic_cast<ui::TWinControl*>(form.ControleOpcao("nfse.webservice.chave_autorizacao"));
+            ASSERT_NE(chave, nullptr);
+            EXPECT_EQ(form.FindNextControl(chave, true, true), edit);
+            auto* senha = dynamic_cast<ui::TEdit*>(form.ControleOpcao("nfse.senha_ws"));
+            ASSERT_NE(senha, nullptr);
+            // (the password beside the user, on its row, walked after it)
+            auto* usuario = dynamic_cast<ui::TWinControl*>(form.ControleOpcao("nfse.usuario_ws"));
+            ASSERT_NE(usuario, nullptr);
+            EXPECT_EQ(senha->Top(), usuario->Top());
+            EXPECT_EQ(form.FindNextControl(usuario, true, true), senha);
+            EXPECT_EQ(form.FindNextControl(senha, true, true), form.ControleOpcao("nfse.webservice.chave_digital"));
+            senha->SetText("");
+            ui::TypeText(senha, "senha-1");
+            edit->SetText("");
+            ui::TypeText(edit, valor);
+        };
+    };
+    // (the member's city takes no client certificate)
+    TServidorCidade semCertificado;
+    semCertificado.Rota("POST", "/municipio", [this](const TRequisicaoTeste& q) {
+        recebidas.push_back(q);
+        return TServidorCidade::FalhaSoap11("soap:Server", "Recebido pelo servidor de teste");
+    });
+    Parametros(digitar(frase), [&](TdlgEnderecosNFSe& d) {
+        ui::TypeText(d.edtProducao, semCertificado.Url("/municipio"));
+        ui::TypeText(d.edtHomologacao, semCertificado.Url("/municipio"));
+        ui::TypeText(d.edtNameSpace, "http://ws.jiparana.teste");
+    });
+    const std::string guardada = Valor(bd, "select VALOR from CONFIGURACAO where NOME = 'nfse.webservice.frase_secreta'");
+    EXPECT_FALSE(guardada.empty());
+    EXPECT_EQ(guardada.find("5d2c81"), std::string::npos) << guardada;
+    recebidas.clear();
+    Emitir("Recebido pelo servidor de teste");
+    ASSERT_EQ(recebidas.size(), 1u);
+    EXPECT_NE(nfse::teste::DesescaparXml(recebidas[0].Corpo).find("<FraseSecreta>" + frase + "</FraseSecreta>"),
+              std::string::npos)
+        << nfse::teste::DesescaparXml(recebidas[0].Corpo).substr(0, 3000);
+
+    Parametros(digitar(""), {});
+    Emitir("Código...: X136\r\nMensagem.: A \"Frase Secreta\" do provedor não foi informada: informe-a em "
            "Parâmetros › Fiscal › NFS-e.");
     EXPECT_EQ(recebidas.size(), 1u);
 }
