@@ -707,6 +707,10 @@ void TREZoNFSeXProvider::ConferirGruposDaNfse(const xml::TXmlNode& no) {
                                     "; nada foi guardado.");
 }
 
+void TREZoNFSeXProvider::ConferirNotasDaResposta(const std::vector<xml::TXmlNode>& notas) {
+    for (const xml::TXmlNode& n : notas) ConferirGruposDaNfse(n);
+}
+
 bool TREZoNFSeXProvider::ValorLegivel(std::string_view texto) {
     try {
         TNFSeRClass::TextoParaMoeda(texto, "");

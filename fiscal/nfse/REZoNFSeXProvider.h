@@ -322,6 +322,10 @@ public:
     // The same for an element of a parsed answer: its text is kept and the
     // note read from the element itself.
     TNotaFiscal* CarregarXmlNfse(TNotaFiscal* nota, const xml::TXmlNode& no);
+    // Every NFS-e of an answer's list held to its layout's groups (as
+    // CarregarXmlNfse holds one) before any is taken: one that lacks one
+    // raises naming it, and no note of the list is taken or saved.
+    void ConferirNotasDaResposta(const std::vector<xml::TXmlNode>& notas);
     void SalvarXmlRps(TNotaFiscal& nota);
     void SalvarXmlNfse(TNotaFiscal& nota);
     void SalvarPDFNfse(std::string_view nome, std::string_view pdf);

@@ -201,16 +201,20 @@ void TREZoNFSeProviderABRASFv1::LerListaNfse(const xml::TXmlNode& raiz, R& r, F&
         r.Erros.Adicionar(erros::NenhumaNFSe);
         return;
     }
+    std::vector<xml::TXmlNode> tratados;
     for (const xml::TXmlNode& c : comps)
-        for (const xml::TXmlNode& t : Tratados1(c)) {
-            LerConfirmacaoCancelamento(t, r);
-            LerNfseSubstituicao(t, r);
-            if (!lerInf(t.Child("Nfse"), t)) {
-                r.Erros.Adicionar(erros::NenhumaNFSe);
-                return;
-            }
-            r.Situacao = "4";
+        for (const xml::TXmlNode& t : Tratados1(c)) tratados.push_back(t);
+    // (every note held to its layout's groups before any is taken)
+    ConferirNotasDaResposta(tratados);
+    for (const xml::TXmlNode& t : tratados) {
+        LerConfirmacaoCancelamento(t, r);
+        LerNfseSubstituicao(t, r);
+        if (!lerInf(t.Child("Nfse"), t)) {
+            r.Erros.Adicionar(erros::NenhumaNFSe);
+            return;
         }
+        r.Situacao = "4";
+    }
 }
 
 void TREZoNFSeProviderABRASFv1::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {

@@ -125,7 +125,7 @@ void TREZoNFSeProviderABRASFv2::LerRespostaEmite(TNFSeEmiteResponse& r) {
             return;
         }
         // (every note held to its layout's groups before any is taken)
-        for (const xml::TXmlNode& comp : comps) ConferirGruposDaNfse(comp);
+        ConferirNotasDaResposta(comps);
         for (const xml::TXmlNode& comp : comps) {
             const xml::TXmlNode nfse = NfseDoComp(comp);
             if (nfse.IsNull()) return;
@@ -203,7 +203,7 @@ void TREZoNFSeProviderABRASFv2::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsR
             r.Erros.Adicionar(erros::NenhumaNFSe);
             return;
         }
-        for (const xml::TXmlNode& comp : comps) ConferirGruposDaNfse(comp);
+        ConferirNotasDaResposta(comps);
         for (const xml::TXmlNode& comp : comps) {
             LerConfirmacaoCancelamento(comp, r);
             LerNfseSubstituicao(comp, r);
@@ -574,7 +574,7 @@ void TREZoNFSeProviderABRASFv2::LerServicos(TNFSeConsultaNFSeResponse& r, bool s
             r.Erros.Adicionar(erros::NenhumaNFSe);
             return;
         }
-        for (const xml::TXmlNode& comp : comps) ConferirGruposDaNfse(comp);
+        ConferirNotasDaResposta(comps);
         for (const xml::TXmlNode& comp : comps) {
             LerConfirmacaoCancelamento(comp, r);
             LerNfseSubstituicao(comp, r);

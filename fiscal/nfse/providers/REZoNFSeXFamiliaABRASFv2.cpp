@@ -682,6 +682,8 @@ void LerNotasGeradas(TREZoNFSeXProvider& provedor, const xml::TXmlNode& raiz, TN
         r.Erros.Adicionar(erros::NenhumaNFSe);
         return;
     }
+    // (every note held to its layout's groups before any is taken)
+    provedor.ConferirNotasDaResposta(comps);
     for (const xml::TXmlNode& c : comps) {
         if (CarregarNotaGerada(provedor, c) || pularSemRps) continue;
         r.Erros.AdicionarRespostaIlegivel("NFS-e sem a identificação do RPS na resposta.");

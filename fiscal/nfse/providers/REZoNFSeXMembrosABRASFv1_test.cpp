@@ -145,6 +145,14 @@ protected:
         EXPECT_TRUE(Executa("xmllint --noout '" + arquivo + "'")) << arquivo;
         return arquivo;
     }
+    // The NFS-e files saved (not the messages kept beside them, "-comp-nfse.xml"
+    // and "-ger-nfse.xml").
+    std::vector<std::string> NotasSalvas() {
+        std::vector<std::string> r;
+        for (const std::string& f : a.Arquivos("-nfse.xml"))
+            if (!Contem(f, "-comp-nfse.xml") && !Contem(f, "-ger-nfse.xml")) r.push_back(f);
+        return r;
+    }
 
     TServidorCidade s;
     TAmbienteNFSe a{::testing::UnitTest::GetInstance()->current_test_info()->name()};
@@ -1078,13 +1086,6 @@ TEST_F(Grupo, NfseWithoutAGroupOfItsLayoutIsRefused) {
         const size_t i = inteira.find("<" + grupo + ">"), f = inteira.find("</" + grupo + ">", i);
         return inteira.substr(0, i) + inteira.substr(f + grupo.size() + 3);
     };
-    // The NFS-e files saved (not the answers kept beside them, "-comp-nfse.xml").
-    const auto notasSalvas = [&] {
-        std::vector<std::string> r;
-        for (const std::string& f : a.Arquivos("-nfse.xml"))
-            if (!Contem(f, "-comp-nfse.xml")) r.push_back(f);
-        return r;
-    };
     // (each member's answer to the query by RPS: the SOAP element that
     // carries it escaped, and its root, Publica's with a list)
     struct {
@@ -1097,7 +1098,7 @@ TEST_F(Grupo, NfseWithoutAGroupOfItsLayoutIsRefused) {
         for (const std::string grupo : {"Servico", "PrestadorServico", "OrgaoGerador", ""}) {
             SCOPED_TRACE(std::string(provedor) + " " + grupo);
             a.Componente.NotasFiscais().Clear();
-            for (const std::string& f : notasSalvas()) rtl::DeleteFile(f);
+            for (const std::string& f : NotasSalvas()) rtl::DeleteFile(f);
             const std::string comp = grupo.empty() ? inteira : sem(grupo);
             if (!grupo.empty()) {
                 ASSERT_EQ(comp.find("<" + grupo + ">"), std::string::npos);
@@ -1113,7 +1114,7 @@ TEST_F(Grupo, NfseWithoutAGroupOfItsLayoutIsRefused) {
             if (grupo.empty()) {
                 EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
                 EXPECT_NE(a.Componente.NotasFiscais().FindByNFSe("900"), nullptr);
-                EXPECT_EQ(notasSalvas().size(), 1u);
+                EXPECT_EQ(NotasSalvas().size(), 1u);
                 continue;
             }
             EXPECT_FALSE(r.Sucesso);
@@ -1122,9 +1123,64 @@ TEST_F(Grupo, NfseWithoutAGroupOfItsLayoutIsRefused) {
                       std::string::npos)
                 << r.Erros.Texto();
             EXPECT_EQ(a.Componente.NotasFiscais().FindByNFSe("900"), nullptr);
-            EXPECT_TRUE(notasSalvas().empty());
+            EXPECT_TRUE(NotasSalvas().empty());
         }
     }
+}
+
+// A list of notes whose second lacks a group of its layout takes neither
+// note and saves nothing, through each reader of such lists (the batch
+// query, ISSIntel's family's batch query and the single emission that
+// returns its notes); the list of whole notes is taken.
+TEST_F(Grupo, ListWithANoteWithoutAGroupTakesNone) {
+    const std::string inteira = CompNfse("900", "15");
+    std::string parcial = CompNfse("901", "16");
+    const size_t i = parcial.find("<OrgaoGerador>"), f = parcial.find("</OrgaoGerador>");
+    ASSERT_NE(f, std::string::npos);
+    parcial.erase(i, f + std::string("</OrgaoGerador>").size() - i);
+    struct {
+        const char *Provedor, *Inicio, *Fim;
+        bool Escapada, Emissao;
+    } casos[] = {
+        {"DSF", "<ConsultarLoteRpsResposta><ListaNfse>", "</ListaNfse></ConsultarLoteRpsResposta>", true, false},
+        {"FISSLex", "<R><SituacaoLoteRps>4</SituacaoLoteRps><Consultarloterpsresposta><ListaNfse>",
+         "</ListaNfse></Consultarloterpsresposta></R>", false, false},
+        {"Publica", "<GerarNfseResposta><Protocolo>P9</Protocolo><ListaNfse>", "</ListaNfse></GerarNfseResposta>", true,
+         true},
+    };
+    for (const auto& [provedor, inicio, fim, escapada, emissao] : casos)
+        for (const bool whole : {false, true}) {
+            SCOPED_TRACE(std::string(provedor) + (whole ? " whole" : " partial"));
+            Cidade(provedor);
+            a.Componente.NotasFiscais().Clear();
+            for (const std::string& n : NotasSalvas()) rtl::DeleteFile(n);
+            const std::string resposta = inicio + inteira + (whole ? CompNfse("901", "16") : parcial) + fim;
+            Responder([&](const TRequisicaoTeste&) {
+                return escapada ? "<x><return>" + xml::EscapeText(resposta) + "</return></x>" : resposta;
+            });
+            Nota("15");
+            if (!emissao) Nota("16");
+            if (emissao)
+                a.Componente.EmitirLote("10", mdGerarNFSe);
+            else
+                a.Componente.ConsultarLoteRps("P1", "10");
+            const TNFSeWebserviceResponse& r =
+                emissao ? static_cast<const TNFSeWebserviceResponse&>(a.Componente.WebService().Emite)
+                        : a.Componente.WebService().ConsultaLoteRps;
+            if (whole) {
+                EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+                EXPECT_NE(a.Componente.NotasFiscais().FindByNFSe("900"), nullptr);
+                EXPECT_FALSE(NotasSalvas().empty());
+                continue;
+            }
+            EXPECT_FALSE(r.Sucesso);
+            EXPECT_TRUE(Contem(r.Erros.Texto(), "a NFS-e 901 na resposta não traz o grupo OrgaoGerador, que o seu "
+                                                "leiaute (1.00) exige; nada foi guardado."))
+                << r.Erros.Texto();
+            EXPECT_EQ(a.Componente.NotasFiscais().FindByNFSe("900"), nullptr);
+            EXPECT_EQ(a.Componente.NotasFiscais().FindByNFSe("901"), nullptr);
+            EXPECT_TRUE(NotasSalvas().empty());
+        }
 }
 
 TEST_F(Grupo, BHISSAnswerCleaning) {

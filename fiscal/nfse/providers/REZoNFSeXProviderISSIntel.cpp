@@ -347,16 +347,20 @@ public:
             LerMensagens(raiz, r);
             // The notes an answer with errors holds are still loaded.
             r.Situacao = TNFSeRClass::Texto(raiz, "SituacaoLoteRps");
+            std::vector<xml::TXmlNode> tratados;
             for (const xml::TXmlNode& item : ItensNfse(raiz, "Consultarloterpsresposta", r)) {
                 std::vector<xml::TXmlNode> comps = item.Children("tcCompNfse");
                 if (comps.empty()) comps.push_back(item);
-                for (const xml::TXmlNode& t : comps) {
-                    if (!LerInfNfseLote(t.Child("Nfse"), t, r)) {
-                        r.Erros.Adicionar(erros::NenhumaNFSe);
-                        return;
-                    }
-                    r.Situacao = "4";
+                tratados.insert(tratados.end(), comps.begin(), comps.end());
+            }
+            // (every note held to its layout's groups before any is taken)
+            ConferirNotasDaResposta(tratados);
+            for (const xml::TXmlNode& t : tratados) {
+                if (!LerInfNfseLote(t.Child("Nfse"), t, r)) {
+                    r.Erros.Adicionar(erros::NenhumaNFSe);
+                    return;
                 }
+                r.Situacao = "4";
             }
         });
     }

@@ -717,7 +717,17 @@ void TREZoNFSeProviderSigISS103::LerRespostaConsultaNFSePorNumero(TNFSeConsultaN
     LerRetorno(r, [&](const xml::TXmlNode& raiz) {
         const xml::TXmlNode retorno = raiz.Child("RetornoNota");
         const xml::TXmlNode nfse = retorno.IsNull() ? xml::TXmlNode() : retorno.Child("EspelhoNfse").Child("Nfse");
-        if (nfse.IsNull()) return;
+        if (nfse.IsNull()) {
+            // (an answer without the city's error carries the queried note's
+            // mirror: one without it is no success)
+            if (r.Erros.Empty())
+                throw EREZoDFeException(std::string("a resposta não traz o grupo ") +
+                                        (retorno.IsNull()                          ? "RetornoNota"
+                                         : retorno.Child("EspelhoNfse").IsNull() ? "EspelhoNfse"
+                                                                                 : "EspelhoNfse/Nfse") +
+                                        " nem um erro da prefeitura: nenhuma NFS-e foi lida; nada foi guardado.");
+            return;
+        }
         // (what the mirror is read by: no note is taken without it)
         ConferirValoresDaNfse(nfse,
                               {{"IdentificacaoNfse/Numero"},

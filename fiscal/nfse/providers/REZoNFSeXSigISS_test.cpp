@@ -461,6 +461,9 @@ TEST_F(SigISS, QueriedNoteWithoutAValueItIsReadByIsRefused) {
         {"1.03", "<PrestadorCnpj>12345678000195</PrestadorCnpj>", "", "a NFS-e 901 na resposta não traz o campo PrestadorCnpj"},
         {"1.03", "<TomadorRazaoSocial>Cliente</TomadorRazaoSocial>", "",
          "a NFS-e 901 na resposta não traz o campo TomadorRazaoSocial"},
+        // (an answer of neither the city's error nor a mirror is no success)
+        {"1.03", Espelho.c_str(), "",
+         "a resposta não traz o grupo EspelhoNfse nem um erro da prefeitura: nenhuma NFS-e foi lida; nada foi guardado."},
     };
     const TNFSeConsultaNFSeResponse& c = a.Componente.WebService().ConsultaNFSe;
     // (the notes' files, not the messages kept beside them)
@@ -487,7 +490,9 @@ TEST_F(SigISS, QueriedNoteWithoutAValueItIsReadByIsRefused) {
         EXPECT_FALSE(c.Sucesso);
         const std::string recusa = k.Recusa;
         EXPECT_TRUE(Contem(c.Erros.Texto(),
-                           recusa + (recusa.find("ilegível") != std::string::npos ? "; nada foi guardado." : ausente)))
+                           recusa + (recusa.find("guardado.") != std::string::npos ? ""
+                                     : recusa.find("ilegível") != std::string::npos ? "; nada foi guardado."
+                                                                                     : ausente)))
             << c.Erros.Texto();
         ASSERT_EQ(a.Componente.NotasFiscais().Count(), 1);
         EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "");
