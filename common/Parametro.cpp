@@ -21,6 +21,7 @@
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -1004,7 +1005,7 @@ std::string TParametros::GetPortaINFPosPrinter() {
 }
 
 TTipoInscricao TParametros::GetTipoInscricao() {
-    return SomenteNumeros(GetCNPJCPF()).size() == 11 ? tiCpf : tiCnpj;
+    return rtl::CaracteresCPFCNPJ(GetCNPJCPF()).size() == 11 ? tiCpf : tiCnpj;
 }
 
 TAtualizarPreco TParametros::GetAtualizarPrecoCustoAposCompra() {

@@ -299,6 +299,8 @@ TEST(PropriedadesParametros, RegrasProprias) {
         {"FPV_PADRAO", "", [&] { return par.GetFormaPagamentoVistaPadrao(); }, 1},
         {"CNPJ", "123.456.789-01", [&] { return static_cast<int>(par.GetTipoInscricao()); }, tiCpf},
         {"CNPJ", "12.345.678/0001-90", [&] { return static_cast<int>(par.GetTipoInscricao()); }, tiCnpj},
+        // An alphanumeric CNPJ of 11 digits is a CNPJ.
+        {"CNPJ", "12.ABC.345/0001-77", [&] { return static_cast<int>(par.GetTipoInscricao()); }, tiCnpj},
         {"CNPJ", "", [&] { return static_cast<int>(par.GetTipoInscricao()); }, tiCnpj},
         {"IDPROVENDA", "b", [&] { return par.GetIdentificacaoProdutoVenda(); }, ipCodigo},
         {"IDPROVENDA", "R", [&] { return par.GetIdentificacaoProdutoVenda(); }, ipReferencia},

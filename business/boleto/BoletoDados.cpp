@@ -28,6 +28,7 @@
 #include "platform/db/IBError.h"
 #include "business/boleto/FuncoesCobranca.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -860,13 +861,13 @@ void PreencherBoletoImpressao(db::TIBSQL& q, impboleto::TImpBoleto& b) {
     // and the company as the guarantor; held by the company itself, the
     // company alone.
     if (q.FieldByName("CPF_TITULAR")->IsNull() ||
-        cobranca::Digitos(s("CPF_TITULAR")) == cobranca::Digitos(par.GetCNPJCPF())) {
+        rtl::CaracteresCPFCNPJ(s("CPF_TITULAR")) == rtl::CaracteresCPFCNPJ(par.GetCNPJCPF())) {
         b.Cedente.Nome = par.GetNomeBeneficiario();
         b.Cedente.Cnpj = par.GetCNPJCPF();
         b.Cedente.Endereco = enderecoEmpresa;
     } else {
         b.Cedente.Nome = s("NOME_TITULAR");
-        b.Cedente.Cnpj = cobranca::LetrasEDigitos(s("CPF_TITULAR"));
+        b.Cedente.Cnpj = rtl::CaracteresCPFCNPJ(s("CPF_TITULAR"));
         const std::string numero = s("NUM_TITULAR");
         b.Cedente.Endereco =
             cobranca::Juntar({s("LOG_TITULAR"), numero.empty() ? "" : "Nº  " + numero, s("COMP_TITULAR")}, ", ") + " " +
@@ -890,8 +891,11 @@ void PreencherBoletoImpressao(db::TIBSQL& q, impboleto::TImpBoleto& b) {
     if (rtl::Trim(s("NUMBANCO")) == "001" && padrao >= 1 && padrao <= 3)
         b.Variacao = padrao == 1 ? "019" : padrao == 2 ? "027" : "035";
     const std::string cpf = s("CPF_CNPJ");
-    b.Sacado.Pessoa = cpf.size() >= 15 ? impboleto::TTipoPessoa::pJuridica : impboleto::TTipoPessoa::pFisica;
-    b.Sacado.CNPJ_CPF = FormatarCPFCNPJ(cobranca::Digitos(cpf));
+    // A payer's document printed whole: an alphanumeric CNPJ's digits alone
+    // would print as a CPF.
+    b.Sacado.Pessoa = rtl::CaracteresCPFCNPJ(cpf).size() > 11 ? impboleto::TTipoPessoa::pJuridica
+                                                               : impboleto::TTipoPessoa::pFisica;
+    b.Sacado.CNPJ_CPF = FormatarCPFCNPJ(cpf);
     b.Sacado.Nome = s("NOME_RAZAOSOCIAL");
     b.Sacado.Endereco = cobranca::Juntar({s("LOGRADOURO"), s("NUMERO_ENDERECO"), s("COMPLEMENTO")}, ", ");
     b.Sacado.Bairro = s("BAIRRO");

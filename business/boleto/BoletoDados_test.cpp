@@ -578,6 +578,33 @@ TEST_F(Remessas, SicoobCarteira1ImpressaRemetidaELidaDeVolta) {
     EXPECT_EQ(T("select list(distinct SITUACAO) from BOLETOS_BANCARIOS where CONTA = 71"), "4");
 }
 
+// The printed boleto names the payer by its whole document: an
+// alphanumeric CNPJ, stored masked or bare in small letters, is printed
+// with its letters as a company's, where its digits alone were printed as
+// a CPF ("001.234.501-35"); a CNPJ or CPF of digits prints as before.
+TEST_F(Boletos, OPagadorDeCNPJAlfanumericoImpressoComSuasLetras) {
+    ASSERT_EQ(Gerar(bb, 1), 3);
+    const int id = dm->BoletosGerados()[0];
+    const std::string sacado = T("select SACADO from BOLETOS_BANCARIOS where ID = " + std::to_string(id));
+    const std::string antes = T("select CPF_CNPJ from PESSOAS where CODIGO = " + sacado);
+    using impboleto::TTipoPessoa;
+    const struct {
+        const char *guardado, *impresso;
+        TTipoPessoa pessoa;
+    } casos[] = {{"12.ABC.345/01DE-35", "12.ABC.345/01DE-35", TTipoPessoa::pJuridica},
+                 {"12abc34501de35", "12.ABC.345/01DE-35", TTipoPessoa::pJuridica},
+                 {"12.345.678/0001-95", "12.345.678/0001-95", TTipoPessoa::pJuridica},
+                 {"111.444.777-35", "111.444.777-35", TTipoPessoa::pFisica}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        Executar(*bd, {"update PESSOAS set CPF_CNPJ = '" + std::string(c.guardado) + "' where CODIGO = " + sacado});
+        const auto b = dm->CriarBoletoImpressao(id);
+        EXPECT_EQ(b->Sacado.CNPJ_CPF, c.impresso);
+        EXPECT_EQ(b->Sacado.Pessoa, c.pessoa);
+    }
+    Executar(*bd, {"update PESSOAS set CPF_CNPJ = '" + antes + "' where CODIGO = " + sacado});
+}
+
 TEST_F(Remessas, CaixaPelaUnidadeLegadaComNomeDoLote) {
     dialogs->ExpectMessage("Arquivo de remessa gerado", ui::mrOk, ui::mtInformation);
     ASSERT_EQ(Gerar(caixa, 1), 3);

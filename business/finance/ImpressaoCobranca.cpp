@@ -15,6 +15,7 @@
 #include "framework/RelatorioDados.h"
 #include "platform/db/IBQuery.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
@@ -309,14 +310,32 @@ std::string MascararDigitos(const std::string& Texto, int Digitos) {
     return r;
 }
 
+namespace {
+
+// The first places of a CPF/CNPJ as "*": its digits and, in a CNPJ of the
+// alphanumeric form, its letters, which are as much the document.
+std::string MascararDocumento(const std::string& Texto, int Lugares) {
+    std::string r = Texto;
+    for (char& c : r) {
+        if (Lugares <= 0) break;
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+            c = '*';
+            --Lugares;
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
 std::string AjustarCnpjCpf(const std::string& CnpjCpf, int Exibir) {
-    int digitos = 0;
-    for (char c : CnpjCpf) digitos += c >= '0' && c <= '9';
-    const bool pessoal = digitos == 11;
+    // A CPF by its 11 places, never by its digits alone: an alphanumeric
+    // CNPJ may hold 11 digits.
+    const bool pessoal = rtl::CaracteresCPFCNPJ(CnpjCpf).size() == 11;
     switch (Exibir) {
-    case ecNaoExibir: return MascararDigitos(CnpjCpf, 14);
-    case ecAnonimizarCPF: return pessoal ? MascararDigitos(CnpjCpf, 6) : CnpjCpf;
-    case ecAnonimizarTodos: return MascararDigitos(CnpjCpf, pessoal ? 6 : 5);
+    case ecNaoExibir: return MascararDocumento(CnpjCpf, 14);
+    case ecAnonimizarCPF: return pessoal ? MascararDocumento(CnpjCpf, 6) : CnpjCpf;
+    case ecAnonimizarTodos: return MascararDocumento(CnpjCpf, pessoal ? 6 : 5);
     default: return CnpjCpf;
     }
 }

@@ -195,18 +195,21 @@ TEST_F(CobrancasGraficas, TheLetterAndTheReceipt) {
 // The customer number shown each way, and the report functions by their
 // exact upper-case names.
 TEST_F(Cobrancas, MaskingAndTheReportFunctions) {
+    // An alphanumeric CNPJ of 11 digits is a company's: its letters are
+    // hidden with its digits, and it is never anonymised as a CPF.
     struct Caso {
         int modo;
-        const char *cpf, *cnpj;
+        const char *cpf, *cnpj, *alfanumerico;
     } const casos[] = {
-        {ecNaoExibir, "***.***.***-**", "**.***.***/****-**"},
-        {ecAnonimizarCPF, "***.***.777-35", "11.222.333/0001-81"},
-        {ecAnonimizarTodos, "***.***.777-35", "**.***.333/0001-81"},
-        {ecExibirCompletos, "111.444.777-35", "11.222.333/0001-81"},
+        {ecNaoExibir, "***.***.***-**", "**.***.***/****-**", "**.***.***/****-**"},
+        {ecAnonimizarCPF, "***.***.777-35", "11.222.333/0001-81", "12.ABC.345/0001-77"},
+        {ecAnonimizarTodos, "***.***.777-35", "**.***.333/0001-81", "**.***.345/0001-77"},
+        {ecExibirCompletos, "111.444.777-35", "11.222.333/0001-81", "12.ABC.345/0001-77"},
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(AjustarCnpjCpf("111.444.777-35", c.modo), c.cpf) << c.modo;
         EXPECT_EQ(AjustarCnpjCpf("11.222.333/0001-81", c.modo), c.cnpj) << c.modo;
+        EXPECT_EQ(AjustarCnpjCpf("12.ABC.345/0001-77", c.modo), c.alfanumerico) << c.modo;
     }
     EXPECT_EQ(MascararDigitos("12a34", 3), "**a*4");
     TConfigCobranca config;

@@ -12,6 +12,7 @@
 #include "fiscal/dfe/pcnMensagensDFe.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Compress.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumberText.h"
@@ -669,7 +670,7 @@ bool TCTeInutilizacao::TratarResposta() {
         XML_ProcInutCTe = ProcessadoXml("ProcInutCTe", VersaoServico, NS, DadosMsg, RetWS);
         auto& a = FPConfiguracoesCTe.Arquivos();
         const std::string pasta = rtl::IncludeTrailingPathDelimiter(
-            a.GetPathInu(a.SepararPorCNPJ ? rtl::SomenteNumeros(CNPJ) : std::string()));
+            a.GetPathInu(a.SepararPorCNPJ ? rtl::CaracteresCPFCNPJ(CNPJ) : std::string()));
         const std::string nome = GerarPrefixoArquivo() + "-procInutCTe.xml";
         NomeArquivo = pasta + nome;
         if (a.Salvar) FPCTe.Gravar(nome, XML_ProcInutCTe, pasta);

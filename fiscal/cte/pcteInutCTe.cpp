@@ -5,6 +5,7 @@
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/cte/pcteLeituraXml.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/dfe/REZoException.h"
 #include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
@@ -24,6 +25,12 @@ xml::TXmlNode PrimeiroDaInutilizacao(const xml::TXmlNode& de, std::string_view n
 }  // namespace
 
 bool TinutCTe::GerarXML() {
+    // The layout holds the issuer's CNPJ in 14 digits, and so does the
+    // request's Id: an alphanumeric CNPJ's digits alone are another issuer.
+    if (rtl::TemLetraCPFCNPJ(CNPJ))
+        throw EREZoDFeException("O CNPJ " + rtl::Trim(CNPJ) +
+                                " (DP09: CNPJ do emitente) é alfanumérico, e o leiaute da inutilização de CT-e "
+                                "só admite CNPJ de dígitos: a inutilização não foi pedida.");
     const std::string cnpj = rtl::SomenteNumeros(CNPJ);
     char partes[64];
     std::snprintf(partes, sizeof partes, "%.2d", cUF);

@@ -49,6 +49,27 @@ TEST(InutCTe, IdentificadorECampos) {
     EXPECT_NE(p.Gerador.ArquivoFormatoXML().find("<ano>24</ano>"), std::string::npos);
 }
 
+// The layout holds the issuer's CNPJ (and the Id its 14 places) in digits:
+// an alphanumeric CNPJ, masked, bare or in small letters, stops the request
+// naming the field, where its digits alone ("1234501 35") were sent as
+// another issuer's; nothing is written to be signed.
+TEST(InutCTe, AnAlphanumericCnpjIsRefusedNamingTheField) {
+    for (const char* cnpj : {"12.ABC.345/01DE-35", "12ABC34501DE35", "12abc34501de35"}) {
+        TinutCTe p = Pedido();
+        p.CNPJ = cnpj;
+        try {
+            p.GerarXML();
+            ADD_FAILURE() << cnpj << " written: " << p.Gerador.ArquivoFormatoXML();
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), "O CNPJ " + std::string(cnpj) +
+                                       " (DP09: CNPJ do emitente) é alfanumérico, e o leiaute da inutilização de "
+                                       "CT-e só admite CNPJ de dígitos: a inutilização não foi pedida.");
+        }
+        EXPECT_TRUE(p.Gerador.ArquivoFormatoXML().empty()) << cnpj;
+        EXPECT_TRUE(p.IDInutilizacao().empty()) << cnpj;
+    }
+}
+
 // Content problems are alerts; the request is written anyway.
 TEST(InutCTe, Alertas) {
     TinutCTe invertido = Pedido();
