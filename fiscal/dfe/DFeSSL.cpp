@@ -94,8 +94,10 @@ std::string TDFeSSL::CertRazaoSocial() {
 }
 
 void ConferirCNPJCertificado(std::string_view CNPJDocumento, std::string_view CNPJCertificado) {
-    const std::string doc = rtl::SomenteNumeros(CNPJDocumento);
-    const std::string cert = rtl::SomenteNumeros(CNPJCertificado);
+    // Whole documents: an alphanumeric CNPJ's digits alone are no CNPJ, and
+    // the check would be skipped for it.
+    const std::string doc = rtl::CaracteresCPFCNPJ(CNPJDocumento);
+    const std::string cert = rtl::CaracteresCPFCNPJ(CNPJCertificado);
     if (doc.size() != 14 || cert.size() != 14) return;
     if (!rtl::ValidarCNPJ(doc)) throw EREZoDFeException("Erro CNPJ Documento: CNPJ inválido");
     if (doc.compare(0, 8, cert, 0, 8) != 0)

@@ -45,9 +45,10 @@ enum TSSLDgst : uint8_t { dgstMD2, dgstMD4, dgstMD5, dgstRMD160, dgstSHA, dgstSH
 // Internal error code of a send that ran out of time.
 inline constexpr int CodigoErroTimeOut = 10060;
 
-// Where the issuer and the certificate are both companies (14 digits each),
-// the issuer's CNPJ must be a valid one ("Erro CNPJ Documento: " and why not)
-// of the certificate's root, its first eight digits ("O CNPJ do Documento é
+// Where the issuer and the certificate are both companies (14 places each,
+// an alphanumeric CNPJ's letters among them), the issuer's CNPJ must be a
+// valid one ("Erro CNPJ Documento: " and why not) of the certificate's root,
+// its first eight places ("O CNPJ do Documento é
 // diferente do CNPJ do Certificado Digital"); any other pair passes. Raises
 // EREZoDFeException.
 void ConferirCNPJCertificado(std::string_view CNPJDocumento, std::string_view CNPJCertificado);

@@ -551,6 +551,12 @@ TEST_F(DFeWebService, SigningLayerSignsValidatesAndChecksTheIssuer) {
         {"12345678000195", "12345678909", ""},       // a person's certificate
         {"12345678000195", "", ""},                  // a certificate with no CNPJ
         {"", "12345678000195", ""},
+        // An alphanumeric CNPJ is held to the certificate's root by its
+        // letters too, never skipped for having fewer than 14 digits.
+        {"12.ABC.345/01DE-35", "12abc34501de35", ""},
+        {"12.ABC.345/01DE-35", "12345678000195", "O CNPJ do Documento é diferente do CNPJ do Certificado Digital"},
+        {"12.ABC.345/01DE-35", "12ABD34501DE35", "O CNPJ do Documento é diferente do CNPJ do Certificado Digital"},
+        {"12.ABC.345/01DE-36", "12ABC34501DE35", "Erro CNPJ Documento: CNPJ inválido"},
     };
     for (const auto& p : pares) {
         std::string erro;
