@@ -15,6 +15,7 @@
 
 #include "business/invoices/issuing/EmissaoNFSeTeste.h"
 #include "business/invoices/issuing/ServicosFiscaisParametros.h"
+#include "common/Credenciais.h"
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/ComCtrls.h"
@@ -73,7 +74,8 @@ protected:
     void TearDown() override {
         Executar(bd, {"delete from CONFIGURACAO where NOME in ('nfse.codigo_tributacao_municipio', "
                       "'nfse.regime_especial_tributacao', 'nfse.natureza_operacao', "
-                      "'nfse.webservice.chave_autorizacao', 'nfse.webservice.frase_secreta', 'nfse.senha_ws')"});
+                      "'nfse.webservice.chave_autorizacao', 'nfse.webservice.frase_secreta', 'nfse.senha_ws', "
+                      "'nfse.webservice.chave_digital')"});
         TEmissaoNFSeTeste::TearDown();
     }
 
@@ -429,6 +431,48 @@ TEST_F(NFSeMunicipal, AFraseSecretaDigitadaNaJanela) {
     Emitir("Código...: X136\r\nMensagem.: A \"Frase Secreta\" do provedor não foi informada: informe-a em "
            "Parâmetros › Fiscal › NFS-e.");
     EXPECT_EQ(recebidas.size(), 1u);
+}
+
+// Every secret of the NFS-e page that the note module hands to the members
+// (the password, the "Chave Digital", the authorisation key, the secret
+// phrase) is masked there and kept sealed: a "Chave Digital" an older
+// database holds in clear is still the one the members get, and the page's
+// save seals it, typed over or not.
+TEST_F(NFSeMunicipal, OsSegredosDaPaginaNFSeFicamSelados) {
+    const char* segredos[] = {"nfse.senha_ws", "nfse.webservice.chave_digital", "nfse.webservice.chave_autorizacao",
+                              "nfse.webservice.frase_secreta"};
+    Executar(bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('nfse.webservice.chave_digital', "
+                  "0, 'antiga-chave-91') matching (NOME)"});
+    auto chaveDoModulo = [&] {
+        novoModuloNFSe();
+        return dm->NFSe().Configuracoes().Geral().Emitente.WSChaveAcesso;
+    };
+    EXPECT_EQ(chaveDoModulo(), "antiga-chave-91");
+    auto guardada = [&] {
+        return Valor(bd, "select VALOR from CONFIGURACAO where NOME = 'nfse.webservice.chave_digital'");
+    };
+    auto conferir = [&](const std::string& valor) {
+        const std::string g = guardada();
+        EXPECT_TRUE(SegredoSelado(g)) << g;
+        EXPECT_EQ(g.find(valor.substr(valor.size() - 4)), std::string::npos) << g;
+        EXPECT_EQ(chaveDoModulo(), valor);
+    };
+    Parametros([&](TFormParametros& form) {
+        for (const char* chave : segredos) {
+            auto* edit = dynamic_cast<ui::TEdit*>(form.ControleOpcao(chave));
+            ASSERT_NE(edit, nullptr) << chave;
+            EXPECT_EQ(edit->PasswordChar(), U'*') << chave;
+        }
+    }, {});
+    conferir("antiga-chave-91");
+    Parametros([&](TFormParametros& form) {
+        auto* edit = dynamic_cast<ui::TEdit*>(form.ControleOpcao("nfse.webservice.chave_digital"));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->Text(), "antiga-chave-91");
+        edit->SetText("");
+        ui::TypeText(edit, "nova-\xC3\xA9-3b7e");
+    }, {});
+    conferir("nova-\xC3\xA9-3b7e");
 }
 
 }  // namespace
