@@ -979,14 +979,28 @@ TEST_P(CredenciaisDoMembro, CadaCredencialQueOPedidoLevaVaziaEhRecusada) {
         const std::string& base = antes.Requisicoes;
         const bool estavel = base.size() == depois1.Requisicoes.size() && base.size() == depois2.Requisicoes.size();
         if (!estavel) std::cout << nome << " " << op << ": its requests change their length by themselves\n";
-        auto carrega = [&](const TEnvio& sem) {
+        auto difere = [](const TEnvio& sem, const std::string& b, const std::string& d1, const std::string& d2) {
             if (!sem.Enviado) return false;   // (refused by the member's own check)
-            if (sem.Requisicoes.size() != base.size()) return true;
+            if (sem.Requisicoes.size() != b.size()) return true;
             int diferencas = 0;
-            for (size_t k = 0; k < base.size(); ++k)
-                if (base[k] == depois1.Requisicoes[k] && base[k] == depois2.Requisicoes[k] && sem.Requisicoes[k] != base[k])
-                    ++diferencas;
+            for (size_t k = 0; k < b.size(); ++k)
+                if (b[k] == d1[k] && b[k] == d2[k] && sem.Requisicoes[k] != b[k]) ++diferencas;
             return diferencas >= 4;
+        };
+        // A difference seen once is asked again twice, each time against
+        // full runs of its own: a time or a nonce that, now and then, changes
+        // a request's length (a second's fraction written without its
+        // trailing zeros) is no credential's.
+        auto carrega = [&](const TCredencialTeste* c, const TEnvio& sem) {
+            if (!difere(sem, base, depois1.Requisicoes, depois2.Requisicoes)) return false;
+            for (int vez = 0; vez < 2; ++vez) {
+                const TConferenciaDesligada desligada;
+                const TEnvio b = enviar(nullptr), s2 = enviar(c), d1 = enviar(nullptr), d2 = enviar(nullptr);
+                if (b.Requisicoes.size() != d1.Requisicoes.size() || b.Requisicoes.size() != d2.Requisicoes.size() ||
+                    !difere(s2, b.Requisicoes, d1.Requisicoes, d2.Requisicoes))
+                    return false;
+            }
+            return true;
         };
         const unsigned declaradas = provedor->CredenciaisDoPedido(servico);
         for (size_t i = 0; i < vazias.size(); ++i) {
@@ -995,7 +1009,7 @@ TEST_P(CredenciaisDoMembro, CadaCredencialQueOPedidoLevaVaziaEhRecusada) {
             const bool declarada = (declaradas >> i) & 1u;
             // (what the member's length changes by itself leaves told only a
             // request that its own check refuses)
-            if (estavel && carrega(vazia) && !declarada)
+            if (estavel && !declarada && carrega(c, vazia))
                 falhas.push_back(qual + ": the requests carry it, the member does not ask for it");
             if (!declarada && vazia.Enviado) continue;
             const TEnvio recusada = enviar(c);
