@@ -78,7 +78,43 @@ std::string NomeBackup(std::string_view bancoDados, TDateTime momento) {
 std::string PadraoNomesBackup(std::string_view bancoDados) {
     std::string nome = NomeBackup(bancoDados, 0);
     nome.erase(nome.size() - std::string_view("_18991230_000000_sab").size());
-    return ExpressaoLiteral(nome) + "_[0-9]{8}_[0-9]{6}_(dom|seg|ter|qua|qui|sex|sab)";
+    return ExpressaoLiteral(nome) + "_[0-9]{8}_[0-9]{6}_(dom|seg|ter|qua|qui|sex|sab)(_[0-9]+)?";
+}
+
+namespace {
+// The database's file name as the backups are named after it, and the
+// folder as the files are written into it.
+std::string NomeDoBanco(std::string_view banco) { return NomeBackup(banco, 0); }
+std::string PastaNormal(const std::string& pasta) { return IncludeTrailingPathDelimiter(ToNativePath(pasta)); }
+}  // namespace
+
+std::string TDMBackup::NomeDaEntrada(int item, const TAgendamento& a, TDateTime momento) const {
+    const std::string n = NomeBackup(a.BancoDados, momento);
+    for (int k = 1; k <= QtdAgendamentos(); ++k) {
+        if (k == item) continue;
+        if (NomeDoBanco(ini_.ReadString(Secao(k), "BancoDados", "")) == NomeDoBanco(a.BancoDados) &&
+            PastaNormal(ini_.ReadString(Secao(k), "Destino", "")) == PastaNormal(a.Destino))
+            return n + "_" + IntToStr(item);
+    }
+    return n;
+}
+
+int TDMBackup::EntradaQueRegistra(int item, const std::string& arquivo) const {
+    const std::string alvo = ChangeFileExt(ToNativePath(arquivo), "");
+    TStringList valores;
+    for (int k = 1; k <= QtdAgendamentos(); ++k) {
+        if (k == item) continue;
+        ini_.ReadSectionValues(Secao(k), valores);
+        for (int i = 0; i < valores.Count(); ++i) {
+            const std::string nome = valores.Names(i);
+            if (!StartsStr(ChaveSlot, nome) && nome != ChaveEmAndamento && nome != ChaveDescartar) continue;
+            const std::string v = ToNativePath(valores.ValueFromIndex(i));
+            if (v.empty()) continue;
+            // A run in progress records its name without an extension.
+            if ((nome == ChaveEmAndamento ? v : ChangeFileExt(v, "")) == alvo) return k;
+        }
+    }
+    return 0;
 }
 
 std::string EmbaralharSenha(const std::string& senha) { return CodificarSegredo(senha); }
@@ -172,6 +208,11 @@ void TDMBackup::GravarLogPrograma(const std::string& mensagem) { GravarLinhaLog(
 
 void TDMBackup::Descartar(int item, const std::string& registrado, const std::string& novo, const std::string& pasta,
                           const std::string& nomes) {
+    if (const int outra = EntradaQueRegistra(item, registrado)) {
+        GravarLogPrograma(Format("Backup %d: O registro %s é um backup da entrada %d: não foi excluído.",
+                                 {item, registrado, outra}));
+        return;
+    }
     const std::string motivo = LiberarGeracao(registrado, novo, pasta, nomes);
     if (!motivo.empty()) GravarLogPrograma(Format("Backup %d: %s", {item, motivo}));
 }
@@ -197,7 +238,9 @@ void TDMBackup::RetomarInterrompido(int item, const std::string& pasta, const st
                              (std::string_view(ext) == ".log" ? ChangeFileExt(valores.ValueFromIndex(i), ext)
                                                                : valores.ValueFromIndex(i)) == arquivo;
             if (registrado || !FileExists(arquivo)) continue;
-            if (BackupDaEntrada(arquivo, pasta, nomes)) DeleteFile(arquivo);
+            if (const int outra = EntradaQueRegistra(item, arquivo))
+                GravarLogPrograma(Format("Backup %d: %s é um backup da entrada %d: não foi excluído", {item, arquivo, outra}));
+            else if (BackupDaEntrada(arquivo, pasta, nomes)) DeleteFile(arquivo);
             else GravarLogPrograma(Format("Backup %d: %s não é um backup desta entrada: não foi excluído", {item, arquivo}));
         }
         ini_.DeleteKey(secao, ChaveEmAndamento);
@@ -217,7 +260,10 @@ bool TDMBackup::Run(bool MostrarMsgErros) {
         TResultadoAgendamento r = Executar(n, MostrarMsgErros);
         if (!r.Sucesso) {
             todos = false;
-            GravarLogPrograma(Format("Falha no backup %d (%s): %s", {n, r.BancoDados, r.Erro}));
+            const std::string falha = Format("Falha no backup %d (%s): %s", {n, r.BancoDados, r.Erro});
+            GravarLogPrograma(falha);
+            // Unattended, the standard error is what the scheduler mails.
+            if (!MostrarMsgErros) std::cerr << falha << "\n";
             if (MostrarMsgErros)
                 ui::MessageDlg(Format("Não foi possível fazer o backup de %s.\r\rMensagem: %s", {r.BancoDados, r.Erro}),
                                ui::mtWarning, ui::mbOK);
@@ -242,7 +288,7 @@ TResultadoAgendamento TDMBackup::Executar(int item, bool mostrarMsgErros) {
         destino = a.Destino;
         momento = Agora();
         const std::string d = IncludeTrailingPathDelimiter(a.Destino);
-        const std::string n = NomeBackup(a.BancoDados, momento);
+        const std::string n = NomeDaEntrada(item, a, momento);
         const std::string fbk = d + n + ".fbk";
         const std::string log = d + n + ".log";
 

@@ -42,8 +42,10 @@ struct TResultadoAgendamento {
 // "<name>_yyyymmdd_hhnnss_<weekday>", the name being the database's file name
 // without folder (after the last "/", "\" or ":") and extension.
 std::string NomeBackup(std::string_view bancoDados, rtl::TDateTime momento);
-// The names NomeBackup gives a database's backups, as an expression: the
-// only files an entry's run deletes (LiberarGeracao).
+// The names NomeBackup gives a database's backups, as an expression, with
+// the entry's number an entry sharing its folder and database name with
+// another adds (TDMBackup): the only files an entry's run deletes
+// (LiberarGeracao).
 std::string PadraoNomesBackup(std::string_view bancoDados);
 // "dom", "seg", "ter", "qua", "qui", "sex", "sab".
 std::string AbreviaturaDiaSemana(rtl::TDateTime data);
@@ -96,6 +98,14 @@ private:
     // not recorded, the generation it had still to delete) removed, and
     // said in the log.
     void RetomarInterrompido(int item, const std::string& pasta, const std::string& nomes);
+    // N of the entry's backup at the moment: NomeBackup, and "_<entry>" after
+    // it when another entry backs a database of the same file name up into
+    // the same folder (two shops' "QUARV.FDB"), so that neither run takes the
+    // other's file.
+    std::string NomeDaEntrada(int item, const TAgendamento& a, rtl::TDateTime momento) const;
+    // The other entry whose generation record (or run in progress) names the
+    // file, or 0: what another entry records is never deleted for this one.
+    int EntradaQueRegistra(int item, const std::string& arquivo) const;
     rtl::TCustomIniFile& ini_;
     std::vector<TResultadoAgendamento> resultados_;
 };

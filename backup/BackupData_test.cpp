@@ -197,8 +197,11 @@ TEST_F(Arquivex, AGenerationRecordDeletesOnlyABackupOfItsOwnEntry) {
         EXPECT_EQ(dm->DataModuleCreate({"/EXECUTAR"}), 0) << caso;
         EXPECT_EQ(Arquivos(destino1, "*.fbk").size(), antes + 1) << caso << ": the run still backs up";
         const std::vector<std::string> log = LogPrograma();
+        // What another entry records is named as that entry's.
+        const std::string motivo = registro == daOutra ? " é um backup da entrada 2: não foi excluído"
+                                                       : " não é um backup desta entrada";
         EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) {
-            return l.find("Backup 1: O registro " + registro + " não é um backup desta entrada") != std::string::npos;
+            return l.find("Backup 1: O registro " + registro + motivo) != std::string::npos;
         })) << caso;
     }
     for (const std::string& f : {daOutra, ChangeFileExt(daOutra, ".log"), logProprio, base, ChangeFileExt(base, ".log"),
@@ -206,6 +209,54 @@ TEST_F(Arquivex, AGenerationRecordDeletesOnlyABackupOfItsOwnEntry) {
         EXPECT_TRUE(FileExists(f)) << f << " was deleted";
     struct stat st {};
     EXPECT_EQ(::lstat((destino1 + "/empresa_20240301_230510_sex.fbk").c_str(), &st), 0) << "the link was deleted";
+}
+
+// Two shops' databases of one file name backed up into one folder (the
+// same moment, as a scheduled run of several entries often is): each entry
+// keeps its own generations of its own database, and a record planted in
+// one naming the other's backup deletes nothing of it.
+TEST_F(Arquivex, TwoEntriesOfOneDatabaseNameIntoOneFolderKeepEachItsOwn) {
+    const std::string loja2 = raiz + "/loja2/QUARV.FDB", loja3 = raiz + "/loja3/QUARV.FDB";
+    ForceDirectories(ExtractFileDir(loja2));
+    ForceDirectories(ExtractFileDir(loja3));
+    WriteFileBytes(loja2, ReadFileBytes(*banco1));
+    WriteFileBytes(loja3, ReadFileBytes(*banco2));
+    dm->Add(loja2, destino1, "SYSDBA", "masterkey", 3, false);
+    dm->Add(loja3, destino1, "SYSDBA", "masterkey", 3, false);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(dm->DataModuleCreate({"/EXECUTAR"}), 0);
+        Avancar(60);
+    }
+    std::vector<std::string> todos;
+    for (const auto& [entrada, banco] : {std::pair{"1", loja2}, std::pair{"2", loja3}}) {
+        for (int slot = 1; slot <= 3; ++slot) {
+            const std::string f = ini->ReadString(entrada, "PathBackup_" + std::to_string(slot), "");
+            SCOPED_TRACE(std::string("entry ") + entrada + ", slot " + std::to_string(slot) + ": " + f);
+            ASSERT_TRUE(FileExists(f));
+            ASSERT_TRUE(FileExists(ChangeFileExt(f, ".log")));
+            // The backup names the database it was made of.
+            const std::string bytes = ReadFileBytes(f);
+            EXPECT_NE(bytes.find(banco), std::string::npos);
+            EXPECT_EQ(bytes.find(banco == loja2 ? loja3 : loja2), std::string::npos);
+            todos.push_back(f);
+        }
+    }
+    EXPECT_EQ(Arquivos(destino1, "*.fbk").size(), 6u);
+    std::sort(todos.begin(), todos.end());
+    EXPECT_EQ(std::unique(todos.begin(), todos.end()), todos.end());
+
+    // (Slot 2: the next run replaces the entries' first generations.)
+    const std::string daOutra = ini->ReadString("2", "PathBackup_2", "");
+    ini->WriteString("1", "BackupDescartar", daOutra);
+    ini->UpdateFile();
+    ASSERT_EQ(dm->DataModuleCreate({"/EXECUTAR"}), 0);
+    EXPECT_TRUE(FileExists(daOutra));
+    EXPECT_TRUE(FileExists(ChangeFileExt(daOutra, ".log")));
+    const std::vector<std::string> log = LogPrograma();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) {
+        return l.find("Backup 1: O registro " + daOutra + " é um backup da entrada 2: não foi excluído") !=
+               std::string::npos;
+    }));
 }
 
 TEST_F(Arquivex, AFailingEntryIsReportedAndTheOthersStillRun) {
