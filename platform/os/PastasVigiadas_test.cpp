@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -178,6 +179,24 @@ TEST(PastasVigiadas, DISABLED_EscreveNaSaida) {
     static TNaSaida naSaida;
 }
 
+// Run only by the test below, as an ordinary user: a folder of the install
+// that cannot be listed, a file that cannot be read; what the watch cannot
+// read it cannot take as unchanged.
+TEST(PastasVigiadas, DISABLED_UmaPastaQueNaoSeLista) {
+    const std::string pasta = quarv::vigia::PastasDaInstalacao()[1] + "/fechada";
+    ComoAdministrador([&] {
+        rtl::ForceDirectories(pasta);
+        ::chmod(pasta.c_str(), 0);
+    });
+}
+TEST(PastasVigiadas, DISABLED_UmArquivoQueNaoSeLe) {
+    const std::string arquivo = quarv::vigia::PastasDaInstalacao()[1] + "/fechado.lnf";
+    ComoAdministrador([&] {
+        rtl::WriteFileBytes(arquivo, "x");
+        ::chmod(arquivo.c_str(), 0);
+    });
+}
+
 // Run only by the test below: a suite whose set-up writes into the program
 // folder, and one whose tear-down removes what it put there as the install.
 class DISABLED_PreparaEscrevendo : public ::testing::Test {
@@ -207,13 +226,31 @@ TEST(PastasVigiadas, UmTesteQueEscreveFalhaNomeandoOArquivo) {
         {"DISABLED_EncerraRemovendo.*", "/programa/instalado.lnf (removido)"},
         {"PastasVigiadas.DISABLED_ReescreveNoLugar", "/programa/reescrito.lnf (alterado)"},
         {"PastasVigiadas.DISABLED_EscreveNaSaida", "/programa/na-saida.lnf (criado)"},
+        {"PastasVigiadas.DISABLED_UmaPastaQueNaoSeLista", "/programa/fechada (ilegível: "},
+        {"PastasVigiadas.DISABLED_UmArquivoQueNaoSeLe", "/programa/fechado.lnf (ilegível: "},
     };
+    // The rights that make a file unreadable hold for an ordinary user, not
+    // for root: as root the program runs as "nobody", in a folder of its own.
+    const bool raiz = ::geteuid() == 0;
+    const std::string pastaDoUsuario = rtl::ExtractFileDir(saida);
+    const char* sessao = std::getenv("QUARV_PASTAS_TESTE");
+    if (raiz) {
+        // The session's folder crossed (not listed) by that user, to reach
+        // its own.
+        ASSERT_NE(sessao, nullptr);
+        ASSERT_EQ(::chmod(sessao, 0711), 0);
+        ASSERT_EQ(::chown(pastaDoUsuario.c_str(), 65534, 65534), 0);
+    }
+    const std::string comoUsuario =
+        raiz ? "setpriv --reuid=65534 --regid=65534 --clear-groups env TMPDIR=\"$3\" " : "";
     for (const auto& [teste, nomeado] : casos) {
         SCOPED_TRACE(teste);
         const os::TRunResult r = os::RunProgram(
             "/bin/sh",
-            {"-c", "exec env -u QUARV_PASTAS_TESTE \"$0\" --gtest_also_run_disabled_tests --gtest_filter=\"$1\" >\"$2\" 2>&1",
-             os::ProgramFileName(), teste, saida},
+            {"-c",
+             "exec " + comoUsuario +
+                 "env -u QUARV_PASTAS_TESTE \"$0\" --gtest_also_run_disabled_tests --gtest_filter=\"$1\" >\"$2\" 2>&1",
+             os::ProgramFileName(), teste, saida, pastaDoUsuario},
             120000);
         const std::string texto = rtl::ReadFileBytes(saida);
         EXPECT_NE(r.ExitCode, 0) << texto;
@@ -228,6 +265,7 @@ TEST(PastasVigiadas, UmTesteQueEscreveFalhaNomeandoOArquivo) {
         EXPECT_NE(texto.find(nomeado), std::string::npos) << texto;
         EXPECT_EQ(texto.find("/etc/xdg/Teralim"), std::string::npos) << texto;
     }
+    if (raiz) ::chmod(sessao, 0700);
     rtl::DeleteTree(rtl::ExtractFileDir(saida));
 }
 

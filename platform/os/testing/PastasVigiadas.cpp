@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "platform/os/Folders.h"
 
@@ -29,18 +33,23 @@ struct TEntrada {
     std::int64_t modificado = 0;
     std::uintmax_t inode = 0;
     std::uint64_t conteudo = 0;   // a hash of a file's bytes (a link's target)
+    // What could not be read (a file that does not open, a folder that does
+    // not list), with the system's reason: nothing unread is taken as
+    // unchanged.
+    std::string ilegivel;
     // Not compared: whether the hash may be taken over from an earlier
     // listing (the change time, which no write can set back).
     std::int64_t mudado = 0;
     bool operator==(const TEntrada& o) const {
         return tipo == o.tipo && modo == o.modo && dono == o.dono && grupo == o.grupo && tamanho == o.tamanho &&
-               modificado == o.modificado && inode == o.inode && conteudo == o.conteudo;
+               modificado == o.modificado && inode == o.inode && conteudo == o.conteudo && ilegivel == o.ilegivel;
     }
 };
 using TListagem = std::map<std::string, TEntrada>;
 
-// FNV-1a of the file's bytes; of its text, for a link.
-std::uint64_t HashConteudo(const std::string& caminho, bool link) {
+// FNV-1a of the file's bytes; of its text, for a link. A file that cannot be
+// read leaves its reason in ilegivel.
+std::uint64_t HashConteudo(const std::string& caminho, bool link, std::string& ilegivel) {
     std::uint64_t h = 14695981039346656037ull;
     auto somar = [&](const char* b, size_t n) {
         for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(b[i])) * 1099511628211ull;
@@ -48,13 +57,18 @@ std::uint64_t HashConteudo(const std::string& caminho, bool link) {
     if (link) {
         std::error_code erro;
         const std::string alvo = fs::read_symlink(caminho, erro).string();
+        if (erro) ilegivel = erro.message();
         somar(alvo.data(), alvo.size());
         return h;
     }
     std::FILE* f = std::fopen(caminho.c_str(), "rb");
-    if (!f) return 0;   // unreadable: its size, time and rights still compared
+    if (!f) {
+        ilegivel = std::error_code(errno, std::generic_category()).message();
+        return 0;
+    }
     char b[65536];
     for (size_t n; (n = std::fread(b, 1, sizeof b, f)) > 0;) somar(b, n);
+    if (std::ferror(f)) ilegivel = "erro de leitura";
     std::fclose(f);
     return h;
 }
@@ -79,27 +93,36 @@ bool Entrada(const std::string& caminho, TEntrada& e, const TListagem* anterior 
         if (anterior)
             if (const auto i = anterior->find(caminho); i != anterior->end()) a = &i->second;
         if (a && a->tipo == e.tipo && a->tamanho == e.tamanho && a->modificado == e.modificado &&
-            a->inode == e.inode && a->mudado == e.mudado)
+            a->inode == e.inode && a->mudado == e.mudado && a->ilegivel.empty())
             e.conteudo = a->conteudo;
         else if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
-            e.conteudo = HashConteudo(caminho, S_ISLNK(st.st_mode));
+            e.conteudo = HashConteudo(caminho, S_ISLNK(st.st_mode), e.ilegivel);
     }
     return true;
 }
 
-// Every entry below the folder and the folder itself, links not followed.
+// The entry and, for a folder, everything below it, links not followed; a
+// folder that cannot be listed is marked so.
+void ListarEm(const std::string& caminho, TListagem& l, const TListagem* anterior) {
+    TEntrada e;
+    if (!Entrada(caminho, e, anterior)) return;
+    if (S_ISDIR(e.tipo)) {
+        std::error_code erro;
+        std::vector<std::string> filhos;
+        for (fs::directory_iterator i(caminho, erro), fim; !erro && i != fim; i.increment(erro))
+            filhos.push_back(i->path().string());
+        if (erro) e.ilegivel = erro.message();
+        l[caminho] = e;
+        for (const std::string& c : filhos) ListarEm(c, l, anterior);
+        return;
+    }
+    l[caminho] = e;
+}
+
+// Every entry below the folder and the folder itself.
 TListagem Listar(const std::string& pasta, const TListagem* anterior = nullptr) {
     TListagem l;
-    TEntrada e;
-    if (!Entrada(pasta, e, anterior)) return l;
-    l[pasta] = e;
-    if (!S_ISDIR(e.tipo)) return l;
-    std::error_code erro;
-    for (fs::recursive_directory_iterator i(pasta, fs::directory_options::skip_permission_denied, erro), fim;
-         !erro && i != fim; i.increment(erro)) {
-        const std::string c = i->path().string();
-        if (Entrada(c, e, anterior)) l[c] = e;
-    }
+    ListarEm(pasta, l, anterior);
     return l;
 }
 
@@ -125,12 +148,18 @@ std::string Alteracao(const TEntrada& a, const TEntrada& d) {
 }
 
 // Each entry created, changed or removed (only those of that file name, when
-// one is given).
+// one is given), and each that cannot be read now: what was not read cannot
+// be compared (one unread at the earlier listing and read now differs by its
+// content's hash).
 std::vector<std::string> Diferencas(const TListagem& antes, const TListagem& depois, const std::string& nome = {}) {
     auto conta = [&](const std::string& c) { return nome.empty() || fs::path(c).filename() == nome; };
     std::vector<std::string> r;
     for (const auto& [c, e] : depois) {
         if (!conta(c)) continue;
+        if (!e.ilegivel.empty()) {
+            r.push_back(c + " (ilegível: " + e.ilegivel + ")");
+            continue;
+        }
         const auto a = antes.find(c);
         if (a == antes.end()) r.push_back(c + " (criado)");
         else if (!(a->second == e)) r.push_back(c + " (" + Alteracao(a->second, e) + ")");
