@@ -274,7 +274,7 @@ void TDMBoleto::DataModuleCreate() {
     TDMCadastro1xNQUARV::DataModuleCreate();
     db::TIBDatabase* bd = cobranca::Banco(FBancoDados);
     FPermitirVencido = LerConfiguracaoBool("boleto_bancario.permitir_gerar_boleto_vencido", false, true, bd);
-    FDataServidor = std::floor(DataHoraServidor(bd));
+    FDataServidor = DiaLoja(bd);
 }
 
 void TDMBoleto::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
@@ -621,7 +621,7 @@ int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, cons
                          const std::string& LocalPagamento, int OrigemDocumento, const std::string& Especie,
                          std::string& Documentos) {
     db::TIBDatabase* bd = cobranca::Banco(FBancoDados);
-    const rtl::TDateTime hoje = std::floor(DataHoraServidor(bd));
+    const rtl::TDateTime hoje = DiaLoja(bd);
     const rtl::TDateTime dataEstacao = rtl::Date();
     auto tr = NovaTransacao(bd);
     db::TTransactionGuard guarda(*tr);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "business/finance/FinanceiroTeste.h"
@@ -383,6 +384,8 @@ TEST_F(Boletos, DuasEstacoesNoServidorGerandoAoMesmoTempo) {
         GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
     teste::CadastrosFinanceiro(a);
     PrepararCobranca(a);
+    // The other station's program tells its session the shop's clock too.
+    AcertarRelogioLoja(b);
     Executar(a, {"insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA, ENDERECO) values (503, "
                  "'CLIENTE TRES', '529.982.247-25', 'F', 9001)",
                  "insert into CLIENTES (CODIGO, CLASSE, LIMITE) values (503, 1, 0)"});
@@ -400,10 +403,22 @@ TEST_F(Boletos, DuasEstacoesNoServidorGerandoAoMesmoTempo) {
         estacaoB->AbrirSelecao();
         ASSERT_EQ(estacaoB->SelecionarTitulos(fb), 10);
         rtl::TStringList instrucoes;
-        int64_t ultimoB = -1;
-        std::thread outra([&] { ultimoB = estacaoB->GerarBoletos(bb, 1, instrucoes, "QUALQUER BANCO", 0, "DM"); });
-        const int64_t ultimoA = estacaoA->GerarBoletos(bb, 1, instrucoes, "QUALQUER BANCO", 0, "DM");
+        int64_t ultimoA = -1, ultimoB = -1;
+        // Each station's failure is the test's, named: never an exception
+        // leaving a thread (which ends the whole program).
+        std::string erroA, erroB;
+        auto gerar = [&](TDMBoleto& m, int64_t& ultimo, std::string& erro) {
+            try {
+                ultimo = m.GerarBoletos(bb, 1, instrucoes, "QUALQUER BANCO", 0, "DM");
+            } catch (const std::exception& e) {
+                erro = e.what();
+            }
+        };
+        std::thread outra([&] { gerar(*estacaoB, ultimoB, erroB); });
+        gerar(*estacaoA, ultimoA, erroA);
         outra.join();
+        EXPECT_EQ(erroA, "") << "station A";
+        EXPECT_EQ(erroB, "") << "station B";
         EXPECT_EQ(std::max(ultimoA, ultimoB), 20);
         EXPECT_EQ(std::min(ultimoA, ultimoB), 10);
     }
