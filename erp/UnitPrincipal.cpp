@@ -545,10 +545,11 @@ void TFormPrincipal::avisarVencimentosInicio() {
                                          cheques || visivel("Recebidos1"));
 }
 
-// The station that monitors the company's NFC-e opens its monitor.
+// The station that monitors the company's NFC-e opens its monitor, for a
+// user whose rights show its item (the road the menu itself checks).
 void TFormPrincipal::abrirMonitorNFCe() {
     const TTela* tela = TelaDoItem("MonitorNFCe1");
-    if (!tela || !tela->Criar) return;
+    if (!tela || !tela->Criar || !ItemVisivelAoUsuario(Item("MonitorNFCe1"))) return;
     try {
         if (TParametros().GetMonitorarNFe()) Item("MonitorNFCe1")->Click();
     } catch (const std::exception& e) {

@@ -341,6 +341,34 @@ TEST_F(Principal, AgendaDeServicosAbreAoIniciarComAgendamentoHoje) {
     ui::Free(f);
 }
 
+// A station that monitors the NFC-e opens the monitor at login only for a
+// user whose rights show its item: the cashier without them gets none.
+TEST_F(Principal, MonitorNFCeAoIniciarSoComODireitoDoItem) {
+    struct TLimpar {
+        ~TLimpar() {
+            LimparRegistrosMenu();
+            TParametros().SetMonitorarNFe(false);
+        }
+    } limpar;
+    int abertos = 0;
+    RegistrarTela("MonitorNFCe1", TTela{&typeid(ui::TForm),
+                                        [&abertos](ui::TComponent* dono) -> ui::TCustomForm* {
+                                            ++abertos;
+                                            auto* f = ui::New<ui::TForm>(dono);
+                                            f->SetCaption("Monitor NFC-e");
+                                            return f;
+                                        },
+                                        {}});
+    TParametros().SetMonitorarNFe(true);
+    TFormPrincipal* f = Abrir("ANA");
+    EXPECT_FALSE(Visivel(*f, "MonitorNFCe1"));
+    EXPECT_EQ(abertos, 0) << "opened for a user without the item's right";
+    ui::Free(f);
+    f = Abrir("BETO");
+    EXPECT_EQ(abertos, 1);
+    ui::Free(f);
+}
+
 TEST_F(Principal, LoginCanceladoEncerraAAplicacao) {
     // The show sequence still runs to its end once: the due-date warning
     // is asked for.
