@@ -2,6 +2,7 @@
 // promotions, commissions, discounts and totals.
 #include "pos/DMVenda.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -948,6 +949,24 @@ Currency TDMVenda::CalcularValorTotalItem(double Quantidade, Currency ValorUnita
         return Currency();
     }
     return Currency::FromRaw(static_cast<int64_t>(centavos) * 100);
+}
+
+double TDMVenda::QuantidadeDaEtiqueta(Currency PrecoEtiqueta, Currency ValorUnitario) {
+    if (ValorUnitario <= Currency() || PrecoEtiqueta <= Currency()) return 0;
+    // The quotient cut to four decimals reaches the label's total from
+    // below, truncated or rounded: the smallest quantity from there whose
+    // total is the label's price. A unit price above 100,00 steps over
+    // cents, so a label may have none: then the largest whose total stays
+    // within the label, the customer never charged above it.
+    const int64_t base = static_cast<int64_t>(static_cast<__int128>(PrecoEtiqueta.Raw()) * 10000 / ValorUnitario.Raw());
+    double dentro = 0;
+    for (int64_t k = std::max<int64_t>(base - 1, 1); k <= base + 2; ++k) {
+        const double q = static_cast<double>(k) / 10000;
+        const Currency t = CalcularValorTotalItem(q, ValorUnitario);
+        if (t == PrecoEtiqueta) return q;
+        if (t < PrecoEtiqueta) dentro = q;
+    }
+    return dentro > 0 ? dentro : static_cast<double>(std::max<int64_t>(base, 1)) / 10000;
 }
 
 void TDMVenda::CalcularTotalItem() {

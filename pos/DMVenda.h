@@ -221,6 +221,9 @@ public:
 
     // ---- Discounts and totals
     rtl::Currency CalcularValorTotalItem(double Quantidade, rtl::Currency ValorUnitario);
+    // The quantity of a price label: the label's price over the unit price,
+    // in the item's four decimals, whose total is the label's price.
+    double QuantidadeDaEtiqueta(rtl::Currency PrecoEtiqueta, rtl::Currency ValorUnitario);
     void CalcularTotalItem();
     void RatearDescontoVenda();
     bool ValidarDesconto(int CodUsuario, rtl::Currency Desconto, rtl::Currency SubTotal);

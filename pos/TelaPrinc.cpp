@@ -117,6 +117,12 @@ TFTelaPrinc::TFTelaPrinc(ui::TComponent* owner) : ui::TForm(owner) {
         EDProdutoEnter();
     };
     EDProduto->OnExit = [this](ui::TObject*) { KeyPreview = true; };
+    // The window's keys also from the product field, where the focus stays
+    // during a sale and the window's own preview is off (with it on, the
+    // window has had the key already).
+    EDProduto->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState s) {
+        if (!KeyPreview) FormKeyDown(k, s);
+    };
     // With the focus elsewhere, typed letters and digits go to the product
     // field; Enter moves to the next control.
     OnKeyPress = [this](ui::TObject*, char32_t& k) {

@@ -382,12 +382,15 @@ void TFTelaPrinc::AdicionarItem() {
     const rtl::Currency precoProduto = FPreco;
     if (precoEtiqueta > zero) {
         if (precoProduto != zero) {
-            FQuantidade = precoEtiqueta.ToDouble() / precoProduto.ToDouble();
+            FQuantidade = v.QuantidadeDaEtiqueta(precoEtiqueta, precoProduto);
         } else {
             FQuantidade = 1;
             FPreco = precoEtiqueta;
         }
         CalcularPrecoItem(true);
+        // A price of the new quantity's band: the quantity again, on it.
+        if (precoProduto != zero && FPreco > zero && FPreco != precoProduto)
+            FQuantidade = v.QuantidadeDaEtiqueta(precoEtiqueta, FPreco);
     }
     lblDescricaoUltimoItem->SetCaption(q.FieldByName("DESCRICAO")->AsString());
     if (rtl::Length(codigo) <= 6 && rtl::StrToIntDef(codigo, -1) == 0 && precoEtiqueta > zero) {

@@ -79,8 +79,9 @@ TEST_F(TelaVenda, CriacaoEntraComOOperadorEMostraOQuadro) {
 
     // F11: another operator.
     Login("MARIA", "2");
-    ui::TKey f11 = ui::VK_F11;
-    t->FormKeyDown(f11, 0);
+    t->Show();
+    ASSERT_EQ(t->ActiveControl(), t->EDProduto);
+    ui::SendKeyDown(t->EDProduto, ui::VK_F11, 0);
     EXPECT_EQ(t->lblOperador->Caption(), "OPERADOR: MARIA DO CAIXA");
     EXPECT_EQ(Usuario.Codigo, 702);
 }

@@ -130,12 +130,20 @@ protected:
         });
         auto* t = ui::New<TFTelaPrinc>(&ui::Application());
         t->Venda = venda.get();
+        t->Show();   // as the program shows it: the focus in the product field
         return t;
     }
     void Digitar(TFTelaPrinc* t, const std::string& texto) {
         t->EDProduto->SetText(texto);
         char32_t enter = U'\r';
         t->EDProdutoKeyPress(enter);
+    }
+    // A key pressed as the keyboard does: on the control that has the focus
+    // (the product field during a sale).
+    static void Tecla(TFTelaPrinc* t, ui::TKey k, ui::TShiftState s = 0) {
+        ui::TWinControl* foco = t->ActiveControl();
+        EXPECT_EQ(foco, t->EDProduto) << "the focus is on " << (foco ? foco->Name() : std::string("nothing"));
+        ui::SendKeyDown(foco ? foco : t, k, s);
     }
     // Runs the loop until the condition holds (device events are posted).
     bool Esperar(const std::function<bool()>& cond, int ms = 3000) {
@@ -214,8 +222,7 @@ TEST_F(BalcaoVenda, VendaComLeitorEtiquetaBalancaPagamentoEGaveta) {
     EXPECT_DOUBLE_EQ(venda->cdsItemVenda.FieldByName("QUANT")->AsFloat(), 1.5);
     // F2 reads 1,321 kg from the scale, then the code.
     balanca.Roteiro({"01321"});
-    ui::TKey f2 = ui::VK_F2;
-    t->FormKeyDown(f2, 0);
+    Tecla(t, ui::VK_F2);
     ASSERT_TRUE(Esperar([&] { return t->EDProduto->Text() == "1,321*"; })) << t->EDProduto->Text();
     Digitar(t, t->EDProduto->Text() + "P2");
     ASSERT_EQ(venda->cdsItemVenda.RecordCount(), 3);
@@ -230,8 +237,7 @@ TEST_F(BalcaoVenda, VendaComLeitorEtiquetaBalancaPagamentoEGaveta) {
     EXPECT_EQ(t->EstadoVenda, evVendaFechada);
     EXPECT_EQ(t->VendaPendente(), 0);
     // F8: the drawer of the printer and its log line.
-    ui::TKey f8 = ui::VK_F8;
-    t->FormKeyDown(f8, 0);
+    Tecla(t, ui::VK_F8);
     ASSERT_TRUE(impressora.EsperarGaveta());
     EXPECT_EQ(impressora.Cupons().back().Gavetas, std::vector<int>{1});
     std::ifstream log(dm->CaminhoArquivoLog(), std::ios::binary);
@@ -241,6 +247,48 @@ TEST_F(BalcaoVenda, VendaComLeitorEtiquetaBalancaPagamentoEGaveta) {
     EXPECT_TRUE(rtl::IsValidUtf8(texto)) << texto;
     EXPECT_NE(texto.find("GravarVenda ["), std::string::npos);
     ui::Free(t);
+}
+
+// A price label's item totals the label's price, whatever the price of the
+// kilo and in both ways of calculating the item's total (truncated, the
+// default with no setting, and rounded): 7,00 of a product of 3,00 the kilo
+// is 7,00, not the 6,99 of 2,3333 kg truncated; then generated pairs of a
+// label and a price of the kilo from 1,00 to 99,99.
+TEST_F(BalcaoVenda, EtiquetaDePrecoTotalizaOPrecoDaEtiqueta) {
+    auto etiqueta = [](int centavos) {
+        std::string c = "2000123" + rtl::Format("%5.5d", {centavos});
+        int soma = 0;
+        for (size_t i = 0; i < c.size(); ++i) soma += (c[i] - '0') * (i % 2 ? 3 : 1);
+        return c + static_cast<char>('0' + (10 - soma % 10) % 10);
+    };
+    std::vector<std::pair<int, int>> pares = {{700, 300}, {1000, 300}, {100, 700}, {999, 1299}, {1, 9999}};
+    uint32_t semente = 185;
+    auto proximo = [&](uint32_t ate) {
+        semente = semente * 1103515245u + 12345u;
+        return 1 + (semente >> 8) % ate;
+    };
+    for (int i = 0; i < 40; ++i) pares.emplace_back(static_cast<int>(proximo(99999)), static_cast<int>(99 + proximo(9900)));
+    for (const char* modo : {"", "0", "1"}) {
+        SCOPED_TRACE(*modo ? modo : "no setting");
+        ExecutarSQL("delete from CONFIGURACAO where NOME = 'vendas.forma_calculo_valor_total'");
+        if (*modo)
+            ExecutarSQL(std::string("insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                                    "('vendas.forma_calculo_valor_total', 1, '") + modo + "')");
+        TFTelaPrinc* t = Abrir();
+        for (const auto& [rotulo, quilo] : pares) {
+            ExecutarCadastro("update PRODUTOS set PVISTA = " + rtl::Format("%d.%2.2d", {quilo / 100, quilo % 100}) +
+                             " where CODIGO = '123'");
+            Digitar(t, etiqueta(rotulo));
+            venda->cdsItemVenda.Last();
+            EXPECT_EQ(venda->cdsItemVenda.FieldByName("VALORTOTAL")->AsCurrency(), rtl::Currency::FromRaw(rotulo * 100LL))
+                << "label " << rotulo << " on " << quilo << " the kilo: quantity "
+                << venda->cdsItemVenda.FieldByName("QUANT")->AsFloat();
+        }
+        EXPECT_EQ(venda->cdsItemVenda.RecordCount(), static_cast<int>(pares.size()));
+        venda->CancelarVenda();
+        ui::Free(t);
+    }
+    ExecutarCadastro("update PRODUTOS set PVISTA = 5 where CODIGO = '123'");
 }
 
 // The payment window: F5 in the customer fields and "..." search the active
@@ -417,15 +465,12 @@ TEST_F(BalcaoVenda, GramaticaDoCampoDeProduto) {
 TEST_F(BalcaoVenda, TeclasAltF9ECancelarESair) {
     TFTelaPrinc* t = Abrir();
     // Alt+F9 with "pdv.ativar_rel_gerencial_ecf" absent (true) stays in NFC-e.
-    ui::TKey k = ui::VK_F9;
-    t->FormKeyDown(k, ui::ssAlt);
+    Tecla(t, ui::VK_F9, ui::ssAlt);
     EXPECT_EQ(t->ModoImpressaoCupom, micNFCe);
     t->FAtivarRelGerencialECF = false;
-    k = ui::VK_F9;
-    t->FormKeyDown(k, ui::ssAlt);
+    Tecla(t, ui::VK_F9, ui::ssAlt);
     EXPECT_EQ(t->ModoImpressaoCupom, micEspecial);
-    k = ui::VK_F9;
-    t->FormKeyDown(k, ui::ssAlt);
+    Tecla(t, ui::VK_F9, ui::ssAlt);
     EXPECT_EQ(t->ModoImpressaoCupom, micNFCe);
     // Enter on an empty field without a sale does nothing.
     Digitar(t, "");
@@ -437,15 +482,12 @@ TEST_F(BalcaoVenda, TeclasAltF9ECancelarESair) {
     EXPECT_EQ(venda->cdsItemVenda.RecordCount(), 1);
     // F7 with a sale open.
     dialogs->ExpectMessage("Opção não habilitada", ui::mrOk);
-    k = ui::VK_F7;
-    t->FormKeyDown(k, 0);
+    Tecla(t, ui::VK_F7);
     // F12 with the cash day closed does nothing; F8 is refused.
     t->SetCaixaFechado(true);
-    k = ui::VK_F12;
-    t->FormKeyDown(k, 0);
+    Tecla(t, ui::VK_F12);
     dialogs->ExpectMessage("Caixa fechado. Operação não permitida", ui::mrOk);
-    k = ui::VK_F8;
-    t->FormKeyDown(k, 0);
+    Tecla(t, ui::VK_F8);
     Digitar(t, "P1");   // Enter does nothing either
     EXPECT_EQ(venda->cdsItemVenda.RecordCount(), 1);
     t->SetCaixaFechado(false);
@@ -455,6 +497,69 @@ TEST_F(BalcaoVenda, TeclasAltF9ECancelarESair) {
     dialogs->ExpectMessage("Confirma a saída do sistema?", ui::mrNo);
     EXPECT_FALSE(t->FormCloseQuery());
     EXPECT_FALSE(venda->VendaAberta());
+    ui::Free(t);
+}
+
+// The keys of the legend from the product field, where the focus stays
+// during a sale: F10 cancels the item named (the supervisor's word asked of
+// an operator without the right), F12, F9 and F11 open their windows, Esc
+// is logged for the card client, F4 asks to close.
+TEST_F(BalcaoVenda, TeclasDoCampoDeProdutoDuranteAVenda) {
+    TFTelaPrinc* t = Abrir();
+    Digitar(t, "P1");
+    Digitar(t, "P2");
+    ASSERT_EQ(venda->cdsItemVenda.RecordCount(), 2);
+    const auto master = Usuario.Master;
+    Usuario.Master = 0;
+    Usuario.AlterarVenda = false;
+    dialogs->ExpectInput("Informe o número do item a excluir:", "1");
+    dialogs->ExpectModal("FAcesso", [](ui::TCustomForm& f) {
+        auto& a = static_cast<TFAcesso&>(f);
+        EXPECT_EQ(a.Hint(), "Cancelamento de item");
+        a.edMatricula->SetText("CAIXA1");
+        a.edSenha->SetText("1");
+        a.BTOKClick();
+    });
+    Tecla(t, ui::VK_F10);
+    ASSERT_EQ(venda->cdsItemVenda.RecordCount(), 1);
+    venda->cdsItemVenda.First();
+    EXPECT_EQ(venda->cdsItemVenda.FieldByName("ITEM")->AsInteger(), 2);
+    Usuario.Master = master;
+
+    struct {
+        const char* nome;
+        ui::TKey tecla;
+        ui::TShiftState shift;
+        const char* janela;
+    } janelas[] = {{"F12", ui::VK_F12, 0, "FConsultaPrecos"},
+                   {"F9", ui::VK_F9, 0, "dlgInserirConjunto"},
+                   {"Shift+F9", ui::VK_F9, ui::ssShift, "FormEmitir2ViaCupom"}};
+    for (const auto& c : janelas) {
+        SCOPED_TRACE(c.nome);
+        bool aberta = false;
+        dialogs->ExpectModal(c.janela, [&](ui::TCustomForm& f) {
+            aberta = true;
+            f.SetModalResult(ui::mrCancel);
+        });
+        if (!t->EDProduto->Focused()) t->EDProduto->SetFocus();
+        Tecla(t, c.tecla, c.shift);
+        EXPECT_TRUE(aberta);
+    }
+    // F11 with the sale open asks first; No keeps the sale and the operator.
+    if (!t->EDProduto->Focused()) t->EDProduto->SetFocus();
+    dialogs->ExpectMessage("Há uma venda aberta. Deseja cancelá-la?", ui::mrNo);
+    Tecla(t, ui::VK_F11);
+    EXPECT_EQ(venda->cdsItemVenda.RecordCount(), 1);
+    // Esc: the card client's operation is marked cancelled.
+    Tecla(t, ui::VK_ESCAPE);
+    std::ifstream log(dm->CaminhoArquivoLog(), std::ios::binary);
+    const std::string texto((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(texto.find("CanceladoPeloOperador"), std::string::npos);
+    // F4 closes the window, which asks about the open sale first.
+    dialogs->ExpectMessage("Há uma venda aberta. Deseja cancelá-la?", ui::mrNo);
+    Tecla(t, ui::VK_F4);
+    EXPECT_EQ(venda->cdsItemVenda.RecordCount(), 1);
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
     ui::Free(t);
 }
 
@@ -549,8 +654,7 @@ TEST_F(BalcaoVenda, BalancaComErroMostraOAlertaENaoLancaNada) {
             ui::TKey esc = ui::VK_ESCAPE;
             static_cast<TFormMsgAlerta&>(f).FormKeyDown(esc, 0);
         });
-        ui::TKey f2 = ui::VK_F2;
-        t->FormKeyDown(f2, 0);
+        Tecla(t, ui::VK_F2);
         ASSERT_TRUE(Esperar([&] { return mostrado; })) << c.resposta;
     }
     EXPECT_EQ(t->EDProduto->Text(), "");
@@ -682,8 +786,7 @@ TEST_F(BalcaoVenda, SegundaViaDoDocumentoFiscal) {
         ASSERT_TRUE(Venda2Via().Locate("NUMERO", rtl::Variant(numero)));
         j.btnOK->Click();
     });
-    ui::TKey k = ui::VK_F9;
-    t->FormKeyDown(k, ui::ssShift);
+    Tecla(t, ui::VK_F9, ui::ssShift);
     ASSERT_EQ(emissor->reemitidas, std::vector<int>{numero});
     dialogs->ExpectModal("FormEmitir2ViaCupom", [this](ui::TCustomForm& f) {
         auto& j = static_cast<TFormEmitir2ViaCupom&>(f);
@@ -692,8 +795,7 @@ TEST_F(BalcaoVenda, SegundaViaDoDocumentoFiscal) {
         j.btnOK->Click();
         EXPECT_EQ(j.NumPedido(), 0);
     });
-    k = ui::VK_F9;
-    t->FormKeyDown(k, ui::ssShift);
+    Tecla(t, ui::VK_F9, ui::ssShift);
     EXPECT_EQ(emissor->reemitidas.size(), 1u) << "nothing issued for an empty day";
     RegistrarEmissorNFCe(nullptr);
     ui::Free(t);
@@ -704,8 +806,7 @@ TEST_F(BalcaoVenda, GavetaNaImpressoraGraficaImprimeOTextoEmVezDoPulso) {
     Configuracoes().INF_Modelo = ModeloImpressoraGrafico;
     std::vector<std::string> impresso;
     t->ImprimirTextoGrafico = [&](const std::string& texto) { impresso.push_back(texto); };
-    ui::TKey f8 = ui::VK_F8;
-    t->FormKeyDown(f8, 0);
+    Tecla(t, ui::VK_F8);
     ASSERT_EQ(impresso.size(), 1u);
     EXPECT_TRUE(impresso[0].starts_with("*** Comando de abertura de gaveta acionado por 711-CAIXA às ")) << impresso[0];
     EXPECT_FALSE(impressora.EsperarGaveta(300));
@@ -717,8 +818,7 @@ TEST_F(BalcaoVenda, ImpressoraQueRecusaAGavetaAvisaSemMexerNaVenda) {
     Digitar(t, "P1");
     impressora.Recusar();
     dialogs->ExpectMessage("Erro ao abrir a porta da impressora", ui::mrOk);
-    ui::TKey f8 = ui::VK_F8;
-    t->FormKeyDown(f8, 0);
+    Tecla(t, ui::VK_F8);
     EXPECT_EQ(venda->cdsItemVenda.RecordCount(), 1);
     ui::Free(t);
 }
