@@ -502,7 +502,7 @@ Currency externo(std::string t) {
 
 TLidoExterno lerComOfxdump(const std::string& arquivo) {
     TLidoExterno l;
-    for (const std::string& linha : rtl::SplitString(executar("ofxdump '" + arquivo + "' 2>/dev/null"), "\n")) {
+    for (const std::string& linha : rtl::SplitString(executar("TZ='<-03>3' ofxdump '" + arquivo + "' 2>/dev/null"), "\n")) {
         if (std::string v = depoisDe(linha, "Total money amount:"); !v.empty()) l.valores.push_back(v);
         if (std::string v = depoisDe(linha, "Date posted:"); !v.empty()) l.datas.push_back(dataExterna(v));
         if (std::string v = depoisDe(linha, "Ledger balance:"); !v.empty()) l.saldo = v;
@@ -594,7 +594,8 @@ TEST(OFXReader, AFieldTwiceASecondStatementOrContentAfterTheEndIsRefused) {
 }
 
 TEST(OFXReader, ReadsAsAnIndependentReader) {
-    if (executar("command -v ofxdump").empty()) GTEST_SKIP() << "ofxdump (Debian package ofx) not installed";
+    // The suite needs it (scripts/deps.txt): without it the test fails, named.
+    if (executar("command -v ofxdump").empty()) GTEST_FAIL() << "ofxdump (Debian package ofx) not installed";
     for (const char* nome : {"extrato_bb.ofx", "extrato_sicoob.ofx"}) {
         TOFXReader r;
         r.OFXFile = kDados + nome;
@@ -658,11 +659,11 @@ TEST(OFXReader, AnAttributedRootAndCDATAReadAsAnIndependentReader) {
         EXPECT_STREQ(e.what(), "Seção CDATA sem fim na linha 8 do extrato");
     }
 
-    if (executar("command -v ofxdump").empty()) GTEST_SKIP() << "ofxdump (Debian package ofx) not installed";
+    if (executar("command -v ofxdump").empty()) GTEST_FAIL() << "ofxdump (Debian package ofx) not installed";
     const std::string arquivo = (std::filesystem::temp_directory_path() / "ofx_atributos_cdata.ofx").string();
     rtl::WriteFileBytes(arquivo, texto);
     std::vector<std::string> memos;
-    for (const std::string& linha : rtl::SplitString(executar("ofxdump '" + arquivo + "' 2>/dev/null"), "\n"))
+    for (const std::string& linha : rtl::SplitString(executar("TZ='<-03>3' ofxdump '" + arquivo + "' 2>/dev/null"), "\n"))
         if (std::string v = depoisDe(linha, "Extra transaction information (memo):"); !v.empty()) memos.push_back(v);
     const TLidoExterno e = lerComOfxdump(arquivo);
     ASSERT_TRUE(r.LerTexto(texto));

@@ -115,7 +115,7 @@ TEST(DANFCEEscPos, CadaModeloPelaRedeConfereComOsBytesGuardados) {
 }
 
 TEST(DANFCEEscPos, OQrCodeImpressoEhLegivel) {
-    if (std::system("command -v zbarimg >/dev/null 2>&1") != 0) GTEST_SKIP() << "zbarimg não instalado";
+    if (std::system("command -v zbarimg >/dev/null 2>&1") != 0) GTEST_FAIL() << "zbarimg (zbar-tools) não instalado";
     TNFe nfe;
     NotaAutorizada(nfe);
     TImpressao i(1);

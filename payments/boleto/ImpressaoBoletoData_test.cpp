@@ -191,7 +191,7 @@ TEST_F(ImpressaoBoleto, PdfComLinhasCodigosDeBarrasEQrCode) {
         else
             EXPECT_EQ(lido.find("QR-Code:"), std::string::npos) << lido;
     }
-    if (std::system("command -v zbarimg > /dev/null") != 0) GTEST_SKIP() << "zbarimg (zbar-tools) ausente";
+    if (std::system("command -v zbarimg > /dev/null") != 0) GTEST_FAIL() << "zbarimg (zbar-tools) ausente";
 }
 
 TEST_F(ImpressaoBoleto, CarneDeQuatroEmDuasPaginas) {

@@ -148,7 +148,7 @@ TEST(PosPrinterImpressoraVirtual, CupomDeCadaModeloPelaRede) {
 }
 
 TEST(PosPrinterImpressoraVirtual, OQrCodeDoPngEhLegivel) {
-    if (std::system("command -v zbarimg >/dev/null 2>&1") != 0) GTEST_SKIP() << "zbarimg não instalado";
+    if (std::system("command -v zbarimg >/dev/null 2>&1") != 0) GTEST_FAIL() << "zbarimg (zbar-tools) não instalado";
     TImpressoraVirtual v(1);
     v.Iniciar();
     TREZoPosPrinter p = Impressora(ppEscPosEpson, v.NomePorta());

@@ -325,7 +325,7 @@ TEST(Layout, PicturesFromBytes) {
 }
 
 TEST(Layout, BarcodesReadBackFromRenderedPages) {
-    if (!temPrograma("zbarimg")) GTEST_SKIP() << "zbarimg (zbar-tools) ausente";
+    if (!temPrograma("zbarimg")) GTEST_FAIL() << "zbarimg (zbar-tools) ausente";
     const std::string chave = "35240612345678000195550010000012341123456789";
     const std::string qr = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=" + chave + "|2|2|1|ABCDEF0123";
     const char* codigos = R"(<report>

@@ -116,7 +116,7 @@ TEST(Certificado, WrongPasswordAndGarbageAreReported) {
 
 TEST(Certificado, OlderPkcs12WithLegacyCiphersOpens) {
     std::string legacy = teste::Pkcs12Legado(Material(), "velha");
-    if (legacy.empty()) GTEST_SKIP() << "openssl command not present";
+    if (legacy.empty()) GTEST_FAIL() << "openssl command (package openssl) not present";
     std::string dir = teste::PastaTeste("xml-legacy-p12");
     teste::GravarArquivo(dir + "/legacy.pfx", legacy);
     TCertificado c = TCertificado::CarregarArquivo(dir + "/legacy.pfx", "velha");

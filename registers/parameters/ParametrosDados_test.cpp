@@ -340,7 +340,7 @@ TEST_F(Certificado, SenhaErradaNaoGuardaNada) {
 
 TEST_F(Certificado, LegadoEArquivoDaEstacao) {
     const std::string legado = xml::teste::Pkcs12Legado(cert, "segredo");
-    if (legado.empty()) GTEST_SKIP() << "no openssl command";
+    if (legado.empty()) GTEST_FAIL() << "no openssl command (package openssl)";
     const std::string arquivoLegado = pasta + "/legado.pfx";
     xml::teste::GravarArquivo(arquivoLegado, legado);
     auto dm = Modulo<TDMParametros>();

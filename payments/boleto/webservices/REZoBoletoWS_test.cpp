@@ -1032,7 +1032,7 @@ protected:
         ASSERT_EQ(paginas.Pages.size(), 1u);
         const std::string png = Path(nome + "-pix.png");
         report::SavePng(paginas.Pages[0], png, 200);
-        if (std::system("command -v zbarimg > /dev/null") != 0) GTEST_SKIP() << "zbarimg (zbar-tools) ausente";
+        if (std::system("command -v zbarimg > /dev/null") != 0) GTEST_FAIL() << "zbarimg (zbar-tools) ausente";
         std::string lido;
         if (FILE* f = ::popen(("zbarimg -q --raw -Sdisable -Sqrcode.enable '" + png + "' 2>/dev/null").c_str(), "r")) {
             char buf[1024];
@@ -2783,7 +2783,7 @@ TEST_F(CaixaSOAP, RegistroComDocumentoCanonicoEDigestoConferido) {
         "</manutencaocobrancabancaria:SERVICO_ENTRADA>";
     const std::string enviado = SemHora(t.RetornoWeb().DadosEnviados);
     EXPECT_EQ(enviado.find('\n'), std::string::npos);
-    if (std::system("command -v xmllint > /dev/null") != 0) GTEST_SKIP() << "xmllint ausente";
+    if (std::system("command -v xmllint > /dev/null") != 0) GTEST_FAIL() << "xmllint (libxml2-utils) ausente";
     const std::string a = canonico(esperado, Path("esperado.xml")), e = canonico(enviado, Path("enviado.xml"));
     EXPECT_FALSE(a.empty());
     // Whitespace between the elements of the expected text is only for reading.
@@ -3448,7 +3448,10 @@ TEST_F(BancoBrasilSOAP, DoisTitulosComUmTokenEDocumentoCanonico) {
         "</sch:nomeBairroPagador><sch:siglaUfPagador>SC</sch:siglaUfPagador><sch:codigoChaveUsuario>J5080913"
         "</sch:codigoChaveUsuario><sch:codigoTipoCanalSolicitacao>5</sch:codigoTipoCanalSolicitacao>"
         "</sch:requisicao></soapenv:Body></soapenv:Envelope>";
-    if (std::system("command -v xmllint > /dev/null") == 0) {
+    // xmllint is one of the suite's tools (scripts/deps.txt): without it
+    // the comparison fails, named.
+    EXPECT_EQ(std::system("command -v xmllint > /dev/null"), 0) << "xmllint (libxml2-utils) ausente";
+    {
         const std::string e = canonico(todas[1].Corpo, Path("enviado.xml"));
         EXPECT_EQ(e, canonico(esperado, Path("esperado.xml")));
         rtl::teste::GuardarAmostra("boleto/ws/bancobrasil-soap", "registrar-boleto-c14n.xml", e);
