@@ -425,4 +425,11 @@ void RegistrarJanelaHistoricoEntradas(std::function<void(TDMProdutos&)> Mostrar)
 // for users that need it) and writes its change-log row.
 void ReativarProduto(const std::string& Codigo, db::TIBDatabase* BancoDados = nullptr);
 
+// The promotion percentage of the product at the moment, for every road
+// that prices it: the highest level whose period holds the moment; a row of
+// type 0 gives its general percentage, of type 1 the cash one (TipoPreco 0)
+// or the term one, of any other type 0.
+double PercentualPromocaoProduto(const std::string& Codigo, int TipoPreco, rtl::TDateTime Momento,
+                                 db::TIBDatabase* BancoDados = nullptr);
+
 }  // namespace quarv

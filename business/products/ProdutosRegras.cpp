@@ -1055,7 +1055,11 @@ void TDMProdutos::ExcluirPromocao() {
 
 double TDMProdutos::PercentualPromocao(int TipoPreco, rtl::TDateTime Data, rtl::TDateTime Hora) {
     if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return 0;
-    const rtl::TDateTime momento = std::floor(Data) + (Hora - std::floor(Hora));
+    return PercentualPromocaoProduto(codigo(), TipoPreco, std::floor(Data) + (Hora - std::floor(Hora)), FBancoDados);
+}
+
+double PercentualPromocaoProduto(const std::string& Codigo, int TipoPreco, rtl::TDateTime Momento,
+                                 db::TIBDatabase* BancoDados) {
     double r = 0;
     bool lido = false;
     ConsultarLinhas(
@@ -1063,8 +1067,8 @@ double TDMProdutos::PercentualPromocao(int TipoPreco, rtl::TDateTime Data, rtl::
         "  (DATAHORA_INICIO is null or DATAHORA_INICIO <= :MOMENTO) and (DATAHORA_FIM is null or DATAHORA_FIM >= "
         ":MOMENTO)\norder by NIVEL desc",
         [&](db::TIBSQL& q) {
-            q.ParamByName("CODIGO")->SetAsString(codigo());
-            q.ParamByName("MOMENTO")->SetAsDateTime(momento);
+            q.ParamByName("CODIGO")->SetAsString(Codigo);
+            q.ParamByName("MOMENTO")->SetAsDateTime(Momento);
         },
         [&](db::TIBSQL& q) {
             if (lido) return;
@@ -1075,7 +1079,7 @@ double TDMProdutos::PercentualPromocao(int TipoPreco, rtl::TDateTime Data, rtl::
             else if (tipo == "1")
                 r = q.FieldByName(TipoPreco == 0 ? "PROMV" : "PROMP")->AsFloat();
         },
-        FBancoDados);
+        BancoDados);
     return r;
 }
 

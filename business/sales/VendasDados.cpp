@@ -788,8 +788,11 @@ void TDMVendas::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     Atribuir(Cab("TIPO"), tipo);
     FTipoAnterior = tipo;
     if (FConfig.TransportadorPadrao > 0) Atribuir(Cab("TRANSPORTADOR"), FConfig.TransportadorPadrao);
-    Atribuir(Cab("DATA"), DiaLojaPadrao(FBancoDados));
-    Atribuir(Cab("HORA"), rtl::Time());
+    // The shop's day and hour, one moment of its clock (the station's when
+    // the database cannot be asked, as for the day).
+    const rtl::TDateTime agora = FBancoDados && FBancoDados->Connected() ? AgoraLoja(FBancoDados) : rtl::Now();
+    Atribuir(Cab("DATA"), std::floor(agora));
+    Atribuir(Cab("HORA"), agora - std::floor(agora));
     const std::string& tc = FConfig.TipoComissao;
     if (tc == "F" || tc == "P") Atribuir(Cab("TIPOCOM"), std::string("P"));
     else if (tc == "Q") Atribuir(Cab("TIPOCOM"), std::string("V"));

@@ -842,6 +842,10 @@ private:
     void parcCalcular(db::TDataSet& d);
     void avNovo(db::TDataSet& d);
     void avAntesPostar(db::TDataSet& d);
+    // The item's quantity in the unit of the factor against what was
+    // delivered or scheduled of it.
+    void conferirEntregue(double Quant, double Fator);
+    bool contaDosTipos(int conta, const std::string& tipos);
     void avDepoisPostar(db::TDataSet& d);
     void avAntesExcluir(db::TDataSet& d);
     void avDepoisExcluir(db::TDataSet& d);

@@ -1,6 +1,7 @@
 #include "business/sales/VendasDados.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "business/products/AvisoEstoque.h"
 #include "business/sales/VendasTeste.h"
@@ -389,6 +390,116 @@ TEST_F(Vendas, CashSaleChangeAndInstalmentsRemoved) {
     TDMVendas::VerificarParcelamento(Cab("NUMERO").AsInteger(), bd);
     teste::Executar(*bd, {"update VENDA_AVISTA set VALOR_TROCO = 0 where NUMERO = " + n});
     EXPECT_THROW(TDMVendas::VerificarParcelamento(Cab("NUMERO").AsInteger(), bd), rtl::Exception);
+}
+
+// A sale paid part in cash and part by PIX on the methods a new database
+// has (PIX without an account of its own): the PIX row is refused on the
+// cash desk its row started on, naming the form, until it names a bank
+// account; the cash desk gets the cash alone, the bank account the PIX.
+TEST_F(Vendas, APIXRowTakesABankAccountNeverTheCash) {
+    teste::Executar(*bd, {"update PARAMETROS set LANCCOMPAG = 'N' where EMPRESA = 1",
+                          "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, DATA, NUMERO, DESCRICAO, GRAU, "
+                          "ANALITICA) values (520, 1, 'B', current_date, '88001', 'BANCO DA LOJA', 1, 0) matching (CODIGO)"});
+    NovaVenda(201, 1);
+    NovoItem("P1", 2);   // 20.00
+    dm->dstAVista.Append();
+    EXPECT_EQ(dm->dstAVista.FieldByName("CONTA")->AsInteger(), 99999) << "cash on the cash desk";
+    dm->dstAVista.FieldByName("VALOR_RECEBIDO")->SetAsCurrency(Reais(9.5));
+    dm->dstAVista.Post();
+    dm->dstAVista.Append();
+    dm->dstAVista.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(8);
+    dm->dstAVista.FieldByName("VALOR_RECEBIDO")->SetAsCurrency(Reais(10.5));
+    EXPECT_THROW(
+        {
+            try {
+                dm->dstAVista.Post();
+            } catch (const rtl::Exception& e) {
+                EXPECT_EQ(e.Message(), "Informe a conta bancária do pagamento em PIX");
+                throw;
+            }
+        },
+        rtl::Exception);
+    EXPECT_THROW(dm->dstAVista.FieldByName("CONTA")->SetAsInteger(99999), rtl::Exception) << "the cash is no bank";
+    dm->dstAVista.FieldByName("CONTA")->SetAsInteger(520);
+    dm->dstAVista.Post();
+    ASSERT_TRUE(dm->Gravar());
+    const std::string n = std::to_string(Cab("NUMERO").AsInteger());
+    EXPECT_EQ(Texto("select list(CONTA || ':' || cast(VALOR_RECEBIDO as numeric(9,2)), ' ') from (select * from "
+                    "VENDA_AVISTA where NUMERO = " + n + " order by ITEM)"),
+              "99999:9.50 520:10.50");
+    EXPECT_EQ(Texto("select list(CONTA_CREDITO || ':' || cast(VALOR as numeric(9,2)), ' ') from (select * from "
+                    "MOVCONTAS where NUMVENDA = " + n + " order by NUMLANCTO)"),
+              "99999:9.50 520:10.50");
+    teste::Executar(*bd, {"delete from MOVCONTAS where NUMVENDA = " + n, "delete from VENDAS where NUMERO = " + n});
+}
+
+// Two promotion levels in force: the sale takes the highest level's, as the
+// product module does (level 1 at 5 % open-ended, level 2 at 20 % for the
+// days around today); a row of a type other than 0 or 1 gives nothing.
+TEST_F(Vendas, TheHighestPromotionLevelInForceWins) {
+    teste::Executar(*bd, {"delete from PRODUTOS_PROMOCAO where CODIGO = 'P3'",
+                          "insert into PRODUTOS_PROMOCAO (CODIGO, NIVEL, TIPO, PROMG) values ('P3', 1, '0', 5)",
+                          "insert into PRODUTOS_PROMOCAO (CODIGO, NIVEL, TIPO, PROMG, DATAHORA_INICIO, DATAHORA_FIM) "
+                          "values ('P3', 2, '0', 20, current_date - 3, current_date + 4)"});
+    NovaVenda(201, 1);
+    NovoItem("P3", 1);
+    EXPECT_DOUBLE_EQ(Item("PERCPROM").AsFloat(), 20);
+    dm->Desistir();
+    teste::Executar(*bd, {"insert into PRODUTOS_PROMOCAO (CODIGO, NIVEL, TIPO, PROMG, PROMV, PROMP) "
+                          "values ('P3', 3, '2', 30, 30, 30)"});
+    NovaVenda(201, 1);
+    NovoItem("P3", 1);
+    EXPECT_DOUBLE_EQ(Item("PERCPROM").AsFloat(), 0);
+    dm->Desistir();
+    teste::Executar(*bd, {"delete from PRODUTOS_PROMOCAO where CODIGO = 'P3'"});
+}
+
+// A term sale of 3 with 2 delivered: its quantity holds to what left the
+// shop (2 accepted, 1 refused, and in a unit whose factor brings it below),
+// its item and the sale itself are not deleted while the delivery stands.
+TEST_F(Vendas, TheSoldQuantityHoldsToWhatWasDelivered) {
+    teste::Executar(*bd, {"update or insert into PRODUTOS_UNIDADES (PRODUTO, UNIDADE, FATOR_UNIDADE) values "
+                          "('P1', 'CX', 0.5) matching (PRODUTO, UNIDADE)"});
+    NovaVenda(201, 2);
+    NovoItem("P1", 3);
+    ASSERT_TRUE(dm->Gravar());
+    const std::string n = std::to_string(Cab("NUMERO").AsInteger());
+    teste::Executar(*bd, {"insert into ENTREGA (ID, SITUACAO, DESTINATARIO) values (18501, 1, 201)",
+                          "insert into ITEM_ENTREGA (ID, NUMERO_VENDA, ITEM_VENDA, QUANTIDADE, UNIDADE, FATOR_UNIDADE) "
+                          "values (18501, " + n + ", 1, 2, 'UN', 1)"});
+    dm->Alterar();
+    dm->TabelaDetalhe.First();
+    dm->TabelaDetalhe.Edit();
+    const std::string texto = "Quantidade vendida não pode ser inferior à quantidade já entregue ou agendada para entrega";
+    for (const std::function<void()>& mudar : std::initializer_list<std::function<void()>>{
+             [&] { Item("QUANT").SetAsFloat(1); },
+             [&] { Item("UNIDADE").SetAsString("CX"); }}) {   // 3 boxes of half a unit: 1,5
+        try {
+            mudar();
+            ADD_FAILURE() << "accepted";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), texto);
+        }
+    }
+    EXPECT_DOUBLE_EQ(Item("QUANT").AsFloat(), 3);
+    EXPECT_EQ(Item("UNIDADE").AsString(), "UN");
+    VendasTeste::dialogs->ExpectMessage("Recalcular o preço de venda do item?", ui::mrNo);
+    Item("QUANT").SetAsFloat(2);
+    dm->TabelaDetalhe.Post();
+    EXPECT_DOUBLE_EQ(Item("QUANT").AsFloat(), 2) << "what was delivered, at its edge";
+    VendasTeste::dialogs->ExpectMessage("Não é permitido excluir este item pois há entregas para ele", ui::mrOk);
+    EXPECT_THROW(dm->TabelaDetalhe.Delete(), rtl::Exception);
+    EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 1);
+    dm->Desistir();
+    ASSERT_TRUE(dm->Localizar("NUMERO", n));
+    try {
+        dm->Excluir();
+        ADD_FAILURE() << "deleted";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Não é permitido excluir este pedido pois há entregas para ele");
+    }
+    EXPECT_EQ(Texto("select count(*) from ITVENDA where NUMERO = " + n), "1");
+    teste::Executar(*bd, {"delete from ENTREGA where ID = 18501", "delete from ITEM_ENTREGA where ID = 18501"});
 }
 
 TEST_F(Vendas, MainSelectHidesTableOrdersAndOtherSellersSales) {

@@ -440,6 +440,12 @@ bool TDMVendas::ConfirmarRemocaoRecebiveis() {
 bool TDMVendas::Excluir() {
     if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return TDMCadastro1xNQUARV::Excluir();
     const int numero = Cab("NUMERO").AsInteger();
+    bool entregas = false;
+    ExecutarConsulta("select first 1 1 from ITEM_ENTREGA IE join ENTREGA E on E.ID = IE.ID\n"
+                     "where IE.NUMERO_VENDA = :NUMERO and E.SITUACAO in (1, 0, 3)",
+                     [&](db::TIBSQL& q) { q.ParamByName("NUMERO")->SetAsInteger(numero); },
+                     [&](db::TIBSQL&) { entregas = true; });
+    if (entregas) throw rtl::Exception("Não é permitido excluir este pedido pois há entregas para ele");
     BloquearEdicaoPedido();
     VerificarLoteEDocumentoFiscal(true);
     ConfirmarExclusaoRecebimentos();

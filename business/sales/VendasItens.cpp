@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "business/sales/VendasDados.h"
+#include "business/products/ProdutosDados.h"
 #include "common/Funcoes.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
@@ -178,22 +179,9 @@ void TDMVendas::itemProdutoAlterado(db::TField& f) {
 bool TDMVendas::ItemEmPromocao() { return Item("PERCPROM").AsFloat() > 0; }
 
 double TDMVendas::PercentualPromocao(const std::string& produto) {
-    double r = 0;
+    // The product module's rule, at the sale's moment.
     const rtl::TDateTime momento = rtl::DateOf(Cab("DATA").AsDateTime()) + rtl::TimeOf(Cab("HORA").AsDateTime());
-    ExecutarConsulta(
-        "select first 1 TIPO, PROMG, PROMV, PROMP from PRODUTOS_PROMOCAO\n"
-        "where CODIGO = :CODIGO and (DATAHORA_INICIO is null or DATAHORA_INICIO <= :MOMENTO)\n"
-        " and (DATAHORA_FIM is null or DATAHORA_FIM >= :MOMENTO)\n"
-        "order by NIVEL",
-        [&](db::TIBSQL& q) {
-            q.ParamByName("CODIGO")->SetAsString(produto);
-            q.ParamByName("MOMENTO")->SetAsDateTime(momento);
-        },
-        [&](db::TIBSQL& q) {
-            if (rtl::Trim(q.FieldByName("TIPO")->AsString()) == "0") r = q.FieldByName("PROMG")->AsFloat();
-            else r = FTipoPagamento == 0 ? q.FieldByName("PROMV")->AsFloat() : q.FieldByName("PROMP")->AsFloat();
-        });
-    return r;
+    return PercentualPromocaoProduto(produto, FTipoPagamento == 0 ? 0 : 1, momento, FBancoDados);
 }
 
 void TDMVendas::AtualizarPromocaoItem() {
@@ -218,6 +206,7 @@ void TDMVendas::itemValidarUnidade(db::TField& f) {
                          },
                          [&](db::TIBSQL& q) { fator = q.Fields(0)->AsFloat(); });
     if (fator <= 0) throw rtl::Exception(rtl::Format("Unidade %s inválida para este item", {u}));
+    if (!Item("QUANT").IsNull()) conferirEntregue(Item("QUANT").AsFloat(), fator);
     Atribuir(Item("FATOR_UNIDADE"), fator);
     if (!RecalcularPrecoItem()) throw rtl::Exception("Não foi possível gerar o preço unitário para esta unidade");
 }
@@ -244,6 +233,14 @@ void TDMVendas::itemValidarQuantidade(db::TField& f) {
     if (q <= 0 && !FConfig.QuantidadeZero) throw rtl::Exception("Quantidade deve ser maior que zero");
     if (q > FConfig.QuantidadeMaxima) throw rtl::Exception("Quantidade inválida");
     ValidarQuantidadeFracionada(false);
+    conferirEntregue(q, Item("FATOR_UNIDADE").AsFloat());
+}
+
+void TDMVendas::conferirEntregue(double Quant, double Fator) {
+    if (Cab("NUMERO").IsNull() || Item("ITEM").IsNull() || Fator <= 0) return;
+    const double entregue = QuantidadeEntregue(Cab("NUMERO").AsInteger(), Item("ITEM").AsInteger(), Fator);
+    if (Quant < entregue - 1e-9)
+        throw rtl::Exception("Quantidade vendida não pode ser inferior à quantidade já entregue ou agendada para entrega");
 }
 
 void TDMVendas::ValidarQuantidadeFracionada(bool) {
@@ -749,6 +746,12 @@ void TDMVendas::itemAntesExcluir(db::TDataSet& d) {
     if (FRenumerando) return;
     if (d.FieldByName("QTDTROCA")->AsFloat() + d.FieldByName("QTD_DEVOLUCAO")->AsFloat() > 0) {
         ui::MessageDlg("Não é permitido excluir este item pois há trocas ou devoluções para ele", ui::mtError, ui::mbOK);
+        rtl::Abort();
+    }
+    // What left the shop, or is on its way or scheduled, keeps its item.
+    if (!Cab("NUMERO").IsNull() && !d.FieldByName("ITEM")->IsNull() &&
+        QuantidadeEntregue(Cab("NUMERO").AsInteger(), d.FieldByName("ITEM")->AsInteger(), 1) > 0) {
+        ui::MessageDlg("Não é permitido excluir este item pois há entregas para ele", ui::mtError, ui::mbOK);
         rtl::Abort();
     }
     // Its executor and team rows go at the save.

@@ -650,7 +650,24 @@ void TDMVendas::avNovo(db::TDataSet& d) {
     FRecebidoAnterior = FTrocoAnterior = Currency();
 }
 
+bool TDMVendas::contaDosTipos(int conta, const std::string& tipos) {
+    bool dosTipos = false;
+    ExecutarConsulta("select TIPO from CONTAS where CODIGO = :CODIGO",
+                     [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(conta); },
+                     [&](db::TIBSQL& q) {
+                         const std::string tipo = rtl::Trim(q.Fields(0)->AsString());
+                         dosTipos = !tipo.empty() && tipos.find(tipo) != std::string::npos;
+                     });
+    return dosTipos;
+}
+
 void TDMVendas::avAntesPostar(db::TDataSet& d) {
+    // A bank form's money is a bank account's: the row is refused without one.
+    const int forma = d.FieldByName("FORMA_PAGAMENTO")->AsInteger();
+    if (!d.FieldByName("FORMA_PAGAMENTO")->IsNull() && TiposContaFormaPagamento(forma) == "B" &&
+        (d.FieldByName("CONTA")->IsNull() || !contaDosTipos(d.FieldByName("CONTA")->AsInteger(), "B")))
+        throw rtl::Exception(rtl::Format("Informe a conta bancária do pagamento em %s",
+                                         {rtl::Trim(d.FieldByName("DESCRICAO_FORMA")->AsString())}));
     if (CabecalhoEmEdicao()) Atribuir(Cab("TIPO_AVISTA"), d.FieldByName("TIPO")->AsString());
 }
 
@@ -769,7 +786,7 @@ void TDMVendas::avValidarConta(db::TField& f) {
                          numero = q.Fields(0)->AsString();
                          banco = q.Fields(1)->AsString();
                      });
-    if (!achou && f.AsInteger() != 99999)
+    if (!achou)
         throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {f.DisplayLabel(), f.AsString()}));
     Atribuir(AVista("NUMERO_CONTA"), numero);
     Atribuir(AVista("DESCRICAO_CONTA"), banco);
