@@ -75,6 +75,33 @@ TEST_F(AtualizaPrecos, ConfirmadoMudaASecaoENaoDeixaNada) {
     EXPECT_EQ(f->ModalResult(), ui::mrOk);
 }
 
+// Products chosen one by one into the list: two, then three with a
+// section that keeps one of them out; each chosen product of the section
+// changes by the typed "2,5" %, the rest not at all.
+TEST_F(AtualizaPrecos, ProdutosEscolhidosNaLista) {
+    struct {
+        std::vector<const char*> produtos;
+        int secao;
+        const char* confirmacao;
+        const char* precos;
+    } casos[] = {{{"AP-1", "AP-3"}, 0, "2 produtos a atualizar. Confirma?", "AP-1=20.50 AP-2=20.00 AP-3=20.50"},
+                 {{"AP-1", "AP-2", "AP-3"}, 9, "2 produtos a atualizar. Confirma?", "AP-1=21.01 AP-2=20.50 AP-3=20.50"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.confirmacao);
+        teste::TModulo<TFormAtualizaPrecos> f(ui::New<TFormAtualizaPrecos>(nullptr));
+        for (const char* p : c.produtos) {
+            f->frameProdutos->frameProduto->SetProduto(p);
+            f->frameProdutos->btAddProdutoClick();
+        }
+        if (c.secao) f->frameSecao->SetCodigo(c.secao);
+        ui::TypeText(f->edPercentual, "2,5");
+        dialogs->ExpectMessage(c.confirmacao, ui::mrYes);
+        f->btnAtualizarClick();
+        EXPECT_EQ(Valor(*bd, SqlPrecos), c.precos);
+        EXPECT_EQ(f->ModalResult(), ui::mrOk);
+    }
+}
+
 TEST_F(AtualizaPrecos, EntradasRecusadas) {
     teste::TModulo<TFormAtualizaPrecos> f(ui::New<TFormAtualizaPrecos>(nullptr));
     for (const char* p : {"", "0", "0,0%"}) {

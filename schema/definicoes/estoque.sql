@@ -785,7 +785,7 @@ begin
 end^
 
 /* Raises or lowers prices by PERC percent (negative lowers) for the
-   products of LISTA_PRODUTOS (codes separated by ",", ";" or line breaks;
+   products of LISTA_PRODUTOS (codes separated by "|", ",", ";" or line breaks;
    empty: every product), of the section and of the supplier when given
    (non-zero). TIPO: '0' or 'T' every sale price (the cash price and every
    price table), '1' or 'C' the purchase price, '2' or 'V' the cash price,
@@ -814,8 +814,8 @@ begin
   select first 1 coalesce(DECFIXOPVENDA, 2) from PARAMETROS where EMPRESA = coalesce(:EMPRESA_ID, 1) into :DECIMAIS;
   DECIMAIS = coalesce(DECIMAIS, 2);
   FATOR = 1e0 + coalesce(PERC, 0) / 100e0;
-  LISTA = ',' || replace(replace(replace(replace(coalesce(LISTA_PRODUTOS, ''), ';', ','), ascii_char(13), ','),
-                                 ascii_char(10), ','), ' ', '') || ',';
+  LISTA = ',' || replace(replace(replace(replace(replace(coalesce(LISTA_PRODUTOS, ''), '|', ','), ';', ','),
+                                         ascii_char(13), ','), ascii_char(10), ','), ' ', '') || ',';
   for select CODIGO from PRODUTOS
       where (:LISTA = ',,' or position(',' || CODIGO || ',' in :LISTA) > 0)
         and (coalesce(:SECAO, 0) = 0 or SECAO = :SECAO)
