@@ -546,8 +546,10 @@ void TDMMesa::DescontoItem(TMesa& Mesa) {
     if (!ui::InputQuery("Desconto do item", "Informe o valor do desconto:", resposta)) return;
     if (rtl::Trim(resposta).empty()) return;
     const Currency valor = rtl::KeyedToCurr(resposta, "Desconto do item");
-    if (valor < Currency()) return;
     const Currency total = qryItem.FieldByName("VALORTOTAL")->AsCurrency();
+    if (valor < Currency() || valor > total)
+        throw rtl::Exception(rtl::Format("Desconto do item inválido: informe de R$ 0,00 a R$ %s",
+                                         {rtl::FormatCurr(",0.00", total)}));
     if (total == Currency()) return;
     const Currency antigo = qryItem.FieldByName("VDESCONTO")->AsCurrency();
     qryItem.Edit();

@@ -239,7 +239,19 @@ void Mesas::Servir() {
         }
         Entrada(d, "8,5*1234");   // 10 x 10.00
         EXPECT_EQ(d.edSubtotal->Text(), "100,00");
-        // F4: 5.00 off the item.
+        // F4: a discount below 0 or above the item's total is refused and
+        // changes nothing; 5.00 off the item.
+        for (const char* recusado : {"-10", "100,01"}) {
+            dialogs->ExpectInput("Informe o valor do desconto:", std::string(recusado));
+            ui::TKey f4 = ui::VK_F4;
+            try {
+                d.grdItens->OnKeyDown(d.grdItens, f4, 0);
+                ADD_FAILURE() << recusado;
+            } catch (const rtl::Exception& e) {
+                EXPECT_STREQ(e.what(), "Desconto do item inválido: informe de R$ 0,00 a R$ 100,00");
+            }
+            EXPECT_EQ(d.edSubtotal->Text(), "100,00");
+        }
         dialogs->ExpectInput("Informe o valor do desconto:", std::string("5"));
         ui::TKey f4 = ui::VK_F4;
         d.grdItens->OnKeyDown(d.grdItens, f4, 0);

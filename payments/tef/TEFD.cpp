@@ -1,5 +1,6 @@
 #include "payments/tef/TEFD.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -62,6 +63,21 @@ const char* NomeOperacaoMensagem(TREZoTEFDOperacaoMensagem operacao) {
 const char* NomeInfoECF(TREZoTEFDInfoECF operacao) {
     const int i = static_cast<int>(operacao);
     return i >= 0 && i < static_cast<int>(std::size(NomesInfo)) ? NomesInfo[i] : "?";
+}
+
+std::string MascararNumerosCartao(const std::string& texto) {
+    std::string r = texto;
+    for (size_t i = 0; i < r.size();) {
+        if (r[i] < '0' || r[i] > '9') {
+            ++i;
+            continue;
+        }
+        size_t fim = i;
+        while (fim < r.size() && r[fim] >= '0' && r[fim] <= '9') ++fim;
+        if (fim - i >= 13 && fim - i <= 19) std::fill(r.begin() + static_cast<std::ptrdiff_t>(i), r.begin() + static_cast<std::ptrdiff_t>(fim - 4), '*');
+        i = fim;
+    }
+    return r;
 }
 
 std::string LinhaLogTEF(const std::string& texto) {
@@ -357,7 +373,8 @@ void TREZoTEFD::ExibirMensagemPinPad(const std::string& MsgPinPad) { tef_->Exibi
 
 // ---- The "ECF" services -------------------------------------------------------
 
-void TREZoTEFD::GravarLog(TREZoTEFDTipo gp, const std::string& linha, const std::string& arquivo) {
+void TREZoTEFD::GravarLog(TREZoTEFDTipo gp, const std::string& texto, const std::string& arquivo) {
+    const std::string linha = MascararNumerosCartao(texto);
     bool tratado = false;
     if (OnGravarLog) OnGravarLog(gp, linha, tratado);
     if (tratado || rtl::Trim(arquivo).empty()) return;

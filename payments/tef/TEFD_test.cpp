@@ -59,6 +59,29 @@ protected:
     int dormido = 0;
 };
 
+// A card number in any line the card road logs (a message or receipt of a
+// provider's library) keeps its last four digits only, in the file and in
+// the host's event; shorter and longer runs of digits are left as they are.
+TEST_F(Componente, NumerosDeCartaoMascaradosNoLog) {
+    const std::string arquivo = pasta + "/tef.log";
+    tef.SetArqLOG(arquivo);
+    std::vector<std::string> doEvento;
+    tef.OnGravarLog = [&](TREZoTEFDTipo, const std::string& l, bool&) { doEvento.push_back(l); };
+    const std::pair<std::string, std::string> casos[] = {
+        {"Buffer = CARTAO 4111111111111111 APROVADO", "Buffer = CARTAO ************1111 APROVADO"},
+        {"PAN=4111111111111;x", "PAN=*********1111;x"},
+        {"5500000000000000004 fim", "***************0004 fim"},
+        {"NSU 123456789012 DOC 12345678901234567890", "NSU 123456789012 DOC 12345678901234567890"}};
+    for (const auto& [linha, esperada] : casos) tef.GravaLog(linha);
+    const std::string texto = rtl::ReadFileBytes(arquivo);
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        ASSERT_LT(i, doEvento.size());
+        EXPECT_EQ(doEvento[i], casos[i].second);
+        EXPECT_NE(texto.find(casos[i].second), std::string::npos) << texto;
+    }
+    EXPECT_EQ(texto.find("4111111111111111"), std::string::npos) << texto;
+}
+
 TEST_F(Componente, AjustesComRegras) {
     tef.SetNumeroMaximoCartoes(-3);
     EXPECT_EQ(tef.NumeroMaximoCartoes(), 0);

@@ -72,6 +72,9 @@ inline constexpr int TEFmrOK = 1, TEFmrYes = 6, TEFmrNo = 7;
 
 // A TEF log line: "-- " + "dd/mm hh:nn:ss:zzz" + " - " + text.
 std::string LinhaLogTEF(const std::string& texto);
+// The text with every run of 13 to 19 digits (a card number's length) shown
+// by its last four digits only, the others as "*": what the card road logs.
+std::string MascararNumerosCartao(const std::string& texto);
 
 // How often a step the managers or the disk keep refusing (a confirmation or
 // undo of a stored reply, deleting its file, an empty answer of the host) is

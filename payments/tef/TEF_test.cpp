@@ -214,10 +214,11 @@ TEST_F(TEF, InicializarPedeOsEventosConfiguraABibliotecaEFalaComOPinPad) {
                              "[PortaPinPad=3;VersaoAutomacaoCielo=QUARV SI10];"
                              "[ParmsClient=1=11222333000181;2=44555666000199]");
     ASSERT_FALSE(log.empty());
+    // The log masks every run of a card number's length, the CNPJs too.
     EXPECT_EQ(log.front(), "*** ConfiguraIntSiTefInterativoEx. EnderecoIP: 127.0.0.1 CodigoLoja: 00000042 "
                            "NumeroTerminal: CS000003 Resultado: 0 ParametrosAdicionais: "
                            "[PortaPinPad=3;VersaoAutomacaoCielo=QUARV SI10];"
-                           "[ParmsClient=1=11222333000181;2=44555666000199]");
+                           "[ParmsClient=1=**********0181;2=**********0199]");
     // The pin pad's message reaches the library in its 8-bit code page.
     t.ExibirMensagemPinPad("PADARIA SÃO JOÃO");
     ASSERT_EQ(Registro().size(), 2u);

@@ -9,6 +9,7 @@
 #include "common/Funcoes.h"
 #include "platform/os/AmbienteUsuario.h"
 #include "platform/rtl/DateTime.h"
+#include "payments/tef/TEFTipos.h"
 #include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
@@ -257,7 +258,7 @@ bool TREZoTEFPGWebAPI::SetPGWebLibPermiteAtualiza(bool PermiteAtualizacao) {
 void TREZoTEFPGWebAPI::GravarLog(const std::string& AString, bool Traduz) {
     if (!OnGravarLog) return;
     bool tratado = false;
-    OnGravarLog(Traduz ? TraduzirControles(AString) : AString, tratado);
+    OnGravarLog(MascararNumerosCartao(Traduz ? TraduzirControles(AString) : AString), tratado);
 }
 
 void TREZoTEFPGWebAPI::LevantarErroPGWeb(const std::string& mensagem) {
