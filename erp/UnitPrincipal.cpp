@@ -497,15 +497,21 @@ void TFormPrincipal::TrocarUsuario(bool automatico) {
     }
 }
 
-void TFormPrincipal::EncerrarSessao(bool automatico) {
+void TFormPrincipal::EncerrarSessao(bool automatico, bool fechando) {
     if (Usuario.Codigo <= 0) return;
     const auto dialogos = DialogosAcesso();
-    for (TFormAcesso* f : dialogos)
-        if (f->Caption() == CaptionAutorizacao) return;
-    Usuario.Codigo = 0;
-    AtualizarStatusSessao(automatico ? StatusAcessoInativo : StatusAcessoFechado);
+    // While the user waits for a supervisor the session stays, unless the
+    // program closes (its window, a signal): then the requests it waits on
+    // are cancelled with it, never left pending for a supervisor to answer.
+    if (!fechando)
+        for (TFormAcesso* f : dialogos)
+            if (f->Caption() == CaptionAutorizacao) return;
+    // Cancelled while the session is still the user's: a request is
+    // cancelled only by its own sender and session.
     for (TFormAcesso* f : dialogos)
         if (f->Aguardando()) f->CancelarRequisicaoPendente(4);
+    Usuario.Codigo = 0;
+    AtualizarStatusSessao(automatico ? StatusAcessoInativo : StatusAcessoFechado);
 }
 
 // ---- Showing -----------------------------------------------------------------------
@@ -590,7 +596,7 @@ bool TFormPrincipal::FormCloseQuery() { return PodeSairDoSistema(); }
 
 void TFormPrincipal::FormClose() {
     tmrTarefas->SetEnabled(false);
-    EncerrarSessao(false);
+    EncerrarSessao(false, true);
     SalvarPosicaoForm(*this);
 }
 

@@ -68,7 +68,7 @@ public:
     void SinalizarAgendaCobranca(bool tem);
     void SinalizarAutorizacoes(bool tem);
     void TrocarUsuario(bool automatico);
-    void EncerrarSessao(bool automatico);
+    void EncerrarSessao(bool automatico, bool fechando = false);
     void AplicarPermissoesMenu();
     void AplicarPapelParede();
     // The approximate-tax table, when the taxes come from it.

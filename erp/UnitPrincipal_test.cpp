@@ -369,6 +369,39 @@ TEST_F(Principal, MonitorNFCeAoIniciarSoComODireitoDoItem) {
     ui::Free(f);
 }
 
+// The program closed (its window, a signal) while its user waits for a
+// supervisor: the request is cancelled with the session, never left pending
+// for the centre to offer.
+TEST_F(Principal, FecharComRequisicaoAguardandoACancela) {
+    TFormPrincipal* principal = Abrir("ANA");
+    TUsuario autorizador;
+    bool aguardava = false, parou = false;
+    dialogs
+        ->ExpectModal("FormAcesso",
+                      [&](ui::TCustomForm& form) {
+                          auto& a = dynamic_cast<TFormAcesso&>(form);
+                          a.btnSolicitar->Click();
+                          aguardava = a.Aguardando();
+                          principal->FormClose();
+                          parou = !a.Aguardando();
+                          a.SetModalResult(ui::mrCancel);
+                      })
+        .ExpectInput("Justificativa", std::string("cliente antigo"));
+    auto* f = ui::New<TFormAcesso>(nullptr, &bd);
+    f->SetCaption(CaptionAutorizacao);
+    f->Info = "Desconto de 20% na venda 9";
+    f->SetUsuario(&autorizador);
+    f->ShowModal();
+    ui::Free(f);
+    EXPECT_TRUE(aguardava);
+    EXPECT_TRUE(parou);
+    EXPECT_EQ(Valor(bd, "select list(SITUACAO) from AUTORIZACAO where INFO = 'Desconto de 20% na venda 9'"),
+              std::to_string(SituacaoCancelada));
+    EXPECT_EQ(Usuario.Codigo, 0) << "the session ended";
+    Sql(bd, "delete from AUTORIZACAO where INFO = 'Desconto de 20% na venda 9'");
+    ui::Free(principal);
+}
+
 TEST_F(Principal, LoginCanceladoEncerraAAplicacao) {
     // The show sequence still runs to its end once: the due-date warning
     // is asked for.
