@@ -352,12 +352,12 @@ TEST_F(EsquemaTest, EveryTriggerAndProcedureThatBooksMoneyDatesItOnTheShopsDay) 
 // situation's date, the twelve months of a client's class, the year of a
 // taxation kept, the day a cost held) counts the shop's, DIA_LOJA(): the
 // server's clock is read only by the shop's clock itself and by stamps that
-// decide no day (the access row, the order of a person's versions, how long
+// decide no day (the order of a person's versions, how long
 // a wait for a stock balance has lasted). Listed from the database's own
 // catalogue: triggers, procedures and functions.
 TEST_F(EsquemaTest, NoRuleOfTheDatabaseCountsTheServersDay) {
-    const std::vector<std::string> doServidorSemDia = {"AGORA_LOJA", "ENDERECOS_HISTORICO", "LOG_ACESSO_BI",
-                                                       "PESSOAS_HISTORICO", "SP_MOVER_ESTOQUE"};
+    const std::vector<std::string> doServidorSemDia = {"AGORA_LOJA", "ENDERECOS_HISTORICO", "PESSOAS_HISTORICO",
+                                                       "SP_MOVER_ESTOQUE"};
     std::vector<std::string> doServidor, lidos;
     for (const auto& [nome, fonte] : fontesDoCatalogo(true)) {
         lidos.push_back(nome);
@@ -733,12 +733,17 @@ TEST_F(EsquemaTest, ChangeLogProcedureAsExecuteAndAsSelect) {
     ev.ParamByName("EVENTO")->SetAsString("novamsg");
     EXPECT_NO_THROW(ev.ExecQuery());
 
-    // The access row takes the server's time and its id from the generator.
+    // The access row takes the shop's time, as the change log does (a shop
+    // eleven hours from the server here), and its id from the generator.
+    TIBSQL relogio(&bd, tr.get());
+    relogio.SQL().Add("select rdb$set_context('USER_TRANSACTION', 'RELOGIO_LOJA', '39600') from RDB$DATABASE");
+    relogio.ExecQuery();
     TIBSQL acc(&bd, tr.get());
-    acc.SQL().Add("insert into LOG_ACESSO (NOME_TERMINAL, STATUS, USUARIO) values ('CAIXA01', 1, 1) returning ID_ACESSO, DATAHORA_ACESSO");
+    acc.SQL().Add("insert into LOG_ACESSO (NOME_TERMINAL, STATUS, USUARIO) values ('CAIXA01', 1, 1) returning ID_ACESSO, "
+                  "datediff(second from localtimestamp to DATAHORA_ACESSO)");
     acc.ExecQuery();
     EXPECT_GT(acc.FieldByName("ID_ACESSO")->AsInteger(), 0);
-    EXPECT_FALSE(acc.FieldByName("DATAHORA_ACESSO")->IsNull());
+    EXPECT_NEAR(acc.Fields(1)->AsInteger(), 39600, 5);
     tr->Rollback();
 }
 

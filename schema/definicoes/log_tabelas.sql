@@ -25,4 +25,12 @@ begin
   suspend;
 end^
 
+/* The access log, on the same clock as the change log: a session opened in
+   the shop's evening is logged on the shop's day wherever the server runs. */
+create or alter trigger LOG_ACESSO_BI for LOG_ACESSO active before insert position 0 as
+begin
+  if (new.ID_ACESSO is null) then new.ID_ACESSO = gen_id(GEN_LOGACESSO_ID, 1);
+  new.DATAHORA_ACESSO = AGORA_LOJA();
+end^
+
 set term ; ^
