@@ -357,11 +357,18 @@ tecla Esc
 janela FTelaPrinc
 foto 5-balcao.png
 aguarda 5-balcao.ok
-# 1. Paid by PIX: the charge's window polls the PSP, which says paid.
+# 1. Paid by PIX: the charge's window polls the PSP, which says paid. A
+# second item first, its first cancelled by F10 in the product field.
 entrada
 texto EDProduto 1
 tecla Enter EDProduto
 espera 800
+texto EDProduto 1
+tecla Enter EDProduto
+espera 800
+entrada 1
+tecla F10 EDProduto
+espera 500
 tecla Enter EDProduto
 janela FFecharVenda
 texto edFormaPagamento 21
@@ -454,12 +461,16 @@ esperadas=".*"
 conferir 5-balcao "the counter's sale screen" "select count(*) VENDAS from VENDAS;" "VENDAS 0"
 echo "CONCLUIDA" > "$raiz/psp/roteiro"
 conferir 6-venda-pix "a sale paid by PIX" \
-  "select VA.FORMA_PAGAMENTO, VA.PIX_SITUACAO, VA.VALOR_RECEBIDO, char_length(VA.PIX_E2E) E2E, V.EMITIUCUPOM from VENDAS V
+  "select VA.FORMA_PAGAMENTO, VA.PIX_SITUACAO, VA.VALOR_RECEBIDO, char_length(VA.PIX_E2E) E2E, V.EMITIUCUPOM,
+   (select count(*) from ITVENDA I where I.NUMERO = V.NUMERO) ITENS,
+   (select min(I.ITEM) from ITVENDA I where I.NUMERO = V.NUMERO) PRIMEIRO from VENDAS V
    join VENDA_AVISTA VA on VA.NUMERO = V.NUMERO where V.NUMERO = (select max(NUMERO) from VENDAS);" \
   "FORMA_PAGAMENTO 21
 PIX_SITUACAO 2
 VALOR_RECEBIDO 25.0000
-E2E 32"
+E2E 32
+ITENS 1
+PRIMEIRO 2"
 venda_pix="$(sql "select max(NUMERO) N from VENDAS;" | awk '$1 == "N" { print $2 }')"
 echo "ATIVA" > "$raiz/psp/roteiro"
 conferir 7-venda-dinheiro "a PIX charge cancelled and the sale paid in cash" \

@@ -166,8 +166,8 @@ TEST(JanelasPDVQUARV, CadaJanelaDoOperadorComSuasPaginasPassaNaVerificacao) {
               std::tuple{"F11", ui::VK_F11, ui::TShiftState(0)}, std::tuple{"F12", ui::VK_F12, ui::TShiftState(0)}}) {
             ++passos;
             roteiro.Passo(std::string("tecla ") + nomeTecla, [tela, tecla = tecla, shift = shift] {
-                // From the options button, as the operator leaves the product box.
-                if (tela->btnMenu->CanFocus()) tela->btnMenu->SetFocus();
+                // From the product field, where the focus is during a sale.
+                if (tela->EDProduto->CanFocus()) tela->EDProduto->SetFocus();
                 ui::SendKeyDown(tela, tecla, shift);
             });
         }
