@@ -4,8 +4,9 @@
 #   <prefix>/lib/quarv/         the program folder: the four programs, the
 #                               schema tool and what they read beside
 #                               themselves (Schemas, Relatorios,
-#                               RelatoriosVovozez, Report, the NFS-e city
-#                               names); nobody writes there
+#                               RelatoriosVovozez, Report, the paper notes'
+#                               Layouts, the NFS-e city names); nobody
+#                               writes there
 #   <prefix>/bin/               a link to each program and to the schema tool
 #   <prefix>/share/applications one desktop entry a program
 #
@@ -22,7 +23,7 @@ foreach(programa QUARVERP PDVQUARV VOVOZEZ ARQUIVEX quarv-schema)
   endif()
 endforeach()
 install(TARGETS ${quarv_instalados} RUNTIME DESTINATION ${QUARV_PASTA_INSTALADA})
-foreach(pasta Schemas Relatorios RelatoriosVovozez Report)
+foreach(pasta Schemas Relatorios RelatoriosVovozez Report Layouts)
   install(DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${pasta} DESTINATION ${QUARV_PASTA_INSTALADA}
           PATTERN ".copiados" EXCLUDE)
 endforeach()

@@ -49,6 +49,7 @@ for p in QUARVERP PDVQUARV VOVOZEZ ARQUIVEX quarv-schema; do
   [ -x "$prefixo/bin/$p" ] && [ "$(realpath "$prefixo/bin/$p")" = "$programas/$p" ] || falha "no $p in $prefixo/bin"
 done
 for f in Schemas/NFe/nfe_v4.00.xsd Relatorios/RelatorioBase.xml RelatoriosVovozez/RelatorioBase.xml Report/DANFE.fr3 \
+         Layouts/Modelo001.lnf Layouts/Modelo004.lnf \
          CidadesISSGoiania.txt; do
   [ -f "$programas/$f" ] || falha "the program folder has no $f"
 done

@@ -553,7 +553,7 @@ void ImprimirNotaFiscalLayout(int IdNotaFiscal, const std::string& Modelo, const
                               int NumeroInicial, int NumeroFinal, int IndiceModelo, bool Visualizar) {
     const TModeloNF layout = ModeloNFPadrao(IndiceModelo + 1);
     layout.Gravar(rtl::IncludeTrailingPathDelimiter(PastaLayoutsNF()) +
-                  rtl::Format("ModeloInterno%3.3d.lnf", {IndiceModelo + 1}));
+                  rtl::Format("Modelo%3.3d.lnf", {IndiceModelo + 1}));
     ImprimirNotasFiscais(IdNotaFiscal, Modelo, Serie, NumeroInicial, NumeroFinal, layout, Visualizar);
 }
 

@@ -212,6 +212,22 @@ TEST(ModeloNotaFiscal, TheFourBuiltInLayoutsDifferWhereTheTableSays) {
     }
 }
 
+// The four built-in layouts are delivered with the programs as the files a
+// print of each writes (Layouts/Modelo00N.lnf beside the programs), so that
+// the custom layout's default exists on an installed copy.
+TEST(ModeloNotaFiscal, TheDeliveredLayoutsAreTheBuiltInOnes) {
+    const std::string gravados = pasta() + "/entregues";
+    rtl::ForceDirectories(gravados);
+    for (int modelo = 1; modelo <= 4; ++modelo) {
+        const std::string nome = rtl::Format("Modelo%3.3d.lnf", {modelo});
+        SCOPED_TRACE(nome);
+        ModeloNFPadrao(modelo).Gravar(gravados + "/" + nome);
+        const std::string entregue = std::string(QUARV_SOURCE_DIR) + "/business/invoices/windows/Layouts/" + nome;
+        ASSERT_TRUE(rtl::FileExists(entregue));
+        EXPECT_EQ(rtl::ReadFileBytes(entregue), rtl::ReadFileBytes(gravados + "/" + nome));
+    }
+}
+
 TEST(NotaFiscalPapel, BuiltInLayoutTwoGivesTheGoldenPage) {
     int paginas = 0;
     const std::string texto = montar(notaExemplo(), ModeloNFPadrao(2), &paginas);
@@ -400,7 +416,7 @@ TEST_F(NotaPapelBanco, BuiltInLayoutWritesItsFileAndPrintsEachPaperNoteOnce) {
     rtl::teste::GuardarAmostra(Area, "modelo2-banco-impressora.prn", bytes);
     // The template of the user's own layouts, in the user's data folder.
     const std::string arquivo = os::GetSpecialFolder(os::TSpecialFolder::UserData) + "/Teralim Rudaziza/" +
-                                NomeAplicacao() + "/Layouts/ModeloInterno002.lnf";
+                                NomeAplicacao() + "/Layouts/Modelo002.lnf";
     ASSERT_TRUE(rtl::FileExists(arquivo));
 
     // A custom layout: the written file with the number moved; one note by its id.
@@ -552,7 +568,8 @@ TEST_F(NotaPapelBanco, TheSelectionFromTheMenuPrintsPaperNotesAndRemembersItsCho
     // The form chosen is the notes register's too.
     EXPECT_EQ(GetIniFile().ReadInteger("Padrao", "ModeloFormNF", -1), 1);
 
-    // Built-in form 0 printed: it takes no name of a delivered layout.
+    // Built-in form 0 printed: its template is written under its own name,
+    // a built-in layout that yields to a delivered one of that name.
     f->cbLayoutNF->SetItemIndex(0);
     f->cbLayoutNFChange();
     f->edNotaInicial->SetValor(701);
@@ -561,8 +578,8 @@ TEST_F(NotaPapelBanco, TheSelectionFromTheMenuPrintsPaperNotesAndRemembersItsCho
     EXPECT_EQ(paginas, 1);
     const std::string pastaDoUsuario = os::GetSpecialFolder(os::TSpecialFolder::UserData) + "/Teralim Rudaziza/" +
                                        NomeAplicacao() + "/Layouts/";
-    EXPECT_TRUE(rtl::FileExists(pastaDoUsuario + "ModeloInterno001.lnf"));
-    EXPECT_FALSE(rtl::FileExists(pastaDoUsuario + "Modelo001.lnf"));
+    EXPECT_TRUE(rtl::FileExists(pastaDoUsuario + "Modelo001.lnf"));
+    EXPECT_EQ(rtl::ReadFileBytes(pastaDoUsuario + "Modelo001.lnf"), ModeloNFPadrao(1).Texto());
 
     // A custom layout: by default the one delivered with the programs, while
     // the user has none of that name of her own: form 0 printed before, or
