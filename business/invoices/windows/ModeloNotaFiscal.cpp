@@ -1,5 +1,7 @@
 #include "business/invoices/windows/ModeloNotaFiscal.h"
 
+#include <set>
+
 #include "platform/rtl/IniFile.h"
 
 namespace quarv {
@@ -150,7 +152,33 @@ struct TEscritor {
     }
 };
 
+// The sections a layout reads, the page's apart (every text-printer layout
+// has one).
+struct TSecoes {
+    std::set<std::string>& secoes;
+    void guardar(const std::string& s) const {
+        if (s != "Pagina") secoes.insert(s);
+    }
+    void inteiro(const std::string& s, const std::string&, int32_t&, int) const { guardar(s); }
+    void byte(const std::string& s, const std::string&, uint8_t&, int) const { guardar(s); }
+    void flag(const std::string& s, const std::string&, bool&, bool) const { guardar(s); }
+    void campo(const std::string& s, TCampoNF&) const { guardar(s); }
+};
+
 }  // namespace
+
+bool TModeloNF::TemLayout(const std::string& ArquivoLayout) {
+    std::set<std::string> secoes;
+    TModeloNF m;
+    percorrer(m, TSecoes{secoes});
+    try {
+        const rtl::TMemIniFile ini(ArquivoLayout);
+        for (const std::string& s : secoes)
+            if (ini.SectionExists(s)) return true;
+    } catch (const std::exception&) {
+    }
+    return false;
+}
 
 void TModeloNF::Carregar(const std::string& ArquivoLayout) {
     Arquivo = ArquivoLayout;

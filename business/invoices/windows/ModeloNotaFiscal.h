@@ -92,6 +92,10 @@ public:
     // unreadable file, section or key, or a value that is no integer, reads
     // as the default. Never fails.
     void Carregar(const std::string& ArquivoLayout);
+    // Whether the file holds a fiscal-note layout: one section of the note's
+    // own at least (a cheque's or a boleto's layout, or any other text,
+    // holds none and would print every field at its default place).
+    static bool TemLayout(const std::string& ArquivoLayout);
     // Writes every key in the writer's order (creating the file, or changing
     // the keys of an existing one and keeping its others) and writes the file
     // to disk; the remembered name stays. The INI layer's error, naming the

@@ -515,6 +515,9 @@ void ImprimirNotaFiscalModelo(int IdNotaFiscal, const std::string& Modelo, const
         throw rtl::Exception("Não foi possível ler o arquivo de layout da nota fiscal " + arquivo + ": " + e.what());
     }
     if (rtl::Trim(conteudo).empty()) throw rtl::Exception("Arquivo de layout da nota fiscal vazio: " + arquivo);
+    // (A report template, ".fr3", is printed as a report, not as a layout.)
+    if (rtl::ExtractFileExt(arquivo) != ".fr3" && !TModeloNF::TemLayout(arquivo))
+        throw rtl::Exception("O arquivo " + arquivo + " não contém um layout de nota fiscal");
     TModeloNF layout;
     layout.Carregar(arquivo);
     ImprimirNotasFiscais(IdNotaFiscal, Modelo, Serie, NumeroInicial, NumeroFinal, layout, Visualizar);

@@ -469,10 +469,16 @@ TEST_F(NotaPapelBanco, ATemplateOfOursGivesItsVariablesAndAForeignOneIsRefused) 
     EXPECT_NE(lido.find("Frete 0"), std::string::npos) << lido;
     EXPECT_NE(lido.find("Item CANETA AZUL"), std::string::npos) << lido;
 
-    // Upper case ".FR3" is a text layout (all defaults: nothing positioned).
+    // Upper case ".FR3" is read as a text layout, and it holds none: refused
+    // naming it, where it printed a form of defaults (nothing positioned).
     const std::string maiusculo = pasta() + "/Nota.FR3";
     rtl::WriteFileBytes(maiusculo, rtl::ReadFileBytes(modelo));
-    ImprimirNotaFiscalModelo(id, "", "", 0, 0, maiusculo, true);
+    try {
+        ImprimirNotaFiscalModelo(id, "", "", 0, 0, maiusculo, true);
+        ADD_FAILURE() << "printed";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "O arquivo " + maiusculo + " não contém um layout de nota fiscal");
+    }
     EXPECT_EQ(texto, "");
 
     const std::string estranho = pasta() + "/Outro.fr3";
@@ -612,11 +618,17 @@ TEST_F(NotaPapelBanco, TheSelectionFromTheMenuPrintsPaperNotesAndRemembersItsCho
     // attempt's choices not kept.
     const std::string vazio = pasta() + "/vazio.lnf";
     rtl::WriteFileBytes(vazio, " \r\n");
+    // A cheque's layout and a plain text chosen by mistake.
+    const std::string cheque = pasta() + "/Modelo001.lch", texto_ = pasta() + "/notas.txt";
+    rtl::WriteFileBytes(cheque, "[Pagina]\r\nLinhas=24\r\nColunas=96\r\n[Valor]\r\nX=2\r\nY=70\r\n");
+    rtl::WriteFileBytes(texto_, "NOTAS DE JANEIRO\r\n701 CLIENTE SELECAO\r\n");
     const struct {
         std::string arquivo, mensagem;
     } recusas[] = {
         {pasta() + "/sumiu.lnf", "Arquivo de layout da nota fiscal não encontrado: " + pasta() + "/sumiu.lnf"},
         {vazio, "Arquivo de layout da nota fiscal vazio: " + vazio},
+        {cheque, "O arquivo " + cheque + " não contém um layout de nota fiscal"},
+        {texto_, "O arquivo " + texto_ + " não contém um layout de nota fiscal"},
         {"", "Informe o arquivo de layout da nota fiscal"},
     };
     for (const auto& r : recusas) {
