@@ -487,6 +487,15 @@ std::vector<TNotaPapel> LerNotasPapel(int IdNotaFiscal, const std::string& Model
 void ImprimirNotasFiscais(int IdNotaFiscal, const std::string& Modelo, const std::string& Serie, int NumeroInicial,
                           int NumeroFinal, const TModeloNF& Layout, bool Visualizar) {
     const std::vector<TNotaPapel> notas = LerNotasPapel(IdNotaFiscal, Modelo, Serie, NumeroInicial, NumeroFinal);
+    // Nothing chosen (an electronic note's ID under a paper model, a range
+    // without notes) would print a blank form.
+    if (notas.empty()) {
+        const std::string doModelo = Modelo.empty() ? std::string() : " do modelo " + Modelo;
+        throw rtl::Exception(IdNotaFiscal != 0
+                                 ? rtl::Format("A nota fiscal de ID %d não é uma nota em papel%s",
+                                               {IdNotaFiscal, doModelo})
+                                 : "Nenhuma nota fiscal em papel" + doModelo + " na seleção informada");
+    }
     if (rtl::ExtractFileExt(Layout.Arquivo) == ".fr3") {
         for (const TNotaPapel& n : notas) ImprimirNotaFiscalTemplate(Layout.Arquivo, n, Visualizar);
         return;

@@ -393,7 +393,7 @@ protected:
 
 TEST_F(NotaPapelBanco, BuiltInLayoutWritesItsFileAndPrintsEachPaperNoteOnce) {
     const int id = nota("01", 501, "CLIENTE UM");
-    nota("55", 502, "CLIENTE ELETRONICO");
+    const int eletronica = nota("55", 502, "CLIENTE ELETRONICO");
     nota("01", 503, "CLIENTE TRES");
     // Two carrier rows: the note's own and one sent by event.
     Executar(*bd, {rtl::Format("insert into NF_TRANSPORTADOR (ID_NOTAFISCAL, ITEM, NOME, TIPO_ENVIO) values "
@@ -432,10 +432,25 @@ TEST_F(NotaPapelBanco, BuiltInLayoutWritesItsFileAndPrintsEachPaperNoteOnce) {
     rtl::teste::GuardarAmostra(Area, "personalizado-impressora.prn", bytes);
     EXPECT_EQ(texto, rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/business/invoices/windows/testdata/NotaPersonalizada.txt"));
 
-    // A range of another model prints nothing on paper.
+    // A range of another model, or an electronic note's ID under a paper
+    // model, holds no paper note: refused, where a blank form was printed.
     texto = "?";
-    ImprimirNotaFiscalLayout(0, "55", "1", 500, 510, 0, true);
-    EXPECT_EQ(texto, "");
+    const struct {
+        int id;
+        std::string modelo, mensagem;
+    } nenhuma[] = {
+        {0, "55", "Nenhuma nota fiscal em papel do modelo 55 na seleção informada"},
+        {eletronica, "01", rtl::Format("A nota fiscal de ID %d não é uma nota em papel do modelo 01", {eletronica})},
+    };
+    for (const auto& c : nenhuma) {
+        try {
+            ImprimirNotaFiscalLayout(c.id, c.modelo, "1", c.id ? 0 : 500, c.id ? 0 : 510, 0, true);
+            ADD_FAILURE() << c.mensagem;
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), c.mensagem);
+        }
+    }
+    EXPECT_EQ(texto, "?") << "nothing printed";
 }
 
 TEST_F(NotaPapelBanco, ATemplateOfOursGivesItsVariablesAndAForeignOneIsRefused) {
