@@ -27,4 +27,16 @@ inline void AbrirBaseBench(db::TIBDatabase& bd, const std::string& arquivo) {
     bd.Open();
 }
 
+// An access key of 44 digits: the 43 given and their check digit (modulus
+// 11, weights 2 to 9 from the right), as the fiscal files require.
+inline std::string ChaveComDigito(const std::string& digitos43) {
+    int soma = 0, peso = 2;
+    for (auto i = digitos43.rbegin(); i != digitos43.rend(); ++i) {
+        soma += (*i - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    return digitos43 + std::to_string(resto < 2 ? 0 : 11 - resto);
+}
+
 }  // namespace bench

@@ -63,8 +63,9 @@ db::TIBDatabase& Base() {
                     "VALORTOTAL, CFOP, CST_ICMS, ICMS, ID_R54) values (:N, :ITEM, :PRODUTO, 1, 'UN', 1, :VALOR, "
                     ":VALOR, 2102, '000', 12, :ID)");
     for (int n = 1; n <= kCompras; ++n) {
-        char chave[64];
-        std::snprintf(chave, sizeof chave, "352501778899000001665500100%07d1%09d", n, n);
+        char digitos[64];
+        std::snprintf(digitos, sizeof digitos, "352501778899000001665500100%07d1%08d", n, n);
+        const std::string chave = bench::ChaveComDigito(digitos);
         const rtl::TDateTime data = rtl::EncodeDate(2025, 1, 1 + n % 28);
         const rtl::Currency total(kItens * 100);
         m.ParamByName("ID")->SetAsInteger(n);

@@ -50,8 +50,9 @@ db::TIBDatabase& Base() {
         "ICMS_CST, ICMS_BASECALC, ICMS, VALOR_ICMS) values (:N, :ITEM, :PRODUTO, 1, 'UN', 100, 5102, '000', 100, 18, "
         "18)");
     for (int k = 1; k <= kNotas; ++k) {
-        char chave[64];
-        std::snprintf(chave, sizeof chave, "532501123456780001955500100%07d1%09d", k, k);
+        char digitos[64];
+        std::snprintf(digitos, sizeof digitos, "532501123456780001955500100%07d1%08d", k, k);
+        const std::string chave = bench::ChaveComDigito(digitos);
         n.ParamByName("N")->SetAsInteger(k);
         n.ParamByName("DATA")->SetAsDateTime(rtl::EncodeDate(2025, 1, 1 + k % 28));
         n.ParamByName("CHAVE")->SetAsString(chave);
