@@ -155,6 +155,16 @@ std::string ArquivoNFe() {
         TNFe nfe;
         teste::PreencherNFeBase(nfe);
         for (int i = 0; i < kItensNFe; ++i) teste::AdicionarItem(nfe);
+        // Each item's PIS and COFINS in cents, as its XML carries them, so
+        // that the note's totals are the sums of what the items say.
+        const auto centavos = [](rtl::Currency v) {
+            const int64_t r = v.Raw();
+            return rtl::Currency::FromRaw((r + (r < 0 ? -50 : 50)) / 100 * 100);
+        };
+        for (auto& det : nfe.Det) {
+            det.Imposto.PIS.vPIS = centavos(det.Imposto.PIS.vPIS);
+            det.Imposto.COFINS.vCOFINS = centavos(det.Imposto.COFINS.vCOFINS);
+        }
         teste::Totalizar(nfe);
         nfe.Cobr.Dup.Clear();
         nfe.Cobr.Fat.vOrig = nfe.Cobr.Fat.vLiq = nfe.Total.ICMSTot.vNF;
