@@ -288,7 +288,9 @@ bool TDMVendas::FecharPedido() {
         Desistir(false);
         return false;
     } catch (const std::exception&) {
-        // The user completes the order in the sale form.
+        // The user completes the order in the sale form, when the sale form
+        // is hers (its menu item's right); else she is told why it failed.
+        if (!ClasseFormVendas()) throw;
         if (formVendasModal()) formVendasModal()(*this);
         return false;
     }

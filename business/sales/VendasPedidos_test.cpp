@@ -2,6 +2,7 @@
 
 #include "business/sales/VendasDados.h"
 #include "business/sales/VendasTeste.h"
+#include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 
 using namespace quarv;
@@ -286,13 +287,25 @@ TEST_F(PedidosVenda, ClosingAnOrderIntoASale) {
     EXPECT_EQ(Chave("vendas.edicao_pedido." + std::to_string(recusado)), "");
     EXPECT_TRUE(formAberto.empty());
 
-    // Another window of the program edits it: the sale form opens on it.
+    // Another window of the program edits it: the sale form opens on it for
+    // a user whose menu holds the sale form; one without its right is told
+    // why the order was not closed, and no sale form opens.
     auto outra = teste::NovoModulo<TDMVendas>(*bd);
     ASSERT_TRUE(outra->Localizar("NUMERO", std::to_string(recusado)));
     outra->Alterar();
     Abrir(recusado);
+    EXPECT_NE(Erro([&] { dm->FecharPedido(); }), "");
+    EXPECT_TRUE(formAberto.empty()) << "opened without the sale form's right";
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    new TMenuPrincipal(*principal);
+    RegistrarTela<ui::TForm>("SadasVendas1");
+    Abrir(recusado);
     EXPECT_FALSE(dm->FecharPedido());
     EXPECT_EQ(formAberto, std::vector<int>{recusado});
+    ui::Free(principal);
+    LimparRegistrosMenu();
     outra->Desistir();
 }
 
