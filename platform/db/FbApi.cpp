@@ -1,8 +1,11 @@
 #include "platform/db/FbApi.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "platform/db/IBError.h"
+#include "platform/rtl/Strings.h"
 
 extern "C" {
 ISC_LONG ISC_EXPORT isc_sqlcode(const ISC_STATUS*);
@@ -105,7 +108,14 @@ EIBError MakeError(const Firebird::IStatus* st, const TextCodec* codec) {
     const ISC_STATUS* vec = reinterpret_cast<const ISC_STATUS*>(errors);
     while (fb_interpret(buf, sizeof buf, &vec) > 0) {
         size_t n = std::strlen(buf);
-        lines.push_back(codec ? codec->ToUtf8(buf, n) : std::string(buf, n));
+        // The engine's own words are ASCII, a value of the database is in the
+        // connection's character set, and the operating system's reason (a
+        // file the engine could not open) comes in the system's own, UTF-8:
+        // a line that reads as UTF-8 with letters beyond ASCII is taken as it
+        // is (a value in the connection's set rarely does).
+        const std::string_view linha(buf, n);
+        const bool soAscii = std::all_of(linha.begin(), linha.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        lines.push_back(codec && (soAscii || !rtl::IsValidUtf8(linha)) ? codec->ToUtf8(buf, n) : std::string(linha));
     }
     return EIBError(primary, sqlCode, std::move(lines), std::move(codes));
 }

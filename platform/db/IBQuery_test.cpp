@@ -3,6 +3,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
@@ -10,6 +11,7 @@
 #include "platform/db/IBScript.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/rtl/Strings.h"
 
 using namespace db;
 
@@ -484,6 +486,10 @@ TEST(IBDatabase, ConnectHooksLaterParamWinsAndWrongPath) {
     } catch (const EIBError& e) {
         EXPECT_EQ(e.IBErrorCode(), isc::io_error);
         EXPECT_FALSE(missing.Connected());
+        // The system's reason as the system words it (its locale's UTF-8),
+        // not decoded again as the connection's character set.
+        EXPECT_NE(std::string(e.what()).find(std::strerror(ENOENT)), std::string::npos) << e.what();
+        EXPECT_TRUE(rtl::IsValidUtf8(e.what())) << e.what();
     }
     TIBDatabase empty;
     EXPECT_THROW(empty.Open(), EDatabaseError);
