@@ -168,6 +168,8 @@ std::string inteiroOuTexto(const std::string& s, int largura) {
 std::string RemoverAcentosMaiusculas(const std::string& texto) { return impressao::semAcentosMaiusculas(texto, false); }
 
 TREZoCTeDACTEFR::TREZoCTeDACTEFR() : FReport(std::make_unique<report::TReport>()) {
+    // The DACTE prints in portrait unless a caller chooses otherwise.
+    TipoDACTE = tiRetrato;
     FConjuntos = impressao::CriarConjuntos(kConjuntos);
     impressao::EntregarConjuntos(*FReport, FConjuntos);
     FReport->SetOnBeforePrint([this](report::TBeforePrintItem& i) { frxReportBeforePrint(i); });

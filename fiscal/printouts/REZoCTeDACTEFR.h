@@ -73,6 +73,9 @@ public:
     virtual bool PrepareReportInutilizacao();
 
     void ImprimirDACTE(cte::TCTe* CTE = nullptr) override;
+    // (The stream forms are the base's: this printout writes files only.)
+    using TREZoCTeDACTEClass::ImprimirDACTEPDF;
+    using TREZoCTeDACTEClass::ImprimirEVENTOPDF;
     void ImprimirDACTEPDF(cte::TCTe* CTE = nullptr) override;
     void ImprimirEVENTO(cte::TCTe* CTE = nullptr) override;
     void ImprimirEVENTOPDF(cte::TCTe* CTE = nullptr) override;
