@@ -1,6 +1,9 @@
 #include "backup/BackupData.h"
 
 #include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "common/Credenciais.h"
 #include "common/FBUtils.h"
@@ -36,6 +39,10 @@ constexpr const char* ChaveSlot = "PathBackup_";
 // leaves for the next one.
 constexpr const char* ChaveEmAndamento = "BackupEmAndamento";
 constexpr const char* ChaveDescartar = "BackupDescartar";
+// The last unattended run: when, and what it could not back up (absent when
+// it backed everything up).
+constexpr const char* ChaveUltimaExecucao = "UltimaExecucaoAutomatica";
+constexpr const char* ChaveFalhasUltimaExecucao = "FalhasUltimaExecucaoAutomatica";
 constexpr const char* NomeSistema = "QUARV";
 constexpr int TamanhoArquivoBackup = 4096;
 
@@ -142,6 +149,11 @@ int TDMBackup::DataModuleCreate(const std::vector<std::string>& argumentos) {
                          "use /EXECUTAR para fazer os backups.\n";
             return 1;
         }
+        // What the last unattended run could not back up, told to whoever
+        // opens the schedule next (a night without backup is not left to the
+        // log alone).
+        if (const std::string aviso = AvisoUltimaExecucao(); !aviso.empty())
+            ui::MessageDlg(aviso, ui::mtWarning, ui::mbOK);
         MostrarJanela(*this);
         return 0;
     }
@@ -150,11 +162,38 @@ int TDMBackup::DataModuleCreate(const std::vector<std::string>& argumentos) {
         if (QtdAgendamentos() <= 0) {
             GravarLogPrograma(TextoNenhumAgendamento);
             std::cerr << TextoNenhumAgendamento << "\n";
+            RegistrarExecucaoAutomatica({TextoNenhumAgendamento});
             return 1;
         }
-        return Run(false) ? 0 : 1;   // the scheduler sees a failure
+        const bool todos = Run(false);
+        std::vector<std::string> falhas;
+        for (const TResultadoAgendamento& r : resultados_)
+            if (!r.Sucesso) falhas.push_back(Format("backup %d (%s): %s", {r.Item, r.BancoDados, r.Erro}));
+        RegistrarExecucaoAutomatica(falhas);
+        return todos ? 0 : 1;   // the scheduler sees a failure
     }
     return 0;
+}
+
+void TDMBackup::RegistrarExecucaoAutomatica(const std::vector<std::string>& falhas) {
+    std::string texto;
+    for (const std::string& f : falhas) texto += (texto.empty() ? "" : " / ") + StringReplace(f, "\n", " ", rfReplaceAll);
+    try {
+        ini_.WriteValues(SecaoGeral, {{ChaveUltimaExecucao, FormatDateTime("dd/mm/yyyy hh:nn:ss", Agora())},
+                                      {ChaveFalhasUltimaExecucao, texto.empty() ? std::nullopt
+                                                                                : std::optional<std::string>(texto)}});
+        ini_.UpdateFile();
+    } catch (const std::exception& e) {
+        // The run's outcome is in its log and on the standard error already.
+        GravarLogPrograma(std::string("Não foi possível registrar o resultado da execução automática: ") + e.what());
+    }
+}
+
+std::string TDMBackup::AvisoUltimaExecucao() const {
+    const std::string falhas = ini_.ReadString(SecaoGeral, ChaveFalhasUltimaExecucao, "");
+    if (falhas.empty()) return {};
+    return Format("A última execução automática dos backups (%s) falhou: %s",
+                  {ini_.ReadString(SecaoGeral, ChaveUltimaExecucao, ""), falhas});
 }
 
 int TDMBackup::QtdAgendamentos() const { return ini_.ReadInteger(SecaoGeral, ChaveQtd, 0); }

@@ -87,9 +87,14 @@ public:
     std::string SenhaPadrao() const;
 
     rtl::TCustomIniFile& Ini() { return ini_; }
+    // What the last unattended run could not back up, as the schedule window
+    // tells it when it opens; empty when it backed everything up.
+    std::string AvisoUltimaExecucao() const;
 
 private:
     TResultadoAgendamento Executar(int item, bool mostrarMsgErros);
+    // The unattended run's moment and failures, kept in the settings.
+    void RegistrarExecucaoAutomatica(const std::vector<std::string>& falhas);
     void GravarLogPrograma(const std::string& mensagem);
     // A generation replaced, deleted when it is the entry's (else logged).
     void Descartar(int item, const std::string& registrado, const std::string& novo, const std::string& pasta,

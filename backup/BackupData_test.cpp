@@ -26,6 +26,8 @@
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Zip.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ScriptedInteraction.h"
 
 using namespace quarv::arquivex;
 using namespace rtl;
@@ -280,6 +282,38 @@ TEST_F(Arquivex, AFailingEntryIsReportedAndTheOthersStillRun) {
     const auto programa = LogPrograma();
     ASSERT_EQ(programa.size(), 3u);
     EXPECT_NE(programa[0].find("Falha no backup 1"), std::string::npos);
+}
+
+// An unattended run that could not back an entry up is kept in the settings
+// with its moment, so that whoever opens the schedule next is told; a later
+// run that backs everything up clears it.
+TEST_F(Arquivex, AFailedUnattendedRunIsToldAtTheScheduleWindow) {
+    dm->Add(raiz + "/nao_existe.fdb", destino1, "SYSDBA", "masterkey", 3, false);
+    EXPECT_EQ(dm->AvisoUltimaExecucao(), "");
+    EXPECT_EQ(dm->DataModuleCreate({"/EXECUTAR"}), 1);
+    const std::string aviso = dm->AvisoUltimaExecucao();
+    EXPECT_EQ(aviso.rfind("A última execução automática dos backups (01/03/2024 23:05:09) falhou: backup 1 (" + raiz +
+                              "/nao_existe.fdb): ",
+                          0),
+              0u)
+        << aviso;
+    // The window opening says it, then shows the schedule.
+    std::vector<std::string> mostrado;
+    dm->MostrarJanela = [&](TDMBackup&) { mostrado.push_back("janela"); };
+    {
+        auto dialogos = std::make_shared<ui::TScriptedInteraction>();
+        ui::Application().SetInteraction(dialogos);
+        dialogos->ExpectMessage(aviso, ui::mrOk, ui::mtWarning);
+        EXPECT_EQ(dm->DataModuleCreate({}), 0);
+        for (const auto& f : dialogos->Failures()) ADD_FAILURE() << f;
+        EXPECT_EQ(dialogos->Pending(), 0u) << dialogos->PendingDescription();
+        ui::Application().SetInteraction(nullptr);
+    }
+    EXPECT_EQ(mostrado, std::vector<std::string>{"janela"});
+    dm->Remove(1);
+    dm->Add(*banco1, destino1, "SYSDBA", "masterkey", 3, false);
+    EXPECT_EQ(dm->DataModuleCreate({"/EXECUTAR"}), 0);
+    EXPECT_EQ(dm->AvisoUltimaExecucao(), "");
 }
 
 TEST_F(Arquivex, SameSecondWithOneGenerationKeepsTheNewBackup) {
