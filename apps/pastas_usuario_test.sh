@@ -306,10 +306,10 @@ impresso="$(tr -d '\000-\011\013-\037' < "$raiz/arquivos/impressao-0.prn")"
 for esperado in 0000001 "ANA CLIENTE DA SILVA" "ARROZ TIPO 1 5KG" "50,00"; do
   grep -qF -- "$esperado" <<< "$impresso" || falha "the printed note has no \"$esperado\""
 done
-# Its layout, the built-in model written as the user's template, in the
-# user's data folder, under no name of a layout delivered with the programs.
-grep -q "^\[" "$dados/Layouts/ModeloInterno001.lnf" 2>/dev/null || falha "no layout in the user's data folder: $(ls -R "$dados")"
-[ -e "$dados/Layouts/Modelo001.lnf" ] && falha "the built-in model took the delivered layout's name"
+# Its layout, the built-in model written as the user's template under its
+# own name, in the user's data folder (the program folder, the install's,
+# holds the one delivered with the programs).
+grep -q "^\[" "$dados/Layouts/Modelo001.lnf" 2>/dev/null || falha "no layout in the user's data folder: $(ls -R "$dados")"
 
 # The city's addresses in the user's NFS-e table, and the RPS sent there.
 tabela="$dados/NFSe/REZoNFSeXServicos.ini"
