@@ -95,6 +95,9 @@ protected:
         dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
         d.btnGerarClick();
     }
+    // January's Sintegra from the menu, its sample kept under the prefix and
+    // accepted by the checker: its bytes.
+    std::string SintegraDeJaneiro(const std::string& Amostra);
     // January's file from the menu: the error's text, "(nenhum)" when the
     // success is reported.
     std::string GerarJaneiro(bool Sucesso) {
@@ -895,6 +898,30 @@ void EscolherSintegra(TdlgArquivosFiscais& d, const std::string& destino) {
     d.edDestino->SetText(destino);
 }
 
+std::string ArquivosFiscais::SintegraDeJaneiro(const std::string& Amostra) {
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        EscolherSintegra(d, pasta);
+        ConfirmarSintegra(d);
+    });
+    const std::string arquivo = pasta + "/SINTEGRA_12345678000195_012025.txt";
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sintegra", Amostra + rtl::ExtractFileName(arquivo), bytes);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSintegra(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    return bytes;
+}
+
+// The checker's faults on a copy of a Sintegra file spoiled, which it refuses.
+std::string FalhasDaCopia(const std::string& pasta, const std::string& texto) {
+    const std::string copia = pasta + "/estragado.txt";
+    rtl::WriteFileBytes(copia, texto);
+    int codigo = 0;
+    const std::string falhas = teste::VerificarSintegra(copia, codigo);
+    EXPECT_NE(codigo, 0);
+    return falhas;
+}
+
 }  // namespace
 
 TEST_F(ArquivosFiscais, SintegraOfJanuaryFromTheMenu) {
@@ -986,10 +1013,7 @@ TEST_F(ArquivosFiscais, SintegraOfJanuaryFromTheMenu) {
     };
     for (const auto& e : estragados) {
         SCOPED_TRACE(e.regra);
-        const std::string copia = pasta + "/estragado.txt";
-        rtl::WriteFileBytes(copia, e.texto);
-        const std::string falhas = teste::VerificarSintegra(copia, codigo);
-        EXPECT_NE(codigo, 0);
+        const std::string falhas = FalhasDaCopia(pasta, e.texto);
         EXPECT_NE(falhas.find(e.erro), std::string::npos) << falhas;
     }
 }
@@ -1014,16 +1038,7 @@ TEST_F(ArquivosFiscais, SintegraOfAnEntryWithFreightAndST) {
                   "update SINTEGRA_R50D set VALOR_TOTAL = VALOR_TOTAL + 92, BASECALC_ICMS_ST = 500, VALOR_ICMS_ST = "
                   "60 where ID_R50M = " + r50m,
                   "update SINTEGRA_R54 set BASECALC_ICMS_SUBST = 500 where ID_R54 = " + r54});
-    PeloMenu([&](TdlgArquivosFiscais& d) {
-        EscolherSintegra(d, pasta);
-        ConfirmarSintegra(d);
-    });
-    const std::string arquivo = pasta + "/SINTEGRA_12345678000195_012025.txt";
-    const std::string bytes = rtl::ReadFileBytes(arquivo);
-    rtl::teste::GuardarAmostra("sintegra", "frete-st-" + rtl::ExtractFileName(arquivo), bytes);
-    int codigo = 0;
-    const std::string saida = teste::VerificarSintegra(arquivo, codigo);
-    EXPECT_EQ(codigo, 0) << saida;
+    const std::string bytes = SintegraDeJaneiro("frete-st-");
     std::string frete, st;
     for (const std::string& l : Registros(bytes, "54"))
         if (l.compare(21, 6, "003101") == 0 && l.compare(34, 3, "991") == 0) frete = l;
@@ -1038,9 +1053,7 @@ TEST_F(ArquivosFiscais, SintegraOfAnEntryWithFreightAndST) {
     for (const std::string& linha : {frete, st}) {
         std::string t = bytes;
         t.erase(t.find(linha + "\r\n"), linha.size() + 2);
-        const std::string copia = pasta + "/estragado.txt";
-        rtl::WriteFileBytes(copia, t);
-        const std::string falhas = teste::VerificarSintegra(copia, codigo);
+        const std::string falhas = FalhasDaCopia(pasta, t);
         EXPECT_NE(falhas.find("registro 50 da entrada 77889900000166/55/1/003101 de total"), std::string::npos)
             << falhas;
         if (linha == st) {
@@ -1085,7 +1098,7 @@ TEST_F(ArquivosFiscais, SintegraOfATransferReceived) {
     // record 54 whose value is the unit cost times the quantity, to the cent.
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     const std::string pessoa = std::to_string(mes->ClienteDF);
-    Executar(bd, {"insert into SINTEGRA_R50M (ID_R50M, MODELO, SERIE, SITUACAO) values (9201, '01', '1', 1)",
+    Executar(bd, {"insert into SINTEGRA_R50M (ID_R50M, MODELO, SERIE, SITUACAO) values (9201, '01', '1', 0)",
                   "insert into SINTEGRA_R50D (ID_R50M, CFOP, ALIQUOTA, VALOR_TOTAL, BASECALC_ICMS, VALOR_ICMS) values "
                   "(9201, 1152, 20, 7.52, 7.52, 1.50)",
                   "insert into SINTEGRA_R54 (ID_R54, ID_R50M, CFOP, ALIQUOTA, VALOR_TOTAL, BASECALC_ICMS, VALOR_ICMS) "
@@ -1117,7 +1130,7 @@ TEST_F(ArquivosFiscais, SintegraOfATransferReceived) {
     const auto r50 = Registros(bytes, "50");
     ASSERT_EQ(r50.size(), 1u) << bytes;
     EXPECT_EQ(r50[0], "50334455660001860741234500168 20250210DF011  0000771152P" + std::string("0000000000752") +
-                          "0000000000752" + "0000000000150" + std::string(26, '0') + "2000S");
+                          "0000000000752" + "0000000000150" + std::string(26, '0') + "2000N");
     const auto r54 = Registros(bytes, "54");
     ASSERT_EQ(r54.size(), 1u);
     EXPECT_EQ(r54[0].substr(0, 74), "5433445566000186011  0000771152020001" + std::string("1002") + std::string(10, ' ') +
@@ -1143,6 +1156,96 @@ TEST_F(ArquivosFiscais, SintegraOfAMonthWithoutDocuments) {
     EXPECT_EQ(r90[0].substr(30, 10), "9900000003");
     EXPECT_EQ(Registros(bytes, "10").size() + Registros(bytes, "11").size(), 2u);
     EXPECT_EQ(bytes.size(), 3u * 128);
+}
+
+// A January of seven NF-e, one per situation: the authorised one declared
+// with its values and items ("N"), the cancelled ("S"), the voided number
+// ("4") and the denied ("2") by their identification alone, every value zero
+// and no record 54; those in edition or pending at the authority (4 to 6)
+// not at all. The checker accepts the file and refuses a copy spoiled
+// against each situation rule.
+TEST_F(ArquivosFiscais, SintegraDeclaresEachIssuedNoteByItsSituation) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    std::vector<std::string> sql;
+    for (int situacao = 0; situacao <= 6; ++situacao) {
+        const int id = 9501 + situacao, numero = 8501 + situacao;
+        sql.push_back(rtl::Format("insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, "
+                                  "DATASAIDA, SITUACAO, VALOR_TOTAL_NOTA, CODIGO_DESTINATARIO, CPFCNPJ_DESTINATARIO, "
+                                  "IE_DESTINATARIO, UF_DESTINATARIO) values (%d, %d, '55', '1', 'S', '2025-01-21', "
+                                  "'2025-01-21', %d, 100, %d, '33445566000186', '0741234500168', 'DF')",
+                                  {id, numero, situacao, mes->ClienteDF}));
+        sql.push_back(rtl::Format("insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, "
+                                  "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, CFOP, ICMS_CST, ICMS_BASECALC, ICMS, "
+                                  "VALOR_ICMS, SOMAR_TOTAL) values (%d, 1, '1002', 'FEIJAO', 'UN', 10, 10, 100, 5102, "
+                                  "'000', 100, 18, 18, 1)",
+                                  {id}));
+    }
+    const TAoFim restaurar{bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL between 9501 and 9507",
+                                "delete from NOTASFISCAIS where ID_NOTAFISCAL between 9501 and 9507"}};
+    Executar(bd, sql);
+    const std::string bytes = SintegraDeJaneiro("situacoes-");
+    auto da = [&](const char* tipo, size_t posicao, int numero) {
+        std::vector<std::string> r;
+        for (const std::string& l : Registros(bytes, tipo))
+            if (l.compare(posicao - 1, 6, rtl::Format("%.6d", {numero})) == 0) r.push_back(l);
+        return r;
+    };
+    // Type, the recipient's CNPJ and IE, then day, state, model and series.
+    const std::string inicio = "50334455660001860741234500168 20250121DF551  ";
+    const std::string zeros = std::string(13 * 5, '0') + "0000";
+    const struct {
+        int Situacao;
+        std::string Linha50;  // empty: no record 50
+        size_t Itens;
+    } casos[] = {
+        {0, inicio + "0085015102P" + "0000000010000" + "0000000010000" +
+                "0000000001800" + std::string(26, '0') + "1800N",
+         1},
+        {1, inicio + "0085025102P" + zeros + "S", 0},
+        {2, inicio + "0085035102P" + zeros + "4", 0},
+        {3, inicio + "0085045102P" + zeros + "2", 0},
+        {4, "", 0},
+        {5, "", 0},
+        {6, "", 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE("situação " + std::to_string(c.Situacao));
+        const auto r50 = da("50", 46, 8501 + c.Situacao);
+        if (c.Linha50.empty()) {
+            EXPECT_TRUE(r50.empty()) << r50[0];
+        } else {
+            ASSERT_EQ(r50.size(), 1u) << bytes;
+            EXPECT_EQ(r50[0], c.Linha50);
+        }
+        EXPECT_EQ(da("54", 22, 8501 + c.Situacao).size(), c.Itens);
+    }
+
+    // The checker's situation rules, each against a copy spoiled.
+    const std::string normal = da("50", 46, 8501)[0], cancelada = da("50", 46, 8502)[0];
+    const std::string item = da("54", 22, 8501)[0];
+    auto posto = [](std::string l, size_t inicio, const std::string& texto) { return l.replace(inicio - 1, texto.size(), texto); };
+    auto trocar = [&](const std::string& linha, const std::string& nova) {
+        std::string t = bytes;
+        t.replace(t.find(linha), linha.size(), nova);
+        return t;
+    };
+    const struct {
+        const char* regra;
+        std::string texto;
+        const char* erro;
+    } estragados[] = {
+        {"a blank situation", trocar(normal, posto(normal, 126, " ")), "de situação ' ', que não é código do manual"},
+        {"a cancelled note with its values", trocar(cancelada, posto(cancelada, 57, "0000000010000")),
+         "de situação S com valores"},
+        {"a cancelled note with its item", trocar(item, posto(item, 22, "008502")), "de situação S, que não tem itens"},
+        {"a denied model 01", trocar(da("50", 46, 8504)[0], posto(da("50", 46, 8504)[0], 41, "01")),
+         "só a NF-e é denegada ou inutilizada"},
+    };
+    for (const auto& e : estragados) {
+        SCOPED_TRACE(e.regra);
+        const std::string falhas = FalhasDaCopia(pasta, e.texto);
+        EXPECT_NE(falhas.find(e.erro), std::string::npos) << falhas;
+    }
 }
 
 // Every situation of an own note of each model the file declares in C100:

@@ -79,9 +79,20 @@ const char* const sqlRegistro50S =
     QUARV_SINTEGRA_PARCELA("'10', '30', '50', '51', '60', '70', '90'") "OUTRAS "
     "from ITENS_NOTAFISCAL I join NOTASFISCAIS N on N.ID_NOTAFISCAL = I.ID_NOTAFISCAL "
     "where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO = 'S' and N.MODELO in " QUARV_SINTEGRA_MODELOS_50 " "
+    "and N.SITUACAO = 0 "
     "group by I.ICMS_CST, I.ICMS, I.CFOP, N.NUMERO, N.MODELO, N.SERIE, N.CPFCNPJ_DESTINATARIO, N.IE_DESTINATARIO, "
     "N.DATAEMISSAO, N.UF_DESTINATARIO, N.VALOR_TOTAL_NOTA, N.SITUACAO "
-    "order by N.DATAEMISSAO, N.NUMERO, I.CFOP, I.ICMS, I.ICMS_CST";
+    // A cancelled note (1), its number voided (2) or denied (3): one record
+    // by its identification, every value zero. A note in edition or pending
+    // at the authority (4 to 6) is no document yet, as in SPED's C100.
+    "union all select N.NUMERO, N.MODELO, N.SERIE, N.CPFCNPJ_DESTINATARIO, N.IE_DESTINATARIO, N.DATAEMISSAO, "
+    "N.UF_DESTINATARIO, N.VALOR_TOTAL_NOTA, N.SITUACAO, cast(null as varchar(3)), cast(0 as numeric(9,4)), "
+    "coalesce((select min(I.CFOP) from ITENS_NOTAFISCAL I where I.ID_NOTAFISCAL = N.ID_NOTAFISCAL), 0), "
+    "cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), "
+    "cast(0 as numeric(18,4)) "
+    "from NOTASFISCAIS N where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO = 'S' and N.MODELO in "
+    QUARV_SINTEGRA_MODELOS_50 " and N.SITUACAO in (1, 2, 3) "
+    "order by 6, 1, 12, 11, 10";
 #undef QUARV_SINTEGRA_PARCELA
 
 // The freight (991), insurance (992) and other expenses (999) the entry's
@@ -96,7 +107,7 @@ const char* const sqlRegistro50S =
     "from COMPRAS C join PESSOAS PE on PE.CODIGO = C.FORNECEDOR join SINTEGRA_R50M M on M.ID_R50M = C.ID_R50M "  \
     "where C.DATAENTRADA between :DATAINI and :DATAFIN and M.MODELO in " QUARV_SINTEGRA_MODELOS_54 " "          \
     "and C.TIPO in ('CP', 'CM', 'RD', 'CC', 'EC', 'ET', 'RR', 'DV', 'BB') and C.TIPO_NOTA_FISCAL = 1 and "       \
-    "C.NOTAFISCAL > 0 and " valor " > 0 "
+    "C.NOTAFISCAL > 0 and M.SITUACAO <> 1 and " valor " > 0 "
 #define QUARV_SINTEGRA_NA_NOTA(marca, coluna) "case when C." marca " = 'S' then coalesce(C." coluna ", 0) else 0 end"
 
 const char* const sqlRegistro54E =
@@ -116,7 +127,7 @@ const char* const sqlRegistro54E =
     "join SINTEGRA_R54 R on R.ID_R54 = IT.ID_R54 "
     "where C.DATAENTRADA between :DATAINI and :DATAFIN and M.MODELO in " QUARV_SINTEGRA_MODELOS_54 " "
     "and C.TIPO in ('CP', 'CM', 'RD', 'CC', 'EC', 'ET', 'RR', 'DV', 'BB') "
-    "and C.TIPO_NOTA_FISCAL = 1 and C.NOTAFISCAL > 0 "
+    "and C.TIPO_NOTA_FISCAL = 1 and C.NOTAFISCAL > 0 and M.SITUACAO <> 1 "
     "union "
     "select PE.CPF_CNPJ, M.MODELO, M.SERIE, T.NOTAFISCAL NUMERO, T.DATA_ENTRADA_SAIDA DATA, IT.CFOP, "
     "cast(IT.CST_ICMS as varchar(3)) CST, IT.ITEM, IT.PRODUTO, P.DESCRICAO, P.UNIDADE, "
@@ -129,7 +140,7 @@ const char* const sqlRegistro54E =
     "join CIDADES CI on CI.CODIGO = EN.CIDADE join SINTEGRA_R50M M on M.ID_R50M = T.ID_R50M "
     "join SINTEGRA_R54 R on R.ID_R54 = IT.ID_R54 "
     "where T.DATA_ENTRADA_SAIDA between :DATAINI and :DATAFIN and M.MODELO in " QUARV_SINTEGRA_MODELOS_54 " "
-    "and T.TIPO = 'E' and T.NOTAFISCAL > 0 "
+    "and T.TIPO = 'E' and T.NOTAFISCAL > 0 and M.SITUACAO <> 1 "
     "union " QUARV_SINTEGRA_DESPESA_ENTRADA("991", QUARV_SINTEGRA_NA_NOTA("AD_FRT_TNOTA", "FRETE"))
     "union " QUARV_SINTEGRA_DESPESA_ENTRADA("992", QUARV_SINTEGRA_NA_NOTA("AD_SEG_TNOTA", "SEGURO"))
     "union " QUARV_SINTEGRA_DESPESA_ENTRADA("999", "(" QUARV_SINTEGRA_NA_NOTA("AD_OUT_TNOTA", "OUTROS") " + "
@@ -148,7 +159,7 @@ const char* const sqlRegistro53E =
     "left join FORNECEDORES F on F.CODIGO = C.FORNECEDOR left join PESSOAS PE on PE.CODIGO = F.CODIGO "
     "left join ENDERECOS EN on EN.ID = PE.ENDERECO left join CIDADES CI on CI.CODIGO = EN.CIDADE "
     "where C.DATAENTRADA between :DATAINI and :DATAFIN and M.MODELO in " QUARV_SINTEGRA_MODELOS_50 " "
-    "and C.TIPO <> 'PC' and C.TIPO_NOTA_FISCAL = 1 and C.NOTAFISCAL > 0 and coalesce(D.VALOR_ICMS_ST, 0) > 0 "
+    "and C.TIPO <> 'PC' and C.TIPO_NOTA_FISCAL = 1 and C.NOTAFISCAL > 0 and M.SITUACAO <> 1 and coalesce(D.VALOR_ICMS_ST, 0) > 0 "
     "group by PE.CPF_CNPJ, PE.RG_IE, CI.UF, M.MODELO, M.SERIE, M.SITUACAO, C.DATAENTRADA, C.NOTAFISCAL, D.CFOP "
     "order by 7, 8, 9";
 
@@ -161,7 +172,7 @@ const char* const sqlRegistro53E =
     " as numeric(18,4)), cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), "    \
     "cast(0 as numeric(18,2)), cast(0 as numeric(9,4)), cast('' as varchar(8)) "                             \
     "from NOTASFISCAIS N where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO = 'S' and N.MODELO in " \
-    QUARV_SINTEGRA_MODELOS_54 " and N." coluna                                                               \
+    QUARV_SINTEGRA_MODELOS_54 " and N.SITUACAO = 0 and N." coluna                                            \
     " > 0 "
 
 const char* const sqlRegistro54S =
@@ -177,6 +188,7 @@ const char* const sqlRegistro54S =
     "from ITENS_NOTAFISCAL I join NOTASFISCAIS N on N.ID_NOTAFISCAL = I.ID_NOTAFISCAL "
     "left join PRODUTOS P on P.CODIGO = I.COD_ITEM "
     "where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO = 'S' and N.MODELO in " QUARV_SINTEGRA_MODELOS_54 " "
+    "and N.SITUACAO = 0 "
     "union " QUARV_SINTEGRA_DESPESA("991", "VALOR_FRETE") "union " QUARV_SINTEGRA_DESPESA("992", "VALOR_SEGURO")
     "union " QUARV_SINTEGRA_DESPESA("999", "DESPESAS_ACESSORIAS") "order by 5, 4, 8";
 #undef QUARV_SINTEGRA_DESPESA
@@ -210,6 +222,14 @@ struct TCampos {
         if (f->IsNull()) return nullptr;
         const int s = f->AsInteger();
         return s == 0 ? "N" : s == 1 ? "S" : nullptr;
+    }
+    // An issued note's situation in the layout's codes: "N" authorised, "S"
+    // cancelled, "4" its number voided, "2" denied.
+    std::string SituacaoNota(const char* c) const {
+        static const char* const codigos[] = {"N", "S", "4", "2"};
+        const int s = Inteiro(c);
+        if (s < 0 || s > 3) throw EDeclaracao("Nota fiscal " + Texto("NUMERO") + " de situação " + std::to_string(s));
+        return codigos[s];
     }
 };
 
@@ -331,12 +351,16 @@ void TDMSintegra::Gerar() {
             TRegistro50 r = d.NovoRegistro50();
             DocumentoRecebido(r, c);
             r.SetEmitente(c.Texto("TNF"));
-            r.SetValor_Total(c.Moeda("VALOR_TOTAL"));
-            r.SetB_ICMS(c.Moeda("BASECALC_ICMS"));
-            r.SetValorICMS(c.Moeda("VALOR_ICMS"));
-            r.SetIsentaNaoTributada(c.Moeda("ISENTA_NAOTRIBUTADA"));
-            r.SetOutras(c.Moeda("OUTRAS"));
-            r.SetAliquota(c.Moeda("ALIQUOTA"));
+            // A cancelled document is declared by its identification alone:
+            // every value zero, no record 53 or 54.
+            const bool cancelado = c.Inteiro("SITUACAO") == 1;
+            auto valor = [&](const char* coluna) { return cancelado ? Currency() : c.Moeda(coluna); };
+            r.SetValor_Total(valor("VALOR_TOTAL"));
+            r.SetB_ICMS(valor("BASECALC_ICMS"));
+            r.SetValorICMS(valor("VALOR_ICMS"));
+            r.SetIsentaNaoTributada(valor("ISENTA_NAOTRIBUTADA"));
+            r.SetOutras(valor("OUTRAS"));
+            r.SetAliquota(valor("ALIQUOTA"));
             if (const char* s = c.Situacao("SITUACAO")) r.SetSituacao(s);
             r.Gravar();
         }
@@ -358,7 +382,7 @@ void TDMSintegra::Gerar() {
             r.SetIsentaNaoTributada(c.Moeda("ISENTA_NAOTRIBUTADA"));
             r.SetOutras(c.Moeda("OUTRAS"));
             r.SetAliquota(c.Moeda("ICMS"));
-            if (const char* s = c.Situacao("SITUACAO")) r.SetSituacao(s);
+            r.SetSituacao(c.SituacaoNota("SITUACAO"));
             r.Gravar();
         }
 

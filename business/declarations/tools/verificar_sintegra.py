@@ -15,7 +15,11 @@ of its document (CNPJ, model, series, number and, but for the items 991 to
 999, the CFOP); an entry's records 50 total its records 54 (values less
 discounts, with IPI and the items 991 to 999) and the ST of its records 53,
 and an entry whose items carry a base of ST has its record 53; no
-transport document in records 50 or 54; every product of
+transport document in records 50 or 54; the situation of records 50 and 70
+one of the manual's codes (N normal, S cancelled, E and X their late entries,
+2 denied and 4 a number voided, those two of the NF-e only), every record 50
+of one document of one situation, a document cancelled, denied or voided
+with every value zero and no record 54; every product of
 a record 54 (items up to 990) with its record 75, and every record 75 with
 its NCM.
 
@@ -54,6 +58,11 @@ DATAS = {"10": [108, 116], "50": [31], "51": [31], "53": [31], "55": [31, 83], "
 # The models each record holds (the manual's tables of documents).
 MODELOS = {"50": {"01", "03", "04", "06", "21", "22", "55"}, "54": {"01", "03", "04", "55"},
            "70": {"07", "08", "8B", "09", "10", "11", "26", "27", "57", "67"}}
+# The situations of records 50 and 70; those whose document declares no value.
+SITUACOES = {"N", "S", "E", "X", "2", "4"}
+SEM_VALORES = {"S", "X", "2", "4"}
+# The values of record 50: total, base, ICMS, exempt, others and rate.
+VALORES_50 = [(57, 13), (70, 13), (83, 13), (96, 13), (109, 13), (122, 4)]
 ORDEM = ["10", "11", "50", "51", "53", "54", "55", "56", "57", "60", "61", "70", "71", "74", "75", "76", "77",
          "85", "86", "88", "90"]
 
@@ -162,11 +171,30 @@ def entre_registros(texto):
             modelo = campo(l, inicio, 2)
             if modelo not in MODELOS[tipo]:
                 erros.append(f"linha {n}: registro {tipo} de modelo {modelo!r}, que o registro não admite")
-    # The documents of records 50: (CNPJ, model, series, number) and their CFOPs.
+    # The situation (position 126) of records 50 and 70.
+    for tipo in ("50", "70"):
+        for n, l in por_tipo.get(tipo, []):
+            if campo(l, 126, 1) not in SITUACOES:
+                erros.append(f"linha {n}: registro {tipo} de situação {campo(l, 126, 1)!r}, que não é código do "
+                             f"manual")
+            elif tipo == "50" and campo(l, 126, 1) in ("2", "4") and campo(l, 41, 2) != "55":
+                erros.append(f"linha {n}: registro 50 de situação {campo(l, 126, 1)} e modelo {campo(l, 41, 2)}: "
+                             f"só a NF-e é denegada ou inutilizada")
+    # The documents of records 50: (CNPJ, model, series, number), their CFOPs
+    # and situations.
     notas = {}
+    situacoes = {}
     for n, l in por_tipo.get("50", []):
         chave = (campo(l, 3, 14), campo(l, 41, 2), campo(l, 43, 3).strip(), campo(l, 46, 6))
         notas.setdefault(chave, set()).add(campo(l, 52, 4))
+        situacoes.setdefault(chave, set()).add(campo(l, 126, 1))
+        if campo(l, 126, 1) in SEM_VALORES and any(
+                campo(l, inicio, tamanho) != "0" * tamanho for inicio, tamanho in VALORES_50):
+            erros.append(f"linha {n}: registro 50 do documento {'/'.join(chave)} de situação {campo(l, 126, 1)} "
+                         f"com valores")
+    for chave, s in situacoes.items():
+        if len(s) > 1:
+            erros.append(f"documento {'/'.join(chave)} de situações {sorted(s)} nos seus registros 50")
     transportes = {(campo(l, 3, 14), campo(l, 41, 2), campo(l, 46, 6)) for _, l in por_tipo.get("70", [])}
     codigos = {}
     for n, l in por_tipo.get("54", []):
@@ -175,6 +203,9 @@ def entre_registros(texto):
         cfops = notas.get(chave)
         if cfops is None:
             erros.append(f"linha {n}: registro 54 sem o registro 50 do documento {'/'.join(chave)}")
+        elif situacoes[chave] & SEM_VALORES:
+            erros.append(f"linha {n}: registro 54 do documento {'/'.join(chave)} de situação "
+                         f"{''.join(sorted(situacoes[chave]))}, que não tem itens")
         elif item.isdigit() and int(item) < 991 and campo(l, 28, 4) not in cfops:
             erros.append(f"linha {n}: registro 54 de CFOP {campo(l, 28, 4)} que o registro 50 do documento "
                          f"{'/'.join(chave)} não tem")
