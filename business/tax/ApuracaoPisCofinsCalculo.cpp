@@ -252,6 +252,7 @@ void TDMApuracaoPisCofins::RecalcularApuracao() {
     lerOpcoesApuracao();
     CarregarFiliais();
     FRateados.clear();
+    FQuantidades.clear();
     FReceitaMercado = {};
     ApurarBaseDados("");
     for (const std::string& filial : std::vector<std::string>(FFiliais)) ApurarBaseDados(filial);
@@ -630,8 +631,9 @@ void TDMApuracaoPisCofins::acumularDebito(const std::string& Codigo, Currency Re
     }
     d.FieldByName("VALOR_TOTAL")->SetAsCurrency(MoedaDe(d, "VALOR_TOTAL") + Receita);
     if (CodigoContribuicaoPorUnidade(Codigo)) {
-        db::TField* q = d.FieldByName("BASE_CALCULO_QUANT");
-        q->SetAsFloat(rtl::SimpleRoundTo((q->IsNull() ? 0.0 : q->AsFloat()) + Base.ToDouble(), -3));
+        Currency& soma = FQuantidades[{Codigo, aliquota.Raw()}];
+        soma += Base;
+        d.FieldByName("BASE_CALCULO_QUANT")->SetAsCurrency(rtl::RoundCurrHalfUp(soma, 3));
     } else
         d.FieldByName("BASE_CALCULO")->SetAsCurrency(MoedaDe(d, "BASE_CALCULO") + Base);
     d.Post();

@@ -11,8 +11,10 @@
 // contributions of each regime (codes starting "0" non-cumulative, "5"
 // cumulative), the amount due and the amounts to pay.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -171,6 +173,10 @@ private:
     // A code by a rate per unit takes Base as the quantity and Aliquota in
     // reais per unit.
     void acumularDebito(const std::string& Codigo, rtl::Currency Receita, rtl::Currency Base, double Aliquota);
+    // The quantity bases by code and rate per unit (its ten-thousandths) as
+    // the documents hold them (four decimals); the row keeps the sum to the
+    // thousandth, as M210 writes it, rounded once.
+    std::map<std::pair<std::string, int64_t>, rtl::Currency> FQuantidades;
     // Natureza: the revenue nature, "" when the product is unknown (no
     // detail); Descrever: goods lines fill the nature's description.
     void acumularOutraReceita(const std::string& CST, rtl::Currency Receita, const std::string* Natureza,

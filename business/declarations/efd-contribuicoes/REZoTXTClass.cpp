@@ -16,6 +16,7 @@
 #include "platform/rtl/DigitosPares.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 
 using namespace rtl;
@@ -433,7 +434,12 @@ void TREZoTXTClass::AnexarDecimalVariante(std::string& Linha, const Variant& Val
         return;
     }
     if (!VarNumerico(Valor)) throw EREZoTXTClassErro("Parâmetro \"Value\" não possui um valor numérico.");
-    AnexarDecimal(Linha, Valor.AsDouble(), Decimais, false);
+    // A Currency is a decimal: to fewer places its halves go up as written
+    // (2,1235 to 2,124), not by the nearest binary fraction of it.
+    if (Valor.Type() == TVarType::Currency && Decimais >= 0 && Decimais < 4)
+        AnexarDecimal(Linha, RoundCurrHalfUp(Valor.AsCurrency(), Decimais).ToDouble(), Decimais, false);
+    else
+        AnexarDecimal(Linha, Valor.AsDouble(), Decimais, false);
 }
 
 std::string TREZoTXTClass::CampoData(TDateTime Valor, std::string_view Formato, bool Nulo) const {

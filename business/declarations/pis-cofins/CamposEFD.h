@@ -189,7 +189,9 @@ void CamposDaLinha(R& r, const std::string& CST, const V& Base, const V& Aliquot
     if (CSTPorUnidade(CST)) {
         r.*VL_BC = V();
         r.*ALIQ = V();
-        r.*QUANT_BC = Base;
+        // The quantity as the document holds it (four decimals), which the
+        // line writes to the thousandth and block M sums unrounded.
+        r.*QUANT_BC = Base.IsNull() ? V() : V(rtl::Currency::FromDoubleHalfUp(Base.AsDouble()));
         r.*ALIQ_QUANT = Aliquota;
     } else {
         r.*VL_BC = Base;

@@ -1023,11 +1023,13 @@ std::string DiferencasBlocoM(TDMSPEDPISCofins& dm, const TDocumentosBlocoM& Docu
                                  {pis ? "M210" : "M610", chave.first, TextoAliquota(chave.second)})
                         : Format("%s do código %s à alíquota de %s%%",
                                  {pis ? "M210" : "M610", chave.first, TextoAliquota(chave.second)});
-            // A quantity base is kept to the thousandth.
-            if (unidade && distancia(v.first.Base, v.second.Base) >= 5)
+            // A quantity base as M210 writes it: the documents' sum (four
+            // decimals) to the thousandth, as the assessment keeps it.
+            if (const Currency documentos = rtl::RoundCurrHalfUp(v.second.Base, 3);
+                unidade && distancia(rtl::RoundCurrHalfUp(v.first.Base, 3), documentos) >= 5)
                 r += Format("\r%s: quantidade da base %s na apuração, %s nos documentos%s",
-                            {onde, FormatFloat("#,##0.000", v.first.Base.ToDouble()),
-                             FormatFloat("#,##0.000", v.second.Base.ToDouble()), ListaDocumentos(v.second)});
+                            {onde, FormatFloat("#,##0.000#", v.first.Base.ToDouble()),
+                             FormatFloat("#,##0.000#", v.second.Base.ToDouble()), ListaDocumentos(v.second)});
             else if (!unidade && distancia(v.first.Base, v.second.Base) >= 50)
                 r += Format("\r%s: base %s na apuração, %s nos documentos%s",
                             {onde, Reais(v.first.Base), Reais(v.second.Base), ListaDocumentos(v.second)});

@@ -732,6 +732,64 @@ TEST_F(BlocoMEFD, ACST03SaleCarriesItsQuantityAndRatePerUnit) {
         << erro;
 }
 
+// Quantities of four decimals at CST 03: an NF-e item of 2,1235 L at
+// R$ 0,1411 per litre and two of 40,0005 L at R$ 0,20, assessed after it. The
+// assessment and the documents meet as the file writes them (each C170 and
+// M210 to the thousandth, halves up), the file written and accepted; an
+// assessment apart from its documents in the fourth decimal stops the file
+// showing the figures that differ.
+TEST_F(BlocoMEFD, CST03QuantitiesOfFourDecimalsAreComparedAsTheFileWritesThem) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        ~TRestaurar() {
+            Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = 9018",
+                          "delete from NOTASFISCAIS where ID_NOTAFISCAL = 9018"});
+            teste::ExcluirApuracoesPisCofins(bd, 2025, 1);
+        }
+    } restaurar{bd};
+    const rtl::TDateTime dia = rtl::EncodeDate(2025, 1, 29);
+    std::vector<std::string> sql = {
+        "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, DATASAIDA, SITUACAO, "
+        "VALOR_TOTAL_NOTA, TIPO_PAGAMENTO, CODIGO_DESTINATARIO, NFE_CHAVE) values (9018, 96003, '55', '1', 'S', "
+        "'2025-01-29', '2025-01-29', 0, 170, 0, " + std::to_string(mes->ClienteDF) + ", '" +
+        MontarChaveAcesso(53, dia, "12345678000195", 1, 96003, 1, 30096003, 55) + "')"};
+    const struct {
+        int Item;
+        const char *Quantidade, *Total, *PIS, *ValorPIS, *COFINS, *ValorCOFINS;
+    } itens[] = {{1, "2.1235", "10", "0.1411", "0.30", "0.6512", "1.38"},
+                 {2, "40.0005", "80", "0.2", "8.00", "0.9", "36.00"},
+                 {3, "40.0005", "80", "0.2", "8.00", "0.9", "36.00"}};
+    for (const auto& i : itens)
+        sql.push_back(rtl::Format("insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, "
+                                  "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, CFOP, PIS_CST, PIS, "
+                                  "PIS_BASECALC, VALOR_PIS, COFINS_CST, COFINS, COFINS_BASECALC, VALOR_COFINS, "
+                                  "SOMAR_TOTAL) values (9018, %d, '1002', 'FEIJAO', 'L', %s, 1, %s, 0, 5102, '03', %s, "
+                                  "%s, %s, '03', %s, %s, %s, 1)",
+                                  {i.Item, i.Quantidade, i.Total, i.PIS, i.Quantidade, i.ValorPIS, i.COFINS,
+                                   i.Quantidade, i.ValorCOFINS}));
+    Executar(bd, sql);
+    teste::ExcluirApuracoesPisCofins(bd, 2025, 1);
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    ASSERT_EQ(GerarConferido("cst03-quatro-decimais"), "(nenhum)");
+    const std::string bytes = rtl::ReadFileBytes(pasta + "/efd.txt");
+    for (const char* linha : {"|03|||2,124|0,1411|0,30|03|||2,124|0,6512|1,38||\r\n",
+                              "|03|||40,001|0,2000|8,00|03|||40,001|0,9000|36,00||\r\n",
+                              "\r\n|M210|03|10,00|0,00|0,00|0,00|0,00||2,124|0,1411|0,30|",
+                              "\r\n|M210|03|160,00|0,00|0,00|0,00|0,00||80,001|0,2000|16,00|",
+                              "\r\n|M610|03|160,00|0,00|0,00|0,00|0,00||80,001|0,9000|72,00|"})
+        EXPECT_NE(bytes.find(linha), std::string::npos) << linha << "\n" << bytes;
+    // The assessment's quantity a ten-thousandth short of the documents'.
+    Executar(bd, {"update APURACAO_PIS_DET_DEBITOS D set BASE_CALCULO_QUANT = 80.000 where COD_CONTRIB_SOCIAL = '03' "
+                  "and ALIQUOTA = 0.2 and exists (select ID from APURACAO_PIS_COFINS A where A.ID = D.ID and "
+                  "A.IMPOSTO = 0 and A.DATA_INICIAL = '2025-01-01')"});
+    const std::string erro = GerarConferido("cst03-quatro-decimais-apuracao-errada");
+    EXPECT_NE(erro.find("\rM210 do código 03 à alíquota de R$ 0,20 por unidade: quantidade da base 80,000 na "
+                        "apuração, 80,001 nos documentos (C170 da nota 96003)"),
+              std::string::npos)
+        << erro;
+}
+
 // Every credit CST of an entry (a supplier's NF-e of 100,00 booked in the
 // purchases' window, credit-base nature 01) on time: the month assessed
 // after it, the file accepted by the checker; then its nature changed to 13
