@@ -511,11 +511,13 @@ void RegistrarRelogioEstacao(std::function<rtl::TDateTime()> AgoraUTC) {
     relogioEstacao() = AgoraUTC ? std::move(AgoraUTC) : std::function<rtl::TDateTime()>(AgoraUTCSistema);
 }
 
-void AcertarRelogioLoja(TIBDatabase& bd) {
+void AcertarRelogioLoja(TIBDatabase& bd) { AcertarRelogioLoja(bd, bd); }
+
+void AcertarRelogioLoja(TIBDatabase& bd, TIBDatabase& Empresa) {
     if (!relogioLoja()) return;
     try {
         // The shop's offset from UTC now: its clock less the system's in UTC.
-        const int fuso = static_cast<int>(std::llround((relogioLoja()(bd) - AgoraUTCSistema()) * 24.0 * 60.0));
+        const int fuso = static_cast<int>(std::llround((relogioLoja()(Empresa) - AgoraUTCSistema()) * 24.0 * 60.0));
         {
             const std::unique_ptr<TIBTransaction> tr = NovaTransacao(&bd);
             TTransactionGuard guarda(*tr);

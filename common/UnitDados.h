@@ -228,6 +228,9 @@ void RegistrarRelogioEstacao(std::function<rtl::TDateTime()> AgoraUTC);
 // Tells the connection's session and, from then on, each transaction it
 // starts; a failure is logged (the server's day is then kept).
 void AcertarRelogioLoja(db::TIBDatabase& bd);
+// The same for a connection to a database of no company (a program's own),
+// told the clock of the shop whose company database Empresa is.
+void AcertarRelogioLoja(db::TIBDatabase& bd, db::TIBDatabase& Empresa);
 // A shop's clock given (now on it): the session keeps that distance from the
 // server's clock, its transactions told nothing.
 void AcertarRelogioLoja(db::TIBDatabase& bd, rtl::TDateTime AgoraLoja);

@@ -2,6 +2,7 @@
 // a new installation has, read back as a user of the database reads them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "common/Usuario.h"
@@ -136,6 +137,37 @@ TEST_F(Faturamento, PrimeiroFaturamentoGravaCompraParcelaContaEAuditoria) {
               "1");
     EXPECT_EQ(Quarv("select cast(cast(SUBTOTAL as numeric(18,2)) as varchar(20)) from COMPRAS where NUMPEDIDO = " + numero),
               rtl::FormatFloat("0.00", dm.Lote.ValorLote.ToDouble(), rtl::InvariantFormatSettings()));
+}
+
+// Billed on the shop's day, whatever the servers' zone: with the company in
+// Brasília (the new database's, on São Paulo's clock), the lot's billing
+// date, the purchase's and the payable's issue date are the day of the
+// shop's clock, which both databases count alike (VOVOZEZ's own told it as
+// the business one is). Run again at 22:30 of 31/01 in São Paulo on servers
+// in UTC (quarv_ore_virada_do_mes), where the servers' day is already 01/02.
+TEST_F(Faturamento, ABillingIsDatedOnTheShopsDayNotTheServers) {
+    ASSERT_EQ(Quarv("select CI.UF from PARAMETROS PA join ENDERECOS EN on EN.ID = PA.ENDERECO join CIDADES CI on "
+                    "CI.CODIGO = EN.CIDADE where PA.EMPRESA = 1"),
+              "DF");
+    const std::string diaLoja = Quarv("select DIA_LOJA() from RDB$DATABASE");
+    EXPECT_EQ(Proprio("select cast(dateadd(coalesce(cast(coalesce(rdb$get_context('USER_TRANSACTION', "
+                      "'RELOGIO_LOJA'), rdb$get_context('USER_SESSION', 'RELOGIO_LOJA')) as integer), 0) second to "
+                      "LOCALTIMESTAMP) as date) from RDB$DATABASE"),
+              diaLoja)
+        << "the own database counts the shop's day";
+    NovoLote(68, 68, "'" + Quarv("select cast(DIA_LOJA() - 2 as varchar(10)) from RDB$DATABASE") + "'");
+    Modulo modulo;
+    TDMEntradaVovozez& dm = *modulo;
+    dm.CodigoUsuario = 3;
+    ASSERT_TRUE(dm.Abrir(68));
+    dm.Alterar();
+    ASSERT_EQ(dm.Lote.Situacao, slFaturado);
+    dm.Gravar();
+    const std::string numero = Proprio("select NUMPEDIDO from ENTRADA where ID = 68");
+    ASSERT_FALSE(numero.empty());
+    EXPECT_EQ(Proprio("select cast(DATA_FATURAMENTO as date) from ENTRADA where ID = 68"), diaLoja);
+    EXPECT_EQ(Quarv("select DATAFATURA from COMPRAS where NUMPEDIDO = " + numero), diaLoja);
+    EXPECT_EQ(Quarv("select DATAEMISSAO from PAGAR where COMPRA = " + numero), diaLoja);
 }
 
 TEST_F(Faturamento, NumeroDaCompraQueNaoFicouNoLoteNaoDuplicaACompra) {

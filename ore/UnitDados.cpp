@@ -71,11 +71,19 @@ TDMDados::TDMDados(ui::TComponent* AOwner) : ui::TComponent(AOwner), EventosBD(&
     bdQuarv.ConectarSobDemanda = true;
     EventosBD.Name = "EventosBD";
     EventosBD.OnEventAlert = [this](db::TIBEvents&, const std::string& nome, int) { EventosBDEventAlert(nome); };
-    bdDados.AfterConnect = [this](TIBDatabase&) { RegistrarEventos(); };
     // The purchases and payables written into the business-management
-    // database are booked on the shop's day.
+    // database are booked on the shop's day, and so are the weighings,
+    // analyses and billings of the own database: both told the clock of the
+    // company's state (whichever of the two connects last tells the own).
+    bdDados.AfterConnect = [this](TIBDatabase& bd) {
+        RegistrarEventos();
+        if (bdQuarv.Connected()) AcertarRelogioLoja(bd, bdQuarv);
+    };
     RegistrarRelogioLojaDaEmpresa();
-    bdQuarv.AfterConnect = [](TIBDatabase& bd) { AcertarRelogioLoja(bd); };
+    bdQuarv.AfterConnect = [this](TIBDatabase& bd) {
+        AcertarRelogioLoja(bd);
+        if (bdDados.Connected()) AcertarRelogioLoja(bdDados, bd);
+    };
     if (!DMDados) DMDados = this;
     // The system's shared routines (login, sessions, change log) work on
     // the business-management database.
@@ -316,17 +324,7 @@ db::TIBDatabase& BancoQuarv() {
 std::unique_ptr<TIBTransaction> CriarTransacao() { return NovaTransacao(BancoDados()); }
 std::unique_ptr<TIBTransaction> CriarTransacaoQuarv(TIBDatabase& bd) { return NovaTransacao(bd); }
 
-rtl::TDateTime DataHoraServidor() {
-    auto tr = CriarTransacao();
-    db::TTransactionGuard guarda(*tr);
-    TIBSQL q(&BancoDados(), tr.get());
-    q.SQL().SetText("select LOCALTIMESTAMP from RDB$DATABASE");
-    q.ExecQuery();
-    const rtl::TDateTime r = q.Fields(0)->AsDateTime();
-    q.Close();
-    guarda.Commit();
-    return r;
-}
+rtl::TDateTime DataHoraServidor() { return AgoraLoja(&BancoDados()); }
 
 int64_t GenID(const std::string& gerador, int incremento, TIBDatabase* bd) {
     const bool valido = !gerador.empty() && std::all_of(gerador.begin(), gerador.end(), [](unsigned char c) {

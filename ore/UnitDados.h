@@ -67,6 +67,7 @@ extern TDMDados* DMDados;
 // database, or on the connection given.
 std::unique_ptr<db::TIBTransaction> CriarTransacao();
 std::unique_ptr<db::TIBTransaction> CriarTransacaoQuarv(db::TIBDatabase& bd);
+// Now on the shop's clock, as the own database's session counts it.
 rtl::TDateTime DataHoraServidor();
 // "select gen_id(<gerador>, <incremento>)" on the connection (the
 // business-management one when null); the generator name must be a plain

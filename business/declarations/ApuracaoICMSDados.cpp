@@ -406,7 +406,7 @@ void TDMApuracaoICMS::TabelaPrincipalNewRecord(TDataSet& DataSet) {
         TMarcaApuracao m(FPadroes);
         for (const char* c : camposMoeda) DataSet.FieldByName(c)->SetAsCurrency(Currency());
         int ano, mes, dia;
-        rtl::DecodeDate(rtl::IncMonth(DataHoraServidor(FBancoDados), -1), ano, mes, dia);
+        rtl::DecodeDate(rtl::IncMonth(AgoraLoja(FBancoDados), -1), ano, mes, dia);
         DataSet.FieldByName("ANO")->SetAsInteger(ano);
         DataSet.FieldByName("MES")->SetAsInteger(mes);
         DataSet.FieldByName("TIPO_APURACAO")->SetAsInteger(0);

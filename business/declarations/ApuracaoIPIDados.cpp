@@ -205,7 +205,7 @@ void TDMApuracaoIPI::TabelaPrincipalNewRecord(TDataSet& DataSet) {
         DataSet.FieldByName(c)->SetAsCurrency(Currency());
     FMesAnoGravado.clear();
     int ano, mes, dia;
-    rtl::DecodeDate(rtl::IncMonth(DataHoraServidor(FBancoDados), -1), ano, mes, dia);
+    rtl::DecodeDate(rtl::IncMonth(AgoraLoja(FBancoDados), -1), ano, mes, dia);
     DataSet.FieldByName("ANO")->SetAsInteger(ano);
     try {
         DataSet.FieldByName("MES")->SetAsInteger(mes);

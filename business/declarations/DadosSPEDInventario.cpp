@@ -21,11 +21,11 @@ namespace quarv {
 
 namespace {
 
-// The product costs at a date: the current ones on the server's day (or when
+// The product costs at a date: the current ones on the shop's day (or when
 // asked), else the latest cost history of the product up to that day.
 std::string SQLCustosProdutos() {
     auto custo = [](const char* c) {
-        return std::string("case when :DATA_ESTOQUE = current_date or :USAR_CUSTO_ATUAL = 1 then P.") + c +
+        return std::string("case when :DATA_ESTOQUE = DIA_LOJA() or :USAR_CUSTO_ATUAL = 1 then P.") + c +
                " else coalesce((select first 1 H." + c +
                " from HISTORICO_CUSTO H where H.PRODUTO = P.CODIGO and cast(H.DATA_HORA as date) <= :DATA_ESTOQUE "
                "order by H.DATA_HORA desc, H.ID desc), P." + c + ") end " + c;

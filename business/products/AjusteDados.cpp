@@ -221,7 +221,7 @@ TDMAjuste::TDMAjuste(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool M
         "select P.CODIGO, P.DESCRICAO, P.PRIMREF, P.CODIGO_BARRAS, P.UNIDADE, coalesce(P.FATOR_UNIDADE, 1), P.MODELO,\n"
         " P.COR, P.TAMANHO, coalesce(P.SITUACAO, 'A'), coalesce(P.PVISTA, 0),\n"
         " coalesce((select VALOR from SP_PRECO_MEDIO(P.CODIGO, :DATA)), 0),\n"
-        " coalesce(iif(:DATA = current_date, P.PCUSTOR, (select first 1 H.PCUSTOR from HISTORICO_CUSTO H\n"
+        " coalesce(iif(:DATA = DIA_LOJA(), P.PCUSTOR, (select first 1 H.PCUSTOR from HISTORICO_CUSTO H\n"
         "   where H.PRODUTO = P.CODIGO and cast(H.DATA_HORA as date) <= :DATA order by H.DATA_HORA desc, H.ID desc)),\n"
         "   P.PCUSTOR, 0)";
     QyProduto.SetTransaction(&TRConsulta);
@@ -359,7 +359,7 @@ bool TDMAjuste::Excluir() {
 
 void TDMAjuste::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalNewRecord(DataSet);
-    const rtl::TDateTime agora = DataHoraServidor(FBancoDados);
+    const rtl::TDateTime agora = AgoraLoja(FBancoDados);
     AtribuirCalculado(*DataSet.FieldByName("EMPRESA_ID"), rtl::Variant(1));
     AtribuirCalculado(*DataSet.FieldByName("DATA"), rtl::Variant::FromDate(std::floor(agora)));
     AtribuirCalculado(*DataSet.FieldByName("DATA_LANCAMENTO"), rtl::Variant::FromDate(std::floor(agora)));

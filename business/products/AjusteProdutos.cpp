@@ -123,7 +123,7 @@ void TDMAjuste::validarProduto(db::TField& Campo) {
     const rtl::TDateTime dataEstoque = std::floor(TabelaPrincipal.FieldByName("DATA")->AsDateTime());
     // 1. The stock to deliver is known only for today.
     if (TabelaPrincipal.FieldByName("INCLUIR_QTD_A_ENTREGAR_ESTOQUE")->AsInteger() == 1 &&
-        dataEstoque != std::floor(DataHoraServidor(FBancoDados)))
+        dataEstoque != DiaLoja(FBancoDados))
         throw rtl::Exception(
             "Data do estoque diferente da data atual, e ajuste inclui quantidade a entregar. Não é possível calcular o "
             "estoque.");

@@ -63,7 +63,7 @@ TFormConferenciaMovimentoEstoqueListaPendentes::TFormConferenciaMovimentoEstoque
 
     ui::Place<ui::TLabel>(this, this, "lblData", 8, 12, 34, 16, "Data:");
     edData = ui::Place<ui::TDateTimePicker>(this, this, "edData", 44, 8, 110, 23);
-    edData->SetDate(std::floor(DataHoraServidor(FBancoDados)));
+    edData->SetDate(DiaLoja(FBancoDados));
     btnAnterior = ui::Place<ui::TButton>(this, this, "btnAnterior", 160, 7, 150, 25, "Agendamento anterior");
     btnProximo = ui::Place<ui::TButton>(this, this, "btnProximo", 316, 7, 150, 25, "Próximo agendamento");
     ui::Place<ui::TLabel>(this, this, "lblNumero", 476, 12, 50, 16, "Número:");

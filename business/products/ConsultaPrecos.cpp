@@ -37,8 +37,8 @@ std::string colunas(const std::vector<int>& precos, bool marca, const char* pr, 
         "   from 1 for 100) as varchar(100)) LISTA_REFERENCIA,\n"
         " %s.LOCACAO, %s CODIGO_BARRAS,\n"
         " case when exists(select 1 from PRODUTOS_PROMOCAO PP where PP.CODIGO = %s.CODIGO\n"
-        "   and (PP.DATAHORA_INICIO is null or PP.DATAHORA_INICIO <= current_timestamp)\n"
-        "   and (PP.DATAHORA_FIM is null or PP.DATAHORA_FIM >= current_timestamp)) then 1 else 0 end EM_PROMOCAO,\n",
+        "   and (PP.DATAHORA_INICIO is null or PP.DATAHORA_INICIO <= AGORA_LOJA())\n"
+        "   and (PP.DATAHORA_FIM is null or PP.DATAHORA_FIM >= AGORA_LOJA())) then 1 else 0 end EM_PROMOCAO,\n",
         {std::string(pr), std::string(pr), std::string(estoque), std::string(unidade), std::string(pvista),
          std::string(pr), std::string(fator), std::string(pr), std::string(pr), std::string(barras), std::string(pr)});
     if (marca)
@@ -284,8 +284,8 @@ std::string TFormConsultaPrecos::TextoPromocao() {
     ConsultarLinhas(
         "select first 1 PP.TIPO, PP.PROMG, PP.PROMV, PP.PROMP, PP.DATAHORA_INICIO, PP.DATAHORA_FIM, PR.DESCRICAO, "
         "PR.PVISTA from PRODUTOS_PROMOCAO PP join PRODUTOS PR on PR.CODIGO = PP.CODIGO\n"
-        "where PP.CODIGO = :CODIGO and (PP.DATAHORA_INICIO is null or PP.DATAHORA_INICIO <= current_timestamp)\n"
-        " and (PP.DATAHORA_FIM is null or PP.DATAHORA_FIM >= current_timestamp)\n"
+        "where PP.CODIGO = :CODIGO and (PP.DATAHORA_INICIO is null or PP.DATAHORA_INICIO <= AGORA_LOJA())\n"
+        " and (PP.DATAHORA_FIM is null or PP.DATAHORA_FIM >= AGORA_LOJA())\n"
         "order by PP.NIVEL desc",
         [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsString(qryConsulta.FieldByName("CODIGO")->AsString()); },
         [&](db::TIBSQL& q) {

@@ -128,8 +128,8 @@ void TFormTributacoes::montar() {
                     "join CIDADES CI on CI.CODIGO = EN.CIDADE where PA.EMPRESA = 1", {},
                     [&](db::TIBSQL& q) { uf = rtl::Trim(q.Fields(0)->AsString()); },
                     FDM ? FDM->FBancoDados : nullptr);
-    ConsultarLinhas("select CODIGO from TIPO_AJUSTE_ICMS where UF = :UF and coalesce(DATA_INICIAL, current_date) <= "
-                    "current_date and coalesce(DATA_FINAL, current_date) >= current_date order by CODIGO",
+    ConsultarLinhas("select CODIGO from TIPO_AJUSTE_ICMS where UF = :UF and coalesce(DATA_INICIAL, DIA_LOJA()) <= "
+                    "DIA_LOJA() and coalesce(DATA_FINAL, DIA_LOJA()) >= DIA_LOJA() order by CODIGO",
                     [&](db::TIBSQL& q) { q.ParamByName("UF")->SetAsString(uf); },
                     [&](db::TIBSQL& q) { cbAjuste->Items().Add(rtl::Trim(q.Fields(0)->AsString())); },
                     FDM ? FDM->FBancoDados : nullptr);

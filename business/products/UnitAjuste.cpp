@@ -234,7 +234,7 @@ void TFormAjuste::btnZerarEstoqueClick() {
     if (!d) return;
     auto* dlg = ui::New<TdlgZerarEstoque>(nullptr);
     try {
-        dlg->SetData(DataHoraServidor(d->FBancoDados));
+        dlg->SetData(AgoraLoja(d->FBancoDados));
         if (dlg->ShowModal() == ui::mrOk)
             d->ZerarEstoque(dlg->Secao, rtl::Trim(dlg->FrameLocacaoInicial->Text()),
                             rtl::Trim(dlg->FrameLocacaoFinal->Text()), Usuario.Codigo, dlg->chkInativo->Checked(),

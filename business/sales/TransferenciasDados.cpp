@@ -172,7 +172,7 @@ int TDMTransferencias::numeroAtual() {
 void TDMTransferencias::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalNewRecord(DataSet);
     AtribuirCalculado(*DataSet.FieldByName("TIPO"), std::string("S"));
-    DataSet.FieldByName("DATA_ENTRADA_SAIDA")->SetAsDateTime(DataHoraServidor(FBancoDados));
+    DataSet.FieldByName("DATA_ENTRADA_SAIDA")->SetAsDateTime(AgoraLoja(FBancoDados));
     AtribuirCalculado(*DataSet.FieldByName("VALORTOTAL"), Currency());
     AtribuirCalculado(*DataSet.FieldByName("MODELO"), std::string("01"));
     AtribuirCalculado(*DataSet.FieldByName("SERIE"), std::string("1"));

@@ -593,7 +593,7 @@ void TDMApuracaoPisCofins::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     abrirDetalhes();
     // The month before the server's.
     int ano, mes, dia;
-    rtl::DecodeDate(rtl::IncMonth(DataHoraServidor(FBancoDados), -1), ano, mes, dia);
+    rtl::DecodeDate(rtl::IncMonth(AgoraLoja(FBancoDados), -1), ano, mes, dia);
     DataSet.FieldByName("ANO")->SetAsInteger(ano);
     try {
         DataSet.FieldByName("MES")->SetAsInteger(mes);

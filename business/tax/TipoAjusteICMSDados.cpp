@@ -29,11 +29,11 @@ TDMTipoAjusteICMS::TDMTipoAjusteICMS(ui::TComponent* AOwner, db::TIBDatabase* Ba
 
 void TDMTipoAjusteICMS::DataModuleCreate() {
     TDMCadastro::DataModuleCreate();
-    // Codes that ended before the server's day, in silver.
+    // Codes that ended before the shop's day, in silver.
     rtl::TDateTime hoje = rtl::Date();
     try {
         if (db::TIBDatabase* bd = FBancoDados ? FBancoDados : GetBancoDados())
-            if (bd->Connected()) hoje = rtl::DateOf(DataHoraServidor(bd));
+            if (bd->Connected()) hoje = DiaLoja(bd);
     } catch (const rtl::Exception&) {
     }
     AdicionarRegistroDestacado("DATA_FINAL", menorQue, rtl::Variant::FromDate(hoje), prata, "Expirado");

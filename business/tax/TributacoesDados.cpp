@@ -153,8 +153,8 @@ TDMTributacoes::TDMTributacoes(ui::TComponent* AOwner, db::TIBDatabase* BancoDad
     AdicionarCampo(tblAjustesICMS, "DESCRICAO", TFieldType::ftString, 340, "Descrição");
     tblAjustesICMS.SelectSQL().SetText(
         "select CODIGO, DESCRICAO from TIPO_AJUSTE_ICMS where UF = :UF and (CODIGO = :COD_AJUSTE or "
-        "((coalesce(DATA_INICIAL, current_date) <= current_date) and (coalesce(DATA_FINAL, current_date) >= "
-        "current_date))) order by CODIGO");
+        "((coalesce(DATA_INICIAL, DIA_LOJA()) <= DIA_LOJA()) and (coalesce(DATA_FINAL, DIA_LOJA()) >= "
+        "DIA_LOJA()))) order by CODIGO");
 }
 
 void TDMTributacoes::FiltrarAjustesICMS() {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "common/Parametro.h"
+#include "common/UnitDados.h"
 #include "common/PastasTeste.h"
 #include "framework/FiltrosTeste.h"
 #include "framework/VariantesTeste.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/UiTest.h"
 
@@ -56,6 +60,17 @@ TEST_F(Tributacoes, ANewRuleIsANationalICMSRuleAndItsObservationTextGoesWithIt) 
 
 namespace {
 
+// The adjustment codes the rule offers, of those starting with the prefix.
+std::vector<std::string> AjustesOferecidos(TDMTributacoes& dm, const std::string& Prefixo) {
+    dm.FiltrarAjustesICMS();
+    std::vector<std::string> oferecidos;
+    for (dm.tblAjustesICMS.First(); !dm.tblAjustesICMS.Eof(); dm.tblAjustesICMS.Next()) {
+        const std::string c = rtl::Trim(dm.tblAjustesICMS.FieldByName("CODIGO")->AsString());
+        if (c.rfind(Prefixo, 0) == 0) oferecidos.push_back(c);
+    }
+    return oferecidos;
+}
+
 // A new rule starts at index 1 in every printer; the adjustment codes offered
 // are the company's state's valid ones plus the rule's own, expired or not.
 TEST_F(Tributacoes, ANewRuleIsIndexedInEveryPrinterAndOffersItsAdjustmentCodes) {
@@ -82,13 +97,7 @@ TEST_F(Tributacoes, ANewRuleIsIndexedInEveryPrinterAndOffersItsAdjustmentCodes) 
     EXPECT_EQ(Valor(bd, "select list(IMPFISCAL_ID || ':' || SEQUENCIA) from (select * from IMPFISCAL_TRIBUTACOES "
                         "where TRIBUTACAO = " + codigo + " order by IMPFISCAL_ID)"),
               "71:1,72:1");
-    dm->FiltrarAjustesICMS();
-    std::vector<std::string> oferecidos;
-    for (dm->tblAjustesICMS.First(); !dm->tblAjustesICMS.Eof(); dm->tblAjustesICMS.Next()) {
-        const std::string c = rtl::Trim(dm->tblAjustesICMS.FieldByName("CODIGO")->AsString());
-        if (c.rfind("ZZ", 0) == 0) oferecidos.push_back(c);
-    }
-    EXPECT_EQ(oferecidos, (std::vector<std::string>{"ZZ000001", "ZZ000003"}));
+    EXPECT_EQ(AjustesOferecidos(*dm, "ZZ"), (std::vector<std::string>{"ZZ000001", "ZZ000003"}));
     Executar(bd, {"delete from TRIBUTACOES where CODIGO = " + codigo, "delete from IMPFISCAIS",
                   "delete from TIPO_AJUSTE_ICMS where CODIGO starting with 'ZZ'"});
 }
@@ -96,6 +105,46 @@ TEST_F(Tributacoes, ANewRuleIsIndexedInEveryPrinterAndOffersItsAdjustmentCodes) 
 }  // namespace
 
 namespace {
+
+// An adjustment code's validity is counted on the shop's day: with the
+// company in São Paulo and its connection told the shop's clock as the
+// program tells it, a code that starts tomorrow in the shop is not offered
+// and one that ended yesterday neither, those of today are. Run again at
+// 22:30 of 31/01 in São Paulo on a server in UTC (quarv_tax_virada_do_mes),
+// where the code from 01/02 already starts on the server's day.
+TEST_F(Tributacoes, AnAdjustmentCodeIsInForceOnTheShopsDay) {
+    db::TIBDatabase& bd = teste::BaseVariantes();
+    const std::string uf = TParametros(&bd).GetUF();
+    // São Paulo's clock (UTC-3, no summer time).
+    RegistrarRelogioLoja([](db::TIBDatabase&) {
+        using namespace std::chrono;
+        return rtl::TDateTime(duration<double>(system_clock::now().time_since_epoch()).count() / 86400.0 + 25569.0 -
+                              3.0 / 24);
+    });
+    struct TVolta {
+        db::TIBDatabase& bd;
+        ~TVolta() {
+            RegistrarRelogioLoja({});
+            AcertarRelogioLoja(bd, DataHoraServidor(&bd));   // the other tests' session as it was
+            Executar(bd, {"delete from TIPO_AJUSTE_ICMS where CODIGO starting with 'ZY'"});
+        }
+    } volta{bd};
+    AcertarRelogioLoja(bd);
+    const rtl::TDateTime hoje = DiaLoja(&bd);
+    auto dia = [&](int dias) { return "'" + rtl::FormatDateTime("yyyy-mm-dd", hoje + dias) + "'"; };
+    Executar(bd, {"insert into TIPO_AJUSTE_ICMS (CODIGO, UF, DATA_INICIAL) values ('ZY000001', '" + uf + "', " +
+                      dia(1) + ")",
+                  "insert into TIPO_AJUSTE_ICMS (CODIGO, UF, DATA_INICIAL) values ('ZY000002', '" + uf + "', " +
+                      dia(0) + ")",
+                  "insert into TIPO_AJUSTE_ICMS (CODIGO, UF, DATA_FINAL) values ('ZY000003', '" + uf + "', " +
+                      dia(-1) + ")",
+                  "insert into TIPO_AJUSTE_ICMS (CODIGO, UF, DATA_FINAL) values ('ZY000004', '" + uf + "', " +
+                      dia(0) + ")"});
+    auto dm = teste::NovoModulo<TDMTributacoes>(bd);
+    dm->Novo();
+    EXPECT_EQ(AjustesOferecidos(*dm, "ZY"), (std::vector<std::string>{"ZY000002", "ZY000004"}));
+    dm->Desistir();
+}
 
 TEST_F(Tributacoes, TheObservationIsPickedInTheTextsSearch) {
     db::TIBDatabase& bd = teste::BaseVariantes();
