@@ -60,7 +60,7 @@ const char* const sqlRecebimentosDominio =
     "inner join CONTAS ct on (ct.CODIGO = rb.CONTA) "
     "left join PARCELAS_NOTAFISCAL pn on (pn.ID_NOTAFISCAL = n.ID_NOTAFISCAL and pn.NUMERO = r.NUMDOC) "
     "where rb.DATAREC between :DATA_INICIAL and :DATA_FINAL "
-    "and n.SITUACAO in (0, 4) "
+    "and n.SITUACAO = 0 "
     "and n.MODELO is not null "
     "and coalesce(n.NUMERO, 0) <> 0";
 

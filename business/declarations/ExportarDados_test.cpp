@@ -134,6 +134,10 @@ protected:
     TUsuario usuarioAntes;
 };
 
+// The month's payment and receipt with their amounts, dates and accounts,
+// accepted by the checker, which refuses a copy spoiled against each of its
+// rules naming the line; a note in edition (its receipt is no receipt of an
+// issued note) gives no 5200.
 TEST_F(ExportacaoDominio, ThePaymentAndTheReceiptOfTheMonth) {
     dialogs->ExpectMessage("Arquivo gerado com sucesso no caminho " + pasta +
                                "/DOMINIO_LC_12345678000195_20250101_20250131.txt",
@@ -145,22 +149,63 @@ TEST_F(ExportacaoDominio, ThePaymentAndTheReceiptOfTheMonth) {
     const auto linhas = rtl::SplitString(texto, "\r\n");
     ASSERT_EQ(linhas.size(), 6u) << texto;   // 5 lines and the empty text after the last CR LF
     EXPECT_EQ(linhas[0], "|0000|12345678000195|");
-    EXPECT_TRUE(linhas[1].starts_with("|5100|36|1||3102|")) << linhas[1];
-    EXPECT_TRUE(linhas[2].starts_with("|5110|21/01/2025|2101|5|")) << linhas[2];
-    EXPECT_NE(linhas[2].find("|Pagto NF 3102 - "), std::string::npos) << linhas[2];
+    // The second purchase's first instalment, due 07/02, paid 1.182,50 on
+    // 21/01 from the cash account (5) to the supplier's (2101).
+    EXPECT_EQ(linhas[1], "|5100|36|1||3102|07/02/2025|21/01/2025|1182,5|0|0|0|0|0|0|0|0|0|0|");
+    EXPECT_TRUE(linhas[2].starts_with("|5110|21/01/2025|2101|5|1182,5||Pagto NF 3102 - ")) << linhas[2];
     EXPECT_NE(linhas[2].find(" *|"), std::string::npos) << "an unknown column gives *: " << linhas[2];
-    EXPECT_TRUE(linhas[3].starts_with("|5200|36|1||2|")) << linhas[3];
-    EXPECT_TRUE(linhas[4].starts_with("|5210|28/01/2025|5|1120|")) << linhas[4];
+    // The GO sale's first instalment, due 15/02, 793,00 received on 28/01
+    // into the cash account (5) from the client's (1120).
+    EXPECT_EQ(linhas[3], "|5200|36|1||2|15/02/2025|28/01/2025|793|0|0|0|0|0|0|0|0|0|0|0|0|0|");
+    EXPECT_TRUE(linhas[4].starts_with("|5210|28/01/2025|5|1120|793||")) << linhas[4];
     EXPECT_EQ(Valor(*bd, "select VALOR from CONFIGURACAO where NOME = 'exportar.dominio.reg_5210.historico'"),
               "[HISTORICO]") << "the default template is stored";
 
+    auto verificar = [](const std::string& caminho, int& codigo) {
+        return teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
+                                      "/tools/verificar_dominio.py '" + caminho +
+                                      "' " QUARV_DECLARATIONS_DIR "/data/DominioC.tsv",
+                                      codigo);
+    };
     int codigo = 0;
-    const std::string saida = teste::ExecutarComando(std::string(QUARV_PYTHON) + " " QUARV_DECLARATIONS_DIR
-                                                     "/tools/verificar_dominio.py '" + arquivo +
-                                                     "' " QUARV_DECLARATIONS_DIR "/data/DominioC.tsv",
-                                                 codigo);
+    const std::string saida = verificar(arquivo, codigo);
     EXPECT_EQ(codigo, 0) << saida;
     EXPECT_EQ(saida, "0000=1 5100=1 5110=1 5200=1 5210=1\n");
+    auto trocar = [&](size_t linha, const std::string& de, const std::string& para) {
+        std::string t = texto;
+        const size_t i = t.find(linhas[linha]);
+        std::string l = linhas[linha];
+        EXPECT_NE(l.find(de), std::string::npos) << l;
+        l.replace(l.find(de), de.size(), para);
+        return t.replace(i, linhas[linha].size(), l);
+    };
+    const struct {
+        const char* regra;
+        std::string texto, falta;
+    } estragados[] = {
+        {"an entry apart from its payment", trocar(2, "|1182,5|", "|1128,5|"), "linha 2: 5100 de 1182.50, os seus 5110 somam 1128.50"},
+        {"an entry on another day", trocar(4, "|28/01/2025|", "|29/01/2025|"), "linha 5: 5210 de 29/01/2025, o 5200 da linha 4 é de 28/01/2025"},
+        {"an entry without its account", trocar(4, "|5|1120|", "||1120|"), "linha 5: 5210 com conta de débito ''"},
+        {"an entry without its receipt", rtl::StringReplace(texto, linhas[3] + "\r\n", "", {}), "linha 4: 5210 sem o seu 5200"},
+        {"a payment dated on no day", trocar(1, "|21/01/2025|", "|32/01/2025|"), "linha 2: 5100 com data de pagamento '32/01/2025' inválida"},
+    };
+    for (const auto& e : estragados) {
+        SCOPED_TRACE(e.regra);
+        rtl::WriteFileBytes(pasta + "/estragado.txt", e.texto);
+        const std::string falhas = verificar(pasta + "/estragado.txt", codigo);
+        EXPECT_NE(codigo, 0);
+        EXPECT_NE(falhas.find(e.falta), std::string::npos) << falhas;
+    }
+
+    // The sale's note back in edition: its receipt is no receipt of a note.
+    const std::string nota = Valor(*bd, "select ID_NOTAFISCAL from NOTASFISCAIS where TIPO = 'S' and MODELO = '55' and "
+                                        "SERIE = '1' and NUMERO = 2 and SITUACAO = 0");
+    ASSERT_FALSE(nota.empty());
+    Executar(*bd, {"update NOTASFISCAIS set SITUACAO = 4 where ID_NOTAFISCAL = " + nota});
+    const std::string emEdicao = LerArquivo(Exportar());
+    Executar(*bd, {"update NOTASFISCAIS set SITUACAO = 0 where ID_NOTAFISCAL = " + nota});
+    EXPECT_EQ(emEdicao.find("|5200|"), std::string::npos) << emEdicao;
+    EXPECT_NE(emEdicao.find("|5100|"), std::string::npos) << emEdicao;
 }
 
 TEST_F(ExportacaoDominio, AMissingAccountOrSpeciesCodeStopsWithItsMessageAndNoFile) {
