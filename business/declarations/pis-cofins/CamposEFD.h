@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -178,6 +179,16 @@ inline rtl::Currency ContribuicaoDaLinhaDoCST(const std::string& CST, rtl::Curre
     const rtl::Currency devida = ContribuicaoPorUnidade(Base, Aliquota);
     const rtl::Currency diferenca = Contribuicao > devida ? Contribuicao - devida : devida - Contribuicao;
     return diferenca > ToleranciaContribuicao ? devida : Contribuicao;
+}
+// A summed line whose contribution is its rows' own as they were issued: as
+// ContribuicaoDaLinhaDoCST keeps it, and within a cent of its base × rate
+// unrounded (as the line states them).
+inline bool LinhaComoEmitida(const std::string& CST, rtl::Currency Base, double Aliquota, rtl::Currency Contribuicao) {
+    if (ContribuicaoDaLinhaDoCST(CST, Base, Aliquota, Contribuicao) != Contribuicao) return false;
+    if (!(Base > rtl::Currency()) || !(Aliquota > 0)) return true;
+    const rtl::Currency exata =
+        rtl::Currency::FromDoubleHalfUp(Base.ToDouble() * (CSTPorUnidade(CST) ? Aliquota : Aliquota / 100));
+    return std::llabs((Contribuicao - exata).Raw()) <= ToleranciaContribuicao.Raw();
 }
 // The PIS or COFINS fields of a line (C170, C175, C381 …) from its CST, base
 // and rate: for CST 03 the quantity and the rate per unit, the base and

@@ -8,6 +8,7 @@
 // water bills (C500 with C501 and C505).
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "business/declarations/SelecoesSPED.h"
@@ -432,20 +433,31 @@ void TDMSPEDPISCofins::GerarRegistrosC100Notas(TRegistroC001& C001, TRegistroC01
             auto documento = [&] { return "do item " + numeroItem + " da nota fiscal " + Trim(r->NUM_DOC); };
             if (modelo == "65") {
                 const double aPIS = NumeroC(itens, "PIS"), aCOFINS = NumeroC(itens, "COFINS");
-                int k = LocalizarRegistroAnaliticoNFCe(nfce, cfop, cstPIS, aPIS, cstCOFINS, aCOFINS);
-                if (k < 0) {
-                    nfce.push_back({cfop, cstPIS, cstCOFINS, aPIS, aCOFINS, {}, {}, {}, {}, {}, {}});
-                    k = static_cast<int>(nfce.size()) - 1;
-                }
-                TRegistroAnaliticoNFCe& a = nfce[static_cast<size_t>(k)];
+                const Currency basePIS = MoedaC(itens, "PIS_BASECALC"), baseCOFINS = MoedaC(itens, "COFINS_BASECALC");
+                const Currency pis = ContribuicaoDoItem(itens, "PIS_CST", "PIS_BASECALC", "PIS", "VALOR_PIS", natureza,
+                                                        "PIS", documento, r->VL_PIS);
+                const Currency cofins = ContribuicaoDoItem(itens, "COFINS_CST", "COFINS_BASECALC", "COFINS",
+                                                           "VALOR_COFINS", natureza, "COFINS", documento, r->VL_COFINS);
+                // The item joins a line of its CFOP, CSTs and rates that,
+                // with it, still declares what the note issued (items
+                // rounded one by one drift from the sum's base × rate);
+                // else it opens a line of its own.
+                auto linha = std::find_if(nfce.begin(), nfce.end(), [&](const TRegistroAnaliticoNFCe& a) {
+                    return a.CFOP == cfop && a.CSTPIS == cstPIS && a.CSTCOFINS == cstCOFINS &&
+                           std::fabs(a.AliquotaPIS - aPIS) < 1e-12 && std::fabs(a.AliquotaCOFINS - aCOFINS) < 1e-12 &&
+                           efdcampos::LinhaComoEmitida(cstPIS, a.BasePIS + basePIS, aPIS, a.ValorPIS + pis) &&
+                           efdcampos::LinhaComoEmitida(cstCOFINS, a.BaseCOFINS + baseCOFINS, aCOFINS,
+                                                       a.ValorCOFINS + cofins);
+                });
+                if (linha == nfce.end())
+                    linha = nfce.insert(nfce.end(), {cfop, cstPIS, cstCOFINS, aPIS, aCOFINS, {}, {}, {}, {}, {}, {}});
+                TRegistroAnaliticoNFCe& a = *linha;
                 a.ValorTotal += MoedaC(itens, "VALOR_TOTAL");
                 a.ValorDesconto += MoedaC(itens, "VALOR_DESCONTO");
-                a.BasePIS += MoedaC(itens, "PIS_BASECALC");
-                a.ValorPIS += ContribuicaoDoItem(itens, "PIS_CST", "PIS_BASECALC", "PIS", "VALOR_PIS", natureza, "PIS",
-                                                 documento, r->VL_PIS);
-                a.BaseCOFINS += MoedaC(itens, "COFINS_BASECALC");
-                a.ValorCOFINS += ContribuicaoDoItem(itens, "COFINS_CST", "COFINS_BASECALC", "COFINS", "VALOR_COFINS",
-                                                    natureza, "COFINS", documento, r->VL_COFINS);
+                a.BasePIS += basePIS;
+                a.ValorPIS += pis;
+                a.BaseCOFINS += baseCOFINS;
+                a.ValorCOFINS += cofins;
                 continue;
             }
             TRegistroC170* i = b.NovoRegistroC170();
@@ -502,11 +514,19 @@ void TDMSPEDPISCofins::GerarRegistrosC100Notas(TRegistroC001& C001, TRegistroC01
             efdcampos::CamposDaLinha(*t, a.CSTPIS, Variant(a.BasePIS), Variant(a.AliquotaPIS), &TRegistroC175::VL_BC_PIS,
                                      &TRegistroC175::ALIQ_PIS, &TRegistroC175::QUANT_BC_PIS,
                                      &TRegistroC175::ALIQ_PIS_QUANT);
-            const Currency pis = efdcampos::ContribuicaoDaLinhaDoCST(a.CSTPIS, a.BasePIS, a.AliquotaPIS, a.ValorPIS);
-            const Currency cofins =
-                efdcampos::ContribuicaoDaLinhaDoCST(a.CSTCOFINS, a.BaseCOFINS, a.AliquotaCOFINS, a.ValorCOFINS);
-            r->VL_PIS += pis - a.ValorPIS;
-            r->VL_COFINS += cofins - a.ValorCOFINS;
+            // The line declares what the note issued; one item alone apart
+            // from its base × rate stops the file, never a rewrite.
+            for (const auto& [nome, cst, base, aliquota, valor] :
+                 {std::tuple<const char*, const std::string&, Currency, double, Currency>{
+                      "PIS", a.CSTPIS, a.BasePIS, a.AliquotaPIS, a.ValorPIS},
+                  {"COFINS", a.CSTCOFINS, a.BaseCOFINS, a.AliquotaCOFINS, a.ValorCOFINS}})
+                if (!efdcampos::LinhaComoEmitida(cst, base, aliquota, valor))
+                    throw rtl::Exception(Format(
+                        "O %s do C175 da nota fiscal %s (CFOP %d, CST %s) é de %s, que a base de %s à alíquota de "
+                        "%s não dá.\r\rCorrija os valores do documento e gere o arquivo novamente.",
+                        {nome, Trim(r->NUM_DOC), a.CFOP, cst, efdcampos::Reais(valor),
+                         FormatFloat("#,##0.000#", base.ToDouble()), FormatFloat("0.00##", aliquota)}));
+            const Currency pis = a.ValorPIS, cofins = a.ValorCOFINS;
             t->VL_PIS = Variant(pis);
             t->CST_COFINS = TextoParaCstCofins(a.CSTCOFINS);
             efdcampos::CamposDaLinha(*t, a.CSTCOFINS, Variant(a.BaseCOFINS), Variant(a.AliquotaCOFINS),

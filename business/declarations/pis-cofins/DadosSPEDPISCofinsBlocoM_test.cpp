@@ -790,6 +790,55 @@ TEST_F(BlocoMEFD, CST03QuantitiesOfFourDecimalsAreComparedAsTheFileWritesThem) {
         << erro;
 }
 
+// An NFC-e of seven items of 0,333 L at CST 03, each issued with its PIS of
+// 0,05 (R$ 0,1411 per litre) and COFINS of 0,22 (R$ 0,6512), 0,35 and 1,54
+// in all: declared as issued, 0,35 and 1,54 in C100 and in its C175
+// lines, each line within a cent of its quantity × rate (items rounded one by
+// one part the sum into lines), the file accepted by the checker.
+TEST_F(BlocoMEFD, AnNFCeOfPerUnitItemsIsDeclaredAsIssued) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        ~TRestaurar() {
+            Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = 9019",
+                          "delete from NOTASFISCAIS where ID_NOTAFISCAL = 9019"});
+            teste::ExcluirApuracoesPisCofins(bd, 2025, 1);
+        }
+    } restaurar{bd};
+    std::vector<std::string> sql = {
+        "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, DATASAIDA, SITUACAO, "
+        "VALOR_TOTAL_NOTA, VALOR_TOTAL_PIS, VALOR_TOTAL_COFINS, TIPO_PAGAMENTO, NFE_CHAVE) values (9019, 96004, '65', "
+        "'1', 'S', '2025-01-29', '2025-01-29', 0, 7, 0.35, 1.54, 0, '" + MontarChaveAcesso(53, rtl::EncodeDate(2025, 1, 29), "12345678000195", 1, 96004, 1,
+                                                       30096004, 65) + "')"};
+    for (int item = 1; item <= 7; ++item)
+        sql.push_back("insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, QUANTIDADE, "
+                      "VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, CFOP, PIS_CST, PIS, PIS_BASECALC, VALOR_PIS, "
+                      "COFINS_CST, COFINS, COFINS_BASECALC, VALOR_COFINS, SOMAR_TOTAL) values (9019, " +
+                      std::to_string(item) + ", '1002', 'FEIJAO', 'L', 0.333, 3, 1, 0, 5102, '03', 0.1411, 0.333, "
+                      "0.05, '03', 0.6512, 0.333, 0.22, 1)");
+    Executar(bd, sql);
+    teste::ExcluirApuracoesPisCofins(bd, 2025, 1);
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    ASSERT_EQ(GerarConferido("nfce-por-unidade"), "(nenhum)");
+    const std::string bytes = rtl::ReadFileBytes(pasta + "/efd.txt");
+    const size_t c100 = bytes.find("|C100|1|0||65|00|1|96004|");
+    ASSERT_NE(c100, std::string::npos) << bytes;
+    const std::string nota = bytes.substr(c100, bytes.find("\r\n", c100) - c100);
+    EXPECT_EQ(Campo(nota, 25) + " " + Campo(nota, 26), "0,35 1,54") << nota;
+    double quantidade = 0, pis = 0, cofins = 0;
+    auto numero = [](const std::string& t) { return std::atof(rtl::StringReplace(t, ",", ".", rtl::rfReplaceAll).c_str()); };
+    for (size_t i = bytes.find("\r\n|C175|", c100); i != std::string::npos && i < bytes.find("\r\n|C100|", c100 + 1);
+         i = bytes.find("\r\n|C175|", i + 1)) {
+        const std::string linha = bytes.substr(i + 2, bytes.find("\r\n", i + 2) - i - 2);
+        quantidade += numero(Campo(linha, 7));
+        pis += numero(Campo(linha, 9));
+        cofins += numero(Campo(linha, 15));
+    }
+    EXPECT_NEAR(quantidade, 2.331, 1e-9);
+    EXPECT_NEAR(pis, 0.35, 1e-9);
+    EXPECT_NEAR(cofins, 1.54, 1e-9);
+}
+
 // Every credit CST of an entry (a supplier's NF-e of 100,00 booked in the
 // purchases' window, credit-base nature 01) on time: the month assessed
 // after it, the file accepted by the checker; then its nature changed to 13
