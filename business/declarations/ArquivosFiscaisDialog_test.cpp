@@ -972,6 +972,16 @@ TEST_F(ArquivosFiscais, SintegraOfJanuaryFromTheMenu) {
     EXPECT_EQ(r70[0].substr(124, 2), "2N") << "FOB, a regular document";
     EXPECT_TRUE(com("54", {{3, fornecedor}, {17, "57"}}).empty());
     EXPECT_TRUE(com("50", {{3, fornecedor}, {41, "57"}}).empty());
+    // The CT-e the company issued on 28/01 to the GO consumer, who pays its
+    // freight (FOB): 250,00 with ICMS of 30,00 at 12 %, as in SPED's D100.
+    const std::string emitido = rtl::Format(
+        "%.6d", {std::stoi(Valor(teste::BaseEmpresaSPED(),
+                                 "select NUMERO from CONHECIMENTO where ID = " + std::to_string(mes->CTeEmitido)))});
+    const auto r70emitido = com("70", {{41, "57"}, {46, emitido}});
+    ASSERT_EQ(r70emitido.size(), 1u) << bytes;
+    EXPECT_EQ(r70emitido[0].substr(30, 10), "20250128GO");
+    EXPECT_EQ(r70emitido[0].substr(51), "6357" + std::string("0000000025000") + "00000000025000" + "00000000003000" +
+                                             std::string(28, '0') + "2N");
     // The electricity bill: its record 50, no items of goods.
     EXPECT_EQ(com("50", {{41, "06"}, {46, "088001"}}).size(), 1u);
     EXPECT_TRUE(com("54", {{17, "06"}}).empty());

@@ -149,6 +149,21 @@ const char* const sqlRegistro54E =
 #undef QUARV_SINTEGRA_NA_NOTA
 #undef QUARV_SINTEGRA_DESPESA_ENTRADA
 
+// The CT-e the company issued (records 70), authorised or cancelled, each
+// by its service taker: the sender (0), the shipper (1), the receiver (2),
+// the recipient (3) or another (4).
+#define QUARV_SINTEGRA_TOMADOR(coluna)                                                                    \
+    "case CT.TOMADOR when 0 then CT." coluna "_REMETENTE when 1 then CT." coluna "_EXPEDIDOR when 2 then "   \
+    "CT." coluna "_RECEBEDOR when 3 then CT." coluna "_DESTINATARIO else CT." coluna "_TOMADOR end "
+const char* const sqlRegistro70S =
+    "select " QUARV_SINTEGRA_TOMADOR("CPFCNPJ") "CPF_CNPJ, " QUARV_SINTEGRA_TOMADOR("IE") "RG_IE, "
+    QUARV_SINTEGRA_TOMADOR("UF") "UF, CT.MODELO, CT.SERIE, CT.NUMERO, CT.SITUACAO, CT.TOMADOR, "
+    "cast(CT.EMISSAO as date) DATA, CT.CFOP, CT.ICMS_CST, cast(CT.PRESTACAO_VALOR as numeric(18,2)) VALOR_TOTAL, "
+    "cast(CT.ICMS_BC as numeric(18,2)) BASECALC_ICMS, cast(CT.ICMS_VALOR as numeric(18,2)) VALOR_ICMS "
+    "from CONHECIMENTO CT where cast(CT.EMISSAO as date) between :DATAINI and :DATAFIN and CT.SITUACAO in (0, 1) "
+    "order by 9, 6";
+#undef QUARV_SINTEGRA_TOMADOR
+
 // The ICMS-ST of the entries (records 53), per CFOP of their fiscal lines.
 const char* const sqlRegistro53E =
     "select PE.CPF_CNPJ, PE.RG_IE, CI.UF, M.MODELO, M.SERIE, M.SITUACAO, C.DATAENTRADA DATA, C.NOTAFISCAL NUMERO, "
@@ -280,6 +295,7 @@ const char* sintegra::SQLRegistro53E() { return sqlRegistro53E; }
 const char* sintegra::SQLRegistro54E() { return sqlRegistro54E; }
 const char* sintegra::SQLRegistro54S() { return sqlRegistro54S; }
 const char* sintegra::SQLRegistro70E() { return sqlRegistro70E; }
+const char* sintegra::SQLRegistro70S() { return sqlRegistro70S; }
 
 TDMSintegra::TDMSintegra(ui::TComponent* AOwner, db::TIBDatabase* BancoDados)
     : ui::TComponent(AOwner), FBanco(BancoDados) {
@@ -481,6 +497,38 @@ void TDMSintegra::Gerar() {
             // Bought by the company, which pays the freight of its goods: FOB.
             r.SetCIF_FOB("2");
             if (const char* s = c.Situacao("SITUACAO")) r.SetSituacao(s);
+            r.Gravar();
+        }
+
+        for (db::TIBSQL& q = Consulta(qyRegistro70S, sqlRegistro70S); !q.Eof(); q.Next()) {
+            const TCampos c{q};
+            const bool cancelado = c.Inteiro("SITUACAO") == 1;
+            auto valor = [&](const char* coluna) { return cancelado ? Currency() : c.Moeda(coluna); };
+            const Currency total = valor("VALOR_TOTAL"), base = valor("BASECALC_ICMS");
+            const std::string cst = Trim(c.Texto("ICMS_CST"));
+            const bool isento = cst == "40" || cst == "41" || cst == "51";
+            TRegistro70 r = d.NovoRegistro70();
+            r.SetCNPJ(Digitos(c.Texto("CPF_CNPJ")));
+            r.SetIE(OuIsento(c.Texto("RG_IE")));
+            r.SetDataEmissaoUtilizacao(c.Data("DATA"));
+            r.SetUF(Trim(c.Texto("UF")));
+            r.SetModelo(Trim(c.Texto("MODELO")));
+            const std::string serie = Trim(c.Texto("SERIE"));
+            r.SetSerie(Copy(serie, 1, 1));
+            r.SetSubSerie(Copy(serie, 2, 2));
+            r.SetNumero(Trim(c.Texto("NUMERO")));
+            r.SetCFOP(c.Texto("CFOP"));
+            r.SetValorTotalDocFiscal(total);
+            r.SetB_ICMS(base);
+            r.SetValorICMS(valor("VALOR_ICMS"));
+            const Currency semBase = total > base ? total - base : Currency();
+            r.SetIsentaNaoTributada(isento ? semBase : Currency());
+            r.SetOutras(isento ? Currency() : semBase);
+            // Issued by the company: the freight paid by the sender (CIF),
+            // by the recipient (FOB) or by another.
+            const int tomador = c.Inteiro("TOMADOR");
+            r.SetCIF_FOB(tomador == 0 ? "1" : tomador == 3 ? "2" : "0");
+            r.SetSituacao(cancelado ? "S" : "N");
             r.Gravar();
         }
 

@@ -37,6 +37,7 @@ const char* SQLRegistro53E();
 const char* SQLRegistro54E();
 const char* SQLRegistro54S();
 const char* SQLRegistro70E();
+const char* SQLRegistro70S();
 }  // namespace sintegra
 
 class TDMSintegra : public ui::TComponent {
@@ -53,7 +54,7 @@ public:
 
     // The readings, prepared once per data module.
     std::unique_ptr<db::TIBSQL> qyRegistro50E, QyRegistro50S, qyRegistro53E, qyRegistro54E, QyRegistro54S,
-        qyRegistro70E;
+        qyRegistro70E, qyRegistro70S;
 
 private:
     db::TIBSQL& Consulta(std::unique_ptr<db::TIBSQL>& q, const char* SQL);
