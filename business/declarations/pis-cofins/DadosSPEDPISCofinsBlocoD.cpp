@@ -31,10 +31,13 @@ namespace quarv {
 
 namespace {
 
+// The CT-e issued, authorised or cancelled: a number voided or denied and a
+// CT-e in edition are no document of a run.
 constexpr const char* sqlConhecimentos =
     "select MODELO, SERIE, NUMERO, SITUACAO, cast(EMISSAO as date) DIA, CFOP, PRESTACAO_VALOR, "
     "PRESTACAO_VALOR_RECEBER, PIS_CST, PIS, PIS_BC, VALOR_PIS, COFINS_CST, COFINS, COFINS_BC, VALOR_COFINS from "
-    "CONHECIMENTO where cast(EMISSAO as date) between :DATA_INICIAL and :DATA_FINAL order by ID";
+    "CONHECIMENTO where cast(EMISSAO as date) between :DATA_INICIAL and :DATA_FINAL and SITUACAO in (0, 1) order by "
+    "ID";
 
 struct TChaveCT {
     std::string Modelo, Serie;

@@ -80,7 +80,7 @@ protected:
     void TearDown() override {
         for (char b : {'A', 'D', 'F', 'M', '1'}) RegistrarConstrutorBlocoEFD(b, {});
         Executar(teste::BaseEmpresaSPED(), {"delete from APURACAO_PIS_COFINS where ID between 9601 and 9603",
-                                            "delete from CONHECIMENTO where ID between 9701 and 9706"});
+                                            "delete from CONHECIMENTO where ID between 9701 and 9709"});
         teste::ExcluirApuracoesPisCofins(teste::BaseEmpresaSPED(), 2025, 1);
         LiberarParametros();
         RegistrarBancoPrincipal({});
@@ -469,14 +469,18 @@ TEST_F(BlocoMEFD, WithoutAnAssessmentOfThePeriodTheFileStops) {
 
 // The CT-e the company issued: 100 to 104 of one day, model, series and
 // CFOP (103 cancelled) give one run whose value sums the four authorised;
-// another CFOP the same day its own (after the month's own CT-e 1 of the 28th).
+// another CFOP the same day its own (after the month's own CT-e 1 of the 28th);
+// a voided or denied number and a CT-e in edition are no document of a run.
 TEST_F(BlocoMEFD, TheIssuedTransportDocumentsGiveTheirDailyRuns) {
     std::vector<std::string> sql;
     const struct {
         int id, numero, situacao, cfop;
         const char* valor;
     } ct[] = {{9701, 100, 0, 5353, "100"}, {9702, 101, 0, 5353, "200"}, {9703, 102, 0, 5353, "300"},
-              {9704, 103, 1, 5353, "999"}, {9705, 104, 0, 5353, "400"}, {9706, 105, 0, 6353, "50"}};
+              {9704, 103, 1, 5353, "999"}, {9705, 104, 0, 5353, "400"}, {9706, 105, 0, 6353, "50"},
+              // No document: a number voided beside the run of 6353, one denied
+              // and a CT-e in edition alone of its CFOP.
+              {9707, 106, 2, 6353, "60"}, {9708, 107, 3, 6353, "70"}, {9709, 108, 4, 5932, "80"}};
     for (const auto& c : ct)
         sql.push_back("insert into CONHECIMENTO (ID, MODELO, SERIE, NUMERO, SITUACAO, EMISSAO, CFOP, PRESTACAO_VALOR, "
                       "PIS_CST, PIS, PIS_BC, VALOR_PIS, COFINS_CST, COFINS, COFINS_BC, VALOR_COFINS) values (" +
