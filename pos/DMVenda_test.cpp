@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/db/IBQuery.h"
+#include "platform/db/IBSQL.h"
 #include "platform/ui/StdCtrls.h"
 #include "pos/SelecionarTabela.h"
 #include "pos/TesteVenda.h"
@@ -141,22 +144,45 @@ TEST_F(EntradaItem, LocalizarProduto) {
 // The NCM check judges by what the NCM table holds: on a new database (no
 // codes loaded) a code of 8 characters passes and a missing or short one,
 // or a goods "00000000", does not; once codes are loaded, only a code in
-// force among them passes.
+// force among them on the shop's day passes (on its last day, not before its
+// first).
 TEST_F(EntradaItem, NCMValidoPeloQueATabelaTem) {
     ExecutarSQL("delete from NCM where TIPO = 4");
     struct Caso {
         const char* ncm;   // of P1
         bool tabelaCarregada;
         int valido;
+        // Of 10063021: its first and last day, from the shop's day (none
+        // when absent).
+        std::optional<int> inicio = {}, fim = {};
     } const casos[] = {
         {"10063021", false, 1}, {"", false, 0}, {"1006302", false, 0}, {"00000000", false, 0},
         {"10063021", true, 1},  {"22030000", true, 0}, {"", true, 0},
+        {"10063021", true, 1, {}, 0}, {"10063021", true, 0, {}, -1}, {"10063021", true, 1, 0, {}},
+        {"10063021", true, 0, 1, {}},
+    };
+    // The shop's day as the counter's connection counts it.
+    std::string hoje;
+    {
+        db::TIBTransaction tr(&dados->ConexaoQUARV);
+        tr.StartTransaction();   // transaction by hand: a read told the shop's clock, as the counter's
+        db::TIBSQL q(&dados->ConexaoQUARV, &tr);
+        q.SQL().SetText("select cast(DIA_LOJA() as varchar(10)) from RDB$DATABASE");
+        q.ExecQuery();
+        hoje = q.Fields(0)->AsString();
+        q.Close();
+        tr.Commit();
+    }
+    auto dia = [&](const std::optional<int>& d) {
+        return d ? "cast('" + hoje + "' as date) + " + std::to_string(*d) : std::string("null");
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(std::string(c.ncm) + (c.tabelaCarregada ? " carregada" : " vazia"));
+        SCOPED_TRACE(std::string(c.ncm) + (c.tabelaCarregada ? " carregada " : " vazia ") + dia(c.inicio) + " " +
+                     dia(c.fim));
         ExecutarSQL("delete from NCM where TIPO = 4");
         if (c.tabelaCarregada)
-            ExecutarSQL("insert into NCM (CODIGO, TIPO, DESCRICAO) values ('10063021', 4, 'ARROZ BENEFICIADO')");
+            ExecutarSQL("insert into NCM (CODIGO, TIPO, DESCRICAO, VIGENCIA_INICIAL, VIGENCIA_FINAL) values ('10063021', "
+                        "4, 'ARROZ BENEFICIADO', " + dia(c.inicio) + ", " + dia(c.fim) + ")");
         ExecutarSQL(std::string("update PRODUTOS set NCM = ") + (*c.ncm ? std::string("'") + c.ncm + "'" : "null") +
                     " where CODIGO = 'P1'");
         ASSERT_TRUE(venda->LocalizarProduto("P1", "P1", false));
