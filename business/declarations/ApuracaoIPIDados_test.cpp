@@ -80,6 +80,8 @@ TEST_F(ApuracaoIPI, TheTotalsFollowTheRowsAndTheBalanceSplits) {
     // A second assessment of the month is refused while typing it.
     auto outra = teste::NovoModulo<TDMApuracaoIPI>(*bd);
     outra->Novo();
+    // Off the new record's month first: in June its default is May already.
+    outra->TabelaPrincipal.FieldByName("MES")->SetAsInteger(4);
     outra->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2024);
     EXPECT_EQ(teste::Erro([&] { outra->TabelaPrincipal.FieldByName("MES")->SetAsInteger(5); }),
               "Apuração do mês '5/2024' já está cadastrada");
