@@ -479,6 +479,11 @@ private:
     int fornecedorDaNFe(const TNFe& NFe);
     void cabecalhoDaNFe(const TNFe& NFe, int Fornecedor);
     void parcelasDaNFe(const TNFe& NFe);
+    static bool DesoneracaoDeduzida(const TNFe& NFe);
+    static rtl::Currency ValorCobradoNFe(const TNFe& NFe);
+    // What the instalments of the entry in edit add up to: what its imported
+    // NF-e charges (ValorCobradoNFe), else the entry's total.
+    rtl::Currency ValorDoParcelamento(bool& PelaNFe);
     void itensDaNFe(const TNFe& NFe);
     void itemDaNFe(const TDetCollectionItem& Det, int I, int Crt, bool CreditoICMS, bool CreditoSN);
     // The units an imported note brought that UNIDADES lacks: the items take

@@ -130,13 +130,51 @@ void TDMCompras::ImportarTextoNFe(const std::string& Recebido, const std::string
     {
         rtl::TFlagGuard g(FAcumulando);
         for (const char* f : {"AD_ICM_TNOTA", "AD_DSC_TNOTA", "AD_FRT_TNOTA", "AD_DSP_TNOTA", "AD_OUT_TNOTA",
-                              "AD_SEG_TNOTA", "AD_IPI_TNOTA", "AD_DESON_ICMS_TNOTA"})
+                              "AD_SEG_TNOTA", "AD_IPI_TNOTA"})
             TabelaPrincipal.FieldByName(f)->SetAsString("S");
+        TabelaPrincipal.FieldByName("AD_DESON_ICMS_TNOTA")->SetAsString(DesoneracaoDeduzida(*nfe) ? "S" : "N");
     }
+    const Currency cobrado = ValorCobradoNFe(*nfe);
+    Currency duplicatas;
+    for (int i = 0; i < nfe->Cobr.Dup.Count(); ++i) duplicatas += nfe->Cobr.Dup[i].vDup;
+    if (duplicatas < cobrado && duplicatas > Currency())
+        ui::MessageDlg(rtl::Format("As duplicatas da NF-e somam R$ %s e a nota cobra R$ %s: informe no parcelamento "
+                                   "os R$ %s restantes (pagos à vista ou de outra forma, como diz o pagamento da nota).",
+                                   {rtl::FormatCurr(",0.00", duplicatas), rtl::FormatCurr(",0.00", cobrado),
+                                    rtl::FormatCurr(",0.00", cobrado - duplicatas)}),
+                       ui::mtInformation, ui::mbOK);
     if (ManterXML) {
         EditarXML();
         dstXML.FieldByName("XML_DFE")->SetAsString(Recebido);
     }
+}
+
+// Whether the note's total (vNF) has its relieved ICMS deducted: as its
+// items say (indDeduzDeson 1, or absent in a note of the layout before that
+// indicator); a note whose relieved ICMS no item deducts (indDeduzDeson 0)
+// keeps it in its total.
+bool TDMCompras::DesoneracaoDeduzida(const TNFe& nfe) {
+    bool desonerado = false;
+    for (int i = 0; i < nfe.Det.Count(); ++i) {
+        const TICMS& icms = nfe.Det[i].Imposto.ICMS;
+        if (icms.vICMSDeson <= Currency()) continue;
+        if (icms.indDeduzDeson != tieNao) return true;
+        desonerado = true;
+    }
+    return !desonerado;
+}
+
+// What the supplier charges by the note: the invoice's net value (vLiq, or
+// vOrig less its discount) where it bills with fat, else the note's total;
+// duplicates above it (interest) are charged as they are.
+Currency TDMCompras::ValorCobradoNFe(const TNFe& nfe) {
+    const TFat& fat = nfe.Cobr.Fat;
+    Currency duplicatas;
+    for (int i = 0; i < nfe.Cobr.Dup.Count(); ++i) duplicatas += nfe.Cobr.Dup[i].vDup;
+    const Currency liquido = fat.vLiq > Currency()    ? fat.vLiq
+                             : fat.vOrig > Currency() ? fat.vOrig - fat.vDesc
+                                                      : nfe.Total.ICMSTot.vNF;
+    return std::max(liquido, duplicatas);
 }
 
 // The checks of the NF-e received: nothing of the entry changes before
@@ -206,7 +244,9 @@ const TNFe* TDMCompras::nfeConferida(const std::string& Recebido, const std::str
         std::string cnpjCertificado, nomeCertificado, validade, cadeia;
         try {
             const xml::TCertificado cert = xml::TCertificado::CarregarPublico(recebido.X509Certificate);
-            cnpjCertificado = digitos(cert.CNPJ());
+            // The signer's document: an e-CNPJ's CNPJ (its letters too) or an
+            // e-CPF's CPF, the issuer of a producer's note.
+            cnpjCertificado = documentoComparado(cert.Documento());
             nomeCertificado = nomeDoCertificado(cert);
             // Valid on the day the note was issued, by an authority the
             // administrator trusts.
@@ -234,7 +274,7 @@ const TNFe* TDMCompras::nfeConferida(const std::string& Recebido, const std::str
         } catch (const std::exception&) {
             cnpjCertificado.clear();
         }
-        const std::string emitente = digitos(nfe.Emit.CNPJCPF);
+        const std::string emitente = documentoComparado(nfe.Emit.CNPJCPF);
         mensagem = "Chave da NFe: " + chave + "\r\nEmissão: " + rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", nfe.Ide.dEmi) +
                    "\r\nSérie: " + std::to_string(nfe.Ide.serie) + "\r\nNúmero: " + std::to_string(nfe.Ide.nNF) +
                    "\r\nEmitente: " + FormatarCPFCNPJ(emitente) + " - " + nfe.Emit.xNome +
@@ -244,15 +284,20 @@ const TNFe* TDMCompras::nfeConferida(const std::string& Recebido, const std::str
         if (!autoridadeConfiavel)
             mensagem += "\r\nAtenção: assinatura não verificada por uma autoridade confiável" +
                         (cadeia.empty() ? std::string() : " (" + cadeia + ")");
-        const std::string docChave = digitos(chave.substr(6, 14));
+        // The issuer's document as the key gives it: a CPF for the series
+        // 920 to 969 (characters 10 to 20), else the CNPJ (7 to 20).
+        const std::string docChave = documentoComparado(ExtrairCNPJCPFChave(chave));
+        const std::string avulsa = documentoComparado(nfe.Avulsa.CNPJ);
         assinaturaValida =
             !cnpjCertificado.empty() && validade.empty() &&
             (emitente == cnpjCertificado ||
-             (docChave.size() == 14 && emitente.size() == 14 && emitente.substr(0, 8) == cnpjCertificado.substr(0, 8)) ||
+             // Another establishment of the issuer's company: the same root
+             // of two CNPJs (a CPF has none).
+             (docChave.size() == 14 && emitente.size() == 14 && cnpjCertificado.size() == 14 &&
+              emitente.substr(0, 8) == cnpjCertificado.substr(0, 8)) ||
              // A note of a tax office ("avulsa"): its signer is the office,
              // or the authority's authorisation carries its digest.
-             (!digitos(nfe.Avulsa.CNPJ).empty() &&
-              (digitos(nfe.Avulsa.CNPJ) == cnpjCertificado || digestAutorizado(chave, recebido.DigestValue))));
+             (!avulsa.empty() && (avulsa == cnpjCertificado || digestAutorizado(chave, recebido.DigestValue))));
     }
     if (!assinaturaValida) mensagem = rtl::Trim(mensagem) + "\r\n\r\nASSINATURA INVÁLIDA!";
     const int acao = LerConfiguracaoInt("compras.acao_validar_assinatura", 0, true, FBancoDados);
@@ -267,24 +312,12 @@ const TNFe* TDMCompras::nfeConferida(const std::string& Recebido, const std::str
                      d.Origem + " (" + d.Regra + ")";
         throw rtl::Exception(texto);
     }
-    // The entry's instalments are the note's duplicates: their sum is what
-    // the note charges, neither less nor more (the receipt rule refuses
-    // only a sum below the invoice's net value).
-    if (nfe.Cobr.Dup.Count() > 0) {
-        const TFat& fat = nfe.Cobr.Fat;
-        Currency soma;
-        for (int i = 0; i < nfe.Cobr.Dup.Count(); ++i) soma += nfe.Cobr.Dup[i].vDup;
-        const bool liquido = fat.vLiq > Currency(0), original = !liquido && fat.vOrig > Currency(0);
-        const Currency cobrado = liquido ? fat.vLiq : original ? fat.vOrig - fat.vDesc : nfe.Total.ICMSTot.vNF;
-        if (soma != cobrado)
-            throw rtl::Exception("As duplicatas da NF-e não conferem com o valor cobrado: " +
-                                 rtl::FormatCurr(",0.00", soma) + " pela soma das " +
-                                 std::to_string(nfe.Cobr.Dup.Count()) + " duplicatas (vDup), " +
-                                 rtl::FormatCurr(",0.00", cobrado) +
-                                 (liquido    ? " de valor líquido da fatura (vLiq)"
-                                  : original ? " de valor original menos o desconto da fatura (vOrig - vDesc)"
-                                             : " de valor total da nota (vNF)"));
-    }
+    // The duplicates are the note's as the authority authorised them: its
+    // rule 851 (their sum below the invoice's net value, vLiq, where the note
+    // bills with fat) is held with the totals above; a sum above it
+    // (interest) or duplicates of a part of the note (the rest paid by the
+    // payment group, detPag) are taken as they are, and what they leave of
+    // the note is shown with the entry for the user to complete.
     // What the form checks leave (an element out of order, one the layout
     // does not know) is asked, and the answer that changes nothing is the
     // default.
@@ -445,8 +478,11 @@ void TDMCompras::itemDaNFe(const TDetCollectionItem& det, int i, int crt, bool c
         if (!porCodigo && !d.FieldByName("PRODUTO")->IsNull() &&
             iguaisSemCaixa(unidade, d.FieldByName("UNIDADE_PRODUTO")->AsString()))
             d.FieldByName("FATOR_CONVERSAO")->SetAsFloat(1);
-        d.FieldByName("VALORUNIT")->SetAsCurrency(Currency::FromDouble(p.vUnCom));
+        // The item's total is the note's, and so is its unit value (to the
+        // column's places), not the total divided by the quantity.
         d.FieldByName("VALORTOTAL")->SetAsCurrency(p.vProd);
+        FValorUnitLembrado = Currency::FromDouble(p.vUnCom);
+        d.FieldByName("VALORUNIT")->SetAsCurrency(FValorUnitLembrado);
     }
     auto m = [&](const char* campo, Currency v) { d.FieldByName(campo)->SetAsCurrency(v); };
     m("VALOR_FRETE", p.vFrete);

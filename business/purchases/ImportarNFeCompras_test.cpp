@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -24,6 +25,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/Codec.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -39,6 +41,129 @@
 #include "registers/ContatosForm.h"
 #include "registers/ServicosPessoas.h"
 #include "schema/Esquema.h"
+
+// A supplier's NF-e as the supplier's own program writes it, typed here
+// from the layout's schema (nothing of the program's NF-e writers): the
+// items, totals, billing and payment texts are the tests', the key's check
+// digit and the authorisation protocol around the signed note this part's.
+namespace quarv::teste {
+
+// One item: the product's texts as written (qCom with 4 places, vUnCom with
+// up to 10), the optional values already as their elements (vFrete, vSeg,
+// vDesc, vOutro, in that order), and the ICMS group of its CST or CSOSN.
+struct TItemFornecedor {
+    std::string cProd = "P1";
+    std::string xProd = "PARAFUSO SEXTAVADO";
+    std::string NCM = "73181500";
+    std::string CFOP = "5102";
+    std::string uCom = "UN";
+    std::string qCom = "1.0000";
+    std::string vUnCom = "100.00";
+    std::string vProd = "100.00";
+    std::string valores;   // "<vFrete>..</vFrete><vDesc>..</vDesc>"
+    std::string icms = "<ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>100.00</vBC><pICMS>18.0000</pICMS>"
+                       "<vICMS>18.00</vICMS></ICMS00>";
+    std::string pis = "<PISNT><CST>07</CST></PISNT>";
+    std::string cofins = "<COFINSNT><CST>07</CST></COFINSNT>";
+};
+
+// The note: its issuer (a CNPJ, or a CPF with a series from 920 to 969), the
+// items, the ICMSTot's content, the billing group (empty: none) and the
+// payment group's detPag elements.
+struct TNotaFornecedor {
+    int numero = 1;
+    int serie = 1;
+    std::string cnpj = "12345678000195";
+    std::string cpf;   // a person issuing: the key carries "000" and the CPF
+    std::string xNome = "EMPRESA TESTE LTDA";
+    std::string IE = "110042490114";
+    int crt = 3;
+    std::vector<TItemFornecedor> itens;
+    std::string icmsTot;
+    std::string cobr;
+    std::string detPag;
+    int diasAtras = 2;   // issued that many days before today
+};
+
+// The day `dias` from today, as the layout writes a date.
+inline std::string DiaDoLeiaute(int dias) {
+    return rtl::FormatDateTime("yyyy-mm-dd", rtl::IncDay(rtl::Date(), dias));
+}
+
+// The ICMSTot with the values given and every other required one zero.
+struct TTotaisFornecedor {
+    std::string vBC = "0.00", vICMS = "0.00", vICMSDeson = "0.00", vBCST = "0.00", vST = "0.00", vFCPST = "0.00",
+                vProd = "0.00", vFrete = "0.00", vSeg = "0.00", vDesc = "0.00", vIPI = "0.00", vPIS = "0.00",
+                vCOFINS = "0.00", vOutro = "0.00", vNF = "0.00";
+    std::string Texto() const {
+        return "<vBC>" + vBC + "</vBC><vICMS>" + vICMS + "</vICMS><vICMSDeson>" + vICMSDeson +
+               "</vICMSDeson><vFCP>0.00</vFCP><vBCST>" + vBCST + "</vBCST><vST>" + vST + "</vST><vFCPST>" + vFCPST +
+               "</vFCPST><vFCPSTRet>0.00</vFCPSTRet><vProd>" + vProd + "</vProd><vFrete>" + vFrete +
+               "</vFrete><vSeg>" + vSeg + "</vSeg><vDesc>" + vDesc + "</vDesc><vII>0.00</vII><vIPI>" + vIPI +
+               "</vIPI><vIPIDevol>0.00</vIPIDevol><vPIS>" + vPIS + "</vPIS><vCOFINS>" + vCOFINS +
+               "</vCOFINS><vOutro>" + vOutro + "</vOutro><vNF>" + vNF + "</vNF>";
+    }
+};
+
+// The access key of the note (cUF 35, the issue month, the document, model
+// 55, series, number, tpEmis 1, cNF), with its modulo-11 check digit.
+inline std::string ChaveFornecedor(const TNotaFornecedor& n) {
+    const std::string doc = n.cpf.empty() ? n.cnpj : "000" + n.cpf;
+    const std::string aamm = rtl::FormatDateTime("yymm", rtl::IncDay(rtl::Date(), -n.diasAtras));
+    char parte[64];
+    std::snprintf(parte, sizeof parte, "55%03d%09d1%08d", n.serie, n.numero, 10000000 + n.numero);
+    const std::string k = "35" + aamm + doc + parte;
+    int soma = 0, peso = 2;
+    for (size_t i = k.size(); i-- > 0;) {
+        soma += (k[i] - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int dv = 11 - soma % 11;
+    return k + std::to_string(dv >= 10 ? 0 : dv);
+}
+
+// The note's nfeProc: the NFe typed from the layout, signed by `c` (the
+// supplier's own certificate), and the authority's authorisation of it.
+inline std::string NotaDoFornecedor(const TNotaFornecedor& n, const xml::teste::TCertificadoTeste& c) {
+    const std::string chave = ChaveFornecedor(n);
+    const std::string emissao = DiaDoLeiaute(-n.diasAtras) + "T09:15:00-03:00";
+    std::string x = "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe xmlns=\"http://"
+                    "www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" +
+                    chave + "\"><ide><cUF>35</cUF><cNF>" + chave.substr(35, 8) +
+                    "</cNF><natOp>VENDA</natOp><mod>55</mod><serie>" + std::to_string(n.serie) + "</serie><nNF>" +
+                    std::to_string(n.numero) + "</nNF><dhEmi>" + emissao +
+                    "</dhEmi><tpNF>1</tpNF><idDest>1</idDest><cMunFG>3550308</cMunFG><tpImp>1</tpImp><tpEmis>1</tpEmis>"
+                    "<cDV>" + chave.substr(43) +
+                    "</cDV><tpAmb>2</tpAmb><finNFe>1</finNFe><indFinal>0</indFinal><indPres>9</indPres>"
+                    "<indIntermed>0</indIntermed><procEmi>0</procEmi><verProc>EMISSOR 3.2</verProc></ide><emit>" +
+                    (n.cpf.empty() ? "<CNPJ>" + n.cnpj + "</CNPJ>" : "<CPF>" + n.cpf + "</CPF>") + "<xNome>" + n.xNome +
+                    "</xNome><enderEmit><xLgr>RUA DAS PALMEIRAS</xLgr><nro>120</nro><xBairro>CENTRO</xBairro>"
+                    "<cMun>3550308</cMun><xMun>São Paulo</xMun><UF>SP</UF><CEP>01310100</CEP><cPais>1058</cPais>"
+                    "<xPais>BRASIL</xPais></enderEmit><IE>" +
+                    n.IE + "</IE><CRT>" + std::to_string(n.crt) +
+                    "</CRT></emit><dest><CNPJ>11222333000181</CNPJ><xNome>NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - "
+                    "SEM VALOR FISCAL</xNome><enderDest><xLgr>AV BRASIL</xLgr><nro>500</nro><xBairro>CENTRO</xBairro>"
+                    "<cMun>3509502</cMun><xMun>Campinas</xMun><UF>SP</UF><CEP>13010000</CEP><cPais>1058</cPais>"
+                    "<xPais>BRASIL</xPais></enderDest><indIEDest>1</indIEDest><IE>244123456789</IE></dest>";
+    int nItem = 0;
+    for (const TItemFornecedor& i : n.itens)
+        x += "<det nItem=\"" + std::to_string(++nItem) + "\"><prod><cProd>" + i.cProd +
+             "</cProd><cEAN>SEM GTIN</cEAN><xProd>" + i.xProd + "</xProd><NCM>" + i.NCM + "</NCM><CFOP>" + i.CFOP +
+             "</CFOP><uCom>" + i.uCom + "</uCom><qCom>" + i.qCom + "</qCom><vUnCom>" + i.vUnCom +
+             "</vUnCom><vProd>" + i.vProd + "</vProd><cEANTrib>SEM GTIN</cEANTrib><uTrib>" + i.uCom +
+             "</uTrib><qTrib>" + i.qCom + "</qTrib><vUnTrib>" + i.vUnCom + "</vUnTrib>" + i.valores +
+             "<indTot>1</indTot></prod><imposto><ICMS>" + i.icms + "</ICMS><PIS>" + i.pis + "</PIS><COFINS>" +
+             i.cofins + "</COFINS></imposto></det>";
+    x += "<total><ICMSTot>" + n.icmsTot + "</ICMSTot></total><transp><modFrete>9</modFrete></transp>" + n.cobr +
+         "<pag>" + n.detPag + "</pag></infNFe></NFe><protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>"
+         "SP_NFE_PL009_V4</verAplic><chNFe>" + chave + "</chNFe><dhRecbto>" + DiaDoLeiaute(-n.diasAtras) +
+         "T09:16:02-03:00</dhRecbto><nProt>135" + chave.substr(2, 4) + "0000" + chave.substr(30, 4) +
+         "</nProt><digVal>x</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>"
+         "</protNFe></nfeProc>";
+    return xml::teste::Reassinar(x, c, "NFe", "infNFe");
+}
+
+}  // namespace quarv::teste
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -786,7 +911,7 @@ TEST_F(ImportacaoNFe, TotalsThatContradictTheirItemsAreRefusedNamingBothValues) 
 // sum above the invoice: refused before any question, so whatever the
 // schema question would be answered, naming the element with its line or
 // both sums; nothing stored.
-TEST_F(ImportacaoNFe, ElementsBeyondTheirMaximumAndInstalmentsAboveTheNoteAreRefused) {
+TEST_F(ImportacaoNFe, ElementsBeyondTheirMaximumAndInstalmentsBelowTheInvoiceAreRefused) {
     TNFe nfe;
     Nota(nfe, 2551, 0);
     const std::string proc = NFeProc(nfe, CertificadoFornecedor());
@@ -811,7 +936,6 @@ TEST_F(ImportacaoNFe, ElementsBeyondTheirMaximumAndInstalmentsAboveTheNoteAreRef
         t.replace(a, b - a, dups);
         return t;
     };
-    const std::string vNF = elemento("vNF").substr(5, elemento("vNF").size() - 11);
     const struct {
         const char* nome;
         std::string texto;
@@ -830,10 +954,12 @@ TEST_F(ImportacaoNFe, ElementsBeyondTheirMaximumAndInstalmentsAboveTheNoteAreRef
         // The authority takes no prefix: told as such, not as no note at all.
         {"prefixo", teste::Trocar(teste::Trocar(proc, "<NFe xmlns=", "<nfe:NFe xmlns:nfe="), "</NFe>", "</nfe:NFe>"),
          "o elemento nfe:NFe está escrito com o prefixo de namespace 'nfe', que o leiaute não admite"},
-        {"duplicatas acima", duplicatas(3, vNF),
-         "As duplicatas da NF-e não conferem com o valor cobrado: " + reais(nfe.Total.ICMSTot.vNF + nfe.Total.ICMSTot.vNF + nfe.Total.ICMSTot.vNF) +
-             " pela soma das 3 duplicatas (vDup), " + reais(nfe.Cobr.Fat.vLiq) +
-             " de valor líquido da fatura (vLiq)"},
+        // The authority's rule 851: duplicates below the invoice's net
+        // value (a sum above it, interest, is the note's; a test of the
+        // sound notes saves one).
+        {"duplicatas abaixo", duplicatas(1, "1.00"),
+         "vLiq " + reais(nfe.Cobr.Fat.vLiq) + " na nota, 1,00 pela soma das duplicatas (vDup) (851-Rejeição: Soma do "
+         "valor das parcelas difere do Valor Líquido da Fatura)"},
     };
     const std::string antes = Guardado();
     dm->Novo();
@@ -1387,3 +1513,247 @@ TEST_F(ImportacaoNFe, EverySoundNoteOfTheLayoutIsImportedAndEachForbiddenMutatio
 }
 
 }  // namespace
+
+namespace {
+
+// A rural producer's e-CPF, of the suppliers' authority: its CPF in the
+// person's data after the birth date, as the authorities write it.
+const xml::teste::TCertificadoTeste& CertificadoProdutor() {
+    static const auto c = [] {
+        xml::teste::TOpcoesCertificadoTeste o;
+        o.CommonName = "JOSE DA SILVA:12345678909";
+        o.Organization = "ICP-Brasil";
+        o.AltNames = {"otherName:2.16.76.1.3.1;OCTETSTRING:150319701234567890900000000000000000001234567SSPSP"};
+        o.Emissor = &teste::AutoridadeFornecedor();
+        o.DiasInicio = -3000;
+        o.DiasValidade = 6000;
+        o.Serial = 92;
+        return xml::teste::GerarCertificadoTeste(o);
+    }();
+    return c;
+}
+
+// A supplier's sound note of the cases met: what is stored after the
+// import and the save, as the note says it.
+struct TCasoDeNota {
+    const char* nome = "";
+    teste::TNotaFornecedor nota;
+    const xml::teste::TCertificadoTeste* (*certificado)() = nullptr;
+    // What the import tells of the instalments (null: nothing) and the
+    // instalment the user then adds (paid in cash) to complete them.
+    const char* aviso = nullptr;
+    Currency completar;
+    // Stored: the entry's total, the instalments' values, the items' unit
+    // values, AD_DESON_ICMS_TNOTA.
+    const char* total = "";
+    const char* parcelas = "";
+    const char* unitarios = "";
+    const char* desoneracao = "";
+};
+
+teste::TItemFornecedor ItemICMS00(const std::string& vProd, const std::string& vICMS) {
+    teste::TItemFornecedor i;
+    i.vUnCom = i.vProd = vProd;
+    i.icms = "<ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>" + vProd +
+             "</vBC><pICMS>18.0000</pICMS><vICMS>" + vICMS + "</vICMS></ICMS00>";
+    return i;
+}
+
+std::string Dup(const char* n, int dias, const char* v) {
+    return std::string("<dup><nDup>") + n + "</nDup><dVenc>" + teste::DiaDoLeiaute(dias) + "</dVenc><vDup>" + v +
+           "</vDup></dup>";
+}
+
+std::vector<TCasoDeNota> CasosDeNotas() {
+    std::vector<TCasoDeNota> casos;
+    {
+        // A producer by its CPF (series 920), signed by the producer's
+        // e-CPF; a fractional quantity at a unit value of ten places.
+        TCasoDeNota c;
+        c.nome = "produtor com e-CPF";
+        teste::TNotaFornecedor& n = c.nota;
+        n.numero = 18201;
+        n.serie = 920;
+        n.cnpj.clear();
+        n.cpf = "12345678909";
+        n.xNome = "JOSE DA SILVA";
+        teste::TItemFornecedor i;
+        i.xProd = "MILHO EM GRAO";
+        i.NCM = "10059010";
+        i.CFOP = "5101";
+        i.qCom = "2.5000";
+        i.vUnCom = "1234.5678901234";
+        i.vProd = "3086.42";
+        i.icms = "<ICMS51><orig>0</orig><CST>51</CST></ICMS51>";
+        i.pis = "<PISNT><CST>08</CST></PISNT>";
+        i.cofins = "<COFINSNT><CST>08</CST></COFINSNT>";
+        n.itens = {i};
+        teste::TTotaisFornecedor t;
+        t.vProd = t.vNF = "3086.42";
+        n.icmsTot = t.Texto();
+        n.cobr = "<cobr><fat><nFat>18201</nFat><vOrig>3086.42</vOrig><vDesc>0.00</vDesc><vLiq>3086.42</vLiq></fat>" +
+                 Dup("001", 28, "3086.42") + "</cobr>";
+        n.detPag = "<detPag><indPag>1</indPag><tPag>15</tPag><vPag>3086.42</vPag></detPag>";
+        c.certificado = [] { return &CertificadoProdutor(); };
+        c.total = "3086.42";
+        c.parcelas = "3086.42";
+        c.unitarios = "1234.5679";
+        c.desoneracao = "S";
+        casos.push_back(c);
+    }
+    const auto fornecedor = [] { return &teste::CertificadoFornecedor(); };
+    // One item of CST 00 (18 %) of vProd, billed as `cobr` says and paid as
+    // `detPag` says; its instalments `parcelas` once saved.
+    const auto icms00 = [&](const char* nome, int numero, const std::string& vProd, const std::string& vICMS,
+                            const std::string& cobr, const std::string& detPag, const char* parcelas) {
+        TCasoDeNota c;
+        c.nome = nome;
+        c.nota.numero = numero;
+        c.nota.itens = {ItemICMS00(vProd, vICMS)};
+        teste::TTotaisFornecedor t;
+        t.vBC = t.vProd = t.vNF = vProd;
+        t.vICMS = vICMS;
+        c.nota.icmsTot = t.Texto();
+        c.nota.cobr = cobr;
+        c.nota.detPag = detPag;
+        c.certificado = fornecedor;
+        c.parcelas = parcelas;
+        c.desoneracao = "S";
+        return c;
+    };
+    static const std::string totais[] = {"2400.00", "2200.00", "2000.00"};
+    static const std::string unitarios[] = {"2400.0000", "2200.0000", "2000.0000"};
+    // Duplicates with interest above the invoice's net value.
+    casos.push_back(icms00("juros acima de vLiq", 18202, totais[0], "432.00",
+                           "<cobr><fat><nFat>18202</nFat><vOrig>2400.00</vOrig><vDesc>0.00</vDesc><vLiq>2400.00</vLiq>"
+                           "</fat>" + Dup("001", 28, "1224.00") + Dup("002", 58, "1224.00") + "</cobr>",
+                           "<detPag><indPag>1</indPag><tPag>15</tPag><vPag>2400.00</vPag></detPag>", "1224.00|1224.00"));
+    // A part paid in cash (detPag 01), the rest by two duplicates, without
+    // an invoice: the user completes the instalments.
+    casos.push_back(icms00("parte à vista sem fat", 18203, totais[1], "396.00",
+                           "<cobr>" + Dup("001", 28, "750.00") + Dup("002", 58, "750.00") + "</cobr>",
+                           "<detPag><indPag>0</indPag><tPag>01</tPag><vPag>700.00</vPag></detPag><detPag>"
+                           "<indPag>1</indPag><tPag>15</tPag><vPag>1500.00</vPag></detPag>",
+                           "750.00|750.00|700.00"));
+    casos.back().aviso = "As duplicatas da NF-e somam R$ 1.500,00 e a nota cobra R$ 2.200,00: informe no "
+                         "parcelamento os R$ 700,00 restantes";
+    casos.back().completar = Currency(700);
+    // An invoice discount: the instalments are what the supplier charges,
+    // the entry's total the note's.
+    casos.push_back(icms00("desconto da fatura", 18204, totais[2], "360.00",
+                           "<cobr><fat><nFat>18204</nFat><vOrig>2000.00</vOrig><vDesc>40.00</vDesc><vLiq>1960.00</vLiq>"
+                           "</fat>" + Dup("001", 28, "980.00") + Dup("002", 58, "980.00") + "</cobr>",
+                           "<detPag><indPag>1</indPag><tPag>15</tPag><vPag>2000.00</vPag></detPag>", "980.00|980.00"));
+    for (int k = 0; k < 3; ++k) {
+        TCasoDeNota& c = casos[casos.size() - 3 + static_cast<size_t>(k)];
+        c.total = totais[k].c_str();
+        c.unitarios = unitarios[k].c_str();
+    }
+    {
+        // Relieved ICMS (CST 20) that the note does not deduct from vNF.
+        TCasoDeNota c;
+        c.nome = "ICMS desonerado não deduzido";
+        teste::TNotaFornecedor& n = c.nota;
+        n.numero = 18205;
+        teste::TItemFornecedor i;
+        i.vUnCom = i.vProd = "1020.00";
+        i.icms = "<ICMS20><orig>0</orig><CST>20</CST><modBC>3</modBC><pRedBC>50.0000</pRedBC><vBC>510.00</vBC>"
+                 "<pICMS>18.0000</pICMS><vICMS>91.80</vICMS><vICMSDeson>91.80</vICMSDeson><motDesICMS>9</motDesICMS>"
+                 "<indDeduzDeson>0</indDeduzDeson></ICMS20>";
+        n.itens = {i};
+        teste::TTotaisFornecedor t;
+        t.vBC = "510.00";
+        t.vICMS = t.vICMSDeson = "91.80";
+        t.vProd = t.vNF = "1020.00";
+        n.icmsTot = t.Texto();
+        n.cobr = "<cobr><fat><nFat>18205</nFat><vOrig>1020.00</vOrig><vDesc>0.00</vDesc><vLiq>1020.00</vLiq></fat>" +
+                 Dup("001", 28, "1020.00") + "</cobr>";
+        n.detPag = "<detPag><indPag>1</indPag><tPag>15</tPag><vPag>1020.00</vPag></detPag>";
+        c.certificado = fornecedor;
+        c.total = "1020.00";
+        c.parcelas = "1020.00";
+        c.unitarios = "1020.0000";
+        c.desoneracao = "N";
+        casos.push_back(c);
+    }
+    return casos;
+}
+
+}  // namespace
+
+// Sound notes the authority authorised, written from the layout by their
+// suppliers: a producer's by its CPF signed by its e-CPF, duplicates with
+// interest, a part paid in cash, an invoice discount, relieved ICMS the
+// total keeps; each imported through the entry's calls, its new supplier
+// registered in the people window, completed where the import says, saved,
+// and read back as the note says it.
+TEST_F(ImportacaoNFe, TheSuppliersSoundNotesAreSavedAsTheySay) {
+    const bool xmllint = Executa("command -v xmllint") == 0;
+    EXPECT_TRUE(xmllint) << "xmllint ausente (pacote libxml2-utils)";
+    for (const TCasoDeNota& c : CasosDeNotas()) {
+        SCOPED_TRACE(c.nome);
+        const std::string proc = teste::NotaDoFornecedor(c.nota, *c.certificado());
+        const std::string arquivo = Gravar(std::string("nota-") + std::to_string(c.nota.numero) + ".xml", proc);
+        if (xmllint) {
+            EXPECT_EQ(Executa("xmllint --noout --schema '" + std::string(QUARV_DATA_DIR) +
+                              "/schemas/nfe/PL_010b_V1.30/procNFe_v4.00.xsd' '" + arquivo + "'"),
+                      0);
+        }
+        const std::string documento = c.nota.cpf.empty() ? "12.345.678/0001-95" : "123.456.789-09";
+        const bool novo = Texto("select count(*) from PESSOAS where CPF_CNPJ = '" + documento + "'") == "0";
+        dm->Novo();
+        dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+        if (novo)
+            dialogs->ExpectMessage("Emitente da nota fiscal (" + documento + " - " + c.nota.xNome + ") não está cadastrado",
+                               ui::mrYes)
+                .ExpectModal("FormContatos",
+                             [](ui::TCustomForm& f) { static_cast<TFormContatos&>(f).BtGravar->Click(); });
+        if (c.aviso) dialogs->ExpectMessage(c.aviso, ui::mrOk);
+        try {
+            dm->ImportarXMLNFe(arquivo, true);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            dialogs->Clear();
+            dm->Desistir();
+            continue;
+        }
+        EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+        // The user links each item to its product, and completes the
+        // instalments with the part paid in cash.
+        for (dm->TabelaDetalhe.First(); !dm->TabelaDetalhe.Eof(); dm->TabelaDetalhe.Next()) {
+            dm->TabelaDetalhe.Edit();
+            I("PRODUTO").SetAsString("X2");
+            dm->TabelaDetalhe.Post();
+        }
+        if (c.completar > Currency()) {
+            dm->NovaParcela();
+            dm->dstParcelamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(1);
+            dm->dstParcelamento.FieldByName("VALOR")->SetAsCurrency(c.completar);
+            dm->dstParcelamento.Post();
+        }
+        bool gravada = false;
+        try {
+            gravada = dm->Gravar();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        if (!gravada) {
+            ADD_FAILURE() << "not saved: " << (dialogs->Shown().empty() ? "" : dialogs->Shown().back().Text);
+            dialogs->Clear();
+            dm->Desistir();
+            continue;
+        }
+        const std::string numero = T("NUMPEDIDO").AsString();
+        EXPECT_EQ(Texto("select P.CPF_CNPJ || '|' || C.SERIE || '|' || C.NOTAFISCAL || '|' || C.CHAVE_DFE || '|' || "
+                        "cast(C.TOTAL_NOTA as numeric(18,2)) || '|' || C.AD_DESON_ICMS_TNOTA from COMPRAS C join "
+                        "PESSOAS P on P.CODIGO = C.FORNECEDOR where C.NUMPEDIDO = " + numero),
+                  documento + "|" + std::to_string(c.nota.serie) + "|" + std::to_string(c.nota.numero) + "|" +
+                      teste::ChaveFornecedor(c.nota) + "|" + c.total + "|" + c.desoneracao);
+        EXPECT_EQ(Texto("select list(cast(VALOR as numeric(18,2)), '|') from (select VALOR from PCCOMPRA where "
+                        "NUMPEDIDO = " + numero + " order by PARCELA)"),
+                  c.parcelas);
+        EXPECT_EQ(Texto("select list(VALORUNIT, '|') from (select VALORUNIT from ITCOMPRA where NUMPEDIDO = " + numero +
+                        " order by ITEM)"),
+                  c.unitarios);
+    }
+}

@@ -10,6 +10,8 @@
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
+#include "fiscal/nfe/REZoNFe.h"
+#include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
@@ -666,6 +668,21 @@ void TDMCompras::DistribuirResiduoRetencao() {
     p.EnableControls();
 }
 
+// The instalments of an entry of a supplier's NF-e are what the supplier
+// charges: an invoice discount (fat's vDesc) leaves them below the note's
+// total, interest puts its duplicates above it; the entry's total stays the
+// note's (vNF).
+Currency TDMCompras::ValorDoParcelamento(bool& PelaNFe) {
+    PelaNFe = false;
+    const Currency total = TabelaPrincipal.FieldByName("TOTALNOTA")->AsCurrency();
+    const std::string chave = rtl::Trim(TabelaPrincipal.FieldByName("CHAVE_DFE")->AsString());
+    if (chave.empty() || !FNFe || FNFe->NotasFiscais().Count() != 1) return total;
+    const TNFe& nfe = FNFe->NotasFiscais().Items(0).NFe();
+    if (nfe.infNFe.ID() != chave || nfe.Total.ICMSTot.vNF != total) return total;
+    PelaNFe = true;
+    return ValorCobradoNFe(nfe);
+}
+
 bool TDMCompras::ValidarParcelamento() {
     const TTipoEntrada tipo = GetTipoEntrada();
     if (tipo == teaRetornoDevolucao || tipo == teaEntradaConsignacao || tipo == teaEntradaTransferencia ||
@@ -695,12 +712,19 @@ bool TDMCompras::ValidarParcelamento() {
         if (!dstParcelamento.IsEmpty()) dstParcelamento.GotoBookmark(b);
     }
     if (valores.IsZero() && (tipo == teaPedidoCompra || tipo == teaRascunho)) return true;
-    const Currency total = TabelaPrincipal.FieldByName("TOTALNOTA")->AsCurrency();
+    bool pelaNFe = false;
+    const Currency total = ValorDoParcelamento(pelaNFe);
     if (valores != total) {
-        ui::MessageDlg(rtl::Format("Valor total do parcelamento não confere com total da nota!\r\rTotal da Nota: R$ "
-                                   "%.2f\rTotal das Parcelas: R$ %.2f",
-                                   {total.ToDouble(), valores.ToDouble()}),
-                       ui::mtError, ui::mbOK);
+        if (pelaNFe)
+            ui::MessageDlg(rtl::Format("Valor total do parcelamento não confere com o valor cobrado pela NF-e!\r\r"
+                                       "Valor cobrado (fatura ou duplicatas): R$ %.2f\rTotal das Parcelas: R$ %.2f",
+                                       {total.ToDouble(), valores.ToDouble()}),
+                           ui::mtError, ui::mbOK);
+        else
+            ui::MessageDlg(rtl::Format("Valor total do parcelamento não confere com total da nota!\r\rTotal da Nota: "
+                                       "R$ %.2f\rTotal das Parcelas: R$ %.2f",
+                                       {total.ToDouble(), valores.ToDouble()}),
+                           ui::mtError, ui::mbOK);
         return false;
     }
     if (retencoes != RetencaoItens()) {

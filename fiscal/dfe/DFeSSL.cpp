@@ -46,6 +46,7 @@ void TDFeSSL::CarregarCertificado() {
         return;
     m.certificado = {};
     CertCNPJ.clear();
+    CertCPF.clear();
     if (DadosPFX.empty() && ArquivoPFX.empty()) {
         if (!NumeroSerie.empty())
             throw EREZoDFeException("Certificado digital nº de série " + NumeroSerie +
@@ -74,6 +75,7 @@ void TDFeSSL::CarregarCertificado() {
     m.fonteDados = DadosPFX;
     m.fonteSenha = Senha;
     CertCNPJ = m.certificado.CNPJ();
+    CertCPF = m.certificado.CPF();
 }
 
 rtl::TDateTime TDFeSSL::CertDataVenc() {
@@ -98,6 +100,11 @@ void ConferirCNPJCertificado(std::string_view CNPJDocumento, std::string_view CN
     // the check would be skipped for it.
     const std::string doc = rtl::CaracteresCPFCNPJ(CNPJDocumento);
     const std::string cert = rtl::CaracteresCPFCNPJ(CNPJCertificado);
+    // An issuer by its CPF (a rural producer) signs with its own e-CPF.
+    if (doc.size() == 11 && cert.size() == 11) {
+        if (doc != cert) throw EREZoDFeException("O CPF do Documento é diferente do CPF do Certificado Digital");
+        return;
+    }
     if (doc.size() != 14 || cert.size() != 14) return;
     if (!rtl::ValidarCNPJ(doc)) throw EREZoDFeException("Erro CNPJ Documento: CNPJ inválido");
     if (doc.compare(0, 8, cert, 0, 8) != 0)
@@ -106,7 +113,7 @@ void ConferirCNPJCertificado(std::string_view CNPJDocumento, std::string_view CN
 
 void TDFeSSL::ValidarCNPJCertificado(std::string_view CNPJDocumento) {
     CarregarCertificado();
-    ConferirCNPJCertificado(CNPJDocumento, CertCNPJ);
+    ConferirCNPJCertificado(CNPJDocumento, CertCNPJ.empty() ? CertCPF : CertCNPJ);
 }
 
 bool CertificadoExpirado(rtl::TDateTime fimUTC, rtl::TDateTime agoraUTC) { return fimUTC > 0 && agoraUTC >= fimUTC; }

@@ -49,7 +49,9 @@ inline constexpr int CodigoErroTimeOut = 10060;
 // an alphanumeric CNPJ's letters among them), the issuer's CNPJ must be a
 // valid one ("Erro CNPJ Documento: " and why not) of the certificate's root,
 // its first eight places ("O CNPJ do Documento é
-// diferente do CNPJ do Certificado Digital"); any other pair passes. Raises
+// diferente do CNPJ do Certificado Digital"); an issuer by its CPF and an
+// e-CPF must be the same person ("O CPF do Documento é diferente do CPF do
+// Certificado Digital"); any other pair passes. Raises
 // EREZoDFeException.
 void ConferirCNPJCertificado(std::string_view CNPJDocumento, std::string_view CNPJCertificado);
 
@@ -97,8 +99,10 @@ public:
     TSSLCryptLib SSLCryptLib = cryNone;
     TSSLHttpLib SSLHttpLib = httpNone;
     TSSLXmlSignLib SSLXmlSignLib = xsNone;
-    // CNPJ of the loaded certificate ("" before one is loaded).
+    // CNPJ of the loaded certificate ("" before one is loaded, or with an e-CPF).
     std::string CertCNPJ;
+    // The holder's CPF of an e-CPF (empty with an e-CNPJ).
+    std::string CertCPF;
     // The clock a signing is judged by (UTC; AgoraUTC when empty), and
     // the issuer's state and zone setting the end of an expired certificate
     // is told on (the component keeps them as its configuration has them).

@@ -548,6 +548,9 @@ TEST_F(DFeWebService, SigningLayerSignsValidatesAndChecksTheIssuer) {
         {"12345678000196", "12345678000195", "Erro CNPJ Documento: CNPJ inválido"},
         {"11111111111111", "11111111000191", "Erro CNPJ Documento: CNPJ inválido"},
         {"12345678909", "12345678000195", ""},       // a person issuing
+        // A producer by its CPF signs with its own e-CPF, of no other person.
+        {"123.456.789-09", "12345678909", ""},
+        {"12345678909", "98765432100", "O CPF do Documento é diferente do CPF do Certificado Digital"},
         {"12345678000195", "12345678909", ""},       // a person's certificate
         {"12345678000195", "", ""},                  // a certificate with no CNPJ
         {"", "12345678000195", ""},

@@ -17,7 +17,9 @@
 #include <mutex>
 
 #include "platform/rtl/Codec.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
 #include "platform/xml/XmlInternal.h"
 
 namespace xml {
@@ -214,34 +216,70 @@ std::string TCertificado::CommonName() const {
     return r;
 }
 
+namespace {
+
+// The value of the ICP-Brasil otherName `oid` of the alternative names (a
+// string of the holder's data), "" when the certificate has none.
+std::string OutroNomeIcpBrasil(X509* cert, const char* oid) {
+    auto* names = static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(cert, NID_subject_alt_name, nullptr, nullptr));
+    if (!names) return {};
+    std::string found;
+    ASN1_OBJECT* alvo = OBJ_txt2obj(oid, 1);
+    for (int i = 0; i < sk_GENERAL_NAME_num(names) && found.empty(); ++i) {
+        GENERAL_NAME* gn = sk_GENERAL_NAME_value(names, i);
+        if (gn->type != GEN_OTHERNAME || OBJ_cmp(gn->d.otherName->type_id, alvo) != 0) continue;
+        ASN1_TYPE* v = gn->d.otherName->value;
+        if (v && (v->type == V_ASN1_OCTET_STRING || v->type == V_ASN1_UTF8STRING ||
+                  v->type == V_ASN1_PRINTABLESTRING || v->type == V_ASN1_IA5STRING)) {
+            const ASN1_STRING* s = v->value.asn1_string;
+            found.assign(reinterpret_cast<const char*>(ASN1_STRING_get0_data(s)),
+                         static_cast<size_t>(ASN1_STRING_length(s)));
+        }
+    }
+    ASN1_OBJECT_free(alvo);
+    GENERAL_NAMES_free(names);
+    return found;
+}
+
+}  // namespace
+
 std::string TCertificado::CNPJ() const {
     X509* cert = Need(impl_).cert;
-    // ICP-Brasil: otherName 2.16.76.1.3.3 of the alternative names holds the CNPJ.
-    auto* names = static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(cert, NID_subject_alt_name, nullptr, nullptr));
-    std::string found;
-    if (names) {
-        ASN1_OBJECT* oid = OBJ_txt2obj("2.16.76.1.3.3", 1);
-        for (int i = 0; i < sk_GENERAL_NAME_num(names) && found.empty(); ++i) {
-            GENERAL_NAME* gn = sk_GENERAL_NAME_value(names, i);
-            if (gn->type != GEN_OTHERNAME || OBJ_cmp(gn->d.otherName->type_id, oid) != 0) continue;
-            ASN1_TYPE* v = gn->d.otherName->value;
-            if (v && (v->type == V_ASN1_OCTET_STRING || v->type == V_ASN1_UTF8STRING ||
-                      v->type == V_ASN1_PRINTABLESTRING || v->type == V_ASN1_IA5STRING)) {
-                const ASN1_STRING* s = v->value.asn1_string;
-                std::string d = OnlyDigits(std::string_view(reinterpret_cast<const char*>(ASN1_STRING_get0_data(s)),
-                                                            static_cast<size_t>(ASN1_STRING_length(s))));
-                if (d.size() == 14) found = d;
-            }
-        }
-        ASN1_OBJECT_free(oid);
-        GENERAL_NAMES_free(names);
-    }
-    if (!found.empty()) return found;
-    std::string cn = CommonName();
-    auto p = cn.rfind(':');
+    // ICP-Brasil e-CNPJ: otherName 2.16.76.1.3.3 holds the CNPJ (14
+    // characters, letters of an alphanumeric CNPJ included).
+    const std::string campo = rtl::CaracteresCPFCNPJ(OutroNomeIcpBrasil(cert, "2.16.76.1.3.3"));
+    if (campo.size() == 14) return campo;
+    // The common name "NAME:CNPJ".
+    const std::string cn = CommonName();
+    const auto p = cn.rfind(':');
     if (p == std::string::npos) return {};
-    std::string d = OnlyDigits(cn.substr(p + 1));
-    return d.size() == 14 ? d : std::string();
+    const std::string d = rtl::CaracteresCPFCNPJ(cn.substr(p + 1));
+    // The check digits of a CNPJ are digits whatever its root.
+    return d.size() == 14 && d[12] >= '0' && d[12] <= '9' && d[13] >= '0' && d[13] <= '9' ? d : std::string();
+}
+
+std::string TCertificado::CPF() const {
+    X509* cert = Need(impl_).cert;
+    // ICP-Brasil e-CPF: otherName 2.16.76.1.3.1 holds the holder's birth
+    // date (8 digits) and then the CPF (11 digits, characters 9 to 19); an
+    // e-CNPJ holds its responsible's there, so none is read from one.
+    if (!CNPJ().empty()) return {};
+    const std::string campo = OutroNomeIcpBrasil(cert, "2.16.76.1.3.1");
+    if (campo.size() >= 19) {
+        const std::string cpf = campo.substr(8, 11);
+        if (OnlyDigits(cpf) == cpf) return cpf;
+    }
+    // The common name "NAME:CPF".
+    const std::string cn = CommonName();
+    const auto p = cn.rfind(':');
+    if (p == std::string::npos) return {};
+    const std::string d = OnlyDigits(cn.substr(p + 1));
+    return d.size() == 11 && d == rtl::Trim(cn.substr(p + 1)) ? d : std::string();
+}
+
+std::string TCertificado::Documento() const {
+    std::string d = CNPJ();
+    return d.empty() ? CPF() : d;
 }
 
 std::string TCertificado::NumeroSerie() const {

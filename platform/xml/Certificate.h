@@ -39,9 +39,16 @@ public:
     std::string Subject() const;
     std::string Emissor() const;
     std::string CommonName() const;
-    // The holder's CNPJ: the ICP-Brasil field of the alternative names, else
-    // the 14 digits after the last ":" of the common name; "" when none.
+    // The holder's CNPJ (an e-CNPJ's): the ICP-Brasil field of the alternative
+    // names, else the 14 characters after the last ":" of the common name,
+    // an alphanumeric CNPJ's letters kept (in capitals); "" when none.
     std::string CNPJ() const;
+    // The holder's CPF (an e-CPF's): characters 9 to 19 of the ICP-Brasil
+    // field of the person's data, else the 11 digits after the last ":" of
+    // the common name; "" when none or when the certificate is an e-CNPJ.
+    std::string CPF() const;
+    // The holder's document: the CNPJ, else the CPF; "" when none.
+    std::string Documento() const;
     // Serial number in upper-case hexadecimal.
     std::string NumeroSerie() const;
     rtl::TDateTime ValidoDe() const;    // UTC

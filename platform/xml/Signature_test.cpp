@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "platform/xml/Schema.h"
 #include "platform/xml/Xml.h"
@@ -134,6 +135,46 @@ TEST(Certificado, CnpjFromIcpBrasilAlternativeName) {
     o.AltNames.clear();
     auto n = teste::GerarCertificadoTeste(o);
     EXPECT_EQ(TCertificado::CarregarPEM(n.CertPem, n.KeyPem).CNPJ(), "");
+}
+
+// The holder's document as the ICP-Brasil authorities write it: an e-CPF's
+// CPF after the birth date of its person's data (or the common name's
+// suffix), an e-CNPJ's CNPJ with the letters of an alphanumeric one; an
+// e-CNPJ's responsible (whose CPF another field holds) is no CPF of it.
+TEST(Certificado, TheHoldersCpfOrCnpjAsIcpBrasilWritesThem) {
+    struct Caso {
+        const char* cn;
+        std::vector<std::string> alt;
+        const char* cnpj;
+        const char* cpf;
+    } casos[] = {
+        {"PRODUTOR RURAL:12345678909",
+         {"otherName:2.16.76.1.3.1;OCTETSTRING:150319701234567890900000000000000000001234567SSPSP"}, "",
+         "12345678909"},
+        {"PRODUTOR RURAL", {"otherName:2.16.76.1.3.1;UTF8String:150319709876543210000000000000"}, "", "98765432100"},
+        {"PRODUTOR RURAL:12345678909", {}, "", "12345678909"},
+        {"EMPRESA ALFA LTDA:12ABC34501DE35", {}, "12ABC34501DE35", ""},
+        {"EMPRESA ALFA LTDA", {"otherName:2.16.76.1.3.3;OCTETSTRING:12ABC34501DE35"}, "12ABC34501DE35", ""},
+        {"EMPRESA ALFA LTDA:12ABC34501DE35",
+         {"otherName:2.16.76.1.3.4;OCTETSTRING:15031970123456789090000000000000000000000000000",
+          "otherName:2.16.76.1.3.3;OCTETSTRING:12ABC34501DE35"},
+         "12ABC34501DE35", ""},
+        // Neither: a name without a document, a suffix of another length.
+        {"FULANO DE TAL", {}, "", ""},
+        {"FULANO:123456789", {}, "", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cn);
+        teste::TOpcoesCertificadoTeste o;
+        o.CommonName = c.cn;
+        o.Bits = 1024;
+        o.AltNames = c.alt;
+        const auto g = teste::GerarCertificadoTeste(o);
+        const TCertificado cert = TCertificado::CarregarPEM(g.CertPem, g.KeyPem);
+        EXPECT_EQ(cert.CNPJ(), c.cnpj);
+        EXPECT_EQ(cert.CPF(), c.cpf);
+        EXPECT_EQ(cert.Documento(), std::string(c.cnpj) + c.cpf);
+    }
 }
 
 TEST(Assinatura, TemplateFollowsTheFixedLayout) {

@@ -805,10 +805,13 @@ xml::TCertificado certificadoEstacao(const std::string& arquivo, const std::stri
 
 std::string resumo(const xml::TCertificado& c) {
     const std::string modelo =
-        "Informações do certificado digital:\\n\\nNº de série: %s\\nCN: %s\\nCNPJ: %s\\nValidade: %s\\n\\n"
+        "Informações do certificado digital:\\n\\nNº de série: %s\\nCN: %s\\n%s: %s\\nValidade: %s\\n\\n"
         "Biblioteca: %s";
+    // An e-CPF (a producer's, a professional's) shows its holder's CPF.
+    const bool cpf = c.CNPJ().empty() && !c.CPF().empty();
     return rtl::StringReplace(
-        rtl::Format(modelo, {c.NumeroSerie(), cnFormatado(c), FormatarCPFCNPJ(c.CNPJ()),
+        rtl::Format(modelo, {c.NumeroSerie(), cnFormatado(c), std::string(cpf ? "CPF" : "CNPJ"),
+                             FormatarCPFCNPJ(c.Documento()),
                              rtl::DateTimeToStr(c.ValidoAte()), std::string("OpenSSL")}),
         "\\n", "\r\n", rtl::rfReplaceAll);
 }
