@@ -195,6 +195,11 @@ void TFormConciliacaoBancaria::CarregarArquivo(const std::string& Arquivo) {
     leitor.OFXFile = Arquivo;
     if (!leitor.Ler()) throw rtl::Exception("Arquivo não é um extrato OFX: " + Arquivo);
     if (leitor.Quantidade() == 0) throw rtl::Exception("Extrato sem lançamentos");
+    if (!leitor.Avisos.empty()) {
+        std::string texto = "Lançamentos do extrato lidos como o banco os escreveu:";
+        for (const std::string& a : leitor.Avisos) texto += "\r\n" + a;
+        ui::MessageDlg(texto, ui::mtWarning, ui::mbOK);
+    }
     edArquivo->SetText(Arquivo);
     rtl::TDateTime primeira = leitor.Item(0).Data, ultima = leitor.Item(leitor.Quantidade() - 1).Data;
     if (primeira > ultima) std::swap(primeira, ultima);

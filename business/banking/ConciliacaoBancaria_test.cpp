@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <utility>
 
 #include "business/banking/BancoTeste.h"
 #include "business/banking/OFXReader.h"
@@ -186,6 +188,34 @@ TEST_F(Conciliacao, AStatementOnOneLineReadsItsLines) {
                 e.FieldByName("DC")->AsString() + " " + rtl::FormatCurr("0.00", e.FieldByName("VALOR")->AsCurrency()) +
                 " " + e.FieldByName("NUMDOC")->AsString() + "|";
     EXPECT_EQ(lido, "31/01/2024 D 300,00 123|01/02/2024 C 200,00 |02/02/2024 D 50,00 ABC|");
+}
+
+// The bank's reversal (a DEBIT of a positive amount) and an amount with
+// its thousands mark: read as written, the money's way the amount's sign,
+// the reversal reported.
+TEST_F(Conciliacao, AReversalAndAThousandsMarkReadAsTheBankWroteThem) {
+    std::ifstream in(std::string(QUARV_SOURCE_DIR) + "/business/banking/testdata/extrato_bb.ofx", std::ios::binary);
+    std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& [de, para] : {std::pair<std::string, std::string>{"<TRNAMT>-300.00", "<TRNAMT>-1.234,56"},
+                                   {"<trnamt>-50.00", "<trnamt>50.00"}}) {
+        const size_t p = texto.find(de);
+        ASSERT_NE(p, std::string::npos) << de;
+        texto.replace(p, de.size(), para);
+    }
+    const std::string arquivo = (std::filesystem::temp_directory_path() / "estorno.ofx").string();
+    std::ofstream(arquivo, std::ios::binary) << texto;
+    TOFXReader r;
+    r.OFXFile = arquivo;
+    ASSERT_TRUE(r.Ler());
+    ASSERT_EQ(r.Avisos.size(), 1u);
+    EXPECT_NE(r.Avisos[0].find("o valor (TRNAMT) 50,00 não condiz com o tipo (TRNTYPE) DEBIT"), std::string::npos)
+        << r.Avisos[0];
+    dm->CarregarExtrato(r);
+    db::TDataSet& e = dm->cdsExtrato;
+    std::string lido;
+    for (e.First(); !e.Eof(); e.Next())
+        lido += e.FieldByName("DC")->AsString() + " " + rtl::FormatCurr("0.00", e.FieldByName("VALOR")->AsCurrency()) + "|";
+    EXPECT_EQ(lido, "D 1234,56|C 200,00|C 50,00|");
 }
 
 // A mark the database refuses leaves every other mark unwritten; a

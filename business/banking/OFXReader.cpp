@@ -365,9 +365,31 @@ bool LerValorOFX(std::string_view Texto, rtl::Currency& Valor) {
         t.remove_prefix(1);
     }
     // Digits, then at most one decimal mark ("." or ",") with digits after
-    // it; no thousands marks. The ten-thousandths hold four decimals: more
-    // are read only when they are zeros.
+    // it. The ten-thousandths hold four decimals: more are read only when
+    // they are zeros. Thousands marks are read where the decimal mark is
+    // the other one, after it and in groups of three ("-1.234,56",
+    // "1,234.56", "1.234.567,89").
     auto digito = [](char c) { return c >= '0' && c <= '9'; };
+    std::string semMilhares;
+    const size_t ultima = t.find_last_of(".,");
+    if (ultima != std::string_view::npos && t.find_first_of(".,") < ultima) {
+        const char decimal = t[ultima], milhar = decimal == ',' ? '.' : ',';
+        size_t grupo = 0;
+        bool primeiro = true;
+        for (size_t k = 0; k < ultima; ++k) {
+            if (digito(t[k])) {
+                ++grupo;
+                continue;
+            }
+            if (t[k] != milhar || grupo == 0 || grupo > 3 || (!primeiro && grupo != 3)) return false;
+            primeiro = false;
+            grupo = 0;
+        }
+        if (grupo != 3) return false;
+        for (size_t k = 0; k < t.size(); ++k)
+            if (k >= ultima || t[k] != milhar) semMilhares += t[k];
+        t = semMilhares;
+    }
     size_t i = 0;
     int64_t inteiro = 0;
     while (i < t.size() && digito(t[i])) {
@@ -462,6 +484,7 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
     bool contaLida = false, extrato = false, temSaldo = false;
     rtl::Currency saldoFinal, soma;
     std::vector<TOFXItem> itens;
+    std::vector<std::string> avisos;
     itens.reserve(texto->size() / 128 + 1);
     // Each FITID's line: one the bank gives twice would be one transaction
     // taken for two, or two taken for one.
@@ -563,12 +586,18 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
                                                        "cada lançamento por um FITID próprio",
                                                        {antes->second}));
                 }
+                // The type is the bank's, not read: a line whose amount's
+                // sign is not its type's (a reversal "DEBIT 50.00", a
+                // "CREDIT -50.00") is read as written, the amount's sign
+                // saying where the money went, and reported.
                 const int sinal = sinalDoTipo(item.Tipo);
                 if ((sinal > 0 && item.Valor < rtl::Currency()) || (sinal < 0 && item.Valor > rtl::Currency()))
-                    lancamentoInvalido(item, linha,
-                                       rtl::Format("o valor (TRNAMT) %s não condiz com o tipo (TRNTYPE) %s, de %s",
-                                                   {rtl::FormatCurr("0.00", item.Valor), std::string(item.Tipo),
-                                                    std::string(sinal > 0 ? "crédito" : "débito")}));
+                    avisos.push_back(rtl::Format(
+                        "Linha %d: o valor (TRNAMT) %s não condiz com o tipo (TRNTYPE) %s, de %s; lido como o banco o "
+                        "escreveu, %s",
+                        {linha, rtl::FormatCurr("0.00", item.Valor), std::string(item.Tipo),
+                         std::string(sinal > 0 ? "crédito" : "débito"),
+                         std::string(item.Valor < rtl::Currency() ? "um débito" : "um crédito")}));
                 soma -= item.Valor;
                 break;
             }
@@ -587,6 +616,7 @@ bool TOFXReader::LerTexto(const std::string& Conteudo) {
     // Only a statement read to its end replaces what the reader held.
     FItens = std::move(itens);
     FTextos = std::move(textos);
+    Avisos = std::move(avisos);
     Banco = banco;
     Conta = std::move(conta);
     TipoConta = std::move(tipoConta);

@@ -52,6 +52,10 @@ public:
     bool TemSaldo = false;
     rtl::Currency SaldoFinal;    // <BALAMT> of <LEDGERBAL>
     rtl::Currency SaldoInicial;  // the final balance less the transactions
+    // What the reading met and read as written, one text a line ("Linha 12:
+    // o valor (TRNAMT) ... não condiz com o tipo (TRNTYPE) ..."), for the
+    // user to see.
+    std::vector<std::string> Avisos;
 
     // Reads OFXFile: false (and nothing read) when the file is missing or
     // has no "<OFX>" line; EOFXInvalido when a line does not read, with the
@@ -74,7 +78,8 @@ private:
 // The amount of an OFX value: a sign or none, digits, and at most one
 // decimal mark ("." or ",") with one or more decimals ("-50.5", "-50,50" and
 // "-50" all read; the ten-thousandths keep four, further ones must be
-// zeros). False for anything else, thousands marks included ("1.234,56").
+// zeros); thousands marks of the other kind before the decimal mark, in
+// groups of three ("-1.234,56", "1,234.56"). False for anything else.
 bool LerValorOFX(std::string_view Texto, rtl::Currency& Valor);
 
 }  // namespace quarv

@@ -204,9 +204,13 @@ TEST(OFXReader, Amounts) {
                                                      {"1.234", true, "1,234"},
                                                      {"0.1250", true, "0,125"},
                                                      {"3.14000000", true, "3,14"},
-                                                     {"-1.234,56", false, ""},
-                                                     {"1,234.56", false, ""},
+                                                     {"-1.234,56", true, "-1234,56"},
+                                                     {"1,234.56", true, "1234,56"},
+                                                     {"1.234.567,89", true, "1234567,89"},
                                                      {"1.2.3,45", false, ""},
+                                                     {"12.34,56", false, ""},
+                                                     {"1.234.56", false, ""},
+                                                     {"1.2345,67", false, ""},
                                                      {"10.12345", false, ""},
                                                      {"1O.00", false, ""},
                                                      {"1e3", false, ""},
@@ -294,22 +298,28 @@ TEST(OFXReader, StatementsAsTheFormatWritesThem) {
         for (const char* valor : {"10.00", "-10.00", "0.00"}) {
             const int deste = std::string(valor) == "0.00" ? 0 : valor[0] == '-' ? -1 : 1;
             const bool contra = sinal != 0 && deste != 0 && sinal != deste;
+            // A sign against the type (a reversal) is read as written and
+            // reported, never a refusal of the statement.
             casos.push_back({std::string(tipo) + " " + valor, {lancamento(tipo, valor, "T1")},
-                             contra ? std::string("Lançamento FITID \"T1\" na linha %d do extrato: o valor (TRNAMT) ") +
-                                          (deste > 0 ? "10,00" : "-10,00") + " não condiz com o tipo (TRNTYPE) " + tipo +
-                                          ", de " + (sinal > 0 ? "crédito" : "débito")
-                                    : std::string(tipo) + " " + rtl::FormatCurr("0.00", Currency::FromDouble(std::stod(valor))) +
-                                          " T1|saldo inicial " + rtl::FormatCurr("0.00", Currency(1000) - Currency::FromDouble(std::stod(valor))),
+                             std::string(tipo) + " " + rtl::FormatCurr("0.00", Currency::FromDouble(std::stod(valor))) +
+                                 " T1|saldo inicial " +
+                                 rtl::FormatCurr("0.00", Currency(1000) - Currency::FromDouble(std::stod(valor))) +
+                                 (contra ? std::string("|Linha %d: o valor (TRNAMT) ") + (deste > 0 ? "10,00" : "-10,00") +
+                                               " não condiz com o tipo (TRNTYPE) " + tipo + ", de " +
+                                               (sinal > 0 ? "crédito" : "débito") + "; lido como o banco o escreveu, " +
+                                               (deste > 0 ? "um crédito" : "um débito")
+                                         : std::string()),
                              contra ? 0 : -1});
         }
     // Each amount form.
     for (const auto& [valor, lido] : std::vector<std::pair<std::string, std::string>>{
-             {"-50.5", "-50,50"}, {"-50,5", "-50,50"}, {"-50", "-50,00"}, {"-0.1", "-0,10"}, {"-7.0500", "-7,05"}}) {
+             {"-50.5", "-50,50"}, {"-50,5", "-50,50"}, {"-50", "-50,00"}, {"-0.1", "-0,10"}, {"-7.0500", "-7,05"},
+             {"-1.234,56", "-1234,56"}, {"-1,234.56", "-1234,56"}}) {
         casos.push_back({"valor " + valor, {lancamento("DEBIT", valor, "V1")},
                          "DEBIT " + lido + " V1|saldo inicial " +
                              rtl::FormatCurr("0.00", Currency(1000) - Currency::FromDouble(std::stod(lido.substr(0, lido.find(',')) + "." + lido.substr(lido.find(',') + 1))))});
     }
-    for (const char* valor : {"-1.2.3,45", "-1.234,56", "-1,234.56", "-.50", "-1e3", "-10.12345", "-10,00-"})
+    for (const char* valor : {"-1.2.3,45", "-12.34,56", "-1.234.56", "-.50", "-1e3", "-10.12345", "-10,00-"})
         casos.push_back({std::string("valor ") + valor, {lancamento("DEBIT", valor, "V2")},
                          std::string("Valor inválido em TRNAMT na linha %v do extrato: \"") + valor + "\"", 0});
 
@@ -337,6 +347,7 @@ TEST(OFXReader, StatementsAsTheFormatWritesThem) {
                     lido += std::string(i.Tipo) + " " + rtl::FormatCurr("0.00", i.Valor) + " " + std::string(i.Identificador) + "|";
                 }
                 lido += "saldo inicial " + rtl::FormatCurr("0.00", r.SaldoInicial);
+                for (const std::string& a : r.Avisos) lido += "|" + a;
                 EXPECT_EQ(r.Banco, 104);
                 EXPECT_EQ(r.Conta, "000123456");
                 EXPECT_EQ(r.SaldoFinal, Currency(1000));
@@ -388,12 +399,12 @@ TEST(OFXReader, ABadStatementChangesNothing) {
         std::string texto, mensagem;
     };
     for (const Caso& c : std::vector<Caso>{
-             {extrato(transacao("-10.00") + transacao("-1.234,56")),
-              "Valor inválido em TRNAMT na linha 19 do extrato: \"-1.234,56\""},
+             {extrato(transacao("-10.00") + transacao("-1.23,56")),
+              "Valor inválido em TRNAMT na linha 19 do extrato: \"-1.23,56\""},
              {extrato(transacao("12,5,0")), "Valor inválido em TRNAMT na linha 14 do extrato: \"12,5,0\""},
              {extrato(transacao("1.00", "20240231")), "Data inválida em DTPOSTED na linha 13 do extrato: \"20240231\""},
-             {extrato(transacao("1.00"), "<BALAMT>1.000,00"),
-              "Valor inválido em BALAMT na linha 18 do extrato: \"1.000,00\""},
+             {extrato(transacao("1.00"), "<BALAMT>1.00,00"),
+              "Valor inválido em BALAMT na linha 18 do extrato: \"1.00,00\""},
              {"<OFX>\n<STMTTRN>\n<TRNAMT>1.00\n<STMTTRN>\n", "Bloco <STMTTRN> sem fim na linha 4 do extrato"},
              {"<OFX>\n<STMTTRN>\n<TRNAMT>1.00\n", "Bloco <STMTTRN> sem fim no extrato"},
              {"<OFX>\n<LEDGERBAL>\n<BALAMT>1.00\n", "Bloco <LEDGERBAL> sem fim no extrato"},
