@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "business/invoices/issuing/IntegracaoSIEG.h"
+#include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
 #include "fiscal/cte/REZoCTe.h"
@@ -848,12 +849,22 @@ using ImportacaoCorpusConhecimento =
 // and no table changes. Seeded: the same documents every run.
 TEST_F(ImportacaoCorpusConhecimento, EverySoundDocumentOfEachModalIsRecordedAndEachForbiddenMutationRefusedByName) {
     ASSERT_NE(form, nullptr);
-    // The company of the alphanumeric CNPJ, as the people window stores it.
+    // The company of the alphanumeric CNPJ, as the people window stores it;
+    // the company itself a person of its register too (a new record's
+    // default sender, which no document without one may take).
     Executar(bd, {"update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, RG_IE, ENDERECO) "
                   "values (9404, 'J', 'INDUSTRIA ALFANUMERICA SA', '12.ABC.345/01DE-35', 'ISENTO', 9401) matching (CODIGO)"});
+    {
+        TParametros par(&bd);
+        ASSERT_FALSE(rtl::Trim(par.GetCNPJCPF()).empty());
+        Executar(bd, {"update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, RG_IE, ENDERECO) "
+                      "values (9405, 'J', 'A EMPRESA', '" + FormatarCPFCNPJ(par.GetCNPJCPF()) +
+                      "', 'ISENTO', 9401) matching (CODIGO)"});
+    }
     const std::map<std::string, std::string> pessoas = {
         {"33000167000101", "9401"}, {"12ABC34501DE35", "9404"}, {"11144477735", "9402"}};
     int alfanumericos = 0;
+    int semParte = 0;   // documents without a sender
     const std::vector<std::pair<std::string, std::string>> modais = {
         {"rodo", "cteModalRodoviario_v4.00.xsd"},  {"aereo", "cteModalAereo_v4.00.xsd"},
         {"aquav", "cteModalAquaviario_v4.00.xsd"}, {"ferrov", "cteModalFerroviario_v4.00.xsd"},
@@ -928,7 +939,20 @@ TEST_F(ImportacaoCorpusConhecimento, EverySoundDocumentOfEachModalIsRecordedAndE
             // file wrote it, masked.
             for (const char* parte : {"rem", "dest", "exped", "receb"}) {
                 const xml::TXmlNode p = inf.Child(parte);
-                if (!p) continue;
+                if (!p) {
+                    // A party the document leaves out is stored as none,
+                    // never the company the new record starts with.
+                    const std::string s = std::string(parte) == "rem"    ? "REMETENTE"
+                                          : std::string(parte) == "dest" ? "DESTINATARIO"
+                                          : std::string(parte) == "exped" ? "EXPEDIDOR"
+                                                                          : "RECEBEDOR";
+                    EXPECT_EQ(Valor(bd, "select coalesce(CODIGO_" + s + ", 0) || '|' || coalesce(CPFCNPJ_" + s +
+                                            ", '') || '|' || coalesce(NOME_" + s + ", '') from CONHECIMENTO" + onde),
+                              "0||")
+                        << parte;
+                    semParte += std::string(parte) == "rem";
+                    continue;
+                }
                 const std::string doc = p.ChildText(p.Child("CNPJ") ? "CNPJ" : "CPF");
                 const std::string sufixo = std::string(parte) == "rem"     ? "REMETENTE"
                                            : std::string(parte) == "dest"  ? "DESTINATARIO"
@@ -984,6 +1008,7 @@ TEST_F(ImportacaoCorpusConhecimento, EverySoundDocumentOfEachModalIsRecordedAndE
     for (const auto& [elemento, arquivo] : modais) EXPECT_TRUE(vistos.count(elemento)) << elemento << " never recorded";
     EXPECT_TRUE(vistos.count("rodoOS"));
     EXPECT_GE(alfanumericos, 10) << "few parties of the alphanumeric CNPJ recorded";
+    EXPECT_GT(semParte, 0) << "no document without a sender";
 }
 
 // The search buttons: a cancelled search writes nothing, a chosen person

@@ -313,7 +313,18 @@ void TDMConhecimento::importarCTePartes(TImportacaoCTe& x) {
     const int* codigos = x.codigos;
     const cte::TIde& ide = x.c.ide;
     // A party the document gives was matched (or refused) already; one it
-    // leaves out, as its layout allows, stays empty.
+    // leaves out, as its layout allows, stays empty: none of the new
+    // record's defaults (the company as the sender) is taken for it.
+    auto semParte = [&](const std::string& sufixo) {
+        for (int i = 0; i < x.t.Fields().Count(); ++i)
+            if (db::TField* f = x.t.Fields()[i]; f->FieldKind() == db::TFieldKind::fkData && f->FieldName().size() > sufixo.size() &&
+                f->FieldName().ends_with("_" + sufixo) && !f->IsNull())
+                f->Clear();
+    };
+    if (codigos[pRemetente] <= 0) semParte("REMETENTE");
+    if (codigos[pDestinatario] <= 0) semParte("DESTINATARIO");
+    if (codigos[pExpedidor] <= 0) semParte("EXPEDIDOR");
+    if (codigos[pRecebedor] <= 0) semParte("RECEBEDOR");
     if (codigos[pRemetente] > 0) {
         if (!pessoaLocalizada(codigos[pRemetente]))
             throw rtl::Exception(

@@ -46,7 +46,8 @@ TdlgInclusaoAutorizacaoTransportadorNFe::TdlgInclusaoAutorizacaoTransportadorNFe
 
 TdlgInclusaoAutorizacaoTransportadorNFe::~TdlgInclusaoAutorizacaoTransportadorNFe() { ui::Free(FTransportadores); }
 
-std::string TdlgInclusaoAutorizacaoTransportadorNFe::GetCNPJ() const { return rtl::SomenteNumeros(edCPFCNPJ->Text()); }
+// The CNPJ as typed, an alphanumeric one's letters kept (in capitals).
+std::string TdlgInclusaoAutorizacaoTransportadorNFe::GetCNPJ() const { return rtl::CaracteresCPFCNPJ(edCPFCNPJ->Text()); }
 std::string TdlgInclusaoAutorizacaoTransportadorNFe::GetIE() const { return edIE->Text(); }
 std::string TdlgInclusaoAutorizacaoTransportadorNFe::GetNome() const { return rtl::Trim(edNome->Text()); }
 bool TdlgInclusaoAutorizacaoTransportadorNFe::GetPermiteAutorizar() const { return chkPermitirAutorizar->Checked(); }

@@ -59,6 +59,31 @@ TEST_F(Transportadores, ATractorAndTwoTrailersComeFromTheRegister) {
     dm->Desistir();
 }
 
+// The carrier's CNPJ as typed, an alphanumeric one's letters kept: a valid
+// one (small letters taken as capitals) closes the dialog, a wrong check
+// digit does not.
+TEST_F(Transportadores, TheAuthorisationDialogTakesAnAlphanumericCnpj) {
+    struct Caso {
+        const char* digitado;
+        const char* cnpj;
+        bool aceito;
+    } casos[] = {{"12.ABC.345/01DE-35", "12ABC34501DE35", true},
+                 {"12.abc.345/01de-35", "12ABC34501DE35", true},
+                 {"11.444.777/0001-61", "11444777000161", true},
+                 {"12.ABC.345/01DE-36", "12ABC34501DE36", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        auto* d = ui::New<TdlgInclusaoAutorizacaoTransportadorNFe>(nullptr);
+        d->edNome->SetText("TRANSPORTES ALFA LTDA");
+        d->edCPFCNPJ->SetText(c.digitado);
+        if (!c.aceito) dialogs->ExpectMessage("CNPJ inválido", ui::mrOk);
+        d->btnOk->Click();
+        EXPECT_EQ(d->ModalResult(), c.aceito ? ui::mrOk : ui::mrNone);
+        EXPECT_EQ(d->GetCNPJ(), c.cnpj);
+        ui::Free(d);
+    }
+}
+
 TEST_F(Transportadores, AnInterestedTransporterIsAddedAndItsEventSent) {
     Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
     novoModulo();
