@@ -211,10 +211,13 @@ const TNFe* TDMCompras::nfeConferida(const std::string& Recebido, const std::str
     NotaFiscal& nota = notas.Items(0);
     TNFe& nfe = nota.NFe();
     const std::string chave = recebido.Chave;
+    // The authorisation names the note it authorises (protNFe's chNFe).
     if (!recebido.TemProtocolo || recebido.ChaveProtocolo.empty() || nfe.infNFe.ID() != chave)
         throw rtl::Exception("NF-e não processada. Não consta chave da NF-e");
     // Only an authorisation makes the note one to book: a protocol of use
-    // denied or of a rejection, or one without its number, is none.
+    // denied or of a rejection, or one without its number, is none (the
+    // authority's cStat: 100 authorised, 150 authorised after its time; 110,
+    // 301, 302 and 303 use denied).
     const std::string& status = recebido.StatusProtocolo;
     const std::string situacao = "cStat " + status + " - " + recebido.MotivoProtocolo;
     if (status == "110" || status == "301" || status == "302" || status == "303")
@@ -301,6 +304,7 @@ const TNFe* TDMCompras::nfeConferida(const std::string& Recebido, const std::str
     }
     if (!assinaturaValida) mensagem = rtl::Trim(mensagem) + "\r\n\r\nASSINATURA INVÁLIDA!";
     const int acao = LerConfiguracaoInt("compras.acao_validar_assinatura", 0, true, FBancoDados);
+    // "compras.acao_validar_assinatura" 0 refuses a signature not accepted.
     if (acao == 0 && !assinaturaValida) throw rtl::Exception(mensagem);
     // The totals held to the items as the authority holds them on receipt.
     const std::vector<TDiferencaDeTotalNFe> diferencas = DiferencasDeTotaisNFe(nfe);

@@ -292,6 +292,23 @@ TEST_F(Certificado, EscolhidoResumidoGuardadoUmaVez) {
     EXPECT_EQ(dm->EscolherCertificado(biOpenSSL), "");
 }
 
+// A producer's e-CPF: the summary the user confirms names its holder's CPF,
+// read from the certificate's person data.
+TEST_F(Certificado, UmECPFMostraOCPFDoTitular) {
+    xml::teste::TOpcoesCertificadoTeste o;
+    o.CommonName = "JOSE DA SILVA:12345678909";
+    o.AltNames = {"otherName:2.16.76.1.3.1;OCTETSTRING:150319701234567890900000000000000000001234567SSPSP"};
+    o.Serial = 4661;
+    o.Senha = "segredo";
+    const auto ecpf = xml::teste::GerarCertificadoTeste(o);
+    const std::string pfx = pasta + "/produtor.pfx";
+    xml::teste::GravarArquivo(pfx, ecpf.Pkcs12);
+    auto dm = Modulo<TDMParametros>();
+    Escolher(pfx, "segredo");
+    dialogs->ExpectMessage("CN: JOSE DA SILVA:12345678909\r\nCPF: 123.456.789-09\r\n", ui::mrNo);
+    EXPECT_EQ(dm->EscolherCertificado(biOpenSSL), "");
+}
+
 // Chosen while the row is edited, the file goes with the row's save: a
 // cancel leaves the stored certificate and its expiry as they were (the
 // form stores the password only with a saved row).
