@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <random>
+#include <set>
 
 #include "business/finance/ParcelarDialog.h"
 #include "business/products/ProdutosTeste.h"
@@ -1756,4 +1759,256 @@ TEST_F(ImportacaoNFe, TheSuppliersSoundNotesAreSavedAsTheySay) {
                         " order by ITEM)"),
                   c.unitarios);
     }
+}
+
+namespace {
+
+// Money in cents and their layout's text.
+std::string Centavos(int64_t c) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%lld.%02lld", static_cast<long long>(c / 100), static_cast<long long>(c % 100));
+    return t;
+}
+int64_t Parte(int64_t base, int64_t milesimos) { return (base * milesimos + 500) / 1000; }
+
+// One item of a supplier of the population: its CST or CSOSN's group with
+// the values it carries, chosen by `sorte`.
+struct TItemSorteado {
+    teste::TItemFornecedor item;
+    int64_t vBC = 0, vICMS = 0, vBCST = 0, vST = 0;
+};
+
+TItemSorteado ItemSorteado(std::mt19937& sorte, const std::string& cst, bool simples) {
+    TItemSorteado r;
+    teste::TItemFornecedor& i = r.item;
+    std::uniform_int_distribution<int64_t> quantidade(1, 99999), unitario(100000000, 99999999999999LL);
+    const int64_t q = quantidade(sorte), v = unitario(sorte);   // 4 and 10 decimals
+    const int64_t vProd = static_cast<int64_t>((static_cast<__int128>(q) * v + 500000000000LL) / 1000000000000LL);
+    char t[40];
+    std::snprintf(t, sizeof t, "%lld.%04lld", static_cast<long long>(q / 10000), static_cast<long long>(q % 10000));
+    i.qCom = t;
+    std::snprintf(t, sizeof t, "%lld.%010lld", static_cast<long long>(v / 10000000000LL),
+                  static_cast<long long>(v % 10000000000LL));
+    i.vUnCom = t;
+    i.vProd = Centavos(vProd);
+    i.cProd = "S" + cst;
+    const std::string orig = "<orig>0</orig>";
+    const auto grupoST = [&] {
+        r.vBCST = Parte(vProd, 1400);
+        r.vST = Parte(r.vBCST, 180) - Parte(vProd, 180);
+        return std::string("<modBCST>4</modBCST><pMVAST>40.0000</pMVAST><vBCST>") + Centavos(r.vBCST) +
+               "</vBCST><pICMSST>18.0000</pICMSST><vICMSST>" + Centavos(r.vST) + "</vICMSST>";
+    };
+    const auto proprio = [&] {
+        r.vBC = vProd;
+        r.vICMS = Parte(vProd, 180);
+        return std::string("<modBC>3</modBC><vBC>") + Centavos(r.vBC) + "</vBC><pICMS>18.0000</pICMS><vICMS>" +
+               Centavos(r.vICMS) + "</vICMS>";
+    };
+    if (simples) {
+        const std::string cs = "<CSOSN>" + cst + "</CSOSN>";
+        const std::string credito = "<pCredSN>2.5000</pCredSN><vCredICMSSN>" + Centavos(Parte(vProd, 25)) + "</vCredICMSSN>";
+        if (cst == "101") i.icms = "<ICMSSN101>" + orig + cs + credito + "</ICMSSN101>";
+        else if (cst == "102" || cst == "103" || cst == "300" || cst == "400") i.icms = "<ICMSSN102>" + orig + cs + "</ICMSSN102>";
+        else if (cst == "201") i.icms = "<ICMSSN201>" + orig + cs + grupoST() + credito + "</ICMSSN201>";
+        else if (cst == "202" || cst == "203") i.icms = "<ICMSSN202>" + orig + cs + grupoST() + "</ICMSSN202>";
+        else if (cst == "500") i.icms = "<ICMSSN500>" + orig + cs + "</ICMSSN500>";
+        else i.icms = "<ICMSSN900>" + orig + cs + "</ICMSSN900>";
+        i.pis = "<PISOutr><CST>99</CST><vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISOutr>";
+        i.cofins = "<COFINSOutr><CST>99</CST><vBC>0.00</vBC><pCOFINS>0.0000</pCOFINS><vCOFINS>0.00</vCOFINS></COFINSOutr>";
+        return r;
+    }
+    const std::string c = "<CST>" + cst + "</CST>";
+    if (cst == "00") i.icms = "<ICMS00>" + orig + c + proprio() + "</ICMS00>";
+    else if (cst == "10") {
+        const std::string p = proprio();
+        i.icms = "<ICMS10>" + orig + c + p + grupoST() + "</ICMS10>";
+    } else if (cst == "20") {
+        r.vBC = Parte(vProd, 500);
+        r.vICMS = Parte(r.vBC, 180);
+        i.icms = "<ICMS20>" + orig + c + "<modBC>3</modBC><pRedBC>50.0000</pRedBC><vBC>" + Centavos(r.vBC) +
+                 "</vBC><pICMS>18.0000</pICMS><vICMS>" + Centavos(r.vICMS) + "</vICMS></ICMS20>";
+    } else if (cst == "30") {
+        r.vBCST = Parte(vProd, 1400);
+        r.vST = Parte(r.vBCST, 180);
+        i.icms = "<ICMS30>" + orig + c + "<modBCST>4</modBCST><pMVAST>40.0000</pMVAST><vBCST>" + Centavos(r.vBCST) +
+                 "</vBCST><pICMSST>18.0000</pICMSST><vICMSST>" + Centavos(r.vST) + "</vICMSST></ICMS30>";
+    } else if (cst == "40" || cst == "41" || cst == "50") i.icms = "<ICMS40>" + orig + c + "</ICMS40>";
+    else if (cst == "51") i.icms = "<ICMS51>" + orig + c + "</ICMS51>";
+    else if (cst == "60") i.icms = "<ICMS60>" + orig + c + "</ICMS60>";
+    else if (cst == "70") {
+        r.vBC = Parte(vProd, 800);
+        r.vICMS = Parte(r.vBC, 180);
+        const std::string p = "<modBC>3</modBC><pRedBC>20.0000</pRedBC><vBC>" + Centavos(r.vBC) +
+                              "</vBC><pICMS>18.0000</pICMS><vICMS>" + Centavos(r.vICMS) + "</vICMS>";
+        r.vBCST = Parte(vProd, 1400);
+        r.vST = Parte(r.vBCST, 180) - r.vICMS;
+        i.icms = "<ICMS70>" + orig + c + p + "<modBCST>4</modBCST><pMVAST>40.0000</pMVAST><vBCST>" + Centavos(r.vBCST) +
+                 "</vBCST><pICMSST>18.0000</pICMSST><vICMSST>" + Centavos(r.vST) + "</vICMSST></ICMS70>";
+    } else i.icms = "<ICMS90>" + orig + c + "</ICMS90>";
+    return r;
+}
+
+// A number of the layout's text in ten-thousandths, as the column keeps it
+// (half up from the fifth decimal on).
+std::string QuatroCasas(const std::string& t) {
+    const size_t p = t.find('.');
+    std::string inteiro = t.substr(0, p), fracao = p == std::string::npos ? "" : t.substr(p + 1);
+    fracao.resize(std::max<size_t>(fracao.size(), 5), '0');
+    int64_t v = std::stoll(inteiro) * 10000 + std::stoll(fracao.substr(0, 4));
+    if (fracao[4] >= '5') ++v;
+    char r[40];
+    std::snprintf(r, sizeof r, "%lld.%04lld", static_cast<long long>(v / 10000), static_cast<long long>(v % 10000));
+    return r;
+}
+
+}  // namespace
+
+// A population of suppliers' notes, each choice taken apart per note (the
+// issuer by its CNPJ in the normal regime or the Simples, or a producer by
+// its CPF with its e-CPF; one to three items of every CST and CSOSN these
+// groups carry, fractional quantities at unit values of ten places; an
+// invoice as charged, with interest, with a discount, or duplicates beside
+// a part paid in cash): each imported and saved, and what is stored read
+// against the note's own text by a reading of its XML apart from the
+// program's.
+TEST_F(ImportacaoNFe, APopulationOfSuppliersNotesIsSavedAsEachNoteSays) {
+    std::mt19937 sorte(182);
+    const std::vector<std::string> csts = {"00", "10", "20", "30", "40", "41", "50", "51", "60", "70", "90"};
+    const std::vector<std::string> csosns = {"101", "102", "103", "201", "202", "203", "300", "400", "500", "900"};
+    std::set<std::string> vistos;
+    for (int n = 0; n < 24; ++n) {
+        SCOPED_TRACE("nota " + std::to_string(n));
+        teste::TNotaFornecedor nota;
+        nota.numero = 18300 + n;
+        const int emitente = std::uniform_int_distribution<int>(0, 2)(sorte);
+        const bool simples = emitente == 1;
+        vistos.insert(emitente == 0 ? "emitente CNPJ normal" : emitente == 1 ? "emitente CNPJ Simples" : "emitente CPF com e-CPF");
+        if (emitente == 2) {
+            nota.serie = 920;
+            nota.cnpj.clear();
+            nota.cpf = "12345678909";
+            nota.xNome = "JOSE DA SILVA";
+        }
+        nota.crt = simples ? 1 : 3;
+        // Every CST and CSOSN once before they are drawn at random.
+        const std::vector<std::string>& lista = simples ? csosns : csts;
+        int64_t vProd = 0, vBC = 0, vICMS = 0, vBCST = 0, vST = 0;
+        const int quantos = std::uniform_int_distribution<int>(1, 3)(sorte);
+        for (int k = 0; k < quantos; ++k) {
+            std::string cst;
+            for (const std::string& c : lista)
+                if (!vistos.count((simples ? "CSOSN " : "CST ") + c)) {
+                    cst = c;
+                    break;
+                }
+            if (cst.empty()) cst = lista[std::uniform_int_distribution<size_t>(0, lista.size() - 1)(sorte)];
+            vistos.insert((simples ? "CSOSN " : "CST ") + cst);
+            TItemSorteado s = ItemSorteado(sorte, cst, simples);
+            s.item.cProd += "-" + std::to_string(k);
+            const std::string& t = s.item.vProd;
+            vProd += std::stoll(t.substr(0, t.find('.'))) * 100 + std::stoll(t.substr(t.find('.') + 1));
+            vBC += s.vBC;
+            vICMS += s.vICMS;
+            vBCST += s.vBCST;
+            vST += s.vST;
+            nota.itens.push_back(s.item);
+        }
+        const int64_t vNF = vProd + vST;
+        teste::TTotaisFornecedor t;
+        t.vBC = Centavos(vBC);
+        t.vICMS = Centavos(vICMS);
+        t.vBCST = Centavos(vBCST);
+        t.vST = Centavos(vST);
+        t.vProd = Centavos(vProd);
+        t.vNF = Centavos(vNF);
+        nota.icmsTot = t.Texto();
+        const int cobranca = std::uniform_int_distribution<int>(0, 3)(sorte);
+        vistos.insert("cobrança " + std::to_string(cobranca));
+        int64_t liquido = vNF, duplicatas = vNF, vista = 0;
+        std::string fat;
+        if (cobranca == 1) duplicatas = vNF + Parte(vNF, 20);   // interest
+        if (cobranca == 2) liquido = duplicatas = vNF - Parte(vNF, 10);   // a discount
+        if (cobranca == 3) {
+            vista = Parte(vNF, 300);
+            duplicatas = vNF - vista;
+        } else {
+            fat = "<fat><nFat>" + std::to_string(nota.numero) + "</nFat><vOrig>" + Centavos(vNF) + "</vOrig><vDesc>" +
+                  Centavos(vNF - liquido) + "</vDesc><vLiq>" + Centavos(liquido) + "</vLiq></fat>";
+        }
+        const int64_t primeira = duplicatas / 2, segunda = duplicatas - primeira;
+        nota.cobr = "<cobr>" + fat + Dup("001", 28, Centavos(primeira).c_str()) + Dup("002", 58, Centavos(segunda).c_str()) +
+                    "</cobr>";
+        nota.detPag = (vista ? "<detPag><indPag>0</indPag><tPag>01</tPag><vPag>" + Centavos(vista) + "</vPag></detPag>"
+                             : std::string()) +
+                      "<detPag><indPag>1</indPag><tPag>15</tPag><vPag>" + Centavos(vNF - vista) + "</vPag></detPag>";
+        const xml::teste::TCertificadoTeste& cert =
+            nota.cpf.empty() ? teste::CertificadoFornecedor() : CertificadoProdutor();
+        const std::string proc = teste::NotaDoFornecedor(nota, cert);
+        const std::string arquivo = Gravar("populacao-" + std::to_string(n) + ".xml", proc);
+        EXPECT_EQ(Executa("xmllint --noout --schema '" + std::string(QUARV_DATA_DIR) +
+                          "/schemas/nfe/PL_010b_V1.30/procNFe_v4.00.xsd' '" + arquivo + "'"),
+                  0);
+
+        const std::string documento = nota.cpf.empty() ? "12.345.678/0001-95" : "123.456.789-09";
+        dm->Novo();
+        dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+        if (Texto("select count(*) from PESSOAS where CPF_CNPJ = '" + documento + "'") == "0")
+            dialogs->ExpectMessage("não está cadastrado", ui::mrYes)
+                .ExpectModal("FormContatos",
+                             [](ui::TCustomForm& f) { static_cast<TFormContatos&>(f).BtGravar->Click(); });
+        if (vista) dialogs->ExpectMessage("informe no parcelamento", ui::mrOk);
+        try {
+            dm->ImportarXMLNFe(arquivo, true);
+            for (dm->TabelaDetalhe.First(); !dm->TabelaDetalhe.Eof(); dm->TabelaDetalhe.Next()) {
+                dm->TabelaDetalhe.Edit();
+                I("PRODUTO").SetAsString("X2");
+                dm->TabelaDetalhe.Post();
+            }
+            if (vista) {
+                dm->NovaParcela();
+                dm->dstParcelamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(1);
+                dm->dstParcelamento.FieldByName("VALOR")->SetAsCurrency(Currency::FromRaw(vista * 100));
+                dm->dstParcelamento.Post();
+            }
+            ASSERT_TRUE(dm->Gravar()) << (dialogs->Shown().empty() ? "" : dialogs->Shown().back().Text);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            dialogs->Clear();
+            dm->Desistir();
+            continue;
+        }
+        // The note read apart: its items and billing as it says them.
+        const xml::TXmlDocument doc = xml::TXmlDocument::Parse(proc);
+        std::string itens, parcelas;
+        for (const xml::TXmlNode& det : doc.Root().FindAll("det")) {
+            const xml::TXmlNode prod = det.Child("prod");
+            const xml::TXmlNode icms = det.Child("imposto").Child("ICMS").FirstChild();
+            const std::string vIcms = icms.ChildText("vICMS"), vSt = icms.ChildText("vICMSST");
+            itens += QuatroCasas(prod.ChildText("qCom")) + " " + QuatroCasas(prod.ChildText("vUnCom")) + " " +
+                     prod.ChildText("vProd") + " " + QuatroCasas(vIcms.empty() ? "0" : vIcms) + " " +
+                     QuatroCasas(vSt.empty() ? "0" : vSt) + "|";
+        }
+        for (const xml::TXmlNode& d : doc.Root().FindAll("dup")) parcelas += QuatroCasas(d.ChildText("vDup")) + "|";
+        if (vista) parcelas += QuatroCasas(Centavos(vista)) + "|";
+        const std::string numero = T("NUMPEDIDO").AsString();
+        EXPECT_EQ(Texto("select list(QUANT || ' ' || VALORUNIT || ' ' || VALORTOTAL || ' ' || VALOR_ICMS || ' ' || "
+                        "VALOR_ICMS_ST, '|') || '|' from (select * from ITCOMPRA where NUMPEDIDO = " + numero +
+                        " order by ITEM)"),
+                  itens);
+        EXPECT_EQ(Texto("select list(VALOR, '|') || '|' from (select VALOR from PCCOMPRA where NUMPEDIDO = " + numero +
+                        " order by PARCELA)"),
+                  parcelas);
+        EXPECT_EQ(Texto("select P.CPF_CNPJ || ' ' || C.TOTAL_NOTA from COMPRAS C join PESSOAS P on P.CODIGO = "
+                        "C.FORNECEDOR where C.NUMPEDIDO = " + numero),
+                  documento + " " + QuatroCasas(doc.Root().Find("ICMSTot").ChildText("vNF")));
+    }
+    std::string cobertura;
+    for (const std::string& v : vistos) cobertura += v + "; ";
+    std::cout << "Cobertura da população: " << cobertura << "\n";
+    for (const std::string& c : csts) EXPECT_TRUE(vistos.count("CST " + c)) << c;
+    for (const std::string& c : csosns) EXPECT_TRUE(vistos.count("CSOSN " + c)) << c;
+    for (int c = 0; c < 4; ++c) EXPECT_TRUE(vistos.count("cobrança " + std::to_string(c))) << c;
+    for (const char* e : {"emitente CNPJ normal", "emitente CNPJ Simples", "emitente CPF com e-CPF"})
+        EXPECT_TRUE(vistos.count(e)) << e;
 }
