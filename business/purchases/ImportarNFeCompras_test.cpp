@@ -68,6 +68,7 @@ struct TItemFornecedor {
                        "<vICMS>18.00</vICMS></ICMS00>";
     std::string pis = "<PISNT><CST>07</CST></PISNT>";
     std::string cofins = "<COFINSNT><CST>07</CST></COFINSNT>";
+    std::string especifico;   // after indTot: a fuel's comb, a medicine's med
 };
 
 // The note: its issuer (a CNPJ, or a CPF with a series from 920 to 969), the
@@ -98,10 +99,11 @@ struct TTotaisFornecedor {
     std::string vBC = "0.00", vICMS = "0.00", vICMSDeson = "0.00", vBCST = "0.00", vST = "0.00", vFCPST = "0.00",
                 vProd = "0.00", vFrete = "0.00", vSeg = "0.00", vDesc = "0.00", vIPI = "0.00", vPIS = "0.00",
                 vCOFINS = "0.00", vOutro = "0.00", vNF = "0.00";
+    std::string monofasico;   // qBCMono .. vICMSMonoRet, when a fuel's single-phase ICMS is there
     std::string Texto() const {
         return "<vBC>" + vBC + "</vBC><vICMS>" + vICMS + "</vICMS><vICMSDeson>" + vICMSDeson +
                "</vICMSDeson><vFCP>0.00</vFCP><vBCST>" + vBCST + "</vBCST><vST>" + vST + "</vST><vFCPST>" + vFCPST +
-               "</vFCPST><vFCPSTRet>0.00</vFCPSTRet><vProd>" + vProd + "</vProd><vFrete>" + vFrete +
+               "</vFCPST><vFCPSTRet>0.00</vFCPSTRet>" + monofasico + "<vProd>" + vProd + "</vProd><vFrete>" + vFrete +
                "</vFrete><vSeg>" + vSeg + "</vSeg><vDesc>" + vDesc + "</vDesc><vII>0.00</vII><vIPI>" + vIPI +
                "</vIPI><vIPIDevol>0.00</vIPIDevol><vPIS>" + vPIS + "</vPIS><vCOFINS>" + vCOFINS +
                "</vCOFINS><vOutro>" + vOutro + "</vOutro><vNF>" + vNF + "</vNF>";
@@ -155,7 +157,7 @@ inline std::string NotaDoFornecedor(const TNotaFornecedor& n, const xml::teste::
              "</CFOP><uCom>" + i.uCom + "</uCom><qCom>" + i.qCom + "</qCom><vUnCom>" + i.vUnCom +
              "</vUnCom><vProd>" + i.vProd + "</vProd><cEANTrib>SEM GTIN</cEANTrib><uTrib>" + i.uCom +
              "</uTrib><qTrib>" + i.qCom + "</qTrib><vUnTrib>" + i.vUnCom + "</vUnTrib>" + i.valores +
-             "<indTot>1</indTot></prod><imposto><ICMS>" + i.icms + "</ICMS><PIS>" + i.pis + "</PIS><COFINS>" +
+             "<indTot>1</indTot>" + i.especifico + "</prod><imposto><ICMS>" + i.icms + "</ICMS><PIS>" + i.pis + "</PIS><COFINS>" +
              i.cofins + "</COFINS></imposto></det>";
     x += "<total><ICMSTot>" + n.icmsTot + "</ICMSTot></total><transp><modFrete>9</modFrete></transp>" + n.cobr +
          "<pag>" + n.detPag + "</pag></infNFe></NFe><protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>"
@@ -1776,13 +1778,16 @@ int64_t Parte(int64_t base, int64_t milesimos) { return (base * milesimos + 500)
 struct TItemSorteado {
     teste::TItemFornecedor item;
     int64_t vBC = 0, vICMS = 0, vBCST = 0, vST = 0;
+    // Fuel's single-phase ICMS: quantities in ten-thousandths, values in cents.
+    int64_t qMono = 0, vMono = 0, qReten = 0, vReten = 0, qRet = 0, vRet = 0;
 };
 
 TItemSorteado ItemSorteado(std::mt19937& sorte, const std::string& cst, bool simples) {
     TItemSorteado r;
     teste::TItemFornecedor& i = r.item;
     std::uniform_int_distribution<int64_t> quantidade(1, 99999), unitario(100000000, 99999999999999LL);
-    const int64_t q = quantidade(sorte), v = unitario(sorte);   // 4 and 10 decimals
+    int64_t q = quantidade(sorte);
+    const int64_t v = unitario(sorte);   // 4 and 10 decimals
     const int64_t vProd = static_cast<int64_t>((static_cast<__int128>(q) * v + 500000000000LL) / 1000000000000LL);
     char t[40];
     std::snprintf(t, sizeof t, "%lld.%04lld", static_cast<long long>(q / 10000), static_cast<long long>(q % 10000));
@@ -1845,6 +1850,44 @@ TItemSorteado ItemSorteado(std::mt19937& sorte, const std::string& cst, bool sim
         r.vST = Parte(r.vBCST, 180) - r.vICMS;
         i.icms = "<ICMS70>" + orig + c + p + "<modBCST>4</modBCST><pMVAST>40.0000</pMVAST><vBCST>" + Centavos(r.vBCST) +
                  "</vBCST><pICMSST>18.0000</pICMSST><vICMSST>" + Centavos(r.vST) + "</vICMSST></ICMS70>";
+    } else if (cst == "02" || cst == "15" || cst == "53" || cst == "61") {
+        // Fuel, by the litre (to the hundredth, as the totals' quantity
+        // of the single-phase ICMS is written), its ICMS ad rem (R$ 1,2200
+        // a litre).
+        q -= q % 100;
+        if (q == 0) q = 100;
+        i.qCom = [&] {
+            char l[40];
+            std::snprintf(l, sizeof l, "%lld.%04lld", static_cast<long long>(q / 10000), static_cast<long long>(q % 10000));
+            return std::string(l);
+        }();
+        i.vProd = Centavos(static_cast<int64_t>((static_cast<__int128>(q) * v + 500000000000LL) / 1000000000000LL));
+        i.uCom = "L";
+        i.NCM = "27101259";
+        i.CFOP = "5656";
+        i.especifico = "<comb><cProdANP>320102001</cProdANP><descANP>GASOLINA C COMUM</descANP><UFCons>SP</UFCons></comb>";
+        const std::string qt = i.qCom, valor = Centavos(Parte(q, 122) / 10);
+        const int64_t imposto = Parte(q, 122) / 10;
+        if (cst == "02") {
+            r.qMono = q;
+            r.vMono = imposto;
+            i.icms = "<ICMS02>" + orig + c + "<qBCMono>" + qt + "</qBCMono><adRemICMS>1.2200</adRemICMS><vICMSMono>" +
+                     valor + "</vICMSMono></ICMS02>";
+        } else if (cst == "15") {
+            r.qMono = r.qReten = q;
+            r.vMono = r.vReten = imposto;
+            i.icms = "<ICMS15>" + orig + c + "<qBCMono>" + qt + "</qBCMono><adRemICMS>1.2200</adRemICMS><vICMSMono>" +
+                     valor + "</vICMSMono><qBCMonoReten>" + qt +
+                     "</qBCMonoReten><adRemICMSReten>1.2200</adRemICMSReten><vICMSMonoReten>" + valor +
+                     "</vICMSMonoReten></ICMS15>";
+        } else if (cst == "53") {
+            i.icms = "<ICMS53>" + orig + c + "</ICMS53>";
+        } else {
+            r.qRet = q;
+            r.vRet = imposto;
+            i.icms = "<ICMS61>" + orig + c + "<qBCMonoRet>" + qt + "</qBCMonoRet><adRemICMSRet>1.2200</adRemICMSRet>"
+                     "<vICMSMonoRet>" + valor + "</vICMSMonoRet></ICMS61>";
+        }
     } else i.icms = "<ICMS90>" + orig + c + "</ICMS90>";
     return r;
 }
@@ -1874,10 +1917,11 @@ std::string QuatroCasas(const std::string& t) {
 // program's.
 TEST_F(ImportacaoNFe, APopulationOfSuppliersNotesIsSavedAsEachNoteSays) {
     std::mt19937 sorte(182);
-    const std::vector<std::string> csts = {"00", "10", "20", "30", "40", "41", "50", "51", "60", "70", "90"};
+    const std::vector<std::string> csts = {"00", "02", "10", "15", "20", "30", "40", "41",
+                                           "50", "51", "53", "60", "61", "70", "90"};
     const std::vector<std::string> csosns = {"101", "102", "103", "201", "202", "203", "300", "400", "500", "900"};
     std::set<std::string> vistos;
-    for (int n = 0; n < 24; ++n) {
+    for (int n = 0; n < 30; ++n) {
         SCOPED_TRACE("nota " + std::to_string(n));
         teste::TNotaFornecedor nota;
         nota.numero = 18300 + n;
@@ -1894,6 +1938,7 @@ TEST_F(ImportacaoNFe, APopulationOfSuppliersNotesIsSavedAsEachNoteSays) {
         // Every CST and CSOSN once before they are drawn at random.
         const std::vector<std::string>& lista = simples ? csosns : csts;
         int64_t vProd = 0, vBC = 0, vICMS = 0, vBCST = 0, vST = 0;
+        int64_t qMono = 0, vMono = 0, qReten = 0, vReten = 0, qRet = 0, vRet = 0;
         const int quantos = std::uniform_int_distribution<int>(1, 3)(sorte);
         for (int k = 0; k < quantos; ++k) {
             std::string cst;
@@ -1912,10 +1957,27 @@ TEST_F(ImportacaoNFe, APopulationOfSuppliersNotesIsSavedAsEachNoteSays) {
             vICMS += s.vICMS;
             vBCST += s.vBCST;
             vST += s.vST;
+            qMono += s.qMono;
+            vMono += s.vMono;
+            qReten += s.qReten;
+            vReten += s.vReten;
+            qRet += s.qRet;
+            vRet += s.vRet;
             nota.itens.push_back(s.item);
         }
-        const int64_t vNF = vProd + vST;
+        const int64_t vNF = vProd + vST + vReten;
         teste::TTotaisFornecedor t;
+        const auto litros = [](int64_t q) {
+            char l[40];
+            std::snprintf(l, sizeof l, "%lld.%02lld", static_cast<long long>(q / 10000),
+                          static_cast<long long>(q % 10000 / 100));
+            return std::string(l);
+        };
+        if (qMono + qRet > 0)
+            t.monofasico = "<qBCMono>" + litros(qMono) + "</qBCMono><vICMSMono>" + Centavos(vMono) +
+                           "</vICMSMono><qBCMonoReten>" + litros(qReten) + "</qBCMonoReten><vICMSMonoReten>" +
+                           Centavos(vReten) + "</vICMSMonoReten><qBCMonoRet>" + litros(qRet) + "</qBCMonoRet><vICMSMonoRet>" +
+                           Centavos(vRet) + "</vICMSMonoRet>";
         t.vBC = Centavos(vBC);
         t.vICMS = Centavos(vICMS);
         t.vBCST = Centavos(vBCST);
@@ -1963,6 +2025,9 @@ TEST_F(ImportacaoNFe, APopulationOfSuppliersNotesIsSavedAsEachNoteSays) {
             for (dm->TabelaDetalhe.First(); !dm->TabelaDetalhe.Eof(); dm->TabelaDetalhe.Next()) {
                 dm->TabelaDetalhe.Edit();
                 I("PRODUTO").SetAsString("X2");
+                // A fuel's litre against the product's unit: the user gives
+                // the factor.
+                if (I("FATOR_CONVERSAO").AsFloat() == 0) I("FATOR_CONVERSAO").SetAsFloat(1);
                 dm->TabelaDetalhe.Post();
             }
             if (vista) {
@@ -1984,16 +2049,20 @@ TEST_F(ImportacaoNFe, APopulationOfSuppliersNotesIsSavedAsEachNoteSays) {
         for (const xml::TXmlNode& det : doc.Root().FindAll("det")) {
             const xml::TXmlNode prod = det.Child("prod");
             const xml::TXmlNode icms = det.Child("imposto").Child("ICMS").FirstChild();
-            const std::string vIcms = icms.ChildText("vICMS"), vSt = icms.ChildText("vICMSST");
+            const auto valor = [&](const char* campo) {
+                const std::string v = icms.ChildText(campo);
+                return QuatroCasas(v.empty() ? "0" : v);
+            };
             itens += QuatroCasas(prod.ChildText("qCom")) + " " + QuatroCasas(prod.ChildText("vUnCom")) + " " +
-                     prod.ChildText("vProd") + " " + QuatroCasas(vIcms.empty() ? "0" : vIcms) + " " +
-                     QuatroCasas(vSt.empty() ? "0" : vSt) + "|";
+                     prod.ChildText("vProd") + " " + valor("vICMS") + " " + valor("vICMSST") + " " +
+                     valor("vICMSMono") + " " + valor("vICMSMonoReten") + "|";
         }
         for (const xml::TXmlNode& d : doc.Root().FindAll("dup")) parcelas += QuatroCasas(d.ChildText("vDup")) + "|";
         if (vista) parcelas += QuatroCasas(Centavos(vista)) + "|";
         const std::string numero = T("NUMPEDIDO").AsString();
         EXPECT_EQ(Texto("select list(QUANT || ' ' || VALORUNIT || ' ' || VALORTOTAL || ' ' || VALOR_ICMS || ' ' || "
-                        "VALOR_ICMS_ST, '|') || '|' from (select * from ITCOMPRA where NUMPEDIDO = " + numero +
+                        "VALOR_ICMS_ST || ' ' || VALOR_ICMS_MONO || ' ' || VALOR_ICMS_MONO_RETEN, '|') || '|' from "
+                        "(select * from ITCOMPRA where NUMPEDIDO = " + numero +
                         " order by ITEM)"),
                   itens);
         EXPECT_EQ(Texto("select list(VALOR, '|') || '|' from (select VALOR from PCCOMPRA where NUMPEDIDO = " + numero +
