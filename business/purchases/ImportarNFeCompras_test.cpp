@@ -1939,6 +1939,7 @@ TEST_F(ImportacaoNFe, APopulationOfSuppliersNotesIsSavedAsEachNoteSays) {
         const std::vector<std::string>& lista = simples ? csosns : csts;
         int64_t vProd = 0, vBC = 0, vICMS = 0, vBCST = 0, vST = 0;
         int64_t qMono = 0, vMono = 0, qReten = 0, vReten = 0, qRet = 0, vRet = 0;
+        int64_t vFrete = 0, vSeg = 0, vDesc = 0, vOutro = 0, vPIS = 0, vCOFINS = 0;
         const int quantos = std::uniform_int_distribution<int>(1, 3)(sorte);
         for (int k = 0; k < quantos; ++k) {
             std::string cst;
@@ -1952,7 +1953,30 @@ TEST_F(ImportacaoNFe, APopulationOfSuppliersNotesIsSavedAsEachNoteSays) {
             TItemSorteado s = ItemSorteado(sorte, cst, simples);
             s.item.cProd += "-" + std::to_string(k);
             const std::string& t = s.item.vProd;
-            vProd += std::stoll(t.substr(0, t.find('.'))) * 100 + std::stoll(t.substr(t.find('.') + 1));
+            const int64_t deste = std::stoll(t.substr(0, t.find('.'))) * 100 + std::stoll(t.substr(t.find('.') + 1));
+            vProd += deste;
+            // Freight, insurance, discount and other expenses of the item,
+            // each or none, apart.
+            const int64_t valores[] = {Parte(deste, 30), Parte(deste, 5), Parte(deste, 50), Parte(deste, 12)};
+            const char* nomes[] = {"vFrete", "vSeg", "vDesc", "vOutro"};
+            int64_t* somas[] = {&vFrete, &vSeg, &vDesc, &vOutro};
+            for (int k2 = 0; k2 < 4; ++k2)
+                if (std::uniform_int_distribution<int>(0, 2)(sorte) == 0 && valores[k2] > 0) {
+                    s.item.valores += std::string("<") + nomes[k2] + ">" + Centavos(valores[k2]) + "</" + nomes[k2] + ">";
+                    *somas[k2] += valores[k2];
+                    vistos.insert(nomes[k2]);
+                }
+            // PIS and COFINS of a supplier of the normal regime, on the item.
+            if (!simples && std::uniform_int_distribution<int>(0, 1)(sorte) == 0) {
+                const int64_t pis = (deste * 165 + 5000) / 10000, cofins = (deste * 760 + 5000) / 10000;
+                s.item.pis = "<PISAliq><CST>01</CST><vBC>" + t + "</vBC><pPIS>1.6500</pPIS><vPIS>" +
+                             Centavos(pis) + "</vPIS></PISAliq>";
+                s.item.cofins = "<COFINSAliq><CST>01</CST><vBC>" + t + "</vBC><pCOFINS>7.6000</pCOFINS><vCOFINS>" +
+                                Centavos(cofins) + "</vCOFINS></COFINSAliq>";
+                vPIS += pis;
+                vCOFINS += cofins;
+                vistos.insert("PIS e COFINS");
+            }
             vBC += s.vBC;
             vICMS += s.vICMS;
             vBCST += s.vBCST;
@@ -1965,7 +1989,7 @@ TEST_F(ImportacaoNFe, APopulationOfSuppliersNotesIsSavedAsEachNoteSays) {
             vRet += s.vRet;
             nota.itens.push_back(s.item);
         }
-        const int64_t vNF = vProd + vST + vReten;
+        const int64_t vNF = vProd + vST + vReten + vFrete + vSeg + vOutro - vDesc;
         teste::TTotaisFornecedor t;
         const auto litros = [](int64_t q) {
             char l[40];
@@ -1983,6 +2007,12 @@ TEST_F(ImportacaoNFe, APopulationOfSuppliersNotesIsSavedAsEachNoteSays) {
         t.vBCST = Centavos(vBCST);
         t.vST = Centavos(vST);
         t.vProd = Centavos(vProd);
+        t.vFrete = Centavos(vFrete);
+        t.vSeg = Centavos(vSeg);
+        t.vDesc = Centavos(vDesc);
+        t.vOutro = Centavos(vOutro);
+        t.vPIS = Centavos(vPIS);
+        t.vCOFINS = Centavos(vCOFINS);
         t.vNF = Centavos(vNF);
         nota.icmsTot = t.Texto();
         const int cobranca = std::uniform_int_distribution<int>(0, 3)(sorte);
@@ -2003,7 +2033,16 @@ TEST_F(ImportacaoNFe, APopulationOfSuppliersNotesIsSavedAsEachNoteSays) {
                     "</cobr>";
         nota.detPag = (vista ? "<detPag><indPag>0</indPag><tPag>01</tPag><vPag>" + Centavos(vista) + "</vPag></detPag>"
                              : std::string()) +
-                      "<detPag><indPag>1</indPag><tPag>15</tPag><vPag>" + Centavos(vNF - vista) + "</vPag></detPag>";
+                      [&] {
+                          // The form the rest is paid by: a bill, a deposit, a transfer, the
+                          // shop's credit or another one named.
+                          static const char* formas[] = {"15", "16", "18", "05", "99"};
+                          const std::string tPag = formas[std::uniform_int_distribution<int>(0, 4)(sorte)];
+                          vistos.insert("tPag " + tPag);
+                          return "<detPag><indPag>1</indPag><tPag>" + tPag + "</tPag>" +
+                                 (tPag == "99" ? "<xPag>CHEQUE PRE-DATADO</xPag>" : "") + "<vPag>" +
+                                 Centavos(vNF - vista) + "</vPag></detPag>";
+                      }();
         const xml::teste::TCertificadoTeste& cert =
             nota.cpf.empty() ? teste::CertificadoFornecedor() : CertificadoProdutor();
         const std::string proc = teste::NotaDoFornecedor(nota, cert);
@@ -2053,15 +2092,27 @@ TEST_F(ImportacaoNFe, APopulationOfSuppliersNotesIsSavedAsEachNoteSays) {
                 const std::string v = icms.ChildText(campo);
                 return QuatroCasas(v.empty() ? "0" : v);
             };
+            const auto doProduto = [&](const char* campo) {
+                const std::string v = prod.ChildText(campo);
+                return QuatroCasas(v.empty() ? "0" : v);
+            };
+            const auto tributo = [&](const char* grupo, const char* campo) {
+                const std::string v = det.Child("imposto").Child(grupo).FirstChild().ChildText(campo);
+                return QuatroCasas(v.empty() ? "0" : v);
+            };
             itens += QuatroCasas(prod.ChildText("qCom")) + " " + QuatroCasas(prod.ChildText("vUnCom")) + " " +
                      prod.ChildText("vProd") + " " + valor("vICMS") + " " + valor("vICMSST") + " " +
-                     valor("vICMSMono") + " " + valor("vICMSMonoReten") + "|";
+                     valor("vICMSMono") + " " + valor("vICMSMonoReten") + " " + doProduto("vFrete") + " " +
+                     doProduto("vSeg") + " " + doProduto("vDesc") + " " + doProduto("vOutro") + " " +
+                     tributo("PIS", "vPIS") + " " + tributo("COFINS", "vCOFINS") + "|";
         }
         for (const xml::TXmlNode& d : doc.Root().FindAll("dup")) parcelas += QuatroCasas(d.ChildText("vDup")) + "|";
         if (vista) parcelas += QuatroCasas(Centavos(vista)) + "|";
         const std::string numero = T("NUMPEDIDO").AsString();
         EXPECT_EQ(Texto("select list(QUANT || ' ' || VALORUNIT || ' ' || VALORTOTAL || ' ' || VALOR_ICMS || ' ' || "
-                        "VALOR_ICMS_ST || ' ' || VALOR_ICMS_MONO || ' ' || VALOR_ICMS_MONO_RETEN, '|') || '|' from "
+                        "VALOR_ICMS_ST || ' ' || VALOR_ICMS_MONO || ' ' || VALOR_ICMS_MONO_RETEN || ' ' || VALOR_FRETE "
+                        "|| ' ' || VALOR_SEGURO || ' ' || VDESCONTO || ' ' || VALOR_DESPESAS || ' ' || VALOR_PIS || ' ' "
+                        "|| VALOR_COFINS, '|') || '|' from "
                         "(select * from ITCOMPRA where NUMPEDIDO = " + numero +
                         " order by ITEM)"),
                   itens);
@@ -2078,6 +2129,7 @@ TEST_F(ImportacaoNFe, APopulationOfSuppliersNotesIsSavedAsEachNoteSays) {
     for (const std::string& c : csts) EXPECT_TRUE(vistos.count("CST " + c)) << c;
     for (const std::string& c : csosns) EXPECT_TRUE(vistos.count("CSOSN " + c)) << c;
     for (int c = 0; c < 4; ++c) EXPECT_TRUE(vistos.count("cobrança " + std::to_string(c))) << c;
-    for (const char* e : {"emitente CNPJ normal", "emitente CNPJ Simples", "emitente CPF com e-CPF"})
+    for (const char* e : {"emitente CNPJ normal", "emitente CNPJ Simples", "emitente CPF com e-CPF", "vFrete", "vSeg",
+                          "vDesc", "vOutro", "PIS e COFINS", "tPag 15", "tPag 16", "tPag 18", "tPag 05", "tPag 99"})
         EXPECT_TRUE(vistos.count(e)) << e;
 }
