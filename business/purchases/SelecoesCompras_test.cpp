@@ -19,6 +19,7 @@
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/Menus.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
