@@ -43,6 +43,49 @@ inline int64_t NumeroDigitado(const std::string& texto, size_t maxDigitos) {
     if (t.empty() || t.size() > maxDigitos || t.find_first_not_of("0123456789") != std::string::npos) return 0;
     return std::stoll(t);
 }
+// The wallet as the shop registers it (CARTEIRAS_BANCARIAS.CARTEIRA) and as
+// its bank writes it in a remittance or a return stand for one wallet when
+// their meanings agree; each bank's pairs live here alone:
+// - Santander: 101 is written as its collection code 5 (or 1 when the bank
+//   prints the boleto), 102 as 4, 201 as 6;
+// - Sicredi: the registered titles' "A" is wallet 1;
+// - Sicoob: the wallet is the first character, the modality follows it;
+// - Caixa: the SIGCB wallets 1 and 2 are "RG" and "SR".
+// Any other wallet is itself, a number without its leading zeros.
+inline std::string SentidoCarteira(int Banco, const std::string& Carteira) {
+    std::string c = rtl::UpperCase(rtl::Trim(Carteira));
+    if (!c.empty() && rtl::IsDigits(c)) {
+        const size_t i = c.find_first_not_of('0');
+        c = i == std::string::npos ? "0" : c.substr(i);
+    }
+    switch (Banco) {
+        case 33:
+            if (c == "1" || c == "5") return "101";
+            if (c == "4") return "102";
+            if (c == "6") return "201";
+            break;
+        case 748:
+            if (c == "A") return "1";
+            break;
+        case 756: return c.substr(0, 1);
+        case 104:
+            if (c == "RG") return "1";
+            if (c == "SR") return "2";
+            break;
+        default: break;
+    }
+    return c;
+}
+inline bool MesmaCarteira(int Banco, const std::string& Registrada, const std::string& DoArquivo) {
+    return SentidoCarteira(Banco, Registrada) == SentidoCarteira(Banco, DoArquivo);
+}
+// The wallet a remittance hands the bank's layout for the registered one
+// (the layout itself writes its codes from it).
+inline std::string CarteiraParaOBanco(int Banco, const std::string& Registrada) {
+    if (Banco == 104) return SentidoCarteira(Banco, Registrada) == "1" ? "RG" : "SR";
+    return Registrada;
+}
+
 // A control of the windows placed in its parent.
 template <class T>
 T* Controle(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, int x, int y, int l, int a) {

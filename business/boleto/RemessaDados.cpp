@@ -844,9 +844,7 @@ void TDMRemessa::GerarRemessaBoleto() {
         t->EspecieDoc = r.Especie;
         t->Aceite = r.Aceite == "S" ? 0 : 1;
         t->DataProcessamento = r.Processamento;
-        // Caixa's SIGCB wallets 1 (registered) and 2 go to the engine by their letters.
-        if (numBanco == 104) t->SetCarteira(rtl::Trim(r.Carteira) == "1" ? "RG" : "SR");
-        else t->SetCarteira(r.Carteira);
+        t->SetCarteira(cobranca::CarteiraParaOBanco(numBanco, r.Carteira));
         if (numBanco == 1) c.Modalidade = r.Padrao == 1 ? "019" : r.Padrao == 2 ? "027" : r.Padrao == 3 ? "035" : "";
         if (numBanco == 756) c.Modalidade = r.Carteira.size() >= 2 ? r.Carteira.substr(r.Carteira.size() - 2) : r.Carteira;
         t->ResponsavelEmissao = 0;
@@ -925,7 +923,8 @@ void TDMRemessa::GerarRemessaBoleto() {
         ultimaCarteira = r.Carteira;
     }
     const int formato = f("FORMATO_ARQUIVO").AsInteger();
-    b.LayoutRemessa = formato == 2 ? c400 : c240;
+    // "(automático)": CNAB 240 where the bank takes it, else its CNAB 400.
+    b.LayoutRemessa = formato == 2 || (formato == 0 && !b.Banco.Layout().TemCNAB240()) ? c400 : c240;
     std::string pasta = f("DIR_ARQUIVO").AsString();
     if (pasta.empty()) pasta = Parametros().GetDiretorioRemessa();
     rtl::ForceDirectories(pasta);
@@ -1050,7 +1049,13 @@ void TDMRemessa::GerarRemessaCobranca(const std::string& Caminho) {
     rtl::ForceDirectories(rtl::ExtractFilePath(Caminho));
     // A bank unit that writes nothing (one without the layout asked for)
     // would leave the batch without a file while telling it was written.
-    if (!cob.GerarRemessa())
+    // "(automático)": CNAB 240 where the bank's unit writes it, else its CNAB 400.
+    bool gerou = cob.GerarRemessa();
+    if (!gerou && formato == 0) {
+        cob.LayoutArquivo = laCNAB400;
+        gerou = cob.GerarRemessa();
+    }
+    if (!gerou)
         throw rtl::Exception(rtl::Format("O banco %s não gerou o arquivo de remessa no formato %s.",
                                          {banco3 + " - " + nomeBanco, NomeFormatoRemessa(formato)}));
     const std::string formatoTexto = cob.LayoutArquivo == laCNAB240   ? "CNAB240"

@@ -6,6 +6,8 @@
 // the report saying so.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "business/boleto/RetornoTeste.h"
 #include "business/boleto/TratarRetornoDados.h"
 #include "business/finance/FinanceiroTeste.h"
@@ -178,7 +180,94 @@ TEST_F(RetornosBancos, PagoAMenosLiquidaOPagoEDeixaOSaldo) {
                   std::string::npos)
             << dm.Avisos()[0];
         EXPECT_NE(dm.Avisos()[0].find(c.nosso), std::string::npos) << dm.Avisos()[0];
+        // The same file again books nothing, and tells nothing.
+        TDMTratarRetorno outra(bd);
+        outra.LerArquivoRetorno(pasta + c.nome);
+        outra.Processar(41);
+        EXPECT_EQ(T(rtl::Format("select count(*) from RECEBIMENTOS where NUMDOC = '%s'", {std::string(c.numdoc)})), "1");
+        EXPECT_EQ(outra.Avisos(), std::vector<std::string>{});
     }
+}
+
+// Bradesco CNAB 400 (agency 0321, account 4567-8, wallet 09): per title the
+// occurrence, its reason at 319-320 (a refusal may come without one) and
+// what was paid.
+std::string RetornoBradesco400(const std::vector<std::tuple<std::string, std::string, std::string>>& titulos) {
+    using teste::D;
+    using teste::E;
+    teste::Linha h(400);
+    h.Em(1, "02RETORNO01COBRANCA").Em(27, D("4567", 20)).Em(47, E("COMERCIO AVILA", 30)).Em(77, "237")
+        .Em(80, E("BRADESCO", 15)).Em(95, "210524").Em(101, "01600000").Em(109, "00031").Em(395, "000001");
+    std::string r = h.s + "\r\n";
+    int seq = 1;
+    for (const auto& [nn, ocorrencia, motivo] : titulos) {
+        teste::Linha d(400, '0');
+        d.Em(1, "102").Em(4, "11222333000181").Em(18, "000").Em(21, "0009003210004567" "8")
+            .Em(38, E("NF" + nn, 25)).Em(63, D("0", 8)).Em(71, D(nn, 11)).Em(82, "P").Em(83, std::string(25, ' '))
+            .Em(108, "9").Em(109, ocorrencia).Em(111, "210524").Em(117, E("NF" + nn, 10))
+            .Em(127, E(nn, 20)).Em(147, "200524").Em(153, D("15075", 13)).Em(166, "237").Em(169, "03210")
+            .Em(174, "  ").Em(176, D("190", 13)).Em(254, D(ocorrencia == "06" ? "15075" : "0", 13))
+            .Em(294, " ").Em(295, " ").Em(296, "230524").Em(302, std::string(17, ' ')).Em(319, E(motivo, 10))
+            .Em(329, std::string(66, ' ')).Em(395, rtl::Format("%.6d", {++seq}));
+        r += d.s + "\r\n";
+    }
+    teste::Linha t(400);
+    t.Em(1, "9201237").Em(395, rtl::Format("%.6d", {seq + 1}));
+    return r + t.s + "\r\n";
+}
+
+// A refusal the bank sent without its reason keeps the file: the other
+// titles settle. A line whose occurrence cannot be read refuses the file,
+// naming the line.
+TEST_F(RetornosBancos, Bradesco400ComRecusaSemMotivo) {
+    Boleto(2, 51, "09", "", 12345678901, "BR1");
+    Boleto(6, 51, "09", "", 22222222222, "BR2");
+    const std::string conteudo =
+        RetornoBradesco400({{"12345678901", "06", ""}, {"33333333333", "03", ""}, {"22222222222", "06", ""}});
+    rtl::WriteFileBytes(pasta + "bradesco-cnab400.ret", conteudo);
+    rtl::teste::GuardarAmostra("boleto/retorno", "bradesco-cnab400-recusa-sem-motivo.ret", conteudo);
+    TDMTratarRetorno dm(bd);
+    ASSERT_NO_THROW(dm.LerArquivoRetorno(pasta + "bradesco-cnab400.ret"));
+    ASSERT_EQ(dm.QuantidadeTitulos(), 3);
+    EXPECT_EQ(dm.LocalizarConta(), 51);
+    dm.Processar(51);
+    EXPECT_EQ(T("select list(NUMDOC || ':' || VALORREC, ' ') from (select * from RECEBIMENTOS order by NUMDOC)"),
+              "BR1:150.7500 BR2:150.7500");
+
+    const std::string ilegivel = RetornoBradesco400({{"12345678901", "06", ""}, {"33333333333", "  ", ""}});
+    rtl::WriteFileBytes(pasta + "bradesco-cnab400-ilegivel.ret", ilegivel);
+    TDMTratarRetorno outro(bd);
+    std::string erro;
+    try {
+        outro.LerArquivoRetorno(pasta + "bradesco-cnab400-ilegivel.ret");
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    EXPECT_EQ(erro.rfind("Linha 3 do arquivo de retorno: ", 0), 0u) << erro;
+}
+
+// A CNAB 240 file that lost a title's segment pair on its way but kept its
+// trailer is refused naming both counts; the file whole reads.
+TEST_F(RetornosBancos, Cnab240SemUmParDeSegmentosRecusado) {
+    const std::string inteiro = RetornoBradesco240({{"12345678901", "250"}, {"10987654321", "190"}});
+    std::vector<std::string> linhas = teste::Registros(inteiro);
+    ASSERT_EQ(linhas.size(), 8u);
+    std::string cortado;
+    for (size_t i = 0; i < linhas.size(); ++i)
+        if (i != 4 && i != 5) cortado += linhas[i] + "\r\n";
+    rtl::WriteFileBytes(pasta + "inteiro.ret", inteiro);
+    rtl::WriteFileBytes(pasta + "cortado.ret", cortado);
+    TDMTratarRetorno dm(bd);
+    EXPECT_NO_THROW(dm.LerArquivoRetorno(pasta + "inteiro.ret"));
+    std::string erro;
+    try {
+        dm.LerArquivoRetorno(pasta + "cortado.ret");
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    EXPECT_EQ(erro, "Arquivo de retorno incompleto ou corrompido: o trailer do arquivo conta 8 registros e o "
+                    "arquivo tem 6.");
+    EXPECT_EQ(dm.QuantidadeTitulos(), 2) << "the list of the file before";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "business/boleto/FuncoesCobranca.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -332,6 +333,7 @@ struct TDMTratarRetorno::TBoletoEncontrado {
     std::string NumeroDocumento, Nome;
     rtl::TDateTime Vencimento = 0;
     bool Achou = false;
+    int64_t NossoNumero = 0;
 };
 
 TDMTratarRetorno::TDMTratarRetorno(db::TIBDatabase* BancoDados)
@@ -428,6 +430,15 @@ void TDMTratarRetorno::LerArquivoRetorno(const std::string& Caminho) {
     const std::string& ultima = linhas.back();
     if (linhas.size() < 2 || (primeira.size() == 240 ? ultima[7] != '9' : ultima[0] != '9'))
         throw rtl::Exception("Arquivo de retorno incompleto ou corrompido: falta o registro trailer do arquivo.");
+    // A CNAB 240 file's trailer counts its records (024-029): a file that
+    // lost a title's segments on its way still ends in its trailer.
+    if (primeira.size() == 240) {
+        const std::string contados = rtl::Trim(ultima.substr(23, 6));
+        if (rtl::IsDigits(contados) && std::stoi(contados) != static_cast<int>(linhas.size()))
+            throw rtl::Exception(rtl::Format("Arquivo de retorno incompleto ou corrompido: o trailer do arquivo "
+                                             "conta %d registros e o arquivo tem %d.",
+                                             {std::stoi(contados), static_cast<int>(linhas.size())}));
+    }
     if (LeitorRetorno(banco, primeira.size()) == TLeitorRetorno::Motor)
         lerMotor(Caminho, banco);
     else
@@ -450,6 +461,7 @@ void TDMTratarRetorno::lerMotor(const std::string& Caminho, int Banco) {
     }
     FMotor = std::move(b);
     FLegado.reset();
+    FCarteirasConta.clear();
     FAtiva = TAtiva::Motor;
     FCnab240 = FMotor->LayoutRemessa == boleto::c240;
     FNumeroBanco = FMotor->Banco.Numero();
@@ -470,6 +482,12 @@ void TDMTratarRetorno::lerMotor(const std::string& Caminho, int Banco) {
         FCodigoCedente = c.CodigoCedente;
         FConvenio = c.Convenio;
         FNumeroConta = SemZerosAEsquerda(c.GetConta());
+        // Banrisul's 400 header gives the agency and the beneficiary code
+        // (027-039), which the layout reads as its account.
+        if (FNumeroBanco == 41 && !FCnab240) {
+            if (FCodigoCedente.empty()) FCodigoCedente = FNumeroConta;
+            FNumeroConta.clear();
+        }
     }
     carregarMotor();
 }
@@ -483,6 +501,7 @@ void TDMTratarRetorno::lerLegado(const std::string& Caminho, bool Cnab240) {
     c->LerRetorno();
     FLegado = std::move(c);
     FMotor.reset();
+    FCarteirasConta.clear();
     FAtiva = TAtiva::Legado;
     FCnab240 = Cnab240;
     FNumeroBanco = 0;
@@ -536,6 +555,40 @@ TDMTratarRetorno::TBoletoEncontrado TDMTratarRetorno::localizarBoleto(int Conta,
     return r;
 }
 
+TDMTratarRetorno::TBoletoEncontrado TDMTratarRetorno::localizarPorSeuNumero(int Conta, const std::string& Carteira,
+                                                                          const std::string& SeuNumero) {
+    // The one boleto of the account and wallet that the shop's number names
+    // (a document of several receivables is marked with an asterisk the
+    // remittance leaves out); none when two would answer.
+    TBoletoEncontrado r;
+    const std::string numero = rtl::Trim(SeuNumero);
+    if (Conta == 0 || numero.empty()) return r;
+    int quantos = 0;
+    db::ConsultarCacheada(
+        *FBancoDados,
+        "select B.ID, B.NOSSO_NUMERO, B.NUMERO_DOCUMENTO, B.DATA_VENCIMENTO, PE.NOME_RAZAOSOCIAL\n"
+        "from BOLETOS_BANCARIOS B\n"
+        "left join PESSOAS PE on (PE.CODIGO = B.SACADO)\n"
+        "where B.CONTA = :CONTA and B.CARTEIRA = cast(:CARTEIRA as varchar(100))\n"
+        "and replace(B.NUMERO_DOCUMENTO, '*', '') = cast(:NUMERO as varchar(100))",
+        [&](db::TIBSQL& q) {
+            q.ParamByName("CONTA")->SetAsInteger(Conta);
+            q.ParamByName("CARTEIRA")->SetAsString(Carteira);
+            q.ParamByName("NUMERO")->SetAsString(numero);
+        },
+        [&](db::TIBSQL& q) {
+            if (++quantos > 1) return;
+            r.Achou = true;
+            r.ID = q.FieldByName("ID")->AsInteger();
+            r.NossoNumero = q.FieldByName("NOSSO_NUMERO")->AsInt64();
+            r.NumeroDocumento = q.FieldByName("NUMERO_DOCUMENTO")->AsString();
+            r.Vencimento =
+                q.FieldByName("DATA_VENCIMENTO")->IsNull() ? 0 : q.FieldByName("DATA_VENCIMENTO")->AsDateTime();
+            r.Nome = q.FieldByName("NOME_RAZAOSOCIAL")->AsString();
+        });
+    return quantos == 1 ? r : TBoletoEncontrado{};
+}
+
 void TDMTratarRetorno::carregarMotor() {
     db::TClientDataSet& s = cdsTitulos;
     s.AfterPost = nullptr;
@@ -552,14 +605,21 @@ void TDMTratarRetorno::carregarMotor() {
         boleto::TREZoTitulo& t = *pt;
         std::string nn = t.GetNossoNumero();
         std::string carteira = t.GetCarteira();
-        if (numeroBanco == 748) {
-            nn = nn.size() > 3 ? nn.substr(3, 5) : std::string();
-            if (carteira == "A") carteira = "1";
-        }
-        if (numeroBanco == 756) carteira = carteiraSicoob(conta, carteira);
-        const int64_t nossoNumero = NossoNumeroInteiro(nn);
+        if (numeroBanco == 748) nn = nn.size() > 3 ? nn.substr(3, 5) : std::string();
+        // Banrisul's 400 return echoes the number with its two control
+        // digits, where the remittance wrote them (063-072).
+        if (numeroBanco == 41 && !FCnab240 && nn.size() == 10) nn = nn.substr(0, 8);
+        carteira = carteiraDaConta(conta, carteira);
+        int64_t nossoNumero = NossoNumeroInteiro(nn);
         const bool usarCarteira = !carteira.empty() && !semCarteira();
-        const TBoletoEncontrado b = localizarBoleto(conta, usarCarteira, carteira, convenio, nossoNumero);
+        TBoletoEncontrado b = localizarBoleto(conta, usarCarteira, carteira, convenio, nossoNumero);
+        // Inter numbers the titles of its wallet 112 itself (the remittance
+        // sends none): the title is the boleto the shop's number it echoes
+        // names, known by the boleto's own number from here on.
+        if (!b.Achou && numeroBanco == 77 && rtl::Trim(t.GetCarteira()) == "112") {
+            b = localizarPorSeuNumero(conta, carteira, t.SeuNumero);
+            if (b.Achou) nossoNumero = b.NossoNumero;
+        }
         s.Append();
         s.FieldByName("ACAO")->SetAsInteger(1);
         s.FieldByName("BIBLIOTECA")->SetAsInteger(0);
@@ -612,9 +672,10 @@ void TDMTratarRetorno::carregarLegado() {
         const bool usarCarteira =
             !t.Carteira.empty() && !(t.Cedente.ContaBancaria.Banco.GetCodigo() == "001" && FCnab240);
         // (the same rule for every row of the file: its bank is the first title's)
+        const std::string carteira = carteiraDaConta(conta, t.Carteira);
         TBoletoEncontrado b;
         if (!nn.empty())
-            b = localizarBoleto(conta, usarCarteira, t.Carteira, t.Cedente.Convenio, NossoNumeroInteiro(nn));
+            b = localizarBoleto(conta, usarCarteira, carteira, t.Cedente.Convenio, NossoNumeroInteiro(nn));
         s.Append();
         s.FieldByName("ACAO")->SetAsInteger(1);
         s.FieldByName("BIBLIOTECA")->SetAsInteger(1);
@@ -645,7 +706,7 @@ void TDMTratarRetorno::carregarLegado() {
         s.FieldByName("VALOR_ABATIMENTOS")->SetAsCurrency(t.ValorDesconto + t.ValorAbatimento + t.ValorOutrasDespesas);
         s.FieldByName("VALOR_ABATIMENTOS_NAO_APLIC")->SetAsCurrency(FAplicarAbatimento ? Currency() : t.ValorAbatimento);
         s.FieldByName("TARIFA")->SetAsCurrency(t.ValorDespesaCobranca);
-        s.FieldByName("CARTEIRA")->SetAsString(t.Carteira);
+        s.FieldByName("CARTEIRA")->SetAsString(carteira);
         s.FieldByName("CONVENIO")->SetAsString(t.Cedente.Convenio);
         s.FieldByName("PADRAO")->SetAsInteger(0);
         if (t.ValorPago != Currency()) s.FieldByName("VALOR_PAGO")->SetAsCurrency(t.ValorPago);
@@ -734,62 +795,123 @@ void TDMTratarRetorno::LimparTitulos() {
     FAtualizandoTotal = false;
 }
 
-int TDMTratarRetorno::LocalizarConta() {
-    // The account of the file's bank whose agency, account number,
-    // beneficiary code, agreement and wallet agree with what the file gives
-    // (codes compared without their leading zeros); a field the file or the
-    // account leaves empty does not count against it. The account that agrees
-    // on most of them wins.
-    static const std::string sql =
-        "select C.CODIGO,\n"
-        " iif(P.CEDENTE <> '' and trim(leading '0' from coalesce(C.CODCEDENTE, '')) = P.CEDENTE, 1, 0)\n"
-        " + iif(P.NUMERO <> '' and trim(leading '0' from coalesce(C.NUMERO, '')) = P.NUMERO, 1, 0)\n"
-        " + iif(P.AGENCIA <> '' and trim(leading '0' from coalesce(C.AGENCIA, '')) = P.AGENCIA, 1, 0)\n"
-        " + iif(P.CONVENIO <> '' and trim(leading '0' from CB.CONVENIO) = P.CONVENIO, 1, 0)\n"
-        " + iif(P.CARTEIRA <> '' and CB.CARTEIRA = P.CARTEIRA, 1, 0) PONTOS\n"
-        "from (select cast(:BANCO as varchar(100)) BANCO, cast(:CEDENTE as varchar(100)) CEDENTE,\n"
-        "      cast(:NUMERO as varchar(100)) NUMERO, cast(:AGENCIA as varchar(100)) AGENCIA,\n"
-        "      cast(:CONVENIO as varchar(100)) CONVENIO, cast(:CARTEIRA as varchar(100)) CARTEIRA\n"
-        "      from RDB$DATABASE) P\n"
-        "join CONTAS C on (C.NUMBANCO = P.BANCO)\n"
-        "join CARTEIRAS_BANCARIAS CB on (CB.CODIGO = C.CODIGO)\n"
-        "where (P.CEDENTE = '' or coalesce(C.CODCEDENTE, '') = ''\n"
-        "       or trim(leading '0' from C.CODCEDENTE) = P.CEDENTE\n"
-        "       or trim(leading '0' from coalesce(C.NUMERO, '')) = P.CEDENTE)\n"
-        "and (P.NUMERO = '' or coalesce(C.NUMERO, '') = '' or trim(leading '0' from C.NUMERO) = P.NUMERO)\n"
-        "and (P.AGENCIA = '' or coalesce(C.AGENCIA, '') = '' or trim(leading '0' from C.AGENCIA) = P.AGENCIA)\n"
-        "and (P.CONVENIO = '' or CB.CONVENIO = '' or trim(leading '0' from CB.CONVENIO) = P.CONVENIO)\n"
-        "and (P.CARTEIRA = '' or CB.CARTEIRA = P.CARTEIRA\n"
-        "     or (C.NUMBANCO = '756' and CB.CARTEIRA = substring(P.CARTEIRA from 1 for 1)))\n"
-        "order by 2 desc, C.CODIGO";
-    int conta = 0;
-    db::ConsultarCacheada(
-        *FBancoDados, sql,
-        [&](db::TIBSQL& q) {
-            q.ParamByName("BANCO")->SetAsString(FBanco);
-            q.ParamByName("CEDENTE")->SetAsString(SemZerosAEsquerda(rtl::Trim(FCodigoCedente)));
-            q.ParamByName("NUMERO")->SetAsString(SemZerosAEsquerda(rtl::Trim(FNumeroConta)));
-            q.ParamByName("AGENCIA")->SetAsString(SemZerosAEsquerda(rtl::Trim(FAgencia)));
-            q.ParamByName("CONVENIO")->SetAsString(SemZerosAEsquerda(rtl::Trim(FConvenio)));
-            q.ParamByName("CARTEIRA")->SetAsString(rtl::Trim(FCarteira));
-        },
-        [&](db::TIBSQL& q) {
-            if (conta == 0) conta = q.Fields(0)->AsInteger();
-        });
-    return conta;
+namespace {
+
+// A code of the file or of an account compared as the bank writes it:
+// its digits (letters kept) without leading zeros.
+std::string CodigoComparado(const std::string& s) {
+    return SemZerosAEsquerda(cobranca::LetrasEDigitos(rtl::UpperCase(rtl::Trim(s))));
 }
 
-std::string TDMTratarRetorno::carteiraSicoob(int Conta, const std::string& Carteira) {
-    if (Carteira.size() <= 1 || Conta == 0) return Carteira;
-    bool inteira = false;
+// Whether the code the file gives is the account's, with or without the
+// account's check digit.
+bool MesmoCodigo(const std::string& DoArquivo, const std::string& Codigo, const std::string& Digito) {
+    if (DoArquivo.empty() || CodigoComparado(Codigo).empty()) return false;
+    return CodigoComparado(Codigo) == DoArquivo ||
+           (!rtl::Trim(Digito).empty() && CodigoComparado(Codigo + rtl::Trim(Digito)) == DoArquivo);
+}
+
+}  // namespace
+
+int TDMTratarRetorno::LocalizarConta() {
+    // The accounts of the file's bank that keep a wallet, each identifier the
+    // file gives compared with what it means: the beneficiary code with the
+    // account's beneficiary code, the account number with its number, the
+    // agency with its agency (each with or without its check digit, an
+    // agency typed with its posto by its first four digits) and the
+    // agreement with one of its wallets' agreements. An identifier the file
+    // or the account leaves empty does not count against it. The wallet
+    // never loses an account: among the accounts that remain, the one whose
+    // wallet has the file's meaning, then the one agreeing on most, then the
+    // lowest code.
+    struct TConta {
+        int codigo = 0;
+        std::string cedente, cedenteDigito, numero, numeroDigito, agencia, agenciaDigito;
+        std::vector<std::pair<std::string, std::string>> carteiras;   // (wallet, agreement)
+    };
+    std::vector<TConta> contas;
     db::ConsultarCacheada(
-        *FBancoDados, "select 1 from CARTEIRAS_BANCARIAS where CODIGO = :CODIGO and CARTEIRA = :CARTEIRA",
+        *FBancoDados,
+        "select C.CODIGO, C.NUMBANCO, C.CODCEDENTE, C.CODCEDENTEDIGITO, C.NUMERO, C.NUMERODIGITO, C.AGENCIA,\n"
+        " C.AGENCIADIGITO, CB.CARTEIRA, CB.CONVENIO\n"
+        "from CONTAS C join CARTEIRAS_BANCARIAS CB on (CB.CODIGO = C.CODIGO)\n"
+        "order by C.CODIGO",
+        [](db::TIBSQL&) {},
         [&](db::TIBSQL& q) {
-            q.ParamByName("CODIGO")->SetAsInteger(Conta);
-            q.ParamByName("CARTEIRA")->SetAsString(Carteira);
-        },
-        [&](db::TIBSQL&) { inteira = true; });
-    return inteira ? Carteira : Carteira.substr(0, 1);
+            if (FNumeroBanco == 0 || rtl::StrToIntDef(rtl::Trim(q.FieldByName("NUMBANCO")->AsString()), -1) != FNumeroBanco)
+                return;
+            const int codigo = q.FieldByName("CODIGO")->AsInteger();
+            if (contas.empty() || contas.back().codigo != codigo) {
+                TConta c;
+                c.codigo = codigo;
+                c.cedente = q.FieldByName("CODCEDENTE")->AsString();
+                c.cedenteDigito = q.FieldByName("CODCEDENTEDIGITO")->AsString();
+                c.numero = q.FieldByName("NUMERO")->AsString();
+                c.numeroDigito = q.FieldByName("NUMERODIGITO")->AsString();
+                c.agencia = q.FieldByName("AGENCIA")->AsString();
+                c.agenciaDigito = q.FieldByName("AGENCIADIGITO")->AsString();
+                contas.push_back(std::move(c));
+            }
+            contas.back().carteiras.emplace_back(q.FieldByName("CARTEIRA")->AsString(),
+                                                 q.FieldByName("CONVENIO")->AsString());
+        });
+    const std::string cedente = CodigoComparado(FCodigoCedente), numero = CodigoComparado(FNumeroConta),
+                      agencia = CodigoComparado(FAgencia), convenio = CodigoComparado(FConvenio);
+    int melhor = 0, melhorPontos = -1;
+    for (const TConta& c : contas) {
+        int pontos = 0;
+        // Each known identifier: agreeing scores, disagreeing drops the account.
+        auto conferir = [&](const std::string& doArquivo, const std::string& daConta, bool concorda) {
+            if (doArquivo.empty() || CodigoComparado(daConta).empty()) return true;
+            pontos += concorda ? 2 : 0;
+            return concorda;
+        };
+        const std::string digitosAgencia = cobranca::Digitos(c.agencia);
+        // (the legacy pack's 400 units of Bradesco and Itaú give the account as the code)
+        if (!cedente.empty() && !MesmoCodigo(cedente, c.cedente, c.cedenteDigito) &&
+            MesmoCodigo(cedente, c.numero, c.numeroDigito))
+            ++pontos;
+        else if (!conferir(cedente, c.cedente, MesmoCodigo(cedente, c.cedente, c.cedenteDigito)))
+            continue;
+        if (!conferir(numero, c.numero, MesmoCodigo(numero, c.numero, c.numeroDigito))) continue;
+        if (!conferir(agencia, c.agencia,
+                      MesmoCodigo(agencia, c.agencia, c.agenciaDigito) ||
+                          (digitosAgencia.size() > 4 && CodigoComparado(digitosAgencia.substr(0, 4)) == agencia)))
+            continue;
+        bool convenioConcorda = convenio.empty(), semConvenio = false, carteiraConcorda = false;
+        for (const auto& [carteira, conv] : c.carteiras) {
+            if (CodigoComparado(conv).empty()) semConvenio = true;
+            else if (CodigoComparado(conv) == convenio) convenioConcorda = true;
+            if (!FCarteira.empty() && cobranca::MesmaCarteira(FNumeroBanco, carteira, FCarteira)) carteiraConcorda = true;
+        }
+        if (!convenioConcorda && !semConvenio) continue;
+        pontos += (convenioConcorda && !convenio.empty() ? 2 : 0) + (carteiraConcorda ? 1 : 0);
+        if (carteiraConcorda) pontos += 100;
+        if (pontos > melhorPontos) {
+            melhor = c.codigo;
+            melhorPontos = pontos;
+        }
+    }
+    return melhor;
+}
+
+std::string TDMTratarRetorno::carteiraDaConta(int Conta, const std::string& Carteira) {
+    if (Conta == 0 || rtl::Trim(Carteira).empty()) return Carteira;
+    auto it = FCarteirasConta.find(Conta);
+    if (it == FCarteirasConta.end()) {
+        std::vector<std::string> carteiras;
+        db::ConsultarCacheada(
+            *FBancoDados, "select CARTEIRA from CARTEIRAS_BANCARIAS where CODIGO = :CODIGO order by CARTEIRA",
+            [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Conta); },
+            [&](db::TIBSQL& q) { carteiras.push_back(q.Fields(0)->AsString()); });
+        it = FCarteirasConta.emplace(Conta, std::move(carteiras)).first;
+    }
+    const std::string lida = rtl::Trim(Carteira);
+    for (const std::string& c : it->second)
+        if (rtl::Trim(c) == lida) return c;
+    for (const std::string& c : it->second)
+        if (cobranca::MesmaCarteira(FNumeroBanco, c, lida)) return c;
+    return Carteira;
 }
 
 void TDMTratarRetorno::marcarSemBoleto(db::TDataSet& s, bool achou) {
@@ -950,9 +1072,9 @@ void TDMTratarRetorno::atualizarSituacao(db::TIBTransaction& T, int Conta, int S
     const db::TDataSet& s = cdsTitulos;
     // The lookup's own conditions: a Banco do Brasil CNAB 240 row matched
     // without its carteira is updated without it too.
-    ParametrosBoleto(q, sicoob, Conta, !s.FieldByName("CARTEIRA")->AsString().empty() && !semCarteira(),
-                     s.FieldByName("CARTEIRA")->AsString(), s.FieldByName("CONVENIO")->AsString(),
-                     s.FieldByName("NOSSO_NUMERO")->AsInt64());
+    const std::string carteira = carteiraDaConta(Conta, s.FieldByName("CARTEIRA")->AsString());
+    ParametrosBoleto(q, sicoob, Conta, !carteira.empty() && !semCarteira(), carteira,
+                     s.FieldByName("CONVENIO")->AsString(), s.FieldByName("NOSSO_NUMERO")->AsInt64());
     q.ParamByName("SITUACAO")->SetAsInteger(Situacao);
     q.ExecQuery();
 }
@@ -963,7 +1085,7 @@ void TDMTratarRetorno::liquidarTitulo(db::TIBTransaction& T, int Conta) {
     const bool sicoob = contaSicoob(Conta);
     const std::string& sqlBoletos = SqlBoleto("select B.ID from BOLETOS_BANCARIOS B where ", sicoob);
     db::TIBSQL& q = db::InstrucaoCacheada(*FBancoDados, T, sqlBoletos);
-    const std::string carteira = s.FieldByName("CARTEIRA")->AsString();
+    const std::string carteira = carteiraDaConta(Conta, s.FieldByName("CARTEIRA")->AsString());
     ParametrosBoleto(q, sicoob, Conta, !carteira.empty() && !semCarteira(), carteira, s.FieldByName("CONVENIO")->AsString(),
                      s.FieldByName("NOSSO_NUMERO")->AsInt64());
     std::vector<int> boletos;
@@ -993,15 +1115,9 @@ void TDMTratarRetorno::liquidarTitulo(db::TIBTransaction& T, int Conta) {
     // booked as it came and the balance stays open, and the user is told.
     const Currency cobrado = s.FieldByName("VALOR_COBRADO")->AsCurrency();
     Currency recebidoTitulo = cobrado;
-    if (!s.FieldByName("VALOR_PAGO")->IsNull() && s.FieldByName("VALOR_PAGO")->AsCurrency() < cobrado) {
-        recebidoTitulo = s.FieldByName("VALOR_PAGO")->AsCurrency();
-        FAvisosRun.push_back(rtl::Format(
-            "Título %s (nosso número %s) liquidado parcialmente: pagos R$ %s de R$ %s cobrados; "
-            "o saldo de R$ %s fica em aberto.",
-            {s.FieldByName("DOCUMENTO")->AsString(), s.FieldByName("NOSSO_NUMERO_FORMATADO")->AsString(),
-             rtl::FormatCurr(",0.00", recebidoTitulo), rtl::FormatCurr(",0.00", cobrado),
-             rtl::FormatCurr(",0.00", cobrado - recebidoTitulo)}));
-    }
+    const bool parcial = !s.FieldByName("VALOR_PAGO")->IsNull() && s.FieldByName("VALOR_PAGO")->AsCurrency() < cobrado;
+    if (parcial) recebidoTitulo = s.FieldByName("VALOR_PAGO")->AsCurrency();
+    bool lancou = false;
     const rtl::TDateTime ocorrencia = s.FieldByName("DATA_OCORRENCIA")->AsDateTime();
     const bool temCredito = !s.FieldByName("DATA_CREDITO")->IsNull();
     const rtl::TDateTime credito = temCredito ? s.FieldByName("DATA_CREDITO")->AsDateTime() : 0;
@@ -1057,7 +1173,16 @@ void TDMTratarRetorno::liquidarTitulo(db::TIBTransaction& T, int Conta) {
                                  e.Message());
         }
         GravarLogTabela(T, "RECEBER", p.numdoc, "A", FUsuario, 0, "");
+        lancou = true;
     }
+    // Told only when this run booked it (a second read of the file books nothing).
+    if (parcial && lancou)
+        FAvisosRun.push_back(rtl::Format(
+            "Título %s (nosso número %s) liquidado parcialmente: pagos R$ %s de R$ %s cobrados; "
+            "o saldo de R$ %s fica em aberto.",
+            {s.FieldByName("DOCUMENTO")->AsString(), s.FieldByName("NOSSO_NUMERO_FORMATADO")->AsString(),
+             rtl::FormatCurr(",0.00", recebidoTitulo), rtl::FormatCurr(",0.00", cobrado),
+             rtl::FormatCurr(",0.00", cobrado - recebidoTitulo)}));
 }
 
 void TDMTratarRetorno::lancarTarifa(db::TIBTransaction& T, int Conta) {

@@ -136,6 +136,7 @@ private:
     struct TBoletoEncontrado;
     TBoletoEncontrado localizarBoleto(int Conta, bool UsarCarteira, const std::string& Carteira,
                                       const std::string& Convenio, int64_t NossoNumero);
+    TBoletoEncontrado localizarPorSeuNumero(int Conta, const std::string& Carteira, const std::string& SeuNumero);
     void atualizarSituacao(db::TIBTransaction& T, int Conta, int Situacao);
     void liquidarTitulo(db::TIBTransaction& T, int Conta);
     void lancarTarifa(db::TIBTransaction& T, int Conta);
@@ -166,9 +167,11 @@ private:
     void marcarRepetido(db::TDataSet& s, bool Repetido);
     bool repetido(const db::TDataSet& s) const;
     std::vector<std::string> FAvisos, FAvisosRun;
-    // The wallet of a Sicoob title as the account keeps it: the whole code
-    // read, or its first character (the wallet without its modality).
-    std::string carteiraSicoob(int Conta, const std::string& Carteira);
+    // The wallet of a title as the account registers it: the registered
+    // wallet of the same code, else the one whose meaning the bank's code
+    // has; the code read when the account has neither.
+    std::string carteiraDaConta(int Conta, const std::string& Carteira);
+    std::map<int, std::vector<std::string>> FCarteirasConta;
     bool FAtualizandoTotal = false;
 
     bool FMoverProcessados = true, FUsarDataCredito = true, FAplicarAbatimento = false;

@@ -23,6 +23,7 @@
 #include "business/boleto/TratarRetorno.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 using namespace quarv;

@@ -624,6 +624,8 @@ public:
     virtual std::string MontarCampoCarteira(TREZoTitulo& t);
     virtual void GerarRegistroHeader400(int numeroRemessa, TListaRegistros& linhas);
     virtual std::string GerarRegistroHeader240(int numeroRemessa);
+    // Whether the bank takes CNAB 240 files at all (some have CNAB 400 alone).
+    virtual bool TemCNAB240() const { return true; }
     virtual void GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas);
     virtual std::string GerarRegistroTransacao240(TREZoTitulo& t);
     virtual void GerarRegistroTrailler400(TListaRegistros& linhas);

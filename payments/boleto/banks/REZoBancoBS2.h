@@ -23,6 +23,7 @@ public:
     void GerarRegistroTrailler400(TListaRegistros& linhas) override;
     void LerRetorno400(const TLinhasRetorno& linhas) override;
     std::string GerarRegistroHeader240(int numeroRemessa) override;
+    bool TemCNAB240() const override { return false; }
     void LerRetorno240(const TLinhasRetorno& linhas) override;
     std::string GetNomeArquivoRemessa() override;
     std::string TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) override;

@@ -28,6 +28,7 @@ public:
     std::string MontarCampoCodigoCedente(TREZoTitulo& t) override;
     void GerarRegistroHeader400(int numeroRemessa, TListaRegistros& linhas) override;
     std::string GerarRegistroHeader240(int numeroRemessa) override;
+    bool TemCNAB240() const override { return false; }
     void GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) override;
     void GerarRegistroTrailler400(TListaRegistros& linhas) override;
     void LerRetorno400(const TLinhasRetorno& linhas) override;

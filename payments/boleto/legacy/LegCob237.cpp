@@ -258,9 +258,15 @@ bool TLegBanco237::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.DataCredito = Data(Sub(l, 296, 301), false);
         if (t.TipoOcorrencia == toRetornoRegistroRecusado || t.TipoOcorrencia == toRetornoComandoRecusado) {
             t.MotivoRejeicaoComando = Sub(l, 319, 320);
-            const char* texto = TextoDoCodigo(kMotivos237, static_cast<int>(Numero(t.MotivoRejeicaoComando)));
-            t.DescricaoMotivoRejeicaoComando =
-                texto ? std::string(texto) : t.MotivoRejeicaoComando + " - Outros motivos";
+            // A refusal the bank sends without its reason keeps the title's other fields.
+            if (rtl::Trim(t.MotivoRejeicaoComando).empty()) {
+                t.MotivoRejeicaoComando.clear();
+                t.DescricaoMotivoRejeicaoComando = "Motivo não informado pelo banco";
+            } else {
+                const char* texto = TextoDoCodigo(kMotivos237, static_cast<int>(Numero(t.MotivoRejeicaoComando)));
+                t.DescricaoMotivoRejeicaoComando =
+                    texto ? std::string(texto) : t.MotivoRejeicaoComando + " - Outros motivos";
+            }
         }
     });
     return true;

@@ -5,6 +5,7 @@
 
 #include "payments/boleto/BoletoComum.h"
 #include "payments/boleto/legacy/LegFuncoes.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
@@ -408,7 +409,12 @@ void LerDetalhesRetorno400(TLegCobranca& c, const std::vector<std::string>& linh
         t.Cedente.ContaBancaria.Banco.SetCodigo(codigo);
         t.Cedente.TipoInscricao = LerTipo(Sub(l, 2, 3), "01", "02");
         t.Cedente.NumeroCPFCGC = Sub(l, 4, 17);
-        campos(l, t);
+        // A field that cannot be read refuses the file, naming its line.
+        try {
+            campos(l, t);
+        } catch (const rtl::EConvertError& e) {
+            throw rtl::EConvertError(Fmt("Linha %s do arquivo de retorno: %s", {std::to_string(i + 1), e.what()}));
+        }
         c.Titulos.Adicionar(std::move(novo));
     }
 }
