@@ -1,5 +1,8 @@
 #include "business/finance/ContasDados.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "common/FuncoesSQL.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -78,9 +81,19 @@ TDMContas::TDMContas(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, int Op
     : TDMCadastro1xNQUARV(AOwner, BancoDados), FOpcao(Opcao) {
     SetName("DMContas");
     db::TIBDataSet& t = TabelaPrincipal;
+    // A text longer than its column is refused as it is typed, naming the
+    // field (the bank's codes are copied from its papers and may be longer).
+    auto caberNaColuna = [](db::TField& f) {
+        if (f.Size() > 0 && rtl::Length(f.AsString()) > f.Size())
+            throw rtl::Exception(rtl::Format("O campo \"%s\" aceita no máximo %d caracteres.", {f.DisplayLabel(), f.Size()}));
+    };
     auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const std::string& origem,
                      int tag = 0, bool obrigatorio = false) {
-        return AdicionarCampoOrigem(t, nome, tipo, tamanho, rotulo, origem, tag, obrigatorio);
+        db::TField* f = AdicionarCampoOrigem(t, nome, tipo, tamanho, rotulo, origem, tag, obrigatorio);
+        if ((tipo == TFieldType::ftString || tipo == TFieldType::ftFixedChar) &&
+            std::find(std::begin(ColunasConta), std::end(ColunasConta), std::string_view(nome)) != std::end(ColunasConta))
+            f->OnValidate = caberNaColuna;
+        return f;
     };
     db::TField* codigo = campo("CODIGO", TFieldType::ftInteger, 0, "Código", "CO.CODIGO", 1);
     codigo->OnGetText = [](db::TField& f, std::string& texto, bool) {
@@ -92,7 +105,8 @@ TDMContas::TDMContas(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, int Op
     };
     campo("TIPO", TFieldType::ftFixedChar, 1, "Tipo", "CO.TIPO", 0, true);
     campo("DATA", TFieldType::ftDate, 0, "Data de inclusão / alteração", "CO.DATA");
-    campo("NUMERO", TFieldType::ftString, 10, "Número", "CO.NUMERO")->OnValidate = [](db::TField& f) {
+    campo("NUMERO", TFieldType::ftString, 10, "Número", "CO.NUMERO")->OnValidate = [caberNaColuna](db::TField& f) {
+        caberNaColuna(f);
         if (rtl::UpperCase(rtl::Trim(f.AsString())) == "CAIXA")
             throw rtl::Exception("Conta CAIXA é reservada, escolha outro número.");
     };

@@ -140,6 +140,27 @@ TEST_F(Contas, AnAccountWithAWalletGroupAccessAndItsLevelInTheChart) {
 
 // The bank, holder and institution: a code shows its name, a typed name
 // searches for its code, a name nobody chose goes back to the code's name.
+// The bank's codes are copied from its papers: one longer than its column
+// is refused as it is typed, naming the field, where the engine's
+// truncation message came at the save; one that fits is taken.
+TEST_F(Contas, ACodeLongerThanItsColumnIsRefusedNamingIt) {
+    auto dm = teste::NovoModulo<TDMContas>(*bd);
+    dm->Novo();
+    auto& t = dm->TabelaPrincipal;
+    std::string erro;
+    try {
+        t.FieldByName("CODCEDENTE")->SetAsString("12345678901");
+    } catch (const rtl::Exception& e) {
+        erro = e.what();
+    }
+    EXPECT_EQ(erro, "O campo \"Código do beneficiário\" aceita no máximo 10 caracteres.");
+    EXPECT_THROW(t.FieldByName("AGENCIA")->SetAsString("123456789"), rtl::Exception);
+    EXPECT_THROW(t.FieldByName("NUMERO")->SetAsString("12345678901"), rtl::Exception);
+    t.FieldByName("CODCEDENTE")->SetAsString("1234567890");
+    EXPECT_EQ(t.FieldByName("CODCEDENTE")->AsString(), "1234567890");
+    t.Cancel();
+}
+
 TEST_F(Contas, TheNameOfABankHolderOrInstitutionIsTheOneItsCodeGives) {
     // People who are not clients: any user finds them.
     Executar(*bd, {"update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA) values "
