@@ -1,5 +1,7 @@
 #include "common/ConfiguracaoCaminhoBD.h"
 
+#include <unistd.h>
+
 #include <memory>
 
 #include "common/Credenciais.h"
@@ -7,6 +9,7 @@
 #include "common/Global.h"
 #include "common/IniComum.h"
 #include "platform/rtl/Encoding.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 
@@ -131,6 +134,36 @@ void TConfiguracaoCaminhoBDIni::SetPassword(const std::string& v) {
 bool TConfiguracaoCaminhoBDIni::Configurado() const {
     const auto ini = Ini(arquivo_, programa_);
     return ini->ValueExists(SecaoConfiguracoes, "TipoServidor") || ini->ValueExists(SecaoConfiguracoes, "CaminhoBD");
+}
+
+std::string TConfiguracaoCaminhoBDIni::ArquivoDaMaquina() const {
+    if (!programa_.empty()) return ArquivoIniComumDe(programa_);
+    return arquivo_.empty() ? ArquivoIniComum() : arquivo_;
+}
+
+void TConfiguracaoCaminhoBDIni::ConferirArquivoDaMaquina() const {
+    const std::string arquivo = ArquivoDaMaquina();
+    if (::access(rtl::ToNativePath(arquivo).c_str(), F_OK) != 0) return;
+    const std::string inicio = "As configurações deste computador em " + arquivo + " não puderam ser lidas: ";
+    const std::string fim = " Peça ao administrador que o corrija; nenhuma base de dados desta conta foi criada no lugar.";
+    std::string bytes;
+    try {
+        bytes = rtl::ReadFileBytes(arquivo);
+    } catch (const rtl::Exception& e) {
+        throw EConfiguracaoIlegivel(inicio + e.Message() + "." + fim);
+    }
+    if (rtl::StartsStr("\xFF\xFE", bytes) || rtl::StartsStr("\xFE\xFF", bytes))
+        throw EConfiguracaoIlegivel(inicio + "o arquivo está gravado em UTF-16 (são lidos UTF-8 e Windows-1252)." + fim);
+    const rtl::TIniFile ini(arquivo);
+    rtl::TStringList secoes;
+    ini.ReadSections(secoes);
+    for (const std::string& secao : secoes.ToVector()) {
+        if (rtl::SameText(rtl::Trim(secao), SecaoConfiguracoes)) continue;
+        for (const char* chave : {"TipoServidor", "CaminhoBD"})
+            if (ini.ValueExists(secao, chave))
+                throw EConfiguracaoIlegivel(inicio + "a chave " + chave + " está na seção [" + secao +
+                                            "], onde o programa lê a seção [" + SecaoConfiguracoes + "]." + fim);
+    }
 }
 
 namespace {

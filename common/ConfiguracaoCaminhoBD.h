@@ -6,7 +6,16 @@
 // The dialogs that edit them are UnitMCaminhoBD and UnitCaminhoBD.
 #include <string>
 
+#include "platform/rtl/Exception.h"
+
 namespace quarv {
+
+// The machine-wide settings are there but cannot be read (its message says
+// why and where).
+class EConfiguracaoIlegivel : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
+};
 
 enum TTipoServidorBD { tsLocal = 0, tsRemoto = 1, tsMultiplo = 2 };
 enum TProtocoloBD { pbLocal = 0, pbTCPIP = 1, pbNetBEUI = 2, pbSPX = 3 };
@@ -81,6 +90,13 @@ public:
 
     // Whether the station has any location setting yet.
     bool Configurado() const;
+    // The machine-wide file these settings are read from, under the user's.
+    std::string ArquivoDaMaquina() const;
+    // Raises EConfiguracaoIlegivel, naming the file and what was found, when
+    // the machine-wide file is there but holds settings that cannot be read:
+    // the file refused to this account, written in UTF-16, or the location
+    // keys under a section other than "Configurações".
+    void ConferirArquivoDaMaquina() const;
     // The location settings of this one (server kind, protocol, server, port,
     // path) written into the user's own values of these settings, as the
     // first start of a program that works beside another copies them.

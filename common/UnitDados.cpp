@@ -143,6 +143,7 @@ std::string PrepararPrimeiroUso(bool gravacaoForcada) {
 
 std::string PrepararPrimeiroUso(TConfiguracaoCaminhoBDIni& config, std::string_view programa, bool gravacaoForcada) {
     if (config.Configurado()) return {};
+    config.ConferirArquivoDaMaquina();
     const std::string caminho = PastaDadosDe(programa) + "DADOS/QUARV.FDB";
     if (!rtl::FileExists(caminho)) {
         rtl::ForceDirectories(rtl::ExtractFilePath(caminho));
@@ -205,8 +206,15 @@ void TDMDados::DataModuleCreate(const std::vector<std::string>& argumentos) {
     }
     BDDados.DatabaseName.clear();
 
+    // Machine-wide settings that cannot be read leave the module without a
+    // connection: neither a database of the user's own nor the default path.
+    bool configuracaoIlegivel = false;
     try {
         PrepararPrimeiroUso();
+    } catch (const EConfiguracaoIlegivel& e) {
+        configuracaoIlegivel = true;
+        Log("[E] " + e.Message());
+        ui::MessageBox("", e.Message(), ui::mtError, ui::mbOK);
     } catch (const EIBError& e) {
         MostrarErroFirebird(e, "Não foi possível criar o banco de dados inicial.");
     } catch (const rtl::Exception& e) {
@@ -214,8 +222,8 @@ void TDMDados::DataModuleCreate(const std::vector<std::string>& argumentos) {
                        ui::mtError, ui::mbOK);
     }
 
-    std::string caminho = ConfiguracaoCaminhoBD().GetStringConnection();
-    if (caminho.empty()) {
+    std::string caminho = configuracaoIlegivel ? std::string() : ConfiguracaoCaminhoBD().GetStringConnection();
+    if (caminho.empty() && !configuracaoIlegivel) {
         std::string descricao;
         SelecionarBaseDados(descricao, caminho);
         std::lock_guard<std::mutex> g(mutex_);
@@ -487,15 +495,16 @@ std::function<rtl::TDateTime()>& relogioEstacao() {
 
 // Tells the transaction (or the session) how many seconds the shop's clock
 // is ahead of the server's: the shop's offset from UTC less the server's,
-// the server's found from the station's clock in UTC rounded to the half
-// hour, so that a station some minutes off moves nothing and a server that
-// changes its summer time is followed at the next transaction.
+// the server's found from the station's clock in UTC rounded to the whole
+// hour (every zone of the country is whole hours), so that a station up to
+// half an hour off its server moves nothing and a server that changes its
+// summer time is followed at the next transaction.
 void ContarRelogio(TIBDatabase& bd, TIBTransaction& tr, const char* contexto, int fusoMinutos) {
     TIBSQL& q = db::InstrucaoCacheada(
         bd, tr,
         std::string("select rdb$set_context('") + contexto +
             "', 'RELOGIO_LOJA', cast(:FUSO as integer) * 60 - cast(round(datediff(second from cast(:UTC as "
-            "timestamp) to localtimestamp) / 1800e0) as integer) * 1800) from RDB$DATABASE");
+            "timestamp) to localtimestamp) / 3600e0) as integer) * 3600) from RDB$DATABASE");
     q.ParamByName("FUSO")->SetAsInteger(fusoMinutos);
     q.ParamByName("UTC")->SetAsDateTime(relogioEstacao()());
     q.ExecQuery();

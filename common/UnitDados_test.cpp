@@ -14,6 +14,7 @@
 #include "common/Inicializacao.h"
 #include "common/PastasTeste.h"
 #include "common/UnitCaminhoBD.h"
+#include "common/UnitBaseDados.h"
 #include "common/UnitFormBaseDados.h"
 #include "platform/db/DB.h"
 #include "platform/db/IBSQL.h"
@@ -106,6 +107,18 @@ protected:
         c.SetProtocolo(pbLocal);
         c.SetCaminhoBD(caminho);
     }
+    // This user's list of databases holds the test's, and the list shown at
+    // the start is answered by choosing it.
+    void EscolherNaListaDeBases(const std::string& descricao) {
+        TBaseDados lista(ArquivoBaseDados());
+        lista.Adicionar({0, BaseTeste(), descricao, 0});
+        lista.Salvar();
+        dialogs->ExpectModal("FormBaseDados", [](ui::TCustomForm& form) {
+            auto& f = dynamic_cast<TFormBaseDados&>(form);
+            f.lvBases->UserSelect(0);
+            f.btOK->Click();
+        });
+    }
     // Runs the loop until the condition holds (events arrive on their own thread).
     bool Esperar(const std::function<bool()>& condicao) {
         for (int i = 0; i < 250 && !condicao(); ++i) {
@@ -195,14 +208,7 @@ TEST_F(Dados, CaminhoErradoMostraErroENadaGrava) {
 
 TEST_F(Dados, SemCaminhoMostraListaDeBases) {
     Configurar("", tsMultiplo);
-    TBaseDados lista(ArquivoBaseDados());
-    lista.Adicionar({0, BaseTeste(), "Empresa de teste", 0});
-    lista.Salvar();
-    dialogs->ExpectModal("FormBaseDados", [](ui::TCustomForm& form) {
-        auto& f = dynamic_cast<TFormBaseDados&>(form);
-        f.lvBases->UserSelect(0);
-        f.btOK->Click();
-    });
+    EscolherNaListaDeBases("Empresa de teste");
     TDMDados dm(nullptr, {"-x"});
     EXPECT_TRUE(dm.Conectado());
     EXPECT_EQ(dm.GetNomeBaseSelecionada(), "Empresa de teste");
@@ -259,6 +265,64 @@ TEST_F(Dados, PrimeiroUsoRespeitaABaseDefinidaPeloAdministrador) {
     EXPECT_EQ(PrepararPrimeiroUso(false), "");
     EXPECT_FALSE(rtl::DirectoryExists(pastas.raiz + "/dadosusuario/Teralim Rudaziza"));
     EXPECT_EQ(TFormCaminhoBD::GetStringConnection(), BaseTeste());
+}
+
+// The administrator types the station's settings by hand in an editor that
+// saves UTF-8 without a BOM, naming the list of the server's databases:
+// every account of the station follows them, none gets a database of its own
+// nor a setting of its own that would hide the machine's next time.
+TEST_F(Dados, ConfiguracoesDaMaquinaEmUTF8ValemParaCadaConta) {
+    quarv::vigia::ComoAdministrador([] {
+        rtl::ForceDirectories(rtl::ExtractFileDir(ArquivoIniComum()));
+        rtl::WriteFileBytes(ArquivoIniComum(), "; servidor da loja\n[Configurações]\nTipoServidor=2\n");
+    });
+    const std::string configAntes = std::getenv("XDG_CONFIG_HOME");
+    for (const std::string conta : {"maria", "joana"}) {
+        ::setenv("XDG_CONFIG_HOME", (pastas.raiz + "/" + conta + "/config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (pastas.raiz + "/" + conta + "/dados").c_str(), 1);
+        EscolherNaListaDeBases("Servidor da loja");
+        {
+            TDMDados dm(nullptr, {"-x"});
+            EXPECT_TRUE(dm.Conectado()) << conta;
+            EXPECT_EQ(dm.GetNomeBaseSelecionada(), "Servidor da loja") << conta;
+        }
+        EXPECT_EQ(ConfiguracaoCaminhoBD().GetTipoServidor(), tsMultiplo) << conta;
+        EXPECT_FALSE(rtl::DirectoryExists(pastas.raiz + "/" + conta + "/dados")) << conta << ": no database of her own";
+        EXPECT_FALSE(rtl::TIniFile(ArquivoIniComumUsuario()).ValueExists("Configurações", "TipoServidor")) << conta;
+    }
+    ::setenv("XDG_CONFIG_HOME", configAntes.c_str(), 1);
+    quarv::vigia::ComoAdministrador([] { rtl::DeleteFile(ArquivoIniComum()); });
+}
+
+// Machine-wide settings the program cannot read are said, naming the file
+// and why, and the account gets no database of its own in their place.
+TEST_F(Dados, ConfiguracoesDaMaquinaIlegiveisSaoDitasSemCriarBaseDaConta) {
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("[Configura\xE7\xF5" "es]\r\nTipoServidor=2\r\n")) utf16 += std::string{c, '\0'};
+    const struct {
+        const char* caso;
+        std::string bytes;
+        const char* motivo;
+    } casos[] = {
+        {"UTF-16", utf16, "o arquivo está gravado em UTF-16"},
+        {"seção sem acentos", "[Configuracoes]\r\nTipoServidor=1\r\nCaminhoBD=servidor:/x.fdb\r\n",
+         "a chave TipoServidor está na seção [Configuracoes]"},
+    };
+    for (const auto& c : casos) {
+        quarv::vigia::ComoAdministrador([&] {
+            rtl::ForceDirectories(rtl::ExtractFileDir(ArquivoIniComum()));
+            rtl::WriteFileBytes(ArquivoIniComum(), c.bytes);
+        });
+        dialogs->ExpectMessage(ArquivoIniComum() + " não puderam ser lidas: " + c.motivo, ui::mrOk, ui::mtError);
+        {
+            TDMDados dm(nullptr, {"-x"});
+            EXPECT_FALSE(dm.Conectado()) << c.caso;
+        }
+        EXPECT_FALSE(rtl::FileExists(PastaDadosDe(NomeAplicacao()) + "DADOS/QUARV.FDB")) << c.caso;
+        EXPECT_FALSE(rtl::FileExists(ArquivoIniComumUsuario())) << c.caso;
+        quarv::vigia::ComoAdministrador([] { rtl::DeleteFile(ArquivoIniComum()); });
+    }
+    EXPECT_EQ(dialogs->Shown().size(), 2u);
 }
 
 TEST_F(Dados, InicioDoProgramaConectaAntesDaJanelaPrincipal) {
@@ -491,20 +555,12 @@ std::vector<std::string> LinhaDe(db::TIBDatabase& bd, const std::string& sql) {
     return r;
 }
 
-}  // namespace
-
-// The shop's clock is the server's moved to the company's state's zone, told
-// each transaction: a station ten minutes ahead of its server books the
-// shop's instant and day all the same (its minutes move nothing, at 23:55
-// as at noon), and the change log is stamped on the shop's clock, not the
-// server's. The shop's zone is other than the machine's, whichever that is.
-TEST(RelogioLoja, UmaEstacaoDezMinutosAdiantadaContaOMomentoDaLojaEOHistoricoTambem) {
-    db::TIBDatabase bd;
-    teste::AbrirBaseNova(bd, "relogio-loja.fdb");
-    const double zonaMaquina = std::round((rtl::UTCToLocal(AgoraUTC()) - AgoraUTC()) * 24.0);
-    const double fuso = zonaMaquina == -3 ? -5 : -3;   // Acre, else São Paulo: never the machine's
+// The shop in the zone fuso (hours from UTC), the station's clock the given
+// minutes off the server's (the embedded engine: the machine's clock).
+void ConferirRelogioLoja(db::TIBDatabase& bd, double fuso, int minutos) {
+    SCOPED_TRACE("loja em UTC" + std::to_string(fuso) + ", estação " + std::to_string(minutos) + " min");
     RegistrarRelogioLoja([fuso](db::TIBDatabase&) { return rtl::TDateTime(AgoraUTC() + fuso / 24.0); });
-    RegistrarRelogioEstacao([] { return rtl::TDateTime(AgoraUTC() + 10.0 / (24 * 60)); });
+    RegistrarRelogioEstacao([minutos] { return rtl::TDateTime(AgoraUTC() + minutos / (24.0 * 60)); });
     struct Volta {
         db::TIBDatabase& bd;
         ~Volta() {
@@ -520,8 +576,12 @@ TEST(RelogioLoja, UmaEstacaoDezMinutosAdiantadaContaOMomentoDaLojaEOHistoricoTam
                                                        "AGORA_LOJA()), datediff(day from cast('1899-12-30' as date) "
                                                        "to DIA_LOJA()) from RDB$DATABASE");
     const double agoraLoja = std::stod(agora[0]) / 86400.0;
-    EXPECT_NEAR(agoraLoja, loja, 60.0 / 86400.0) << "the shop's instant, not a quarter hour off";
+    EXPECT_NEAR(agoraLoja, loja, 60.0 / 86400.0) << "the shop's instant, not half an hour off";
     EXPECT_EQ(std::stod(agora[1]), std::floor(agoraLoja)) << "its day";
+    const double minutosDoDia = (loja - std::floor(loja)) * 24 * 60;
+    if (minutosDoDia > 2 && minutosDoDia < 24 * 60 - 2) {
+        EXPECT_EQ(std::stod(agora[1]), std::floor(loja)) << "the shop's day";
+    }
     EXPECT_NEAR(double(AgoraLoja(&bd)), loja, 60.0 / 86400.0);
 
     const std::vector<std::string> log = LinhaDe(
@@ -529,4 +589,22 @@ TEST(RelogioLoja, UmaEstacaoDezMinutosAdiantadaContaOMomentoDaLojaEOHistoricoTam
             "(select ID_LOG from SP_GERALOG('TESTE_RELOGIO', 'I', '1', 1, null, 'T', null, ''))");
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NEAR(std::stod(log[0]) / 86400.0, loja, 60.0 / 86400.0) << "the change log on the shop's clock";
+}
+
+}  // namespace
+
+// The shop's clock is the server's moved to the company's state's zone, told
+// each transaction: a station some minutes ahead of its server or behind it
+// books the shop's instant and day all the same (its minutes move nothing, at
+// 23:45 of a month's last day as at noon: the test runs then too), and the
+// change log is stamped on the shop's clock, not the server's. The shop's
+// zone is other than the machine's, whichever that is, and then the
+// machine's own (a shop in São Paulo whose server is there too).
+TEST(RelogioLoja, UmaEstacaoMinutosForaDoServidorContaOMomentoDaLojaEOHistoricoTambem) {
+    db::TIBDatabase bd;
+    teste::AbrirBaseNova(bd, "relogio-loja.fdb");
+    const double zonaMaquina = std::round((rtl::UTCToLocal(AgoraUTC()) - AgoraUTC()) * 24.0);
+    for (const double fuso : {zonaMaquina == -3 ? -5.0 : -3.0, zonaMaquina})   // Acre, else São Paulo
+        for (const int minutos : {10, 20, -20, 25})
+            ConferirRelogioLoja(bd, fuso, minutos);
 }

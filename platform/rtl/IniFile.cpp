@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <unordered_map>
 #include <utility>
@@ -238,17 +239,35 @@ private:
 
 namespace {
 
+// Whether bytes of a file that has no BOM are UTF-8: some character beyond
+// ASCII, and every sequence a UTF-8 one (a Windows-1252 text with accents
+// almost never is: "ção" there is E7 E3 6F).
+bool looksUtf8(std::string_view bytes) {
+    const bool beyondAscii =
+        std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return beyondAscii && IsValidUtf8(bytes);
+}
+
 // Text of the file in UTF-8 ("" when it does not exist); a UTF-8 BOM wins over
-// the given encoding and is remembered so that a rewrite keeps it.
-std::string readIniText(const std::string& fileName, TEncoding enc, bool* hadBom = nullptr) {
+// the given encoding and is remembered so that a rewrite keeps it. A file
+// without a BOM whose bytes are UTF-8 (what an editor of today writes by
+// default) reads as UTF-8 whatever the encoding given, and *utf8 says so,
+// so that a rewrite keeps its encoding too.
+std::string readIniText(const std::string& fileName, TEncoding enc, bool* hadBom = nullptr, bool* utf8 = nullptr) {
     if (hadBom) *hadBom = false;
+    if (utf8) *utf8 = false;
     if (!FileExists(fileName)) return std::string();
     std::string bytes = ReadFileBytes(fileName);
     if (std::string_view(bytes).substr(0, Bom.size()) == Bom) {
         if (hadBom) *hadBom = true;
         return bytes.substr(Bom.size());
     }
-    return enc == TEncoding::UTF8 ? bytes : ToUtf8(bytes, enc);
+    if (enc == TEncoding::UTF8) return bytes;
+    if (looksUtf8(bytes)) {
+        if (utf8) *utf8 = true;
+        return bytes;
+    }
+    return ToUtf8(bytes, enc);
 }
 
 // The file's folder, made when missing; false when it is missing and may not be made.
@@ -463,14 +482,14 @@ void TIniFile::readDocument(const std::function<void(const IniDocument&)>& f) co
 void TIniFile::changeDocument(bool creates, const std::function<bool(IniDocument&)>& f) {
     if (!prepareFolder(FileName(), creates)) return;
     FolderLock lock(FileName());
-    bool bom = false;
+    bool bom = false, utf8 = false;
     IniDocument doc(false, true);
     try {
-        doc.Parse(readIniText(FileName(), encoding_, &bom));
+        doc.Parse(readIniText(FileName(), encoding_, &bom, &utf8));
     } catch (const EInOutError& e) {
         throw EIniFileException("Não foi possível ler " + FileName() + ": " + e.Message());
     }
-    if (f(doc)) writeIniText(FileName(), encoding_, bom, doc.Serialize());
+    if (f(doc)) writeIniText(FileName(), utf8 ? TEncoding::UTF8 : encoding_, bom, doc.Serialize());
 }
 
 // ---- TOverlayIniFile ----
@@ -523,7 +542,7 @@ TMemIniFile::TMemIniFile(std::string fileName, TEncoding encoding)
     if (!FileName().empty()) load();
 }
 
-void TMemIniFile::load() { doc_->Parse(readIniText(FileName(), encoding_, &bom_)); }
+void TMemIniFile::load() { doc_->Parse(readIniText(FileName(), encoding_, &bom_, &utf8_)); }
 
 TMemIniFile::~TMemIniFile() = default;
 
@@ -538,7 +557,7 @@ void TMemIniFile::UpdateFile() {
     if (FileName().empty()) throw EIniFileException("Arquivo INI sem nome não pode ser gravado");
     prepareFolder(FileName(), true);
     FolderLock lock(FileName());
-    writeIniText(FileName(), encoding_, bom_, doc_->Serialize());
+    writeIniText(FileName(), utf8_ ? TEncoding::UTF8 : encoding_, bom_, doc_->Serialize());
 }
 
 void TMemIniFile::GetStrings(TStringList& lines) const { lines.SetText(doc_->Serialize()); }

@@ -13,6 +13,11 @@
 // and read as "not 0"; floats are written with the Brazilian settings and read
 // with either "," or "." as the decimal separator; dates, times and integers
 // that do not convert read as the default.
+//
+// A file is read in the encoding given (Windows-1252 unless told), except a
+// file that begins with a UTF-8 BOM or whose bytes are UTF-8 throughout with
+// some character beyond ASCII: it reads as UTF-8, and a rewrite keeps the
+// encoding it was found in.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -187,6 +192,7 @@ private:
 
     TEncoding encoding_;
     bool bom_ = false;   // the file began with a UTF-8 BOM: written back so
+    bool utf8_ = false;  // the file was UTF-8 without a BOM: written back so
     std::unique_ptr<IniDocument> doc_;
 };
 

@@ -65,6 +65,22 @@ TEST_F(IniFileTest, Windows1252FileRoundTrip) {
     EXPECT_EQ(ini.ReadString("Sessão", "Cidade", ""), "Maringá");
     ini.WriteString("Sessão", "UF", "PR");
     EXPECT_EQ(ReadFileBytes(path), "\xEF\xBB\xBF[Sessão]\r\nCidade=Maringá\r\nUF=PR\r\n");
+    // UTF-8 without a BOM, as an editor of today saves a file typed by hand:
+    // read as UTF-8 and kept so on rewrite, by TIniFile and TMemIniFile alike.
+    WriteFileBytes(path, "[Configurações]\nTipoServidor=2\nCaminhoBD=/srv/dados/LOJA SÃO JOÃO.FDB\n");
+    EXPECT_EQ(ini.ReadInteger("Configurações", "TipoServidor", 0), 2);
+    EXPECT_EQ(ini.ReadString("Configurações", "CaminhoBD", ""), "/srv/dados/LOJA SÃO JOÃO.FDB");
+    ini.WriteString("Configurações", "NomeServidor", "Balcão");
+    EXPECT_EQ(ReadFileBytes(path),
+              "[Configurações]\r\nTipoServidor=2\r\nCaminhoBD=/srv/dados/LOJA SÃO JOÃO.FDB\r\nNomeServidor=Balcão\r\n");
+    TMemIniFile mem(path);
+    mem.WriteString("Configurações", "db_Porta", "3051");
+    mem.UpdateFile();
+    EXPECT_EQ(TIniFile(path).ReadString("Configurações", "NomeServidor", ""), "Balcão");
+    EXPECT_NE(ReadFileBytes(path).find("[Configurações]\r\n"), std::string::npos);
+    // Windows-1252 bytes that are no UTF-8 stay Windows-1252.
+    WriteFileBytes(path, "[Configura\xE7\xF5" "es]\r\nTipoServidor=1\r\n");
+    EXPECT_EQ(ini.ReadInteger("Configurações", "TipoServidor", 0), 1);
 }
 
 TEST_F(IniFileTest, TypedValues) {
