@@ -1,5 +1,8 @@
 #include "ore/ListagemEntradaSelecao.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "framework/ControlesCadastro.h"
 #include "framework/FiltroCampoEstrangeiroMultiplo.h"
 #include "framework/RelatorioDados.h"
@@ -13,6 +16,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -51,7 +55,9 @@ TFormListagemEntradaSelecao::TFormListagemEntradaSelecao(ui::TComponent* AOwner)
     chkAgruparProcesso = ui::Place<ui::TCheckBox>(s, this, "chkAgruparProcesso", 444, y, 180, 20, "Agrupar por processo");
     y += 30;
     ui::Place<ui::TLabel>(s, this, "lblNumeroEmbarque", 8, y + 3, 96, 16, "&Embarque nº");
-    edNumeroEmbarque = ui::Place<ui::TEdit>(s, this, "edNumeroEmbarque", 110, y, 70, 22);
+    edNumeroEmbarque =
+        ui::Numero(ui::Place<ui::TEditNumero>(s, this, "edNumeroEmbarque", 110, y, 70, 22), "Embarque nº", {}, "0");
+    edNumeroEmbarque->Inteiro = true;
     btnPesquisarEmbarque = BotaoPesquisa(s, "btnPesquisarEmbarque", 184, y, edNumeroEmbarque, [this] { PesquisarEmbarque(); });
     edNomeCliente = ui::Place<ui::TEdit>(s, this, "edNomeCliente", 210, y, 200, 22);
     edNomeCliente->SetReadOnly(true);
@@ -100,8 +106,9 @@ void TFormListagemEntradaSelecao::regras() {
 
 void TFormListagemEntradaSelecao::AtualizarCliente() {
     edNomeCliente->SetText("");
-    int numero = 0;
-    if (!rtl::TryStrToInt(rtl::Trim(edNumeroEmbarque->Text()), numero) || numero <= 0 || !DMDados) return;
+    double lido = 0;
+    if (!edNumeroEmbarque->Ler(lido) || lido <= 0 || lido > std::numeric_limits<int32_t>::max() || !DMDados) return;
+    const int numero = static_cast<int>(lido);
     db::TIBDatabase& bd = BancoDados();
     auto tr = CriarTransacaoQuarv(bd);
     db::TTransactionGuard guarda(*tr);
@@ -173,10 +180,10 @@ void TFormListagemEntradaSelecao::VisualizaImprime(ui::TObject* Sender) {
         std::string processo;
         for (char c : edProcesso->Text())
             if (c >= '0' && c <= '9') processo += c;
-        int embarque = 0;
-        if (!rtl::Trim(edNumeroEmbarque->Text()).empty() &&
-            !rtl::TryStrToInt(rtl::Trim(edNumeroEmbarque->Text()), embarque))
-            throw rtl::Exception("Valor inválido em 'Embarque nº': " + edNumeroEmbarque->Text());
+        const double lido = edNumeroEmbarque->Valor();
+        if (lido > std::numeric_limits<int32_t>::max())
+            throw rtl::EConvertError(rtl::TypedRefusal(edNumeroEmbarque->Text(), edNumeroEmbarque->Campo));
+        const int embarque = static_cast<int>(lido);
         // Values the engine binds, as they are (no quotes).
         TParametroArray p;
         AdicionarParametro(p, "LISTA_COOPERADO", rtl::Variant(ListaCooperados()));

@@ -8,6 +8,7 @@ namespace ui {
 class TCheckBox;
 class TComboBox;
 class TEdit;
+class TEditNumero;
 class TRadioGroup;
 class TSpeedButton;
 }  // namespace ui
@@ -30,7 +31,8 @@ public:
     ui::TCheckBox *chkAgruparCooperado, *chkSimplificadoCooperado;
     ui::TEdit* edProcesso;
     ui::TCheckBox* chkAgruparProcesso;
-    ui::TEdit *edNumeroEmbarque, *edNomeCliente;
+    ui::TEditNumero* edNumeroEmbarque;
+    ui::TEdit* edNomeCliente;
     ui::TSpeedButton* btnPesquisarEmbarque;   // the shipment search (F5)
     ui::TCheckBox* chkAgruparEmbarque;
     ui::TComboBox* cbCondicaoPagamento;

@@ -26,6 +26,15 @@ ui::TLabel* Rotulo(ui::TWinControl* pai, const std::string& nome, const std::str
 
 
 std::string Texto(double v) { return DecimalParaTexto(v); }
+
+// A number edit of the window, none of whose numbers takes a negative.
+ui::TEditNumero* EditNumero(ui::TWinControl* pai, const std::string& nome, const std::string& campo, int x, int y,
+                            int w) {
+    return ui::Numero(ui::Place<ui::TEditNumero>(pai, nome, x, y, w, 22), campo);
+}
+
+// The number typed (0 when nothing is): refused naming the field.
+double Lido(const ui::TEditNumero* e) { return e->Valor(); }
 }  // namespace
 
 TFormParametro::TFormParametro(ui::TComponent* AOwner) : ui::TForm(AOwner) {
@@ -55,13 +64,15 @@ TFormParametro::TFormParametro(ui::TComponent* AOwner) : ui::TForm(AOwner) {
         const int y = 40 + i * 34;
         const std::string x = Impurezas[i];
         Rotulo(grupo, "lbl" + x, NomesImpurezas[i], 12, y + 3, 124);
-        edDescTeor[i] = ui::Place<ui::TEdit>(grupo, "edDescTeor" + x, 140, y, 100, 22);
-        edValorPenal[i] = ui::Place<ui::TEdit>(grupo, "edValorPenal" + x, 250, y, 110, 22);
+        edDescTeor[i] =
+            EditNumero(grupo, "edDescTeor" + x, std::string("Desc. Teor ") + NomesImpurezas[i], 140, y, 100);
+        edValorPenal[i] =
+            EditNumero(grupo, "edValorPenal" + x, std::string("Penal. ") + NomesImpurezas[i], 250, y, 110);
     }
     Rotulo(grupo, "lblFerro", "Fe:", 12, 281, 124);
-    edTeorFerroPenalidade = ui::Place<ui::TEdit>(grupo, "edTeorFerroPenalidade", 140, 278, 100, 22);
+    edTeorFerroPenalidade = EditNumero(grupo, "edTeorFerroPenalidade", "Fe", 140, 278, 100);
     Rotulo(grupo, "lblTaxaLME", "Taxa LME:", 12, 315, 124);
-    edTaxaLME = ui::Place<ui::TEdit>(grupo, "edTaxaLME", 140, 312, 100, 22);
+    edTaxaLME = EditNumero(grupo, "edTaxaLME", "Taxa LME", 140, 312, 100);
 
     auto* lme = ui::Place<ui::TGroupBox>(this, "gbTabelaLME", 404, 116, 390, 350, "% LME por Teor Sn");
     grdTabelaLME = ui::Place<ui::TStringGrid>(lme, "grdTabelaLME", 10, 20, 370, 220);
@@ -74,9 +85,9 @@ TFormParametro::TFormParametro(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     Rotulo(lme, "lblSnContido", "% Sn", 10, 246, 110);
     Rotulo(lme, "lblLMEPrazo", "% LME a prazo", 124, 246, 110);
     Rotulo(lme, "lblLMEVista", "% LME à vista", 238, 246, 110);
-    edSnContido = ui::Place<ui::TEdit>(lme, "edSnContido", 10, 264, 106, 22);
-    edLMEPrazo = ui::Place<ui::TEdit>(lme, "edLMEPrazo", 124, 264, 106, 22);
-    edLMEVista = ui::Place<ui::TEdit>(lme, "edLMEVista", 238, 264, 106, 22);
+    edSnContido = EditNumero(lme, "edSnContido", "% Sn", 10, 264, 106);
+    edLMEPrazo = EditNumero(lme, "edLMEPrazo", "% LME a prazo", 124, 264, 106);
+    edLMEVista = EditNumero(lme, "edLMEVista", "% LME à vista", 238, 264, 106);
     btnAdicionarLME = ui::Place<ui::TButton>(lme, "btnAdicionarLME", 10, 294, 90, 25, "A&dicionar");
     btnExcluirLME = ui::Place<ui::TButton>(lme, "btnExcluirLME", 106, 294, 90, 25, "E&xcluir");
     btnAdicionarLME->OnClick = [this](ui::TObject*) { AdicionarLinhaLME(); };
@@ -150,9 +161,9 @@ void TFormParametro::AtualizarDescricaoProduto() {
 }
 
 void TFormParametro::AdicionarLinhaLME() {
-    const double sn = NumeroDigitado(edSnContido->Text(), "% Sn");
-    const double prazo = NumeroDigitado(edLMEPrazo->Text(), "% LME a prazo");
-    const double vista = NumeroDigitado(edLMEVista->Text(), "% LME à vista");
+    const double sn = Lido(edSnContido);
+    const double prazo = Lido(edLMEPrazo);
+    const double vista = Lido(edLMEVista);
     int linha = 1;
     const int n = grdTabelaLME->RowCount();
     // One row per grade: the same grade replaces its row.
@@ -180,11 +191,11 @@ void TFormParametro::Gravar() {
     // Everything is read (and refused) before anything is written.
     double desc[7], penal[7];
     for (int i = 0; i < 7; ++i) {
-        desc[i] = NumeroDigitado(edDescTeor[i]->Text(), std::string("Desc. Teor ") + NomesImpurezas[i]);
-        penal[i] = NumeroDigitado(edValorPenal[i]->Text(), std::string("Penal. ") + NomesImpurezas[i]);
+        desc[i] = Lido(edDescTeor[i]);
+        penal[i] = Lido(edValorPenal[i]);
     }
-    const double ferro = NumeroDigitado(edTeorFerroPenalidade->Text(), "Fe");
-    const double taxa = NumeroDigitado(edTaxaLME->Text(), "Taxa LME");
+    const double ferro = Lido(edTeorFerroPenalidade);
+    const double taxa = Lido(edTaxaLME);
     std::vector<TLinhaLME> tabela;
     for (int l = 1; l < grdTabelaLME->RowCount(); ++l) {
         if (rtl::Trim(grdTabelaLME->Cells(0, l)).empty()) continue;

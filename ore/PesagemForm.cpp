@@ -1,6 +1,8 @@
 #include "ore/PesagemForm.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "common/Funcoes.h"
 #include "common/Usuario.h"
@@ -18,6 +20,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DBCtrls.h"
@@ -29,11 +32,18 @@
 namespace quarv::vovozez {
 
 namespace {
-int Inteiro(const std::string& t, const char* campo) {
-    int v = 0;
-    if (rtl::Trim(t).empty()) return 0;
-    if (!rtl::TryStrToInt(rtl::Trim(t), v)) throw rtl::Exception(std::string("Valor inválido em '") + campo + "': " + t);
-    return v;
+// A seal's or big bag's number: a count, never negative (0 when nothing is typed).
+ui::TEditNumero* EditContagem(ui::TWinControl* pai, const std::string& nome, const std::string& campo, int x, int y) {
+    auto* e = ui::Numero(ui::Place<ui::TEditNumero>(pai, nome, x, y, 120, 22), campo, {}, "0");
+    e->Inteiro = true;
+    return e;
+}
+
+int Inteiro(const ui::TEditNumero* e) {
+    const double v = e->Valor();
+    if (v > std::numeric_limits<int32_t>::max())
+        throw rtl::EConvertError(rtl::TypedRefusal(e->Text(), e->Campo));
+    return static_cast<int>(v);
 }
 }  // namespace
 
@@ -68,9 +78,9 @@ TFormLacres::TFormLacres(ui::TComponent* AOwner, TDMLacre& DM) : ui::TForm(AOwne
         SetActiveControl(edLacre);
     };
     ui::Place<ui::TLabel>(this, "lblLacre", 8, 226, 100, 16, "Lacre");
-    edLacre = ui::Place<ui::TEdit>(this, "edLacre", 8, 242, 120, 22);
+    edLacre = EditContagem(this, "edLacre", "Lacre", 8, 242);
     ui::Place<ui::TLabel>(this, "lblBigBag", 136, 226, 100, 16, "Big Bag");
-    edBigBag = ui::Place<ui::TEdit>(this, "edBigBag", 136, 242, 120, 22);
+    edBigBag = EditContagem(this, "edBigBag", "Big Bag", 136, 242);
     btnNovo = ui::Place<ui::TButton>(this, "btnNovo", 8, 290, 64, 27, "Novo");
     btnNovo->SetHint("Novo");
     btnConfirmar = ui::Place<ui::TButton>(this, "btnConfirmar", 76, 290, 70, 27, "Confirmar");
@@ -88,7 +98,7 @@ TFormLacres::TFormLacres(ui::TComponent* AOwner, TDMLacre& DM) : ui::TForm(AOwne
     };
     btnNovo->OnClick = depois([this] { dm_.NovoLacre(); }, true);
     btnConfirmar->OnClick = depois([this] {
-        dm_.ConfirmarLacre(Inteiro(edLacre->Text(), "Lacre"), Inteiro(edBigBag->Text(), "Big Bag"));
+        dm_.ConfirmarLacre(Inteiro(edLacre), Inteiro(edBigBag));
     }, true);
     btnCancelar->OnClick = depois([this] { dm_.CancelarLacre(); }, false);
     // Only the cached rows of a record in edit (saved or cancelled with it).

@@ -16,6 +16,7 @@ class TButton;
 class TDBEdit;
 class TDBGrid;
 class TEdit;
+class TEditNumero;
 class TLabel;
 class TMenuItem;
 class TPopupMenu;
@@ -37,8 +38,8 @@ public:
     ui::TLabel* lblEntradaEmbarque;
     ui::TDBEdit* edEntradaID;
     ui::TDBGrid* grdLacres;
-    ui::TEdit* edLacre;
-    ui::TEdit* edBigBag;
+    ui::TEditNumero* edLacre;
+    ui::TEditNumero* edBigBag;
     ui::TButton *btnNovo, *btnConfirmar, *btnCancelar, *btnRemover, *btnFechar;
     db::TDataSource dsEntradaLacre, dsEntrada;
     int Estado() const { return dm_.EstadoLacre; }

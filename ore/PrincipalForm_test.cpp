@@ -16,6 +16,7 @@
 #include "ore/EntradaVovozez.h"
 #include "ore/EntradaVovozezDados.h"
 #include "ore/Parametro.h"
+#include "ore/ParametroForm.h"
 #include "ore/Programa.h"
 #include "ore/TesteVovozez.h"
 #include "platform/db/IBCustomDataSet.h"
@@ -162,6 +163,48 @@ TEST_F(JanelaPrincipal, VersaoDiferenteFechaAsDuasConexoes) {
 #ifdef QUARV_TESTE_QT
 // In Qt: the main window and every window of its maintenance and help menus,
 // opened through the menu.
+// "Parâmetros": each number read as typed key by key, a paste too ("1.250"
+// is 1,25 in "Taxa LME" and in a penalty), a negative refused naming the
+// field before anything is written.
+TEST_F(JanelaPrincipal, ParametrosLemCadaNumeroComoDigitado) {
+    LimparUsuario(Usuario);
+    dialogs->ExpectModal("FormAcesso", [&](ui::TCustomForm& j) {
+        Usuario.Codigo = 701;
+        Usuario.Nome = "MARIA DA BALANCA";
+        Usuario.Master = 1;
+        j.SetModalResult(ui::mrOk);
+    });
+    auto* f = ui::New<TFormPrincipal>(nullptr);
+    f->AplicarPermissoesMenu();
+    TParametros& p = Parametros();
+    const double taxaAntes = p.TaxaLME();
+    bool aberta = false;
+    dialogs->ExpectModal("FormParametro", [&](ui::TCustomForm& j) {
+        aberta = true;
+        auto& w = static_cast<TFormParametro&>(j);
+        w.edTaxaLME->SetFocus();
+        w.edTaxaLME->SelectAll();
+        ui::TypeText(w.edTaxaLME, "1.250");
+        w.edValorPenal[0]->SetFocus();
+        w.edValorPenal[0]->SelectAll();
+        w.edValorPenal[0]->SetSelText("1.250");
+        w.edTeorFerroPenalidade->SetFocus();
+        EXPECT_DOUBLE_EQ(w.edTaxaLME->Valor(), 1.25);
+        EXPECT_DOUBLE_EQ(w.edValorPenal[0]->Valor(), 1.25);
+        w.edTeorFerroPenalidade->SelectAll();
+        ui::TypeText(w.edTeorFerroPenalidade, "-10");
+        dialogs->ExpectMessage("'-10' não é um valor válido para o campo 'Fe'", ui::mrOk);
+        w.btnGravar->Click();
+        EXPECT_EQ(j.ModalResult(), ui::mrNone);
+        w.btnDesistir->Click();
+    });
+    f->Executar("VovozezParametros1");
+    EXPECT_TRUE(aberta);
+    EXPECT_DOUBLE_EQ(p.TaxaLME(), taxaAntes) << "nothing written";
+    ui::Free(f);
+    LimparUsuario(Usuario);
+}
+
 TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     const std::string saida = ui::qt::InstallForTest(dialogs, "vovozez");
     LimparUsuario(Usuario);
@@ -371,6 +414,11 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     ui::TypeText(pesagem->edPesoUmido, "0.500");
     pesagem->edPesoUmido->UpdateRecord();
     EXPECT_DOUBLE_EQ(lote.FieldByName("PESO_UMIDO")->AsFloat(), 0.5);
+    // Pasted, the same text reads the same.
+    pesagem->edPesoUmido->SelectAll();
+    pesagem->edPesoUmido->SetSelText("1.250");
+    pesagem->edPesoUmido->UpdateRecord();
+    EXPECT_DOUBLE_EQ(lote.FieldByName("PESO_UMIDO")->AsFloat(), 1.25);
     pesagem->edPesoUmido->SetText("1500,25");
     pesagem->edPesoUmido->UpdateRecord();
     // Shown with the thousands separator, edited without it.
@@ -379,6 +427,12 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
     dialogs->ExpectModal("FormLacres", [&](ui::TCustomForm& j) {
         auto& l = static_cast<TFormLacres&>(j);
         l.btnNovo->Click();
+        // A seal's number is a count: a negative typed is refused, naming it.
+        l.edLacre->SetFocus();
+        ui::TypeText(l.edLacre, "-5");
+        dialogs->ExpectMessage("'-5' não é um valor válido para o campo 'Lacre'", ui::mrOk);
+        l.btnConfirmar->Click();
+        EXPECT_EQ(l.grdLacres->DataSet()->RecordCount(), 0);
         l.edLacre->SetText("777");
         l.edBigBag->SetText("12");
         l.btnConfirmar->Click();

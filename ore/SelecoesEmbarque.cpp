@@ -72,7 +72,7 @@ TFormSelecaoSpreadEmbarque::TFormSelecaoSpreadEmbarque(ui::TComponent* AOwner) :
     SetClientHeight(200);
     const int y = Periodo(*this, FramePeriodo, &DataInicial, &DataFinal, FrameCliente);
     ui::Place<ui::TLabel>(SbSelecao, this, "lblTaxaAdm", 8, y + 3, 80, 16, "Taxa Adm.:");
-    edTaxaAdm = ui::Place<ui::TEdit>(SbSelecao, this, "edTaxaAdm", 96, y, 80, 22);
+    edTaxaAdm = ui::Numero(ui::Place<ui::TEditNumero>(SbSelecao, this, "edTaxaAdm", 96, y, 80, 22), "Taxa Adm.");
     NovaSelecao();
 }
 
@@ -86,7 +86,7 @@ void TFormSelecaoSpreadEmbarque::NovaSelecao() {
 
 void TFormSelecaoSpreadEmbarque::VisualizaImprime(ui::TObject* Sender) {
     if (!FramePeriodo->Validar(false, true)) return;
-    const double taxa = NumeroDigitado(edTaxaAdm->Text(), "Taxa Adm.");
+    const double taxa = edTaxaAdm->Valor();
     TParametroArray p;
     AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(DataInicial));
     AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(DataFinal));

@@ -7,6 +7,7 @@
 namespace ui {
 class TCheckBox;
 class TEdit;
+class TEditNumero;
 }  // namespace ui
 
 namespace quarv {
@@ -35,7 +36,7 @@ public:
     explicit TFormSelecaoSpreadEmbarque(ui::TComponent* AOwner);
     TframeFiltroDataIniFinH* FramePeriodo;
     TFrameFiltroCampoEstrangeiro* FrameCliente;
-    ui::TEdit* edTaxaAdm;
+    ui::TEditNumero* edTaxaAdm;
     rtl::TDateTime DataInicial = 0, DataFinal = 0;
     void NovaSelecao() override;
     void VisualizaImprime(ui::TObject* Sender) override;

@@ -10,6 +10,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 
 namespace quarv::tef {
 
@@ -328,24 +329,11 @@ std::string QuebrarLinhas(const std::string& s) {
     return rtl::StringReplace(rtl::StringReplace(s, "@", "\r\n", rtl::rfReplaceAll), "/n", "\r\n", rtl::rfReplaceAll);
 }
 
-// A typed amount with either decimal separator ("1234,5", "1234.5",
-// "1.234,50"); 0 when it is no number.
-double LerValorDigitado(std::string s) {
-    s = rtl::Trim(s);
-    const size_t virgula = s.rfind(','), ponto = s.rfind('.');
-    if (virgula != std::string::npos && ponto != std::string::npos) {
-        const char milhar = virgula > ponto ? '.' : ',';
-        std::string r;
-        for (char c : s)
-            if (c != milhar) r += c == ',' ? '.' : c;
-        s = r;
-    } else {
-        s = rtl::StringReplace(s, ",", ".", rtl::rfReplaceAll);
-    }
-    rtl::TFormatSettings fs = rtl::FormatSettings();
-    fs.DecimalSeparator = '.';
-    fs.ThousandSeparator = '\0';
-    return rtl::StrToFloatDef(s, 0, fs);
+// An amount the operator typed, read as a number edit reads it ("1.500" is
+// 1,50, "1.234.567" and "R$ 15,00" what they say); refused, never 0, for a
+// text that is no amount or a negative one.
+bool LerValorDigitado(const std::string& s, rtl::Currency& valor) {
+    return rtl::TryTypedToCurr(rtl::TypedKeyByKey(rtl::Trim(s)), valor) && !rtl::TypedNegative(s);
 }
 
 std::string Digitos(const std::string& s, size_t largura) {
@@ -590,8 +578,18 @@ int TREZoTEFDCliSiTef::ContinuarFuncaoIterativa() {
                 break;
             case 31: perguntarHost(tcCMC7); break;
             case 34:
-                perguntarHost(tcDouble);
-                resposta = ValorSiTef(LerValorDigitado(resposta));
+                // Asked again until it reads as an amount (or is given up).
+                for (;;) {
+                    perguntarHost(tcDouble);
+                    if (!digitado || voltarMenu) break;
+                    rtl::Currency valor;
+                    if (LerValorDigitado(resposta, valor)) {
+                        resposta = ValorSiTef(valor.ToDouble());
+                        break;
+                    }
+                    const std::string campoValor = rtl::Trim(mensagem).empty() ? "Valor" : rtl::Trim(mensagem);
+                    dono.DoExibeMsg(opmOK, rtl::TypedRefusal(resposta, campoValor));
+                }
                 break;
             case 35: perguntarHost(tcBarCode); break;
             case 41: perguntarHost(tcStringMask); break;

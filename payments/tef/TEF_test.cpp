@@ -436,6 +436,31 @@ TEST_F(TEF, CartaoPeloDialogoEConfirmacaoUnica) {
     EXPECT_EQ(t.RespostasPendentes().Count(), 0);
 }
 
+// An amount the dialogue asks for is read as a number edit reads what is
+// typed in it; a text that is no amount is refused, quoted, and asked again,
+// never sent as 0,00.
+TEST_F(TEF, ValorDigitadoLidoComoNumaCaixaDeNumero) {
+    TREZoTEFD t;
+    PrepararDialogo(t);
+    Roteiro({
+        "inicia|10000",
+        "passo|34|504|1|12|Valor do saque|1,50|0",
+        "passo|34|504|1|12|Valor do saque|15,00|0",
+        "passo|34|504|1|12|Valor do saque|1.234.567,00|0",
+        "passo|34|504|1|12|Valor do saque|2,50|0",
+        "fim|-40",
+    });
+    digitar = {"1.500", "R$ 15,00", "1.234.567", "abc", "-2,5", "2.5"};
+    EXPECT_FALSE(t.CRT(10, "01"));
+    EXPECT_TRUE(Chamadas("Divergencia").empty()) << rtl::JoinStrings(Chamadas("Divergencia"), "\n");
+    EXPECT_EQ(campos.size(), 6u);
+    for (const char* recusado : {"abc", "-2,5"})
+        EXPECT_NE(std::find(mensagens.begin(), mensagens.end(),
+                            std::string("0:'") + recusado + "' não é um valor válido para o campo 'Valor do saque'"),
+                  mensagens.end())
+            << recusado;
+}
+
 TEST_F(TEF, RestricoesRespostasPreparadasEFinalizacaoDosDialogosInterrompidos) {
     TREZoTEFD t;
     t.Identificacao.SetSoftwareHouse("QUARV");

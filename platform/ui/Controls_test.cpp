@@ -213,10 +213,28 @@ TEST_F(ControlsTest, NumberEditsReadAsTheScreensShowNumbers) {
     perc->SetValor(17.25);
     EXPECT_EQ(perc->Text(), "17,25%");
     EXPECT_DOUBLE_EQ(perc->Valor(), 17.25);
-    // Pasted whole: read as shown.
-    perc->SetFocus();
-    perc->UserSetText("1.500", 5);
-    EXPECT_DOUBLE_EQ(perc->Valor(), 1500);
+    // Pasted (by the window system or into the selection) or put in whole:
+    // read as the same text typed key by key; what the program shows keeps
+    // its thousands, also beside a paste.
+    auto* peso = Numero(Place<TEditNumero>(form, "edPeso", 8, 104, 80, 21), "Peso", {}, ",0.000");
+    const struct {
+        const char* colado;
+        double lido;
+    } colagens[] = {{"1.250", 1.25}, {"0.500", 0.5}, {"1.500,25", 1500.25}, {"1.500.000", 1500000}, {"12", 12}};
+    for (const auto& c : colagens) {
+        peso->SetFocus();
+        peso->SelectAll();
+        peso->SetSelText(c.colado);
+        EXPECT_DOUBLE_EQ(peso->Valor(), c.lido) << c.colado << " pasted";
+        peso->SetText("");
+        peso->UserSetText(c.colado, static_cast<int>(std::string(c.colado).size()));
+        EXPECT_DOUBLE_EQ(peso->Valor(), c.lido) << c.colado << " put in by the window system";
+    }
+    peso->SetValor(1250);
+    EXPECT_EQ(peso->Text(), "1.250,000");
+    EXPECT_DOUBLE_EQ(peso->Valor(), 1250);
+    peso->UserSetText("1.250,0005", 10);
+    EXPECT_DOUBLE_EQ(peso->Valor(), 1250.0005) << "what the program showed stays as it was";
     // Where the number's meaning takes a negative.
     perc->AceitaNegativo = true;
     perc->SelectAll();

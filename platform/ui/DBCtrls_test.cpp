@@ -563,6 +563,14 @@ TEST_F(DBGridTest, EditingInTheGridAndEnterWalkingTheColumns) {
     EXPECT_EQ(grid->SelectedIndex(), 1);
     p.ds.First();
     EXPECT_EQ(p.f("PRECO")->AsCurrency(), rtl::Currency::FromRaw(75000));
+    // A text set whole into the cell reads as the same text typed.
+    grid->SetSelectedIndex(2);
+    ASSERT_TRUE(grid->SetCellText("1.250"));
+    EXPECT_EQ(p.f("PRECO")->AsCurrency(), rtl::Currency::FromRaw(12500));
+    ASSERT_TRUE(grid->SetCellText("1.500,25"));
+    EXPECT_EQ(p.f("PRECO")->AsCurrency(), rtl::Currency::FromRaw(15002500));
+    p.ds.Cancel();
+    grid->SetSelectedIndex(1);
 
     // Esc drops the typing, then cancels the row.
     TypeText(grid, "Nada");

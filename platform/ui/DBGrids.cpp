@@ -366,7 +366,8 @@ void TDBGrid::SetEditorMode(bool on) {
 
 bool TDBGrid::SetCellText(std::string_view text) {
     if (!startEditor()) return false;
-    editorText_ = std::string(text);
+    // Into a number's cell the text goes as its keys would type it.
+    editorText_ = IsDecimalField(SelectedField()) ? rtl::TypedKeyByKey(text) : std::string(text);
     editorMode_ = true;
     editorModified_ = true;
     UpdateCell();

@@ -199,8 +199,9 @@ public:
     const std::string& EditorText() const { return editorText_; }
     // The cell could be edited now (options, column, field, set, AutoEdit).
     bool CanEditCell() const;
-    // Writes a text into the current cell's field (the set goes into edit);
-    // false when the cell cannot be edited.
+    // Writes a text into the current cell's field (the set goes into edit),
+    // a number's as typed key by key ("1.250" is 1,25); false when the cell
+    // cannot be edited.
     bool SetCellText(std::string_view text);
     // Writes the editor's text into the field and ends the editor.
     void UpdateCell();

@@ -98,13 +98,32 @@ std::string TCustomEdit::SelText() const {
                             static_cast<size_t>(selLength_)));
 }
 
+// Text put into t at the caret: in a number edit each separator as typed
+// there (rtl::TypeNumberKey), so that a paste reads as the same text typed
+// key by key ("1.250" pasted into a weight is 1,25).
+void TCustomEdit::insertAt(std::u32string& t, size_t& at, std::u32string_view ins) const {
+    if (!NumberKeys()) {
+        t.insert(at, ins);
+        at += ins.size();
+        return;
+    }
+    for (char32_t c : ins) {
+        if (rtl::IsNumberSeparatorKey(c)) {
+            rtl::TypeNumberKey(t, at, c);
+        } else {
+            t.insert(t.begin() + static_cast<std::ptrdiff_t>(at), c);
+            ++at;
+        }
+    }
+}
+
 void TCustomEdit::SetSelText(std::string_view s) {
     std::u32string t = text32();
-    std::u32string ins = rtl::ToUtf32(s);
     size_t at = static_cast<size_t>(std::min<int>(selStart_, static_cast<int>(t.size())));
-    t.replace(at, static_cast<size_t>(selLength_), ins);
+    t.erase(at, static_cast<size_t>(selLength_));
+    insertAt(t, at, rtl::ToUtf32(s));
     userTyped_ = true;
-    setEditText(std::move(t), static_cast<int>(at + ins.size()));
+    setEditText(std::move(t), static_cast<int>(at));
 }
 
 void TCustomEdit::SelectAll() {
@@ -117,6 +136,22 @@ void TCustomEdit::UserSetText(std::string_view s, int selStart) {
     std::u32string t = rtl::ToUtf32(s);
     if (charCase_ != ecNormal)
         for (char32_t& c : t) c = applyCase(c);
+    if (NumberKeys()) {
+        // What the window system put in (a paste, a drop) is typed at its
+        // place as the keys would have typed it; the rest stays as it was.
+        const std::u32string antes = text32();
+        size_t p = 0, q = 0;
+        while (p < antes.size() && p < t.size() && antes[p] == t[p]) ++p;
+        while (q < antes.size() - p && q < t.size() - p && antes[antes.size() - 1 - q] == t[t.size() - 1 - q]) ++q;
+        const std::u32string inserido = t.substr(p, t.size() - p - q);
+        if (!inserido.empty()) {
+            std::u32string novo = antes.substr(0, p) + antes.substr(antes.size() - q);
+            size_t at = p;
+            insertAt(novo, at, inserido);
+            t = std::move(novo);
+            selStart = static_cast<int>(at);
+        }
+    }
     if (maxLength_ > 0 && static_cast<int>(t.size()) > maxLength_) t.resize(static_cast<size_t>(maxLength_));
     Modified = true;
     userTyped_ = true;

@@ -45,7 +45,8 @@ public:
 
     TNotifyEvent OnChange;
 
-    // The backend reports text the user edited natively (fires OnChange).
+    // The backend reports text the user edited natively (fires OnChange);
+    // in a number edit what was put in reads as typed key by key.
     void UserSetText(std::string_view s, int selStart);
 
     void DefaultKeyPress(char32_t& Key) override;
@@ -63,6 +64,9 @@ protected:
     bool UserTyped() const { return userTyped_; }
     // Deletes (count) characters at the caret, forward or backward.
     virtual void DeleteChars(bool forward);
+    // Puts ins into t at the caret, moving it past: in a number edit as
+    // typed key by key.
+    void insertAt(std::u32string& t, size_t& at, std::u32string_view ins) const;
     // Sets the text without the caret reset; fires Change when it differs.
     void setEditText(std::u32string t, int caret, bool notify = true);
     std::u32string text32() const;
@@ -90,8 +94,9 @@ std::string CampoDoRotulo(std::string_view rotulo);
 
 // An edit of an amount of money. A "," or "." typed is the decimal separator
 // (rtl::TypeNumberKey: "2.50" typed is 2,50, "1.500,00" typed is 1.500,00);
-// the text is read as the screens show amounts (rtl::TypedToCurr: a pasted
-// "1.500" is 1.500,00); text it cannot read is refused naming the field
+// a text pasted or put in whole by the user reads as the same text typed key
+// by key ("1.250" pasted is 1,25); the text is read by rtl::TypedToCurr (the
+// program's own "1.500,00" is 1.500,00); text it cannot read is refused naming the field
 // (Campo, as the window labels it), never taken as 0. Leaving it refuses such
 // text (the focus stays) and shows what was read in Formato (when Formato
 // shows that very amount).
@@ -117,7 +122,7 @@ protected:
 
 // An edit of a number that is not an amount: a percentage, a rate, a
 // quantity, a weight, a count. It types and reads as TEditMoeda does ("0.500"
-// typed is 0,5; rtl::TypedToFloat: a pasted "1.500" is 1.500), without the
+// typed or pasted is 0,5; "1.500" the program shows is 1.500), without the
 // currency symbol;
 // with Sufixo ("%") the number may be followed by it, as the edit shows it.
 // A count (Inteiro) refuses a fraction. Text it cannot read is refused naming
