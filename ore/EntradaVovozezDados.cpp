@@ -1075,6 +1075,17 @@ void TDMEntradaVovozez::EstornarCompra() {
     if (tr.InTransaction()) tr.Rollback();
     int numero = 0;
     try {
+        // A lot a shipment holds has gone with the ore: its purchase stays
+        // until the lot is taken out of that shipment.
+        const int embarque = NaTransacaoPropria(&dados(), [&](db::TIBSQL& q) {
+            q.SQL().SetText(
+                "select first 1 coalesce(E.NUMERO_EMBARQUE, E.ID) from EMBARQUE_ENTRADA EE inner join EMBARQUE E on "
+                "(E.ID = EE.EMBARQUE_ID) where EE.ENTRADA_ID = :ID");
+            q.ParamByName("ID")->SetAsInteger(Lote.ID);
+            q.ExecQuery();
+            return q.Eof() ? 0 : q.Fields(0)->AsInteger();
+        });
+        if (embarque) throw rtl::Exception(MsgLoteEmbarcado(Lote.NumeroLote ? Lote.NumeroLote : Lote.ID, embarque));
         db::TTransactionGuard guarda(tr);
         numero = compraDoLote(tr, Lote.ID);
         if (numero) {

@@ -40,6 +40,11 @@ inline constexpr const char* MsgEstornoNotaFiscal = "Impossível estornar entrad
 inline constexpr const char* MsgEstornoPagamentos = "Impossível estornar entrada. Há pagamentos efetuados.";
 inline constexpr const char* MsgErroGeracao = "Erro na geração da entrada.\r\rMensagem: ";
 inline constexpr const char* MsgErroExclusao = "Erro na exclusão da entrada.\r\rMensagem: ";
+// A lot a saved shipment holds is not reversed.
+inline std::string MsgLoteEmbarcado(int lote, int embarque) {
+    return "O lote " + std::to_string(lote) + " está no embarque nº " + std::to_string(embarque) +
+           ": retire-o do embarque antes de estorná-lo ou excluí-lo.";
+}
 inline constexpr const char* MsgParcelasAdicionais =
     "ATENÇÃO!\r\n\r\nHá parcelas adicionais para o lançamento desta entrada. Elas serão excluídas e se houver "
     "pagamentos já efetuados, estes serão estornados\r\n\r\nDeseja continuar?";

@@ -342,6 +342,35 @@ TEST_F(Faturamento, EstornoPelaSituacaoLimpaONumero) {
     EXPECT_EQ(Proprio("select SITUACAO || '/' || coalesce(NUMPEDIDO, 0) from ENTRADA where ID = 61"), "5/0");
 }
 
+// A lot a saved shipment holds keeps its purchase and its payable: neither
+// its reversal nor its deletion goes, and the refusal names the lot and the
+// shipment.
+TEST_F(Faturamento, LoteEmbarcadoNaoEstorna) {
+    NovoLote(65, 1065);
+    Modulo modulo;
+    TDMEntradaVovozez& dm = *modulo;
+    ASSERT_TRUE(dm.Abrir(65));
+    dm.Alterar();
+    dm.Gravar();
+    ASSERT_EQ(Compras(65), 1);
+    Executar(Dados().bdDados, "update or insert into EMBARQUE (ID, DATA, NUMERO_EMBARQUE) values (963, current_date, "
+                              "17) matching (ID)");
+    Executar(Dados().bdDados, "insert into EMBARQUE_ENTRADA (EMBARQUE_ID, ENTRADA_ID) values (963, 65)");
+    const std::string recusa = MsgLoteEmbarcado(1065, 17);
+    EXPECT_NE(recusa.find("O lote 1065 está no embarque nº 17"), std::string::npos);
+    dialogos->ExpectMessage(recusa, ui::mrOk, ui::mtError);
+    EXPECT_THROW(dm.Excluir(), rtl::Exception);
+    dm.Alterar();
+    Definir(dm, "SITUACAO", slEstornado);
+    dialogos->ExpectMessage(recusa, ui::mrOk, ui::mtError);
+    EXPECT_THROW(dm.Gravar(), rtl::Exception);
+    dm.Desistir();
+    EXPECT_EQ(Compras(65), 1);
+    EXPECT_EQ(Proprio("select SITUACAO from ENTRADA where ID = 65"), "2");
+    Executar(Dados().bdDados, "delete from EMBARQUE_ENTRADA where EMBARQUE_ID = 963");
+    Executar(Dados().bdDados, "delete from EMBARQUE where ID = 963");
+}
+
 TEST_F(Faturamento, EntradasRecusadasNaoGravamNada) {
     // Not analysed (taken back to weighed while shown), and no such lot.
     NovoLote(62, 62);

@@ -154,7 +154,8 @@ bool TdlgConversaoUnidade::GetAlterarUnidade() const { return cbAlterarUnidade->
 void TdlgConversaoUnidade::recalcularEstoque() {
     if (GetTipoConversao() == TTipoConversao::Multiplicar) FQuantEstoque = FQuantEntrada * FFator;
     else FQuantEstoque = FFator != 0 ? FQuantEntrada / FFator : 0;
-    edQuantEstoque->SetText(numero(",0.000", FQuantEstoque));
+    FTextoEstoque = numero(",0.000", FQuantEstoque);
+    edQuantEstoque->SetText(FTextoEstoque);
     atualizarDescricao();
 }
 
@@ -166,6 +167,9 @@ void TdlgConversaoUnidade::FatorSaiu() {
 void TdlgConversaoUnidade::TipoAlterado() { recalcularEstoque(); }
 
 void TdlgConversaoUnidade::QuantEstoqueSaiu() {
+    // The quantity the factor gave, rounded as shown, moves no factor: only
+    // one the user typed does.
+    if (edQuantEstoque->Text() == FTextoEstoque) return;
     const double estoque = edQuantEstoque->Valor();
     if (estoque == FQuantEstoque) return;
     FQuantEstoque = estoque;

@@ -73,6 +73,8 @@ private:
     db::TIBDatabase* FBancoDados;
     TDMUnidades* FDMUnidades = nullptr;   // owned
     double FQuantEntrada = 0, FFator = 1, FQuantEstoque = 0, FUnitario = 0;
+    // The stock quantity as the program last showed it.
+    std::string FTextoEstoque;
     rtl::Currency FTotal;
     void recalcularEstoque();
     void atualizarDescricao();

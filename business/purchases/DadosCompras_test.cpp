@@ -437,6 +437,17 @@ TEST_F(Compras, TheUnitConversionDialogTurnsBoxesIntoUnits) {
         d.edFator->SetText("4");
         d.FatorSaiu();
         EXPECT_DOUBLE_EQ(d.GetQuantidadeEstoque(), 0.5);
+        // Leaving the stock quantity as the factor gave it (rounded as shown)
+        // keeps the factor typed.
+        d.SetTipoConversao(TTipoConversao::Multiplicar);
+        d.edFator->SetText("6.0024");
+        d.FatorSaiu();
+        EXPECT_EQ(d.edQuantEstoque->Text(), "12,005");
+        d.QuantEstoqueSaiu();
+        EXPECT_DOUBLE_EQ(d.GetFator(), 6.0024);
+        d.SetTipoConversao(TTipoConversao::Dividir);
+        d.edFator->SetText("4");
+        d.FatorSaiu();
         d.SetModalResult(ui::mrOk);
     });
     dm->ConverterUnidadeItem();
