@@ -494,19 +494,25 @@ std::function<rtl::TDateTime()>& relogioEstacao() {
 }
 
 // Tells the transaction (or the session) how many seconds the shop's clock
-// is ahead of the server's: the shop's offset from UTC less the server's,
-// the server's found from the station's clock in UTC rounded to the whole
-// hour (every zone of the country is whole hours), so that a station up to
-// half an hour off its server moves nothing and a server that changes its
-// summer time is followed at the next transaction.
+// is ahead of the server's: the shop's offset from UTC less the server's.
+// The server's is found from the station's clock in UTC: the station's own
+// zone's offset when the server's clock is within half an hour of it (the
+// server in the station's zone, whatever minutes the station is off, in a
+// zone of half or quarter hours too), else the whole hour nearest (a server
+// in another zone, from a station less than half an hour off); so a server
+// that changes its summer time is followed at the next transaction.
 void ContarRelogio(TIBDatabase& bd, TIBTransaction& tr, const char* contexto, int fusoMinutos) {
     TIBSQL& q = db::InstrucaoCacheada(
         bd, tr,
         std::string("select rdb$set_context('") + contexto +
-            "', 'RELOGIO_LOJA', cast(:FUSO as integer) * 60 - cast(round(datediff(second from cast(:UTC as "
-            "timestamp) to localtimestamp) / 3600e0) as integer) * 3600) from RDB$DATABASE");
+            "', 'RELOGIO_LOJA', cast(:FUSO as integer) * 60 - iif(abs(datediff(second from cast(:UTC as timestamp) "
+            "to localtimestamp) - cast(:ESTACAO as integer)) <= 1800, cast(:ESTACAO as integer), cast(round("
+            "datediff(second from cast(:UTC as timestamp) to localtimestamp) / 3600e0) as integer) * 3600)) from "
+            "RDB$DATABASE");
+    const rtl::TDateTime agora = AgoraUTCSistema();
     q.ParamByName("FUSO")->SetAsInteger(fusoMinutos);
     q.ParamByName("UTC")->SetAsDateTime(relogioEstacao()());
+    q.ParamByName("ESTACAO")->SetAsInteger(static_cast<int>(std::llround((rtl::UTCToLocal(agora) - agora) * 86400.0)));
     q.ExecQuery();
     q.Close();
 }
