@@ -437,20 +437,38 @@ TEST_F(DistribuicaoDFe, ASummaryAfterTheFullDocumentKeepsItsXML) {
     EXPECT_EQ(dfe.GetUltimoNSU(55), 4);
 }
 
-// Bad input: nothing asked or nothing stored, the queue where it was.
-TEST_F(DistribuicaoDFe, BadInputMovesNothing) {
+// A package that does not decode, and one of a schema the reader does not
+// know (a layout published later), each logged by its NSU and passed over:
+// the sound packages around them stored, the NSU past them all.
+TEST_F(DistribuicaoDFe, AnUnreadablePackageIsPassedOverByItsNSU) {
     TPacotes fila = Resumos(1, 3);
     fila.push_back({"resNFe_v1.01.xsd", "!bm90IGd6aXA="});   // Base64 of text that is not gzip
+    fila.push_back({"resDCe_v1.00.xsd", ResNFe(5)});
+    fila.push_back({"resNFe_v1.01.xsd", ResNFe(6)});
     autoridade.Enfileirar(CNPJEmpresa, fila);
+    const TMarcaLog antes = MarcarLog();
     TDFeDestinados dfe(bd);
     dfe.DistribuicaoDFe(55, false);
-    EXPECT_EQ(Linhas(), 0);
-    EXPECT_EQ(dfe.GetUltimoNSU(55), 0);
-    EXPECT_NE(dfe.GetUltimoCStatMsg(55).find("não pôde ser lido"), std::string::npos) << dfe.GetUltimoCStatMsg(55);
+    EXPECT_EQ(Linhas(), 4);
+    EXPECT_EQ(Valor("select count(*) from DFE_DESTINADOS where CHAVE_DFE = '" + ChaveNFe(6) + "'"), "1");
+    EXPECT_EQ(dfe.GetUltimoNSU(55), 6);
+    const std::string log = LogDesde(antes);
+    EXPECT_NE(log.find(", 4]: Documento fiscal recusado: Documento 000000000000004 da distribuição não pôde ser lido"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(", 5]: Documento fiscal recusado: Documento 000000000000005 da distribuição de schema "
+                       "desconhecido: 'resDCe_v1.00.xsd'"),
+              std::string::npos)
+        << log;
+}
+
+// Bad input: nothing asked, the queue where it was.
+TEST_F(DistribuicaoDFe, BadInputMovesNothing) {
+    TDFeDestinados dfe(bd);
 
     // Models other than 55, 57, 67 and 58 ask nothing.
     dfe.DistribuicaoDFe(65, false);
-    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 1u);
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 0u);
 
     // A company city without IBGE code.
     Executar(*bd, {"update CIDADES set IBGE = null where CODIGO = (select EN.CIDADE from PARAMETROS PA join "
@@ -463,7 +481,7 @@ TEST_F(DistribuicaoDFe, BadInputMovesNothing) {
     }
     Executar(*bd, {"update CIDADES set IBGE = 5300108 where CODIGO = (select EN.CIDADE from PARAMETROS PA join "
                    "ENDERECOS EN on EN.ID = PA.ENDERECO where PA.EMPRESA = 1)"});
-    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 1u);
+    EXPECT_EQ(autoridade.PedidosDistribuicao().size(), 0u);
 }
 
 // Summaries whose value is not of the layout's form, or missing, and a
@@ -1301,18 +1319,25 @@ TEST_F(EntradaDFe, ASavedAnswerKeepsOnlySignedDocumentsInFull) {
     std::string resposta = teste::RespostaDistribuicao(NS, {{"resNFe_v1.01.xsd", ResNFe(1)}, {"resNFe_v1.01.xsd", ResNFe(2)}});
     const size_t z = resposta.rfind("\">") + 2;
     resposta.replace(z, 8, "!!!!!!!!");
-    for (const std::string& texto : {std::string("isto não é XML"), resposta}) {
-        xml::teste::GravarArquivo(ruim, texto);
-        try {
-            dm->DFeDestinados().ProcessarArquivoDistribuicao(ruim);
-            ADD_FAILURE() << "accepted";
-        } catch (const std::exception& e) {
-            EXPECT_NE(std::string(e.what()).find("Arquivo de retorno da distribuição de DF-e inválido"),
-                      std::string::npos)
-                << e.what();
-        }
-        EXPECT_EQ(Linhas(), 0);
+    xml::teste::GravarArquivo(ruim, "isto não é XML");
+    try {
+        dm->DFeDestinados().ProcessarArquivoDistribuicao(ruim);
+        ADD_FAILURE() << "accepted";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Arquivo de retorno da distribuição de DF-e inválido"), std::string::npos)
+            << e.what();
     }
+    EXPECT_EQ(Linhas(), 0);
+    // A package that does not decode is passed over by its number, the
+    // sound one before it kept.
+    xml::teste::GravarArquivo(ruim, resposta);
+    const TMarcaLog antes = MarcarLog();
+    dm->DFeDestinados().ProcessarArquivoDistribuicao(ruim);
+    EXPECT_EQ(Valor("select list(CHAVE_DFE) from DFE_DESTINADOS"), ChaveNFe(1));
+    EXPECT_NE(LogDesde(antes).find(", 2]: Documento fiscal recusado: Documento 000000000000002 da distribuição não "
+                                   "pôde ser lido"),
+              std::string::npos)
+        << LogDesde(antes);
 }
 
 // The portal's page of the key opens (https only, the key in place).

@@ -28,6 +28,7 @@
 #include "fiscal/cte/REZoCTeWebServices.h"
 #include "fiscal/cte/testing/CTeTeste.h"
 #include "fiscal/dfe/testing/AutoridadeFalsaTransporte.h"
+#include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "fiscal/dfe/testing/CertificadoExpirado.h"
 #include "business/transport/ConhecimentoTeste.h"
 #include "business/transport/Conhecimento.h"
@@ -363,6 +364,133 @@ TEST_F(EnvioConhecimentoTeste, EnvioRecusadoGuardaOQueOStatusPede) {
     }
 }
 
+// The authority's answers written here by hand from the CT-e 4.00 return
+// layouts (retCTe, retConsSitCTe, retEventoCTe), each with a prefix of its
+// own for the CT-e's namespace, declared on the envelope or on the answer.
+namespace resposta_cte {
+
+const std::string NsCTe = "http://www.portalfiscal.inf.br/cte";
+
+std::string T(const std::string& tag, const std::string& valor) {
+    return "<cte:" + tag + ">" + valor + "</cte:" + tag + ">";
+}
+// Brasília's clock, as the authority writes it.
+std::string Agora() { return teste::Agora(); }
+
+std::string ProtCTe(const std::string& chave, const std::string& digVal, const std::string& nProt) {
+    return "<cte:protCTe versao=\"4.00\"><cte:infProt Id=\"CTe" + nProt + "\">" + T("tpAmb", "2") +
+           T("verAplic", "SP-CTe-2024") + T("chCTe", chave) + T("dhRecbto", Agora()) + T("nProt", nProt) +
+           T("digVal", digVal) + T("cStat", "100") + T("xMotivo", "Autorizado o uso do CT-e") +
+           "</cte:infProt></cte:protCTe>";
+}
+
+// SOAP 1.2 with the operation's result wrapper (prefix w); `declaracoes` on
+// the envelope besides its own.
+std::string Envelope(const std::string& servico, const std::string& resultado, const std::string& payload,
+                     const std::string& declaracoes) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/"
+           "soap-envelope\"" + declaracoes + "><soap:Body><w:" + resultado + " xmlns:w=\"" + NsCTe + "/wsdl/" +
+           servico + "\">" + payload + "</w:" + resultado + "></soap:Body></soap:Envelope>";
+}
+const std::string DeclaracaoCTe = " xmlns:cte=\"" + NsCTe + "\"";
+
+}  // namespace resposta_cte
+
+// Prefixed answers: the CT-e authorised with its protocol, its cteProc valid
+// by its schema (the namespace its protocol takes from the answer declared on
+// it), and its cancellation stored with the authority's registration.
+TEST_F(EnvioConhecimentoTeste, PrefixedAnswersKeepEveryStoredDocumentValid) {
+    namespace r = resposta_cte;
+    rodoviario();
+    const std::string id = C("ID").AsString();
+    const std::string nProt = "135270000054321";
+    TAutoridadeFalsaTransporte::TPasso envio;
+    envio.Servico = "CTeRecepcaoSincV4";
+    envio.Resposta = [&](const std::string&) {
+        const cte::Conhecimento& c = dm->CTE().Conhecimentos()[0];
+        return r::Envelope("CTeRecepcaoSincV4", "cteRecepcaoResult",
+                           "<cte:retCTe versao=\"4.00\">" + r::T("tpAmb", "2") + r::T("cUF", "35") +
+                               r::T("verAplic", "SP-CTe-2024") + r::T("cStat", "100") +
+                               r::T("xMotivo", "Autorizado o uso do CT-e") +
+                               r::ProtCTe(c.NumID(), c.CTe().Signature.DigestValue, nProt) + "</cte:retCTe>",
+                           r::DeclaracaoCTe);
+    };
+    autoridade.Roteiro(envio);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dm->EmitirCTe();
+    EXPECT_EQ(Valor(bd, "select SITUACAO || '/' || CTE_PROTOCOLO_AUTORIZACAO from CONHECIMENTO where ID = " + id),
+              "0/" + nProt);
+    const std::string xml = Valor(bd, "select CTE_XML from CONHECIMENTO where ID = " + id);
+    std::string erros;
+    EXPECT_TRUE(xml::ValidarXml(xml, SchemasCTe + "/procCTe_v4.00.xsd", erros)) << erros << xml;
+    rtl::teste::GuardarAmostra("transporte", "cteProc-resposta-prefixada.xml", xml);
+
+    const std::string chave = rtl::Trim(C("CTE_CHAVE").AsString());
+    const std::string nProtCanc = "135270000054322";
+    TAutoridadeFalsaTransporte::TPasso cancelamento;
+    cancelamento.Servico = "CTeRecepcaoEventoV4";
+    cancelamento.Resposta = [&](const std::string&) {
+        return r::Envelope("CTeRecepcaoEventoV4", "cteRecepcaoEventoResult",
+                           "<cte:retEventoCTe versao=\"4.00\"" + r::DeclaracaoCTe + "><cte:infEvento Id=\"ID" +
+                               nProtCanc + "\">" + r::T("tpAmb", "2") + r::T("verAplic", "SP-CTe-2024") +
+                               r::T("cOrgao", "35") + r::T("cStat", "135") +
+                               r::T("xMotivo", "Evento registrado e vinculado a CT-e") + r::T("chCTe", chave) +
+                               r::T("tpEvento", "110111") + r::T("xEvento", "Cancelamento") +
+                               r::T("nSeqEvento", "1") + r::T("dhRegEvento", r::Agora()) + r::T("nProt", nProtCanc) +
+                               "</cte:infEvento></cte:retEventoCTe>",
+                           "");
+    };
+    autoridade.Roteiro(cancelamento);
+    dialogs->ExpectInput("Justificativa para o cancelamento:", std::string("SERVICO NAO PRESTADO AO TOMADOR"));
+    dialogs->ExpectMessage("Confirma o cancelamento do CT-e?", ui::mrYes);
+    dialogs->ExpectMessage("Número do protocolo: " + nProtCanc, ui::mrOk);
+    dm->CancelarCTe();
+    EXPECT_EQ(Valor(bd, "select SITUACAO || '/' || CTE_PROTOCOLO_CANCELAMENTO from CONHECIMENTO where ID = " + id),
+              "1/" + nProtCanc);
+    const cte::TRetInfEvento& ret = dm->CTE().EventoCTe().Evento[0].RetInfEvento;
+    EXPECT_TRUE(xml::ValidarXml(ret.XML, SchemasCTe + "/procEventoCTe_v4.00.xsd", erros)) << erros << ret.XML;
+    EXPECT_NE(ret.XML.find(nProtCanc), std::string::npos) << "the authority's registration is kept";
+    ASSERT_TRUE(rtl::FileExists(ret.NomeArquivo)) << ret.NomeArquivo;
+    EXPECT_EQ(rtl::ReadFileBytes(ret.NomeArquivo), ret.XML);
+    rtl::teste::GuardarAmostra("transporte", "procEventoCTe-resposta-prefixada.xml", ret.XML);
+}
+
+// The sending answered 204 (the authority has the CT-e from a sending whose
+// answer was lost): the situation query brings its protocol and the CT-e is
+// authorised, at the authority's time, the user told, so that the month's
+// books take it.
+TEST_F(EnvioConhecimentoTeste, A204SettledByTheQueryIsAuthorised) {
+    namespace r = resposta_cte;
+    rodoviario();
+    const std::string id = C("ID").AsString();
+    autoridade.Roteiro({"CTeRecepcaoSincV4", F::Nenhuma, 204});
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    EXPECT_ANY_THROW(dm->EmitirCTe());
+    ASSERT_EQ(Valor(bd, "select SITUACAO from CONHECIMENTO where ID = " + id), "4");
+    const std::string nProt = "135270000054323";
+    TAutoridadeFalsaTransporte::TPasso consulta;
+    consulta.Servico = "CTeConsultaV4";
+    consulta.Resposta = [&](const std::string&) {
+        const cte::Conhecimento& c = dm->CTE().Conhecimentos()[0];
+        return r::Envelope("CTeConsultaV4", "cteConsultaCTResult",
+                           "<cte:retConsSitCTe versao=\"4.00\"" + r::DeclaracaoCTe + ">" + r::T("tpAmb", "2") +
+                               r::T("verAplic", "SP-CTe-2024") + r::T("cStat", "100") +
+                               r::T("xMotivo", "Autorizado o uso do CT-e") + r::T("cUF", "35") +
+                               r::ProtCTe(c.NumID(), c.CTe().Signature.DigestValue, nProt) + "</cte:retConsSitCTe>",
+                           "");
+    };
+    autoridade.Roteiro(consulta);
+    dialogs->ExpectMessage("O CT-e está autorizado na SEFAZ.\r\rProtocolo de autorização: " + nProt, ui::mrOk);
+    dm->ConsultarSituacaoCTe();
+    EXPECT_EQ(Valor(bd, "select SITUACAO || '/' || CTE_PROTOCOLO_AUTORIZACAO || '/' || "
+                        "iif(CTE_DATAHORA_AUTORIZACAO is null, 'sem hora', 'com hora') from CONHECIMENTO where ID = " +
+                            id),
+              "0/" + nProt + "/com hora");
+    std::string erros;
+    const std::string xml = Valor(bd, "select CTE_XML from CONHECIMENTO where ID = " + id);
+    EXPECT_TRUE(xml::ValidarXml(xml, SchemasCTe + "/procCTe_v4.00.xsd", erros)) << erros << xml;
+}
+
 TEST_F(EnvioConhecimentoTeste, EnvioNaoConfirmadoNadaEnviaMasGrava) {
     rodoviario();
     dm->Alterar();
@@ -559,6 +687,7 @@ TEST_F(EnvioConhecimentoTeste, CancelamentoSemChaveParaComMensagem) {
     const std::string protocolo = C("CTE_PROTOCOLO_AUTORIZACAO").AsString();
     Executar(bd, {"update CONHECIMENTO set CTE_PROTOCOLO_AUTORIZACAO = null where ID = " + C("ID").AsString()});
     dm->Atualizar();
+    dialogs->ExpectMessage("O CT-e está autorizado na SEFAZ.\r\rProtocolo de autorização: " + protocolo, ui::mrOk);
     dm->ConsultarSituacaoCTe();
     EXPECT_EQ(dm->CTE().WebServices().Consulta.cStat, 100);
     EXPECT_EQ(rtl::Trim(C("CTE_CHAVE").AsString()).size(), 44u);

@@ -125,18 +125,27 @@ void TDMConhecimento::ConsultarSituacaoCTe() {
     if (consulta.cStat == 100 || consulta.cStat == 110 || consulta.cStat == 301)
         TIntegracaoSIEG::Enviar(documento, std::to_string(doc.CTe().ide.mod), doc.CTe().protCTe.chCTe);
     if (!rtl::Trim(TabelaPrincipal.FieldByName("CTE_CHAVE")->AsString()).empty()) return;
+    // A CT-e whose answer was lost (a 204 to its sending): the authority's
+    // protocol makes it authorised, at the authority's time, as its sending
+    // would have.
+    const auto& prot = doc.CTe().protCTe;
+    const bool autorizado = TREZoCTe::CstatConfirmada(prot.cStat) && !rtl::Trim(prot.nProt).empty();
     Alterar();
     try {
         TabelaPrincipal.FieldByName("CTE_XML")->SetAsString(documento);
-        if (TREZoCTe::CstatConfirmada(doc.CTe().protCTe.cStat)) {
+        if (autorizado) {
             TabelaPrincipal.FieldByName("CTE_CHAVE")->SetAsString(doc.NumID());
-            TabelaPrincipal.FieldByName("CTE_PROTOCOLO_AUTORIZACAO")->SetAsString(consulta.Protocolo);
+            TabelaPrincipal.FieldByName("CTE_PROTOCOLO_AUTORIZACAO")->SetAsString(prot.nProt);
+            if (prot.dhRecbto != 0) TabelaPrincipal.FieldByName("CTE_DATAHORA_AUTORIZACAO")->SetAsDateTime(prot.dhRecbto);
+            TabelaPrincipal.FieldByName("SITUACAO")->SetAsInteger(0);
         }
     } catch (...) {
         Gravar();
         throw;
     }
-    Gravar();
+    if (Gravar() && autorizado)
+        ui::MessageBox("Informação", "O CT-e está autorizado na SEFAZ.\r\rProtocolo de autorização: " + prot.nProt,
+                       ui::mtInformation, ui::mbOK);
 }
 
 void TDMConhecimento::ExportarXML(const std::string& Arquivo) {

@@ -27,6 +27,7 @@
 #include "common/PastasTeste.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/testing/AutoridadeFalsaMDFe.h"
+#include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "fiscal/dfe/testing/CertificadoExpirado.h"
 #include "fiscal/mdfe/REZoMDFe.h"
 #include "fiscal/mdfe/REZoMDFeConfiguracoes.h"
@@ -254,6 +255,16 @@ protected:
         linha(m.dstBancoPagamento, {{"CHAVE_PIX", "pix@transportes.com.br"}});
     }
     mdfe::TMDFe& documento() { return dm->MDFe().Manifestos()[0].MDFe(); }
+    // The manifest authorised a moment ago closed, both questions answered:
+    // the closing registered.
+    void encerrarAutorizadoAgora() {
+        dialogs->ExpectMessage("Confirma o encerramento do MDF-e?", ui::mrYes);
+        dialogs->ExpectMessage("MDF-e autorizado há menos de 24 horas", ui::mrYes);
+        dialogs->ExpectMessage("Resultado do processamento do evento obtido:\r\n\r\n135-", ui::mrOk);
+        dm->EncerrarMDFe();
+        EXPECT_EQ(coluna("SITUACAO"), "5");
+        EXPECT_FALSE(coluna("MDFE_PROTOCOLO_ENCERRAMENTO").empty());
+    }
 };
 
 TEST_F(EnvioManifestoTeste, RodoviarioEmitidoGuardaChaveProtocoloEXMLProcessado) {
@@ -318,6 +329,46 @@ TEST_F(EnvioManifestoTeste, RodoviarioEmitidoGuardaChaveProtocoloEXMLProcessado)
     const std::string lido = saidaMDFe("zbarimg -q '" + png + "'", pastas.raiz);
     EXPECT_NE(lido.find("CODE-128:" + chave), std::string::npos) << lido;
     EXPECT_NE(lido.find("QR-Code:" + d.infMDFeSupl.qrCodMDFe), std::string::npos) << lido;
+}
+
+// The authorisation answered with the MDF-e's namespace under a prefix of
+// the authority's own (the answer written here by hand from the retMDFe 3.00
+// layout, the prefix declared on the envelope): the manifest authorised with
+// its protocol, its mdfeProc valid by its schema, and then closed with it.
+TEST_F(EnvioManifestoTeste, PrefixedAnswerAuthorisesAndTheManifestIsClosed) {
+    rodoviario();
+    const std::string nProt = "935270000012345";
+    TAutoridadeFalsaMDFe::TPasso envio;
+    envio.Servico = "MDFeRecepcaoSinc";
+    envio.Resposta = [&](const std::string&) {
+        const auto& m = dm->MDFe().Manifestos()[0];
+        const auto t = [](const std::string& tag, const std::string& v) {
+            return "<mdfe:" + tag + ">" + v + "</mdfe:" + tag + ">";
+        };
+        const std::string ret =
+            "<mdfe:retMDFe versao=\"3.00\">" + t("tpAmb", "2") + t("cUF", "35") + t("verAplic", "RS20240101") +
+            t("cStat", "100") + t("xMotivo", "Autorizado o uso do MDF-e") +
+            "<mdfe:protMDFe versao=\"3.00\"><mdfe:infProt Id=\"MDFe" + nProt + "\">" + t("tpAmb", "2") +
+            t("verAplic", "RS20240101") + t("chMDFe", m.NumID()) + t("dhRecbto", teste::Agora()) + t("nProt", nProt) +
+            t("digVal", m.MDFe().signature.DigestValue) + t("cStat", "100") + t("xMotivo", "Autorizado o uso do MDF-e") +
+            "</mdfe:infProt></mdfe:protMDFe></mdfe:retMDFe>";
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/"
+               "soap-envelope\" xmlns:mdfe=\"http://www.portalfiscal.inf.br/mdfe\"><soap:Body><r:mdfeRecepcaoResult "
+               "xmlns:r=\"http://www.portalfiscal.inf.br/mdfe/wsdl/MDFeRecepcaoSinc\">" + ret +
+               "</r:mdfeRecepcaoResult></soap:Body></soap:Envelope>";
+    };
+    autoridade.Roteiro(envio);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dm->EmitirEImprimir();
+    EXPECT_EQ(coluna("SITUACAO || '/' || MDFE_PROTOCOLO_AUTORIZACAO"), "0/" + nProt);
+    const std::string xml = coluna("MDFE_XML");
+    std::string erros;
+    EXPECT_TRUE(xml::ValidarXml(xml, SchemasMDFe + "/procMDFe_v3.00.xsd", erros)) << erros << xml;
+    rtl::teste::GuardarAmostra("transport", "mdfeProc-resposta-prefixada.xml", xml);
+
+    encerrarAutorizadoAgora();
+    EXPECT_NE(autoridade.Pedidos("MDFeRecepcaoEvento").back().find("<nProt>" + nProt + "</nProt>"), std::string::npos)
+        << "the closing names the authorisation's protocol";
 }
 
 TEST_F(EnvioManifestoTeste, ContingenciaPerguntaEGuardaOXMLAssinadoSemEnviar) {
@@ -481,12 +532,7 @@ TEST_F(EnvioManifestoTeste, EncerradoECanceladoPorEventoEConsultados) {
     };
     emitido();
     // Closing, authorised a moment ago: both questions.
-    dialogs->ExpectMessage("Confirma o encerramento do MDF-e?", ui::mrYes);
-    dialogs->ExpectMessage("MDF-e autorizado há menos de 24 horas", ui::mrYes);
-    dialogs->ExpectMessage("Resultado do processamento do evento obtido:\r\n\r\n135-", ui::mrOk);
-    dm->EncerrarMDFe();
-    EXPECT_EQ(coluna("SITUACAO"), "5");
-    EXPECT_FALSE(coluna("MDFE_PROTOCOLO_ENCERRAMENTO").empty());
+    encerrarAutorizadoAgora();
     EXPECT_FALSE(coluna("MDFE_DATAHORA_ENCERRAMENTO").empty());
     EXPECT_EQ(dm->ConsultarSituacaoMDFe(false, false), 132);
     EXPECT_EQ(coluna("SITUACAO"), "5");

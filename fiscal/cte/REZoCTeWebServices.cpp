@@ -592,7 +592,12 @@ bool TCTeEnvEvento::TratarResposta() {
     TInfEventoCollectionItem& item = FEvento.Evento[0];
     // The processed event: the event as signed and the answer.
     const std::string evento = std::string(procdfe::Elemento(FEventoAssinado, "eventoCTe"));
-    const std::string resposta = std::string(procdfe::Elemento(RetWS, "retEventoCTe"));
+    // The authority's registration as it came, whatever prefix it chose,
+    // with the namespaces it takes from around it.
+    TLeitor l;
+    l.SetArquivo(RetWS);
+    const std::string resposta = l.rExtrai(1, "retEventoCTe") ? l.GrupoXml() : std::string();
+    if (resposta.empty()) GerarException("Resposta ilegível do serviço de eventos: falta o grupo retEventoCTe");
     const std::string proc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoCTe versao=\"" + VersaoServico +
                              "\" xmlns=\"" + NS + "\">" + evento + resposta + "</procEventoCTe>";
     ret.XML = proc;

@@ -36,7 +36,7 @@ bool TRetConsSitCTe::LerXml() {
             cStat == 100 || cStat == 101 || cStat == 104 || cStat == 150 || cStat == 151 || cStat == 155;
         if (comProtocolo)
             if (const xml::TXmlNode p = r.Child("protCTe")) {
-                XMLprotCTe = p.OuterXml();
+                XMLprotCTe = p.StandaloneXml();
                 if (const xml::TXmlNode i = p.Child("infProt")) {
                     protCTe.Id = rtl::Trim(i.Attribute("Id"));
                     protCTe.tpAmb = lx::Ambiente(i);

@@ -193,7 +193,7 @@ void LerRetInfEvento(const xml::TXmlNode& inf, TRetInfEvento& r) {
     r.emailDest = lx::Texto(inf, "emailDest");
     r.dhRegEvento = lx::DataHora(inf, "dhRegEvento");
     r.nProt = lx::Texto(inf, "nProt");
-    r.XML = inf.OuterXml();
+    r.XML = inf ? inf.StandaloneXml() : std::string();
 }
 
 }  // namespace

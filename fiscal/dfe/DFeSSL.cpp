@@ -338,8 +338,11 @@ std::string TDFeSSL::Enviar(const std::string& conteudoXML, const std::string& u
     try {
         resp = Executar(req);
     } catch (const net::ENetError& e) {
-        InternalErrorCode = e.Tipo == net::TTipoFalhaRede::TempoEsgotado ? CodigoErroTimeOut
-                                                                          : (e.Codigo != 0 ? e.Codigo : -1);
+        // A connection dropped after the request went out is an answer lost,
+        // as a time-out is: the authority may hold the document.
+        InternalErrorCode = e.Tipo == net::TTipoFalhaRede::TempoEsgotado || net::RespostaPerdida(e)
+                                ? CodigoErroTimeOut
+                                : (e.Codigo != 0 ? e.Codigo : -1);
         // (The point of sale tells a technical failure by this text.)
         const std::string texto = "Erro ao enviar os dados para " + net::UrlParaLog(url) + ": " + e.Message();
         if (net::FalhaDeConexao(e)) throw EREZoDFeExceptionRede(texto);

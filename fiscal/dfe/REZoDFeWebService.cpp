@@ -178,6 +178,13 @@ void TDFeWebService::VerificarResposta() {
     throw EREZoDFeException(msg);
 }
 
+void TDFeWebService::RespostaIlegivel(std::string_view falta) {
+    FazerLog("Resposta ilegível de " + URL + " (falta " + std::string(falta) + "):\r\n" +
+                 (RetornoWS.empty() ? RetWS : RetornoWS),
+             false);
+    throw EREZoDFeException("Resposta ilegível do webservice: falta " + std::string(falta));
+}
+
 void TDFeWebService::VerificarValidadeCertificado() {
     TDFeSSL& ssl = FPDFeOwner.SSL();
     if (!FPConfiguracoes.Certificados().VerificarValidade || !ssl.CertificadoConfigurado()) return;
@@ -280,7 +287,8 @@ std::string TDFeWebService::ConteudoResposta(std::initializer_list<std::string_v
     TLeitor l;
     l.SetArquivo(RetornoWS);
     for (std::string_view n : nomes) {
-        const std::string c = rtl::Trim(l.rCampoTexto(n));
+        // The payload with the namespaces it takes from the envelope.
+        const std::string c = rtl::Trim(l.rConteudoXml(n));
         if (!c.empty()) return c;
     }
     return {};

@@ -88,6 +88,11 @@ protected:
     virtual void SalvarResposta();
     virtual void EncerrarServico() {}
     virtual void VerificarResposta();
+    // An answer that came but cannot be read (a code that reads as none, a
+    // group missing): the text received goes to the log and the request is
+    // refused as "Resposta ilegível do webservice: falta <falta>", never
+    // taken as an answer.
+    [[noreturn]] void RespostaIlegivel(std::string_view falta);
     virtual std::string GerarNameSpaceWSDL() const;
     // Signs ConteudoXML (the element infElement inside docElement) into
     // DadosMsg; a failure goes to GerarException with MsgErro before the

@@ -128,7 +128,21 @@ bool TRetDistDFeInt::LerXml() {
         for (int k = 1; l.rExtrai(2, "docZip", k); ++k) {
             const std::string nsu = l.rAtributo("NSU");
             const std::string nomeSchema = l.rAtributo("schema");
-            const TSchemaDFe schema = StrParaSchemaDFe(nomeSchema);
+            // A package of a schema this reader does not know, or one that
+            // does not decode, is told by its NSU and passed over: the
+            // answer's other packages are read all the same.
+            const auto recusar = [&](std::string motivo) {
+                TdocZipCollectionItem& item = docZip.New();
+                item.NSU = nsu;
+                item.Recusa = std::move(motivo);
+            };
+            TSchemaDFe schema{};
+            try {
+                schema = StrParaSchemaDFe(nomeSchema);
+            } catch (const std::exception&) {
+                recusar("Documento " + nsu + " da distribuição de schema desconhecido: '" + nomeSchema + "'");
+                continue;
+            }
             const std::string_view g = l.Grupo();
             const size_t gt = g.find('>');
             const size_t fim = g.rfind("</docZip");
@@ -140,7 +154,8 @@ bool TRetDistDFeInt::LerXml() {
                 // Each document bounded: a bomb fails like any bad docZip.
                 documento = rtl::Inflate(rtl::Base64Decode(infZip), rtl::TZFormat::Auto, TamanhoMaximoDocumento);
             } catch (const rtl::Exception& e) {
-                throw EREZoDFeException("Documento " + nsu + " da distribuição não pôde ser lido: " + e.Message());
+                recusar("Documento " + nsu + " da distribuição não pôde ser lido: " + e.Message());
+                continue;
             }
             TdocZipCollectionItem& item = docZip.New();
             item.NSU = nsu;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <exception>
 #include <limits>
+#include <optional>
 
 #include "fiscal/dfe/REZoException.h"
 #include "platform/rtl/Utf8.h"
@@ -33,6 +34,11 @@ inline uint32_t MarcaNome(std::string_view n) {
     return (static_cast<uint32_t>(n.size()) << 16) |
            (static_cast<uint32_t>(static_cast<unsigned char>(Minuscula(n.front()))) << 8) |
            static_cast<uint32_t>(static_cast<unsigned char>(Minuscula(n.back())));
+}
+
+std::string_view LocalDe(std::string_view tag) {
+    const size_t c = tag.find(':');
+    return c == std::string_view::npos ? tag : tag.substr(c + 1);
 }
 
 inline bool Branco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -127,8 +133,11 @@ void TLeitor::Indexar() {
             ++p;
             continue;
         }
+        const std::string_view qualificado = s.substr(p + 1, q - p - 1);
+        const size_t doisPontos = qualificado.find(':');
+        const uint32_t local = static_cast<uint32_t>(p + 1 + (doisPontos == std::string_view::npos ? 0 : doisPontos + 1));
         TElemento e{static_cast<uint32_t>(p), static_cast<uint32_t>(q), 0, 0, 0, 0,
-                    MarcaNome(s.substr(p + 1, q - p - 1))};
+                    MarcaNome(s.substr(local, q - local)), local};
         char aspa = 0;
         size_t f = q;
         for (; f < s.size(); ++f) {
@@ -158,6 +167,10 @@ std::string_view TLeitor::Nome(const TElemento& e) const {
     return std::string_view(FArquivo).substr(e.Inicio + 1, e.NomeFim - e.Inicio - 1);
 }
 
+std::string_view TLeitor::NomeLocal(const TElemento& e) const {
+    return std::string_view(FArquivo).substr(e.LocalIni, e.NomeFim - e.LocalIni);
+}
+
 std::string_view TLeitor::Conteudo(const TElemento& e) const {
     return std::string_view(FArquivo).substr(e.ConteudoIni, e.ConteudoFim - e.ConteudoIni);
 }
@@ -171,11 +184,13 @@ int TLeitor::Procurar(const TFaixa& f, std::string_view tag, bool comCaixa, int 
     if (f.Primeiro == -2) return -1;
     const int ini = f.Primeiro < 0 ? 0 : f.Primeiro;
     const int fim = f.Primeiro < 0 ? static_cast<int>(FElementos.size()) - 1 : f.Ultimo;
+    // A prefix is the party's choice: the element is its local name.
+    if (const size_t c = tag.find(':'); c != std::string_view::npos) tag = tag.substr(c + 1);
     const uint32_t marca = MarcaNome(tag);
     for (int i = ini; i <= fim; ++i) {
         const TElemento& e = FElementos[static_cast<size_t>(i)];
         if (e.Marca != marca) continue;
-        const std::string_view n = Nome(e);
+        const std::string_view n = NomeLocal(e);
         if (comCaixa ? n == tag : IgualSemCaixa(n, tag))
             if (--ocorrencia <= 0) return i;
     }
@@ -227,7 +242,7 @@ bool TLeitor::Restringir(std::string_view tag) {
 }
 
 std::string TLeitor::NomeRaiz() const {
-    return FElementos.empty() ? std::string() : std::string(Nome(FElementos.front()));
+    return FElementos.empty() ? std::string() : std::string(NomeLocal(FElementos.front()));
 }
 
 std::string_view TLeitor::Grupo() const {
@@ -284,7 +299,8 @@ std::string TLeitor::rCampoCNPJCPF() const {
     return r;
 }
 
-std::string TLeitor::AtributoDe(const TElemento& e, std::string_view nome) const {
+void TLeitor::ParaCadaAtributo(const TElemento& e,
+                               const std::function<bool(std::string_view, std::string_view, char)>& f) const {
     std::string_view s = std::string_view(FArquivo).substr(e.NomeFim, e.ConteudoIni - e.NomeFim);
     size_t p = 0;
     while (p < s.size()) {
@@ -305,13 +321,90 @@ std::string TLeitor::AtributoDe(const TElemento& e, std::string_view nome) const
         const size_t v0 = ++p;
         const size_t v1 = s.find(aspa, v0);
         if (v1 == std::string_view::npos) break;
-        // A prefixed name matches by its local part.
-        std::string_view local = n;
-        if (const size_t c = local.find(':'); c != std::string_view::npos) local = local.substr(c + 1);
-        if (n == nome || local == nome) return DecodificarEntidades(s.substr(v0, v1 - v0));
+        if (!f(n, s.substr(v0, v1 - v0), aspa)) return;
         p = v1 + 1;
     }
-    return {};
+}
+
+std::string TLeitor::AtributoDe(const TElemento& e, std::string_view nome) const {
+    std::string r;
+    ParaCadaAtributo(e, [&](std::string_view n, std::string_view valor, char) {
+        // A prefixed name matches by its local part.
+        if (n == nome || LocalDe(n) == nome) {
+            r = DecodificarEntidades(valor);
+            return false;
+        }
+        return true;
+    });
+    return r;
+}
+
+std::string TLeitor::GrupoXml() const {
+    if (FAtual.Primeiro == -2) return {};
+    if (FAtual.Primeiro < 0) return FArquivo;
+    return DocumentoDe(FAtual.Primeiro);
+}
+
+std::string TLeitor::rConteudoXml(std::string_view tag) const {
+    const int i = Procurar(FAtual, tag, false);
+    if (i < 0) return {};
+    const TElemento& e = FElementos[static_cast<size_t>(i)];
+    if (e.Ultimo > i) return DocumentoDe(i + 1);
+    return std::string(ApararEspacos(Conteudo(e)));
+}
+
+std::string TLeitor::DocumentoDe(int g) const {
+    const TElemento& eg = FElementos[static_cast<size_t>(g)];
+    // The prefixes the group's names use ("" for an element without one).
+    std::vector<std::string> usados;
+    const auto usar = [&](std::string_view nome, bool elemento) {
+        const size_t c = nome.find(':');
+        if (c == std::string_view::npos && !elemento) return;   // an attribute without prefix has no namespace
+        const std::string prefixo(c == std::string_view::npos ? std::string_view{} : nome.substr(0, c));
+        if (prefixo == "xmlns" || prefixo == "xml") return;
+        if (std::find(usados.begin(), usados.end(), prefixo) == usados.end()) usados.push_back(prefixo);
+    };
+    for (int k = g; k <= eg.Ultimo; ++k) {
+        const TElemento& e = FElementos[static_cast<size_t>(k)];
+        usar(Nome(e), true);
+        ParaCadaAtributo(e, [&](std::string_view n, std::string_view, char) {
+            if (n != "xmlns") usar(n, false);
+            return true;
+        });
+    }
+    // Declared by the group itself: nothing to bring.
+    const auto declarado = [](std::string_view atributo) -> std::optional<std::string> {
+        if (atributo == "xmlns") return std::string();
+        if (atributo.starts_with("xmlns:")) return std::string(atributo.substr(6));
+        return std::nullopt;
+    };
+    std::vector<std::string> feitos;
+    ParaCadaAtributo(eg, [&](std::string_view n, std::string_view, char) {
+        if (auto p = declarado(n)) feitos.push_back(*p);
+        return true;
+    });
+    // The nearest ancestor's declaration of each prefix used and not declared.
+    std::string declaracoes;
+    for (int j = g - 1; j >= 0; --j) {
+        const TElemento& a = FElementos[static_cast<size_t>(j)];
+        if (a.Ultimo < g) continue;
+        ParaCadaAtributo(a, [&](std::string_view n, std::string_view valor, char aspa) {
+            const auto p = declarado(n);
+            if (!p || std::find(feitos.begin(), feitos.end(), *p) != feitos.end()) return true;
+            feitos.push_back(*p);
+            if (std::find(usados.begin(), usados.end(), *p) == usados.end()) return true;
+            declaracoes += ' ';
+            declaracoes.append(n);
+            declaracoes += '=';
+            declaracoes += aspa;
+            declaracoes.append(valor);
+            declaracoes += aspa;
+            return true;
+        });
+    }
+    std::string r(std::string_view(FArquivo).substr(eg.Inicio, eg.Fim - eg.Inicio));
+    r.insert(eg.NomeFim - eg.Inicio, declaracoes);
+    return r;
 }
 
 std::string TLeitor::rAtributo(std::string_view atributo, std::string_view grupo) const {
@@ -352,7 +445,7 @@ std::string_view TLeitor::ConteudoOcorrencia(std::string_view tag, int k) const 
 std::string_view TLeitor::rCampoFilhoTexto(std::string_view tag) const {
     if (FAtual.Primeiro < 0) return {};
     for (int i = FAtual.Primeiro + 1; i <= FAtual.Ultimo; i = FElementos[static_cast<size_t>(i)].Ultimo + 1)
-        if (IgualSemCaixa(Nome(FElementos[static_cast<size_t>(i)]), tag))
+        if (IgualSemCaixa(NomeLocal(FElementos[static_cast<size_t>(i)]), LocalDe(tag)))
             return ApararEspacos(Conteudo(FElementos[static_cast<size_t>(i)]));
     return {};
 }
@@ -360,7 +453,7 @@ std::string_view TLeitor::rCampoFilhoTexto(std::string_view tag) const {
 double TLeitor::rCampoFilhoDec(std::string_view tag) const {
     if (FAtual.Primeiro < 0) return 0;
     for (int i = FAtual.Primeiro + 1; i <= FAtual.Ultimo; i = FElementos[static_cast<size_t>(i)].Ultimo + 1)
-        if (IgualSemCaixa(Nome(FElementos[static_cast<size_t>(i)]), tag))
+        if (IgualSemCaixa(NomeLocal(FElementos[static_cast<size_t>(i)]), LocalDe(tag)))
             return ParaDecimalDoLeiaute(ApararEspacos(Conteudo(FElementos[static_cast<size_t>(i)])), tag, !SemSinal,
                                         CasasDoCampo ? CasasDoCampo(tag) : TCasas{});
     return 0;

@@ -3,6 +3,8 @@
 // indexed once (its elements in document order, nothing validated); groups
 // are then extracted by level and fields read from the group last
 // extracted:
+//  - an element is named by its local name: the prefix a party chose for its
+//    namespace (<ns2:cStat>) is not part of the name, nor of a tag asked for;
 //  - rExtrai(nivel, tag, n) finds the n-th element `tag` (name matched with
 //    case) inside the group of the level above (level 0 is the whole text)
 //    and makes it the group of `nivel`; a group not found is empty and every
@@ -51,10 +53,18 @@ public:
     // The whole text (indexed at once).
     void SetArquivo(std::string texto);
     const std::string& Arquivo() const { return FArquivo; }
-    // The name of the document element ("" for a text without elements).
+    // The local name of the document element ("" for a text without elements).
     std::string NomeRaiz() const;
     // The text of the group last extracted ("" when it was not found).
     std::string_view Grupo() const;
+    // That text as a document of its own, to be kept: the namespace
+    // declarations of its ancestors that its names rely on added to its start
+    // tag (prefixes kept as the party wrote them, so that a signature over it
+    // still holds).
+    std::string GrupoXml() const;
+    // The content of the first element `tag` of the group (a result wrapper's):
+    // the element it holds, as GrupoXml writes one, else its trimmed text.
+    std::string rConteudoXml(std::string_view tag) const;
 
     // Finds the group; false (and an empty group) when it is absent.
     bool rExtrai(int nivel, std::string_view tag, int ocorrencia = 1);
@@ -114,7 +124,8 @@ private:
         uint32_t ConteudoFim;   // '<' of the end tag (== ConteudoIni when empty)
         uint32_t Fim;           // after the end tag
         int32_t Ultimo;         // index of the last descendant (itself when none)
-        uint32_t Marca;         // the name's length and its first and last letters in lower case
+        uint32_t Marca;         // the local name's length and its first and last letters in lower case
+        uint32_t LocalIni;      // start of the local name (after the prefix's ':')
     };
     // An element range [Primeiro, Ultimo]; Primeiro -1 for the whole text,
     // -2 for a group not found.
@@ -125,6 +136,13 @@ private:
 
     void Indexar();
     std::string_view Nome(const TElemento& e) const;
+    std::string_view NomeLocal(const TElemento& e) const;
+    // The element of that index as a document of its own (see GrupoXml).
+    std::string DocumentoDe(int indice) const;
+    // Each attribute of the start tag: its name, its raw value and its quote;
+    // the function answers false to stop.
+    void ParaCadaAtributo(const TElemento& e,
+                          const std::function<bool(std::string_view, std::string_view, char)>& f) const;
     int Procurar(const TFaixa& f, std::string_view tag, bool comCaixa, int ocorrencia = 1) const;
     TFaixa Faixa(int nivel) const;
     std::string_view Conteudo(const TElemento& e) const;

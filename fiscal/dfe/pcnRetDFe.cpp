@@ -53,7 +53,7 @@ bool TRetConsReciDFe::LerXml() {
         if (cStat == 104) {
             for (int k = 1; l.rExtrai(2, "prot" + FTag, k); ++k) {
                 TProtDFeCollectionItem& p = ProtDFe.New();
-                p.XMLprotDFe = std::string(l.Grupo());
+                p.XMLprotDFe = l.GrupoXml();
                 l.rExtrai(3, "infProt");
                 p.Id = l.rAtributo("Id");
                 p.tpAmb = AmbienteRetorno(l);

@@ -55,7 +55,7 @@ bool TRetConsSitMDFe::LerXml() {
         chMDFe = lx::Texto(raiz, "chMDFe");
         const xml::TXmlNode prot = raiz.Child("protMDFe");
         if ((cStat == 100 || cStat == 101 || cStat == 132) && prot) {
-            XMLprotMDFe = prot.OuterXml();
+            XMLprotMDFe = prot.StandaloneXml();
             const xml::TXmlNode inf = prot.Child("infProt");
             TProcDFe& p = *protMDFe;
             p.tpAmb = lx::Ambiente(inf);
@@ -80,7 +80,7 @@ bool TRetConsSitMDFe::LerXml() {
             // The answer's schema wraps each processed event once more.
             const xml::TXmlNode interno = ev.Child("procEventoMDFe");
             TRetEventoMDFe& r = procEventoMDFe->New().RetEventoMDFe;
-            r.XmlRetorno = (interno ? interno : ev).OuterXml();
+            r.XmlRetorno = (interno ? interno : ev).StandaloneXml();
             r.LerXml();
         }
         return true;

@@ -155,7 +155,7 @@ void LerInfEvento(const xml::TXmlNode& inf, TInfEvento& ev) {
 
 void LerRetInfEvento(const xml::TXmlNode& inf, TRetInfEvento& r) {
     bool ok = false;
-    r.XML = inf.OuterXml();
+    r.XML = inf ? inf.StandaloneXml() : std::string();
     r.Id = rtl::Trim(inf.Attribute("Id"));
     r.tpAmb = lx::Ambiente(inf);
     r.verAplic = lx::Texto(inf, "verAplic");

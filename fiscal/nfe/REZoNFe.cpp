@@ -271,17 +271,21 @@ bool TREZoNFe::Consultar(std::string_view chave, bool extrairEventos) {
         GerarException("ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!");
     TNFeConsulta& c = WebServices().Consulta;
     c.ExtrairEventos = extrairEventos;
+    // An answer that could not be read is no answer: false (when the log
+    // handler took its error) instead of success.
     if (!chave.empty()) {
         NotasFiscais().Clear();
         c.SetNFeChave(chave);
         c.Executar();
-        return true;
+        return c.cStat != 0;
     }
+    bool lidas = true;
     for (int i = 0; i < NotasFiscais().Count(); ++i) {
         c.SetNFeChave(NotasFiscais()[i].NumID());
         c.Executar();
+        lidas = lidas && c.cStat != 0;
     }
-    return true;
+    return lidas;
 }
 
 bool TREZoNFe::EnviarEvento(int64_t idLote) {

@@ -146,8 +146,9 @@ std::string TNFeWebService::ConteudoResposta(std::initializer_list<std::string_v
     TLeitor l;
     l.SetArquivo(RetornoWS);
     for (std::string_view n : nomes) {
-        const std::string_view c = l.rCampoTexto(n);
-        if (!c.empty()) return std::string(c);
+        // The payload with the namespaces it takes from the envelope.
+        std::string c = l.rConteudoXml(n);
+        if (!c.empty()) return c;
     }
     return {};
 }
@@ -385,6 +386,8 @@ bool TNFeRecepcao::TratarResposta() {
         TMed = r.infRec.tMed;
         Recibo = r.infRec.nRec;
         Msg = xMotivo;
+        if (cStat == 0) RespostaIlegivel("cStat (em retEnviNFe)");
+        if (cStat == 103 && rtl::Trim(Recibo).empty()) RespostaIlegivel("nRec (em infRec)");
         return cStat == 103;
     }
     // Synchronous: read as a protocol-query answer.
@@ -397,6 +400,7 @@ bool TNFeRecepcao::TratarResposta() {
     TRetConsSitNFe r;
     r.XmlRetorno = texto;
     r.LerXml();
+    if (r.cStat == 0) RespostaIlegivel("cStat (em retEnviNFe)");
     if (r.cStat == 103) {
         // The authoriser chose to process the batch later: a receipt to poll.
         TretEnvDFe a;
@@ -406,8 +410,10 @@ bool TNFeRecepcao::TratarResposta() {
         cStat = a.cStat;
         xMotivo = Msg = a.xMotivo;
         Recibo = a.infRec.nRec;
+        if (rtl::Trim(Recibo).empty()) RespostaIlegivel("nRec (em infRec)");
         return true;
     }
+    if (r.cStat == 104 && (r.protNFe.cStat == 0 || r.XMLprotNFe.empty())) RespostaIlegivel("protNFe (em retEnviNFe)");
     versao = r.versao;
     TpAmb = r.tpAmb;
     verAplic = r.verAplic;
@@ -518,6 +524,12 @@ bool TNFeRetRecepcao::TratarResposta() {
     cMsg = NFeRetorno->cMsg;
     xMsg = NFeRetorno->xMsg;
     Msg = xMotivo;
+    if (cStat == 0) RespostaIlegivel("cStat (em retConsReciNFe)");
+    if (cStat == 104) {
+        if (NFeRetorno->ProtDFe.Count() == 0) RespostaIlegivel("protNFe (em retConsReciNFe)");
+        for (int k = 0; k < NFeRetorno->ProtDFe.Count(); ++k)
+            if (NFeRetorno->ProtDFe[k].cStat == 0) RespostaIlegivel("cStat (em protNFe)");
+    }
     return FGravar ? cStat == 105 : cStat == 104;
 }
 
@@ -661,6 +673,9 @@ bool TNFeConsulta::TratarResposta() {
     XMotivo = r.xMotivo;
     cUF = r.cUF;
     Msg = XMotivo;
+    if (cStat == 0) RespostaIlegivel("cStat (em retConsSitNFe)");
+    if ((cStat == 100 || cStat == 150) && (r.protNFe.cStat == 0 || r.XMLprotNFe.empty()))
+        RespostaIlegivel("protNFe (em retConsSitNFe)");
     bool cancelamento = false;
     if (r.retCancNFe.cStat > 0) {
         Protocolo = r.retCancNFe.nProt;

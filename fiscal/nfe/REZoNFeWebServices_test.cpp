@@ -8,6 +8,7 @@
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/testing/AutoridadeFalsa.h"
+#include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Codec.h"
@@ -308,6 +309,20 @@ TEST_F(NFeServicosFalsos, TimeOutThenResendGets204AndQueryBringsTheProtocol) {
     EXPECT_TRUE(nfe.WebServices().Consulta.Executar());
     EXPECT_TRUE(n.Confirmada());
     EXPECT_NE(n.XMLOriginal().find("<nfeProc"), std::string::npos);
+    EXPECT_EQ(n.NFe().procNFe.nProt, autoridade.ProtocoloDe(n.NumID()));
+}
+
+// The authority reads the note and closes the connection: the answer is
+// lost as by a time-out (the note may be authorised), and the query settles it.
+TEST_F(NFeServicosFalsos, AConnectionClosedAfterTheRequestIsAnAnswerLost) {
+    NotaFiscal& n = NovaNota();
+    autoridade.Roteiro({"NFeAutorizacao4", teste::TAutoridadeFalsa::TFalha::FecharConexao});
+    EXPECT_THROW(nfe.WebServices().Envia(1, true), EREZoDFeExceptionTimeOut);
+    ASSERT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 1);
+    EXPECT_FALSE(n.Confirmada());
+    nfe.WebServices().Consulta.SetNFeChave(n.NumID());
+    EXPECT_TRUE(nfe.WebServices().Consulta.Executar());
+    EXPECT_TRUE(n.Confirmada());
     EXPECT_EQ(n.NFe().procNFe.nProt, autoridade.ProtocoloDe(n.NumID()));
 }
 
@@ -653,6 +668,205 @@ TEST_F(NFeServicosFalsos, DistributionNamesCleansAndSavesByTheSwitches) {
     EXPECT_NE(d.retDistDFeInt->docZip[4].Recusa.find("Valor inválido em chNFe: '../../x'"), std::string::npos)
         << d.retDistDFeInt->docZip[4].Recusa;
     SemErros();
+}
+
+
+// Answers written here by hand from the published return layouts (retEnviNFe,
+// retConsReciNFe, retConsSitNFe 4.00), with the prefixes real authorisers
+// choose for their namespaces: on the payload, on the result wrapper, or
+// declared once on the envelope.
+namespace feita_a_mao {
+
+const std::string NsNFe = "http://www.portalfiscal.inf.br/nfe";
+
+struct TNota {
+    std::string chave, digVal, nProt;
+};
+
+// "<p:tag>valor</p:tag>" (no prefix when p is empty).
+std::string T(const std::string& p, const std::string& tag, const std::string& valor) {
+    const std::string n = p.empty() ? tag : p + ":" + tag;
+    return "<" + n + ">" + valor + "</" + n + ">";
+}
+
+// Brasília's clock, as the authority writes it.
+std::string Agora() { return teste::Agora(); }
+
+std::string ProtNFe(const std::string& p, const TNota& n, int cStat = 100) {
+    const std::string q = p.empty() ? "" : p + ":";
+    return "<" + q + "protNFe versao=\"4.00\"><" + q + "infProt Id=\"ID" + n.nProt + "\">" + T(p, "tpAmb", "2") +
+           T(p, "verAplic", "SP_NFE_PL009_V4") + T(p, "chNFe", n.chave) + T(p, "dhRecbto", Agora()) +
+           T(p, "nProt", n.nProt) + T(p, "digVal", n.digVal) + T(p, "cStat", std::to_string(cStat)) +
+           T(p, "xMotivo", "Autorizado o uso da NF-e") + "</" + q + "infProt></" + q + "protNFe>";
+}
+
+// The root's start: "<p:raiz xmlns:p=... versao=...>" (the declaration left
+// out when the envelope makes it).
+std::string Abre(const std::string& p, const std::string& raiz, bool declarar = true) {
+    const std::string q = p.empty() ? "" : p + ":";
+    std::string r = "<" + q + raiz;
+    if (declarar) r += p.empty() ? " xmlns=\"" + NsNFe + "\"" : " xmlns:" + p + "=\"" + NsNFe + "\"";
+    return r + " versao=\"4.00\">";
+}
+std::string Fecha(const std::string& p, const std::string& raiz) {
+    return "</" + (p.empty() ? raiz : p + ":" + raiz) + ">";
+}
+
+std::string Cabeca(const std::string& p, const std::string& cStat, const std::string& xMotivo) {
+    return T(p, "tpAmb", "2") + T(p, "verAplic", "SP_NFE_PL009_V4") + T(p, "cStat", cStat) + T(p, "xMotivo", xMotivo) +
+           T(p, "cUF", "35") + T(p, "dhRecbto", Agora());
+}
+
+// SOAP 1.2 around the payload: the wrapper of the service's operation with
+// prefix w (none: default namespace), and the envelope declaring
+// `declaracoes` besides its own.
+std::string Envelope(const std::string& servico, const std::string& w, const std::string& payload,
+                     const std::string& declaracoes = "") {
+    const std::string ns = NsNFe + "/wsdl/" + servico;
+    const std::string abre = w.empty() ? "<nfeResultMsg xmlns=\"" + ns + "\">"
+                                       : "<" + w + ":nfeResultMsg xmlns:" + w + "=\"" + ns + "\">";
+    const std::string fecha = w.empty() ? "</nfeResultMsg>" : "</" + w + ":nfeResultMsg>";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><env:Envelope xmlns:env=\"http://www.w3.org/2003/05/"
+           "soap-envelope\"" + declaracoes + "><env:Body>" + abre + payload + fecha + "</env:Body></env:Envelope>";
+}
+
+}  // namespace feita_a_mao
+
+// Each form a prefixed answer takes: the note authorised with its protocol,
+// its nfeProc valid by its schema (the namespace its protocol takes from the
+// answer declared on it) and stored.
+TEST_F(NFeServicosFalsos, PrefixedAnswersAuthoriseTheNote) {
+    namespace m = feita_a_mao;
+    struct Caso {
+        const char* nome;
+        bool sincrono;
+        std::function<std::vector<teste::TAutoridadeFalsa::TPasso>(const m::TNota&)> roteiro;
+    };
+    using P = teste::TAutoridadeFalsa::TPasso;
+    const auto passo = [](const char* servico, std::string corpo) {
+        P p;
+        p.Servico = servico;
+        p.Resposta = [corpo](const std::string&) { return corpo; };
+        return p;
+    };
+    const Caso casos[] = {
+        {"synchronous, payload prefixed", true,
+         [&](const m::TNota& n) {
+             return std::vector<P>{passo("NFeAutorizacao4",
+                                         m::Envelope("NFeAutorizacao4", "", m::Abre("ns2", "retEnviNFe") +
+                                                                                m::Cabeca("ns2", "104", "Lote processado") +
+                                                                                m::ProtNFe("ns2", n) +
+                                                                                m::Fecha("ns2", "retEnviNFe")))};
+         }},
+        {"synchronous, prefix declared on the envelope", true,
+         [&](const m::TNota& n) {
+             return std::vector<P>{passo("NFeAutorizacao4",
+                                         m::Envelope("NFeAutorizacao4", "ns3",
+                                                     m::Abre("nfe", "retEnviNFe", false) +
+                                                         m::Cabeca("nfe", "104", "Lote processado") +
+                                                         m::ProtNFe("nfe", n) + m::Fecha("nfe", "retEnviNFe"),
+                                                     " xmlns:nfe=\"" + m::NsNFe + "\""))};
+         }},
+        {"synchronous, wrapper prefixed", true,
+         [&](const m::TNota& n) {
+             return std::vector<P>{passo("NFeAutorizacao4",
+                                         m::Envelope("NFeAutorizacao4", "ns3", m::Abre("", "retEnviNFe") +
+                                                                                   m::Cabeca("", "104", "Lote processado") +
+                                                                                   m::ProtNFe("", n) +
+                                                                                   m::Fecha("", "retEnviNFe")))};
+         }},
+        {"asynchronous 103, then the receipt's 104, prefixed", false,
+         [&](const m::TNota& n) {
+             const std::string recibo = "351000000012345";
+             return std::vector<P>{
+                 passo("NFeAutorizacao4",
+                       m::Envelope("NFeAutorizacao4", "ns3",
+                                   m::Abre("ns2", "retEnviNFe") + m::Cabeca("ns2", "103", "Lote recebido com sucesso") +
+                                       "<ns2:infRec>" + m::T("ns2", "nRec", recibo) + m::T("ns2", "tMed", "1") +
+                                       "</ns2:infRec>" + m::Fecha("ns2", "retEnviNFe"))),
+                 passo("NFeRetAutorizacao4",
+                       m::Envelope("NFeRetAutorizacao4", "ns3",
+                                   m::Abre("ns2", "retConsReciNFe") + m::T("ns2", "tpAmb", "2") +
+                                       m::T("ns2", "verAplic", "SP_NFE_PL009_V4") + m::T("ns2", "nRec", recibo) +
+                                       m::T("ns2", "cStat", "104") + m::T("ns2", "xMotivo", "Lote processado") +
+                                       m::T("ns2", "cUF", "35") + m::T("ns2", "dhRecbto", m::Agora()) +
+                                       m::ProtNFe("ns2", n) + m::Fecha("ns2", "retConsReciNFe")))};
+         }},
+    };
+    int numero = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        nfe.NotasFiscais().Clear();
+        NotaFiscal& n = NovaNota(++numero);
+        const m::TNota dados{n.NumID(), n.NFe().signature.DigestValue, "13527000000" + std::to_string(1000 + numero)};
+        for (auto& p : c.roteiro(dados)) autoridade.Roteiro(p);
+        try {
+            EXPECT_TRUE(nfe.WebServices().Envia(numero, c.sincrono));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_TRUE(n.Confirmada());
+        EXPECT_EQ(n.NFe().procNFe.nProt, dados.nProt);
+        std::string erros;
+        EXPECT_TRUE(xml::ValidarXml(n.XMLOriginal(), Schemas + "/procNFe_v4.00.xsd", erros)) << erros << n.XMLOriginal();
+        EXPECT_EQ(rtl::ReadFileBytes(n.CalcularNomeArquivoCompleto()), n.XMLOriginal());
+    }
+}
+
+// A prefixed protocol query settles a note whose answer was lost; one that
+// cannot be read is refused by name, its text kept in the log, never a
+// success.
+TEST_F(NFeServicosFalsos, PrefixedQuerySettlesTheNoteAndAnUnreadableOneIsRefused) {
+    namespace m = feita_a_mao;
+    std::vector<std::string> log;
+    nfe.OnGerarLog = [&](const std::string& linha, bool&) { log.push_back(linha); };
+    NotaFiscal& n = NovaNota();
+    const m::TNota dados{n.NumID(), n.NFe().signature.DigestValue, "135270000009876"};
+    const auto consulta = [&](std::string corpo) {
+        teste::TAutoridadeFalsa::TPasso p;
+        p.Servico = "NFeConsultaProtocolo4";
+        p.Resposta = [corpo](const std::string&) { return corpo; };
+        autoridade.Roteiro(p);
+    };
+    // No cStat at all: unreadable.
+    const std::string semCStat =
+        m::Envelope("NFeConsultaProtocolo4", "ns3",
+                    m::Abre("ns2", "retConsSitNFe") + m::T("ns2", "tpAmb", "2") + m::T("ns2", "verAplic", "SP") +
+                        m::T("ns2", "xMotivo", "Autorizado o uso da NF-e") + m::T("ns2", "chNFe", dados.chave) +
+                        m::Fecha("ns2", "retConsSitNFe"));
+    consulta(semCStat);
+    nfe.WebServices().Consulta.SetNFeChave(dados.chave);
+    try {
+        nfe.WebServices().Consulta.Executar();
+        ADD_FAILURE() << "an unreadable answer is no answer";
+    } catch (const EREZoDFeException& e) {
+        EXPECT_NE(e.Message().find("Resposta ilegível do webservice: falta cStat"), std::string::npos) << e.Message();
+    }
+    bool guardada = false;
+    for (const auto& l : log) guardada = guardada || (l.find("Resposta ilegível") != std::string::npos &&
+                                                     l.find("<ns2:xMotivo>Autorizado") != std::string::npos);
+    EXPECT_TRUE(guardada) << "the text received goes to the log";
+    // A 100 without its protocol group: unreadable too.
+    consulta(m::Envelope("NFeConsultaProtocolo4", "ns3",
+                         m::Abre("ns2", "retConsSitNFe") + m::Cabeca("ns2", "100", "Autorizado o uso da NF-e") +
+                             m::T("ns2", "chNFe", dados.chave) + m::Fecha("ns2", "retConsSitNFe")));
+    EXPECT_THROW(nfe.WebServices().Consulta.Executar(), EREZoDFeException);
+    EXPECT_FALSE(n.Confirmada());
+    // The sound answer, prefixed, settles the note.
+    consulta(m::Envelope("NFeConsultaProtocolo4", "ns3",
+                         m::Abre("ns2", "retConsSitNFe") + m::Cabeca("ns2", "100", "Autorizado o uso da NF-e") +
+                             m::T("ns2", "chNFe", dados.chave) + m::ProtNFe("ns2", dados) +
+                             m::Fecha("ns2", "retConsSitNFe")));
+    EXPECT_TRUE(nfe.WebServices().Consulta.Executar());
+    EXPECT_EQ(nfe.WebServices().Consulta.cStat, 100);
+    EXPECT_TRUE(n.Confirmada());
+    EXPECT_EQ(n.NFe().procNFe.nProt, dados.nProt);
+    std::string erros;
+    EXPECT_TRUE(xml::ValidarXml(n.XMLOriginal(), Schemas + "/procNFe_v4.00.xsd", erros)) << erros;
+    // The log handler taking the error: the query by key answers false.
+    nfe.OnGerarLog = [&](const std::string&, bool& tratado) { tratado = true; };
+    consulta(semCStat);
+    EXPECT_FALSE(nfe.Consultar(dados.chave));
 }
 
 }  // namespace

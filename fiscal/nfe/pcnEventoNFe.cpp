@@ -472,7 +472,7 @@ void LerParteResposta(const xml::TXmlNode& raiz, TRetEventoNFe& r) {
     for (const xml::TXmlNode& ret : raiz.Children("retEvento")) {
         const xml::TXmlNode inf = ret.Child("infEvento");
         TRetInfEvento& x = r.retEvento.New().RetInfEvento;
-        x.XML = inf.OuterXml();
+        x.XML = inf ? inf.StandaloneXml() : std::string();
         x.Id = inf.Attribute("Id");
         x.tpAmb = Codigo(StrParaTipoAmbiente, inf, "tpAmb");
         x.verAplic = Texto(inf, "verAplic");

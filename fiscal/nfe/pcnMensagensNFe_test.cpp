@@ -69,7 +69,9 @@ TEST(MensagensNFe, AnswersReadFromValidFixtures) {
     ASSERT_EQ(r.ProtDFe.Count(), 2);
     EXPECT_EQ(r.ProtDFe[0].chDFe, ChaveA);
     EXPECT_EQ(r.ProtDFe[0].nProt, "135240000000001");
-    EXPECT_EQ(r.ProtDFe[0].XMLprotDFe, prot);
+    // Kept with the namespace it takes from the answer, a document of its own.
+    const std::string protComNamespace = "<protNFe " + NS + prot.substr(8);
+    EXPECT_EQ(r.ProtDFe[0].XMLprotDFe, protComNamespace);
     TRetConsReciDFe emProcessamento("NFe");
     emProcessamento.XmlRetorno = reci(105);
     ASSERT_TRUE(emProcessamento.LerXml());
@@ -85,7 +87,7 @@ TEST(MensagensNFe, AnswersReadFromValidFixtures) {
     s.XmlRetorno = sit;
     ASSERT_TRUE(s.LerXml());
     EXPECT_EQ(s.protNFe.nProt, "135240000000001");
-    EXPECT_EQ(s.XMLprotNFe, prot);
+    EXPECT_EQ(s.XMLprotNFe, protComNamespace);
     EXPECT_EQ(s.retCancNFe.cStat, 0);
     // 110 reads neither protocol nor cancellation, but still the events.
     TRetConsSitNFe d;
@@ -272,18 +274,33 @@ TEST(DistDFe, RequestAndCompressedDocuments) {
     EXPECT_EQ(r.docZip[2].resDFe.vNF, rtl::Currency::FromDouble(99.9));
     EXPECT_EQ(r.docZip[2].resDFe.cSitDFe, snCancelado);
 
-    // A corrupt and an oversized document fail, keeping what came before.
+    // A corrupt or oversized document, or one of a schema not known, is
+    // refused by its NSU; the documents around it are read.
     const std::string bomba = rtl::Base64Encode(rtl::GzipCompress(std::string(TRetDistDFeInt::TamanhoMaximoDocumento + 1, ' ')));
-    for (const std::string& ruim : {std::string("H4sIAAAA!!"), rtl::Base64Encode("nao comprimido"), bomba}) {
+    const struct {
+        std::string schema, conteudo, recusa;
+    } ruins[] = {
+        {"resNFe_v1.01.xsd", "H4sIAAAA!!", "Documento 000000000000002 da distribuição não pôde ser lido"},
+        {"resNFe_v1.01.xsd", rtl::Base64Encode("nao comprimido"), "Documento 000000000000002 da distribuição não pôde ser lido"},
+        {"resNFe_v1.01.xsd", bomba, "Documento 000000000000002 da distribuição não pôde ser lido"},
+        {"outroDoc_v1.00.xsd", GzipBase64(resumo),
+         "Documento 000000000000002 da distribuição de schema desconhecido: 'outroDoc_v1.00.xsd'"},
+    };
+    for (const auto& ruim : ruins) {
+        SCOPED_TRACE(ruim.recusa);
         TRetDistDFeInt x("NFe");
         x.XML = Resposta(DocZipMensagem("000000000000001", "resNFe_v1.01.xsd", GzipBase64(resumo)) +
-                         DocZipMensagem("000000000000002", "resNFe_v1.01.xsd", ruim));
-        EXPECT_THROW(x.LerXml(), EREZoDFeException);
-        EXPECT_EQ(x.docZip.Count(), 1);
+                         DocZipMensagem("000000000000002", ruim.schema, ruim.conteudo) +
+                         DocZipMensagem("000000000000003", "resNFe_v1.01.xsd", GzipBase64(resumo)));
+        ASSERT_NO_THROW(x.LerXml());
+        ASSERT_EQ(x.docZip.Count(), 3);
+        EXPECT_TRUE(x.docZip[0].Recusa.empty()) << x.docZip[0].Recusa;
+        EXPECT_EQ(x.docZip[1].NSU, "000000000000002");
+        EXPECT_EQ(x.docZip[1].Recusa.rfind(ruim.recusa, 0), 0u) << x.docZip[1].Recusa;
+        EXPECT_TRUE(x.docZip[1].XML.empty());
+        EXPECT_TRUE(x.docZip[2].Recusa.empty()) << x.docZip[2].Recusa;
+        EXPECT_EQ(x.docZip[2].resDFe.xNome, "Loja & Cia");
     }
-    TRetDistDFeInt esquema("NFe");
-    esquema.XML = Resposta(DocZipMensagem("1", "outroDoc_v1.00.xsd", GzipBase64(resumo)));
-    EXPECT_THROW(esquema.LerXml(), EREZoDFeException);
 }
 
 }  // namespace

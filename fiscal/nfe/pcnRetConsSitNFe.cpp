@@ -44,7 +44,7 @@ bool TRetConsSitNFe::LerXml() {
         const bool comProtocolo =
             cStat == 100 || cStat == 101 || cStat == 104 || cStat == 150 || cStat == 151 || cStat == 155;
         if (comProtocolo && l.rExtrai(2, "protNFe")) {
-            XMLprotNFe = std::string(l.Grupo());
+            XMLprotNFe = l.GrupoXml();
             l.rExtrai(3, "infProt");
             protNFe.tpAmb = Ambiente(l);
             protNFe.verAplic = l.rCampo(tcStr, "verAplic");
@@ -71,7 +71,7 @@ bool TRetConsSitNFe::LerXml() {
         procEventoNFe = std::make_unique<TRetEventoNFeCollection>();
         for (int k = 1; l.rExtrai(2, "procEventoNFe", k); ++k) {
             TRetEventoNFe& r = procEventoNFe->New().RetEventoNFe;
-            r.XmlRetorno = std::string(l.Grupo());
+            r.XmlRetorno = l.GrupoXml();
             r.LerXml();
         }
         return true;

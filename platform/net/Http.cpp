@@ -167,6 +167,12 @@ bool FalhaDeConexao(const std::exception& e) {
     return rede && (rede->Tipo == TTipoFalhaRede::Conexao || rede->Tipo == TTipoFalhaRede::TempoEsgotado);
 }
 
+bool RespostaPerdida(const std::exception& e) {
+    const auto* rede = dynamic_cast<const ENetError*>(&e);
+    return rede && rede->Tipo == TTipoFalhaRede::Conexao &&
+           (rede->Codigo == CURLE_GOT_NOTHING || rede->Codigo == CURLE_RECV_ERROR);
+}
+
 // ---------------------------------------------------------------- headers
 
 void THttpHeaders::Add(std::string_view name, std::string_view value) { items_.emplace_back(name, value); }

@@ -37,6 +37,10 @@ public:
 // connection, the time-out): what a request made later may get past. A
 // certificate refused is not one (the set-up must change).
 bool FalhaDeConexao(const std::exception& e);
+// Whether the request went out whole and the connection then ended without
+// an answer (an empty reply, a reset or a close while the answer was
+// awaited): the server may have acted on it, as after a time-out.
+bool RespostaPerdida(const std::exception& e);
 
 // Header list in order; names compared without regard to case.
 class THttpHeaders {

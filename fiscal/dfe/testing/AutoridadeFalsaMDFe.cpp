@@ -238,6 +238,10 @@ struct TAutoridadeFalsaMDFe::Impl : TServidorFiscalFalso {
             erros.push_back(std::string(s->Nome) + ": " + e.what());
         }
         if (!Valido(retorno, s->SchemaResposta, d)) erros.push_back(std::string(s->Nome) + " answer: " + d + "\n" + retorno);
+        if (passo.Resposta) {
+            resposta.Corpo = passo.Resposta(corpo);
+            return resposta;
+        }
         resposta.Corpo = EnvelopeResposta(s->Resultado, ns, retorno);
         return resposta;
     }

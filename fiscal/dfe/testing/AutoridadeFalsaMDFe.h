@@ -8,6 +8,7 @@
 // manifests it authorised with their cancellation or closing. Scripted
 // steps put answer codes in front of the default answers. Every problem
 // found is kept in Erros().
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +21,10 @@ public:
     struct TPasso {
         std::string Servico;   // "MDFeRecepcaoSinc", "MDFeRecepcaoEvento", ...; "" any
         int cStat = 0;         // the answer's code in place of the default
+        // The whole body answered in place of the fake's own (the request still
+        // processed, the manifest authorised), written by the test from the
+        // request's message.
+        std::function<std::string(const std::string& mensagem)> Resposta = nullptr;
     };
 
     // The folder of the MDF-e 3.00 schemas.

@@ -346,6 +346,10 @@ struct TAutoridadeFalsaTransporte::Impl : TServidorFiscalFalso {
             retorno = Responder(*s, corpo, passo);
             ValidarResposta(*s, retorno);
         }
+        if (passo.Resposta) {
+            resposta.Corpo = passo.Resposta(corpo);
+            return resposta;
+        }
         switch (passo.Falha) {
             case TFalha::Demorar: resposta.AtrasoMs = passo.AtrasoMs; break;
             case TFalha::Http500:

@@ -8,6 +8,7 @@
 // against its published schema. Scripted steps put answer codes or
 // misbehaviours in front of the default answers. Every problem found is kept
 // in Erros().
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,9 @@ public:
         TFalha Falha = TFalha::Nenhuma;
         int cStat = 0;         // the document's answer code in place of 100 (a receipt's: of its second document)
         int AtrasoMs = 0;      // with Demorar (the document is processed before the answer is lost)
+        // The whole body answered in place of the fake's own (the request still
+        // processed), written by the test from the request's message.
+        std::function<std::string(const std::string& mensagem)> Resposta = nullptr;
     };
 
     // The folder of the CT-e 4.00 schemas.

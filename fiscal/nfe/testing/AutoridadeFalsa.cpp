@@ -314,6 +314,10 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
             if (atraso.aoSegurar) atraso.aoSegurar();
             resposta.AtrasoMs = atraso.ms;
         }
+        if (passo.Resposta) {
+            resposta.Corpo = passo.Resposta(corpo);
+            return resposta;
+        }
         switch (passo.Falha) {
             case TFalha::Demorar:
                 resposta.AtrasoMs = passo.AtrasoMs;
@@ -332,6 +336,9 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
                 resposta.Corpo = e.substr(0, e.size() / 2);
                 return resposta;
             }
+            case TFalha::FecharConexao:
+                resposta.Fechar = true;
+                return resposta;
             case TFalha::OutroPrefixo:
                 resposta.Corpo = Envelope(*s, retorno, "env");
                 return resposta;

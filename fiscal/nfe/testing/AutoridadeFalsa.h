@@ -29,7 +29,8 @@ public:
     // What a scripted step does with one request of a service.
     enum class TFalha { Nenhuma, Rejeitar656, Demorar, Http500, NaoXml, Truncada, OutroPrefixo, DigValErrado,
                         DigValErradoNoPrimeiro /* only the answer's first protocol */,
-                        RelogioAdiantado /* dhRecbto an hour ahead */ };
+                        RelogioAdiantado /* dhRecbto an hour ahead */,
+                        FecharConexao /* the request processed, the connection closed without an answer */ };
 
     struct TPasso {
         std::string Servico;   // "NFeAutorizacao4", "NFeRetAutorizacao4", ...; "" any
@@ -37,6 +38,10 @@ public:
         int cStat = 0;         // an answer code in place of the default (e.g. 539, 103, 105; 613 to a query)
         int AtrasoMs = 0;      // with Demorar
         bool Processar = true; // with Demorar: the request is processed before the answer is lost
+        // The whole body answered in place of the fake's own (the request still
+        // processed, its notes authorised), written by the test from the
+        // request's message.
+        std::function<std::string(const std::string& mensagem)> Resposta = nullptr;
     };
 
     explicit TAutoridadeFalsa(std::string pastaSchemas);

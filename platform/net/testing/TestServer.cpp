@@ -5,6 +5,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -127,6 +128,11 @@ struct TServidorTeste::Impl {
         if (a.AtrasoMs > 0) {
             std::unique_lock lock(mutex);
             stopping.wait_for(lock, std::chrono::milliseconds(a.AtrasoMs), [&] { return stopped; });
+        }
+        if (a.Fechar && req.ssl) {
+            // Both ways shut: nothing of the answer reaches the client.
+            ::shutdown(SSL_get_fd(req.ssl), SHUT_RDWR);
+            return;
         }
         res.status = a.Status;
         for (const auto& [k, v] : a.Cabecalhos) res.set_header(k.c_str(), v);

@@ -41,6 +41,9 @@ struct TRespostaTeste {
     std::string ContentType = "text/plain";
     std::vector<std::pair<std::string, std::string>> Cabecalhos;
     int AtrasoMs = 0;  // wait before answering (cut short when the server stops)
+    // The request read, the connection closed with no answer at all (a
+    // server that drops the client after reading what it sent). HTTPS only.
+    bool Fechar = false;
 };
 
 using TManipulador = std::function<TRespostaTeste(const TRequisicaoTeste&)>;
