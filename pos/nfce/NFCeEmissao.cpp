@@ -82,10 +82,11 @@ bool TDMNFCe::FalhaTecnica(const std::string& texto, int cStat) const {
     if (cStat == 108 || cStat == 109) return true;
     const std::string t = rtl::UpperCase(texto);
     // The transport's classes of failure: time-out, name resolution,
-    // refused or dropped connection, an HTTP error, no answer, the
-    // revocation list.
+    // refused or dropped connection, an HTTP error, no answer or one that
+    // cannot be read, the revocation list.
     for (const char* marca : {"12007 - ", "12002 - ", "CONNECTION TIMED OUT", "CONNECTION TIME OUT", "12029 - ",
                               "ERRO HTTP:", "ERRO NAO CATALOGADO", "ERRO AO OBTER RESPOSTA DO WEBSERVICE",
+                              "RESPOSTA ILEG",
                               "ERRO NO ACESSO A LCR", "ERRO HTTP ", "ERRO AO ENVIAR OS DADOS PARA "})
         if (t.find(marca) != std::string::npos) return true;
     return false;
@@ -352,9 +353,12 @@ void TDMNFCe::EmitirNFCePDV(int Numero, bool& Confirmada, const std::vector<std:
         } catch (const std::exception& e) {
             Log(rtl::Format("EmitirNFCePDV [%7.7d]: %s", {Numero, std::string(e.what())}));
             FSituacaoEnvio = ws.Enviar.cStat;
+            // A 204: the authority has this document from a sending whose
+            // answer was lost; its protocol is asked for by the key.
+            const bool duplicidade = FSituacaoEnvio == 204;
             if (Negada(FSituacaoEnvio)) {
                 negada = true;   // the authority's final answer
-            } else if (FalhaTecnica(e.what(), FSituacaoEnvio)) {
+            } else if (duplicidade || FalhaTecnica(e.what(), FSituacaoEnvio)) {
                 // The request may have reached the authority: when it
                 // answers for the key now, that answer stands, and no second
                 // document of the number is made.
@@ -370,6 +374,10 @@ void TDMNFCe::EmitirNFCePDV(int Numero, bool& Confirmada, const std::vector<std:
                     negada = r == TRespostaConsulta::Denegada;
                     FSituacaoEnvio = comp.WebServices().Consulta.cStat;
                     if (!negada) TIntegracaoSIEG::Enviar(nota.XMLOriginal(), "65", nota.NFe().procNFe.chNFe);
+                } else if (duplicidade) {
+                    // Never a second document of a number the authority
+                    // holds: the note waits for the next query.
+                    throw;
                 } else {
                     SetNFCeOffline(Numero, "");
                     comp.Configuracoes().Geral().FormaEmissao = teOffLine;

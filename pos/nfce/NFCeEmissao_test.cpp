@@ -27,6 +27,8 @@
 #include "business/invoices/issuing/NotasFiscaisDados.h"
 #include "business/invoices/issuing/RepositorioXMLDados.h"
 #include "fiscal/nfe/NFeDANFeESCPOS.h"
+#include "platform/xml/Schema.h"
+#include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/REZoNFeWebServices.h"
@@ -611,6 +613,68 @@ TEST_F(EmissaoNFCe, FalhaTecnicaDepoisDeProcessadaConsultaAntesDaContingencia) {
     EXPECT_NE(XMLGuardado(numero).find("<nfeProc"), std::string::npos);
     EXPECT_EQ(autoridade->Requisicoes("NFeConsultaProtocolo4"), 1);
     EXPECT_FALSE(QRImpresso().empty());
+}
+
+// The authorisation's answer written here by hand from the retEnviNFe 4.00
+// layout, with the NF-e's namespace under a prefix declared on the envelope,
+// for the note the request carries (its key and digest read from it): its
+// protocol with the code given (100 with a number, 204 without).
+std::string RetEnviNFePrefixado(const std::string& pedido, int cStat, const std::string& nProt) {
+    const auto entre = [&](const std::string& de, const std::string& ate) {
+        const size_t a = pedido.find(de);
+        if (a == std::string::npos) return std::string();
+        const size_t b = pedido.find(ate, a + de.size());
+        return pedido.substr(a + de.size(), b - a - de.size());
+    };
+    const std::string chave = entre("Id=\"NFe", "\"");
+    const std::string digVal = entre("<DigestValue>", "</DigestValue>");
+    const auto t = [](const std::string& tag, const std::string& v) { return "<n:" + tag + ">" + v + "</n:" + tag + ">"; };
+    const std::string agora = quarv::teste::Agora();
+    std::string prot = t("tpAmb", "2") + t("verAplic", "DF-NFCE-4") + t("chNFe", chave) + t("dhRecbto", agora);
+    if (!nProt.empty()) prot += t("nProt", nProt) + t("digVal", digVal);
+    prot += t("cStat", std::to_string(cStat)) +
+            t("xMotivo", cStat == 100 ? "Autorizado o uso da NF-e" : "Rejeicao: Duplicidade de NF-e");
+    const std::string ret = "<n:retEnviNFe versao=\"4.00\">" + t("tpAmb", "2") + t("verAplic", "DF-NFCE-4") +
+                            t("cStat", "104") + t("xMotivo", "Lote processado") + t("cUF", "53") +
+                            t("dhRecbto", agora) + "<n:protNFe versao=\"4.00\"><n:infProt>" + prot +
+                            "</n:infProt></n:protNFe></n:retEnviNFe>";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\" "
+           "xmlns:n=\"http://www.portalfiscal.inf.br/nfe\"><s:Body><w:nfeResultMsg xmlns:w=\"http://"
+           "www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\">" + ret + "</w:nfeResultMsg></s:Body></s:Envelope>";
+}
+
+// At the counter, the authority's answer under a prefix of its own: a 100
+// records the note with its protocol; a 204 (the authority holds the note
+// from a sending whose answer was lost) has the key asked at once and the
+// protocol the query brings recorded. The DANFCE is printed either way.
+TEST_F(EmissaoNFCe, PrefixedAnswerAnd204AreRecordedAndPrinted) {
+    struct Caso {
+        const char* nome;
+        int cStat;
+        std::string nProt;
+        int consultas;
+    } const casos[] = {{"100", 100, "153270000000777", 0}, {"204", 204, "", 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int numero = Vender();
+        const int consultas = autoridade->Requisicoes("NFeConsultaProtocolo4");
+        quarv::teste::TAutoridadeFalsa::TPasso p;
+        p.Servico = "NFeAutorizacao4";
+        p.Resposta = [c](const std::string& pedido) { return RetEnviNFePrefixado(pedido, c.cStat, c.nProt); };
+        autoridade->Roteiro(p);
+        const size_t cupons = impressora.Cupons().size();
+        auto m = Modulo();
+        m->EmitirNFCe(numero, &esc, {});
+        const std::string chave = Nota(numero, "NFE_CHAVE");
+        ASSERT_EQ(chave.size(), 44u);
+        EXPECT_EQ(Nota(numero, "SITUACAO || NFE_TIPO_EMISSAO"), "01");
+        EXPECT_EQ(Nota(numero, "NFE_PROTOCOLO_AUTORIZACAO"), c.nProt.empty() ? autoridade->ProtocoloDe(chave) : c.nProt);
+        EXPECT_EQ(autoridade->Requisicoes("NFeConsultaProtocolo4") - consultas, c.consultas);
+        std::string erros;
+        EXPECT_TRUE(xml::ValidarXml(XMLGuardado(numero), Schemas + "/procNFe_v4.00.xsd", erros)) << erros;
+        ASSERT_TRUE(impressora.EsperarCupons(cupons + 1));
+        EXPECT_FALSE(impressora.Cupons().back().QRCodes.empty()) << "the DANFCE, not the summary";
+    }
 }
 
 TEST_F(EmissaoNFCe, DenegadaExcluiAVendaSemImprimir) {

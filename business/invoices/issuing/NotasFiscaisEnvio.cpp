@@ -227,8 +227,15 @@ void TDMNotasFiscais::AutorizarNFe() {
             ws.Envia(N.FieldByName("ID_NOTAFISCAL")->AsInteger(), !assincrono, false);
         } catch (const std::exception& erro) {
             auto tratarCodigo = [&](int cStat) {
-                if (cStat == 204) SetXMLNota(nota.XMLAssinado());
-                else if (cStat == 206) N.FieldByName("SITUACAO")->SetAsInteger(2);
+                if (cStat == 204) {
+                    // The authority holds the document from a sending whose
+                    // answer was lost: its protocol is asked for, never a
+                    // new document sent.
+                    SetXMLNota(nota.XMLAssinado());
+                    FEnvioSemResposta = true;
+                } else if (cStat == 206) {
+                    N.FieldByName("SITUACAO")->SetAsInteger(2);
+                }
             };
             if (envioRecusado(assincrono)) desfazerGuardadoAntesDoEnvio();
             else if (dynamic_cast<const EREZoDFeExceptionTimeOut*>(&erro)) FEnvioSemResposta = true;

@@ -141,16 +141,20 @@ TEST_F(EnvioNFe, AnAuthorisationWhoseSaveFailsStaysStoredAndIsRecordedLater) {
     semErros();
 }
 
-// The answer of a synchronous sending never comes (time-out): the edit
-// cannot be given up unsaved, and the print road asks the authority before
-// anything is sent again: the document it authorised is recorded, one it
-// never got goes again as stored.
+// The answer of a synchronous sending never comes (time-out, or the
+// authority closing the connection once it read the note): the edit cannot
+// be given up unsaved, and the print road asks the authority before anything
+// is sent again: the document it authorised is recorded, one it never got
+// goes again as stored.
 TEST_F(EnvioNFe, AnAnswerThatNeverCameIsAskedForBeforeTheDocumentGoesAgain) {
     struct Caso {
         const char* nome;
+        F falha;
         bool processado;   // the authority got the document before the answer was lost
         int envios;
-    } const casos[] = {{"authorised, answer lost", true, 1}, {"never received", false, 2}};
+    } const casos[] = {{"authorised, answer lost", F::Demorar, true, 1},
+                       {"never received", F::Demorar, false, 2},
+                       {"authorised, the connection closed without an answer", F::FecharConexao, true, 1}};
     int numero = 104;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -161,7 +165,7 @@ TEST_F(EnvioNFe, AnAnswerThatNeverCameIsAskedForBeforeTheDocumentGoesAgain) {
         // authority before the answer is lost.
         dm->NFE().Configuracoes().WebServices().SetTimeOut(1500);
         const int antes = autoridade.Requisicoes("NFeAutorizacao4");
-        autoridade.Roteiro({"NFeAutorizacao4", F::Demorar, 0, 4000, c.processado});
+        autoridade.Roteiro({"NFeAutorizacao4", c.falha, 0, 4000, c.processado});
         dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
         teste::AbrirNota(*dm, id);
         dm->Alterar();
@@ -176,7 +180,12 @@ TEST_F(EnvioNFe, AnAnswerThatNeverCameIsAskedForBeforeTheDocumentGoesAgain) {
         if (!c.processado) dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
         dm->EnviarSemXML();
         conferirAutorizada(id, "55");
-        EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4") - antes, c.envios);
+        // A reused connection the authority closes before any answer is sent
+        // once more by the transfer library on its own: the second sending
+        // meets 204, which settles the note the same way.
+        const int envios = autoridade.Requisicoes("NFeAutorizacao4") - antes;
+        if (c.falha == F::FecharConexao) EXPECT_TRUE(envios == 1 || envios == 2) << envios;
+        else EXPECT_EQ(envios, c.envios);
         // The authorised document is the one stored before the first sending.
         const std::string xml = xmlGuardado(id);
         const size_t a = assinado.find("<DigestValue>");
