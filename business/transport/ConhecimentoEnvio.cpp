@@ -9,6 +9,7 @@
 #include "business/invoices/issuing/IntegracaoSIEG.h"
 #include "business/transport/ConhecimentoDados.h"
 #include "common/Funcoes.h"
+#include "common/Global.h"
 #include "common/Parametro.h"
 #include "common/TransacaoPropria.h"
 #include "fiscal/dfe/pcnGerador.h"
@@ -818,6 +819,17 @@ void TDMConhecimento::EmitirCTe() {
         // Saved whatever happened: the answer (or the 204/206 outcome) is
         // on the row.
         const bool gravado = Gravar();
+        if (erro && gravado && std::max(FCTe->WebServices().Retorno.cStat, FCTe->WebServices().Enviar.cStat) == 204) {
+            // The authority holds this CT-e from a sending whose answer was
+            // lost: its protocol is asked for at once, and the CT-e it
+            // authorised goes on as authorised.
+            try {
+                ConsultarSituacaoCTe();
+            } catch (const std::exception& e) {
+                quarv::GravarLog("[E] CT-e: a consulta depois da duplicidade falhou: " + std::string(e.what()));
+            }
+            if (!aparado(TabelaPrincipal, "CTE_CHAVE").empty()) erro = nullptr;
+        }
         if (erro) std::rethrow_exception(erro);
         if (!gravado) return;
         if (!TabelaPrincipal.FieldByName("CTE_XML")->IsNull())

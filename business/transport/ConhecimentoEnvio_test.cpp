@@ -456,17 +456,14 @@ TEST_F(EnvioConhecimentoTeste, PrefixedAnswersKeepEveryStoredDocumentValid) {
 }
 
 // The sending answered 204 (the authority has the CT-e from a sending whose
-// answer was lost): the situation query brings its protocol and the CT-e is
-// authorised, at the authority's time, the user told, so that the month's
-// books take it.
+// answer was lost): the situation query, run at once, brings its protocol and
+// the CT-e is authorised, at the authority's time, the user told, so that the
+// month's books take it.
 TEST_F(EnvioConhecimentoTeste, A204SettledByTheQueryIsAuthorised) {
     namespace r = resposta_cte;
     rodoviario();
     const std::string id = C("ID").AsString();
     autoridade.Roteiro({"CTeRecepcaoSincV4", F::Nenhuma, 204});
-    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
-    EXPECT_ANY_THROW(dm->EmitirCTe());
-    ASSERT_EQ(Valor(bd, "select SITUACAO from CONHECIMENTO where ID = " + id), "4");
     const std::string nProt = "135270000054323";
     TAutoridadeFalsaTransporte::TPasso consulta;
     consulta.Servico = "CTeConsultaV4";
@@ -480,8 +477,10 @@ TEST_F(EnvioConhecimentoTeste, A204SettledByTheQueryIsAuthorised) {
                            "");
     };
     autoridade.Roteiro(consulta);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
     dialogs->ExpectMessage("O CT-e está autorizado na SEFAZ.\r\rProtocolo de autorização: " + nProt, ui::mrOk);
-    dm->ConsultarSituacaoCTe();
+    dm->EmitirCTe();
+    EXPECT_EQ(autoridade.Requisicoes("CTeRecepcaoSincV4"), 1) << "nothing sent again";
     EXPECT_EQ(Valor(bd, "select SITUACAO || '/' || CTE_PROTOCOLO_AUTORIZACAO || '/' || "
                         "iif(CTE_DATAHORA_AUTORIZACAO is null, 'sem hora', 'com hora') from CONHECIMENTO where ID = " +
                             id),
